@@ -1,0 +1,243 @@
+#include "Banco.h"
+
+#include "Dialeto.h"
+#include "Excecoes.h"
+
+#include <QSqlError>
+#include <QSqlRecord>
+
+#include <ibase.h>
+
+namespace {
+
+using TTipo = EBancoDados::TTipo;
+
+// Firebird status codes (isc_*) and PostgreSQL SQLSTATEs by kind.
+TTipo banco_TipoFirebird(const QString &codigo)
+{
+    const long long numero = codigo.toLongLong();
+    switch (numero) {
+    case 335544665: // unique_key_violation
+    case 335544349: // no_dup
+    case -803:
+        return TTipo::Duplicado;
+    case 335544466: // foreign_key
+    case 335544838: // foreign_key_target_doesnt_exist
+    case 335544839: // foreign_key_references_present
+    case -530:
+        return TTipo::Referenciado;
+    case 335544345: // lock_conflict
+    case 335544336: // deadlock
+    case 335544878: // concurrent_transaction
+    case 335544856: // att_shutdown
+    case -913:
+    case -901:
+        return numero == 335544856 ? TTipo::ConexaoPerdida : TTipo::Bloqueio;
+    case 335544721: // network_error
+    case 335544726: // net_read_err
+    case 335544727: // net_write_err
+    case 335544741: // lost_db_connection
+    case 335544648: // conn_lost
+        return TTipo::ConexaoPerdida;
+    default:
+        return TTipo::Outro;
+    }
+}
+
+TTipo banco_TipoPostgres(const QString &sqlstate)
+{
+    if (sqlstate == QLatin1String("23505"))
+        return TTipo::Duplicado;
+    if (sqlstate == QLatin1String("23503"))
+        return TTipo::Referenciado;
+    if (sqlstate == QLatin1String("40P01") || sqlstate == QLatin1String("55P03")
+        || sqlstate == QLatin1String("40001"))
+        return TTipo::Bloqueio;
+    if (sqlstate.startsWith(QLatin1String("08")) || sqlstate.startsWith(QLatin1String("57P")))
+        return TTipo::ConexaoPerdida;
+    return TTipo::Outro;
+}
+
+QString banco_MensagemDoTipo(TTipo tipo, const QString &textoServidor)
+{
+    switch (tipo) {
+    case TTipo::Duplicado:
+        return QStringLiteral("Já existe um registro com esta chave.");
+    case TTipo::Referenciado:
+        return QStringLiteral("O registro está ligado a outros registros e não pode ser gravado ou excluído.");
+    case TTipo::Bloqueio:
+        return QStringLiteral("O registro está em uso por outro usuário. Tente novamente.");
+    case TTipo::ConexaoPerdida:
+        return QStringLiteral("A conexão com o banco de dados foi perdida.");
+    case TTipo::Outro:
+        break;
+    }
+    return QStringLiteral("Erro no banco de dados: %1").arg(textoServidor);
+}
+
+QString banco_TextoServidor(const QSqlError &erro)
+{
+    const QString banco = erro.databaseText().trimmed();
+    return banco.isEmpty() ? erro.driverText().trimmed() : banco;
+}
+
+} // namespace
+
+EBancoDados ErroDoBanco(const QSqlError &erro, const QString &sql, const QSqlDatabase &conexao)
+{
+    const QString texto = banco_TextoServidor(erro);
+    // QPSQL reports the SQLSTATE; QIBASE the Firebird status code.
+    TTipo tipo = TTipo::ConexaoPerdida;
+    if (erro.type() != QSqlError::ConnectionError) {
+        tipo = ConexaoPostgres(conexao) ? banco_TipoPostgres(erro.nativeErrorCode())
+                                        : banco_TipoFirebird(erro.nativeErrorCode());
+    }
+    return EBancoDados(tipo, banco_MensagemDoTipo(tipo, texto), sql, texto);
+}
+
+QString EscaparLike(const QString &texto)
+{
+    QString resultado;
+    resultado.reserve(texto.size());
+    for (const QChar c : texto) {
+        if (c == QLatin1Char('\\') || c == QLatin1Char('%') || c == QLatin1Char('_'))
+            resultado += QLatin1Char('\\');
+        resultado += c;
+    }
+    return resultado;
+}
+
+QSqlDatabase AbrirConexao(const QString &nome, const TParametrosConexao &p)
+{
+    const bool postgres = p.Servidor == TParametrosConexao::TServidor::Postgres;
+    QSqlDatabase db = QSqlDatabase::addDatabase(postgres ? QStringLiteral("QPSQL") : QStringLiteral("QIBASE"), nome);
+    db.setHostName(p.Host);
+    if (p.Porta > 0)
+        db.setPort(p.Porta);
+    db.setDatabaseName(p.Banco);
+    db.setUserName(p.Usuario);
+    db.setPassword(p.Senha);
+    if (!postgres)
+        db.setConnectOptions(QStringLiteral("ISC_DPB_LC_CTYPE=UTF8"));
+    if (!db.open()) {
+        const QSqlError erro = db.lastError();
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(nome);
+        const QString texto = banco_TextoServidor(erro);
+        throw EBancoDados(TTipo::ConexaoPerdida,
+                          QStringLiteral("Não foi possível conectar ao banco de dados %1.\n%2").arg(p.Banco, texto),
+                          QString(), texto);
+    }
+    return db;
+}
+
+namespace {
+
+QString banco_StatusFirebird(const ISC_STATUS *status)
+{
+    QString texto;
+    char buffer[1024];
+    const ISC_STATUS *vetor = status;
+    while (fb_interpret(buffer, sizeof buffer, &vetor) > 0) {
+        if (!texto.isEmpty())
+            texto += QLatin1Char(' ');
+        texto += QString::fromUtf8(buffer);
+    }
+    return texto;
+}
+
+QString banco_LiteralFirebird(const QString &texto)
+{
+    QString copia = texto;
+    return QLatin1Char('\'') + copia.replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\'');
+}
+
+} // namespace
+
+void CriarBancoFirebird(const QString &caminho, const QString &usuario, const QString &senha)
+{
+    QString sql = QStringLiteral("CREATE DATABASE %1 USER %2")
+                      .arg(banco_LiteralFirebird(caminho), banco_LiteralFirebird(usuario));
+    if (!senha.isEmpty())
+        sql += QStringLiteral(" PASSWORD ") + banco_LiteralFirebird(senha);
+    sql += QStringLiteral(" PAGE_SIZE 16384 DEFAULT CHARACTER SET WIN1252");
+    const QByteArray comando = sql.toUtf8();
+
+    ISC_STATUS_ARRAY status{};
+    isc_db_handle db = 0;
+    isc_tr_handle tr = 0;
+    // Dialect 1: the database is created as an SQL dialect 1 database.
+    if (isc_dsql_execute_immediate(status, &db, &tr, 0, comando.constData(), 1, nullptr)) {
+        const QString texto = banco_StatusFirebird(status);
+        throw EBancoDados(TTipo::Outro,
+                          QStringLiteral("Não foi possível criar o banco de dados %1.\n%2").arg(caminho, texto),
+                          QString(), texto);
+    }
+    isc_detach_database(status, &db);
+}
+
+TConsulta::TConsulta(const QString &conexao)
+    : TConsulta(QSqlDatabase::database(conexao, false))
+{
+}
+
+TConsulta::TConsulta(const QSqlDatabase &conexao)
+    : FConexao(conexao)
+    , FQuery(conexao)
+{
+}
+
+void TConsulta::Preparar(const QString &sql)
+{
+    FSQL = PadronizaSQLFirebirdPostgres(sql);
+    if (!FQuery.prepare(FSQL))
+        throw ErroDoBanco(FQuery.lastError(), FSQL, FConexao);
+}
+
+void TConsulta::Vincular(const QString &nome, const QVariant &valor)
+{
+    FQuery.bindValue(QLatin1Char(':') + nome, valor);
+}
+
+void TConsulta::Executar()
+{
+    if (!FQuery.exec())
+        throw ErroDoBanco(FQuery.lastError(), FSQL, FConexao);
+}
+
+void TConsulta::ExecutarDireto(const QString &sql)
+{
+    FSQL = PadronizaSQLFirebirdPostgres(sql);
+    if (!FQuery.exec(FSQL))
+        throw ErroDoBanco(FQuery.lastError(), FSQL, FConexao);
+}
+
+bool TConsulta::Proximo()
+{
+    return FQuery.next();
+}
+
+QVariant TConsulta::Valor(int coluna) const
+{
+    return FQuery.value(coluna);
+}
+
+QVariant TConsulta::Valor(const QString &campo) const
+{
+    const int indice = FQuery.record().indexOf(campo);
+    if (indice < 0)
+        throw EKoltErro(QStringLiteral("Campo %1 não encontrado na consulta.").arg(campo));
+    return FQuery.value(indice);
+}
+
+int TConsulta::LinhasAfetadas() const
+{
+    return FQuery.numRowsAffected();
+}
+
+void ExecutarTexto(const QSqlDatabase &conexao, const QString &sql)
+{
+    QSqlQuery query(conexao);
+    if (!query.exec(sql))
+        throw ErroDoBanco(query.lastError(), sql, conexao);
+}

@@ -1,0 +1,78 @@
+#pragma once
+
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QString>
+#include <QVariant>
+
+class EBancoDados;
+class QSqlError;
+
+// Small database helpers of the framework: where a connection is, how a
+// statement runs, how a failure is reported.
+
+// How to reach a database: an embedded Firebird file (no host), a Firebird
+// server (host and path) or a PostgreSQL server.
+struct TParametrosConexao
+{
+    enum class TServidor { Firebird, Postgres };
+
+    TServidor Servidor = TServidor::Firebird;
+    QString Host;      // empty: embedded Firebird file
+    int Porta = 0;     // 0: the server's default
+    QString Banco;     // file path (Firebird) or database name (PostgreSQL)
+    QString Usuario;
+    QString Senha;
+};
+
+// Opens a connection under the given name and makes its session speak
+// UTF-8. Throws EBancoDados (ConexaoPerdida) when the server refuses or
+// cannot be reached; the message never holds the password.
+QSqlDatabase AbrirConexao(const QString &nome, const TParametrosConexao &parametros);
+
+// Creates an empty Firebird database file in SQL dialect 1 with the
+// character set WIN1252, as the suite's databases are. Throws EBancoDados
+// when the file exists or cannot be created.
+void CriarBancoFirebird(const QString &caminho, const QString &usuario, const QString &senha);
+
+// Turns a failure of the driver into the program's exception, classified by
+// the server's error code and worded for the clerk.
+EBancoDados ErroDoBanco(const QSqlError &erro, const QString &sql, const QSqlDatabase &conexao);
+
+// A LIKE pattern that matches the text literally: '\' escapes '%', '_' and
+// itself. Use with "like :P escape '\'".
+QString EscaparLike(const QString &texto);
+
+// One statement on a named connection. SQL passes through the dialect layer
+// before it is prepared; every outside value is bound by name.
+class TConsulta
+{
+public:
+    explicit TConsulta(const QString &conexao);
+    explicit TConsulta(const QSqlDatabase &conexao);
+
+    QSqlDatabase Conexao() const { return FConexao; }
+
+    void Preparar(const QString &sql);
+    // Binds :nome (give the name without the colon).
+    void Vincular(const QString &nome, const QVariant &valor);
+    void Executar();
+    // Prepares and runs a text in one step, without binding.
+    void ExecutarDireto(const QString &sql);
+
+    bool Proximo();
+    QVariant Valor(int coluna) const;
+    QVariant Valor(const QString &campo) const;
+    int LinhasAfetadas() const;
+    QSqlQuery &Query() { return FQuery; }
+
+private:
+    QSqlDatabase FConexao;
+    QSqlQuery FQuery;
+    QString FSQL;
+};
+
+// Runs a text as it stands: no macro rewriting and no placeholder binding.
+// For DDL, EXECUTE BLOCK and PostgreSQL function bodies, whose ":name"
+// words belong to the server.
+void ExecutarTexto(const QSqlDatabase &conexao, const QString &sql);

@@ -1,0 +1,365 @@
+#include "Dialeto.h"
+
+#include "Banco.h"
+#include "BancoSQL.h"
+#include "Excecoes.h"
+
+#include <QRegularExpression>
+
+namespace {
+
+const QString dialeto_FimMacro = QStringLiteral(")$$");
+
+// A macro found in the text: where it starts, its whole text, and its
+// arguments (between its start and the final ")$$").
+struct TMacro
+{
+    qsizetype Posicao = 0;
+    qsizetype Tamanho = 0;
+    QString Argumentos;
+};
+
+QString dialeto_Resumo(const QString &texto)
+{
+    return texto.size() > 60 ? texto.left(60) + QStringLiteral("...") : texto;
+}
+
+[[noreturn]] void dialeto_Recusar(const QString &motivo, const QString &macro)
+{
+    throw EErroDialetoSQL(QStringLiteral("Macro SQL inválida (%1): %2").arg(motivo, dialeto_Resumo(macro)));
+}
+
+TMacro dialeto_LerMacro(const QString &sql, qsizetype posicao, const QString &inicio)
+{
+    TMacro macro;
+    macro.Posicao = posicao;
+    const qsizetype fim = sql.indexOf(dialeto_FimMacro, posicao + inicio.size() - 1);
+    if (fim < 0)
+        dialeto_Recusar(QStringLiteral("falta o fechamento \")$$\""), sql.mid(posicao));
+    macro.Tamanho = fim + dialeto_FimMacro.size() - posicao;
+    macro.Argumentos = sql.mid(posicao + inicio.size(), fim - posicao - inicio.size());
+    return macro;
+}
+
+// Splits at the first comma: the rest keeps its further commas.
+bool dialeto_DividirNaVirgula(const QString &argumentos, QString &primeiro, QString &resto)
+{
+    const qsizetype virgula = argumentos.indexOf(QLatin1Char(','));
+    if (virgula < 0) {
+        primeiro = argumentos;
+        resto.clear();
+        return false;
+    }
+    primeiro = argumentos.left(virgula);
+    resto = argumentos.mid(virgula + 1);
+    return true;
+}
+
+int dialeto_Inteiro(const QString &texto)
+{
+    bool ok = false;
+    const int valor = texto.trimmed().toInt(&ok);
+    if (!ok)
+        throw EErroConversao(QStringLiteral("'%1' não é um valor inteiro válido").arg(texto));
+    return valor;
+}
+
+QString dialeto_Rows(const QString &argumentos)
+{
+    QString n, o;
+    if (!dialeto_DividirNaVirgula(argumentos, n, o))
+        return BancoSQL.Postgres ? QStringLiteral(" limit ") + n : QStringLiteral(" rows ") + n;
+    const int quantidade = dialeto_Inteiro(n);
+    const int deslocamento = dialeto_Inteiro(o);
+    if (BancoSQL.Postgres)
+        return QStringLiteral(" limit ") + n + QStringLiteral(" offset ") + o;
+    return QStringLiteral(" rows %1 to %2").arg(deslocamento + 1).arg(quantidade + deslocamento);
+}
+
+QString dialeto_List(const QString &argumentos)
+{
+    QString x, s;
+    if (!dialeto_DividirNaVirgula(argumentos, x, s)) {
+        return BancoSQL.Postgres ? QStringLiteral(" string_agg( ") + x + QStringLiteral(",',' )")
+                                 : QStringLiteral(" list( ") + x + QStringLiteral(" )");
+    }
+    return (BancoSQL.Postgres ? QStringLiteral(" string_agg( ") : QStringLiteral(" list( "))
+        + x + QStringLiteral(" , ") + s + QStringLiteral(" )");
+}
+
+// gen_id, dateadd and datediff: a name (generator or unit) and the rest.
+QString dialeto_FuncaoComNome(const QString &funcao, const QString &argumentos, const QString &macro)
+{
+    QString nome, resto;
+    if (!dialeto_DividirNaVirgula(argumentos, nome, resto))
+        dialeto_Recusar(QStringLiteral("falta a vírgula após o primeiro argumento"), macro);
+    nome = nome.trimmed();
+    if (BancoSQL.Postgres)
+        return QStringLiteral(" %1('%2' , %3 )").arg(funcao, nome, resto);
+    return QStringLiteral(" %1( %2 , %3 )").arg(funcao, nome, resto);
+}
+
+// The names inside the first parentheses of a piece, lower case.
+QStringList dialeto_ListaEntreParenteses(const QString &trecho)
+{
+    const qsizetype abre = trecho.indexOf(QLatin1Char('('));
+    const qsizetype fecha = trecho.indexOf(QLatin1Char(')'));
+    if (abre < 0 || fecha < abre)
+        return {};
+    static const QRegularExpression separadores(QStringLiteral("[,\\s]+"));
+    return trecho.mid(abre + 1, fecha - abre - 1).toLower().split(separadores, Qt::SkipEmptyParts);
+}
+
+QString dialeto_UpdateOrInsert(const QString &argumentos, const QString &macro)
+{
+    const qsizetype into = argumentos.indexOf(QLatin1String("into"), 0, Qt::CaseInsensitive);
+    const qsizetype values = argumentos.indexOf(QLatin1String("values"), 0, Qt::CaseInsensitive);
+    const qsizetype matching = argumentos.indexOf(QLatin1String("matching"), 0, Qt::CaseInsensitive);
+    if (into < 0 || values < into || matching < values)
+        dialeto_Recusar(QStringLiteral("esperado \"into ... values ... matching ...\""), macro);
+
+    const QString colunas = argumentos.mid(into, values - into);
+    const QString valores = argumentos.mid(values, matching - values);
+    const QString chavesTrecho = argumentos.mid(matching);
+    if (!BancoSQL.Postgres)
+        return QStringLiteral(" update or insert ") + colunas + valores + chavesTrecho;
+
+    QStringList campos = dialeto_ListaEntreParenteses(colunas);
+    const QStringList chaves = dialeto_ListaEntreParenteses(chavesTrecho);
+    if (campos.isEmpty() || chaves.isEmpty())
+        dialeto_Recusar(QStringLiteral("lista de colunas ou de chaves vazia"), macro);
+    for (const QString &chave : chaves)
+        campos.removeAll(chave);
+    if (campos.isEmpty())
+        return QStringLiteral(" insert ") + colunas + valores + QStringLiteral(" on conflict do nothing ");
+
+    QString atualizacao;
+    for (const QString &campo : std::as_const(campos))
+        atualizacao += QStringLiteral(",%1 = excluded.%1\r\n").arg(campo);
+    atualizacao.remove(0, 1);
+    return QStringLiteral(" insert ") + colunas + valores + QStringLiteral(" on conflict (")
+        + chaves.join(QLatin1Char(',')) + QStringLiteral(") do update set ") + atualizacao;
+}
+
+enum class TTipoMacro { Rows, List, GenId, Like, DateAdd, DateDiff, UpdateOrInsert };
+
+struct TInicioMacro
+{
+    TTipoMacro Tipo;
+    const char *Inicio;
+};
+
+// In the order the rewriters are offered a position.
+const TInicioMacro dialeto_Inicios[] = {
+    {TTipoMacro::Rows, "$$rows("},
+    {TTipoMacro::List, "$$list("},
+    {TTipoMacro::GenId, "$$gen_id("},
+    {TTipoMacro::Like, "$$like$$"},
+    {TTipoMacro::DateAdd, "$$dateadd("},
+    {TTipoMacro::DateDiff, "$$datediff("},
+    {TTipoMacro::UpdateOrInsert, "$$update_or_insert("},
+};
+
+bool dialeto_ContemMacro(const QString &sql)
+{
+    for (const TInicioMacro &m : dialeto_Inicios) {
+        if (sql.contains(QLatin1String(m.Inicio), Qt::CaseInsensitive))
+            return true;
+    }
+    return false;
+}
+
+// Rewrites the macro that starts at posicao; returns the new text.
+QString dialeto_ReescreverEm(const QString &sql, qsizetype posicao)
+{
+    for (const TInicioMacro &m : dialeto_Inicios) {
+        const QString inicio = QLatin1String(m.Inicio);
+        if (QStringView(sql).mid(posicao, inicio.size()).compare(inicio, Qt::CaseInsensitive) != 0)
+            continue;
+        if (m.Tipo == TTipoMacro::Like) {
+            QString novo = sql;
+            return novo.replace(posicao, inicio.size(), BancoSQL.Postgres ? QStringLiteral(" ilike ")
+                                                                          : QStringLiteral(" like "));
+        }
+        const TMacro macro = dialeto_LerMacro(sql, posicao, inicio);
+        const QString textoMacro = sql.mid(macro.Posicao, macro.Tamanho);
+        QString substituto;
+        switch (m.Tipo) {
+        case TTipoMacro::Rows: substituto = dialeto_Rows(macro.Argumentos); break;
+        case TTipoMacro::List: substituto = dialeto_List(macro.Argumentos); break;
+        case TTipoMacro::GenId:
+            substituto = dialeto_FuncaoComNome(QStringLiteral("gen_id"), macro.Argumentos, textoMacro);
+            break;
+        case TTipoMacro::DateAdd:
+            substituto = dialeto_FuncaoComNome(QStringLiteral("dateadd"), macro.Argumentos, textoMacro);
+            break;
+        case TTipoMacro::DateDiff:
+            substituto = dialeto_FuncaoComNome(QStringLiteral("datediff"), macro.Argumentos, textoMacro);
+            break;
+        case TTipoMacro::UpdateOrInsert:
+            substituto = dialeto_UpdateOrInsert(macro.Argumentos, textoMacro);
+            break;
+        case TTipoMacro::Like: break;
+        }
+        QString novo = sql;
+        return novo.replace(macro.Posicao, macro.Tamanho, substituto);
+    }
+    dialeto_Recusar(QStringLiteral("\"$$\" que não inicia uma macro conhecida"), sql.mid(posicao));
+}
+
+} // namespace
+
+QString PadronizaSQLFirebirdPostgres(const QString &sql)
+{
+    QString texto = sql;
+    if (!dialeto_ContemMacro(texto))
+        return texto;
+    if (BancoSQL.Postgres == BancoSQL.Firebird)
+        throw EErroDialetoSQL(QStringLiteral("O servidor de banco de dados em uso não foi definido."));
+    // Each round replaces the leftmost macro, so the loop ends: every round
+    // removes one "$$" pair and the replacements hold none.
+    while (dialeto_ContemMacro(texto))
+        texto = dialeto_ReescreverEm(texto, texto.indexOf(QLatin1String("$$")));
+    return texto;
+}
+
+QString DriverDoAlias(const QSqlDatabase &conexao)
+{
+    return ConexaoPostgres(conexao) ? DriverNamePostgres : DriverNameFirebird;
+}
+
+bool ConexaoPostgres(const QSqlDatabase &conexao)
+{
+    return conexao.driverName() == QLatin1String("QPSQL");
+}
+
+void dbSetDriver(const QString &driver, int nivel)
+{
+    dbDriver = driver;
+    dbVerLevel = nivel;
+    if (driver == QLatin1String("MSSQL") || driver == QLatin1String("MSODBC")) {
+        SQLData = QStringLiteral("GetDate()");
+    } else if (driver == QLatin1String("INTRBASE")) {
+        SQLData = QStringLiteral("Cast('now' as timestamp)");
+    } else if (driver == QLatin1String("ORACLE")) {
+        SQLData = QStringLiteral("sysdate");
+        dbDriver = QStringLiteral("INTRBASE");
+    }
+}
+
+void dbDataBases(const QList<TAliasBanco> &aliases, QStringList &lista, const QString &filtro)
+{
+    lista.clear();
+    for (const TAliasBanco &alias : aliases) {
+        if (!alias.Nome.startsWith(filtro, Qt::CaseInsensitive))
+            continue;
+        if (alias.Nome.size() > 8 && alias.Nome.at(8) != QLatin1Char('_'))
+            continue;
+        if (alias.Driver != DriverNameFirebird && alias.Driver != DriverNamePostgres)
+            continue;
+        lista.append(alias.Nome);
+    }
+}
+
+void dbTableList(const QString &conexao, QStringList &lista, const QString &filtro)
+{
+    lista.clear();
+    TConsulta consulta(conexao);
+    if (ConexaoPostgres(consulta.Conexao())) {
+        consulta.Preparar(QStringLiteral(
+            "select upper(table_name) from information_schema.tables"
+            " where table_schema = current_schema() and upper(table_name) like :FILTRO escape '\\'"
+            " order by 1"));
+    } else {
+        consulta.Preparar(QStringLiteral(
+            "select trim(RDB$RELATION_NAME) from RDB$RELATIONS"
+            " where RDB$RELATION_NAME like :FILTRO escape '\\' order by 1"));
+    }
+    consulta.Vincular(QStringLiteral("FILTRO"), EscaparLike(filtro.toUpper()) + QLatin1Char('%'));
+    consulta.Executar();
+    while (consulta.Proximo())
+        lista.append(consulta.Valor(0).toString().trimmed());
+}
+
+bool dbTableExist(const QString &conexao, const QString &tabela)
+{
+    QStringList tabelas;
+    dbTableList(conexao, tabelas, tabela);
+    const QString procurada = tabela.trimmed().toUpper();
+    for (const QString &nome : std::as_const(tabelas)) {
+        if (nome.trimmed().toUpper() == procurada)
+            return true;
+    }
+    return false;
+}
+
+namespace {
+
+// Type part of a column line, from the Firebird catalogue's type codes.
+QString dialeto_TipoFirebird(int tipo, int subTipo, int tamanho)
+{
+    switch (tipo) {
+    case 7: return QStringLiteral("S;");
+    case 8: return QStringLiteral("I;");
+    case 14:
+    case 37: return QStringLiteral("C;%1").arg(tamanho);
+    case 27: return QStringLiteral("F;");
+    case 35: return QStringLiteral("D;");
+    case 261: return subTipo != 0 ? QStringLiteral("T;") : QStringLiteral("M;");
+    default: return {};
+    }
+}
+
+// The same letters for PostgreSQL's type names.
+QString dialeto_TipoPostgres(const QString &tipo, int tamanho)
+{
+    if (tipo == QLatin1String("smallint")) return QStringLiteral("S;");
+    if (tipo == QLatin1String("integer")) return QStringLiteral("I;");
+    if (tipo == QLatin1String("character") || tipo == QLatin1String("character varying"))
+        return QStringLiteral("C;%1").arg(tamanho);
+    if (tipo == QLatin1String("double precision") || tipo == QLatin1String("numeric")
+        || tipo == QLatin1String("real"))
+        return QStringLiteral("F;");
+    if (tipo.startsWith(QLatin1String("timestamp")) || tipo == QLatin1String("date"))
+        return QStringLiteral("D;");
+    if (tipo == QLatin1String("text")) return QStringLiteral("T;");
+    if (tipo == QLatin1String("bytea")) return QStringLiteral("M;");
+    return {};
+}
+
+} // namespace
+
+void dbFieldList(const QString &conexao, const QString &tabela, QStringList &lista)
+{
+    lista.clear();
+    TConsulta consulta(conexao);
+    const bool postgres = ConexaoPostgres(consulta.Conexao());
+    if (postgres) {
+        consulta.Preparar(QStringLiteral(
+            "select upper(column_name), data_type, 0, coalesce(character_maximum_length, 0),"
+            "       case when is_nullable = 'NO' then 1 else 0 end"
+            " from information_schema.columns"
+            " where table_schema = current_schema() and upper(table_name) = upper(:Tabela)"
+            " order by ordinal_position"));
+    } else {
+        consulta.Preparar(QStringLiteral(
+            "SELECT A.RDB$FIELD_NAME, B.RDB$FIELD_TYPE,\n"
+            "       B.RDB$FIELD_SUB_TYPE, B.RDB$FIELD_LENGTH,\n"
+            "       A.RDB$NULL_FLAG\n"
+            "FROM RDB$RELATION_FIELDS A, RDB$FIELDS B\n"
+            "WHERE ((A.RDB$RELATION_NAME = :Tabela))\n"
+            "  AND ((A.RDB$FIELD_SOURCE = B.RDB$FIELD_NAME))\n"
+            "ORDER BY A.RDB$FIELD_POSITION"));
+    }
+    consulta.Vincular(QStringLiteral("Tabela"), tabela);
+    consulta.Executar();
+    while (consulta.Proximo()) {
+        const QString tipo = postgres
+            ? dialeto_TipoPostgres(consulta.Valor(1).toString(), consulta.Valor(3).toInt())
+            : dialeto_TipoFirebird(consulta.Valor(1).toInt(), consulta.Valor(2).toInt(),
+                                   consulta.Valor(3).toInt());
+        const bool obrigatorio = consulta.Valor(4).toInt() == 1;
+        lista.append(consulta.Valor(0).toString().trimmed() + QLatin1Char(';') + tipo
+                     + (obrigatorio ? QStringLiteral(";False") : QStringLiteral(";True")));
+    }
+}

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QString>
+#include <exception>
+
+// The program's own exception classes. Logic throws them; the window that
+// started the action catches them and shows Mensagem() to the clerk.
+
+class EKoltErro : public std::exception
+{
+public:
+    explicit EKoltErro(QString mensagem);
+
+    const QString &Mensagem() const { return FMensagem; }
+    const char *what() const noexcept override;
+
+private:
+    QString FMensagem;
+    QByteArray FUtf8;
+};
+
+// A text that does not convert to the number or date it must hold.
+class EErroConversao : public EKoltErro
+{
+public:
+    using EKoltErro::EKoltErro;
+};
+
+// An index or value outside the range allowed for it.
+class EErroFaixa : public EKoltErro
+{
+public:
+    using EKoltErro::EKoltErro;
+};
+
+// An SQL text whose dialect macros cannot be rewritten.
+class EErroDialetoSQL : public EKoltErro
+{
+public:
+    using EKoltErro::EKoltErro;
+};
+
+// A database failure. Carries the statement and the server's text for the
+// log; the clerk sees only Mensagem(), worded by its kind.
+class EBancoDados : public EKoltErro
+{
+public:
+    enum class TTipo {
+        Outro,
+        Duplicado,        // unique or primary key violated
+        Referenciado,     // foreign key still referenced / missing
+        Bloqueio,         // lock conflict, deadlock, update conflict
+        ConexaoPerdida,   // server unreachable or connection dropped
+    };
+
+    EBancoDados(TTipo tipo, QString mensagem, QString sql, QString textoServidor);
+
+    TTipo Tipo() const { return FTipo; }
+    const QString &SQL() const { return FSQL; }
+    const QString &TextoServidor() const { return FTextoServidor; }
+
+private:
+    TTipo FTipo;
+    QString FSQL;
+    QString FTextoServidor;
+};

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QString>
+
+// Number routines used by every money calculation and by the check digits of
+// the system's codes. Money is a double rounded with RoundDec after each step.
+
+// Rounding mode of arredondamento.
+enum TArredondamento {
+    TA_Cientifico = 0, // up when the fraction is at least one half
+    TA_Nenhum = 1,     // cut the fraction
+    TA_maior = 2,      // up when there is any fraction
+};
+
+// Numero written with Decimais decimals (rounded, half away from zero, "."
+// as separator), right-aligned in Tamanho characters (wider when needed),
+// leading blanks turned into "0": StrZero(12.5, 6, 2) == "012.50",
+// StrZero(-5, 4, 0) == "00-5".
+QString StrZero(double Numero, int Tamanho, int Decimais);
+
+// Value rounded to 15 significant decimal digits, then truncated toward zero:
+// 100.49999999999999 gives 100 (it counts as 100.5), 100.99999999999999 gives 101.
+double NTrunc(double Value);
+
+// Valor rounded half away from zero to Dec decimals, the rounding of every
+// money amount: RoundDec(1.005, 2) == 1.01, RoundDec(-2.345, 2) == -2.35.
+double RoundDec(double Valor, int Dec);
+
+// Valor cut to Dec decimals (toward zero): TruncDec(2.679, 2) == 2.67.
+double TruncDec(double Valor, int Dec);
+
+// Numero brought to Decimais decimals by Tipo. The fraction of a negative
+// number is negative, so for negative numbers every mode cuts toward zero.
+double arredondamento(double Numero, int Decimais, TArredondamento Tipo);
+
+// Modulo-11 check digit of a text of at most 30 decimal digits, weights 2 to 7
+// from the right; remainders 0, 1 and 10 give "0". An empty text gives "0".
+// Throws EErroConversao for a non-digit and EErroFaixa for more than 30 digits.
+QString DigitoB11(const QString &Valor);

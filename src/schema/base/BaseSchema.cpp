@@ -1,0 +1,79 @@
+#include "BaseSchema.h"
+
+#include "Banco.h"
+#include "Dialeto.h"
+#include "Excecoes.h"
+#include "ScriptSQL.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QSqlError>
+
+static void base_InicializarRecursos()
+{
+    // The scripts are resources of a static library: register them once.
+    static const bool registrado = [] {
+        Q_INIT_RESOURCE(schema_base);
+        return true;
+    }();
+    Q_UNUSED(registrado);
+}
+
+namespace {
+
+QStringList base_Scripts(TBaseSchema::TServidor servidor)
+{
+    base_InicializarRecursos();
+    const QString pasta = servidor == TBaseSchema::TServidor::Postgres ? QStringLiteral(":/schema/base/postgres")
+                                                                         : QStringLiteral(":/schema/base/firebird");
+    const QDir dir(pasta);
+    const QStringList nomes = dir.entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name);
+    if (nomes.isEmpty())
+        throw EKoltErro(QStringLiteral("Scripts do esquema base não encontrados em %1.").arg(pasta));
+    QStringList textos;
+    for (const QString &nome : nomes) {
+        QFile arquivo(dir.filePath(nome));
+        if (!arquivo.open(QIODevice::ReadOnly))
+            throw EKoltErro(QStringLiteral("Não foi possível ler o script %1.").arg(nome));
+        textos.append(QString::fromUtf8(arquivo.readAll()));
+    }
+    return textos;
+}
+
+} // namespace
+
+QStringList TBaseSchema::Comandos(TServidor servidor)
+{
+    QStringList comandos;
+    for (const QString &script : base_Scripts(servidor))
+        comandos += DividirScriptSQL(script);
+    return comandos;
+}
+
+QByteArray TBaseSchema::Impressao(TServidor servidor)
+{
+    QCryptographicHash hash(QCryptographicHash::Sha1);
+    for (const QString &script : base_Scripts(servidor))
+        hash.addData(script.toUtf8());
+    return hash.result().toHex().left(12);
+}
+
+void TBaseSchema::Criar(const QSqlDatabase &conexao)
+{
+    const bool postgres = ConexaoPostgres(conexao);
+    const QStringList comandos = Comandos(postgres ? TServidor::Postgres : TServidor::Firebird);
+    QSqlDatabase db = conexao;
+    if (postgres && !db.transaction())
+        throw ErroDoBanco(db.lastError(), QStringLiteral("begin"), db);
+    try {
+        for (const QString &comando : comandos)
+            ExecutarTexto(db, comando);
+        if (postgres && !db.commit())
+            throw ErroDoBanco(db.lastError(), QStringLiteral("commit"), db);
+    } catch (...) {
+        if (postgres)
+            db.rollback();
+        throw;
+    }
+}

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QByteArray>
+#include <QSqlDatabase>
+#include <QStringList>
+
+// The suite's base schema: the tables of the other modules and of the
+// administration and system modules that this program reads, as a database
+// stood before the program's first upgrade step. A brand-new database gets
+// it; the upgrade steps then bring it to the program's version.
+class TBaseSchema
+{
+public:
+    enum class TServidor { Firebird, Postgres };
+
+    // The statements of the base schema for a server, in order.
+    static QStringList Comandos(TServidor servidor);
+    // A digest of the scripts, to tell one version of the schema from another.
+    static QByteArray Impressao(TServidor servidor);
+    // Creates the base schema on an empty database. On PostgreSQL it runs in
+    // one transaction; Firebird applies DDL statement by statement, so a
+    // failure there leaves a database that the caller discards.
+    static void Criar(const QSqlDatabase &conexao);
+};
