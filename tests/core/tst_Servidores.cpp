@@ -1,1 +1,243 @@
-#include <gtest/gtest.h>
+// The rules every SQL text of the program relies on, checked on each server:
+// the database format, client dialect 3 on a dialect-1 file, the macros run
+// for real, texts in Windows-1252, plain-text procedure blocks and the
+// classification of failures.
+
+#include "Banco.h"
+#include "BancoSQL.h"
+#include "BancoTeste.h"
+#include "Dialeto.h"
+#include "Excecoes.h"
+
+#include <QSet>
+
+namespace {
+
+class Servidores : public TesteBanco
+{
+protected:
+    void SetUp() override
+    {
+        TesteBanco::SetUp();
+        if (HasFatalFailure())
+            return;
+        Banco().Executar(QStringLiteral(
+            "create table T_DIALETO (ID integer not null primary key, TEXTO varchar(40),"
+            " VALOR double precision, MOMENTO timestamp)"));
+    }
+
+    void Inserir(int id, const QString &texto)
+    {
+        TConsulta consulta(AliasPadrao);
+        consulta.Preparar(QStringLiteral("insert into T_DIALETO (ID, TEXTO) values (:ID, :TEXTO)"));
+        consulta.Vincular(QStringLiteral("ID"), id);
+        consulta.Vincular(QStringLiteral("TEXTO"), texto);
+        consulta.Executar();
+    }
+
+    QStringList Coluna(const QString &sql)
+    {
+        TConsulta consulta(AliasPadrao);
+        consulta.Preparar(sql);
+        consulta.Executar();
+        QStringList valores;
+        while (consulta.Proximo())
+            valores.append(consulta.Valor(0).toString());
+        return valores;
+    }
+
+    // The FROM clause of a one-row select.
+    QString UmaLinha() const
+    {
+        return Postgres() ? QString() : QStringLiteral(" from RDB$DATABASE");
+    }
+};
+
+TEST_P(Servidores, BancoEmWin1252ComDialetoDeArquivoUm)
+{
+    if (Postgres()) {
+        EXPECT_EQ(Banco().Valor(QStringLiteral(
+                      "select pg_encoding_to_char(encoding) from pg_database where datname = current_database()"))
+                      .toString(),
+                  QStringLiteral("WIN1252"));
+        const QString cliente = Banco().Valor(QStringLiteral("show client_encoding")).toString();
+        EXPECT_TRUE(cliente == QLatin1String("UTF8") || cliente == QLatin1String("UNICODE")) << cliente.toStdString();
+    } else {
+        EXPECT_EQ(Banco().Valor(QStringLiteral("select MON$SQL_DIALECT from MON$DATABASE")).toInt(), 1);
+        EXPECT_EQ(Banco().Valor(QStringLiteral("select trim(RDB$CHARACTER_SET_NAME) from RDB$DATABASE")).toString(),
+                  QStringLiteral("WIN1252"));
+    }
+}
+
+TEST_P(Servidores, RegrasDoDialetoTres)
+{
+    // Integer division stays integer; a cast gives the fraction.
+    EXPECT_EQ(Banco().Valor(QStringLiteral("select 7/2") + UmaLinha()).toDouble(), 3.0);
+    EXPECT_EQ(Banco().Valor(QStringLiteral("select cast(7 as double precision)/2") + UmaLinha()).toDouble(), 3.5);
+    // Single quotes are strings.
+    Inserir(1, QStringLiteral("um"));
+    EXPECT_EQ(Banco().Valor(QStringLiteral("select TEXTO from T_DIALETO where TEXTO = 'um'")).toString(),
+              QStringLiteral("um"));
+    // Timestamps come back as date and time.
+    Banco().Executar(QStringLiteral("update T_DIALETO set MOMENTO = '2024-02-29 13:45:10'"));
+    EXPECT_EQ(Banco().Valor(QStringLiteral("select MOMENTO from T_DIALETO")).toDateTime(),
+              QDateTime(QDate(2024, 2, 29), QTime(13, 45, 10)));
+}
+
+TEST_P(Servidores, TextoComAcentosEEuroIdaEVolta)
+{
+    const QString texto = QStringLiteral("ção € ã 'aspas' %_\\;--");
+    Inserir(1, texto);
+    TConsulta consulta(AliasPadrao);
+    consulta.Preparar(QStringLiteral("select TEXTO, octet_length(TEXTO) from T_DIALETO where TEXTO = :T"));
+    consulta.Vincular(QStringLiteral("T"), texto);
+    consulta.Executar();
+    ASSERT_TRUE(consulta.Proximo());
+    EXPECT_EQ(consulta.Valor(0).toString(), texto);
+    // Stored as Windows-1252: one byte per character, "€" included.
+    EXPECT_EQ(consulta.Valor(1).toInt(), texto.size());
+}
+
+TEST_P(Servidores, CaractereForaDoWin1252ERecusado)
+{
+    EXPECT_THROW(Inserir(1, QStringLiteral("Ω")), EBancoDados);
+    EXPECT_EQ(Banco().Valor(QStringLiteral("select count(*) from T_DIALETO")).toInt(), 0);
+}
+
+TEST_P(Servidores, MacrosDeLinhasELista)
+{
+    for (int i = 1; i <= 5; ++i)
+        Inserir(i, QStringLiteral("t%1").arg(i));
+    EXPECT_EQ(Coluna(QStringLiteral("select ID from T_DIALETO order by ID $$rows(2,1)$$")),
+              QStringList({QStringLiteral("2"), QStringLiteral("3")}));
+    EXPECT_EQ(Coluna(QStringLiteral("select ID from T_DIALETO order by ID desc $$ROWS(1)$$")),
+              QStringList({QStringLiteral("5")}));
+
+    const QStringList lista =
+        Coluna(QStringLiteral("select $$list(TEXTO)$$ from T_DIALETO")).value(0).split(QLatin1Char(','));
+    EXPECT_EQ(QSet<QString>(lista.begin(), lista.end()),
+              QSet<QString>({QStringLiteral("t1"), QStringLiteral("t2"), QStringLiteral("t3"),
+                             QStringLiteral("t4"), QStringLiteral("t5")}));
+    const QString comSeparador =
+        Coluna(QStringLiteral("select $$list(TEXTO,';')$$ from T_DIALETO where ID < 3")).value(0);
+    EXPECT_TRUE(comSeparador == QLatin1String("t1;t2") || comSeparador == QLatin1String("t2;t1")) << comSeparador.toStdString();
+}
+
+TEST_P(Servidores, MacroLikeDiferenciaCaixaSoNoFirebird)
+{
+    Inserir(1, QStringLiteral("ABC"));
+    const QStringList achados = Coluna(QStringLiteral("select ID from T_DIALETO where TEXTO $$like$$ 'ab%'"));
+    EXPECT_EQ(achados.size(), Postgres() ? 1 : 0);
+}
+
+TEST_P(Servidores, MacrosDeGeradorEDatas)
+{
+    if (Postgres())
+        Banco().Executar(QStringLiteral("create sequence G_DIALETO start with 1 minvalue 0"));
+    else
+        Banco().Executar(QStringLiteral("create generator G_DIALETO"));
+    const QString de = UmaLinha();
+    EXPECT_EQ(Banco().Valor(PadronizaSQLFirebirdPostgres(QStringLiteral("select $$gen_id(G_DIALETO,0)$$") + de)).toInt(), 0);
+    EXPECT_EQ(Banco().Valor(PadronizaSQLFirebirdPostgres(QStringLiteral("select $$gen_id(G_DIALETO,1)$$") + de)).toInt(), 1);
+    EXPECT_EQ(Banco().Valor(PadronizaSQLFirebirdPostgres(QStringLiteral("select $$GEN_ID( g_dialeto ,5)$$") + de)).toInt(), 6);
+    EXPECT_EQ(Banco().Valor(PadronizaSQLFirebirdPostgres(QStringLiteral("select $$gen_id(G_DIALETO,1)$$") + de)).toInt(), 7);
+
+    Inserir(1, QStringLiteral("x"));
+    Banco().Executar(QStringLiteral("update T_DIALETO set MOMENTO = '2024-01-31 10:00:00'"));
+    EXPECT_EQ(Banco().Valor(PadronizaSQLFirebirdPostgres(
+                  QStringLiteral("select $$dateadd(month, 1, MOMENTO)$$ from T_DIALETO"))).toDateTime(),
+              QDateTime(QDate(2024, 2, 29), QTime(10, 0)));
+    EXPECT_EQ(Banco().Valor(PadronizaSQLFirebirdPostgres(
+                  QStringLiteral("select $$dateadd(day, -31, MOMENTO)$$ from T_DIALETO"))).toDateTime(),
+              QDateTime(QDate(2023, 12, 31), QTime(10, 0)));
+    EXPECT_EQ(Banco().Valor(PadronizaSQLFirebirdPostgres(QStringLiteral(
+                  "select $$datediff(day, MOMENTO, cast('2024-03-01 09:00:00' as timestamp))$$ from T_DIALETO"))).toInt(),
+              30);
+    EXPECT_EQ(Banco().Valor(PadronizaSQLFirebirdPostgres(QStringLiteral(
+                  "select $$datediff(year, MOMENTO, cast('2024-12-31 23:00:00' as timestamp))$$ from T_DIALETO"))).toInt(),
+              0);
+    EXPECT_EQ(Banco().Valor(PadronizaSQLFirebirdPostgres(QStringLiteral(
+                  "select $$datediff(month, MOMENTO, cast('2025-02-01 00:00:00' as timestamp))$$ from T_DIALETO"))).toInt(),
+              13);
+}
+
+TEST_P(Servidores, MacroUpdateOrInsert)
+{
+    const QString sql = QStringLiteral(
+        "$$update_or_insert(into T_DIALETO (ID, TEXTO, VALOR) values (:ID, :TEXTO, :VALOR) matching (ID))$$");
+    auto gravar = [&](int id, const QString &texto, double valor) {
+        TConsulta consulta(AliasPadrao);
+        consulta.Preparar(sql);
+        consulta.Vincular(QStringLiteral("ID"), id);
+        consulta.Vincular(QStringLiteral("TEXTO"), texto);
+        consulta.Vincular(QStringLiteral("VALOR"), valor);
+        consulta.Executar();
+    };
+    gravar(1, QStringLiteral("novo"), 1.5);
+    gravar(1, QStringLiteral("trocado"), 2.5);
+    gravar(2, QStringLiteral("outro"), 3.0);
+    EXPECT_EQ(Coluna(QStringLiteral("select TEXTO || '=' || cast(VALOR as varchar(20)) from T_DIALETO order by ID")).size(), 2);
+    EXPECT_EQ(Banco().Valor(QStringLiteral("select TEXTO from T_DIALETO where ID = 1")).toString(),
+              QStringLiteral("trocado"));
+    EXPECT_DOUBLE_EQ(Banco().Valor(QStringLiteral("select VALOR from T_DIALETO where ID = 1")).toDouble(), 2.5);
+
+    // Every column a key: nothing to update, the row is left as it is.
+    const QString soChaves = QStringLiteral(
+        "$$update_or_insert(into T_DIALETO (ID) values (:ID) matching (ID))$$");
+    TConsulta consulta(AliasPadrao);
+    consulta.Preparar(soChaves);
+    consulta.Vincular(QStringLiteral("ID"), 1);
+    consulta.Executar();
+    EXPECT_EQ(Banco().Valor(QStringLiteral("select TEXTO from T_DIALETO where ID = 1")).toString(),
+              QStringLiteral("trocado"));
+}
+
+TEST_P(Servidores, BlocoDeProcedimentoComoTextoPuro)
+{
+    // ":I" inside the body belongs to the server: the text is run as it
+    // stands, never through placeholder binding.
+    if (Postgres()) {
+        Banco().Executar(QStringLiteral(
+            "create function pg_temp.kolt_inserir_tres() returns void as $$\n"
+            "declare i integer := 0;\n"
+            "begin\n"
+            "  while i < 3 loop insert into T_DIALETO (ID) values (i); i := i + 1; end loop;\n"
+            "end $$ language plpgsql"));
+        Banco().Executar(QStringLiteral("select pg_temp.kolt_inserir_tres()"));
+    } else {
+        Banco().Executar(QStringLiteral(
+            "execute block as\n"
+            "declare variable I integer = 0;\n"
+            "begin\n"
+            "  while (:I < 3) do begin insert into T_DIALETO (ID) values (:I); I = :I + 1; end\n"
+            "end"));
+    }
+    EXPECT_EQ(Banco().Valor(QStringLiteral("select count(*) from T_DIALETO")).toInt(), 3);
+}
+
+TEST_P(Servidores, FalhasClassificadas)
+{
+    Inserir(1, QStringLiteral("um"));
+    try {
+        Inserir(1, QStringLiteral("de novo"));
+        FAIL() << "chave duplicada aceita";
+    } catch (const EBancoDados &erro) {
+        EXPECT_EQ(erro.Tipo(), EBancoDados::TTipo::Duplicado) << erro.TextoServidor().toStdString();
+        EXPECT_FALSE(erro.Mensagem().contains(QLatin1String("insert"), Qt::CaseInsensitive));
+        EXPECT_TRUE(erro.SQL().contains(QLatin1String("insert into T_DIALETO")));
+    }
+
+    Banco().Executar(QStringLiteral(
+        "create table T_FILHO (ID integer not null primary key, PAI integer references T_DIALETO (ID))"));
+    Banco().Executar(QStringLiteral("insert into T_FILHO (ID, PAI) values (1, 1)"));
+    try {
+        Banco().Executar(QStringLiteral("delete from T_DIALETO where ID = 1"));
+        FAIL() << "registro referenciado excluído";
+    } catch (const EBancoDados &erro) {
+        EXPECT_EQ(erro.Tipo(), EBancoDados::TTipo::Referenciado) << erro.TextoServidor().toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Servidores, Servidores, testing::ValuesIn(ServidoresDeTeste()), NomeServidorTeste);
+
+} // namespace

@@ -78,6 +78,8 @@ void teste_ComConexao(const TParametrosConexao &p, F fn)
     {
         QSqlDatabase db = AbrirConexao(nome, p);
         try {
+            if (p.Servidor == TParametrosConexao::TServidor::Postgres)
+                ExecutarTexto(db, QStringLiteral("set client_min_messages = warning"));
             fn(db);
         } catch (...) {
             db.close();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ImpressaoQt.h"
+
 #include <gtest/gtest.h>
 
 #include <QSqlDatabase>
