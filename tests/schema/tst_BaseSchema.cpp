@@ -1,1 +1,59 @@
+#include "BancoSQL.h"
+#include "BancoTeste.h"
+#include "BaseSchema.h"
+#include "Dialeto.h"
+
 #include <gtest/gtest.h>
+
+namespace {
+
+class BaseSchema : public TesteBanco
+{
+};
+
+TEST_P(BaseSchema, TabelasQueOFrameworkLe)
+{
+    for (const char *tabela : {"UVE_CLIENTES", "UVE_MUNICIPIOS", "UVE_CALENDARIO", "UVE_SUPLEMENTAR"}) {
+        SCOPED_TRACE(tabela);
+        EXPECT_TRUE(dbTableExist(AliasPadrao, QString::fromLatin1(tabela)));
+    }
+}
+
+// The Firebird and PostgreSQL forms describe the same tables and columns.
+TEST(BaseSchemaFormas, MesmasTabelasEColunasNosDoisServidores)
+{
+    if (ServidoresDeTeste().size() < 2)
+        GTEST_SKIP() << "KOLT_TEST_PG não definido: só o Firebird está disponível";
+    const TBancoTeste firebird(TServidorTeste::Firebird, QStringLiteral("forma_firebird"));
+    const TBancoTeste postgres(TServidorTeste::Postgres, QStringLiteral("forma_postgres"));
+
+    QStringList tabelasFirebird, tabelasPostgres;
+    for (const QString &prefixo : {QStringLiteral("UVE_"), QStringLiteral("ROJ_"), QStringLiteral("ZEQ_"),
+                                   QStringLiteral("KOLT_")}) {
+        QStringList achadas;
+        dbTableList(QStringLiteral("forma_firebird"), achadas, prefixo);
+        tabelasFirebird += achadas;
+        dbTableList(QStringLiteral("forma_postgres"), achadas, prefixo);
+        tabelasPostgres += achadas;
+    }
+    ASSERT_FALSE(tabelasFirebird.isEmpty());
+    EXPECT_EQ(tabelasFirebird, tabelasPostgres);
+    for (const QString &tabela : std::as_const(tabelasFirebird)) {
+        SCOPED_TRACE(tabela.toStdString());
+        QStringList colunasFirebird, colunasPostgres;
+        dbFieldList(QStringLiteral("forma_firebird"), tabela, colunasFirebird);
+        dbFieldList(QStringLiteral("forma_postgres"), tabela, colunasPostgres);
+        EXPECT_EQ(colunasFirebird, colunasPostgres);
+    }
+}
+
+TEST(BaseSchemaFormas, ImpressaoMudaComOServidor)
+{
+    EXPECT_NE(TBaseSchema::Impressao(TBaseSchema::TServidor::Firebird),
+              TBaseSchema::Impressao(TBaseSchema::TServidor::Postgres));
+    EXPECT_FALSE(TBaseSchema::Comandos(TBaseSchema::TServidor::Firebird).isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Servidores, BaseSchema, testing::ValuesIn(ServidoresDeTeste()), NomeServidorTeste);
+
+} // namespace
