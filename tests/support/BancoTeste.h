@@ -23,6 +23,10 @@
 enum class TServidorTeste { Firebird, Postgres };
 
 std::vector<TServidorTeste> ServidoresDeTeste();
+inline void PrintTo(TServidorTeste servidor, std::ostream *os)
+{
+    *os << (servidor == TServidorTeste::Postgres ? "Postgres" : "Firebird");
+}
 std::string NomeServidorTeste(const testing::TestParamInfo<TServidorTeste> &info);
 
 class TBancoTeste
