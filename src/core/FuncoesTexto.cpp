@@ -222,7 +222,7 @@ bool ValidarCondicoes(const QList<bool> &ACondicoes, const QStringList &AMensage
 
 // ---- Error display
 
-void TraduzirErro(std::exception &E)
+void TraduzirErro(const std::exception &E)
 {
     static const QString mensagemDaGrade =
         QStringLiteral("Invalid input value.  Use escape key to abandon changes");
@@ -230,13 +230,8 @@ void TraduzirErro(std::exception &E)
         QStringLiteral("Valor de entrada inválido. Use a tecla Esc para abandonar as alterações");
 
     QString mensagem = texto_MensagemDoErro(E);
-    if (mensagem == mensagemDaGrade) {
+    if (mensagem == mensagemDaGrade)
         mensagem = mensagemTraduzida;
-        // Only the message part of one of our exceptions is replaced; the
-        // fields of a derived class stay as they are.
-        if (auto *erroKolt = dynamic_cast<EKoltErro *>(&E))
-            *erroKolt = EKoltErro(mensagem);
-    }
 
     const QString texto = QStringLiteral("Classe [ ") + texto_NomeDaClasse(E) + QStringLiteral(" ] ")
         + texto_CR + texto_CR + QStringLiteral("Mensagem:") + texto_CR + texto_CR + mensagem;

@@ -49,8 +49,8 @@ bool ValidarCondicoes(const QList<bool> &ACondicoes, const QStringList &AMensage
 
 // Shows an unexpected exception in an error box "Erro não Esperado" with its
 // class name and message. The grid's English "invalid input value" message is
-// first translated (in the exception itself when it is one of ours).
-void TraduzirErro(std::exception &E);
+// shown translated.
+void TraduzirErro(const std::exception &E);
 
 // ---- Cleaning and shaping text
 
