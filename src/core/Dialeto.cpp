@@ -162,6 +162,8 @@ const TInicioMacro dialeto_Inicios[] = {
 
 bool dialeto_ContemMacro(const QString &sql)
 {
+    if (!sql.contains(QLatin1String("$$")))
+        return false;
     for (const TInicioMacro &m : dialeto_Inicios) {
         if (sql.contains(QLatin1String(m.Inicio), Qt::CaseInsensitive))
             return true;

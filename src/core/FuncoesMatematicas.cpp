@@ -24,12 +24,58 @@ QString StrZero(double Numero, int Tamanho, int Decimais)
     return texto.rightJustified(Tamanho, QLatin1Char('0'));
 }
 
+namespace {
+
+// 10^n for n = 0..22: every one of them is exact in a double.
+constexpr double matematicas_Potencias10[] = {
+    1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+    1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22,
+};
+
+// The decimal exponent of a: 10^e <= a < 10^(e+1).
+int matematicas_Expoente10(double a)
+{
+    int e = int(std::floor(std::log10(a)));
+    if (std::pow(10.0, e) > a)
+        --e;
+    else if (std::pow(10.0, e + 1) <= a)
+        ++e;
+    return e;
+}
+
+// Value rounded to 15 significant decimal digits, half away from zero, as
+// the decimal text of the exact binary value would round. The product by the
+// power of ten is split into its rounded value and its exact remainder, so a
+// product that merely looks like a tie is decided by the remainder.
+double matematicas_Arredondar15(double valor)
+{
+    const double absoluto = std::fabs(valor);
+    if (absoluto == 0.0 || !std::isfinite(valor) || absoluto >= 1e15)
+        return valor;
+    const int decimais = 14 - matematicas_Expoente10(absoluto);
+    if (decimais > 22) // below 1e-8: not a money amount; take the slow, exact road
+        return QString::number(valor, 'g', 15).toDouble();
+    const double potencia = matematicas_Potencias10[decimais];
+    const double produto = absoluto * potencia;
+    const double resto = std::fma(absoluto, potencia, -produto);
+    double inteiro = std::floor(produto);
+    const double fracao = produto - inteiro;
+    // The product is below 2^53, so its fraction is exact, and the remainder
+    // is smaller than half a unit of its last place: only an apparent tie
+    // needs the remainder.
+    if (fracao > 0.5 || (fracao == 0.5 && resto >= 0.0))
+        inteiro += 1.0;
+    const double resultado = inteiro / potencia;
+    return valor < 0 ? -resultado : resultado;
+}
+
+} // namespace
+
 double NTrunc(double Value)
 {
-    // The round trip through 15 significant digits removes the binary noise
-    // of the last bits: 100.49999999999999 becomes 100.5 before the cut.
-    const double arredondado = QString::number(Value, 'g', 15).toDouble();
-    return std::trunc(arredondado);
+    // Rounding to 15 significant digits first removes the binary noise of
+    // the last bits: 100.49999999999999 counts as 100.5 before the cut.
+    return std::trunc(matematicas_Arredondar15(Value));
 }
 
 double RoundDec(double Valor, int Dec)

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <random>
+
 #include "Excecoes.h"
 #include "FuncoesMatematicas.h"
 
@@ -157,4 +160,29 @@ TEST(FuncoesMatematicasDigitoB11, Erros)
     EXPECT_THROW(DigitoB11(QStringLiteral("1 2")), EErroConversao);
     EXPECT_THROW(DigitoB11(QStringLiteral("-12")), EErroConversao);
     EXPECT_THROW(DigitoB11(QString(31, u'1')), EErroFaixa);
+}
+
+static double matematicas_teste_Potencia(int n)
+{
+    return std::pow(10.0, n);
+}
+
+// The rounding to 15 significant digits is computed without a text round
+// trip; it must agree with the decimal text of the value, its definition.
+TEST(FuncoesMatematicasNTrunc, ConcordaComOTextoDe15Digitos)
+{
+    std::mt19937_64 gerador(20261213);
+    std::uniform_real_distribution<double> centavos(-1e9, 1e9);
+    std::uniform_int_distribution<int> escala(0, 12);
+    for (int i = 0; i < 200000; ++i) {
+        // Amounts, products of amounts by rates, and values right next to
+        // integers and half cents, where the noise of the last bits decides.
+        double valor = centavos(gerador) / matematicas_teste_Potencia(escala(gerador));
+        if (i % 3 == 1)
+            valor = std::nextafter(std::round(valor), i % 2 ? 1e300 : -1e300);
+        if (i % 3 == 2)
+            valor = (std::round(valor * 100) + 0.5) / 100 * 100;
+        const double referencia = std::trunc(QString::number(valor, 'g', 15).toDouble());
+        ASSERT_EQ(NTrunc(valor), referencia) << QString::number(valor, 'g', 17).toStdString();
+    }
 }
