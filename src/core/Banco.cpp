@@ -12,36 +12,22 @@ namespace {
 
 using TTipo = EBancoDados::TTipo;
 
-// Firebird status codes (isc_*) and PostgreSQL SQLSTATEs by kind.
-TTipo banco_TipoFirebird(const QString &codigo)
+// QIBASE reports Firebird's SQLCODE; QPSQL the SQLSTATE.
+TTipo banco_TipoFirebird(const QString &sqlcode, const QString &texto)
 {
-    const long long numero = codigo.toLongLong();
-    switch (numero) {
-    case 335544665: // unique_key_violation
-    case 335544349: // no_dup
-    case -803:
+    const int codigo = sqlcode.toInt();
+    if (codigo == -803)
         return TTipo::Duplicado;
-    case 335544466: // foreign_key
-    case 335544838: // foreign_key_target_doesnt_exist
-    case 335544839: // foreign_key_references_present
-    case -530:
+    if (codigo == -530)
         return TTipo::Referenciado;
-    case 335544345: // lock_conflict
-    case 335544336: // deadlock
-    case 335544878: // concurrent_transaction
-    case 335544856: // att_shutdown
-    case -913:
-    case -901:
-        return numero == 335544856 ? TTipo::ConexaoPerdida : TTipo::Bloqueio;
-    case 335544721: // network_error
-    case 335544726: // net_read_err
-    case 335544727: // net_write_err
-    case 335544741: // lost_db_connection
-    case 335544648: // conn_lost
+    // -913: deadlock and update conflicts; -901 covers many failures, among
+    // them a lock conflict of a transaction that does not wait.
+    if (codigo == -913 || (codigo == -901 && texto.contains(QLatin1String("lock conflict"), Qt::CaseInsensitive)))
+        return TTipo::Bloqueio;
+    if (codigo == -902 && (texto.contains(QLatin1String("connection"), Qt::CaseInsensitive)
+                           || texto.contains(QLatin1String("network"), Qt::CaseInsensitive)))
         return TTipo::ConexaoPerdida;
-    default:
-        return TTipo::Outro;
-    }
+    return TTipo::Outro;
 }
 
 TTipo banco_TipoPostgres(const QString &sqlstate)
@@ -90,7 +76,7 @@ EBancoDados ErroDoBanco(const QSqlError &erro, const QString &sql, const QSqlDat
     TTipo tipo = TTipo::ConexaoPerdida;
     if (erro.type() != QSqlError::ConnectionError) {
         tipo = ConexaoPostgres(conexao) ? banco_TipoPostgres(erro.nativeErrorCode())
-                                        : banco_TipoFirebird(erro.nativeErrorCode());
+                                        : banco_TipoFirebird(erro.nativeErrorCode(), texto);
     }
     return EBancoDados(tipo, banco_MensagemDoTipo(tipo, texto), sql, texto);
 }

@@ -7,7 +7,6 @@
 #include "Info.h"
 
 #include <QRegularExpression>
-#include <QTimeZone>
 
 #include <cmath>
 
