@@ -2,6 +2,7 @@
 #include "Excecoes.h"
 #include "FuncoesDatas.h"
 #include "Info.h"
+#include "SinaisEncerramento.h"
 
 #include <QApplication>
 #include <QMainWindow>
@@ -10,7 +11,9 @@
 
 int main(int argc, char *argv[])
 {
+    TSinaisEncerramento::BloquearEmTodasAsThreads();
     QApplication app(argc, argv);
+    TSinaisEncerramento::EncerrarAoReceber();
     QApplication::setApplicationName(QStringLiteral("KOLT"));
     QApplication::setOrganizationName(QStringLiteral("KOLT"));
 
