@@ -72,7 +72,7 @@ QString banco_TextoServidor(const QSqlError &erro)
 EBancoDados ErroDoBanco(const QSqlError &erro, const QString &sql, const QSqlDatabase &conexao)
 {
     const QString texto = banco_TextoServidor(erro);
-    // QPSQL reports the SQLSTATE; QIBASE the Firebird status code.
+    // QPSQL reports the SQLSTATE; QIBASE the SQLCODE.
     TTipo tipo = TTipo::ConexaoPerdida;
     if (erro.type() != QSqlError::ConnectionError) {
         tipo = ConexaoPostgres(conexao) ? banco_TipoPostgres(erro.nativeErrorCode())
