@@ -5,6 +5,8 @@
 
 #include <QSqlError>
 #include <QSqlRecord>
+#include <QRegularExpression>
+#include <QSet>
 
 #include <ibase.h>
 
@@ -226,4 +228,89 @@ void ExecutarTexto(const QSqlDatabase &conexao, const QString &sql)
     QSqlQuery query(conexao);
     if (!query.exec(sql))
         throw ErroDoBanco(query.lastError(), sql, conexao);
+}
+
+// ---- Names in SQL text
+
+QString NomeSQL(const QString &nome)
+{
+    static const QRegularExpression valido(QStringLiteral("^[A-Za-z_][A-Za-z0-9_$]{0,62}$"));
+    if (!valido.match(nome).hasMatch())
+        throw ENomeSQLInvalido(QStringLiteral("Nome inválido para o banco de dados: \"%1\".").arg(nome));
+    return nome;
+}
+
+QString ListaNomesSQL(const QString &lista)
+{
+    QStringList nomes;
+    for (const QString &nome : lista.split(u','))
+        nomes << NomeSQL(nome.trimmed());
+    return nomes.join(u',');
+}
+
+// ---- Transactions held by scope
+
+namespace {
+
+// Connections with a transaction started by a TTransacao. Connections are
+// used from the thread that opened them, so each thread keeps its own set.
+QSet<QString> &TransacoesAbertas()
+{
+    thread_local QSet<QString> abertas;
+    return abertas;
+}
+
+} // namespace
+
+TTransacao::TTransacao(const QString &conexao)
+    : FConexao(conexao)
+{
+    if (TransacoesAbertas().contains(conexao)) {
+        FAberta = true;
+        return;
+    }
+    QSqlDatabase db = QSqlDatabase::database(conexao, false);
+    if (!db.transaction())
+        throw ErroDoBanco(db.lastError(), QStringLiteral("BEGIN"), db);
+    TransacoesAbertas().insert(conexao);
+    FPropria = true;
+    FAberta = true;
+}
+
+TTransacao::~TTransacao()
+{
+    if (FAberta && FPropria)
+        Desfazer();
+}
+
+void TTransacao::Confirmar()
+{
+    if (!FAberta)
+        return;
+    FAberta = false;
+    if (!FPropria)
+        return;
+    TransacoesAbertas().remove(FConexao);
+    QSqlDatabase db = QSqlDatabase::database(FConexao, false);
+    if (!db.commit()) {
+        EBancoDados erro = ErroDoBanco(db.lastError(), QStringLiteral("COMMIT"), db);
+        db.rollback();
+        throw erro;
+    }
+}
+
+void TTransacao::Desfazer()
+{
+    if (!FAberta)
+        return;
+    FAberta = false;
+    if (!FPropria)
+        return;
+    TransacoesAbertas().remove(FConexao);
+    QSqlDatabase::database(FConexao, false).rollback();
+}
+
+bool TransacaoAberta(const QString &conexao)
+{
+    return TransacoesAbertas().contains(conexao);
 }

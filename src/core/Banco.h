@@ -72,6 +72,42 @@ private:
     QString FSQL;
 };
 
+// A name that goes into SQL text (table, column, index, generator...):
+// letters, digits, "_" and "$", not starting with a digit, at most 63
+// characters. Returns it unchanged; throws ENomeSQLInvalido otherwise.
+QString NomeSQL(const QString &nome);
+// A list of names separated by ",", each checked by NomeSQL; blanks around
+// the names are dropped. Returns the list joined by ",".
+QString ListaNomesSQL(const QString &lista);
+
+// The transaction of a connection, held by scope: started on construction
+// (or joined, when one is already open on that connection: then the outer
+// owner decides), rolled back on destruction unless Confirmar() ran.
+class TTransacao
+{
+public:
+    explicit TTransacao(const QString &conexao);
+    ~TTransacao();
+
+    TTransacao(const TTransacao &) = delete;
+    TTransacao &operator=(const TTransacao &) = delete;
+
+    // Commits when this guard started the transaction; a joined guard only
+    // marks its part as done. Throws EBancoDados when the server refuses.
+    void Confirmar();
+    // Rolls back now when this guard started the transaction.
+    void Desfazer();
+    bool Propria() const { return FPropria; }
+
+private:
+    QString FConexao;
+    bool FPropria = false;
+    bool FAberta = false;
+};
+
+// True while a TTransacao started on that connection is open.
+bool TransacaoAberta(const QString &conexao);
+
 // Runs a text as it stands: no macro rewriting and no placeholder binding.
 // For DDL, EXECUTE BLOCK and PostgreSQL function bodies, whose ":name"
 // words belong to the server.

@@ -64,3 +64,19 @@ private:
     QString FSQL;
     QString FTextoServidor;
 };
+
+// An action abandoned on purpose. The window that started it shows nothing;
+// Mensagem() says why, for the log and for tests.
+class EAbortado : public EKoltErro
+{
+public:
+    using EKoltErro::EKoltErro;
+};
+
+// A table, column or other object name that is not a plain SQL identifier,
+// refused before it reaches a statement.
+class ENomeSQLInvalido : public EKoltErro
+{
+public:
+    using EKoltErro::EKoltErro;
+};
