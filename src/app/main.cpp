@@ -2,6 +2,7 @@
 #include "Excecoes.h"
 #include "FuncoesDatas.h"
 #include "Info.h"
+#include "ParametrosKolt.h"
 #include "SinaisEncerramento.h"
 
 #include <QApplication>
@@ -19,6 +20,7 @@ int main(int argc, char *argv[])
 
     InicializarFramework();
     Info.Modulo = QStringLiteral("KOLT");
+    RegistraParametrosKolt();
     Info.SistemaOperacional = DetectarSistemaOperacional();
 
     try {

@@ -4,6 +4,7 @@
 #include "Excecoes.h"
 
 #include <QSqlError>
+#include <QSqlField>
 #include <QSqlRecord>
 #include <QRegularExpression>
 #include <QSet>
@@ -207,7 +208,7 @@ bool TConsulta::Proximo()
 
 QVariant TConsulta::Valor(int coluna) const
 {
-    return FQuery.value(coluna);
+    return ValorSemPreenchimento(FQuery.record().field(coluna), FQuery.value(coluna));
 }
 
 QVariant TConsulta::Valor(const QString &campo) const
@@ -215,7 +216,7 @@ QVariant TConsulta::Valor(const QString &campo) const
     const int indice = FQuery.record().indexOf(campo);
     if (indice < 0)
         throw EKoltErro(QStringLiteral("Campo %1 não encontrado na consulta.").arg(campo));
-    return FQuery.value(indice);
+    return Valor(indice);
 }
 
 int TConsulta::LinhasAfetadas() const
@@ -228,6 +229,34 @@ void ExecutarTexto(const QSqlDatabase &conexao, const QString &sql)
     QSqlQuery query(conexao);
     if (!query.exec(sql))
         throw ErroDoBanco(query.lastError(), sql, conexao);
+}
+
+// ---- Fixed-width text
+
+namespace {
+
+bool CampoTextoFixo(const QSqlField &campo)
+{
+    // The drivers give the server's own type code: Firebird's SQL_TEXT
+    // (with the nullable bit), PostgreSQL's bpchar.
+    constexpr int TipoCharFirebird = SQL_TEXT;
+    constexpr int TipoCharPostgres = 1042;
+    return campo.metaType().id() == QMetaType::QString
+        && ((campo.typeID() & ~1) == TipoCharFirebird || campo.typeID() == TipoCharPostgres);
+}
+
+} // namespace
+
+QVariant ValorSemPreenchimento(const QSqlField &campo, const QVariant &valor)
+{
+    if (valor.isNull() || !CampoTextoFixo(campo))
+        return valor;
+    QString texto = valor.toString();
+    qsizetype fim = texto.size();
+    while (fim > 0 && texto.at(fim - 1) == u' ')
+        --fim;
+    texto.truncate(fim);
+    return texto;
 }
 
 // ---- Names in SQL text
@@ -313,4 +342,13 @@ void TTransacao::Desfazer()
 bool TransacaoAberta(const QString &conexao)
 {
     return TransacoesAbertas().contains(conexao);
+}
+
+QString TextoDoCampo(const QVariant &valor)
+{
+    if (valor.isNull())
+        return QString();
+    if (valor.typeId() == QMetaType::QByteArray)
+        return QString::fromUtf8(valor.toByteArray());
+    return valor.toString();
 }

@@ -7,6 +7,7 @@
 
 class EBancoDados;
 class QSqlError;
+class QSqlField;
 
 // Small database helpers of the framework: where a connection is, how a
 // statement runs, how a failure is reported.
@@ -61,6 +62,7 @@ public:
     void ExecutarDireto(const QString &sql);
 
     bool Proximo();
+    // Fixed-width text comes without its padding (ValorSemPreenchimento).
     QVariant Valor(int coluna) const;
     QVariant Valor(const QString &campo) const;
     int LinhasAfetadas() const;
@@ -107,6 +109,16 @@ private:
 
 // True while a TTransacao started on that connection is open.
 bool TransacaoAberta(const QString &conexao);
+
+// A value as the program reads it: fixed-width text (CHAR) without the
+// blanks that pad it (the Firebird driver pads CHAR(n) to 4n characters on
+// a UTF-8 connection; PostgreSQL pads to n). Other values as they are.
+QVariant ValorSemPreenchimento(const QSqlField &campo, const QVariant &valor);
+
+// A text column or text blob as a QString, whatever form the driver hands
+// it in (the Firebird driver gives text blobs as bytes, in the connection's
+// UTF-8). Null stays a null QString.
+QString TextoDoCampo(const QVariant &valor);
 
 // Runs a text as it stands: no macro rewriting and no placeholder binding.
 // For DDL, EXECUTE BLOCK and PostgreSQL function bodies, whose ":name"

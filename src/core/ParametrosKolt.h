@@ -1,1 +1,15 @@
 #pragma once
+
+// The system parameters of this module ("KOLT"): their declarations with
+// the defaults, and the reconfigurations that bring parameters declared in
+// an earlier form to their present form. The parameters window runs them
+// through CarregaParametros; every other code reads the values with
+// ParametroValor, naming its own default.
+
+// Declares every parameter of the module (a row is inserted only where the
+// module, code and empty competence have none), then reconfigures.
+void CarregaParametrosModulo();
+// The reconfigurations; the result is that of the last one.
+bool ReconfiguraParametrosModulo();
+// Registers CarregaParametrosModulo under "KOLT". Called once at start-up.
+void RegistraParametrosKolt();

@@ -12,6 +12,8 @@
 #include <QLockFile>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
+#include <QSqlField>
 #include <QUrl>
 
 #include <unistd.h>
@@ -214,7 +216,9 @@ QVariant TBancoTeste::Valor(const QString &sql) const
     QSqlQuery query(Conexao());
     if (!query.exec(sql))
         throw ErroDoBanco(query.lastError(), sql, Conexao());
-    return query.next() ? query.value(0) : QVariant();
+    if (!query.next())
+        return QVariant();
+    return ValorSemPreenchimento(query.record().field(0), query.value(0));
 }
 
 void TesteBanco::SetUp()

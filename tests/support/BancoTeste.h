@@ -44,7 +44,8 @@ public:
     QSqlDatabase Conexao() const;
     // Runs a statement as it stands (no macros, no binding).
     void Executar(const QString &sql) const;
-    // First column of the first row of a query, or an invalid QVariant.
+    // First column of the first row of a query (fixed-width text without
+    // its padding), or an invalid QVariant.
     QVariant Valor(const QString &sql) const;
 
 private:

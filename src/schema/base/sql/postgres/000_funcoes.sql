@@ -47,3 +47,6 @@ returns bigint as $$
     when 'millisecond' then floor(extract(epoch from date_trunc('milliseconds', fim) - date_trunc('milliseconds', inicio)) * 1000)::bigint
   end
 $$ language sql immutable;
+
+-- Accent-free comparisons of the filters (lower(unaccent(column))).
+create extension if not exists unaccent;

@@ -41,3 +41,36 @@ create table UVE_SUPLEMENTAR (
   TITULO varchar(60)
 );
 create index IX_UVE_SUPLEMENTAR on UVE_SUPLEMENTAR (MODULO, NUM_SUPL);
+
+create table UVE_MODULOS (
+  MODULO varchar(4) not null,
+  NOME_MODULO varchar(40),
+  VERSAO char(8),
+  constraint PK_UVE_MODULOS primary key (MODULO)
+);
+
+create table UVE_VERSOES (
+  MODULO varchar(4) not null,
+  VERSAO varchar(10),
+  DATA timestamp,
+  constraint PK_UVE_VERSOES primary key (MODULO)
+);
+
+create table UVE_SESSOES (
+  ID_SESSAO integer not null,
+  ID_BANCO integer default 0 not null,
+  ID_USUARIO integer not null,
+  MODULO char(4) not null,
+  NOME_COMPUTADOR char(20),
+  IP_COMPUTADOR char(15),
+  ALIAS char(30),
+  DT_LOGIN timestamp not null,
+  DT_LOGOUT timestamp,
+  DT_LASTSEEN timestamp not null,
+  STATUS integer not null,
+  constraint UVE_SESSOES_PK primary key (ID_SESSAO),
+  constraint UVE_SESSOES_FK01 foreign key (MODULO) references UVE_MODULOS (MODULO)
+);
+create index UVE_SESSOES_IX01 on UVE_SESSOES (ID_BANCO, STATUS);
+create index UVE_SESSOES_IX02 on UVE_SESSOES (STATUS, ID_SESSAO);
+create sequence UVE_SESSOES_G01;
