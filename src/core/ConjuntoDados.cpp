@@ -1,1 +1,761 @@
 #include "ConjuntoDados.h"
+
+#include "Banco.h"
+#include "BancoSQL.h"
+#include "Excecoes.h"
+
+#include <QSqlField>
+#include <QSqlRecord>
+
+namespace {
+
+bool conj_TipoNumerico(QMetaType::Type tipo)
+{
+    switch (tipo) {
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Float:
+    case QMetaType::Double:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool conj_TipoInteiro(QMetaType::Type tipo)
+{
+    return conj_TipoNumerico(tipo) && tipo != QMetaType::Float && tipo != QMetaType::Double;
+}
+
+QMetaType::Type conj_Tipo(const QVariant &valor)
+{
+    return static_cast<QMetaType::Type>(valor.metaType().id());
+}
+
+bool conj_Nulo(const QVariant &valor)
+{
+    return !valor.isValid() || valor.isNull();
+}
+
+// Exact match of two values as a key search needs it: numbers by value
+// whatever their width, other values of different types by their text.
+bool conj_ValoresIguais(const QVariant &a, const QVariant &b)
+{
+    if (conj_Nulo(a) || conj_Nulo(b))
+        return conj_Nulo(a) && conj_Nulo(b);
+    const QMetaType::Type tipoA = conj_Tipo(a);
+    const QMetaType::Type tipoB = conj_Tipo(b);
+    if (conj_TipoInteiro(tipoA) && conj_TipoInteiro(tipoB))
+        return a.toLongLong() == b.toLongLong();
+    if (conj_TipoNumerico(tipoA) && conj_TipoNumerico(tipoB))
+        return a.toDouble() == b.toDouble();
+    if (tipoA == tipoB)
+        return a == b;
+    return a.toString() == b.toString();
+}
+
+TCampo conj_CampoDoResultado(const QSqlField &coluna)
+{
+    TCampo campo;
+    campo.Nome = coluna.name();
+    campo.Tipo = static_cast<QMetaType::Type>(coluna.metaType().id());
+    // Tamanho stays 0: the drivers report a text column's length in bytes
+    // of the connection's character set on one server and in characters on
+    // the other.
+    if (conj_TipoNumerico(campo.Tipo))
+        campo.Alinhamento = Qt::AlignRight | Qt::AlignVCenter;
+    return campo;
+}
+
+bool conj_CaractereDeNome(QChar c)
+{
+    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'_';
+}
+
+// The placeholders (":NOME") of a statement, as the SQL driver finds them:
+// not inside quotes, and not the second colon of a PostgreSQL "::" cast.
+QStringList conj_NomesParametros(const QString &sql)
+{
+    QStringList nomes;
+    QChar aspas;   // the quote being read; null outside quotes
+    for (int i = 0; i < sql.size(); ++i) {
+        const QChar c = sql.at(i);
+        if (!aspas.isNull()) {
+            if (c == aspas)
+                aspas = QChar();
+            continue;
+        }
+        if (c == u'\'' || c == u'"') {
+            aspas = c;
+            continue;
+        }
+        if (c != u':' || (i > 0 && sql.at(i - 1) == u':'))
+            continue;
+        int fim = i + 1;
+        while (fim < sql.size() && conj_CaractereDeNome(sql.at(fim)))
+            ++fim;
+        if (fim == i + 1)
+            continue;
+        const QString nome = sql.mid(i + 1, fim - i - 1);
+        if (!nomes.contains(nome))
+            nomes.append(nome);
+        i = fim - 1;
+    }
+    return nomes;
+}
+
+} // namespace
+
+TConjuntoDados::TConjuntoDados(const QString &nome, QObject *dono)
+    : QAbstractTableModel(dono)
+{
+    setObjectName(nome);
+}
+
+TConjuntoDados::~TConjuntoDados() = default;
+
+// ---- Source
+
+void TConjuntoDados::DefinirSQL(const QString &sql)
+{
+    FSQL = sql;
+}
+
+void TConjuntoDados::DefinirConexao(const QString &conexao)
+{
+    FConexao = conexao;
+}
+
+QString TConjuntoDados::Conexao() const
+{
+    return FConexao.isEmpty() ? AliasPadrao : FConexao;
+}
+
+void TConjuntoDados::DefinirParametro(const QString &nome, const QVariant &valor)
+{
+    FParametros.insert(nome.toUpper(), valor);
+}
+
+QVariant TConjuntoDados::Parametro(const QString &nome) const
+{
+    return FParametros.value(nome.toUpper());
+}
+
+void TConjuntoDados::DefinirMestre(TConjuntoDados *mestre)
+{
+    for (const TConjuntoDados *acima = mestre; acima; acima = acima->Mestre()) {
+        if (acima == this)
+            throw EKoltErro(QStringLiteral("O conjunto de dados %1 não pode ser mestre de si mesmo.").arg(objectName()));
+    }
+    disconnect(FLigacaoMestre);
+    FMestre = mestre;
+    if (mestre)
+        FLigacaoMestre = connect(mestre, &TConjuntoDados::RegistroMudou, this, &TConjuntoDados::MestreMudou);
+}
+
+void TConjuntoDados::MestreMudou()
+{
+    if (!Ativo() || !FMestre || !FMestre->Ativo())
+        return;
+    // One reset of the views for the closing and the opening.
+    DesabilitarControles();
+    try {
+        Fechar();
+        Abrir();
+    } catch (...) {
+        HabilitarControles();
+        throw;
+    }
+    HabilitarControles();
+}
+
+void TConjuntoDados::VincularParametros(TConsulta &consulta) const
+{
+    for (const QString &nome : conj_NomesParametros(FSQL)) {
+        const QString chave = nome.toUpper();
+        if (FParametros.contains(chave)) {
+            consulta.Vincular(nome, FParametros.value(chave));
+            continue;
+        }
+        const int campoMestre = FMestre ? FMestre->IndiceCampo(nome) : -1;
+        if (campoMestre >= 0) {
+            consulta.Vincular(nome, FMestre->Valor(campoMestre));
+            continue;
+        }
+        throw EKoltErro(QStringLiteral("O parâmetro %1 do conjunto de dados %2 não tem valor.").arg(nome, objectName()));
+    }
+}
+
+// ---- Fields
+
+void TConjuntoDados::AdicionarCampo(const TCampo &campo)
+{
+    ExigirFechado();
+    if (campo.Nome.trimmed().isEmpty())
+        throw EKoltErro(QStringLiteral("Campo sem nome em %1.").arg(objectName()));
+    if (IndiceCampo(campo.Nome) >= 0)
+        throw EKoltErro(QStringLiteral("O campo %1 já existe em %2.").arg(campo.Nome, objectName()));
+    ComecarReset();
+    FCampos.append(campo);
+    TerminarReset();
+}
+
+void TConjuntoDados::RemoverCampos()
+{
+    ExigirFechado();
+    ComecarReset();
+    FCampos.clear();
+    FCamposDoResultado = false;
+    TerminarReset();
+}
+
+int TConjuntoDados::IndiceCampo(const QString &nome) const
+{
+    for (int i = 0; i < FCampos.size(); ++i) {
+        if (FCampos.at(i).Nome.compare(nome, Qt::CaseInsensitive) == 0)
+            return i;
+    }
+    return -1;
+}
+
+int TConjuntoDados::IndiceCampoExigido(const QString &nome) const
+{
+    const int indice = IndiceCampo(nome);
+    if (indice < 0)
+        throw EKoltErro(QStringLiteral("Campo %1 não encontrado em %2.").arg(nome, objectName()));
+    return indice;
+}
+
+const TCampo &TConjuntoDados::Campo(const QString &nome) const
+{
+    return FCampos.at(IndiceCampoExigido(nome));
+}
+
+// Field names separated by ";", each one required.
+QList<int> TConjuntoDados::IndicesCampos(const QString &campos) const
+{
+    QList<int> indices;
+    for (const QString &nome : campos.split(u';')) {
+        if (!nome.trimmed().isEmpty())
+            indices.append(IndiceCampoExigido(nome.trimmed()));
+    }
+    return indices;
+}
+
+QVariant TConjuntoDados::Nulo(int indice) const
+{
+    const QMetaType::Type tipo = FCampos.at(indice).Tipo;
+    return tipo == QMetaType::UnknownType ? QVariant() : QVariant(QMetaType(tipo));
+}
+
+// The value as the field keeps it: a null of the field's type for null (and
+// for an empty text in a field that is not text), else converted.
+QVariant TConjuntoDados::Convertido(int indice, const QVariant &valor) const
+{
+    const TCampo &campo = FCampos.at(indice);
+    if (conj_Nulo(valor))
+        return Nulo(indice);
+    if (campo.Tipo == QMetaType::UnknownType || conj_Tipo(valor) == campo.Tipo)
+        return valor;
+    if (campo.Tipo != QMetaType::QString && conj_Tipo(valor) == QMetaType::QString && valor.toString().isEmpty())
+        return Nulo(indice);
+    QVariant convertido = valor;
+    if (!convertido.convert(QMetaType(campo.Tipo)))
+        throw EErroConversao(QStringLiteral("\"%1\" não é um valor válido para o campo %2.")
+                                 .arg(valor.toString(), campo.RotuloExibido()));
+    return convertido;
+}
+
+// ---- Opening and closing
+
+void TConjuntoDados::Abrir()
+{
+    if (Ativo())
+        return;
+    if (FSQL.trimmed().isEmpty())
+        throw EKoltErro(QStringLiteral("O conjunto de dados %1 não tem SQL para abrir.").arg(objectName()));
+
+    TConsulta consulta(Conexao());
+    consulta.Query().setForwardOnly(true);
+    consulta.Preparar(FSQL);
+    VincularParametros(consulta);
+    consulta.Executar();
+
+    // The fields, and for each one the column of the result it reads.
+    const QSqlRecord registro = consulta.Query().record();
+    QList<TCampo> campos = FCampos;
+    QList<int> colunas;
+    const bool doResultado = campos.isEmpty();
+    if (doResultado) {
+        for (int coluna = 0; coluna < registro.count(); ++coluna) {
+            campos.append(conj_CampoDoResultado(registro.field(coluna)));
+            colunas.append(coluna);
+        }
+    } else {
+        for (const TCampo &campo : campos) {
+            const int coluna = registro.indexOf(campo.Nome);
+            if (coluna < 0)
+                throw EKoltErro(QStringLiteral("Campo %1 não encontrado no resultado de %2.").arg(campo.Nome, objectName()));
+            colunas.append(coluna);
+        }
+    }
+
+    QList<QVariantList> linhas;
+    while (consulta.Proximo()) {
+        QVariantList linha;
+        linha.reserve(colunas.size());
+        for (const int coluna : colunas)
+            linha.append(consulta.Valor(coluna));
+        linhas.append(linha);
+    }
+
+    ComecarReset();
+    FCampos = campos;
+    FCamposDoResultado = doResultado;
+    FLinhas = linhas;
+    FEdicao.clear();
+    FEstado = TEstadoDados::Navegacao;
+    FLinha = linhas.isEmpty() ? -1 : 0;
+    FInicio = true;
+    FFim = linhas.isEmpty();
+    TerminarReset();
+    AvisarRegistroMudou();
+}
+
+void TConjuntoDados::Fechar()
+{
+    if (!Ativo())
+        return;
+    ComecarReset();
+    FLinhas.clear();
+    FEdicao.clear();
+    FEstado = TEstadoDados::Inativo;
+    FLinha = -1;
+    FInicio = true;
+    FFim = true;
+    if (FCamposDoResultado) {
+        FCampos.clear();
+        FCamposDoResultado = false;
+    }
+    TerminarReset();
+    AvisarRegistroMudou();
+}
+
+void TConjuntoDados::CriarDados()
+{
+    if (FCampos.isEmpty())
+        throw EKoltErro(QStringLiteral("O conjunto de dados %1 não tem campos definidos.").arg(objectName()));
+    AbrirVazio();
+}
+
+void TConjuntoDados::Esvaziar()
+{
+    ExigirAtivo();
+    AbrirVazio();
+}
+
+// Open, without rows.
+void TConjuntoDados::AbrirVazio()
+{
+    ComecarReset();
+    FLinhas.clear();
+    FEdicao.clear();
+    FEstado = TEstadoDados::Navegacao;
+    FLinha = -1;
+    FInicio = true;
+    FFim = true;
+    TerminarReset();
+    AvisarRegistroMudou();
+}
+
+// ---- Cursor
+
+void TConjuntoDados::MoverPara(int linha, bool inicio, bool fim)
+{
+    const bool mudou = linha != FLinha;
+    FLinha = linha;
+    FInicio = inicio;
+    FFim = fim;
+    if (mudou)
+        AvisarRegistroMudou();
+}
+
+void TConjuntoDados::Primeiro()
+{
+    ExigirAtivo();
+    GravarSeEmEdicao();
+    MoverPara(FLinhas.isEmpty() ? -1 : 0, true, FLinhas.isEmpty());
+}
+
+void TConjuntoDados::Ultimo()
+{
+    ExigirAtivo();
+    GravarSeEmEdicao();
+    MoverPara(FLinhas.size() - 1, FLinhas.isEmpty(), true);
+}
+
+void TConjuntoDados::Proximo()
+{
+    ExigirAtivo();
+    GravarSeEmEdicao();
+    if (FFim)
+        return;
+    if (FLinha + 1 < FLinhas.size())
+        MoverPara(FLinha + 1, false, false);
+    else
+        MoverPara(FLinha, false, true);
+}
+
+void TConjuntoDados::Anterior()
+{
+    ExigirAtivo();
+    GravarSeEmEdicao();
+    if (FInicio)
+        return;
+    if (FLinha > 0)
+        MoverPara(FLinha - 1, false, false);
+    else
+        MoverPara(FLinha, true, false);
+}
+
+void TConjuntoDados::IrPara(int linha)
+{
+    ExigirAtivo();
+    if (linha < 0 || linha >= FLinhas.size())
+        throw EErroFaixa(QStringLiteral("Linha %1 fora de %2.").arg(linha).arg(objectName()));
+    GravarSeEmEdicao();
+    MoverPara(linha, false, false);
+}
+
+int TConjuntoDados::ProcurarLinha(const QList<int> &indices, const QVariantList &valores) const
+{
+    for (int linha = 0; linha < FLinhas.size(); ++linha) {
+        bool igual = true;
+        for (int k = 0; k < indices.size() && igual; ++k)
+            igual = conj_ValoresIguais(FLinhas.at(linha).at(indices.at(k)), valores.at(k));
+        if (igual)
+            return linha;
+    }
+    return -1;
+}
+
+bool TConjuntoDados::Localizar(const QString &campos, const QVariant &valores)
+{
+    ExigirAtivo();
+    const QList<int> indices = IndicesCampos(campos);
+    const QVariantList lista = indices.size() == 1 && valores.metaType().id() != QMetaType::QVariantList
+                                   ? QVariantList{valores}
+                                   : valores.toList();
+    if (indices.isEmpty() || lista.size() != indices.size())
+        throw EKoltErro(QStringLiteral("Localizar em %1: %2 campo(s) e %3 valor(es).")
+                            .arg(objectName()).arg(indices.size()).arg(lista.size()));
+    GravarSeEmEdicao();
+    const int linha = ProcurarLinha(indices, lista);
+    if (linha < 0)
+        return false;
+    MoverPara(linha, false, false);
+    return true;
+}
+
+// ---- Values
+
+QVariant TConjuntoDados::Valor(const QString &campo) const
+{
+    return Valor(IndiceCampoExigido(campo));
+}
+
+QVariant TConjuntoDados::Valor(int indice) const
+{
+    if (indice < 0 || indice >= FCampos.size())
+        throw EErroFaixa(QStringLiteral("Campo %1 fora de %2.").arg(indice).arg(objectName()));
+    if (FLinha < 0)
+        return Nulo(indice);
+    if (FEstado == TEstadoDados::Edicao || FEstado == TEstadoDados::Insercao)
+        return FEdicao.at(indice);
+    return FLinhas.at(FLinha).at(indice);
+}
+
+void TConjuntoDados::DefinirValor(const QString &campo, const QVariant &valor)
+{
+    DefinirValor(IndiceCampoExigido(campo), valor);
+}
+
+void TConjuntoDados::DefinirValor(int indice, const QVariant &valor)
+{
+    ExigirEdicao();
+    if (indice < 0 || indice >= FCampos.size())
+        throw EErroFaixa(QStringLiteral("Campo %1 fora de %2.").arg(indice).arg(objectName()));
+    if (FCampos.at(indice).SomenteLeitura)
+        throw EKoltErro(QStringLiteral("O campo %1 não pode ser alterado.").arg(FCampos.at(indice).RotuloExibido()));
+    FEdicao[indice] = Convertido(indice, valor);
+    if (!ControlesDesabilitados())
+        emit dataChanged(index(FLinha, indice), index(FLinha, indice));
+}
+
+// ---- Editing
+
+void TConjuntoDados::Editar()
+{
+    ExigirAtivo();
+    if (FEstado == TEstadoDados::Edicao || FEstado == TEstadoDados::Insercao)
+        return;
+    if (FLinhas.isEmpty()) {
+        Adicionar();
+        return;
+    }
+    FEdicao = FLinhas.at(FLinha);
+    FEstado = TEstadoDados::Edicao;
+}
+
+void TConjuntoDados::Inserir()
+{
+    ExigirAtivo();
+    GravarSeEmEdicao();
+    ComecarInsercao(qMax(FLinha, 0));
+}
+
+void TConjuntoDados::Adicionar()
+{
+    ExigirAtivo();
+    GravarSeEmEdicao();
+    ComecarInsercao(FLinhas.size());
+}
+
+void TConjuntoDados::ComecarInsercao(int posicao)
+{
+    FEdicao.clear();
+    for (int i = 0; i < FCampos.size(); ++i)
+        FEdicao.append(Nulo(i));
+    if (!ControlesDesabilitados())
+        beginInsertRows(QModelIndex(), posicao, posicao);
+    FLinhas.insert(posicao, FEdicao);
+    if (!ControlesDesabilitados())
+        endInsertRows();
+    FLinhaAntesInsercao = FLinha;
+    FEstado = TEstadoDados::Insercao;
+    FLinha = posicao;
+    FInicio = false;
+    FFim = false;
+    AvisarRegistroMudou();
+}
+
+void TConjuntoDados::Gravar()
+{
+    ExigirEdicao();
+    for (int i = 0; i < FCampos.size(); ++i) {
+        const QVariant &valor = FEdicao.at(i);
+        const bool vazio = conj_Nulo(valor) || (conj_Tipo(valor) == QMetaType::QString && valor.toString().isEmpty());
+        if (FCampos.at(i).Obrigatorio && vazio)
+            throw EKoltErro(QStringLiteral("O campo \"%1\" deve ser preenchido.").arg(FCampos.at(i).RotuloExibido()));
+    }
+    FLinhas[FLinha] = FEdicao;
+    FEdicao.clear();
+    FEstado = TEstadoDados::Navegacao;
+    if (!ControlesDesabilitados() && !FCampos.isEmpty())
+        emit dataChanged(index(FLinha, 0), index(FLinha, FCampos.size() - 1));
+    AvisarRegistroMudou();
+}
+
+void TConjuntoDados::GravarSeEmEdicao()
+{
+    if (FEstado == TEstadoDados::Edicao || FEstado == TEstadoDados::Insercao)
+        Gravar();
+}
+
+void TConjuntoDados::Cancelar()
+{
+    if (FEstado == TEstadoDados::Edicao) {
+        FEdicao.clear();
+        FEstado = TEstadoDados::Navegacao;
+        if (!ControlesDesabilitados() && !FCampos.isEmpty())
+            emit dataChanged(index(FLinha, 0), index(FLinha, FCampos.size() - 1));
+        return;
+    }
+    if (FEstado != TEstadoDados::Insercao)
+        return;
+    if (!ControlesDesabilitados())
+        beginRemoveRows(QModelIndex(), FLinha, FLinha);
+    FLinhas.removeAt(FLinha);
+    if (!ControlesDesabilitados())
+        endRemoveRows();
+    FEdicao.clear();
+    FEstado = TEstadoDados::Navegacao;
+    // Back to the row that was current before the insertion.
+    FLinha = qMin(FLinhaAntesInsercao, FLinhas.size() - 1);
+    FInicio = FLinhas.isEmpty();
+    FFim = FLinhas.isEmpty();
+    AvisarRegistroMudou();
+}
+
+// ---- Bookmarks
+
+QList<int> TConjuntoDados::IndicesDoMarcador() const
+{
+    if (!FCamposChave.trimmed().isEmpty())
+        return IndicesCampos(FCamposChave);
+    QList<int> todos;
+    for (int i = 0; i < FCampos.size(); ++i)
+        todos.append(i);
+    return todos;
+}
+
+TMarcador TConjuntoDados::Marcador() const
+{
+    if (!Ativo() || FLinha < 0)
+        return {};
+    TMarcador marcador;
+    for (const int indice : IndicesDoMarcador())
+        marcador.append(FLinhas.at(FLinha).at(indice));
+    return marcador;
+}
+
+bool TConjuntoDados::MarcadorValido(const TMarcador &marcador) const
+{
+    if (!Ativo() || marcador.isEmpty())
+        return false;
+    const QList<int> indices = IndicesDoMarcador();
+    return indices.size() == marcador.size() && ProcurarLinha(indices, marcador) >= 0;
+}
+
+void TConjuntoDados::IrParaMarcador(const TMarcador &marcador)
+{
+    ExigirAtivo();
+    GravarSeEmEdicao();
+    const QList<int> indices = IndicesDoMarcador();
+    const int linha = indices.size() == marcador.size() ? ProcurarLinha(indices, marcador) : -1;
+    if (marcador.isEmpty() || linha < 0)
+        throw EKoltErro(QStringLiteral("Registro não encontrado em %1.").arg(objectName()));
+    MoverPara(linha, false, false);
+}
+
+// ---- Views and details
+
+void TConjuntoDados::DesabilitarControles()
+{
+    ++FDesabilitados;
+}
+
+void TConjuntoDados::HabilitarControles()
+{
+    if (FDesabilitados == 0)
+        return;
+    --FDesabilitados;
+    if (FDesabilitados > 0)
+        return;
+    beginResetModel();
+    endResetModel();
+    emit RegistroMudou();
+}
+
+void TConjuntoDados::AvisarRegistroMudou()
+{
+    if (!ControlesDesabilitados())
+        emit RegistroMudou();
+}
+
+void TConjuntoDados::ComecarReset()
+{
+    if (!ControlesDesabilitados())
+        beginResetModel();
+}
+
+void TConjuntoDados::TerminarReset()
+{
+    if (!ControlesDesabilitados())
+        endResetModel();
+}
+
+// ---- State checks
+
+void TConjuntoDados::ExigirAtivo() const
+{
+    if (!Ativo())
+        throw EKoltErro(QStringLiteral("O conjunto de dados %1 está fechado.").arg(objectName()));
+}
+
+void TConjuntoDados::ExigirFechado() const
+{
+    if (Ativo())
+        throw EKoltErro(QStringLiteral("O conjunto de dados %1 está aberto.").arg(objectName()));
+}
+
+void TConjuntoDados::ExigirEdicao() const
+{
+    if (FEstado != TEstadoDados::Edicao && FEstado != TEstadoDados::Insercao)
+        throw EKoltErro(QStringLiteral("O conjunto de dados %1 não está em edição.").arg(objectName()));
+}
+
+// ---- Table model
+
+int TConjuntoDados::rowCount(const QModelIndex &pai) const
+{
+    return pai.isValid() ? 0 : FLinhas.size();
+}
+
+int TConjuntoDados::columnCount(const QModelIndex &pai) const
+{
+    return pai.isValid() ? 0 : FCampos.size();
+}
+
+QVariant TConjuntoDados::data(const QModelIndex &indice, int papel) const
+{
+    // While the controls are disabled a view may still ask for rows that
+    // are gone; it gets nothing until the reset.
+    if (!indice.isValid() || indice.row() >= FLinhas.size() || indice.column() >= FCampos.size())
+        return QVariant();
+    const bool emEdicao = FEstado == TEstadoDados::Edicao || FEstado == TEstadoDados::Insercao;
+    const QVariant valor = emEdicao && indice.row() == FLinha ? FEdicao.at(indice.column())
+                                                               : FLinhas.at(indice.row()).at(indice.column());
+    switch (papel) {
+    case Qt::DisplayRole:
+        return conj_Nulo(valor) ? QVariant() : valor;
+    case Qt::EditRole:
+        return valor;
+    case Qt::TextAlignmentRole:
+        return static_cast<int>(FCampos.at(indice.column()).Alinhamento);
+    default:
+        return QVariant();
+    }
+}
+
+QVariant TConjuntoDados::headerData(int secao, Qt::Orientation orientacao, int papel) const
+{
+    if (orientacao == Qt::Horizontal && papel == Qt::DisplayRole && secao >= 0 && secao < FCampos.size())
+        return FCampos.at(secao).RotuloExibido();
+    return QAbstractTableModel::headerData(secao, orientacao, papel);
+}
+
+Qt::ItemFlags TConjuntoDados::flags(const QModelIndex &indice) const
+{
+    if (!indice.isValid() || indice.column() >= FCampos.size())
+        return Qt::NoItemFlags;
+    Qt::ItemFlags resultado = Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemNeverHasChildren;
+    if (!FCampos.at(indice.column()).SomenteLeitura)
+        resultado |= Qt::ItemIsEditable;
+    return resultado;
+}
+
+// An edit in a grid cell: the cell's row becomes current and goes into
+// edit. A refused value (wrong type, read-only field, a required field of
+// the row left behind) makes the edit fail, as views expect.
+bool TConjuntoDados::setData(const QModelIndex &indice, const QVariant &valor, int papel)
+{
+    if (!indice.isValid() || papel != Qt::EditRole || indice.row() >= FLinhas.size()
+        || indice.column() >= FCampos.size())
+        return false;
+    try {
+        if (indice.row() != FLinha)
+            IrPara(indice.row());
+        Editar();
+        DefinirValor(indice.column(), valor);
+        return true;
+    } catch (const EKoltErro &) {
+        return false;
+    }
+}

@@ -1,1 +1,214 @@
 #pragma once
+
+#include <QAbstractTableModel>
+#include <QHash>
+#include <QList>
+#include <QMetaType>
+#include <QPointer>
+#include <QString>
+#include <QVariant>
+
+class TConsulta;
+
+// The data set of a window: the rows of a query (or rows kept only in
+// memory) held in memory with a current row, a state and field
+// definitions. It is also a table model, so a grid shows it directly.
+//
+// A data set with SQL opens by running it on its connection; one without SQL
+// is an in-memory data set, created empty from its field definitions
+// (CriarDados) and filled by the program. Changes are kept in memory only:
+// writing rows back to the database is the registration window's work.
+
+enum class TEstadoDados { Inativo, Navegacao, Edicao, Insercao };
+
+// The definition of one field of a data set. A plain value: copying it
+// copies every setting.
+struct TCampo
+{
+    QString Nome;
+    QMetaType::Type Tipo = QMetaType::QString;
+    int Tamanho = 0;                  // length of text fields; 0: not known (fields taken from a result)
+    QString Rotulo;                   // column title; empty: the name
+    int Largura = 0;                  // display width in characters; 0: not given
+    Qt::Alignment Alinhamento = Qt::AlignLeft | Qt::AlignVCenter;
+    bool Visivel = true;
+    bool Obrigatorio = false;         // Gravar refuses a row without a value here
+    bool SomenteLeitura = false;      // DefinirValor refuses to change it
+    // Kept and copied with the field for the windows that edit and show it.
+    QString MascaraEdicao;
+    QString FormatoExibicao;
+    QString FormatoEdicao;
+    QString ValorPadrao;              // default expression text
+    QString Restricao;                // custom constraint (SQL condition)
+    QString MensagemRestricao;        // message shown when the constraint fails
+
+    QString RotuloExibido() const { return Rotulo.isEmpty() ? Nome : Rotulo; }
+};
+
+// The position of a row that survives a reopening: the values of the key
+// fields of that row (of all its fields when no key fields are set). Empty
+// when there was no current row.
+using TMarcador = QVariantList;
+
+class TConjuntoDados : public QAbstractTableModel
+{
+    Q_OBJECT
+
+public:
+    // nome becomes the object name, which messages show.
+    explicit TConjuntoDados(const QString &nome = QString(), QObject *dono = nullptr);
+    ~TConjuntoDados() override;
+
+    // ---- Source
+    void DefinirSQL(const QString &sql);
+    QString SQL() const { return FSQL; }
+    // Connection name; empty means AliasPadrao at the time of opening.
+    void DefinirConexao(const QString &conexao);
+    QString Conexao() const;
+    // A value for the placeholder :nome of the SQL (letter case ignored).
+    void DefinirParametro(const QString &nome, const QVariant &valor);
+    QVariant Parametro(const QString &nome) const;
+    int Tag() const { return FTag; }
+    void DefinirTag(int tag) { FTag = tag; }
+
+    // Master/detail: a placeholder without its own value takes the value of
+    // the master's field of the same name when this data set opens, and an
+    // open detail reopens whenever the master's current row changes (a
+    // failure to reopen reaches the code that moved the master). Throws
+    // EKoltErro when the link would make a circle.
+    void DefinirMestre(TConjuntoDados *mestre);
+    TConjuntoDados *Mestre() const { return FMestre; }
+
+    // ---- Fields (added and removed only while closed)
+    void AdicionarCampo(const TCampo &campo);
+    void RemoverCampos();
+    const QList<TCampo> &Campos() const { return FCampos; }
+    // Index of the field of that name (letter case ignored); -1 when missing.
+    int IndiceCampo(const QString &nome) const;
+    // Throws EKoltErro when missing.
+    const TCampo &Campo(const QString &nome) const;
+    // Key fields of the bookmarks, separated by ";".
+    void DefinirCamposChave(const QString &campos) { FCamposChave = campos; }
+    QString CamposChave() const { return FCamposChave; }
+
+    // ---- Opening and closing
+    // Runs the SQL and loads every row; the first row becomes current.
+    // Without field definitions the fields come from the result (and go
+    // away again on closing); defined fields keep their settings and take
+    // the result's column of the same name. Throws EBancoDados when the
+    // statement fails and EKoltErro when there is no SQL, a placeholder has
+    // no value or a defined field is not in the result.
+    void Abrir();
+    void Fechar();
+    // Opens empty from the field definitions (an open data set loses its
+    // rows). Throws EKoltErro without fields.
+    void CriarDados();
+    // Removes every row of an open data set.
+    void Esvaziar();
+    bool Ativo() const { return FEstado != TEstadoDados::Inativo; }
+    TEstadoDados Estado() const { return FEstado; }
+
+    // ---- Cursor. A move first saves a row being edited (Gravar).
+    void Primeiro();
+    void Proximo();
+    void Anterior();
+    void Ultimo();
+    // Fim: a Proximo went past the last row, Ultimo ran, or there are no
+    // rows. Inicio: the same at the other end. Both are true when closed.
+    bool Fim() const { return FFim; }
+    bool Inicio() const { return FInicio; }
+    // The current row, from 0; -1 when there is none.
+    int Linha() const { return FLinha; }
+    void IrPara(int linha);
+    int Quantidade() const { return FLinhas.size(); }
+    // Moves to the first row whose fields (names separated by ";") hold
+    // exactly the values (one value, or a QVariantList with one per field).
+    // False, and the cursor stays, when no row matches.
+    bool Localizar(const QString &campos, const QVariant &valores);
+
+    // ---- Values of the current row (null when there is none)
+    QVariant Valor(const QString &campo) const;
+    QVariant Valor(int indice) const;
+    // Only in edit or insert. The value is converted to the field's type;
+    // EErroConversao when it does not convert.
+    void DefinirValor(const QString &campo, const QVariant &valor);
+    void DefinirValor(int indice, const QVariant &valor);
+
+    // ---- Editing in memory
+    // Edits the current row (on an empty data set: Adicionar).
+    void Editar();
+    // A new row before the current one.
+    void Inserir();
+    // A new row after the last one.
+    void Adicionar();
+    // Keeps the row being edited or inserted. Throws EKoltErro, and stays in
+    // edit, when a required field has no value.
+    void Gravar();
+    // Drops the changes; a row being inserted goes away.
+    void Cancelar();
+
+    // ---- Bookmarks
+    TMarcador Marcador() const;
+    bool MarcadorValido(const TMarcador &marcador) const;
+    // Throws EKoltErro when no row matches.
+    void IrParaMarcador(const TMarcador &marcador);
+
+    // ---- Views and details. Counted: while disabled, views and details get
+    // no notice of each change; the last enable resets the views once and
+    // tells the details the current row changed.
+    void DesabilitarControles();
+    void HabilitarControles();
+    bool ControlesDesabilitados() const { return FDesabilitados > 0; }
+
+    // ---- Table model
+    int rowCount(const QModelIndex &pai = QModelIndex()) const override;
+    int columnCount(const QModelIndex &pai = QModelIndex()) const override;
+    QVariant data(const QModelIndex &indice, int papel = Qt::DisplayRole) const override;
+    QVariant headerData(int secao, Qt::Orientation orientacao, int papel = Qt::DisplayRole) const override;
+    bool setData(const QModelIndex &indice, const QVariant &valor, int papel = Qt::EditRole) override;
+    Qt::ItemFlags flags(const QModelIndex &indice) const override;
+
+signals:
+    // The current row changed, or the data set opened, closed or emptied.
+    void RegistroMudou();
+
+private:
+    void ExigirAtivo() const;
+    void ExigirFechado() const;
+    void ExigirEdicao() const;
+    int IndiceCampoExigido(const QString &nome) const;
+    QList<int> IndicesCampos(const QString &campos) const;
+    int ProcurarLinha(const QList<int> &indices, const QVariantList &valores) const;
+    QVariant Nulo(int indice) const;
+    QVariant Convertido(int indice, const QVariant &valor) const;
+    void VincularParametros(TConsulta &consulta) const;
+    void ComecarInsercao(int posicao);
+    void GravarSeEmEdicao();
+    void MoverPara(int linha, bool inicio, bool fim);
+    void AvisarRegistroMudou();
+    void AbrirVazio();
+    void ComecarReset();
+    void TerminarReset();
+    QList<int> IndicesDoMarcador() const;
+    void MestreMudou();
+
+    QString FSQL;
+    QString FConexao;
+    QHash<QString, QVariant> FParametros;   // by upper-case name
+    int FTag = 0;
+    QPointer<TConjuntoDados> FMestre;
+    QMetaObject::Connection FLigacaoMestre;
+
+    QList<TCampo> FCampos;
+    bool FCamposDoResultado = false;        // fields made by Abrir from the result
+    QString FCamposChave;
+
+    QList<QVariantList> FLinhas;
+    QVariantList FEdicao;                   // values of the row being edited
+    TEstadoDados FEstado = TEstadoDados::Inativo;
+    int FLinha = -1;
+    int FLinhaAntesInsercao = -1;
+    bool FInicio = true;
+    bool FFim = true;
+    int FDesabilitados = 0;
+};

@@ -275,7 +275,7 @@ void dbTableList(const QString &conexao, QStringList &lista, const QString &filt
     } else {
         consulta.Preparar(QStringLiteral(
             "select trim(RDB$RELATION_NAME) from RDB$RELATIONS"
-            " where RDB$RELATION_NAME like :FILTRO escape '\\' order by 1"));
+            " where RDB$RELATION_NAME like cast(:FILTRO as varchar(255)) escape '\\' order by 1"));
     }
     consulta.Vincular(QStringLiteral("FILTRO"), EscaparLike(filtro.toUpper()) + QLatin1Char('%'));
     consulta.Executar();

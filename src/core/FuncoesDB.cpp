@@ -151,7 +151,7 @@ qint64 getGeneratorValor(const QString &Generator, int Incremento)
 {
     // PostgreSQL's gen_id takes the generator's name as text (the macro
     // quotes it) and needs no table to select from.
-    QString sql = QStringLiteral("Select $$gen_id(%1, %2) as ID").arg(NomeSQL(Generator)).arg(Incremento);
+    QString sql = QStringLiteral("Select $$gen_id(%1, %2)$$ as ID").arg(NomeSQL(Generator)).arg(Incremento);
     if (!BancoSQL.Postgres)
         sql += QStringLiteral(" from RDB$Database");
     TConsulta consulta(AliasPadrao);
