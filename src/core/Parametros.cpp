@@ -246,13 +246,18 @@ QVariant ValorParametro(const QString &NomeParametro, const QString &Modulo,
     if (!ChaveCabe(modulo, codigo, competencia))
         return padrao;
 
+    // ITEMS is read only for the types that return it or need its lines:
+    // opening a text blob for every read would cost a fifth of the call.
     QString sql = QStringLiteral(
-        "SELECT TIPO, VALOR, TAMANHO, DECIMAIS, ITEMS FROM UVE_PARAMETROS\n"
+        "SELECT TIPO, VALOR, TAMANHO, DECIMAIS, CASE WHEN TIPO IN ('M', 'V') THEN ITEMS END\n"
+        "FROM UVE_PARAMETROS\n"
         "WHERE (MODULO = :MODULO) AND (UPPER(PARAMETRO) = :PARAMETRO)\n");
+    // Without a competence several rows may answer: the general row first,
+    // then the newest competence.
     if (!competencia.isEmpty())
         sql += QLatin1String(" AND COMPETENCIA = :COMPETENCIA\n");
-    // Several competences: the general row first, then the newest one.
-    sql += QLatin1String("ORDER BY CASE WHEN COMPETENCIA = '' THEN 0 ELSE 1 END, COMPETENCIA DESC");
+    else
+        sql += QLatin1String("ORDER BY CASE WHEN COMPETENCIA = '' THEN 0 ELSE 1 END, COMPETENCIA DESC");
 
     TConsulta consulta(AliasPadrao);
     consulta.Preparar(sql);
