@@ -1,0 +1,1 @@
+#include "DM_Geral.h"
