@@ -8,9 +8,7 @@
 class TBancoEmbutido
 {
 public:
-    // The data folder: $KOLT_DATA, else the user's local data folder.
-    static QString PastaDados();
-    static QString CaminhoArquivo();
-    // Creates the file when missing and opens it as AliasPadrao.
-    static void Abrir();
+    // Creates the database file with the base schema. The file appears only
+    // when complete: a failed first start never leaves half a database.
+    static void Criar(const QString &arquivo);
 };

@@ -1,6 +1,8 @@
 #include "BancoEmbutido.h"
+#include "Configuracao.h"
+#include "DM_Geral.h"
+#include "DialogosQt.h"
 #include "Excecoes.h"
-#include "FuncoesDatas.h"
 #include "Info.h"
 #include "ParametrosKolt.h"
 #include "SinaisEncerramento.h"
@@ -23,9 +25,17 @@ int main(int argc, char *argv[])
     RegistraParametrosKolt();
     Info.SistemaOperacional = DetectarSistemaOperacional();
 
+    LerConfiguracao(Info.Caminho, QCoreApplication::arguments().mid(1));
+    TDialogosQt dialogos;
+    InstalarDialogos(&dialogos);
+
+    TDM_Geral dataModule(TBancoEmbutido::Criar);
     try {
-        TBancoEmbutido::Abrir();
-        Info.Data = ServerNow().date();
+        dataModule.Connect();
+        dataModule.Inicializa(true);
+        dataModule.AtualizarDB();
+    } catch (const EEncerrarPrograma &) {
+        return 1;   // the clerk has been told why
     } catch (const EKoltErro &erro) {
         QMessageBox::critical(nullptr, QStringLiteral("Tessaly"), erro.Mensagem());
         return 1;
@@ -36,5 +46,7 @@ int main(int argc, char *argv[])
     principal.setCentralWidget(new QMdiArea(&principal));
     principal.resize(1024, 700);
     principal.show();
-    return app.exec();
+    const int resultado = app.exec();
+    InstalarDialogos(nullptr);
+    return resultado;
 }

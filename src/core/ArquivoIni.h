@@ -19,15 +19,23 @@ public:
     // The keys of a section in file order (empty when it is missing).
     QStringList Chaves(const QString &secao) const;
     bool ExisteSecao(const QString &secao) const;
+    // The sections in file order.
+    QStringList Secoes() const;
 
-    // Changes in memory; Salvar writes the file.
+    // Changes in memory; Salvar writes the file. Gravar throws EKoltErro for
+    // what would not read back: an empty key or one holding "=", a section
+    // holding "]", a line break in any of the three.
     void Gravar(const QString &secao, const QString &chave, const QString &valor);
     void Apagar(const QString &secao, const QString &chave);
     // Throws EKoltErro when the file cannot be written.
     void Salvar() const;
 
 private:
-    struct TLinha;
+    // Index of the header line of the section's first occurrence, or -1.
+    qsizetype LinhaDaSecao(const QString &secao) const;
+    // Index of the line after the section that starts at linhaSecao.
+    qsizetype FimDaSecao(qsizetype linhaSecao) const;
+
     QString FArquivo;
     QList<QString> FLinhas;   // the file's lines, decoded
 };

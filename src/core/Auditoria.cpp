@@ -1,1 +1,90 @@
 #include "Auditoria.h"
+
+#include "Banco.h"
+#include "BancoSQL.h"
+#include "FuncoesDB.h"
+#include "Info.h"
+
+namespace {
+
+const QString aud_Gerador = QStringLiteral("uve_auditoria_g01");
+
+// The longest text an audit line keeps.
+constexpr int aud_TamanhoOcorrencia = 200;
+
+// %1: the server's clock (SQLData).
+const QString aud_SQLInserirLinha = QStringLiteral(
+    "INSERT INTO uve_auditoria"
+    " (modulo, codigo_usuario, chave_do_acesso, nome_computador,"
+    "  data_ocorrencia, ocorrencia, referencial)"
+    " VALUES (:Modulo, :Codigo_Usuario, :Acesso, :NomeComputador,"
+    "  %1, :Ocorrencia, :Referencial)");
+
+const QString aud_SQLInserirCampo = QStringLiteral(
+    "INSERT INTO UVE_Auditoria_Campos"
+    " (Id_Auditoria, Tabela, Campo, Valor_Antigo, Valor_Novo)"
+    " VALUES (:Id_Auditoria, :Tabela, :Campo, :Valor_Antigo, :Valor_Novo)");
+
+} // namespace
+
+TAuditoria::TAuditoria(QObject *dono)
+    : QObject(dono)
+{
+}
+
+void TAuditoria::Auditar(const QString &texto, const TAuditarCampos &campos)
+{
+    AuditarAcesso(QString(), texto, campos);
+}
+
+void TAuditoria::AuditarAcesso(const QString &chave, const QString &texto, const TAuditarCampos &campos)
+{
+    if (!FAtivo)
+        return;
+    // Joins the caller's transaction when one is open; then the caller
+    // commits or rolls back the line with its own changes.
+    TTransacao transacao(AliasPadrao);
+    const qint64 referencial = Sequencia(aud_Gerador);
+    InserirLinha(chave, texto, referencial);
+    InserirCampos(referencial, campos);
+    transacao.Confirmar();
+}
+
+qint64 TAuditoria::Sequencia(const QString &gerador)
+{
+    return getGeneratorValor(gerador.toLower(), 1);
+}
+
+void TAuditoria::InserirLinha(const QString &chave, const QString &texto, qint64 referencial)
+{
+    TConsulta consulta(AliasPadrao);
+    consulta.Preparar(aud_SQLInserirLinha.arg(SQLData));
+    consulta.Vincular(QStringLiteral("Modulo"), Info.Modulo);
+    consulta.Vincular(QStringLiteral("Codigo_Usuario"), Info.Codigo_Usuario);
+    // An empty key is stored as an empty text, not as null.
+    consulta.Vincular(QStringLiteral("Acesso"), chave.isNull() ? QStringLiteral("") : chave);
+    consulta.Vincular(QStringLiteral("NomeComputador"), Info.NomeComputador);
+    consulta.Vincular(QStringLiteral("Ocorrencia"), texto.left(aud_TamanhoOcorrencia));
+    consulta.Vincular(QStringLiteral("Referencial"), referencial);
+    consulta.Executar();
+}
+
+void TAuditoria::InserirCampos(qint64 referencial, const TAuditarCampos &campos)
+{
+    TConsulta consulta(AliasPadrao);
+    bool preparada = false;
+    for (const TAuditarCampo &campo : campos) {
+        if (campo.ValorAntigo == campo.ValorNovo)
+            continue;
+        if (!preparada) {
+            consulta.Preparar(aud_SQLInserirCampo);
+            preparada = true;
+        }
+        consulta.Vincular(QStringLiteral("Id_Auditoria"), referencial);
+        consulta.Vincular(QStringLiteral("Tabela"), campo.Tabela);
+        consulta.Vincular(QStringLiteral("Campo"), campo.Campo);
+        consulta.Vincular(QStringLiteral("Valor_Antigo"), campo.ValorAntigo);
+        consulta.Vincular(QStringLiteral("Valor_Novo"), campo.ValorNovo);
+        consulta.Executar();
+    }
+}

@@ -1,1 +1,59 @@
 #pragma once
+
+#include <QList>
+#include <QObject>
+#include <QString>
+
+// The audit trail: every action that changes data, and every entry into and
+// exit from a window, leaves one line in UVE_AUDITORIA (module, user, access
+// key, computer, server time and a text of at most 200 characters). When the
+// action changes fields, the line also gets one row per changed field in
+// UVE_AUDITORIA_CAMPOS, tied to the line by its REFERENCIAL.
+//
+// Texts given to the auditor are stored as they are: callers never pass
+// passwords or other secrets in them.
+
+// One field change: the table, the field, its old and its new value.
+struct TAuditarCampo
+{
+    QString Tabela;
+    QString Campo;
+    QString ValorAntigo;
+    QString ValorNovo;
+};
+using TAuditarCampos = QList<TAuditarCampo>;
+
+// Writes audit lines on AliasPadrao. The data module owns one; each
+// data-access object owns its own.
+class TAuditoria : public QObject
+{
+    Q_OBJECT
+
+public:
+    // Active from creation.
+    explicit TAuditoria(QObject *dono = nullptr);
+
+    bool Ativo() const { return FAtivo; }
+    void DefinirAtivo(bool ativo) { FAtivo = ativo; }
+
+    // Writes one line with the access key and the first 200 characters of the
+    // text, and one row per change whose old and new values differ (exact
+    // comparison, letter case counts). Inside a transaction already open on
+    // AliasPadrao the line belongs to it (it is committed or rolled back with
+    // the caller's changes); otherwise the line is committed on its own. Does
+    // nothing while inactive. Database errors reach the caller; a
+    // transaction the auditor started is rolled back first, the caller's is
+    // left open.
+    void AuditarAcesso(const QString &chave, const QString &texto, const TAuditarCampos &campos = {});
+    // AuditarAcesso with an empty access key.
+    void Auditar(const QString &texto, const TAuditarCampos &campos = {});
+
+    // The next value of a generator on AliasPadrao.
+    qint64 Sequencia(const QString &gerador);
+
+private:
+    void InserirLinha(const QString &chave, const QString &texto, qint64 referencial);
+    void InserirCampos(qint64 referencial, const TAuditarCampos &campos);
+
+    bool FAtivo = true;
+};

@@ -259,6 +259,49 @@ QVariant ValorSemPreenchimento(const QSqlField &campo, const QVariant &valor)
     return texto;
 }
 
+// ---- Placeholders
+
+namespace {
+
+bool banco_CaractereDeNome(QChar c)
+{
+    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'_';
+}
+
+} // namespace
+
+// The placeholders (":NOME") of a statement, as the SQL driver finds them:
+// not inside quotes, and not the second colon of a PostgreSQL "::" cast.
+QStringList NomesParametrosSQL(const QString &sql)
+{
+    QStringList nomes;
+    QChar aspas;   // the quote being read; null outside quotes
+    for (int i = 0; i < sql.size(); ++i) {
+        const QChar c = sql.at(i);
+        if (!aspas.isNull()) {
+            if (c == aspas)
+                aspas = QChar();
+            continue;
+        }
+        if (c == u'\'' || c == u'"') {
+            aspas = c;
+            continue;
+        }
+        if (c != u':' || (i > 0 && sql.at(i - 1) == u':'))
+            continue;
+        int fim = i + 1;
+        while (fim < sql.size() && banco_CaractereDeNome(sql.at(fim)))
+            ++fim;
+        if (fim == i + 1)
+            continue;
+        const QString nome = sql.mid(i + 1, fim - i - 1);
+        if (!nomes.contains(nome))
+            nomes.append(nome);
+        i = fim - 1;
+    }
+    return nomes;
+}
+
 // ---- Names in SQL text
 
 QString NomeSQL(const QString &nome)

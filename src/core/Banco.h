@@ -3,6 +3,7 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 class EBancoDados;
@@ -73,6 +74,11 @@ private:
     QSqlQuery FQuery;
     QString FSQL;
 };
+
+// The placeholders (":NOME") of a statement, each once, in order, as the
+// SQL driver finds them: not inside quotes, and not the second colon of a
+// PostgreSQL "::" cast.
+QStringList NomesParametrosSQL(const QString &sql);
 
 // A name that goes into SQL text (table, column, index, generator...):
 // letters, digits, "_" and "$", not starting with a digit, at most 63

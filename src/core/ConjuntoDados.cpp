@@ -73,42 +73,6 @@ TCampo conj_CampoDoResultado(const QSqlField &coluna)
     return campo;
 }
 
-bool conj_CaractereDeNome(QChar c)
-{
-    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'_';
-}
-
-// The placeholders (":NOME") of a statement, as the SQL driver finds them:
-// not inside quotes, and not the second colon of a PostgreSQL "::" cast.
-QStringList conj_NomesParametros(const QString &sql)
-{
-    QStringList nomes;
-    QChar aspas;   // the quote being read; null outside quotes
-    for (int i = 0; i < sql.size(); ++i) {
-        const QChar c = sql.at(i);
-        if (!aspas.isNull()) {
-            if (c == aspas)
-                aspas = QChar();
-            continue;
-        }
-        if (c == u'\'' || c == u'"') {
-            aspas = c;
-            continue;
-        }
-        if (c != u':' || (i > 0 && sql.at(i - 1) == u':'))
-            continue;
-        int fim = i + 1;
-        while (fim < sql.size() && conj_CaractereDeNome(sql.at(fim)))
-            ++fim;
-        if (fim == i + 1)
-            continue;
-        const QString nome = sql.mid(i + 1, fim - i - 1);
-        if (!nomes.contains(nome))
-            nomes.append(nome);
-        i = fim - 1;
-    }
-    return nomes;
-}
 
 } // namespace
 
@@ -177,7 +141,7 @@ void TConjuntoDados::MestreMudou()
 
 void TConjuntoDados::VincularParametros(TConsulta &consulta) const
 {
-    for (const QString &nome : conj_NomesParametros(FSQL)) {
+    for (const QString &nome : NomesParametrosSQL(FSQL)) {
         const QString chave = nome.toUpper();
         if (FParametros.contains(chave)) {
             consulta.Vincular(nome, FParametros.value(chave));

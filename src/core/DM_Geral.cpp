@@ -1,1 +1,493 @@
 #include "DM_Geral.h"
+
+#include "AtualizacaoBanco.h"
+#include "Auditoria.h"
+#include "Banco.h"
+#include "BancoSQL.h"
+#include "CatalogoBanco.h"
+#include "Configuracao.h"
+#include "Dialeto.h"
+#include "Dialogos.h"
+#include "FuncoesDatas.h"
+#include "Info.h"
+#include "InfoEmpacotado.h"
+#include "Parametros.h"
+#include "Sessoes.h"
+#include "Win1252.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcessEnvironment>
+#include <QSqlDatabase>
+
+TDM_Geral *DM_Geral = nullptr;
+
+namespace {
+
+const QString TituloPrograma = QStringLiteral("Tessaly");
+const QString SemValor = QStringLiteral(".");
+
+// ---- The credentials library
+
+// Exports of the credentials library: the result first, then the driver
+// name, both short texts.
+using TFuncaoCredencial = void (*)(TTextoCurto *resultado, const TTextoCurto *driver);
+using TFuncaoVersao = double (*)();
+
+// A library of the program's folder, by the name the configuration gives;
+// a name ending in ".DLL" is looked for under this system's library name.
+QString CaminhoBiblioteca(const QString &nome)
+{
+    QString caminho = QDir::isAbsolutePath(nome) ? nome : QDir(Info.Caminho).filePath(nome);
+    if (!QFile::exists(caminho) && caminho.endsWith(QLatin1String(".dll"), Qt::CaseInsensitive))
+        caminho.chop(4);
+    return caminho;
+}
+
+QString TextoDeTextoCurto(const TTextoCurto &texto)
+{
+    return DeWin1252(QByteArray(texto.Texto, texto.Tamanho));
+}
+
+QString ChamarCredencial(QLibrary &biblioteca, const char *exportacao)
+{
+    const auto funcao = reinterpret_cast<TFuncaoCredencial>(biblioteca.resolve(exportacao));
+    if (!funcao)
+        return SemValor;
+    TTextoCurto driver{};
+    EmpacotarTexto(dbDriver, driver);
+    TTextoCurto resultado{};
+    funcao(&resultado, &driver);
+    return TextoDeTextoCurto(resultado);
+}
+
+struct TCredenciais
+{
+    QString Usuario;
+    QString Senha;
+    QString UsuarioRel;
+    QString SenhaRel;
+};
+
+TCredenciais LerCredenciais()
+{
+    QLibrary biblioteca(CaminhoBiblioteca(QELMDLL));
+    if (!biblioteca.load()) {
+        Dialogos().Mensagem(QStringLiteral("QELM2000"),
+                            QStringLiteral("Modulo \"QELM_SYS.DLL\" não encontrado"),
+                            IDialogos::TIcone::Informacao);
+        throw EEncerrarPrograma(QStringLiteral("Modulo \"QELM_SYS.DLL\" não encontrado"));
+    }
+    TCredenciais credenciais;
+    credenciais.Usuario = ChamarCredencial(biblioteca, "USER_MESTRE_2");
+    credenciais.Senha = ChamarCredencial(biblioteca, "USER_SENHA_2");
+    if (const auto versao = reinterpret_cast<TFuncaoVersao>(biblioteca.resolve("VERSAO")))
+        versao();
+    credenciais.UsuarioRel = ChamarCredencial(biblioteca, "USER_REL_2");
+    credenciais.SenhaRel = ChamarCredencial(biblioteca, "USER_SENHA_REL_2");
+    biblioteca.unload();
+    return credenciais;
+}
+
+// The user a connection logs in with: PostgreSQL keeps role names in lower
+// case.
+QString UsuarioDaConexao(const TAliasConexao &alias, const QString &usuario)
+{
+    return alias.Postgres() ? usuario.toLower() : usuario;
+}
+
+void FecharConexao(const QString &nome)
+{
+    if (!QSqlDatabase::contains(nome))
+        return;
+    QSqlDatabase::database(nome, false).close();
+    QSqlDatabase::removeDatabase(nome);
+}
+
+// ---- The formula-functions library
+
+using TFuncaoStartDll = void (*)(const TTextoCurto *alias, const TTextoCurto *usuario,
+                                 const TTextoCurto *senha, const TTextoCurto *driver,
+                                 const TInfoEmpacotado *info);
+using TFuncaoStartDllPg = void (*)(const TTextoCurto *alias, const TTextoCurto *usuario,
+                                   const TTextoCurto *senha, const TTextoCurto *driver,
+                                   const TInfoEmpacotado *info, const TBancoSQLEmpacotado *banco);
+using TFuncaoShutdownDll = void (*)();
+
+void IniciarFuncDLL(QLibrary &biblioteca)
+{
+    TTextoCurto alias{}, usuario{}, senha{}, driver{};
+    EmpacotarTexto(AliasFisico, alias);
+    EmpacotarTexto(BancoSQL.Usuario, usuario);
+    EmpacotarTexto(BancoSQL.Senha, senha);
+    EmpacotarTexto(dbDriver, driver);
+    auto info = std::make_unique<TInfoEmpacotado>();
+    EmpacotarInfo(Info, *info);
+
+    if (BancoSQL.Firebird) {
+        if (const auto iniciar = reinterpret_cast<TFuncaoStartDll>(biblioteca.resolve("START_DLL")))
+            iniciar(&alias, &usuario, &senha, &driver, info.get());
+    } else if (BancoSQL.Postgres) {
+        if (const auto iniciar = reinterpret_cast<TFuncaoStartDllPg>(biblioteca.resolve("START_DLL_PG"))) {
+            auto banco = std::make_unique<TBancoSQLEmpacotado>();
+            EmpacotarBancoSQL(BancoSQL, *banco);
+            iniciar(&alias, &usuario, &senha, &driver, info.get(), banco.get());
+        }
+    }
+}
+
+} // namespace
+
+TSistemaOperacional GetDOSEnvVar(const QString &ANome)
+{
+    const QStringList nomes = QProcessEnvironment::systemEnvironment().keys();
+    for (const QString &nome : nomes) {
+        if (nome.compare(ANome, Qt::CaseInsensitive) == 0)
+            return TSistemaOperacional::soLinux;
+    }
+    return TSistemaOperacional::soWindows;
+}
+
+TDM_Geral::TDM_Geral(TCriarBancoEmbutido criarBancoEmbutido)
+    : FCriarBancoEmbutido(std::move(criarBancoEmbutido))
+{
+    DM_Geral = this;
+}
+
+TDM_Geral::~TDM_Geral()
+{
+    Desconectar();
+    if (DM_Geral == this)
+        DM_Geral = nullptr;
+}
+
+// ---- Main connection
+
+void TDM_Geral::Connect()
+{
+    AntesDeDesconectar();
+    FecharConexao(AliasPadrao);
+
+    const TCredenciais credenciais = LerCredenciais();
+    BancoSQL.Usuario = credenciais.Usuario;
+    BancoSQL.Senha = credenciais.Senha;
+    BancoSQL.Usuario_Rel = credenciais.UsuarioRel;
+    BancoSQL.Senha_Rel = credenciais.SenhaRel;
+
+    const bool embutido = TAliasesBanco::Existe(AliasFisico) && TAliasesBanco::Alias(AliasFisico).Embutido;
+    if (embutido) {
+        // The embedded engine does not check credentials: it needs neither
+        // a configured user nor a password.
+        if (BancoSQL.Usuario == SemValor)
+            BancoSQL.Usuario = QStringLiteral("SYSDBA");
+        if (BancoSQL.Senha == SemValor)
+            BancoSQL.Senha.clear();
+    } else if (BancoSQL.Usuario == SemValor || BancoSQL.Senha == SemValor) {
+        Dialogos().Mensagem(QStringLiteral("Atenção!!!"),
+                            QStringLiteral("Nome ou Senha do Banco de Dados inválido."),
+                            IDialogos::TIcone::Aviso);
+        throw EEncerrarPrograma(QStringLiteral("Nome ou Senha do Banco de Dados inválido."));
+    }
+
+    try {
+        AbrirConexaoPrincipal(AliasFisico);
+    } catch (const EKoltErro &) {
+        Dialogos().Mensagem(TituloPrograma,
+                            QStringLiteral("NÃO FOI POSSÍVEL SE CONECTAR AO BANCO DE DADOS"),
+                            IDialogos::TIcone::Erro);
+        throw EEncerrarPrograma(QStringLiteral("NÃO FOI POSSÍVEL SE CONECTAR AO BANCO DE DADOS"));
+    }
+
+    if (ParametroExiste(QStringLiteral("PARCEIRO"), QStringLiteral("UVEZ"), QString(), false))
+        Info.Parceiro = ParametroValor(QStringLiteral("PARCEIRO"), QStringLiteral("UVEZ"), QString()).toString();
+}
+
+void TDM_Geral::AbrirAlias(const QString &alias)
+{
+    AntesDeDesconectar();
+    FecharConexao(AliasPadrao);
+    AbrirConexaoPrincipal(alias);
+}
+
+void TDM_Geral::AbrirConexaoPrincipal(const QString &nomeAlias)
+{
+    const TAliasConexao alias = TAliasesBanco::Alias(nomeAlias);
+    const TParametrosConexao parametros =
+        ParametrosDoAlias(alias, UsuarioDaConexao(alias, BancoSQL.Usuario), BancoSQL.Senha);
+    if (alias.Embutido && !QFile::exists(parametros.Banco)) {
+        if (!FCriarBancoEmbutido)
+            throw EKoltErro(QStringLiteral("O banco de dados %1 não existe.").arg(parametros.Banco));
+        FCriarBancoEmbutido(parametros.Banco);
+    }
+    const QSqlDatabase db = AbrirConexao(AliasPadrao, parametros);
+    ConfigurarVariaveisBancoSQL(DriverDoAlias(db));
+    BancoSQL.Alias = alias.Nome;
+    if (alias.Postgres()) {
+        BancoSQL.Postgres_ODBC_DSN = alias.Parametros.value(QStringLiteral("ODBC DSN"));
+        BancoSQL.Postgres_Database_Name = alias.Parametros.value(QStringLiteral("DATABASE NAME"));
+        BancoSQL.Porta = parametros.Porta > 0 ? QString::number(parametros.Porta) : QString();
+    }
+    if (alias.Embutido)
+        Info.CaminhoDATA = PastaDadosPrograma();
+    AposConectar(AliasPadrao, QStringLiteral("BDE"));
+}
+
+// PostgreSQL sessions read dates month first, as the suite's SQL is written,
+// and name the program, its version, the user and the computer to the
+// server's activity list.
+void TDM_Geral::AposConectar(const QString &conexao, const QString &sufixo)
+{
+    if (!ConexaoPostgres(QSqlDatabase::database(conexao, false)))
+        return;
+    ExecutarTexto(QSqlDatabase::database(conexao, false), QStringLiteral("set datestyle to MDY"));
+    TConsulta consulta(conexao);
+    consulta.Preparar(QStringLiteral("select set_config('application_name', :NOME, false)"));
+    consulta.Vincular(QStringLiteral("NOME"), QStringLiteral("%1 %2 %3 %4 - %5")
+                                                 .arg(Info.Modulo, Info.VersaoExe, Info.NomeUsuario,
+                                                      Info.NomeComputador, sufixo));
+    consulta.Executar();
+}
+
+void TDM_Geral::AntesDeDesconectar()
+{
+    if (!QSqlDatabase::contains(AliasPadrao) || !QSqlDatabase::database(AliasPadrao, false).isOpen())
+        return;
+    if (Sessoes().IdSessao() != -1) {
+        Sessoes().close();
+        Sessoes().cleanup();
+    }
+}
+
+void TDM_Geral::Desconectar()
+{
+    while (FFuncDLL_Apertos > 0)
+        FuncDLL_Fechar();
+    FecharConexao(AliasCEP);
+    FDB_Rel_Apertos = 0;
+    FecharConexao(AliasRel);
+    try {
+        AntesDeDesconectar();
+    } catch (const EKoltErro &) {
+        // The connection is going away: a session row that cannot be closed
+        // now is marked dropped by the next login's clean-up.
+    }
+    FAuditor.reset();
+    FecharConexao(AliasPadrao);
+}
+
+// ---- Per-login initialisation
+
+void TDM_Geral::Inicializa(bool AFlag)
+{
+    Q_UNUSED(AFlag);
+    FAuditor = std::make_unique<TAuditoria>();
+
+    if (BancoSQL.Firebird)
+        BancoSQL.Porta.clear();
+
+    LerCliente();
+    Info.Data = ServerNow().date();
+    Info.UsaRojPessoa = !ExisteTabela(AliasPadrao, QStringLiteral("DRYX_PESSOAS"));
+    Info.SistemaOperacional = GetDOSEnvVar(QStringLiteral("DISPLAY"));
+    LerModulo();
+    FAuditor->DefinirAtivo(true);
+    CreateTableField(AliasPadrao, QStringLiteral("uve_usuario_complemento"), QStringLiteral("documento"),
+                     QStringLiteral("varchar(14)"));
+    LerComplementoUsuario();
+
+    // The user is known now: the server's activity list names them.
+    AposConectar(AliasPadrao, QStringLiteral("BDE"));
+}
+
+void TDM_Geral::LerCliente()
+{
+    const QString ibge = ExisteCampo(AliasPadrao, QStringLiteral("UVE_CLIENTES"), QStringLiteral("CODIGO_MUNICIPIO_IBGE"))
+                             ? QStringLiteral("  CL.Codigo_Municipio_IBGE \n")
+                             : QStringLiteral("  -1 as Codigo_Municipio_IBGE \n");
+    TConsulta consulta(AliasPadrao);
+    consulta.Preparar(QStringLiteral("Select CL.Nome, CL.Logotipo, CL.Marca_D_Agua, CL.Slogan, \n"
+                                     "  MN.Nome_Municipio, MN.UF, CL.CGC, CL.Telefone, CL.Fax, \n"
+                                     "  CL.Email, CL.Site, CL.CNAE, CL.CD_SIAFI, CL.FPAS, CL.TIPO, \n")
+                      + ibge
+                      + QStringLiteral("from UVE_Clientes CL\n"
+                                       "left join UVE_Municipios MN on (CL.Codigo_Municipio=MN.Codigo_Municipio)"));
+    consulta.Executar();
+    if (!consulta.Proximo())
+        return;
+
+    TCliente &cliente = Info.Cliente;
+    cliente.ClienteExtenso = consulta.Valor(0).toString();
+    cliente.Logotipo = consulta.Valor(1).toByteArray();
+    cliente.MarcaDAgua = consulta.Valor(2).toByteArray();
+    cliente.Slogan = consulta.Valor(3).toString();
+    cliente.Municipio = consulta.Valor(4).toString();
+    cliente.Estado = consulta.Valor(5).toString();
+    cliente.CNPJ = consulta.Valor(6).toString();
+    cliente.Telefone = consulta.Valor(7).toString();
+    cliente.Fax = consulta.Valor(8).toString();
+    cliente.Email = consulta.Valor(9).toString();
+    cliente.Site = consulta.Valor(10).toString();
+    cliente.CNAE = consulta.Valor(11).toString();
+    cliente.CD_SIAFI = consulta.Valor(12).toInt();
+    cliente.FPAS = consulta.Valor(13).toInt();
+    cliente.TipoOrgao = consulta.Valor(14).toInt();
+    cliente.Codigo_IBGE = consulta.Valor(15).toInt();
+    cliente.DefinirTribunaisContas();
+}
+
+void TDM_Geral::LerModulo()
+{
+    TConsulta consulta(AliasPadrao);
+    consulta.Preparar(QStringLiteral("select Nome_Modulo, Titulo_2, Titulo_3 from UVE_Modulos "
+                                     "where Modulo = :MODULO"));
+    consulta.Vincular(QStringLiteral("MODULO"), Info.Modulo);
+    consulta.Executar();
+    if (!consulta.Proximo())
+        return;
+    Info.ModuloExtenso = consulta.Valor(0).toString();
+    Info.Titulo2 = consulta.Valor(1).toString();
+    Info.Titulo3 = consulta.Valor(2).toString();
+}
+
+void TDM_Geral::LerComplementoUsuario()
+{
+    TConsulta consulta(AliasPadrao);
+    consulta.Preparar(QStringLiteral("select documento, chapa from uve_usuario_complemento "
+                                     "where documento is not null and codigo_usuario = :USUARIO"));
+    consulta.Vincular(QStringLiteral("USUARIO"), Info.Codigo_Usuario);
+    consulta.Executar();
+    if (!consulta.Proximo())
+        return;
+    Info.Usuario_Documento = consulta.Valor(0).toString();
+    Info.Usuario_Chapa = consulta.Valor(1).toInt();
+}
+
+// ---- Schema version
+
+void TDM_Geral::AtualizarDB()
+{
+    TConsulta consulta(AliasPadrao);
+    consulta.Preparar(QStringLiteral("SELECT *\nFROM UVE_Versoes\nWHERE (Modulo = :Modulo)"));
+    consulta.Vincular(QStringLiteral("Modulo"), Info.Modulo);
+    consulta.Executar();
+    if (!consulta.Proximo()) {
+        const QString texto = QStringLiteral("Não foi possível localizar o módulo ") + Info.Modulo
+            + QStringLiteral(" no Controle de Versões!!") + QLatin1Char('\r')
+            + QStringLiteral("Por favor, entre em contato com o Suporte Técnico.");
+        Dialogos().Mensagem(QStringLiteral("Atenção!!"), texto, IDialogos::TIcone::Erro);
+        throw EEncerrarPrograma(texto);
+    }
+    AlteraDB();
+}
+
+// ---- Report connection
+
+bool TDM_Geral::DB_Rel_Abrir()
+{
+    if (FDB_Rel_Apertos > 0 && QSqlDatabase::database(AliasRel, false).isOpen()) {
+        ++FDB_Rel_Apertos;
+        return true;
+    }
+    try {
+        const TAliasConexao alias = TAliasesBanco::Alias(BancoSQL.Alias);
+        const QString usuario = BancoSQL.Usuario_Rel == SemValor ? BancoSQL.Usuario : BancoSQL.Usuario_Rel;
+        const QString senha = BancoSQL.Senha_Rel == SemValor ? BancoSQL.Senha : BancoSQL.Senha_Rel;
+        AbrirConexao(AliasRel, ParametrosDoAlias(alias, UsuarioDaConexao(alias, usuario), senha));
+        AposConectar(AliasRel, QStringLiteral("BDE REL"));
+    } catch (const EKoltErro &) {
+        FecharConexao(AliasRel);
+        return false;
+    }
+    ++FDB_Rel_Apertos;
+    return true;
+}
+
+bool TDM_Geral::DB_Rel_Fechar()
+{
+    if (FDB_Rel_Apertos == 0)
+        return true;
+    --FDB_Rel_Apertos;
+    if (FDB_Rel_Apertos == 0)
+        FecharConexao(AliasRel);
+    return true;
+}
+
+// ---- Formula-functions library
+
+bool TDM_Geral::FuncDLL_Abrir()
+{
+    if (FFuncDLL_Apertos == 0) {
+        FFuncDLL = std::make_unique<QLibrary>(CaminhoBiblioteca(QStringLiteral("QELM_Funcoes_D7")));
+        if (!FFuncDLL->load()) {
+            FFuncDLL.reset();
+            Dialogos().Mensagem(QStringLiteral("Atenção!!!"),
+                                QStringLiteral("O arquivo [ QELM_Funcoes.DLL ] não foi encontrado."),
+                                IDialogos::TIcone::Aviso);
+            return false;
+        }
+        IniciarFuncDLL(*FFuncDLL);
+    }
+    ++FFuncDLL_Apertos;
+    return true;
+}
+
+bool TDM_Geral::FuncDLL_Fechar()
+{
+    // A close without a successful open (a window whose open failed) must
+    // not count below zero: the next open would then skip loading.
+    if (FFuncDLL_Apertos == 0)
+        return false;
+    --FFuncDLL_Apertos;
+    if (FFuncDLL_Apertos > 0)
+        return false;
+    if (const auto encerrar = reinterpret_cast<TFuncaoShutdownDll>(FFuncDLL->resolve("SHUTDOWN_DLL")))
+        encerrar();
+    FFuncDLL->unload();
+    FFuncDLL.reset();
+    return true;
+}
+
+// ---- Last filter
+
+void TDM_Geral::GetUltimoFiltro(QString &AFiltro, QString &APesquisa) const
+{
+    AFiltro.clear();
+    APesquisa.clear();
+    for (const QString &linha : FUltimoFiltro) {
+        const int igual = linha.indexOf(u'=');
+        const QString nome = linha.left(igual);
+        const QString valor = linha.mid(igual + 1).trimmed();
+        if (nome == QLatin1String("_fitro"))
+            AFiltro = valor;
+        else if (nome == QLatin1String("_pesquisa"))
+            APesquisa = valor;
+    }
+}
+
+void TDM_Geral::SetUltimoFiltro(const QString &AFiltro, const QString &APesquisa)
+{
+    FUltimoFiltro = {QStringLiteral("_fitro=") + AFiltro.trimmed(),
+                     QStringLiteral("_pesquisa=") + APesquisa.trimmed()};
+}
+
+// ---- Postal-code database
+
+bool TDM_Geral::conectarBancoCEP()
+{
+    const QString caminho =
+        ParametroValor(QStringLiteral("CAMINCEP"), QStringLiteral("UVEZ"), QString()).toString();
+    if (caminho.isEmpty())
+        return false;
+    try {
+        TAliasConexao alias;
+        alias.Nome = AliasCEP;
+        alias.Driver = DriverNameFirebird;
+        alias.Parametros.insert(QStringLiteral("SERVER NAME"), caminho);
+        AbrirConexao(AliasCEP, ParametrosDoAlias(alias, BancoSQL.Usuario, BancoSQL.Senha));
+        AposConectar(AliasCEP, QStringLiteral("BDE CEP"));
+    } catch (const EKoltErro &) {
+        FecharConexao(AliasCEP);
+        return false;
+    }
+    return QSqlDatabase::database(AliasCEP, false).isOpen();
+}

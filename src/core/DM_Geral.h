@@ -1,1 +1,107 @@
 #pragma once
+
+#include "Excecoes.h"
+#include "Info.h"
+
+#include <QLibrary>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+
+class TAuditoria;
+
+// The start-up failed in a way the clerk has already been told of (the
+// message was shown through Dialogos()); the program must end.
+class EEncerrarPrograma : public EKoltErro
+{
+public:
+    using EKoltErro::EKoltErro;
+};
+
+// The program's database connections and the services around them:
+//   - the main connection (AliasPadrao), opened by Connect on AliasFisico
+//     with the credentials of the credentials library, reopened by the
+//     login on the chosen alias (AbrirAlias);
+//   - the report connection (AliasRel), counted: DB_Rel_Abrir and
+//     DB_Rel_Fechar go in pairs;
+//   - the postal-code database (conectarBancoCEP);
+//   - the formula-functions library, counted like the report connection;
+//   - the per-login initialisation Inicializa, the schema check AtualizarDB
+//     and the remembered last filter.
+// One instance lives while the program runs (DM_Geral).
+class TDM_Geral
+{
+public:
+    // Creates the embedded database file (with the base schema) when the
+    // alias in use is the built-in one and its file is missing. Given by
+    // the program, which knows the base schema.
+    using TCriarBancoEmbutido = std::function<void(const QString &arquivo)>;
+
+    explicit TDM_Geral(TCriarBancoEmbutido criarBancoEmbutido = {});
+    ~TDM_Geral();
+
+    TDM_Geral(const TDM_Geral &) = delete;
+    TDM_Geral &operator=(const TDM_Geral &) = delete;
+
+    // Takes the credentials from the credentials library and opens the main
+    // connection on AliasFisico. A failure is shown to the clerk and raises
+    // EEncerrarPrograma.
+    void Connect();
+    // Closes the main connection and opens it on another alias with the
+    // same credentials; prepares BancoSQL for its server.
+    void AbrirAlias(const QString &alias);
+    // Per-login initialisation: Info from the client row, the module row,
+    // the server date and the user's document and staff number; a new
+    // auditor.
+    void Inicializa(bool AFlag);
+    // The module must have a row in the version table; then the schema is
+    // brought to the program's version (AlteraDB). A missing row is shown
+    // and raises EEncerrarPrograma.
+    void AtualizarDB();
+
+    bool DB_Rel_Abrir();
+    bool DB_Rel_Fechar();
+    int DB_Rel_Apertos() const { return FDB_Rel_Apertos; }
+
+    bool FuncDLL_Abrir();
+    bool FuncDLL_Fechar();
+    int FuncDLL_Apertos() const { return FFuncDLL_Apertos; }
+
+    void GetUltimoFiltro(QString &AFiltro, QString &APesquisa) const;
+    void SetUltimoFiltro(const QString &AFiltro, const QString &APesquisa);
+
+    // Connects the postal-code database named by the parameter CAMINCEP of
+    // the module UVEZ; false when none is named or it cannot be opened.
+    bool conectarBancoCEP();
+
+    TAuditoria *Auditor() const { return FAuditor.get(); }
+
+    // Closes every connection; the open login session is closed first.
+    void Desconectar();
+
+private:
+    void AbrirConexaoPrincipal(const QString &alias);
+    void AposConectar(const QString &conexao, const QString &sufixo);
+    void AntesDeDesconectar();
+    void LerCliente();
+    void LerModulo();
+    void LerComplementoUsuario();
+
+    TCriarBancoEmbutido FCriarBancoEmbutido;
+    QStringList FUltimoFiltro;
+    int FDB_Rel_Apertos = 0;
+    int FFuncDLL_Apertos = 0;
+    std::unique_ptr<QLibrary> FFuncDLL;
+    std::unique_ptr<TAuditoria> FAuditor;
+};
+
+// The one data module while the program runs; null before and after.
+extern TDM_Geral *DM_Geral;
+
+// soLinux when the environment holds a variable of that name (any case).
+TSistemaOperacional GetDOSEnvVar(const QString &ANome);
+
+// Connection name of the postal-code database.
+inline const QString AliasCEP = QStringLiteral("QELM2000_CEP");

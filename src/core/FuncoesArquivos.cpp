@@ -1,1 +1,284 @@
 #include "FuncoesArquivos.h"
+
+#include "FuncoesMatematicas.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLocale>
+#include <QMimeDatabase>
+#include <QRandomGenerator>
+#include <QStandardPaths>
+
+namespace {
+
+// ---- Folders
+
+// The folder with one trailing "/" (a trailing "\" counts as one). An empty
+// text stays empty: the current folder.
+QString arq_PastaComBarra(const QString &pasta)
+{
+    if (pasta.isEmpty())
+        return pasta;
+    QString resultado = pasta;
+    if (resultado.endsWith(u'/') || resultado.endsWith(u'\\'))
+        resultado.chop(1);
+    return resultado + u'/';
+}
+
+QString arq_PastaSemBarra(const QString &pasta)
+{
+    QString resultado = pasta;
+    if (resultado.size() > 1 && (resultado.endsWith(u'/') || resultado.endsWith(u'\\')))
+        resultado.chop(1);
+    return resultado;
+}
+
+// ---- Sizes
+
+// A number as the float format "#.##" shows it: up to two decimals, no
+// trailing zeros, the locale's decimal separator, no thousands separator.
+QString arq_NumeroAteDuasCasas(double valor)
+{
+    QString texto = QString::number(RoundDec(valor, 2), 'f', 2);
+    while (texto.endsWith(u'0'))
+        texto.chop(1);
+    if (texto.endsWith(u'.'))
+        texto.chop(1);
+    return texto.replace(u'.', QLocale().decimalPoint());
+}
+
+// ---- Desktop application lists
+
+// The value of chave in [secao] of a desktop list or application file
+// (UTF-8, case-sensitive names); a null text when missing.
+QString arq_LerEntradaXdg(const QString &arquivo, const QString &secao, const QString &chave)
+{
+    QFile f(arquivo);
+    if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
+        return QString();
+    bool naSecao = false;
+    while (!f.atEnd()) {
+        const QString linha = QString::fromUtf8(f.readLine()).trimmed();
+        if (linha.startsWith(u'[')) {
+            naSecao = (linha == u'[' + secao + u']');
+            continue;
+        }
+        const qsizetype igual = linha.indexOf(u'=');
+        if (naSecao && igual > 0 && linha.left(igual).trimmed() == chave)
+            return linha.mid(igual + 1).trimmed();
+    }
+    return QString();
+}
+
+// The name shown for an installed application, in the locale's language
+// when its file has it; empty when no application folder holds it.
+QString arq_NomeAplicativo(const QString &idAplicativo, const QStringList &pastasAplicativos)
+{
+    const QString secao = QStringLiteral("Desktop Entry");
+    const QString idioma = QLocale().name();                 // pt_BR
+    const QString idiomaCurto = idioma.section(u'_', 0, 0);  // pt
+    for (const QString &pasta : pastasAplicativos) {
+        const QString arquivo = QDir(pasta).filePath(idAplicativo);
+        if (!QFileInfo::exists(arquivo))
+            continue;
+        for (const QString &chave : {QStringLiteral("Name[%1]").arg(idioma),
+                                     QStringLiteral("Name[%1]").arg(idiomaCurto),
+                                     QStringLiteral("Name")}) {
+            const QString nome = arq_LerEntradaXdg(arquivo, secao, chave);
+            if (!nome.isEmpty())
+                return nome;
+        }
+    }
+    return QString();
+}
+
+struct TListaAssociacoes
+{
+    QString arquivo;
+    QString secao;
+};
+
+// The desktop's lists of default applications, most preferred first: the
+// user's and the system's mimeapps.list, then the older defaults.list, then
+// the cache of what the installed applications open.
+QList<TListaAssociacoes> arq_ListasAssociacoes(const QStringList &pastasAplicativos)
+{
+    const QString padroes = QStringLiteral("Default Applications");
+    QList<TListaAssociacoes> listas;
+    for (const QString &pasta : QStandardPaths::standardLocations(QStandardPaths::GenericConfigLocation))
+        listas.append({QDir(pasta).filePath(QStringLiteral("mimeapps.list")), padroes});
+    for (const QString &pasta : pastasAplicativos)
+        listas.append({QDir(pasta).filePath(QStringLiteral("mimeapps.list")), padroes});
+    for (const QString &pasta : pastasAplicativos)
+        listas.append({QDir(pasta).filePath(QStringLiteral("defaults.list")), padroes});
+    for (const QString &pasta : pastasAplicativos)
+        listas.append({QDir(pasta).filePath(QStringLiteral("mimeinfo.cache")), QStringLiteral("MIME Cache")});
+    return listas;
+}
+
+} // namespace
+
+// ---- Folders and files
+
+void PesquisaDir(const QString &wDirectory, const QString &wExtensao, bool IncluirSubSir,
+                 QStringList &wRetorno)
+{
+    const QString pasta = arq_PastaComBarra(wDirectory);
+    const QDir dir(pasta.isEmpty() ? QStringLiteral(".") : pasta);
+    const QFileInfoList itens =
+        dir.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                          QDir::Name | QDir::IgnoreCase);
+    for (const QFileInfo &item : itens) {
+        if (item.isDir()) {
+            if (IncluirSubSir && !item.isSymLink())
+                PesquisaDir(pasta + item.fileName() + u'/', wExtensao, true, wRetorno);
+            continue;
+        }
+        const QString nome = item.fileName();
+        const qsizetype ponto = nome.indexOf(u'.');
+        const QString parteNome = ponto < 0 ? nome : nome.left(ponto);
+        const QString extensao = ponto < 0 ? QString() : nome.mid(ponto + 1);
+        if (wExtensao == u"*" || extensao.compare(wExtensao, Qt::CaseInsensitive) == 0)
+            wRetorno.append(parteNome + u';' + extensao + u';' + pasta);
+    }
+}
+
+bool CriarDiretorio(const QString &NomeDoDiretorio)
+{
+    if (NomeDoDiretorio.isEmpty())
+        return false;
+    return QDir().mkdir(arq_PastaSemBarra(NomeDoDiretorio));
+}
+
+bool VerificarCaminho(const QString &XPath)
+{
+    if (XPath.isEmpty())
+        return false;
+    return QDir::setCurrent(arq_PastaSemBarra(XPath));
+}
+
+bool RemoverArquivosDir(const QString &ADir, const QString &AExtensao, bool ARemoverDir)
+{
+    const QString pasta = arq_PastaSemBarra(ADir);
+    if (pasta.isEmpty() || !QFileInfo(pasta).isDir())
+        return false;
+    // "*.*" is every file, also those without a dot in their name.
+    const QString mascara = AExtensao == u"*.*" ? QStringLiteral("*") : AExtensao;
+    if (!mascara.isEmpty()) {
+        const QDir dir(pasta, mascara, QDir::NoSort, QDir::Files | QDir::Hidden | QDir::System);
+        for (const QString &arquivo : dir.entryList())
+            QFile::remove(dir.filePath(arquivo));
+    }
+    if (ARemoverDir)
+        QDir().rmdir(pasta);
+    return true;
+}
+
+QString GetTempFolder()
+{
+    return QDir::tempPath() + u'/';
+}
+
+QString GetDesktopFolder()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+}
+
+QString GetDosVar(const QString &DosVar)
+{
+    if (DosVar.isEmpty() || !qEnvironmentVariableIsSet(DosVar.toLocal8Bit().constData()))
+        return u'%' + DosVar + u'%';
+    return qEnvironmentVariable(DosVar.toLocal8Bit().constData());
+}
+
+QString ArqTemp()
+{
+    // The decimals of a random number between 0 and 1, without trailing zeros.
+    QString decimais = QString::number(QRandomGenerator::global()->generateDouble(), 'f', 15).mid(2);
+    while (decimais.endsWith(u'0'))
+        decimais.chop(1);
+    return u'~' + decimais.left(7) + QStringLiteral(".TMP");
+}
+
+bool Dir_VerificaAcesso(const QString &Caminho)
+{
+    static const QByteArray conteudo("No delete rights\r\n");
+    QFile arquivo(arq_PastaComBarra(Caminho) + QStringLiteral("accesscheck.tmp"));
+    if (!arquivo.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    const bool gravou = arquivo.write(conteudo) == conteudo.size();
+    arquivo.close();
+    return gravou && arquivo.error() == QFileDevice::NoError;
+}
+
+QString TamanhoArquivo(qint64 AFileSize)
+{
+    constexpr qint64 umKB = 1024;
+    constexpr qint64 umMB = 1024 * umKB;
+    constexpr qint64 umGB = 1024 * umMB;
+    const double tamanho = double(AFileSize);
+    if (AFileSize > umGB)
+        return arq_NumeroAteDuasCasas(tamanho / umGB) + QStringLiteral(" GB");
+    if (AFileSize > umMB)
+        return arq_NumeroAteDuasCasas(tamanho / umMB) + QStringLiteral(" MB");
+    if (AFileSize > umKB)
+        return QString::number(RoundDec(tamanho / umKB, 0), 'g', 15) + QStringLiteral(" KB");
+    return QString::number(AFileSize) + QStringLiteral(" bytes");
+}
+
+// ---- File types of the desktop
+
+QString getFileDescription(const QString &AExtension)
+{
+    const QList<QMimeType> tipos = QMimeDatabase().mimeTypesForFileName(QStringLiteral("arquivo") + AExtension);
+    if (tipos.isEmpty())
+        return QString();
+    return tipos.first().comment().left(80);
+}
+
+QString getFileOpenWith(const QString &AExtension)
+{
+    const QList<QMimeType> tipos = QMimeDatabase().mimeTypesForFileName(QStringLiteral("arquivo") + AExtension);
+    if (tipos.isEmpty())
+        return QString();
+    QStringList nomesTipo = tipos.first().aliases();
+    nomesTipo.prepend(tipos.first().name());
+
+    const QStringList pastasAplicativos =
+        QStandardPaths::standardLocations(QStandardPaths::ApplicationsLocation);
+    for (const TListaAssociacoes &lista : arq_ListasAssociacoes(pastasAplicativos)) {
+        for (const QString &nomeTipo : nomesTipo) {
+            const QString aplicativos = arq_LerEntradaXdg(lista.arquivo, lista.secao, nomeTipo);
+            for (const QString &id : aplicativos.split(u';', Qt::SkipEmptyParts)) {
+                const QString nome = arq_NomeAplicativo(id.trimmed(), pastasAplicativos);
+                if (!nome.isEmpty())
+                    return nome;
+            }
+        }
+    }
+    return QString();
+}
+
+// ---- Base64
+
+QByteArray EncodeBase64(const QByteArray &AEncodeStr)
+{
+    return AEncodeStr.toBase64();
+}
+
+QByteArray DecodeBase64(const QByteArray &ADecodeStr)
+{
+    QByteArray texto;
+    texto.reserve(ADecodeStr.size());
+    for (char c : ADecodeStr) {
+        if (c != ' ' && c != '\t' && c != '\r' && c != '\n')
+            texto.append(c);
+    }
+    // A single character left over after the last group of four encodes no byte.
+    const qsizetype semPreenchimento = texto.size() - texto.count('=');
+    auto resultado = QByteArray::fromBase64Encoding(texto, QByteArray::AbortOnBase64DecodingErrors);
+    if (!resultado || semPreenchimento % 4 == 1)
+        throw EBase64Invalido(QStringLiteral("Texto Base64 inválido."));
+    return resultado.decoded;
+}

@@ -1,1 +1,84 @@
 #pragma once
+
+#include "Excecoes.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+// Small file-system helpers: folders, file lists, temporary names, sizes for
+// display, the desktop's file types, and Base64. Folder arguments may end
+// with "/" or "\" (the form the stored settings use); folders handed back end
+// with "/". The folder and file helpers answer false or an empty text instead
+// of raising.
+
+// A Base64 text that does not decode.
+class EBase64Invalido : public EKoltErro
+{
+public:
+    using EKoltErro::EKoltErro;
+};
+
+// ---- Folders and files
+
+// Adds to wRetorno one line "name;extension;folder" for each file of
+// wDirectory whose text after the first "." equals wExtensao (ignoring case),
+// or for every file when wExtensao is "*". A name without "." has an empty
+// extension. Subfolders are entered when IncluirSubSir is set (their lines
+// carry the subfolder) and skipped otherwise; links to folders are never
+// followed. The folder field is wDirectory with a trailing "/".
+void PesquisaDir(const QString &wDirectory, const QString &wExtensao, bool IncluirSubSir,
+                 QStringList &wRetorno);
+
+// Creates that one folder (its parent must exist); false when it could not,
+// also when it already exists.
+bool CriarDiretorio(const QString &NomeDoDiretorio);
+
+// Makes XPath the process's current folder; false when it is not a folder
+// that can be entered. The current folder stays changed.
+bool VerificarCaminho(const QString &XPath);
+
+// Deletes the files (not folders) of ADir that match the mask AExtensao
+// ("*.*" is every file); true when ADir exists, false otherwise. With
+// ARemoverDir it then removes ADir itself, which works only when it is empty.
+bool RemoverArquivosDir(const QString &ADir, const QString &AExtensao, bool ARemoverDir);
+
+// The user's temporary folder, with a trailing "/".
+QString GetTempFolder();
+// The user's desktop folder; empty when the desktop names none.
+QString GetDesktopFolder();
+
+// The value of an environment variable; an unset variable comes back as
+// "%" + DosVar + "%".
+QString GetDosVar(const QString &DosVar);
+
+// A temporary file name without folder: "~" + up to seven random digits + ".TMP".
+QString ArqTemp();
+
+// Writes "accesscheck.tmp" ("No delete rights" and CR LF) into the folder
+// Caminho, replacing it; true when that worked. The file stays there.
+bool Dir_VerificaAcesso(const QString &Caminho);
+
+// A file size for display: "1.5 GB" / "2 MB" above a gigabyte / megabyte (up
+// to two decimals), whole kilobytes "2 KB" above 1024 bytes, else "1024 bytes".
+// The decimal separator is the default locale's.
+QString TamanhoArquivo(qint64 AFileSize);
+
+// ---- File types of the desktop
+
+// The desktop's name for the file type of AExtension (with its dot, ".pdf"),
+// at most 80 characters, in the default locale's language when the desktop
+// has it; empty for an unknown extension.
+QString getFileDescription(const QString &AExtension);
+
+// The name of the desktop's default application for AExtension, read from
+// the desktop's application lists (mimeapps.list and the installed
+// applications); empty when none is set.
+QString getFileOpenWith(const QString &AExtension);
+
+// ---- Base64 (standard alphabet, "=" padding)
+
+QByteArray EncodeBase64(const QByteArray &AEncodeStr);
+// Line breaks and blanks in the text are ignored. Throws EBase64Invalido when
+// the text holds any other character outside the alphabet or is cut short.
+QByteArray DecodeBase64(const QByteArray &ADecodeStr);

@@ -1,1 +1,365 @@
-#include <gtest/gtest.h>
+#include "BancoTeste.h"
+#include "DialogosTeste.h"
+
+#include "Banco.h"
+#include "BancoSQL.h"
+#include "BaseSchema.h"
+#include "Configuracao.h"
+#include "DM_Geral.h"
+#include "Excecoes.h"
+#include "Info.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+
+namespace {
+
+void EscreverArquivo(const QString &arquivo, const QString &texto)
+{
+    QFile f(arquivo);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(texto.toLatin1());
+}
+
+// Sets an environment variable for the life of the object.
+class TVariavelAmbiente
+{
+public:
+    TVariavelAmbiente(const char *nome, const QString &valor)
+        : FNome(nome)
+        , FAnterior(qgetenv(nome))
+        , FExistia(qEnvironmentVariableIsSet(nome))
+    {
+        qputenv(nome, valor.toUtf8());
+    }
+    ~TVariavelAmbiente()
+    {
+        if (FExistia)
+            qputenv(FNome, FAnterior);
+        else
+            qunsetenv(FNome);
+    }
+
+private:
+    const char *FNome;
+    QByteArray FAnterior;
+    bool FExistia;
+};
+
+} // namespace
+
+class Configuracao : public testing::Test
+{
+protected:
+    void TearDown() override
+    {
+        InicializarFramework();
+        Info.Modulo = QStringLiteral("KOLT");
+    }
+
+    void Ler(const QString &conteudo, const QStringList &argumentos = {})
+    {
+        if (!conteudo.isNull())
+            EscreverArquivo(pasta.filePath(QLatin1String(NomeArquivoConfiguracao)), conteudo);
+        LerConfiguracao(pasta.path(), argumentos);
+    }
+
+    QTemporaryDir pasta;
+};
+
+TEST_F(Configuracao, SemArquivoValemOsValoresDoPrograma)
+{
+    Ler(QString(), {});
+    EXPECT_EQ(Info.Driver, QStringLiteral("INTRBASE"));
+    EXPECT_EQ(dbDriver, QStringLiteral("INTRBASE"));
+    EXPECT_EQ(AliasFisico, QStringLiteral("QELM2000"));
+    EXPECT_EQ(BancoSQL.Alias, QStringLiteral("QELM2000"));
+    EXPECT_EQ(QELMDLL, QStringLiteral("QELM_SYS.DLL"));
+    EXPECT_EQ(AutoLogonSession, 0);
+    const TAliasConexao embutido = TAliasesBanco::Alias(QStringLiteral("qelm2000"));
+    EXPECT_TRUE(embutido.Embutido);
+    EXPECT_EQ(embutido.Parametros.value(QStringLiteral("SERVER NAME")), ArquivoBancoEmbutido());
+}
+
+TEST_F(Configuracao, SwitchVenceArquivoQueVencePadrao)
+{
+    Ler(QStringLiteral("[QELM2000]\r\nDatabaseAlias=DEFAULT\r\nDatabaseDLL=DEFAULT\r\n"));
+    EXPECT_EQ(AliasFisico, QStringLiteral("QELM2000"));
+    EXPECT_EQ(QELMDLL, QStringLiteral("QELM_SYS.DLL"));
+
+    Ler(QStringLiteral("[QELM2000]\r\nDatabaseAlias=QELM2000_SEDE\r\nDatabaseDriver=PostgreSQL ANSI\r\n"
+                       "DatabaseDLL=/opt/cred.so\r\n"));
+    EXPECT_EQ(AliasFisico, QStringLiteral("QELM2000_SEDE"));
+    EXPECT_EQ(BancoSQL.Alias, QStringLiteral("QELM2000_SEDE"));
+    EXPECT_EQ(Info.Driver, QStringLiteral("PostgreSQL ANSI"));
+    EXPECT_EQ(QELMDLL, QStringLiteral("/opt/cred.so"));
+
+    Ler(QString(), {QStringLiteral("-aQELM2000_OUTRO"), QStringLiteral("-Doutra.so"), QStringLiteral("-TINTRBASE"),
+                    QStringLiteral("FDDEBUG")});
+    EXPECT_EQ(AliasFisico, QStringLiteral("QELM2000_OUTRO"));
+    EXPECT_EQ(BancoSQL.Alias, QStringLiteral("QELM2000_OUTRO"));
+    EXPECT_EQ(QELMDLL, QStringLiteral("outra.so"));
+    EXPECT_EQ(dbDriver, QStringLiteral("INTRBASE"));
+    EXPECT_EQ(Info.Driver, QStringLiteral("PostgreSQL ANSI")) << "-T não muda o driver de Info";
+}
+
+TEST_F(Configuracao, SessaoAutomaticaEmHexadecimal)
+{
+    Ler(QString(), {QStringLiteral("-l0000002A")});
+    EXPECT_EQ(static_cast<quint32>(AutoLogonSession), 0x2Au ^ MascaraSessaoAutomatica);
+    Ler(QString(), {QStringLiteral("-Lzz")});
+    EXPECT_EQ(AutoLogonSession, 0);
+}
+
+TEST_F(Configuracao, AliasesDoArquivo)
+{
+    const QString nome25 = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXY");
+    Ler(QStringLiteral("[Alias QELM2000_SEDE]\r\nDriver=PostgreSQL ANSI\r\nODBC DSN=sede\r\nDATABASE NAME=tributos\r\n"
+                       "[IB_Aliases]\r\n%1=/dados/longo.fdb\r\nSEDE=/dados/outro.fdb\r\nREMOTO=servidor/3051:/dados/r.fdb\r\n")
+            .arg(nome25));
+
+    const QString longo = QStringLiteral("QELM2000_") + nome25.left(22);
+    ASSERT_EQ(longo.size(), 31);
+    ASSERT_TRUE(TAliasesBanco::Existe(longo));
+    EXPECT_EQ(TAliasesBanco::Alias(longo).Parametros.value(QStringLiteral("SERVER NAME")),
+              QStringLiteral("/dados/longo.fdb"));
+    // A name already defined keeps its definition.
+    EXPECT_TRUE(TAliasesBanco::Alias(QStringLiteral("QELM2000_SEDE")).Postgres());
+
+    const TParametrosConexao remoto = ParametrosDoAlias(TAliasesBanco::Alias(QStringLiteral("QELM2000_REMOTO")),
+                                                        QStringLiteral("u"), QStringLiteral("s"));
+    EXPECT_EQ(remoto.Host, QStringLiteral("servidor"));
+    EXPECT_EQ(remoto.Porta, 3051);
+    EXPECT_EQ(remoto.Banco, QStringLiteral("/dados/r.fdb"));
+    EXPECT_THROW(TAliasesBanco::Alias(QStringLiteral("QELM2000_NADA")), EKoltErro);
+}
+
+TEST_F(Configuracao, FonteOdbcDaServidorEPorta)
+{
+    const QString odbc = pasta.filePath(QStringLiteral("odbc.ini"));
+    EscreverArquivo(odbc, QStringLiteral("[sede]\nServername = banco.prefeitura\nPort=5433\n[semporta]\nServername=x\n"));
+    TVariavelAmbiente ambiente("ODBCINI", odbc);
+    EXPECT_EQ(RetornaChaveRegistroODBC(QStringLiteral("sede"), QStringLiteral("Port")), QStringLiteral("5433"));
+    EXPECT_EQ(RetornaChaveRegistroODBC(QStringLiteral("nenhuma"), QStringLiteral("Port")), QString());
+
+    Ler(QStringLiteral("[Alias QELM2000_SEDE]\r\nDriver=PostgreSQL ANSI\r\nODBC DSN=sede\r\nDATABASE NAME=tributos\r\n"
+                       "[Alias QELM2000_SEMPORTA]\r\nDriver=PostgreSQL ANSI\r\nODBC DSN=semporta\r\nDATABASE NAME=t\r\n"));
+    const TParametrosConexao sede = ParametrosDoAlias(TAliasesBanco::Alias(QStringLiteral("QELM2000_SEDE")),
+                                                      QStringLiteral("kolt"), QStringLiteral("s"));
+    EXPECT_EQ(sede.Servidor, TParametrosConexao::TServidor::Postgres);
+    EXPECT_EQ(sede.Host, QStringLiteral("banco.prefeitura"));
+    EXPECT_EQ(sede.Porta, 5433);
+    EXPECT_EQ(sede.Banco, QStringLiteral("tributos"));
+    EXPECT_EQ(ParametrosDoAlias(TAliasesBanco::Alias(QStringLiteral("QELM2000_SEMPORTA")), {}, {}).Porta, 0);
+}
+
+// The data module over a database reached through the configuration, as
+// the program does at start-up.
+class DataModule : public TesteBanco
+{
+protected:
+    void SetUp() override
+    {
+        TesteBanco::SetUp();
+        if (HasFatalFailure())
+            return;
+        ASSERT_TRUE(pasta.isValid());
+        Info.Caminho = pasta.path() + QLatin1Char('/');
+    }
+
+    void TearDown() override
+    {
+        dm.reset();
+        TesteBanco::TearDown();
+        InicializarFramework();
+        Info.Modulo = QStringLiteral("KOLT");
+    }
+
+    // A configuration whose alias QELM2000_TESTE is the test's database,
+    // and credentials from the environment.
+    void Configurar(const QString &senha)
+    {
+        const TParametrosConexao p = Banco().Parametros();
+        QString config = QStringLiteral("[QELM2000]\r\nDatabaseAlias=QELM2000_TESTE\r\nDatabaseDLL=%1\r\n")
+                             .arg(QStringLiteral(KOLT_BIBLIOTECA_CREDENCIAIS));
+        if (Postgres()) {
+            config += QStringLiteral("DatabaseDriver=PostgreSQL ANSI\r\n[Alias QELM2000_TESTE]\r\nDriver=PostgreSQL ANSI\r\n"
+                                     "ODBC DSN=teste\r\nDATABASE NAME=%1\r\n")
+                          .arg(p.Banco);
+            EscreverArquivo(pasta.filePath(QStringLiteral("odbc.ini")),
+                            QStringLiteral("[teste]\nServername=%1\nPort=%2\n").arg(p.Host).arg(p.Porta));
+        } else {
+            // A Firebird server alias: the credentials are checked.
+            config += QStringLiteral("[IB_Aliases]\r\nTESTE=%1\r\n").arg(p.Banco);
+        }
+        EscreverArquivo(pasta.filePath(QLatin1String(NomeArquivoConfiguracao)), config);
+        odbc = std::make_unique<TVariavelAmbiente>("ODBCINI", pasta.filePath(QStringLiteral("odbc.ini")));
+        usuario = std::make_unique<TVariavelAmbiente>("KOLT_DB_USUARIO", p.Usuario.isEmpty() ? QStringLiteral("SYSDBA") : p.Usuario);
+        this->senha = std::make_unique<TVariavelAmbiente>("KOLT_DB_SENHA", senha);
+        arquivoCredenciais = std::make_unique<TVariavelAmbiente>("KOLT_CREDENCIAIS", pasta.filePath(QStringLiteral("nenhum.ini")));
+        LerConfiguracao(pasta.path(), {});
+        dm = std::make_unique<TDM_Geral>();
+    }
+
+    QString SenhaDoBanco()
+    {
+        const QString senha = Banco().Parametros().Senha;
+        return senha.isEmpty() ? QStringLiteral("qualquer") : senha;
+    }
+
+    QTemporaryDir pasta;
+    std::unique_ptr<TVariavelAmbiente> odbc, usuario, senha, arquivoCredenciais;
+    std::unique_ptr<TDM_Geral> dm;
+};
+
+TEST_P(DataModule, ConectaInicializaEVerificaAVersao)
+{
+    Banco().Executar(QStringLiteral("insert into UVE_MUNICIPIOS (CODIGO_MUNICIPIO, NOME_MUNICIPIO, UF) "
+                                    "values (1, 'Vila Serena', 'SP')"));
+    Banco().Executar(QStringLiteral("insert into UVE_CLIENTES (NOME, CODIGO_MUNICIPIO, CGC, TIPO, "
+                                    "CODIGO_MUNICIPIO_IBGE) values ('Prefeitura de Vila Serena', 1, "
+                                    "'00.000.000/0001-00', 1, 3550000)"));
+    Configurar(SenhaDoBanco());
+    dm->Connect();
+    ASSERT_TRUE(QSqlDatabase::database(AliasPadrao, false).isOpen());
+    EXPECT_EQ(BancoSQL.Postgres, Postgres());
+    dm->Inicializa(false);
+    EXPECT_EQ(Info.Cliente.ClienteExtenso, QStringLiteral("Prefeitura de Vila Serena"));
+    EXPECT_EQ(Info.Cliente.Municipio, QStringLiteral("Vila Serena"));
+    EXPECT_EQ(Info.Cliente.Estado, QStringLiteral("SP"));
+    EXPECT_EQ(Info.Cliente.Codigo_IBGE, 3550000);
+    EXPECT_EQ(Info.ModuloExtenso, QStringLiteral("Dívida Ativa"));
+    EXPECT_TRUE(Info.Data.isValid());
+    ASSERT_NE(dm->Auditor(), nullptr);
+    EXPECT_NO_THROW(dm->AtualizarDB());
+}
+
+TEST_P(DataModule, ClienteSemColunaIbge)
+{
+    Banco().Executar(QStringLiteral("alter table UVE_CLIENTES drop CODIGO_MUNICIPIO_IBGE"));
+    Banco().Executar(QStringLiteral("insert into UVE_CLIENTES (NOME) values ('Prefeitura')"));
+    Configurar(SenhaDoBanco());
+    dm->Connect();
+    dm->Inicializa(false);
+    EXPECT_EQ(Info.Cliente.Codigo_IBGE, -1);
+}
+
+TEST_P(DataModule, ModuloForaDoControleDeVersoes)
+{
+    Banco().Executar(QStringLiteral("delete from UVE_VERSOES"));
+    Configurar(SenhaDoBanco());
+    dm->Connect();
+    TDialogosTeste dialogos;
+    EXPECT_THROW(dm->AtualizarDB(), EEncerrarPrograma);
+    ASSERT_EQ(dialogos.mensagens.size(), 1);
+    EXPECT_EQ(dialogos.mensagens[0].titulo, QStringLiteral("Atenção!!"));
+    EXPECT_EQ(dialogos.mensagens[0].texto,
+              QStringLiteral("Não foi possível localizar o módulo KOLT no Controle de Versões!!\r"
+                             "Por favor, entre em contato com o Suporte Técnico."));
+}
+
+TEST_P(DataModule, SemSenhaNaoTentaConectar)
+{
+    Configurar(QStringLiteral("."));
+    TDialogosTeste dialogos;
+    EXPECT_THROW(dm->Connect(), EEncerrarPrograma);
+    ASSERT_EQ(dialogos.mensagens.size(), 1);
+    EXPECT_EQ(dialogos.mensagens[0].texto, QStringLiteral("Nome ou Senha do Banco de Dados inválido."));
+    EXPECT_FALSE(QSqlDatabase::database(AliasPadrao, false).isOpen());
+}
+
+TEST_P(DataModule, ServidorInalcancavelEncerraSemGravarNada)
+{
+    Configurar(SenhaDoBanco());
+    const QString config = Postgres()
+        ? QStringLiteral("[QELM2000]\r\nDatabaseAlias=QELM2000_LONGE\r\nDatabaseDriver=PostgreSQL ANSI\r\nDatabaseDLL=%1\r\n"
+                         "[Alias QELM2000_LONGE]\r\nDriver=PostgreSQL ANSI\r\nODBC DSN=longe\r\nDATABASE NAME=x\r\n")
+        : QStringLiteral("[QELM2000]\r\nDatabaseAlias=QELM2000_LONGE\r\nDatabaseDLL=%1\r\n"
+                         "[IB_Aliases]\r\nLONGE=127.0.0.1/1:/nao/existe.fdb\r\n");
+    EscreverArquivo(pasta.filePath(QLatin1String(NomeArquivoConfiguracao)),
+                    config.arg(QStringLiteral(KOLT_BIBLIOTECA_CREDENCIAIS)));
+    EscreverArquivo(pasta.filePath(QStringLiteral("odbc.ini")), QStringLiteral("[longe]\nServername=127.0.0.1\nPort=1\n"));
+    LerConfiguracao(pasta.path(), {});
+
+    TDialogosTeste dialogos;
+    EXPECT_THROW(dm->Connect(), EEncerrarPrograma);
+    ASSERT_EQ(dialogos.mensagens.size(), 1);
+    EXPECT_EQ(dialogos.mensagens[0].texto, QStringLiteral("NÃO FOI POSSÍVEL SE CONECTAR AO BANCO DE DADOS"));
+    EXPECT_FALSE(dialogos.mensagens[0].texto.contains(SenhaDoBanco()));
+    EXPECT_FALSE(QSqlDatabase::database(AliasPadrao, false).isOpen());
+    EXPECT_FALSE(QFile::exists(QStringLiteral("/nao/existe.fdb")));
+}
+
+TEST_P(DataModule, BibliotecaDeCredenciaisAusente)
+{
+    Configurar(SenhaDoBanco());
+    QELMDLL = pasta.filePath(QStringLiteral("NAO_EXISTE.DLL"));
+    TDialogosTeste dialogos;
+    EXPECT_THROW(dm->Connect(), EEncerrarPrograma);
+    ASSERT_EQ(dialogos.mensagens.size(), 1);
+    EXPECT_EQ(dialogos.mensagens[0].titulo, QStringLiteral("QELM2000"));
+    EXPECT_EQ(dialogos.mensagens[0].texto, QStringLiteral("Modulo \"QELM_SYS.DLL\" não encontrado"));
+}
+
+TEST_P(DataModule, ConexaoDeRelatoriosContada)
+{
+    Configurar(SenhaDoBanco());
+    dm->Connect();
+    ASSERT_TRUE(dm->DB_Rel_Abrir());
+    ASSERT_TRUE(dm->DB_Rel_Abrir());
+    EXPECT_TRUE(dm->DB_Rel_Fechar());
+    EXPECT_TRUE(QSqlDatabase::database(AliasRel, false).isOpen()) << "um uso ainda aberto";
+    EXPECT_TRUE(dm->DB_Rel_Fechar());
+    EXPECT_FALSE(QSqlDatabase::contains(AliasRel));
+    EXPECT_TRUE(dm->DB_Rel_Fechar());
+    EXPECT_EQ(dm->DB_Rel_Apertos(), 0);
+}
+
+TEST_P(DataModule, BibliotecaDeFuncoesAusenteNaoContaAbaixoDeZero)
+{
+    Configurar(SenhaDoBanco());
+    dm->Connect();
+    TDialogosTeste dialogos;
+    EXPECT_FALSE(dm->FuncDLL_Abrir());
+    ASSERT_EQ(dialogos.mensagens.size(), 1);
+    EXPECT_EQ(dialogos.mensagens[0].texto, QStringLiteral("O arquivo [ QELM_Funcoes.DLL ] não foi encontrado."));
+    EXPECT_FALSE(dm->FuncDLL_Fechar());
+    EXPECT_FALSE(dm->FuncDLL_Fechar());
+    EXPECT_EQ(dm->FuncDLL_Apertos(), 0);
+}
+
+TEST_P(DataModule, UltimoFiltroECep)
+{
+    Configurar(SenhaDoBanco());
+    dm->Connect();
+    QString filtro, pesquisa;
+    dm->GetUltimoFiltro(filtro, pesquisa);
+    EXPECT_TRUE(filtro.isEmpty() && pesquisa.isEmpty());
+    dm->SetUltimoFiltro(QStringLiteral("  D029 = 0 and D001='IPTU' "), QStringLiteral(" João "));
+    dm->GetUltimoFiltro(filtro, pesquisa);
+    EXPECT_EQ(filtro, QStringLiteral("D029 = 0 and D001='IPTU'"));
+    EXPECT_EQ(pesquisa, QStringLiteral("João"));
+
+    EXPECT_FALSE(dm->conectarBancoCEP());
+    EXPECT_FALSE(QSqlDatabase::contains(AliasCEP));
+}
+
+TEST_P(DataModule, AplicacaoNomeadaNoServidor)
+{
+    if (!Postgres())
+        GTEST_SKIP() << "só o PostgreSQL nomeia as conexões";
+    Configurar(SenhaDoBanco());
+    Info.NomeUsuario = QStringLiteral("Maria d'Avila");
+    dm->Connect();
+    dm->Inicializa(false);
+    TConsulta consulta(AliasPadrao);
+    consulta.Preparar(QStringLiteral("select current_setting('application_name')"));
+    consulta.Executar();
+    ASSERT_TRUE(consulta.Proximo());
+    EXPECT_EQ(consulta.Valor(0).toString(),
+              QStringLiteral("KOLT  Maria d'Avila %1 - BDE").arg(Info.NomeComputador));
+}
+
+INSTANTIATE_TEST_SUITE_P(Servidores, DataModule, testing::ValuesIn(ServidoresDeTeste()), NomeServidorTeste);

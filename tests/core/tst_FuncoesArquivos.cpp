@@ -1,1 +1,498 @@
+#include "Excecoes.h"
+#include "FuncoesArquivos.h"
+#include "ZipArquivo.h"
+
 #include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QLocale>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+namespace {
+
+// ---- Helpers
+
+QString tfa_ModeloPasta()
+{
+    QString base = qEnvironmentVariable("KOLT_TEST_TMP");
+    if (base.isEmpty())
+        base = QDir::tempPath();
+    QDir().mkpath(base);
+    return base + QStringLiteral("/arquivos-XXXXXX");
+}
+
+void tfa_Gravar(const QString &arquivo, const QByteArray &conteudo)
+{
+    QDir().mkpath(QFileInfo(arquivo).absolutePath());
+    QFile f(arquivo);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << arquivo.toStdString();
+    f.write(conteudo);
+}
+
+QByteArray tfa_Ler(const QString &arquivo)
+{
+    QFile f(arquivo);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// The default locale for one test.
+class TLocaleDoTeste
+{
+public:
+    explicit TLocaleDoTeste(const QLocale &locale) { QLocale::setDefault(locale); }
+    ~TLocaleDoTeste() { QLocale::setDefault(FAnterior); }
+
+private:
+    QLocale FAnterior;
+};
+
+// Environment variables changed for one test and put back afterwards.
+class TAmbienteDoTeste
+{
+public:
+    ~TAmbienteDoTeste()
+    {
+        for (const TVariavel &v : FAnteriores) {
+            if (v.definida)
+                qputenv(v.nome.constData(), v.valor);
+            else
+                qunsetenv(v.nome.constData());
+        }
+    }
+    void Definir(const char *nome, const QString &valor)
+    {
+        FAnteriores.append({nome, qEnvironmentVariableIsSet(nome), qgetenv(nome)});
+        qputenv(nome, valor.toLocal8Bit());
+    }
+    void Remover(const char *nome)
+    {
+        FAnteriores.append({nome, qEnvironmentVariableIsSet(nome), qgetenv(nome)});
+        qunsetenv(nome);
+    }
+
+private:
+    struct TVariavel
+    {
+        QByteArray nome;
+        bool definida;
+        QByteArray valor;
+    };
+    QList<TVariavel> FAnteriores;
+};
+
+QByteArray tfa_Zip(const QList<TArquivoZip> &entradas)
+{
+    TZipArquivo zip;
+    for (const TArquivoZip &e : entradas)
+        zip.Adicionar(e.Nome, e.Conteudo);
+    return zip.Salvar();
+}
+
+QStringList tfa_Nomes(const QList<TArquivoZip> &arquivos)
+{
+    QStringList nomes;
+    for (const TArquivoZip &a : arquivos)
+        nomes.append(a.Nome);
+    return nomes;
+}
+
+// ---- Folders and files
+
+TEST(FuncoesArquivosPastas, PesquisaDirPelaExtensaoAposOPrimeiroPonto)
+{
+    QTemporaryDir pasta(tfa_ModeloPasta());
+    ASSERT_TRUE(pasta.isValid());
+    for (const char *nome : {"a.ret", "B.RET", "a.b.ret", "leiame", "x.txt", "sub/c.Ret", "sub/d.txt"})
+        tfa_Gravar(pasta.filePath(QString::fromLatin1(nome)), "x");
+    const QString p = pasta.path() + u'/';
+
+    struct Caso
+    {
+        const char *nome;
+        QString pasta;
+        const char *extensao;
+        bool subpastas;
+        QStringList linhas;
+    };
+    const Caso casos[] = {
+        {"RET sem subpastas", p, "RET", false, {"a;ret;" + p, "B;RET;" + p}},
+        {"ret com subpastas", p, "ret", true, {"a;ret;" + p, "B;RET;" + p, "c;Ret;" + p + "sub/"}},
+        {"todas, pasta com barra invertida", pasta.path() + u'\\', "*", false,
+         {"a;b.ret;" + p, "a;ret;" + p, "B;RET;" + p, "leiame;;" + p, "x;txt;" + p}},
+        {"pasta sem barra", pasta.path(), "txt", true, {"d;txt;" + p + "sub/", "x;txt;" + p}},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        QStringList linhas;
+        PesquisaDir(c.pasta, QString::fromLatin1(c.extensao), c.subpastas, linhas);
+        EXPECT_EQ(linhas, c.linhas);
+    }
+}
+
+TEST(FuncoesArquivosPastas, RemoverArquivosDirApagaSoOsArquivosDaMascara)
+{
+    QTemporaryDir pasta(tfa_ModeloPasta());
+    ASSERT_TRUE(pasta.isValid());
+    const QString alvo = pasta.filePath(QStringLiteral("alvo"));
+    for (const char *nome : {"x.txt", "Y.TXT", "z.log", "semponto", "sub/w.txt"})
+        tfa_Gravar(alvo + u'/' + QString::fromLatin1(nome), "x");
+
+    EXPECT_TRUE(RemoverArquivosDir(alvo, QStringLiteral("*.txt"), false));
+    EXPECT_EQ(QDir(alvo).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+              QStringList({"semponto", "sub", "z.log"}));
+    EXPECT_TRUE(QFile::exists(alvo + QStringLiteral("/sub/w.txt")));
+
+    // "*.*" takes every file, also one without a dot; a folder that is not
+    // empty stays.
+    EXPECT_TRUE(RemoverArquivosDir(alvo + u'\\', QStringLiteral("*.*"), true));
+    EXPECT_EQ(QDir(alvo).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList({"sub"}));
+
+    ASSERT_TRUE(QDir(alvo + QStringLiteral("/sub")).removeRecursively());
+    EXPECT_TRUE(RemoverArquivosDir(alvo, QStringLiteral("*.*"), true));
+    EXPECT_FALSE(QFileInfo::exists(alvo));
+    EXPECT_FALSE(RemoverArquivosDir(alvo, QStringLiteral("*.*"), false));
+}
+
+TEST(FuncoesArquivosPastas, CriarVerificarEConferirAcesso)
+{
+    QTemporaryDir pasta(tfa_ModeloPasta());
+    ASSERT_TRUE(pasta.isValid());
+    const QString nova = pasta.filePath(QStringLiteral("nova"));
+
+    EXPECT_TRUE(CriarDiretorio(nova + u'\\'));
+    EXPECT_TRUE(QFileInfo(nova).isDir());
+    EXPECT_FALSE(CriarDiretorio(nova));                                           // already there
+    EXPECT_FALSE(CriarDiretorio(pasta.filePath(QStringLiteral("falta/filha"))));  // no parent
+
+    const QString anterior = QDir::currentPath();
+    EXPECT_TRUE(VerificarCaminho(nova + u'/'));
+    EXPECT_EQ(QDir::currentPath(), QDir(nova).canonicalPath());
+    EXPECT_FALSE(VerificarCaminho(pasta.filePath(QStringLiteral("falta"))));
+    EXPECT_EQ(QDir::currentPath(), QDir(nova).canonicalPath());
+    QDir::setCurrent(anterior);
+
+    EXPECT_TRUE(Dir_VerificaAcesso(nova));
+    EXPECT_EQ(tfa_Ler(nova + QStringLiteral("/accesscheck.tmp")), QByteArray("No delete rights\r\n"));
+    EXPECT_FALSE(Dir_VerificaAcesso(pasta.filePath(QStringLiteral("falta"))));
+}
+
+TEST(FuncoesArquivosPastas, AmbienteENomeTemporario)
+{
+    TAmbienteDoTeste ambiente;
+    ambiente.Definir("KOLT_VAR_TESTE", QStringLiteral("C:\\Dados ção"));
+    ambiente.Remover("KOLT_VAR_AUSENTE");
+    EXPECT_EQ(GetDosVar(QStringLiteral("KOLT_VAR_TESTE")), QStringLiteral("C:\\Dados ção"));
+    EXPECT_EQ(GetDosVar(QStringLiteral("KOLT_VAR_AUSENTE")), QStringLiteral("%KOLT_VAR_AUSENTE%"));
+
+    const QRegularExpression forma(QStringLiteral("^~[0-9]{0,7}\\.TMP$"));
+    for (int i = 0; i < 20; ++i)
+        EXPECT_TRUE(forma.match(ArqTemp()).hasMatch()) << ArqTemp().toStdString();
+}
+
+TEST(FuncoesArquivosTamanho, TamanhoArquivo)
+{
+    TLocaleDoTeste locale(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    struct Caso
+    {
+        qint64 tamanho;
+        const char *texto;
+    };
+    const Caso casos[] = {
+        {0, "0 bytes"},
+        {1024, "1024 bytes"},
+        {1025, "1 KB"},
+        {1536, "2 KB"},
+        {1048576, "1024 KB"},
+        {1048577, "1 MB"},
+        {1572864, "1,5 MB"},
+        {1073741824, "1024 MB"},
+        {1073741825, "1 GB"},
+        {1342177280, "1,25 GB"},
+        {5000LL * 1073741824, "5000 GB"},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.tamanho);
+        EXPECT_EQ(TamanhoArquivo(c.tamanho), QString::fromUtf8(c.texto));
+    }
+    TLocaleDoTeste ingles(QLocale(QLocale::English, QLocale::UnitedStates));
+    EXPECT_EQ(TamanhoArquivo(1572864), QStringLiteral("1.5 MB"));
+}
+
+// ---- File types of the desktop
+
+TEST(FuncoesArquivosTipos, DescricaoDoTipo)
+{
+    TLocaleDoTeste locale(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    EXPECT_EQ(getFileDescription(QStringLiteral(".pdf")), QStringLiteral("Documento PDF"));
+    EXPECT_EQ(getFileDescription(QStringLiteral(".PDF")), QStringLiteral("Documento PDF"));
+    EXPECT_EQ(getFileDescription(QStringLiteral(".semtipo")), QString());
+}
+
+TEST(FuncoesArquivosTipos, AplicativoPadraoDasListasDoDesktop)
+{
+    QTemporaryDir pasta(tfa_ModeloPasta());
+    ASSERT_TRUE(pasta.isValid());
+    const QString p = pasta.path();
+    // The user's choice names a missing application first, then an installed one.
+    tfa_Gravar(p + QStringLiteral("/config/mimeapps.list"),
+               "[Added Associations]\napplication/pdf=outro.desktop;\n"
+               "[Default Applications]\napplication/pdf=ausente.desktop;leitor.desktop;\n");
+    tfa_Gravar(p + QStringLiteral("/dados/applications/leitor.desktop"),
+               "[Desktop Entry]\nType=Application\nName=PDF Reader\nName[pt_BR]=Leitor de PDF\n");
+    tfa_Gravar(p + QStringLiteral("/dados/applications/outro.desktop"),
+               "[Desktop Entry]\nName=Outro\n");
+    // Only the cache of installed applications knows this type.
+    tfa_Gravar(p + QStringLiteral("/sistema/applications/mimeinfo.cache"),
+               "[MIME Cache]\napplication/x-fictionbook+xml=livros.desktop;\n");
+    tfa_Gravar(p + QStringLiteral("/sistema/applications/livros.desktop"),
+               "[Desktop Entry]\nName=Livros\n");
+
+    TAmbienteDoTeste ambiente;
+    ambiente.Definir("XDG_CONFIG_HOME", p + QStringLiteral("/config"));
+    ambiente.Definir("XDG_CONFIG_DIRS", p + QStringLiteral("/etc-xdg"));
+    ambiente.Definir("XDG_DATA_HOME", p + QStringLiteral("/dados"));
+    ambiente.Definir("XDG_DATA_DIRS", p + QStringLiteral("/sistema:/usr/local/share:/usr/share"));
+
+    {
+        TLocaleDoTeste locale(QLocale(QLocale::Portuguese, QLocale::Brazil));
+        EXPECT_EQ(getFileOpenWith(QStringLiteral(".pdf")), QStringLiteral("Leitor de PDF"));
+    }
+    TLocaleDoTeste locale(QLocale(QLocale::English, QLocale::UnitedStates));
+    EXPECT_EQ(getFileOpenWith(QStringLiteral(".pdf")), QStringLiteral("PDF Reader"));
+    EXPECT_EQ(getFileOpenWith(QStringLiteral(".fb2")), QStringLiteral("Livros"));
+    EXPECT_EQ(getFileOpenWith(QStringLiteral(".semtipo")), QString());
+}
+
+// ---- Base64
+
+TEST(FuncoesArquivosBase64, IdaEVolta)
+{
+    QByteArray todos;
+    for (int i = 0; i < 256; ++i)
+        todos.append(char(i));
+    for (const QByteArray &bytes : {QByteArray(), QByteArray("a"), QByteArray("ab"), todos}) {
+        SCOPED_TRACE(bytes.size());
+        EXPECT_EQ(DecodeBase64(EncodeBase64(bytes)), bytes);
+    }
+    EXPECT_EQ(EncodeBase64("a\xe7\xe3o"), QByteArray("Yefjbw=="));
+    // Texts wrapped into lines, as mail and web services send them.
+    EXPECT_EQ(DecodeBase64("QUJD\r\nREVG\n R0g="), QByteArray("ABCDEFGH"));
+}
+
+TEST(FuncoesArquivosBase64, TextoInvalidoLevantaErro)
+{
+    for (const char *texto : {"QUJ$", "QUJD=", "Q===", "QUJDR", "QU=I"}) {
+        SCOPED_TRACE(texto);
+        EXPECT_THROW(DecodeBase64(texto), EBase64Invalido);
+    }
+}
+
+// ---- Zip archives
+
+// Made by another zip writer: "Resposta.XML" and "pasta/Recibo.txt", deflated.
+const char *const tfa_ZipDeFora =
+    "UEsDBBQAAAAIAJRMjV3VN3f1KQAAADUAAAAMAAAAUmVzcG9zdGEuWE1MsylKLS7ILy5JtLMpziwpTUxOzLcLKMov"
+    "yU/Oz0lMybfRh4va6MOVAgBQSwMEFAAAAAgAlEyNXVCn+F8MAAAAjAAAABAAAABwYXN0YS9SZWNpYm8udHh0K0pN"
+    "zkzKVygaDBQAUEsBAhQDFAAAAAgAlEyNXdU3d/UpAAAANQAAAAwAAAAAAAAAAAAAAIABAAAAAFJlc3Bvc3RhLlhN"
+    "TFBLAQIUAxQAAAAIAJRMjV1Qp/hfDAAAAIwAAAAQAAAAAAAAAAAAAACAAVMAAABwYXN0YS9SZWNpYm8udHh0UEsF"
+    "BgAAAAACAAIAeAAAAI0AAAAAAA==";
+
+TEST(ZipArquivo, ArquivoDeOutroProgramaPeloNomeSemDiferencaDeCaixa)
+{
+    TZipArquivo zip;
+    Base64ToZip(QString::fromLatin1(tfa_ZipDeFora), zip);
+    ASSERT_EQ(zip.Count(), 2);
+    EXPECT_EQ(zip.Nome(1), QStringLiteral("pasta/Recibo.txt"));
+
+    const QByteArray resposta("<resposta><situacao>Protocolado</situacao></resposta>");
+    EXPECT_EQ(ExtrairArquivoDoZIP(zip, QStringLiteral("resposta.xml")), resposta);
+    EXPECT_EQ(ExtrairArquivoDoZIP(zip, QStringLiteral("PASTA/recibo.TXT")), QByteArray("recibo ").repeated(20));
+    EXPECT_EQ(ExtrairArquivoDoZIP(zip, QStringLiteral("Recibo.txt")), QByteArray());   // its folder is part of the name
+
+    const QByteArray blob = DecodeBase64(tfa_ZipDeFora);
+    EXPECT_EQ(ExtrairArquivoDoZIP(blob, QStringLiteral("RESPOSTA.xml")), resposta);
+    QByteArray achado;
+    EXPECT_TRUE(ExisteArquivoNoZIP(zip, QStringLiteral("Resposta.XML"), achado));
+    EXPECT_EQ(achado, resposta);
+    EXPECT_FALSE(ExisteArquivoNoZIP(zip, QStringLiteral("outro.xml"), achado));
+    EXPECT_TRUE(achado.isEmpty());
+}
+
+TEST(ZipArquivo, MontarGravarELerDeVolta)
+{
+    const QByteArray grande = QByteArray("linha de texto ção\r\n").repeated(5000);
+    TZipArquivo zip;
+    EXPECT_TRUE(AdicionarArquivoNoZip(zip, QStringLiteral("lote/ação.txt"), grande));
+    EXPECT_TRUE(AdicionarArquivoNoZip(zip, QStringLiteral("vazio.xml"), QByteArray()));
+    EXPECT_TRUE(AdicionarArquivoNoZip(zip, QStringLiteral("troca.bin"), QByteArray("antes")));
+    EXPECT_FALSE(AdicionarArquivoNoZip(zip, QStringLiteral("vazio.xml"), QByteArray("de novo")));
+    zip.DefinirConteudo(2, QByteArray("depois"));
+
+    const QString base64 = ZipToBase64(zip);
+    // Still usable after saving, and saved again with later changes.
+    EXPECT_TRUE(AdicionarArquivoNoZip(zip, QStringLiteral("mais.txt"), QByteArray("x")));
+    EXPECT_EQ(TZipArquivo(zip.Salvar()).Count(), 4);
+
+    TZipArquivo lido;
+    Base64ToZip(base64, lido);
+    ASSERT_EQ(lido.Count(), 3);
+    EXPECT_EQ(lido.Nome(0), QStringLiteral("lote/ação.txt"));
+    EXPECT_EQ(lido.Conteudo(0), grande);
+    EXPECT_LT(base64.size(), grande.size() / 10);   // compressed
+    EXPECT_EQ(lido.Conteudo(1), QByteArray());
+    EXPECT_EQ(lido.Conteudo(2), QByteArray("depois"));
+    QByteArray conteudo("resto");
+    EXPECT_FALSE(ExisteArquivoNoZIP(lido, QStringLiteral("VAZIO.XML"), conteudo));   // empty counts as missing
+    EXPECT_TRUE(conteudo.isEmpty());
+    EXPECT_THROW(lido.Conteudo(3), EErroFaixa);
+
+    // An archive without entries is still a zip file.
+    TZipArquivo vazio;
+    const QByteArray bytesVazio = vazio.Salvar();
+    EXPECT_EQ(bytesVazio.size(), 22);
+    EXPECT_EQ(TZipArquivo(bytesVazio).Count(), 0);
+}
+
+TEST(ZipArquivo, ExtrairZIPComArquivoDentroDeArquivo)
+{
+    const QByteArray lote = tfa_Zip({{QStringLiteral("peticao.PDF"), "%PDF-1.4 peticao"},
+                                     {QStringLiteral("dados.xml"), "<dados/>"}});
+    const QByteArray externo = tfa_Zip({{QStringLiteral("capa.txt"), "capa"},
+                                        {QStringLiteral("interno/lote.ZIP"), lote},
+                                        {QStringLiteral("leiame"), "sem extensão"},
+                                        {QStringLiteral("pasta.v2/"), QByteArray()}});
+    struct Caso
+    {
+        const char *extensoes;
+        bool recursivo;
+        QStringList nomes;
+    };
+    const Caso casos[] = {
+        {".pdf", true, {"peticao.PDF"}},
+        {".pdf", false, {}},
+        {"*.pdf;.xml*", true, {"peticao.PDF", "dados.xml"}},
+        {"*.TXT;.zip", false, {"capa.txt", "interno/lote.ZIP"}},
+        {".txt;.zip;.pdf", true, {"capa.txt", "peticao.PDF"}},
+        {".", true, {}},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(std::string(c.extensoes) + (c.recursivo ? " recursivo" : ""));
+        QList<TArquivoZip> arquivos;
+        EXPECT_EQ(ExtrairZIP(externo, QString::fromLatin1(c.extensoes), c.recursivo, arquivos),
+                  !c.nomes.isEmpty());
+        EXPECT_EQ(tfa_Nomes(arquivos), c.nomes);
+    }
+    QList<TArquivoZip> arquivos;
+    TZipArquivo zip(externo);
+    ASSERT_TRUE(ExtrairZIP(zip, QStringLiteral(".pdf"), true, arquivos));
+    EXPECT_EQ(arquivos.value(0).Conteudo, QByteArray("%PDF-1.4 peticao"));
+}
+
+TEST(ZipArquivo, ArquivoDanificadoLevantaErro)
+{
+    QByteArray valido = tfa_Zip({{QStringLiteral("dados.txt"), QByteArray("dado variado 123 ").repeated(400)}});
+    struct Caso
+    {
+        const char *nome;
+        QByteArray bytes;
+    };
+    // A byte inside the compressed data, after the local header, its name and extra field.
+    const auto doisBytes = [&](int posicao) {
+        return int(uchar(valido[posicao])) | (int(uchar(valido[posicao + 1])) << 8);
+    };
+    const int inicioDados = 30 + doisBytes(26) + doisBytes(28);
+    QByteArray conteudoAlterado = valido;
+    conteudoAlterado[inicioDados + 20] = char(conteudoAlterado[inicioDados + 20] ^ 0x55);
+    const Caso casos[] = {
+        {"não é zip", QByteArray("isto não é um arquivo compactado").repeated(3)},
+        {"cortado", valido.left(valido.size() - 10)},
+        {"dados alterados", conteudoAlterado},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        QList<TArquivoZip> arquivos;
+        EXPECT_THROW(ExtrairZIP(c.bytes, QStringLiteral(".txt"), true, arquivos), EArquivoZipInvalido);
+        EXPECT_THROW(ExtrairArquivoDoZIP(c.bytes, QStringLiteral("dados.txt")), EArquivoZipInvalido);
+    }
+
+    // A failed load keeps the archive held before.
+    TZipArquivo zip(valido);
+    EXPECT_THROW(zip.Carregar("PK\x03\x04 lixo"), EArquivoZipInvalido);
+    EXPECT_THROW(Base64ToZip(QStringLiteral("UEsDB*lixo"), zip), EBase64Invalido);
+    EXPECT_EQ(zip.Count(), 1);
+    EXPECT_EQ(zip.Nome(0), QStringLiteral("dados.txt"));
+}
+
+// The zip with its entries' uncompressed sizes changed to tamanho in the
+// local headers and the central directory, as a crafted archive would lie.
+QByteArray tfa_ComTamanhoDeclarado(QByteArray zip, quint32 tamanho)
+{
+    const auto gravar = [&](qsizetype posicao) {
+        for (int i = 0; i < 4; ++i)
+            zip[posicao + i] = char((tamanho >> (8 * i)) & 0xFF);
+    };
+    for (qsizetype i = zip.indexOf("PK\x03\x04"); i >= 0; i = zip.indexOf("PK\x03\x04", i + 4))
+        gravar(i + 22);
+    for (qsizetype i = zip.indexOf("PK\x01\x02"); i >= 0; i = zip.indexOf("PK\x01\x02", i + 4))
+        gravar(i + 24);
+    return zip;
+}
+
+// n archives, each inside the next; the innermost holds "fundo.pdf".
+QByteArray tfa_Aninhados(int n)
+{
+    QByteArray zip = tfa_Zip({{QStringLiteral("fundo.pdf"), "%PDF"}});
+    for (int i = 1; i < n; ++i)
+        zip = tfa_Zip({{QStringLiteral("nivel%1.zip").arg(i), zip}});
+    return zip;
+}
+
+TEST(ZipArquivo, ArquivoAlemDosLimitesERecusado)
+{
+    TLimitesZip pequenos;
+    pequenos.TamanhoEntradaMaximo = 1024 * 1024;
+    pequenos.TamanhoTotalMaximo = 1536 * 1024;
+    const QByteArray zeros(2 * 1024 * 1024, '\0');
+    const QByteArray bomba = tfa_Zip({{QStringLiteral("zeros.txt"), zeros}});
+    ASSERT_LT(bomba.size(), 10 * 1024);   // small on disk
+
+    // Declared sizes over the limits.
+    EXPECT_THROW((TZipArquivo{bomba, pequenos}), EArquivoZipLimites);
+    // Sizes that lie pass the check when loading; the bytes are counted
+    // while unpacking and the entry is refused.
+    TZipArquivo mentiroso(tfa_ComTamanhoDeclarado(bomba, 100), pequenos);
+    EXPECT_THROW(mentiroso.Conteudo(0), EArquivoZipInvalido);
+    QList<TArquivoZip> arquivos;
+    EXPECT_THROW(ExtrairZIP(mentiroso, QStringLiteral(".txt"), true, arquivos), EArquivoZipInvalido);
+
+    // Within each entry's limit, over the total of an extraction that
+    // opens nested archives.
+    const QByteArray meio(700 * 1024, '\0');
+    const QByteArray interno = tfa_Zip({{QStringLiteral("a.txt"), meio}});
+    TZipArquivo dois(tfa_Zip({{QStringLiteral("um.zip"), interno}, {QStringLiteral("dois.zip"), interno},
+                              {QStringLiteral("tres.zip"), interno}}),
+                     pequenos);
+    arquivos = {{QStringLiteral("anterior.txt"), "x"}};
+    EXPECT_THROW(ExtrairZIP(dois, QStringLiteral(".txt"), true, arquivos), EArquivoZipLimites);
+    EXPECT_EQ(tfa_Nomes(arquivos), QStringList({"anterior.txt"}));   // nothing half-taken
+
+    // Default limits: 10,000 entries and 5 levels of nesting.
+    QList<TArquivoZip> muitas;
+    for (int i = 0; i <= 10000; ++i)
+        muitas.append({QStringLiteral("e%1.txt").arg(i), QByteArray()});
+    EXPECT_THROW(TZipArquivo{tfa_Zip(muitas)}, EArquivoZipLimites);
+
+    arquivos.clear();
+    EXPECT_TRUE(ExtrairZIP(tfa_Aninhados(6), QStringLiteral(".pdf"), true, arquivos));
+    EXPECT_EQ(tfa_Nomes(arquivos), QStringList({"fundo.pdf"}));
+    EXPECT_THROW(ExtrairZIP(tfa_Aninhados(7), QStringLiteral(".pdf"), true, arquivos), EArquivoZipLimites);
+    try {
+        ExtrairZIP(tfa_Aninhados(7), QStringLiteral(".pdf"), true, arquivos);
+    } catch (const EArquivoZipLimites &e) {
+        EXPECT_EQ(e.Mensagem(), QStringLiteral("Arquivo compactado excede os limites permitidos."));
+    }
+}
+
+} // namespace

@@ -135,8 +135,8 @@ TEST_P(FuncoesDB, Update2CamposCopiaEmTodasAsLinhas)
 
 TEST_P(FuncoesDB, VersaoDoModulo)
 {
-    Banco().Executar(QStringLiteral("insert into UVE_MODULOS (MODULO, NOME_MODULO, VERSAO) values ('KOLT', 'Dívida', '9.000112')"));
-    Banco().Executar(QStringLiteral("insert into UVE_VERSOES (MODULO, VERSAO) values ('KOLT', '9.112')"));
+    Banco().Executar(QStringLiteral("update UVE_MODULOS set VERSAO = '9.000112' where MODULO = 'KOLT'"));
+    Banco().Executar(QStringLiteral("update UVE_VERSOES set VERSAO = '9.112' where MODULO = 'KOLT'"));
     Banco().Executar(QStringLiteral("insert into UVE_VERSOES (MODULO, VERSAO) values ('DEZ', '10')"));
     Banco().Executar(QStringLiteral("insert into UVE_VERSOES (MODULO, VERSAO) values ('ERRO', 'x.1')"));
 

@@ -234,3 +234,10 @@ void TesteBanco::TearDown()
 {
     FBanco.reset();
 }
+
+TParametrosConexao TBancoTeste::Parametros() const
+{
+    if (FServidor == TServidorTeste::Postgres)
+        return teste_ParametrosPostgres(FBanco);
+    return teste_ParametrosFirebird(FArquivo);
+}

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "Banco.h"
+
 #include <QSqlDatabase>
 #include <QString>
 #include <QVariant>
@@ -42,6 +44,8 @@ public:
 
     TServidorTeste Servidor() const { return FServidor; }
     QSqlDatabase Conexao() const;
+    // How to reach this database (for opening it again under another name).
+    TParametrosConexao Parametros() const;
     // Runs a statement as it stands (no macros, no binding).
     void Executar(const QString &sql) const;
     // First column of the first row of a query (fixed-width text without

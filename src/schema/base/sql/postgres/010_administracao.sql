@@ -74,3 +74,8 @@ create table UVE_SESSOES (
 create index UVE_SESSOES_IX01 on UVE_SESSOES (ID_BANCO, STATUS);
 create index UVE_SESSOES_IX02 on UVE_SESSOES (STATUS, ID_SESSAO);
 create sequence UVE_SESSOES_G01;
+
+-- This module as the suite's installer leaves it: installed, before its
+-- first schema upgrade.
+insert into UVE_MODULOS (MODULO, NOME_MODULO, VERSAO) values ('KOLT', 'Dívida Ativa', '0.000000');
+insert into UVE_VERSOES (MODULO, VERSAO) values ('KOLT', '0.000000');

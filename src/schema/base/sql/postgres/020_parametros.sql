@@ -65,7 +65,7 @@ begin
     insert into uve_parametros_m (id_param_m, modulo, parametro, competencia, id_usuario,
                                   dt_alteracao, vl_anterior, vl_atual)
     values (gen_id('UVE_PARAMETROS_M_G01', 1), old.modulo, old.parametro, old.competencia,
-            v_id_usuario, cast('now' as timestamp), old.valor, new.valor);
+            v_id_usuario, localtimestamp, old.valor, new.valor);
   end if;
   return new;
 end
