@@ -14,7 +14,7 @@ namespace {
 
 const QDate datas_Origem(1899, 12, 30);
 
-// Delphi-style date and time formats (d, m, yyyy, h, n, s, z) to Qt's. In
+// The suite's date and time format letters (d, m, yyyy, h, n, s, z) to Qt's. In
 // the date word "m" is the month, in the time word the minute.
 QString datas_FormatoQt(const QString &formato, bool hora)
 {
@@ -60,7 +60,7 @@ QString datas_Palavra(const QString &texto, int indice, const QString &padrao)
     return indice < palavras.size() ? palavras.at(indice) : padrao;
 }
 
-// Delphi numbering of week days: Sunday 1 ... Saturday 7.
+// The suite's numbering of week days: Sunday 1 ... Saturday 7.
 int datas_DiaDaSemana(const QDate &data)
 {
     return data.dayOfWeek() % 7 + 1;
