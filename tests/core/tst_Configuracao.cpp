@@ -8,6 +8,8 @@
 #include "DM_Geral.h"
 #include "Excecoes.h"
 #include "Info.h"
+#include "Parametros.h"
+#include "Sessoes.h"
 
 #include <QDir>
 #include <QFile>
@@ -344,6 +346,47 @@ TEST_P(DataModule, UltimoFiltroECep)
 
     EXPECT_FALSE(dm->conectarBancoCEP());
     EXPECT_FALSE(QSqlDatabase::contains(AliasCEP));
+}
+
+TEST_P(DataModule, DesconectarFechaASessaoAberta)
+{
+    Banco().Executar(QStringLiteral("insert into UVE_USUARIOS (CODIGO_USUARIO, NOME, INTRUSO) values (7, 'MARIA', 'N')"));
+    Configurar(SenhaDoBanco());
+    dm->Connect();
+    Info.Codigo_Usuario = 7;
+    Sessoes().open();
+    const int sessao = Sessoes().IdSessao();
+    ASSERT_NE(sessao, -1);
+    dm->Desconectar();
+    EXPECT_EQ(Sessoes().IdSessao(), -1);
+    EXPECT_FALSE(QSqlDatabase::contains(AliasPadrao));
+
+    // Another connection reads the closed row.
+    int status = -1;
+    {
+        TConsulta consulta(AbrirConexao(QStringLiteral("kolt_teste_leitura"), Banco().Parametros()));
+        consulta.Preparar(QStringLiteral("select STATUS from UVE_SESSOES where ID_SESSAO = :ID"));
+        consulta.Vincular(QStringLiteral("ID"), sessao);
+        consulta.Executar();
+        if (consulta.Proximo())
+            status = consulta.Valor(0).toInt();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("kolt_teste_leitura"));
+    EXPECT_EQ(status, 1);
+}
+
+TEST_P(DataModule, BancoDeCepDoParametro)
+{
+    if (Postgres())
+        GTEST_SKIP() << "o banco de CEP é um arquivo Firebird";
+    Configurar(SenhaDoBanco());
+    dm->Connect();
+    // Any Firebird database serves: the test's own file.
+    ASSERT_TRUE(NovoParametro(QStringLiteral("UVEZ"), QStringLiteral("CAMINCEP"), QStringLiteral("CEP"),
+                              QStringLiteral("C"), 200, 0, Banco().Parametros().Banco, QStringLiteral("S"),
+                              QString(), QString(), QString(), QString()));
+    EXPECT_TRUE(dm->conectarBancoCEP());
+    EXPECT_TRUE(QSqlDatabase::database(AliasCEP, false).isOpen());
 }
 
 TEST_P(DataModule, AplicacaoNomeadaNoServidor)
