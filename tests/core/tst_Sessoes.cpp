@@ -439,7 +439,7 @@ TEST_P(ErroLogin, CadaRecusaViraUmaLinha)
         // The time of day is kept, not only the date.
         EsperarAgora(campo("DT_ERRO"), "DT_ERRO");
     }
-    EXPECT_EQ(Banco().Valor(QStringLiteral("select count(*) from UVE_USUARIOS")).toInt(), 2);
+    EXPECT_EQ(Banco().Valor(QStringLiteral("select count(*) from UVE_USUARIOS where CODIGO_USUARIO <> 1")).toInt(), 2);
     QString tipoBase;
     EXPECT_EQ(getFieldType(AliasPadrao, QStringLiteral("UVE_ERRO_LOGIN"), QStringLiteral("DT_ERRO"), tipoBase),
               QStringLiteral("TIMESTAMP"));

@@ -2,11 +2,16 @@
 
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
+#include <QApplication>
 
+// One application object for every test program; a widget one, so that
+// window tests run in the same programs as logic tests (offscreen: CTest
+// sets QT_QPA_PLATFORM).
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     testing::InitGoogleTest(&argc, argv);
     InicializarFramework();
     Info.Modulo = QStringLiteral("KOLT");

@@ -1,0 +1,343 @@
+#include "FactoryUsuario.h"
+
+#include "BancoSQL.h"
+#include "Criptografia.h"
+
+namespace {
+
+const QString usr_Reservado = QStringLiteral("KORVANE");
+
+bool usr_NomeReservado(const QString &nome)
+{
+    return nome.contains(usr_Reservado, Qt::CaseInsensitive);
+}
+
+// A login name longer than the column cannot be in the table; it is bound
+// as null, which matches nothing (Firebird refuses a longer value).
+QVariant usr_NomeParaComparar(const QString &nome)
+{
+    if (nome.size() > MaximoNomeUsuario)
+        return QVariant(QMetaType(QMetaType::QString));
+    return nome;
+}
+
+// A statement that must change exactly one row changed none (or more).
+class EUsuarioLinhaNaoAlterada : public EKoltErro
+{
+public:
+    using EKoltErro::EKoltErro;
+};
+
+void usr_ExigirUmaLinha(const TConsulta &consulta)
+{
+    if (consulta.LinhasAfetadas() != 1)
+        throw EUsuarioLinhaNaoAlterada(QStringLiteral("O usuário não foi encontrado."));
+}
+
+const QString usr_SelectUsuario = QStringLiteral(
+    "SELECT CODIGO_USUARIO, NOME, NOME_COMPLETO, SENHA, INTRUSO, CRC "
+    "FROM UVE_USUARIOS ");
+
+} // namespace
+
+// ---- Value object
+
+void TvoUVE_Usuario::clear()
+{
+    FCodigo_Usuario = 0;
+    FSenha.clear();
+    FCRC = 0;
+    FNome_Completo.clear();
+    FNome.clear();
+    FIntruso.clear();
+}
+
+void TvoUVE_Usuario::SetNome_Completo(const QString &valor)
+{
+    FNome_Completo = valor.left(MaximoNomeCompletoUsuario);
+}
+
+void TvoUVE_Usuario::SetNome(const QString &valor)
+{
+    FNome = valor.toUpper().left(MaximoNomeUsuario);
+}
+
+// ---- Writing users
+
+void TFactoryUsuario::AddUsuario(TvoUVE_Usuario &vo)
+{
+    QString mensagem;
+    if (validaUsrKorvane(mensagem, vo.Nome()))
+        throw EFactoryUsuarioAddUsuario(mensagem);
+    ValidateVo(vo);
+
+    // SENHA "0" is the old form's "no password": nothing matches it until
+    // SetPassword keeps one.
+    StartTransaction();
+    try {
+        quMyQuery.Preparar(QStringLiteral(
+            "INSERT INTO UVE_USUARIOS (NOME, NOME_COMPLETO, SENHA, INTRUSO, CRC) "
+            "VALUES (:NOME, :NOME_COMPLETO, :SENHA, :INTRUSO, :CRC)"));
+        quMyQuery.Vincular(QStringLiteral("NOME"), vo.Nome());
+        quMyQuery.Vincular(QStringLiteral("NOME_COMPLETO"), vo.Nome_Completo());
+        quMyQuery.Vincular(QStringLiteral("SENHA"), QStringLiteral("0"));
+        quMyQuery.Vincular(QStringLiteral("INTRUSO"), vo.Intruso());
+        quMyQuery.Vincular(QStringLiteral("CRC"), 0);
+        quMyQuery.Executar();
+
+        const QString nome = vo.Nome();
+        FindUsuarioByNome(nome, vo);
+        SetCRC(vo.Codigo_Usuario());
+        objAuditoria.Auditar(QStringLiteral("Criou o Usuario: %1 de Código [%2].")
+                                 .arg(nome, QString::number(vo.Codigo_Usuario())));
+        Commit();
+    } catch (const EKoltErro &) {
+        Rollback();
+        throw EFactoryUsuarioAddUsuario(QStringLiteral("Usuário já cadastrado."));
+    }
+}
+
+void TFactoryUsuario::UpdateUsuario(int codigo, const TvoUVE_Usuario &vo)
+{
+    const QString reservado = QStringLiteral("Usuário reservado do sistema não pode ser modificado");
+    if (usr_NomeReservado(vo.Nome()))
+        throw EFactoryUsuarioAddUsuario(reservado);
+    ValidateVo(vo);
+    // Nor is a support user renamed into an ordinary one.
+    TvoUVE_Usuario gravado;
+    FindUsuarioByCodigo(codigo, gravado);
+    if (usr_NomeReservado(gravado.Nome()))
+        throw EFactoryUsuarioAddUsuario(reservado);
+
+    StartTransaction();
+    try {
+        quMyQuery.Preparar(QStringLiteral(
+            "UPDATE UVE_USUARIOS SET NOME = :NOME, NOME_COMPLETO = :NOME_COMPLETO, "
+            "INTRUSO = :INTRUSO, CRC = :CRC "
+            "WHERE CODIGO_USUARIO = :CODIGO_USUARIO"));
+        quMyQuery.Vincular(QStringLiteral("NOME"), vo.Nome());
+        quMyQuery.Vincular(QStringLiteral("NOME_COMPLETO"), vo.Nome_Completo());
+        quMyQuery.Vincular(QStringLiteral("INTRUSO"), vo.Intruso());
+        quMyQuery.Vincular(QStringLiteral("CRC"), 0);
+        quMyQuery.Vincular(QStringLiteral("CODIGO_USUARIO"), codigo);
+        quMyQuery.Executar();
+        usr_ExigirUmaLinha(quMyQuery);
+
+        SetCRC(codigo);
+        objAuditoria.Auditar(QStringLiteral("Alterou o Usuario: %1 de Código [%2].")
+                                 .arg(vo.Nome(), QString::number(codigo)));
+        Commit();
+    } catch (const EKoltErro &) {
+        Rollback();
+        throw EFactoryUsuarioAddUsuario(QStringLiteral("ERRO ao Atualizar o Usuario."));
+    }
+}
+
+// ---- Reading users
+
+void TFactoryUsuario::LerUsuario(TvoUVE_Usuario &vo)
+{
+    vo.SetCodigo_Usuario(quMyQuery.Valor(0).toInt());
+    vo.SetNome(quMyQuery.Valor(1).toString());
+    vo.SetNome_Completo(quMyQuery.Valor(2).toString());
+    vo.SetSenha(quMyQuery.Valor(3).toString());
+    vo.SetIntruso(quMyQuery.Valor(4).toString());
+    vo.SetCRC(quMyQuery.Valor(5).toInt());
+}
+
+void TFactoryUsuario::FindUsuarioByCodigo(int codigo, TvoUVE_Usuario &vo)
+{
+    vo.clear();
+    if (codigo == 0)
+        return;
+    try {
+        quMyQuery.Preparar(usr_SelectUsuario + QStringLiteral("WHERE (CODIGO_USUARIO = :CODIGO)"));
+        quMyQuery.Vincular(QStringLiteral("CODIGO"), codigo);
+        quMyQuery.Executar();
+        if (quMyQuery.Proximo())
+            LerUsuario(vo);
+    } catch (const EKoltErro &) {
+        throw EFactoryUsuarioFindUsuarioByCodigo(
+            QStringLiteral("ERRO ao procurar o usuario de codigo [%1].").arg(codigo));
+    }
+}
+
+void TFactoryUsuario::FindUsuarioByNome(const QString &nome, TvoUVE_Usuario &vo)
+{
+    vo.clear();
+    const QString nomeMaiusculo = nome.toUpper();
+    if (nomeMaiusculo.isEmpty() || nomeMaiusculo.size() > MaximoNomeUsuario)
+        return;
+    try {
+        quMyQuery.Preparar(usr_SelectUsuario + QStringLiteral("WHERE (NOME = :NOME)"));
+        quMyQuery.Vincular(QStringLiteral("NOME"), nomeMaiusculo);
+        quMyQuery.Executar();
+        if (quMyQuery.Proximo())
+            LerUsuario(vo);
+    } catch (const EKoltErro &) {
+        // A failed search leaves the object as far as it was filled.
+    }
+}
+
+int TFactoryUsuario::GetCodigoUsuario(const QString &nome)
+{
+    const QString nomeMaiusculo = nome.toUpper();
+    if (nomeMaiusculo.size() > MaximoNomeUsuario)
+        return -1;
+    try {
+        quMyQuery.Preparar(QStringLiteral("SELECT CODIGO_USUARIO FROM UVE_USUARIOS WHERE (NOME = :NOME) ")
+                           + BancoSQL.Rows_Limit);
+        quMyQuery.Vincular(QStringLiteral("NOME"), nomeMaiusculo);
+        quMyQuery.Executar();
+        if (!quMyQuery.Proximo())
+            return -1;
+        return quMyQuery.Valor(0).toInt();
+    } catch (const EKoltErro &) {
+        throw EFactoryUsuarioGetUsuario(QStringLiteral("ERRO AO BUSCAR CODIGO DO USUARIO"));
+    }
+}
+
+// ---- Integrity value
+
+QStringList TFactoryUsuario::CamposCRC(const TvoUVE_Usuario &vo)
+{
+    const QString codigo = vo.Codigo_Usuario() == 0 ? QString() : QString::number(vo.Codigo_Usuario());
+    return {codigo, vo.Nome(), vo.Nome_Completo(), vo.Senha(), vo.Intruso()};
+}
+
+int TFactoryUsuario::CriarCRC(const TvoUVE_Usuario &vo) const
+{
+    return GerarCRC(CamposCRC(vo), 0);
+}
+
+bool TFactoryUsuario::VerificarCRC(const TvoUVE_Usuario &vo) const
+{
+    return ChecarCRC(CamposCRC(vo), vo.CRC());
+}
+
+void TFactoryUsuario::SetCRC(int codigo)
+{
+    try {
+        TvoUVE_Usuario vo;
+        FindUsuarioByCodigo(codigo, vo);
+        quMyQuery.Preparar(QStringLiteral("UPDATE UVE_USUARIOS SET CRC = :CRC WHERE CODIGO_USUARIO = :CODIGO"));
+        quMyQuery.Vincular(QStringLiteral("CRC"), CriarCRC(vo));
+        quMyQuery.Vincular(QStringLiteral("CODIGO"), codigo);
+        quMyQuery.Executar();
+        usr_ExigirUmaLinha(quMyQuery);
+    } catch (const EKoltErro &) {
+        throw EFactoryUsuarioSetCRC(QStringLiteral("Erro ao atribuir o CRC ao usuario."));
+    }
+}
+
+// ---- Passwords
+
+void TFactoryUsuario::SetPassword(int codigo, const QString &senha)
+{
+    ExigirSenhaPreenchida(senha);
+    StartTransaction();
+    try {
+        const QString armazenada = GerarSenhaArmazenada(senha);
+        quMyQuery.Preparar(QStringLiteral("UPDATE UVE_USUARIOS SET SENHA = :SENHA WHERE CODIGO_USUARIO = :CODIGO"));
+        quMyQuery.Vincular(QStringLiteral("SENHA"), armazenada);
+        quMyQuery.Vincular(QStringLiteral("CODIGO"), codigo);
+        quMyQuery.Executar();
+        usr_ExigirUmaLinha(quMyQuery);
+        objAuditoria.Auditar(QStringLiteral("Gerou senha para o Usuario de Código [%1].").arg(codigo));
+        SetCRC(codigo);
+        Commit();
+    } catch (const EKoltErro &) {
+        Rollback();
+        throw EFactoryUsuarioSetPassword(QStringLiteral("Erro ao atribuir uma senha ao usuario."));
+    }
+}
+
+bool TFactoryUsuario::CheckPassword(int codigo, const QString &senha)
+{
+    const QString falha = QStringLiteral("Erro ao verificar a senha do usuario.");
+    TvoUVE_Usuario vo;
+    try {
+        FindUsuarioByCodigo(codigo, vo);
+    } catch (const EKoltErro &) {
+        throw EFactoryUsuarioCheckPassword(falha);
+    }
+    if (!VerificarCRC(vo))
+        throw EFactoryUsuarioCheckPassword(falha);
+    return ChecarSenhaArmazenada(senha, vo.Senha());
+}
+
+// ---- Checks
+
+void TFactoryUsuario::ValidateVo(const TvoUVE_Usuario &vo) const
+{
+    if (vo.Nome().trimmed().isEmpty())
+        throw EFactoryUsuarioPropertyIsEmpty(QStringLiteral("'NOME' não pode ficar vazio."));
+    if (vo.Nome_Completo().trimmed().isEmpty())
+        throw EFactoryUsuarioPropertyIsEmpty(QStringLiteral("'NOME_COMPLETO' não pode ficar vazio."));
+    static const QStringList estados = {QStringLiteral("B"), QStringLiteral("F"), QStringLiteral("I"),
+                                        QStringLiteral("N"), QStringLiteral("S")};
+    if (!estados.contains(vo.Intruso()))
+        throw EFactoryUsuarioPropertyInvalidValue(QStringLiteral("[INTRUSO] só pode ser 'S', 'N', 'I' ou 'B'."));
+}
+
+bool TFactoryUsuario::validaUsrKorvane(QString &mensagem, const QString &nome)
+{
+    if (usr_NomeReservado(nome)) {
+        mensagem = QStringLiteral("Usuário KORVANE é reservado para o sistema.");
+        return true;
+    }
+    // The support user of the same bare name logs in by that name too.
+    quMyQuery.Preparar(QStringLiteral("SELECT NOME FROM UVE_USUARIOS WHERE NOME = :NOME OR NOME = :USR_KORVANE"));
+    quMyQuery.Vincular(QStringLiteral("NOME"), usr_NomeParaComparar(nome));
+    quMyQuery.Vincular(QStringLiteral("USR_KORVANE"), usr_NomeParaComparar(usr_Reservado + u'.' + nome));
+    quMyQuery.Executar();
+    if (!quMyQuery.Proximo())
+        return false;
+    const QString achado = quMyQuery.Valor(0).toString();
+    if (!usr_NomeReservado(achado)) {
+        mensagem = QStringLiteral("Usuário já cadastrado no sistema");
+        return true;
+    }
+    mensagem = QStringLiteral("Usuário (%1) já está sendo utilizado pelo usuário %2").arg(nome, achado);
+    return true;
+}
+
+// ---- Link to the personnel register
+
+int TFactoryUsuario::GetChapa(int codigo)
+{
+    quMyQuery.Preparar(QStringLiteral("SELECT CHAPA FROM UVE_USUARIO_COMPLEMENTO WHERE CODIGO_USUARIO = :CHAVE"));
+    quMyQuery.Vincular(QStringLiteral("CHAVE"), codigo);
+    quMyQuery.Executar();
+    if (!quMyQuery.Proximo() || quMyQuery.Valor(0).isNull())
+        return -1;
+    return quMyQuery.Valor(0).toInt();
+}
+
+QString TFactoryUsuario::LerTextoComplemento(const QString &sql, int chave)
+{
+    quMyQuery.Preparar(sql);
+    quMyQuery.Vincular(QStringLiteral("CHAVE"), chave);
+    quMyQuery.Executar();
+    if (!quMyQuery.Proximo())
+        return QString();
+    return quMyQuery.Valor(0).toString();
+}
+
+QString TFactoryUsuario::GetDocumento(int codigo)
+{
+    return LerTextoComplemento(
+        QStringLiteral("SELECT DOCUMENTO FROM UVE_USUARIO_COMPLEMENTO WHERE (CODIGO_USUARIO = :CHAVE)"), codigo);
+}
+
+QString TFactoryUsuario::GetNome(int chapa)
+{
+    return LerTextoComplemento(QStringLiteral("SELECT C001 FROM HUL_CADASTRO_FUNCIONARIOS WHERE (C000 = :CHAVE)"),
+                               chapa);
+}
+
+QString TFactoryUsuario::GetRHDocumento(int chapa)
+{
+    return LerTextoComplemento(QStringLiteral("SELECT C031 FROM HUL_CADASTRO_FUNCIONARIOS WHERE (C000 = :CHAVE)"),
+                               chapa);
+}
