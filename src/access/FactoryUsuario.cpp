@@ -274,8 +274,10 @@ void TFactoryUsuario::ValidateVo(const TvoUVE_Usuario &vo) const
         throw EFactoryUsuarioPropertyIsEmpty(QStringLiteral("'NOME' não pode ficar vazio."));
     if (vo.Nome_Completo().trimmed().isEmpty())
         throw EFactoryUsuarioPropertyIsEmpty(QStringLiteral("'NOME_COMPLETO' não pode ficar vazio."));
+    // "R" (blocked by the personnel register) is kept when a blocked user
+    // is edited: the block is the personnel module's, not this window's.
     static const QStringList estados = {QStringLiteral("B"), QStringLiteral("F"), QStringLiteral("I"),
-                                        QStringLiteral("N"), QStringLiteral("S")};
+                                        QStringLiteral("N"), QStringLiteral("R"), QStringLiteral("S")};
     if (!estados.contains(vo.Intruso()))
         throw EFactoryUsuarioPropertyInvalidValue(QStringLiteral("[INTRUSO] só pode ser 'S', 'N', 'I' ou 'B'."));
 }

@@ -33,7 +33,9 @@ void TSinaisEncerramento::EncerrarAoReceber()
         int sinal = 0;
         if (sigwait(&conjunto, &sinal) != 0)
             return;
+        // exit() ends every running event loop, a modal dialog's too;
+        // quit() may be refused by an open window.
         if (QCoreApplication *app = QCoreApplication::instance())
-            QMetaObject::invokeMethod(app, &QCoreApplication::quit, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(app, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
     }).detach();
 }

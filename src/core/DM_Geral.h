@@ -68,6 +68,8 @@ public:
     bool FuncDLL_Abrir();
     bool FuncDLL_Fechar();
     int FuncDLL_Apertos() const { return FFuncDLL_Apertos; }
+    // The loaded formula-functions library; null while it is not open.
+    QLibrary *FuncDLL_Handle() const { return FFuncDLL.get(); }
 
     void GetUltimoFiltro(QString &AFiltro, QString &APesquisa) const;
     void SetUltimoFiltro(const QString &AFiltro, const QString &APesquisa);

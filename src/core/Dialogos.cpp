@@ -1,5 +1,48 @@
 #include "Dialogos.h"
 
+// ---- What a dialog answers when no implementation shows it
+
+bool IDialogos::InputMask(const QString &, const QString &, const QString &, QString &)
+{
+    return false;
+}
+
+bool IDialogos::InputDate(const QString &, const QString &, QDate &, TCalendarStyle)
+{
+    return false;
+}
+
+bool IDialogos::InputNumber(const QString &, const QString &, double &, int, int, int, TValueType)
+{
+    return false;
+}
+
+bool IDialogos::InputUserPassword(const QString &, QString &, QString &)
+{
+    return false;
+}
+
+QString IDialogos::InputCombo(const QString &, const QString &, const QStringList &)
+{
+    return QString();
+}
+
+int IDialogos::MessageTimer(const QString &, const QString &, TTipoMensagem, int, int)
+{
+    return mrCancelar;
+}
+
+int IDialogos::CustomMessage(const QString &, const QString &, TTipoMensagem, int, const QStringList &)
+{
+    return mrCancelar;
+}
+
+bool IDialogos::FormAlertaGrid(TConjuntoDados &, const QString &, const QString &, const QString &,
+                               const QList<int> &, const QString &, int)
+{
+    return true;
+}
+
 namespace {
 
 class TDialogosSilenciosos : public IDialogos

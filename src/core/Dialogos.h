@@ -1,7 +1,11 @@
 #pragma once
 
+#include <QDate>
+#include <QList>
 #include <QString>
 #include <QStringList>
+
+class TConjuntoDados;
 
 // How logic asks the clerk something in the middle of an action. The program
 // installs an implementation over Qt dialogs; tests install scripted answers.
@@ -12,6 +16,46 @@ class IDialogos
 public:
     enum class TIcone { Informacao, Aviso, Erro, Pergunta };
 
+    // The kind of a message dialog: its icon.
+    enum class TTipoMensagem { Aviso, Erro, Informacao, Confirmacao, Personalizado };
+
+    // The buttons of a message dialog, combined with "|". A dialog lays
+    // them out in this order.
+    enum TBotao : int {
+        btnSim = 0x001,
+        btnNao = 0x002,
+        btnOK = 0x004,
+        btnCancelar = 0x008,
+        btnAnular = 0x010,
+        btnRepetir = 0x020,
+        btnIgnorar = 0x040,
+        btnTodos = 0x080,
+        btnNaoParaTodos = 0x100,
+        btnSimParaTodos = 0x200,
+        btnAjuda = 0x400,
+    };
+
+    // The answer of a message dialog: the button pressed. Closing the dialog
+    // without a button answers mrCancelar.
+    enum TResultado : int {
+        mrNenhum = 0,
+        mrOK = 1,
+        mrCancelar = 2,
+        mrAnular = 3,
+        mrRepetir = 4,
+        mrIgnorar = 5,
+        mrSim = 6,
+        mrNao = 7,
+        mrTodos = 8,
+        mrNaoParaTodos = 9,
+        mrSimParaTodos = 10,
+    };
+
+    // How InputDate offers its calendar.
+    enum TCalendarStyle { csPopup = 0, csDialog = 1 };
+    // What InputNumber accepts.
+    enum TValueType { vtInt = 0, vtFloat = 1 };
+
     virtual ~IDialogos() = default;
 
     virtual void Mensagem(const QString &titulo, const QString &texto, TIcone icone) = 0;
@@ -21,6 +65,47 @@ public:
     virtual bool EntrarTexto(const QString &titulo, const QString &rotulo, QString &texto) = 0;
     // Index of the chosen item, -1 when cancelled.
     virtual int Escolher(const QString &titulo, const QString &rotulo, const QStringList &itens) = 0;
+
+    // The dialogs below answer, unless an implementation shows them, as a
+    // clerk who cancels: false, an empty text, mrCancelar.
+
+    // ---- Input dialogs: true only when the clerk pressed OK; a cancelled
+    // dialog leaves the values as they were.
+
+    // A text typed through an edit mask of the suite's form
+    // ("99.999-999;0; ": the mask, whether the literal characters are kept
+    // in the answer, the blank character). An empty mask takes any text.
+    virtual bool InputMask(const QString &ACaption, const QString &APrompt, const QString &Mask, QString &Value);
+    virtual bool InputDate(const QString &ACaption, const QString &APrompt, QDate &AValue,
+                           TCalendarStyle ACalendarStyle);
+    // The limits apply only when AMinValue < AMaxValue.
+    virtual bool InputNumber(const QString &ACaption, const QString &APrompt, double &AValue, int AIncrement,
+                             int AMaxValue, int AMinValue, TValueType AValueType);
+    // A login and a password, both typed from empty.
+    virtual bool InputUserPassword(const QString &ACaption, QString &AUser, QString &APassword);
+    // The chosen item; an empty text when cancelled or when the list is empty.
+    virtual QString InputCombo(const QString &ACaption, const QString &APrompt, const QStringList &AList);
+
+    // ---- Message dialogs: the answer is a TResultado.
+
+    // With ATimer > 0 the confirming buttons (Sim, OK, Todos, Sim para
+    // todos) stay disabled for ATimer seconds, counting down in their
+    // captions; the others may be pressed at once.
+    virtual int MessageTimer(const QString &AText, const QString &ACaption, TTipoMensagem ADlgType, int AButtons,
+                             int ATimer);
+    // The buttons present, in the dialog's order, take the captions of
+    // AButtonCaptions one by one; buttons beyond the list keep their own.
+    virtual int CustomMessage(const QString &AText, const QString &ACaption, TTipoMensagem ADlgType, int AButtons,
+                              const QStringList &AButtonCaptions);
+
+    // ---- The alert window: the rows of an open data set under a notice
+    // (those that failed in a batch, and why), to read, print or export.
+    // Agrupamento lists the indexes of the columns the rows are grouped by;
+    // an empty ATituloRel prints under ATitulo; AAlturaAviso is the height
+    // of the notice in pixels. The answer means nothing.
+    virtual bool FormAlertaGrid(TConjuntoDados &ADataSet, const QString &ATitulo, const QString &AAviso,
+                                const QString &ACampoChave, const QList<int> &Agrupamento,
+                                const QString &ATituloRel, int AAlturaAviso);
 };
 
 // The installed implementation. Before any is installed, a silent one that

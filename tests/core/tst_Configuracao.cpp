@@ -1,3 +1,4 @@
+#include "AmbienteTeste.h"
 #include "BancoTeste.h"
 #include "DialogosTeste.h"
 
@@ -25,30 +26,6 @@ void EscreverArquivo(const QString &arquivo, const QString &texto)
     f.write(texto.toLatin1());
 }
 
-// Sets an environment variable for the life of the object.
-class TVariavelAmbiente
-{
-public:
-    TVariavelAmbiente(const char *nome, const QString &valor)
-        : FNome(nome)
-        , FAnterior(qgetenv(nome))
-        , FExistia(qEnvironmentVariableIsSet(nome))
-    {
-        qputenv(nome, valor.toUtf8());
-    }
-    ~TVariavelAmbiente()
-    {
-        if (FExistia)
-            qputenv(FNome, FAnterior);
-        else
-            qunsetenv(FNome);
-    }
-
-private:
-    const char *FNome;
-    QByteArray FAnterior;
-    bool FExistia;
-};
 
 } // namespace
 

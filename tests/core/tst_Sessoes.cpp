@@ -349,8 +349,9 @@ TEST_P(RegistroSessoes, OpenIDAdotaSoUmaLinhaPreparada)
         SCOPED_TRACE(caso.nome);
         EXPECT_THROW(sessoes.openID(caso.id), EKoltErro);
         EXPECT_EQ(sessoes.IdSessao(), -1);
-        if (caso.id != 999)
+        if (caso.id != 999) {
             EXPECT_EQ(Status(caso.id), caso.status);
+        }
     }
 
     sessoes.openID(500);
@@ -427,8 +428,9 @@ TEST_P(ErroLogin, CadaRecusaViraUmaLinha)
         };
         EXPECT_EQ(campo("LOGIN_NAME").toString(), caso.login.left(250));
         EXPECT_EQ(campo("ID_USUARIO").isNull(), caso.usuario.isNull());
-        if (!caso.usuario.isNull())
+        if (!caso.usuario.isNull()) {
             EXPECT_EQ(campo("ID_USUARIO").toInt(), caso.usuario.toInt());
+        }
         EXPECT_EQ(campo("INTRUSO").toString(), caso.intruso);
         EXPECT_EQ(campo("TP_ERRO").toString(), caso.tipo);
         EXPECT_EQ(campo("ID_BANCO").toLongLong(), MinhaConexao());

@@ -17,6 +17,17 @@ QStringList tabmodTeste_Campos(const TDicInfo &d)
             d.Tabela_Movimentos, d.Pessoa, d.DescNome, d.Ref_Logra, d.Numero, d.Complemento, d.Ativo};
 }
 
+
+QStringList tabmodTeste_Codigos(TConjuntoDados &conjunto)
+{
+    QStringList codigos;
+    for (conjunto.Primeiro(); !conjunto.Fim(); conjunto.Proximo())
+        codigos.append(conjunto.Valor(QStringLiteral("MODULO")).toString());
+    return codigos;
+}
+
+} // namespace
+
 // Runs with Info.Modulo set to the program's own module.
 class TabelasModuloKolt : public testing::Test
 {
@@ -31,16 +42,6 @@ protected:
 private:
     QString FModulo;
 };
-
-QStringList tabmodTeste_Codigos(TConjuntoDados &conjunto)
-{
-    QStringList codigos;
-    for (conjunto.Primeiro(); !conjunto.Fim(); conjunto.Proximo())
-        codigos.append(conjunto.Valor(QStringLiteral("MODULO")).toString());
-    return codigos;
-}
-
-} // namespace
 
 TEST_F(TabelasModuloKolt, DicCamposLinkPorCodigoExato)
 {

@@ -1,11 +1,14 @@
 #pragma once
 
+#include "ConjuntoDados.h"
 #include "Dialogos.h"
 
+#include <QDate>
 #include <QList>
 #include <QQueue>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 
 // Dialogs for tests: every message box is recorded; questions, text entries
 // and choices are answered from scripts filled by the test (an empty script
@@ -18,12 +21,39 @@ public:
         QString texto;
         TIcone icone;
     };
+    // A message dialog with buttons (MessageTimer, CustomMessage).
+    struct TMensagemBotoes {
+        QString titulo;
+        QString texto;
+        TTipoMensagem tipo;
+        int botoes;
+        int segundos;          // MessageTimer's countdown; 0 for CustomMessage
+        QStringList legendas;  // CustomMessage's captions
+    };
+    // An alert window, with the rows its data set held when shown.
+    struct TAlerta {
+        QString titulo;
+        QString aviso;
+        QString campoChave;
+        QList<int> agrupamento;
+        QString tituloRel;
+        int alturaAviso;
+        QList<QVariantList> linhas;
+    };
 
     QList<TMensagem> mensagens;
     QList<QString> perguntas;          // texts of the questions asked
     QQueue<bool> respostas;            // answers to Pergunta
     QQueue<QString> textos;            // answers to EntrarTexto (a null QString cancels)
     QQueue<int> escolhas;              // answers to Escolher
+    // Answers to the input dialogs, in call order: a QString for InputMask
+    // and InputCombo, a QDate for InputDate, a double for InputNumber, a
+    // QStringList {login, password} for InputUserPassword. An invalid
+    // QVariant cancels.
+    QQueue<QVariant> entradas;
+    QQueue<int> botoes;                // answers to MessageTimer and CustomMessage (TResultado)
+    QList<TMensagemBotoes> mensagensBotoes;
+    QList<TAlerta> alertas;
 
     TDialogosTeste() { InstalarDialogos(this); }
     ~TDialogosTeste() override { InstalarDialogos(nullptr); }
@@ -54,4 +84,74 @@ public:
     {
         return escolhas.isEmpty() ? -1 : escolhas.dequeue();
     }
+
+    bool InputMask(const QString &, const QString &, const QString &, QString &Value) override
+    {
+        const QVariant resposta = ProximaEntrada();
+        if (!resposta.isValid())
+            return false;
+        Value = resposta.toString();
+        return true;
+    }
+    bool InputDate(const QString &, const QString &, QDate &AValue, TCalendarStyle) override
+    {
+        const QVariant resposta = ProximaEntrada();
+        if (!resposta.isValid())
+            return false;
+        AValue = resposta.toDate();
+        return true;
+    }
+    bool InputNumber(const QString &, const QString &, double &AValue, int, int, int, TValueType) override
+    {
+        const QVariant resposta = ProximaEntrada();
+        if (!resposta.isValid())
+            return false;
+        AValue = resposta.toDouble();
+        return true;
+    }
+    bool InputUserPassword(const QString &, QString &AUser, QString &APassword) override
+    {
+        const QStringList resposta = ProximaEntrada().toStringList();
+        if (resposta.size() != 2)
+            return false;
+        AUser = resposta.at(0);
+        APassword = resposta.at(1);
+        return true;
+    }
+    QString InputCombo(const QString &, const QString &, const QStringList &) override
+    {
+        return ProximaEntrada().toString();
+    }
+
+    int MessageTimer(const QString &AText, const QString &ACaption, TTipoMensagem ADlgType, int AButtons,
+                     int ATimer) override
+    {
+        mensagensBotoes.append({ACaption, AText, ADlgType, AButtons, ATimer, {}});
+        return ProximoBotao();
+    }
+    int CustomMessage(const QString &AText, const QString &ACaption, TTipoMensagem ADlgType, int AButtons,
+                      const QStringList &AButtonCaptions) override
+    {
+        mensagensBotoes.append({ACaption, AText, ADlgType, AButtons, 0, AButtonCaptions});
+        return ProximoBotao();
+    }
+
+    bool FormAlertaGrid(TConjuntoDados &ADataSet, const QString &ATitulo, const QString &AAviso,
+                        const QString &ACampoChave, const QList<int> &Agrupamento, const QString &ATituloRel,
+                        int AAlturaAviso) override
+    {
+        TAlerta alerta{ATitulo, AAviso, ACampoChave, Agrupamento, ATituloRel, AAlturaAviso, {}};
+        for (int linha = 0; linha < ADataSet.rowCount(); ++linha) {
+            QVariantList valores;
+            for (int coluna = 0; coluna < ADataSet.columnCount(); ++coluna)
+                valores.append(ADataSet.index(linha, coluna).data(Qt::EditRole));
+            alerta.linhas.append(valores);
+        }
+        alertas.append(alerta);
+        return true;
+    }
+
+private:
+    QVariant ProximaEntrada() { return entradas.isEmpty() ? QVariant() : entradas.dequeue(); }
+    int ProximoBotao() { return botoes.isEmpty() ? mrCancelar : botoes.dequeue(); }
 };

@@ -1,5 +1,7 @@
 #include "frmAcessosDisponiveis.h"
 
+#include "ImprimirGrade.h"
+
 #include "CatalogoAcessos.h"
 #include "ConfAcessos.h"
 #include "ConjuntoDados.h"
@@ -36,7 +38,11 @@ constexpr int acdisp_MargemSuperior = 30000;
 
 TF_AcessosDisponiveis::TImprimirGrade &acdisp_Impressao()
 {
-    static TF_AcessosDisponiveis::TImprimirGrade imprimir;
+    // The program's grid printing, unless another is installed (tests).
+    static TF_AcessosDisponiveis::TImprimirGrade imprimir =
+        [](QTableView &grade, const QString &titulo, const QString &filtro, bool esticar, int margem) {
+            PrintGrid(grade, titulo, filtro, esticar, margem);
+        };
     return imprimir;
 }
 

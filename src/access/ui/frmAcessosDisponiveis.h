@@ -24,8 +24,8 @@ class TF_AcessosDisponiveis : public QDialog
 
 public:
     // Prints a grid under a title (filter text for the footer, shrink to the
-    // page width, top margin in thousandths of a millimetre). Installed by
-    // the program; without it the window cannot print.
+    // page width, top margin in thousandths of a millimetre). The program's
+    // grid printing by default; tests install their own.
     using TImprimirGrade = std::function<void(QTableView &grade, const QString &titulo, const QString &filtro,
                                               bool esticar, int margemSuperior)>;
     static void DefinirImpressao(TImprimirGrade imprimir);

@@ -1,0 +1,81 @@
+#include "VinculoFuncionario.h"
+
+#include "Banco.h"
+#include "BancoSQL.h"
+#include "ConjuntoDados.h"
+
+namespace {
+
+// The link is one row per user; each server has its own way to write a
+// row that may already be there.
+const QString vinc_GravarFirebird = QStringLiteral(
+    "UPDATE OR INSERT INTO UVE_USUARIO_COMPLEMENTO (CODIGO_USUARIO, CHAPA, DOCUMENTO) "
+    "VALUES (:ID_USUARIO, :ID_CHAPA, :DOCUMENTO) "
+    "MATCHING (CODIGO_USUARIO)");
+const QString vinc_GravarPostgres = QStringLiteral(
+    "INSERT INTO UVE_USUARIO_COMPLEMENTO (CODIGO_USUARIO, CHAPA, DOCUMENTO) "
+    "VALUES (:ID_USUARIO, :ID_CHAPA, :DOCUMENTO) "
+    "ON CONFLICT (CODIGO_USUARIO) DO UPDATE SET CHAPA = EXCLUDED.CHAPA, DOCUMENTO = EXCLUDED.DOCUMENTO");
+
+const QString vinc_Funcionarios = QStringLiteral(
+    "SELECT C000 AS CODIGO, C001 AS NOME "
+    "FROM HUL_CADASTRO_FUNCIONARIOS "
+    "WHERE (C012 IS NULL) "
+    "ORDER BY C001");
+
+const QString vinc_Usuarios = QStringLiteral(
+    "SELECT U.CODIGO_USUARIO, U.NOME, U.NOME_COMPLETO FROM UVE_USUARIOS U ");
+const QString vinc_FiltroNomeCompleto = QStringLiteral(
+    "WHERE (U.NOME_COMPLETO LIKE CAST(:NOME_COMPLETO AS VARCHAR(255)) ESCAPE '\\') ");
+const QString vinc_OrdemUsuarios = QStringLiteral("ORDER BY U.NOME");
+
+} // namespace
+
+void GravarVinculoFuncionario(int codigoUsuario, int chapa, const QString &documento)
+{
+    TTransacao transacao(AliasPadrao);
+    TConsulta consulta(AliasPadrao);
+    consulta.Preparar(BancoSQL.Postgres ? vinc_GravarPostgres : vinc_GravarFirebird);
+    consulta.Vincular(QStringLiteral("ID_USUARIO"), codigoUsuario);
+    consulta.Vincular(QStringLiteral("ID_CHAPA"), chapa);
+    consulta.Vincular(QStringLiteral("DOCUMENTO"), documento);
+    consulta.Executar();
+    transacao.Confirmar();
+}
+
+void AbrirFuncionarios(TConjuntoDados &funcionarios)
+{
+    funcionarios.Fechar();
+    funcionarios.DefinirSQL(vinc_Funcionarios);
+    funcionarios.Abrir();
+}
+
+void AbrirPesquisaUsuarios(TConjuntoDados &usuarios, const QString &nomeCompleto)
+{
+    usuarios.Fechar();
+    const QString texto = nomeCompleto.trimmed();
+    if (texto.isEmpty()) {
+        usuarios.DefinirSQL(vinc_Usuarios + vinc_OrdemUsuarios);
+    } else {
+        usuarios.DefinirSQL(vinc_Usuarios + vinc_FiltroNomeCompleto + vinc_OrdemUsuarios);
+        // The text as typed, blanks around it included, as a literal part of
+        // the name. One longer than the column matches no name; it goes as
+        // null, which matches nothing.
+        const QVariant padrao = nomeCompleto.size() > MaximoNomeCompletoUsuario
+                                    ? QVariant(QMetaType(QMetaType::QString))
+                                    : QVariant(QLatin1Char('%') + EscaparLike(nomeCompleto) + QLatin1Char('%'));
+        usuarios.DefinirParametro(QStringLiteral("NOME_COMPLETO"), padrao);
+    }
+    usuarios.Abrir();
+}
+
+TInfoUsuario InfoUsuarioAtual(const TConjuntoDados &usuarios)
+{
+    TInfoUsuario info;
+    if (!usuarios.Ativo() || usuarios.Linha() < 0)
+        return info;
+    info.codUsuario = usuarios.Valor(QStringLiteral("CODIGO_USUARIO")).toInt();
+    info.Usuario = usuarios.Valor(QStringLiteral("NOME")).toString();
+    info.NomeCompleto = usuarios.Valor(QStringLiteral("NOME_COMPLETO")).toString();
+    return info;
+}

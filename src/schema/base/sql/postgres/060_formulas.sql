@@ -1,0 +1,97 @@
+-- Calculation formulas of every module: a header per formula and its
+-- ordered lines, each assigning the value of an expression of the formula
+-- language to a variable, a field or a label.
+create table UVE_FORMULAS_DE_CALCULO (
+  CODIGO integer not null,
+  MODULO varchar(4),
+  NOME varchar(25),
+  TIPO integer,
+  COMPETENCIA varchar(8) default '',
+  TABELA char(25),
+  TIPO_CARNE integer,
+  DT_VALIDADE timestamp,
+  ATIVO smallint default 1,
+  ID_ESTABELECIMENTO integer default 0,
+  constraint PK_UVE_FORMULAS_DE_CALCULO primary key (CODIGO)
+);
+create sequence UVE_FORMULAS_DE_CALCULO_G01;
+
+create table UVE_FORMULA (
+  REF_FORMULA_ITEM integer not null,
+  CODIGO integer not null,
+  ORDEM integer,
+  RESULTADO varchar(40),
+  EXPRESSAO varchar(255),
+  constraint PK_UVE_FORMULA primary key (REF_FORMULA_ITEM)
+);
+create sequence UVE_FORMULA_G01;
+create index UVE_FORMULA_IX01 on UVE_FORMULA (CODIGO, ORDEM);
+
+-- Named values every formula of a module reads: "S_" system constants and
+-- "E_" static variables, the value kept as text in the format of its type
+-- (I integer, F decimal, M money, D date, C text, L "S"/"N").
+create table UVE_VARIAVEIS (
+  ID_VARIAVEL integer not null,
+  MODULO varchar(4) not null,
+  VARIAVEL varchar(12) not null,
+  CONTEUDO varchar(200),
+  DESCRICAO varchar(30),
+  COMPETENCIA varchar(8) default '' not null,
+  TIPO char(1),
+  TAMANHO integer default 0,
+  ID_ESTABELECIMENTO integer default 0 not null,
+  SISTEMA char(1) default 'N',
+  constraint PK_UVE_VARIAVEIS primary key (ID_VARIAVEL),
+  constraint UK_UVE_VARIAVEIS unique (MODULO, COMPETENCIA, VARIAVEL, ID_ESTABELECIMENTO)
+);
+create sequence UVE_VARIAVEIS_G01;
+
+-- The chart of accounts of every module: an account per module, number and
+-- competence, seen by formulas as the variable in VARIAVEL ("C_" + name).
+create table ZEQ_PLANO_CONTAS (
+  MODULO char(4) not null,
+  CONTA integer not null,
+  NOME char(15),
+  DESCRICAO char(40),
+  VARIAVEL char(10),
+  TIPO integer,
+  ATIVA char(1),
+  PASSA_PROXIMO_MES char(1),
+  ORDEM_IMPRESSAO integer,
+  TIPO_LANCAMENTO integer,
+  TIPO_VALOR integer,
+  RECEBE_LANCAMENTO integer,
+  RESUMO char(1),
+  COMPETENCIA char(8) default '' not null,
+  CLASSIFICACAO integer,
+  DECIMAIS integer,
+  USAR_EXECUCAO char(1),
+  constraint PK_ZEQ_PLANO_CONTAS primary key (MODULO, COMPETENCIA, CONTA)
+);
+
+-- Keys given by the database to rows inserted without one.
+create or replace function uve_formula_tg01() returns trigger as $$
+begin
+  if new.ref_formula_item is null or new.ref_formula_item <= 0 then
+    new.ref_formula_item := gen_id('UVE_FORMULA_G01', 1);
+  end if;
+  return new;
+end
+$$ language plpgsql;
+
+drop trigger if exists uve_formula_tg01 on uve_formula;
+create trigger uve_formula_tg01 before insert on uve_formula
+  for each row execute procedure uve_formula_tg01();
+
+create or replace function uve_variaveis_tg01() returns trigger as $$
+begin
+  if new.id_variavel is null or new.id_variavel = 0 then
+    new.id_variavel := gen_id('UVE_VARIAVEIS_G01', 1);
+  end if;
+  return new;
+end
+$$ language plpgsql;
+
+drop trigger if exists uve_variaveis_tg01 on uve_variaveis;
+create trigger uve_variaveis_tg01 before insert on uve_variaveis
+  for each row execute procedure uve_variaveis_tg01();

@@ -1,0 +1,410 @@
+#include "ExportaGrade.h"
+
+#include "ConjuntoDados.h"
+#include "PlanilhaXLSX.h"
+#include "Win1252.h"
+
+#include <QAbstractItemModel>
+#include <QDate>
+#include <QDateTime>
+#include <QFileInfo>
+#include <QLocale>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <QXmlStreamWriter>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+struct expg_TipoArquivo
+{
+    const char *Extensao;
+    const char *Descricao;
+};
+
+// The dialog's filter, in order, for each kind of grid.
+const QList<expg_TipoArquivo> &expg_TiposAntiga()
+{
+    static const QList<expg_TipoArquivo> tipos = {
+        {"xls", "Arquivos do Excel"},
+        {"rtf", "Arquivos RichText"},
+        {"html", "Arquivos HTML"},
+        {"txt", "Arquivo Texto"},
+        {"csv", "Arquivo CSV"},
+    };
+    return tipos;
+}
+
+const QList<expg_TipoArquivo> &expg_TiposNova()
+{
+    static const QList<expg_TipoArquivo> tipos = {
+        {"xls", "Arquivos do Excel (até 65635 linhas)"},
+        {"xlsx", "Arquivos do Excel (até 1048576 linhas)"},
+        {"rtf", "Arquivos RichText"},
+        {"html", "Arquivos HTML"},
+        {"txt", "Arquivo Texto"},
+        {"csv", "Arquivo CSV"},
+    };
+    return tipos;
+}
+
+const QList<expg_TipoArquivo> &expg_Tipos(TTipoGrade tipo)
+{
+    return tipo == TTipoGrade::Antiga ? expg_TiposAntiga() : expg_TiposNova();
+}
+
+// Characters XML 1.0 cannot hold (control characters other than tab and
+// line breaks) are dropped, so that a stray byte in a record cannot make the
+// whole file unreadable.
+QString expg_TextoXML(const QString &texto)
+{
+    QString resultado;
+    resultado.reserve(texto.size());
+    for (const QChar c : texto) {
+        if (c.unicode() < 0x20 && c != u'\t' && c != u'\n' && c != u'\r')
+            continue;
+        if (c.unicode() == 0xFFFE || c.unicode() == 0xFFFF)
+            continue;
+        resultado.append(c);
+    }
+    return resultado;
+}
+
+// One field of a csv line: quoted (quotes doubled) when it holds the
+// separator, a quote or a line break.
+QString expg_CampoCSV(const QString &texto, QChar separador)
+{
+    const bool aspas = texto.contains(separador) || texto.contains(u'"') || texto.contains(u'\n')
+                       || texto.contains(u'\r');
+    if (!aspas)
+        return texto;
+    QString dobrado = texto;
+    dobrado.replace(QStringLiteral("\""), QStringLiteral("\"\""));
+    return u'"' + dobrado + u'"';
+}
+
+// A field of a tab-separated line: tabs and line breaks inside it would
+// split it, so they become blanks.
+QString expg_CampoTabulado(const QString &texto)
+{
+    QString resultado = texto;
+    for (QChar &c : resultado) {
+        if (c == u'\t' || c == u'\n' || c == u'\r')
+            c = u' ';
+    }
+    return resultado;
+}
+
+QList<QStringList> expg_TodasAsLinhas(const TDadosGrade &dados)
+{
+    QList<QStringList> linhas;
+    linhas.reserve(dados.Linhas.size() + 1);
+    linhas.append(dados.Titulos);
+    linhas.append(dados.Linhas);
+    return linhas;
+}
+
+// RTF text: the three control characters escaped, Windows-1252 letters as
+// "\'hh" and any other character as "\uN?".
+QByteArray expg_TextoRTF(const QString &texto)
+{
+    QByteArray resultado;
+    for (const QChar c : texto) {
+        const char16_t u = c.unicode();
+        if (u == u'\\' || u == u'{' || u == u'}') {
+            resultado += '\\';
+            resultado += char(u);
+        } else if (u >= 0x20 && u < 0x80) {
+            resultado += char(u);
+        } else if (u < 0x20) {
+            resultado += ' ';
+        } else if (CabeEmWin1252(QString(c))) {
+            resultado += "\\'" + ParaWin1252(QString(c)).toHex();
+        } else {
+            resultado += "\\u" + QByteArray::number(qint16(u)) + '?';
+        }
+    }
+    return resultado;
+}
+
+
+// A number in the Brazilian form with between minimo and maximo decimals
+// (trailing zeros beyond the minimum dropped), grouped by thousands or not.
+QString expg_Numero(double numero, int minimo, int maximo, bool agrupar)
+{
+    QLocale brasil(QLocale::Portuguese, QLocale::Brazil);
+    if (!agrupar)
+        brasil.setNumberOptions(QLocale::OmitGroupSeparator);
+    QString texto = brasil.toString(numero, 'f', maximo);
+    int decimais = maximo;
+    while (decimais > minimo && texto.endsWith(u'0')) {
+        texto.chop(1);
+        --decimais;
+    }
+    if (decimais == 0 && maximo > 0 && texto.endsWith(brasil.decimalPoint()))
+        texto.chop(brasil.decimalPoint().size());
+    return texto;
+}
+
+// Up to 15 significant digits: what a double holds without the noise of
+// binary fractions (10987.050000000001 shows as 10.987,05).
+QString expg_NumeroSemFormato(double numero)
+{
+    const double absoluto = std::fabs(numero);
+    const int inteiros = absoluto >= 1 ? int(std::floor(std::log10(absoluto))) + 1 : 1;
+    return expg_Numero(numero, 0, std::clamp(15 - inteiros, 0, 15), true);
+}
+
+// A number by a display format such as "#,##0.00" or "R$ 0.###" (only its
+// first section, the one for positive numbers).
+QString expg_NumeroFormatado(double numero, const QString &formato)
+{
+    const QString secao = formato.section(u';', 0, 0);
+    const qsizetype inicio = secao.indexOf(QRegularExpression(QStringLiteral("[#0]")));
+    if (inicio < 0)
+        return expg_NumeroSemFormato(numero);
+    const qsizetype fim = secao.lastIndexOf(QRegularExpression(QStringLiteral("[#0]")));
+    const QString mascara = secao.mid(inicio, fim - inicio + 1);
+    const QString decimais = mascara.section(u'.', 1);
+    const int minimo = int(decimais.count(u'0'));
+    const int maximo = minimo + int(decimais.count(u'#'));
+    return secao.left(inicio) + expg_Numero(numero, minimo, maximo, mascara.contains(u',')) + secao.mid(fim + 1);
+}
+
+} // namespace
+
+QString TextoCelula(const QVariant &valor, const QString &formato)
+{
+    if (valor.isNull() || !valor.isValid())
+        return QString();
+    switch (valor.typeId()) {
+    case QMetaType::QDate:
+        return valor.toDate().toString(QStringLiteral("dd/MM/yyyy"));
+    case QMetaType::QDateTime:
+        return valor.toDateTime().toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"));
+    case QMetaType::Bool:
+        return valor.toBool() ? QStringLiteral("Sim") : QStringLiteral("Não");
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return formato.isEmpty() ? expg_NumeroSemFormato(valor.toDouble()) : expg_NumeroFormatado(valor.toDouble(), formato);
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+        return formato.isEmpty() ? valor.toString() : expg_NumeroFormatado(valor.toDouble(), formato);
+    default:
+        return valor.toString();
+    }
+}
+
+QString FormatoExibicaoColuna(const QAbstractItemModel &modelo, int coluna)
+{
+    const auto *dados = qobject_cast<const TConjuntoDados *>(&modelo);
+    if (!dados || coluna < 0 || coluna >= dados->Campos().size())
+        return QString();
+    return dados->Campos().at(coluna).FormatoExibicao;
+}
+
+TDadosGrade DadosDoModelo(const QAbstractItemModel &modelo, const QList<int> &colunas)
+{
+    QList<int> usadas = colunas;
+    if (usadas.isEmpty()) {
+        for (int c = 0; c < modelo.columnCount(); ++c)
+            usadas.append(c);
+    }
+    TDadosGrade dados;
+    for (const int c : usadas)
+        dados.Titulos.append(modelo.headerData(c, Qt::Horizontal).toString());
+    for (int l = 0; l < modelo.rowCount(); ++l) {
+        QStringList linha;
+        for (const int c : usadas)
+            linha.append(TextoCelula(modelo.index(l, c).data(Qt::DisplayRole), FormatoExibicaoColuna(modelo, c)));
+        dados.Linhas.append(linha);
+    }
+    return dados;
+}
+
+QStringList ExtensoesExportacao(TTipoGrade tipo)
+{
+    QStringList extensoes;
+    for (const expg_TipoArquivo &t : expg_Tipos(tipo))
+        extensoes.append(QString::fromLatin1(t.Extensao));
+    return extensoes;
+}
+
+QString FiltroExportacao(TTipoGrade tipo)
+{
+    QStringList partes;
+    for (const expg_TipoArquivo &t : expg_Tipos(tipo))
+        partes << QString::fromUtf8(t.Descricao) << QStringLiteral("*.") + QString::fromLatin1(t.Extensao);
+    return partes.join(u'|');
+}
+
+QStringList FiltrosDialogoExportacao(TTipoGrade tipo)
+{
+    QStringList filtros;
+    for (const expg_TipoArquivo &t : expg_Tipos(tipo))
+        filtros.append(QStringLiteral("%1 (*.%2)").arg(QString::fromUtf8(t.Descricao), QString::fromLatin1(t.Extensao)));
+    return filtros;
+}
+
+int IndiceFiltroExportacao(TTipoGrade tipo, const QString &extensao)
+{
+    const int indice = int(ExtensoesExportacao(tipo).indexOf(extensao.toLower()));
+    return indice < 0 ? 0 : indice;
+}
+
+TFormatoExportacao FormatoPorExtensao(const QString &arquivo, TTipoGrade tipo)
+{
+    const QString extensao = QFileInfo(arquivo).suffix().toLower();
+    if (extensao == QLatin1String("xls"))
+        return TFormatoExportacao::XLS;
+    if (extensao == QLatin1String("xlsx") && tipo == TTipoGrade::Nova)
+        return TFormatoExportacao::XLSX;
+    if (extensao == QLatin1String("rtf"))
+        return TFormatoExportacao::RTF;
+    if (extensao == QLatin1String("txt"))
+        return TFormatoExportacao::TXT;
+    if (extensao == QLatin1String("csv"))
+        return TFormatoExportacao::CSV;
+    return TFormatoExportacao::HTML;
+}
+
+QByteArray ConteudoCSV(const TDadosGrade &dados, QChar separador)
+{
+    QString texto;
+    for (const QStringList &linha : expg_TodasAsLinhas(dados)) {
+        QStringList campos;
+        for (const QString &campo : linha)
+            campos.append(expg_CampoCSV(campo, separador));
+        texto += campos.join(separador) + QStringLiteral("\r\n");
+    }
+    return ParaWin1252(texto);
+}
+
+QByteArray ConteudoTXT(const TDadosGrade &dados)
+{
+    QString texto;
+    for (const QStringList &linha : expg_TodasAsLinhas(dados)) {
+        QStringList campos;
+        for (const QString &campo : linha)
+            campos.append(expg_CampoTabulado(campo));
+        texto += campos.join(u'\t') + QStringLiteral(" \r\n");
+    }
+    return ParaWin1252(texto);
+}
+
+QByteArray ConteudoRTF(const TDadosGrade &dados)
+{
+    QByteArray rtf = "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fswiss Arial;}}\r\n\\f0\\fs18\r\n";
+    const QList<QStringList> linhas = expg_TodasAsLinhas(dados);
+    for (qsizetype l = 0; l < linhas.size(); ++l) {
+        QList<QByteArray> campos;
+        for (const QString &campo : linhas.at(l))
+            campos.append(expg_TextoRTF(expg_CampoTabulado(campo)));
+        const QByteArray linha = campos.isEmpty() ? QByteArray() : campos.join("\\tab ");
+        rtf += (l == 0 ? "{\\b " + linha + "}" : linha) + "\\par\r\n";
+    }
+    rtf += "}\r\n";
+    return rtf;
+}
+
+QByteArray ConteudoHTML(const TDadosGrade &dados, const QString &titulo)
+{
+    QString html = QStringLiteral(
+        "<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title>%1</title>\n"
+        "<style>table{border-collapse:collapse;font-family:sans-serif;font-size:10pt}"
+        "th,td{border:1px solid #a0a0a0;padding:2px 6px;text-align:left}th{background:#e8e8e8}</style>\n"
+        "</head>\n<body>\n<table>\n<thead>\n<tr>")
+                       .arg(expg_TextoXML(titulo).toHtmlEscaped());
+    for (const QString &t : dados.Titulos)
+        html += QStringLiteral("<th>") + expg_TextoXML(t).toHtmlEscaped() + QStringLiteral("</th>");
+    html += QStringLiteral("</tr>\n</thead>\n<tbody>\n");
+    for (const QStringList &linha : dados.Linhas) {
+        html += QStringLiteral("<tr>");
+        for (const QString &campo : linha)
+            html += QStringLiteral("<td>") + expg_TextoXML(campo).toHtmlEscaped() + QStringLiteral("</td>");
+        html += QStringLiteral("</tr>\n");
+    }
+    html += QStringLiteral("</tbody>\n</table>\n</body>\n</html>\n");
+    return html.toUtf8();
+}
+
+QByteArray ConteudoXLS(const TDadosGrade &dados)
+{
+    const QString ns = QStringLiteral("urn:schemas-microsoft-com:office:spreadsheet");
+    QByteArray bytes;
+    QXmlStreamWriter xml(&bytes);
+    xml.setAutoFormatting(true);
+    xml.writeStartDocument();
+    xml.writeProcessingInstruction(QStringLiteral("mso-application"), QStringLiteral("progid=\"Excel.Sheet\""));
+    xml.writeDefaultNamespace(ns);
+    xml.writeNamespace(ns, QStringLiteral("ss"));
+    xml.writeStartElement(ns, QStringLiteral("Workbook"));
+    xml.writeStartElement(ns, QStringLiteral("Styles"));
+    xml.writeStartElement(ns, QStringLiteral("Style"));
+    xml.writeAttribute(ns, QStringLiteral("ID"), QStringLiteral("Titulo"));
+    xml.writeEmptyElement(ns, QStringLiteral("Font"));
+    xml.writeAttribute(ns, QStringLiteral("Bold"), QStringLiteral("1"));
+    xml.writeEndElement();   // Style
+    xml.writeEndElement();   // Styles
+    xml.writeStartElement(ns, QStringLiteral("Worksheet"));
+    xml.writeAttribute(ns, QStringLiteral("Name"), QStringLiteral("Planilha1"));
+    xml.writeStartElement(ns, QStringLiteral("Table"));
+    const QList<QStringList> linhas = expg_TodasAsLinhas(dados);
+    for (qsizetype l = 0; l < linhas.size(); ++l) {
+        xml.writeStartElement(ns, QStringLiteral("Row"));
+        for (const QString &campo : linhas.at(l)) {
+            xml.writeStartElement(ns, QStringLiteral("Cell"));
+            if (l == 0)
+                xml.writeAttribute(ns, QStringLiteral("StyleID"), QStringLiteral("Titulo"));
+            xml.writeStartElement(ns, QStringLiteral("Data"));
+            xml.writeAttribute(ns, QStringLiteral("Type"), QStringLiteral("String"));
+            xml.writeCharacters(expg_TextoXML(campo));
+            xml.writeEndElement();   // Data
+            xml.writeEndElement();   // Cell
+        }
+        xml.writeEndElement();       // Row
+    }
+    xml.writeEndElement();   // Table
+    xml.writeEndElement();   // Worksheet
+    xml.writeEndElement();   // Workbook
+    xml.writeEndDocument();
+    return bytes;
+}
+
+void GravarArquivoExportado(const QString &arquivo, const QByteArray &conteudo)
+{
+    QSaveFile f(arquivo);
+    if (!f.open(QIODevice::WriteOnly) || f.write(conteudo) != conteudo.size() || !f.commit())
+        throw EExportacaoGrade(QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2.")
+                                   .arg(arquivo, f.errorString()));
+}
+
+void ExportarDadosGrade(const TDadosGrade &dados, const QString &arquivo, TTipoGrade tipo)
+{
+    switch (FormatoPorExtensao(arquivo, tipo)) {
+    case TFormatoExportacao::XLS:
+        GravarArquivoExportado(arquivo, ConteudoXLS(dados));
+        return;
+    case TFormatoExportacao::XLSX:
+        GravarArquivoExportado(arquivo, ConteudoXLSX(dados));
+        return;
+    case TFormatoExportacao::RTF:
+        GravarArquivoExportado(arquivo, ConteudoRTF(dados));
+        return;
+    case TFormatoExportacao::TXT:
+        GravarArquivoExportado(arquivo, ConteudoTXT(dados));
+        return;
+    case TFormatoExportacao::CSV:
+        GravarArquivoExportado(arquivo, ConteudoCSV(dados, tipo == TTipoGrade::Antiga ? u',' : u';'));
+        return;
+    case TFormatoExportacao::HTML:
+        break;
+    }
+    GravarArquivoExportado(arquivo, ConteudoHTML(dados, QFileInfo(arquivo).completeBaseName()));
+}

@@ -1,0 +1,87 @@
+#pragma once
+
+#include "ConfiguracaoImpressaoGrade.h"
+
+#include <QByteArray>
+#include <QColor>
+#include <QDateTime>
+#include <QFont>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+class QPagedPaintDevice;
+
+// A grid printed on A4 pages with the program's standard header and footer:
+// the column titles on top of every page, the rows below, the client's
+// watermark behind. Drawn on any paged device: the printer of a preview or a
+// PDF file. Sizes are thousandths of a millimetre where the settings name
+// margins, and screen pixels for column widths.
+
+// Texts of the three parts of a header or footer; lines separated by CR
+// (or CR LF). "[Page #]" and "[Total Pages]" become the page number and the
+// number of pages.
+struct TTextosPagina
+{
+    QString Esquerda;
+    QString Centro;
+    QString Direita;
+};
+
+struct TColunaImpressao
+{
+    QString Titulo;
+    int Largura = 100;   // width on the screen, in pixels
+    Qt::Alignment Alinhamento = Qt::AlignLeft;
+};
+
+// Everything a printout of a grid needs.
+struct TImpressaoGrade
+{
+    QList<TColunaImpressao> Colunas;
+    QList<QStringList> Linhas;   // cell texts, one per column
+    QList<int> Niveis;           // depth of each row in a tree (none: all at the top)
+
+    QFont Fonte;
+    QColor CorFonte = QColor(Qt::black);
+    bool AjustarLinhas = true;   // rows as tall as their wrapped texts; else one line each
+    TLarguraColunas Largura = TLarguraColunas::AjustarParaCaber;
+    bool Paisagem = false;
+
+    int MargemSuperior = 30000;
+    int MargemInferior = 18000;
+    TTextosPagina Cabecalho;
+    TTextosPagina Rodape;
+    QFont FonteCabecalho;        // bold, 9 points
+    QByteArray MarcaDAgua;       // picture drawn behind each page; none when empty
+};
+
+// The kind of printout that Cabecalho frames: a grid, or a tree list or
+// chart (a narrower header).
+enum class TTipoImpressao { Grade, ArvoreOuGrafico };
+
+// "Competência: 05 / 2024" for Info.Competencia "202405", "Competência: 2024"
+// for the month "00", empty when the competence has no month part.
+QString TextoCompetencia(const QString &competencia);
+
+// The header and footer of PrintGrid: centre the client, the module's titles
+// and the title; left the user, right the computer; footer "QELM for Windows"
+// with the filter, the page count and the server's date and time (agora).
+void CabecalhoImpressaoGrade(TImpressaoGrade &impressao, const QString &titulo, const QString &filtro,
+                             const QDateTime &agora);
+
+// The standard frame for a printout prepared by its caller: header and
+// footer, margins (the given top margin, 5 mm less for a tree list or
+// chart), bottom 18 mm, the watermark, and shrinking to the page width when
+// Esticar.
+void Cabecalho(TImpressaoGrade &OBJ, const QString &Titulo, const QString &Filtro, bool Esticar,
+               int margemSuperior, TTipoImpressao tipo, const QDateTime &agora);
+
+// Draws the printout on the device (page size, orientation and margins are
+// set here) and gives the number of pages. The column widths follow
+// Largura: AjustarLargura stretches or shrinks them to fill the page width;
+// the others keep them and shrink them only when they do not fit.
+int DesenharImpressaoGrade(const TImpressaoGrade &impressao, QPagedPaintDevice &dispositivo);
+
+// The printout as a PDF file, written whole or not at all. Throws EKoltErro.
+int GerarPDFImpressaoGrade(const TImpressaoGrade &impressao, const QString &arquivo);

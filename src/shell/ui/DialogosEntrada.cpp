@@ -1,0 +1,409 @@
+#include "DialogosEntrada.h"
+
+#include <QApplication>
+#include <QCalendarWidget>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDoubleSpinBox>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QLineEdit>
+#include <QList>
+#include <QLocale>
+#include <QPushButton>
+#include <QScreen>
+#include <QSpinBox>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <climits>
+
+namespace {
+
+constexpr int entrada_TamanhoMaximo = 255;
+// Limits of a number box whose caller gave none.
+constexpr double entrada_MaiorReal = 1e12;
+constexpr int entrada_CasasDecimais = 2;
+
+const QString entrada_TituloCalendario = QStringLiteral("Selecione uma Data");
+
+// The characters that mean something in QLineEdit's masks; taken as they
+// are, they need a "\" before them.
+const QString entrada_MetaQt = QStringLiteral("AaNnXx90Dd#HhBb<>!\\;{}[]");
+// The characters of QLineEdit's masks that stand for a typed place.
+const QString entrada_LugaresQt = QStringLiteral("AaNnXx90Dd#HhBb");
+
+QString entrada_Literal(QChar caractere)
+{
+    if (entrada_MetaQt.contains(caractere))
+        return QStringLiteral("\\") + caractere;
+    return QString(caractere);
+}
+
+// The mask and its two optional fields, split at the separators that are
+// not taken literally.
+QStringList entrada_CamposMascara(const QString &mascara)
+{
+    QStringList campos;
+    QString atual;
+    for (int i = 0; i < mascara.size(); ++i) {
+        const QChar caractere = mascara.at(i);
+        if (caractere == QLatin1Char('\\') && i + 1 < mascara.size()) {
+            atual += caractere;
+            atual += mascara.at(++i);
+        } else if (caractere == QLatin1Char(';') && campos.size() < 2) {
+            campos.append(atual);
+            atual.clear();
+        } else {
+            atual += caractere;
+        }
+    }
+    campos.append(atual);
+    return campos;
+}
+
+// The places of the suite's mask written as QLineEdit's.
+QString entrada_MascaraQt(const QString &mascara)
+{
+    QString qt;
+    for (int i = 0; i < mascara.size(); ++i) {
+        const QChar caractere = mascara.at(i);
+        const bool temProximo = i + 1 < mascara.size();
+        switch (caractere.unicode()) {
+        case '\\':
+            if (temProximo)
+                qt += entrada_Literal(mascara.at(++i));
+            break;
+        case '0': qt += QLatin1Char('9'); break;
+        case '9': qt += QLatin1Char('0'); break;
+        case '#': qt += QLatin1Char('#'); break;
+        case 'L': qt += QLatin1Char('A'); break;
+        case 'l': qt += QLatin1Char('a'); break;
+        case 'A': qt += QLatin1Char('N'); break;
+        case 'a': qt += QLatin1Char('n'); break;
+        case 'C': qt += QLatin1Char('X'); break;
+        case 'c': qt += QLatin1Char('x'); break;
+        case '>': qt += QLatin1Char('>'); break;
+        case '<':
+            if (temProximo && mascara.at(i + 1) == QLatin1Char('>')) {
+                qt += QLatin1Char('!');
+                ++i;
+            } else {
+                qt += QLatin1Char('<');
+            }
+            break;
+        case '!': break;   // leading blanks: the edit has no such setting
+        case '_': qt += QLatin1Char(' '); break;
+        default: qt += entrada_Literal(caractere); break;
+        }
+    }
+    return qt;
+}
+
+// For each place the edit shows: true when it is typed, false when it is a
+// literal character of the mask (a mask made by ConverterMascara).
+QList<bool> entrada_LugaresDigitados(const QString &mascaraQt)
+{
+    QList<bool> lugares;
+    // ConverterMascara always ends the mask with ";" and the blank.
+    const QString mascara = mascaraQt.left(mascaraQt.size() - 2);
+    for (int i = 0; i < mascara.size(); ++i) {
+        const QChar caractere = mascara.at(i);
+        if (caractere == QLatin1Char('\\')) {
+            ++i;
+            lugares.append(false);
+        } else if (caractere == QLatin1Char('>') || caractere == QLatin1Char('<') || caractere == QLatin1Char('!')) {
+            continue;
+        } else {
+            lugares.append(entrada_LugaresQt.contains(caractere));
+        }
+    }
+    return lugares;
+}
+
+} // namespace
+
+// ---- Dialog units
+
+int TUnidadesDialogo::Horizontal(int unidades) const
+{
+    return qRound(unidades * X / 4.0);
+}
+
+int TUnidadesDialogo::Vertical(int unidades) const
+{
+    return qRound(unidades * Y / 8.0);
+}
+
+TUnidadesDialogo UnidadesDialogo(const QFont &fonte)
+{
+    const QFontMetrics metricas(fonte);
+    const QString letras = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
+    TUnidadesDialogo unidades;
+    unidades.X = metricas.horizontalAdvance(letras) / 52.0;
+    unidades.Y = metricas.height();
+    return unidades;
+}
+
+// ---- Edit masks
+
+TMascaraEdicao ConverterMascara(const QString &mascara)
+{
+    TMascaraEdicao resultado;
+    if (mascara.isEmpty())
+        return resultado;
+    const QStringList campos = entrada_CamposMascara(mascara);
+    resultado.ManterLiterais = campos.size() < 2 || campos.at(1).trimmed() != QLatin1String("0");
+    if (campos.size() > 2 && !campos.at(2).isEmpty())
+        resultado.Branco = campos.at(2).at(0);
+    const QString lugares = entrada_MascaraQt(campos.at(0));
+    if (!lugares.isEmpty())
+        resultado.MascaraQt = lugares + QLatin1Char(';') + resultado.Branco;
+    return resultado;
+}
+
+QString TextoDaMascara(const TMascaraEdicao &mascara, const QString &textoExibido)
+{
+    if (mascara.MascaraQt.isEmpty())
+        return textoExibido;
+    const QList<bool> digitados = entrada_LugaresDigitados(mascara.MascaraQt);
+    QString texto;
+    for (int i = 0; i < textoExibido.size(); ++i) {
+        const bool digitado = i < digitados.size() && digitados.at(i);
+        if (digitado && textoExibido.at(i) != mascara.Branco)
+            texto += textoExibido.at(i);
+        else if (!digitado && mascara.ManterLiterais)
+            texto += textoExibido.at(i);
+    }
+    return texto;
+}
+
+// ---- The dialogs
+
+TDialogoEntrada::TDialogoEntrada(const QString &ACaption)
+    : QDialog(QApplication::activeWindow(),
+              Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+{
+    setWindowTitle(ACaption);
+}
+
+TUnidadesDialogo TDialogoEntrada::Unidades() const
+{
+    return UnidadesDialogo(font());
+}
+
+void TDialogoEntrada::CriarBotoes(const QString &legendaOK, const QString &legendaCancelar)
+{
+    OK = new QPushButton(legendaOK, this);
+    OK->setDefault(true);
+    connect(OK, &QPushButton::clicked, this, &QDialog::accept);
+    Cancelar = new QPushButton(legendaCancelar, this);
+    connect(Cancelar, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+// Prompt at (8, 8), the editor at (8, 19) 164 wide, the buttons 50 x 14 at
+// the given top, OK at left 38 and Cancelar at 92; 180 wide. A prompt longer
+// than the editor widens the dialog and the editor, the buttons staying
+// centred, so that it is read whole.
+void TDialogoEntrada::PosicionarPadrao(QWidget *editor, int topoBotoes, int alturaCliente)
+{
+    const TUnidadesDialogo u = Unidades();
+    Prompt->move(u.Horizontal(8), u.Vertical(8));
+    Prompt->adjustSize();
+    const int excesso = qMax(0, Prompt->width() - u.Horizontal(164));
+    editor->setGeometry(u.Horizontal(8), u.Vertical(19), u.Horizontal(164) + excesso, editor->sizeHint().height());
+    OK->setGeometry(u.Horizontal(38) + excesso / 2, u.Vertical(topoBotoes), u.Horizontal(50), u.Vertical(14));
+    Cancelar->setGeometry(u.Horizontal(92) + excesso / 2, u.Vertical(topoBotoes), u.Horizontal(50),
+                          u.Vertical(14));
+    setFixedSize(u.Horizontal(180) + excesso, u.Vertical(alturaCliente));
+    CentrarNaTela();
+}
+
+void TDialogoEntrada::CentrarNaTela()
+{
+    const QScreen *tela = screen() ? screen() : QGuiApplication::primaryScreen();
+    if (!tela)
+        return;
+    QRect area = rect();
+    area.moveCenter(tela->availableGeometry().center());
+    move(area.topLeft());
+}
+
+std::unique_ptr<TDialogoEntrada> TDialogoEntrada::CriarMascara(const QString &ACaption, const QString &APrompt,
+                                                               const QString &Mask, const QString &Value)
+{
+    std::unique_ptr<TDialogoEntrada> dialogo(new TDialogoEntrada(ACaption));
+    dialogo->Prompt = new QLabel(APrompt, dialogo.get());
+    dialogo->FMascara = ConverterMascara(Mask);
+    dialogo->Texto = new QLineEdit(dialogo.get());
+    dialogo->Texto->setInputMask(dialogo->FMascara.MascaraQt);
+    dialogo->Texto->setMaxLength(entrada_TamanhoMaximo);
+    dialogo->Texto->setText(Value);
+    dialogo->Texto->selectAll();
+    dialogo->Prompt->setBuddy(dialogo->Texto);
+    dialogo->CriarBotoes(QStringLiteral("&OK"), QStringLiteral("&Cancelar"));
+    dialogo->PosicionarPadrao(dialogo->Texto, 41, 63);
+    return dialogo;
+}
+
+std::unique_ptr<TDialogoEntrada> TDialogoEntrada::CriarData(const QString &ACaption, const QString &APrompt,
+                                                            const QDate &AValue,
+                                                            IDialogos::TCalendarStyle ACalendarStyle)
+{
+    std::unique_ptr<TDialogoEntrada> dialogo(new TDialogoEntrada(ACaption));
+    dialogo->Prompt = new QLabel(APrompt, dialogo.get());
+    dialogo->Data = new QDateEdit(dialogo.get());
+    dialogo->Data->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    dialogo->Data->setDate(AValue.isValid() ? AValue : QDate::currentDate());
+    dialogo->Prompt->setBuddy(dialogo->Data);
+    if (ACalendarStyle == IDialogos::csPopup) {
+        dialogo->Data->setCalendarPopup(true);
+        dialogo->Data->calendarWidget()->setWindowTitle(entrada_TituloCalendario);
+    } else {
+        dialogo->BotaoCalendario = new QToolButton(dialogo.get());
+        dialogo->BotaoCalendario->setText(QStringLiteral("..."));
+        connect(dialogo->BotaoCalendario, &QToolButton::clicked, dialogo.get(), &TDialogoEntrada::AbrirCalendario);
+    }
+    dialogo->CriarBotoes(QStringLiteral("&OK"), QStringLiteral("&Cancelar"));
+    dialogo->PosicionarPadrao(dialogo->Data, 41, 63);
+    if (dialogo->BotaoCalendario) {
+        // The calendar button takes the right end of the editor's width.
+        const QRect editor = dialogo->Data->geometry();
+        const int lado = editor.height();
+        dialogo->Data->resize(editor.width() - lado, editor.height());
+        dialogo->BotaoCalendario->setGeometry(editor.right() - lado + 1, editor.top(), lado, lado);
+    }
+    return dialogo;
+}
+
+void TDialogoEntrada::AbrirCalendario()
+{
+    QDialog janela(this);
+    janela.setWindowTitle(entrada_TituloCalendario);
+    auto *calendario = new QCalendarWidget(&janela);
+    calendario->setSelectedDate(Data->date());
+    auto *layout = new QVBoxLayout(&janela);
+    layout->addWidget(calendario);
+    connect(calendario, &QCalendarWidget::clicked, &janela, &QDialog::accept);
+    connect(calendario, &QCalendarWidget::activated, &janela, &QDialog::accept);
+    if (janela.exec() == QDialog::Accepted)
+        Data->setDate(calendario->selectedDate());
+}
+
+std::unique_ptr<TDialogoEntrada> TDialogoEntrada::CriarNumero(const QString &ACaption, const QString &APrompt,
+                                                              double AValue, int AIncrement, int AMaxValue,
+                                                              int AMinValue, IDialogos::TValueType AValueType)
+{
+    std::unique_ptr<TDialogoEntrada> dialogo(new TDialogoEntrada(ACaption));
+    dialogo->Prompt = new QLabel(APrompt, dialogo.get());
+    // Equal (or crossed) limits mean none, as in the suite's number boxes.
+    const bool limitado = AMinValue < AMaxValue;
+    const int passo = AIncrement > 0 ? AIncrement : 1;
+    QAbstractSpinBox *editor = nullptr;
+    if (AValueType == IDialogos::vtInt) {
+        dialogo->Inteiro = new QSpinBox(dialogo.get());
+        dialogo->Inteiro->setRange(limitado ? AMinValue : INT_MIN, limitado ? AMaxValue : INT_MAX);
+        dialogo->Inteiro->setSingleStep(passo);
+        dialogo->Inteiro->setValue(qRound(AValue));
+        editor = dialogo->Inteiro;
+    } else {
+        dialogo->Real = new QDoubleSpinBox(dialogo.get());
+        dialogo->Real->setLocale(QLocale(QLocale::Portuguese, QLocale::Brazil));
+        dialogo->Real->setDecimals(entrada_CasasDecimais);
+        dialogo->Real->setRange(limitado ? AMinValue : -entrada_MaiorReal, limitado ? AMaxValue : entrada_MaiorReal);
+        dialogo->Real->setSingleStep(passo);
+        dialogo->Real->setValue(AValue);
+        editor = dialogo->Real;
+    }
+    editor->setAlignment(Qt::AlignCenter);
+    editor->selectAll();
+    dialogo->Prompt->setBuddy(editor);
+    dialogo->CriarBotoes(QStringLiteral("&OK"), QStringLiteral("&Cancelar"));
+    dialogo->PosicionarPadrao(editor, 41, 63);
+    return dialogo;
+}
+
+std::unique_ptr<TDialogoEntrada> TDialogoEntrada::CriarUsuarioSenha(const QString &ACaption)
+{
+    std::unique_ptr<TDialogoEntrada> dialogo(new TDialogoEntrada(ACaption));
+    dialogo->Prompt = new QLabel(QStringLiteral("Usuário"), dialogo.get());
+    dialogo->Texto = new QLineEdit(dialogo.get());
+    dialogo->Texto->setMaxLength(entrada_TamanhoMaximo);
+    dialogo->Prompt->setBuddy(dialogo->Texto);
+    dialogo->RotuloSenha = new QLabel(QStringLiteral("Senha"), dialogo.get());
+    dialogo->Senha = new QLineEdit(dialogo.get());
+    dialogo->Senha->setMaxLength(entrada_TamanhoMaximo);
+    dialogo->Senha->setEchoMode(QLineEdit::Password);
+    dialogo->Senha->setStyleSheet(QStringLiteral("lineedit-password-character: 42"));   // "*"
+    dialogo->RotuloSenha->setBuddy(dialogo->Senha);
+    dialogo->CriarBotoes(QStringLiteral("&OK"), QStringLiteral("&Cancelar"));
+    dialogo->PosicionarPadrao(dialogo->Texto, 70, 100);
+
+    const TUnidadesDialogo u = dialogo->Unidades();
+    dialogo->RotuloSenha->move(u.Horizontal(8), u.Vertical(41));
+    dialogo->RotuloSenha->adjustSize();
+    dialogo->Senha->setGeometry(u.Horizontal(8), u.Vertical(50), u.Horizontal(164),
+                                dialogo->Senha->sizeHint().height());
+    return dialogo;
+}
+
+// The prompt wraps within the list's width; the list 5 pixels below it,
+// the buttons 15 below the list, the bottom edge 13 below the buttons.
+std::unique_ptr<TDialogoEntrada> TDialogoEntrada::CriarCombo(const QString &ACaption, const QString &APrompt,
+                                                             const QStringList &AList)
+{
+    std::unique_ptr<TDialogoEntrada> dialogo(new TDialogoEntrada(ACaption));
+    const TUnidadesDialogo u = dialogo->Unidades();
+    const int largura = u.Horizontal(164);
+
+    dialogo->Prompt = new QLabel(APrompt, dialogo.get());
+    dialogo->Prompt->setWordWrap(true);
+    dialogo->Prompt->setGeometry(u.Horizontal(8), u.Vertical(8), largura, dialogo->Prompt->heightForWidth(largura));
+
+    dialogo->Lista = new QComboBox(dialogo.get());
+    dialogo->Lista->setEditable(false);
+    dialogo->Lista->addItems(AList);
+    dialogo->Lista->setCurrentIndex(AList.isEmpty() ? -1 : 0);
+    dialogo->Prompt->setBuddy(dialogo->Lista);
+    const int topoLista = dialogo->Prompt->geometry().bottom() + 1 + 5;
+    dialogo->Lista->setGeometry(u.Horizontal(8), topoLista, largura, dialogo->Lista->sizeHint().height());
+
+    dialogo->CriarBotoes(QStringLiteral("OK"), QStringLiteral("Cancelar"));
+    const int topoBotoes = dialogo->Lista->geometry().bottom() + 1 + 15;
+    dialogo->OK->setGeometry(u.Horizontal(38), topoBotoes, u.Horizontal(50), u.Vertical(14));
+    dialogo->Cancelar->setGeometry(u.Horizontal(92), topoBotoes, u.Horizontal(50), u.Vertical(14));
+    dialogo->setFixedSize(u.Horizontal(180), dialogo->OK->geometry().bottom() + 1 + 13);
+    dialogo->CentrarNaTela();
+    return dialogo;
+}
+
+QString TDialogoEntrada::RespostaTexto() const
+{
+    if (Lista)
+        return Lista->currentIndex() >= 0 ? Lista->currentText() : QString();
+    if (!Texto)
+        return QString();
+    return TextoDaMascara(FMascara, FMascara.MascaraQt.isEmpty() ? Texto->text() : Texto->displayText());
+}
+
+QDate TDialogoEntrada::RespostaData() const
+{
+    return Data ? Data->date() : QDate();
+}
+
+double TDialogoEntrada::RespostaNumero() const
+{
+    if (Inteiro)
+        return Inteiro->value();
+    return Real ? Real->value() : 0.0;
+}
+
+QString TDialogoEntrada::RespostaUsuario() const
+{
+    return Texto ? Texto->text() : QString();
+}
+
+QString TDialogoEntrada::RespostaSenha() const
+{
+    return Senha ? Senha->text() : QString();
+}

@@ -1,0 +1,139 @@
+#include "DialogosQt.h"
+
+#include "DialogosEntrada.h"
+#include "FormAlerta.h"
+#include "MensagemBotoes.h"
+
+#include <QApplication>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace {
+
+QMessageBox::Icon IconeDaCaixa(IDialogos::TIcone icone)
+{
+    switch (icone) {
+    case IDialogos::TIcone::Aviso: return QMessageBox::Warning;
+    case IDialogos::TIcone::Erro: return QMessageBox::Critical;
+    case IDialogos::TIcone::Pergunta: return QMessageBox::Question;
+    case IDialogos::TIcone::Informacao: break;
+    }
+    return QMessageBox::Information;
+}
+
+} // namespace
+
+void TDialogosQt::Mensagem(const QString &titulo, const QString &texto, TIcone icone)
+{
+    QMessageBox caixa(IconeDaCaixa(icone), titulo, texto, QMessageBox::Ok, QApplication::activeWindow());
+    caixa.exec();
+}
+
+bool TDialogosQt::Pergunta(const QString &titulo, const QString &texto)
+{
+    QMessageBox caixa(QMessageBox::Question, titulo, texto, QMessageBox::Yes | QMessageBox::No,
+                      QApplication::activeWindow());
+    caixa.button(QMessageBox::Yes)->setText(QStringLiteral("&Sim"));
+    caixa.button(QMessageBox::No)->setText(QStringLiteral("&Não"));
+    return caixa.exec() == QMessageBox::Yes;
+}
+
+bool TDialogosQt::EntrarTexto(const QString &titulo, const QString &rotulo, QString &texto)
+{
+    bool ok = false;
+    const QString resposta = QInputDialog::getText(QApplication::activeWindow(), titulo, rotulo,
+                                                   QLineEdit::Normal, texto, &ok);
+    if (ok)
+        texto = resposta;
+    return ok;
+}
+
+int TDialogosQt::Escolher(const QString &titulo, const QString &rotulo, const QStringList &itens)
+{
+    bool ok = false;
+    const QString escolhido = QInputDialog::getItem(QApplication::activeWindow(), titulo, rotulo, itens, 0,
+                                                    false, &ok);
+    return ok ? static_cast<int>(itens.indexOf(escolhido)) : -1;
+}
+
+// ---- Input dialogs
+
+bool TDialogosQt::InputMask(const QString &ACaption, const QString &APrompt, const QString &Mask, QString &Value)
+{
+    const auto dialogo = TDialogoEntrada::CriarMascara(ACaption, APrompt, Mask, Value);
+    if (dialogo->exec() != QDialog::Accepted)
+        return false;
+    Value = dialogo->RespostaTexto();
+    return true;
+}
+
+bool TDialogosQt::InputDate(const QString &ACaption, const QString &APrompt, QDate &AValue,
+                            TCalendarStyle ACalendarStyle)
+{
+    const auto dialogo = TDialogoEntrada::CriarData(ACaption, APrompt, AValue, ACalendarStyle);
+    if (dialogo->exec() != QDialog::Accepted)
+        return false;
+    AValue = dialogo->RespostaData();
+    return true;
+}
+
+bool TDialogosQt::InputNumber(const QString &ACaption, const QString &APrompt, double &AValue, int AIncrement,
+                              int AMaxValue, int AMinValue, TValueType AValueType)
+{
+    const auto dialogo =
+        TDialogoEntrada::CriarNumero(ACaption, APrompt, AValue, AIncrement, AMaxValue, AMinValue, AValueType);
+    if (dialogo->exec() != QDialog::Accepted)
+        return false;
+    AValue = dialogo->RespostaNumero();
+    return true;
+}
+
+bool TDialogosQt::InputUserPassword(const QString &ACaption, QString &AUser, QString &APassword)
+{
+    const auto dialogo = TDialogoEntrada::CriarUsuarioSenha(ACaption);
+    if (dialogo->exec() != QDialog::Accepted)
+        return false;
+    AUser = dialogo->RespostaUsuario();
+    APassword = dialogo->RespostaSenha();
+    return true;
+}
+
+QString TDialogosQt::InputCombo(const QString &ACaption, const QString &APrompt, const QStringList &AList)
+{
+    const auto dialogo = TDialogoEntrada::CriarCombo(ACaption, APrompt, AList);
+    if (dialogo->exec() != QDialog::Accepted)
+        return QString();
+    return dialogo->RespostaTexto();
+}
+
+// ---- Message dialogs
+
+int TDialogosQt::MessageTimer(const QString &AText, const QString &ACaption, TTipoMensagem ADlgType, int AButtons,
+                              int ATimer)
+{
+    const auto dialogo = CriarMessageTimer(AText, ACaption, ADlgType, AButtons, ATimer, QApplication::activeWindow());
+    dialogo->exec();
+    return dialogo->Resultado();
+}
+
+int TDialogosQt::CustomMessage(const QString &AText, const QString &ACaption, TTipoMensagem ADlgType, int AButtons,
+                               const QStringList &AButtonCaptions)
+{
+    const auto dialogo =
+        CriarCustomMessage(AText, ACaption, ADlgType, AButtons, AButtonCaptions, QApplication::activeWindow());
+    dialogo->exec();
+    return dialogo->Resultado();
+}
+
+// ---- The alert window: the key field named rows in the grid kit the suite
+// used; the program's grid needs none.
+
+bool TDialogosQt::FormAlertaGrid(TConjuntoDados &ADataSet, const QString &ATitulo, const QString &AAviso,
+                                 const QString &, const QList<int> &Agrupamento, const QString &ATituloRel,
+                                 int AAlturaAviso)
+{
+    TFormAlert janela(ADataSet, ATitulo, AAviso, Agrupamento, ATituloRel, AAlturaAviso, QApplication::activeWindow());
+    janela.exec();
+    return true;
+}

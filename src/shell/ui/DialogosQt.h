@@ -1,0 +1,30 @@
+#pragma once
+
+#include "Dialogos.h"
+
+// The clerk's answers through the program's Qt dialogs.
+class TDialogosQt : public IDialogos
+{
+public:
+    void Mensagem(const QString &titulo, const QString &texto, TIcone icone) override;
+    bool Pergunta(const QString &titulo, const QString &texto) override;
+    bool EntrarTexto(const QString &titulo, const QString &rotulo, QString &texto) override;
+    int Escolher(const QString &titulo, const QString &rotulo, const QStringList &itens) override;
+
+    bool InputMask(const QString &ACaption, const QString &APrompt, const QString &Mask, QString &Value) override;
+    bool InputDate(const QString &ACaption, const QString &APrompt, QDate &AValue,
+                   TCalendarStyle ACalendarStyle) override;
+    bool InputNumber(const QString &ACaption, const QString &APrompt, double &AValue, int AIncrement, int AMaxValue,
+                     int AMinValue, TValueType AValueType) override;
+    bool InputUserPassword(const QString &ACaption, QString &AUser, QString &APassword) override;
+    QString InputCombo(const QString &ACaption, const QString &APrompt, const QStringList &AList) override;
+
+    int MessageTimer(const QString &AText, const QString &ACaption, TTipoMensagem ADlgType, int AButtons,
+                     int ATimer) override;
+    int CustomMessage(const QString &AText, const QString &ACaption, TTipoMensagem ADlgType, int AButtons,
+                      const QStringList &AButtonCaptions) override;
+
+    bool FormAlertaGrid(TConjuntoDados &ADataSet, const QString &ATitulo, const QString &AAviso,
+                        const QString &ACampoChave, const QList<int> &Agrupamento, const QString &ATituloRel,
+                        int AAlturaAviso) override;
+};

@@ -1,0 +1,343 @@
+#include "ImprimirGrade.h"
+
+#include "Dialogos.h"
+#include "FuncoesDatas.h"
+#include "GradeKolt.h"
+#include "Info.h"
+#include "frmPrintGridConfig.h"
+
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QStyledItemDelegate>
+#include <QTableView>
+#include <QTreeView>
+#include <QUrl>
+
+#include <algorithm>
+
+namespace {
+
+void gradeimp_PreVisualizar(QWidget *pai, const TImpressaoGrade &impressao)
+{
+    QPrinter impressora(QPrinter::HighResolution);
+    impressora.setFullPage(true);
+    impressora.setPageLayout(QPageLayout(QPageSize(QPageSize::A4),
+                                         impressao.Paisagem ? QPageLayout::Landscape : QPageLayout::Portrait,
+                                         QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter));
+    QPrintPreviewDialog previa(&impressora, pai);
+    previa.setWindowState(previa.windowState() | Qt::WindowMaximized);
+    QObject::connect(&previa, &QPrintPreviewDialog::paintRequested, &previa, [&impressao](QPrinter *destino) {
+        try {
+            DesenharImpressaoGrade(impressao, *destino);
+        } catch (const EKoltErro &erro) {
+            Dialogos().Mensagem(QStringLiteral("Imprimir"), erro.Mensagem(), IDialogos::TIcone::Erro);
+        }
+    });
+    previa.exec();
+}
+
+QString gradeimp_PerguntarArquivo(QWidget *pai, TTipoGrade tipo, const QString &extensao)
+{
+    const QStringList filtros = FiltrosDialogoExportacao(tipo);
+    const QStringList extensoes = ExtensoesExportacao(tipo);
+    QFileDialog dialogo(pai);
+    dialogo.setAcceptMode(QFileDialog::AcceptSave);
+    dialogo.setNameFilters(filtros);
+    dialogo.selectNameFilter(filtros.value(IndiceFiltroExportacao(tipo, extensao)));
+    dialogo.setDefaultSuffix(extensao.toLower());
+    dialogo.setDirectory(Info.Caminho);
+    dialogo.selectFile(QStringLiteral("Consulta"));
+    // A name typed without extension takes the type chosen in the filter.
+    QObject::connect(&dialogo, &QFileDialog::filterSelected, &dialogo, [&](const QString &filtro) {
+        dialogo.setDefaultSuffix(extensoes.value(int(filtros.indexOf(filtro)), extensao.toLower()));
+    });
+    if (dialogo.exec() != QDialog::Accepted)
+        return QString();
+    return dialogo.selectedFiles().value(0);
+}
+
+bool gradeimp_AbrirNaArea(const QString &arquivo)
+{
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(arquivo));
+}
+
+TVisualizarImpressao &gradeimp_Visualizar()
+{
+    static TVisualizarImpressao visualizar = gradeimp_PreVisualizar;
+    return visualizar;
+}
+
+TEscolherArquivoExportacao &gradeimp_EscolherArquivo()
+{
+    static TEscolherArquivoExportacao escolher = gradeimp_PerguntarArquivo;
+    return escolher;
+}
+
+TAbrirArquivo &gradeimp_Abrir()
+{
+    static TAbrirArquivo abrir = gradeimp_AbrirNaArea;
+    return abrir;
+}
+
+// A width that shows the column's title and texts.
+int gradeimp_LarguraPadrao(const QAbstractItemView &grade, int coluna)
+{
+    const QHeaderView *cabecalho = CabecalhoGrade(grade);
+    const int titulo = cabecalho ? cabecalho->sectionSizeHint(coluna) : 0;
+    return std::max({40, titulo, grade.sizeHintForColumn(coluna)});
+}
+
+int gradeimp_LarguraNaTela(const QAbstractItemView &grade, int coluna)
+{
+    const QHeaderView *cabecalho = CabecalhoGrade(grade);
+    const int largura = cabecalho ? cabecalho->sectionSize(coluna) : 0;
+    return largura > 0 ? largura : gradeimp_LarguraPadrao(grade, coluna);
+}
+
+bool gradeimp_Personalizavel(const QAbstractItemView &grade, int coluna)
+{
+    const auto *kolt = qobject_cast<const TGradeKolt *>(&grade);
+    return !kolt || kolt->Personalizavel(coluna);
+}
+
+void gradeimp_Linhas(const QAbstractItemView &grade, const QModelIndex &pai, int nivel, const QList<int> &colunas,
+                     bool expandir, TDadosGrade &dados, QList<int> *niveis)
+{
+    const QAbstractItemModel *modelo = grade.model();
+    const auto *tabela = qobject_cast<const QTableView *>(&grade);
+    const auto *arvore = qobject_cast<const QTreeView *>(&grade);
+    for (int l = 0; l < modelo->rowCount(pai); ++l) {
+        if ((tabela && tabela->isRowHidden(l)) || (arvore && arvore->isRowHidden(l, pai)))
+            continue;
+        QStringList textos;
+        for (const int c : colunas)
+            textos.append(TextoExibidoGrade(grade, modelo->index(l, c, pai)));
+        dados.Linhas.append(textos);
+        if (niveis)
+            niveis->append(nivel);
+        const QModelIndex indice = modelo->index(l, 0, pai);
+        if (arvore && modelo->hasChildren(indice) && (expandir || arvore->isExpanded(indice)))
+            gradeimp_Linhas(grade, indice, nivel + 1, colunas, expandir, dados, niveis);
+    }
+}
+
+QString gradeimp_Exportar(QAbstractItemView &grade, bool abrir, const QString &extensao, TTipoGrade tipo)
+{
+    const QString arquivo = gradeimp_EscolherArquivo()(grade.window(), tipo, extensao);
+    if (arquivo.isEmpty())
+        return QString();
+    ExportarDadosGrade(ColetarDadosGrade(grade), arquivo, tipo);
+    if (abrir && !gradeimp_Abrir()(arquivo)) {
+        if (tipo == TTipoGrade::Antiga)
+            Dialogos().Mensagem(QStringLiteral("Atenção"),
+                                QStringLiteral("Não foi possível abrir o programa relacionado ao arquivo !"),
+                                IDialogos::TIcone::Aviso);
+        else
+            Dialogos().Mensagem(QStringLiteral("Exportar"),
+                                QStringLiteral("Não foi possível abrir o programa relacionado ao arquivo!"),
+                                IDialogos::TIcone::Aviso);
+    }
+    return arquivo;
+}
+
+void gradeimp_Imprimir(QAbstractItemView &grade, const QString &titulo, const QString &filtro, bool esticar,
+                       int margemSuperior, int orientacao)
+{
+    TOpcoesImpressaoGrade opcoes;
+    opcoes.Colunas = ColunasParaImpressao(grade);
+    opcoes.Fonte = grade.font();
+    opcoes.Paisagem = orientacao == 1;
+    if (esticar)
+        opcoes.Largura = TLarguraColunas::AjustarParaCaber;
+
+    TfrmPrintGridConfig janela(grade.window());
+    janela.FormParent = IdentidadeGrade(grade);
+    janela.DefinirOpcoes(opcoes);
+    if (janela.exec() != QDialog::Accepted)
+        return;
+
+    TImpressaoGrade impressao = MontarImpressaoGrade(grade, janela.Opcoes());
+    CabecalhoImpressaoGrade(impressao, titulo, filtro, ServerNow());
+    impressao.MargemSuperior = margemSuperior;
+    gradeimp_Visualizar()(grade.window(), impressao);
+}
+
+} // namespace
+
+QHeaderView *CabecalhoGrade(const QAbstractItemView &grade)
+{
+    if (const auto *tabela = qobject_cast<const QTableView *>(&grade))
+        return tabela->horizontalHeader();
+    if (const auto *arvore = qobject_cast<const QTreeView *>(&grade))
+        return arvore->header();
+    return nullptr;
+}
+
+QString IdentidadeGrade(const QAbstractItemView &grade)
+{
+    const QWidget *janela = grade.window();
+    // A module window inside the main window is the grid's window.
+    for (const QWidget *w = grade.parentWidget(); w; w = w->parentWidget()) {
+        if (!w->windowTitle().isEmpty() || w->isWindow()) {
+            janela = w;
+            break;
+        }
+    }
+    return janela->objectName() + QStringLiteral("__") + grade.objectName();
+}
+
+QString TituloJanelaGrade(const QAbstractItemView &grade)
+{
+    for (const QWidget *w = grade.parentWidget(); w; w = w->parentWidget()) {
+        if (!w->windowTitle().isEmpty())
+            return w->windowTitle();
+    }
+    return grade.window()->windowTitle();
+}
+
+QString TextoExibidoGrade(const QAbstractItemView &grade, const QModelIndex &indice)
+{
+    if (const auto *kolt = qobject_cast<const TGradeKolt *>(&grade))
+        return kolt->TextoExibido(indice);
+    const QVariant valor = indice.data(Qt::DisplayRole);
+    if (const auto *delegado = qobject_cast<const QStyledItemDelegate *>(grade.itemDelegateForIndex(indice)))
+        return delegado->displayText(valor, grade.locale());
+    return valor.toString();
+}
+
+TDadosGrade ColetarDadosGrade(const QAbstractItemView &grade, const QList<int> &colunas, bool expandir,
+                              QList<int> *niveis)
+{
+    TDadosGrade dados;
+    const QAbstractItemModel *modelo = grade.model();
+    if (!modelo)
+        return dados;
+    QList<int> usadas = colunas;
+    if (usadas.isEmpty()) {
+        const QHeaderView *cabecalho = CabecalhoGrade(grade);
+        for (int v = 0; v < modelo->columnCount(); ++v) {
+            const int coluna = cabecalho ? cabecalho->logicalIndex(v) : v;
+            if (!cabecalho || !cabecalho->isSectionHidden(coluna))
+                usadas.append(coluna);
+        }
+    }
+    for (const int c : usadas)
+        dados.Titulos.append(modelo->headerData(c, Qt::Horizontal).toString());
+    gradeimp_Linhas(grade, QModelIndex(), 0, usadas, expandir, dados, niveis);
+    return dados;
+}
+
+QList<TItemColuna> ColunasParaImpressao(const QAbstractItemView &grade)
+{
+    QList<TItemColuna> itens;
+    const QAbstractItemModel *modelo = grade.model();
+    const QHeaderView *cabecalho = CabecalhoGrade(grade);
+    if (!modelo || !cabecalho)
+        return itens;
+    for (int v = 0; v < cabecalho->count(); ++v) {
+        const int coluna = cabecalho->logicalIndex(v);
+        if (!gradeimp_Personalizavel(grade, coluna))
+            continue;
+        itens.append({modelo->headerData(coluna, Qt::Horizontal).toString(), !cabecalho->isSectionHidden(coluna),
+                      coluna});
+    }
+    return itens;
+}
+
+TImpressaoGrade MontarImpressaoGrade(const QAbstractItemView &grade, const TOpcoesImpressaoGrade &opcoes)
+{
+    TImpressaoGrade impressao;
+    const QAbstractItemModel *modelo = grade.model();
+    QList<int> colunas;
+    for (const TItemColuna &item : opcoes.Colunas) {
+        if (!item.Marcado || !modelo || item.Indice < 0 || item.Indice >= modelo->columnCount())
+            continue;
+        colunas.append(item.Indice);
+        TColunaImpressao coluna;
+        coluna.Titulo = modelo->headerData(item.Indice, Qt::Horizontal).toString();
+        coluna.Largura = opcoes.Largura == TLarguraColunas::Padrao ? gradeimp_LarguraPadrao(grade, item.Indice)
+                                                                    : gradeimp_LarguraNaTela(grade, item.Indice);
+        const QVariant alinhamento = modelo->index(0, item.Indice).data(Qt::TextAlignmentRole);
+        if (alinhamento.isValid())
+            coluna.Alinhamento = Qt::Alignment(alinhamento.toInt());
+        impressao.Colunas.append(coluna);
+    }
+    QList<int> niveis;
+    const TDadosGrade dados = ColetarDadosGrade(grade, colunas, opcoes.ExpandirGrade, &niveis);
+    impressao.Linhas = dados.Linhas;
+    if (qobject_cast<const QTreeView *>(&grade))
+        impressao.Niveis = niveis;
+    impressao.Fonte = opcoes.Fonte;
+    impressao.CorFonte = opcoes.CorFonte;
+    impressao.AjustarLinhas = opcoes.AjustarLinhas;
+    impressao.Largura = opcoes.Largura;
+    impressao.Paisagem = opcoes.Paisagem;
+    return impressao;
+}
+
+void PrintGrid(QAbstractItemView &AGrid, const QString &ATitulo, const QString &AFiltro, bool AEsticar,
+               int margemSuperior)
+{
+    gradeimp_Imprimir(AGrid, ATitulo, AFiltro, AEsticar, margemSuperior, 0);
+}
+
+void PrintCxGrid(QAbstractItemView &AGrid, const QString &ATitulo, const QString &AFiltro, bool AEsticar,
+                 int margemSuperior, int Orientacao)
+{
+    gradeimp_Imprimir(AGrid, ATitulo, AFiltro, AEsticar, margemSuperior, Orientacao);
+}
+
+QString ExportaGride(QAbstractItemView &NomeGride, bool AAbrirArquivoExportado, const QString &Extensao)
+{
+    return gradeimp_Exportar(NomeGride, AAbrirArquivoExportado, Extensao, TTipoGrade::Antiga);
+}
+
+QString ExportaCxGrid(QAbstractItemView &ANomeGrid, bool AAbrirArquivoExportado, const QString &Extensao)
+{
+    return gradeimp_Exportar(ANomeGrid, AAbrirArquivoExportado, Extensao, TTipoGrade::Nova);
+}
+
+int ColunaGradePorNome(const QAbstractItemView &grade, const QString &nome)
+{
+    if (const auto *kolt = qobject_cast<const TGradeKolt *>(&grade))
+        return kolt->IndiceColuna(nome);
+    const QAbstractItemModel *modelo = grade.model();
+    for (int c = 0; modelo && c < modelo->columnCount(); ++c) {
+        if (modelo->headerData(c, Qt::Horizontal).toString().compare(nome, Qt::CaseInsensitive) == 0)
+            return c;
+    }
+    return -1;
+}
+
+void dxSelecaoFieldName(const QAbstractItemView &Nome_grid, QStringList &Registros, const QString &Nome_campo)
+{
+    Registros.clear();
+    const int coluna = ColunaGradePorNome(Nome_grid, Nome_campo);
+    const QItemSelectionModel *selecao = Nome_grid.selectionModel();
+    if (coluna < 0 || !selecao)
+        return;
+    for (const QModelIndex &linha : selecao->selectedRows(coluna))
+        Registros.append(TextoExibidoGrade(Nome_grid, linha));
+}
+
+void DefinirVisualizacaoImpressao(TVisualizarImpressao visualizar)
+{
+    gradeimp_Visualizar() = visualizar ? std::move(visualizar) : TVisualizarImpressao(gradeimp_PreVisualizar);
+}
+
+void DefinirEscolhaArquivoExportacao(TEscolherArquivoExportacao escolher)
+{
+    gradeimp_EscolherArquivo() =
+        escolher ? std::move(escolher) : TEscolherArquivoExportacao(gradeimp_PerguntarArquivo);
+}
+
+void DefinirAberturaArquivo(TAbrirArquivo abrir)
+{
+    gradeimp_Abrir() = abrir ? std::move(abrir) : TAbrirArquivo(gradeimp_AbrirNaArea);
+}

@@ -1,0 +1,92 @@
+#pragma once
+
+#include "ConfiguracaoImpressaoGrade.h"
+#include "ExportaGrade.h"
+#include "ImpressaoGrade.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class QAbstractItemView;
+class QHeaderView;
+class QModelIndex;
+class QWidget;
+
+// Printing and exporting a grid: any table or tree view, the program's
+// TGradeKolt among them. Printing asks the clerk for the print
+// configuration (TfrmPrintGridConfig) and shows a preview; the grid itself
+// is never changed, so it is the same afterwards whatever happens.
+
+// The column header of a table or tree view; none for other views.
+QHeaderView *CabecalhoGrade(const QAbstractItemView &grade);
+
+// The grid's identity in "PrintGrid.xml": its window's name, "__" and the
+// grid's name.
+QString IdentidadeGrade(const QAbstractItemView &grade);
+
+// The caption of the window the grid stands in (a module window inside the
+// main window, or a window of its own).
+QString TituloJanelaGrade(const QAbstractItemView &grade);
+
+// The text a cell shows on the screen.
+QString TextoExibidoGrade(const QAbstractItemView &grade, const QModelIndex &indice);
+
+// What the grid shows: the given columns (the visible ones in screen order
+// when the list is empty) and every row; of a tree, the expanded rows, or
+// all rows with expandir.
+TDadosGrade ColetarDadosGrade(const QAbstractItemView &grade, const QList<int> &colunas = {}, bool expandir = true,
+                              QList<int> *niveis = nullptr);
+
+// The print list of the grid's columns: one item per column the clerk may
+// choose, in screen order, checked when visible.
+QList<TItemColuna> ColunasParaImpressao(const QAbstractItemView &grade);
+
+// The printout of the grid with the clerk's choices (columns, widths, font,
+// orientation), without header and footer.
+TImpressaoGrade MontarImpressaoGrade(const QAbstractItemView &grade, const TOpcoesImpressaoGrade &opcoes);
+
+// Print through the configuration window and a preview: title and filter
+// text of the standard header and footer, AEsticar presets "Ajustar para
+// caber na página", top margin in thousandths of a millimetre. PrintCxGrid
+// also presets the orientation (0 portrait, 1 landscape). Nothing happens
+// when the clerk cancels; errors reach the caller.
+void PrintGrid(QAbstractItemView &AGrid, const QString &ATitulo, const QString &AFiltro, bool AEsticar,
+               int margemSuperior);
+void PrintCxGrid(QAbstractItemView &AGrid, const QString &ATitulo, const QString &AFiltro, bool AEsticar,
+                 int margemSuperior, int Orientacao);
+
+// Asks for a file (the program folder, name "Consulta", the proposed type
+// "XLS", "HTML", ... chosen) and exports every row of the grid in the
+// format of the chosen file's extension; opens it afterwards when asked.
+// Gives the file name, or an empty text when the clerk cancelled. Export
+// errors reach the caller; a file that cannot be opened is reported.
+QString ExportaGride(QAbstractItemView &NomeGride, bool AAbrirArquivoExportado, const QString &Extensao);
+QString ExportaCxGrid(QAbstractItemView &ANomeGrid, bool AAbrirArquivoExportado, const QString &Extensao);
+
+// The column of that name: the field's name in the program's grid, the
+// title in other views (letter case ignored); -1 when none.
+int ColunaGradePorNome(const QAbstractItemView &grade, const QString &nome);
+
+// Registros gets the text of the field Nome_campo in every selected row, in
+// selection order (nothing when the grid has no such column).
+void dxSelecaoFieldName(const QAbstractItemView &Nome_grid, QStringList &Registros, const QString &Nome_campo);
+
+// ---- What the program installs (and tests replace)
+
+// Shows a printout; by default a print preview from which the clerk prints.
+using TVisualizarImpressao = std::function<void(QWidget *pai, const TImpressaoGrade &impressao)>;
+void DefinirVisualizacaoImpressao(TVisualizarImpressao visualizar);
+
+// Asks for the file to export to; empty when cancelled. By default a save
+// dialog.
+using TEscolherArquivoExportacao =
+    std::function<QString(QWidget *pai, TTipoGrade tipo, const QString &extensao)>;
+void DefinirEscolhaArquivoExportacao(TEscolherArquivoExportacao escolher);
+
+// Opens a file with the desktop's program for its type; false when that
+// fails. By default the desktop's services.
+using TAbrirArquivo = std::function<bool(const QString &arquivo)>;
+void DefinirAberturaArquivo(TAbrirArquivo abrir);

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QString>
+
+class QAbstractItemView;
+
+// The popup menu every list of the program offers: copy, export, print,
+// collapse and expand, above the grid's own entries. The entries carry the
+// names other code finds them by ("padraoCopiar", "padraoSubMenuExportar",
+// "padraoExportarXLS", ...). Both calls may run again on the same grid
+// without repeating entries.
+//
+// The grid's popup menu is its list of actions (shown on a right click);
+// entries added by the window before or after stay below the standard ones.
+
+// The newer lists: "Copiar", "Exportar Grid" (XLS, XLSX, HTML, CSV),
+// "Imprimir Grid", a separator, "Retrair Grid", "Expandir Grid", a
+// separator. Only for table and tree views; any other view keeps its menu.
+void PadronizaCxGridDBTableView(QAbstractItemView *AGridPadronizar);
+
+// The older lists: the same with "Exportar Grid" offering XLS and HTML,
+// "Copiar" copying the focused cell.
+void PadronizadxGrid(QAbstractItemView *pgrid);
+
+// What "Copiar" puts on the clipboard. With a focused cell (a grid that
+// selects cells) its text; otherwise the visible columns of the first
+// selected row in screen order, each after " | " except the first column of
+// the grid (so a grid whose first column is hidden gives " | ..."). Empty
+// when no row is selected.
+QString TextoCopiarGrade(const QAbstractItemView &grade);

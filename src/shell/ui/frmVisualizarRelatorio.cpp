@@ -1,0 +1,240 @@
+#include "frmVisualizarRelatorio.h"
+
+#include "ArquivoIni.h"
+#include "Dialogos.h"
+#include "Excecoes.h"
+#include "Q_Padrao.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPixmap>
+#include <QPrintDialog>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
+#include <QPushButton>
+#include <QSplitter>
+#include <QStyle>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace {
+
+// Resolution of the page thumbnails.
+constexpr double visualizar_DpiMiniaturas = 18;
+
+void visualizar_MostrarErro(const EKoltErro &erro)
+{
+    Dialogos().Mensagem(QStringLiteral("Erro"), erro.Mensagem(), IDialogos::TIcone::Erro);
+}
+
+} // namespace
+
+TfrmVisualizarRelatorio::TfrmVisualizarRelatorio(TRelatorioPadrao &relatorio, QPrinter &impressora, QWidget *pai)
+    : QDialog(pai, Qt::Window), FRelatorio(relatorio), FImpressora(impressora)
+{
+    setWindowTitle(relatorio.ReportTitle.isEmpty() ? QStringLiteral("Visualização") : relatorio.ReportTitle);
+    resize(1000, 750);
+
+    FImpressora.setPageLayout(FRelatorio.Pagina);
+    Visualizacao = new QPrintPreviewWidget(&FImpressora, this);
+    connect(Visualizacao, &QPrintPreviewWidget::paintRequested, this, &TfrmVisualizarRelatorio::Desenhar);
+    connect(Visualizacao, &QPrintPreviewWidget::previewChanged, this, &TfrmVisualizarRelatorio::PaginaMudou);
+
+    auto *ferramentas = new QToolBar(this);
+    const auto comando = [&](QStyle::StandardPixmap figura, const QString &texto, auto acao) {
+        ferramentas->addAction(style()->standardIcon(figura), texto, this, acao);
+    };
+    comando(QStyle::SP_MediaSkipBackward, QStringLiteral("Primeira página"), [this] { Visualizacao->setCurrentPage(1); PaginaMudou(); });
+    comando(QStyle::SP_MediaSeekBackward, QStringLiteral("Página anterior"),
+            [this] { Visualizacao->setCurrentPage(PaginaAtual() - 1); PaginaMudou(); });
+    comando(QStyle::SP_MediaSeekForward, QStringLiteral("Próxima página"),
+            [this] { Visualizacao->setCurrentPage(PaginaAtual() + 1); PaginaMudou(); });
+    comando(QStyle::SP_MediaSkipForward, QStringLiteral("Última página"),
+            [this] { Visualizacao->setCurrentPage(QuantidadePaginas()); PaginaMudou(); });
+    ferramentas->addSeparator();
+    ferramentas->addAction(QStringLiteral("Página inteira"), Visualizacao, &QPrintPreviewWidget::fitInView);
+    ferramentas->addAction(QStringLiteral("Largura da página"), Visualizacao, &QPrintPreviewWidget::fitToWidth);
+    ferramentas->addAction(QStringLiteral("Aumentar"), Visualizacao, [this] { Visualizacao->zoomIn(); });
+    ferramentas->addAction(QStringLiteral("Diminuir"), Visualizacao, [this] { Visualizacao->zoomOut(); });
+    ferramentas->addSeparator();
+    comando(QStyle::SP_DialogSaveButton, QStringLiteral("Salvar em PDF"), &TfrmVisualizarRelatorio::SalvarPDFClick);
+    ferramentas->addAction(QStringLiteral("Imprimir"), this, &TfrmVisualizarRelatorio::ImprimirClick);
+    ferramentas->addSeparator();
+    ferramentas->addAction(QStringLiteral("Fechar"), this, &QDialog::accept);
+    // Commands with a picture show only it (their text is the tip); the
+    // others show their text.
+    ferramentas->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    lblPagina = new QLabel(this);
+    ferramentas->addSeparator();
+    ferramentas->addWidget(lblPagina);
+
+    auto *painelLateral = new QWidget(this);
+    lstMiniaturas = new QListWidget(painelLateral);
+    lstMiniaturas->setViewMode(QListView::IconMode);
+    lstMiniaturas->setFlow(QListView::TopToBottom);
+    lstMiniaturas->setWrapping(false);
+    lstMiniaturas->setMovement(QListView::Static);
+    lstMiniaturas->setIconSize(QSize(150, 212));
+    lstMiniaturas->setSpacing(4);
+    connect(lstMiniaturas, &QListWidget::currentRowChanged, this, [this](int linha) {
+        if (linha >= 0 && linha + 1 != PaginaAtual()) {
+            Visualizacao->setCurrentPage(linha + 1);
+            PaginaMudou();
+        }
+    });
+    edtPesquisa = new QLineEdit(painelLateral);
+    edtPesquisa->setPlaceholderText(QStringLiteral("Texto a pesquisar"));
+    btnPesquisar = new QPushButton(QStringLiteral("&Pesquisar"), painelLateral);
+    btnPesquisar->setAutoDefault(false);
+    lblPesquisa = new QLabel(painelLateral);
+    connect(btnPesquisar, &QPushButton::clicked, this, &TfrmVisualizarRelatorio::PesquisarClick);
+    connect(edtPesquisa, &QLineEdit::returnPressed, this, &TfrmVisualizarRelatorio::PesquisarClick);
+    auto *layoutPesquisa = new QHBoxLayout;
+    layoutPesquisa->addWidget(edtPesquisa);
+    layoutPesquisa->addWidget(btnPesquisar);
+    auto *layoutLateral = new QVBoxLayout(painelLateral);
+    layoutLateral->setContentsMargins(0, 0, 0, 0);
+    layoutLateral->addLayout(layoutPesquisa);
+    layoutLateral->addWidget(lblPesquisa);
+    layoutLateral->addWidget(lstMiniaturas, 1);
+    painelLateral->setVisible(FRelatorio.ExibirMiniaturas);
+
+    auto *divisor = new QSplitter(this);
+    divisor->addWidget(painelLateral);
+    divisor->addWidget(Visualizacao);
+    divisor->setStretchFactor(1, 1);
+    divisor->setSizes({200, 800});
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(2, 2, 2, 2);
+    layout->addWidget(ferramentas);
+    layout->addWidget(divisor, 1);
+
+    Visualizacao->setZoomMode(QPrintPreviewWidget::FitInView);
+    Visualizacao->updatePreview();
+    if (FRelatorio.ExibirMiniaturas)
+        CriarMiniaturas();
+    PaginaMudou();
+}
+
+void TfrmVisualizarRelatorio::Desenhar(QPrinter *impressora)
+{
+    try {
+        FRelatorio.Imprimir(*impressora);
+    } catch (const EKoltErro &erro) {
+        visualizar_MostrarErro(erro);
+    }
+}
+
+void TfrmVisualizarRelatorio::CriarMiniaturas()
+{
+    QList<QImage> imagens;
+    try {
+        imagens = FRelatorio.Imagens(visualizar_DpiMiniaturas);
+    } catch (const EKoltErro &erro) {
+        visualizar_MostrarErro(erro);
+    }
+    lstMiniaturas->clear();
+    for (int i = 0; i < imagens.size(); ++i)
+        lstMiniaturas->addItem(new QListWidgetItem(QIcon(QPixmap::fromImage(imagens.at(i))), QString::number(i + 1)));
+}
+
+int TfrmVisualizarRelatorio::PaginaAtual() const
+{
+    return Visualizacao->currentPage();
+}
+
+int TfrmVisualizarRelatorio::QuantidadePaginas() const
+{
+    return Visualizacao->pageCount();
+}
+
+void TfrmVisualizarRelatorio::PaginaMudou()
+{
+    lblPagina->setText(QStringLiteral("Página %1 de %2").arg(PaginaAtual()).arg(QuantidadePaginas()));
+    if (lstMiniaturas->count() >= PaginaAtual() && PaginaAtual() > 0)
+        lstMiniaturas->setCurrentRow(PaginaAtual() - 1);
+}
+
+bool TfrmVisualizarRelatorio::Pesquisar(const QString &texto)
+{
+    const QList<QStringList> &paginas = FRelatorio.TextosDasPaginas();
+    if (texto.isEmpty() || paginas.isEmpty())
+        return false;
+    for (int passo = 1; passo <= paginas.size(); ++passo) {
+        const int indice = (PaginaAtual() - 1 + passo) % paginas.size();
+        for (const QString &escrito : paginas.at(indice)) {
+            if (escrito.contains(texto, Qt::CaseInsensitive)) {
+                Visualizacao->setCurrentPage(indice + 1);
+                PaginaMudou();
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+void TfrmVisualizarRelatorio::PesquisarClick()
+{
+    lblPesquisa->setText(Pesquisar(edtPesquisa->text()) ? QString() : QStringLiteral("Texto não encontrado."));
+}
+
+void TfrmVisualizarRelatorio::SalvarPDF(const QString &arquivo)
+{
+    try {
+        FRelatorio.SalvarPDF(arquivo);
+    } catch (const EKoltErro &erro) {
+        visualizar_MostrarErro(erro);
+    }
+}
+
+void TfrmVisualizarRelatorio::SalvarPDFClick()
+{
+    QString arquivo = QFileDialog::getSaveFileName(this, QStringLiteral("Salvar em PDF"), QString(),
+                                                   QStringLiteral("Arquivo PDF (*.pdf)"));
+    if (arquivo.isEmpty())
+        return;
+    if (!arquivo.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
+        arquivo += QStringLiteral(".pdf");
+    SalvarPDF(arquivo);
+}
+
+void TfrmVisualizarRelatorio::ImprimirClick()
+{
+    QPrintDialog impressao(&FImpressora, this);
+    if (impressao.exec() != QDialog::Accepted)
+        return;
+    try {
+        FRelatorio.Imprimir(FImpressora);
+    } catch (const EKoltErro &erro) {
+        visualizar_MostrarErro(erro);
+    }
+}
+
+void CreatePreview(const TFabricaRelatorio &fabrica, const QString &titulo, bool imprimir)
+{
+    const std::unique_ptr<TRelatorioPadrao> relatorio = fabrica();
+    QPrinter impressora(QPrinter::HighResolution);
+    impressora.setPageLayout(relatorio->Pagina);
+
+    QPrintDialog configuracao(&impressora, QApplication::activeWindow());
+    if (configuracao.exec() != QDialog::Accepted)
+        return;
+    relatorio->Pagina.setOrientation(impressora.pageLayout().orientation());
+
+    if (!titulo.isEmpty())
+        relatorio->ReportTitle = titulo;
+    AplicarOpcoesImpressao(*relatorio, TArquivoIni(ArquivoConfiguracaoLocal()));
+
+    if (imprimir) {
+        relatorio->Imprimir(impressora);
+        return;
+    }
+    TfrmVisualizarRelatorio visualizacao(*relatorio, impressora, QApplication::activeWindow());
+    visualizacao.setWindowState(Qt::WindowMaximized);
+    visualizacao.exec();
+}

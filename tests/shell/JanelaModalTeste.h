@@ -1,0 +1,53 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QTimer>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+// Acting on a modal dialog that a call under test opens and waits on:
+// before the call, QuandoAbrir<TDialog>(acao) watches for the dialog and
+// runs acao on it once it is the active modal window (acao then closes it).
+// A dialog that never opens is a failure, after about five seconds.
+template <class TJanela>
+void QuandoAbrir(std::function<void(TJanela *)> acao)
+{
+    auto *relogio = new QTimer;
+    auto tentativas = std::make_shared<int>(0);
+    relogio->setInterval(10);
+    QObject::connect(relogio, &QTimer::timeout, [relogio, tentativas, acao] {
+        auto *janela = qobject_cast<TJanela *>(QApplication::activeModalWidget());
+        if (!janela && ++*tentativas < 500)
+            return;
+        relogio->stop();
+        relogio->deleteLater();
+        if (!janela) {
+            ADD_FAILURE() << "the dialog never opened";
+            return;
+        }
+        acao(janela);
+    });
+    relogio->start();
+}
+
+// The window tests need a QApplication (offscreen).
+inline bool TemQApplication()
+{
+    return qobject_cast<QApplication *>(QCoreApplication::instance()) != nullptr;
+}
+
+// Types the text into the widget key by key, as the keyboard does.
+inline void Digitar(QWidget *alvo, const QString &texto)
+{
+    for (QChar caractere : texto) {
+        QKeyEvent pressionar(QEvent::KeyPress, 0, Qt::NoModifier, QString(caractere));
+        QKeyEvent soltar(QEvent::KeyRelease, 0, Qt::NoModifier, QString(caractere));
+        QApplication::sendEvent(alvo, &pressionar);
+        QApplication::sendEvent(alvo, &soltar);
+    }
+}

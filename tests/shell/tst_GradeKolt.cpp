@@ -1,0 +1,578 @@
+#include "BancoTeste.h"
+#include "CheckColuna.h"
+#include "ConjuntoDados.h"
+#include "DialogosTeste.h"
+#include "GradeKolt.h"
+#include "ImprimirGrade.h"
+#include "Info.h"
+#include "MenuGrade.h"
+#include "Win1252.h"
+#include "frmPrintGridConfig.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QHeaderView>
+#include <QListView>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScopeGuard>
+#include <QStandardItemModel>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+// Runs acao on the modal window of that class as soon as it is open (acao
+// closes it); a window that never opens fails the test.
+template <class TJanela>
+void gradet_QuandoAbrir(std::function<void(TJanela *)> acao)
+{
+    auto *relogio = new QTimer;
+    auto tentativas = std::make_shared<int>(0);
+    relogio->setInterval(10);
+    QObject::connect(relogio, &QTimer::timeout, [relogio, tentativas, acao] {
+        auto *janela = qobject_cast<TJanela *>(QApplication::activeModalWidget());
+        if (!janela && ++*tentativas < 500)
+            return;
+        relogio->stop();
+        relogio->deleteLater();
+        if (!janela) {
+            ADD_FAILURE() << "the window never opened";
+            return;
+        }
+        acao(janela);
+    });
+    relogio->start();
+}
+
+QString gradet_PastaTemporaria(const QString &nome)
+{
+    QString base = qEnvironmentVariable("KOLT_TEST_TMP");
+    if (base.isEmpty())
+        base = QDir::tempPath();
+    QDir().mkpath(base);
+    return base + u'/' + nome + QStringLiteral("-XXXXXX");
+}
+
+TCampo gradet_Campo(const QString &nome, QMetaType::Type tipo, const QString &rotulo, bool visivel = true)
+{
+    TCampo campo;
+    campo.Nome = nome;
+    campo.Tipo = tipo;
+    campo.Rotulo = rotulo;
+    campo.Visivel = visivel;
+    return campo;
+}
+
+// A module window with a grid over a small data set: codes, names, values
+// and a field the window keeps hidden.
+class gradet_TJanela : public QWidget
+{
+public:
+    gradet_TJanela()
+    {
+        setObjectName(QStringLiteral("F_Teste"));
+        setWindowTitle(QStringLiteral("Janela de Teste"));
+        Dados = new TConjuntoDados(QStringLiteral("qryDados"), this);
+        Dados->AdicionarCampo(gradet_Campo(QStringLiteral("CODIGO"), QMetaType::Int, QStringLiteral("Código")));
+        Dados->AdicionarCampo(gradet_Campo(QStringLiteral("NOME"), QMetaType::QString, QStringLiteral("Nome")));
+        Dados->AdicionarCampo(gradet_Campo(QStringLiteral("VALOR"), QMetaType::Double, QStringLiteral("Valor Total")));
+        Dados->AdicionarCampo(gradet_Campo(QStringLiteral("CHAVE"), QMetaType::Int, QStringLiteral("Chave"), false));
+        Dados->CriarDados();
+        const QList<QVariantList> linhas = {{3, QStringLiteral("Carla"), 10.5, 30},
+                                            {1, QStringLiteral("Ana"), 1234.5, 10},
+                                            {2, QStringLiteral("Bruno"), 7.0, 20}};
+        for (const QVariantList &linha : linhas) {
+            Dados->Adicionar();
+            for (int c = 0; c < linha.size(); ++c)
+                Dados->DefinirValor(c, linha.at(c));
+            Dados->Gravar();
+        }
+        Grade = new TGradeKolt(this);
+        Grade->setObjectName(QStringLiteral("grdDados"));
+        Grade->setModel(Dados);
+        auto *layout = new QVBoxLayout(this);
+        layout->addWidget(Grade);
+        resize(520, 220);
+    }
+
+    TConjuntoDados *Dados = nullptr;
+    TGradeKolt *Grade = nullptr;
+};
+
+QStringList gradet_Nomes(const QList<QAction *> &acoes)
+{
+    QStringList nomes;
+    for (const QAction *acao : acoes)
+        nomes.append(acao->objectName());
+    return nomes;
+}
+
+QStringList gradet_Textos(const QList<QAction *> &acoes)
+{
+    QStringList textos;
+    for (const QAction *acao : acoes)
+        textos.append(acao->isSeparator() ? QStringLiteral("-") : acao->text());
+    return textos;
+}
+
+QAction *gradet_Acao(QWidget *grade, const QString &nome)
+{
+    for (QAction *acao : grade->findChildren<QAction *>()) {
+        if (acao->objectName() == nome)
+            return acao;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+class GradeKolt : public testing::Test
+{
+protected:
+    void SetUp() override { ASSERT_NE(qobject_cast<QApplication *>(QCoreApplication::instance()), nullptr); }
+    void TearDown() override
+    {
+        DefinirEscolhaArquivoExportacao(nullptr);
+        DefinirAberturaArquivo(nullptr);
+    }
+};
+
+// The standard entries come first, in their order and with their names, the
+// window's own entries below them; a second call repeats nothing. The older
+// grid's export offers only XLS and HTML.
+TEST_F(GradeKolt, MenuPadraoNaOrdemComAsEntradasDaJanelaAbaixo)
+{
+    gradet_TJanela janela;
+    auto *propria = new QAction(QStringLiteral("Detalhar"), janela.Grade);
+    propria->setObjectName(QStringLiteral("mniDetalhar"));
+    janela.Grade->addAction(propria);
+
+    PadronizaCxGridDBTableView(janela.Grade);
+    PadronizaCxGridDBTableView(janela.Grade);
+    EXPECT_EQ(gradet_Nomes(janela.Grade->actions()),
+              (QStringList{QStringLiteral("padraoCopiar"), QStringLiteral("padraoSubMenuExportar"),
+                           QStringLiteral("padraoSubMenPrint"), QStringLiteral("padraoSeparador1"),
+                           QStringLiteral("padraoContrair"), QStringLiteral("padraoExpandir"),
+                           QStringLiteral("padraoSeparador2"), QStringLiteral("mniDetalhar")}));
+    EXPECT_EQ(gradet_Textos(janela.Grade->actions()),
+              (QStringList{QStringLiteral("Copiar"), QStringLiteral("Exportar Grid"), QStringLiteral("Imprimir Grid"),
+                           QStringLiteral("-"), QStringLiteral("Retrair Grid"), QStringLiteral("Expandir Grid"),
+                           QStringLiteral("-"), QStringLiteral("Detalhar")}));
+    EXPECT_EQ(janela.Grade->contextMenuPolicy(), Qt::ActionsContextMenu);
+    const QList<QAction *> exportar = janela.Grade->actions().at(1)->menu<QMenu *>()->actions();
+    EXPECT_EQ(gradet_Nomes(exportar), (QStringList{QStringLiteral("padraoExportarXLS"), QStringLiteral("padraoExportarXLSX"),
+                                                  QStringLiteral("padraoExportarHTML"), QStringLiteral("padraoExportarCSV")}));
+    EXPECT_EQ(gradet_Textos(exportar),
+              (QStringList{QStringLiteral("em XLS (até 65635 linhas)"), QStringLiteral("em XLSX (até 1048576 linhas)"),
+                           QStringLiteral("em HTML"), QStringLiteral("em CSV")}));
+    const QList<QAction *> imprimir = janela.Grade->actions().at(2)->menu<QMenu *>()->actions();
+    EXPECT_EQ(gradet_Textos(imprimir), (QStringList{QStringLiteral("com título padrão (nome do formulário)"),
+                                                   QStringLiteral("com opção de informar título")}));
+    EXPECT_EQ(janela.Grade->findChildren<QMenu *>().size(), 2);   // the former submenus are gone
+
+    PadronizadxGrid(janela.Grade);
+    EXPECT_EQ(janela.Grade->actions().size(), 8);
+    EXPECT_EQ(gradet_Textos(janela.Grade->actions().at(1)->menu<QMenu *>()->actions()),
+              (QStringList{QStringLiteral("em XLS"), QStringLiteral("em HTML")}));
+
+    // A view that is not a table (a card-like list) keeps its own menu.
+    QListView lista;
+    auto *daLista = new QAction(QStringLiteral("Abrir"), &lista);
+    lista.addAction(daLista);
+    lista.setContextMenuPolicy(Qt::DefaultContextMenu);
+    PadronizaCxGridDBTableView(&lista);
+    PadronizadxGrid(&lista);
+    EXPECT_EQ(lista.actions(), QList<QAction *>{daLista});
+    EXPECT_EQ(lista.contextMenuPolicy(), Qt::DefaultContextMenu);
+}
+
+// "Copiar": the first selected row's visible columns in screen order, each
+// after " | " except the grid's first column, so a hidden first column
+// starts the text with " | "; a focused cell copies only itself; nothing
+// without a selection.
+TEST_F(GradeKolt, CopiarLinhaOuCelula)
+{
+    gradet_TJanela janela;
+    PadronizaCxGridDBTableView(janela.Grade);
+    EXPECT_EQ(TextoCopiarGrade(*janela.Grade), QString());
+
+    janela.Grade->selectRow(1);   // Ana
+    EXPECT_EQ(TextoCopiarGrade(*janela.Grade), QStringLiteral("1 | Ana | 1.234,5"));
+    janela.Grade->setColumnHidden(0, true);
+    EXPECT_EQ(TextoCopiarGrade(*janela.Grade), QStringLiteral(" | Ana | 1.234,5"));
+    QGuiApplication::clipboard()->clear();
+    gradet_Acao(janela.Grade, QStringLiteral("padraoCopiar"))->trigger();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral(" | Ana | 1.234,5"));
+
+    janela.Grade->setSelectionBehavior(QAbstractItemView::SelectItems);
+    janela.Grade->setCurrentIndex(janela.Grade->model()->index(2, 2));
+    EXPECT_EQ(TextoCopiarGrade(*janela.Grade), QStringLiteral("7"));
+
+    // The texts of a field in the selected rows.
+    janela.Grade->setSelectionBehavior(QAbstractItemView::SelectRows);
+    janela.Grade->clearSelection();
+    janela.Grade->selectionModel()->select(janela.Grade->model()->index(2, 0),
+                                           QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    janela.Grade->selectionModel()->select(janela.Grade->model()->index(0, 0),
+                                           QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    QStringList nomes{QStringLiteral("sobra")};
+    dxSelecaoFieldName(*janela.Grade, nomes, QStringLiteral("nome"));
+    EXPECT_EQ(nomes, (QStringList{QStringLiteral("Bruno"), QStringLiteral("Carla")}));
+}
+
+// The export entries ask for the file with the type proposed, write what
+// the grid shows (visible columns in screen order, rows in the grid's
+// order) and open it; a file that does not open, or cannot be written, is
+// told to the clerk.
+TEST_F(GradeKolt, ExportarPeloMenu)
+{
+    TDialogosTeste dialogos;
+    QTemporaryDir pasta(gradet_PastaTemporaria(QStringLiteral("menu")));
+    gradet_TJanela janela;
+    janela.Grade->horizontalHeader()->moveSection(2, 0);        // Valor Total first
+    janela.Grade->DefinirColunasOrdenadas({{QStringLiteral("NOME"), false}});
+    PadronizaCxGridDBTableView(janela.Grade);
+
+    QStringList pedidos;
+    QString destino = pasta.filePath(QStringLiteral("Consulta.csv"));
+    DefinirEscolhaArquivoExportacao([&](QWidget *, TTipoGrade tipo, const QString &extensao) {
+        pedidos.append(QStringLiteral("%1 %2").arg(tipo == TTipoGrade::Nova ? "nova" : "antiga", extensao));
+        return destino;
+    });
+    QStringList abertos;
+    DefinirAberturaArquivo([&](const QString &arquivo) {
+        abertos.append(arquivo);
+        return false;
+    });
+
+    gradet_Acao(janela.Grade, QStringLiteral("padraoExportarCSV"))->trigger();
+    QFile csv(destino);
+    ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
+    EXPECT_EQ(DeWin1252(csv.readAll()), QStringLiteral("Valor Total;Código;Nome\r\n1.234,5;1;Ana\r\n"
+                                                       "7;2;Bruno\r\n10,5;3;Carla\r\n"));
+    EXPECT_EQ(pedidos, QStringList{QStringLiteral("nova CSV")});
+    EXPECT_EQ(abertos, QStringList{destino});
+    ASSERT_EQ(dialogos.mensagens.size(), 1);
+    EXPECT_EQ(dialogos.mensagens.at(0).titulo, QStringLiteral("Exportar"));
+    EXPECT_EQ(dialogos.mensagens.at(0).texto, QStringLiteral("Não foi possível abrir o programa relacionado ao arquivo!"));
+    EXPECT_EQ(dialogos.mensagens.at(0).icone, IDialogos::TIcone::Aviso);
+
+    PadronizadxGrid(janela.Grade);
+    destino = pasta.filePath(QStringLiteral("Consulta.html"));
+    gradet_Acao(janela.Grade, QStringLiteral("padraoExportarHTML"))->trigger();
+    EXPECT_EQ(pedidos.last(), QStringLiteral("antiga HTML"));
+    EXPECT_TRUE(QFile::exists(destino));
+    EXPECT_EQ(dialogos.mensagens.last().titulo, QStringLiteral("Atenção"));
+    EXPECT_EQ(dialogos.mensagens.last().texto, QStringLiteral("Não foi possível abrir o programa relacionado ao arquivo !"));
+
+    destino = pasta.filePath(QStringLiteral("nao/existe/Consulta.xls"));
+    gradet_Acao(janela.Grade, QStringLiteral("padraoExportarXLS"))->trigger();
+    EXPECT_EQ(dialogos.mensagens.last().titulo, QStringLiteral("Exportar"));
+    EXPECT_TRUE(dialogos.mensagens.last().texto.contains(destino));
+    EXPECT_EQ(dialogos.mensagens.last().icone, IDialogos::TIcone::Erro);
+    EXPECT_FALSE(QFile::exists(destino));
+
+    // Cancelling the file choice exports nothing.
+    destino.clear();
+    EXPECT_EQ(ExportaCxGrid(*janela.Grade, true, QStringLiteral("XLS")), QString());
+}
+
+// A click on a title sorts by that column, a second one descending; sorted
+// columns make the ORDER BY of the grid. Hidden fields of the data set stay
+// hidden and out of the print list.
+TEST_F(GradeKolt, OrdenacaoPelaGradeECamposInvisiveis)
+{
+    gradet_TJanela janela;
+    const auto nomes = [&janela] {
+        QStringList lista;
+        for (int l = 0; l < janela.Grade->model()->rowCount(); ++l)
+            lista.append(janela.Grade->model()->index(l, 1).data().toString());
+        return lista;
+    };
+    EXPECT_TRUE(janela.Grade->isColumnHidden(3));
+    EXPECT_FALSE(janela.Grade->Personalizavel(3));
+    EXPECT_EQ(ColunasParaImpressao(*janela.Grade).size(), 3);
+
+    emit janela.Grade->horizontalHeader()->sectionClicked(2);   // Valor Total
+    EXPECT_EQ(nomes(), (QStringList{QStringLiteral("Bruno"), QStringLiteral("Carla"), QStringLiteral("Ana")}));
+    emit janela.Grade->horizontalHeader()->sectionClicked(2);
+    EXPECT_EQ(nomes(), (QStringList{QStringLiteral("Ana"), QStringLiteral("Carla"), QStringLiteral("Bruno")}));
+    EXPECT_EQ(janela.Grade->horizontalHeader()->sortIndicatorOrder(), Qt::DescendingOrder);
+    EXPECT_EQ(CamposOrdenadosDxGrid(janela.Grade->ColunasOrdenadas(), false, true), QStringLiteral("a.VALOR DESC "));
+    // The model behind the grid keeps its own order.
+    EXPECT_EQ(janela.Grade->IndiceOrigem(janela.Grade->model()->index(0, 1)).row(), 1);
+
+    janela.Grade->DefinirColunasOrdenadas({{QStringLiteral("CODIGO"), true}, {QStringLiteral("NOME"), false}});
+    EXPECT_EQ(nomes(), (QStringList{QStringLiteral("Carla"), QStringLiteral("Bruno"), QStringLiteral("Ana")}));
+    EXPECT_EQ(CamposOrdenadosDxGrid(janela.Grade->ColunasOrdenadas(), false, false), QStringLiteral("CODIGO DESC ,NOME"));
+}
+
+// Ordering by the query: each click gives the window the new ORDER BY and
+// the title shows its arrow; the rows are left for the query to order.
+TEST_F(GradeKolt, OrdenacaoPelaConsulta)
+{
+    gradet_TJanela janela;
+    janela.Grade->DefinirOrdemSQL(QStringLiteral("CODIGO"), QStringLiteral("NOME=upper(nome)/upper(nome) desc"));
+    janela.Grade->DefinirOrigemCampo(QStringLiteral("VALOR"), QStringLiteral("a.VALOR"));
+    QStringList ordens;
+    QObject::connect(janela.Grade, &TGradeKolt::OrdemMudou, [&ordens](const QString &o) { ordens.append(o); });
+    QHeaderView *cabecalho = janela.Grade->horizontalHeader();
+    EXPECT_EQ(cabecalho->sortIndicatorSection(), 0);
+
+    for (int i = 0; i < 3; ++i)
+        emit cabecalho->sectionClicked(1);
+    EXPECT_EQ(cabecalho->sortIndicatorSection(), 1);
+    emit cabecalho->sectionClicked(2);
+    emit cabecalho->sectionClicked(2);
+    EXPECT_EQ(ordens, (QStringList{QStringLiteral("upper(nome)"), QStringLiteral("upper(nome) desc"),
+                                   QStringLiteral("upper(nome)"), QStringLiteral("a.VALOR"),
+                                   QStringLiteral("a.VALOR DESC")}));
+    EXPECT_EQ(cabecalho->sortIndicatorSection(), 2);
+    EXPECT_EQ(cabecalho->sortIndicatorOrder(), Qt::DescendingOrder);
+    EXPECT_EQ(janela.Grade->model()->index(0, 1).data().toString(), QStringLiteral("Carla"));
+}
+
+// The layout comes back by column names: order, widths, hidden columns and
+// sorting; a section without a layout changes nothing.
+TEST_F(GradeKolt, LayoutSalvoERecarregado)
+{
+    QTemporaryDir pasta(gradet_PastaTemporaria(QStringLiteral("layout")));
+    const QString arquivo = pasta.filePath(QStringLiteral("DATA/KOLT/MARIA/KOLT.ini"));
+    {
+        gradet_TJanela janela;
+        janela.Grade->horizontalHeader()->moveSection(2, 0);
+        janela.Grade->setColumnWidth(1, 155);
+        janela.Grade->setColumnHidden(0, true);
+        janela.Grade->DefinirColunasOrdenadas({{QStringLiteral("NOME"), true}});
+        janela.Grade->SalvarLayout(arquivo, QStringLiteral("F_Teste.grdDados"));
+    }
+    gradet_TJanela outra;
+    EXPECT_FALSE(outra.Grade->CarregarLayout(arquivo, QStringLiteral("F_Outra.grdDados")));
+    ASSERT_TRUE(outra.Grade->CarregarLayout(arquivo, QStringLiteral("F_Teste.grdDados")));
+    const QHeaderView *cabecalho = outra.Grade->horizontalHeader();
+    EXPECT_EQ(cabecalho->logicalIndex(0), 2);
+    EXPECT_EQ(outra.Grade->columnWidth(1), 155);
+    EXPECT_TRUE(outra.Grade->isColumnHidden(0));
+    EXPECT_TRUE(outra.Grade->isColumnHidden(3));   // the data set's hidden field stays hidden
+    EXPECT_EQ(outra.Grade->model()->index(1, 1).data().toString(), QStringLiteral("Bruno"));   // NOME descending
+
+    const TInfo guardado = Info;
+    Info.Caminho = QStringLiteral("/opt/kolt");
+    Info.Modulo = QStringLiteral("KOLT");
+    Info.Usuario = QStringLiteral("../maria");
+    EXPECT_EQ(ArquivoLayoutGrades(), QStringLiteral("/opt/kolt/DATA/KOLT/maria/KOLT.ini"));
+    EXPECT_EQ(ArquivoLayoutGrades(true), QStringLiteral("/opt/kolt/DATA/KOLT/KOLT.ini"));
+    Info = guardado;
+}
+
+// The "select all" box sits over its column's title while the column shows,
+// and one watcher serves however many calls.
+TEST_F(GradeKolt, CaixaDeMarcarSobreOTituloDaColuna)
+{
+    gradet_TJanela janela;
+    janela.show();
+    auto *marcar = new QCheckBox(&janela);
+    ReposicionarCheckColuna(marcar, janela.Grade, 1);
+    ReposicionarCheckColuna(marcar, janela.Grade, 1);
+    EXPECT_EQ(janela.Grade->findChildren<TCheckColuna *>().size(), 1);
+    QHeaderView *cabecalho = janela.Grade->horizontalHeader();
+    EXPECT_EQ(marcar->parentWidget(), cabecalho->viewport());
+    EXPECT_TRUE(marcar->isVisible());
+    EXPECT_EQ(marcar->x(), cabecalho->sectionViewportPosition(1) + 3);
+
+    cabecalho->moveSection(1, 2);
+    EXPECT_EQ(marcar->x(), cabecalho->sectionViewportPosition(1) + 3);
+    janela.Grade->setColumnHidden(1, true);
+    janela.Grade->horizontalHeader()->resizeSection(0, 90);
+    EXPECT_FALSE(marcar->isVisible());
+}
+
+// The last visible column takes the room the others leave.
+TEST_F(GradeKolt, ResizeGridPreencheALargura)
+{
+    gradet_TJanela janela;
+    janela.show();
+    ResizeGrid(*janela.Grade);
+    EXPECT_EQ(janela.Grade->horizontalHeader()->length(), janela.Grade->viewport()->width());
+    EXPECT_GT(janela.Grade->columnWidth(2), 100);   // the hidden field after it is left alone
+    janela.Grade->setColumnWidth(0, 2000);
+    const int antes = janela.Grade->columnWidth(2);
+    ResizeGrid(*janela.Grade);
+    EXPECT_EQ(janela.Grade->columnWidth(2), antes);
+}
+
+// ---- Printing (the footer takes the server's clock)
+
+class GradeKoltImpressao : public TesteBanco
+{
+protected:
+    void SetUp() override
+    {
+        TesteBanco::SetUp();
+        FGuardado = Info;
+        FPasta = std::make_unique<QTemporaryDir>(gradet_PastaTemporaria(QStringLiteral("modulo")));
+        Info.CaminhoModulo = FPasta->path();
+        DefinirVisualizacaoImpressao([this](QWidget *, const TImpressaoGrade &impressao) {
+            FImpressoes.append(impressao);
+        });
+    }
+    void TearDown() override
+    {
+        DefinirVisualizacaoImpressao(nullptr);
+        Info = FGuardado;
+        TesteBanco::TearDown();
+    }
+
+    struct TEstado
+    {
+        QList<int> Larguras;
+        QList<bool> Ocultas;
+        QList<int> Ordem;
+    };
+    static TEstado Estado(const TGradeKolt &grade)
+    {
+        TEstado estado;
+        for (int c = 0; c < grade.model()->columnCount(); ++c) {
+            estado.Larguras.append(grade.columnWidth(c));
+            estado.Ocultas.append(grade.isColumnHidden(c));
+            estado.Ordem.append(grade.horizontalHeader()->logicalIndex(c));
+        }
+        return estado;
+    }
+
+    TInfo FGuardado;
+    std::unique_ptr<QTemporaryDir> FPasta;
+    QList<TImpressaoGrade> FImpressoes;
+};
+
+// Cancel prints nothing; printing without a column leaves it on the screen.
+// The window lists the columns the clerk may choose (hidden ones
+// unchecked, the data set's invisible field left out) and offers the saved
+// configurations of this grid.
+TEST_P(GradeKoltImpressao, CancelarOuImprimirSemUmaColunaNaoMudaAGrade)
+{
+    gradet_TJanela janela;
+    janela.Grade->setColumnHidden(0, true);
+    janela.Grade->setColumnWidth(2, 140);
+    const TEstado antes = Estado(*janela.Grade);
+
+    gradet_QuandoAbrir<TfrmPrintGridConfig>([](TfrmPrintGridConfig *config) {
+        config->lstColunas->item(1)->setCheckState(Qt::Unchecked);
+        config->rdbAjustarLargura->setChecked(true);
+        config->btnCancelar->click();
+    });
+    PrintCxGrid(*janela.Grade, QStringLiteral("Título"), QString(), true, 30000, 0);
+    EXPECT_TRUE(FImpressoes.isEmpty());
+    EXPECT_EQ(Estado(*janela.Grade).Larguras, antes.Larguras);
+    EXPECT_EQ(Estado(*janela.Grade).Ocultas, antes.Ocultas);
+
+    QStringList itens;
+    bool configuracoesOferecidas = false;
+    gradet_QuandoAbrir<TfrmPrintGridConfig>([&](TfrmPrintGridConfig *config) {
+        for (int i = 0; i < config->lstColunas->count(); ++i)
+            itens.append(config->lstColunas->item(i)->text()
+                         + (config->lstColunas->item(i)->checkState() == Qt::Checked ? "+" : "-"));
+        configuracoesOferecidas = config->btnConfigurar->isVisible() && config->FormParent == "F_Teste__grdDados";
+        config->lstColunas->item(1)->setCheckState(Qt::Unchecked);   // Nome
+        config->lstColunas->item(0)->setCheckState(Qt::Checked);     // Código, hidden on the screen
+        config->rdbPaisagem->setChecked(true);
+        config->btnImprimir->click();
+    });
+    PrintCxGrid(*janela.Grade, QStringLiteral("Título"), QStringLiteral("Filtro"), true, 30000, 0);
+    EXPECT_EQ(itens, (QStringList{QStringLiteral("Código-"), QStringLiteral("Nome+"), QStringLiteral("Valor Total+")}));
+    EXPECT_TRUE(configuracoesOferecidas);
+    ASSERT_EQ(FImpressoes.size(), 1);
+    const TImpressaoGrade &impressao = FImpressoes.at(0);
+    ASSERT_EQ(impressao.Colunas.size(), 2);
+    EXPECT_EQ(impressao.Colunas.at(0).Titulo, QStringLiteral("Código"));
+    EXPECT_EQ(impressao.Colunas.at(1).Titulo, QStringLiteral("Valor Total"));
+    EXPECT_EQ(impressao.Colunas.at(1).Largura, 140);
+    EXPECT_EQ(impressao.Linhas.value(1), (QStringList{QStringLiteral("1"), QStringLiteral("1.234,5")}));
+    EXPECT_TRUE(impressao.Paisagem);
+    EXPECT_EQ(impressao.MargemSuperior, 30000);
+    EXPECT_TRUE(impressao.Rodape.Esquerda.endsWith(QStringLiteral("\rFiltro")));
+    EXPECT_TRUE(impressao.Rodape.Direita.contains(u'/'));   // the server's date and time
+    EXPECT_EQ(Estado(*janela.Grade).Ocultas, antes.Ocultas);
+    EXPECT_FALSE(janela.Grade->isColumnHidden(1));
+}
+
+// The print entry with a title asks for its second line; the window's
+// caption is the first.
+TEST_P(GradeKoltImpressao, ImprimirComTituloInformadoPeloMenu)
+{
+    TDialogosTeste dialogos;
+    dialogos.textos << QStringLiteral("Exercício 2024");
+    gradet_TJanela janela;
+    PadronizaCxGridDBTableView(janela.Grade);
+    gradet_QuandoAbrir<TfrmPrintGridConfig>([](TfrmPrintGridConfig *config) { config->btnImprimir->click(); });
+    gradet_Acao(janela.Grade, QStringLiteral("padraoPrintTitulo"))->trigger();
+    ASSERT_EQ(FImpressoes.size(), 1);
+    EXPECT_TRUE(FImpressoes.at(0).Cabecalho.Centro.endsWith(QStringLiteral("\rJanela de Teste\r\nExercício 2024")));
+    EXPECT_TRUE(dialogos.mensagens.isEmpty());
+}
+
+// A damaged "PrintGrid.xml" is reported, the window stays open and the
+// file is not written over; a sound one is read back by "Carregar".
+TEST_P(GradeKoltImpressao, ConfiguracaoSalvaNaJanela)
+{
+    TDialogosTeste dialogos;
+    gradet_TJanela janela;
+    const QString arquivo = QDir(Info.CaminhoModulo).filePath(QStringLiteral("PrintGrid.xml"));
+    {
+        QFile f(arquivo);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("<DATAPACKET><ROWDATA><ROW");
+    }
+    bool abertaAposErro = false;
+    gradet_QuandoAbrir<TfrmPrintGridConfig>([&](TfrmPrintGridConfig *config) {
+        config->mniSalvar->trigger();
+        abertaAposErro = config->isVisible();
+        config->btnCancelar->click();
+    });
+    PrintCxGrid(*janela.Grade, QStringLiteral("Título"), QString(), true, 30000, 0);
+    EXPECT_TRUE(abertaAposErro);
+    ASSERT_EQ(dialogos.mensagens.size(), 1);
+    EXPECT_EQ(dialogos.mensagens.at(0).icone, IDialogos::TIcone::Erro);
+    EXPECT_TRUE(dialogos.mensagens.at(0).texto.contains(arquivo));
+    QFile f(arquivo);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("<DATAPACKET><ROWDATA><ROW"));
+    f.close();
+    QFile::remove(arquivo);
+
+    // Saved without "Nome", then loaded back in another print.
+    gradet_QuandoAbrir<TfrmPrintGridConfig>([&](TfrmPrintGridConfig *config) {
+        config->lstColunas->item(1)->setCheckState(Qt::Unchecked);
+        config->rdbPaisagem->setChecked(true);
+        dialogos.textos << QStringLiteral("Sem nome");
+        config->mniSalvar->trigger();
+        config->btnCancelar->click();
+    });
+    PrintCxGrid(*janela.Grade, QStringLiteral("Título"), QString(), true, 30000, 0);
+    gradet_QuandoAbrir<TfrmPrintGridConfig>([&](TfrmPrintGridConfig *config) {
+        dialogos.escolhas << 0;
+        config->mniCarregar->trigger();
+        config->btnImprimir->click();
+    });
+    PrintCxGrid(*janela.Grade, QStringLiteral("Título"), QString(), true, 30000, 0);
+    ASSERT_EQ(FImpressoes.size(), 1);
+    EXPECT_TRUE(FImpressoes.at(0).Paisagem);
+    ASSERT_EQ(FImpressoes.at(0).Colunas.size(), 2);
+    EXPECT_EQ(FImpressoes.at(0).Colunas.at(1).Titulo, QStringLiteral("Valor Total"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Servidores, GradeKoltImpressao, testing::ValuesIn(ServidoresDeTeste()), NomeServidorTeste);

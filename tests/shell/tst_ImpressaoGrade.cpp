@@ -1,0 +1,191 @@
+#include "ImpressaoGrade.h"
+#include "Info.h"
+
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <memory>
+
+namespace {
+
+// The text of a PDF file as poppler reads it, pages separated by form feeds.
+QString impgt_TextoPDF(const QString &arquivo, bool layout = false)
+{
+    QProcess processo;
+    QStringList argumentos;
+    if (layout)
+        argumentos << QStringLiteral("-layout");
+    argumentos << arquivo << QStringLiteral("-");
+    processo.start(QStringLiteral("pdftotext"), argumentos);
+    EXPECT_TRUE(processo.waitForFinished(30000));
+    EXPECT_EQ(processo.exitCode(), 0) << processo.readAllStandardError().toStdString();
+    return QString::fromUtf8(processo.readAllStandardOutput());
+}
+
+QString impgt_InfoPDF(const QString &arquivo)
+{
+    QProcess processo;
+    processo.start(QStringLiteral("pdfinfo"), {arquivo});
+    EXPECT_TRUE(processo.waitForFinished(30000));
+    return QString::fromUtf8(processo.readAllStandardOutput());
+}
+
+} // namespace
+
+class ImpressaoGrade : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        QString base = qEnvironmentVariable("KOLT_TEST_TMP");
+        if (base.isEmpty())
+            base = QDir::tempPath();
+        QDir().mkpath(base);
+        FPasta = std::make_unique<QTemporaryDir>(base + QStringLiteral("/impressao-XXXXXX"));
+        ASSERT_TRUE(FPasta->isValid());
+
+        FInfo = Info;
+        Info.Cliente.ClienteExtenso = QStringLiteral("Prefeitura Municipal de Vila Serena");
+        Info.ModuloExtenso = QStringLiteral("Dívida Ativa");
+        Info.Titulo2 = QStringLiteral("Secretaria de Finanças");
+        Info.Titulo3 = QStringLiteral("Departamento de Tributos");
+        Info.Usuario = QStringLiteral("MARIA");
+        Info.NomeComputador = QStringLiteral("ESTACAO07");
+        QImage marca(40, 20, QImage::Format_RGB32);
+        marca.fill(QColor(230, 230, 250));
+        QBuffer png(&Info.Cliente.MarcaDAgua);
+        png.open(QIODevice::WriteOnly);
+        marca.save(&png, "PNG");
+
+        FImpressao.Colunas = {{QStringLiteral("Inscrição"), 90, Qt::AlignLeft},
+                              {QStringLiteral("Contribuinte"), 260, Qt::AlignLeft},
+                              {QStringLiteral("Valor Total"), 110, Qt::AlignRight}};
+        for (int i = 1; i <= 70; ++i)
+            FImpressao.Linhas.append({QStringLiteral("INS-%1").arg(i, 4, 10, QLatin1Char('0')),
+                                      QStringLiteral("Contribuinte número %1").arg(i),
+                                      QStringLiteral("%1,00").arg(i * 10)});
+        FImpressao.Fonte = QFont(QStringLiteral("DejaVu Sans"), 9);
+        CabecalhoImpressaoGrade(FImpressao, QStringLiteral("Lista de Débitos\r\nExercício 2024"),
+                                QStringLiteral("Situação = Aberto"), QDateTime(QDate(2024, 5, 31), QTime(14, 5, 9)));
+    }
+
+    void TearDown() override { Info = FInfo; }
+
+    QString Arquivo(const QString &nome) const { return FPasta->filePath(nome); }
+
+    std::unique_ptr<QTemporaryDir> FPasta;
+    TInfo FInfo;
+    TImpressaoGrade FImpressao;
+};
+
+// Every page carries the standard header (client, module titles, the two
+// title lines, user and computer), the column titles and the footer with
+// the filter, "Página n de N" and the server's date and time.
+TEST_F(ImpressaoGrade, PaginasComCabecalhoRodapeETitulosDasColunas)
+{
+    const QString arquivo = Arquivo(QStringLiteral("grade.pdf"));
+    ASSERT_EQ(GerarPDFImpressaoGrade(FImpressao, arquivo), 2);
+    const QStringList paginas = impgt_TextoPDF(arquivo).split(u'\f', Qt::SkipEmptyParts);
+    ASSERT_EQ(paginas.size(), 2);
+    for (int p = 0; p < 2; ++p) {
+        SCOPED_TRACE(p + 1);
+        const QString &texto = paginas.at(p);
+        for (const QString &esperado :
+             {QStringLiteral("Prefeitura Municipal de Vila Serena"), QStringLiteral("Dívida Ativa"),
+              QStringLiteral("Secretaria de Finanças"), QStringLiteral("Departamento de Tributos"),
+              QStringLiteral("Lista de Débitos"), QStringLiteral("Exercício 2024"), QStringLiteral("MARIA"),
+              QStringLiteral("ESTACAO07"), QStringLiteral("QELM for Windows"), QStringLiteral("Situação = Aberto"),
+              QStringLiteral("31/05/2024 14:05:09"), QStringLiteral("Inscrição"), QStringLiteral("Contribuinte"),
+              QStringLiteral("Valor Total"), QStringLiteral("Página %1 de 2").arg(p + 1)})
+            EXPECT_TRUE(texto.contains(esperado)) << esperado.toStdString();
+    }
+    EXPECT_TRUE(paginas.at(0).contains(QStringLiteral("INS-0001")));
+    EXPECT_TRUE(paginas.at(1).contains(QStringLiteral("INS-0070")));
+    EXPECT_TRUE(paginas.at(1).contains(QStringLiteral("700,00")));
+    EXPECT_TRUE(impgt_InfoPDF(arquivo).contains(QStringLiteral("595 x 842 pts (A4)")));
+}
+
+// Landscape pages are A4 lying; with the row height fitted a long text wraps
+// inside its cell and is printed whole, without it each row is one line cut
+// short.
+TEST_F(ImpressaoGrade, PaisagemEAlturaDasLinhas)
+{
+    const QString longo = QStringLiteral("Contribuinte com razão social muito comprida que não cabe na largura da "
+                                         "coluna e precisa de várias linhas para aparecer inteira FIM");
+    FImpressao.Linhas = {{QStringLiteral("INS-0001"), longo, QStringLiteral("1,00")}};
+    FImpressao.Paisagem = true;
+
+    const QString ajustado = Arquivo(QStringLiteral("ajustado.pdf"));
+    GerarPDFImpressaoGrade(FImpressao, ajustado);
+    EXPECT_TRUE(impgt_InfoPDF(ajustado).contains(QStringLiteral("842 x 595 pts (A4)")));
+    QString texto = impgt_TextoPDF(ajustado).simplified();
+    EXPECT_TRUE(texto.contains(QStringLiteral("FIM")));
+
+    FImpressao.AjustarLinhas = false;
+    const QString cortado = Arquivo(QStringLiteral("cortado.pdf"));
+    GerarPDFImpressaoGrade(FImpressao, cortado);
+    texto = impgt_TextoPDF(cortado);
+    EXPECT_FALSE(texto.contains(QStringLiteral("FIM")));
+    EXPECT_TRUE(texto.contains(QStringLiteral("Contribuinte com")));
+}
+
+// The column widths: "Auto ajustar largura" stretches narrow columns over the
+// page; the others keep them (only shrinking what does not fit), so the
+// same grid prints narrower.
+TEST_F(ImpressaoGrade, LarguraDasColunas)
+{
+    FImpressao.Linhas = {{QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("FIMDALINHA")}};
+    auto posicaoDoFim = [this](TLarguraColunas largura, const QString &nome) {
+        FImpressao.Largura = largura;
+        const QString arquivo = Arquivo(nome);
+        GerarPDFImpressaoGrade(FImpressao, arquivo);
+        for (const QString &linha : impgt_TextoPDF(arquivo, true).split(u'\n')) {
+            if (linha.contains(QStringLiteral("FIMDALINHA")))
+                return linha.indexOf(QStringLiteral("FIMDALINHA"));
+        }
+        return qsizetype(-1);
+    };
+    const qsizetype esticado = posicaoDoFim(TLarguraColunas::AjustarLargura, QStringLiteral("esticado.pdf"));
+    const qsizetype natural = posicaoDoFim(TLarguraColunas::AjustarParaCaber, QStringLiteral("natural.pdf"));
+    ASSERT_GT(natural, 0);
+    EXPECT_GT(esticado, natural + 10);
+}
+
+TEST(ImpressaoGradeCabecalho, CompetenciaEMolduraDeArvoreOuGrafico)
+{
+    struct Caso {
+        const char *competencia;
+        const char *esperado;
+    };
+    for (const Caso &c : {Caso{"202405", "Competência: 05 / 2024"}, Caso{"202400", "Competência: 2024"},
+                          Caso{"2024", ""}, Caso{"", ""}}) {
+        SCOPED_TRACE(c.competencia);
+        EXPECT_EQ(TextoCompetencia(QString::fromLatin1(c.competencia)), QString::fromUtf8(c.esperado));
+    }
+
+    const TInfo guardado = Info;
+    Info.Competencia = QStringLiteral("202405");
+    Info.Usuario = QStringLiteral("JOAO");
+    Info.NomeComputador = QStringLiteral("PC1");
+    const QDateTime agora(QDate(2024, 6, 1), QTime(8, 0, 0));
+    TImpressaoGrade grafico;
+    Cabecalho(grafico, QStringLiteral("Gráfico"), QStringLiteral("Todos"), true, 30000,
+              TTipoImpressao::ArvoreOuGrafico, agora);
+    EXPECT_EQ(grafico.MargemSuperior, 25000);
+    EXPECT_EQ(grafico.MargemInferior, 18000);
+    EXPECT_EQ(grafico.Cabecalho.Esquerda, QStringLiteral("QELM for Windows"));
+    EXPECT_EQ(grafico.Cabecalho.Direita, QStringLiteral("Competência: 05 / 2024"));
+    EXPECT_EQ(grafico.Rodape.Direita, QStringLiteral("JOAO / PC1"));
+    TImpressaoGrade grade;
+    Cabecalho(grade, QStringLiteral("Lista"), QStringLiteral("Todos"), false, 30000, TTipoImpressao::Grade, agora);
+    EXPECT_EQ(grade.MargemSuperior, 30000);
+    EXPECT_EQ(grade.Cabecalho.Esquerda, QString());
+    EXPECT_EQ(grade.Rodape.Esquerda, QStringLiteral("01/06/2024 08:00:00\r Todos"));
+    Info = guardado;
+}

@@ -1,0 +1,49 @@
+#include "AmbienteTeste.h"
+
+#include "BancoSQL.h"
+#include "Configuracao.h"
+
+#include <QDir>
+#include <QFile>
+
+TVariavelAmbiente::TVariavelAmbiente(const char *nome, const QString &valor)
+    : FNome(nome)
+    , FAnterior(qgetenv(nome))
+    , FExistia(qEnvironmentVariableIsSet(nome))
+{
+    qputenv(nome, valor.toUtf8());
+}
+
+TVariavelAmbiente::~TVariavelAmbiente()
+{
+    if (FExistia)
+        qputenv(FNome, FAnterior);
+    else
+        qunsetenv(FNome);
+}
+
+TAliasBancoTeste::TAliasBancoTeste(TBancoTeste &banco, const QString &pasta)
+{
+    const TParametrosConexao p = banco.Parametros();
+    TAliasConexao alias;
+    alias.Nome = Nome();
+    if (banco.Servidor() == TServidorTeste::Postgres) {
+        alias.Driver = DriverNamePostgres;
+        alias.Parametros.insert(QStringLiteral("ODBC DSN"), QStringLiteral("teste"));
+        alias.Parametros.insert(QStringLiteral("DATABASE NAME"), p.Banco);
+        const QString odbc = QDir(pasta).filePath(QStringLiteral("odbc.ini"));
+        QFile arquivo(odbc);
+        if (arquivo.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            arquivo.write(QStringLiteral("[teste]\nServername=%1\nPort=%2\n").arg(p.Host).arg(p.Porta).toUtf8());
+        FOdbc = std::make_unique<TVariavelAmbiente>("ODBCINI", odbc);
+    } else {
+        alias.Driver = DriverNameFirebird;
+        alias.Parametros.insert(QStringLiteral("SERVER NAME"), p.Banco);
+    }
+    TAliasesBanco::Reiniciar();
+    TAliasesBanco::Registrar(alias);
+    BancoSQL.Usuario = p.Usuario.isEmpty() ? QStringLiteral("SYSDBA") : p.Usuario;
+    BancoSQL.Senha = p.Senha;
+    BancoSQL.Alias = alias.Nome;
+    AliasFisico = alias.Nome;
+}

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "BancoTeste.h"
+
+#include <QString>
+
+#include <memory>
+
+// Sets an environment variable for the life of the object and restores it.
+class TVariavelAmbiente
+{
+public:
+    TVariavelAmbiente(const char *nome, const QString &valor);
+    ~TVariavelAmbiente();
+
+    TVariavelAmbiente(const TVariavelAmbiente &) = delete;
+    TVariavelAmbiente &operator=(const TVariavelAmbiente &) = delete;
+
+private:
+    const char *FNome;
+    QByteArray FAnterior;
+    bool FExistia;
+};
+
+// The test's database as the program reaches it through its configuration:
+// the alias QELM2000_TESTE (a Firebird file, or a PostgreSQL data source
+// whose server and port are in an odbc.ini written in pasta), registered as
+// the program's alias with the database's credentials in BancoSQL.
+class TAliasBancoTeste
+{
+public:
+    TAliasBancoTeste(TBancoTeste &banco, const QString &pasta);
+
+    static QString Nome() { return QStringLiteral("QELM2000_TESTE"); }
+
+private:
+    std::unique_ptr<TVariavelAmbiente> FOdbc;
+};
