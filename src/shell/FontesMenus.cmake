@@ -1,0 +1,3 @@
+set(KOLT_SHELL_MENUS
+  MenuModulos.cpp MenuModulos.h
+)

@@ -1,0 +1,3 @@
+set(KOLT_SHELL_PRINCIPAL
+  NovidadesVersao.cpp NovidadesVersao.h
+)

@@ -1,0 +1,3 @@
+set(KOLT_SHELL_UI_MENUS
+  Despachante.cpp Despachante.h
+)

@@ -1,0 +1,3 @@
+set(KOLT_SHELL_UI_PADRAO
+  F_Padrao.cpp F_Padrao.h
+)

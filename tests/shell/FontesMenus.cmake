@@ -1,0 +1,3 @@
+set(KOLT_SHELL_TESTES_MENUS
+  tst_MenuModulos.cpp
+)

@@ -1,0 +1,3 @@
+set(KOLT_SHELL_TESTES_PADRAO
+  tst_F_Padrao.cpp
+)

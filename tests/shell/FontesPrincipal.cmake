@@ -1,0 +1,3 @@
+set(KOLT_SHELL_TESTES_PRINCIPAL
+  tst_F_Principal.cpp
+)
