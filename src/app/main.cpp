@@ -3,6 +3,8 @@
 #include "Configuracao.h"
 #include "DM_Geral.h"
 #include "DialogosQt.h"
+#include "F_Principal.h"
+#include "frmAcessosDisponiveis.h"
 #include "F_Cad_User.h"
 #include "F_Login.h"
 #include "Excecoes.h"
@@ -13,8 +15,6 @@
 
 #include <QApplication>
 #include <QLocale>
-#include <QMainWindow>
-#include <QMdiArea>
 #include <QMessageBox>
 
 int main(int argc, char *argv[])
@@ -40,28 +40,25 @@ int main(int argc, char *argv[])
     TConfAcessos::DefinirJanelaLogin(&TF_Login::Executar);
     TServicoLogin::DefinirTrocaSenha(&TF_Cad_User::TrocarSenha);
 
+    TConfAcessos::DefinirJanelaAcessosDisponiveis(&MostrarAcessosDisponiveis);
+    PassosPrincipal().TrocarSenha = [] { TF_Cad_User::TrocarSenha(Info.Codigo_Usuario); };
+
+    // The data module connects; the main window logs in when first shown
+    // and ends the program when the login is refused. The data module goes
+    // last: its disconnection closes the user's session row.
     TDM_Geral dataModule(TBancoEmbutido::Criar);
+    int resultado = 0;
     try {
         dataModule.Connect();
-        // A cancelled login ends the program normally.
-        if (!ConfAcessos1().Login())
-            return 0;
-        dataModule.Inicializa(true);
-        dataModule.AtualizarDB();
+        TF_Principal principal;
+        principal.showMaximized();
+        resultado = app.exec();
     } catch (const EEncerrarPrograma &) {
         return 1;   // the clerk has been told why
     } catch (const EKoltErro &erro) {
         QMessageBox::critical(nullptr, QStringLiteral("Tessaly"), erro.Mensagem());
         return 1;
     }
-
-    QMainWindow principal;
-    principal.setObjectName(QStringLiteral("F_Principal"));
-    principal.setWindowTitle(QStringLiteral("Tessaly"));
-    principal.setCentralWidget(new QMdiArea(&principal));
-    principal.resize(1024, 700);
-    principal.show();
-    const int resultado = app.exec();
     InstalarDialogos(nullptr);
     return resultado;
 }

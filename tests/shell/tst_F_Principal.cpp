@@ -1,1 +1,399 @@
-#include <gtest/gtest.h>
+#include "BancoTeste.h"
+#include "DialogosTeste.h"
+#include "JanelaModalTeste.h"
+
+#include "AboutBox.h"
+#include "ArquivoIni.h"
+#include "Banco.h"
+#include "BancoSQL.h"
+#include "ConfAcessos.h"
+#include "DM_Geral.h"
+#include "Despachante.h"
+#include "Excecoes.h"
+#include "F_ParamUser.h"
+#include "FormBarra.h"
+#include "F_Principal.h"
+#include "Info.h"
+#include "NovidadesVersao.h"
+#include "Parametros.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QPixmap>
+#include <QTemporaryDir>
+
+#include <memory>
+
+namespace {
+
+TEST(NovidadesVersao, ComparaAsVersoesPosicaoAPosicao)
+{
+    struct TCaso {
+        const char *nome;
+        const char *atual;
+        const char *anterior;
+        bool atualizada;
+    };
+    const TCaso casos[] = {
+        {"segunda posição maior", "6.21.0.0", "6.20.0.1", true},
+        {"quarta posição menor", "6.21.0.0", "6.21.0.1", false},
+        {"mais nova com terceira menor", "6.21.0.1", "6.20.5.0", true},
+        {"mais velha com terceira maior", "6.20.5.0", "6.21.0.1", false},
+        {"iguais", "6.21.0.0", "6.21.0.0", false},
+        {"partes que faltam contam zero", "6.21", "6.20.9.9", true},
+        {"parte não numérica conta zero", "6.x.1.0", "6.0.0.9", true},
+        {"dezenas comparadas como números", "6.10.0.0", "6.9.0.0", true},
+        {"quinta posição não conta", "6.21.0.0.9", "6.21.0.0.1", false},
+    };
+    for (const TCaso &caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        EXPECT_EQ(VersaoAtualizada(QString::fromLatin1(caso.atual), QString::fromLatin1(caso.anterior)), caso.atualizada);
+    }
+}
+
+TEST(NovidadesVersao, UmaVezPorUsuarioEVersao)
+{
+    QTemporaryDir pasta;
+    ASSERT_TRUE(pasta.isValid());
+    const QString arquivo = pasta.filePath(QStringLiteral("Atualizacao.ini"));
+
+    // A first run records the version and shows nothing.
+    TNovidadesVersao r = VerificarNovidades(arquivo, QStringLiteral("MARIA"), QStringLiteral("KOLT"),
+                                            QStringLiteral("6.20.0.3"));
+    EXPECT_FALSE(r.Atualizada);
+    EXPECT_EQ(LerIni(arquivo, QStringLiteral("MARIA"), QStringLiteral("vs_KOLT"), QString()),
+              QStringLiteral("6.20.0.3"));
+
+    r = VerificarNovidades(arquivo, QStringLiteral("MARIA"), QStringLiteral("KOLT"), QStringLiteral("6.21.0.0"));
+    EXPECT_TRUE(r.Atualizada);
+    EXPECT_EQ(r.VersaoAnterior, QStringLiteral("6.20.0.3"));
+    EXPECT_EQ(LerIni(arquivo, QStringLiteral("MARIA"), QStringLiteral("vs_KOLT"), QString()),
+              QStringLiteral("6.21.0.0"));
+
+    r = VerificarNovidades(arquivo, QStringLiteral("MARIA"), QStringLiteral("KOLT"), QStringLiteral("6.21.0.0"));
+    EXPECT_FALSE(r.Atualizada);
+
+    // Another user and an older program leave Maria's entry alone.
+    VerificarNovidades(arquivo, QStringLiteral("JOSE"), QStringLiteral("KOLT"), QStringLiteral("6.21.0.0"));
+    r = VerificarNovidades(arquivo, QStringLiteral("MARIA"), QStringLiteral("KOLT"), QStringLiteral("6.20.9.0"));
+    EXPECT_FALSE(r.Atualizada);
+    EXPECT_EQ(LerIni(arquivo, QStringLiteral("MARIA"), QStringLiteral("vs_KOLT"), QString()),
+              QStringLiteral("6.21.0.0"));
+
+    // A file that cannot be written answers not updated.
+    const QString bloqueado = pasta.filePath(QStringLiteral("pasta"));
+    ASSERT_TRUE(QDir().mkpath(bloqueado));
+    r = VerificarNovidades(bloqueado, QStringLiteral("MARIA"), QStringLiteral("KOLT"), QStringLiteral("6.21.0.0"));
+    EXPECT_FALSE(r.Atualizada);
+}
+
+TEST(NovidadesVersao, VersaoDoBancoETextoDaCaixaSobre)
+{
+    struct TCaso {
+        const char *texto;
+        int versao;
+        int subVersao;
+    };
+    const TCaso casos[] = {{"9.104000", 9, 104000}, {"9.0100", 9, 100}, {"", 0, 0}, {"7", 7, 7}};
+    for (const TCaso &caso : casos) {
+        SCOPED_TRACE(caso.texto);
+        const TVersaoBanco v = VersaoBancoDoTexto(QString::fromLatin1(caso.texto));
+        EXPECT_EQ(v.Versao, caso.versao);
+        EXPECT_EQ(v.SubVersao, caso.subVersao);
+    }
+    EXPECT_THROW(VersaoBancoDoTexto(QStringLiteral("9.1a")), EKoltErro);
+
+    EXPECT_EQ(TextoSobre(QStringLiteral("6.21.0.0"), {}), QStringLiteral("Versão Programa: 6.21.0.0"));
+    EXPECT_EQ(TextoSobre(QStringLiteral("6.21.0.0"), VersaoBancoDoTexto(QStringLiteral("9.0100"))),
+              QStringLiteral("Versão Programa: 6.21.0.0\n\nVersão Banco: 9.100"));
+    EXPECT_TRUE(TextoNovidades(QStringLiteral("6.21.0.0"), QStringLiteral("6.20.0.3"))
+                    .contains(QStringLiteral("Versão utilizada anteriormente: \n6.20.0.3")));
+}
+
+// A module window that refuses to close.
+class TJanelaTeimosa : public QWidget
+{
+public:
+    bool recusar = true;
+
+protected:
+    void closeEvent(QCloseEvent *evento) override { evento->setAccepted(!recusar); }
+};
+
+// The main window over a fresh database, logged in as the administrator
+// (supervisor of the suite) by a scripted login window.
+class JanelaPrincipal : public TesteBanco
+{
+protected:
+    void SetUp() override
+    {
+        TesteBanco::SetUp();
+        if (HasFatalFailure())
+            return;
+        ASSERT_TRUE(TemQApplication());
+        ASSERT_TRUE(FPasta.isValid());
+        FAliasAnterior = BancoSQL.Alias;
+        BancoSQL.Alias = QStringLiteral("QELM2000_PREFEITURA");
+        Info.Modulo = QStringLiteral("KOLT");
+        Info.VersaoExe = QStringLiteral("6.21.0.0");
+        Info.CaminhoDATA = FPasta.path() + QLatin1Char('/');
+        Info.RefreshPrincipal = true;
+        TConfAcessos::DefinirJanelaLogin([this](TConfAcessos &) {
+            ++FLogins;
+            Info.Codigo_Usuario = 1;
+            Info.Usuario = QStringLiteral("ADMINISTRADOR");
+            return true;
+        });
+        FDados = std::make_unique<TDM_Geral>();
+    }
+
+    void TearDown() override
+    {
+        FJanela.reset();
+        LimparRegistroJanelas();
+        PassosPrincipal() = {};
+        TConfAcessos::DefinirJanelaLogin({});
+        ConfAcessos1().Limpar();
+        Info.Codigo_Usuario = 0;
+        Info.SysAdmin = false;
+        Info.CaminhoDATA.clear();
+        BancoSQL.Alias = FAliasAnterior;
+        FDados.reset();   // closes the session and the connection, as at the program's end
+        TesteBanco::TearDown();
+    }
+
+    // Creates the window and runs its login and first paint.
+    TF_Principal &Entrar()
+    {
+        FJanela = std::make_unique<TF_Principal>();
+        EXPECT_TRUE(FJanela->FormShow());
+        FJanela->FormPaint2();
+        return *FJanela;
+    }
+
+    void Parametro(const QString &codigo, const QString &valor, const QString &modulo = QStringLiteral("KOLT"))
+    {
+        NovoParametro(modulo, codigo, codigo, QStringLiteral("C"), 1, 0, valor, QStringLiteral("S"), QString(),
+                      QString(), QString(), QString());
+        ASSERT_TRUE(GravaParametro(modulo, codigo, valor));
+    }
+
+    QTemporaryDir FPasta;
+    QString FAliasAnterior;
+    int FLogins = 0;
+    std::unique_ptr<TDM_Geral> FDados;
+    std::unique_ptr<TF_Principal> FJanela;
+};
+
+TEST_P(JanelaPrincipal, EntradaCaptionETrocaDeUsuario)
+{
+    TDialogosTeste dialogos;
+    TF_Principal &janela = Entrar();
+    EXPECT_TRUE(janela.Entrou());
+    EXPECT_EQ(janela.windowTitle(), QStringLiteral("Tessaly - 6.21.0.0  {PREFEITURA} "));
+    EXPECT_EQ(janela.Painel(0)->text(), QStringLiteral("ADMINISTRADOR"));
+    // The first run of a user records the version without news.
+    EXPECT_EQ(LerIni(Info.CaminhoDATA + QStringLiteral("Atualizacao.ini"), QStringLiteral("ADMINISTRADOR"),
+                     QStringLiteral("vs_KOLT"), QString()),
+              QStringLiteral("6.21.0.0"));
+    EXPECT_TRUE(QDir(Info.CaminhoModulo).exists());
+
+    // A change of user logs in again; the caption does not grow.
+    Info.Competencia = QStringLiteral("01/2026");
+    janela.TrocardeUsurio1Click();
+    EXPECT_EQ(FLogins, 2);
+    EXPECT_TRUE(janela.Entrou());
+    EXPECT_TRUE(Info.Competencia.isEmpty());
+    EXPECT_EQ(janela.windowTitle(), QStringLiteral("Tessaly - 6.21.0.0  {PREFEITURA} "));
+
+    // The main alias shows no suffix.
+    BancoSQL.Alias = QStringLiteral("qelm2000");
+    janela.TrocardeUsurio1Click();
+    EXPECT_EQ(janela.windowTitle(), QStringLiteral("Tessaly - 6.21.0.0"));
+    EXPECT_TRUE(dialogos.mensagens.isEmpty());
+}
+
+TEST_P(JanelaPrincipal, JanelaQueNaoFechaImpedeATrocaDeUsuario)
+{
+    TDialogosTeste dialogos;
+    TF_Principal &janela = Entrar();
+    auto *teimosa = new TJanelaTeimosa;
+    janela.Area()->addSubWindow(teimosa)->show();
+
+    dialogos.respostas.enqueue(true);   // "Isto fechará todas as janelas ativas. Continua?"
+    janela.TrocardeUsurio1Click();
+    EXPECT_EQ(FLogins, 1);
+    EXPECT_TRUE(janela.Entrou());
+    ASSERT_EQ(dialogos.mensagens.size(), 1);
+    EXPECT_EQ(dialogos.mensagens[0].titulo, QStringLiteral("Atenção"));
+    EXPECT_EQ(dialogos.mensagens[0].texto, QStringLiteral("Não foi possivel fechar todas as janelas ativas."));
+
+    // Once it lets go, the change goes through.
+    teimosa->recusar = false;
+    dialogos.respostas.enqueue(true);
+    janela.TrocardeUsurio1Click();
+    EXPECT_EQ(FLogins, 2);
+    EXPECT_TRUE(janela.Area()->subWindowList().isEmpty());
+}
+
+TEST_P(JanelaPrincipal, EncerrarPerguntaSalvaAtalhosEAudita)
+{
+    TDialogosTeste dialogos;
+    int atalhosSalvos = 0;
+    PassosPrincipal().SalvarAtalhos = [&] { ++atalhosSalvos; };
+    TF_Principal &janela = Entrar();
+    janela.show();
+    janela.Area()->addSubWindow(new QWidget)->show();
+
+    dialogos.respostas.enqueue(false);
+    EXPECT_FALSE(janela.close());
+    EXPECT_TRUE(janela.isVisible());
+    EXPECT_EQ(janela.Area()->subWindowList().size(), 1);
+    EXPECT_EQ(atalhosSalvos, 1);
+
+    dialogos.respostas.enqueue(true);
+    EXPECT_TRUE(janela.close());
+    EXPECT_TRUE(janela.Area()->subWindowList().isEmpty());
+    EXPECT_EQ(atalhosSalvos, 2);
+    EXPECT_EQ(Banco().Valor(QStringLiteral("select count(*) from UVE_AUDITORIA where OCORRENCIA = 'Saiu do Sistema'")).toInt(), 1);
+}
+
+TEST_P(JanelaPrincipal, EntradasSeguemParametrosQuandoAJanelaDeParametrosFecha)
+{
+    TDialogosTeste dialogos;
+    Parametro(QStringLiteral("HABPROTE"), QStringLiteral("S"));
+    TF_Principal &janela = Entrar();
+    QAction *protesto = janela.Menus()->Entrada(QStringLiteral("mniProtesto"));
+    ASSERT_NE(protesto, nullptr);
+    EXPECT_TRUE(protesto->isVisible());
+    EXPECT_FALSE(Info.RefreshPrincipal);
+
+    // A change without the parameters window's signal waits.
+    ASSERT_TRUE(GravaParametro(QStringLiteral("KOLT"), QStringLiteral("HABPROTE"), QStringLiteral("N")));
+    janela.FormPaint2();
+    EXPECT_TRUE(protesto->isVisible());
+
+    Info.RefreshPrincipal = true;   // as the parameters window does when it closes
+    janela.FormPaint2();
+    EXPECT_FALSE(protesto->isVisible());
+
+    // The client's state and the shared person base drive their entries on
+    // every paint.
+    Info.Cliente.Estado = QStringLiteral("RJ");
+    int preparos = 0;
+    PassosPrincipal().PrepararDeliberacao247 = [&] { ++preparos; return true; };
+    janela.FormPaint2();
+    janela.FormPaint2();
+    EXPECT_EQ(preparos, 1);
+    QAction *deliberacao = janela.Menus()->Entrada(QStringLiteral("mniDeliberao247"));
+    if (deliberacao) {
+        EXPECT_TRUE(deliberacao->isVisible());
+    }
+    Info.Cliente.Estado.clear();
+}
+
+TEST_P(JanelaPrincipal, TelaCheiaSemIconesDeBordaNemSair)
+{
+    TDialogosTeste dialogos;
+    Parametro(QStringLiteral("FULLSCRN"), QStringLiteral("S"), QStringLiteral("UVEZ"));
+    TF_Principal &janela = Entrar();
+    EXPECT_FALSE(janela.windowFlags() & Qt::WindowCloseButtonHint);
+    EXPECT_FALSE(janela.windowFlags() & Qt::WindowMaximizeButtonHint);
+    QAction *sair = janela.Menus()->Entrada(QStringLiteral("Sair1"));
+    ASSERT_NE(sair, nullptr);
+    EXPECT_FALSE(sair->isVisible());
+    EXPECT_FALSE(janela.FormBarra()->ItemBarra(QStringLiteral("SpeedItem5"))->isVisible());
+}
+
+TEST_P(JanelaPrincipal, NovidadesDaVersaoNoPrimeiroPaint)
+{
+    TDialogosTeste dialogos;
+    GravarIni(Info.CaminhoDATA + QStringLiteral("Atualizacao.ini"), QStringLiteral("ADMINISTRADOR"),
+              QStringLiteral("vs_KOLT"), QStringLiteral("6.20.0.3"));
+    QString texto;
+    QuandoAbrir<TAboutBox>([&](TAboutBox *caixa) {
+        texto = caixa->Texto();
+        caixa->accept();
+    });
+    Entrar();
+    EXPECT_TRUE(texto.startsWith(QStringLiteral("Versão Atualizada para: \n6.21.0.0")));
+    EXPECT_TRUE(texto.contains(QStringLiteral("6.20.0.3")));
+
+    // The about box: no version recorded for a module shows only the program's.
+    EXPECT_EQ(LerVersaoBanco(QStringLiteral("XXXX")).Versao, 0);
+    Banco().Executar(QStringLiteral("update UVE_VERSOES set VERSAO = '9.0100' where MODULO = 'KOLT'"));
+    QuandoAbrir<TAboutBox>([&](TAboutBox *caixa) {
+        texto = caixa->Texto();
+        caixa->accept();
+    });
+    FJanela->Sobre2Click();
+    EXPECT_EQ(texto, QStringLiteral("Versão Programa: 6.21.0.0\n\nVersão Banco: 9.100"));
+}
+
+// Renders the main window with its menu tree and a few module windows into
+// a picture under the build folder, for a person to look at.
+TEST_P(JanelaPrincipal, RetratoDaJanelaPrincipal)
+{
+    TDialogosTeste dialogos;
+    Info.Cliente.ClienteExtenso = QStringLiteral("Prefeitura Municipal de Exemplo");
+    FJanela = std::make_unique<TF_Principal>();
+    FJanela->resize(1280, 800);
+    FJanela->show();
+    for (int i = 0; i < 200 && !FJanela->Entrou(); ++i)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    ASSERT_TRUE(FJanela->Entrou());
+    Despachante()->AbreModulo(1);
+    Despachante()->AbreModulo(1014);
+    QCoreApplication::processEvents();
+
+    const QPixmap retrato = FJanela->grab();
+    ASSERT_FALSE(retrato.isNull());
+    EXPECT_EQ(FJanela->Area()->subWindowList().size(), 2);
+    const QString arquivo = QDir(QCoreApplication::applicationDirPath()).filePath(
+        QStringLiteral("F_Principal-%1.png").arg(Postgres() ? QStringLiteral("postgres") : QStringLiteral("firebird")));
+    EXPECT_TRUE(retrato.save(arquivo));
+    FJanela->Area()->closeAllSubWindows();
+}
+
+TEST_P(JanelaPrincipal, PreferenciaDeAbrirMaximizado)
+{
+    TDialogosTeste dialogos;
+    Entrar();
+    GravarAbrirMaximizado(true);
+    Despachante()->AbreModulo(1014);
+    auto *preferencias = qobject_cast<TF_ParamUser *>(FJanela->Area()->activeSubWindow()->widget());
+    ASSERT_NE(preferencias, nullptr);
+    EXPECT_TRUE(preferencias->CheckBox1->isChecked());
+
+    // Cancelling writes nothing.
+    preferencias->CheckBox1->setChecked(false);
+    preferencias->BT_CancelarClick();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(AbrirMaximizado());
+
+    Despachante()->AbreModulo(1014);
+    preferencias = qobject_cast<TF_ParamUser *>(FJanela->Area()->activeSubWindow()->widget());
+    ASSERT_NE(preferencias, nullptr);
+    preferencias->CheckBox1->setChecked(false);
+    preferencias->BT_OkClick();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(LerIni(ArquivoIniUsuario(), QStringLiteral("Parametros"), QStringLiteral("AbrirMaximizado"), QString()),
+              QStringLiteral("0"));
+    EXPECT_TRUE(FJanela->Area()->subWindowList().isEmpty());
+
+    // The next window opens in its normal size even into an empty area.
+    Despachante()->AbreModulo(1);
+    ASSERT_EQ(FJanela->Area()->subWindowList().size(), 1);
+    EXPECT_FALSE(FJanela->Area()->subWindowList().first()->isMaximized());
+    FJanela->Area()->closeAllSubWindows();
+}
+
+INSTANTIATE_TEST_SUITE_P(Servidores, JanelaPrincipal, testing::ValuesIn(ServidoresDeTeste()), NomeServidorTeste);
+
+} // namespace

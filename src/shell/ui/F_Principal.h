@@ -1,1 +1,123 @@
 #pragma once
+
+#include <QMainWindow>
+#include <QString>
+
+#include <functional>
+
+class QAction;
+class QLabel;
+class QMdiArea;
+class QMenu;
+class TDespachante;
+class TFormBarra;
+
+// Steps of the start and close sequences served by parts of the program
+// that live above the shell (desktop shortcuts, notices, support chat,
+// person picker, revision processes, agreement cancellation...). The
+// program installs them; until one is installed its step does nothing.
+struct TPassosPrincipal
+{
+    std::function<void()> CarregarAtalhos;              // desktop shortcuts of the user
+    std::function<void()> SalvarAtalhos;                // their layout, on closing
+    std::function<void()> SuporteOn;                    // support chat panel
+    std::function<void()> AvisosOn;                     // notices panel
+    std::function<void(bool)> CarregarTodasPessoas;     // person picker: load everything
+    std::function<void()> FinalizarProcessoRevisao;
+    std::function<bool()> PrepararDeliberacao247;       // true once prepared
+    std::function<void()> CancelamentoAcordos;
+    std::function<void()> InscricaoIndividual;
+    std::function<void()> SuporteOnline;                // support chat, full size
+    std::function<void()> TrocarSenha;                  // of the logged-in user
+};
+TPassosPrincipal &PassosPrincipal();
+
+// The program's main window: the MDI frame that owns the menu tree, the
+// status bar and every module window. The first time it is shown it runs
+// the login; the first paint after a login initialises the session, applies
+// the rights to the menu and checks the version news. Closing asks first,
+// closes every module window and audits the exit.
+class TF_Principal : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    explicit TF_Principal(QWidget *pai = nullptr);
+    ~TF_Principal() override;
+
+    QMdiArea *Area() const { return FArea; }
+    TDespachante *Menus() const { return FDespachante; }
+    TFormBarra *FormBarra() const { return FFormBarra; }
+    QLabel *Painel(int indice) const { return FPaineis[indice]; }
+    bool Entrou() const { return FEntrou; }
+
+    // Login, menus and caption. False when the login was refused (the
+    // program is then told to end).
+    bool FormShow();
+    // Every paint: the first-paint sequence once per login, the rules that
+    // follow rights and parameters while Info.RefreshPrincipal, and the
+    // entries that follow the client's data.
+    void FormPaint2();
+
+    void SetaMenus();
+    void UpdateKeyPanel();
+
+    // ---- Menu commands
+    void Verificar1Click();
+    void Atualizar1Click();
+    void AlteraraSenha1Click();
+    void TrocardeUsurio1Click();
+    // Asks and closes every module window; pending close handling runs
+    // before it returns.
+    void FecharTodasasJanelas1Click();
+    void MinimizarTodasasJanelas1Click();
+    void Cascata1Click();
+    void LadoaLadoHorizontal1Click();
+    void LadoaLadoVertical1Click();
+    void Sobre2Click();
+    void CancelamentodeAcordos1Click();
+    void InscricaoIndividualClick();
+
+protected:
+    void showEvent(QShowEvent *evento) override;
+    void closeEvent(QCloseEvent *evento) override;
+    void changeEvent(QEvent *evento) override;
+    bool eventFilter(QObject *objeto, QEvent *evento) override;
+
+private:
+    void FormCreate();
+    void CriarBarraDeStatus();
+    void LigarMenus();
+    void TomarBarraDeFerramentas();
+    QAction *Entrada(const QString &nome, const QString &nomeMenu, const QString &tituloMenu, const QString &texto);
+    QMenu *MenuDe(const QString &nome, const QString &titulo);
+    void Ligar(QAction *acao, void (TF_Principal::*comando)());
+    void AjustarCaption();
+    void FormPaint();
+    void RegrasDeParametros();
+    void RegrasDoCliente();
+    void EsconderSair();
+    void VerificarNovidades();
+    void Visivel(const QString &nome, bool visivel);
+    void Habilitado(const QString &nome, bool habilitado);
+    bool FecharTodasOuAvisar();
+    void AgendarPintura();
+    void Executar(const std::function<void()> &comando);
+    void IniciarSessao();
+    void LadoaLado(bool horizontal);
+    void ListarJanelas(QMenu *menu);
+
+    QMdiArea *FArea = nullptr;
+    TDespachante *FDespachante = nullptr;
+    TFormBarra *FFormBarra = nullptr;
+    QLabel *FPaineis[6] = {};
+    QString FPrincipal;   // the caption base, computed at the first login
+    bool FLogado = false;
+    bool FEntrou = false;
+    bool FMostrado = false;
+    bool FPinturaAgendada = false;
+    bool FAlterouTagDeliberacao247 = false;
+};
+
+// The main window; null while none exists.
+extern TF_Principal *F_Principal;

@@ -1,0 +1,359 @@
+#include "FormBarra.h"
+
+#include "AtualizacaoBanco.h"
+#include "Banco.h"
+#include "BancoSQL.h"
+#include "ConfAcessos.h"
+#include "Dialogos.h"
+#include "Excecoes.h"
+#include "FuncoesArquivos.h"
+#include "FuncoesDatas.h"
+#include "Info.h"
+#include "MenuModulos.h"
+#include "Win1252.h"
+#include "frmBuscaMenu.h"
+
+#include <QAction>
+#include <QDate>
+#include <QDesktopServices>
+#include <QMainWindow>
+#include <QMenu>
+#include <QRandomGenerator>
+#include <QToolBar>
+#include <QToolButton>
+#include <QUrl>
+
+namespace {
+
+const QString fbar_SQLEnderecos = QStringLiteral("select URL_SUPORTE, URL_HELP from uve_clientes");
+const QString fbar_SQLNomeReduzido = QStringLiteral("select nome_reduzido from uve_clientes");
+
+const QString fbar_MensagemVersaoHelp = QStringLiteral(
+    "A funcionalidade Help/Manual só pode funcionar em versões iguais ou superiores a 6.9.0.0 do Sistema "
+    "UVE.\rPor favor, atualize o módulo UVE e tente novamente!");
+
+// Replaces the last "%s" of a format; the format itself comes from the
+// client row and is not given to a printf-like function.
+QString fbar_TrocarUltimo(const QString &formato, const QString &valor)
+{
+    QString texto = formato;
+    const qsizetype i = texto.lastIndexOf(QStringLiteral("%s"));
+    if (i >= 0)
+        texto.replace(i, 2, valor);
+    return texto;
+}
+
+// The text of the client row's first column, empty when the statement
+// fails or finds no row.
+QString fbar_PrimeiroValor(const QString &sql)
+{
+    try {
+        TConsulta consulta(AliasPadrao);
+        consulta.Preparar(sql);
+        consulta.Executar();
+        if (consulta.Proximo())
+            return consulta.Valor(0).toString();
+    } catch (const EKoltErro &) {
+    }
+    return QString();
+}
+
+QString fbar_OuVazio(const QString &texto)
+{
+    return texto.isEmpty() ? QStringLiteral("vazio") : texto;
+}
+
+} // namespace
+
+void AbrirNoNavegador(const QString &endereco)
+{
+    if (endereco.trimmed().isEmpty())
+        return;
+    QDesktopServices::openUrl(QUrl(endereco, QUrl::TolerantMode));
+}
+
+TFormBarra::TFormBarra(QMainWindow *principal)
+    : QObject(principal)
+    , FPrincipal(principal)
+{
+    Modulo = Info.Modulo;
+    AjustarChavesFerramentas(Modulo);
+    LerEnderecos();
+    CriarAcoes();
+    CriarBarra();
+    CriarMenu();
+}
+
+TFormBarra::~TFormBarra() = default;
+
+void TFormBarra::LerEnderecos()
+{
+    itWorks = true;
+    try {
+        TConsulta consulta(AliasPadrao);
+        consulta.Preparar(fbar_SQLEnderecos);
+        consulta.Executar();
+        if (!consulta.Proximo())
+            throw EKoltErro(QStringLiteral("Sem linha de cliente."));
+        const QString suporte = consulta.Valor(0).toString();
+        const QString help = consulta.Valor(1).toString();
+        Help = help + QStringLiteral("desk.php?m=") + Modulo;
+        ChangeLog = help + QStringLiteral("desk.php?c=") + Modulo;
+        SuporteOnline = suporte + QStringLiteral("login.php?korvane=");
+        PortalComunicacao = help + QStringLiteral("portalComunicacao.php?modulo=%s&versao=%s");
+    } catch (const EKoltErro &) {
+        Help.clear();
+        ChangeLog.clear();
+        itWorks = false;
+    }
+}
+
+QAction *TFormBarra::NovaAcao(const QString &nome, const QString &caption, int tag)
+{
+    auto *acao = new QAction(caption, this);
+    acao->setObjectName(nome);
+    if (tag != 0)
+        acao->setProperty("Tag", tag);
+    ActionList1.append(acao);
+    return acao;
+}
+
+void TFormBarra::CriarAcoes()
+{
+    actLista = NovaAcao(QStringLiteral("actLista"), QStringLiteral("Lista Telefônica"), 1001);
+    actPesquisa = NovaAcao(QStringLiteral("actPesquisa"), QStringLiteral("Fontes de Pesquisas"), 1002);
+    actCalculadora = NovaAcao(QStringLiteral("actCalculadora"), QStringLiteral("Calculadora"), 0);
+    actCalculadora->setVisible(false);
+    actCalc = NovaAcao(QStringLiteral("actCalc"), QStringLiteral("Calculadora"), 1015);
+    actFollow = NovaAcao(QStringLiteral("actFollow"), QStringLiteral("Follow-Up"), 1003);
+    actAcessos = NovaAcao(QStringLiteral("actAcessos"), QStringLiteral("Gerenciamento de Acessos"), 1004);
+    actAuditoria = NovaAcao(QStringLiteral("actAuditoria"), QStringLiteral("Auditoria"), 1005);
+    actProcedimentos = NovaAcao(QStringLiteral("actProcedimentos"), QStringLiteral("Normas e Procedimentos"), 1006);
+    actBancos = NovaAcao(QStringLiteral("actBancos"), QStringLiteral("Bancos"), 1007);
+    actDescritivas = NovaAcao(QStringLiteral("actDescritivas"), QStringLiteral("Descritivas"), 1008);
+    actCarga = NovaAcao(QStringLiteral("actCarga"), QStringLiteral("Recibo de Documentos"), 1009);
+    actRelatorio = NovaAcao(QStringLiteral("actRelatorio"), QStringLiteral("Relatórios"), 1017);
+    actMonitorRel = NovaAcao(QStringLiteral("actMonitorRel"), QStringLiteral("Monitor de Relatórios"), 1010);
+    actExplorador = NovaAcao(QStringLiteral("actExplorador"), QStringLiteral("QELM Explorer"), 1011);
+    actMonitorConsultas =
+        NovaAcao(QStringLiteral("actMonitorConsultas"), QStringLiteral("Monitor de Consultas"), 1012);
+    actEditorTexto = NovaAcao(QStringLiteral("actEditorTexto"), QStringLiteral("Editor de Texto"), 1013);
+    actLayoutEmail = NovaAcao(QStringLiteral("actLayoutEmail"), QStringLiteral("Layout de E-mail"), 1016);
+    actParamUser = NovaAcao(QStringLiteral("actParamUser"), QStringLiteral("Parâmetros de Usuário"), 1014);
+    actSair = NovaAcao(QStringLiteral("actSair"), QStringLiteral("Sair do Sistema"), 0);
+}
+
+// A bar item. Its caption is the button's own (two lines); an item that
+// runs a tool action follows the action's enabled state.
+QAction *TFormBarra::NovoItem(const QString &nome, const QString &caption, bool mostrado)
+{
+    auto *item = new QAction(QString(caption).replace(QStringLiteral("\r\n"), QStringLiteral("\n")), this);
+    item->setObjectName(nome);
+    item->setVisible(mostrado);
+    SpeedBar1->addAction(item);
+    if (auto *botao = qobject_cast<QToolButton *>(SpeedBar1->widgetForAction(item)))
+        botao->setMinimumSize(68, 50);
+    FItens.append(item);
+    return item;
+}
+
+void TFormBarra::CriarBarra()
+{
+    SpeedBar1 = new QToolBar(QStringLiteral("Ferramentas"), FPrincipal);
+    SpeedBar1->setObjectName(QStringLiteral("SpeedBar1"));
+    SpeedBar1->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    SpeedBar1->setMovable(true);
+    SpeedBar1->setMinimumHeight(56);
+
+    struct TItemAcao {
+        const char *nome;
+        const char *caption;
+        QAction *acao;
+        bool mostrado;
+    };
+    const TItemAcao itens[] = {
+        {"SpeedItem4", "Lista\r\nTelefônica", actLista, true},
+        {"SpeedItem1", "Fontes de Pesquisas", actPesquisa, false},
+        {"SpeedItem3", "Calcula-\r\ndora", actCalculadora, false},
+        {"SpeedItem2", "Follow-Up", actFollow, false},
+        {"SpeedItem7", "Gestão de\r\nAcessos", actAcessos, true},
+        {"SpeedItem8", "Auditoria\r\ndo QELM", actAuditoria, false},
+        {"Procedimentos", "Procedi-\r\nmentos", actProcedimentos, false},
+        {"Bancos", "Cadastro\r\nde Bancos", actBancos, false},
+        {"SpeedItem6", "Tabelas\r\nDescritivas", actDescritivas, true},
+        {"SpeedItem9", "Docu-\r\nmentos", actCarga, false},
+        {"SpeedItem10", "Monitor de Relatórios", actMonitorRel, true},
+        {"SpeedItem5", "Sair do\r\nSistema", actSair, true},
+        {"SpeedItem11", "QELM\r\nExplorer", actExplorador, false},
+        {"SpeedItem12", "Monitor de\r\nConsultas", actMonitorConsultas, true},
+        {"SpeedItem13", "Editor de\r\nTexto", actEditorTexto, false},
+        {"SpeedItem14", "Param. \r\nUsuário", actParamUser, false},
+    };
+    for (const TItemAcao &i : itens) {
+        QAction *item = NovoItem(QString::fromLatin1(i.nome), QString::fromUtf8(i.caption), i.mostrado);
+        QAction *acao = i.acao;
+        connect(item, &QAction::triggered, acao, &QAction::trigger);
+        connect(acao, &QAction::changed, item, [item, acao] { item->setEnabled(acao->isEnabled()); });
+    }
+
+    connect(NovoItem(QStringLiteral("SpeedItem15"), QStringLiteral("Suporte Online"), true), &QAction::triggered,
+            this, &TFormBarra::SpeedItem15Click);
+    connect(NovoItem(QStringLiteral("SpeedItem16"), QStringLiteral("Help e Manual"), true), &QAction::triggered,
+            this, &TFormBarra::SpeedItem16Click);
+    QAction *atualizacoes = NovoItem(QStringLiteral("SpeedItem17"), QStringLiteral("Atualizações do Sistema"), false);
+    atualizacoes->setEnabled(false);
+    connect(atualizacoes, &QAction::triggered, this, &TFormBarra::SpeedItem17Click);
+
+    QAction *email = NovoItem(QStringLiteral("SpeedItem18"), QStringLiteral("Layout de E-mail"), true);
+    connect(email, &QAction::triggered, actLayoutEmail, &QAction::trigger);
+    connect(actLayoutEmail, &QAction::changed, email, [this, email] { email->setEnabled(actLayoutEmail->isEnabled()); });
+
+    connect(NovoItem(QStringLiteral("spiPortal"), QStringLiteral("Novidades da Versão"), true), &QAction::triggered,
+            this, &TFormBarra::spiPortalClick);
+    connect(NovoItem(QStringLiteral("spiSOS"), QStringLiteral("Solicitar Demanda"), true), &QAction::triggered,
+            this, &TFormBarra::spiSOSClick);
+
+    QAction *relatorios = NovoItem(QStringLiteral("spiRelatorios"), QStringLiteral("Relatórios"), true);
+    connect(relatorios, &QAction::triggered, actRelatorio, &QAction::trigger);
+    connect(actRelatorio, &QAction::changed, relatorios,
+            [this, relatorios] { relatorios->setEnabled(actRelatorio->isEnabled()); });
+
+    connect(NovoItem(QStringLiteral("SpiBuscaMenu"), QStringLiteral("Busca Menu"), false), &QAction::triggered,
+            this, &TFormBarra::SpiBuscaMenuClick);
+}
+
+void TFormBarra::CriarMenu()
+{
+    xFerramentas = new QMenu(QStringLiteral("Ferramentas"), FPrincipal);
+    xFerramentas->setObjectName(QStringLiteral("xFerramentas"));
+    for (QAction *acao : ActionList1) {
+        if (acao != actSair)
+            xFerramentas->addAction(acao);
+    }
+}
+
+QAction *TFormBarra::ItemBarra(const QString &nome) const
+{
+    for (QAction *item : FItens) {
+        if (item->objectName() == nome)
+            return item;
+    }
+    return nullptr;
+}
+
+void TFormBarra::Abrir(const QString &endereco) const
+{
+    AbrirNoNavegador(endereco);
+}
+
+// True (after the message) when the addresses could not be read.
+bool TFormBarra::AvisarVersao() const
+{
+    if (itWorks)
+        return false;
+    Dialogos().Mensagem(QStringLiteral("Atenção!"), fbar_MensagemVersaoHelp, IDialogos::TIcone::Erro);
+    return true;
+}
+
+QString TFormBarra::EnderecoSuporte(bool &ok) const
+{
+    ok = false;
+    const int versao = VersaoBanco(QStringLiteral("UVEZ"), 0);
+    const int subVersao = SubVersaoBanco(QStringLiteral("UVEZ"), 0);
+    if (versao < 6 || (versao == 6 && subVersao < 19))
+        return QStringLiteral(
+            "Para utilização das Novas Funcionalidades é necessária a versão 6.19 ou superior do sistema UVE");
+    if (versao == 6 && subVersao <= 20)
+        return QStringLiteral("Para utilização destas funcionalidades é necessária a versão 6.21 ou superior do "
+                              "sistema UVE");
+    ok = true;
+    return SuporteOnline + QStringLiteral("?codigousuario=") + QString::number(Info.Codigo_Usuario)
+           + QStringLiteral("&modulo=") + fbar_OuVazio(Info.Modulo) + QStringLiteral("&cliente=")
+           + fbar_OuVazio(Info.Cliente.ClienteExtenso);
+}
+
+void TFormBarra::SpeedItem15Click()
+{
+    try {
+        bool ok = false;
+        const QString endereco = EnderecoSuporte(ok);
+        if (ok)
+            Abrir(endereco);
+        else
+            Dialogos().Mensagem(QStringLiteral("Suporte"), endereco, IDialogos::TIcone::Informacao);
+    } catch (const EKoltErro &erro) {
+        Dialogos().Mensagem(QStringLiteral("Suporte Online"), erro.Mensagem(), IDialogos::TIcone::Erro);
+    }
+}
+
+void TFormBarra::SpeedItem16Click()
+{
+    if (AvisarVersao())
+        return;
+    ShowPortalComunicacao(adtHelp);
+}
+
+void TFormBarra::SpeedItem17Click()
+{
+    if (AvisarVersao())
+        return;
+    Abrir(ChangeLog);
+}
+
+void TFormBarra::spiPortalClick()
+{
+    ShowPortalComunicacao(adtPortalComunicacao);
+}
+
+void TFormBarra::spiSOSClick()
+{
+    ShowPortalComunicacao(adtSOS);
+}
+
+void TFormBarra::SpiBuscaMenuClick()
+{
+    if (!FPrincipal)
+        return;
+    auto *busca = new TfrmBuscaMenu(FPrincipal);
+    busca->show();
+}
+
+QString TFormBarra::EnderecoSOS(int numero1, int numero2) const
+{
+    const bool supervisor = ConfAcessos1().Conferir(QStringLiteral("UVE_USERS_SUPER"))
+                            || ConfAcessos1().Conferir(QStringLiteral("UVE_USERS_SUPMD"));
+    const QString dados =
+        QStringLiteral("uve_usuario=%1&uve_usuario_nome=%2&uve_nome=%3&uve_nome_reduzido=%4&modulo=%5&versao=%6"
+                       "&supervisor_uve=%7&data_login=%8")
+            .arg(Info.Usuario, Info.NomeUsuario, Info.Cliente.ClienteExtenso, fbar_PrimeiroValor(fbar_SQLNomeReduzido),
+                 Info.Modulo, Info.VersaoExe, QString::number(supervisor ? 1 : 0),
+                 ServerToday().toString(QStringLiteral("dd/MM/yyyy")));
+    const QByteArray codificado = EncodeBase64(EncodeBase64(ParaWin1252(dados)));
+    return SuporteOnline + QString::number(numero1) + QString::fromLatin1(codificado) + QString::number(numero2);
+}
+
+void TFormBarra::ShowPortalComunicacao(TActionDataType tipo)
+{
+    try {
+        AbrirPortal(tipo);
+    } catch (const EKoltErro &erro) {
+        Dialogos().Mensagem(QStringLiteral("Portal"), erro.Mensagem(), IDialogos::TIcone::Erro);
+    }
+}
+
+void TFormBarra::AbrirPortal(TActionDataType tipo)
+{
+    switch (tipo) {
+    case adtHelp:
+        Abrir(Help);
+        return;
+    case adtPortalComunicacao:
+        Abrir(fbar_TrocarUltimo(fbar_TrocarUltimo(PortalComunicacao, Info.VersaoExe), Modulo));
+        return;
+    case adtSOS: {
+        auto *sorteio = QRandomGenerator::global();
+        Abrir(EnderecoSOS(sorteio->bounded(111, 1000), sorteio->bounded(111, 1000)));
+        return;
+    }
+    }
+}
