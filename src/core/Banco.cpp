@@ -355,14 +355,23 @@ TTransacao::~TTransacao()
         Desfazer();
 }
 
-void TTransacao::Confirmar()
+// Ends this guard's part. True when the guard started the transaction and
+// must now end it on the server.
+bool TTransacao::Encerrar()
 {
     if (!FAberta)
-        return;
+        return false;
     FAberta = false;
     if (!FPropria)
-        return;
+        return false;
     TransacoesAbertas().remove(FConexao);
+    return true;
+}
+
+void TTransacao::Confirmar()
+{
+    if (!Encerrar())
+        return;
     QSqlDatabase db = QSqlDatabase::database(FConexao, false);
     if (!db.commit()) {
         EBancoDados erro = ErroDoBanco(db.lastError(), QStringLiteral("COMMIT"), db);
@@ -373,13 +382,8 @@ void TTransacao::Confirmar()
 
 void TTransacao::Desfazer()
 {
-    if (!FAberta)
-        return;
-    FAberta = false;
-    if (!FPropria)
-        return;
-    TransacoesAbertas().remove(FConexao);
-    QSqlDatabase::database(FConexao, false).rollback();
+    if (Encerrar())
+        QSqlDatabase::database(FConexao, false).rollback();
 }
 
 bool TransacaoAberta(const QString &conexao)

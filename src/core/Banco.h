@@ -108,6 +108,8 @@ public:
     bool Propria() const { return FPropria; }
 
 private:
+    bool Encerrar();
+
     QString FConexao;
     bool FPropria = false;
     bool FAberta = false;

@@ -1,3 +1,4 @@
+#include "AmbienteTeste.h"
 #include "ArquivoIni.h"
 #include "Excecoes.h"
 
@@ -16,11 +17,7 @@ class ArquivoIni : public testing::Test
 protected:
     void SetUp() override
     {
-        QString base = qEnvironmentVariable("KOLT_TEST_TMP");
-        if (base.isEmpty())
-            base = QDir::tempPath();
-        QDir().mkpath(base);
-        FPasta = std::make_unique<QTemporaryDir>(base + QStringLiteral("/ini-XXXXXX"));
+        FPasta = PastaTemporariaTeste(QStringLiteral("ini"));
         ASSERT_TRUE(FPasta->isValid());
         FArquivo = FPasta->filePath(QStringLiteral("Teste.ini"));
     }

@@ -1,3 +1,4 @@
+#include "AmbienteTeste.h"
 #include "ConfiguracaoImpressaoGrade.h"
 #include "DialogosTeste.h"
 #include "TextoFonte.h"
@@ -18,11 +19,7 @@ class ConfiguracaoImpressao : public testing::Test
 protected:
     void SetUp() override
     {
-        QString base = qEnvironmentVariable("KOLT_TEST_TMP");
-        if (base.isEmpty())
-            base = QDir::tempPath();
-        QDir().mkpath(base);
-        FPasta = std::make_unique<QTemporaryDir>(base + QStringLiteral("/printgrid-XXXXXX"));
+        FPasta = PastaTemporariaTeste(QStringLiteral("printgrid"));
         ASSERT_TRUE(FPasta->isValid());
         FArquivo = FPasta->filePath(QStringLiteral("PrintGrid.xml"));
 

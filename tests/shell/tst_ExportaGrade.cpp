@@ -1,3 +1,4 @@
+#include "AmbienteTeste.h"
 #include "ConjuntoDados.h"
 #include "ExportaGrade.h"
 #include "PlanilhaXLSX.h"
@@ -20,11 +21,7 @@ class ExportaGrade : public testing::Test
 protected:
     void SetUp() override
     {
-        QString base = qEnvironmentVariable("KOLT_TEST_TMP");
-        if (base.isEmpty())
-            base = QDir::tempPath();
-        QDir().mkpath(base);
-        FPasta = std::make_unique<QTemporaryDir>(base + QStringLiteral("/exporta-XXXXXX"));
+        FPasta = PastaTemporariaTeste(QStringLiteral("exporta"));
         ASSERT_TRUE(FPasta->isValid());
 
         // Texts that break naive writers: separators, quotes, markup,

@@ -1,3 +1,4 @@
+#include "AmbienteTeste.h"
 #include "ImpressaoGrade.h"
 #include "Info.h"
 
@@ -43,11 +44,7 @@ class ImpressaoGrade : public testing::Test
 protected:
     void SetUp() override
     {
-        QString base = qEnvironmentVariable("KOLT_TEST_TMP");
-        if (base.isEmpty())
-            base = QDir::tempPath();
-        QDir().mkpath(base);
-        FPasta = std::make_unique<QTemporaryDir>(base + QStringLiteral("/impressao-XXXXXX"));
+        FPasta = PastaTemporariaTeste(QStringLiteral("impressao"));
         ASSERT_TRUE(FPasta->isValid());
 
         FInfo = Info;

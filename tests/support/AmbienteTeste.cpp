@@ -6,6 +6,15 @@
 #include <QDir>
 #include <QFile>
 
+std::unique_ptr<QTemporaryDir> PastaTemporariaTeste(const QString &prefixo)
+{
+    QString base = qEnvironmentVariable("KOLT_TEST_TMP");
+    if (base.isEmpty())
+        base = QDir::tempPath();
+    QDir().mkpath(base);
+    return std::make_unique<QTemporaryDir>(base + QLatin1Char('/') + prefixo + QStringLiteral("-XXXXXX"));
+}
+
 TVariavelAmbiente::TVariavelAmbiente(const char *nome, const QString &valor)
     : FNome(nome)
     , FAnterior(qgetenv(nome))

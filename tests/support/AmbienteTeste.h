@@ -3,8 +3,13 @@
 #include "BancoTeste.h"
 
 #include <QString>
+#include <QTemporaryDir>
 
 #include <memory>
+
+// A new empty folder in the tests' work folder (KOLT_TEST_TMP, else the
+// system's temporary folder), removed with the object.
+std::unique_ptr<QTemporaryDir> PastaTemporariaTeste(const QString &prefixo);
 
 // Sets an environment variable for the life of the object and restores it.
 class TVariavelAmbiente
