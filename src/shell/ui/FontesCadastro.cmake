@@ -1,0 +1,2 @@
+set(KOLT_SHELL_UI_CADASTRO
+)

@@ -1,0 +1,8 @@
+# Tests of this part in their own program.
+set(KOLT_TESTES_AREA_TRABALHO
+)
+if(KOLT_TESTES_AREA_TRABALHO)
+  kolt_add_test_suite(kolt_shell_areatrabalho_tests
+    SOURCES ${KOLT_TESTES_AREA_TRABALHO}
+    LIBRARIES kolt_shell kolt_shell_ui)
+endif()
