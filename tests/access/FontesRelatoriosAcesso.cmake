@@ -1,5 +1,7 @@
 # Tests of this part in their own program.
 set(KOLT_TESTES_RELATORIOS_ACESSO
+  tst_RelatoriosAcesso.cpp
+  tst_UltimosAcessos.cpp
 )
 if(KOLT_TESTES_RELATORIOS_ACESSO)
   kolt_add_test_suite(kolt_access_relatoriosacesso_tests

@@ -1,0 +1,160 @@
+#include "frmVisualizarAcessos.h"
+
+#include "GradeKolt.h"
+#include "ImprimirGrade.h"
+#include "UltimosAcessos.h"
+
+#include "Dialogos.h"
+#include "Excecoes.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QEventLoop>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString visac_Titulo = QStringLiteral("Visualizar os Últimos Acessos");
+// Top margin of the printout, in thousandths of a millimetre.
+constexpr int visac_MargemSuperior = 30000;
+
+TfrmVisualizarAcessos::TImprimirGrade &visac_Impressao()
+{
+    static TfrmVisualizarAcessos::TImprimirGrade imprimir =
+        [](QAbstractItemView &grade, const QString &titulo, const QString &filtro, bool esticar, int margem) {
+            PrintGrid(grade, titulo, filtro, esticar, margem);
+        };
+    return imprimir;
+}
+
+} // namespace
+
+void TfrmVisualizarAcessos::DefinirImpressao(TImprimirGrade imprimir)
+{
+    if (!imprimir)
+        imprimir = [](QAbstractItemView &grade, const QString &titulo, const QString &filtro, bool esticar,
+                      int margem) { PrintGrid(grade, titulo, filtro, esticar, margem); };
+    visac_Impressao() = std::move(imprimir);
+}
+
+TfrmVisualizarAcessos::TfrmVisualizarAcessos(bool porModulo, QWidget *pai)
+    : TF_Padrao(visac_Titulo, pai)
+    , modulo(porModulo)
+{
+    setObjectName(QStringLiteral("frmVisualizarAcessos"));
+    AutoSaveGridSettings = false;
+    resize(760, 460);
+
+    qryUsuarios = new TUltimosAcessos(porModulo, this);
+    grdUsuarios = new TGradeKolt(this);
+    grdUsuarios->setObjectName(QStringLiteral("grdUsuarios"));
+    grdUsuarios->setModel(qryUsuarios);
+    grdUsuarios->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grdUsuarios->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grdUsuarios->horizontalHeader()->setStretchLastSection(true);
+    const auto largura = [&](const QString &campo, int pixels) {
+        const int coluna = grdUsuarios->IndiceColuna(campo);
+        if (coluna >= 0)
+            grdUsuarios->setColumnWidth(coluna, pixels);
+    };
+    largura(QStringLiteral("ID_USUARIO"), 300);
+    largura(QStringLiteral("INTRUSO"), 60);
+    largura(QStringLiteral("DT_LOGIN"), 140);
+    largura(QStringLiteral("MODULO"), 200);
+
+    pnlBotoes = new QFrame(this);
+    btnFiltrar = new QPushButton(QStringLiteral("&Filtrar"), pnlBotoes);
+    btnImprimir = new QPushButton(QStringLiteral("Im&primir"), pnlBotoes);
+    btnFechar = new QPushButton(QStringLiteral("Fe&char"), pnlBotoes);
+    chkInativos = new QCheckBox(QStringLiteral("Exibir Inativos"), pnlBotoes);
+    auto *botoes = new QHBoxLayout(pnlBotoes);
+    botoes->setContentsMargins(0, 0, 0, 0);
+    botoes->addWidget(btnFiltrar);
+    botoes->addWidget(btnImprimir);
+    botoes->addWidget(chkInativos);
+    botoes->addStretch();
+    botoes->addWidget(btnFechar);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(grdUsuarios);
+    layout->addWidget(pnlBotoes);
+
+    ConstrutorDeFiltro1.Mode = TConstrutorDeFiltro::moSQL;
+    ConstrutorDeFiltro1.ExibeLimite = false;
+    const QString semTabela = QStringLiteral("nil");
+    const QString normal = QStringLiteral("ecNormal");
+    ConstrutorDeFiltro1.AddCampos(QStringLiteral("u.CODIGO_USUARIO"), QStringLiteral("Código do Usuário"), u'N', 0, 0,
+                                  semTabela, normal);
+    ConstrutorDeFiltro1.AddCampos(QStringLiteral("u.NOME"), QStringLiteral("Usuário"), u'C', 15, 0, semTabela,
+                                  normal);
+    ConstrutorDeFiltro1.AddCampos(QStringLiteral("u.NOME_COMPLETO"), QStringLiteral("Nome do Usuário"), u'C', 15, 0,
+                                  semTabela, normal);
+    ConstrutorDeFiltro1.AddCampos(QStringLiteral("s.DT_LOGIN"), QStringLiteral("Data de Acesso"), u'D', 8, 0,
+                                  semTabela, normal);
+    ConstrutorDeFiltro1.AddCampos(QStringLiteral("s.MODULO"), QStringLiteral("Módulo"), u'C', 4, 0, semTabela,
+                                  normal);
+
+    connect(btnFiltrar, &QPushButton::clicked, this, &TfrmVisualizarAcessos::btnFiltrarClick);
+    connect(btnImprimir, &QPushButton::clicked, this, &TfrmVisualizarAcessos::btnImprimirClick);
+    connect(btnFechar, &QPushButton::clicked, this, &QWidget::close);
+    connect(chkInativos, &QCheckBox::clicked, this, &TfrmVisualizarAcessos::FiltrarComAviso);
+}
+
+void TfrmVisualizarAcessos::Visualizar(bool porModulo, bool exibirInativos)
+{
+    QPointer<TfrmVisualizarAcessos> janela = new TfrmVisualizarAcessos(porModulo, QApplication::activeWindow());
+    janela->setWindowFlags(Qt::Dialog);
+    janela->setWindowModality(Qt::ApplicationModal);
+    janela->chkInativos->setChecked(exibirInativos);
+
+    QEventLoop espera;
+    connect(janela, &TF_Padrao::JanelaFechada, &espera, &QEventLoop::quit);
+    connect(janela, &QObject::destroyed, &espera, &QEventLoop::quit);
+    janela->show();
+    espera.exec();
+    delete janela.data();
+}
+
+void TfrmVisualizarAcessos::Filtro()
+{
+    qryUsuarios->Filtrar(chkInativos->isChecked(), ConstrutorDeFiltro1.Resultado);
+}
+
+// A failure to read the list is shown; the window stays.
+void TfrmVisualizarAcessos::FiltrarComAviso()
+{
+    try {
+        Filtro();
+    } catch (const EKoltErro &erro) {
+        Dialogos().Mensagem(windowTitle(), erro.Mensagem(), IDialogos::TIcone::Erro);
+    }
+}
+
+void TfrmVisualizarAcessos::FormShow()
+{
+    TF_Padrao::FormShow();
+    if (!qryUsuarios->Ativo())
+        FiltrarComAviso();
+}
+
+void TfrmVisualizarAcessos::btnFiltrarClick()
+{
+    if (ConstrutorDeFiltro1.Executar())
+        FiltrarComAviso();
+    // The button tells whether a condition is set.
+    QFont fonte = btnFiltrar->font();
+    fonte.setBold(!ConstrutorDeFiltro1.Resultado.trimmed().isEmpty());
+    btnFiltrar->setFont(fonte);
+}
+
+void TfrmVisualizarAcessos::btnImprimirClick()
+{
+    const QString titulo =
+        QStringLiteral("Últimos Acessos por ") + (modulo ? QStringLiteral("Módulo") : QStringLiteral("Usuário"));
+    visac_Impressao()(*grdUsuarios, titulo, QString(), true, visac_MargemSuperior);
+}
