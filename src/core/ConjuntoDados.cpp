@@ -445,6 +445,20 @@ QVariant TConjuntoDados::Valor(int indice) const
     return FLinhas.at(FLinha).at(indice);
 }
 
+QVariant TConjuntoDados::ValorOriginal(const QString &campo) const
+{
+    return ValorOriginal(IndiceCampoExigido(campo));
+}
+
+QVariant TConjuntoDados::ValorOriginal(int indice) const
+{
+    if (indice < 0 || indice >= FCampos.size())
+        throw EErroFaixa(QStringLiteral("Campo %1 fora de %2.").arg(indice).arg(objectName()));
+    if (FEstado == TEstadoDados::Insercao || FLinha < 0)
+        return Nulo(indice);
+    return FLinhas.at(FLinha).at(indice);
+}
+
 void TConjuntoDados::DefinirValor(const QString &campo, const QVariant &valor)
 {
     DefinirValor(IndiceCampoExigido(campo), valor);

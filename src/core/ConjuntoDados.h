@@ -41,6 +41,9 @@ struct TCampo
     QString ValorPadrao;              // default expression text
     QString Restricao;                // custom constraint (SQL condition)
     QString MensagemRestricao;        // message shown when the constraint fails
+    // Free for the window that uses the field (a register window keeps the
+    // index of the page holding the field's editor here).
+    int Tag = 0;
 
     QString RotuloExibido() const { return Rotulo.isEmpty() ? Nome : Rotulo; }
 };
@@ -133,6 +136,10 @@ public:
     // EErroConversao when it does not convert.
     void DefinirValor(const QString &campo, const QVariant &valor);
     void DefinirValor(int indice, const QVariant &valor);
+    // The value the current row held before the edit in progress began
+    // (null in a row being inserted); outside an edit, Valor.
+    QVariant ValorOriginal(const QString &campo) const;
+    QVariant ValorOriginal(int indice) const;
 
     // ---- Editing in memory
     // Edits the current row (on an empty data set: Adicionar).

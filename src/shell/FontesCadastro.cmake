@@ -1,2 +1,4 @@
 set(KOLT_SHELL_CADASTRO
+  CadastroPadrao.cpp
+  CadastroPadrao.h
 )

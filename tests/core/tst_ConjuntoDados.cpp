@@ -510,6 +510,7 @@ TEST(ConjuntoDadosMemoria, EstadosEEdicao)
     exigente.DefinirValor(QStringLiteral("NOME"), QStringLiteral("sete"));
     exigente.Gravar();
     exigente.Inserir();
+    EXPECT_TRUE(exigente.ValorOriginal(QStringLiteral("NOME")).isNull()) << "linha nova não tem valor anterior";
     EXPECT_EQ(exigente.Quantidade(), 2);
     EXPECT_EQ(exigente.Linha(), 0);
     exigente.Cancelar();
@@ -520,6 +521,8 @@ TEST(ConjuntoDadosMemoria, EstadosEEdicao)
     // Moving saves the row being edited.
     exigente.Editar();
     exigente.DefinirValor(QStringLiteral("NOME"), QStringLiteral("oito"));
+    EXPECT_EQ(exigente.ValorOriginal(QStringLiteral("NOME")).toString(), QStringLiteral("sete"))
+        << "o valor de antes da edição";
     exigente.Primeiro();
     EXPECT_EQ(exigente.Estado(), TEstadoDados::Navegacao);
     EXPECT_EQ(exigente.Valor(QStringLiteral("NOME")).toString(), QStringLiteral("oito"));

@@ -1,2 +1,4 @@
 set(KOLT_SHELL_UI_CADASTRO
+  frmPadraoCadastro.cpp
+  frmPadraoCadastro.h
 )

@@ -1,0 +1,554 @@
+#include "CadastroPadrao.h"
+
+#include "Auditoria.h"
+#include "Banco.h"
+#include "BancoSQL.h"
+#include "CatalogoBanco.h"
+#include "ConjuntoDados.h"
+#include "DM_Geral.h"
+#include "Excecoes.h"
+#include "FuncoesDB.h"
+#include "FuncoesDatas.h"
+#include "Info.h"
+
+#include <QDateTime>
+#include <QRegularExpression>
+#include <QSqlField>
+#include <QSqlRecord>
+
+namespace {
+
+const QString cad_SemCondicao = QStringLiteral("0=0");
+
+bool cad_LetraDeNome(QChar c)
+{
+    return c.isLetterOrNumber() || c == u'_' || c == u'$';
+}
+
+bool cad_Nulo(const QVariant &valor)
+{
+    return !valor.isValid() || valor.isNull();
+}
+
+bool cad_TipoTexto(QMetaType::Type tipo)
+{
+    return tipo == QMetaType::QString || tipo == QMetaType::QByteArray;
+}
+
+bool cad_TipoNumerico(QMetaType::Type tipo)
+{
+    switch (tipo) {
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Float:
+    case QMetaType::Double:
+        return true;
+    default:
+        return false;
+    }
+}
+
+QMetaType::Type cad_Tipo(const QVariant &valor)
+{
+    return static_cast<QMetaType::Type>(valor.metaType().id());
+}
+
+// A field whose 0 means "not filled": numbers with a fraction, the unsigned
+// word and dates (day 0 is 30/12/1899).
+bool cad_ZeroEhVazio(QMetaType::Type tipo)
+{
+    switch (tipo) {
+    case QMetaType::Float:
+    case QMetaType::Double:
+    case QMetaType::UShort:
+    case QMetaType::QDate:
+    case QMetaType::QDateTime:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool cad_Zero(const QVariant &valor)
+{
+    const QDate diaZero(1899, 12, 30);
+    switch (cad_Tipo(valor)) {
+    case QMetaType::QDate:
+        return valor.toDate() == diaZero;
+    case QMetaType::QDateTime:
+        return valor.toDateTime() == QDateTime(diaZero, QTime(0, 0));
+    default:
+        return valor.toDouble() == 0.0;
+    }
+}
+
+// Two values of a field compared as the clerk sees them: numbers by value,
+// texts (also text blobs handed over as bytes) by their text.
+bool cad_Iguais(const QVariant &a, const QVariant &b)
+{
+    if (cad_Nulo(a) || cad_Nulo(b))
+        return cad_Nulo(a) && cad_Nulo(b);
+    if (cad_TipoNumerico(cad_Tipo(a)) && cad_TipoNumerico(cad_Tipo(b)))
+        return a.toDouble() == b.toDouble();
+    if (cad_TipoTexto(cad_Tipo(a)) || cad_TipoTexto(cad_Tipo(b)))
+        return TextoDoCampo(a) == TextoDoCampo(b);
+    return a == b;
+}
+
+// A value as the change memory keeps it; empty for null.
+QString cad_TextoMemoria(const QVariant &valor)
+{
+    if (cad_Nulo(valor))
+        return QString();
+    switch (cad_Tipo(valor)) {
+    case QMetaType::QDate:
+        return valor.toDate().toString(QStringLiteral("dd/MM/yyyy"));
+    case QMetaType::QDateTime: {
+        const QDateTime momento = valor.toDateTime();
+        return momento.time() == QTime(0, 0) ? momento.toString(QStringLiteral("dd/MM/yyyy"))
+                                             : momento.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"));
+    }
+    case QMetaType::Float:
+    case QMetaType::Double:
+        return QString::number(valor.toDouble(), 'g', 15).replace(u'.', u',');
+    case QMetaType::QString:
+    case QMetaType::QByteArray:
+        return TextoDoCampo(valor);
+    default:
+        return valor.toString();
+    }
+}
+
+// A column that holds free text of any length (text blob, unbounded text).
+bool cad_ColunaMemo(const QSqlField &coluna)
+{
+    const QMetaType::Type tipo = static_cast<QMetaType::Type>(coluna.metaType().id());
+    return tipo == QMetaType::QByteArray || (tipo == QMetaType::QString && coluna.length() <= 0);
+}
+
+// The columns of a table as the catalogue keeps its name (upper case on
+// Firebird, lower case on PostgreSQL for names created without quotes).
+QSqlRecord cad_ColunasDaTabela(const QString &tabela)
+{
+    const QSqlDatabase conexao = QSqlDatabase::database(AliasPadrao, false);
+    const QSqlRecord registro = conexao.record(tabela);
+    return registro.isEmpty() ? conexao.record(tabela.toLower()) : registro;
+}
+
+const QString cad_InsertMemoria = QStringLiteral(
+    "Insert Into %1 (Campo_Chave, Campo, Data, Usuario, Conteudo_Modificado, Valor_Atual) "
+    " Values (:Key, :Field, :Date, :User, :Data, :Atual)");
+
+} // namespace
+
+// ---- Macros
+
+void TMacrosSQL::Definir(const QString &nome, const QString &condicao, const QHash<QString, QVariant> &valores)
+{
+    FMacros.insert(nome.toLower(), TMacro{condicao, valores});
+}
+
+QString TMacrosSQL::Condicao(const QString &nome) const
+{
+    const auto macro = FMacros.constFind(nome.toLower());
+    return macro == FMacros.constEnd() || macro->Condicao.isEmpty() ? cad_SemCondicao : macro->Condicao;
+}
+
+QString TMacrosSQL::Expandir(const QString &sql) const
+{
+    QString resultado;
+    bool entreAspas = false;
+    for (int i = 0; i < sql.size(); ++i) {
+        const QChar c = sql.at(i);
+        if (c == u'\'')
+            entreAspas = !entreAspas;
+        const bool inicioMacro = !entreAspas && c == u'%' && i + 1 < sql.size() && sql.at(i + 1).isLetter();
+        if (!inicioMacro) {
+            resultado += c;
+            continue;
+        }
+        int fim = i + 1;
+        while (fim < sql.size() && cad_LetraDeNome(sql.at(fim)))
+            ++fim;
+        resultado += Condicao(sql.mid(i + 1, fim - i - 1));
+        i = fim - 1;
+    }
+    return resultado;
+}
+
+QHash<QString, QVariant> TMacrosSQL::Valores() const
+{
+    QHash<QString, QVariant> valores;
+    for (const TMacro &macro : FMacros)
+        valores.insert(macro.Valores);
+    return valores;
+}
+
+void TMacrosSQL::Aplicar(TConjuntoDados &dados, const QString &sql) const
+{
+    dados.DefinirSQL(Expandir(sql));
+    const QHash<QString, QVariant> valores = Valores();
+    for (auto valor = valores.constBegin(); valor != valores.constEnd(); ++valor)
+        dados.DefinirParametro(valor.key(), valor.value());
+}
+
+QString NomeColunaSQL(const QString &nome)
+{
+    const QStringList partes = nome.trimmed().split(u'.');
+    if (partes.size() > 2)
+        throw ENomeSQLInvalido(QStringLiteral("Nome de coluna inválido: %1").arg(nome));
+    QStringList verificadas;
+    for (const QString &parte : partes)
+        verificadas.append(NomeSQL(parte));
+    return verificadas.join(u'.');
+}
+
+void DefinirMacroPesquisa(TMacrosSQL &macros, const QString &coluna, const QString &texto)
+{
+    if (texto.isEmpty()) {
+        macros.Definir(QStringLiteral("pesquisa"), cad_SemCondicao);
+        return;
+    }
+    // The pattern is cast so that Firebird does not size it by the column
+    // (a pattern longer than the column would fail instead of finding
+    // nothing).
+    const QString condicao =
+        QStringLiteral("UPPER(%1) like cast(:PESQUISA_TEXTO as varchar(1000)) escape '\\'").arg(NomeColunaSQL(coluna));
+    const QString padrao = QLatin1Char('%') + EscaparLike(texto.toUpper()) + QLatin1Char('%');
+    macros.Definir(QStringLiteral("pesquisa"), condicao, {{QStringLiteral("PESQUISA_TEXTO"), padrao.left(1000)}});
+}
+
+void DefinirMacroAtivos(TMacrosSQL &macros, const QString &colunaStatus, const QString &valor)
+{
+    if (valor.trimmed().isEmpty()) {
+        macros.Definir(QStringLiteral("ativos"), cad_SemCondicao);
+        return;
+    }
+    QStringList marcadores;
+    QHash<QString, QVariant> valores;
+    for (const QString &parte : valor.split(u',')) {
+        bool ok = false;
+        const int numero = parte.trimmed().toInt(&ok);
+        if (!ok)
+            throw EErroConversao(QStringLiteral("\"%1\" não é um valor válido para o campo %2.").arg(parte, colunaStatus));
+        const QString nome = QStringLiteral("STATUS_%1").arg(marcadores.size());
+        marcadores.append(QLatin1Char(':') + nome);
+        valores.insert(nome, numero);
+    }
+    const QString coluna = NomeColunaSQL(colunaStatus);
+    const QString condicao = marcadores.size() == 1
+                                 ? coluna + QStringLiteral(" = ") + marcadores.first()
+                                 : coluna + QStringLiteral(" in (") + marcadores.join(QStringLiteral(", ")) + u')';
+    macros.Definir(QStringLiteral("ativos"), condicao, valores);
+}
+
+// ---- Column expressions for the filter composer
+
+namespace {
+
+// The select list of the statement, upper-cased, without blanks and line
+// breaks, every alias keyword "AS" marked as "#AS#".
+QString cad_ListaSelect(const QString &sql)
+{
+    const QString texto = sql.toUpper();
+    const int select = texto.indexOf(QStringLiteral("SELECT"));
+    QString lista = select < 0 ? texto : texto.mid(select + 6);
+    const int from = lista.indexOf(QStringLiteral("FROM"));
+    if (from >= 0)
+        lista.truncate(from);
+    lista.remove(u'\r').remove(u'\n');
+    static const QRegularExpression palavraAs(QStringLiteral("\\bAS\\b"));
+    lista.replace(palavraAs, QStringLiteral("#AS#"));
+    static const QRegularExpression brancos(QStringLiteral("\\s+"));
+    lista.remove(brancos);
+    return lista;
+}
+
+// The position of the name as a whole word in the list, from `de`; -1.
+int cad_PosicaoNome(const QString &lista, const QString &nome, int de = 0)
+{
+    for (int pos = lista.indexOf(nome, de); pos >= 0; pos = lista.indexOf(nome, pos + 1)) {
+        const bool antesOk = pos == 0 || !cad_LetraDeNome(lista.at(pos - 1));
+        const int depois = pos + nome.size();
+        const bool depoisOk = depois >= lista.size() || !cad_LetraDeNome(lista.at(depois));
+        if (antesOk && depoisOk)
+            return pos;
+    }
+    return -1;
+}
+
+QChar cad_Anterior(const QString &lista, int pos)
+{
+    return pos > 0 ? lista.at(pos - 1) : QChar();
+}
+
+} // namespace
+
+QString ExpressaoColunaFiltro(const QString &sql, const QString &campo)
+{
+    const QString nome = campo.toUpper();
+    QString lista = cad_ListaSelect(sql);
+
+    int pos = cad_PosicaoNome(lista, nome);
+    int tamanho = nome.size();
+    if (pos < 0) {
+        pos = lista.indexOf(u'*');
+        tamanho = 1;
+    }
+    if (pos < 0)
+        return nome;
+    QChar antes = cad_Anterior(lista, pos);
+    if (antes.isNull() || antes == u',' || antes == u'*')
+        return nome;
+
+    while (antes != u'#' && antes != u'.') {
+        lista = lista.mid(pos + tamanho);
+        pos = cad_PosicaoNome(lista, nome);
+        tamanho = nome.size();
+        if (pos < 0)
+            return nome;
+        antes = cad_Anterior(lista, pos);
+        if (antes.isNull())
+            return nome;
+    }
+
+    const int inicio = lista.lastIndexOf(u',', pos - 1) + 1;
+    if (antes == u'#') {
+        const int marca = lista.lastIndexOf(QStringLiteral("#AS#"), pos - 1);
+        if (marca < inicio)
+            return nome;
+        return lista.mid(inicio, marca - inicio);
+    }
+    return lista.mid(inicio, pos - inicio) + nome;
+}
+
+// ---- Audit texts
+
+void TTextosAuditoria::Padroes(const QString &caption)
+{
+    Form = QStringLiteral("Formulário: ") + caption + QStringLiteral(" || ");
+    Criar = QStringLiteral("o novo registro");
+    Editar = QStringLiteral("o registro");
+    Imprimir = caption;
+    Campo.clear();
+    Valor.clear();
+}
+
+QString TTextosAuditoria::Marca() const
+{
+    return Valor.isEmpty() ? QString() : QStringLiteral(", ") + Campo + QStringLiteral(": ") + Valor;
+}
+
+QString TTextosAuditoria::AntesInserir() const
+{
+    return Form + QStringLiteral("Criar ") + Criar;
+}
+
+QString TTextosAuditoria::AntesEditar(const QString &id) const
+{
+    return Form + QStringLiteral("Editar ") + Editar + QStringLiteral(" de identificação: ") + id + Marca();
+}
+
+QString TTextosAuditoria::GravouCriacao(const QString &id) const
+{
+    return Form + QStringLiteral("Gravou a criação d") + Criar + QStringLiteral(" de identificação: ") + id + Marca();
+}
+
+QString TTextosAuditoria::GravouAlteracao(const QString &id) const
+{
+    return Form + QStringLiteral("Gravou a alteração d") + Editar + QStringLiteral(" de identificação: ") + id
+           + Marca();
+}
+
+QString TTextosAuditoria::CancelouCriacao() const
+{
+    return Form + QStringLiteral("Cancelou a criação d") + Criar;
+}
+
+QString TTextosAuditoria::CancelouAlteracao(const QString &id) const
+{
+    return Form + QStringLiteral("Cancelou a alteração d") + Editar + QStringLiteral(" de identificação: ") + id
+           + Marca();
+}
+
+QString TTextosAuditoria::Imprimiu() const
+{
+    return Form + QStringLiteral("Imprimiu ") + Imprimir;
+}
+
+// ---- Required fields
+
+int CampoObrigatorioFaltando(TConjuntoDados &edicao)
+{
+    const QList<TCampo> &campos = edicao.Campos();
+    for (int i = 0; i < campos.size(); ++i) {
+        const TCampo &campo = campos.at(i);
+        if (!campo.Obrigatorio)
+            continue;
+        const QVariant valor = edicao.Valor(i);
+        bool vazio = cad_Nulo(valor);
+        if (!vazio && cad_TipoTexto(cad_Tipo(valor)))
+            vazio = TextoDoCampo(valor).isEmpty();
+        if (!vazio && cad_ZeroEhVazio(campo.Tipo))
+            vazio = cad_Zero(valor);
+        if (!vazio)
+            continue;
+        if (!cad_Nulo(valor) && !campo.SomenteLeitura)
+            edicao.DefinirValor(i, QVariant());
+        return i;
+    }
+    return -1;
+}
+
+// ---- Saving
+
+void TCadastroPadrao::VerificarMemoria()
+{
+    FMemoriaAtiva = false;
+    if (TabelaMemoria.trimmed().isEmpty())
+        return;
+    try {
+        if (!ExisteTabela(AliasPadrao, NomeSQL(TabelaMemoria)))
+            return;
+        TConsulta consulta(AliasPadrao);
+        consulta.Preparar(cad_InsertMemoria.arg(TabelaMemoria));
+        FMemoriaAtiva = true;
+    } catch (const EKoltErro &) {
+        // The memory stays off for this register.
+    }
+}
+
+void TCadastroPadrao::GravarMemoria(const QVariant &chave, const QString &campo, const QString &anterior,
+                                    const QString &atual) const
+{
+    TConsulta consulta(AliasPadrao);
+    consulta.Preparar(cad_InsertMemoria.arg(NomeSQL(TabelaMemoria)));
+    consulta.Vincular(QStringLiteral("Key"), chave);
+    consulta.Vincular(QStringLiteral("Field"), campo);
+    consulta.Vincular(QStringLiteral("Date"), ServerNow());
+    consulta.Vincular(QStringLiteral("User"), Info.Codigo_Usuario);
+    consulta.Vincular(QStringLiteral("Data"), anterior);
+    consulta.Vincular(QStringLiteral("Atual"), atual);
+    consulta.Executar();
+}
+
+void TCadastroPadrao::Auditar(const QString &texto) const
+{
+    if (DM_Geral != nullptr && DM_Geral->Auditor() != nullptr) {
+        DM_Geral->Auditor()->AuditarAcesso(ChaveAcesso, texto.left(255));
+        return;
+    }
+    TAuditoria auditor;
+    auditor.AuditarAcesso(ChaveAcesso, texto.left(255));
+}
+
+QVariant TCadastroPadrao::Gravar(TConjuntoDados &edicao, TOperacao operacao)
+{
+    if (edicao.Estado() != TEstadoDados::Edicao && edicao.Estado() != TEstadoDados::Insercao)
+        throw EKoltErro(QStringLiteral("O registro não está em edição."));
+    const QString tabela = NomeSQL(NomeTabela);
+    const QString campoID = NomeSQL(NomeCampoID);
+    const QSqlRecord colunasTabela = cad_ColunasDaTabela(tabela);
+    if (colunasTabela.isEmpty())
+        throw EKoltErro(QStringLiteral("Tabela %1 não encontrada.").arg(NomeTabela));
+
+    TTransacao transacao(AliasPadrao);
+    QVariant chave = edicao.Valor(campoID);
+    if (operacao == opInserir && cad_Nulo(chave) && !NomeGeradorID.isEmpty()) {
+        chave = getGeneratorValor(NomeGeradorID, 1);
+        edicao.DefinirValor(campoID, chave);
+    }
+    if (cad_Nulo(chave))
+        throw EKoltErro(QStringLiteral("O registro não tem identificação."));
+    const QString id = chave.toString();
+
+    // The fields of the data set that are columns of the table.
+    QList<int> campos;
+    for (int i = 0; i < edicao.Campos().size(); ++i) {
+        if (colunasTabela.indexOf(edicao.Campos().at(i).Nome) >= 0)
+            campos.append(i);
+    }
+
+    if (operacao == opInserir) {
+        QStringList nomes;
+        QStringList marcadores;
+        QVariantList valores;
+        for (const int i : campos) {
+            if (cad_Nulo(edicao.Valor(i)))
+                continue;
+            nomes.append(NomeSQL(edicao.Campos().at(i).Nome));
+            marcadores.append(QStringLiteral(":P%1").arg(valores.size()));
+            valores.append(edicao.Valor(i));
+        }
+        TConsulta insercao(AliasPadrao);
+        insercao.Preparar(QStringLiteral("insert into %1 (%2) values (%3)")
+                              .arg(tabela, nomes.join(QStringLiteral(", ")), marcadores.join(QStringLiteral(", "))));
+        for (int k = 0; k < valores.size(); ++k)
+            insercao.Vincular(QStringLiteral("P%1").arg(k), valores.at(k));
+        insercao.Executar();
+        if (FMemoriaAtiva)
+            GravarMemoria(chave, NomeCampoID, QStringLiteral("Inclusão d") + Auditoria.Criar, id);
+        Auditar(Auditoria.GravouCriacao(id));
+    } else {
+        // Only the fields the clerk changed are written, so that a change
+        // someone else saved meanwhile to another field is kept.
+        QList<int> mudados;
+        for (const int i : campos) {
+            if (!cad_Iguais(edicao.ValorOriginal(i), edicao.Valor(i)))
+                mudados.append(i);
+        }
+        const QVariant chaveOriginal = cad_Nulo(edicao.ValorOriginal(campoID)) ? chave : edicao.ValorOriginal(campoID);
+        if (!mudados.isEmpty()) {
+            QStringList nomes;
+            for (const int i : mudados)
+                nomes.append(NomeSQL(edicao.Campos().at(i).Nome));
+
+            // The stored values, for the memory; also proves the row is there.
+            TConsulta guardado(AliasPadrao);
+            guardado.Preparar(QStringLiteral("select %1 from %2 where %3 = :ID")
+                                  .arg(nomes.join(QStringLiteral(", ")), tabela, campoID));
+            guardado.Vincular(QStringLiteral("ID"), chaveOriginal);
+            guardado.Executar();
+            if (!guardado.Proximo())
+                throw EKoltErro(QStringLiteral("O registro de identificação %1 não foi encontrado.").arg(chaveOriginal.toString()));
+            QVariantList anteriores;
+            for (int k = 0; k < mudados.size(); ++k)
+                anteriores.append(guardado.Valor(k));
+
+            QStringList atribuicoes;
+            for (int k = 0; k < nomes.size(); ++k)
+                atribuicoes.append(nomes.at(k) + QStringLiteral(" = :P%1").arg(k));
+            TConsulta alteracao(AliasPadrao);
+            alteracao.Preparar(QStringLiteral("update %1 set %2 where %3 = :ID")
+                                   .arg(tabela, atribuicoes.join(QStringLiteral(", ")), campoID));
+            for (int k = 0; k < mudados.size(); ++k)
+                alteracao.Vincular(QStringLiteral("P%1").arg(k), edicao.Valor(mudados.at(k)));
+            alteracao.Vincular(QStringLiteral("ID"), chaveOriginal);
+            alteracao.Executar();
+
+            for (int k = 0; FMemoriaAtiva && k < mudados.size(); ++k) {
+                const int i = mudados.at(k);
+                const QVariant atual = edicao.Valor(i);
+                if (cad_Iguais(anteriores.at(k), atual))
+                    continue;
+                const QString nome = edicao.Campos().at(i).Nome;
+                if (cad_ColunaMemo(colunasTabela.field(nome))) {
+                    const QString marca = QStringLiteral("[Campo do Tipo Texto]");
+                    GravarMemoria(chave, nome, marca, marca);
+                } else {
+                    GravarMemoria(chave, nome, cad_TextoMemoria(anteriores.at(k)), cad_TextoMemoria(atual));
+                }
+            }
+        }
+        Auditar(Auditoria.GravouAlteracao(id));
+    }
+    transacao.Confirmar();
+    edicao.Gravar();
+    return chave;
+}

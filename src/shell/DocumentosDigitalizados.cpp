@@ -1,0 +1,133 @@
+#include "DocumentosDigitalizados.h"
+
+#include "Banco.h"
+#include "BancoSQL.h"
+#include "Excecoes.h"
+#include "FuncoesDB.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QSet>
+#include <QStandardPaths>
+
+namespace {
+
+class TDocumentosNoBanco : public IDocumentosDigitalizados
+{
+public:
+    QList<TDocumentoDigitalizado> Listar(const QString &tabela, qint64 registro) override
+    {
+        TConsulta consulta(AliasPadrao);
+        consulta.Preparar(QStringLiteral("SELECT ID_DOCUMENTO, DS_DOCUMENTO, EXTENSAO\n"
+                                         "FROM UVE_DOCUMENTO_DIGITALIZADO\n"
+                                         "WHERE\n"
+                                         "  UPPER(TABELA) = :TABELA AND\n"
+                                         "  ID_REG_TABELA = :REFERENCIAL\n"
+                                         "ORDER BY ID_DOCUMENTO"));
+        consulta.Vincular(QStringLiteral("TABELA"), tabela.toUpper());
+        consulta.Vincular(QStringLiteral("REFERENCIAL"), registro);
+        consulta.Executar();
+        QList<TDocumentoDigitalizado> documentos;
+        while (consulta.Proximo()) {
+            documentos.append({consulta.Valor(0).toLongLong(), consulta.Valor(1).toString(),
+                               consulta.Valor(2).toString()});
+        }
+        return documentos;
+    }
+
+    qint64 Adicionar(const QString &modulo, const QString &tabela, qint64 registro, const QString &descricao,
+                     const QString &extensao, const QByteArray &conteudo) override
+    {
+        const qint64 id = getGeneratorValor(QStringLiteral("UVE_DOCUMENTO_DIGITALIZADO_G01"), 1);
+
+        TConsulta insere(AliasPadrao);
+        insere.Preparar(QStringLiteral(
+            "INSERT INTO UVE_DOCUMENTO_DIGITALIZADO (ID_DOCUMENTO, DS_DOCUMENTO, DOCUMENTO, MODULO, TABELA, "
+            "ID_REG_TABELA, EXTENSAO) "
+            "VALUES (:ID, :DESCRICAO, :DOCUMENTO, :MODULO, :TABELA, :REFERENCIAL, :EXTENSAO)"));
+        insere.Vincular(QStringLiteral("ID"), id);
+        insere.Vincular(QStringLiteral("DESCRICAO"), descricao);
+        insere.Vincular(QStringLiteral("DOCUMENTO"), conteudo);
+        insere.Vincular(QStringLiteral("MODULO"), modulo);
+        insere.Vincular(QStringLiteral("TABELA"), tabela);
+        insere.Vincular(QStringLiteral("REFERENCIAL"), registro);
+        insere.Vincular(QStringLiteral("EXTENSAO"), extensao);
+        insere.Executar();
+        return id;
+    }
+
+    QByteArray Conteudo(qint64 id) override
+    {
+        TConsulta consulta(AliasPadrao);
+        consulta.Preparar(
+            QStringLiteral("SELECT DOCUMENTO FROM UVE_DOCUMENTO_DIGITALIZADO WHERE ID_DOCUMENTO = :IDDOCUMENTO"));
+        consulta.Vincular(QStringLiteral("IDDOCUMENTO"), id);
+        consulta.Executar();
+        return consulta.Proximo() ? consulta.Valor(0).toByteArray() : QByteArray();
+    }
+
+    void Remover(qint64 id) override
+    {
+        TConsulta apaga(AliasPadrao);
+        apaga.Preparar(QStringLiteral("DELETE FROM UVE_DOCUMENTO_DIGITALIZADO WHERE ID_DOCUMENTO = :IDDOCUMENTO"));
+        apaga.Vincular(QStringLiteral("IDDOCUMENTO"), id);
+        apaga.Executar();
+    }
+};
+
+IDocumentosDigitalizados *&docdig_Instalado()
+{
+    static IDocumentosDigitalizados *instalado = nullptr;
+    return instalado;
+}
+
+} // namespace
+
+IDocumentosDigitalizados &DocumentosDigitalizados()
+{
+    static TDocumentosNoBanco padrao;
+    return docdig_Instalado() ? *docdig_Instalado() : padrao;
+}
+
+void InstalarDocumentosDigitalizados(IDocumentosDigitalizados *documentos)
+{
+    docdig_Instalado() = documentos;
+}
+
+bool DocumentoAbrivel(const QString &extensao)
+{
+    static const QSet<QString> conhecidas = {
+        QStringLiteral(".pdf"), QStringLiteral(".txt"), QStringLiteral(".rtf"), QStringLiteral(".csv"),
+        QStringLiteral(".doc"), QStringLiteral(".docx"), QStringLiteral(".odt"), QStringLiteral(".xls"),
+        QStringLiteral(".xlsx"), QStringLiteral(".ods"), QStringLiteral(".ppt"), QStringLiteral(".pptx"),
+        QStringLiteral(".odp"), QStringLiteral(".png"), QStringLiteral(".jpg"), QStringLiteral(".jpeg"),
+        QStringLiteral(".gif"), QStringLiteral(".bmp"), QStringLiteral(".tif"), QStringLiteral(".tiff"),
+    };
+    return conhecidas.contains(extensao.trimmed().toLower());
+}
+
+QString GravarDocumentoTemporario(const TDocumentoDigitalizado &documento, const QByteArray &conteudo)
+{
+    const QString extensao = documento.Extensao.trimmed().toLower();
+    if (!DocumentoAbrivel(extensao))
+        throw EKoltErro(QStringLiteral("Documentos do tipo \"%1\" não são abertos pelo sistema.")
+                            .arg(documento.Extensao.trimmed()));
+
+    // The stored name is outside text: only a plain name goes into the
+    // path, inside the program's own folder.
+    QString nome = documento.Descricao.trimmed();
+    nome.replace(QRegularExpression(QStringLiteral("[^\\w\\- ]")), QStringLiteral("_"));
+    if (nome.isEmpty())
+        nome = QStringLiteral("documento");
+    const QString pasta =
+        QStandardPaths::writableLocation(QStandardPaths::TempLocation) + QStringLiteral("/KOLT_Documentos");
+    QDir().mkpath(pasta);
+    const QString caminho =
+        QDir(pasta).filePath(QStringLiteral("%1_%2%3").arg(documento.Id).arg(nome.left(60), extensao));
+
+    QFile arquivo(caminho);
+    if (!arquivo.open(QIODevice::WriteOnly | QIODevice::Truncate) || arquivo.write(conteudo) != conteudo.size())
+        throw EKoltErro(QStringLiteral("Não foi possível gravar o arquivo %1.").arg(caminho));
+    return caminho;
+}

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// The documents attached to records of the suite: each one the bytes of a
+// file, its name without the extension, its extension with the dot, the
+// module that stored it and the owner's table and key. The program stores
+// them in UVE_DOCUMENTO_DIGITALIZADO on the main connection; the scanned
+// documents' own service may replace that store.
+
+struct TDocumentoDigitalizado
+{
+    qint64 Id = 0;
+    QString Descricao;   // file name without its extension
+    QString Extensao;    // ".pdf"
+};
+
+class IDocumentosDigitalizados
+{
+public:
+    virtual ~IDocumentosDigitalizados() = default;
+
+    // The documents of one record, in the order they were stored.
+    virtual QList<TDocumentoDigitalizado> Listar(const QString &tabela, qint64 registro) = 0;
+    // Stores a document and gives its id. Joins a transaction open on the
+    // main connection.
+    virtual qint64 Adicionar(const QString &modulo, const QString &tabela, qint64 registro,
+                             const QString &descricao, const QString &extensao, const QByteArray &conteudo) = 0;
+    // The stored bytes; empty when the document does not exist.
+    virtual QByteArray Conteudo(qint64 id) = 0;
+    virtual void Remover(qint64 id) = 0;
+};
+
+// The installed store; by default the table of the main connection.
+IDocumentosDigitalizados &DocumentosDigitalizados();
+// Installs a store (not owned; nullptr restores the default).
+void InstalarDocumentosDigitalizados(IDocumentosDigitalizados *documentos);
+
+// Extensions (with the dot, lower case) of the document types the desktop
+// may open for the clerk: texts, office documents, PDF and pictures.
+// Anything else (programs, scripts, links) is never handed to the desktop.
+bool DocumentoAbrivel(const QString &extensao);
+
+// Writes the document into a file of the program's temporary folder, named
+// after its description reduced to a plain file name, and gives its path.
+// Throws EKoltErro when the type is not one the desktop may open, or the
+// file cannot be written.
+QString GravarDocumentoTemporario(const TDocumentoDigitalizado &documento, const QByteArray &conteudo);

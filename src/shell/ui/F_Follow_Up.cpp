@@ -1,0 +1,278 @@
+#include "F_Follow_Up.h"
+
+#include "ConfAcessos.h"
+#include "ConjuntoDados.h"
+#include "Dialogos.h"
+#include "Excecoes.h"
+#include "GradeKolt.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFont>
+#include <QHBoxLayout>
+#include <QHash>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QSplitter>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+const int followf_PapelLinha = Qt::UserRole + 1;
+
+QComboBox *followf_Escolha(QWidget *pai)
+{
+    auto *escolha = new QComboBox(pai);
+    escolha->setEditable(true);
+    escolha->setInsertPolicy(QComboBox::NoInsert);
+    escolha->lineEdit()->setMaxLength(20);
+    return escolha;
+}
+
+} // namespace
+
+TF_Follow_Up::TF_Follow_Up(QWidget *pai)
+    : TF_Padrao(QStringLiteral("Follow-Up"), pai)
+{
+    setObjectName(QStringLiteral("F_Follow_Up"));
+    AutoSaveGridSettings = false;
+    resize(760, 480);
+
+    Dados = new TFollowUp(ConfAcessos1().ConferirChave(QStringLiteral("UVE_GERI_FOLLOW")), this);
+
+    grdUsuarios = new TGradeKolt;
+    grdUsuarios->setObjectName(QStringLiteral("grdUsuarios"));
+    arvNotas = new QTreeWidget;
+    arvNotas->setObjectName(QStringLiteral("arvNotas"));
+    arvNotas->setHeaderLabels({QStringLiteral("Assunto"), QStringLiteral("Remetente"), QStringLiteral("Alarme")});
+    arvNotas->header()->setSectionResizeMode(0, QHeaderView::Stretch);
+    lblDescricao = new QLabel(QStringLiteral("Descrição do Follow-Up"));
+    memDescricao = new QPlainTextEdit;
+    memDescricao->setReadOnly(true);
+
+    pnlEdicao = new QWidget;
+    auto *painel = new QVBoxLayout(pnlEdicao);
+    cbGrupo = followf_Escolha(pnlEdicao);
+    cbAssunto = followf_Escolha(pnlEdicao);
+    chkAlarme = new QCheckBox(QStringLiteral("Acionar Alarme"), pnlEdicao);
+    auto *rotuloGrupo = new QLabel(QStringLiteral("&Grupo de Assuntos"), pnlEdicao);
+    rotuloGrupo->setBuddy(cbGrupo);
+    auto *rotuloAssunto = new QLabel(QStringLiteral("&Assunto"), pnlEdicao);
+    rotuloAssunto->setBuddy(cbAssunto);
+    painel->addWidget(rotuloGrupo);
+    painel->addWidget(cbGrupo);
+    painel->addWidget(rotuloAssunto);
+    painel->addWidget(cbAssunto);
+    painel->addWidget(chkAlarme);
+    painel->addStretch();
+
+    auto *notas = new QWidget;
+    auto *colunaNotas = new QVBoxLayout(notas);
+    colunaNotas->setContentsMargins(0, 0, 0, 0);
+    colunaNotas->addWidget(arvNotas, 3);
+    colunaNotas->addWidget(lblDescricao);
+    colunaNotas->addWidget(memDescricao, 2);
+
+    auto *divisor = new QSplitter(this);
+    divisor->addWidget(grdUsuarios);
+    divisor->addWidget(notas);
+    divisor->addWidget(pnlEdicao);
+    divisor->setStretchFactor(1, 1);
+    divisor->setSizes({180, 420, 160});
+
+    auto *botoes = new QHBoxLayout;
+    const auto botao = [&](const QString &texto, void (TF_Follow_Up::*acao)()) {
+        auto *b = new QPushButton(texto, this);
+        connect(b, &QPushButton::clicked, this, acao);
+        botoes->addWidget(b);
+        return b;
+    };
+    btnNovo = botao(QStringLiteral("&Novo"), &TF_Follow_Up::btnNovoClick);
+    btnEditar = botao(QStringLiteral("E&ditar"), &TF_Follow_Up::btnEditarClick);
+    btnExcluir = botao(QStringLiteral("&Excluir"), &TF_Follow_Up::btnExcluirClick);
+    botoes->addStretch();
+    btnSalvar = botao(QStringLiteral("&Salvar"), &TF_Follow_Up::btnSalvarClick);
+    btnCancelar = botao(QStringLiteral("&Cancelar"), &TF_Follow_Up::btnCancelarClick);
+    btnFechar = botao(QStringLiteral("&Fechar"), &TF_Follow_Up::FecharJanela);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(divisor);
+    layout->addLayout(botoes);
+
+    // Opening: the users' list only for a manager; the current user chosen.
+    Dados->Abrir();
+    grdUsuarios->setModel(Dados->Usuarios);
+    grdUsuarios->horizontalHeader()->setStretchLastSection(true);
+    grdUsuarios->setVisible(Dados->Gerente());
+    connect(grdUsuarios->selectionModel(), &QItemSelectionModel::currentRowChanged, this, &TF_Follow_Up::UsuarioMudou);
+    connect(arvNotas, &QTreeWidget::currentItemChanged, this, &TF_Follow_Up::NotaEscolhida);
+
+    setWindowTitle(Dados->Titulo());
+    MontarNotas();
+    Estado(true);
+}
+
+void TF_Follow_Up::Estado(bool navegando)
+{
+    FNavegando = navegando;
+    btnNovo->setEnabled(navegando);
+    btnEditar->setEnabled(navegando);
+    btnExcluir->setVisible(navegando);
+    btnFechar->setVisible(navegando);
+    btnSalvar->setEnabled(!navegando);
+    btnCancelar->setEnabled(!navegando);
+    grdUsuarios->setEnabled(navegando);
+    arvNotas->setEnabled(navegando);
+    pnlEdicao->setVisible(!navegando);
+    memDescricao->setReadOnly(navegando);
+    lblDescricao->setText(navegando ? QStringLiteral("Descrição do Follow-Up") : QStringLiteral("Descrição"));
+}
+
+void TF_Follow_Up::MontarNotas()
+{
+    TConjuntoDados *notas = Dados->Notas;
+    const int atual = notas->Linha();
+    QSignalBlocker bloqueio(arvNotas);
+    arvNotas->clear();
+    QHash<QString, QTreeWidgetItem *> grupos;
+    QTreeWidgetItem *escolhido = nullptr;
+    for (int linha = 0; linha < notas->Quantidade(); ++linha) {
+        const QString grupo = notas->index(linha, notas->IndiceCampo(QStringLiteral("GRUPO"))).data().toString().trimmed();
+        QTreeWidgetItem *&pai = grupos[grupo];
+        if (!pai) {
+            pai = new QTreeWidgetItem(arvNotas, {grupo});
+            pai->setFirstColumnSpanned(true);
+            QFont fonte = pai->font(0);
+            fonte.setBold(true);
+            pai->setFont(0, fonte);
+        }
+        const auto valor = [&](const char *campo) {
+            return notas->index(linha, notas->IndiceCampo(QString::fromLatin1(campo))).data().toString().trimmed();
+        };
+        auto *item = new QTreeWidgetItem(pai, {valor("ASSUNTO"), valor("NOME_REMETENTE"), valor("ALARME_TEXTO")});
+        item->setData(0, followf_PapelLinha, linha);
+        if (linha == atual)
+            escolhido = item;
+    }
+    arvNotas->expandAll();
+    if (escolhido)
+        arvNotas->setCurrentItem(escolhido);
+    MostrarDescricao();
+}
+
+void TF_Follow_Up::UsuarioMudou()
+{
+    const QModelIndex atual = grdUsuarios->currentIndex();
+    if (!atual.isValid())
+        return;
+    const int linha = grdUsuarios->IndiceOrigem(atual).row();
+    const int codigo = Dados->Usuarios->index(linha, Dados->Usuarios->IndiceCampo(QStringLiteral("CODIGO_USUARIO")))
+                           .data(Qt::EditRole)
+                           .toInt();
+    try {
+        Dados->SelecionarUsuario(codigo);
+    } catch (const EKoltErro &erro) {
+        Dialogos().Mensagem(windowTitle(), erro.Mensagem(), IDialogos::TIcone::Erro);
+    }
+    MontarNotas();
+}
+
+void TF_Follow_Up::NotaEscolhida()
+{
+    QTreeWidgetItem *item = arvNotas->currentItem();
+    if (item && item->data(0, followf_PapelLinha).isValid())
+        Dados->Notas->IrPara(item->data(0, followf_PapelLinha).toInt());
+    MostrarDescricao();
+}
+
+void TF_Follow_Up::MostrarDescricao()
+{
+    if (FNavegando)
+        memDescricao->setPlainText(Dados->Atual().Descricao);
+}
+
+void TF_Follow_Up::LimparEditores()
+{
+    cbGrupo->setEditText(QString());
+    cbAssunto->setEditText(QString());
+    chkAlarme->setChecked(false);
+}
+
+void TF_Follow_Up::btnNovoClick()
+{
+    novo = true;
+    cbGrupo->clear();
+    cbGrupo->addItems(Dados->Grupos);
+    cbAssunto->clear();
+    cbAssunto->addItems(Dados->Assuntos);
+    LimparEditores();
+    Estado(false);
+    memDescricao->clear();
+    chkAlarme->setChecked(true);
+    cbGrupo->setFocus();
+}
+
+void TF_Follow_Up::btnEditarClick()
+{
+    if (!Dados->PodeEditar())
+        return;
+    novo = false;
+    const TNotaFollowUp nota = Dados->Atual();
+    cbGrupo->clear();
+    cbGrupo->addItems(Dados->Grupos);
+    cbAssunto->clear();
+    cbAssunto->addItems(Dados->Assuntos);
+    cbGrupo->setEditText(nota.Grupo);
+    cbAssunto->setEditText(nota.Assunto);
+    chkAlarme->setChecked(nota.Alarme);
+    Estado(false);
+    memDescricao->setPlainText(nota.Descricao);
+}
+
+void TF_Follow_Up::btnSalvarClick()
+{
+    TNotaFollowUp nota;
+    nota.Grupo = cbGrupo->currentText();
+    nota.Assunto = cbAssunto->currentText();
+    nota.Descricao = memDescricao->toPlainText();
+    nota.Alarme = chkAlarme->isChecked();
+    QString faltando;
+    try {
+        if (!Dados->Salvar(nota, novo, &faltando)) {
+            (faltando == QStringLiteral("GRUPO") ? cbGrupo : cbAssunto)->setFocus();
+            return;
+        }
+    } catch (const EKoltErro &erro) {
+        Dialogos().Mensagem(QStringLiteral("Salvar Assunto"), erro.Mensagem(), IDialogos::TIcone::Erro);
+    }
+    // Whatever happened, back to browsing.
+    Estado(true);
+    LimparEditores();
+    MontarNotas();
+}
+
+void TF_Follow_Up::btnCancelarClick()
+{
+    LimparEditores();
+    memDescricao->clear();
+    Estado(true);
+    MostrarDescricao();
+    if (grdUsuarios->isVisible())
+        grdUsuarios->setFocus();
+}
+
+void TF_Follow_Up::btnExcluirClick()
+{
+    try {
+        Dados->Excluir();
+    } catch (const EKoltErro &erro) {
+        Dialogos().Mensagem(QStringLiteral("Exclusão de Assunto"), erro.Mensagem(), IDialogos::TIcone::Erro);
+    }
+    MontarNotas();
+}

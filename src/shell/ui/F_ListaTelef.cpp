@@ -1,0 +1,279 @@
+#include "F_ListaTelef.h"
+
+#include "Auditoria.h"
+#include "ConfAcessos.h"
+#include "ConjuntoDados.h"
+#include "Dialogos.h"
+#include "Excecoes.h"
+#include "GradeKolt.h"
+#include "QReport1_ListaL.h"
+#include "frmVisualizarRelatorio.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString listaf_Titulo = QStringLiteral("Lista Telefônica");
+
+QLineEdit *listaf_Edit(QWidget *pai, int tamanho)
+{
+    auto *edit = new QLineEdit(pai);
+    edit->setMaxLength(tamanho);
+    return edit;
+}
+
+} // namespace
+
+TF_ListaTelef::TF_ListaTelef(QWidget *pai)
+    : TF_Padrao(listaf_Titulo, pai)
+{
+    setObjectName(QStringLiteral("F_ListaTelef"));
+    resize(760, 460);
+
+    pcPaginas = new QTabWidget(this);
+    grdLista = new TGradeKolt;
+    grdLista->setObjectName(QStringLiteral("grdLista"));
+    pcPaginas->addTab(grdLista, QStringLiteral("&Lista"));
+    auto *copiar = new QAction(QStringLiteral("&Copiar"), grdLista);
+    connect(copiar, &QAction::triggered, this, &TF_ListaTelef::CopiarClick);
+    grdLista->addAction(copiar);
+    grdLista->setContextMenuPolicy(Qt::ActionsContextMenu);
+
+    auto *detalhes = new QWidget;
+    auto *formulario = new QFormLayout(detalhes);
+    edtTelefone = listaf_Edit(detalhes, 20);
+    edtNome = listaf_Edit(detalhes, 40);
+    edtLocal = listaf_Edit(detalhes, 40);
+    edtEmail = listaf_Edit(detalhes, 60);
+    edtRamal = listaf_Edit(detalhes, 20);
+    edtCelular = listaf_Edit(detalhes, 20);
+    formulario->addRow(QStringLiteral("Telefone"), edtTelefone);
+    formulario->addRow(QStringLiteral("Nome"), edtNome);
+    formulario->addRow(QStringLiteral("Local"), edtLocal);
+    formulario->addRow(QStringLiteral("E-mail"), edtEmail);
+    formulario->addRow(QStringLiteral("Ramal"), edtRamal);
+    formulario->addRow(QStringLiteral("Celular"), edtCelular);
+    pcPaginas->addTab(detalhes, QStringLiteral("Detal&hes"));
+
+    auto *botoes = new QHBoxLayout;
+    const auto botao = [&](const QString &texto, void (TF_ListaTelef::*acao)()) {
+        auto *b = new QPushButton(texto, this);
+        connect(b, &QPushButton::clicked, this, acao);
+        botoes->addWidget(b);
+        return b;
+    };
+    btnNovo = botao(QStringLiteral("&Novo"), &TF_ListaTelef::btnNovoClick);
+    btnEditar = botao(QStringLiteral("E&ditar"), &TF_ListaTelef::btnEditarClick);
+    btnFiltrar = botao(QStringLiteral("Filtra&r"), &TF_ListaTelef::btnFiltrarClick);
+    btnExcluir = botao(QStringLiteral("&Excluir"), &TF_ListaTelef::btnExcluirClick);
+    btnImprimir = botao(QStringLiteral("&Imprimir"), &TF_ListaTelef::btnImprimirClick);
+    botoes->addStretch();
+    btnSalvar = botao(QStringLiteral("&Salvar"), &TF_ListaTelef::btnSalvarClick);
+    btnCancelar = botao(QStringLiteral("&Cancelar"), &TF_ListaTelef::btnCancelarClick);
+    btnFechar = botao(QStringLiteral("&Fechar"), &TF_ListaTelef::FecharJanela);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(pcPaginas);
+    layout->addLayout(botoes);
+
+    TListaTelefonica::AjustarEsquema();
+    Dados = new TListaTelefonica(ConfAcessos1().ConferirChave(QStringLiteral("UVE_GERI_RAMAIS")), this);
+    Filtro.AddCampos(QStringLiteral("RAMAL"), QStringLiteral("Ramal"), u'C', 20, 0, QString(), QStringLiteral("ECNORMAL"));
+    Filtro.AddCampos(QStringLiteral("TELEFONE"), QStringLiteral("Telefone"), u'C', 20, 0, QString(),
+                     QStringLiteral("ECNORMAL"));
+    Filtro.AddCampos(QStringLiteral("CELULAR"), QStringLiteral("Celular"), u'C', 20, 0, QString(),
+                     QStringLiteral("ECNORMAL"));
+    Filtro.AddCampos(QStringLiteral("NOME"), QStringLiteral("Nome"), u'C', 40, 0, QString(), QStringLiteral("ECNORMAL"));
+    Filtro.AddCampos(QStringLiteral("LOCAL"), QStringLiteral("Local"), u'C', 40, 0, QString(), QStringLiteral("ECNORMAL"));
+    Filtro.AddCampos(QStringLiteral("EMAIL"), QStringLiteral("E-Mail"), u'C', 60, 0, QString(),
+                     QStringLiteral("ECNORMAL"));
+
+    Dados->Abrir();
+    grdLista->setModel(Dados->Lista);
+    grdLista->horizontalHeader()->setStretchLastSection(true);
+    grdLista->resizeColumnsToContents();
+    connect(Dados->Lista, &TConjuntoDados::RegistroMudou, this, &TF_ListaTelef::MostrarAtual);
+    connect(grdLista->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex &atual) {
+                if (FNavegando && atual.isValid())
+                    Dados->Lista->IrPara(grdLista->IndiceOrigem(atual).row());
+            });
+    Estado(true);
+    pcPaginas->setCurrentIndex(0);
+    MostrarAtual();
+}
+
+void TF_ListaTelef::Estado(bool navegando)
+{
+    FNavegando = navegando;
+    const bool temLinhas = Dados->Lista->Quantidade() > 0;
+    btnNovo->setEnabled(navegando && Dados->Gerir());
+    btnEditar->setEnabled(navegando && Dados->Gerir() && temLinhas);
+    btnExcluir->setEnabled(navegando && Dados->Gerir() && temLinhas);
+    btnImprimir->setEnabled(navegando && temLinhas);
+    btnImprimir->setVisible(navegando);
+    btnFiltrar->setEnabled(navegando);
+    btnFechar->setVisible(navegando);
+    btnSalvar->setEnabled(!navegando);
+    btnCancelar->setEnabled(!navegando);
+    for (QLineEdit *edit : {edtTelefone, edtNome, edtLocal, edtEmail, edtRamal, edtCelular})
+        edit->setEnabled(!navegando);
+    grdLista->setEnabled(navegando);
+}
+
+void TF_ListaTelef::MostrarAtual()
+{
+    if (!FNavegando)
+        return;
+    const TTelefone t = Dados->Atual();
+    edtTelefone->setText(t.Telefone);
+    edtNome->setText(t.Nome);
+    edtLocal->setText(t.Local);
+    edtEmail->setText(t.Email);
+    edtRamal->setText(t.Ramal);
+    edtCelular->setText(t.Celular);
+    const int linha = Dados->Lista->Linha();
+    if (linha < 0 || !grdLista->model())
+        return;
+    // The grid shows the list through its sorting layer: find the row there.
+    const int coluna = qMax(0, grdLista->currentIndex().column());
+    for (int i = 0; i < grdLista->model()->rowCount(); ++i) {
+        const QModelIndex candidato = grdLista->model()->index(i, coluna);
+        if (grdLista->IndiceOrigem(candidato).row() == linha) {
+            if (grdLista->currentIndex() != candidato)
+                grdLista->setCurrentIndex(candidato);
+            return;
+        }
+    }
+}
+
+TTelefone TF_ListaTelef::Digitado() const
+{
+    TTelefone t;
+    t.Telefone = edtTelefone->text();
+    t.Nome = edtNome->text();
+    t.Local = edtLocal->text();
+    t.Email = edtEmail->text();
+    t.Ramal = edtRamal->text();
+    t.Celular = edtCelular->text();
+    return t;
+}
+
+void TF_ListaTelef::btnNovoClick()
+{
+    FOriginal.reset();
+    Estado(false);
+    pcPaginas->setCurrentIndex(1);
+    for (QLineEdit *edit : {edtTelefone, edtNome, edtLocal, edtEmail, edtRamal, edtCelular})
+        edit->clear();
+    edtTelefone->setFocus();
+}
+
+void TF_ListaTelef::btnEditarClick()
+{
+    if (Dados->Lista->Quantidade() == 0)
+        return;
+    MostrarAtual();
+    FOriginal = Dados->Atual();
+    Estado(false);
+    pcPaginas->setCurrentIndex(1);
+    edtTelefone->setFocus();
+}
+
+void TF_ListaTelef::btnSalvarClick()
+{
+    try {
+        if (!Dados->Salvar(Digitado(), FOriginal))
+            return;
+    } catch (const EAbortado &) {
+        return;
+    } catch (const EKoltErro &erro) {
+        Dialogos().Mensagem(listaf_Titulo, erro.Mensagem(), IDialogos::TIcone::Erro);
+        return;
+    }
+    FOriginal.reset();
+    Estado(true);
+    grdLista->resizeColumnsToContents();
+    MostrarAtual();
+    pcPaginas->setCurrentIndex(0);
+    grdLista->setFocus();
+}
+
+void TF_ListaTelef::btnCancelarClick()
+{
+    FOriginal.reset();
+    Estado(true);
+    MostrarAtual();
+    pcPaginas->setCurrentIndex(0);
+}
+
+void TF_ListaTelef::btnExcluirClick()
+{
+    try {
+        Dados->Excluir();
+    } catch (const EKoltErro &erro) {
+        Dialogos().Mensagem(QStringLiteral("Exclusão de Telefone da Lista"), erro.Mensagem(), IDialogos::TIcone::Erro);
+    }
+    Estado(true);
+    MostrarAtual();
+    pcPaginas->setCurrentIndex(0);
+}
+
+void TF_ListaTelef::btnFiltrarClick()
+{
+    if (!Filtro.Executar())
+        return;
+    try {
+        Dados->Abrir(Filtro.Resultado);
+    } catch (const EKoltErro &erro) {
+        Dialogos().Mensagem(listaf_Titulo, erro.Mensagem(), IDialogos::TIcone::Erro);
+    }
+    // The button's picture tells whether a filter holds.
+    btnFiltrar->setProperty("FiltroAtivo", Dados->FiltroAtivo());
+    btnFiltrar->setText(Dados->FiltroAtivo() ? QStringLiteral("Filtra&r *") : QStringLiteral("Filtra&r"));
+    Estado(true);
+    MostrarAtual();
+}
+
+void TF_ListaTelef::btnImprimirClick()
+{
+    if (Dados->Lista->Quantidade() == 0) {
+        Dialogos().Mensagem(listaf_Titulo, QStringLiteral("Não há telefones para imprimir!"), IDialogos::TIcone::Aviso);
+        return;
+    }
+    TConjuntoDados *lista = Dados->Lista;
+    lista->DesabilitarControles();
+    try {
+        lista->Primeiro();
+        TAuditoria auditor;
+        auditor.AuditarAcesso(QStringLiteral("UVE_PESQ_RAMAIS"), QStringLiteral("Relatório Lista Telefônica"));
+        CreatePreview(
+            [lista] {
+                auto relatorio = std::make_unique<TQReport1_ListaL>();
+                relatorio->DataSet = lista;
+                return std::unique_ptr<TRelatorioPadrao>(relatorio.release());
+            },
+            listaf_Titulo);
+    } catch (const EKoltErro &erro) {
+        Dialogos().Mensagem(listaf_Titulo, erro.Mensagem(), IDialogos::TIcone::Erro);
+    }
+    lista->Primeiro();
+    lista->HabilitarControles();
+}
+
+void TF_ListaTelef::CopiarClick()
+{
+    if (Dados->Lista->Quantidade() == 0 || !grdLista->currentIndex().isValid())
+        return;
+    QApplication::clipboard()->setText(grdLista->TextoExibido(grdLista->currentIndex()));
+}

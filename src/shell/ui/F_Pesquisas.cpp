@@ -1,0 +1,420 @@
+#include "F_Pesquisas.h"
+
+#include "ConfAcessos.h"
+#include "ConjuntoDados.h"
+#include "Dialogos.h"
+#include "Excecoes.h"
+#include "GradeKolt.h"
+#include "ImprimirGrade.h"
+#include "MenuGrade.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QStyle>
+#include <QTabWidget>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString pesqf_Titulo = QStringLiteral("Fontes de Pesquisas");
+const int pesqf_AbaLista = 0;
+const int pesqf_AbaDetalhes = 1;
+const int pesqf_AbaFontes = 2;
+
+TF_Pesquisas::TAbrirDocumento &pesqf_Abrir()
+{
+    static TF_Pesquisas::TAbrirDocumento abrir = [](const QString &arquivo) {
+        return QDesktopServices::openUrl(QUrl::fromLocalFile(arquivo));
+    };
+    return abrir;
+}
+
+QComboBox *pesqf_Escolha(QWidget *pai, int tamanho)
+{
+    auto *escolha = new QComboBox(pai);
+    escolha->setEditable(true);
+    escolha->setInsertPolicy(QComboBox::NoInsert);
+    escolha->lineEdit()->setMaxLength(tamanho);
+    return escolha;
+}
+
+void pesqf_Preencher(QComboBox *escolha, const QStringList &itens)
+{
+    const QString texto = escolha->currentText();
+    escolha->clear();
+    escolha->addItems(itens);
+    escolha->setEditText(texto);
+}
+
+} // namespace
+
+void TF_Pesquisas::DefinirAberturaDocumento(TAbrirDocumento abrir)
+{
+    pesqf_Abrir() = abrir ? std::move(abrir) : [](const QString &arquivo) {
+        return QDesktopServices::openUrl(QUrl::fromLocalFile(arquivo));
+    };
+}
+
+TF_Pesquisas::TF_Pesquisas(QWidget *pai)
+    : TF_Padrao(pesqf_Titulo, pai)
+{
+    setObjectName(QStringLiteral("F_Pesquisas"));
+    resize(760, 460);
+    Dados = new TFontesPesquisa(ConfAcessos1().ConferirChave(QStringLiteral("UVE_GERI_FONTES")), this);
+
+    pcPaginas = new QTabWidget(this);
+
+    // "L&ista"
+    grdLista = new TGradeKolt;
+    grdLista->setObjectName(QStringLiteral("grdLista"));
+    pcPaginas->addTab(grdLista, QStringLiteral("L&ista"));
+
+    // "Detal&hes"
+    auto *detalhes = new QWidget;
+    auto *formulario = new QFormLayout(detalhes);
+    cbAssunto = pesqf_Escolha(detalhes, 50);
+    dtData = new QDateEdit(detalhes);
+    dtData->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    dtData->setCalendarPopup(true);
+    edtPalavraChave = new QLineEdit(detalhes);
+    edtPalavraChave->setMaxLength(50);
+    cbComplemento = pesqf_Escolha(detalhes, 50);
+    cbFonte = pesqf_Escolha(detalhes, 30);
+    formulario->addRow(QStringLiteral("&Assunto"), cbAssunto);
+    formulario->addRow(QStringLiteral("Data da Pes&quisa"), dtData);
+    formulario->addRow(QStringLiteral("Pala&vra Chave"), edtPalavraChave);
+    formulario->addRow(QStringLiteral("Comple&mento"), cbComplemento);
+    formulario->addRow(QStringLiteral("Fonte de Pesq&uisa"), cbFonte);
+    auto *botoesDetalhes = new QHBoxLayout;
+    btnSalvar = new QPushButton(QStringLiteral("&Salvar"), detalhes);
+    btnCancelar = new QPushButton(QStringLiteral("&Cancelar"), detalhes);
+    botoesDetalhes->addStretch();
+    botoesDetalhes->addWidget(btnSalvar);
+    botoesDetalhes->addWidget(btnCancelar);
+    formulario->addRow(botoesDetalhes);
+    connect(btnSalvar, &QPushButton::clicked, this, &TF_Pesquisas::btnSalvarClick);
+    connect(btnCancelar, &QPushButton::clicked, this, &TF_Pesquisas::btnCancelarClick);
+    pcPaginas->addTab(detalhes, QStringLiteral("Detal&hes"));
+
+    // "F&ontes"
+    auto *fontes = new QWidget;
+    auto *colunas = new QHBoxLayout(fontes);
+    lstDocumentos = new QTreeWidget(fontes);
+    lstDocumentos->setRootIsDecorated(false);
+    lstDocumentos->setHeaderLabels({QStringLiteral("Fonte"), QStringLiteral("Extensão")});
+    lstDocumentos->header()->setStretchLastSection(false);
+    lstDocumentos->header()->setSectionResizeMode(0, QHeaderView::Stretch);
+    imgDocumento = new QLabel(fontes);
+    imgDocumento->setAlignment(Qt::AlignCenter);
+    imgDocumento->setMinimumWidth(120);
+    auto *botoesFontes = new QVBoxLayout;
+    btnAdicionar = new QPushButton(QStringLiteral("&Adicionar"), fontes);
+    btnRemover = new QPushButton(QStringLiteral("&Remover"), fontes);
+    btnAbrir = new QPushButton(QStringLiteral("A&brir"), fontes);
+    btnFecharFontes = new QPushButton(QStringLiteral("&Fechar"), fontes);
+    for (QPushButton *b : {btnAdicionar, btnRemover, btnAbrir, btnFecharFontes})
+        botoesFontes->addWidget(b);
+    botoesFontes->addStretch();
+    colunas->addWidget(lstDocumentos, 1);
+    colunas->addWidget(imgDocumento);
+    colunas->addLayout(botoesFontes);
+    connect(btnAdicionar, &QPushButton::clicked, this, &TF_Pesquisas::btnAdicionarClick);
+    connect(btnRemover, &QPushButton::clicked, this, &TF_Pesquisas::btnRemoverClick);
+    connect(btnAbrir, &QPushButton::clicked, this, &TF_Pesquisas::btnAbrirClick);
+    connect(btnFecharFontes, &QPushButton::clicked, this, &TF_Pesquisas::FecharJanela);
+    connect(lstDocumentos, &QTreeWidget::itemDoubleClicked, this, &TF_Pesquisas::btnAbrirClick);
+    connect(lstDocumentos, &QTreeWidget::currentItemChanged, this, &TF_Pesquisas::MostrarDocumento);
+    pcPaginas->addTab(fontes, QStringLiteral("F&ontes"));
+
+    // Main buttons.
+    pnlBotoes = new QWidget(this);
+    auto *botoes = new QHBoxLayout(pnlBotoes);
+    botoes->setContentsMargins(0, 0, 0, 0);
+    const auto botao = [&](const QString &texto, void (TF_Pesquisas::*acao)()) {
+        auto *b = new QPushButton(texto, pnlBotoes);
+        connect(b, &QPushButton::clicked, this, acao);
+        botoes->addWidget(b);
+        return b;
+    };
+    btnNovo = botao(QStringLiteral("&Novo"), &TF_Pesquisas::btnNovoClick);
+    btnEditar = botao(QStringLiteral("E&ditar"), &TF_Pesquisas::btnEditarClick);
+    btnExcluir = botao(QStringLiteral("&Excluir"), &TF_Pesquisas::btnExcluirClick);
+    btnFiltrar = botao(QStringLiteral("Filtra&r"), &TF_Pesquisas::btnFiltrarClick);
+    btnImprimir = botao(QStringLiteral("Im&primir"), &TF_Pesquisas::btnImprimirClick);
+    botoes->addStretch();
+    btnFechar = botao(QStringLiteral("&Fechar"), &TF_Pesquisas::FecharJanela);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(pcPaginas);
+    layout->addWidget(pnlBotoes);
+
+    // Opening.
+    Dados->Abrir();
+    grdLista->setModel(Dados->Lista);
+    PadronizadxGrid(grdLista);
+    grdLista->horizontalHeader()->setStretchLastSection(true);
+    grdLista->resizeColumnsToContents();
+    Filtro.AddCampos(QStringLiteral("ASSUNTO"), QStringLiteral("Assunto"), u'C', 50, 0, QString(), QStringLiteral("ECNORMAL"));
+    Filtro.AddCampos(QStringLiteral("FONTE"), QStringLiteral("Fonte de Pesquisa"), u'C', 30, 0, QString(),
+                     QStringLiteral("ECNORMAL"));
+    Filtro.AddCampos(QStringLiteral("DATA"), QStringLiteral("Data"), u'D', 0, 0, QString(), QStringLiteral("ECNORMAL"));
+    Filtro.AddCampos(QStringLiteral("PALAVRA_CHAVE"), QStringLiteral("Palavra Chave"), u'C', 50, 0, QString(),
+                     QStringLiteral("ECNORMAL"));
+    CarregarEscolhas();
+
+    connect(grdLista->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex &atual) {
+        if (!FEditando && atual.isValid())
+            Dados->Lista->IrPara(grdLista->IndiceOrigem(atual).row());
+    });
+    connect(Dados->Lista, &TConjuntoDados::RegistroMudou, this, [this] {
+        if (FEditando)
+            return;
+        const TFontePesquisa fonte = Dados->Atual();
+        cbAssunto->setEditText(fonte.Assunto);
+        cbFonte->setEditText(fonte.Fonte);
+        cbComplemento->setEditText(fonte.Complemento);
+    });
+    connect(pcPaginas, &QTabWidget::currentChanged, this, &TF_Pesquisas::AbaMudando);
+    Estado(false);
+}
+
+void TF_Pesquisas::FormShow()
+{
+    TF_Padrao::FormShow();
+    // An older database keeps the keyword in 20 characters: it is enlarged
+    // and the window is opened again.
+    if (TFontesPesquisa::AumentarPalavraChave())
+        QTimer::singleShot(0, this, &TF_Pesquisas::FecharJanela);
+}
+
+void TF_Pesquisas::CarregarEscolhas()
+{
+    pesqf_Preencher(cbAssunto, Dados->Assuntos);
+    pesqf_Preencher(cbFonte, Dados->Fontes);
+    pesqf_Preencher(cbComplemento, Dados->Complementos);
+}
+
+void TF_Pesquisas::Estado(bool editando)
+{
+    FEditando = editando;
+    const bool gerir = Dados->Gerir();
+    const bool temLinhas = Dados->Lista->Quantidade() > 0;
+    pcPaginas->setTabEnabled(pesqf_AbaDetalhes, editando);
+    pnlBotoes->setVisible(!editando && pcPaginas->currentIndex() != pesqf_AbaFontes);
+    btnNovo->setEnabled(gerir);
+    btnEditar->setEnabled(gerir && temLinhas);
+    btnExcluir->setEnabled(gerir && temLinhas);
+    btnAdicionar->setEnabled(gerir);
+    btnRemover->setEnabled(gerir);
+}
+
+void TF_Pesquisas::AbaMudando(int destino)
+{
+    const int origem = FAba;
+    if (destino == origem)
+        return;
+    // Editing stays on "Detal&hes"; an empty list changes no tab.
+    const bool recusar = (FEditando && origem == pesqf_AbaDetalhes)
+                         || (!FEditando && Dados->Lista->Quantidade() == 0 && destino != pesqf_AbaLista);
+    if (recusar) {
+        QSignalBlocker bloqueio(pcPaginas);
+        pcPaginas->setCurrentIndex(origem);
+        return;
+    }
+    FAba = destino;
+    if (destino == pesqf_AbaFontes)
+        CarregarDocumentos();
+    pnlBotoes->setVisible(!FEditando && destino != pesqf_AbaFontes);
+}
+
+void TF_Pesquisas::btnNovoClick()
+{
+    novo = true;
+    FEditando = true;
+    for (QComboBox *escolha : {cbAssunto, cbFonte, cbComplemento})
+        escolha->setEditText(QString());
+    edtPalavraChave->clear();
+    dtData->setDate(QDate::currentDate());
+    Estado(true);
+    pcPaginas->setCurrentIndex(pesqf_AbaDetalhes);
+    cbAssunto->setFocus();
+}
+
+void TF_Pesquisas::btnEditarClick()
+{
+    if (Dados->Referencial() == 0) {
+        Dialogos().Mensagem(QStringLiteral("Editar Fonte"), QStringLiteral("Não há fonte para editar!"),
+                            IDialogos::TIcone::Informacao);
+        return;
+    }
+    novo = false;
+    const TFontePesquisa fonte = Dados->Atual();
+    FEditando = true;
+    cbAssunto->setEditText(fonte.Assunto);
+    cbFonte->setEditText(fonte.Fonte);
+    cbComplemento->setEditText(fonte.Complemento);
+    edtPalavraChave->setText(fonte.PalavraChave);
+    dtData->setDate(fonte.Data.isValid() ? fonte.Data.date() : QDate::currentDate());
+    Estado(true);
+    pcPaginas->setCurrentIndex(pesqf_AbaDetalhes);
+    cbAssunto->setFocus();
+}
+
+void TF_Pesquisas::btnSalvarClick()
+{
+    TFontePesquisa fonte;
+    fonte.Assunto = cbAssunto->currentText();
+    fonte.Fonte = cbFonte->currentText();
+    fonte.Complemento = cbComplemento->currentText();
+    fonte.PalavraChave = edtPalavraChave->text();
+    fonte.Data = QDateTime(dtData->date(), QTime(0, 0));
+    try {
+        Dados->Salvar(fonte, novo);
+    } catch (const EKoltErro &erro) {
+        Dialogos().Mensagem(pesqf_Titulo, erro.Mensagem(), IDialogos::TIcone::Erro);
+        return;
+    }
+    btnCancelarClick();
+}
+
+void TF_Pesquisas::btnCancelarClick()
+{
+    FEditando = false;
+    pcPaginas->setCurrentIndex(pesqf_AbaLista);
+    Estado(false);
+    CarregarEscolhas();
+    emit Dados->Lista->RegistroMudou();
+}
+
+void TF_Pesquisas::btnExcluirClick()
+{
+    try {
+        pcPaginas->setCurrentIndex(pesqf_AbaLista);
+        Dados->Excluir();
+    } catch (const EKoltErro &erro) {
+        Dialogos().Mensagem(QStringLiteral("Exclusão de Fonte"), erro.Mensagem(), IDialogos::TIcone::Erro);
+    }
+    Estado(false);
+    CarregarEscolhas();
+}
+
+void TF_Pesquisas::btnFiltrarClick()
+{
+    if (!Filtro.Executar())
+        return;
+    try {
+        Dados->Abrir(Filtro.Resultado);
+    } catch (const EKoltErro &erro) {
+        Dialogos().Mensagem(pesqf_Titulo, erro.Mensagem(), IDialogos::TIcone::Erro);
+    }
+    Estado(false);
+}
+
+void TF_Pesquisas::btnImprimirClick()
+{
+    if (Dados->Lista->Quantidade() == 0) {
+        Dialogos().Mensagem(QStringLiteral("Impressão de Fonte"), QStringLiteral("Não há fonte para imprimir!"),
+                            IDialogos::TIcone::Informacao);
+        return;
+    }
+    try {
+        PrintGrid(*grdLista, pesqf_Titulo, QString(), true, 30000);
+    } catch (const EKoltErro &erro) {
+        Dialogos().Mensagem(QStringLiteral("Impressão de Fonte"), erro.Mensagem(), IDialogos::TIcone::Erro);
+    }
+}
+
+void TF_Pesquisas::CarregarDocumentos()
+{
+    FDocumentos = Dados->Documentos();
+    QSignalBlocker bloqueio(lstDocumentos);
+    lstDocumentos->clear();
+    for (const TDocumentoDigitalizado &documento : FDocumentos)
+        new QTreeWidgetItem(lstDocumentos, {documento.Descricao, documento.Extensao});
+    if (!FDocumentos.isEmpty())
+        lstDocumentos->setCurrentItem(lstDocumentos->topLevelItem(0));
+    MostrarDocumento();
+}
+
+void TF_Pesquisas::MostrarDocumento()
+{
+    const TDocumentoDigitalizado documento = DocumentoAtual();
+    if (documento.Id == 0) {
+        imgDocumento->clear();
+        return;
+    }
+    imgDocumento->setPixmap(style()->standardIcon(QStyle::SP_FileIcon).pixmap(48, 48));
+    imgDocumento->setToolTip(documento.Descricao + documento.Extensao);
+}
+
+TDocumentoDigitalizado TF_Pesquisas::DocumentoAtual() const
+{
+    const int linha = lstDocumentos->indexOfTopLevelItem(lstDocumentos->currentItem());
+    return linha >= 0 && linha < FDocumentos.size() ? FDocumentos.at(linha) : TDocumentoDigitalizado();
+}
+
+void TF_Pesquisas::btnAdicionarClick()
+{
+    const QStringList arquivos = QFileDialog::getOpenFileNames(this, QStringLiteral("Selecione as Fontes de Pesquisa"),
+                                                               QString(), QStringLiteral("Todos os arquivos (*)"));
+    if (!arquivos.isEmpty())
+        AdicionarArquivos(arquivos);
+}
+
+void TF_Pesquisas::AdicionarArquivos(const QStringList &arquivos)
+{
+    try {
+        Dados->AdicionarFontes(arquivos);
+    } catch (const EKoltErro &erro) {
+        Dialogos().Mensagem(QStringLiteral("Adicionar Documento"), erro.Mensagem(), IDialogos::TIcone::Erro);
+    }
+    CarregarDocumentos();
+}
+
+void TF_Pesquisas::btnRemoverClick()
+{
+    const TDocumentoDigitalizado documento = DocumentoAtual();
+    if (documento.Id == 0) {
+        Dialogos().Mensagem(QStringLiteral("Remover Documento"), QStringLiteral("Não há documento para remover!"),
+                            IDialogos::TIcone::Aviso);
+        return;
+    }
+    try {
+        Dados->RemoverDocumento(documento);
+    } catch (const EKoltErro &erro) {
+        Dialogos().Mensagem(QStringLiteral("Remover Documento"), erro.Mensagem(), IDialogos::TIcone::Erro);
+    }
+    CarregarDocumentos();
+}
+
+void TF_Pesquisas::btnAbrirClick()
+{
+    const TDocumentoDigitalizado documento = DocumentoAtual();
+    if (documento.Id == 0) {
+        Dialogos().Mensagem(QStringLiteral("Abrir Documento"), QStringLiteral("Não há documento para abrir!"),
+                            IDialogos::TIcone::Aviso);
+        return;
+    }
+    try {
+        const QString arquivo = Dados->PrepararAbertura(documento);
+        if (!pesqf_Abrir()(arquivo))
+            Dialogos().Mensagem(QStringLiteral("Abrir Documento"),
+                                QStringLiteral("Não foi possível abrir o arquivo %1.").arg(arquivo),
+                                IDialogos::TIcone::Aviso);
+    } catch (const EKoltErro &erro) {
+        Dialogos().Mensagem(QStringLiteral("Abrir Documento"), erro.Mensagem(), IDialogos::TIcone::Aviso);
+    }
+}

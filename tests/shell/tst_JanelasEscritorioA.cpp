@@ -1,0 +1,295 @@
+#include "BancoTeste.h"
+#include "ConjuntoDados.h"
+#include "Despachante.h"
+#include "DialogosTeste.h"
+#include "DireitosTeste.h"
+#include "EscritorioATeste.h"
+#include "F_Calculadora.h"
+#include "F_Follow_Up.h"
+#include "F_ListaTelef.h"
+#include "F_Pesquisas.h"
+#include "FerramentasEscritorioA.h"
+#include "GradeKolt.h"
+#include "JanelaModalTeste.h"
+#include "CalculadoraDatas.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTimeEdit>
+#include <QTreeWidget>
+
+namespace {
+
+// One picture per window, beside the test program, to look at.
+void janelastst_Capturar(QWidget &janela, const QString &nome)
+{
+    const QString pasta = QCoreApplication::applicationDirPath() + QStringLiteral("/capturas");
+    QDir().mkpath(pasta);
+    janela.grab().save(pasta + u'/' + nome + QStringLiteral(".png"));
+}
+
+} // namespace
+
+class JanelasEscritorioA : public TesteBanco
+{
+protected:
+    void SetUp() override
+    {
+        TesteBanco::SetUp();
+        ASSERT_TRUE(TemQApplication());
+        Info.Modulo = QStringLiteral("KOLT");
+        Info.Codigo_Usuario = 80;
+        CriarUsuarioTeste(80, QStringLiteral("MARIA"));
+        Banco().Executar(QStringLiteral("update UVE_USUARIOS set NOME_COMPLETO = 'Maria Souza' where CODIGO_USUARIO = 80"));
+        TF_Padrao::AutoSaveGridError = true;   // no layout files here
+    }
+    void TearDown() override
+    {
+        ConfAcessos1().Limpar();
+        TF_Padrao::AutoSaveGridError = false;
+        TF_Pesquisas::DefinirAberturaDocumento({});
+        TesteBanco::TearDown();
+    }
+
+    TInfoGuardado info;
+};
+
+// Without UVE_GERI_RAMAIS the list can be filtered and printed but not
+// changed; with it an entry is typed and saved, and a refused save keeps the
+// clerk editing.
+TEST_P(JanelasEscritorioA, ListaTelefonicaDireitosEEdicao)
+{
+    Banco().Executar(QStringLiteral("insert into UVE_TELEFONES (NOME, LOCAL, RAMAL, TELEFONE, EMAIL) "
+                                    "values ('Carla Dias', 'Procuradoria', '210', '3333-1000', 'carla@prefeitura.gov')"));
+    ConcederChavesTeste(80, {QStringLiteral("UVE_PESQ_RAMAIS")});
+    {
+        TF_ListaTelef janela;
+        janela.show();
+        EXPECT_FALSE(janela.btnNovo->isEnabled());
+        EXPECT_FALSE(janela.btnEditar->isEnabled());
+        EXPECT_FALSE(janela.btnExcluir->isEnabled());
+        EXPECT_TRUE(janela.btnFiltrar->isEnabled());
+        EXPECT_TRUE(janela.btnImprimir->isEnabled());
+        EXPECT_EQ(janela.edtNome->text(), QStringLiteral("Carla Dias"));
+        janela.CopiarClick();
+        EXPECT_FALSE(QApplication::clipboard()->text().isEmpty());
+    }
+
+    ConcederChavesTeste(80, {QStringLiteral("UVE_GERI_RAMAIS")});
+    TF_ListaTelef janela;
+    janela.show();
+    ASSERT_TRUE(janela.btnNovo->isEnabled());
+    janela.btnNovo->click();
+    EXPECT_EQ(janela.pcPaginas->currentIndex(), 1);
+    EXPECT_FALSE(janela.btnNovo->isEnabled());
+    EXPECT_FALSE(janela.btnFechar->isVisible());
+    TDialogosTeste dialogos;
+    janela.edtNome->setText(QStringLiteral("Ana Lopes"));
+    janela.btnSalvar->click();
+    EXPECT_EQ(dialogos.mensagens.size(), 1);
+    EXPECT_FALSE(janela.Navegando());
+    janela.edtCelular->setText(QStringLiteral("99999-0000"));
+    janela.edtLocal->setText(QStringLiteral("Fazenda"));
+    janela.btnSalvar->click();
+    EXPECT_TRUE(janela.Navegando());
+    EXPECT_EQ(janela.pcPaginas->currentIndex(), 0);
+    EXPECT_EQ(janela.Dados->Lista->Quantidade(), 2);
+    EXPECT_EQ(janela.edtNome->text(), QStringLiteral("Ana Lopes"));
+    janelastst_Capturar(janela, QStringLiteral("F_ListaTelef"));
+}
+
+// A user without UVE_GERI_FOLLOW gets a caption naming him, no users' list,
+// and keeps his notes through the window's editors.
+TEST_P(JanelasEscritorioA, FollowUpDoProprioUsuario)
+{
+    Banco().Executar(QStringLiteral("insert into UVE_TAREFAS (REFERENCIAL, GRUPO, ASSUNTO, DESCRICAO, USUARIO, ALARME, "
+                                    "REMETENTE) values (1, 'Cobrança', 'Prazo de defesa', 'Conferir o prazo', 80, 'S', 80)"));
+    ConcederChavesTeste(80, {QStringLiteral("UVE_PESQ_RAMAIS")});
+    TF_Follow_Up janela;
+    janela.show();
+    EXPECT_EQ(janela.windowTitle(), QStringLiteral("Follow-Up do usuário Maria Souza"));
+    EXPECT_FALSE(janela.grdUsuarios->isVisible());
+    EXPECT_EQ(janela.arvNotas->topLevelItemCount(), 1);
+
+    TDialogosTeste dialogos;
+    janela.btnNovoClick();
+    EXPECT_TRUE(janela.pnlEdicao->isVisible());
+    EXPECT_TRUE(janela.chkAlarme->isChecked());
+    EXPECT_FALSE(janela.arvNotas->isEnabled());
+    janela.cbGrupo->setEditText(QStringLiteral("Execução"));
+    janela.cbAssunto->setEditText(QStringLiteral("Penhora online"));
+    janela.memDescricao->setPlainText(QStringLiteral("Pedir bloqueio de valores"));
+    janela.btnSalvarClick();
+    EXPECT_TRUE(janela.Navegando());
+    EXPECT_FALSE(janela.pnlEdicao->isVisible());
+    EXPECT_EQ(janela.arvNotas->topLevelItemCount(), 2);
+    EXPECT_TRUE(janela.arvNotas->topLevelItem(0)->isExpanded());
+    EXPECT_EQ(Banco().Valor(QStringLiteral("select count(*) from UVE_TAREFAS where USUARIO = 80")).toInt(), 2);
+    EXPECT_TRUE(dialogos.mensagens.isEmpty());
+    janelastst_Capturar(janela, QStringLiteral("F_Follow_Up"));
+}
+
+// A query-only user opens documents but changes nothing; a document reaches
+// the desktop only as a temporary copy; with an empty list no tab but the
+// list can be reached.
+TEST_P(JanelasEscritorioA, FontesDePesquisaConsultaEDocumentos)
+{
+    {
+        ConcederChavesTeste(80, {QStringLiteral("UVE_PESQ_FONTES")});
+        TF_Pesquisas vazia;
+        vazia.show();
+        vazia.pcPaginas->setCurrentIndex(2);
+        EXPECT_EQ(vazia.pcPaginas->currentIndex(), 0);
+        EXPECT_FALSE(vazia.pcPaginas->isTabEnabled(1));
+    }
+    Banco().Executar(QStringLiteral("insert into UVE_FONTE_PESQUISA (REFERENCIAL, ASSUNTO, FONTE, PALAVRA_CHAVE, DATA) "
+                                    "values (1, 'Prescrição intercorrente', 'STJ - REsp 1.340.553', 'prescrição', "
+                                    "'2024-03-15 00:00:00')"));
+    Banco().Executar(QStringLiteral("insert into UVE_FONTE_PESQUISA (REFERENCIAL, ASSUNTO, FONTE, PALAVRA_CHAVE) "
+                                    "values (2, 'Redirecionamento', 'Súmula 435', 'sócio')"));
+    QTemporaryDir pasta;
+    const QString arquivo = pasta.filePath(QStringLiteral("acordao.pdf"));
+    {
+        QFile f(arquivo);
+        f.open(QIODevice::WriteOnly);
+        f.write("%PDF-1.4 acórdão");
+    }
+    {
+        ConcederChavesTeste(80, {QStringLiteral("UVE_GERI_FONTES")});
+        TF_Pesquisas janela;
+        janela.show();
+        janela.AdicionarArquivos({arquivo});
+    }
+
+    ConcederChavesTeste(80, {QStringLiteral("UVE_PESQ_FONTES")});
+    TF_Pesquisas janela;
+    janela.show();
+    janelastst_Capturar(janela, QStringLiteral("F_Pesquisas"));
+    for (QPushButton *botao : {janela.btnNovo, janela.btnEditar, janela.btnExcluir, janela.btnAdicionar, janela.btnRemover})
+        EXPECT_FALSE(botao->isEnabled()) << botao->text().toStdString();
+    EXPECT_TRUE(janela.btnImprimir->isEnabled());
+
+    janela.Dados->Lista->Localizar(QStringLiteral("REFERENCIAL"), 1);
+    janela.pcPaginas->setCurrentIndex(2);
+    ASSERT_EQ(janela.pcPaginas->currentIndex(), 2);
+    EXPECT_FALSE(janela.pnlBotoes->isVisible());
+    ASSERT_EQ(janela.lstDocumentos->topLevelItemCount(), 1);
+    janelastst_Capturar(janela, QStringLiteral("F_Pesquisas_Fontes"));
+
+    QStringList abertos;
+    TF_Pesquisas::DefinirAberturaDocumento([&](const QString &caminho) {
+        abertos.append(caminho);
+        return true;
+    });
+    TDialogosTeste dialogos;
+    janela.btnAbrirClick();
+    ASSERT_EQ(abertos.size(), 1);
+    EXPECT_NE(abertos[0], arquivo);
+    QFile copia(abertos[0]);
+    ASSERT_TRUE(copia.open(QIODevice::ReadOnly));
+    EXPECT_EQ(copia.readAll(), QByteArray("%PDF-1.4 acórdão"));
+    EXPECT_TRUE(dialogos.mensagens.isEmpty());
+}
+
+// A keyword column of 20 characters is enlarged when the window shows, and
+// the window closes itself.
+TEST_P(JanelasEscritorioA, FontesDePesquisaAumentaPalavraChaveEFecha)
+{
+    Banco().Executar(QStringLiteral("drop table UVE_FONTE_PESQUISA"));
+    Banco().Executar(QStringLiteral("create table UVE_FONTE_PESQUISA (REFERENCIAL integer not null primary key, "
+                                    "ASSUNTO varchar(50), COMPLEMENTO varchar(50), FONTE varchar(30), "
+                                    "PALAVRA_CHAVE char(20), DATA timestamp)"));
+    TDialogosTeste dialogos;
+    auto *janela = new TF_Pesquisas;
+    QPointer<TF_Pesquisas> vigia(janela);
+    janela->show();
+    for (int i = 0; i < 20 && vigia && vigia->isVisible(); ++i)
+        QApplication::processEvents();
+    EXPECT_TRUE(!vigia || !vigia->isVisible());
+    ASSERT_EQ(dialogos.mensagens.size(), 1);
+    EXPECT_EQ(dialogos.mensagens[0].titulo, QStringLiteral("Aumento de Campo"));
+    delete vigia.data();
+}
+
+// The calculator opens from its menu row floating above the other windows;
+// a cleared date stops the calculation, and a worked example comes out.
+TEST_P(JanelasEscritorioA, CalculadoraPeloMenu)
+{
+    QMainWindow principal;
+    auto *area = new QMdiArea;
+    principal.setCentralWidget(area);
+    TDespachante despachante(&principal, area);
+    LimparRegistroJanelas();
+    RegistrarFerramentasEscritorioA();
+    principal.show();
+    despachante.AbreModulo(1015);
+    ASSERT_EQ(area->subWindowList().size(), 1);
+    QMdiSubWindow *sub = area->subWindowList().first();
+    auto *calculadora = qobject_cast<TF_Calculadora *>(sub->widget());
+    ASSERT_NE(calculadora, nullptr);
+    EXPECT_TRUE(sub->windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_EQ(calculadora->Pagina(), TF_Calculadora::pgNumerica);
+    for (const char *tecla : {"1", "2", "+", "3", "0", "="})
+        calculadora->Tecla(QString::fromLatin1(tecla));
+    EXPECT_EQ(calculadora->edtVisor->text(), QStringLiteral("42"));
+    janelastst_Capturar(*sub, QStringLiteral("F_Calculadora_Numerica"));
+
+    calculadora->actDatas->trigger();
+    EXPECT_EQ(calculadora->Pagina(), TF_Calculadora::pgDatas);
+    EXPECT_FALSE(calculadora->edtData1->text().trimmed().isEmpty());
+    TDialogosTeste dialogos;
+    calculadora->edtData1->clear();
+    calculadora->CalcularDataClick();
+    ASSERT_EQ(dialogos.mensagens.size(), 1);
+    EXPECT_EQ(dialogos.mensagens[0].texto, QStringLiteral("Data informada inválida."));
+    EXPECT_TRUE(calculadora->edtResultadoData->text().isEmpty());
+
+    calculadora->cbOperacaoData->setCurrentIndex(odSomarAnos);
+    EXPECT_EQ(calculadora->lblQuantidadeData->text(), QStringLiteral("Anos:"));
+    calculadora->edtData1->setText(QStringLiteral("01/03/2024"));
+    calculadora->spnQuantidadeData->setValue(1);
+    calculadora->CalcularDataClick();
+    EXPECT_EQ(calculadora->edtResultadoData->text(), QStringLiteral("28/02/2025"));
+    calculadora->cbOperacaoData->setCurrentIndex(odDiferenca);
+    EXPECT_TRUE(calculadora->edtData2->isVisible());
+    EXPECT_TRUE(calculadora->edtResultadoData->text().isEmpty());
+    calculadora->edtData1->setText(QStringLiteral("31/01/2024"));
+    calculadora->edtData2->setText(QStringLiteral("28/02/2024"));
+    calculadora->CalcularDataClick();
+    EXPECT_EQ(calculadora->edtResultadoData->text(), QStringLiteral("0 ano(s), 0 mês(es) e 27 dia(s)"));
+    calculadora->CopiarClick();
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("0 ano(s), 0 mês(es) e 27 dia(s)"));
+    QApplication::clipboard()->setText(QStringLiteral("10/01/2024"));
+    calculadora->ColarClick();
+    EXPECT_EQ(calculadora->edtData1->text(), QStringLiteral("10/01/2024"));
+    janelastst_Capturar(*sub, QStringLiteral("F_Calculadora_Datas"));
+
+    calculadora->actHoras->trigger();
+    calculadora->cbOperacaoHora->setCurrentIndex(ohSomarHoras);
+    calculadora->edtHora1->setTime(QTime(23, 0));
+    calculadora->spnQuantidadeHora->setValue(2);
+    calculadora->CalcularHoraClick();
+    EXPECT_EQ(calculadora->edtResultadoHora->text(), QStringLiteral("01:00:00"));
+    janelastst_Capturar(*sub, QStringLiteral("F_Calculadora_Horas"));
+    sub->close();
+    LimparRegistroJanelas();
+}
+
+INSTANTIATE_TEST_SUITE_P(Servidores, JanelasEscritorioA, testing::ValuesIn(ServidoresDeTeste()), NomeServidorTeste);
