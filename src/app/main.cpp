@@ -1,14 +1,23 @@
+#include "AreaTrabalho.h"
 #include "BancoEmbutido.h"
 #include "ConfAcessos.h"
 #include "Configuracao.h"
 #include "DM_Geral.h"
 #include "DialogosQt.h"
+#include "F_Geren_Acessos.h"
+#include "F_PesquisaUsuario.h"
 #include "F_Principal.h"
+#include "F_SQL.h"
+#include "FerramentasEscritorioA.h"
+#include "FerramentasEscritorioB.h"
+#include "FerramentasSQL.h"
+#include "JanelasConsultas.h"
 #include "frmAcessosDisponiveis.h"
 #include "F_Cad_User.h"
 #include "F_Login.h"
 #include "Excecoes.h"
 #include "Info.h"
+#include "PaginaWebEngine.h"
 #include "ParametrosKolt.h"
 #include "ServicoLogin.h"
 #include "SinaisEncerramento.h"
@@ -20,7 +29,9 @@
 int main(int argc, char *argv[])
 {
     TSinaisEncerramento::BloquearEmTodasAsThreads();
+    PrepararPaginaWebEngine();   // before the application object exists
     QApplication app(argc, argv);
+    InstalarPaginaWebEngine();
     TSinaisEncerramento::EncerrarAoReceber();
     QApplication::setApplicationName(QStringLiteral("KOLT"));
     QApplication::setOrganizationName(QStringLiteral("KOLT"));
@@ -42,6 +53,15 @@ int main(int argc, char *argv[])
 
     TConfAcessos::DefinirJanelaAcessosDisponiveis(&MostrarAcessosDisponiveis);
     PassosPrincipal().TrocarSenha = [] { TF_Cad_User::TrocarSenha(Info.Codigo_Usuario); };
+    TF_SQL::InstalarPesquisaUsuario([] { return TF_PesquisaUsuario::retornaUsuario(QString()); });
+
+    // The windows the menus open, by class name.
+    RegistrarGerenciadorAcessos();
+    RegistrarJanelasConsultas();
+    RegistrarFerramentasEscritorioA();
+    RegistrarFerramentasEscritorioB();
+    RegistrarJanelasFerramentasSQL();
+    InstalarConsoleSQLPadrao();
 
     // The data module connects; the main window logs in when first shown
     // and ends the program when the login is refused. The data module goes
@@ -51,6 +71,7 @@ int main(int argc, char *argv[])
     try {
         dataModule.Connect();
         TF_Principal principal;
+        InstalarAreaTrabalho(principal);
         principal.showMaximized();
         resultado = app.exec();
     } catch (const EEncerrarPrograma &) {

@@ -1,5 +1,9 @@
 # Tests of this part in their own program.
 set(KOLT_TESTES_ESCRITORIO_B
+  EscritorioBTeste.h
+  tst_InstituicoesFinanceiras.cpp
+  tst_Procedimentos.cpp
+  tst_RecibosDocumentos.cpp
 )
 if(KOLT_TESTES_ESCRITORIO_B)
   kolt_add_test_suite(kolt_shell_escritoriob_tests

@@ -1,5 +1,6 @@
 #include "Banco.h"
 #include "BancoSQL.h"
+#include "AmbienteTeste.h"
 #include "BancoTeste.h"
 #include "ConjuntoDados.h"
 #include "Despachante.h"
@@ -12,6 +13,7 @@
 #include "Info.h"
 #include "LayoutGrade.h"
 #include "MenuModulos.h"
+#include "SuporteChat.h"
 #include "Win1252.h"
 #include "frmBuscaMenu.h"
 
@@ -23,6 +25,7 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDir>
+#include <QFile>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QListWidget>
@@ -187,6 +190,8 @@ TEST_P(TF_PadraoBanco, SystemMenuCommandsFollowTheDesktopTableAndRights)
     TF_Padrao::AutoSaveGridError = true;
     Info.Codigo_Usuario = 7;
     QMdiArea area;
+    // A database without the shortcuts table (one older than the table).
+    Banco().Executar(QStringLiteral("drop table UVE_USUARIO_DESKTOP"));
 
     auto comandos = [&](bool admin) {
         Info.SysAdmin = admin;
@@ -415,9 +420,6 @@ class FormBarraBanco : public TesteBanco
 protected:
     void ComEnderecos()
     {
-        Banco().Executar(QStringLiteral("alter table UVE_CLIENTES add URL_SUPORTE varchar(150)"));
-        Banco().Executar(QStringLiteral("alter table UVE_CLIENTES add URL_HELP varchar(150)"));
-        Banco().Executar(QStringLiteral("alter table UVE_CLIENTES add NOME_REDUZIDO varchar(40)"));
         Banco().Executar(QStringLiteral("delete from UVE_CLIENTES"));
         Banco().Executar(QStringLiteral(
             "insert into UVE_CLIENTES (NOME, URL_SUPORTE, URL_HELP, NOME_REDUZIDO) values"
@@ -451,24 +453,37 @@ TEST_P(FormBarraBanco, AddressesComeFromTheClientRowAndOpenInTheBrowser)
                            barra.ChangeLog}));
     EXPECT_TRUE(d.mensagens.isEmpty());
 
-    // The demand system: the same twice-encoded text between two numbers
-    // drawn from 111 to 999.
+    // The demand system: without the support key nothing opens and the
+    // clerk is told; with it, the address carries the sealed
+    // identification, which shows nothing of the user.
+    auto pasta = PastaTemporariaTeste(QStringLiteral("sos"));
+    const QString arquivoChave = pasta->filePath(QStringLiteral("chave-chat"));
+    TVariavelAmbiente variavel("KOLT_CHAVE_CHAT", arquivoChave);
+    barra.spiSOSClick();
+    ASSERT_EQ(d.mensagens.size(), 1);
+    EXPECT_EQ(d.mensagens.at(0).texto, TextoChatSemChave);
+    EXPECT_EQ(navegador.enderecos.size(), 3);
+
+    const QByteArray chave("0123456789abcdef0123456789abcdef");
+    QFile arquivo(arquivoChave);
+    ASSERT_TRUE(arquivo.open(QIODevice::WriteOnly));
+    arquivo.write(chave);
+    arquivo.close();
     barra.spiSOSClick();
     barra.spiSOSClick();
     ASSERT_EQ(navegador.enderecos.size(), 5);
-    const QRegularExpression forma(QStringLiteral("^http://127\\.0\\.0\\.1/sos/login\\.php\\?korvane=(\\d{3})(.+)(\\d{3})$"));
-    const auto a = forma.match(navegador.enderecos.at(3));
-    const auto b = forma.match(navegador.enderecos.at(4));
-    ASSERT_TRUE(a.hasMatch() && b.hasMatch());
-    EXPECT_EQ(a.captured(2), b.captured(2));
-    for (const auto &m : {a, b}) {
-        EXPECT_GE(m.captured(1).toInt(), 111);
-        EXPECT_LE(m.captured(3).toInt(), 999);
+    const QString prefixo = QStringLiteral("http://127.0.0.1/sos/login.php?korvane=");
+    for (int i : {3, 4}) {
+        const QString endereco = navegador.enderecos.at(i);
+        ASSERT_TRUE(endereco.startsWith(prefixo)) << endereco.toStdString();
+        EXPECT_FALSE(endereco.contains(QStringLiteral("uve_usuario"), Qt::CaseInsensitive));
+        const QString token = QUrl::fromPercentEncoding(endereco.mid(prefixo.size()).toLatin1());
+        const QString texto = AbrirHash(token, chave, QDateTime::currentDateTimeUtc());
+        EXPECT_TRUE(texto.contains(QStringLiteral("&uve_nome_reduzido=PM%20Teste&modulo=") + modulo
+                                   + QStringLiteral("&versao=6.21.0.1&supervisor_uve=0&data_login=")))
+            << texto.toStdString();
     }
-    const QString texto = DeWin1252(QByteArray::fromBase64(QByteArray::fromBase64(a.captured(2).toLatin1())));
-    EXPECT_TRUE(texto.contains(QStringLiteral("&uve_nome_reduzido=PM Teste&modulo=") + modulo
-                               + QStringLiteral("&versao=6.21.0.1&supervisor_uve=0&data_login=")))
-        << texto.toStdString();
+    EXPECT_NE(navegador.enderecos.at(3), navegador.enderecos.at(4));   // a fresh seal each time
 }
 
 TEST_P(FormBarraBanco, WithoutAddressesHelpAndChangeLogGiveTheVersionMessage)
@@ -476,7 +491,7 @@ TEST_P(FormBarraBanco, WithoutAddressesHelpAndChangeLogGiveTheVersionMessage)
     TDialogosTeste d;
     TNavegadorTeste navegador;
     QMainWindow principal;
-    TFormBarra barra(&principal);   // the base schema has no address columns
+    TFormBarra barra(&principal);   // the client row has no addresses
     EXPECT_FALSE(barra.itWorks);
     barra.SpeedItem16Click();
     barra.SpeedItem17Click();

@@ -18,12 +18,14 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
+#include <QSplitter>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
@@ -85,7 +87,18 @@ void TF_Principal::FormCreate()
     FArea->setObjectName(QStringLiteral("AreaMDI"));
     FArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     FArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    setCentralWidget(FArea);
+    // The MDI area between the side panels; the right one after a splitter.
+    auto *centro = new QWidget(this);
+    FLinhaCentral = new QHBoxLayout(centro);
+    FLinhaCentral->setContentsMargins(0, 0, 0, 0);
+    FLinhaCentral->setSpacing(0);
+    FDivisor = new QSplitter(Qt::Horizontal, centro);
+    FDivisor->setObjectName(QStringLiteral("cxSplitter1"));
+    FDivisor->setChildrenCollapsible(false);
+    FDivisor->addWidget(FArea);
+    FDivisor->setStretchFactor(0, 1);
+    FLinhaCentral->addWidget(FDivisor, 1);
+    setCentralWidget(centro);
     FArea->viewport()->installEventFilter(this);
 
     FDespachante = new TDespachante(this, FArea);
@@ -190,8 +203,16 @@ void TF_Principal::LigarMenus()
     Ligar(Entrada(QStringLiteral("FecharTodasasJanelas1"), janela, tituloJanela,
                   QStringLiteral("Fecha&r Todas as Janelas")),
           &TF_Principal::FecharTodasasJanelas1Click);
-    // The open module windows are listed under the window menu.
+    // The desktop shortcuts' commands.
     QMenu *menuJanela = MenuDe(janela, tituloJanela);
+    menuJanela->addSeparator()->setObjectName(QStringLiteral("mmSeparadorDSK"));
+    Ligar(Entrada(QStringLiteral("mmAtalho"), janela, tituloJanela, QStringLiteral("Gerenciar atalhos")),
+          &TF_Principal::mmAtalhoClick);
+    Ligar(Entrada(QStringLiteral("mmAlinharH"), janela, tituloJanela, QStringLiteral("Alinhar ícones na horizontal")),
+          &TF_Principal::mmIconHorizontalClick);
+    Ligar(Entrada(QStringLiteral("mmAlinharV"), janela, tituloJanela, QStringLiteral("Alinhar ícones na vertical")),
+          &TF_Principal::mmIconVerticalClick);
+    // The open module windows are listed under the window menu.
     connect(menuJanela, &QMenu::aboutToShow, this, [this, menuJanela] { ListarJanelas(menuJanela); });
 
     const QString ajuda = QStringLiteral("mmAjuda");
@@ -626,6 +647,34 @@ void TF_Principal::InscricaoIndividualClick()
         return;
     }
     principalChamar(PassosPrincipal().InscricaoIndividual);
+}
+
+void TF_Principal::mmAtalhoClick()
+{
+    principalChamar(PassosPrincipal().GerenciarAtalhos);
+}
+
+void TF_Principal::mmIconHorizontalClick()
+{
+    if (PassosPrincipal().AlinharAtalhos)
+        PassosPrincipal().AlinharAtalhos(1);
+}
+
+void TF_Principal::mmIconVerticalClick()
+{
+    if (PassosPrincipal().AlinharAtalhos)
+        PassosPrincipal().AlinharAtalhos(0);
+}
+
+void TF_Principal::InstalarPainelEsquerdo(QWidget *painel)
+{
+    FLinhaCentral->insertWidget(0, painel);
+}
+
+void TF_Principal::InstalarPainelDireito(QWidget *painel)
+{
+    FDivisor->addWidget(painel);
+    FDivisor->setStretchFactor(FDivisor->indexOf(painel), 0);
 }
 
 // ---- Closing

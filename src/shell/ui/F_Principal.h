@@ -8,7 +8,9 @@
 class QAction;
 class QLabel;
 class QMdiArea;
+class QHBoxLayout;
 class QMenu;
+class QSplitter;
 class TDespachante;
 class TFormBarra;
 
@@ -29,6 +31,8 @@ struct TPassosPrincipal
     std::function<void()> InscricaoIndividual;
     std::function<void()> SuporteOnline;                // support chat, full size
     std::function<void()> TrocarSenha;                  // of the logged-in user
+    std::function<void()> GerenciarAtalhos;             // window menu: shortcut configuration
+    std::function<void(int)> AlinharAtalhos;            // 1 in rows, 0 in columns
 };
 TPassosPrincipal &PassosPrincipal();
 
@@ -50,6 +54,11 @@ public:
     TFormBarra *FormBarra() const { return FFormBarra; }
     QLabel *Painel(int indice) const { return FPaineis[indice]; }
     bool Entrou() const { return FEntrou; }
+
+    // Side panels beside the MDI area: one on the left (notices), one on
+    // the right after a splitter (support chat).
+    void InstalarPainelEsquerdo(QWidget *painel);
+    void InstalarPainelDireito(QWidget *painel);
 
     // Login, menus and caption. False when the login was refused (the
     // program is then told to end).
@@ -77,6 +86,9 @@ public:
     void Sobre2Click();
     void CancelamentodeAcordos1Click();
     void InscricaoIndividualClick();
+    void mmAtalhoClick();
+    void mmIconHorizontalClick();
+    void mmIconVerticalClick();
 
 protected:
     void showEvent(QShowEvent *evento) override;
@@ -108,6 +120,8 @@ private:
     void ListarJanelas(QMenu *menu);
 
     QMdiArea *FArea = nullptr;
+    QHBoxLayout *FLinhaCentral = nullptr;
+    QSplitter *FDivisor = nullptr;
     TDespachante *FDespachante = nullptr;
     TFormBarra *FFormBarra = nullptr;
     QLabel *FPaineis[6] = {};

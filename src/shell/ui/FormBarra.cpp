@@ -11,6 +11,8 @@
 #include "Info.h"
 #include "MenuModulos.h"
 #include "Win1252.h"
+#include "F_Principal.h"
+#include "FrameTawkTo.h"
 #include "frmBuscaMenu.h"
 
 #include <QAction>
@@ -18,7 +20,6 @@
 #include <QDesktopServices>
 #include <QMainWindow>
 #include <QMenu>
-#include <QRandomGenerator>
 #include <QToolBar>
 #include <QToolButton>
 #include <QUrl>
@@ -26,7 +27,6 @@
 namespace {
 
 const QString fbar_SQLEnderecos = QStringLiteral("select URL_SUPORTE, URL_HELP from uve_clientes");
-const QString fbar_SQLNomeReduzido = QStringLiteral("select nome_reduzido from uve_clientes");
 
 const QString fbar_MensagemVersaoHelp = QStringLiteral(
     "A funcionalidade Help/Manual só pode funcionar em versões iguais ou superiores a 6.9.0.0 do Sistema "
@@ -274,6 +274,12 @@ QString TFormBarra::EnderecoSuporte(bool &ok) const
 
 void TFormBarra::SpeedItem15Click()
 {
+    // Shows or hides the chat panel of the main window; without one, the
+    // support page opens in the desktop's browser.
+    if (PassosPrincipal().SuporteOnline) {
+        PassosPrincipal().SuporteOnline();
+        return;
+    }
     try {
         bool ok = false;
         const QString endereco = EnderecoSuporte(ok);
@@ -318,18 +324,15 @@ void TFormBarra::SpiBuscaMenuClick()
     busca->show();
 }
 
-QString TFormBarra::EnderecoSOS(int numero1, int numero2) const
+QString TFormBarra::EnderecoSOS() const
 {
-    const bool supervisor = ConfAcessos1().Conferir(QStringLiteral("UVE_USERS_SUPER"))
-                            || ConfAcessos1().Conferir(QStringLiteral("UVE_USERS_SUPMD"));
-    const QString dados =
-        QStringLiteral("uve_usuario=%1&uve_usuario_nome=%2&uve_nome=%3&uve_nome_reduzido=%4&modulo=%5&versao=%6"
-                       "&supervisor_uve=%7&data_login=%8")
-            .arg(Info.Usuario, Info.NomeUsuario, Info.Cliente.ClienteExtenso, fbar_PrimeiroValor(fbar_SQLNomeReduzido),
-                 Info.Modulo, Info.VersaoExe, QString::number(supervisor ? 1 : 0),
-                 ServerToday().toString(QStringLiteral("dd/MM/yyyy")));
-    const QByteArray codificado = EncodeBase64(EncodeBase64(ParaWin1252(dados)));
-    return SuporteOnline + QString::number(numero1) + QString::fromLatin1(codificado) + QString::number(numero2);
+    // The demand system gets the same sealed identification as the chat:
+    // nothing of the user can be read from the address.
+    const QByteArray chave = ChaveChat();
+    if (chave.isEmpty())
+        throw EKoltErro(TextoChatSemChave);
+    const QString token = MontarHash(IdentificacaoChatDoUsuario(), chave, QDateTime::currentDateTimeUtc());
+    return SuporteOnline + QString::fromLatin1(QUrl::toPercentEncoding(token));
 }
 
 void TFormBarra::ShowPortalComunicacao(TActionDataType tipo)
@@ -351,8 +354,7 @@ void TFormBarra::AbrirPortal(TActionDataType tipo)
         Abrir(fbar_TrocarUltimo(fbar_TrocarUltimo(PortalComunicacao, Info.VersaoExe), Modulo));
         return;
     case adtSOS: {
-        auto *sorteio = QRandomGenerator::global();
-        Abrir(EnderecoSOS(sorteio->bounded(111, 1000), sorteio->bounded(111, 1000)));
+        Abrir(EnderecoSOS());
         return;
     }
     }

@@ -80,7 +80,7 @@ public:
     void ShowPortalComunicacao(TActionDataType tipo);
 
     // The page of the demand system framed by the two numbers (111 to 999).
-    QString EnderecoSOS(int numero1, int numero2) const;
+    QString EnderecoSOS() const;
     // The support page of the help panel, or the version message that
     // replaces it; ok false for the message.
     QString EnderecoSuporte(bool &ok) const;

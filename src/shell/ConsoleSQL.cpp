@@ -1,0 +1,192 @@
+#include "ConsoleSQL.h"
+
+#include "Banco.h"
+#include "BancoSQL.h"
+#include "CatalogoBanco.h"
+#include "Dialogos.h"
+#include "FuncoesDB.h"
+#include "Info.h"
+
+namespace {
+
+QString consql_Literal(const QString &texto)
+{
+    QString copia = texto;
+    return QLatin1Char('\'') + copia.replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\'');
+}
+
+// The session variables and their values as SQL literals, in the order
+// they are replaced (a longer name before the name it begins with).
+QList<QPair<QString, QString>> consql_Variaveis()
+{
+    return {
+        {QStringLiteral("Info.NomeComputador"), consql_Literal(Info.NomeComputador)},
+        {QStringLiteral("Info.ModuloExtenso"), consql_Literal(Info.ModuloExtenso)},
+        {QStringLiteral("Info.Modulo"), consql_Literal(Info.Modulo)},
+        {QStringLiteral("Info.VersaoExe"), consql_Literal(Info.VersaoExe)},
+        {QStringLiteral("Info.Usuario"), consql_Literal(Info.Usuario)},
+        {QStringLiteral("Info.Codigo_Usuario"), QString::number(Info.Codigo_Usuario)},
+        {QStringLiteral("Info.Competencia_Status"), QString::number(Info.Competencia_Status)},
+        {QStringLiteral("Info.Competencia_Ant"), consql_Literal(Info.Competencia_Ant)},
+        {QStringLiteral("Info.Competencia"), consql_Literal(Info.Competencia)},
+        {QStringLiteral("Info.Suplementar"), QString::number(Info.Suplementar)},
+        {QStringLiteral("Info.Data"), consql_Literal(Info.Data.toString(QStringLiteral("MM/dd/yyyy")))},
+    };
+}
+
+const QString consql_MensagemScript =
+    QStringLiteral("Para executar scripts é necessário abrir transação com banco de dados!");
+
+} // namespace
+
+TConsoleSQL::TConsoleSQL(const QString &nomeJanela)
+    : FNomeJanela(nomeJanela)
+{
+}
+
+TConsoleSQL::~TConsoleSQL() = default;
+
+void TConsoleSQL::CriarTabelaHistorico()
+{
+    if (ExisteTabela(AliasPadrao, QStringLiteral("ROJ_SQL")))
+        return;
+    // DATA takes the server's time of each insert.
+    ExecutarTexto(QSqlDatabase::database(AliasPadrao, false),
+                  QStringLiteral("CREATE TABLE ROJ_SQL(\n"
+                                 "   ID INTEGER NOT NULL,\n"
+                                 "   MODULO VARCHAR(4),\n"
+                                 "   FRM_NAME VARCHAR(60),\n"
+                                 "   SQL %1,\n"
+                                 "   PARAM %1,\n"
+                                 "   DATA TIMESTAMP DEFAULT %2,\n"
+                                 "   MAQUINA VARCHAR(30))")
+                      .arg(BancoSQL.dtBlob_1.trimmed(), BancoSQL.Current_Timestamp.trimmed()));
+}
+
+QStringList TConsoleSQL::VariaveisSessao()
+{
+    QStringList nomes;
+    for (const auto &variavel : consql_Variaveis())
+        nomes << variavel.first;
+    return nomes;
+}
+
+QString TConsoleSQL::SubstituirVariaveis(const QString &sql)
+{
+    QString texto = sql;
+    for (const auto &variavel : consql_Variaveis())
+        texto.replace(variavel.first, variavel.second, Qt::CaseSensitive);
+    return texto;
+}
+
+bool TConsoleSQL::EhScript(const QString &sql)
+{
+    const QString primeira = TExecutorSQL::Identificadores(sql).value(0);
+    return primeira != u"SELECT" && primeira != u"WITH";
+}
+
+// ---- Transaction switch
+
+bool TConsoleSQL::PodeAbrirTransacao() const
+{
+    return Info.SysAdmin && !FTransacao && !TransacaoAberta(AliasPadrao);
+}
+
+bool TConsoleSQL::AbrirTransacao()
+{
+    if (!PodeAbrirTransacao())
+        return false;
+    FTransacao = std::make_unique<TTransacao>(AliasPadrao);
+    return true;
+}
+
+void TConsoleSQL::Commit()
+{
+    if (!FTransacao)
+        return;
+    std::unique_ptr<TTransacao> transacao = std::move(FTransacao);
+    transacao->Confirmar();
+}
+
+void TConsoleSQL::Rollback()
+{
+    if (!FTransacao)
+        return;
+    std::unique_ptr<TTransacao> transacao = std::move(FTransacao);
+    transacao->Desfazer();
+}
+
+void TConsoleSQL::Encerrar()
+{
+    if (!FTransacao)
+        return;
+    const bool gravar = Dialogos().Pergunta(
+        QStringLiteral("Transação Pendente"),
+        QStringLiteral("Há transação pendente com o banco de dados.\nDeseja gravar as alterações (Commit)?"));
+    if (gravar)
+        Commit();
+    else
+        Rollback();
+}
+
+// ---- Running
+
+TResultadoSQL TConsoleSQL::Executar(const QString &texto, int editor)
+{
+    if (texto.trimmed().isEmpty())
+        return {};
+    const QString sql = SubstituirVariaveis(texto);
+    if (EhScript(sql) && !ComTransacao()) {
+        if (!Info.SysAdmin)
+            throw ESQLNaoPermitido(QStringLiteral("Somente consultas (SELECT) podem ser executadas."));
+        Dialogos().Mensagem(QStringLiteral("Alerta"), consql_MensagemScript, IDialogos::TIcone::Aviso);
+        throw EAbortado(consql_MensagemScript);
+    }
+
+    QHash<QString, QVariant> parametros;
+    QStringList linhasParametros;
+    for (const QString &nome : TExecutorSQL::Parametros(sql)) {
+        const QString chave = nome.toUpper();
+        QString valor = FValores.value(chave);
+        Dialogos().EntrarTexto(QStringLiteral("Parâmetros"), chave, valor);
+        FValores.insert(chave, valor);
+        parametros.insert(nome, valor);
+        linhasParametros << chave + QStringLiteral(" = ") + valor;
+    }
+
+    const TModoSQL modo = ComTransacao() && Info.SysAdmin ? TModoSQL::Alteracao : TModoSQL::SomenteLeitura;
+    TResultadoSQL resultado = TExecutorSQL(AliasPadrao, modo).Executar(sql, parametros);
+    if (!FUltimoExecutado.contains(editor) || FUltimoExecutado.value(editor) != texto) {
+        GravarHistorico(texto, linhasParametros);
+        FUltimoExecutado.insert(editor, texto);
+    }
+    return resultado;
+}
+
+// ---- History
+
+void TConsoleSQL::GravarHistorico(const QString &texto, const QStringList &linhasParametros)
+{
+    TTransacao transacao(AliasPadrao);
+    const int id = ProximoNumero(AliasPadrao, QStringLiteral("ROJ_SQL"), QStringLiteral("ID"), false, QString());
+    TConsulta consulta(AliasPadrao);
+    consulta.Preparar(QStringLiteral("insert into roj_sql(id, modulo, frm_name, sql, param, data, maquina)\n"
+                                     "  values(:id, :modulo, :frm_name, :sql, :param, %1, :maquina)")
+                          .arg(BancoSQL.Current_Timestamp.trimmed()));
+    consulta.Vincular(QStringLiteral("id"), id);
+    consulta.Vincular(QStringLiteral("modulo"), Info.Modulo.left(4));
+    consulta.Vincular(QStringLiteral("frm_name"), FNomeJanela.left(60));
+    consulta.Vincular(QStringLiteral("sql"), texto);
+    consulta.Vincular(QStringLiteral("param"), linhasParametros.join(u'\n'));
+    consulta.Vincular(QStringLiteral("maquina"), Info.NomeComputador.left(30));
+    consulta.Executar();
+    transacao.Confirmar();
+}
+
+QString TConsoleSQL::SQLHistorico()
+{
+    return QStringLiteral("select ID, DATA, MAQUINA, FRM_NAME, SQL, PARAM\n"
+                          "from roj_sql\n"
+                          "where modulo = :modulo\n"
+                          "order by data desc, id desc");
+}

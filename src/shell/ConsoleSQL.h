@@ -1,0 +1,84 @@
+#pragma once
+
+#include "ExecutorSQL.h"
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+class TTransacao;
+
+// The rules of the SQL console: session values put into the typed text,
+// parameters asked of the clerk, the transaction switch, the history of
+// the module (ROJ_SQL), and which statements may run.
+//
+// Who may change data: a system administrator (Info.SysAdmin), and only
+// inside the transaction he started with the switch. Everything else runs
+// read-only (TExecutorSQL): queries of anybody without the switch, and
+// every statement of a user who is not an administrator.
+class TConsoleSQL
+{
+public:
+    // nomeJanela: caption of the window the console was opened from.
+    explicit TConsoleSQL(const QString &nomeJanela = QString());
+    ~TConsoleSQL();
+
+    TConsoleSQL(const TConsoleSQL &) = delete;
+    TConsoleSQL &operator=(const TConsoleSQL &) = delete;
+
+    const QString &NomeJanela() const { return FNomeJanela; }
+    void DefinirNomeJanela(const QString &nome) { FNomeJanela = nome; }
+
+    // Creates ROJ_SQL when the database lacks it. Database errors reach the
+    // caller (the console does not open).
+    static void CriarTabelaHistorico();
+
+    // The text with the session variables ("Info.Modulo"...) replaced by
+    // their values as SQL literals, case-sensitively, longer names first.
+    static QString SubstituirVariaveis(const QString &sql);
+    // The names of the session variables, in the order of the list.
+    static QStringList VariaveisSessao();
+    // A statement that is not a query (its first word is not SELECT or
+    // WITH): it needs the transaction switch.
+    static bool EhScript(const QString &sql);
+
+    // ---- Transaction switch
+    bool PodeAbrirTransacao() const;
+    // Starts the transaction (administrators only, switch off, no other
+    // transaction on the main connection). False when refused.
+    bool AbrirTransacao();
+    bool ComTransacao() const { return static_cast<bool>(FTransacao); }
+    void Commit();
+    void Rollback();
+    // Closing with the switch on: asks whether to keep the changes and
+    // commits or rolls back, so no transaction outlives the console.
+    void Encerrar();
+
+    // ---- Running
+    // Runs the text of an editor (editor: any number that tells the
+    // console's editors apart). A text that differs from the one last run
+    // with success in that editor writes a history row. Asks the clerk the
+    // value of every parameter ("Parâmetros"), proposing the last one typed.
+    // A script (a statement that is not a query) without the switch is
+    // refused: administrators get the warning "Alerta" and EAbortado, other
+    // users ESQLNaoPermitido. Throws EBancoDados when the server fails.
+    TResultadoSQL Executar(const QString &texto, int editor = 0);
+
+    // The last value typed for each parameter (by upper-case name).
+    const QHash<QString, QString> &ValoresParametros() const { return FValores; }
+
+    // ---- History
+    // Writes a row of the module with the statement as typed and its
+    // parameters, one "NOME = valor" line each.
+    void GravarHistorico(const QString &texto, const QStringList &linhasParametros);
+    // The module's rows, newest first: ID, DATA, MAQUINA, FRM_NAME, SQL, PARAM.
+    static QString SQLHistorico();
+
+private:
+    QString FNomeJanela;
+    QHash<QString, QString> FValores;
+    QHash<int, QString> FUltimoExecutado;   // by editor
+    std::unique_ptr<TTransacao> FTransacao;
+};

@@ -1,0 +1,420 @@
+#include "ExecutorSQL.h"
+
+#include "Banco.h"
+#include "ConjuntoDados.h"
+#include "Dialeto.h"
+
+#include <QSqlError>
+#include <QSqlField>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QSqlResult>
+#include <QStringDecoder>
+
+#include <ibase.h>
+
+namespace {
+
+// ---- Reading the text of a statement
+
+struct TPecaSQL
+{
+    enum TTipo { Palavra, NomeAspas, Literal, Parametro, PontoVirgula, Outro };
+    TTipo Tipo;
+    QString Texto;   // words and quoted names; empty for the rest
+};
+
+bool exsql_InicioNome(QChar c)
+{
+    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || c == u'_';
+}
+
+bool exsql_CaractereNome(QChar c)
+{
+    return exsql_InicioNome(c) || (c >= u'0' && c <= u'9') || c == u'$';
+}
+
+// Position after the quoted text that starts at inicio (the quote doubled
+// inside stays inside); the text's end when it is not closed.
+int exsql_FimAspas(const QString &sql, int inicio, QChar aspas)
+{
+    int i = inicio + 1;
+    while (i < sql.size()) {
+        if (sql.at(i) == aspas) {
+            if (i + 1 < sql.size() && sql.at(i + 1) == aspas) {
+                i += 2;
+                continue;
+            }
+            return i + 1;
+        }
+        ++i;
+    }
+    return sql.size();
+}
+
+// A PostgreSQL dollar quote ($$...$$ or $tag$...$tag$) starting at inicio:
+// its end, or -1 when none starts there.
+int exsql_FimCifrao(const QString &sql, int inicio)
+{
+    int fimMarca = inicio + 1;
+    while (fimMarca < sql.size() && exsql_CaractereNome(sql.at(fimMarca)) && sql.at(fimMarca) != u'$')
+        ++fimMarca;
+    if (fimMarca >= sql.size() || sql.at(fimMarca) != u'$')
+        return -1;
+    const QString marca = sql.mid(inicio, fimMarca - inicio + 1);
+    const int fecho = sql.indexOf(marca, fimMarca + 1);
+    return fecho < 0 ? sql.size() : fecho + marca.size();
+}
+
+// The statement in pieces, comments and blanks left out.
+QList<TPecaSQL> exsql_Pecas(const QString &sql)
+{
+    QList<TPecaSQL> pecas;
+    int i = 0;
+    while (i < sql.size()) {
+        const QChar c = sql.at(i);
+        const QChar prox = i + 1 < sql.size() ? sql.at(i + 1) : QChar();
+        if (c.isSpace()) {
+            ++i;
+        } else if (c == u'-' && prox == u'-') {
+            const int fim = sql.indexOf(u'\n', i);
+            i = fim < 0 ? sql.size() : fim + 1;
+        } else if (c == u'/' && prox == u'*') {
+            const int fim = sql.indexOf(QStringLiteral("*/"), i + 2);
+            i = fim < 0 ? sql.size() : fim + 2;
+        } else if (c == u'\'') {
+            i = exsql_FimAspas(sql, i, c);
+            pecas.append({TPecaSQL::Literal, QString()});
+        } else if (c == u'"') {
+            const int fim = exsql_FimAspas(sql, i, c);
+            QString nome = sql.mid(i + 1, fim - i - 2);
+            pecas.append({TPecaSQL::NomeAspas, nome.replace(QStringLiteral("\"\""), QStringLiteral("\""))});
+            i = fim;
+        } else if (c == u'$' && exsql_FimCifrao(sql, i) >= 0) {
+            i = exsql_FimCifrao(sql, i);
+            pecas.append({TPecaSQL::Literal, QString()});
+        } else if (c == u':' && exsql_InicioNome(prox)) {
+            ++i;
+            while (i < sql.size() && exsql_CaractereNome(sql.at(i)))
+                ++i;
+            pecas.append({TPecaSQL::Parametro, QString()});
+        } else if (c == u':' && prox == u':') {
+            i += 2;   // a PostgreSQL cast
+            pecas.append({TPecaSQL::Outro, QString()});
+        } else if (exsql_InicioNome(c)) {
+            const int inicio = i;
+            while (i < sql.size() && exsql_CaractereNome(sql.at(i)))
+                ++i;
+            pecas.append({TPecaSQL::Palavra, sql.mid(inicio, i - inicio).toUpper()});
+        } else if (c.isDigit()) {
+            while (i < sql.size() && (exsql_CaractereNome(sql.at(i)) || sql.at(i) == u'.'))
+                ++i;
+            pecas.append({TPecaSQL::Outro, QString()});
+        } else {
+            ++i;
+            pecas.append({c == u';' ? TPecaSQL::PontoVirgula : TPecaSQL::Outro, QString()});
+        }
+    }
+    return pecas;
+}
+
+// EXECUTE BLOCK: a Firebird block whose inner ";" and ":name" are its own.
+bool exsql_BlocoExecutavel(const QList<TPecaSQL> &pecas)
+{
+    return pecas.size() >= 2 && pecas.at(0).Tipo == TPecaSQL::Palavra && pecas.at(0).Texto == u"EXECUTE"
+        && pecas.at(1).Tipo == TPecaSQL::Palavra && pecas.at(1).Texto == u"BLOCK";
+}
+
+// The first word of the statement (after any opening parentheses).
+QString exsql_PrimeiraPalavra(const QList<TPecaSQL> &pecas)
+{
+    for (const TPecaSQL &peca : pecas) {
+        if (peca.Tipo == TPecaSQL::Palavra)
+            return peca.Texto;
+        if (peca.Tipo != TPecaSQL::Outro)
+            break;
+    }
+    return QString();
+}
+
+// A Firebird generator moved by the statement (GEN_ID, NEXT VALUE FOR):
+// generators stand outside transactions, so a rollback would not undo it.
+bool exsql_MoveGerador(const QList<TPecaSQL> &pecas)
+{
+    for (int i = 0; i < pecas.size(); ++i) {
+        if (pecas.at(i).Tipo != TPecaSQL::Palavra)
+            continue;
+        if (pecas.at(i).Texto == u"GEN_ID")
+            return true;
+        if (pecas.at(i).Texto == u"NEXT" && i + 2 < pecas.size() && pecas.at(i + 1).Texto == u"VALUE"
+            && pecas.at(i + 2).Texto == u"FOR")
+            return true;
+    }
+    return false;
+}
+
+// ---- Running
+
+// Firebird's own type of a prepared statement (isc_info_sql_stmt_*), read
+// from the driver's statement handle; -1 when it cannot be read.
+int exsql_TipoSentencaFirebird(const QSqlQuery &query)
+{
+    const QVariant alca = query.result()->handle();
+    if (!alca.isValid() || alca.metaType() != QMetaType::fromType<isc_stmt_handle>())
+        return -1;
+    isc_stmt_handle sentenca = alca.value<isc_stmt_handle>();
+    ISC_STATUS_ARRAY status{};
+    char item = isc_info_sql_stmt_type;
+    char resposta[16]{};
+    if (isc_dsql_sql_info(status, &sentenca, 1, &item, sizeof resposta, resposta) != 0)
+        return -1;
+    if (resposta[0] != isc_info_sql_stmt_type)
+        return -1;
+    const short tamanho = static_cast<short>(isc_vax_integer(resposta + 1, 2));
+    return static_cast<int>(isc_vax_integer(resposta + 3, tamanho));
+}
+
+QVariant exsql_ValorLido(const QSqlField &campo, const QVariant &valor)
+{
+    const QVariant sem = ValorSemPreenchimento(campo, valor);
+    if (sem.isNull() || sem.typeId() != QMetaType::QByteArray)
+        return sem;
+    // The Firebird driver gives blobs as bytes: text blobs come in the
+    // connection's UTF-8; bytes that are not text stay bytes.
+    QStringDecoder decodificador(QStringDecoder::Utf8);
+    const QString texto = decodificador(sem.toByteArray());
+    return decodificador.hasError() ? sem : QVariant(texto);
+}
+
+void exsql_LerResultado(QSqlQuery &query, int limite, TResultadoSQL &resultado)
+{
+    // The Firebird driver counts an EXECUTE BLOCK or EXECUTE PROCEDURE
+    // among the queries even without output columns; such a statement has
+    // no rows to read.
+    resultado.TemResultado = query.isSelect() && query.record().count() > 0;
+    if (!resultado.TemResultado) {
+        resultado.LinhasAfetadas = query.numRowsAffected();
+        return;
+    }
+    const QSqlRecord registro = query.record();
+    resultado.Registro = registro;
+    for (int i = 0; i < registro.count(); ++i)
+        resultado.Colunas << registro.fieldName(i);
+    while (query.next()) {
+        if (limite > 0 && resultado.Linhas.size() >= limite) {
+            resultado.Truncado = true;
+            break;
+        }
+        QVariantList linha;
+        linha.reserve(registro.count());
+        for (int i = 0; i < registro.count(); ++i)
+            linha << exsql_ValorLido(registro.field(i), query.value(i));
+        resultado.Linhas.append(linha);
+    }
+}
+
+// Binds every placeholder of nomes from parametros (keys in any case);
+// one without a value is bound as null.
+void exsql_Vincular(QSqlQuery &query, const QStringList &nomes, const QHash<QString, QVariant> &parametros)
+{
+    QHash<QString, QVariant> porNome;
+    for (auto it = parametros.cbegin(); it != parametros.cend(); ++it)
+        porNome.insert(it.key().toUpper(), it.value());
+    for (const QString &nome : nomes)
+        query.bindValue(QLatin1Char(':') + nome, porNome.value(nome.toUpper()));
+}
+
+const QString exsql_Marco = QStringLiteral("KOLT_SENTENCA");
+
+} // namespace
+
+// ---- Text of a statement
+
+QString TExecutorSQL::UmaSentenca(const QString &sql)
+{
+    const QList<TPecaSQL> pecas = exsql_Pecas(sql);
+    int ultima = pecas.size() - 1;
+    while (ultima >= 0 && pecas.at(ultima).Tipo == TPecaSQL::PontoVirgula)
+        --ultima;
+    if (ultima < 0)
+        throw ESQLNaoPermitido(QStringLiteral("Não há sentença SQL para executar."));
+    if (!exsql_BlocoExecutavel(pecas)) {
+        for (int i = 0; i < ultima; ++i) {
+            if (pecas.at(i).Tipo == TPecaSQL::PontoVirgula)
+                throw ESQLNaoPermitido(QStringLiteral("Execute uma sentença SQL de cada vez."));
+        }
+    }
+    QString texto = sql.trimmed();
+    while (texto.endsWith(u';'))
+        texto = texto.chopped(1).trimmed();
+    return texto;
+}
+
+void TExecutorSQL::ConferirConsulta(const QString &sql)
+{
+    const QList<TPecaSQL> pecas = exsql_Pecas(UmaSentenca(sql));
+    const QString primeira = exsql_PrimeiraPalavra(pecas);
+    if ((primeira != u"SELECT" && primeira != u"WITH") || exsql_MoveGerador(pecas))
+        throw ESQLNaoPermitido(QStringLiteral("Somente consultas (SELECT) podem ser executadas."));
+}
+
+QStringList TExecutorSQL::Parametros(const QString &sql)
+{
+    if (exsql_BlocoExecutavel(exsql_Pecas(sql)))
+        return {};
+    return NomesParametrosSQL(sql);
+}
+
+QStringList TExecutorSQL::Identificadores(const QString &sql)
+{
+    QStringList nomes;
+    for (const TPecaSQL &peca : exsql_Pecas(sql)) {
+        if (peca.Tipo != TPecaSQL::Palavra && peca.Tipo != TPecaSQL::NomeAspas)
+            continue;
+        const QString nome = peca.Texto.toUpper();
+        if (!nome.isEmpty() && !nomes.contains(nome))
+            nomes << nome;
+    }
+    return nomes;
+}
+
+// ---- Running
+
+TExecutorSQL::TExecutorSQL(const QString &conexao, TModoSQL modo)
+    : FConexao(conexao)
+    , FModo(modo)
+{
+}
+
+TResultadoSQL TExecutorSQL::Executar(const QString &sql, const QHash<QString, QVariant> &parametros)
+{
+    const QString texto = UmaSentenca(sql);
+    if (FModo == TModoSQL::SomenteLeitura)
+        return ExecutarSomenteLeitura(texto, parametros);
+    return ExecutarAlteracao(texto, parametros);
+}
+
+TResultadoSQL TExecutorSQL::ExecutarSomenteLeitura(const QString &sql, const QHash<QString, QVariant> &parametros)
+{
+    ConferirConsulta(sql);
+    if (TransacaoAberta(FConexao))
+        throw ESQLNaoPermitido(QStringLiteral(
+            "Há transação pendente com o banco de dados. Encerre-a antes de executar consultas."));
+
+    QSqlDatabase db = QSqlDatabase::database(FConexao, false);
+    const bool postgres = ConexaoPostgres(db);
+    TResultadoSQL resultado;
+    TTransacao transacao(FConexao);
+    // The statement is freed after the transaction ends: on PostgreSQL a
+    // failed transaction refuses to free it.
+    QSqlQuery query(db);
+    try {
+        if (postgres)
+            ExecutarTexto(db, QStringLiteral("SET TRANSACTION READ ONLY"));
+        query.setForwardOnly(true);
+        if (!query.prepare(sql))
+            throw ErroDoBanco(query.lastError(), sql, db);
+        if (!postgres && exsql_TipoSentencaFirebird(query) != isc_info_sql_stmt_select)
+            throw ESQLNaoPermitido(QStringLiteral("Somente consultas (SELECT) podem ser executadas."));
+        exsql_Vincular(query, NomesParametrosSQL(sql), parametros);
+        if (!query.exec())
+            throw ErroDoBanco(query.lastError(), sql, db);
+        exsql_LerResultado(query, FLimiteLinhas, resultado);
+        query.finish();
+    } catch (...) {
+        transacao.Desfazer();
+        throw;
+    }
+    // Nothing a reader ran is kept.
+    transacao.Desfazer();
+    return resultado;
+}
+
+TResultadoSQL TExecutorSQL::ExecutarAlteracao(const QString &sql, const QHash<QString, QVariant> &parametros)
+{
+    QSqlDatabase db = QSqlDatabase::database(FConexao, false);
+    const QStringList nomes = Parametros(sql);
+    // Inside a transaction someone else owns, a failing statement is undone
+    // alone, so that the owner's transaction stays usable.
+    const bool unida = TransacaoAberta(FConexao);
+    TTransacao transacao(FConexao);
+    if (unida)
+        ExecutarTexto(db, QStringLiteral("SAVEPOINT ") + exsql_Marco);
+    TResultadoSQL resultado;
+    QSqlQuery query(db);   // freed after the failure is undone (see above)
+    try {
+        query.setForwardOnly(true);
+        if (nomes.isEmpty()) {
+            // Plain text: an EXECUTE BLOCK keeps its own ":name" words.
+            if (!query.exec(sql))
+                throw ErroDoBanco(query.lastError(), sql, db);
+        } else {
+            if (!query.prepare(sql))
+                throw ErroDoBanco(query.lastError(), sql, db);
+            exsql_Vincular(query, nomes, parametros);
+            if (!query.exec())
+                throw ErroDoBanco(query.lastError(), sql, db);
+        }
+        exsql_LerResultado(query, FLimiteLinhas, resultado);
+        query.finish();
+    } catch (...) {
+        if (unida) {
+            QSqlQuery desfazer(db);
+            desfazer.exec(QStringLiteral("ROLLBACK TO SAVEPOINT ") + exsql_Marco);
+        } else {
+            transacao.Desfazer();
+        }
+        throw;
+    }
+    if (unida)
+        ExecutarTexto(db, QStringLiteral("RELEASE SAVEPOINT ") + exsql_Marco);
+    transacao.Confirmar();
+    return resultado;
+}
+
+TResultadoSQL TExecutorSQL::ExecutarEm(TConjuntoDados &dados, const QString &sql,
+                                       const QHash<QString, QVariant> &parametros)
+{
+    dados.Fechar();
+    TResultadoSQL resultado = Executar(sql, parametros);
+    if (resultado.TemResultado)
+        CarregarResultado(dados, resultado);
+    return resultado;
+}
+
+void CarregarResultado(TConjuntoDados &dados, const TResultadoSQL &resultado)
+{
+    dados.Fechar();
+    dados.RemoverCampos();
+    for (int coluna = 0; coluna < resultado.Colunas.size(); ++coluna) {
+        TCampo campo;
+        campo.Nome = resultado.Colunas.at(coluna);
+        // Two columns of the same name ("a.ID, b.ID") keep both.
+        for (int n = 1; dados.IndiceCampo(campo.Nome) >= 0; ++n)
+            campo.Nome = resultado.Colunas.at(coluna) + QLatin1Char('_') + QString::number(n);
+        campo.Rotulo = resultado.Colunas.at(coluna);
+        campo.Tipo = QMetaType::QString;
+        for (const QVariantList &linha : resultado.Linhas) {
+            if (!linha.at(coluna).isNull()) {
+                campo.Tipo = static_cast<QMetaType::Type>(linha.at(coluna).typeId());
+                break;
+            }
+        }
+        dados.AdicionarCampo(campo);
+    }
+    dados.CriarDados();
+    dados.DesabilitarControles();
+    try {
+        for (const QVariantList &linha : resultado.Linhas) {
+            dados.Adicionar();
+            for (int coluna = 0; coluna < linha.size(); ++coluna)
+                dados.DefinirValor(coluna, linha.at(coluna));
+            dados.Gravar();
+        }
+    } catch (...) {
+        dados.HabilitarControles();
+        throw;
+    }
+    dados.HabilitarControles();
+    dados.Primeiro();
+}

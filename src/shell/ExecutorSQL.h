@@ -1,0 +1,118 @@
+#pragma once
+
+#include "Excecoes.h"
+
+#include <QHash>
+#include <QList>
+#include <QSqlRecord>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+class TConjuntoDados;
+
+// Runs ONE statement of SQL that a user typed or stored (the SQL console,
+// the table explorer, stored statements, the query monitor).
+//
+// How far a statement may reach is the caller's decision, from the user's
+// rights:
+//  - SomenteLeitura: the statement must be a query. It runs in a
+//    transaction of its own that is always rolled back. On PostgreSQL the
+//    transaction is also made read-only on the server (SET TRANSACTION READ
+//    ONLY), so any write is refused there. On Firebird the Qt driver cannot
+//    start a read-only transaction, so the statement is prepared first and
+//    runs only when the server itself reports it as a SELECT (its statement
+//    type, read from the prepared statement); EXECUTE BLOCK, EXECUTE
+//    PROCEDURE, DML with RETURNING, SELECT ... FOR UPDATE and DDL are
+//    refused before they run. The rollback undoes whatever a selectable
+//    procedure might have written.
+//  - Alteracao: any single statement. It joins the transaction open on the
+//    connection (a TTransacao; the owner of that transaction commits), or
+//    runs in its own, committed when the statement succeeds.
+//
+// In both modes only one statement runs: a text with a ";" outside quotes
+// and comments followed by more text is refused before it reaches the
+// server (a Firebird EXECUTE BLOCK is one statement; the server parses it).
+// The text is sent as typed: no dialect macros are rewritten.
+
+enum class TModoSQL { SomenteLeitura, Alteracao };
+
+// A statement refused before it ran (several statements, not a query in
+// read-only mode, a table the user may not read). Mensagem() is for the
+// clerk.
+class ESQLNaoPermitido : public EKoltErro
+{
+public:
+    using EKoltErro::EKoltErro;
+};
+
+// What a statement gave back.
+struct TResultadoSQL
+{
+    bool TemResultado = false;     // it returned a result set (a query)
+    QStringList Colunas;           // column names of the result, in order
+    QSqlRecord Registro;           // the result's columns with their types as the server describes them
+    QList<QVariantList> Linhas;    // values: CHAR without padding, text blobs as text
+    bool Truncado = false;         // more rows than the limit; only the first were read
+    int LinhasAfetadas = -1;       // rows changed by a statement without result; -1 unknown
+};
+
+class TExecutorSQL
+{
+public:
+    TExecutorSQL(const QString &conexao, TModoSQL modo);
+
+    TModoSQL Modo() const { return FModo; }
+    // At most this many rows are read (0: all, the default).
+    void DefinirLimiteLinhas(int limite) { FLimiteLinhas = limite; }
+
+    // Runs the statement. Placeholders ":NOME" take their values from
+    // parametros (keys without the colon, letter case ignored); a
+    // placeholder without a value is bound as null. An EXECUTE BLOCK (or any
+    // statement, when parametros is empty and it has no placeholder) runs
+    // as plain text, its ":name" words left to the server.
+    // Throws ESQLNaoPermitido when refused and EBancoDados when the server
+    // fails; a failure leaves the database as it was (in Alteracao mode
+    // with a transaction already open, rolling back is the owner's choice).
+    TResultadoSQL Executar(const QString &sql, const QHash<QString, QVariant> &parametros = {});
+
+    // Runs the statement and loads its result into the data set (closed
+    // first; its fields are made from the result's columns). A statement
+    // without result leaves the data set closed.
+    TResultadoSQL ExecutarEm(TConjuntoDados &dados, const QString &sql,
+                             const QHash<QString, QVariant> &parametros = {});
+
+    // The placeholders the caller must supply values for, in order, each
+    // once: none for an EXECUTE BLOCK, whose ":name" words are its own.
+    static QStringList Parametros(const QString &sql);
+
+    // The text of one statement: surrounding blanks and a final ";" removed.
+    // Throws ESQLNaoPermitido when the text is empty or holds several
+    // statements.
+    static QString UmaSentenca(const QString &sql);
+
+    // Refuses (ESQLNaoPermitido) what read-only mode never runs: more than
+    // one statement, a statement whose first word is not SELECT or WITH, or
+    // one that moves a generator (GEN_ID, NEXT VALUE FOR), which no rollback
+    // undoes.
+    // The server's own checks come on top when it runs.
+    static void ConferirConsulta(const QString &sql);
+
+    // The words of the statement that may name a table or a column, upper
+    // case, each once, in order: identifiers outside quotes, comments and
+    // placeholders, plus the text of double-quoted identifiers; parts of a
+    // qualified name ("S.T") come separately.
+    static QStringList Identificadores(const QString &sql);
+
+private:
+    TResultadoSQL ExecutarSomenteLeitura(const QString &sql, const QHash<QString, QVariant> &parametros);
+    TResultadoSQL ExecutarAlteracao(const QString &sql, const QHash<QString, QVariant> &parametros);
+
+    QString FConexao;
+    TModoSQL FModo;
+    int FLimiteLinhas = 0;
+};
+
+// Loads a result into a data set: closed, fields made from the columns (the
+// type of each column from its first non-null value), rows appended.
+void CarregarResultado(TConjuntoDados &dados, const TResultadoSQL &resultado);

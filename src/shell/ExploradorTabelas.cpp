@@ -1,0 +1,193 @@
+#include "ExploradorTabelas.h"
+
+#include "Auditoria.h"
+#include "Banco.h"
+#include "BancoSQL.h"
+#include "ConjuntoDados.h"
+#include "DM_Geral.h"
+#include "Dialeto.h"
+#include "Dialogos.h"
+#include "Info.h"
+
+namespace {
+
+const QString explo_Titulo = QStringLiteral("QELM Explorer");
+
+// Names of system tables, which only a supervisor reads.
+bool explo_TabelaDoSistema(const QString &nome)
+{
+    static const char *prefixos[] = {"RDB$", "MON$", "SEC$", "PG_", "INFORMATION_SCHEMA"};
+    for (const char *prefixo : prefixos) {
+        if (nome.startsWith(QLatin1String(prefixo)))
+            return true;
+    }
+    return false;
+}
+
+void explo_Auditar(const QString &chave, const QString &texto)
+{
+    if (DM_Geral != nullptr && DM_Geral->Auditor() != nullptr) {
+        DM_Geral->Auditor()->AuditarAcesso(chave, texto.left(255));
+        return;
+    }
+    TAuditoria auditor;
+    auditor.AuditarAcesso(chave, texto.left(255));
+}
+
+QString explo_TipoColuna(const QString &letra)
+{
+    if (letra == u"C") return QStringLiteral("Caracter");
+    if (letra == u"D") return QStringLiteral("Data");
+    if (letra == u"F") return QStringLiteral("Precisão");
+    if (letra == u"I") return QStringLiteral("Inteiro - 32 bits");
+    if (letra == u"O") return QStringLiteral("Imagem");
+    if (letra == u"S") return QStringLiteral("Inteiro - 16 bits");
+    if (letra == u"T") return QStringLiteral("Texto");
+    return QString();
+}
+
+} // namespace
+
+TExploradorTabelas::TExploradorTabelas(bool supervisor, bool podeExportar)
+    : FSupervisor(supervisor)
+    , FPodeExportar(podeExportar)
+{
+    LerTabelas();
+}
+
+void TExploradorTabelas::LerTabelas()
+{
+    TConsulta consulta(AliasPadrao);
+    if (FSupervisor) {
+        consulta.Preparar(QStringLiteral("Select TABELA from UVE_DESCRICAO_TABELAS Order by TABELA"));
+    } else {
+        consulta.Preparar(QStringLiteral("Select Tabela from UVE_Usuario_Tabelas where Usuario = :Usuario "
+                                         "Order by Tabela"));
+        consulta.Vincular(QStringLiteral("Usuario"), Info.Codigo_Usuario);
+    }
+    consulta.Executar();
+    while (consulta.Proximo())
+        FPermitidas << consulta.Valor(0).toString().trimmed().toUpper();
+    dbTableList(AliasPadrao, FTodas, QString());
+    for (QString &nome : FTodas)
+        nome = nome.trimmed().toUpper();
+}
+
+QString TExploradorTabelas::TabelaNaoAutorizada(const QString &sql) const
+{
+    if (FSupervisor)
+        return QString();
+    for (const QString &nome : TExecutorSQL::Identificadores(sql)) {
+        if (FPermitidas.contains(nome))
+            continue;
+        if (FTodas.contains(nome) || explo_TabelaDoSistema(nome))
+            return nome;
+    }
+    return QString();
+}
+
+void TExploradorTabelas::CarregarDados(const QString &tabela, TConjuntoDados &dados, int limite) const
+{
+    const QString nome = tabela.trimmed().toUpper();
+    if (!FPermitidas.contains(nome))
+        throw ESQLNaoPermitido(QStringLiteral("Pesquisa não Autorizada em ") + nome);
+    TExecutorSQL executor(AliasPadrao, TModoSQL::SomenteLeitura);
+    executor.DefinirLimiteLinhas(limite);
+    executor.ExecutarEm(dados, QStringLiteral("Select * from ") + NomeSQL(nome));
+}
+
+QList<TExploradorTabelas::TColuna> TExploradorTabelas::Estrutura(const QString &tabela)
+{
+    QStringList linhas;
+    dbFieldList(AliasPadrao, tabela.trimmed().toUpper(), linhas);
+    QList<TColuna> colunas;
+    for (const QString &linha : linhas) {
+        const QStringList partes = linha.split(u';');
+        TColuna coluna;
+        coluna.Campo = partes.value(0);
+        coluna.Tipo = explo_TipoColuna(partes.value(1));
+        if (!partes.value(2).isEmpty())
+            coluna.Tamanho = partes.value(2).toInt();
+        coluna.Nulo = partes.value(3).toUpper() == u"TRUE" ? QStringLiteral("Sim") : QStringLiteral("Não");
+        colunas << coluna;
+    }
+    return colunas;
+}
+
+bool TExploradorTabelas::Executar(const QString &texto, TConjuntoDados &resultado, const TPedirParametros &pedir)
+{
+    if (texto.trimmed().isEmpty())
+        return false;
+    try {
+        TExecutorSQL::ConferirConsulta(texto);
+    } catch (const ESQLNaoPermitido &) {
+        Dialogos().Mensagem(QStringLiteral("Executar Sentença"), QStringLiteral("Linha SQL não Autorizada."),
+                            IDialogos::TIcone::Aviso);
+        explo_Auditar(QStringLiteral("UVE_USERS_SUPER"), QStringLiteral("Linha SQL não Autorizada: ")
+                                                             + TExecutorSQL::Identificadores(texto).value(0));
+        return false;
+    }
+    const QString tabela = TabelaNaoAutorizada(texto);
+    if (!tabela.isEmpty()) {
+        Dialogos().Mensagem(explo_Titulo, QStringLiteral("Pesquisa não Autorizada em ") + tabela,
+                            IDialogos::TIcone::Aviso);
+        return false;
+    }
+
+    // The session's markers are bound; the clerk gives the rest.
+    QHash<QString, QVariant> valores;
+    QStringList pedidos;
+    for (const QString &nome : TExecutorSQL::Parametros(texto)) {
+        const QString chave = nome.toUpper();
+        if (chave == u"COMPETENCIA")
+            valores.insert(nome, Info.Competencia);
+        else if (chave == u"ANTERIOR")
+            valores.insert(nome, Info.Competencia_Ant);
+        else if (chave == u"SUPLEMENTAR")
+            valores.insert(nome, Info.Suplementar);
+        else
+            pedidos << nome;
+    }
+    if (!pedidos.isEmpty() && pedir)
+        pedir(pedidos, valores);
+
+    bool linhas = false;
+    try {
+        TExecutorSQL executor(AliasPadrao, TModoSQL::SomenteLeitura);
+        linhas = executor.ExecutarEm(resultado, texto, valores).TemResultado;
+    } catch (const ESQLNaoPermitido &) {
+        // The server reported something other than a query.
+        Dialogos().Mensagem(QStringLiteral("Executar Sentença"), QStringLiteral("Linha SQL não Autorizada."),
+                            IDialogos::TIcone::Aviso);
+        explo_Auditar(QStringLiteral("UVE_USERS_SUPER"), QStringLiteral("Linha SQL não Autorizada: ")
+                                                             + TExecutorSQL::Identificadores(texto).value(0));
+        return false;
+    } catch (const EBancoDados &erro) {
+        Dialogos().Mensagem(QStringLiteral("ERRO"), QStringLiteral("Erro ao executar linha SQL\n") + erro.TextoServidor(),
+                            IDialogos::TIcone::Erro);
+    }
+    FHistorico << texto;
+    FPosicao = FHistorico.size() - 1;
+    return linhas;
+}
+
+QString TExploradorTabelas::Anterior()
+{
+    if (!PodeVoltar())
+        return FHistorico.value(FPosicao);
+    --FPosicao;
+    return FHistorico.at(FPosicao);
+}
+
+QString TExploradorTabelas::Posterior()
+{
+    if (!PodeAvancar())
+        return QString();
+    ++FPosicao;
+    return FHistorico.value(FPosicao);
+}
+
+void TExploradorTabelas::AuditarExportacao(const QString &arquivo)
+{
+    explo_Auditar(QStringLiteral("UVE_EXPT_TABELA"), QStringLiteral("Qelm Explorer Dados; Criou arquivo ") + arquivo);
+}

@@ -1,0 +1,323 @@
+#include "InstituicoesFinanceiras.h"
+
+#include "Auditoria.h"
+#include "Banco.h"
+#include "BancoSQL.h"
+#include "ConjuntoDados.h"
+#include "DM_Geral.h"
+#include "Dialogos.h"
+#include "Excecoes.h"
+#include "FuncoesDB.h"
+#include "FuncoesTexto.h"
+
+#include <QHash>
+
+namespace {
+
+const QString banc_SQL_LISTA = QStringLiteral("select * from UVE_BANCOS order by BANCO, AGENCIA");
+const QString banc_SQL_BANCOS = QStringLiteral(
+    "select CHAVE, DESCRICAO from UVE_TABELAS_INTERNAS where TIPO = 'BANCOS' order by CHAVE");
+const QString banc_SQL_MUNICIPIOS = QStringLiteral(
+    "select CODIGO_MUNICIPIO, NOME_MUNICIPIO, UF from UVE_MUNICIPIOS order by NOME_MUNICIPIO");
+
+const QString banc_SQL_INSERIR = QStringLiteral(
+    "insert into UVE_BANCOS (REFERENCIAL, BANCO, AGENCIA, NOME_BANCO, ENDERECO, NUMERO, COMPLEMENTO, BAIRRO, "
+    "CEP, CODIGO_CIDADE, TELEFONE, FONE_DADOS, FAX, TIPO, EMAIL, SITE) values (:REFERENCIAL, :BANCO, :AGENCIA, "
+    ":NOME_BANCO, :ENDERECO, :NUMERO, :COMPLEMENTO, :BAIRRO, :CEP, :CODIGO_CIDADE, :TELEFONE, :FONE_DADOS, "
+    ":FAX, :TIPO, :EMAIL, :SITE)");
+const QString banc_SQL_ALTERAR = QStringLiteral(
+    "update UVE_BANCOS set BANCO = :BANCO, AGENCIA = :AGENCIA, NOME_BANCO = :NOME_BANCO, ENDERECO = :ENDERECO, "
+    "NUMERO = :NUMERO, COMPLEMENTO = :COMPLEMENTO, BAIRRO = :BAIRRO, CEP = :CEP, CODIGO_CIDADE = :CODIGO_CIDADE, "
+    "TELEFONE = :TELEFONE, FONE_DADOS = :FONE_DADOS, FAX = :FAX, TIPO = :TIPO, EMAIL = :EMAIL, SITE = :SITE "
+    "where REFERENCIAL = :REFERENCIAL");
+
+const QString banc_CHAVE_GERENCIA = QStringLiteral("UVE_GERI_BANCOS");
+const QString banc_TITULO_VALIDACAO = QStringLiteral("Validação de Campos");
+
+// The stored text columns, in the order of TInstituicaoFinanceira, with
+// their lengths.
+struct banc_TColuna
+{
+    const char *Nome;
+    QString TInstituicaoFinanceira::*Membro;
+    int Tamanho;
+};
+const banc_TColuna banc_COLUNAS[] = {
+    {"BANCO", &TInstituicaoFinanceira::Banco, 8},
+    {"AGENCIA", &TInstituicaoFinanceira::Agencia, 8},
+    {"NOME_BANCO", &TInstituicaoFinanceira::NomeBanco, 40},
+    {"ENDERECO", &TInstituicaoFinanceira::Endereco, 60},
+    {"NUMERO", &TInstituicaoFinanceira::Numero, 10},
+    {"COMPLEMENTO", &TInstituicaoFinanceira::Complemento, 20},
+    {"BAIRRO", &TInstituicaoFinanceira::Bairro, 20},
+    {"CEP", &TInstituicaoFinanceira::Cep, 10},
+    {"CODIGO_CIDADE", &TInstituicaoFinanceira::CodigoCidade, 7},
+    {"TELEFONE", &TInstituicaoFinanceira::Telefone, 20},
+    {"FONE_DADOS", &TInstituicaoFinanceira::FoneDados, 20},
+    {"FAX", &TInstituicaoFinanceira::Fax, 20},
+    {"TIPO", &TInstituicaoFinanceira::Tipo, 1},
+    {"EMAIL", &TInstituicaoFinanceira::Email, 60},
+    {"SITE", &TInstituicaoFinanceira::Site, 60},
+};
+
+TCampo banc_Campo(const QString &nome, QMetaType::Type tipo, const QString &rotulo, bool visivel, int tamanho = 0,
+                  int largura = 0)
+{
+    TCampo campo;
+    campo.Largura = largura;
+    campo.Nome = nome;
+    campo.Tipo = tipo;
+    campo.Rotulo = rotulo;
+    campo.Visivel = visivel;
+    campo.Tamanho = tamanho;
+    return campo;
+}
+
+// The grid shows bank code, branch, name, contact, kind, city and state.
+QString banc_Rotulo(const QString &nome)
+{
+    static const QHash<QString, QString> rotulos = {
+        {QStringLiteral("BANCO"), QStringLiteral("Cod./Banco")},
+        {QStringLiteral("AGENCIA"), QStringLiteral("Agência")},
+        {QStringLiteral("NOME_BANCO"), QStringLiteral("Descrição da Agência")},
+        {QStringLiteral("FONE_DADOS"), QStringLiteral("Contato")},
+    };
+    return rotulos.value(nome, nome);
+}
+
+int banc_Largura(const QString &nome)
+{
+    static const QHash<QString, int> larguras = {
+        {QStringLiteral("BANCO"), 9},       {QStringLiteral("AGENCIA"), 8},  {QStringLiteral("NOME_BANCO"), 30},
+        {QStringLiteral("FONE_DADOS"), 14}, {QStringLiteral("TIPO_TEXTO"), 7}, {QStringLiteral("CIDADE"), 20},
+        {QStringLiteral("ESTADO"), 6},
+    };
+    return larguras.value(nome);
+}
+
+bool banc_ColunaDaGrade(const QString &nome)
+{
+    return nome == QLatin1String("BANCO") || nome == QLatin1String("AGENCIA") || nome == QLatin1String("NOME_BANCO")
+           || nome == QLatin1String("FONE_DADOS");
+}
+
+// An empty text is stored as null.
+QVariant banc_Valor(const QString &texto)
+{
+    return texto.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(texto);
+}
+
+void banc_Auditar(const QString &chave, const QString &texto)
+{
+    if (DM_Geral != nullptr && DM_Geral->Auditor() != nullptr) {
+        DM_Geral->Auditor()->AuditarAcesso(chave, texto.left(255));
+        return;
+    }
+    TAuditoria auditor;
+    auditor.AuditarAcesso(chave, texto.left(255));
+}
+
+} // namespace
+
+TBotoesInstituicoes BotoesInstituicoes(bool navegando, bool gerencia, bool listaVazia)
+{
+    TBotoesInstituicoes b;
+    b.Novo = navegando && gerencia;
+    b.Editar = b.Novo && !listaVazia;
+    b.Imprimir = navegando && !listaVazia;
+    b.ImprimirVisivel = navegando;
+    b.Salvar = !navegando;
+    b.Fechar = navegando;
+    b.Selecionar = navegando;
+    b.Detalhes = !navegando;
+    return b;
+}
+
+void TCadastroBancos::CarregarLista(TConjuntoDados &dados)
+{
+    QHash<QString, QString> nomesBancos;
+    for (const auto &banco : Bancos())
+        nomesBancos.insert(banco.first, banco.second);
+    QHash<QString, TMunicipio> municipios;
+    for (const TMunicipio &municipio : Municipios())
+        municipios.insert(municipio.Codigo, municipio);
+
+    dados.Fechar();
+    dados.RemoverCampos();
+    dados.AdicionarCampo(banc_Campo(QStringLiteral("REFERENCIAL"), QMetaType::Int, QStringLiteral("Referencial"), false));
+    for (const banc_TColuna &coluna : banc_COLUNAS) {
+        const QString nome = QString::fromLatin1(coluna.Nome);
+        dados.AdicionarCampo(banc_Campo(nome, QMetaType::QString, banc_Rotulo(nome), banc_ColunaDaGrade(nome),
+                                        coluna.Tamanho, banc_Largura(nome)));
+    }
+    dados.AdicionarCampo(banc_Campo(QStringLiteral("RAZAO_SOCIAL"), QMetaType::QString, QStringLiteral("Razão Social"), false));
+    dados.AdicionarCampo(banc_Campo(QStringLiteral("TIPO_TEXTO"), QMetaType::QString, QStringLiteral("Tipo"), true, 0,
+                                    banc_Largura(QStringLiteral("TIPO_TEXTO"))));
+    dados.AdicionarCampo(banc_Campo(QStringLiteral("CIDADE"), QMetaType::QString, QStringLiteral("Cidade"), true, 0,
+                                    banc_Largura(QStringLiteral("CIDADE"))));
+    dados.AdicionarCampo(banc_Campo(QStringLiteral("ESTADO"), QMetaType::QString, QStringLiteral("Estado"), true, 0,
+                                    banc_Largura(QStringLiteral("ESTADO"))));
+    dados.DefinirCamposChave(QStringLiteral("REFERENCIAL"));
+    dados.CriarDados();
+
+    TConsulta consulta(AliasPadrao);
+    consulta.Preparar(banc_SQL_LISTA);
+    consulta.Executar();
+    dados.DesabilitarControles();
+    while (consulta.Proximo()) {
+        dados.Adicionar();
+        dados.DefinirValor(QStringLiteral("REFERENCIAL"), consulta.Valor(QStringLiteral("REFERENCIAL")));
+        for (const banc_TColuna &coluna : banc_COLUNAS) {
+            const QString nome = QString::fromLatin1(coluna.Nome);
+            dados.DefinirValor(nome, consulta.Valor(nome));
+        }
+        const QString tipo = consulta.Valor(QStringLiteral("TIPO")).toString();
+        const TMunicipio municipio = municipios.value(consulta.Valor(QStringLiteral("CODIGO_CIDADE")).toString().trimmed());
+        dados.DefinirValor(QStringLiteral("RAZAO_SOCIAL"),
+                           nomesBancos.value(consulta.Valor(QStringLiteral("BANCO")).toString()));
+        dados.DefinirValor(QStringLiteral("TIPO_TEXTO"), tipo == QLatin1String("B")   ? QStringLiteral("Banco")
+                                                         : tipo == QLatin1String("O") ? QStringLiteral("Outros")
+                                                                                      : QString());
+        dados.DefinirValor(QStringLiteral("CIDADE"), municipio.Nome);
+        dados.DefinirValor(QStringLiteral("ESTADO"), municipio.Estado);
+        dados.Gravar();
+    }
+    dados.Primeiro();
+    dados.HabilitarControles();
+}
+
+TInstituicaoFinanceira TCadastroBancos::InstituicaoAtual(const TConjuntoDados &dados)
+{
+    TInstituicaoFinanceira instituicao;
+    instituicao.Referencial = dados.Valor(QStringLiteral("REFERENCIAL")).toInt();
+    for (const banc_TColuna &coluna : banc_COLUNAS)
+        instituicao.*coluna.Membro = dados.Valor(QString::fromLatin1(coluna.Nome)).toString();
+    return instituicao;
+}
+
+QList<QPair<QString, QString>> TCadastroBancos::Bancos()
+{
+    QList<QPair<QString, QString>> bancos;
+    TConsulta consulta(AliasPadrao);
+    consulta.Preparar(banc_SQL_BANCOS);
+    consulta.Executar();
+    while (consulta.Proximo())
+        bancos.append({consulta.Valor(0).toString(), consulta.Valor(1).toString()});
+    return bancos;
+}
+
+QList<TCadastroBancos::TMunicipio> TCadastroBancos::Municipios()
+{
+    QList<TMunicipio> municipios;
+    TConsulta consulta(AliasPadrao);
+    consulta.Preparar(banc_SQL_MUNICIPIOS);
+    consulta.Executar();
+    while (consulta.Proximo())
+        municipios.append({consulta.Valor(0).toString(), consulta.Valor(1).toString(), consulta.Valor(2).toString()});
+    return municipios;
+}
+
+TCampoInstituicao TCadastroBancos::Validar(const TInstituicaoFinanceira &instituicao)
+{
+    if (instituicao.Tipo.trimmed().isEmpty()) {
+        Dialogos().Mensagem(banc_TITULO_VALIDACAO, QStringLiteral("Você deve indicar o Tipo de Instituição."),
+                            IDialogos::TIcone::Aviso);
+        return TCampoInstituicao::Tipo;
+    }
+    if (!instituicao.Email.trimmed().isEmpty() && !ValidarEmail(instituicao.Email.trimmed())) {
+        Dialogos().Mensagem(banc_TITULO_VALIDACAO, QStringLiteral("Estrutura de E-Mail inválido!"),
+                            IDialogos::TIcone::Aviso);
+        return TCampoInstituicao::Email;
+    }
+    return TCampoInstituicao::Nenhum;
+}
+
+bool TCadastroBancos::Gravar(TInstituicaoFinanceira &instituicao, TCampoInstituicao *campoRecusado)
+{
+    const TCampoInstituicao recusado = Validar(instituicao);
+    if (campoRecusado != nullptr)
+        *campoRecusado = recusado;
+    if (recusado != TCampoInstituicao::Nenhum)
+        return false;
+
+    const bool nova = instituicao.Referencial == 0;
+    TTransacao transacao(AliasPadrao);
+    const int referencial = nova ? static_cast<int>(getGeneratorValor(QStringLiteral("UVE_BANCOS_G01"), 1))
+                                 : instituicao.Referencial;
+    TConsulta consulta(AliasPadrao);
+    consulta.Preparar(nova ? banc_SQL_INSERIR : banc_SQL_ALTERAR);
+    consulta.Vincular(QStringLiteral("REFERENCIAL"), referencial);
+    for (const banc_TColuna &coluna : banc_COLUNAS)
+        consulta.Vincular(QString::fromLatin1(coluna.Nome), banc_Valor(instituicao.*coluna.Membro));
+    consulta.Executar();
+    if (consulta.LinhasAfetadas() != 1)
+        throw EKoltErro(QStringLiteral("A instituição não foi encontrada. Atualize a lista e tente novamente."));
+    banc_Auditar(banc_CHAVE_GERENCIA, (nova ? QStringLiteral("Incluiu") : QStringLiteral("Editou"))
+                                          + QStringLiteral(" registro bancário: ") + instituicao.Banco
+                                          + QStringLiteral(" |Agência: ") + instituicao.Agencia
+                                          + QStringLiteral("        (Cadastro de Instituições Financeiras)"));
+    transacao.Confirmar();
+    instituicao.Referencial = referencial;
+    return true;
+}
+
+bool TCadastroBancos::Excluir(const TInstituicaoFinanceira &instituicao)
+{
+    if (!Dialogos().Pergunta(QStringLiteral("Excluir Instituição"),
+                             QStringLiteral("Deseja realmente excluir a instituição selecionada?")))
+        return false;
+    TTransacao transacao(AliasPadrao);
+    TConsulta consulta(AliasPadrao);
+    consulta.Preparar(QStringLiteral("delete from UVE_BANCOS where REFERENCIAL = :REFERENCIAL"));
+    consulta.Vincular(QStringLiteral("REFERENCIAL"), instituicao.Referencial);
+    consulta.Executar();
+    banc_Auditar(banc_CHAVE_GERENCIA, QStringLiteral("Exluiu o registro bancário: ") + instituicao.Banco
+                                          + QStringLiteral("  |Agência: ") + instituicao.Agencia
+                                          + QStringLiteral("   (Cadastro de Instituições Financeiras)"));
+    transacao.Confirmar();
+    return true;
+}
+
+void TCadastroBancos::AuditarImpressao()
+{
+    banc_Auditar(QStringLiteral("UVE_PESQ_BANCOS"), QStringLiteral("Imprimiu o Relatorio de Bancos "));
+}
+
+// ---------------------------------------------------------------- report
+
+TQReport1_Bancos::TQReport1_Bancos()
+{
+    NomeRelatorio.Caption = QStringLiteral("UVE - 012");
+    TConsulta consulta(AliasPadrao);
+    consulta.Preparar(banc_SQL_LISTA);
+    consulta.Executar();
+    while (consulta.Proximo()) {
+        const auto texto = [&consulta](const char *campo) { return consulta.Valor(QString::fromLatin1(campo)).toString(); };
+        QString endereco = texto("ENDERECO");
+        if (!texto("NUMERO").isEmpty())
+            endereco += QStringLiteral(", ") + texto("NUMERO");
+        QString banco = texto("BANCO");
+        if (!texto("NOME_BANCO").isEmpty())
+            banco += QStringLiteral(" - ") + texto("NOME_BANCO");
+        FLinhas.append({banco, texto("AGENCIA"), endereco});
+    }
+}
+
+void TQReport1_Bancos::DesenharTitulosColunas(TPaginaRelatorio &pagina, const QRectF &area)
+{
+    const QFont fonte = FonteRelatorio(9, true);
+    pagina.Texto(QRectF(area.left(), area.top(), 85, area.height()), QStringLiteral("Banco"), fonte);
+    pagina.Texto(QRectF(area.left() + 87, area.top(), 20, area.height()), QStringLiteral("Agência"), fonte);
+    pagina.Texto(QRectF(area.left() + 109, area.top(), area.width() - 109, area.height()), QStringLiteral("Endereço"),
+                 fonte);
+    pagina.Linha(area.bottom() - 0.3, area.left(), area.right(), 0.2);
+}
+
+void TQReport1_Bancos::DesenharDetalhe(TPaginaRelatorio &pagina, const QRectF &area)
+{
+    const TLinha &linha = FLinhas.at(FAtual);
+    const QFont fonte = FonteRelatorio(8);
+    pagina.Texto(QRectF(area.left(), area.top(), 85, area.height()), linha.Banco, fonte);
+    pagina.Texto(QRectF(area.left() + 87, area.top(), 20, area.height()), linha.Agencia, fonte);
+    pagina.Texto(QRectF(area.left() + 109, area.top(), area.width() - 109, area.height()), linha.Endereco, fonte);
+}

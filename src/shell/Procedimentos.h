@@ -1,0 +1,123 @@
+#pragma once
+
+#include "Q_Padrao.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+class TConjuntoDados;
+
+// The office's manual of norms and procedures: documents filed under
+// numbered groups (UVE_GRUPO_PROCEDIMENTO, UVE_PROCEDIMENTOS). Holders of
+// UVE_GERI_PROCED keep groups and procedures; holders of UVE_GERI_PROCED or
+// UVE_EDIT_PROCED edit the documents; everybody else reads and prints.
+
+struct TGrupoProcedimento
+{
+    int Codigo = 0;
+    QString Descricao;
+};
+
+struct TProcedimento
+{
+    int Grupo = 0;
+    int Codigo = 0;
+    QString Titulo;
+    QString Responsavel;
+    bool Ativo = true;
+    QDateTime Atualizacao;   // set by the server on every save
+    QString Documento;
+};
+
+// The pages of the window.
+enum class TAbaProcedimentos { Grupos, Procedimentos, Visualizacao };
+
+// What the buttons of the window allow.
+struct TBotoesProcedimentos
+{
+    bool Novo = false;
+    bool Editar = false;
+    bool Excluir = false;
+    bool Documento = false;
+    bool Imprimir = false;
+    bool ImprimirVisivel = false;   // also "&Fechar"
+    bool Salvar = false;            // also "&Cancelar", enabled and visible
+    bool ExibirTodosVisivel = false;
+    bool ExibirTodos = false;
+};
+
+// The buttons for a page, browsing or editing, the two rights and whether
+// the data set the buttons act on (the groups on the first page, the
+// procedures on the others) has rows.
+TBotoesProcedimentos BotoesProcedimentos(TAbaProcedimentos aba, bool navegando, bool gerencia, bool edicao,
+                                         bool tabelaVazia);
+
+class TCadastroProcedimentos
+{
+public:
+    // Reads the groups into an in-memory data set (fields CODIGO_GRUPO,
+    // DESCRICAO), by code.
+    static void CarregarGrupos(TConjuntoDados &dados);
+    // Reads the procedures of a group, by code; only the active ones unless
+    // todos. Fields CODIGO_GRUPO, CODIGO_PROCEDIMENTO, TITULO, RESPONSAVEL,
+    // ATIVO ("S"/"N"), ATIVO_MARCADO (Boolean), ATUALIZACAO, HORA (time
+    // text of ATUALIZACAO) and PROCEDIMENTO.
+    static void CarregarProcedimentos(TConjuntoDados &dados, int grupo, bool todos);
+    static TProcedimento ProcedimentoAtual(const TConjuntoDados &dados);
+
+    // Inserts the group (no codigoAntigo) or changes the group of that code.
+    // A code already in use raises EKoltErro "Código do Registro já
+    // Cadastrado!."; other failures their own EBancoDados.
+    static void GravarGrupo(const TGrupoProcedimento &grupo, std::optional<int> codigoAntigo = std::nullopt);
+    // Inserts the procedure into the group, or changes the procedure of
+    // that code in the group. ATUALIZACAO takes the server's clock; the
+    // document is not touched here. Same refusals as GravarGrupo.
+    static void GravarProcedimento(const TProcedimento &procedimento, int grupo,
+                                   std::optional<int> codigoAntigo = std::nullopt);
+    // The document of a procedure.
+    static QString Documento(int grupo, int codigo);
+    // Stores the document edited in the editor (nullopt: the editor was
+    // closed without saving) and renews ATUALIZACAO either way.
+    static void GravarDocumento(int grupo, int codigo, const std::optional<QString> &documento);
+
+    // Ask "Deseja realmente excluir o registro selecionado?" and delete on
+    // "Sim"; false when the clerk said no. A group that still holds
+    // procedures is refused by the database (EBancoDados).
+    static bool ExcluirGrupo(int codigo);
+    static bool ExcluirProcedimento(int grupo, int codigo);
+};
+
+// The printed manual of a group: for each procedure listed in the window
+// (only the active ones unless todos) its group, code and title, last
+// update and document.
+class TQReport1_Procedim : public TQ_Padrao
+{
+public:
+    TQReport1_Procedim(int grupo, bool todos);
+
+    // The printed lines, in order (kind and text), read at construction.
+    enum class TTipoLinha { Grupo, Procedimento, Atualizacao, Titulo, Texto, Espaco };
+    struct TLinha
+    {
+        TTipoLinha Tipo;
+        QString Texto;
+    };
+    const QList<TLinha> &Linhas() const { return FLinhas; }
+
+protected:
+    void PrimeiroRegistro() override { FAtual = 0; }
+    bool FimDosRegistros() const override { return FAtual >= FLinhas.size(); }
+    void ProximoRegistro() override { ++FAtual; }
+    double AlturaDetalhe() const override;
+    void DesenharDetalhe(TPaginaRelatorio &pagina, const QRectF &area) override;
+
+private:
+    void AcrescentarDocumento(const QString &documento);
+
+    QList<TLinha> FLinhas;
+    int FAtual = 0;
+};

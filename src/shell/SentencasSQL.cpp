@@ -1,0 +1,380 @@
+#include "SentencasSQL.h"
+
+#include "Banco.h"
+#include "BancoSQL.h"
+#include "CatalogoBanco.h"
+#include "ConjuntoDados.h"
+#include "Dialogos.h"
+#include "Excecoes.h"
+#include "ExecucaoSentenca.h"
+#include "FuncoesDB.h"
+#include "Info.h"
+
+#include <QSqlField>
+#include <algorithm>
+#include <QSqlRecord>
+#include <QXmlStreamReader>
+#include <QXmlStreamWriter>
+
+namespace {
+
+const QString sent_Tabela = QStringLiteral("UVE_SENTENCAS_SQL");
+
+const QString sent_SQLLista = QStringLiteral(
+    "select REFERENCIAL, MODULO, DESCRICAO, APLICACAO, RELATORIO, USUARIO, CAMPOCHAVE, XML_USUARIOS "
+    "from UVE_SENTENCAS_SQL ");
+
+const QString sent_SQLCampos = QStringLiteral(
+    "select REFERENCIAL_SENTENCA, CAMPO, CAPTION, PREVIEW, COD_USUARIO, GRAFICO, MASCARA "
+    "from UVE_SQL_CAMPOS where REFERENCIAL_SENTENCA = :REF");
+
+TSentencaSQL sent_DaConsulta(const TConsulta &c)
+{
+    TSentencaSQL s;
+    s.Referencial = c.Valor(QStringLiteral("REFERENCIAL")).toInt();
+    s.Modulo = c.Valor(QStringLiteral("MODULO")).toString();
+    s.Descricao = c.Valor(QStringLiteral("DESCRICAO")).toString();
+    s.Aplicacao = c.Valor(QStringLiteral("APLICACAO")).toString();
+    s.Relatorio = TextoDoCampo(c.Valor(QStringLiteral("RELATORIO")));
+    s.Usuario = c.Valor(QStringLiteral("USUARIO")).toInt();
+    s.CampoChave = c.Valor(QStringLiteral("CAMPOCHAVE")).toString();
+    s.XmlUsuarios = TextoDoCampo(c.Valor(QStringLiteral("XML_USUARIOS")));
+    return s;
+}
+
+TConfigCampo sent_CampoDaConsulta(const TConsulta &c)
+{
+    TConfigCampo campo;
+    campo.ReferencialSentenca = c.Valor(QStringLiteral("REFERENCIAL_SENTENCA")).toInt();
+    campo.Campo = c.Valor(QStringLiteral("CAMPO")).toString();
+    campo.Caption = c.Valor(QStringLiteral("CAPTION")).toString();
+    campo.Preview = c.Valor(QStringLiteral("PREVIEW")).toInt();
+    campo.CodUsuario = c.Valor(QStringLiteral("COD_USUARIO")).toInt();
+    campo.Grafico = c.Valor(QStringLiteral("GRAFICO")).toString().trimmed();
+    campo.Mascara = c.Valor(QStringLiteral("MASCARA")).toString();
+    return campo;
+}
+
+// A text value, or null when empty (the char columns keep no blanks).
+QVariant sent_TextoOuNulo(const QString &texto)
+{
+    return texto.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(texto);
+}
+
+// The markers and their values, by upper-case name.
+QList<QPair<QString, QVariant>> sent_Marcadores(bool comUsuario)
+{
+    QList<QPair<QString, QVariant>> marcadores{
+        {QStringLiteral("COMPETENCIA"), Info.Competencia},
+        {QStringLiteral("ANTERIOR"), Info.Competencia_Ant},
+        {QStringLiteral("SUPLEMENTAR"), Info.Suplementar},
+    };
+    if (comUsuario)
+        marcadores.append({QStringLiteral("USUARIO"), Info.Codigo_Usuario});
+    return marcadores;
+}
+
+} // namespace
+
+// ---- Kinds of columns
+
+TClasseColuna ClasseDaColuna(const QSqlField &campo)
+{
+    switch (campo.metaType().id()) {
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Long:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+        return TClasseColuna::Inteiro;
+    case QMetaType::Float:
+    case QMetaType::Double:
+        // The drivers give exact numerics (NUMERIC/DECIMAL) as doubles with
+        // their scale as the precision; plain floats have none.
+        return campo.precision() > 0 ? TClasseColuna::Decimal : TClasseColuna::Flutuante;
+    case QMetaType::QDate:
+        return TClasseColuna::Data;
+    case QMetaType::QDateTime:
+    case QMetaType::QTime:
+        return TClasseColuna::DataHora;
+    case QMetaType::Bool:
+        return TClasseColuna::Logico;
+    case QMetaType::QString:
+        // Unbounded text (PostgreSQL text) is a memo.
+        return campo.length() < 0 ? TClasseColuna::Memo : TClasseColuna::Texto;
+    case QMetaType::QByteArray:
+        return TClasseColuna::Binario;
+    default:
+        return TClasseColuna::Outro;
+    }
+}
+
+bool ColunaNumericaGrafico(TClasseColuna classe)
+{
+    return classe == TClasseColuna::Inteiro || classe == TClasseColuna::Flutuante;
+}
+
+// ---- Allowed users
+
+QString PacoteUsuarios(const QList<TUsuarioPermitido> &usuarios)
+{
+    QString pacote;
+    QXmlStreamWriter xml(&pacote);
+    xml.writeStartDocument(QStringLiteral("1.0"), true);
+    xml.writeStartElement(QStringLiteral("DATAPACKET"));
+    xml.writeAttribute(QStringLiteral("Version"), QStringLiteral("2.0"));
+    xml.writeStartElement(QStringLiteral("METADATA"));
+    xml.writeStartElement(QStringLiteral("FIELDS"));
+    const auto campo = [&xml](const QString &nome, const QString &tipo, int largura) {
+        xml.writeStartElement(QStringLiteral("FIELD"));
+        xml.writeAttribute(QStringLiteral("attrname"), nome);
+        xml.writeAttribute(QStringLiteral("fieldtype"), tipo);
+        if (largura > 0)
+            xml.writeAttribute(QStringLiteral("WIDTH"), QString::number(largura));
+        xml.writeEndElement();
+    };
+    campo(QStringLiteral("ID_USUARIO"), QStringLiteral("i4"), 0);
+    campo(QStringLiteral("DS_USUARIO"), QStringLiteral("string"), 15);
+    campo(QStringLiteral("DS_COMPLETO"), QStringLiteral("string"), 40);
+    xml.writeEndElement();   // FIELDS
+    xml.writeEmptyElement(QStringLiteral("PARAMS"));
+    xml.writeEndElement();   // METADATA
+    xml.writeStartElement(QStringLiteral("ROWDATA"));
+    for (const TUsuarioPermitido &u : usuarios) {
+        xml.writeEmptyElement(QStringLiteral("ROW"));
+        xml.writeAttribute(QStringLiteral("ID_USUARIO"), QString::number(u.Id));
+        xml.writeAttribute(QStringLiteral("DS_USUARIO"), u.Usuario);
+        xml.writeAttribute(QStringLiteral("DS_COMPLETO"), u.NomeCompleto);
+    }
+    xml.writeEndElement();   // ROWDATA
+    xml.writeEndElement();   // DATAPACKET
+    xml.writeEndDocument();
+    return pacote;
+}
+
+QList<TUsuarioPermitido> LerPacoteUsuarios(const QString &pacote)
+{
+    QList<TUsuarioPermitido> usuarios;
+    if (pacote.trimmed().isEmpty())
+        return usuarios;
+    QXmlStreamReader xml(pacote);
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement || xml.name() != QLatin1String("ROW"))
+            continue;
+        const QXmlStreamAttributes a = xml.attributes();
+        usuarios.append({a.value(QLatin1String("ID_USUARIO")).toInt(), a.value(QLatin1String("DS_USUARIO")).toString(),
+                         a.value(QLatin1String("DS_COMPLETO")).toString()});
+    }
+    if (xml.hasError())
+        throw EKoltErro(QStringLiteral("Lista de usuários inválida: %1").arg(xml.errorString()));
+    return usuarios;
+}
+
+QString PadraoUsuarioPermitido(int codigo)
+{
+    return QLatin1Char('%') + EscaparLike(QStringLiteral("ID_USUARIO=\"%1\"").arg(codigo)) + QLatin1Char('%');
+}
+
+// ---- Markers and running
+
+void VincularMarcadores(TConjuntoDados &consulta, bool comUsuario)
+{
+    const QStringList nomes = NomesParametrosSQL(consulta.SQL());
+    for (const auto &[marcador, valor] : sent_Marcadores(comUsuario)) {
+        if (nomes.contains(marcador, Qt::CaseInsensitive))
+            consulta.DefinirParametro(marcador, valor);
+    }
+}
+
+QStringList ParametrosSemValor(const TConjuntoDados &consulta)
+{
+    QStringList faltam;
+    for (const QString &nome : NomesParametrosSQL(consulta.SQL())) {
+        if (!consulta.Parametro(nome).isValid() && !faltam.contains(nome, Qt::CaseInsensitive))
+            faltam.append(nome);
+    }
+    return faltam;
+}
+
+QList<TColunaResultado> ColunasDaSentenca(const QString &conexao, const QString &sql)
+{
+    TConjuntoDados consulta(QStringLiteral("Sentenca"));
+    consulta.DefinirConexao(conexao);
+    consulta.DefinirSQL(sql);
+    VincularMarcadores(consulta, false);
+    for (const QString &nome : ParametrosSemValor(consulta))
+        consulta.DefinirParametro(nome, QVariant(QMetaType(QMetaType::QString)));
+    QList<TColunaResultado> colunas;
+    const QSqlRecord registro = RegistroSentencaArmazenada(consulta);
+    for (int i = 0; i < registro.count(); ++i)
+        colunas.append({registro.fieldName(i), ClasseDaColuna(registro.field(i))});
+    return colunas;
+}
+
+// ---- The register
+
+void AtualizarEsquemaSentencas(const QString &conexao)
+{
+    TTransacao transacao(conexao);
+    CreateTableField(conexao, sent_Tabela, QStringLiteral("XML_USUARIOS"), BancoSQL.dtBlob_1.trimmed());
+    transacao.Confirmar();
+}
+
+QList<TSentencaSQL> LerSentencas(const QString &conexao)
+{
+    TConsulta c(conexao);
+    c.Preparar(sent_SQLLista + QStringLiteral("order by MODULO, DESCRICAO"));
+    c.Executar();
+    QList<TSentencaSQL> lista;
+    while (c.Proximo())
+        lista.append(sent_DaConsulta(c));
+    return lista;
+}
+
+TSentencaSQL LerSentenca(const QString &conexao, int referencial)
+{
+    TConsulta c(conexao);
+    c.Preparar(sent_SQLLista + QStringLiteral("where REFERENCIAL = :REF"));
+    c.Vincular(QStringLiteral("REF"), referencial);
+    c.Executar();
+    if (!c.Proximo())
+        throw EKoltErro(QStringLiteral("Consulta %1 não encontrada.").arg(referencial));
+    return sent_DaConsulta(c);
+}
+
+void GravarSentenca(const QString &conexao, TSentencaSQL &sentenca)
+{
+    TTransacao transacao(conexao);
+    const bool nova = sentenca.Referencial == 0;
+    if (nova)
+        sentenca.Referencial =
+            ProximoNumero(conexao, QStringLiteral("UVE_Sentencas_Sql"), QStringLiteral("referencial"), false, QString());
+    TConsulta c(conexao);
+    c.Preparar(nova ? QStringLiteral("insert into UVE_SENTENCAS_SQL (REFERENCIAL, MODULO, DESCRICAO, APLICACAO, "
+                                     "RELATORIO, USUARIO, CAMPOCHAVE) values (:REF, :MODULO, :DESCRICAO, "
+                                     ":APLICACAO, :RELATORIO, :USUARIO, :CAMPOCHAVE)")
+                    : QStringLiteral("update UVE_SENTENCAS_SQL set MODULO = :MODULO, DESCRICAO = :DESCRICAO, "
+                                     "APLICACAO = :APLICACAO, RELATORIO = :RELATORIO, USUARIO = :USUARIO, "
+                                     "CAMPOCHAVE = :CAMPOCHAVE where REFERENCIAL = :REF"));
+    c.Vincular(QStringLiteral("REF"), sentenca.Referencial);
+    c.Vincular(QStringLiteral("MODULO"), sent_TextoOuNulo(sentenca.Modulo));
+    c.Vincular(QStringLiteral("DESCRICAO"), sent_TextoOuNulo(sentenca.Descricao));
+    c.Vincular(QStringLiteral("APLICACAO"), sent_TextoOuNulo(sentenca.Aplicacao));
+    c.Vincular(QStringLiteral("RELATORIO"), sent_TextoOuNulo(sentenca.Relatorio));
+    c.Vincular(QStringLiteral("USUARIO"), sentenca.Usuario);
+    c.Vincular(QStringLiteral("CAMPOCHAVE"), sent_TextoOuNulo(sentenca.CampoChave));
+    c.Executar();
+    transacao.Confirmar();
+}
+
+void GravarUsuariosSentenca(const QString &conexao, int referencial, const QString &pacote)
+{
+    TConsulta c(conexao);
+    c.Preparar(QStringLiteral("update UVE_SENTENCAS_SQL set XML_USUARIOS = :XML where REFERENCIAL = :REF"));
+    c.Vincular(QStringLiteral("XML"), sent_TextoOuNulo(pacote));
+    c.Vincular(QStringLiteral("REF"), referencial);
+    c.Executar();
+}
+
+QList<TConfigCampo> LerConfigCampos(const QString &conexao, int referencial)
+{
+    TConsulta c(conexao);
+    c.Preparar(sent_SQLCampos);
+    c.Vincular(QStringLiteral("REF"), referencial);
+    c.Executar();
+    QList<TConfigCampo> campos;
+    while (c.Proximo())
+        campos.append(sent_CampoDaConsulta(c));
+    return campos;
+}
+
+void SincronizarConfigCampos(const QString &conexao, int referencial, const QString &sql)
+{
+    const QList<TColunaResultado> colunas = ColunasDaSentenca(conexao, sql);
+    const QList<TConfigCampo> existentes = LerConfigCampos(conexao, referencial);
+
+    TTransacao transacao(conexao);
+    for (const TColunaResultado &coluna : colunas) {
+        const bool existe = std::any_of(existentes.begin(), existentes.end(),
+                                        [&coluna](const TConfigCampo &c) { return c.Campo == coluna.Nome; });
+        if (existe)
+            continue;
+        TConsulta insere(conexao);
+        insere.Preparar(QStringLiteral("insert into UVE_SQL_CAMPOS (REFERENCIAL_SENTENCA, CAMPO, CAPTION, PREVIEW, "
+                                       "COD_USUARIO, GRAFICO, MASCARA) values (:REF, :CAMPO, :CAMPO, 0, 0, null, :MASCARA)"));
+        insere.Vincular(QStringLiteral("REF"), referencial);
+        insere.Vincular(QStringLiteral("CAMPO"), coluna.Nome);
+        insere.Vincular(QStringLiteral("MASCARA"), sent_TextoOuNulo(coluna.Classe == TClasseColuna::Flutuante
+                                                                         ? QStringLiteral(",0.00")
+                                                                         : QString()));
+        insere.Executar();
+    }
+    for (const TConfigCampo &campo : existentes) {
+        const bool naConsulta = std::any_of(colunas.begin(), colunas.end(), [&campo](const TColunaResultado &c) {
+            return c.Nome.compare(campo.Campo, Qt::CaseInsensitive) == 0;
+        });
+        if (!naConsulta)
+            ExcluirConfigCampo(conexao, referencial, campo.Campo);
+    }
+    transacao.Confirmar();
+}
+
+void GravarConfigCampo(const QString &conexao, const TConfigCampo &campo, const QString &sql)
+{
+    const QList<TColunaResultado> colunas = ColunasDaSentenca(conexao, sql);
+    if (campo.Grafico == QLatin1String("Y")) {
+        const auto coluna = std::find_if(colunas.begin(), colunas.end(), [&campo](const TColunaResultado &c) {
+            return c.Nome.compare(campo.Campo, Qt::CaseInsensitive) == 0;
+        });
+        if (coluna == colunas.end() || !ColunaNumericaGrafico(coluna->Classe)) {
+            Dialogos().Mensagem(QStringLiteral("Validar Campo"), QStringLiteral("Campo não pode ser definido como eixo Y"),
+                                IDialogos::TIcone::Aviso);
+            throw EAbortado(QStringLiteral("Campo não pode ser definido como eixo Y"));
+        }
+    }
+    TConsulta c(conexao);
+    c.Preparar(QStringLiteral("update UVE_SQL_CAMPOS set CAPTION = :CAPTION, PREVIEW = :PREVIEW, "
+                              "COD_USUARIO = :COD_USUARIO, GRAFICO = :GRAFICO, MASCARA = :MASCARA "
+                              "where REFERENCIAL_SENTENCA = :REF and CAMPO = :CAMPO"));
+    c.Vincular(QStringLiteral("CAPTION"), sent_TextoOuNulo(campo.Caption));
+    c.Vincular(QStringLiteral("PREVIEW"), campo.Preview);
+    c.Vincular(QStringLiteral("COD_USUARIO"), campo.CodUsuario);
+    c.Vincular(QStringLiteral("GRAFICO"), sent_TextoOuNulo(campo.Grafico.trimmed()));
+    c.Vincular(QStringLiteral("MASCARA"), sent_TextoOuNulo(campo.Mascara));
+    c.Vincular(QStringLiteral("REF"), campo.ReferencialSentenca);
+    c.Vincular(QStringLiteral("CAMPO"), campo.Campo);
+    c.Executar();
+}
+
+void ExcluirConfigCampo(const QString &conexao, int referencial, const QString &campo)
+{
+    TConsulta c(conexao);
+    c.Preparar(QStringLiteral("delete from UVE_SQL_CAMPOS where REFERENCIAL_SENTENCA = :REF and CAMPO = :CAMPO"));
+    c.Vincular(QStringLiteral("REF"), referencial);
+    c.Vincular(QStringLiteral("CAMPO"), campo);
+    c.Executar();
+}
+
+QList<TUsuarioPermitido> UsuariosParaEscolha(const QString &conexao)
+{
+    QList<TUsuarioPermitido> usuarios{{0, QStringLiteral("Uso  Geral"), QString()}};
+    TConsulta c(conexao);
+    c.Preparar(QStringLiteral("select CODIGO_USUARIO, NOME, NOME_COMPLETO from UVE_USUARIOS order by NOME"));
+    c.Executar();
+    while (c.Proximo())
+        usuarios.append({c.Valor(0).toInt(), c.Valor(1).toString(), c.Valor(2).toString()});
+    return usuarios;
+}
+
+QList<QPair<QString, QString>> ModulosParaEscolha(const QString &conexao)
+{
+    QList<QPair<QString, QString>> modulos;
+    TConsulta c(conexao);
+    c.Preparar(QStringLiteral("select distinct MODULO, NOME_MODULO from UVE_MODULOS order by NOME_MODULO"));
+    c.Executar();
+    while (c.Proximo())
+        modulos.append({c.Valor(0).toString(), c.Valor(1).toString()});
+    return modulos;
+}

@@ -1,0 +1,126 @@
+#pragma once
+
+#include <QList>
+#include <QMetaType>
+#include <QPair>
+#include <QString>
+#include <QStringList>
+
+class TConjuntoDados;
+class QSqlField;
+
+// Stored SQL statements: SELECT texts kept in UVE_SENTENCAS_SQL with a
+// description, the module they are offered in, the users who see them and
+// the column that identifies a row, and one settings row per result column
+// in UVE_SQL_CAMPOS (caption, owner, preview indent, chart role, mask). The
+// register window (TF_SQL) keeps them; the query monitor lists and runs them.
+//
+// A statement's markers ":COMPETENCIA", ":ANTERIOR", ":SUPLEMENTAR" and, in
+// the monitor, ":USUARIO" are bound as values (any letter case), never
+// pasted into the text.
+
+struct TSentencaSQL
+{
+    int Referencial = 0;
+    QString Modulo;
+    QString Descricao;
+    QString Aplicacao;
+    QString Relatorio;     // the SQL text
+    int Usuario = 0;       // the one user who sees it; 0: general use
+    QString CampoChave;
+    QString XmlUsuarios;   // further users who see it (PacoteUsuarios)
+};
+
+// The settings of one result column.
+struct TConfigCampo
+{
+    int ReferencialSentenca = 0;
+    QString Campo;
+    QString Caption;
+    int Preview = 0;       // > 0: the preview line under each row, indented so many pixels
+    int CodUsuario = 0;    // not 0: only this user sees the column
+    QString Grafico;       // "X" labels, "Y" values, blank: not in the chart
+    QString Mascara;
+};
+
+// A user of the allowed-users list.
+struct TUsuarioPermitido
+{
+    int Id = 0;
+    QString Usuario;
+    QString NomeCompleto;
+};
+
+// The kind of a result column, as the settings and the export see it.
+enum class TClasseColuna { Texto, Memo, Inteiro, Flutuante, Decimal, Data, DataHora, Logico, Binario, Outro };
+
+struct TColunaResultado
+{
+    QString Nome;
+    TClasseColuna Classe = TClasseColuna::Outro;
+};
+
+TClasseColuna ClasseDaColuna(const QSqlField &campo);
+// Small-integer, integer or float: may be a chart's values.
+bool ColunaNumericaGrafico(TClasseColuna classe);
+
+// ---- Allowed users (XML_USUARIOS)
+
+// The list as a data packet: root "DATAPACKET", the fields under
+// "METADATA"/"FIELDS", one "ROW" per user under "ROWDATA" with the
+// attributes ID_USUARIO, DS_USUARIO and DS_COMPLETO, each value between
+// double quotes.
+QString PacoteUsuarios(const QList<TUsuarioPermitido> &usuarios);
+// The users of a packet; none for a blank text. Throws EKoltErro when the
+// text is not a packet.
+QList<TUsuarioPermitido> LerPacoteUsuarios(const QString &pacote);
+// The LIKE pattern (with "escape '\'") that finds the user's row in a packet.
+QString PadraoUsuarioPermitido(int codigo);
+
+// ---- Markers and running
+
+// Gives the markers of the statement their values from Info: the
+// competences as texts, the supplementary number, and with comUsuario the
+// user's code. Markers the text does not hold are left alone.
+void VincularMarcadores(TConjuntoDados &consulta, bool comUsuario);
+// The placeholders of the data set's SQL that have no value yet.
+QStringList ParametrosSemValor(const TConjuntoDados &consulta);
+
+// Runs the text with its markers bound and the other parameters empty and
+// gives its result columns, in result order. Throws EBancoDados (or
+// EKoltErro) when it does not run.
+QList<TColunaResultado> ColunasDaSentenca(const QString &conexao, const QString &sql);
+
+// ---- The register
+
+// Adds XML_USUARIOS to an older UVE_SENTENCAS_SQL that lacks it, in a
+// transaction of its own; nothing when the table is missing or has it.
+void AtualizarEsquemaSentencas(const QString &conexao);
+
+// Every statement, ordered by module and description.
+QList<TSentencaSQL> LerSentencas(const QString &conexao);
+TSentencaSQL LerSentenca(const QString &conexao, int referencial);
+// Inserts (Referencial 0: takes the highest number + 1 and writes it back)
+// or updates the statement.
+void GravarSentenca(const QString &conexao, TSentencaSQL &sentenca);
+// Writes only XML_USUARIOS of the statement.
+void GravarUsuariosSentenca(const QString &conexao, int referencial, const QString &pacote);
+
+// The settings rows of a statement, in the database's order.
+QList<TConfigCampo> LerConfigCampos(const QString &conexao, int referencial);
+// Brings the settings in step with the statement's result: a row for each
+// new column (caption = its name, mask ",0.00" for plain float columns),
+// and no row for a column the result no longer has (compared without regard
+// to case). All or nothing; errors reach the caller.
+void SincronizarConfigCampos(const QString &conexao, int referencial, const QString &sql);
+// Updates a settings row. A "Y" column must be numeric (ColunaNumericaGrafico):
+// otherwise "Campo não pode ser definido como eixo Y" is shown and EAbortado
+// thrown, nothing written.
+void GravarConfigCampo(const QString &conexao, const TConfigCampo &campo, const QString &sql);
+void ExcluirConfigCampo(const QString &conexao, int referencial, const QString &campo);
+
+// The user choices: the users of UVE_USUARIOS and the pseudo-user 0
+// "Uso  Geral" (ordered by name).
+QList<TUsuarioPermitido> UsuariosParaEscolha(const QString &conexao);
+// The modules (code and name) ordered by name.
+QList<QPair<QString, QString>> ModulosParaEscolha(const QString &conexao);

@@ -1,0 +1,18 @@
+#pragma once
+
+class TF_Principal;
+class TDeskTop;
+class TFrameTawkTo;
+class TPainelAvisos;
+
+// The main window's work area: the desktop shortcuts on its MDI area, the
+// notices panel on its left and the support chat on its right. Installs
+// them into the window and its start and close steps (PassosPrincipal),
+// the window menu's shortcut commands and the hook that reloads the
+// shortcuts after "Criar atalho".
+void InstalarAreaTrabalho(TF_Principal &principal);
+
+// What InstalarAreaTrabalho put into the window (nullptr before).
+TDeskTop *DeskTopDe(TF_Principal &principal);
+TPainelAvisos *PainelAvisosDe(TF_Principal &principal);
+TFrameTawkTo *FrameTawkToDe(TF_Principal &principal);

@@ -1,0 +1,312 @@
+#include "F_Carga.h"
+
+#include "ConfAcessos.h"
+#include "ConjuntoDados.h"
+#include "Dialogos.h"
+#include "Excecoes.h"
+#include "GradeKolt.h"
+#include "SincronizaGrade.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString fcar_CAPTION = QStringLiteral("Recibo de Doumentos");
+const QDate fcar_DATA_VAZIA(1900, 1, 1);
+
+QPushButton *fcar_Botao(QWidget *dono, const QString &texto, const QString &nome)
+{
+    auto *botao = new QPushButton(texto, dono);
+    botao->setObjectName(nome);
+    return botao;
+}
+
+QLineEdit *fcar_Editor(QWidget *dono, const QString &nome, int tamanho)
+{
+    auto *editor = new QLineEdit(dono);
+    editor->setObjectName(nome);
+    editor->setMaxLength(tamanho);
+    return editor;
+}
+
+QDateEdit *fcar_Data(QWidget *dono, const QString &nome)
+{
+    auto *campo = new QDateEdit(dono);
+    campo->setObjectName(nome);
+    campo->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    campo->setCalendarPopup(true);
+    campo->setMinimumDate(fcar_DATA_VAZIA);
+    campo->setSpecialValueText(QStringLiteral(" "));
+    campo->setMaximumWidth(130);
+    return campo;
+}
+
+// Selects the item whose data is the value; a value not offered (an
+// inactive kind, a removed user) is kept under an empty text, so that
+// saving the row does not lose it.
+void fcar_Selecionar(QComboBox *combo, const QVariant &valor)
+{
+    int indice = combo->findData(valor);
+    if (indice < 0) {
+        combo->addItem(QString(), valor);
+        indice = combo->count() - 1;
+    }
+    combo->setCurrentIndex(indice);
+}
+
+} // namespace
+
+TF_Carga::TF_Carga(QWidget *pai)
+    : TF_Padrao(fcar_CAPTION, pai)
+{
+    setObjectName(QStringLiteral("F_Carga"));
+    setWindowTitle(fcar_CAPTION);
+    FDocumentos = new TConjuntoDados(QStringLiteral("qryDocumentos"), this);
+    CriarControles();
+    CarregarListas();
+    SincronizarGradeConjunto(grdDocumentos, FDocumentos);
+    connect(FDocumentos, &TConjuntoDados::RegistroMudou, this, [this] {
+        if (!FEditando) {
+            MostrarAtual();
+            EstadoBotoes();
+        }
+    });
+    Recarregar();
+    // The grid shows the list by the person holding each document.
+    grdDocumentos->DefinirColunasOrdenadas({{QStringLiteral("RESPONSAVEL"), false}});
+    pgcPrincipal->setCurrentIndex(0);
+    resize(640, 420);
+}
+
+QDate TF_Carga::DataDoCampo(const QDateEdit *campo)
+{
+    return campo->date() == fcar_DATA_VAZIA ? QDate() : campo->date();
+}
+
+void TF_Carga::DefinirDataDoCampo(QDateEdit *campo, const QDate &data)
+{
+    campo->setDate(data.isValid() ? data : fcar_DATA_VAZIA);
+}
+
+void TF_Carga::CriarControles()
+{
+    pgcPrincipal = new QTabWidget(this);
+    pgcPrincipal->setObjectName(QStringLiteral("pgcPrincipal"));
+    grdDocumentos = new TGradeKolt(pgcPrincipal);
+    grdDocumentos->setObjectName(QStringLiteral("grdDocumentos"));
+    grdDocumentos->setModel(FDocumentos);
+    pgcPrincipal->addTab(grdDocumentos, QStringLiteral("Docu&mentos"));
+    pgcPrincipal->addTab(CriarDetalhes(), QStringLiteral("De&talhes"));
+
+    btnNovo = fcar_Botao(this, QStringLiteral("&Novo"), QStringLiteral("btnNovo"));
+    btnEditar = fcar_Botao(this, QStringLiteral("E&ditar"), QStringLiteral("btnEditar"));
+    btnExcluir = fcar_Botao(this, QStringLiteral("&Excluir"), QStringLiteral("btnExcluir"));
+    btnFechar = fcar_Botao(this, QStringLiteral("&Fechar"), QStringLiteral("btnFechar"));
+    btnSalvar = fcar_Botao(this, QStringLiteral("&Salvar"), QStringLiteral("btnSalvar"));
+    btnCancelar = fcar_Botao(this, QStringLiteral("&Cancelar"), QStringLiteral("btnCancelar"));
+    connect(btnNovo, &QPushButton::clicked, this, &TF_Carga::btnNovoClick);
+    connect(btnEditar, &QPushButton::clicked, this, &TF_Carga::btnEditarClick);
+    connect(btnExcluir, &QPushButton::clicked, this, &TF_Carga::btnExcluirClick);
+    connect(btnFechar, &QPushButton::clicked, this, &TF_Carga::FecharJanela);
+    connect(btnSalvar, &QPushButton::clicked, this, &TF_Carga::btnSalvarClick);
+    connect(btnCancelar, &QPushButton::clicked, this, &TF_Carga::btnCancelarClick);
+
+    auto *botoes = new QHBoxLayout;
+    botoes->addStretch();
+    for (QPushButton *botao : {btnNovo, btnEditar, btnExcluir, btnSalvar, btnCancelar, btnFechar})
+        botoes->addWidget(botao);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(pgcPrincipal);
+    layout->addLayout(botoes);
+}
+
+QWidget *TF_Carga::CriarDetalhes()
+{
+    auto *pagina = new QWidget(pgcPrincipal);
+    cbxTipoCarga = new QComboBox(pagina);
+    cbxTipoCarga->setObjectName(QStringLiteral("cbxTipoCarga"));
+    edtDocumento = fcar_Editor(pagina, QStringLiteral("edtDocumento"), 20);
+    edtComplemento = fcar_Editor(pagina, QStringLiteral("edtComplemento"), 50);
+    edtResponsavel = fcar_Editor(pagina, QStringLiteral("edtResponsavel"), 50);
+    edtSaida = fcar_Data(pagina, QStringLiteral("edtSaida"));
+    edtRetorno = fcar_Data(pagina, QStringLiteral("edtRetorno"));
+    cbxUsuarioSaida = new QComboBox(pagina);
+    cbxUsuarioSaida->setObjectName(QStringLiteral("cbxUsuarioSaida"));
+    cbxUsuarioRetorno = new QComboBox(pagina);
+    cbxUsuarioRetorno->setObjectName(QStringLiteral("cbxUsuarioRetorno"));
+
+    auto *formulario = new QFormLayout(pagina);
+    formulario->addRow(QStringLiteral("Tipo da Carga:"), cbxTipoCarga);
+    formulario->addRow(QStringLiteral("Documento:"), edtDocumento);
+    formulario->addRow(QStringLiteral("Complemento:"), edtComplemento);
+    formulario->addRow(QStringLiteral("Atual Reponsável pelo Documento:"), edtResponsavel);
+    formulario->addRow(QStringLiteral("Entrega:"), edtSaida);
+    formulario->addRow(QStringLiteral("Registrou a Entrega:"), cbxUsuarioSaida);
+    formulario->addRow(QStringLiteral("Devolução:"), edtRetorno);
+    formulario->addRow(QStringLiteral("Registrou a Devolução:"), cbxUsuarioRetorno);
+    FCamposDetalhe = {cbxTipoCarga, edtDocumento, edtComplemento, edtResponsavel,
+                      edtSaida, edtRetorno, cbxUsuarioSaida, cbxUsuarioRetorno};
+    return pagina;
+}
+
+void TF_Carga::CarregarListas()
+{
+    try {
+        cbxTipoCarga->clear();
+        cbxTipoCarga->addItem(QString(), QString());
+        for (const auto &tipo : TCadastroRecibos::TiposCarga())
+            cbxTipoCarga->addItem(tipo.second, tipo.first);
+        const auto usuarios = TCadastroRecibos::Usuarios();
+        for (QComboBox *combo : {cbxUsuarioSaida, cbxUsuarioRetorno}) {
+            combo->clear();
+            combo->addItem(QString(), 0);
+            for (const auto &usuario : usuarios)
+                combo->addItem(usuario.second, usuario.first);
+        }
+    } catch (const EKoltErro &erro) {
+        Dialogos().Mensagem(fcar_CAPTION, erro.Mensagem(), IDialogos::TIcone::Erro);
+    }
+}
+
+void TF_Carga::Recarregar(int chave)
+{
+    try {
+        TCadastroRecibos::CarregarLista(*FDocumentos);
+        if (chave != 0)
+            FDocumentos->Localizar(QStringLiteral("CHAVE"), chave);
+    } catch (const EKoltErro &erro) {
+        Dialogos().Mensagem(fcar_CAPTION, erro.Mensagem(), IDialogos::TIcone::Erro);
+    }
+    MostrarAtual();
+    EstadoBotoes();
+}
+
+void TF_Carga::MostrarAtual()
+{
+    const TReciboDocumento r = TCadastroRecibos::ReciboAtual(*FDocumentos);
+    fcar_Selecionar(cbxTipoCarga, r.TipoCarga);
+    edtDocumento->setText(r.Documento);
+    edtComplemento->setText(r.Complemento);
+    edtResponsavel->setText(r.Responsavel);
+    DefinirDataDoCampo(edtSaida, r.Saida);
+    DefinirDataDoCampo(edtRetorno, r.Retorno);
+    fcar_Selecionar(cbxUsuarioSaida, r.UsuarioRegSaida);
+    fcar_Selecionar(cbxUsuarioRetorno, r.UsuarioRegRetorno);
+}
+
+TReciboDocumento TF_Carga::LerDetalhes() const
+{
+    TReciboDocumento r;
+    r.Chave = FNovo ? 0 : FDocumentos->Valor(QStringLiteral("CHAVE")).toInt();
+    r.TipoCarga = cbxTipoCarga->currentData().toString();
+    r.Documento = edtDocumento->text();
+    r.Complemento = edtComplemento->text();
+    r.Responsavel = edtResponsavel->text();
+    r.Saida = DataDoCampo(edtSaida);
+    r.Retorno = DataDoCampo(edtRetorno);
+    r.UsuarioRegSaida = cbxUsuarioSaida->currentData().toInt();
+    r.UsuarioRegRetorno = cbxUsuarioRetorno->currentData().toInt();
+    return r;
+}
+
+void TF_Carga::EstadoBotoes()
+{
+    const bool gerencia = ConfAcessos1().ConferirChave(QStringLiteral("UVE_GERI_RECIBO"));
+    const TBotoesRecibos b = BotoesRecibos(!FEditando, gerencia, FDocumentos->Quantidade() == 0);
+    btnNovo->setEnabled(b.Novo);
+    btnEditar->setEnabled(b.Editar);
+    btnExcluir->setEnabled(b.Editar);
+    btnFechar->setEnabled(b.Fechar);
+    btnFechar->setVisible(b.Fechar);
+    for (QPushButton *botao : {btnSalvar, btnCancelar}) {
+        botao->setEnabled(b.Salvar);
+        botao->setVisible(b.Salvar);
+    }
+    for (QWidget *campo : FCamposDetalhe)
+        campo->setEnabled(b.Salvar);
+    // The page cannot change while a row is inserted or edited.
+    pgcPrincipal->setTabEnabled(0, !FEditando);
+}
+
+void TF_Carga::ComecarEdicao(bool novo)
+{
+    FNovo = novo;
+    FEditando = true;
+    if (novo) {
+        for (QLineEdit *editor : {edtDocumento, edtComplemento, edtResponsavel})
+            editor->clear();
+        for (QComboBox *combo : {cbxTipoCarga, cbxUsuarioSaida, cbxUsuarioRetorno})
+            combo->setCurrentIndex(0);
+        DefinirDataDoCampo(edtSaida, QDate());
+        DefinirDataDoCampo(edtRetorno, QDate());
+    }
+    EstadoBotoes();
+    pgcPrincipal->setCurrentIndex(1);
+    cbxTipoCarga->setFocus();
+}
+
+void TF_Carga::TerminarEdicao()
+{
+    FEditando = false;
+    FNovo = false;
+    pgcPrincipal->setTabEnabled(0, true);
+    pgcPrincipal->setCurrentIndex(0);
+    grdDocumentos->setFocus();
+}
+
+void TF_Carga::btnNovoClick()
+{
+    ComecarEdicao(true);
+}
+
+void TF_Carga::btnEditarClick()
+{
+    ComecarEdicao(false);
+}
+
+void TF_Carga::btnSalvarClick()
+{
+    TReciboDocumento recibo = LerDetalhes();
+    try {
+        TCadastroRecibos::Gravar(recibo);
+    } catch (const EAbortado &) {
+        return;
+    } catch (const EKoltErro &erro) {
+        // Nothing was written: the row stays in edit.
+        Dialogos().Mensagem(fcar_CAPTION, erro.Mensagem(), IDialogos::TIcone::Erro);
+        return;
+    }
+    TerminarEdicao();
+    Recarregar(recibo.Chave);
+}
+
+void TF_Carga::btnCancelarClick()
+{
+    TerminarEdicao();
+    MostrarAtual();
+    EstadoBotoes();
+}
+
+void TF_Carga::btnExcluirClick()
+{
+    const int linha = FDocumentos->Linha();
+    try {
+        TCadastroRecibos::Excluir(TCadastroRecibos::ReciboAtual(*FDocumentos));
+    } catch (const EAbortado &) {
+    } catch (const EKoltErro &erro) {
+        Dialogos().Mensagem(fcar_CAPTION, erro.Mensagem(), IDialogos::TIcone::Erro);
+    }
+    // The list is reloaded in place.
+    Recarregar();
+    if (FDocumentos->Quantidade() > 0)
+        FDocumentos->IrPara(qMin(linha, FDocumentos->Quantidade() - 1));
+    pgcPrincipal->setCurrentIndex(0);
+    grdDocumentos->setFocus();
+}

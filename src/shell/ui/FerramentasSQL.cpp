@@ -1,0 +1,34 @@
+#include "FerramentasSQL.h"
+
+#include "ConjuntoDados.h"
+#include "Despachante.h"
+#include "Dialogos.h"
+#include "Excecoes.h"
+#include "F_Explorer.h"
+#include "F_Padrao.h"
+#include "frmShowSQL.h"
+
+#include <QApplication>
+
+void RegistrarJanelasFerramentasSQL()
+{
+    RegistrarJanela(QStringLiteral("TF_Explorer"), [](QWidget *dono) { return new TF_Explorer(dono); });
+}
+
+void InstalarConsoleSQLPadrao()
+{
+    InstalarConsoleSQL([](const QString &nomeJanela, const QList<QPair<QString, TConjuntoDados *>> &dados) {
+        std::unique_ptr<TfrmShowSQL> console;
+        try {
+            console = std::make_unique<TfrmShowSQL>(QApplication::activeWindow());
+        } catch (const EKoltErro &erro) {
+            Dialogos().Mensagem(QStringLiteral("Erro"), erro.Mensagem(), IDialogos::TIcone::Erro);
+            return;
+        }
+        console->SetFormName(nomeJanela);
+        for (const auto &[nome, conjunto] : dados)
+            console->AddDataSet(conjunto, nome);
+        console->setWindowState(console->windowState() | Qt::WindowMaximized);
+        console->exec();
+    });
+}

@@ -1,0 +1,295 @@
+#include "frmConfigAviso.h"
+
+#include "Dialogos.h"
+#include "Excecoes.h"
+#include "FuncoesTexto.h"
+#include "Info.h"
+
+#include <QButtonGroup>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+QTableWidget *cfa_Grade(QWidget *pai, const QString &nome, const QStringList &colunas)
+{
+    auto *grade = new QTableWidget(0, int(colunas.size()), pai);
+    grade->setObjectName(nome);
+    grade->setHorizontalHeaderLabels(colunas);
+    grade->verticalHeader()->hide();
+    grade->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grade->setSelectionMode(QAbstractItemView::SingleSelection);
+    grade->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grade->horizontalHeader()->setStretchLastSection(true);
+    return grade;
+}
+
+QTableWidgetItem *cfa_Item(const QString &texto)
+{
+    auto *item = new QTableWidgetItem(texto);
+    item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+    return item;
+}
+
+QTableWidgetItem *cfa_Marca(bool marcado, bool editavel)
+{
+    auto *item = new QTableWidgetItem;
+    item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | (editavel ? Qt::ItemIsUserCheckable : Qt::NoItemFlags));
+    item->setCheckState(marcado ? Qt::Checked : Qt::Unchecked);
+    return item;
+}
+
+} // namespace
+
+TfrmConfigAviso::TfrmConfigAviso(QWidget *pai)
+    : QDialog(pai)
+{
+    setObjectName(QStringLiteral("frmConfigAviso"));
+    setWindowTitle(QStringLiteral("Configurar avisos"));
+
+    Paginas = new QTabWidget(this);
+    auto *principal = new QWidget;
+    gradeAvisos = cfa_Grade(principal, QStringLiteral("gradeAvisos"),
+                            {QStringLiteral("Cod."), QStringLiteral("Ativo"), QStringLiteral("Titulo")});
+    gradeAvisos->setColumnWidth(0, 50);
+    gradeAvisos->setColumnWidth(1, 45);
+    gradeUsuarios = cfa_Grade(principal, QStringLiteral("gradeUsuarios"),
+                              {QStringLiteral("Cod."), QStringLiteral("Usuário"), QStringLiteral("Acesso")});
+    gradeUsuarios->setColumnWidth(0, 50);
+    gradeUsuarios->setColumnWidth(1, 200);
+    auto *grupoAvisos = new QGroupBox(QStringLiteral("Avisos"), principal);
+    (new QVBoxLayout(grupoAvisos))->addWidget(gradeAvisos);
+    auto *grupoUsuarios = new QGroupBox(QStringLiteral("Usuarios"), principal);
+    (new QVBoxLayout(grupoUsuarios))->addWidget(gradeUsuarios);
+    auto *layoutPrincipal = new QHBoxLayout(principal);
+    layoutPrincipal->addWidget(grupoAvisos, 1);
+    layoutPrincipal->addWidget(grupoUsuarios, 1);
+    Paginas->addTab(principal, QStringLiteral("Principal"));
+
+    auto *detalhes = new QWidget;
+    auto *grupoAviso = new QGroupBox(QStringLiteral("Aviso"), detalhes);
+    rbInativo = new QRadioButton(QStringLiteral("Inativo"), grupoAviso);
+    rbAtivo = new QRadioButton(QStringLiteral("Ativo"), grupoAviso);
+    auto *radios = new QHBoxLayout(grupoAviso);
+    radios->addWidget(rbInativo);
+    radios->addWidget(rbAtivo);
+    radios->addStretch(1);
+    edTitulo = new QLineEdit(detalhes);
+    edTitulo->setMaxLength(30);
+    mmSQL = new QPlainTextEdit(detalhes);
+    mmSQL->setObjectName(QStringLiteral("mmSQL"));
+    auto *formulario = new QFormLayout(detalhes);
+    formulario->addRow(grupoAviso);
+    formulario->addRow(QStringLiteral("Título"), edTitulo);
+    formulario->addRow(QStringLiteral("SQL"), mmSQL);
+    Paginas->addTab(detalhes, QStringLiteral("Detalhes"));
+
+    BT_Novo = new QPushButton(QStringLiteral("&Novo"), this);
+    BT_Alterar = new QPushButton(QStringLiteral("&Editar"), this);
+    BT_Gravar = new QPushButton(QStringLiteral("&Salvar"), this);
+    BT_Cancelar = new QPushButton(QStringLiteral("&Cancelar"), this);
+    BT_Excluir = new QPushButton(QStringLiteral("&Excluir"), this);
+    Bt_Fechar = new QPushButton(QStringLiteral("&Fechar"), this);
+    auto *botoes = new QHBoxLayout;
+    for (QPushButton *botao : {BT_Novo, BT_Alterar, BT_Gravar, BT_Cancelar, BT_Excluir})
+        botoes->addWidget(botao);
+    botoes->addStretch(1);
+    botoes->addWidget(Bt_Fechar);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(Paginas, 1);
+    layout->addLayout(botoes);
+    resize(720, 420);
+
+    connect(BT_Novo, &QPushButton::clicked, this, &TfrmConfigAviso::BT_NovoClick);
+    connect(BT_Alterar, &QPushButton::clicked, this, &TfrmConfigAviso::BT_AlterarClick);
+    connect(BT_Gravar, &QPushButton::clicked, this, &TfrmConfigAviso::BT_GravarClick);
+    connect(BT_Cancelar, &QPushButton::clicked, this, &TfrmConfigAviso::BT_CancelarClick);
+    connect(BT_Excluir, &QPushButton::clicked, this, &TfrmConfigAviso::BT_ExcluirClick);
+    connect(Bt_Fechar, &QPushButton::clicked, this, &QDialog::accept);
+    connect(gradeAvisos, &QTableWidget::currentCellChanged, this, [this] { quDataAfterScroll(); });
+    connect(gradeUsuarios, &QTableWidget::itemChanged, this, [this](QTableWidgetItem *item) {
+        if (item->column() == 2)
+            AcessoAlterado(item->row());
+    });
+
+    CarregarAvisos(0);
+    Botoes(false);
+}
+
+// ---- Notices
+
+void TfrmConfigAviso::CarregarAvisos(int manterId)
+{
+    FCarregando = true;
+    FAvisos = AvisosDoModulo(Info.Modulo);
+    gradeAvisos->setRowCount(int(FAvisos.size()));
+    int manter = FAvisos.isEmpty() ? -1 : 0;
+    for (qsizetype i = 0; i < FAvisos.size(); ++i) {
+        const TAviso &aviso = FAvisos[i];
+        const int linha = int(i);
+        gradeAvisos->setItem(linha, 0, cfa_Item(QString::number(aviso.Id)));
+        gradeAvisos->setItem(linha, 1, cfa_Marca(aviso.Ativo, false));
+        gradeAvisos->setItem(linha, 2, cfa_Item(aviso.Titulo));
+        // Inactive notices in red.
+        for (int coluna = 0; coluna < 3; ++coluna) {
+            if (!aviso.Ativo)
+                gradeAvisos->item(linha, coluna)->setForeground(Qt::red);
+        }
+        if (aviso.Id == manterId)
+            manter = linha;
+    }
+    FCarregando = false;
+    gradeAvisos->setCurrentCell(manter, 0);
+    quDataAfterScroll();
+}
+
+const TAviso *TfrmConfigAviso::Atual() const
+{
+    const int linha = gradeAvisos->currentRow();
+    return linha >= 0 && linha < FAvisos.size() ? &FAvisos[linha] : nullptr;
+}
+
+void TfrmConfigAviso::Selecionar(int id)
+{
+    for (qsizetype i = 0; i < FAvisos.size(); ++i) {
+        if (FAvisos[i].Id == id)
+            gradeAvisos->setCurrentCell(int(i), 0);
+    }
+}
+
+void TfrmConfigAviso::quDataAfterScroll()
+{
+    if (FCarregando)
+        return;
+    const TAviso *aviso = Atual();
+    rbAtivo->setChecked(aviso && aviso->Ativo);
+    rbInativo->setChecked(aviso && !aviso->Ativo);
+    edTitulo->setText(aviso ? aviso->Titulo : QString());
+    mmSQL->setPlainText(aviso ? aviso->SQL : QString());
+    CarregarUsuarios();
+}
+
+// ---- Users
+
+void TfrmConfigAviso::CarregarUsuarios()
+{
+    FCarregando = true;
+    const TAviso *aviso = Atual();
+    const QList<TUsuarioAviso> usuarios = aviso ? UsuariosDoAviso(Info.Modulo, aviso->Id) : QList<TUsuarioAviso>();
+    gradeUsuarios->setRowCount(int(usuarios.size()));
+    for (qsizetype i = 0; i < usuarios.size(); ++i) {
+        gradeUsuarios->setItem(int(i), 0, cfa_Item(QString::number(usuarios[i].Codigo)));
+        gradeUsuarios->setItem(int(i), 1, cfa_Item(usuarios[i].Nome.left(60)));
+        gradeUsuarios->setItem(int(i), 2, cfa_Marca(usuarios[i].Acesso, true));
+    }
+    FCarregando = false;
+}
+
+void TfrmConfigAviso::AcessoAlterado(int linha)
+{
+    const TAviso *aviso = Atual();
+    if (FCarregando || !aviso)
+        return;
+    const int usuario = gradeUsuarios->item(linha, 0)->text().toInt();
+    const bool acesso = gradeUsuarios->item(linha, 2)->checkState() == Qt::Checked;
+    try {
+        DefinirAcessoAviso(Info.Modulo, aviso->Id, usuario, acesso);
+    } catch (const EKoltErro &erro) {
+        TraduzirErro(erro);
+    }
+}
+
+// ---- Buttons
+
+void TfrmConfigAviso::Botoes(bool editando)
+{
+    FEditando = editando;
+    BT_Novo->setVisible(!editando);
+    BT_Alterar->setVisible(!editando);
+    Bt_Fechar->setEnabled(!editando);
+    BT_Excluir->setEnabled(!editando);
+    gradeAvisos->setEnabled(!editando);
+    gradeUsuarios->setEnabled(!editando);
+    BT_Gravar->setVisible(editando);
+    BT_Cancelar->setVisible(editando);
+    rbInativo->setEnabled(editando);
+    rbAtivo->setEnabled(editando);
+    edTitulo->setEnabled(editando);
+    mmSQL->setEnabled(editando);
+    Paginas->setCurrentIndex(editando ? 1 : 0);
+}
+
+void TfrmConfigAviso::BT_NovoClick()
+{
+    Botoes(true);
+    FNovo = true;
+    rbAtivo->setChecked(true);
+    edTitulo->clear();
+    mmSQL->clear();
+    edTitulo->setFocus();
+}
+
+void TfrmConfigAviso::BT_AlterarClick()
+{
+    if (!Atual())
+        return;
+    Botoes(true);
+    FNovo = false;
+}
+
+void TfrmConfigAviso::BT_CancelarClick()
+{
+    Botoes(false);
+    quDataAfterScroll();
+}
+
+void TfrmConfigAviso::BT_GravarClick()
+{
+    if (mmSQL->toPlainText().trimmed().isEmpty()) {
+        Dialogos().Mensagem(QStringLiteral("Aviso"), QStringLiteral("SQL não pode ser nula."), IDialogos::TIcone::Aviso);
+        mmSQL->setFocus();
+        return;
+    }
+    TAviso aviso;
+    aviso.Id = FNovo || !Atual() ? 0 : Atual()->Id;
+    aviso.Titulo = edTitulo->text().trimmed();
+    aviso.SQL = mmSQL->toPlainText();
+    aviso.Ativo = rbAtivo->isChecked();
+    int id = 0;
+    try {
+        id = GravarAviso(Info.Modulo, aviso);
+    } catch (const EKoltErro &erro) {
+        Dialogos().Mensagem(QStringLiteral("Erro"), QStringLiteral("Erro na sentença SQL.\r") + erro.Mensagem(),
+                            IDialogos::TIcone::Erro);
+        mmSQL->setFocus();
+        return;
+    }
+    Botoes(false);
+    CarregarAvisos(id);
+}
+
+void TfrmConfigAviso::BT_ExcluirClick()
+{
+    const TAviso *aviso = Atual();
+    if (!aviso)
+        return;
+    if (!Dialogos().Pergunta(QStringLiteral("Confirmaçao"), QStringLiteral("Deseja excluir o registro atual?")))
+        return;
+    try {
+        ExcluirAviso(Info.Modulo, aviso->Id);
+    } catch (const EKoltErro &erro) {
+        TraduzirErro(EKoltErro(QStringLiteral("Erro: TfrmConfigAviso->BT_ExcluirClick\r\r") + erro.Mensagem()));
+    }
+    CarregarAvisos(0);
+}

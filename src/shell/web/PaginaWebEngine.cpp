@@ -1,0 +1,59 @@
+#include "PaginaWebEngine.h"
+
+#include "PaginaWeb.h"
+
+#include <QCoreApplication>
+#include <QVBoxLayout>
+#include <QWebEnginePage>
+#include <QWebEngineView>
+
+#include <unistd.h>
+
+namespace {
+
+// A page that keeps script errors to itself (no dialogs, no console).
+class TPaginaSilenciosa : public QWebEnginePage
+{
+public:
+    using QWebEnginePage::QWebEnginePage;
+
+protected:
+    void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString &, int, const QString &) override {}
+};
+
+class TPaginaWebEngine : public TPaginaWeb
+{
+public:
+    explicit TPaginaWebEngine(QWidget *pai)
+        : TPaginaWeb(pai)
+        , FVisao(new QWebEngineView(this))
+    {
+        FVisao->setPage(new TPaginaSilenciosa(FVisao));
+        auto *layout = new QVBoxLayout(this);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(FVisao);
+    }
+
+    void Navegar(const QUrl &endereco) override
+    {
+        FEndereco = endereco;
+        FVisao->load(endereco);
+    }
+
+private:
+    QWebEngineView *FVisao;
+};
+
+} // namespace
+
+void PrepararPaginaWebEngine()
+{
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    if (geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+}
+
+void InstalarPaginaWebEngine()
+{
+    InstalarFabricaPaginaWeb([](QWidget *pai) -> TPaginaWeb * { return new TPaginaWebEngine(pai); });
+}

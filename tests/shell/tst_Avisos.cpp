@@ -1,0 +1,315 @@
+#include "BancoTeste.h"
+#include "DialogosTeste.h"
+
+#include "Avisos.h"
+#include "Banco.h"
+#include "BancoSQL.h"
+#include "Info.h"
+#include "PainelAvisos.h"
+#include "TrabalhoAvisos.h"
+#include "frmConfigAviso.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QFrame>
+#include <QTimer>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QLocale>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QSqlDatabase>
+#include <QTableWidget>
+
+namespace {
+
+// Waits (at most ten seconds) until the panel's worker has ended and its
+// blocks are on the panel.
+void EsperarAvisos(TPainelAvisos &painel)
+{
+    QEventLoop espera;
+    QObject::connect(&painel, &TPainelAvisos::Concluido, &espera, &QEventLoop::quit);
+    QTimer::singleShot(10000, &espera, &QEventLoop::quit);
+    if (painel.Trabalhando())
+        espera.exec();
+    QCoreApplication::processEvents();
+}
+
+TEST(Avisos, SoUmaConsultaQueApenasLe)
+{
+    struct TCaso {
+        const char *sql;
+        bool aceito;
+    };
+    const TCaso casos[] = {
+        {"select * from uve_usuarios", true},
+        {"  SELECT nome FROM uve_usuarios;  ", true},
+        {"with u as (select nome from uve_usuarios) select * from u", true},
+        {"select 'delete; drop' from rdb$database", true},
+        {"select nome \"update\" from uve_usuarios -- into ; \n", true},
+        {"select * from uve_usuarios; delete from uve_usuarios", false},
+        {"delete from uve_usuarios", false},
+        {"update uve_usuarios set nome = 'x'", false},
+        {"execute block as begin end", false},
+        {"select * from uve_usuarios for update", false},
+        {"select * into copia from uve_usuarios", false},
+        {"with x as (delete from uve_usuarios returning *) select * from x", false},
+        {"select gen_id(gen_x, 1) from rdb$database", false},
+        {"select next value for gen_x from rdb$database", false},
+        {"select E'\\''; delete from uve_usuarios; --'", false},
+        {"select $a$ ; $a$; delete from uve_usuarios", false},
+        {"/* select */ delete from uve_usuarios", false},
+        {"   ", false},
+    };
+    for (const TCaso &caso : casos) {
+        SCOPED_TRACE(caso.sql);
+        if (caso.aceito)
+            EXPECT_NO_THROW(ConferirSQLSomenteLeitura(QString::fromUtf8(caso.sql)));
+        else
+            EXPECT_THROW(ConferirSQLSomenteLeitura(QString::fromUtf8(caso.sql)), EAvisoRecusado);
+    }
+}
+
+TEST(Avisos, MacrosLongasPrimeiroETextosEntreAspas)
+{
+    const TInfo anterior = Info;
+    Info.Modulo = QStringLiteral("KOLT");
+    Info.ModuloExtenso = QStringLiteral("Dívida d'Ativa");
+    Info.Codigo_Usuario = 7;
+    Info.Competencia = QStringLiteral("202412");
+    Info.Competencia_Status = 2;
+    Info.Data = QDate(2024, 12, 31);
+    EXPECT_EQ(TratarSQL(QStringLiteral("Info.ModuloExtenso Info.Modulo Info.Codigo_Usuario Info.Competencia_Status "
+                                       "Info.Competencia Info.Data info.modulo")),
+              QStringLiteral("'Dívida d''Ativa' 'KOLT' 7 2 '202412' '12/31/2024' info.modulo"));
+    Info = anterior;
+}
+
+TEST(Avisos, LinhaComValorEData)
+{
+    const QLocale anterior;
+    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    EXPECT_EQ(LinhaDoAviso({1234.56, QDateTime(QDate(2024, 12, 31), QTime(10, 30)), QStringLiteral(" João "), 42, QVariant()}),
+              QStringLiteral("1.234,56: 31/12/2024: João: 42: "));
+    QLocale::setDefault(anterior);
+}
+
+class AvisosBanco : public TesteBanco
+{
+protected:
+    void SetUp() override
+    {
+        TesteBanco::SetUp();
+        if (HasFatalFailure())
+            return;
+        FLocale = QLocale();
+        QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+        Info.Modulo = QStringLiteral("KOLT");
+        Info.Codigo_Usuario = 1;
+    }
+    void TearDown() override
+    {
+        QLocale::setDefault(FLocale);
+        Info.Codigo_Usuario = 0;
+        Info.SysAdmin = false;
+        TesteBanco::TearDown();
+    }
+
+    void Aviso(int id, const QString &titulo, const QString &sql, int ativo = 1)
+    {
+        TConsulta c(AliasPadrao);
+        c.Preparar(QStringLiteral("insert into UVE_AVISOS (MODULO, ID_AVISO, TITULO, SQL, ST_ATIVO) "
+                                  "values ('KOLT', :I, :T, :S, :A)"));
+        c.Vincular(QStringLiteral("I"), id);
+        c.Vincular(QStringLiteral("T"), titulo);
+        c.Vincular(QStringLiteral("S"), sql);
+        c.Vincular(QStringLiteral("A"), ativo);
+        c.Executar();
+    }
+    void Link(int id, int usuario)
+    {
+        Banco().Executar(QStringLiteral("insert into UVE_AVISOS_USUARIO (MODULO, ID_AVISO, ID_USUARIO) values ('KOLT', %1, %2)")
+                             .arg(id)
+                             .arg(usuario));
+    }
+    static QList<int> Ids(const QList<TAviso> &avisos)
+    {
+        QList<int> ids;
+        for (const TAviso &a : avisos)
+            ids.append(a.Id);
+        return ids;
+    }
+
+    // Runs the worker over the notices and collects its blocks.
+    QList<QPair<QString, QStringList>> Trabalhar(QList<TAviso> avisos)
+    {
+        QList<QPair<QString, QStringList>> blocos;
+        TThreadDataSet trabalho(std::move(avisos));
+        QObject::connect(&trabalho, &TThreadDataSet::AddPanel, &trabalho,
+                         [&](const QString &t, const QStringList &l) { blocos.append({t, l}); });
+        trabalho.start();
+        while (!trabalho.wait(10))
+            QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        return blocos;
+    }
+
+    QLocale FLocale;
+};
+
+TEST_P(AvisosBanco, AvisosDeCadaUsuario)
+{
+    // An older database without the tables gets them at the panel's start.
+    Banco().Executar(QStringLiteral("drop table UVE_AVISOS_USUARIO"));
+    Banco().Executar(QStringLiteral("drop table UVE_AVISOS"));
+    CriarTabelasAvisos();
+    CriarTabelasAvisos();
+    Aviso(1, QStringLiteral("Para todos"), QStringLiteral("select 1 from uve_modulos"));
+    Aviso(2, QStringLiteral("Para A e B"), QStringLiteral("select 2 from uve_modulos"));
+    Link(2, 10);
+    Link(2, 11);
+    Aviso(3, QStringLiteral("Inativo"), QStringLiteral("select 3 from uve_modulos"), 0);
+    Aviso(4, QStringLiteral("Vazio"), QString(""));
+    Aviso(5, QStringLiteral("Nulo"), QString());
+    EXPECT_EQ(Ids(AvisosDoUsuario(QStringLiteral("KOLT"), 10)), (QList<int>{1, 2}));
+    EXPECT_EQ(Ids(AvisosDoUsuario(QStringLiteral("KOLT"), 11)), (QList<int>{1, 2}));
+    EXPECT_EQ(Ids(AvisosDoUsuario(QStringLiteral("KOLT"), 12)), (QList<int>{1}));
+    EXPECT_TRUE(AvisosDoUsuario(QStringLiteral("XXXX"), 10).isEmpty());
+}
+
+// Each notice runs on the worker's own connection, in a read-only
+// transaction; one that fails leaves the others running.
+TEST_P(AvisosBanco, TrabalhoNaConexaoPropriaSomenteLeitura)
+{
+    Banco().Executar(QStringLiteral("create table AVS_VALORES (VALOR double precision, DATA timestamp)"));
+    Banco().Executar(QStringLiteral("insert into AVS_VALORES values (1234.56, '2024-12-31 10:00:00')"));
+    const QString qualConexao = Postgres()
+        ? QStringLiteral("select pg_backend_pid(), current_setting('transaction_read_only') from uve_modulos where modulo = 'KOLT'")
+        : QStringLiteral("select current_connection from rdb$database");
+    const QString principal = Banco().Valor(Postgres() ? QStringLiteral("select pg_backend_pid()")
+                                                       : QStringLiteral("select current_connection from rdb$database"))
+                                  .toString();
+    const QList<QPair<QString, QStringList>> blocos = Trabalhar({
+        {1, QStringLiteral("Valores"), QStringLiteral("select VALOR, DATA from AVS_VALORES"), true},
+        {2, QStringLiteral("Falha"), QStringLiteral("select * from TABELA_QUE_NAO_EXISTE"), true},
+        {3, QStringLiteral("Apaga"), QStringLiteral("delete from AVS_VALORES"), true},
+        {4, QStringLiteral("Nenhuma linha"), QStringLiteral("select VALOR from AVS_VALORES where VALOR < 0"), true},
+        {5, QStringLiteral("Conexão"), qualConexao, true},
+    });
+    ASSERT_EQ(blocos.size(), 2);
+    EXPECT_EQ(blocos[0].first, QStringLiteral("Valores"));
+    EXPECT_EQ(blocos[0].second, QStringList{QStringLiteral("1.234,56: 31/12/2024")});
+    EXPECT_EQ(blocos[1].first, QStringLiteral("Conexão"));
+    ASSERT_EQ(blocos[1].second.size(), 1);
+    EXPECT_FALSE(blocos[1].second[0].startsWith(principal + QStringLiteral(":")) || blocos[1].second[0] == principal);
+    if (Postgres())
+        EXPECT_TRUE(blocos[1].second[0].endsWith(QStringLiteral(": on")));
+    EXPECT_EQ(Banco().Valor(QStringLiteral("select count(*) from AVS_VALORES")).toInt(), 1);
+    EXPECT_FALSE(QSqlDatabase::contains(TThreadDataSet::NomeConexao()));
+}
+
+// A query the text check lets through that writes anyway (a procedure or
+// function) changes nothing: PostgreSQL refuses it, Firebird's write is
+// rolled back.
+TEST_P(AvisosBanco, EscritaEscondidaNaoFica)
+{
+    if (Postgres())
+        Banco().Executar(QStringLiteral("create function AVS_GRAVA() returns integer as $$ begin "
+                                        "insert into UVE_AVISOS_USUARIO values ('KOLT', 99, 99); return 1; end $$ "
+                                        "language plpgsql"));
+    else
+        Banco().Executar(QStringLiteral("create procedure AVS_GRAVA returns (R integer) as begin "
+                                        "insert into UVE_AVISOS_USUARIO values ('KOLT', 99, 99); R = 1; suspend; end"));
+    const QString sql = Postgres() ? QStringLiteral("select AVS_GRAVA()") : QStringLiteral("select R from AVS_GRAVA");
+    {
+        TConexaoAvisos conexao(QStringLiteral("TesteAvisosDB"));
+        if (Postgres())
+            EXPECT_THROW(ExecutarAviso(conexao.Conexao(), sql), EBancoDados);
+        else
+            EXPECT_EQ(ExecutarAviso(conexao.Conexao(), sql), QStringList{QStringLiteral("1")});
+    }
+    EXPECT_EQ(Banco().Valor(QStringLiteral("select count(*) from UVE_AVISOS_USUARIO")).toInt(), 0);
+}
+
+TEST_P(AvisosBanco, PainelMostraBlocosOuRecolheParaAdministrador)
+{
+    TDialogosTeste dialogos;
+    Aviso(1, QStringLiteral("Módulos"), QStringLiteral("select modulo from uve_modulos where modulo = Info.Modulo"));
+    Aviso(2, QStringLiteral("Nada"), QStringLiteral("select modulo from uve_modulos where 1 = 0"));
+    TPainelAvisos painel;
+    painel.FrameOn();
+    EXPECT_TRUE(painel.Trabalhando());
+    // "Atualizar" while the worker runs does nothing.
+    painel.btnAtualizarClick();
+    EsperarAvisos(painel);
+    ASSERT_EQ(painel.Blocos().size(), 1);
+    QFrame *bloco = painel.Blocos()[0];
+    EXPECT_EQ(bloco->height(), 1 * 13 + 30);
+    EXPECT_EQ(bloco->findChild<QLabel *>()->text(), QStringLiteral("Módulos"));
+    EXPECT_EQ(bloco->findChild<QListWidget *>()->item(0)->text(), QStringLiteral("KOLT"));
+    EXPECT_FALSE(painel.isHidden());
+    EXPECT_FALSE(painel.pgbProgresso->isVisibleTo(&painel));
+
+    // No notice for this user: hidden, or collapsed for an administrator.
+    Link(1, 50);
+    Link(2, 50);
+    painel.FrameOn();
+    EXPECT_TRUE(painel.Blocos().isEmpty());
+    EXPECT_TRUE(painel.isHidden());
+    Info.SysAdmin = true;
+    painel.FrameOn();
+    EXPECT_FALSE(painel.isHidden());
+    EXPECT_EQ(painel.width(), 10);
+    EXPECT_EQ(painel.Estado(), 1);
+    painel.pnlSeparadorAvisosClick();
+    EXPECT_EQ(painel.width(), 200);
+    EXPECT_EQ(painel.Estado(), 0);
+}
+
+TEST_P(AvisosBanco, ConfiguracaoRecusaEscritaEGravaMarcas)
+{
+    TDialogosTeste dialogos;
+    Banco().Executar(QStringLiteral("insert into UVE_USUARIOS (CODIGO_USUARIO, NOME, NOME_COMPLETO, INTRUSO) values (10, 'ANA', 'Ana', 'N')"));
+    TfrmConfigAviso janela;
+    janela.BT_NovoClick();
+    janela.edTitulo->setText(QStringLiteral("Apaga"));
+    janela.mmSQL->setPlainText(QStringLiteral("delete from uve_usuarios"));
+    janela.BT_GravarClick();
+    ASSERT_EQ(dialogos.mensagens.size(), 1);
+    EXPECT_EQ(dialogos.mensagens[0].titulo, QStringLiteral("Erro"));
+    EXPECT_TRUE(dialogos.mensagens[0].texto.startsWith(QStringLiteral("Erro na sentença SQL.\r")));
+    EXPECT_TRUE(janela.Editando());
+    EXPECT_EQ(Banco().Valor(QStringLiteral("select count(*) from UVE_AVISOS")).toInt(), 0);
+
+    janela.mmSQL->setPlainText(QString());
+    janela.BT_GravarClick();
+    EXPECT_EQ(dialogos.mensagens.last().texto, QStringLiteral("SQL não pode ser nula."));
+
+    janela.mmSQL->setPlainText(QStringLiteral("select nome from uve_usuarios where codigo_usuario = Info.Codigo_Usuario"));
+    janela.BT_GravarClick();
+    EXPECT_FALSE(janela.Editando());
+    ASSERT_NE(janela.Atual(), nullptr);
+    const int id = janela.Atual()->Id;
+    EXPECT_EQ(Banco().Valor(QStringLiteral("select TITULO from UVE_AVISOS")).toString(), QStringLiteral("Apaga"));
+
+    // A tick is written as it changes.
+    int linhaAna = -1;
+    for (int i = 0; i < janela.gradeUsuarios->rowCount(); ++i) {
+        if (janela.gradeUsuarios->item(i, 0)->text() == QStringLiteral("10"))
+            linhaAna = i;
+    }
+    ASSERT_GE(linhaAna, 0);
+    janela.gradeUsuarios->item(linhaAna, 2)->setCheckState(Qt::Checked);
+    EXPECT_EQ(Banco().Valor(QStringLiteral("select ID_USUARIO from UVE_AVISOS_USUARIO where ID_AVISO = %1").arg(id)).toInt(), 10);
+    janela.gradeUsuarios->item(linhaAna, 2)->setCheckState(Qt::Unchecked);
+    EXPECT_EQ(Banco().Valor(QStringLiteral("select count(*) from UVE_AVISOS_USUARIO")).toInt(), 0);
+
+    dialogos.respostas.enqueue(true);
+    janela.BT_ExcluirClick();
+    EXPECT_EQ(Banco().Valor(QStringLiteral("select count(*) from UVE_AVISOS")).toInt(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Servidores, AvisosBanco, testing::ValuesIn(ServidoresDeTeste()), NomeServidorTeste);
+
+} // namespace

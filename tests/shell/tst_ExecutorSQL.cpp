@@ -1,0 +1,200 @@
+#include "Banco.h"
+#include "BancoSQL.h"
+#include "BancoTeste.h"
+#include "ConjuntoDados.h"
+#include "Excecoes.h"
+#include "ExecutorSQL.h"
+
+#include <gtest/gtest.h>
+
+// ---- The text of one statement
+
+TEST(ExecutorSQLTexto, UmaSentencaPorVez)
+{
+    struct Caso
+    {
+        const char *nome;
+        const char *sql;
+        const char *esperado;   // nullptr: refused
+    };
+    const Caso casos[] = {
+        {"ponto e vírgula final", "select 1 from t;  ", "select 1 from t"},
+        {"duas sentenças", "select 1 from t; delete from t", nullptr},
+        {"duas sentenças sem espaço", "select 1 from t;delete from t;", nullptr},
+        {"; dentro de texto", "select ';' from t", "select ';' from t"},
+        {"; dentro de nome entre aspas", "select \"a;b\" from t", "select \"a;b\" from t"},
+        {"; em comentário de linha", "select 1 -- ; delete\nfrom t", "select 1 -- ; delete\nfrom t"},
+        {"; em comentário de bloco", "select 1 /* ; */ from t", "select 1 /* ; */ from t"},
+        {"; em texto com cifrão", "select $x$;$x$ from t", "select $x$;$x$ from t"},
+        {"bloco executável", "execute block as begin update t set a = 1; end",
+         "execute block as begin update t set a = 1; end"},
+        {"vazio", "   ", nullptr},
+        {"só ponto e vírgula", " ; ", nullptr},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        if (c.esperado) {
+            EXPECT_EQ(TExecutorSQL::UmaSentenca(QString::fromUtf8(c.sql)), QString::fromUtf8(c.esperado));
+        } else {
+            EXPECT_THROW(TExecutorSQL::UmaSentenca(QString::fromUtf8(c.sql)), ESQLNaoPermitido);
+        }
+    }
+}
+
+TEST(ExecutorSQLTexto, IdentificadoresEParametros)
+{
+    EXPECT_EQ(TExecutorSQL::Identificadores(QStringLiteral(
+                  "select a.dt_update, 'UVE_X' from uve_procedimentos a -- ROJ_Y\n where b = :UVE_Z and \"Rdb$Q\" = 1")),
+              (QStringList{"SELECT", "A", "DT_UPDATE", "FROM", "UVE_PROCEDIMENTOS", "WHERE", "B", "AND", "RDB$Q"}));
+    EXPECT_EQ(TExecutorSQL::Parametros(QStringLiteral("select * from t where a = :A and b = ':B' and c::int = :c")),
+              (QStringList{"A", "c"}));
+    EXPECT_TRUE(TExecutorSQL::Parametros(QStringLiteral("execute block as declare x int; begin x = :y; end")).isEmpty());
+}
+
+// ---- Running on both servers
+
+class ExecutorSQL : public TesteBanco
+{
+protected:
+    void SetUp() override
+    {
+        TesteBanco::SetUp();
+        Banco().Executar(QStringLiteral("create table TX_EXEC (ID integer not null, NOME varchar(20), COD char(4))"));
+        Banco().Executar(QStringLiteral("insert into TX_EXEC (ID, NOME, COD) values (1, 'um', 'A')"));
+        Banco().Executar(QStringLiteral("insert into TX_EXEC (ID, NOME, COD) values (2, 'dois', 'B')"));
+    }
+
+    int Linhas() { return Banco().Valor(QStringLiteral("select count(*) from TX_EXEC")).toInt(); }
+
+    // A routine that writes a row and can be called from a SELECT.
+    void CriarRotinaQueGrava()
+    {
+        if (Postgres()) {
+            Banco().Executar(QStringLiteral(
+                "create function grava_tx() returns integer as $$ "
+                "begin insert into TX_EXEC (ID, NOME) values (99, 'x'); return 1; end $$ language plpgsql"));
+        } else {
+            Banco().Executar(QStringLiteral(
+                "create procedure GRAVA_TX returns (R integer) as begin "
+                "insert into TX_EXEC (ID, NOME) values (99, 'x'); R = 1; suspend; end"));
+        }
+    }
+};
+
+TEST_P(ExecutorSQL, LeituraDevolveLinhasSemPreenchimento)
+{
+    TExecutorSQL executor(AliasPadrao, TModoSQL::SomenteLeitura);
+    const TResultadoSQL r = executor.Executar(
+        QStringLiteral("select ID, NOME, COD from TX_EXEC where ID >= :MINIMO order by ID;"),
+        {{QStringLiteral("minimo"), 2}});
+    ASSERT_TRUE(r.TemResultado);
+    EXPECT_EQ(r.Colunas.size(), 3);
+    ASSERT_EQ(r.Linhas.size(), 1);
+    EXPECT_EQ(r.Linhas.at(0).at(1).toString(), QStringLiteral("dois"));
+    EXPECT_EQ(r.Linhas.at(0).at(2).toString(), QStringLiteral("B"));
+
+    if (Postgres()) {
+        const TResultadoSQL conversao = executor.Executar(
+            QStringLiteral("select ID::varchar(5) from TX_EXEC where ID = :MINIMO"), {{QStringLiteral("MINIMO"), 1}});
+        ASSERT_EQ(conversao.Linhas.size(), 1);
+        EXPECT_EQ(conversao.Linhas.at(0).at(0).toString(), QStringLiteral("1"));
+    }
+
+    executor.DefinirLimiteLinhas(1);
+    const TResultadoSQL limitado = executor.Executar(QStringLiteral("select ID from TX_EXEC"));
+    EXPECT_EQ(limitado.Linhas.size(), 1);
+    EXPECT_TRUE(limitado.Truncado);
+}
+
+// A reader cannot change anything: statements that are not queries are
+// refused before they run, and whatever a query reaches (a routine that
+// writes) is undone or refused by the server.
+TEST_P(ExecutorSQL, LeituraNaoAlteraNada)
+{
+    CriarRotinaQueGrava();
+    TExecutorSQL executor(AliasPadrao, TModoSQL::SomenteLeitura);
+    const char *recusadas[] = {
+        "update TX_EXEC set NOME = 'x'",
+        "delete from TX_EXEC",
+        "insert into TX_EXEC (ID) values (3)",
+        "update TX_EXEC set NOME = 'x' where ID = 1 returning ID",
+        "create table TX_NOVA (A integer)",
+        "drop table TX_EXEC",
+        "execute block as begin delete from TX_EXEC; end",
+        "select 1 from TX_EXEC; delete from TX_EXEC",
+        "select gen_id(G_TX, 1) from TX_EXEC",
+        "select next value for G_TX from TX_EXEC",
+    };
+    for (const char *sql : recusadas) {
+        SCOPED_TRACE(sql);
+        EXPECT_THROW(executor.Executar(QString::fromUtf8(sql)), ESQLNaoPermitido);
+    }
+    // Past the first word, the server decides.
+    const QString viaRotina = Postgres() ? QStringLiteral("select grava_tx()")
+                                         : QStringLiteral("select R from GRAVA_TX");
+    try {
+        executor.Executar(viaRotina);
+    } catch (const EBancoDados &) {
+        // PostgreSQL refuses the write in the read-only transaction.
+    }
+    if (Postgres()) {
+        EXPECT_THROW(executor.Executar(QStringLiteral("with x as (delete from TX_EXEC returning ID) select * from x")),
+                     EBancoDados);
+    } else {
+        EXPECT_THROW(executor.Executar(QStringLiteral("select ID from TX_EXEC for update")), ESQLNaoPermitido);
+    }
+    EXPECT_EQ(Linhas(), 2);
+    EXPECT_EQ(Banco().Valor(QStringLiteral("select count(*) from TX_EXEC where NOME = 'x'")).toInt(), 0);
+    EXPECT_FALSE(TransacaoAberta(AliasPadrao));
+}
+
+TEST_P(ExecutorSQL, AlteracaoGravaEManteminTransacaoDoDono)
+{
+    TExecutorSQL executor(AliasPadrao, TModoSQL::Alteracao);
+    // Alone: committed.
+    const TResultadoSQL r = executor.Executar(QStringLiteral("update TX_EXEC set NOME = :NOME where ID = 1"),
+                                              {{QStringLiteral("NOME"), QStringLiteral("ção ' ;--")}});
+    EXPECT_FALSE(r.TemResultado);
+    EXPECT_EQ(r.LinhasAfetadas, 1);
+    EXPECT_EQ(Banco().Valor(QStringLiteral("select NOME from TX_EXEC where ID = 1")).toString(),
+              QStringLiteral("ção ' ;--"));
+
+    // Inside a transaction someone else holds: a failing statement is undone
+    // alone, the earlier one survives until the owner decides.
+    {
+        TTransacao dono(AliasPadrao);
+        executor.Executar(QStringLiteral("delete from TX_EXEC where ID = 2"));
+        EXPECT_THROW(executor.Executar(QStringLiteral("insert into TX_EXEC (ID) values (null)")), EBancoDados);
+        executor.Executar(QStringLiteral("insert into TX_EXEC (ID, NOME) values (3, 'tres')"));
+        dono.Confirmar();
+    }
+    EXPECT_EQ(Banco().Valor(QStringLiteral("select count(*) from TX_EXEC where ID in (1, 3)")).toInt(), 2);
+    EXPECT_EQ(Linhas(), 2);
+
+    // A Firebird block runs as plain text: its ":name" words are its own.
+    if (!Postgres()) {
+        executor.Executar(QStringLiteral("execute block as declare variable n integer; "
+                                         "begin n = 7; insert into TX_EXEC (ID, NOME) values (:n, 'bloco'); end"));
+        EXPECT_EQ(Banco().Valor(QStringLiteral("select NOME from TX_EXEC where ID = 7")).toString(), QStringLiteral("bloco"));
+        Banco().Executar(QStringLiteral("delete from TX_EXEC where ID = 7"));
+    }
+
+    // A reader waits for the owner: never runs inside his transaction.
+    TTransacao dono(AliasPadrao);
+    EXPECT_THROW(TExecutorSQL(AliasPadrao, TModoSQL::SomenteLeitura).Executar(QStringLiteral("select ID from TX_EXEC")),
+                 ESQLNaoPermitido);
+}
+
+TEST_P(ExecutorSQL, ResultadoNoConjuntoDeDados)
+{
+    TConjuntoDados dados;
+    TExecutorSQL executor(AliasPadrao, TModoSQL::SomenteLeitura);
+    executor.ExecutarEm(dados, QStringLiteral("select a.ID, b.ID, a.NOME from TX_EXEC a join TX_EXEC b on b.ID = a.ID "
+                                              "order by a.ID"));
+    ASSERT_TRUE(dados.Ativo());
+    EXPECT_EQ(dados.Quantidade(), 2);
+    EXPECT_EQ(dados.Campos().size(), 3);
+    EXPECT_EQ(dados.Valor(2).toString(), QStringLiteral("um"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Servidores, ExecutorSQL, testing::ValuesIn(ServidoresDeTeste()), NomeServidorTeste);

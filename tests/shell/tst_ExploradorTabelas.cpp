@@ -1,0 +1,161 @@
+#include "Banco.h"
+#include "BancoSQL.h"
+#include "BancoTeste.h"
+#include "ConjuntoDados.h"
+#include "DialogosTeste.h"
+#include "ExploradorTabelas.h"
+#include "Info.h"
+
+#include <gtest/gtest.h>
+
+class ExploradorTabelas : public TesteBanco
+{
+protected:
+    void SetUp() override
+    {
+        TesteBanco::SetUp();
+        FInfoAntes = Info;
+        Info.Codigo_Usuario = 12;
+        Info.Competencia = QStringLiteral("202403");
+        // TX_PROCEDIMENTOS and TX_PROC hold a forbidden table's name as a
+        // part of theirs; TX_SEGREDO is a table outside the catalogue.
+        const char *tabelas[] = {"TX_PROCEDIMENTOS", "TX_PROC", "TX_SEGREDO"};
+        for (const char *tabela : tabelas) {
+            Banco().Executar(QStringLiteral("create table %1 (ID integer, DT_UPDATE varchar(10), COMPETENCIA varchar(6))")
+                                 .arg(QLatin1String(tabela)));
+            Banco().Executar(QStringLiteral("insert into %1 values (1, 'x', '202403')").arg(QLatin1String(tabela)));
+        }
+        Banco().Executar(QStringLiteral("insert into UVE_DESCRICAO_TABELAS (TABELA) values ('TX_PROCEDIMENTOS')"));
+        Banco().Executar(QStringLiteral("insert into UVE_DESCRICAO_TABELAS (TABELA) values ('TX_PROC')"));
+        Banco().Executar(QStringLiteral("insert into UVE_USUARIO_TABELAS (USUARIO, TABELA) values (12, 'TX_PROCEDIMENTOS')"));
+    }
+    void TearDown() override
+    {
+        Info = FInfoAntes;
+        TesteBanco::TearDown();
+    }
+
+    TInfo FInfoAntes;
+};
+
+// Tables outside the grants are refused by name, whole names only; the
+// session's markers are bound.
+TEST_P(ExploradorTabelas, SoTabelasConcedidas)
+{
+    TDialogosTeste dialogos;
+    TExploradorTabelas explorador(false, false);
+    EXPECT_EQ(explorador.TabelasPermitidas(), QStringList{QStringLiteral("TX_PROCEDIMENTOS")});
+
+    struct Caso
+    {
+        const char *sql;
+        const char *recusada;   // "": runs
+    };
+    const Caso casos[] = {
+        {"select DT_UPDATE from tx_procedimentos where COMPETENCIA = :competencia", ""},
+        {"select * from TX_PROC", "TX_PROC"},
+        {"select * from TX_PROCEDIMENTOS p where exists (select 1 from tx_segredo)", "TX_SEGREDO"},
+        {"select * from \"TX_PROC\"", "TX_PROC"},
+        {"select * from UVE_USUARIOS", "UVE_USUARIOS"},
+        {"select * from RDB$DATABASE", "RDB$DATABASE"},
+        {"select * from pg_catalog.pg_class", "PG_CATALOG"},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.sql);
+        dialogos.mensagens.clear();
+        TConjuntoDados resultado;
+        const bool linhas = explorador.Executar(QString::fromUtf8(c.sql), resultado, {});
+        if (*c.recusada == 0) {
+            ASSERT_TRUE(linhas);
+            EXPECT_EQ(resultado.Quantidade(), 1);
+            EXPECT_TRUE(dialogos.mensagens.isEmpty());
+        } else {
+            EXPECT_FALSE(linhas);
+            ASSERT_EQ(dialogos.mensagens.size(), 1);
+            EXPECT_EQ(dialogos.mensagens.at(0).texto, QStringLiteral("Pesquisa não Autorizada em ") + QLatin1String(c.recusada));
+        }
+    }
+    EXPECT_EQ(explorador.Historico().size(), 1);
+}
+
+// Anything but one query is refused and audited, supervisor or not; a
+// supervisor reads every table of the catalogue.
+TEST_P(ExploradorTabelas, SoUmaConsultaMesmoParaSupervisor)
+{
+    TDialogosTeste dialogos;
+    TExploradorTabelas explorador(true, true);
+    EXPECT_EQ(explorador.TabelasPermitidas(), (QStringList{"TX_PROC", "TX_PROCEDIMENTOS"}));
+    const char *recusadas[] = {
+        "delete from TX_PROCEDIMENTOS",
+        "drop table TX_PROCEDIMENTOS",
+        "select * from TX_PROC; delete from TX_PROC",
+        "execute block as begin delete from TX_PROC; end",
+    };
+    for (const char *sql : recusadas) {
+        SCOPED_TRACE(sql);
+        dialogos.mensagens.clear();
+        TConjuntoDados resultado;
+        EXPECT_FALSE(explorador.Executar(QString::fromUtf8(sql), resultado, {}));
+        ASSERT_EQ(dialogos.mensagens.size(), 1);
+        EXPECT_EQ(dialogos.mensagens.at(0).texto, QStringLiteral("Linha SQL não Autorizada."));
+    }
+    EXPECT_EQ(Banco().Valor(QStringLiteral("select count(*) from TX_PROC")).toInt(), 1);
+    EXPECT_EQ(Banco().Valor(QStringLiteral("select count(*) from UVE_AUDITORIA where OCORRENCIA like 'Linha SQL%'")).toInt(), 4);
+    EXPECT_TRUE(explorador.Historico().isEmpty());
+
+    TConjuntoDados resultado;
+    EXPECT_TRUE(explorador.Executar(QStringLiteral("select * from TX_PROC"), resultado, {}));
+}
+
+// Errors of the server are shown and the text still enters the history;
+// the history steps back and forth.
+TEST_P(ExploradorTabelas, HistoricoEErros)
+{
+    TDialogosTeste dialogos;
+    TExploradorTabelas explorador(false, false);
+    TConjuntoDados resultado;
+    EXPECT_FALSE(explorador.Executar(QStringLiteral("   "), resultado, {}));
+    EXPECT_TRUE(explorador.Historico().isEmpty());
+    EXPECT_FALSE(explorador.PodeVoltar());
+    EXPECT_FALSE(explorador.PodeAvancar());
+
+    const QString primeira = QStringLiteral("select NADA from TX_PROCEDIMENTOS");
+    const QString segunda = QStringLiteral("select ID from TX_PROCEDIMENTOS where ID = :ID");
+    EXPECT_FALSE(explorador.Executar(primeira, resultado, {}));
+    ASSERT_EQ(dialogos.mensagens.size(), 1);
+    EXPECT_EQ(dialogos.mensagens.at(0).titulo, QStringLiteral("ERRO"));
+    EXPECT_TRUE(dialogos.mensagens.at(0).texto.startsWith(QStringLiteral("Erro ao executar linha SQL\n")));
+
+    QStringList pedidos;
+    EXPECT_TRUE(explorador.Executar(segunda, resultado, [&](const QStringList &nomes, QHash<QString, QVariant> &valores) {
+        pedidos = nomes;
+        valores.insert(QStringLiteral("ID"), 1);
+    }));
+    EXPECT_EQ(pedidos, QStringList{QStringLiteral("ID")});
+    EXPECT_EQ(resultado.Quantidade(), 1);
+
+    EXPECT_EQ(explorador.Anterior(), primeira);
+    EXPECT_FALSE(explorador.PodeVoltar());
+    EXPECT_EQ(explorador.Posterior(), segunda);
+    EXPECT_EQ(explorador.Posterior(), QString());
+    EXPECT_FALSE(explorador.PodeAvancar());
+}
+
+TEST_P(ExploradorTabelas, DadosEEstrutura)
+{
+    TExploradorTabelas explorador(false, false);
+    TConjuntoDados dados;
+    explorador.CarregarDados(QStringLiteral("tx_procedimentos"), dados, 500);
+    EXPECT_EQ(dados.Quantidade(), 1);
+    EXPECT_THROW(explorador.CarregarDados(QStringLiteral("TX_PROC"), dados, 500), ESQLNaoPermitido);
+
+    const QList<TExploradorTabelas::TColuna> colunas = TExploradorTabelas::Estrutura(QStringLiteral("tx_procedimentos"));
+    ASSERT_EQ(colunas.size(), 3);
+    EXPECT_EQ(colunas.at(0).Campo, QStringLiteral("ID"));
+    EXPECT_EQ(colunas.at(0).Tipo, QStringLiteral("Inteiro - 32 bits"));
+    EXPECT_EQ(colunas.at(0).Nulo, QStringLiteral("Sim"));
+    EXPECT_EQ(colunas.at(1).Tipo, QStringLiteral("Caracter"));
+    EXPECT_EQ(colunas.at(1).Tamanho.toInt(), 10);
+}
+
+INSTANTIATE_TEST_SUITE_P(Servidores, ExploradorTabelas, testing::ValuesIn(ServidoresDeTeste()), NomeServidorTeste);

@@ -1,0 +1,249 @@
+#include "ConjuntoDados.h"
+#include "DialogosTeste.h"
+#include "EscritorioBTeste.h"
+#include "F_Bancos.h"
+#include "InstituicoesFinanceiras.h"
+#include "JanelaModalTeste.h"
+
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+
+namespace {
+
+void banct_Preencher(TBancoTeste &banco)
+{
+    banco.Executar(QStringLiteral("insert into UVE_TABELAS_INTERNAS (TIPO, CHAVE, DESCRICAO) values ('BANCOS', '001', 'Banco do Brasil S.A.')"));
+    banco.Executar(QStringLiteral("insert into UVE_TABELAS_INTERNAS (TIPO, CHAVE, DESCRICAO) values ('BANCOS', '104', 'Caixa Econômica Federal')"));
+    banco.Executar(QStringLiteral("insert into UVE_TABELAS_INTERNAS (TIPO, CHAVE, DESCRICAO) values ('OUTRA', '001', 'Outra tabela')"));
+    banco.Executar(QStringLiteral("insert into UVE_MUNICIPIOS (CODIGO_MUNICIPIO, NOME_MUNICIPIO, UF) values (3550308, 'São Paulo', 'SP')"));
+    banco.Executar(QStringLiteral(
+        "insert into UVE_BANCOS (REFERENCIAL, BANCO, AGENCIA, NOME_BANCO, ENDERECO, NUMERO, CODIGO_CIDADE, FONE_DADOS, TIPO) "
+        "values (5, '104', '0230', 'Agência Centro', 'Rua Direita', '100', '3550308', 'Ana', 'B')"));
+    banco.Executar(QStringLiteral(
+        "insert into UVE_BANCOS (REFERENCIAL, BANCO, AGENCIA, NOME_BANCO, TIPO) values (6, '001', '1234', 'Agência Sé', 'O')"));
+}
+
+TInstituicaoFinanceira banct_Nova()
+{
+    TInstituicaoFinanceira i;
+    i.Banco = QStringLiteral("001");
+    i.Agencia = QStringLiteral("4321");
+    i.NomeBanco = QStringLiteral("Agência Praça 'Central'");
+    i.Tipo = QStringLiteral("B");
+    i.Email = QStringLiteral("agencia@banco.com.br");
+    return i;
+}
+
+} // namespace
+
+TEST(BotoesInstituicoes, FollowStateRightAndList)
+{
+    struct Caso
+    {
+        const char *nome;
+        bool navegando, gerencia, vazia;
+        bool novo, editar, imprimir, salvar, detalhes;
+    } casos[] = {
+        {"manager browsing", true, true, false, true, true, true, false, false},
+        {"reader browsing", true, false, false, false, false, true, false, false},
+        {"empty list", true, true, true, true, false, false, false, false},
+        {"editing", false, true, false, false, false, false, true, true},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        const TBotoesInstituicoes b = BotoesInstituicoes(c.navegando, c.gerencia, c.vazia);
+        EXPECT_EQ(b.Novo, c.novo);
+        EXPECT_EQ(b.Editar, c.editar);
+        EXPECT_EQ(b.Imprimir, c.imprimir);
+        EXPECT_EQ(b.Salvar, c.salvar);
+        EXPECT_EQ(b.Detalhes, c.detalhes);
+        EXPECT_EQ(b.Selecionar, c.navegando);
+        EXPECT_EQ(b.Fechar, c.navegando);
+    }
+}
+
+class InstituicoesFinanceiras : public TTesteEscritorioB
+{
+};
+
+TEST_P(InstituicoesFinanceiras, ASaveWithoutKindOrWithABadEmailIsRefused)
+{
+    struct Caso
+    {
+        const char *nome;
+        QString tipo;
+        QString email;
+        QString mensagem;
+        TCampoInstituicao campo;
+    } casos[] = {
+        {"no kind", QString(), QStringLiteral("a@b.com"), QStringLiteral("Você deve indicar o Tipo de Instituição."),
+         TCampoInstituicao::Tipo},
+        {"bad e-mail", QStringLiteral("B"), QStringLiteral("agencia.banco.com"),
+         QStringLiteral("Estrutura de E-Mail inválido!"), TCampoInstituicao::Email},
+        {"no domain dot", QStringLiteral("O"), QStringLiteral("agencia@banco"),
+         QStringLiteral("Estrutura de E-Mail inválido!"), TCampoInstituicao::Email},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        TDialogosTeste d;
+        TInstituicaoFinanceira i = banct_Nova();
+        i.Tipo = c.tipo;
+        i.Email = c.email;
+        TCampoInstituicao campo = TCampoInstituicao::Nenhum;
+        EXPECT_FALSE(TCadastroBancos::Gravar(i, &campo));
+        EXPECT_EQ(campo, c.campo);
+        ASSERT_EQ(d.mensagens.size(), 1);
+        EXPECT_EQ(d.mensagens.first().titulo, QStringLiteral("Validação de Campos"));
+        EXPECT_EQ(d.mensagens.first().texto, c.mensagem);
+        EXPECT_EQ(d.mensagens.first().icone, IDialogos::TIcone::Aviso);
+    }
+    EXPECT_EQ(Banco().Valor(QStringLiteral("select count(*) from UVE_BANCOS")).toInt(), 0);
+    EXPECT_TRUE(LinhasAuditoria().isEmpty());
+
+    TDialogosTeste d;
+    TInstituicaoFinanceira semEmail = banct_Nova();
+    semEmail.Email.clear();
+    EXPECT_TRUE(TCadastroBancos::Gravar(semEmail));
+    EXPECT_TRUE(d.mensagens.isEmpty());
+}
+
+TEST_P(InstituicoesFinanceiras, SavingAndDeletingWriteTheRowAndTheAuditLine)
+{
+    banct_Preencher(Banco());
+    TDialogosTeste d;
+    TInstituicaoFinanceira i = banct_Nova();
+    ASSERT_TRUE(TCadastroBancos::Gravar(i));
+    EXPECT_GT(i.Referencial, 0);
+    EXPECT_EQ(Banco().Valor(QStringLiteral("select NOME_BANCO from UVE_BANCOS where REFERENCIAL = %1").arg(i.Referencial)),
+              QStringLiteral("Agência Praça 'Central'"));
+
+    i.Agencia = QStringLiteral("4322");
+    ASSERT_TRUE(TCadastroBancos::Gravar(i));
+    EXPECT_EQ(Banco().Valor(QStringLiteral("select count(*) from UVE_BANCOS")).toInt(), 3);
+
+    for (bool r : {false, true})
+        d.respostas.enqueue(r);
+    EXPECT_FALSE(TCadastroBancos::Excluir(i));
+    EXPECT_TRUE(TCadastroBancos::Excluir(i));
+    EXPECT_EQ(d.perguntas,
+              QList<QString>(2, QStringLiteral("Deseja realmente excluir a instituição selecionada?")));
+    EXPECT_EQ(Banco().Valor(QStringLiteral("select count(*) from UVE_BANCOS")).toInt(), 2);
+    TCadastroBancos::AuditarImpressao();
+
+    EXPECT_EQ(LinhasAuditoria(),
+              QStringList({
+                  QStringLiteral("UVE_GERI_BANCOS|Incluiu registro bancário: 001 |Agência: 4321        "
+                                 "(Cadastro de Instituições Financeiras)"),
+                  QStringLiteral("UVE_GERI_BANCOS|Editou registro bancário: 001 |Agência: 4322        "
+                                 "(Cadastro de Instituições Financeiras)"),
+                  QStringLiteral("UVE_GERI_BANCOS|Exluiu o registro bancário: 001  |Agência: 4322   "
+                                 "(Cadastro de Instituições Financeiras)"),
+                  QStringLiteral("UVE_PESQ_BANCOS|Imprimiu o Relatorio de Bancos "),
+              }));
+}
+
+TEST_P(InstituicoesFinanceiras, TheListShowsBankCityAndKind)
+{
+    banct_Preencher(Banco());
+    TConjuntoDados dados;
+    TCadastroBancos::CarregarLista(dados);
+    ASSERT_EQ(dados.Quantidade(), 2);
+    EXPECT_EQ(dados.Valor(QStringLiteral("BANCO")).toString(), QStringLiteral("001"));
+    EXPECT_EQ(dados.Valor(QStringLiteral("TIPO_TEXTO")).toString(), QStringLiteral("Outros"));
+    EXPECT_EQ(dados.Valor(QStringLiteral("RAZAO_SOCIAL")).toString(), QStringLiteral("Banco do Brasil S.A."));
+    dados.IrPara(1);
+    EXPECT_EQ(dados.Valor(QStringLiteral("CIDADE")).toString(), QStringLiteral("São Paulo"));
+    EXPECT_EQ(dados.Valor(QStringLiteral("ESTADO")).toString(), QStringLiteral("SP"));
+    EXPECT_EQ(dados.Valor(QStringLiteral("TIPO_TEXTO")).toString(), QStringLiteral("Banco"));
+    EXPECT_EQ(TCadastroBancos::Bancos().size(), 2) << "only the bank list of the internal tables";
+
+    TQReport1_Bancos relatorio;
+    ASSERT_EQ(relatorio.Linhas().size(), 2);
+    EXPECT_EQ(relatorio.Linhas().at(1).Banco, QStringLiteral("104 - Agência Centro"));
+    EXPECT_EQ(relatorio.Linhas().at(1).Endereco, QStringLiteral("Rua Direita, 100"));
+    ASSERT_EQ(relatorio.Preparar(), 1);
+    EXPECT_TRUE(relatorio.TextosDasPaginas().first().contains(QStringLiteral("UVE - 012")));
+}
+
+// ---------------------------------------------------------------- window
+
+class JanelaBancos : public TTesteEscritorioB
+{
+protected:
+    void SetUp() override
+    {
+        TTesteEscritorioB::SetUp();
+        ASSERT_TRUE(TemQApplication());
+        banct_Preencher(Banco());
+    }
+};
+
+TEST_P(JanelaBancos, ThePickerReturnsTheChosenInstitutionOrZero)
+{
+    TDialogosTeste d;
+    QuandoAbrir<TF_Bancos>([](TF_Bancos *janela) {
+        EXPECT_EQ(janela->windowTitle(), QStringLiteral("Seleção de Bancos"));
+        EXPECT_TRUE(janela->btnSelecionar->isVisible());
+        janela->btnFechar->click();
+    });
+    EXPECT_EQ(TF_Bancos::Selecionar(), 0);
+
+    QuandoAbrir<TF_Bancos>([](TF_Bancos *janela) { janela->close(); });
+    EXPECT_EQ(TF_Bancos::Selecionar(), 0) << "closed by the system menu";
+
+    QuandoAbrir<TF_Bancos>([](TF_Bancos *janela) {
+        janela->Instituicoes()->IrPara(1);
+        janela->btnSelecionar->click();
+    });
+    EXPECT_EQ(TF_Bancos::Selecionar(), 5);
+}
+
+TEST_P(JanelaBancos, WithoutTheManageRightNothingCanBeTyped)
+{
+    ConcederChavesTeste(80, {QStringLiteral("UVE_PESQ_BANCOS")});
+    TF_Bancos janela;
+    janela.show();
+    EXPECT_FALSE(janela.btnNovo->isEnabled());
+    EXPECT_FALSE(janela.btnEditar->isEnabled());
+    EXPECT_TRUE(janela.btnImprimir->isEnabled());
+    EXPECT_FALSE(janela.btnSelecionar->isVisible()) << "only in the picker";
+    EXPECT_FALSE(janela.edtEmail->isEnabled());
+    EXPECT_FALSE(janela.cbxTipo->isEnabled());
+}
+
+TEST_P(JanelaBancos, ABadEmailKeepsTheRowInEditUntilMended)
+{
+    ConcederChavesTeste(80, {QStringLiteral("UVE_GERI_BANCOS")});
+    TDialogosTeste d;
+    TF_Bancos janela;
+    janela.show();
+    janela.Instituicoes()->IrPara(1);
+    janela.btnEditarClick();
+    EXPECT_EQ(janela.pgcPrincipal->currentIndex(), 1);
+    ASSERT_TRUE(janela.edtEmail->isEnabled());
+    EXPECT_EQ(janela.lblRazaoSocial->text(), QStringLiteral("Caixa Econômica Federal"));
+    EXPECT_EQ(janela.lblEstado->text(), QStringLiteral("SP"));
+    janela.edtEmail->setText(QStringLiteral("centro@caixa"));
+    janela.grab().save(QStringLiteral("F_Bancos.png"));
+    janela.btnSalvarClick();
+    ASSERT_EQ(d.mensagens.size(), 1);
+    EXPECT_EQ(d.mensagens.first().texto, QStringLiteral("Estrutura de E-Mail inválido!"));
+    EXPECT_TRUE(janela.Editando());
+
+    janela.edtEmail->setText(QStringLiteral("centro@caixa.gov.br"));
+    janela.btnSalvarClick();
+    EXPECT_FALSE(janela.Editando());
+    EXPECT_EQ(Banco().Valor(QStringLiteral("select EMAIL from UVE_BANCOS where REFERENCIAL = 5")),
+              QStringLiteral("centro@caixa.gov.br"));
+    EXPECT_EQ(Banco().Valor(QStringLiteral("select CODIGO_CIDADE from UVE_BANCOS where REFERENCIAL = 5")),
+              QStringLiteral("3550308"));
+    EXPECT_EQ(janela.Instituicoes()->Valor(QStringLiteral("REFERENCIAL")).toInt(), 5);
+}
+
+INSTANTIATE_TEST_SUITE_P(Servidores, InstituicoesFinanceiras, testing::ValuesIn(ServidoresDeTeste()), NomeServidorTeste);
+INSTANTIATE_TEST_SUITE_P(Servidores, JanelaBancos, testing::ValuesIn(ServidoresDeTeste()), NomeServidorTeste);

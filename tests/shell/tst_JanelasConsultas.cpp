@@ -1,0 +1,369 @@
+#include "AmbienteTeste.h"
+#include "Banco.h"
+#include "BancoSQL.h"
+#include "BancoTeste.h"
+#include "ConjuntoDados.h"
+#include "DialogosTeste.h"
+#include "F_Auditoria.h"
+#include "F_Monitor_Consultas.h"
+#include "F_SQL.h"
+#include "GradeKolt.h"
+#include "Info.h"
+#include "JanelaModalTeste.h"
+#include "MonitorConsultas.h"
+#include "SentencasSQL.h"
+#include "Win1252.h"
+
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSpinBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSqlDatabase>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTimer>
+#include <QTreeWidget>
+
+namespace {
+
+void InserirAuditoria(const QString &conexao, int referencial, int usuario, const QString &texto)
+{
+    TConsulta c(conexao);
+    c.Preparar(QStringLiteral("insert into UVE_AUDITORIA (REFERENCIAL, MODULO, CODIGO_USUARIO, NOME_COMPUTADOR, "
+                              "OCORRENCIA, DATA_OCORRENCIA) values (:R, 'KOLT', :U, 'ESTACAO01', :T, current_timestamp)"));
+    c.Vincular(QStringLiteral("R"), referencial);
+    c.Vincular(QStringLiteral("U"), usuario);
+    c.Vincular(QStringLiteral("T"), texto);
+    c.Executar();
+}
+
+int InserirSentenca(const QString &descricao, const QString &sql, const QString &campoChave = QString())
+{
+    TSentencaSQL s;
+    s.Modulo = QStringLiteral("KOLT");
+    s.Descricao = descricao;
+    s.Aplicacao = QStringLiteral("Acompanhamento");
+    s.Relatorio = sql;
+    s.CampoChave = campoChave;
+    GravarSentenca(AliasPadrao, s);
+    return s.Referencial;
+}
+
+void DefinirCampo(int ref, const QString &nome, const QString &caption, const QString &grafico, int codUsuario = 0)
+{
+    for (TConfigCampo campo : LerConfigCampos(AliasPadrao, ref)) {
+        if (campo.Campo.compare(nome, Qt::CaseInsensitive) != 0)
+            continue;
+        campo.Caption = caption;
+        campo.Grafico = grafico;
+        campo.CodUsuario = codUsuario;
+        GravarConfigCampo(AliasPadrao, campo, LerSentenca(AliasPadrao, ref).Relatorio);
+    }
+}
+
+QString PastaImagens()
+{
+    const QString pasta = QStringLiteral(KOLT_TEST_BINARY_DIR);
+    return pasta.isEmpty() ? QStringLiteral("/tmp") : pasta;
+}
+
+} // namespace
+
+class JanelasConsultas : public TesteBanco
+{
+protected:
+    void SetUp() override
+    {
+        TesteBanco::SetUp();
+        ASSERT_TRUE(TemQApplication());
+        FInfo = Info;
+        Info.Modulo = QStringLiteral("KOLT");
+        Info.Codigo_Usuario = 11;
+        Info.SysAdmin = false;
+        Info.Competencia = QStringLiteral("202405");
+        Banco().Executar(QStringLiteral("insert into UVE_USUARIOS (CODIGO_USUARIO, NOME, NOME_COMPLETO, INTRUSO) "
+                                        "values (11, 'MARIA', 'Maria da Conceição', 'N')"));
+        Banco().Executar(QStringLiteral("insert into UVE_USUARIOS (CODIGO_USUARIO, NOME, NOME_COMPLETO, INTRUSO) "
+                                        "values (12, 'JOAO', 'João Batista', 'N')"));
+        Banco().Executar(QStringLiteral("insert into UVE_MODULOS (MODULO, NOME_MODULO) values ('IPTU', 'Imposto Predial')"));
+        // The server's clock is read through the client row.
+        Banco().Executar(QStringLiteral("insert into UVE_CLIENTES (NOME) values ('Prefeitura de Teste')"));
+    }
+    void TearDown() override
+    {
+        Info = FInfo;
+        TesteBanco::TearDown();
+    }
+
+    // A statement of debts by tribute with a chart and a column of user 2.
+    int SentencaComGrafico()
+    {
+        Banco().Executar(QStringLiteral("create table TESTE_DIVIDAS (TRIBUTO varchar(20), VALOR_TOTAL double precision, "
+                                        "OBS varchar(20))"));
+        const struct {
+            const char *tributo;
+            double valor;
+        } linhas[] = {{"IPTU", 600}, {"ISS", 300}, {"Taxa de Lixo", 60}, {"Alvará", 40}};
+        for (const auto &l : linhas) {
+            TConsulta c(AliasPadrao);
+            c.Preparar(QStringLiteral("insert into TESTE_DIVIDAS values (:T, :V, 'segredo')"));
+            c.Vincular(QStringLiteral("T"), QString::fromUtf8(l.tributo));
+            c.Vincular(QStringLiteral("V"), l.valor);
+            c.Executar();
+        }
+        const int ref = InserirSentenca(QStringLiteral("Dívidas por tributo"),
+                                        QStringLiteral("select TRIBUTO, VALOR_TOTAL, OBS from TESTE_DIVIDAS order by VALOR_TOTAL desc"),
+                                        QStringLiteral("TRIBUTO"));
+        SincronizarConfigCampos(AliasPadrao, ref, LerSentenca(AliasPadrao, ref).Relatorio);
+        DefinirCampo(ref, QStringLiteral("TRIBUTO"), QStringLiteral("Tributo"), QStringLiteral("X"));
+        DefinirCampo(ref, QStringLiteral("VALOR_TOTAL"), QStringLiteral("Valor Total"), QStringLiteral("Y"));
+        DefinirCampo(ref, QStringLiteral("OBS"), QStringLiteral("Observação"), QString(), 12);
+        return ref;
+    }
+
+private:
+    TInfo FInfo;
+};
+
+// ---- Query monitor
+
+TEST_P(JanelasConsultas, MonitorMostraResultadoGraficoEExporta)
+{
+    SentencaComGrafico();
+    InserirSentenca(QStringLiteral("Sem campos"), QStringLiteral("select MODULO from UVE_MODULOS"));
+    TDialogosTeste dialogos;
+    TF_Monitor_Consultas janela;
+    janela.show();
+
+    ASSERT_EQ(janela.QrySentencas->Quantidade(), 2);
+    janela.resize(900, 520);
+    janela.grab().save(PastaImagens() + QStringLiteral("/monitor_lista.png"));
+    TQReport1_Monitor_Consulta lista(QStringLiteral("KOLT"), SentencasDoUsuario(AliasPadrao, QStringLiteral("KOLT"), 11));
+    lista.Preparar();
+    EXPECT_TRUE(lista.TextosDasPaginas().at(0).contains(QStringLiteral("Dívidas por tributo")));
+    EXPECT_TRUE(lista.TextosDasPaginas().at(0).contains(QStringLiteral("Módulo: KOLT")));
+    EXPECT_EQ(janela.SentencaAtual().Descricao, QStringLiteral("Dívidas por tributo"));
+    EXPECT_TRUE(janela.AbaGraficoVisivel());
+
+    janela.MostrarAba(TF_Monitor_Consultas::abaVisualizar);
+    EXPECT_TRUE(dialogos.mensagens.isEmpty());
+    ASSERT_EQ(janela.QryResultado->Quantidade(), 4);
+    // The column of another user is computed but not shown.
+    const TCampo &obs = janela.QryResultado->Campo(QStringLiteral("OBS"));
+    EXPECT_FALSE(obs.Visivel);
+    EXPECT_EQ(janela.QryResultado->Campo(QStringLiteral("VALOR_TOTAL")).RotuloExibido(), QStringLiteral("Valor Total"));
+    EXPECT_EQ(janela.GridResultado->TextoExibido(janela.GridResultado->model()->index(0, 1)), QStringLiteral("600,00"));
+    EXPECT_EQ(janela.lblRegistros->text(), QStringLiteral("Registros: 4"));
+    janela.resize(900, 520);
+    janela.grab().save(PastaImagens() + QStringLiteral("/monitor_resultado.png"));
+
+    janela.MostrarAba(TF_Monitor_Consultas::abaGrafico);
+    const QList<TFatiaGrafico> fatias = janela.FatiasAtuais();
+    ASSERT_EQ(fatias.size(), 4);
+    EXPECT_EQ(fatias.at(2).Rotulo, QStringLiteral("Taxa de Lixo"));
+    EXPECT_EQ(fatias.at(3).Rotulo, QStringLiteral("Outros"));
+    EXPECT_DOUBLE_EQ(fatias.at(3).Valor, 40);
+    janela.grab().save(PastaImagens() + QStringLiteral("/monitor_grafico.png"));
+
+    // Export as a data file: fields named by the captions.
+    auto pasta = PastaTemporariaTeste(QStringLiteral("monitor"));
+    EXPECT_EQ(janela.FormatosTabela(), (QStringList{QStringLiteral("xlsx"), QStringLiteral("csv")}));
+    const QString csv = pasta->filePath(QStringLiteral("dividas.csv"));
+    janela.ExportarTabela(csv);
+    QFile arquivo(csv);
+    ASSERT_TRUE(arquivo.open(QIODevice::ReadOnly));
+    const QStringList linhas = DeWin1252(arquivo.readAll()).split(QStringLiteral("\r\n"));
+    EXPECT_EQ(linhas.at(0), QStringLiteral("Tributo;Valor_Total;Observacao"));
+    EXPECT_EQ(linhas.at(1), QStringLiteral("IPTU;600;segredo"));
+    const QString xlsx = pasta->filePath(QStringLiteral("dividas.xlsx"));
+    janela.ExportarTabela(xlsx);
+    EXPECT_TRUE(QFile::exists(xlsx));
+
+    // Without settings rows nothing runs.
+    janela.MostrarAba(TF_Monitor_Consultas::abaSelecionar);
+    EXPECT_FALSE(janela.QryResultado->Ativo());
+    janela.GridLista->setCurrentIndex(janela.GridLista->model()->index(1, 0));
+    EXPECT_FALSE(janela.AbaGraficoVisivel());
+    janela.MostrarAba(TF_Monitor_Consultas::abaVisualizar);
+    ASSERT_EQ(dialogos.mensagens.size(), 1);
+    EXPECT_EQ(dialogos.mensagens.at(0).texto, QStringLiteral("Consulta ou Campos Não Definidos"));
+    EXPECT_EQ(janela.PageControl1->currentIndex(), int(TF_Monitor_Consultas::abaSelecionar));
+    janela.ExportarTabela(pasta->filePath(QStringLiteral("nada.csv")));
+    EXPECT_EQ(dialogos.mensagens.last().texto, QStringLiteral("Tabela não aberta."));
+}
+
+TEST_P(JanelasConsultas, MonitorSentencaComErroVoltaParaLista)
+{
+    const int ref = InserirSentenca(QStringLiteral("Quebrada"), QStringLiteral("select MODULO from UVE_MODULOS"));
+    SincronizarConfigCampos(AliasPadrao, ref, LerSentenca(AliasPadrao, ref).Relatorio);
+    TSentencaSQL s = LerSentenca(AliasPadrao, ref);
+    s.Relatorio = QStringLiteral("select MODULO from TABELA_QUE_NAO_EXISTE");
+    GravarSentenca(AliasPadrao, s);
+
+    TDialogosTeste dialogos;
+    TF_Monitor_Consultas janela;
+    janela.MostrarAba(TF_Monitor_Consultas::abaVisualizar);
+    ASSERT_EQ(dialogos.mensagens.size(), 1);
+    EXPECT_EQ(dialogos.mensagens.at(0).texto, QStringLiteral("Erro ao executar linha SQL"));
+    EXPECT_EQ(janela.PageControl1->currentIndex(), int(TF_Monitor_Consultas::abaSelecionar));
+}
+
+// ---- Audit viewer
+
+TEST_P(JanelasConsultas, AuditoriaExigeCondicaoEFiltraTextoLiteral)
+{
+    InserirAuditoria(AliasPadrao, 1, 11, QStringLiteral("Pagou 100% da dívida"));
+    InserirAuditoria(AliasPadrao, 2, 11, QStringLiteral("Pagou 1000 reais"));
+    InserirAuditoria(AliasPadrao, 3, 12, QStringLiteral("x' or '1'='1"));
+    TDialogosTeste dialogos;
+    TF_Auditoria janela;
+    janela.RxDBLookupCombo2->setCurrentIndex(0);
+
+    EXPECT_FALSE(janela.BT_FiltrarClick());
+    ASSERT_EQ(dialogos.mensagens.size(), 1);
+    EXPECT_EQ(dialogos.mensagens.at(0).texto, QStringLiteral("Selecione alguma condição antes de Continuar"));
+    EXPECT_FALSE(janela.TB_Auditoria->Ativo());
+    janela.BT_MonitorarClick();
+    EXPECT_FALSE(janela.Monitorando());
+
+    const struct {
+        const char *texto;
+        int linhas;
+    } casos[] = {{"100%", 1}, {"Pagou", 2}, {"x' or '1'='1", 1}, {"' or '1'='1' or 'a'='", 0}, {"_", 0}};
+    for (const auto &caso : casos) {
+        SCOPED_TRACE(caso.texto);
+        janela.Edit_ocorrencia->setText(QString::fromUtf8(caso.texto));
+        ASSERT_TRUE(janela.BT_FiltrarClick());
+        EXPECT_EQ(janela.TB_Auditoria->Quantidade(), caso.linhas);
+    }
+
+    janela.Edit_ocorrencia->clear();
+    janela.RxDBLookupCombo1->setCurrentIndex(janela.RxDBLookupCombo1->findText(QStringLiteral("JOAO")));
+    ASSERT_TRUE(janela.BT_FiltrarClick());
+    ASSERT_EQ(janela.TB_Auditoria->Quantidade(), 1);
+    EXPECT_EQ(janela.TB_Auditoria->Valor(QStringLiteral("NOME")).toString(), QStringLiteral("JOAO"));
+    EXPECT_EQ(janela.Label1->text(), QStringLiteral("Seleção de Registros - Ativada"));
+
+    // The printed list holds the lines shown.
+    TQReport1L_Auditoria relatorio(*janela.TB_Auditoria);
+    relatorio.Preparar();
+    ASSERT_EQ(relatorio.PaginasImpressas(), 1);
+    const QStringList textos = relatorio.TextosDasPaginas().at(0);
+    EXPECT_TRUE(textos.contains(QStringLiteral("Relatório de Auditoria")));
+    EXPECT_TRUE(textos.contains(QStringLiteral("x' or '1'='1")));
+    relatorio.Imagens(60).at(0).save(PastaImagens() + QStringLiteral("/auditoria_relatorio.png"));
+}
+
+// While monitoring, a line written by another connection is listed at the
+// next tick, even when the filter matched nothing before.
+TEST_P(JanelasConsultas, MonitoracaoVeLinhaDeOutraConexao)
+{
+    TDialogosTeste dialogos;
+    TF_Auditoria janela;
+    janela.Edit_ocorrencia->setText(QStringLiteral("Baixa manual"));
+    janela.BT_MonitorarClick();
+    ASSERT_TRUE(janela.Monitorando());
+    EXPECT_EQ(janela.BT_Monitorar->text(), QStringLiteral("&Parar"));
+    EXPECT_FALSE(janela.BT_Filtrar->isEnabled());
+    EXPECT_EQ(janela.TB_Auditoria->Quantidade(), 0);
+
+    janela.SpinEdit1->setValue(20);
+    EXPECT_EQ(janela.Timer1->interval(), 20000);
+
+    const QString outra = QStringLiteral("KOLT_OUTRA_CONEXAO");
+    {
+        AbrirConexao(outra, Banco().Parametros());
+        InserirAuditoria(outra, 10, 12, QStringLiteral("Baixa manual da parcela 3"));
+        InserirAuditoria(outra, 11, 12, QStringLiteral("Outra coisa"));
+        QSqlDatabase::database(outra).close();
+    }
+    QSqlDatabase::removeDatabase(outra);
+
+    janela.Timer1Timer();
+    ASSERT_EQ(janela.TB_Auditoria->Quantidade(), 1);
+    EXPECT_EQ(janela.TB_Auditoria->Valor(QStringLiteral("OCORRENCIA")).toString(), QStringLiteral("Baixa manual da parcela 3"));
+    EXPECT_TRUE(janela.DataFinal().isValid());
+
+    janela.resize(900, 480);
+    janela.grab().save(PastaImagens() + QStringLiteral("/auditoria.png"));
+
+    janela.BT_MonitorarClick();
+    EXPECT_FALSE(janela.Monitorando());
+    EXPECT_TRUE(janela.BT_Filtrar->isEnabled());
+}
+
+// ---- Register of stored statements
+
+TEST_P(JanelasConsultas, RegistroGravaNovaSentencaDoExplorador)
+{
+    TDialogosTeste dialogos;
+    const QString texto = QStringLiteral("select MODULO, NOME_MODULO from UVE_MODULOS");
+    int referencial = 0;
+    QuandoAbrir<TF_SQL>([&](TF_SQL *janela) {
+        EXPECT_TRUE(janela->Editando());
+        EXPECT_EQ(janela->PageControl1->currentIndex(), int(TF_SQL::abaDetalhes));
+        janela->edDescricao->setText(QStringLiteral("Módulos"));
+        janela->AtualizarCamposChave();
+        janela->cbCampoChave->setCurrentIndex(janela->cbCampoChave->findText(QStringLiteral("MODULO"), Qt::MatchFixedString));
+        janela->BT_SalvarClick();
+        EXPECT_FALSE(janela->Editando());
+        referencial = janela->SentencaAtual().Referencial;
+        janela->PageControl1->setCurrentIndex(TF_SQL::abaPersonalizar);
+        EXPECT_EQ(janela->tbCampos->rowCount(), 2);
+        janela->resize(760, 500);
+        janela->grab().save(PastaImagens() + QStringLiteral("/consultas_sql.png"));
+        janela->BT_FecharClick();
+    });
+    EXPECT_EQ(TF_SQL::Cria(texto, true), texto);
+    ASSERT_GT(referencial, 0);
+    const TSentencaSQL gravada = LerSentenca(AliasPadrao, referencial);
+    EXPECT_EQ(gravada.Descricao, QStringLiteral("Módulos"));
+    EXPECT_EQ(gravada.Modulo, QStringLiteral("KOLT"));
+    EXPECT_EQ(gravada.CampoChave.toUpper(), QStringLiteral("MODULO"));
+    EXPECT_EQ(LerConfigCampos(AliasPadrao, referencial).size(), 2);
+    EXPECT_TRUE(dialogos.mensagens.isEmpty());
+
+    // "&Copiar" hands the stored text back.
+    QuandoAbrir<TF_SQL>([&](TF_SQL *janela) {
+        janela->Posicionar(referencial);
+        janela->resize(760, 500);
+        janela->grab().save(PastaImagens() + QStringLiteral("/consultas_sql_dados.png"));
+        janela->BT_CopiarClick();
+    });
+    EXPECT_EQ(TF_SQL::Cria(QStringLiteral("select 1"), false), texto);
+}
+
+TEST_P(JanelasConsultas, RegistroUsuariosPermitidosSemRepetir)
+{
+    const int ref = InserirSentenca(QStringLiteral("Restrita"), QStringLiteral("select MODULO from UVE_MODULOS"));
+    TDialogosTeste dialogos;
+    TF_SQL::InstalarPesquisaUsuario([] { return TInfoUsuario{12, QStringLiteral("JOAO"), QStringLiteral("João Batista")}; });
+    TF_SQL janela;
+    janela.Posicionar(ref);
+    janela.BT_AdicionarClick();
+    janela.BT_AdicionarClick();
+    EXPECT_EQ(janela.tbUsuarios->rowCount(), 1);
+    EXPECT_EQ(LerPacoteUsuarios(LerSentenca(AliasPadrao, ref).XmlUsuarios).size(), 1);
+    ASSERT_EQ(SentencasDoUsuario(AliasPadrao, QStringLiteral("KOLT"), 12).size(), 1);
+
+    janela.tbUsuarios->setCurrentCell(0, 0);
+    janela.BT_RemoverClick();
+    EXPECT_EQ(janela.tbUsuarios->rowCount(), 0);
+    TF_SQL::InstalarPesquisaUsuario({});
+
+    // An invalid text: no key choices, the warning.
+    janela.BT_EditarClick();
+    janela.mmSQL->setPlainText(QStringLiteral("select de onde"));
+    janela.AtualizarCamposChave();
+    EXPECT_EQ(janela.cbCampoChave->count(), 1);
+    ASSERT_EQ(dialogos.mensagens.size(), 1);
+    EXPECT_EQ(dialogos.mensagens.at(0).texto, QStringLiteral("Sentença SQL inválida !"));
+    janela.BT_CancelarClick();
+}
+
+INSTANTIATE_TEST_SUITE_P(Servidores, JanelasConsultas, testing::ValuesIn(ServidoresDeTeste()), NomeServidorTeste);

@@ -1,0 +1,208 @@
+#include "Banco.h"
+#include "BancoSQL.h"
+#include "BancoTeste.h"
+#include "ConfAcessos.h"
+#include "ConjuntoDados.h"
+#include "DialogosTeste.h"
+#include "Excecoes.h"
+#include "ExploradorTabelas.h"
+#include "F_Explorer.h"
+#include "F_Padrao.h"
+#include "FerramentasSQL.h"
+#include "GradeKolt.h"
+#include "Info.h"
+#include "JanelaModalTeste.h"
+#include "frmShowSQL.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QGroupBox>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTextEdit>
+
+namespace {
+
+// One picture per window under the build folder, to look at.
+void GuardarImagem(QWidget &janela, const char *nome)
+{
+    janela.grab().save(QDir::current().filePath(QLatin1String(nome)));
+}
+
+} // namespace
+
+class JanelasFerramentasSQL : public TesteBanco
+{
+protected:
+    void SetUp() override
+    {
+        if (!TemQApplication())
+            GTEST_SKIP() << "needs a QApplication";
+        TesteBanco::SetUp();
+        FInfoAntes = Info;
+        Info.Modulo = QStringLiteral("KOLT");
+        Info.Codigo_Usuario = 12;
+        Info.SysAdmin = true;
+        ConfAcessos1().Limpar();
+        Banco().Executar(QStringLiteral("create table TX_CONTRIBUINTES (ID integer not null, NOME varchar(40), "
+                                        "BAIRRO varchar(30))"));
+        const char *nomes[][2] = {{"Maria da Silva", "Centro"}, {"João Pereira", "Vila Nova"},
+                                  {"Conceição Alves", "Centro"}};
+        for (int i = 0; i < 3; ++i) {
+            Banco().Executar(QStringLiteral("insert into TX_CONTRIBUINTES values (%1, '%2', '%3')")
+                                 .arg(i + 1)
+                                 .arg(QString::fromUtf8(nomes[i][0]), QString::fromUtf8(nomes[i][1])));
+        }
+    }
+    void TearDown() override
+    {
+        if (!TemQApplication())
+            return;
+        Info = FInfoAntes;
+        TesteBanco::TearDown();
+    }
+
+    QString NomeContribuinte() { return Banco().Valor(QStringLiteral("select NOME from TX_CONTRIBUINTES where ID = 1")).toString(); }
+
+    TInfo FInfoAntes;
+};
+
+// The console shows the opener's data sets and runs typed SQL; a script
+// needs the switch, and closing with the switch on asks and ends the
+// transaction, so that module windows open again.
+TEST_P(JanelasFerramentasSQL, ConsoleMostraDadosExecutaEFechaTransacao)
+{
+    TDialogosTeste dialogos;
+    TConjuntoDados aberto(QStringLiteral("qryContribuintes"));
+    aberto.DefinirSQL(QStringLiteral("select * from TX_CONTRIBUINTES where BAIRRO = :BAIRRO"));
+    aberto.DefinirParametro(QStringLiteral("BAIRRO"), QStringLiteral("Centro"));
+    aberto.Abrir();
+    TConjuntoDados fechado;
+    fechado.DefinirSQL(QStringLiteral("select 1 from TX_CONTRIBUINTES"));
+
+    TfrmShowSQL console;
+    console.SetFormName(QStringLiteral("Cadastro de Contribuintes"));
+    console.AddDataSet(&aberto, aberto.objectName());
+    console.AddDataSet(&fechado, QString());
+    console.AddDataSet(&fechado, aberto.objectName());   // name listed already
+    EXPECT_EQ(console.windowTitle(), QStringLiteral("Show SQL Script [Cadastro de Contribuintes]"));
+    EXPECT_EQ(console.grbDatasets->title(), QStringLiteral("Lista de SQL's: 2"));
+    EXPECT_EQ(console.lstDatasets->item(1)->text(), QStringLiteral("Runtime DataSet 2"));
+    console.lstDatasets->setCurrentRow(0);
+    EXPECT_EQ(console.rceSQL->toPlainText(), aberto.SQL());
+    ASSERT_EQ(console.cdsParams->Quantidade(), 1);
+    EXPECT_EQ(console.cdsParams->Valor(QStringLiteral("VALUE")).toString(), QStringLiteral("Centro"));
+
+    console.CopiarParaEditor(0);
+    EXPECT_EQ(console.pgcMainSQL->count(), 2);
+    EXPECT_EQ(console.pgcMainSQL->tabText(1), QStringLiteral("SQL 02"));
+    dialogos.textos.enqueue(QStringLiteral("Centro"));
+    console.Executar();
+    EXPECT_TRUE(dialogos.mensagens.isEmpty());
+    EXPECT_FALSE(console.SQLGrid->isHidden());
+    EXPECT_EQ(console.cdsResultado->Quantidade(), 2);
+    console.show();
+    console.resize(1180, 720);
+    GuardarImagem(console, "console_sql.png");
+    console.pgcDBScript->setCurrentIndex(1);
+    ASSERT_EQ(console.cdsHistorico->Quantidade(), 1);
+    EXPECT_EQ(console.mmSQLHist->toPlainText(), aberto.SQL());
+    GuardarImagem(console, "console_historico.png");
+    console.pgcDBScript->setCurrentIndex(0);
+
+    // A script without the switch is refused; with it, it runs.
+    console.EditorAtual()->setPlainText(QStringLiteral("update TX_CONTRIBUINTES set NOME = 'Outro' where ID = 1"));
+    console.Executar();
+    ASSERT_EQ(dialogos.mensagens.size(), 1);
+    EXPECT_EQ(dialogos.mensagens.at(0).titulo, QStringLiteral("Alerta"));
+    console.actTransacao->trigger();
+    EXPECT_TRUE(console.actCommit->isEnabled());
+    EXPECT_EQ(console.actTransacao->text(), QStringLiteral("Com transação"));
+    console.Executar();
+    EXPECT_TRUE(console.SQLGrid->isHidden());
+    EXPECT_EQ(dialogos.mensagens.size(), 1);
+
+    // While the transaction is pending no module window opens.
+    EXPECT_THROW(TF_Explorer janela, EAbortado);
+    dialogos.mensagens.clear();
+
+    dialogos.respostas.enqueue(true);
+    console.reject();
+    EXPECT_EQ(dialogos.perguntas.size(), 1);
+    EXPECT_FALSE(TransacaoAberta(AliasPadrao));
+    EXPECT_EQ(NomeContribuinte(), QStringLiteral("Outro"));
+    EXPECT_NO_THROW(TF_Explorer janela);
+}
+
+// "Exibir SQL Script" of a module window opens the installed console with
+// the window's data sets.
+TEST_P(JanelasFerramentasSQL, ComandoDoMenuAbreConsole)
+{
+    TDialogosTeste dialogos;
+    InstalarConsoleSQLPadrao();
+    TF_Padrao janela(QStringLiteral("Contribuintes"));
+    auto *dados = new TConjuntoDados(QStringLiteral("qryLista"), &janela);
+    dados->DefinirSQL(QStringLiteral("select * from TX_CONTRIBUINTES"));
+    QString titulo;
+    int entradas = 0;
+    QuandoAbrir<TfrmShowSQL>([&](TfrmShowSQL *console) {
+        titulo = console->windowTitle();
+        entradas = console->lstDatasets->count();
+        console->reject();
+    });
+    janela.ExecutarComandoSistema(TF_Padrao::SC_EXIBIR_SQL);
+    InstalarConsoleSQL({});
+    EXPECT_EQ(titulo, QStringLiteral("Show SQL Script [Contribuintes]"));
+    EXPECT_EQ(entradas, 1);
+}
+
+// The explorer lists the granted tables, shows the first one's rows and
+// structure, runs a query over granted tables and refuses the others.
+TEST_P(JanelasFerramentasSQL, ExplorerConsultaTabelasConcedidas)
+{
+    TDialogosTeste dialogos;
+    Banco().Executar(QStringLiteral("insert into UVE_USUARIO_TABELAS (USUARIO, TABELA) values (12, 'TX_CONTRIBUINTES')"));
+    TF_Explorer janela;
+    janela.show();
+    ASSERT_EQ(janela.lstTabelas->count(), 1);
+    EXPECT_EQ(janela.pgcExplorer->currentIndex(), 1);
+    EXPECT_EQ(janela.cdsDados->Quantidade(), 3);
+    EXPECT_EQ(janela.cdsEstrutura->Quantidade(), 3);
+    EXPECT_FALSE(janela.btnExportar->isEnabled());
+    EXPECT_FALSE(janela.btnAnterior->isEnabled());
+
+    janela.mmSQL->setPlainText(QStringLiteral("select NOME, BAIRRO from TX_CONTRIBUINTES order by NOME"));
+    janela.btnExecutar->click();
+    EXPECT_TRUE(dialogos.mensagens.isEmpty());
+    EXPECT_EQ(janela.cdsResultado->Quantidade(), 3);
+    EXPECT_TRUE(janela.btnAnterior->isEnabled() == false && janela.btnPosterior->isEnabled());
+    janela.resize(1000, 620);
+    GuardarImagem(janela, "explorer.png");
+
+    janela.mmSQL->setPlainText(QStringLiteral("select * from UVE_USUARIOS"));
+    janela.btnExecutar->click();
+    ASSERT_EQ(dialogos.mensagens.size(), 1);
+    EXPECT_EQ(dialogos.mensagens.at(0).texto, QStringLiteral("Pesquisa não Autorizada em UVE_USUARIOS"));
+    janela.pgcExplorer->setCurrentIndex(2);
+    GuardarImagem(janela, "explorer_estrutura.png");
+}
+
+TEST_P(JanelasFerramentasSQL, ExplorerSemTabelasFecha)
+{
+    TDialogosTeste dialogos;
+    auto *janela = new TF_Explorer;
+    QPointer<TF_Explorer> vigia(janela);
+    janela->show();
+    ASSERT_EQ(dialogos.mensagens.size(), 1);
+    EXPECT_EQ(dialogos.mensagens.at(0).texto, QStringLiteral("Não existem tabelas disponiveis para este usuário!"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(vigia.isNull() || !vigia->isVisible());
+    delete vigia.data();
+}
+
+INSTANTIATE_TEST_SUITE_P(Servidores, JanelasFerramentasSQL, testing::ValuesIn(ServidoresDeTeste()), NomeServidorTeste);

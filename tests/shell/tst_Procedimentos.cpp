@@ -1,0 +1,363 @@
+#include "ConjuntoDados.h"
+#include "DialogosTeste.h"
+#include "EditorTextoRico.h"
+#include "EscritorioBTeste.h"
+#include "Excecoes.h"
+#include "Despachante.h"
+#include "F_Bancos.h"
+#include "F_Carga.h"
+#include "F_Procedimentos.h"
+#include "FerramentasEscritorioB.h"
+#include "JanelaModalTeste.h"
+#include "Procedimentos.h"
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QDialog>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTabWidget>
+
+namespace {
+
+// Two groups; group 1 holds an active and an inactive procedure.
+void proct_Preencher(TBancoTeste &banco)
+{
+    banco.Executar(QStringLiteral("insert into UVE_GRUPO_PROCEDIMENTO (CODIGO_GRUPO, DESCRICAO) values (1, 'Cobrança')"));
+    banco.Executar(QStringLiteral("insert into UVE_GRUPO_PROCEDIMENTO (CODIGO_GRUPO, DESCRICAO) values (2, 'Protesto')"));
+    banco.Executar(QStringLiteral(
+        "insert into UVE_PROCEDIMENTOS (CODIGO_GRUPO, CODIGO_PROCEDIMENTO, TITULO, RESPONSAVEL, ATIVO, ATUALIZACAO, "
+        "PROCEDIMENTO) values (1, 10, 'Abertura de processo', 'Setor de Cobrança', 'S', '2020-05-04 08:30:00', "
+        "'Primeiro passo')"));
+    banco.Executar(QStringLiteral(
+        "insert into UVE_PROCEDIMENTOS (CODIGO_GRUPO, CODIGO_PROCEDIMENTO, TITULO, RESPONSAVEL, ATIVO, ATUALIZACAO) "
+        "values (1, 20, 'Arquivamento', 'Arquivo', 'N', '2020-05-04 08:30:00')"));
+}
+
+QList<int> proct_Codigos(TConjuntoDados &dados)
+{
+    QList<int> codigos;
+    for (int linha = 0; linha < dados.Quantidade(); ++linha) {
+        dados.IrPara(linha);
+        codigos.append(dados.Valor(QStringLiteral("CODIGO_PROCEDIMENTO")).toInt());
+    }
+    return codigos;
+}
+
+QVariant proct_Valor(TBancoTeste &banco, const QString &campo, int codigo)
+{
+    return banco.Valor(QStringLiteral("select %1 from UVE_PROCEDIMENTOS where CODIGO_GRUPO = 1 and "
+                                      "CODIGO_PROCEDIMENTO = %2")
+                           .arg(campo)
+                           .arg(codigo));
+}
+
+// The seconds between a stored update time and the server's clock now.
+qint64 proct_SegundosDoServidor(TBancoTeste &banco, bool postgres, int codigo)
+{
+    const QDateTime agora = banco.Valor(postgres ? QStringLiteral("select localtimestamp")
+                                                 : QStringLiteral("select current_timestamp from rdb$database"))
+                                .toDateTime();
+    return qAbs(proct_Valor(banco, QStringLiteral("ATUALIZACAO"), codigo).toDateTime().secsTo(agora));
+}
+
+} // namespace
+
+TEST(BotoesProcedimentos, FollowPageStateAndRights)
+{
+    using A = TAbaProcedimentos;
+    struct Caso
+    {
+        const char *nome;
+        A aba;
+        bool navegando, gerencia, edicao, vazia;
+        bool novo, editar, documento, imprimir, salvar, exibirTodosVisivel;
+    } casos[] = {
+        {"manager on groups", A::Grupos, true, true, false, false, true, true, false, false, false, false},
+        {"manager on procedures", A::Procedimentos, true, true, false, false, true, true, true, true, false, true},
+        {"editor alone edits documents only", A::Procedimentos, true, false, true, false, false, false, true, true, false, true},
+        {"reader prints", A::Procedimentos, true, false, false, false, false, false, false, true, false, true},
+        {"empty list", A::Procedimentos, true, true, true, true, true, false, false, false, false, true},
+        {"view page", A::Visualizacao, true, true, true, false, false, false, true, true, false, false},
+        {"editing", A::Procedimentos, false, true, true, false, false, false, false, false, true, true},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        const TBotoesProcedimentos b = BotoesProcedimentos(c.aba, c.navegando, c.gerencia, c.edicao, c.vazia);
+        EXPECT_EQ(b.Novo, c.novo);
+        EXPECT_EQ(b.Editar, c.editar);
+        EXPECT_EQ(b.Excluir, c.editar);
+        EXPECT_EQ(b.Documento, c.documento);
+        EXPECT_EQ(b.Imprimir, c.imprimir);
+        EXPECT_EQ(b.Salvar, c.salvar);
+        EXPECT_EQ(b.ImprimirVisivel, c.navegando);
+        EXPECT_EQ(b.ExibirTodosVisivel, c.exibirTodosVisivel);
+    }
+}
+
+class Procedimentos : public TTesteEscritorioB
+{
+};
+
+TEST_P(Procedimentos, InactiveProceduresAreListedOnlyWhenAllAreAsked)
+{
+    proct_Preencher(Banco());
+    TConjuntoDados dados;
+    TCadastroProcedimentos::CarregarProcedimentos(dados, 1, false);
+    EXPECT_EQ(proct_Codigos(dados), QList<int>({10}));
+    TCadastroProcedimentos::CarregarProcedimentos(dados, 1, true);
+    EXPECT_EQ(proct_Codigos(dados), QList<int>({10, 20}));
+    dados.IrPara(1);
+    EXPECT_EQ(dados.Valor(QStringLiteral("ATIVO_MARCADO")).toBool(), false);
+    EXPECT_EQ(dados.Valor(QStringLiteral("HORA")).toString(), QStringLiteral("08:30:00"));
+    dados.IrPara(0);
+    EXPECT_EQ(dados.Valor(QStringLiteral("PROCEDIMENTO")).toString(), QStringLiteral("Primeiro passo"));
+}
+
+TEST_P(Procedimentos, DuplicateCodesAreRefusedWithTheClerksMessage)
+{
+    proct_Preencher(Banco());
+    const auto mensagem = [](const auto &gravar) {
+        try {
+            gravar();
+        } catch (const EKoltErro &erro) {
+            return erro.Mensagem();
+        }
+        return QString();
+    };
+    const QString esperada = QStringLiteral("Código do Registro já Cadastrado!.");
+    EXPECT_EQ(mensagem([] { TCadastroProcedimentos::GravarGrupo({2, QStringLiteral("Outro")}); }), esperada);
+    EXPECT_EQ(mensagem([] { TCadastroProcedimentos::GravarGrupo({2, QStringLiteral("Outro")}, 1); }), esperada);
+    TProcedimento procedimento;
+    procedimento.Codigo = 20;
+    procedimento.Titulo = QStringLiteral("Repetido");
+    EXPECT_EQ(mensagem([&] { TCadastroProcedimentos::GravarProcedimento(procedimento, 1); }), esperada);
+    // The same code in another group is another procedure.
+    EXPECT_EQ(mensagem([&] { TCadastroProcedimentos::GravarProcedimento(procedimento, 2); }), QString());
+    EXPECT_EQ(Banco().Valor(QStringLiteral("select DESCRICAO from UVE_GRUPO_PROCEDIMENTO where CODIGO_GRUPO = 2")),
+              QStringLiteral("Protesto"));
+}
+
+TEST_P(Procedimentos, EditingKeepsTheActiveStateAndTakesTheServerClock)
+{
+    proct_Preencher(Banco());
+    TProcedimento procedimento;
+    procedimento.Codigo = 20;
+    procedimento.Titulo = QStringLiteral("Arquivamento definitivo");
+    procedimento.Responsavel = QStringLiteral("Arquivo Geral");
+    procedimento.Ativo = false;
+    TCadastroProcedimentos::GravarProcedimento(procedimento, 1, 20);
+
+    EXPECT_EQ(proct_Valor(Banco(), QStringLiteral("ATIVO"), 20).toString(), QStringLiteral("N"));
+    EXPECT_EQ(proct_Valor(Banco(), QStringLiteral("TITULO"), 20).toString(), QStringLiteral("Arquivamento definitivo"));
+    EXPECT_LE(proct_SegundosDoServidor(Banco(), Postgres(), 20), 5);
+    // A new group code carries its procedures along.
+    TCadastroProcedimentos::GravarGrupo({7, QStringLiteral("Cobrança")}, 1);
+    EXPECT_EQ(Banco().Valor(QStringLiteral("select count(*) from UVE_PROCEDIMENTOS where CODIGO_GRUPO = 7")).toInt(), 2);
+}
+
+TEST_P(Procedimentos, ClosingTheEditorWithoutSavingStillRenewsTheUpdate)
+{
+    proct_Preencher(Banco());
+    TCadastroProcedimentos::GravarDocumento(1, 10, std::nullopt);
+    EXPECT_EQ(TCadastroProcedimentos::Documento(1, 10), QStringLiteral("Primeiro passo"));
+    EXPECT_LE(proct_SegundosDoServidor(Banco(), Postgres(), 10), 5);
+
+    const QString texto = QStringLiteral("Passo 1: abrir o processo\nPasso 2: 'citar' o devedor; 100% ção €");
+    TCadastroProcedimentos::GravarDocumento(1, 10, texto);
+    EXPECT_EQ(TCadastroProcedimentos::Documento(1, 10), texto);
+    EXPECT_EQ(proct_Valor(Banco(), QStringLiteral("ATIVO"), 10).toString(), QStringLiteral("S"));
+}
+
+TEST_P(Procedimentos, DeletingAsksAndAGroupWithProceduresIsKept)
+{
+    proct_Preencher(Banco());
+    TDialogosTeste d;
+    for (bool r : {false, true, true, true})
+        d.respostas.enqueue(r);
+    EXPECT_FALSE(TCadastroProcedimentos::ExcluirProcedimento(1, 10));
+    EXPECT_TRUE(TCadastroProcedimentos::ExcluirProcedimento(1, 10));
+    EXPECT_THROW(TCadastroProcedimentos::ExcluirGrupo(1), EBancoDados);
+    EXPECT_TRUE(TCadastroProcedimentos::ExcluirGrupo(2));
+    EXPECT_EQ(d.perguntas.size(), 4);
+    EXPECT_EQ(d.perguntas.first(), QStringLiteral("Deseja realmente excluir o registro selecionado?"));
+    EXPECT_EQ(Banco().Valor(QStringLiteral("select count(*) from UVE_PROCEDIMENTOS")).toInt(), 1);
+    EXPECT_EQ(Banco().Valor(QStringLiteral("select count(*) from UVE_GRUPO_PROCEDIMENTO")).toInt(), 1);
+}
+
+TEST_P(Procedimentos, TheReportPrintsEachListedProcedureWithItsDocument)
+{
+    proct_Preencher(Banco());
+    const QString longa = QStringLiteral("palavra ").repeated(40).trimmed();
+    TCadastroProcedimentos::GravarDocumento(1, 10, longa + QStringLiteral("\nsegunda linha"));
+    const auto textos = [](const TQReport1_Procedim &relatorio) {
+        QStringList linhas;
+        for (const auto &linha : relatorio.Linhas())
+            linhas.append(linha.Texto);
+        return linhas;
+    };
+    const QStringList ativos = textos(TQReport1_Procedim(1, false));
+    ASSERT_GE(ativos.size(), 8);
+    EXPECT_EQ(ativos.at(0), QStringLiteral("Grupo: 1 - Cobrança"));
+    EXPECT_EQ(ativos.at(1), QStringLiteral("Procedimento: 10 - Abertura de processo"));
+    EXPECT_TRUE(ativos.at(2).startsWith(QStringLiteral("Atualização: "))) << ativos.at(2).toStdString();
+    EXPECT_EQ(ativos.at(3), QStringLiteral("Descrição do Procedimento"));
+    // The long line is broken at blanks into lines that fit the page.
+    const int quebra = ativos.indexOf(QStringLiteral("segunda linha"));
+    ASSERT_GT(quebra, 5);
+    EXPECT_EQ(ativos.mid(4, quebra - 4).join(u' '), longa);
+    EXPECT_FALSE(ativos.join(u'\n').contains(QStringLiteral("Arquivamento")));
+    EXPECT_TRUE(textos(TQReport1_Procedim(1, true)).join(u'\n').contains(QStringLiteral("20 - Arquivamento")));
+
+    TQReport1_Procedim relatorio(1, false);
+    ASSERT_EQ(relatorio.Preparar(), 1);
+    EXPECT_TRUE(relatorio.TextosDasPaginas().first().contains(QStringLiteral("UVE - 011")));
+}
+
+// ---------------------------------------------------------------- window
+
+class JanelaProcedimentos : public TTesteEscritorioB
+{
+protected:
+    void SetUp() override
+    {
+        TTesteEscritorioB::SetUp();
+        ASSERT_TRUE(TemQApplication());
+        proct_Preencher(Banco());
+    }
+    void TearDown() override
+    {
+        InstalarEditorTextoRico({});
+        TTesteEscritorioB::TearDown();
+    }
+};
+
+TEST_P(JanelaProcedimentos, AManagerIsToldOfADuplicateCodeAndStaysInEdit)
+{
+    ConcederChavesTeste(80, {QStringLiteral("UVE_GERI_PROCED")});
+    TDialogosTeste d;
+    TF_Procedimentos janela;
+    janela.show();
+    EXPECT_FALSE(janela.btnDocumento->isEnabled()) << "groups page";
+    EXPECT_FALSE(janela.btnImprimir->isEnabled()) << "groups page";
+    ASSERT_TRUE(janela.btnNovo->isEnabled());
+
+    janela.btnNovoClick();
+    EXPECT_FALSE(janela.pgcPrincipal->isTabEnabled(1)) << "no page change while editing";
+    janela.edtCodigoGrupo->setText(QStringLiteral("2"));
+    janela.edtDescricaoGrupo->setText(QStringLiteral("Repetido"));
+    janela.btnSalvarClick();
+    ASSERT_EQ(d.mensagens.size(), 1);
+    EXPECT_EQ(d.mensagens.first().texto, QStringLiteral("Código do Registro já Cadastrado!."));
+    EXPECT_TRUE(janela.Editando());
+    EXPECT_TRUE(janela.btnSalvar->isVisible());
+
+    janela.edtCodigoGrupo->setText(QStringLiteral("3"));
+    janela.btnSalvarClick();
+    EXPECT_FALSE(janela.Editando());
+    EXPECT_EQ(janela.Grupos()->Quantidade(), 3);
+    EXPECT_EQ(janela.Grupos()->Valor(QStringLiteral("CODIGO_GRUPO")).toInt(), 3);
+}
+
+TEST_P(JanelaProcedimentos, EditingAnInactiveProcedureKeepsItInactive)
+{
+    ConcederChavesTeste(80, {QStringLiteral("UVE_GERI_PROCED")});
+    TDialogosTeste d;
+    TF_Procedimentos janela;
+    janela.show();
+    janela.pgcPrincipal->setCurrentIndex(1);
+    EXPECT_EQ(janela.Procedimentos()->Quantidade(), 1) << "the inactive one is hidden";
+    janela.chkExibirTodos->setChecked(true);
+    ASSERT_EQ(janela.Procedimentos()->Quantidade(), 2);
+    janela.Procedimentos()->IrPara(1);
+
+    janela.btnEditarClick();
+    EXPECT_FALSE(janela.chkAtivo->isChecked());
+    janela.grab().save(QStringLiteral("F_Procedimentos.png"));
+    janela.edtResponsavel->setText(QStringLiteral("Arquivo Central"));
+    janela.btnSalvarClick();
+    EXPECT_TRUE(d.mensagens.isEmpty());
+    EXPECT_EQ(proct_Valor(Banco(), QStringLiteral("ATIVO"), 20).toString(), QStringLiteral("N"));
+    EXPECT_EQ(proct_Valor(Banco(), QStringLiteral("RESPONSAVEL"), 20).toString(), QStringLiteral("Arquivo Central"));
+    EXPECT_EQ(janela.Procedimentos()->Valor(QStringLiteral("CODIGO_PROCEDIMENTO")).toInt(), 20);
+}
+
+TEST_P(JanelaProcedimentos, AnEditorOfDocumentsEditsTheDocumentOnly)
+{
+    ConcederChavesTeste(80, {QStringLiteral("UVE_EDIT_PROCED")});
+    TDialogosTeste d;
+    QString recebido;
+    InstalarEditorTextoRico([&](QWidget *, int tipo, const QString &nome, QString &texto) {
+        EXPECT_EQ(tipo, 1);
+        EXPECT_EQ(nome, QStringLiteral("Abertura de processo"));
+        recebido = texto;
+        texto = QStringLiteral("Novo texto");
+        return true;
+    });
+    TF_Procedimentos janela;
+    janela.show();
+    janela.pgcPrincipal->setCurrentIndex(1);
+    EXPECT_FALSE(janela.btnNovo->isEnabled());
+    EXPECT_FALSE(janela.btnEditar->isEnabled());
+    EXPECT_FALSE(janela.btnExcluir->isEnabled());
+    ASSERT_TRUE(janela.btnDocumento->isEnabled());
+
+    janela.btnDocumentoClick();
+    EXPECT_EQ(recebido, QStringLiteral("Primeiro passo"));
+    EXPECT_EQ(TCadastroProcedimentos::Documento(1, 10), QStringLiteral("Novo texto"));
+    EXPECT_EQ(janela.memVisualizacao->toPlainText(), QStringLiteral("Novo texto"));
+    EXPECT_TRUE(d.mensagens.isEmpty());
+}
+
+TEST_P(JanelaProcedimentos, ThePlainEditorSavesOrLeavesTheText)
+{
+    ConcederChavesTeste(80, {QStringLiteral("UVE_GERI_PROCED")});
+    TF_Procedimentos janela;
+    janela.show();
+    QuandoAbrir<QDialog>([](QDialog *editor) {
+        EXPECT_EQ(editor->windowTitle(), QStringLiteral("Editando Documento Abertura de processo"));
+        editor->findChild<QPlainTextEdit *>(QStringLiteral("Editor"))->setPlainText(QStringLiteral("Revisado"));
+        editor->findChild<QPushButton *>(QStringLiteral("btnFechar"))->click();
+    });
+    janela.btnDocumentoClick();
+    EXPECT_EQ(TCadastroProcedimentos::Documento(1, 10), QStringLiteral("Primeiro passo"));
+    QuandoAbrir<QDialog>([](QDialog *editor) {
+        editor->findChild<QPlainTextEdit *>(QStringLiteral("Editor"))->setPlainText(QStringLiteral("Revisado"));
+        editor->findChild<QPushButton *>(QStringLiteral("btnSalvar"))->click();
+    });
+    janela.btnDocumentoClick();
+    EXPECT_EQ(TCadastroProcedimentos::Documento(1, 10), QStringLiteral("Revisado"));
+}
+
+// The tools' menu rows open their windows.
+TEST_P(JanelaProcedimentos, TheMenuRowsOpenTheThreeTools)
+{
+    ConcederChavesTeste(80, {QStringLiteral("UVE_PESQ_PROCED"), QStringLiteral("UVE_PESQ_BANCOS"),
+                             QStringLiteral("UVE_PESQ_RECIBO")});
+    QMainWindow principal;
+    auto *area = new QMdiArea;
+    principal.setCentralWidget(area);
+    TDespachante despachante(&principal, area);
+    LimparRegistroJanelas();
+    RegistrarFerramentasEscritorioB();
+    principal.show();
+    for (const int tag : {1006, 1007, 1009})
+        despachante.AbreModulo(tag);
+    QStringList titulos;
+    for (QMdiSubWindow *sub : area->subWindowList())
+        titulos.append(QString::fromLatin1(sub->widget()->metaObject()->className()) + u'|' + sub->widget()->windowTitle());
+    EXPECT_EQ(titulos, QStringList({QStringLiteral("TF_Procedimentos|Normas e Procedimentos"),
+                                    QStringLiteral("TF_Bancos|Cadastro Geral de Instituições Financeiras"),
+                                    QStringLiteral("TF_Carga|Recibo de Doumentos")}));
+    area->closeAllSubWindows();
+    LimparRegistroJanelas();
+}
+
+INSTANTIATE_TEST_SUITE_P(Servidores, Procedimentos, testing::ValuesIn(ServidoresDeTeste()), NomeServidorTeste);
+INSTANTIATE_TEST_SUITE_P(Servidores, JanelaProcedimentos, testing::ValuesIn(ServidoresDeTeste()), NomeServidorTeste);
