@@ -399,3 +399,8 @@ QString TextoDoCampo(const QVariant &valor)
         return QString::fromUtf8(valor.toByteArray());
     return valor.toString();
 }
+
+QVariant TextoOuNulo(const QString &texto)
+{
+    return texto.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(texto);
+}

@@ -128,6 +128,9 @@ QVariant ValorSemPreenchimento(const QSqlField &campo, const QVariant &valor);
 // UTF-8). Null stays a null QString.
 QString TextoDoCampo(const QVariant &valor);
 
+// A text to bind: an empty text as a null of text type.
+QVariant TextoOuNulo(const QString &texto);
+
 // Runs a text as it stands: no macro rewriting and no placeholder binding.
 // For DDL, EXECUTE BLOCK and PostgreSQL function bodies, whose ":name"
 // words belong to the server.

@@ -9,28 +9,9 @@
 
 namespace {
 
-bool conj_TipoNumerico(QMetaType::Type tipo)
-{
-    switch (tipo) {
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Float:
-    case QMetaType::Double:
-        return true;
-    default:
-        return false;
-    }
-}
-
 bool conj_TipoInteiro(QMetaType::Type tipo)
 {
-    return conj_TipoNumerico(tipo) && tipo != QMetaType::Float && tipo != QMetaType::Double;
+    return TipoNumerico(tipo) && tipo != QMetaType::Float && tipo != QMetaType::Double;
 }
 
 QMetaType::Type conj_Tipo(const QVariant &valor)
@@ -53,7 +34,7 @@ bool conj_ValoresIguais(const QVariant &a, const QVariant &b)
     const QMetaType::Type tipoB = conj_Tipo(b);
     if (conj_TipoInteiro(tipoA) && conj_TipoInteiro(tipoB))
         return a.toLongLong() == b.toLongLong();
-    if (conj_TipoNumerico(tipoA) && conj_TipoNumerico(tipoB))
+    if (TipoNumerico(tipoA) && TipoNumerico(tipoB))
         return a.toDouble() == b.toDouble();
     if (tipoA == tipoB)
         return a == b;
@@ -68,13 +49,45 @@ TCampo conj_CampoDoResultado(const QSqlField &coluna)
     // Tamanho stays 0: the drivers report a text column's length in bytes
     // of the connection's character set on one server and in characters on
     // the other.
-    if (conj_TipoNumerico(campo.Tipo))
+    if (TipoNumerico(campo.Tipo))
         campo.Alinhamento = Qt::AlignRight | Qt::AlignVCenter;
     return campo;
 }
 
 
 } // namespace
+
+bool TipoNumerico(QMetaType::Type tipo)
+{
+    switch (tipo) {
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Float:
+    case QMetaType::Double:
+        return true;
+    default:
+        return false;
+    }
+}
+
+TCampo NovoCampo(const QString &nome, QMetaType::Type tipo, const QString &rotulo, bool visivel, int tamanho,
+                 int largura)
+{
+    TCampo campo;
+    campo.Nome = nome;
+    campo.Tipo = tipo;
+    campo.Rotulo = rotulo;
+    campo.Visivel = visivel;
+    campo.Tamanho = tamanho;
+    campo.Largura = largura;
+    return campo;
+}
 
 TConjuntoDados::TConjuntoDados(const QString &nome, QObject *dono)
     : QAbstractTableModel(dono)

@@ -21,6 +21,10 @@ class TConsulta;
 
 enum class TEstadoDados { Inativo, Navegacao, Edicao, Insercao };
 
+// Whole and fractional number types (the types a data set compares and
+// aligns as numbers).
+bool TipoNumerico(QMetaType::Type tipo);
+
 // The definition of one field of a data set. A plain value: copying it
 // copies every setting.
 struct TCampo
@@ -47,6 +51,11 @@ struct TCampo
 
     QString RotuloExibido() const { return Rotulo.isEmpty() ? Nome : Rotulo; }
 };
+
+// A field with its name, type and column title; tamanho is the length of a
+// text field, largura the display width in characters (0: not given).
+TCampo NovoCampo(const QString &nome, QMetaType::Type tipo, const QString &rotulo, bool visivel = true,
+                 int tamanho = 0, int largura = 0);
 
 // The position of a row that survives a reopening: the values of the key
 // fields of that row (of all its fields when no key fields are set). Empty

@@ -35,25 +35,6 @@ bool cad_TipoTexto(QMetaType::Type tipo)
     return tipo == QMetaType::QString || tipo == QMetaType::QByteArray;
 }
 
-bool cad_TipoNumerico(QMetaType::Type tipo)
-{
-    switch (tipo) {
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Float:
-    case QMetaType::Double:
-        return true;
-    default:
-        return false;
-    }
-}
-
 QMetaType::Type cad_Tipo(const QVariant &valor)
 {
     return static_cast<QMetaType::Type>(valor.metaType().id());
@@ -94,7 +75,7 @@ bool cad_Iguais(const QVariant &a, const QVariant &b)
 {
     if (cad_Nulo(a) || cad_Nulo(b))
         return cad_Nulo(a) && cad_Nulo(b);
-    if (cad_TipoNumerico(cad_Tipo(a)) && cad_TipoNumerico(cad_Tipo(b)))
+    if (TipoNumerico(cad_Tipo(a)) && TipoNumerico(cad_Tipo(b)))
         return a.toDouble() == b.toDouble();
     if (cad_TipoTexto(cad_Tipo(a)) || cad_TipoTexto(cad_Tipo(b)))
         return TextoDoCampo(a) == TextoDoCampo(b);

@@ -60,19 +60,6 @@ const banc_TColuna banc_COLUNAS[] = {
     {"SITE", &TInstituicaoFinanceira::Site, 60},
 };
 
-TCampo banc_Campo(const QString &nome, QMetaType::Type tipo, const QString &rotulo, bool visivel, int tamanho = 0,
-                  int largura = 0)
-{
-    TCampo campo;
-    campo.Largura = largura;
-    campo.Nome = nome;
-    campo.Tipo = tipo;
-    campo.Rotulo = rotulo;
-    campo.Visivel = visivel;
-    campo.Tamanho = tamanho;
-    return campo;
-}
-
 // The grid shows bank code, branch, name, contact, kind, city and state.
 QString banc_Rotulo(const QString &nome)
 {
@@ -102,11 +89,6 @@ bool banc_ColunaDaGrade(const QString &nome)
 }
 
 // An empty text is stored as null.
-QVariant banc_Valor(const QString &texto)
-{
-    return texto.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(texto);
-}
-
 void banc_Auditar(const QString &chave, const QString &texto)
 {
     if (DM_Geral != nullptr && DM_Geral->Auditor() != nullptr) {
@@ -144,18 +126,18 @@ void TCadastroBancos::CarregarLista(TConjuntoDados &dados)
 
     dados.Fechar();
     dados.RemoverCampos();
-    dados.AdicionarCampo(banc_Campo(QStringLiteral("REFERENCIAL"), QMetaType::Int, QStringLiteral("Referencial"), false));
+    dados.AdicionarCampo(NovoCampo(QStringLiteral("REFERENCIAL"), QMetaType::Int, QStringLiteral("Referencial"), false));
     for (const banc_TColuna &coluna : banc_COLUNAS) {
         const QString nome = QString::fromLatin1(coluna.Nome);
-        dados.AdicionarCampo(banc_Campo(nome, QMetaType::QString, banc_Rotulo(nome), banc_ColunaDaGrade(nome),
+        dados.AdicionarCampo(NovoCampo(nome, QMetaType::QString, banc_Rotulo(nome), banc_ColunaDaGrade(nome),
                                         coluna.Tamanho, banc_Largura(nome)));
     }
-    dados.AdicionarCampo(banc_Campo(QStringLiteral("RAZAO_SOCIAL"), QMetaType::QString, QStringLiteral("Razão Social"), false));
-    dados.AdicionarCampo(banc_Campo(QStringLiteral("TIPO_TEXTO"), QMetaType::QString, QStringLiteral("Tipo"), true, 0,
+    dados.AdicionarCampo(NovoCampo(QStringLiteral("RAZAO_SOCIAL"), QMetaType::QString, QStringLiteral("Razão Social"), false));
+    dados.AdicionarCampo(NovoCampo(QStringLiteral("TIPO_TEXTO"), QMetaType::QString, QStringLiteral("Tipo"), true, 0,
                                     banc_Largura(QStringLiteral("TIPO_TEXTO"))));
-    dados.AdicionarCampo(banc_Campo(QStringLiteral("CIDADE"), QMetaType::QString, QStringLiteral("Cidade"), true, 0,
+    dados.AdicionarCampo(NovoCampo(QStringLiteral("CIDADE"), QMetaType::QString, QStringLiteral("Cidade"), true, 0,
                                     banc_Largura(QStringLiteral("CIDADE"))));
-    dados.AdicionarCampo(banc_Campo(QStringLiteral("ESTADO"), QMetaType::QString, QStringLiteral("Estado"), true, 0,
+    dados.AdicionarCampo(NovoCampo(QStringLiteral("ESTADO"), QMetaType::QString, QStringLiteral("Estado"), true, 0,
                                     banc_Largura(QStringLiteral("ESTADO"))));
     dados.DefinirCamposChave(QStringLiteral("REFERENCIAL"));
     dados.CriarDados();
@@ -248,7 +230,7 @@ bool TCadastroBancos::Gravar(TInstituicaoFinanceira &instituicao, TCampoInstitui
     consulta.Preparar(nova ? banc_SQL_INSERIR : banc_SQL_ALTERAR);
     consulta.Vincular(QStringLiteral("REFERENCIAL"), referencial);
     for (const banc_TColuna &coluna : banc_COLUNAS)
-        consulta.Vincular(QString::fromLatin1(coluna.Nome), banc_Valor(instituicao.*coluna.Membro));
+        consulta.Vincular(QString::fromLatin1(coluna.Nome), TextoOuNulo(instituicao.*coluna.Membro));
     consulta.Executar();
     if (consulta.LinhasAfetadas() != 1)
         throw EKoltErro(QStringLiteral("A instituição não foi encontrada. Atualize a lista e tente novamente."));

@@ -83,18 +83,8 @@ QList<TSentencaSQL> SentencasDoUsuario(const QString &conexao, const QString &mo
     c.Vincular(QStringLiteral("ID_USUARIO2"), PadraoUsuarioPermitido(codigoUsuario));
     c.Executar();
     QList<TSentencaSQL> lista;
-    while (c.Proximo()) {
-        TSentencaSQL s;
-        s.Referencial = c.Valor(QStringLiteral("REFERENCIAL")).toInt();
-        s.Modulo = c.Valor(QStringLiteral("MODULO")).toString();
-        s.Descricao = c.Valor(QStringLiteral("DESCRICAO")).toString();
-        s.Aplicacao = c.Valor(QStringLiteral("APLICACAO")).toString();
-        s.Relatorio = TextoDoCampo(c.Valor(QStringLiteral("RELATORIO")));
-        s.Usuario = c.Valor(QStringLiteral("USUARIO")).toInt();
-        s.CampoChave = c.Valor(QStringLiteral("CAMPOCHAVE")).toString();
-        s.XmlUsuarios = TextoDoCampo(c.Valor(QStringLiteral("XML_USUARIOS")));
-        lista.append(s);
-    }
+    while (c.Proximo())
+        lista.append(SentencaDaConsulta(c));
     return lista;
 }
 

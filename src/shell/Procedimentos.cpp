@@ -60,19 +60,6 @@ int proc_CorteDaLinha(const QString &texto)
     return branco > 0 ? branco : cabem;
 }
 
-TCampo proc_Campo(const QString &nome, QMetaType::Type tipo, const QString &rotulo, bool visivel = true,
-                  int tamanho = 0, int largura = 0)
-{
-    TCampo campo;
-    campo.Largura = largura;
-    campo.Nome = nome;
-    campo.Tipo = tipo;
-    campo.Rotulo = rotulo;
-    campo.Visivel = visivel;
-    campo.Tamanho = tamanho;
-    return campo;
-}
-
 // Runs a statement that changes rows; a duplicate key is the clerk's
 // "already registered".
 void proc_ExecutarGravacao(TConsulta &consulta)
@@ -117,8 +104,8 @@ void TCadastroProcedimentos::CarregarGrupos(TConjuntoDados &dados)
 {
     dados.Fechar();
     dados.RemoverCampos();
-    dados.AdicionarCampo(proc_Campo(QStringLiteral("CODIGO_GRUPO"), QMetaType::Int, QStringLiteral("Código"), true, 0, 8));
-    dados.AdicionarCampo(proc_Campo(QStringLiteral("DESCRICAO"), QMetaType::QString, QStringLiteral("Descrição"),
+    dados.AdicionarCampo(NovoCampo(QStringLiteral("CODIGO_GRUPO"), QMetaType::Int, QStringLiteral("Código"), true, 0, 8));
+    dados.AdicionarCampo(NovoCampo(QStringLiteral("DESCRICAO"), QMetaType::QString, QStringLiteral("Descrição"),
                                     true, 30, 40));
     dados.DefinirCamposChave(QStringLiteral("CODIGO_GRUPO"));
     dados.CriarDados();
@@ -141,19 +128,19 @@ void TCadastroProcedimentos::CarregarProcedimentos(TConjuntoDados &dados, int gr
 {
     dados.Fechar();
     dados.RemoverCampos();
-    dados.AdicionarCampo(proc_Campo(QStringLiteral("CODIGO_GRUPO"), QMetaType::Int, QStringLiteral("Grupo"), false));
+    dados.AdicionarCampo(NovoCampo(QStringLiteral("CODIGO_GRUPO"), QMetaType::Int, QStringLiteral("Grupo"), false));
     dados.AdicionarCampo(
-        proc_Campo(QStringLiteral("CODIGO_PROCEDIMENTO"), QMetaType::Int, QStringLiteral("Código"), true, 0, 8));
-    dados.AdicionarCampo(proc_Campo(QStringLiteral("TITULO"), QMetaType::QString, QStringLiteral("Título"), true, 40, 36));
+        NovoCampo(QStringLiteral("CODIGO_PROCEDIMENTO"), QMetaType::Int, QStringLiteral("Código"), true, 0, 8));
+    dados.AdicionarCampo(NovoCampo(QStringLiteral("TITULO"), QMetaType::QString, QStringLiteral("Título"), true, 40, 36));
     dados.AdicionarCampo(
-        proc_Campo(QStringLiteral("RESPONSAVEL"), QMetaType::QString, QStringLiteral("Responsável"), true, 200, 30));
-    dados.AdicionarCampo(proc_Campo(QStringLiteral("ATIVO"), QMetaType::QString, QStringLiteral("Ativo"), false, 1));
-    dados.AdicionarCampo(proc_Campo(QStringLiteral("ATIVO_MARCADO"), QMetaType::Bool, QStringLiteral("Ativo"), true, 0, 6));
-    dados.AdicionarCampo(proc_Campo(QStringLiteral("ATUALIZACAO"), QMetaType::QDateTime,
+        NovoCampo(QStringLiteral("RESPONSAVEL"), QMetaType::QString, QStringLiteral("Responsável"), true, 200, 30));
+    dados.AdicionarCampo(NovoCampo(QStringLiteral("ATIVO"), QMetaType::QString, QStringLiteral("Ativo"), false, 1));
+    dados.AdicionarCampo(NovoCampo(QStringLiteral("ATIVO_MARCADO"), QMetaType::Bool, QStringLiteral("Ativo"), true, 0, 6));
+    dados.AdicionarCampo(NovoCampo(QStringLiteral("ATUALIZACAO"), QMetaType::QDateTime,
                                     QStringLiteral("Última Atualização"), false));
-    dados.AdicionarCampo(proc_Campo(QStringLiteral("HORA"), QMetaType::QString, QStringLiteral("Hora"), false));
+    dados.AdicionarCampo(NovoCampo(QStringLiteral("HORA"), QMetaType::QString, QStringLiteral("Hora"), false));
     dados.AdicionarCampo(
-        proc_Campo(QStringLiteral("PROCEDIMENTO"), QMetaType::QString, QStringLiteral("Procedimento"), false));
+        NovoCampo(QStringLiteral("PROCEDIMENTO"), QMetaType::QString, QStringLiteral("Procedimento"), false));
     dados.DefinirCamposChave(QStringLiteral("CODIGO_GRUPO;CODIGO_PROCEDIMENTO"));
     dados.CriarDados();
 

@@ -29,24 +29,6 @@ const QString reci_SQL_ALTERAR = QStringLiteral(
 
 const QString reci_CHAVE_GERENCIA = QStringLiteral("UVE_GERI_RECIBO");
 
-TCampo reci_Campo(const QString &nome, QMetaType::Type tipo, const QString &rotulo, bool visivel, int tamanho = 0,
-                  int largura = 0)
-{
-    TCampo campo;
-    campo.Largura = largura;
-    campo.Nome = nome;
-    campo.Tipo = tipo;
-    campo.Rotulo = rotulo;
-    campo.Visivel = visivel;
-    campo.Tamanho = tamanho;
-    return campo;
-}
-
-QVariant reci_Texto(const QString &texto)
-{
-    return texto.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(texto);
-}
-
 QVariant reci_Data(const QDate &data)
 {
     return data.isValid() ? QVariant(QDateTime(data, QTime(0, 0))) : QVariant(QMetaType(QMetaType::QDateTime));
@@ -90,19 +72,19 @@ void TCadastroRecibos::CarregarLista(TConjuntoDados &dados)
 {
     dados.Fechar();
     dados.RemoverCampos();
-    dados.AdicionarCampo(reci_Campo(QStringLiteral("CHAVE"), QMetaType::Int, QStringLiteral("Chave"), false));
-    dados.AdicionarCampo(reci_Campo(QStringLiteral("DOCUMENTO"), QMetaType::QString, QStringLiteral("Documento"), true, 20, 18));
+    dados.AdicionarCampo(NovoCampo(QStringLiteral("CHAVE"), QMetaType::Int, QStringLiteral("Chave"), false));
+    dados.AdicionarCampo(NovoCampo(QStringLiteral("DOCUMENTO"), QMetaType::QString, QStringLiteral("Documento"), true, 20, 18));
     dados.AdicionarCampo(
-        reci_Campo(QStringLiteral("RESPONSAVEL"), QMetaType::QString, QStringLiteral("Responsável"), true, 50, 26));
-    dados.AdicionarCampo(reci_Campo(QStringLiteral("SAIDA"), QMetaType::QDate, QStringLiteral("Saida"), true, 0, 10));
-    dados.AdicionarCampo(reci_Campo(QStringLiteral("RETORNO"), QMetaType::QDate, QStringLiteral("Retorno"), true, 0, 10));
+        NovoCampo(QStringLiteral("RESPONSAVEL"), QMetaType::QString, QStringLiteral("Responsável"), true, 50, 26));
+    dados.AdicionarCampo(NovoCampo(QStringLiteral("SAIDA"), QMetaType::QDate, QStringLiteral("Saida"), true, 0, 10));
+    dados.AdicionarCampo(NovoCampo(QStringLiteral("RETORNO"), QMetaType::QDate, QStringLiteral("Retorno"), true, 0, 10));
     dados.AdicionarCampo(
-        reci_Campo(QStringLiteral("TIPO_CARGA"), QMetaType::QString, QStringLiteral("Tipo da Carga"), false, 8));
+        NovoCampo(QStringLiteral("TIPO_CARGA"), QMetaType::QString, QStringLiteral("Tipo da Carga"), false, 8));
     dados.AdicionarCampo(
-        reci_Campo(QStringLiteral("COMPLEMENTO"), QMetaType::QString, QStringLiteral("Complemento"), false, 50));
-    dados.AdicionarCampo(reci_Campo(QStringLiteral("USUARIO_REG_SAIDA"), QMetaType::Int,
+        NovoCampo(QStringLiteral("COMPLEMENTO"), QMetaType::QString, QStringLiteral("Complemento"), false, 50));
+    dados.AdicionarCampo(NovoCampo(QStringLiteral("USUARIO_REG_SAIDA"), QMetaType::Int,
                                     QStringLiteral("Registrou a Entrega"), false));
-    dados.AdicionarCampo(reci_Campo(QStringLiteral("USUARIO_REG_RETORNO"), QMetaType::Int,
+    dados.AdicionarCampo(NovoCampo(QStringLiteral("USUARIO_REG_RETORNO"), QMetaType::Int,
                                     QStringLiteral("Registrou a Devolução"), false));
     dados.DefinirCamposChave(QStringLiteral("CHAVE"));
     dados.CriarDados();
@@ -184,10 +166,10 @@ void TCadastroRecibos::Gravar(TReciboDocumento &recibo)
     TConsulta consulta(AliasPadrao);
     consulta.Preparar(novo ? reci_SQL_INSERIR : reci_SQL_ALTERAR);
     consulta.Vincular(QStringLiteral("CHAVE"), chave);
-    consulta.Vincular(QStringLiteral("TIPO_CARGA"), reci_Texto(recibo.TipoCarga));
-    consulta.Vincular(QStringLiteral("DOCUMENTO"), reci_Texto(recibo.Documento));
-    consulta.Vincular(QStringLiteral("COMPLEMENTO"), reci_Texto(recibo.Complemento));
-    consulta.Vincular(QStringLiteral("RESPONSAVEL"), reci_Texto(recibo.Responsavel));
+    consulta.Vincular(QStringLiteral("TIPO_CARGA"), TextoOuNulo(recibo.TipoCarga));
+    consulta.Vincular(QStringLiteral("DOCUMENTO"), TextoOuNulo(recibo.Documento));
+    consulta.Vincular(QStringLiteral("COMPLEMENTO"), TextoOuNulo(recibo.Complemento));
+    consulta.Vincular(QStringLiteral("RESPONSAVEL"), TextoOuNulo(recibo.Responsavel));
     consulta.Vincular(QStringLiteral("SAIDA"), reci_Data(recibo.Saida));
     consulta.Vincular(QStringLiteral("RETORNO"), reci_Data(recibo.Retorno));
     consulta.Vincular(QStringLiteral("USUARIO_REG_SAIDA"), reci_Usuario(recibo.UsuarioRegSaida));

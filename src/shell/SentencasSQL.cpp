@@ -28,20 +28,6 @@ const QString sent_SQLCampos = QStringLiteral(
     "select REFERENCIAL_SENTENCA, CAMPO, CAPTION, PREVIEW, COD_USUARIO, GRAFICO, MASCARA "
     "from UVE_SQL_CAMPOS where REFERENCIAL_SENTENCA = :REF");
 
-TSentencaSQL sent_DaConsulta(const TConsulta &c)
-{
-    TSentencaSQL s;
-    s.Referencial = c.Valor(QStringLiteral("REFERENCIAL")).toInt();
-    s.Modulo = c.Valor(QStringLiteral("MODULO")).toString();
-    s.Descricao = c.Valor(QStringLiteral("DESCRICAO")).toString();
-    s.Aplicacao = c.Valor(QStringLiteral("APLICACAO")).toString();
-    s.Relatorio = TextoDoCampo(c.Valor(QStringLiteral("RELATORIO")));
-    s.Usuario = c.Valor(QStringLiteral("USUARIO")).toInt();
-    s.CampoChave = c.Valor(QStringLiteral("CAMPOCHAVE")).toString();
-    s.XmlUsuarios = TextoDoCampo(c.Valor(QStringLiteral("XML_USUARIOS")));
-    return s;
-}
-
 TConfigCampo sent_CampoDaConsulta(const TConsulta &c)
 {
     TConfigCampo campo;
@@ -56,11 +42,6 @@ TConfigCampo sent_CampoDaConsulta(const TConsulta &c)
 }
 
 // A text value, or null when empty (the char columns keep no blanks).
-QVariant sent_TextoOuNulo(const QString &texto)
-{
-    return texto.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(texto);
-}
-
 // The markers and their values, by upper-case name.
 QList<QPair<QString, QVariant>> sent_Marcadores(bool comUsuario)
 {
@@ -75,6 +56,21 @@ QList<QPair<QString, QVariant>> sent_Marcadores(bool comUsuario)
 }
 
 } // namespace
+
+TSentencaSQL SentencaDaConsulta(const TConsulta &c)
+{
+    TSentencaSQL s;
+    s.Referencial = c.Valor(QStringLiteral("REFERENCIAL")).toInt();
+    s.Modulo = c.Valor(QStringLiteral("MODULO")).toString();
+    s.Descricao = c.Valor(QStringLiteral("DESCRICAO")).toString();
+    s.Aplicacao = c.Valor(QStringLiteral("APLICACAO")).toString();
+    s.Relatorio = TextoDoCampo(c.Valor(QStringLiteral("RELATORIO")));
+    s.Usuario = c.Valor(QStringLiteral("USUARIO")).toInt();
+    s.CampoChave = c.Valor(QStringLiteral("CAMPOCHAVE")).toString();
+    s.XmlUsuarios = TextoDoCampo(c.Valor(QStringLiteral("XML_USUARIOS")));
+    return s;
+}
+
 
 // ---- Kinds of columns
 
@@ -229,7 +225,7 @@ QList<TSentencaSQL> LerSentencas(const QString &conexao)
     c.Executar();
     QList<TSentencaSQL> lista;
     while (c.Proximo())
-        lista.append(sent_DaConsulta(c));
+        lista.append(SentencaDaConsulta(c));
     return lista;
 }
 
@@ -241,7 +237,7 @@ TSentencaSQL LerSentenca(const QString &conexao, int referencial)
     c.Executar();
     if (!c.Proximo())
         throw EKoltErro(QStringLiteral("Consulta %1 não encontrada.").arg(referencial));
-    return sent_DaConsulta(c);
+    return SentencaDaConsulta(c);
 }
 
 void GravarSentenca(const QString &conexao, TSentencaSQL &sentenca)
@@ -259,12 +255,12 @@ void GravarSentenca(const QString &conexao, TSentencaSQL &sentenca)
                                      "APLICACAO = :APLICACAO, RELATORIO = :RELATORIO, USUARIO = :USUARIO, "
                                      "CAMPOCHAVE = :CAMPOCHAVE where REFERENCIAL = :REF"));
     c.Vincular(QStringLiteral("REF"), sentenca.Referencial);
-    c.Vincular(QStringLiteral("MODULO"), sent_TextoOuNulo(sentenca.Modulo));
-    c.Vincular(QStringLiteral("DESCRICAO"), sent_TextoOuNulo(sentenca.Descricao));
-    c.Vincular(QStringLiteral("APLICACAO"), sent_TextoOuNulo(sentenca.Aplicacao));
-    c.Vincular(QStringLiteral("RELATORIO"), sent_TextoOuNulo(sentenca.Relatorio));
+    c.Vincular(QStringLiteral("MODULO"), TextoOuNulo(sentenca.Modulo));
+    c.Vincular(QStringLiteral("DESCRICAO"), TextoOuNulo(sentenca.Descricao));
+    c.Vincular(QStringLiteral("APLICACAO"), TextoOuNulo(sentenca.Aplicacao));
+    c.Vincular(QStringLiteral("RELATORIO"), TextoOuNulo(sentenca.Relatorio));
     c.Vincular(QStringLiteral("USUARIO"), sentenca.Usuario);
-    c.Vincular(QStringLiteral("CAMPOCHAVE"), sent_TextoOuNulo(sentenca.CampoChave));
+    c.Vincular(QStringLiteral("CAMPOCHAVE"), TextoOuNulo(sentenca.CampoChave));
     c.Executar();
     transacao.Confirmar();
 }
@@ -273,7 +269,7 @@ void GravarUsuariosSentenca(const QString &conexao, int referencial, const QStri
 {
     TConsulta c(conexao);
     c.Preparar(QStringLiteral("update UVE_SENTENCAS_SQL set XML_USUARIOS = :XML where REFERENCIAL = :REF"));
-    c.Vincular(QStringLiteral("XML"), sent_TextoOuNulo(pacote));
+    c.Vincular(QStringLiteral("XML"), TextoOuNulo(pacote));
     c.Vincular(QStringLiteral("REF"), referencial);
     c.Executar();
 }
@@ -306,7 +302,7 @@ void SincronizarConfigCampos(const QString &conexao, int referencial, const QStr
                                        "COD_USUARIO, GRAFICO, MASCARA) values (:REF, :CAMPO, :CAMPO, 0, 0, null, :MASCARA)"));
         insere.Vincular(QStringLiteral("REF"), referencial);
         insere.Vincular(QStringLiteral("CAMPO"), coluna.Nome);
-        insere.Vincular(QStringLiteral("MASCARA"), sent_TextoOuNulo(coluna.Classe == TClasseColuna::Flutuante
+        insere.Vincular(QStringLiteral("MASCARA"), TextoOuNulo(coluna.Classe == TClasseColuna::Flutuante
                                                                          ? QStringLiteral(",0.00")
                                                                          : QString()));
         insere.Executar();
@@ -338,11 +334,11 @@ void GravarConfigCampo(const QString &conexao, const TConfigCampo &campo, const 
     c.Preparar(QStringLiteral("update UVE_SQL_CAMPOS set CAPTION = :CAPTION, PREVIEW = :PREVIEW, "
                               "COD_USUARIO = :COD_USUARIO, GRAFICO = :GRAFICO, MASCARA = :MASCARA "
                               "where REFERENCIAL_SENTENCA = :REF and CAMPO = :CAMPO"));
-    c.Vincular(QStringLiteral("CAPTION"), sent_TextoOuNulo(campo.Caption));
+    c.Vincular(QStringLiteral("CAPTION"), TextoOuNulo(campo.Caption));
     c.Vincular(QStringLiteral("PREVIEW"), campo.Preview);
     c.Vincular(QStringLiteral("COD_USUARIO"), campo.CodUsuario);
-    c.Vincular(QStringLiteral("GRAFICO"), sent_TextoOuNulo(campo.Grafico.trimmed()));
-    c.Vincular(QStringLiteral("MASCARA"), sent_TextoOuNulo(campo.Mascara));
+    c.Vincular(QStringLiteral("GRAFICO"), TextoOuNulo(campo.Grafico.trimmed()));
+    c.Vincular(QStringLiteral("MASCARA"), TextoOuNulo(campo.Mascara));
     c.Vincular(QStringLiteral("REF"), campo.ReferencialSentenca);
     c.Vincular(QStringLiteral("CAMPO"), campo.Campo);
     c.Executar();

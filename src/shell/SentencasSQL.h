@@ -31,6 +31,11 @@ struct TSentencaSQL
     QString XmlUsuarios;   // further users who see it (PacoteUsuarios)
 };
 
+class TConsulta;
+
+// The statement of the current row of a query over UVE_SENTENCAS_SQL.
+TSentencaSQL SentencaDaConsulta(const TConsulta &c);
+
 // The settings of one result column.
 struct TConfigCampo
 {
