@@ -114,8 +114,11 @@ QDateTime NumeroParaDataHora(double numero)
 
 QDateTime ServerNow()
 {
+    // Asked of the server's one-row relation: the answer must not depend
+    // on the client row existing (a new database has none).
     TConsulta consulta(AliasPadrao);
-    consulta.Preparar(QStringLiteral("SELECT DISTINCT ") + SQLData + QStringLiteral(" FROM UVE_CLIENTES"));
+    consulta.Preparar(QStringLiteral("SELECT ") + SQLData
+                      + (BancoSQL.Firebird ? QStringLiteral(" FROM RDB$DATABASE") : QString()));
     consulta.Executar();
     if (!consulta.Proximo())
         return NumeroParaDataHora(0);

@@ -215,8 +215,8 @@ TEST_P(FuncoesDatasCalendario, MesSemFeriadoNoDiaDois)
 
 TEST_P(FuncoesDatasCalendario, RelogioDoServidor)
 {
-    EXPECT_EQ(ServerNow(), NumeroParaDataHora(0));
-    Banco().Executar(QStringLiteral("insert into UVE_CLIENTES (NOME) values ('Prefeitura')"));
+    // A new database has no client row; the clock answers all the same.
+    ASSERT_EQ(Banco().Valor(QStringLiteral("select count(*) from UVE_CLIENTES")).toInt(), 0);
     const QDateTime agora = ServerNow();
     EXPECT_LT(std::abs(agora.secsTo(QDateTime::currentDateTime())), 600) << agora.toString().toStdString();
     Info.Data = D(1, 2, 2024);
