@@ -55,6 +55,15 @@ TCampo conj_CampoDoResultado(const QSqlField &coluna)
 }
 
 
+// A field declared as a date over a timestamp column (a dialect 1
+// database has no date type) holds the date alone.
+QVariant conj_NoTipoDoCampo(const TCampo &campo, const QVariant &valor)
+{
+    if (campo.Tipo != QMetaType::QDate || valor.typeId() != QMetaType::QDateTime)
+        return valor;
+    return valor.isNull() ? QVariant(QMetaType(QMetaType::QDate)) : QVariant(valor.toDateTime().date());
+}
+
 } // namespace
 
 bool TipoNumerico(QMetaType::Type tipo)
@@ -287,8 +296,8 @@ void TConjuntoDados::Abrir()
     while (consulta.Proximo()) {
         QVariantList linha;
         linha.reserve(colunas.size());
-        for (const int coluna : colunas)
-            linha.append(consulta.Valor(coluna));
+        for (int i = 0; i < colunas.size(); ++i)
+            linha.append(conj_NoTipoDoCampo(campos.at(i), consulta.Valor(colunas.at(i))));
         linhas.append(linha);
     }
 

@@ -231,6 +231,22 @@ TEST_P(ConjuntoDados, AbrirComParametrosEFalhas)
     }
 }
 
+TEST_P(ConjuntoDados, CampoDataSobreTimestampGuardaSoAData)
+{
+    Banco().Executar(QStringLiteral("create table T_DATAS (ID integer not null primary key, DATA timestamp)"));
+    Banco().Executar(QStringLiteral("insert into T_DATAS (ID, DATA) values (1, '2024-03-15 10:20:30')"));
+    Banco().Executar(QStringLiteral("insert into T_DATAS (ID, DATA) values (2, null)"));
+    TConjuntoDados conjunto(QStringLiteral("qDatas"));
+    conjunto.DefinirSQL(QStringLiteral("select ID, DATA from T_DATAS order by ID"));
+    conjunto.AdicionarCampo(CampoConj(QStringLiteral("ID"), QMetaType::Int));
+    conjunto.AdicionarCampo(CampoConj(QStringLiteral("DATA"), QMetaType::QDate));
+    conjunto.Abrir();
+    EXPECT_EQ(conjunto.Valor(QStringLiteral("DATA")), QVariant(QDate(2024, 3, 15)));
+    conjunto.Proximo();
+    EXPECT_TRUE(conjunto.Valor(QStringLiteral("DATA")).isNull());
+    EXPECT_EQ(conjunto.Valor(QStringLiteral("DATA")).typeId(), QMetaType::QDate);
+}
+
 TEST_P(ConjuntoDados, LigarTabelasMestresPrimeiroFalhaRelatadaEDesligar)
 {
     QObject janela;
