@@ -3,9 +3,9 @@
 #include "Banco.h"
 #include "BancoSQL.h"
 #include "CatalogoBanco.h"
+#include "ConsoleSQL.h"
 #include "Dialeto.h"
 #include "FuncoesDB.h"
-#include "Info.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -61,13 +61,6 @@ const QString avs_SQLInsereLink = QStringLiteral(
     "insert into uve_avisos_usuario (modulo, id_aviso, id_usuario) values (:modulo, :id_aviso, :id_usuario)");
 
 const QString avs_ConexaoValidacao = QStringLiteral("ValidarAvisoDB");
-
-QString avs_Aspas(const QString &texto)
-{
-    QString dobrado = texto;
-    dobrado.replace(QLatin1Char('\''), QStringLiteral("''"));
-    return QLatin1Char('\'') + dobrado + QLatin1Char('\'');
-}
 
 // ---- Reading the text of a query
 
@@ -231,23 +224,8 @@ QList<TAviso> AvisosDoUsuario(const QString &modulo, int usuario)
 
 QString TratarSQL(const QString &sql)
 {
-    const QList<QPair<QString, QString>> macros = {
-        {QStringLiteral("Info.NomeComputador"), avs_Aspas(Info.NomeComputador)},
-        {QStringLiteral("Info.ModuloExtenso"), avs_Aspas(Info.ModuloExtenso)},
-        {QStringLiteral("Info.Modulo"), avs_Aspas(Info.Modulo)},
-        {QStringLiteral("Info.VersaoExe"), avs_Aspas(Info.VersaoExe)},
-        {QStringLiteral("Info.Usuario"), avs_Aspas(Info.Usuario)},
-        {QStringLiteral("Info.Codigo_Usuario"), QString::number(Info.Codigo_Usuario)},
-        {QStringLiteral("Info.Competencia_Status"), QString::number(Info.Competencia_Status)},
-        {QStringLiteral("Info.Competencia_Ant"), avs_Aspas(Info.Competencia_Ant)},
-        {QStringLiteral("Info.Competencia"), avs_Aspas(Info.Competencia)},
-        {QStringLiteral("Info.Suplementar"), QString::number(Info.Suplementar)},
-        {QStringLiteral("Info.Data"), avs_Aspas(Info.Data.toString(QStringLiteral("MM/dd/yyyy")))},
-    };
-    QString tratado = sql;
-    for (const auto &[macro, valor] : macros)
-        tratado.replace(macro, valor, Qt::CaseSensitive);
-    return tratado;
+    // The same session variables as the SQL console.
+    return TConsoleSQL::SubstituirVariaveis(sql);
 }
 
 void ConferirSQLSomenteLeitura(const QString &sql)
