@@ -406,13 +406,16 @@ void TCadastroPadrao::VerificarMemoria()
 }
 
 void TCadastroPadrao::GravarMemoria(const QVariant &chave, const QString &campo, const QString &anterior,
-                                    const QString &atual) const
+                                    const QString &atual)
 {
+    // Every memory row of one save carries the same server time.
+    if (FMomentoGravacao.isNull())
+        FMomentoGravacao = ServerNow();
     TConsulta consulta(AliasPadrao);
     consulta.Preparar(cad_InsertMemoria.arg(NomeSQL(TabelaMemoria)));
     consulta.Vincular(QStringLiteral("Key"), chave);
     consulta.Vincular(QStringLiteral("Field"), campo);
-    consulta.Vincular(QStringLiteral("Date"), ServerNow());
+    consulta.Vincular(QStringLiteral("Date"), FMomentoGravacao);
     consulta.Vincular(QStringLiteral("User"), Info.Codigo_Usuario);
     consulta.Vincular(QStringLiteral("Data"), anterior);
     consulta.Vincular(QStringLiteral("Atual"), atual);
@@ -440,6 +443,7 @@ QVariant TCadastroPadrao::Gravar(TConjuntoDados &edicao, TOperacao operacao)
         throw EKoltErro(QStringLiteral("Tabela %1 não encontrada.").arg(NomeTabela));
 
     TTransacao transacao(AliasPadrao);
+    FMomentoGravacao = QDateTime();
     QVariant chave = edicao.Valor(campoID);
     if (operacao == opInserir && cad_Nulo(chave) && !NomeGeradorID.isEmpty()) {
         chave = getGeneratorValor(NomeGeradorID, 1);

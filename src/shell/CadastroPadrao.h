@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QHash>
 #include <QList>
 #include <QString>
@@ -130,7 +131,8 @@ public:
 
 private:
     void GravarMemoria(const QVariant &chave, const QString &campo, const QString &anterior,
-                       const QString &atual) const;
+                       const QString &atual);
 
     bool FMemoriaAtiva = false;
+    QDateTime FMomentoGravacao;
 };

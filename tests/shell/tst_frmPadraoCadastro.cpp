@@ -158,7 +158,7 @@ std::vector<TLinhaMemoria> cadt_Memoria()
     std::vector<TLinhaMemoria> linhas;
     TConsulta consulta(AliasPadrao);
     consulta.Preparar(QStringLiteral("select CAMPO_CHAVE, CAMPO, CONTEUDO_MODIFICADO, VALOR_ATUAL, USUARIO, DATA "
-                                     "from TIPOS_M order by DATA, CAMPO"));
+                                     "from TIPOS_M order by DATA, CAMPO_CHAVE, CAMPO"));
     consulta.Executar();
     while (consulta.Proximo()) {
         EXPECT_FALSE(consulta.Valor(5).isNull()) << "a data vem do servidor";

@@ -43,21 +43,6 @@ QString fbar_TrocarUltimo(const QString &formato, const QString &valor)
     return texto;
 }
 
-// The text of the client row's first column, empty when the statement
-// fails or finds no row.
-QString fbar_PrimeiroValor(const QString &sql)
-{
-    try {
-        TConsulta consulta(AliasPadrao);
-        consulta.Preparar(sql);
-        consulta.Executar();
-        if (consulta.Proximo())
-            return consulta.Valor(0).toString();
-    } catch (const EKoltErro &) {
-    }
-    return QString();
-}
-
 QString fbar_OuVazio(const QString &texto)
 {
     return texto.isEmpty() ? QStringLiteral("vazio") : texto;
