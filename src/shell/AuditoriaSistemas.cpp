@@ -61,7 +61,7 @@ void AbrirAuditoria(TConjuntoDados &lista, const QString &conexao, const TFiltro
     }
     lista.Fechar();
     lista.DefinirConexao(conexao);
-    lista.DefinirSQL(audv_SQLLista + audv_Condicao(filtro) + QStringLiteral(" order by A.DATA_OCORRENCIA"));
+    lista.DefinirSQL(audv_SQLLista + audv_Condicao(filtro) + QStringLiteral(" order by A.DATA_OCORRENCIA, A.REFERENCIAL"));
     audv_Vincular([&lista](const QString &nome, const QVariant &valor) { lista.DefinirParametro(nome, valor); },
                   filtro);
     lista.Abrir();
