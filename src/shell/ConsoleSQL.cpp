@@ -5,7 +5,10 @@
 #include "CatalogoBanco.h"
 #include "Dialogos.h"
 #include "FuncoesDB.h"
+#include "FuncoesDatas.h"
 #include "Info.h"
+
+#include <utility>
 
 namespace {
 
@@ -105,6 +108,7 @@ void TConsoleSQL::Commit()
     if (!FTransacao)
         return;
     std::unique_ptr<TTransacao> transacao = std::move(FTransacao);
+    FHistoricoNaTransacao.clear();
     transacao->Confirmar();
 }
 
@@ -114,6 +118,7 @@ void TConsoleSQL::Rollback()
         return;
     std::unique_ptr<TTransacao> transacao = std::move(FTransacao);
     transacao->Desfazer();
+    RegravarHistorico();
 }
 
 void TConsoleSQL::Encerrar()
@@ -167,17 +172,38 @@ TResultadoSQL TConsoleSQL::Executar(const QString &texto, int editor)
 
 void TConsoleSQL::GravarHistorico(const QString &texto, const QStringList &linhasParametros)
 {
+    TLinhaHistorico linha{texto, linhasParametros, QDateTime()};
+    if (ComTransacao())
+        linha.Data = ServerNow();
+    InserirHistorico(linha);
+    if (ComTransacao())
+        FHistoricoNaTransacao.append(linha);
+}
+
+// The rows the rollback took away, again, each with the time it was run.
+void TConsoleSQL::RegravarHistorico()
+{
+    const QList<TLinhaHistorico> linhas = std::exchange(FHistoricoNaTransacao, {});
+    for (const TLinhaHistorico &linha : linhas)
+        InserirHistorico(linha);
+}
+
+// A row without a time takes the server's current one.
+void TConsoleSQL::InserirHistorico(const TLinhaHistorico &linha)
+{
     TTransacao transacao(AliasPadrao);
     const int id = ProximoNumero(AliasPadrao, QStringLiteral("ROJ_SQL"), QStringLiteral("ID"), false, QString());
     TConsulta consulta(AliasPadrao);
     consulta.Preparar(QStringLiteral("insert into roj_sql(id, modulo, frm_name, sql, param, data, maquina)\n"
                                      "  values(:id, :modulo, :frm_name, :sql, :param, %1, :maquina)")
-                          .arg(BancoSQL.Current_Timestamp.trimmed()));
+                          .arg(linha.Data.isValid() ? QStringLiteral(":data") : BancoSQL.Current_Timestamp.trimmed()));
     consulta.Vincular(QStringLiteral("id"), id);
     consulta.Vincular(QStringLiteral("modulo"), Info.Modulo.left(4));
     consulta.Vincular(QStringLiteral("frm_name"), FNomeJanela.left(60));
-    consulta.Vincular(QStringLiteral("sql"), texto);
-    consulta.Vincular(QStringLiteral("param"), linhasParametros.join(u'\n'));
+    consulta.Vincular(QStringLiteral("sql"), linha.Texto);
+    consulta.Vincular(QStringLiteral("param"), linha.Parametros.join(u'\n'));
+    if (linha.Data.isValid())
+        consulta.Vincular(QStringLiteral("data"), linha.Data);
     consulta.Vincular(QStringLiteral("maquina"), Info.NomeComputador.left(30));
     consulta.Executar();
     transacao.Confirmar();

@@ -2,7 +2,9 @@
 
 #include "ExecutorSQL.h"
 
+#include <QDateTime>
 #include <QHash>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -71,14 +73,27 @@ public:
 
     // ---- History
     // Writes a row of the module with the statement as typed and its
-    // parameters, one "NOME = valor" line each.
+    // parameters, one "NOME = valor" line each. With the switch on the row
+    // goes into the clerk's transaction; it is remembered and written again
+    // after a Rollback, so the history keeps what was typed either way.
     void GravarHistorico(const QString &texto, const QStringList &linhasParametros);
     // The module's rows, newest first: ID, DATA, MAQUINA, FRM_NAME, SQL, PARAM.
     static QString SQLHistorico();
 
 private:
+    struct TLinhaHistorico
+    {
+        QString Texto;
+        QStringList Parametros;
+        QDateTime Data;
+    };
+
+    void InserirHistorico(const TLinhaHistorico &linha);
+    void RegravarHistorico();
+
     QString FNomeJanela;
     QHash<QString, QString> FValores;
     QHash<int, QString> FUltimoExecutado;   // by editor
     std::unique_ptr<TTransacao> FTransacao;
+    QList<TLinhaHistorico> FHistoricoNaTransacao;   // rows written inside FTransacao
 };

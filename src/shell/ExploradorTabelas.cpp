@@ -86,14 +86,48 @@ QString TExploradorTabelas::TabelaNaoAutorizada(const QString &sql) const
     return QString();
 }
 
-void TExploradorTabelas::CarregarDados(const QString &tabela, TConjuntoDados &dados, int limite) const
+bool TExploradorTabelas::CarregarDados(const QString &tabela, TConjuntoDados &dados, int limite) const
 {
     const QString nome = tabela.trimmed().toUpper();
     if (!FPermitidas.contains(nome))
         throw ESQLNaoPermitido(QStringLiteral("Pesquisa não Autorizada em ") + nome);
     TExecutorSQL executor(AliasPadrao, TModoSQL::SomenteLeitura);
     executor.DefinirLimiteLinhas(limite);
-    executor.ExecutarEm(dados, QStringLiteral("Select * from ") + NomeSQL(nome));
+    return executor.ExecutarEm(dados, QStringLiteral("Select * from ") + NomeSQL(nome)).Truncado;
+}
+
+bool TExploradorTabelas::CarregarMaisDados(const QString &tabela, TConjuntoDados &dados, int quantidade) const
+{
+    const QString nome = tabela.trimmed().toUpper();
+    if (!FPermitidas.contains(nome))
+        throw ESQLNaoPermitido(QStringLiteral("Pesquisa não Autorizada em ") + nome);
+    if (!dados.Ativo() || quantidade <= 0)
+        return false;
+    // One row past the page tells whether more follow.
+    TExecutorSQL executor(AliasPadrao, TModoSQL::SomenteLeitura);
+    executor.DefinirLimiteLinhas(quantidade);
+    const TResultadoSQL pagina = executor.Executar(
+        QStringLiteral("Select * from %1 offset %2 rows fetch next %3 rows only")
+            .arg(NomeSQL(nome))
+            .arg(dados.Quantidade())
+            .arg(quantidade + 1));
+    const int linhaAtual = dados.Linha();
+    dados.DesabilitarControles();
+    try {
+        for (const QVariantList &linha : pagina.Linhas) {
+            dados.Adicionar();
+            for (int coluna = 0; coluna < linha.size() && coluna < dados.Campos().size(); ++coluna)
+                dados.DefinirValor(coluna, linha.at(coluna));
+            dados.Gravar();
+        }
+    } catch (...) {
+        dados.HabilitarControles();
+        throw;
+    }
+    if (linhaAtual >= 0)
+        dados.IrPara(linhaAtual);
+    dados.HabilitarControles();
+    return pagina.Truncado;
 }
 
 QList<TExploradorTabelas::TColuna> TExploradorTabelas::Estrutura(const QString &tabela)

@@ -52,8 +52,14 @@ public:
     QString TabelaNaoAutorizada(const QString &sql) const;
 
     // The rows of a permitted table into the data set (at most limite rows;
-    // 0: all). Throws ESQLNaoPermitido for a table not permitted.
-    void CarregarDados(const QString &tabela, TConjuntoDados &dados, int limite) const;
+    // 0: all). True when the table has more rows than were read. Throws
+    // ESQLNaoPermitido for a table not permitted.
+    bool CarregarDados(const QString &tabela, TConjuntoDados &dados, int limite) const;
+    // The next page: appends at most quantidade rows that follow the ones
+    // the data set holds (loaded by CarregarDados). True when still more
+    // rows follow. Each page is read by its own query, in the table's
+    // natural order.
+    bool CarregarMaisDados(const QString &tabela, TConjuntoDados &dados, int quantidade) const;
     // The columns of a table, as the catalogue describes them.
     static QList<TColuna> Estrutura(const QString &tabela);
 

@@ -4,6 +4,7 @@
 #include "ConsoleSQL.h"
 #include "DialogosTeste.h"
 #include "Excecoes.h"
+#include "FuncoesDatas.h"
 #include "Info.h"
 
 #include <gtest/gtest.h>
@@ -122,21 +123,33 @@ TEST_P(ConsoleSQL, UsuarioComumSoConsulta)
 }
 
 // Closing with the switch on asks, then commits or rolls back: no
-// transaction outlives the console, so other windows can open again.
+// transaction outlives the console, so other windows can open again. The
+// history keeps what was typed inside the transaction either way, with the
+// time it ran.
 TEST_P(ConsoleSQL, FecharComTransacaoPergunta)
 {
+    int historico = 0;
     for (const bool gravar : {false, true}) {
         SCOPED_TRACE(gravar ? "Commit" : "Rollback");
         TDialogosTeste dialogos;
         dialogos.respostas.enqueue(gravar);
         TConsoleSQL console;
         ASSERT_TRUE(console.AbrirTransacao());
+        const QDateTime antes = ServerNow();
         console.Executar(QStringLiteral("update TX_CONS set NOME = 'fechou' where ID = 1"));
+        console.Executar(QStringLiteral("select NOME from TX_CONS"));
         console.Encerrar();
         EXPECT_EQ(dialogos.perguntas.size(), 1);
         EXPECT_FALSE(TransacaoAberta(AliasPadrao));
         EXPECT_EQ(Nome(), gravar ? QStringLiteral("fechou") : QStringLiteral("um"));
+        historico += 2;
+        ASSERT_EQ(LinhasHistorico(), historico);
+        const QString ultimo = QStringLiteral("select max(ID) from ROJ_SQL");
+        const QVariant data = Banco().Valor(QStringLiteral("select DATA from ROJ_SQL where ID = (%1)").arg(ultimo));
+        EXPECT_TRUE(data.toDateTime().isValid());
+        EXPECT_LE(qAbs(data.toDateTime().secsTo(antes)), 60);
     }
+    EXPECT_EQ(Banco().Valor(QStringLiteral("select count(*) from ROJ_SQL where SQL like 'update%'")).toInt(), 2);
 }
 
 // One history row per changed text, with its parameters and the server's

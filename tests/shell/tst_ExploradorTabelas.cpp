@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QSet>
+
 class ExploradorTabelas : public TesteBanco
 {
 protected:
@@ -145,9 +147,26 @@ TEST_P(ExploradorTabelas, DadosEEstrutura)
 {
     TExploradorTabelas explorador(false, false);
     TConjuntoDados dados;
-    explorador.CarregarDados(QStringLiteral("tx_procedimentos"), dados, 500);
+    EXPECT_FALSE(explorador.CarregarDados(QStringLiteral("tx_procedimentos"), dados, 500));
     EXPECT_EQ(dados.Quantidade(), 1);
     EXPECT_THROW(explorador.CarregarDados(QStringLiteral("TX_PROC"), dados, 500), ESQLNaoPermitido);
+
+    // Page by page: each page follows the rows already read.
+    for (int id = 2; id <= 5; ++id)
+        Banco().Executar(QStringLiteral("insert into TX_PROCEDIMENTOS (ID) values (%1)").arg(id));
+    EXPECT_TRUE(explorador.CarregarDados(QStringLiteral("TX_PROCEDIMENTOS"), dados, 2));
+    EXPECT_EQ(dados.Quantidade(), 2);
+    EXPECT_TRUE(explorador.CarregarMaisDados(QStringLiteral("TX_PROCEDIMENTOS"), dados, 2));
+    EXPECT_FALSE(explorador.CarregarMaisDados(QStringLiteral("TX_PROCEDIMENTOS"), dados, 2));
+    QSet<int> ids;
+    for (int linha = 0; linha < dados.Quantidade(); ++linha) {
+        dados.IrPara(linha);
+        ids.insert(dados.Valor(QStringLiteral("ID")).toInt());
+    }
+    EXPECT_EQ(ids, (QSet<int>{1, 2, 3, 4, 5}));
+    EXPECT_FALSE(explorador.CarregarMaisDados(QStringLiteral("TX_PROCEDIMENTOS"), dados, 2));
+    EXPECT_EQ(dados.Quantidade(), 5);
+    EXPECT_THROW(explorador.CarregarMaisDados(QStringLiteral("TX_PROC"), dados, 2), ESQLNaoPermitido);
 
     const QList<TExploradorTabelas::TColuna> colunas = TExploradorTabelas::Estrutura(QStringLiteral("tx_procedimentos"));
     ASSERT_EQ(colunas.size(), 3);

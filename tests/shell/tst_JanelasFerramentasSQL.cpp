@@ -23,8 +23,13 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QCheckBox>
 #include <QTabWidget>
+#include <QTextCursor>
 #include <QTextEdit>
+#include <QToolButton>
+#include <QTreeWidget>
 
 namespace {
 
@@ -92,14 +97,41 @@ TEST_P(JanelasFerramentasSQL, ConsoleMostraDadosExecutaEFechaTransacao)
     console.AddDataSet(&fechado, aberto.objectName());   // name listed already
     EXPECT_EQ(console.windowTitle(), QStringLiteral("Show SQL Script [Cadastro de Contribuintes]"));
     EXPECT_EQ(console.grbDatasets->title(), QStringLiteral("Lista de SQL's: 2"));
+    EXPECT_EQ(console.lstDatasets->item(0)->foreground().color(), QColor(Qt::darkGreen));
     EXPECT_EQ(console.lstDatasets->item(1)->text(), QStringLiteral("Runtime DataSet 2"));
     console.lstDatasets->setCurrentRow(0);
     EXPECT_EQ(console.rceSQL->toPlainText(), aberto.SQL());
     ASSERT_EQ(console.cdsParams->Quantidade(), 1);
     EXPECT_EQ(console.cdsParams->Valor(QStringLiteral("VALUE")).toString(), QStringLiteral("Centro"));
 
+    // The script page: keywords bold blue, quoted texts maroon, comments
+    // green italic; a quote left open is not coloured.
+    TConjuntoDados realce(QStringLiteral("qryRealce"));
+    realce.DefinirSQL(QStringLiteral("select 'from' /* where */ from T\nwhere A = 'x"));
+    console.AddDataSet(&realce, realce.objectName());
+    console.lstDatasets->setCurrentRow(2);
+    const auto formato = [&](int posicao) {
+        QTextCursor cursor(console.rceSQL->document());
+        cursor.setPosition(posicao + 1);
+        return cursor.charFormat();
+    };
+    const QString script = realce.SQL();
+    EXPECT_EQ(formato(0).foreground().color(), QColor(Qt::blue));
+    EXPECT_EQ(formato(0).fontWeight(), QFont::Bold);
+    EXPECT_EQ(formato(script.indexOf(u'f')).foreground().color(), QColor(128, 0, 0));
+    EXPECT_NE(formato(script.indexOf(u'f')).fontWeight(), QFont::Bold);
+    EXPECT_TRUE(formato(script.indexOf(QStringLiteral("where"))).fontItalic());
+    EXPECT_EQ(formato(script.lastIndexOf(QStringLiteral("where"))).foreground().color(), QColor(Qt::blue));
+    EXPECT_NE(formato(script.lastIndexOf(u'x')).foreground().color(), QColor(128, 0, 0));
+    console.lstDatasets->setCurrentRow(0);
+
     console.CopiarParaEditor(0);
     EXPECT_EQ(console.pgcMainSQL->count(), 2);
+    // Opening every table of the list shows its columns.
+    console.btnExpandir->click();
+    ASSERT_GT(console.trvTabelas->topLevelItemCount(), 0);
+    EXPECT_GT(console.trvTabelas->topLevelItem(0)->childCount(), 0);
+    EXPECT_TRUE(console.trvTabelas->topLevelItem(0)->isExpanded());
     EXPECT_EQ(console.pgcMainSQL->tabText(1), QStringLiteral("SQL 02"));
     dialogos.textos.enqueue(QStringLiteral("Centro"));
     console.Executar();
@@ -190,6 +222,39 @@ TEST_P(JanelasFerramentasSQL, ExplorerConsultaTabelasConcedidas)
     EXPECT_EQ(dialogos.mensagens.at(0).texto, QStringLiteral("Pesquisa não Autorizada em UVE_USUARIOS"));
     janela.pgcExplorer->setCurrentIndex(2);
     GuardarImagem(janela, "explorer_estrutura.png");
+}
+
+// The data page reads a large table a page at a time: the next rows come
+// when the grid reaches its end; "Todos os Registros" reads them all.
+TEST_P(JanelasFerramentasSQL, ExplorerCarregaPorPaginas)
+{
+    TDialogosTeste dialogos;
+    if (Postgres()) {
+        Banco().Executar(QStringLiteral("insert into TX_CONTRIBUINTES (ID, NOME) "
+                                        "select n, 'Contribuinte ' || n from generate_series(4, 1203) n"));
+    } else {
+        Banco().Executar(QStringLiteral("execute block as declare variable n integer = 4; begin "
+                                        "while (n <= 1203) do begin "
+                                        "insert into TX_CONTRIBUINTES (ID, NOME) values (:n, 'Contribuinte ' || :n); "
+                                        "n = n + 1; end end"));
+    }
+    Banco().Executar(QStringLiteral("insert into UVE_USUARIO_TABELAS (USUARIO, TABELA) values (12, 'TX_CONTRIBUINTES')"));
+    TF_Explorer janela;
+    janela.resize(1000, 620);
+    janela.show();
+    janela.pgcExplorer->setCurrentIndex(0);
+    EXPECT_EQ(janela.cdsDados->Quantidade(), 500);
+    QScrollBar *barra = janela.grdDados->verticalScrollBar();
+    for (int esperado : {1000, 1203, 1203}) {
+        QCoreApplication::processEvents();   // the grid lays out the new rows
+        barra->setValue(barra->maximum());
+        EXPECT_EQ(janela.cdsDados->Quantidade(), esperado);
+    }
+    janela.chkTodos->click();
+    EXPECT_EQ(janela.cdsDados->Quantidade(), 1203);
+    janela.chkTodos->click();
+    EXPECT_EQ(janela.cdsDados->Quantidade(), 500);
+    EXPECT_TRUE(dialogos.mensagens.isEmpty());
 }
 
 TEST_P(JanelasFerramentasSQL, ExplorerSemTabelasFecha)

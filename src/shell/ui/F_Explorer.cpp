@@ -20,6 +20,8 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QHeaderView>
 #include <QShortcut>
 #include <QSplitter>
 #include <QStyledItemDelegate>
@@ -29,8 +31,11 @@
 namespace {
 
 const QString fexp_Titulo = QStringLiteral("QELM Explorer");
-// Rows of a table shown at first; "Todos os Registros" shows them all.
+// Rows of a table read at a time, the next page when the grid's end is
+// reached; "Todos os Registros" reads them all at once.
 constexpr int fexp_LinhasPorPagina = 500;
+// Rows looked at to fit the column widths.
+constexpr int fexp_LinhasLargura = 200;
 
 // The first column of the explorer's grids is drawn in bold.
 class TDelegadoNegritoExplorer : public QStyledItemDelegate
@@ -89,6 +94,11 @@ TF_Explorer::TF_Explorer(QWidget *pai)
 
     cdsDados = new TConjuntoDados(QStringLiteral("cdsDados"), this);
     grdDados = fexp_NovaGrade(this, QStringLiteral("grdDados"), cdsDados);
+    grdDados->horizontalHeader()->setResizeContentsPrecision(fexp_LinhasLargura);
+    connect(grdDados->verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int valor) {
+        if (valor == grdDados->verticalScrollBar()->maximum())
+            CarregarProximaPagina();
+    });
     cdsResultado = new TConjuntoDados(QStringLiteral("cdsResultado"), this);
     cdsEstrutura = new TConjuntoDados(QStringLiteral("cdsEstrutura"), this);
     cdsEstrutura->AdicionarCampo({QStringLiteral("Campo"), QMetaType::QString, 100});
@@ -224,7 +234,8 @@ void TF_Explorer::CarregarTabela()
     FTabelaCarregada = tabela;
     // A table that cannot be read leaves the tabs as they were.
     try {
-        FExplorador->CarregarDados(tabela, *cdsDados, chkTodos->isChecked() ? 0 : fexp_LinhasPorPagina);
+        FMaisLinhas = false;
+        FMaisLinhas = FExplorador->CarregarDados(tabela, *cdsDados, chkTodos->isChecked() ? 0 : fexp_LinhasPorPagina);
         grdDados->resizeColumnsToContents();
         cdsEstrutura->Esvaziar();
         for (const TExploradorTabelas::TColuna &coluna : TExploradorTabelas::Estrutura(tabela)) {
@@ -238,6 +249,18 @@ void TF_Explorer::CarregarTabela()
         cdsEstrutura->Primeiro();
         grdEstrutura->resizeColumnsToContents();
     } catch (const EKoltErro &) {
+    }
+}
+
+void TF_Explorer::CarregarProximaPagina()
+{
+    if (!FExplorador || !FMaisLinhas || FTabelaCarregada.isEmpty())
+        return;
+    FMaisLinhas = false;
+    try {
+        FMaisLinhas = FExplorador->CarregarMaisDados(FTabelaCarregada, *cdsDados, fexp_LinhasPorPagina);
+    } catch (const EKoltErro &) {
+        // Like the first page: a table that cannot be read shows what it has.
     }
 }
 

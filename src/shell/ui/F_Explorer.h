@@ -36,6 +36,8 @@ public:
     void VisualizarClick();
     void ExportarClick();
     void TodosRegistrosClick();
+    // The next page of the table's rows, when the data grid reaches its end.
+    void CarregarProximaPagina();
 
     // ---- Controls
     QListWidget *lstTabelas = nullptr;
@@ -67,4 +69,5 @@ private:
 
     std::unique_ptr<TExploradorTabelas> FExplorador;
     QString FTabelaCarregada;
+    bool FMaisLinhas = false;   // the data page has not read the whole table yet
 };

@@ -28,8 +28,9 @@
 #include <QPlainTextEdit>
 #include <QRegularExpression>
 #include <QSplitter>
-#include <QSyntaxHighlighter>
+#include <QStyledItemDelegate>
 #include <QTabWidget>
+#include <QTextCursor>
 #include <QTextEdit>
 #include <QToolBar>
 #include <QToolButton>
@@ -55,74 +56,48 @@ const char *const shsql_PalavrasChave =
     "table then time timestamp to trailing trigger trim union unique update upper user using value values varchar "
     "variable varying view when where while with year";
 
-// Keywords bold blue; quoted texts maroon; comments green italic.
-class TRealceSQLConsole : public QSyntaxHighlighter
+// Colours of the parameter grid: the name on light grey, the value on
+// white, both in black.
+class TDelegadoCorShowSQL : public QStyledItemDelegate
 {
 public:
-    explicit TRealceSQLConsole(QTextDocument *documento)
-        : QSyntaxHighlighter(documento)
+    TDelegadoCorShowSQL(const QColor &fundo, QObject *pai)
+        : QStyledItemDelegate(pai)
+        , FFundo(fundo)
     {
-        const QStringList palavras = QString::fromLatin1(shsql_PalavrasChave).split(u' ');
-        QStringList escapadas;
-        for (const QString &palavra : palavras)
-            escapadas << QRegularExpression::escape(palavra);
-        FPalavras.setPattern(QStringLiteral("(?<![\\w$])(") + escapadas.join(u'|') + QStringLiteral(")(?![\\w$])"));
-        FPalavras.setPatternOptions(QRegularExpression::CaseInsensitiveOption);
-        FFormatoPalavra.setForeground(Qt::blue);
-        FFormatoPalavra.setFontWeight(QFont::Bold);
-        FFormatoTexto.setForeground(QColor(128, 0, 0));
-        FFormatoComentario.setForeground(QColor(0, 128, 0));
-        FFormatoComentario.setFontItalic(true);
     }
 
 protected:
-    void highlightBlock(const QString &texto) override
+    void initStyleOption(QStyleOptionViewItem *opcao, const QModelIndex &indice) const override
     {
-        auto it = FPalavras.globalMatch(texto);
-        while (it.hasNext()) {
-            const auto achado = it.next();
-            setFormat(static_cast<int>(achado.capturedStart()), static_cast<int>(achado.capturedLength()),
-                      FFormatoPalavra);
-        }
-        // State 1: inside a comment that began on an earlier line.
-        int inicio = previousBlockState() == 1 ? 0 : -1;
-        setCurrentBlockState(0);
-        int i = 0;
-        while (i < texto.size()) {
-            if (inicio >= 0) {
-                const int fim = static_cast<int>(texto.indexOf(QStringLiteral("*/"), i));
-                if (fim < 0) {
-                    setFormat(inicio, static_cast<int>(texto.size()) - inicio, FFormatoComentario);
-                    setCurrentBlockState(1);
-                    return;
-                }
-                setFormat(inicio, fim + 2 - inicio, FFormatoComentario);
-                i = fim + 2;
-                inicio = -1;
-                continue;
-            }
-            const QChar c = texto.at(i);
-            if (c == u'/' && i + 1 < texto.size() && texto.at(i + 1) == u'*') {
-                inicio = i;
-                i += 2;
-            } else if (c == u'\'' || c == u'"') {
-                int fim = static_cast<int>(texto.indexOf(c, i + 1));
-                if (fim < 0)
-                    fim = static_cast<int>(texto.size()) - 1;
-                setFormat(i, fim + 1 - i, FFormatoTexto);
-                i = fim + 1;
-            } else {
-                ++i;
-            }
-        }
+        QStyledItemDelegate::initStyleOption(opcao, indice);
+        opcao->backgroundBrush = FFundo;
+        opcao->palette.setColor(QPalette::Text, Qt::black);
     }
 
 private:
-    QRegularExpression FPalavras;
-    QTextCharFormat FFormatoPalavra;
-    QTextCharFormat FFormatoTexto;
-    QTextCharFormat FFormatoComentario;
+    QColor FFundo;
 };
+
+// Every text from the mark inicio to the next mark fim in one format; a
+// start without its end stops that kind.
+void shsql_RealcarEntre(QTextCursor &cursor, const QString &texto, const QString &inicio, const QString &fim,
+                        const QTextCharFormat &formato)
+{
+    qsizetype posicao = 0;
+    while (true) {
+        const qsizetype abre = texto.indexOf(inicio, posicao);
+        if (abre < 0)
+            return;
+        const qsizetype fecha = texto.indexOf(fim, abre + inicio.size());
+        if (fecha < 0)
+            return;
+        cursor.setPosition(static_cast<int>(abre));
+        cursor.setPosition(static_cast<int>(fecha + fim.size()), QTextCursor::KeepAnchor);
+        cursor.setCharFormat(formato);
+        posicao = fecha + fim.size();
+    }
+}
 
 // The word shown for a column type of the table list.
 QString shsql_TipoColuna(const QString &letra)
@@ -156,14 +131,16 @@ TfrmShowSQL::TfrmShowSQL(QWidget *pai)
     auto *layoutLista = new QVBoxLayout(grbDatasets);
     layoutLista->addWidget(lstDatasets);
     cdsParams = new TConjuntoDados(QStringLiteral("cdsParams"), this);
-    cdsParams->AdicionarCampo({QStringLiteral("PARAM"), QMetaType::QString, 100});
-    cdsParams->AdicionarCampo({QStringLiteral("VALUE"), QMetaType::QString, 255});
+    cdsParams->AdicionarCampo(NovoCampo(QStringLiteral("PARAM"), QMetaType::QString, QString(), true, 100));
+    cdsParams->AdicionarCampo(NovoCampo(QStringLiteral("VALUE"), QMetaType::QString, QString(), true, 255));
     cdsParams->CriarDados();
     grdParams = new TGradeKolt(this);
     grdParams->setObjectName(QStringLiteral("grdParams"));
     grdParams->setModel(cdsParams);
     grdParams->setEditTriggers(QAbstractItemView::NoEditTriggers);
     PadronizaCxGridDBTableView(grdParams);
+    grdParams->setItemDelegateForColumn(0, new TDelegadoCorShowSQL(QColor(211, 213, 206), grdParams));
+    grdParams->setItemDelegateForColumn(1, new TDelegadoCorShowSQL(Qt::white, grdParams));
     auto *pgcDetalhe = new QTabWidget(this);
     pgcDetalhe->addTab(grdParams, QStringLiteral("Parâmetros"));
     auto *esquerda = new QSplitter(Qt::Vertical, this);
@@ -174,7 +151,6 @@ TfrmShowSQL::TfrmShowSQL(QWidget *pai)
     rceSQL = new QTextEdit(this);
     rceSQL->setReadOnly(true);
     rceSQL->setFont(QFont(QStringLiteral("Courier New"), 10));
-    new TRealceSQLConsole(rceSQL->document());
     pgcDBScript = new QTabWidget(this);
     pgcDBScript->setTabPosition(QTabWidget::West);
     pgcDBScript->addTab(CriarPaginaSQL(), QStringLiteral("SQL"));
@@ -262,7 +238,7 @@ QWidget *TfrmShowSQL::CriarPaginaSQL()
     auto *btnAtualizar = new QToolButton(paginaTabelas);
     btnAtualizar->setText(QStringLiteral("Atualizar"));
     connect(btnAtualizar, &QToolButton::clicked, this, &TfrmShowSQL::CarregarTabelas);
-    auto *btnExpandir = new QToolButton(paginaTabelas);
+    btnExpandir = new QToolButton(paginaTabelas);
     btnExpandir->setText(QStringLiteral("+"));
     auto *btnRecolher = new QToolButton(paginaTabelas);
     btnRecolher->setText(QStringLiteral("-"));
@@ -272,7 +248,12 @@ QWidget *TfrmShowSQL::CriarPaginaSQL()
     trvTabelas->header()->setSectionResizeMode(0, QHeaderView::Stretch);
     trvTabelas->header()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
     connect(trvTabelas, &QTreeWidget::itemExpanded, this, &TfrmShowSQL::ExpandirColunas);
-    connect(btnExpandir, &QToolButton::clicked, trvTabelas, &QTreeWidget::expandAll);
+    // expandAll() does not report each item expanded: the columns are read first.
+    connect(btnExpandir, &QToolButton::clicked, this, [this] {
+        for (int i = 0; i < trvTabelas->topLevelItemCount(); ++i)
+            ExpandirColunas(trvTabelas->topLevelItem(i));
+        trvTabelas->expandAll();
+    });
     connect(btnRecolher, &QToolButton::clicked, trvTabelas, &QTreeWidget::collapseAll);
     auto *linhaBusca = new QHBoxLayout;
     linhaBusca->addWidget(edtTabela, 1);
@@ -389,6 +370,47 @@ void TfrmShowSQL::MostrarDataSet(int linha)
         cdsParams->Gravar();
     }
     cdsParams->Primeiro();
+    RealcarScript();
+}
+
+void TfrmShowSQL::RealcarScript()
+{
+    const int caret = rceSQL->textCursor().position();
+    const QString texto = rceSQL->toPlainText();
+    QTextCursor cursor(rceSQL->document());
+    cursor.select(QTextCursor::Document);
+    cursor.setCharFormat(QTextCharFormat());
+
+    QTextCharFormat palavra;
+    palavra.setForeground(Qt::blue);
+    palavra.setFontWeight(QFont::Bold);
+    QStringList escapadas;
+    for (const QString &chave : QString::fromLatin1(shsql_PalavrasChave).split(u' '))
+        escapadas << QRegularExpression::escape(chave);
+    const QRegularExpression palavras(QStringLiteral("(?<![\\w$])(") + escapadas.join(u'|') + QStringLiteral(")(?![\\w$])"),
+                                      QRegularExpression::CaseInsensitiveOption);
+    auto achados = palavras.globalMatch(texto);
+    while (achados.hasNext()) {
+        const auto achado = achados.next();
+        cursor.setPosition(static_cast<int>(achado.capturedStart()));
+        cursor.setPosition(static_cast<int>(achado.capturedEnd()), QTextCursor::KeepAnchor);
+        cursor.setCharFormat(palavra);
+    }
+
+    QTextCharFormat literal;
+    literal.setForeground(QColor(128, 0, 0));
+    literal.setFontWeight(QFont::Normal);
+    shsql_RealcarEntre(cursor, texto, QStringLiteral("'"), QStringLiteral("'"), literal);
+    shsql_RealcarEntre(cursor, texto, QStringLiteral("\""), QStringLiteral("\""), literal);
+    QTextCharFormat comentario;
+    comentario.setForeground(QColor(0, 128, 0));
+    comentario.setFontWeight(QFont::Normal);
+    comentario.setFontItalic(true);
+    shsql_RealcarEntre(cursor, texto, QStringLiteral("/*"), QStringLiteral("*/"), comentario);
+
+    QTextCursor volta = rceSQL->textCursor();
+    volta.setPosition(qMin(caret, static_cast<int>(texto.size())));
+    rceSQL->setTextCursor(volta);
 }
 
 void TfrmShowSQL::CopiarParaEditor(int linha)
@@ -514,7 +536,11 @@ void TfrmShowSQL::Commit()
 
 void TfrmShowSQL::Rollback()
 {
-    FConsole.Rollback();
+    try {
+        FConsole.Rollback();
+    } catch (const EKoltErro &erro) {
+        shsql_MostrarErro(erro);
+    }
     AtualizarBotoesTransacao();
 }
 

@@ -13,6 +13,7 @@ class QPlainTextEdit;
 class QTabWidget;
 class QTextEdit;
 class QToolBar;
+class QToolButton;
 class QTreeWidget;
 class QTreeWidgetItem;
 class TConjuntoDados;
@@ -47,6 +48,9 @@ public:
     void Commit();
     void Rollback();
     void MostrarDataSet(int linha);
+    // Keywords of the script page in bold blue, quoted texts maroon,
+    // comments green italic; the caret stays where it was.
+    void RealcarScript();
     void CopiarParaEditor(int linha);
     void CarregarTabelas();
     void CarregarHistorico();
@@ -74,6 +78,7 @@ public:
     QTabWidget *pgcMainSQL = nullptr;
     QTabWidget *pgcTabelas = nullptr;       // "Tabelas", "Variáveis QELM2000"
     QLineEdit *edtTabela = nullptr;
+    QToolButton *btnExpandir = nullptr;     // opens every table of the list
     QTreeWidget *trvTabelas = nullptr;
     QListWidget *lstVariaveis = nullptr;
     TConjuntoDados *cdsResultado = nullptr;
