@@ -111,7 +111,7 @@ QList<TUsuarioPagina> UsuariosDoGrupo(int grupo)
     TConsulta c(AliasPadrao);
     c.Preparar(QStringLiteral("select u.codigo_usuario, u.nome, u.nome_completo from uve_componentes_grupo cg "
                               "join uve_usuarios u on (u.codigo_usuario = cg.codigo_usuario) "
-                              "where cg.codigo_grupo = :GRUPO and u.intruso <> 'I' order by u.nome"));
+                              "where cg.codigo_grupo = :GRUPO and u.intruso <> 'I' order by u.nome, u.codigo_usuario"));
     c.Vincular(QStringLiteral("GRUPO"), grupo);
     c.Executar();
     return aca_LerUsuarios(c);
@@ -123,7 +123,7 @@ QList<TUsuarioPagina> UsuariosDisponiveisGrupo(int grupo)
     c.Preparar(QStringLiteral(
         "select u.codigo_usuario, u.nome, u.nome_completo from uve_usuarios u "
         "left join uve_componentes_grupo cg on (cg.codigo_usuario = u.codigo_usuario and cg.codigo_grupo = :GRUPO) "
-        "where u.intruso <> 'I' and cg.codigo_usuario is null order by u.nome"));
+        "where u.intruso <> 'I' and cg.codigo_usuario is null order by u.nome, u.codigo_usuario"));
     c.Vincular(QStringLiteral("GRUPO"), grupo);
     c.Executar();
     return aca_LerUsuarios(c);

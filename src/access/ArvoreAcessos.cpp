@@ -94,7 +94,7 @@ QHash<int, QList<TItemArvore>> arv_MembrosPorGrupo()
     c.Preparar(QStringLiteral(
         "select cg.codigo_grupo, u.codigo_usuario, u.nome, u.nome_completo from uve_componentes_grupo cg "
         "join uve_usuarios u on (u.codigo_usuario = cg.codigo_usuario) "
-        "where u.intruso <> 'I' order by cg.codigo_grupo, u.nome"));
+        "where u.intruso <> 'I' order by cg.codigo_grupo, u.nome, u.codigo_usuario"));
     c.Executar();
     QHash<int, QList<TItemArvore>> membros;
     while (c.Proximo())

@@ -17,6 +17,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QAbstractButton>
+#include <QButtonGroup>
+#include <QComboBox>
 #include <QDir>
 #include <QItemSelectionModel>
 #include <QLabel>
@@ -76,6 +79,18 @@ QList<int> PosicoesDoCatalogo(int quantas)
         if (posicoes.size() < quantas)
             posicoes.append(PosicaoDaLinha(linha));
     return posicoes;
+}
+
+// A picture of the window for the developer's eye, only when
+// KOLT_TEST_TELAS names a folder (one file per server).
+void Retratar(QWidget &janela, const QString &nome)
+{
+    const QString pasta = qEnvironmentVariable("KOLT_TEST_TELAS");
+    if (pasta.isEmpty())
+        return;
+    QApplication::processEvents();
+    const QString servidor = BancoSQL.Postgres ? QStringLiteral("_pg") : QStringLiteral("_fb");
+    janela.grab().save(QDir(pasta).filePath(nome + servidor + QStringLiteral(".png")));
 }
 
 } // namespace
@@ -575,7 +590,7 @@ TEST_P(GerenciadorAcessos, JanelaDoSupervisor)
     EXPECT_EQ(janela.lblTituloAcesso1->text(), "Grupo: FISCAL - Fiscais 50% desc_x");
     EXPECT_EQ(janela.lblTituloAcesso2->text(), "Módulo: KOLT - Dívida Ativa");
 
-    janela.grab().save(QDir(QCoreApplication::applicationDirPath()).filePath("F_Geren_Acessos_grupos.png"));
+    Retratar(janela, QStringLiteral("gerenciador_grupos"));
     janela.btnEditarClick();
     EXPECT_FALSE(janela.pgcModosAcesso->isVisible()) << "a seleção não muda durante a edição";
     janela.grdAcessos->selectionModel()->clearSelection();
@@ -584,16 +599,40 @@ TEST_P(GerenciadorAcessos, JanelaDoSupervisor)
     janela.grdAcessos->selectRow(0);
     janela.grdAcessos->selectionModel()->select(janela.grdAcessos->model()->index(1, 0),
                                                 QItemSelectionModel::Select | QItemSelectionModel::Rows);
-    dialogos.respostas << true << true;
-    janela.rdgAcessosLoteClick(0);
-    janela.grab().save(QDir(QCoreApplication::applicationDirPath()).filePath("F_Geren_Acessos.png"));
+
+    // The batch choice: "No" leaves the rows and the chosen item marked
+    // (one item only), "Yes" changes the rows and clears the choice.
+    QAbstractButton *sim = janela.grpAcessosLote->button(0);
+    QAbstractButton *restringir = janela.grpAcessosLote->button(2);
+    dialogos.respostas << false << false;
+    restringir->click();
+    sim->click();
+    EXPECT_TRUE(sim->isChecked());
+    EXPECT_FALSE(restringir->isChecked());
+    EXPECT_EQ(janela.Direitos()->Linhas().at(0).Acesso, "Não");
+    EXPECT_EQ(dialogos.mensagens.size(), 1);
+    dialogos.respostas << true;
+    sim->click();
+    EXPECT_EQ(janela.Direitos()->Linhas().at(1).Acesso, "Sim");
+    EXPECT_EQ(janela.grpAcessosLote->checkedButton(), nullptr);
+
+    // A value still open in the cell's drop-down is saved too.
+    const QModelIndex terceira = janela.grdAcessos->model()->index(2, TModeloDireitos::colAcesso);
+    janela.grdAcessos->setCurrentIndex(terceira);
+    if (!janela.grdAcessos->indexWidget(terceira))
+        janela.grdAcessos->edit(terceira);
+    auto *lista = qobject_cast<QComboBox *>(janela.grdAcessos->indexWidget(terceira));
+    ASSERT_NE(lista, nullptr);
+    lista->setCurrentText(QStringLiteral("Restringir"));
+    Retratar(janela, QStringLiteral("gerenciador_edicao"));
+    dialogos.respostas << true;
     janela.btnSalvarClick();
     EXPECT_EQ(dialogos.mensagens.constLast().texto, "Acesso(s) salvo(s) com sucesso.");
     EXPECT_TRUE(janela.pgcModosAcesso->isVisible());
-    const QList<int> p = PosicoesDoCatalogo(2);
+    const QList<int> p = PosicoesDoCatalogo(3);
     const QString gravada = Acessos("UVE_ACESSOS_GRUPO", 5, Kolt);
-    EXPECT_EQ(gravada.mid(p[0] - 1, 1) + gravada.mid(p[1] - 1, 1), "11");
-    EXPECT_EQ(Auditoria().filter(QStringLiteral("Alterou configuração")).size(), 2);
+    EXPECT_EQ(gravada.mid(p[0] - 1, 1) + gravada.mid(p[1] - 1, 1) + gravada.mid(p[2] - 1, 1), "119");
+    EXPECT_EQ(Auditoria().filter(QStringLiteral("Alterou configuração")).size(), 3);
 
     QTreeWidgetItem *membros = janela.trlGrupos->topLevelItem(2)->child(1);   // VAZIO, "Usuários"
     janela.trlGrupos->setCurrentItem(membros);
@@ -604,5 +643,85 @@ TEST_P(GerenciadorAcessos, JanelaDoSupervisor)
     ASSERT_EQ(membros->childCount(), 1);
     EXPECT_EQ(membros->child(0)->text(0), "ANA");
     EXPECT_EQ(UsuariosDoGrupo(7), (QList<TUsuarioPagina>{{10, "ANA", "Ana Lima"}}));
+    Retratar(janela, QStringLiteral("gerenciador_membros"));
+
+    janela.trlGrupos->setCurrentItem(fiscal->child(0));
+    Retratar(janela, QStringLiteral("gerenciador_modulos_grupo"));
+    janela.trlGrupos->setCurrentItem(fiscal->child(1)->child(0));
+    Retratar(janela, QStringLiteral("gerenciador_membro"));
+    janela.pgcModosAcesso->setCurrentIndex(TF_Geren_Acessos::abaUsuarios);
+    janela.trlUsuarios->expandAll();
+    janela.trlUsuarios->setCurrentItem(janela.trlUsuarios->topLevelItem(1)->child(0));
+    Retratar(janela, QStringLiteral("gerenciador_usuarios"));
+    janela.pgcModosAcesso->setCurrentIndex(TF_Geren_Acessos::abaModulos);
+    janela.trlModulos->expandAll();
+    janela.trlModulos->setCurrentItem(janela.trlModulos->topLevelItem(0));
+    Retratar(janela, QStringLiteral("gerenciador_modulos"));
+
+    // Pictures of the nodes: a user's status shows at the root of the users
+    // tree only; members and users of a module take the user picture.
+    const auto icone = [](QTreeWidgetItem *no) { return TF_Geren_Acessos::IconeDoNo(no); };
+    EXPECT_EQ(icone(fiscal), 1);
+    EXPECT_EQ(icone(fiscal->child(0)), 0);
+    EXPECT_EQ(icone(fiscal->child(0)->child(0)), 3);
+    EXPECT_EQ(icone(fiscal->child(1)), 2);
+    EXPECT_EQ(icone(fiscal->child(1)->child(0)), 4) << "ANA no grupo";
+    QTreeWidgetItem *bruno = janela.trlUsuarios->topLevelItem(2);
+    ASSERT_EQ(bruno->text(0), "BRUNO");
+    EXPECT_EQ(icone(bruno), 6);
+    EXPECT_EQ(icone(janela.trlUsuarios->topLevelItem(3)), 4) << "DIEGO, F";
+    EXPECT_EQ(icone(bruno->child(1)), 1);
+    EXPECT_EQ(icone(bruno->child(1)->child(0)), 5);
+    QTreeWidgetItem *iptu = janela.trlModulos->topLevelItem(0);
+    EXPECT_EQ(icone(iptu), 0);
+    EXPECT_EQ(icone(iptu->child(0)), 2);
+    EXPECT_EQ(icone(iptu->child(0)->child(0)), 4) << "BRUNO no módulo";
+    janela.close();
+}
+
+// The window of a module supervisor: the modules tab first, only his
+// module; the users tab refused, the groups tab allowed while a group has a
+// row of the running module; a group's members closed to him (empty page)
+// and its modules he may change drawn in bold.
+TEST_P(GerenciadorAcessos, JanelaDoSupervisorDeModulo)
+{
+    Info.Codigo_Usuario = 10;
+    ConfAcessos1().Atualizar();
+    TDialogosTeste dialogos;
+    TF_Geren_Acessos janela;
+    janela.show();
+    QApplication::processEvents();
+    ASSERT_FALSE(janela.AcessoTotal());
+    EXPECT_EQ(janela.pgcModosAcesso->currentIndex(), TF_Geren_Acessos::abaModulos);
+    ASSERT_EQ(janela.trlModulos->topLevelItemCount(), 1);
+    EXPECT_EQ(janela.trlModulos->topLevelItem(0)->text(0), "KOLT");
+
+    janela.pgcModosAcesso->setCurrentIndex(TF_Geren_Acessos::abaUsuarios);
+    EXPECT_EQ(janela.pgcModosAcesso->currentIndex(), TF_Geren_Acessos::abaModulos);
+    EXPECT_EQ(janela.trlUsuarios->topLevelItemCount(), 0);
+
+    janela.pgcModosAcesso->setCurrentIndex(TF_Geren_Acessos::abaGrupos);
+    ASSERT_EQ(janela.pgcModosAcesso->currentIndex(), TF_Geren_Acessos::abaGrupos);
+    EXPECT_EQ(janela.trlGrupos->contextMenuPolicy(), Qt::NoContextMenu);
+    ASSERT_EQ(janela.trlGrupos->topLevelItemCount(), 1);
+    QTreeWidgetItem *fiscal = janela.trlGrupos->topLevelItem(0);
+    EXPECT_TRUE(fiscal->child(0)->child(0)->font(0).bold());
+    janela.trlGrupos->setCurrentItem(fiscal->child(1));
+    EXPECT_EQ(janela.pgcAcessos->currentWidget(), janela.tabVazio);
+
+    // A module added to a group he may change shows in bold at once.
+    Banco().Executar(QStringLiteral("delete from UVE_ACESSOS_GRUPO where CODIGO = 5 and MODULO = 'KOLT'"));
+    janela.trlGrupos->setCurrentItem(fiscal->child(0));
+    ASSERT_EQ(janela.pgcAcessos->currentWidget(), janela.tabAddModuloGrupo);
+    ASSERT_EQ(janela.grdModulosDisponiveisGrupo->model()->rowCount(), 2);   // ISSQ, KOLT
+    janela.grdModulosDisponiveisGrupo->selectRow(0);
+    janela.grdModulosDisponiveisGrupo->selectionModel()->select(
+        janela.grdModulosDisponiveisGrupo->model()->index(1, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    dialogos.respostas << true;
+    janela.btnAddModuloGrupoClick();
+    ASSERT_EQ(fiscal->child(0)->childCount(), 2) << "ISSQ, fora do escopo, não é adicionado";
+    EXPECT_EQ(fiscal->child(0)->child(1)->text(0), "KOLT");
+    EXPECT_TRUE(fiscal->child(0)->child(1)->font(0).bold());
+    Retratar(janela, QStringLiteral("gerenciador_supervisor_modulo"));
     janela.close();
 }

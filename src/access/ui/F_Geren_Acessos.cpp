@@ -172,6 +172,7 @@ QWidget *gac_Painel(QWidget *pai, QLabel *&nome, QLabel *&descricao)
 {
     auto *painel = new QWidget(pai);
     auto *l = new QVBoxLayout(painel);
+    l->setContentsMargins(0, 0, 0, 6);
     nome = new QLabel(painel);
     QFont negrito = nome->font();
     negrito.setBold(true);
@@ -347,7 +348,6 @@ QWidget *TF_Geren_Acessos::CriarPaginaAcessos()
     rdgAcessosLote = new QGroupBox(QStringLiteral("Aplicar acesso aos selecionados:"), pagina);
     auto *lr = new QHBoxLayout(rdgAcessosLote);
     grpAcessosLote = new QButtonGroup(rdgAcessosLote);
-    grpAcessosLote->setExclusive(false);
     for (int i = 0; i < gac_ValoresAcesso.size(); ++i) {
         auto *opcao = new QRadioButton(gac_ValoresAcesso.at(i), rdgAcessosLote);
         grpAcessosLote->addButton(opcao, i);
@@ -546,15 +546,9 @@ void TF_Geren_Acessos::CarregarArvore(QTreeWidget *arvore, const QList<TLinhaArv
             pasta = l.Id.toInt() == IdPrimeiraPasta ? 0 : 1;
             item = AddItem(arvore, raiz, l.Extra, l.Descricao, l.Nome, l.Id, icones.Pasta[pasta]);
         } else if (l.Nivel == 2 && item) {
-            int icone = icones.Item[pasta];
-            if (icone == gac_IconeUsuario && !l.Extra.isNull())
-                icone = gac_IconeUsuarioPorEstado(l.Extra.toString());
-            QTreeWidgetItem *no = AddItem(arvore, item, l.Extra, l.Descricao, l.Nome, l.Id, icone);
-            if (aba == abaGrupos && icone == gac_IconeModulo && !FEscopo.AcessoTotal && l.Extra.toInt() == 1) {
-                QFont negrito = no->font(0);
-                negrito.setBold(true);
-                no->setFont(0, negrito);
-            }
+            // Items take their folder's icon; only a user at the root of
+            // the users tree shows his status.
+            AddItem(arvore, item, l.Extra, l.Descricao, l.Nome, l.Id, icones.Item[pasta]);
         }
     }
     arvore->setUpdatesEnabled(true);
@@ -586,7 +580,18 @@ QTreeWidgetItem *TF_Geren_Acessos::AddItem(QTreeWidget *arvore, QTreeWidgetItem 
     }
     no->setData(0, gac_PapelIcone, icone);
     no->setIcon(0, gac_Icone(icone));
+    // A non-supervisor sees in bold the modules of a group he may change.
+    if (arvore == trlGrupos && icone == gac_IconeModulo && !FEscopo.AcessoTotal && extra.toInt() == 1) {
+        QFont negrito = no->font(0);
+        negrito.setBold(true);
+        no->setFont(0, negrito);
+    }
     return no;
+}
+
+int TF_Geren_Acessos::IconeDoNo(const QTreeWidgetItem *no)
+{
+    return no->data(0, gac_PapelIcone).toInt();
 }
 
 QTreeWidgetItem *TF_Geren_Acessos::FocusedItem(QTreeWidget *arvore)
@@ -809,7 +814,12 @@ void TF_Geren_Acessos::btnEditarClick()
 void TF_Geren_Acessos::btnSalvarClick()
 {
     btnSalvar->setFocus();
-    grdAcessos->setCurrentIndex(grdAcessos->currentIndex());   // posts an open editor
+    // A value still in the cell's drop-down is posted before anything else.
+    if (QWidget *editor = grdAcessos->indexWidget(grdAcessos->currentIndex())) {
+        QAbstractItemDelegate *delegado = grdAcessos->itemDelegateForIndex(grdAcessos->currentIndex());
+        emit delegado->commitData(editor);
+        emit delegado->closeEditor(editor);
+    }
     if (!emEdicao)
         return;
     if (!Dialogos().Pergunta(QStringLiteral("Salvar acessos"), QStringLiteral("Salvar as alterações?")))
@@ -853,8 +863,12 @@ void TF_Geren_Acessos::rdgAcessosLoteClick(int item)
                              QStringLiteral("Deseja alterar todos os acessos selecionados para ") + valor + u'?'))
         return;
     FDireitos->AtualizarAcessosLote(posicoes, valor);
+    // An exclusive group keeps one button checked; clearing it needs the
+    // exclusivity off for a moment.
+    grpAcessosLote->setExclusive(false);
     for (QAbstractButton *b : grpAcessosLote->buttons())
         b->setChecked(false);
+    grpAcessosLote->setExclusive(true);
 }
 
 void TF_Geren_Acessos::AoMudarPesquisaAcessos(const QString &texto)

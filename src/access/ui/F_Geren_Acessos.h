@@ -51,6 +51,9 @@ public:
     void CarregarLista(int aba);
     // The focused node of a tree climbed up to level 0, or null.
     static QTreeWidgetItem *FocusedItem(QTreeWidget *arvore);
+    // The picture number of a node (groups 1, modules 3, users 4, blocked
+    // users 6, inactive users 7, folders 0, 1, 2, groups in folders 5).
+    static int IconeDoNo(const QTreeWidgetItem *no);
 
     bool AcessoTotal() const { return FEscopo.AcessoTotal; }
     bool EmEdicao() const { return emEdicao; }
