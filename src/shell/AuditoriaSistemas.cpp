@@ -9,10 +9,13 @@
 
 #include <QTime>
 
+#include <algorithm>
+
 namespace {
 
 const QString audv_SQLLista = QStringLiteral(
-    "select A.DATA_OCORRENCIA, A.MODULO, U.NOME, A.NOME_COMPUTADOR, A.OCORRENCIA, A.ID_ESTABELECIMENTO "
+    "select A.DATA_OCORRENCIA, A.MODULO, U.NOME, A.NOME_COMPUTADOR, A.OCORRENCIA, A.ID_ESTABELECIMENTO, "
+    "A.REFERENCIAL "
     "from UVE_AUDITORIA A left join UVE_USUARIOS U on (A.CODIGO_USUARIO = U.CODIGO_USUARIO) "
     "where (A.DATA_OCORRENCIA >= :INICIO and A.DATA_OCORRENCIA < :FIM)");
 
@@ -80,20 +83,30 @@ QDateTime UltimaOcorrencia(const TConjuntoDados &lista)
     return ultima;
 }
 
-bool ExistemNovasLinhas(const QString &conexao, const TFiltroAuditoria &filtro, const QDateTime &desde)
+TMarcaAuditoria MarcaDaLista(const TConjuntoDados &lista)
 {
-    QString sql = QStringLiteral("select count(*) from UVE_AUDITORIA A "
-                                 "where (A.DATA_OCORRENCIA >= :INICIO and A.DATA_OCORRENCIA < :FIM)")
-        + audv_Condicao(filtro);
-    if (desde.isValid())
-        sql += QStringLiteral(" and A.DATA_OCORRENCIA > :DESDE");
+    TMarcaAuditoria marca;
+    marca.Linhas = lista.rowCount();
+    const int coluna = lista.IndiceCampo(QStringLiteral("REFERENCIAL"));
+    for (int linha = 0; coluna >= 0 && linha < lista.rowCount(); ++linha)
+        marca.UltimoReferencial =
+            std::max(marca.UltimoReferencial, lista.index(linha, coluna).data(Qt::EditRole).toLongLong());
+    return marca;
+}
+
+bool ExistemNovasLinhas(const QString &conexao, const TFiltroAuditoria &filtro, const TMarcaAuditoria &marca)
+{
+    // Lines are only added (and seldom purged): the list is stale when the
+    // count or the highest number of the matching lines differs from its own.
     TConsulta c(conexao);
-    c.Preparar(sql);
+    c.Preparar(QStringLiteral("select count(*), max(A.REFERENCIAL) from UVE_AUDITORIA A "
+                              "where (A.DATA_OCORRENCIA >= :INICIO and A.DATA_OCORRENCIA < :FIM)")
+               + audv_Condicao(filtro));
     audv_Vincular([&c](const QString &nome, const QVariant &valor) { c.Vincular(nome, valor); }, filtro);
-    if (desde.isValid())
-        c.Vincular(QStringLiteral("DESDE"), desde);
     c.Executar();
-    return c.Proximo() && c.Valor(0).toInt() > 0;
+    if (!c.Proximo())
+        return false;
+    return c.Valor(0).toInt() != marca.Linhas || c.Valor(1).toLongLong() != marca.UltimoReferencial;
 }
 
 QList<QPair<QString, QString>> ModulosAuditaveis(const QString &conexao, int codigoUsuario, bool supervisor)

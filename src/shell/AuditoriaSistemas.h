@@ -33,18 +33,30 @@ struct TFiltroAuditoria
 inline const QString MsgSelecioneCondicao = QStringLiteral("Selecione alguma condição antes de Continuar");
 
 // Opens the list (fields DATA_OCORRENCIA, MODULO, NOME, NOME_COMPUTADOR,
-// OCORRENCIA, ID_ESTABELECIMENTO) on the lines of the whole days from Inicio
-// to Fim that match the filter, ordered by time. Without a condition it
-// shows MsgSelecioneCondicao, leaves the list as it was and throws
-// EAbortado.
+// OCORRENCIA, ID_ESTABELECIMENTO and REFERENCIAL) on the lines of the whole
+// days from Inicio to Fim that match the filter, ordered by time and, within
+// one instant, by number. Without a condition it shows MsgSelecioneCondicao,
+// leaves the list as it was and throws EAbortado.
 void AbrirAuditoria(TConjuntoDados &lista, const QString &conexao, const TFiltroAuditoria &filtro);
 
 // The time of the latest line of the list; null when it is empty.
 QDateTime UltimaOcorrencia(const TConjuntoDados &lista);
 
-// A line of the period matching the filter was written after desde (any
-// line of the period when desde is null).
-bool ExistemNovasLinhas(const QString &conexao, const TFiltroAuditoria &filtro, const QDateTime &desde);
+// What the monitor compares: how many lines the list holds and the highest
+// number among them.
+struct TMarcaAuditoria
+{
+    int Linhas = 0;
+    qint64 UltimoReferencial = 0;
+};
+TMarcaAuditoria MarcaDaLista(const TConjuntoDados &lista);
+
+// The table holds lines of the period matching the filter that the list
+// marked by marca does not show. Lines are told apart by number, not by
+// time: a line written in the same instant as the last one shown, or
+// committed after later lines (its time is when its transaction wrote it),
+// is still found.
+bool ExistemNovasLinhas(const QString &conexao, const TFiltroAuditoria &filtro, const TMarcaAuditoria &marca);
 
 // The modules (code, name) the user may audit: those where he has a rights
 // row; every module for the suite supervisor. Ordered by code.

@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QDateEdit>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -31,15 +32,24 @@
 
 namespace {
 
-void InserirAuditoria(const QString &conexao, int referencial, int usuario, const QString &texto)
+// An audit line at a given time (within the viewer's period whatever the
+// clock says).
+void InserirAuditoria(const QString &conexao, int referencial, int usuario, const QString &texto, const QDateTime &quando)
 {
     TConsulta c(conexao);
     c.Preparar(QStringLiteral("insert into UVE_AUDITORIA (REFERENCIAL, MODULO, CODIGO_USUARIO, NOME_COMPUTADOR, "
-                              "OCORRENCIA, DATA_OCORRENCIA) values (:R, 'KOLT', :U, 'ESTACAO01', :T, current_timestamp)"));
+                              "OCORRENCIA, DATA_OCORRENCIA) values (:R, 'KOLT', :U, 'ESTACAO01', :T, :D)"));
     c.Vincular(QStringLiteral("R"), referencial);
     c.Vincular(QStringLiteral("U"), usuario);
     c.Vincular(QStringLiteral("T"), texto);
+    c.Vincular(QStringLiteral("D"), quando);
     c.Executar();
+}
+
+// Noon of the last day of the viewer's period.
+QDateTime NoPeriodo(const TF_Auditoria &janela, int minutos = 0)
+{
+    return QDateTime(janela.DateEdit2->date(), QTime(12, 0)).addSecs(60 * minutos);
 }
 
 int InserirSentenca(const QString &descricao, const QString &sql, const QString &campoChave = QString())
@@ -91,8 +101,6 @@ protected:
         Banco().Executar(QStringLiteral("insert into UVE_USUARIOS (CODIGO_USUARIO, NOME, NOME_COMPLETO, INTRUSO) "
                                         "values (12, 'JOAO', 'João Batista', 'N')"));
         Banco().Executar(QStringLiteral("insert into UVE_MODULOS (MODULO, NOME_MODULO) values ('IPTU', 'Imposto Predial')"));
-        // The server's clock is read through the client row.
-        Banco().Executar(QStringLiteral("insert into UVE_CLIENTES (NOME) values ('Prefeitura de Teste')"));
     }
     void TearDown() override
     {
@@ -217,11 +225,15 @@ TEST_P(JanelasConsultas, MonitorSentencaComErroVoltaParaLista)
 
 TEST_P(JanelasConsultas, AuditoriaExigeCondicaoEFiltraTextoLiteral)
 {
-    InserirAuditoria(AliasPadrao, 1, 11, QStringLiteral("Pagou 100% da dívida"));
-    InserirAuditoria(AliasPadrao, 2, 11, QStringLiteral("Pagou 1000 reais"));
-    InserirAuditoria(AliasPadrao, 3, 12, QStringLiteral("x' or '1'='1"));
     TDialogosTeste dialogos;
     TF_Auditoria janela;
+    InserirAuditoria(AliasPadrao, 1, 11, QStringLiteral("Pagou 100% da dívida"), NoPeriodo(janela));
+    InserirAuditoria(AliasPadrao, 2, 11, QStringLiteral("Pagou 1000 reais"), NoPeriodo(janela));
+    InserirAuditoria(AliasPadrao, 3, 12, QStringLiteral("x' or '1'='1"), NoPeriodo(janela));
+    // The period holds its last day up to midnight.
+    const QDateTime meiaNoite(janela.DateEdit2->date().addDays(1), QTime(0, 0));
+    InserirAuditoria(AliasPadrao, 4, 12, QStringLiteral("Virada do dia"), meiaNoite.addMSecs(-500));
+    InserirAuditoria(AliasPadrao, 5, 12, QStringLiteral("Virada seguinte"), meiaNoite);
     janela.RxDBLookupCombo2->setCurrentIndex(0);
 
     EXPECT_FALSE(janela.BT_FiltrarClick());
@@ -234,7 +246,7 @@ TEST_P(JanelasConsultas, AuditoriaExigeCondicaoEFiltraTextoLiteral)
     const struct {
         const char *texto;
         int linhas;
-    } casos[] = {{"100%", 1}, {"Pagou", 2}, {"x' or '1'='1", 1}, {"' or '1'='1' or 'a'='", 0}, {"_", 0}};
+    } casos[] = {{"100%", 1}, {"Pagou", 2}, {"x' or '1'='1", 1}, {"' or '1'='1' or 'a'='", 0}, {"_", 0}, {"Virada", 1}};
     for (const auto &caso : casos) {
         SCOPED_TRACE(caso.texto);
         janela.Edit_ocorrencia->setText(QString::fromUtf8(caso.texto));
@@ -242,7 +254,7 @@ TEST_P(JanelasConsultas, AuditoriaExigeCondicaoEFiltraTextoLiteral)
         EXPECT_EQ(janela.TB_Auditoria->Quantidade(), caso.linhas);
     }
 
-    janela.Edit_ocorrencia->clear();
+    janela.Edit_ocorrencia->setText(QStringLiteral("x'"));
     janela.RxDBLookupCombo1->setCurrentIndex(janela.RxDBLookupCombo1->findText(QStringLiteral("JOAO")));
     ASSERT_TRUE(janela.BT_FiltrarClick());
     ASSERT_EQ(janela.TB_Auditoria->Quantidade(), 1);
@@ -257,10 +269,22 @@ TEST_P(JanelasConsultas, AuditoriaExigeCondicaoEFiltraTextoLiteral)
     EXPECT_TRUE(textos.contains(QStringLiteral("Relatório de Auditoria")));
     EXPECT_TRUE(textos.contains(QStringLiteral("x' or '1'='1")));
     relatorio.Imagens(60).at(0).save(PastaImagens() + QStringLiteral("/auditoria_relatorio.png"));
+
+    // An end date before the start date moves the start date to it, and the
+    // other way round.
+    const QDate fim = janela.DateEdit2->date();
+    janela.DateEdit2->setDate(janela.DateEdit1->date().addDays(-3));
+    emit janela.DateEdit2->editingFinished();
+    EXPECT_EQ(janela.DateEdit1->date(), janela.DateEdit2->date());
+    janela.DateEdit1->setDate(fim);
+    emit janela.DateEdit1->editingFinished();
+    EXPECT_EQ(janela.DateEdit2->date(), fim);
 }
 
 // While monitoring, a line written by another connection is listed at the
-// next tick, even when the filter matched nothing before.
+// next tick: when the filter matched nothing before, when it was written in
+// the same instant as the last line shown, and when its time and number are
+// below that line's (a transaction that wrote it before and committed after).
 TEST_P(JanelasConsultas, MonitoracaoVeLinhaDeOutraConexao)
 {
     TDialogosTeste dialogos;
@@ -270,31 +294,57 @@ TEST_P(JanelasConsultas, MonitoracaoVeLinhaDeOutraConexao)
     ASSERT_TRUE(janela.Monitorando());
     EXPECT_EQ(janela.BT_Monitorar->text(), QStringLiteral("&Parar"));
     EXPECT_FALSE(janela.BT_Filtrar->isEnabled());
+    EXPECT_FALSE(janela.BT_Imprimir->isEnabled());
     EXPECT_EQ(janela.TB_Auditoria->Quantidade(), 0);
 
     janela.SpinEdit1->setValue(20);
     EXPECT_EQ(janela.Timer1->interval(), 20000);
 
     const QString outra = QStringLiteral("KOLT_OUTRA_CONEXAO");
-    {
-        AbrirConexao(outra, Banco().Parametros());
-        InserirAuditoria(outra, 10, 12, QStringLiteral("Baixa manual da parcela 3"));
-        InserirAuditoria(outra, 11, 12, QStringLiteral("Outra coisa"));
-        QSqlDatabase::database(outra).close();
+    AbrirConexao(outra, Banco().Parametros());
+    const struct {
+        const char *nome;
+        int referencial;
+        int minutos;   // from noon of the period's last day
+        QStringList lista;
+    } casos[] = {
+        {"first match", 10, 0, {QStringLiteral("Baixa manual 10")}},
+        {"same instant", 11, 0, {QStringLiteral("Baixa manual 10"), QStringLiteral("Baixa manual 11")}},
+        {"earlier time and number", 5, -5,
+         {QStringLiteral("Baixa manual 5"), QStringLiteral("Baixa manual 10"), QStringLiteral("Baixa manual 11")}},
+    };
+    for (const auto &caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        InserirAuditoria(outra, caso.referencial, 12, QStringLiteral("Baixa manual %1").arg(caso.referencial),
+                         NoPeriodo(janela, caso.minutos));
+        InserirAuditoria(outra, caso.referencial + 100, 12, QStringLiteral("Outra coisa"), NoPeriodo(janela));
+        janela.Timer1Timer();
+        QStringList lista;
+        for (janela.TB_Auditoria->Primeiro(); !janela.TB_Auditoria->Fim(); janela.TB_Auditoria->Proximo())
+            lista.append(janela.TB_Auditoria->Valor(QStringLiteral("OCORRENCIA")).toString());
+        EXPECT_EQ(lista, caso.lista);
     }
-    QSqlDatabase::removeDatabase(outra);
-
-    janela.Timer1Timer();
-    ASSERT_EQ(janela.TB_Auditoria->Quantidade(), 1);
-    EXPECT_EQ(janela.TB_Auditoria->Valor(QStringLiteral("OCORRENCIA")).toString(), QStringLiteral("Baixa manual da parcela 3"));
-    EXPECT_TRUE(janela.DataFinal().isValid());
+    EXPECT_EQ(janela.DataFinal(), NoPeriodo(janela));
+    // The grid shows them by user name.
+    ASSERT_EQ(janela.dxDBGrid1->ColunasOrdenadas().size(), 1);
+    EXPECT_EQ(janela.dxDBGrid1->ColunasOrdenadas().at(0).Campo, QStringLiteral("NOME"));
+    EXPECT_TRUE(dialogos.mensagens.isEmpty());
 
     janela.resize(900, 480);
     janela.grab().save(PastaImagens() + QStringLiteral("/auditoria.png"));
 
-    janela.BT_MonitorarClick();
+    // The panel lost its condition: told once, monitoring ends.
+    janela.Edit_ocorrencia->clear();
+    InserirAuditoria(outra, 13, 12, QStringLiteral("Baixa manual 13"), NoPeriodo(janela));
+    QSqlDatabase::database(outra).close();
+    QSqlDatabase::removeDatabase(outra);
+    janela.Timer1Timer();
+    ASSERT_EQ(dialogos.mensagens.size(), 1);
+    EXPECT_EQ(dialogos.mensagens.at(0).texto, QStringLiteral("Selecione alguma condição antes de Continuar"));
     EXPECT_FALSE(janela.Monitorando());
+    EXPECT_EQ(janela.BT_Monitorar->text(), QStringLiteral("&Monitorar"));
     EXPECT_TRUE(janela.BT_Filtrar->isEnabled());
+    EXPECT_EQ(janela.TB_Auditoria->Quantidade(), 3);
 }
 
 // ---- Register of stored statements
@@ -336,6 +386,14 @@ TEST_P(JanelasConsultas, RegistroGravaNovaSentencaDoExplorador)
         janela->BT_CopiarClick();
     });
     EXPECT_EQ(TF_SQL::Cria(QStringLiteral("select 1"), false), texto);
+
+    // Closing while a statement is being edited hands back the caller's text.
+    QuandoAbrir<TF_SQL>([&](TF_SQL *janela) {
+        janela->Posicionar(referencial);
+        janela->BT_EditarClick();
+        janela->reject();
+    });
+    EXPECT_EQ(TF_SQL::Cria(QStringLiteral("select 1"), false), QStringLiteral("select 1"));
 }
 
 TEST_P(JanelasConsultas, RegistroUsuariosPermitidosSemRepetir)

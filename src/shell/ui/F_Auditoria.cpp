@@ -63,6 +63,7 @@ TF_Auditoria::TF_Auditoria(QWidget *pai)
         {u"DATA_OCORRENCIA", u"Data", QMetaType::QDateTime, 19},   {u"MODULO", u"Módulo", QMetaType::QString, 6},
         {u"NOME", u"Usuário", QMetaType::QString, 15},             {u"NOME_COMPUTADOR", u"Computador", QMetaType::QString, 15},
         {u"ID_ESTABELECIMENTO", u"Id. Estab.", QMetaType::Int, 8}, {u"OCORRENCIA", u"Ocorrência", QMetaType::QString, 40},
+        {u"REFERENCIAL", u"Número", QMetaType::LongLong, 0},
     };
     for (const auto &coluna : colunas) {
         TCampo campo;
@@ -71,6 +72,8 @@ TF_Auditoria::TF_Auditoria(QWidget *pai)
         campo.Tipo = coluna.Tipo;
         campo.Largura = coluna.Largura;
         campo.SomenteLeitura = true;
+        // The number tells the monitor which lines the list holds; not shown.
+        campo.Visivel = coluna.Largura > 0;
         TB_Auditoria->AdicionarCampo(campo);
     }
     dxDBGrid1 = new TGradeKolt(this);
@@ -78,6 +81,9 @@ TF_Auditoria::TF_Auditoria(QWidget *pai)
     dxDBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     dxDBGrid1->setModel(TB_Auditoria);
     PadronizadxGrid(dxDBGrid1);
+    // The grid shows the lines by user (the lines of one user in the list's
+    // order); a click on a title sorts by that column.
+    dxDBGrid1->DefinirColunasOrdenadas({{QStringLiteral("NOME"), false}});
 
     Label1 = new QLabel(QStringLiteral("Seleção de Registros "), this);
     Label1->setObjectName(QStringLiteral("Label1"));
@@ -143,9 +149,20 @@ TF_Auditoria::TF_Auditoria(QWidget *pai)
     layout->addLayout(campos);
     layout->addLayout(botoes);
 
-    connect(BT_Filtrar, &QPushButton::clicked, this, [this] { BT_FiltrarClick(); });
-    connect(BT_Imprimir, &QPushButton::clicked, this, &TF_Auditoria::BT_ImprimirClick);
-    connect(BT_Monitorar, &QPushButton::clicked, this, &TF_Auditoria::BT_MonitorarClick);
+    // Database errors are shown and the window goes on.
+    const auto protegido = [this](auto acao) {
+        return [this, acao] {
+            try {
+                (this->*acao)();
+            } catch (const EAbortado &) {
+            } catch (const EKoltErro &erro) {
+                Dialogos().Mensagem(windowTitle(), erro.Mensagem(), IDialogos::TIcone::Erro);
+            }
+        };
+    };
+    connect(BT_Filtrar, &QPushButton::clicked, this, protegido(&TF_Auditoria::BT_FiltrarClick));
+    connect(BT_Imprimir, &QPushButton::clicked, this, protegido(&TF_Auditoria::BT_ImprimirClick));
+    connect(BT_Monitorar, &QPushButton::clicked, this, protegido(&TF_Auditoria::BT_MonitorarClick));
     connect(BT_Sair, &QPushButton::clicked, this, &TF_Padrao::FecharJanela);
     connect(Timer1, &QTimer::timeout, this, &TF_Auditoria::Timer1Timer);
     connect(SpinEdit1, &QSpinBox::valueChanged, this, &TF_Auditoria::SpinEdit1Change);
@@ -198,11 +215,15 @@ bool TF_Auditoria::Monitorando() const
 
 bool TF_Auditoria::BT_FiltrarClick()
 {
+    const TFiltroAuditoria filtro = FiltroDoPainel();
     try {
-        AbrirAuditoria(*TB_Auditoria, AliasPadrao, FiltroDoPainel());
+        AbrirAuditoria(*TB_Auditoria, AliasPadrao, filtro);
     } catch (const EAbortado &) {
         return false;
     }
+    FFiltroAtivo = filtro;
+    FMarca = MarcaDaLista(*TB_Auditoria);
+    FDataFinal = UltimaOcorrencia(*TB_Auditoria);
     ResizeGrid(*dxDBGrid1);
     Label1->setText(QStringLiteral("Seleção de Registros - Ativada"));
     Label1->setStyleSheet(QStringLiteral("color: red"));
@@ -216,35 +237,65 @@ void TF_Auditoria::BT_ImprimirClick()
     TAuditoria auditor;
     auditor.AuditarAcesso(QStringLiteral("UVE_PESQU_AUDIT"), QStringLiteral("Relatorio Auditoria"));
     TB_Auditoria->DesabilitarControles();
-    CreatePreview([this] { return std::unique_ptr<TRelatorioPadrao>(new TQReport1L_Auditoria(*TB_Auditoria)); },
-                  QStringLiteral("Relatório de Auditoria"));
+    try {
+        CreatePreview([this] { return std::unique_ptr<TRelatorioPadrao>(new TQReport1L_Auditoria(*TB_Auditoria)); },
+                      QStringLiteral("Relatório de Auditoria"));
+    } catch (...) {
+        TB_Auditoria->HabilitarControles();
+        throw;
+    }
     TB_Auditoria->HabilitarControles();
 }
 
 void TF_Auditoria::BT_MonitorarClick()
 {
     if (Monitorando()) {
-        Timer1->stop();
-        BT_Monitorar->setText(QStringLiteral("&Monitorar"));
-        BT_Monitorar->setToolTip(QStringLiteral("Ativa a monitoração on-line"));
-    } else {
-        if (!BT_FiltrarClick())
-            return;
-        FDataFinal = UltimaOcorrencia(*TB_Auditoria);
-        Timer1->start();
-        BT_Monitorar->setText(QStringLiteral("&Parar"));
-        BT_Monitorar->setToolTip(QStringLiteral("Desativa a monitoração on-line"));
+        PararMonitoracao();
+        return;
     }
+    if (!BT_FiltrarClick())
+        return;
+    Timer1->start();
+    BT_Monitorar->setText(QStringLiteral("&Parar"));
+    BT_Monitorar->setToolTip(QStringLiteral("Desativa a monitoração on-line"));
+    AjustarBotoes();
+}
+
+void TF_Auditoria::PararMonitoracao()
+{
+    Timer1->stop();
+    FNoTique = false;
+    BT_Monitorar->setText(QStringLiteral("&Monitorar"));
+    BT_Monitorar->setToolTip(QStringLiteral("Ativa a monitoração on-line"));
     AjustarBotoes();
 }
 
 void TF_Auditoria::Timer1Timer()
 {
-    if (!ExistemNovasLinhas(AliasPadrao, FiltroDoPainel(), FDataFinal))
+    // A tick that waits on the server or on a message does not start another.
+    if (FNoTique || !Monitorando())
         return;
-    if (!BT_FiltrarClick())
-        return;
-    FDataFinal = UltimaOcorrencia(*TB_Auditoria);
+    FNoTique = true;
+    bool atualizada = true;
+    try {
+        // The lines are checked against the filter of the list shown; the
+        // refresh reads the panel again.
+        if (ExistemNovasLinhas(AliasPadrao, FFiltroAtivo, FMarca))
+            atualizada = BT_FiltrarClick();
+    } catch (const EKoltErro &erro) {
+        Dialogos().Mensagem(windowTitle(), erro.Mensagem(), IDialogos::TIcone::Erro);
+    }
+    FNoTique = false;
+    // The panel lost its condition: the clerk was told once; monitoring ends.
+    if (!atualizada)
+        PararMonitoracao();
+}
+
+void TF_Auditoria::FormClose(TCloseAction &acao)
+{
+    TF_Padrao::FormClose(acao);
+    if (acao == caFree || acao == caHide)
+        PararMonitoracao();
 }
 
 void TF_Auditoria::AjustarBotoes()

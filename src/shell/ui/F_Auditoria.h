@@ -54,8 +54,13 @@ public slots:
     bool BT_FiltrarClick();
     void BT_ImprimirClick();
     void BT_MonitorarClick();
-    // One tick of the monitor.
+    // One tick of the monitor: refreshes the list when the table holds
+    // matching lines the list does not show.
     void Timer1Timer();
+
+protected:
+    // Closing the window ends monitoring with it.
+    void FormClose(TCloseAction &acao) override;
 
 private:
     void SpinEdit1Change(int segundos);
@@ -63,7 +68,11 @@ private:
     void DateEdit2AcceptDate();
     void CarregarEscolhas();
     void AjustarBotoes();
+    void PararMonitoracao();
 
     QList<QPair<int, QString>> FUsuarios;   // code, login, in the combo's order (after the blank)
     QDateTime FDataFinal;
+    TFiltroAuditoria FFiltroAtivo;   // the filter of the list shown
+    TMarcaAuditoria FMarca;          // what the list shown holds
+    bool FNoTique = false;
 };

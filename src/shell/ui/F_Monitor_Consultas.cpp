@@ -58,6 +58,18 @@ void fmon_CampoLista(TConjuntoDados &dados, const QString &nome, const QString &
     dados.AdicionarCampo(campo);
 }
 
+// Runs a button's action; an error is shown and the window goes on.
+template <class TAcao>
+void fmon_Protegido(QWidget *janela, TAcao acao)
+{
+    try {
+        acao();
+    } catch (const EAbortado &) {
+    } catch (const EKoltErro &erro) {
+        Dialogos().Mensagem(janela->windowTitle(), erro.Mensagem(), IDialogos::TIcone::Erro);
+    }
+}
+
 } // namespace
 
 TF_Monitor_Consultas::TF_Monitor_Consultas(QWidget *pai)
@@ -162,14 +174,17 @@ TF_Monitor_Consultas::TF_Monitor_Consultas(QWidget *pai)
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(PageControl1);
 
-    connect(PageControl1, &QTabWidget::currentChanged, this, &TF_Monitor_Consultas::AbaMudou);
-    connect(BT_Imprimir, &QPushButton::clicked, this, &TF_Monitor_Consultas::ImprimirLista);
+    connect(PageControl1, &QTabWidget::currentChanged, this,
+            [this](int indice) { fmon_Protegido(this, [this, indice] { AbaMudou(indice); }); });
+    connect(BT_Imprimir, &QPushButton::clicked, this, [this] { fmon_Protegido(this, [this] { ImprimirLista(); }); });
     connect(fecharLista, &QPushButton::clicked, this, &TF_Padrao::FecharJanela);
     connect(fecharResultado, &QPushButton::clicked, this, &TF_Padrao::FecharJanela);
     connect(BT_Visualizar, &QPushButton::clicked, this, [this] {
-        PrintGrid(*GridResultado, SentencaAtual().Descricao, QString(), false, 20000);
+        fmon_Protegido(this, [this] { PrintGrid(*GridResultado, SentencaAtual().Descricao, QString(), false, 20000); });
     });
-    connect(BT_ExportarGrade, &QPushButton::clicked, this, [this] { ExportaCxGrid(*GridResultado, true, QStringLiteral("XLS")); });
+    connect(BT_ExportarGrade, &QPushButton::clicked, this, [this] {
+        fmon_Protegido(this, [this] { ExportaCxGrid(*GridResultado, true, QStringLiteral("XLS")); });
+    });
     connect(BT_ExportarTabela, &QPushButton::clicked, this, &TF_Monitor_Consultas::ExportarTabelaClick);
     connect(BT_GerarGrafico, &QPushButton::clicked, this, &TF_Monitor_Consultas::GerarGrafico);
     connect(BT_ImprimirGrafico, &QPushButton::clicked, this, &TF_Monitor_Consultas::ImprimirGrafico);

@@ -23,6 +23,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 TF_SQL::TPesquisarUsuario fsql_Pesquisa;
@@ -57,8 +59,11 @@ QString TF_SQL::Cria(const QString &linha, bool ModoGravacao)
         janela.BT_NovoClick();
         janela.mmSQL->setPlainText(linha);
     }
-    janela.exec();
-    return janela.SentencaSql().isEmpty() ? linha : janela.SentencaSql();
+    // Only "&Copiar" hands a text back: closing the window in any other way
+    // (also while a statement is being edited) leaves the caller's text.
+    if (janela.exec() != QDialog::Accepted || janela.SentencaSql().isEmpty())
+        return linha;
+    return janela.SentencaSql();
 }
 
 TF_SQL::TF_SQL(QWidget *pai)
@@ -136,7 +141,7 @@ TF_SQL::TF_SQL(QWidget *pai)
     tbCampos->setObjectName(QStringLiteral("tbCampos"));
     tbCampos->setHorizontalHeaderLabels({QStringLiteral("Campo"), QStringLiteral("Descrição"), QStringLiteral("Exclusividade"),
                                          QStringLiteral("Destacar "), QStringLiteral("Gráfico"), QStringLiteral("Máscara")});
-    tbCampos->horizontalHeader()->setStretchLastSection(true);
+    tbCampos->horizontalHeader()->setSectionResizeMode(ccMascara, QHeaderView::Stretch);
     tbCampos->installEventFilter(this);
     lblQuant = new QLabel(QStringLiteral("Quant: 0"), abaPersonalizar);
     lblQuant->setObjectName(QStringLiteral("lblQuant"));
@@ -497,6 +502,8 @@ void TF_SQL::MostrarCampos()
             });
     }
     tbCampos->resizeColumnsToContents();
+    // Room to type a caption.
+    tbCampos->setColumnWidth(ccDescricao, std::max(tbCampos->columnWidth(ccDescricao), 220));
     lblQuant->setText(QStringLiteral("Quant: %1").arg(FCampos.size()));
     FPreenchendo = false;
 }
