@@ -10,6 +10,7 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -76,6 +77,19 @@ public:
     }
 };
 
+// The folder of this run's document copies: made afresh with a unique name
+// and open to its owner only, so that two sessions on one machine never
+// write over each other's copies; removed when the program ends.
+QString docdig_PastaTemporaria()
+{
+    static QTemporaryDir pasta(QStandardPaths::writableLocation(QStandardPaths::TempLocation)
+                               + QStringLiteral("/KOLT_Documentos-XXXXXX"));
+    if (!pasta.isValid())
+        throw EKoltErro(QStringLiteral("Não foi possível criar a pasta temporária dos documentos: %1")
+                            .arg(pasta.errorString()));
+    return pasta.path();
+}
+
 IDocumentosDigitalizados *&docdig_Instalado()
 {
     static IDocumentosDigitalizados *instalado = nullptr;
@@ -120,9 +134,7 @@ QString GravarDocumentoTemporario(const TDocumentoDigitalizado &documento, const
     nome.replace(QRegularExpression(QStringLiteral("[^\\w\\- ]")), QStringLiteral("_"));
     if (nome.isEmpty())
         nome = QStringLiteral("documento");
-    const QString pasta =
-        QStandardPaths::writableLocation(QStandardPaths::TempLocation) + QStringLiteral("/KOLT_Documentos");
-    QDir().mkpath(pasta);
+    const QString pasta = docdig_PastaTemporaria();
     const QString caminho =
         QDir(pasta).filePath(QStringLiteral("%1_%2%3").arg(documento.Id).arg(nome.left(60), extensao));
 

@@ -44,8 +44,10 @@ void InstalarDocumentosDigitalizados(IDocumentosDigitalizados *documentos);
 // Anything else (programs, scripts, links) is never handed to the desktop.
 bool DocumentoAbrivel(const QString &extensao);
 
-// Writes the document into a file of the program's temporary folder, named
-// after its description reduced to a plain file name, and gives its path.
+// Writes the document into a file of this run's own temporary folder (made
+// with a unique name, open to its owner only, removed when the program
+// ends), named after its description reduced to a plain file name, and
+// gives its path.
 // Throws EKoltErro when the type is not one the desktop may open, or the
 // file cannot be written.
 QString GravarDocumentoTemporario(const TDocumentoDigitalizado &documento, const QByteArray &conteudo);

@@ -64,7 +64,7 @@ void TFollowUp::Abrir()
     QString sql = QStringLiteral("SELECT DISTINCT CODIGO_USUARIO, NOME, NOME_COMPLETO\nFROM UVE_USUARIOS\n");
     if (!FGerente)
         sql += QStringLiteral("WHERE CODIGO_USUARIO = :CODIGO\n");
-    sql += QStringLiteral("ORDER BY NOME");
+    sql += QStringLiteral("ORDER BY NOME, CODIGO_USUARIO");
     Usuarios->Fechar();
     Usuarios->DefinirSQL(sql);
     if (!FGerente)

@@ -75,8 +75,8 @@ QString banc_Rotulo(const QString &nome)
 int banc_Largura(const QString &nome)
 {
     static const QHash<QString, int> larguras = {
-        {QStringLiteral("BANCO"), 9},       {QStringLiteral("AGENCIA"), 8},  {QStringLiteral("NOME_BANCO"), 30},
-        {QStringLiteral("FONE_DADOS"), 14}, {QStringLiteral("TIPO_TEXTO"), 7}, {QStringLiteral("CIDADE"), 20},
+        {QStringLiteral("BANCO"), 9},       {QStringLiteral("AGENCIA"), 8},  {QStringLiteral("NOME_BANCO"), 24},
+        {QStringLiteral("FONE_DADOS"), 14}, {QStringLiteral("TIPO_TEXTO"), 7}, {QStringLiteral("CIDADE"), 16},
         {QStringLiteral("ESTADO"), 6},
     };
     return larguras.value(nome);
@@ -88,7 +88,7 @@ bool banc_ColunaDaGrade(const QString &nome)
            || nome == QLatin1String("FONE_DADOS");
 }
 
-// An empty text is stored as null.
+// The audit line, cut to the column's 255 characters.
 void banc_Auditar(const QString &chave, const QString &texto)
 {
     if (DM_Geral != nullptr && DM_Geral->Auditor() != nullptr) {

@@ -73,6 +73,14 @@ void proc_ExecutarGravacao(TConsulta &consulta)
     }
 }
 
+// The code typed by the clerk; an empty one is null, which the key
+// refuses. The statements cast the parameter: the Firebird driver writes 0
+// for a null bound straight to a column that cannot be null.
+void proc_VincularCodigo(TConsulta &consulta, int codigo, bool semCodigo)
+{
+    consulta.Vincular(QStringLiteral("CODIGO"), semCodigo ? QVariant(QMetaType(QMetaType::Int)) : QVariant(codigo));
+}
+
 // A changed row that is gone (deleted meanwhile) is an error, not silence.
 void proc_ExigirLinha(const TConsulta &consulta)
 {
@@ -188,14 +196,14 @@ void TCadastroProcedimentos::GravarGrupo(const TGrupoProcedimento &grupo, std::o
 {
     TConsulta consulta(AliasPadrao);
     if (codigoAntigo) {
-        consulta.Preparar(QStringLiteral("update UVE_GRUPO_PROCEDIMENTO set CODIGO_GRUPO = :CODIGO, "
+        consulta.Preparar(QStringLiteral("update UVE_GRUPO_PROCEDIMENTO set CODIGO_GRUPO = cast(:CODIGO as integer), "
                                          "DESCRICAO = :DESCRICAO where CODIGO_GRUPO = :ANTIGO"));
         consulta.Vincular(QStringLiteral("ANTIGO"), *codigoAntigo);
     } else {
         consulta.Preparar(QStringLiteral("insert into UVE_GRUPO_PROCEDIMENTO (CODIGO_GRUPO, DESCRICAO) "
-                                         "values (:CODIGO, :DESCRICAO)"));
+                                         "values (cast(:CODIGO as integer), :DESCRICAO)"));
     }
-    consulta.Vincular(QStringLiteral("CODIGO"), grupo.Codigo);
+    proc_VincularCodigo(consulta, grupo.Codigo, grupo.SemCodigo);
     consulta.Vincular(QStringLiteral("DESCRICAO"), grupo.Descricao);
     proc_ExecutarGravacao(consulta);
     proc_ExigirLinha(consulta);
@@ -207,17 +215,18 @@ void TCadastroProcedimentos::GravarProcedimento(const TProcedimento &procediment
     TConsulta consulta(AliasPadrao);
     if (codigoAntigo) {
         consulta.Preparar(QStringLiteral(
-            "update UVE_PROCEDIMENTOS set CODIGO_PROCEDIMENTO = :CODIGO, TITULO = :TITULO, "
+            "update UVE_PROCEDIMENTOS set CODIGO_PROCEDIMENTO = cast(:CODIGO as integer), TITULO = :TITULO, "
             "RESPONSAVEL = :RESPONSAVEL, ATIVO = :ATIVO, ATUALIZACAO = CURRENT_TIMESTAMP "
             "where CODIGO_GRUPO = :GRUPO and CODIGO_PROCEDIMENTO = :ANTIGO"));
         consulta.Vincular(QStringLiteral("ANTIGO"), *codigoAntigo);
     } else {
         consulta.Preparar(QStringLiteral(
             "insert into UVE_PROCEDIMENTOS (CODIGO_GRUPO, CODIGO_PROCEDIMENTO, TITULO, RESPONSAVEL, ATIVO, "
-            "ATUALIZACAO) values (:GRUPO, :CODIGO, :TITULO, :RESPONSAVEL, :ATIVO, CURRENT_TIMESTAMP)"));
+            "ATUALIZACAO) values (:GRUPO, cast(:CODIGO as integer), :TITULO, :RESPONSAVEL, :ATIVO, "
+            "CURRENT_TIMESTAMP)"));
     }
     consulta.Vincular(QStringLiteral("GRUPO"), grupo);
-    consulta.Vincular(QStringLiteral("CODIGO"), procedimento.Codigo);
+    proc_VincularCodigo(consulta, procedimento.Codigo, procedimento.SemCodigo);
     consulta.Vincular(QStringLiteral("TITULO"), procedimento.Titulo);
     consulta.Vincular(QStringLiteral("RESPONSAVEL"), procedimento.Responsavel);
     consulta.Vincular(QStringLiteral("ATIVO"), procedimento.Ativo ? QStringLiteral("S") : QStringLiteral("N"));

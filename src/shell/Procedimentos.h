@@ -20,6 +20,9 @@ struct TGrupoProcedimento
 {
     int Codigo = 0;
     QString Descricao;
+    // The clerk left the code empty: it is written as null, which the
+    // database refuses with its own message.
+    bool SemCodigo = false;
 };
 
 struct TProcedimento
@@ -31,6 +34,7 @@ struct TProcedimento
     bool Ativo = true;
     QDateTime Atualizacao;   // set by the server on every save
     QString Documento;
+    bool SemCodigo = false;  // as in TGrupoProcedimento
 };
 
 // The pages of the window.

@@ -130,6 +130,12 @@ TEST_P(FontesPesquisa, DocumentosGuardamBytesENuncaExecutam)
     ASSERT_TRUE(arquivo.open(QIODevice::ReadOnly));
     EXPECT_EQ(arquivo.readAll(), binario);
     EXPECT_FALSE(QFileInfo(copia).isExecutable());
+    // The copies go to a folder of this run alone: another session (or test
+    // program) on the machine neither reads nor overwrites them.
+    const QFileInfo pastaDaCopia(QFileInfo(copia).absolutePath());
+    EXPECT_EQ(pastaDaCopia.permissions() & (QFile::ReadOther | QFile::WriteOther | QFile::ReadGroup
+                                            | QFile::WriteGroup),
+              QFileDevice::Permissions());
     EXPECT_THROW(fontes.PrepararAbertura(documentos[1]), EKoltErro);
     EXPECT_THROW(fontes.PrepararAbertura(documentos[2]), EKoltErro);
 

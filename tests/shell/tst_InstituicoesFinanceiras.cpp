@@ -229,7 +229,6 @@ TEST_P(JanelaBancos, ABadEmailKeepsTheRowInEditUntilMended)
     EXPECT_EQ(janela.lblRazaoSocial->text(), QStringLiteral("Caixa Econômica Federal"));
     EXPECT_EQ(janela.lblEstado->text(), QStringLiteral("SP"));
     janela.edtEmail->setText(QStringLiteral("centro@caixa"));
-    janela.grab().save(QStringLiteral("F_Bancos.png"));
     janela.btnSalvarClick();
     ASSERT_EQ(d.mensagens.size(), 1);
     EXPECT_EQ(d.mensagens.first().texto, QStringLiteral("Estrutura de E-Mail inválido!"));

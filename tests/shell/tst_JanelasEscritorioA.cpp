@@ -11,7 +11,9 @@
 #include "FerramentasEscritorioA.h"
 #include "GradeKolt.h"
 #include "JanelaModalTeste.h"
+#include "QReport1_ListaL.h"
 #include "CalculadoraDatas.h"
+#include "FuncoesDatas.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +22,9 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -37,12 +41,18 @@
 
 namespace {
 
-// One picture per window, beside the test program, to look at.
-void janelastst_Capturar(QWidget &janela, const QString &nome)
+// The path of a picture to look at, beside the test program; one per
+// server, as the tests of both servers may run at the same time.
+QString janelastst_ArquivoCaptura(const QString &nome, const QString &extensao)
 {
     const QString pasta = QCoreApplication::applicationDirPath() + QStringLiteral("/capturas");
     QDir().mkpath(pasta);
-    janela.grab().save(pasta + u'/' + nome + QStringLiteral(".png"));
+    return pasta + u'/' + nome + (BancoSQL.Postgres ? QStringLiteral("_pg.") : QStringLiteral("_fb.")) + extensao;
+}
+
+void janelastst_Capturar(QWidget &janela, const QString &nome)
+{
+    janela.grab().save(janelastst_ArquivoCaptura(nome, QStringLiteral("png")));
 }
 
 } // namespace
@@ -102,6 +112,7 @@ TEST_P(JanelasEscritorioA, ListaTelefonicaDireitosEEdicao)
     EXPECT_FALSE(janela.btnFechar->isVisible());
     TDialogosTeste dialogos;
     janela.edtNome->setText(QStringLiteral("Ana Lopes"));
+    janelastst_Capturar(janela, QStringLiteral("F_ListaTelef_Detalhes"));
     janela.btnSalvar->click();
     EXPECT_EQ(dialogos.mensagens.size(), 1);
     EXPECT_FALSE(janela.Navegando());
@@ -113,6 +124,9 @@ TEST_P(JanelasEscritorioA, ListaTelefonicaDireitosEEdicao)
     EXPECT_EQ(janela.Dados->Lista->Quantidade(), 2);
     EXPECT_EQ(janela.edtNome->text(), QStringLiteral("Ana Lopes"));
     janelastst_Capturar(janela, QStringLiteral("F_ListaTelef"));
+    TQReport1_ListaL relatorio;
+    relatorio.DataSet = janela.Dados->Lista;
+    relatorio.SalvarPDF(janelastst_ArquivoCaptura(QStringLiteral("QReport1_ListaL"), QStringLiteral("pdf")));
 }
 
 // A user without UVE_GERI_FOLLOW gets a caption naming him, no users' list,
@@ -144,6 +158,58 @@ TEST_P(JanelasEscritorioA, FollowUpDoProprioUsuario)
     EXPECT_EQ(Banco().Valor(QStringLiteral("select count(*) from UVE_TAREFAS where USUARIO = 80")).toInt(), 2);
     EXPECT_TRUE(dialogos.mensagens.isEmpty());
     janelastst_Capturar(janela, QStringLiteral("F_Follow_Up"));
+
+    // A save that fails keeps the clerk editing with what he typed.
+    janela.btnEditarClick();
+    ASSERT_FALSE(janela.Navegando());
+    janela.memDescricao->setPlainText(QStringLiteral("Texto novo"));
+    QApplication::processEvents();
+    EXPECT_GT(janela.cbGrupo->width(), 100);
+    janelastst_Capturar(janela, QStringLiteral("F_Follow_Up_Edicao"));
+    Banco().Executar(QStringLiteral("delete from UVE_TAREFAS"));
+    janela.btnSalvarClick();
+    ASSERT_EQ(dialogos.mensagens.size(), 1);
+    EXPECT_EQ(dialogos.mensagens[0].titulo, QStringLiteral("Salvar Assunto"));
+    EXPECT_FALSE(janela.Navegando());
+    EXPECT_EQ(janela.memDescricao->toPlainText(), QStringLiteral("Texto novo"));
+    janela.btnCancelarClick();
+    EXPECT_TRUE(janela.Navegando());
+}
+
+// A manager sees every user, starts on his own notes with his own row
+// chosen, and moves to another user's notes through the users' list.
+TEST_P(JanelasEscritorioA, FollowUpDoGerente)
+{
+    CriarUsuarioTeste(81, QStringLiteral("JOAO"));
+    Banco().Executar(QStringLiteral("insert into UVE_TAREFAS (REFERENCIAL, GRUPO, ASSUNTO, USUARIO, ALARME, REMETENTE) "
+                                    "values (1, 'Cobrança', 'Do João', 81, 'N', 81)"));
+    Banco().Executar(QStringLiteral("insert into UVE_TAREFAS (REFERENCIAL, GRUPO, ASSUNTO, USUARIO, ALARME, REMETENTE) "
+                                    "values (2, 'Execução', 'Da Maria', 80, 'S', 81)"));
+    ConcederChavesTeste(80, {QStringLiteral("UVE_GERI_FOLLOW")});
+    TF_Follow_Up janela;
+    janela.show();
+    EXPECT_EQ(janela.windowTitle(), QStringLiteral("Follow-Up"));
+    ASSERT_TRUE(janela.grdUsuarios->isVisible());
+    const auto notaMostrada = [&] {
+        QTreeWidgetItem *grupo = janela.arvNotas->topLevelItem(0);
+        return grupo && grupo->childCount() > 0 ? grupo->child(0)->text(0) : QString();
+    };
+    const auto usuarioEscolhido = [&] {
+        return janela.grdUsuarios->TextoExibido(janela.grdUsuarios->currentIndex());
+    };
+    EXPECT_EQ(notaMostrada(), QStringLiteral("Da Maria"));
+    EXPECT_EQ(usuarioEscolhido(), QStringLiteral("MARIA"));
+    janelastst_Capturar(janela, QStringLiteral("F_Follow_Up_Gerente"));
+
+    const QAbstractItemModel *modelo = janela.grdUsuarios->model();
+    for (int linha = 0; linha < modelo->rowCount(); ++linha) {
+        const QModelIndex indice = modelo->index(linha, janela.grdUsuarios->currentIndex().column());
+        if (janela.grdUsuarios->TextoExibido(indice) == QStringLiteral("JOAO"))
+            janela.grdUsuarios->setCurrentIndex(indice);
+    }
+    EXPECT_EQ(usuarioEscolhido(), QStringLiteral("JOAO"));
+    EXPECT_EQ(notaMostrada(), QStringLiteral("Do João"));
+    EXPECT_EQ(janela.Dados->UsuarioSelecionado(), 81);
 }
 
 // A query-only user opens documents but changes nothing; a document reaches
@@ -176,6 +242,25 @@ TEST_P(JanelasEscritorioA, FontesDePesquisaConsultaEDocumentos)
         TF_Pesquisas janela;
         janela.show();
         janela.AdicionarArquivos({arquivo});
+
+        // Saving sources through the editors keeps their dates: a source
+        // without one stays without, the other keeps its own.
+        TDialogosTeste dialogos;
+        for (const int referencial : {2, 1}) {
+            ASSERT_TRUE(janela.Dados->Lista->Localizar(QStringLiteral("REFERENCIAL"), referencial));
+            janela.btnEditarClick();
+            ASSERT_TRUE(janela.Editando());
+            if (referencial == 2)
+                janelastst_Capturar(janela, QStringLiteral("F_Pesquisas_Detalhes"));
+            janela.btnSalvarClick();
+            EXPECT_FALSE(janela.Editando());
+        }
+        EXPECT_TRUE(Banco().Valor(QStringLiteral("select DATA from UVE_FONTE_PESQUISA where REFERENCIAL = 2")).isNull());
+        EXPECT_EQ(Banco().Valor(QStringLiteral("select DATA from UVE_FONTE_PESQUISA where REFERENCIAL = 1"))
+                      .toDateTime()
+                      .date(),
+                  QDate(2024, 3, 15));
+        EXPECT_TRUE(dialogos.mensagens.isEmpty());
     }
 
     ConcederChavesTeste(80, {QStringLiteral("UVE_PESQ_FONTES")});
@@ -220,8 +305,12 @@ TEST_P(JanelasEscritorioA, FontesDePesquisaAumentaPalavraChaveEFecha)
     auto *janela = new TF_Pesquisas;
     QPointer<TF_Pesquisas> vigia(janela);
     janela->show();
-    for (int i = 0; i < 20 && vigia && vigia->isVisible(); ++i)
-        QApplication::processEvents();
+    // The window closes itself from the event loop; a loaded machine gets
+    // a generous bound.
+    QElapsedTimer espera;
+    espera.start();
+    while (vigia && vigia->isVisible() && espera.elapsed() < 10000)
+        QApplication::processEvents(QEventLoop::AllEvents, 50);
     EXPECT_TRUE(!vigia || !vigia->isVisible());
     ASSERT_EQ(dialogos.mensagens.size(), 1);
     EXPECT_EQ(dialogos.mensagens[0].titulo, QStringLiteral("Aumento de Campo"));
@@ -239,7 +328,11 @@ TEST_P(JanelasEscritorioA, CalculadoraPeloMenu)
     LimparRegistroJanelas();
     RegistrarFerramentasEscritorioA();
     principal.show();
+    // The dates start on the server's date: the one before opening or, past
+    // midnight, the one after.
+    const QDate antes = ServerNow().date();
     despachante.AbreModulo(1015);
+    const QDate depois = ServerNow().date();
     ASSERT_EQ(area->subWindowList().size(), 1);
     QMdiSubWindow *sub = area->subWindowList().first();
     auto *calculadora = qobject_cast<TF_Calculadora *>(sub->widget());
@@ -249,11 +342,26 @@ TEST_P(JanelasEscritorioA, CalculadoraPeloMenu)
     for (const char *tecla : {"1", "2", "+", "3", "0", "="})
         calculadora->Tecla(QString::fromLatin1(tecla));
     EXPECT_EQ(calculadora->edtVisor->text(), QStringLiteral("42"));
+    // The keyboard works the same keys: 42 / 8 = 5,25; Esc clears.
+    const auto digitar = [&](Qt::Key tecla, const QString &texto) {
+        QKeyEvent pressiona(QEvent::KeyPress, tecla, Qt::NoModifier, texto);
+        QApplication::sendEvent(calculadora->pnlNumerica, &pressiona);
+    };
+    digitar(Qt::Key_Slash, QStringLiteral("/"));
+    digitar(Qt::Key_8, QStringLiteral("8"));
+    digitar(Qt::Key_Return, QStringLiteral("\r"));
+    EXPECT_EQ(calculadora->edtVisor->text(), QStringLiteral("5,25"));
+    digitar(Qt::Key_Escape, QString());
+    EXPECT_EQ(calculadora->edtVisor->text(), QStringLiteral("0"));
+    digitar(Qt::Key_4, QStringLiteral("4"));
+    digitar(Qt::Key_2, QStringLiteral("2"));
     janelastst_Capturar(*sub, QStringLiteral("F_Calculadora_Numerica"));
 
     calculadora->actDatas->trigger();
     EXPECT_EQ(calculadora->Pagina(), TF_Calculadora::pgDatas);
-    EXPECT_FALSE(calculadora->edtData1->text().trimmed().isEmpty());
+    const QDate inicial = QDate::fromString(calculadora->edtData1->text(), QStringLiteral("dd/MM/yyyy"));
+    EXPECT_TRUE(inicial == antes || inicial == depois) << calculadora->edtData1->text().toStdString();
+    EXPECT_EQ(calculadora->edtData2->text(), calculadora->edtData1->text());
     TDialogosTeste dialogos;
     calculadora->edtData1->clear();
     calculadora->CalcularDataClick();

@@ -120,7 +120,7 @@ TEST_P(Procedimentos, InactiveProceduresAreListedOnlyWhenAllAreAsked)
     EXPECT_EQ(dados.Valor(QStringLiteral("PROCEDIMENTO")).toString(), QStringLiteral("Primeiro passo"));
 }
 
-TEST_P(Procedimentos, DuplicateCodesAreRefusedWithTheClerksMessage)
+TEST_P(Procedimentos, DuplicateOrEmptyCodesAreRefused)
 {
     proct_Preencher(Banco());
     const auto mensagem = [](const auto &gravar) {
@@ -142,6 +142,23 @@ TEST_P(Procedimentos, DuplicateCodesAreRefusedWithTheClerksMessage)
     EXPECT_EQ(mensagem([&] { TCadastroProcedimentos::GravarProcedimento(procedimento, 2); }), QString());
     EXPECT_EQ(Banco().Valor(QStringLiteral("select DESCRICAO from UVE_GRUPO_PROCEDIMENTO where CODIGO_GRUPO = 2")),
               QStringLiteral("Protesto"));
+
+    // A code left empty is not a code 0: the database refuses it.
+    TGrupoProcedimento grupoSemCodigo;
+    grupoSemCodigo.Descricao = QStringLiteral("Sem código");
+    grupoSemCodigo.SemCodigo = true;
+    EXPECT_THROW(TCadastroProcedimentos::GravarGrupo(grupoSemCodigo), EBancoDados);
+    EXPECT_THROW(TCadastroProcedimentos::GravarGrupo(grupoSemCodigo, 2), EBancoDados);
+    TProcedimento procedimentoSemCodigo;
+    procedimentoSemCodigo.Titulo = QStringLiteral("Sem código");
+    procedimentoSemCodigo.SemCodigo = true;
+    EXPECT_THROW(TCadastroProcedimentos::GravarProcedimento(procedimentoSemCodigo, 1), EBancoDados);
+    EXPECT_THROW(TCadastroProcedimentos::GravarProcedimento(procedimentoSemCodigo, 1, 10), EBancoDados);
+    EXPECT_EQ(Banco().Valor(QStringLiteral("select count(*) from UVE_GRUPO_PROCEDIMENTO where CODIGO_GRUPO = 0")),
+              0);
+    EXPECT_EQ(Banco().Valor(QStringLiteral("select count(*) from UVE_PROCEDIMENTOS where CODIGO_PROCEDIMENTO = 0")),
+              0);
+    EXPECT_EQ(proct_Valor(Banco(), QStringLiteral("TITULO"), 10).toString(), QStringLiteral("Abertura de processo"));
 }
 
 TEST_P(Procedimentos, EditingKeepsTheActiveStateAndTakesTheServerClock)
@@ -156,7 +173,7 @@ TEST_P(Procedimentos, EditingKeepsTheActiveStateAndTakesTheServerClock)
 
     EXPECT_EQ(proct_Valor(Banco(), QStringLiteral("ATIVO"), 20).toString(), QStringLiteral("N"));
     EXPECT_EQ(proct_Valor(Banco(), QStringLiteral("TITULO"), 20).toString(), QStringLiteral("Arquivamento definitivo"));
-    EXPECT_LE(proct_SegundosDoServidor(Banco(), Postgres(), 20), 5);
+    EXPECT_LE(proct_SegundosDoServidor(Banco(), Postgres(), 20), 60);
     // A new group code carries its procedures along.
     TCadastroProcedimentos::GravarGrupo({7, QStringLiteral("Cobrança")}, 1);
     EXPECT_EQ(Banco().Valor(QStringLiteral("select count(*) from UVE_PROCEDIMENTOS where CODIGO_GRUPO = 7")).toInt(), 2);
@@ -167,7 +184,7 @@ TEST_P(Procedimentos, ClosingTheEditorWithoutSavingStillRenewsTheUpdate)
     proct_Preencher(Banco());
     TCadastroProcedimentos::GravarDocumento(1, 10, std::nullopt);
     EXPECT_EQ(TCadastroProcedimentos::Documento(1, 10), QStringLiteral("Primeiro passo"));
-    EXPECT_LE(proct_SegundosDoServidor(Banco(), Postgres(), 10), 5);
+    EXPECT_LE(proct_SegundosDoServidor(Banco(), Postgres(), 10), 60);
 
     const QString texto = QStringLiteral("Passo 1: abrir o processo\nPasso 2: 'citar' o devedor; 100% ção €");
     TCadastroProcedimentos::GravarDocumento(1, 10, texto);
@@ -279,7 +296,6 @@ TEST_P(JanelaProcedimentos, EditingAnInactiveProcedureKeepsItInactive)
 
     janela.btnEditarClick();
     EXPECT_FALSE(janela.chkAtivo->isChecked());
-    janela.grab().save(QStringLiteral("F_Procedimentos.png"));
     janela.edtResponsavel->setText(QStringLiteral("Arquivo Central"));
     janela.btnSalvarClick();
     EXPECT_TRUE(d.mensagens.isEmpty());

@@ -8,8 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -139,8 +141,13 @@ TEST_P(JanelaCarga, AnInactiveKindShowsEmptyAndSurvivesASave)
     janela.btnEditarClick();
     EXPECT_FALSE(janela.pgcPrincipal->isTabEnabled(0)) << "no page change while editing";
     EXPECT_FALSE(TF_Carga::DataDoCampo(janela.edtRetorno).isValid());
+    // A date typed by mistake is emptied again with Delete.
+    TF_Carga::DefinirDataDoCampo(janela.edtSaida, QDate(2024, 1, 6));
+    QKeyEvent apagar(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+    QApplication::sendEvent(janela.edtSaida, &apagar);
+    EXPECT_FALSE(TF_Carga::DataDoCampo(janela.edtSaida).isValid());
+    TF_Carga::DefinirDataDoCampo(janela.edtSaida, QDate(2024, 1, 5));
     TF_Carga::DefinirDataDoCampo(janela.edtRetorno, QDate(2024, 2, 1));
-    janela.grab().save(QStringLiteral("F_Carga.png"));
     janela.btnSalvarClick();
     EXPECT_TRUE(d.mensagens.isEmpty());
     EXPECT_FALSE(janela.Editando());
@@ -169,6 +176,30 @@ TEST_P(JanelaCarga, ReadersOnlyBrowseAndNoKeepsTheRow)
     ASSERT_EQ(d.mensagens.size(), 1);
     EXPECT_EQ(d.mensagens.first().texto, QStringLiteral("O Registro Não Será Excluido"));
     EXPECT_EQ(janela.Documentos()->Quantidade(), 2);
+}
+
+// The grid is sorted by holder, the list by document: the current row and
+// the row after a delete follow the lines of the grid.
+TEST_P(JanelaCarga, TheGridLineStaysInPlaceAfterADelete)
+{
+    Banco().Executar(QStringLiteral(
+        "insert into UVE_RECIBO_DOCUMENTO (TIPO_CARGA, DOCUMENTO, RESPONSAVEL) values ('2', 'ARQ-1', 'Tania')"));
+    ConcederChavesTeste(80, {QStringLiteral("UVE_GERI_RECIBO")});
+    TDialogosTeste d;
+    TF_Carga janela;
+    janela.show();
+    const auto atual = [&janela] { return janela.Documentos()->Valor(QStringLiteral("DOCUMENTO")).toString(); };
+    EXPECT_EQ(atual(), QStringLiteral("PROC-2024/15")) << "the first line of the grid (Dr. Paulo)";
+
+    const QModelIndex segunda = janela.grdDocumentos->model()->index(1, 0);
+    janela.grdDocumentos->setCurrentIndex(segunda);
+    ASSERT_EQ(atual(), QStringLiteral("FITA-7"));
+    d.botoes.enqueue(IDialogos::mrSim);
+    janela.btnExcluirClick();
+    EXPECT_EQ(janela.Documentos()->Quantidade(), 2);
+    EXPECT_EQ(atual(), QStringLiteral("ARQ-1")) << "the holder that came next in the grid";
+    EXPECT_EQ(janela.grdDocumentos->currentIndex().row(), 1);
+    EXPECT_EQ(janela.pgcPrincipal->currentIndex(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Servidores, RecibosDocumentos, testing::ValuesIn(ServidoresDeTeste()), NomeServidorTeste);

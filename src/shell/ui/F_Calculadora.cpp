@@ -10,6 +10,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -114,6 +115,9 @@ TF_Calculadora::TF_Calculadora(QWidget *pai)
 QWidget *TF_Calculadora::CriarPaginaNumerica()
 {
     auto *pagina = new QWidget;
+    pnlNumerica = pagina;
+    pagina->setFocusPolicy(Qt::StrongFocus);
+    pagina->installEventFilter(this);
     auto *grade = new QGridLayout(pagina);
     edtVisor = new QLineEdit(QStringLiteral("0"), pagina);
     edtVisor->setReadOnly(true);
@@ -130,15 +134,24 @@ QWidget *TF_Calculadora::CriarPaginaNumerica()
     for (int i = 0; i < teclas.size(); ++i) {
         auto *botao = new QPushButton(teclas[i], pagina);
         botao->setObjectName(QStringLiteral("btnTecla") + QString::number(i));
-        botao->setFixedSize(48, 32);
+        // The keys leave the focus with the calculator.
+        botao->setFocusPolicy(Qt::NoFocus);
+        const bool ultima = i == teclas.size() - 1;
+        if (ultima) {
+            // "=" fills the last two places of its row.
+            botao->setFixedHeight(32);
+            botao->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        } else {
+            botao->setFixedSize(48, 32);
+        }
         const QString tecla = teclas[i];
         connect(botao, &QPushButton::clicked, this, [this, tecla] { Tecla(tecla); });
-        grade->addWidget(botao, 1 + i / 4, i % 4, 1, (i == teclas.size() - 1) ? 2 : 1);
+        grade->addWidget(botao, 1 + i / 4, i % 4, 1, ultima ? 2 : 1);
     }
     btnCopiarValor = new QPushButton(QStringLiteral("Copiar"), pagina);
     connect(btnCopiarValor, &QPushButton::clicked, this, [this] {
         QApplication::clipboard()->setText(edtVisor->text());
-        pgPaginas->setFocus();
+        pnlNumerica->setFocus();
     });
     grade->addWidget(btnCopiarValor, 6, 0, 1, 4);
     return pagina;
@@ -234,9 +247,43 @@ void TF_Calculadora::FormShow()
 void TF_Calculadora::MostrarPagina(TPagina pagina)
 {
     pgPaginas->setCurrentIndex(pagina);
+    if (pagina == pgNumerica)
+        pnlNumerica->setFocus();
     actNumerica->setChecked(pagina == pgNumerica);
     actDatas->setChecked(pagina == pgDatas);
     actHoras->setChecked(pagina == pgHoras);
+}
+
+bool TF_Calculadora::eventFilter(QObject *objeto, QEvent *evento)
+{
+    if (objeto != pnlNumerica || evento->type() != QEvent::KeyPress)
+        return TF_Padrao::eventFilter(objeto, evento);
+    const auto *tecla = static_cast<QKeyEvent *>(evento);
+    if (tecla->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
+        return false;   // the menu's shortcuts
+    switch (tecla->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Equal:
+        Tecla(QStringLiteral("="));
+        return true;
+    case Qt::Key_Escape:
+    case Qt::Key_Delete:
+        Tecla(QStringLiteral("C"));
+        return true;
+    case Qt::Key_Period:
+    case Qt::Key_Comma:
+        Tecla(QStringLiteral(","));
+        return true;
+    default:
+        break;
+    }
+    const QString texto = tecla->text();
+    if (texto.size() == 1 && ((texto.at(0) >= u'0' && texto.at(0) <= u'9') || QStringLiteral("+-*/%").contains(texto))) {
+        Tecla(texto);
+        return true;
+    }
+    return false;
 }
 
 TF_Calculadora::TPagina TF_Calculadora::Pagina() const

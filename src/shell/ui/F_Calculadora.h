@@ -32,7 +32,9 @@ public:
     QAction *actHoras = nullptr;
     QStackedWidget *pgPaginas = nullptr;
 
-    // Numeric page.
+    // Numeric page: it takes the focus and the keyboard (digits, ",", the
+    // operators, Enter for "=", Esc for "C").
+    QWidget *pnlNumerica = nullptr;
     QLineEdit *edtVisor = nullptr;
     QPushButton *btnCopiarValor = nullptr;
 
@@ -74,6 +76,7 @@ public:
 
 protected:
     void FormShow() override;
+    bool eventFilter(QObject *objeto, QEvent *evento) override;
 
 private:
     QWidget *CriarPaginaNumerica();

@@ -7,10 +7,12 @@
 #include "GradeKolt.h"
 #include "SincronizaGrade.h"
 
+#include <QCalendarWidget>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -36,12 +38,42 @@ QLineEdit *fcar_Editor(QWidget *dono, const QString &nome, int tamanho)
     return editor;
 }
 
+// A date that may be empty (shown blank at the lowest date): Delete empties
+// it, and its calendar opens on the current month while it is empty.
+class fcar_TCalendario : public QCalendarWidget
+{
+protected:
+    void showEvent(QShowEvent *evento) override
+    {
+        if (selectedDate() == fcar_DATA_VAZIA)
+            setCurrentPage(QDate::currentDate().year(), QDate::currentDate().month());
+        QCalendarWidget::showEvent(evento);
+    }
+};
+
+class fcar_TCampoData : public QDateEdit
+{
+public:
+    using QDateEdit::QDateEdit;
+
+protected:
+    void keyPressEvent(QKeyEvent *evento) override
+    {
+        if (evento->key() == Qt::Key_Delete) {
+            setDate(fcar_DATA_VAZIA);
+            return;
+        }
+        QDateEdit::keyPressEvent(evento);
+    }
+};
+
 QDateEdit *fcar_Data(QWidget *dono, const QString &nome)
 {
-    auto *campo = new QDateEdit(dono);
+    auto *campo = new fcar_TCampoData(dono);
     campo->setObjectName(nome);
     campo->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
     campo->setCalendarPopup(true);
+    campo->setCalendarWidget(new fcar_TCalendario);
     campo->setMinimumDate(fcar_DATA_VAZIA);
     campo->setSpecialValueText(QStringLiteral(" "));
     campo->setMaximumWidth(130);
@@ -81,8 +113,21 @@ TF_Carga::TF_Carga(QWidget *pai)
     Recarregar();
     // The grid shows the list by the person holding each document.
     grdDocumentos->DefinirColunasOrdenadas({{QStringLiteral("RESPONSAVEL"), false}});
+    IrParaLinhaDaGrade(0);
     pgcPrincipal->setCurrentIndex(0);
+    grdDocumentos->setFocus();
     resize(640, 420);
+}
+
+// Makes current the document shown on that line of the grid (the last one
+// when the grid is shorter), whatever the grid is sorted by.
+void TF_Carga::IrParaLinhaDaGrade(int linha)
+{
+    const int total = grdDocumentos->model()->rowCount();
+    if (total == 0)
+        return;
+    const QModelIndex indice = grdDocumentos->model()->index(qBound(0, linha, total - 1), 0);
+    FDocumentos->IrPara(grdDocumentos->IndiceOrigem(indice).row());
 }
 
 QDate TF_Carga::DataDoCampo(const QDateEdit *campo)
@@ -296,17 +341,16 @@ void TF_Carga::btnCancelarClick()
 
 void TF_Carga::btnExcluirClick()
 {
-    const int linha = FDocumentos->Linha();
+    const int linha = grdDocumentos->currentIndex().row();
     try {
         TCadastroRecibos::Excluir(TCadastroRecibos::ReciboAtual(*FDocumentos));
     } catch (const EAbortado &) {
     } catch (const EKoltErro &erro) {
         Dialogos().Mensagem(fcar_CAPTION, erro.Mensagem(), IDialogos::TIcone::Erro);
     }
-    // The list is reloaded in place.
+    // The list is reloaded in place: the same line of the grid.
     Recarregar();
-    if (FDocumentos->Quantidade() > 0)
-        FDocumentos->IrPara(qMin(linha, FDocumentos->Quantidade() - 1));
+    IrParaLinhaDaGrade(linha);
     pgcPrincipal->setCurrentIndex(0);
     grdDocumentos->setFocus();
 }

@@ -56,6 +56,7 @@ private:
     QWidget *CriarDetalhes();
     void CarregarListas();
     void Recarregar(int chave = 0);
+    void IrParaLinhaDaGrade(int linha);
     void MostrarAtual();
     TReciboDocumento LerDetalhes() const;
     void ComecarEdicao(bool novo);

@@ -110,6 +110,7 @@ TF_Follow_Up::TF_Follow_Up(QWidget *pai)
     grdUsuarios->setModel(Dados->Usuarios);
     grdUsuarios->horizontalHeader()->setStretchLastSection(true);
     grdUsuarios->setVisible(Dados->Gerente());
+    MarcarUsuarioNaGrade();
     connect(grdUsuarios->selectionModel(), &QItemSelectionModel::currentRowChanged, this, &TF_Follow_Up::UsuarioMudou);
     connect(arvNotas, &QTreeWidget::currentItemChanged, this, &TF_Follow_Up::NotaEscolhida);
 
@@ -164,6 +165,26 @@ void TF_Follow_Up::MontarNotas()
     if (escolhido)
         arvNotas->setCurrentItem(escolhido);
     MostrarDescricao();
+}
+
+void TF_Follow_Up::MarcarUsuarioNaGrade()
+{
+    // The grid shows the users through its sorting layer: find the row of
+    // the selected user there, on the first visible column.
+    const int linha = Dados->Usuarios->Linha();
+    const QAbstractItemModel *modelo = grdUsuarios->model();
+    if (linha < 0 || !modelo)
+        return;
+    int coluna = 0;
+    while (coluna < modelo->columnCount() - 1 && grdUsuarios->isColumnHidden(coluna))
+        ++coluna;
+    for (int i = 0; i < modelo->rowCount(); ++i) {
+        const QModelIndex candidato = modelo->index(i, coluna);
+        if (grdUsuarios->IndiceOrigem(candidato).row() == linha) {
+            grdUsuarios->setCurrentIndex(candidato);
+            return;
+        }
+    }
 }
 
 void TF_Follow_Up::UsuarioMudou()
@@ -249,9 +270,10 @@ void TF_Follow_Up::btnSalvarClick()
             return;
         }
     } catch (const EKoltErro &erro) {
+        // Nothing was saved: the clerk keeps what he typed and may cancel.
         Dialogos().Mensagem(QStringLiteral("Salvar Assunto"), erro.Mensagem(), IDialogos::TIcone::Erro);
+        return;
     }
-    // Whatever happened, back to browsing.
     Estado(true);
     LimparEditores();
     MontarNotas();

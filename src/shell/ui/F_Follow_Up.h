@@ -53,6 +53,8 @@ public:
     void MontarNotas();
 
 private:
+    // Marks the selected user's row in the users' grid.
+    void MarcarUsuarioNaGrade();
     void UsuarioMudou();
     void NotaEscolhida();
     void MostrarDescricao();

@@ -8,6 +8,7 @@
 #include "ImprimirGrade.h"
 #include "MenuGrade.h"
 
+#include <QCalendarWidget>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDesktopServices>
@@ -40,6 +41,20 @@ TF_Pesquisas::TAbrirDocumento &pesqf_Abrir()
         return QDesktopServices::openUrl(QUrl::fromLocalFile(arquivo));
     };
     return abrir;
+}
+
+// The date edit shows its lowest date as blank: a source without a date
+// stays without one.
+const QDate pesqf_DataVazia(1900, 1, 1);
+
+QDate pesqf_LerData(const QDateEdit *campo)
+{
+    return campo->date() == pesqf_DataVazia ? QDate() : campo->date();
+}
+
+void pesqf_MostrarData(QDateEdit *campo, const QDate &data)
+{
+    campo->setDate(data.isValid() ? data : pesqf_DataVazia);
 }
 
 QComboBox *pesqf_Escolha(QWidget *pai, int tamanho)
@@ -89,6 +104,10 @@ TF_Pesquisas::TF_Pesquisas(QWidget *pai)
     dtData = new QDateEdit(detalhes);
     dtData->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
     dtData->setCalendarPopup(true);
+    dtData->setMinimumDate(pesqf_DataVazia);
+    dtData->setSpecialValueText(QStringLiteral(" "));
+    dtData->setMaximumWidth(130);
+    dtData->calendarWidget()->installEventFilter(this);
     edtPalavraChave = new QLineEdit(detalhes);
     edtPalavraChave->setMaxLength(50);
     cbComplemento = pesqf_Escolha(detalhes, 50);
@@ -200,6 +219,17 @@ void TF_Pesquisas::FormShow()
         QTimer::singleShot(0, this, &TF_Pesquisas::FecharJanela);
 }
 
+bool TF_Pesquisas::eventFilter(QObject *objeto, QEvent *evento)
+{
+    // A blank date opens its calendar on the current month, not on the
+    // blank's.
+    if (objeto == dtData->calendarWidget() && evento->type() == QEvent::Show && !pesqf_LerData(dtData).isValid()) {
+        const QDate hoje = QDate::currentDate();
+        dtData->calendarWidget()->setCurrentPage(hoje.year(), hoje.month());
+    }
+    return TF_Padrao::eventFilter(objeto, evento);
+}
+
 void TF_Pesquisas::CarregarEscolhas()
 {
     pesqf_Preencher(cbAssunto, Dados->Assuntos);
@@ -247,7 +277,7 @@ void TF_Pesquisas::btnNovoClick()
     for (QComboBox *escolha : {cbAssunto, cbFonte, cbComplemento})
         escolha->setEditText(QString());
     edtPalavraChave->clear();
-    dtData->setDate(QDate::currentDate());
+    pesqf_MostrarData(dtData, QDate());
     Estado(true);
     pcPaginas->setCurrentIndex(pesqf_AbaDetalhes);
     cbAssunto->setFocus();
@@ -267,7 +297,7 @@ void TF_Pesquisas::btnEditarClick()
     cbFonte->setEditText(fonte.Fonte);
     cbComplemento->setEditText(fonte.Complemento);
     edtPalavraChave->setText(fonte.PalavraChave);
-    dtData->setDate(fonte.Data.isValid() ? fonte.Data.date() : QDate::currentDate());
+    pesqf_MostrarData(dtData, fonte.Data.date());
     Estado(true);
     pcPaginas->setCurrentIndex(pesqf_AbaDetalhes);
     cbAssunto->setFocus();
@@ -280,7 +310,8 @@ void TF_Pesquisas::btnSalvarClick()
     fonte.Fonte = cbFonte->currentText();
     fonte.Complemento = cbComplemento->currentText();
     fonte.PalavraChave = edtPalavraChave->text();
-    fonte.Data = QDateTime(dtData->date(), QTime(0, 0));
+    const QDate data = pesqf_LerData(dtData);
+    fonte.Data = data.isValid() ? QDateTime(data, QTime(0, 0)) : QDateTime();
     try {
         Dados->Salvar(fonte, novo);
     } catch (const EKoltErro &erro) {

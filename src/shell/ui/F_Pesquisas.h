@@ -78,6 +78,7 @@ public:
 
 protected:
     void FormShow() override;
+    bool eventFilter(QObject *objeto, QEvent *evento) override;
 
 private:
     void Estado(bool editando);

@@ -316,6 +316,7 @@ void TF_Procedimentos::btnSalvarClick()
         if (Aba() == TAbaProcedimentos::Grupos) {
             TGrupoProcedimento grupo;
             grupo.Codigo = fproc_Codigo(edtCodigoGrupo).toInt();
+            grupo.SemCodigo = fproc_Codigo(edtCodigoGrupo).isNull();
             grupo.Descricao = edtDescricaoGrupo->text();
             TCadastroProcedimentos::GravarGrupo(grupo, antigo);
             TerminarEdicao();
@@ -323,6 +324,7 @@ void TF_Procedimentos::btnSalvarClick()
         } else {
             TProcedimento procedimento;
             procedimento.Codigo = fproc_Codigo(edtCodigoProcedimento).toInt();
+            procedimento.SemCodigo = fproc_Codigo(edtCodigoProcedimento).isNull();
             procedimento.Titulo = edtTitulo->text();
             procedimento.Responsavel = edtResponsavel->text();
             procedimento.Ativo = chkAtivo->isChecked();
