@@ -52,7 +52,7 @@ const QString avs_SQLUsuarios = QStringLiteral(
     " left join uve_avisos_usuario l on (l.id_aviso = :id_aviso)"
     "   and (l.id_usuario = u.codigo_usuario) and (l.modulo = :modulo)"
     " where u.intruso = 'N'"
-    " order by l.id_usuario desc, u.codigo_usuario");
+    " order by l.id_usuario desc nulls last, u.codigo_usuario");
 
 const QString avs_SQLApagaLink = QStringLiteral(
     "delete from uve_avisos_usuario where modulo = :modulo and id_aviso = :id_aviso and id_usuario = :id_usuario");

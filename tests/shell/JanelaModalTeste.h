@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QKeyEvent>
 #include <QTimer>
 #include <QWidget>
@@ -13,16 +14,16 @@
 // Acting on a modal dialog that a call under test opens and waits on:
 // before the call, QuandoAbrir<TDialog>(acao) watches for the dialog and
 // runs acao on it once it is the active modal window (acao then closes it).
-// A dialog that never opens is a failure, after about five seconds.
+// A dialog that never opens is a failure, after thirty seconds.
 template <class TJanela>
 void QuandoAbrir(std::function<void(TJanela *)> acao)
 {
     auto *relogio = new QTimer;
-    auto tentativas = std::make_shared<int>(0);
+    auto prazo = std::make_shared<QDeadlineTimer>(30000);
     relogio->setInterval(10);
-    QObject::connect(relogio, &QTimer::timeout, [relogio, tentativas, acao] {
+    QObject::connect(relogio, &QTimer::timeout, [relogio, prazo, acao] {
         auto *janela = qobject_cast<TJanela *>(QApplication::activeModalWidget());
-        if (!janela && ++*tentativas < 500)
+        if (!janela && !prazo->hasExpired())
             return;
         relogio->stop();
         relogio->deleteLater();

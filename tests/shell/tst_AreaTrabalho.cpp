@@ -32,16 +32,18 @@
 
 namespace {
 
-// Waits (at most ten seconds) until the panel's worker has ended and its
-// blocks are on the panel.
-void EsperarAvisosArea(TPainelAvisos &painel)
+// Waits until the panel has taken its worker's end, at most a minute (a
+// loaded machine is slow, a stuck worker must not hang the run). False when
+// the worker has not ended by then.
+bool EsperarAvisosArea(TPainelAvisos &painel)
 {
+    if (!painel.Trabalhando())
+        return true;
     QEventLoop espera;
     QObject::connect(&painel, &TPainelAvisos::Concluido, &espera, &QEventLoop::quit);
-    QTimer::singleShot(10000, &espera, &QEventLoop::quit);
-    if (painel.Trabalhando())
-        espera.exec();
-    QCoreApplication::processEvents();
+    QTimer::singleShot(60000, &espera, &QEventLoop::quit);
+    espera.exec();
+    return !painel.Trabalhando();
 }
 
 TEST(AtalhosDesktop, LegendaQuebradaEmLinhasDeDezoito)
@@ -263,7 +265,7 @@ TEST_P(AreaTrabalho, RetratoDaAreaDeTrabalho)
     janela.show();
     TPainelAvisos *painel = PainelAvisosDe(janela);
     ASSERT_NE(painel, nullptr);
-    EsperarAvisosArea(*painel);
+    ASSERT_TRUE(EsperarAvisosArea(*painel));
     EXPECT_EQ(painel->Blocos().size(), 2);
     TFrameTawkTo *chat = FrameTawkToDe(janela);
     ASSERT_NE(chat, nullptr);

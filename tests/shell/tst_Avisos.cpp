@@ -10,6 +10,7 @@
 #include "frmConfigAviso.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QFrame>
 #include <QTimer>
@@ -24,16 +25,18 @@
 
 namespace {
 
-// Waits (at most ten seconds) until the panel's worker has ended and its
-// blocks are on the panel.
-void EsperarAvisos(TPainelAvisos &painel)
+// Waits until the panel has taken its worker's end, at most a minute (a
+// loaded machine is slow, a stuck worker must not hang the run). False when
+// the worker has not ended by then.
+bool EsperarAvisos(TPainelAvisos &painel)
 {
+    if (!painel.Trabalhando())
+        return true;
     QEventLoop espera;
     QObject::connect(&painel, &TPainelAvisos::Concluido, &espera, &QEventLoop::quit);
-    QTimer::singleShot(10000, &espera, &QEventLoop::quit);
-    if (painel.Trabalhando())
-        espera.exec();
-    QCoreApplication::processEvents();
+    QTimer::singleShot(60000, &espera, &QEventLoop::quit);
+    espera.exec();
+    return !painel.Trabalhando();
 }
 
 TEST(Avisos, SoUmaConsultaQueApenasLe)
@@ -149,8 +152,15 @@ protected:
         QObject::connect(&trabalho, &TThreadDataSet::AddPanel, &trabalho,
                          [&](const QString &t, const QStringList &l) { blocos.append({t, l}); });
         trabalho.start();
-        while (!trabalho.wait(10))
+        QDeadlineTimer prazo(60000);
+        while (!trabalho.wait(10)) {
             QCoreApplication::processEvents();
+            if (prazo.hasExpired()) {
+                ADD_FAILURE() << "the worker did not end within a minute";
+                trabalho.requestInterruption();
+                trabalho.wait();
+            }
+        }
         QCoreApplication::processEvents();
         return blocos;
     }
@@ -182,8 +192,9 @@ TEST_P(AvisosBanco, AvisosDeCadaUsuario)
 // transaction; one that fails leaves the others running.
 TEST_P(AvisosBanco, TrabalhoNaConexaoPropriaSomenteLeitura)
 {
-    Banco().Executar(QStringLiteral("create table AVS_VALORES (VALOR double precision, DATA timestamp)"));
-    Banco().Executar(QStringLiteral("insert into AVS_VALORES values (1234.56, '2024-12-31 10:00:00')"));
+    Banco().Executar(QStringLiteral("create table AVS_VALORES (VALOR double precision, DATA timestamp, "
+                                    "DINHEIRO numeric(9,2))"));
+    Banco().Executar(QStringLiteral("insert into AVS_VALORES values (1234.56, '2024-12-31 10:00:00', -1234.5)"));
     const QString qualConexao = Postgres()
         ? QStringLiteral("select pg_backend_pid(), current_setting('transaction_read_only') from uve_modulos where modulo = 'KOLT'")
         : QStringLiteral("select current_connection from rdb$database");
@@ -191,7 +202,7 @@ TEST_P(AvisosBanco, TrabalhoNaConexaoPropriaSomenteLeitura)
                                                        : QStringLiteral("select current_connection from rdb$database"))
                                   .toString();
     const QList<QPair<QString, QStringList>> blocos = Trabalhar({
-        {1, QStringLiteral("Valores"), QStringLiteral("select VALOR, DATA from AVS_VALORES"), true},
+        {1, QStringLiteral("Valores"), QStringLiteral("select VALOR, DATA, DINHEIRO from AVS_VALORES"), true},
         {2, QStringLiteral("Falha"), QStringLiteral("select * from TABELA_QUE_NAO_EXISTE"), true},
         {3, QStringLiteral("Apaga"), QStringLiteral("delete from AVS_VALORES"), true},
         {4, QStringLiteral("Nenhuma linha"), QStringLiteral("select VALOR from AVS_VALORES where VALOR < 0"), true},
@@ -199,7 +210,7 @@ TEST_P(AvisosBanco, TrabalhoNaConexaoPropriaSomenteLeitura)
     });
     ASSERT_EQ(blocos.size(), 2);
     EXPECT_EQ(blocos[0].first, QStringLiteral("Valores"));
-    EXPECT_EQ(blocos[0].second, QStringList{QStringLiteral("1.234,56: 31/12/2024")});
+    EXPECT_EQ(blocos[0].second, QStringList{QStringLiteral("1.234,56: 31/12/2024: -1.234,50")});
     EXPECT_EQ(blocos[1].first, QStringLiteral("Conexão"));
     ASSERT_EQ(blocos[1].second.size(), 1);
     EXPECT_FALSE(blocos[1].second[0].startsWith(principal + QStringLiteral(":")) || blocos[1].second[0] == principal);
@@ -242,7 +253,7 @@ TEST_P(AvisosBanco, PainelMostraBlocosOuRecolheParaAdministrador)
     EXPECT_TRUE(painel.Trabalhando());
     // "Atualizar" while the worker runs does nothing.
     painel.btnAtualizarClick();
-    EsperarAvisos(painel);
+    ASSERT_TRUE(EsperarAvisos(painel));
     ASSERT_EQ(painel.Blocos().size(), 1);
     QFrame *bloco = painel.Blocos()[0];
     EXPECT_EQ(bloco->height(), 1 * 13 + 30);
@@ -265,6 +276,52 @@ TEST_P(AvisosBanco, PainelMostraBlocosOuRecolheParaAdministrador)
     painel.pnlSeparadorAvisosClick();
     EXPECT_EQ(painel.width(), 200);
     EXPECT_EQ(painel.Estado(), 0);
+}
+
+// A new login while the previous user's worker has sent its block and the
+// panel has not taken it yet: only the new user's block shows.
+TEST_P(AvisosBanco, NovoLoginNaoHerdaBlocosDoAnterior)
+{
+    TDialogosTeste dialogos;
+    Aviso(1, QStringLiteral("De A"), QStringLiteral("select 'a' from uve_modulos where modulo = Info.Modulo"));
+    Link(1, 1);
+    Aviso(2, QStringLiteral("De B"), QStringLiteral("select 'b' from uve_modulos where modulo = Info.Modulo"));
+    Link(2, 2);
+    TPainelAvisos painel;
+    painel.FrameOn();
+    auto *anterior = painel.findChild<TThreadDataSet *>();
+    ASSERT_NE(anterior, nullptr);
+    ASSERT_TRUE(anterior->wait(60000));
+    EXPECT_TRUE(painel.Trabalhando());   // its end has not reached the panel
+
+    Info.Codigo_Usuario = 2;
+    painel.FrameOn();
+    ASSERT_TRUE(EsperarAvisos(painel));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(painel.Blocos().size(), 1);
+    EXPECT_EQ(painel.Blocos()[0]->findChild<QLabel *>()->text(), QStringLiteral("De B"));
+    EXPECT_TRUE(dialogos.mensagens.isEmpty());
+}
+
+// The worker's own connection fails: the clerk is told, no block shows.
+TEST_P(AvisosBanco, FalhaDaConexaoDoTrabalhoAparece)
+{
+    TDialogosTeste dialogos;
+    Aviso(1, QStringLiteral("Módulos"), QStringLiteral("select modulo from uve_modulos"));
+    // The worker copies the main connection's settings; this name opens
+    // nothing (the open main connection is not affected).
+    QSqlDatabase principal = QSqlDatabase::database(AliasPadrao, false);
+    const QString nome = principal.databaseName();
+    principal.setDatabaseName(nome + QStringLiteral("_nao_existe"));
+    TPainelAvisos painel;
+    painel.FrameOn();
+    const bool terminou = EsperarAvisos(painel);
+    principal.setDatabaseName(nome);
+    ASSERT_TRUE(terminou);
+    EXPECT_TRUE(painel.Blocos().isEmpty());
+    ASSERT_EQ(dialogos.mensagens.size(), 1);
+    EXPECT_EQ(dialogos.mensagens[0].titulo, QStringLiteral("Erro"));
+    EXPECT_FALSE(painel.pgbProgresso->isVisibleTo(&painel));
 }
 
 TEST_P(AvisosBanco, ConfiguracaoRecusaEscritaEGravaMarcas)
@@ -305,9 +362,37 @@ TEST_P(AvisosBanco, ConfiguracaoRecusaEscritaEGravaMarcas)
     janela.gradeUsuarios->item(linhaAna, 2)->setCheckState(Qt::Unchecked);
     EXPECT_EQ(Banco().Valor(QStringLiteral("select count(*) from UVE_AVISOS_USUARIO")).toInt(), 0);
 
+    // The linked users come first, on every server.
+    Banco().Executar(QStringLiteral("insert into UVE_USUARIOS (CODIGO_USUARIO, NOME, NOME_COMPLETO, INTRUSO) values (5, 'BIA', 'Bia', 'N')"));
+    janela.gradeUsuarios->item(linhaAna, 2)->setCheckState(Qt::Checked);
+    {
+        TfrmConfigAviso outra;
+        ASSERT_GE(outra.gradeUsuarios->rowCount(), 2);
+        EXPECT_EQ(outra.gradeUsuarios->item(0, 0)->text(), QStringLiteral("10"));
+        EXPECT_EQ(outra.gradeUsuarios->item(0, 2)->checkState(), Qt::Checked);
+    }
+
+    // A notice another table still uses is kept, links and all, and the
+    // clerk is told which table.
+    Banco().Executar(QStringLiteral("create table AVS_USO (MODULO varchar(4) not null, ID_AVISO integer not null, "
+                                    "constraint FK_AVS_USO foreign key (MODULO, ID_AVISO) references UVE_AVISOS (MODULO, ID_AVISO))"));
+    Banco().Executar(QStringLiteral("insert into AVS_USO values ('KOLT', %1)").arg(id));
+    const qsizetype antes = dialogos.mensagens.size();
+    dialogos.respostas.enqueue(true);
+    janela.BT_ExcluirClick();
+    ASSERT_EQ(dialogos.mensagens.size(), antes + 1);
+    EXPECT_EQ(dialogos.mensagens.last().titulo, QStringLiteral("Erro"));
+    EXPECT_TRUE(dialogos.mensagens.last().texto.startsWith(
+        QStringLiteral("Não é possível excluir este registro, pois o mesmo está sendo utilizado pela tabela AVS_USO\r\r"),
+        Qt::CaseInsensitive))
+        << dialogos.mensagens.last().texto.toStdString();
+    EXPECT_EQ(Banco().Valor(QStringLiteral("select count(*) from UVE_AVISOS_USUARIO")).toInt(), 1);
+
+    Banco().Executar(QStringLiteral("delete from AVS_USO"));
     dialogos.respostas.enqueue(true);
     janela.BT_ExcluirClick();
     EXPECT_EQ(Banco().Valor(QStringLiteral("select count(*) from UVE_AVISOS")).toInt(), 0);
+    EXPECT_EQ(Banco().Valor(QStringLiteral("select count(*) from UVE_AVISOS_USUARIO")).toInt(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Servidores, AvisosBanco, testing::ValuesIn(ServidoresDeTeste()), NomeServidorTeste);

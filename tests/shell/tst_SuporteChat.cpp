@@ -20,6 +20,9 @@
 namespace {
 
 const QByteArray chatChave = QByteArrayLiteral("chave-de-teste-do-chat-com-32-caracteres-ou-mais");
+// The local doubles answer at once; a loaded machine may still take
+// seconds, so the check waits longer than the program's four.
+constexpr int chatTempoProva = 30000;
 
 TIdentificacaoChat chatDados()
 {
@@ -140,6 +143,7 @@ TEST_P(SuporteChatBanco, PainelRecolhidoConectaSoNaPrimeiraAbertura)
     TServidorTeste site(200);
     UrlSuporte(site.Url());
     TFrameTawkTo chat;
+    chat.TempoProvaMs = chatTempoProva;
     chat.FrameOn();
     EXPECT_FALSE(chat.Aberto());
     EXPECT_EQ(chat.width(), 10);
@@ -163,6 +167,20 @@ TEST_P(SuporteChatBanco, PainelRecolhidoConectaSoNaPrimeiraAbertura)
     chat.btnAtualizarClick();
     EXPECT_EQ(chat.Conexoes(), 2);
     EXPECT_EQ(site.Pedidos.size(), 2);
+
+    // Another login: the page of the previous user is gone; when the site
+    // does not answer the new one, it stays empty.
+    TServidorTeste fora(503);
+    UrlSuporte(fora.Url());
+    Info.Usuario = QStringLiteral("JOAO");
+    chat.FrameOn();
+    EXPECT_EQ(chat.wbChat, nullptr);
+    EXPECT_FALSE(chat.Aberto());
+    chat.AjustarTela();
+    EXPECT_TRUE(chat.Aberto());
+    ASSERT_NE(chat.wbChat, nullptr);
+    EXPECT_TRUE(chat.wbChat->Endereco().isEmpty());
+    EXPECT_EQ(chat.lblAviso->text(), TextoChatSemProxy);
 }
 
 TEST_P(SuporteChatBanco, SemRespostaDizSeFaltaProxyOuInternet)
@@ -172,6 +190,7 @@ TEST_P(SuporteChatBanco, SemRespostaDizSeFaltaProxyOuInternet)
         TServidorTeste erro(503);
         UrlSuporte(erro.Url());
         TFrameTawkTo chat;
+        chat.TempoProvaMs = chatTempoProva;
         chat.FrameOn();
         chat.AjustarTela();
         EXPECT_EQ(chat.lblAviso->text(), TextoChatSemProxy);
@@ -183,6 +202,7 @@ TEST_P(SuporteChatBanco, SemRespostaDizSeFaltaProxyOuInternet)
     Proxy(proxy.Porta());
     UrlSuporte(QStringLiteral("http://suporte.exemplo/"));
     TFrameTawkTo chat;
+    chat.TempoProvaMs = chatTempoProva;
     chat.FrameOn();
     chat.AjustarTela();
     EXPECT_EQ(chat.lblAviso->text(), QStringLiteral("Conectado"));

@@ -26,12 +26,12 @@ TBotaoAtalho::TBotaoAtalho(int tag, const QString &descricao, const QString &ima
     setFixedSize(AtalhosDesktop::btnWidth, AtalhosDesktop::btnHeight);
     setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     setCursor(Qt::PointingHandCursor);
-    setIconSize(QSize(40, 40));
+    setIconSize(QSize(32, 32));
     QPixmap figura;
     if (!imagem.isEmpty() && QFile::exists(imagem) && figura.load(imagem))
         setIcon(QIcon(figura));
     else
-        setIcon(style()->standardIcon(QStyle::SP_DesktopIcon));
+        setIcon(style()->standardIcon(QStyle::SP_FileIcon));   // has a 32-pixel form
 }
 
 int TBotaoAtalho::Tag() const

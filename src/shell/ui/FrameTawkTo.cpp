@@ -56,6 +56,9 @@ TFrameTawkTo::TFrameTawkTo(QWidget *pai)
 
 void TFrameTawkTo::FrameOn()
 {
+    // The previous user's chat must not stay behind for the next one.
+    delete wbChat;
+    wbChat = nullptr;
     FPrimeiraConexao = true;
     ConfiguracaoInicial();
     show();
@@ -180,7 +183,7 @@ void TFrameTawkTo::Conectar()
         if (proxy)
             proxy->Senha.clear();
     }
-    if (!ProvarConexao(QUrl(url), proxy)) {
+    if (!ProvarConexao(QUrl(url), proxy, TempoProvaMs)) {
         MostrarAviso(proxy ? TextoChatSemInternet : TextoChatSemProxy, Qt::red);
         return;
     }

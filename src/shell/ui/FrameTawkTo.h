@@ -31,7 +31,8 @@ public:
     QLabel *lblAviso = nullptr;
     TPaginaWeb *wbChat = nullptr;   // made on first use
 
-    // At the first paint after a login: prepared collapsed.
+    // At the first paint after a login: prepared collapsed; the page of an
+    // earlier login is dropped, so the next expansion makes a new one.
     void FrameOn();
     // Help menu and tool bar "Suporte Online": connects on first use, then
     // toggles.
@@ -49,6 +50,9 @@ public:
     int Estado() const { return FEstado; }
     // How many times the page was loaded (or the load was tried).
     int Conexoes() const { return FConexoes; }
+
+    // How long the check of the support site waits for an answer.
+    int TempoProvaMs = TempoProvaConexaoMs;
 
 private:
     void Conectar();

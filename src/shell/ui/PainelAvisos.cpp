@@ -1,6 +1,7 @@
 #include "PainelAvisos.h"
 
 #include "Avisos.h"
+#include "Dialogos.h"
 #include "FaixaPainel.h"
 #include "Info.h"
 #include "TrabalhoAvisos.h"
@@ -130,10 +131,22 @@ bool TPainelAvisos::GetAvisos()
         aviso.SQL = TratarSQL(aviso.SQL);
     const bool temAvisos = !avisos.isEmpty();
     if (temAvisos) {
-        auto *trabalho = new TThreadDataSet(std::move(avisos));
+        auto *trabalho = new TThreadDataSet(std::move(avisos), this);
         FTrabalho = trabalho;
-        connect(trabalho, &TThreadDataSet::AddPanel, this, &TPainelAvisos::AddPanel);
-        connect(trabalho, &QThread::finished, this, &TPainelAvisos::TrabalhoTerminou);
+        // What a stopped worker had already sent is not taken: its blocks
+        // belong to an earlier login.
+        connect(trabalho, &TThreadDataSet::AddPanel, this, [this, trabalho](const QString &titulo, const QStringList &linhas) {
+            if (FTrabalho == trabalho)
+                AddPanel(titulo, linhas);
+        });
+        connect(trabalho, &TThreadDataSet::Falhou, this, [this, trabalho](const QString &mensagem) {
+            if (FTrabalho == trabalho)
+                Dialogos().Mensagem(QStringLiteral("Erro"), mensagem, IDialogos::TIcone::Erro);
+        });
+        connect(trabalho, &QThread::finished, this, [this, trabalho] {
+            if (FTrabalho == trabalho)
+                TrabalhoTerminou();
+        });
         connect(trabalho, &QThread::finished, trabalho, &QObject::deleteLater);
         pgbProgresso->show();
         trabalho->start();
@@ -142,8 +155,11 @@ bool TPainelAvisos::GetAvisos()
     return temAvisos;
 }
 
+// The worker has ended and everything it sent has been taken (its signals
+// arrive in the order it sent them).
 void TPainelAvisos::TrabalhoTerminou()
 {
+    FTrabalho = nullptr;
     pgbProgresso->hide();
     emit Concluido();
 }
@@ -155,16 +171,18 @@ void TPainelAvisos::PararTrabalho()
     if (!FTrabalho)
         return;
     TThreadDataSet *trabalho = FTrabalho;
+    FTrabalho = nullptr;
     disconnect(trabalho, nullptr, this, nullptr);
     trabalho->requestInterruption();
     trabalho->wait();
-    FTrabalho = nullptr;
     pgbProgresso->hide();
 }
 
+// From the start of a worker until the main thread has taken its end: the
+// progress bar is showing.
 bool TPainelAvisos::Trabalhando() const
 {
-    return FTrabalho && !FTrabalho->isFinished();
+    return FTrabalho != nullptr;
 }
 
 // ---- Blocks

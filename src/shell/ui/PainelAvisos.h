@@ -55,7 +55,8 @@ public:
 
     // The notice blocks shown.
     QList<QFrame *> Blocos() const;
-    // A worker is running.
+    // A worker is running, or its end has not reached the panel yet;
+    // "Atualizar" does nothing meanwhile.
     bool Trabalhando() const;
     // 1: the next click on the strip expands the panel; 0: collapses it.
     int Estado() const { return FEstado; }

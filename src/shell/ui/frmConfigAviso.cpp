@@ -15,6 +15,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -49,6 +50,22 @@ QTableWidgetItem *cfa_Marca(bool marcado, bool editavel)
     return item;
 }
 
+// The table named last after "on table " in the server's text of a
+// foreign-key failure: the one whose rows still use the record.
+QString cfa_TabelaQueUsa(const QString &textoServidor)
+{
+    const QString marca = QStringLiteral("on table ");
+    const qsizetype inicio = textoServidor.lastIndexOf(marca, -1, Qt::CaseInsensitive);
+    if (inicio < 0)
+        return QString();
+    QString resto = textoServidor.mid(inicio + marca.size()).trimmed();
+    if (resto.startsWith(QLatin1Char('"'))) {
+        const qsizetype fim = resto.indexOf(QLatin1Char('"'), 1);
+        return resto.mid(1, fim < 0 ? -1 : fim - 1);
+    }
+    return resto.section(QRegularExpression(QStringLiteral("\\s")), 0, 0);
+}
+
 } // namespace
 
 TfrmConfigAviso::TfrmConfigAviso(QWidget *pai)
@@ -66,7 +83,10 @@ TfrmConfigAviso::TfrmConfigAviso(QWidget *pai)
     gradeUsuarios = cfa_Grade(principal, QStringLiteral("gradeUsuarios"),
                               {QStringLiteral("Cod."), QStringLiteral("Usuário"), QStringLiteral("Acesso")});
     gradeUsuarios->setColumnWidth(0, 50);
-    gradeUsuarios->setColumnWidth(1, 200);
+    gradeUsuarios->setColumnWidth(2, 60);
+    // The name takes what is left, so "Acesso" stays in sight.
+    gradeUsuarios->horizontalHeader()->setStretchLastSection(false);
+    gradeUsuarios->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
     auto *grupoAvisos = new QGroupBox(QStringLiteral("Avisos"), principal);
     (new QVBoxLayout(grupoAvisos))->addWidget(gradeAvisos);
     auto *grupoUsuarios = new QGroupBox(QStringLiteral("Usuarios"), principal);
@@ -288,6 +308,15 @@ void TfrmConfigAviso::BT_ExcluirClick()
         return;
     try {
         ExcluirAviso(Info.Modulo, aviso->Id);
+    } catch (const EBancoDados &erro) {
+        if (erro.Tipo() == EBancoDados::TTipo::Referenciado)
+            Dialogos().Mensagem(QStringLiteral("Erro"),
+                                QStringLiteral("Não é possível excluir este registro, pois o mesmo está sendo utilizado "
+                                               "pela tabela ")
+                                    + cfa_TabelaQueUsa(erro.TextoServidor()) + QStringLiteral("\r\r") + erro.Mensagem(),
+                                IDialogos::TIcone::Erro);
+        else
+            TraduzirErro(EKoltErro(QStringLiteral("Erro: TfrmConfigAviso->BT_ExcluirClick\r\r") + erro.Mensagem()));
     } catch (const EKoltErro &erro) {
         TraduzirErro(EKoltErro(QStringLiteral("Erro: TfrmConfigAviso->BT_ExcluirClick\r\r") + erro.Mensagem()));
     }

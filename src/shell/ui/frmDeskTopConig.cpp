@@ -47,8 +47,8 @@ TfrmDeskTopConig::TfrmDeskTopConig(QWidget *pai)
 
     auto *lateral = new QVBoxLayout;
     lateral->addWidget(Image1, 0, Qt::AlignHCenter);
-    lateral->addWidget(btnIcone);
     lateral->addWidget(btnRemover);
+    lateral->addWidget(btnIcone);
     lateral->addStretch(1);
     auto *meio = new QHBoxLayout;
     meio->addWidget(dxDBGrid2, 1);
