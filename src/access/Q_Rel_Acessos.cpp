@@ -22,6 +22,7 @@ constexpr double qrel_XValor = 146;
 constexpr double qrel_XPosicao = 174;
 constexpr double qrel_XExplicacao = 12;
 constexpr double qrel_AlturaTitulosChave = 11;
+constexpr double qrel_AlturaLinhaUsuario = 4.6;
 const QColor qrel_CorFundo(232, 232, 232);
 
 // A dotted rule across the band at y.
@@ -36,6 +37,34 @@ void qrel_LinhaPontilhada(TPaginaRelatorio &pagina, double y, double x1, double 
     const QRectF linha = pagina.EmPixels(QRectF(x1, y, x2 - x1, 0));
     pintor.drawLine(linha.topLeft(), linha.topRight());
     pintor.restore();
+}
+
+// The text as it fits in the width, ended by "…" when it was cut.
+QString qrel_Encurtado(TPaginaRelatorio &pagina, const QString &texto, const QFont &fonte, double largura)
+{
+    if (pagina.LarguraTexto(texto, fonte) <= largura)
+        return texto;
+    QString curto = texto;
+    while (!curto.isEmpty() && pagina.LarguraTexto(curto + u'…', fonte) > largura)
+        curto.chop(1);
+    return curto.isEmpty() ? QString() : curto.trimmed() + u'…';
+}
+
+// Labels and values on one line, each pair after the previous one; a value
+// that would pass the right edge is shortened.
+void qrel_Rotulos(TPaginaRelatorio &pagina, const QRectF &area, const QList<QPair<QString, QString>> &rotulos)
+{
+    const QFont negrito = FonteRelatorio(9, true);
+    const QFont normal = FonteRelatorio(9);
+    double x = 0;
+    for (const auto &[rotulo, valor] : rotulos) {
+        const double largura = pagina.LarguraTexto(rotulo, negrito) + 1.5;
+        pagina.Texto(QRectF(x, area.top(), largura, area.height()), rotulo, negrito);
+        x += largura;
+        const QString texto = qrel_Encurtado(pagina, valor, normal, area.width() - x);
+        pagina.Texto(QRectF(x, area.top(), area.width() - x, area.height()), texto, normal);
+        x += pagina.LarguraTexto(texto, normal) + 6;
+    }
 }
 
 void qrel_Fundo(TPaginaRelatorio &pagina, const QRectF &area)
@@ -72,24 +101,52 @@ TRelatorioAcessos::TRelatorioAcessos()
 
 void TRelatorioAcessos::AdicionarFaixa(const TFaixa &faixa)
 {
-    FFaixas.append(faixa);
+    if (FFaixas.isEmpty() || !FFaixas.last().PresaAProxima) {
+        FFaixas.append(faixa);
+        return;
+    }
+    const TFaixa titulo = FFaixas.takeLast();
+    TFaixa junta = faixa;
+    junta.Altura = titulo.Altura + faixa.Altura;
+    junta.Desenho = [titulo, faixa](TPaginaRelatorio &pagina, const QRectF &area) {
+        titulo.Desenho(pagina, QRectF(area.left(), area.top(), area.width(), titulo.Altura));
+        faixa.Desenho(pagina, QRectF(area.left(), area.top() + titulo.Altura, area.width(), faixa.Altura));
+    };
+    FFaixas.append(junta);
+}
+
+void TRelatorioAcessos::AdicionarFaixa(double altura, const TDesenho &desenho)
+{
+    TFaixa faixa;
+    faixa.Altura = altura;
+    faixa.Desenho = desenho;
+    AdicionarFaixa(faixa);
 }
 
 void TRelatorioAcessos::AdicionarRotulos(const QList<QPair<QString, QString>> &rotulos, double altura)
 {
-    AdicionarFaixa({altura, [rotulos](TPaginaRelatorio &pagina, const QRectF &area) {
-                        const QFont negrito = FonteRelatorio(9, true);
-                        const QFont normal = FonteRelatorio(9);
-                        double x = 0;
-                        for (const auto &[rotulo, valor] : rotulos) {
-                            const double largura = pagina.LarguraTexto(rotulo, negrito) + 1.5;
-                            pagina.Texto(QRectF(x, area.top(), largura, area.height()), rotulo, negrito);
-                            x += largura;
-                            const double larguraValor = pagina.LarguraTexto(valor, normal) + 6;
-                            pagina.Texto(QRectF(x, area.top(), larguraValor, area.height()), valor, normal);
-                            x += larguraValor;
-                        }
-                    }});
+    AdicionarFaixa(altura, [rotulos](TPaginaRelatorio &pagina, const QRectF &area) {
+        qrel_Rotulos(pagina, area, rotulos);
+    });
+}
+
+// One band, so that a page break never parts the two lines.
+void TRelatorioAcessos::AdicionarUsuario(const QPair<QString, QString> &primeiro,
+                                         const QPair<QString, QString> &segundo, const QString &nomeCompleto,
+                                         const QString &status, bool titulo)
+{
+    const QList<QPair<QString, QString>> linha1 = {primeiro, segundo};
+    const QList<QPair<QString, QString>> linha2 = {{QStringLiteral("Nome Completo:"), nomeCompleto},
+                                                   {QStringLiteral("Status:"), status}};
+    TFaixa faixa;
+    faixa.Altura = 2 * qrel_AlturaLinhaUsuario + 0.5;
+    faixa.PresaAProxima = titulo;
+    faixa.Desenho = [linha1, linha2](TPaginaRelatorio &pagina, const QRectF &area) {
+        qrel_Rotulos(pagina, QRectF(0, area.top(), area.width(), qrel_AlturaLinhaUsuario), linha1);
+        qrel_Rotulos(pagina, QRectF(0, area.top() + qrel_AlturaLinhaUsuario, area.width(), qrel_AlturaLinhaUsuario),
+                     linha2);
+    };
+    AdicionarFaixa(faixa);
 }
 
 // The explanation lines travel with their row: one band, never split by a
@@ -119,24 +176,27 @@ void TRelatorioAcessos::AdicionarAcesso(const TLinhaRelatorioAcesso &linha, bool
 
 void TRelatorioAcessos::AdicionarCabecalhoModulo(const QString &modulo, const QString &nome)
 {
-    AdicionarFaixa({qrel_AlturaCabecalhoModulo, [modulo, nome](TPaginaRelatorio &pagina, const QRectF &area) {
-                        const QRectF faixa(0, area.top() + 1, area.width(), area.height() - 1.5);
-                        qrel_Fundo(pagina, faixa);
-                        const QFont negrito = FonteRelatorio(9.5, true);
-                        const QString rotulo = QStringLiteral("Módulo:");
-                        const double x = pagina.LarguraTexto(rotulo, negrito) + 3;
-                        pagina.Texto(faixa.adjusted(1, 0, 0, 0), rotulo, negrito);
-                        pagina.Texto(QRectF(x, faixa.top(), 14, faixa.height()), modulo, negrito);
-                        pagina.Texto(QRectF(x + 14, faixa.top(), area.width() - x - 14, faixa.height()), nome,
-                                     FonteRelatorio(9.5));
-                    }});
+    TFaixa cabecalho;
+    cabecalho.Altura = qrel_AlturaCabecalhoModulo;
+    cabecalho.PresaAProxima = true;
+    cabecalho.Desenho = [modulo, nome](TPaginaRelatorio &pagina, const QRectF &area) {
+        const QRectF faixa(0, area.top() + 1, area.width(), area.height() - 1.5);
+        qrel_Fundo(pagina, faixa);
+        const QFont negrito = FonteRelatorio(9.5, true);
+        const QString rotulo = QStringLiteral("Módulo:");
+        const double x = pagina.LarguraTexto(rotulo, negrito) + 3;
+        pagina.Texto(faixa.adjusted(1, 0, 0, 0), rotulo, negrito);
+        pagina.Texto(QRectF(x, faixa.top(), 14, faixa.height()), modulo, negrito);
+        pagina.Texto(QRectF(x + 14, faixa.top(), area.width() - x - 14, faixa.height()), nome, FonteRelatorio(9.5));
+    };
+    AdicionarFaixa(cabecalho);
 }
 
 void TRelatorioAcessos::AdicionarRodapeGrupo()
 {
-    AdicionarFaixa({qrel_AlturaRodapeGrupo, [](TPaginaRelatorio &pagina, const QRectF &area) {
-                        qrel_LinhaPontilhada(pagina, area.top() + 1, 0, area.width());
-                    }});
+    AdicionarFaixa(qrel_AlturaRodapeGrupo, [](TPaginaRelatorio &pagina, const QRectF &area) {
+        qrel_LinhaPontilhada(pagina, area.top() + 1, 0, area.width());
+    });
 }
 
 const TRelatorioAcessos::TFaixa *TRelatorioAcessos::FaixaAtual() const
@@ -257,11 +317,8 @@ TQ_Rel_AcessoGrupo::TQ_Rel_AcessoGrupo(int codigoGrupo, const QString &nomeGrupo
                      6.5);
 
     for (const TMembroGrupo &membro : MembrosDoGrupo(codigoGrupo))
-        AdicionarRotulos({{QStringLiteral("Código:"), QString::number(membro.Codigo)},
-                          {QStringLiteral("Usuário:"), membro.Usuario},
-                          {QStringLiteral("Nome Completo:"), membro.NomeCompleto},
-                          {QStringLiteral("Status:"), membro.Status}},
-                         4.6);
+        AdicionarUsuario({QStringLiteral("Código:"), QString::number(membro.Codigo)},
+                         {QStringLiteral("Usuário:"), membro.Usuario}, membro.NomeCompleto, membro.Status);
 
     QString moduloAnt;
     for (const TLinhaRelatorioAcesso &linha : AcessosDoGrupo(codigoGrupo, opcao)) {
@@ -289,11 +346,10 @@ TQ_Rel_AcessoModulo::TQ_Rel_AcessoModulo(const QString &modulo, const QString &n
             const QString textoStatus = acessos.SemPrimeiroAcesso.contains(linha.IdUsuario)
                                             ? QStringLiteral("Sem Primeiro Acesso")
                                             : TextoStatusUsuario(linha.StUsuario);
-            AdicionarFaixa({1, [](TPaginaRelatorio &, const QRectF &) {}});
-            AdicionarRotulos({{QStringLiteral("Usuário:"), linha.Usuario},
-                              {QStringLiteral("Código:"), QString::number(linha.IdUsuario)},
-                              {QStringLiteral("Nome Completo:"), linha.DsUsuario},
-                              {QStringLiteral("Status:"), textoStatus}});
+            AdicionarFaixa(1, [](TPaginaRelatorio &, const QRectF &) {});
+            AdicionarUsuario({QStringLiteral("Usuário:"), linha.Usuario},
+                             {QStringLiteral("Código:"), QString::number(linha.IdUsuario)}, linha.DsUsuario,
+                             textoStatus, true);
         }
         AdicionarAcesso(linha, detalhado);
         if (i + 1 == linhas.size() || linhas.at(i + 1).IdUsuario != linha.IdUsuario)

@@ -34,10 +34,20 @@ protected:
         bool LinhaAcesso = false;   // counted in the summary
         QString Grupo;              // the group the band belongs to, if any
         bool InicioGrupo = false;   // the band that opens its group
+        bool PresaAProxima = false; // a heading: printed on the page of the band after it
     };
+    // A band after a heading joins it, so that no page ends on a heading.
     void AdicionarFaixa(const TFaixa &faixa);
-    // A row of labels and values ("Código:", "12", ...) on one line.
+    // A band outside any group that counts no row.
+    void AdicionarFaixa(double altura, const TDesenho &desenho);
+    // A row of labels and values ("Código:", "12", ...) on one line, each
+    // pair after the previous one; a value that would pass the right edge is
+    // shortened with "…".
     void AdicionarRotulos(const QList<QPair<QString, QString>> &rotulos, double altura = 5.5);
+    // A user's two lines: code and login, full name and status; as the
+    // heading of the rows after it when titulo.
+    void AdicionarUsuario(const QPair<QString, QString> &primeiro, const QPair<QString, QString> &segundo,
+                          const QString &nomeCompleto, const QString &status, bool titulo = false);
     // The access row (description, value, position) and, when detalhado,
     // its explanation lines.
     void AdicionarAcesso(const TLinhaRelatorioAcesso &linha, bool detalhado);

@@ -282,11 +282,19 @@ QString relac_OrigemDoAcesso(const relac_TFontesUsuario &fontes, const QString &
     const QString propria = fontes.Proprias.value(modulo);
     const bool supervisorSuite = !relac_SupervisaoSuite(fontes).isEmpty();
 
+    // Module supervision by the user's own row or by a group's row: both
+    // hold every key of the module that no row restricts.
+    bool supervisorModulo = relac_Digito(propria, relac_SupervisorModulo) == u'1';
+    for (const relac_TLinhaGrupo &grupo : fontes.Grupos) {
+        if (grupo.Modulo == modulo && relac_Digito(grupo.Acessos, relac_SupervisorModulo) == u'1')
+            supervisorModulo = true;
+    }
+
     QStringList partes;
     if (supervisorSuite)
         partes.append(QStringLiteral("Supervisor do Korvane"));
     const bool posicaoSuite = administracao && posicao == relac_SupervisorSuite;
-    if (!posicaoSuite && relac_Digito(propria, relac_SupervisorModulo) == u'1')
+    if (!posicaoSuite && supervisorModulo)
         partes.append(QStringLiteral("supervisor do módulo"));
 
     bool restrito = false;

@@ -13,10 +13,9 @@
 #include <QDir>
 #include <QMap>
 
-namespace {
-
 // A small suite of users, groups and rights rows. Rights rows are written
-// without integrity values: the reports read them as they stand.
+// without integrity values: the reports read them as they stand. (Outside
+// the anonymous namespace: the fixture below holds one.)
 class TCenarioAcessos
 {
 public:
@@ -108,6 +107,8 @@ private:
     TBancoTeste &FBanco;
 };
 
+namespace {
+
 const TLinhaRelatorioAcesso *Linha(const QList<TLinhaRelatorioAcesso> &linhas, const QString &modulo, int posicao,
                                    int usuario = 0)
 {
@@ -146,10 +147,12 @@ QString TodosOsTextos(const TRelatorioBandas &relatorio)
     return textos.join(u'\n');
 }
 
-// Keeps a printed report where a person can look at it.
-void GuardarPdf(TRelatorioBandas &relatorio, const QString &nome)
+// Keeps a printed report where a person can look at it, one file for each
+// server (the two runs may print at the same time).
+void GuardarPdf(TRelatorioBandas &relatorio, const QString &nome, bool postgres)
 {
-    relatorio.SalvarPDF(QDir(QCoreApplication::applicationDirPath()).filePath(nome));
+    const QString arquivo = nome + (postgres ? QStringLiteral("_pg.pdf") : QStringLiteral("_fb.pdf"));
+    relatorio.SalvarPDF(QDir(QCoreApplication::applicationDirPath()).filePath(arquivo));
 }
 
 } // namespace
@@ -280,6 +283,12 @@ TEST_P(RelatoriosAcesso, SupervisoesDoUsuario)
     }
     EXPECT_EQ(Explicacao(Linha(suite, QStringLiteral("KOLT"), 16)),
               (QStringList{QStringLiteral("Supervisor do Korvane"), QStringLiteral("Restringido pelo módulo ")}));
+    // Printed over several pages, each module under its heading.
+    TQ_Rel_AcessoUsuario relatorio(11, QStringLiteral("SUPER"), true, QStringLiteral("T"), QStringLiteral("Ativo"),
+                                   QStringLiteral("Supervisor"));
+    EXPECT_GT(relatorio.Preparar(), 1);
+    EXPECT_EQ(relatorio.LinhasImpressas(), suite.size());
+    GuardarPdf(relatorio, QStringLiteral("relatorio_acesso_supervisor"), Postgres());
 
     // Module supervision through a group grants what no row restricts.
     cenario->Usuario(12, QStringLiteral("CHEFE"));
@@ -314,7 +323,8 @@ TEST_P(RelatoriosAcesso, GrupoComMembrosESupervisaoPorModulo)
     const QList<TLinhaRelatorioAcesso> linhas = AcessosDoGrupo(4, QStringLiteral("T"));
     EXPECT_EQ(linhas.size(), PosicoesNoCatalogo(QStringLiteral("KOLT")) + PosicoesNoCatalogo(QStringLiteral("UVEZ")));
     EXPECT_EQ(linhas.first().Modulo, QStringLiteral("KOLT")) << "modules in code order";
-    EXPECT_EQ(Explicacao(Linha(linhas, QStringLiteral("KOLT"), 16)), QStringList{QStringLiteral("Concedido pelo grupo ")});
+    EXPECT_EQ(Explicacao(Linha(linhas, QStringLiteral("KOLT"), 16)),
+              QStringList{QStringLiteral("Concedido pelo grupo ")});
     EXPECT_EQ(Linha(linhas, QStringLiteral("KOLT"), 17)->Acesso, ValorAcessoRestringir);
     EXPECT_TRUE(Linha(linhas, QStringLiteral("KOLT"), 18)->DsAcesso.isEmpty());
     EXPECT_EQ(Linha(linhas, QStringLiteral("KOLT"), 18)->Acesso, ValorAcessoNao);
@@ -329,7 +339,8 @@ TEST_P(RelatoriosAcesso, GrupoComMembrosESupervisaoPorModulo)
 TEST_P(RelatoriosAcesso, ModuloPorStatusEPrimeiroAcesso)
 {
     cenario->Usuario(30, QStringLiteral("ATIVO_ENTROU"));
-    cenario->Usuario(31, QStringLiteral("ATIVO_NUNCA"));
+    cenario->Usuario(31, QStringLiteral("ATIVO_NUNCA"), QStringLiteral("N"),
+                     QStringLiteral("MARIA APARECIDA DOS SANTOS WANDERLEY MM"));
     cenario->Usuario(32, QStringLiteral("INATIVO"), QStringLiteral("I"));
     cenario->Usuario(33, QStringLiteral("TROCA_NUNCA"), QStringLiteral("F"));
     cenario->Usuario(34, QStringLiteral("BLOQUEADO"), QStringLiteral("S"));
@@ -373,6 +384,19 @@ TEST_P(RelatoriosAcesso, ModuloPorStatusEPrimeiroAcesso)
                                                  QStringLiteral("T"));
     EXPECT_TRUE(Linha(todos.Linhas, QStringLiteral("KOLT"), 17, 30)->DsAcesso.isEmpty());
     EXPECT_EQ(Linha(todos.Linhas, QStringLiteral("KOLT"), 16, 31)->StUsuario, QStringLiteral("N"));
+
+    // Printed: a band per user with his status, always signed.
+    TQ_Rel_AcessoModulo relatorio(QStringLiteral("KOLT"), QStringLiteral("Dívida Ativa"), true, QStringLiteral("S"),
+                                  {{QStringLiteral("N")}, true});
+    relatorio.Preparar();
+    EXPECT_EQ(relatorio.ReportTitle, QStringLiteral("Usuários e Acessos de Grupo [Com Acesso]"));
+    EXPECT_EQ(relatorio.LinhasImpressas(), 3);
+    const QStringList pagina = relatorio.TextosDasPaginas().value(0);
+    for (const char *esperado :
+         {"KOLT - Dívida Ativa", "ATIVO_ENTROU", "Ativo", "ATIVO_NUNCA", "MARIA APARECIDA DOS SANTOS WANDERLEY MM",
+          "Sem Primeiro Acesso", "Concedido pelo módulo ", "Concedido pelo grupo Dívida", "Chefia Imediata"})
+        EXPECT_TRUE(pagina.contains(QString::fromUtf8(esperado))) << esperado;
+    GuardarPdf(relatorio, QStringLiteral("relatorio_acesso_modulo"), Postgres());
 }
 
 TEST_P(RelatoriosAcesso, UsuariosPorAcessoEOrigens)
@@ -380,6 +404,7 @@ TEST_P(RelatoriosAcesso, UsuariosPorAcessoEOrigens)
     const int consultar = 16;
     cenario->Grupo(6, QStringLiteral("Grupo B "));
     cenario->Grupo(7, QStringLiteral("Grupo A"));
+    cenario->Grupo(8, QStringLiteral("Supervisores"));
     struct Caso
     {
         int codigo;
@@ -405,6 +430,9 @@ TEST_P(RelatoriosAcesso, UsuariosPorAcessoEOrigens)
         {1, "ADMINISTRADOR", "N", {{consultar, u'1'}}, {}, {}, ""},
         {49, "SUITE_VETO", "N", {{consultar, u'9'}}, {}, {{201, u'1'}}, "Supervisor do Korvane"},
         {50, "SEM_NADA", "N", {{17, u'1'}}, {}, {}, ""},
+        // Module supervision by a group holds the key, as it does at login.
+        {52, "SUPER_MOD_GRUPO", "N", {}, {8}, {}, "Supervisor do módulo"},
+        {53, "SUPGRUPO_VETO", "N", {{consultar, u'9'}}, {8}, {}, ""},
     };
     Banco().Executar(QStringLiteral("update UVE_USUARIOS set INTRUSO = 'N' where CODIGO_USUARIO = 1"));
     for (const Caso &c : casos) {
@@ -420,6 +448,7 @@ TEST_P(RelatoriosAcesso, UsuariosPorAcessoEOrigens)
     }
     cenario->DireitosGrupo(6, QStringLiteral("KOLT"), {{consultar, u'1'}});
     cenario->DireitosGrupo(7, QStringLiteral("KOLT"), {{consultar, u'1'}, {17, u'9'}});
+    cenario->DireitosGrupo(8, QStringLiteral("KOLT"), {{200, u'1'}});
 
     QMap<int, QString> origens;
     for (const TLinhaUsuarioPorAcesso &linha : UsuariosPorAcesso({consultar}, QStringLiteral("KOLT"))) {
@@ -472,7 +501,7 @@ TEST_P(RelatoriosAcesso, RelatorioDoUsuarioImpresso)
     EXPECT_FALSE(textos.contains(QStringLiteral("Concedido pelo módulo"))) << "the granted key is not listed";
     EXPECT_EQ(relatorio.LinhasImpressas(), PosicoesNoCatalogo(QStringLiteral("KOLT")) - 1);
     EXPECT_TRUE(relatorio.TextosDasPaginas().last().contains(QString::number(relatorio.LinhasImpressas())));
-    GuardarPdf(relatorio, QStringLiteral("relatorio_acesso_usuario.pdf"));
+    GuardarPdf(relatorio, QStringLiteral("relatorio_acesso_usuario"), Postgres());
 
     // ASSACESS of the administration module "N": no signature block.
     ASSERT_TRUE(NovoParametro(QStringLiteral("UVEZ"), QStringLiteral("ASSACESS"), QStringLiteral("ASSACESS"),
@@ -510,7 +539,7 @@ TEST_P(RelatoriosAcesso, RelatorioDoGrupoPedeOParametroDoModulo)
                                  "Concedido pelo grupo", "Chefia Imediata"})
         EXPECT_TRUE(textos.contains(QString::fromUtf8(esperado))) << esperado;
     EXPECT_EQ(relatorio.LinhasImpressas(), 1);
-    GuardarPdf(relatorio, QStringLiteral("relatorio_acesso_grupo.pdf"));
+    GuardarPdf(relatorio, QStringLiteral("relatorio_acesso_grupo"), Postgres());
 }
 
 TEST_P(RelatoriosAcesso, UsuariosPorAcessoRepeteOTituloEmCadaPagina)
@@ -531,12 +560,13 @@ TEST_P(RelatoriosAcesso, UsuariosPorAcessoRepeteOTituloEmCadaPagina)
     for (int p = 0; p < paginas; ++p) {
         SCOPED_TRACE(p + 1);
         const QStringList &textos = relatorio.TextosDasPaginas().at(p);
-        EXPECT_TRUE(textos.contains(titulo16) || textos.contains(QStringLiteral("Acesso 17 - Cadastro da Dívida: Gerenciar")));
+        EXPECT_TRUE(textos.contains(titulo16)
+                    || textos.contains(QStringLiteral("Acesso 17 - Cadastro da Dívida: Gerenciar")));
         EXPECT_TRUE(textos.contains(QStringLiteral("Acesso por")));
     }
     EXPECT_TRUE(TodosOsTextos(relatorio).contains(QStringLiteral("Grupo Dívida")));
     EXPECT_FALSE(TodosOsTextos(relatorio).contains(QStringLiteral("Chefia Imediata")));
-    GuardarPdf(relatorio, QStringLiteral("relatorio_usuarios_por_acesso.pdf"));
+    GuardarPdf(relatorio, QStringLiteral("relatorio_usuarios_por_acesso"), Postgres());
 }
 
 INSTANTIATE_TEST_SUITE_P(Servidores, RelatoriosAcesso, testing::ValuesIn(ServidoresDeTeste()), NomeServidorTeste);

@@ -1,5 +1,6 @@
 #include "../shell/JanelaModalTeste.h"
 
+#include "AmbienteTeste.h"
 #include "BancoSQL.h"
 #include "BancoTeste.h"
 #include "DialogosTeste.h"
@@ -10,7 +11,10 @@
 #include "UltimosAcessos.h"
 #include "frmSelOpcaoUsu.h"
 #include "frmVisualizarAcessos.h"
+#include "frmPrintGridConfig.h"
 #include "frmVisualizarRelatorio.h"
+#include "ImpressaoGrade.h"
+#include "ImprimirGrade.h"
 
 #include <gtest/gtest.h>
 
@@ -61,6 +65,14 @@ QStringList Linhas(const QAbstractItemModel &modelo, const QList<int> &colunas)
         linhas.append(celulas.join(QStringLiteral(" | ")));
     }
     return linhas;
+}
+
+// Keeps a picture of a window where a person can look at it, one file for
+// each server (the two runs may draw at the same time).
+void GuardarImagem(QWidget &janela, const QString &nome, bool postgres)
+{
+    const QString arquivo = nome + (postgres ? QStringLiteral("_pg.png") : QStringLiteral("_fb.png"));
+    janela.grab().save(QDir(QCoreApplication::applicationDirPath()).filePath(arquivo));
 }
 
 } // namespace
@@ -142,13 +154,13 @@ TEST_P(UltimosAcessos, JanelaFiltraEImprime)
 {
     ASSERT_TRUE(TemQApplication());
     TDialogosTeste dialogos;
-    QString tituloImpresso;
-    int linhasImpressas = -1;
-    TfrmVisualizarAcessos::DefinirImpressao(
-        [&](QAbstractItemView &grade, const QString &titulo, const QString &, bool, int) {
-            tituloImpresso = titulo;
-            linhasImpressas = grade.model()->rowCount();
-        });
+    // The grid's print settings go to a folder of this test.
+    const auto infoSalvo = Info;
+    const std::unique_ptr<QTemporaryDir> pasta = PastaTemporariaTeste(QStringLiteral("ultimos"));
+    ASSERT_TRUE(pasta->isValid());
+    Info.CaminhoModulo = pasta->path() + u'/';
+    QList<TImpressaoGrade> impressoes;
+    DefinirVisualizacaoImpressao([&](QWidget *, const TImpressaoGrade &impressao) { impressoes.append(impressao); });
     InstalarDialogoFiltro([](TConstrutorDeFiltro &construtor) {
         EXPECT_EQ(construtor.Campos().size(), 5);
         EXPECT_FALSE(construtor.ExibeLimite);
@@ -160,25 +172,50 @@ TEST_P(UltimosAcessos, JanelaFiltraEImprime)
     QuandoAbrir<TfrmVisualizarAcessos>([&](TfrmVisualizarAcessos *janela) {
         EXPECT_EQ(janela->windowTitle(), QStringLiteral("Visualizar os Últimos Acessos"));
         vistas.append(Linhas(*janela->qryUsuarios, {0}).join(u','));
-        janela->grab().save(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("ultimos_acessos.png")));
+        GuardarImagem(*janela, QStringLiteral("ultimos_acessos"), Postgres());
         janela->chkInativos->click();
         vistas.append(Linhas(*janela->qryUsuarios, {0}).join(u','));
         janela->btnFiltrar->click();
         vistas.append(Linhas(*janela->qryUsuarios, {2}).join(u','));
+        QuandoAbrir<TfrmPrintGridConfig>([](TfrmPrintGridConfig *config) { config->btnImprimir->click(); });
         janela->btnImprimir->click();
         janela->btnFechar->click();
     });
     TfrmVisualizarAcessos::Visualizar(false, false);
     InstalarDialogoFiltro(nullptr);
-    TfrmVisualizarAcessos::DefinirImpressao(nullptr);
+    DefinirVisualizacaoImpressao(nullptr);
+    Info = infoSalvo;
 
     EXPECT_EQ(vistas, (QStringList{QStringLiteral("60 - ANA - Nome de ANA,62 - CARLA - Nome de CARLA"),
                                    QStringLiteral("60 - ANA - Nome de ANA,62 - CARLA - Nome de CARLA,"
                                                   "61 - BRUNO - Nome de BRUNO"),
                                    QStringLiteral("01/02,11/01,10/01")}));
-    EXPECT_EQ(tituloImpresso, QStringLiteral("Últimos Acessos por Usuário"));
-    EXPECT_EQ(linhasImpressas, 3);
+    ASSERT_EQ(impressoes.size(), 1);
+    const TImpressaoGrade &impressao = impressoes.first();
+    EXPECT_TRUE(impressao.Cabecalho.Centro.contains(QStringLiteral("Últimos Acessos por Usuário")));
+    EXPECT_EQ(impressao.MargemSuperior, 30000);
+    QStringList titulos;
+    for (const TColunaImpressao &coluna : impressao.Colunas)
+        titulos.append(coluna.Titulo);
+    EXPECT_EQ(titulos, (QStringList{QStringLiteral("Usuário"), QStringLiteral("Ativo"), QStringLiteral("Data Acesso"),
+                                    QStringLiteral("Módulo")}));
+    ASSERT_EQ(impressao.Linhas.size(), 3);
+    EXPECT_EQ(impressao.Linhas.at(1).value(0), QStringLiteral("61 - BRUNO - Nome de BRUNO"));
+    EXPECT_EQ(impressao.Linhas.at(1).value(1), QStringLiteral("Inativo"));
+    GerarPDFImpressaoGrade(impressao, QDir(QCoreApplication::applicationDirPath())
+                                          .filePath(Postgres() ? QStringLiteral("ultimos_acessos_pg.pdf")
+                                                               : QStringLiteral("ultimos_acessos_fb.pdf")));
     EXPECT_TRUE(dialogos.mensagens.isEmpty());
+
+    // By module the module comes first.
+    QuandoAbrir<TfrmVisualizarAcessos>([&](TfrmVisualizarAcessos *janela) {
+        GuardarImagem(*janela, QStringLiteral("ultimos_acessos_modulo"), Postgres());
+        EXPECT_EQ(janela->grdUsuarios->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Módulo"));
+        EXPECT_TRUE(janela->chkInativos->isChecked());
+        EXPECT_EQ(janela->qryUsuarios->rowCount(), 2);
+        janela->btnFechar->click();
+    });
+    TfrmVisualizarAcessos::Visualizar(true, true);
 }
 
 TEST_P(UltimosAcessos, RelatorioDoModuloPassaPelasOpcoes)
@@ -198,7 +235,7 @@ TEST_P(UltimosAcessos, RelatorioDoModuloPassaPelasOpcoes)
     bool semPrimeiroAcesso = false;
     QuandoAbrir<TfrmSelOpcaoUsu>([&](TfrmSelOpcaoUsu *opcoes) {
         EXPECT_TRUE(opcoes->chkAtivo->isChecked());
-        opcoes->grab().save(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("opcoes_status.png")));
+        GuardarImagem(*opcoes, QStringLiteral("opcoes_status"), Postgres());
         opcoes->chkAtivo->setChecked(false);
         opcoes->btnConfirmar->click();   // nothing ticked: stays open
         EXPECT_TRUE(opcoes->isVisible());

@@ -36,6 +36,7 @@ TfrmSelOpcaoUsu::TfrmSelOpcaoUsu(QWidget *pai)
     botoes->addWidget(btnCancelar);
 
     auto *layout = new QVBoxLayout(this);
+    layout->setSizeConstraint(QLayout::SetFixedSize);   // a dialog border: not resized
     layout->addWidget(grpStatus);
     layout->addLayout(botoes);
 

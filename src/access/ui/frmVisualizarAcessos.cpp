@@ -23,24 +23,7 @@ const QString visac_Titulo = QStringLiteral("Visualizar os Últimos Acessos");
 // Top margin of the printout, in thousandths of a millimetre.
 constexpr int visac_MargemSuperior = 30000;
 
-TfrmVisualizarAcessos::TImprimirGrade &visac_Impressao()
-{
-    static TfrmVisualizarAcessos::TImprimirGrade imprimir =
-        [](QAbstractItemView &grade, const QString &titulo, const QString &filtro, bool esticar, int margem) {
-            PrintGrid(grade, titulo, filtro, esticar, margem);
-        };
-    return imprimir;
-}
-
 } // namespace
-
-void TfrmVisualizarAcessos::DefinirImpressao(TImprimirGrade imprimir)
-{
-    if (!imprimir)
-        imprimir = [](QAbstractItemView &grade, const QString &titulo, const QString &filtro, bool esticar,
-                      int margem) { PrintGrid(grade, titulo, filtro, esticar, margem); };
-    visac_Impressao() = std::move(imprimir);
-}
 
 TfrmVisualizarAcessos::TfrmVisualizarAcessos(bool porModulo, QWidget *pai)
     : TF_Padrao(visac_Titulo, pai)
@@ -156,5 +139,5 @@ void TfrmVisualizarAcessos::btnImprimirClick()
 {
     const QString titulo =
         QStringLiteral("Últimos Acessos por ") + (modulo ? QStringLiteral("Módulo") : QStringLiteral("Usuário"));
-    visac_Impressao()(*grdUsuarios, titulo, QString(), true, visac_MargemSuperior);
+    PrintGrid(*grdUsuarios, titulo, QString(), true, visac_MargemSuperior);
 }

@@ -5,9 +5,6 @@
 
 #include <QString>
 
-#include <functional>
-
-class QAbstractItemView;
 class QCheckBox;
 class QFrame;
 class QPushButton;
@@ -24,13 +21,6 @@ class TfrmVisualizarAcessos : public TF_Padrao
     Q_OBJECT
 
 public:
-    // Prints the grid under a title (filter text, shrink to the page, top
-    // margin in thousandths of a millimetre). The program's grid printing
-    // by default; tests install their own.
-    using TImprimirGrade = std::function<void(QAbstractItemView &grade, const QString &titulo,
-                                              const QString &filtro, bool esticar, int margemSuperior)>;
-    static void DefinirImpressao(TImprimirGrade imprimir);
-
     TfrmVisualizarAcessos(bool porModulo, QWidget *pai = nullptr);
 
     // Creates the window (by module or by user, showing inactive users or
