@@ -179,24 +179,52 @@ TConsulta::TConsulta(const QSqlDatabase &conexao)
 void TConsulta::Preparar(const QString &sql)
 {
     FSQL = PadronizaSQLFirebirdPostgres(sql);
-    if (!FQuery.prepare(FSQL))
-        throw ErroDoBanco(FQuery.lastError(), FSQL, FConexao);
+    FValores.clear();
+    PrepararTexto(FSQL);
+}
+
+void TConsulta::PrepararTexto(const QString &texto)
+{
+    FTextoPreparado = texto;
+    if (!FQuery.prepare(texto))
+        throw ErroDoBanco(FQuery.lastError(), texto, FConexao);
 }
 
 void TConsulta::Vincular(const QString &nome, const QVariant &valor)
 {
+    FValores.insert(nome, valor);
     FQuery.bindValue(QLatin1Char(':') + nome, valor);
 }
 
 void TConsulta::Executar()
 {
+    // The Firebird driver sends 0 or an empty text for a null bound to a
+    // parameter the server describes as "not null" (a not-null column, a
+    // comparison with one), so there a null goes into the text as NULL.
+    if (!ConexaoPostgres(FConexao)) {
+        QSet<QString> nulos;
+        for (auto it = FValores.cbegin(); it != FValores.cend(); ++it) {
+            if (it.value().isNull())
+                nulos.insert(it.key());
+        }
+        const QString texto = SQLComNulosLiterais(FSQL, nulos);
+        if (texto != FTextoPreparado) {
+            PrepararTexto(texto);
+            for (auto it = FValores.cbegin(); it != FValores.cend(); ++it) {
+                if (!nulos.contains(it.key()))
+                    FQuery.bindValue(QLatin1Char(':') + it.key(), it.value());
+            }
+        }
+    }
     if (!FQuery.exec())
-        throw ErroDoBanco(FQuery.lastError(), FSQL, FConexao);
+        throw ErroDoBanco(FQuery.lastError(), FTextoPreparado, FConexao);
 }
 
 void TConsulta::ExecutarDireto(const QString &sql)
 {
     FSQL = PadronizaSQLFirebirdPostgres(sql);
+    FTextoPreparado = FSQL;
+    FValores.clear();
     if (!FQuery.exec(FSQL))
         throw ErroDoBanco(FQuery.lastError(), FSQL, FConexao);
 }
@@ -270,13 +298,23 @@ bool banco_CaractereDeNome(QChar c)
 
 } // namespace
 
-// The placeholders (":NOME") of a statement, as the SQL driver finds them:
-// not inside quotes, and not the second colon of a PostgreSQL "::" cast.
-QStringList NomesParametrosSQL(const QString &sql)
+namespace {
+
+struct TMarcadorSQL
 {
-    QStringList nomes;
+    qsizetype Inicio;   // position of the colon
+    qsizetype Fim;      // one past the name
+    QString Nome;
+};
+
+// The placeholders (":NOME") of a statement, in order, as the SQL driver
+// finds them: not inside quotes, and not the second colon of a PostgreSQL
+// "::" cast.
+QList<TMarcadorSQL> banco_Marcadores(const QString &sql)
+{
+    QList<TMarcadorSQL> marcadores;
     QChar aspas;   // the quote being read; null outside quotes
-    for (int i = 0; i < sql.size(); ++i) {
+    for (qsizetype i = 0; i < sql.size(); ++i) {
         const QChar c = sql.at(i);
         if (!aspas.isNull()) {
             if (c == aspas)
@@ -289,17 +327,44 @@ QStringList NomesParametrosSQL(const QString &sql)
         }
         if (c != u':' || (i > 0 && sql.at(i - 1) == u':'))
             continue;
-        int fim = i + 1;
+        qsizetype fim = i + 1;
         while (fim < sql.size() && banco_CaractereDeNome(sql.at(fim)))
             ++fim;
         if (fim == i + 1)
             continue;
-        const QString nome = sql.mid(i + 1, fim - i - 1);
-        if (!nomes.contains(nome))
-            nomes.append(nome);
+        marcadores.append({i, fim, sql.mid(i + 1, fim - i - 1)});
         i = fim - 1;
     }
+    return marcadores;
+}
+
+} // namespace
+
+QStringList NomesParametrosSQL(const QString &sql)
+{
+    QStringList nomes;
+    for (const TMarcadorSQL &marcador : banco_Marcadores(sql)) {
+        if (!nomes.contains(marcador.Nome))
+            nomes.append(marcador.Nome);
+    }
     return nomes;
+}
+
+QString SQLComNulosLiterais(const QString &sql, const QSet<QString> &nulos)
+{
+    if (nulos.isEmpty())
+        return sql;
+    QString texto;
+    qsizetype copiado = 0;
+    for (const TMarcadorSQL &marcador : banco_Marcadores(sql)) {
+        if (!nulos.contains(marcador.Nome))
+            continue;
+        texto += QStringView(sql).mid(copiado, marcador.Inicio - copiado);
+        texto += QStringLiteral("NULL");
+        copiado = marcador.Fim;
+    }
+    texto += QStringView(sql).mid(copiado);
+    return texto;
 }
 
 // ---- Names in SQL text

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QHash>
+#include <QSet>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
@@ -70,15 +72,25 @@ public:
     QSqlQuery &Query() { return FQuery; }
 
 private:
+    void PrepararTexto(const QString &texto);
+
     QSqlDatabase FConexao;
     QSqlQuery FQuery;
-    QString FSQL;
+    QString FSQL;              // the statement, through the dialect layer
+    QString FTextoPreparado;   // what FQuery holds: FSQL, or FSQL with nulls written in
+    QHash<QString, QVariant> FValores;
 };
 
 // The placeholders (":NOME") of a statement, each once, in order, as the
 // SQL driver finds them: not inside quotes, and not the second colon of a
 // PostgreSQL "::" cast.
 QStringList NomesParametrosSQL(const QString &sql);
+
+// The statement with each placeholder named in nulos written as the NULL
+// literal. Firebird describes a parameter that meets a not-null column as
+// "not null", and the Qt driver then sends 0 or an empty text for a null
+// value; a literal NULL reaches the server as a null.
+QString SQLComNulosLiterais(const QString &sql, const QSet<QString> &nulos);
 
 // A name that goes into SQL text (table, column, index, generator...):
 // letters, digits, "_" and "$", not starting with a digit, at most 63

@@ -213,15 +213,40 @@ void exsql_LerResultado(QSqlQuery &query, int limite, TResultadoSQL &resultado)
     }
 }
 
-// Binds every placeholder of nomes from parametros (keys in any case);
-// one without a value is bound as null.
-void exsql_Vincular(QSqlQuery &query, const QStringList &nomes, const QHash<QString, QVariant> &parametros)
+// The value of every placeholder of nomes from parametros (keys in any
+// case); one without a value is null.
+QHash<QString, QVariant> exsql_Valores(const QStringList &nomes, const QHash<QString, QVariant> &parametros)
 {
     QHash<QString, QVariant> porNome;
     for (auto it = parametros.cbegin(); it != parametros.cend(); ++it)
         porNome.insert(it.key().toUpper(), it.value());
+    QHash<QString, QVariant> valores;
     for (const QString &nome : nomes)
-        query.bindValue(QLatin1Char(':') + nome, porNome.value(nome.toUpper()));
+        valores.insert(nome, porNome.value(nome.toUpper()));
+    return valores;
+}
+
+// Prepares sql with its values. On Firebird a null goes into the text as
+// NULL: the driver would send 0 or an empty text where the server describes
+// the parameter as "not null".
+void exsql_Preparar(QSqlQuery &query, const QSqlDatabase &db, const QString &sql,
+                    const QHash<QString, QVariant> &valores)
+{
+    const bool postgres = ConexaoPostgres(db);
+    QSet<QString> nulos;
+    if (!postgres) {
+        for (auto it = valores.cbegin(); it != valores.cend(); ++it) {
+            if (it.value().isNull())
+                nulos.insert(it.key());
+        }
+    }
+    const QString texto = SQLComNulosLiterais(sql, nulos);
+    if (!query.prepare(texto))
+        throw ErroDoBanco(query.lastError(), texto, db);
+    for (auto it = valores.cbegin(); it != valores.cend(); ++it) {
+        if (!nulos.contains(it.key()))
+            query.bindValue(QLatin1Char(':') + it.key(), it.value());
+    }
 }
 
 const QString exsql_Marco = QStringLiteral("KOLT_SENTENCA");
@@ -312,11 +337,9 @@ TResultadoSQL TExecutorSQL::ExecutarSomenteLeitura(const QString &sql, const QHa
         if (postgres)
             ExecutarTexto(db, QStringLiteral("SET TRANSACTION READ ONLY"));
         query.setForwardOnly(true);
-        if (!query.prepare(sql))
-            throw ErroDoBanco(query.lastError(), sql, db);
+        exsql_Preparar(query, db, sql, exsql_Valores(NomesParametrosSQL(sql), parametros));
         if (!postgres && exsql_TipoSentencaFirebird(query) != isc_info_sql_stmt_select)
             throw ESQLNaoPermitido(QStringLiteral("Somente consultas (SELECT) podem ser executadas."));
-        exsql_Vincular(query, NomesParametrosSQL(sql), parametros);
         if (!query.exec())
             throw ErroDoBanco(query.lastError(), sql, db);
         exsql_LerResultado(query, FLimiteLinhas, resultado);
@@ -349,9 +372,7 @@ TResultadoSQL TExecutorSQL::ExecutarAlteracao(const QString &sql, const QHash<QS
             if (!query.exec(sql))
                 throw ErroDoBanco(query.lastError(), sql, db);
         } else {
-            if (!query.prepare(sql))
-                throw ErroDoBanco(query.lastError(), sql, db);
-            exsql_Vincular(query, nomes, parametros);
+            exsql_Preparar(query, db, sql, exsql_Valores(nomes, parametros));
             if (!query.exec())
                 throw ErroDoBanco(query.lastError(), sql, db);
         }

@@ -238,6 +238,58 @@ TEST_P(Servidores, FalhasClassificadas)
     }
 }
 
+// A bound null is a null on both servers: a column that cannot be null
+// refuses it, a comparison with it finds nothing, and a column that can be
+// null keeps it. (Firebird describes some parameters as "not null" and the
+// Qt driver then sends 0 or an empty text in their place.)
+TEST_P(Servidores, NuloVinculadoEhNulo)
+{
+    Banco().Executar(QStringLiteral("create table T_OBRIGATORIO (ID integer not null, NOME varchar(10) not null)"));
+    Inserir(0, QStringLiteral("zero"));
+    Inserir(1, QStringLiteral("um"));
+
+    struct Caso {
+        const char *sql;
+    };
+    const Caso recusados[] = {
+        {"insert into T_OBRIGATORIO (ID, NOME) values (:A, 'x')"},
+        {"insert into T_OBRIGATORIO (ID, NOME) values (1, :A)"},
+    };
+    for (const Caso &caso : recusados) {
+        TConsulta consulta(AliasPadrao);
+        consulta.Preparar(QString::fromLatin1(caso.sql));
+        consulta.Vincular(QStringLiteral("A"), QVariant());
+        EXPECT_THROW(consulta.Executar(), EBancoDados) << caso.sql;
+    }
+    EXPECT_EQ(Banco().Valor(QStringLiteral("select count(*) from T_OBRIGATORIO")).toInt(), 0);
+
+    TConsulta busca(AliasPadrao);
+    busca.Preparar(QStringLiteral("select count(*) from T_DIALETO where ID = :ID"));
+    busca.Vincular(QStringLiteral("ID"), QVariant());
+    busca.Executar();
+    ASSERT_TRUE(busca.Proximo());
+    EXPECT_EQ(busca.Valor(0).toInt(), 0) << "null não é zero";
+    busca.Vincular(QStringLiteral("ID"), 1);
+    busca.Executar();
+    ASSERT_TRUE(busca.Proximo());
+    EXPECT_EQ(busca.Valor(0).toInt(), 1) << "a mesma consulta volta a aceitar valores";
+
+    TConsulta alteracao(AliasPadrao);
+    alteracao.Preparar(QStringLiteral("update T_DIALETO set TEXTO = :TEXTO, VALOR = :VALOR where ID = :ID"));
+    alteracao.Vincular(QStringLiteral("TEXTO"), QVariant());
+    alteracao.Vincular(QStringLiteral("VALOR"), QVariant(QMetaType::fromType<double>()));
+    alteracao.Vincular(QStringLiteral("ID"), 1);
+    alteracao.Executar();
+    EXPECT_EQ(alteracao.LinhasAfetadas(), 1);
+    EXPECT_EQ(Banco().Valor(QStringLiteral("select count(*) from T_DIALETO where ID = 1 and TEXTO is null and VALOR is null")).toInt(), 1);
+
+    TConsulta atualizacaoPorNulo(AliasPadrao);
+    atualizacaoPorNulo.Preparar(QStringLiteral("update T_DIALETO set TEXTO = 'x' where ID = :ID"));
+    atualizacaoPorNulo.Vincular(QStringLiteral("ID"), QVariant());
+    atualizacaoPorNulo.Executar();
+    EXPECT_EQ(atualizacaoPorNulo.LinhasAfetadas(), 0) << "a linha de ID 0 fica como estava";
+}
+
 INSTANTIATE_TEST_SUITE_P(Servidores, Servidores, testing::ValuesIn(ServidoresDeTeste()), NomeServidorTeste);
 
 } // namespace

@@ -185,6 +185,24 @@ TEST_P(ExecutorSQL, AlteracaoGravaEManteminTransacaoDoDono)
                  ESQLNaoPermitido);
 }
 
+// A parameter left without a value is a null on both servers: it matches
+// no row (not the row with 0) and a not-null column refuses it.
+TEST_P(ExecutorSQL, ParametroSemValorEhNulo)
+{
+    Banco().Executar(QStringLiteral("insert into TX_EXEC (ID, NOME) values (0, 'zero')"));
+    TExecutorSQL leitor(AliasPadrao, TModoSQL::SomenteLeitura);
+    const TResultadoSQL r = leitor.Executar(QStringLiteral("select count(*) from TX_EXEC where ID = :ID or NOME = :ID2"));
+    ASSERT_EQ(r.Linhas.size(), 1);
+    EXPECT_EQ(r.Linhas.at(0).at(0).toInt(), 0);
+
+    TExecutorSQL escritor(AliasPadrao, TModoSQL::Alteracao);
+    EXPECT_THROW(escritor.Executar(QStringLiteral("insert into TX_EXEC (ID, NOME) values (:ID, :NOME)"),
+                                   {{QStringLiteral("NOME"), QStringLiteral("sem chave")}}),
+                 EBancoDados);
+    EXPECT_EQ(escritor.Executar(QStringLiteral("update TX_EXEC set NOME = 'x' where ID = :ID")).LinhasAfetadas, 0);
+    EXPECT_EQ(Linhas(), 3);
+}
+
 TEST_P(ExecutorSQL, ResultadoNoConjuntoDeDados)
 {
     TConjuntoDados dados;
