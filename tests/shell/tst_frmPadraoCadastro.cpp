@@ -23,16 +23,21 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QDoubleSpinBox>
 #include <QFormLayout>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpressionValidator>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -76,7 +81,9 @@ public:
         quPadrao->DefinirSQL(QStringLiteral("select t.ID, t.NOME, t.TAXA, t.ATIVO from TIPOS t "
                                             "where %pesquisa and %ativos and %Filtro order by t.NOME"));
         quPadrao->AdicionarCampo(cadt_Campo("ID", QMetaType::Int, "Código", false, 1));
-        quPadrao->AdicionarCampo(cadt_Campo("NOME", QMetaType::QString, "Nome", false, 2));
+        TCampo nome = cadt_Campo("NOME", QMetaType::QString, "Nome", false, 2);
+        nome.Largura = 30;
+        quPadrao->AdicionarCampo(nome);
         quPadrao->AdicionarCampo(cadt_Campo("TAXA", QMetaType::Double, "Taxa", false, 1));
         quPadrao->AdicionarCampo(cadt_Campo("ATIVO", QMetaType::Int, "Ativo"));
 
@@ -90,6 +97,7 @@ public:
 
         auto *detalhes = new QFormLayout(tsDetalhes);
         edNome = new QLineEdit(tsDetalhes);
+        edNome->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral(".{0,40}")), edNome));
         edOrdem = new QSpinBox(tsDetalhes);
         edObs = new QPlainTextEdit(tsDetalhes);
         ckAtivo = new QCheckBox(QStringLiteral("Ativo"), tsDetalhes);
@@ -185,6 +193,21 @@ QStringList cadt_NomesDaLista(const TfrmPadraoCadastro &janela)
     for (int linha = 0; linha < janela.quPadrao->Quantidade(); ++linha)
         nomes.append(janela.quPadrao->data(janela.quPadrao->index(linha, 1)).toString());
     return nomes;
+}
+
+// The controls Tab reaches in the window, in the order it reaches them,
+// from the search box.
+QList<QWidget *> cadt_OrdemTab(TfrmPadraoCadastro &janela)
+{
+    QList<QWidget *> ordem;
+    QWidget *widget = janela.edPesquisa;
+    do {
+        if ((widget->focusPolicy() & Qt::TabFocus) && widget->isVisibleTo(&janela) && widget->isEnabled()
+            && janela.isAncestorOf(widget))
+            ordem.append(widget);
+        widget = widget->nextInFocusChain();
+    } while (widget != janela.edPesquisa);
+    return ordem;
 }
 
 } // namespace
@@ -443,6 +466,50 @@ TEST_P(Cadastro, NavegacaoRecarregaDetalhes)
     janela.btEditarClick();
     EXPECT_EQ(janela.quPadraoEdicao->Valor(QStringLiteral("ID")).toInt(), 2);
     janela.btCancelarClick();
+
+    // Sorting by a column title moves the current row: the buttons follow.
+    janela.btPrimeiroClick();
+    janela.dxDBGrid1->DefinirColunasOrdenadas({TColunaOrdenada{QStringLiteral("NOME"), true}});
+    EXPECT_EQ(janela.dxDBGrid1->currentIndex().row(), 2);
+    EXPECT_TRUE(janela.btPrimeiro->isEnabled());
+    EXPECT_FALSE(janela.btUltimo->isEnabled());
+}
+
+// Enter in the search box searches and goes no further (a register placed
+// in a dialog does not close it); Tab runs from the search box to its
+// button, then through the page's editors to the bottom buttons.
+TEST_P(Cadastro, TeclaEnterEOrdemDeTabulacao)
+{
+    Tipo(1, QStringLiteral("ALFA"), 1, 1);
+    Tipo(2, QStringLiteral("GAMA"), 1, 1);
+    QDialog dialogo;
+    auto *caixa = new QVBoxLayout(&dialogo);
+    auto *janela = new TfrmTipos;
+    caixa->addWidget(janela);
+    auto *botoes = new QDialogButtonBox(QDialogButtonBox::Ok, &dialogo);
+    caixa->addWidget(botoes);
+    QObject::connect(botoes, &QDialogButtonBox::accepted, &dialogo, &QDialog::accept);
+    dialogo.show();
+    ASSERT_EQ(janela->quPadrao->Quantidade(), 2);
+
+    Digitar(janela->edPesquisa, QStringLiteral("gam"));
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    QApplication::sendEvent(janela->edPesquisa, &enter);
+    EXPECT_EQ(cadt_NomesDaLista(*janela), QStringList({QStringLiteral("GAMA")}));
+    EXPECT_TRUE(dialogo.isVisible()) << "o Enter fechou o diálogo";
+    EXPECT_EQ(dialogo.result(), 0);
+
+    QList<QWidget *> ordem = cadt_OrdemTab(*janela);
+    ASSERT_GE(ordem.size(), 3);
+    EXPECT_EQ(ordem.at(1), janela->btPesquisar);
+    EXPECT_EQ(ordem.last(), janela->btFechar);
+
+    janela->btEditarClick();
+    ordem = cadt_OrdemTab(*janela);
+    EXPECT_EQ(ordem.indexOf(janela->edNome), 2) << "depois das abas";
+    EXPECT_LT(ordem.indexOf(janela->ckAtivo), ordem.indexOf(janela->btSalvar));
+    EXPECT_EQ(ordem.mid(ordem.size() - 2), QList<QWidget *>({janela->btSalvar, janela->btCancelar}));
+    janela->btCancelarClick();
 }
 
 // Without the key nothing can be created or changed; an empty list offers
@@ -482,8 +549,8 @@ TEST_P(Cadastro, DireitosEListaVazia)
     EXPECT_EQ(janela.PageControl1->currentIndex(), 0);
 }
 
-// With MODOMAIU the bound text editors take upper case only; without it,
-// what is typed.
+// With MODOMAIU the bound text editors take upper case only, an editor's
+// own validator still applying; without it, what is typed.
 TEST_P(Cadastro, ModoMaiusculas)
 {
     {
@@ -501,9 +568,9 @@ TEST_P(Cadastro, ModoMaiusculas)
     TfrmTipos janela;
     janela.show();
     janela.btNovoClick();
-    Digitar(janela.edNome, QStringLiteral("ação"));
-    EXPECT_EQ(janela.edNome->text(), QStringLiteral("AÇÃO"));
-    EXPECT_EQ(janela.quPadraoEdicao->Valor(QStringLiteral("NOME")).toString(), QStringLiteral("AÇÃO"));
+    Digitar(janela.edNome, QStringLiteral("ação") + QString(40, u'x'));
+    EXPECT_EQ(janela.edNome->text(), QStringLiteral("AÇÃO") + QString(36, u'X')) << "o validador do campo continua";
+    EXPECT_EQ(janela.quPadraoEdicao->Valor(QStringLiteral("NOME")).toString(), janela.edNome->text());
     janela.edObs->insertPlainText(QStringLiteral("nota"));
     EXPECT_EQ(janela.edObs->toPlainText(), QStringLiteral("NOTA"));
     EXPECT_EQ(janela.quPadraoEdicao->Valor(QStringLiteral("OBS")).toString(), QStringLiteral("NOTA"));

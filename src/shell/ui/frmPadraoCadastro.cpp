@@ -20,6 +20,8 @@
 #include <QDir>
 #include <QDoubleSpinBox>
 #include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -33,20 +35,63 @@
 #include <QVBoxLayout>
 
 #include <functional>
+#include <utility>
 
 namespace {
 
-// Turns every letter typed into a line edit to upper case.
+// Turns every letter typed into a line edit to upper case; a validator the
+// editor had before still judges the text.
 class cadj_TValidadorMaiusculas : public QValidator
 {
 public:
-    using QValidator::QValidator;
+    explicit cadj_TValidadorMaiusculas(QObject *pai, const QValidator *original = nullptr)
+        : QValidator(pai)
+        , FOriginal(original)
+    {
+    }
 
-    State validate(QString &texto, int &) const override
+    State validate(QString &texto, int &posicao) const override
     {
         texto = texto.toUpper();
-        return Acceptable;
+        return FOriginal ? FOriginal->validate(texto, posicao) : Acceptable;
     }
+
+    void fixup(QString &texto) const override
+    {
+        if (FOriginal)
+            FOriginal->fixup(texto);
+    }
+
+    const QValidator *Original() const { return FOriginal; }
+
+private:
+    QPointer<const QValidator> FOriginal;
+};
+
+// Takes Enter away from the search box and runs the search instead, so
+// that the key never reaches a default button of an enclosing dialog.
+class cadj_TFiltroEnter : public QObject
+{
+public:
+    cadj_TFiltroEnter(QObject *pai, std::function<void()> acao)
+        : QObject(pai)
+        , FAcao(std::move(acao))
+    {
+    }
+
+    bool eventFilter(QObject *, QEvent *evento) override
+    {
+        if (evento->type() != QEvent::KeyPress)
+            return false;
+        const int tecla = static_cast<QKeyEvent *>(evento)->key();
+        if (tecla != Qt::Key_Return && tecla != Qt::Key_Enter)
+            return false;
+        FAcao();
+        return true;
+    }
+
+private:
+    std::function<void()> FAcao;
 };
 
 // The earliest date the date editors show; it stands for "no date".
@@ -152,6 +197,7 @@ void TfrmPadraoCadastro::MontarComponentes()
     dxDBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
     dxDBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     dxDBGrid1->setModel(quPadrao);
+    dxDBGrid1->horizontalHeader()->setStretchLastSection(true);
     caixaLista->addWidget(dxDBGrid1, 1);
     auto *grupos = new QHBoxLayout;
     btnExpandir = cadj_BotaoNavegacao(QStyle::SP_ArrowDown, QStringLiteral("Expandir"), tsPrincipal, "btnExpandir");
@@ -173,14 +219,17 @@ void TfrmPadraoCadastro::MontarComponentes()
     principal->addWidget(Panel2);
 
     connect(btPesquisar, &QPushButton::clicked, this, [this] { cadj_Proteger(this, [this] { btPesquisarClick(); }); });
-    connect(edPesquisa, &QLineEdit::returnPressed, this, [this] {
+    edPesquisa->installEventFilter(new cadj_TFiltroEnter(edPesquisa, [this] {
         if (btPesquisar->isEnabled())
             cadj_Proteger(this, [this] { btPesquisarClick(); });
-    });
+    }));
+    QWidget::setTabOrder(edPesquisa, btPesquisar);
     connect(PageControl1, &QTabWidget::currentChanged, this,
             [this](int pagina) { cadj_Proteger(this, [this, pagina] { PaginaMudou(pagina); }); });
     connect(dxDBGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex &atual) { cadj_Proteger(this, [this, atual] { GradeMudouDeLinha(atual); }); });
+    // A click on a column title sorts the rows: the current row moves.
+    connect(dxDBGrid1->model(), &QAbstractItemModel::layoutChanged, this, [this] { BotoesNavegacao(); });
 }
 
 void TfrmPadraoCadastro::MontarPainelBotoes()
@@ -298,7 +347,28 @@ void TfrmPadraoCadastro::FormCreate()
     FMaiusculas = ParametroValor(QStringLiteral("MODOMAIU"), Info.Modulo, QStringLiteral("N")).toString()
                   == QLatin1String("S");
     AplicarMaiusculas();
+    OrdenarTabulacao();
     BotoesPesquisa();
+}
+
+// Tab goes from the search box to its button, through the pages with the
+// editors the subclass put on them, and ends on the bottom buttons (made
+// before those editors).
+void TfrmPadraoCadastro::OrdenarTabulacao()
+{
+    QWidget *ultimo = PageControl1;
+    QWidget *widget = PageControl1->nextInFocusChain();
+    for (int passos = 0; widget != nullptr && widget != PageControl1 && passos < 100000; ++passos) {
+        if (PageControl1->isAncestorOf(widget) && (widget->focusPolicy() & Qt::TabFocus))
+            ultimo = widget;
+        widget = widget->nextInFocusChain();
+    }
+    for (QWidget *botao : std::initializer_list<QWidget *>{btVisualizar, btPrimeiro, btAnterior, btProximo, btUltimo,
+                                                           btMemoria, btNovo, btEditar, btImprimir, btFiltrar,
+                                                           btSalvar, btCancelar, btFechar}) {
+        QWidget::setTabOrder(ultimo, botao);
+        ultimo = botao;
+    }
 }
 
 void TfrmPadraoCadastro::FormShow()
@@ -427,11 +497,11 @@ void TfrmPadraoCadastro::AplicarMaiusculas()
         auto *linha = qobject_cast<QLineEdit *>(ligacao.Editor.data());
         if (linha == nullptr)
             continue;
-        const bool temValidador = dynamic_cast<const cadj_TValidadorMaiusculas *>(linha->validator()) != nullptr;
-        if (FMaiusculas && !temValidador)
-            linha->setValidator(new cadj_TValidadorMaiusculas(linha));
-        else if (!FMaiusculas && temValidador)
-            linha->setValidator(nullptr);
+        const auto *maiusculas = dynamic_cast<const cadj_TValidadorMaiusculas *>(linha->validator());
+        if (FMaiusculas && maiusculas == nullptr)
+            linha->setValidator(new cadj_TValidadorMaiusculas(linha, linha->validator()));
+        else if (!FMaiusculas && maiusculas != nullptr)
+            linha->setValidator(maiusculas->Original());
     }
 }
 

@@ -188,6 +188,7 @@ private:
 
     void MontarComponentes();
     void MontarPainelBotoes();
+    void OrdenarTabulacao();
     void AbrirLista();
     void AbrirEdicao(const QVariant &id);
     void ReabrirEdicaoNaLinhaAtual();
