@@ -11,6 +11,8 @@ const QString aud_Gerador = QStringLiteral("uve_auditoria_g01");
 
 // The longest text an audit line keeps.
 constexpr int aud_TamanhoOcorrencia = 200;
+constexpr int aud_TamanhoChave = 40;
+constexpr int aud_TamanhoComputador = 64;
 
 // %1: the server's clock (SQLData).
 const QString aud_SQLInserirLinha = QStringLiteral(
@@ -62,8 +64,8 @@ void TAuditoria::InserirLinha(const QString &chave, const QString &texto, qint64
     consulta.Vincular(QStringLiteral("Modulo"), Info.Modulo);
     consulta.Vincular(QStringLiteral("Codigo_Usuario"), Info.Codigo_Usuario);
     // An empty key is stored as an empty text, not as null.
-    consulta.Vincular(QStringLiteral("Acesso"), chave.isNull() ? QStringLiteral("") : chave);
-    consulta.Vincular(QStringLiteral("NomeComputador"), Info.NomeComputador);
+    consulta.Vincular(QStringLiteral("Acesso"), chave.isNull() ? QStringLiteral("") : chave.left(aud_TamanhoChave));
+    consulta.Vincular(QStringLiteral("NomeComputador"), Info.NomeComputador.left(aud_TamanhoComputador));
     consulta.Vincular(QStringLiteral("Ocorrencia"), texto.left(aud_TamanhoOcorrencia));
     consulta.Vincular(QStringLiteral("Referencial"), referencial);
     consulta.Executar();

@@ -63,11 +63,17 @@ class Auditoria : public TesteBanco
 {
 };
 
-TEST_P(Auditoria, LinhaLevaSessaoChaveETextoCortadoEm200)
+// Texts longer than their columns are cut (occurrence 200, key 40, machine
+// 64): a register's key list or a long host name never fails the save the
+// line belongs to.
+TEST_P(Auditoria, LinhaLevaSessaoChaveETextosCortados)
 {
     TAudSessaoSalva sessao;
     Info.Modulo = QStringLiteral("KOLT");
-    Info.NomeComputador = QStringLiteral("ESTACAO-07");
+    const QString estacao = QStringLiteral("ESTACAO-07.secretaria-da-fazenda.prefeitura.municipio-exemplo.gov.br.local");
+    ASSERT_GT(estacao.size(), 64);
+    Info.NomeComputador = estacao;
+    const QString chaves = QStringLiteral("UVE_PESQU_AUDIT;UVE_GERI_FONTES;UVE_CONS_FONTES");
     ASSERT_EQ(Info.Codigo_Usuario, 0);   // before any login
 
     // Accented letters and quotes: the cut counts characters, not bytes.
@@ -75,7 +81,7 @@ TEST_P(Auditoria, LinhaLevaSessaoChaveETextoCortadoEm200)
     ASSERT_EQ(longo.size(), 250);
 
     TAuditoria auditor;
-    auditor.AuditarAcesso(QStringLiteral("UVE_PESQU_AUDIT"), longo);
+    auditor.AuditarAcesso(chaves, longo);
     Info.Codigo_Usuario = 7;
     auditor.Auditar(QStringLiteral("Entrou no Sistema"));
     auditor.DefinirAtivo(false);
@@ -88,8 +94,8 @@ TEST_P(Auditoria, LinhaLevaSessaoChaveETextoCortadoEm200)
     ASSERT_TRUE(consulta.Proximo());
     EXPECT_EQ(consulta.Valor(QStringLiteral("MODULO")).toString(), QStringLiteral("KOLT"));
     EXPECT_EQ(consulta.Valor(QStringLiteral("CODIGO_USUARIO")).toInt(), 0);
-    EXPECT_EQ(consulta.Valor(QStringLiteral("CHAVE_DO_ACESSO")).toString(), QStringLiteral("UVE_PESQU_AUDIT"));
-    EXPECT_EQ(consulta.Valor(QStringLiteral("NOME_COMPUTADOR")).toString(), QStringLiteral("ESTACAO-07"));
+    EXPECT_EQ(consulta.Valor(QStringLiteral("CHAVE_DO_ACESSO")).toString(), chaves.left(40));
+    EXPECT_EQ(consulta.Valor(QStringLiteral("NOME_COMPUTADOR")).toString(), estacao.left(64));
     EXPECT_EQ(consulta.Valor(QStringLiteral("OCORRENCIA")).toString(), longo.left(200));
     const qint64 primeira = consulta.Valor(QStringLiteral("REFERENCIAL")).toLongLong();
 
