@@ -25,6 +25,7 @@
 #include <QRadioButton>
 #include <QScopeGuard>
 #include <QStandardItemModel>
+#include <QStyledItemDelegate>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
@@ -289,6 +290,49 @@ TEST_F(GradeKolt, ExportarPeloMenu)
     // Cancelling the file choice exports nothing.
     destino.clear();
     EXPECT_EQ(ExportaCxGrid(*janela.Grade, true, QStringLiteral("XLS")), QString());
+}
+
+// The style option the grid's delegate gives a cell.
+struct gradet_SondaDelegado : QStyledItemDelegate
+{
+    static QStyleOptionViewItem Opcao(const TGradeKolt &grade, int linha, int coluna)
+    {
+        auto *delegado = static_cast<QStyledItemDelegate *>(grade.itemDelegate());
+        QStyleOptionViewItem opcao;
+        (delegado->*(&gradet_SondaDelegado::initStyleOption))(&opcao, grade.model()->index(linha, coluna));
+        return opcao;
+    }
+};
+
+// A column can be drawn as a tick box of its value or in bold, by name;
+// Normal gives the text back.
+TEST_F(GradeKolt, EstiloDaColunaPorNome)
+{
+    gradet_TJanela janela;
+    janela.Grade->DefinirEstiloColuna(QStringLiteral("valor"), TGradeKolt::TEstiloColuna::Negrito);
+    janela.Grade->DefinirEstiloColuna(QStringLiteral("CODIGO"), TGradeKolt::TEstiloColuna::Marcacao);
+    janela.Dados->Primeiro();   // Carla: code 3 becomes 0
+    janela.Dados->Editar();
+    janela.Dados->DefinirValor(0, 0);
+    janela.Dados->Gravar();
+
+    const QStyleOptionViewItem negrito = gradet_SondaDelegado::Opcao(*janela.Grade, 0, 2);
+    EXPECT_TRUE(negrito.font.bold());
+    EXPECT_EQ(negrito.text, QStringLiteral("10,5"));
+    EXPECT_FALSE(gradet_SondaDelegado::Opcao(*janela.Grade, 0, 1).font.bold());
+
+    const QStyleOptionViewItem desmarcado = gradet_SondaDelegado::Opcao(*janela.Grade, 0, 0);
+    EXPECT_TRUE(desmarcado.features.testFlag(QStyleOptionViewItem::HasCheckIndicator));
+    EXPECT_FALSE(desmarcado.features.testFlag(QStyleOptionViewItem::HasDisplay));
+    EXPECT_EQ(desmarcado.checkState, Qt::Unchecked);
+    EXPECT_EQ(gradet_SondaDelegado::Opcao(*janela.Grade, 1, 0).checkState, Qt::Checked);
+    EXPECT_FALSE(janela.Grade->model()->flags(janela.Grade->model()->index(1, 0)).testFlag(Qt::ItemIsUserCheckable))
+        << "a tick box the clerk cannot change";
+
+    janela.Grade->DefinirEstiloColuna(QStringLiteral("CODIGO"), TGradeKolt::TEstiloColuna::Normal);
+    const QStyleOptionViewItem texto = gradet_SondaDelegado::Opcao(*janela.Grade, 1, 0);
+    EXPECT_FALSE(texto.features.testFlag(QStyleOptionViewItem::HasCheckIndicator));
+    EXPECT_EQ(texto.text, QStringLiteral("1"));
 }
 
 // A click on a title sorts by that column, a second one descending; sorted

@@ -203,6 +203,22 @@ TF_Monitor_Consultas::~TF_Monitor_Consultas()
         DM_Geral->DB_Rel_Fechar();
 }
 
+// The first column the clerk sees in the result is in bold.
+void TF_Monitor_Consultas::MarcarPrimeiraColuna()
+{
+    GridResultado->DefinirEstiloColuna(FColunaNegrito, TGradeKolt::TEstiloColuna::Normal);
+    FColunaNegrito.clear();
+    const QHeaderView *titulos = GridResultado->horizontalHeader();
+    for (int visual = 0; visual < titulos->count(); ++visual) {
+        const int coluna = titulos->logicalIndex(visual);
+        if (GridResultado->isColumnHidden(coluna))
+            continue;
+        FColunaNegrito = GridResultado->NomeColuna(coluna);
+        GridResultado->DefinirEstiloColuna(FColunaNegrito, TGradeKolt::TEstiloColuna::Negrito);
+        return;
+    }
+}
+
 void TF_Monitor_Consultas::FormShow()
 {
     TF_Padrao::FormShow();
@@ -319,6 +335,7 @@ void TF_Monitor_Consultas::PrepararResultado()
         lblRegistros->show();
     }
     GridResultado->setEnabled(true);
+    MarcarPrimeiraColuna();
     GridResultado->resizeColumnsToContents();
     ResizeGrid(*GridResultado);
     if (QryResultado->Quantidade() > 0)

@@ -77,12 +77,14 @@ private:
     void PrepararResultado();
     void LerCampos();
     void AtualizarPreview();
+    void MarcarPrimeiraColuna();
     void ImprimirLista();
     void ExportarTabelaClick();
     void ImprimirGrafico();
     QString CampoDaCaption(const QString &papel, const QString &caption) const;
 
     QString FConexao;
+    QString FColunaNegrito;   // the result column shown in bold
     bool FConexaoRelatorio = false;
     QList<TSentencaSQL> FSentencas;
     QList<TConfigCampo> FCampos;

@@ -147,6 +147,7 @@ QWidget *TF_Procedimentos::CriarPaginaProcedimentos()
     grdProcedimentos = new TGradeKolt(pgcProcedimentos);
     grdProcedimentos->setObjectName(QStringLiteral("grdProcedimentos"));
     grdProcedimentos->setModel(FProcedimentos);
+    grdProcedimentos->DefinirEstiloColuna(QStringLiteral("ATIVO_MARCADO"), TGradeKolt::TEstiloColuna::Marcacao);
     pgcProcedimentos->addWidget(grdProcedimentos);
 
     auto *editores = new QWidget(pgcProcedimentos);

@@ -16,7 +16,8 @@
 namespace {
 
 // Cells show values as the program writes them, numbers by their field's
-// display format.
+// display format; a tick-box column shows the value's tick alone, a bold
+// column its text in bold.
 class gradek_TDelegado : public QStyledItemDelegate
 {
 public:
@@ -29,6 +30,19 @@ protected:
     void initStyleOption(QStyleOptionViewItem *opcao, const QModelIndex &indice) const override
     {
         QStyledItemDelegate::initStyleOption(opcao, indice);
+        switch (FGrade->EstiloColuna(indice.column())) {
+        case TGradeKolt::TEstiloColuna::Marcacao:
+            opcao->features.setFlag(QStyleOptionViewItem::HasDisplay, false);
+            opcao->features.setFlag(QStyleOptionViewItem::HasCheckIndicator, true);
+            opcao->checkState = indice.data(Qt::EditRole).toBool() ? Qt::Checked : Qt::Unchecked;
+            opcao->text.clear();
+            return;
+        case TGradeKolt::TEstiloColuna::Negrito:
+            opcao->font.setBold(true);
+            break;
+        case TGradeKolt::TEstiloColuna::Normal:
+            break;
+        }
         if (opcao->features.testFlag(QStyleOptionViewItem::HasDisplay))
             opcao->text = FGrade->TextoExibido(indice);
     }
@@ -185,8 +199,29 @@ void TGradeKolt::DefinirPersonalizavel(int coluna, bool personalizavel)
 // When the data set comes with other fields (a first model, a reopening with
 // fields from another result) the visible ones are shown with their display
 // widths; otherwise the clerk's widths and hidden columns stay.
+void TGradeKolt::DefinirEstiloColuna(const QString &nome, TEstiloColuna estilo)
+{
+    if (estilo == TEstiloColuna::Normal)
+        FEstilos.remove(nome.toUpper());
+    else
+        FEstilos.insert(nome.toUpper(), estilo);
+    AplicarEstilos();
+}
+
+void TGradeKolt::AplicarEstilos()
+{
+    FEstilosPorColuna.clear();
+    for (auto it = FEstilos.cbegin(); it != FEstilos.cend(); ++it) {
+        const int coluna = IndiceColuna(it.key());
+        if (coluna >= 0)
+            FEstilosPorColuna.insert(coluna, it.value());
+    }
+    viewport()->update();
+}
+
 void TGradeKolt::AplicarCampos()
 {
+    AplicarEstilos();
     const auto *dados = qobject_cast<const TConjuntoDados *>(FModelo.data());
     if (!dados)
         return;

@@ -54,6 +54,14 @@ public:
     bool Personalizavel(int coluna) const;
     void DefinirPersonalizavel(int coluna, bool personalizavel);
 
+    // ---- How a column is drawn
+    // A true/false column as a tick box (read-only), or a column in bold;
+    // Normal undoes either. Kept by name, so it holds when the data set is
+    // reopened with its fields.
+    enum class TEstiloColuna { Normal, Marcacao, Negrito };
+    void DefinirEstiloColuna(const QString &nome, TEstiloColuna estilo);
+    TEstiloColuna EstiloColuna(int coluna) const { return FEstilosPorColuna.value(coluna, TEstiloColuna::Normal); }
+
     // ---- Sorting by the grid
     QList<TColunaOrdenada> ColunasOrdenadas() const { return FOrdenacao; }
     void DefinirColunasOrdenadas(const QList<TColunaOrdenada> &colunas);
@@ -86,6 +94,7 @@ private:
     void AplicarOrdenacao();
     void MostrarMarcaOrdemSQL();
     void AplicarCampos();
+    void AplicarEstilos();
 
     QSortFilterProxyModel *FOrdenador = nullptr;
     QPointer<QAbstractItemModel> FModelo;
@@ -96,6 +105,8 @@ private:
     QString FOrdemSQL;
     QString FExcecoes;
     QHash<QString, QString> FOrigens;   // by upper-case field name
+    QHash<QString, TEstiloColuna> FEstilos;          // by upper-case column name
+    QHash<int, TEstiloColuna> FEstilosPorColuna;     // the same, by column of the model
 };
 
 // Widens the last visible column so that the columns fill the grid's width;
