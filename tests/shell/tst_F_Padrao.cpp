@@ -2,6 +2,7 @@
 #include "BancoSQL.h"
 #include "AmbienteTeste.h"
 #include "BancoTeste.h"
+#include "CampoData.h"
 #include "ConjuntoDados.h"
 #include "Despachante.h"
 #include "DialogosTeste.h"
@@ -23,10 +24,13 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCalendarWidget>
+#include <QDateEdit>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMainWindow>
@@ -535,3 +539,42 @@ TEST_P(FormBarraBanco, ToolActionsCarryTheirTagsAndTheBarShowsTheDesignItems)
 INSTANTIATE_TEST_SUITE_P(Servidores, FormBarraBanco, testing::ValuesIn(ServidoresDeTeste()), NomeServidorTeste);
 
 #include "tst_F_Padrao.moc"
+
+// An empty date field: blank, emptied by Delete unless read-only, and its
+// calendar opens on this month rather than on the blank's.
+TEST(CampoDataVazia, DeleteEsvaziaECalendarioAbreNoMesAtual)
+{
+    const auto apagar = [](QWidget *campo) {
+        QKeyEvent tecla(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+        QApplication::sendEvent(campo, &tecla);
+    };
+    QDateEdit campo;
+    campo.setCalendarPopup(true);
+    PrepararCampoDataVazia(&campo);
+    campo.show();
+    MostrarDataNoCampo(&campo, QDate(2024, 3, 15));
+    EXPECT_EQ(DataDoCampo(&campo), QDate(2024, 3, 15));
+
+    campo.setReadOnly(true);
+    apagar(&campo);
+    EXPECT_EQ(DataDoCampo(&campo), QDate(2024, 3, 15)) << "somente leitura";
+    campo.setReadOnly(false);
+    apagar(&campo);
+    EXPECT_FALSE(DataDoCampo(&campo).isValid());
+    EXPECT_EQ(campo.text().trimmed(), QString());
+
+    QCalendarWidget *calendario = campo.calendarWidget();
+    QWidget *janelaCalendario = calendario->window();   // the popup the calendar lives in
+    calendario->setCurrentPage(1899, 12);   // where the editor's popup puts it
+    const QDate antes = QDate::currentDate();
+    janelaCalendario->show();
+    const QDate depois = QDate::currentDate();
+    EXPECT_TRUE((calendario->yearShown() == antes.year() && calendario->monthShown() == antes.month())
+                || (calendario->yearShown() == depois.year() && calendario->monthShown() == depois.month()));
+    janelaCalendario->hide();
+
+    MostrarDataNoCampo(&campo, QDate(2024, 3, 15));
+    calendario->setCurrentPage(2024, 3);
+    janelaCalendario->show();
+    EXPECT_EQ(calendario->monthShown(), 3) << "uma data preenchida abre no seu mês";
+}

@@ -1,3 +1,4 @@
+#include "CampoData.h"
 #include "ConjuntoDados.h"
 #include "DialogosTeste.h"
 #include "EscritorioBTeste.h"
@@ -140,14 +141,14 @@ TEST_P(JanelaCarga, AnInactiveKindShowsEmptyAndSurvivesASave)
 
     janela.btnEditarClick();
     EXPECT_FALSE(janela.pgcPrincipal->isTabEnabled(0)) << "no page change while editing";
-    EXPECT_FALSE(TF_Carga::DataDoCampo(janela.edtRetorno).isValid());
+    EXPECT_FALSE(DataDoCampo(janela.edtRetorno).isValid());
     // A date typed by mistake is emptied again with Delete.
-    TF_Carga::DefinirDataDoCampo(janela.edtSaida, QDate(2024, 1, 6));
+    MostrarDataNoCampo(janela.edtSaida, QDate(2024, 1, 6));
     QKeyEvent apagar(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
     QApplication::sendEvent(janela.edtSaida, &apagar);
-    EXPECT_FALSE(TF_Carga::DataDoCampo(janela.edtSaida).isValid());
-    TF_Carga::DefinirDataDoCampo(janela.edtSaida, QDate(2024, 1, 5));
-    TF_Carga::DefinirDataDoCampo(janela.edtRetorno, QDate(2024, 2, 1));
+    EXPECT_FALSE(DataDoCampo(janela.edtSaida).isValid());
+    MostrarDataNoCampo(janela.edtSaida, QDate(2024, 1, 5));
+    MostrarDataNoCampo(janela.edtRetorno, QDate(2024, 2, 1));
     janela.btnSalvarClick();
     EXPECT_TRUE(d.mensagens.isEmpty());
     EXPECT_FALSE(janela.Editando());

@@ -1,5 +1,6 @@
 #include "F_Carga.h"
 
+#include "CampoData.h"
 #include "ConfAcessos.h"
 #include "ConjuntoDados.h"
 #include "Dialogos.h"
@@ -7,12 +8,10 @@
 #include "GradeKolt.h"
 #include "SincronizaGrade.h"
 
-#include <QCalendarWidget>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFormLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -40,42 +39,13 @@ QLineEdit *fcar_Editor(QWidget *dono, const QString &nome, int tamanho)
 
 // A date that may be empty (shown blank at the lowest date): Delete empties
 // it, and its calendar opens on the current month while it is empty.
-class fcar_TCalendario : public QCalendarWidget
-{
-protected:
-    void showEvent(QShowEvent *evento) override
-    {
-        if (selectedDate() == fcar_DATA_VAZIA)
-            setCurrentPage(QDate::currentDate().year(), QDate::currentDate().month());
-        QCalendarWidget::showEvent(evento);
-    }
-};
-
-class fcar_TCampoData : public QDateEdit
-{
-public:
-    using QDateEdit::QDateEdit;
-
-protected:
-    void keyPressEvent(QKeyEvent *evento) override
-    {
-        if (evento->key() == Qt::Key_Delete) {
-            setDate(fcar_DATA_VAZIA);
-            return;
-        }
-        QDateEdit::keyPressEvent(evento);
-    }
-};
-
 QDateEdit *fcar_Data(QWidget *dono, const QString &nome)
 {
-    auto *campo = new fcar_TCampoData(dono);
+    auto *campo = new QDateEdit(dono);
     campo->setObjectName(nome);
     campo->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
     campo->setCalendarPopup(true);
-    campo->setCalendarWidget(new fcar_TCalendario);
-    campo->setMinimumDate(fcar_DATA_VAZIA);
-    campo->setSpecialValueText(QStringLiteral(" "));
+    PrepararCampoDataVazia(campo, QDateTime(fcar_DATA_VAZIA, QTime(0, 0)));
     campo->setMaximumWidth(130);
     return campo;
 }
@@ -128,16 +98,6 @@ void TF_Carga::IrParaLinhaDaGrade(int linha)
         return;
     const QModelIndex indice = grdDocumentos->model()->index(qBound(0, linha, total - 1), 0);
     FDocumentos->IrPara(grdDocumentos->IndiceOrigem(indice).row());
-}
-
-QDate TF_Carga::DataDoCampo(const QDateEdit *campo)
-{
-    return campo->date() == fcar_DATA_VAZIA ? QDate() : campo->date();
-}
-
-void TF_Carga::DefinirDataDoCampo(QDateEdit *campo, const QDate &data)
-{
-    campo->setDate(data.isValid() ? data : fcar_DATA_VAZIA);
 }
 
 void TF_Carga::CriarControles()
@@ -240,8 +200,8 @@ void TF_Carga::MostrarAtual()
     edtDocumento->setText(r.Documento);
     edtComplemento->setText(r.Complemento);
     edtResponsavel->setText(r.Responsavel);
-    DefinirDataDoCampo(edtSaida, r.Saida);
-    DefinirDataDoCampo(edtRetorno, r.Retorno);
+    MostrarDataNoCampo(edtSaida, r.Saida);
+    MostrarDataNoCampo(edtRetorno, r.Retorno);
     fcar_Selecionar(cbxUsuarioSaida, r.UsuarioRegSaida);
     fcar_Selecionar(cbxUsuarioRetorno, r.UsuarioRegRetorno);
 }
@@ -289,8 +249,8 @@ void TF_Carga::ComecarEdicao(bool novo)
             editor->clear();
         for (QComboBox *combo : {cbxTipoCarga, cbxUsuarioSaida, cbxUsuarioRetorno})
             combo->setCurrentIndex(0);
-        DefinirDataDoCampo(edtSaida, QDate());
-        DefinirDataDoCampo(edtRetorno, QDate());
+        MostrarDataNoCampo(edtSaida, QDate());
+        MostrarDataNoCampo(edtRetorno, QDate());
     }
     EstadoBotoes();
     pgcPrincipal->setCurrentIndex(1);

@@ -41,10 +41,6 @@ public:
     TConjuntoDados *Documentos() const { return FDocumentos; }
     bool Editando() const { return FEditando; }
 
-    // The date a date field holds; invalid when it shows empty.
-    static QDate DataDoCampo(const QDateEdit *campo);
-    static void DefinirDataDoCampo(QDateEdit *campo, const QDate &data);
-
     void btnNovoClick();
     void btnEditarClick();
     void btnExcluirClick();

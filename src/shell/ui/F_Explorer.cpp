@@ -101,12 +101,12 @@ TF_Explorer::TF_Explorer(QWidget *pai)
     });
     cdsResultado = new TConjuntoDados(QStringLiteral("cdsResultado"), this);
     cdsEstrutura = new TConjuntoDados(QStringLiteral("cdsEstrutura"), this);
-    cdsEstrutura->AdicionarCampo({QStringLiteral("Campo"), QMetaType::QString, 100});
-    cdsEstrutura->AdicionarCampo({QStringLiteral("Tipo"), QMetaType::QString, 18});
-    TCampo tamanho{QStringLiteral("Tamanho"), QMetaType::Int};
+    cdsEstrutura->AdicionarCampo(NovoCampo(QStringLiteral("Campo"), QMetaType::QString, QString(), true, 100));
+    cdsEstrutura->AdicionarCampo(NovoCampo(QStringLiteral("Tipo"), QMetaType::QString, QString(), true, 18));
+    TCampo tamanho = NovoCampo(QStringLiteral("Tamanho"), QMetaType::Int, QString());
     tamanho.FormatoExibicao = QStringLiteral("0");
     cdsEstrutura->AdicionarCampo(tamanho);
-    cdsEstrutura->AdicionarCampo({QStringLiteral("Nulo"), QMetaType::QString, 3});
+    cdsEstrutura->AdicionarCampo(NovoCampo(QStringLiteral("Nulo"), QMetaType::QString, QString(), true, 3));
     cdsEstrutura->CriarDados();
     grdEstrutura = fexp_NovaGrade(this, QStringLiteral("grdEstrutura"), cdsEstrutura);
 

@@ -1,5 +1,6 @@
 #include "F_Pesquisas.h"
 
+#include "CampoData.h"
 #include "ConfAcessos.h"
 #include "ConjuntoDados.h"
 #include "Dialogos.h"
@@ -8,7 +9,6 @@
 #include "ImprimirGrade.h"
 #include "MenuGrade.h"
 
-#include <QCalendarWidget>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDesktopServices>
@@ -46,16 +46,6 @@ TF_Pesquisas::TAbrirDocumento &pesqf_Abrir()
 // The date edit shows its lowest date as blank: a source without a date
 // stays without one.
 const QDate pesqf_DataVazia(1900, 1, 1);
-
-QDate pesqf_LerData(const QDateEdit *campo)
-{
-    return campo->date() == pesqf_DataVazia ? QDate() : campo->date();
-}
-
-void pesqf_MostrarData(QDateEdit *campo, const QDate &data)
-{
-    campo->setDate(data.isValid() ? data : pesqf_DataVazia);
-}
 
 QComboBox *pesqf_Escolha(QWidget *pai, int tamanho)
 {
@@ -104,10 +94,8 @@ TF_Pesquisas::TF_Pesquisas(QWidget *pai)
     dtData = new QDateEdit(detalhes);
     dtData->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
     dtData->setCalendarPopup(true);
-    dtData->setMinimumDate(pesqf_DataVazia);
-    dtData->setSpecialValueText(QStringLiteral(" "));
+    PrepararCampoDataVazia(dtData, QDateTime(pesqf_DataVazia, QTime(0, 0)));
     dtData->setMaximumWidth(130);
-    dtData->calendarWidget()->installEventFilter(this);
     edtPalavraChave = new QLineEdit(detalhes);
     edtPalavraChave->setMaxLength(50);
     cbComplemento = pesqf_Escolha(detalhes, 50);
@@ -219,17 +207,6 @@ void TF_Pesquisas::FormShow()
         QTimer::singleShot(0, this, &TF_Pesquisas::FecharJanela);
 }
 
-bool TF_Pesquisas::eventFilter(QObject *objeto, QEvent *evento)
-{
-    // A blank date opens its calendar on the current month, not on the
-    // blank's.
-    if (objeto == dtData->calendarWidget() && evento->type() == QEvent::Show && !pesqf_LerData(dtData).isValid()) {
-        const QDate hoje = QDate::currentDate();
-        dtData->calendarWidget()->setCurrentPage(hoje.year(), hoje.month());
-    }
-    return TF_Padrao::eventFilter(objeto, evento);
-}
-
 void TF_Pesquisas::CarregarEscolhas()
 {
     pesqf_Preencher(cbAssunto, Dados->Assuntos);
@@ -277,7 +254,7 @@ void TF_Pesquisas::btnNovoClick()
     for (QComboBox *escolha : {cbAssunto, cbFonte, cbComplemento})
         escolha->setEditText(QString());
     edtPalavraChave->clear();
-    pesqf_MostrarData(dtData, QDate());
+    MostrarDataNoCampo(dtData, QDate());
     Estado(true);
     pcPaginas->setCurrentIndex(pesqf_AbaDetalhes);
     cbAssunto->setFocus();
@@ -297,7 +274,7 @@ void TF_Pesquisas::btnEditarClick()
     cbFonte->setEditText(fonte.Fonte);
     cbComplemento->setEditText(fonte.Complemento);
     edtPalavraChave->setText(fonte.PalavraChave);
-    pesqf_MostrarData(dtData, fonte.Data.date());
+    MostrarDataNoCampo(dtData, fonte.Data.date());
     Estado(true);
     pcPaginas->setCurrentIndex(pesqf_AbaDetalhes);
     cbAssunto->setFocus();
@@ -310,7 +287,7 @@ void TF_Pesquisas::btnSalvarClick()
     fonte.Fonte = cbFonte->currentText();
     fonte.Complemento = cbComplemento->currentText();
     fonte.PalavraChave = edtPalavraChave->text();
-    const QDate data = pesqf_LerData(dtData);
+    const QDate data = DataDoCampo(dtData);
     fonte.Data = data.isValid() ? QDateTime(data, QTime(0, 0)) : QDateTime();
     try {
         Dados->Salvar(fonte, novo);

@@ -78,7 +78,6 @@ public:
 
 protected:
     void FormShow() override;
-    bool eventFilter(QObject *objeto, QEvent *evento) override;
 
 private:
     void Estado(bool editando);

@@ -2,6 +2,7 @@
 
 #include "Banco.h"
 #include "BancoSQL.h"
+#include "CampoData.h"
 #include "ConfAcessos.h"
 #include "ConjuntoDados.h"
 #include "Dialogos.h"
@@ -472,8 +473,7 @@ void TfrmPadraoCadastro::LigarCampo(QWidget *editor, const QString &campo)
     } else if (auto *real = qobject_cast<QDoubleSpinBox *>(editor)) {
         connect(real, &QDoubleSpinBox::valueChanged, this, mudou);
     } else if (auto *data = qobject_cast<QDateTimeEdit *>(editor)) {
-        data->setMinimumDateTime(cadj_SemData);
-        data->setSpecialValueText(QStringLiteral(" "));
+        PrepararCampoDataVazia(data, cadj_SemData);
         connect(data, &QDateTimeEdit::dateTimeChanged, this, mudou);
     } else if (auto *marca = qobject_cast<QCheckBox *>(editor)) {
         connect(marca, &QCheckBox::toggled, this, mudou);
