@@ -4,12 +4,16 @@
 #include "Excecoes.h"
 
 #include <QSqlError>
+#include <QLocale>
 #include <QSqlField>
 #include <QSqlRecord>
+#include <QSqlResult>
 #include <QRegularExpression>
 #include <QSet>
 
 #include <ibase.h>
+
+#include <cmath>
 
 namespace {
 
@@ -165,6 +169,98 @@ void CriarBancoFirebird(const QString &caminho, const QString &usuario, const QS
     isc_detach_database(status, &db);
 }
 
+namespace {
+
+struct TMarcadorSQL
+{
+    qsizetype Inicio;   // position of the colon
+    qsizetype Fim;      // one past the name
+    QString Nome;
+};
+
+// One parameter or result column of a prepared Firebird statement.
+struct TColunaFirebird
+{
+    short Tipo = 0;
+    short Escala = 0;
+    short Subtipo = 0;
+};
+
+// The parameters (entrada) or the result columns of the statement the
+// query holds, as the Firebird server describes them. Empty when the query
+// holds no Firebird statement.
+QList<TColunaFirebird> banco_DescricaoFirebird(const QSqlQuery &query, bool entrada)
+{
+    const QSqlResult *resultado = query.result();
+    const QVariant handle = resultado ? resultado->handle() : QVariant();
+    if (handle.metaType() != QMetaType::fromType<isc_stmt_handle>())
+        return {};
+    isc_stmt_handle comando = *static_cast<const isc_stmt_handle *>(handle.constData());
+    if (!comando)
+        return {};
+
+    ISC_STATUS_ARRAY status{};
+    short quantidade = 1;
+    QByteArray memoria;
+    XSQLDA *descricao = nullptr;
+    for (int vez = 0; vez < 2; ++vez) {
+        memoria = QByteArray(XSQLDA_LENGTH(quantidade), '\0');
+        descricao = reinterpret_cast<XSQLDA *>(memoria.data());
+        descricao->version = SQLDA_VERSION1;
+        descricao->sqln = quantidade;
+        const ISC_STATUS falha = entrada ? isc_dsql_describe_bind(status, &comando, SQL_DIALECT_V6, descricao)
+                                         : isc_dsql_describe(status, &comando, SQL_DIALECT_V6, descricao);
+        if (falha)
+            return {};
+        if (descricao->sqld <= descricao->sqln)
+            break;
+        quantidade = descricao->sqld;
+    }
+    QList<TColunaFirebird> colunas;
+    for (int i = 0; i < descricao->sqld && i < descricao->sqln; ++i)
+        colunas.append({descricao->sqlvar[i].sqltype, descricao->sqlvar[i].sqlscale, descricao->sqlvar[i].sqlsubtype});
+    return colunas;
+}
+
+QList<TMarcadorSQL> banco_Marcadores(const QString &sql);
+
+// The decimals of the column each placeholder of the prepared text meets
+// (the first time it appears), for those that meet one with decimals.
+QHash<QString, int> banco_CasasDosParametros(const QSqlQuery &query, const QString &texto)
+{
+    const QList<TMarcadorSQL> marcadores = banco_Marcadores(texto);
+    const QList<TColunaFirebird> parametros = banco_DescricaoFirebird(query, true);
+    QHash<QString, int> casas;
+    // The driver numbers the placeholders as they appear; when its count
+    // differs from ours, nothing is rounded.
+    if (marcadores.size() != parametros.size())
+        return casas;
+    for (qsizetype i = 0; i < marcadores.size(); ++i) {
+        if (parametros.at(i).Escala < 0 && !casas.contains(marcadores.at(i).Nome))
+            casas.insert(marcadores.at(i).Nome, -parametros.at(i).Escala);
+    }
+    return casas;
+}
+
+// A number (or a text holding one) rounded to the decimals of its column;
+// other values, and numbers for columns without decimals, as they are.
+QVariant banco_ValorNasCasas(const QVariant &valor, int casas)
+{
+    if (casas <= 0)
+        return valor;
+    if (valor.typeId() == QMetaType::Double || valor.typeId() == QMetaType::Float)
+        return ArredondaCasasBanco(valor.toDouble(), casas);
+    if (valor.typeId() == QMetaType::QString) {
+        bool ok = false;
+        const double numero = valor.toString().trimmed().toDouble(&ok);
+        if (ok)
+            return ArredondaCasasBanco(numero, casas);
+    }
+    return valor;
+}
+
+} // namespace
+
 TConsulta::TConsulta(const QString &conexao)
     : TConsulta(QSqlDatabase::database(conexao, false))
 {
@@ -190,34 +286,74 @@ void TConsulta::PrepararTexto(const QString &texto)
         throw ErroDoBanco(FQuery.lastError(), texto, FConexao);
 }
 
+namespace {
+
+// A value as the drivers must receive it to write the same on both servers.
+QVariant banco_ValorParaVincular(const QVariant &valor, bool postgres)
+{
+    // Flags live in smallint columns; PostgreSQL refuses a boolean there.
+    if (valor.typeId() == QMetaType::Bool)
+        return valor.toBool() ? 1 : 0;
+    // The PostgreSQL driver writes a date-time in UTC, and a timestamp
+    // column keeps that wall-clock time: three hours behind UTC, 13:45 would
+    // be stored as 16:45. Timestamps hold local wall-clock time, so the
+    // date-time goes as text.
+    if (postgres && valor.typeId() == QMetaType::QDateTime && !ValorNulo(valor))
+        return valor.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
+    return valor;
+}
+
+} // namespace
+
 void TConsulta::Vincular(const QString &nome, const QVariant &valor)
 {
-    FValores.insert(nome, valor);
-    FQuery.bindValue(QLatin1Char(':') + nome, valor);
+    const QVariant valorBanco = banco_ValorParaVincular(valor, ConexaoPostgres(FConexao));
+    FValores.insert(nome, valorBanco);
+    FQuery.bindValue(QLatin1Char(':') + nome, valorBanco);
 }
 
 void TConsulta::Executar()
 {
-    // The Firebird driver sends 0 or an empty text for a null bound to a
-    // parameter the server describes as "not null" (a not-null column, a
-    // comparison with one), so there a null goes into the text as NULL.
-    if (!ConexaoPostgres(FConexao)) {
-        QSet<QString> nulos;
-        for (auto it = FValores.cbegin(); it != FValores.cend(); ++it) {
-            if (it.value().isNull())
-                nulos.insert(it.key());
-        }
-        const QString texto = SQLComNulosLiterais(FSQL, nulos);
-        if (texto != FTextoPreparado) {
-            PrepararTexto(texto);
-            for (auto it = FValores.cbegin(); it != FValores.cend(); ++it) {
-                if (!nulos.contains(it.key()))
-                    FQuery.bindValue(QLatin1Char(':') + it.key(), it.value());
-            }
-        }
-    }
+    if (!ConexaoPostgres(FConexao))
+        VincularFirebird();
     if (!FQuery.exec())
         throw ErroDoBanco(FQuery.lastError(), FTextoPreparado, FConexao);
+    LerColunas();
+}
+
+// The Firebird driver sends 0 or an empty text for a null bound to a
+// parameter the server describes as "not null" (a not-null column, a
+// comparison with one), so there a null goes into the text as NULL. It
+// also cuts the decimals of a number meeting a column with decimals (or
+// keeps them all, in a column that holds a double): such a number is
+// rounded here first, as PostgreSQL rounds it.
+void TConsulta::VincularFirebird()
+{
+    QSet<QString> nulos;
+    for (auto it = FValores.cbegin(); it != FValores.cend(); ++it) {
+        if (ValorNulo(it.value()))
+            nulos.insert(it.key());
+    }
+    const QString texto = SQLComNulosLiterais(FSQL, nulos);
+    if (texto != FTextoPreparado)
+        PrepararTexto(texto);
+
+    const QHash<QString, int> casas = banco_CasasDosParametros(FQuery, FTextoPreparado);
+    for (auto it = FValores.cbegin(); it != FValores.cend(); ++it) {
+        if (!nulos.contains(it.key()))
+            FQuery.bindValue(QLatin1Char(':') + it.key(), banco_ValorNasCasas(it.value(), casas.value(it.key())));
+    }
+}
+
+// What Valor needs to know of the result's columns, read once per run.
+void TConsulta::LerColunas()
+{
+    FRegistro = FQuery.record();
+    FBlobsTexto.clear();
+    if (ConexaoPostgres(FConexao))
+        return;
+    for (const TColunaFirebird &coluna : banco_DescricaoFirebird(FQuery, false))
+        FBlobsTexto.append((coluna.Tipo & ~1) == SQL_BLOB && coluna.Subtipo == isc_blob_text);
 }
 
 void TConsulta::ExecutarDireto(const QString &sql)
@@ -227,6 +363,7 @@ void TConsulta::ExecutarDireto(const QString &sql)
     FValores.clear();
     if (!FQuery.exec(FSQL))
         throw ErroDoBanco(FQuery.lastError(), FSQL, FConexao);
+    LerColunas();
 }
 
 bool TConsulta::Proximo()
@@ -236,12 +373,38 @@ bool TConsulta::Proximo()
 
 QVariant TConsulta::Valor(int coluna) const
 {
-    return ValorSemPreenchimento(FQuery.record().field(coluna), FQuery.value(coluna));
+    const QSqlField campo = FRegistro.field(coluna);
+    const QVariant valor = ValorSemPreenchimento(campo, FQuery.value(coluna));
+    // The Firebird driver gives a text blob as its UTF-8 bytes.
+    if (coluna < FBlobsTexto.size() && FBlobsTexto.at(coluna))
+        return valor.isNull() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(QString::fromUtf8(valor.toByteArray()));
+    // The PostgreSQL driver gives a bigint that is not negative as unsigned.
+    if (valor.typeId() == QMetaType::ULongLong)
+        return valor.isNull() ? QVariant(QMetaType(QMetaType::LongLong)) : QVariant(valor.toLongLong());
+    // The Firebird driver gives a number with decimals as whole units times
+    // a power of ten (1.1500000000000001 for 1.15), or the double the
+    // column holds.
+    if (campo.precision() > 0 && valor.typeId() == QMetaType::Double && !valor.isNull())
+        return ArredondaCasasBanco(valor.toDouble(), campo.precision());
+    return valor;
+}
+
+QSqlRecord TConsulta::Registro() const
+{
+    QSqlRecord registro = FRegistro;
+    for (int coluna = 0; coluna < FBlobsTexto.size() && coluna < registro.count(); ++coluna) {
+        if (FBlobsTexto.at(coluna)) {
+            QSqlField campo = registro.field(coluna);
+            campo.setMetaType(QMetaType(QMetaType::QString));
+            registro.replace(coluna, campo);
+        }
+    }
+    return registro;
 }
 
 QVariant TConsulta::Valor(const QString &campo) const
 {
-    const int indice = FQuery.record().indexOf(campo);
+    const int indice = FRegistro.indexOf(campo);
     if (indice < 0)
         throw EKoltErro(QStringLiteral("Campo %1 não encontrado na consulta.").arg(campo));
     return Valor(indice);
@@ -299,13 +462,6 @@ bool banco_CaractereDeNome(QChar c)
 } // namespace
 
 namespace {
-
-struct TMarcadorSQL
-{
-    qsizetype Inicio;   // position of the colon
-    qsizetype Fim;      // one past the name
-    QString Nome;
-};
 
 // The placeholders (":NOME") of a statement, in order, as the SQL driver
 // finds them: not inside quotes, and not the second colon of a PostgreSQL
@@ -468,4 +624,44 @@ QString TextoDoCampo(const QVariant &valor)
 QVariant TextoOuNulo(const QString &texto)
 {
     return texto.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(texto);
+}
+
+bool ValorNulo(const QVariant &valor)
+{
+    if (!valor.isValid() || valor.isNull())
+        return true;
+    switch (valor.typeId()) {
+    case QMetaType::QString:
+        return valor.toString().isNull();
+    case QMetaType::QByteArray:
+        return valor.toByteArray().isNull();
+    case QMetaType::QDate:
+        return !valor.toDate().isValid();
+    case QMetaType::QTime:
+        return !valor.toTime().isValid();
+    case QMetaType::QDateTime:
+        return !valor.toDateTime().isValid();
+    default:
+        return false;
+    }
+}
+
+double ArredondaCasasBanco(double valor, int casas)
+{
+    if (!std::isfinite(valor) || casas < 0 || casas > 15)
+        return valor;
+    // The shortest text that reads back as this double: "1.005", not
+    // "1.00499999999999989".
+    const QString texto = QString::number(std::fabs(valor), 'f', QLocale::FloatingPointShortest);
+    const qsizetype ponto = texto.indexOf(QLatin1Char('.'));
+    if (ponto < 0 || texto.size() - ponto - 1 <= casas)
+        return valor;
+    bool ok = false;
+    qint64 unidades = (texto.left(ponto) + texto.mid(ponto + 1, casas)).toLongLong(&ok);
+    if (!ok || unidades >= (qint64(1) << 53))
+        return valor;
+    if (texto.at(ponto + 1 + casas) >= QLatin1Char('5'))
+        ++unidades;
+    const double arredondado = double(unidades) / std::pow(10.0, casas);
+    return valor < 0 ? -arredondado : arredondado;
 }

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <QHash>
+#include <QList>
 #include <QSet>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -58,27 +60,40 @@ public:
     QSqlDatabase Conexao() const { return FConexao; }
 
     void Preparar(const QString &sql);
-    // Binds :nome (give the name without the colon).
+    // Binds :nome (give the name without the colon). A bool goes as 1 or 0
+    // (flags live in smallint columns); a date-time as the local wall-clock
+    // time on both servers. On Firebird a number meeting a column with
+    // decimals is first rounded to its decimals, half away from zero, as
+    // PostgreSQL rounds the same value.
     void Vincular(const QString &nome, const QVariant &valor);
     void Executar();
     // Prepares and runs a text in one step, without binding.
     void ExecutarDireto(const QString &sql);
 
     bool Proximo();
-    // Fixed-width text comes without its padding (ValorSemPreenchimento).
+    // The same value on both servers: fixed-width text without its padding
+    // (ValorSemPreenchimento), a text blob as QString, a number with
+    // decimals rounded to its column's decimals, a whole number of 64 bits
+    // as qlonglong.
     QVariant Valor(int coluna) const;
     QVariant Valor(const QString &campo) const;
+    // The columns of the result, with the types Valor gives.
+    QSqlRecord Registro() const;
     int LinhasAfetadas() const;
     QSqlQuery &Query() { return FQuery; }
 
 private:
     void PrepararTexto(const QString &texto);
+    void VincularFirebird();
+    void LerColunas();
 
     QSqlDatabase FConexao;
     QSqlQuery FQuery;
     QString FSQL;              // the statement, through the dialect layer
     QString FTextoPreparado;   // what FQuery holds: FSQL, or FSQL with nulls written in
     QHash<QString, QVariant> FValores;
+    QSqlRecord FRegistro;      // the result's columns, read after each run
+    QList<bool> FBlobsTexto;   // Firebird: which result columns are text blobs
 };
 
 // The placeholders (":NOME") of a statement, each once, in order, as the
@@ -134,6 +149,16 @@ bool TransacaoAberta(const QString &conexao);
 // blanks that pad it (the Firebird driver pads CHAR(n) to 4n characters on
 // a UTF-8 connection; PostgreSQL pads to n). Other values as they are.
 QVariant ValorSemPreenchimento(const QSqlField &campo, const QVariant &valor);
+
+// A value bound or read as null: no value, a null, or a null text, bytes,
+// date, time or date-time.
+bool ValorNulo(const QVariant &valor);
+
+// The number rounded to casas decimals, half away from zero, as the
+// decimal text of the double reads (1.005 gives 1.01), as PostgreSQL rounds
+// a number written into a numeric column. Numbers too large for that come
+// back as they are.
+double ArredondaCasasBanco(double valor, int casas);
 
 // A text column or text blob as a QString, whatever form the driver hands
 // it in (the Firebird driver gives text blobs as bytes, in the connection's

@@ -274,7 +274,7 @@ void TConjuntoDados::Abrir()
     consulta.Executar();
 
     // The fields, and for each one the column of the result it reads.
-    const QSqlRecord registro = consulta.Query().record();
+    const QSqlRecord registro = consulta.Registro();
     QList<TCampo> campos = FCampos;
     QList<int> colunas;
     const bool doResultado = campos.isEmpty();

@@ -6,10 +6,16 @@
 #include "Banco.h"
 #include "BancoSQL.h"
 #include "BancoTeste.h"
+#include "ConjuntoDados.h"
 #include "Dialeto.h"
 #include "Excecoes.h"
 
 #include <QSet>
+#include <QSqlDriver>
+
+#include <ctime>
+
+#include <ibase.h>
 
 namespace {
 
@@ -256,10 +262,12 @@ TEST_P(Servidores, NuloVinculadoEhNulo)
         {"insert into T_OBRIGATORIO (ID, NOME) values (1, :A)"},
     };
     for (const Caso &caso : recusados) {
-        TConsulta consulta(AliasPadrao);
-        consulta.Preparar(QString::fromLatin1(caso.sql));
-        consulta.Vincular(QStringLiteral("A"), QVariant());
-        EXPECT_THROW(consulta.Executar(), EBancoDados) << caso.sql;
+        for (const QVariant &nulo : {QVariant(), QVariant(QString())}) {
+            TConsulta consulta(AliasPadrao);
+            consulta.Preparar(QString::fromLatin1(caso.sql));
+            consulta.Vincular(QStringLiteral("A"), nulo);
+            EXPECT_THROW(consulta.Executar(), EBancoDados) << caso.sql << " " << nulo.typeName();
+        }
     }
     EXPECT_EQ(Banco().Valor(QStringLiteral("select count(*) from T_OBRIGATORIO")).toInt(), 0);
 
@@ -290,6 +298,196 @@ TEST_P(Servidores, NuloVinculadoEhNulo)
     EXPECT_EQ(atualizacaoPorNulo.LinhasAfetadas(), 0) << "a linha de ID 0 fica como estava";
 }
 
+// Firebird: runs DDL in SQL dialect 1 on the connection's database, as the
+// suite's older databases were built. There a numeric of more than 9 digits
+// is a double that keeps its decimals in the catalogue; client dialect 3
+// refuses to create one.
+void ExecutarEmDialetoUm(const QSqlDatabase &conexao, const char *ddl)
+{
+    isc_db_handle banco = *static_cast<const isc_db_handle *>(conexao.driver()->handle().constData());
+    ISC_STATUS_ARRAY status{};
+    isc_tr_handle transacao = 0;
+    ASSERT_EQ(isc_start_transaction(status, &transacao, 1, &banco, 0, nullptr), 0);
+    const ISC_STATUS falha = isc_dsql_execute_immediate(status, &banco, &transacao, 0, ddl, 1, nullptr);
+    if (falha)
+        isc_rollback_transaction(status, &transacao);
+    else
+        isc_commit_transaction(status, &transacao);
+    ASSERT_EQ(falha, 0) << ddl;
+}
+
+std::string DescreveValor(const QVariant &valor)
+{
+    QString texto = valor.toString();
+    if (valor.typeId() == QMetaType::Double)
+        texto = QString::number(valor.toDouble(), 'g', 17);
+    else if (valor.typeId() == QMetaType::QByteArray)
+        texto = QString::fromLatin1(valor.toByteArray().left(16).toHex()) + QStringLiteral("...");
+    return std::string(valor.typeName() ? valor.typeName() : "inválido") + " " + texto.left(40).toStdString();
+}
+
+// The process's time zone, set for a scope and then put back.
+class TFusoHorario
+{
+public:
+    explicit TFusoHorario(const char *fuso)
+        : FAnterior(qgetenv("TZ"))
+        , FTinha(qEnvironmentVariableIsSet("TZ"))
+    {
+        qputenv("TZ", fuso);
+        tzset();
+    }
+    ~TFusoHorario()
+    {
+        if (FTinha)
+            qputenv("TZ", FAnterior);
+        else
+            qunsetenv("TZ");
+        tzset();
+    }
+
+private:
+    QByteArray FAnterior;
+    bool FTinha;
+};
+
+// Same type and same value (doubles to the last bit).
+testing::AssertionResult MesmoValor(const QVariant &lido, const QVariant &esperado)
+{
+    if (lido.typeId() == esperado.typeId() && lido.isNull() == esperado.isNull() && lido == esperado)
+        return testing::AssertionSuccess();
+    return testing::AssertionFailure() << "lido " << DescreveValor(lido) << ", esperado " << DescreveValor(esperado);
+}
+
+// A value bound, written and read back comes back the same, in the same type,
+// on both servers, through TConsulta and through a data set; and a comparison
+// with the same bound value finds its row.
+TEST_P(Servidores, ValoresIdaEVolta)
+{
+    // A clerk three hours behind UTC: a date-time must not move.
+    const TFusoHorario fuso("America/Sao_Paulo");
+    // No bigint: a dialect 1 database refuses it. No time of day: no TIME
+    // columns (a timestamp holds it).
+    const bool pg = Postgres();
+    Banco().Executar(QStringLiteral(
+        "create table T_VALORES (ID integer not null primary key, INTEIRO integer, PEQUENO smallint,"
+        " CURTO numeric(9,2), DUPLO double precision, TEXTO varchar(40), FIXO char(4), MOMENTO timestamp, MEMO %1,"
+        " BINARIO %2, LOGICO smallint)")
+        .arg(pg ? QStringLiteral("text") : QStringLiteral("blob sub_type 1 segment size 80"),
+             pg ? QStringLiteral("bytea") : QStringLiteral("blob sub_type 0")));
+    const char *dinheiro = "alter table T_VALORES add DINHEIRO numeric(15,2), add QUATRO numeric(18,4)";
+    if (pg) {
+        Banco().Executar(QString::fromLatin1(dinheiro));
+    } else {
+        ExecutarEmDialetoUm(QSqlDatabase::database(AliasPadrao), dinheiro);
+        ASSERT_FALSE(HasFatalFailure());
+    }
+
+    QByteArray bytes;
+    for (int i = 0; i < 256; ++i)
+        bytes.append(char(i));
+    const QString longo = QString(70000, u'ç') + QStringLiteral("€’");
+
+    struct Caso {
+        const char *coluna;
+        QVariant vinculado;
+        QVariant lido;          // invalid: the value bound
+        bool comparavel = true;
+    };
+    const Caso casos[] = {
+        {"INTEIRO", 2147483647, {}},
+        {"INTEIRO", -2147483647 - 1, {}},
+        {"PEQUENO", -32768, {}},
+        {"DINHEIRO", 1.15, {}},
+        {"DINHEIRO", -1234.56, {}},
+        {"DINHEIRO", 99999999999.99, {}},
+        // More decimals than the column: rounded half away from zero. Not
+        // compared: PostgreSQL compares the value as it stands, Firebird
+        // first fits it to the column.
+        {"DINHEIRO", 1.005, 1.01, false},
+        {"DINHEIRO", 0.125, 0.13, false},
+        {"DINHEIRO", -0.125, -0.13, false},
+        {"DINHEIRO", -0.005, -0.01, false},
+        {"DINHEIRO", QStringLiteral("1234.56"), 1234.56},
+        {"DINHEIRO", qint64(-1234), -1234.0},
+        {"CURTO", 1.15, {}},
+        {"CURTO", -1234.56, {}},
+        {"CURTO", 2.675, 2.68, false},
+        {"QUATRO", 1.2345, {}},
+        {"QUATRO", 12345678901.2345, {}},
+        {"QUATRO", -0.00005, -0.0001, false},
+        {"QUATRO", QStringLiteral("0.00015"), 0.0002, false},
+        {"DUPLO", 0.1, {}},
+        {"DUPLO", 1.0 / 3.0, {}},
+        {"DUPLO", -1e-300, {}},
+        {"TEXTO", QStringLiteral("Ação çã € ’ “x” – Üß"), {}},
+        {"TEXTO", QStringLiteral("dois  "), {}},
+        {"TEXTO", QStringLiteral(""), {}},
+        {"FIXO", QStringLiteral("ab"), {}},
+        {"FIXO", QStringLiteral("ç€’ã"), {}},
+        {"MOMENTO", QDateTime(QDate(2024, 2, 29), QTime(13, 45, 10, 123)), {}},
+        {"MOMENTO", QDateTime(QDate(2023, 12, 31), QTime(23, 59, 59, 999)), {}},
+        {"MOMENTO", QDate(2024, 1, 31), QDateTime(QDate(2024, 1, 31), QTime(0, 0))},
+        {"MEMO", QStringLiteral("linha ç €\r\nlinha ’ 2"), {}},
+        {"MEMO", longo, {}},
+        {"BINARIO", bytes, {}},
+        {"LOGICO", true, 1},
+        {"LOGICO", false, 0},
+    };
+
+    int id = 0;
+    for (const Caso &caso : casos) {
+        ++id;
+        const QString coluna = QString::fromLatin1(caso.coluna);
+        const QVariant esperado = caso.lido.isValid() ? caso.lido : caso.vinculado;
+        SCOPED_TRACE(std::string(caso.coluna) + " <- " + DescreveValor(caso.vinculado));
+
+        try {
+            TConsulta insercao(AliasPadrao);
+            insercao.Preparar(QStringLiteral("insert into T_VALORES (ID, %1) values (:ID, :VALOR)").arg(coluna));
+            insercao.Vincular(QStringLiteral("ID"), id);
+            insercao.Vincular(QStringLiteral("VALOR"), caso.vinculado);
+            insercao.Executar();
+
+            TConsulta leitura(AliasPadrao);
+            leitura.Preparar(QStringLiteral("select %1 from T_VALORES where ID = :ID").arg(coluna));
+            leitura.Vincular(QStringLiteral("ID"), id);
+            leitura.Executar();
+            EXPECT_TRUE(leitura.Proximo() && MesmoValor(leitura.Valor(0), esperado));
+
+            // The data set binds its parameters through TConsulta too: the
+            // comparison with the bound value must find the row.
+            TConjuntoDados dados;
+            dados.DefinirSQL(QStringLiteral("select %1 from T_VALORES where ID = :ID and %1 = :VALOR").arg(coluna));
+            dados.DefinirParametro(QStringLiteral("ID"), id);
+            dados.DefinirParametro(QStringLiteral("VALOR"), caso.comparavel ? caso.vinculado : esperado);
+            dados.Abrir();
+            EXPECT_EQ(dados.Quantidade(), 1) << "a comparação não achou a linha";
+            EXPECT_TRUE(MesmoValor(dados.Valor(0), esperado));
+            EXPECT_EQ(dados.Campos().at(0).Tipo, esperado.typeId()) << "tipo do campo";
+        } catch (const EKoltErro &erro) {
+            ADD_FAILURE() << erro.Mensagem().toStdString();
+        }
+    }
+
+    // A date field over a timestamp column holds the date alone.
+    TConjuntoDados datas;
+    datas.AdicionarCampo(NovoCampo(QStringLiteral("MOMENTO"), QMetaType::QDate, QString()));
+    datas.DefinirSQL(QStringLiteral("select MOMENTO from T_VALORES where MOMENTO = :DIA"));
+    datas.DefinirParametro(QStringLiteral("DIA"), QDate(2024, 1, 31));
+    datas.Abrir();
+    ASSERT_EQ(datas.Quantidade(), 1);
+    EXPECT_TRUE(MesmoValor(datas.Valor(0), QDate(2024, 1, 31)));
+
+    // Whole counts come back as qlonglong on both servers.
+    TConsulta contagem(AliasPadrao);
+    contagem.Preparar(QStringLiteral("select count(*) from T_VALORES"));
+    contagem.Executar();
+    ASSERT_TRUE(contagem.Proximo());
+    EXPECT_TRUE(MesmoValor(contagem.Valor(0), qint64(id)));
+}
+
 INSTANTIATE_TEST_SUITE_P(Servidores, Servidores, testing::ValuesIn(ServidoresDeTeste()), NomeServidorTeste);
 
 } // namespace
+

@@ -214,8 +214,9 @@ TEST_P(AvisosBanco, TrabalhoNaConexaoPropriaSomenteLeitura)
     EXPECT_EQ(blocos[1].first, QStringLiteral("Conexão"));
     ASSERT_EQ(blocos[1].second.size(), 1);
     EXPECT_FALSE(blocos[1].second[0].startsWith(principal + QStringLiteral(":")) || blocos[1].second[0] == principal);
-    if (Postgres())
+    if (Postgres()) {
         EXPECT_TRUE(blocos[1].second[0].endsWith(QStringLiteral(": on")));
+    }
     EXPECT_EQ(Banco().Valor(QStringLiteral("select count(*) from AVS_VALORES")).toInt(), 1);
     EXPECT_FALSE(QSqlDatabase::contains(TThreadDataSet::NomeConexao()));
 }
