@@ -3,13 +3,14 @@
 #include "Dialeto.h"
 #include "Excecoes.h"
 
-#include <QSqlError>
+#include <QDateTime>
 #include <QLocale>
+#include <QRegularExpression>
+#include <QSet>
+#include <QSqlError>
 #include <QSqlField>
 #include <QSqlRecord>
 #include <QSqlResult>
-#include <QRegularExpression>
-#include <QSet>
 
 #include <ibase.h>
 

@@ -4,6 +4,7 @@
 #include "BancoSQL.h"
 #include "Excecoes.h"
 
+#include <QDateTime>
 #include <QSqlField>
 #include <QSqlRecord>
 
