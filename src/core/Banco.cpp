@@ -225,22 +225,45 @@ QList<TColunaFirebird> banco_DescricaoFirebird(const QSqlQuery &query, bool entr
 
 QList<TMarcadorSQL> banco_Marcadores(const QString &sql);
 
-// The decimals of the column each placeholder of the prepared text meets
-// (the first time it appears), for those that meet one with decimals.
-QHash<QString, int> banco_CasasDosParametros(const QSqlQuery &query, const QString &texto)
+// The parameter each placeholder of the prepared text meets (the first
+// time it appears). Empty when the driver counts them differently.
+QHash<QString, TColunaFirebird> banco_ParametrosFirebird(const QSqlQuery &query, const QString &texto)
 {
     const QList<TMarcadorSQL> marcadores = banco_Marcadores(texto);
     const QList<TColunaFirebird> parametros = banco_DescricaoFirebird(query, true);
-    QHash<QString, int> casas;
-    // The driver numbers the placeholders as they appear; when its count
-    // differs from ours, nothing is rounded.
+    QHash<QString, TColunaFirebird> porNome;
+    // The driver numbers the placeholders as they appear.
     if (marcadores.size() != parametros.size())
-        return casas;
+        return porNome;
     for (qsizetype i = 0; i < marcadores.size(); ++i) {
-        if (parametros.at(i).Escala < 0 && !casas.contains(marcadores.at(i).Nome))
-            casas.insert(marcadores.at(i).Nome, -parametros.at(i).Escala);
+        if (!porNome.contains(marcadores.at(i).Nome))
+            porNome.insert(marcadores.at(i).Nome, parametros.at(i));
     }
-    return casas;
+    return porNome;
+}
+
+// A text bound to a numeric parameter must hold a number (a whole one for
+// a whole-number parameter): the Firebird driver would write 0 in its
+// place, where PostgreSQL refuses it.
+void banco_ConferirTextoNumerico(const QVariant &valor, const TColunaFirebird &parametro, const QString &sql)
+{
+    if (valor.typeId() != QMetaType::QString)
+        return;
+    const short tipo = parametro.Tipo & ~1;
+    const bool inteiro = (tipo == SQL_SHORT || tipo == SQL_LONG || tipo == SQL_INT64) && parametro.Escala == 0;
+    const bool real = (tipo == SQL_SHORT || tipo == SQL_LONG || tipo == SQL_INT64) ? parametro.Escala < 0
+                                                                                    : (tipo == SQL_FLOAT || tipo == SQL_DOUBLE || tipo == SQL_D_FLOAT);
+    if (!inteiro && !real)
+        return;
+    const QString texto = valor.toString().trimmed();
+    bool ok = false;
+    if (inteiro)
+        texto.toLongLong(&ok);
+    else
+        texto.toDouble(&ok);
+    if (!ok)
+        throw EBancoDados(TTipo::Outro, QStringLiteral("O valor \"%1\" não é um número válido.").arg(valor.toString()),
+                          sql, QString());
 }
 
 // A number (or a text holding one) rounded to the decimals of its column;
@@ -327,7 +350,8 @@ void TConsulta::Executar()
 // comparison with one), so there a null goes into the text as NULL. It
 // also cuts the decimals of a number meeting a column with decimals (or
 // keeps them all, in a column that holds a double): such a number is
-// rounded here first, as PostgreSQL rounds it.
+// rounded here first, as PostgreSQL rounds it. And it writes 0 for a text
+// that is not a number, which PostgreSQL refuses: refused here too.
 void TConsulta::VincularFirebird()
 {
     QSet<QString> nulos;
@@ -339,10 +363,14 @@ void TConsulta::VincularFirebird()
     if (texto != FTextoPreparado)
         PrepararTexto(texto);
 
-    const QHash<QString, int> casas = banco_CasasDosParametros(FQuery, FTextoPreparado);
+    const QHash<QString, TColunaFirebird> parametros = banco_ParametrosFirebird(FQuery, FTextoPreparado);
     for (auto it = FValores.cbegin(); it != FValores.cend(); ++it) {
-        if (!nulos.contains(it.key()))
-            FQuery.bindValue(QLatin1Char(':') + it.key(), banco_ValorNasCasas(it.value(), casas.value(it.key())));
+        if (nulos.contains(it.key()))
+            continue;
+        const TColunaFirebird parametro = parametros.value(it.key());
+        banco_ConferirTextoNumerico(it.value(), parametro, FTextoPreparado);
+        const int casas = parametro.Escala < 0 ? -parametro.Escala : 0;
+        FQuery.bindValue(QLatin1Char(':') + it.key(), banco_ValorNasCasas(it.value(), casas));
     }
 }
 

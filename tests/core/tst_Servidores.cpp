@@ -487,6 +487,37 @@ TEST_P(Servidores, ValoresIdaEVolta)
     EXPECT_TRUE(MesmoValor(contagem.Valor(0), qint64(id)));
 }
 
+// A text bound to a number must hold one: both servers refuse the rest
+// (Firebird's driver would have written 0) and nothing is written.
+TEST_P(Servidores, TextoQueNaoEhNumeroERecusado)
+{
+    struct Caso {
+        const char *coluna;
+        const char *texto;
+        bool aceito;
+    };
+    const Caso casos[] = {
+        {"ID", "", false},         {"ID", "abc", false},     {"ID", "12.5", false},
+        {"ID", " 7 ", true},       {"VALOR", "1234,56", false}, {"VALOR", "", false},
+        {"VALOR", "1234.56", true},
+    };
+    int id = 100;
+    for (const Caso &caso : casos) {
+        SCOPED_TRACE(std::string(caso.coluna) + " = '" + caso.texto + "'");
+        const bool chave = QString::fromLatin1(caso.coluna) == QLatin1String("ID");
+        TConsulta consulta(AliasPadrao);
+        consulta.Preparar(chave ? QStringLiteral("insert into T_DIALETO (ID) values (:V)")
+                                : QStringLiteral("insert into T_DIALETO (ID, VALOR) values (%1, :V)").arg(++id));
+        consulta.Vincular(QStringLiteral("V"), QString::fromUtf8(caso.texto));
+        if (caso.aceito)
+            EXPECT_NO_THROW(consulta.Executar());
+        else
+            EXPECT_THROW(consulta.Executar(), EBancoDados);
+    }
+    EXPECT_EQ(Coluna(QStringLiteral("select ID from T_DIALETO order by ID")), QStringList({QStringLiteral("7"), QStringLiteral("103")}));
+    EXPECT_DOUBLE_EQ(Banco().Valor(QStringLiteral("select VALOR from T_DIALETO where ID = 103")).toDouble(), 1234.56);
+}
+
 INSTANTIATE_TEST_SUITE_P(Servidores, Servidores, testing::ValuesIn(ServidoresDeTeste()), NomeServidorTeste);
 
 } // namespace
