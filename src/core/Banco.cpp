@@ -7,6 +7,7 @@
 #include <QLocale>
 #include <QRegularExpression>
 #include <QSet>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlField>
 #include <QSqlRecord>
@@ -354,23 +355,39 @@ void TConsulta::Executar()
 // that is not a number, which PostgreSQL refuses: refused here too.
 void TConsulta::VincularFirebird()
 {
-    QSet<QString> nulos;
-    for (auto it = FValores.cbegin(); it != FValores.cend(); ++it) {
-        if (ValorNulo(it.value()))
-            nulos.insert(it.key());
-    }
+    const QSet<QString> nulos = NomesNulos(FValores);
     const QString texto = SQLComNulosLiterais(FSQL, nulos);
     if (texto != FTextoPreparado)
         PrepararTexto(texto);
+    VincularValores(FQuery, FTextoPreparado, FValores, nulos);
+}
 
-    const QHash<QString, TColunaFirebird> parametros = banco_ParametrosFirebird(FQuery, FTextoPreparado);
-    for (auto it = FValores.cbegin(); it != FValores.cend(); ++it) {
+QSet<QString> NomesNulos(const QHash<QString, QVariant> &valores)
+{
+    QSet<QString> nulos;
+    for (auto it = valores.cbegin(); it != valores.cend(); ++it) {
+        if (ValorNulo(it.value()))
+            nulos.insert(it.key());
+    }
+    return nulos;
+}
+
+void VincularValores(QSqlQuery &query, const QString &textoPreparado, const QHash<QString, QVariant> &valores,
+                     const QSet<QString> &nulos)
+{
+    const bool firebird = query.driver() != nullptr && query.driver()->dbmsType() == QSqlDriver::Interbase;
+    const QHash<QString, TColunaFirebird> parametros =
+        firebird ? banco_ParametrosFirebird(query, textoPreparado) : QHash<QString, TColunaFirebird>();
+    for (auto it = valores.cbegin(); it != valores.cend(); ++it) {
         if (nulos.contains(it.key()))
             continue;
-        const TColunaFirebird parametro = parametros.value(it.key());
-        banco_ConferirTextoNumerico(it.value(), parametro, FTextoPreparado);
-        const int casas = parametro.Escala < 0 ? -parametro.Escala : 0;
-        FQuery.bindValue(QLatin1Char(':') + it.key(), banco_ValorNasCasas(it.value(), casas));
+        QVariant valor = it.value();
+        if (firebird) {
+            const TColunaFirebird parametro = parametros.value(it.key());
+            banco_ConferirTextoNumerico(valor, parametro, textoPreparado);
+            valor = banco_ValorNasCasas(valor, parametro.Escala < 0 ? -parametro.Escala : 0);
+        }
+        query.bindValue(QLatin1Char(':') + it.key(), valor);
     }
 }
 

@@ -107,6 +107,18 @@ QStringList NomesParametrosSQL(const QString &sql);
 // value; a literal NULL reaches the server as a null.
 QString SQLComNulosLiterais(const QString &sql, const QSet<QString> &nulos);
 
+// The names of the values that are null (ValorNulo).
+QSet<QString> NomesNulos(const QHash<QString, QVariant> &valores);
+
+// Binds the values to the statement the query holds, prepared from
+// textoPreparado, leaving out the names in nulos (written into the text).
+// On Firebird a text that is not a number is refused for a numeric
+// parameter (EBancoDados), where the driver would write 0, and a number
+// meeting a column with decimals is first rounded to them, half away from
+// zero, as PostgreSQL rounds it.
+void VincularValores(QSqlQuery &query, const QString &textoPreparado, const QHash<QString, QVariant> &valores,
+                     const QSet<QString> &nulos);
+
 // A name that goes into SQL text (table, column, index, generator...):
 // letters, digits, "_" and "$", not starting with a digit, at most 63
 // characters. Returns it unchanged; throws ENomeSQLInvalido otherwise.

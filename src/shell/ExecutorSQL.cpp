@@ -232,21 +232,11 @@ QHash<QString, QVariant> exsql_Valores(const QStringList &nomes, const QHash<QSt
 void exsql_Preparar(QSqlQuery &query, const QSqlDatabase &db, const QString &sql,
                     const QHash<QString, QVariant> &valores)
 {
-    const bool postgres = ConexaoPostgres(db);
-    QSet<QString> nulos;
-    if (!postgres) {
-        for (auto it = valores.cbegin(); it != valores.cend(); ++it) {
-            if (it.value().isNull())
-                nulos.insert(it.key());
-        }
-    }
+    const QSet<QString> nulos = ConexaoPostgres(db) ? QSet<QString>() : NomesNulos(valores);
     const QString texto = SQLComNulosLiterais(sql, nulos);
     if (!query.prepare(texto))
         throw ErroDoBanco(query.lastError(), texto, db);
-    for (auto it = valores.cbegin(); it != valores.cend(); ++it) {
-        if (!nulos.contains(it.key()))
-            query.bindValue(QLatin1Char(':') + it.key(), it.value());
-    }
+    VincularValores(query, texto, valores, nulos);
 }
 
 const QString exsql_Marco = QStringLiteral("KOLT_SENTENCA");

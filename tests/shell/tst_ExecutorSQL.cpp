@@ -186,7 +186,8 @@ TEST_P(ExecutorSQL, AlteracaoGravaEManteminTransacaoDoDono)
 }
 
 // A parameter left without a value is a null on both servers: it matches
-// no row (not the row with 0) and a not-null column refuses it.
+// no row (not the row with 0) and a not-null column refuses it. A text that
+// is not a number is refused for a number.
 TEST_P(ExecutorSQL, ParametroSemValorEhNulo)
 {
     Banco().Executar(QStringLiteral("insert into TX_EXEC (ID, NOME) values (0, 'zero')"));
@@ -200,6 +201,11 @@ TEST_P(ExecutorSQL, ParametroSemValorEhNulo)
                                    {{QStringLiteral("NOME"), QStringLiteral("sem chave")}}),
                  EBancoDados);
     EXPECT_EQ(escritor.Executar(QStringLiteral("update TX_EXEC set NOME = 'x' where ID = :ID")).LinhasAfetadas, 0);
+    // A typed text that is not a number is refused, not taken for 0.
+    EXPECT_THROW(escritor.Executar(QStringLiteral("update TX_EXEC set NOME = 'x' where ID = :ID"),
+                                   {{QStringLiteral("ID"), QStringLiteral("abc")}}),
+                 EBancoDados);
+    EXPECT_EQ(Banco().Valor(QStringLiteral("select NOME from TX_EXEC where ID = 0")).toString(), QStringLiteral("zero"));
     EXPECT_EQ(Linhas(), 3);
 }
 
