@@ -1,4 +1,0 @@
-set(KOLT_SHELL_CADASTRO
-  CadastroPadrao.cpp
-  CadastroPadrao.h
-)

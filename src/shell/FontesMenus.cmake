@@ -1,3 +1,0 @@
-set(KOLT_SHELL_MENUS
-  MenuModulos.cpp MenuModulos.h
-)

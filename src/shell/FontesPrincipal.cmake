@@ -1,3 +1,0 @@
-set(KOLT_SHELL_PRINCIPAL
-  NovidadesVersao.cpp NovidadesVersao.h
-)

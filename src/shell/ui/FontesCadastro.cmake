@@ -1,4 +1,0 @@
-set(KOLT_SHELL_UI_CADASTRO
-  frmPadraoCadastro.cpp
-  frmPadraoCadastro.h
-)

@@ -1,3 +1,0 @@
-set(KOLT_SHELL_UI_MENUS
-  Despachante.cpp Despachante.h
-)

@@ -1,3 +1,0 @@
-set(KOLT_SHELL_TESTES_DIALOGOS
-  tst_Dialogos.cpp
-)

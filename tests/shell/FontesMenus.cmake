@@ -1,3 +1,0 @@
-set(KOLT_SHELL_TESTES_MENUS
-  tst_MenuModulos.cpp
-)

@@ -1,3 +1,0 @@
-set(KOLT_SHELL_TESTES_PADRAO
-  tst_F_Padrao.cpp
-)
