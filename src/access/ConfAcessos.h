@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Acessos.h"
+
 #include <QObject>
 #include <QSet>
 #include <QString>
@@ -22,9 +24,10 @@
 // every key of this module and every common tool, "9" included.
 //
 // Every window asks the one instance (ConfAcessos1) before it enables a
-// function. Checks are in memory; only Atualizar and the questions about
-// another user read the database.
-class TConfAcessos : public QObject
+// function; libraries below access ask it through core's Acessos(), where
+// the program installs it. Checks are in memory; only Atualizar and the
+// questions about another user read the database.
+class TConfAcessos : public QObject, public IAcessos
 {
     Q_OBJECT
 
@@ -56,7 +59,7 @@ public:
     // The first key of a ";" list that the user holds, trimmed; "" when none.
     QString ConferirChaves(const QString &xChaves) const;
     // The user holds at least one key of a ";" list.
-    bool Conferir(const QString &xChaves) const;
+    bool Conferir(const QString &xChaves) const override;
     // The condition, when the user holds the key; false otherwise.
     bool Acesso(const QString &xChave, bool Condicao) const;
 
@@ -64,7 +67,7 @@ public:
     // the database, decided exactly as for the logged-in user. False for a
     // user who is not active ("N") or whose rows fail their checks.
     bool AcessosUsuario(const QString &xChave, const QString &xNome, const QString &xModulo);
-    bool ConferirAcessoOutroModulo(const QString &xChave, const QString &xNome, const QString &xModulo);
+    bool ConferirAcessoOutroModulo(const QString &xChave, const QString &xNome, const QString &xModulo) override;
 
     // Appends the module's catalogue lines to the list.
     void Exportar(QStringList &ObjLista, const QString &Modulo);

@@ -1,3 +1,4 @@
+#include "Acessos.h"
 #include "AreaTrabalho.h"
 #include "BancoEmbutido.h"
 #include "ConfAcessos.h"
@@ -8,10 +9,8 @@
 #include "F_PesquisaUsuario.h"
 #include "F_Principal.h"
 #include "F_SQL.h"
-#include "FerramentasEscritorioA.h"
-#include "FerramentasEscritorioB.h"
+#include "FerramentasEscritorio.h"
 #include "FerramentasSQL.h"
-#include "JanelasConsultas.h"
 #include "frmAcessosDisponiveis.h"
 #include "F_Cad_User.h"
 #include "F_Login.h"
@@ -48,6 +47,7 @@ int main(int argc, char *argv[])
     TDialogosQt dialogos;
     InstalarDialogos(&dialogos);
 
+    InstalarAcessos(&ConfAcessos1());
     TConfAcessos::DefinirJanelaLogin(&TF_Login::Executar);
     TServicoLogin::DefinirTrocaSenha(&TF_Cad_User::TrocarSenha);
 
@@ -57,10 +57,8 @@ int main(int argc, char *argv[])
 
     // The windows the menus open, by class name.
     RegistrarGerenciadorAcessos();
-    RegistrarJanelasConsultas();
-    RegistrarFerramentasEscritorioA();
-    RegistrarFerramentasEscritorioB();
-    RegistrarJanelasFerramentasSQL();
+    RegistrarFerramentasSQL();
+    RegistrarFerramentasEscritorio();
     InstalarConsoleSQLPadrao();
 
     // The data module connects; the main window logs in when first shown
@@ -81,5 +79,6 @@ int main(int argc, char *argv[])
         return 1;
     }
     InstalarDialogos(nullptr);
+    InstalarAcessos(nullptr);
     return resultado;
 }

@@ -3,9 +3,10 @@
 #include "Banco.h"
 #include "BancoSQL.h"
 #include "CatalogoBanco.h"
-#include "ConsoleSQL.h"
+#include "ConexaoThread.h"
 #include "Dialeto.h"
 #include "FuncoesDB.h"
+#include "VariaveisSessao.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -225,7 +226,7 @@ QList<TAviso> AvisosDoUsuario(const QString &modulo, int usuario)
 QString TratarSQL(const QString &sql)
 {
     // The same session variables as the SQL console.
-    return TConsoleSQL::SubstituirVariaveis(sql);
+    return SubstituirVariaveis(sql);
 }
 
 void ConferirSQLSomenteLeitura(const QString &sql)
@@ -318,7 +319,7 @@ int GravarAviso(const QString &modulo, const TAviso &aviso)
     {
         // The query must run, read only, on a connection of its own: a
         // transaction pending on the main one is left alone.
-        TConexaoAvisos validacao(avs_ConexaoValidacao);
+        TConexaoThread validacao(avs_ConexaoValidacao);
         ExecutarAviso(validacao.Conexao(), TratarSQL(aviso.SQL));
     }
     const bool novo = aviso.Id <= 0;
@@ -378,34 +379,4 @@ void DefinirAcessoAviso(const QString &modulo, int id, int usuario, bool acesso)
         insere.Executar();
     }
     transacao.Confirmar();
-}
-
-// ---- A connection of its own
-
-TConexaoAvisos::TConexaoAvisos(const QString &nome)
-    : FNome(nome)
-{
-    QSqlDatabase db = QSqlDatabase::cloneDatabase(AliasPadrao, nome);
-    if (!db.open()) {
-        const EBancoDados erro = ErroDoBanco(db.lastError(), QString(), db);
-        db = QSqlDatabase();
-        QSqlDatabase::removeDatabase(nome);
-        throw erro;
-    }
-    if (ConexaoPostgres(db))
-        ExecutarTexto(db, QStringLiteral("set datestyle to MDY"));
-}
-
-TConexaoAvisos::~TConexaoAvisos()
-{
-    {
-        QSqlDatabase db = QSqlDatabase::database(FNome, false);
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(FNome);
-}
-
-QSqlDatabase TConexaoAvisos::Conexao() const
-{
-    return QSqlDatabase::database(FNome, false);
 }

@@ -87,21 +87,3 @@ struct TUsuarioAviso
 QList<TUsuarioAviso> UsuariosDoAviso(const QString &modulo, int id);
 // Links or unlinks one user, at once.
 void DefinirAcessoAviso(const QString &modulo, int id, int usuario, bool acesso);
-
-// A connection of its own to the main database (a copy of AliasPadrao's
-// settings) under the given name, for the thread that creates it; closed
-// and removed with the object. Throws EBancoDados when it cannot connect.
-class TConexaoAvisos
-{
-public:
-    explicit TConexaoAvisos(const QString &nome);
-    ~TConexaoAvisos();
-
-    TConexaoAvisos(const TConexaoAvisos &) = delete;
-    TConexaoAvisos &operator=(const TConexaoAvisos &) = delete;
-
-    QSqlDatabase Conexao() const;
-
-private:
-    QString FNome;
-};

@@ -1,5 +1,6 @@
 #include "TrabalhoAvisos.h"
 
+#include "ConexaoThread.h"
 #include "Excecoes.h"
 
 TThreadDataSet::TThreadDataSet(QList<TAviso> avisos, QObject *pai)
@@ -11,7 +12,7 @@ TThreadDataSet::TThreadDataSet(QList<TAviso> avisos, QObject *pai)
 void TThreadDataSet::run()
 {
     try {
-        TConexaoAvisos conexao(NomeConexao());
+        TConexaoThread conexao(NomeConexao());
         for (const TAviso &aviso : std::as_const(FAvisos)) {
             if (isInterruptionRequested())
                 break;

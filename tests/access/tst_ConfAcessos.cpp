@@ -1,6 +1,7 @@
 #include "BancoTeste.h"
 #include "DialogosTeste.h"
 
+#include "Acessos.h"
 #include "Banco.h"
 #include "BancoSQL.h"
 #include "CatalogoAcessos.h"
@@ -11,6 +12,7 @@
 #include "Info.h"
 
 #include <QMap>
+#include <QScopeGuard>
 
 namespace {
 
@@ -278,6 +280,27 @@ TEST_P(ConfAcessos, ListasDeChavesEOutroUsuario)
     EXPECT_FALSE(acessos.AcessosUsuario(QStringLiteral("KOLT_GERE_PCONT"), QStringLiteral("BLOQUEADO"), Kolt));
     EXPECT_FALSE(acessos.AcessosUsuario(QStringLiteral("KOLT_GERE_PCONT"), QStringLiteral("NINGUEM"), Kolt));
     EXPECT_FALSE(acessos.AcessosUsuario(QStringLiteral("KOLT_GERE_PCONT"), QStringLiteral("NOME_LONGO_DEMAIS"), Kolt));
+}
+
+// Libraries below access ask through core's interface: nobody holds
+// anything until the program installs the rights component there.
+TEST_P(ConfAcessos, BibliotecasAbaixoPerguntamPelaInterfaceInstalada)
+{
+    const int gerePcont = Posicao(Kolt, QStringLiteral("KOLT_GERE_PCONT"));
+    Usuario(70, QStringLiteral("D'AVILA"));
+    Direitos(QStringLiteral("USUARIO"), 70, Kolt, DigitosDireitos({{gerePcont, u'1'}}));
+    Entrar(70);
+    ASSERT_TRUE(acessos.Conferir(QStringLiteral("KOLT_GERE_PCONT")));
+
+    EXPECT_FALSE(Acessos().Conferir(QStringLiteral("KOLT_GERE_PCONT")));
+    InstalarAcessos(&acessos);
+    const auto desinstala = qScopeGuard([] { InstalarAcessos(nullptr); });
+    EXPECT_TRUE(Acessos().Conferir(QStringLiteral("KOLT_PESQ_PCONT;kolt_gere_pcont")));
+    EXPECT_FALSE(Acessos().Conferir(QStringLiteral("KOLT_PESQ_PCONT")));
+    EXPECT_TRUE(Acessos().ConferirAcessoOutroModulo(QStringLiteral("KOLT_GERE_PCONT"), QStringLiteral("d'avila"), Kolt));
+    EXPECT_FALSE(Acessos().ConferirAcessoOutroModulo(QStringLiteral("KOLT_GERE_PCONT"), QStringLiteral("NINGUEM"), Kolt));
+    InstalarAcessos(nullptr);
+    EXPECT_FALSE(Acessos().Conferir(QStringLiteral("KOLT_GERE_PCONT")));
 }
 
 TEST_P(ConfAcessos, LoginPelaJanelaCarregaOsDireitos)

@@ -1,4 +1,4 @@
-#include "../shell/JanelaModalTeste.h"
+#include "JanelaModalTeste.h"
 #include "AssociaPessoa.h"
 #include "BancoTeste.h"
 #include "ConjuntoDados.h"

@@ -38,7 +38,7 @@ void PrintTo(const TLinhaArvore &l, std::ostream *os)
 
 namespace {
 
-const QString Kolt = QStringLiteral("KOLT");
+const QString gert_Kolt = QStringLiteral("KOLT");
 const QString Iptu = QStringLiteral("IPTU");
 
 TLinhaArvore L(int nivel, const QVariant &id, const QString &nome, const QString &descricao,
@@ -63,7 +63,7 @@ QString Zeros() { return QString(TamanhoLinhaAcessos, u'0'); }
 int PosicaoForaDoCatalogo()
 {
     QSet<int> usadas;
-    for (const QString &linha : PREENCHERACESSO(Kolt))
+    for (const QString &linha : PREENCHERACESSO(gert_Kolt))
         usadas.insert(PosicaoDaLinha(linha));
     for (int p = TamanhoLinhaAcessos; p > 0; --p)
         if (!usadas.contains(p))
@@ -75,7 +75,7 @@ int PosicaoForaDoCatalogo()
 QList<int> PosicoesDoCatalogo(int quantas)
 {
     QList<int> posicoes;
-    for (const QString &linha : PREENCHERACESSO(Kolt))
+    for (const QString &linha : PREENCHERACESSO(gert_Kolt))
         if (posicoes.size() < quantas)
             posicoes.append(PosicaoDaLinha(linha));
     return posicoes;
@@ -110,7 +110,7 @@ protected:
         TesteBanco::SetUp();
         if (HasFatalFailure())
             return;
-        Info.Modulo = Kolt;
+        Info.Modulo = gert_Kolt;
         Info.Codigo_Usuario = 0;
         Usuario(10, "ANA", "Ana Lima", "N");
         Usuario(11, "BRUNO", "Bruno Reis", "S");
@@ -123,7 +123,7 @@ protected:
         Grupo(5, "FISCAL", "Fiscais 50% desc_x");
         Grupo(6, "CAIXA", "Caixa geral");
         Grupo(7, "VAZIO", "Sem modulos");
-        DireitosGrupo(5, Kolt, Zeros());
+        DireitosGrupo(5, gert_Kolt, Zeros());
         DireitosGrupo(5, Iptu, Zeros());
         DireitosGrupo(6, Iptu, Zeros());
         Membro(5, 10);
@@ -132,7 +132,7 @@ protected:
         Membro(6, 11);
         QString supervisor = Zeros();
         supervisor[199] = u'1';
-        GravarDireitosTeste(10, Kolt, supervisor);
+        GravarDireitosTeste(10, gert_Kolt, supervisor);
         GravarDireitosTeste(11, Iptu, Zeros());
     }
 
@@ -362,11 +362,11 @@ TEST_P(GerenciadorAcessos, SalvarDireitosDoGrupo)
     armazenada[p[0] - 1] = u'1';
     armazenada[p[3] - 1] = u'5';
     Banco().Executar(QStringLiteral("delete from UVE_ACESSOS_GRUPO where CODIGO = 5 and MODULO = 'KOLT'"));
-    DireitosGrupo(5, Kolt, armazenada);
+    DireitosGrupo(5, gert_Kolt, armazenada);
 
     TModeloDireitos modelo;
-    modelo.Carregar(TTitularDireitos::Grupo, 5, Kolt);
-    ASSERT_EQ(modelo.rowCount(), PREENCHERACESSO(Kolt).size());
+    modelo.Carregar(TTitularDireitos::Grupo, 5, gert_Kolt);
+    ASSERT_EQ(modelo.rowCount(), PREENCHERACESSO(gert_Kolt).size());
     const auto valor = [&](int posicao) { return modelo.Linhas().at(modelo.LinhaDaPosicao(posicao)).Acesso; };
     EXPECT_EQ(valor(p[0]), "Sim");
     EXPECT_EQ(valor(p[1]), "Não");
@@ -384,8 +384,8 @@ TEST_P(GerenciadorAcessos, SalvarDireitosDoGrupo)
     esperada[p[0] - 1] = u'9';
     esperada[p[1] - 1] = u'1';
     esperada[p[2] - 1] = u'9';
-    EXPECT_EQ(Acessos("UVE_ACESSOS_GRUPO", 5, Kolt), esperada);
-    EXPECT_EQ(Acessos("UVE_ACESSOS_GRUPO", 5, Kolt).mid(fora - 1, 1), "1");
+    EXPECT_EQ(Acessos("UVE_ACESSOS_GRUPO", 5, gert_Kolt), esperada);
+    EXPECT_EQ(Acessos("UVE_ACESSOS_GRUPO", 5, gert_Kolt).mid(fora - 1, 1), "1");
 
     const QStringList auditoria = Auditoria();
     ASSERT_EQ(auditoria.size(), 3);
@@ -398,11 +398,11 @@ TEST_P(GerenciadorAcessos, SalvarDireitosDoGrupo)
 
     // DIEGO is a member: the login's integrity checks accept the row and
     // the group's "1" reaches him.
-    EXPECT_TRUE(LoginConcede(14, ChaveDaLinha(PREENCHERACESSO(Kolt).at(1))));
+    EXPECT_TRUE(LoginConcede(14, ChaveDaLinha(PREENCHERACESSO(gert_Kolt).at(1))));
 
     modelo.SalvarAcessos(Supervisor());
     EXPECT_EQ(Auditoria().size(), 3) << "nada mudou desde a última gravação";
-    EXPECT_EQ(Acessos("UVE_ACESSOS_GRUPO", 5, Kolt), esperada);
+    EXPECT_EQ(Acessos("UVE_ACESSOS_GRUPO", 5, gert_Kolt), esperada);
 }
 
 // A user's row: a short stored string shows "Não" beyond its end and is
@@ -411,20 +411,20 @@ TEST_P(GerenciadorAcessos, SalvarDireitosDoGrupo)
 // refused with nothing written.
 TEST_P(GerenciadorAcessos, SalvarDireitosDoUsuario)
 {
-    GravarDireitosTeste(14, Kolt, QStringLiteral("1"));
+    GravarDireitosTeste(14, gert_Kolt, QStringLiteral("1"));
     const QList<int> p = PosicoesDoCatalogo(2);
     TModeloDireitos modelo;
-    modelo.Carregar(TTitularDireitos::Usuario, 14, Kolt);
+    modelo.Carregar(TTitularDireitos::Usuario, 14, gert_Kolt);
     EXPECT_EQ(modelo.Linhas().at(modelo.LinhaDaPosicao(1)).Acesso, "Sim");
     EXPECT_EQ(modelo.Linhas().at(modelo.LinhaDaPosicao(p[1])).Acesso, "Não");
     modelo.DefinirEdicao(true);
     modelo.AtualizarAcessosLote({p[1]}, QStringLiteral("Sim"));
     modelo.SalvarAcessos(SupervisorDeKolt());
 
-    const QString gravada = Acessos("UVE_ACESSOS_USUARIO", 14, Kolt);
+    const QString gravada = Acessos("UVE_ACESSOS_USUARIO", 14, gert_Kolt);
     EXPECT_EQ(gravada.size(), TamanhoLinhaAcessos);
     EXPECT_EQ(gravada.mid(p[1] - 1, 1), "1");
-    EXPECT_TRUE(LoginConcede(14, ChaveDaLinha(PREENCHERACESSO(Kolt).at(1))));
+    EXPECT_TRUE(LoginConcede(14, ChaveDaLinha(PREENCHERACESSO(gert_Kolt).at(1))));
     ASSERT_EQ(Auditoria().size(), 1);
     EXPECT_TRUE(Auditoria().at(0).startsWith(
         QStringLiteral("Alterou configuração de acessos do módulo [KOLT] do usuário [DIEGO] (Usuários) para [Sim] do acesso [")));
@@ -445,7 +445,7 @@ TEST_P(GerenciadorAcessos, SalvarDireitosDoUsuario)
 TEST_P(GerenciadorAcessos, PesquisaNaGrade)
 {
     TModeloDireitos modelo;
-    modelo.Carregar(TTitularDireitos::Grupo, 5, Kolt);
+    modelo.Carregar(TTitularDireitos::Grupo, 5, gert_Kolt);
     TFiltroDireitos filtro;
     filtro.setSourceModel(&modelo);
     filtro.DefinirPesquisa(QStringLiteral("12"));
@@ -482,8 +482,8 @@ TEST_P(GerenciadorAcessos, ModulosEMembros)
 {
     TAcoesAcessos kolt(SupervisorDeKolt());
     EXPECT_FALSE(kolt.AdicionarModuloGrupo(7, Iptu));
-    EXPECT_TRUE(kolt.AdicionarModuloGrupo(7, Kolt));
-    EXPECT_EQ(Acessos("UVE_ACESSOS_GRUPO", 7, Kolt), Zeros());
+    EXPECT_TRUE(kolt.AdicionarModuloGrupo(7, gert_Kolt));
+    EXPECT_EQ(Acessos("UVE_ACESSOS_GRUPO", 7, gert_Kolt), Zeros());
     EXPECT_EQ(ModulosDoGrupo(SupervisorDeKolt(), 7), (QList<TModuloPagina>{{"KOLT", "Dívida Ativa", 1}}));
     EXPECT_EQ(ModulosDisponiveisGrupo(SupervisorDeKolt(), 7),
               (QList<TModuloPagina>{{"IPTU", "Imposto Predial", 0}, {"ISSQ", "Imposto Servicos", 0}}));
@@ -495,20 +495,20 @@ TEST_P(GerenciadorAcessos, ModulosEMembros)
               (QList<TUsuarioPagina>{{1, "ADMINISTRADOR", "Administrador do Sistema"}, {10, "ANA", "Ana Lima"},
                                      {14, "DIEGO", "Diego Luz"}, {13, "KORVANE.SUP", "Suporte"}}));
     EXPECT_FALSE(kolt.RemoverModuloGrupo(5, Iptu));
-    EXPECT_TRUE(kolt.RemoverModuloGrupo(5, Kolt));
+    EXPECT_TRUE(kolt.RemoverModuloGrupo(5, gert_Kolt));
     EXPECT_EQ(Contar(QStringLiteral("select count(*) from UVE_ACESSOS_GRUPO where CODIGO = 5")), 1);
     kolt.RemoverUsuarioGrupo(7, 10);
     EXPECT_TRUE(UsuariosDoGrupo(7).isEmpty());
 
-    EXPECT_THROW(kolt.AdicionarModuloUsuario(14, Kolt), EGerenciadorAcessos);
+    EXPECT_THROW(kolt.AdicionarModuloUsuario(14, gert_Kolt), EGerenciadorAcessos);
     TAcoesAcessos total(Supervisor());
-    total.AdicionarModuloUsuario(14, Kolt);
+    total.AdicionarModuloUsuario(14, gert_Kolt);
     total.AdicionarUsuarioGrupo(6, 14);
     EXPECT_EQ(ModulosDoUsuario(SupervisorDeKolt(), 14), (QList<TModuloPagina>{{"KOLT", "Dívida Ativa", 0}}));
     EXPECT_EQ(ModulosDoUsuario(SupervisorDeKolt(), 10), (QList<TModuloPagina>{{"KOLT", "Dívida Ativa", 1}}));
     // The new rights row and membership pass the login's checks.
-    EXPECT_FALSE(LoginConcede(14, ChaveDaLinha(PREENCHERACESSO(Kolt).at(0))));
-    total.RemoverModuloUsuario(14, Kolt);
+    EXPECT_FALSE(LoginConcede(14, ChaveDaLinha(PREENCHERACESSO(gert_Kolt).at(0))));
+    total.RemoverModuloUsuario(14, gert_Kolt);
     EXPECT_EQ(Contar(QStringLiteral("select count(*) from UVE_ACESSOS_USUARIO where CODIGO = 14")), 0);
 
     EXPECT_EQ(Auditoria(), (QStringList{
@@ -630,7 +630,7 @@ TEST_P(GerenciadorAcessos, JanelaDoSupervisor)
     EXPECT_EQ(dialogos.mensagens.constLast().texto, "Acesso(s) salvo(s) com sucesso.");
     EXPECT_TRUE(janela.pgcModosAcesso->isVisible());
     const QList<int> p = PosicoesDoCatalogo(3);
-    const QString gravada = Acessos("UVE_ACESSOS_GRUPO", 5, Kolt);
+    const QString gravada = Acessos("UVE_ACESSOS_GRUPO", 5, gert_Kolt);
     EXPECT_EQ(gravada.mid(p[0] - 1, 1) + gravada.mid(p[1] - 1, 1) + gravada.mid(p[2] - 1, 1), "119");
     EXPECT_EQ(Auditoria().filter(QStringLiteral("Alterou configuração")).size(), 3);
 

@@ -1,4 +1,4 @@
-#include "../shell/JanelaModalTeste.h"
+#include "JanelaModalTeste.h"
 
 #include "AmbienteTeste.h"
 #include "BancoSQL.h"
@@ -72,7 +72,7 @@ QStringList Linhas(const QAbstractItemModel &modelo, const QList<int> &colunas)
 void GuardarImagem(QWidget &janela, const QString &nome, bool postgres)
 {
     const QString arquivo = nome + (postgres ? QStringLiteral("_pg.png") : QStringLiteral("_fb.png"));
-    janela.grab().save(QDir(QCoreApplication::applicationDirPath()).filePath(arquivo));
+    janela.grab().save(QDir(PastaImagensTeste()).filePath(arquivo));
 }
 
 } // namespace

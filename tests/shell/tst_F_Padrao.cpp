@@ -1,5 +1,6 @@
 #include "Banco.h"
 #include "BancoSQL.h"
+#include "AcessosTeste.h"
 #include "AmbienteTeste.h"
 #include "BancoTeste.h"
 #include "CampoData.h"
@@ -11,10 +12,10 @@
 #include "FormBarra.h"
 #include "FuncoesArquivos.h"
 #include "GradeKolt.h"
+#include "IdentificacaoSuporte.h"
 #include "Info.h"
 #include "LayoutGrade.h"
 #include "MenuModulos.h"
-#include "SuporteChat.h"
 #include "Win1252.h"
 #include "frmBuscaMenu.h"
 
@@ -488,6 +489,13 @@ TEST_P(FormBarraBanco, AddressesComeFromTheClientRowAndOpenInTheBrowser)
             << texto.toStdString();
     }
     EXPECT_NE(navegador.enderecos.at(3), navegador.enderecos.at(4));   // a fresh seal each time
+
+    // The supervisor flag comes from the rights the program installed.
+    TAcessosTeste supervisor({QStringLiteral("UVE_USERS_SUPMD")});
+    barra.spiSOSClick();
+    ASSERT_EQ(navegador.enderecos.size(), 6);
+    const QString token = QUrl::fromPercentEncoding(navegador.enderecos.at(5).mid(prefixo.size()).toLatin1());
+    EXPECT_TRUE(AbrirHash(token, chave, QDateTime::currentDateTimeUtc()).contains(QStringLiteral("&supervisor_uve=1&")));
 }
 
 TEST_P(FormBarraBanco, WithoutAddressesHelpAndChangeLogGiveTheVersionMessage)

@@ -1,3 +1,4 @@
+#include "AmbienteTeste.h"
 #include "BancoTeste.h"
 #include "DialogosTeste.h"
 #include "JanelaModalTeste.h"
@@ -355,7 +356,7 @@ TEST_P(JanelaPrincipal, RetratoDaJanelaPrincipal)
     const QPixmap retrato = FJanela->grab();
     ASSERT_FALSE(retrato.isNull());
     EXPECT_EQ(FJanela->Area()->subWindowList().size(), 2);
-    const QString arquivo = QDir(QCoreApplication::applicationDirPath()).filePath(
+    const QString arquivo = QDir(PastaImagensTeste()).filePath(
         QStringLiteral("F_Principal-%1.png").arg(Postgres() ? QStringLiteral("postgres") : QStringLiteral("firebird")));
     EXPECT_TRUE(retrato.save(arquivo));
     FJanela->Area()->closeAllSubWindows();

@@ -6,6 +6,7 @@
 
 #include "Banco.h"
 #include "BancoSQL.h"
+#include "AmbienteTeste.h"
 #include "BancoTeste.h"
 #include "ConjuntoDados.h"
 #include "DialogosTeste.h"
@@ -284,8 +285,7 @@ TEST_P(Cadastro, NovoRegistroGravaLinhaMemoriaEAuditoria)
     EXPECT_TRUE(janela.edNome->text().isEmpty());
     janela.Preencher(QStringLiteral("Beta"), 2.5, 4);
 
-    QDir().mkpath(QStringLiteral("capturas"));
-    janela.grab().save(QStringLiteral("capturas/frmPadraoCadastro_detalhes.png"));
+    janela.grab().save(QDir(PastaImagensTeste()).filePath(QStringLiteral("frmPadraoCadastro_detalhes.png")));
 
     ASSERT_TRUE(janela.btSalvarClick());
     EXPECT_EQ(Banco().Valor(QStringLiteral("select NOME from TIPOS where ID = 15")).toString(), QStringLiteral("Beta"));

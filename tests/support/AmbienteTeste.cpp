@@ -15,6 +15,13 @@ std::unique_ptr<QTemporaryDir> PastaTemporariaTeste(const QString &prefixo)
     return std::make_unique<QTemporaryDir>(base + QLatin1Char('/') + prefixo + QStringLiteral("-XXXXXX"));
 }
 
+QString PastaImagensTeste()
+{
+    const QString pasta = QStringLiteral(KOLT_PASTA_IMAGENS_TESTE);
+    QDir().mkpath(pasta);
+    return pasta;
+}
+
 TVariavelAmbiente::TVariavelAmbiente(const char *nome, const QString &valor)
     : FNome(nome)
     , FAnterior(qgetenv(nome))

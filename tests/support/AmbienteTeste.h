@@ -11,6 +11,11 @@
 // system's temporary folder), removed with the object.
 std::unique_ptr<QTemporaryDir> PastaTemporariaTeste(const QString &prefixo);
 
+// The folder under the build tree where window tests leave pictures of
+// what they drew, for a person to look at; made when missing. Never the
+// source tree.
+QString PastaImagensTeste();
+
 // Sets an environment variable for the life of the object and restores it.
 class TVariavelAmbiente
 {

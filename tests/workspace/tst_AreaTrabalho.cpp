@@ -1,3 +1,4 @@
+#include "AmbienteTeste.h"
 #include "BancoTeste.h"
 #include "DialogosTeste.h"
 #include "JanelaModalTeste.h"
@@ -274,7 +275,7 @@ TEST_P(AreaTrabalho, RetratoDaAreaDeTrabalho)
     EXPECT_TRUE(chat->Aberto());
 
     const QPixmap retrato = janela.grab();
-    const QString arquivo = QDir(QCoreApplication::applicationDirPath()).filePath(
+    const QString arquivo = QDir(PastaImagensTeste()).filePath(
         QStringLiteral("AreaTrabalho-%1.png").arg(Postgres() ? QStringLiteral("postgres") : QStringLiteral("firebird")));
     EXPECT_TRUE(retrato.save(arquivo));
 }

@@ -3,6 +3,7 @@
 
 #include "Avisos.h"
 #include "Banco.h"
+#include "ConexaoThread.h"
 #include "BancoSQL.h"
 #include "Info.h"
 #include "PainelAvisos.h"
@@ -235,7 +236,7 @@ TEST_P(AvisosBanco, EscritaEscondidaNaoFica)
                                         "insert into UVE_AVISOS_USUARIO values ('KOLT', 99, 99); R = 1; suspend; end"));
     const QString sql = Postgres() ? QStringLiteral("select AVS_GRAVA()") : QStringLiteral("select R from AVS_GRAVA");
     {
-        TConexaoAvisos conexao(QStringLiteral("TesteAvisosDB"));
+        TConexaoThread conexao(QStringLiteral("TesteAvisosDB"));
         if (Postgres())
             EXPECT_THROW(ExecutarAviso(conexao.Conexao(), sql), EBancoDados);
         else

@@ -3,6 +3,7 @@
 #include "DialogosTeste.h"
 
 #include "Banco.h"
+#include "BancoSQL.h"
 #include "FrameTawkTo.h"
 #include "Info.h"
 #include "PaginaWeb.h"

@@ -12,7 +12,7 @@
 #include "MenuModulos.h"
 #include "Win1252.h"
 #include "F_Principal.h"
-#include "FrameTawkTo.h"
+#include "IdentificacaoSuporte.h"
 #include "frmBuscaMenu.h"
 
 #include <QAction>

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "Q_Padrao.h"
-
 #include <QDateTime>
 #include <QList>
 #include <QString>
@@ -71,6 +69,8 @@ public:
     // ATIVO ("S"/"N"), ATIVO_MARCADO (Boolean), ATUALIZACAO, HORA (time
     // text of ATUALIZACAO) and PROCEDIMENTO.
     static void CarregarProcedimentos(TConjuntoDados &dados, int grupo, bool todos);
+    // The statement of that list, with the parameter :CODIGO_GRUPO.
+    static QString SQLProcedimentos(bool todos);
     static TProcedimento ProcedimentoAtual(const TConjuntoDados &dados);
 
     // Inserts the group (no codigoAntigo) or changes the group of that code.
@@ -93,35 +93,4 @@ public:
     // procedures is refused by the database (EBancoDados).
     static bool ExcluirGrupo(int codigo);
     static bool ExcluirProcedimento(int grupo, int codigo);
-};
-
-// The printed manual of a group: for each procedure listed in the window
-// (only the active ones unless todos) its group, code and title, last
-// update and document.
-class TQReport1_Procedim : public TQ_Padrao
-{
-public:
-    TQReport1_Procedim(int grupo, bool todos);
-
-    // The printed lines, in order (kind and text), read at construction.
-    enum class TTipoLinha { Grupo, Procedimento, Atualizacao, Titulo, Texto, Espaco };
-    struct TLinha
-    {
-        TTipoLinha Tipo;
-        QString Texto;
-    };
-    const QList<TLinha> &Linhas() const { return FLinhas; }
-
-protected:
-    void PrimeiroRegistro() override { FAtual = 0; }
-    bool FimDosRegistros() const override { return FAtual >= FLinhas.size(); }
-    void ProximoRegistro() override { ++FAtual; }
-    double AlturaDetalhe() const override;
-    void DesenharDetalhe(TPaginaRelatorio &pagina, const QRectF &area) override;
-
-private:
-    void AcrescentarDocumento(const QString &documento);
-
-    QList<TLinha> FLinhas;
-    int FAtual = 0;
 };

@@ -7,35 +7,11 @@
 #include "FuncoesDB.h"
 #include "FuncoesDatas.h"
 #include "Info.h"
+#include "VariaveisSessao.h"
 
 #include <utility>
 
 namespace {
-
-QString consql_Literal(const QString &texto)
-{
-    QString copia = texto;
-    return QLatin1Char('\'') + copia.replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\'');
-}
-
-// The session variables and their values as SQL literals, in the order
-// they are replaced (a longer name before the name it begins with).
-QList<QPair<QString, QString>> consql_Variaveis()
-{
-    return {
-        {QStringLiteral("Info.NomeComputador"), consql_Literal(Info.NomeComputador)},
-        {QStringLiteral("Info.ModuloExtenso"), consql_Literal(Info.ModuloExtenso)},
-        {QStringLiteral("Info.Modulo"), consql_Literal(Info.Modulo)},
-        {QStringLiteral("Info.VersaoExe"), consql_Literal(Info.VersaoExe)},
-        {QStringLiteral("Info.Usuario"), consql_Literal(Info.Usuario)},
-        {QStringLiteral("Info.Codigo_Usuario"), QString::number(Info.Codigo_Usuario)},
-        {QStringLiteral("Info.Competencia_Status"), QString::number(Info.Competencia_Status)},
-        {QStringLiteral("Info.Competencia_Ant"), consql_Literal(Info.Competencia_Ant)},
-        {QStringLiteral("Info.Competencia"), consql_Literal(Info.Competencia)},
-        {QStringLiteral("Info.Suplementar"), QString::number(Info.Suplementar)},
-        {QStringLiteral("Info.Data"), consql_Literal(Info.Data.toString(QStringLiteral("MM/dd/yyyy")))},
-    };
-}
 
 const QString consql_MensagemScript =
     QStringLiteral("Para executar scripts é necessário abrir transação com banco de dados!");
@@ -64,22 +40,6 @@ void TConsoleSQL::CriarTabelaHistorico()
                                  "   DATA TIMESTAMP DEFAULT %2,\n"
                                  "   MAQUINA VARCHAR(30))")
                       .arg(BancoSQL.dtBlob_1.trimmed(), BancoSQL.Current_Timestamp.trimmed()));
-}
-
-QStringList TConsoleSQL::VariaveisSessao()
-{
-    QStringList nomes;
-    for (const auto &variavel : consql_Variaveis())
-        nomes << variavel.first;
-    return nomes;
-}
-
-QString TConsoleSQL::SubstituirVariaveis(const QString &sql)
-{
-    QString texto = sql;
-    for (const auto &variavel : consql_Variaveis())
-        texto.replace(variavel.first, variavel.second, Qt::CaseSensitive);
-    return texto;
 }
 
 bool TConsoleSQL::EhScript(const QString &sql)

@@ -37,11 +37,6 @@ public:
     // caller (the console does not open).
     static void CriarTabelaHistorico();
 
-    // The text with the session variables ("Info.Modulo"...) replaced by
-    // their values as SQL literals, case-sensitively, longer names first.
-    static QString SubstituirVariaveis(const QString &sql);
-    // The names of the session variables, in the order of the list.
-    static QStringList VariaveisSessao();
     // A statement that is not a query (its first word is not SELECT or
     // WITH): it needs the transaction switch.
     static bool EhScript(const QString &sql);

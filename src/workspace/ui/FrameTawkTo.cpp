@@ -1,6 +1,5 @@
 #include "FrameTawkTo.h"
 
-#include "ConfAcessos.h"
 #include "Criptografia.h"
 #include "FaixaPainel.h"
 #include "FuncoesDatas.h"
@@ -199,19 +198,4 @@ void TFrameTawkTo::Conectar()
 void TFrameTawkTo::btnAtualizarClick()
 {
     ConexaoTawkTo();
-}
-
-TIdentificacaoChat IdentificacaoChatDoUsuario()
-{
-    TIdentificacaoChat dados;
-    dados.Usuario = Info.Usuario;
-    dados.NomeUsuario = Info.NomeUsuario;
-    dados.Cliente = Info.Cliente.ClienteExtenso;
-    dados.NomeReduzido = LerNomeReduzido();
-    dados.Modulo = Info.Modulo;
-    dados.Versao = Info.VersaoExe;
-    dados.Supervisor = ConfAcessos1().Conferir(QStringLiteral("UVE_USERS_SUPER"))
-                       || ConfAcessos1().Conferir(QStringLiteral("UVE_USERS_SUPMD"));
-    dados.DataLogin = ServerToday();
-    return dados;
 }

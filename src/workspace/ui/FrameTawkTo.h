@@ -68,8 +68,3 @@ private:
     bool FPrimeiraConexao = true;
     int FConexoes = 0;
 };
-
-// Who is asking for support: the logged-in user, the client, the module and
-// version, the supervisor flag and the server's date. The chat and the
-// demand system both send it, sealed (MontarHash).
-TIdentificacaoChat IdentificacaoChatDoUsuario();

@@ -3,6 +3,7 @@
 #include "EscritorioBTeste.h"
 #include "F_Bancos.h"
 #include "InstituicoesFinanceiras.h"
+#include "QReport1_Bancos.h"
 #include "JanelaModalTeste.h"
 
 #include <gtest/gtest.h>

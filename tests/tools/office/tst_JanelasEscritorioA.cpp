@@ -1,3 +1,4 @@
+#include "AmbienteTeste.h"
 #include "BancoTeste.h"
 #include "ConjuntoDados.h"
 #include "Despachante.h"
@@ -8,7 +9,7 @@
 #include "F_Follow_Up.h"
 #include "F_ListaTelef.h"
 #include "F_Pesquisas.h"
-#include "FerramentasEscritorioA.h"
+#include "FerramentasEscritorio.h"
 #include "GradeKolt.h"
 #include "JanelaModalTeste.h"
 #include "QReport1_ListaL.h"
@@ -41,12 +42,11 @@
 
 namespace {
 
-// The path of a picture to look at, beside the test program; one per
+// The path of a picture to look at, under the build folder; one per
 // server, as the tests of both servers may run at the same time.
 QString janelastst_ArquivoCaptura(const QString &nome, const QString &extensao)
 {
-    const QString pasta = QCoreApplication::applicationDirPath() + QStringLiteral("/capturas");
-    QDir().mkpath(pasta);
+    const QString pasta = PastaImagensTeste();
     return pasta + u'/' + nome + (BancoSQL.Postgres ? QStringLiteral("_pg.") : QStringLiteral("_fb.")) + extensao;
 }
 
@@ -326,7 +326,7 @@ TEST_P(JanelasEscritorioA, CalculadoraPeloMenu)
     principal.setCentralWidget(area);
     TDespachante despachante(&principal, area);
     LimparRegistroJanelas();
-    RegistrarFerramentasEscritorioA();
+    RegistrarFerramentasEscritorio();
     principal.show();
     // The dates start on the server's date: the one before opening or, past
     // midnight, the one after.

@@ -7,9 +7,10 @@
 #include "F_Bancos.h"
 #include "F_Carga.h"
 #include "F_Procedimentos.h"
-#include "FerramentasEscritorioB.h"
+#include "FerramentasEscritorio.h"
 #include "JanelaModalTeste.h"
 #include "Procedimentos.h"
+#include "QReport1_Procedim.h"
 
 #include <gtest/gtest.h>
 
@@ -361,7 +362,7 @@ TEST_P(JanelaProcedimentos, TheMenuRowsOpenTheThreeTools)
     principal.setCentralWidget(area);
     TDespachante despachante(&principal, area);
     LimparRegistroJanelas();
-    RegistrarFerramentasEscritorioB();
+    RegistrarFerramentasEscritorio();
     principal.show();
     for (const int tag : {1006, 1007, 1009})
         despachante.AbreModulo(tag);

@@ -6,6 +6,7 @@
 #include "Excecoes.h"
 #include "FuncoesDatas.h"
 #include "Info.h"
+#include "VariaveisSessao.h"
 
 #include <gtest/gtest.h>
 
@@ -21,7 +22,7 @@ TEST(ConsoleSQLTexto, VariaveisDaSessao)
     Info.Competencia_Ant = QStringLiteral("202402");
     Info.Data = QDate(2024, 3, 5);
 
-    EXPECT_EQ(TConsoleSQL::SubstituirVariaveis(QStringLiteral(
+    EXPECT_EQ(SubstituirVariaveis(QStringLiteral(
                   "select Info.Modulo, info.modulo, Info.ModuloExtenso, Info.Codigo_Usuario, "
                   "Info.Competencia_Ant, Info.Competencia, Info.Data")),
               QStringLiteral("select 'KOLT', info.modulo, 'Dívida D''Ativa', 12, '202402', '202403', '03/05/2024'"));

@@ -78,8 +78,7 @@ void DefinirCampo(int ref, const QString &nome, const QString &caption, const QS
 
 QString PastaImagens()
 {
-    const QString pasta = QStringLiteral(KOLT_TEST_BINARY_DIR);
-    return pasta.isEmpty() ? QStringLiteral("/tmp") : pasta;
+    return PastaImagensTeste();
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "Banco.h"
 #include "BancoSQL.h"
+#include "AmbienteTeste.h"
 #include "BancoTeste.h"
 #include "ConfAcessos.h"
 #include "ConjuntoDados.h"
@@ -36,7 +37,7 @@ namespace {
 // One picture per window under the build folder, to look at.
 void GuardarImagem(QWidget &janela, const char *nome)
 {
-    janela.grab().save(QDir::current().filePath(QLatin1String(nome)));
+    janela.grab().save(QDir(PastaImagensTeste()).filePath(QLatin1String(nome)));
 }
 
 } // namespace

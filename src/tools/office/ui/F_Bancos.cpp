@@ -1,4 +1,5 @@
 #include "F_Bancos.h"
+#include "QReport1_Bancos.h"
 
 #include "ConfAcessos.h"
 #include "ConjuntoDados.h"

@@ -1,4 +1,5 @@
 #include "F_Procedimentos.h"
+#include "QReport1_Procedim.h"
 
 #include "ConfAcessos.h"
 #include "ConjuntoDados.h"

@@ -4,15 +4,19 @@
 #include "Despachante.h"
 #include "Dialogos.h"
 #include "Excecoes.h"
+#include "F_Auditoria.h"
 #include "F_Explorer.h"
+#include "F_Monitor_Consultas.h"
 #include "F_Padrao.h"
 #include "frmShowSQL.h"
 
 #include <QApplication>
 
-void RegistrarJanelasFerramentasSQL()
+void RegistrarFerramentasSQL()
 {
     RegistrarJanela(QStringLiteral("TF_Explorer"), [](QWidget *dono) { return new TF_Explorer(dono); });
+    RegistrarJanela(QStringLiteral("TF_Monitor_Consultas"), [](QWidget *dono) { return new TF_Monitor_Consultas(dono); });
+    RegistrarJanela(QStringLiteral("TF_Auditoria"), [](QWidget *dono) { return new TF_Auditoria(dono); });
 }
 
 void InstalarConsoleSQLPadrao()

@@ -9,6 +9,7 @@
 #include "ImprimirGrade.h"
 #include "Info.h"
 #include "MenuGrade.h"
+#include "VariaveisSessao.h"
 #include "Win1252.h"
 
 #include <QAction>
@@ -265,7 +266,7 @@ QWidget *TfrmShowSQL::CriarPaginaSQL()
     layoutTabelas->addLayout(linhaBusca);
     layoutTabelas->addWidget(trvTabelas);
     lstVariaveis = new QListWidget(pgcTabelas);
-    lstVariaveis->addItems(TConsoleSQL::VariaveisSessao());
+    lstVariaveis->addItems(VariaveisSessao());
     connect(lstVariaveis, &QListWidget::itemDoubleClicked, this,
             [this](QListWidgetItem *item) { ColarVariavel(lstVariaveis->row(item)); });
     pgcTabelas->addTab(paginaTabelas, QStringLiteral("Tabelas"));

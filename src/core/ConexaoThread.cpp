@@ -1,0 +1,36 @@
+#include "ConexaoThread.h"
+
+#include "Banco.h"
+#include "BancoSQL.h"
+#include "Dialeto.h"
+#include "Excecoes.h"
+
+#include <QSqlError>
+
+TConexaoThread::TConexaoThread(const QString &nome)
+    : FNome(nome)
+{
+    QSqlDatabase db = QSqlDatabase::cloneDatabase(AliasPadrao, nome);
+    if (!db.open()) {
+        const EBancoDados erro = ErroDoBanco(db.lastError(), QString(), db);
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(nome);
+        throw erro;
+    }
+    if (ConexaoPostgres(db))
+        ExecutarTexto(db, QStringLiteral("set datestyle to MDY"));
+}
+
+TConexaoThread::~TConexaoThread()
+{
+    {
+        QSqlDatabase db = QSqlDatabase::database(FNome, false);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(FNome);
+}
+
+QSqlDatabase TConexaoThread::Conexao() const
+{
+    return QSqlDatabase::database(FNome, false);
+}
