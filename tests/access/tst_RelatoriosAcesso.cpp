@@ -1,3 +1,4 @@
+#include "AmbienteTeste.h"
 #include "BancoSQL.h"
 #include "BancoTeste.h"
 #include "CatalogoAcessos.h"
@@ -9,7 +10,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QMap>
 
@@ -152,7 +152,7 @@ QString TodosOsTextos(const TRelatorioBandas &relatorio)
 void GuardarPdf(TRelatorioBandas &relatorio, const QString &nome, bool postgres)
 {
     const QString arquivo = nome + (postgres ? QStringLiteral("_pg.pdf") : QStringLiteral("_fb.pdf"));
-    relatorio.SalvarPDF(QDir(QCoreApplication::applicationDirPath()).filePath(arquivo));
+    relatorio.SalvarPDF(QDir(PastaImagensTeste()).filePath(arquivo));
 }
 
 } // namespace

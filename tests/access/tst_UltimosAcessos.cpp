@@ -19,7 +19,6 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
-#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QPushButton>
@@ -202,7 +201,7 @@ TEST_P(UltimosAcessos, JanelaFiltraEImprime)
     ASSERT_EQ(impressao.Linhas.size(), 3);
     EXPECT_EQ(impressao.Linhas.at(1).value(0), QStringLiteral("61 - BRUNO - Nome de BRUNO"));
     EXPECT_EQ(impressao.Linhas.at(1).value(1), QStringLiteral("Inativo"));
-    GerarPDFImpressaoGrade(impressao, QDir(QCoreApplication::applicationDirPath())
+    GerarPDFImpressaoGrade(impressao, QDir(PastaImagensTeste())
                                           .filePath(Postgres() ? QStringLiteral("ultimos_acessos_pg.pdf")
                                                                : QStringLiteral("ultimos_acessos_fb.pdf")));
     EXPECT_TRUE(dialogos.mensagens.isEmpty());
