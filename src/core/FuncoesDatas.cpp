@@ -95,21 +95,37 @@ double DataParaNumero(const QDate &data)
     return double(datas_Origem.daysTo(data));
 }
 
-double DataHoraParaNumero(const QDateTime &dataHora)
+double DataHoraParaNumero(const QDate &data, const QTime &hora)
 {
-    const double dias = DataParaNumero(dataHora.date());
-    const double fracao = dataHora.time().msecsSinceStartOfDay() / 86400000.0;
+    const double dias = DataParaNumero(data);
+    const double fracao = hora.isValid() ? hora.msecsSinceStartOfDay() / 86400000.0 : 0.0;
     // Before the origin the fraction still counts forward from the day.
     return dias < 0 ? dias - fracao : dias + fracao;
 }
 
+double DataHoraParaNumero(const QDateTime &dataHora)
+{
+    return DataHoraParaNumero(dataHora.date(), dataHora.time());
+}
+
+void NumeroParaDataHora(double numero, QDate &data, QTime &hora)
+{
+    double dias = std::trunc(numero);
+    qint64 ms = std::llround(std::fabs(numero - dias) * 86400000.0);
+    if (ms >= 86400000) { // a fraction that rounds up to a whole day
+        ms = 0;
+        dias += numero < 0 ? -1 : 1;
+    }
+    data = datas_Origem.addDays(qint64(dias));
+    hora = QTime::fromMSecsSinceStartOfDay(int(ms));
+}
+
 QDateTime NumeroParaDataHora(double numero)
 {
-    const double dias = std::trunc(numero);
-    const double fracao = std::fabs(numero - dias);
-    const QDate data = datas_Origem.addDays(qint64(dias));
-    const int ms = int(std::llround(fracao * 86400000.0));
-    return QDateTime(data, QTime(0, 0)).addMSecs(ms);
+    QDate data;
+    QTime hora;
+    NumeroParaDataHora(numero, data, hora);
+    return QDateTime(data, hora, Qt::UTC);
 }
 
 QDateTime ServerNow()
@@ -120,8 +136,9 @@ QDateTime ServerNow()
     consulta.Preparar(QStringLiteral("SELECT ") + SQLData
                       + (BancoSQL.Firebird ? QStringLiteral(" FROM RDB$DATABASE") : QString()));
     consulta.Executar();
+    // The answer is a local timestamp, and so is the one for no row.
     if (!consulta.Proximo())
-        return NumeroParaDataHora(0);
+        return datas_Origem.startOfDay();
     return consulta.Valor(0).toDateTime();
 }
 

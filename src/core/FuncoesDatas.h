@@ -10,9 +10,23 @@
 // taken when the session was initialised.
 
 // Date-time numbers (days since 30/12/1899, the fraction being the time of
-// day), as formulas and layouts use them.
+// day), as formulas and layouts use them. They are computed on the calendar
+// alone, never through a time zone: 04/11/2018 00:00 is 43408 in every zone,
+// also where that local midnight never existed (a daylight-saving start).
+// Before the origin the fraction still counts forward from the day: -1.25 is
+// 29/12/1899 06:00. Times are kept to the millisecond; a fraction that rounds
+// to a whole day is the next day away from the origin.
 double DataParaNumero(const QDate &data);
+// An invalid hora counts as 00:00.
+double DataHoraParaNumero(const QDate &data, const QTime &hora);
+// The date and the time of day that dataHora shows, in its own zone: a
+// server timestamp gives the number of the server's wall clock.
 double DataHoraParaNumero(const QDateTime &dataHora);
+void NumeroParaDataHora(double numero, QDate &data, QTime &hora);
+// The same date and time of day as a QDateTime in UTC, the one kind of
+// QDateTime without daylight-saving gaps: read its date() and time(), or give
+// it back to DataHoraParaNumero; comparing it with a local timestamp (the
+// server clock) compares instants, hours apart.
 QDateTime NumeroParaDataHora(double numero);
 
 // The server's current date and time: one query on AliasPadrao per call.

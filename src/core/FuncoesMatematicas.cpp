@@ -19,8 +19,13 @@ double matematicas_PotenciaDe10(int expoente)
 
 QString StrZero(double Numero, int Tamanho, int Decimais)
 {
-    // QString::number uses "." whatever the locale and rounds ties away from zero.
-    const QString texto = QString::number(Numero, 'f', qMax(Decimais, 0));
+    // The printed digits are those of the stored amount: the rounding is
+    // RoundDec's, never the binary value's (1.005 is 1.00499... in binary).
+    // RoundDec gives no negative zero, so -0.004 prints as 0.00. The text of
+    // a rounded double with that many decimals is its decimal value;
+    // QString::number uses "." whatever the locale.
+    const int decimais = qMax(Decimais, 0);
+    const QString texto = QString::number(RoundDec(Numero, decimais), 'f', decimais);
     return texto.rightJustified(Tamanho, QLatin1Char('0'));
 }
 
@@ -44,9 +49,18 @@ int matematicas_Expoente10(double a)
 }
 
 // Value rounded to 15 significant decimal digits, half away from zero, as
-// the decimal text of the exact binary value would round. The product by the
-// power of ten is split into its rounded value and its exact remainder, so a
-// product that merely looks like a tie is decided by the remainder.
+// the decimal text of the exact binary value would round, except that a
+// value lying exactly halfway between two 15-digit values comes back
+// unchanged. The step is there to remove the noise of the last bits, and an
+// exact half is no noise: it is a digit of the value (1e14 + 0.5 is exact in
+// binary), which the cut or the rounding that follows decides by its own
+// rule. Exact halves that change the integer part exist only from 1e14 on,
+// where the fifteenth digit is the units digit.
+// From 1e15 on the value is returned as it stands: its fifteenth digit lies
+// above the units, and rounding there would change integers.
+// The product by the power of ten is split into its rounded value and its
+// exact remainder, so a product that merely looks like a tie is decided by
+// the remainder.
 double matematicas_Arredondar15(double valor)
 {
     const double absoluto = std::fabs(valor);
@@ -63,7 +77,9 @@ double matematicas_Arredondar15(double valor)
     // The product is below 2^53, so its fraction is exact, and the remainder
     // is smaller than half a unit of its last place: only an apparent tie
     // needs the remainder.
-    if (fracao > 0.5 || (fracao == 0.5 && resto >= 0.0))
+    if (fracao == 0.5 && resto == 0.0)
+        return valor;
+    if (fracao > 0.5 || (fracao == 0.5 && resto > 0.0))
         inteiro += 1.0;
     const double resultado = inteiro / potencia;
     return valor < 0 ? -resultado : resultado;
@@ -80,15 +96,21 @@ double NTrunc(double Value)
 
 double RoundDec(double Valor, int Dec)
 {
+    // The 15-digit step reads the scaled value itself. Taken after adding
+    // the half, it would read the half as a sixteenth digit once the scaled
+    // value reaches 1e14 and round it up: every round amount would gain a
+    // unit there. std::round is exact and rounds halves away from zero.
     const double fator = matematicas_PotenciaDe10(Dec);
-    const double meio = Valor >= 0 ? 0.5 : -0.5;
-    return NTrunc(Valor * fator + meio) / fator;
+    const double escalado = std::round(matematicas_Arredondar15(Valor * fator));
+    // No negative zero: -0.004 rounds to 0, not to -0.
+    return escalado == 0.0 ? 0.0 : escalado / fator;
 }
 
 double TruncDec(double Valor, int Dec)
 {
     const double fator = matematicas_PotenciaDe10(Dec);
-    return NTrunc(Valor * fator) / fator;
+    const double escalado = NTrunc(Valor * fator);
+    return escalado == 0.0 ? 0.0 : escalado / fator;
 }
 
 double arredondamento(double Numero, int Decimais, TArredondamento Tipo)

@@ -12,21 +12,34 @@ enum TArredondamento {
     TA_maior = 2,      // up when there is any fraction
 };
 
-// Numero written with Decimais decimals (rounded, half away from zero, "."
+// Numero rounded by RoundDec to Decimais decimals and written with them ("."
 // as separator), right-aligned in Tamanho characters (wider when needed),
 // leading blanks turned into "0": StrZero(12.5, 6, 2) == "012.50",
-// StrZero(-5, 4, 0) == "00-5".
+// StrZero(1.005, 6, 2) == "001.01", StrZero(-5, 4, 0) == "00-5". A value that
+// rounds to zero has no sign: StrZero(-0.004, 6, 2) == "000.00". A negative
+// Decimais counts as 0.
 QString StrZero(double Numero, int Tamanho, int Decimais);
 
 // Value rounded to 15 significant decimal digits, then truncated toward zero:
 // 100.49999999999999 gives 100 (it counts as 100.5), 100.99999999999999 gives 101.
+// A value exactly halfway between two 15-digit values is cut as it stands
+// (1e14 + 0.5 gives 1e14: the half is a digit of the value, not noise). From
+// 1e15 on the value is cut as it stands: 15 digits no longer reach the units.
 double NTrunc(double Value);
 
 // Valor rounded half away from zero to Dec decimals, the rounding of every
 // money amount: RoundDec(1.005, 2) == 1.01, RoundDec(-2.345, 2) == -2.35.
+// The scaled value Valor x 10^Dec is read at 15 significant digits (NTrunc's
+// step), then rounded half away from zero; a round value comes back
+// unchanged at every magnitude (RoundDec(1e12, 2) == 1e12). From a scaled
+// value of 1e15 on the 15-digit step is skipped, since it would change
+// integers there: RoundDec(123456789012.34567, 4) == 123456789012.3457.
+// A result of zero is never negative.
 double RoundDec(double Valor, int Dec);
 
-// Valor cut to Dec decimals (toward zero): TruncDec(2.679, 2) == 2.67.
+// Valor cut to Dec decimals (toward zero) after the 15-digit step of NTrunc
+// on the scaled value: TruncDec(2.679, 2) == 2.67, TruncDec(0.29, 2) == 0.29.
+// A result of zero is never negative.
 double TruncDec(double Valor, int Dec);
 
 // Numero brought to Decimais decimals by Tipo. The fraction of a negative

@@ -1,6 +1,7 @@
 #include "Valor.h"
 
 #include "Banco.h"
+#include "FuncoesDatas.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -413,21 +414,12 @@ QString TextoDoNumero(double valor)
 
 double NumeroDaDataHora(const QDate &data, const QTime &hora)
 {
-    const double dias = double(QDate(1899, 12, 30).daysTo(data));
-    const double fracao = hora.isValid() ? hora.msecsSinceStartOfDay() / 86400000.0 : 0.0;
-    return dias < 0 ? dias - fracao : dias + fracao;
+    return DataHoraParaNumero(data, hora);
 }
 
 void DataHoraDoNumero(double numero, QDate &data, QTime &hora)
 {
-    double dias = std::trunc(numero);
-    qint64 ms = std::llround(std::fabs(numero - dias) * 86400000.0);
-    if (ms >= 86400000) {   // a fraction that rounds up to the next day
-        ms = 0;
-        dias += numero < 0 ? -1 : 1;
-    }
-    data = QDate(1899, 12, 30).addDays(qint64(dias));
-    hora = QTime::fromMSecsSinceStartOfDay(int(ms));
+    NumeroParaDataHora(numero, data, hora);
 }
 
 QString TextoDaDataHora(double numeroData)

@@ -242,10 +242,10 @@ int CompararTextosWin1252(const QString &a, const QString &b);
 
 // ---- Number and date texts shared by the language's functions
 
-// Date-time numbers from and to a date and a time of day, computed on the
-// calendar alone (never through the local clock, whose daylight-saving
-// gaps would move a midnight). Before the origin the fraction still counts
-// forward from the day, as the suite's date-time numbers do.
+// Date-time numbers from and to a date and a time of day: core's
+// DataHoraParaNumero and NumeroParaDataHora, computed on the calendar alone
+// (never through the local clock, whose daylight-saving gaps would move a
+// midnight).
 double NumeroDaDataHora(const QDate &data, const QTime &hora);
 void DataHoraDoNumero(double numero, QDate &data, QTime &hora);
 

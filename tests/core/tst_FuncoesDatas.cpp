@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ctime>
+
 namespace {
 
 QDate D(int dia, int mes, int ano)
@@ -13,16 +15,107 @@ QDate D(int dia, int mes, int ano)
     return QDate(ano, mes, dia);
 }
 
+QDateTime DH(const QDate &data, const QTime &hora)
+{
+    return QDateTime(data, hora, Qt::UTC);
+}
+
 TEST(FuncoesDatasNumero, DiasDesdeAOrigem)
 {
     EXPECT_EQ(DataParaNumero(D(30, 12, 1899)), 0.0);
     EXPECT_EQ(DataParaNumero(D(1, 1, 2024)), 45292.0);
-    EXPECT_EQ(NumeroParaDataHora(45292.5), QDateTime(D(1, 1, 2024), QTime(12, 0)));
-    EXPECT_EQ(NumeroParaDataHora(0), QDateTime(D(30, 12, 1899), QTime(0, 0)));
+    EXPECT_EQ(NumeroParaDataHora(45292.5), DH(D(1, 1, 2024), QTime(12, 0)));
+    EXPECT_EQ(NumeroParaDataHora(0), DH(D(30, 12, 1899), QTime(0, 0)));
     // Before the origin the fraction still counts forward from the day.
-    EXPECT_EQ(NumeroParaDataHora(-1.25), QDateTime(D(29, 12, 1899), QTime(6, 0)));
+    EXPECT_EQ(NumeroParaDataHora(-1.25), DH(D(29, 12, 1899), QTime(6, 0)));
+    EXPECT_EQ(DataHoraParaNumero(D(29, 12, 1899), QTime(6, 0)), -1.25);
+    // A fraction that rounds to a whole day is the next day away from the origin.
+    EXPECT_EQ(NumeroParaDataHora(45292.9999999999), DH(D(2, 1, 2024), QTime(0, 0)));
+    EXPECT_EQ(NumeroParaDataHora(-1.9999999999), DH(D(28, 12, 1899), QTime(0, 0)));
+    EXPECT_EQ(DataHoraParaNumero(D(1, 1, 2024), QTime()), 45292.0);
     const QDateTime momento(D(29, 2, 2024), QTime(23, 59, 59, 500));
-    EXPECT_EQ(NumeroParaDataHora(DataHoraParaNumero(momento)), momento);
+    EXPECT_EQ(DataHoraParaNumero(NumeroParaDataHora(DataHoraParaNumero(momento))), DataHoraParaNumero(momento));
+    EXPECT_EQ(NumeroParaDataHora(DataHoraParaNumero(momento)).time(), QTime(23, 59, 59, 500));
+}
+
+// The local zone of São Paulo for the life of the object; the one before
+// is restored afterwards.
+class datas_teste_FusoSaoPaulo
+{
+public:
+    datas_teste_FusoSaoPaulo()
+        : FTinha(qEnvironmentVariableIsSet("TZ")), FAnterior(qgetenv("TZ"))
+    {
+        qputenv("TZ", "America/Sao_Paulo");
+        tzset();
+    }
+    ~datas_teste_FusoSaoPaulo()
+    {
+        if (FTinha)
+            qputenv("TZ", FAnterior);
+        else
+            qunsetenv("TZ");
+        tzset();
+    }
+    datas_teste_FusoSaoPaulo(const datas_teste_FusoSaoPaulo &) = delete;
+    datas_teste_FusoSaoPaulo &operator=(const datas_teste_FusoSaoPaulo &) = delete;
+
+private:
+    bool FTinha;
+    QByteArray FAnterior;
+};
+
+// Under the daylight-saving rules in force in Brazil until 2019 some local
+// midnights never existed (04/11/2018 began at 01:00) and some hours came
+// twice (17/02/2018 23:00-24:00). The numbers go by the calendar alone.
+TEST(FuncoesDatasNumero, CalendarioNoFusoDeSaoPaulo)
+{
+    const datas_teste_FusoSaoPaulo fuso;
+    // The zone is in force: that local midnight does not exist.
+    const QDateTime meiaNoiteLocal(D(4, 11, 2018), QTime(0, 0));
+    ASSERT_FALSE(meiaNoiteLocal.isValid() && meiaNoiteLocal.time() == QTime(0, 0));
+    ASSERT_EQ(QDateTime(D(4, 11, 2018), QTime(12, 0)).offsetFromUtc(), -2 * 3600);
+
+    struct Caso {
+        const char *nome;
+        QDate data;
+        QTime hora;
+        double numero;
+    };
+    const Caso casos[] = {
+        {"midnight that did not exist", D(4, 11, 2018), QTime(0, 0), 43408.0},
+        {"inside the lost hour", D(4, 11, 2018), QTime(0, 30), 43408.0 + 1.0 / 48},
+        {"after the lost hour", D(4, 11, 2018), QTime(6, 0), 43408.25},
+        {"the evening before", D(3, 11, 2018), QTime(23, 30), 43407.0 + 47.0 / 48},
+        {"hour that came twice", D(17, 2, 2018), QTime(23, 30), 43148.0 + 47.0 / 48},
+        {"midnight after the hour that came twice", D(18, 2, 2018), QTime(0, 0), 43149.0},
+        {"midnight that did not exist in 2016", D(16, 10, 2016), QTime(0, 0), 42659.0},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.nome);
+        EXPECT_EQ(DataHoraParaNumero(c.data, c.hora), c.numero);
+        const QDateTime dataHora = NumeroParaDataHora(c.numero);
+        EXPECT_EQ(dataHora.date(), c.data);
+        EXPECT_EQ(dataHora.time(), c.hora);
+        EXPECT_EQ(DataHoraParaNumero(dataHora), c.numero);
+        QDate data;
+        QTime hora;
+        NumeroParaDataHora(c.numero, data, hora);
+        EXPECT_EQ(data, c.data);
+        EXPECT_EQ(hora, c.hora);
+    }
+
+    // No due date moves, on any day of the years with daylight saving.
+    for (QDate dia = D(1, 1, 2008); dia < D(1, 1, 2020); dia = dia.addDays(1)) {
+        const double numero = DataParaNumero(dia);
+        ASSERT_EQ(NumeroParaDataHora(numero).date(), dia) << dia.toString(Qt::ISODate).toStdString();
+        ASSERT_EQ(NumeroParaDataHora(numero).time(), QTime(0, 0)) << dia.toString(Qt::ISODate).toStdString();
+        ASSERT_EQ(NumeroParaDataHora(numero + 0.5).time(), QTime(12, 0)) << dia.toString(Qt::ISODate).toStdString();
+    }
+
+    // A server timestamp gives the number of its wall clock.
+    const QDateTime local(D(17, 2, 2018), QTime(23, 30));
+    EXPECT_EQ(DataHoraParaNumero(local), 43148.0 + 47.0 / 48);
 }
 
 TEST(FuncoesDatasTextos, ValidarData)

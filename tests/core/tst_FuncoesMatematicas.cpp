@@ -43,6 +43,86 @@ TEST(FuncoesMatematicasRoundDec, ArredondaMetadeParaLongeDoZero)
     }
 }
 
+// A round value comes back unchanged at every magnitude, also where the
+// scaled value reaches 1e14 and the fifteenth digit is the units digit.
+TEST(FuncoesMatematicasRoundDec, ValorRedondoVoltaIgual)
+{
+    const CasoArredondar casos[] = {
+        {"1e12 to cents (scaled 1e14)", 1e12, 2, 1e12},
+        {"-1e12 to cents", -1e12, 2, -1e12},
+        {"1e14 to units", 1e14, 0, 1e14},
+        {"-1e14 to units", -1e14, 0, -1e14},
+        {"1500000 to 8 decimals", 1500000, 8, 1500000},
+        {"123456789 to 6 decimals", 123456789, 6, 123456789},
+        {"-123456789 to 6 decimals", -123456789, 6, -123456789},
+        {"largest amount of a numeric(15,2)", 9999999999999.99, 2, 9999999999999.99},
+        {"negative largest amount", -9999999999999.99, 2, -9999999999999.99},
+        {"13 integer digits and cents", 1234567890123.45, 2, 1234567890123.45},
+        {"just below the scaled 1e14", 999999999999.99, 2, 999999999999.99},
+        {"scaled 1e15 - 1", 999999999999999, 0, 999999999999999},
+        {"scaled exactly 1e15", 1e13, 2, 1e13},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.nome);
+        EXPECT_EQ(RoundDec(c.valor, c.decimais), c.esperado);
+        EXPECT_EQ(TruncDec(c.valor, c.decimais), c.esperado);
+    }
+}
+
+// Between the scaled 1e14 and 1e15 a fraction below the half goes down and
+// the half goes away from zero, as everywhere else.
+TEST(FuncoesMatematicasRoundDec, MetadeEmCadaGrandeza)
+{
+    const CasoArredondar casos[] = {
+        {"0.005", 0.005, 2, 0.01},
+        {"-0.005", -0.005, 2, -0.01},
+        {"0.015", 0.015, 2, 0.02},
+        {"0.05 to 1 decimal", 0.05, 1, 0.1},
+        {"0.5", 0.5, 0, 1},
+        {"-0.5", -0.5, 0, -1},
+        {"10.005", 10.005, 2, 10.01},
+        {"1000.005", 1000.005, 2, 1000.01},
+        {"1e6 + 0.005", 1000000.005, 2, 1000000.01},
+        {"1e9 + 0.005", 1000000000.005, 2, 1000000000.01},
+        {"-1e9 - 0.005", -1000000000.005, 2, -1000000000.01},
+        {"1e11 + 0.005", 100000000000.005, 2, 100000000000.01},
+        {"1e12 + 0.005 (scaled 1e14 + 0.5)", 1000000000000.005, 2, 1000000000000.01},
+        {"1e12 + 0.004", 1000000000000.004, 2, 1e12},
+        {"-1e12 - 0.004", -1000000000000.004, 2, -1e12},
+        {"1e13 + 0.5", 1e13 + 0.5, 0, 1e13 + 1},
+        {"1e14 + 0.5", 1e14 + 0.5, 0, 1e14 + 1},
+        {"-1e14 - 0.5", -1e14 - 0.5, 0, -1e14 - 1},
+        {"1e14 + 0.25", 1e14 + 0.25, 0, 1e14},
+        {"1e14 + 0.75", 1e14 + 0.75, 0, 1e14 + 1},
+        {"999999999999999.5", 999999999999999.5, 0, 1e15},
+        {"1e15 + 0.5", 1e15 + 0.5, 0, 1e15 + 1},
+        {"1e15 + 0.25", 1e15 + 0.25, 0, 1e15},
+        {"12 digits and 3 decimals below the half", 1234567890123.444, 2, 1234567890123.44},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.nome);
+        EXPECT_EQ(RoundDec(c.valor, c.decimais), c.esperado);
+    }
+}
+
+// From a scaled 1e15 on the 15-digit step would change integers, so the
+// value is rounded as it stands.
+TEST(FuncoesMatematicasRoundDec, AcimaDe1e15SemOPasso15Digitos)
+{
+    EXPECT_EQ(RoundDec(123456789012.34567, 4), 123456789012.3457);
+    EXPECT_EQ(RoundDec(-123456789012.34567, 4), -123456789012.3457);
+    EXPECT_EQ(RoundDec(1234567890123456.0, 0), 1234567890123456.0);
+    EXPECT_EQ(TruncDec(1234567890123456.0, 0), 1234567890123456.0);
+}
+
+TEST(FuncoesMatematicasRoundDec, ZeroSemSinal)
+{
+    EXPECT_FALSE(std::signbit(RoundDec(-0.004, 2)));
+    EXPECT_FALSE(std::signbit(RoundDec(-0.4, 0)));
+    EXPECT_FALSE(std::signbit(TruncDec(-0.009, 2)));
+    EXPECT_FALSE(std::signbit(RoundDec(-0.0, 2)));
+}
+
 TEST(FuncoesMatematicasNTrunc, Arredonda15DigitosAntesDeTruncar)
 {
     const CasoArredondar casos[] = {
@@ -67,6 +147,11 @@ TEST(FuncoesMatematicasTruncDec, CortaEmDirecaoAoZero)
         {"0.29 (0.29 * 100 is 28.999...)", 0.29, 2, 0.29},
         {"1.1 to one decimal", 1.1, 1, 1.1},
         {"0 decimals", 9.99, 0, 9},
+        {"an exact half is cut, not rounded (1e14 + 0.5)", 1e14 + 0.5, 0, 1e14},
+        {"negative exact half", -1e14 - 0.5, 0, -1e14},
+        {"1e14 + 0.25", 1e14 + 0.25, 0, 1e14},
+        {"an exact half at the cents (scaled ...312.5)", 1234567890123.125, 2, 1234567890123.12},
+        {"largest amount, a tenth of a cent below the next", 9999999999999.99, 1, 9999999999999.9},
     };
     for (const auto &c : casos) {
         SCOPED_TRACE(c.nome);
@@ -114,6 +199,15 @@ TEST(FuncoesMatematicasStrZero, PreencheComZerosAEsquerda)
         {"wider than the field", 12345, 3, 0, "12345"},
         {"rounds the half up", 0.125, 5, 2, "00.13"},
         {"rounds 0 decimals", 2.5, 2, 0, "03"},
+        {"1.005 (binary 1.00499...) as RoundDec", 1.005, 6, 2, "001.01"},
+        {"2.675 (binary 2.67499...) as RoundDec", 2.675, 6, 2, "002.68"},
+        {"negative half", -2.345, 7, 2, "00-2.35"},
+        {"negative rounding to zero has no sign", -0.004, 6, 2, "000.00"},
+        {"negative rounding to zero, 0 decimals", -0.4, 3, 0, "000"},
+        {"negative zero", -0.0, 4, 2, "0.00"},
+        {"largest amount", 9999999999999.99, 18, 2, "009999999999999.99"},
+        {"round amount of 13 digits", 1e12, 16, 2, "1000000000000.00"},
+        {"negative decimals count as 0", 1234.5, 6, -1, "001235"},
     };
     for (const auto &c : casos) {
         SCOPED_TRACE(c.nome);
@@ -184,5 +278,54 @@ TEST(FuncoesMatematicasNTrunc, ConcordaComOTextoDe15Digitos)
             valor = (std::round(valor * 100) + 0.5) / 100 * 100;
         const double referencia = std::trunc(QString::number(valor, 'g', 15).toDouble());
         ASSERT_EQ(NTrunc(valor), referencia) << QString::number(valor, 'g', 17).toStdString();
+    }
+}
+
+// RoundDec agrees with its definition read on the decimal text: the scaled
+// value rounded to 15 significant digits, then half away from zero. Amounts
+// up to the largest a municipality stores, half cents, and the zone between
+// the scaled 1e14 and 1e15 where the fifteenth digit is the units digit.
+TEST(FuncoesMatematicasRoundDec, ConcordaComOTextoDe15Digitos)
+{
+    std::mt19937_64 gerador(20261214);
+    std::uniform_int_distribution<qint64> milesimos(-9999999999999999LL, 9999999999999999LL);
+    std::uniform_int_distribution<int> grandeza(0, 16);
+    std::uniform_int_distribution<int> decimais(0, 8);
+    for (int i = 0; i < 60000; ++i) {
+        // An amount of up to 16 digits with three decimals, often a half cent.
+        qint64 m = milesimos(gerador) / qint64(matematicas_teste_Potencia(grandeza(gerador)));
+        if (i % 2)
+            m = m / 10 * 10 + (m < 0 ? -5 : 5);
+        const double valor = double(m) / 1000;
+        const int dec = i % 3 ? 2 : decimais(gerador);
+        const double fator = matematicas_teste_Potencia(dec);
+        const double escalado = valor * fator;
+        if (std::fabs(escalado) >= 1e15)
+            continue;
+        const double lido = QString::number(std::fabs(escalado), 'g', 15).toDouble();
+        const double referencia = std::copysign(std::round(lido), escalado) / fator + 0.0;
+        ASSERT_EQ(RoundDec(valor, dec), referencia)
+            << QString::number(valor, 'g', 17).toStdString() << " dec " << dec;
+    }
+}
+
+// The printed cent is the stored cent: StrZero writes RoundDec's amount.
+// Amounts built from whole tenths of a cent, the expected text from integers.
+TEST(FuncoesMatematicasStrZero, CentavoImpressoEOArredondado)
+{
+    std::mt19937_64 gerador(20261215);
+    std::uniform_int_distribution<qint64> milesimos(-999999999999999LL, 999999999999999LL);
+    std::uniform_int_distribution<int> grandeza(0, 14);
+    for (int i = 0; i < 60000; ++i) {
+        qint64 m = milesimos(gerador) / qint64(matematicas_teste_Potencia(grandeza(gerador)));
+        if (i % 2)
+            m = m / 10 * 10 + (m < 0 ? -5 : 5);
+        const qint64 absoluto = m < 0 ? -m : m;
+        const qint64 centavos = (absoluto + 5) / 10;
+        QString esperado = QStringLiteral("%1.%2").arg(centavos / 100).arg(centavos % 100, 2, 10, QLatin1Char('0'));
+        if (m < 0 && centavos != 0)
+            esperado.prepend(QLatin1Char('-'));
+        const double valor = double(m) / 1000;
+        ASSERT_EQ(StrZero(valor, 0, 2), esperado) << QString::number(valor, 'g', 17).toStdString();
     }
 }
