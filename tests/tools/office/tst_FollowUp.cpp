@@ -2,7 +2,7 @@
 #include "ConjuntoDados.h"
 #include "DialogosTeste.h"
 #include "DireitosTeste.h"
-#include "EscritorioATeste.h"
+#include "EscritorioTeste.h"
 #include "Excecoes.h"
 #include "FollowUp.h"
 

@@ -1,6 +1,6 @@
 #include "ConjuntoDados.h"
 #include "DialogosTeste.h"
-#include "EscritorioBTeste.h"
+#include "EscritorioTeste.h"
 #include "F_Bancos.h"
 #include "InstituicoesFinanceiras.h"
 #include "QReport1_Bancos.h"
@@ -68,7 +68,7 @@ TEST(BotoesInstituicoes, FollowStateRightAndList)
     }
 }
 
-class InstituicoesFinanceiras : public TTesteEscritorioB
+class InstituicoesFinanceiras : public TTesteEscritorio
 {
 };
 
@@ -173,12 +173,12 @@ TEST_P(InstituicoesFinanceiras, TheListShowsBankCityAndKind)
 
 // ---------------------------------------------------------------- window
 
-class JanelaBancos : public TTesteEscritorioB
+class JanelaBancos : public TTesteEscritorio
 {
 protected:
     void SetUp() override
     {
-        TTesteEscritorioB::SetUp();
+        TTesteEscritorio::SetUp();
         ASSERT_TRUE(TemQApplication());
         banct_Preencher(Banco());
     }

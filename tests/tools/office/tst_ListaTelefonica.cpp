@@ -2,7 +2,7 @@
 #include "CatalogoBanco.h"
 #include "ConjuntoDados.h"
 #include "DialogosTeste.h"
-#include "EscritorioATeste.h"
+#include "EscritorioTeste.h"
 #include "Excecoes.h"
 #include "ListaTelefonica.h"
 #include "QReport1_ListaL.h"

@@ -1,7 +1,7 @@
 #include "ConjuntoDados.h"
 #include "DialogosTeste.h"
 #include "EditorTextoRico.h"
-#include "EscritorioBTeste.h"
+#include "EscritorioTeste.h"
 #include "Excecoes.h"
 #include "Despachante.h"
 #include "F_Bancos.h"
@@ -102,7 +102,7 @@ TEST(BotoesProcedimentos, FollowPageStateAndRights)
     }
 }
 
-class Procedimentos : public TTesteEscritorioB
+class Procedimentos : public TTesteEscritorio
 {
 };
 
@@ -240,19 +240,19 @@ TEST_P(Procedimentos, TheReportPrintsEachListedProcedureWithItsDocument)
 
 // ---------------------------------------------------------------- window
 
-class JanelaProcedimentos : public TTesteEscritorioB
+class JanelaProcedimentos : public TTesteEscritorio
 {
 protected:
     void SetUp() override
     {
-        TTesteEscritorioB::SetUp();
+        TTesteEscritorio::SetUp();
         ASSERT_TRUE(TemQApplication());
         proct_Preencher(Banco());
     }
     void TearDown() override
     {
         InstalarEditorTextoRico({});
-        TTesteEscritorioB::TearDown();
+        TTesteEscritorio::TearDown();
     }
 };
 

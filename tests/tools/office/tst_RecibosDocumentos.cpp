@@ -1,7 +1,7 @@
 #include "CampoData.h"
 #include "ConjuntoDados.h"
 #include "DialogosTeste.h"
-#include "EscritorioBTeste.h"
+#include "EscritorioTeste.h"
 #include "F_Carga.h"
 #include "GradeKolt.h"
 #include "JanelaModalTeste.h"
@@ -37,7 +37,7 @@ void recit_Preencher(TBancoTeste &banco)
 
 } // namespace
 
-class RecibosDocumentos : public TTesteEscritorioB
+class RecibosDocumentos : public TTesteEscritorio
 {
 };
 
@@ -113,12 +113,12 @@ TEST_P(RecibosDocumentos, OnlyActiveKindsOfTableOneAreOffered)
 
 // ---------------------------------------------------------------- window
 
-class JanelaCarga : public TTesteEscritorioB
+class JanelaCarga : public TTesteEscritorio
 {
 protected:
     void SetUp() override
     {
-        TTesteEscritorioB::SetUp();
+        TTesteEscritorio::SetUp();
         ASSERT_TRUE(TemQApplication());
         recit_Preencher(Banco());
     }

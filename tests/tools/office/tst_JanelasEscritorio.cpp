@@ -4,7 +4,7 @@
 #include "Despachante.h"
 #include "DialogosTeste.h"
 #include "DireitosTeste.h"
-#include "EscritorioATeste.h"
+#include "EscritorioTeste.h"
 #include "F_Calculadora.h"
 #include "F_Follow_Up.h"
 #include "F_ListaTelef.h"
@@ -57,7 +57,7 @@ void janelastst_Capturar(QWidget &janela, const QString &nome)
 
 } // namespace
 
-class JanelasEscritorioA : public TesteBanco
+class JanelasEscritorio : public TesteBanco
 {
 protected:
     void SetUp() override
@@ -84,7 +84,7 @@ protected:
 // Without UVE_GERI_RAMAIS the list can be filtered and printed but not
 // changed; with it an entry is typed and saved, and a refused save keeps the
 // clerk editing.
-TEST_P(JanelasEscritorioA, ListaTelefonicaDireitosEEdicao)
+TEST_P(JanelasEscritorio, ListaTelefonicaDireitosEEdicao)
 {
     Banco().Executar(QStringLiteral("insert into UVE_TELEFONES (NOME, LOCAL, RAMAL, TELEFONE, EMAIL) "
                                     "values ('Carla Dias', 'Procuradoria', '210', '3333-1000', 'carla@prefeitura.gov')"));
@@ -131,7 +131,7 @@ TEST_P(JanelasEscritorioA, ListaTelefonicaDireitosEEdicao)
 
 // A user without UVE_GERI_FOLLOW gets a caption naming him, no users' list,
 // and keeps his notes through the window's editors.
-TEST_P(JanelasEscritorioA, FollowUpDoProprioUsuario)
+TEST_P(JanelasEscritorio, FollowUpDoProprioUsuario)
 {
     Banco().Executar(QStringLiteral("insert into UVE_TAREFAS (REFERENCIAL, GRUPO, ASSUNTO, DESCRICAO, USUARIO, ALARME, "
                                     "REMETENTE) values (1, 'Cobrança', 'Prazo de defesa', 'Conferir o prazo', 80, 'S', 80)"));
@@ -178,7 +178,7 @@ TEST_P(JanelasEscritorioA, FollowUpDoProprioUsuario)
 
 // A manager sees every user, starts on his own notes with his own row
 // chosen, and moves to another user's notes through the users' list.
-TEST_P(JanelasEscritorioA, FollowUpDoGerente)
+TEST_P(JanelasEscritorio, FollowUpDoGerente)
 {
     CriarUsuarioTeste(81, QStringLiteral("JOAO"));
     Banco().Executar(QStringLiteral("insert into UVE_TAREFAS (REFERENCIAL, GRUPO, ASSUNTO, USUARIO, ALARME, REMETENTE) "
@@ -215,7 +215,7 @@ TEST_P(JanelasEscritorioA, FollowUpDoGerente)
 // A query-only user opens documents but changes nothing; a document reaches
 // the desktop only as a temporary copy; with an empty list no tab but the
 // list can be reached.
-TEST_P(JanelasEscritorioA, FontesDePesquisaConsultaEDocumentos)
+TEST_P(JanelasEscritorio, FontesDePesquisaConsultaEDocumentos)
 {
     {
         ConcederChavesTeste(80, {QStringLiteral("UVE_PESQ_FONTES")});
@@ -295,7 +295,7 @@ TEST_P(JanelasEscritorioA, FontesDePesquisaConsultaEDocumentos)
 
 // A keyword column of 20 characters is enlarged when the window shows, and
 // the window closes itself.
-TEST_P(JanelasEscritorioA, FontesDePesquisaAumentaPalavraChaveEFecha)
+TEST_P(JanelasEscritorio, FontesDePesquisaAumentaPalavraChaveEFecha)
 {
     Banco().Executar(QStringLiteral("drop table UVE_FONTE_PESQUISA"));
     Banco().Executar(QStringLiteral("create table UVE_FONTE_PESQUISA (REFERENCIAL integer not null primary key, "
@@ -319,7 +319,7 @@ TEST_P(JanelasEscritorioA, FontesDePesquisaAumentaPalavraChaveEFecha)
 
 // The calculator opens from its menu row floating above the other windows;
 // a cleared date stops the calculation, and a worked example comes out.
-TEST_P(JanelasEscritorioA, CalculadoraPeloMenu)
+TEST_P(JanelasEscritorio, CalculadoraPeloMenu)
 {
     QMainWindow principal;
     auto *area = new QMdiArea;
@@ -400,4 +400,4 @@ TEST_P(JanelasEscritorioA, CalculadoraPeloMenu)
     LimparRegistroJanelas();
 }
 
-INSTANTIATE_TEST_SUITE_P(Servidores, JanelasEscritorioA, testing::ValuesIn(ServidoresDeTeste()), NomeServidorTeste);
+INSTANTIATE_TEST_SUITE_P(Servidores, JanelasEscritorio, testing::ValuesIn(ServidoresDeTeste()), NomeServidorTeste);

@@ -1,7 +1,6 @@
 #pragma once
 
-// Shared set-up of the tests of the norms and procedures, financial
-// institutions and document loans tools.
+// Shared pieces of the office tools' tests.
 
 #include "Banco.h"
 #include "BancoSQL.h"
@@ -9,12 +8,15 @@
 #include "DireitosTeste.h"
 #include "Info.h"
 
+#include <QList>
+#include <QPair>
+#include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
 
 // A fresh database with a logged-in user 80 ("MARIA") of the module, who
 // holds no key until the test grants some, and a program folder of its own.
-class TTesteEscritorioB : public TesteBanco
+class TTesteEscritorio : public TesteBanco
 {
 protected:
     void SetUp() override
@@ -51,4 +53,28 @@ protected:
 private:
     decltype(Info) FInfoSalvo;
     QTemporaryDir FPasta;
+};
+
+// The audit lines written so far, in order: access key and text.
+inline QList<QPair<QString, QString>> LinhasAuditoriaEscritorio()
+{
+    QList<QPair<QString, QString>> linhas;
+    TConsulta consulta(AliasPadrao);
+    consulta.Preparar(QStringLiteral(
+        "SELECT CHAVE_DO_ACESSO, OCORRENCIA FROM UVE_AUDITORIA ORDER BY REFERENCIAL"));
+    consulta.Executar();
+    while (consulta.Proximo())
+        linhas.append({consulta.Valor(0).toString(), consulta.Valor(1).toString()});
+    return linhas;
+}
+
+// Keeps Info as it was before the test.
+class TInfoGuardado
+{
+public:
+    TInfoGuardado() : FInfo(Info) {}
+    ~TInfoGuardado() { Info = FInfo; }
+
+private:
+    TInfo FInfo;
 };
