@@ -1,5 +1,6 @@
 #include "ParserFuncLib.h"
 
+#include "FuncoesDatas.h"
 #include "FuncoesMatematicas.h"
 #include "FuncoesTexto.h"
 #include "MathParser.h"
@@ -37,13 +38,13 @@ QDate funcoes_Data(const TValor &valor)
 {
     QDate data;
     QTime hora;
-    DataHoraDoNumero(valor.ParaData(), data, hora);
+    NumeroParaDataHora(valor.ParaData(), data, hora);
     return data;
 }
 
 TValor funcoes_ValorData(const QDate &data)
 {
-    return TValor::Data(NumeroDaDataHora(data, QTime(0, 0)));
+    return TValor::Data(DataHoraParaNumero(data, QTime(0, 0)));
 }
 
 int funcoes_DiasDoMes(int mes, int ano)
@@ -416,12 +417,12 @@ void funcoes_Date(TMathParser &, const TArgumentos &, TValor &r)
 
 void funcoes_Time(TMathParser &, const TArgumentos &, TValor &r)
 {
-    r = TValor::Data(NumeroDaDataHora(QDate(1899, 12, 30), QTime::currentTime()));
+    r = TValor::Data(DataHoraParaNumero(QDate(1899, 12, 30), QTime::currentTime()));
 }
 
 void funcoes_Now(TMathParser &, const TArgumentos &, TValor &r)
 {
-    r = TValor::Numero(NumeroDaDataHora(QDate::currentDate(), QTime::currentTime()));
+    r = TValor::Numero(DataHoraParaNumero(QDate::currentDate(), QTime::currentTime()));
 }
 
 void funcoes_Day(TMathParser &, const TArgumentos &a, TValor &r)
@@ -504,7 +505,7 @@ QDate funcoes_DataDeDiferenca(const TValor &valor)
         return funcoes_Data(valor);
     QDate data;
     QTime hora;
-    DataHoraDoNumero(funcoes_LerDataTexto(funcoes_Texto(valor), true), data, hora);
+    NumeroParaDataHora(funcoes_LerDataTexto(funcoes_Texto(valor), true), data, hora);
     return data;
 }
 
@@ -638,7 +639,7 @@ void funcoes_FormatDateTime(TMathParser &, const TArgumentos &a, TValor &r)
     const QString formato = funcoes_Texto(a[0]);
     QDate data;
     QTime hora;
-    DataHoraDoNumero(a[1].ParaData(), data, hora);
+    NumeroParaDataHora(a[1].ParaData(), data, hora);
     r = TValor::Texto(funcoes_FormatarDataHora(formato, data, hora));
 }
 

@@ -153,10 +153,10 @@ TValor TValor::DeQVariant(const QVariant &valor)
     case QMetaType::Float:
         return Numero(valor.toDouble());
     case QMetaType::QDate:
-        return Data(NumeroDaDataHora(valor.toDate(), QTime(0, 0)));
+        return Data(DataHoraParaNumero(valor.toDate(), QTime(0, 0)));
     case QMetaType::QDateTime: {
         const QDateTime dataHora = valor.toDateTime();
-        return Data(NumeroDaDataHora(dataHora.date(), dataHora.time()));
+        return Data(DataHoraParaNumero(dataHora.date(), dataHora.time()));
     }
     case QMetaType::QString:
         return Texto(valor.toString());
@@ -192,7 +192,7 @@ QVariant TValor::ParaQVariant() const
     case TTipoValor::Data: {
         QDate data;
         QTime hora;
-        DataHoraDoNumero(FNumero, data, hora);
+        NumeroParaDataHora(FNumero, data, hora);
         if (hora == QTime(0, 0))
             return data;
         return QDateTime(data, hora);
@@ -412,21 +412,11 @@ QString TextoDoNumero(double valor)
     return texto;
 }
 
-double NumeroDaDataHora(const QDate &data, const QTime &hora)
-{
-    return DataHoraParaNumero(data, hora);
-}
-
-void DataHoraDoNumero(double numero, QDate &data, QTime &hora)
-{
-    NumeroParaDataHora(numero, data, hora);
-}
-
 QString TextoDaDataHora(double numeroData)
 {
     QDate data;
     QTime hora;
-    DataHoraDoNumero(numeroData, data, hora);
+    NumeroParaDataHora(numeroData, data, hora);
     QString texto = data.toString(QStringLiteral("dd/MM/yyyy"));
     if (hora != QTime(0, 0))
         texto += QLatin1Char(' ') + hora.toString(QStringLiteral("hh:mm:ss"));
@@ -464,6 +454,6 @@ bool LerDataHora(const QString &texto, bool comTempo, double &numeroData)
     QTime hora(0, 0);
     if (!parteHora.isEmpty() && !valor_LerHora(parteHora, hora))
         return false;
-    numeroData = NumeroDaDataHora(data, hora);
+    numeroData = DataHoraParaNumero(data, hora);
     return true;
 }

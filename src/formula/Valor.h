@@ -242,12 +242,8 @@ int CompararTextosWin1252(const QString &a, const QString &b);
 
 // ---- Number and date texts shared by the language's functions
 
-// Date-time numbers from and to a date and a time of day: core's
-// DataHoraParaNumero and NumeroParaDataHora, computed on the calendar alone
-// (never through the local clock, whose daylight-saving gaps would move a
-// midnight).
-double NumeroDaDataHora(const QDate &data, const QTime &hora);
-void DataHoraDoNumero(double numero, QDate &data, QTime &hora);
+// Date-time numbers go through core's DataHoraParaNumero and
+// NumeroParaDataHora (FuncoesDatas.h), on the calendar alone.
 
 // The locale's decimal separator.
 QChar SeparadorDecimalFormula();

@@ -7,6 +7,7 @@
 #include "Calculo.h"
 #include "ConjuntoDados.h"
 #include "DM_Geral.h"
+#include "FuncoesDatas.h"
 #include "Info.h"
 #include "VariaveisFormula.h"
 #include "VetorFormulas.h"
@@ -296,7 +297,7 @@ TEST_P(Calculo, CamposDoRegistroVariaveisESaidas)
     EXPECT_EQ(Variavel(formula, "I_HOJE"), QStringLiteral("Inteiro:0"));
 
     dividas.Primeiro();
-    formula.Parser->SetVar(QStringLiteral("I_DVencimento"), TValor::Data(NumeroDaDataHora(QDate(2024, 2, 11), QTime(0, 0))));
+    formula.Parser->SetVar(QStringLiteral("I_DVencimento"), TValor::Data(DataHoraParaNumero(QDate(2024, 2, 11), QTime(0, 0))));
     CalcularFormula(formula);
     EXPECT_EQ(Variavel(formula, "P_MULTA"), QStringLiteral("Numero:150"));
     EXPECT_EQ(Variavel(formula, "P_JUROS"), QStringLiteral("Numero:17"));

@@ -14,6 +14,7 @@
 //   DIASATRASO(vencimento; [data]): days from the due date to the date
 //     (today when left out), 0 when not late.
 
+#include "FuncoesDatas.h"
 #include "FuncoesBiblioteca.h"
 #include "InfoEmpacotado.h"
 #include "MathParser.h"
@@ -48,7 +49,7 @@ Q_DECL_EXPORT void FUNC_DIASATRASO(TMathParser &, const TArgumentos &argumentos,
     const double vencimento = std::floor(argumentos[0].ParaData());
     const double data = argumentos.Quantidade() > 1
                             ? std::floor(argumentos[1].ParaData())
-                            : NumeroDaDataHora(QDate::currentDate(), QTime(0, 0));
+                            : DataHoraParaNumero(QDate::currentDate(), QTime(0, 0));
     resultado = TValor::Inteiro(data > vencimento ? qint32(data - vencimento) : 0);
 }
 

@@ -168,6 +168,11 @@ void TCadastroBancos::CarregarLista(TConjuntoDados &dados)
     dados.HabilitarControles();
 }
 
+QString TCadastroBancos::SQLLista()
+{
+    return banc_SQL_LISTA;
+}
+
 TInstituicaoFinanceira TCadastroBancos::InstituicaoAtual(const TConjuntoDados &dados)
 {
     TInstituicaoFinanceira instituicao;

@@ -56,6 +56,8 @@ public:
     // (RAZAO_SOCIAL), the kind's text (TIPO_TEXTO: "Banco"/"Outros"), the
     // city's name (CIDADE) and state (ESTADO).
     static void CarregarLista(TConjuntoDados &dados);
+    // The statement of that list, also the printed list's.
+    static QString SQLLista();
     static TInstituicaoFinanceira InstituicaoAtual(const TConjuntoDados &dados);
 
     // The bank codes with their names, by code; the municipalities (code as

@@ -2,18 +2,13 @@
 
 #include "Banco.h"
 #include "BancoSQL.h"
-
-namespace {
-
-const QString qrbanc_SQL_LISTA = QStringLiteral("select * from UVE_BANCOS order by BANCO, AGENCIA");
-
-} // namespace
+#include "InstituicoesFinanceiras.h"
 
 TQReport1_Bancos::TQReport1_Bancos()
 {
     NomeRelatorio.Caption = QStringLiteral("UVE - 012");
     TConsulta consulta(AliasPadrao);
-    consulta.Preparar(qrbanc_SQL_LISTA);
+    consulta.Preparar(TCadastroBancos::SQLLista());
     consulta.Executar();
     while (consulta.Proximo()) {
         const auto texto = [&consulta](const char *campo) { return consulta.Valor(QString::fromLatin1(campo)).toString(); };

@@ -2,8 +2,6 @@
 
 #include "Criptografia.h"
 #include "FaixaPainel.h"
-#include "FuncoesDatas.h"
-#include "Info.h"
 #include "PaginaWeb.h"
 #include "SuporteChat.h"
 
