@@ -5,6 +5,7 @@
 #include "BaseSchema.h"
 #include "Dialeto.h"
 #include "Excecoes.h"
+#include "IsolamentoTeste.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -96,47 +97,69 @@ void teste_ComConexao(const TParametrosConexao &p, F fn)
 
 QString teste_ModeloFirebird()
 {
+    // Built once per version of the scripts, then kept for every process.
+    static QString pronto;
+    if (!pronto.isEmpty())
+        return pronto;
     const QString impressao = QString::fromLatin1(TBaseSchema::Impressao(TBaseSchema::TServidor::Firebird));
     const QDir pasta(teste_PastaTrabalho());
     const QString modelo = pasta.filePath(QStringLiteral("base-%1.fdb").arg(impressao));
     TTravaModelo trava;
-    if (QFile::exists(modelo))
-        return modelo;
-    const QString novo = modelo + QStringLiteral(".novo");
-    QFile::remove(novo);
-    CriarBancoFirebird(novo, teste_UsuarioFirebird, QString());
-    teste_ComConexao(teste_ParametrosFirebird(novo), [](QSqlDatabase &db) { TBaseSchema::Criar(db); });
-    if (!QFile::rename(novo, modelo))
-        throw EKoltErro(QStringLiteral("Não foi possível guardar o modelo %1.").arg(modelo));
-    return modelo;
+    if (!QFile::exists(modelo)) {
+        const QString novo = modelo + QStringLiteral(".novo");
+        QFile::remove(novo);
+        CriarBancoFirebird(novo, teste_UsuarioFirebird, QString());
+        teste_ComConexao(teste_ParametrosFirebird(novo), [](QSqlDatabase &db) { TBaseSchema::Criar(db); });
+        if (!QFile::rename(novo, modelo))
+            throw EKoltErro(QStringLiteral("Não foi possível guardar o modelo %1.").arg(modelo));
+    }
+    pronto = modelo;
+    return pronto;
+}
+
+// One connection to the server's maintenance database for the whole
+// process: every test's database is created and dropped through it, which
+// saves a log-in (a process and its authentication on the server) each time.
+QSqlDatabase teste_AdministracaoPostgres()
+{
+    const QString nome = QLatin1String(PrefixoConexaoPermanente) + QStringLiteral("postgres");
+    if (QSqlDatabase::contains(nome)) {
+        QSqlDatabase db = QSqlDatabase::database(nome, false);
+        QSqlQuery viva(db);
+        if (db.isOpen() && viva.exec(QStringLiteral("select 1")))
+            return db;
+        db.close();
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(nome);
+    }
+    QSqlDatabase db = AbrirConexao(nome, teste_ParametrosPostgres(QString()));
+    ExecutarTexto(db, QStringLiteral("set client_min_messages = warning"));
+    return db;
 }
 
 QString teste_ModeloPostgres()
 {
+    static QString pronto;
+    if (!pronto.isEmpty())
+        return pronto;
     const QString impressao = QString::fromLatin1(TBaseSchema::Impressao(TBaseSchema::TServidor::Postgres));
     const QString modelo = QStringLiteral("kolt_modelo_%1").arg(impressao);
     TTravaModelo trava;
-    bool existe = false;
-    teste_ComConexao(teste_ParametrosPostgres(QString()), [&](QSqlDatabase &db) {
-        TConsulta consulta(db);
-        consulta.Preparar(QStringLiteral("select 1 from pg_database where datname = :NOME"));
-        consulta.Vincular(QStringLiteral("NOME"), modelo);
-        consulta.Executar();
-        existe = consulta.Proximo();
-        if (existe)
-            return;
-        ExecutarTexto(db, QStringLiteral("drop database if exists %1_novo").arg(modelo));
-        ExecutarTexto(db, QStringLiteral("create database %1_novo encoding 'WIN1252' lc_collate 'C' "
-                                         "lc_ctype 'C' template template0").arg(modelo));
-    });
-    if (existe)
-        return modelo;
-    teste_ComConexao(teste_ParametrosPostgres(modelo + QStringLiteral("_novo")),
-                     [](QSqlDatabase &db) { TBaseSchema::Criar(db); });
-    teste_ComConexao(teste_ParametrosPostgres(QString()), [&](QSqlDatabase &db) {
-        ExecutarTexto(db, QStringLiteral("alter database %1_novo rename to %1").arg(modelo));
-    });
-    return modelo;
+    QSqlDatabase admin = teste_AdministracaoPostgres();
+    TConsulta consulta(admin);
+    consulta.Preparar(QStringLiteral("select 1 from pg_database where datname = :NOME"));
+    consulta.Vincular(QStringLiteral("NOME"), modelo);
+    consulta.Executar();
+    if (!consulta.Proximo()) {
+        ExecutarTexto(admin, QStringLiteral("drop database if exists %1_novo").arg(modelo));
+        ExecutarTexto(admin, QStringLiteral("create database %1_novo encoding 'WIN1252' lc_collate 'C' "
+                                            "lc_ctype 'C' template template0").arg(modelo));
+        teste_ComConexao(teste_ParametrosPostgres(modelo + QStringLiteral("_novo")),
+                         [](QSqlDatabase &db) { TBaseSchema::Criar(db); });
+        ExecutarTexto(admin, QStringLiteral("alter database %1_novo rename to %1").arg(modelo));
+    }
+    pronto = modelo;
+    return pronto;
 }
 
 } // namespace
@@ -171,10 +194,9 @@ TBancoTeste::TBancoTeste(TServidorTeste servidor, const QString &nomeConexao)
     } else {
         const QString modelo = teste_ModeloPostgres();
         const QString banco = QStringLiteral("kolt_teste_%1").arg(unico);
-        teste_ComConexao(teste_ParametrosPostgres(QString()), [&](QSqlDatabase &admin) {
-            ExecutarTexto(admin, QStringLiteral("drop database if exists %1").arg(banco));
-            ExecutarTexto(admin, QStringLiteral("create database %1 template %2").arg(banco, modelo));
-        });
+        const QSqlDatabase admin = teste_AdministracaoPostgres();
+        ExecutarTexto(admin, QStringLiteral("drop database if exists %1").arg(banco));
+        ExecutarTexto(admin, QStringLiteral("create database %1 template %2").arg(banco, modelo));
         FBanco = banco;
         db = AbrirConexao(nomeConexao, teste_ParametrosPostgres(banco));
     }
@@ -192,9 +214,8 @@ TBancoTeste::~TBancoTeste()
         QFile::remove(FArquivo);
     if (!FBanco.isEmpty()) {
         try {
-            teste_ComConexao(teste_ParametrosPostgres(QString()), [&](QSqlDatabase &admin) {
-                ExecutarTexto(admin, QStringLiteral("drop database if exists %1 with (force)").arg(FBanco));
-            });
+            ExecutarTexto(teste_AdministracaoPostgres(),
+                          QStringLiteral("drop database if exists %1 with (force)").arg(FBanco));
         } catch (const EKoltErro &) {
             // A database left behind goes with the throw-away cluster.
         }

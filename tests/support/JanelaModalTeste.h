@@ -1,5 +1,7 @@
 #pragma once
 
+#include "IsolamentoTeste.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -14,11 +16,12 @@
 // Acting on a modal dialog that a call under test opens and waits on:
 // before the call, QuandoAbrir<TDialog>(acao) watches for the dialog and
 // runs acao on it once it is the active modal window (acao then closes it).
-// A dialog that never opens is a failure, after thirty seconds.
+// A dialog that never opens is a failure, after thirty seconds; the watch
+// ends with the case.
 template <class TJanela>
 void QuandoAbrir(std::function<void(TJanela *)> acao)
 {
-    auto *relogio = new QTimer;
+    auto *relogio = new QTimer(ObjetosDoTeste());
     auto prazo = std::make_shared<QDeadlineTimer>(30000);
     relogio->setInterval(10);
     QObject::connect(relogio, &QTimer::timeout, [relogio, prazo, acao] {

@@ -1,4 +1,5 @@
 #include "Info.h"
+#include "IsolamentoTeste.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,7 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     testing::InitGoogleTest(&argc, argv);
+    testing::UnitTest::GetInstance()->listeners().Append(new TIsolamentoTeste);
     InicializarFramework();
     Info.Modulo = QStringLiteral("KOLT");
     return RUN_ALL_TESTS();
