@@ -373,3 +373,5 @@ TConfAcessos &ConfAcessos1()
     static TConfAcessos instancia;
     return instancia;
 }
+
+#include "moc_ConfAcessos.cpp"

@@ -293,3 +293,5 @@ bool TFiltroDireitos::filterAcceptsRow(int linha, const QModelIndex &pai) const
     return sourceModel()->index(linha, TModeloDireitos::colDescricao, pai).data().toString().contains(
         FPesquisa, Qt::CaseInsensitive);
 }
+
+#include "moc_DireitosGrade.cpp"

@@ -100,3 +100,5 @@ QVariant TUltimosAcessos::data(const QModelIndex &indice, int papel) const
         return valor(QStringLiteral("MODULO")) + QStringLiteral(" - ") + valor(QStringLiteral("NOME_MODULO"));
     return TConjuntoDados::data(indice, papel);
 }
+
+#include "moc_UltimosAcessos.cpp"

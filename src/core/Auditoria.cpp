@@ -90,3 +90,5 @@ void TAuditoria::InserirCampos(qint64 referencial, const TAuditarCampos &campos)
         consulta.Executar();
     }
 }
+
+#include "moc_Auditoria.cpp"

@@ -760,3 +760,5 @@ bool TConjuntoDados::setData(const QModelIndex &indice, const QVariant &valor, i
         return false;
     }
 }
+
+#include "moc_ConjuntoDados.cpp"

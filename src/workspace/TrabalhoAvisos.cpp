@@ -28,3 +28,5 @@ void TThreadDataSet::run()
         emit Falhou(erro.Mensagem());
     }
 }
+
+#include "moc_TrabalhoAvisos.cpp"

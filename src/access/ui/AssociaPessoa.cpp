@@ -122,3 +122,5 @@ void TF_SelecionaPessoaRH::BT_OkClick()
     if (LinhaEscolhida())
         accept();
 }
+
+#include "moc_AssociaPessoa.cpp"

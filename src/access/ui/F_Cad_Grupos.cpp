@@ -86,3 +86,5 @@ void TF_Cad_Grupos::btnConfirmarClick()
     }
     accept();
 }
+
+#include "moc_F_Cad_Grupos.cpp"

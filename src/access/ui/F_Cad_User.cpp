@@ -384,3 +384,5 @@ void TF_Cad_User::AddChapa()
 {
     GravarVinculoFuncionario(FIDUsuario, ChapaDigitada(), edtDocumento->text());
 }
+
+#include "moc_F_Cad_User.cpp"

@@ -1251,3 +1251,5 @@ void RegistrarGerenciadorAcessos()
 {
     RegistrarJanela(QStringLiteral("TF_Geren_Acessos"), [](QWidget *dono) { return new TF_Geren_Acessos(dono); });
 }
+
+#include "moc_F_Geren_Acessos.cpp"

@@ -318,3 +318,5 @@ void TF_Login::MostrarAviso(TServicoLogin::TAviso aviso)
         return;
     }
 }
+
+#include "moc_F_Login.cpp"

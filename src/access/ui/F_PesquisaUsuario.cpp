@@ -149,3 +149,5 @@ void TF_PesquisaUsuario::btSelecionaClick()
     aUsuario = InfoUsuarioAtual(*UsuariosQuery);
     accept();
 }
+
+#include "moc_F_PesquisaUsuario.cpp"

@@ -249,3 +249,5 @@ void MostrarAcessosDisponiveis(TConfAcessos &acessos)
 {
     ExibirAcessosDisponiveis(acessos.Lista(), Info.Modulo);
 }
+
+#include "moc_frmAcessosDisponiveis.cpp"

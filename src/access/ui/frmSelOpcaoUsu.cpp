@@ -72,3 +72,5 @@ bool TfrmSelOpcaoUsu::SelecionarStatus(TOpcoesStatus &opcoes)
     opcoes = dialogo.Opcoes();
     return true;
 }
+
+#include "moc_frmSelOpcaoUsu.cpp"

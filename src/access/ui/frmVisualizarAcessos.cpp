@@ -141,3 +141,5 @@ void TfrmVisualizarAcessos::btnImprimirClick()
         QStringLiteral("Últimos Acessos por ") + (modulo ? QStringLiteral("Módulo") : QStringLiteral("Usuário"));
     PrintGrid(*grdUsuarios, titulo, QString(), true, visac_MargemSuperior);
 }
+
+#include "moc_frmVisualizarAcessos.cpp"

@@ -305,3 +305,5 @@ void TfrmPrintGridConfig::mniCarregarClick()
             DefinirOpcoes(opcoes);
     });
 }
+
+#include "moc_frmPrintGridConfig.cpp"

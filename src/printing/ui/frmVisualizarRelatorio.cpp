@@ -238,3 +238,5 @@ void CreatePreview(const TFabricaRelatorio &fabrica, const QString &titulo, bool
     visualizacao.setWindowState(Qt::WindowMaximized);
     visualizacao.exec();
 }
+
+#include "moc_frmVisualizarRelatorio.cpp"

@@ -67,3 +67,5 @@ void TAboutBox::ShowAboutAlteracao(const QString &versaoAnterior, QWidget *pai)
     caixa.FTitulo->setText(QStringLiteral("Tessaly"));
     caixa.exec();
 }
+
+#include "moc_AboutBox.cpp"

@@ -52,3 +52,5 @@ void ReposicionarCheckColuna(QCheckBox *ACheck, QTableView *AView, int ACheckCol
     vigia->FCheckColumn = ACheckColumn;
     vigia->Reposicionar();
 }
+
+#include "moc_CheckColuna.cpp"

@@ -570,3 +570,5 @@ void TDespachante::SetaMenus()
             acao->setEnabled(ConfAcessos1().Conferir(linha.ChaveAcesso));
     }
 }
+
+#include "moc_Despachante.cpp"

@@ -407,3 +407,5 @@ QString TDialogoEntrada::RespostaSenha() const
 {
     return Senha ? Senha->text() : QString();
 }
+
+#include "moc_DialogosEntrada.cpp"

@@ -465,3 +465,5 @@ void TF_Padrao::closeEvent(QCloseEvent *evento)
         return;
     }
 }
+
+#include "moc_F_Padrao.cpp"

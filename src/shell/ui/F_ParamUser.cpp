@@ -48,3 +48,5 @@ void TF_ParamUser::BT_CancelarClick()
 {
     FecharJanela();
 }
+
+#include "moc_F_ParamUser.cpp"

@@ -703,3 +703,5 @@ void TF_Principal::closeEvent(QCloseEvent *evento)
     }
     evento->accept();
 }
+
+#include "moc_F_Principal.cpp"

@@ -255,3 +255,5 @@ void TFormAlert::ExportarGrid()
         Dialogos().Mensagem(QStringLiteral("Exportar"), erro.Mensagem(), IDialogos::TIcone::Erro);
     }
 }
+
+#include "moc_FormAlerta.cpp"

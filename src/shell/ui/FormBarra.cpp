@@ -344,3 +344,5 @@ void TFormBarra::AbrirPortal(TActionDataType tipo)
     }
     }
 }
+
+#include "moc_FormBarra.cpp"

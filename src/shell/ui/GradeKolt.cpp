@@ -398,3 +398,5 @@ void ResizeGrid(QTableView &Sender)
     if (largura >= 6)
         Sender.setColumnWidth(ultima, largura);
 }
+
+#include "moc_GradeKolt.cpp"

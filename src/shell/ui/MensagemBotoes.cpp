@@ -256,3 +256,5 @@ std::unique_ptr<TDialogoMensagem> CriarCustomMessage(const QString &AText, const
     dialogo->TrocarLegendas(AButtonCaptions);
     return dialogo;
 }
+
+#include "moc_MensagemBotoes.cpp"

@@ -101,3 +101,5 @@ bool TProgresso::event(QEvent *evento)
         Progresso->activateWindow();
     return resultado;
 }
+
+#include "moc_Progresso.cpp"

@@ -111,3 +111,5 @@ void TfrmBuscaMenu::showEvent(QShowEvent *evento)
     QWidget::showEvent(evento);
     Edit1->setFocus();
 }
+
+#include "moc_frmBuscaMenu.cpp"

@@ -136,3 +136,5 @@ bool TfrmEditorParametros::DataSetParametros(TConjuntoDados &ADataSet)
     AtribuirParametros(cdsParams, ADataSet);
     return true;
 }
+
+#include "moc_frmEditorParametros.cpp"

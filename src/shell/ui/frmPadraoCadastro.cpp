@@ -1071,3 +1071,5 @@ void TfrmPadraoCadastro::btFecharClick()
     }
     FecharJanela();
 }
+
+#include "moc_frmPadraoCadastro.cpp"

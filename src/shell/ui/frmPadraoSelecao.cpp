@@ -150,3 +150,5 @@ QVariant TfrmPadraoSelecao::SelecionarRegistros(const QString &ACaption, const Q
         return QVariant();
     return ValoresDasLinhas(ADataSet, AKeyField, janela->LinhasSelecionadas());
 }
+
+#include "moc_frmPadraoSelecao.cpp"

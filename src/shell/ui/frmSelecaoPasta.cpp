@@ -197,3 +197,5 @@ int TfrmSelecaoPasta::ObtemCaminho(QString &path, bool &sufixo, const QString &n
     sufixo = janela->rdbContador->isChecked();
     return confirmado ? 1 : 2;
 }
+
+#include "moc_frmSelecaoPasta.cpp"

@@ -236,3 +236,5 @@ bool TFollowUp::Excluir()
     Recarregar();
     return true;
 }
+
+#include "moc_FollowUp.cpp"

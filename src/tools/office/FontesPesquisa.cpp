@@ -248,3 +248,5 @@ QString TFontesPesquisa::PrepararAbertura(const TDocumentoDigitalizado &document
 {
     return GravarDocumentoTemporario(documento, DocumentosDigitalizados().Conteudo(documento.Id));
 }
+
+#include "moc_FontesPesquisa.cpp"

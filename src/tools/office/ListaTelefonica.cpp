@@ -251,3 +251,5 @@ bool TListaTelefonica::Excluir()
         Lista->IrPara(qMin(linha, Lista->Quantidade() - 1));
     return true;
 }
+
+#include "moc_ListaTelefonica.cpp"

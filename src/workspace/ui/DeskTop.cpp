@@ -152,3 +152,5 @@ void TDeskTop::AlinharIcones(int horizontal)
     for (qsizetype i = 0; i < botoes.size(); ++i)
         botoes[botoes.size() - 1 - i]->move(posicoes[i]);
 }
+
+#include "moc_DeskTop.cpp"

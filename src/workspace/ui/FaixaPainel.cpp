@@ -43,3 +43,5 @@ void TFaixaPainel::mouseReleaseEvent(QMouseEvent *evento)
     if (evento->button() == Qt::LeftButton && rect().contains(evento->position().toPoint()))
         emit Clicado();
 }
+
+#include "moc_FaixaPainel.cpp"

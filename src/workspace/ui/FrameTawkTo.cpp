@@ -197,3 +197,5 @@ void TFrameTawkTo::btnAtualizarClick()
 {
     ConexaoTawkTo();
 }
+
+#include "moc_FrameTawkTo.cpp"

@@ -295,3 +295,5 @@ void TPainelAvisos::btnAdicionarClick()
     }
     btnAtualizarClick();
 }
+
+#include "moc_PainelAvisos.cpp"

@@ -322,3 +322,5 @@ void TfrmConfigAviso::BT_ExcluirClick()
     }
     CarregarAvisos(0);
 }
+
+#include "moc_frmConfigAviso.cpp"

@@ -177,3 +177,5 @@ void TfrmDeskTopConig::done(int resultado)
         dxDBGrid2->itemDelegate()->setModelData(editor, dxDBGrid2->model(), atual);
     QDialog::done(resultado);
 }
+
+#include "moc_frmDeskTopConig.cpp"

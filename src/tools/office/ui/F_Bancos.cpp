@@ -414,3 +414,5 @@ void TF_Bancos::MostrarErro(const QString &texto)
 {
     Dialogos().Mensagem(windowTitle(), texto, IDialogos::TIcone::Erro);
 }
+
+#include "moc_F_Bancos.cpp"

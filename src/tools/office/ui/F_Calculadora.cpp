@@ -442,3 +442,5 @@ void TF_Calculadora::ColarClick()
     }
     }
 }
+
+#include "moc_F_Calculadora.cpp"

@@ -314,3 +314,5 @@ void TF_Carga::btnExcluirClick()
     pgcPrincipal->setCurrentIndex(0);
     grdDocumentos->setFocus();
 }
+
+#include "moc_F_Carga.cpp"

@@ -298,3 +298,5 @@ void TF_Follow_Up::btnExcluirClick()
     }
     MontarNotas();
 }
+
+#include "moc_F_Follow_Up.cpp"

@@ -277,3 +277,5 @@ void TF_ListaTelef::CopiarClick()
         return;
     QApplication::clipboard()->setText(grdLista->TextoExibido(grdLista->currentIndex()));
 }
+
+#include "moc_F_ListaTelef.cpp"

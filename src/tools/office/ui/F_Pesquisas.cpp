@@ -426,3 +426,5 @@ void TF_Pesquisas::btnAbrirClick()
         Dialogos().Mensagem(QStringLiteral("Abrir Documento"), erro.Mensagem(), IDialogos::TIcone::Aviso);
     }
 }
+
+#include "moc_F_Pesquisas.cpp"

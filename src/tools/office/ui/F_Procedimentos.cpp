@@ -405,3 +405,5 @@ void TF_Procedimentos::MostrarErro(const QString &texto)
 {
     Dialogos().Mensagem(fproc_CAPTION, texto, IDialogos::TIcone::Erro);
 }
+
+#include "moc_F_Procedimentos.cpp"

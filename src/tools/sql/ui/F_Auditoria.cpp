@@ -320,3 +320,5 @@ void TF_Auditoria::DateEdit2AcceptDate()
     if (DateEdit1->date() > DateEdit2->date())
         DateEdit1->setDate(DateEdit2->date());
 }
+
+#include "moc_F_Auditoria.cpp"

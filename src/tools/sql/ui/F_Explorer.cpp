@@ -343,3 +343,5 @@ void TF_Explorer::ExportarClick()
         Dialogos().Mensagem(fexp_Titulo, erro.Mensagem(), IDialogos::TIcone::Erro);
     }
 }
+
+#include "moc_F_Explorer.cpp"

@@ -490,3 +490,5 @@ void TF_Monitor_Consultas::ExportarTabelaClick()
         Dialogos().Mensagem(QStringLiteral("Erro"), erro.Mensagem(), IDialogos::TIcone::Erro);
     }
 }
+
+#include "moc_F_Monitor_Consultas.cpp"

@@ -539,3 +539,5 @@ void TF_SQL::ExcluirLinhaCampo(int linha)
     FCampos.removeAt(linha);
     MostrarCampos();
 }
+
+#include "moc_F_SQL.cpp"

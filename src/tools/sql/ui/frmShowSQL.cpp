@@ -669,3 +669,5 @@ void TfrmShowSQL::MostrarLinhaHistorico()
     mmSQLHist->setPlainText(TextoDoCampo(cdsHistorico->Valor(QStringLiteral("SQL"))));
     mmParamHist->setPlainText(TextoDoCampo(cdsHistorico->Valor(QStringLiteral("PARAM"))));
 }
+
+#include "moc_frmShowSQL.cpp"
