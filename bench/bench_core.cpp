@@ -2,7 +2,6 @@
 //   cmake -S . -B build/bench -G Ninja -DKOLT_BENCHMARKS=ON -DCMAKE_BUILD_TYPE=Release
 //   ninja -C build/bench kolt_bench_core && build/bench/bench/kolt_bench_core
 
-#include "BancoSQL.h"
 #include "Dialeto.h"
 #include "FuncoesMatematicas.h"
 #include "FuncoesTexto.h"
@@ -30,23 +29,23 @@ BENCHMARK(BM_StrZero);
 
 void BM_PadronizaSemMacro(benchmark::State &state)
 {
-    ConfigurarVariaveisBancoSQL(DriverNamePostgres);
+    const TDialeto postgres(TDialeto::TServidor::Postgres);
     const QString sql = QStringLiteral(
         "select D.D000, D.D029, sum(P.VALOR) from KOLT_LDIVIDA D join KOLT_DETALHE P on P.ID = D.ID"
         " where D.D029 = :STATUS and D.D003 between :INICIO and :FIM group by 1, 2 order by 1");
     for (auto _ : state)
-        benchmark::DoNotOptimize(PadronizaSQLFirebirdPostgres(sql));
+        benchmark::DoNotOptimize(PadronizaSQLFirebirdPostgres(sql, postgres));
 }
 BENCHMARK(BM_PadronizaSemMacro);
 
 void BM_PadronizaTresMacros(benchmark::State &state)
 {
-    ConfigurarVariaveisBancoSQL(DriverNamePostgres);
+    const TDialeto postgres(TDialeto::TServidor::Postgres);
     const QString sql = QStringLiteral(
         "select $$list(D.D000, ';')$$ from KOLT_LDIVIDA D where D.NOME $$like$$ :NOME"
         " order by D.D000 $$rows(50,100)$$");
     for (auto _ : state)
-        benchmark::DoNotOptimize(PadronizaSQLFirebirdPostgres(sql));
+        benchmark::DoNotOptimize(PadronizaSQLFirebirdPostgres(sql, postgres));
 }
 BENCHMARK(BM_PadronizaTresMacros);
 

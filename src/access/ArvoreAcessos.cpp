@@ -2,6 +2,7 @@
 
 #include "Banco.h"
 #include "BancoSQL.h"
+#include "Dialeto.h"
 
 #include <QHash>
 #include <QMultiHash>
@@ -17,11 +18,15 @@ QString arv_PadraoContem(const QString &texto)
     return QStringLiteral("%") + EscaparLike(texto) + QStringLiteral("%");
 }
 
-// A LIKE condition over a column with a bound pattern. The pattern is cast
-// so that a text longer than the column is compared, not refused.
+// A LIKE condition over a column of the main connection with a bound
+// pattern. The pattern is cast so that a text longer than the column is
+// compared, not refused.
 QString arv_Contem(const QString &coluna, const QString &parametro)
 {
-    return coluna + QStringLiteral(" like cast(:") + parametro + QStringLiteral(" as varchar(400)) escape '\\'");
+    constexpr int tamanhoPadrao = 400;
+    return coluna + QStringLiteral(" like ")
+        + TDialeto::DaConexao(AliasPadrao).TextoVinculado(QLatin1Char(':') + parametro, tamanhoPadrao)
+        + QStringLiteral(" escape '\\'");
 }
 
 QString arv_Texto(const TConsulta &c, int coluna)

@@ -1,6 +1,5 @@
 #include "FactoryUsuario.h"
 
-#include "BancoSQL.h"
 #include "Criptografia.h"
 
 namespace {
@@ -185,8 +184,7 @@ int TFactoryUsuario::GetCodigoUsuario(const QString &nome)
     if (nomeMaiusculo.size() > MaximoNomeUsuario)
         return -1;
     try {
-        quMyQuery.Preparar(QStringLiteral("SELECT CODIGO_USUARIO FROM UVE_USUARIOS WHERE (NOME = :NOME) ")
-                           + BancoSQL.Rows_Limit);
+        quMyQuery.Preparar(QStringLiteral("SELECT CODIGO_USUARIO FROM UVE_USUARIOS WHERE (NOME = :NOME) $$rows(1)$$"));
         quMyQuery.Vincular(QStringLiteral("NOME"), nomeMaiusculo);
         quMyQuery.Executar();
         if (!quMyQuery.Proximo())

@@ -271,17 +271,18 @@ bool login_PessoalLiberado(const QString &login, const TvoUVE_Usuario &usuario)
 int login_SomarTentativaUmaVez(const QString &nome)
 {
     TTransacao transacao(AliasPadrao);
+    const QString agora = TDialeto::DaConexao(AliasPadrao).Agora();
     TConsulta soma(AliasPadrao);
     soma.Preparar(QStringLiteral("update UVE_TENTATIVAS_LOGIN set TENTATIVAS = TENTATIVAS + 1, DT_ULTIMA = %1 "
                                  "where LOGIN_NAME = :NOME")
-                      .arg(BancoSQL.Current_Timestamp));
+                      .arg(agora));
     soma.Vincular(QStringLiteral("NOME"), nome);
     soma.Executar();
     if (soma.LinhasAfetadas() == 0) {
         TConsulta primeira(AliasPadrao);
         primeira.Preparar(QStringLiteral("insert into UVE_TENTATIVAS_LOGIN (LOGIN_NAME, TENTATIVAS, DT_ULTIMA) "
                                          "values (:NOME, 1, %1)")
-                              .arg(BancoSQL.Current_Timestamp));
+                              .arg(agora));
         primeira.Vincular(QStringLiteral("NOME"), nome);
         primeira.Executar();
     }
@@ -523,7 +524,7 @@ void GravaUltimoAcessoUsr(int codigoUsuario)
         : QStringLiteral("insert into uve_usuarios_log_acesso (id_usuario, data_ultimo_acesso) "
                          "values (:id_usuario, %1)");
     TConsulta gravacao(AliasPadrao);
-    gravacao.Preparar(sql.arg(BancoSQL.Current_Timestamp));
+    gravacao.Preparar(sql.arg(TDialeto::DaConexao(gravacao.Conexao()).Agora()));
     gravacao.Vincular(QStringLiteral("id_usuario"), codigoUsuario);
     gravacao.Executar();
 }
@@ -659,7 +660,7 @@ TServicoLogin::TResultado TServicoLogin::AutoLogon()
         "left join uve_usuarios u on (u.codigo_usuario = s.id_usuario)\n"
         "where s.id_sessao = :ID")
                           .arg(-login_HorasSessaoAutomatica)
-                          .arg(BancoSQL.Current_Timestamp, login_ColunasUsuario));
+                          .arg(TDialeto::DaConexao(consulta.Conexao()).Agora(), login_ColunasUsuario));
     consulta.Vincular(QStringLiteral("ID"), AutoLogonSession);
     consulta.Executar();
 

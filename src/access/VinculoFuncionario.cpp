@@ -3,19 +3,15 @@
 #include "Banco.h"
 #include "BancoSQL.h"
 #include "ConjuntoDados.h"
+#include "Dialeto.h"
 
 namespace {
 
-// The link is one row per user; each server has its own way to write a
-// row that may already be there.
-const QString vinc_GravarFirebird = QStringLiteral(
-    "UPDATE OR INSERT INTO UVE_USUARIO_COMPLEMENTO (CODIGO_USUARIO, CHAPA, DOCUMENTO) "
+// The link is one row per user, written over the one already there.
+const QString vinc_Gravar = QStringLiteral(
+    "$$update_or_insert(INTO UVE_USUARIO_COMPLEMENTO (CODIGO_USUARIO, CHAPA, DOCUMENTO) "
     "VALUES (:ID_USUARIO, :ID_CHAPA, :DOCUMENTO) "
-    "MATCHING (CODIGO_USUARIO)");
-const QString vinc_GravarPostgres = QStringLiteral(
-    "INSERT INTO UVE_USUARIO_COMPLEMENTO (CODIGO_USUARIO, CHAPA, DOCUMENTO) "
-    "VALUES (:ID_USUARIO, :ID_CHAPA, :DOCUMENTO) "
-    "ON CONFLICT (CODIGO_USUARIO) DO UPDATE SET CHAPA = EXCLUDED.CHAPA, DOCUMENTO = EXCLUDED.DOCUMENTO");
+    "MATCHING (CODIGO_USUARIO))$$");
 
 const QString vinc_Funcionarios = QStringLiteral(
     "SELECT C000 AS CODIGO, C001 AS NOME "
@@ -25,9 +21,15 @@ const QString vinc_Funcionarios = QStringLiteral(
 
 const QString vinc_Usuarios = QStringLiteral(
     "SELECT U.CODIGO_USUARIO, U.NOME, U.NOME_COMPLETO FROM UVE_USUARIOS U ");
-const QString vinc_FiltroNomeCompleto = QStringLiteral(
-    "WHERE (U.NOME_COMPLETO LIKE CAST(:NOME_COMPLETO AS VARCHAR(255)) ESCAPE '\\') ");
 const QString vinc_OrdemUsuarios = QStringLiteral("ORDER BY U.NOME");
+
+// The pattern is longer than the name it looks for: "%" on both sides and
+// the escapes.
+QString vinc_FiltroNomeCompleto(const QString &conexao)
+{
+    return QStringLiteral("WHERE (U.NOME_COMPLETO LIKE %1 ESCAPE '\\') ")
+        .arg(TDialeto::DaConexao(conexao).TextoVinculado(QStringLiteral(":NOME_COMPLETO"), 255));
+}
 
 } // namespace
 
@@ -35,7 +37,7 @@ void GravarVinculoFuncionario(int codigoUsuario, int chapa, const QString &docum
 {
     TTransacao transacao(AliasPadrao);
     TConsulta consulta(AliasPadrao);
-    consulta.Preparar(BancoSQL.Postgres ? vinc_GravarPostgres : vinc_GravarFirebird);
+    consulta.Preparar(vinc_Gravar);
     consulta.Vincular(QStringLiteral("ID_USUARIO"), codigoUsuario);
     consulta.Vincular(QStringLiteral("ID_CHAPA"), chapa);
     consulta.Vincular(QStringLiteral("DOCUMENTO"), documento);
@@ -57,7 +59,7 @@ void AbrirPesquisaUsuarios(TConjuntoDados &usuarios, const QString &nomeCompleto
     if (texto.isEmpty()) {
         usuarios.DefinirSQL(vinc_Usuarios + vinc_OrdemUsuarios);
     } else {
-        usuarios.DefinirSQL(vinc_Usuarios + vinc_FiltroNomeCompleto + vinc_OrdemUsuarios);
+        usuarios.DefinirSQL(vinc_Usuarios + vinc_FiltroNomeCompleto(usuarios.Conexao()) + vinc_OrdemUsuarios);
         // The text as typed, blanks around it included, as a literal part of
         // the name. One longer than the column matches no name; it goes as
         // null, which matches nothing.

@@ -299,7 +299,7 @@ TConsulta::TConsulta(const QSqlDatabase &conexao)
 
 void TConsulta::Preparar(const QString &sql)
 {
-    FSQL = PadronizaSQLFirebirdPostgres(sql);
+    FSQL = PadronizaSQLFirebirdPostgres(sql, TDialeto::DaConexao(FConexao));
     FValores.clear();
     PrepararTexto(FSQL);
 }
@@ -404,7 +404,7 @@ void TConsulta::LerColunas()
 
 void TConsulta::ExecutarDireto(const QString &sql)
 {
-    FSQL = PadronizaSQLFirebirdPostgres(sql);
+    FSQL = PadronizaSQLFirebirdPostgres(sql, TDialeto::DaConexao(FConexao));
     FTextoPreparado = FSQL;
     FValores.clear();
     if (!FQuery.exec(FSQL))

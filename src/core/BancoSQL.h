@@ -2,10 +2,10 @@
 
 #include <QString>
 
-// Database credentials, the server in use and the SQL fragments that differ
-// between Firebird and PostgreSQL. Each fragment carries its own blanks so
-// it can be pasted between other SQL words. Only the dialect layer and the
-// connection set-up branch on Postgres/Firebird.
+// Database credentials and the server of the main connection, as the
+// connection set-up records them and the outside formula-functions library
+// receives them. SQL never asks Postgres/Firebird here: it asks the dialect
+// of the connection it runs on (TDialeto, Dialeto.h).
 struct TBancoSQL
 {
     QString Usuario;
@@ -20,19 +20,6 @@ struct TBancoSQL
     QString Postgres_ODBC_DSN;
     QString Postgres_Database_Name;
     QString Porta;
-    QString Rows_Limit;
-    QString List_String_Agg;
-    QString Row_Number_Over;
-    QString Current_Timestamp;
-    QString Like;
-    QString dtChar;
-    QString dtVarChar;
-    QString dtDate;
-    QString dtBlob_0;
-    QString dtBlob_1;
-    QString dtImage;
-    QString dtInteger;
-    QString dtDouble;
 };
 
 extern TBancoSQL BancoSQL;
@@ -54,12 +41,9 @@ extern QString SQLData;
 inline const QString DriverNameFirebird = QStringLiteral("INTRBASE");
 inline const QString DriverNamePostgres = QStringLiteral("PostgreSQL ANSI");
 
-void DefinirFragmentosFirebird(TBancoSQL &banco);
-void DefinirFragmentosPostgres(TBancoSQL &banco);
-
 // Prepares BancoSQL for the alias about to be opened, given the driver name
-// of that alias ("INTRBASE" or "PostgreSQL ANSI"): the server flags, an empty
-// port, and the whole fragment column of the server in use.
+// of that alias ("INTRBASE" or "PostgreSQL ANSI"): the server flags, the
+// driver names and an empty port.
 void ConfigurarVariaveisBancoSQL(const QString &driverDoAlias);
 
 // Start values of the global names above.

@@ -12,11 +12,13 @@
 #include <QVariant>
 
 // Firebird answers from its RDB$ relations, PostgreSQL from pg_catalog; both
-// give the same answers for the same declared objects. Names reach the
+// give the same answers for the same declared objects, each question in two
+// forms side by side, chosen by the connection's dialect. Names reach the
 // catalogue as bound values, in the case the catalogue keeps them (upper on
 // Firebird, lower on PostgreSQL). On Firebird every bound name is cast to
-// VARCHAR(63): a value longer than the CHAR(31) column it is compared with
-// would otherwise raise "string right truncation" instead of not matching.
+// VARCHAR(63) (TDialeto::TextoVinculado): a value longer than the CHAR(31)
+// column it is compared with would otherwise raise "string right truncation"
+// instead of not matching.
 
 namespace {
 
@@ -33,37 +35,36 @@ QSqlDatabase catalogo_Conexao(const QString &alias)
     return QSqlDatabase::database(alias, false);
 }
 
-bool catalogo_Postgres(const QString &alias)
+TDialeto catalogo_Dialeto(const QString &alias)
 {
-    return ConexaoPostgres(catalogo_Conexao(alias));
+    return TDialeto::DaConexao(catalogo_Conexao(alias));
 }
 
 // A checked name in the case the server's catalogue keeps it.
-QString catalogo_Nome(bool postgres, const QString &nome)
+QString catalogo_Nome(const TDialeto &dialeto, const QString &nome)
 {
-    NomeSQL(nome);
-    return postgres ? nome.toLower() : nome.toUpper();
+    return dialeto.NomeNoCatalogo(NomeSQL(nome));
 }
 
 // A checked list of names ("A,B,C"), each in the catalogue's case.
-QStringList catalogo_Nomes(bool postgres, const QString &lista)
+QStringList catalogo_Nomes(const TDialeto &dialeto, const QString &lista)
 {
     QStringList nomes = ListaNomesSQL(lista).split(u',');
     for (QString &nome : nomes)
-        nome = postgres ? nome.toLower() : nome.toUpper();
+        nome = dialeto.NomeNoCatalogo(nome);
     return nomes;
 }
 
-// ":C0, :C1, ..." for an IN list of bound names, with the values added to
-// the bound list. On Firebird each one is cast (see above).
-QString catalogo_ListaVinculada(bool postgres, const QString &prefixo, const QStringList &nomes,
+// ":C0, :C1, ..." for an IN list of bound names (each cast, see above),
+// with the values added to the bound list.
+QString catalogo_ListaVinculada(const TDialeto &dialeto, const QString &prefixo, const QStringList &nomes,
                                 TValoresCatalogo &valores)
 {
+    constexpr int tamanhoNome = 63;
     QStringList marcas;
     for (int i = 0; i < nomes.size(); ++i) {
         const QString parametro = prefixo + QString::number(i);
-        marcas << (postgres ? QLatin1Char(':') + parametro
-                            : QStringLiteral("cast(:%1 as varchar(63))").arg(parametro));
+        marcas << dialeto.TextoVinculado(QLatin1Char(':') + parametro, tamanhoNome);
         valores.append({parametro, nomes.at(i)});
     }
     return marcas.join(QStringLiteral(", "));
@@ -124,8 +125,9 @@ TColunaCatalogoPostgres catalogo_ColunaPostgres(const QString &alias, const QStr
         "   and c.relkind in ('r', 'p', 'v', 'm') and pg_table_is_visible(c.oid)");
     TConsulta consulta(alias);
     consulta.Preparar(sql);
-    consulta.Vincular(QStringLiteral("TABELA"), catalogo_Nome(true, tabela));
-    consulta.Vincular(QStringLiteral("CAMPO"), catalogo_Nome(true, campo));
+    const TDialeto postgres(TDialeto::TServidor::Postgres);
+    consulta.Vincular(QStringLiteral("TABELA"), catalogo_Nome(postgres, tabela));
+    consulta.Vincular(QStringLiteral("CAMPO"), catalogo_Nome(postgres, campo));
     consulta.Executar();
     TColunaCatalogoPostgres coluna;
     if (!consulta.Proximo())
@@ -170,14 +172,14 @@ QString catalogo_TipoComoFirebird(const TColunaCatalogoPostgres &coluna)
     return QStringLiteral("OUTRO");
 }
 
-// Runs one DDL statement. On PostgreSQL a failed statement spoils the whole
-// transaction it runs in; when the caller holds one, the statement runs
-// under a savepoint, so that a refusal leaves the caller's work usable (as
-// a refused statement does on Firebird).
+// Runs one DDL statement. Where a failed statement spoils the whole
+// transaction it runs in (PostgreSQL) and the caller holds one, the
+// statement runs under a savepoint, so that a refusal leaves the caller's
+// work usable (as a refused statement does on Firebird).
 void catalogo_ExecutarComSavepoint(const QString &alias, const QString &sql)
 {
     const QSqlDatabase conexao = catalogo_Conexao(alias);
-    if (!ConexaoPostgres(conexao) || !TransacaoAberta(alias)) {
+    if (!TDialeto::DaConexao(conexao).ErroAbortaTransacao() || !TransacaoAberta(alias)) {
         ExecutarTexto(conexao, sql);
         return;
     }
@@ -197,9 +199,9 @@ bool catalogo_AlterarTipo(const QString &alias, const QString &tabela, const QSt
 {
     if (!ExisteCampo(alias, tabela, campo))
         return false;
-    const QString sql = catalogo_Postgres(alias)
-        ? QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2 TYPE %3").arg(NomeSQL(tabela), NomeSQL(campo), novoTipo)
-        : QStringLiteral("ALTER TABLE %1 ALTER %2 TYPE %3").arg(NomeSQL(tabela), NomeSQL(campo), novoTipo);
+    // Firebird takes the word COLUMN too.
+    const QString sql =
+        QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2 TYPE %3").arg(NomeSQL(tabela), NomeSQL(campo), novoTipo);
     try {
         catalogo_ExecutarComSavepoint(alias, sql);
     } catch (const EBancoDados &erro) {
@@ -225,9 +227,9 @@ bool ExisteTabela(const QString &Alias, const QString &NomeTabela)
     static const QString sqlPostgres = QStringLiteral(
         "select c.relname from pg_class c"
         " where lower(c.relname) = :TABELA and c.relkind in ('r', 'p') and pg_table_is_visible(c.oid)");
-    const bool postgres = catalogo_Postgres(Alias);
-    return catalogo_Consultar(Alias, postgres ? sqlPostgres : sqlFirebird,
-                              {{QStringLiteral("TABELA"), catalogo_Nome(postgres, NomeTabela)}});
+    const TDialeto dialeto = catalogo_Dialeto(Alias);
+    return catalogo_Consultar(Alias, dialeto.Postgres() ? sqlPostgres : sqlFirebird,
+                              {{QStringLiteral("TABELA"), catalogo_Nome(dialeto, NomeTabela)}});
 }
 
 bool ExisteView(const QString &Alias, const QString &NomeView)
@@ -239,9 +241,9 @@ bool ExisteView(const QString &Alias, const QString &NomeView)
     static const QString sqlPostgres = QStringLiteral(
         "select c.relname from pg_class c"
         " where lower(c.relname) = :VIEW and c.relkind in ('v', 'm') and pg_table_is_visible(c.oid)");
-    const bool postgres = catalogo_Postgres(Alias);
-    return catalogo_Consultar(Alias, postgres ? sqlPostgres : sqlFirebird,
-                              {{QStringLiteral("VIEW"), catalogo_Nome(postgres, NomeView)}});
+    const TDialeto dialeto = catalogo_Dialeto(Alias);
+    return catalogo_Consultar(Alias, dialeto.Postgres() ? sqlPostgres : sqlFirebird,
+                              {{QStringLiteral("VIEW"), catalogo_Nome(dialeto, NomeView)}});
 }
 
 bool ExisteCampo(const QString &Alias, const QString &NomeTabela, const QString &NomeCampo)
@@ -252,12 +254,12 @@ bool ExisteCampo(const QString &Alias, const QString &NomeTabela, const QString 
         "select RDB$FIELD_NAME from RDB$RELATION_FIELDS"
         " where RDB$RELATION_NAME = cast(:TABELA as varchar(63))"
         "   and RDB$FIELD_NAME = cast(:CAMPO as varchar(63))");
-    const bool postgres = catalogo_Postgres(Alias);
-    if (postgres)
+    const TDialeto dialeto = catalogo_Dialeto(Alias);
+    if (dialeto.Postgres())
         return catalogo_ColunaPostgres(Alias, NomeTabela, NomeCampo).existe;
     return catalogo_Consultar(Alias, sqlFirebird,
-                              {{QStringLiteral("TABELA"), catalogo_Nome(postgres, NomeTabela)},
-                               {QStringLiteral("CAMPO"), catalogo_Nome(postgres, NomeCampo)}});
+                              {{QStringLiteral("TABELA"), catalogo_Nome(dialeto, NomeTabela)},
+                               {QStringLiteral("CAMPO"), catalogo_Nome(dialeto, NomeCampo)}});
 }
 
 bool ExisteCampoDicDados(const QString &Alias, const QString &NomeTabela, const QString &NomeCampo)
@@ -279,9 +281,9 @@ bool ExisteProcedure(const QString &Alias, const QString &NomeProcedure)
     static const QString sqlPostgres = QStringLiteral(
         "select p.proname from pg_proc p"
         " where lower(p.proname) = :PROCEDURE and pg_function_is_visible(p.oid)");
-    const bool postgres = catalogo_Postgres(Alias);
-    return catalogo_Consultar(Alias, postgres ? sqlPostgres : sqlFirebird,
-                              {{QStringLiteral("PROCEDURE"), catalogo_Nome(postgres, NomeProcedure)}});
+    const TDialeto dialeto = catalogo_Dialeto(Alias);
+    return catalogo_Consultar(Alias, dialeto.Postgres() ? sqlPostgres : sqlFirebird,
+                              {{QStringLiteral("PROCEDURE"), catalogo_Nome(dialeto, NomeProcedure)}});
 }
 
 bool ExisteIndice(const QString &Alias, const QString &NomeIndice)
@@ -292,9 +294,9 @@ bool ExisteIndice(const QString &Alias, const QString &NomeIndice)
     static const QString sqlPostgres = QStringLiteral(
         "select c.relname from pg_class c"
         " where lower(c.relname) = :INDICE and c.relkind in ('i', 'I') and pg_table_is_visible(c.oid)");
-    const bool postgres = catalogo_Postgres(Alias);
-    return catalogo_Consultar(Alias, postgres ? sqlPostgres : sqlFirebird,
-                              {{QStringLiteral("INDICE"), catalogo_Nome(postgres, NomeIndice)}});
+    const TDialeto dialeto = catalogo_Dialeto(Alias);
+    return catalogo_Consultar(Alias, dialeto.Postgres() ? sqlPostgres : sqlFirebird,
+                              {{QStringLiteral("INDICE"), catalogo_Nome(dialeto, NomeIndice)}});
 }
 
 bool ExisteTrigger(const QString &Alias, const QString &NomeTrigger)
@@ -305,9 +307,9 @@ bool ExisteTrigger(const QString &Alias, const QString &NomeTrigger)
     static const QString sqlPostgres = QStringLiteral(
         "select t.tgname from pg_trigger t"
         " where lower(t.tgname) = :TRIGGER and not t.tgisinternal and pg_table_is_visible(t.tgrelid)");
-    const bool postgres = catalogo_Postgres(Alias);
-    return catalogo_Consultar(Alias, postgres ? sqlPostgres : sqlFirebird,
-                              {{QStringLiteral("TRIGGER"), catalogo_Nome(postgres, NomeTrigger)}});
+    const TDialeto dialeto = catalogo_Dialeto(Alias);
+    return catalogo_Consultar(Alias, dialeto.Postgres() ? sqlPostgres : sqlFirebird,
+                              {{QStringLiteral("TRIGGER"), catalogo_Nome(dialeto, NomeTrigger)}});
 }
 
 bool ExisteGenerator(const QString &Alias, const QString &NomeGenerator)
@@ -318,9 +320,9 @@ bool ExisteGenerator(const QString &Alias, const QString &NomeGenerator)
     static const QString sqlPostgres = QStringLiteral(
         "select c.relname from pg_class c"
         " where lower(c.relname) = :GENERATOR and c.relkind = 'S' and pg_table_is_visible(c.oid)");
-    const bool postgres = catalogo_Postgres(Alias);
-    return catalogo_Consultar(Alias, postgres ? sqlPostgres : sqlFirebird,
-                              {{QStringLiteral("GENERATOR"), catalogo_Nome(postgres, NomeGenerator)}});
+    const TDialeto dialeto = catalogo_Dialeto(Alias);
+    return catalogo_Consultar(Alias, dialeto.Postgres() ? sqlPostgres : sqlFirebird,
+                              {{QStringLiteral("GENERATOR"), catalogo_Nome(dialeto, NomeGenerator)}});
 }
 
 bool ExisteConstraints(const QString &Alias, const QString &NomeConstraint, const QString &TipoConstraint)
@@ -333,9 +335,9 @@ bool ExisteConstraints(const QString &Alias, const QString &NomeConstraint, cons
         "select c.conname from pg_constraint c"
         " where lower(c.conname) = :CONSTRAINT_NAME and c.contype = :CONSTRAINT_TYPE"
         "   and c.conrelid <> 0 and pg_table_is_visible(c.conrelid)");
-    const bool postgres = catalogo_Postgres(Alias);
-    const QString nome = catalogo_Nome(postgres, NomeConstraint);
-    if (!postgres)
+    const TDialeto dialeto = catalogo_Dialeto(Alias);
+    const QString nome = catalogo_Nome(dialeto, NomeConstraint);
+    if (dialeto.Firebird())
         return catalogo_Consultar(Alias, sqlFirebird,
                                   {{QStringLiteral("CONSTRAINT_NAME"), nome},
                                    {QStringLiteral("CONSTRAINT_TYPE"), TipoConstraint.trimmed().toUpper()}});
@@ -377,7 +379,7 @@ bool catalogo_ConstraintAvancadaFirebird(const QString &alias, const QString &ta
         "AND   ((SELECT COUNT(0) AS QTD_FIELD\n"
         "        FROM RDB$INDEX_SEGMENTS FIELD\n"
         "        WHERE (FIELD.RDB$INDEX_NAME = CONST.RDB$INDEX_NAME)) = :QTDCAMPOSCONSTRAINT)\n")
-               .arg(catalogo_ListaVinculada(false, QStringLiteral("C"), campos, valores));
+               .arg(catalogo_ListaVinculada(TDialeto(TDialeto::TServidor::Firebird), QStringLiteral("C"), campos, valores));
     valores.append({QStringLiteral("TBCONST"), tabela});
     valores.append({QStringLiteral("TPCONST"), tipo});
     valores.append({QStringLiteral("QTDCAMPOSCONSTRAINT"), static_cast<int>(campos.size())});
@@ -390,7 +392,8 @@ bool catalogo_ConstraintAvancadaFirebird(const QString &alias, const QString &ta
             "AND   ((SELECT COUNT(0) AS QTD_FIELD\n"
             "        FROM RDB$INDEX_SEGMENTS PKF\n"
             "        WHERE (PKF.RDB$INDEX_NAME = PK.RDB$INDEX_NAME)) = :QTDCAMPOSLIGACAO)\n")
-                   .arg(catalogo_ListaVinculada(false, QStringLiteral("L"), camposLigacao, valores));
+                   .arg(catalogo_ListaVinculada(TDialeto(TDialeto::TServidor::Firebird), QStringLiteral("L"), camposLigacao,
+                                                valores));
         valores.append({QStringLiteral("QTDCAMPOSLIGACAO"), static_cast<int>(camposLigacao.size())});
     }
     QVariant achado;
@@ -420,7 +423,7 @@ bool catalogo_ConstraintAvancadaPostgres(const QString &alias, const QString &ta
         "and (select count(*) from pg_attribute a\n"
         "     where a.attrelid = con.conrelid and a.attnum = any(con.conkey)\n"
         "     and lower(a.attname) in (%1)) = :QTDCAMPOSCONSTRAINT\n")
-               .arg(catalogo_ListaVinculada(true, QStringLiteral("C"), campos, valores));
+               .arg(catalogo_ListaVinculada(TDialeto(TDialeto::TServidor::Postgres), QStringLiteral("C"), campos, valores));
     valores.append({QStringLiteral("TBCONST"), tabela});
     valores.append({QStringLiteral("TPCONST"), tipo});
     valores.append({QStringLiteral("QTDCAMPOSCONSTRAINT"), static_cast<int>(campos.size())});
@@ -430,7 +433,8 @@ bool catalogo_ConstraintAvancadaPostgres(const QString &alias, const QString &ta
             "and (select count(*) from pg_attribute a\n"
             "     where a.attrelid = con.confrelid and a.attnum = any(con.confkey)\n"
             "     and lower(a.attname) in (%1)) = :QTDCAMPOSLIGACAO\n")
-                   .arg(catalogo_ListaVinculada(true, QStringLiteral("L"), camposLigacao, valores));
+                   .arg(catalogo_ListaVinculada(TDialeto(TDialeto::TServidor::Postgres), QStringLiteral("L"), camposLigacao,
+                                                valores));
         valores.append({QStringLiteral("QTDCAMPOSLIGACAO"), static_cast<int>(camposLigacao.size())});
     }
     QVariant achado;
@@ -447,14 +451,14 @@ bool ExisteConstraintsAvancado(const QString &AAlias, const QString &ATabelaCons
                                const QString &ACamposLigacao)
 {
     vNomeConstraint.clear();
-    const bool postgres = catalogo_Postgres(AAlias);
-    const QString tabela = catalogo_Nome(postgres, ATabelaConstraint);
-    const QStringList campos = catalogo_Nomes(postgres, ACamposConstraint);
+    const TDialeto dialeto = catalogo_Dialeto(AAlias);
+    const QString tabela = catalogo_Nome(dialeto, ATabelaConstraint);
+    const QStringList campos = catalogo_Nomes(dialeto, ACamposConstraint);
     const QString tabelaLigacao =
-        ATabelaLigacao.trimmed().isEmpty() ? QString() : catalogo_Nome(postgres, ATabelaLigacao.trimmed());
+        ATabelaLigacao.trimmed().isEmpty() ? QString() : catalogo_Nome(dialeto, ATabelaLigacao.trimmed());
     const QStringList camposLigacao =
-        ACamposLigacao.trimmed().isEmpty() ? QStringList() : catalogo_Nomes(postgres, ACamposLigacao);
-    if (!postgres)
+        ACamposLigacao.trimmed().isEmpty() ? QStringList() : catalogo_Nomes(dialeto, ACamposLigacao);
+    if (dialeto.Firebird())
         return catalogo_ConstraintAvancadaFirebird(AAlias, tabela, campos, ATipoConstraint.trimmed().toUpper(),
                                                    vNomeConstraint, tabelaLigacao, camposLigacao);
     const QString tipo = catalogo_TipoConstraintPostgres(ATipoConstraint);
@@ -479,11 +483,11 @@ bool ExistePrimaryKeyAvancado(const QString &Alias, const QString &Tabela, const
         " where lower(t.relname) = :TABELA and pg_table_is_visible(t.oid)"
         "   and con.contype = 'p'"
         "   and lower(a.attname) in (%1)");
-    const bool postgres = catalogo_Postgres(Alias);
-    TValoresCatalogo valores{{QStringLiteral("TABELA"), catalogo_Nome(postgres, Tabela)}};
+    const TDialeto dialeto = catalogo_Dialeto(Alias);
+    TValoresCatalogo valores{{QStringLiteral("TABELA"), catalogo_Nome(dialeto, Tabela)}};
     const QString lista =
-        catalogo_ListaVinculada(postgres, QStringLiteral("C"), catalogo_Nomes(postgres, Campos), valores);
-    return catalogo_Consultar(Alias, (postgres ? sqlPostgres : sqlFirebird).arg(lista), valores);
+        catalogo_ListaVinculada(dialeto, QStringLiteral("C"), catalogo_Nomes(dialeto, Campos), valores);
+    return catalogo_Consultar(Alias, (dialeto.Postgres() ? sqlPostgres : sqlFirebird).arg(lista), valores);
 }
 
 namespace {
@@ -567,13 +571,13 @@ bool ExisteIndiceAvancado(const QString &AAlias, const QString &ATabela, const Q
                           QString &ANomeIndice, int ATipo, bool AUnique)
 {
     ANomeIndice.clear();
-    const bool postgres = catalogo_Postgres(AAlias);
-    const QStringList campos = catalogo_Nomes(postgres, ACampos);
-    TValoresCatalogo valores{{QStringLiteral("TABELA"), catalogo_Nome(postgres, ATabela)},
+    const TDialeto dialeto = catalogo_Dialeto(AAlias);
+    const QStringList campos = catalogo_Nomes(dialeto, ACampos);
+    TValoresCatalogo valores{{QStringLiteral("TABELA"), catalogo_Nome(dialeto, ATabela)},
                              {QStringLiteral("UNIQUE"), AUnique ? 1 : 0},
                              {QStringLiteral("QTDCAMPOS"), static_cast<int>(campos.size())}};
-    const QString sql = postgres ? catalogo_SqlIndicePostgres(campos, ATipo, valores)
-                                 : catalogo_SqlIndiceFirebird(campos, ATipo, valores);
+    const QString sql = dialeto.Postgres() ? catalogo_SqlIndicePostgres(campos, ATipo, valores)
+                                           : catalogo_SqlIndiceFirebird(campos, ATipo, valores);
     QVariant achado;
     const bool existe = catalogo_Consultar(AAlias, sql, valores, &achado);
     if (existe)
@@ -612,7 +616,8 @@ int TamanhoCampoBD(const QString &Alias, const QString &Tabela, const QString &C
         " left join RDB$RELATION_FIELDS RF on (F.RDB$FIELD_NAME = RF.RDB$FIELD_SOURCE)"
         " where RF.RDB$FIELD_NAME = cast(:CAMPO as varchar(63))"
         "   and RF.RDB$RELATION_NAME = cast(:TABELA as varchar(63))");
-    if (catalogo_Postgres(Alias)) {
+    const TDialeto dialeto = catalogo_Dialeto(Alias);
+    if (dialeto.Postgres()) {
         const TColunaCatalogoPostgres coluna = catalogo_ColunaPostgres(Alias, Tabela, Campo);
         if (!coluna.existe)
             return 0;
@@ -625,8 +630,8 @@ int TamanhoCampoBD(const QString &Alias, const QString &Tabela, const QString &C
     }
     QVariant tamanho;
     if (!catalogo_Consultar(Alias, sqlFirebird,
-                            {{QStringLiteral("TABELA"), catalogo_Nome(false, Tabela)},
-                             {QStringLiteral("CAMPO"), catalogo_Nome(false, Campo)}},
+                            {{QStringLiteral("TABELA"), catalogo_Nome(dialeto, Tabela)},
+                             {QStringLiteral("CAMPO"), catalogo_Nome(dialeto, Campo)}},
                             &tamanho))
         return 0;
     return tamanho.toInt();
@@ -655,7 +660,8 @@ QString getFieldType(const QString &_Alias, const QString &_Table, const QString
         "  AND R.RDB$FIELD_NAME = cast(:CAMPO as varchar(63))");
     Type_.clear();
     QString tipos;
-    if (catalogo_Postgres(_Alias)) {
+    const TDialeto dialeto = catalogo_Dialeto(_Alias);
+    if (dialeto.Postgres()) {
         const TColunaCatalogoPostgres coluna = catalogo_ColunaPostgres(_Alias, _Table, _Field);
         if (!coluna.existe)
             return {};
@@ -663,8 +669,8 @@ QString getFieldType(const QString &_Alias, const QString &_Table, const QString
     } else {
         QVariant valor;
         if (!catalogo_Consultar(_Alias, sqlFirebird,
-                                {{QStringLiteral("TABELA"), catalogo_Nome(false, _Table)},
-                                 {QStringLiteral("CAMPO"), catalogo_Nome(false, _Field)}},
+                                {{QStringLiteral("TABELA"), catalogo_Nome(dialeto, _Table)},
+                                 {QStringLiteral("CAMPO"), catalogo_Nome(dialeto, _Field)}},
                                 &valor))
             return {};
         tipos = valor.toString().trimmed();
@@ -681,12 +687,13 @@ bool VerificaCampoNotNull(const QString &Alias, const QString &NomeTabela, const
         "select COALESCE(RDB$NULL_FLAG, 0) as NOT_NULL from RDB$RELATION_FIELDS"
         " where RDB$RELATION_NAME = cast(:TABELA as varchar(63))"
         "   and RDB$FIELD_NAME = cast(:CAMPO as varchar(63))");
-    if (catalogo_Postgres(Alias))
+    const TDialeto dialeto = catalogo_Dialeto(Alias);
+    if (dialeto.Postgres())
         return catalogo_ColunaPostgres(Alias, NomeTabela, NomeCampo).naoNulo;
     QVariant naoNulo;
     if (!catalogo_Consultar(Alias, sqlFirebird,
-                            {{QStringLiteral("TABELA"), catalogo_Nome(false, NomeTabela)},
-                             {QStringLiteral("CAMPO"), catalogo_Nome(false, NomeCampo)}},
+                            {{QStringLiteral("TABELA"), catalogo_Nome(dialeto, NomeTabela)},
+                             {QStringLiteral("CAMPO"), catalogo_Nome(dialeto, NomeCampo)}},
                             &naoNulo))
         return false;
     return naoNulo.toInt() == 1;
@@ -730,7 +737,7 @@ bool AlterTableField_BDE(const QString &AAlias, const QString &ATable, const QSt
 void RenameCampo(const QString &PAlias, const QString &PTabela, const QString &PCampo, const QString &PNewCampo)
 {
     const QString tabela = NomeSQL(PTabela).toUpper();
-    const QString sql = catalogo_Postgres(PAlias)
+    const QString sql = catalogo_Dialeto(PAlias).Postgres()
         ? QStringLiteral("ALTER TABLE %1 rename column %2 TO %3")
               .arg(tabela, NomeSQL(PCampo).toLower(), NomeSQL(PNewCampo).toLower())
         : QStringLiteral("ALTER TABLE %1 ALTER %2 TO %3").arg(tabela, NomeSQL(PCampo), NomeSQL(PNewCampo));
@@ -758,9 +765,8 @@ void SetNotNull(const QString &Alias, const QString &NomeTabela, const QString &
                             + QStringLiteral(" nulos, verifique a tabela ") + tabela);
     }
     const QString acao = NotNull ? QStringLiteral("SET NOT NULL") : QStringLiteral("DROP NOT NULL");
-    const QString sql = catalogo_Postgres(Alias)
-        ? QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2 %3").arg(tabela, campo, acao)
-        : QStringLiteral("ALTER TABLE %1 ALTER %2 %3").arg(tabela, campo, acao);
+    // Firebird takes the word COLUMN too.
+    const QString sql = QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2 %3").arg(tabela, campo, acao);
     try {
         TTransacao transacao(Alias);
         catalogo_ExecutarComSavepoint(Alias, sql);
@@ -796,7 +802,7 @@ TValidacaoConstraint CriaForeignKey(const QString &AAlias, const QString &ATabel
                       .arg(NomeSQL(ATabelaPrincipal), NomeSQL(ANomeForeignKey), ListaNomesSQL(ACamposTBPrincipal),
                            NomeSQL(ATabelaSecundaria), ListaNomesSQL(ACamposTBSecundaria)));
     // Firebird indexes a foreign key's columns by itself; PostgreSQL does not.
-    if (catalogo_Postgres(AAlias) && !ExisteIndice(AAlias, ANomeForeignKey))
+    if (!catalogo_Dialeto(AAlias).IndexaChaveEstrangeira() && !ExisteIndice(AAlias, ANomeForeignKey))
         CreateIndice(AAlias, ANomeForeignKey, ATabelaPrincipal, ACamposTBPrincipal);
     return cvCriou;
 }
@@ -815,7 +821,7 @@ bool CreateAutoIncTrigger(const QString &AAlias, const QString &ANomeTrigger, co
                           const QString &ANomeCampo, const QString &ANomeGenerator)
 {
     const QSqlDatabase conexao = catalogo_Conexao(AAlias);
-    if (!ConexaoPostgres(conexao)) {
+    if (TDialeto::DaConexao(conexao).Firebird()) {
         ExecutarTexto(conexao, QStringLiteral("CREATE OR ALTER TRIGGER %1 FOR %2\n"
                                               "ACTIVE BEFORE INSERT POSITION 0\n"
                                               "AS\n"
@@ -870,9 +876,7 @@ void AtualizaGenerator(const QString &AGenerator, const QString &ATabela, const 
     consulta.Preparar(QStringLiteral("SELECT MAX(%1) AS QNT FROM %2").arg(NomeSQL(ACampo), NomeSQL(ATabela)));
     consulta.Executar();
     const qlonglong maximo = consulta.Proximo() ? consulta.Valor(0).toLongLong() : 0;
-    // Firebird's next value is the restart value plus one; PostgreSQL's is
-    // the restart value itself.
     const QSqlDatabase conexao = consulta.Conexao();
-    const qlonglong reinicio = ConexaoPostgres(conexao) ? maximo + 1 : maximo;
+    const qlonglong reinicio = TDialeto::DaConexao(conexao).ReinicioDeSequencia(maximo + 1);
     ExecutarTexto(conexao, QStringLiteral("ALTER SEQUENCE %1 RESTART WITH\n%2").arg(generator).arg(reinicio));
 }

@@ -17,8 +17,8 @@ TConexaoThread::TConexaoThread(const QString &nome)
         QSqlDatabase::removeDatabase(nome);
         throw erro;
     }
-    if (ConexaoPostgres(db))
-        ExecutarTexto(db, QStringLiteral("set datestyle to MDY"));
+    for (const QString &ajuste : TDialeto::DaConexao(db).AjustesDaSessao())
+        ExecutarTexto(db, ajuste);
 }
 
 TConexaoThread::~TConexaoThread()

@@ -232,16 +232,19 @@ void TDM_Geral::AbrirConexaoPrincipal(const QString &nomeAlias)
     AposConectar(AliasPadrao, QStringLiteral("BDE"));
 }
 
-// PostgreSQL sessions read dates month first, as the suite's SQL is written,
-// and name the program, its version, the user and the computer to the
-// server's activity list.
+// The session gets the dialect's settings and, where the server keeps one,
+// a name in its activity list: the program, its version, the user and the
+// computer.
 void TDM_Geral::AposConectar(const QString &conexao, const QString &sufixo)
 {
-    if (!ConexaoPostgres(QSqlDatabase::database(conexao, false)))
+    const QSqlDatabase db = QSqlDatabase::database(conexao, false);
+    const TDialeto dialeto = TDialeto::DaConexao(db);
+    for (const QString &ajuste : dialeto.AjustesDaSessao())
+        ExecutarTexto(db, ajuste);
+    if (dialeto.SQLNomeDaSessao().isEmpty())
         return;
-    ExecutarTexto(QSqlDatabase::database(conexao, false), QStringLiteral("set datestyle to MDY"));
-    TConsulta consulta(conexao);
-    consulta.Preparar(QStringLiteral("select set_config('application_name', :NOME, false)"));
+    TConsulta consulta(db);
+    consulta.Preparar(dialeto.SQLNomeDaSessao());
     consulta.Vincular(QStringLiteral("NOME"), QStringLiteral("%1 %2 %3 %4 - %5")
                                                  .arg(Info.Modulo, Info.VersaoExe, Info.NomeUsuario,
                                                       Info.NomeComputador, sufixo));

@@ -64,37 +64,31 @@ int dialeto_Inteiro(const QString &texto)
     return valor;
 }
 
-QString dialeto_Rows(const QString &argumentos)
+QString dialeto_Rows(const TDialeto &dialeto, const QString &argumentos)
 {
     QString n, o;
     if (!dialeto_DividirNaVirgula(argumentos, n, o))
-        return BancoSQL.Postgres ? QStringLiteral(" limit ") + n : QStringLiteral(" rows ") + n;
-    const int quantidade = dialeto_Inteiro(n);
-    const int deslocamento = dialeto_Inteiro(o);
-    if (BancoSQL.Postgres)
-        return QStringLiteral(" limit ") + n + QStringLiteral(" offset ") + o;
-    return QStringLiteral(" rows %1 to %2").arg(deslocamento + 1).arg(quantidade + deslocamento);
+        return dialeto.LimitaLinhas(dialeto_Inteiro(n));
+    return dialeto.LimitaLinhas(dialeto_Inteiro(n), dialeto_Inteiro(o));
 }
 
-QString dialeto_List(const QString &argumentos)
+QString dialeto_List(const TDialeto &dialeto, const QString &argumentos)
 {
     QString x, s;
-    if (!dialeto_DividirNaVirgula(argumentos, x, s)) {
-        return BancoSQL.Postgres ? QStringLiteral(" string_agg( ") + x + QStringLiteral(",',' )")
-                                 : QStringLiteral(" list( ") + x + QStringLiteral(" )");
-    }
-    return (BancoSQL.Postgres ? QStringLiteral(" string_agg( ") : QStringLiteral(" list( "))
-        + x + QStringLiteral(" , ") + s + QStringLiteral(" )");
+    dialeto_DividirNaVirgula(argumentos, x, s);
+    return dialeto.AgregaLista(x, s);
 }
 
 // gen_id, dateadd and datediff: a name (generator or unit) and the rest.
-QString dialeto_FuncaoComNome(const QString &funcao, const QString &argumentos, const QString &macro)
+// PostgreSQL's functions of the base schema take the name as text.
+QString dialeto_FuncaoComNome(const TDialeto &dialeto, const QString &funcao, const QString &argumentos,
+                              const QString &macro)
 {
     QString nome, resto;
     if (!dialeto_DividirNaVirgula(argumentos, nome, resto))
         dialeto_Recusar(QStringLiteral("falta a vírgula após o primeiro argumento"), macro);
     nome = nome.trimmed();
-    if (BancoSQL.Postgres)
+    if (dialeto.Postgres())
         return QStringLiteral(" %1('%2' , %3 )").arg(funcao, nome, resto);
     return QStringLiteral(" %1( %2 , %3 )").arg(funcao, nome, resto);
 }
@@ -110,7 +104,7 @@ QStringList dialeto_ListaEntreParenteses(const QString &trecho)
     return trecho.mid(abre + 1, fecha - abre - 1).toLower().split(separadores, Qt::SkipEmptyParts);
 }
 
-QString dialeto_UpdateOrInsert(const QString &argumentos, const QString &macro)
+QString dialeto_UpdateOrInsert(const TDialeto &dialeto, const QString &argumentos, const QString &macro)
 {
     const qsizetype into = argumentos.indexOf(QLatin1String("into"), 0, Qt::CaseInsensitive);
     const qsizetype values = argumentos.indexOf(QLatin1String("values"), 0, Qt::CaseInsensitive);
@@ -121,7 +115,7 @@ QString dialeto_UpdateOrInsert(const QString &argumentos, const QString &macro)
     const QString colunas = argumentos.mid(into, values - into);
     const QString valores = argumentos.mid(values, matching - values);
     const QString chavesTrecho = argumentos.mid(matching);
-    if (!BancoSQL.Postgres)
+    if (dialeto.Firebird())
         return QStringLiteral(" update or insert ") + colunas + valores + chavesTrecho;
 
     QStringList campos = dialeto_ListaEntreParenteses(colunas);
@@ -171,58 +165,195 @@ bool dialeto_ContemMacro(const QString &sql)
     return false;
 }
 
+// The text that replaces one macro.
+QString dialeto_Substituto(const TDialeto &dialeto, TTipoMacro tipo, const TMacro &macro, const QString &textoMacro)
+{
+    switch (tipo) {
+    case TTipoMacro::Rows: return dialeto_Rows(dialeto, macro.Argumentos);
+    case TTipoMacro::List: return dialeto_List(dialeto, macro.Argumentos);
+    case TTipoMacro::GenId:
+        return dialeto_FuncaoComNome(dialeto, QStringLiteral("gen_id"), macro.Argumentos, textoMacro);
+    case TTipoMacro::DateAdd:
+        return dialeto_FuncaoComNome(dialeto, QStringLiteral("dateadd"), macro.Argumentos, textoMacro);
+    case TTipoMacro::DateDiff:
+        return dialeto_FuncaoComNome(dialeto, QStringLiteral("datediff"), macro.Argumentos, textoMacro);
+    case TTipoMacro::UpdateOrInsert: return dialeto_UpdateOrInsert(dialeto, macro.Argumentos, textoMacro);
+    case TTipoMacro::Like: return dialeto.Like();
+    }
+    return QString();
+}
+
 // Rewrites the macro that starts at posicao; returns the new text.
-QString dialeto_ReescreverEm(const QString &sql, qsizetype posicao)
+QString dialeto_ReescreverEm(const TDialeto &dialeto, const QString &sql, qsizetype posicao)
 {
     for (const TInicioMacro &m : dialeto_Inicios) {
         const QString inicio = QLatin1String(m.Inicio);
         if (QStringView(sql).mid(posicao, inicio.size()).compare(inicio, Qt::CaseInsensitive) != 0)
             continue;
-        if (m.Tipo == TTipoMacro::Like) {
-            QString novo = sql;
-            return novo.replace(posicao, inicio.size(), BancoSQL.Postgres ? QStringLiteral(" ilike ")
-                                                                          : QStringLiteral(" like "));
-        }
+        QString novo = sql;
+        // $$like$$ has no arguments and no ")$$" to look for.
+        if (m.Tipo == TTipoMacro::Like)
+            return novo.replace(posicao, inicio.size(), dialeto.Like());
         const TMacro macro = dialeto_LerMacro(sql, posicao, inicio);
         const QString textoMacro = sql.mid(macro.Posicao, macro.Tamanho);
-        QString substituto;
-        switch (m.Tipo) {
-        case TTipoMacro::Rows: substituto = dialeto_Rows(macro.Argumentos); break;
-        case TTipoMacro::List: substituto = dialeto_List(macro.Argumentos); break;
-        case TTipoMacro::GenId:
-            substituto = dialeto_FuncaoComNome(QStringLiteral("gen_id"), macro.Argumentos, textoMacro);
-            break;
-        case TTipoMacro::DateAdd:
-            substituto = dialeto_FuncaoComNome(QStringLiteral("dateadd"), macro.Argumentos, textoMacro);
-            break;
-        case TTipoMacro::DateDiff:
-            substituto = dialeto_FuncaoComNome(QStringLiteral("datediff"), macro.Argumentos, textoMacro);
-            break;
-        case TTipoMacro::UpdateOrInsert:
-            substituto = dialeto_UpdateOrInsert(macro.Argumentos, textoMacro);
-            break;
-        case TTipoMacro::Like: break;
-        }
-        QString novo = sql;
-        return novo.replace(macro.Posicao, macro.Tamanho, substituto);
+        return novo.replace(macro.Posicao, macro.Tamanho, dialeto_Substituto(dialeto, m.Tipo, macro, textoMacro));
     }
     dialeto_Recusar(QStringLiteral("\"$$\" que não inicia uma macro conhecida"), sql.mid(posicao));
 }
 
 } // namespace
 
-QString PadronizaSQLFirebirdPostgres(const QString &sql)
+// ---- TDialeto
+
+TDialeto::TDialeto(TServidor servidor)
+    : FServidor(servidor)
+{
+}
+
+TDialeto TDialeto::DaConexao(const QSqlDatabase &conexao)
+{
+    if (!conexao.isValid())
+        throw EBancoDados(EBancoDados::TTipo::ConexaoPerdida,
+                          QStringLiteral("Não há conexão com o banco de dados."), QString(), QString());
+    if (conexao.driverName() == QLatin1String("QIBASE"))
+        return TDialeto(TServidor::Firebird);
+    if (conexao.driverName() == QLatin1String("QPSQL"))
+        return TDialeto(TServidor::Postgres);
+    throw EErroDialetoSQL(QStringLiteral("O servidor de banco de dados em uso não foi definido."));
+}
+
+TDialeto TDialeto::DaConexao(const QString &nomeConexao)
+{
+    return DaConexao(QSqlDatabase::database(nomeConexao, false));
+}
+
+QString TDialeto::Padronizar(const QString &sql) const
 {
     QString texto = sql;
-    if (!dialeto_ContemMacro(texto))
-        return texto;
-    if (BancoSQL.Postgres == BancoSQL.Firebird)
-        throw EErroDialetoSQL(QStringLiteral("O servidor de banco de dados em uso não foi definido."));
     // Each round replaces the leftmost macro, so the loop ends: every round
     // removes one "$$" pair and the replacements hold none.
     while (dialeto_ContemMacro(texto))
-        texto = dialeto_ReescreverEm(texto, texto.indexOf(QLatin1String("$$")));
+        texto = dialeto_ReescreverEm(*this, texto, texto.indexOf(QLatin1String("$$")));
     return texto;
+}
+
+QString TDialeto::Agora() const
+{
+    return Postgres() ? QStringLiteral("localtimestamp") : QStringLiteral("current_timestamp");
+}
+
+QString TDialeto::IdConexao() const
+{
+    return Postgres() ? QStringLiteral("pg_backend_pid()") : QStringLiteral("current_connection");
+}
+
+QString TDialeto::IdTransacao() const
+{
+    return Postgres() ? QStringLiteral("txid_current()") : QStringLiteral("current_transaction");
+}
+
+QString TDialeto::TextoVinculado(const QString &parametro, int tamanho) const
+{
+    if (Postgres())
+        return QStringLiteral("cast(%1 as varchar)").arg(parametro);
+    return QStringLiteral("cast(%1 as varchar(%2))").arg(parametro, QString::number(tamanho));
+}
+
+QString TDialeto::Like() const
+{
+    return Postgres() ? QStringLiteral(" ilike ") : QStringLiteral(" like ");
+}
+
+QString TDialeto::AgregaLista(const QString &expressao, const QString &separador) const
+{
+    if (Postgres()) {
+        return separador.isEmpty() ? QStringLiteral(" string_agg( %1,',' )").arg(expressao)
+                                   : QStringLiteral(" string_agg( %1 , %2 )").arg(expressao, separador);
+    }
+    return separador.isEmpty() ? QStringLiteral(" list( %1 )").arg(expressao)
+                               : QStringLiteral(" list( %1 , %2 )").arg(expressao, separador);
+}
+
+QString TDialeto::LimitaLinhas(int quantidade, int deslocamento) const
+{
+    if (Postgres()) {
+        return deslocamento == 0 ? QStringLiteral(" limit %1").arg(quantidade)
+                                 : QStringLiteral(" limit %1 offset %2").arg(quantidade).arg(deslocamento);
+    }
+    return deslocamento == 0 ? QStringLiteral(" rows %1").arg(quantidade)
+                             : QStringLiteral(" rows %1 to %2").arg(deslocamento + 1).arg(quantidade + deslocamento);
+}
+
+QString TDialeto::TravaLinha() const
+{
+    return Postgres() ? QStringLiteral(" FOR UPDATE") : QStringLiteral(" WITH LOCK");
+}
+
+QString TDialeto::SelectSemTabela(const QString &expressoes) const
+{
+    if (Postgres())
+        return QStringLiteral("select ") + expressoes;
+    return QStringLiteral("select ") + expressoes + QStringLiteral(" from RDB$DATABASE");
+}
+
+QString TDialeto::ConexaoAberta(const QString &idConexao) const
+{
+    if (Postgres())
+        return QStringLiteral("select 1 from pg_stat_activity M where M.pid = %1 and M.datname = current_database()")
+            .arg(idConexao);
+    return QStringLiteral("select 1 from mon$attachments M where M.mon$attachment_id = %1").arg(idConexao);
+}
+
+QString TDialeto::TipoTextoLongo() const
+{
+    return Postgres() ? QStringLiteral("TEXT") : QStringLiteral("BLOB SUB_TYPE 1 SEGMENT SIZE 80");
+}
+
+QString TDialeto::NomeNoCatalogo(const QString &nome) const
+{
+    return Postgres() ? nome.toLower() : nome.toUpper();
+}
+
+bool TDialeto::ErroAbortaTransacao() const
+{
+    return Postgres();
+}
+
+bool TDialeto::DDLEmTransacao() const
+{
+    return Postgres();
+}
+
+bool TDialeto::IndexaChaveEstrangeira() const
+{
+    return Firebird();
+}
+
+qlonglong TDialeto::ReinicioDeSequencia(qlonglong proximoValor) const
+{
+    return Postgres() ? proximoValor : proximoValor - 1;
+}
+
+QString TDialeto::ComandoSomenteLeitura() const
+{
+    return Postgres() ? QStringLiteral("set transaction read only") : QString();
+}
+
+QStringList TDialeto::AjustesDaSessao() const
+{
+    if (Postgres())
+        return {QStringLiteral("set datestyle to MDY")};
+    return {};
+}
+
+QString TDialeto::SQLNomeDaSessao() const
+{
+    return Postgres() ? QStringLiteral("select set_config('application_name', :NOME, false)") : QString();
+}
+
+QString PadronizaSQLFirebirdPostgres(const QString &sql, const TDialeto &dialeto)
+{
+    return dialeto.Padronizar(sql);
 }
 
 QString DriverDoAlias(const QSqlDatabase &conexao)
@@ -267,7 +398,7 @@ void dbTableList(const QString &conexao, QStringList &lista, const QString &filt
 {
     lista.clear();
     TConsulta consulta(conexao);
-    if (ConexaoPostgres(consulta.Conexao())) {
+    if (TDialeto::DaConexao(consulta.Conexao()).Postgres()) {
         consulta.Preparar(QStringLiteral(
             "select upper(table_name) from information_schema.tables"
             " where table_schema = current_schema() and upper(table_name) like :FILTRO escape '\\'"
@@ -335,7 +466,7 @@ void dbFieldList(const QString &conexao, const QString &tabela, QStringList &lis
 {
     lista.clear();
     TConsulta consulta(conexao);
-    const bool postgres = ConexaoPostgres(consulta.Conexao());
+    const bool postgres = TDialeto::DaConexao(consulta.Conexao()).Postgres();
     if (postgres) {
         consulta.Preparar(QStringLiteral(
             "select upper(column_name), data_type, 0, coalesce(character_maximum_length, 0),"

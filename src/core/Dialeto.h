@@ -5,23 +5,140 @@
 #include <QString>
 #include <QStringList>
 
-// The SQL dialect layer. SQL is written once, in Firebird syntax, with
-// macros where the servers differ:
+// The SQL dialect layer: the one place that knows which server a connection
+// talks to and what each server wants where they differ. Everything else
+// asks the dialect of the connection it runs on (TDialeto::DaConexao), so a
+// worker thread or the report connection gets the answer of its own server.
+//
+// SQL is written once, in Firebird syntax, with macros where the servers
+// differ; Padronizar rewrites them for the dialect's server:
 //   $$rows(n)$$  $$rows(n,o)$$  $$list(x)$$  $$list(x,s)$$  $$gen_id(g,n)$$
 //   $$like$$  $$dateadd(u,r)$$  $$datediff(u,r)$$
 //   $$update_or_insert(into t (...) values (...) matching (...))$$
-// PadronizaSQLFirebirdPostgres rewrites them for the server in use
-// (BancoSQL.Firebird / BancoSQL.Postgres). Only this layer and the connection
-// set-up know which server is in use.
+// C++ code that builds a statement pastes the fragments below instead. A
+// statement that cannot be written once exists in both forms side by side,
+// chosen by Firebird()/Postgres().
+class TDialeto
+{
+public:
+    enum class TServidor { Firebird, Postgres };
 
-// Rewrites every macro of the text, left to right. A text without macros
-// comes back unchanged. Throws EErroDialetoSQL for a malformed macro and
-// EErroConversao for a row count or offset that is not an integer.
-QString PadronizaSQLFirebirdPostgres(const QString &sql);
+    explicit TDialeto(TServidor servidor);
+
+    // The dialect of a connection, by its Qt driver (QIBASE or QPSQL).
+    // Throws EBancoDados (ConexaoPerdida) for a name that is no connection
+    // and EErroDialetoSQL for a connection of any other driver.
+    static TDialeto DaConexao(const QSqlDatabase &conexao);
+    static TDialeto DaConexao(const QString &nomeConexao);
+
+    TServidor Servidor() const { return FServidor; }
+    bool Firebird() const { return FServidor == TServidor::Firebird; }
+    bool Postgres() const { return FServidor == TServidor::Postgres; }
+
+    // ---- Macros
+
+    // Rewrites every macro of the text, left to right. A text without
+    // macros comes back unchanged. Throws EErroDialetoSQL for a malformed
+    // macro and EErroConversao for a row count or offset that is not an
+    // integer.
+    QString Padronizar(const QString &sql) const;
+
+    // ---- Values
+
+    // The server's clock as local wall-clock time, for a timestamp column:
+    // "current_timestamp" / "localtimestamp" (PostgreSQL's current_timestamp
+    // carries a time zone).
+    QString Agora() const;
+    // The server's number of the connection the statement runs on:
+    // "current_connection" / "pg_backend_pid()".
+    QString IdConexao() const;
+    // The server's number of the current transaction:
+    // "current_transaction" / "txid_current()".
+    QString IdTransacao() const;
+    // A bound text that meets a shorter column: "cast(:X as varchar(n))" on
+    // Firebird, which describes a parameter with the width of the column it
+    // meets and refuses a longer text ("string right truncation") where it
+    // should just find no row; give n at least the longest text bound.
+    // PostgreSQL has no such limit and would cut the text at n, so there
+    // it is "cast(:X as varchar)". parametro is the placeholder with its
+    // colon.
+    QString TextoVinculado(const QString &parametro, int tamanho) const;
+
+    // ---- Operators and functions
+
+    // LIKE that ignores letter case where the server can: " like " on
+    // Firebird (its WIN1252 collation tells case), " ilike " on PostgreSQL.
+    QString Like() const;
+    // The values of a group joined in one text, by "," or by separador (an
+    // SQL expression, e.g. "';'"): list(...) / string_agg(...).
+    QString AgregaLista(const QString &expressao, const QString &separador = QString()) const;
+
+    // ---- Clauses
+
+    // At most quantidade rows, after skipping deslocamento; goes at the end
+    // of a select: " rows 10" or " rows 21 to 30" / " limit 10 offset 20".
+    QString LimitaLinhas(int quantidade, int deslocamento = 0) const;
+    // Locks the rows a select returns until the transaction ends, so that a
+    // read-modify-write sees no change in between; goes at the end of the
+    // select: " WITH LOCK" / " FOR UPDATE".
+    QString TravaLinha() const;
+    // A select of expressions that reads no table: Firebird takes them from
+    // its one-row relation RDB$DATABASE.
+    QString SelectSemTabela(const QString &expressoes) const;
+    // A select that returns a row while the connection numbered idConexao
+    // (an SQL expression, see IdConexao) is attached to this database.
+    QString ConexaoAberta(const QString &idConexao) const;
+
+    // ---- Column types
+
+    // A text of any length: "BLOB SUB_TYPE 1 SEGMENT SIZE 80" / "TEXT".
+    QString TipoTextoLongo() const;
+
+    // ---- How the server behaves
+
+    // A name (table, column, index...) in the case the catalogue keeps an
+    // unquoted name: upper on Firebird, lower on PostgreSQL.
+    QString NomeNoCatalogo(const QString &nome) const;
+    // True on PostgreSQL: after a refused statement the transaction accepts
+    // nothing more until it is rolled back (or back to a savepoint). A
+    // refused statement leaves a Firebird transaction usable.
+    bool ErroAbortaTransacao() const;
+    // True on PostgreSQL: DDL runs inside a transaction and what it creates
+    // can be used at once. Firebird wants each DDL statement committed
+    // before the next one uses its object.
+    bool DDLEmTransacao() const;
+    // True on Firebird: a foreign key gets an index of its own columns from
+    // the server. PostgreSQL creates none.
+    bool IndexaChaveEstrangeira() const;
+    // The value for "ALTER SEQUENCE ... RESTART WITH" so that the next value
+    // is proximoValor: Firebird 3 hands out the restart value plus one,
+    // PostgreSQL the restart value itself.
+    qlonglong ReinicioDeSequencia(qlonglong proximoValor) const;
+    // The statement that makes the transaction just begun read-only, or
+    // empty where the server cannot (Firebird: the driver chooses the
+    // transaction's options when it starts it).
+    QString ComandoSomenteLeitura() const;
+    // Statements every new session runs before any other: PostgreSQL reads
+    // dates month first, as the suite's SQL is written.
+    QStringList AjustesDaSessao() const;
+    // A statement that names the session (":NOME") in the server's list of
+    // connections, or empty where the server keeps no such name.
+    QString SQLNomeDaSessao() const;
+
+private:
+    TServidor FServidor;
+};
+
+// Rewrites the macros of the text for the dialect's server
+// (TDialeto::Padronizar).
+QString PadronizaSQLFirebirdPostgres(const QString &sql, const TDialeto &dialeto);
 
 // The driver name of the alias behind an open connection, as
 // ConfigurarVariaveisBancoSQL expects it ("INTRBASE" or "PostgreSQL ANSI").
 QString DriverDoAlias(const QSqlDatabase &conexao);
+// Whether a connection runs on the PostgreSQL driver; false for an invalid
+// connection. For the driver layer (binding and error codes), which must
+// answer for any connection, even one that is gone.
 bool ConexaoPostgres(const QSqlDatabase &conexao);
 
 // Driver layer: sets dbDriver, dbVerLevel and SQLData.

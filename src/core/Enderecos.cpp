@@ -2,6 +2,7 @@
 
 #include "Banco.h"
 #include "BancoSQL.h"
+#include "Dialeto.h"
 #include "Excecoes.h"
 #include "FuncoesDB.h"
 #include "FuncoesTexto.h"
@@ -10,13 +11,22 @@
 #include <algorithm>
 
 // Outside values reach the statements as parameters. In comparisons they
-// are cast to a wide text, so that on Firebird a value longer than the
-// column finds no row instead of raising "string right truncation".
+// are cast to a wide text (TDialeto::TextoVinculado), so that on Firebird a
+// value longer than the column finds no row instead of raising "string
+// right truncation".
 
 namespace {
 
 constexpr int ender_PrimeiroEnderecoDeFora = 100000001;
 constexpr int ender_TabelaTiposLogradouro = 26;
+constexpr int ender_TamanhoComparado = 255;
+
+// The parameter :nome as compared with a column of the statement's
+// connection.
+QString ender_Comparado(const TConsulta &consulta, const QString &nome, int tamanho = ender_TamanhoComparado)
+{
+    return TDialeto::DaConexao(consulta.Conexao()).TextoVinculado(QLatin1Char(':') + nome, tamanho);
+}
 
 // A null QString binds as NULL, which equals nothing: bind "" instead, so
 // that an empty district or name is found again.
@@ -45,14 +55,16 @@ int ender_IdMunicipio(const QString &cidade, const QString &estado)
         "select M.ID_MUNICIPIO, M.NOME_MUNICIPIO as DS_MUNICIPIO\n"
         "from UVE_MUNICIPIOS M\n"
         "where (M.ID_MUNICIPIO > 0) and (M.ATIVO = 'S')\n"
-        "  and (M.UF = cast(:ESTADO_UVE as varchar(60)))\n"
+        "  and (M.UF = %1)\n"
         "union\n"
         "select R.ID_MUNICIPIO, R.DS_MUNICIPIO\n"
         "from ROJ_MUNICIPIO R\n"
         "join ROJ_ESTADO E on (E.ID_ESTADO = R.ID_ESTADO)\n"
         "where (R.ID_MUNICIPIO > 0)\n"
-        "  and (E.UF = cast(:ESTADO_ROJ as varchar(60)))\n"
-        "order by 1"));
+        "  and (E.UF = %2)\n"
+        "order by 1")
+                          .arg(ender_Comparado(consulta, QStringLiteral("ESTADO_UVE"), 60),
+                               ender_Comparado(consulta, QStringLiteral("ESTADO_ROJ"), 60)));
     const QString uf = ender_Normalizado(estado);
     consulta.Vincular(QStringLiteral("ESTADO_UVE"), uf);
     consulta.Vincular(QStringLiteral("ESTADO_ROJ"), uf);
@@ -72,7 +84,8 @@ int ender_IdTipoLogradouro(const QString &tipo)
         "select TD.CHAVE as IDPREFIXO\n"
         "from UVE_TABELAS_DESCRITIVAS TD\n"
         "where (TD.ID = :TABELA)\n"
-        "  and (TD.DESCRICAO = cast(:DSPREFIXO as varchar(255)))"));
+        "  and (TD.DESCRICAO = %1)")
+                          .arg(ender_Comparado(consulta, QStringLiteral("DSPREFIXO"))));
     consulta.Vincular(QStringLiteral("TABELA"), ender_TabelaTiposLogradouro);
     consulta.Vincular(QStringLiteral("DSPREFIXO"), tipo.trimmed().toUpper());
     consulta.Executar();
@@ -88,8 +101,9 @@ int ender_IdBairro(const QString &bairro)
     consulta.Preparar(QStringLiteral(
         "select B.B000 as IDBAIRRO\n"
         "from DRYX_BAIRROS B\n"
-        "where (B.B001 = cast(:BAIRRO as varchar(255)))\n"
-        "order by B.B000"));
+        "where (B.B001 = %1)\n"
+        "order by B.B000")
+                          .arg(ender_Comparado(consulta, QStringLiteral("BAIRRO"))));
     consulta.Vincular(QStringLiteral("BAIRRO"), ender_Texto(bairro));
     consulta.Executar();
     if (consulta.Proximo())
@@ -115,10 +129,12 @@ int ender_IdLogradouro(const QString &nome, const QString &bairro, int tipo)
     consulta.Preparar(QStringLiteral(
         "select L.REFERENCIAL as ID_ENDERECO\n"
         "from DRYX_LOGRA L\n"
-        "where (L.L003 = cast(:PREFIXO as varchar(255)))\n"
-        "  and (L.L004 = cast(:NOME as varchar(255)))\n"
+        "where (L.L003 = %1)\n"
+        "  and (L.L004 = %2)\n"
         "  and (L.L005 = :BAIRRO)\n"
-        "order by L.REFERENCIAL"));
+        "order by L.REFERENCIAL")
+                          .arg(ender_Comparado(consulta, QStringLiteral("PREFIXO")),
+                               ender_Comparado(consulta, QStringLiteral("NOME"))));
     consulta.Vincular(QStringLiteral("PREFIXO"), prefixo);
     consulta.Vincular(QStringLiteral("NOME"), ender_Texto(nome));
     consulta.Vincular(QStringLiteral("BAIRRO"), idBairro);
@@ -153,12 +169,17 @@ int ender_IdEnderecoDeFora(const QString &nome, const QString &bairro, int tipo,
     consulta.Preparar(QStringLiteral(
         "select E.E000 as ID_ENDERECO\n"
         "from DRYX_ENDERECOS E\n"
-        "where (E.E001 = cast(:PREFIXO as varchar(255)))\n"
-        "  and (E.E003 = cast(:NOME as varchar(255)))\n"
-        "  and (E.E006 = cast(:BAIRRO as varchar(255)))\n"
-        "  and (E.E007 = cast(:CIDADE as varchar(255)))\n"
-        "  and (E.E008 = cast(:ESTADO as varchar(255)))\n"
-        "order by E.E000"));
+        "where (E.E001 = %1)\n"
+        "  and (E.E003 = %2)\n"
+        "  and (E.E006 = %3)\n"
+        "  and (E.E007 = %4)\n"
+        "  and (E.E008 = %5)\n"
+        "order by E.E000")
+                          .arg(ender_Comparado(consulta, QStringLiteral("PREFIXO")),
+                               ender_Comparado(consulta, QStringLiteral("NOME")),
+                               ender_Comparado(consulta, QStringLiteral("BAIRRO")),
+                               ender_Comparado(consulta, QStringLiteral("CIDADE")),
+                               ender_Comparado(consulta, QStringLiteral("ESTADO"))));
     consulta.Vincular(QStringLiteral("PREFIXO"), prefixo);
     consulta.Vincular(QStringLiteral("NOME"), ender_Texto(nome));
     consulta.Vincular(QStringLiteral("BAIRRO"), ender_Texto(bairro));

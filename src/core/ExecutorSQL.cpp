@@ -317,18 +317,21 @@ TResultadoSQL TExecutorSQL::ExecutarSomenteLeitura(const QString &sql, const QHa
             "Há transação pendente com o banco de dados. Encerre-a antes de executar consultas."));
 
     QSqlDatabase db = QSqlDatabase::database(FConexao, false);
-    const bool postgres = ConexaoPostgres(db);
+    const TDialeto dialeto = TDialeto::DaConexao(db);
     TResultadoSQL resultado;
     TTransacao transacao(FConexao);
     // The statement is freed after the transaction ends: on PostgreSQL a
     // failed transaction refuses to free it.
     QSqlQuery query(db);
     try {
-        if (postgres)
-            ExecutarTexto(db, QStringLiteral("SET TRANSACTION READ ONLY"));
+        const QString somenteLeitura = dialeto.ComandoSomenteLeitura();
+        if (!somenteLeitura.isEmpty())
+            ExecutarTexto(db, somenteLeitura);
         query.setForwardOnly(true);
         exsql_Preparar(query, db, sql, exsql_Valores(NomesParametrosSQL(sql), parametros));
-        if (!postgres && exsql_TipoSentencaFirebird(query) != isc_info_sql_stmt_select)
+        // Firebird's transaction cannot be made read-only here; its own
+        // description of the prepared statement must say "select".
+        if (dialeto.Firebird() && exsql_TipoSentencaFirebird(query) != isc_info_sql_stmt_select)
             throw ESQLNaoPermitido(QStringLiteral("Somente consultas (SELECT) podem ser executadas."));
         if (!query.exec())
             throw ErroDoBanco(query.lastError(), sql, db);

@@ -3,6 +3,7 @@
 #include "Banco.h"
 #include "BancoSQL.h"
 #include "CatalogoBanco.h"
+#include "Dialeto.h"
 #include "Dialogos.h"
 #include "Excecoes.h"
 #include "FuncoesMatematicas.h"
@@ -150,12 +151,11 @@ int ProximoNumeroBuraco(const QString &xConnectionName, const QString &Tabela,
 qint64 getGeneratorValor(const QString &Generator, int Incremento)
 {
     // PostgreSQL's gen_id takes the generator's name as text (the macro
-    // quotes it) and needs no table to select from.
-    QString sql = QStringLiteral("Select $$gen_id(%1, %2)$$ as ID").arg(NomeSQL(Generator)).arg(Incremento);
-    if (!BancoSQL.Postgres)
-        sql += QStringLiteral(" from RDB$Database");
+    // quotes it).
     TConsulta consulta(AliasPadrao);
-    consulta.Preparar(sql);
+    const TDialeto dialeto = TDialeto::DaConexao(consulta.Conexao());
+    consulta.Preparar(dialeto.SelectSemTabela(
+        QStringLiteral("$$gen_id(%1, %2)$$ as ID").arg(NomeSQL(Generator)).arg(Incremento)));
     consulta.Executar();
     consulta.Proximo();
     return consulta.Valor(0).toLongLong();
@@ -268,14 +268,14 @@ TVersaoModulo PegaVersaoModulo(const QString &AModulo, bool AUsaUVEVersoes)
 
 QString AjustaFiltroCampo(const QString &texto)
 {
-    if (BancoSQL.Postgres)
+    if (TDialeto::DaConexao(AliasPadrao).Postgres())
         return QStringLiteral("lower(unaccent(") + texto + QStringLiteral("))");
     return texto;
 }
 
 QString AjustaFiltroTexto(const QString &texto)
 {
-    if (BancoSQL.Postgres)
+    if (TDialeto::DaConexao(AliasPadrao).Postgres())
         return NoAccentsANSI(texto).toLower();
     return texto;
 }
@@ -298,10 +298,8 @@ bool EmTransacao()
 qint64 idTransacao()
 {
     TConsulta consulta(AliasPadrao);
-    if (BancoSQL.Postgres)
-        consulta.Preparar(QStringLiteral("select txid_current() as ID"));
-    else
-        consulta.Preparar(QStringLiteral("select current_transaction as ID from rdb$database"));
+    const TDialeto dialeto = TDialeto::DaConexao(consulta.Conexao());
+    consulta.Preparar(dialeto.SelectSemTabela(dialeto.IdTransacao() + QStringLiteral(" as ID")));
     consulta.Executar();
     consulta.Proximo();
     return consulta.Valor(0).toLongLong();

@@ -60,9 +60,9 @@ struct TVersaoModulo {
 // EErroConversao when the stored text is not a number.
 TVersaoModulo PegaVersaoModulo(const QString &AModulo, bool AUsaUVEVersoes);
 
-// Accent- and case-free comparisons: on PostgreSQL the column becomes
-// lower(unaccent(column)) and the value loses its accents and case; on
-// Firebird both stay as they are.
+// Accent- and case-free comparisons, for the main connection's server: on
+// PostgreSQL the column becomes lower(unaccent(column)) and the value loses
+// its accents and case; on Firebird both stay as they are.
 QString AjustaFiltroCampo(const QString &texto);
 QString AjustaFiltroTexto(const QString &texto);
 

@@ -3,6 +3,7 @@
 #include "Banco.h"
 #include "BancoSQL.h"
 #include "Constantes.h"
+#include "Dialeto.h"
 #include "Excecoes.h"
 #include "Info.h"
 
@@ -130,11 +131,11 @@ QDateTime NumeroParaDataHora(double numero)
 
 QDateTime ServerNow()
 {
-    // Asked of the server's one-row relation: the answer must not depend
-    // on the client row existing (a new database has none).
+    // A select of no table: the answer must not depend on the client row
+    // existing (a new database has none).
     TConsulta consulta(AliasPadrao);
-    consulta.Preparar(QStringLiteral("SELECT ") + SQLData
-                      + (BancoSQL.Firebird ? QStringLiteral(" FROM RDB$DATABASE") : QString()));
+    const TDialeto dialeto = TDialeto::DaConexao(consulta.Conexao());
+    consulta.Preparar(dialeto.SelectSemTabela(dialeto.Agora()));
     consulta.Executar();
     // The answer is a local timestamp, and so is the one for no row.
     if (!consulta.Proximo())

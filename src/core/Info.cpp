@@ -44,11 +44,9 @@ void InicializarFramework()
     Info.Caminho = PastaDoPrograma();
     Info.CaminhoModulo.clear();
 
+    // The embedded Firebird file is the default until an alias is opened.
     BancoSQL = TBancoSQL();
-    BancoSQL.Firebird = true;
-    BancoSQL.Postgres = false;
-    DefinirFragmentosFirebird(BancoSQL);
-    BancoSQL.Current_Timestamp = QStringLiteral(" current_timestamp ");
+    ConfigurarVariaveisBancoSQL(DriverNameFirebird);
 
     RedefinirGlobaisFramework();
 }

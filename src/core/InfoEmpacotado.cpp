@@ -89,6 +89,54 @@ void EmpacotarInfo(const TInfo &i, TInfoEmpacotado &d)
     d.SysAdmin = i.SysAdmin;
 }
 
+namespace {
+
+// The SQL fragments the outside library reads from the image, for the
+// server of the record, as the suite has always written them. The program
+// itself takes its fragments from the connection's dialect (TDialeto).
+struct TFragmentosEmpacotados
+{
+    const char *Rows_Limit;
+    const char *List_String_Agg;
+    const char *Row_Number_Over;
+    const char *Current_Timestamp;
+    const char *Like;
+    const char *dtBlob_0;
+    const char *dtBlob_1;
+    const char *dtImage;
+};
+
+const TFragmentosEmpacotados infoemp_FragmentosFirebird = {
+    " rows 1 ", " list ", " ", "current_timestamp", " like ",
+    " BLOB SUB_TYPE 0 SEGMENT SIZE 80 ", " BLOB SUB_TYPE 1 SEGMENT SIZE 80 ", " BLOB SUB_TYPE 0 SEGMENT SIZE 80 ",
+};
+
+const TFragmentosEmpacotados infoemp_FragmentosPostgres = {
+    " limit 1 ", " string_agg ", " row_number() over () ", " localtimestamp ", " ilike ",
+    " bytea ", " text ", " image ",
+};
+
+void infoemp_EmpacotarFragmentos(bool postgres, TBancoSQLEmpacotado &d)
+{
+    const TFragmentosEmpacotados &f = postgres ? infoemp_FragmentosPostgres : infoemp_FragmentosFirebird;
+    EmpacotarTexto(QString::fromLatin1(f.Rows_Limit), d.Rows_Limit);
+    EmpacotarTexto(QString::fromLatin1(f.List_String_Agg), d.List_String_Agg);
+    EmpacotarTexto(QString::fromLatin1(f.Row_Number_Over), d.Row_Number_Over);
+    EmpacotarTexto(QString::fromLatin1(f.Current_Timestamp), d.Current_Timestamp);
+    EmpacotarTexto(QString::fromLatin1(f.Like), d.Like);
+    // Types both servers spell alike.
+    EmpacotarTexto(QStringLiteral(" char "), d.dtChar);
+    EmpacotarTexto(QStringLiteral(" varchar "), d.dtVarChar);
+    EmpacotarTexto(QStringLiteral(" timestamp "), d.dtDate);
+    EmpacotarTexto(QString::fromLatin1(f.dtBlob_0), d.dtBlob_0);
+    EmpacotarTexto(QString::fromLatin1(f.dtBlob_1), d.dtBlob_1);
+    EmpacotarTexto(QString::fromLatin1(f.dtImage), d.dtImage);
+    EmpacotarTexto(QStringLiteral(" integer "), d.dtInteger);
+    EmpacotarTexto(QStringLiteral(" double precision "), d.dtDouble);
+}
+
+} // namespace
+
 void EmpacotarBancoSQL(const TBancoSQL &b, TBancoSQLEmpacotado &d)
 {
     std::memset(&d, 0, sizeof d);
@@ -104,17 +152,5 @@ void EmpacotarBancoSQL(const TBancoSQL &b, TBancoSQLEmpacotado &d)
     EmpacotarTexto(b.Postgres_ODBC_DSN, d.Postgres_ODBC_DSN);
     EmpacotarTexto(b.Postgres_Database_Name, d.Postgres_Database_Name);
     EmpacotarTexto(b.Porta, d.Porta);
-    EmpacotarTexto(b.Rows_Limit, d.Rows_Limit);
-    EmpacotarTexto(b.List_String_Agg, d.List_String_Agg);
-    EmpacotarTexto(b.Row_Number_Over, d.Row_Number_Over);
-    EmpacotarTexto(b.Current_Timestamp, d.Current_Timestamp);
-    EmpacotarTexto(b.Like, d.Like);
-    EmpacotarTexto(b.dtChar, d.dtChar);
-    EmpacotarTexto(b.dtVarChar, d.dtVarChar);
-    EmpacotarTexto(b.dtDate, d.dtDate);
-    EmpacotarTexto(b.dtBlob_0, d.dtBlob_0);
-    EmpacotarTexto(b.dtBlob_1, d.dtBlob_1);
-    EmpacotarTexto(b.dtImage, d.dtImage);
-    EmpacotarTexto(b.dtInteger, d.dtInteger);
-    EmpacotarTexto(b.dtDouble, d.dtDouble);
+    infoemp_EmpacotarFragmentos(b.Postgres, d);
 }

@@ -32,16 +32,21 @@ QSqlDatabase sessoes_Conexao()
     return QSqlDatabase::database(AliasPadrao, false);
 }
 
+TDialeto sessoes_Dialeto()
+{
+    return TDialeto::DaConexao(sessoes_Conexao());
+}
+
 // The server's number of the connection the statement runs on.
 QString sessoes_NumeroConexao()
 {
-    return BancoSQL.Postgres ? QStringLiteral("pg_backend_pid()") : QStringLiteral("current_connection");
+    return sessoes_Dialeto().IdConexao();
 }
 
 // The server's clock.
 QString sessoes_Agora()
 {
-    return BancoSQL.Current_Timestamp;
+    return sessoes_Dialeto().Agora();
 }
 
 // A text for a fixed-width column: cut to its width; an empty text is null.
@@ -76,7 +81,7 @@ QString IpSemPorta(const QString &endereco)
 
 QString IpDoCliente()
 {
-    const QString sql = BancoSQL.Postgres
+    const QString sql = sessoes_Dialeto().Postgres()
         ? QStringLiteral("select cast(host(inet_client_addr()) as varchar(64))")
         : QStringLiteral("select RDB$GET_CONTEXT('SYSTEM', 'CLIENT_ADDRESS') from RDB$DATABASE");
     TConsulta consulta(AliasPadrao);
@@ -231,7 +236,7 @@ void TSessoes::cleanup()
     // MON$ATTACHMENTS. Where the server refuses that query the age of the
     // last sign of life decides, and then its own failure reaches the
     // caller; when the age is the only rule, its failure is ignored.
-    if (FB21 || BancoSQL.Postgres) {
+    if (FB21 || sessoes_Dialeto().Postgres()) {
         try {
             MarcarQuedasSemConexao();
             return;
@@ -250,9 +255,7 @@ void TSessoes::cleanup()
 
 void TSessoes::MarcarQuedasSemConexao()
 {
-    const QString conexoesVivas = BancoSQL.Postgres
-        ? QStringLiteral("select 1 from pg_stat_activity M where M.pid = A.id_banco and M.datname = current_database()")
-        : QStringLiteral("select 1 from mon$attachments M where M.mon$attachment_id = A.id_banco");
+    const QString conexoesVivas = sessoes_Dialeto().ConexaoAberta(QStringLiteral("A.id_banco"));
     const QString sql = QStringLiteral(
         "Update UVE_Sessoes A set status = 2, dt_logout = %1"
         " where A.status = 0 and A.id_sessao <> :id_sessao and not exists (%2)")
@@ -372,9 +375,10 @@ void GravaErroLogin(const QString &Login, const QString &Intruso, const QString 
         "Insert into UVE_Erro_Login (id_erro, id_banco, id_usuario, login_name, intruso, modulo,"
         " nome_computador, ip_computador, alias, dt_erro, tp_erro)"
         " Values (:id_erro, %1,"
-        " (select min(codigo_usuario) from uve_usuarios where nome = cast(:login_busca as varchar(250))),"
+        " (select min(codigo_usuario) from uve_usuarios where nome = %3),"
         " :login_name, :intruso, :modulo, :nome_computador, :ip_computador, :alias, %2, :tp_erro)")
-        .arg(sessoes_NumeroConexao(), sessoes_Agora());
+        .arg(sessoes_NumeroConexao(), sessoes_Agora(),
+             sessoes_Dialeto().TextoVinculado(QStringLiteral(":login_busca"), sessoes_TamanhoLogin));
 
     if (ExisteTabela(AliasPadrao, sessoes_TabelaErro))
         sessoes_AlargarLoginName();

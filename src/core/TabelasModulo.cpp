@@ -4,6 +4,7 @@
 #include "BancoSQL.h"
 #include "ConjuntoDados.h"
 #include "Constantes.h"
+#include "Dialeto.h"
 #include "Dialogos.h"
 #include "Excecoes.h"
 #include "FuncoesTexto.h"
@@ -140,7 +141,8 @@ bool ExisteModulo(const QString &modulo)
     // The cast keeps a code longer than the column from raising "string
     // right truncation" on Firebird: it simply finds no row.
     TConsulta consulta(AliasPadrao);
-    consulta.Preparar(QStringLiteral("select 1 from UVE_MODULOS where MODULO = cast(:MODULO as varchar(63))"));
+    consulta.Preparar(QStringLiteral("select 1 from UVE_MODULOS where MODULO = %1")
+                          .arg(TDialeto::DaConexao(consulta.Conexao()).TextoVinculado(QStringLiteral(":MODULO"), 63)));
     consulta.Vincular(QStringLiteral("MODULO"), modulo);
     consulta.Executar();
     return consulta.Proximo();
@@ -148,13 +150,15 @@ bool ExisteModulo(const QString &modulo)
 
 std::unique_ptr<TConjuntoDados> modulosDisponiveis(const QString &xModulos)
 {
-    // Each code of the list is bound as a parameter of its own.
+    // Each code of the list is bound as a parameter of its own, cast as in
+    // ExisteModulo.
     const QStringList codigos = tabmod_CodigosDaLista(xModulos);
+    const TDialeto dialeto = TDialeto::DaConexao(AliasPadrao);
     QString sql = QStringLiteral("select MODULO from UVE_MODULOS");
     if (!codigos.isEmpty()) {
         QStringList parametros;
         for (int i = 0; i < codigos.size(); ++i)
-            parametros.append(QStringLiteral("cast(:MODULO%1 as varchar(63))").arg(i));
+            parametros.append(dialeto.TextoVinculado(QStringLiteral(":MODULO%1").arg(i), 63));
         sql += QStringLiteral(" where MODULO in (%1)").arg(parametros.join(QStringLiteral(", ")));
     }
     sql += QStringLiteral(" order by MODULO");
@@ -184,13 +188,12 @@ QString BuscarDescricaoTabela(const QString &NomeTabela, const QString &Tipo)
 {
     const bool descricao = Tipo.toUpper() == QLatin1String("T");
     const QString sql =
-        descricao ? QStringLiteral("select DESCRICAO from UVE_DESCRICAO_TABELAS"
-                                   " where (upper(TABELA) = cast(:TABELA as varchar(255)))")
-                  : QStringLiteral("select DESCRICAO from UVE_DICIONARIO_TABELAS"
-                                   " where (TABELA = cast(:TABELA as varchar(255)))");
+        descricao ? QStringLiteral("select DESCRICAO from UVE_DESCRICAO_TABELAS where (upper(TABELA) = %1)")
+                  : QStringLiteral("select DESCRICAO from UVE_DICIONARIO_TABELAS where (TABELA = %1)");
     try {
         TConsulta consulta(AliasPadrao);
-        consulta.Preparar(sql);
+        consulta.Preparar(
+            sql.arg(TDialeto::DaConexao(consulta.Conexao()).TextoVinculado(QStringLiteral(":TABELA"), 255)));
         consulta.Vincular(QStringLiteral("TABELA"), descricao ? NomeTabela.toUpper() : NomeTabela);
         consulta.Executar();
         if (!consulta.Proximo())

@@ -179,19 +179,20 @@ QString avs_TextoValor(const QVariant &valor)
 
 void CriarTabelasAvisos()
 {
+    const QSqlDatabase conexao = QSqlDatabase::database(AliasPadrao, false);
     if (!ExisteTabela(AliasPadrao, QStringLiteral("UVE_AVISOS"))) {
-        ExecutarTexto(QSqlDatabase::database(AliasPadrao, false),
+        ExecutarTexto(conexao,
                       QStringLiteral("CREATE TABLE UVE_AVISOS (\n"
-                                     "    MODULO      %1(4) NOT NULL,\n"
-                                     "    ID_AVISO    %2 NOT NULL,\n"
-                                     "    TITULO      %1(30) NOT NULL,\n"
-                                     "    SQL         %3,\n"
-                                     "    TAG_ACESSO  %2,\n"
+                                     "    MODULO      VARCHAR(4) NOT NULL,\n"
+                                     "    ID_AVISO    INTEGER NOT NULL,\n"
+                                     "    TITULO      VARCHAR(30) NOT NULL,\n"
+                                     "    SQL         %1,\n"
+                                     "    TAG_ACESSO  INTEGER,\n"
                                      "    ST_ATIVO    SMALLINT NOT NULL)")
-                          .arg(BancoSQL.dtVarChar.trimmed(), BancoSQL.dtInteger.trimmed(), BancoSQL.dtBlob_1.trimmed()));
+                          .arg(TDialeto::DaConexao(conexao).TipoTextoLongo()));
     }
     if (!ExisteTabela(AliasPadrao, QStringLiteral("UVE_AVISOS_USUARIO"))) {
-        ExecutarTexto(QSqlDatabase::database(AliasPadrao, false),
+        ExecutarTexto(conexao,
                       QStringLiteral("CREATE TABLE UVE_AVISOS_USUARIO (\n"
                                      "    MODULO      VARCHAR(4) NOT NULL,\n"
                                      "    ID_AVISO    INTEGER NOT NULL,\n"
@@ -274,8 +275,11 @@ QStringList ExecutarAviso(const QSqlDatabase &conexao, const QString &sql)
         QSqlDatabase &db;
         ~TDesfazer() { db.rollback(); }
     } desfazer{db};
-    if (ConexaoPostgres(db))
-        ExecutarTexto(db, QStringLiteral("set transaction read only"));
+    // Firebird cannot be told so after the driver began the transaction:
+    // ConferirSQLSomenteLeitura and the rollback below guard it there.
+    const QString somenteLeitura = TDialeto::DaConexao(db).ComandoSomenteLeitura();
+    if (!somenteLeitura.isEmpty())
+        ExecutarTexto(db, somenteLeitura);
 
     QStringList linhas;
     TConsulta consulta(db);

@@ -8,6 +8,7 @@
 #include "Configuracao.h"
 #include "Criptografia.h"
 #include "DM_Geral.h"
+#include "Dialeto.h"
 #include "FactoryUsuario.h"
 #include "FuncoesArquivos.h"
 #include "FuncoesDatas.h"
@@ -527,7 +528,7 @@ TEST_P(ServicoLogin, LogonNaSessaoPreparadaPorOutroPrograma)
                 "insert into UVE_SESSOES (ID_SESSAO, ID_BANCO, ID_USUARIO, MODULO, NOME_COMPUTADOR, IP_COMPUTADOR,"
                 " ALIAS, DT_LOGIN, DT_LASTSEEN, STATUS) values (:ID, 0, :USUARIO, :MODULO, 'OUTRO', :IP,"
                 " 'QELM2000', %1, $$dateadd(hour, %2, %1)$$, :STATUS)")
-                                 .arg(BancoSQL.Current_Timestamp)
+                                 .arg(TDialeto::DaConexao(AliasPadrao).Agora())
                                  .arg(-caso.horas));
             preparo.Vincular(QStringLiteral("ID"), id);
             preparo.Vincular(QStringLiteral("USUARIO"), caso.usuario);

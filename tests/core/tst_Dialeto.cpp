@@ -1,31 +1,28 @@
-// Rewriting of the dialect macros, text against text, for each server. What
-// the rewritten SQL does on a real server is checked in tst_Servidores.
+// The dialect of each connection: the macros rewritten for each server
+// (text against text), and the fragments and facts of TDialeto run on each
+// real server. What the macros do on a real server is checked in
+// tst_Servidores.
 
+#include "Banco.h"
 #include "BancoSQL.h"
 #include "BancoTeste.h"
+#include "ConexaoThread.h"
 #include "Dialeto.h"
 #include "Excecoes.h"
 
+#include <QSqlQuery>
+
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <thread>
 
 namespace {
 
-class Dialeto : public testing::Test
-{
-protected:
-    void TearDown() override { ConfigurarVariaveisBancoSQL(DriverNameFirebird); }
-
-    static QString Firebird(const QString &sql)
-    {
-        ConfigurarVariaveisBancoSQL(DriverNameFirebird);
-        return PadronizaSQLFirebirdPostgres(sql);
-    }
-    static QString Postgres(const QString &sql)
-    {
-        ConfigurarVariaveisBancoSQL(DriverNamePostgres);
-        return PadronizaSQLFirebirdPostgres(sql);
-    }
-};
+const TDialeto dial_Firebird(TDialeto::TServidor::Firebird);
+const TDialeto dial_Postgres(TDialeto::TServidor::Postgres);
 
 struct CasoMacro
 {
@@ -71,13 +68,13 @@ const CasoMacro casosMacro[] = {
      u"create function f() returns int as $$ select 1 $$", u"create function f() returns int as $$ select 1 $$"},
 };
 
-TEST_F(Dialeto, MacrosReescritasPorServidor)
+TEST(Dialeto, MacrosReescritasPorServidor)
 {
     for (const CasoMacro &caso : casosMacro) {
         SCOPED_TRACE(caso.nome);
         const QString sql = QString::fromUtf16(caso.sql);
-        EXPECT_EQ(Firebird(sql), QString::fromUtf16(caso.firebird));
-        EXPECT_EQ(Postgres(sql), QString::fromUtf16(caso.postgres));
+        EXPECT_EQ(dial_Firebird.Padronizar(sql), QString::fromUtf16(caso.firebird));
+        EXPECT_EQ(dial_Postgres.Padronizar(sql), QString::fromUtf16(caso.postgres));
     }
 }
 
@@ -96,27 +93,27 @@ const CasoInvalido casosInvalidos[] = {
     {"update_or_insert sem matching", u"$$update_or_insert(into t (a) values (:a))$$", false},
     {"rows com número partido", u"select * from t $$rows(1 0,2)$$", true},
     {"rows com parâmetro no deslocamento", u"select * from t $$rows(10,:o)$$", true},
+    {"rows com parâmetro na quantidade", u"select * from t $$rows(:n)$$", true},
 };
 
-TEST_F(Dialeto, MacroMalFormadaERecusadaNosDoisServidores)
+TEST(Dialeto, MacroMalFormadaERecusadaNosDoisServidores)
 {
     for (const CasoInvalido &caso : casosInvalidos) {
         SCOPED_TRACE(caso.nome);
         const QString sql = QString::fromUtf16(caso.sql);
-        for (const QString &driver : {DriverNameFirebird, DriverNamePostgres}) {
-            ConfigurarVariaveisBancoSQL(driver);
+        for (const TDialeto &dialeto : {dial_Firebird, dial_Postgres}) {
             if (caso.conversao)
-                EXPECT_THROW(PadronizaSQLFirebirdPostgres(sql), EErroConversao);
+                EXPECT_THROW(dialeto.Padronizar(sql), EErroConversao);
             else
-                EXPECT_THROW(PadronizaSQLFirebirdPostgres(sql), EErroDialetoSQL);
+                EXPECT_THROW(dialeto.Padronizar(sql), EErroDialetoSQL);
         }
     }
 }
 
-TEST_F(Dialeto, MensagemDaMacroMalFormadaMostraOTrecho)
+TEST(Dialeto, MensagemDaMacroMalFormadaMostraOTrecho)
 {
     try {
-        Firebird(QStringLiteral("select * from t $$rows(1)"));
+        dial_Firebird.Padronizar(QStringLiteral("select * from t $$rows(1)"));
         FAIL();
     } catch (const EErroDialetoSQL &erro) {
         EXPECT_TRUE(erro.Mensagem().startsWith(QStringLiteral("Macro SQL inválida"))) << erro.what();
@@ -124,25 +121,9 @@ TEST_F(Dialeto, MensagemDaMacroMalFormadaMostraOTrecho)
     }
 }
 
-TEST_F(Dialeto, SemServidorDefinidoRecusaMacros)
+TEST(Dialeto, NomeQueNaoEConexaoNaoTemDialeto)
 {
-    BancoSQL.Firebird = false;
-    BancoSQL.Postgres = false;
-    EXPECT_THROW(PadronizaSQLFirebirdPostgres(QStringLiteral("x $$rows(1)$$")), EErroDialetoSQL);
-    EXPECT_EQ(PadronizaSQLFirebirdPostgres(QStringLiteral("select 1")), QStringLiteral("select 1"));
-}
-
-TEST_F(Dialeto, FragmentosDoServidorEscolhido)
-{
-    ConfigurarVariaveisBancoSQL(DriverNamePostgres);
-    EXPECT_TRUE(BancoSQL.Postgres);
-    EXPECT_FALSE(BancoSQL.Firebird);
-    EXPECT_EQ(BancoSQL.Rows_Limit, QStringLiteral(" limit 1 "));
-    EXPECT_EQ(BancoSQL.dtBlob_1, QStringLiteral(" text "));
-    ConfigurarVariaveisBancoSQL(DriverNameFirebird);
-    EXPECT_TRUE(BancoSQL.Firebird);
-    EXPECT_EQ(BancoSQL.List_String_Agg, QStringLiteral(" list "));
-    EXPECT_EQ(BancoSQL.Current_Timestamp, QStringLiteral("current_timestamp"));
+    EXPECT_THROW(TDialeto::DaConexao(QStringLiteral("conexao_que_nao_existe")), EBancoDados);
 }
 
 TEST(DialetoDriver, SetDriverDefineExpressaoDeData)
@@ -211,5 +192,202 @@ TEST_P(DialetoCatalogo, ColunasComTipoTamanhoEObrigatoriedade)
 }
 
 INSTANTIATE_TEST_SUITE_P(Servidores, DialetoCatalogo, testing::ValuesIn(ServidoresDeTeste()), NomeServidorTeste);
+
+// The fragments of each server's dialect, run on that server.
+class DialetoServidor : public TesteBanco
+{
+protected:
+    TDialeto Dialeto() const { return TDialeto::DaConexao(AliasPadrao); }
+
+    QStringList Coluna(const QString &sql, const QString &parametro = QString(), const QVariant &valor = {})
+    {
+        TConsulta consulta(AliasPadrao);
+        consulta.Preparar(sql);
+        if (!parametro.isEmpty())
+            consulta.Vincular(parametro, valor);
+        consulta.Executar();
+        QStringList valores;
+        while (consulta.Proximo())
+            valores.append(consulta.Valor(0).toString());
+        return valores;
+    }
+
+    QVariant Valor(const QString &sql) { return Coluna(sql).value(0); }
+};
+
+TEST_P(DialetoServidor, DialetoDeCadaConexaoENaoDoServidorPrincipal)
+{
+    EXPECT_EQ(Dialeto().Postgres(), Postgres());
+    EXPECT_EQ(TDialeto::DaConexao(Banco().Conexao()).Servidor(), Dialeto().Servidor());
+
+    // A second connection to the other server, while the program's record
+    // still names this test's server: its statements take its own dialect.
+    const TServidorTeste outro = Postgres() ? TServidorTeste::Firebird : TServidorTeste::Postgres;
+    const std::vector<TServidorTeste> servidores = ServidoresDeTeste();
+    if (std::find(servidores.begin(), servidores.end(), outro) == servidores.end())
+        return;
+    const QString nomeOutra = QStringLiteral("dialeto_outro_servidor");
+    TBancoTeste outroBanco(outro, nomeOutra);
+    ConfigurarVariaveisBancoSQL(DriverDoAlias(Banco().Conexao()));
+    const TDialeto dialetoOutro = TDialeto::DaConexao(nomeOutra);
+    EXPECT_NE(dialetoOutro.Servidor(), Dialeto().Servidor());
+    TConsulta consulta(nomeOutra);
+    consulta.Preparar(dialetoOutro.SelectSemTabela(QStringLiteral("1")) + QStringLiteral(" $$rows(1)$$"));
+    consulta.Executar();
+    ASSERT_TRUE(consulta.Proximo());
+    EXPECT_EQ(consulta.Valor(0).toInt(), 1);
+}
+
+TEST_P(DialetoServidor, LimitaLinhasComESemDeslocamento)
+{
+    Banco().Executar(QStringLiteral("create table T_LINHAS (ID integer)"));
+    for (int id = 1; id <= 4; ++id)
+        Banco().Executar(QStringLiteral("insert into T_LINHAS values (%1)").arg(id));
+    const QString sql = QStringLiteral("select ID from T_LINHAS order by ID");
+    EXPECT_EQ(Coluna(sql + Dialeto().LimitaLinhas(2)), QStringList({QStringLiteral("1"), QStringLiteral("2")}));
+    EXPECT_EQ(Coluna(sql + Dialeto().LimitaLinhas(2, 1)), QStringList({QStringLiteral("2"), QStringLiteral("3")}));
+    EXPECT_EQ(Coluna(sql + Dialeto().LimitaLinhas(5, 3)), QStringList({QStringLiteral("4")}));
+}
+
+TEST_P(DialetoServidor, TextoVinculadoMaiorQueAColunaNaoEncontraEmVezDeFalhar)
+{
+    Banco().Executar(QStringLiteral("create table T_UF (UF char(2))"));
+    Banco().Executar(QStringLiteral("insert into T_UF values ('SP')"));
+    const QString igual =
+        QStringLiteral("select UF from T_UF where UF = %1").arg(Dialeto().TextoVinculado(QStringLiteral(":UF"), 60));
+    const QString comoPadrao = QStringLiteral("select UF from T_UF where UF like %1 escape '\\'")
+                                   .arg(Dialeto().TextoVinculado(QStringLiteral(":UF"), 60));
+    struct Caso
+    {
+        const char *nome;
+        const QString *sql;
+        QString valor;
+        int linhas;
+    };
+    const Caso casos[] = {
+        {"igual", &igual, QStringLiteral("SP"), 1},
+        {"mais longo que a coluna", &igual, QStringLiteral("SPX"), 0},
+        {"com brancos à direita", &igual, QStringLiteral("SP  "), 1},
+        {"na largura do cast", &igual, QString(60, QLatin1Char('S')), 0},
+        {"padrão mais longo que a coluna", &comoPadrao, QStringLiteral("%S%P%"), 1},
+        {"padrão literal", &comoPadrao, EscaparLike(QStringLiteral("S_")), 0},
+    };
+    for (const Caso &caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        EXPECT_EQ(Coluna(*caso.sql, QStringLiteral("UF"), caso.valor).size(), caso.linhas);
+    }
+}
+
+TEST_P(DialetoServidor, AgoraEHoraLocalDoServidor)
+{
+    Banco().Executar(QStringLiteral("create table T_MOMENTO (MOMENTO timestamp)"));
+    Banco().Executar(QStringLiteral("insert into T_MOMENTO values (%1)").arg(Dialeto().Agora()));
+    const QDateTime agora = QDateTime::currentDateTime();
+    const QDateTime doServidor = Valor(Dialeto().SelectSemTabela(Dialeto().Agora())).toDateTime();
+    const QDateTime gravado = Valor(QStringLiteral("select MOMENTO from T_MOMENTO")).toDateTime();
+    EXPECT_LE(qAbs(doServidor.secsTo(agora)), 60) << doServidor.toString().toStdString();
+    EXPECT_LE(qAbs(gravado.secsTo(agora)), 60) << gravado.toString().toStdString();
+}
+
+TEST_P(DialetoServidor, NumeroDaConexaoEConexaoAberta)
+{
+    const QString numero = Valor(Dialeto().SelectSemTabela(Dialeto().IdConexao())).toString();
+    TConexaoThread outra(QStringLiteral("dialeto_outra_conexao"));
+    TConsulta consulta(outra.Conexao());
+    consulta.Preparar(Dialeto().SelectSemTabela(Dialeto().IdConexao()));
+    consulta.Executar();
+    ASSERT_TRUE(consulta.Proximo());
+    const QString numeroOutra = consulta.Valor(0).toString();
+    EXPECT_NE(numero, numeroOutra);
+    EXPECT_EQ(Coluna(Dialeto().ConexaoAberta(numero)).size(), 1);
+    EXPECT_EQ(Coluna(Dialeto().ConexaoAberta(numeroOutra)).size(), 1);
+    EXPECT_TRUE(Coluna(Dialeto().ConexaoAberta(QStringLiteral("-1"))).isEmpty());
+}
+
+// While one transaction holds the row it read with TravaLinha, another
+// connection's update of that row waits for it to end.
+TEST_P(DialetoServidor, TravaLinhaSeguraALinhaAteOFimDaTransacao)
+{
+    Banco().Executar(QStringLiteral("create table T_TRAVA (ID integer not null primary key, VALOR integer)"));
+    Banco().Executar(QStringLiteral("insert into T_TRAVA values (1, 10)"));
+    const TParametrosConexao parametros = Banco().Parametros();
+
+    TTransacao transacao(AliasPadrao);
+    const QStringList lido =
+        Coluna(QStringLiteral("select VALOR from T_TRAVA where ID = 1") + Dialeto().TravaLinha());
+    EXPECT_EQ(lido, QStringList({QStringLiteral("10")}));
+
+    std::atomic<bool> pronta{false};
+    std::atomic<bool> terminou{false};
+    std::thread outra([&] {
+        const QString nome = QStringLiteral("dialeto_trava");
+        {
+            QSqlDatabase db = AbrirConexao(nome, parametros);
+            QSqlQuery query(db);
+            pronta = true;
+            query.exec(QStringLiteral("update T_TRAVA set VALOR = 20 where ID = 1"));
+            terminou = true;
+        }
+        QSqlDatabase::removeDatabase(nome);
+    });
+    while (!pronta)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    const bool terminouAntes = terminou;
+    transacao.Confirmar();
+    outra.join();
+    EXPECT_FALSE(terminouAntes);
+    EXPECT_TRUE(terminou);
+}
+
+// The facts the dialect states about its server, on that server.
+TEST_P(DialetoServidor, ErroAbortaTransacaoComoODialetoDiz)
+{
+    TTransacao transacao(AliasPadrao);
+    EXPECT_THROW(Coluna(QStringLiteral("select X from TABELA_QUE_NAO_EXISTE")), EBancoDados);
+    bool recusou = false;
+    try {
+        Valor(Dialeto().SelectSemTabela(QStringLiteral("1")));
+    } catch (const EBancoDados &) {
+        recusou = true;
+    }
+    EXPECT_EQ(recusou, Dialeto().ErroAbortaTransacao());
+}
+
+TEST_P(DialetoServidor, DDLEmTransacaoComoODialetoDiz)
+{
+    QSqlDatabase db = Banco().Conexao();
+    ASSERT_TRUE(db.transaction());
+    bool usouNaMesmaTransacao = true;
+    try {
+        ExecutarTexto(db, QStringLiteral("create table T_DDL (ID integer)"));
+        ExecutarTexto(db, QStringLiteral("insert into T_DDL values (1)"));
+    } catch (const EBancoDados &) {
+        usouNaMesmaTransacao = false;
+    }
+    db.rollback();
+    EXPECT_EQ(usouNaMesmaTransacao, Dialeto().DDLEmTransacao());
+}
+
+TEST_P(DialetoServidor, ReinicioDeSequenciaDaOProximoValor)
+{
+    Banco().Executar(QStringLiteral("create sequence G_REINICIO"));
+    Banco().Executar(
+        QStringLiteral("alter sequence G_REINICIO restart with %1").arg(Dialeto().ReinicioDeSequencia(10)));
+    EXPECT_EQ(Valor(Dialeto().SelectSemTabela(QStringLiteral("$$gen_id(G_REINICIO, 1)$$"))).toInt(), 10);
+}
+
+TEST_P(DialetoServidor, TextoLongoGuardaTextoDeQualquerTamanho)
+{
+    Banco().Executar(QStringLiteral("create table T_LONGO (TEXTO %1)").arg(Dialeto().TipoTextoLongo()));
+    const QString texto = QString(20000, QLatin1Char('x')) + QStringLiteral(" ção €");
+    TConsulta insercao(AliasPadrao);
+    insercao.Preparar(QStringLiteral("insert into T_LONGO values (:TEXTO)"));
+    insercao.Vincular(QStringLiteral("TEXTO"), texto);
+    insercao.Executar();
+    EXPECT_EQ(Valor(QStringLiteral("select TEXTO from T_LONGO")).toString(), texto);
+}
+
+INSTANTIATE_TEST_SUITE_P(Servidores, DialetoServidor, testing::ValuesIn(ServidoresDeTeste()), NomeServidorTeste);
 
 } // namespace

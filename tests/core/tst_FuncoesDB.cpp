@@ -3,6 +3,7 @@
 
 #include "Banco.h"
 #include "BancoSQL.h"
+#include "Dialeto.h"
 #include "Excecoes.h"
 #include "FuncoesDB.h"
 #include "Info.h"
@@ -115,7 +116,7 @@ TEST_P(FuncoesDB, TrazerCampoSomaListaEPrimeiro)
 TEST_P(FuncoesDB, ExisteValorIgnoraCaixaSoEmTexto)
 {
     Banco().Executar(QStringLiteral("create table SIGLAS (SIGLA varchar(10), NOTA %1, NUMERO integer)")
-                         .arg(BancoSQL.dtBlob_1));
+                         .arg(TDialeto::DaConexao(AliasPadrao).TipoTextoLongo()));
     Banco().Executar(QStringLiteral("insert into SIGLAS values ('ABC', 'Nota', 42)"));
     const QString tabela = QStringLiteral("SIGLAS");
     EXPECT_TRUE(ExisteValor(AliasPadrao, tabela, QStringLiteral("SIGLA"), QStringLiteral("abc")));

@@ -25,8 +25,6 @@ TEST(Info, ValoresDePartida)
 
     EXPECT_TRUE(BancoSQL.Firebird);
     EXPECT_FALSE(BancoSQL.Postgres);
-    EXPECT_EQ(BancoSQL.Current_Timestamp, QStringLiteral(" current_timestamp "));
-    EXPECT_EQ(BancoSQL.Rows_Limit, QStringLiteral(" rows 1 "));
     EXPECT_EQ(BancoSQL.PostgresDriverName, QStringLiteral("PostgreSQL ANSI"));
     EXPECT_EQ(AliasPadrao, QStringLiteral("QELM2000_Int"));
     EXPECT_EQ(AliasRel, QStringLiteral("QELM2000_Rel"));
@@ -145,7 +143,7 @@ TEST_F(InfoEmpacotado, FragmentosDoBancoNosDeslocamentosDoFormato)
     TBancoSQL banco;
     banco.Senha = QStringLiteral("s");
     banco.Firebird = true;
-    DefinirFragmentosFirebird(banco);
+    banco.FirebirdDriverName = DriverNameFirebird;
     auto empacotado = std::make_unique<TBancoSQLEmpacotado>();
     EmpacotarBancoSQL(banco, *empacotado);
     const void *r = empacotado.get();
@@ -154,6 +152,14 @@ TEST_F(InfoEmpacotado, FragmentosDoBancoNosDeslocamentosDoFormato)
     EXPECT_EQ(ValorEm<std::uint8_t>(r, 1281), 1);
     EXPECT_EQ(TextoEm(r, 1538), QByteArray("INTRBASE"));
     EXPECT_EQ(TextoEm(r, 2562), QByteArray(" rows 1 "));
+    EXPECT_EQ(TextoEm(r, 5634), QByteArray(" double precision "));
+
+    // The fragments follow the record's server.
+    banco.Firebird = false;
+    banco.Postgres = true;
+    EmpacotarBancoSQL(banco, *empacotado);
+    EXPECT_EQ(ValorEm<std::uint8_t>(r, 1280), 1);
+    EXPECT_EQ(TextoEm(r, 2562), QByteArray(" limit 1 "));
     EXPECT_EQ(TextoEm(r, 5634), QByteArray(" double precision "));
 }
 

@@ -52,6 +52,12 @@ protected:
         return valores;
     }
 
+    // The text with its macros rewritten for this test's server.
+    QString Padronizado(const QString &sql)
+    {
+        return PadronizaSQLFirebirdPostgres(sql, TDialeto::DaConexao(Banco().Conexao()));
+    }
+
     // The FROM clause of a one-row select.
     QString UmaLinha() const
     {
@@ -143,26 +149,26 @@ TEST_P(Servidores, MacrosDeGeradorEDatas)
     else
         Banco().Executar(QStringLiteral("create generator G_DIALETO"));
     const QString de = UmaLinha();
-    EXPECT_EQ(Banco().Valor(PadronizaSQLFirebirdPostgres(QStringLiteral("select $$gen_id(G_DIALETO,0)$$") + de)).toInt(), 0);
-    EXPECT_EQ(Banco().Valor(PadronizaSQLFirebirdPostgres(QStringLiteral("select $$gen_id(G_DIALETO,1)$$") + de)).toInt(), 1);
-    EXPECT_EQ(Banco().Valor(PadronizaSQLFirebirdPostgres(QStringLiteral("select $$GEN_ID( g_dialeto ,5)$$") + de)).toInt(), 6);
-    EXPECT_EQ(Banco().Valor(PadronizaSQLFirebirdPostgres(QStringLiteral("select $$gen_id(G_DIALETO,1)$$") + de)).toInt(), 7);
+    EXPECT_EQ(Banco().Valor(Padronizado(QStringLiteral("select $$gen_id(G_DIALETO,0)$$") + de)).toInt(), 0);
+    EXPECT_EQ(Banco().Valor(Padronizado(QStringLiteral("select $$gen_id(G_DIALETO,1)$$") + de)).toInt(), 1);
+    EXPECT_EQ(Banco().Valor(Padronizado(QStringLiteral("select $$GEN_ID( g_dialeto ,5)$$") + de)).toInt(), 6);
+    EXPECT_EQ(Banco().Valor(Padronizado(QStringLiteral("select $$gen_id(G_DIALETO,1)$$") + de)).toInt(), 7);
 
     Inserir(1, QStringLiteral("x"));
     Banco().Executar(QStringLiteral("update T_DIALETO set MOMENTO = '2024-01-31 10:00:00'"));
-    EXPECT_EQ(Banco().Valor(PadronizaSQLFirebirdPostgres(
+    EXPECT_EQ(Banco().Valor(Padronizado(
                   QStringLiteral("select $$dateadd(month, 1, MOMENTO)$$ from T_DIALETO"))).toDateTime(),
               QDateTime(QDate(2024, 2, 29), QTime(10, 0)));
-    EXPECT_EQ(Banco().Valor(PadronizaSQLFirebirdPostgres(
+    EXPECT_EQ(Banco().Valor(Padronizado(
                   QStringLiteral("select $$dateadd(day, -31, MOMENTO)$$ from T_DIALETO"))).toDateTime(),
               QDateTime(QDate(2023, 12, 31), QTime(10, 0)));
-    EXPECT_EQ(Banco().Valor(PadronizaSQLFirebirdPostgres(QStringLiteral(
+    EXPECT_EQ(Banco().Valor(Padronizado(QStringLiteral(
                   "select $$datediff(day, MOMENTO, cast('2024-03-01 09:00:00' as timestamp))$$ from T_DIALETO"))).toInt(),
               30);
-    EXPECT_EQ(Banco().Valor(PadronizaSQLFirebirdPostgres(QStringLiteral(
+    EXPECT_EQ(Banco().Valor(Padronizado(QStringLiteral(
                   "select $$datediff(year, MOMENTO, cast('2024-12-31 23:00:00' as timestamp))$$ from T_DIALETO"))).toInt(),
               0);
-    EXPECT_EQ(Banco().Valor(PadronizaSQLFirebirdPostgres(QStringLiteral(
+    EXPECT_EQ(Banco().Valor(Padronizado(QStringLiteral(
                   "select $$datediff(month, MOMENTO, cast('2025-02-01 00:00:00' as timestamp))$$ from T_DIALETO"))).toInt(),
               13);
 }

@@ -6,6 +6,7 @@
 #include "BancoSQL.h"
 #include "BancoTeste.h"
 #include "CatalogoBanco.h"
+#include "Dialeto.h"
 #include "Excecoes.h"
 #include "Info.h"
 
@@ -125,7 +126,7 @@ protected:
             "insert into UVE_SESSOES (ID_SESSAO, ID_BANCO, ID_USUARIO, MODULO, IP_COMPUTADOR, DT_LOGIN, DT_LASTSEEN, STATUS)"
             " values (:ID, :BANCO, 8, 'KOLT', '10.0.0.9', $$dateadd(hour, -%1, %2)$$, $$dateadd(hour, -%1, %2)$$, :STATUS)")
                               .arg(horasAtras)
-                              .arg(BancoSQL.Current_Timestamp));
+                              .arg(TDialeto::DaConexao(AliasPadrao).Agora()));
         consulta.Vincular(QStringLiteral("ID"), id);
         consulta.Vincular(QStringLiteral("BANCO"), idBanco);
         consulta.Vincular(QStringLiteral("STATUS"), status);

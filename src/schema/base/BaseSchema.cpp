@@ -61,18 +61,19 @@ QByteArray TBaseSchema::Impressao(TServidor servidor)
 
 void TBaseSchema::Criar(const QSqlDatabase &conexao)
 {
-    const bool postgres = ConexaoPostgres(conexao);
-    const QStringList comandos = Comandos(postgres ? TServidor::Postgres : TServidor::Firebird);
+    const TDialeto dialeto = TDialeto::DaConexao(conexao);
+    const QStringList comandos = Comandos(dialeto.Servidor());
+    const bool umaTransacao = dialeto.DDLEmTransacao();
     QSqlDatabase db = conexao;
-    if (postgres && !db.transaction())
+    if (umaTransacao && !db.transaction())
         throw ErroDoBanco(db.lastError(), QStringLiteral("begin"), db);
     try {
         for (const QString &comando : comandos)
             ExecutarTexto(db, comando);
-        if (postgres && !db.commit())
+        if (umaTransacao && !db.commit())
             throw ErroDoBanco(db.lastError(), QStringLiteral("commit"), db);
     } catch (...) {
-        if (postgres)
+        if (umaTransacao)
             db.rollback();
         throw;
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Dialeto.h"
+
 #include <QByteArray>
 #include <QSqlDatabase>
 #include <QStringList>
@@ -11,14 +13,15 @@
 class TBaseSchema
 {
 public:
-    enum class TServidor { Firebird, Postgres };
+    using TServidor = TDialeto::TServidor;
 
     // The statements of the base schema for a server, in order.
     static QStringList Comandos(TServidor servidor);
     // A digest of the scripts, to tell one version of the schema from another.
     static QByteArray Impressao(TServidor servidor);
-    // Creates the base schema on an empty database. On PostgreSQL it runs in
-    // one transaction; Firebird applies DDL statement by statement, so a
-    // failure there leaves a database that the caller discards.
+    // Creates the base schema on an empty database. Where DDL runs inside a
+    // transaction (PostgreSQL) it runs in one; Firebird applies DDL
+    // statement by statement, so a failure there leaves a database that the
+    // caller discards.
     static void Criar(const QSqlDatabase &conexao);
 };

@@ -5,6 +5,7 @@
 #include "BancoSQL.h"
 #include "CatalogoBanco.h"
 #include "ConjuntoDados.h"
+#include "Dialeto.h"
 #include "Dialogos.h"
 #include "Excecoes.h"
 #include "FuncoesTexto.h"
@@ -136,8 +137,7 @@ TListaTelefonica::TListaTelefonica(bool gerir, QObject *dono)
 void TListaTelefonica::AjustarEsquema()
 {
     const QString tabela = QStringLiteral("UVE_TELEFONES");
-    const QString cartao = BancoSQL.Postgres ? QStringLiteral("TEXT")
-                                             : QStringLiteral("BLOB SUB_TYPE 1 SEGMENT SIZE 80");
+    const QString cartao = TDialeto::DaConexao(AliasPadrao).TipoTextoLongo();
     try {
         CreateTableField(AliasPadrao, tabela, QStringLiteral("TELEFONE"), QStringLiteral("CHAR(20)"));
         CreateTableField(AliasPadrao, tabela, QStringLiteral("CELULAR"), QStringLiteral("CHAR(20)"));

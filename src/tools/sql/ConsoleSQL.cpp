@@ -3,6 +3,7 @@
 #include "Banco.h"
 #include "BancoSQL.h"
 #include "CatalogoBanco.h"
+#include "Dialeto.h"
 #include "Dialogos.h"
 #include "FuncoesDB.h"
 #include "FuncoesDatas.h"
@@ -30,7 +31,9 @@ void TConsoleSQL::CriarTabelaHistorico()
     if (ExisteTabela(AliasPadrao, QStringLiteral("ROJ_SQL")))
         return;
     // DATA takes the server's time of each insert.
-    ExecutarTexto(QSqlDatabase::database(AliasPadrao, false),
+    const QSqlDatabase conexao = QSqlDatabase::database(AliasPadrao, false);
+    const TDialeto dialeto = TDialeto::DaConexao(conexao);
+    ExecutarTexto(conexao,
                   QStringLiteral("CREATE TABLE ROJ_SQL(\n"
                                  "   ID INTEGER NOT NULL,\n"
                                  "   MODULO VARCHAR(4),\n"
@@ -39,7 +42,7 @@ void TConsoleSQL::CriarTabelaHistorico()
                                  "   PARAM %1,\n"
                                  "   DATA TIMESTAMP DEFAULT %2,\n"
                                  "   MAQUINA VARCHAR(30))")
-                      .arg(BancoSQL.dtBlob_1.trimmed(), BancoSQL.Current_Timestamp.trimmed()));
+                      .arg(dialeto.TipoTextoLongo(), dialeto.Agora()));
 }
 
 bool TConsoleSQL::EhScript(const QString &sql)
@@ -156,7 +159,8 @@ void TConsoleSQL::InserirHistorico(const TLinhaHistorico &linha)
     TConsulta consulta(AliasPadrao);
     consulta.Preparar(QStringLiteral("insert into roj_sql(id, modulo, frm_name, sql, param, data, maquina)\n"
                                      "  values(:id, :modulo, :frm_name, :sql, :param, %1, :maquina)")
-                          .arg(linha.Data.isValid() ? QStringLiteral(":data") : BancoSQL.Current_Timestamp.trimmed()));
+                          .arg(linha.Data.isValid() ? QStringLiteral(":data")
+                                                    : TDialeto::DaConexao(consulta.Conexao()).Agora()));
     consulta.Vincular(QStringLiteral("id"), id);
     consulta.Vincular(QStringLiteral("modulo"), Info.Modulo.left(4));
     consulta.Vincular(QStringLiteral("frm_name"), FNomeJanela.left(60));

@@ -4,6 +4,7 @@
 #include "BancoSQL.h"
 #include "CatalogoBanco.h"
 #include "ConjuntoDados.h"
+#include "Dialeto.h"
 #include "Dialogos.h"
 #include "Excecoes.h"
 #include "ExecucaoSentenca.h"
@@ -214,7 +215,8 @@ QList<TColunaResultado> ColunasDaSentenca(const QString &conexao, const QString 
 void AtualizarEsquemaSentencas(const QString &conexao)
 {
     TTransacao transacao(conexao);
-    CreateTableField(conexao, sent_Tabela, QStringLiteral("XML_USUARIOS"), BancoSQL.dtBlob_1.trimmed());
+    CreateTableField(conexao, sent_Tabela, QStringLiteral("XML_USUARIOS"),
+                     TDialeto::DaConexao(conexao).TipoTextoLongo());
     transacao.Confirmar();
 }
 

@@ -2,6 +2,7 @@
 #include "BancoSQL.h"
 #include "BancoTeste.h"
 #include "ConsoleSQL.h"
+#include "Dialeto.h"
 #include "DialogosTeste.h"
 #include "Excecoes.h"
 #include "FuncoesDatas.h"
@@ -185,7 +186,7 @@ TEST_P(ConsoleSQL, HistoricoUmaLinhaPorTextoAlterado)
     EXPECT_EQ(TextoDoCampo(c.Valor(QStringLiteral("PARAM"))), QStringLiteral("CODIGO = 1"));
     EXPECT_EQ(c.Valor(QStringLiteral("FRM_NAME")).toString(), QStringLiteral("Cadastro de Dívidas"));
     EXPECT_EQ(c.Valor(QStringLiteral("MAQUINA")).toString(), QStringLiteral("ESTACAO01"));
-    const QDateTime agora = Banco().Valor(QStringLiteral("select max(%1) from ROJ_SQL").arg(BancoSQL.Current_Timestamp)).toDateTime();
+    const QDateTime agora = Banco().Valor(QStringLiteral("select max(%1) from ROJ_SQL").arg(TDialeto::DaConexao(AliasPadrao).Agora())).toDateTime();
     EXPECT_LE(qAbs(c.Valor(QStringLiteral("DATA")).toDateTime().secsTo(agora)), 60);
 }
 
@@ -198,7 +199,7 @@ TEST_P(ConsoleSQL, TabelaHistoricoCriadaComHoraDoServidor)
     TTransacao transacao(AliasPadrao);
     TConsulta c(AliasPadrao);
     c.ExecutarDireto(QStringLiteral("insert into ROJ_SQL (ID, MODULO) values (1, 'KOLT')"));
-    c.ExecutarDireto(QStringLiteral("select DATA, %1 from ROJ_SQL").arg(BancoSQL.Current_Timestamp));
+    c.ExecutarDireto(QStringLiteral("select DATA, %1 from ROJ_SQL").arg(TDialeto::DaConexao(AliasPadrao).Agora()));
     ASSERT_TRUE(c.Proximo());
     const QDateTime gravada = c.Valor(0).toDateTime();
     ASSERT_TRUE(gravada.isValid());
