@@ -156,9 +156,7 @@ qint64 getGeneratorValor(const QString &Generator, int Incremento)
         sql += QStringLiteral(" from RDB$Database");
     TConsulta consulta(AliasPadrao);
     consulta.Preparar(sql);
-    consulta.Executar();
-    consulta.Proximo();
-    return consulta.Valor(0).toLongLong();
+    return consulta.ValorUnico().toLongLong();
 }
 
 qint64 getGeneratorValorRx(const QString &Generator, int Incremento)
@@ -302,7 +300,5 @@ qint64 idTransacao()
         consulta.Preparar(QStringLiteral("select txid_current() as ID"));
     else
         consulta.Preparar(QStringLiteral("select current_transaction as ID from rdb$database"));
-    consulta.Executar();
-    consulta.Proximo();
-    return consulta.Valor(0).toLongLong();
+    return consulta.ValorUnico().toLongLong();
 }
