@@ -4,6 +4,7 @@
 #include "Banco.h"
 #include "BancoSQL.h"
 #include "Criptografia.h"
+#include "Excecoes.h"
 #include "FactoryUsuario.h"
 
 namespace {
@@ -281,9 +282,11 @@ void TAcoesAcessos::MudarEstadoUsuario(int usuario, TAcaoEstado acao)
     c.Preparar(QStringLiteral("update uve_usuarios set intruso = :INTRUSO where codigo_usuario = :USUARIO"));
     c.Vincular(QStringLiteral("INTRUSO"), acao == aeInativar ? QStringLiteral("I") : QStringLiteral("N"));
     c.Vincular(QStringLiteral("USUARIO"), usuario);
-    c.Executar();
-    if (c.LinhasAfetadas() != 1)
+    try {
+        c.ExecutarUmaLinha();
+    } catch (const EFormaResultado &) {
         throw EGerenciadorAcessos(QStringLiteral("Usuário não encontrado."));
+    }
     // The same integrity value the login checks (code, login, full name,
     // password, status).
     TFactoryUsuario().SetCRC(usuario);

@@ -165,28 +165,19 @@ void TModeloDireitos::SalvarAcessos(const TEscopoAcessos &escopo)
     const QString tabela = dir_Tabela(FTitular);
     TTransacao transacao(AliasPadrao);
 
-    // Lock the row before reading it, so that a change made meanwhile by
+    // Lock the row as it is read, so that a change made meanwhile by
     // another administrator is kept, not overwritten.
-    TConsulta trava(AliasPadrao);
-    trava.Preparar(QStringLiteral("update ") + tabela +
-                   QStringLiteral(" set acessos = acessos where codigo = :CODIGO and modulo = :MODULO"));
-    trava.Vincular(QStringLiteral("CODIGO"), FCodigo);
-    trava.Vincular(QStringLiteral("MODULO"), FModulo);
-    trava.Executar();
-    if (trava.LinhasAfetadas() != 1)
+    const std::optional<QVariantList> guardada =
+        TravarLinha(AliasPadrao, tabela,
+                    {QStringLiteral("codigo"), QStringLiteral("modulo"), QStringLiteral("acessos"),
+                     QStringLiteral("bloqueado")},
+                    {{QStringLiteral("codigo"), FCodigo}, {QStringLiteral("modulo"), FModulo}});
+    if (!guardada)
         throw EGerenciadorAcessos(QStringLiteral("Os acessos deste módulo não estão mais cadastrados."));
-
-    TConsulta le(AliasPadrao);
-    le.Preparar(QStringLiteral("select codigo, modulo, acessos, bloqueado from ") + tabela +
-                QStringLiteral(" where codigo = :CODIGO and modulo = :MODULO"));
-    le.Vincular(QStringLiteral("CODIGO"), FCodigo);
-    le.Vincular(QStringLiteral("MODULO"), FModulo);
-    le.Executar();
-    le.Proximo();
-    const QString codigo = QString::number(le.Valor(0).toInt());
-    const QString modulo = le.Valor(1).toString();
-    const QString bloqueado = le.Valor(3).toString();
-    const QString acessos = MontarLinhaAcessos(le.Valor(2).toString());
+    const QString codigo = QString::number(guardada->at(0).toInt());
+    const QString modulo = guardada->at(1).toString();
+    const QString bloqueado = guardada->at(3).toString();
+    const QString acessos = MontarLinhaAcessos(guardada->at(2).toString());
 
     TConsulta grava(AliasPadrao);
     grava.Preparar(QStringLiteral("update ") + tabela +

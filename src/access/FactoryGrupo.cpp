@@ -1,16 +1,5 @@
 #include "FactoryGrupo.h"
 
-namespace {
-
-// An update that must change exactly one row changed none.
-class EGrupoLinhaNaoAlterada : public EKoltErro
-{
-public:
-    using EKoltErro::EKoltErro;
-};
-
-} // namespace
-
 // ---- Value object
 
 void TvoUVE_Grupo_Usuarios::clear()
@@ -73,9 +62,7 @@ void TFactoryGrupoUsuario::UpdateGrupo(int codigo, TvoUVE_Grupo_Usuarios &vo)
         quMyQuery.Vincular(QStringLiteral("NOME_GRUPO"), vo.Nome_Grupo());
         quMyQuery.Vincular(QStringLiteral("DESCRICAO"), vo.Descricao());
         quMyQuery.Vincular(QStringLiteral("CODIGO_GRUPO"), codigo);
-        quMyQuery.Executar();
-        if (quMyQuery.LinhasAfetadas() != 1)
-            throw EGrupoLinhaNaoAlterada(QStringLiteral("O grupo não foi encontrado."));
+        quMyQuery.ExecutarUmaLinha();
         objAuditoria.Auditar(QStringLiteral("Alterou o Grupo de Usuarios de Código [%1].").arg(codigo));
         Commit();
     } catch (const EKoltErro &) {

@@ -20,19 +20,6 @@ QVariant usr_NomeParaComparar(const QString &nome)
     return nome;
 }
 
-// A statement that must change exactly one row changed none (or more).
-class EUsuarioLinhaNaoAlterada : public EKoltErro
-{
-public:
-    using EKoltErro::EKoltErro;
-};
-
-void usr_ExigirUmaLinha(const TConsulta &consulta)
-{
-    if (consulta.LinhasAfetadas() != 1)
-        throw EUsuarioLinhaNaoAlterada(QStringLiteral("O usuário não foi encontrado."));
-}
-
 const QString usr_SelectUsuario = QStringLiteral(
     "SELECT CODIGO_USUARIO, NOME, NOME_COMPLETO, SENHA, INTRUSO, CRC "
     "FROM UVE_USUARIOS ");
@@ -119,8 +106,7 @@ void TFactoryUsuario::UpdateUsuario(int codigo, const TvoUVE_Usuario &vo)
         quMyQuery.Vincular(QStringLiteral("INTRUSO"), vo.Intruso());
         quMyQuery.Vincular(QStringLiteral("CRC"), 0);
         quMyQuery.Vincular(QStringLiteral("CODIGO_USUARIO"), codigo);
-        quMyQuery.Executar();
-        usr_ExigirUmaLinha(quMyQuery);
+        quMyQuery.ExecutarUmaLinha();
 
         SetCRC(codigo);
         objAuditoria.Auditar(QStringLiteral("Alterou o Usuario: %1 de Código [%2].")
@@ -221,8 +207,7 @@ void TFactoryUsuario::SetCRC(int codigo)
         quMyQuery.Preparar(QStringLiteral("UPDATE UVE_USUARIOS SET CRC = :CRC WHERE CODIGO_USUARIO = :CODIGO"));
         quMyQuery.Vincular(QStringLiteral("CRC"), CriarCRC(vo));
         quMyQuery.Vincular(QStringLiteral("CODIGO"), codigo);
-        quMyQuery.Executar();
-        usr_ExigirUmaLinha(quMyQuery);
+        quMyQuery.ExecutarUmaLinha();
     } catch (const EKoltErro &) {
         throw EFactoryUsuarioSetCRC(QStringLiteral("Erro ao atribuir o CRC ao usuario."));
     }
@@ -239,8 +224,7 @@ void TFactoryUsuario::SetPassword(int codigo, const QString &senha)
         quMyQuery.Preparar(QStringLiteral("UPDATE UVE_USUARIOS SET SENHA = :SENHA WHERE CODIGO_USUARIO = :CODIGO"));
         quMyQuery.Vincular(QStringLiteral("SENHA"), armazenada);
         quMyQuery.Vincular(QStringLiteral("CODIGO"), codigo);
-        quMyQuery.Executar();
-        usr_ExigirUmaLinha(quMyQuery);
+        quMyQuery.ExecutarUmaLinha();
         objAuditoria.Auditar(QStringLiteral("Gerou senha para o Usuario de Código [%1].").arg(codigo));
         SetCRC(codigo);
         Commit();

@@ -289,9 +289,7 @@ int login_SomarTentativaUmaVez(const QString &nome)
     TConsulta leitura(AliasPadrao);
     leitura.Preparar(QStringLiteral("select TENTATIVAS from UVE_TENTATIVAS_LOGIN where LOGIN_NAME = :NOME"));
     leitura.Vincular(QStringLiteral("NOME"), nome);
-    leitura.Executar();
-    leitura.Proximo();
-    const int tentativas = leitura.Valor(0).toInt();
+    const int tentativas = leitura.ValorUnico().toInt();
     transacao.Confirmar();
     return tentativas;
 }

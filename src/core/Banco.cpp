@@ -461,6 +461,68 @@ int TConsulta::LinhasAfetadas() const
     return FQuery.numRowsAffected();
 }
 
+// ---- Shapes of result
+
+namespace {
+
+EFormaResultado banco_ErroMaisDeUmaLinha(const QString &sql)
+{
+    return EFormaResultado(QStringLiteral("A consulta deveria trazer no máximo uma linha e trouxe mais:\n%1").arg(sql),
+                           sql);
+}
+
+} // namespace
+
+void TConsulta::ExecutarUmaLinha()
+{
+    Executar();
+    const int linhas = LinhasAfetadas();
+    if (linhas != 1)
+        throw EFormaResultado(
+            QStringLiteral("A instrução deveria alterar uma linha e alterou %1:\n%2").arg(linhas).arg(FSQL), FSQL);
+}
+
+QVariant TConsulta::ValorUnico()
+{
+    Executar();
+    if (!Proximo())
+        return QVariant();
+    const QVariant valor = Valor(0);
+    if (Proximo())
+        throw banco_ErroMaisDeUmaLinha(FSQL);
+    return valor;
+}
+
+std::optional<QVariantList> TravarLinha(const QString &conexao, const QString &tabela, const QStringList &colunas,
+                                        const QList<TChaveLinha> &chave)
+{
+    // Without a key the lock would take the whole table.
+    if (chave.isEmpty())
+        throw EKoltErro(QStringLiteral("Nenhuma coluna de chave para travar a linha de %1.").arg(tabela));
+    QStringList nomes;
+    for (const QString &coluna : colunas)
+        nomes.append(NomeSQL(coluna));
+    QStringList condicoes;
+    for (qsizetype k = 0; k < chave.size(); ++k)
+        condicoes.append(QStringLiteral("%1 = :CHAVE%2").arg(NomeSQL(chave.at(k).Coluna)).arg(k));
+
+    TConsulta consulta(conexao);
+    consulta.Preparar(QStringLiteral("select %1 from %2 where %3")
+                          .arg(nomes.join(QStringLiteral(", ")), NomeSQL(tabela), condicoes.join(QStringLiteral(" and ")))
+                      + TDialeto::DaConexao(consulta.Conexao()).TravaLinha());
+    for (qsizetype k = 0; k < chave.size(); ++k)
+        consulta.Vincular(QStringLiteral("CHAVE%1").arg(k), chave.at(k).Valor);
+    consulta.Executar();
+    if (!consulta.Proximo())
+        return std::nullopt;
+    QVariantList valores;
+    for (qsizetype k = 0; k < nomes.size(); ++k)
+        valores.append(consulta.Valor(static_cast<int>(k)));
+    if (consulta.Proximo())
+        throw banco_ErroMaisDeUmaLinha(consulta.Query().lastQuery());
+    return valores;
+}
+
 void ExecutarTexto(const QSqlDatabase &conexao, const QString &sql)
 {
     QSqlQuery query(conexao);

@@ -10,6 +10,8 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <optional>
+
 class EBancoDados;
 class QSqlError;
 class QSqlField;
@@ -70,6 +72,20 @@ public:
     // Prepares and runs a text in one step, without binding.
     void ExecutarDireto(const QString &sql);
 
+    // The shapes of result the program counts on, checked here so that no
+    // caller forgets to. Each throws EFormaResultado, naming the statement,
+    // when the result has another shape.
+    //
+    // Runs a statement that must change exactly one row (an update or a
+    // delete by key): none means the row is gone, several that the key is
+    // not one. Run it inside a transaction, so that a wrong count is undone
+    // with the rest of the unit.
+    void ExecutarUmaLinha();
+    // Runs a query of at most one row and gives its first column, as Valor
+    // gives it; a null QVariant when there is no row. More rows are an
+    // error.
+    QVariant ValorUnico();
+
     bool Proximo();
     // The same value on both servers: fixed-width text without its padding
     // (ValorSemPreenchimento), a text blob as QString, a number with
@@ -95,6 +111,24 @@ private:
     QSqlRecord FRegistro;      // the result's columns, read after each run
     QList<bool> FBlobsTexto;   // Firebird: which result columns are text blobs
 };
+
+// A key column of a row and the value that finds it.
+struct TChaveLinha
+{
+    QString Coluna;
+    QVariant Valor;
+};
+
+// Reads the columns of the row the key finds and locks it until the
+// transaction open on the connection ends, for a read-modify-write: call it
+// inside a TTransacao, before reading what the change depends on. A change
+// another connection committed before the lock is what is read; one that
+// comes later waits for this transaction or fails. The values come in the
+// order of the columns, as TConsulta::Valor gives them; none (nullopt) when
+// no row has that key. Names go through NomeSQL (ENomeSQLInvalido) and
+// values are bound; a key that finds several rows throws EFormaResultado.
+std::optional<QVariantList> TravarLinha(const QString &conexao, const QString &tabela, const QStringList &colunas,
+                                        const QList<TChaveLinha> &chave);
 
 // The placeholders (":NOME") of a statement, each once, in order, as the
 // SQL driver finds them: not inside quotes, and not the second colon of a

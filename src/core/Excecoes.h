@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <exception>
+#include <utility>
 
 // The program's own exception classes. Logic throws them; the window that
 // started the action catches them and shows Mensagem() to the clerk.
@@ -63,6 +64,19 @@ private:
     TTipo FTipo;
     QString FSQL;
     QString FTextoServidor;
+};
+
+// A statement whose result has not the shape its caller counts on: an
+// update meant for one row that changed none or several, a lookup of one
+// value that found several rows. Mensagem() names the statement; a place
+// whose clerk must be told what is missing catches it and words its own.
+class EFormaResultado : public EBancoDados
+{
+public:
+    EFormaResultado(QString mensagem, QString sql)
+        : EBancoDados(TTipo::Outro, std::move(mensagem), std::move(sql), QString())
+    {
+    }
 };
 
 // An action abandoned on purpose. The window that started it shows nothing;

@@ -156,9 +156,7 @@ qint64 getGeneratorValor(const QString &Generator, int Incremento)
     const TDialeto dialeto = TDialeto::DaConexao(consulta.Conexao());
     consulta.Preparar(dialeto.SelectSemTabela(
         QStringLiteral("$$gen_id(%1, %2)$$ as ID").arg(NomeSQL(Generator)).arg(Incremento)));
-    consulta.Executar();
-    consulta.Proximo();
-    return consulta.Valor(0).toLongLong();
+    return consulta.ValorUnico().toLongLong();
 }
 
 qint64 getGeneratorValorRx(const QString &Generator, int Incremento)
@@ -300,7 +298,5 @@ qint64 idTransacao()
     TConsulta consulta(AliasPadrao);
     const TDialeto dialeto = TDialeto::DaConexao(consulta.Conexao());
     consulta.Preparar(dialeto.SelectSemTabela(dialeto.IdTransacao() + QStringLiteral(" as ID")));
-    consulta.Executar();
-    consulta.Proximo();
-    return consulta.Valor(0).toLongLong();
+    return consulta.ValorUnico().toLongLong();
 }

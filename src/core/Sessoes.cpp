@@ -203,9 +203,11 @@ void TSessoes::openID(int id)
     TConsulta adocao(AliasPadrao);
     adocao.Preparar(sql);
     adocao.Vincular(QStringLiteral("id_sessao"), id);
-    adocao.Executar();
-    if (adocao.LinhasAfetadas() != 1)
+    try {
+        adocao.ExecutarUmaLinha();
+    } catch (const EFormaResultado &) {
         throw EKoltErro(QStringLiteral("Sessão Invalida"));
+    }
 
     FIdSessao = id;
     IniciarLastSeen();

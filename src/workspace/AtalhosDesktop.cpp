@@ -53,9 +53,11 @@ void atd_VincularChave(TConsulta &consulta, const QString &modulo, int usuario, 
 // Runs an update of one shortcut; a shortcut that is gone is an error.
 void atd_AtualizarUm(TConsulta &consulta)
 {
-    consulta.Executar();
-    if (consulta.LinhasAfetadas() == 0)
+    try {
+        consulta.ExecutarUmaLinha();
+    } catch (const EFormaResultado &) {
         throw EKoltErro(QStringLiteral("O atalho não existe mais."));
+    }
 }
 
 } // namespace

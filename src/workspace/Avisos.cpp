@@ -5,6 +5,7 @@
 #include "CatalogoBanco.h"
 #include "ConexaoThread.h"
 #include "Dialeto.h"
+#include "Excecoes.h"
 #include "FuncoesDB.h"
 #include "VariaveisSessao.h"
 
@@ -335,9 +336,11 @@ int GravarAviso(const QString &modulo, const TAviso &aviso)
     consulta.Vincular(QStringLiteral("titulo"), aviso.Titulo.left(30));
     consulta.Vincular(QStringLiteral("sql"), aviso.SQL);
     consulta.Vincular(QStringLiteral("st_ativo"), aviso.Ativo ? 1 : 0);
-    consulta.Executar();
-    if (!novo && consulta.LinhasAfetadas() == 0)
+    try {
+        consulta.ExecutarUmaLinha();
+    } catch (const EFormaResultado &) {
         throw EKoltErro(QStringLiteral("O aviso %1 não existe mais.").arg(id));
+    }
     return id;
 }
 

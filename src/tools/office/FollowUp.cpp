@@ -185,9 +185,11 @@ bool TFollowUp::Salvar(const TNotaFollowUp &nota, bool novo, QString *campoFalta
         grava.Vincular(QStringLiteral("ALARME"), nota.Alarme ? QStringLiteral("S") : QStringLiteral("N"));
         grava.Vincular(QStringLiteral("REMETENTE"), Info.Codigo_Usuario);
         grava.Vincular(QStringLiteral("REFERENCIAL"), referencial);
-        grava.Executar();
-        if (grava.LinhasAfetadas() != 1)
+        try {
+            grava.ExecutarUmaLinha();
+        } catch (const EFormaResultado &) {
             throw EKoltErro(QStringLiteral("O assunto não foi encontrado; foi alterado por outro usuário."));
+        }
 
         // The note's own owner writes under the manage key; a note written
         // for someone else goes without key.

@@ -163,9 +163,11 @@ void TFontesPesquisa::Salvar(const TFontePesquisa &fonte, bool novo)
         grava.Vincular(QStringLiteral("PALAVRA_CHAVE"), fontes_Texto(fonte.PalavraChave));
         grava.Vincular(QStringLiteral("DATA"), fonte.Data.isValid() ? QVariant(fonte.Data)
                                                                     : QVariant(QMetaType::fromType<QDateTime>()));
-        grava.Executar();
-        if (grava.LinhasAfetadas() != 1)
+        try {
+            grava.ExecutarUmaLinha();
+        } catch (const EFormaResultado &) {
             throw EKoltErro(QStringLiteral("A fonte não foi encontrada; foi alterada por outro usuário."));
+        }
         const QString texto = (novo ? QStringLiteral("Incluiu") : QStringLiteral("Editou"))
                               + QStringLiteral(" Fonte de Pesquisa ") + fonte.Assunto.trimmed();
         TAuditoria auditor;

@@ -236,9 +236,11 @@ bool TCadastroBancos::Gravar(TInstituicaoFinanceira &instituicao, TCampoInstitui
     consulta.Vincular(QStringLiteral("REFERENCIAL"), referencial);
     for (const banc_TColuna &coluna : banc_COLUNAS)
         consulta.Vincular(QString::fromLatin1(coluna.Nome), TextoOuNulo(instituicao.*coluna.Membro));
-    consulta.Executar();
-    if (consulta.LinhasAfetadas() != 1)
+    try {
+        consulta.ExecutarUmaLinha();
+    } catch (const EFormaResultado &) {
         throw EKoltErro(QStringLiteral("A instituição não foi encontrada. Atualize a lista e tente novamente."));
+    }
     banc_Auditar(banc_CHAVE_GERENCIA, (nova ? QStringLiteral("Incluiu") : QStringLiteral("Editou"))
                                           + QStringLiteral(" registro bancário: ") + instituicao.Banco
                                           + QStringLiteral(" |Agência: ") + instituicao.Agencia

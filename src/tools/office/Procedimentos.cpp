@@ -24,12 +24,15 @@ const QString proc_MENSAGEM_DUPLICADO = QStringLiteral("Código do Registro já 
 const QString proc_TITULO_EXCLUIR = QStringLiteral("Excluir Grupo / Procedimento");
 const QString proc_PERGUNTA_EXCLUIR = QStringLiteral("Deseja realmente excluir o registro selecionado?");
 
-// Runs a statement that changes rows; a duplicate key is the clerk's
-// "already registered".
-void proc_ExecutarGravacao(TConsulta &consulta)
+// Runs a statement that must change one row: a duplicate key is the
+// clerk's "already registered", and a changed row that is gone (deleted
+// meanwhile) is an error, not silence.
+void proc_GravarUmaLinha(TConsulta &consulta)
 {
     try {
-        consulta.Executar();
+        consulta.ExecutarUmaLinha();
+    } catch (const EFormaResultado &) {
+        throw EKoltErro(QStringLiteral("O registro não foi encontrado. Atualize a lista e tente novamente."));
     } catch (const EBancoDados &erro) {
         if (erro.Tipo() == EBancoDados::TTipo::Duplicado)
             throw EKoltErro(proc_MENSAGEM_DUPLICADO);
@@ -43,13 +46,6 @@ void proc_ExecutarGravacao(TConsulta &consulta)
 void proc_VincularCodigo(TConsulta &consulta, int codigo, bool semCodigo)
 {
     consulta.Vincular(QStringLiteral("CODIGO"), semCodigo ? QVariant(QMetaType(QMetaType::Int)) : QVariant(codigo));
-}
-
-// A changed row that is gone (deleted meanwhile) is an error, not silence.
-void proc_ExigirLinha(const TConsulta &consulta)
-{
-    if (consulta.LinhasAfetadas() != 1)
-        throw EKoltErro(QStringLiteral("O registro não foi encontrado. Atualize a lista e tente novamente."));
 }
 
 } // namespace
@@ -174,8 +170,7 @@ void TCadastroProcedimentos::GravarGrupo(const TGrupoProcedimento &grupo, std::o
     }
     proc_VincularCodigo(consulta, grupo.Codigo, grupo.SemCodigo);
     consulta.Vincular(QStringLiteral("DESCRICAO"), grupo.Descricao);
-    proc_ExecutarGravacao(consulta);
-    proc_ExigirLinha(consulta);
+    proc_GravarUmaLinha(consulta);
 }
 
 void TCadastroProcedimentos::GravarProcedimento(const TProcedimento &procedimento, int grupo,
@@ -199,8 +194,7 @@ void TCadastroProcedimentos::GravarProcedimento(const TProcedimento &procediment
     consulta.Vincular(QStringLiteral("TITULO"), procedimento.Titulo);
     consulta.Vincular(QStringLiteral("RESPONSAVEL"), procedimento.Responsavel);
     consulta.Vincular(QStringLiteral("ATIVO"), procedimento.Ativo ? QStringLiteral("S") : QStringLiteral("N"));
-    proc_ExecutarGravacao(consulta);
-    proc_ExigirLinha(consulta);
+    proc_GravarUmaLinha(consulta);
 }
 
 QString TCadastroProcedimentos::Documento(int grupo, int codigo)
@@ -228,8 +222,7 @@ void TCadastroProcedimentos::GravarDocumento(int grupo, int codigo, const std::o
     }
     consulta.Vincular(QStringLiteral("GRUPO"), grupo);
     consulta.Vincular(QStringLiteral("CODIGO"), codigo);
-    consulta.Executar();
-    proc_ExigirLinha(consulta);
+    proc_GravarUmaLinha(consulta);
 }
 
 bool TCadastroProcedimentos::ExcluirGrupo(int codigo)

@@ -174,9 +174,11 @@ void TCadastroRecibos::Gravar(TReciboDocumento &recibo)
     consulta.Vincular(QStringLiteral("RETORNO"), reci_Data(recibo.Retorno));
     consulta.Vincular(QStringLiteral("USUARIO_REG_SAIDA"), reci_Usuario(recibo.UsuarioRegSaida));
     consulta.Vincular(QStringLiteral("USUARIO_REG_RETORNO"), reci_Usuario(recibo.UsuarioRegRetorno));
-    consulta.Executar();
-    if (consulta.LinhasAfetadas() != 1)
+    try {
+        consulta.ExecutarUmaLinha();
+    } catch (const EFormaResultado &) {
         throw EKoltErro(QStringLiteral("O documento não foi encontrado. Atualize a lista e tente novamente."));
+    }
     reci_Auditar((novo ? QStringLiteral("Incluiu documento: ") : QStringLiteral("Alterou documento: "))
                  + recibo.Documento);
     transacao.Confirmar();
