@@ -317,17 +317,6 @@ void login_ZerarTentativas(const QString &login)
     consulta.Executar();
 }
 
-// ---- Audit
-
-void login_Auditar(const QString &texto)
-{
-    if (DM_Geral && DM_Geral->Auditor()) {
-        DM_Geral->Auditor()->Auditar(texto);
-        return;
-    }
-    TAuditoria().Auditar(texto);
-}
-
 // Blocks the user (INTRUSO "S", with a new integrity value) and audits it
 // under his code, in one transaction.
 void login_BloquearUsuario(const TvoUVE_Usuario &usuario)
@@ -342,7 +331,7 @@ void login_BloquearUsuario(const TvoUVE_Usuario &usuario)
     const int codigoAnterior = Info.Codigo_Usuario;
     Info.Codigo_Usuario = usuario.Codigo_Usuario();
     try {
-        login_Auditar(QStringLiteral("Usuario Bloqueado"));
+        AuditarNoPrograma(QStringLiteral("Usuario Bloqueado"));
     } catch (const EKoltErro &) {
         Info.Codigo_Usuario = codigoAnterior;
         throw;
@@ -701,7 +690,7 @@ TServicoLogin::TResultado TServicoLogin::ConcluirAutomatico(const TvoUVE_Usuario
             return TResultado::Encerrar;
         }
     }
-    login_Auditar(QStringLiteral("Entrou no Sistema"));
+    AuditarNoPrograma(QStringLiteral("Entrou no Sistema"));
     GravaUltimoAcessoUsr(usuario.Codigo_Usuario());
     FConfAcessos.Retorno = true;
     return TResultado::Entrou;
@@ -825,7 +814,7 @@ TServicoLogin::TResultado TServicoLogin::Concluir(const QString &nome, const Tvo
         Sessoes().close();
     Sessoes().open();
     Sessoes().cleanup();
-    login_Auditar(QStringLiteral("Entrou no Sistema"));
+    AuditarNoPrograma(QStringLiteral("Entrou no Sistema"));
     GravaUltimoAcessoUsr(usuario.Codigo_Usuario());
     FConfAcessos.Retorno = true;
     return TResultado::Entrou;

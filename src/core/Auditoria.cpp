@@ -2,6 +2,7 @@
 
 #include "Banco.h"
 #include "BancoSQL.h"
+#include "DM_Geral.h"
 #include "FuncoesDB.h"
 #include "Info.h"
 
@@ -89,6 +90,21 @@ void TAuditoria::InserirCampos(qint64 referencial, const TAuditarCampos &campos)
         consulta.Vincular(QStringLiteral("Valor_Novo"), campo.ValorNovo);
         consulta.Executar();
     }
+}
+
+void AuditarNoPrograma(const QString &texto)
+{
+    AuditarAcessoNoPrograma(QString(), texto);
+}
+
+void AuditarAcessoNoPrograma(const QString &chave, const QString &texto)
+{
+    if (DM_Geral != nullptr && DM_Geral->Auditor() != nullptr) {
+        DM_Geral->Auditor()->AuditarAcesso(chave, texto);
+        return;
+    }
+    TAuditoria auditor;
+    auditor.AuditarAcesso(chave, texto);
 }
 
 #include "moc_Auditoria.cpp"

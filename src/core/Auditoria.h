@@ -57,3 +57,10 @@ private:
 
     bool FAtivo = true;
 };
+
+// One audit line through the program's auditor (the data module's, which
+// the login sets up and may switch off) or, before a login and in tools
+// that run without the data module, through a fresh one. The auditor cuts
+// the text to its column.
+void AuditarNoPrograma(const QString &texto);
+void AuditarAcessoNoPrograma(const QString &chave, const QString &texto);

@@ -8,6 +8,8 @@
 #include <QSqlField>
 #include <QSqlRecord>
 
+#include <exception>
+
 namespace {
 
 bool conj_TipoInteiro(QMetaType::Type tipo)
@@ -15,24 +17,14 @@ bool conj_TipoInteiro(QMetaType::Type tipo)
     return TipoNumerico(tipo) && tipo != QMetaType::Float && tipo != QMetaType::Double;
 }
 
-QMetaType::Type conj_Tipo(const QVariant &valor)
-{
-    return static_cast<QMetaType::Type>(valor.metaType().id());
-}
-
-bool conj_Nulo(const QVariant &valor)
-{
-    return !valor.isValid() || valor.isNull();
-}
-
 // Exact match of two values as a key search needs it: numbers by value
 // whatever their width, other values of different types by their text.
 bool conj_ValoresIguais(const QVariant &a, const QVariant &b)
 {
-    if (conj_Nulo(a) || conj_Nulo(b))
-        return conj_Nulo(a) && conj_Nulo(b);
-    const QMetaType::Type tipoA = conj_Tipo(a);
-    const QMetaType::Type tipoB = conj_Tipo(b);
+    if (ValorNulo(a) || ValorNulo(b))
+        return ValorNulo(a) && ValorNulo(b);
+    const QMetaType::Type tipoA = TipoDoValor(a);
+    const QMetaType::Type tipoB = TipoDoValor(b);
     if (conj_TipoInteiro(tipoA) && conj_TipoInteiro(tipoB))
         return a.toLongLong() == b.toLongLong();
     if (TipoNumerico(tipoA) && TipoNumerico(tipoB))
@@ -84,6 +76,11 @@ bool TipoNumerico(QMetaType::Type tipo)
     default:
         return false;
     }
+}
+
+QMetaType::Type TipoDoValor(const QVariant &valor)
+{
+    return static_cast<QMetaType::Type>(valor.metaType().id());
 }
 
 TCampo NovoCampo(const QString &nome, QMetaType::Type tipo, const QString &rotulo, bool visivel, int tamanho,
@@ -151,15 +148,9 @@ void TConjuntoDados::MestreMudou()
     if (!Ativo() || !FMestre || !FMestre->Ativo())
         return;
     // One reset of the views for the closing and the opening.
-    DesabilitarControles();
-    try {
-        Fechar();
-        Abrir();
-    } catch (...) {
-        HabilitarControles();
-        throw;
-    }
-    HabilitarControles();
+    const TControlesDesabilitados desabilitados(*this);
+    Fechar();
+    Abrir();
 }
 
 void TConjuntoDados::VincularParametros(TConsulta &consulta) const
@@ -246,11 +237,11 @@ QVariant TConjuntoDados::Nulo(int indice) const
 QVariant TConjuntoDados::Convertido(int indice, const QVariant &valor) const
 {
     const TCampo &campo = FCampos.at(indice);
-    if (conj_Nulo(valor))
+    if (ValorNulo(valor))
         return Nulo(indice);
-    if (campo.Tipo == QMetaType::UnknownType || conj_Tipo(valor) == campo.Tipo)
+    if (campo.Tipo == QMetaType::UnknownType || TipoDoValor(valor) == campo.Tipo)
         return valor;
-    if (campo.Tipo != QMetaType::QString && conj_Tipo(valor) == QMetaType::QString && valor.toString().isEmpty())
+    if (campo.Tipo != QMetaType::QString && TipoDoValor(valor) == QMetaType::QString && valor.toString().isEmpty())
         return Nulo(indice);
     QVariant convertido = valor;
     if (!convertido.convert(QMetaType(campo.Tipo)))
@@ -551,7 +542,7 @@ void TConjuntoDados::Gravar()
     ExigirEdicao();
     for (int i = 0; i < FCampos.size(); ++i) {
         const QVariant &valor = FEdicao.at(i);
-        const bool vazio = conj_Nulo(valor) || (conj_Tipo(valor) == QMetaType::QString && valor.toString().isEmpty());
+        const bool vazio = ValorNulo(valor) || (TipoDoValor(valor) == QMetaType::QString && valor.toString().isEmpty());
         if (FCampos.at(i).Obrigatorio && vazio)
             throw EKoltErro(QStringLiteral("O campo \"%1\" deve ser preenchido.").arg(FCampos.at(i).RotuloExibido()));
     }
@@ -580,17 +571,20 @@ void TConjuntoDados::Cancelar()
     }
     if (FEstado != TEstadoDados::Insercao)
         return;
+    // The state is back to browsing before the views hear the row is gone:
+    // they then read the row that took its place, not the dropped values.
+    const int linhaInserida = FLinha;
     if (!ControlesDesabilitados())
-        beginRemoveRows(QModelIndex(), FLinha, FLinha);
-    FLinhas.removeAt(FLinha);
-    if (!ControlesDesabilitados())
-        endRemoveRows();
+        beginRemoveRows(QModelIndex(), linhaInserida, linhaInserida);
+    FLinhas.removeAt(linhaInserida);
     FEdicao.clear();
     FEstado = TEstadoDados::Navegacao;
     // Back to the row that was current before the insertion.
     FLinha = qMin(FLinhaAntesInsercao, FLinhas.size() - 1);
     FInicio = FLinhas.isEmpty();
     FFim = FLinhas.isEmpty();
+    if (!ControlesDesabilitados())
+        endRemoveRows();
     AvisarRegistroMudou();
 }
 
@@ -715,7 +709,7 @@ QVariant TConjuntoDados::data(const QModelIndex &indice, int papel) const
                                                                : FLinhas.at(indice.row()).at(indice.column());
     switch (papel) {
     case Qt::DisplayRole:
-        return conj_Nulo(valor) ? QVariant() : valor;
+        return ValorNulo(valor) ? QVariant() : valor;
     case Qt::EditRole:
         return valor;
     case Qt::TextAlignmentRole:
@@ -758,6 +752,28 @@ bool TConjuntoDados::setData(const QModelIndex &indice, const QVariant &valor, i
         return true;
     } catch (const EKoltErro &) {
         return false;
+    }
+}
+
+// ---- Disabled controls for a block
+
+TControlesDesabilitados::TControlesDesabilitados(TConjuntoDados &conjunto)
+    : FConjunto(conjunto)
+    , FErrosAoCriar(std::uncaught_exceptions())
+{
+    FConjunto.DesabilitarControles();
+}
+
+TControlesDesabilitados::~TControlesDesabilitados() noexcept(false)
+{
+    if (std::uncaught_exceptions() == FErrosAoCriar) {
+        FConjunto.HabilitarControles();
+        return;
+    }
+    try {
+        FConjunto.HabilitarControles();
+    } catch (...) {
+        // Leaving by an error already: that one reaches the caller.
     }
 }
 

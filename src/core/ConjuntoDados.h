@@ -24,6 +24,8 @@ enum class TEstadoDados { Inativo, Navegacao, Edicao, Insercao };
 // Whole and fractional number types (the types a data set compares and
 // aligns as numbers).
 bool TipoNumerico(QMetaType::Type tipo);
+// The type a value holds; a null of a type keeps that type.
+QMetaType::Type TipoDoValor(const QVariant &valor);
 
 // The definition of one field of a data set. A plain value: copying it
 // copies every setting.
@@ -227,4 +229,26 @@ private:
     bool FInicio = true;
     bool FFim = true;
     int FDesabilitados = 0;
+};
+
+// Keeps a data set's views and details still while a block fills or moves
+// it: disables the controls on creation and enables them again when the
+// block is left, also by an error, so that a grid is never left frozen.
+//
+// Enabling tells the views and details; a detail that fails to reopen
+// then throws. Leaving the block normally, that error reaches the caller
+// (hence the destructor that may throw); leaving it by another error, the
+// first error is the one the caller sees and the second is dropped.
+class TControlesDesabilitados
+{
+public:
+    explicit TControlesDesabilitados(TConjuntoDados &conjunto);
+    ~TControlesDesabilitados() noexcept(false);
+
+    TControlesDesabilitados(const TControlesDesabilitados &) = delete;
+    TControlesDesabilitados &operator=(const TControlesDesabilitados &) = delete;
+
+private:
+    TConjuntoDados &FConjunto;
+    int FErrosAoCriar;   // errors under way when the block began
 };

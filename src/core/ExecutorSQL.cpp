@@ -417,18 +417,14 @@ void CarregarResultado(TConjuntoDados &dados, const TResultadoSQL &resultado)
         dados.AdicionarCampo(campo);
     }
     dados.CriarDados();
-    dados.DesabilitarControles();
-    try {
+    {
+        const TControlesDesabilitados desabilitados(dados);
         for (const QVariantList &linha : resultado.Linhas) {
             dados.Adicionar();
             for (int coluna = 0; coluna < linha.size(); ++coluna)
                 dados.DefinirValor(coluna, linha.at(coluna));
             dados.Gravar();
         }
-    } catch (...) {
-        dados.HabilitarControles();
-        throw;
     }
-    dados.HabilitarControles();
     dados.Primeiro();
 }

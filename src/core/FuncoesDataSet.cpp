@@ -10,21 +10,6 @@
 
 namespace {
 
-// Runs acao with the data set's controls disabled and enables them again
-// also when it throws.
-template <typename TAcao>
-void fds_ComControlesDesabilitados(TConjuntoDados &conjunto, TAcao acao)
-{
-    conjunto.DesabilitarControles();
-    try {
-        acao();
-    } catch (...) {
-        conjunto.HabilitarControles();
-        throw;
-    }
-    conjunto.HabilitarControles();
-}
-
 // Opens one data set of a window on the connection; tells the time when
 // asked, reports a failure. False when it failed.
 bool fds_AbrirDaJanela(TConjuntoDados &conjunto, const QString &banco, const QString &mostrarTempo)
@@ -93,22 +78,20 @@ void RefreshDataSet(TConjuntoDados &DataSet)
 
 void RefreshDataSetBookmark(TConjuntoDados &DataSet)
 {
-    fds_ComControlesDesabilitados(DataSet, [&DataSet] {
-        const TMarcador marcador = DataSet.Marcador();
-        DataSet.Fechar();
-        DataSet.Abrir();
-        if (DataSet.MarcadorValido(marcador))
-            DataSet.IrParaMarcador(marcador);
-    });
+    const TControlesDesabilitados desabilitados(DataSet);
+    const TMarcador marcador = DataSet.Marcador();
+    DataSet.Fechar();
+    DataSet.Abrir();
+    if (DataSet.MarcadorValido(marcador))
+        DataSet.IrParaMarcador(marcador);
 }
 
 void Atualizar_Dados(TConjuntoDados &Tabela, const QString &Campo, const QVariant &Chave)
 {
-    fds_ComControlesDesabilitados(Tabela, [&] {
-        Tabela.Fechar();
-        Tabela.Abrir();
-        Tabela.Localizar(Campo, Chave);
-    });
+    const TControlesDesabilitados desabilitados(Tabela);
+    Tabela.Fechar();
+    Tabela.Abrir();
+    Tabela.Localizar(Campo, Chave);
 }
 
 bool LigarTabelas(QObject *Formulario, const QString &Banco, int vTag, const QString &MostrarTempo)
@@ -213,7 +196,7 @@ void DefaultWhile(TConjuntoDados &ADataSet, const QVariant &AProcParam, IControl
                   const std::function<bool(const QVariant &)> &AProcedure, const QString &AProgressText,
                   int AOverMax, bool AProgressTime)
 {
-    ADataSet.DesabilitarControles();
+    const TControlesDesabilitados desabilitados(ADataSet);
     try {
         ADataSet.Primeiro();
         if (AProgressBar)
@@ -230,13 +213,11 @@ void DefaultWhile(TConjuntoDados &ADataSet, const QVariant &AProcParam, IControl
         // the first error is the one the caller sees.
         if (ADataSet.Ativo() && !inEdit(ADataSet))
             ADataSet.Primeiro();
-        ADataSet.HabilitarControles();
         throw;
     }
     if (AProgressBar)
         AProgressBar->EndProgress();
     ADataSet.Primeiro();
-    ADataSet.HabilitarControles();
 }
 
 std::unique_ptr<TConjuntoDados> AutoDataSet(const QString &ASQL)

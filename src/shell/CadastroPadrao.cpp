@@ -5,7 +5,6 @@
 #include "BancoSQL.h"
 #include "CatalogoBanco.h"
 #include "ConjuntoDados.h"
-#include "DM_Geral.h"
 #include "Excecoes.h"
 #include "FuncoesDB.h"
 #include "FuncoesDatas.h"
@@ -27,17 +26,12 @@ bool cad_LetraDeNome(QChar c)
 
 bool cad_Nulo(const QVariant &valor)
 {
-    return !valor.isValid() || valor.isNull();
+    return ValorNulo(valor);
 }
 
 bool cad_TipoTexto(QMetaType::Type tipo)
 {
     return tipo == QMetaType::QString || tipo == QMetaType::QByteArray;
-}
-
-QMetaType::Type cad_Tipo(const QVariant &valor)
-{
-    return static_cast<QMetaType::Type>(valor.metaType().id());
 }
 
 // A field whose 0 means "not filled": numbers with a fraction, the unsigned
@@ -59,7 +53,7 @@ bool cad_ZeroEhVazio(QMetaType::Type tipo)
 bool cad_Zero(const QVariant &valor)
 {
     const QDate diaZero(1899, 12, 30);
-    switch (cad_Tipo(valor)) {
+    switch (TipoDoValor(valor)) {
     case QMetaType::QDate:
         return valor.toDate() == diaZero;
     case QMetaType::QDateTime:
@@ -75,9 +69,9 @@ bool cad_Iguais(const QVariant &a, const QVariant &b)
 {
     if (cad_Nulo(a) || cad_Nulo(b))
         return cad_Nulo(a) && cad_Nulo(b);
-    if (TipoNumerico(cad_Tipo(a)) && TipoNumerico(cad_Tipo(b)))
+    if (TipoNumerico(TipoDoValor(a)) && TipoNumerico(TipoDoValor(b)))
         return a.toDouble() == b.toDouble();
-    if (cad_TipoTexto(cad_Tipo(a)) || cad_TipoTexto(cad_Tipo(b)))
+    if (cad_TipoTexto(TipoDoValor(a)) || cad_TipoTexto(TipoDoValor(b)))
         return TextoDoCampo(a) == TextoDoCampo(b);
     return a == b;
 }
@@ -87,7 +81,7 @@ QString cad_TextoMemoria(const QVariant &valor)
 {
     if (cad_Nulo(valor))
         return QString();
-    switch (cad_Tipo(valor)) {
+    switch (TipoDoValor(valor)) {
     case QMetaType::QDate:
         return valor.toDate().toString(QStringLiteral("dd/MM/yyyy"));
     case QMetaType::QDateTime: {
@@ -374,7 +368,7 @@ int CampoObrigatorioFaltando(TConjuntoDados &edicao)
             continue;
         const QVariant valor = edicao.Valor(i);
         bool vazio = cad_Nulo(valor);
-        if (!vazio && cad_TipoTexto(cad_Tipo(valor)))
+        if (!vazio && cad_TipoTexto(TipoDoValor(valor)))
             vazio = TextoDoCampo(valor).isEmpty();
         if (!vazio && cad_ZeroEhVazio(campo.Tipo))
             vazio = cad_Zero(valor);
@@ -424,12 +418,7 @@ void TCadastroPadrao::GravarMemoria(const QVariant &chave, const QString &campo,
 
 void TCadastroPadrao::Auditar(const QString &texto) const
 {
-    if (DM_Geral != nullptr && DM_Geral->Auditor() != nullptr) {
-        DM_Geral->Auditor()->AuditarAcesso(ChaveAcesso, texto.left(255));
-        return;
-    }
-    TAuditoria auditor;
-    auditor.AuditarAcesso(ChaveAcesso, texto.left(255));
+    AuditarAcessoNoPrograma(ChaveAcesso, texto);
 }
 
 QVariant TCadastroPadrao::Gravar(TConjuntoDados &edicao, TOperacao operacao)

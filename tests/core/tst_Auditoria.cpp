@@ -3,6 +3,7 @@
 #include "Auditoria.h"
 #include "Banco.h"
 #include "BancoSQL.h"
+#include "DM_Geral.h"
 #include "Excecoes.h"
 #include "Info.h"
 
@@ -222,6 +223,26 @@ TEST_P(Auditoria, DataDaOcorrenciaVemDoRelogioDoServidor)
         EXPECT_GE(gravada, inicio);
         EXPECT_LE(inicio.secsTo(gravada), 60);
     }
+}
+
+// Without the data module (before a login, in tools that run alone) the
+// program's audit call still writes its line, through an auditor of its own.
+TEST_P(Auditoria, SemModuloDeDadosOProgramaAuditaComUmAuditorProprio)
+{
+    ASSERT_EQ(DM_Geral, nullptr);
+    AuditarAcessoNoPrograma(QStringLiteral("UVE_PESQ_BANCOS"), QStringLiteral("Imprimiu o Relatorio de Bancos"));
+    AuditarNoPrograma(QStringLiteral("Entrou no Sistema"));
+
+    TConsulta consulta(AliasPadrao);
+    consulta.Preparar(QStringLiteral("select CHAVE_DO_ACESSO, OCORRENCIA from UVE_AUDITORIA order by REFERENCIAL"));
+    consulta.Executar();
+    ASSERT_TRUE(consulta.Proximo());
+    EXPECT_EQ(consulta.Valor(QStringLiteral("CHAVE_DO_ACESSO")).toString(), QStringLiteral("UVE_PESQ_BANCOS"));
+    EXPECT_EQ(consulta.Valor(QStringLiteral("OCORRENCIA")).toString(), QStringLiteral("Imprimiu o Relatorio de Bancos"));
+    ASSERT_TRUE(consulta.Proximo());
+    EXPECT_EQ(consulta.Valor(QStringLiteral("CHAVE_DO_ACESSO")).toString(), QString());
+    EXPECT_EQ(consulta.Valor(QStringLiteral("OCORRENCIA")).toString(), QStringLiteral("Entrou no Sistema"));
+    EXPECT_FALSE(consulta.Proximo());
 }
 
 INSTANTIATE_TEST_SUITE_P(Servidores, Auditoria, testing::ValuesIn(ServidoresDeTeste()), NomeServidorTeste);

@@ -13,9 +13,11 @@
 #include "Excecoes.h"
 #include "FuncoesDataSet.h"
 
+#include <QAbstractItemModelTester>
 #include <QObject>
 #include <QRegularExpression>
 
+#include <functional>
 #include <stdexcept>
 
 namespace {
@@ -80,6 +82,33 @@ void PreencherMemoria(TConjuntoDados &conjunto, int linhas)
         conjunto.Gravar();
     }
 }
+
+// Collects what Qt's model tester reports while it lives (its warnings
+// under the category qt.modeltest); other messages go on as before.
+class TConjAvisosDoTestador
+{
+public:
+    TConjAvisosDoTestador() { FAnterior = qInstallMessageHandler(&TConjAvisosDoTestador::Receber); }
+    ~TConjAvisosDoTestador()
+    {
+        qInstallMessageHandler(FAnterior);
+        FAvisos.clear();
+    }
+
+    static const QStringList &Avisos() { return FAvisos; }
+
+private:
+    static void Receber(QtMsgType tipo, const QMessageLogContext &contexto, const QString &texto)
+    {
+        if (qstrcmp(contexto.category, "qt.modeltest") == 0)
+            FAvisos.append(texto);
+        else if (FAnterior)
+            FAnterior(tipo, contexto, texto);
+    }
+
+    static inline QtMessageHandler FAnterior = nullptr;
+    static inline QStringList FAvisos;
+};
 
 // ---- Database fixture: T_CONJ with five rows, IDs 1 to 5
 
@@ -470,6 +499,60 @@ TEST_P(ConjuntoDados, OModeloMostraLinhasERotulos)
     EXPECT_EQ(conjunto.rowCount(), 4);
 }
 
+// The data set keeps Qt's rules for models, as Qt's own tester checks them
+// after every notice a grid gets, through a fill, cell and row edits, new
+// rows, a new row dropped, and refills (one of them with the controls
+// disabled, and one after a row was deleted in the database).
+TEST_P(ConjuntoDados, ModeloSegueAsRegrasDeModeloDoQt)
+{
+    TConjAvisosDoTestador avisos;
+    TConjuntoDados conjunto(QStringLiteral("qTestado"));
+    conjunto.DefinirSQL(QStringLiteral("select ID, NOME, VALOR from T_CONJ order by ID"));
+    conjunto.DefinirCamposChave(QStringLiteral("ID"));
+    QAbstractItemModelTester testador(&conjunto, QAbstractItemModelTester::FailureReportingMode::Warning);
+
+    const auto passo = [&](const char *nome, const std::function<void()> &acao) {
+        SCOPED_TRACE(nome);
+        const qsizetype antes = TConjAvisosDoTestador::Avisos().size();
+        acao();
+        EXPECT_EQ(TConjAvisosDoTestador::Avisos().mid(antes), QStringList());
+    };
+    passo("abrir", [&] { conjunto.Abrir(); });
+    passo("editar uma célula", [&] {
+        EXPECT_TRUE(conjunto.setData(conjunto.index(1, 1), QStringLiteral("editado")));
+        conjunto.Gravar();
+    });
+    passo("editar a linha atual", [&] {
+        conjunto.Editar();
+        conjunto.DefinirValor(QStringLiteral("VALOR"), 9.5);
+        conjunto.Gravar();
+    });
+    passo("inserir no meio", [&] {
+        conjunto.Inserir();
+        conjunto.DefinirValor(QStringLiteral("ID"), 10);
+        conjunto.Gravar();
+    });
+    passo("adicionar e cancelar", [&] {
+        conjunto.IrPara(2);
+        conjunto.Adicionar();
+        conjunto.DefinirValor(QStringLiteral("ID"), 11);
+        conjunto.Cancelar();
+    });
+    passo("inserir no meio e cancelar", [&] {
+        conjunto.IrPara(2);
+        conjunto.Inserir();
+        conjunto.DefinirValor(QStringLiteral("ID"), 12);
+        conjunto.Cancelar();
+    });
+    passo("reabrir desabilitado", [&] { RefreshDataSetBookmark(conjunto); });
+    passo("excluir no banco e reabrir", [&] {
+        Banco().Executar(QStringLiteral("delete from T_CONJ where ID = 2"));
+        conjunto.Fechar();
+        conjunto.Abrir();
+    });
+    EXPECT_EQ(conjunto.rowCount(), 4);
+}
+
 INSTANTIATE_TEST_SUITE_P(Servidores, ConjuntoDados, testing::ValuesIn(ServidoresDeTeste()), NomeServidorTeste);
 
 // ---- In-memory data sets: no database involved
@@ -542,6 +625,102 @@ TEST(ConjuntoDadosMemoria, EstadosEEdicao)
     exigente.Primeiro();
     EXPECT_EQ(exigente.Estado(), TEstadoDados::Navegacao);
     EXPECT_EQ(exigente.Valor(QStringLiteral("NOME")).toString(), QStringLiteral("oito"));
+}
+
+// Every form of "no value" a program hands over (a null text, an invalid
+// date) is kept as the field's null, the form the database gives: the data
+// set then has one null, as binding has (ValorNulo), and a key search or a
+// comparison of old and new values sees no difference between the forms.
+TEST(ConjuntoDadosMemoria, FormasDeNuloViramONuloDoCampo)
+{
+    TConjuntoDados conjunto(QStringLiteral("cdsNulos"));
+    conjunto.AdicionarCampo(CampoConj(QStringLiteral("NOME"), QMetaType::QString));
+    conjunto.AdicionarCampo(CampoConj(QStringLiteral("DIA"), QMetaType::QDate));
+    conjunto.AdicionarCampo(CampoConj(QStringLiteral("MOMENTO"), QMetaType::QDateTime));
+    conjunto.CriarDados();
+    struct Caso {
+        const char *campo;
+        QVariant valor;
+        QMetaType::Type tipo;
+    };
+    const Caso casos[] = {
+        {"NOME", QVariant(), QMetaType::QString},
+        {"NOME", QString(), QMetaType::QString},
+        {"NOME", QVariant(QMetaType(QMetaType::QString)), QMetaType::QString},
+        {"DIA", QDate(), QMetaType::QDate},
+        {"DIA", QString(), QMetaType::QDate},
+        {"MOMENTO", QDateTime(), QMetaType::QDateTime},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(std::string(c.campo) + " " + (c.valor.isValid() ? c.valor.typeName() : "inválido"));
+        const QString campo = QString::fromLatin1(c.campo);
+        conjunto.Adicionar();
+        conjunto.DefinirValor(campo, c.valor);
+        conjunto.Gravar();
+        EXPECT_TRUE(conjunto.Valor(campo).isNull());
+        EXPECT_EQ(conjunto.Valor(campo).typeId(), c.tipo);
+        EXPECT_FALSE(conjunto.data(conjunto.index(conjunto.Linha(), conjunto.IndiceCampo(campo))).isValid());
+    }
+    // A null text is looked up as null, and an empty text as itself.
+    conjunto.Adicionar();
+    conjunto.DefinirValor(QStringLiteral("NOME"), QStringLiteral(""));
+    conjunto.Gravar();
+    ASSERT_TRUE(conjunto.Localizar(QStringLiteral("NOME"), QStringLiteral("")));
+    EXPECT_EQ(conjunto.Linha(), 6);
+    ASSERT_TRUE(conjunto.Localizar(QStringLiteral("NOME"), QString()));
+    EXPECT_EQ(conjunto.Linha(), 0);
+}
+
+// A block run with the controls disabled enables them again however it
+// ends, so a grid is never left frozen. Enabling tells the views and the
+// details, and that may fail as well (a detail that cannot reopen): that
+// error reaches the caller when the block ended well, and gives way to the
+// block's own error when it did not.
+TEST(ConjuntoDadosMemoria, BlocoComControlesDesabilitadosSempreOsHabilita)
+{
+    TConjuntoDados conjunto(QStringLiteral("cdsBloco"));
+    PreencherMemoria(conjunto, 2);
+    TSinaisConjunto sinais(conjunto);
+    QString falhaAoAvisar;
+    QObject::connect(&conjunto, &TConjuntoDados::RegistroMudou, &conjunto, [&falhaAoAvisar] {
+        if (!falhaAoAvisar.isEmpty())
+            throw EKoltErro(falhaAoAvisar);
+    });
+
+    const QString erroAoPreencher = QStringLiteral("\"três\" não é um valor válido para o campo ID.");
+    struct Caso {
+        const char *nome;
+        QVariant id;            // "três" does not convert: the fill fails
+        QString falhaAoAvisar;  // empty: the views and details take the notice
+        QString erroEsperado;   // empty: none
+    };
+    const Caso casos[] = {
+        {"preenchimento falha", QStringLiteral("três"), QString(), erroAoPreencher},
+        {"aviso falha depois de um bloco bom", 3, QStringLiteral("detalhe falhou"), QStringLiteral("detalhe falhou")},
+        {"aviso falha depois de um erro", QStringLiteral("três"), QStringLiteral("detalhe falhou"), erroAoPreencher},
+        {"tudo certo", 4, QString(), QString()},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        const int resetsAntes = sinais.resets;
+        falhaAoAvisar = c.falhaAoAvisar;
+        QString erro;
+        try {
+            const TControlesDesabilitados desabilitados(conjunto);
+            conjunto.Adicionar();
+            conjunto.DefinirValor(QStringLiteral("ID"), c.id);
+            conjunto.Gravar();
+        } catch (const EKoltErro &e) {
+            erro = e.Mensagem();
+        }
+        falhaAoAvisar.clear();
+        EXPECT_EQ(erro, c.erroEsperado);
+        EXPECT_FALSE(conjunto.ControlesDesabilitados());
+        EXPECT_EQ(sinais.resets - resetsAntes, 1) << "a grade recebe o estado final";
+        conjunto.Cancelar();
+    }
+    EXPECT_EQ(conjunto.Quantidade(), 4);
+    EXPECT_EQ(sinais.inseridas, 0);
 }
 
 TEST(ConjuntoDadosMemoria, CreateOrEmptyClientNosDoisSentidos)

@@ -204,20 +204,21 @@ void TF_AcessosDisponiveis::Preencher(const QStringList &ListaTx, const QString 
     for (const QString &linha : ListaTx)
         naoPossui.removeOne(linha);
 
-    memAcessos->DesabilitarControles();
-    memAcessos->CriarDados();
-    const auto acrescentar = [this](const QString &linha, const QString &possui) {
-        memAcessos->Adicionar();
-        memAcessos->DefinirValor(acdisp_CampoDescricao, DescricaoDaLinha(linha).left(acdisp_TamanhoDescricao));
-        memAcessos->DefinirValor(acdisp_CampoPossui, possui);
-        memAcessos->Gravar();
-    };
-    for (const QString &linha : ListaTx)
-        acrescentar(linha, QStringLiteral("Sim"));
-    for (const QString &linha : naoPossui)
-        acrescentar(linha, QStringLiteral("Não"));
-    memAcessos->Primeiro();
-    memAcessos->HabilitarControles();
+    {
+        const TControlesDesabilitados desabilitados(*memAcessos);
+        memAcessos->CriarDados();
+        const auto acrescentar = [this](const QString &linha, const QString &possui) {
+            memAcessos->Adicionar();
+            memAcessos->DefinirValor(acdisp_CampoDescricao, DescricaoDaLinha(linha).left(acdisp_TamanhoDescricao));
+            memAcessos->DefinirValor(acdisp_CampoPossui, possui);
+            memAcessos->Gravar();
+        };
+        for (const QString &linha : ListaTx)
+            acrescentar(linha, QStringLiteral("Sim"));
+        for (const QString &linha : naoPossui)
+            acrescentar(linha, QStringLiteral("Não"));
+        memAcessos->Primeiro();
+    }
     grdAcessos->scrollToTop();
 }
 

@@ -2,7 +2,6 @@
 
 #include "Auditoria.h"
 #include "ConfAcessos.h"
-#include "DM_Geral.h"
 #include "Dialogos.h"
 #include "Excecoes.h"
 #include "F_Padrao.h"
@@ -259,18 +258,6 @@ bool desp_EhEntradaDeMenu(const QObject *componente)
     return false;
 }
 
-void desp_Auditar(const QString &texto)
-{
-    if (texto.isEmpty())
-        return;
-    if (DM_Geral != nullptr && DM_Geral->Auditor() != nullptr) {
-        DM_Geral->Auditor()->Auditar(texto);
-        return;
-    }
-    TAuditoria auditor;
-    auditor.Auditar(texto);
-}
-
 // The user may use the row: it has no keys or he holds one of them.
 bool desp_TemAcesso(const ModuloInfo &linha)
 {
@@ -463,7 +450,9 @@ void TDespachante::Despachar(int Tag, QObject *componente)
 
     const QString caption = CaptionDeAuditoria(linha, componente ? desp_CaptionDe(componente) : QString(),
                                                componente != nullptr && desp_EhEntradaDeMenu(componente));
-    desp_Auditar(TextoAuditoriaEntrada(linha, caption));
+    const QString entrada = TextoAuditoriaEntrada(linha, caption);
+    if (!entrada.isEmpty())
+        AuditarNoPrograma(entrada);
     if (linha.NomeClass.isEmpty())
         return;
 
@@ -502,7 +491,7 @@ void TDespachante::Imprimir(int linha)
         return;
     imprimir();
     if (!modulo.AuditStr.isEmpty())
-        desp_Auditar(QStringLiteral("Entrada em ") + modulo.AuditStr);
+        AuditarNoPrograma(QStringLiteral("Entrada em ") + modulo.AuditStr);
 }
 
 TF_Padrao *TDespachante::JanelaAbertaDaClasse(const QString &NomeClass) const

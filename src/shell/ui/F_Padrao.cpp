@@ -5,7 +5,6 @@
 #include "BancoSQL.h"
 #include "CatalogoBanco.h"
 #include "ConjuntoDados.h"
-#include "DM_Geral.h"
 #include "Despachante.h"
 #include "Dialogos.h"
 #include "Excecoes.h"
@@ -68,18 +67,6 @@ bool fpad_TemCor(const QWidget *controle)
 {
     return qobject_cast<const QLineEdit *>(controle) || qobject_cast<const QAbstractSpinBox *>(controle)
            || qobject_cast<const QComboBox *>(controle) || qobject_cast<const QPlainTextEdit *>(controle);
-}
-
-// Writes one line of the audit trail: through the data module's auditor
-// while the program runs, else through one of its own.
-void fpad_Auditar(const QString &texto)
-{
-    if (DM_Geral != nullptr && DM_Geral->Auditor() != nullptr) {
-        DM_Geral->Auditor()->Auditar(texto);
-        return;
-    }
-    TAuditoria auditor;
-    auditor.Auditar(texto);
 }
 
 QString fpad_SemEComercial(const QString &texto)
@@ -385,7 +372,7 @@ void TF_Padrao::AuditarSaida()
     const QString texto = QStringLiteral("Formulário: ") + AuditStr + QStringLiteral(" || Saída do Formulário ")
                           + AuditStr;
     try {
-        fpad_Auditar(texto.left(255));
+        AuditarNoPrograma(texto);
     } catch (const EKoltErro &erro) {
         Dialogos().Mensagem(windowTitle(), erro.Mensagem(), IDialogos::TIcone::Erro);
     }

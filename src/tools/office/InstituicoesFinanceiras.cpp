@@ -4,7 +4,6 @@
 #include "Banco.h"
 #include "BancoSQL.h"
 #include "ConjuntoDados.h"
-#include "DM_Geral.h"
 #include "Dialogos.h"
 #include "Excecoes.h"
 #include "FuncoesDB.h"
@@ -88,17 +87,6 @@ bool banc_ColunaDaGrade(const QString &nome)
            || nome == QLatin1String("FONE_DADOS");
 }
 
-// The audit line, cut to the column's 255 characters.
-void banc_Auditar(const QString &chave, const QString &texto)
-{
-    if (DM_Geral != nullptr && DM_Geral->Auditor() != nullptr) {
-        DM_Geral->Auditor()->AuditarAcesso(chave, texto.left(255));
-        return;
-    }
-    TAuditoria auditor;
-    auditor.AuditarAcesso(chave, texto.left(255));
-}
-
 } // namespace
 
 TBotoesInstituicoes BotoesInstituicoes(bool navegando, bool gerencia, bool listaVazia)
@@ -145,7 +133,7 @@ void TCadastroBancos::CarregarLista(TConjuntoDados &dados)
     TConsulta consulta(AliasPadrao);
     consulta.Preparar(banc_SQL_LISTA);
     consulta.Executar();
-    dados.DesabilitarControles();
+    const TControlesDesabilitados desabilitados(dados);
     while (consulta.Proximo()) {
         dados.Adicionar();
         dados.DefinirValor(QStringLiteral("REFERENCIAL"), consulta.Valor(QStringLiteral("REFERENCIAL")));
@@ -165,7 +153,6 @@ void TCadastroBancos::CarregarLista(TConjuntoDados &dados)
         dados.Gravar();
     }
     dados.Primeiro();
-    dados.HabilitarControles();
 }
 
 QString TCadastroBancos::SQLLista()
@@ -241,7 +228,7 @@ bool TCadastroBancos::Gravar(TInstituicaoFinanceira &instituicao, TCampoInstitui
     } catch (const EFormaResultado &) {
         throw EKoltErro(QStringLiteral("A instituição não foi encontrada. Atualize a lista e tente novamente."));
     }
-    banc_Auditar(banc_CHAVE_GERENCIA, (nova ? QStringLiteral("Incluiu") : QStringLiteral("Editou"))
+    AuditarAcessoNoPrograma(banc_CHAVE_GERENCIA, (nova ? QStringLiteral("Incluiu") : QStringLiteral("Editou"))
                                           + QStringLiteral(" registro bancário: ") + instituicao.Banco
                                           + QStringLiteral(" |Agência: ") + instituicao.Agencia
                                           + QStringLiteral("        (Cadastro de Instituições Financeiras)"));
@@ -260,7 +247,7 @@ bool TCadastroBancos::Excluir(const TInstituicaoFinanceira &instituicao)
     consulta.Preparar(QStringLiteral("delete from UVE_BANCOS where REFERENCIAL = :REFERENCIAL"));
     consulta.Vincular(QStringLiteral("REFERENCIAL"), instituicao.Referencial);
     consulta.Executar();
-    banc_Auditar(banc_CHAVE_GERENCIA, QStringLiteral("Exluiu o registro bancário: ") + instituicao.Banco
+    AuditarAcessoNoPrograma(banc_CHAVE_GERENCIA, QStringLiteral("Exluiu o registro bancário: ") + instituicao.Banco
                                           + QStringLiteral("  |Agência: ") + instituicao.Agencia
                                           + QStringLiteral("   (Cadastro de Instituições Financeiras)"));
     transacao.Confirmar();
@@ -269,5 +256,5 @@ bool TCadastroBancos::Excluir(const TInstituicaoFinanceira &instituicao)
 
 void TCadastroBancos::AuditarImpressao()
 {
-    banc_Auditar(QStringLiteral("UVE_PESQ_BANCOS"), QStringLiteral("Imprimiu o Relatorio de Bancos "));
+    AuditarAcessoNoPrograma(QStringLiteral("UVE_PESQ_BANCOS"), QStringLiteral("Imprimiu o Relatorio de Bancos "));
 }

@@ -81,7 +81,7 @@ void TCadastroProcedimentos::CarregarGrupos(TConjuntoDados &dados)
     TConsulta consulta(AliasPadrao);
     consulta.Preparar(proc_SQL_GRUPOS);
     consulta.Executar();
-    dados.DesabilitarControles();
+    const TControlesDesabilitados desabilitados(dados);
     while (consulta.Proximo()) {
         dados.Adicionar();
         dados.DefinirValor(QStringLiteral("CODIGO_GRUPO"), consulta.Valor(0));
@@ -89,7 +89,6 @@ void TCadastroProcedimentos::CarregarGrupos(TConjuntoDados &dados)
         dados.Gravar();
     }
     dados.Primeiro();
-    dados.HabilitarControles();
 }
 
 void TCadastroProcedimentos::CarregarProcedimentos(TConjuntoDados &dados, int grupo, bool todos)
@@ -116,7 +115,7 @@ void TCadastroProcedimentos::CarregarProcedimentos(TConjuntoDados &dados, int gr
     consulta.Preparar(SQLProcedimentos(todos));
     consulta.Vincular(QStringLiteral("CODIGO_GRUPO"), grupo);
     consulta.Executar();
-    dados.DesabilitarControles();
+    const TControlesDesabilitados desabilitados(dados);
     while (consulta.Proximo()) {
         const QString ativo = consulta.Valor(QStringLiteral("ATIVO")).toString();
         const QDateTime atualizacao = consulta.Valor(QStringLiteral("ATUALIZACAO")).toDateTime();
@@ -136,7 +135,6 @@ void TCadastroProcedimentos::CarregarProcedimentos(TConjuntoDados &dados, int gr
         dados.Gravar();
     }
     dados.Primeiro();
-    dados.HabilitarControles();
 }
 
 QString TCadastroProcedimentos::SQLProcedimentos(bool todos)

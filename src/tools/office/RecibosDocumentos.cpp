@@ -4,7 +4,6 @@
 #include "Banco.h"
 #include "BancoSQL.h"
 #include "ConjuntoDados.h"
-#include "DM_Geral.h"
 #include "Dialogos.h"
 #include "Excecoes.h"
 #include "FuncoesDB.h"
@@ -46,16 +45,6 @@ QDate reci_DataDoValor(const QVariant &valor)
     return valor.typeId() == QMetaType::QDate ? valor.toDate() : valor.toDateTime().date();
 }
 
-void reci_Auditar(const QString &texto)
-{
-    if (DM_Geral != nullptr && DM_Geral->Auditor() != nullptr) {
-        DM_Geral->Auditor()->AuditarAcesso(reci_CHAVE_GERENCIA, texto.left(255));
-        return;
-    }
-    TAuditoria auditor;
-    auditor.AuditarAcesso(reci_CHAVE_GERENCIA, texto.left(255));
-}
-
 } // namespace
 
 TBotoesRecibos BotoesRecibos(bool navegando, bool gerencia, bool listaVazia)
@@ -92,7 +81,7 @@ void TCadastroRecibos::CarregarLista(TConjuntoDados &dados)
     TConsulta consulta(AliasPadrao);
     consulta.Preparar(reci_SQL_LISTA);
     consulta.Executar();
-    dados.DesabilitarControles();
+    const TControlesDesabilitados desabilitados(dados);
     while (consulta.Proximo()) {
         dados.Adicionar();
         for (const TCampo &campo : dados.Campos()) {
@@ -107,7 +96,6 @@ void TCadastroRecibos::CarregarLista(TConjuntoDados &dados)
         dados.Gravar();
     }
     dados.Primeiro();
-    dados.HabilitarControles();
 }
 
 TReciboDocumento TCadastroRecibos::ReciboAtual(const TConjuntoDados &dados)
@@ -179,7 +167,7 @@ void TCadastroRecibos::Gravar(TReciboDocumento &recibo)
     } catch (const EFormaResultado &) {
         throw EKoltErro(QStringLiteral("O documento não foi encontrado. Atualize a lista e tente novamente."));
     }
-    reci_Auditar((novo ? QStringLiteral("Incluiu documento: ") : QStringLiteral("Alterou documento: "))
+    AuditarAcessoNoPrograma(reci_CHAVE_GERENCIA, (novo ? QStringLiteral("Incluiu documento: ") : QStringLiteral("Alterou documento: "))
                  + recibo.Documento);
     transacao.Confirmar();
     recibo.Chave = chave;
@@ -201,7 +189,7 @@ bool TCadastroRecibos::Excluir(const TReciboDocumento &recibo)
     consulta.Preparar(QStringLiteral("delete from UVE_RECIBO_DOCUMENTO where CHAVE = :CHAVE"));
     consulta.Vincular(QStringLiteral("CHAVE"), recibo.Chave);
     consulta.Executar();
-    reci_Auditar(QStringLiteral("Excluiu documento: ") + recibo.Documento);
+    AuditarAcessoNoPrograma(reci_CHAVE_GERENCIA, QStringLiteral("Excluiu documento: ") + recibo.Documento);
     transacao.Confirmar();
     return true;
 }

@@ -4,7 +4,6 @@
 #include "Banco.h"
 #include "BancoSQL.h"
 #include "ConjuntoDados.h"
-#include "DM_Geral.h"
 #include "Dialeto.h"
 #include "Dialogos.h"
 #include "Info.h"
@@ -22,16 +21,6 @@ bool explo_TabelaDoSistema(const QString &nome)
             return true;
     }
     return false;
-}
-
-void explo_Auditar(const QString &chave, const QString &texto)
-{
-    if (DM_Geral != nullptr && DM_Geral->Auditor() != nullptr) {
-        DM_Geral->Auditor()->AuditarAcesso(chave, texto.left(255));
-        return;
-    }
-    TAuditoria auditor;
-    auditor.AuditarAcesso(chave, texto.left(255));
 }
 
 QString explo_TipoColuna(const QString &letra)
@@ -112,21 +101,15 @@ bool TExploradorTabelas::CarregarMaisDados(const QString &tabela, TConjuntoDados
             .arg(dados.Quantidade())
             .arg(quantidade + 1));
     const int linhaAtual = dados.Linha();
-    dados.DesabilitarControles();
-    try {
-        for (const QVariantList &linha : pagina.Linhas) {
-            dados.Adicionar();
-            for (int coluna = 0; coluna < linha.size() && coluna < dados.Campos().size(); ++coluna)
-                dados.DefinirValor(coluna, linha.at(coluna));
-            dados.Gravar();
-        }
-    } catch (...) {
-        dados.HabilitarControles();
-        throw;
+    const TControlesDesabilitados desabilitados(dados);
+    for (const QVariantList &linha : pagina.Linhas) {
+        dados.Adicionar();
+        for (int coluna = 0; coluna < linha.size() && coluna < dados.Campos().size(); ++coluna)
+            dados.DefinirValor(coluna, linha.at(coluna));
+        dados.Gravar();
     }
     if (linhaAtual >= 0)
         dados.IrPara(linhaAtual);
-    dados.HabilitarControles();
     return pagina.Truncado;
 }
 
@@ -157,7 +140,7 @@ bool TExploradorTabelas::Executar(const QString &texto, TConjuntoDados &resultad
     } catch (const ESQLNaoPermitido &) {
         Dialogos().Mensagem(QStringLiteral("Executar Sentença"), QStringLiteral("Linha SQL não Autorizada."),
                             IDialogos::TIcone::Aviso);
-        explo_Auditar(QStringLiteral("UVE_USERS_SUPER"), QStringLiteral("Linha SQL não Autorizada: ")
+        AuditarAcessoNoPrograma(QStringLiteral("UVE_USERS_SUPER"), QStringLiteral("Linha SQL não Autorizada: ")
                                                              + TExecutorSQL::Identificadores(texto).value(0));
         return false;
     }
@@ -193,7 +176,7 @@ bool TExploradorTabelas::Executar(const QString &texto, TConjuntoDados &resultad
         // The server reported something other than a query.
         Dialogos().Mensagem(QStringLiteral("Executar Sentença"), QStringLiteral("Linha SQL não Autorizada."),
                             IDialogos::TIcone::Aviso);
-        explo_Auditar(QStringLiteral("UVE_USERS_SUPER"), QStringLiteral("Linha SQL não Autorizada: ")
+        AuditarAcessoNoPrograma(QStringLiteral("UVE_USERS_SUPER"), QStringLiteral("Linha SQL não Autorizada: ")
                                                              + TExecutorSQL::Identificadores(texto).value(0));
         return false;
     } catch (const EBancoDados &erro) {
@@ -223,5 +206,5 @@ QString TExploradorTabelas::Posterior()
 
 void TExploradorTabelas::AuditarExportacao(const QString &arquivo)
 {
-    explo_Auditar(QStringLiteral("UVE_EXPT_TABELA"), QStringLiteral("Qelm Explorer Dados; Criou arquivo ") + arquivo);
+    AuditarAcessoNoPrograma(QStringLiteral("UVE_EXPT_TABELA"), QStringLiteral("Qelm Explorer Dados; Criou arquivo ") + arquivo);
 }

@@ -161,7 +161,7 @@ void AbrirResultadoMonitor(TConjuntoDados &resultado, const QList<TConfigCampo> 
         resultado.AdicionarCampo(campo);
     }
     resultado.CriarDados();
-    resultado.DesabilitarControles();
+    const TControlesDesabilitados desabilitados(resultado);
     for (const QVariantList &linha : dados.Linhas) {
         resultado.Adicionar();
         for (int k = 0; k < ordem.size(); ++k)
@@ -169,7 +169,6 @@ void AbrirResultadoMonitor(TConjuntoDados &resultado, const QList<TConfigCampo> 
         resultado.Gravar();
     }
     resultado.Primeiro();
-    resultado.HabilitarControles();
 }
 
 QPair<QString, int> CampoPreview(const QList<TConfigCampo> &campos, int codigoUsuario)

@@ -391,7 +391,7 @@ void TF_Bancos::btnExcluirClick()
 void TF_Bancos::btnImprimirClick()
 {
     btnImprimir->setFocus();
-    FInstituicoes->DesabilitarControles();
+    const TControlesDesabilitados desabilitados(*FInstituicoes);
     FInstituicoes->Primeiro();
     try {
         TCadastroBancos::AuditarImpressao();
@@ -401,7 +401,6 @@ void TF_Bancos::btnImprimirClick()
         MostrarErro(erro.Mensagem());
     }
     FInstituicoes->Primeiro();
-    FInstituicoes->HabilitarControles();
 }
 
 void TF_Bancos::btnSelecionarClick()

@@ -252,7 +252,7 @@ void TF_ListaTelef::btnImprimirClick()
         return;
     }
     TConjuntoDados *lista = Dados->Lista;
-    lista->DesabilitarControles();
+    const TControlesDesabilitados desabilitados(*lista);
     try {
         lista->Primeiro();
         TAuditoria auditor;
@@ -268,7 +268,6 @@ void TF_ListaTelef::btnImprimirClick()
         Dialogos().Mensagem(listaf_Titulo, erro.Mensagem(), IDialogos::TIcone::Erro);
     }
     lista->Primeiro();
-    lista->HabilitarControles();
 }
 
 void TF_ListaTelef::CopiarClick()

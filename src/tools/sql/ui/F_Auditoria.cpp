@@ -236,15 +236,9 @@ void TF_Auditoria::BT_ImprimirClick()
 {
     TAuditoria auditor;
     auditor.AuditarAcesso(QStringLiteral("UVE_PESQU_AUDIT"), QStringLiteral("Relatorio Auditoria"));
-    TB_Auditoria->DesabilitarControles();
-    try {
-        CreatePreview([this] { return std::unique_ptr<TRelatorioPadrao>(new TQReport1L_Auditoria(*TB_Auditoria)); },
-                      QStringLiteral("Relatório de Auditoria"));
-    } catch (...) {
-        TB_Auditoria->HabilitarControles();
-        throw;
-    }
-    TB_Auditoria->HabilitarControles();
+    const TControlesDesabilitados desabilitados(*TB_Auditoria);
+    CreatePreview([this] { return std::unique_ptr<TRelatorioPadrao>(new TQReport1L_Auditoria(*TB_Auditoria)); },
+                  QStringLiteral("Relatório de Auditoria"));
 }
 
 void TF_Auditoria::BT_MonitorarClick()

@@ -230,16 +230,17 @@ void TF_Monitor_Consultas::CarregarLista()
 {
     FSentencas = SentencasDoUsuario(FConexao, Info.Modulo, Info.Codigo_Usuario);
     QrySentencas->CriarDados();
-    QrySentencas->DesabilitarControles();
-    for (const TSentencaSQL &s : FSentencas) {
-        QrySentencas->Adicionar();
-        QrySentencas->DefinirValor(QStringLiteral("DESCRICAO"), s.Descricao);
-        QrySentencas->DefinirValor(QStringLiteral("APLICACAO"), s.Aplicacao);
-        QrySentencas->DefinirValor(QStringLiteral("MODULO"), s.Modulo);
-        QrySentencas->DefinirValor(QStringLiteral("REFERENCIAL"), s.Referencial);
-        QrySentencas->Gravar();
+    {
+        const TControlesDesabilitados desabilitados(*QrySentencas);
+        for (const TSentencaSQL &s : FSentencas) {
+            QrySentencas->Adicionar();
+            QrySentencas->DefinirValor(QStringLiteral("DESCRICAO"), s.Descricao);
+            QrySentencas->DefinirValor(QStringLiteral("APLICACAO"), s.Aplicacao);
+            QrySentencas->DefinirValor(QStringLiteral("MODULO"), s.Modulo);
+            QrySentencas->DefinirValor(QStringLiteral("REFERENCIAL"), s.Referencial);
+            QrySentencas->Gravar();
+        }
     }
-    QrySentencas->HabilitarControles();
     ResizeGrid(*GridLista);
     if (!FSentencas.isEmpty())
         GridLista->setCurrentIndex(GridLista->model()->index(0, 0));
