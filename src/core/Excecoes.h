@@ -79,6 +79,15 @@ public:
     }
 };
 
+// A row changed or deleted by someone else since the clerk began editing
+// it: saving would overwrite that change unseen. Nothing is written; the
+// clerk reopens the row to see what it holds now.
+class ERegistroDesatualizado : public EKoltErro
+{
+public:
+    using EKoltErro::EKoltErro;
+};
+
 // An action abandoned on purpose. The window that started it shows nothing;
 // Mensagem() says why, for the log and for tests.
 class EAbortado : public EKoltErro

@@ -76,6 +76,15 @@ bool cad_Iguais(const QVariant &a, const QVariant &b)
     return a == b;
 }
 
+// A stored value against the one the clerk's edit started from. A field
+// kept as a date over a timestamp column holds the date alone.
+bool cad_IgualAoGuardado(const QVariant &original, const QVariant &guardado)
+{
+    if (cad_Tipo(original) == QMetaType::QDate && cad_Tipo(guardado) == QMetaType::QDateTime && !cad_Nulo(guardado))
+        return original.toDate() == guardado.toDateTime().date();
+    return cad_Iguais(original, guardado);
+}
+
 // A value as the change memory keeps it; empty for null.
 QString cad_TextoMemoria(const QVariant &valor)
 {
@@ -483,17 +492,21 @@ QVariant TCadastroPadrao::Gravar(TConjuntoDados &edicao, TOperacao operacao)
             for (const int i : mudados)
                 nomes.append(NomeSQL(edicao.Campos().at(i).Nome));
 
-            // The stored values, for the memory; also proves the row is there.
-            TConsulta guardado(AliasPadrao);
-            guardado.Preparar(QStringLiteral("select %1 from %2 where %3 = :ID")
-                                  .arg(nomes.join(QStringLiteral(", ")), tabela, campoID));
-            guardado.Vincular(QStringLiteral("ID"), chaveOriginal);
-            guardado.Executar();
-            if (!guardado.Proximo())
-                throw EKoltErro(QStringLiteral("O registro de identificação %1 não foi encontrado.").arg(chaveOriginal.toString()));
-            QVariantList anteriores;
-            for (int k = 0; k < mudados.size(); ++k)
-                anteriores.append(guardado.Valor(k));
+            // The stored values, for the memory, locked until the save
+            // ends: another clerk's save of the same row waits for this
+            // one. They must still be what this clerk started from; else
+            // another clerk saved meanwhile, and writing now would undo
+            // that change without either of them seeing it.
+            const std::optional<QVariantList> guardados =
+                TravarLinha(AliasPadrao, tabela, nomes, {{campoID, chaveOriginal}});
+            if (!guardados)
+                throw ERegistroDesatualizado(QStringLiteral("O registro foi excluído por outro usuário."));
+            const QVariantList &anteriores = *guardados;
+            for (int k = 0; k < mudados.size(); ++k) {
+                if (!cad_IgualAoGuardado(edicao.ValorOriginal(mudados.at(k)), anteriores.at(k)))
+                    throw ERegistroDesatualizado(QStringLiteral(
+                        "O registro foi alterado por outro usuário. Feche-o e abra-o novamente para ver os dados atuais."));
+            }
 
             QStringList atribuicoes;
             for (int k = 0; k < nomes.size(); ++k)

@@ -121,9 +121,12 @@ public:
     // Insert writes the fields that are columns of the table and hold a
     // value; edit writes the fields the clerk changed. Memory rows (one for
     // an insert, one per changed field for an edit) and the audit line go in
-    // the same transaction. Afterwards the data set keeps the row (its
-    // Gravar) and the key is returned. Database errors reach the caller with
-    // nothing saved and the data set still in edit.
+    // the same transaction. An edit locks the row first; when the row is
+    // gone, or a field being written no longer holds the value the edit
+    // started from (ValorOriginal: someone else saved it meanwhile), it
+    // throws ERegistroDesatualizado. Afterwards the data set keeps the row
+    // (its Gravar) and the key is returned. Database errors reach the caller
+    // with nothing saved and the data set still in edit.
     QVariant Gravar(TConjuntoDados &edicao, TOperacao operacao);
 
     // Audit lines outside a save (create, edit, cancel, print).

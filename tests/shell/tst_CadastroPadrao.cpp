@@ -1,10 +1,16 @@
-// The logic of the register windows without a database: the column
+// The logic of the register windows: without a database, the column
 // expressions offered to the filter composer, the macros of the list
-// statement and the audit texts.
+// statement and the audit texts; on both servers, a save that meets a row
+// another workstation saved or deleted since the edit began.
 
+#include "Banco.h"
+#include "BancoSQL.h"
+#include "BancoTeste.h"
 #include "CadastroPadrao.h"
+#include "ConexaoThread.h"
 #include "ConjuntoDados.h"
 #include "Excecoes.h"
+#include "Info.h"
 
 #include <gtest/gtest.h>
 
@@ -119,3 +125,116 @@ TEST(CadastroPadrao, CamposObrigatorios)
     EXPECT_EQ(CampoObrigatorioFaltando(dados), -1);
     EXPECT_EQ(dados.Valor(QStringLiteral("ORDEM")).toInt(), 0);
 }
+
+// ---- Two workstations saving the same row
+
+namespace {
+
+TCampo cadp_Campo(const char *nome, QMetaType::Type tipo)
+{
+    TCampo campo;
+    campo.Nome = QString::fromLatin1(nome);
+    campo.Tipo = tipo;
+    return campo;
+}
+
+} // namespace
+
+class CadastroConcorrente : public TesteBanco
+{
+protected:
+    void SetUp() override
+    {
+        TesteBanco::SetUp();
+        if (HasFatalFailure())
+            return;
+        Info.Modulo = QStringLiteral("KOLT");
+        Info.Codigo_Usuario = 80;
+        Banco().Executar(QStringLiteral("create table TIPOS (ID integer not null primary key, NOME varchar(40), "
+                                        "ORDEM integer, INICIO timestamp)"));
+        Banco().Executar(QStringLiteral("create table TIPOS_M (CAMPO_CHAVE integer, CAMPO varchar(31), DATA timestamp, "
+                                        "USUARIO integer, CONTEUDO_MODIFICADO varchar(255), VALOR_ATUAL varchar(255))"));
+        cadastro.NomeTabela = QStringLiteral("TIPOS");
+        cadastro.NomeCampoID = QStringLiteral("ID");
+        cadastro.TabelaMemoria = QStringLiteral("TIPOS_M");
+        cadastro.Auditoria.Padroes(QStringLiteral("Tipos"));
+        cadastro.VerificarMemoria();
+    }
+
+    // The row as the edit window reads it; the start date is kept as a
+    // date over its timestamp column.
+    void AbrirEdicao(TConjuntoDados &dados)
+    {
+        dados.DefinirSQL(QStringLiteral("select * from TIPOS where ID = :id"));
+        dados.DefinirParametro(QStringLiteral("id"), 1);
+        dados.AdicionarCampo(cadp_Campo("ID", QMetaType::Int));
+        dados.AdicionarCampo(cadp_Campo("NOME", QMetaType::QString));
+        dados.AdicionarCampo(cadp_Campo("ORDEM", QMetaType::Int));
+        dados.AdicionarCampo(cadp_Campo("INICIO", QMetaType::QDate));
+        dados.Abrir();
+    }
+
+    int Contar(const QString &sql) { return Banco().Valor(sql).toInt(); }
+
+    TCadastroPadrao cadastro;
+};
+
+// The other workstation saves (committed) after this clerk began the edit
+// and before this clerk saves. A change to a field this clerk also wrote,
+// or a deleted row, stops the save with nothing of it stored and the data
+// set still in edit; a change to another field, or none, lets it through.
+TEST_P(CadastroConcorrente, GravacaoConfereOQueOutroGravouAntes)
+{
+    const QString alterado =
+        QStringLiteral("O registro foi alterado por outro usuário. Feche-o e abra-o novamente para ver os dados atuais.");
+    const QString excluido = QStringLiteral("O registro foi excluído por outro usuário.");
+    struct Caso
+    {
+        const char *nome;
+        QString outro;      // what the other workstation runs
+        QString mensagem;   // empty: the save goes through
+        QString guardado;   // the stored name afterwards
+        int ordem;          // the stored order afterwards
+    };
+    const Caso casos[] = {
+        {"ninguém mexeu", QString(), QString(), QStringLiteral("MEU"), 2},
+        {"outro campo", QStringLiteral("update TIPOS set ORDEM = 9 where ID = 1"), QString(), QStringLiteral("MEU"), 9},
+        {"mesmo campo", QStringLiteral("update TIPOS set NOME = 'OUTRO' where ID = 1"), alterado,
+         QStringLiteral("OUTRO"), 2},
+        {"mesmo valor", QStringLiteral("update TIPOS set NOME = 'MEU' where ID = 1"), alterado, QStringLiteral("MEU"), 2},
+        {"excluído", QStringLiteral("delete from TIPOS where ID = 1"), excluido, QString(), 0},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        Banco().Executar(QStringLiteral("delete from TIPOS"));
+        Banco().Executar(QStringLiteral("delete from TIPOS_M"));
+        Banco().Executar(QStringLiteral("delete from UVE_AUDITORIA"));
+        Banco().Executar(QStringLiteral("insert into TIPOS values (1, 'ALFA', 2, '2024-05-02 00:00:00')"));
+
+        TConjuntoDados dados(QStringLiteral("cdsTipos"));
+        AbrirEdicao(dados);
+        dados.Editar();
+        if (!c.outro.isEmpty()) {
+            TConexaoThread outra(QStringLiteral("kolt_teste_outra_estacao"));
+            ExecutarTexto(outra.Conexao(), c.outro);
+        }
+        dados.DefinirValor(QStringLiteral("NOME"), QStringLiteral("MEU"));
+        dados.DefinirValor(QStringLiteral("INICIO"), QDate(2024, 6, 1));
+
+        QString mensagem;
+        try {
+            cadastro.Gravar(dados, opEditar);
+        } catch (const ERegistroDesatualizado &erro) {
+            mensagem = erro.Mensagem();
+        }
+        EXPECT_EQ(mensagem, c.mensagem);
+        EXPECT_EQ(Banco().Valor(QStringLiteral("select NOME from TIPOS where ID = 1")).toString(), c.guardado);
+        EXPECT_EQ(Banco().Valor(QStringLiteral("select ORDEM from TIPOS where ID = 1")).toInt(), c.ordem);
+        const bool gravou = c.mensagem.isEmpty();
+        EXPECT_EQ(Contar(QStringLiteral("select count(*) from TIPOS_M")), gravou ? 2 : 0);
+        EXPECT_EQ(Contar(QStringLiteral("select count(*) from UVE_AUDITORIA")), gravou ? 1 : 0);
+        EXPECT_EQ(dados.Estado(), gravou ? TEstadoDados::Navegacao : TEstadoDados::Edicao);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Servidores, CadastroConcorrente, testing::ValuesIn(ServidoresDeTeste()), NomeServidorTeste);
