@@ -277,7 +277,7 @@ QStringList ExecutarAviso(const QSqlDatabase &conexao, const QString &sql)
         ~TDesfazer() { db.rollback(); }
     } desfazer{db};
     // Firebird cannot be told so after the driver began the transaction:
-    // ConferirSQLSomenteLeitura and the rollback below guard it there.
+    // ConferirSQLSomenteLeitura and the rollback at the end guard it there.
     const QString somenteLeitura = TDialeto::DaConexao(db).ComandoSomenteLeitura();
     if (!somenteLeitura.isEmpty())
         ExecutarTexto(db, somenteLeitura);
