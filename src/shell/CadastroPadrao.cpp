@@ -24,11 +24,6 @@ bool cad_LetraDeNome(QChar c)
     return c.isLetterOrNumber() || c == u'_' || c == u'$';
 }
 
-bool cad_Nulo(const QVariant &valor)
-{
-    return ValorNulo(valor);
-}
-
 bool cad_TipoTexto(QMetaType::Type tipo)
 {
     return tipo == QMetaType::QString || tipo == QMetaType::QByteArray;
@@ -67,8 +62,8 @@ bool cad_Zero(const QVariant &valor)
 // texts (also text blobs handed over as bytes) by their text.
 bool cad_Iguais(const QVariant &a, const QVariant &b)
 {
-    if (cad_Nulo(a) || cad_Nulo(b))
-        return cad_Nulo(a) && cad_Nulo(b);
+    if (ValorNulo(a) || ValorNulo(b))
+        return ValorNulo(a) && ValorNulo(b);
     if (TipoNumerico(TipoDoValor(a)) && TipoNumerico(TipoDoValor(b)))
         return a.toDouble() == b.toDouble();
     if (cad_TipoTexto(TipoDoValor(a)) || cad_TipoTexto(TipoDoValor(b)))
@@ -80,7 +75,7 @@ bool cad_Iguais(const QVariant &a, const QVariant &b)
 // kept as a date over a timestamp column holds the date alone.
 bool cad_IgualAoGuardado(const QVariant &original, const QVariant &guardado)
 {
-    if (cad_Tipo(original) == QMetaType::QDate && cad_Tipo(guardado) == QMetaType::QDateTime && !cad_Nulo(guardado))
+    if (TipoDoValor(original) == QMetaType::QDate && TipoDoValor(guardado) == QMetaType::QDateTime && !ValorNulo(guardado))
         return original.toDate() == guardado.toDateTime().date();
     return cad_Iguais(original, guardado);
 }
@@ -88,7 +83,7 @@ bool cad_IgualAoGuardado(const QVariant &original, const QVariant &guardado)
 // A value as the change memory keeps it; empty for null.
 QString cad_TextoMemoria(const QVariant &valor)
 {
-    if (cad_Nulo(valor))
+    if (ValorNulo(valor))
         return QString();
     switch (TipoDoValor(valor)) {
     case QMetaType::QDate:
@@ -376,14 +371,14 @@ int CampoObrigatorioFaltando(TConjuntoDados &edicao)
         if (!campo.Obrigatorio)
             continue;
         const QVariant valor = edicao.Valor(i);
-        bool vazio = cad_Nulo(valor);
+        bool vazio = ValorNulo(valor);
         if (!vazio && cad_TipoTexto(TipoDoValor(valor)))
             vazio = TextoDoCampo(valor).isEmpty();
         if (!vazio && cad_ZeroEhVazio(campo.Tipo))
             vazio = cad_Zero(valor);
         if (!vazio)
             continue;
-        if (!cad_Nulo(valor) && !campo.SomenteLeitura)
+        if (!ValorNulo(valor) && !campo.SomenteLeitura)
             edicao.DefinirValor(i, QVariant());
         return i;
     }
@@ -443,11 +438,11 @@ QVariant TCadastroPadrao::Gravar(TConjuntoDados &edicao, TOperacao operacao)
     TTransacao transacao(AliasPadrao);
     FMomentoGravacao = QDateTime();
     QVariant chave = edicao.Valor(campoID);
-    if (operacao == opInserir && cad_Nulo(chave) && !NomeGeradorID.isEmpty()) {
+    if (operacao == opInserir && ValorNulo(chave) && !NomeGeradorID.isEmpty()) {
         chave = getGeneratorValor(NomeGeradorID, 1);
         edicao.DefinirValor(campoID, chave);
     }
-    if (cad_Nulo(chave))
+    if (ValorNulo(chave))
         throw EKoltErro(QStringLiteral("O registro não tem identificação."));
     const QString id = chave.toString();
 
@@ -463,7 +458,7 @@ QVariant TCadastroPadrao::Gravar(TConjuntoDados &edicao, TOperacao operacao)
         QStringList marcadores;
         QVariantList valores;
         for (const int i : campos) {
-            if (cad_Nulo(edicao.Valor(i)))
+            if (ValorNulo(edicao.Valor(i)))
                 continue;
             nomes.append(NomeSQL(edicao.Campos().at(i).Nome));
             marcadores.append(QStringLiteral(":P%1").arg(valores.size()));
@@ -486,7 +481,7 @@ QVariant TCadastroPadrao::Gravar(TConjuntoDados &edicao, TOperacao operacao)
             if (!cad_Iguais(edicao.ValorOriginal(i), edicao.Valor(i)))
                 mudados.append(i);
         }
-        const QVariant chaveOriginal = cad_Nulo(edicao.ValorOriginal(campoID)) ? chave : edicao.ValorOriginal(campoID);
+        const QVariant chaveOriginal = ValorNulo(edicao.ValorOriginal(campoID)) ? chave : edicao.ValorOriginal(campoID);
         if (!mudados.isEmpty()) {
             QStringList nomes;
             for (const int i : mudados)
