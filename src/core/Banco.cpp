@@ -414,7 +414,14 @@ void TConsulta::ExecutarDireto(const QString &sql)
 
 bool TConsulta::Proximo()
 {
-    return FQuery.next();
+    if (FQuery.next())
+        return true;
+    // The end of the rows, or a row the server failed to compute (Firebird
+    // computes rows as they are fetched): a failure must not pass for the
+    // end of a shorter result.
+    if (FQuery.lastError().isValid())
+        throw ErroDoBanco(FQuery.lastError(), FSQL, FConexao);
+    return false;
 }
 
 QVariant TConsulta::Valor(int coluna) const

@@ -86,6 +86,8 @@ public:
     // error.
     QVariant ValorUnico();
 
+    // The next row; false at the end. A row the server fails to compute
+    // throws EBancoDados, never ends the result early.
     bool Proximo();
     // The same value on both servers: fixed-width text without its padding
     // (ValorSemPreenchimento), a text blob as QString, a number with

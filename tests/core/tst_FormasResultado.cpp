@@ -177,4 +177,23 @@ TEST_P(FormasResultado, TravarLinhaSeguraAteOFimDaTransacao)
 
 } // namespace
 
+// A row the server cannot compute is an error, on the server that finds it
+// while fetching (Firebird) as on the one that finds it at once: the rows
+// before it never pass for the whole result.
+TEST_P(FormasResultado, LinhaQueFalhaNaoEncurtaOResultado)
+{
+    Banco().Executar(QStringLiteral("insert into T_FORMA values (4, 0, 'D')"));
+    TConsulta consulta(AliasPadrao);
+    consulta.Preparar(QStringLiteral("select 100 / GRUPO from T_FORMA order by ID"));
+    int linhas = 0;
+    EXPECT_THROW(
+        {
+            consulta.Executar();
+            while (consulta.Proximo())
+                ++linhas;
+        },
+        EBancoDados);
+    EXPECT_LE(linhas, 3);
+}
+
 INSTANTIATE_TEST_SUITE_P(Servidores, FormasResultado, testing::ValuesIn(ServidoresDeTeste()), NomeServidorTeste);
