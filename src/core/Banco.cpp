@@ -660,71 +660,146 @@ QString ListaNomesSQL(const QString &lista)
 
 namespace {
 
-// Connections with a transaction started by a TTransacao. Connections are
-// used from the thread that opened them, so each thread keeps its own set.
-QSet<QString> &TransacoesAbertas()
+// One open unit of work on a connection.
+struct TUnidadeTrabalho
 {
-    thread_local QSet<QString> abertas;
-    return abertas;
+    TTransacao *Guarda;
+    bool Desfazivel;   // can undo itself: the transaction's own guard, or a savepoint
+    bool Condenada;    // an inner unit that could not undo itself was abandoned
+};
+
+// The open units of each connection, outermost first. Connections are used
+// from the thread that opened them, so each thread keeps its own.
+QHash<QString, QList<TUnidadeTrabalho>> &banco_UnidadesPorConexao()
+{
+    thread_local QHash<QString, QList<TUnidadeTrabalho>> unidades;
+    return unidades;
+}
+
+QList<TUnidadeTrabalho> &banco_Unidades(const QString &conexao)
+{
+    return banco_UnidadesPorConexao()[conexao];
+}
+
+// Undoes what was written since the savepoint and drops it. Never throws:
+// it runs from destructors. False when the server refused the rollback.
+bool banco_VoltarAoPonto(const QSqlDatabase &db, const QString &ponto)
+{
+    QSqlQuery query(db);
+    if (!query.exec(QStringLiteral("ROLLBACK TO SAVEPOINT ") + ponto))
+        return false;
+    query.exec(QStringLiteral("RELEASE SAVEPOINT ") + ponto);
+    return true;
+}
+
+// Work was left half done in the innermost unit that can undo itself: it
+// must not be kept.
+void banco_CondenarUnidade(QList<TUnidadeTrabalho> &unidades)
+{
+    for (qsizetype i = unidades.size() - 1; i >= 0; --i) {
+        if (unidades[i].Desfazivel) {
+            unidades[i].Condenada = true;
+            return;
+        }
+    }
 }
 
 } // namespace
 
-TTransacao::TTransacao(const QString &conexao)
+TTransacao::TTransacao(const QString &conexao, TAninhamento aninhamento)
     : FConexao(conexao)
 {
-    if (TransacoesAbertas().contains(conexao)) {
-        FAberta = true;
-        return;
-    }
+    QList<TUnidadeTrabalho> &unidades = banco_Unidades(conexao);
     QSqlDatabase db = QSqlDatabase::database(conexao, false);
-    if (!db.transaction())
-        throw ErroDoBanco(db.lastError(), QStringLiteral("BEGIN"), db);
-    TransacoesAbertas().insert(conexao);
-    FPropria = true;
-    FAberta = true;
+    FPropria = unidades.isEmpty();
+    if (FPropria) {
+        if (!db.transaction())
+            throw ErroDoBanco(db.lastError(), QStringLiteral("BEGIN"), db);
+    } else if (aninhamento == TAninhamento::PontoSalvamento) {
+        // One name per depth: a unit's savepoint is released before another
+        // unit of the same depth marks its own.
+        FPontoSalvamento = QStringLiteral("KOLT_UNIDADE_%1").arg(unidades.size() + 1);
+        ExecutarTexto(db, QStringLiteral("SAVEPOINT ") + FPontoSalvamento);
+    }
+    unidades.append({this, FPropria || !FPontoSalvamento.isEmpty(), false});
+    FNivel = unidades.size();
 }
 
 TTransacao::~TTransacao()
 {
-    if (FAberta && FPropria)
-        Desfazer();
+    Desfazer();
 }
 
-// Ends this guard's part. True when the guard started the transaction and
-// must now end it on the server.
-bool TTransacao::Encerrar()
+// Inner guards still open when this one ends were abandoned.
+void TTransacao::AbandonarInternas()
 {
-    if (!FAberta)
-        return false;
-    FAberta = false;
-    if (!FPropria)
-        return false;
-    TransacoesAbertas().remove(FConexao);
-    return true;
+    QList<TUnidadeTrabalho> &unidades = banco_Unidades(FConexao);
+    while (unidades.size() > FNivel)
+        unidades.last().Guarda->Desfazer();
+}
+
+// Takes this unit off its connection's list (it is the last one there).
+void TTransacao::Encerrar()
+{
+    banco_Unidades(FConexao).removeLast();
+    FNivel = 0;
 }
 
 void TTransacao::Confirmar()
 {
-    if (!Encerrar())
+    if (FNivel == 0)
         return;
+    AbandonarInternas();
     QSqlDatabase db = QSqlDatabase::database(FConexao, false);
-    if (!db.commit()) {
-        EBancoDados erro = ErroDoBanco(db.lastError(), QStringLiteral("COMMIT"), db);
-        db.rollback();
-        throw erro;
+    if (banco_Unidades(FConexao).last().Condenada) {
+        Desfazer();
+        throw ETransacaoIncompleta(EBancoDados::TTipo::Outro,
+                                   QStringLiteral("A operação foi desfeita: uma etapa interna não foi concluída."),
+                                   FPropria ? QStringLiteral("COMMIT") : QStringLiteral("RELEASE SAVEPOINT ") + FPontoSalvamento,
+                                   QString());
     }
+    if (FPropria) {
+        Encerrar();
+        if (!db.commit()) {
+            EBancoDados erro = ErroDoBanco(db.lastError(), QStringLiteral("COMMIT"), db);
+            db.rollback();
+            throw erro;
+        }
+        return;
+    }
+    if (!FPontoSalvamento.isEmpty()) {
+        const QString sql = QStringLiteral("RELEASE SAVEPOINT ") + FPontoSalvamento;
+        QSqlQuery query(db);
+        if (!query.exec(sql)) {
+            // On PostgreSQL, after a statement of this unit failed.
+            EBancoDados erro = ErroDoBanco(query.lastError(), sql, db);
+            Desfazer();
+            throw erro;
+        }
+    }
+    Encerrar();
 }
 
 void TTransacao::Desfazer()
 {
-    if (Encerrar())
-        QSqlDatabase::database(FConexao, false).rollback();
+    if (FNivel == 0)
+        return;
+    AbandonarInternas();
+    Encerrar();
+    QSqlDatabase db = QSqlDatabase::database(FConexao, false);
+    if (FPropria) {
+        db.rollback();
+        return;
+    }
+    // A unit without savepoint, or one whose rollback the server refused,
+    // leaves its work in the unit around it.
+    if (FPontoSalvamento.isEmpty() || !banco_VoltarAoPonto(db, FPontoSalvamento))
+        banco_CondenarUnidade(banco_Unidades(FConexao));
 }
 
 bool TransacaoAberta(const QString &conexao)
 {
-    return TransacoesAbertas().contains(conexao);
+    return !banco_UnidadesPorConexao().value(conexao).isEmpty();
 }
 
 QString TextoDoCampo(const QVariant &valor)

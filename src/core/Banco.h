@@ -163,31 +163,58 @@ QString NomeSQL(const QString &nome);
 // the names are dropped. Returns the list joined by ",".
 QString ListaNomesSQL(const QString &lista);
 
-// The transaction of a connection, held by scope: started on construction
-// (or joined, when one is already open on that connection: then the outer
-// owner decides), rolled back on destruction unless Confirmar() ran.
+// The transaction of a connection, held by scope, as a unit of work that
+// is undone unless Confirmar() runs.
+//
+// The first guard on a connection starts the transaction: Confirmar
+// commits, Desfazer or the destructor roll it back.
+//
+// A guard made while another is open on the same connection is a nested
+// unit. By default it marks a savepoint: Confirmar releases it, and ending
+// it without Confirmar undoes only what it wrote since, so that its caller
+// may catch the error and go on in a transaction that is still sound (on
+// PostgreSQL too, where a failed statement otherwise spoils the whole
+// transaction).
+//
+// A nested guard made SemPontoSalvamento sends nothing to the server (for a
+// hot loop where the savepoint costs too much: bench/bench_transacao.cpp
+// measures it against the statements it wraps), but then it cannot undo
+// itself: ending it without Confirmar dooms the nearest unit around it that
+// can undo itself (a savepoint or the transaction), and that unit's
+// Confirmar undoes it all and throws ETransacaoIncompleta.
+//
+// Guards end in the reverse order they were made; a guard that ends while
+// inner ones are still open abandons them first.
 class TTransacao
 {
 public:
-    explicit TTransacao(const QString &conexao);
+    enum class TAninhamento { PontoSalvamento, SemPontoSalvamento };
+
+    explicit TTransacao(const QString &conexao, TAninhamento aninhamento = TAninhamento::PontoSalvamento);
     ~TTransacao();
 
     TTransacao(const TTransacao &) = delete;
     TTransacao &operator=(const TTransacao &) = delete;
 
-    // Commits when this guard started the transaction; a joined guard only
-    // marks its part as done. Throws EBancoDados when the server refuses.
+    // Commits the transaction, or releases this unit's savepoint, or only
+    // marks a unit without savepoint as done. Throws EBancoDados when the
+    // server refuses (the unit is then undone), ETransacaoIncompleta when
+    // an inner unit was abandoned that could not undo itself.
     void Confirmar();
-    // Rolls back now when this guard started the transaction.
+    // Rolls back now: the whole transaction, or back to this unit's
+    // savepoint; a unit without savepoint dooms the unit around it.
     void Desfazer();
+    // This guard started the transaction.
     bool Propria() const { return FPropria; }
 
 private:
-    bool Encerrar();
+    void AbandonarInternas();
+    void Encerrar();
 
     QString FConexao;
+    QString FPontoSalvamento;   // empty for the transaction's own guard and for a unit without savepoint
+    int FNivel = 0;             // 1 for the guard that started the transaction; 0 once ended
     bool FPropria = false;
-    bool FAberta = false;
 };
 
 // True while a TTransacao started on that connection is open.

@@ -88,6 +88,16 @@ public:
     using EKoltErro::EKoltErro;
 };
 
+// A unit of work (a transaction, or a nested unit with its savepoint)
+// undone at its Confirmar because an inner unit that could not undo itself
+// (a TTransacao without savepoint) was abandoned: nothing it wrote was
+// stored.
+class ETransacaoIncompleta : public EBancoDados
+{
+public:
+    using EBancoDados::EBancoDados;
+};
+
 // An action abandoned on purpose. The window that started it shows nothing;
 // Mensagem() says why, for the log and for tests.
 class EAbortado : public EKoltErro

@@ -239,8 +239,6 @@ void exsql_Preparar(QSqlQuery &query, const QSqlDatabase &db, const QString &sql
     VincularValores(query, texto, valores, nulos);
 }
 
-const QString exsql_Marco = QStringLiteral("KOLT_SENTENCA");
-
 } // namespace
 
 // ---- Text of a statement
@@ -350,12 +348,10 @@ TResultadoSQL TExecutorSQL::ExecutarAlteracao(const QString &sql, const QHash<QS
 {
     QSqlDatabase db = QSqlDatabase::database(FConexao, false);
     const QStringList nomes = Parametros(sql);
-    // Inside a transaction someone else owns, a failing statement is undone
-    // alone, so that the owner's transaction stays usable.
-    const bool unida = TransacaoAberta(FConexao);
+    // Inside a transaction someone else owns, the statement is a nested unit
+    // (a savepoint): a failing statement is undone alone, so that the
+    // owner's transaction stays usable.
     TTransacao transacao(FConexao);
-    if (unida)
-        ExecutarTexto(db, QStringLiteral("SAVEPOINT ") + exsql_Marco);
     TResultadoSQL resultado;
     QSqlQuery query(db);   // freed after the failure is undone (see above)
     try {
@@ -372,16 +368,9 @@ TResultadoSQL TExecutorSQL::ExecutarAlteracao(const QString &sql, const QHash<QS
         exsql_LerResultado(query, FLimiteLinhas, resultado);
         query.finish();
     } catch (...) {
-        if (unida) {
-            QSqlQuery desfazer(db);
-            desfazer.exec(QStringLiteral("ROLLBACK TO SAVEPOINT ") + exsql_Marco);
-        } else {
-            transacao.Desfazer();
-        }
+        transacao.Desfazer();
         throw;
     }
-    if (unida)
-        ExecutarTexto(db, QStringLiteral("RELEASE SAVEPOINT ") + exsql_Marco);
     transacao.Confirmar();
     return resultado;
 }

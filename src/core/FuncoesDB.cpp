@@ -193,13 +193,17 @@ bool ExisteValor(const QString &Alias, const QString &Tabela, const QString &Cam
 {
     QString tipoBase;
     const QString tipo = getFieldType(Alias, Tabela, Campo, tipoBase).toUpper();
-    QString sql = QStringLiteral("select 1 from ") + NomeSQL(Tabela);
-    if (tipo.contains(QLatin1String("CHAR")) || tipo.contains(QLatin1String("BLOB")))
-        sql += QStringLiteral(" where upper(%1) = upper(:VALOR)").arg(NomeSQL(Campo));
-    else
-        sql += QStringLiteral(" where (%1) = (:VALOR)").arg(NomeSQL(Campo));
-
     TConsulta consulta(Alias);
+    QString sql = QStringLiteral("select 1 from ") + NomeSQL(Tabela);
+    if (tipo.contains(QLatin1String("CHAR")) || tipo.contains(QLatin1String("BLOB"))) {
+        // A text longer than the column finds nothing (Firebird would size
+        // the parameter by the column and refuse it).
+        const int tamanho = qMax(1, int(Valor.toString().size()));
+        sql += QStringLiteral(" where upper(%1) = upper(%2)")
+                   .arg(NomeSQL(Campo), TDialeto::DaConexao(consulta.Conexao()).TextoVinculado(QStringLiteral(":VALOR"), tamanho));
+    } else {
+        sql += QStringLiteral(" where (%1) = (:VALOR)").arg(NomeSQL(Campo));
+    }
     consulta.Preparar(sql);
     consulta.Vincular(QStringLiteral("VALOR"), Valor.isNull() ? QVariant(QString()) : Valor);
     consulta.Executar();
