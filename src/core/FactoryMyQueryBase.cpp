@@ -19,8 +19,10 @@ TFactoryMyQueryBase::~TFactoryMyQueryBase() = default;
 
 void TFactoryMyQueryBase::StartTransaction()
 {
-    if (TransacaoAberta(FConexao))
+    if (FTransacao)
         return;
+    // Inside a caller's transaction this is a nested unit: a failure undoes
+    // this object's writes alone and the caller's work goes on sound.
     FTransacao = std::make_unique<TTransacao>(FConexao);
 }
 

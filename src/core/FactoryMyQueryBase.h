@@ -15,8 +15,9 @@ class TConjuntoDados;
 
 // Base of the data-access objects (users, groups, instalments,
 // agreements...). Each owns two queries on the main connection and an
-// auditor, and brackets its work in a transaction that it ends only when it
-// started it itself, so that it runs alone or inside a caller's transaction:
+// auditor, and brackets its work in a unit of work: a transaction of its own,
+// or, inside a caller's transaction, a nested unit that its Rollback undoes
+// alone while the caller's work goes on:
 //
 //   StartTransaction();
 //   try {
@@ -46,16 +47,17 @@ public:
     TFactoryMyQueryBase(const TFactoryMyQueryBase &) = delete;
     TFactoryMyQueryBase &operator=(const TFactoryMyQueryBase &) = delete;
 
-    // Starts a transaction on the main connection when none is open there;
-    // otherwise the caller's transaction is used and nothing happens.
+    // Starts this object's unit of work on the main connection: a
+    // transaction when none is open there, else a nested unit (a savepoint)
+    // inside the caller's.
     void StartTransaction();
-    // Commit and Rollback end the transaction only when this object started
-    // it; otherwise they do nothing and the caller ends its own. Database
+    // End the unit: a transaction of its own is committed or rolled back; a
+    // nested unit is kept for the caller's commit or undone alone. Database
     // errors reach the caller.
     void Commit();
     void Rollback();
-    // This object started the open transaction.
-    bool TransactionStarting() const { return FTransacao != nullptr; }
+    // This object started the open transaction (not a nested unit).
+    bool TransactionStarting() const { return FTransacao && FTransacao->Propria(); }
 
 protected:
     TConsulta quMyQuery;

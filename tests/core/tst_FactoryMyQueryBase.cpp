@@ -104,21 +104,17 @@ TEST_P(FactoryMyQueryBase, DentroDeOutroObjetoQuemComecouTermina)
         EXPECT_FALSE(interno.TransactionStarting());
         EXPECT_TRUE(TransacaoAberta(AliasPadrao));
 
-        // A failure inside: the inner object cannot end the outer work.
+        // A failure inside undoes the inner object's own writes alone; the
+        // outer work goes on sound, on both servers.
         EXPECT_THROW(interno.Gravar({1}), EFactoryError);
         EXPECT_TRUE(TransacaoAberta(AliasPadrao));
 
-        if (!confirmar) {
+        if (confirmar)
+            externo.Commit();
+        else
             externo.Rollback();
-        } else if (Postgres()) {
-            // The server gave the whole transaction up at the failure: the
-            // commit must say so, not pretend the work was kept.
-            EXPECT_THROW(externo.Commit(), EBancoDados);
-        } else {
-            externo.Commit();   // Firebird keeps what came before the failure
-        }
         EXPECT_FALSE(TransacaoAberta(AliasPadrao));
-        const int esperadas = (confirmar && !Postgres()) ? 1 : 0;
+        const int esperadas = confirmar ? 1 : 0;
         EXPECT_EQ(fab_Quantos(Banco(), QStringLiteral("FAB_TESTE")), esperadas);
         EXPECT_EQ(fab_Quantos(Banco(), QStringLiteral("UVE_AUDITORIA")), esperadas);
     }
