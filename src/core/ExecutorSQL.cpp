@@ -3,6 +3,7 @@
 #include "Banco.h"
 #include "ConjuntoDados.h"
 #include "Dialeto.h"
+#include "LeitorSQL.h"
 
 #include <QSqlError>
 #include <QSqlField>
@@ -16,107 +17,6 @@
 namespace {
 
 // ---- Reading the text of a statement
-
-struct TPecaSQL
-{
-    enum TTipo { Palavra, NomeAspas, Literal, Parametro, PontoVirgula, Outro };
-    TTipo Tipo;
-    QString Texto;   // words and quoted names; empty for the rest
-};
-
-bool exsql_InicioNome(QChar c)
-{
-    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || c == u'_';
-}
-
-bool exsql_CaractereNome(QChar c)
-{
-    return exsql_InicioNome(c) || (c >= u'0' && c <= u'9') || c == u'$';
-}
-
-// Position after the quoted text that starts at inicio (the quote doubled
-// inside stays inside); the text's end when it is not closed.
-int exsql_FimAspas(const QString &sql, int inicio, QChar aspas)
-{
-    int i = inicio + 1;
-    while (i < sql.size()) {
-        if (sql.at(i) == aspas) {
-            if (i + 1 < sql.size() && sql.at(i + 1) == aspas) {
-                i += 2;
-                continue;
-            }
-            return i + 1;
-        }
-        ++i;
-    }
-    return sql.size();
-}
-
-// A PostgreSQL dollar quote ($$...$$ or $tag$...$tag$) starting at inicio:
-// its end, or -1 when none starts there.
-int exsql_FimCifrao(const QString &sql, int inicio)
-{
-    int fimMarca = inicio + 1;
-    while (fimMarca < sql.size() && exsql_CaractereNome(sql.at(fimMarca)) && sql.at(fimMarca) != u'$')
-        ++fimMarca;
-    if (fimMarca >= sql.size() || sql.at(fimMarca) != u'$')
-        return -1;
-    const QString marca = sql.mid(inicio, fimMarca - inicio + 1);
-    const int fecho = sql.indexOf(marca, fimMarca + 1);
-    return fecho < 0 ? sql.size() : fecho + marca.size();
-}
-
-// The statement in pieces, comments and blanks left out.
-QList<TPecaSQL> exsql_Pecas(const QString &sql)
-{
-    QList<TPecaSQL> pecas;
-    int i = 0;
-    while (i < sql.size()) {
-        const QChar c = sql.at(i);
-        const QChar prox = i + 1 < sql.size() ? sql.at(i + 1) : QChar();
-        if (c.isSpace()) {
-            ++i;
-        } else if (c == u'-' && prox == u'-') {
-            const int fim = sql.indexOf(u'\n', i);
-            i = fim < 0 ? sql.size() : fim + 1;
-        } else if (c == u'/' && prox == u'*') {
-            const int fim = sql.indexOf(QStringLiteral("*/"), i + 2);
-            i = fim < 0 ? sql.size() : fim + 2;
-        } else if (c == u'\'') {
-            i = exsql_FimAspas(sql, i, c);
-            pecas.append({TPecaSQL::Literal, QString()});
-        } else if (c == u'"') {
-            const int fim = exsql_FimAspas(sql, i, c);
-            QString nome = sql.mid(i + 1, fim - i - 2);
-            pecas.append({TPecaSQL::NomeAspas, nome.replace(QStringLiteral("\"\""), QStringLiteral("\""))});
-            i = fim;
-        } else if (c == u'$' && exsql_FimCifrao(sql, i) >= 0) {
-            i = exsql_FimCifrao(sql, i);
-            pecas.append({TPecaSQL::Literal, QString()});
-        } else if (c == u':' && exsql_InicioNome(prox)) {
-            ++i;
-            while (i < sql.size() && exsql_CaractereNome(sql.at(i)))
-                ++i;
-            pecas.append({TPecaSQL::Parametro, QString()});
-        } else if (c == u':' && prox == u':') {
-            i += 2;   // a PostgreSQL cast
-            pecas.append({TPecaSQL::Outro, QString()});
-        } else if (exsql_InicioNome(c)) {
-            const int inicio = i;
-            while (i < sql.size() && exsql_CaractereNome(sql.at(i)))
-                ++i;
-            pecas.append({TPecaSQL::Palavra, sql.mid(inicio, i - inicio).toUpper()});
-        } else if (c.isDigit()) {
-            while (i < sql.size() && (exsql_CaractereNome(sql.at(i)) || sql.at(i) == u'.'))
-                ++i;
-            pecas.append({TPecaSQL::Outro, QString()});
-        } else {
-            ++i;
-            pecas.append({c == u';' ? TPecaSQL::PontoVirgula : TPecaSQL::Outro, QString()});
-        }
-    }
-    return pecas;
-}
 
 // EXECUTE BLOCK: a Firebird block whose inner ";" and ":name" are its own.
 bool exsql_BlocoExecutavel(const QList<TPecaSQL> &pecas)
@@ -148,6 +48,46 @@ bool exsql_MoveGerador(const QList<TPecaSQL> &pecas)
             return true;
         if (pecas.at(i).Texto == u"NEXT" && i + 2 < pecas.size() && pecas.at(i + 1).Texto == u"VALUE"
             && pecas.at(i + 2).Texto == u"FOR")
+            return true;
+    }
+    return false;
+}
+
+// A Firebird SELECT ... WITH LOCK: the server reports it as a plain
+// select, yet it locks the rows it reads until the transaction ends.
+bool exsql_TravaLinhas(const QList<TPecaSQL> &pecas)
+{
+    for (int i = 0; i + 1 < pecas.size(); ++i) {
+        if (pecas.at(i).Tipo == TPecaSQL::Palavra && pecas.at(i).Texto == u"WITH"
+            && pecas.at(i + 1).Tipo == TPecaSQL::Palavra && pecas.at(i + 1).Texto == u"LOCK")
+            return true;
+    }
+    return false;
+}
+
+// Server functions a reader never calls: they run SQL given as text (which
+// no check here can read: it would reach any table), read the server's
+// files, or act on other sessions and on what outlives a rollback (large
+// objects, advisory locks, sequences). Whole names and name beginnings,
+// upper case.
+bool exsql_FuncaoProibida(const QString &nome)
+{
+    static const char *nomes[] = {
+        "PG_TERMINATE_BACKEND", "PG_CANCEL_BACKEND", "PG_SIGNAL_BACKEND", "PG_RELOAD_CONF",
+        "PG_ROTATE_LOGFILE", "PG_STAT_FILE", "TS_STAT", "TS_REWRITE", "NEXTVAL", "SETVAL",
+        "LOWRITE", "LOIMPORT", "LOEXPORT",
+    };
+    static const char *inicios[] = {
+        "QUERY_TO_XML", "TABLE_TO_XML", "CURSOR_TO_XML", "SCHEMA_TO_XML", "DATABASE_TO_XML",
+        "DBLINK", "LO_", "PG_READ_", "PG_LS_", "PG_FILE_", "PG_ADVISORY_", "PG_TRY_ADVISORY_",
+        "PG_LOGICAL_", "PG_REPLICATION_", "PG_CREATE_", "PG_DROP_REPLICATION_", "PG_PROMOTE",
+    };
+    for (const char *proibido : nomes) {
+        if (nome == QLatin1String(proibido))
+            return true;
+    }
+    for (const char *inicio : inicios) {
+        if (nome.startsWith(QLatin1String(inicio)))
             return true;
     }
     return false;
@@ -245,7 +185,7 @@ void exsql_Preparar(QSqlQuery &query, const QSqlDatabase &db, const QString &sql
 
 QString TExecutorSQL::UmaSentenca(const QString &sql)
 {
-    const QList<TPecaSQL> pecas = exsql_Pecas(sql);
+    const QList<TPecaSQL> pecas = PecasSQL(sql);
     int ultima = pecas.size() - 1;
     while (ultima >= 0 && pecas.at(ultima).Tipo == TPecaSQL::PontoVirgula)
         --ultima;
@@ -265,15 +205,23 @@ QString TExecutorSQL::UmaSentenca(const QString &sql)
 
 void TExecutorSQL::ConferirConsulta(const QString &sql)
 {
-    const QList<TPecaSQL> pecas = exsql_Pecas(UmaSentenca(sql));
+    const QList<TPecaSQL> pecas = PecasSQL(UmaSentenca(sql));
     const QString primeira = exsql_PrimeiraPalavra(pecas);
     if ((primeira != u"SELECT" && primeira != u"WITH") || exsql_MoveGerador(pecas))
         throw ESQLNaoPermitido(QStringLiteral("Somente consultas (SELECT) podem ser executadas."));
+    if (exsql_TravaLinhas(pecas))
+        throw ESQLNaoPermitido(QStringLiteral("Consultas que travam linhas (WITH LOCK) não podem ser executadas."));
+    for (const TPecaSQL &peca : pecas) {
+        const bool nome = peca.Tipo == TPecaSQL::Palavra || peca.Tipo == TPecaSQL::NomeAspas;
+        if (nome && exsql_FuncaoProibida(peca.Texto.trimmed().toUpper()))
+            throw ESQLNaoPermitido(
+                QStringLiteral("A função %1 não pode ser usada em consultas.").arg(peca.Texto.trimmed().toLower()));
+    }
 }
 
 QStringList TExecutorSQL::Parametros(const QString &sql)
 {
-    if (exsql_BlocoExecutavel(exsql_Pecas(sql)))
+    if (exsql_BlocoExecutavel(PecasSQL(sql)))
         return {};
     return NomesParametrosSQL(sql);
 }
@@ -281,14 +229,24 @@ QStringList TExecutorSQL::Parametros(const QString &sql)
 QStringList TExecutorSQL::Identificadores(const QString &sql)
 {
     QStringList nomes;
-    for (const TPecaSQL &peca : exsql_Pecas(sql)) {
+    for (const TPecaSQL &peca : PecasSQL(sql)) {
         if (peca.Tipo != TPecaSQL::Palavra && peca.Tipo != TPecaSQL::NomeAspas)
             continue;
-        const QString nome = peca.Texto.toUpper();
+        // Firebird ignores the blanks that close a quoted name: "T " is T.
+        const QString nome = peca.Texto.trimmed().toUpper();
         if (!nome.isEmpty() && !nomes.contains(nome))
             nomes << nome;
     }
     return nomes;
+}
+
+bool TExecutorSQL::TemNomeComEscapes(const QString &sql)
+{
+    for (const TPecaSQL &peca : PecasSQL(sql)) {
+        if (peca.Tipo == TPecaSQL::NomeUnicode)
+            return true;
+    }
+    return false;
 }
 
 // ---- Running

@@ -92,17 +92,25 @@ public:
     static QString UmaSentenca(const QString &sql);
 
     // Refuses (ESQLNaoPermitido) what read-only mode never runs: more than
-    // one statement, a statement whose first word is not SELECT or WITH, or
+    // one statement, a statement whose first word is not SELECT or WITH,
     // one that moves a generator (GEN_ID, NEXT VALUE FOR), which no rollback
-    // undoes.
+    // undoes, one that locks rows (Firebird's WITH LOCK), or one that calls
+    // a server function that runs SQL given as text, reads the server's
+    // files or acts on other sessions (query_to_xml, dblink,
+    // pg_terminate_backend, lo_..., the list is beside this check).
     // The server's own checks come on top when it runs.
     static void ConferirConsulta(const QString &sql);
 
     // The words of the statement that may name a table or a column, upper
     // case, each once, in order: identifiers outside quotes, comments and
-    // placeholders, plus the text of double-quoted identifiers; parts of a
-    // qualified name ("S.T") come separately.
+    // placeholders, plus the text of double-quoted identifiers without the
+    // blanks around it; parts of a qualified name ("S.T") come separately.
+    // A PostgreSQL name with escapes (U&"...") is not among them: see
+    // TemNomeComEscapes.
     static QStringList Identificadores(const QString &sql);
+    // True when the statement holds a PostgreSQL name with escapes
+    // (U&"..."), whose real name cannot be read from the text.
+    static bool TemNomeComEscapes(const QString &sql);
 
 private:
     TResultadoSQL ExecutarSomenteLeitura(const QString &sql, const QHash<QString, QVariant> &parametros);

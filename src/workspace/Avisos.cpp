@@ -7,6 +7,7 @@
 #include "Dialeto.h"
 #include "Excecoes.h"
 #include "FuncoesDB.h"
+#include "LeitorSQL.h"
 #include "VariaveisSessao.h"
 
 #include <QDate>
@@ -65,68 +66,6 @@ const QString avs_SQLInsereLink = QStringLiteral(
 const QString avs_ConexaoValidacao = QStringLiteral("ValidarAvisoDB");
 
 // ---- Reading the text of a query
-
-// The text with every quoted string, quoted name and comment replaced by a
-// blank, so that what is left is the statement's own words.
-QString avs_SoCodigo(const QString &sql)
-{
-    QString codigo;
-    const qsizetype n = sql.size();
-    qsizetype i = 0;
-    auto letraDeNome = [](QChar c) { return c.isLetterOrNumber() || c == u'_' || c == u'$'; };
-    while (i < n) {
-        const QChar c = sql[i];
-        const QChar proximo = i + 1 < n ? sql[i + 1] : QChar();
-        if (c == u'-' && proximo == u'-') {
-            while (i < n && sql[i] != u'\n')
-                ++i;
-            codigo += QLatin1Char(' ');
-        } else if (c == u'/' && proximo == u'*') {
-            const qsizetype fim = sql.indexOf(QStringLiteral("*/"), i + 2);
-            i = fim < 0 ? n : fim + 2;
-            codigo += QLatin1Char(' ');
-        } else if (c == u'\'' || c == u'"') {
-            // 'text' with '' inside; E'text' also takes \' as a quote.
-            const bool barraEscapa = c == u'\'' && i > 0 && (sql[i - 1] == u'E' || sql[i - 1] == u'e')
-                                     && (i < 2 || !letraDeNome(sql[i - 2]));
-            ++i;
-            while (i < n) {
-                if (barraEscapa && sql[i] == u'\\') {
-                    i += 2;
-                    continue;
-                }
-                if (sql[i] == c) {
-                    if (i + 1 < n && sql[i + 1] == c) {
-                        i += 2;
-                        continue;
-                    }
-                    break;
-                }
-                ++i;
-            }
-            ++i;
-            codigo += QLatin1Char(' ');
-        } else if (c == u'$' && (i == 0 || !letraDeNome(sql[i - 1]))) {
-            // $tag$ ... $tag$ (PostgreSQL); $1 is a parameter, not a quote.
-            qsizetype j = i + 1;
-            while (j < n && (sql[j].isLetter() || sql[j] == u'_'))
-                ++j;
-            if (j < n && sql[j] == u'$') {
-                const QString marca = sql.mid(i, j - i + 1);
-                const qsizetype fim = sql.indexOf(marca, j + 1);
-                i = fim < 0 ? n : fim + marca.size();
-                codigo += QLatin1Char(' ');
-            } else {
-                codigo += c;
-                ++i;
-            }
-        } else {
-            codigo += c;
-            ++i;
-        }
-    }
-    return codigo;
-}
 
 // Words that only a statement that writes, locks or runs other code uses.
 const QSet<QString> &avs_PalavrasProibidas()
@@ -233,7 +172,7 @@ QString TratarSQL(const QString &sql)
 
 void ConferirSQLSomenteLeitura(const QString &sql)
 {
-    QString codigo = avs_SoCodigo(sql).trimmed();
+    QString codigo = CodigoSemLiterais(sql).trimmed();
     while (codigo.endsWith(QLatin1Char(';')))
         codigo = codigo.chopped(1).trimmed();
     if (codigo.isEmpty())

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QSqlQuery>
+
 // ---- The text of one statement
 
 TEST(ExecutorSQLTexto, UmaSentencaPorVez)
@@ -26,6 +28,10 @@ TEST(ExecutorSQLTexto, UmaSentencaPorVez)
         {"; em comentário de linha", "select 1 -- ; delete\nfrom t", "select 1 -- ; delete\nfrom t"},
         {"; em comentário de bloco", "select 1 /* ; */ from t", "select 1 /* ; */ from t"},
         {"; em texto com cifrão", "select $x$;$x$ from t", "select $x$;$x$ from t"},
+        {"; dentro de texto E com barra", "select E'\\';' from t", "select E'\\';' from t"},
+        {"aspas escapadas em texto E", "select E'\\'';delete from t", nullptr},
+        {"barra comum em texto simples", "select 'a\\';delete from t", nullptr},
+        {"; dentro de nome U&", "select U&\"a;b\" from t", "select U&\"a;b\" from t"},
         {"bloco executável", "execute block as begin update t set a = 1; end",
          "execute block as begin update t set a = 1; end"},
         {"vazio", "   ", nullptr},
@@ -124,6 +130,9 @@ TEST_P(ExecutorSQL, LeituraNaoAlteraNada)
         "select 1 from TX_EXEC; delete from TX_EXEC",
         "select gen_id(G_TX, 1) from TX_EXEC",
         "select next value for G_TX from TX_EXEC",
+        "select ID from TX_EXEC with lock",
+        "select ID from TX_EXEC where ID = 1 for update with lock",
+        "select ID from TX_EXEC /* x */ WITH\n LOCK",
     };
     for (const char *sql : recusadas) {
         SCOPED_TRACE(sql);
@@ -183,6 +192,70 @@ TEST_P(ExecutorSQL, AlteracaoGravaEManteminTransacaoDoDono)
     TTransacao dono(AliasPadrao);
     EXPECT_THROW(TExecutorSQL(AliasPadrao, TModoSQL::SomenteLeitura).Executar(QStringLiteral("select ID from TX_EXEC")),
                  ESQLNaoPermitido);
+}
+
+// A backslash escapes a quote only inside PostgreSQL's E'...': the one
+// statement check reads the text as the server does, so a second statement
+// hidden after such a quote never runs, whatever the mode.
+TEST_P(ExecutorSQL, TextoComEscapesNaoEscondeOutraSentenca)
+{
+    TExecutorSQL escritor(AliasPadrao, TModoSQL::Alteracao);
+    const char *textos[] = {
+        "select E'\\'';delete from TX_EXEC",
+        "select e'a\\\\';delete from TX_EXEC",
+    };
+    for (const char *sql : textos) {
+        SCOPED_TRACE(sql);
+        EXPECT_THROW(escritor.Executar(QString::fromUtf8(sql)), ESQLNaoPermitido);
+    }
+    EXPECT_EQ(Linhas(), 2);
+    if (Postgres()) {
+        const TResultadoSQL r = escritor.Executar(QStringLiteral("select E'\\';' || 'x'"));
+        ASSERT_EQ(r.Linhas.size(), 1);
+        EXPECT_EQ(r.Linhas.at(0).at(0).toString(), QStringLiteral("';x"));
+    }
+}
+
+// A reader calls no server function that runs SQL given as text, reads the
+// server's files or acts on other sessions: they are refused before they
+// reach the server, written in any case or quoted.
+TEST_P(ExecutorSQL, LeitorNaoChamaFuncoesPerigosas)
+{
+    TExecutorSQL leitor(AliasPadrao, TModoSQL::SomenteLeitura);
+    const char *recusadas[] = {
+        "select query_to_xml('select * from TX_EXEC', true, false, '')",
+        "select pg_catalog.Table_To_Xml('tx_exec', true, false, '')",
+        "select \"cursor_to_xml\"('c', 1, true, false, '')",
+        "select * from dblink('dbname=x', 'delete from tx_exec') as t(a int)",
+        "select pg_read_file('/etc/passwd')",
+        "select lo_import('/etc/passwd')",
+        "select pg_advisory_lock(1)",
+        "select ts_stat('select 1')",
+    };
+    for (const char *sql : recusadas) {
+        SCOPED_TRACE(sql);
+        EXPECT_THROW(leitor.Executar(QString::fromUtf8(sql)), ESQLNaoPermitido);
+    }
+
+    // Another clerk's session stays up when a reader names it.
+    if (!Postgres())
+        return;
+    QSqlDatabase outra = AbrirConexao(QStringLiteral("OutraSessao"), Banco().Parametros());
+    {
+        QSqlQuery pid(outra);
+        ASSERT_TRUE(pid.exec(QStringLiteral("select pg_backend_pid()")) && pid.next());
+        const QString numero = pid.value(0).toString();
+        for (const char *funcao : {"pg_terminate_backend", "pg_cancel_backend"}) {
+            SCOPED_TRACE(funcao);
+            EXPECT_THROW(leitor.Executar(QStringLiteral("select %1(%2)").arg(QLatin1String(funcao), numero)),
+                         ESQLNaoPermitido);
+        }
+        QSqlQuery viva(outra);
+        EXPECT_TRUE(viva.exec(QStringLiteral("select 1")) && viva.next());
+    }
+    outra.close();
+    outra = QSqlDatabase();
+    QSqlDatabase::removeDatabase(QStringLiteral("OutraSessao"));
 }
 
 // A parameter left without a value is a null on both servers: it matches

@@ -66,6 +66,9 @@ QString TExploradorTabelas::TabelaNaoAutorizada(const QString &sql) const
 {
     if (FSupervisor)
         return QString();
+    // A name written with escapes could be any table: it is never granted.
+    if (TExecutorSQL::TemNomeComEscapes(sql))
+        return QStringLiteral("U&\"...\"");
     for (const QString &nome : TExecutorSQL::Identificadores(sql)) {
         if (FPermitidas.contains(nome))
             continue;

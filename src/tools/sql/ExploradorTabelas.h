@@ -48,7 +48,9 @@ public:
     bool PodeExportar() const { return FPodeExportar; }
 
     // The first table named by the statement that the user may not read;
-    // empty when there is none (always for a supervisor).
+    // empty when there is none (always for a supervisor). Quoted names are
+    // read without their blanks; a name written with escapes (U&"...")
+    // is never granted.
     QString TabelaNaoAutorizada(const QString &sql) const;
 
     // The rows of a permitted table into the data set (at most limite rows;

@@ -61,6 +61,10 @@ TEST_P(ExploradorTabelas, SoTabelasConcedidas)
         {"select * from UVE_USUARIOS", "UVE_USUARIOS"},
         {"select * from RDB$DATABASE", "RDB$DATABASE"},
         {"select * from pg_catalog.pg_class", "PG_CATALOG"},
+        {"select * from \"UVE_USUARIOS \"", "UVE_USUARIOS"},
+        {"select * from \" TX_PROC\"", "TX_PROC"},
+        {"select * from U&\"uve_usu\\0061rios\"", "U&\"...\""},
+        {"select * from u&\"TX_PROCEDIMENTOS\"", "U&\"...\""},
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.sql);
@@ -107,6 +111,30 @@ TEST_P(ExploradorTabelas, SoUmaConsultaMesmoParaSupervisor)
 
     TConjuntoDados resultado;
     EXPECT_TRUE(explorador.Executar(QStringLiteral("select * from TX_PROC"), resultado, {}));
+}
+
+// Server functions that read a table named in a text, or act on other
+// sessions, are refused before they run: the grant check cannot see what
+// they reach.
+TEST_P(ExploradorTabelas, FuncoesQueContornamAsConcessoesSaoRecusadas)
+{
+    TDialogosTeste dialogos;
+    TExploradorTabelas explorador(false, false);
+    const char *recusadas[] = {
+        "select query_to_xml('select * from uve_usuarios', true, false, '') from TX_PROCEDIMENTOS",
+        "select table_to_xml('uve_usuarios', true, false, '') from TX_PROCEDIMENTOS",
+        "select pg_terminate_backend(1) from TX_PROCEDIMENTOS",
+        "select * from TX_PROCEDIMENTOS where ID = (select count(*) from dblink('', 'select 1') as t(a int))",
+    };
+    for (const char *sql : recusadas) {
+        SCOPED_TRACE(sql);
+        dialogos.mensagens.clear();
+        TConjuntoDados resultado;
+        EXPECT_FALSE(explorador.Executar(QString::fromUtf8(sql), resultado, {}));
+        ASSERT_EQ(dialogos.mensagens.size(), 1);
+        EXPECT_EQ(dialogos.mensagens.at(0).texto, QStringLiteral("Linha SQL não Autorizada."));
+    }
+    EXPECT_TRUE(explorador.Historico().isEmpty());
 }
 
 // Errors of the server are shown and the text still enters the history;
