@@ -6,6 +6,7 @@
 #include "ConexaoThread.h"
 #include "Dialeto.h"
 #include "Excecoes.h"
+#include "ExecutorSQL.h"
 #include "FuncoesDB.h"
 #include "LeitorSQL.h"
 #include "VariaveisSessao.h"
@@ -206,33 +207,23 @@ QString LinhaDoAviso(const QVariantList &valores)
 
 QStringList ExecutarAviso(const QSqlDatabase &conexao, const QString &sql)
 {
-    ConferirSQLSomenteLeitura(sql);
-    QSqlDatabase db = conexao;
-    if (!db.transaction())
-        throw ErroDoBanco(db.lastError(), QStringLiteral("begin"), db);
-    // Whatever the query did is undone, the read-only ones included.
-    struct TDesfazer {
-        QSqlDatabase &db;
-        ~TDesfazer() { db.rollback(); }
-    } desfazer{db};
-    // Firebird cannot be told so after the driver began the transaction:
-    // ConferirSQLSomenteLeitura and the rollback at the end guard it there.
-    const QString somenteLeitura = TDialeto::DaConexao(db).ComandoSomenteLeitura();
-    if (!somenteLeitura.isEmpty())
-        ExecutarTexto(db, somenteLeitura);
-
-    QStringList linhas;
-    TConsulta consulta(db);
-    consulta.Query().setForwardOnly(true);
-    consulta.Preparar(sql);
-    consulta.Executar();
-    const int colunas = consulta.Query().record().count();
-    while (consulta.Proximo()) {
-        QVariantList valores;
-        for (int i = 0; i < colunas; ++i)
-            valores.append(consulta.Valor(i));
-        linhas.append(LinhaDoAviso(valores));
+    // The check reads what the server will run: the dialect layer may turn
+    // a macro ($$gen_id(...)$$) into a word that writes.
+    const QString texto = PadronizaSQLFirebirdPostgres(sql, TDialeto::DaConexao(conexao));
+    ConferirSQLSomenteLeitura(texto);
+    TResultadoSQL resultado;
+    try {
+        // The program's one read-only runner: a transaction that is always
+        // rolled back, read-only on the server where it can be, and on
+        // Firebird only what the server itself describes as a select.
+        TExecutorSQL executor(conexao.connectionName(), TModoSQL::SomenteLeitura);
+        resultado = executor.Executar(texto);
+    } catch (const ESQLNaoPermitido &recusa) {
+        throw EAvisoRecusado(recusa.Mensagem());
     }
+    QStringList linhas;
+    for (const QVariantList &valores : std::as_const(resultado.Linhas))
+        linhas.append(LinhaDoAviso(valores));
     return linhas;
 }
 

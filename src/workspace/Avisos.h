@@ -16,11 +16,13 @@
 //
 // A notice's query is a single read-only statement: one SELECT (or WITH ...
 // SELECT), no statement chained after ";", no word that writes. It is
-// checked when it is saved and again before it runs, and it always runs
-// inside a transaction that is rolled back. On PostgreSQL that transaction
-// is also declared read only, so the server refuses any write a function
-// might try; on Firebird the driver cannot open a read-only transaction,
-// so the check of the text and the rollback are what hold there.
+// checked when it is saved and again before it runs, on the text the
+// server will run (its dialect macros rewritten), and it runs through the
+// program's read-only runner (TExecutorSQL): inside a transaction that is
+// rolled back, declared read only on PostgreSQL, so the server refuses any
+// write a function might try; on Firebird, where the driver cannot open a
+// read-only transaction, only when the server describes it as a select,
+// and the check of the text and the rollback hold there.
 
 struct TAviso
 {
@@ -54,10 +56,11 @@ QString TratarSQL(const QString &sql);
 // Throws EAvisoRecusado unless the text is one statement that only reads.
 void ConferirSQLSomenteLeitura(const QString &sql);
 
-// Runs a notice's query (macros already replaced) on the connection in a
-// read-only transaction that is rolled back, and returns one line per row
-// (LinhaDoAviso). Throws EAvisoRecusado for a refused text and EBancoDados
-// when the server fails.
+// Runs a notice's query (session macros already replaced by TratarSQL;
+// the dialect macros are rewritten here, before the check) on the
+// connection in a read-only transaction that is rolled back, and returns
+// one line per row (LinhaDoAviso). Throws EAvisoRecusado for a refused text
+// and EBancoDados when the server fails.
 QStringList ExecutarAviso(const QSqlDatabase &conexao, const QString &sql);
 
 // One row as a line of the panel: every value trimmed, joined by ": ";

@@ -245,6 +245,41 @@ TEST_P(AvisosBanco, EscritaEscondidaNaoFica)
     EXPECT_EQ(Banco().Valor(QStringLiteral("select count(*) from UVE_AVISOS_USUARIO")).toInt(), 0);
 }
 
+// The read-only check sees the text the server runs, after the dialect
+// layer rewrote its macros: a generator moved inside a macro is refused
+// before it runs (no rollback would undo it), and harmless macros still
+// work.
+TEST_P(AvisosBanco, MacrosConferidasDepoisDeReescritas)
+{
+    Banco().Executar(QStringLiteral("create sequence AVS_GERADOR"));
+    const auto valorGerador = [] {
+        TConsulta c(AliasPadrao);
+        c.Preparar(QStringLiteral("select $$gen_id(AVS_GERADOR, 0)$$ from UVE_MODULOS where MODULO = 'KOLT'"));
+        return c.ValorUnico().toLongLong();
+    };
+    const qlonglong antes = valorGerador();
+    const struct {
+        const char *nome;
+        const char *sql;
+        const char *linha;   // nullptr: refused
+    } casos[] = {
+        {"generator in a macro", "select $$gen_id(AVS_GERADOR, 1000)$$ from UVE_MODULOS where MODULO = 'KOLT'", nullptr},
+        {"generator in a macro, upper case", "SELECT $$GEN_ID(AVS_GERADOR,1)$$ FROM UVE_MODULOS", nullptr},
+        {"list macro", "select $$list(MODULO)$$ from UVE_MODULOS where MODULO = 'KOLT'", "KOLT"},
+        {"rows macro", "select MODULO from UVE_MODULOS where MODULO = 'KOLT' $$rows(1)$$", "KOLT"},
+    };
+    TConexaoThread conexao(QStringLiteral("TesteAvisosDB"));
+    for (const auto &caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        const QString sql = QString::fromUtf8(caso.sql);
+        if (caso.linha)
+            EXPECT_EQ(ExecutarAviso(conexao.Conexao(), sql), QStringList{QString::fromUtf8(caso.linha)});
+        else
+            EXPECT_THROW(ExecutarAviso(conexao.Conexao(), sql), EAvisoRecusado);
+        EXPECT_EQ(valorGerador(), antes);
+    }
+}
+
 TEST_P(AvisosBanco, PainelMostraBlocosOuRecolheParaAdministrador)
 {
     TDialogosTeste dialogos;

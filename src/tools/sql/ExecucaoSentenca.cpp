@@ -1,12 +1,28 @@
 #include "ExecucaoSentenca.h"
 
 #include "ConjuntoDados.h"
+#include "ExploradorTabelas.h"
 #include "Info.h"
 
-TModoSQL ModoSentencaArmazenada()
+namespace {
+
+// Refuses the statement when it names a table the user may not read.
+void exsent_ConferirTabelas(const QString &sql)
 {
-    return Info.SysAdmin ? TModoSQL::Alteracao : TModoSQL::SomenteLeitura;
+    const QString tabela = TExploradorTabelas(Info.SysAdmin, false).TabelaNaoAutorizada(sql);
+    if (!tabela.isEmpty())
+        throw ESQLNaoPermitido(QStringLiteral("Pesquisa não Autorizada em ") + tabela);
 }
+
+TResultadoSQL exsent_Executar(const TConjuntoDados &consulta, int limiteLinhas)
+{
+    exsent_ConferirTabelas(consulta.SQL());
+    TExecutorSQL executor(consulta.Conexao(), TModoSQL::SomenteLeitura);
+    executor.DefinirLimiteLinhas(limiteLinhas);
+    return executor.Executar(consulta.SQL(), ParametrosDoConjunto(consulta));
+}
+
+} // namespace
 
 QHash<QString, QVariant> ParametrosDoConjunto(const TConjuntoDados &consulta)
 {
@@ -18,13 +34,10 @@ QHash<QString, QVariant> ParametrosDoConjunto(const TConjuntoDados &consulta)
 
 TResultadoSQL ExecutarSentencaArmazenada(const TConjuntoDados &consulta)
 {
-    TExecutorSQL executor(consulta.Conexao(), ModoSentencaArmazenada());
-    return executor.Executar(consulta.SQL(), ParametrosDoConjunto(consulta));
+    return exsent_Executar(consulta, 0);
 }
 
 QSqlRecord RegistroSentencaArmazenada(const TConjuntoDados &consulta)
 {
-    TExecutorSQL executor(consulta.Conexao(), ModoSentencaArmazenada());
-    executor.DefinirLimiteLinhas(1);
-    return executor.Executar(consulta.SQL(), ParametrosDoConjunto(consulta)).Registro;
+    return exsent_Executar(consulta, 1).Registro;
 }

@@ -9,10 +9,13 @@
 
 class TConjuntoDados;
 
-// How stored statements run: one statement through TExecutorSQL, read-only
-// unless the user holds the right to change data (the suite supervisor).
-
-TModoSQL ModoSentencaArmazenada();
+// How stored statements run: one statement through TExecutorSQL, always
+// read-only, whoever opens it. Anyone with the explorer key may write a
+// stored statement, so opening one must never lend the opener's power to
+// change data. For a user who is not suite supervisor every table the
+// statement names must be granted to him, as in the table explorer
+// (TExploradorTabelas::TabelaNaoAutorizada); otherwise ESQLNaoPermitido
+// ("Pesquisa não Autorizada em ...") is thrown before it runs.
 
 // The values of the data set's placeholders, by name.
 QHash<QString, QVariant> ParametrosDoConjunto(const TConjuntoDados &consulta);

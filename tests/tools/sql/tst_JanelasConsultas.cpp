@@ -100,6 +100,10 @@ protected:
         Banco().Executar(QStringLiteral("insert into UVE_USUARIOS (CODIGO_USUARIO, NOME, NOME_COMPLETO, INTRUSO) "
                                         "values (12, 'JOAO', 'João Batista', 'N')"));
         Banco().Executar(QStringLiteral("insert into UVE_MODULOS (MODULO, NOME_MODULO) values ('IPTU', 'Imposto Predial')"));
+        // The tables the stored statements of these tests read.
+        for (const char *tabela : {"UVE_MODULOS", "TESTE_DIVIDAS"})
+            Banco().Executar(QStringLiteral("insert into UVE_USUARIO_TABELAS (USUARIO, TABELA) values (11, '%1')")
+                                 .arg(QLatin1String(tabela)));
     }
     void TearDown() override
     {

@@ -61,11 +61,24 @@ protected:
         Info.Modulo = QStringLiteral("KOLT");
         Info.Codigo_Usuario = 1;
         Info.SysAdmin = false;
+        // A user who is not supervisor reads through stored statements only
+        // the tables granted to him.
+        for (const char *tabela : {"UVE_MODULOS", "UVE_AUDITORIA", "UVE_SENTENCAS_SQL"})
+            Conceder(1, QLatin1String(tabela));
     }
     void TearDown() override
     {
         Info = FInfo;
         TesteBanco::TearDown();
+    }
+
+    void Conceder(int usuario, const QString &tabela)
+    {
+        TConsulta c(AliasPadrao);
+        c.Preparar(QStringLiteral("insert into UVE_USUARIO_TABELAS (USUARIO, TABELA) values (:U, :T)"));
+        c.Vincular(QStringLiteral("U"), usuario);
+        c.Vincular(QStringLiteral("T"), tabela);
+        c.Executar();
     }
 
 private:
@@ -123,6 +136,7 @@ TEST_P(SentencasSQL, MarcadoresVinculadosComoValores)
     Info.Competencia = QStringLiteral("' or '1'='1");
     Info.Competencia_Ant = QStringLiteral("202312");
     Info.Codigo_Usuario = 12;
+    Conceder(12, QStringLiteral("UVE_AUDITORIA"));
     Auditar(12, QStringLiteral("' or '1'='1"));
     Auditar(12, QStringLiteral("outra"));
     Auditar(5, QStringLiteral("' or '1'='1"));
@@ -156,22 +170,66 @@ TEST_P(SentencasSQL, ParametroSemValorVaiComoNulo)
     EXPECT_EQ(ParametrosSemValor(resultado), QStringList{QStringLiteral("QUAL")});
 }
 
-// Stored statements of a user without the right to change data run
-// read-only: a DELETE stored as a statement changes nothing.
-TEST_P(SentencasSQL, SentencaDeAlteracaoRecusadaSemDireito)
+// Stored statements run read-only whoever opens them, a suite supervisor
+// too: a DELETE stored by anyone changes nothing, neither from the monitor's
+// result nor from reading its columns for the register.
+TEST_P(SentencasSQL, SentencaArmazenadaSempreSomenteLeitura)
 {
     Auditar(1, QStringLiteral("fica"));
-    const int ref = NovaSentenca(QStringLiteral("KOLT"), QStringLiteral("Apaga"), QStringLiteral("delete from UVE_AUDITORIA"));
-    TConjuntoDados resultado;
-    PrepararConsultaMonitor(resultado, AliasPadrao, LerSentenca(AliasPadrao, ref));
-    EXPECT_THROW(AbrirResultadoMonitor(resultado, {}, 1), EKoltErro);
-    EXPECT_EQ(Banco().Valor(QStringLiteral("select count(*) from UVE_AUDITORIA")).toInt(), 1);
-
+    const int apaga = NovaSentenca(QStringLiteral("KOLT"), QStringLiteral("Apaga"), QStringLiteral("delete from UVE_AUDITORIA"));
     const int duas = NovaSentenca(QStringLiteral("KOLT"), QStringLiteral("Duas"),
                                   QStringLiteral("select MODULO from UVE_MODULOS; delete from UVE_AUDITORIA"));
-    PrepararConsultaMonitor(resultado, AliasPadrao, LerSentenca(AliasPadrao, duas));
-    EXPECT_THROW(AbrirResultadoMonitor(resultado, {}, 1), ESQLNaoPermitido);
-    EXPECT_EQ(Banco().Valor(QStringLiteral("select count(*) from UVE_AUDITORIA")).toInt(), 1);
+    for (const bool supervisor : {false, true}) {
+        SCOPED_TRACE(supervisor ? "supervisor" : "clerk");
+        Info.SysAdmin = supervisor;
+        for (const int ref : {apaga, duas}) {
+            TConjuntoDados resultado;
+            PrepararConsultaMonitor(resultado, AliasPadrao, LerSentenca(AliasPadrao, ref));
+            EXPECT_THROW(AbrirResultadoMonitor(resultado, {}, 1), ESQLNaoPermitido);
+            EXPECT_THROW(ColunasDaSentenca(AliasPadrao, LerSentenca(AliasPadrao, ref).Relatorio), ESQLNaoPermitido);
+            EXPECT_EQ(Banco().Valor(QStringLiteral("select count(*) from UVE_AUDITORIA")).toInt(), 1);
+        }
+    }
+}
+
+// A stored statement reads only the tables the explorer would let the user
+// read; a suite supervisor reads every table.
+TEST_P(SentencasSQL, SentencaArmazenadaSoLeTabelasConcedidas)
+{
+    const struct {
+        const char *nome;
+        bool supervisor;
+        const char *sql;
+        const char *recusada;   // "": runs
+    } casos[] = {
+        {"granted table", false, "select MODULO from UVE_MODULOS", ""},
+        {"users table not granted", false, "select NOME from UVE_USUARIOS", "UVE_USUARIOS"},
+        {"hidden in a subquery", false,
+         "select MODULO from UVE_MODULOS where exists (select 1 from UVE_USUARIOS)", "UVE_USUARIOS"},
+        {"supervisor", true, "select NOME from UVE_USUARIOS", ""},
+    };
+    for (const auto &caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        Info.SysAdmin = caso.supervisor;
+        const QString sql = QString::fromUtf8(caso.sql);
+        const int ref = NovaSentenca(QStringLiteral("KOLT"), QString::fromUtf8(caso.nome), sql);
+        TConjuntoDados resultado;
+        PrepararConsultaMonitor(resultado, AliasPadrao, LerSentenca(AliasPadrao, ref));
+        if (*caso.recusada == 0) {
+            EXPECT_NO_THROW(AbrirResultadoMonitor(resultado, {}, 1));
+            EXPECT_NO_THROW(ColunasDaSentenca(AliasPadrao, sql));
+            continue;
+        }
+        const QString mensagem = QStringLiteral("Pesquisa não Autorizada em ") + QLatin1String(caso.recusada);
+        try {
+            AbrirResultadoMonitor(resultado, {}, 1);
+            ADD_FAILURE() << "the monitor ran it";
+        } catch (const ESQLNaoPermitido &erro) {
+            EXPECT_EQ(erro.Mensagem(), mensagem);
+        }
+        EXPECT_FALSE(resultado.Ativo());
+        EXPECT_THROW(ColunasDaSentenca(AliasPadrao, sql), ESQLNaoPermitido);
+    }
 }
 
 // The settings follow the statement: new columns get a row (caption = name,
