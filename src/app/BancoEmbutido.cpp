@@ -4,8 +4,13 @@
 #include "BaseSchema.h"
 
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
+#include <QProgressDialog>
+
+#include <exception>
+#include <thread>
 
 namespace {
 
@@ -36,4 +41,34 @@ void TBancoEmbutido::Criar(const QString &arquivo)
         throw;
     }
     QFile::rename(novo, arquivo);
+}
+
+void TBancoEmbutido::CriarComJanela(const QString &arquivo)
+{
+    QProgressDialog janela(QStringLiteral("Criando o banco de dados em %1.\nAguarde, isto leva alguns segundos.")
+                               .arg(QDir::toNativeSeparators(arquivo)),
+                           QString(), 0, 0);
+    janela.setWindowTitle(QStringLiteral("Tessaly"));
+    janela.setWindowModality(Qt::ApplicationModal);
+    janela.setCancelButton(nullptr);   // half a creation is never wanted
+    janela.setMinimumDuration(0);
+    janela.show();
+
+    // The creation opens and closes its own connection, so it may run on a
+    // thread of its own while this one keeps the window alive.
+    QEventLoop espera;
+    std::exception_ptr falha;
+    std::thread trabalho([&] {
+        try {
+            Criar(arquivo);
+        } catch (...) {
+            falha = std::current_exception();
+        }
+        QMetaObject::invokeMethod(&espera, &QEventLoop::quit, Qt::QueuedConnection);
+    });
+    espera.exec();
+    trabalho.join();
+    janela.close();
+    if (falha)
+        std::rethrow_exception(falha);
 }

@@ -64,7 +64,7 @@ int main(int argc, char *argv[])
     // The data module connects; the main window logs in when first shown
     // and ends the program when the login is refused. The data module goes
     // last: its disconnection closes the user's session row.
-    TDM_Geral dataModule(TBancoEmbutido::Criar);
+    TDM_Geral dataModule(TBancoEmbutido::CriarComJanela);
     int resultado = 0;
     try {
         dataModule.Connect();

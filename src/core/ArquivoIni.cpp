@@ -53,11 +53,20 @@ bool ini_TemQuebraDeLinha(const QString &texto)
     return texto.contains(u'\r') || texto.contains(u'\n');
 }
 
+// A key whose line would read back as a section header or a comment.
+bool ini_ChaveLidaComoOutraLinha(const QString &chave)
+{
+    const QString nome = chave.trimmed();
+    return nome.startsWith(u'[') || nome.startsWith(u';');
+}
+
 // A name or value that would not read back as written is refused: a line
-// break would end the entry and start another one.
+// break would end the entry and start another one, and a key starting with
+// "[" or ";" would turn its line into a section or a comment.
 void ini_ValidarGravacao(const QString &secao, const QString &chave, const QString &valor)
 {
-    if (chave.trimmed().isEmpty() || chave.contains(u'=') || secao.contains(u']')
+    if (chave.trimmed().isEmpty() || chave.contains(u'=') || ini_ChaveLidaComoOutraLinha(chave)
+        || secao.contains(u']')
         || ini_TemQuebraDeLinha(secao) || ini_TemQuebraDeLinha(chave) || ini_TemQuebraDeLinha(valor))
         throw EKoltErro(QStringLiteral("Seção, chave ou valor inválido para o arquivo INI: [%1] %2.")
                             .arg(secao, chave));

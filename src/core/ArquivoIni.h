@@ -23,8 +23,8 @@ public:
     QStringList Secoes() const;
 
     // Changes in memory; Salvar writes the file. Gravar throws EKoltErro for
-    // what would not read back: an empty key or one holding "=", a section
-    // holding "]", a line break in any of the three.
+    // what would not read back: an empty key, one holding "=" or starting
+    // with "[" or ";", a section holding "]", a line break in any of the three.
     void Gravar(const QString &secao, const QString &chave, const QString &valor);
     void Apagar(const QString &secao, const QString &chave);
     // Throws EKoltErro when the file cannot be written.

@@ -112,8 +112,15 @@ QSqlDatabase AbrirConexao(const QString &nome, const TParametrosConexao &p)
     db.setDatabaseName(p.Banco);
     db.setUserName(p.Usuario);
     db.setPassword(p.Senha);
-    if (!postgres)
+    if (postgres) {
+        // A server that takes the connection and never answers would hold
+        // the program for ever: give up after 10 s, and let the keepalives
+        // find a connection whose far end went silent later on.
+        db.setConnectOptions(QStringLiteral("connect_timeout=10;keepalives=1;keepalives_idle=60;"
+                                            "keepalives_interval=10;keepalives_count=3"));
+    } else {
         db.setConnectOptions(QStringLiteral("ISC_DPB_LC_CTYPE=UTF8"));
+    }
     if (!db.open()) {
         const QSqlError erro = db.lastError();
         db = QSqlDatabase();

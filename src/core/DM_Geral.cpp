@@ -17,6 +17,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcessEnvironment>
 #include <QSqlDatabase>
 
@@ -136,6 +137,74 @@ void IniciarFuncDLL(QLibrary &biblioteca)
     }
 }
 
+// ---- Why the main connection failed, in the clerk's words
+
+const QString dmg_FalhaConexao = QStringLiteral("NÃO FOI POSSÍVEL SE CONECTAR AO BANCO DE DADOS");
+
+// The cause read from the server's text. Firebird and libpq word the same
+// failures differently; a text none of these match is shown as it came.
+QString dmg_CausaDoServidor(const QString &texto)
+{
+    struct TCausa
+    {
+        const char *trecho;
+        const char *causa;
+    };
+    static const TCausa causas[] = {
+        {"not a valid database", "O arquivo está danificado ou não é um banco de dados."},
+        {"unsupported on-disk structure", "O arquivo está danificado ou é de uma versão incompatível."},
+        {"database file appears corrupt", "O arquivo está danificado."},
+        {"permission denied", "O arquivo não pode ser lido: sem permissão de acesso."},
+        {"lock", "O arquivo está em uso por outro programa."},
+        {"already opened", "O arquivo está em uso por outro programa."},
+        {"no such file", "O arquivo não foi encontrado."},
+        {"timeout expired", "O servidor não respondeu a tempo."},
+        {"password authentication failed", "O servidor recusou o nome ou a senha do banco de dados."},
+        {"user name and password are not defined", "O servidor recusou o nome ou a senha do banco de dados."},
+        {"does not exist", "O banco de dados não existe no servidor."},
+        {"connection refused", "O servidor de banco de dados não está acessível."},
+        {"unable to complete network request", "O servidor de banco de dados não está acessível."},
+    };
+    for (const TCausa &c : causas) {
+        if (texto.contains(QLatin1String(c.trecho), Qt::CaseInsensitive))
+            return QString::fromUtf8(c.causa);
+    }
+    return QStringLiteral("Resposta do servidor: %1").arg(texto);
+}
+
+// Where the alias leads: the file of a Firebird alias, the server and
+// database of a PostgreSQL one.
+QString dmg_BancoDoAlias(const QString &nomeAlias)
+{
+    try {
+        const TAliasConexao alias = TAliasesBanco::Alias(nomeAlias);
+        const TParametrosConexao p = ParametrosDoAlias(alias, QString(), QString());
+        if (alias.Postgres())
+            return QStringLiteral("Alias: %1 (banco %2 no servidor %3)").arg(nomeAlias, p.Banco, p.Host);
+        const QString arquivo = QDir::toNativeSeparators(p.Banco);
+        return QStringLiteral("Arquivo: %1").arg(p.Host.isEmpty() ? arquivo : p.Host + QLatin1Char(':') + arquivo);
+    } catch (const EKoltErro &) {
+        return QStringLiteral("Alias: %1").arg(nomeAlias);
+    }
+}
+
+// The start-up message: what failed, why, and which database.
+QString dmg_TextoFalhaConexao(const QString &causa, const QString &banco)
+{
+    return dmg_FalhaConexao + QStringLiteral("\n\n") + causa + QLatin1Char('\n') + banco;
+}
+
+// A data folder where a missing database may be created without asking:
+// one that does not exist yet or holds nothing. Anything else in it means
+// the program has run there before, and a missing file is rather a share
+// not mounted or a file moved than a first start.
+bool dmg_PastaNovaOuVazia(const QString &pasta)
+{
+    const QDir dir(pasta);
+    return !dir.exists()
+        || dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot).isEmpty();
+}
+
 } // namespace
 
 TSistemaOperacional GetDOSEnvVar(const QString &ANome)
@@ -174,7 +243,14 @@ void TDM_Geral::Connect()
     BancoSQL.Usuario_Rel = credenciais.UsuarioRel;
     BancoSQL.Senha_Rel = credenciais.SenhaRel;
 
-    const bool embutido = TAliasesBanco::Existe(AliasFisico) && TAliasesBanco::Alias(AliasFisico).Embutido;
+    if (!TAliasesBanco::Existe(AliasFisico)) {
+        const QString texto = dmg_TextoFalhaConexao(
+            QStringLiteral("O alias não está cadastrado na configuração do programa."),
+            QStringLiteral("Alias: %1").arg(AliasFisico));
+        Dialogos().Mensagem(TituloPrograma, texto, IDialogos::TIcone::Erro);
+        throw EEncerrarPrograma(texto);
+    }
+    const bool embutido = TAliasesBanco::Alias(AliasFisico).Embutido;
     if (embutido) {
         // The embedded engine does not check credentials: it needs neither
         // a configured user nor a password.
@@ -191,11 +267,15 @@ void TDM_Geral::Connect()
 
     try {
         AbrirConexaoPrincipal(AliasFisico);
-    } catch (const EKoltErro &) {
-        Dialogos().Mensagem(TituloPrograma,
-                            QStringLiteral("NÃO FOI POSSÍVEL SE CONECTAR AO BANCO DE DADOS"),
-                            IDialogos::TIcone::Erro);
-        throw EEncerrarPrograma(QStringLiteral("NÃO FOI POSSÍVEL SE CONECTAR AO BANCO DE DADOS"));
+    } catch (const EBancoDados &erro) {
+        const QString texto =
+            dmg_TextoFalhaConexao(dmg_CausaDoServidor(erro.TextoServidor()), dmg_BancoDoAlias(AliasFisico));
+        Dialogos().Mensagem(TituloPrograma, texto, IDialogos::TIcone::Erro);
+        throw EEncerrarPrograma(texto);
+    } catch (const EKoltErro &erro) {
+        const QString texto = dmg_TextoFalhaConexao(erro.Mensagem(), dmg_BancoDoAlias(AliasFisico));
+        Dialogos().Mensagem(TituloPrograma, texto, IDialogos::TIcone::Erro);
+        throw EEncerrarPrograma(texto);
     }
 
     if (ParametroExiste(QStringLiteral("PARCEIRO"), QStringLiteral("UVEZ"), QString(), false))
@@ -216,7 +296,14 @@ void TDM_Geral::AbrirConexaoPrincipal(const QString &nomeAlias)
         ParametrosDoAlias(alias, UsuarioDaConexao(alias, BancoSQL.Usuario), BancoSQL.Senha);
     if (alias.Embutido && !QFile::exists(parametros.Banco)) {
         if (!FCriarBancoEmbutido)
-            throw EKoltErro(QStringLiteral("O banco de dados %1 não existe.").arg(parametros.Banco));
+            throw EKoltErro(QStringLiteral("O banco de dados não existe."));
+        // An empty database where the clerk's data used to be would be
+        // worked on unnoticed: outside a first start, ask before creating.
+        if (!dmg_PastaNovaOuVazia(QFileInfo(parametros.Banco).absolutePath())
+            && !Dialogos().Pergunta(TituloPrograma,
+                                    QStringLiteral("Banco de dados não encontrado em %1.\nCriar um banco novo?")
+                                        .arg(QDir::toNativeSeparators(parametros.Banco))))
+            throw EKoltErro(QStringLiteral("O banco de dados não foi encontrado e não foi criado."));
         FCriarBancoEmbutido(parametros.Banco);
     }
     const QSqlDatabase db = AbrirConexao(AliasPadrao, parametros);

@@ -2,6 +2,9 @@
 
 #include "FuncoesArquivos.h"
 
+#include <QRegularExpression>
+#include <QSet>
+
 #include <zip.h>
 
 #include <cstdlib>
@@ -82,6 +85,27 @@ QString zarq_Extensao(const QString &nome)
     return arquivo.mid(ponto).toLower();
 }
 
+// The extensions of a filter such as "*.pdf;.xml*" as whole extensions
+// (".pdf", ".xml"), lower-cased. The items are parted by ';', ',' or blanks;
+// the '*' around an item and a missing leading dot are forgiven, since
+// callers have written the list in every one of those ways.
+QSet<QString> zarq_ExtensoesDoFiltro(const QString &filtro)
+{
+    static const QRegularExpression separadores(QStringLiteral("[;,\\s]+"));
+    QSet<QString> extensoes;
+    for (QString item : filtro.split(separadores, Qt::SkipEmptyParts)) {
+        while (item.startsWith(u'*'))
+            item.remove(0, 1);
+        while (item.endsWith(u'*'))
+            item.chop(1);
+        if (!item.startsWith(u'.'))
+            item.prepend(u'.');
+        if (item.size() > 1)
+            extensoes.insert(item.toLower());
+    }
+    return extensoes;
+}
+
 // What an extraction took so far, over all nested archives.
 struct TZipExtracao
 {
@@ -98,7 +122,7 @@ QByteArray zarq_ConteudoContado(const TZipArquivo &arquivo, int indice, TZipExtr
     return conteudo;
 }
 
-void zarq_ExtrairNivel(TZipArquivo &arquivo, const QString &extensoes, bool recursivo,
+void zarq_ExtrairNivel(TZipArquivo &arquivo, const QSet<QString> &extensoes, bool recursivo,
                       QList<TArquivoZip> &arquivos, int profundidade, TZipExtracao &extracao)
 {
     extracao.entradas += arquivo.Count();
@@ -305,7 +329,7 @@ bool ExtrairZIP(TZipArquivo &AZIP, const QString &AExts, bool ARecursivo, QList<
     // Taken into a list of its own, so that a failure leaves AArquivos as it was.
     TZipExtracao extracao;
     QList<TArquivoZip> extraidos;
-    zarq_ExtrairNivel(AZIP, AExts.toLower(), ARecursivo, extraidos, 0, extracao);
+    zarq_ExtrairNivel(AZIP, zarq_ExtensoesDoFiltro(AExts), ARecursivo, extraidos, 0, extracao);
     AArquivos.append(extraidos);
     return !AArquivos.isEmpty();
 }

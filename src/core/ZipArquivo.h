@@ -98,9 +98,9 @@ struct TArquivoZip
     QByteArray Conteudo;   // its unpacked bytes
 };
 
-// Adds to AArquivos, in archive order, each entry whose extension (".xml",
-// lower-cased) occurs in AExts lower-cased (such as "*.pdf;.xml*"); an entry
-// without extension is never added. With ARecursivo an entry ".zip" is opened
+// Adds to AArquivos, in archive order, each entry whose extension (".xml")
+// is one of the extensions listed in AExts (such as "*.pdf;.xml*"), compared
+// whole and without regard to case; an entry without extension is never added. With ARecursivo an entry ".zip" is opened
 // as an archive and its own entries are taken the same way, under their own
 // names. True when AArquivos holds at least one item afterwards. Throws when
 // an archive is damaged or over the limits of AZIP.

@@ -137,6 +137,8 @@ TEST_F(ArquivoIni, GravacaoQueFalhaLevantaErro)
         {"quebra na chave", QStringLiteral("Geral"), QStringLiteral("a\nb"), QStringLiteral("x")},
         {"igual na chave", QStringLiteral("Geral"), QStringLiteral("a=b"), QStringLiteral("x")},
         {"chave vazia", QStringLiteral("Geral"), QStringLiteral(" "), QStringLiteral("x")},
+        {"chave que abre seção", QStringLiteral("Geral"), QStringLiteral("[Admin]"), QStringLiteral("x")},
+        {"chave que é comentário", QStringLiteral("Geral"), QStringLiteral(" ;Nome"), QStringLiteral("x")},
         {"colchete na seção", QStringLiteral("A]B"), QStringLiteral("Nome"), QStringLiteral("x")},
     };
     for (const Caso &c : casos) {

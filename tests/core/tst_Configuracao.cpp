@@ -17,6 +17,10 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 namespace {
 
 void EscreverArquivo(const QString &arquivo, const QString &texto)
@@ -265,10 +269,68 @@ TEST_P(DataModule, ServidorInalcancavelEncerraSemGravarNada)
     TDialogosTeste dialogos;
     EXPECT_THROW(dm->Connect(), EEncerrarPrograma);
     ASSERT_EQ(dialogos.mensagens.size(), 1);
-    EXPECT_EQ(dialogos.mensagens[0].texto, QStringLiteral("NÃO FOI POSSÍVEL SE CONECTAR AO BANCO DE DADOS"));
+    EXPECT_TRUE(dialogos.mensagens[0].texto.startsWith(QStringLiteral("NÃO FOI POSSÍVEL SE CONECTAR AO BANCO DE DADOS\n")));
     EXPECT_FALSE(dialogos.mensagens[0].texto.contains(SenhaDoBanco()));
     EXPECT_FALSE(QSqlDatabase::database(AliasPadrao, false).isOpen());
     EXPECT_FALSE(QFile::exists(QStringLiteral("/nao/existe.fdb")));
+}
+
+// Each failure to open the main database is told apart, under the one
+// heading, with the database it concerns.
+TEST_P(DataModule, FalhaDeConexaoDizACausaEOBanco)
+{
+    Configurar(SenhaDoBanco());
+    const QString danificado = pasta.filePath(QStringLiteral("danificado.fdb"));
+    EscreverArquivo(danificado, QString(QStringLiteral("isto não é um banco de dados ")).repeated(800));
+    // A copy of a real database held by another program's exclusive lock.
+    const QString trancado = pasta.filePath(QStringLiteral("trancado.fdb"));
+    CriarBancoFirebird(trancado, QStringLiteral("SYSDBA"), QString());
+    const int trava = ::open(QFile::encodeName(trancado).constData(), O_RDWR);
+    ASSERT_GE(trava, 0);
+    ASSERT_EQ(::flock(trava, LOCK_EX | LOCK_NB), 0);
+
+    const QString ib = QStringLiteral("[QELM2000]\r\nDatabaseAlias=%1\r\nDatabaseDLL=%2\r\n[IB_Aliases]\r\n"
+                                      "DANIFICADO=%3\r\nTRANCADO=%4\r\n");
+    const QString pg = QStringLiteral("[QELM2000]\r\nDatabaseAlias=%1\r\nDatabaseDriver=PostgreSQL ANSI\r\n"
+                                      "DatabaseDLL=%2\r\n[Alias QELM2000_SUMIDO]\r\nDriver=PostgreSQL ANSI\r\n"
+                                      "ODBC DSN=teste\r\nDATABASE NAME=kolt_banco_que_nao_existe\r\n");
+    struct Caso
+    {
+        const char *alias;
+        bool postgres;   // the case's server; both for the unknown alias
+        bool ambos;
+        QString causa;
+        QString banco;
+    };
+    const Caso casos[] = {
+        {"QELM2000_NENHUM", false, true, QStringLiteral("O alias não está cadastrado na configuração do programa."),
+         QStringLiteral("Alias: QELM2000_NENHUM")},
+        {"QELM2000_DANIFICADO", false, false, QStringLiteral("O arquivo está danificado ou não é um banco de dados."),
+         QStringLiteral("Arquivo: ") + danificado},
+        {"QELM2000_TRANCADO", false, false, QStringLiteral("O arquivo está em uso por outro programa."),
+         QStringLiteral("Arquivo: ") + trancado},
+        {"QELM2000_SUMIDO", true, false, QStringLiteral("O banco de dados não existe no servidor."),
+         QStringLiteral("Alias: QELM2000_SUMIDO (banco kolt_banco_que_nao_existe no servidor %1)")
+             .arg(Banco().Parametros().Host)},
+    };
+    for (const Caso &c : casos) {
+        if (!c.ambos && c.postgres != Postgres())
+            continue;
+        SCOPED_TRACE(c.alias);
+        EscreverArquivo(pasta.filePath(QLatin1String(NomeArquivoConfiguracao)),
+                        Postgres() ? pg.arg(QString::fromLatin1(c.alias), QStringLiteral(KOLT_BIBLIOTECA_CREDENCIAIS))
+                                   : ib.arg(QString::fromLatin1(c.alias), QStringLiteral(KOLT_BIBLIOTECA_CREDENCIAIS),
+                                            danificado, trancado));
+        LerConfiguracao(pasta.path(), {});
+        TDialogosTeste dialogos;
+        EXPECT_THROW(dm->Connect(), EEncerrarPrograma);
+        ASSERT_EQ(dialogos.mensagens.size(), 1);
+        EXPECT_EQ(dialogos.mensagens[0].texto,
+                  QStringLiteral("NÃO FOI POSSÍVEL SE CONECTAR AO BANCO DE DADOS\n\n") + c.causa + QLatin1Char('\n')
+                      + c.banco);
+        EXPECT_FALSE(QSqlDatabase::database(AliasPadrao, false).isOpen());
+    }
+    ::close(trava);
 }
 
 TEST_P(DataModule, BibliotecaDeCredenciaisAusente)
@@ -383,3 +445,73 @@ TEST_P(DataModule, AplicacaoNomeadaNoServidor)
 }
 
 INSTANTIATE_TEST_SUITE_P(Servidores, DataModule, testing::ValuesIn(ServidoresDeTeste()), NomeServidorTeste);
+
+// The embedded database missing at start-up: created without a word only
+// where the program never ran (a new or empty data folder); where other
+// files show it did, the clerk is asked first, and a "no" ends the start.
+class BancoEmbutidoAusente : public testing::Test
+{
+protected:
+    void TearDown() override
+    {
+        InicializarFramework();
+        Info.Modulo = QStringLiteral("KOLT");
+    }
+
+    QTemporaryDir pasta;
+};
+
+TEST_F(BancoEmbutidoAusente, SoCriaSemPerguntarEmPastaNovaOuVazia)
+{
+    ASSERT_TRUE(pasta.isValid());
+    EscreverArquivo(pasta.filePath(QLatin1String(NomeArquivoConfiguracao)),
+                    QStringLiteral("[QELM2000]\r\nDatabaseDLL=%1\r\n").arg(QStringLiteral(KOLT_BIBLIOTECA_CREDENCIAIS)));
+    const TVariavelAmbiente credenciais("KOLT_CREDENCIAIS", pasta.filePath(QStringLiteral("nenhum.ini")));
+    struct Caso
+    {
+        const char *nome;
+        const char *arquivoNaPasta;   // nullptr: the folder does not exist; "": it is empty
+        bool resposta;
+        bool pergunta;
+        bool cria;
+    };
+    const Caso casos[] = {
+        {"pasta nova", nullptr, false, false, true},
+        {"pasta vazia", "", false, false, true},
+        {"pasta usada, clerk cria", "KOLT.ini", true, true, true},
+        {"pasta usada, clerk recusa", "ultimo_login.txt", false, true, false},
+    };
+    int n = 0;
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        const QString dados = pasta.filePath(QStringLiteral("dados%1").arg(++n));
+        if (c.arquivoNaPasta) {
+            ASSERT_TRUE(QDir().mkpath(dados));
+            if (*c.arquivoNaPasta)
+                EscreverArquivo(QDir(dados).filePath(QString::fromLatin1(c.arquivoNaPasta)), QStringLiteral("x"));
+        }
+        const TVariavelAmbiente pastaDados("KOLT_DATA", dados);
+        LerConfiguracao(pasta.path(), {});
+        QStringList criados;
+        // The creation is only recorded: what follows it is not this test's concern.
+        TDM_Geral dm([&](const QString &arquivo) {
+            criados.append(arquivo);
+            throw EKoltErro(QStringLiteral("criação registrada"));
+        });
+        TDialogosTeste dialogos;
+        dialogos.respostas.enqueue(c.resposta);
+        EXPECT_THROW(dm.Connect(), EEncerrarPrograma);
+        const QString arquivo = QDir(dados).filePath(QStringLiteral("KOLT.FDB"));
+        EXPECT_EQ(dialogos.perguntas,
+                  c.pergunta ? QStringList({QStringLiteral("Banco de dados não encontrado em %1.\nCriar um banco novo?")
+                                                .arg(arquivo)})
+                             : QStringList());
+        EXPECT_EQ(criados, c.cria ? QStringList({arquivo}) : QStringList());
+        ASSERT_EQ(dialogos.mensagens.size(), 1);
+        EXPECT_EQ(dialogos.mensagens[0].texto,
+                  QStringLiteral("NÃO FOI POSSÍVEL SE CONECTAR AO BANCO DE DADOS\n\n%1\nArquivo: %2")
+                      .arg(c.cria ? QStringLiteral("criação registrada")
+                                  : QStringLiteral("O banco de dados não foi encontrado e não foi criado."),
+                           arquivo));
+    }
+}

@@ -362,7 +362,12 @@ TEST(ZipArquivo, ExtrairZIPComArquivoDentroDeArquivo)
     const QByteArray externo = tfa_Zip({{QStringLiteral("capa.txt"), "capa"},
                                         {QStringLiteral("interno/lote.ZIP"), lote},
                                         {QStringLiteral("leiame"), "sem extensão"},
-                                        {QStringLiteral("pasta.v2/"), QByteArray()}});
+                                        {QStringLiteral("pasta.v2/"), QByteArray()},
+                                        // Pieces of the wanted extensions, never taken for them.
+                                        {QStringLiteral("curto.p"), "p"},
+                                        {QStringLiteral("meio.XM"), "xm"},
+                                        {QStringLiteral("quase.pd"), "pd"},
+                                        {QStringLiteral("longo.pdfx"), "pdfx"}});
     struct Caso
     {
         const char *extensoes;
@@ -376,6 +381,8 @@ TEST(ZipArquivo, ExtrairZIPComArquivoDentroDeArquivo)
         {"*.TXT;.zip", false, {"capa.txt", "interno/lote.ZIP"}},
         {".txt;.zip;.pdf", true, {"capa.txt", "peticao.PDF"}},
         {".", true, {}},
+        {"PDF, XML", true, {"peticao.PDF", "dados.xml"}},
+        {"*.Pd;*.xm", false, {"meio.XM", "quase.pd"}},
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(std::string(c.extensoes) + (c.recursivo ? " recursivo" : ""));

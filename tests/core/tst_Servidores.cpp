@@ -13,7 +13,18 @@
 #include <QSet>
 #include <QSqlDriver>
 
+#include <chrono>
+#include <condition_variable>
 #include <ctime>
+#include <mutex>
+#include <stdexcept>
+#include <thread>
+#include <utility>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <ibase.h>
 
@@ -525,6 +536,82 @@ TEST_P(Servidores, TextoQueNaoEhNumeroERecusado)
 }
 
 INSTANTIATE_TEST_SUITE_P(Servidores, Servidores, testing::ValuesIn(ServidoresDeTeste()), NomeServidorTeste);
+
+// A PostgreSQL "server" that lets the connection in and never says a word:
+// a listening socket nobody accepts from (the system completes the
+// connection on its own). Closing it resets the waiting connection, which
+// frees a client that would otherwise wait for ever.
+class TServidorMudo
+{
+public:
+    TServidorMudo()
+    {
+        FSocket = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in endereco{};
+        endereco.sin_family = AF_INET;
+        endereco.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t tamanho = sizeof endereco;
+        if (FSocket < 0 || ::bind(FSocket, reinterpret_cast<sockaddr *>(&endereco), tamanho) != 0
+            || ::listen(FSocket, 4) != 0
+            || ::getsockname(FSocket, reinterpret_cast<sockaddr *>(&endereco), &tamanho) != 0)
+            throw std::runtime_error("socket de escuta");
+        FPorta = ntohs(endereco.sin_port);
+    }
+    ~TServidorMudo() { Fechar(); }
+
+    int Porta() const { return FPorta; }
+    void Fechar()
+    {
+        if (FSocket >= 0)
+            ::close(std::exchange(FSocket, -1));
+    }
+
+private:
+    int FSocket = -1;
+    int FPorta = 0;
+};
+
+TEST(ConexaoPostgres, ServidorQueNuncaRespondeDesisteEmDezSegundos)
+{
+    TServidorMudo servidor;
+    // Should the client wait for ever, the listener is closed after a while
+    // so that the test ends and reports it.
+    std::mutex trava;
+    std::condition_variable fim;
+    bool terminou = false;
+    std::thread vigia([&] {
+        std::unique_lock<std::mutex> lock(trava);
+        if (!fim.wait_for(lock, std::chrono::seconds(40), [&] { return terminou; }))
+            servidor.Fechar();
+    });
+
+    TParametrosConexao parametros;
+    parametros.Servidor = TParametrosConexao::TServidor::Postgres;
+    parametros.Host = QStringLiteral("127.0.0.1");
+    parametros.Porta = servidor.Porta();
+    parametros.Banco = QStringLiteral("kolt_mudo");
+    parametros.Usuario = QStringLiteral("kolt");
+    parametros.Senha = QStringLiteral("x");
+    const auto inicio = std::chrono::steady_clock::now();
+    try {
+        AbrirConexao(QStringLiteral("servidor_mudo"), parametros);
+        ADD_FAILURE() << "conectou a um servidor que não responde";
+    } catch (const EBancoDados &e) {
+        EXPECT_EQ(e.Tipo(), EBancoDados::TTipo::ConexaoPerdida);
+        EXPECT_TRUE(e.Mensagem().contains(QStringLiteral("kolt_mudo"))) << e.Mensagem().toStdString();
+    }
+    const auto segundos =
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - inicio).count();
+    {
+        std::lock_guard<std::mutex> lock(trava);
+        terminou = true;
+    }
+    fim.notify_one();
+    vigia.join();
+    EXPECT_GE(segundos, 9);
+    EXPECT_LE(segundos, 20);
+    EXPECT_FALSE(QSqlDatabase::contains(QStringLiteral("servidor_mudo")));
+}
 
 } // namespace
 

@@ -1,0 +1,57 @@
+// The first start creates the embedded database under a small window that
+// says so; the clerk never faces a silent pause of several seconds.
+
+#include "BancoEmbutido.h"
+
+#include "Excecoes.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QProgressDialog>
+#include <QTemporaryDir>
+#include <QTimer>
+
+namespace {
+
+// The label of the progress window on screen, empty when there is none.
+QString tbe_JanelaVisivel()
+{
+    for (QWidget *janela : QApplication::topLevelWidgets()) {
+        if (auto *progresso = qobject_cast<QProgressDialog *>(janela); progresso && progresso->isVisible())
+            return progresso->labelText();
+    }
+    return QString();
+}
+
+TEST(BancoEmbutido, JanelaDeProgressoEnquantoCria)
+{
+    QTemporaryDir pasta;
+    ASSERT_TRUE(pasta.isValid());
+    const QString arquivo = QDir(pasta.path()).filePath(QStringLiteral("KOLT.FDB"));
+
+    // Looked at while the creation runs: the window must be there, and the
+    // events go on being handled (the timer fires at all).
+    QStringList vistas;
+    QTimer olhar;
+    QObject::connect(&olhar, &QTimer::timeout, [&] { vistas.append(tbe_JanelaVisivel()); });
+    olhar.start(50);
+    TBancoEmbutido::CriarComJanela(arquivo);
+    olhar.stop();
+
+    EXPECT_TRUE(QFile::exists(arquivo));
+    ASSERT_FALSE(vistas.isEmpty()) << "nenhum evento tratado durante a criação";
+    EXPECT_TRUE(vistas.first().contains(QDir::toNativeSeparators(arquivo))) << vistas.first().toStdString();
+    EXPECT_TRUE(tbe_JanelaVisivel().isEmpty());
+
+    // A failure reaches the caller, and the window is gone: a folder that
+    // cannot be made, since a plain file holds its name.
+    const QString comum = QDir(pasta.path()).filePath(QStringLiteral("comum"));
+    QFile(comum).open(QIODevice::WriteOnly);
+    EXPECT_THROW(TBancoEmbutido::CriarComJanela(QDir(comum).filePath(QStringLiteral("KOLT.FDB"))), EBancoDados);
+    EXPECT_TRUE(tbe_JanelaVisivel().isEmpty());
+}
+
+} // namespace
