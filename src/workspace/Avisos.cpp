@@ -15,8 +15,6 @@
 #include <QLocale>
 #include <QRegularExpression>
 #include <QSet>
-#include <QSqlError>
-#include <QSqlRecord>
 #include <QTime>
 
 namespace {
