@@ -16,8 +16,6 @@
 #include <QLocale>
 #include <QRegularExpression>
 #include <QSet>
-#include <QSqlError>
-#include <QSqlRecord>
 #include <QTime>
 
 namespace {

@@ -22,7 +22,7 @@ namespace {
 const QString sent_Tabela = QStringLiteral("UVE_SENTENCAS_SQL");
 
 const QString sent_SQLLista = QStringLiteral(
-    "select REFERENCIAL, MODULO, DESCRICAO, APLICACAO, RELATORIO, USUARIO, CAMPOCHAVE, XML_USUARIOS "
+    "select REFERENCIAL, MODULO, DESCRICAO, APLICACAO, RELATORIO, USUARIO, CAMPOCHAVE, XML_USUARIOS, AUTOR "
     "from UVE_SENTENCAS_SQL ");
 
 const QString sent_SQLCampos = QStringLiteral(
@@ -42,7 +42,6 @@ TConfigCampo sent_CampoDaConsulta(const TConsulta &c)
     return campo;
 }
 
-// A text value, or null when empty (the char columns keep no blanks).
 // The markers and their values, by upper-case name.
 QList<QPair<QString, QVariant>> sent_Marcadores(bool comUsuario)
 {
@@ -56,7 +55,31 @@ QList<QPair<QString, QVariant>> sent_Marcadores(bool comUsuario)
     return marcadores;
 }
 
+bool sent_PodeAlterar(int autor)
+{
+    return Info.SysAdmin || (autor != 0 && autor == Info.Codigo_Usuario);
+}
+
+// Locks the statement's row and refuses the change unless the session's
+// user is its author, as the database holds it, or a suite supervisor.
+// Call inside the transaction that makes the change.
+void sent_ConferirAlteracao(const QString &conexao, int referencial)
+{
+    const std::optional<QVariantList> linha =
+        TravarLinha(conexao, sent_Tabela, {QStringLiteral("AUTOR")}, {{QStringLiteral("REFERENCIAL"), referencial}});
+    if (!linha)
+        throw EKoltErro(QStringLiteral("Consulta %1 não encontrada.").arg(referencial));
+    if (!sent_PodeAlterar(linha->at(0).toInt()))
+        throw EAlteracaoSentencaNegada(
+            QStringLiteral("Somente o autor da consulta ou um supervisor pode alterá-la."));
+}
+
 } // namespace
+
+bool PodeAlterarSentenca(const TSentencaSQL &sentenca)
+{
+    return sent_PodeAlterar(sentenca.Autor);
+}
 
 TSentencaSQL SentencaDaConsulta(const TConsulta &c)
 {
@@ -69,6 +92,9 @@ TSentencaSQL SentencaDaConsulta(const TConsulta &c)
     s.Usuario = c.Valor(QStringLiteral("USUARIO")).toInt();
     s.CampoChave = c.Valor(QStringLiteral("CAMPOCHAVE")).toString();
     s.XmlUsuarios = TextoDoCampo(c.Valor(QStringLiteral("XML_USUARIOS")));
+    // The monitor's list does not read the author: it changes nothing.
+    if (c.Registro().indexOf(QStringLiteral("AUTOR")) >= 0)
+        s.Autor = c.Valor(QStringLiteral("AUTOR")).toInt();
     return s;
 }
 
@@ -214,9 +240,15 @@ QList<TColunaResultado> ColunasDaSentenca(const QString &conexao, const QString 
 
 void AtualizarEsquemaSentencas(const QString &conexao)
 {
+    {
+        TTransacao transacao(conexao);
+        CreateTableField(conexao, sent_Tabela, QStringLiteral("XML_USUARIOS"),
+                         TDialeto::DaConexao(conexao).TipoTextoLongo());
+        transacao.Confirmar();
+    }
+    // Firebird wants each change of a table committed before the next.
     TTransacao transacao(conexao);
-    CreateTableField(conexao, sent_Tabela, QStringLiteral("XML_USUARIOS"),
-                     TDialeto::DaConexao(conexao).TipoTextoLongo());
+    CreateTableField(conexao, sent_Tabela, QStringLiteral("AUTOR"), QStringLiteral("INTEGER"));
     transacao.Confirmar();
 }
 
@@ -249,10 +281,12 @@ void GravarSentenca(const QString &conexao, TSentencaSQL &sentenca)
     if (nova)
         sentenca.Referencial =
             ProximoNumero(conexao, QStringLiteral("UVE_Sentencas_Sql"), QStringLiteral("referencial"), false, QString());
+    else
+        sent_ConferirAlteracao(conexao, sentenca.Referencial);
     TConsulta c(conexao);
     c.Preparar(nova ? QStringLiteral("insert into UVE_SENTENCAS_SQL (REFERENCIAL, MODULO, DESCRICAO, APLICACAO, "
-                                     "RELATORIO, USUARIO, CAMPOCHAVE) values (:REF, :MODULO, :DESCRICAO, "
-                                     ":APLICACAO, :RELATORIO, :USUARIO, :CAMPOCHAVE)")
+                                     "RELATORIO, USUARIO, CAMPOCHAVE, AUTOR) values (:REF, :MODULO, :DESCRICAO, "
+                                     ":APLICACAO, :RELATORIO, :USUARIO, :CAMPOCHAVE, :AUTOR)")
                     : QStringLiteral("update UVE_SENTENCAS_SQL set MODULO = :MODULO, DESCRICAO = :DESCRICAO, "
                                      "APLICACAO = :APLICACAO, RELATORIO = :RELATORIO, USUARIO = :USUARIO, "
                                      "CAMPOCHAVE = :CAMPOCHAVE where REFERENCIAL = :REF"));
@@ -263,17 +297,24 @@ void GravarSentenca(const QString &conexao, TSentencaSQL &sentenca)
     c.Vincular(QStringLiteral("RELATORIO"), TextoOuNulo(sentenca.Relatorio));
     c.Vincular(QStringLiteral("USUARIO"), sentenca.Usuario);
     c.Vincular(QStringLiteral("CAMPOCHAVE"), TextoOuNulo(sentenca.CampoChave));
+    if (nova)
+        c.Vincular(QStringLiteral("AUTOR"), Info.Codigo_Usuario);
     c.Executar();
     transacao.Confirmar();
+    if (nova)
+        sentenca.Autor = Info.Codigo_Usuario;
 }
 
 void GravarUsuariosSentenca(const QString &conexao, int referencial, const QString &pacote)
 {
+    TTransacao transacao(conexao);
+    sent_ConferirAlteracao(conexao, referencial);
     TConsulta c(conexao);
     c.Preparar(QStringLiteral("update UVE_SENTENCAS_SQL set XML_USUARIOS = :XML where REFERENCIAL = :REF"));
     c.Vincular(QStringLiteral("XML"), TextoOuNulo(pacote));
     c.Vincular(QStringLiteral("REF"), referencial);
     c.Executar();
+    transacao.Confirmar();
 }
 
 QList<TConfigCampo> LerConfigCampos(const QString &conexao, int referencial)
@@ -294,6 +335,7 @@ void SincronizarConfigCampos(const QString &conexao, int referencial, const QStr
     const QList<TConfigCampo> existentes = LerConfigCampos(conexao, referencial);
 
     TTransacao transacao(conexao);
+    sent_ConferirAlteracao(conexao, referencial);
     for (const TColunaResultado &coluna : colunas) {
         const bool existe = std::any_of(existentes.begin(), existentes.end(),
                                         [&coluna](const TConfigCampo &c) { return c.Campo == coluna.Nome; });
@@ -332,6 +374,10 @@ void GravarConfigCampo(const QString &conexao, const TConfigCampo &campo, const 
             throw EAbortado(QStringLiteral("Campo não pode ser definido como eixo Y"));
         }
     }
+    // The statement's columns are read first: the read-only run wants no
+    // transaction pending on the connection.
+    TTransacao transacao(conexao);
+    sent_ConferirAlteracao(conexao, campo.ReferencialSentenca);
     TConsulta c(conexao);
     c.Preparar(QStringLiteral("update UVE_SQL_CAMPOS set CAPTION = :CAPTION, PREVIEW = :PREVIEW, "
                               "COD_USUARIO = :COD_USUARIO, GRAFICO = :GRAFICO, MASCARA = :MASCARA "
@@ -344,15 +390,19 @@ void GravarConfigCampo(const QString &conexao, const TConfigCampo &campo, const 
     c.Vincular(QStringLiteral("REF"), campo.ReferencialSentenca);
     c.Vincular(QStringLiteral("CAMPO"), campo.Campo);
     c.Executar();
+    transacao.Confirmar();
 }
 
 void ExcluirConfigCampo(const QString &conexao, int referencial, const QString &campo)
 {
+    TTransacao transacao(conexao);
+    sent_ConferirAlteracao(conexao, referencial);
     TConsulta c(conexao);
     c.Preparar(QStringLiteral("delete from UVE_SQL_CAMPOS where REFERENCIAL_SENTENCA = :REF and CAMPO = :CAMPO"));
     c.Vincular(QStringLiteral("REF"), referencial);
     c.Vincular(QStringLiteral("CAMPO"), campo);
     c.Executar();
+    transacao.Confirmar();
 }
 
 QList<TUsuarioPermitido> UsuariosParaEscolha(const QString &conexao)

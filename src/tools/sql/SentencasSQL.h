@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "Excecoes.h"
+
 class TConjuntoDados;
 class QSqlField;
 
@@ -14,6 +16,13 @@ class QSqlField;
 // the column that identifies a row, and one settings row per result column
 // in UVE_SQL_CAMPOS (caption, owner, preview indent, chart role, mask). The
 // register window (TF_SQL) keeps them; the query monitor lists and runs them.
+//
+// Anyone with the explorer key may write a new statement; only its author
+// (AUTOR, the user who wrote it first) or a suite supervisor may change it
+// afterwards: its text, its allowed users or its column settings. A
+// statement kept before authors were recorded has none: only a supervisor
+// changes it. Whoever opens a statement, it runs read-only
+// (ExecucaoSentenca.h).
 //
 // A statement's markers ":COMPETENCIA", ":ANTERIOR", ":SUPLEMENTAR" and, in
 // the monitor, ":USUARIO" are bound as values (any letter case), never
@@ -29,11 +38,25 @@ struct TSentencaSQL
     int Usuario = 0;       // the one user who sees it; 0: general use
     QString CampoChave;
     QString XmlUsuarios;   // further users who see it (PacoteUsuarios)
+    int Autor = 0;         // the user who wrote it; 0: not recorded
 };
+
+// A change to a stored statement by a user who is neither its author nor a
+// suite supervisor. Nothing is written.
+class EAlteracaoSentencaNegada : public EKoltErro
+{
+public:
+    using EKoltErro::EKoltErro;
+};
+
+// Whether the session's user may change the statement: its author or a
+// suite supervisor (Info.SysAdmin).
+bool PodeAlterarSentenca(const TSentencaSQL &sentenca);
 
 class TConsulta;
 
-// The statement of the current row of a query over UVE_SENTENCAS_SQL.
+// The statement of the current row of a query over UVE_SENTENCAS_SQL (its
+// author when the query reads AUTOR).
 TSentencaSQL SentencaDaConsulta(const TConsulta &c);
 
 // The settings of one result column.
@@ -98,15 +121,20 @@ QList<TColunaResultado> ColunasDaSentenca(const QString &conexao, const QString 
 
 // ---- The register
 
-// Adds XML_USUARIOS to an older UVE_SENTENCAS_SQL that lacks it, in a
-// transaction of its own; nothing when the table is missing or has it.
+// Adds XML_USUARIOS and AUTOR to an older UVE_SENTENCAS_SQL that lacks
+// them, each in a transaction of its own; nothing when the table is missing
+// or has them.
 void AtualizarEsquemaSentencas(const QString &conexao);
 
 // Every statement, ordered by module and description.
 QList<TSentencaSQL> LerSentencas(const QString &conexao);
 TSentencaSQL LerSentenca(const QString &conexao, int referencial);
-// Inserts (Referencial 0: takes the highest number + 1 and writes it back)
-// or updates the statement.
+// Inserts (Referencial 0: takes the highest number + 1 and writes it back,
+// with the session's user as its author) or updates the statement (its
+// author stays). The functions below that change a statement or its
+// settings throw EAlteracaoSentencaNegada when the session's user may not
+// change it (by the author stored in the database), and EKoltErro when the
+// statement is gone.
 void GravarSentenca(const QString &conexao, TSentencaSQL &sentenca);
 // Writes only XML_USUARIOS of the statement.
 void GravarUsuariosSentenca(const QString &conexao, int referencial, const QString &pacote);

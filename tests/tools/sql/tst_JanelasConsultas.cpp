@@ -95,6 +95,7 @@ protected:
         Info.Codigo_Usuario = 11;
         Info.SysAdmin = false;
         Info.Competencia = QStringLiteral("202405");
+        AtualizarEsquemaSentencas(AliasPadrao);
         Banco().Executar(QStringLiteral("insert into UVE_USUARIOS (CODIGO_USUARIO, NOME, NOME_COMPLETO, INTRUSO) "
                                         "values (11, 'MARIA', 'Maria da Conceição', 'N')"));
         Banco().Executar(QStringLiteral("insert into UVE_USUARIOS (CODIGO_USUARIO, NOME, NOME_COMPLETO, INTRUSO) "
@@ -397,6 +398,44 @@ TEST_P(JanelasConsultas, RegistroGravaNovaSentencaDoExplorador)
         janela->reject();
     });
     EXPECT_EQ(TF_SQL::Cria(QStringLiteral("select 1"), false), QStringLiteral("select 1"));
+}
+
+// Another clerk's statement is shown, not changed: no editing, settings
+// read-only, and nothing synchronised when its settings page opens. A
+// supervisor edits it.
+TEST_P(JanelasConsultas, RegistroSoAutorOuSupervisorEdita)
+{
+    Info.Codigo_Usuario = 12;
+    Banco().Executar(QStringLiteral("insert into UVE_USUARIO_TABELAS (USUARIO, TABELA) values (12, 'UVE_MODULOS')"));
+    const int ref = InserirSentenca(QStringLiteral("Do João"), QStringLiteral("select MODULO from UVE_MODULOS"));
+    SincronizarConfigCampos(AliasPadrao, ref, LerSentenca(AliasPadrao, ref).Relatorio);
+    Banco().Executar(QStringLiteral("update UVE_SENTENCAS_SQL set RELATORIO = 'select MODULO, NOME_MODULO from UVE_MODULOS'"));
+    Info.Codigo_Usuario = 11;
+
+    TDialogosTeste dialogos;
+    {
+        TF_SQL janela;
+        janela.Posicionar(ref);
+        EXPECT_FALSE(janela.BT_Editar->isEnabled());
+        EXPECT_FALSE(janela.BT_Adicionar->isEnabled());
+        janela.BT_EditarClick();
+        EXPECT_FALSE(janela.Editando());
+        ASSERT_EQ(dialogos.mensagens.size(), 1);
+        EXPECT_EQ(dialogos.mensagens.at(0).texto, QStringLiteral("Somente o autor da consulta ou um supervisor pode alterá-la."));
+        janela.PageControl1->setCurrentIndex(TF_SQL::abaPersonalizar);
+        ASSERT_EQ(janela.tbCampos->rowCount(), 1);
+        EXPECT_FALSE(janela.tbCampos->item(0, 1)->flags() & Qt::ItemIsEditable);
+        EXPECT_EQ(LerConfigCampos(AliasPadrao, ref).size(), 1);
+    }
+    Info.SysAdmin = true;
+    {
+        TF_SQL janela;
+        janela.Posicionar(ref);
+        EXPECT_TRUE(janela.BT_Editar->isEnabled());
+        janela.BT_EditarClick();
+        EXPECT_TRUE(janela.Editando());
+    }
+    EXPECT_EQ(dialogos.mensagens.size(), 1);
 }
 
 TEST_P(JanelasConsultas, RegistroUsuariosPermitidosSemRepetir)

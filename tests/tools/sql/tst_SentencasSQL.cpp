@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -61,6 +62,7 @@ protected:
         Info.Modulo = QStringLiteral("KOLT");
         Info.Codigo_Usuario = 1;
         Info.SysAdmin = false;
+        AtualizarEsquemaSentencas(AliasPadrao);
         // A user who is not supervisor reads through stored statements only
         // the tables granted to him.
         for (const char *tabela : {"UVE_MODULOS", "UVE_AUDITORIA", "UVE_SENTENCAS_SQL"})
@@ -229,6 +231,80 @@ TEST_P(SentencasSQL, SentencaArmazenadaSoLeTabelasConcedidas)
         }
         EXPECT_FALSE(resultado.Ativo());
         EXPECT_THROW(ColunasDaSentenca(AliasPadrao, sql), ESQLNaoPermitido);
+    }
+}
+
+// Only its author or a suite supervisor changes a stored statement, its
+// allowed users or its column settings; a statement kept before authors
+// were recorded is the supervisor's alone. A refused change writes nothing.
+TEST_P(SentencasSQL, SoAutorOuSupervisorAlteraSentenca)
+{
+    const QString sql = QStringLiteral("select MODULO, NOME_MODULO from UVE_MODULOS");
+    Info.Codigo_Usuario = 7;
+    Conceder(7, QStringLiteral("UVE_MODULOS"));
+    const int daAutora = NovaSentenca(QStringLiteral("KOLT"), QStringLiteral("Da autora"), sql);
+    EXPECT_EQ(LerSentenca(AliasPadrao, daAutora).Autor, 7);
+    const int antiga = NovaSentenca(QStringLiteral("KOLT"), QStringLiteral("Antiga"), sql);
+    Banco().Executar(QStringLiteral("update UVE_SENTENCAS_SQL set AUTOR = null where REFERENCIAL = %1").arg(antiga));
+    Info.SysAdmin = true;
+    SincronizarConfigCampos(AliasPadrao, daAutora, sql);
+    SincronizarConfigCampos(AliasPadrao, antiga, sql);
+
+    const struct {
+        const char *nome;
+        int usuario;
+        bool supervisor;
+        int referencial;
+        bool permitido;
+    } casos[] = {
+        {"author", 7, false, daAutora, true},
+        {"another clerk", 1, false, daAutora, false},
+        {"supervisor", 1, true, daAutora, true},
+        {"no author recorded, clerk", 7, false, antiga, false},
+        {"no author recorded, supervisor", 1, true, antiga, true},
+    };
+    for (const auto &caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        Info.Codigo_Usuario = caso.usuario;
+        Info.SysAdmin = caso.supervisor;
+        TSentencaSQL sentenca = LerSentenca(AliasPadrao, caso.referencial);
+        EXPECT_EQ(PodeAlterarSentenca(sentenca), caso.permitido);
+        const QString descricao = sentenca.Descricao;
+        sentenca.Descricao = QStringLiteral("Mudada por %1").arg(caso.usuario);
+        sentenca.Relatorio = QStringLiteral("delete from UVE_MODULOS");
+        TConfigCampo campo;
+        for (const TConfigCampo &c : LerConfigCampos(AliasPadrao, caso.referencial))
+            if (c.Campo.compare(QLatin1String("MODULO"), Qt::CaseInsensitive) == 0)
+                campo = c;
+        campo.Caption = QStringLiteral("Outra");
+        const std::function<void()> alteracoes[] = {
+            [&] { GravarSentenca(AliasPadrao, sentenca); },
+            [&] { GravarUsuariosSentenca(AliasPadrao, caso.referencial, PacoteUsuarios({{caso.usuario, {}, {}}})); },
+            [&] { GravarConfigCampo(AliasPadrao, campo, sql); },
+            [&] { SincronizarConfigCampos(AliasPadrao, caso.referencial, QStringLiteral("select MODULO from UVE_MODULOS")); },
+            [&] { ExcluirConfigCampo(AliasPadrao, caso.referencial, campo.Campo); },
+        };
+        for (const auto &alterar : alteracoes) {
+            if (caso.permitido)
+                EXPECT_NO_THROW(alterar());
+            else
+                EXPECT_THROW(alterar(), EAlteracaoSentencaNegada);
+        }
+        const TSentencaSQL gravada = LerSentenca(AliasPadrao, caso.referencial);
+        EXPECT_EQ(gravada.Descricao.trimmed(), caso.permitido ? sentenca.Descricao : descricao);
+        EXPECT_EQ(gravada.XmlUsuarios.isEmpty(), !caso.permitido);
+        EXPECT_EQ(LerConfigCampos(AliasPadrao, caso.referencial).size(), caso.permitido ? 0 : 2);
+        // The author stays whoever changes the statement.
+        EXPECT_EQ(gravada.Autor, caso.referencial == daAutora ? 7 : 0);
+        if (caso.permitido) {
+            // Back as it was for the next case.
+            Info.SysAdmin = true;
+            sentenca.Descricao = descricao;
+            sentenca.Relatorio = sql;
+            GravarSentenca(AliasPadrao, sentenca);
+            GravarUsuariosSentenca(AliasPadrao, caso.referencial, QString());
+            SincronizarConfigCampos(AliasPadrao, caso.referencial, sql);
+        }
     }
 }
 

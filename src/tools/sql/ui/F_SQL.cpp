@@ -275,6 +275,12 @@ void TF_SQL::MostrarSentenca()
         cbCampoChave->addItem(FAtual.CampoChave);
     cbCampoChave->setCurrentText(FAtual.CampoChave);
     mmSQL->setPlainText(FAtual.Relatorio);
+    // Only its author or a supervisor changes a stored statement; anyone
+    // may start a new one.
+    const bool podeAlterar = FAtual.Referencial == 0 || PodeAlterarSentenca(FAtual);
+    BT_Editar->setEnabled(podeAlterar);
+    BT_Adicionar->setEnabled(podeAlterar);
+    BT_Remover->setEnabled(podeAlterar);
 }
 
 // ---- Editing
@@ -305,6 +311,12 @@ void TF_SQL::BT_NovoClick()
 
 void TF_SQL::BT_EditarClick()
 {
+    if (FAtual.Referencial != 0 && !PodeAlterarSentenca(FAtual)) {
+        Dialogos().Mensagem(QStringLiteral("Aviso"),
+                            QStringLiteral("Somente o autor da consulta ou um supervisor pode alterá-la."),
+                            IDialogos::TIcone::Aviso);
+        return;
+    }
     FSentencaSql = mmSQL->toPlainText();
     DefinirEdicao(true);
     PageControl1->setCurrentIndex(abaDetalhes);
@@ -395,7 +407,7 @@ void TF_SQL::AbaMudou(int indice)
 {
     if (indice == abaUsuarios)
         MostrarUsuarios();
-    if (indice == abaPersonalizar && !FEditando && FAtual.Referencial)
+    if (indice == abaPersonalizar && !FEditando && FAtual.Referencial && PodeAlterarSentenca(FAtual))
         SincronizarCampos();
 }
 
@@ -420,8 +432,14 @@ void TF_SQL::MostrarUsuarios()
 
 void TF_SQL::SalvarUsuarios(const QList<TUsuarioPermitido> &usuarios)
 {
-    FAtual.XmlUsuarios = PacoteUsuarios(usuarios);
-    GravarUsuariosSentenca(AliasPadrao, FAtual.Referencial, FAtual.XmlUsuarios);
+    const QString pacote = PacoteUsuarios(usuarios);
+    try {
+        GravarUsuariosSentenca(AliasPadrao, FAtual.Referencial, pacote);
+    } catch (const EKoltErro &erro) {
+        Dialogos().Mensagem(QStringLiteral("Erro"), erro.Mensagem(), IDialogos::TIcone::Erro);
+        return;
+    }
+    FAtual.XmlUsuarios = pacote;
     for (TSentencaSQL &s : FSentencas)
         if (s.Referencial == FAtual.Referencial)
             s.XmlUsuarios = FAtual.XmlUsuarios;
@@ -471,6 +489,13 @@ void TF_SQL::SincronizarCampos()
 void TF_SQL::MostrarCampos()
 {
     FPreenchendo = true;
+    // Shown to everyone, changed only by the statement's author or a supervisor.
+    const bool podeAlterar = PodeAlterarSentenca(FAtual);
+    const auto somenteLeitura = [podeAlterar](QTableWidgetItem *item) {
+        if (!podeAlterar)
+            item->setFlags(item->flags() & ~Qt::ItemIsEditable);
+        return item;
+    };
     tbCampos->setRowCount(0);
     for (const TConfigCampo &campo : FCampos) {
         const int linha = tbCampos->rowCount();
@@ -478,7 +503,7 @@ void TF_SQL::MostrarCampos()
         auto *nome = new QTableWidgetItem(campo.Campo);
         nome->setFlags(nome->flags() & ~Qt::ItemIsEditable);
         tbCampos->setItem(linha, ccCampo, nome);
-        tbCampos->setItem(linha, ccDescricao, new QTableWidgetItem(campo.Caption));
+        tbCampos->setItem(linha, ccDescricao, somenteLeitura(new QTableWidgetItem(campo.Caption)));
         auto *exclusividade = new QComboBox(tbCampos);
         for (const TUsuarioPermitido &u : FUsuarios)
             exclusividade->addItem(u.Usuario, u.Id);
@@ -486,13 +511,14 @@ void TF_SQL::MostrarCampos()
         tbCampos->setCellWidget(linha, ccExclusividade, exclusividade);
         auto *destacar = new QTableWidgetItem;
         destacar->setData(Qt::EditRole, campo.Preview);
-        tbCampos->setItem(linha, ccDestacar, destacar);
+        tbCampos->setItem(linha, ccDestacar, somenteLeitura(destacar));
         auto *grafico = new QComboBox(tbCampos);
         grafico->addItems(fsql_ItensGrafico());
         grafico->setCurrentIndex(campo.Grafico == QLatin1String("X") ? 0 : campo.Grafico == QLatin1String("Y") ? 1 : 2);
         tbCampos->setCellWidget(linha, ccGrafico, grafico);
-        tbCampos->setItem(linha, ccMascara, new QTableWidgetItem(campo.Mascara));
-        for (QComboBox *combo : {exclusividade, grafico})
+        tbCampos->setItem(linha, ccMascara, somenteLeitura(new QTableWidgetItem(campo.Mascara)));
+        for (QComboBox *combo : {exclusividade, grafico}) {
+            combo->setEnabled(podeAlterar);
             connect(combo, &QComboBox::currentIndexChanged, this, [this, combo] {
                 if (FPreenchendo)
                     return;
@@ -500,6 +526,7 @@ void TF_SQL::MostrarCampos()
                     if (tbCampos->cellWidget(l, ccExclusividade) == combo || tbCampos->cellWidget(l, ccGrafico) == combo)
                         GravarLinhaCampo(l);
             });
+        }
     }
     tbCampos->resizeColumnsToContents();
     // Room to type a caption.
@@ -535,7 +562,12 @@ void TF_SQL::ExcluirLinhaCampo(int linha)
         return;
     if (!Dialogos().Pergunta(QStringLiteral("Confirmação"), QStringLiteral("Excluir registro?")))
         return;
-    ExcluirConfigCampo(AliasPadrao, FAtual.Referencial, FCampos.at(linha).Campo);
+    try {
+        ExcluirConfigCampo(AliasPadrao, FAtual.Referencial, FCampos.at(linha).Campo);
+    } catch (const EKoltErro &erro) {
+        Dialogos().Mensagem(QStringLiteral("Erro"), erro.Mensagem(), IDialogos::TIcone::Erro);
+        return;
+    }
     FCampos.removeAt(linha);
     MostrarCampos();
 }

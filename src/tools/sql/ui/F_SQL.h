@@ -20,7 +20,9 @@ class QTreeWidget;
 
 // "Consultas SQL": the register of stored SQL statements. The table
 // explorer opens it modally (Cria) to store the text typed there as a new
-// statement or to copy a stored text back.
+// statement or to copy a stored text back. Anyone may start a statement;
+// another user's statement is shown and copied but changed only by a
+// supervisor (PodeAlterarSentenca).
 class TF_SQL : public QDialog
 {
     Q_OBJECT
