@@ -172,11 +172,6 @@ bool login_SemSenhaAinda(const TvoUVE_Usuario &usuario)
     return usuario.Senha().isEmpty() && usuario.Intruso() == QLatin1String("F");
 }
 
-bool login_UsuarioSuporte(const TvoUVE_Usuario &usuario)
-{
-    return usuario.Nome().contains(login_PrefixoSuporte);
-}
-
 // ---- Refusals
 
 void login_Recusar(const QString &login, const QString &intruso, const QString &tipo, const QString &mensagem)
@@ -250,11 +245,11 @@ bool login_FuncionarioImpedido(int chapa)
 
 // With the parameter VINCLOGC of the administration module, a user linked
 // to an employee who may not work today is refused for now (told, and
-// logged); the administrator and the support users are not employees.
+// logged). Only the stored link decides: an account linked to no employee
+// (the administrator's and the support accounts usually are) passes, and
+// any account linked to one is checked, whatever its name.
 bool login_PessoalLiberado(const QString &login, const TvoUVE_Usuario &usuario)
 {
-    if (login == login_Administrador || login_UsuarioSuporte(usuario))
-        return true;
     if (ParametroValor(QStringLiteral("VINCLOGC"), login_Administracao, QStringLiteral("N")).toString()
         != QLatin1String("S"))
         return true;

@@ -475,6 +475,34 @@ TEST_P(ServicoLogin, SuporteQueAtendePorDoisNomesBloqueiaNaSetima)
     EXPECT_EQ(Tentativas(QStringLiteral("KORVANE.RUI")), 0);
 }
 
+TEST_P(ServicoLogin, NomeNaoDispensaOControleDoPessoal)
+{
+    // Whether the personnel register is asked depends on the stored link to
+    // an employee, never on the login name.
+    DefinirParametro(QStringLiteral("VINCLOGC"), QStringLiteral("S"));
+    Banco().Executar(QStringLiteral("insert into HUL_CADASTRO_FUNCIONARIOS (C000, C001, MORTO) values (20, 'X', 'S')"));
+    CriarSuporte(62, QStringLiteral("KORVANE.TEO"), QStringLiteral("certa"));
+    const QString nomes[] = {QStringLiteral("ADMINISTRADOR"), QStringLiteral("KORVANE.TEO")};
+    TDialogosTeste dialogos;
+    TServicoLogin servico(conf);
+    for (const QString &nome : nomes) {
+        SCOPED_TRACE(qPrintable(nome));
+        const int codigo = Contar(QStringLiteral("select CODIGO_USUARIO from UVE_USUARIOS where NOME = '%1'").arg(nome));
+        TFactoryUsuario().SetPassword(codigo, QStringLiteral("certa"));
+        AlterarUsuario(codigo, QStringLiteral("INTRUSO"), QStringLiteral("N"));
+        Banco().Executar(
+            QStringLiteral("insert into UVE_USUARIO_COMPLEMENTO (CODIGO_USUARIO, CHAPA) values (%1, 20)").arg(codigo));
+        dialogos.mensagens.clear();
+        EXPECT_EQ(servico.Entrar(QStringLiteral("TESTE"), nome, QStringLiteral("certa")), TResultadoLogin::Permanecer);
+        ASSERT_EQ(dialogos.mensagens.size(), 1);
+        EXPECT_EQ(dialogos.mensagens.last().texto, sl_MensagemRH);
+
+        // Without the link he is no employee and enters.
+        Banco().Executar(QStringLiteral("delete from UVE_USUARIO_COMPLEMENTO where CODIGO_USUARIO = %1").arg(codigo));
+        EXPECT_EQ(servico.Entrar(QStringLiteral("TESTE"), nome, QStringLiteral("certa")), TResultadoLogin::Entrou);
+    }
+}
+
 TEST_P(ServicoLogin, LogonPelaContaDoSistemaOperacional)
 {
     const QString nome = TServicoLogin::UsuarioDoSistema();
