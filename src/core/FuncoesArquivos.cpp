@@ -10,6 +10,8 @@
 #include <QRandomGenerator>
 #include <QStandardPaths>
 
+#include <algorithm>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -284,6 +286,22 @@ QByteArray DecodeBase64(const QByteArray &ADecodeStr)
     if (!resultado || semPreenchimento % 4 == 1)
         throw EBase64Invalido(QStringLiteral("Texto Base64 inválido."));
     return resultado.decoded;
+}
+
+// ---- Names from outside that become files
+
+QString NomeArquivoSeguro(const QString &nome)
+{
+    static const QString proibidos = QStringLiteral("/\\:*?\"<>|");
+    QString resultado;
+    resultado.reserve(nome.size());
+    for (const QChar c : nome) {
+        const bool controle = c.unicode() < 0x20 || c.unicode() == 0x7f || c.category() == QChar::Other_Control;
+        resultado.append(controle || proibidos.contains(c) ? QChar(u'_') : c);
+    }
+    if (resultado.count(u'.') == resultado.size())
+        resultado = QString(std::max<qsizetype>(resultado.size(), 1), u'_');
+    return resultado;
 }
 
 // ---- Key files

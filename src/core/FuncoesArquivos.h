@@ -64,6 +64,16 @@ bool Dir_VerificaAcesso(const QString &Caminho);
 // The decimal separator is the default locale's.
 QString TamanhoArquivo(qint64 AFileSize);
 
+// ---- Names from outside that become files
+
+// A name (a login name, say) reduced to a safe base name for a file inside
+// the folder meant for it: each "/", "\", control character and character
+// that Windows refuses in names (: * ? " < > |) becomes "_", and a name that
+// is empty or only dots ("", ".", "..") becomes "_" for each of its
+// characters (at least one). A name without those characters comes back as
+// it is, so files made from ordinary names keep their names.
+QString NomeArquivoSeguro(const QString &nome);
+
 // ---- Key files
 
 // Why a file that holds a key may not be used: the text for the clerk, naming

@@ -294,6 +294,37 @@ TEST(FuncoesArquivosBase64, TextoInvalidoLevantaErro)
 
 // ---- Names from outside that become files
 
+TEST(FuncoesArquivosNomes, NomeArquivoSeguroFicaNaPasta)
+{
+    struct Caso
+    {
+        const char *nome;
+        QString entrada;
+        QString esperado;
+    };
+    const Caso casos[] = {
+        {"nome comum fica como está", QStringLiteral("JOAO.SILVA"), QStringLiteral("JOAO.SILVA")},
+        {"acentos ficam", QStringLiteral("CONCEIÇÃO"), QStringLiteral("CONCEIÇÃO")},
+        {"subir de pasta", QStringLiteral("../../etc/x"), QStringLiteral(".._.._etc_x")},
+        {"caminho absoluto", QStringLiteral("/tmp/x"), QStringLiteral("_tmp_x")},
+        {"barra invertida", QStringLiteral("..\\x"), QStringLiteral(".._x")},
+        {"só pontos", QStringLiteral(".."), QStringLiteral("__")},
+        {"um ponto", QStringLiteral("."), QStringLiteral("_")},
+        {"vazio", QString(), QStringLiteral("_")},
+        {"controle", QStringLiteral("A\nB\tC") + QChar(0x7f), QStringLiteral("A_B_C_")},
+        {"proibidos no Windows", QStringLiteral("a:b*c?d\"e<f>g|h"), QStringLiteral("a_b_c_d_e_f_g_h")},
+    };
+    const QDir pasta(QStringLiteral("/pasta/dados"));
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        const QString seguro = NomeArquivoSeguro(c.entrada);
+        EXPECT_EQ(seguro, c.esperado);
+        // Always one file right inside the folder.
+        const QString caminho = QDir::cleanPath(pasta.filePath(seguro));
+        EXPECT_EQ(QFileInfo(caminho).absolutePath(), pasta.path()) << caminho.toStdString();
+    }
+}
+
 TEST(FuncoesArquivosNomes, ArquivoDeChaveSoDoDonoSemDireitosDosOutros)
 {
     QTemporaryDir pasta(tfa_ModeloPasta());
