@@ -174,7 +174,7 @@ QList<TLinhaArvore> ArvoreUsuarios(const TEscopoAcessos &escopo, const QString &
     QString sql = QStringLiteral(
         "select u.codigo_usuario, u.nome, u.nome_completo, u.intruso from uve_usuarios u "
         "left join uve_usuario_complemento uc on (uc.codigo_usuario = u.codigo_usuario) "
-        "where u.codigo_usuario > 0 and u.nome not like 'KORVANE.%'");
+        "where u.codigo_usuario > 0");
     if (!incluirInativos)
         sql += QStringLiteral(" and u.intruso <> 'I'");
     const QString texto = pesquisa.trimmed();

@@ -65,8 +65,9 @@ inline constexpr int IdSegundaPasta = -2;
 // The groups tree. pesquisa (when not blank) keeps the groups whose name or
 // description contains it, as typed.
 QList<TLinhaArvore> ArvoreGrupos(const TEscopoAcessos &escopo, const QString &pesquisa);
-// The users tree, without the maker's support logins ("KORVANE.") and,
-// unless incluirInativos, without inactive users ("I"). A whole number
+// The users tree: every account, support accounts included (nobody is set
+// apart by his name), and, unless incluirInativos, without inactive users
+// ("I"). A whole number
 // searches the user code or staff number; other texts the login or the
 // full name.
 QList<TLinhaArvore> ArvoreUsuarios(const TEscopoAcessos &escopo, const QString &pesquisa, bool incluirInativos);

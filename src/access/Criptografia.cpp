@@ -1,6 +1,7 @@
 #include "Criptografia.h"
 
 #include "ConjuntoDados.h"
+#include "FuncoesArquivos.h"
 #include "Win1252.h"
 
 #include <QByteArray>
@@ -247,6 +248,9 @@ QByteArray cripto_Chave()
     const QString caminho = ArquivoChaveSegredos();
     if (!QFileInfo::exists(caminho))
         cripto_CriarChave(caminho);
+    // A key the group or others may read or write is no secret any more.
+    if (const QString problema = ProblemaArquivoChave(caminho); !problema.isEmpty())
+        throw ESegredo(problema);
     QFile arquivo(caminho);
     if (!arquivo.open(QIODevice::ReadOnly))
         throw ESegredo(QStringLiteral("Não foi possível ler o arquivo de chave %1.").arg(caminho));

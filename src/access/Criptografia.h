@@ -90,7 +90,9 @@ public:
 
 // The key file: $KOLT_CHAVE_SEGREDOS when set, otherwise "chave-segredos"
 // in the program's configuration folder. Made on first use with a random
-// key, readable and writable only by its owner.
+// key, readable and writable only by its owner. A key file that is not the
+// user's own, or on which the group or others have rights, is refused with
+// ESegredo naming the file and the cause (ProblemaArquivoChave).
 QString ArquivoChaveSegredos();
 
 // The secret encrypted with AES-256-GCM under the workstation's key, as

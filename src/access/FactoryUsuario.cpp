@@ -20,6 +20,19 @@ QVariant usr_NomeParaComparar(const QString &nome)
     return nome;
 }
 
+// A login name becomes a file name (the user's settings file, among
+// others): "/", "\\" and control characters are refused in a new one. Names kept before this rule keep working; they are only reduced to
+// a safe file name where they become one.
+void usr_ConferirCaracteresNome(const QString &nome)
+{
+    for (const QChar c : nome) {
+        if (c == u'/' || c == u'\\' || c.unicode() < 0x20 || c.unicode() == 0x7f
+            || c.category() == QChar::Other_Control)
+            throw EFactoryUsuarioPropertyInvalidValue(
+                QStringLiteral("O login não pode conter \"/\", \"\\\" nem caracteres de controle."));
+    }
+}
+
 const QString usr_SelectUsuario = QStringLiteral(
     "SELECT CODIGO_USUARIO, NOME, NOME_COMPLETO, SENHA, INTRUSO, CRC "
     "FROM UVE_USUARIOS ");
@@ -52,6 +65,7 @@ void TvoUVE_Usuario::SetNome(const QString &valor)
 
 void TFactoryUsuario::AddUsuario(TvoUVE_Usuario &vo)
 {
+    usr_ConferirCaracteresNome(vo.Nome());
     QString mensagem;
     if (validaUsrKorvane(mensagem, vo.Nome()))
         throw EFactoryUsuarioAddUsuario(mensagem);
@@ -94,6 +108,9 @@ void TFactoryUsuario::UpdateUsuario(int codigo, const TvoUVE_Usuario &vo)
     FindUsuarioByCodigo(codigo, gravado);
     if (usr_NomeReservado(gravado.Nome()))
         throw EFactoryUsuarioAddUsuario(reservado);
+    // A new name follows the rule for new names; the kept one stays as it is.
+    if (vo.Nome() != gravado.Nome())
+        usr_ConferirCaracteresNome(vo.Nome());
 
     StartTransaction();
     try {

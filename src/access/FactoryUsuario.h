@@ -125,11 +125,14 @@ public:
     // password, then writes its integrity value; the new code is put in
     // the object. A reserved or taken name, or a failed insert, raises
     // EFactoryUsuarioAddUsuario; an invalid object raises ValidateVo's
-    // failures.
+    // failures, and a name holding "/", "\\" or a control character
+    // EFactoryUsuarioPropertyInvalidValue.
     void AddUsuario(TvoUVE_Usuario &vo);
     // Rewrites name, full name and state of the user of that code and its
     // integrity value; the password stays. A support user, or a new name
-    // of one, raises EFactoryUsuarioAddUsuario.
+    // of one, raises EFactoryUsuarioAddUsuario; a changed name holding "/",
+    // "\\" or a control character, EFactoryUsuarioPropertyInvalidValue (a
+    // kept name is not checked again).
     void UpdateUsuario(int codigo, const TvoUVE_Usuario &vo);
 
     // Clears the object and fills it from the row of that code; code 0 or

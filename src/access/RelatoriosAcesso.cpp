@@ -523,10 +523,9 @@ QList<TLinhaUsuarioPorAcesso> UsuariosPorAcesso(const QList<int> &posicoes, cons
 
     TConsulta consulta(AliasPadrao);
     consulta.Preparar(QStringLiteral("select CODIGO_USUARIO, NOME, NOME_COMPLETO from UVE_USUARIOS "
-                                     "where CODIGO_USUARIO > 0 and INTRUSO = :ST_USUARIO and NOME <> :RESERVADO "
+                                     "where CODIGO_USUARIO > 0 and INTRUSO = :ST_USUARIO "
                                      "order by NOME_COMPLETO, CODIGO_USUARIO"));
     consulta.Vincular(QStringLiteral("ST_USUARIO"), QStringLiteral("N"));
-    consulta.Vincular(QStringLiteral("RESERVADO"), QStringLiteral("ADMINISTRADOR"));
     consulta.Executar();
     struct TUsuario
     {

@@ -103,7 +103,7 @@ TAcessosModulo AcessosDoModulo(const QString &modulo, const TOpcoesStatus &statu
 // The status letters of the dialog's boxes, in the dialog's order:
 // "Ativo" 'N', "Inativo" 'I' and 'F', "Bloqueado" 'S', "Bloqueado pelo RH" 'R'.
 QStringList StatusSelecionados(bool ativo, bool inativo, bool bloqueado, bool bloqueadoRH);
-// Active users (other than "ADMINISTRADOR") who hold the given positions of
+// Active users, whatever their login name, who hold the given positions of
 // a module, with where each holds it from; by position, then full name.
 QList<TLinhaUsuarioPorAcesso> UsuariosPorAcesso(const QList<int> &posicoes, const QString &modulo);
 // The positions of a list such as "16, 17, 200": numbers from 1 to 255,

@@ -165,11 +165,6 @@ std::optional<TvoUVE_Usuario> login_VerificaUserDB(const QString &nome)
     return login_UsuarioPorNome(login_PrefixoSuporte + nome);
 }
 
-bool login_UsuarioSuporte(const TvoUVE_Usuario &usuario)
-{
-    return usuario.Nome().contains(login_PrefixoSuporte);
-}
-
 // The seed administrator of a new database has no password yet: he sets
 // one at his first logon.
 bool login_SemSenhaAinda(const TvoUVE_Usuario &usuario)
@@ -250,11 +245,11 @@ bool login_FuncionarioImpedido(int chapa)
 
 // With the parameter VINCLOGC of the administration module, a user linked
 // to an employee who may not work today is refused for now (told, and
-// logged); the administrator and the support users are not employees.
+// logged). Only the stored link decides: an account linked to no employee
+// (the administrator's and the support accounts usually are) passes, and
+// any account linked to one is checked, whatever its name.
 bool login_PessoalLiberado(const QString &login, const TvoUVE_Usuario &usuario)
 {
-    if (login == login_Administrador || login_UsuarioSuporte(usuario))
-        return true;
     if (ParametroValor(QStringLiteral("VINCLOGC"), login_Administracao, QStringLiteral("N")).toString()
         != QLatin1String("S"))
         return true;
@@ -740,7 +735,7 @@ TServicoLogin::TResultado TServicoLogin::EntrarComSenha(const QString &nome, con
         // The suite's old numeric hash is replaced by the salted slow one.
         TFactoryUsuario().SetPassword(usuario->Codigo_Usuario(), senha);
     }
-    return Concluir(nome, *usuario);
+    return Concluir(*usuario);
 }
 
 TServicoLogin::TResultado TServicoLogin::EntrarPeloServico(const QString &nome, const QString &senha,
@@ -778,16 +773,20 @@ TServicoLogin::TResultado TServicoLogin::EntrarPeloServico(const QString &nome, 
         return TResultado::Encerrar;
     if (!login_PessoalLiberado(nome, *usuario))
         return TResultado::Permanecer;
-    return Concluir(nome, *usuario);
+    return Concluir(*usuario);
 }
 
 TServicoLogin::TResultado TServicoLogin::SenhaErrada(const QString &nome, const TvoUVE_Usuario *usuario,
                                                      const QString &titulo, const QString &texto)
 {
-    const int tentativa = login_SomarTentativa(nome);
+    // Counted under the account the typed name stands for, so that a user
+    // who answers to two names (a support user by his bare name too) still
+    // has seven tries in all; a name that is nobody's is counted as typed.
+    const QString conta = usuario ? usuario->Nome() : nome;
+    const int tentativa = login_SomarTentativa(conta);
     if (tentativa >= login_TentativaBloqueio) {
         // The block is the record now; lifted, the user starts again at 0.
-        login_ZerarTentativas(nome);
+        login_ZerarTentativas(conta);
         if (usuario)
             login_BloquearUsuario(*usuario);
         Dialogos().Mensagem(login_Titulo,
@@ -806,9 +805,9 @@ TServicoLogin::TResultado TServicoLogin::SenhaErrada(const QString &nome, const 
     return TResultado::SenhaErrada;
 }
 
-TServicoLogin::TResultado TServicoLogin::Concluir(const QString &nome, const TvoUVE_Usuario &usuario)
+TServicoLogin::TResultado TServicoLogin::Concluir(const TvoUVE_Usuario &usuario)
 {
-    login_ZerarTentativas(nome);
+    login_ZerarTentativas(usuario.Nome());
     login_PreencherInfo(usuario);
     if (Sessoes().IdSessao() != -1)
         Sessoes().close();

@@ -30,8 +30,9 @@ class TvoUVE_Usuario;
 // written to the failed-login log with its kind ("BLOQUEADO/INATIVO", "RH",
 // "CRC", "USUARIO/SENHA", "FORCAR TROCA SENHA").
 //
-// Wrong passwords are counted per login name in the database
-// (UVE_TENTATIVAS_LOGIN), so neither closing the program nor typing another
+// Wrong passwords are counted in the database (UVE_TENTATIVAS_LOGIN) under
+// the login name of the user the typed name stands for (under the typed
+// name when it stands for nobody), so neither closing the program nor typing another
 // name in between starts the count again; a good logon does. From the third
 // the window shows a hint, at the sixth the last warning, and the seventh
 // blocks the user (INTRUSO "S"), support users included. A block stays
@@ -120,7 +121,7 @@ private:
     TResultado EntrarPeloServico(const QString &nome, const QString &senha, const QString &endereco);
     TResultado SenhaErrada(const QString &nome, const TvoUVE_Usuario *usuario, const QString &titulo,
                            const QString &texto);
-    TResultado Concluir(const QString &nome, const TvoUVE_Usuario &usuario);
+    TResultado Concluir(const TvoUVE_Usuario &usuario);
     TResultado ConcluirAutomatico(const TvoUVE_Usuario &usuario, int idSessao);
 
     TConfAcessos &FConfAcessos;

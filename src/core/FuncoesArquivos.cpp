@@ -10,6 +10,11 @@
 #include <QRandomGenerator>
 #include <QStandardPaths>
 
+#include <algorithm>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 // ---- Folders
@@ -281,4 +286,41 @@ QByteArray DecodeBase64(const QByteArray &ADecodeStr)
     if (!resultado || semPreenchimento % 4 == 1)
         throw EBase64Invalido(QStringLiteral("Texto Base64 inválido."));
     return resultado.decoded;
+}
+
+// ---- Names from outside that become files
+
+QString NomeArquivoSeguro(const QString &nome)
+{
+    static const QString proibidos = QStringLiteral("/\\:*?\"<>|");
+    QString resultado;
+    resultado.reserve(nome.size());
+    for (const QChar c : nome) {
+        const bool controle = c.unicode() < 0x20 || c.unicode() == 0x7f || c.category() == QChar::Other_Control;
+        resultado.append(controle || proibidos.contains(c) ? QChar(u'_') : c);
+    }
+    if (resultado.count(u'.') == resultado.size())
+        resultado = QString(std::max<qsizetype>(resultado.size(), 1), u'_');
+    return resultado;
+}
+
+// ---- Key files
+
+QString ProblemaArquivoChave(const QString &caminho)
+{
+    struct stat dados{};
+    if (::stat(QFile::encodeName(caminho).constData(), &dados) != 0)
+        return QStringLiteral("O arquivo de chave %1 não pode ser lido.").arg(caminho);
+    if (!S_ISREG(dados.st_mode))
+        return QStringLiteral("O arquivo de chave %1 não é um arquivo comum.")
+            .arg(caminho);
+    if (dados.st_uid != ::geteuid())
+        return QStringLiteral("O arquivo de chave %1 pertence a outro usuário do sistema; ele deve ser do "
+                              "usuário que executa o programa.")
+            .arg(caminho);
+    if ((dados.st_mode & (S_IRWXG | S_IRWXO)) != 0)
+        return QStringLiteral("O arquivo de chave %1 pode ser lido ou alterado por outros usuários (permissões "
+                              "%2); ele deve ser acessível só pelo seu dono (chmod 600).")
+            .arg(caminho, QString::number(dados.st_mode & 0777, 8));
+    return QString();
 }

@@ -64,6 +64,25 @@ bool Dir_VerificaAcesso(const QString &Caminho);
 // The decimal separator is the default locale's.
 QString TamanhoArquivo(qint64 AFileSize);
 
+// ---- Names from outside that become files
+
+// A name (a login name, say) reduced to a safe base name for a file inside
+// the folder meant for it: each "/", "\", control character and character
+// that Windows refuses in names (: * ? " < > |) becomes "_", and a name that
+// is empty or only dots ("", ".", "..") becomes "_" for each of its
+// characters (at least one). A name without those characters comes back as
+// it is, so files made from ordinary names keep their names.
+QString NomeArquivoSeguro(const QString &nome);
+
+// ---- Key files
+
+// Why a file that holds a key may not be used: the text for the clerk, naming
+// the file and the cause; empty when it may. A key file must be a plain file
+// (a link is judged by the file it leads to) owned by the user the program
+// runs as, with no rights for the group or for others, or else someone else
+// could have read or planted the key.
+QString ProblemaArquivoChave(const QString &caminho);
+
 // ---- File types of the desktop
 
 // The desktop's name for the file type of AExtension (with its dot, ".pdf"),

@@ -3,11 +3,13 @@
 #include "Acessos.h"
 #include "Banco.h"
 #include "BancoSQL.h"
+#include "FuncoesArquivos.h"
 #include "FuncoesDatas.h"
 #include "Info.h"
 
 #include <QCryptographicHash>
 #include <QFile>
+#include <QFileInfo>
 #include <QStandardPaths>
 #include <QUrl>
 
@@ -157,7 +159,14 @@ QString ArquivoChaveChat()
 
 QByteArray ChaveChat()
 {
-    QFile arquivo(ArquivoChaveChat());
+    const QString caminho = ArquivoChaveChat();
+    if (!QFileInfo::exists(caminho))
+        return QByteArray();
+    // A key others may read could already be theirs; one others may write
+    // could be theirs too: refused, saying which file and why.
+    if (const QString problema = ProblemaArquivoChave(caminho); !problema.isEmpty())
+        throw ETokenChat(problema);
+    QFile arquivo(caminho);
     if (!arquivo.open(QIODevice::ReadOnly))
         return QByteArray();
     const QByteArray chave = arquivo.read(4096).trimmed();

@@ -60,7 +60,9 @@ QString AbrirHash(const QString &token, const QByteArray &chave, const QDateTime
 // site's administrator hands it out.
 QString ArquivoChaveChat();
 // The key (the file's content without surrounding blanks); empty when the
-// file is missing or holds fewer than 32 characters.
+// file is missing or holds fewer than 32 characters. Throws ETokenChat,
+// naming the file and the cause, when the file is not the user's own or
+// the group or others have rights on it (ProblemaArquivoChave).
 QByteArray ChaveChat();
 
 // The client row's support address and short name; empty when missing.

@@ -4,6 +4,7 @@
 #include "Banco.h"
 #include "BancoSQL.h"
 #include "Excecoes.h"
+#include "FuncoesArquivos.h"
 #include "Info.h"
 
 #include <QStringList>
@@ -107,7 +108,9 @@ QString TextoNovidades(const QString &versaoPrograma, const QString &versaoAnter
 
 QString ArquivoIniUsuario()
 {
-    return Info.CaminhoDATA + Info.Usuario + QStringLiteral(".ini");
+    // The login name is reduced to a base name: the file stays in the data
+    // folder whatever the name holds.
+    return Info.CaminhoDATA + NomeArquivoSeguro(Info.Usuario) + QStringLiteral(".ini");
 }
 
 bool AbrirMaximizado()

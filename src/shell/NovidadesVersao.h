@@ -43,7 +43,8 @@ QString TextoSobre(const QString &versaoPrograma, const TVersaoBanco &banco);
 // The news notice's text block.
 QString TextoNovidades(const QString &versaoPrograma, const QString &versaoAnterior);
 
-// The user's INI file: data folder + login + ".ini".
+// The user's INI file: data folder + login + ".ini", the login reduced to a
+// safe file name (NomeArquivoSeguro) so that the file never leaves the folder.
 QString ArquivoIniUsuario();
 // Section "Parametros", key "AbrirMaximizado" of the user's INI file: "1"
 // opens new module windows maximised.

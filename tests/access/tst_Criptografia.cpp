@@ -272,7 +272,41 @@ TEST_F(CriptografiaSegredos, ArquivoDeChaveInvalidoERecusado)
     ASSERT_TRUE(arquivo.open(QIODevice::WriteOnly));
     arquivo.write("curta\n");
     arquivo.close();
+    arquivo.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     EXPECT_THROW(CriptografarSenha(QStringLiteral("x")), ESegredo);
+}
+
+TEST_F(CriptografiaSegredos, ChaveQueOutrosAlcancamERecusadaDizendoQualArquivo)
+{
+    const QString caminho = Caminho(QStringLiteral("chave"));
+    const QString cifrado = CriptografarSenha(QStringLiteral("segredo"));
+    struct Caso
+    {
+        const char *nome;
+        mode_t modo;
+    };
+    const Caso casos[] = {
+        {"todos leem e gravam", 0666},
+        {"todos leem", 0604},
+        {"grupo lê", 0640},
+        {"grupo grava", 0620},
+        {"outros executam", 0601},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        ASSERT_EQ(::chmod(QFile::encodeName(caminho).constData(), c.modo), 0);
+        try {
+            DescriptografarSenha(cifrado);
+            ADD_FAILURE() << "a chave foi usada";
+        } catch (const ESegredo &erro) {
+            EXPECT_TRUE(erro.Mensagem().contains(caminho)) << erro.Mensagem().toStdString();
+            EXPECT_TRUE(erro.Mensagem().contains(QStringLiteral("permissões")));
+        }
+        EXPECT_THROW(CriptografarSenha(QStringLiteral("x")), ESegredo);
+    }
+    // Only its owner again: it opens what it sealed.
+    ASSERT_EQ(::chmod(QFile::encodeName(caminho).constData(), 0600), 0);
+    EXPECT_EQ(DescriptografarSenha(cifrado), QStringLiteral("segredo"));
 }
 
 // ---- Integrity values over database rows

@@ -232,6 +232,37 @@ TEST_P(FactoryUsuario, ObjetoInvalidoEFalhaDesfazTudo)
     EXPECT_EQ(fu_Quantos(Banco(), QStringLiteral("select count(*) from UVE_AUDITORIA")), 0);
 }
 
+TEST_P(FactoryUsuario, LoginNovoSemBarrasNemCaracteresDeControle)
+{
+    const QString mensagem = QStringLiteral("O login não pode conter \"/\", \"\\\" nem caracteres de controle.");
+    const QString nomes[] = {
+        QStringLiteral("../ETC"),     QStringLiteral("A/B"),       QStringLiteral("..\\X"),
+        QStringLiteral("JOAO\nMARIA"), QStringLiteral("TAB\tX"),    QStringLiteral("X") + QChar(0x7f),
+    };
+    TFactoryUsuario fab;
+    TvoUVE_Usuario existente = fu_Usuario(QStringLiteral("PEDRO"));
+    fab.AddUsuario(existente);
+    for (const QString &nome : nomes) {
+        SCOPED_TRACE(nome.toStdString());
+        TvoUVE_Usuario vo = fu_Usuario(nome);
+        EXPECT_EQ(fu_Falha([&] { fab.AddUsuario(vo); }), mensagem);
+        EXPECT_EQ(fu_Falha([&] { fab.UpdateUsuario(existente.Codigo_Usuario(), fu_Usuario(nome)); }), mensagem);
+    }
+    EXPECT_EQ(Coluna(QStringLiteral("NOME"), existente.Codigo_Usuario()), QStringLiteral("PEDRO"));
+    EXPECT_EQ(fu_Quantos(Banco(), QStringLiteral("select count(*) from UVE_USUARIOS")), 2);
+
+    // Dots are fine, and a name kept from before the rule can still be
+    // edited (its other columns) without being refused.
+    TvoUVE_Usuario ponto = fu_Usuario(QStringLiteral("JOAO.SILVA"));
+    fab.AddUsuario(ponto);
+    EXPECT_GT(ponto.Codigo_Usuario(), 0);
+    Banco().Executar(QStringLiteral("insert into UVE_USUARIOS (CODIGO_USUARIO, NOME, NOME_COMPLETO, INTRUSO) "
+                                    "values (60, 'SETOR/ANTIGO', 'Antigo', 'N')"));
+    EXPECT_EQ(fu_Falha([&] { fab.UpdateUsuario(60, fu_Usuario(QStringLiteral("SETOR/ANTIGO"), QStringLiteral("Novo"))); }),
+              QString());
+    EXPECT_EQ(Coluna(QStringLiteral("NOME_COMPLETO"), 60), QStringLiteral("Novo"));
+}
+
 TEST_P(FactoryUsuario, VinculoComOFuncionario)
 {
     Banco().Executar(QStringLiteral("insert into HUL_CADASTRO_FUNCIONARIOS (C000, C001, C031) "

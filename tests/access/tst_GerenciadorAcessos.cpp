@@ -252,7 +252,8 @@ TEST_P(GerenciadorAcessos, ArvoresDoSupervisor)
     EXPECT_EQ(ArvoreGrupos(Supervisor(), QString()), grupos);
 
     const QList<TLinhaArvore> usuarios = ArvoreUsuarios(Supervisor(), QString(), false);
-    EXPECT_EQ(Raizes(usuarios), (QStringList{"ADMINISTRADOR", "ANA", "BRUNO", "DIEGO"}));
+    // Support accounts are listed like any other: a supervisor sees everyone.
+    EXPECT_EQ(Raizes(usuarios), (QStringList{"ADMINISTRADOR", "ANA", "BRUNO", "DIEGO", "KORVANE.SUP"}));
     const QList<TLinhaArvore> ana{
         L(0, 10, "ANA", "Ana Lima", "N"),
         L(1, -1, "Módulos", "Módulos do usuário ANA"),
@@ -262,7 +263,7 @@ TEST_P(GerenciadorAcessos, ArvoresDoSupervisor)
     };
     EXPECT_EQ(usuarios.mid(4, 5), ana);
     EXPECT_EQ(Raizes(ArvoreUsuarios(Supervisor(), QString(), true)),
-              (QStringList{"ADMINISTRADOR", "ANA", "BRUNO", "CARLA", "DIEGO"}));
+              (QStringList{"ADMINISTRADOR", "ANA", "BRUNO", "CARLA", "DIEGO", "KORVANE.SUP"}));
 
     const QList<TLinhaArvore> modulos{
         L(0, QVariant(), "IPTU", "Imposto Predial"),
@@ -331,7 +332,7 @@ TEST_P(GerenciadorAcessos, Pesquisa)
         {"número é código", 1, "10", {"ANA"}},
         {"número é chapa", 1, " 777 ", {"DIEGO"}},
         {"número não procura nomes", 1, "1", {"ADMINISTRADOR"}},
-        {"suporte nunca aparece", 1, "KORVANE", {}},
+        {"suporte aparece como os outros", 1, "KORVANE", {"KORVANE.SUP"}},
         {"módulo pelo código", 2, "IPT", {"IPTU"}},
         {"módulo pelo nome", 2, "Servicos", {"ISSQ"}},
     };

@@ -427,7 +427,8 @@ TEST_P(RelatoriosAcesso, UsuariosPorAcessoEOrigens)
         {46, "VETO_DIRETO", "N", {{consultar, u'9'}}, {6}, {}, ""},
         {47, "INATIVO", "I", {{consultar, u'1'}}, {}, {}, ""},
         {48, "TROCA_SENHA", "F", {{consultar, u'1'}}, {}, {}, ""},
-        {1, "ADMINISTRADOR", "N", {{consultar, u'1'}}, {}, {}, ""},
+        // Listed like anyone: no login name is set apart.
+        {1, "ADMINISTRADOR", "N", {{consultar, u'1'}}, {}, {}, "Supervisor do Korvane e direto"},
         {49, "SUITE_VETO", "N", {{consultar, u'9'}}, {}, {{201, u'1'}}, "Supervisor do Korvane"},
         {50, "SEM_NADA", "N", {{17, u'1'}}, {}, {}, ""},
         // Module supervision by a group holds the key, as it does at login.

@@ -95,6 +95,17 @@ protected:
         return vo.Codigo_Usuario();
     }
 
+    // A support user: the program never makes one, the maker's tools do.
+    int CriarSuporte(int codigo, const QString &nome, const QString &senha)
+    {
+        Banco().Executar(QStringLiteral("insert into UVE_USUARIOS (CODIGO_USUARIO, NOME, NOME_COMPLETO, INTRUSO) "
+                                        "values (%1, '%2', 'Suporte', 'N')")
+                             .arg(codigo)
+                             .arg(nome));
+        TFactoryUsuario().SetPassword(codigo, senha);
+        return codigo;
+    }
+
     // Changes a column of the user's row and, unless adulterar, writes the
     // row's integrity value again, as the programs of the suite do.
     void AlterarUsuario(int codigo, const QString &coluna, const QVariant &valor, bool adulterar = false)
@@ -427,6 +438,69 @@ TEST_P(ServicoLogin, FuncionarioImpedidoHojeNaoEntra)
         }
     }
     EXPECT_EQ(Recusas(QStringLiteral("PAULO"), QStringLiteral("RH")), 5);
+}
+
+TEST_P(ServicoLogin, SuporteQueAtendePorDoisNomesBloqueiaNaSetima)
+{
+    // The support user answers to his full name and to his bare name: the
+    // tries of both count for him, and the seventh blocks him.
+    const int codigo = CriarSuporte(60, QStringLiteral("KORVANE.LIA"), QStringLiteral("certa"));
+    TDialogosTeste dialogos;
+    TServicoLogin servico(conf);
+    for (int tentativa = 1; tentativa <= 6; ++tentativa) {
+        SCOPED_TRACE(tentativa);
+        const QString digitado = tentativa % 2 ? QStringLiteral("lia") : QStringLiteral("korvane.lia");
+        EXPECT_EQ(servico.Entrar(QStringLiteral("TESTE"), digitado, QStringLiteral("errada")),
+                  TResultadoLogin::SenhaErrada);
+        EXPECT_EQ(Tentativas(QStringLiteral("KORVANE.LIA")), tentativa);
+    }
+    EXPECT_EQ(servico.Entrar(QStringLiteral("TESTE"), QStringLiteral("lia"), QStringLiteral("errada")),
+              TResultadoLogin::Encerrar);
+    EXPECT_EQ(dialogos.mensagens.last().texto, sl_MensagemBloqueio);
+    EXPECT_EQ(Coluna(QStringLiteral("INTRUSO"), codigo), QStringLiteral("S"));
+    EXPECT_EQ(Tentativas(QStringLiteral("LIA")), 0);
+
+    // A name that stands for nobody is counted as typed.
+    EXPECT_EQ(servico.Entrar(QStringLiteral("TESTE"), QStringLiteral("ninguem"), QStringLiteral("x")),
+              TResultadoLogin::SenhaErrada);
+    EXPECT_EQ(Tentativas(QStringLiteral("NINGUEM")), 1);
+
+    // A good logon by the bare name clears the count kept for the account.
+    const int outro = CriarSuporte(61, QStringLiteral("KORVANE.RUI"), QStringLiteral("certa"));
+    EXPECT_EQ(servico.Entrar(QStringLiteral("TESTE"), QStringLiteral("korvane.rui"), QStringLiteral("errada")),
+              TResultadoLogin::SenhaErrada);
+    EXPECT_EQ(servico.Entrar(QStringLiteral("TESTE"), QStringLiteral("rui"), QStringLiteral("certa")),
+              TResultadoLogin::Entrou);
+    EXPECT_EQ(Info.Codigo_Usuario, outro);
+    EXPECT_EQ(Tentativas(QStringLiteral("KORVANE.RUI")), 0);
+}
+
+TEST_P(ServicoLogin, NomeNaoDispensaOControleDoPessoal)
+{
+    // Whether the personnel register is asked depends on the stored link to
+    // an employee, never on the login name.
+    DefinirParametro(QStringLiteral("VINCLOGC"), QStringLiteral("S"));
+    Banco().Executar(QStringLiteral("insert into HUL_CADASTRO_FUNCIONARIOS (C000, C001, MORTO) values (20, 'X', 'S')"));
+    CriarSuporte(62, QStringLiteral("KORVANE.TEO"), QStringLiteral("certa"));
+    const QString nomes[] = {QStringLiteral("ADMINISTRADOR"), QStringLiteral("KORVANE.TEO")};
+    TDialogosTeste dialogos;
+    TServicoLogin servico(conf);
+    for (const QString &nome : nomes) {
+        SCOPED_TRACE(qPrintable(nome));
+        const int codigo = Contar(QStringLiteral("select CODIGO_USUARIO from UVE_USUARIOS where NOME = '%1'").arg(nome));
+        TFactoryUsuario().SetPassword(codigo, QStringLiteral("certa"));
+        AlterarUsuario(codigo, QStringLiteral("INTRUSO"), QStringLiteral("N"));
+        Banco().Executar(
+            QStringLiteral("insert into UVE_USUARIO_COMPLEMENTO (CODIGO_USUARIO, CHAPA) values (%1, 20)").arg(codigo));
+        dialogos.mensagens.clear();
+        EXPECT_EQ(servico.Entrar(QStringLiteral("TESTE"), nome, QStringLiteral("certa")), TResultadoLogin::Permanecer);
+        ASSERT_EQ(dialogos.mensagens.size(), 1);
+        EXPECT_EQ(dialogos.mensagens.last().texto, sl_MensagemRH);
+
+        // Without the link he is no employee and enters.
+        Banco().Executar(QStringLiteral("delete from UVE_USUARIO_COMPLEMENTO where CODIGO_USUARIO = %1").arg(codigo));
+        EXPECT_EQ(servico.Entrar(QStringLiteral("TESTE"), nome, QStringLiteral("certa")), TResultadoLogin::Entrou);
+    }
 }
 
 TEST_P(ServicoLogin, LogonPelaContaDoSistemaOperacional)

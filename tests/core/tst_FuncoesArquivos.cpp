@@ -10,6 +10,9 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 // ---- Helpers
@@ -286,6 +289,91 @@ TEST(FuncoesArquivosBase64, TextoInvalidoLevantaErro)
     for (const char *texto : {"QUJ$", "QUJD=", "Q===", "QUJDR", "QU=I"}) {
         SCOPED_TRACE(texto);
         EXPECT_THROW(DecodeBase64(texto), EBase64Invalido);
+    }
+}
+
+// ---- Names from outside that become files
+
+TEST(FuncoesArquivosNomes, NomeArquivoSeguroFicaNaPasta)
+{
+    struct Caso
+    {
+        const char *nome;
+        QString entrada;
+        QString esperado;
+    };
+    const Caso casos[] = {
+        {"nome comum fica como está", QStringLiteral("JOAO.SILVA"), QStringLiteral("JOAO.SILVA")},
+        {"acentos ficam", QStringLiteral("CONCEIÇÃO"), QStringLiteral("CONCEIÇÃO")},
+        {"subir de pasta", QStringLiteral("../../etc/x"), QStringLiteral(".._.._etc_x")},
+        {"caminho absoluto", QStringLiteral("/tmp/x"), QStringLiteral("_tmp_x")},
+        {"barra invertida", QStringLiteral("..\\x"), QStringLiteral(".._x")},
+        {"só pontos", QStringLiteral(".."), QStringLiteral("__")},
+        {"um ponto", QStringLiteral("."), QStringLiteral("_")},
+        {"vazio", QString(), QStringLiteral("_")},
+        {"controle", QStringLiteral("A\nB\tC") + QChar(0x7f), QStringLiteral("A_B_C_")},
+        {"proibidos no Windows", QStringLiteral("a:b*c?d\"e<f>g|h"), QStringLiteral("a_b_c_d_e_f_g_h")},
+    };
+    const QDir pasta(QStringLiteral("/pasta/dados"));
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        const QString seguro = NomeArquivoSeguro(c.entrada);
+        EXPECT_EQ(seguro, c.esperado);
+        // Always one file right inside the folder.
+        const QString caminho = QDir::cleanPath(pasta.filePath(seguro));
+        EXPECT_EQ(QFileInfo(caminho).absolutePath(), pasta.path()) << caminho.toStdString();
+    }
+}
+
+TEST(FuncoesArquivosNomes, ArquivoDeChaveSoDoDonoSemDireitosDosOutros)
+{
+    QTemporaryDir pasta(tfa_ModeloPasta());
+    ASSERT_TRUE(pasta.isValid());
+    const QString arquivo = pasta.filePath(QStringLiteral("chave"));
+    tfa_Gravar(arquivo, "segredo");
+    const QByteArray local = QFile::encodeName(arquivo);
+
+    struct Caso
+    {
+        const char *nome;
+        mode_t modo;
+        bool aceito;
+    };
+    const Caso casos[] = {
+        {"só o dono lê e grava", 0600, true},
+        {"só o dono lê", 0400, true},
+        {"grupo lê", 0640, false},
+        {"grupo grava", 0620, false},
+        {"outros leem", 0604, false},
+        {"todos leem e gravam", 0666, false},
+        {"outros só executam", 0601, false},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        ASSERT_EQ(::chmod(local.constData(), c.modo), 0);
+        const QString problema = ProblemaArquivoChave(arquivo);
+        EXPECT_EQ(problema.isEmpty(), c.aceito) << problema.toStdString();
+        if (!c.aceito) {
+            EXPECT_TRUE(problema.contains(arquivo));
+            EXPECT_TRUE(problema.contains(QStringLiteral("permissões")));
+        }
+    }
+
+    // A link is judged by the file it leads to.
+    ASSERT_EQ(::chmod(local.constData(), 0600), 0);
+    const QString atalho = pasta.filePath(QStringLiteral("atalho"));
+    ASSERT_TRUE(QFile::link(arquivo, atalho));
+    EXPECT_EQ(ProblemaArquivoChave(atalho), QString());
+
+    // A folder, and a missing file, are refused naming the path.
+    EXPECT_TRUE(ProblemaArquivoChave(pasta.path()).contains(pasta.path()));
+    EXPECT_TRUE(ProblemaArquivoChave(pasta.filePath(QStringLiteral("nada"))).contains(QStringLiteral("nada")));
+
+    // Someone else's file, even at 0600 (only root can hand a file over).
+    if (::geteuid() == 0) {
+        ASSERT_EQ(::chown(local.constData(), 65534, 65534), 0);
+        const QString problema = ProblemaArquivoChave(arquivo);
+        EXPECT_TRUE(problema.contains(QStringLiteral("outro usuário"))) << problema.toStdString();
     }
 }
 

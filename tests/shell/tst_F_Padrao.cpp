@@ -474,6 +474,7 @@ TEST_P(FormBarraBanco, AddressesComeFromTheClientRowAndOpenInTheBrowser)
     ASSERT_TRUE(arquivo.open(QIODevice::WriteOnly));
     arquivo.write(chave);
     arquivo.close();
+    arquivo.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     barra.spiSOSClick();
     barra.spiSOSClick();
     ASSERT_EQ(navegador.enderecos.size(), 5);

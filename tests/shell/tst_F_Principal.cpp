@@ -94,6 +94,36 @@ TEST(NovidadesVersao, UmaVezPorUsuarioEVersao)
     EXPECT_FALSE(r.Atualizada);
 }
 
+TEST(NovidadesVersao, ArquivoDoUsuarioNuncaSaiDaPastaDeDados)
+{
+    QTemporaryDir pasta;
+    ASSERT_TRUE(pasta.isValid());
+    const QString anteriorPasta = Info.CaminhoDATA;
+    const QString anteriorUsuario = Info.Usuario;
+    Info.CaminhoDATA = pasta.path() + QLatin1Char('/');
+    struct Caso
+    {
+        const char *nome;
+        QString usuario;
+        QString arquivo;
+    };
+    const Caso casos[] = {
+        {"nome comum", QStringLiteral("MARIA"), QStringLiteral("MARIA.ini")},
+        {"sobe de pasta", QStringLiteral("../../ETC/X"), QStringLiteral(".._.._ETC_X.ini")},
+        {"barra invertida", QStringLiteral("..\\X"), QStringLiteral(".._X.ini")},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        Info.Usuario = c.usuario;
+        EXPECT_EQ(ArquivoIniUsuario(), Info.CaminhoDATA + c.arquivo);
+        GravarAbrirMaximizado(true);
+        EXPECT_TRUE(QFile::exists(pasta.filePath(c.arquivo)));
+        EXPECT_TRUE(AbrirMaximizado());
+    }
+    Info.CaminhoDATA = anteriorPasta;
+    Info.Usuario = anteriorUsuario;
+}
+
 TEST(NovidadesVersao, VersaoDoBancoETextoDaCaixaSobre)
 {
     struct TCaso {

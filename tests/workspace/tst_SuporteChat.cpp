@@ -114,6 +114,7 @@ protected:
         QFile arquivo(FPasta->filePath(QStringLiteral("chave")));
         ASSERT_TRUE(arquivo.open(QIODevice::WriteOnly));
         arquivo.write(chatChave + "\n");
+        arquivo.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         Info.Usuario = QStringLiteral("MARIA");
         Info.Modulo = QStringLiteral("KOLT");
     }
@@ -221,6 +222,29 @@ TEST_P(SuporteChatBanco, SemRespostaDizSeFaltaProxyOuInternet)
     QFile::remove(FPasta->filePath(QStringLiteral("chave")));
     chat.btnAtualizarClick();
     EXPECT_EQ(chat.lblAviso->text(), TextoChatSemChave);
+}
+
+TEST_P(SuporteChatBanco, ChaveQueOutrosAlcancamERecusadaDizendoQualArquivo)
+{
+    TDialogosTeste dialogos;
+    TServidorTeste site(200);
+    UrlSuporte(site.Url());
+    const QString caminho = FPasta->filePath(QStringLiteral("chave"));
+    TFrameTawkTo chat;
+    chat.TempoProvaMs = chatTempoProva;
+    chat.FrameOn();
+    chat.AjustarTela();
+    EXPECT_EQ(chat.lblAviso->text(), QStringLiteral("Conectado"));
+
+    // Readable by the group or by everyone: no page, and the clerk reads
+    // which file and why.
+    for (const QFileDevice::Permissions demais : {QFileDevice::ReadOther, QFileDevice::ReadGroup}) {
+        ASSERT_TRUE(QFile::setPermissions(caminho, QFileDevice::ReadOwner | QFileDevice::WriteOwner | demais));
+        EXPECT_THROW(ChaveChat(), ETokenChat);
+        chat.btnAtualizarClick();
+        EXPECT_TRUE(chat.lblAviso->text().contains(caminho)) << chat.lblAviso->text().toStdString();
+        EXPECT_TRUE(chat.lblAviso->text().contains(QStringLiteral("permissões")));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Servidores, SuporteChatBanco, testing::ValuesIn(ServidoresDeTeste()), NomeServidorTeste);

@@ -2,6 +2,7 @@
 
 #include "ArquivoIni.h"
 #include "F_SQL.h"
+#include "FuncoesArquivos.h"
 #include "ConfAcessos.h"
 #include "ConjuntoDados.h"
 #include "Dialogos.h"
@@ -221,7 +222,7 @@ void TF_Explorer::FormShow()
 
 QString TF_Explorer::ArquivoIniUsuario() const
 {
-    return QStringLiteral("%1%2.ini").arg(Info.CaminhoDATA, Info.Usuario);
+    return QStringLiteral("%1%2.ini").arg(Info.CaminhoDATA, NomeArquivoSeguro(Info.Usuario));
 }
 
 void TF_Explorer::CarregarTabela()
