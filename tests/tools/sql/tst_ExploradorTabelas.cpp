@@ -84,6 +84,17 @@ TEST_P(ExploradorTabelas, SoTabelasConcedidas)
     EXPECT_EQ(explorador.Historico().size(), 1);
 }
 
+// The explorer refuses the text with its one message, and runs nothing.
+static void expl_EsperarRecusa(TExploradorTabelas &explorador, TDialogosTeste &dialogos, const char *sql)
+{
+    SCOPED_TRACE(sql);
+    dialogos.mensagens.clear();
+    TConjuntoDados resultado;
+    EXPECT_FALSE(explorador.Executar(QString::fromUtf8(sql), resultado, {}));
+    ASSERT_EQ(dialogos.mensagens.size(), 1);
+    EXPECT_EQ(dialogos.mensagens.at(0).texto, QStringLiteral("Linha SQL não Autorizada."));
+}
+
 // Anything but one query is refused and audited, supervisor or not; a
 // supervisor reads every table of the catalogue.
 TEST_P(ExploradorTabelas, SoUmaConsultaMesmoParaSupervisor)
@@ -97,14 +108,8 @@ TEST_P(ExploradorTabelas, SoUmaConsultaMesmoParaSupervisor)
         "select * from TX_PROC; delete from TX_PROC",
         "execute block as begin delete from TX_PROC; end",
     };
-    for (const char *sql : recusadas) {
-        SCOPED_TRACE(sql);
-        dialogos.mensagens.clear();
-        TConjuntoDados resultado;
-        EXPECT_FALSE(explorador.Executar(QString::fromUtf8(sql), resultado, {}));
-        ASSERT_EQ(dialogos.mensagens.size(), 1);
-        EXPECT_EQ(dialogos.mensagens.at(0).texto, QStringLiteral("Linha SQL não Autorizada."));
-    }
+    for (const char *sql : recusadas)
+        expl_EsperarRecusa(explorador, dialogos, sql);
     EXPECT_EQ(Banco().Valor(QStringLiteral("select count(*) from TX_PROC")).toInt(), 1);
     EXPECT_EQ(Banco().Valor(QStringLiteral("select count(*) from UVE_AUDITORIA where OCORRENCIA like 'Linha SQL%'")).toInt(), 4);
     EXPECT_TRUE(explorador.Historico().isEmpty());
@@ -126,14 +131,8 @@ TEST_P(ExploradorTabelas, FuncoesQueContornamAsConcessoesSaoRecusadas)
         "select pg_terminate_backend(1) from TX_PROCEDIMENTOS",
         "select * from TX_PROCEDIMENTOS where ID = (select count(*) from dblink('', 'select 1') as t(a int))",
     };
-    for (const char *sql : recusadas) {
-        SCOPED_TRACE(sql);
-        dialogos.mensagens.clear();
-        TConjuntoDados resultado;
-        EXPECT_FALSE(explorador.Executar(QString::fromUtf8(sql), resultado, {}));
-        ASSERT_EQ(dialogos.mensagens.size(), 1);
-        EXPECT_EQ(dialogos.mensagens.at(0).texto, QStringLiteral("Linha SQL não Autorizada."));
-    }
+    for (const char *sql : recusadas)
+        expl_EsperarRecusa(explorador, dialogos, sql);
     EXPECT_TRUE(explorador.Historico().isEmpty());
 }
 
