@@ -2,6 +2,7 @@
 
 #include "Banco.h"
 #include "BaseSchema.h"
+#include "SentencasPreparadas.h"
 
 #include <QDir>
 #include <QEventLoop>
@@ -34,9 +35,9 @@ void TBancoEmbutido::Criar(const QString &arquivo)
             TBaseSchema::Criar(db);
             db.close();
         }
-        QSqlDatabase::removeDatabase(embutido_Conexao);
+        RemoverConexao(embutido_Conexao);
     } catch (...) {
-        QSqlDatabase::removeDatabase(embutido_Conexao);
+        RemoverConexao(embutido_Conexao);
         QFile::remove(novo);
         throw;
     }

@@ -2,6 +2,7 @@
 
 #include "Dialeto.h"
 #include "Excecoes.h"
+#include "SentencasPreparadas.h"
 
 #include <QDateTime>
 #include <QLocale>
@@ -130,6 +131,7 @@ QSqlDatabase AbrirConexao(const QString &nome, const TParametrosConexao &p)
                           QStringLiteral("Não foi possível conectar ao banco de dados %1.\n%2").arg(p.Banco, texto),
                           QString(), texto);
     }
+    MarcarSessaoNova(db);
     return db;
 }
 
@@ -300,8 +302,18 @@ TConsulta::TConsulta(const QString &conexao)
 
 TConsulta::TConsulta(const QSqlDatabase &conexao)
     : FConexao(conexao)
-    , FQuery(conexao)
+    , FSentenca(std::make_unique<TSentencaPreparada>(conexao))
 {
+}
+
+TConsulta::~TConsulta()
+{
+    TSentencasPreparadas::Devolver(FConexao, std::move(FSentenca));
+}
+
+QSqlQuery &TConsulta::Query()
+{
+    return FSentenca->Query;
 }
 
 void TConsulta::Preparar(const QString &sql)
@@ -311,11 +323,28 @@ void TConsulta::Preparar(const QString &sql)
     PrepararTexto(FSQL);
 }
 
+// Takes the statement for the text from the connection's store, or
+// prepares it. The query keeps the forward-only choice made on it.
 void TConsulta::PrepararTexto(const QString &texto)
 {
     FTextoPreparado = texto;
-    if (!FQuery.prepare(texto))
-        throw ErroDoBanco(FQuery.lastError(), texto, FConexao);
+    const bool soAvancar = FSentenca->Query.isForwardOnly();
+    std::unique_ptr<TSentencaPreparada> guardada = TSentencasPreparadas::Tomar(FConexao, texto);
+    TSentencasPreparadas::Devolver(FConexao, std::move(FSentenca));
+    if (guardada) {
+        FSentenca = std::move(guardada);
+        FSentenca->Query.setForwardOnly(soAvancar);
+        return;
+    }
+    // A change of the tables makes the statements kept so far stale, and
+    // on Firebird they would hold on to the tables it changes.
+    if (SentencaDeDefinicao(texto))
+        TSentencasPreparadas::Esvaziar(FConexao.connectionName());
+    FSentenca = std::make_unique<TSentencaPreparada>(FConexao);
+    FSentenca->Query.setForwardOnly(soAvancar);
+    if (!FSentenca->Query.prepare(texto))
+        throw ErroDoBanco(FSentenca->Query.lastError(), texto, FConexao);
+    FSentenca->Texto = texto;
 }
 
 namespace {
@@ -341,15 +370,15 @@ void TConsulta::Vincular(const QString &nome, const QVariant &valor)
 {
     const QVariant valorBanco = banco_ValorParaVincular(valor, ConexaoPostgres(FConexao));
     FValores.insert(nome, valorBanco);
-    FQuery.bindValue(QLatin1Char(':') + nome, valorBanco);
+    FSentenca->Query.bindValue(QLatin1Char(':') + nome, valorBanco);
 }
 
 void TConsulta::Executar()
 {
     if (!ConexaoPostgres(FConexao))
         VincularFirebird();
-    if (!FQuery.exec())
-        throw ErroDoBanco(FQuery.lastError(), FTextoPreparado, FConexao);
+    if (!FSentenca->Query.exec())
+        throw ErroDoBanco(FSentenca->Query.lastError(), FTextoPreparado, FConexao);
     LerColunas();
 }
 
@@ -366,7 +395,7 @@ void TConsulta::VincularFirebird()
     const QString texto = SQLComNulosLiterais(FSQL, nulos);
     if (texto != FTextoPreparado)
         PrepararTexto(texto);
-    VincularValores(FQuery, FTextoPreparado, FValores, nulos);
+    VincularValores(FSentenca->Query, FTextoPreparado, FValores, nulos);
 }
 
 QSet<QString> NomesNulos(const QHash<QString, QVariant> &valores)
@@ -398,15 +427,20 @@ void VincularValores(QSqlQuery &query, const QString &textoPreparado, const QHas
     }
 }
 
-// What Valor needs to know of the result's columns, read once per run.
+// What Valor needs to know of the result's columns, read on the first run
+// of the statement.
 void TConsulta::LerColunas()
 {
-    FRegistro = FQuery.record();
-    FBlobsTexto.clear();
-    if (ConexaoPostgres(FConexao))
+    TSentencaPreparada &sentenca = *FSentenca;
+    if (sentenca.ColunasLidas)
         return;
-    for (const TColunaFirebird &coluna : banco_DescricaoFirebird(FQuery, false))
-        FBlobsTexto.append((coluna.Tipo & ~1) == SQL_BLOB && coluna.Subtipo == isc_blob_text);
+    sentenca.Registro = sentenca.Query.record();
+    sentenca.BlobsTexto.clear();
+    if (!ConexaoPostgres(FConexao)) {
+        for (const TColunaFirebird &coluna : banco_DescricaoFirebird(sentenca.Query, false))
+            sentenca.BlobsTexto.append((coluna.Tipo & ~1) == SQL_BLOB && coluna.Subtipo == isc_blob_text);
+    }
+    sentenca.ColunasLidas = true;
 }
 
 void TConsulta::ExecutarDireto(const QString &sql)
@@ -414,29 +448,37 @@ void TConsulta::ExecutarDireto(const QString &sql)
     FSQL = PadronizaSQLFirebirdPostgres(sql, TDialeto::DaConexao(FConexao));
     FTextoPreparado = FSQL;
     FValores.clear();
-    if (!FQuery.exec(FSQL))
-        throw ErroDoBanco(FQuery.lastError(), FSQL, FConexao);
+    // Run once and never kept: give the statement held so far back first.
+    const bool soAvancar = FSentenca->Query.isForwardOnly();
+    TSentencasPreparadas::Devolver(FConexao, std::move(FSentenca));
+    if (SentencaDeDefinicao(FSQL))
+        TSentencasPreparadas::Esvaziar(FConexao.connectionName());
+    FSentenca = std::make_unique<TSentencaPreparada>(FConexao);
+    FSentenca->Query.setForwardOnly(soAvancar);
+    if (!FSentenca->Query.exec(FSQL))
+        throw ErroDoBanco(FSentenca->Query.lastError(), FSQL, FConexao);
     LerColunas();
 }
 
 bool TConsulta::Proximo()
 {
-    if (FQuery.next())
+    if (FSentenca->Query.next())
         return true;
     // The end of the rows, or a row the server failed to compute (Firebird
     // computes rows as they are fetched): a failure must not pass for the
     // end of a shorter result.
-    if (FQuery.lastError().isValid())
-        throw ErroDoBanco(FQuery.lastError(), FSQL, FConexao);
+    if (FSentenca->Query.lastError().isValid())
+        throw ErroDoBanco(FSentenca->Query.lastError(), FSQL, FConexao);
     return false;
 }
 
 QVariant TConsulta::Valor(int coluna) const
 {
-    const QSqlField campo = FRegistro.field(coluna);
-    const QVariant valor = ValorSemPreenchimento(campo, FQuery.value(coluna));
+    const QSqlField campo = FSentenca->Registro.field(coluna);
+    const QVariant valor = ValorSemPreenchimento(campo, FSentenca->Query.value(coluna));
     // The Firebird driver gives a text blob as its UTF-8 bytes.
-    if (coluna < FBlobsTexto.size() && FBlobsTexto.at(coluna))
+    const QList<bool> &blobsTexto = FSentenca->BlobsTexto;
+    if (coluna < blobsTexto.size() && blobsTexto.at(coluna))
         return valor.isNull() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(QString::fromUtf8(valor.toByteArray()));
     // The PostgreSQL driver gives a bigint that is not negative as unsigned.
     if (valor.typeId() == QMetaType::ULongLong)
@@ -451,9 +493,10 @@ QVariant TConsulta::Valor(int coluna) const
 
 QSqlRecord TConsulta::Registro() const
 {
-    QSqlRecord registro = FRegistro;
-    for (int coluna = 0; coluna < FBlobsTexto.size() && coluna < registro.count(); ++coluna) {
-        if (FBlobsTexto.at(coluna)) {
+    QSqlRecord registro = FSentenca->Registro;
+    const QList<bool> &blobsTexto = FSentenca->BlobsTexto;
+    for (int coluna = 0; coluna < blobsTexto.size() && coluna < registro.count(); ++coluna) {
+        if (blobsTexto.at(coluna)) {
             QSqlField campo = registro.field(coluna);
             campo.setMetaType(QMetaType(QMetaType::QString));
             registro.replace(coluna, campo);
@@ -464,7 +507,7 @@ QSqlRecord TConsulta::Registro() const
 
 QVariant TConsulta::Valor(const QString &campo) const
 {
-    const int indice = FRegistro.indexOf(campo);
+    const int indice = FSentenca->Registro.indexOf(campo);
     if (indice < 0)
         throw EKoltErro(QStringLiteral("Campo %1 não encontrado na consulta.").arg(campo));
     return Valor(indice);
@@ -472,7 +515,7 @@ QVariant TConsulta::Valor(const QString &campo) const
 
 int TConsulta::LinhasAfetadas() const
 {
-    return FQuery.numRowsAffected();
+    return FSentenca->Query.numRowsAffected();
 }
 
 // ---- Shapes of result
@@ -539,6 +582,8 @@ std::optional<QVariantList> TravarLinha(const QString &conexao, const QString &t
 
 void ExecutarTexto(const QSqlDatabase &conexao, const QString &sql)
 {
+    if (SentencaDeDefinicao(sql))
+        TSentencasPreparadas::Esvaziar(conexao.connectionName());
     QSqlQuery query(conexao);
     if (!query.exec(sql))
         throw ErroDoBanco(query.lastError(), sql, conexao);

@@ -10,9 +10,11 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <memory>
 #include <optional>
 
 class EBancoDados;
+struct TSentencaPreparada;
 class QSqlError;
 class QSqlField;
 
@@ -53,11 +55,20 @@ QString EscaparLike(const QString &texto);
 
 // One statement on a named connection. SQL passes through the dialect layer
 // before it is prepared; every outside value is bound by name.
+//
+// A statement prepared before on the connection with the same final text,
+// and free, is taken again instead of being prepared anew; it goes back to
+// the connection's store when the TConsulta ends or prepares another one
+// (SentencasPreparadas.h).
 class TConsulta
 {
 public:
     explicit TConsulta(const QString &conexao);
     explicit TConsulta(const QSqlDatabase &conexao);
+    ~TConsulta();
+
+    TConsulta(const TConsulta &) = delete;
+    TConsulta &operator=(const TConsulta &) = delete;
 
     QSqlDatabase Conexao() const { return FConexao; }
 
@@ -98,7 +109,7 @@ public:
     // The columns of the result, with the types Valor gives.
     QSqlRecord Registro() const;
     int LinhasAfetadas() const;
-    QSqlQuery &Query() { return FQuery; }
+    QSqlQuery &Query();
 
 private:
     void PrepararTexto(const QString &texto);
@@ -106,12 +117,10 @@ private:
     void LerColunas();
 
     QSqlDatabase FConexao;
-    QSqlQuery FQuery;
+    std::unique_ptr<TSentencaPreparada> FSentenca;   // the statement and what is known of its result
     QString FSQL;              // the statement, through the dialect layer
-    QString FTextoPreparado;   // what FQuery holds: FSQL, or FSQL with nulls written in
+    QString FTextoPreparado;   // what the statement holds: FSQL, or FSQL with nulls written in
     QHash<QString, QVariant> FValores;
-    QSqlRecord FRegistro;      // the result's columns, read after each run
-    QList<bool> FBlobsTexto;   // Firebird: which result columns are text blobs
 };
 
 // A key column of a row and the value that finds it.

@@ -4,6 +4,7 @@
 #include "BancoSQL.h"
 #include "Dialeto.h"
 #include "Excecoes.h"
+#include "SentencasPreparadas.h"
 
 #include <QSqlError>
 
@@ -17,20 +18,18 @@ TConexaoThread::TConexaoThread(const QString &nome)
         QSqlDatabase::removeDatabase(nome);
         throw erro;
     }
+    MarcarSessaoNova(db);
     for (const QString &ajuste : TDialeto::DaConexao(db).AjustesDaSessao())
         ExecutarTexto(db, ajuste);
 }
 
 TConexaoThread::~TConexaoThread()
 {
-    {
-        QSqlDatabase db = QSqlDatabase::database(FNome, false);
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(FNome);
+    RemoverConexao(FNome);
 }
 
 QSqlDatabase TConexaoThread::Conexao() const
 {
     return QSqlDatabase::database(FNome, false);
 }
+

@@ -12,6 +12,7 @@
 #include "Info.h"
 #include "InfoEmpacotado.h"
 #include "Parametros.h"
+#include "SentencasPreparadas.h"
 #include "Sessoes.h"
 #include "Win1252.h"
 
@@ -101,8 +102,7 @@ void FecharConexao(const QString &nome)
 {
     if (!QSqlDatabase::contains(nome))
         return;
-    QSqlDatabase::database(nome, false).close();
-    QSqlDatabase::removeDatabase(nome);
+    RemoverConexao(nome);
 }
 
 // ---- The formula-functions library

@@ -4,6 +4,7 @@
 #include "ConjuntoDados.h"
 #include "Dialeto.h"
 #include "LeitorSQL.h"
+#include "SentencasPreparadas.h"
 
 #include <QSqlError>
 #include <QSqlField>
@@ -306,6 +307,9 @@ TResultadoSQL TExecutorSQL::ExecutarAlteracao(const QString &sql, const QHash<QS
 {
     QSqlDatabase db = QSqlDatabase::database(FConexao, false);
     const QStringList nomes = Parametros(sql);
+    // A change of the tables makes the connection's kept statements stale.
+    if (SentencaDeDefinicao(sql))
+        TSentencasPreparadas::Esvaziar(FConexao);
     // Inside a transaction someone else owns, the statement is a nested unit
     // (a savepoint): a failing statement is undone alone, so that the
     // owner's transaction stays usable.

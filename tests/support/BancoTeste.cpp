@@ -6,6 +6,7 @@
 #include "Dialeto.h"
 #include "Excecoes.h"
 #include "IsolamentoTeste.h"
+#include "SentencasPreparadas.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -85,14 +86,12 @@ void teste_ComConexao(const TParametrosConexao &p, F fn)
                 ExecutarTexto(db, QStringLiteral("set client_min_messages = warning"));
             fn(db);
         } catch (...) {
-            db.close();
             db = QSqlDatabase();
-            QSqlDatabase::removeDatabase(nome);
+            RemoverConexao(nome);
             throw;
         }
-        db.close();
     }
-    QSqlDatabase::removeDatabase(nome);
+    RemoverConexao(nome);
 }
 
 QString teste_ModeloFirebird()
@@ -128,9 +127,8 @@ QSqlDatabase teste_AdministracaoPostgres()
         QSqlQuery viva(db);
         if (db.isOpen() && viva.exec(QStringLiteral("select 1")))
             return db;
-        db.close();
         db = QSqlDatabase();
-        QSqlDatabase::removeDatabase(nome);
+        RemoverConexao(nome);
     }
     QSqlDatabase db = AbrirConexao(nome, teste_ParametrosPostgres(QString()));
     ExecutarTexto(db, QStringLiteral("set client_min_messages = warning"));
@@ -205,11 +203,7 @@ TBancoTeste::TBancoTeste(TServidorTeste servidor, const QString &nomeConexao)
 
 TBancoTeste::~TBancoTeste()
 {
-    {
-        QSqlDatabase db = QSqlDatabase::database(FNomeConexao, false);
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(FNomeConexao);
+    RemoverConexao(FNomeConexao);
     if (!FArquivo.isEmpty())
         QFile::remove(FArquivo);
     if (!FBanco.isEmpty()) {

@@ -3,6 +3,7 @@
 #include "BancoSQL.h"
 #include "Configuracao.h"
 #include "Info.h"
+#include "SentencasPreparadas.h"
 
 #include <QApplication>
 #include <QLocale>
@@ -41,11 +42,7 @@ void isol_FecharConexoesDeixadas(const QStringList &anteriores, const QString &t
             continue;
         std::fprintf(stderr, "[ isolamento ] %s deixou a conexão %s aberta; fechada.\n",
                      qPrintable(teste), qPrintable(nome));
-        {
-            QSqlDatabase db = QSqlDatabase::database(nome, false);
-            db.close();
-        }
-        QSqlDatabase::removeDatabase(nome);
+        RemoverConexao(nome);
     }
 }
 

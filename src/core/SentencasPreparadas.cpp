@@ -1,0 +1,214 @@
+#include "SentencasPreparadas.h"
+
+#include <QAtomicInteger>
+#include <QCoreApplication>
+#include <QMutex>
+#include <QMutexLocker>
+#include <QSqlDatabase>
+#include <QSqlDriver>
+#include <QSqlError>
+
+#include <list>
+#include <unordered_map>
+
+TSentencaPreparada::TSentencaPreparada(const QSqlDatabase &conexao)
+    : Query(conexao)
+{
+}
+
+namespace {
+
+const char *const sentprep_PropriedadeSessao = "kolt_sessao";
+
+// The statements of one connection, the most recently used first, and the
+// session they were prepared in: a connection closed and opened again under
+// the same name is a new session, where the old statements mean nothing.
+struct TSentencasConexao
+{
+    qulonglong Sessao = 0;
+    std::list<std::unique_ptr<TSentencaPreparada>> Livres;
+};
+
+struct TDepositoSentencas
+{
+    QMutex Trava;
+    std::unordered_map<QString, TSentencasConexao> PorConexao;
+};
+
+TDepositoSentencas &sentprep_Deposito()
+{
+    // Never destroyed: statements still kept when the program ends are
+    // dropped by the routine registered below, while their drivers live.
+    static TDepositoSentencas *deposito = [] {
+        qAddPostRoutine(&TSentencasPreparadas::EsvaziarTodas);
+        return new TDepositoSentencas;
+    }();
+    return *deposito;
+}
+
+qulonglong sentprep_Sessao(const QSqlDatabase &conexao)
+{
+    return conexao.driver()->property(sentprep_PropriedadeSessao).toULongLong();
+}
+
+bool sentprep_MesmaSessao(const TSentencasConexao &sentencas, const QSqlDatabase &conexao)
+{
+    return sentencas.Sessao == sentprep_Sessao(conexao);
+}
+
+// Unbinds every value, so that a placeholder the next user leaves unbound
+// is null, as in a statement just prepared.
+void sentprep_Limpar(QSqlQuery &query)
+{
+    query.finish();
+    const qsizetype valores = query.boundValues().size();
+    for (qsizetype i = 0; i < valores; ++i)
+        query.bindValue(static_cast<int>(i), QVariant());
+}
+
+} // namespace
+
+void MarcarSessaoNova(const QSqlDatabase &conexao)
+{
+    static QAtomicInteger<qulonglong> ultima = 0;
+    if (conexao.isValid())
+        conexao.driver()->setProperty(sentprep_PropriedadeSessao, ++ultima);
+}
+
+bool TSentencasPreparadas::Reutilizavel(const QSqlDatabase &conexao)
+{
+    return conexao.isValid() && conexao.driverName() != QLatin1String("QIBASE") && sentprep_Sessao(conexao) != 0;
+}
+
+std::unique_ptr<TSentencaPreparada> TSentencasPreparadas::Tomar(const QSqlDatabase &conexao, const QString &texto)
+{
+    if (!Reutilizavel(conexao) || !conexao.isOpen())
+        return nullptr;
+    const size_t hash = qHash(texto);
+    std::list<std::unique_ptr<TSentencaPreparada>> velhas;
+    TDepositoSentencas &deposito = sentprep_Deposito();
+    QMutexLocker trava(&deposito.Trava);
+    auto it = deposito.PorConexao.find(conexao.connectionName());
+    if (it == deposito.PorConexao.end())
+        return nullptr;
+    if (!sentprep_MesmaSessao(it->second, conexao)) {
+        velhas.swap(it->second.Livres);   // destroyed after the lock is released
+        deposito.PorConexao.erase(it);
+        return nullptr;
+    }
+    auto &livres = it->second.Livres;
+    for (auto sentenca = livres.begin(); sentenca != livres.end(); ++sentenca) {
+        if ((*sentenca)->Hash == hash && (*sentenca)->Texto == texto) {
+            std::unique_ptr<TSentencaPreparada> tomada = std::move(*sentenca);
+            livres.erase(sentenca);
+            return tomada;
+        }
+    }
+    return nullptr;
+}
+
+void TSentencasPreparadas::Devolver(const QSqlDatabase &conexao, std::unique_ptr<TSentencaPreparada> sentenca)
+{
+    if (!sentenca || sentenca->Texto.isEmpty() || !Reutilizavel(conexao) || !conexao.isOpen())
+        return;
+    // A text set on the query behind TConsulta's back, or a run that failed
+    // (the server may have dropped the statement with its transaction).
+    if (sentenca->Query.lastQuery() != sentenca->Texto || sentenca->Query.lastError().isValid())
+        return;
+    sentprep_Limpar(sentenca->Query);
+    sentenca->Hash = qHash(sentenca->Texto);
+
+    std::unique_ptr<TSentencaPreparada> excedente;
+    std::list<std::unique_ptr<TSentencaPreparada>> velhas;
+    TDepositoSentencas &deposito = sentprep_Deposito();
+    QMutexLocker trava(&deposito.Trava);
+    TSentencasConexao &sentencas = deposito.PorConexao[conexao.connectionName()];
+    if (!sentprep_MesmaSessao(sentencas, conexao)) {
+        velhas.swap(sentencas.Livres);
+        sentencas.Sessao = sentprep_Sessao(conexao);
+    }
+    sentencas.Livres.push_front(std::move(sentenca));
+    if (sentencas.Livres.size() > static_cast<size_t>(Capacidade)) {
+        excedente = std::move(sentencas.Livres.back());
+        sentencas.Livres.pop_back();
+    }
+    trava.unlock();
+}
+
+void TSentencasPreparadas::Esvaziar(const QString &nomeConexao)
+{
+    std::list<std::unique_ptr<TSentencaPreparada>> removidas;   // destroyed after the lock is released
+    TDepositoSentencas &deposito = sentprep_Deposito();
+    QMutexLocker trava(&deposito.Trava);
+    const auto it = deposito.PorConexao.find(nomeConexao);
+    if (it == deposito.PorConexao.end())
+        return;
+    removidas.swap(it->second.Livres);
+    deposito.PorConexao.erase(it);
+    trava.unlock();
+}
+
+void TSentencasPreparadas::EsvaziarTodas()
+{
+    std::unordered_map<QString, TSentencasConexao> removidas;
+    TDepositoSentencas &deposito = sentprep_Deposito();
+    QMutexLocker trava(&deposito.Trava);
+    removidas.swap(deposito.PorConexao);
+    trava.unlock();
+}
+
+int TSentencasPreparadas::Quantidade(const QString &nomeConexao)
+{
+    TDepositoSentencas &deposito = sentprep_Deposito();
+    QMutexLocker trava(&deposito.Trava);
+    const auto it = deposito.PorConexao.find(nomeConexao);
+    return it == deposito.PorConexao.end() ? 0 : static_cast<int>(it->second.Livres.size());
+}
+
+namespace {
+
+// The first word of a statement, in upper case, past blanks and comments.
+QString sentprep_PrimeiraPalavra(const QString &sql)
+{
+    qsizetype i = 0;
+    const qsizetype n = sql.size();
+    while (i < n) {
+        if (sql.at(i).isSpace()) {
+            ++i;
+        } else if (sql.mid(i, 2) == QLatin1String("--")) {
+            const qsizetype fim = sql.indexOf(QLatin1Char('\n'), i);
+            i = fim < 0 ? n : fim + 1;
+        } else if (sql.mid(i, 2) == QLatin1String("/*")) {
+            const qsizetype fim = sql.indexOf(QLatin1String("*/"), i + 2);
+            i = fim < 0 ? n : fim + 2;
+        } else {
+            break;
+        }
+    }
+    const qsizetype inicio = i;
+    while (i < n && sql.at(i).isLetter())
+        ++i;
+    return sql.mid(inicio, i - inicio).toUpper();
+}
+
+} // namespace
+
+bool SentencaDeDefinicao(const QString &sql)
+{
+    static const QStringList palavras = {
+        QStringLiteral("CREATE"),  QStringLiteral("ALTER"), QStringLiteral("DROP"),   QStringLiteral("RECREATE"),
+        QStringLiteral("COMMENT"), QStringLiteral("GRANT"), QStringLiteral("REVOKE"), QStringLiteral("TRUNCATE"),
+    };
+    return palavras.contains(sentprep_PrimeiraPalavra(sql));
+}
+
+void RemoverConexao(const QString &nome)
+{
+    TSentencasPreparadas::Esvaziar(nome);
+    {
+        QSqlDatabase conexao = QSqlDatabase::database(nome, false);
+        if (conexao.isValid())
+            conexao.close();
+    }
+    QSqlDatabase::removeDatabase(nome);
+}

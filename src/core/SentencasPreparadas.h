@@ -1,0 +1,81 @@
+#pragma once
+
+#include <QList>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QString>
+
+#include <memory>
+
+class QSqlDatabase;
+
+// Preparing a statement costs the server a parse and a plan, often more
+// than running it: a lookup the program makes thousands of times in a batch
+// would spend most of its time there. So each connection keeps the
+// statements it prepared, by their final text, for the next TConsulta that
+// asks for the same text.
+
+// A prepared statement and what was learned of its result on its first
+// run, so that later runs need not ask the driver again.
+struct TSentencaPreparada
+{
+    explicit TSentencaPreparada(const QSqlDatabase &conexao);
+
+    QSqlQuery Query;
+    QString Texto;          // the text Query was prepared from; empty: not to be kept
+    size_t Hash = 0;        // qHash(Texto), to find it quickly
+
+    bool ColunasLidas = false;
+    QSqlRecord Registro;    // the result's columns
+    QList<bool> BlobsTexto; // Firebird: which result columns are text blobs
+};
+
+// The statements prepared on each connection, lent out one user at a time:
+// a statement in use by one TConsulta is never handed to another (a nested
+// loop over the same query gets a second copy). Bounded per connection,
+// the least recently used going first.
+class TSentencasPreparadas
+{
+public:
+    // The most statements a connection keeps.
+    static constexpr int Capacidade = 100;
+
+    // Whether the connection keeps statements: a session marked by
+    // MarcarSessaoNova, on a driver that lets a prepared statement run again
+    // in any later transaction (Qt's own Firebird driver binds it to the
+    // transaction of its first run, so there it is never kept).
+    static bool Reutilizavel(const QSqlDatabase &conexao);
+
+    // A kept statement prepared from exactly this text, taken out of the
+    // store; none when there is none free (or the connection was closed
+    // and opened again since it was prepared).
+    static std::unique_ptr<TSentencaPreparada> Tomar(const QSqlDatabase &conexao, const QString &texto);
+    // Gives a statement back for the next user: its cursor is closed and its
+    // values unbound. One whose text was changed or whose last run failed is
+    // dropped.
+    static void Devolver(const QSqlDatabase &conexao, std::unique_ptr<TSentencaPreparada> sentenca);
+
+    // Drops every statement kept for the connection: before it closes, and
+    // before a change of the tables (a kept statement would hold on to the
+    // tables it reads, and its plan would be stale).
+    static void Esvaziar(const QString &nomeConexao);
+    static void EsvaziarTodas();
+
+    // How many statements the connection keeps now (for the tests).
+    static int Quantidade(const QString &nomeConexao);
+};
+
+// Whether a statement changes the tables themselves (CREATE, ALTER, DROP,
+// RECREATE, COMMENT ON, GRANT, REVOKE...), after which the statements
+// kept for the connection must be prepared again.
+bool SentencaDeDefinicao(const QString &sql);
+
+// Marks the connection just opened as a new session. Statements are kept
+// only for connections so marked, and never lent to another session: a
+// connection is opened through AbrirConexao (or TConexaoThread), which
+// mark it, and closed through RemoverConexao.
+void MarcarSessaoNova(const QSqlDatabase &conexao);
+
+// Closes and removes a connection by name, dropping first the statements
+// kept for it.
+void RemoverConexao(const QString &nome);

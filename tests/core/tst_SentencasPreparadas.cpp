@@ -1,0 +1,177 @@
+#include "Banco.h"
+#include "BancoSQL.h"
+#include "BancoTeste.h"
+#include "Excecoes.h"
+#include "SentencasPreparadas.h"
+
+#include <gtest/gtest.h>
+
+// Statements kept per connection and lent again: a batch runs the same
+// small statements thousands of times, so each must be prepared once, and
+// lending one must never let two users see each other's values or rows.
+
+namespace {
+
+const QString sentprep_Leitura = QStringLiteral("select NOME from TS_ITEM where ID = :ID");
+
+QString sentprep_Nome(int id)
+{
+    TConsulta consulta(AliasPadrao);
+    consulta.Preparar(sentprep_Leitura);
+    consulta.Vincular(QStringLiteral("ID"), id);
+    return consulta.ValorUnico().toString();
+}
+
+} // namespace
+
+class SentencasPreparadas : public TesteBanco
+{
+protected:
+    void SetUp() override
+    {
+        TesteBanco::SetUp();
+        Banco().Executar(QStringLiteral("create table TS_ITEM (ID integer not null primary key, NOME varchar(20))"));
+        for (int id = 1; id <= 3; ++id)
+            Banco().Executar(QStringLiteral("insert into TS_ITEM (ID, NOME) values (%1, 'item %1')").arg(id));
+        TSentencasPreparadas::Esvaziar(AliasPadrao);
+    }
+
+    static int Guardadas() { return TSentencasPreparadas::Quantidade(AliasPadrao); }
+};
+
+TEST_P(SentencasPreparadas, MesmaSentencaEPreparadaUmaVezEServeCadaUsuarioComSeusValores)
+{
+    EXPECT_EQ(sentprep_Nome(1), QStringLiteral("item 1"));
+    EXPECT_EQ(Guardadas(), 1);
+    EXPECT_EQ(sentprep_Nome(2), QStringLiteral("item 2"));
+    EXPECT_EQ(Guardadas(), 1);
+
+    // A value left unbound is null, not the one the last user bound.
+    {
+        TConsulta consulta(AliasPadrao);
+        consulta.Preparar(sentprep_Leitura);
+        EXPECT_EQ(Guardadas(), 0);   // lent out
+        EXPECT_FALSE(consulta.ValorUnico().isValid());
+    }
+    EXPECT_EQ(Guardadas(), 1);
+}
+
+// The loop over a query that, for each row, runs the same query again: the
+// inner user gets a copy of its own, and the outer rows go on undisturbed.
+TEST_P(SentencasPreparadas, UsuariosAoMesmoTempoTemCadaUmSuaCopia)
+{
+    TConsulta externa(AliasPadrao);
+    externa.Preparar(QStringLiteral("select ID from TS_ITEM where ID >= :ID order by ID"));
+    externa.Vincular(QStringLiteral("ID"), 1);
+    externa.Executar();
+    QStringList vistos;
+    while (externa.Proximo()) {
+        TConsulta interna(AliasPadrao);
+        interna.Preparar(QStringLiteral("select ID from TS_ITEM where ID >= :ID order by ID"));
+        interna.Vincular(QStringLiteral("ID"), 3);
+        interna.Executar();
+        ASSERT_TRUE(interna.Proximo());
+        vistos << QStringLiteral("%1/%2").arg(externa.Valor(0).toInt()).arg(interna.Valor(0).toInt());
+    }
+    EXPECT_EQ(vistos, (QStringList{QStringLiteral("1/3"), QStringLiteral("2/3"), QStringLiteral("3/3")}));
+}
+
+// A kept statement must neither hold on to a table that is being changed
+// nor run its old plan over the new one.
+TEST_P(SentencasPreparadas, MudancaDasTabelasEsvaziaAsGuardadas)
+{
+    EXPECT_EQ(sentprep_Nome(1), QStringLiteral("item 1"));
+    ASSERT_EQ(Guardadas(), 1);
+
+    ExecutarTexto(Banco().Conexao(), QStringLiteral("drop table TS_ITEM"));
+    EXPECT_EQ(Guardadas(), 0);
+    {
+        TConsulta consulta(AliasPadrao);
+        consulta.ExecutarDireto(QStringLiteral("create table TS_ITEM (NOME varchar(20), ID integer not null)"));
+    }
+    Banco().Executar(QStringLiteral("insert into TS_ITEM (NOME, ID) values ('novo', 1)"));
+    EXPECT_EQ(sentprep_Nome(1), QStringLiteral("novo"));
+}
+
+// Closed and opened again under the same name, the connection is a new
+// session: the statements of the old one are never lent.
+TEST_P(SentencasPreparadas, ConexaoReabertaNaoUsaAsDaSessaoAnterior)
+{
+    EXPECT_EQ(sentprep_Nome(2), QStringLiteral("item 2"));
+    ASSERT_EQ(Guardadas(), 1);
+    const TParametrosConexao parametros = Banco().Parametros();
+    for (int vez = 0; vez < 3; ++vez) {
+        RemoverConexao(AliasPadrao);
+        AbrirConexao(AliasPadrao, parametros);
+        EXPECT_EQ(Guardadas(), 0);
+        EXPECT_EQ(sentprep_Nome(2), QStringLiteral("item 2"));
+        EXPECT_EQ(Guardadas(), 1);
+    }
+}
+
+// A statement kept from a transaction that was undone still runs in the
+// next one, and after a failed run in the same transaction.
+TEST_P(SentencasPreparadas, GuardadaSobreviveAoFimDasTransacoes)
+{
+    {
+        TTransacao desfeita(AliasPadrao);
+        EXPECT_EQ(sentprep_Nome(1), QStringLiteral("item 1"));
+    }
+    EXPECT_EQ(sentprep_Nome(3), QStringLiteral("item 3"));
+    {
+        TTransacao transacao(AliasPadrao);
+        try {
+            TTransacao interna(AliasPadrao);
+            TConsulta duplicada(AliasPadrao);
+            duplicada.Preparar(QStringLiteral("insert into TS_ITEM (ID, NOME) values (:ID, 'x')"));
+            duplicada.Vincular(QStringLiteral("ID"), 1);
+            duplicada.Executar();
+            ADD_FAILURE() << "chave duplicada aceita";
+        } catch (const EBancoDados &) {
+        }
+        EXPECT_EQ(sentprep_Nome(2), QStringLiteral("item 2"));
+        transacao.Confirmar();
+    }
+    EXPECT_EQ(sentprep_Nome(1), QStringLiteral("item 1"));
+}
+
+TEST_P(SentencasPreparadas, ConexaoGuardaNoMaximoACapacidade)
+{
+    for (int k = 0; k < TSentencasPreparadas::Capacidade + 10; ++k) {
+        TConsulta consulta(AliasPadrao);
+        consulta.Preparar(QStringLiteral("select NOME from TS_ITEM where ID = :ID and %1 = %1").arg(k));
+        consulta.Vincular(QStringLiteral("ID"), 1);
+        EXPECT_EQ(consulta.ValorUnico().toString(), QStringLiteral("item 1"));
+    }
+    EXPECT_EQ(Guardadas(), TSentencasPreparadas::Capacidade);
+    // The most recent are the ones kept.
+    {
+        TConsulta consulta(AliasPadrao);
+        consulta.Preparar(QStringLiteral("select NOME from TS_ITEM where ID = :ID and %1 = %1")
+                              .arg(TSentencasPreparadas::Capacidade + 9));
+        EXPECT_EQ(Guardadas(), TSentencasPreparadas::Capacidade - 1);
+    }
+}
+
+TEST(SentencaDeDefinicao, ReconheceAPrimeiraPalavra)
+{
+    const struct
+    {
+        const char *sql;
+        bool definicao;
+    } casos[] = {
+        {"create table T (A integer)", true},
+        {"  -- comentário\n ALTER TABLE T ADD B integer", true},
+        {"/* x */ drop index I", true},
+        {"recreate view V as select 1 from T", true},
+        {"comment on table T is 'x'", true},
+        {"select * from CREATE_LOG", false},
+        {"update T set DROP_ = 1", false},
+        {"insert into T values (1)", false},
+        {"", false},
+    };
+    for (const auto &c : casos)
+        EXPECT_EQ(SentencaDeDefinicao(QString::fromUtf8(c.sql)), c.definicao) << c.sql;
+}
+
+INSTANTIATE_TEST_SUITE_P(Servidores, SentencasPreparadas, testing::ValuesIn(ServidoresDeTeste()), NomeServidorTeste);
