@@ -3,6 +3,7 @@
 #include "Dialeto.h"
 #include "Excecoes.h"
 #include "SentencasPreparadas.h"
+#include "firebird/DriverFirebird.h"
 
 #include <QDateTime>
 #include <QLocale>
@@ -22,7 +23,7 @@ namespace {
 
 using TTipo = EBancoDados::TTipo;
 
-// QIBASE reports Firebird's SQLCODE; QPSQL the SQLSTATE.
+// The Firebird driver reports the SQLCODE; QPSQL the SQLSTATE.
 TTipo banco_TipoFirebird(const QString &sqlcode, const QString &texto)
 {
     const int codigo = sqlcode.toInt();
@@ -82,7 +83,7 @@ QString banco_TextoServidor(const QSqlError &erro)
 EBancoDados ErroDoBanco(const QSqlError &erro, const QString &sql, const QSqlDatabase &conexao)
 {
     const QString texto = banco_TextoServidor(erro);
-    // QPSQL reports the SQLSTATE; QIBASE the SQLCODE.
+    // QPSQL reports the SQLSTATE; the Firebird driver the SQLCODE.
     TTipo tipo = TTipo::ConexaoPerdida;
     if (erro.type() != QSqlError::ConnectionError) {
         tipo = ConexaoPostgres(conexao) ? banco_TipoPostgres(erro.nativeErrorCode())
@@ -106,7 +107,8 @@ QString EscaparLike(const QString &texto)
 QSqlDatabase AbrirConexao(const QString &nome, const TParametrosConexao &p)
 {
     const bool postgres = p.Servidor == TParametrosConexao::TServidor::Postgres;
-    QSqlDatabase db = QSqlDatabase::addDatabase(postgres ? QStringLiteral("QPSQL") : QStringLiteral("QIBASE"), nome);
+    RegistrarDriverFirebird();
+    QSqlDatabase db = QSqlDatabase::addDatabase(postgres ? QStringLiteral("QPSQL") : QLatin1String(NomeDriverFirebird), nome);
     db.setHostName(p.Host);
     if (p.Porta > 0)
         db.setPort(p.Porta);

@@ -3,6 +3,7 @@
 #include "Banco.h"
 #include "BancoSQL.h"
 #include "Excecoes.h"
+#include "firebird/DriverFirebird.h"
 
 #include <QRegularExpression>
 
@@ -215,7 +216,9 @@ TDialeto TDialeto::DaConexao(const QSqlDatabase &conexao)
     if (!conexao.isValid())
         throw EBancoDados(EBancoDados::TTipo::ConexaoPerdida,
                           QStringLiteral("Não há conexão com o banco de dados."), QString(), QString());
-    if (conexao.driverName() == QLatin1String("QIBASE"))
+    // The program's own Firebird driver; Qt's, for a connection opened
+    // by hand with it.
+    if (conexao.driverName() == QLatin1String(NomeDriverFirebird) || conexao.driverName() == QLatin1String("QIBASE"))
         return TDialeto(TServidor::Firebird);
     if (conexao.driverName() == QLatin1String("QPSQL"))
         return TDialeto(TServidor::Postgres);

@@ -25,7 +25,8 @@ public:
 
     explicit TDialeto(TServidor servidor);
 
-    // The dialect of a connection, by its Qt driver (QIBASE or QPSQL).
+    // The dialect of a connection, by its Qt driver (the program's Firebird
+    // driver, Qt's QIBASE, or QPSQL).
     // Throws EBancoDados (ConexaoPerdida) for a name that is no connection
     // and EErroDialetoSQL for a connection of any other driver.
     static TDialeto DaConexao(const QSqlDatabase &conexao);
