@@ -235,66 +235,6 @@ QList<TColunaFirebird> banco_DescricaoFirebird(const QSqlQuery &query, bool entr
     return colunas;
 }
 
-QList<TMarcadorSQL> banco_Marcadores(const QString &sql);
-
-// The parameter each placeholder of the prepared text meets (the first
-// time it appears). Empty when the driver counts them differently.
-QHash<QString, TColunaFirebird> banco_ParametrosFirebird(const QSqlQuery &query, const QString &texto)
-{
-    const QList<TMarcadorSQL> marcadores = banco_Marcadores(texto);
-    const QList<TColunaFirebird> parametros = banco_DescricaoFirebird(query, true);
-    QHash<QString, TColunaFirebird> porNome;
-    // The driver numbers the placeholders as they appear.
-    if (marcadores.size() != parametros.size())
-        return porNome;
-    for (qsizetype i = 0; i < marcadores.size(); ++i) {
-        if (!porNome.contains(marcadores.at(i).Nome))
-            porNome.insert(marcadores.at(i).Nome, parametros.at(i));
-    }
-    return porNome;
-}
-
-// A text bound to a numeric parameter must hold a number (a whole one for
-// a whole-number parameter): the Firebird driver would write 0 in its
-// place, where PostgreSQL refuses it.
-void banco_ConferirTextoNumerico(const QVariant &valor, const TColunaFirebird &parametro, const QString &sql)
-{
-    if (valor.typeId() != QMetaType::QString)
-        return;
-    const short tipo = parametro.Tipo & ~1;
-    const bool inteiro = (tipo == SQL_SHORT || tipo == SQL_LONG || tipo == SQL_INT64) && parametro.Escala == 0;
-    const bool real = (tipo == SQL_SHORT || tipo == SQL_LONG || tipo == SQL_INT64) ? parametro.Escala < 0
-                                                                                    : (tipo == SQL_FLOAT || tipo == SQL_DOUBLE || tipo == SQL_D_FLOAT);
-    if (!inteiro && !real)
-        return;
-    const QString texto = valor.toString().trimmed();
-    bool ok = false;
-    if (inteiro)
-        texto.toLongLong(&ok);
-    else
-        texto.toDouble(&ok);
-    if (!ok)
-        throw EBancoDados(TTipo::Outro, QStringLiteral("O valor \"%1\" não é um número válido.").arg(valor.toString()),
-                          sql, QString());
-}
-
-// A number (or a text holding one) rounded to the decimals of its column;
-// other values, and numbers for columns without decimals, as they are.
-QVariant banco_ValorNasCasas(const QVariant &valor, int casas)
-{
-    if (casas <= 0)
-        return valor;
-    if (valor.typeId() == QMetaType::Double || valor.typeId() == QMetaType::Float)
-        return ArredondaCasasBanco(valor.toDouble(), casas);
-    if (valor.typeId() == QMetaType::QString) {
-        bool ok = false;
-        const double numero = valor.toString().trimmed().toDouble(&ok);
-        if (ok)
-            return ArredondaCasasBanco(numero, casas);
-    }
-    return valor;
-}
-
 } // namespace
 
 TConsulta::TConsulta(const QString &conexao)
@@ -304,6 +244,7 @@ TConsulta::TConsulta(const QString &conexao)
 
 TConsulta::TConsulta(const QSqlDatabase &conexao)
     : FConexao(conexao)
+    , FPostgres(ConexaoPostgres(conexao))
     , FSentenca(std::make_unique<TSentencaPreparada>(conexao))
 {
 }
@@ -321,7 +262,6 @@ QSqlQuery &TConsulta::Query()
 void TConsulta::Preparar(const QString &sql)
 {
     FSQL = PadronizaSQLFirebirdPostgres(sql, TDialeto::DaConexao(FConexao));
-    FValores.clear();
     PrepararTexto(FSQL);
 }
 
@@ -370,63 +310,20 @@ QVariant banco_ValorParaVincular(const QVariant &valor, bool postgres)
 
 void TConsulta::Vincular(const QString &nome, const QVariant &valor)
 {
-    const QVariant valorBanco = banco_ValorParaVincular(valor, ConexaoPostgres(FConexao));
-    FValores.insert(nome, valorBanco);
-    FSentenca->Query.bindValue(QLatin1Char(':') + nome, valorBanco);
+    // The driver knows the placeholder as ":NOME". One buffer per thread
+    // spares a new text for every value of a batch.
+    thread_local QString marcador;
+    marcador.resize(0);
+    marcador += QLatin1Char(':');
+    marcador += nome;
+    FSentenca->Query.bindValue(marcador, banco_ValorParaVincular(valor, FPostgres));
 }
 
 void TConsulta::Executar()
 {
-    if (!ConexaoPostgres(FConexao))
-        VincularFirebird();
     if (!FSentenca->Query.exec())
         throw ErroDoBanco(FSentenca->Query.lastError(), FTextoPreparado, FConexao);
     LerColunas();
-}
-
-// The Firebird driver sends 0 or an empty text for a null bound to a
-// parameter the server describes as "not null" (a not-null column, a
-// comparison with one), so there a null goes into the text as NULL. It
-// also cuts the decimals of a number meeting a column with decimals (or
-// keeps them all, in a column that holds a double): such a number is
-// rounded here first, as PostgreSQL rounds it. And it writes 0 for a text
-// that is not a number, which PostgreSQL refuses: refused here too.
-void TConsulta::VincularFirebird()
-{
-    const QSet<QString> nulos = NomesNulos(FValores);
-    const QString texto = SQLComNulosLiterais(FSQL, nulos);
-    if (texto != FTextoPreparado)
-        PrepararTexto(texto);
-    VincularValores(FSentenca->Query, FTextoPreparado, FValores, nulos);
-}
-
-QSet<QString> NomesNulos(const QHash<QString, QVariant> &valores)
-{
-    QSet<QString> nulos;
-    for (auto it = valores.cbegin(); it != valores.cend(); ++it) {
-        if (ValorNulo(it.value()))
-            nulos.insert(it.key());
-    }
-    return nulos;
-}
-
-void VincularValores(QSqlQuery &query, const QString &textoPreparado, const QHash<QString, QVariant> &valores,
-                     const QSet<QString> &nulos)
-{
-    const bool firebird = query.driver() != nullptr && query.driver()->dbmsType() == QSqlDriver::Interbase;
-    const QHash<QString, TColunaFirebird> parametros =
-        firebird ? banco_ParametrosFirebird(query, textoPreparado) : QHash<QString, TColunaFirebird>();
-    for (auto it = valores.cbegin(); it != valores.cend(); ++it) {
-        if (nulos.contains(it.key()))
-            continue;
-        QVariant valor = it.value();
-        if (firebird) {
-            const TColunaFirebird parametro = parametros.value(it.key());
-            banco_ConferirTextoNumerico(valor, parametro, textoPreparado);
-            valor = banco_ValorNasCasas(valor, parametro.Escala < 0 ? -parametro.Escala : 0);
-        }
-        query.bindValue(QLatin1Char(':') + it.key(), valor);
-    }
 }
 
 // What Valor needs to know of the result's columns, read on the first run
@@ -438,7 +335,7 @@ void TConsulta::LerColunas()
         return;
     sentenca.Registro = sentenca.Query.record();
     sentenca.BlobsTexto.clear();
-    if (!ConexaoPostgres(FConexao)) {
+    if (!FPostgres) {
         for (const TColunaFirebird &coluna : banco_DescricaoFirebird(sentenca.Query, false))
             sentenca.BlobsTexto.append((coluna.Tipo & ~1) == SQL_BLOB && coluna.Subtipo == isc_blob_text);
     }
@@ -449,7 +346,6 @@ void TConsulta::ExecutarDireto(const QString &sql)
 {
     FSQL = PadronizaSQLFirebirdPostgres(sql, TDialeto::DaConexao(FConexao));
     FTextoPreparado = FSQL;
-    FValores.clear();
     // Run once and never kept: give the statement held so far back first.
     const bool soAvancar = FSentenca->Query.isForwardOnly();
     TSentencasPreparadas::Devolver(FConexao, std::move(FSentenca));
@@ -673,23 +569,6 @@ QStringList NomesParametrosSQL(const QString &sql)
             nomes.append(marcador.Nome);
     }
     return nomes;
-}
-
-QString SQLComNulosLiterais(const QString &sql, const QSet<QString> &nulos)
-{
-    if (nulos.isEmpty())
-        return sql;
-    QString texto;
-    qsizetype copiado = 0;
-    for (const TMarcadorSQL &marcador : banco_Marcadores(sql)) {
-        if (!nulos.contains(marcador.Nome))
-            continue;
-        texto += QStringView(sql).mid(copiado, marcador.Inicio - copiado);
-        texto += QStringLiteral("NULL");
-        copiado = marcador.Fim;
-    }
-    texto += QStringView(sql).mid(copiado);
-    return texto;
 }
 
 // ---- Names in SQL text

@@ -113,14 +113,13 @@ public:
 
 private:
     void PrepararTexto(const QString &texto);
-    void VincularFirebird();
     void LerColunas();
 
     QSqlDatabase FConexao;
+    bool FPostgres = false;
     std::unique_ptr<TSentencaPreparada> FSentenca;   // the statement and what is known of its result
     QString FSQL;              // the statement, through the dialect layer
-    QString FTextoPreparado;   // what the statement holds: FSQL, or FSQL with nulls written in
-    QHash<QString, QVariant> FValores;
+    QString FTextoPreparado;   // what the statement holds
 };
 
 // A key column of a row and the value that finds it.
@@ -145,24 +144,6 @@ std::optional<QVariantList> TravarLinha(const QString &conexao, const QString &t
 // SQL driver finds them: not inside quotes, and not the second colon of a
 // PostgreSQL "::" cast.
 QStringList NomesParametrosSQL(const QString &sql);
-
-// The statement with each placeholder named in nulos written as the NULL
-// literal. Firebird describes a parameter that meets a not-null column as
-// "not null", and the Qt driver then sends 0 or an empty text for a null
-// value; a literal NULL reaches the server as a null.
-QString SQLComNulosLiterais(const QString &sql, const QSet<QString> &nulos);
-
-// The names of the values that are null (ValorNulo).
-QSet<QString> NomesNulos(const QHash<QString, QVariant> &valores);
-
-// Binds the values to the statement the query holds, prepared from
-// textoPreparado, leaving out the names in nulos (written into the text).
-// On Firebird a text that is not a number is refused for a numeric
-// parameter (EBancoDados), where the driver would write 0, and a number
-// meeting a column with decimals is first rounded to them, half away from
-// zero, as PostgreSQL rounds it.
-void VincularValores(QSqlQuery &query, const QString &textoPreparado, const QHash<QString, QVariant> &valores,
-                     const QSet<QString> &nulos);
 
 // A name that goes into SQL text (table, column, index, generator...):
 // letters, digits, "_" and "$", not starting with a digit, at most 63

@@ -167,17 +167,14 @@ QHash<QString, QVariant> exsql_Valores(const QStringList &nomes, const QHash<QSt
     return valores;
 }
 
-// Prepares sql with its values. On Firebird a null goes into the text as
-// NULL: the driver would send 0 or an empty text where the server describes
-// the parameter as "not null".
+// Prepares sql with its values.
 void exsql_Preparar(QSqlQuery &query, const QSqlDatabase &db, const QString &sql,
                     const QHash<QString, QVariant> &valores)
 {
-    const QSet<QString> nulos = ConexaoPostgres(db) ? QSet<QString>() : NomesNulos(valores);
-    const QString texto = SQLComNulosLiterais(sql, nulos);
-    if (!query.prepare(texto))
-        throw ErroDoBanco(query.lastError(), texto, db);
-    VincularValores(query, texto, valores, nulos);
+    if (!query.prepare(sql))
+        throw ErroDoBanco(query.lastError(), sql, db);
+    for (auto it = valores.cbegin(); it != valores.cend(); ++it)
+        query.bindValue(QLatin1Char(':') + it.key(), it.value());
 }
 
 } // namespace
