@@ -2,7 +2,8 @@
 // side on one embedded Firebird file, through a bare QSqlQuery prepared
 // once: a small read by key run outside any transaction, the same read
 // inside one open transaction, and 100,000 inserts of five columns in one
-// transaction.
+// transaction. Times are wall-clock (a commit waits for the disk) beside
+// the CPU time of the whole process (the engine's own threads included).
 //   ninja -C build/rel kolt_bench_driver_firebird && build/rel/bench/kolt_bench_driver_firebird
 
 #include "Banco.h"
@@ -51,7 +52,7 @@ void bdfb_CriarTabelas()
     ExecutarTexto(db, QStringLiteral("create table BENCH_LEITURA (ID integer not null primary key, NOME varchar(40))"));
     for (const char *driver : {"QIBASE", NomeDriverFirebird})
         ExecutarTexto(db, QStringLiteral("create table BENCH_INSERCAO_%1 (ID integer not null, NOME varchar(40), "
-                                         "VALOR numeric(15,2), DATA timestamp, QUANTIDADE integer)")
+                                         "VALOR numeric(9,2), DATA timestamp, QUANTIDADE integer)")
                               .arg(QLatin1String(driver)));
     db.transaction();
     QSqlQuery insercao(db);
@@ -132,13 +133,19 @@ int main(int argc, char **argv)
 
     for (const char *driver : {"QIBASE", NomeDriverFirebird})
         benchmark::RegisterBenchmark((std::string("LeituraForaDeTransacao/") + driver).c_str(), BM_LeituraForaDeTransacao, driver)
+            ->MeasureProcessCPUTime()
+            ->UseRealTime()
             ->Unit(benchmark::kMicrosecond);
     for (const char *driver : {"QIBASE", NomeDriverFirebird})
         benchmark::RegisterBenchmark((std::string("LeituraEmTransacao/") + driver).c_str(), BM_LeituraEmTransacao, driver)
+            ->MeasureProcessCPUTime()
+            ->UseRealTime()
             ->Unit(benchmark::kMicrosecond);
     for (const char *driver : {"QIBASE", NomeDriverFirebird})
         benchmark::RegisterBenchmark((std::string("Insercoes100000/") + driver).c_str(), BM_InsercoesEmTransacao, driver)
             ->Iterations(bdfb_Insercoes)
+            ->MeasureProcessCPUTime()
+            ->UseRealTime()
             ->Unit(benchmark::kMicrosecond);
 
     benchmark::Initialize(&argc, argv);
