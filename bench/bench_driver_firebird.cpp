@@ -1,8 +1,10 @@
 // Qt's Firebird driver (QIBASE) against the program's own (KOLTFB), side by
 // side on one embedded Firebird file, through a bare QSqlQuery prepared
-// once: a small read by key run outside any transaction, the same read
-// inside one open transaction, and 100,000 inserts of five columns in one
-// transaction.
+// once: a small read by key run outside any transaction (and, beside it,
+// through a new query each time), the same read inside one open
+// transaction, and 100,000 inserts of five columns in one
+// transaction. Times are wall-clock (a commit waits for the disk) beside
+// the CPU time of the whole process (the engine's own threads included).
 //   ninja -C build/rel kolt_bench_driver_firebird && build/rel/bench/kolt_bench_driver_firebird
 
 #include "Banco.h"
@@ -51,7 +53,7 @@ void bdfb_CriarTabelas()
     ExecutarTexto(db, QStringLiteral("create table BENCH_LEITURA (ID integer not null primary key, NOME varchar(40))"));
     for (const char *driver : {"QIBASE", NomeDriverFirebird})
         ExecutarTexto(db, QStringLiteral("create table BENCH_INSERCAO_%1 (ID integer not null, NOME varchar(40), "
-                                         "VALOR numeric(15,2), DATA timestamp, QUANTIDADE integer)")
+                                         "VALOR numeric(9,2), DATA timestamp, QUANTIDADE integer)")
                               .arg(QLatin1String(driver)));
     db.transaction();
     QSqlQuery insercao(db);
@@ -83,6 +85,25 @@ void BM_LeituraForaDeTransacao(benchmark::State &state, const char *driver)
     leitura.setForwardOnly(true);
     leitura.prepare(QStringLiteral("select NOME from BENCH_LEITURA where ID = ?"));
     bdfb_Leituras(state, leitura);
+}
+
+// (a') The same read outside any transaction through a new query each
+// time (prepared, run and let go), as a helper that makes its own query
+// per call does.
+void BM_LeituraNovaForaDeTransacao(benchmark::State &state, const char *driver)
+{
+    QSqlDatabase db = bdfb_Conexao(QLatin1String(driver));
+    int id = 0;
+    for (auto _ : state) {
+        QSqlQuery leitura(db);
+        leitura.setForwardOnly(true);
+        leitura.prepare(QStringLiteral("select NOME from BENCH_LEITURA where ID = ?"));
+        leitura.bindValue(0, id % bdfb_Linhas + 1);
+        bdfb_Executar(leitura);
+        leitura.next();
+        benchmark::DoNotOptimize(leitura.value(0));
+        ++id;
+    }
 }
 
 // (b) The same read inside one open transaction.
@@ -132,13 +153,25 @@ int main(int argc, char **argv)
 
     for (const char *driver : {"QIBASE", NomeDriverFirebird})
         benchmark::RegisterBenchmark((std::string("LeituraForaDeTransacao/") + driver).c_str(), BM_LeituraForaDeTransacao, driver)
+            ->MeasureProcessCPUTime()
+            ->UseRealTime()
+            ->Unit(benchmark::kMicrosecond);
+    for (const char *driver : {"QIBASE", NomeDriverFirebird})
+        benchmark::RegisterBenchmark((std::string("LeituraNovaForaDeTransacao/") + driver).c_str(),
+                                     BM_LeituraNovaForaDeTransacao, driver)
+            ->MeasureProcessCPUTime()
+            ->UseRealTime()
             ->Unit(benchmark::kMicrosecond);
     for (const char *driver : {"QIBASE", NomeDriverFirebird})
         benchmark::RegisterBenchmark((std::string("LeituraEmTransacao/") + driver).c_str(), BM_LeituraEmTransacao, driver)
+            ->MeasureProcessCPUTime()
+            ->UseRealTime()
             ->Unit(benchmark::kMicrosecond);
     for (const char *driver : {"QIBASE", NomeDriverFirebird})
         benchmark::RegisterBenchmark((std::string("Insercoes100000/") + driver).c_str(), BM_InsercoesEmTransacao, driver)
             ->Iterations(bdfb_Insercoes)
+            ->MeasureProcessCPUTime()
+            ->UseRealTime()
             ->Unit(benchmark::kMicrosecond);
 
     benchmark::Initialize(&argc, argv);

@@ -4,6 +4,7 @@
 #include "Excecoes.h"
 #include "SentencasPreparadas.h"
 #include "firebird/DriverFirebird.h"
+#include "firebird/ErroFirebird.h"
 
 #include <QDateTime>
 #include <QLocale>
@@ -139,19 +140,6 @@ QSqlDatabase AbrirConexao(const QString &nome, const TParametrosConexao &p)
 
 namespace {
 
-QString banco_StatusFirebird(const ISC_STATUS *status)
-{
-    QString texto;
-    char buffer[1024];
-    const ISC_STATUS *vetor = status;
-    while (fb_interpret(buffer, sizeof buffer, &vetor) > 0) {
-        if (!texto.isEmpty())
-            texto += QLatin1Char(' ');
-        texto += QString::fromUtf8(buffer);
-    }
-    return texto;
-}
-
 QString banco_LiteralFirebird(const QString &texto)
 {
     QString copia = texto;
@@ -174,7 +162,7 @@ void CriarBancoFirebird(const QString &caminho, const QString &usuario, const QS
     isc_tr_handle tr = 0;
     // Dialect 1: the database is created as an SQL dialect 1 database.
     if (isc_dsql_execute_immediate(status, &db, &tr, 0, comando.constData(), 1, nullptr)) {
-        const QString texto = banco_StatusFirebird(status);
+        const QString texto = TextoStatusFirebird(status);
         throw EBancoDados(TTipo::Outro,
                           QStringLiteral("Não foi possível criar o banco de dados %1.\n%2").arg(caminho, texto),
                           QString(), texto);

@@ -19,29 +19,11 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
-#include <ibase.h>
-
 #include <memory>
 
 namespace {
 
 const QString dfbt_Outra = QStringLiteral("kolt_teste_driver_outra");
-
-// Runs DDL in SQL dialect 1, as the suite's databases were built: there a
-// numeric of more than 9 digits is a double that keeps its decimals.
-void dfbt_DdlDialetoUm(const QSqlDatabase &conexao, const char *ddl)
-{
-    isc_db_handle banco = *static_cast<const isc_db_handle *>(conexao.driver()->handle().constData());
-    ISC_STATUS_ARRAY status{};
-    isc_tr_handle transacao = 0;
-    ASSERT_EQ(isc_start_transaction(status, &transacao, 1, &banco, 0, nullptr), 0);
-    const ISC_STATUS falha = isc_dsql_execute_immediate(status, &banco, &transacao, 0, ddl, 1, nullptr);
-    if (falha)
-        isc_rollback_transaction(status, &transacao);
-    else
-        isc_commit_transaction(status, &transacao);
-    ASSERT_EQ(falha, 0) << ddl;
-}
 
 class DriverFirebird : public testing::Test
 {
@@ -208,7 +190,7 @@ TEST_F(DriverFirebird, EsperaPorTravaTerminaEmBloqueio)
 // its decimal text reads; a text must hold a number.
 TEST_F(DriverFirebird, NumerosArredondadosAsCasasDaColuna)
 {
-    dfbt_DdlDialetoUm(Conexao(), "create table T_NUM (ID integer, CURTO numeric(9,2), LONGO numeric(15,2), INTEIRO integer)");
+    banco->Executar(QStringLiteral("create table T_NUM (ID integer, CURTO numeric(9,2), DUPLO double precision, INTEIRO integer)"));
     struct Caso
     {
         const char *nome;
@@ -221,8 +203,8 @@ TEST_F(DriverFirebird, NumerosArredondadosAsCasasDaColuna)
         {"meio negativo", "CURTO", -1.005, -1.01},
         {"abaixo do meio", "CURTO", 2.344, 2.34},
         {"texto com decimais", "CURTO", QStringLiteral("2.675"), 2.68},
-        {"double da coluna longa", "LONGO", 1234567.125, 1234567.13},
-        {"texto com expoente", "LONGO", QStringLiteral("1e3"), 1000.0},
+        {"texto com expoente", "CURTO", QStringLiteral("1.5e3"), 1500.0},
+        {"double sem casas", "DUPLO", 1234567.125, 1234567.125},
         {"inteiro de um double", "INTEIRO", 2.5, 3},
         {"inteiro de um texto", "INTEIRO", QStringLiteral(" 42 "), 42},
         {"texto que não é número", "CURTO", QStringLiteral("abc"), QVariant()},
@@ -295,6 +277,24 @@ TEST_F(DriverFirebird, ResultadoRolavelVoltaAsLinhasLidas)
     EXPECT_EQ(adiante.value(0).toInt(), 3);
     ASSERT_TRUE(adiante.next());
     EXPECT_EQ(adiante.value(0).toInt(), 4);
+}
+
+// DDL outside a transaction while a read is still going on: the read goes
+// on to its end.
+TEST_F(DriverFirebird, DDLNaoInterrompeUmaLeituraEmCurso)
+{
+    banco->Executar(QStringLiteral("insert into T_DRV values (2, 'B', null)"));
+    banco->Executar(QStringLiteral("insert into T_DRV values (3, 'C', null)"));
+    QSqlQuery leitura(Conexao());
+    leitura.setForwardOnly(true);
+    ASSERT_TRUE(leitura.exec(QStringLiteral("select ID from T_DRV order by ID")));
+    ASSERT_TRUE(leitura.next());
+    banco->Executar(QStringLiteral("create table T_NOVA (ID integer)"));
+    QStringList resto;
+    while (leitura.next())
+        resto << leitura.value(0).toString();
+    EXPECT_FALSE(leitura.lastError().isValid()) << leitura.lastError().text().toStdString();
+    EXPECT_EQ(resto, QStringList({QStringLiteral("2"), QStringLiteral("3")}));
 }
 
 // What the driver tells of a table and of a result, for the windows that

@@ -236,6 +236,15 @@ void TDriverFirebird::EncerrarTransacaoLeitura()
     FLeitura = 0;
 }
 
+void TDriverFirebird::RenovarTransacaoLeitura()
+{
+    for (const TResultadoFirebird *resultado : std::as_const(FResultados)) {
+        if (resultado->CursorAbertoEm(&FLeitura))
+            return;
+    }
+    EncerrarTransacaoLeitura();
+}
+
 bool TDriverFirebird::beginTransaction()
 {
     if (!isOpen() || FTransacao) {

@@ -66,9 +66,10 @@ public:
     isc_tr_handle *TransacaoLeitura(QSqlError *erro);
     // Starts a write transaction for one statement outside the explicit one.
     bool IniciarTransacaoEscrita(isc_tr_handle *transacao, QSqlError *erro);
-    // Ends the read transaction (a new one starts at the next read): DDL
-    // must not find it holding the objects it changes.
-    void EncerrarTransacaoLeitura();
+    // Ends the read transaction (a new one starts at the next read), unless
+    // a result is still reading in it: it holds the tables and procedures
+    // it read until it ends, and DDL must not find them in use.
+    void RenovarTransacaoLeitura();
     void Registrar(TResultadoFirebird *resultado) { FResultados.insert(resultado); }
     void Esquecer(TResultadoFirebird *resultado) { FResultados.remove(resultado); }
 
@@ -76,6 +77,7 @@ private:
     bool LerOpcoes(const QString &opcoes, QByteArray *conjuntoCaracteres, QByteArray *papel);
     bool Iniciar(isc_tr_handle *transacao, const QByteArray &parametros, QSqlError *erro);
     bool EncerrarTransacao(isc_tr_handle *transacao, bool confirmar, QSqlError *erro);
+    void EncerrarTransacaoLeitura();
     QByteArray ParametrosEscrita() const;
 
     isc_db_handle FBanco = 0;

@@ -1,13 +1,7 @@
 #include "ErroFirebird.h"
 
-bool FalhaFirebird(const ISC_STATUS *status)
+QString TextoStatusFirebird(const ISC_STATUS *status)
 {
-    return status[0] == 1 && status[1] > 0;
-}
-
-QSqlError ErroFirebird(const QString &resumo, const ISC_STATUS *status, QSqlError::ErrorType tipo)
-{
-    const ISC_LONG sqlcode = isc_sqlcode(status);
     QString texto;
     char linha[1024];
     const ISC_STATUS *leitura = status;
@@ -16,7 +10,12 @@ QSqlError ErroFirebird(const QString &resumo, const ISC_STATUS *status, QSqlErro
             texto += QStringLiteral(" - ");
         texto += QString::fromUtf8(linha);
     }
-    return QSqlError(resumo, texto, tipo, QString::number(sqlcode));
+    return texto;
+}
+
+QSqlError ErroFirebird(const QString &resumo, const ISC_STATUS *status, QSqlError::ErrorType tipo)
+{
+    return QSqlError(resumo, TextoStatusFirebird(status), tipo, QString::number(isc_sqlcode(status)));
 }
 
 QSqlError ErroDriverFirebird(const QString &texto, QSqlError::ErrorType tipo)

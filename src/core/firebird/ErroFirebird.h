@@ -10,8 +10,8 @@
 // which is what the program classifies a failure by (duplicate key,
 // reference, lock conflict, lost connection).
 
-// True when the status vector holds an error.
-bool FalhaFirebird(const ISC_STATUS *status);
+// The server's messages in the status vector, joined in one text.
+QString TextoStatusFirebird(const ISC_STATUS *status);
 
 // The error the status vector describes, under the driver's own summary of
 // what it was doing.

@@ -189,7 +189,7 @@ bool TResultadoFirebird::exec()
         return Falhar(ErroDriverFirebird(QStringLiteral("A instrução não está preparada."), QSqlError::StatementError));
 
     if (FTipo == isc_info_sql_stmt_ddl)
-        FDriver->EncerrarTransacaoLeitura();
+        FDriver->RenovarTransacaoLeitura();
     QSqlError erro;
     isc_tr_handle *transacao = Transacao(&erro);
     if (!transacao)

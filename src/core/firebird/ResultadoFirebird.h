@@ -34,6 +34,8 @@ public:
     // The transaction is about to end: a cursor open in it is closed (the
     // rows already read stay readable).
     void TransacaoEncerrando(const isc_tr_handle *transacao);
+    // A cursor of this result is open in that transaction.
+    bool CursorAbertoEm(const isc_tr_handle *transacao) const { return FCursorAberto && FTransacaoCursor == transacao; }
     // The connection is closing: everything this result holds on the
     // server is let go.
     void Liberar();

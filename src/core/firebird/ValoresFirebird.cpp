@@ -289,9 +289,14 @@ bool VincularParametroFirebird(TDescritorFirebird &parametros, int indice, const
     }
     case SQL_TEXT:
     case SQL_VARYING:
-    case SQL_NULL:
-        vfb_VincularTexto(parametros, indice, vfb_Bytes(valor));
+    case SQL_NULL: {
+        const QByteArray bytes = vfb_Bytes(valor);
+        // The longest text Firebird takes outside a blob.
+        if (bytes.size() > 32765)
+            return vfb_Recusar(QStringLiteral("O texto é grande demais para o campo (%1 bytes).").arg(bytes.size()), erro);
+        vfb_VincularTexto(parametros, indice, bytes);
         return true;
+    }
     default:
         return vfb_Recusar(QStringLiteral("Tipo de parâmetro não suportado (%1).").arg(parametros.Descrito(indice).sqltype),
                            erro);
