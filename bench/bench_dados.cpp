@@ -9,6 +9,7 @@
 #include "Banco.h"
 #include "BancoSQL.h"
 #include "BaseSchema.h"
+#include "Excecoes.h"
 #include "Info.h"
 #include "Parametros.h"
 #include "ParametrosKolt.h"
@@ -117,10 +118,13 @@ void bnd_ConsultaNovaACadaVez(benchmark::State &state, const TServidorBench *ser
 void bnd_CriarTabelaInsercoes()
 {
     QSqlDatabase db = bnd_Conexao();
-    QSqlQuery query(db);
-    query.exec(QStringLiteral("drop table BENCH_INSERCAO"));
+    try {
+        ExecutarTexto(db, QStringLiteral("drop table BENCH_INSERCAO"));
+    } catch (const EBancoDados &) {
+        // not there yet
+    }
     ExecutarTexto(db, QStringLiteral("create table BENCH_INSERCAO (ID integer not null primary key, NOME varchar(40),"
-                                     " VALOR numeric(15,2), DATA date, QUANTIDADE integer)"));
+                                     " VALOR numeric(9,2), DATA timestamp, QUANTIDADE integer)"));
 }
 
 const QString bnd_Insert = QStringLiteral(
