@@ -8,6 +8,7 @@
 #include "Despachante.h"
 #include "Dialogos.h"
 #include "Excecoes.h"
+#include "F_Padrao.h"
 #include "F_ParamUser.h"
 #include "FormBarra.h"
 #include "FuncoesTexto.h"
@@ -522,6 +523,18 @@ void TF_Principal::Verificar1Click()
     ConfAcessos1().AcessosDisponiveis();
 }
 
+// Asks every module window with edits not yet saved what to do with them,
+// one window after the other; false when the clerk kept one open.
+bool TF_Principal::ConfirmarAlteracoesPendentes()
+{
+    for (QMdiSubWindow *sub : FArea->subWindowList()) {
+        auto *janela = qobject_cast<TF_Padrao *>(sub->widget());
+        if (janela != nullptr && !janela->ConfirmarAlteracoesPendentes())
+            return false;
+    }
+    return true;
+}
+
 // Closes every module window; false, after telling the clerk, when some
 // remain open.
 bool TF_Principal::FecharTodasOuAvisar()
@@ -570,6 +583,8 @@ void TF_Principal::FecharTodasasJanelas1Click()
     if (FArea->subWindowList().isEmpty())
         return;
     if (!Dialogos().Pergunta(QStringLiteral("Atenção"), QStringLiteral("Isto fechará todas as janelas ativas. Continua?")))
+        return;
+    if (!ConfirmarAlteracoesPendentes())
         return;
     for (QMdiSubWindow *sub : FArea->subWindowList())
         sub->close();
@@ -681,8 +696,10 @@ void TF_Principal::InstalarPainelDireito(QWidget *painel)
 
 void TF_Principal::closeEvent(QCloseEvent *evento)
 {
-    const bool encerrar = Dialogos().Pergunta(QStringLiteral("Confirmação"),
+    bool encerrar = Dialogos().Pergunta(QStringLiteral("Confirmação"),
                                               QStringLiteral("Deseja encerrar o processamento?"));
+    if (encerrar && !ConfirmarAlteracoesPendentes())
+        encerrar = false;
     if (encerrar) {
         for (QMdiSubWindow *sub : FArea->subWindowList())
             sub->close();
