@@ -696,8 +696,8 @@ void TF_Principal::InstalarPainelDireito(QWidget *painel)
 
 void TF_Principal::closeEvent(QCloseEvent *evento)
 {
-    bool encerrar = Dialogos().Pergunta(QStringLiteral("Confirmação"),
-                                              QStringLiteral("Deseja encerrar o processamento?"));
+    bool encerrar =
+        Dialogos().Pergunta(QStringLiteral("Confirmação"), QStringLiteral("Deseja encerrar o processamento?"));
     if (encerrar && !ConfirmarAlteracoesPendentes())
         encerrar = false;
     if (encerrar) {
