@@ -315,6 +315,7 @@ TEST_P(JanelaPrincipal, AlteracoesNaoSalvasPerguntamAntesDeFechar)
     EXPECT_EQ(FLogins, 1);
     ASSERT_EQ(janela.Area()->subWindowList().size(), 1);
     EXPECT_TRUE(editando->pendente);
+    EXPECT_TRUE(dialogos.mensagens.isEmpty()) << "quem cancelou sabe por que a janela ficou";
 
     // Leaving: a refused save keeps the program open.
     editando->recusarGravacao = true;

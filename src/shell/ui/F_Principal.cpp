@@ -536,10 +536,12 @@ bool TF_Principal::ConfirmarAlteracoesPendentes()
 }
 
 // Closes every module window; false, after telling the clerk, when some
-// remain open.
+// remain open. A clerk who kept a window to finish its edits knows why:
+// nothing more is said then.
 bool TF_Principal::FecharTodasOuAvisar()
 {
-    FecharTodasasJanelas1Click();
+    if (!FecharTodas())
+        return false;
     if (FArea->subWindowList().isEmpty())
         return true;
     Dialogos().Mensagem(QStringLiteral("Atenção"), QStringLiteral("Não foi possivel fechar todas as janelas ativas."),
@@ -580,16 +582,23 @@ void TF_Principal::TrocardeUsurio1Click()
 
 void TF_Principal::FecharTodasasJanelas1Click()
 {
+    FecharTodas();
+}
+
+// False only when the clerk kept a window open to finish its edits.
+bool TF_Principal::FecharTodas()
+{
     if (FArea->subWindowList().isEmpty())
-        return;
+        return true;
     if (!Dialogos().Pergunta(QStringLiteral("Atenção"), QStringLiteral("Isto fechará todas as janelas ativas. Continua?")))
-        return;
+        return true;
     if (!ConfirmarAlteracoesPendentes())
-        return;
+        return false;
     for (QMdiSubWindow *sub : FArea->subWindowList())
         sub->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCoreApplication::processEvents();
+    return true;
 }
 
 void TF_Principal::MinimizarTodasasJanelas1Click()

@@ -113,6 +113,7 @@ private:
     void Visivel(const QString &nome, bool visivel);
     void Habilitado(const QString &nome, bool habilitado);
     bool FecharTodasOuAvisar();
+    bool FecharTodas();
     bool ConfirmarAlteracoesPendentes();
     void AgendarPintura();
     void Executar(const std::function<void()> &comando);
