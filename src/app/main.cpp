@@ -20,6 +20,7 @@
 #include "ParametrosKolt.h"
 #include "ServicoLogin.h"
 #include "SinaisEncerramento.h"
+#include "TraducoesQt.h"
 
 #include <QApplication>
 #include <QLocale>
@@ -38,6 +39,7 @@ int main(int argc, char *argv[])
 
     // The workstation's formats are Brazilian: decimal comma, dd/MM/yyyy.
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    InstalarTraducoesQt();
     InicializarFramework();
     Info.Modulo = QStringLiteral("KOLT");
     RegistraParametrosKolt();

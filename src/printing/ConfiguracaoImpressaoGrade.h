@@ -15,7 +15,7 @@
 enum class TLarguraColunas {
     AjustarLargura = 0,     // "Auto ajustar largura das colunas": the columns fill the page width
     Padrao = 1,             // "Largura padrão das colunas": each column as wide as its texts
-    AjustarParaCaber = 2,   // "Ajustar para caber na página": the screen widths, shrunk to the page
+    AjustarParaCaber = 2,   // "Ajustar para caber na página": the screen widths' proportions, as wide as the page
 };
 
 // One column of the list "Selecionar colunas para impressão".

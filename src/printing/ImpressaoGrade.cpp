@@ -86,7 +86,11 @@ QList<double> impg_Larguras(const TImpressaoGrade &impressao, const impg_Pagina 
         larguras.append(largura);
         total += largura;
     }
-    const bool preencher = impressao.Largura == TLarguraColunas::AjustarLargura;
+    // Both fitting choices make the table as wide as the page, narrow grids
+    // included: "Ajustar para caber na página" that left half the page
+    // empty would not fit anything.
+    const bool preencher = impressao.Largura == TLarguraColunas::AjustarLargura
+                           || impressao.Largura == TLarguraColunas::AjustarParaCaber;
     if (total > 0 && (preencher || total > pagina.LarguraUtil)) {
         const double escala = pagina.LarguraUtil / total;
         for (double &largura : larguras)

@@ -16,6 +16,7 @@
 
 #include <QCheckBox>
 #include <QFocusEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QToolButton>
@@ -385,6 +386,9 @@ TEST_P(DialogosUsuario, TrocaDeSenha)
     QuandoAbrir<TF_Cad_User>([](TF_Cad_User *janela) {
         EXPECT_EQ(janela->windowTitle(), QStringLiteral("Editar Senha"));
         EXPECT_FALSE(janela->chkTrocarSenha->isVisibleTo(janela));
+        // A change forced at the first login says why the dialog appears.
+        EXPECT_TRUE(janela->lblPrimeiroAcesso->isVisibleTo(janela));
+        EXPECT_EQ(janela->lblPrimeiroAcesso->text(), QStringLiteral("Primeiro acesso: defina uma nova senha."));
         EXPECT_FALSE(janela->edtNome->isEnabled());
         EXPECT_FALSE(janela->edtChapa->isEnabled());
         EXPECT_TRUE(janela->edtSenhaAntiga->isEnabled());
@@ -400,7 +404,10 @@ TEST_P(DialogosUsuario, TrocaDeSenha)
     EXPECT_EQ(linha.chapa, 7);
     EXPECT_TRUE(CRCValido(codigo));
 
-    QuandoAbrir<TF_Cad_User>([](TF_Cad_User *janela) { janela->btnCancelar->click(); });
+    QuandoAbrir<TF_Cad_User>([](TF_Cad_User *janela) {
+        EXPECT_FALSE(janela->lblPrimeiroAcesso->isVisibleTo(janela)) << "a troca pedida pelo usuário";
+        janela->btnCancelar->click();
+    });
     EXPECT_FALSE(trocarSenha(codigo));
 
     QuandoAbrir<TF_Cad_User>([](TF_Cad_User *janela) {

@@ -23,6 +23,9 @@
 #include <QDir>
 #include <QItemSelectionModel>
 #include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QTableView>
@@ -570,6 +573,24 @@ TEST_P(GerenciadorAcessos, DocumentoDoFuncionario)
 // The window of a suite supervisor: the groups tree first; a group's module
 // opens its rights, a batch change and "Salvar" write them; the members
 // page adds a user to the group and to its node.
+// "&Fechar" closes the module window itself, leaving no empty frame in the
+// MDI area.
+TEST_P(GerenciadorAcessos, FecharFechaAJanelaDoModulo)
+{
+    Info.Codigo_Usuario = 1;
+    ConfAcessos1().Atualizar();
+    TDialogosTeste dialogos;
+    QMdiArea area;
+    auto *janela = new TF_Geren_Acessos;
+    area.addSubWindow(janela)->show();
+    area.show();
+    QApplication::processEvents();
+    ASSERT_EQ(area.subWindowList().size(), 1);
+    janela->btnFechar->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(area.subWindowList().isEmpty());
+}
+
 TEST_P(GerenciadorAcessos, JanelaDoSupervisor)
 {
     Info.Codigo_Usuario = 1;

@@ -132,9 +132,10 @@ TEST_F(ImpressaoGrade, PaisagemEAlturaDasLinhas)
     EXPECT_TRUE(texto.contains(QStringLiteral("Contribuinte com")));
 }
 
-// The column widths: "Auto ajustar largura" stretches narrow columns over the
-// page; the others keep them (only shrinking what does not fit), so the
-// same grid prints narrower.
+// The column widths: "Auto ajustar largura" and "Ajustar para caber na
+// página" spread narrow columns over the whole page width; "Largura padrão"
+// keeps them (only shrinking what does not fit), so the same grid prints
+// narrower.
 TEST_F(ImpressaoGrade, LarguraDasColunas)
 {
     FImpressao.Linhas = {{QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("FIMDALINHA")}};
@@ -149,9 +150,11 @@ TEST_F(ImpressaoGrade, LarguraDasColunas)
         return qsizetype(-1);
     };
     const qsizetype esticado = posicaoDoFim(TLarguraColunas::AjustarLargura, QStringLiteral("esticado.pdf"));
-    const qsizetype natural = posicaoDoFim(TLarguraColunas::AjustarParaCaber, QStringLiteral("natural.pdf"));
+    const qsizetype cabido = posicaoDoFim(TLarguraColunas::AjustarParaCaber, QStringLiteral("cabido.pdf"));
+    const qsizetype natural = posicaoDoFim(TLarguraColunas::Padrao, QStringLiteral("natural.pdf"));
     ASSERT_GT(natural, 0);
     EXPECT_GT(esticado, natural + 10);
+    EXPECT_GT(cabido, natural + 10) << "ajustar para caber ocupa a largura da página";
 }
 
 TEST(ImpressaoGradeCabecalho, CompetenciaEMolduraDeArvoreOuGrafico)

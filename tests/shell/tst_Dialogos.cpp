@@ -1,3 +1,4 @@
+#include "AmbienteTeste.h"
 #include "BancoTeste.h"
 #include "ConjuntoDados.h"
 #include "DialogosEntrada.h"
@@ -13,6 +14,8 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QDialogButtonBox>
+#include <QDir>
 #include <QDateEdit>
 #include <QDoubleSpinBox>
 #include <QElapsedTimer>
@@ -20,7 +23,11 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPlainTextEdit>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QStandardItemModel>
@@ -479,3 +486,40 @@ TEST_P(DialogosAlertaBanco, ImprimeSobOTituloEExporta)
 }
 
 INSTANTIATE_TEST_SUITE_P(Servidores, DialogosAlertaBanco, testing::ValuesIn(ServidoresDeTeste()), NomeServidorTeste);
+
+// Qt's own buttons and dialogs speak Portuguese: the test programs load Qt's
+// translations as the program does.
+TEST(TraducoesQt, BotoesDoQtEmPortugues)
+{
+    QDialogButtonBox botoes(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Save);
+    EXPECT_EQ(botoes.button(QDialogButtonBox::Cancel)->text().remove(u'&'), QStringLiteral("Cancelar"));
+    EXPECT_EQ(botoes.button(QDialogButtonBox::Save)->text().remove(u'&'), QStringLiteral("Salvar"));
+}
+
+// A grid's print preview opens readable: a Portuguese caption, maximised,
+// zoomed to the width of the page.
+TEST(PreviaImpressao, MaximizadaNaLarguraDaPagina)
+{
+    QPrinter impressora(QPrinter::HighResolution);
+    impressora.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(10, 10, 10, 10),
+                                         QPageLayout::Millimeter));
+    QPrintPreviewDialog previa(&impressora);
+    QObject::connect(&previa, &QPrintPreviewDialog::paintRequested, &previa, [](QPrinter *destino) {
+        QPainter pintor(destino);
+        pintor.drawRect(QRect(0, 0, destino->width() - 1, destino->height() / 3));
+        pintor.drawText(QRect(0, 0, destino->width(), destino->height() / 3), Qt::AlignCenter,
+                        QStringLiteral("Inscrição | Contribuinte | Valor"));
+    });
+    PrepararPreviaImpressao(previa);
+    previa.resize(1200, 900);
+    previa.show();
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(previa.windowTitle(), QStringLiteral("Visualização de Impressão"));
+    EXPECT_TRUE(previa.windowState() & Qt::WindowMaximized);
+    auto *pagina = previa.findChild<QPrintPreviewWidget *>();
+    ASSERT_NE(pagina, nullptr);
+    EXPECT_EQ(pagina->zoomMode(), QPrintPreviewWidget::FitToWidth);
+    previa.grab().save(QDir(PastaImagensTeste()).filePath(QStringLiteral("PreviaImpressaoGrade.png")));
+    previa.close();
+}

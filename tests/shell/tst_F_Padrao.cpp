@@ -45,6 +45,7 @@
 #include <QTemporaryDir>
 #include <QToolBar>
 #include <QUrl>
+#include <QVBoxLayout>
 
 // Receives the addresses the program gives the desktop's browser.
 class TNavegadorTeste : public QObject
@@ -586,4 +587,62 @@ TEST(CampoDataVazia, DeleteEsvaziaECalendarioAbreNoMesAtual)
     calendario->setCurrentPage(2024, 3);
     janelaCalendario->show();
     EXPECT_EQ(calendario->monthShown(), 3) << "uma data preenchida abre no seu mês";
+}
+
+// Typing a date into an empty date field: the whole typed date is taken,
+// with or without slashes; letters are not; Tab leaves the field; a date that
+// does not exist is refused where it is typed and the focus stays.
+TEST(CampoDataVazia, DataDigitadaInteira)
+{
+    struct TCaso {
+        const char *digitado;
+        QDate data;   // invalid: refused
+    };
+    const TCaso casos[] = {
+        {"15032024", QDate(2024, 3, 15)},  {"15/03/2024", QDate(2024, 3, 15)}, {"5/3/2024", QDate(2024, 3, 5)},
+        {"150324", QDate(2024, 3, 15)},    {"ab15/03/2024", QDate(2024, 3, 15)}, {"31022024", QDate()},
+        {"29/02/2023", QDate()},           {"1503", QDate()},
+    };
+    const auto tecla = [](QWidget *alvo, int chave, const QString &texto = QString()) {
+        QKeyEvent evento(QEvent::KeyPress, chave, Qt::NoModifier, texto);
+        QApplication::sendEvent(alvo, &evento);
+    };
+    for (const TCaso &caso : casos) {
+        SCOPED_TRACE(caso.digitado);
+        TDialogosTeste dialogos;
+        QWidget janela;
+        auto *campo = new QDateEdit(&janela);
+        campo->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+        auto *proximo = new QLineEdit(&janela);
+        auto *layout = new QVBoxLayout(&janela);
+        layout->addWidget(campo);
+        layout->addWidget(proximo);
+        PrepararCampoDataVazia(campo);
+        MostrarDataNoCampo(campo, QDate());
+        janela.show();
+        QApplication::setActiveWindow(&janela);
+        campo->setFocus();
+        for (const QChar c : QString::fromLatin1(caso.digitado))
+            tecla(campo, c.isDigit() ? Qt::Key_0 + c.digitValue() : (c == u'/' ? Qt::Key_Slash : Qt::Key_A), QString(c));
+        EXPECT_EQ(campo->text(), QString::fromLatin1(caso.digitado).remove(QRegularExpression(QStringLiteral("[a-z]"))))
+            << "o que é digitado aparece como digitado";
+        tecla(campo, Qt::Key_Tab);
+        QCoreApplication::processEvents();
+        if (caso.data.isValid()) {
+            EXPECT_EQ(DataDoCampo(campo), caso.data);
+            EXPECT_EQ(campo->text(), caso.data.toString(QStringLiteral("dd/MM/yyyy")));
+            EXPECT_TRUE(dialogos.mensagens.isEmpty());
+            EXPECT_TRUE(ConfirmarDatasDigitadas(&janela));
+            // Delete still empties the field.
+            tecla(campo, Qt::Key_Delete);
+            EXPECT_FALSE(DataDoCampo(campo).isValid());
+        } else {
+            ASSERT_EQ(dialogos.mensagens.size(), 1);
+            EXPECT_EQ(dialogos.mensagens[0].titulo, QStringLiteral("Data inválida"));
+            EXPECT_FALSE(DataDoCampo(campo).isValid()) << "nada foi guardado";
+            EXPECT_TRUE(campo->hasFocus());
+            // A save by shortcut key is refused too.
+            EXPECT_FALSE(ConfirmarDatasDigitadas(&janela));
+        }
+    }
 }

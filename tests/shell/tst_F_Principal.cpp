@@ -11,6 +11,7 @@
 #include "DM_Geral.h"
 #include "Despachante.h"
 #include "Excecoes.h"
+#include "F_Padrao.h"
 #include "F_ParamUser.h"
 #include "FormBarra.h"
 #include "F_Principal.h"
@@ -157,6 +158,28 @@ protected:
     void closeEvent(QCloseEvent *evento) override { evento->setAccepted(!recusar); }
 };
 
+// A module window that holds an edit not yet saved until it is saved or
+// dropped; a save may be refused.
+class TJanelaEditando : public TF_Padrao
+{
+public:
+    TJanelaEditando() : TF_Padrao(QStringLiteral("Contratos")) {}
+    bool pendente = true;
+    bool recusarGravacao = false;
+    int gravacoes = 0;
+
+protected:
+    bool AlteracoesPendentes() const override { return pendente; }
+    void SalvarAlteracoes() override
+    {
+        if (recusarGravacao)
+            return;
+        ++gravacoes;
+        pendente = false;
+    }
+    void DescartarAlteracoes() override { pendente = false; }
+};
+
 // The main window over a fresh database, logged in as the administrator
 // (supervisor of the suite) by a scripted login window.
 class JanelaPrincipal : public TesteBanco
@@ -273,6 +296,46 @@ TEST_P(JanelaPrincipal, JanelaQueNaoFechaImpedeATrocaDeUsuario)
     EXPECT_TRUE(janela.Area()->subWindowList().isEmpty());
 }
 
+// Changing user, closing all windows or leaving the program first asks each
+// window with unsaved edits; Cancelar, or a save the window refuses, stops
+// the whole action and keeps everything open.
+TEST_P(JanelaPrincipal, AlteracoesNaoSalvasPerguntamAntesDeFechar)
+{
+    TDialogosTeste dialogos;
+    TF_Principal &janela = Entrar();
+    janela.show();
+    auto *editando = new TJanelaEditando;
+    janela.Area()->addSubWindow(editando)->show();
+    const QString pergunta = QStringLiteral("Existem alterações não salvas em Contratos. Deseja salvá-las?");
+
+    // Change of user: Cancelar keeps the window and the user.
+    dialogos.respostas.enqueue(true);   // "Isto fechará todas as janelas ativas. Continua?"
+    dialogos.botoes.enqueue(IDialogos::mrCancelar);
+    janela.TrocardeUsurio1Click();
+    EXPECT_EQ(FLogins, 1);
+    ASSERT_EQ(janela.Area()->subWindowList().size(), 1);
+    EXPECT_TRUE(editando->pendente);
+    EXPECT_TRUE(dialogos.mensagens.isEmpty()) << "quem cancelou sabe por que a janela ficou";
+
+    // Leaving: a refused save keeps the program open.
+    editando->recusarGravacao = true;
+    dialogos.respostas.enqueue(true);   // "Deseja encerrar o processamento?"
+    dialogos.botoes.enqueue(IDialogos::mrSim);
+    EXPECT_FALSE(janela.close());
+    EXPECT_TRUE(janela.isVisible());
+    ASSERT_EQ(janela.Area()->subWindowList().size(), 1);
+
+    // Close all windows: Sim saves, then the window closes.
+    editando->recusarGravacao = false;
+    dialogos.respostas.enqueue(true);
+    dialogos.botoes.enqueue(IDialogos::mrSim);
+    janela.FecharTodasasJanelas1Click();
+    EXPECT_TRUE(janela.Area()->subWindowList().isEmpty());
+    ASSERT_EQ(dialogos.mensagensBotoes.size(), 3);
+    for (const auto &mensagem : dialogos.mensagensBotoes)
+        EXPECT_EQ(mensagem.texto, pergunta);
+}
+
 TEST_P(JanelaPrincipal, EncerrarPerguntaSalvaAtalhosEAudita)
 {
     TDialogosTeste dialogos;
@@ -364,7 +427,9 @@ TEST_P(JanelaPrincipal, NovidadesDaVersaoNoPrimeiroPaint)
         caixa->accept();
     });
     FJanela->Sobre2Click();
-    EXPECT_EQ(texto, QStringLiteral("Versão Programa: 6.21.0.0\n\nVersão Banco: 9.100"));
+    // The database the program works on follows, for support.
+    EXPECT_EQ(texto, QStringLiteral("Versão Programa: 6.21.0.0\n\nVersão Banco: 9.100\n\nBanco de dados: %1 (%2)")
+                         .arg(Postgres() ? QStringLiteral("PostgreSQL") : QStringLiteral("Firebird"), BancoSQL.Alias));
 }
 
 // Renders the main window with its menu tree and a few module windows into

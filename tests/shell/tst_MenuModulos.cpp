@@ -1,3 +1,4 @@
+#include "AmbienteTeste.h"
 #include "BancoTeste.h"
 #include "DialogosTeste.h"
 
@@ -20,6 +21,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QMainWindow>
+#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -368,6 +370,14 @@ TEST_P(DespachanteMenus, CadaTagAbreSuaLinha)
         ASSERT_EQ(area->subWindowList().size(), 1);
         EXPECT_EQ(Janela(0)->property("NomeClass").toString(), linha.NomeClass);
         EXPECT_EQ(dynamic_cast<TJanelaRegistrada *>(Janela(0)) != nullptr, tag == 45);
+        // A window the program does not have yet says so instead of staying blank.
+        const auto *aviso = Janela(0)->findChild<QLabel *>(QStringLiteral("lblIndisponivel"));
+        EXPECT_EQ(aviso != nullptr, tag != 45);
+        if (aviso != nullptr)
+            EXPECT_EQ(aviso->text(), QStringLiteral("Esta janela ainda não está disponível nesta versão."));
+        if (tag == 1)
+            area->subWindowList().at(0)->grab().save(
+                QDir(PastaImagensTeste()).filePath(QStringLiteral("JanelaIndisponivel.png")));
         FecharTudo();
     }
     // 33 and 54 share a class: the second brings the first to the front.

@@ -31,7 +31,10 @@
 #include <QFormLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QSpinBox>
@@ -641,6 +644,74 @@ TEST_P(Cadastro, SemTabelaDeMemoria)
     ASSERT_TRUE(janela.btSalvarClick());
     EXPECT_EQ(Banco().Valor(QStringLiteral("select count(*) from TIPOS")).toInt(), 1);
     EXPECT_TRUE(cadt_Memoria().empty());
+}
+
+// Closing a register that holds a row being typed never throws it away: the
+// sub-window's X asks per window; Cancelar keeps the window and the edit, a
+// refused save keeps them too, Não drops the row, Sim saves it.
+TEST_P(Cadastro, FecharComAlteracoesPendentesPergunta)
+{
+    struct TCaso {
+        const char *nome;
+        QList<int> respostas;   // to "Existem alterações não salvas em Tipos. Deseja salvá-las?"
+        bool preencher;         // the row has every required field
+        bool fechou;
+        int linhasGravadas;
+        int avisos;             // messages of the refused save
+    };
+    const TCaso casos[] = {
+        {"cancelar", {IDialogos::mrCancelar}, true, false, 0, 0},
+        {"sim recusado", {IDialogos::mrSim}, false, false, 0, 1},
+        {"nao", {IDialogos::mrNao}, true, true, 0, 0},
+        {"sim", {IDialogos::mrSim}, true, true, 1, 0},
+    };
+    for (const TCaso &caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        Banco().Executar(QStringLiteral("delete from TIPOS"));
+        dialogos.mensagensBotoes.clear();
+        dialogos.mensagens.clear();
+        QMdiArea area;
+        auto *janela = new TfrmTipos;
+        QMdiSubWindow *sub = area.addSubWindow(janela);
+        area.show();
+        sub->show();
+        janela->btNovoClick();
+        if (caso.preencher)
+            janela->Preencher(QStringLiteral("Gama"), 1.0, 3);
+        else {   // the name only: the rate is missing
+            janela->edNome->setText(QStringLiteral("Gama"));
+            emit janela->edNome->textEdited(janela->edNome->text());
+        }
+        for (int resposta : caso.respostas)
+            dialogos.botoes.enqueue(resposta);
+
+        QPointer<TfrmTipos> vigia(janela);
+        sub->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_EQ(dialogos.mensagensBotoes.size(), 1);
+        EXPECT_EQ(dialogos.mensagensBotoes[0].texto,
+                  QStringLiteral("Existem alterações não salvas em Tipos. Deseja salvá-las?"));
+        EXPECT_EQ(dialogos.mensagensBotoes[0].botoes,
+                  IDialogos::btnSim | IDialogos::btnNao | IDialogos::btnCancelar);
+        EXPECT_EQ(vigia.isNull(), caso.fechou);
+        EXPECT_EQ(area.subWindowList().isEmpty(), caso.fechou);
+        if (!caso.fechou) {
+            EXPECT_EQ(janela->quPadraoEdicao->Estado(), TEstadoDados::Insercao) << "o que foi digitado continua";
+            EXPECT_EQ(janela->edNome->text(), QStringLiteral("Gama"));
+        }
+        EXPECT_EQ(dialogos.mensagens.size(), caso.avisos);
+        EXPECT_EQ(Banco().Valor(QStringLiteral("select count(*) from TIPOS where NOME = 'Gama'")).toInt(),
+                  caso.linhasGravadas);
+        if (!caso.fechou) {
+            // Nothing pending any more: the window closes without a question.
+            janela->btCancelarClick();
+            dialogos.mensagensBotoes.clear();
+            sub->close();
+            EXPECT_TRUE(dialogos.mensagensBotoes.isEmpty());
+            EXPECT_TRUE(area.subWindowList().isEmpty());
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Servidores, Cadastro, testing::ValuesIn(ServidoresDeTeste()), NomeServidorTeste);

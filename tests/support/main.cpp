@@ -1,5 +1,6 @@
 #include "Info.h"
 #include "IsolamentoTeste.h"
+#include "TraducoesQt.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,8 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    // Windows are tested as the clerk sees them: Qt's own texts in Portuguese.
+    InstalarTraducoesQt();
     testing::InitGoogleTest(&argc, argv);
     testing::UnitTest::GetInstance()->listeners().Append(new TIsolamentoTeste);
     InicializarFramework();

@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QEvent>
+#include <QFont>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -100,6 +101,12 @@ TF_Cad_User::TF_Cad_User(QWidget *pai)
         senha->setEchoMode(QLineEdit::Password);
 
     chkTrocarSenha = new QCheckBox(QStringLiteral("Solicitar troca de senha ao logar pela primeira vez"), this);
+    lblPrimeiroAcesso = new QLabel(QStringLiteral("Primeiro acesso: defina uma nova senha."), this);
+    lblPrimeiroAcesso->setObjectName(QStringLiteral("lblPrimeiroAcesso"));
+    QFont destaque = lblPrimeiroAcesso->font();
+    destaque.setBold(true);
+    lblPrimeiroAcesso->setFont(destaque);
+    lblPrimeiroAcesso->setVisible(false);
 
     btnConfirmar = new QPushButton(QStringLiteral("C&onfirmar"), this);
     btnConfirmar->setDefault(true);
@@ -136,6 +143,7 @@ TF_Cad_User::TF_Cad_User(QWidget *pai)
     botoes->addWidget(btnConfirmar);
     botoes->addWidget(btnCancelar);
     auto *layout = new QVBoxLayout(this);
+    layout->addWidget(lblPrimeiroAcesso);
     layout->addLayout(campos);
     layout->addSpacing(8);
     layout->addLayout(botoes);
@@ -204,6 +212,7 @@ void TF_Cad_User::PrepararTrocaSenha(int codigoUsuario)
         campo->setEnabled(false);
     edtSenhaAntiga->clear();
     edtSenhaAntiga->setEnabled(!FvoUsuario.Senha().isEmpty());
+    lblPrimeiroAcesso->setVisible(FEstadoGravado == QLatin1String("F"));
     // Without the box the dialog is shorter.
     setFixedSize(width(), sizeHint().height());
 }

@@ -55,6 +55,8 @@ public:
     QLineEdit *edtNovaSenha = nullptr;
     QLineEdit *edtConfirmacaoSenha = nullptr;
     QCheckBox *chkTrocarSenha = nullptr;
+    // Shown only when the login forces the change: says why the dialog came.
+    QLabel *lblPrimeiroAcesso = nullptr;
     QPushButton *btnConfirmar = nullptr;
     QPushButton *btnCancelar = nullptr;
     TAssociaPessoa *aspChapa = nullptr;

@@ -248,7 +248,7 @@ TF_Geren_Acessos::TF_Geren_Acessos(QWidget *dono)
     CriarMenus();
     MudaIcones();
 
-    connect(btnFechar, &QPushButton::clicked, this, &QWidget::close);
+    connect(btnFechar, &QPushButton::clicked, this, &TF_Padrao::FecharJanela);
     connect(chkExibirInativos, &QCheckBox::clicked, this, [this] { CarregarLista(pgcModosAcesso->currentIndex()); });
     connect(pgcModosAcesso, &QTabWidget::currentChanged, this, &TF_Geren_Acessos::AbaMudando);
     for (QTreeWidget *arvore : {trlGrupos, trlUsuarios, trlModulos})

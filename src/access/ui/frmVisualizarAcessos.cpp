@@ -84,7 +84,7 @@ TfrmVisualizarAcessos::TfrmVisualizarAcessos(bool porModulo, QWidget *pai)
 
     connect(btnFiltrar, &QPushButton::clicked, this, &TfrmVisualizarAcessos::btnFiltrarClick);
     connect(btnImprimir, &QPushButton::clicked, this, &TfrmVisualizarAcessos::btnImprimirClick);
-    connect(btnFechar, &QPushButton::clicked, this, &QWidget::close);
+    connect(btnFechar, &QPushButton::clicked, this, &TF_Padrao::FecharJanela);
     connect(chkInativos, &QCheckBox::clicked, this, &TfrmVisualizarAcessos::FiltrarComAviso);
 }
 

@@ -114,7 +114,8 @@ TfrmVisualizarRelatorio::TfrmVisualizarRelatorio(TRelatorioPadrao &relatorio, QP
     layout->addWidget(ferramentas);
     layout->addWidget(divisor, 1);
 
-    Visualizacao->setZoomMode(QPrintPreviewWidget::FitInView);
+    // Read across the page, as the clerk reads a report.
+    Visualizacao->setZoomMode(QPrintPreviewWidget::FitToWidth);
     Visualizacao->updatePreview();
     if (FRelatorio.ExibirMiniaturas)
         CriarMiniaturas();
@@ -203,11 +204,10 @@ void TfrmVisualizarRelatorio::SalvarPDFClick()
     SalvarPDF(arquivo);
 }
 
+// The printer and its settings were chosen in the print dialog that came
+// before the preview: one dialog per report, so printing goes there at once.
 void TfrmVisualizarRelatorio::ImprimirClick()
 {
-    QPrintDialog impressao(&FImpressora, this);
-    if (impressao.exec() != QDialog::Accepted)
-        return;
     try {
         FRelatorio.Imprimir(FImpressora);
     } catch (const EKoltErro &erro) {

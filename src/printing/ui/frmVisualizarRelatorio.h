@@ -14,7 +14,7 @@ class QPrinter;
 class QPushButton;
 class TRelatorioPadrao;
 
-// The preview of a report: its pages on screen, zoomed to fit, with page
+// The preview of a report: its pages on screen, zoomed to the page width, with page
 // thumbnails and a text search when the report asks for them
 // (ExibirMiniaturas), and the commands to print the report or save it as a
 // PDF file.

@@ -1,5 +1,6 @@
 #include "AboutBox.h"
 
+#include "BancoSQL.h"
 #include "Info.h"
 #include "NovidadesVersao.h"
 
@@ -55,7 +56,11 @@ QString TAboutBox::Texto() const
 void TAboutBox::ShowAboutBox(QWidget *pai)
 {
     TAboutBox caixa(pai);
-    caixa.FTexto->setText(TextoSobre(Info.VersaoExe, LerVersaoBanco(Info.Modulo)));
+    // The database the program works on, for whoever the clerk calls for help.
+    const QString banco = QStringLiteral("\n\nBanco de dados: ")
+                          + (BancoSQL.Postgres ? QStringLiteral("PostgreSQL") : QStringLiteral("Firebird"))
+                          + QStringLiteral(" (") + BancoSQL.Alias + QStringLiteral(")");
+    caixa.FTexto->setText(TextoSobre(Info.VersaoExe, LerVersaoBanco(Info.Modulo)) + banco);
     caixa.FTitulo->setText(QStringLiteral("Tessaly"));
     caixa.exec();
 }

@@ -282,6 +282,32 @@ void TF_Padrao::MostraModulo()
         activateWindow();
 }
 
+bool TF_Padrao::ConfirmarAlteracoesPendentes()
+{
+    // Register windows embedded in this one first, then the window itself.
+    QList<TF_Padrao *> janelas = findChildren<TF_Padrao *>();
+    janelas.append(this);
+    for (TF_Padrao *janela : janelas) {
+        if (!janela->AlteracoesPendentes())
+            continue;
+        MostraModulo();
+        const int resposta = Dialogos().MessageTimer(
+            QStringLiteral("Existem alterações não salvas em ") + windowTitle() + QStringLiteral(". Deseja salvá-las?"),
+            QStringLiteral("Confirmação"), IDialogos::TTipoMensagem::Confirmacao,
+            IDialogos::btnSim | IDialogos::btnNao | IDialogos::btnCancelar, 0);
+        if (resposta == IDialogos::mrSim) {
+            janela->SalvarAlteracoes();
+            if (janela->AlteracoesPendentes())
+                return false;   // the save was refused and said why
+        } else if (resposta == IDialogos::mrNao) {
+            janela->DescartarAlteracoes();
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
 void TF_Padrao::FecharJanela()
 {
     if (QMdiSubWindow *sub = SubJanela())
@@ -422,6 +448,10 @@ void TF_Padrao::DoClose(TCloseAction &acao)
 
 void TF_Padrao::closeEvent(QCloseEvent *evento)
 {
+    if (!ConfirmarAlteracoesPendentes()) {
+        evento->ignore();
+        return;
+    }
     TCloseAction acao = caFree;
     DoClose(acao);
     QMdiSubWindow *sub = SubJanela();

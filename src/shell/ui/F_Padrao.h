@@ -102,6 +102,15 @@ public:
     // Runs a system-menu command (the two above; others do nothing here).
     void ExecutarComandoSistema(int comando);
 
+    // Nothing typed is lost by closing: when the window (or a register
+    // window embedded in it) holds edits not yet saved, asks "Existem
+    // alterações não salvas em <caption>. Deseja salvá-las?". Sim saves as
+    // "&Salvar" would, Não cancels the edit, Cancelar keeps everything.
+    // True when the window may close: nothing pending, saved, or dropped.
+    // The close handling asks it; so does the main window before it closes
+    // all windows, changes the user or ends the program.
+    bool ConfirmarAlteracoesPendentes();
+
     // Brings the window (its MDI sub-window) to the front.
     void MostraModulo();
     // Abandons the window: closes it now (its close handling runs).
@@ -132,6 +141,14 @@ protected:
     virtual void FormShow();
     // The descendant's close handling, after the base's; may change acao.
     virtual void FormClose(TCloseAction &acao);
+
+    // The edit cycle seen by ConfirmarAlteracoesPendentes. A window that
+    // edits rows overrides all three: whether a row is being inserted or
+    // edited, its "&Salvar" (which tells the clerk of its own failures and
+    // leaves the row in edit) and its "&Cancelar".
+    virtual bool AlteracoesPendentes() const { return false; }
+    virtual void SalvarAlteracoes() {}
+    virtual void DescartarAlteracoes() {}
 
     void showEvent(QShowEvent *evento) override;
     void closeEvent(QCloseEvent *evento) override;

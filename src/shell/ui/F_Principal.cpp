@@ -8,6 +8,7 @@
 #include "Despachante.h"
 #include "Dialogos.h"
 #include "Excecoes.h"
+#include "F_Padrao.h"
 #include "F_ParamUser.h"
 #include "FormBarra.h"
 #include "FuncoesTexto.h"
@@ -522,11 +523,25 @@ void TF_Principal::Verificar1Click()
     ConfAcessos1().AcessosDisponiveis();
 }
 
+// Asks every module window with edits not yet saved what to do with them,
+// one window after the other; false when the clerk kept one open.
+bool TF_Principal::ConfirmarAlteracoesPendentes()
+{
+    for (QMdiSubWindow *sub : FArea->subWindowList()) {
+        auto *janela = qobject_cast<TF_Padrao *>(sub->widget());
+        if (janela != nullptr && !janela->ConfirmarAlteracoesPendentes())
+            return false;
+    }
+    return true;
+}
+
 // Closes every module window; false, after telling the clerk, when some
-// remain open.
+// remain open. A clerk who kept a window to finish its edits knows why:
+// nothing more is said then.
 bool TF_Principal::FecharTodasOuAvisar()
 {
-    FecharTodasasJanelas1Click();
+    if (!FecharTodas())
+        return false;
     if (FArea->subWindowList().isEmpty())
         return true;
     Dialogos().Mensagem(QStringLiteral("Atenção"), QStringLiteral("Não foi possivel fechar todas as janelas ativas."),
@@ -567,14 +582,23 @@ void TF_Principal::TrocardeUsurio1Click()
 
 void TF_Principal::FecharTodasasJanelas1Click()
 {
+    FecharTodas();
+}
+
+// False only when the clerk kept a window open to finish its edits.
+bool TF_Principal::FecharTodas()
+{
     if (FArea->subWindowList().isEmpty())
-        return;
+        return true;
     if (!Dialogos().Pergunta(QStringLiteral("Atenção"), QStringLiteral("Isto fechará todas as janelas ativas. Continua?")))
-        return;
+        return true;
+    if (!ConfirmarAlteracoesPendentes())
+        return false;
     for (QMdiSubWindow *sub : FArea->subWindowList())
         sub->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCoreApplication::processEvents();
+    return true;
 }
 
 void TF_Principal::MinimizarTodasasJanelas1Click()
@@ -681,8 +705,10 @@ void TF_Principal::InstalarPainelDireito(QWidget *painel)
 
 void TF_Principal::closeEvent(QCloseEvent *evento)
 {
-    const bool encerrar = Dialogos().Pergunta(QStringLiteral("Confirmação"),
-                                              QStringLiteral("Deseja encerrar o processamento?"));
+    bool encerrar =
+        Dialogos().Pergunta(QStringLiteral("Confirmação"), QStringLiteral("Deseja encerrar o processamento?"));
+    if (encerrar && !ConfirmarAlteracoesPendentes())
+        encerrar = false;
     if (encerrar) {
         for (QMdiSubWindow *sub : FArea->subWindowList())
             sub->close();

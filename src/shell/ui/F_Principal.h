@@ -113,6 +113,8 @@ private:
     void Visivel(const QString &nome, bool visivel);
     void Habilitado(const QString &nome, bool habilitado);
     bool FecharTodasOuAvisar();
+    bool FecharTodas();
+    bool ConfirmarAlteracoesPendentes();
     void AgendarPintura();
     void Executar(const std::function<void()> &comando);
     void IniciarSessao();

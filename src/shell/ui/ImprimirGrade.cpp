@@ -12,7 +12,12 @@
 #include <QItemSelectionModel>
 #include <QPageLayout>
 #include <QPageSize>
+#include <QAction>
+#include <QActionGroup>
+#include <QPointer>
 #include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+#include <QTimer>
 #include <QPrinter>
 #include <QStyledItemDelegate>
 #include <QTableView>
@@ -31,7 +36,7 @@ void gradeimp_PreVisualizar(QWidget *pai, const TImpressaoGrade &impressao)
                                          impressao.Paisagem ? QPageLayout::Landscape : QPageLayout::Portrait,
                                          QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter));
     QPrintPreviewDialog previa(&impressora, pai);
-    previa.setWindowState(previa.windowState() | Qt::WindowMaximized);
+    PrepararPreviaImpressao(previa);
     QObject::connect(&previa, &QPrintPreviewDialog::paintRequested, &previa, [&impressao](QPrinter *destino) {
         try {
             DesenharImpressaoGrade(impressao, *destino);
@@ -169,6 +174,32 @@ void gradeimp_Imprimir(QAbstractItemView &grade, const QString &titulo, const QS
 }
 
 } // namespace
+
+void PrepararPreviaImpressao(QPrintPreviewDialog &previa)
+{
+    previa.setWindowTitle(QStringLiteral("Visualização de Impressão"));
+    previa.setWindowState(previa.windowState() | Qt::WindowMaximized);
+    auto *pagina = previa.findChild<QPrintPreviewWidget *>();
+    if (pagina == nullptr)
+        return;
+    // The dialog opens with the whole page in view, a strip too small to
+    // read; a grid is read across the width of its page. Set once the dialog
+    // is shown, as showing it chooses its own zoom.
+    // The dialog's first group of choices is "fit width", "fit page":
+    // choosing the first also shows it as chosen on the dialog's tool bar.
+    QPointer<QAction> larguraDaPagina;
+    for (QActionGroup *grupo : previa.findChildren<QActionGroup *>(Qt::FindDirectChildrenOnly)) {
+        if (!grupo->actions().isEmpty() && grupo->actions().first()->isCheckable()) {
+            larguraDaPagina = grupo->actions().first();
+            break;
+        }
+    }
+    QTimer::singleShot(0, pagina, [pagina, larguraDaPagina] {
+        if (larguraDaPagina)
+            larguraDaPagina->trigger();
+        pagina->setZoomMode(QPrintPreviewWidget::FitToWidth);
+    });
+}
 
 QHeaderView *CabecalhoGrade(const QAbstractItemView &grade)
 {

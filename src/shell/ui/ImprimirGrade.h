@@ -13,6 +13,7 @@
 class QAbstractItemView;
 class QHeaderView;
 class QModelIndex;
+class QPrintPreviewDialog;
 class QWidget;
 
 // Printing and exporting a grid: any table or tree view, the program's
@@ -57,6 +58,10 @@ void PrintGrid(QAbstractItemView &AGrid, const QString &ATitulo, const QString &
                int margemSuperior);
 void PrintCxGrid(QAbstractItemView &AGrid, const QString &ATitulo, const QString &AFiltro, bool AEsticar,
                  int margemSuperior, int Orientacao);
+
+// Makes a print preview readable at once: captioned in Portuguese,
+// maximised, zoomed to the width of the page.
+void PrepararPreviaImpressao(QPrintPreviewDialog &previa);
 
 // Asks for a file (the program folder, name "Consulta", the proposed type
 // "XLS", "HTML", ... chosen) and exports every row of the grid in the

@@ -975,7 +975,7 @@ void TfrmPadraoCadastro::btEditarClick()
 
 bool TfrmPadraoCadastro::btSalvarClick()
 {
-    if (!Editando())
+    if (!Editando() || !ConfirmarDatasDigitadas(this))
         return false;
     const int faltando = CampoObrigatorioFaltando(*quPadraoEdicao);
     if (faltando >= 0) {
@@ -1006,6 +1006,16 @@ bool TfrmPadraoCadastro::btSalvarClick()
     dxDBGrid1->setFocus();
     AuditoriaValor.clear();
     return true;
+}
+
+void TfrmPadraoCadastro::SalvarAlteracoes()
+{
+    cadj_Proteger(this, [this] { btSalvarClick(); });
+}
+
+void TfrmPadraoCadastro::DescartarAlteracoes()
+{
+    cadj_Proteger(this, [this] { btCancelarClick(); });
 }
 
 void TfrmPadraoCadastro::btCancelarClick()

@@ -172,6 +172,9 @@ protected:
     void FormCreate();
     void FormShow() override;
     void FormClose(TCloseAction &acao) override;
+    bool AlteracoesPendentes() const override { return Editando(); }
+    void SalvarAlteracoes() override;
+    void DescartarAlteracoes() override;
 
     // The page's Tag (dynamic property "Tag"; 0 when not set).
     static int TagPagina(const QWidget *pagina);

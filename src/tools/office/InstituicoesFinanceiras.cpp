@@ -10,6 +10,7 @@
 #include "FuncoesTexto.h"
 
 #include <QHash>
+#include <QRegularExpression>
 
 namespace {
 
@@ -197,6 +198,28 @@ TCampoInstituicao TCadastroBancos::Validar(const TInstituicaoFinanceira &institu
         Dialogos().Mensagem(banc_TITULO_VALIDACAO, QStringLiteral("Você deve indicar o Tipo de Instituição."),
                             IDialogos::TIcone::Aviso);
         return TCampoInstituicao::Tipo;
+    }
+    // A row without its bank, or with letters in its branch or postal code,
+    // is of no use to the remittance files that read it.
+    if (instituicao.Banco.trimmed().isEmpty()) {
+        Dialogos().Mensagem(banc_TITULO_VALIDACAO, QStringLiteral("Você deve indicar o Banco."),
+                            IDialogos::TIcone::Aviso);
+        return TCampoInstituicao::Banco;
+    }
+    static const QRegularExpression agencia(QStringLiteral("^\\d{1,6}(-[0-9Xx])?$"));
+    if (!instituicao.Agencia.trimmed().isEmpty() && !agencia.match(instituicao.Agencia.trimmed()).hasMatch()) {
+        Dialogos().Mensagem(banc_TITULO_VALIDACAO,
+                            QStringLiteral("Agência inválida! Informe somente números, com o dígito após o hífen "
+                                           "quando houver (ex.: 0230-1)."),
+                            IDialogos::TIcone::Aviso);
+        return TCampoInstituicao::Agencia;
+    }
+    static const QRegularExpression cep(QStringLiteral("^\\d{5}-?\\d{3}$"));
+    if (!instituicao.Cep.trimmed().isEmpty() && !cep.match(instituicao.Cep.trimmed()).hasMatch()) {
+        Dialogos().Mensagem(banc_TITULO_VALIDACAO,
+                            QStringLiteral("CEP inválido! Informe os 8 dígitos no formato 00000-000."),
+                            IDialogos::TIcone::Aviso);
+        return TCampoInstituicao::Cep;
     }
     if (!instituicao.Email.trimmed().isEmpty() && !ValidarEmail(instituicao.Email.trimmed())) {
         Dialogos().Mensagem(banc_TITULO_VALIDACAO, QStringLiteral("Estrutura de E-Mail inválido!"),

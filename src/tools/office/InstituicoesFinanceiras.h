@@ -31,7 +31,7 @@ struct TInstituicaoFinanceira
 };
 
 // The field a refused save points at.
-enum class TCampoInstituicao { Nenhum, Tipo, Email };
+enum class TCampoInstituicao { Nenhum, Tipo, Banco, Agencia, Cep, Email };
 
 // What the buttons of the window allow: browsing or editing, the manage
 // right and whether the list has rows.

@@ -5,10 +5,17 @@
 #include "InstituicoesFinanceiras.h"
 #include "QReport1_Bancos.h"
 #include "JanelaModalTeste.h"
+#include "AmbienteTeste.h"
+#include "BancoSQL.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
+#include <QApplication>
 #include <QComboBox>
+#include <QDir>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -77,24 +84,31 @@ TEST_P(InstituicoesFinanceiras, ASaveWithoutKindOrWithABadEmailIsRefused)
     struct Caso
     {
         const char *nome;
-        QString tipo;
-        QString email;
+        std::function<void(TInstituicaoFinanceira &)> mudar;
         QString mensagem;
         TCampoInstituicao campo;
     } casos[] = {
-        {"no kind", QString(), QStringLiteral("a@b.com"), QStringLiteral("Você deve indicar o Tipo de Instituição."),
-         TCampoInstituicao::Tipo},
-        {"bad e-mail", QStringLiteral("B"), QStringLiteral("agencia.banco.com"),
+        {"no kind", [](TInstituicaoFinanceira &i) { i.Tipo.clear(); },
+         QStringLiteral("Você deve indicar o Tipo de Instituição."), TCampoInstituicao::Tipo},
+        {"bad e-mail", [](TInstituicaoFinanceira &i) { i.Email = QStringLiteral("agencia.banco.com"); },
          QStringLiteral("Estrutura de E-Mail inválido!"), TCampoInstituicao::Email},
-        {"no domain dot", QStringLiteral("O"), QStringLiteral("agencia@banco"),
+        {"no domain dot", [](TInstituicaoFinanceira &i) { i.Email = QStringLiteral("agencia@banco"); },
          QStringLiteral("Estrutura de E-Mail inválido!"), TCampoInstituicao::Email},
+        {"no bank", [](TInstituicaoFinanceira &i) { i.Banco = QStringLiteral(" "); },
+         QStringLiteral("Você deve indicar o Banco."), TCampoInstituicao::Banco},
+        {"letters in the branch", [](TInstituicaoFinanceira &i) { i.Agencia = QStringLiteral("abcd"); },
+         QStringLiteral("Agência inválida! Informe somente números, com o dígito após o hífen quando houver (ex.: 0230-1)."),
+         TCampoInstituicao::Agencia},
+        {"letters in the postal code", [](TInstituicaoFinanceira &i) { i.Cep = QStringLiteral("abcde-fgh"); },
+         QStringLiteral("CEP inválido! Informe os 8 dígitos no formato 00000-000."), TCampoInstituicao::Cep},
+        {"short postal code", [](TInstituicaoFinanceira &i) { i.Cep = QStringLiteral("01310-10"); },
+         QStringLiteral("CEP inválido! Informe os 8 dígitos no formato 00000-000."), TCampoInstituicao::Cep},
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nome);
         TDialogosTeste d;
         TInstituicaoFinanceira i = banct_Nova();
-        i.Tipo = c.tipo;
-        i.Email = c.email;
+        c.mudar(i);
         TCampoInstituicao campo = TCampoInstituicao::Nenhum;
         EXPECT_FALSE(TCadastroBancos::Gravar(i, &campo));
         EXPECT_EQ(campo, c.campo);
@@ -109,6 +123,8 @@ TEST_P(InstituicoesFinanceiras, ASaveWithoutKindOrWithABadEmailIsRefused)
     TDialogosTeste d;
     TInstituicaoFinanceira semEmail = banct_Nova();
     semEmail.Email.clear();
+    semEmail.Agencia = QStringLiteral("0230-X");
+    semEmail.Cep = QStringLiteral("01310-100");
     EXPECT_TRUE(TCadastroBancos::Gravar(semEmail));
     EXPECT_TRUE(d.mensagens.isEmpty());
 }
@@ -243,6 +259,58 @@ TEST_P(JanelaBancos, ABadEmailKeepsTheRowInEditUntilMended)
     EXPECT_EQ(Banco().Valor(QStringLiteral("select CODIGO_CIDADE from UVE_BANCOS where REFERENCIAL = 5")),
               QStringLiteral("3550308"));
     EXPECT_EQ(janela.Instituicoes()->Valor(QStringLiteral("REFERENCIAL")).toInt(), 5);
+}
+
+// The detail fields take only what fits them: digits (and a check digit)
+// for the branch, 00000-000 for the postal code; the bank list is wide enough
+// to read, and a row without a bank is refused where it is typed.
+TEST_P(JanelaBancos, ANewRowTakesOnlyWhatItsFieldsAllow)
+{
+    ConcederChavesTeste(80, {QStringLiteral("UVE_GERI_BANCOS")});
+    TDialogosTeste d;
+    TF_Bancos janela;
+    janela.show();
+    const auto digitar = [](QWidget *campo, const QString &texto) {
+        for (const QChar c : texto) {
+            QKeyEvent tecla(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(campo, &tecla);
+        }
+    };
+    janela.btnNovoClick();
+    QApplication::processEvents();
+    EXPECT_GE(janela.cbxBanco->width(), janela.cbxBanco->fontMetrics().horizontalAdvance(QStringLiteral("00000000")));
+    janela.edtAgencia->setFocus();
+    digitar(janela.edtAgencia, QStringLiteral("abcd"));
+    EXPECT_EQ(janela.edtAgencia->text(), QString());
+    digitar(janela.edtAgencia, QStringLiteral("0230-1"));
+    EXPECT_EQ(janela.edtAgencia->text(), QStringLiteral("0230-1"));
+    janela.edtCep->setFocus();
+    janela.edtCep->home(false);
+    digitar(janela.edtCep, QStringLiteral("abcde-fgh"));
+    EXPECT_EQ(janela.edtCep->text(), QStringLiteral("-"));
+    janela.edtCep->home(false);
+    digitar(janela.edtCep, QStringLiteral("01310100"));
+    EXPECT_EQ(janela.edtCep->text(), QStringLiteral("01310-100"));
+    janela.edtNomeBanco->setText(QStringLiteral("Agência Paulista"));
+
+    janela.btnSalvarClick();
+    ASSERT_EQ(d.mensagens.size(), 1);
+    EXPECT_EQ(d.mensagens.first().texto, QStringLiteral("Você deve indicar o Banco."));
+    EXPECT_TRUE(janela.Editando());
+    janela.grab().save(QDir(PastaImagensTeste()).filePath(
+        QStringLiteral("F_Bancos_Detalhes_%1.png").arg(BancoSQL.Postgres ? QStringLiteral("pg") : QStringLiteral("fb"))));
+
+    janela.cbxBanco->setCurrentIndex(janela.cbxBanco->findData(QStringLiteral("001")));
+    janela.btnSalvarClick();
+    EXPECT_FALSE(janela.Editando());
+    EXPECT_EQ(Banco().Valor(QStringLiteral("select AGENCIA from UVE_BANCOS where NOME_BANCO = 'Agência Paulista'"))
+                  .toString()
+                  .trimmed(),
+              QStringLiteral("0230-1"));
+    EXPECT_EQ(Banco().Valor(QStringLiteral("select CEP from UVE_BANCOS where NOME_BANCO = 'Agência Paulista'"))
+                  .toString()
+                  .trimmed(),
+              QStringLiteral("01310-100"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Servidores, InstituicoesFinanceiras, testing::ValuesIn(ServidoresDeTeste()), NomeServidorTeste);

@@ -1,5 +1,6 @@
 #include "AmbienteTeste.h"
 #include "BancoTeste.h"
+#include "CampoData.h"
 #include "ConjuntoDados.h"
 #include "Despachante.h"
 #include "DialogosTeste.h"
@@ -18,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
@@ -33,6 +35,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTabWidget>
@@ -293,6 +296,69 @@ TEST_P(JanelasEscritorio, FontesDePesquisaConsultaEDocumentos)
     EXPECT_TRUE(dialogos.mensagens.isEmpty());
 }
 
+// A date is typed into the research source's empty date field as a clerk
+// types it; a date that does not exist is refused where it is typed. The
+// source being typed is not lost by closing the window: Cancelar keeps it,
+// Sim saves it with its date.
+TEST_P(JanelasEscritorio, FontesDePesquisaDataDigitadaENadaSePerdeAoFechar)
+{
+    ConcederChavesTeste(80, {QStringLiteral("UVE_GERI_FONTES")});
+    TDialogosTeste dialogos;
+    QMdiArea area;
+    auto *janela = new TF_Pesquisas;
+    QMdiSubWindow *sub = area.addSubWindow(janela);
+    area.resize(900, 600);
+    area.show();
+    sub->show();
+    QApplication::setActiveWindow(&area);
+    janela->btnNovoClick();
+    janela->cbAssunto->setEditText(QStringLiteral("Prescrição"));
+    janela->cbFonte->setEditText(QStringLiteral("STJ"));
+    janela->edtPalavraChave->setText(QStringLiteral("prazo"));
+
+    const auto tecla = [&](int chave, const QString &texto = QString()) {
+        QKeyEvent evento(QEvent::KeyPress, chave, Qt::NoModifier, texto);
+        QApplication::sendEvent(janela->dtData, &evento);
+    };
+    const auto digitar = [&](const QString &texto) {
+        for (const QChar c : texto)
+            tecla(c == u'/' ? Qt::Key_Slash : Qt::Key_0 + c.digitValue(), QString(c));
+    };
+    janela->dtData->setFocus();
+    digitar(QStringLiteral("31/02/2024"));
+    tecla(Qt::Key_Tab);
+    ASSERT_EQ(dialogos.mensagens.size(), 1);
+    EXPECT_EQ(dialogos.mensagens[0].titulo, QStringLiteral("Data inválida"));
+    EXPECT_TRUE(janela->dtData->hasFocus());
+    for (int i = 0; i < 10; ++i)
+        tecla(Qt::Key_Backspace);
+    digitar(QStringLiteral("15/03/2024"));
+    tecla(Qt::Key_Tab);
+    EXPECT_EQ(DataDoCampo(janela->dtData), QDate(2024, 3, 15));
+    EXPECT_FALSE(janela->dtData->hasFocus());
+    janelastst_Capturar(*sub, QStringLiteral("F_Pesquisas_DataDigitada"));
+
+    QPointer<TF_Pesquisas> vigia(janela);
+    const QString titulo = janela->windowTitle();
+    dialogos.botoes.enqueue(IDialogos::mrCancelar);
+    sub->close();
+    ASSERT_FALSE(vigia.isNull());
+    EXPECT_TRUE(janela->Editando());
+    EXPECT_EQ(janela->edtPalavraChave->text(), QStringLiteral("prazo"));
+
+    dialogos.botoes.enqueue(IDialogos::mrSim);
+    sub->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(vigia.isNull());
+    ASSERT_EQ(dialogos.mensagensBotoes.size(), 2);
+    EXPECT_EQ(dialogos.mensagensBotoes[1].texto,
+              QStringLiteral("Existem alterações não salvas em ") + titulo + QStringLiteral(". Deseja salvá-las?"));
+    EXPECT_EQ(Banco().Valor(QStringLiteral("select DATA from UVE_FONTE_PESQUISA where PALAVRA_CHAVE = 'prazo'"))
+                  .toDateTime()
+                  .date(),
+              QDate(2024, 3, 15));
+}
+
 // A keyword column of 20 characters is enlarged when the window shows, and
 // the window closes itself.
 TEST_P(JanelasEscritorio, FontesDePesquisaAumentaPalavraChaveEFecha)
@@ -357,8 +423,17 @@ TEST_P(JanelasEscritorio, CalculadoraPeloMenu)
     digitar(Qt::Key_2, QStringLiteral("2"));
     janelastst_Capturar(*sub, QStringLiteral("F_Calculadora_Numerica"));
 
-    calculadora->actDatas->trigger();
+    // F3 is also the main window's "Portal de Comunicação": while the
+    // calculator has the focus its own F3 wins, and only it fires.
+    int portal = 0;
+    auto *acaoPortal = new QAction(&principal);
+    acaoPortal->setShortcut(QKeySequence(Qt::Key_F3));
+    principal.addAction(acaoPortal);
+    QObject::connect(acaoPortal, &QAction::triggered, [&] { ++portal; });
+    calculadora->pnlNumerica->setFocus();
+    digitar(Qt::Key_F3, QString());
     EXPECT_EQ(calculadora->Pagina(), TF_Calculadora::pgDatas);
+    EXPECT_EQ(portal, 0);
     const QDate inicial = QDate::fromString(calculadora->edtData1->text(), QStringLiteral("dd/MM/yyyy"));
     EXPECT_TRUE(inicial == antes || inicial == depois) << calculadora->edtData1->text().toStdString();
     EXPECT_EQ(calculadora->edtData2->text(), calculadora->edtData1->text());

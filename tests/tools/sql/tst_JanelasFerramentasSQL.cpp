@@ -96,7 +96,7 @@ TEST_P(JanelasFerramentasSQL, ConsoleMostraDadosExecutaEFechaTransacao)
     console.AddDataSet(&aberto, aberto.objectName());
     console.AddDataSet(&fechado, QString());
     console.AddDataSet(&fechado, aberto.objectName());   // name listed already
-    EXPECT_EQ(console.windowTitle(), QStringLiteral("Show SQL Script [Cadastro de Contribuintes]"));
+    EXPECT_EQ(console.windowTitle(), QStringLiteral("Exibir SQL Script [Cadastro de Contribuintes]"));
     EXPECT_EQ(console.grbDatasets->title(), QStringLiteral("Lista de SQL's: 2"));
     EXPECT_EQ(console.lstDatasets->item(0)->foreground().color(), QColor(Qt::darkGreen));
     EXPECT_EQ(console.lstDatasets->item(1)->text(), QStringLiteral("Runtime DataSet 2"));
@@ -190,7 +190,7 @@ TEST_P(JanelasFerramentasSQL, ComandoDoMenuAbreConsole)
     });
     janela.ExecutarComandoSistema(TF_Padrao::SC_EXIBIR_SQL);
     InstalarConsoleSQL({});
-    EXPECT_EQ(titulo, QStringLiteral("Show SQL Script [Contribuintes]"));
+    EXPECT_EQ(titulo, QStringLiteral("Exibir SQL Script [Contribuintes]"));
     EXPECT_EQ(entradas, 1);
 }
 

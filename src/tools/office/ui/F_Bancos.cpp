@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpressionValidator>
 #include <QScreen>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -144,6 +145,9 @@ QWidget *TF_Bancos::CriarDetalhes()
     auto *pagina = new QWidget(pgcPrincipal);
     cbxBanco = new QComboBox(pagina);
     cbxBanco->setObjectName(QStringLiteral("cbxBanco"));
+    // Wide enough for a bank code of the list (they are up to 8 characters).
+    cbxBanco->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    cbxBanco->setMinimumContentsLength(8);
     lblRazaoSocial = new QLabel(pagina);
     lblRazaoSocial->setObjectName(QStringLiteral("lblRazaoSocial"));
     edtAgencia = fban_Editor(pagina, QStringLiteral("edtAgencia"), 8);
@@ -153,6 +157,12 @@ QWidget *TF_Bancos::CriarDetalhes()
     edtComplemento = fban_Editor(pagina, QStringLiteral("edtComplemento"), 20);
     edtBairro = fban_Editor(pagina, QStringLiteral("edtBairro"), 20);
     edtCep = fban_Editor(pagina, QStringLiteral("edtCep"), 10);
+    // Only what the checks of a save accept can be typed.
+    edtAgencia->setValidator(new QRegularExpressionValidator(
+        QRegularExpression(QStringLiteral("^\\d{0,6}(-[0-9Xx]?)?$")), edtAgencia));
+    edtCep->setInputMask(QStringLiteral("99999-999"));
+    edtCep->setMaximumWidth(edtCep->fontMetrics().horizontalAdvance(QStringLiteral("00000-0000")) + 16);
+    edtAgencia->setMaximumWidth(edtAgencia->fontMetrics().horizontalAdvance(QStringLiteral("0000000-00")) + 16);
     cbxCidade = new QComboBox(pagina);
     cbxCidade->setObjectName(QStringLiteral("cbxCidade"));
     lblEstado = new QLabel(pagina);
@@ -271,7 +281,8 @@ TInstituicaoFinanceira TF_Bancos::LerDetalhes() const
     i.Numero = edtNumero->text();
     i.Complemento = edtComplemento->text();
     i.Bairro = edtBairro->text();
-    i.Cep = edtCep->text();
+    // The mask of an empty postal code leaves its hyphen alone.
+    i.Cep = edtCep->text() == QStringLiteral("-") ? QString() : edtCep->text();
     i.CodigoCidade = cbxCidade->currentData().toString();
     i.Telefone = edtTelefone->text();
     i.FoneDados = edtContato->text();
@@ -353,6 +364,12 @@ void TF_Bancos::btnSalvarClick()
         if (!TCadastroBancos::Gravar(instituicao, &recusado)) {
             if (recusado == TCampoInstituicao::Tipo)
                 cbxTipo->setFocus();
+            else if (recusado == TCampoInstituicao::Banco)
+                cbxBanco->setFocus();
+            else if (recusado == TCampoInstituicao::Agencia)
+                edtAgencia->setFocus();
+            else if (recusado == TCampoInstituicao::Cep)
+                edtCep->setFocus();
             else if (recusado == TCampoInstituicao::Email)
                 edtEmail->setFocus();
             return;

@@ -68,6 +68,12 @@ public:
     void btnCancelarClick();
     void btnSelecionarClick();
 
+protected:
+    // A row in edit is saved or dropped before the window closes.
+    bool AlteracoesPendentes() const override { return FEditando; }
+    void SalvarAlteracoes() override { btnSalvarClick(); }
+    void DescartarAlteracoes() override { btnCancelarClick(); }
+
 private:
     void CriarControles();
     QWidget *CriarDetalhes();

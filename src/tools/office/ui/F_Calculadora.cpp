@@ -254,6 +254,32 @@ void TF_Calculadora::MostrarPagina(TPagina pagina)
     actHoras->setChecked(pagina == pgHoras);
 }
 
+bool TF_Calculadora::event(QEvent *evento)
+{
+    if (evento->type() == QEvent::ShortcutOverride || evento->type() == QEvent::KeyPress) {
+        auto *tecla = static_cast<QKeyEvent *>(evento);
+        QAction *pagina = nullptr;
+        if (tecla->modifiers() == Qt::NoModifier) {
+            if (tecla->key() == Qt::Key_F2)
+                pagina = actNumerica;
+            else if (tecla->key() == Qt::Key_F3)
+                pagina = actDatas;
+            else if (tecla->key() == Qt::Key_F4)
+                pagina = actHoras;
+        }
+        if (pagina != nullptr) {
+            // Taking the override keeps the same key of the main window's
+            // menu from firing (two bindings of one key fire neither); the
+            // key press that follows reaches this window.
+            if (evento->type() == QEvent::KeyPress)
+                pagina->trigger();
+            evento->accept();
+            return true;
+        }
+    }
+    return TF_Padrao::event(evento);
+}
+
 bool TF_Calculadora::eventFilter(QObject *objeto, QEvent *evento)
 {
     if (objeto != pnlNumerica || evento->type() != QEvent::KeyPress)

@@ -77,6 +77,9 @@ public:
 protected:
     void FormShow() override;
     bool eventFilter(QObject *objeto, QEvent *evento) override;
+    // F2, F3 and F4 change the calculator's page while it has the focus,
+    // although the main window's "Ajuda" menu binds F2 and F3 too.
+    bool event(QEvent *evento) override;
 
 private:
     QWidget *CriarPaginaNumerica();

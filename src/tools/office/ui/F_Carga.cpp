@@ -278,6 +278,8 @@ void TF_Carga::btnEditarClick()
 
 void TF_Carga::btnSalvarClick()
 {
+    if (!ConfirmarDatasDigitadas(this))
+        return;
     TReciboDocumento recibo = LerDetalhes();
     try {
         TCadastroRecibos::Gravar(recibo);

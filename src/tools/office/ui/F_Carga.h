@@ -47,6 +47,12 @@ public:
     void btnSalvarClick();
     void btnCancelarClick();
 
+protected:
+    // A row in edit is saved or dropped before the window closes.
+    bool AlteracoesPendentes() const override { return FEditando; }
+    void SalvarAlteracoes() override { btnSalvarClick(); }
+    void DescartarAlteracoes() override { btnCancelarClick(); }
+
 private:
     void CriarControles();
     QWidget *CriarDetalhes();

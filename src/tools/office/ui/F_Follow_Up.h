@@ -52,6 +52,12 @@ public:
     // Rebuilds the grouped notes from the data set, all expanded.
     void MontarNotas();
 
+protected:
+    // A row in edit is saved or dropped before the window closes.
+    bool AlteracoesPendentes() const override { return !FNavegando; }
+    void SalvarAlteracoes() override { btnSalvarClick(); }
+    void DescartarAlteracoes() override { btnCancelarClick(); }
+
 private:
     // Marks the selected user's row in the users' grid.
     void MarcarUsuarioNaGrade();

@@ -55,6 +55,12 @@ public:
     void Estado(bool navegando);
     bool Navegando() const { return FNavegando; }
 
+protected:
+    // A row in edit is saved or dropped before the window closes.
+    bool AlteracoesPendentes() const override { return !FNavegando; }
+    void SalvarAlteracoes() override { btnSalvarClick(); }
+    void DescartarAlteracoes() override { btnCancelarClick(); }
+
 private:
     void MostrarAtual();
     TTelefone Digitado() const;

@@ -282,6 +282,8 @@ void TF_Pesquisas::btnEditarClick()
 
 void TF_Pesquisas::btnSalvarClick()
 {
+    if (!ConfirmarDatasDigitadas(this))
+        return;
     TFontePesquisa fonte;
     fonte.Assunto = cbAssunto->currentText();
     fonte.Fonte = cbFonte->currentText();

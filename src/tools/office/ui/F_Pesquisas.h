@@ -79,6 +79,12 @@ public:
 protected:
     void FormShow() override;
 
+protected:
+    // A row in edit is saved or dropped before the window closes.
+    bool AlteracoesPendentes() const override { return FEditando; }
+    void SalvarAlteracoes() override { btnSalvarClick(); }
+    void DescartarAlteracoes() override { btnCancelarClick(); }
+
 private:
     void Estado(bool editando);
     void AbaMudando(int destino);

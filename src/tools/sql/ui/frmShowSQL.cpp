@@ -40,7 +40,9 @@
 
 namespace {
 
-const QString shsql_Titulo = QStringLiteral("Show SQL Script");
+// Named as the system-menu command that opens it: the clerk reads
+// Portuguese everywhere.
+const QString shsql_Titulo = QStringLiteral("Exibir SQL Script");
 
 // Keywords drawn in bold blue on the script page.
 const char *const shsql_PalavrasChave =

@@ -19,7 +19,7 @@ class QTreeWidgetItem;
 class TConjuntoDados;
 class TGradeKolt;
 
-// "Show SQL Script": the SQL console. Shows the SQL and parameters of the
+// "Exibir SQL Script": the SQL console. Shows the SQL and parameters of the
 // data sets of the window it was opened from, and runs statements typed in
 // its editor tabs on the main connection (rules in TConsoleSQL). Opened
 // modally by the system-menu command "Exibir SQL Script" of a module
