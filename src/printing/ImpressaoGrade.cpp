@@ -323,16 +323,33 @@ int DesenharImpressaoGrade(const TImpressaoGrade &impressao, QPagedPaintDevice &
         for (int l = fatia.Primeira; l < fatia.Primeira + fatia.Quantidade; ++l) {
             const QStringList &linha = impressao.Linhas.at(l);
             const double recuo = pagina.Px(impg_RecuoNivelMm) * impressao.Niveis.value(l, 0);
+            const bool grupo = impressao.LinhasGrupo.contains(l);
+            const bool total = impressao.LinhasTotal.contains(l);
+            QFont fonteLinha = impressao.Fonte;
+            fonteLinha.setBold(grupo || total);
+            painter.setFont(fonteLinha);
             x = pagina.Esquerda;
             for (qsizetype c = 0; c < larguras.size(); ++c) {
                 const QRectF celula(x, y, larguras.at(c), alturas.at(l));
+                if (grupo || total)
+                    painter.fillRect(celula, impg_CorTitulos);
                 painter.setPen(QPen(impg_CorLinhas, 0));
                 painter.drawRect(celula);
                 painter.setPen(impressao.CorFonte);
-                impg_DesenharCelula(painter, celula, linha.value(c), impressao.Colunas.at(c).Alinhamento,
-                                    impressao.AjustarLinhas, pagina, c == 0 ? recuo : 0);
+                // A group's summaries stand right, under their columns.
+                const Qt::Alignment alinhamento =
+                    grupo && c > 0 ? Qt::AlignRight : impressao.Colunas.at(c).Alinhamento;
+                if (!(grupo && c == 0))
+                    impg_DesenharCelula(painter, celula, linha.value(c), alinhamento, impressao.AjustarLinhas, pagina,
+                                        c == 0 ? recuo : 0);
                 x += larguras.at(c);
             }
+            if (grupo) {
+                // The caption runs on over the next cells as far as the row goes.
+                const QRectF faixa(pagina.Esquerda, y, x - pagina.Esquerda, alturas.at(l));
+                impg_DesenharCelula(painter, faixa, linha.value(0), Qt::AlignLeft, false, pagina, recuo);
+            }
+            painter.setFont(impressao.Fonte);
             y += alturas.at(l);
         }
     }
