@@ -1,5 +1,6 @@
 #include "ArquivoIni.h"
 #include "BancoTeste.h"
+#include "CabecalhoBandas.h"
 #include "CheckColuna.h"
 #include "ConjuntoDados.h"
 #include "DialogosTeste.h"
@@ -641,6 +642,84 @@ TEST_F(GradeKolt, LayoutGuardaAgrupamentoEResumos)
     declarada.Grade->DefinirAgrupamento({{QStringLiteral("DOCUMENTO"), false}});
     ASSERT_TRUE(declarada.Grade->CarregarLayout(arquivo, QStringLiteral("F_Antiga.grd")));
     EXPECT_EQ(declarada.Grade->ColunasAgrupadas().value(0).Campo, QStringLiteral("DOCUMENTO"));
+}
+
+// A grouped grid prints its group rows (caption first, the group's sums
+// under their columns) and the footer's totals last; without "Expandir
+// seleção do grid" only what is expanded on the screen. Export writes the
+// same rows.
+TEST_F(GradeKolt, ImpressaoEExportacaoAgrupadas)
+{
+    gradet_TJanelaEmprestimos janela;
+    janela.Grade->DefinirAgrupamento({{QStringLiteral("RESPONSAVEL"), false}});
+    janela.Grade->DefinirResumos({{QStringLiteral("VALOR"), TTipoResumo::Soma, QStringLiteral(",0.00")}});
+    janela.Grade->ExpandirGrupo(2);   // MARIA only
+    TOpcoesImpressaoGrade opcoes;
+    opcoes.Colunas = ColunasParaImpressao(*janela.Grade);
+    for (TItemColuna &item : opcoes.Colunas)
+        item.Marcado = item.Marcado && item.Texto != QStringLiteral("Devolvido");
+
+    TImpressaoGrade tudo = MontarImpressaoGrade(*janela.Grade, opcoes);
+    ASSERT_EQ(tudo.Linhas.size(), 9);
+    EXPECT_EQ(tudo.Linhas.at(2), (QStringList{QStringLiteral("Responsável : JOAO (2)"), QStringLiteral("25,00")}));
+    EXPECT_EQ(tudo.Linhas.at(3), (QStringList{QStringLiteral("D2"), QStringLiteral("20,00")}));
+    EXPECT_EQ(tudo.Linhas.last(), (QStringList{QString(), QStringLiteral("1.035,50")}));
+    EXPECT_EQ(tudo.LinhasGrupo, (QSet<int>{0, 2, 5}));
+    EXPECT_EQ(tudo.LinhasTotal, QSet<int>{8});
+    EXPECT_EQ(tudo.Niveis, (QList<int>{0, 1, 0, 1, 1, 0, 1, 1, 0}));
+
+    opcoes.ExpandirGrade = false;
+    const TImpressaoGrade visivel = MontarImpressaoGrade(*janela.Grade, opcoes);
+    EXPECT_EQ(visivel.Linhas.size(), 6) << "ANA, JOAO, MARIA with D1 and D3, the totals";
+
+    const TDadosGrade exportados = ColetarDadosGrade(*janela.Grade);
+    EXPECT_EQ(exportados.Titulos, (QStringList{QStringLiteral("Documento"), QStringLiteral("Valor"),
+                                               QStringLiteral("Devolvido")}));
+    EXPECT_EQ(exportados.Linhas.size(), 9);
+    EXPECT_EQ(exportados.Linhas.at(5).value(0), QStringLiteral("Responsável : MARIA (2)"));
+
+    const QString pasta = qEnvironmentVariable("KOLT_TEST_IMAGENS");
+    if (!pasta.isEmpty()) {
+        CabecalhoImpressaoGrade(tudo, QStringLiteral("Empréstimos"), QString(), QDateTime(QDate(2024, 5, 2), QTime(9, 0)));
+        GerarPDFImpressaoGrade(tudo, pasta + QStringLiteral("/grade_agrupada.pdf"));
+    }
+}
+
+// Bands stand over their columns, go when all their columns are hidden, and
+// name the columns of the later bands in the print list.
+TEST_F(GradeKolt, BandasSobreAsColunas)
+{
+    gradet_TJanelaEmprestimos janela;
+    janela.show();
+    janela.Grade->DefinirBandas({{QStringLiteral("Empréstimo"), {QStringLiteral("RESPONSAVEL"), QStringLiteral("DOCUMENTO")}},
+                                 {QStringLiteral("Situação"), {QStringLiteral("VALOR"), QStringLiteral("DEVOLVIDO")}}});
+    const TCabecalhoBandas *bandas = janela.Grade->CabecalhoDeBandas();
+    ASSERT_TRUE(bandas->isVisible());
+    const auto titulos = [bandas] {
+        QStringList lista;
+        for (const TCabecalhoBandas::TTrecho &t : bandas->Trechos())
+            lista.append(t.Titulo);
+        return lista;
+    };
+    EXPECT_EQ(titulos(), (QStringList{QStringLiteral("Empréstimo"), QStringLiteral("Situação")}));
+    const QRect primeira = bandas->Trechos().first().Retangulo;
+    EXPECT_EQ(primeira.width(), janela.Grade->columnWidth(0) + janela.Grade->columnWidth(1));
+    EXPECT_EQ(bandas->geometry().bottom() + 1, janela.Grade->horizontalHeader()->geometry().top());
+
+    QStringList impressas;
+    for (const TItemColuna &item : ColunasParaImpressao(*janela.Grade))
+        impressas.append(item.Texto);
+    EXPECT_EQ(impressas, (QStringList{QStringLiteral("Responsável"), QStringLiteral("Documento"),
+                                      QStringLiteral("Situação - Valor"), QStringLiteral("Situação - Devolvido")}));
+
+    janela.Grade->setColumnHidden(2, true);
+    janela.Grade->setColumnHidden(3, true);
+    EXPECT_EQ(titulos(), QStringList{QStringLiteral("Empréstimo")});
+    janela.Grade->setColumnHidden(3, false);
+    janela.Grade->DefinirAgrupamento({{QStringLiteral("RESPONSAVEL"), false}});
+    janela.Grade->DefinirResumos({{QStringLiteral("DOCUMENTO"), TTipoResumo::Contagem, QStringLiteral("Registros: 0")}});
+    janela.Grade->ExpandirTudo();
+    gradet_Fotografar(janela, QStringLiteral("grade_bandas"));
 }
 
 // ---- Printing (the footer takes the server's clock)

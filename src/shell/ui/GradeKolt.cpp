@@ -1,6 +1,7 @@
 #include "GradeKolt.h"
 
 #include "ArquivoIni.h"
+#include "CabecalhoBandas.h"
 #include "ConjuntoDados.h"
 #include "ExportaGrade.h"
 #include "PainelAgrupamento.h"
@@ -104,6 +105,8 @@ TGradeKolt::TGradeKolt(QWidget *pai)
     FPainel->hide();
     FRodape = new TRodapeGrade(this);
     FRodape->hide();
+    FCabecalhoBandas = new TCabecalhoBandas(this);
+    FCabecalhoBandas->hide();
     connect(FAgrupador, &TAgrupamentoGrade::ResumosMudaram, FRodape, qOverload<>(&QWidget::update));
     // A column title dragged up onto the group panel groups by it; a panel
     // item dropped on the titles ungroups.
@@ -470,6 +473,25 @@ QString TGradeKolt::TextoRodape(const QString &campo) const
     return FAgrupador->TextoRodape(IndiceColuna(campo));
 }
 
+// ---- Bands
+
+void TGradeKolt::DefinirBandas(const QList<TBandaGrade> &bandas)
+{
+    FBandas = bandas;
+    FCabecalhoBandas->setVisible(!FBandas.isEmpty());
+    updateGeometries();
+    FCabecalhoBandas->update();
+}
+
+int TGradeKolt::BandaDaColuna(int coluna) const
+{
+    const QString nome = NomeColuna(coluna);
+    for (int b = 0; b < FBandas.size(); ++b)
+        if (FBandas.at(b).Campos.contains(nome, Qt::CaseInsensitive))
+            return b;
+    return -1;
+}
+
 // ---- Data rows
 
 int TGradeKolt::LinhaAtualOrigem() const
@@ -724,19 +746,21 @@ void TGradeKolt::updateGeometries()
     if (FAjustandoGeometria)
         return;
     QTableView::updateGeometries();
-    if (!FPainel || !FRodape)
+    if (!FPainel || !FRodape || !FCabecalhoBandas)
         return;
     const int painel = FPainel->isVisibleTo(this) ? FPainel->sizeHint().height() : 0;
+    const int bandas = FCabecalhoBandas->isVisibleTo(this) ? FCabecalhoBandas->sizeHint().height() : 0;
     const int rodape = FRodape->isVisibleTo(this) ? FRodape->sizeHint().height() : 0;
-    if (painel == 0 && rodape == 0)
+    if (painel == 0 && bandas == 0 && rodape == 0)
         return;
     FAjustandoGeometria = true;
     const QMargins margens = viewportMargins();
     const int titulos = horizontalHeader()->isHidden() ? 0 : horizontalHeader()->height();
-    setViewportMargins(margens.left(), titulos + painel, margens.right(), rodape);
+    setViewportMargins(margens.left(), titulos + bandas + painel, margens.right(), rodape);
     const QRect area = viewport()->geometry();
     if (!horizontalHeader()->isHidden())
         horizontalHeader()->setGeometry(area.left(), area.top() - titulos, area.width(), titulos);
+    FCabecalhoBandas->setGeometry(area.left(), area.top() - titulos - bandas, area.width(), bandas);
     const QRect conteudo = contentsRect();
     FPainel->setGeometry(conteudo.left(), conteudo.top(), conteudo.width(), painel);
     FRodape->setGeometry(area.left(), area.bottom() + 1, area.width(), rodape);

@@ -11,10 +11,19 @@
 #include <QPointer>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 #include <QTableView>
 
+class TCabecalhoBandas;
 class TPainelAgrupamento;
 class TRodapeGrade;
+
+// A band: a caption over a group of columns (named by their fields).
+struct TBandaGrade
+{
+    QString Titulo;
+    QStringList Campos;
+};
 
 
 // The program's grid: a table view over a data set (TConjuntoDados) or any
@@ -109,6 +118,14 @@ public:
     QString TextoRodape(const QString &campo) const;
     TRodapeGrade *Rodape() const { return FRodape; }
 
+    // ---- Bands: a second title row above the column titles. A band shows
+    // while one of its columns shows.
+    void DefinirBandas(const QList<TBandaGrade> &bandas);
+    QList<TBandaGrade> Bandas() const { return FBandas; }
+    // The band of a column (its index in Bandas); -1 when none.
+    int BandaDaColuna(int coluna) const;
+    TCabecalhoBandas *CabecalhoDeBandas() const { return FCabecalhoBandas; }
+
     // ---- Data rows, whatever the grouping
     // The model's row of the current row; -1 on a group row or none.
     int LinhaAtualOrigem() const;
@@ -160,6 +177,8 @@ private:
     TAgrupamentoGrade *FAgrupador = nullptr;
     TPainelAgrupamento *FPainel = nullptr;
     TRodapeGrade *FRodape = nullptr;
+    TCabecalhoBandas *FCabecalhoBandas = nullptr;
+    QList<TBandaGrade> FBandas;
     bool FPainelPermitido = true;
     bool FAjustandoGeometria = false;
     int FColunaArrastada = -1;          // the title pressed, while it may be dragged to the panel

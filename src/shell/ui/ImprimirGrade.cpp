@@ -300,8 +300,12 @@ QList<TItemColuna> ColunasParaImpressao(const QAbstractItemView &grade)
         const int coluna = cabecalho->logicalIndex(v);
         if (!gradeimp_Personalizavel(grade, coluna))
             continue;
-        itens.append({modelo->headerData(coluna, Qt::Horizontal).toString(), !cabecalho->isSectionHidden(coluna),
-                      coluna});
+        // A column under a band other than the first is named with its band.
+        QString texto = modelo->headerData(coluna, Qt::Horizontal).toString();
+        const auto *kolt = qobject_cast<const TGradeKolt *>(&grade);
+        if (const int banda = kolt ? kolt->BandaDaColuna(coluna) : -1; banda > 0)
+            texto = kolt->Bandas().at(banda).Titulo + QStringLiteral(" - ") + texto;
+        itens.append({texto, !cabecalho->isSectionHidden(coluna), coluna});
     }
     return itens;
 }
