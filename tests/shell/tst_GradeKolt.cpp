@@ -551,10 +551,15 @@ TEST_F(GradeKolt, AgrupadaRespondeComLinhasDeDados)
     dxSelecaoFieldName(*janela.Grade, documentos, QStringLiteral("DOCUMENTO"));
     EXPECT_EQ(documentos, (QStringList{QStringLiteral("D1"), QStringLiteral("D3")}));
 
-    // Expanding every group keeps the data rows selected.
-    janela.Grade->ExpandirTudo();
+    // Expanding every group (the popup's "Expandir Grid") keeps the data rows
+    // selected; "Retrair Grid" closes them all.
+    PadronizaCxGridDBTableView(janela.Grade);
+    gradet_Acao(janela.Grade, QStringLiteral("padraoExpandir"))->trigger();
     EXPECT_EQ(modelo->rowCount(), 8);
     EXPECT_EQ(janela.Grade->LinhasSelecionadasOrigem(), (QList<int>{0, 2}));
+    gradet_Acao(janela.Grade, QStringLiteral("padraoContrair"))->trigger();
+    EXPECT_EQ(modelo->rowCount(), 3);
+    janela.Grade->ExpandirTudo();
 
     emit janela.Grade->horizontalHeader()->sectionClicked(0);
     EXPECT_TRUE(janela.Grade->ColunasAgrupadas().first().Descendente);
