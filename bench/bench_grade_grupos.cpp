@@ -9,8 +9,9 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
-#include <QFile>
 #include <QScrollBar>
+
+#include <malloc.h>
 
 #include <memory>
 
@@ -20,14 +21,12 @@ constexpr int benchg_Linhas = 100000;
 constexpr int benchg_Grupos = 1000;
 constexpr int benchg_Grupos2 = 250;
 
-// Resident memory of the process, in KiB.
+// Memory the program holds on the heap, in KiB (what the grouping keeps
+// is the difference before and after it).
 long benchg_MemoriaKiB()
 {
-    QFile arquivo(QStringLiteral("/proc/self/statm"));
-    if (!arquivo.open(QIODevice::ReadOnly))
-        return 0;
-    const QList<QByteArray> campos = arquivo.readAll().split(' ');
-    return campos.value(1).toLong() * 4;
+    const struct mallinfo2 memoria = mallinfo2();
+    return long((memoria.uordblks + memoria.hblkhd) / 1024);   // small blocks and large (mapped) ones
 }
 
 struct benchg_TCenario
@@ -72,14 +71,15 @@ benchg_TCenario &benchg_Cenario()
 void BM_AgruparEPintar(benchmark::State &estado)
 {
     benchg_TCenario &c = benchg_Cenario();
-    long memoria = 0;
+    long memoria = -1;
     for (auto _ : estado) {
         const long antes = benchg_MemoriaKiB();
         c.Grade->DefinirResumos({{QStringLiteral("VALOR"), TTipoResumo::Soma, QStringLiteral(",0.00")}});
         c.Grade->DefinirAgrupamento({{QStringLiteral("INSCRICAO"), false}});
         c.Grade->ExpandirTudo();
         c.Grade->grab();
-        memoria = benchg_MemoriaKiB() - antes;
+        if (memoria < 0)   // the first time: nothing of an earlier grouping is left to reuse
+            memoria = benchg_MemoriaKiB() - antes;
         estado.PauseTiming();
         c.Grade->DefinirAgrupamento({});
         c.Grade->DefinirResumos({});

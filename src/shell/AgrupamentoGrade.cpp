@@ -161,13 +161,15 @@ QList<int> TAgrupamentoGrade::LinhasOrdenadas() const
 
 void TAgrupamentoGrade::Reconstruir()
 {
-    FGrupos.clear();
-    FRaizes.clear();
-    FVisiveis.clear();
-    FPosicao.clear();
-    FPosicaoGrupo.clear();
-    FGrupoDaLinha.clear();
-    FOrdem.clear();
+    // Assigned empty, not cleared: a list keeps its room when cleared, and
+    // an ungrouped grid should not hold the memory of its last grouping.
+    FGrupos = {};
+    FRaizes = {};
+    FVisiveis = {};
+    FPosicao = {};
+    FPosicaoGrupo = {};
+    FGrupoDaLinha = {};
+    FOrdem = {};
     FCacheResumos.clear();
     FCacheRodape.clear();
     if (!sourceModel() || Transparente())
