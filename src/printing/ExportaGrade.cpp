@@ -162,9 +162,12 @@ QString expg_NumeroSemFormato(double numero)
 QString expg_NumeroFormatado(double numero, const QString &formato)
 {
     const QString secao = formato.section(u';', 0, 0);
-    const qsizetype inicio = secao.indexOf(QRegularExpression(QStringLiteral("[#0]")));
+    qsizetype inicio = secao.indexOf(QRegularExpression(QStringLiteral("[#0]")));
     if (inicio < 0)
         return expg_NumeroSemFormato(numero);
+    // ",0.00": the comma in front asks for thousands separators.
+    if (inicio > 0 && secao.at(inicio - 1) == u',')
+        --inicio;
     const qsizetype fim = secao.lastIndexOf(QRegularExpression(QStringLiteral("[#0]")));
     const QString mascara = secao.mid(inicio, fim - inicio + 1);
     const QString decimais = mascara.section(u'.', 1);

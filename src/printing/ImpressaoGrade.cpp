@@ -290,8 +290,12 @@ int DesenharImpressaoGrade(const TImpressaoGrade &impressao, QPagedPaintDevice &
 
     painter.setFont(impressao.Fonte);
     QList<double> alturas;
-    for (const QStringList &linha : impressao.Linhas)
-        alturas.append(std::min(espaco, impg_AlturaLinha(painter, linha, larguras, impressao.AjustarLinhas, pagina)));
+    for (qsizetype l = 0; l < impressao.Linhas.size(); ++l) {
+        // A group row is one line: its caption runs across the row.
+        const bool grupo = impressao.LinhasGrupo.contains(int(l));
+        alturas.append(std::min(espaco, impg_AlturaLinha(painter, impressao.Linhas.at(l), larguras,
+                                                         impressao.AjustarLinhas && !grupo, pagina)));
+    }
     const QList<impg_Fatia> fatias = impg_Paginar(alturas, espaco);
     const QImage marca = impressao.MarcaDAgua.isEmpty() ? QImage() : QImage::fromData(impressao.MarcaDAgua);
 
@@ -327,16 +331,51 @@ int DesenharImpressaoGrade(const TImpressaoGrade &impressao, QPagedPaintDevice &
         for (int l = fatia.Primeira; l < fatia.Primeira + fatia.Quantidade; ++l) {
             const QStringList &linha = impressao.Linhas.at(l);
             const double recuo = pagina.Px(impg_RecuoNivelMm) * impressao.Niveis.value(l, 0);
+            const bool grupo = impressao.LinhasGrupo.contains(l);
+            const bool total = impressao.LinhasTotal.contains(l);
+            QFont fonteLinha = impressao.Fonte;
+            fonteLinha.setBold(grupo || total);
+            painter.setFont(fonteLinha);
+            // A group's caption runs on over the next cells; a summary it
+            // would cover is written after it instead of in its cell.
+            QString legenda = linha.value(0);
+            QSet<qsizetype> juntas;
+            const double folga = pagina.Px(impg_FolgaCelulaMm);
+            double fimLegenda = pagina.Esquerda + recuo + 2 * folga + painter.fontMetrics().horizontalAdvance(legenda);
+            x = pagina.Esquerda;
+            for (qsizetype c = 0; grupo && c < larguras.size(); ++c) {
+                x += larguras.at(c);
+                const QString resumo = linha.value(c);
+                if (c == 0 || resumo.isEmpty()
+                    || x - folga - painter.fontMetrics().horizontalAdvance(resumo) > fimLegenda + 2 * folga)
+                    continue;
+                legenda += QStringLiteral("   ") + resumo;
+                juntas.insert(c);
+                fimLegenda = pagina.Esquerda + recuo + 2 * folga + painter.fontMetrics().horizontalAdvance(legenda);
+            }
             x = pagina.Esquerda;
             for (qsizetype c = 0; c < larguras.size(); ++c) {
                 const QRectF celula(x, y, larguras.at(c), alturas.at(l));
+                if (grupo || total)
+                    painter.fillRect(celula, impg_CorTitulos);
                 painter.setPen(QPen(impg_CorLinhas, 0));
                 painter.drawRect(celula);
                 painter.setPen(impressao.CorFonte);
-                impg_DesenharCelula(painter, celula, linha.value(c), impressao.Colunas.at(c).Alinhamento,
-                                    impressao.AjustarLinhas, pagina, c == 0 ? recuo : 0);
+                // A group's summaries stand right, under their columns.
+                const Qt::Alignment alinhamento =
+                    grupo && c > 0 ? Qt::AlignRight : impressao.Colunas.at(c).Alinhamento;
+                if (!(grupo && (c == 0 || juntas.contains(c))))
+                    impg_DesenharCelula(painter, celula, linha.value(c), alinhamento, impressao.AjustarLinhas && !grupo,
+                                        pagina, c == 0 ? recuo : 0);
                 x += larguras.at(c);
             }
+            if (grupo) {
+                const QRectF faixa(pagina.Esquerda, y, std::min(fimLegenda, x) - pagina.Esquerda, alturas.at(l));
+                painter.fillRect(faixa.adjusted(0, 0.5, 0, -0.5), impg_CorTitulos);
+                impg_DesenharCelula(painter, QRectF(pagina.Esquerda, y, x - pagina.Esquerda, alturas.at(l)), legenda,
+                                    Qt::AlignLeft, false, pagina, recuo);
+            }
+            painter.setFont(impressao.Fonte);
             y += alturas.at(l);
         }
     }

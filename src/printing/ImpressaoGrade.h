@@ -7,6 +7,7 @@
 #include <QDateTime>
 #include <QFont>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -41,6 +42,11 @@ struct TImpressaoGrade
     QList<TColunaImpressao> Colunas;
     QList<QStringList> Linhas;   // cell texts, one per column
     QList<int> Niveis;           // depth of each row in a tree (none: all at the top)
+    // Rows of a grouped grid drawn apart: group rows (their caption, the
+    // first text, runs across the row over a shaded band; the other texts
+    // are the group's summaries) and the totals of the footer (bold, shaded).
+    QSet<int> LinhasGrupo;
+    QSet<int> LinhasTotal;
 
     QFont Fonte;
     QColor CorFonte = QColor(Qt::black);

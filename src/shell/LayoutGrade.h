@@ -1,6 +1,7 @@
 #pragma once
 
 #include "OrdemGrade.h"
+#include "ResumoGrade.h"
 
 #include <QList>
 #include <QString>
@@ -8,7 +9,7 @@
 class TArquivoIni;
 
 // The layout of a grid that the clerk arranged (column order, widths,
-// hidden columns, sorting), kept in an INI file per module and user so that
+// hidden columns, sorting, grouping, summaries), kept in an INI file per module and user so that
 // the window opens the next time as it was left. Columns are kept by name,
 // so a layout survives columns being added to or removed from the window.
 
@@ -23,6 +24,12 @@ struct TLayoutGrade
 {
     QList<TColunaLayout> Colunas;        // in their order on the screen
     QList<TColunaOrdenada> Ordenacao;
+    // Layouts kept before grids grouped and summed hold neither: the grid
+    // then keeps what its window declared.
+    bool TemAgrupamento = false;
+    QList<TColunaOrdenada> Agrupamento;  // in level order
+    bool TemResumos = false;
+    QList<TResumoGrade> Resumos;
 };
 
 // The layout file of the module's grids: the program folder + "DATA/" + the

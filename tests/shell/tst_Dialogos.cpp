@@ -385,8 +385,8 @@ TEST_F(DialogosJanelas, InputDialogsRespondemPeloDialogoInstalado)
 
 // Without grouping: the program's grid over the data set, no group panel;
 // an empty notice shows no memo; the print title falls back to the caption.
-// Grouped: one node per value in the order met, every group expanded, the
-// grouping column hidden, the expand and collapse buttons working.
+// Grouped: one group row per value, every group expanded, the grouping
+// column hidden, the expand and collapse buttons working while grouped.
 TEST_F(DialogosJanelas, FormAlertaMostraAvisoEGrupos)
 {
     TConjuntoDados log(QStringLiteral("cdsLog"));
@@ -414,21 +414,23 @@ TEST_F(DialogosJanelas, FormAlertaMostraAvisoEGrupos)
     EXPECT_FALSE(agrupado.PainelGrupo->isHidden());
     EXPECT_FALSE(agrupado.btnExpandir->isHidden());
 
-    QTreeView *arvore = agrupado.Arvore;
-    ASSERT_NE(arvore, nullptr);
-    const QAbstractItemModel *modelo = arvore->model();
-    ASSERT_EQ(modelo->rowCount(), 2);
-    EXPECT_EQ(modelo->index(0, 0).data().toString(), QStringLiteral("Situação : Penhora"));
-    EXPECT_EQ(modelo->index(1, 0).data().toString(), QStringLiteral("Situação : Protesto"));
-    const QModelIndex penhora = modelo->index(0, 0);
-    ASSERT_EQ(modelo->rowCount(penhora), 2);
-    EXPECT_EQ(modelo->index(1, 3, penhora).data().toString(), QStringLiteral("Lote 7 bloqueado"));
-    EXPECT_TRUE(arvore->isColumnHidden(2));   // the grouping column, after the tree's own
-    EXPECT_TRUE(arvore->isExpanded(penhora));
+    TGradeKolt *grade = agrupado.Grade;
+    const QAbstractItemModel *modelo = grade->model();
+    ASSERT_EQ(modelo->rowCount(), 5);
+    EXPECT_EQ(modelo->index(0, 0).data(TAgrupamentoGrade::PapelTextoGrupo).toString(),
+              QStringLiteral("Situação : Penhora (2)"));
+    EXPECT_EQ(modelo->index(3, 0).data(TAgrupamentoGrade::PapelTextoGrupo).toString(),
+              QStringLiteral("Situação : Protesto (1)"));
+    EXPECT_EQ(modelo->index(2, 2).data().toString(), QStringLiteral("Lote 7 bloqueado"));
+    EXPECT_TRUE(grade->isColumnHidden(1));   // the grouping column: its value is on the group rows
     agrupado.btnRetrair->click();
-    EXPECT_FALSE(arvore->isExpanded(penhora));
+    EXPECT_EQ(modelo->rowCount(), 2);
     agrupado.btnExpandir->click();
-    EXPECT_TRUE(arvore->isExpanded(modelo->index(1, 0)));
+    EXPECT_EQ(modelo->rowCount(), 5);
+    // The clerk ungroups: the panel and its buttons go.
+    grade->DesagruparColuna(QStringLiteral("GRUPO"));
+    EXPECT_TRUE(agrupado.PainelGrupo->isHidden());
+    EXPECT_TRUE(agrupado.btnExpandir->isHidden());
 }
 
 // Printing needs the server's clock; export only a file.

@@ -1,4 +1,6 @@
+#include "ArquivoIni.h"
 #include "BancoTeste.h"
+#include "CabecalhoBandas.h"
 #include "CheckColuna.h"
 #include "ConjuntoDados.h"
 #include "DialogosTeste.h"
@@ -6,6 +8,9 @@
 #include "ImprimirGrade.h"
 #include "Info.h"
 #include "MenuGrade.h"
+#include "PainelAgrupamento.h"
+#include "RodapeGrade.h"
+#include "SincronizaGrade.h"
 #include "Win1252.h"
 #include "frmPrintGridConfig.h"
 
@@ -18,6 +23,7 @@
 #include <QDir>
 #include <QFile>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QListView>
 #include <QListWidget>
 #include <QMenu>
@@ -457,6 +463,268 @@ TEST_F(GradeKolt, ResizeGridPreencheALargura)
     const int antes = janela.Grade->columnWidth(2);
     ResizeGrid(*janela.Grade);
     EXPECT_EQ(janela.Grade->columnWidth(2), antes);
+}
+
+// ---- Grouping, summaries and the group panel
+
+namespace {
+
+// Loans of documents: who holds which, and its value; a grid with a check
+// column over them.
+class gradet_TJanelaEmprestimos : public QWidget
+{
+public:
+    gradet_TJanelaEmprestimos()
+    {
+        setObjectName(QStringLiteral("F_Emprestimos"));
+        setWindowTitle(QStringLiteral("Empréstimos"));
+        Dados = new TConjuntoDados(QStringLiteral("qryEmprestimos"), this);
+        Dados->AdicionarCampo(gradet_Campo(QStringLiteral("RESPONSAVEL"), QMetaType::QString, QStringLiteral("Responsável")));
+        Dados->AdicionarCampo(gradet_Campo(QStringLiteral("DOCUMENTO"), QMetaType::QString, QStringLiteral("Documento")));
+        TCampo valor = gradet_Campo(QStringLiteral("VALOR"), QMetaType::Double, QStringLiteral("Valor"));
+        valor.FormatoExibicao = QStringLiteral("#,##0.00");
+        valor.Alinhamento = Qt::AlignRight | Qt::AlignVCenter;
+        Dados->AdicionarCampo(valor);
+        Dados->AdicionarCampo(gradet_Campo(QStringLiteral("DEVOLVIDO"), QMetaType::Bool, QStringLiteral("Devolvido")));
+        Dados->CriarDados();
+        const QList<QVariantList> linhas = {{QStringLiteral("MARIA"), QStringLiteral("D1"), 10.5, false},
+                                            {QStringLiteral("JOAO"), QStringLiteral("D2"), 20.0, true},
+                                            {QStringLiteral("MARIA"), QStringLiteral("D3"), 1000.0, true},
+                                            {QStringLiteral("ANA"), QStringLiteral("D4"), QVariant(), false},
+                                            {QStringLiteral("JOAO"), QStringLiteral("D5"), 5.0, false}};
+        for (const QVariantList &linha : linhas) {
+            Dados->Adicionar();
+            for (int c = 0; c < linha.size(); ++c)
+                Dados->DefinirValor(c, linha.at(c));
+            Dados->Gravar();
+        }
+        Grade = new TGradeKolt(this);
+        Grade->setObjectName(QStringLiteral("grdEmprestimos"));
+        Grade->setModel(Dados);
+        Grade->setSelectionMode(QAbstractItemView::ExtendedSelection);
+        Grade->DefinirEstiloColuna(QStringLiteral("DEVOLVIDO"), TGradeKolt::TEstiloColuna::Marcacao);
+        auto *layout = new QVBoxLayout(this);
+        layout->addWidget(Grade);
+        resize(560, 320);
+    }
+
+    TConjuntoDados *Dados = nullptr;
+    TGradeKolt *Grade = nullptr;
+};
+
+// Writes what the window shows when KOLT_TEST_IMAGENS names a folder (to
+// look at by eye; never part of the result).
+void gradet_Fotografar(QWidget &janela, const QString &nome)
+{
+    const QString pasta = qEnvironmentVariable("KOLT_TEST_IMAGENS");
+    if (pasta.isEmpty())
+        return;
+    QDir().mkpath(pasta);
+    janela.grab().save(pasta + u'/' + nome + QStringLiteral(".png"));
+}
+
+} // namespace
+
+// Grouped, the grid still answers with the data set's rows: the current
+// row, the selection (group rows left out), a move of the data set (which
+// opens the groups around its row); a click on the grouped column's title
+// turns the groups around instead of sorting.
+TEST_F(GradeKolt, AgrupadaRespondeComLinhasDeDados)
+{
+    gradet_TJanelaEmprestimos janela;
+    SincronizarGradeConjunto(janela.Grade, janela.Dados);
+    janela.Grade->DefinirAgrupamento({{QStringLiteral("RESPONSAVEL"), false}});
+    QAbstractItemModel *modelo = janela.Grade->model();
+    ASSERT_EQ(modelo->rowCount(), 3);
+
+    EXPECT_TRUE(janela.Dados->Localizar(QStringLiteral("DOCUMENTO"), QStringLiteral("D3")));
+    EXPECT_EQ(janela.Grade->LinhaAtualOrigem(), 2);
+    EXPECT_EQ(janela.Grade->currentIndex().row(), 4) << "ANA, JOAO, MARIA, D1, D3";
+
+    janela.Grade->setCurrentIndex(modelo->index(2, 1));   // MARIA's group row
+    EXPECT_EQ(janela.Grade->LinhaAtualOrigem(), -1);
+    EXPECT_EQ(janela.Dados->Linha(), 2) << "a group row does not move the data set";
+    janela.Grade->selectionModel()->select(QItemSelection(modelo->index(2, 0), modelo->index(4, 0)),
+                                           QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    EXPECT_EQ(janela.Grade->LinhasSelecionadasOrigem(), (QList<int>{0, 2}));
+    QStringList documentos;
+    dxSelecaoFieldName(*janela.Grade, documentos, QStringLiteral("DOCUMENTO"));
+    EXPECT_EQ(documentos, (QStringList{QStringLiteral("D1"), QStringLiteral("D3")}));
+
+    // Expanding every group (the popup's "Expandir Grid") keeps the data rows
+    // selected; "Retrair Grid" closes them all.
+    PadronizaCxGridDBTableView(janela.Grade);
+    gradet_Acao(janela.Grade, QStringLiteral("padraoExpandir"))->trigger();
+    EXPECT_EQ(modelo->rowCount(), 8);
+    EXPECT_EQ(janela.Grade->LinhasSelecionadasOrigem(), (QList<int>{0, 2}));
+    gradet_Acao(janela.Grade, QStringLiteral("padraoContrair"))->trigger();
+    EXPECT_EQ(modelo->rowCount(), 3);
+    janela.Grade->ExpandirTudo();
+
+    emit janela.Grade->horizontalHeader()->sectionClicked(0);
+    EXPECT_TRUE(janela.Grade->ColunasAgrupadas().first().Descendente);
+    EXPECT_EQ(modelo->index(0, 0).data(TAgrupamentoGrade::PapelTextoGrupo).toString(),
+              QStringLiteral("Responsável : MARIA (2)"));
+    EXPECT_TRUE(janela.Grade->ColunasOrdenadas().isEmpty());
+
+    // Sorting orders the rows inside their groups.
+    emit janela.Grade->horizontalHeader()->sectionClicked(2);
+    emit janela.Grade->horizontalHeader()->sectionClicked(2);
+    EXPECT_EQ(modelo->index(1, 1).data().toString(), QStringLiteral("D3"));
+    janela.Grade->IrParaLinhaOrigem(4);
+    EXPECT_EQ(janela.Dados->Linha(), 4);
+}
+
+// The group panel shows the grouped columns while the window allows it; a
+// column dropped on it groups at the level where it falls, dropped back on
+// the titles it ungroups. The footer sums under its column and the group
+// rows carry their own sums.
+TEST_F(GradeKolt, PainelDeGruposERodape)
+{
+    gradet_TJanelaEmprestimos janela;
+    janela.show();
+    TPainelAgrupamento *painel = janela.Grade->PainelAgrupamento();
+    EXPECT_FALSE(painel->isVisible());
+
+    janela.Grade->AgruparPorColuna(QStringLiteral("DEVOLVIDO"));
+    painel->SoltarColuna(QStringLiteral("RESPONSAVEL"), QPoint(0, 0));
+    EXPECT_TRUE(painel->isVisible());
+    EXPECT_EQ(painel->Titulos(), (QStringList{QStringLiteral("Responsável"), QStringLiteral("Devolvido")}));
+    painel->SoltarColuna(QStringLiteral("RESPONSAVEL"), QPoint(painel->width(), 0));   // moved to the end
+    EXPECT_EQ(painel->Titulos(), (QStringList{QStringLiteral("Devolvido"), QStringLiteral("Responsável")}));
+    janela.Grade->DesagruparColuna(QStringLiteral("DEVOLVIDO"));
+    EXPECT_EQ(painel->Titulos(), QStringList{QStringLiteral("Responsável")});
+    janela.Grade->DefinirPainelAgrupamento(false);
+    EXPECT_FALSE(painel->isVisible());
+    janela.Grade->DefinirPainelAgrupamento(true);
+
+    janela.Grade->DefinirResumos({{QStringLiteral("VALOR"), TTipoResumo::Soma, QStringLiteral(",0.00")},
+                                  {QStringLiteral("DOCUMENTO"), TTipoResumo::Contagem, QStringLiteral("Registros: 0")}});
+    EXPECT_TRUE(janela.Grade->Rodape()->isVisible());
+    EXPECT_EQ(janela.Grade->TextoRodape(QStringLiteral("VALOR")), QStringLiteral("1.035,50"));
+    EXPECT_EQ(janela.Grade->TextoRodape(QStringLiteral("DOCUMENTO")), QStringLiteral("Registros: 5"));
+    // The footer stands under the rows, in the grid's frame.
+    EXPECT_EQ(janela.Grade->Rodape()->geometry().top(), janela.Grade->viewport()->geometry().bottom() + 1);
+    EXPECT_GE(janela.Grade->viewport()->geometry().top(), painel->geometry().bottom());
+
+    janela.Grade->ExpandirTudo();
+    EXPECT_EQ(janela.Grade->model()->index(5, 2).data().toString(), QStringLiteral("1.010,50"));
+    janela.Dados->IrPara(0);
+    janela.Dados->Editar();
+    janela.Dados->DefinirValor(QStringLiteral("VALOR"), 0.5);
+    janela.Dados->Gravar();
+    EXPECT_EQ(janela.Grade->TextoRodape(QStringLiteral("VALOR")), QStringLiteral("1.025,50"));
+    EXPECT_EQ(janela.Grade->model()->index(5, 2).data().toString(), QStringLiteral("1.000,50"));
+    gradet_Fotografar(janela, QStringLiteral("grade_agrupada"));
+}
+
+// A saved layout brings back the grouping and the summaries; a layout kept
+// before grids grouped leaves the window's own grouping alone.
+TEST_F(GradeKolt, LayoutGuardaAgrupamentoEResumos)
+{
+    QTemporaryDir pasta(gradet_PastaTemporaria(QStringLiteral("layoutgrupos")));
+    const QString arquivo = pasta.filePath(QStringLiteral("KOLT.ini"));
+    {
+        gradet_TJanelaEmprestimos janela;
+        janela.Grade->DefinirAgrupamento({{QStringLiteral("RESPONSAVEL"), true}});
+        janela.Grade->DefinirResumos({{QStringLiteral("VALOR"), TTipoResumo::Soma, QStringLiteral(",0.00")}});
+        janela.Grade->SalvarLayout(arquivo, QStringLiteral("F_Emprestimos.grdEmprestimos"));
+    }
+    {
+        TArquivoIni antigo(arquivo);
+        antigo.Gravar(QStringLiteral("F_Antiga.grd"), QStringLiteral("Colunas"), QStringLiteral("1"));
+        antigo.Gravar(QStringLiteral("F_Antiga.grd"), QStringLiteral("Coluna1"), QStringLiteral("80;1;DOCUMENTO"));
+        antigo.Salvar();
+    }
+    gradet_TJanelaEmprestimos outra;
+    ASSERT_TRUE(outra.Grade->CarregarLayout(arquivo, QStringLiteral("F_Emprestimos.grdEmprestimos")));
+    ASSERT_EQ(outra.Grade->ColunasAgrupadas().size(), 1);
+    EXPECT_EQ(outra.Grade->ColunasAgrupadas().first().Campo, QStringLiteral("RESPONSAVEL"));
+    EXPECT_TRUE(outra.Grade->ColunasAgrupadas().first().Descendente);
+    EXPECT_EQ(outra.Grade->TextoRodape(QStringLiteral("VALOR")), QStringLiteral("1.035,50"));
+
+    gradet_TJanelaEmprestimos declarada;
+    declarada.Grade->DefinirAgrupamento({{QStringLiteral("DOCUMENTO"), false}});
+    ASSERT_TRUE(declarada.Grade->CarregarLayout(arquivo, QStringLiteral("F_Antiga.grd")));
+    EXPECT_EQ(declarada.Grade->ColunasAgrupadas().value(0).Campo, QStringLiteral("DOCUMENTO"));
+}
+
+// A grouped grid prints its group rows (caption first, the group's sums
+// under their columns) and the footer's totals last; without "Expandir
+// seleção do grid" only what is expanded on the screen. Export writes the
+// same rows.
+TEST_F(GradeKolt, ImpressaoEExportacaoAgrupadas)
+{
+    gradet_TJanelaEmprestimos janela;
+    janela.Grade->DefinirAgrupamento({{QStringLiteral("RESPONSAVEL"), false}});
+    janela.Grade->DefinirResumos({{QStringLiteral("VALOR"), TTipoResumo::Soma, QStringLiteral(",0.00")}});
+    janela.Grade->ExpandirGrupo(2);   // MARIA only
+    TOpcoesImpressaoGrade opcoes;
+    opcoes.Colunas = ColunasParaImpressao(*janela.Grade);
+    for (TItemColuna &item : opcoes.Colunas)
+        item.Marcado = item.Marcado && item.Texto != QStringLiteral("Devolvido");
+
+    TImpressaoGrade tudo = MontarImpressaoGrade(*janela.Grade, opcoes);
+    ASSERT_EQ(tudo.Linhas.size(), 9);
+    EXPECT_EQ(tudo.Linhas.at(2), (QStringList{QStringLiteral("Responsável : JOAO (2)"), QStringLiteral("25,00")}));
+    EXPECT_EQ(tudo.Linhas.at(3), (QStringList{QStringLiteral("D2"), QStringLiteral("20,00")}));
+    EXPECT_EQ(tudo.Linhas.last(), (QStringList{QString(), QStringLiteral("1.035,50")}));
+    EXPECT_EQ(tudo.LinhasGrupo, (QSet<int>{0, 2, 5}));
+    EXPECT_EQ(tudo.LinhasTotal, QSet<int>{8});
+    EXPECT_EQ(tudo.Niveis, (QList<int>{0, 1, 0, 1, 1, 0, 1, 1, 0}));
+
+    opcoes.ExpandirGrade = false;
+    const TImpressaoGrade visivel = MontarImpressaoGrade(*janela.Grade, opcoes);
+    EXPECT_EQ(visivel.Linhas.size(), 6) << "ANA, JOAO, MARIA with D1 and D3, the totals";
+
+    const TDadosGrade exportados = ColetarDadosGrade(*janela.Grade);
+    EXPECT_EQ(exportados.Titulos, (QStringList{QStringLiteral("Documento"), QStringLiteral("Valor"),
+                                               QStringLiteral("Devolvido")}));
+    EXPECT_EQ(exportados.Linhas.size(), 9);
+    EXPECT_EQ(exportados.Linhas.at(5).value(0), QStringLiteral("Responsável : MARIA (2)"));
+
+    const QString pasta = qEnvironmentVariable("KOLT_TEST_IMAGENS");
+    if (!pasta.isEmpty()) {
+        CabecalhoImpressaoGrade(tudo, QStringLiteral("Empréstimos"), QString(), QDateTime(QDate(2024, 5, 2), QTime(9, 0)));
+        GerarPDFImpressaoGrade(tudo, pasta + QStringLiteral("/grade_agrupada.pdf"));
+    }
+}
+
+// Bands stand over their columns, go when all their columns are hidden, and
+// name the columns of the later bands in the print list.
+TEST_F(GradeKolt, BandasSobreAsColunas)
+{
+    gradet_TJanelaEmprestimos janela;
+    janela.show();
+    janela.Grade->DefinirBandas({{QStringLiteral("Empréstimo"), {QStringLiteral("RESPONSAVEL"), QStringLiteral("DOCUMENTO")}},
+                                 {QStringLiteral("Situação"), {QStringLiteral("VALOR"), QStringLiteral("DEVOLVIDO")}}});
+    const TCabecalhoBandas *bandas = janela.Grade->CabecalhoDeBandas();
+    ASSERT_TRUE(bandas->isVisible());
+    const auto titulos = [bandas] {
+        QStringList lista;
+        for (const TCabecalhoBandas::TTrecho &t : bandas->Trechos())
+            lista.append(t.Titulo);
+        return lista;
+    };
+    EXPECT_EQ(titulos(), (QStringList{QStringLiteral("Empréstimo"), QStringLiteral("Situação")}));
+    const QRect primeira = bandas->Trechos().first().Retangulo;
+    EXPECT_EQ(primeira.width(), janela.Grade->columnWidth(0) + janela.Grade->columnWidth(1));
+    EXPECT_EQ(bandas->geometry().bottom() + 1, janela.Grade->horizontalHeader()->geometry().top());
+
+    QStringList impressas;
+    for (const TItemColuna &item : ColunasParaImpressao(*janela.Grade))
+        impressas.append(item.Texto);
+    EXPECT_EQ(impressas, (QStringList{QStringLiteral("Responsável"), QStringLiteral("Documento"),
+                                      QStringLiteral("Situação - Valor"), QStringLiteral("Situação - Devolvido")}));
+
+    janela.Grade->setColumnHidden(2, true);
+    janela.Grade->setColumnHidden(3, true);
+    EXPECT_EQ(titulos(), QStringList{QStringLiteral("Empréstimo")});
+    janela.Grade->setColumnHidden(3, false);
+    janela.Grade->DefinirAgrupamento({{QStringLiteral("RESPONSAVEL"), false}});
+    janela.Grade->DefinirResumos({{QStringLiteral("DOCUMENTO"), TTipoResumo::Contagem, QStringLiteral("Registros: 0")}});
+    janela.Grade->ExpandirTudo();
+    gradet_Fotografar(janela, QStringLiteral("grade_bandas"));
 }
 
 // ---- Printing (the footer takes the server's clock)

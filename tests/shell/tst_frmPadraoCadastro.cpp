@@ -16,6 +16,7 @@
 #include "GradeKolt.h"
 #include "Info.h"
 #include "JanelaModalTeste.h"
+#include "PainelAgrupamento.h"
 #include "ServicosDicionario.h"
 #include "frmPadraoCadastro.h"
 #include "frmPrintGridConfig.h"
@@ -476,6 +477,20 @@ TEST_P(Cadastro, NavegacaoRecarregaDetalhes)
     EXPECT_EQ(janela.dxDBGrid1->currentIndex().row(), 2);
     EXPECT_TRUE(janela.btPrimeiro->isEnabled());
     EXPECT_FALSE(janela.btUltimo->isEnabled());
+
+    // Grouped, the group panel and the group buttons show, and the buttons
+    // open and close every group; without CanUngroup neither shows.
+    janela.dxDBGrid1->DefinirAgrupamento({TColunaOrdenada{QStringLiteral("NOME"), false}});
+    EXPECT_TRUE(janela.btnExpandir->isVisible());
+    EXPECT_TRUE(janela.dxDBGrid1->PainelAgrupamento()->isVisible());
+    janela.btnExpandir->click();
+    EXPECT_EQ(janela.dxDBGrid1->model()->rowCount(), 6);
+    janela.btnRetrair->click();
+    EXPECT_EQ(janela.dxDBGrid1->model()->rowCount(), 3);
+    janela.CanUngroup = false;
+    janela.dxDBGrid1ReloadGroupList();
+    EXPECT_FALSE(janela.btnRetrair->isVisible());
+    EXPECT_FALSE(janela.dxDBGrid1->PainelAgrupamento()->isVisible());
 }
 
 // Enter in the search box searches and goes no further (a register placed

@@ -6,17 +6,14 @@
 #include "GradeKolt.h"
 #include "ImprimirGrade.h"
 #include "MenuGrade.h"
+#include "PainelAgrupamento.h"
 
 #include <QApplication>
-#include <QFrame>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
-#include <QStandardItemModel>
-#include <QTreeView>
 #include <QVBoxLayout>
 
 namespace {
@@ -29,8 +26,6 @@ constexpr int alerta_TamanhoBotaoGrupo = 20;
 constexpr int alerta_PontosAviso = 12;
 // Top margin of the printed grid, in thousandths of a millimetre.
 constexpr int alerta_MargemSuperior = 30000;
-// Grouped rows: the first column of the tree holds the group's text.
-constexpr int alerta_ColunasAntes = 1;
 
 QString alerta_Linhas(const QString &texto)
 {
@@ -38,25 +33,6 @@ QString alerta_Linhas(const QString &texto)
     linhas.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     linhas.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     return linhas;
-}
-
-// The child group of that text under pai, made when it is new.
-QStandardItem *alerta_Grupo(QStandardItem *pai, const QString &texto, int colunas, QList<QStandardItem *> &grupos)
-{
-    for (int linha = 0; linha < pai->rowCount(); ++linha) {
-        QStandardItem *filho = pai->child(linha, 0);
-        if (grupos.contains(filho) && filho->text() == texto)
-            return filho;
-    }
-    QList<QStandardItem *> itens;
-    for (int coluna = 0; coluna < colunas; ++coluna) {
-        auto *item = new QStandardItem(coluna == 0 ? texto : QString());
-        item->setEditable(false);
-        itens.append(item);
-    }
-    pai->appendRow(itens);
-    grupos.append(itens.first());
-    return itens.first();
 }
 
 } // namespace
@@ -81,11 +57,8 @@ TFormAlert::TFormAlert(TConjuntoDados &ADataSet, const QString &ATitulo, const Q
     Aviso->setFixedHeight(qMax(0, AAlturaAviso));
     Aviso->setVisible(!AAviso.isEmpty());
 
-    PainelGrupo = MontarPainelGrupo(ADataSet);
-    if (FAgrupamento.isEmpty())
-        MontarGrade(ADataSet);
-    else
-        MontarArvore(ADataSet);
+    MontarGrade(ADataSet);
+    MontarBotoesGrupo();
     PadronizadxGrid(GradeAtual());
 
     auto *botoes = new QWidget(this);
@@ -106,7 +79,6 @@ TFormAlert::TFormAlert(TConjuntoDados &ADataSet, const QString &ATitulo, const Q
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(Aviso);
-    layout->addWidget(PainelGrupo);
     layout->addWidget(GradeAtual(), 1);
     layout->addWidget(botoes);
 
@@ -124,12 +96,11 @@ TFormAlert::TFormAlert(TConjuntoDados &ADataSet, const QString &ATitulo, const Q
 
 QAbstractItemView *TFormAlert::GradeAtual() const
 {
-    if (Arvore)
-        return Arvore;
     return Grade;
 }
 
-// The program's grid over the data set itself; nothing is edited.
+// The program's grid over the data set itself; nothing is edited. The
+// grouping columns group in their order.
 void TFormAlert::MontarGrade(TConjuntoDados &dados)
 {
     Grade = new TGradeKolt(this);
@@ -139,88 +110,38 @@ void TFormAlert::MontarGrade(TConjuntoDados &dados)
     Grade->setSelectionBehavior(QAbstractItemView::SelectRows);
     Grade->resizeColumnsToContents();
     Grade->horizontalHeader()->setStretchLastSection(true);
+    QList<TColunaOrdenada> grupos;
+    for (const int coluna : std::as_const(FAgrupamento))
+        grupos.append({dados.Campos().at(coluna).Nome, false});
+    Grade->DefinirAgrupamento(grupos);
+    connect(Grade, &TGradeKolt::AgrupamentoMudou, this, &TFormAlert::MudaAgrupamentoGrid);
 }
 
-// One level of groups per grouping column, the rows under the last one;
-// the grouping columns themselves are hidden (their value is in the group).
-void TFormAlert::MontarArvore(TConjuntoDados &dados)
+// The expand and collapse buttons on the right of the grid's group panel.
+void TFormAlert::MontarBotoesGrupo()
 {
-    const int colunas = dados.columnCount() + alerta_ColunasAntes;
-    FModeloGrupos = new QStandardItemModel(0, colunas, this);
-    FModeloGrupos->setHeaderData(0, Qt::Horizontal, QString());
-    for (int coluna = 0; coluna < dados.columnCount(); ++coluna)
-        FModeloGrupos->setHeaderData(coluna + alerta_ColunasAntes, Qt::Horizontal,
-                                     dados.headerData(coluna, Qt::Horizontal));
-
-    QList<QStandardItem *> grupos;
-    for (int linha = 0; linha < dados.rowCount(); ++linha) {
-        QStandardItem *pai = FModeloGrupos->invisibleRootItem();
-        for (int coluna : FAgrupamento) {
-            const QString texto = dados.headerData(coluna, Qt::Horizontal).toString() + QStringLiteral(" : ")
-                                  + TextoCelula(dados.index(linha, coluna).data(),
-                                                dados.Campos().at(coluna).FormatoExibicao);
-            pai = alerta_Grupo(pai, texto, colunas, grupos);
-        }
-        QList<QStandardItem *> itens{new QStandardItem()};
-        for (int coluna = 0; coluna < dados.columnCount(); ++coluna) {
-            auto *item = new QStandardItem(
-                TextoCelula(dados.index(linha, coluna).data(), dados.Campos().at(coluna).FormatoExibicao));
-            item->setTextAlignment(dados.Campos().at(coluna).Alinhamento);
-            itens.append(item);
-        }
-        for (QStandardItem *item : itens)
-            item->setEditable(false);
-        pai->appendRow(itens);
-    }
-
-    Arvore = new QTreeView(this);
-    Arvore->setObjectName(QStringLiteral("Arvore"));
-    Arvore->setModel(FModeloGrupos);
-    Arvore->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    Arvore->setSelectionBehavior(QAbstractItemView::SelectRows);
-    Arvore->setUniformRowHeights(true);
-    for (int coluna = 0; coluna < dados.columnCount(); ++coluna) {
-        const bool oculta = !dados.Campos().at(coluna).Visivel || FAgrupamento.contains(coluna);
-        Arvore->setColumnHidden(coluna + alerta_ColunasAntes, oculta);
-    }
-    for (QStandardItem *grupo : grupos)
-        Arvore->setFirstColumnSpanned(grupo->row(), FModeloGrupos->indexFromItem(grupo).parent(), true);
-    for (int coluna = alerta_ColunasAntes; coluna < colunas; ++coluna)
-        Arvore->resizeColumnToContents(coluna);
-    Arvore->header()->resizeSection(0, Arvore->indentation() * (FAgrupamento.size() + 1));
-}
-
-// The titles of the grouping columns, and on the right the buttons that
-// expand and collapse every group.
-QWidget *TFormAlert::MontarPainelGrupo(TConjuntoDados &dados)
-{
-    auto *painel = new QWidget(this);
-    auto *linha = new QHBoxLayout(painel);
-    linha->setContentsMargins(0, 0, 0, 0);
-    for (int coluna : FAgrupamento) {
-        auto *titulo = new QLabel(dados.headerData(coluna, Qt::Horizontal).toString(), painel);
-        titulo->setFrameShape(QFrame::StyledPanel);
-        titulo->setMargin(2);
-        linha->addWidget(titulo);
-    }
+    PainelGrupo = Grade->PainelAgrupamento();
+    auto *linha = new QHBoxLayout(PainelGrupo);
+    linha->setContentsMargins(0, 2, 2, 2);
     linha->addStretch();
-    btnExpandir = new QPushButton(QStringLiteral("+"), painel);
+    btnExpandir = new QPushButton(QStringLiteral("+"), PainelGrupo);
+    btnExpandir->setObjectName(QStringLiteral("btnExpandir"));
     btnExpandir->setToolTip(QStringLiteral("Expandir"));
-    btnRetrair = new QPushButton(QStringLiteral("-"), painel);
+    btnRetrair = new QPushButton(QStringLiteral("-"), PainelGrupo);
+    btnRetrair->setObjectName(QStringLiteral("btnRetrair"));
     btnRetrair->setToolTip(QStringLiteral("Retrair"));
     for (QPushButton *botao : {btnExpandir, btnRetrair}) {
         botao->setFixedSize(alerta_TamanhoBotaoGrupo, alerta_TamanhoBotaoGrupo);
         botao->setAutoDefault(false);
-        linha->addWidget(botao);
+        linha->addWidget(botao, 0, Qt::AlignTop);
     }
     connect(btnExpandir, &QPushButton::clicked, this, &TFormAlert::ExpandirGrid);
     connect(btnRetrair, &QPushButton::clicked, this, &TFormAlert::RetrairGrid);
-    return painel;
 }
 
 void TFormAlert::MudaAgrupamentoGrid()
 {
-    const bool agrupado = !FAgrupamento.isEmpty();
+    const bool agrupado = Grade->Agrupada();
     PainelGrupo->setVisible(agrupado);
     btnExpandir->setVisible(agrupado);
     btnRetrair->setVisible(agrupado);
@@ -228,14 +149,12 @@ void TFormAlert::MudaAgrupamentoGrid()
 
 void TFormAlert::ExpandirGrid()
 {
-    if (Arvore)
-        Arvore->expandAll();
+    Grade->ExpandirTudo();
 }
 
 void TFormAlert::RetrairGrid()
 {
-    if (Arvore)
-        Arvore->collapseAll();
+    Grade->RetrairTudo();
 }
 
 void TFormAlert::ImprimirGrid()

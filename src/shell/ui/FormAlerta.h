@@ -5,20 +5,18 @@
 #include <QString>
 
 class QAbstractItemView;
-class QLabel;
 class QPlainTextEdit;
 class QPushButton;
-class QStandardItemModel;
-class QTreeView;
 class QWidget;
 class TConjuntoDados;
 class TGradeKolt;
 
 // The alert window: the rows of a data set (typically those a batch refused,
-// and why) under a bold notice, to read, print or export. Without grouping
-// the rows stand in the program's grid over the data set itself; grouped,
-// they stand in a tree under one node per value of each grouping column, in
-// the order the values first appear, with every group expanded.
+// and why) under a bold notice, to read, print or export, in the program's
+// grid over the data set itself. Grouped, the grid shows its group panel and
+// the rows under one group row per value of each grouping column, every
+// group expanded; the expand and collapse buttons stand on the panel's
+// right while the clerk keeps some column grouped.
 class TFormAlert : public QDialog
 {
     Q_OBJECT
@@ -31,15 +29,14 @@ public:
     TFormAlert(TConjuntoDados &ADataSet, const QString &ATitulo, const QString &AAviso, const QList<int> &Agrupamento,
                const QString &ATituloRel, int AAlturaAviso, QWidget *pai = nullptr);
 
-    // The grid shown: Grade without grouping, Arvore with it.
+    // The grid shown.
     QAbstractItemView *GradeAtual() const;
     QString TituloRelAlerta() const { return FTituloRelAlerta; }
     QList<int> Agrupamento() const { return FAgrupamento; }
 
     QPlainTextEdit *Aviso = nullptr;
     TGradeKolt *Grade = nullptr;
-    QTreeView *Arvore = nullptr;
-    QWidget *PainelGrupo = nullptr;     // the grouped columns' titles
+    QWidget *PainelGrupo = nullptr;     // the grid's group panel
     QPushButton *btnExpandir = nullptr;
     QPushButton *btnRetrair = nullptr;
     QPushButton *btnFechar = nullptr;
@@ -56,10 +53,8 @@ public:
 
 private:
     void MontarGrade(TConjuntoDados &dados);
-    void MontarArvore(TConjuntoDados &dados);
-    QWidget *MontarPainelGrupo(TConjuntoDados &dados);
+    void MontarBotoesGrupo();
 
     QString FTituloRelAlerta;
     QList<int> FAgrupamento;
-    QStandardItemModel *FModeloGrupos = nullptr;
 };

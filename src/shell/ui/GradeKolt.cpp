@@ -1,19 +1,34 @@
 #include "GradeKolt.h"
 
 #include "ArquivoIni.h"
+#include "CabecalhoBandas.h"
 #include "ConjuntoDados.h"
 #include "ExportaGrade.h"
+#include "PainelAgrupamento.h"
+#include "RodapeGrade.h"
 
 #include <QDir>
+#include <QDrag>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QHeaderView>
-#include <QSortFilterProxyModel>
+#include <QItemSelectionModel>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
 #include <QStyledItemDelegate>
 
 #include <algorithm>
 
 namespace {
+
+// Width of a group level's step to the right, and of the +/- box.
+constexpr int gradek_Recuo = 16;
+constexpr int gradek_Indicador = 9;
+// Selections larger than this are not kept while the rows are made again.
+constexpr int gradek_MaximoSelecaoGuardada = 10000;
 
 // Cells show values as the program writes them, numbers by their field's
 // display format; a tick-box column shows the value's tick alone, a bold
@@ -30,6 +45,15 @@ protected:
     void initStyleOption(QStyleOptionViewItem *opcao, const QModelIndex &indice) const override
     {
         QStyledItemDelegate::initStyleOption(opcao, indice);
+        // A group row: its band colour and, under a column, the group's
+        // summaries (the caption is drawn over the row by the grid).
+        if (indice.data(TAgrupamentoGrade::PapelGrupo).toBool()) {
+            opcao->backgroundBrush = opcao->palette.brush(QPalette::Button);
+            opcao->font.setBold(true);
+            opcao->displayAlignment = Qt::AlignRight | Qt::AlignVCenter;
+            opcao->features.setFlag(QStyleOptionViewItem::HasCheckIndicator, false);
+            return;
+        }
         switch (FGrade->EstiloColuna(indice.column())) {
         case TGradeKolt::TEstiloColuna::Marcacao:
             opcao->features.setFlag(QStyleOptionViewItem::HasDisplay, false);
@@ -51,63 +75,6 @@ private:
     TGradeKolt *FGrade;
 };
 
-// Sorts rows by several columns, each ascending or descending.
-class gradek_TOrdenador : public QSortFilterProxyModel
-{
-public:
-    struct TChave
-    {
-        int Coluna;
-        bool Descendente;
-    };
-
-    using QSortFilterProxyModel::QSortFilterProxyModel;
-
-    void DefinirChaves(const QList<TChave> &chaves)
-    {
-        FChaves = chaves;
-        if (FChaves.isEmpty()) {
-            sort(-1);   // the model's own order
-        } else {
-            invalidate();
-            sort(0, Qt::AscendingOrder);
-        }
-    }
-
-protected:
-    bool lessThan(const QModelIndex &esquerda, const QModelIndex &direita) const override
-    {
-        for (const TChave &chave : FChaves) {
-            const QVariant a = sourceModel()->index(esquerda.row(), chave.Coluna).data(Qt::EditRole);
-            const QVariant b = sourceModel()->index(direita.row(), chave.Coluna).data(Qt::EditRole);
-            const int comparacao = Comparar(a, b);
-            if (comparacao != 0)
-                return chave.Descendente ? comparacao > 0 : comparacao < 0;
-        }
-        return esquerda.row() < direita.row();
-    }
-
-private:
-    // Nulls first; texts as a reader orders them; other values by value.
-    static int Comparar(const QVariant &a, const QVariant &b)
-    {
-        const bool aNulo = a.isNull() || !a.isValid();
-        const bool bNulo = b.isNull() || !b.isValid();
-        if (aNulo || bNulo)
-            return int(bNulo) - int(aNulo);
-        if (a.typeId() == QMetaType::QString || b.typeId() == QMetaType::QString)
-            return QString::localeAwareCompare(a.toString(), b.toString());
-        const QPartialOrdering ordem = QVariant::compare(a, b);
-        if (ordem == QPartialOrdering::Less)
-            return -1;
-        if (ordem == QPartialOrdering::Greater)
-            return 1;
-        return 0;
-    }
-
-    QList<TChave> FChaves;
-};
-
 } // namespace
 
 TGradeKolt::TGradeKolt(QWidget *pai)
@@ -126,9 +93,26 @@ TGradeKolt::TGradeKolt(QWidget *pai)
     horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
     connect(horizontalHeader(), &QHeaderView::sectionClicked, this, &TGradeKolt::TituloClicado);
 
-    FOrdenador = new gradek_TOrdenador(this);
-    FOrdenador->setSortLocaleAware(true);
-    QTableView::setModel(FOrdenador);
+    FAgrupador = new TAgrupamentoGrade(this);
+    FAgrupador->DefinirFormatador(TextoCelula);
+    QTableView::setModel(FAgrupador);
+    // A regrouping or expanding makes the rows again: the current and
+    // selected data rows stay current and selected.
+    connect(FAgrupador, &QAbstractItemModel::modelAboutToBeReset, this, &TGradeKolt::GuardarPosicao);
+    connect(FAgrupador, &QAbstractItemModel::modelReset, this, &TGradeKolt::RestaurarPosicao);
+
+    FPainel = new TPainelAgrupamento(this);
+    FPainel->hide();
+    FRodape = new TRodapeGrade(this);
+    FRodape->hide();
+    FCabecalhoBandas = new TCabecalhoBandas(this);
+    FCabecalhoBandas->hide();
+    connect(FAgrupador, &TAgrupamentoGrade::ResumosMudaram, FRodape, qOverload<>(&QWidget::update));
+    // A column title dragged up onto the group panel groups by it; a panel
+    // item dropped on the titles ungroups.
+    horizontalHeader()->viewport()->installEventFilter(this);
+    horizontalHeader()->setAcceptDrops(true);
+    horizontalHeader()->viewport()->setAcceptDrops(true);
 }
 
 void TGradeKolt::setModel(QAbstractItemModel *modelo)
@@ -136,11 +120,12 @@ void TGradeKolt::setModel(QAbstractItemModel *modelo)
     if (FModelo)
         disconnect(FModelo, nullptr, this, nullptr);
     FModelo = modelo;
-    FOrdenador->setSourceModel(modelo);
+    FAgrupador->setSourceModel(modelo);
     if (modelo)
         connect(modelo, &QAbstractItemModel::modelReset, this, &TGradeKolt::AplicarCampos);
     FOrdenacao.clear();
     FNaoPersonalizaveis.clear();
+    FOcultasPorGrupo.clear();
     FCamposAplicados = -1;
     AplicarOrdenacao();
     AplicarCampos();
@@ -153,7 +138,7 @@ QAbstractItemModel *TGradeKolt::ModeloOrigem() const
 
 QModelIndex TGradeKolt::IndiceOrigem(const QModelIndex &indice) const
 {
-    return FOrdenador->mapToSource(indice);
+    return FAgrupador->mapToSource(indice);
 }
 
 QString TGradeKolt::TextoExibido(const QModelIndex &indice) const
@@ -222,6 +207,8 @@ void TGradeKolt::AplicarEstilos()
 void TGradeKolt::AplicarCampos()
 {
     AplicarEstilos();
+    AplicarAgrupamento();
+    AplicarResumos();
     const auto *dados = qobject_cast<const TConjuntoDados *>(FModelo.data());
     if (!dados)
         return;
@@ -286,6 +273,8 @@ void TGradeKolt::OrdenarPelaGrade(int coluna, bool acrescentar)
     const QString nome = NomeColuna(coluna);
     if (nome.isEmpty())
         return;
+    if (InverterGrupo(nome))
+        return;
     qsizetype posicao = -1;
     for (qsizetype i = 0; i < FOrdenacao.size(); ++i) {
         if (FOrdenacao.at(i).Campo.compare(nome, Qt::CaseInsensitive) == 0)
@@ -306,10 +295,10 @@ void TGradeKolt::OrdenarPelaGrade(int coluna, bool acrescentar)
 
 void TGradeKolt::AplicarOrdenacao()
 {
-    QList<gradek_TOrdenador::TChave> chaves;
+    QList<TColunaChave> chaves;
     for (const TColunaOrdenada &coluna : FOrdenacao)
         chaves.append({IndiceColuna(coluna.Campo), coluna.Descendente});
-    static_cast<gradek_TOrdenador *>(FOrdenador)->DefinirChaves(chaves);
+    FAgrupador->DefinirOrdenacao(chaves);
     if (FOrdemPorSQL)
         return;
     if (chaves.isEmpty())
@@ -333,15 +322,488 @@ void TGradeKolt::MostrarMarcaOrdemSQL()
     horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
 }
 
+// ---- Grouping
+
+void TGradeKolt::DefinirAgrupamento(const QList<TColunaOrdenada> &colunas)
+{
+    FAgrupamento.clear();
+    for (const TColunaOrdenada &coluna : colunas) {
+        const bool repetida = std::any_of(FAgrupamento.cbegin(), FAgrupamento.cend(), [&](const TColunaOrdenada &c) {
+            return c.Campo.compare(coluna.Campo, Qt::CaseInsensitive) == 0;
+        });
+        if (!repetida && IndiceColuna(coluna.Campo) >= 0)
+            FAgrupamento.append(coluna);
+    }
+    AplicarAgrupamento();
+}
+
+void TGradeKolt::AgruparPorColuna(const QString &nome, int posicao)
+{
+    QList<TColunaOrdenada> colunas = FAgrupamento;
+    TColunaOrdenada nova{NomeColuna(IndiceColuna(nome)), false};
+    if (nova.Campo.isEmpty())
+        return;
+    for (qsizetype i = 0; i < colunas.size(); ++i) {
+        if (colunas.at(i).Campo.compare(nome, Qt::CaseInsensitive) == 0) {
+            nova = colunas.takeAt(i);
+            if (posicao > i)
+                --posicao;
+            break;
+        }
+    }
+    if (posicao < 0 || posicao > colunas.size())
+        posicao = int(colunas.size());
+    colunas.insert(posicao, nova);
+    DefinirAgrupamento(colunas);
+}
+
+bool TGradeKolt::InverterGrupo(const QString &nome)
+{
+    for (TColunaOrdenada &agrupada : FAgrupamento) {
+        if (agrupada.Campo.compare(nome, Qt::CaseInsensitive) == 0) {
+            agrupada.Descendente = !agrupada.Descendente;
+            AplicarAgrupamento();
+            return true;
+        }
+    }
+    return false;
+}
+
+void TGradeKolt::DesagruparColuna(const QString &nome)
+{
+    QList<TColunaOrdenada> colunas = FAgrupamento;
+    colunas.removeIf([&](const TColunaOrdenada &c) { return c.Campo.compare(nome, Qt::CaseInsensitive) == 0; });
+    DefinirAgrupamento(colunas);
+}
+
+// The grouping by names becomes the proxy's grouping by columns; the panel
+// shows it.
+void TGradeKolt::AplicarAgrupamento()
+{
+    QList<TColunaChave> chaves;
+    for (const TColunaOrdenada &coluna : FAgrupamento)
+        chaves.append({IndiceColuna(coluna.Campo), coluna.Descendente});
+    const QList<TColunaChave> atuais = FAgrupador->Agrupamento();
+    const bool iguais = std::equal(chaves.cbegin(), chaves.cend(), atuais.cbegin(), atuais.cend(),
+                                   [](const TColunaChave &a, const TColunaChave &b) {
+                                       return a.Coluna == b.Coluna && a.Descendente == b.Descendente;
+                                   });
+    if (!iguais) {
+        FAgrupador->DefinirAgrupamento(chaves);
+        emit AgrupamentoMudou();
+    }
+    // A grouped column leaves the titles for the panel (its value is on the
+    // group rows) and comes back when ungrouped.
+    QSet<int> agrupadas;
+    for (const TColunaChave &chave : std::as_const(chaves))
+        agrupadas.insert(chave.Coluna);
+    for (const int coluna : QSet<int>(FOcultasPorGrupo)) {
+        if (!agrupadas.contains(coluna)) {
+            FOcultasPorGrupo.remove(coluna);
+            setColumnHidden(coluna, false);
+        }
+    }
+    for (const int coluna : std::as_const(agrupadas)) {
+        if (!isColumnHidden(coluna)) {
+            FOcultasPorGrupo.insert(coluna);
+            setColumnHidden(coluna, true);
+        }
+    }
+    FPainel->Atualizar();
+    FPainel->setVisible(FPainelPermitido && Agrupada());
+    updateGeometries();
+    viewport()->update();
+}
+
+void TGradeKolt::ExpandirTudo()
+{
+    FAgrupador->ExpandirTudo(true);
+}
+
+void TGradeKolt::RetrairTudo()
+{
+    FAgrupador->ExpandirTudo(false);
+}
+
+void TGradeKolt::ExpandirNivel(int nivel, bool expandir)
+{
+    FAgrupador->ExpandirNivel(nivel, expandir);
+}
+
+bool TGradeKolt::LinhaDeGrupo(int linha) const
+{
+    return FAgrupador->LinhaDeGrupo(linha);
+}
+
+void TGradeKolt::ExpandirGrupo(int linha, bool expandir)
+{
+    FAgrupador->Expandir(linha, expandir);
+}
+
+void TGradeKolt::DefinirPainelAgrupamento(bool permitir)
+{
+    FPainelPermitido = permitir;
+    FPainel->setVisible(FPainelPermitido && Agrupada());
+    updateGeometries();
+}
+
+// ---- Summaries
+
+void TGradeKolt::DefinirResumos(const QList<TResumoGrade> &resumos)
+{
+    FResumos = resumos;
+    AplicarResumos();
+}
+
+void TGradeKolt::AplicarResumos()
+{
+    QList<TResumoColuna> colunas;
+    for (const TResumoGrade &resumo : FResumos) {
+        const int coluna = IndiceColuna(resumo.Campo);
+        if (coluna >= 0)
+            colunas.append({coluna, resumo.Tipo, resumo.Formato, resumo.NoRodape, resumo.NoGrupo});
+    }
+    FAgrupador->DefinirResumos(colunas);
+    FRodape->setVisible(FAgrupador->TemRodape());
+    updateGeometries();
+}
+
+QString TGradeKolt::TextoRodape(const QString &campo) const
+{
+    return FAgrupador->TextoRodape(IndiceColuna(campo));
+}
+
+// ---- Bands
+
+void TGradeKolt::DefinirBandas(const QList<TBandaGrade> &bandas)
+{
+    FBandas = bandas;
+    FCabecalhoBandas->setVisible(!FBandas.isEmpty());
+    updateGeometries();
+    FCabecalhoBandas->update();
+}
+
+int TGradeKolt::BandaDaColuna(int coluna) const
+{
+    const QString nome = NomeColuna(coluna);
+    for (int b = 0; b < FBandas.size(); ++b)
+        if (FBandas.at(b).Campos.contains(nome, Qt::CaseInsensitive))
+            return b;
+    return -1;
+}
+
+// ---- Data rows
+
+int TGradeKolt::LinhaAtualOrigem() const
+{
+    return IndiceOrigem(currentIndex()).row();
+}
+
+QList<int> TGradeKolt::LinhasSelecionadasOrigem() const
+{
+    QList<int> linhas;
+    if (!selectionModel())
+        return linhas;
+    QModelIndexList selecionadas = selectionModel()->selectedRows();
+    std::sort(selecionadas.begin(), selecionadas.end(),
+              [](const QModelIndex &a, const QModelIndex &b) { return a.row() < b.row(); });
+    for (const QModelIndex &indice : std::as_const(selecionadas)) {
+        const QModelIndex origem = IndiceOrigem(indice);
+        if (origem.isValid())
+            linhas.append(origem.row());
+    }
+    return linhas;
+}
+
+QModelIndex TGradeKolt::IndiceNaGrade(const QModelIndex &origem)
+{
+    if (!origem.isValid())
+        return QModelIndex();
+    FAgrupador->MostrarLinhaOrigem(origem.row());
+    return FAgrupador->mapFromSource(origem);
+}
+
+void TGradeKolt::IrParaLinhaOrigem(int linha)
+{
+    if (!FModelo)
+        return;
+    const int coluna = std::max(0, currentIndex().column());
+    const QModelIndex indice = IndiceNaGrade(FModelo->index(linha, coluna));
+    if (indice.isValid())
+        setCurrentIndex(indice);
+}
+
+void TGradeKolt::GuardarPosicao()
+{
+    FAtualGuardado = IndiceOrigem(currentIndex());
+    FSelecaoGuardada.clear();
+    if (!selectionModel())
+        return;
+    const QModelIndexList selecionadas = selectionModel()->selectedRows();
+    if (selecionadas.size() > gradek_MaximoSelecaoGuardada)
+        return;
+    for (const QModelIndex &indice : selecionadas) {
+        const QModelIndex origem = IndiceOrigem(indice);
+        if (origem.isValid())
+            FSelecaoGuardada.append(origem);
+    }
+}
+
+// A data row hidden in a collapsed group leaves its group current.
+void TGradeKolt::RestaurarPosicao()
+{
+    QItemSelection selecao;
+    for (const QPersistentModelIndex &origem : std::as_const(FSelecaoGuardada)) {
+        const QModelIndex indice = FAgrupador->mapFromSource(origem);
+        if (indice.isValid())
+            selecao.select(indice, indice);
+    }
+    FSelecaoGuardada.clear();
+    if (FAtualGuardado.isValid()) {
+        const int linha = FAgrupador->LinhaVisivel(FAtualGuardado.row());
+        if (linha >= 0)
+            selectionModel()->setCurrentIndex(FAgrupador->index(linha, FAtualGuardado.column()),
+                                              QItemSelectionModel::NoUpdate);
+    }
+    FAtualGuardado = QPersistentModelIndex();
+    if (!selecao.isEmpty())
+        selectionModel()->select(selecao, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}
+
+// ---- Drawing and handling group rows
+
+// The +/- box of a group row, in the viewport.
+QRect TGradeKolt::RetanguloIndicador(int linha) const
+{
+    const int nivel = FAgrupador->NivelLinha(linha);
+    const int y = rowViewportPosition(linha) + (rowHeight(linha) - gradek_Indicador) / 2;
+    return QRect(4 + nivel * gradek_Recuo, y, gradek_Indicador, gradek_Indicador);
+}
+
+// The caption of a group row from the row's left edge, over its first
+// cells: the +/- box, then "Caption : value (n)".
+void TGradeKolt::DesenharGrupo(QPainter &pintor, int linha) const
+{
+    const QModelIndex indice = FAgrupador->index(linha, 0);
+    QString texto = indice.data(TAgrupamentoGrade::PapelTextoGrupo).toString();
+    const bool selecionada = selectionModel() && selectionModel()->isRowSelected(linha);
+    const QRect caixa = RetanguloIndicador(linha);
+    QFont fonte = font();
+    fonte.setBold(true);
+    const QFontMetrics medidas(fonte);
+    const int y = rowViewportPosition(linha);
+    const int altura = rowHeight(linha) - 1;
+    // A summary whose cell the caption reaches is written after the caption,
+    // and the caption's band then covers that cell.
+    int fim = caixa.right() + 6 + medidas.horizontalAdvance(texto) + 6;
+    int cobre = fim;
+    const QHeaderView *titulos = horizontalHeader();
+    for (int v = 0; v < titulos->count(); ++v) {
+        const int coluna = titulos->logicalIndex(v);
+        const QString resumo = FAgrupador->TextoResumoGrupo(linha, coluna);
+        if (isColumnHidden(coluna) || resumo.isEmpty())
+            continue;
+        const int direita = columnViewportPosition(coluna) + columnWidth(coluna);
+        if (direita - 4 - medidas.horizontalAdvance(resumo) > fim + 8)
+            continue;
+        texto += QStringLiteral("   ") + resumo;
+        fim = caixa.right() + 6 + medidas.horizontalAdvance(texto) + 6;
+        cobre = std::max(fim, direita);
+    }
+    QRect area(0, y, std::max(fim, cobre), altura);
+    pintor.fillRect(area, palette().brush(selecionada ? QPalette::Highlight : QPalette::Button));
+    pintor.setPen(palette().color(selecionada ? QPalette::HighlightedText : QPalette::ButtonText));
+    pintor.drawRect(caixa);
+    const int meio = caixa.center().y();
+    pintor.drawLine(caixa.left() + 2, meio, caixa.right() - 2, meio);
+    if (!FAgrupador->Expandido(linha))
+        pintor.drawLine(caixa.center().x(), caixa.top() + 2, caixa.center().x(), caixa.bottom() - 2);
+    pintor.setFont(fonte);
+    pintor.drawText(QRect(caixa.right() + 6, y, area.width(), altura), Qt::AlignLeft | Qt::AlignVCenter, texto);
+}
+
+void TGradeKolt::paintEvent(QPaintEvent *evento)
+{
+    QTableView::paintEvent(evento);
+    if (!Agrupada() || FAgrupador->rowCount() == 0)
+        return;
+    QPainter pintor(viewport());
+    const int primeira = std::max(0, rowAt(0));
+    int ultima = rowAt(viewport()->height() - 1);
+    if (ultima < 0)
+        ultima = FAgrupador->rowCount() - 1;
+    for (int linha = primeira; linha <= ultima; ++linha)
+        if (FAgrupador->LinhaDeGrupo(linha))
+            DesenharGrupo(pintor, linha);
+}
+
+void TGradeKolt::mousePressEvent(QMouseEvent *evento)
+{
+    const int linha = rowAt(evento->position().toPoint().y());
+    if (linha >= 0 && FAgrupador->LinhaDeGrupo(linha) && evento->button() == Qt::LeftButton
+        && RetanguloIndicador(linha).adjusted(-3, -3, 3, 3).contains(evento->position().toPoint())) {
+        ExpandirGrupo(linha, !FAgrupador->Expandido(linha));
+        setCurrentIndex(FAgrupador->index(linha, std::max(0, currentIndex().column())));
+        return;
+    }
+    QTableView::mousePressEvent(evento);
+}
+
+void TGradeKolt::mouseDoubleClickEvent(QMouseEvent *evento)
+{
+    const int linha = rowAt(evento->position().toPoint().y());
+    if (linha >= 0 && FAgrupador->LinhaDeGrupo(linha)) {
+        ExpandirGrupo(linha, !FAgrupador->Expandido(linha));
+        return;
+    }
+    QTableView::mouseDoubleClickEvent(evento);
+}
+
+// On a group row: Right or + expands, Left or - collapses.
+void TGradeKolt::keyPressEvent(QKeyEvent *evento)
+{
+    const int linha = currentIndex().row();
+    if (linha >= 0 && FAgrupador->LinhaDeGrupo(linha)) {
+        const int tecla = evento->key();
+        if (tecla == Qt::Key_Right || tecla == Qt::Key_Plus) {
+            ExpandirGrupo(linha, true);
+            return;
+        }
+        if (tecla == Qt::Key_Left || tecla == Qt::Key_Minus) {
+            ExpandirGrupo(linha, false);
+            return;
+        }
+    }
+    QTableView::keyPressEvent(evento);
+}
+
+// Column titles: dragged up out of the titles (onto the group panel) they
+// carry their column's name; a panel item dropped on them ungroups.
+bool TGradeKolt::eventFilter(QObject *objeto, QEvent *evento)
+{
+    QHeaderView *cabecalho = horizontalHeader();
+    if (objeto != cabecalho->viewport())
+        return QTableView::eventFilter(objeto, evento);
+    switch (evento->type()) {
+    case QEvent::MouseButtonPress: {
+        const auto *mouse = static_cast<QMouseEvent *>(evento);
+        FColunaArrastada = mouse->button() == Qt::LeftButton ? cabecalho->logicalIndexAt(mouse->position().toPoint())
+                                                             : -1;
+        FPontoArrasto = mouse->position().toPoint();
+        break;
+    }
+    case QEvent::MouseMove: {
+        const auto *mouse = static_cast<QMouseEvent *>(evento);
+        if (FColunaArrastada < 0 || !FPainelPermitido || !(mouse->buttons() & Qt::LeftButton)
+            || mouse->position().y() >= 0)
+            break;
+        const QString nome = NomeColuna(FColunaArrastada);
+        FColunaArrastada = -1;
+        // The title stops its own move where it began.
+        QMouseEvent soltar(QEvent::MouseButtonRelease, FPontoArrasto, cabecalho->viewport()->mapToGlobal(FPontoArrasto),
+                           Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(cabecalho->viewport(), &soltar);
+        FPainel->show();
+        updateGeometries();
+        auto *arrasto = new QDrag(this);
+        arrasto->setMimeData(MimeColunaGrade(nome));
+        arrasto->exec(Qt::MoveAction);
+        FPainel->setVisible(FPainelPermitido && Agrupada());
+        updateGeometries();
+        return true;
+    }
+    case QEvent::DragEnter:
+    case QEvent::DragMove: {
+        auto *arrasto = static_cast<QDropEvent *>(evento);
+        if (arrasto->source() == FPainel && !ColunaDoMime(arrasto->mimeData()).isEmpty()) {
+            arrasto->acceptProposedAction();
+            return true;
+        }
+        break;
+    }
+    case QEvent::Drop: {
+        auto *arrasto = static_cast<QDropEvent *>(evento);
+        const QString nome = ColunaDoMime(arrasto->mimeData());
+        if (arrasto->source() == FPainel && !nome.isEmpty()) {
+            DesagruparColuna(nome);
+            arrasto->acceptProposedAction();
+            return true;
+        }
+        break;
+    }
+    default:
+        break;
+    }
+    return QTableView::eventFilter(objeto, evento);
+}
+
+// The group panel above the titles and the footer below the rows take
+// their room from the rows' area.
+void TGradeKolt::updateGeometries()
+{
+    // Our own margins resize the rows' area, which asks for this again:
+    // the table's own measure would undo them.
+    if (FAjustandoGeometria)
+        return;
+    QTableView::updateGeometries();
+    if (!FPainel || !FRodape || !FCabecalhoBandas)
+        return;
+    const int painel = FPainel->isVisibleTo(this) ? FPainel->sizeHint().height() : 0;
+    const int bandas = FCabecalhoBandas->isVisibleTo(this) ? FCabecalhoBandas->sizeHint().height() : 0;
+    const int rodape = FRodape->isVisibleTo(this) ? FRodape->sizeHint().height() : 0;
+    if (painel == 0 && bandas == 0 && rodape == 0)
+        return;
+    FAjustandoGeometria = true;
+    const QMargins margens = viewportMargins();
+    const int titulos = horizontalHeader()->isHidden() ? 0 : horizontalHeader()->height();
+    setViewportMargins(margens.left(), titulos + bandas + painel, margens.right(), rodape);
+    const QRect area = viewport()->geometry();
+    if (!horizontalHeader()->isHidden())
+        horizontalHeader()->setGeometry(area.left(), area.top() - titulos, area.width(), titulos);
+    FCabecalhoBandas->setGeometry(area.left(), area.top() - titulos - bandas, area.width(), bandas);
+    const QRect conteudo = contentsRect();
+    FPainel->setGeometry(conteudo.left(), conteudo.top(), conteudo.width(), painel);
+    FRodape->setGeometry(area.left(), area.bottom() + 1, area.width(), rodape);
+    AjustarRolagem();
+    FAjustandoGeometria = false;
+}
+
+// The rows' area is smaller than the table measured it: the last rows must
+// still scroll into view.
+void TGradeKolt::AjustarRolagem()
+{
+    if (verticalScrollMode() != QAbstractItemView::ScrollPerItem)
+        return;
+    const QHeaderView *linhas = verticalHeader();
+    const int total = linhas->count() - linhas->hiddenSectionCount();
+    int cabem = 0;
+    int altura = 0;
+    for (int v = linhas->count() - 1; v >= 0; --v) {
+        const int logica = linhas->logicalIndex(v);
+        if (linhas->isSectionHidden(logica))
+            continue;
+        altura += linhas->sectionSize(logica);
+        if (altura > viewport()->height())
+            break;
+        ++cabem;
+    }
+    verticalScrollBar()->setRange(0, std::max(0, total - cabem));
+}
+
 TLayoutGrade TGradeKolt::Layout() const
 {
     TLayoutGrade layout;
     const QHeaderView *cabecalho = horizontalHeader();
     for (int v = 0; v < cabecalho->count(); ++v) {
         const int coluna = cabecalho->logicalIndex(v);
-        layout.Colunas.append({NomeColuna(coluna), columnWidth(coluna), !isColumnHidden(coluna)});
+        const bool visivel = !isColumnHidden(coluna) || FOcultasPorGrupo.contains(coluna);
+        layout.Colunas.append({NomeColuna(coluna), columnWidth(coluna), visivel});
     }
     layout.Ordenacao = FOrdenacao;
+    layout.TemAgrupamento = true;
+    layout.Agrupamento = FAgrupamento;
+    layout.TemResumos = !FResumos.isEmpty();   // none kept: the window's own stay
+    layout.Resumos = FResumos;
     return layout;
 }
 
@@ -361,6 +823,10 @@ void TGradeKolt::AplicarLayout(const TLayoutGrade &layout)
     }
     if (!FOrdemPorSQL)
         DefinirColunasOrdenadas(layout.Ordenacao);
+    if (layout.TemAgrupamento)
+        DefinirAgrupamento(layout.Agrupamento);
+    if (layout.TemResumos)
+        DefinirResumos(layout.Resumos);
 }
 
 void TGradeKolt::SalvarLayout(const QString &arquivo, const QString &secao) const

@@ -1,16 +1,30 @@
 #pragma once
 
+#include "AgrupamentoGrade.h"
 #include "LayoutGrade.h"
 #include "OrdemGrade.h"
+#include "ResumoGrade.h"
 
 #include <QHash>
 #include <QList>
+#include <QPoint>
 #include <QPointer>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 #include <QTableView>
 
-class QSortFilterProxyModel;
+class TCabecalhoBandas;
+class TPainelAgrupamento;
+class TRodapeGrade;
+
+// A band: a caption over a group of columns (named by their fields).
+struct TBandaGrade
+{
+    QString Titulo;
+    QStringList Campos;
+};
+
 
 // The program's grid: a table view over a data set (TConjuntoDados) or any
 // table model. It shows values as the program writes them (dates
@@ -75,6 +89,53 @@ public:
     bool OrdemPorSQL() const { return FOrdemPorSQL; }
     QString OrdemSQL() const { return FOrdemSQL; }
 
+    // ---- Grouping, by field names in level order (Descendente: the
+    // groups in descending order of their values)
+    void DefinirAgrupamento(const QList<TColunaOrdenada> &colunas);
+    QList<TColunaOrdenada> ColunasAgrupadas() const { return FAgrupamento; }
+    bool Agrupada() const { return !FAgrupamento.isEmpty(); }
+    // Adds the column at that level (-1: last), or moves it there.
+    void AgruparPorColuna(const QString &nome, int posicao = -1);
+    void DesagruparColuna(const QString &nome);
+    // A grouped column orders its groups: this turns them around (a click on
+    // its title or its panel item). False when the column is not grouped.
+    bool InverterGrupo(const QString &nome);
+    void ExpandirTudo();
+    void RetrairTudo();
+    void ExpandirNivel(int nivel, bool expandir = true);
+    // Rows of the grid (of model()): a group row, its level, expanding it.
+    bool LinhaDeGrupo(int linha) const;
+    void ExpandirGrupo(int linha, bool expandir = true);
+    TAgrupamentoGrade *ModeloAgrupado() const { return FAgrupador; }
+    // The group panel shows whenever the grid is grouped, unless the window
+    // hides it (the registration window's CanUngroup).
+    void DefinirPainelAgrupamento(bool permitir);
+    TPainelAgrupamento *PainelAgrupamento() const { return FPainel; }
+
+    // ---- Summaries: the footer shows while a summary is meant for it.
+    void DefinirResumos(const QList<TResumoGrade> &resumos);
+    QList<TResumoGrade> Resumos() const { return FResumos; }
+    QString TextoRodape(const QString &campo) const;
+    TRodapeGrade *Rodape() const { return FRodape; }
+
+    // ---- Bands: a second title row above the column titles. A band shows
+    // while one of its columns shows.
+    void DefinirBandas(const QList<TBandaGrade> &bandas);
+    QList<TBandaGrade> Bandas() const { return FBandas; }
+    // The band of a column (its index in Bandas); -1 when none.
+    int BandaDaColuna(int coluna) const;
+    TCabecalhoBandas *CabecalhoDeBandas() const { return FCabecalhoBandas; }
+
+    // ---- Data rows, whatever the grouping
+    // The model's row of the current row; -1 on a group row or none.
+    int LinhaAtualOrigem() const;
+    // The model's rows of the selected data rows, in the grid's order.
+    QList<int> LinhasSelecionadasOrigem() const;
+    // Makes the model's row current, expanding the groups that hide it.
+    void IrParaLinhaOrigem(int linha);
+    // The grid's row of an index of the model (expanding what hides it).
+    QModelIndex IndiceNaGrade(const QModelIndex &origem);
+
     // ---- Layout
     TLayoutGrade Layout() const;
     void AplicarLayout(const TLayoutGrade &layout);
@@ -87,8 +148,25 @@ public:
 signals:
     // Ordering by the query: the new ORDER BY text after a title click.
     void OrdemMudou(const QString &ordem);
+    // The grouping columns changed (by the window, the panel or a layout).
+    void AgrupamentoMudou();
+
+protected:
+    void updateGeometries() override;
+    void paintEvent(QPaintEvent *evento) override;
+    void mousePressEvent(QMouseEvent *evento) override;
+    void mouseDoubleClickEvent(QMouseEvent *evento) override;
+    void keyPressEvent(QKeyEvent *evento) override;
+    bool eventFilter(QObject *objeto, QEvent *evento) override;
 
 private:
+    void AplicarAgrupamento();
+    void AplicarResumos();
+    void GuardarPosicao();
+    void RestaurarPosicao();
+    QRect RetanguloIndicador(int linha) const;
+    void DesenharGrupo(QPainter &pintor, int linha) const;
+    void AjustarRolagem();
     void TituloClicado(int coluna);
     void OrdenarPelaGrade(int coluna, bool acrescentar);
     void AplicarOrdenacao();
@@ -96,7 +174,22 @@ private:
     void AplicarCampos();
     void AplicarEstilos();
 
-    QSortFilterProxyModel *FOrdenador = nullptr;
+    TAgrupamentoGrade *FAgrupador = nullptr;
+    TPainelAgrupamento *FPainel = nullptr;
+    TRodapeGrade *FRodape = nullptr;
+    TCabecalhoBandas *FCabecalhoBandas = nullptr;
+    QList<TBandaGrade> FBandas;
+    bool FPainelPermitido = true;
+    bool FAjustandoGeometria = false;
+    int FColunaArrastada = -1;          // the title pressed, while it may be dragged to the panel
+    QPoint FPontoArrasto;
+    QList<TColunaOrdenada> FAgrupamento;
+    QSet<int> FOcultasPorGrupo;         // columns hidden because they are grouped
+    QList<TResumoGrade> FResumos;
+    // The current and selected rows of the model while the grid's rows are
+    // made again.
+    QPersistentModelIndex FAtualGuardado;
+    QList<QPersistentModelIndex> FSelecaoGuardada;
     QPointer<QAbstractItemModel> FModelo;
     QSet<int> FNaoPersonalizaveis;
     int FCamposAplicados = -1;          // fields of the data set when they were last applied

@@ -132,6 +132,67 @@ void gradeimp_Linhas(const QAbstractItemView &grade, const QModelIndex &pai, int
     }
 }
 
+// The rows of the program's grid when it is grouped or has a footer: group
+// rows (the caption in the first column, the group's summaries under
+// theirs), the data rows under them, and the footer's totals at the end.
+void gradeimp_LinhasKolt(const TGradeKolt &grade, const QList<int> &colunas, bool expandir, TDadosGrade &dados,
+                         QList<int> *niveis, QSet<int> *grupos, QSet<int> *totais)
+{
+    const TAgrupamentoGrade *modelo = grade.ModeloAgrupado();
+    const QAbstractItemModel *origem = grade.ModeloOrigem();
+    for (const TAgrupamentoGrade::TLinhaImpressa &linha : modelo->LinhasImpressas(expandir)) {
+        QStringList textos;
+        if (linha.Grupo >= 0) {
+            for (qsizetype i = 0; i < colunas.size(); ++i)
+                textos.append(i == 0 ? modelo->TextoGrupo(linha.Grupo)
+                                     : modelo->TextoResumoDoGrupo(linha.Grupo, colunas.at(i)));
+            if (grupos)
+                grupos->insert(int(dados.Linhas.size()));
+        } else {
+            for (const int c : colunas)
+                textos.append(TextoCelula(origem->index(linha.Linha, c).data(Qt::DisplayRole),
+                                          FormatoExibicaoColuna(*origem, c)));
+        }
+        dados.Linhas.append(textos);
+        if (niveis)
+            niveis->append(linha.Nivel);
+    }
+    if (!modelo->TemRodape())
+        return;
+    QStringList textos;
+    for (const int c : colunas)
+        textos.append(modelo->TextoRodape(c));
+    if (totais)
+        totais->insert(int(dados.Linhas.size()));
+    dados.Linhas.append(textos);
+    if (niveis)
+        niveis->append(0);
+}
+
+// The program's grid needs its own walk when it shows groups or a footer.
+const TGradeKolt *gradeimp_KoltAgrupada(const QAbstractItemView &grade)
+{
+    const auto *kolt = qobject_cast<const TGradeKolt *>(&grade);
+    if (kolt && kolt->ModeloOrigem() && (kolt->Agrupada() || kolt->ModeloAgrupado()->TemRodape()))
+        return kolt;
+    return nullptr;
+}
+
+QList<int> gradeimp_ColunasUsadas(const QAbstractItemView &grade, const QList<int> &colunas)
+{
+    QList<int> usadas = colunas;
+    const QAbstractItemModel *modelo = grade.model();
+    if (usadas.isEmpty() && modelo) {
+        const QHeaderView *cabecalho = CabecalhoGrade(grade);
+        for (int v = 0; v < modelo->columnCount(); ++v) {
+            const int coluna = cabecalho ? cabecalho->logicalIndex(v) : v;
+            if (!cabecalho || !cabecalho->isSectionHidden(coluna))
+                usadas.append(coluna);
+        }
+    }
+    return usadas;
+}
+
 QString gradeimp_Exportar(QAbstractItemView &grade, bool abrir, const QString &extensao, TTipoGrade tipo)
 {
     const QString arquivo = gradeimp_EscolherArquivo()(grade.window(), tipo, extensao);
@@ -249,18 +310,13 @@ TDadosGrade ColetarDadosGrade(const QAbstractItemView &grade, const QList<int> &
     const QAbstractItemModel *modelo = grade.model();
     if (!modelo)
         return dados;
-    QList<int> usadas = colunas;
-    if (usadas.isEmpty()) {
-        const QHeaderView *cabecalho = CabecalhoGrade(grade);
-        for (int v = 0; v < modelo->columnCount(); ++v) {
-            const int coluna = cabecalho ? cabecalho->logicalIndex(v) : v;
-            if (!cabecalho || !cabecalho->isSectionHidden(coluna))
-                usadas.append(coluna);
-        }
-    }
+    const QList<int> usadas = gradeimp_ColunasUsadas(grade, colunas);
     for (const int c : usadas)
         dados.Titulos.append(modelo->headerData(c, Qt::Horizontal).toString());
-    gradeimp_Linhas(grade, QModelIndex(), 0, usadas, expandir, dados, niveis);
+    if (const TGradeKolt *kolt = gradeimp_KoltAgrupada(grade))
+        gradeimp_LinhasKolt(*kolt, usadas, expandir, dados, niveis, nullptr, nullptr);
+    else
+        gradeimp_Linhas(grade, QModelIndex(), 0, usadas, expandir, dados, niveis);
     return dados;
 }
 
@@ -275,8 +331,12 @@ QList<TItemColuna> ColunasParaImpressao(const QAbstractItemView &grade)
         const int coluna = cabecalho->logicalIndex(v);
         if (!gradeimp_Personalizavel(grade, coluna))
             continue;
-        itens.append({modelo->headerData(coluna, Qt::Horizontal).toString(), !cabecalho->isSectionHidden(coluna),
-                      coluna});
+        // A column under a band other than the first is named with its band.
+        QString texto = modelo->headerData(coluna, Qt::Horizontal).toString();
+        const auto *kolt = qobject_cast<const TGradeKolt *>(&grade);
+        if (const int banda = kolt ? kolt->BandaDaColuna(coluna) : -1; banda > 0)
+            texto = kolt->Bandas().at(banda).Titulo + QStringLiteral(" - ") + texto;
+        itens.append({texto, !cabecalho->isSectionHidden(coluna), coluna});
     }
     return itens;
 }
@@ -300,10 +360,18 @@ TImpressaoGrade MontarImpressaoGrade(const QAbstractItemView &grade, const TOpco
         impressao.Colunas.append(coluna);
     }
     QList<int> niveis;
-    const TDadosGrade dados = ColetarDadosGrade(grade, colunas, opcoes.ExpandirGrade, &niveis);
-    impressao.Linhas = dados.Linhas;
-    if (qobject_cast<const QTreeView *>(&grade))
+    if (const TGradeKolt *kolt = gradeimp_KoltAgrupada(grade)) {
+        TDadosGrade dados;
+        gradeimp_LinhasKolt(*kolt, colunas, opcoes.ExpandirGrade, dados, &niveis, &impressao.LinhasGrupo,
+                            &impressao.LinhasTotal);
+        impressao.Linhas = dados.Linhas;
         impressao.Niveis = niveis;
+    } else {
+        const TDadosGrade dados = ColetarDadosGrade(grade, colunas, opcoes.ExpandirGrade, &niveis);
+        impressao.Linhas = dados.Linhas;
+        if (qobject_cast<const QTreeView *>(&grade))
+            impressao.Niveis = niveis;
+    }
     impressao.Fonte = opcoes.Fonte;
     impressao.CorFonte = opcoes.CorFonte;
     impressao.AjustarLinhas = opcoes.AjustarLinhas;
@@ -353,8 +421,10 @@ void dxSelecaoFieldName(const QAbstractItemView &Nome_grid, QStringList &Registr
     const QItemSelectionModel *selecao = Nome_grid.selectionModel();
     if (coluna < 0 || !selecao)
         return;
-    for (const QModelIndex &linha : selecao->selectedRows(coluna))
-        Registros.append(TextoExibidoGrade(Nome_grid, linha));
+    for (const QModelIndex &linha : selecao->selectedRows(coluna)) {
+        if (!linha.data(TAgrupamentoGrade::PapelGrupo).toBool())   // a group row holds no field
+            Registros.append(TextoExibidoGrade(Nome_grid, linha));
+    }
 }
 
 void DefinirVisualizacaoImpressao(TVisualizarImpressao visualizar)

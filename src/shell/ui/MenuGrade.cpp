@@ -1,6 +1,7 @@
 #include "MenuGrade.h"
 
 #include "Dialogos.h"
+#include "GradeKolt.h"
 #include "ImprimirGrade.h"
 
 #include <QAbstractItemView>
@@ -130,9 +131,16 @@ void menug_Copiar(const QPointer<QAbstractItemView> &grade, bool nova)
 
 void menug_Arvore(const QPointer<QAbstractItemView> &grade, bool expandir)
 {
+    if (auto *kolt = qobject_cast<TGradeKolt *>(grade.data())) {
+        if (expandir)
+            kolt->ExpandirTudo();
+        else
+            kolt->RetrairTudo();
+        return;
+    }
     auto *arvore = qobject_cast<QTreeView *>(grade.data());
     if (!arvore)
-        return;   // a table has no groups
+        return;   // a plain table has no groups
     if (expandir)
         arvore->expandAll();
     else
@@ -187,6 +195,13 @@ void menug_Padronizar(QAbstractItemView *grade, bool nova)
 }
 
 } // namespace
+
+void AcrescentarItensAgrupamento(QMenu &menu, QAbstractItemView &grade)
+{
+    const QPointer<QAbstractItemView> alvo(&grade);
+    menu.addAction(QStringLiteral("Retrair Grid"), &menu, [alvo] { menug_Arvore(alvo, false); });
+    menu.addAction(QStringLiteral("Expandir Grid"), &menu, [alvo] { menug_Arvore(alvo, true); });
+}
 
 QString TextoCopiarGrade(const QAbstractItemView &grade)
 {

@@ -3,6 +3,7 @@
 #include <QString>
 
 class QAbstractItemView;
+class QMenu;
 
 // The popup menu every list of the program offers: copy, export, print,
 // collapse and expand, above the grid's own entries. The entries carry the
@@ -28,3 +29,7 @@ void PadronizadxGrid(QAbstractItemView *pgrid);
 // the grid (so a grid whose first column is hidden gives " | ..."). Empty
 // when no row is selected.
 QString TextoCopiarGrade(const QAbstractItemView &grade);
+
+// The grouping items of the standard menu ("Retrair Grid", "Expandir Grid")
+// on another menu (the group panel's).
+void AcrescentarItensAgrupamento(QMenu &menu, QAbstractItemView &grade);

@@ -3,18 +3,17 @@
 #include "ConjuntoDados.h"
 #include "GradeKolt.h"
 
-#include <QAbstractProxyModel>
 #include <QItemSelectionModel>
 
 namespace {
 
+// A row hidden in a collapsed group is shown: its groups expand.
 void sincg_MostrarLinha(TGradeKolt *grade, TConjuntoDados *dados)
 {
-    const auto *ordenador = qobject_cast<const QAbstractProxyModel *>(grade->model());
     const QModelIndex origem = dados->index(dados->Linha(), 0);
-    if (ordenador == nullptr || !origem.isValid())
+    if (!origem.isValid() || grade->LinhaAtualOrigem() == origem.row())
         return;
-    const QModelIndex naGrade = ordenador->mapFromSource(origem);
+    const QModelIndex naGrade = grade->IndiceNaGrade(origem);
     if (naGrade.isValid() && naGrade.row() != grade->currentIndex().row())
         grade->setCurrentIndex(naGrade);
 }
@@ -27,8 +26,9 @@ void SincronizarGradeConjunto(TGradeKolt *grade, TConjuntoDados *dados)
                      [grade, dados](const QModelIndex &atual) {
                          if (!atual.isValid() || dados->Estado() != TEstadoDados::Navegacao)
                              return;
+                         // A group row is no row of the data set.
                          const int linha = grade->IndiceOrigem(atual).row();
-                         if (linha != dados->Linha())
+                         if (linha >= 0 && linha != dados->Linha())
                              dados->IrPara(linha);
                      });
     QObject::connect(dados, &TConjuntoDados::RegistroMudou, grade, [grade, dados] { sincg_MostrarLinha(grade, dados); });

@@ -13,7 +13,6 @@
 #include "MenuGrade.h"
 #include "Parametros.h"
 
-#include <QAbstractProxyModel>
 #include <QAction>
 #include <QActionGroup>
 #include <QCheckBox>
@@ -231,6 +230,10 @@ void TfrmPadraoCadastro::MontarComponentes()
             [this](const QModelIndex &atual) { cadj_Proteger(this, [this, atual] { GradeMudouDeLinha(atual); }); });
     // A click on a column title sorts the rows: the current row moves.
     connect(dxDBGrid1->model(), &QAbstractItemModel::layoutChanged, this, [this] { BotoesNavegacao(); });
+    connect(dxDBGrid1, &TGradeKolt::AgrupamentoMudou, this, &TfrmPadraoCadastro::dxDBGrid1ReloadGroupList);
+    connect(dxDBGrid1->model(), &QAbstractItemModel::modelReset, this, &TfrmPadraoCadastro::dxDBGrid1ReloadGroupList);
+    connect(btnExpandir, &QToolButton::clicked, this, &TfrmPadraoCadastro::btnExpandirClick);
+    connect(btnRetrair, &QToolButton::clicked, this, &TfrmPadraoCadastro::btnRetrairClick);
 }
 
 void TfrmPadraoCadastro::MontarPainelBotoes()
@@ -858,9 +861,8 @@ int TfrmPadraoCadastro::LinhaDaGrade() const
 
 int TfrmPadraoCadastro::LinhaDaGradeDoRegistro() const
 {
-    const auto *camada = qobject_cast<const QAbstractProxyModel *>(dxDBGrid1->model());
-    const QModelIndex origem = quPadrao->index(quPadrao->Linha(), 0);
-    return camada != nullptr ? camada->mapFromSource(origem).row() : origem.row();
+    // A row in a collapsed group opens its groups.
+    return dxDBGrid1->IndiceNaGrade(quPadrao->index(quPadrao->Linha(), 0)).row();
 }
 
 void TfrmPadraoCadastro::MoverGradePara(int linha)
@@ -903,6 +905,27 @@ void TfrmPadraoCadastro::Navegar(int linha)
     BotoesNavegacao();
     if (PageControl1->currentIndex() == 1)
         ReabrirEdicaoNaLinhaAtual();
+}
+
+void TfrmPadraoCadastro::dxDBGrid1ReloadGroupList()
+{
+    dxDBGrid1->DefinirPainelAgrupamento(CanUngroup);
+    const bool agrupada = dxDBGrid1->Agrupada();
+    const bool botoes = agrupada && CanUngroup && !ListaVazia();
+    btnExpandir->setVisible(botoes);
+    btnRetrair->setVisible(botoes);
+}
+
+void TfrmPadraoCadastro::btnExpandirClick()
+{
+    dxDBGrid1->ExpandirTudo();
+    dxDBGrid1->setFocus();
+}
+
+void TfrmPadraoCadastro::btnRetrairClick()
+{
+    dxDBGrid1->RetrairTudo();
+    dxDBGrid1->setFocus();
 }
 
 void TfrmPadraoCadastro::btPrimeiroClick()

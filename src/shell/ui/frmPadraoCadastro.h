@@ -152,6 +152,13 @@ public:
     void mnAtivosClick();
     void mnInativosClick();
     void mnAmbosClick();
+    // Expand or collapse every group of the list, then focus the list.
+    void btnExpandirClick();
+    void btnRetrairClick();
+    // After a change of the list's grouping (or of its rows): the group
+    // panel shows when CanUngroup and the list is grouped; the group
+    // buttons when it is grouped, the panel shows and the list has rows.
+    void dxDBGrid1ReloadGroupList();
 
     // ---- The ten steps a subclass may override (call the base first)
     virtual void BotoesPesquisa();

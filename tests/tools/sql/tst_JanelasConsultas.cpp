@@ -14,6 +14,8 @@
 #include "SentencasSQL.h"
 #include "Win1252.h"
 
+#include "RodapeGrade.h"
+
 #include <gtest/gtest.h>
 
 #include <QComboBox>
@@ -170,7 +172,17 @@ TEST_P(JanelasConsultas, MonitorMostraResultadoGraficoEExporta)
     EXPECT_FALSE(obs.Visivel);
     EXPECT_EQ(janela.QryResultado->Campo(QStringLiteral("VALOR_TOTAL")).RotuloExibido(), QStringLiteral("Valor Total"));
     EXPECT_EQ(janela.GridResultado->TextoExibido(janela.GridResultado->model()->index(0, 1)), QStringLiteral("600,00"));
-    EXPECT_EQ(janela.lblRegistros->text(), QStringLiteral("Registros: 4"));
+    const TCampo &chave = janela.QryResultado->Campo(janela.SentencaAtual().CampoChave);
+    EXPECT_EQ(janela.GridResultado->TextoRodape(chave.Nome), QStringLiteral("Registros: 4"));
+    EXPECT_TRUE(janela.GridResultado->Rodape()->isVisibleTo(janela.GridResultado));
+    // Grouped by the clerk, "Expandir" opens and closes every group.
+    janela.GridResultado->AgruparPorColuna(janela.QryResultado->Campos().at(0).Nome);
+    const int grupos = janela.GridResultado->model()->rowCount();
+    janela.BT_Expandir->click();
+    EXPECT_EQ(janela.GridResultado->model()->rowCount(), grupos + 4);
+    janela.BT_Expandir->click();
+    EXPECT_EQ(janela.GridResultado->model()->rowCount(), grupos);
+    janela.GridResultado->DefinirAgrupamento({});
     janela.resize(900, 520);
     janela.grab().save(PastaImagens() + QStringLiteral("/monitor_resultado.png"));
 

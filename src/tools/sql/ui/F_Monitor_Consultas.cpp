@@ -125,18 +125,15 @@ TF_Monitor_Consultas::TF_Monitor_Consultas(QWidget *pai)
     lblPreview = new QLabel(abaResultado);
     lblPreview->setObjectName(QStringLiteral("lblPreview"));
     lblPreview->hide();
-    lblRegistros = new QLabel(abaResultado);
-    lblRegistros->setObjectName(QStringLiteral("lblRegistros"));
-    lblRegistros->hide();
+    BT_Expandir = fmon_Botao(abaResultado, QStringLiteral("BT_Expandir"), QStringLiteral("Expandir"));
     BT_Visualizar = fmon_Botao(abaResultado, QStringLiteral("BT_Visualizar"), QStringLiteral("&Visualizar"));
     BT_ExportarGrade = fmon_Botao(abaResultado, QStringLiteral("BT_ExportarGrade"), QStringLiteral("&Exportar"));
     BT_ExportarTabela = fmon_Botao(abaResultado, QStringLiteral("BT_ExportarTabela"), QStringLiteral("Exportar"));
     auto *fecharResultado = fmon_Botao(abaResultado, QStringLiteral("BT_FecharResultado"), QStringLiteral("&Fechar"));
     auto *botoesResultado = new QHBoxLayout;
-    for (QPushButton *b : {BT_Visualizar, BT_ExportarGrade, BT_ExportarTabela})
+    for (QPushButton *b : {BT_Expandir, BT_Visualizar, BT_ExportarGrade, BT_ExportarTabela})
         botoesResultado->addWidget(b);
     botoesResultado->addStretch();
-    botoesResultado->addWidget(lblRegistros);
     botoesResultado->addWidget(fecharResultado);
     auto *layoutResultado = new QVBoxLayout(abaResultado);
     layoutResultado->addWidget(GridResultado, 1);
@@ -179,6 +176,14 @@ TF_Monitor_Consultas::TF_Monitor_Consultas(QWidget *pai)
     connect(BT_Imprimir, &QPushButton::clicked, this, [this] { fmon_Protegido(this, [this] { ImprimirLista(); }); });
     connect(fecharLista, &QPushButton::clicked, this, &TF_Padrao::FecharJanela);
     connect(fecharResultado, &QPushButton::clicked, this, &TF_Padrao::FecharJanela);
+    // Each click turns every group the other way: all open, or all closed.
+    connect(BT_Expandir, &QPushButton::clicked, this, [this] {
+        FGruposAbertos = !FGruposAbertos;
+        if (FGruposAbertos)
+            GridResultado->ExpandirTudo();
+        else
+            GridResultado->RetrairTudo();
+    });
     connect(BT_Visualizar, &QPushButton::clicked, this, [this] {
         fmon_Protegido(this, [this] { PrintGrid(*GridResultado, SentencaAtual().Descricao, QString(), false, 20000); });
     });
@@ -306,7 +311,7 @@ void TF_Monitor_Consultas::PrepararResultado()
     GridResultado->setEnabled(false);
     QryResultado->Fechar();
     lblPreview->hide();
-    lblRegistros->hide();
+    GridResultado->DefinirResumos({});
     try {
         PrepararConsultaMonitor(*QryResultado, FConexao, sentenca);
         const QStringList faltam = ParametrosSemValor(*QryResultado);
@@ -331,10 +336,10 @@ void TF_Monitor_Consultas::PrepararResultado()
         FMudandoAba = false;
         return;
     }
-    if (!sentenca.CampoChave.isEmpty() && QryResultado->IndiceCampo(sentenca.CampoChave) >= 0) {
-        lblRegistros->setText(QStringLiteral("Registros: %1").arg(QryResultado->Quantidade()));
-        lblRegistros->show();
-    }
+    // The footer counts the rows under the statement's key column.
+    if (!sentenca.CampoChave.isEmpty() && QryResultado->IndiceCampo(sentenca.CampoChave) >= 0)
+        GridResultado->DefinirResumos({{QryResultado->Campo(sentenca.CampoChave).Nome, TTipoResumo::Contagem,
+                                        QStringLiteral("Registros: 0")}});
     GridResultado->setEnabled(true);
     MarcarPrimeiraColuna();
     GridResultado->resizeColumnsToContents();

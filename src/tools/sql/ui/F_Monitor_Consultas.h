@@ -37,7 +37,7 @@ public:
     TGradeKolt *GridResultado = nullptr;
     TConjuntoDados *QryResultado = nullptr;
     QLabel *lblPreview = nullptr;
-    QLabel *lblRegistros = nullptr;
+    QPushButton *BT_Expandir = nullptr;   // "Expandir": expands or collapses every group
     QPushButton *BT_Visualizar = nullptr;
     QPushButton *BT_ExportarGrade = nullptr;
     QPushButton *BT_ExportarTabela = nullptr;
@@ -72,6 +72,7 @@ protected:
     void FormShow() override;
 
 private:
+    bool FGruposAbertos = false;   // what the next "Expandir" undoes
     void AbaMudou(int indice);
     void SentencaMudou();
     void PrepararResultado();

@@ -1,0 +1,199 @@
+#pragma once
+
+#include "ResumoGrade.h"
+
+#include <QAbstractProxyModel>
+#include <QHash>
+#include <QList>
+#include <QSet>
+#include <QStringList>
+#include <QString>
+#include <QVariant>
+
+// The rows of a list as the program's grid shows them: sorted by the clerk's
+// columns and, when the list is grouped, under group rows, one level per
+// grouping column ("Responsável : MARIA (3)"), each level ordered by its
+// column's values, ascending or descending. A collapsed group hides what
+// lies under it. The proxy sits over any flat table model (a TConjuntoDados
+// among them) and copies no data: it keeps only row numbers.
+//
+// The rows are flat (a table, not a tree): a group row is one more row, so
+// the grid stays a table view. mapToSource gives nothing for a group row;
+// mapFromSource gives nothing for a row hidden in a collapsed group.
+//
+// Without grouping nor sorting the proxy is transparent: its rows are the
+// model's rows and every change passes through as it came. Otherwise a
+// change of the model's rows or of the grouping rebuilds the rows (a reset);
+// expanding or collapsing one group inserts or removes only its rows.
+
+// A column the rows are sorted or grouped by.
+struct TColunaChave
+{
+    int Coluna = -1;
+    bool Descendente = false;
+};
+
+class TAgrupamentoGrade : public QAbstractProxyModel
+{
+    Q_OBJECT
+
+public:
+    // What a grid asks of a row beyond its cells.
+    enum TPapel {
+        PapelGrupo = Qt::UserRole + 0x4B47,   // bool: a group row
+        PapelNivel,                           // int: a group's level from 0; a data row: the number of levels
+        PapelTextoGrupo,                      // "Caption : value (n)" of a group row
+        PapelExpandido,                       // bool: a group row whose rows are shown
+    };
+
+    explicit TAgrupamentoGrade(QObject *dono = nullptr);
+
+    void setSourceModel(QAbstractItemModel *modelo) override;
+
+    // Turns values into texts for group captions and summaries (the grid
+    // gives its own, which writes numbers and dates as the program does);
+    // by default the value's text.
+    void DefinirFormatador(TFormatarValor formatar);
+    // The text of a value by the column's display format.
+    QString TextoValor(const QVariant &valor, int coluna, const QString &formato = QString()) const;
+
+    // ---- Sorting (the order of the data rows, inside their groups)
+    void DefinirOrdenacao(const QList<TColunaChave> &chaves);
+    QList<TColunaChave> Ordenacao() const { return FOrdenacao; }
+
+    // ---- Grouping. Columns outside the model are left out; a column stands
+    // at most once. Groups start collapsed; after ExpandirTudo(true) every
+    // group starts expanded, new groups too, until ExpandirTudo(false).
+    void DefinirAgrupamento(const QList<TColunaChave> &colunas);
+    QList<TColunaChave> Agrupamento() const { return FAgrupamento; }
+    bool Agrupado() const { return !FAgrupamento.isEmpty(); }
+
+    // ---- Group rows
+    bool LinhaDeGrupo(int linha) const;
+    // A group row's level (0 for the first grouping column); for a data row
+    // the number of grouping levels.
+    int NivelLinha(int linha) const;
+    bool Expandido(int linha) const;
+    // Expands or collapses the group of that row (nothing for a data row).
+    void Expandir(int linha, bool expandir = true);
+    // Every group, or every group of one level.
+    void ExpandirTudo(bool expandir = true);
+    void ExpandirNivel(int nivel, bool expandir = true);
+    // The model's rows under a group row, in the order shown; of a data row,
+    // that row alone.
+    QList<int> LinhasOrigem(int linha) const;
+    // The row of the model's row: its own row when shown, else the group row
+    // that hides it; -1 when the model has no such row.
+    int LinhaVisivel(int linhaOrigem) const;
+    // Makes the model's row visible by expanding the groups around it.
+    void MostrarLinhaOrigem(int linhaOrigem);
+
+    // ---- Every row, for printing and export: the rows shown, or with todas
+    // also the rows of collapsed groups. A group row names its group (for
+    // TextoGrupo and TextoResumoDoGrupo), a data row the model's row.
+    struct TLinhaImpressa
+    {
+        int Grupo = -1;
+        int Linha = -1;
+        int Nivel = 0;
+    };
+    QList<TLinhaImpressa> LinhasImpressas(bool todas) const;
+    QString TextoGrupo(int grupo) const;
+    QString TextoResumoDoGrupo(int grupo, int coluna) const;
+
+    // ---- Summaries
+    void DefinirResumos(const QList<TResumoColuna> &resumos);
+    QList<TResumoColuna> Resumos() const { return FResumos; }
+    // The footer's text under the column (its summaries, joined by blanks);
+    // empty when it has none.
+    QString TextoRodape(int coluna) const;
+    // The summaries of a group row under that column.
+    QString TextoResumoGrupo(int linha, int coluna) const;
+    bool TemRodape() const;
+
+    // ---- Proxy model
+    QModelIndex mapToSource(const QModelIndex &indice) const override;
+    QModelIndex mapFromSource(const QModelIndex &origem) const override;
+    QModelIndex index(int linha, int coluna, const QModelIndex &pai = QModelIndex()) const override;
+    QModelIndex parent(const QModelIndex &indice) const override;
+    int rowCount(const QModelIndex &pai = QModelIndex()) const override;
+    int columnCount(const QModelIndex &pai = QModelIndex()) const override;
+    bool hasChildren(const QModelIndex &pai = QModelIndex()) const override;
+    QVariant data(const QModelIndex &indice, int papel = Qt::DisplayRole) const override;
+    bool setData(const QModelIndex &indice, const QVariant &valor, int papel = Qt::EditRole) override;
+    Qt::ItemFlags flags(const QModelIndex &indice) const override;
+    QVariant headerData(int secao, Qt::Orientation orientacao, int papel = Qt::DisplayRole) const override;
+    QModelIndex sibling(int linha, int coluna, const QModelIndex &indice) const override;
+
+signals:
+    // The grouping columns changed (not their groups' expansion).
+    void AgrupamentoMudou();
+    // The summaries' values may have changed.
+    void ResumosMudaram();
+
+private:
+    struct TGrupo
+    {
+        int Pai = -1;
+        int Nivel = 0;
+        QVariant Valor;
+        QString Chave;          // the values of the group and its parents: where it was expanded
+        QList<int> Filhos;      // groups of the next level, in order
+        QList<int> Linhas;      // the model's rows (groups of the last level), in order
+        int Quantidade = 0;     // data rows under the group
+        bool Expandido = false;
+    };
+    // One row of the proxy: a group (Grupo >= 0) or a model's row.
+    struct TItem
+    {
+        int Grupo = -1;
+        int Linha = -1;
+    };
+
+    bool Transparente() const { return FAgrupamento.isEmpty() && FOrdenacao.isEmpty(); }
+    void Reconstruir();
+    QList<int> LinhasOrdenadas() const;
+    void Agrupar(const QList<int> &linhas, int nivel, int pai, const QString &chavePai, QList<int> &destino);
+    void MontarVisiveis();
+    void AcrescentarVisiveis(int grupo);
+    void AcrescentarImpressas(int grupo, bool todas, QList<TLinhaImpressa> &linhas) const;
+    void MarcarExpansao(int grupo, bool expandir);
+    void LinhasDoGrupo(int grupo, QList<int> &linhas) const;
+    int VisiveisAbaixo(int grupo) const;
+    const TGrupo *GrupoDaLinha(int linha) const;
+    QString FormatoColuna(int coluna) const;
+    QString TextoResumos(int coluna, const QList<int> &linhas, bool rodape) const;
+
+    // Changes of the model
+    void OrigemDadosMudaram(const QModelIndex &inicio, const QModelIndex &fim, const QList<int> &papeis);
+    void OrigemVaiInserir(const QModelIndex &pai, int inicio, int fim);
+    void OrigemInseriu();
+    void OrigemVaiRemover(const QModelIndex &pai, int inicio, int fim);
+    void OrigemRemoveu();
+    void ComecarLayout();
+    void TerminarLayout();
+
+    QList<TColunaChave> FOrdenacao;
+    QList<TColunaChave> FAgrupamento;
+    QList<TResumoColuna> FResumos;
+    TFormatarValor FFormatar;
+
+    QList<TGrupo> FGrupos;
+    QList<int> FRaizes;               // groups of level 0, in order
+    QList<TItem> FVisiveis;           // the proxy's rows (not kept when transparent)
+    QList<int> FPosicao;              // model row -> proxy row, -1 when hidden (not kept when transparent)
+    // Expansion by group key: the state every group takes, and the groups
+    // the clerk set otherwise.
+    bool FPadraoExpandido = false;
+    QSet<QString> FExcecoesExpansao;
+    QList<int> FOrdem;                // the model's rows sorted (not kept when transparent)
+    QList<int> FPosicaoGrupo;         // group -> proxy row, -1 when hidden
+    QList<int> FGrupoDaLinha;         // model row -> its group of the last level
+    mutable QHash<qint64, QString> FCacheResumos;   // by group and column
+    mutable QHash<int, QString> FCacheRodape;       // by column
+    bool FMudancaDireta = false;      // the model's rows change and the proxy passes it on as it is
+    // While rows move: the persistent indexes, and what each one shows.
+    QModelIndexList FPersistentes;
+    QList<QPersistentModelIndex> FPersistentesOrigem;
+    QStringList FPersistentesGrupo;
+};
