@@ -28,7 +28,7 @@ TEST(ImagensPadrao, TodaImagemExisteNoTemaInstalado)
 {
     ASSERT_TRUE(CarregarImagens()) << "the icon theme is not installed (scripts/install-deps)";
     EXPECT_EQ(QIcon::themeName(), NomeTemaImagens());
-    for (const QList<TImagemTema> *lista : {&ImagePadrao(), &ImageFiltro(), &imgDeskTop(), &imglstFormBarra()}) {
+    for (const QList<TImagemTema> *lista : {&ImagePadrao(), &ImageFiltro(), &imgDeskTop(), &imglstFormBarra(), &ImagensArvoreAcessos()}) {
         for (const TImagemTema &imagem : *lista)
             imgt_EsperarNoTema(QString::fromLatin1(imagem.Icone));
     }

@@ -240,6 +240,28 @@ QIcon IconeItemBarra(const QString &item)
     return QIcon();
 }
 
+// ---- The access manager's trees
+
+const QList<TImagemTema> &ImagensArvoreAcessos()
+{
+    static const QList<TImagemTema> lista = {
+        {0, "folder"},               // the modules' folder
+        {1, "system-users"},         // a group
+        {2, "folder-open"},          // the users' folder
+        {3, "preferences-plugin"},   // a module
+        {4, "im-user"},              // an active user
+        {5, "group"},                // a group inside a folder
+        {6, "user-busy"},            // a blocked user
+        {7, "user-offline"},         // an inactive user
+    };
+    return lista;
+}
+
+QIcon IconeArvoreAcessos(int indice)
+{
+    return imgp_IconeDaLista(ImagensArvoreAcessos(), indice);
+}
+
 // ---- The program's icon: a tax office's.
 
 QString NomeIconePrograma()

@@ -67,6 +67,13 @@ const QList<TImagemItemBarra> &ImagensItensBarra();
 // The picture of a tools bar button by its name; null when it has none.
 QIcon IconeItemBarra(const QString &item);
 
+// ---- The access manager's trees: the picture of a node tells its kind (0
+// the modules' folder, 1 a group, 2 the users' folder, 3 a module, 4 an
+// active user, 5 a group inside a folder, 6 a blocked user, 7 an inactive
+// one).
+const QList<TImagemTema> &ImagensArvoreAcessos();
+QIcon IconeArvoreAcessos(int indice);
+
 // ---- The program's own icon, on the main window and the module windows.
 QString NomeIconePrograma();
 QIcon IconePrograma();
