@@ -510,6 +510,7 @@ TEST_P(JanelaPrincipal, BarraConfiguradaPorUsuario)
         }
         while (lista->currentRow() > 0)
             dialogo->btnSubir->click();
+        dialogo->grab().save(QDir(PastaImagensTeste()).filePath(QStringLiteral("frmConfigurarBarra.png")));
         dialogo->btnConfirmar->click();
     });
     janela.Configurar1Click();

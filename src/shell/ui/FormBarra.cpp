@@ -136,7 +136,9 @@ void TFormBarra::CriarAcoes()
 QAction *TFormBarra::NovoItem(const QString &nome, const QString &caption, bool mostrado)
 {
     const QString texto = QString(caption).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    auto *item = new QAction(IconeItemBarra(nome), QString(texto).replace(QLatin1Char('\n'), QLatin1Char(' ')), this);
+    // On one line (hint, menus) a word split by a hyphen is whole again.
+    const QString umaLinha = QString(texto).replace(QStringLiteral("-\n"), QString()).replace(QLatin1Char('\n'), QLatin1Char(' '));
+    auto *item = new QAction(IconeItemBarra(nome), umaLinha, this);
     item->setObjectName(nome);
     item->setToolTip(item->text());
     item->setVisible(mostrado);
