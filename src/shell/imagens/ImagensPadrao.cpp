@@ -81,8 +81,8 @@ const QList<TImagemTema> &ImagePadrao()
         {22, "edit-delete"},            // delete
         {23, "document-export"},        // export
         {24, "window-close"},           // close
-        {25, "view-filter"},            // filter
-        {26, "dialog-filters"},         // filter (one is applied)
+        {25, "dialog-filters"},         // filter (an empty funnel)
+        {26, "view-filter"},            // filter (one is applied: a full funnel)
         {27, "office-chart-bar"},       // chart (bars)
         {29, "office-chart-pie"},       // chart (pie)
         {31, "document-import"},        // import
@@ -158,8 +158,8 @@ void ImgBotao(QObject *botao, int indice)
 const QList<TImagemTema> &ImageFiltro()
 {
     static const QList<TImagemTema> lista = {
-        {0, "view-filter"},      // no condition
-        {1, "dialog-filters"},   // a condition is applied
+        {0, "dialog-filters"},   // no condition: an empty funnel
+        {1, "view-filter"},      // a condition is applied: a full funnel
     };
     return lista;
 }
@@ -174,7 +174,7 @@ QIcon IconeFiltro(int indice)
 const QList<TImagemTema> &imgDeskTop()
 {
     static const QList<TImagemTema> lista = {
-        {0, "application-x-executable"},   // a shortcut without a picture file
+        {0, "system-run"},   // a shortcut without a picture file: a window to open
     };
     return lista;
 }
