@@ -334,7 +334,9 @@ void TF_Principal::Configurar1Click()
         FFormBarra->AplicarLayout(*escolhido);
         SaveSpeedBar();
     }
-    SetaMenus();
+    // The rights again on the entries; the bar stays as chosen even when it
+    // could not be saved.
+    FDespachante->SetaMenus();
 }
 
 void TF_Principal::SaveSpeedBar()
