@@ -11,6 +11,7 @@
 #include "F_SQL.h"
 #include "FerramentasEscritorio.h"
 #include "FerramentasSQL.h"
+#include "ImagensPadrao.h"
 #include "frmAcessosDisponiveis.h"
 #include "F_Cad_User.h"
 #include "F_Login.h"
@@ -36,6 +37,8 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(QStringLiteral("KOLT"));
     QApplication::setOrganizationName(QStringLiteral("KOLT"));
     QApplication::setApplicationVersion(QStringLiteral(KOLT_VERSAO));
+    // The buttons' and windows' pictures, and the program's icon.
+    CarregarImagens();
 
     // The workstation's formats are Brazilian: decimal comma, dd/MM/yyyy.
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));

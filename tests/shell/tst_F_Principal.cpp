@@ -15,11 +15,18 @@
 #include "F_ParamUser.h"
 #include "FormBarra.h"
 #include "F_Principal.h"
+#include "ImagensPadrao.h"
 #include "Info.h"
+#include "LayoutBarra.h"
 #include "NovidadesVersao.h"
 #include "Parametros.h"
+#include "frmConfigurarBarra.h"
 
 #include <QCheckBox>
+#include <QListWidget>
+#include <QPushButton>
+#include <QToolBar>
+#include <QToolButton>
 #include <QCloseEvent>
 #include <QDir>
 #include <QFile>
@@ -488,6 +495,156 @@ TEST_P(JanelaPrincipal, PreferenciaDeAbrirMaximizado)
     ASSERT_EQ(FJanela->Area()->subWindowList().size(), 1);
     EXPECT_FALSE(FJanela->Area()->subWindowList().first()->isMaximized());
     FJanela->Area()->closeAllSubWindows();
+}
+
+// The tools bar never puts one button over another: each keeps its size and
+// its caption fits inside it, at 1,024 and at 1,600 pixels, with the
+// default buttons and with every button shown.
+TEST_P(JanelaPrincipal, BarraSemSobreposicaoNasLargurasDaTela)
+{
+    TDialogosTeste dialogos;
+    TF_Principal &janela = Entrar();
+    TFormBarra *formBarra = janela.FormBarra();
+    QToolBar *barra = formBarra->SpeedBar1;
+    TLayoutBarra todos = formBarra->LayoutPadrao();
+    todos.Itens = formBarra->NomesItens();
+    janela.show();
+    for (const TLayoutBarra &layout : {formBarra->LayoutPadrao(), todos}) {
+        formBarra->AplicarLayout(layout);
+        for (int largura : {1024, 1600}) {
+            SCOPED_TRACE(largura);
+            janela.resize(largura, 700);
+            for (int i = 0; i < 5; ++i)
+                QCoreApplication::processEvents();
+            QList<QRect> ocupados;
+            for (QAction *item : barra->actions()) {
+                QWidget *botao = barra->widgetForAction(item);
+                if (!item->isVisible() || !botao || !botao->isVisible())
+                    continue;   // hidden, or in the bar's extension menu
+                EXPECT_EQ(botao->size(), QSize(TFormBarra::LarguraBotao, TFormBarra::AlturaBotao));
+                const QRect area(botao->mapTo(&janela, QPoint(0, 0)), botao->size());
+                for (const QRect &outro : std::as_const(ocupados))
+                    EXPECT_FALSE(area.intersects(outro)) << item->objectName().toStdString();
+                ocupados.append(area);
+                EXPECT_FALSE(item->icon().isNull()) << item->objectName().toStdString();
+                for (const QString &linha : item->iconText().split(QLatin1Char('\n')))
+                    EXPECT_LE(botao->fontMetrics().horizontalAdvance(linha), TFormBarra::LarguraBotao - 4);
+            }
+            EXPECT_GE(ocupados.size(), 10);
+            const QString arquivo = QDir(PastaImagensTeste()).filePath(
+                QStringLiteral("BarraFerramentas-%1-%2-%3.png")
+                    .arg(largura)
+                    .arg(layout.Itens.size())
+                    .arg(Postgres() ? QStringLiteral("postgres") : QStringLiteral("firebird")));
+            EXPECT_TRUE(janela.grab(QRect(0, 0, largura, 120)).save(arquivo));
+        }
+    }
+    EXPECT_EQ(janela.windowIcon().name(), NomeIconePrograma());
+}
+
+// "Etiquetas de Texto" and "Configurar" are saved per user at once and come
+// back at the next login; a damaged file gives the default bar.
+TEST_P(JanelaPrincipal, BarraConfiguradaPorUsuario)
+{
+    TDialogosTeste dialogos;
+    TF_Principal &janela = Entrar();
+    TFormBarra *barra = janela.FormBarra();
+    QStringList entradas;
+    for (QAction *acao : janela.PopupMenu1()->actions())
+        entradas.append(acao->text());
+    EXPECT_EQ(entradas, (QStringList{QStringLiteral("&Exibir"), QStringLiteral("&Configurar"),
+                                     QStringLiteral("Etiquetas de Te&xto")}));
+
+    janela.EtiquetasdeTexto1Click();
+    EXPECT_FALSE(barra->Etiquetas());
+    EXPECT_EQ(barra->SpeedBar1->widgetForAction(barra->ItemBarra(QStringLiteral("SpeedItem4")))->size(),
+              QSize(TFormBarra::LarguraBotaoPequeno, TFormBarra::AlturaBotaoPequeno));
+    EXPECT_EQ(LerIni(ArquivoIniUsuario(), QStringLiteral("TF_PrincipalSpeedBar1"), QStringLiteral("BtnHeight"),
+                     QString()),
+              QStringLiteral("23"));
+
+    // Only "Gestão de Acessos" and "Sair do Sistema", in that order.
+    QuandoAbrir<TfrmConfigurarBarra>([](TfrmConfigurarBarra *dialogo) {
+        QListWidget *lista = dialogo->lstItens;
+        for (int i = 0; i < lista->count(); ++i) {
+            const QString nome = lista->item(i)->data(Qt::UserRole).toString();
+            const bool fica = nome == QStringLiteral("SpeedItem7") || nome == QStringLiteral("SpeedItem5");
+            lista->item(i)->setCheckState(fica ? Qt::Checked : Qt::Unchecked);
+            if (nome == QStringLiteral("SpeedItem7"))
+                lista->setCurrentRow(i);
+        }
+        while (lista->currentRow() > 0)
+            dialogo->btnSubir->click();
+        dialogo->grab().save(QDir(PastaImagensTeste()).filePath(QStringLiteral("frmConfigurarBarra.png")));
+        dialogo->btnConfirmar->click();
+    });
+    janela.Configurar1Click();
+    const QStringList escolhidos = {QStringLiteral("SpeedItem7"), QStringLiteral("SpeedItem5")};
+    EXPECT_EQ(barra->Layout().Itens, escolhidos);
+
+    // Cancelling changes nothing.
+    QuandoAbrir<TfrmConfigurarBarra>([](TfrmConfigurarBarra *dialogo) {
+        dialogo->lstItens->item(0)->setCheckState(Qt::Unchecked);
+        dialogo->btnCancelar->click();
+    });
+    janela.Configurar1Click();
+    EXPECT_EQ(barra->Layout().Itens, escolhidos);
+
+    // The next login brings the user's bar back.
+    FJanela.reset();
+    TF_Principal &outra = Entrar();
+    EXPECT_FALSE(outra.FormBarra()->Etiquetas());
+    EXPECT_EQ(outra.FormBarra()->Layout().Itens, escolhidos);
+
+    // A damaged file: the default bar.
+    GravarIni(ArquivoIniUsuario(), QStringLiteral("TF_PrincipalSpeedBar1"), QStringLiteral("Itens"),
+              QStringLiteral("SpeedItem7,Qualquer"));
+    outra.TrocardeUsurio1Click();
+    EXPECT_EQ(outra.FormBarra()->Layout(), outra.FormBarra()->LayoutPadrao());
+    EXPECT_TRUE(dialogos.mensagens.isEmpty());
+}
+
+TEST_P(JanelaPrincipal, ExibirEOcultarABarra)
+{
+    TDialogosTeste dialogos;
+    TF_Principal &janela = Entrar();
+    TFormBarra *barra = janela.FormBarra();
+    QAction *exibir = janela.PopupMenu1()->actions().first();
+    EXPECT_EQ(barra->Image1->icon().name(), IconeBarra(1).name());
+
+    barra->Image1Click();
+    EXPECT_TRUE(barra->SpeedBar1->isHidden());
+    EXPECT_FALSE(exibir->isChecked());
+    EXPECT_EQ(barra->Image1->icon().name(), IconeBarra(0).name());
+
+    exibir->trigger();
+    EXPECT_FALSE(barra->SpeedBar1->isHidden());
+    EXPECT_EQ(barra->Image1->icon().name(), IconeBarra(1).name());
+}
+
+TEST_P(JanelaPrincipal, BarraQueNaoSePodeGravarAvisa)
+{
+    TDialogosTeste dialogos;
+    TF_Principal &janela = Entrar();
+    const QString arquivo = ArquivoIniUsuario();
+    ASSERT_TRUE(QDir().mkpath(arquivo));   // a folder where the file should be
+    janela.EtiquetasdeTexto1Click();
+    ASSERT_EQ(dialogos.mensagens.size(), 1);
+    EXPECT_EQ(dialogos.mensagens[0].titulo, QStringLiteral("Atenção!!!"));
+    EXPECT_EQ(dialogos.mensagens[0].texto,
+              QStringLiteral("Não foi possível gravar o arquivo \r") + arquivo
+                  + QStringLiteral("no diretório, logo não foi possível gravar a configuração da barra de ferramentas."));
+
+    // A data folder that cannot be made.
+    QFile arquivoComum(FPasta.filePath(QStringLiteral("comum")));
+    ASSERT_TRUE(arquivoComum.open(QIODevice::WriteOnly));
+    arquivoComum.close();
+    Info.CaminhoDATA = arquivoComum.fileName() + QStringLiteral("/DATA/");
+    janela.SaveSpeedBar();
+    ASSERT_EQ(dialogos.mensagens.size(), 2);
+    EXPECT_EQ(dialogos.mensagens[1].texto,
+              QStringLiteral("O Programa não pode criar o Diretório:\r") + Info.CaminhoDATA
+                  + QStringLiteral(" , logo não foi possível gravar a configuração da barra de ferramentas."));
 }
 
 INSTANTIATE_TEST_SUITE_P(Servidores, JanelaPrincipal, testing::ValuesIn(ServidoresDeTeste()), NomeServidorTeste);

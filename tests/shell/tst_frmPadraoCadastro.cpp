@@ -14,6 +14,7 @@
 #include "Excecoes.h"
 #include "FuncoesDB.h"
 #include "GradeKolt.h"
+#include "ImagensPadrao.h"
 #include "Info.h"
 #include "JanelaModalTeste.h"
 #include "PainelAgrupamento.h"
@@ -40,6 +41,7 @@
 #include <QRegularExpressionValidator>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <QToolButton>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -263,6 +265,29 @@ protected:
     std::unique_ptr<QTemporaryDir> pasta;
     TDialogosTeste dialogos;
 };
+
+// Every button carries the picture its number gives, and the filter button
+// starts with the picture of a filter without a condition.
+TEST_P(Cadastro, BotoesComAsFigurasPadrao)
+{
+    Tipo(3, QStringLiteral("ALFA"), 1.5, 1);
+    TfrmTipos janela;
+    janela.show();
+    const QList<QPair<QAbstractButton *, int>> figuras = {
+        {janela.btVisualizar, 25}, {janela.btPrimeiro, 14}, {janela.btAnterior, 12}, {janela.btProximo, 16},
+        {janela.btUltimo, 18},     {janela.btMemoria, 34},  {janela.btNovo, 35},     {janela.btEditar, 20},
+        {janela.btImprimir, 32},   {janela.btFechar, 24},   {janela.btSalvar, 42},   {janela.btCancelar, 10},
+        {janela.btnExpandir, 1},   {janela.btnRetrair, 40}};
+    for (const auto &[botao, figura] : figuras) {
+        SCOPED_TRACE(botao->objectName().toStdString());
+        EXPECT_EQ(botao->icon().name(), NomeImagemPadrao(figura));
+        EXPECT_FALSE(botao->icon().pixmap(16, 16).isNull());
+    }
+    EXPECT_EQ(janela.btFiltrar->icon().name(), IconeFiltro(0).name());
+    EXPECT_EQ(janela.windowIcon().name(), NomeIconePrograma());
+    janela.grab().save(QDir(PastaImagensTeste()).filePath(
+        QStringLiteral("frmPadraoCadastro_lista_%1.png").arg(Postgres() ? QStringLiteral("pg") : QStringLiteral("fb"))));
+}
 
 // A new row takes its key from the generator; the row, its memory row and
 // the audit lines are there after the save, and the window is back on the

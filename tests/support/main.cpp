@@ -1,3 +1,4 @@
+#include "ImagensPadrao.h"
 #include "Info.h"
 #include "IsolamentoTeste.h"
 #include "TraducoesQt.h"
@@ -19,6 +20,8 @@ int main(int argc, char **argv)
     testing::InitGoogleTest(&argc, argv);
     testing::UnitTest::GetInstance()->listeners().Append(new TIsolamentoTeste);
     InicializarFramework();
+    // The windows draw their pictures as the program does.
+    CarregarImagens();
     Info.Modulo = QStringLiteral("KOLT");
     return RUN_ALL_TESTS();
 }

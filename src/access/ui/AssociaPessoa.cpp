@@ -2,6 +2,7 @@
 
 #include "ConjuntoDados.h"
 #include "GradeKolt.h"
+#include "ImagensPadrao.h"
 #include "VinculoFuncionario.h"
 
 #include <QApplication>
@@ -69,6 +70,8 @@ TF_SelecionaPessoaRH::TF_SelecionaPessoaRH(const QString &titulo, int xCodigo, Q
     BT_Ok = new QPushButton(QStringLiteral("&Seleciona"), this);
     BT_Ok->setDefault(true);
     BT_Cancelar = new QPushButton(QStringLiteral("C&ancelar"), this);
+    ImgBotao(BT_Ok, 11);
+    ImgBotao(BT_Cancelar, 10);
     connect(BT_Ok, &QPushButton::clicked, this, &TF_SelecionaPessoaRH::BT_OkClick);
     connect(BT_Cancelar, &QPushButton::clicked, this, &QDialog::reject);
 

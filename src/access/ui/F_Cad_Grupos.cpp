@@ -1,6 +1,7 @@
 #include "F_Cad_Grupos.h"
 
 #include "Dialogos.h"
+#include "ImagensPadrao.h"
 
 #include <QApplication>
 #include <QFormLayout>
@@ -34,6 +35,8 @@ TF_Cad_Grupos::TF_Cad_Grupos(QWidget *pai)
     btnConfirmar = new QPushButton(QStringLiteral("&Confirmar"), this);
     btnConfirmar->setDefault(true);
     btnCancelar = new QPushButton(QStringLiteral("C&ancelar"), this);
+    ImgBotao(btnConfirmar, 11);
+    ImgBotao(btnCancelar, 10);
     connect(btnConfirmar, &QPushButton::clicked, this, &TF_Cad_Grupos::btnConfirmarClick);
     connect(btnCancelar, &QPushButton::clicked, this, &QDialog::reject);
 

@@ -6,6 +6,7 @@
 #include "Criptografia.h"
 #include "Dialogos.h"
 #include "FuncoesTexto.h"
+#include "ImagensPadrao.h"
 #include "Parametros.h"
 #include "VinculoFuncionario.h"
 
@@ -111,6 +112,8 @@ TF_Cad_User::TF_Cad_User(QWidget *pai)
     btnConfirmar = new QPushButton(QStringLiteral("C&onfirmar"), this);
     btnConfirmar->setDefault(true);
     btnCancelar = new QPushButton(QStringLiteral("&Cancelar"), this);
+    ImgBotao(btnConfirmar, 11);
+    ImgBotao(btnCancelar, 10);
     connect(btnConfirmar, &QPushButton::clicked, this, &TF_Cad_User::btnConfirmarClick);
     connect(btnCancelar, &QPushButton::clicked, this, &QDialog::reject);
 

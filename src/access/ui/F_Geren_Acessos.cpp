@@ -8,6 +8,7 @@
 #include "DireitosGrade.h"
 #include "F_Cad_Grupos.h"
 #include "F_Cad_User.h"
+#include "ImagensPadrao.h"
 #include "ImprimirGrade.h"
 #include "ImprimirRelatoriosAcesso.h"
 #include "Info.h"
@@ -65,18 +66,7 @@ const QStringList gac_ValoresAcesso{QStringLiteral("Sim"), QStringLiteral("Não"
 
 QIcon gac_Icone(int numero)
 {
-    QStyle *estilo = QApplication::style();
-    switch (numero) {
-    case gac_IconePastaModulos: return estilo->standardIcon(QStyle::SP_DirIcon);
-    case gac_IconeGrupo: return estilo->standardIcon(QStyle::SP_DirHomeIcon);
-    case gac_IconePastaUsuarios: return estilo->standardIcon(QStyle::SP_DirOpenIcon);
-    case gac_IconeModulo: return estilo->standardIcon(QStyle::SP_FileIcon);
-    case gac_IconeUsuario: return estilo->standardIcon(QStyle::SP_DialogApplyButton);
-    case gac_IconeItemGrupo: return estilo->standardIcon(QStyle::SP_DirLinkIcon);
-    case gac_IconeUsuarioBloqueado: return estilo->standardIcon(QStyle::SP_MessageBoxWarning);
-    case gac_IconeUsuarioInativo: return estilo->standardIcon(QStyle::SP_DialogCancelButton);
-    default: return QIcon();
-    }
+    return IconeArvoreAcessos(numero);
 }
 
 int gac_IconeUsuarioPorEstado(const QString &intruso)
@@ -302,7 +292,7 @@ void TF_Geren_Acessos::CriarEsquerda(QWidget *esquerda)
     edtPesquisar = new QLineEdit(pnlPesquisa);
     btnPesquisar = new QToolButton(pnlPesquisa);
     btnPesquisar->setToolTip(QStringLiteral("Pesquisar"));
-    btnPesquisar->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
+    ImgBotao(btnPesquisar, 37);
     lp->addWidget(edtPesquisar, 1);
     lp->addWidget(btnPesquisar);
     l->addWidget(pnlPesquisa);
@@ -465,16 +455,16 @@ void TF_Geren_Acessos::CriarMenus()
 
 void TF_Geren_Acessos::MudaIcones()
 {
-    btnFechar->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
-    btnVisualizar->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
-    btnExportar->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
-    btnEditar->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
-    btnSalvar->setIcon(style()->standardIcon(QStyle::SP_DialogApplyButton));
-    btnCancelar->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
+    ImgBotao(btnFechar, 24);
+    ImgBotao(btnVisualizar, 43);
+    ImgBotao(btnExportar, 23);
+    ImgBotao(btnEditar, 20);
+    ImgBotao(btnSalvar, 42);
+    ImgBotao(btnCancelar, 10);
     for (QPushButton *b : {btnAddModuloGrupo, btnAddUsuarioGrupo, btnAddModuloUsuario})
-        b->setIcon(style()->standardIcon(QStyle::SP_ArrowRight));
+        ImgBotao(b, 1);
     for (QPushButton *b : {btnRemModuloGrupo, btnRemUsuarioGrupo, btnRemModuloUsuario})
-        b->setIcon(style()->standardIcon(QStyle::SP_ArrowLeft));
+        ImgBotao(b, 40);
 }
 
 // ---- Show and close

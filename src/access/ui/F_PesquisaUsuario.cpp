@@ -4,6 +4,7 @@
 #include "Dialogos.h"
 #include "Excecoes.h"
 #include "GradeKolt.h"
+#include "ImagensPadrao.h"
 #include "VinculoFuncionario.h"
 
 #include <QApplication>
@@ -54,6 +55,7 @@ TF_PesquisaUsuario::TF_PesquisaUsuario(QWidget *pai)
     lblNome->setBuddy(edtPesquisar);
     edtPesquisar->installEventFilter(this);
     btnPesquisar = new QPushButton(QStringLiteral("&Pesquisar"), this);
+    ImgBotao(btnPesquisar, 37);
     btnPesquisar->setAutoDefault(false);
     connect(edtPesquisar, &QLineEdit::returnPressed, this, &TF_PesquisaUsuario::btnPesquisarClick);
     connect(btnPesquisar, &QPushButton::clicked, this, &TF_PesquisaUsuario::btnPesquisarClick);
@@ -79,6 +81,8 @@ TF_PesquisaUsuario::TF_PesquisaUsuario(QWidget *pai)
     btSeleciona = new QPushButton(QStringLiteral("&Selecionar"), this);
     btSeleciona->setDefault(true);
     btCancelar = new QPushButton(QStringLiteral("&Cancelar"), this);
+    ImgBotao(btSeleciona, 11);
+    ImgBotao(btCancelar, 10);
     btCancelar->setAutoDefault(false);
     connect(btSeleciona, &QPushButton::clicked, this, &TF_PesquisaUsuario::btSelecionaClick);
     connect(btCancelar, &QPushButton::clicked, this, &QDialog::reject);

@@ -1,5 +1,6 @@
 #include "frmAcessosDisponiveis.h"
 
+#include "ImagensPadrao.h"
 #include "ImprimirGrade.h"
 
 #include "CatalogoAcessos.h"
@@ -184,6 +185,8 @@ void TF_AcessosDisponiveis::MontarBotoes()
     connect(btnImprimir, &QPushButton::clicked, this, &TF_AcessosDisponiveis::btnImprimirClick);
 
     BitBtn1 = new QPushButton(QStringLiteral("&Fechar"), Panel2);
+    ImgBotao(btnImprimir, 32);
+    ImgBotao(BitBtn1, 24);
     BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
     BitBtn1->setToolTip(QStringLiteral("Fecha Acessos Disponíveis ao Usuário"));
     BitBtn1->setAutoDefault(false);

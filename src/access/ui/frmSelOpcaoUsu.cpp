@@ -1,6 +1,7 @@
 #include "frmSelOpcaoUsu.h"
 
 #include "Dialogos.h"
+#include "ImagensPadrao.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -29,6 +30,8 @@ TfrmSelOpcaoUsu::TfrmSelOpcaoUsu(QWidget *pai)
 
     btnConfirmar = new QPushButton(QStringLiteral("&Confirmar"), this);
     btnCancelar = new QPushButton(QStringLiteral("C&ancelar"), this);
+    ImgBotao(btnConfirmar, 11);
+    ImgBotao(btnCancelar, 10);
     btnConfirmar->setDefault(true);
     auto *botoes = new QHBoxLayout;
     botoes->addStretch();

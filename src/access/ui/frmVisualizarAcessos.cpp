@@ -1,6 +1,7 @@
 #include "frmVisualizarAcessos.h"
 
 #include "GradeKolt.h"
+#include "ImagensPadrao.h"
 #include "ImprimirGrade.h"
 #include "UltimosAcessos.h"
 
@@ -54,6 +55,9 @@ TfrmVisualizarAcessos::TfrmVisualizarAcessos(bool porModulo, QWidget *pai)
     btnFiltrar = new QPushButton(QStringLiteral("&Filtrar"), pnlBotoes);
     btnImprimir = new QPushButton(QStringLiteral("Im&primir"), pnlBotoes);
     btnFechar = new QPushButton(QStringLiteral("Fe&char"), pnlBotoes);
+    ImgBotao(btnFiltrar, 25);
+    ImgBotao(btnImprimir, 32);
+    ImgBotao(btnFechar, 24);
     chkInativos = new QCheckBox(QStringLiteral("Exibir Inativos"), pnlBotoes);
     auto *botoes = new QHBoxLayout(pnlBotoes);
     botoes->setContentsMargins(0, 0, 0, 0);
@@ -129,10 +133,8 @@ void TfrmVisualizarAcessos::btnFiltrarClick()
 {
     if (ConstrutorDeFiltro1.Executar())
         FiltrarComAviso();
-    // The button tells whether a condition is set.
-    QFont fonte = btnFiltrar->font();
-    fonte.setBold(!ConstrutorDeFiltro1.Resultado.trimmed().isEmpty());
-    btnFiltrar->setFont(fonte);
+    // The button's picture tells whether a condition is set.
+    ImgBotao(btnFiltrar, ConstrutorDeFiltro1.Resultado.trimmed().isEmpty() ? 25 : 26);
 }
 
 void TfrmVisualizarAcessos::btnImprimirClick()

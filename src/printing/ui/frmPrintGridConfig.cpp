@@ -1,6 +1,7 @@
 #include "frmPrintGridConfig.h"
 
 #include "Dialogos.h"
+#include "ImagensPadrao.h"
 
 #include <QCheckBox>
 #include <QFontDialog>
@@ -149,7 +150,7 @@ QWidget *TfrmPrintGridConfig::MontarBotoes()
     btnConfigurar = new QToolButton(painel);
     btnConfigurar->setObjectName(QStringLiteral("btnConfigurar"));
     btnConfigurar->setText(QStringLiteral("C&onfigurações"));
-    btnConfigurar->setIcon(QIcon::fromTheme(QStringLiteral("document-properties")));
+    ImgBotao(btnConfigurar, 36);
     btnConfigurar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     btnConfigurar->setPopupMode(QToolButton::InstantPopup);
     ppmConfigurar = new QMenu(btnConfigurar);
@@ -166,13 +167,12 @@ QWidget *TfrmPrintGridConfig::MontarBotoes()
     mniCarregar->setObjectName(QStringLiteral("mniCarregar"));
     btnConfigurar->setMenu(ppmConfigurar);
 
-    btnImprimir = new QPushButton(QIcon::fromTheme(QStringLiteral("document-print")), QStringLiteral("&Imprimir"), painel);
+    btnImprimir = new QPushButton(IconePadrao(32), QStringLiteral("&Imprimir"), painel);
     btnImprimir->setObjectName(QStringLiteral("btnImprimir"));
     btnImprimir->setToolTip(QStringLiteral("Imprime o Grid"));
     btnImprimir->setDefault(true);
     connect(btnImprimir, &QPushButton::clicked, this, &QDialog::accept);
-    btnCancelar = new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton), QStringLiteral("&Cancelar"),
-                                  painel);
+    btnCancelar = new QPushButton(IconePadrao(10), QStringLiteral("&Cancelar"), painel);
     btnCancelar->setObjectName(QStringLiteral("btnCancelar"));
     btnCancelar->setToolTip(QStringLiteral("Cancela a impressão do grid"));
     connect(btnCancelar, &QPushButton::clicked, this, &QDialog::reject);

@@ -1,5 +1,6 @@
 #include "F_ParamUser.h"
 
+#include "ImagensPadrao.h"
 #include "NovidadesVersao.h"
 
 #include <QCheckBox>
@@ -24,6 +25,8 @@ TF_ParamUser::TF_ParamUser(QWidget *pai)
     ok->setObjectName(QStringLiteral("BT_Ok"));
     auto *cancelar = new QPushButton(QStringLiteral("&Cancelar"), this);
     cancelar->setObjectName(QStringLiteral("BT_Cancelar"));
+    ImgBotao(ok, 11);
+    ImgBotao(cancelar, 10);
     connect(ok, &QPushButton::clicked, this, &TF_ParamUser::BT_OkClick);
     connect(cancelar, &QPushButton::clicked, this, &TF_ParamUser::BT_CancelarClick);
 

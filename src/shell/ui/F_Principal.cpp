@@ -12,9 +12,12 @@
 #include "F_ParamUser.h"
 #include "FormBarra.h"
 #include "FuncoesTexto.h"
+#include "ImagensPadrao.h"
 #include "Info.h"
+#include "LayoutBarra.h"
 #include "NovidadesVersao.h"
 #include "Parametros.h"
+#include "frmConfigurarBarra.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -30,6 +33,7 @@
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
+#include <QToolButton>
 
 TF_Principal *F_Principal = nullptr;
 
@@ -81,6 +85,7 @@ void TF_Principal::FormCreate()
 {
     setObjectName(QStringLiteral("F_Principal"));
     setWindowTitle(QStringLiteral("Tessaly"));
+    setWindowIcon(IconePrograma());
     setMinimumSize(400, 300);
     resize(1024, 700);
 
@@ -90,7 +95,11 @@ void TF_Principal::FormCreate()
     FArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     // The MDI area between the side panels; the right one after a splitter.
     auto *centro = new QWidget(this);
-    FLinhaCentral = new QHBoxLayout(centro);
+    FColunaCentral = new QVBoxLayout(centro);
+    FColunaCentral->setContentsMargins(0, 0, 0, 0);
+    FColunaCentral->setSpacing(0);
+    FLinhaCentral = new QHBoxLayout;
+    FColunaCentral->addLayout(FLinhaCentral, 1);
     FLinhaCentral->setContentsMargins(0, 0, 0, 0);
     FLinhaCentral->setSpacing(0);
     FDivisor = new QSplitter(Qt::Horizontal, centro);
@@ -257,10 +266,113 @@ void TF_Principal::TomarBarraDeFerramentas()
     for (QAction *acao : FFormBarra->xFerramentas->actions())
         ferramentas->addAction(acao);
 
-    if (QAction *exibir = FDespachante->Entrada(QStringLiteral("Exibir1"))) {
-        exibir->setCheckable(true);
-        exibir->setChecked(true);
-        connect(exibir, &QAction::toggled, FFormBarra->SpeedBar1, &QToolBar::setVisible);
+    LigarBarraDeFerramentas();
+}
+
+// An entry of the tools bar's submenu; a bare action when the menu tree
+// has none.
+QAction *TF_Principal::AcaoDaBarra(const QString &nome, const QString &texto)
+{
+    if (QAction *acao = FDespachante->Entrada(nome))
+        return acao;
+    auto *acao = new QAction(texto, this);
+    acao->setObjectName(nome);
+    return acao;
+}
+
+// The strip above the client area, the bar's pop-up menu and its commands
+// "&Exibir" and "Etiquetas de Te&xto" (both ticked at start) and
+// "Configurar", shared by the pop-up and the tools menu.
+void TF_Principal::LigarBarraDeFerramentas()
+{
+    FColunaCentral->insertWidget(0, FFormBarra->Image1);
+
+    FExibir = AcaoDaBarra(QStringLiteral("Exibir1"), QStringLiteral("&Exibir"));
+    FExibir->setCheckable(true);
+    FExibir->setChecked(true);
+    connect(FExibir, &QAction::triggered, this, [this] { Executar([this] { Exibir1Click(); }); });
+    connect(FFormBarra, &TFormBarra::BarraMudou, FExibir, &QAction::setChecked);
+
+    QAction *configurar = AcaoDaBarra(QStringLiteral("Configurar1"), QStringLiteral("&Configurar"));
+    Ligar(configurar, &TF_Principal::Configurar1Click);
+
+    FEtiqueta = AcaoDaBarra(QStringLiteral("EtiquetasdeTexto1"), QStringLiteral("Etiquetas de Te&xto"));
+    FEtiqueta->setCheckable(true);
+    FEtiqueta->setChecked(true);
+    Ligar(FEtiqueta, &TF_Principal::EtiquetasdeTexto1Click);
+
+    FPopupMenu1 = new QMenu(this);
+    FPopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    FPopupMenu1->addAction(FExibir);
+    FPopupMenu1->addAction(configurar);
+    FPopupMenu1->addAction(FEtiqueta);
+    QToolBar *barra = FFormBarra->SpeedBar1;
+    barra->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(barra, &QWidget::customContextMenuRequested, this,
+            [this, barra](const QPoint &ponto) { FPopupMenu1->popup(barra->mapToGlobal(ponto)); });
+}
+
+void TF_Principal::Exibir1Click()
+{
+    FFormBarra->MostrarBarra(FExibir->isChecked());
+}
+
+// Large buttons with text labels or small ones with pictures only; the
+// choice is saved at once.
+void TF_Principal::EtiquetasdeTexto1Click()
+{
+    TLayoutBarra layout = FFormBarra->Layout();
+    layout.Etiquetas = !FFormBarra->Etiquetas();
+    FFormBarra->AplicarLayout(layout);
+    FEtiqueta->setChecked(layout.Etiquetas);
+    SaveSpeedBar();
+}
+
+void TF_Principal::Configurar1Click()
+{
+    const std::optional<TLayoutBarra> escolhido = TfrmConfigurarBarra::Configurar(*FFormBarra, this);
+    if (escolhido) {
+        FFormBarra->AplicarLayout(*escolhido);
+        SaveSpeedBar();
+    }
+    // The rights again on the entries; the bar stays as chosen even when it
+    // could not be saved.
+    FDespachante->SetaMenus();
+}
+
+void TF_Principal::SaveSpeedBar()
+{
+    const QString pasta = Info.CaminhoDATA;
+    if (!QDir().mkpath(pasta)) {
+        Dialogos().Mensagem(QStringLiteral("Atenção!!!"),
+                            QStringLiteral("O Programa não pode criar o Diretório:\r") + pasta
+                                + QStringLiteral(" , logo não foi possível gravar a configuração da barra de ferramentas."),
+                            IDialogos::TIcone::Aviso);
+        return;
+    }
+    const QString arquivo = ArquivoIniUsuario();
+    try {
+        GravarLayoutBarra(arquivo, FFormBarra->Layout());
+    } catch (const EKoltErro &) {
+        Dialogos().Mensagem(QStringLiteral("Atenção!!!"),
+                            QStringLiteral("Não foi possível gravar o arquivo \r") + arquivo
+                                + QStringLiteral("no diretório, logo não foi possível gravar a configuração da barra de "
+                                                 "ferramentas."),
+                            IDialogos::TIcone::Aviso);
+    }
+}
+
+// The user's own bar, or the default one when the user has none or it is
+// damaged (a change of user must not keep the previous user's bar).
+void TF_Principal::RestaurarBarra()
+{
+    const TLayoutBarra layout =
+        LerLayoutBarra(ArquivoIniUsuario(), FFormBarra->NomesItens()).value_or(FFormBarra->LayoutPadrao());
+    FFormBarra->AplicarLayout(layout);
+    FEtiqueta->setChecked(layout.Etiquetas);
+    if (FSairEscondido) {
+        if (QAction *item = FFormBarra->ItemBarra(QStringLiteral("SpeedItem5")))
+            item->setVisible(false);
     }
 }
 
@@ -341,6 +453,7 @@ void TF_Principal::AjustarCaption()
 
 void TF_Principal::SetaMenus()
 {
+    RestaurarBarra();
     FDespachante->SetaMenus();
     FPaineis[0]->setText(Info.Usuario);
     FPaineis[1]->setText(Info.Cliente.ClienteExtenso);
@@ -383,6 +496,7 @@ void TF_Principal::FormPaint()
 
 void TF_Principal::EsconderSair()
 {
+    FSairEscondido = true;
     if (QAction *item = FFormBarra->ItemBarra(QStringLiteral("SpeedItem5")))
         item->setVisible(false);
     FFormBarra->actSair->setVisible(false);

@@ -11,6 +11,7 @@ class QMdiArea;
 class QHBoxLayout;
 class QMenu;
 class QSplitter;
+class QVBoxLayout;
 class TDespachante;
 class TFormBarra;
 
@@ -53,6 +54,8 @@ public:
     TDespachante *Menus() const { return FDespachante; }
     TFormBarra *FormBarra() const { return FFormBarra; }
     QLabel *Painel(int indice) const { return FPaineis[indice]; }
+    // The tools bar's pop-up menu: "&Exibir", "Configurar", "Etiquetas de Te&xto".
+    QMenu *PopupMenu1() const { return FPopupMenu1; }
     bool Entrou() const { return FEntrou; }
 
     // Side panels beside the MDI area: one on the left (notices), one on
@@ -89,6 +92,13 @@ public:
     void mmAtalhoClick();
     void mmIconHorizontalClick();
     void mmIconVerticalClick();
+    // The tools bar's commands.
+    void Exibir1Click();
+    void EtiquetasdeTexto1Click();
+    void Configurar1Click();
+    // Writes the tools bar's layout into the user's INI file; a folder or
+    // file that cannot be written is told to the clerk and nothing is saved.
+    void SaveSpeedBar();
 
 protected:
     void showEvent(QShowEvent *evento) override;
@@ -120,13 +130,21 @@ private:
     void IniciarSessao();
     void LadoaLado(bool horizontal);
     void ListarJanelas(QMenu *menu);
+    void LigarBarraDeFerramentas();
+    void RestaurarBarra();
+    QAction *AcaoDaBarra(const QString &nome, const QString &texto);
 
     QMdiArea *FArea = nullptr;
+    QVBoxLayout *FColunaCentral = nullptr;
     QHBoxLayout *FLinhaCentral = nullptr;
     QSplitter *FDivisor = nullptr;
     TDespachante *FDespachante = nullptr;
     TFormBarra *FFormBarra = nullptr;
     QLabel *FPaineis[6] = {};
+    QMenu *FPopupMenu1 = nullptr;
+    QAction *FExibir = nullptr;
+    QAction *FEtiqueta = nullptr;
+    bool FSairEscondido = false;   // full-screen mode hides the exit button
     QString FPrincipal;   // the caption base, computed at the first login
     bool FLogado = false;
     bool FEntrou = false;

@@ -4,6 +4,7 @@
 #include "Dialogos.h"
 #include "ExportaGrade.h"
 #include "GradeKolt.h"
+#include "ImagensPadrao.h"
 #include "ImprimirGrade.h"
 #include "MenuGrade.h"
 #include "PainelAgrupamento.h"
@@ -66,6 +67,9 @@ TFormAlert::TFormAlert(TConjuntoDados &ADataSet, const QString &ATitulo, const Q
     btnExportar = new QPushButton(QStringLiteral("&Exportar"), botoes);
     btnImprimir = new QPushButton(QStringLiteral("&Imprimir"), botoes);
     btnFechar = new QPushButton(QStringLiteral("&Fechar"), botoes);
+    ImgBotao(btnExportar, 23);
+    ImgBotao(btnImprimir, 32);
+    ImgBotao(btnFechar, 24);
     connect(btnExportar, &QPushButton::clicked, this, &TFormAlert::ExportarGrid);
     connect(btnImprimir, &QPushButton::clicked, this, &TFormAlert::ImprimirGrid);
     connect(btnFechar, &QPushButton::clicked, this, &QDialog::accept);

@@ -13,14 +13,17 @@
 #include "Win1252.h"
 #include "F_Principal.h"
 #include "IdentificacaoSuporte.h"
+#include "ImagensPadrao.h"
 #include "frmBuscaMenu.h"
 
 #include <QAction>
 #include <QDate>
 #include <QDesktopServices>
+#include <QFontMetrics>
 #include <QMainWindow>
 #include <QMenu>
 #include <QToolBar>
+#include <QStyle>
 #include <QToolButton>
 #include <QUrl>
 
@@ -128,17 +131,21 @@ void TFormBarra::CriarAcoes()
     actSair = NovaAcao(QStringLiteral("actSair"), QStringLiteral("Sair do Sistema"), 0);
 }
 
-// A bar item. Its caption is the button's own (two lines); an item that
-// runs a tool action follows the action's enabled state.
+// A bar item: the button's picture and caption (its own line breaks kept);
+// an item that runs a tool action follows the action's enabled state.
 QAction *TFormBarra::NovoItem(const QString &nome, const QString &caption, bool mostrado)
 {
-    auto *item = new QAction(QString(caption).replace(QStringLiteral("\r\n"), QStringLiteral("\n")), this);
+    const QString texto = QString(caption).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    // On one line (hint, menus) a word split by a hyphen is whole again.
+    const QString umaLinha = QString(texto).replace(QStringLiteral("-\n"), QString()).replace(QLatin1Char('\n'), QLatin1Char(' '));
+    auto *item = new QAction(IconeItemBarra(nome), umaLinha, this);
     item->setObjectName(nome);
+    item->setToolTip(item->text());
     item->setVisible(mostrado);
     SpeedBar1->addAction(item);
-    if (auto *botao = qobject_cast<QToolButton *>(SpeedBar1->widgetForAction(item)))
-        botao->setMinimumSize(68, 50);
     FItens.append(item);
+    FCaptions.append(texto);
+    AjustarBotao(item);
     return item;
 }
 
@@ -146,9 +153,25 @@ void TFormBarra::CriarBarra()
 {
     SpeedBar1 = new QToolBar(QStringLiteral("Ferramentas"), FPrincipal);
     SpeedBar1->setObjectName(QStringLiteral("SpeedBar1"));
-    SpeedBar1->setToolButtonStyle(Qt::ToolButtonTextOnly);
     SpeedBar1->setMovable(true);
-    SpeedBar1->setMinimumHeight(56);
+    SpeedBar1->setFloatable(false);
+    SpeedBar1->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    SpeedBar1->setIconSize(QSize(16, 16));
+    SpeedBar1->setFixedHeight(AlturaBarra);
+    // Two lines of caption fit under the picture in a 50-pixel button.
+    QFont fonte = SpeedBar1->font();
+    fonte.setPixelSize(11);
+    SpeedBar1->setFont(fonte);
+
+    Image1 = new QToolButton(FPrincipal);
+    Image1->setObjectName(QStringLiteral("Image1"));
+    Image1->setAutoRaise(true);
+    Image1->setFixedHeight(8);
+    Image1->setIconSize(QSize(8, 8));
+    Image1->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    Image1->setToolTip(QStringLiteral("Exibir ou ocultar a barra de ferramentas"));
+    Image1->setIcon(IconeBarra(1));
+    connect(Image1, &QToolButton::clicked, this, &TFormBarra::Image1Click);
 
     struct TItemAcao {
         const char *nome;
@@ -215,6 +238,141 @@ void TFormBarra::CriarMenu()
         if (acao != actSair)
             xFerramentas->addAction(acao);
     }
+}
+
+// ---- The bar's layout
+
+QString TFormBarra::TextoDoBotao(const QString &caption, const QFontMetrics &metrica, int largura, int maxLinhas)
+{
+    // Wraps each of the caption's own lines at blanks.
+    QStringList linhas;
+    for (const QString &propria : caption.split(QLatin1Char('\n'))) {
+        QString atual;
+        for (const QString &palavra : propria.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+            const QString tentativa = atual.isEmpty() ? palavra : atual + QLatin1Char(' ') + palavra;
+            if (atual.isEmpty() || metrica.horizontalAdvance(tentativa) <= largura) {
+                atual = tentativa;
+            } else {
+                linhas.append(atual);
+                atual = palavra;
+            }
+        }
+        if (!atual.isEmpty())
+            linhas.append(atual);
+    }
+    // What does not fit in the lines allowed joins the last one.
+    while (linhas.size() > maxLinhas) {
+        const QString resto = linhas.takeLast();
+        linhas.last() += QLatin1Char(' ') + resto;
+    }
+    for (QString &linha : linhas)
+        linha = metrica.elidedText(linha, Qt::ElideRight, largura);
+    return linhas.join(QLatin1Char('\n'));
+}
+
+QStringList TFormBarra::NomesItens() const
+{
+    QStringList nomes;
+    for (const QAction *item : FItens)
+        nomes.append(item->objectName());
+    return nomes;
+}
+
+TLayoutBarra TFormBarra::LayoutPadrao() const
+{
+    static const QStringList mostrados = {
+        QStringLiteral("SpeedItem4"),  QStringLiteral("SpeedItem7"),  QStringLiteral("SpeedItem6"),
+        QStringLiteral("SpeedItem10"), QStringLiteral("SpeedItem5"),  QStringLiteral("SpeedItem12"),
+        QStringLiteral("SpeedItem15"), QStringLiteral("SpeedItem16"), QStringLiteral("SpeedItem18"),
+        QStringLiteral("spiPortal"),   QStringLiteral("spiSOS"),      QStringLiteral("spiRelatorios"),
+    };
+    TLayoutBarra layout;
+    layout.Etiquetas = true;
+    layout.Itens = mostrados;
+    return layout;
+}
+
+TLayoutBarra TFormBarra::Layout() const
+{
+    TLayoutBarra layout;
+    layout.Etiquetas = FEtiquetas;
+    for (QAction *item : SpeedBar1->actions()) {
+        if (item->isVisible() && FItens.contains(item))
+            layout.Itens.append(item->objectName());
+    }
+    return layout;
+}
+
+// The shown buttons in the layout's order, then the hidden ones in the
+// design's order.
+void TFormBarra::AplicarLayout(const TLayoutBarra &layout)
+{
+    QList<QAction *> ordem;
+    for (const QString &nome : layout.Itens) {
+        if (QAction *item = ItemBarra(nome); item && !ordem.contains(item))
+            ordem.append(item);
+    }
+    const qsizetype mostrados = ordem.size();
+    for (QAction *item : std::as_const(FItens)) {
+        if (!ordem.contains(item))
+            ordem.append(item);
+    }
+    for (QAction *item : std::as_const(ordem))
+        SpeedBar1->removeAction(item);
+    for (qsizetype i = 0; i < ordem.size(); ++i) {
+        ordem[i]->setVisible(i < mostrados);
+        SpeedBar1->addAction(ordem[i]);
+    }
+    FEtiquetas = layout.Etiquetas;
+    SpeedBar1->setToolButtonStyle(FEtiquetas ? Qt::ToolButtonTextUnderIcon : Qt::ToolButtonIconOnly);
+    SpeedBar1->setIconSize(QSize(16, 16));
+    SpeedBar1->setFixedHeight(FEtiquetas ? AlturaBarra : AlturaBarraPequena);
+    AjustarBotoes();
+}
+
+void TFormBarra::AjustarBotoes()
+{
+    for (QAction *item : std::as_const(FItens))
+        AjustarBotao(item);
+}
+
+void TFormBarra::AjustarBotao(QAction *item)
+{
+    auto *botao = qobject_cast<QToolButton *>(SpeedBar1->widgetForAction(item));
+    if (!botao)
+        return;
+    const QString caption = FCaptions.value(FItens.indexOf(item));
+    if (FEtiquetas) {
+        botao->setFixedSize(LarguraBotao, AlturaBotao);
+        // The style draws the caption below the picture inside the button's
+        // frame: as many lines as that room holds, two at most.
+        const int moldura = botao->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, botao);
+        const int sobra = AlturaBotao - 2 * moldura - SpeedBar1->iconSize().height() - 4;
+        const int linhas = qBound(1, sobra / qMax(1, botao->fontMetrics().lineSpacing()), 2);
+        item->setIconText(TextoDoBotao(caption, botao->fontMetrics(), LarguraBotao - 2 * moldura - 4, linhas));
+    } else {
+        botao->setFixedSize(LarguraBotaoPequeno, AlturaBotaoPequeno);
+        item->setIconText(item->text());
+    }
+}
+
+bool TFormBarra::BarraVisivel() const
+{
+    return !SpeedBar1->isHidden();
+}
+
+void TFormBarra::MostrarBarra(bool visivel)
+{
+    Image1->setIcon(IconeBarra(visivel ? 1 : 0));
+    if (BarraVisivel() == visivel)
+        return;
+    SpeedBar1->setVisible(visivel);
+    emit BarraMudou(visivel);
+}
+
+void TFormBarra::Image1Click()
+{
+    MostrarBarra(!BarraVisivel());
 }
 
 QAction *TFormBarra::ItemBarra(const QString &nome) const

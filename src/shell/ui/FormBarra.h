@@ -1,14 +1,19 @@
 #pragma once
 
+#include "LayoutBarra.h"
+
 #include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 
 class QAction;
+class QFontMetrics;
 class QMainWindow;
 class QMenu;
 class QToolBar;
+class QToolButton;
 
 // The common tools: their actions (each carries the Tag of its row of
 // Ferramentas as the dynamic property "Tag"), the tool bar and the
@@ -19,6 +24,13 @@ class QToolBar;
 // makes the actions dispatch (the dispatcher's Ligar) and copies the
 // entries of xFerramentas into its own "&Ferramentas" menu; actSair and
 // actCalculadora carry no Tag and are the main window's to connect.
+//
+// The bar's buttons show a picture of the icon theme. Large buttons (68 by
+// 50) carry their caption under the picture, wrapped to the button's width
+// and shortened with "..." when it still does not fit; small ones (24 by
+// 23) show the picture alone. Every button has a fixed size, so the bar
+// never squeezes one onto another: what does not fit goes to the bar's
+// extension menu. The full caption is the button's hint.
 class TFormBarra : public QObject
 {
     Q_OBJECT
@@ -63,6 +75,37 @@ public:
     QList<QAction *> ActionList1;        // every action above
     QToolBar *SpeedBar1 = nullptr;       // parent: the main window
     QMenu *xFerramentas = nullptr;       // parent: the main window
+    // The strip above the client area that hides and shows the bar (its
+    // picture: 1 while the bar shows, 0 while hidden); parent: the main
+    // window, which places it.
+    QToolButton *Image1 = nullptr;
+
+    // ---- The bar's layout
+    static constexpr int LarguraBotao = 68;
+    static constexpr int AlturaBotao = 50;
+    static constexpr int AlturaBarra = 56;
+    static constexpr int LarguraBotaoPequeno = 24;
+    static constexpr int AlturaBotaoPequeno = 23;
+    static constexpr int AlturaBarraPequena = 29;
+
+    // The bar's buttons in their design order, and their names.
+    const QList<QAction *> &Itens() const { return FItens; }
+    QStringList NomesItens() const;
+    // Large buttons with the design's shown buttons.
+    TLayoutBarra LayoutPadrao() const;
+    // What the bar shows now, and showing another layout.
+    TLayoutBarra Layout() const;
+    void AplicarLayout(const TLayoutBarra &layout);
+    bool Etiquetas() const { return FEtiquetas; }
+    // Shows or hides the bar (Image1Click toggles it).
+    void MostrarBarra(bool visivel);
+    bool BarraVisivel() const;
+    void Image1Click();
+
+    // A caption as a large button shows it: its lines (the caption's own
+    // line breaks kept) wrapped at blanks to fit largura, at most maxLinhas
+    // lines, a line that still does not fit shortened with "...".
+    static QString TextoDoBotao(const QString &caption, const QFontMetrics &metrica, int largura, int maxLinhas);
 
     // The bar item of a name ("SpeedItem4", "spiSOS"...); null when none.
     QAction *ItemBarra(const QString &nome) const;
@@ -95,9 +138,17 @@ private:
     bool AvisarVersao() const;
     void AbrirPortal(TActionDataType tipo);
     void Abrir(const QString &endereco) const;
+    void AjustarBotoes();
+    void AjustarBotao(QAction *item);
 
     QPointer<QMainWindow> FPrincipal;
     QList<QAction *> FItens;
+    QStringList FCaptions;      // the full caption of each item of FItens
+    bool FEtiquetas = true;
+
+signals:
+    // The bar was shown or hidden.
+    void BarraMudou(bool visivel);
 };
 
 // Opens an address in the desktop's browser.

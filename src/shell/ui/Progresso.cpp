@@ -1,6 +1,7 @@
 #include "Progresso.h"
 
 #include "Dialogos.h"
+#include "ImagensPadrao.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -30,6 +31,7 @@ TProgresso::TProgresso(QWidget *dono)
         "QProgressBar::chunk { background: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 navy, stop:1 white); }"));
 
     Cancelar = new QPushButton(QStringLiteral("&Cancelar"), this);
+    ImgBotao(Cancelar, 10);
     Cancelar->setAutoDefault(false);
     connect(Cancelar, &QPushButton::clicked, this, &TProgresso::CancelarClick);
 

@@ -3,6 +3,7 @@
 #include "ConjuntoDados.h"
 #include "EditorParametros.h"
 #include "FuncoesDataSet.h"
+#include "ImagensPadrao.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -81,9 +82,9 @@ TfrmEditorParametros::TfrmEditorParametros(TConjuntoDados &lista)
     grdParams->setItemDelegateForColumn(colunaValor, new TDelegadoValorParametro(lista, this));
     grdParams->setColumnWidth(colunaNome, 180);
 
-    btnConfirmar = new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton), QStringLiteral("&Confirmar"), this);
+    btnConfirmar = new QPushButton(IconePadrao(11), QStringLiteral("&Confirmar"), this);
     btnConfirmar->setDefault(true);
-    btnCancelar = new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton), QStringLiteral("C&ancelar"), this);
+    btnCancelar = new QPushButton(IconePadrao(10), QStringLiteral("C&ancelar"), this);
     connect(btnConfirmar, &QPushButton::clicked, this, &TfrmEditorParametros::accept);
     connect(btnCancelar, &QPushButton::clicked, this, &QDialog::reject);
 

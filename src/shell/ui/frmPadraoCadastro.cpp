@@ -8,6 +8,7 @@
 #include "Dialogos.h"
 #include "Excecoes.h"
 #include "GradeKolt.h"
+#include "ImagensPadrao.h"
 #include "ImprimirGrade.h"
 #include "Info.h"
 #include "MenuGrade.h"
@@ -138,6 +139,7 @@ TfrmPadraoCadastro::TfrmPadraoCadastro(const QString &titulo, QWidget *pai)
     quPadrao = new TConjuntoDados(QStringLiteral("quPadrao"), this);
     quPadraoEdicao = new TConjuntoDados(QStringLiteral("quPadraoEdicao"), this);
     MontarComponentes();
+    ColocarFiguras();
     resize(800, 480);
 
     connect(quPadraoEdicao, &TConjuntoDados::RegistroMudou, this, &TfrmPadraoCadastro::MostrarRegistroNosEditores);
@@ -164,7 +166,6 @@ void TfrmPadraoCadastro::MontarComponentes()
     auto *caixaBotao = new QHBoxLayout(pnlBotaoPesquisa);
     caixaBotao->setContentsMargins(0, 0, 0, 0);
     btPesquisar = cadj_Botao(QStringLiteral("&Pesquisar"), pnlBotaoPesquisa, "btPesquisar");
-    btPesquisar->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
     caixaBotao->addWidget(btPesquisar);
     pnlInputPesquisar = new QWidget(Panel1);
     pnlInputPesquisar->setObjectName(QStringLiteral("pnlInputPesquisar"));
@@ -236,6 +237,17 @@ void TfrmPadraoCadastro::MontarComponentes()
     connect(btnRetrair, &QToolButton::clicked, this, &TfrmPadraoCadastro::btnRetrairClick);
 }
 
+void TfrmPadraoCadastro::ColocarFiguras()
+{
+    const QList<QPair<QAbstractButton *, int>> figuras = {
+        {btVisualizar, 25}, {btPrimeiro, 14}, {btAnterior, 12}, {btProximo, 16}, {btUltimo, 18},
+        {btMemoria, 34},    {btNovo, 35},     {btEditar, 20},   {btImprimir, 32}, {btFiltrar, 25},
+        {btFechar, 24},     {btSalvar, 42},   {btCancelar, 10}, {btnExpandir, 1}, {btnRetrair, 40},
+        {btPesquisar, 37}};
+    for (const auto &[botao, figura] : figuras)
+        ImgBotao(botao, figura);
+}
+
 void TfrmPadraoCadastro::MontarPainelBotoes()
 {
     Panel2 = new QWidget(this);
@@ -283,15 +295,8 @@ void TfrmPadraoCadastro::MontarPainelBotoes()
     btSalvar = cadj_Botao(QStringLiteral("&Salvar"), Panel2, "btSalvar");
     btCancelar = cadj_Botao(QStringLiteral("&Cancelar"), Panel2, "btCancelar");
     btFechar = cadj_Botao(QStringLiteral("&Fechar"), Panel2, "btFechar");
-    const QList<QPair<QPushButton *, QStyle::StandardPixmap>> figuras = {
-        {btMemoria, QStyle::SP_FileDialogInfoView}, {btNovo, QStyle::SP_FileIcon},
-        {btEditar, QStyle::SP_FileDialogDetailedView}, {btImprimir, QStyle::SP_DriveFDIcon},
-        {btFiltrar, QStyle::SP_FileDialogListView}, {btSalvar, QStyle::SP_DialogSaveButton},
-        {btCancelar, QStyle::SP_DialogCancelButton}, {btFechar, QStyle::SP_DialogCloseButton}};
-    for (const auto &[botao, figura] : figuras) {
-        botao->setIcon(style()->standardIcon(figura));
+    for (QPushButton *botao : {btMemoria, btNovo, btEditar, btImprimir, btFiltrar, btSalvar, btCancelar, btFechar})
         linha->addWidget(botao);
-    }
 
     connect(btPrimeiro, &QToolButton::clicked, this, [this] { cadj_Proteger(this, [this] { btPrimeiroClick(); }); });
     connect(btAnterior, &QToolButton::clicked, this, [this] { cadj_Proteger(this, [this] { btAnteriorClick(); }); });
@@ -1072,12 +1077,12 @@ void TfrmPadraoCadastro::btFiltrarClick()
     quPadrao->Fechar();
     const QString condicao = ConstrutorDeFiltro1.Resultado.trimmed();
     if (!condicao.isEmpty()) {
-        btFiltrar->setIcon(style()->standardIcon(QStyle::SP_DialogApplyButton));
+        btFiltrar->setIcon(IconeFiltro(1));
         if (Macros.Condicao(QStringLiteral("pesquisa")).contains(QStringLiteral("-123")))
             Macros.Definir(QStringLiteral("pesquisa"), QStringLiteral("0=0"));
         Macros.Definir(QStringLiteral("Filtro"), condicao);
     } else {
-        btFiltrar->setIcon(style()->standardIcon(QStyle::SP_FileDialogListView));
+        btFiltrar->setIcon(IconeFiltro(0));
         Macros.Definir(QStringLiteral("Filtro"), QStringLiteral("0=0"));
     }
     AbrirLista();

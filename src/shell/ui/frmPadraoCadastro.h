@@ -198,6 +198,8 @@ private:
 
     void MontarComponentes();
     void MontarPainelBotoes();
+    // The buttons' pictures, by the standard numbers.
+    void ColocarFiguras();
     void OrdenarTabulacao();
     void AbrirLista();
     void AbrirEdicao(const QVariant &id);

@@ -1,6 +1,7 @@
 #include "frmPadraoSelecao.h"
 
 #include "ConjuntoDados.h"
+#include "ImagensPadrao.h"
 #include "PadraoSelecao.h"
 
 #include <QApplication>
@@ -47,6 +48,8 @@ TfrmPadraoSelecao::TfrmPadraoSelecao(const QString &ACaption)
     btnSelecionar = new QPushButton(QStringLiteral("&Selecionar"), this);
     btnSelecionar->setDefault(true);
     btnCancelar = new QPushButton(QStringLiteral("&Cancelar"), this);
+    ImgBotao(btnSelecionar, 11);
+    ImgBotao(btnCancelar, 10);
     connect(btnSelecionar, &QPushButton::clicked, this, &QDialog::accept);
     connect(btnCancelar, &QPushButton::clicked, this, &QDialog::reject);
 

@@ -1,5 +1,6 @@
 #include "frmSelecaoPasta.h"
 
+#include "ImagensPadrao.h"
 #include "Info.h"
 #include "SelecaoPasta.h"
 
@@ -88,6 +89,8 @@ TfrmSelecaoPasta::TfrmSelecaoPasta(bool comArquivo)
     BT_Confirmar = new QPushButton(QStringLiteral("&Confirmar"), this);
     BT_Confirmar->setDefault(true);
     BT_Cancelar = new QPushButton(QStringLiteral("C&ancelar"), this);
+    ImgBotao(BT_Confirmar, 11);
+    ImgBotao(BT_Cancelar, 10);
     BT_Cancelar->setAutoDefault(false);
     connect(BT_NovaPasta, &QPushButton::clicked, this, &TfrmSelecaoPasta::NovaPastaClick);
     connect(BT_Confirmar, &QPushButton::clicked, this, &TfrmSelecaoPasta::ConfirmarClick);

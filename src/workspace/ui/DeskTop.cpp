@@ -4,6 +4,7 @@
 #include "Despachante.h"
 #include "Excecoes.h"
 #include "FuncoesTexto.h"
+#include "ImagensPadrao.h"
 #include "Info.h"
 
 #include <QApplication>
@@ -26,12 +27,12 @@ TBotaoAtalho::TBotaoAtalho(int tag, const QString &descricao, const QString &ima
     setFixedSize(AtalhosDesktop::btnWidth, AtalhosDesktop::btnHeight);
     setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     setCursor(Qt::PointingHandCursor);
-    setIconSize(QSize(32, 32));
+    setIconSize(QSize(48, 48));
     QPixmap figura;
     if (!imagem.isEmpty() && QFile::exists(imagem) && figura.load(imagem))
         setIcon(QIcon(figura));
     else
-        setIcon(style()->standardIcon(QStyle::SP_FileIcon));   // has a 32-pixel form
+        setIcon(IconeAtalho(0));
 }
 
 int TBotaoAtalho::Tag() const

@@ -3,6 +3,7 @@
 #include "Avisos.h"
 #include "Dialogos.h"
 #include "FaixaPainel.h"
+#include "ImagensPadrao.h"
 #include "Info.h"
 #include "TrabalhoAvisos.h"
 #include "frmConfigAviso.h"
@@ -47,6 +48,8 @@ TPainelAvisos::TPainelAvisos(QWidget *pai)
                              QStringLiteral("Atualizar painel de avisos"));
     btnAdicionar = pav_Botao(pnlCabecalho, QStringLiteral("btnAdicionar"), QStyle::SP_FileDialogNewFolder,
                              QStringLiteral("Adicionar Aviso"));
+                             ImgBotao(btnAtualizar, 6);
+                             ImgBotao(btnAdicionar, 1);
     auto *cabecalho = new QHBoxLayout(pnlCabecalho);
     cabecalho->setContentsMargins(4, 2, 2, 2);
     cabecalho->addWidget(titulo, 1);

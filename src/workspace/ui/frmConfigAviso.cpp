@@ -3,6 +3,7 @@
 #include "Dialogos.h"
 #include "Excecoes.h"
 #include "FuncoesTexto.h"
+#include "ImagensPadrao.h"
 #include "Info.h"
 
 #include <QButtonGroup>
@@ -120,6 +121,12 @@ TfrmConfigAviso::TfrmConfigAviso(QWidget *pai)
     BT_Cancelar = new QPushButton(QStringLiteral("&Cancelar"), this);
     BT_Excluir = new QPushButton(QStringLiteral("&Excluir"), this);
     Bt_Fechar = new QPushButton(QStringLiteral("&Fechar"), this);
+    ImgBotao(BT_Novo, 35);
+    ImgBotao(BT_Alterar, 20);
+    ImgBotao(BT_Excluir, 22);
+    ImgBotao(Bt_Fechar, 24);
+    ImgBotao(BT_Cancelar, 10);
+    ImgBotao(BT_Gravar, 42);
     auto *botoes = new QHBoxLayout;
     for (QPushButton *botao : {BT_Novo, BT_Alterar, BT_Gravar, BT_Cancelar, BT_Excluir})
         botoes->addWidget(botao);

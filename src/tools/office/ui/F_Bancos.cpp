@@ -6,6 +6,7 @@
 #include "Dialogos.h"
 #include "Excecoes.h"
 #include "GradeKolt.h"
+#include "ImagensPadrao.h"
 #include "SincronizaGrade.h"
 #include "frmVisualizarRelatorio.h"
 
@@ -119,6 +120,14 @@ void TF_Bancos::CriarControles()
     btnSalvar = fban_Botao(this, QStringLiteral("&Salvar"), QStringLiteral("btnSalvar"));
     btnCancelar = fban_Botao(this, QStringLiteral("&Cancelar"), QStringLiteral("btnCancelar"));
     btnSelecionar = fban_Botao(this, QStringLiteral("Seleci&onar"), QStringLiteral("btnSelecionar"));
+    ImgBotao(btnNovo, 35);
+    ImgBotao(btnEditar, 20);
+    ImgBotao(btnExcluir, 22);
+    ImgBotao(btnImprimir, 32);
+    ImgBotao(btnFechar, 24);
+    ImgBotao(btnSalvar, 42);
+    ImgBotao(btnCancelar, 10);
+    ImgBotao(btnSelecionar, 11);
     btnSelecionar->setVisible(false);
     connect(btnNovo, &QPushButton::clicked, this, &TF_Bancos::btnNovoClick);
     connect(btnEditar, &QPushButton::clicked, this, &TF_Bancos::btnEditarClick);

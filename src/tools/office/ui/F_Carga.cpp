@@ -6,6 +6,7 @@
 #include "Dialogos.h"
 #include "Excecoes.h"
 #include "GradeKolt.h"
+#include "ImagensPadrao.h"
 #include "SincronizaGrade.h"
 
 #include <QComboBox>
@@ -116,6 +117,12 @@ void TF_Carga::CriarControles()
     btnFechar = fcar_Botao(this, QStringLiteral("&Fechar"), QStringLiteral("btnFechar"));
     btnSalvar = fcar_Botao(this, QStringLiteral("&Salvar"), QStringLiteral("btnSalvar"));
     btnCancelar = fcar_Botao(this, QStringLiteral("&Cancelar"), QStringLiteral("btnCancelar"));
+    ImgBotao(btnNovo, 35);
+    ImgBotao(btnEditar, 20);
+    ImgBotao(btnExcluir, 22);
+    ImgBotao(btnFechar, 24);
+    ImgBotao(btnSalvar, 42);
+    ImgBotao(btnCancelar, 10);
     connect(btnNovo, &QPushButton::clicked, this, &TF_Carga::btnNovoClick);
     connect(btnEditar, &QPushButton::clicked, this, &TF_Carga::btnEditarClick);
     connect(btnExcluir, &QPushButton::clicked, this, &TF_Carga::btnExcluirClick);

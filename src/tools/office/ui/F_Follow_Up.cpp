@@ -5,6 +5,7 @@
 #include "Dialogos.h"
 #include "Excecoes.h"
 #include "GradeKolt.h"
+#include "ImagensPadrao.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -100,6 +101,12 @@ TF_Follow_Up::TF_Follow_Up(QWidget *pai)
     btnSalvar = botao(QStringLiteral("&Salvar"), &TF_Follow_Up::btnSalvarClick);
     btnCancelar = botao(QStringLiteral("&Cancelar"), &TF_Follow_Up::btnCancelarClick);
     btnFechar = botao(QStringLiteral("&Fechar"), &TF_Follow_Up::FecharJanela);
+    ImgBotao(btnNovo, 35);
+    ImgBotao(btnEditar, 20);
+    ImgBotao(btnExcluir, 22);
+    ImgBotao(btnFechar, 24);
+    ImgBotao(btnSalvar, 42);
+    ImgBotao(btnCancelar, 10);
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(divisor);

@@ -6,6 +6,7 @@
 #include "Dialogos.h"
 #include "Excecoes.h"
 #include "GradeKolt.h"
+#include "ImagensPadrao.h"
 #include "QReport1_ListaL.h"
 #include "frmVisualizarRelatorio.h"
 
@@ -81,6 +82,14 @@ TF_ListaTelef::TF_ListaTelef(QWidget *pai)
     btnSalvar = botao(QStringLiteral("&Salvar"), &TF_ListaTelef::btnSalvarClick);
     btnCancelar = botao(QStringLiteral("&Cancelar"), &TF_ListaTelef::btnCancelarClick);
     btnFechar = botao(QStringLiteral("&Fechar"), &TF_ListaTelef::FecharJanela);
+    ImgBotao(btnNovo, 35);
+    ImgBotao(btnEditar, 20);
+    ImgBotao(btnFiltrar, 25);
+    ImgBotao(btnExcluir, 22);
+    ImgBotao(btnImprimir, 32);
+    ImgBotao(btnFechar, 24);
+    ImgBotao(btnSalvar, 42);
+    ImgBotao(btnCancelar, 10);
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(pcPaginas);
@@ -240,7 +249,7 @@ void TF_ListaTelef::btnFiltrarClick()
     }
     // The button's picture tells whether a filter holds.
     btnFiltrar->setProperty("FiltroAtivo", Dados->FiltroAtivo());
-    btnFiltrar->setText(Dados->FiltroAtivo() ? QStringLiteral("Filtra&r *") : QStringLiteral("Filtra&r"));
+    ImgBotao(btnFiltrar, Dados->FiltroAtivo() ? 26 : 25);
     Estado(true);
     MostrarAtual();
 }

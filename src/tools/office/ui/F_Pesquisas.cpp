@@ -6,6 +6,7 @@
 #include "Dialogos.h"
 #include "Excecoes.h"
 #include "GradeKolt.h"
+#include "ImagensPadrao.h"
 #include "ImprimirGrade.h"
 #include "MenuGrade.h"
 
@@ -108,6 +109,8 @@ TF_Pesquisas::TF_Pesquisas(QWidget *pai)
     auto *botoesDetalhes = new QHBoxLayout;
     btnSalvar = new QPushButton(QStringLiteral("&Salvar"), detalhes);
     btnCancelar = new QPushButton(QStringLiteral("&Cancelar"), detalhes);
+    ImgBotao(btnSalvar, 42);
+    ImgBotao(btnCancelar, 10);
     botoesDetalhes->addStretch();
     botoesDetalhes->addWidget(btnSalvar);
     botoesDetalhes->addWidget(btnCancelar);
@@ -132,6 +135,10 @@ TF_Pesquisas::TF_Pesquisas(QWidget *pai)
     btnRemover = new QPushButton(QStringLiteral("&Remover"), fontes);
     btnAbrir = new QPushButton(QStringLiteral("A&brir"), fontes);
     btnFecharFontes = new QPushButton(QStringLiteral("&Fechar"), fontes);
+    ImgBotao(btnAdicionar, 1);
+    ImgBotao(btnRemover, 40);
+    ImgBotao(btnAbrir, 93);
+    ImgBotao(btnFecharFontes, 24);
     for (QPushButton *b : {btnAdicionar, btnRemover, btnAbrir, btnFecharFontes})
         botoesFontes->addWidget(b);
     botoesFontes->addStretch();
@@ -163,6 +170,12 @@ TF_Pesquisas::TF_Pesquisas(QWidget *pai)
     btnImprimir = botao(QStringLiteral("Im&primir"), &TF_Pesquisas::btnImprimirClick);
     botoes->addStretch();
     btnFechar = botao(QStringLiteral("&Fechar"), &TF_Pesquisas::FecharJanela);
+    ImgBotao(btnNovo, 35);
+    ImgBotao(btnEditar, 20);
+    ImgBotao(btnExcluir, 22);
+    ImgBotao(btnFiltrar, 25);
+    ImgBotao(btnImprimir, 32);
+    ImgBotao(btnFechar, 24);
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(pcPaginas);

@@ -7,6 +7,7 @@
 #include "EditorTextoRico.h"
 #include "Excecoes.h"
 #include "GradeKolt.h"
+#include "ImagensPadrao.h"
 #include "SincronizaGrade.h"
 #include "frmVisualizarRelatorio.h"
 
@@ -103,6 +104,14 @@ void TF_Procedimentos::CriarControles()
     btnFechar = fproc_Botao(this, QStringLiteral("&Fechar"), QStringLiteral("btnFechar"));
     btnSalvar = fproc_Botao(this, QStringLiteral("&Salvar"), QStringLiteral("btnSalvar"));
     btnCancelar = fproc_Botao(this, QStringLiteral("&Cancelar"), QStringLiteral("btnCancelar"));
+    ImgBotao(btnNovo, 35);
+    ImgBotao(btnEditar, 20);
+    ImgBotao(btnExcluir, 22);
+    ImgBotao(btnDocumento, 21);
+    ImgBotao(btnImprimir, 32);
+    ImgBotao(btnFechar, 24);
+    ImgBotao(btnSalvar, 42);
+    ImgBotao(btnCancelar, 10);
     connect(btnNovo, &QPushButton::clicked, this, &TF_Procedimentos::btnNovoClick);
     connect(btnEditar, &QPushButton::clicked, this, &TF_Procedimentos::btnEditarClick);
     connect(btnExcluir, &QPushButton::clicked, this, &TF_Procedimentos::btnExcluirClick);

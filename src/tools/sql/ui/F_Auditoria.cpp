@@ -9,6 +9,7 @@
 #include "Excecoes.h"
 #include "FuncoesDatas.h"
 #include "GradeKolt.h"
+#include "ImagensPadrao.h"
 #include "Info.h"
 #include "MenuGrade.h"
 #include "frmVisualizarRelatorio.h"
@@ -114,6 +115,11 @@ TF_Auditoria::TF_Auditoria(QWidget *pai)
     BT_Excluir->setEnabled(false);
     BT_Monitorar = faud_Botao(this, QStringLiteral("BT_Monitorar"), QStringLiteral("&Monitorar"), QStringLiteral("Ativa a monitoração on-line"));
     BT_Sair = faud_Botao(this, QStringLiteral("BT_Sair"), QStringLiteral("&Fechar"), QStringLiteral("Fecha a auditoria dos sistemas"));
+    ImgBotao(BT_Filtrar, 25);
+    ImgBotao(BT_Imprimir, 32);
+    ImgBotao(BT_Excluir, 22);
+    ImgBotao(BT_Monitorar, 56);
+    ImgBotao(BT_Sair, 24);
 
     Timer1 = new QTimer(this);
     Timer1->setInterval(5000);

@@ -8,6 +8,7 @@
 #include "Dialogos.h"
 #include "ExploradorTabelas.h"
 #include "GradeKolt.h"
+#include "ImagensPadrao.h"
 #include "ImprimirGrade.h"
 #include "Info.h"
 #include "MenuGrade.h"
@@ -127,6 +128,9 @@ TF_Explorer::TF_Explorer(QWidget *pai)
     btnExportar = new QPushButton(QStringLiteral("E&xportar"), this);
     btnVisualizar = new QPushButton(QStringLiteral("&Visualizar"), this);
     btnFechar = new QPushButton(QStringLiteral("&Fechar"), this);
+    ImgBotao(btnExportar, 23);
+    ImgBotao(btnVisualizar, 43);
+    ImgBotao(btnFechar, 24);
     auto *barra = new QHBoxLayout;
     barra->addWidget(chkTodos);
     barra->addStretch(1);
@@ -162,6 +166,10 @@ QWidget *TF_Explorer::CriarPaginaSQL()
     btnExecutar = new QPushButton(QStringLiteral("&Executar"), pagina);
     btnArquivo = new QPushButton(QStringLiteral("Arq&uivo"), pagina);
     btnFonte = new QPushButton(QStringLiteral("F&onte"), pagina);
+    ImgBotao(btnAnterior, 12);
+    ImgBotao(btnPosterior, 16);
+    ImgBotao(btnExecutar, 38);
+    ImgBotao(btnArquivo, 5);
     auto *botoes = new QHBoxLayout;
     botoes->addWidget(btnAnterior);
     botoes->addWidget(btnPosterior);

@@ -9,6 +9,7 @@
 #include "EditorParametros.h"
 #include "ExecutorSQL.h"
 #include "GradeKolt.h"
+#include "ImagensPadrao.h"
 #include "ImprimirGrade.h"
 #include "Info.h"
 #include "MenuGrade.h"
@@ -103,6 +104,8 @@ TF_Monitor_Consultas::TF_Monitor_Consultas(QWidget *pai)
     GridLista->setModel(QrySentencas);
     BT_Imprimir = fmon_Botao(abaLista, QStringLiteral("BT_Imprimir"), QStringLiteral("&Imprimir"));
     auto *fecharLista = fmon_Botao(abaLista, QStringLiteral("BT_FecharLista"), QStringLiteral("&Fechar"));
+    ImgBotao(BT_Imprimir, 32);
+    ImgBotao(fecharLista, 24);
     auto *botoesLista = new QHBoxLayout;
     botoesLista->addWidget(BT_Imprimir);
     botoesLista->addStretch();
@@ -130,6 +133,10 @@ TF_Monitor_Consultas::TF_Monitor_Consultas(QWidget *pai)
     BT_ExportarGrade = fmon_Botao(abaResultado, QStringLiteral("BT_ExportarGrade"), QStringLiteral("&Exportar"));
     BT_ExportarTabela = fmon_Botao(abaResultado, QStringLiteral("BT_ExportarTabela"), QStringLiteral("Exportar"));
     auto *fecharResultado = fmon_Botao(abaResultado, QStringLiteral("BT_FecharResultado"), QStringLiteral("&Fechar"));
+    ImgBotao(BT_Visualizar, 43);
+    ImgBotao(BT_ExportarGrade, 23);
+    ImgBotao(BT_ExportarTabela, 42);
+    ImgBotao(fecharResultado, 24);
     auto *botoesResultado = new QHBoxLayout;
     for (QPushButton *b : {BT_Expandir, BT_Visualizar, BT_ExportarGrade, BT_ExportarTabela})
         botoesResultado->addWidget(b);
@@ -152,6 +159,11 @@ TF_Monitor_Consultas::TF_Monitor_Consultas(QWidget *pai)
     cbTipoGrafico->addItems({QStringLiteral("Pizza"), QStringLiteral("Barra")});
     BT_GerarGrafico = fmon_Botao(FAbaGrafico, QStringLiteral("BT_GerarGrafico"), QStringLiteral("Gerar Gráfico"));
     BT_ImprimirGrafico = fmon_Botao(FAbaGrafico, QStringLiteral("BT_ImprimirGrafico"), QStringLiteral("&Imprimir Gráfico"));
+    ImgBotao(BT_ImprimirGrafico, 32);
+    // The chart button shows the kind chosen: 29 a pie, 27 bars.
+    ImgBotao(BT_GerarGrafico, 29);
+    connect(cbTipoGrafico, &QComboBox::currentIndexChanged, BT_GerarGrafico,
+            [this](int tipo) { ImgBotao(BT_GerarGrafico, tipo == 0 ? 29 : 27); });
     Grafico = new QChartView(new QChart, FAbaGrafico);
     Grafico->setObjectName(QStringLiteral("Grafico"));
     Grafico->setRenderHint(QPainter::Antialiasing);

@@ -4,6 +4,7 @@
 #include "DM_Geral.h"
 #include "Dialogos.h"
 #include "Excecoes.h"
+#include "ImagensPadrao.h"
 #include "Info.h"
 
 #include <QApplication>
@@ -100,6 +101,8 @@ TF_SQL::TF_SQL(QWidget *pai)
     tbUsuarios->horizontalHeader()->setStretchLastSection(true);
     BT_Adicionar = fsql_Botao(abaUsuarios, QStringLiteral("BT_Adicionar"), QStringLiteral("&Adicionar"));
     BT_Remover = fsql_Botao(abaUsuarios, QStringLiteral("BT_Remover"), QStringLiteral("&Remover"));
+    ImgBotao(BT_Adicionar, 1);
+    ImgBotao(BT_Remover, 40);
     auto *botoesUsuarios = new QHBoxLayout;
     botoesUsuarios->addWidget(BT_Adicionar);
     botoesUsuarios->addWidget(BT_Remover);
@@ -156,6 +159,12 @@ TF_SQL::TF_SQL(QWidget *pai)
     BT_Fechar = fsql_Botao(this, QStringLiteral("BT_Fechar"), QStringLiteral("&Fechar"));
     BT_Salvar = fsql_Botao(this, QStringLiteral("BT_Salvar"), QStringLiteral("&Salvar"));
     BT_Cancelar = fsql_Botao(this, QStringLiteral("BT_Cancelar"), QStringLiteral("Cance&lar"));
+    ImgBotao(BT_Novo, 35);
+    ImgBotao(BT_Editar, 20);
+    ImgBotao(BT_Copiar, 2);
+    ImgBotao(BT_Fechar, 24);
+    ImgBotao(BT_Salvar, 42);
+    ImgBotao(BT_Cancelar, 10);
     auto *botoes = new QHBoxLayout;
     for (QPushButton *b : {BT_Novo, BT_Editar})
         botoes->addWidget(b);
