@@ -6,9 +6,10 @@
 
 #include <gtest/gtest.h>
 
-// The client is Santa Rita (PB). The administration module knows Santa
-// Rita, Pau-d'Arco (PA) and an inactive Cabedelo (PB); the person register
-// knows São Paulo (SP). Street types: 1 RUA, 2 AVENIDA.
+// The client is Santa Rita (PB). In place of the lists a new database
+// starts with, the administration module knows Santa Rita, Pau-d'Arco (PA)
+// and an inactive Cabedelo (PB); the person register knows São Paulo (SP).
+// Street types: 1 RUA, 2 AVENIDA; BECO is of another descriptive table.
 class Enderecos : public TesteBanco
 {
 protected:
@@ -22,6 +23,10 @@ protected:
         FInfoAntes = Info;
         Info.Cliente.Codigo_IBGE = SantaRita;
         for (const QString &sql : {
+                 QStringLiteral("delete from UVE_MUNICIPIOS"),
+                 QStringLiteral("delete from ROJ_MUNICIPIO"),
+                 QStringLiteral("delete from ROJ_ESTADO"),
+                 QStringLiteral("delete from UVE_TABELAS_DESCRITIVAS"),
                  QStringLiteral("insert into UVE_MUNICIPIOS (CODIGO_MUNICIPIO, NOME_MUNICIPIO, UF, ID_MUNICIPIO, ATIVO)"
                                 " values (1, 'Santa Rita', 'PB', %1, 'S')").arg(SantaRita),
                  QStringLiteral("insert into UVE_MUNICIPIOS (CODIGO_MUNICIPIO, NOME_MUNICIPIO, UF, ID_MUNICIPIO, ATIVO)"
@@ -141,5 +146,53 @@ TEST_P(Enderecos, MunicipioQueNaoENumeroERecusado)
                  EErroConversao);
     EXPECT_EQ(Banco().Valor(QStringLiteral("select count(*) from DRYX_ENDERECOS")).toInt(), 0);
 }
+
+// On a new database, as it comes, an address of any municipality is
+// placed by the municipality's name and state.
+class EnderecosBancoNovo : public TesteBanco
+{
+protected:
+    void SetUp() override
+    {
+        TesteBanco::SetUp();
+        FInfoAntes = Info;
+        Info.Cliente.Codigo_IBGE = 2513703;   // Santa Rita (PB)
+    }
+    void TearDown() override
+    {
+        Info = FInfoAntes;
+        TesteBanco::TearDown();
+    }
+
+private:
+    TInfo FInfoAntes;
+};
+
+TEST_P(EnderecosBancoNovo, QualquerMunicipioPeloNome)
+{
+    struct TCaso {
+        const char *cidade;
+        const char *estado;
+        const char *municipio;  // E007
+    };
+    const TCaso casos[] = {
+        {"São Paulo", "SP", "3550308"},
+        {"brasilia", "df", "5300108"},
+        {"Alta Floresta D'Oeste", "RO", "1100015"},
+        {"Balneário Rincão", "SC", "4220000"},
+        {"São Paulo", "RJ", "-1"},
+    };
+    int rua = 0;
+    for (const TCaso &caso : casos) {
+        SCOPED_TRACE(caso.cidade);
+        const int id = GetIDEndereco(QStringLiteral("Rua %1").arg(++rua), QStringLiteral("Centro"),
+                                     QStringLiteral("RUA"), QString::fromUtf8(caso.cidade),
+                                     QString::fromUtf8(caso.estado), QString());
+        EXPECT_EQ(Banco().Valor(QStringLiteral("select E007 from DRYX_ENDERECOS where E000 = %1").arg(id)).toString(),
+                  QString::fromLatin1(caso.municipio));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Servidores, EnderecosBancoNovo, testing::ValuesIn(ServidoresDeTeste()), NomeServidorTeste);
 
 INSTANTIATE_TEST_SUITE_P(Servidores, Enderecos, testing::ValuesIn(ServidoresDeTeste()), NomeServidorTeste);

@@ -3,6 +3,7 @@
 #include "Banco.h"
 #include "Dialeto.h"
 #include "Excecoes.h"
+#include "ListasReferencia.h"
 #include "ScriptSQL.h"
 
 #include <QCryptographicHash>
@@ -41,6 +42,14 @@ QStringList base_Scripts(TBaseSchema::TServidor servidor)
     return textos;
 }
 
+// Starts the transaction; true, or throws.
+bool base_Iniciar(QSqlDatabase &db)
+{
+    if (!db.transaction())
+        throw ErroDoBanco(db.lastError(), QStringLiteral("begin"), db);
+    return true;
+}
+
 } // namespace
 
 QStringList TBaseSchema::Comandos(TServidor servidor)
@@ -56,6 +65,7 @@ QByteArray TBaseSchema::Impressao(TServidor servidor)
     QCryptographicHash hash(QCryptographicHash::Sha1);
     for (const QString &script : base_Scripts(servidor))
         hash.addData(script.toUtf8());
+    TListasReferencia::Resumir(hash);
     return hash.result().toHex().left(12);
 }
 
@@ -63,17 +73,23 @@ void TBaseSchema::Criar(const QSqlDatabase &conexao)
 {
     const TDialeto dialeto = TDialeto::DaConexao(conexao);
     const QStringList comandos = Comandos(dialeto.Servidor());
-    const bool umaTransacao = dialeto.DDLEmTransacao();
     QSqlDatabase db = conexao;
-    if (umaTransacao && !db.transaction())
-        throw ErroDoBanco(db.lastError(), QStringLiteral("begin"), db);
+    bool emTransacao = false;
     try {
+        if (dialeto.DDLEmTransacao())
+            emTransacao = base_Iniciar(db);
         for (const QString &comando : comandos)
             ExecutarTexto(db, comando);
-        if (umaTransacao && !db.commit())
+        // Where each DDL statement commits by itself (Firebird) the tables
+        // are there only now; the lists then go in a transaction of their
+        // own, so that a failure never leaves one half loaded.
+        if (!emTransacao)
+            emTransacao = base_Iniciar(db);
+        TListasReferencia::Carregar(db);
+        if (!db.commit())
             throw ErroDoBanco(db.lastError(), QStringLiteral("commit"), db);
     } catch (...) {
-        if (umaTransacao)
+        if (emTransacao)
             db.rollback();
         throw;
     }

@@ -19,9 +19,10 @@ public:
     static QStringList Comandos(TServidor servidor);
     // A digest of the scripts, to tell one version of the schema from another.
     static QByteArray Impressao(TServidor servidor);
-    // Creates the base schema on an empty database. Where DDL runs inside a
-    // transaction (PostgreSQL) it runs in one; Firebird applies DDL
-    // statement by statement, so a failure there leaves a database that the
-    // caller discards.
+    // Creates the base schema on an empty database and fills its reference
+    // lists (TListasReferencia). Where DDL runs inside a transaction
+    // (PostgreSQL) all of it runs in one; Firebird applies DDL statement by
+    // statement, so a failure there leaves a database that the caller
+    // discards, and loads the lists in one transaction after the tables.
     static void Criar(const QSqlDatabase &conexao);
 };

@@ -23,8 +23,11 @@
 
 namespace {
 
+// Two banks and one city in place of the lists a new database starts with.
 void banct_Preencher(TBancoTeste &banco)
 {
+    banco.Executar(QStringLiteral("delete from UVE_TABELAS_INTERNAS where TIPO = 'BANCOS'"));
+    banco.Executar(QStringLiteral("delete from UVE_MUNICIPIOS"));
     banco.Executar(QStringLiteral("insert into UVE_TABELAS_INTERNAS (TIPO, CHAVE, DESCRICAO) values ('BANCOS', '001', 'Banco do Brasil S.A.')"));
     banco.Executar(QStringLiteral("insert into UVE_TABELAS_INTERNAS (TIPO, CHAVE, DESCRICAO) values ('BANCOS', '104', 'Caixa Econômica Federal')"));
     banco.Executar(QStringLiteral("insert into UVE_TABELAS_INTERNAS (TIPO, CHAVE, DESCRICAO) values ('OUTRA', '001', 'Outra tabela')"));
@@ -200,6 +203,16 @@ protected:
     }
 };
 
+class JanelaBancosBancoNovo : public TTesteEscritorio
+{
+protected:
+    void SetUp() override
+    {
+        TTesteEscritorio::SetUp();
+        ASSERT_TRUE(TemQApplication());
+    }
+};
+
 TEST_P(JanelaBancos, ThePickerReturnsTheChosenInstitutionOrZero)
 {
     TDialogosTeste d;
@@ -313,5 +326,43 @@ TEST_P(JanelaBancos, ANewRowTakesOnlyWhatItsFieldsAllow)
               QStringLiteral("01310-100"));
 }
 
+// On a new database, as it comes, the detail page offers the banks by their
+// clearing code and every municipality, found by name or by IBGE code.
+TEST_P(JanelaBancosBancoNovo, TheBankAndCityListsComeWithTheDatabase)
+{
+    ConcederChavesTeste(80, {QStringLiteral("UVE_GERI_BANCOS")});
+    TDialogosTeste d;
+    TF_Bancos janela;
+    janela.resize(1200, 600);
+    janela.show();
+    EXPECT_GT(janela.cbxBanco->count(), 400);
+    EXPECT_EQ(janela.cbxCidade->count(), 5570 + 1) << "an empty choice first";
+
+    janela.btnNovoClick();
+    janela.cbxBanco->setCurrentIndex(janela.cbxBanco->findData(QStringLiteral("104")));
+    EXPECT_EQ(janela.lblRazaoSocial->text(), QStringLiteral("Caixa Econômica Federal"));
+    janela.cbxCidade->setCurrentIndex(janela.cbxCidade->findText(QStringLiteral("São Paulo")));
+    EXPECT_EQ(janela.cbxCidade->currentData().toString(), QStringLiteral("3550308"));
+    EXPECT_EQ(janela.lblEstado->text(), QStringLiteral("SP"));
+    janela.cbxCidade->setCurrentIndex(janela.cbxCidade->findData(QStringLiteral("5300108")));
+    EXPECT_EQ(janela.cbxCidade->currentText(), QStringLiteral("Brasília"));
+    EXPECT_EQ(janela.lblEstado->text(), QStringLiteral("DF"));
+    janela.edtAgencia->setText(QStringLiteral("0002"));
+    janela.edtNomeBanco->setText(QStringLiteral("Agência Esplanada"));
+    janela.grab().save(PastaImagensTeste() + (Postgres() ? QStringLiteral("/bancos_novo_pg.png")
+                                                         : QStringLiteral("/bancos_novo_fb.png")));
+    janela.btnSalvarClick();
+    EXPECT_TRUE(d.mensagens.isEmpty());
+
+    TConjuntoDados dados;
+    TCadastroBancos::CarregarLista(dados);
+    ASSERT_EQ(dados.Quantidade(), 1);
+    EXPECT_EQ(dados.Valor(QStringLiteral("RAZAO_SOCIAL")).toString(), QStringLiteral("Caixa Econômica Federal"));
+    EXPECT_EQ(dados.Valor(QStringLiteral("CIDADE")).toString(), QStringLiteral("Brasília"));
+    EXPECT_EQ(dados.Valor(QStringLiteral("ESTADO")).toString(), QStringLiteral("DF"));
+}
+
 INSTANTIATE_TEST_SUITE_P(Servidores, InstituicoesFinanceiras, testing::ValuesIn(ServidoresDeTeste()), NomeServidorTeste);
 INSTANTIATE_TEST_SUITE_P(Servidores, JanelaBancos, testing::ValuesIn(ServidoresDeTeste()), NomeServidorTeste);
+INSTANTIATE_TEST_SUITE_P(Servidores, JanelaBancosBancoNovo, testing::ValuesIn(ServidoresDeTeste()),
+                         NomeServidorTeste);

@@ -19,10 +19,12 @@
 
 namespace {
 
-// Kinds of descriptive table 1 (3 is inactive), a kind of another table,
-// and one loan of each kind 1 and 3, keyed 1 and 2 by the database.
+// Kinds of descriptive table 1 (3 is inactive) in place of those a new
+// database starts with, a kind of another table, and one loan of each kind
+// 1 and 3, keyed 1 and 2 by the database.
 void recit_Preencher(TBancoTeste &banco)
 {
+    banco.Executar(QStringLiteral("delete from UVE_TABELAS_DESCRITIVAS where ID = 1"));
     banco.Executar(QStringLiteral("insert into UVE_TABELAS_DESCRITIVAS (ID, CHAVE, DESCRICAO, ATIVA) values (1, 1, 'Processo', 'S')"));
     banco.Executar(QStringLiteral("insert into UVE_TABELAS_DESCRITIVAS (ID, CHAVE, DESCRICAO, ATIVA) values (1, 2, 'Pasta', 'S')"));
     banco.Executar(QStringLiteral("insert into UVE_TABELAS_DESCRITIVAS (ID, CHAVE, DESCRICAO, ATIVA) values (1, 3, 'Fita', 'N')"));
@@ -123,6 +125,23 @@ protected:
         recit_Preencher(Banco());
     }
 };
+
+// On a new database, as it comes, the kinds are there to choose.
+TEST_P(RecibosDocumentos, ANewDatabaseOffersTheKindsOfDocuments)
+{
+    ASSERT_TRUE(TemQApplication());
+    ConcederChavesTeste(80, {QStringLiteral("UVE_GERI_RECIBO")});
+    TF_Carga janela;
+    janela.show();
+    janela.btnNovoClick();
+    QStringList tipos;
+    for (int i = 0; i < janela.cbxTipoCarga->count(); ++i)
+        tipos.append(janela.cbxTipoCarga->itemText(i));
+    EXPECT_EQ(tipos, QStringList({QString(), QStringLiteral("Processo Administrativo"),
+                                  QStringLiteral("Processo Judicial"), QStringLiteral("Pasta"), QStringLiteral("Livro"),
+                                  QStringLiteral("Certidão de Dívida Ativa"), QStringLiteral("Documento Avulso")}));
+    janela.btnCancelarClick();
+}
 
 TEST_P(JanelaCarga, AnInactiveKindShowsEmptyAndSurvivesASave)
 {

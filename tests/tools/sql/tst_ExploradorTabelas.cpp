@@ -27,6 +27,8 @@ protected:
                                  .arg(QLatin1String(tabela)));
             Banco().Executar(QStringLiteral("insert into %1 values (1, 'x', '202403')").arg(QLatin1String(tabela)));
         }
+        // A catalogue of the two in place of the one a new database starts with.
+        Banco().Executar(QStringLiteral("delete from UVE_DESCRICAO_TABELAS"));
         Banco().Executar(QStringLiteral("insert into UVE_DESCRICAO_TABELAS (TABELA) values ('TX_PROCEDIMENTOS')"));
         Banco().Executar(QStringLiteral("insert into UVE_DESCRICAO_TABELAS (TABELA) values ('TX_PROC')"));
         Banco().Executar(QStringLiteral("insert into UVE_USUARIO_TABELAS (USUARIO, TABELA) values (12, 'TX_PROCEDIMENTOS')"));

@@ -5,7 +5,9 @@
 #include "ConfAcessos.h"
 #include "ConjuntoDados.h"
 #include "DialogosTeste.h"
+#include "DireitosTeste.h"
 #include "Excecoes.h"
+#include "Dialeto.h"
 #include "ExploradorTabelas.h"
 #include "F_Explorer.h"
 #include "F_Padrao.h"
@@ -223,6 +225,32 @@ TEST_P(JanelasFerramentasSQL, ExplorerConsultaTabelasConcedidas)
     EXPECT_EQ(dialogos.mensagens.at(0).texto, QStringLiteral("Pesquisa não Autorizada em UVE_USUARIOS"));
     janela.pgcExplorer->setCurrentIndex(2);
     GuardarImagem(janela, "explorer_estrutura.png");
+}
+
+// On a new database, as it comes, a suite supervisor finds every table of
+// the base in the explorer, each with its description in the catalogue.
+TEST_P(JanelasFerramentasSQL, ExplorerDoSupervisorListaTodasAsTabelas)
+{
+    TDialogosTeste dialogos;
+    CriarUsuarioTeste(12, QStringLiteral("ANA"));
+    TornarSupervisorTeste(12);
+    TF_Explorer janela;
+    janela.resize(1000, 620);
+    janela.show();
+    EXPECT_TRUE(dialogos.mensagens.isEmpty());
+
+    QStringList listadas;
+    for (int i = 0; i < janela.lstTabelas->count(); ++i)
+        listadas.append(janela.lstTabelas->item(i)->text());
+    QStringList tabelas;
+    dbTableList(AliasPadrao, tabelas, QString());
+    tabelas.removeIf([](const QString &nome) { return nome.contains(u'$'); });   // Firebird's own
+    tabelas.removeAll(QStringLiteral("TX_CONTRIBUINTES"));                       // made by the fixture
+    tabelas.sort();
+    EXPECT_EQ(listadas, tabelas);
+    EXPECT_EQ(Banco().Valor(QStringLiteral("select count(*) from UVE_DESCRICAO_TABELAS "
+                                           "where DESCRICAO is null or DESCRICAO = ''")).toInt(), 0);
+    GuardarImagem(janela, Postgres() ? "explorer_supervisor_pg.png" : "explorer_supervisor_fb.png");
 }
 
 // The data page reads a large table a page at a time: the next rows come

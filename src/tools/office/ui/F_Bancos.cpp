@@ -176,6 +176,8 @@ QWidget *TF_Bancos::CriarDetalhes()
     cbxCidade->setObjectName(QStringLiteral("cbxCidade"));
     lblEstado = new QLabel(pagina);
     lblEstado->setObjectName(QStringLiteral("lblEstado"));
+    // Room for a state's two letters whatever the width of the city list.
+    lblEstado->setMinimumWidth(lblEstado->fontMetrics().horizontalAdvance(QStringLiteral("WW")));
     edtTelefone = fban_Editor(pagina, QStringLiteral("edtTelefone"), 20);
     edtContato = fban_Editor(pagina, QStringLiteral("edtContato"), 20);
     edtFax = fban_Editor(pagina, QStringLiteral("edtFax"), 20);

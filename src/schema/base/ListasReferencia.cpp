@@ -1,0 +1,139 @@
+#include "ListasReferencia.h"
+
+#include "Banco.h"
+#include "Excecoes.h"
+
+#include <QDir>
+#include <QFile>
+#include <QHash>
+#include <QStringList>
+
+static void listas_InicializarRecursos()
+{
+    // The data files are resources of a static library: register them once.
+    static const bool registrado = [] {
+        Q_INIT_RESOURCE(schema_dados);
+        return true;
+    }();
+    Q_UNUSED(registrado);
+}
+
+namespace {
+
+// A list and the statement that inserts one of its rows. The placeholders
+// name fields of the file; fields no placeholder names are left out.
+struct listas_TLista
+{
+    const char *Arquivo;
+    const char *SQL;
+};
+
+const listas_TLista listas_LISTAS[] = {
+    // The person register's units and municipalities, keyed by IBGE code.
+    {"estados.csv", "insert into ROJ_ESTADO (ID_ESTADO, UF) values (:ID_ESTADO, :UF)"},
+    {"municipios.csv", "insert into ROJ_MUNICIPIO (ID_MUNICIPIO, DS_MUNICIPIO, ID_ESTADO) "
+                       "values (:ID_MUNICIPIO, :NOME, :ID_ESTADO)"},
+    // The bank list of the financial institutions: the internal table BANCOS.
+    {"bancos.csv", "insert into UVE_TABELAS_INTERNAS (TIPO, CHAVE, DESCRICAO) values ('BANCOS', :CODIGO, :NOME)"},
+    {"tabelas.csv", "insert into UVE_DESCRICAO_TABELAS (TABELA, DESCRICAO) values (:TABELA, :DESCRICAO)"},
+    // Descriptive table 1: the kinds of documents lent.
+    {"descritivas.csv", "insert into UVE_TABELAS_DESCRITIVAS (ID, CHAVE, DESCRICAO, ATIVA) "
+                        "values (:ID, :CHAVE, :DESCRICAO, :ATIVA)"},
+};
+
+// The administration module's municipalities are the same, all in use, its
+// own code of a municipality being the IBGE code: copied in one statement,
+// which costs far less than a second insert per row.
+const QString listas_SQL_MUNICIPIOS_ADMINISTRACAO = QStringLiteral(
+    "insert into UVE_MUNICIPIOS (CODIGO_MUNICIPIO, NOME_MUNICIPIO, UF, ID_MUNICIPIO, ATIVO) "
+    "select M.ID_MUNICIPIO, M.DS_MUNICIPIO, E.UF, M.ID_MUNICIPIO, 'S' "
+    "from ROJ_MUNICIPIO M join ROJ_ESTADO E on (E.ID_ESTADO = M.ID_ESTADO)");
+
+const QChar listas_SEPARADOR = QLatin1Char(';');
+
+// The lines of a data file, without the line ends; the empty line after the
+// last line ends is not one.
+QStringList listas_Linhas(const QString &pasta, const QString &arquivo)
+{
+    listas_InicializarRecursos();
+    QFile dados(QDir(pasta).filePath(arquivo));
+    if (!dados.open(QIODevice::ReadOnly))
+        throw EKoltErro(QStringLiteral("Não foi possível ler a lista de referência %1.").arg(arquivo));
+    QStringList linhas = QString::fromUtf8(dados.readAll()).split(QLatin1Char('\n'));
+    if (!linhas.isEmpty() && linhas.constLast().isEmpty())
+        linhas.removeLast();
+    for (QString &linha : linhas) {
+        if (linha.endsWith(QLatin1Char('\r')))
+            linha.chop(1);
+    }
+    return linhas;
+}
+
+// Where each placeholder of the statement stands among the fields of the
+// header.
+QHash<QString, int> listas_Posicoes(const QString &sql, const QStringList &campos, const QString &arquivo)
+{
+    QHash<QString, int> posicoes;
+    for (const QString &nome : NomesParametrosSQL(sql)) {
+        const qsizetype posicao = campos.indexOf(nome);
+        if (posicao < 0)
+            throw EKoltErro(QStringLiteral("Lista de referência %1 sem o campo %2.").arg(arquivo, nome));
+        posicoes.insert(nome, int(posicao));
+    }
+    return posicoes;
+}
+
+// An empty field is a null.
+QVariant listas_Valor(const QString &campo)
+{
+    return campo.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(campo);
+}
+
+void listas_Inserir(const QSqlDatabase &conexao, const QString &pasta, const listas_TLista &lista)
+{
+    const QString arquivo = QString::fromLatin1(lista.Arquivo);
+    const QString sql = QString::fromLatin1(lista.SQL);
+    const QStringList linhas = listas_Linhas(pasta, arquivo);
+    if (linhas.isEmpty())
+        throw EKoltErro(QStringLiteral("Lista de referência %1 sem cabeçalho.").arg(arquivo));
+    const QStringList campos = linhas.constFirst().split(listas_SEPARADOR);
+    const QHash<QString, int> posicoes = listas_Posicoes(sql, campos, arquivo);
+
+    TConsulta insercao(conexao);
+    insercao.Preparar(sql);
+    for (qsizetype i = 1; i < linhas.size(); ++i) {
+        const QStringList valores = linhas.at(i).split(listas_SEPARADOR);
+        if (valores.size() != campos.size())
+            throw EKoltErro(QStringLiteral("Lista de referência %1, linha %2: %3 campos onde o cabeçalho tem %4.")
+                                .arg(arquivo)
+                                .arg(i + 1)
+                                .arg(valores.size())
+                                .arg(campos.size()));
+        for (auto it = posicoes.cbegin(); it != posicoes.cend(); ++it)
+            insercao.Vincular(it.key(), listas_Valor(valores.at(it.value())));
+        insercao.Executar();
+    }
+}
+
+} // namespace
+
+QString TListasReferencia::Pasta()
+{
+    return QStringLiteral(":/schema/base/dados");
+}
+
+void TListasReferencia::Carregar(const QSqlDatabase &conexao, const QString &pasta)
+{
+    for (const listas_TLista &lista : listas_LISTAS)
+        listas_Inserir(conexao, pasta, lista);
+    TConsulta(conexao).ExecutarDireto(listas_SQL_MUNICIPIOS_ADMINISTRACAO);
+}
+
+void TListasReferencia::Resumir(QCryptographicHash &resumo, const QString &pasta)
+{
+    resumo.addData(listas_SQL_MUNICIPIOS_ADMINISTRACAO.toUtf8());
+    for (const listas_TLista &lista : listas_LISTAS) {
+        resumo.addData(QByteArray(lista.SQL));
+        resumo.addData(listas_Linhas(pasta, QString::fromLatin1(lista.Arquivo)).join(QLatin1Char('\n')).toUtf8());
+    }
+}
