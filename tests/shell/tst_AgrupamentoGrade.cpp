@@ -74,6 +74,8 @@ QStringList agrupt_Linhas(const TAgrupamentoGrade &modelo)
     return linhas;
 }
 
+} // namespace
+
 class AgrupamentoGrade : public testing::Test
 {
 protected:
@@ -87,8 +89,6 @@ protected:
     TConjuntoDados Dados{QStringLiteral("qryEmprestimos")};
     TAgrupamentoGrade Modelo;
 };
-
-} // namespace
 
 // Grouped by one column: one collapsed row per value in the column's order,
 // with caption, value and count; expanding shows the rows under it, and the

@@ -103,8 +103,9 @@ TEST(ImagensPadrao, LegendaDoBotaoCabeNaLargura)
     for (const TCaso &c : casos) {
         SCOPED_TRACE(c.nome);
         const QString texto = TFormBarra::TextoDoBotao(QString::fromUtf8(c.caption), metrica, largura, 2);
-        if (c.esperado)
+        if (c.esperado) {
             EXPECT_EQ(texto, QString::fromUtf8(c.esperado));
+        }
         const QStringList linhas = texto.split(QLatin1Char('\n'));
         EXPECT_LE(linhas.size(), 2);
         for (const QString &linha : linhas) {

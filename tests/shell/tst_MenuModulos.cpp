@@ -373,8 +373,9 @@ TEST_P(DespachanteMenus, CadaTagAbreSuaLinha)
         // A window the program does not have yet says so instead of staying blank.
         const auto *aviso = Janela(0)->findChild<QLabel *>(QStringLiteral("lblIndisponivel"));
         EXPECT_EQ(aviso != nullptr, tag != 45);
-        if (aviso != nullptr)
+        if (aviso != nullptr) {
             EXPECT_EQ(aviso->text(), QStringLiteral("Esta janela ainda não está disponível nesta versão."));
+        }
         if (tag == 1)
             area->subWindowList().at(0)->grab().save(
                 QDir(PastaImagensTeste()).filePath(QStringLiteral("JanelaIndisponivel.png")));
