@@ -6,6 +6,7 @@
 #include "BaseSchema.h"
 #include "Info.h"
 #include "ListasReferencia.h"
+#include "SentencasPreparadas.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -31,9 +32,8 @@ void BM_CriarBancoEmbutido(benchmark::State &state)
         {
             QSqlDatabase db = AbrirConexao(bsch_Conexao, parametros);
             TBaseSchema::Criar(db);
-            db.close();
         }
-        QSqlDatabase::removeDatabase(bsch_Conexao);
+        RemoverConexao(bsch_Conexao);
         state.PauseTiming();
         QFile::remove(arquivo);
         state.ResumeTiming();
@@ -60,9 +60,8 @@ void BM_CarregarListas(benchmark::State &state)
             TListasReferencia::Carregar(db);
             db.rollback();
         }
-        db.close();
     }
-    QSqlDatabase::removeDatabase(bsch_Conexao);
+    RemoverConexao(bsch_Conexao);
 }
 BENCHMARK(BM_CarregarListas)->Unit(benchmark::kMillisecond)->Iterations(5);
 
