@@ -413,6 +413,12 @@ TEST_F(DialogosJanelas, FormAlertaMostraAvisoEGrupos)
     EXPECT_EQ(agrupado.Agrupamento(), QList<int>{1});
     EXPECT_FALSE(agrupado.PainelGrupo->isHidden());
     EXPECT_FALSE(agrupado.btnExpandir->isHidden());
+    // Pictures 1 and 40 of the button list, not text.
+    EXPECT_FALSE(agrupado.btnExpandir->icon().isNull());
+    EXPECT_FALSE(agrupado.btnRetrair->icon().isNull());
+    EXPECT_TRUE(agrupado.btnExpandir->text().isEmpty());
+    agrupado.show();
+    agrupado.grab().save(QDir(PastaImagensTeste()).filePath(QStringLiteral("FormAlertaAgrupado.png")));
 
     TGradeKolt *grade = agrupado.Grade;
     const QAbstractItemModel *modelo = grade->model();

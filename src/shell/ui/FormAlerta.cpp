@@ -128,14 +128,17 @@ void TFormAlert::MontarBotoesGrupo()
     auto *linha = new QHBoxLayout(PainelGrupo);
     linha->setContentsMargins(0, 2, 2, 2);
     linha->addStretch();
-    btnExpandir = new QPushButton(QStringLiteral("+"), PainelGrupo);
+    btnExpandir = new QPushButton(PainelGrupo);
     btnExpandir->setObjectName(QStringLiteral("btnExpandir"));
     btnExpandir->setToolTip(QStringLiteral("Expandir"));
-    btnRetrair = new QPushButton(QStringLiteral("-"), PainelGrupo);
+    ImgBotao(btnExpandir, 1);
+    btnRetrair = new QPushButton(PainelGrupo);
     btnRetrair->setObjectName(QStringLiteral("btnRetrair"));
     btnRetrair->setToolTip(QStringLiteral("Retrair"));
+    ImgBotao(btnRetrair, 40);
     for (QPushButton *botao : {btnExpandir, btnRetrair}) {
         botao->setFixedSize(alerta_TamanhoBotaoGrupo, alerta_TamanhoBotaoGrupo);
+        botao->setIconSize(QSize(alerta_TamanhoBotaoGrupo - 6, alerta_TamanhoBotaoGrupo - 6));
         botao->setAutoDefault(false);
         linha->addWidget(botao, 0, Qt::AlignTop);
     }
