@@ -1,0 +1,56 @@
+#pragma once
+
+#include "FuncoesDB.h"
+
+#include <QString>
+
+#include <functional>
+
+// The pattern every numbered upgrade step follows.
+//
+// A module's procedure makes one TCadeiaAlteracoes, which reads the stored
+// version once (the larger of UVE_VERSOES and UVE_MODULOS), and offers it
+// its steps in ascending order. A step runs only when the version equals
+// its predecessor; then it does its work in committed transactions on
+// AliasPadrao and records its own version in a last transaction, so the
+// next step of the chain fires. A failure rolls back the open transaction
+// and reaches the caller: the steps done before stay recorded and the next
+// start resumes at the failed one.
+class TCadeiaAlteracoes
+{
+public:
+    // How the steps' questions are answered: by the clerk, or Yes without
+    // asking while a new database is built (nobody is there to ask).
+    enum class TPerguntas { AoUsuario, SempreSim };
+
+    // Modulo: the module whose version the steps read and record.
+    explicit TCadeiaAlteracoes(const QString &Modulo, TPerguntas perguntas = TPerguntas::AoUsuario);
+
+    // The version reached so far.
+    const TVersaoModulo &Versao() const { return FVersao; }
+
+    // The step Propria, which follows Anterior. Antes (may be empty) runs
+    // first, outside any transaction of the step: another module's
+    // procedure the step needs. Corpo holds the step's transactions
+    // (TransacaoPasso). Returns whether the step ran.
+    bool Passo(const TVersaoModulo &Anterior, const TVersaoModulo &Propria, const std::function<void()> &Corpo,
+               const std::function<void()> &Antes = {});
+
+    // A step's question (Yes and No); every step asks through here.
+    bool Perguntar(const QString &titulo, const QString &texto) const;
+
+private:
+    QString FModulo;
+    TPerguntas FPerguntas;
+    TVersaoModulo FVersao;
+};
+
+// One unit of a step's work: Corpo runs in a transaction on AliasPadrao,
+// committed at its end; an exception rolls it back and goes on.
+void TransacaoPasso(const std::function<void()> &Corpo);
+
+// Runs a statement of a step as it stands, in the form for the main
+// connection's server (postgres empty: the same text on both). Texts with
+// ":name" inside (EXECUTE BLOCK, function bodies) belong here: nothing is
+// bound.
+void ExecutarPasso(const QString &firebird, const QString &postgres = QString());
