@@ -11,18 +11,30 @@
 #include "Info.h"
 #include "Sessoes.h"
 
-void TRegistroAlteracoes::Registrar(const QString &Modulo, TAlteracaoFuncao Funcao)
+void TRegistroAlteracoes::Registrar(const QString &Modulo, TAlteracaoFuncao Funcao, const TVersaoModulo &VersaoMinima)
 {
-    FEntradas.append({Modulo, std::move(Funcao)});
+    FEntradas.append({Modulo, std::move(Funcao), VersaoMinima});
+}
+
+const TRegistroAlteracoes::TEntrada *TRegistroAlteracoes::Entrada(const QString &Modulo) const
+{
+    for (const TEntrada &entrada : FEntradas) {
+        if (entrada.Modulo.compare(Modulo, Qt::CaseInsensitive) == 0)
+            return &entrada;
+    }
+    return nullptr;
 }
 
 TAlteracaoFuncao TRegistroAlteracoes::Procurar(const QString &Modulo) const
 {
-    for (const TEntrada &entrada : FEntradas) {
-        if (entrada.Modulo.compare(Modulo, Qt::CaseInsensitive) == 0)
-            return entrada.Funcao;
-    }
-    return {};
+    const TEntrada *entrada = Entrada(Modulo);
+    return entrada ? entrada->Funcao : TAlteracaoFuncao();
+}
+
+TVersaoModulo TRegistroAlteracoes::VersaoMinima(const QString &Modulo) const
+{
+    const TEntrada *entrada = Entrada(Modulo);
+    return entrada ? entrada->VersaoMinima : TVersaoModulo();
 }
 
 TRegistroAlteracoes &RegistroAlteracoes()
@@ -31,9 +43,9 @@ TRegistroAlteracoes &RegistroAlteracoes()
     return registro;
 }
 
-void RegistraAlteracaoFuncao(const QString &Modulo, TAlteracaoFuncao Funcao)
+void RegistraAlteracaoFuncao(const QString &Modulo, TAlteracaoFuncao Funcao, const TVersaoModulo &VersaoMinima)
 {
-    RegistroAlteracoes().Registrar(Modulo, std::move(Funcao));
+    RegistroAlteracoes().Registrar(Modulo, std::move(Funcao), VersaoMinima);
 }
 
 void GravarVersaoBanco(const QString &Modulo, int Versao, int SubVersao)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "FuncoesDB.h"
+
 #include <QList>
 #include <QString>
 
@@ -18,22 +20,28 @@ using TAlteracaoFuncao = std::function<void(int Versao, int SubVersao)>;
 class TRegistroAlteracoes
 {
 public:
-    void Registrar(const QString &Modulo, TAlteracaoFuncao Funcao);
+    // VersaoMinima: the oldest version the procedure's steps start from
+    // (0.0: any).
+    void Registrar(const QString &Modulo, TAlteracaoFuncao Funcao, const TVersaoModulo &VersaoMinima = {});
     // The first procedure registered under the code, compared without
     // regard to case; an empty function when there is none.
     TAlteracaoFuncao Procurar(const QString &Modulo) const;
+    // The oldest version the first procedure of the code starts from.
+    TVersaoModulo VersaoMinima(const QString &Modulo) const;
 
 private:
     struct TEntrada {
         QString Modulo;
         TAlteracaoFuncao Funcao;
+        TVersaoModulo VersaoMinima;
     };
+    const TEntrada *Entrada(const QString &Modulo) const;
     QList<TEntrada> FEntradas;
 };
 
 // The program's registry, filled at start-up.
 TRegistroAlteracoes &RegistroAlteracoes();
-void RegistraAlteracaoFuncao(const QString &Modulo, TAlteracaoFuncao Funcao);
+void RegistraAlteracaoFuncao(const QString &Modulo, TAlteracaoFuncao Funcao, const TVersaoModulo &VersaoMinima = {});
 
 // Records a module's version: UVE_VERSOES (with the server's time; a module
 // without a row gets none), UVE_MODULOS, and one row of

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "AlteracoesDB.h"
+#include "FuncoesDB.h"
+
+// The run at start-up (AlteraDB): compares the version recorded for the
+// running module in UVE_VERSOES with the program's and
+//   - older: asks, then runs the module's upgrade procedure and records
+//     the version reached;
+//   - equal: does nothing;
+//   - newer: refuses, unless a system administrator allowed by
+//     "Desenvolvimento.ini" chooses to go on.
+// Every refusal and failure is shown through Dialogos() and raises
+// EEncerrarPrograma: nothing after the message runs.
+//
+// Two workstations may start a new program at the same moment: the upgrade
+// holds a lock for its whole run, on a connection of its own, and reads the
+// version again once it has it, so the second one waits and then finds
+// nothing left to do.
+class TAtualizadorBanco
+{
+public:
+    explicit TAtualizadorBanco(const TVersaoModulo &programa,
+                               const TRegistroAlteracoes &registro = RegistroAlteracoes());
+
+    void Executar() const;
+
+private:
+    void AtualizarROJ() const;
+    void Atualizar(const TAlteracaoFuncao &funcao) const;
+    void RecusarProgramaAntigo(const TVersaoModulo &banco) const;
+
+    TVersaoModulo FPrograma;
+    const TRegistroAlteracoes &FRegistro;
+};
