@@ -11,12 +11,16 @@
 #include "Info.h"
 #include "PassosAlteracao.h"
 #include "Sessoes.h"
+#include "SentencasPreparadas.h"
 
-#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <future>
+#include <thread>
 
 namespace {
 
@@ -247,6 +251,66 @@ TEST_P(AtualizadorBanco, VersaoAbaixoDaMinimaRecusada)
     Executar();
     EXPECT_EQ(FPassos, (QStringList{QStringLiteral("9.181"), QStringLiteral("9.182")}));
     EXPECT_EQ(Lida("UVE_VERSOES"), QStringLiteral("9.000182"));
+}
+
+// Another workstation that upgrades first: it takes the upgrade lock as the
+// driver does, records 9.182 while holding it, then lets go. This one waits
+// for the lock and then finds nothing left to do.
+TEST_P(AtualizadorBanco, DuasEstacoesAtualizandoJuntas)
+{
+    CreateHistTable();
+    Versao(QStringLiteral("9.000181"));
+    const TParametrosConexao parametros = Banco().Parametros();
+    const bool postgres = Postgres();
+    std::promise<void> travado;
+    QString erroOutra;
+    std::thread outra([&] {
+        const QString nome = QStringLiteral("outra_estacao");
+        bool avisou = false;
+        try {
+            {
+                QSqlDatabase conexao = AbrirConexao(nome, parametros);
+                if (postgres) {
+                    TConsulta(conexao).ExecutarDireto(QStringLiteral("select pg_advisory_lock(728501)"));
+                } else {
+                    ExecutarTexto(conexao, QStringLiteral("create table UVE_ATUALIZACAO_BLOQUEIO (ID integer not null, "
+                                                          "constraint PK_UVE_ATUALIZACAO_BLOQUEIO primary key (ID))"));
+                    ExecutarTexto(conexao, QStringLiteral("insert into UVE_ATUALIZACAO_BLOQUEIO (ID) values (1)"));
+                }
+                TTransacao transacao(nome);
+                if (!postgres)
+                    TConsulta(conexao).ExecutarDireto(
+                        QStringLiteral("update UVE_ATUALIZACAO_BLOQUEIO set ID = ID where ID = 1"));
+                travado.set_value();
+                avisou = true;
+                std::this_thread::sleep_for(std::chrono::milliseconds(700));
+                for (const char *tabela : {"UVE_VERSOES", "UVE_MODULOS"})
+                    TConsulta(conexao).ExecutarDireto(
+                        QStringLiteral("update %1 set VERSAO = '9.000182' where MODULO = 'KOLT'").arg(QLatin1String(tabela)));
+                TConsulta(conexao).ExecutarDireto(
+                    QStringLiteral("insert into UVE_VERSOES_HISTORICO (ID_VERSOES_HISTORICO, MODULO, VERSAO, DATA, "
+                                   "ID_SESSAO) values (1, 'KOLT', '9.000182', current_timestamp, 7)"));
+                transacao.Confirmar();
+            }
+            RemoverConexao(nome);
+        } catch (const EKoltErro &erro) {
+            erroOutra = erro.Mensagem();
+            RemoverConexao(nome);
+            if (!avisou)
+                travado.set_value();
+        }
+    });
+    travado.get_future().wait();
+
+    TDialogosTeste dialogos;
+    dialogos.respostas.enqueue(true);
+    EXPECT_NO_THROW(Executar());
+    outra.join();
+    ASSERT_TRUE(erroOutra.isEmpty()) << erroOutra.toStdString();
+    EXPECT_TRUE(dialogos.mensagens.isEmpty());
+    EXPECT_TRUE(FPassos.isEmpty());
+    EXPECT_EQ(Lida("UVE_VERSOES"), QStringLiteral("9.000182"));
+    EXPECT_EQ(Banco().Valor(QStringLiteral("select count(*) from UVE_VERSOES_HISTORICO")).toInt(), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Servidores, AtualizadorBanco, testing::ValuesIn(ServidoresDeTeste()), NomeServidorTeste);
