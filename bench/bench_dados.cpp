@@ -14,12 +14,12 @@
 #include "Parametros.h"
 #include "ParametrosKolt.h"
 #include "SentencasPreparadas.h"
+#include "ServidorBench.h"
 
 #include <QCoreApplication>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
-#include <QUrl>
 
 #include <benchmark/benchmark.h>
 
@@ -196,25 +196,11 @@ void bnd_Registrar(const TServidorBench &servidor)
     registrar("InsercoesQueryNua", bnd_InsercoesQueryNua)->Iterations(3)->Unit(benchmark::kMillisecond);
 }
 
-// KOLT_TEST_PG: postgres://user:password@host:port/database
-TParametrosConexao bnd_ParametrosPostgres(const QString &endereco, const QString &banco)
-{
-    const QUrl url(endereco);
-    TParametrosConexao p;
-    p.Servidor = TParametrosConexao::TServidor::Postgres;
-    p.Host = url.host();
-    p.Porta = url.port(5432);
-    p.Usuario = url.userName();
-    p.Senha = url.password();
-    p.Banco = banco.isEmpty() ? url.path().mid(1) : banco;
-    return p;
-}
-
 void bnd_ComandoAdministrador(const QString &endereco, const QString &sql)
 {
     const QString nome = QStringLiteral("BENCH_ADMIN");
     {
-        QSqlDatabase admin = AbrirConexao(nome, bnd_ParametrosPostgres(endereco, QString()));
+        QSqlDatabase admin = AbrirConexao(nome, ParametrosPostgresBench(endereco, QString()));
         QSqlQuery(admin).exec(sql);
     }
     RemoverConexao(nome);
@@ -255,7 +241,7 @@ int main(int argc, char **argv)
     const QString endereco = qEnvironmentVariable("KOLT_TEST_PG");
     if (!endereco.isEmpty()) {
         postgres.Nome = "Postgres";
-        postgres.Parametros = bnd_ParametrosPostgres(endereco, bnd_BancoPostgres);
+        postgres.Parametros = ParametrosPostgresBench(endereco, bnd_BancoPostgres);
         postgres.Driver = DriverNamePostgres;
         bnd_ComandoAdministrador(endereco, QStringLiteral("drop database if exists %1").arg(bnd_BancoPostgres));
         bnd_ComandoAdministrador(endereco, QStringLiteral("create database %1").arg(bnd_BancoPostgres));

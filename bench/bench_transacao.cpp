@@ -8,10 +8,10 @@
 
 #include "Banco.h"
 #include "Info.h"
+#include "ServidorBench.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
-#include <QUrl>
 
 #include <benchmark/benchmark.h>
 
@@ -129,22 +129,6 @@ void bnctr_Registrar(const char *servidor, const QString &conexao)
         ->Unit(benchmark::kMicrosecond);
 }
 
-// KOLT_TEST_PG: postgres://user:password@host:port/database
-TParametrosConexao bnctr_ParametrosPostgres(const QString &endereco)
-{
-    const QUrl url(endereco);
-    TParametrosConexao p;
-    p.Servidor = TParametrosConexao::TServidor::Postgres;
-    p.Host = url.host();
-    p.Porta = url.port(5432);
-    p.Usuario = url.userName();
-    p.Senha = url.password();
-    p.Banco = url.path().mid(1);
-    if (p.Banco.isEmpty())
-        p.Banco = QStringLiteral("postgres");
-    return p;
-}
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -166,7 +150,7 @@ int main(int argc, char **argv)
     const QString enderecoPostgres = qEnvironmentVariable("KOLT_TEST_PG");
     if (!enderecoPostgres.isEmpty()) {
         const QString conexaoPostgres = QStringLiteral("BENCH_POSTGRES");
-        AbrirConexao(conexaoPostgres, bnctr_ParametrosPostgres(enderecoPostgres));
+        AbrirConexao(conexaoPostgres, ParametrosPostgresBench(enderecoPostgres));
         bnctr_CriarTabela(conexaoPostgres, true);
         bnctr_Registrar("Postgres", conexaoPostgres);
     }

@@ -4,6 +4,7 @@
 // into in-memory data sets, the loop with a progress control, and what a
 // grid sees of the model.
 
+#include "AvisosModeloTeste.h"
 #include "Banco.h"
 #include "BancoSQL.h"
 #include "BancoTeste.h"
@@ -82,33 +83,6 @@ void PreencherMemoria(TConjuntoDados &conjunto, int linhas)
         conjunto.Gravar();
     }
 }
-
-// Collects what Qt's model tester reports while it lives (its warnings
-// under the category qt.modeltest); other messages go on as before.
-class TConjAvisosDoTestador
-{
-public:
-    TConjAvisosDoTestador() { FAnterior = qInstallMessageHandler(&TConjAvisosDoTestador::Receber); }
-    ~TConjAvisosDoTestador()
-    {
-        qInstallMessageHandler(FAnterior);
-        FAvisos.clear();
-    }
-
-    static const QStringList &Avisos() { return FAvisos; }
-
-private:
-    static void Receber(QtMsgType tipo, const QMessageLogContext &contexto, const QString &texto)
-    {
-        if (qstrcmp(contexto.category, "qt.modeltest") == 0)
-            FAvisos.append(texto);
-        else if (FAnterior)
-            FAnterior(tipo, contexto, texto);
-    }
-
-    static inline QtMessageHandler FAnterior = nullptr;
-    static inline QStringList FAvisos;
-};
 
 // ---- Database fixture: T_CONJ with five rows, IDs 1 to 5
 
@@ -505,7 +479,7 @@ TEST_P(ConjuntoDados, OModeloMostraLinhasERotulos)
 // disabled, and one after a row was deleted in the database).
 TEST_P(ConjuntoDados, ModeloSegueAsRegrasDeModeloDoQt)
 {
-    TConjAvisosDoTestador avisos;
+    TAvisosModeloTeste avisos;
     TConjuntoDados conjunto(QStringLiteral("qTestado"));
     conjunto.DefinirSQL(QStringLiteral("select ID, NOME, VALOR from T_CONJ order by ID"));
     conjunto.DefinirCamposChave(QStringLiteral("ID"));
@@ -513,9 +487,9 @@ TEST_P(ConjuntoDados, ModeloSegueAsRegrasDeModeloDoQt)
 
     const auto passo = [&](const char *nome, const std::function<void()> &acao) {
         SCOPED_TRACE(nome);
-        const qsizetype antes = TConjAvisosDoTestador::Avisos().size();
+        const qsizetype antes = TAvisosModeloTeste::Avisos().size();
         acao();
-        EXPECT_EQ(TConjAvisosDoTestador::Avisos().mid(antes), QStringList());
+        EXPECT_EQ(TAvisosModeloTeste::Avisos().mid(antes), QStringList());
     };
     passo("abrir", [&] { conjunto.Abrir(); });
     passo("editar uma célula", [&] {

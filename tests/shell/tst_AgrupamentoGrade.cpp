@@ -1,4 +1,5 @@
 #include "AgrupamentoGrade.h"
+#include "AvisosModeloTeste.h"
 #include "ConjuntoDados.h"
 #include "ExportaGrade.h"
 #include "ResumoGrade.h"
@@ -12,31 +13,6 @@
 #include <functional>
 
 namespace {
-
-// Qt's model tester reports through the log: the warnings are kept here so
-// that a step that breaks a rule of models fails its test.
-class agrupt_TAvisos
-{
-public:
-    agrupt_TAvisos() { FAnterior = qInstallMessageHandler(&agrupt_TAvisos::Receber); }
-    ~agrupt_TAvisos()
-    {
-        qInstallMessageHandler(FAnterior);
-        FAvisos.clear();
-    }
-    static const QStringList &Avisos() { return FAvisos; }
-
-private:
-    static void Receber(QtMsgType tipo, const QMessageLogContext &contexto, const QString &texto)
-    {
-        if (qstrcmp(contexto.category, "qt.modeltest") == 0)
-            FAvisos.append(texto);
-        else if (FAnterior)
-            FAnterior(tipo, contexto, texto);
-    }
-    static inline QtMessageHandler FAnterior = nullptr;
-    static inline QStringList FAvisos;
-};
 
 // Loans: who holds which document, and its value.
 enum { colResp, colDoc, colValor };
@@ -212,13 +188,13 @@ TEST_F(AgrupamentoGrade, ResumosNoRodapeENosGrupos)
 // data set's own notices (a new row is inserted, not a reset).
 TEST_F(AgrupamentoGrade, SegueAsRegrasDeModeloDoQt)
 {
-    agrupt_TAvisos avisos;
+    TAvisosModeloTeste avisos;
     QAbstractItemModelTester testador(&Modelo, QAbstractItemModelTester::FailureReportingMode::Warning);
     const auto passo = [&](const char *nome, const std::function<void()> &acao) {
         SCOPED_TRACE(nome);
-        const qsizetype antes = agrupt_TAvisos::Avisos().size();
+        const qsizetype antes = TAvisosModeloTeste::Avisos().size();
         acao();
-        EXPECT_EQ(agrupt_TAvisos::Avisos().mid(antes), QStringList());
+        EXPECT_EQ(TAvisosModeloTeste::Avisos().mid(antes), QStringList());
     };
     {
         QSignalSpy resets(&Modelo, &QAbstractItemModel::modelReset);

@@ -4,7 +4,6 @@
 
 #include <QHeaderView>
 #include <QPainter>
-#include <QScrollBar>
 
 TCabecalhoBandas::TCabecalhoBandas(TGradeKolt *grade)
     : QWidget(grade)
@@ -13,10 +12,7 @@ TCabecalhoBandas::TCabecalhoBandas(TGradeKolt *grade)
     setObjectName(QStringLiteral("CabecalhoBandas"));
     setAutoFillBackground(true);
     setBackgroundRole(QPalette::Button);
-    const QHeaderView *titulos = grade->horizontalHeader();
-    connect(titulos, &QHeaderView::sectionResized, this, qOverload<>(&QWidget::update));
-    connect(titulos, &QHeaderView::sectionMoved, this, qOverload<>(&QWidget::update));
-    connect(grade->horizontalScrollBar(), &QScrollBar::valueChanged, this, qOverload<>(&QWidget::update));
+    grade->SeguirColunas(this);
 }
 
 QSize TCabecalhoBandas::sizeHint() const

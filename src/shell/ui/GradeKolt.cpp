@@ -865,4 +865,12 @@ void ResizeGrid(QTableView &Sender)
         Sender.setColumnWidth(ultima, largura);
 }
 
+void TGradeKolt::SeguirColunas(QWidget *faixa) const
+{
+    const QHeaderView *titulos = horizontalHeader();
+    connect(titulos, &QHeaderView::sectionResized, faixa, qOverload<>(&QWidget::update));
+    connect(titulos, &QHeaderView::sectionMoved, faixa, qOverload<>(&QWidget::update));
+    connect(horizontalScrollBar(), &QScrollBar::valueChanged, faixa, qOverload<>(&QWidget::update));
+}
+
 #include "moc_GradeKolt.cpp"

@@ -111,6 +111,9 @@ public:
     // hides it (the registration window's CanUngroup).
     void DefinirPainelAgrupamento(bool permitir);
     TPainelAgrupamento *PainelAgrupamento() const { return FPainel; }
+    // Repaints the strip (the bands above, the footer below) whenever the
+    // columns it lines up with are resized, moved or scrolled.
+    void SeguirColunas(QWidget *faixa) const;
 
     // ---- Summaries: the footer shows while a summary is meant for it.
     void DefinirResumos(const QList<TResumoGrade> &resumos);

@@ -4,7 +4,6 @@
 
 #include <QHeaderView>
 #include <QPainter>
-#include <QScrollBar>
 
 namespace {
 
@@ -19,10 +18,7 @@ TRodapeGrade::TRodapeGrade(TGradeKolt *grade)
     setObjectName(QStringLiteral("RodapeGrade"));
     setAutoFillBackground(true);
     setBackgroundRole(QPalette::Button);
-    const QHeaderView *titulos = grade->horizontalHeader();
-    connect(titulos, &QHeaderView::sectionResized, this, qOverload<>(&QWidget::update));
-    connect(titulos, &QHeaderView::sectionMoved, this, qOverload<>(&QWidget::update));
-    connect(grade->horizontalScrollBar(), &QScrollBar::valueChanged, this, qOverload<>(&QWidget::update));
+    grade->SeguirColunas(this);
 }
 
 QSize TRodapeGrade::sizeHint() const
