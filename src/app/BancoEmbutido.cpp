@@ -1,7 +1,9 @@
 #include "BancoEmbutido.h"
 
+#include "AlteracoesPrograma.h"
 #include "Banco.h"
-#include "BaseSchema.h"
+#include "BancoSQL.h"
+#include "Dialeto.h"
 #include "SentencasPreparadas.h"
 
 #include <QDir>
@@ -16,11 +18,12 @@
 namespace {
 
 const QString embutido_Usuario = QStringLiteral("SYSDBA");
-const QString embutido_Conexao = QStringLiteral("kolt_criacao");
 
 } // namespace
 
-void TBancoEmbutido::Criar(const QString &arquivo)
+// The road runs on AliasPadrao, which the program opens on the file only
+// once it is in place.
+void TBancoEmbutido::Criar(const QString &arquivo, const TVersaoModulo &programa)
 {
     QDir().mkpath(QFileInfo(arquivo).absolutePath());
     const QString novo = arquivo + QStringLiteral(".novo");
@@ -31,20 +34,21 @@ void TBancoEmbutido::Criar(const QString &arquivo)
         parametros.Banco = novo;
         parametros.Usuario = embutido_Usuario;
         {
-            QSqlDatabase db = AbrirConexao(embutido_Conexao, parametros);
-            TBaseSchema::Criar(db);
+            QSqlDatabase db = AbrirConexao(AliasPadrao, parametros);
+            ConfigurarVariaveisBancoSQL(DriverDoAlias(db));
+            PrepararBancoNovo(programa);
             db.close();
         }
-        RemoverConexao(embutido_Conexao);
+        RemoverConexao(AliasPadrao);
     } catch (...) {
-        RemoverConexao(embutido_Conexao);
+        RemoverConexao(AliasPadrao);
         QFile::remove(novo);
         throw;
     }
     QFile::rename(novo, arquivo);
 }
 
-void TBancoEmbutido::CriarComJanela(const QString &arquivo)
+void TBancoEmbutido::CriarComJanela(const QString &arquivo, const TVersaoModulo &programa)
 {
     QProgressDialog janela(QStringLiteral("Criando o banco de dados em %1.\nAguarde, isto leva alguns segundos.")
                                .arg(QDir::toNativeSeparators(arquivo)),
@@ -61,7 +65,7 @@ void TBancoEmbutido::CriarComJanela(const QString &arquivo)
     std::exception_ptr falha;
     std::thread trabalho([&] {
         try {
-            Criar(arquivo);
+            Criar(arquivo, programa);
         } catch (...) {
             falha = std::current_exception();
         }

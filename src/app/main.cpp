@@ -1,4 +1,5 @@
 #include "Acessos.h"
+#include "AlteracoesPrograma.h"
 #include "AreaTrabalho.h"
 #include "BancoEmbutido.h"
 #include "ConfAcessos.h"
@@ -66,10 +67,15 @@ int main(int argc, char *argv[])
     RegistrarFerramentasEscritorio();
     InstalarConsoleSQLPadrao();
 
+    // The schema upgrades run when the main window is first shown; a new
+    // embedded database is built by the same steps.
+    const TVersaoModulo programa = VersaoDoPrograma(QStringLiteral(KOLT_VERSAO));
+    InstalarAtualizadorBanco(programa);
+
     // The data module connects; the main window logs in when first shown
     // and ends the program when the login is refused. The data module goes
     // last: its disconnection closes the user's session row.
-    TDM_Geral dataModule(TBancoEmbutido::CriarComJanela);
+    TDM_Geral dataModule([programa](const QString &arquivo) { TBancoEmbutido::CriarComJanela(arquivo, programa); });
     int resultado = 0;
     try {
         dataModule.Connect();

@@ -7,6 +7,8 @@
 #include "Excecoes.h"
 
 #include <QList>
+#include <QLoggingCategory>
+#include <QMutex>
 #include <QSqlDatabase>
 #include <QStringList>
 #include <QVariant>
@@ -194,11 +196,33 @@ void catalogo_ExecutarComSavepoint(const QString &alias, const QString &sql)
     ExecutarTexto(conexao, QStringLiteral("release savepoint kolt_catalogo_ddl"));
 }
 
+Q_LOGGING_CATEGORY(lcCatalogo, "kolt.catalogo")
+
+QMutex catalogo_TravaIgnoradas;
+QList<TAlteracaoIgnorada> catalogo_Ignoradas;
+
+// Returns false, for the callers' "nothing done".
+bool catalogo_Ignorar(const char *rotina, const QString &objeto, TAlteracaoIgnorada::TMotivo motivo)
+{
+    static const char *const motivos[] = {"exists", "table missing", "missing"};
+    qCDebug(lcCatalogo, "%s skipped %s: %s", rotina, qPrintable(objeto), motivos[static_cast<int>(motivo)]);
+    const QMutexLocker trava(&catalogo_TravaIgnoradas);
+    catalogo_Ignoradas.append({QString::fromLatin1(rotina), objeto.toUpper(), motivo});
+    return false;
+}
+
+QString catalogo_Coluna(const QString &tabela, const QString &campo)
+{
+    return tabela + QLatin1Char('.') + campo;
+}
+
 bool catalogo_AlterarTipo(const QString &alias, const QString &tabela, const QString &campo,
                           const QString &novoTipo)
 {
     if (!ExisteCampo(alias, tabela, campo))
-        return false;
+        return catalogo_Ignorar("AlterTableField", catalogo_Coluna(tabela, campo),
+                                ExisteTabela(alias, tabela) ? TAlteracaoIgnorada::TMotivo::Ausente
+                                                            : TAlteracaoIgnorada::TMotivo::TabelaAusente);
     // Firebird takes the word COLUMN too.
     const QString sql =
         QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2 TYPE %3").arg(NomeSQL(tabela), NomeSQL(campo), novoTipo);
@@ -704,18 +728,25 @@ bool VerificaCampoNotNull(const QString &Alias, const QString &NomeTabela, const
 bool CreateTableField(const QString &AAlias, const QString &ATable, const QString &AFieldName, const QString &AType)
 {
     if (!ExisteTabela(AAlias, ATable))
-        return false;
-    if (!ExisteCampo(AAlias, ATable, AFieldName)) {
-        ExecutarTexto(catalogo_Conexao(AAlias),
-                      QStringLiteral("ALTER TABLE %1 ADD %2 %3").arg(NomeSQL(ATable), NomeSQL(AFieldName), AType));
+        return catalogo_Ignorar("CreateTableField", catalogo_Coluna(ATable, AFieldName),
+                                TAlteracaoIgnorada::TMotivo::TabelaAusente);
+    if (ExisteCampo(AAlias, ATable, AFieldName)) {
+        catalogo_Ignorar("CreateTableField", catalogo_Coluna(ATable, AFieldName), TAlteracaoIgnorada::TMotivo::Existe);
+        return true;
     }
+    ExecutarTexto(catalogo_Conexao(AAlias),
+                  QStringLiteral("ALTER TABLE %1 ADD %2 %3").arg(NomeSQL(ATable), NomeSQL(AFieldName), AType));
     return true;
 }
 
 void DropTableField(const QString &AAlias, const QString &ATable, const QString &AFieldName)
 {
-    if (!ExisteCampo(AAlias, ATable, AFieldName))
+    if (!ExisteCampo(AAlias, ATable, AFieldName)) {
+        catalogo_Ignorar("DropTableField", catalogo_Coluna(ATable, AFieldName),
+                         ExisteTabela(AAlias, ATable) ? TAlteracaoIgnorada::TMotivo::Ausente
+                                                      : TAlteracaoIgnorada::TMotivo::TabelaAusente);
         return;
+    }
     ExecutarTexto(catalogo_Conexao(AAlias),
                   QStringLiteral("ALTER TABLE %1 DROP %2").arg(NomeSQL(ATable), NomeSQL(AFieldName)));
 }
@@ -791,12 +822,15 @@ TValidacaoConstraint CriaForeignKey(const QString &AAlias, const QString &ATabel
     QString achada;
     if (ExisteConstraintsAvancado(AAlias, ATabelaPrincipal, ACamposTBPrincipal, QStringLiteral("FOREIGN KEY"),
                                   achada, ATabelaSecundaria, ACamposTBSecundaria)) {
+        catalogo_Ignorar("CriaForeignKey", ANomeForeignKey, TAlteracaoIgnorada::TMotivo::Existe);
         // The catalogue keeps the name in its own case.
         return achada.compare(ANomeForeignKey, Qt::CaseInsensitive) == 0 ? cvJaExisteMesmoNome
                                                                          : cvJaExisteOutroNome;
     }
-    if (ExisteConstraints(AAlias, ANomeForeignKey, QStringLiteral("FOREIGN KEY")))
+    if (ExisteConstraints(AAlias, ANomeForeignKey, QStringLiteral("FOREIGN KEY"))) {
+        catalogo_Ignorar("CriaForeignKey", ANomeForeignKey, TAlteracaoIgnorada::TMotivo::Existe);
         return cvNomeJaExiste;
+    }
     ExecutarTexto(catalogo_Conexao(AAlias),
                   QStringLiteral("ALTER TABLE %1\nADD CONSTRAINT %2\nFOREIGN KEY (%3)\nREFERENCES %4(%5)")
                       .arg(NomeSQL(ATabelaPrincipal), NomeSQL(ANomeForeignKey), ListaNomesSQL(ACamposTBPrincipal),
@@ -811,7 +845,7 @@ bool DropConstraint(const QString &AAlias, const QString &ATable, const QString 
                     const QString &AContraintType)
 {
     if (!ExisteConstraints(AAlias, AConstraintName, AContraintType))
-        return false;
+        return catalogo_Ignorar("DropConstraint", AConstraintName, TAlteracaoIgnorada::TMotivo::Ausente);
     ExecutarTexto(catalogo_Conexao(AAlias),
                   QStringLiteral("ALTER TABLE %1\nDROP CONSTRAINT %2").arg(NomeSQL(ATable), NomeSQL(AConstraintName)));
     return true;
@@ -864,7 +898,7 @@ bool CreateAutoIncTrigger(const QString &AAlias, const QString &ANomeTrigger, co
 bool CreateGenerator(const QString &AAlias, const QString &AGeneratorName)
 {
     if (ExisteGenerator(AAlias, AGeneratorName))
-        return false;
+        return catalogo_Ignorar("CreateGenerator", AGeneratorName, TAlteracaoIgnorada::TMotivo::Existe);
     ExecutarTexto(catalogo_Conexao(AAlias), QStringLiteral("CREATE SEQUENCE %1").arg(NomeSQL(AGeneratorName)));
     return true;
 }
@@ -879,4 +913,16 @@ void AtualizaGenerator(const QString &AGenerator, const QString &ATabela, const 
     const QSqlDatabase conexao = consulta.Conexao();
     const qlonglong reinicio = TDialeto::DaConexao(conexao).ReinicioDeSequencia(maximo + 1);
     ExecutarTexto(conexao, QStringLiteral("ALTER SEQUENCE %1 RESTART WITH\n%2").arg(generator).arg(reinicio));
+}
+
+QList<TAlteracaoIgnorada> AlteracoesIgnoradas()
+{
+    const QMutexLocker trava(&catalogo_TravaIgnoradas);
+    return catalogo_Ignoradas;
+}
+
+void LimparAlteracoesIgnoradas()
+{
+    const QMutexLocker trava(&catalogo_TravaIgnoradas);
+    catalogo_Ignoradas.clear();
 }

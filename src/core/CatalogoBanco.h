@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 
 // Questions to the database catalogue (does a table, column, index... exist,
@@ -120,3 +121,24 @@ bool CreateGenerator(const QString &AAlias, const QString &AGeneratorName);
 // Restarts the generator so that its next value follows the column's
 // present maximum. Runs on AliasPadrao.
 void AtualizaGenerator(const QString &AGenerator, const QString &ATabela, const QString &ACampo);
+
+// ---- What the guarded helpers left undone
+
+// Each time a guarded helper above does nothing because its work was done
+// before, or cannot be done, it says so here: an upgrade run reads the list
+// to tell a step repeated on purpose from a base that lacks what a step
+// expects.
+struct TAlteracaoIgnorada {
+    enum class TMotivo {
+        Existe,          // the object to create exists
+        TabelaAusente,   // the table to change does not exist
+        Ausente,         // the column or constraint to change or drop does not exist
+    };
+    QString Rotina;   // "CreateTableField", ...
+    QString Objeto;   // "TABELA.CAMPO", the generator's or constraint's name
+    TMotivo Motivo;
+};
+// The list since the last call of LimparAlteracoesIgnoradas, in order. Kept
+// for the whole process, for every thread.
+QList<TAlteracaoIgnorada> AlteracoesIgnoradas();
+void LimparAlteracoesIgnoradas();

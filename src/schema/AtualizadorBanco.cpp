@@ -10,11 +10,13 @@
 #include "Dialogos.h"
 #include "Excecoes.h"
 #include "Info.h"
+#include "PassosAlteracao.h"
 #include "SentencasPreparadas.h"
 
 #include <QSqlError>
 #include <QThread>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -189,20 +191,7 @@ void TAtualizadorBanco::Atualizar(const TAlteracaoFuncao &funcao) const
         // Another workstation may have upgraded while this one waited.
         if (NumeroVersaoBanco(atualizador_VersaoBanco(true)) >= NumeroVersaoBanco(FPrograma))
             return;
-        if (!dbTableExist(AliasPadrao, QStringLiteral("UVE_VERSOES_HISTORICO")))
-            CreateHistTable();
-        funcao(FPrograma.Versao, FPrograma.SubVersao);
-
-        // A version in UVE_MODULOS ahead of UVE_VERSOES is taken up to the
-        // program's version, never beyond it.
-        const int atual = NumeroVersaoBanco(atualizador_VersaoBanco(true));
-        const int maior = NumeroVersaoBanco(atualizador_VersaoBanco(false));
-        const int alvo = std::min(std::max(atual, NumeroVersaoBanco(FPrograma)), maior);
-        if (alvo != atual) {
-            TTransacao transacao(AliasPadrao);
-            GravarVersaoBanco(Info.Modulo, alvo / 1000, alvo % 1000);
-            transacao.Confirmar();
-        }
+        ExecutarPassos(funcao);
     } catch (const EEncerrarPrograma &) {
         throw;
     } catch (const EKoltErro &erro) {
@@ -213,6 +202,34 @@ void TAtualizadorBanco::Atualizar(const TAlteracaoFuncao &funcao) const
                                  + erro.Mensagem(),
                              IDialogos::TIcone::Erro);
     }
+}
+
+void TAtualizadorBanco::ExecutarPassos(const TAlteracaoFuncao &funcao) const
+{
+    if (!dbTableExist(AliasPadrao, QStringLiteral("UVE_VERSOES_HISTORICO")))
+        CreateHistTable();
+    funcao(FPrograma.Versao, FPrograma.SubVersao);
+
+    // A version in UVE_MODULOS ahead of UVE_VERSOES is taken up to the
+    // program's version, never beyond it.
+    const int atual = NumeroVersaoBanco(atualizador_VersaoBanco(true));
+    const int maior = NumeroVersaoBanco(atualizador_VersaoBanco(false));
+    const int alvo = std::min(std::max(atual, NumeroVersaoBanco(FPrograma)), maior);
+    if (alvo != atual) {
+        TTransacao transacao(AliasPadrao);
+        GravarVersaoBanco(Info.Modulo, alvo / 1000, alvo % 1000);
+        transacao.Confirmar();
+    }
+}
+
+void TAtualizadorBanco::ConstruirBancoNovo() const
+{
+    const TConstrucaoBancoNovo construcao;
+    const TAlteracaoFuncao funcao = FRegistro.Procurar(Info.Modulo);
+    if (!funcao)
+        throw EKoltErro(QStringLiteral("Não foi encontrada função de atualização de banco de dados"));
+    if (NumeroVersaoBanco(atualizador_VersaoBanco(true)) < NumeroVersaoBanco(FPrograma))
+        ExecutarPassos(funcao);
 }
 
 void TAtualizadorBanco::RecusarProgramaAntigo(const TVersaoModulo &banco) const

@@ -25,9 +25,16 @@ public:
 
     void Executar() const;
 
+    // The new-database road: the run that follows the gate's question, on a
+    // database nobody else can reach yet, so without the lock. Every step's
+    // question is answered Yes and nothing is shown; a failure reaches the
+    // caller.
+    void ConstruirBancoNovo() const;
+
 private:
     void AtualizarROJ() const;
     void Atualizar(const TAlteracaoFuncao &funcao) const;
+    void ExecutarPassos(const TAlteracaoFuncao &funcao) const;
     void RecusarProgramaAntigo(const TVersaoModulo &banco) const;
 
     TVersaoModulo FPrograma;

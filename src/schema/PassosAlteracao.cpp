@@ -7,6 +7,28 @@
 #include "Dialeto.h"
 #include "Dialogos.h"
 
+namespace {
+
+thread_local bool passos_BancoNovo = false;
+
+} // namespace
+
+TConstrucaoBancoNovo::TConstrucaoBancoNovo()
+    : FAnterior(passos_BancoNovo)
+{
+    passos_BancoNovo = true;
+}
+
+TConstrucaoBancoNovo::~TConstrucaoBancoNovo()
+{
+    passos_BancoNovo = FAnterior;
+}
+
+bool ConstruindoBancoNovo()
+{
+    return passos_BancoNovo;
+}
+
 TCadeiaAlteracoes::TCadeiaAlteracoes(const QString &Modulo, TPerguntas perguntas)
     : FModulo(Modulo), FPerguntas(perguntas)
 {
@@ -29,7 +51,7 @@ bool TCadeiaAlteracoes::Passo(const TVersaoModulo &Anterior, const TVersaoModulo
 
 bool TCadeiaAlteracoes::Perguntar(const QString &titulo, const QString &texto) const
 {
-    if (FPerguntas == TPerguntas::SempreSim)
+    if (FPerguntas == TPerguntas::SempreSim || ConstruindoBancoNovo())
         return true;
     return Dialogos().Pergunta(titulo, texto);
 }

@@ -20,7 +20,8 @@ class TCadeiaAlteracoes
 {
 public:
     // How the steps' questions are answered: by the clerk, or Yes without
-    // asking while a new database is built (nobody is there to ask).
+    // asking. While a new database is built (TConstrucaoBancoNovo) every
+    // question is answered Yes: nobody is there to ask.
     enum class TPerguntas { AoUsuario, SempreSim };
 
     // Modulo: the module whose version the steps read and record.
@@ -44,6 +45,23 @@ private:
     TPerguntas FPerguntas;
     TVersaoModulo FVersao;
 };
+
+// Marks the run of the new-database road on this thread while it lives:
+// the steps ask nothing and show no warning meant for a database met at
+// start-up.
+class TConstrucaoBancoNovo
+{
+public:
+    TConstrucaoBancoNovo();
+    ~TConstrucaoBancoNovo();
+    TConstrucaoBancoNovo(const TConstrucaoBancoNovo &) = delete;
+    TConstrucaoBancoNovo &operator=(const TConstrucaoBancoNovo &) = delete;
+
+private:
+    bool FAnterior;
+};
+// A new database is being built on this thread.
+bool ConstruindoBancoNovo();
 
 // One unit of a step's work: Corpo runs in a transaction on AliasPadrao,
 // committed at its end; an exception rolls it back and goes on.

@@ -3,6 +3,7 @@
 
 #include "BancoEmbutido.h"
 
+#include "AlteracoesPrograma.h"
 #include "Excecoes.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +16,14 @@
 #include <QTimer>
 
 namespace {
+
+// The program's own version, with its procedures registered, as main does.
+TVersaoModulo tbe_Programa()
+{
+    if (!RegistroAlteracoes().Procurar(QStringLiteral("KOLT")))
+        RegistrarAlteracoesPrograma();
+    return VersaoDoPrograma(QStringLiteral(KOLT_VERSAO));
+}
 
 // The label of the progress window on screen, empty when there is none.
 QString tbe_JanelaVisivel()
@@ -38,7 +47,7 @@ TEST(BancoEmbutido, JanelaDeProgressoEnquantoCria)
     QTimer olhar;
     QObject::connect(&olhar, &QTimer::timeout, [&] { vistas.append(tbe_JanelaVisivel()); });
     olhar.start(50);
-    TBancoEmbutido::CriarComJanela(arquivo);
+    TBancoEmbutido::CriarComJanela(arquivo, tbe_Programa());
     olhar.stop();
 
     EXPECT_TRUE(QFile::exists(arquivo));
@@ -50,7 +59,9 @@ TEST(BancoEmbutido, JanelaDeProgressoEnquantoCria)
     // cannot be made, since a plain file holds its name.
     const QString comum = QDir(pasta.path()).filePath(QStringLiteral("comum"));
     QFile(comum).open(QIODevice::WriteOnly);
-    EXPECT_THROW(TBancoEmbutido::CriarComJanela(QDir(comum).filePath(QStringLiteral("KOLT.FDB"))), EBancoDados);
+    EXPECT_THROW(TBancoEmbutido::CriarComJanela(QDir(comum).filePath(QStringLiteral("KOLT.FDB")),
+                                                tbe_Programa()),
+                 EBancoDados);
     EXPECT_TRUE(tbe_JanelaVisivel().isEmpty());
 }
 

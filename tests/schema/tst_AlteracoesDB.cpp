@@ -64,7 +64,7 @@ TEST(RegistroAlteracoes, PrimeiraEntradaDoModuloSemDiferencaDeCaixa)
 
 // ---- Versions in the database
 
-class AlteracoesDB : public TesteBanco
+class AlteracoesDB : public TesteBancoBase
 {
 protected:
     void GravarVersoes(const QString &modulo, const QString &versoes, const QString &modulos)
@@ -105,8 +105,6 @@ TEST_P(AlteracoesDB, VersaoBancoComparaComoNumero)
 // LUV keeps its versions in the tables of its own suite.
 TEST_P(AlteracoesDB, VersaoBancoDoLUVNasTabelasROJ)
 {
-    Banco().Executar(QStringLiteral("create table ROJ_MODULO (ID_MODULO integer, SIGLA_MODULO varchar(4))"));
-    Banco().Executar(QStringLiteral("create table ROJ_VERSAO (ID_MODULO integer, VERSAO varchar(10))"));
     Banco().Executar(QStringLiteral("insert into ROJ_MODULO values (7, 'LUV')"));
     Banco().Executar(QStringLiteral("insert into ROJ_VERSAO values (7, '3.000041')"));
     EXPECT_EQ(VersaoBanco(QStringLiteral("LUV"), 1), 3);
@@ -144,7 +142,7 @@ TEST_P(AlteracoesDB, GravarVersaoBancoNaTransacaoDoChamador)
         transacao.Desfazer();
     }
     EXPECT_EQ(Banco().Valor(QStringLiteral("select VERSAO from UVE_VERSOES where MODULO = 'KOLT'")).toString(),
-              QStringLiteral("0.000000"));
+              QStringLiteral("9.000099"));
     EXPECT_EQ(Historicos(), 0);
 
     {

@@ -28,12 +28,12 @@ const TVersaoModulo atualizador_Programa{9, 182};
 
 // A program at 9.182 whose chain has the steps 9.181 and 9.182; the step
 // 9.182 fails when FFalhar is set.
-class AtualizadorBanco : public TesteBanco
+class AtualizadorBanco : public TesteBancoBase
 {
 protected:
     void SetUp() override
     {
-        TesteBanco::SetUp();
+        TesteBancoBase::SetUp();
         FRegistro.Registrar(
             QStringLiteral("KOLT"),
             [this](int, int) {
@@ -53,7 +53,7 @@ protected:
     {
         Info.Caminho = FCaminho;
         Info.SysAdmin = FSysAdmin;
-        TesteBanco::TearDown();
+        TesteBancoBase::TearDown();
     }
     void Versoes(const QString &versoes, const QString &modulos)
     {

@@ -7,7 +7,7 @@
 
 namespace {
 
-class BaseSchema : public TesteBanco
+class BaseSchema : public TesteBancoBase
 {
 };
 

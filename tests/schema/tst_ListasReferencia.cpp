@@ -14,7 +14,7 @@
 namespace {
 
 // The lists as a new database has them, on each server.
-class ListasReferencia : public TesteBanco
+class ListasReferencia : public TesteBancoBase
 {
 };
 

@@ -21,12 +21,12 @@ void passos_Inserir(int id)
 
 // A database at 9.099 with the history table and a table for the steps to
 // fill.
-class PassosAlteracao : public TesteBanco
+class PassosAlteracao : public TesteBancoBase
 {
 protected:
     void SetUp() override
     {
-        TesteBanco::SetUp();
+        TesteBancoBase::SetUp();
         CreateHistTable();
         Banco().Executar(QStringLiteral("update UVE_VERSOES set VERSAO = '9.000099' where MODULO = 'KOLT'"));
         Banco().Executar(QStringLiteral("update UVE_MODULOS set VERSAO = '9.000099' where MODULO = 'KOLT'"));

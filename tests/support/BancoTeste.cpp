@@ -1,10 +1,13 @@
 #include "BancoTeste.h"
 
+#include "AlteracoesPrograma.h"
 #include "Banco.h"
 #include "BancoSQL.h"
 #include "BaseSchema.h"
 #include "Dialeto.h"
 #include "Excecoes.h"
+#include "ImpressaoSchema.h"
+#include "Info.h"
 #include "IsolamentoTeste.h"
 #include "SentencasPreparadas.h"
 
@@ -94,25 +97,88 @@ void teste_ComConexao(const TParametrosConexao &p, F fn)
     RemoverConexao(nome);
 }
 
-QString teste_ModeloFirebird()
+QString teste_Impressao()
 {
-    // Built once per version of the scripts, then kept for every process.
-    static QString pronto;
+    return QStringLiteral(KOLT_IMPRESSAO_SCHEMA);
+}
+
+// Fills an empty database, open under the connection name: the bare base,
+// or the database the program builds by its new-database road, which runs
+// on AliasPadrao (the name is then AliasPadrao).
+void teste_PrepararModelo(TModeloBanco modelo, QSqlDatabase &db)
+{
+    if (modelo == TModeloBanco::Base) {
+        TBaseSchema::Criar(db);
+        return;
+    }
+    static TRegistroAlteracoes registro;
+    if (!registro.Procurar(QStringLiteral("KOLT")))
+        RegistrarAlteracoesPrograma(registro);
+    ConfigurarVariaveisBancoSQL(DriverDoAlias(db));
+    const QString modulo = Info.Modulo;
+    Info.Modulo = QStringLiteral("KOLT");
+    try {
+        PrepararBancoNovo(VersaoDoPrograma(QStringLiteral(KOLT_VERSAO)), registro);
+    } catch (...) {
+        Info.Modulo = modulo;
+        throw;
+    }
+    Info.Modulo = modulo;
+}
+
+// The connection a model is filled on: the road needs AliasPadrao, which
+// no test holds yet when the first database of its process is made.
+QString teste_ConexaoModelo(TModeloBanco modelo)
+{
+    if (modelo == TModeloBanco::Base)
+        return QStringLiteral("kolt_teste_aux_%1").arg(++teste_Contador);
+    if (QSqlDatabase::contains(AliasPadrao))
+        throw EKoltErro(QStringLiteral("O modelo dos bancos de teste é criado antes de abrir %1.").arg(AliasPadrao));
+    return AliasPadrao;
+}
+
+QString teste_NomeModelo(TModeloBanco modelo)
+{
+    return modelo == TModeloBanco::Base ? QStringLiteral("base") : QStringLiteral("programa");
+}
+
+void teste_FecharModelo(const QString &nome, QSqlDatabase &db)
+{
+    db.close();
+    db = QSqlDatabase();
+    RemoverConexao(nome);
+}
+
+QString teste_ModeloFirebird(TModeloBanco modelo)
+{
+    // Built once per version of the schema's sources, then kept for every
+    // process.
+    static QString prontos[2];
+    QString &pronto = prontos[static_cast<int>(modelo)];
     if (!pronto.isEmpty())
         return pronto;
-    const QString impressao = QString::fromLatin1(TBaseSchema::Impressao(TBaseSchema::TServidor::Firebird));
     const QDir pasta(teste_PastaTrabalho());
-    const QString modelo = pasta.filePath(QStringLiteral("base-%1.fdb").arg(impressao));
+    const QString arquivo =
+        pasta.filePath(QStringLiteral("%1-%2.fdb").arg(teste_NomeModelo(modelo), teste_Impressao()));
     TTravaModelo trava;
-    if (!QFile::exists(modelo)) {
-        const QString novo = modelo + QStringLiteral(".novo");
+    if (!QFile::exists(arquivo)) {
+        const QString novo = arquivo + QStringLiteral(".novo");
         QFile::remove(novo);
         CriarBancoFirebird(novo, teste_UsuarioFirebird, QString());
-        teste_ComConexao(teste_ParametrosFirebird(novo), [](QSqlDatabase &db) { TBaseSchema::Criar(db); });
-        if (!QFile::rename(novo, modelo))
-            throw EKoltErro(QStringLiteral("Não foi possível guardar o modelo %1.").arg(modelo));
+        const QString nome = teste_ConexaoModelo(modelo);
+        QSqlDatabase db = AbrirConexao(nome, teste_ParametrosFirebird(novo));
+        try {
+            teste_PrepararModelo(modelo, db);
+        } catch (...) {
+            teste_FecharModelo(nome, db);
+            QFile::remove(novo);
+            throw;
+        }
+        teste_FecharModelo(nome, db);
+        if (!QFile::rename(novo, arquivo))
+            throw EKoltErro(QStringLiteral("Não foi possível guardar o modelo %1.").arg(arquivo));
     }
-    pronto = modelo;
+    pronto = arquivo;
     return pronto;
 }
 
@@ -135,28 +201,36 @@ QSqlDatabase teste_AdministracaoPostgres()
     return db;
 }
 
-QString teste_ModeloPostgres()
+QString teste_ModeloPostgres(TModeloBanco modelo)
 {
-    static QString pronto;
+    static QString prontos[2];
+    QString &pronto = prontos[static_cast<int>(modelo)];
     if (!pronto.isEmpty())
         return pronto;
-    const QString impressao = QString::fromLatin1(TBaseSchema::Impressao(TBaseSchema::TServidor::Postgres));
-    const QString modelo = QStringLiteral("kolt_modelo_%1").arg(impressao);
+    const QString banco = QStringLiteral("kolt_%1_%2").arg(teste_NomeModelo(modelo), teste_Impressao());
     TTravaModelo trava;
     QSqlDatabase admin = teste_AdministracaoPostgres();
     TConsulta consulta(admin);
     consulta.Preparar(QStringLiteral("select 1 from pg_database where datname = :NOME"));
-    consulta.Vincular(QStringLiteral("NOME"), modelo);
+    consulta.Vincular(QStringLiteral("NOME"), banco);
     consulta.Executar();
     if (!consulta.Proximo()) {
-        ExecutarTexto(admin, QStringLiteral("drop database if exists %1_novo").arg(modelo));
+        ExecutarTexto(admin, QStringLiteral("drop database if exists %1_novo").arg(banco));
         ExecutarTexto(admin, QStringLiteral("create database %1_novo encoding 'WIN1252' lc_collate 'C' "
-                                            "lc_ctype 'C' template template0").arg(modelo));
-        teste_ComConexao(teste_ParametrosPostgres(modelo + QStringLiteral("_novo")),
-                         [](QSqlDatabase &db) { TBaseSchema::Criar(db); });
-        ExecutarTexto(admin, QStringLiteral("alter database %1_novo rename to %1").arg(modelo));
+                                            "lc_ctype 'C' template template0").arg(banco));
+        const QString nome = teste_ConexaoModelo(modelo);
+        QSqlDatabase db = AbrirConexao(nome, teste_ParametrosPostgres(banco + QStringLiteral("_novo")));
+        try {
+            ExecutarTexto(db, QStringLiteral("set client_min_messages = warning"));
+            teste_PrepararModelo(modelo, db);
+        } catch (...) {
+            teste_FecharModelo(nome, db);
+            throw;
+        }
+        teste_FecharModelo(nome, db);
+        ExecutarTexto(admin, QStringLiteral("alter database %1_novo rename to %1").arg(banco));
     }
-    pronto = modelo;
+    pronto = banco;
     return pronto;
 }
 
@@ -175,26 +249,26 @@ std::string NomeServidorTeste(const testing::TestParamInfo<TServidorTeste> &info
     return info.param == TServidorTeste::Postgres ? "Postgres" : "Firebird";
 }
 
-TBancoTeste::TBancoTeste(TServidorTeste servidor, const QString &nomeConexao)
+TBancoTeste::TBancoTeste(TServidorTeste servidor, const QString &nomeConexao, TModeloBanco modelo)
     : FServidor(servidor)
     , FNomeConexao(nomeConexao)
 {
     const QString unico = QStringLiteral("%1_%2").arg(getpid()).arg(++teste_Contador);
     QSqlDatabase db;
     if (servidor == TServidorTeste::Firebird) {
-        const QString modelo = teste_ModeloFirebird();
+        const QString arquivoModelo = teste_ModeloFirebird(modelo);
         FArquivo = QDir(teste_PastaTrabalho()).filePath(QStringLiteral("teste_%1.fdb").arg(unico));
         QFile::remove(FArquivo);
-        if (!QFile::copy(modelo, FArquivo))
-            throw EKoltErro(QStringLiteral("Não foi possível copiar %1.").arg(modelo));
+        if (!QFile::copy(arquivoModelo, FArquivo))
+            throw EKoltErro(QStringLiteral("Não foi possível copiar %1.").arg(arquivoModelo));
         QFile::setPermissions(FArquivo, QFile::ReadOwner | QFile::WriteOwner);
         db = AbrirConexao(nomeConexao, teste_ParametrosFirebird(FArquivo));
     } else {
-        const QString modelo = teste_ModeloPostgres();
+        const QString bancoModelo = teste_ModeloPostgres(modelo);
         const QString banco = QStringLiteral("kolt_teste_%1").arg(unico);
         const QSqlDatabase admin = teste_AdministracaoPostgres();
         ExecutarTexto(admin, QStringLiteral("drop database if exists %1").arg(banco));
-        ExecutarTexto(admin, QStringLiteral("create database %1 template %2").arg(banco, modelo));
+        ExecutarTexto(admin, QStringLiteral("create database %1 template %2").arg(banco, bancoModelo));
         FBanco = banco;
         db = AbrirConexao(nomeConexao, teste_ParametrosPostgres(banco));
     }
@@ -239,7 +313,7 @@ QVariant TBancoTeste::Valor(const QString &sql) const
 void TesteBanco::SetUp()
 {
     try {
-        FBanco = std::make_unique<TBancoTeste>(GetParam(), AliasPadrao);
+        FBanco = std::make_unique<TBancoTeste>(GetParam(), AliasPadrao, Modelo());
     } catch (const EKoltErro &erro) {
         FAIL() << "Banco de teste: " << erro.what();
     }

@@ -18,9 +18,12 @@
 // KOLT_TEST_PG names a server (postgres://user:password@host:port/database),
 // and then an unreachable server fails the test, never skips it.
 //
-// The base schema is built once per version of its scripts (a Firebird file
-// and a PostgreSQL template database in the test work folder) and copied
-// for each test, so a fresh database costs a file copy or a CREATE DATABASE.
+// A test database is the database the program builds for a new install: the
+// base schema, then the upgrade steps (the new-database road); or, asked
+// for, the bare base schema alone, as it stands before the first step. Each
+// is built once per version of the schema's sources (a Firebird file and a
+// PostgreSQL template database in the test work folder) and copied for each
+// test, so a fresh database costs a file copy or a CREATE DATABASE.
 
 enum class TServidorTeste { Firebird, Postgres };
 
@@ -31,12 +34,15 @@ inline void PrintTo(TServidorTeste servidor, std::ostream *os)
 }
 std::string NomeServidorTeste(const testing::TestParamInfo<TServidorTeste> &info);
 
+enum class TModeloBanco { Programa, Base };
+
 class TBancoTeste
 {
 public:
     // Creates the database and opens it under the connection name, and sets
     // BancoSQL for its server. Throws EKoltErro on failure.
-    TBancoTeste(TServidorTeste servidor, const QString &nomeConexao);
+    TBancoTeste(TServidorTeste servidor, const QString &nomeConexao,
+                TModeloBanco modelo = TModeloBanco::Programa);
     ~TBancoTeste();
 
     TBancoTeste(const TBancoTeste &) = delete;
@@ -71,7 +77,16 @@ protected:
 
     TBancoTeste &Banco() { return *FBanco; }
     bool Postgres() const { return GetParam() == TServidorTeste::Postgres; }
+    virtual TModeloBanco Modelo() const { return TModeloBanco::Programa; }
 
 private:
     std::unique_ptr<TBancoTeste> FBanco;
+};
+
+// The same on the bare base schema at 9.099, before any upgrade step: for
+// the upgrade tests and the tests that need a database as it stood then.
+class TesteBancoBase : public TesteBanco
+{
+protected:
+    TModeloBanco Modelo() const override { return TModeloBanco::Base; }
 };

@@ -50,3 +50,12 @@ $$ language sql immutable;
 
 -- Accent-free comparisons of the filters (lower(unaccent(column))).
 create extension if not exists unaccent;
+
+-- rdb$database: Firebird's table of one row, which "select ... from
+-- rdb$database" reads on both servers. Its key holds it to that one row.
+create table rdb$database (
+  rdb$relation_id smallint default 1 not null,
+  constraint pk_rdb$database primary key (rdb$relation_id),
+  constraint ck_rdb$database check (rdb$relation_id = 1)
+);
+insert into rdb$database (rdb$relation_id) values (1);

@@ -75,7 +75,22 @@ create index UVE_SESSOES_IX01 on UVE_SESSOES (ID_BANCO, STATUS);
 create index UVE_SESSOES_IX02 on UVE_SESSOES (STATUS, ID_SESSAO);
 create sequence UVE_SESSOES_G01;
 
--- This module as the suite's installer leaves it: installed, before its
--- first schema upgrade.
-insert into UVE_MODULOS (MODULO, NOME_MODULO, VERSAO) values ('KOLT', 'Dívida Ativa', '0.000000');
-insert into UVE_VERSOES (MODULO, VERSAO) values ('KOLT', '0.000000');
+-- The versions of the register module, kept apart from the suite's.
+create table ROJ_MODULO (
+  ID_MODULO integer not null,
+  SIGLA_MODULO varchar(4) not null,
+  constraint PK_ROJ_MODULO primary key (ID_MODULO)
+);
+
+create table ROJ_VERSAO (
+  ID_MODULO integer not null,
+  VERSAO varchar(10),
+  constraint PK_ROJ_VERSAO primary key (ID_MODULO),
+  constraint FK_ROJ_VERSAO_MODULO foreign key (ID_MODULO) references ROJ_MODULO (ID_MODULO)
+);
+
+-- This module at the version the base schema stands for, 9.99: the
+-- program's first upgrade step starts from it. The common tax module has
+-- no row; it reads 0.0 until its first step.
+insert into UVE_MODULOS (MODULO, NOME_MODULO, VERSAO) values ('KOLT', 'Dívida Ativa', '9.000099');
+insert into UVE_VERSOES (MODULO, VERSAO) values ('KOLT', '9.000099');

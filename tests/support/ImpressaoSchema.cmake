@@ -1,0 +1,17 @@
+# Writes SAIDA, a header naming a digest of every file under PASTA (the base
+# scripts, the procedure scripts and the upgrade steps) and of the program's
+# VERSAO: the test databases the program builds are kept under that name,
+# so any change to them builds them again. The header is rewritten only
+# when the digest changes.
+file(GLOB_RECURSE arquivos LIST_DIRECTORIES false RELATIVE "${PASTA}" "${PASTA}/*")
+list(SORT arquivos)
+set(conteudo "${VERSAO}\n")
+foreach(arquivo IN LISTS arquivos)
+  file(SHA256 "${PASTA}/${arquivo}" soma)
+  string(APPEND conteudo "${arquivo} ${soma}\n")
+endforeach()
+string(SHA256 impressao "${conteudo}")
+string(SUBSTRING "${impressao}" 0 16 impressao)
+file(WRITE "${SAIDA}.novo" "#pragma once\n#define KOLT_IMPRESSAO_SCHEMA \"${impressao}\"\n")
+file(COPY_FILE "${SAIDA}.novo" "${SAIDA}" ONLY_IF_DIFFERENT)
+file(REMOVE "${SAIDA}.novo")
