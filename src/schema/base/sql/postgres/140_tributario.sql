@@ -106,7 +106,7 @@ create table ZEQ_TRIBUTOS_LEGISLACAO (
 );
 
 create table ZEQ_TRIBUTOS_LEGISLACAO_M (
-  CAMPO_CHAVE varchar(10),
+  CAMPO_CHAVE varchar(2),
   CAMPO varchar(31),
   DATA timestamp,
   USUARIO integer,
