@@ -37,6 +37,12 @@ protected:
                + u'/' + Banco().Valor(QStringLiteral("select VERSAO from UVE_MODULOS where MODULO = 'ZEQO'")).toString();
     }
 
+    static QString getFieldTypeTexto(const QString &tabela, const QString &campo)
+    {
+        QString tipo;
+        return getFieldType(AliasPadrao, tabela, campo, tipo);
+    }
+
     int Historico()
     {
         return Banco().Valor(QStringLiteral("select count(*) from UVE_VERSOES_HISTORICO where MODULO = 'ZEQO'")).toInt();
@@ -98,8 +104,12 @@ TEST_P(AtualizaZEQ, Passo96RenumeraAPartirDeUm)
 TEST_P(AtualizaZEQ, CadeiaCompletaSobreABase)
 {
     LimparAlteracoesIgnoradas();
+    TDialogosTeste dialogos;
     Atualiza_ZEQ(9, 45);
     EXPECT_EQ(VersaoZEQO(), QStringLiteral("9.000045/9.000045"));
+    EXPECT_TRUE(dialogos.mensagens.isEmpty()) << dialogos.mensagens.value(0).texto.toStdString();
+    EXPECT_EQ(getFieldTypeTexto(QStringLiteral("ZEQ_TRIBUTOS_LEGISLACAO_M"), QStringLiteral("CAMPO_CHAVE")),
+              QStringLiteral("CHAR(2)"));
     for (const TAlteracaoIgnorada &ignorada : AlteracoesIgnoradas()) {
         SCOPED_TRACE((ignorada.Rotina + u' ' + ignorada.Objeto).toStdString());
         EXPECT_NE(ignorada.Motivo, TAlteracaoIgnorada::TMotivo::TabelaAusente);

@@ -233,6 +233,33 @@ TEST_P(ObjetosZEQ, CodigosDeValidacao)
               QStringLiteral("2/10"));
 }
 
+TEST_P(ObjetosZEQ, EnderecosDasPartesDoProcesso)
+{
+    // The client's municipality, a street of the register and a property on
+    // it with a delivery address of its own.
+    Banco().Executar(QStringLiteral("insert into UVE_CLIENTES (NOME, CODIGO_MUNICIPIO) values ('Prefeitura', 3550308)"));
+    Banco().Executar(QStringLiteral("insert into DRYX_LOGRA (REFERENCIAL, L004, L008) values (15, 'DAS PALMEIRAS', 1)"));
+    Banco().Executar(QStringLiteral("insert into UVE_TABELAS_DESCRITIVAS (ID, CHAVE, DESCRICAO) values (26, 1, 'RUA')"));
+    Banco().Executar(QStringLiteral("insert into DRYX_IMOVEIS (REFERENCIAL, I000, I002, I007, I010, I024, I025, I028) "
+                                    "values (1, '001', 15, '10', '01000000', 'AV. CENTRAL', '99', 'SANTOS')"));
+    const QString imovel = QStringLiteral("select trim(%1) from PROC_KOLT_ENDERECOS('001', 'IPTU')");
+    EXPECT_EQ(Banco().Valor(imovel.arg(QStringLiteral("ENDERECO_PRINCIPAL"))).toString(), QStringLiteral("RUA DAS PALMEIRAS"));
+    EXPECT_EQ(Banco().Valor(imovel.arg(QStringLiteral("CIDADE_PRINCIPAL"))).toString(), QStringLiteral("São Paulo"));
+    EXPECT_EQ(Banco().Valor(imovel.arg(QStringLiteral("ENDERECO_ENTREGA"))).toString(), QStringLiteral("AV. CENTRAL"));
+    EXPECT_EQ(Banco().Valor(imovel.arg(QStringLiteral("CIDADE_ENTREGA"))).toString(), QStringLiteral("SANTOS"));
+
+    // A person of another module: the main address, also for delivery.
+    Banco().Executar(QStringLiteral("insert into ROJ_PESSOA (ID_PESSOA, ID_TP_ENTIDADE, NOME_RAZAO) values (7, 1, 'Maria')"));
+    Banco().Executar(QStringLiteral("insert into ROJ_ENDERECO (ID_ENDERECO, ID_PESSOA, PRINCIPAL, LOGRADOURO, NUMERO, "
+                                    "ID_MUNICIPIO) values (3, 7, 1, 'DAS FLORES', '5', 3304557)"));
+    const QString pessoa = QStringLiteral("select trim(%1) from PROC_KOLT_ENDERECOS('7', 'ZOC')");
+    EXPECT_EQ(Banco().Valor(pessoa.arg(QStringLiteral("INSCR_ORIGEM"))).toString(), QStringLiteral("7"));
+    EXPECT_EQ(Banco().Valor(pessoa.arg(QStringLiteral("ENDERECO_PRINCIPAL"))).toString(), QStringLiteral("DAS FLORES"));
+    EXPECT_EQ(Banco().Valor(pessoa.arg(QStringLiteral("NUMERO_ENTREGA"))).toString(), QStringLiteral("5"));
+    EXPECT_EQ(Banco().Valor(pessoa.arg(QStringLiteral("CIDADE_ENTREGA"))).toString(), QStringLiteral("Rio de Janeiro"));
+    EXPECT_FALSE(Banco().Valor(QStringLiteral("select INSCR_ORIGEM from PROC_KOLT_ENDERECOS('8', 'ZOC')")).isValid());
+}
+
 INSTANTIATE_TEST_SUITE_P(Servidores, ObjetosZEQ, testing::ValuesIn(ServidoresDeTeste()), NomeServidorTeste);
 
 } // namespace
