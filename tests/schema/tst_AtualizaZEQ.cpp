@@ -4,6 +4,7 @@
 #include "BancoTeste.h"
 #include "CatalogoBanco.h"
 #include "DialogosTeste.h"
+#include "ProcedimentosZEQ.h"
 #include "TabelasZEQ.h"
 
 #include <gtest/gtest.h>
@@ -170,6 +171,17 @@ TEST_P(AtualizaZEQ, FalhaAoInstalarMostraAMensagemEFalhaOPasso)
     EXPECT_TRUE(dialogos.mensagens.at(0).texto.startsWith(
         QStringLiteral("Não foi possível criar ou alterar a procedure ADE_CRYPT.\r\nPor favor, entre em contato")));
     EXPECT_EQ(dialogos.mensagens.at(0).icone, IDialogos::TIcone::Erro);
+}
+
+// The address procedure installs over a database that lost the old one.
+TEST_P(AtualizaZEQ, EnderecosInstalaComOuSemOAntigo)
+{
+    EXPECT_TRUE(ProcedimentosZEQ::PROC_DRYX_ENDERECOS());
+    Banco().Executar(Postgres() ? QStringLiteral("drop function proc_dryx_enderecos(integer)")
+                                : QStringLiteral("drop procedure PROC_DRYX_ENDERECOS"));
+    ASSERT_FALSE(ExisteProcedure(AliasPadrao, QStringLiteral("PROC_DRYX_ENDERECOS")));
+    EXPECT_TRUE(ProcedimentosZEQ::PROC_DRYX_ENDERECOS());
+    EXPECT_TRUE(ExisteProcedure(AliasPadrao, QStringLiteral("PROC_DRYX_ENDERECOS")));
 }
 
 INSTANTIATE_TEST_SUITE_P(Servidores, AtualizaZEQ, testing::ValuesIn(ServidoresDeTeste()), NomeServidorTeste);

@@ -174,6 +174,20 @@ TEST_P(ObjetosZEQ, CertidaoComDividasSuspensas)
     EXPECT_DOUBLE_EQ(Banco().Valor(certidao.arg(QStringLiteral("VALOR"))).toDouble(), 50.0);
 }
 
+TEST_P(ObjetosZEQ, CertidaoDeUmaPessoa)
+{
+    Banco().Executar(QStringLiteral("insert into ROJ_PESSOA (ID_PESSOA, ID_TP_ENTIDADE, NOME_RAZAO) values (7, 1, 'Maria')"));
+    Banco().Executar(QStringLiteral("insert into ROJ_ENDERECO (ID_ENDERECO, ID_PESSOA, PRINCIPAL, LOGRADOURO) "
+                                    "values (3, 7, 1, 'DAS FLORES')"));
+    Banco().Executar(QStringLiteral("insert into KOLT_LDIVIDA (D000, D001, D010, D011, D019, D029) values (1, 'PONF', 20, 7, '555', 0)"));
+    Banco().Executar(QStringLiteral("insert into KOLT_LDIVIDA (D000, D001, D010, D011, D019, D029) values (2, 'PONF', 40, 8, '555', 0)"));
+    const QString certidao = QStringLiteral("select %1 from WEB_CERTIDAO_DEB('PESSOA', '', 7, cast('2024-06-01 00:00:00' as timestamp))");
+    EXPECT_EQ(Banco().Valor(certidao.arg(QStringLiteral("TIPOCERT"))).toInt(), 1);
+    EXPECT_DOUBLE_EQ(Banco().Valor(certidao.arg(QStringLiteral("VALOR"))).toDouble(), 20.0);
+    EXPECT_EQ(Banco().Valor(certidao.arg(QStringLiteral("trim(PROP) || '/' || trim(LOGRA)"))).toString(),
+              QStringLiteral("Maria/DAS FLORES"));
+}
+
 TEST_P(ObjetosZEQ, DebitoDoAntecessorSoComSucessoes)
 {
     Parametro(QStringLiteral("PONF"), QStringLiteral("SUCTRIB"), QStringLiteral("05"));
