@@ -4,6 +4,7 @@
 #include "BancoSQL.h"
 #include "Dialeto.h"
 #include "Excecoes.h"
+#include "FuncoesDB.h"
 #include "ValoresParametro.h"
 
 namespace {
@@ -20,7 +21,8 @@ const QString lstpar_SQL = QStringLiteral(
     "where z.MODULO = a.MODULO and z.PARAMETRO = a.PARAMETRO) from 1 for 250) as varchar(250)) as TAGS "
     "from UVE_PARAMETROS a where a.MODULO = :MODULO and a.COMPETENCIA = :COMPETENCIA");
 
-// The search text is bound as a LIKE pattern. The cast keeps Firebird from
+// The search text is bound as a LIKE pattern over the columns made case-
+// (and on PostgreSQL accent-) free. The cast keeps Firebird from
 // describing the pattern with the width of PARAMETRO (8) and refusing a
 // longer text instead of finding nothing.
 QString lstpar_Pesquisa(const TDialeto &dialeto)
@@ -31,7 +33,7 @@ QString lstpar_Pesquisa(const TDialeto &dialeto)
     for (const QString &coluna :
          {QStringLiteral("a.PARAMETRO"), QStringLiteral("a.DESCRICAO"), QStringLiteral("a.DESCRICAO_COMPLETA")}) {
         partes.append(QStringLiteral("lower(%1) like %2 escape '\\'")
-                          .arg(coluna, dialeto.TextoVinculado(QStringLiteral(":PESQ%1").arg(++n), tamanho)));
+                          .arg(AjustaFiltroCampo(coluna), dialeto.TextoVinculado(QStringLiteral(":PESQ%1").arg(++n), tamanho)));
     }
     return QStringLiteral(" and (") + partes.join(QStringLiteral(" or ")) + u')';
 }
@@ -79,9 +81,12 @@ void TListaParametros::Abrir(const TFiltroParametros &filtro)
     TConsulta consulta(AliasPadrao);
     consulta.Preparar(sql);
     consulta.Vincular(QStringLiteral("MODULO"), filtro.Modulo);
-    consulta.Vincular(QStringLiteral("COMPETENCIA"), filtro.Competencia);
+    // The general rows hold an empty competence, not a null one.
+    consulta.Vincular(QStringLiteral("COMPETENCIA"), filtro.Competencia.isEmpty() ? QStringLiteral("") : filtro.Competencia);
     if (!pesquisa.isEmpty()) {
-        const QString padrao = u'%' + EscaparLike(pesquisa) + u'%';
+        // Case and, where the server's lower() cannot tell them, accents
+        // are left out of the comparison.
+        const QString padrao = u'%' + EscaparLike(AjustaFiltroTexto(pesquisa).toLower()) + u'%';
         for (int i = 1; i <= 3; ++i)
             consulta.Vincular(QStringLiteral("PESQ%1").arg(i), padrao);
     }
@@ -96,6 +101,8 @@ void TListaParametros::Abrir(const TFiltroParametros &filtro)
         l.Modulo = consulta.Valor(QStringLiteral("MODULO")).toString();
         l.Parametro = consulta.Valor(QStringLiteral("PARAMETRO")).toString();
         l.Competencia = consulta.Valor(QStringLiteral("COMPETENCIA")).toString();
+        if (l.Competencia.isNull())
+            l.Competencia = QStringLiteral("");   // bound back as an empty text, never as null
         l.Tipo = consulta.Valor(QStringLiteral("TIPO")).toString();
         l.Tamanho = consulta.Valor(QStringLiteral("TAMANHO")).toInt();
         l.Decimais = consulta.Valor(QStringLiteral("DECIMAIS")).toInt();
