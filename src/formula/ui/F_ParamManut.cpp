@@ -3,6 +3,7 @@
 #include "Banco.h"
 #include "BancoSQL.h"
 #include "Dialogos.h"
+#include "DialogosEntrada.h"
 #include "Excecoes.h"
 #include "FuncoesDatas.h"
 #include "ImagensPadrao.h"
@@ -45,6 +46,22 @@ QLabel *pmanut_Negrito(const QString &texto, QWidget *pai)
     fonte.setBold(true);
     rotulo->setFont(fonte);
     return rotulo;
+}
+
+// Runs the SQL of an S or O list: the running module, the current
+// competence and the user's code go to the placeholders it names.
+void pmanut_AbrirLista(TConsulta &consulta, const QString &sql)
+{
+    consulta.Preparar(sql);
+    for (const QString &nome : NomesParametrosSQL(sql)) {
+        if (nome.compare(QStringLiteral("MODULO"), Qt::CaseInsensitive) == 0)
+            consulta.Vincular(nome, Info.Modulo);
+        else if (nome.compare(QStringLiteral("COMPETENCIA"), Qt::CaseInsensitive) == 0)
+            consulta.Vincular(nome, Info.Competencia.isEmpty() ? QStringLiteral("") : Info.Competencia);
+        else if (nome.compare(QStringLiteral("USUARIO"), Qt::CaseInsensitive) == 0)
+            consulta.Vincular(nome, Info.Codigo_Usuario);
+    }
+    consulta.Executar();
 }
 
 QDate pmanut_Data(const QString &texto)
@@ -216,9 +233,14 @@ void TF_ParamManut::MontarEditor()
         break;
     default:
         // C, and any other letter as plain text.
-        edtTexto = new QLineEdit(valor, grpEdicao);
+        edtTexto = new QLineEdit(grpEdicao);
         if (FLinha.Tamanho > 0)
             edtTexto->setMaxLength(FLinha.Tamanho);
+        if (FTipo == u'C' && !FLinha.Mascara.trimmed().isEmpty()) {
+            FMascara = ConverterMascara(FLinha.Mascara);
+            edtTexto->setInputMask(FMascara.MascaraQt);
+        }
+        edtTexto->setText(valor);
         layout->addWidget(edtTexto);
         break;
     }
@@ -237,16 +259,7 @@ void TF_ParamManut::MontaParametroSelect()
         return;
     }
     TConsulta consulta(AliasPadrao);
-    consulta.Preparar(FLinha.Itens);
-    for (const QString &nome : NomesParametrosSQL(FLinha.Itens)) {
-        if (nome.compare(QStringLiteral("MODULO"), Qt::CaseInsensitive) == 0)
-            consulta.Vincular(nome, Info.Modulo);
-        else if (nome.compare(QStringLiteral("COMPETENCIA"), Qt::CaseInsensitive) == 0)
-            consulta.Vincular(nome, Info.Competencia);
-        else if (nome.compare(QStringLiteral("USUARIO"), Qt::CaseInsensitive) == 0)
-            consulta.Vincular(nome, Info.Codigo_Usuario);
-    }
-    consulta.Executar();
+    pmanut_AbrirLista(consulta, FLinha.Itens);
     int escolhido = -1;
     while (consulta.Proximo()) {
         const QString chave = consulta.Valor(0).toString().trimmed();
@@ -277,16 +290,7 @@ void TF_ParamManut::MontaParametroItensCheck()
         return;
     }
     TConsulta consulta(AliasPadrao);
-    consulta.Preparar(FLinha.Itens);
-    for (const QString &nome : NomesParametrosSQL(FLinha.Itens)) {
-        if (nome.compare(QStringLiteral("MODULO"), Qt::CaseInsensitive) == 0)
-            consulta.Vincular(nome, Info.Modulo);
-        else if (nome.compare(QStringLiteral("COMPETENCIA"), Qt::CaseInsensitive) == 0)
-            consulta.Vincular(nome, Info.Competencia);
-        else if (nome.compare(QStringLiteral("USUARIO"), Qt::CaseInsensitive) == 0)
-            consulta.Vincular(nome, Info.Codigo_Usuario);
-    }
-    consulta.Executar();
+    pmanut_AbrirLista(consulta, FLinha.Itens);
     while (consulta.Proximo())
         adicionar(consulta.Valor(1).toString(), consulta.Valor(0).toString().trimmed());
 }
@@ -417,6 +421,8 @@ QString TF_ParamManut::ValorDigitado() const
     case u'V':
         return ConverteLista();
     default:
+        if (!FMascara.MascaraQt.isEmpty())
+            return TextoDaMascara(FMascara, edtTexto->displayText());
         return edtTexto->text();
     }
 }

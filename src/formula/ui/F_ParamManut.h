@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DialogosEntrada.h"
 #include "ListaParametros.h"
 #include "ValoresParametro.h"
 
@@ -96,6 +97,7 @@ private:
     TLinhaParametro FLinha;
     TMathParser &FParser;
     QChar FTipo;
+    TMascaraEdicao FMascara;   // C with an edit mask
     QList<TSubParametro> FSubParametros;
     QGridLayout *FGrade = nullptr;
     bool FDetalhes = true;

@@ -10,6 +10,7 @@
 #include "F_ParamManut.h"
 #include "GradeKolt.h"
 #include "ImagensPadrao.h"
+#include "MenuGrade.h"
 #include "Info.h"
 #include "Parametros.h"
 #include "ParametrosDB.h"
@@ -25,7 +26,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPainter>
 #include <QPushButton>
+#include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -43,6 +46,35 @@ const QString fparam_SQLMemoria = QStringLiteral(
     "left join UVE_USUARIOS u on u.CODIGO_USUARIO = m.ID_USUARIO "
     "where m.PARAMETRO = :PARAMETRO and m.MODULO = :MODULO and m.COMPETENCIA = :COMPETENCIA "
     "order by m.DT_ALTERACAO desc, m.ID_PARAM_M desc");
+
+// Draws a description cell with its detailed text: the description on the
+// first line, the detailed text in blue under it.
+class fparam_TDelegadoDetalhe : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter *pintor, const QStyleOptionViewItem &opcao, const QModelIndex &indice) const override
+    {
+        const QString detalhe = indice.data(TListaParametros::RoleDetalhe).toString();
+        if (detalhe.isEmpty()) {
+            QStyledItemDelegate::paint(pintor, opcao, indice);
+            return;
+        }
+        QStyleOptionViewItem fundo = opcao;
+        initStyleOption(&fundo, indice);
+        fundo.text.clear();
+        opcao.widget->style()->drawControl(QStyle::CE_ItemViewItem, &fundo, pintor, opcao.widget);
+        const QRect area = opcao.rect.adjusted(4, 1, -4, -1);
+        const int altura = opcao.fontMetrics.lineSpacing();
+        const QString titulo = indice.data(Qt::DisplayRole).toString().section(u'\n', 0, 0);
+        pintor->save();
+        pintor->drawText(area.adjusted(0, 0, 0, -(area.height() - altura)), Qt::AlignLeft | Qt::AlignVCenter, titulo);
+        pintor->setPen(Qt::blue);
+        pintor->drawText(area.adjusted(0, altura, 0, 0), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, detalhe);
+        pintor->restore();
+    }
+};
 
 QWidget *fparam_Pagina(QTabWidget *abas, const QString &titulo)
 {
@@ -99,6 +131,7 @@ TF_Parametros::TF_Parametros(QWidget *pai)
     grdParametros->horizontalHeader()->setStretchLastSection(true);
     grdParametros->setColumnWidth(TListaParametros::colParametro, 90);
     grdParametros->setColumnWidth(TListaParametros::colDescricao, 340);
+    grdParametros->setItemDelegateForColumn(TListaParametros::colDescricao, new fparam_TDelegadoDetalhe(grdParametros));
 
     auto *grupoTags = new QGroupBox(QStringLiteral("Selecione as Tags"), pnlLista);
     lstTags = new QListWidget(grupoTags);
@@ -151,6 +184,9 @@ TF_Parametros::TF_Parametros(QWidget *pai)
     grdMemoria->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grdMemoria->setModel(Memoria);
     grdMemoria->horizontalHeader()->setStretchLastSection(true);
+    PadronizaCxGridDBTableView(grdMemoria);
+    grdMemoria->DefinirResumos({{QStringLiteral("DT_ALTERACAO"), TTipoResumo::Contagem, QStringLiteral("Registros: 0"),
+                                 true, false}});
     btnFecharMemoria = new QPushButton(QStringLiteral("&Fechar"), tsMemoria);
     ImgBotao(btnFecharMemoria, 24);
     auto *rodapeMemoria = new QHBoxLayout;
@@ -165,8 +201,11 @@ TF_Parametros::TF_Parametros(QWidget *pai)
 
     connect(edtPesquisa, &QLineEdit::textChanged, this, &TF_Parametros::AbrirLista);
     connect(chkDetalhado, &QCheckBox::toggled, this, [this](bool detalhado) {
+        const int atual = LinhaAtual();
+        const QString parametro = atual >= 0 ? Lista->Linha(atual).Parametro : QString();
         Lista->DefinirTextoDetalhado(detalhado);
         grdParametros->resizeRowsToContents();
+        IrParaParametro(parametro);
     });
     connect(lstTags, &QListWidget::itemChanged, this, &TF_Parametros::AbrirLista);
     connect(btnAdicionarTag, &QPushButton::clicked, this, &TF_Parametros::btnAdicionarTagClick);

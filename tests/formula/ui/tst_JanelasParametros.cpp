@@ -308,6 +308,15 @@ TEST_P(JanelaParametros, FiltroERemocaoDeTags)
     janela.IrParaParametro(QStringLiteral("DIASCERT"));
     EXPECT_EQ(janela.lblTags->text(), QStringLiteral("Tags: Certidão,_Acordos"));
     jparam_Capturar(janela, QStringLiteral("F_Parametros"));
+    Executar(QStringLiteral("update UVE_PARAMETROS set DESCRICAO_COMPLETA = 'Linha um do detalhe' || '\n' || 'Linha dois' "
+                            "where PARAMETRO = 'DIASCERT'"));
+    janela.chkDetalhado->setChecked(true);
+    janela.AbrirLista();
+    const QModelIndex descricao = janela.Lista->index(janela.Lista->LinhaDoParametro(QStringLiteral("DIASCERT")),
+                                                      TListaParametros::colDescricao);
+    EXPECT_EQ(descricao.data(TListaParametros::RoleDetalhe).toString(), QStringLiteral("Linha um do detalhe\nLinha dois"));
+    jparam_Capturar(janela, QStringLiteral("F_Parametros_detalhado"));
+    janela.chkDetalhado->setChecked(false);
 
     janela.lstTags->setCurrentRow(-1);
     janela.btnRemoverTagClick();
@@ -402,8 +411,11 @@ TEST_P(JanelaParametros, EditoresPorTipo)
         EXPECT_EQ(i.ValorDigitado(), QStringLiteral("0,2"));
     }
     {
-        const QString itens = QStringLiteral("ATDEBITO|Atualizar todas as dívidas independente de prazo|L\n"
-                                             "ATDPRAZO|Prazo de atualização (em anos)|I\nOBS|Observação|C|20");
+        const QString atintpre = QStringLiteral("ATDEBITO|Atualizar todas as dívidas independente de prazo|L\n"
+                                                "ATDPRAZO|Prazo de atualização (em anos)|I");
+        EXPECT_EQ(TF_ParamManut(linha("ATINTPRE", "V", QStringLiteral("True|5"), atintpre), parser).ValorDigitado(),
+                  QStringLiteral("True|5"));
+        const QString itens = atintpre + QStringLiteral("\nOBS|Observação|C|20");
         TF_ParamManut v(linha("ATINTPRE", "V", QStringLiteral("True|5"), itens), parser);
         auto *marca = qobject_cast<QCheckBox *>(v.EditoresEstruturados.value(0));
         auto *prazo = qobject_cast<QSpinBox *>(v.EditoresEstruturados.value(1));
@@ -430,6 +442,13 @@ TEST_P(JanelaParametros, EditoresPorTipo)
         EXPECT_EQ(dialogos.mensagens[0].texto, QStringLiteral("Código Inválido para uma Fórmula de Acordo de Execução"));
         EXPECT_TRUE(f.edtNumero->text().isEmpty());
         EXPECT_EQ(f.result(), QDialog::Rejected);
+    }
+    {
+        TLinhaParametro cep = linha("ZCEP", "C", QStringLiteral("01310100"));
+        cep.Mascara = QStringLiteral("99999-999;0; ");
+        TF_ParamManut c(cep, parser);
+        EXPECT_EQ(c.edtTexto->displayText(), QStringLiteral("01310-100"));
+        EXPECT_EQ(c.ValorDigitado(), QStringLiteral("01310100"));
     }
     EXPECT_THROW(TF_ParamManut(linha("ZN", "N", QStringLiteral("abc")), parser), EKoltErro);
 }
