@@ -2,6 +2,7 @@
 // driven offscreen on both servers.
 
 #include "AmbienteTeste.h"
+#include "AvisosModeloTeste.h"
 #include "Banco.h"
 #include "BancoSQL.h"
 #include "BancoTeste.h"
@@ -19,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemModelTester>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -262,6 +264,9 @@ TEST_P(JanelaParametros, PesquisaComCaracteresEspeciais)
     Parametro(QStringLiteral("ZZ_SUB"), QStringLiteral("C"), QString(), QStringLiteral("Sublinhado"));
     TDialogosTeste dialogos;
     TF_Parametros janela;
+    // The list keeps Qt's rules of models through every reopening.
+    TAvisosModeloTeste avisos;
+    QAbstractItemModelTester testador(janela.Lista, QAbstractItemModelTester::FailureReportingMode::Warning);
     struct Caso {
         const char *pesquisa;
         QStringList esperado;
@@ -284,7 +289,10 @@ TEST_P(JanelaParametros, PesquisaComCaracteresEspeciais)
     janela.edtPesquisa->setText(QString(TListaParametros::TamanhoPesquisa, u'x'));
     EXPECT_TRUE(jparam_Listados(janela).isEmpty());
     EXPECT_FALSE(janela.btnEditar->isEnabled());
+    janela.edtPesquisa->clear();
+    janela.chkDetalhado->setChecked(true);
     EXPECT_TRUE(dialogos.mensagens.isEmpty());
+    EXPECT_EQ(TAvisosModeloTeste::Avisos(), QStringList());
 }
 
 // Two ticked tags list the parameters carrying either; a system tag cannot
