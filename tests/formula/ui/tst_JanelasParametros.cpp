@@ -517,6 +517,7 @@ TEST_P(JanelaParametros, EditorDeTags)
         jparam_Atual(tags->lstDisponiveis, QStringLiteral("DIASCERT"));
         tags->btnAdicionar->click();
         tags->btnAdicionar->click();   // already there: a warning
+        jparam_Capturar(*tags, QStringLiteral("frmParametrosTags"));
         tags->btnConfirmar->click();
     });
     janela.btnAdicionarTagClick();
