@@ -528,6 +528,20 @@ TEST_P(JanelaParametros, EditorDeTags)
     ASSERT_EQ(janela.lstTags->count(), 1);
     EXPECT_EQ(janela.lstTags->item(0)->text(), QStringLiteral("_Certidoes"));
 
+    // Its only parameter taken away: the clerk is asked, and "no" keeps it.
+    QuandoAbrir<TfrmParametrosTags>([&dialogos](TfrmParametrosTags *tags) {
+        tags->btnRemover->click();
+        EXPECT_EQ(tags->lstDaTag->count(), 0);
+        dialogos.respostas.enqueue(false);
+        tags->btnConfirmar->click();
+    });
+    EXPECT_TRUE(janela.lstTags->count() == 1);
+    EXPECT_TRUE(TfrmParametrosTags::ControleTags(&janela));
+    ASSERT_EQ(dialogos.perguntas.size(), 1);
+    EXPECT_EQ(dialogos.perguntas[0],
+              QStringLiteral("A tag _Certidoes será removida, pois não tem parâmetros!\nDeseja remover a tag?"));
+    EXPECT_EQ(Valor(QStringLiteral("select count(*) from UVE_PARAMETROS_TAG where TAG = '_Certidoes'")).toInt(), 1);
+
     // Cancelling asks first; "no" keeps the editor open.
     QuandoAbrir<TfrmParametrosTags>([&dialogos](TfrmParametrosTags *tags) {
         dialogos.respostas.enqueue(false);
@@ -537,7 +551,27 @@ TEST_P(JanelaParametros, EditorDeTags)
         tags->btnCancelar->click();
     });
     janela.btnAdicionarTagClick();
-    EXPECT_EQ(dialogos.perguntas.size(), 2);
+    EXPECT_EQ(dialogos.perguntas.size(), 3);
+}
+
+// The competence tab lists the parameters of the current competence, and
+// their history names it.
+TEST_P(JanelaParametros, AbaDaCompetencia)
+{
+    Info.Competencia = QStringLiteral("20260100");
+    NovoParametro(QStringLiteral("KOLT"), QStringLiteral("ZZCOMP"), QStringLiteral("Da competência"), QStringLiteral("C"), 0,
+                  0, QStringLiteral("a"), QStringLiteral("S"), Info.Competencia, QString(), QString(), QString());
+    TDialogosTeste dialogos;
+    TF_Parametros janela;
+    EXPECT_FALSE(jparam_Listados(janela).contains(QStringLiteral("ZZCOMP")));
+    janela.pcPaginas->setCurrentIndex(1);
+    EXPECT_EQ(jparam_Listados(janela), QStringList{QStringLiteral("ZZCOMP")});
+    EXPECT_EQ(janela.pnlLista->parentWidget(), janela.tsCompetencia);
+    janela.pcPaginas->setCurrentIndex(2);
+    EXPECT_EQ(janela.lblMemoria->text(), QStringLiteral("Parâmetro: ZZCOMP Competência: 2026"));
+    janela.pcPaginas->setCurrentIndex(0);
+    EXPECT_TRUE(jparam_Listados(janela).contains(QStringLiteral("DIASCERT")));
+    EXPECT_TRUE(dialogos.mensagens.isEmpty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Servidores, JanelaParametros, testing::ValuesIn(ServidoresDeTeste()), NomeServidorTeste);
