@@ -18,6 +18,7 @@
 #include "F_Login.h"
 #include "Excecoes.h"
 #include "Info.h"
+#include "JanelasFormula.h"
 #include "PaginaWebEngine.h"
 #include "ParametrosKolt.h"
 #include "ServicoLogin.h"
@@ -65,6 +66,7 @@ int main(int argc, char *argv[])
     RegistrarGerenciadorAcessos();
     RegistrarFerramentasSQL();
     RegistrarFerramentasEscritorio();
+    RegistrarJanelasFormula();
     InstalarConsoleSQLPadrao();
 
     // The schema upgrades run when the main window is first shown; a new

@@ -1,0 +1,5 @@
+#pragma once
+
+// Registers the formula engine's windows with the dispatcher: the module
+// parameters register (TF_Parametros).
+void RegistrarJanelasFormula();
