@@ -168,6 +168,9 @@ TEST_P(TabelasModuloBanco, ModulosInstalados)
 
 TEST_P(TabelasModuloBanco, DescricaoDeTabelas)
 {
+    // The base's catalogue describes the debt register already; this test
+    // writes its own description.
+    Banco().Executar(QStringLiteral("delete from UVE_DESCRICAO_TABELAS where TABELA = 'KOLT_LDIVIDA'"));
     Banco().Executar(QStringLiteral(
         "insert into UVE_DESCRICAO_TABELAS (TABELA, DESCRICAO) values ('KOLT_LDIVIDA', 'Dívidas ativas')"));
     Banco().Executar(QStringLiteral(

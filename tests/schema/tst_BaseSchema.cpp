@@ -29,7 +29,9 @@ TEST(BaseSchemaFormas, MesmasTabelasEColunasNosDoisServidores)
 
     QStringList tabelasFirebird, tabelasPostgres;
     for (const QString &prefixo : {QStringLiteral("UVE_"), QStringLiteral("ROJ_"), QStringLiteral("ZEQ_"),
-                                   QStringLiteral("KOLT_")}) {
+                                   QStringLiteral("KOLT_"), QStringLiteral("DRYX_"), QStringLiteral("IPTU_"),
+                                   QStringLiteral("PONF_"), QStringLiteral("BLQ_"), QStringLiteral("ZOC_"),
+                                   QStringLiteral("CAJ_")}) {
         QStringList achadas;
         dbTableList(QStringLiteral("forma_firebird"), achadas, prefixo);
         tabelasFirebird += achadas;

@@ -1,0 +1,593 @@
+-- The common tax module's ground: the suite's domains and server functions
+-- that its procedures call, and the tables of the other tax modules that
+-- its procedures and upgrade steps read, as they stood before the module's
+-- first upgrade step. Columns, indexes and objects that the steps create
+-- are not here: the steps add them.
+-- PostgreSQL form: WIN1252 database.
+
+-- Logical values stored as 0/1; the "_NAO" form starts as 0 (no).
+create domain DM_LOGICO as smallint check (value in (0, 1));
+create domain DM_LOGICO_NAO as smallint default 0 check (value in (0, 1));
+
+-- Extensions of landed tables read by the address and certificate procedures.
+alter table UVE_MUNICIPIOS add CODIGO_TJRJ integer;
+alter table UVE_TABELAS_DESCRITIVAS add ORIGEM integer;
+alter table DRYX_LOGRA add L002 varchar(10);
+alter table DRYX_ENDERECOS add E002 varchar(10);
+alter table DRYX_ENDERECOS add E004 varchar(10);
+alter table DRYX_ENDERECOS add E005 varchar(40);
+alter table ZEQ_PLANO_CONTAS add ID_ENTIDADE integer;
+alter table UVE_TABELAS_INTERNAS add ATIVO char(1);
+
+-- The numbers 1 to 1000, for statements that need a row per number.
+create table ROJ_SEQUENCIA (
+  ID_SEQUENCIA integer not null,
+  constraint PK_ROJ_SEQUENCIA primary key (ID_SEQUENCIA)
+);
+
+-- Public bodies of the suite (the city hall and its agencies).
+create table ROJ_ENTIDADE (
+  ID_ENTIDADE integer not null,
+  DS_ENTIDADE varchar(100),
+  constraint PK_ROJ_ENTIDADE primary key (ID_ENTIDADE)
+);
+
+-- Persons of the register. ID_TP_ENTIDADE: 0 to 3 for real persons and
+-- companies.
+create table ROJ_PESSOA (
+  ID_PESSOA integer not null,
+  ID_TP_ENTIDADE integer,
+  NOME_RAZAO varchar(100),
+  CPF_CNPJ varchar(18),
+  constraint PK_ROJ_PESSOA primary key (ID_PESSOA)
+);
+
+create table ROJ_TP_LOGRADOURO (
+  ID_TP_LOGRADOURO integer not null,
+  DS_TP_LOGRADOURO varchar(30),
+  constraint PK_ROJ_TP_LOGRADOURO primary key (ID_TP_LOGRADOURO)
+);
+
+-- Addresses of a person: PRINCIPAL 1 the main one; ENTREGA 1 where letters go.
+create table ROJ_ENDERECO (
+  ID_ENDERECO integer not null,
+  ID_PESSOA integer not null,
+  PRINCIPAL smallint default 0,
+  ENTREGA smallint default 0,
+  ID_TP_LOGRADOURO integer,
+  LOGRADOURO varchar(100),
+  NUMERO varchar(10),
+  COMPLEMENTO varchar(40),
+  BAIRRO varchar(60),
+  CEP varchar(8),
+  ID_MUNICIPIO integer,
+  constraint PK_ROJ_ENDERECO primary key (ID_ENDERECO),
+  constraint FK_ROJ_ENDERECO_PESSOA foreign key (ID_PESSOA) references ROJ_PESSOA (ID_PESSOA)
+);
+create index ROJ_ENDERECO_IX01 on ROJ_ENDERECO (ID_PESSOA, PRINCIPAL);
+
+-- A person with the main address: what the suite's services show of one.
+create view ROJ_PESSOA_VIEW (ID_PESSOA, ID_TP_ENTIDADE, NOME_RAZAO, CPF_CNPJ, LOGRADOURO, NUMERO,
+                             COMPLEMENTO, BAIRRO, CEP, CIDADE, UF) as
+select P.ID_PESSOA, P.ID_TP_ENTIDADE, P.NOME_RAZAO, P.CPF_CNPJ,
+       trim(coalesce(TL.DS_TP_LOGRADOURO || ' ', '') || coalesce(E.LOGRADOURO, '')),
+       E.NUMERO, E.COMPLEMENTO, E.BAIRRO, E.CEP, M.DS_MUNICIPIO, ES.UF
+  from ROJ_PESSOA P
+  left join ROJ_ENDERECO E on E.ID_ENDERECO = (select min(E2.ID_ENDERECO) from ROJ_ENDERECO E2
+                                                where E2.ID_PESSOA = P.ID_PESSOA and E2.PRINCIPAL = 1)
+  left join ROJ_TP_LOGRADOURO TL on TL.ID_TP_LOGRADOURO = E.ID_TP_LOGRADOURO
+  left join ROJ_MUNICIPIO M on M.ID_MUNICIPIO = E.ID_MUNICIPIO
+  left join ROJ_ESTADO ES on ES.ID_ESTADO = M.ID_ESTADO;
+
+-- Tributes of every tax module, and their details per competence
+-- (PAG_VOLUNTARIO 'S': paid at will, never counted as a debt).
+create table ZEQ_TRIBUTOS (
+  TRIBUTO char(2) not null,
+  MODULO char(4),
+  DESCRICAO char(35),
+  constraint PK_ZEQ_TRIBUTOS primary key (TRIBUTO)
+);
+
+create table ZEQ_TRIBUTOS_DETALHES (
+  REFERENCIAL integer not null,
+  TRIBUTO char(2) not null,
+  COMPETENCIA varchar(8) default '000000',
+  PAG_VOLUNTARIO char(1),
+  constraint PK_ZEQ_TRIBUTOS_DETALHES primary key (REFERENCIAL)
+);
+create index ZEQ_TRIBUTOS_DETALHES_IX01 on ZEQ_TRIBUTOS_DETALHES (TRIBUTO);
+
+-- The laws behind each tribute, with the change memory of its rows.
+create table ZEQ_TRIBUTOS_LEGISLACAO (
+  ID_LEGISLACAO integer not null,
+  TRIBUTO char(2) not null,
+  DESCRICAO varchar(200),
+  constraint PK_ZEQ_TRIBUTOS_LEGISLACAO primary key (ID_LEGISLACAO)
+);
+
+create table ZEQ_TRIBUTOS_LEGISLACAO_M (
+  CAMPO_CHAVE varchar(10),
+  CAMPO varchar(31),
+  DATA timestamp,
+  USUARIO integer,
+  CONTEUDO_MODIFICADO varchar(250),
+  VALOR_ATUAL varchar(250)
+);
+
+-- The chart-of-accounts code of a revenue classification per year and body.
+create table ZEQ_CLASSIFICACAO_REC_CONTA (
+  ID_CLASSIFICACAO_REC_CONTA integer not null,
+  ID_CLASSIFICACAO_RECEITA integer not null,
+  CP_ANO integer,
+  CD_PLANO_CONTA varchar(30),
+  ID_ENTIDADE integer,
+  constraint PK_ZEQ_CLASSIFICACAO_REC_CONTA primary key (ID_CLASSIFICACAO_REC_CONTA)
+);
+
+-- Corrections of instalment values, one row each.
+create table ZEQ_CORRECAO_PARCELA_HIST (
+  IDCORRECAO integer not null,
+  IDPARCELA integer,
+  DT_CORRECAO timestamp,
+  VL_ANTERIOR double precision,
+  VL_CORRIGIDO double precision
+);
+create sequence ZEQ_CORRECAO_PARCELA_HIST_GN01;
+
+-- Instalments gathered into one collection guide.
+create table ZEQ_LOTE_PARCELAS (
+  ID_LOTE integer not null,
+  VENCIMENTO timestamp,
+  VALOR double precision,
+  constraint PK_ZEQ_LOTE_PARCELAS primary key (ID_LOTE)
+);
+
+-- Kinds of emitted documents: the first three letters of DESCRICAO are the
+-- kind's code ("CLV - ...").
+create table UVE_DOCUMENTOS_TIPO (
+  REFERENCIAL integer not null,
+  TABELA integer,
+  DESCRICAO varchar(60),
+  OBSERVACAO varchar(60),
+  AUDITAR integer,
+  constraint PK_UVE_DOCUMENTOS_TIPO primary key (REFERENCIAL)
+);
+
+-- Every emitted document of the suite, with its validation code.
+create table UVE_DOCUMENTOS_EMISSAO (
+  REFERENCIAL integer not null,
+  REF_ORIGEM integer,
+  TIPO integer,
+  NUMERO integer,
+  ANO char(4),
+  DATA timestamp,
+  USUARIO integer,
+  DOCUMENTO bytea,
+  COD_CERTIDAO varchar(20),
+  MODULO char(4),
+  DIAS_VALIDADE integer,
+  REF_DOCUMENTO_TIPO integer,
+  constraint PK_UVE_DOCUMENTOS_EMISSAO primary key (REFERENCIAL)
+);
+
+-- Designed layouts of every module.
+create table UVE_RELATORIOS_ESPECIFICOS (
+  REFERENCIAL integer not null,
+  MODULO char(4),
+  TIPO integer,
+  DESCRICAO char(40),
+  APLICACAO text,
+  RELATORIO bytea,
+  PARAMETROS text,
+  PADRAO smallint,
+  ULTIMA_IMPRESSAO timestamp,
+  NUMERO_IMPRESSAO integer default 0 not null,
+  XML_USUARIOS text,
+  constraint PK_UVE_RELATORIOS_ESPECIFICOS primary key (REFERENCIAL)
+);
+
+-- The technical register: properties (I000 the inscription, I001 the owner,
+-- I005 the promissory buyer, I002 the street, I003 the block code, I006 the
+-- plot, I007 number, I008 complement, I010 postal code; I022 to I030 the
+-- delivery address, used when its street I024 is filled) and businesses
+-- (M000 the inscription, M001 the company, M002 the responsible person,
+-- M015 the street, M019 number, M020 complement, M022 postal code; M026 to
+-- M033 the delivery address, used when its street M028 is filled).
+create table DRYX_IMOVEIS (
+  REFERENCIAL integer not null,
+  I000 varchar(20) not null,
+  I001 integer,
+  I002 integer,
+  I003 varchar(10),
+  I005 integer,
+  I006 varchar(20),
+  I007 varchar(10),
+  I008 varchar(30),
+  I010 varchar(8),
+  I022 varchar(10),
+  I023 varchar(10),
+  I024 varchar(100),
+  I025 varchar(10),
+  I026 varchar(40),
+  I027 varchar(60),
+  I028 varchar(60),
+  I029 varchar(8),
+  I030 char(2),
+  constraint PK_DRYX_IMOVEIS primary key (REFERENCIAL)
+);
+create index DRYX_IMOVEIS_IX01 on DRYX_IMOVEIS (I000);
+
+create table DRYX_MOBILIARIO (
+  REFERENCIAL integer not null,
+  M000 varchar(20) not null,
+  M001 integer,
+  M002 integer,
+  M015 integer,
+  M019 varchar(10),
+  M020 varchar(30),
+  M022 varchar(8),
+  M026 varchar(10),
+  M027 varchar(10),
+  M028 varchar(100),
+  M029 varchar(10),
+  M030 varchar(40),
+  M031 varchar(60),
+  M032 varchar(60),
+  M033 varchar(8),
+  constraint PK_DRYX_MOBILIARIO primary key (REFERENCIAL)
+);
+create index DRYX_MOBILIARIO_IX01 on DRYX_MOBILIARIO (M000);
+
+-- Partners of a business.
+create table DRYX_SOCIOS (
+  ID_SOCIO integer not null,
+  REFERENCIAL_MOB integer not null,
+  CODIGO_SOCIO integer not null,
+  DATA_INICIO timestamp not null,
+  MODULO char(4),
+  PERCENTAGEM double precision,
+  DATA_TERMINO timestamp,
+  ID_TIPO_SOCIO integer,
+  TIPO char(14),
+  DT_HR_IMPORTACAO timestamp,
+  constraint PK_DRYX_SOCIOS primary key (ID_SOCIO)
+);
+
+-- This program's debt register (D000 key, D001 origin module, D010 value,
+-- D011 debtor, D012 agreement carnê, D019 inscription of origin, D029
+-- status: 0 open, 1 in agreement, 6 suspended).
+create table KOLT_LDIVIDA (
+  D000 integer not null,
+  D001 varchar(4),
+  D010 double precision,
+  D011 integer,
+  D012 integer,
+  D019 varchar(20),
+  D029 integer default 0,
+  constraint PK_KOLT_LDIVIDA primary key (D000)
+);
+create index KOLT_LDIVIDA_IX01 on KOLT_LDIVIDA (D019);
+create index KOLT_LDIVIDA_IX02 on KOLT_LDIVIDA (D011);
+
+-- Block list of persons: the latest row of a person rules.
+create table KOLT_LISTA_BLOQUEIO (
+  ID_LISTA_BLOQUEIO integer not null,
+  ID_PESSOA integer not null,
+  ST_BLOQUEIO smallint default 0,
+  DT_BLOQUEIO timestamp,
+  constraint PK_KOLT_LISTA_BLOQUEIO primary key (ID_LISTA_BLOQUEIO)
+);
+create index KOLT_LISTA_BLOQUEIO_IX01 on KOLT_LISTA_BLOQUEIO (ID_PESSOA);
+
+-- Carnês, instalments and account movements of the tax modules, one shape
+-- for all: a carnê belongs to the module's data row (REFERENCIAL_DADOS) and
+-- to a debtor; its instalments are unique per number; STATUS as the
+-- suite's carnê and instalment status codes.
+create table KOLT_CARNES (
+  REFERENCIAL integer not null,
+  REFERENCIAL_DADOS integer,
+  TRIBUTO char(2),
+  COMPETENCIA varchar(8),
+  STATUS integer,
+  DEVEDOR integer,
+  CARNE_ANTERIOR integer,
+  constraint PK_KOLT_CARNES primary key (REFERENCIAL)
+);
+create table KOLT_PARCELAS (
+  REFERENCIAL integer not null,
+  REFERENCIAL_CARNE integer not null,
+  PARCELA integer not null,
+  VENCIMENTO timestamp,
+  VALOR double precision,
+  STATUS integer,
+  constraint PK_KOLT_PARCELAS primary key (REFERENCIAL)
+);
+create unique index KOLT_PARCELAS_UK01 on KOLT_PARCELAS (REFERENCIAL_CARNE, PARCELA);
+create table KOLT_MOVIMENTOS (
+  REFERENCIAL integer not null,
+  REFERENCIAL_CARNE integer,
+  REFERENCIAL_PARCELA integer,
+  CONTA integer,
+  VALOR double precision,
+  constraint PK_KOLT_MOVIMENTOS primary key (REFERENCIAL)
+);
+
+-- Property tax: carnês of a property (REFERENCIAL_DADOS = DRYX_IMOVEIS).
+create table IPTU_CARNES (
+  REFERENCIAL integer not null,
+  REFERENCIAL_DADOS integer,
+  TRIBUTO char(2),
+  COMPETENCIA varchar(8),
+  STATUS integer,
+  DEVEDOR integer,
+  constraint PK_IPTU_CARNES primary key (REFERENCIAL)
+);
+create table IPTU_PARCELAS (
+  REFERENCIAL integer not null,
+  REFERENCIAL_CARNE integer not null,
+  PARCELA integer not null,
+  VENCIMENTO timestamp,
+  VALOR double precision,
+  STATUS integer,
+  constraint PK_IPTU_PARCELAS primary key (REFERENCIAL)
+);
+create unique index IPTU_PARCELAS_UK01 on IPTU_PARCELAS (REFERENCIAL_CARNE, PARCELA);
+create table IPTU_MOVIMENTOS (
+  REFERENCIAL integer not null,
+  REFERENCIAL_CARNE integer,
+  REFERENCIAL_PARCELA integer,
+  CONTA integer,
+  VALOR double precision,
+  constraint PK_IPTU_MOVIMENTOS primary key (REFERENCIAL)
+);
+
+-- Improvement contributions: a register row per property, and its carnês.
+create table BLQ_CADASTRO (
+  REFERENCIAL integer not null,
+  REFERENCIAL_IMOVEL integer,
+  constraint PK_BLQ_CADASTRO primary key (REFERENCIAL)
+);
+create table BLQ_CARNES (
+  REFERENCIAL integer not null,
+  REFERENCIAL_DADOS integer,
+  TRIBUTO char(2),
+  COMPETENCIA varchar(8),
+  STATUS integer,
+  DEVEDOR integer,
+  constraint PK_BLQ_CARNES primary key (REFERENCIAL)
+);
+create table BLQ_PARCELAS (
+  REFERENCIAL integer not null,
+  REFERENCIAL_CARNE integer not null,
+  PARCELA integer not null,
+  VENCIMENTO timestamp,
+  VALOR double precision,
+  STATUS integer,
+  constraint PK_BLQ_PARCELAS primary key (REFERENCIAL)
+);
+create unique index BLQ_PARCELAS_UK01 on BLQ_PARCELAS (REFERENCIAL_CARNE, PARCELA);
+create table BLQ_MOVIMENTOS (
+  REFERENCIAL integer not null,
+  REFERENCIAL_CARNE integer,
+  REFERENCIAL_PARCELA integer,
+  CONTA integer,
+  VALOR double precision,
+  constraint PK_BLQ_MOVIMENTOS primary key (REFERENCIAL)
+);
+
+-- Services tax: a business's data per competence, its carnês and the
+-- activities declared per competence.
+create table PONF_DADOS_ANUAIS (
+  REFERENCIAL integer not null,
+  REFERENCIAL_MOB integer,
+  COMPETENCIA varchar(8),
+  constraint PK_PONF_DADOS_ANUAIS primary key (REFERENCIAL)
+);
+create table PONF_CARNES (
+  REFERENCIAL integer not null,
+  REFERENCIAL_DADOS integer,
+  TRIBUTO char(2),
+  COMPETENCIA varchar(8),
+  STATUS integer,
+  DEVEDOR integer,
+  constraint PK_PONF_CARNES primary key (REFERENCIAL)
+);
+create table PONF_PARCELAS (
+  REFERENCIAL integer not null,
+  REFERENCIAL_CARNE integer not null,
+  PARCELA integer not null,
+  VENCIMENTO timestamp,
+  VALOR double precision,
+  STATUS integer,
+  constraint PK_PONF_PARCELAS primary key (REFERENCIAL)
+);
+create unique index PONF_PARCELAS_UK01 on PONF_PARCELAS (REFERENCIAL_CARNE, PARCELA);
+create table PONF_MOVIMENTOS (
+  REFERENCIAL integer not null,
+  REFERENCIAL_CARNE integer,
+  REFERENCIAL_PARCELA integer,
+  CONTA integer,
+  VALOR double precision,
+  constraint PK_PONF_MOVIMENTOS primary key (REFERENCIAL)
+);
+create table PONF_SUB_ATIVIDADES (
+  REFERENCIAL integer not null,
+  REFERENCIAL_MOB integer,
+  COMPETENCIA varchar(8),
+  DESCRICAO varchar(100),
+  constraint PK_PONF_SUB_ATIVIDADES primary key (REFERENCIAL)
+);
+
+-- Public prices: the price list (the account numbers of the module) and
+-- the carnês of a debtor.
+create table ZOC_CADASTRO (
+  REFERENCIAL integer not null,
+  CODIGO varchar(15),
+  DESCRICAO varchar(150),
+  constraint PK_ZOC_CADASTRO primary key (REFERENCIAL)
+);
+create table ZOC_CARNES (
+  REFERENCIAL integer not null,
+  REFERENCIAL_DADOS integer,
+  TRIBUTO char(2),
+  COMPETENCIA varchar(8),
+  STATUS integer,
+  DEVEDOR integer,
+  constraint PK_ZOC_CARNES primary key (REFERENCIAL)
+);
+create table ZOC_PARCELAS (
+  REFERENCIAL integer not null,
+  REFERENCIAL_CARNE integer not null,
+  PARCELA integer not null,
+  VENCIMENTO timestamp,
+  VALOR double precision,
+  STATUS integer,
+  constraint PK_ZOC_PARCELAS primary key (REFERENCIAL)
+);
+create unique index ZOC_PARCELAS_UK01 on ZOC_PARCELAS (REFERENCIAL_CARNE, PARCELA);
+create table ZOC_MOVIMENTOS (
+  REFERENCIAL integer not null,
+  REFERENCIAL_CARNE integer,
+  REFERENCIAL_PARCELA integer,
+  CONTA integer,
+  VALOR double precision,
+  constraint PK_ZOC_MOVIMENTOS primary key (REFERENCIAL)
+);
+
+-- The suite's supplier register: suppliers, their partners and sanctions.
+create table CAJ_FORNECEDOR (
+  ID_FORNECEDOR integer not null,
+  ID_CREDOR integer,
+  constraint PK_CAJ_FORNECEDOR primary key (ID_FORNECEDOR)
+);
+create table CAJ_FORNECEDOR_SOCIO (
+  ID_FORNECEDOR_SOCIO integer not null,
+  ID_FORNECEDOR integer not null,
+  ID_PESSOA integer,
+  constraint PK_CAJ_FORNECEDOR_SOCIO primary key (ID_FORNECEDOR_SOCIO)
+);
+create table CAJ_SANCAO_FORNECEDOR (
+  ID_SANCAO_FORNECEDOR integer not null,
+  ID_FORNECEDOR integer not null,
+  DT_INICIO timestamp,
+  DT_FIM timestamp,
+  constraint PK_CAJ_SANCAO_FORNECEDOR primary key (ID_SANCAO_FORNECEDOR)
+);
+
+insert into ROJ_SEQUENCIA (ID_SEQUENCIA) select generate_series(1, 1000);
+
+-- The suite's server functions, with the contracts of their Firebird forms.
+-- A null argument gives null unless said otherwise.
+
+-- Position (from 1) of SUBTEXTO in TEXTO; 0 when absent.
+create or replace function udf_pos(subtexto text, texto text) returns integer as $$
+  select position(subtexto in texto)
+$$ language sql immutable;
+
+-- Length of the text, trailing blanks included.
+create or replace function udf_len(texto text) returns integer as $$
+  select char_length(texto)
+$$ language sql immutable;
+
+-- QUANTOS characters of TEXTO from position INICIO (from 1).
+create or replace function udf_copy(texto text, inicio integer, quantos integer) returns text as $$
+  select substring(texto from inicio for quantos)
+$$ language sql immutable;
+
+-- The remainder of the integer division, with the dividend's sign.
+create or replace function udf_mod(dividendo integer, divisor integer) returns integer as $$
+  select mod(dividendo, divisor)
+$$ language sql immutable;
+
+-- The digits of the text, in their order; the rest dropped.
+create or replace function udf_digits(texto text) returns text as $$
+  select regexp_replace(texto, '[^0-9]', '', 'g')
+$$ language sql immutable;
+
+-- The text without blanks at either end.
+create or replace function udf_trim(texto text) returns text as $$
+  select trim(texto)
+$$ language sql immutable;
+
+-- Every occurrence of DE in TEXTO replaced by PARA.
+create or replace function udf_replace(texto text, de text, para text) returns text as $$
+  select replace(texto, de, para)
+$$ language sql immutable;
+
+-- The last QUANTOS characters of the text.
+create or replace function udf_right(texto text, quantos integer) returns text as $$
+  select right(texto, quantos)
+$$ language sql immutable;
+
+-- Year, month and day of a moment.
+create or replace function udf_year(momento timestamp) returns integer as $$
+  select extract(year from momento)::integer
+$$ language sql immutable;
+
+create or replace function udf_month(momento timestamp) returns integer as $$
+  select extract(month from momento)::integer
+$$ language sql immutable;
+
+create or replace function udf_day(momento timestamp) returns integer as $$
+  select extract(day from momento)::integer
+$$ language sql immutable;
+
+-- The moment at midnight of the given year, month and day.
+create or replace function udf_encdate(ano integer, mes integer, dia integer) returns timestamp as $$
+  select make_date(ano, mes, dia)::timestamp
+$$ language sql immutable;
+
+-- The moment moved by DIAS days (negative: back).
+create or replace function udf_incday(momento timestamp, dias integer) returns timestamp as $$
+  select momento + dias * interval '1 day'
+$$ language sql immutable;
+
+-- Whole calendar days between two moments, never negative.
+create or replace function udf_daysbetween(inicio timestamp, fim timestamp) returns integer as $$
+  select abs(fim::date - inicio::date)
+$$ language sql immutable;
+
+-- The value rounded to DECIMAIS places, halves away from zero, read at 15
+-- significant digits first as the program's RoundDec does: 1.005 gives 1.01.
+create or replace function udf_rounddec(valor double precision, decimais integer) returns double precision as $$
+  select round((valor * power(10, decimais))::numeric(24, 4), 0)::double precision / power(10, decimais)
+$$ language sql immutable;
+
+-- The number as text of at least LARGURA digits, zeros on the left.
+create or replace function udf_strzero(numero integer, largura integer) returns text as $$
+  select case when numero < 0 then '-' || lpad((-numero)::text, largura - 1, '0')
+              else lpad(numero::text, greatest(largura, length(numero::text)), '0') end
+$$ language sql immutable;
+
+-- The text in capitals without accents, so that two texts compare as the
+-- Brazilian collation does (case and accents ignored).
+create or replace function udf_collatebr(texto text) returns text as $$
+  select upper(translate(texto, 'ÁÀÂÃÄÉÈÊËÍÌÎÏÓÒÔÕÖÚÙÛÜÇÑáàâãäéèêëíìîïóòôõöúùûüçñ',
+                                'AAAAAEEEEIIIIOOOOOUUUUCNAAAAAEEEEIIIIOOOOOUUUUCN'))
+$$ language sql immutable;
+
+-- The program's date number of a moment: whole days since 30/12/1899.
+create or replace function datetoint(momento timestamp) returns integer as $$
+  select momento::date - date '1899-12-30'
+$$ language sql immutable;
+
+-- A system parameter's value: the row of that competence, else the row for
+-- every competence (empty), else the newest competence; P_DEFAULT when the
+-- module has no row of the code. The code is compared in capitals. An
+-- empty or null competence reads the general row first, then the newest.
+create or replace function parametrovalor(p_parametro varchar, p_modulo varchar, p_competencia varchar,
+                                          p_default varchar)
+returns table (r_valor varchar) as $$
+begin
+  select p.valor into r_valor from uve_parametros p
+   where p.modulo = p_modulo and upper(p.parametro) = upper(p_parametro)
+   order by case when p.competencia = coalesce(p_competencia, '') and p.competencia <> '' then 0
+                 when p.competencia = '' then 1 else 2 end,
+            p.competencia desc
+   limit 1;
+  if not found then
+    r_valor := p_default;
+  end if;
+  return next;
+end
+$$ language plpgsql stable;
