@@ -1,4 +1,7 @@
 #include "AlteracoesDB.h"
+#include "AlteracoesPrograma.h"
+#include "AtualizadorBanco.h"
+#include "DM_Geral.h"
 #include "AtualizaKOLT.h"
 #include "Banco.h"
 #include "BancoSQL.h"
@@ -6,10 +9,13 @@
 #include "CatalogoBanco.h"
 #include "Dialeto.h"
 #include "DialogosTeste.h"
+#include "FuncoesDB.h"
 #include "Parametros.h"
 #include "PassosAlteracao.h"
 
+#include <QDate>
 #include <QDateTime>
+#include <QSet>
 #include <QThread>
 
 #include <gtest/gtest.h>
@@ -148,6 +154,299 @@ TEST_P(AtualizaKOLT, ParametrosRemodelados)
         Cadeia();
         EXPECT_EQ(valor("PERPTPEN"), QString::fromLatin1(caso.perptpenDepois));
     }
+}
+
+// Runs a statement with bound values (bytes for the petitions' envelopes).
+void atualizaKOLT_Inserir(const QString &sql, const QVariantMap &valores)
+{
+    TConsulta consulta(AliasPadrao);
+    consulta.Preparar(sql);
+    for (auto it = valores.cbegin(); it != valores.cend(); ++it)
+        consulta.Vincular(it.key(), it.value());
+    consulta.Executar();
+}
+
+QDateTime atualizaKOLT_Data(int ano, int mes, int dia)
+{
+    return QDateTime(QDate(ano, mes, dia), QTime(0, 0));
+}
+
+// 9.107 on processes whose petition waits: one event per block.
+TEST_P(AtualizaKOLT, EventosDosQuatroBlocos)
+{
+    for (int processo : {1, 2, 3, 4, 5})
+        Banco().Executar(QStringLiteral("insert into KOLT_EXECUCAO (ID_EXECUCAO, STATUS, DT_RETORNO_FORUM) "
+                                        "values (%1, %2, '2024-06-01')")
+                             .arg(processo)
+                             .arg(processo == 1 ? 3 : processo == 5 ? 1 : 2));
+    Banco().Executar(QStringLiteral("update KOLT_EXECUCAO set ID_CARNE = 500 where ID_EXECUCAO = 5"));
+    const QString peticao = QStringLiteral("insert into KOLT_PETICIONAMENTO (ID_PETICIONAMENTO, ID_EXECUCAO, "
+                                           "ST_PETICIONAMENTO, ST_ENVIO, DT_HR_PROTOCOLO, XML_ENVIO) "
+                                           "values (:ID, :PROCESSO, :ST, 1, :PROTOCOLO, :XML)");
+    for (int processo : {1, 2, 3, 4, 5})
+        atualizaKOLT_Inserir(peticao, {{QStringLiteral("ID"), processo * 100 + 1},
+                                       {QStringLiteral("PROCESSO"), processo},
+                                       {QStringLiteral("ST"), processo == 4 ? 1 : 0},
+                                       {QStringLiteral("PROTOCOLO"), QVariant(QMetaType::fromType<QDateTime>())},
+                                       {QStringLiteral("XML"), processo == 3 ? QByteArray("<CDA NomeDocumento=\"CDA 0000001002\"></CDA>")
+                                                                             : QByteArray()}});
+    // The petition filed after the payment of process 1.
+    atualizaKOLT_Inserir(peticao, {{QStringLiteral("ID"), 102},
+                                   {QStringLiteral("PROCESSO"), 1},
+                                   {QStringLiteral("ST"), 1},
+                                   {QStringLiteral("PROTOCOLO"), atualizaKOLT_Data(2024, 3, 10)},
+                                   {QStringLiteral("XML"), QByteArray()}});
+    // Block 1: paid by an occurrence changed after its reversal.
+    Banco().Executar(QStringLiteral("insert into UVE_OCORRENCIAS (REFERENCIAL, REF_ORIGEM, TIPO, DATA, ULT_ALTERACAO, MOTIVO) "
+                                    "values (71, 1, 'KOPR', '2024-01-01', '2024-01-01', 140)"));
+    Banco().Executar(QStringLiteral("insert into UVE_OCORRENCIAS (REFERENCIAL, REF_ORIGEM, TIPO, DATA, ULT_ALTERACAO, MOTIVO) "
+                                    "values (72, 1, 'KOPR', '2024-02-20', '2024-03-01', 139)"));
+    // Block 2: a debt that left process 2 by hand.
+    Banco().Executar(QStringLiteral("insert into KOLT_LDIVIDA (D000) values (1001)"));
+    Banco().Executar(QStringLiteral("insert into KOLT_EXECUCAO_HISTORICO (ID_HISTORICO, ID_EXECUCAO, ID_DIVIDA, DATA, ID_USUARIO) "
+                                    "values (1, 2, 1001, '2024-04-01', 1)"));
+    // Block 3: the petition of process 3 names a debt now in process 4.
+    Banco().Executar(QStringLiteral("insert into KOLT_LDIVIDA (D000, ID_EXECUCAO) values (1002, 4)"));
+    // Block 4: an agreement with one instalment paid and none overdue.
+    Banco().Executar(QStringLiteral("insert into KOLT_CARNES (REFERENCIAL, STATUS, DATA_CRIACAO) values (500, 1, '2024-05-01')"));
+    Banco().Executar(QStringLiteral("insert into KOLT_PARCELAS (REFERENCIAL, REFERENCIAL_CARNE, PARCELA, VENCIMENTO, STATUS) "
+                                    "values (1, 500, 1, '2024-05-10', 4)"));
+    Banco().Executar(QStringLiteral("insert into KOLT_PARCELAS (REFERENCIAL, REFERENCIAL_CARNE, PARCELA, VENCIMENTO, STATUS) "
+                                    "values (2, 500, 2, '2099-05-10', 0)"));
+
+    Cadeia();
+
+    TConsulta eventos(AliasPadrao);
+    eventos.Preparar(QStringLiteral("select ID_EXECUCAO, TP_EVENTO, ID_ORIGEM, ID_PETICIONAMENTO, DT_EVENTO, ST_EVENTO "
+                                    "from KOLT_EVENTOS order by ID_EXECUCAO"));
+    eventos.Executar();
+    QStringList achados;
+    while (eventos.Proximo())
+        achados << QStringLiteral("%1 %2 %3 %4 %5 %6")
+                       .arg(eventos.Valor(0).toInt())
+                       .arg(eventos.Valor(1).toInt())
+                       .arg(eventos.Valor(2).toInt())
+                       .arg(eventos.Valor(3).isNull() ? QStringLiteral("-") : eventos.Valor(3).toString())
+                       .arg(eventos.Valor(4).toDate().toString(Qt::ISODate))
+                       .arg(eventos.Valor(5).toInt());
+    EXPECT_EQ(achados, (QStringList{QStringLiteral("1 3 72 102 2024-02-20 0"), QStringLiteral("2 5 1001 - 2024-04-01 0"),
+                                    QStringLiteral("3 5 1002 - 2024-06-01 0"), QStringLiteral("5 6 500 - 2024-05-01 0")}));
+
+    // Run again: nothing doubles.
+    VersaoKOLT(106);
+    Cadeia();
+    EXPECT_EQ(Contar(QStringLiteral("select count(*) from KOLT_EVENTOS")), 4);
+}
+
+// The steps that change data, on a small base of rows.
+TEST_P(AtualizaKOLT, PassosDeDados)
+{
+    // 9.110: the deadlines of a subpoena of process 1.
+    Banco().Executar(QStringLiteral("insert into KOLT_EXECUCAO (ID_EXECUCAO, PROCESSO_CNJ) values (1, '1234567-89.2020.8.26.0100')"));
+    Banco().Executar(QStringLiteral("insert into KOLT_PROCURADORES (ID_PROCURADOR, NOME) values (7, 'Procurador')"));
+    Banco().Executar(QStringLiteral("insert into KOLT_INTIMACAO (ID_INTIMACAO, ID_EXECUCAO, ID_PROCURADOR, DT_INTIMACAO, "
+                                    "DT_DISPONIBILIZACAO) values (10, 1, 7, '2024-01-10', '2024-01-08')"));
+    for (int prazo : {0, 1, 2}) {
+        Banco().Executar(QStringLiteral("insert into KOLT_INTIMACAO_PRAZO (ID_PRAZO, TP_DATA, DIAS_PRAZO) values (%1, %1, 15)").arg(prazo));
+        Banco().Executar(QStringLiteral("insert into KOLT_INTIMACAO_PRAZO_DETALHE (ID_INTIMACAO, ID_PRAZO) values (10, %1)").arg(prazo));
+    }
+    // 9.124: debts numbered before the generator existed.
+    Banco().Executar(QStringLiteral("insert into KOLT_LDIVIDA (D000) values (5)"));
+    Banco().Executar(QStringLiteral("insert into KOLT_LDIVIDA (D000) values (40)"));
+    // 9.152: a sent miscellaneous petition and one still waiting.
+    const QString peticao = QStringLiteral("insert into KOLT_PETICIONAMENTO (ID_PETICIONAMENTO, ID_EXECUCAO, ST_PETICIONAMENTO, "
+                                           "XML_ENVIO) values (:ID, 1, :ST, :XML)");
+    atualizaKOLT_Inserir(peticao, {{QStringLiteral("ID"), 1}, {QStringLiteral("ST"), 1},
+                                   {QStringLiteral("XML"), QByteArray("<Peticao><Tipo>12</Tipo></Peticao>")}});
+    atualizaKOLT_Inserir(peticao, {{QStringLiteral("ID"), 2}, {QStringLiteral("ST"), 0},
+                                   {QStringLiteral("XML"), QByteArray("<Peticao><Tipo>12</Tipo></Peticao>")}});
+    // 9.177: partner types of two modules, the partner first (TIPODEV 1).
+    for (const char *linha : {"'IPTU', 1", "'IPTU', 2", "'IPTU', 3", "'ISS', 1"})
+        Banco().Executar(QStringLiteral("insert into DRYX_SOCIOS_TP (MODULO, TIPO) values (%1)").arg(QString::fromLatin1(linha)));
+    NovoParametro(QStringLiteral("IPTU"), QStringLiteral("TIPODEV"), QStringLiteral("Devedor"), QStringLiteral("C"), 1, 0,
+                  QStringLiteral("1"), QStringLiteral("S"), QString(), QString(), QString(), QString());
+
+    Cadeia();
+
+    {
+        SCOPED_TRACE("9.110 prazos");
+        TConsulta prazos(AliasPadrao);
+        prazos.Preparar(QStringLiteral("select ID_DETALHE, ID_EXECUCAO, ID_PROCURADOR, DT_PRAZO from KOLT_INTIMACAO_PRAZO_DETALHE "
+                                       "order by ID_PRAZO"));
+        prazos.Executar();
+        QList<QDate> datas;
+        QSet<int> detalhes;
+        while (prazos.Proximo()) {
+            detalhes.insert(prazos.Valor(0).toInt());
+            EXPECT_EQ(prazos.Valor(1).toInt(), 1);
+            EXPECT_EQ(prazos.Valor(2).toInt(), 7);
+            datas << prazos.Valor(3).toDate();
+        }
+        EXPECT_EQ(datas, (QList<QDate>{QDate(2024, 1, 8), QDate(2024, 1, 10), QDate(2024, 1, 25)}));
+        EXPECT_EQ(detalhes.size(), 3);
+        EXPECT_FALSE(ExisteCampo(AliasPadrao, QStringLiteral("KOLT_INTIMACAO_PRAZO_DETALHE"), QStringLiteral("ID_INTIMACAO")));
+        EXPECT_TRUE(ExistePrimaryKeyAvancado(AliasPadrao, QStringLiteral("KOLT_INTIMACAO_PRAZO_DETALHE"), QStringLiteral("ID_DETALHE")));
+        EXPECT_TRUE(VerificaCampoNotNull(AliasPadrao, QStringLiteral("KOLT_INTIMACAO_PRAZO_DETALHE"), QStringLiteral("DT_PRAZO")));
+    }
+    {
+        SCOPED_TRACE("9.124 gerador das dívidas");
+        EXPECT_EQ(getGeneratorValor(QStringLiteral("KOLT_LDIVIDA_G01"), 0), 40);
+        Banco().Executar(QStringLiteral("insert into KOLT_LDIVIDA (D000) values (100)"));
+        EXPECT_EQ(getGeneratorValor(QStringLiteral("KOLT_LDIVIDA_G01"), 1), 101);
+    }
+    {
+        SCOPED_TRACE("9.152 tipo da petição");
+        EXPECT_EQ(Banco().Valor(QStringLiteral("select TP_PETICAO_DIVERSA from KOLT_PETICIONAMENTO where ID_PETICIONAMENTO = 1")).toInt(), 12);
+        EXPECT_TRUE(Banco().Valor(QStringLiteral("select TP_PETICAO_DIVERSA from KOLT_PETICIONAMENTO where ID_PETICIONAMENTO = 2")).isNull());
+    }
+    {
+        SCOPED_TRACE("9.177 ordem dos sócios");
+        TConsulta socios(AliasPadrao);
+        socios.Preparar(QStringLiteral("select MODULO, TIPO, ORDEM_AJUIZAMENTO, EXCLUSIVO, TODOS from DRYX_SOCIOS_TP order by MODULO, TIPO"));
+        socios.Executar();
+        QStringList ordens;
+        while (socios.Proximo())
+            ordens << QStringLiteral("%1 %2 %3 %4%5")
+                          .arg(socios.Valor(0).toString().trimmed())
+                          .arg(socios.Valor(1).toInt())
+                          .arg(socios.Valor(2).toInt())
+                          .arg(socios.Valor(3).toString(), socios.Valor(4).toString());
+        EXPECT_EQ(ordens, (QStringList{QStringLiteral("IPTU 1 2 NS"), QStringLiteral("IPTU 2 1 NS"), QStringLiteral("IPTU 3 3 NS"),
+                                       QStringLiteral("ISS 1 4 NS")}));
+    }
+    {
+        SCOPED_TRACE("9.182 número do processo");
+        EXPECT_EQ(Banco().Valor(QStringLiteral("select PROCESSO_CNJ from KOLT_EXECUCAO where ID_EXECUCAO = 1")).toString(),
+                  QStringLiteral("12345678920208260100"));
+    }
+    {
+        SCOPED_TRACE("9.150 hora de cada registro");
+        Banco().Executar(QStringLiteral("insert into ROJ_PESSOA (ID_PESSOA) values (1)"));
+        Banco().Executar(QStringLiteral("insert into KOLT_PROTESTO (ID_PROTESTO, ID_BANCO, CONTA) values (1, 1, '1')"));
+        Banco().Executar(QStringLiteral("insert into KOLT_PROTESTO_DIVIDA (ID_PROTESTO_DIVIDA, ID_PROTESTO, ID_DIVIDA, ID_PESSOA) "
+                                        "values (1, 1, 5, 1)"));
+        const QString log = QStringLiteral("insert into KOLT_PROTESTO_LOG (ID_USUARIO, ID_PROTESTO, ID_DIVIDA, ID_PROTESTO_DIVIDA) "
+                                           "values (1, 1, 5, 1)");
+        Banco().Executar(log);
+        QThread::msleep(1100);
+        Banco().Executar(log);
+        EXPECT_EQ(Contar(QStringLiteral("select count(distinct DATA) from KOLT_PROTESTO_LOG")), 2);
+        EXPECT_EQ(Contar(QStringLiteral("select count(distinct REFERENCIAL) from KOLT_PROTESTO_LOG")), 2);
+    }
+}
+
+// A database met at start-up at 9.99: the clerk is warned, every step
+// runs, then the program ends. The question of 9.107 answered No ends the
+// program at that step.
+TEST_P(AtualizaKOLT, BancoEm999AvisaAtualizaEEncerra)
+{
+    TRegistroAlteracoes registro;
+    RegistrarAlteracoesPrograma(registro);
+    {
+        TDialogosTeste dialogos;
+        dialogos.respostas << true << true;   // the upgrade, then 9.107's question
+        EXPECT_THROW(TAtualizadorBanco({9, 182}, registro).Executar(), EEncerrarPrograma);
+        ASSERT_FALSE(dialogos.mensagens.isEmpty());
+        EXPECT_EQ(dialogos.mensagens.first().titulo, QStringLiteral("Atualização do KOLT"));
+        EXPECT_EQ(dialogos.mensagens.first().texto,
+                  QStringLiteral("Para atualizar o KOLT corretamente, utilize uma versão até a 9.105.x.x"));
+        EXPECT_EQ(dialogos.perguntas.last(), QStringLiteral("Essa atualização pode demorar. Deseja continuar?"));
+        EXPECT_EQ(Versao("KOLT"), QStringLiteral("9.000182"));
+    }
+    VersaoKOLT(99);
+    {
+        TDialogosTeste dialogos;
+        dialogos.respostas << true << false;
+        EXPECT_THROW(TAtualizadorBanco({9, 182}, registro).Executar(), EEncerrarPrograma);
+        EXPECT_EQ(Versao("KOLT"), QStringLiteral("9.000106"));
+    }
+}
+
+// The schema objects of a database, each as one comparable line, in the
+// names and terms both servers share.
+QStringList atualizaKOLT_Catalogo(const QString &conexao)
+{
+    const bool postgres = TDialeto::DaConexao(conexao).Postgres();
+    QStringList linhas;
+    const auto ler = [&](const char *tipo, const QString &sql) {
+        TConsulta consulta(conexao);
+        consulta.Preparar(sql);
+        consulta.Executar();
+        while (consulta.Proximo())
+            linhas << QStringLiteral("%1 %2").arg(QString::fromLatin1(tipo), consulta.Valor(0).toString().trimmed().toUpper());
+    };
+    QStringList tabelas;
+    dbTableList(conexao, tabelas, QString());
+    for (const QString &tabela : std::as_const(tabelas)) {
+        if (tabela.contains(u'$'))
+            continue;
+        QStringList colunas;
+        dbFieldList(conexao, tabela, colunas);
+        for (const QString &coluna : std::as_const(colunas))
+            linhas << QStringLiteral("coluna %1.%2").arg(tabela.toUpper(), coluna.toUpper());
+    }
+    // Plain indexes (not the ones behind a key) by table, columns and
+    // uniqueness; their names may differ.
+    if (postgres) {
+        ler("indice", QStringLiteral(
+            "select t.relname || '(' || string_agg(a.attname, ',' order by k.ordem) || ')' || "
+            "case when x.indisunique then ' unico' else '' end "
+            "from pg_index x join pg_class i on i.oid = x.indexrelid join pg_class t on t.oid = x.indrelid "
+            "join pg_namespace n on n.oid = t.relnamespace "
+            "cross join lateral unnest(x.indkey) with ordinality as k(coluna, ordem) "
+            "join pg_attribute a on a.attrelid = t.oid and a.attnum = k.coluna "
+            "where n.nspname = current_schema() "
+            "and not exists (select 1 from pg_constraint c where c.conindid = x.indexrelid) "
+            "group by t.relname, i.relname, x.indisunique"));
+        ler("sequencia", QStringLiteral("select sequence_name from information_schema.sequences "
+                                        "where sequence_schema = current_schema()"));
+        ler("gatilho", QStringLiteral("select distinct trigger_name from information_schema.triggers "
+                                      "where trigger_schema = current_schema()"));
+        ler("visao", QStringLiteral("select table_name from information_schema.views where table_schema = current_schema()"));
+    } else {
+        ler("indice", QStringLiteral(
+            "select trim(i.rdb$relation_name) || '(' || list(trim(s.rdb$field_name), ',') || ')' || "
+            "case when i.rdb$unique_flag = 1 then ' unico' else '' end "
+            "from rdb$indices i join rdb$index_segments s on s.rdb$index_name = i.rdb$index_name "
+            "where coalesce(i.rdb$system_flag, 0) = 0 "
+            "and not exists (select 1 from rdb$relation_constraints c where c.rdb$index_name = i.rdb$index_name) "
+            "group by i.rdb$relation_name, i.rdb$index_name, i.rdb$unique_flag"));
+        ler("sequencia", QStringLiteral("select rdb$generator_name from rdb$generators where coalesce(rdb$system_flag, 0) = 0"));
+        ler("gatilho", QStringLiteral("select rdb$trigger_name from rdb$triggers where coalesce(rdb$system_flag, 0) = 0"));
+        ler("visao", QStringLiteral("select rdb$relation_name from rdb$relations where rdb$view_blr is not null "
+                                    "and coalesce(rdb$system_flag, 0) = 0"));
+    }
+    linhas.sort();
+    return linhas;
+}
+
+QStringList atualizaKOLT_CatalogoAposCadeia(TServidorTeste servidor)
+{
+    const TBancoTeste banco(servidor, AliasPadrao, TModeloBanco::Base);
+    if (!dbTableExist(AliasPadrao, QStringLiteral("UVE_VERSOES_HISTORICO")))
+        CreateHistTable();
+    const TConstrucaoBancoNovo construcao;
+    Atualiza_KOLT(9, 182);
+    return atualizaKOLT_Catalogo(AliasPadrao);
+}
+
+// After the chain both servers hold the same tables, columns, indexes,
+// sequences, triggers and views.
+TEST(AtualizaKOLTFormas, MesmoCatalogoNosDoisServidores)
+{
+    if (ServidoresDeTeste().size() < 2)
+        GTEST_SKIP() << "KOLT_TEST_PG não definido: só o Firebird está disponível";
+    const QStringList firebird = atualizaKOLT_CatalogoAposCadeia(TServidorTeste::Firebird);
+    const QStringList postgres = atualizaKOLT_CatalogoAposCadeia(TServidorTeste::Postgres);
+    QStringList soFirebird, soPostgres;
+    for (const QString &linha : firebird)
+        if (!postgres.contains(linha))
+            soFirebird << linha;
+    for (const QString &linha : postgres)
+        if (!firebird.contains(linha))
+            soPostgres << linha;
+    EXPECT_EQ(soFirebird, QStringList());
+    EXPECT_EQ(soPostgres, QStringList());
 }
 
 } // namespace
