@@ -385,32 +385,60 @@ QStringList atualizaKOLT_Catalogo(const QString &conexao)
         for (const QString &coluna : std::as_const(colunas))
             linhas << QStringLiteral("coluna %1.%2").arg(tabela.toUpper(), coluna.toUpper());
     }
-    // Plain indexes (not the ones behind a key) by table, columns and
-    // uniqueness; their names may differ.
+    // Indexes by table, columns, uniqueness and direction, except those
+    // behind a key and those over expressions; their names may differ. (Firebird indexes a foreign key
+    // by itself; the index PostgreSQL gets for one bears the key's name.)
+    {
+        TConsulta consulta(conexao);
+        consulta.Preparar(postgres
+            ? QStringLiteral("select t.relname, i.relname, a.attname, case when x.indisunique then 1 else 0 end, "
+                             "x.indoption[k.ordem - 1] & 1 "
+                             "from pg_index x join pg_class i on i.oid = x.indexrelid join pg_class t on t.oid = x.indrelid "
+                             "join pg_namespace n on n.oid = t.relnamespace "
+                             "cross join lateral unnest(x.indkey) with ordinality as k(coluna, ordem) "
+                             "join pg_attribute a on a.attrelid = t.oid and a.attnum = k.coluna "
+                             "where n.nspname = current_schema() and x.indexprs is null and not exists (select 1 from pg_constraint c "
+                             "where c.conindid = x.indexrelid and c.contype in ('p', 'u') "
+                             "or c.conrelid = t.oid and c.contype = 'f' and c.conname = i.relname) "
+                             "order by 1, 2, k.ordem")
+            : QStringLiteral("select i.rdb$relation_name, i.rdb$index_name, s.rdb$field_name, "
+                             "coalesce(i.rdb$unique_flag, 0), coalesce(i.rdb$index_type, 0) "
+                             "from rdb$indices i join rdb$index_segments s on s.rdb$index_name = i.rdb$index_name "
+                             "where coalesce(i.rdb$system_flag, 0) = 0 and i.rdb$expression_source is null "
+                             "and not exists (select 1 from rdb$relation_constraints c "
+                             "where c.rdb$index_name = i.rdb$index_name) "
+                             "order by 1, 2, s.rdb$field_position"));
+        consulta.Executar();
+        QString chave, tabela, colunas;
+        bool unico = false, descendente = false;
+        const auto fechar = [&] {
+            if (!chave.isEmpty())
+                linhas << QStringLiteral("indice %1(%2)%3%4").arg(tabela, colunas, unico ? QStringLiteral(" unico") : QString(),
+                                                                descendente ? QStringLiteral(" desc") : QString());
+        };
+        while (consulta.Proximo()) {
+            const QString esta = consulta.Valor(0).toString().trimmed().toUpper() + QLatin1Char('.')
+                                 + consulta.Valor(1).toString().trimmed().toUpper();
+            if (esta != chave) {
+                fechar();
+                chave = esta;
+                tabela = consulta.Valor(0).toString().trimmed().toUpper();
+                colunas.clear();
+                unico = consulta.Valor(3).toInt() == 1;
+                descendente = false;
+            }
+            colunas += (colunas.isEmpty() ? QString() : QStringLiteral(",")) + consulta.Valor(2).toString().trimmed().toUpper();
+            descendente = descendente || consulta.Valor(4).toInt() == 1;
+        }
+        fechar();
+    }
     if (postgres) {
-        ler("indice", QStringLiteral(
-            "select t.relname || '(' || string_agg(a.attname, ',' order by k.ordem) || ')' || "
-            "case when x.indisunique then ' unico' else '' end "
-            "from pg_index x join pg_class i on i.oid = x.indexrelid join pg_class t on t.oid = x.indrelid "
-            "join pg_namespace n on n.oid = t.relnamespace "
-            "cross join lateral unnest(x.indkey) with ordinality as k(coluna, ordem) "
-            "join pg_attribute a on a.attrelid = t.oid and a.attnum = k.coluna "
-            "where n.nspname = current_schema() "
-            "and not exists (select 1 from pg_constraint c where c.conindid = x.indexrelid) "
-            "group by t.relname, i.relname, x.indisunique"));
         ler("sequencia", QStringLiteral("select sequence_name from information_schema.sequences "
                                         "where sequence_schema = current_schema()"));
         ler("gatilho", QStringLiteral("select distinct trigger_name from information_schema.triggers "
                                       "where trigger_schema = current_schema()"));
         ler("visao", QStringLiteral("select table_name from information_schema.views where table_schema = current_schema()"));
     } else {
-        ler("indice", QStringLiteral(
-            "select trim(i.rdb$relation_name) || '(' || list(trim(s.rdb$field_name), ',') || ')' || "
-            "case when i.rdb$unique_flag = 1 then ' unico' else '' end "
-            "from rdb$indices i join rdb$index_segments s on s.rdb$index_name = i.rdb$index_name "
-            "where coalesce(i.rdb$system_flag, 0) = 0 "
-            "and not exists (select 1 from rdb$relation_constraints c where c.rdb$index_name = i.rdb$index_name) "
-            "group by i.rdb$relation_name, i.rdb$index_name, i.rdb$unique_flag"));
         ler("sequencia", QStringLiteral("select rdb$generator_name from rdb$generators where coalesce(rdb$system_flag, 0) = 0"));
         ler("gatilho", QStringLiteral("select rdb$trigger_name from rdb$triggers where coalesce(rdb$system_flag, 0) = 0"));
         ler("visao", QStringLiteral("select rdb$relation_name from rdb$relations where rdb$view_blr is not null "

@@ -2,6 +2,7 @@
 
 #include "Banco.h"
 #include "CatalogoBanco.h"
+#include "Dialeto.h"
 #include "Parametros.h"
 
 // Steps 9.110 to 9.119 of the module.
@@ -62,6 +63,11 @@ void passos110_PrazosDasIntimacoes()
     TransacaoPasso([&] {
         DropConstraint(AliasPadrao, detalhe, QStringLiteral("KOLT_INTIMACAO_PRAZO_DET_FK02"), QStringLiteral("FOREIGN KEY"));
     });
+    // The index PostgreSQL was given for that key goes with it, so that the
+    // new key of the same name gets its own.
+    if (!TDialeto::DaConexao(AliasPadrao).IndexaChaveEstrangeira()
+        && ExisteIndice(AliasPadrao, QStringLiteral("KOLT_INTIMACAO_PRAZO_DET_FK02")))
+        DefinicaoKOLT(QStringLiteral("DROP INDEX KOLT_INTIMACAO_PRAZO_DET_FK02"));
     TransacaoPasso([&] {
         DropConstraint(AliasPadrao, detalhe, QStringLiteral("KOLT_INTIMACAO_PRAZO_DET_PK"), QStringLiteral("PRIMARY KEY"));
     });

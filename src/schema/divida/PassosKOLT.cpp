@@ -114,6 +114,10 @@ void CriarForeignKeyKOLT(const QString &tabela, const QString &campos, const QSt
     DefinicaoKOLT(QStringLiteral("ALTER TABLE %1 ADD CONSTRAINT %2 FOREIGN KEY (%3) REFERENCES %4 (%5) %6")
                       .arg(NomeSQL(tabela), NomeSQL(nome), ListaNomesSQL(campos), NomeSQL(tabelaReferida),
                            ListaNomesSQL(camposReferidos), acao));
+    // Firebird indexes a foreign key's columns by itself; PostgreSQL gets
+    // the same index, as CriaForeignKey gives it.
+    if (!TDialeto::DaConexao(passosKOLT_Conexao()).IndexaChaveEstrangeira() && !ExisteIndice(AliasPadrao, nome))
+        TransacaoPasso([&] { CreateIndice(AliasPadrao, nome, tabela, campos); });
 }
 
 QString TipoTextoKOLT()
