@@ -70,7 +70,7 @@ create index ROJ_ENDERECO_IX01 on ROJ_ENDERECO (ID_PESSOA, PRINCIPAL);
 create view ROJ_PESSOA_VIEW (ID_PESSOA, ID_TP_ENTIDADE, NOME_RAZAO, CPF_CNPJ, LOGRADOURO, NUMERO,
                              COMPLEMENTO, BAIRRO, CEP, CIDADE, UF) as
 select P.ID_PESSOA, P.ID_TP_ENTIDADE, P.NOME_RAZAO, P.CPF_CNPJ,
-       trim(coalesce(TL.DS_TP_LOGRADOURO || ' ', '') || coalesce(E.LOGRADOURO, '')),
+       cast(trim(coalesce(TL.DS_TP_LOGRADOURO || ' ', '') || coalesce(E.LOGRADOURO, '')) as varchar(131)),
        E.NUMERO, E.COMPLEMENTO, E.BAIRRO, E.CEP, M.DS_MUNICIPIO, ES.UF
   from ROJ_PESSOA P
   left join ROJ_ENDERECO E on E.ID_ENDERECO = (select min(E2.ID_ENDERECO) from ROJ_ENDERECO E2
@@ -106,7 +106,7 @@ create table ZEQ_TRIBUTOS_LEGISLACAO (
 );
 
 create table ZEQ_TRIBUTOS_LEGISLACAO_M (
-  CAMPO_CHAVE varchar(10),
+  CAMPO_CHAVE varchar(2),
   CAMPO varchar(31),
   DATA timestamp,
   USUARIO integer,

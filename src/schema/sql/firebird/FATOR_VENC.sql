@@ -1,0 +1,14 @@
+set term ^ ;
+
+-- The due-date factor of bank collection barcodes: days from 07/10/1997 to
+-- the due date (today when null), counted in calendar days.
+create or alter procedure FATOR_VENC (VENCIMENTO timestamp)
+returns (FV integer)
+as
+begin
+  FV = datediff(day from cast('1997-10-07' as timestamp)
+                to cast(substring(cast(coalesce(VENCIMENTO, current_timestamp) as varchar(24)) from 1 for 10) as timestamp));
+  suspend;
+end^
+
+set term ; ^
