@@ -3,6 +3,7 @@
 #include "AtualizadorBanco.h"
 #include "DM_Geral.h"
 #include "AtualizaKOLT.h"
+#include "AtualizaZEQ.h"
 #include "Banco.h"
 #include "BancoSQL.h"
 #include "BancoTeste.h"
@@ -12,6 +13,7 @@
 #include "FuncoesDB.h"
 #include "Parametros.h"
 #include "PassosAlteracao.h"
+#include "PassosKOLT.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -165,6 +167,33 @@ TEST_P(AtualizaKOLT, ParametrosRemodelados)
         Cadeia();
         EXPECT_EQ(valor("PERPTPEN"), QString::fromLatin1(caso.perptpenDepois));
     }
+}
+
+// A database at 9.120 whose common tax module stands at 9.5: step 9.121
+// brings that module to 9.8 before it records its own version.
+TEST_P(AtualizaKOLT, Passo121TrazOTributarioAte98Antes)
+{
+    if (!dbTableExist(AliasPadrao, QStringLiteral("UVE_VERSOES_HISTORICO")))
+        CreateHistTable();
+    const TConstrucaoBancoNovo construcao;
+    Atualiza_ZEQ(9, 5);
+    VersaoKOLT(120);
+    const int antes = Contar(QStringLiteral("select coalesce(max(ID_VERSOES_HISTORICO), 0) from UVE_VERSOES_HISTORICO"));
+    // The steps of this ten (9.121 to 9.129) alone: they need nothing the
+    // steps before them create.
+    TCadeiaAlteracoes cadeia(QStringLiteral("KOLT"));
+    PassosKOLT120(cadeia);
+    TConsulta historico(AliasPadrao);
+    historico.Preparar(QStringLiteral("select MODULO, VERSAO from UVE_VERSOES_HISTORICO where ID_VERSOES_HISTORICO > :ANTES "
+                                      "order by ID_VERSOES_HISTORICO $$rows(4)$$"));
+    historico.Vincular(QStringLiteral("ANTES"), antes);
+    historico.Executar();
+    QStringList gravadas;
+    while (historico.Proximo())
+        gravadas << historico.Valor(0).toString().trimmed() + QLatin1Char(' ') + historico.Valor(1).toString().trimmed();
+    EXPECT_EQ(gravadas, (QStringList{QStringLiteral("ZEQO 9.000006"), QStringLiteral("ZEQO 9.000007"),
+                                     QStringLiteral("ZEQO 9.000008"), QStringLiteral("KOLT 9.000121")}));
+    EXPECT_EQ(Versao("KOLT"), QStringLiteral("9.000129"));
 }
 
 // Runs a statement with bound values (bytes for the petitions' envelopes).
