@@ -5,6 +5,7 @@
 #include "AtualizacaoBanco.h"
 #include "AtualizadorBanco.h"
 #include "Banco.h"
+#include "BancoSQL.h"
 #include "BaseSchema.h"
 #include "Excecoes.h"
 

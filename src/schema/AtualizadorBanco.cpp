@@ -135,7 +135,24 @@ void TAtualizadorBanco::Executar() const
         atualizador_Encerrar(QStringLiteral("Validação"),
                              QStringLiteral("Não foi encontrada função de atualização de banco de dados"),
                              IDialogos::TIcone::Aviso);
+    // A version that cannot be read, as a step that fails, ends the program
+    // with the server's or the conversion's own words.
+    try {
+        Comparar(funcao);
+    } catch (const EEncerrarPrograma &) {
+        throw;
+    } catch (const EKoltErro &erro) {
+        atualizador_Encerrar(QStringLiteral("Erro"),
+                             QStringLiteral("Não foi possível realizar as alterações no banco de dados.\r"
+                                            "Não será possível continuar com a execução do sistema.\r"
+                                            "Por favor, entre em contato com o Suporte e comunique este erro:\r\r")
+                                 + erro.Mensagem(),
+                             IDialogos::TIcone::Erro);
+    }
+}
 
+void TAtualizadorBanco::Comparar(const TAlteracaoFuncao &funcao) const
+{
     const TVersaoModulo banco = atualizador_VersaoBanco(true);
     const int numeroBanco = NumeroVersaoBanco(banco);
     const int numeroPrograma = NumeroVersaoBanco(FPrograma);
@@ -186,22 +203,11 @@ void TAtualizadorBanco::AtualizarROJ() const
 
 void TAtualizadorBanco::Atualizar(const TAlteracaoFuncao &funcao) const
 {
-    try {
-        const TBloqueioAtualizacao bloqueio;
-        // Another workstation may have upgraded while this one waited.
-        if (NumeroVersaoBanco(atualizador_VersaoBanco(true)) >= NumeroVersaoBanco(FPrograma))
-            return;
-        ExecutarPassos(funcao);
-    } catch (const EEncerrarPrograma &) {
-        throw;
-    } catch (const EKoltErro &erro) {
-        atualizador_Encerrar(QStringLiteral("Erro"),
-                             QStringLiteral("Não foi possível realizar as alterações no banco de dados.\r"
-                                            "Não será possível continuar com a execução do sistema.\r"
-                                            "Por favor, entre em contato com o Suporte e comunique este erro:\r\r")
-                                 + erro.Mensagem(),
-                             IDialogos::TIcone::Erro);
-    }
+    const TBloqueioAtualizacao bloqueio;
+    // Another workstation may have upgraded while this one waited.
+    if (NumeroVersaoBanco(atualizador_VersaoBanco(true)) >= NumeroVersaoBanco(FPrograma))
+        return;
+    ExecutarPassos(funcao);
 }
 
 void TAtualizadorBanco::ExecutarPassos(const TAlteracaoFuncao &funcao) const

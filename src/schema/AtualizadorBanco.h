@@ -33,6 +33,7 @@ public:
 
 private:
     void AtualizarROJ() const;
+    void Comparar(const TAlteracaoFuncao &funcao) const;
     void Atualizar(const TAlteracaoFuncao &funcao) const;
     void ExecutarPassos(const TAlteracaoFuncao &funcao) const;
     void RecusarProgramaAntigo(const TVersaoModulo &banco) const;

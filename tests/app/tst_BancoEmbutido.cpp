@@ -4,7 +4,13 @@
 #include "BancoEmbutido.h"
 
 #include "AlteracoesPrograma.h"
+#include "Banco.h"
+#include "BancoSQL.h"
+#include "BancoTeste.h"
+#include "Dialeto.h"
 #include "Excecoes.h"
+#include "FuncoesDB.h"
+#include "SentencasPreparadas.h"
 
 #include <gtest/gtest.h>
 
@@ -63,6 +69,53 @@ TEST(BancoEmbutido, JanelaDeProgressoEnquantoCria)
                                                 tbe_Programa()),
                  EBancoDados);
     EXPECT_TRUE(tbe_JanelaVisivel().isEmpty());
+}
+
+// What a new database holds, in a form both servers give alike: its tables
+// and the modules' versions.
+QStringList tbe_Conteudo()
+{
+    QStringList conteudo;
+    dbTableList(AliasPadrao, conteudo, QString());
+    conteudo.removeIf([](const QString &nome) { return nome.contains(u'$'); });   // the server's own
+    for (QString &nome : conteudo)
+        nome = nome.toUpper();
+    conteudo.sort();
+    TConsulta versoes(AliasPadrao);
+    versoes.Preparar(QStringLiteral("select MODULO, VERSAO from UVE_VERSOES order by MODULO"));
+    versoes.Executar();
+    while (versoes.Proximo())
+        conteudo << versoes.Valor(0).toString().trimmed() + QLatin1Char('=') + versoes.Valor(1).toString();
+    return conteudo;
+}
+
+// The embedded file and an empty database of every test server come out
+// of the road alike.
+TEST(BancoEmbutido, MesmoBancoQueNumServidorVazio)
+{
+    QTemporaryDir pasta;
+    ASSERT_TRUE(pasta.isValid());
+    const QString arquivo = QDir(pasta.path()).filePath(QStringLiteral("KOLT.FDB"));
+    TBancoEmbutido::Criar(arquivo, tbe_Programa());
+    ASSERT_FALSE(QFile::exists(arquivo + QStringLiteral(".novo")));
+    TParametrosConexao parametros;
+    parametros.Banco = arquivo;
+    parametros.Usuario = QStringLiteral("SYSDBA");
+    QStringList embutido;
+    {
+        const QSqlDatabase db = AbrirConexao(AliasPadrao, parametros);
+        ConfigurarVariaveisBancoSQL(DriverDoAlias(db));
+        embutido = tbe_Conteudo();
+    }
+    RemoverConexao(AliasPadrao);
+    EXPECT_TRUE(embutido.contains(QStringLiteral("KOLT=9.000%1").arg(tbe_Programa().SubVersao, 3, 10, QLatin1Char('0'))))
+        << embutido.join(u' ').toStdString();
+
+    for (const TServidorTeste servidor : ServidoresDeTeste()) {
+        const TBancoTeste vazio(servidor, AliasPadrao, TModeloBanco::Vazio);
+        PrepararBancoNovo(tbe_Programa());
+        EXPECT_EQ(tbe_Conteudo(), embutido);
+    }
 }
 
 } // namespace

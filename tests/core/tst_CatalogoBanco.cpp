@@ -134,8 +134,10 @@ TEST_P(CatalogoBanco, ExisteCampoDicDados)
                                      QStringLiteral("X_NOME_BEM_MAIS_LONGO_QUE_TRINTA_E_UM_CARACTERES")));
 }
 
+// Repeated, they do nothing, and say so in the log of what was skipped.
 TEST_P(CatalogoBanco, CreateTableFieldEDropTableFieldSaoRepetiveis)
 {
+    LimparAlteracoesIgnoradas();
     EXPECT_FALSE(CreateTableField(AliasPadrao, QStringLiteral("T_CAT_NADA"), QStringLiteral("X"),
                                   QStringLiteral("integer")));
     EXPECT_FALSE(ExisteTabela(AliasPadrao, QStringLiteral("T_CAT_NADA")));
@@ -155,6 +157,18 @@ TEST_P(CatalogoBanco, CreateTableFieldEDropTableFieldSaoRepetiveis)
         EXPECT_FALSE(ExisteCampo(AliasPadrao, QStringLiteral("T_CAT_PAI"), QStringLiteral("EXTRA")));
     }
     EXPECT_EQ(Contar(QStringLiteral("T_CAT_PAI")), 1);
+
+    QStringList ignoradas;
+    for (const TAlteracaoIgnorada &ignorada : AlteracoesIgnoradas()) {
+        static const QString motivos[] = {QStringLiteral("existe"), QStringLiteral("sem tabela"),
+                                          QStringLiteral("ausente")};
+        ignoradas << ignorada.Rotina + QLatin1Char(' ') + ignorada.Objeto + QLatin1Char(' ')
+                + motivos[static_cast<int>(ignorada.Motivo)];
+    }
+    EXPECT_EQ(ignoradas, QStringList({QStringLiteral("CreateTableField T_CAT_NADA.X sem tabela"),
+                                      QStringLiteral("CreateTableField T_CAT_PAI.EXTRA existe"),
+                                      QStringLiteral("DropTableField T_CAT_PAI.NADA ausente"),
+                                      QStringLiteral("DropTableField T_CAT_PAI.EXTRA ausente")}));
 }
 
 TEST_P(CatalogoBanco, CriaForeignKeyDistingueOsQuatroCasos)

@@ -4,6 +4,7 @@
 #include "BancoTeste.h"
 #include "CatalogoBanco.h"
 #include "DialogosTeste.h"
+#include "ProcedimentosZEQ.h"
 #include "TabelasZEQ.h"
 
 #include <gtest/gtest.h>
@@ -35,6 +36,12 @@ protected:
     {
         return Banco().Valor(QStringLiteral("select VERSAO from UVE_VERSOES where MODULO = 'ZEQO'")).toString()
                + u'/' + Banco().Valor(QStringLiteral("select VERSAO from UVE_MODULOS where MODULO = 'ZEQO'")).toString();
+    }
+
+    static QString getFieldTypeTexto(const QString &tabela, const QString &campo)
+    {
+        QString tipo;
+        return getFieldType(AliasPadrao, tabela, campo, tipo);
     }
 
     int Historico()
@@ -98,8 +105,12 @@ TEST_P(AtualizaZEQ, Passo96RenumeraAPartirDeUm)
 TEST_P(AtualizaZEQ, CadeiaCompletaSobreABase)
 {
     LimparAlteracoesIgnoradas();
+    TDialogosTeste dialogos;
     Atualiza_ZEQ(9, 45);
     EXPECT_EQ(VersaoZEQO(), QStringLiteral("9.000045/9.000045"));
+    EXPECT_TRUE(dialogos.mensagens.isEmpty()) << dialogos.mensagens.value(0).texto.toStdString();
+    EXPECT_EQ(getFieldTypeTexto(QStringLiteral("ZEQ_TRIBUTOS_LEGISLACAO_M"), QStringLiteral("CAMPO_CHAVE")),
+              QStringLiteral("CHAR(2)"));
     for (const TAlteracaoIgnorada &ignorada : AlteracoesIgnoradas()) {
         SCOPED_TRACE((ignorada.Rotina + u' ' + ignorada.Objeto).toStdString());
         EXPECT_NE(ignorada.Motivo, TAlteracaoIgnorada::TMotivo::TabelaAusente);
@@ -160,6 +171,17 @@ TEST_P(AtualizaZEQ, FalhaAoInstalarMostraAMensagemEFalhaOPasso)
     EXPECT_TRUE(dialogos.mensagens.at(0).texto.startsWith(
         QStringLiteral("Não foi possível criar ou alterar a procedure ADE_CRYPT.\r\nPor favor, entre em contato")));
     EXPECT_EQ(dialogos.mensagens.at(0).icone, IDialogos::TIcone::Erro);
+}
+
+// The address procedure installs over a database that lost the old one.
+TEST_P(AtualizaZEQ, EnderecosInstalaComOuSemOAntigo)
+{
+    EXPECT_TRUE(ProcedimentosZEQ::PROC_DRYX_ENDERECOS());
+    Banco().Executar(Postgres() ? QStringLiteral("drop function proc_dryx_enderecos(integer)")
+                                : QStringLiteral("drop procedure PROC_DRYX_ENDERECOS"));
+    ASSERT_FALSE(ExisteProcedure(AliasPadrao, QStringLiteral("PROC_DRYX_ENDERECOS")));
+    EXPECT_TRUE(ProcedimentosZEQ::PROC_DRYX_ENDERECOS());
+    EXPECT_TRUE(ExisteProcedure(AliasPadrao, QStringLiteral("PROC_DRYX_ENDERECOS")));
 }
 
 INSTANTIATE_TEST_SUITE_P(Servidores, AtualizaZEQ, testing::ValuesIn(ServidoresDeTeste()), NomeServidorTeste);

@@ -221,6 +221,20 @@ TEST_P(AtualizadorBanco, PassoQueFalhaEncerraComOTextoDoServidor)
     EXPECT_EQ(Lida("UVE_VERSOES"), QStringLiteral("9.000182"));
 }
 
+// A version that is no version ends the program with the failure message,
+// before any question.
+TEST_P(AtualizadorBanco, VersaoIlegivelEncerraComAMensagemDeFalha)
+{
+    Versao(QString());
+    TDialogosTeste dialogos;
+    EXPECT_THROW(Executar(), EEncerrarPrograma);
+    EXPECT_TRUE(dialogos.perguntas.isEmpty());
+    ASSERT_EQ(dialogos.mensagens.size(), 1);
+    EXPECT_TRUE(dialogos.mensagens[0].texto.startsWith(
+        QStringLiteral("Não foi possível realizar as alterações no banco de dados.\r")));
+    EXPECT_TRUE(FPassos.isEmpty());
+}
+
 // Below the oldest version the steps start from, nothing is asked or
 // changed.
 TEST_P(AtualizadorBanco, VersaoAbaixoDaMinimaRecusada)

@@ -153,7 +153,7 @@ QString teste_ModeloFirebird(TModeloBanco modelo)
 {
     // Built once per version of the schema's sources, then kept for every
     // process.
-    static QString prontos[2];
+    static QString prontos[2];   // Programa, Base
     QString &pronto = prontos[static_cast<int>(modelo)];
     if (!pronto.isEmpty())
         return pronto;
@@ -203,7 +203,7 @@ QSqlDatabase teste_AdministracaoPostgres()
 
 QString teste_ModeloPostgres(TModeloBanco modelo)
 {
-    static QString prontos[2];
+    static QString prontos[2];   // Programa, Base
     QString &pronto = prontos[static_cast<int>(modelo)];
     if (!pronto.isEmpty())
         return pronto;
@@ -256,21 +256,30 @@ TBancoTeste::TBancoTeste(TServidorTeste servidor, const QString &nomeConexao, TM
     const QString unico = QStringLiteral("%1_%2").arg(getpid()).arg(++teste_Contador);
     QSqlDatabase db;
     if (servidor == TServidorTeste::Firebird) {
-        const QString arquivoModelo = teste_ModeloFirebird(modelo);
         FArquivo = QDir(teste_PastaTrabalho()).filePath(QStringLiteral("teste_%1.fdb").arg(unico));
         QFile::remove(FArquivo);
-        if (!QFile::copy(arquivoModelo, FArquivo))
-            throw EKoltErro(QStringLiteral("Não foi possível copiar %1.").arg(arquivoModelo));
-        QFile::setPermissions(FArquivo, QFile::ReadOwner | QFile::WriteOwner);
+        if (modelo == TModeloBanco::Vazio) {
+            CriarBancoFirebird(FArquivo, teste_UsuarioFirebird, QString());
+        } else {
+            const QString arquivoModelo = teste_ModeloFirebird(modelo);
+            if (!QFile::copy(arquivoModelo, FArquivo))
+                throw EKoltErro(QStringLiteral("Não foi possível copiar %1.").arg(arquivoModelo));
+            QFile::setPermissions(FArquivo, QFile::ReadOwner | QFile::WriteOwner);
+        }
         db = AbrirConexao(nomeConexao, teste_ParametrosFirebird(FArquivo));
     } else {
-        const QString bancoModelo = teste_ModeloPostgres(modelo);
         const QString banco = QStringLiteral("kolt_teste_%1").arg(unico);
+        const QString criacao = modelo == TModeloBanco::Vazio
+            ? QStringLiteral("create database %1 encoding 'WIN1252' lc_collate 'C' lc_ctype 'C' template template0")
+                  .arg(banco)
+            : QStringLiteral("create database %1 template %2").arg(banco, teste_ModeloPostgres(modelo));
         const QSqlDatabase admin = teste_AdministracaoPostgres();
         ExecutarTexto(admin, QStringLiteral("drop database if exists %1").arg(banco));
-        ExecutarTexto(admin, QStringLiteral("create database %1 template %2").arg(banco, bancoModelo));
+        ExecutarTexto(admin, criacao);
         FBanco = banco;
         db = AbrirConexao(nomeConexao, teste_ParametrosPostgres(banco));
+        if (modelo == TModeloBanco::Vazio)   // the schema's notices are no news
+            ExecutarTexto(db, QStringLiteral("set client_min_messages = warning"));
     }
     ConfigurarVariaveisBancoSQL(DriverDoAlias(db));
 }

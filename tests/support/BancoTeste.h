@@ -34,7 +34,9 @@ inline void PrintTo(TServidorTeste servidor, std::ostream *os)
 }
 std::string NomeServidorTeste(const testing::TestParamInfo<TServidorTeste> &info);
 
-enum class TModeloBanco { Programa, Base };
+// What a new test database holds: what the program builds, the bare base,
+// or nothing at all (for building it in the test).
+enum class TModeloBanco { Programa, Base, Vazio };
 
 class TBancoTeste
 {

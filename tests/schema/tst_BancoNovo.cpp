@@ -1,0 +1,97 @@
+// The new-database road: the base schema, then the running module's
+// upgrade steps, with nobody to ask and nothing shown.
+
+#include "AlteracoesPrograma.h"
+#include "AtualizadorBanco.h"
+#include "Banco.h"
+#include "BancoSQL.h"
+#include "BancoTeste.h"
+#include "DialogosTeste.h"
+#include "Excecoes.h"
+#include "PassosAlteracao.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(VersaoDoPrograma, DuasPrimeirasPartes)
+{
+    EXPECT_EQ(VersaoDoPrograma(QStringLiteral("9.182.750.991")).SubVersao, 182);
+    EXPECT_EQ(VersaoDoPrograma(QStringLiteral("9.99.0.0")).Versao, 9);
+    EXPECT_EQ(VersaoDoPrograma(QStringLiteral("9.99")).SubVersao, 99);
+    EXPECT_THROW(VersaoDoPrograma(QStringLiteral("9")), EErroConversao);
+    EXPECT_THROW(VersaoDoPrograma(QString()), EErroConversao);
+}
+
+class BancoNovo : public TesteBancoBase
+{
+protected:
+    QString Versao()
+    {
+        return Banco().Valor(QStringLiteral("select VERSAO from UVE_VERSOES where MODULO = 'KOLT'")).toString();
+    }
+};
+
+// The program's own chains at the base's version: the database stays as
+// the base left it.
+TEST_P(BancoNovo, ProgramaNaVersaoDaBaseNaoMudaNada)
+{
+    TDialogosTeste dialogos;
+    TRegistroAlteracoes registro;
+    RegistrarAlteracoesPrograma(registro);
+    TAtualizadorBanco(VersaoMinimaPrograma, registro).ConstruirBancoNovo();
+    EXPECT_EQ(Versao(), QStringLiteral("9.000099"));
+    EXPECT_TRUE(dialogos.perguntas.isEmpty());
+    EXPECT_TRUE(dialogos.mensagens.isEmpty());
+}
+
+// A step that asks is answered Yes without a question on screen; its
+// version is recorded with a history row of no session.
+TEST_P(BancoNovo, PassoQuePerguntaRespondidoSemMostrarNada)
+{
+    TDialogosTeste dialogos;
+    bool resposta = false;
+    TRegistroAlteracoes registro;
+    registro.Registrar(
+        QStringLiteral("KOLT"),
+        [&](int, int) {
+            TCadeiaAlteracoes cadeia(QStringLiteral("KOLT"));
+            cadeia.Passo({9, 99}, {9, 100}, [&] {
+                resposta = cadeia.Perguntar(QStringLiteral("Atenção"), QStringLiteral("Continuar?"));
+            });
+        },
+        VersaoMinimaPrograma);
+    TAtualizadorBanco({9, 100}, registro).ConstruirBancoNovo();
+
+    EXPECT_TRUE(resposta);
+    EXPECT_FALSE(ConstruindoBancoNovo());
+    EXPECT_TRUE(dialogos.perguntas.isEmpty());
+    EXPECT_TRUE(dialogos.mensagens.isEmpty());
+    EXPECT_EQ(Versao(), QStringLiteral("9.000100"));
+    EXPECT_EQ(Banco().Valor(QStringLiteral("select count(*) from UVE_VERSOES_HISTORICO")).toInt(), 1);
+    EXPECT_EQ(Banco().Valor(QStringLiteral("select ID_SESSAO from UVE_VERSOES_HISTORICO")).toInt(), -1);
+}
+
+// On the road a failure is no message: it reaches the caller, which
+// throws the database away.
+TEST_P(BancoNovo, FalhaChegaAQuemConstroi)
+{
+    TDialogosTeste dialogos;
+    TRegistroAlteracoes vazio;
+    EXPECT_THROW(TAtualizadorBanco({9, 100}, vazio).ConstruirBancoNovo(), EKoltErro);
+
+    TRegistroAlteracoes registro;
+    registro.Registrar(QStringLiteral("KOLT"), [](int, int) {
+        TCadeiaAlteracoes cadeia(QStringLiteral("KOLT"));
+        cadeia.Passo({9, 99}, {9, 100}, [] {
+            TransacaoPasso([] { ExecutarPasso(QStringLiteral("insert into TABELA_QUE_NAO_EXISTE values (1)")); });
+        });
+    });
+    EXPECT_THROW(TAtualizadorBanco({9, 100}, registro).ConstruirBancoNovo(), EBancoDados);
+    EXPECT_TRUE(dialogos.mensagens.isEmpty());
+    EXPECT_EQ(Versao(), QStringLiteral("9.000099"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Servidores, BancoNovo, testing::ValuesIn(ServidoresDeTeste()), NomeServidorTeste);
+
+} // namespace
