@@ -290,6 +290,8 @@ TEST_P(AtualizaKOLT, PassosDeDados)
         Banco().Executar(QStringLiteral("insert into KOLT_INTIMACAO_PRAZO (ID_PRAZO, TP_DATA, DIAS_PRAZO) values (%1, %1, 15)").arg(prazo));
         Banco().Executar(QStringLiteral("insert into KOLT_INTIMACAO_PRAZO_DETALHE (ID_INTIMACAO, ID_PRAZO) values (10, %1)").arg(prazo));
     }
+    // 9.107: a seizure before seizures had a kind.
+    Banco().Executar(QStringLiteral("insert into KOLT_PENHORA (ID_PENHORA, ID_EXECUCAO) values (3, 1)"));
     // 9.124: debts numbered before the generator existed.
     Banco().Executar(QStringLiteral("insert into KOLT_LDIVIDA (D000) values (5)"));
     Banco().Executar(QStringLiteral("insert into KOLT_LDIVIDA (D000) values (40)"));
@@ -327,6 +329,13 @@ TEST_P(AtualizaKOLT, PassosDeDados)
         EXPECT_FALSE(ExisteCampo(AliasPadrao, QStringLiteral("KOLT_INTIMACAO_PRAZO_DETALHE"), QStringLiteral("ID_INTIMACAO")));
         EXPECT_TRUE(ExistePrimaryKeyAvancado(AliasPadrao, QStringLiteral("KOLT_INTIMACAO_PRAZO_DETALHE"), QStringLiteral("ID_DETALHE")));
         EXPECT_TRUE(VerificaCampoNotNull(AliasPadrao, QStringLiteral("KOLT_INTIMACAO_PRAZO_DETALHE"), QStringLiteral("DT_PRAZO")));
+    }
+    {
+        SCOPED_TRACE("9.107 tipo da penhora, 9.115 dependência");
+        EXPECT_EQ(Banco().Valor(QStringLiteral("select TP_PENHORA from KOLT_PENHORA")).toInt(), 0);
+        EXPECT_TRUE(VerificaCampoNotNull(AliasPadrao, QStringLiteral("KOLT_PENHORA"), QStringLiteral("TP_PENHORA")));
+        Banco().Executar(QStringLiteral("insert into KOLT_DJO190A (ID, IDARQUIVO, DTMOVIMENTO) values (1, 1, '2024-01-01')"));
+        EXPECT_EQ(Banco().Valor(QStringLiteral("select PREFDEPENDENCIA from KOLT_DJO190A")).toInt(), 0);
     }
     {
         SCOPED_TRACE("9.124 gerador das dívidas");
@@ -478,11 +487,22 @@ QStringList atualizaKOLT_Catalogo(const QString &conexao)
         ler("gatilho", QStringLiteral("select distinct trigger_name from information_schema.triggers "
                                       "where trigger_schema = current_schema()"));
         ler("visao", QStringLiteral("select table_name from information_schema.views where table_schema = current_schema()"));
+        // Functions, but not those of triggers, nor the stand-ins for
+        // Firebird's built-ins (gen_id, dateadd, datediff) and the accent
+        // extension's own.
+        ler("procedimento", QStringLiteral("select distinct p.proname from pg_proc p "
+                                           "join pg_namespace n on n.oid = p.pronamespace "
+                                           "where n.nspname = current_schema() and p.prorettype <> 'trigger'::regtype "
+                                           "and p.proname not in ('gen_id', 'dateadd', 'datediff') "
+                                           "and p.proname not like 'unaccent%'"));
     } else {
         ler("sequencia", QStringLiteral("select rdb$generator_name from rdb$generators where coalesce(rdb$system_flag, 0) = 0"));
         ler("gatilho", QStringLiteral("select rdb$trigger_name from rdb$triggers where coalesce(rdb$system_flag, 0) = 0"));
         ler("visao", QStringLiteral("select rdb$relation_name from rdb$relations where rdb$view_blr is not null "
                                     "and coalesce(rdb$system_flag, 0) = 0"));
+        ler("procedimento", QStringLiteral("select rdb$procedure_name from rdb$procedures where coalesce(rdb$system_flag, 0) = 0 "
+                                           "union select rdb$function_name from rdb$functions "
+                                           "where coalesce(rdb$system_flag, 0) = 0"));
     }
     linhas.sort();
     return linhas;
@@ -499,7 +519,7 @@ QStringList atualizaKOLT_CatalogoAposCadeia(TServidorTeste servidor)
 }
 
 // After the chain both servers hold the same tables, columns, indexes,
-// sequences, triggers and views.
+// sequences, triggers, procedures and views.
 TEST(AtualizaKOLTFormas, MesmoCatalogoNosDoisServidores)
 {
     if (ServidoresDeTeste().size() < 2)
