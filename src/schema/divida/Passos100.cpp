@@ -103,10 +103,22 @@ void passos100_Passo107(const TCadeiaAlteracoes &cadeia)
     PreencherEventosExecucao();
 }
 
+} // namespace
+
+// The occurrence types' sequence follows the largest type before the
+// steps add theirs (9.108, 9.119).
+void ReiniciarTiposOcorrencia()
+{
+    TransacaoPasso([] {
+        AtualizaGenerator(QStringLiteral("ZEQ_TP_OCORRENCIA_GN"), QStringLiteral("ZEQ_TP_OCORRENCIA"),
+                          QStringLiteral("ID_TP_OCORRENCIA"));
+    });
+}
+
 // An occurrence type of the module, added only when no type of that code
-// and subject exists. rdb$database gives the one row to select from on both
-// servers.
-void passos100_TipoOcorrencia(int codigo, const QString &descricao, int assunto)
+// and subject exists. The select reads rdb$database, which has exactly one
+// row on both servers: the client table has none on a new database.
+void TipoOcorrenciaKOLT(int codigo, const QString &descricao, int assunto)
 {
     ComandoKOLT(QStringLiteral("insert into zeq_tp_ocorrencia (id_tp_ocorrencia, ds_tp_ocorrencia, assunto, "
                                "st_tp_ocorrencia, codsis) "
@@ -121,22 +133,6 @@ void passos100_TipoOcorrencia(int codigo, const QString &descricao, int assunto)
                  {QStringLiteral("CODSIS2"), codigo}});
 }
 
-} // namespace
-
-// The occurrence types' sequence follows the largest type before the
-// steps add theirs (9.108, 9.119).
-void ReiniciarTiposOcorrencia()
-{
-    TransacaoPasso([] {
-        AtualizaGenerator(QStringLiteral("ZEQ_TP_OCORRENCIA_GN"), QStringLiteral("ZEQ_TP_OCORRENCIA"),
-                          QStringLiteral("ID_TP_OCORRENCIA"));
-    });
-}
-
-void TipoOcorrenciaKOLT(int codigo, const QString &descricao, int assunto)
-{
-    passos100_TipoOcorrencia(codigo, descricao, assunto);
-}
 
 void PassosKOLT100(TCadeiaAlteracoes &cadeia)
 {
