@@ -921,6 +921,11 @@ QList<TAlteracaoIgnorada> AlteracoesIgnoradas()
     return catalogo_Ignoradas;
 }
 
+void RegistrarAlteracaoIgnorada(const QString &Rotina, const QString &Objeto, TAlteracaoIgnorada::TMotivo Motivo)
+{
+    catalogo_Ignorar(qPrintable(Rotina), Objeto, Motivo);
+}
+
 void LimparAlteracoesIgnoradas()
 {
     const QMutexLocker trava(&catalogo_TravaIgnoradas);

@@ -141,4 +141,7 @@ struct TAlteracaoIgnorada {
 // The list since the last call of LimparAlteracoesIgnoradas, in order. Kept
 // for the whole process, for every thread.
 QList<TAlteracaoIgnorada> AlteracoesIgnoradas();
+// For a step's own guard (an existence test before its CREATE): says that
+// the object was left alone, as the helpers above do.
+void RegistrarAlteracaoIgnorada(const QString &Rotina, const QString &Objeto, TAlteracaoIgnorada::TMotivo Motivo);
 void LimparAlteracoesIgnoradas();

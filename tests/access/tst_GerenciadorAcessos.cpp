@@ -105,7 +105,9 @@ void Retratar(QWidget &janela, const QString &nome)
 //   modules KOLT (base schema), IPTU, ISSQ;
 //   groups 5 FISCAL (KOLT, IPTU; ANA, CARLA, DIEGO), 6 CAIXA (IPTU; BRUNO),
 //   7 VAZIO (nothing).
-class GerenciadorAcessos : public TesteBanco
+// On the bare base: these tests count and reshape what the base holds
+// before the upgrade steps add their own.
+class GerenciadorAcessos : public TesteBancoBase
 {
 protected:
     void SetUp() override

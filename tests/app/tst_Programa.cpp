@@ -25,7 +25,9 @@ TEST(Programa, CriaOBancoEmbutidoEEncerraComSigterm)
     ASSERT_TRUE(kolt.waitForStarted(10000));
 
     const QString arquivo = QDir(dados.path()).filePath(QStringLiteral("KOLT.FDB"));
-    for (int i = 0; i < 300 && !QFile::exists(arquivo) && kolt.state() == QProcess::Running; ++i)
+    // A new database is the base schema brought up by every upgrade step of
+    // both modules: on a busy machine that takes a good part of a minute.
+    for (int i = 0; i < 1200 && !QFile::exists(arquivo) && kolt.state() == QProcess::Running; ++i)
         QThread::msleep(100);
     ASSERT_TRUE(QFile::exists(arquivo)) << kolt.readAllStandardError().toStdString();
     QThread::msleep(1500);   // the engine is attached and its signal handlers are in place

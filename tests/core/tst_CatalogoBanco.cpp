@@ -127,8 +127,7 @@ TEST_P(CatalogoBanco, ProbesDeIndiceTriggerGeneratorProcedureEConstraint)
 
 TEST_P(CatalogoBanco, ExisteCampoDicDados)
 {
-    Banco().Executar(QStringLiteral("create table UVE_DICIONARIO_DADOS (TABELA varchar(31), NOME_CAMPO varchar(31))"));
-    Banco().Executar(QStringLiteral("insert into UVE_DICIONARIO_DADOS values ('t_cat_pai', 'Nome')"));
+    Banco().Executar(QStringLiteral("insert into UVE_DICIONARIO_DADOS (TABELA, NOME_CAMPO) values ('t_cat_pai', 'Nome')"));
     EXPECT_TRUE(ExisteCampoDicDados(AliasPadrao, QStringLiteral("T_CAT_PAI"), QStringLiteral("NOME")));
     EXPECT_FALSE(ExisteCampoDicDados(AliasPadrao, QStringLiteral("T_CAT_PAI"), QStringLiteral("ANO")));
     EXPECT_FALSE(ExisteCampoDicDados(AliasPadrao, QStringLiteral("T_CAT_PAI"),

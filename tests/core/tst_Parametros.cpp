@@ -47,7 +47,9 @@ const QString ItensFiltro = QStringLiteral(
 
 } // namespace
 
-class Parametros : public TesteBanco
+// On the bare base: these tests count and reshape what the base holds
+// before the upgrade steps add their own.
+class Parametros : public TesteBancoBase
 {
 };
 

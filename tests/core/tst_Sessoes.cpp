@@ -60,7 +60,9 @@ private:
 
 } // namespace
 
-class RegistroSessoes : public TesteBanco
+// On the bare base: these tests count and reshape what the base holds
+// before the upgrade steps add their own.
+class RegistroSessoes : public TesteBancoBase
 {
 protected:
     void SetUp() override

@@ -124,7 +124,9 @@ TEST(TabelasModulo, ElementosDeVetores)
     EXPECT_EQ(pos_vetor(QString(), textos), -1);
 }
 
-class TabelasModuloBanco : public TesteBanco
+// On the bare base: these tests count and reshape what the base holds
+// before the upgrade steps add their own.
+class TabelasModuloBanco : public TesteBancoBase
 {
 protected:
     // UVE_MODULOS holds exactly these codes.

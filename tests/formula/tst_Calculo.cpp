@@ -29,6 +29,9 @@ protected:
     void SetUp() override
     {
         TesteBanco::SetUp();
+        // Each test builds the chart it needs: the module's system accounts
+        // of a new database would take its numbers and variables.
+        Banco().Executar(QStringLiteral("delete from ZEQ_PLANO_CONTAS"));
         CalculoInicia();
     }
     void TearDown() override

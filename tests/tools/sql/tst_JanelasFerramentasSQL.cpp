@@ -44,7 +44,9 @@ void GuardarImagem(QWidget &janela, const char *nome)
 
 } // namespace
 
-class JanelasFerramentasSQL : public TesteBanco
+// On the bare base: these tests count and reshape what the base holds
+// before the upgrade steps add their own.
+class JanelasFerramentasSQL : public TesteBancoBase
 {
 protected:
     void SetUp() override

@@ -1,0 +1,310 @@
+-- The debt collection module's own tables as they stood before its upgrade
+-- steps (9.100 on) reached them: fiscal execution, petitions, subpoenas,
+-- deposits and seizures, and the shared tables the steps fill. Only the
+-- columns the program's steps and their keys name; the steps add the rest.
+
+-- Book models of the debt books.
+create table KOLT_MODELO_LIVROS (
+  ID_MODELO integer not null,
+  DESCRICAO varchar(100),
+  constraint KOLT_MODELO_LIVROS_PK primary key (ID_MODELO)
+);
+
+-- Attorneys who sign petitions and receive subpoenas.
+create table KOLT_PROCURADORES (
+  ID_PROCURADOR integer not null,
+  NOME varchar(100),
+  ADM_FOLLOWUP smallint,
+  constraint KOLT_PROCURADORES_PK primary key (ID_PROCURADOR)
+);
+
+-- Fiscal execution processes and what happens to them.
+create table KOLT_EXECUCAO (
+  ID_EXECUCAO integer not null,
+  STATUS smallint default 1 not null,
+  ID_CARNE integer,
+  ID_LOTE integer,
+  PROCESSO_CNJ varchar(25) default '',
+  DT_RETORNO_FORUM timestamp,
+  constraint KOLT_EXECUCAO_PK primary key (ID_EXECUCAO)
+);
+
+create table KOLT_EXECUCAO_HISTORICO (
+  ID_HISTORICO integer not null,
+  ID_EXECUCAO integer not null,
+  ID_DIVIDA integer not null,
+  DATA timestamp,
+  ID_USUARIO integer,
+  constraint KOLT_EXECUCAO_HISTORICO_PK primary key (ID_HISTORICO)
+);
+
+create table KOLT_EXECUCAO_TRAMITACAO (
+  ID_TRAMITACAO integer not null,
+  ID_EXECUCAO integer not null,
+  DATA timestamp,
+  constraint KOLT_EXECUCAO_TRAMITACAO_PK primary key (ID_TRAMITACAO)
+);
+
+create table KOLT_PARTES_PROCESSO (
+  ID_PARTE integer not null,
+  ID_EXECUCAO integer not null,
+  ID_PESSOA integer,
+  DS_LOGRADOURO varchar(100),
+  constraint KOLT_PARTES_PROCESSO_PK primary key (ID_PARTE)
+);
+
+-- Electronic petitions and the profiles that compose them.
+create table KOLT_PETICIONA_PERFIS (
+  ID_PERFIL integer not null,
+  DS_PERFIL varchar(100),
+  constraint KOLT_PETICIONA_PERFIS_PK primary key (ID_PERFIL)
+);
+
+create table KOLT_PETICIONA_PERFIS_INT (
+  ID_PERFIL_INT integer not null,
+  ID_PERFIL integer not null,
+  constraint KOLT_PETICIONA_PERFIS_INT_PK primary key (ID_PERFIL_INT),
+  constraint KOLT_PETICIONA_PERFIS_INT_FK01 foreign key (ID_PERFIL) references KOLT_PETICIONA_PERFIS (ID_PERFIL)
+);
+
+-- ST_PETICIONAMENTO 0 waiting, 1 sent, 2 filed; ST_ENVIO 1 sent by the
+-- program. XML_ENVIO is the envelope as sent, bytes.
+create table KOLT_PETICIONAMENTO (
+  ID_PETICIONAMENTO integer not null,
+  ID_EXECUCAO integer,
+  ST_PETICIONAMENTO smallint default 0 not null,
+  ST_ENVIO smallint default 0 not null,
+  DT_HR_PROTOCOLO timestamp,
+  XML_ENVIO blob sub_type 0 segment size 80,
+  constraint KOLT_PETICIONAMENTO_PK primary key (ID_PETICIONAMENTO),
+  constraint KOLT_PETICIONAMENTO_FK01 foreign key (ID_EXECUCAO) references KOLT_EXECUCAO (ID_EXECUCAO)
+);
+
+-- Subpoenas received for the processes, and their deadlines.
+create table KOLT_INTIMACAO (
+  ID_INTIMACAO integer not null,
+  ID_EXECUCAO integer,
+  ID_PETICIONAMENTO integer,
+  ID_PROCURADOR integer,
+  DT_INTIMACAO timestamp,
+  DT_DISPONIBILIZACAO timestamp,
+  DS_ASSUNTO varchar(100),
+  DS_COMPLEMENTO varchar(1000),
+  constraint KOLT_INTIMACAO_PK primary key (ID_INTIMACAO),
+  constraint KOLT_INTIMACAO_FK01 foreign key (ID_EXECUCAO) references KOLT_EXECUCAO (ID_EXECUCAO)
+);
+
+-- TP_DATA: the deadline counts from 0 the availability date, 1 the
+-- subpoena's date, 2 the subpoena's date plus DIAS_PRAZO days.
+create table KOLT_INTIMACAO_PRAZO (
+  ID_PRAZO integer not null,
+  DS_PRAZO varchar(100),
+  TP_DATA smallint default 0 not null,
+  DIAS_PRAZO integer default 0 not null,
+  constraint KOLT_INTIMACAO_PRAZO_PK primary key (ID_PRAZO)
+);
+
+create table KOLT_INTIMACAO_PRAZO_DETALHE (
+  ID_INTIMACAO integer not null,
+  ID_PRAZO integer not null,
+  constraint KOLT_INTIMACAO_PRAZO_DET_PK primary key (ID_INTIMACAO, ID_PRAZO),
+  constraint KOLT_INTIMACAO_PRAZO_DET_FK01 foreign key (ID_PRAZO) references KOLT_INTIMACAO_PRAZO (ID_PRAZO),
+  constraint KOLT_INTIMACAO_PRAZO_DET_FK02 foreign key (ID_INTIMACAO) references KOLT_INTIMACAO (ID_INTIMACAO)
+);
+
+-- Judicial deposits of the processes. FRACAO_PAGA: the share of the
+-- process's debts the deposit pays (1 pays them all).
+create table KOLT_DEPOSITOS_JUDICIAIS (
+  ID_DEPOSITO_JUDICIAL integer not null,
+  ID_EXECUCAO integer not null,
+  DT_DEPOSITO timestamp,
+  VALOR double precision default 0,
+  FRACAO_PAGA double precision default 0,
+  ST_DEPOSITO_JUDICIAL smallint default 0 not null,
+  constraint KOLT_DEPOSITOS_JUDICIAIS_PK primary key (ID_DEPOSITO_JUDICIAL),
+  constraint KOLT_DEPOSITOS_JUDICIAIS_FK01 foreign key (ID_EXECUCAO) references KOLT_EXECUCAO (ID_EXECUCAO)
+);
+
+-- Seizures of the processes' debts.
+create table KOLT_PENHORA (
+  ID_PENHORA integer not null,
+  ID_EXECUCAO integer,
+  ST_PENHORA smallint default 0 not null,
+  constraint KOLT_PENHORA_PK primary key (ID_PENHORA)
+);
+
+create table KOLT_PENHORA_DETALHE (
+  ID_PENHORA_DETALHE integer not null,
+  ID_PENHORA integer not null,
+  ID_DIVIDA integer not null,
+  constraint KOLT_PENHORA_DETALHE_PK primary key (ID_PENHORA_DETALHE)
+);
+
+create table KOLT_PENHORA_PROJECAO (
+  ID_DIVIDA integer not null,
+  MES smallint not null,
+  ANO smallint not null,
+  VALOR double precision default 0
+);
+
+create table KOLT_DETALHE_ADITAMENTOS (
+  ID_DETALHE integer not null,
+  REF_LDIVIDA integer,
+  REF_PARCELA integer,
+  ESTORNO smallint default 0,
+  constraint KOLT_DETALHE_ADITAMENTOS_PK primary key (ID_DETALHE)
+);
+
+-- Court subjects and the reasons of a process's procedures.
+create table KOLT_TJSP_ASSUNTOS (
+  ID_ASSUNTO integer not null,
+  DS_ASSUNTO varchar(200),
+  constraint KOLT_TJSP_ASSUNTOS_PK primary key (ID_ASSUNTO)
+);
+
+create table KOLT_MOTIVO_TRAMITACOES (
+  ID_MOTIVO_TRAMITACAO integer not null,
+  DS_MOTIVO_TRAMITACAO varchar(100),
+  constraint KOLT_MOTIVO_TRAMITACOES_PK primary key (ID_MOTIVO_TRAMITACAO)
+);
+
+-- The filing settings, by number.
+create table KOLT_AJUIZAMENTO_CONFIG (
+  ID_CONFIG integer not null,
+  DS_CONFIG varchar(100),
+  VL_CONFIG varchar(1000),
+  constraint KOLT_AJUIZAMENTO_CONFIG_PK primary key (ID_CONFIG)
+);
+
+-- Batches of payment guides of every module.
+create table ZEQ_LOTE (
+  ID_LOTE integer not null,
+  MODULO char(4),
+  DATA timestamp,
+  constraint ZEQ_LOTE_PK primary key (ID_LOTE)
+);
+
+-- Kinds of partner of a company, per module (TIPO 1 owner, 2 partner, ...).
+create table DRYX_SOCIOS_TP (
+  MODULO char(4) not null,
+  TIPO integer not null,
+  DESCRICAO varchar(60),
+  constraint DRYX_SOCIOS_TP_PK primary key (MODULO, TIPO)
+);
+
+-- The users' own code tables (TIPO 'U').
+create table UVE_CADASTRO_TABELAS (
+  ID integer not null,
+  DESCRICAO varchar(100),
+  TIPO char(1),
+  MODULO char(4),
+  POSSUI_VALOR char(1) default 'N',
+  constraint UVE_CADASTRO_TABELAS_PK primary key (ID)
+);
+
+-- Occurrence types and occurrences of the suite, and the occurrences
+-- recorded against the modules' rows (REF_ORIGEM of kind TIPO, e.g.
+-- "KOPR" an execution process).
+create table ZEQ_TP_OCORRENCIA (
+  ID_TP_OCORRENCIA integer not null,
+  DS_TP_OCORRENCIA varchar(100),
+  ASSUNTO integer,
+  ST_TP_OCORRENCIA smallint default 1,
+  CODSIS integer,
+  constraint ZEQ_TP_OCORRENCIA_PK primary key (ID_TP_OCORRENCIA)
+);
+create sequence ZEQ_TP_OCORRENCIA_GN;
+
+create table ZEQ_OCORRENCIA (
+  ID_OCORRENCIA integer not null,
+  ID_TP_OCORRENCIA integer not null,
+  DS_OCORRENCIA varchar(100),
+  ST_OCORRENCIA smallint default 1,
+  constraint ZEQ_OCORRENCIA_PK primary key (ID_OCORRENCIA)
+);
+create sequence ZEQ_OCORRENCIA_G01;
+
+create table UVE_OCORRENCIAS (
+  REFERENCIAL integer not null,
+  REF_ORIGEM integer,
+  TIPO char(4),
+  DATA timestamp,
+  ULT_ALTERACAO timestamp,
+  MOTIVO integer,
+  ID_TP_OCORRENCIA integer,
+  ID_OCORRENCIA integer,
+  constraint PK_UVE_OCORRENCIAS primary key (REFERENCIAL)
+);
+
+-- The data dictionary: one row per described field (TABELA, NOME_CAMPO).
+create table UVE_DICIONARIO_DADOS (
+  TABELA varchar(60) not null,
+  NOME_CAMPO varchar(60) not null,
+  MODULO varchar(4),
+  DESCRICAO_CAMPO varchar(100),
+  TIPO char(1),
+  TIPO_DADO integer,
+  TAMANHO integer,
+  DECIMAIS integer,
+  MASCARA varchar(60),
+  ORDEM_GRID integer,
+  ORDEM_FILTRO integer,
+  SECAO integer,
+  APRESENTACAO integer,
+  TOPO integer,
+  ESQUERDA integer,
+  LARGURA integer,
+  ALTURA integer,
+  HINT varchar(255),
+  OBRIGATORIO char(1),
+  VALIDACAO varchar(1000),
+  TABELA_EXTERNA varchar(60),
+  ASSOCIA_TABELA varchar(10),
+  TE_PARAMETROS blob sub_type 1 segment size 80,
+  CAMPO_CHAVE varchar(60),
+  CAMPO_RELACAO varchar(60),
+  EXPORTAVEL char(1),
+  constraint PK_UVE_DICIONARIO_DADOS primary key (TABELA, NOME_CAMPO)
+);
+
+-- The fields of the debt register that the steps correct.
+insert into UVE_DICIONARIO_DADOS (TABELA, NOME_CAMPO, MODULO, DESCRICAO_CAMPO, TIPO, TIPO_DADO, TAMANHO, DECIMAIS, OBRIGATORIO, EXPORTAVEL)
+  values ('KOLT_LDivida', 'D029', 'KOLT', 'Situação', 'N', 0, 1, 0, 'N', 'S');
+insert into UVE_DICIONARIO_DADOS (TABELA, NOME_CAMPO, MODULO, DESCRICAO_CAMPO, TIPO, TIPO_DADO, TAMANHO, DECIMAIS, OBRIGATORIO, EXPORTAVEL)
+  values ('KOLT_LDivida', 'D031', 'KOLT', 'Número do Documento', 'C', 0, 10, 0, 'N', 'S');
+insert into UVE_DICIONARIO_DADOS (TABELA, NOME_CAMPO, MODULO, DESCRICAO_CAMPO, TIPO, TIPO_DADO, TAMANHO, DECIMAIS, TABELA_EXTERNA, OBRIGATORIO, EXPORTAVEL)
+  values ('KOLT_LDivida', 'D073', 'KOLT', 'Penhora', 'C', 4, 1, 0, 'SQL', 'N', 'N');
+
+-- The module's system accounts (1 to 24); the steps add 25 to 30.
+insert into ZEQ_PLANO_CONTAS (MODULO, CONTA, NOME, DESCRICAO, VARIAVEL, TIPO, ATIVA, COMPETENCIA) values ('KOLT', 1, 'IPTUPRIN', 'Valor Principal Tributo - IPTU', 'C_IPTUPRIN', 1, 'S', '');
+insert into ZEQ_PLANO_CONTAS (MODULO, CONTA, NOME, DESCRICAO, VARIAVEL, TIPO, ATIVA, COMPETENCIA) values ('KOLT', 2, 'IPTUCORR', 'Correcao Tributo - IPTU', 'C_IPTUCORR', 1, 'S', '');
+insert into ZEQ_PLANO_CONTAS (MODULO, CONTA, NOME, DESCRICAO, VARIAVEL, TIPO, ATIVA, COMPETENCIA) values ('KOLT', 3, 'IPTUMUL', 'Multa Tributo - IPTU', 'C_IPTUMUL', 1, 'S', '');
+insert into ZEQ_PLANO_CONTAS (MODULO, CONTA, NOME, DESCRICAO, VARIAVEL, TIPO, ATIVA, COMPETENCIA) values ('KOLT', 4, 'IPTUJUR', 'Juros Tributo - IPTU', 'C_IPTUJUR', 1, 'S', '');
+insert into ZEQ_PLANO_CONTAS (MODULO, CONTA, NOME, DESCRICAO, VARIAVEL, TIPO, ATIVA, COMPETENCIA) values ('KOLT', 5, 'ISSPRIN', 'Valor Principal Tributo - ISS', 'C_ISSPRIN', 1, 'S', '');
+insert into ZEQ_PLANO_CONTAS (MODULO, CONTA, NOME, DESCRICAO, VARIAVEL, TIPO, ATIVA, COMPETENCIA) values ('KOLT', 6, 'ISSCORR', 'Correcao Tributo - ISS', 'C_ISSCORR', 1, 'S', '');
+insert into ZEQ_PLANO_CONTAS (MODULO, CONTA, NOME, DESCRICAO, VARIAVEL, TIPO, ATIVA, COMPETENCIA) values ('KOLT', 7, 'ISSMUL', 'Multa Tributo - ISS', 'C_ISSMUL', 1, 'S', '');
+insert into ZEQ_PLANO_CONTAS (MODULO, CONTA, NOME, DESCRICAO, VARIAVEL, TIPO, ATIVA, COMPETENCIA) values ('KOLT', 8, 'ISSJUR', 'Juros Tributo - ISS', 'C_ISSJUR', 1, 'S', '');
+insert into ZEQ_PLANO_CONTAS (MODULO, CONTA, NOME, DESCRICAO, VARIAVEL, TIPO, ATIVA, COMPETENCIA) values ('KOLT', 9, 'CONTPRIN', 'Valor Principal Tributo - Contribuicao', 'C_CONTPRIN', 1, 'S', '');
+insert into ZEQ_PLANO_CONTAS (MODULO, CONTA, NOME, DESCRICAO, VARIAVEL, TIPO, ATIVA, COMPETENCIA) values ('KOLT', 10, 'CONTCORR', 'Correcao Tributo - Contribuicao', 'C_CONTCORR', 1, 'S', '');
+insert into ZEQ_PLANO_CONTAS (MODULO, CONTA, NOME, DESCRICAO, VARIAVEL, TIPO, ATIVA, COMPETENCIA) values ('KOLT', 11, 'CONTMUL', 'Multa Tributo - Contribuicao', 'C_CONTMUL', 1, 'S', '');
+insert into ZEQ_PLANO_CONTAS (MODULO, CONTA, NOME, DESCRICAO, VARIAVEL, TIPO, ATIVA, COMPETENCIA) values ('KOLT', 12, 'CONTJUR', 'Juros Tributo - Contribuicao', 'C_CONTJUR', 1, 'S', '');
+insert into ZEQ_PLANO_CONTAS (MODULO, CONTA, NOME, DESCRICAO, VARIAVEL, TIPO, ATIVA, COMPETENCIA) values ('KOLT', 13, 'OUTRPRIN', 'Valor Principal Tributo - Outros', 'C_OUTRPRIN', 1, 'S', '');
+insert into ZEQ_PLANO_CONTAS (MODULO, CONTA, NOME, DESCRICAO, VARIAVEL, TIPO, ATIVA, COMPETENCIA) values ('KOLT', 14, 'OUTRCORR', 'Correcao Tributo - Outros', 'C_OUTRCORR', 1, 'S', '');
+insert into ZEQ_PLANO_CONTAS (MODULO, CONTA, NOME, DESCRICAO, VARIAVEL, TIPO, ATIVA, COMPETENCIA) values ('KOLT', 15, 'OUTRMUL', 'Multa Tributo - Outros', 'C_OUTRMUL', 1, 'S', '');
+insert into ZEQ_PLANO_CONTAS (MODULO, CONTA, NOME, DESCRICAO, VARIAVEL, TIPO, ATIVA, COMPETENCIA) values ('KOLT', 16, 'OUTRJUR', 'Juros Tributo - Outros', 'C_OUTRJUR', 1, 'S', '');
+insert into ZEQ_PLANO_CONTAS (MODULO, CONTA, NOME, DESCRICAO, VARIAVEL, TIPO, ATIVA, COMPETENCIA) values ('KOLT', 17, 'TAXAPRIN', 'Valor Principal Taxas', 'C_TAXAPRIN', 1, 'S', '');
+insert into ZEQ_PLANO_CONTAS (MODULO, CONTA, NOME, DESCRICAO, VARIAVEL, TIPO, ATIVA, COMPETENCIA) values ('KOLT', 18, 'TAXACORR', 'Correcao Taxas', 'C_TAXACORR', 1, 'S', '');
+insert into ZEQ_PLANO_CONTAS (MODULO, CONTA, NOME, DESCRICAO, VARIAVEL, TIPO, ATIVA, COMPETENCIA) values ('KOLT', 19, 'TAXAMUL', 'Multa Taxas', 'C_TAXAMUL', 1, 'S', '');
+insert into ZEQ_PLANO_CONTAS (MODULO, CONTA, NOME, DESCRICAO, VARIAVEL, TIPO, ATIVA, COMPETENCIA) values ('KOLT', 20, 'TAXAJUR', 'Juros Taxas', 'C_TAXAJUR', 1, 'S', '');
+insert into ZEQ_PLANO_CONTAS (MODULO, CONTA, NOME, DESCRICAO, VARIAVEL, TIPO, ATIVA, COMPETENCIA) values ('KOLT', 21, 'HONO', 'Honorários Advocatícios', 'C_HONO', 1, 'S', '');
+insert into ZEQ_PLANO_CONTAS (MODULO, CONTA, NOME, DESCRICAO, VARIAVEL, TIPO, ATIVA, COMPETENCIA) values ('KOLT', 22, 'TRAM', 'Tramitações do Processo', 'C_TRAM', 1, 'S', '');
+insert into ZEQ_PLANO_CONTAS (MODULO, CONTA, NOME, DESCRICAO, VARIAVEL, TIPO, ATIVA, COMPETENCIA) values ('KOLT', 23, 'GARE', 'GARE', 'C_GARE', 1, 'S', '');
+insert into ZEQ_PLANO_CONTAS (MODULO, CONTA, NOME, DESCRICAO, VARIAVEL, TIPO, ATIVA, COMPETENCIA) values ('KOLT', 24, 'GRU', 'GRU', 'C_GRU', 1, 'S', '');
+
+-- The columns of the common tax tables that the module's steps read.
+alter table KOLT_LDIVIDA add D031 varchar(10);
+alter table KOLT_LDIVIDA add D039 timestamp;
+alter table KOLT_LDIVIDA add ID_EXECUCAO integer;
+alter table KOLT_CARNES add TIPO_CARNE integer;
+alter table KOLT_CARNES add DATA_CRIACAO timestamp;
+alter table KOLT_PARCELAS add DATA_PAGTO timestamp;
