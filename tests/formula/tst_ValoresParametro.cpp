@@ -101,7 +101,7 @@ TEST(ValoresParametro, ExpressaoDeValidacao)
                  EKoltErro);
 }
 
-class RegrasParametro : public TesteBanco
+class RegrasParametro : public TesteBancoBase
 {
 protected:
     void SetUp() override

@@ -12,7 +12,7 @@
 
 namespace {
 
-class EsquemaParametros : public TesteBanco
+class EsquemaParametros : public TesteBancoBase
 {
 protected:
     void SetUp() override

@@ -148,22 +148,9 @@ private:
     QTemporaryDir FPasta;
 };
 
-class JanelaParametros : public TesteBanco, protected TTesteParametros
-{
-protected:
-    void SetUp() override
-    {
-        TesteBanco::SetUp();
-        Preparar();
-    }
-    void TearDown() override
-    {
-        Terminar();
-        TesteBanco::TearDown();
-    }
-};
-
-class JanelaParametrosBase : public TesteBancoBase, protected TTesteParametros
+// The register on the bare base: the parameters, tags and history rows are
+// the tests' own.
+class JanelaParametros : public TesteBancoBase, protected TTesteParametros
 {
 protected:
     void SetUp() override
@@ -181,7 +168,7 @@ protected:
 // The first opening declares the module's parameters and the six general
 // ones; a second inserts nothing and keeps a changed value; closing asks
 // the main window to re-read the parameters.
-TEST_P(JanelaParametrosBase, PrimeiraESegundaAbertura)
+TEST_P(JanelaParametros, PrimeiraESegundaAbertura)
 {
     const QString contagem = QStringLiteral("select count(*) from UVE_PARAMETROS where MODULO = 'KOLT'");
     TDialogosTeste dialogos;
@@ -575,6 +562,5 @@ TEST_P(JanelaParametros, AbaDaCompetencia)
 }
 
 INSTANTIATE_TEST_SUITE_P(Servidores, JanelaParametros, testing::ValuesIn(ServidoresDeTeste()), NomeServidorTeste);
-INSTANTIATE_TEST_SUITE_P(Servidores, JanelaParametrosBase, testing::ValuesIn(ServidoresDeTeste()), NomeServidorTeste);
 
 } // namespace
