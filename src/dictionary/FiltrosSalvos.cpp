@@ -257,4 +257,19 @@ bool Aceito(const TFiltroSalvo &filtro)
     }
 }
 
+TResultadoImportacao Importar(const QString &caminho, int usuario)
+{
+    TResultadoImportacao resultado;
+    for (TFiltroSalvo filtro : LerArquivo(caminho)) {
+        if (!Aceito(filtro)) {
+            ++resultado.Recusados;
+            continue;
+        }
+        filtro.Usuario = usuario;
+        Gravar(filtro);
+        ++resultado.Gravados;
+    }
+    return resultado;
+}
+
 } // namespace FiltrosSalvos

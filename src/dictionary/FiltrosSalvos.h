@@ -70,4 +70,15 @@ QList<TFiltroSalvo> LerArquivo(const QString &caminho);
 // it carries condition rows.
 bool Aceito(const TFiltroSalvo &filtro);
 
+// What an import did: rows written for the user, and rows refused.
+struct TResultadoImportacao
+{
+    int Gravados = 0;
+    int Recusados = 0;
+};
+// Writes every accepted row of the exchange file as a filter of the user
+// (new number, new check value), keeping its module, window and name. A
+// refused row does not stop the others.
+TResultadoImportacao Importar(const QString &caminho, int usuario);
+
 } // namespace FiltrosSalvos
