@@ -265,13 +265,16 @@ TEntradaLookUpFiltro TDeclaracoesFiltro::LookUp(const QString &nome) const
 
 TTipoValorFiltro TDeclaracoesFiltro::TipoValor(const TCampoFiltro &campo) const
 {
+    // A value table serves any type but dates, a lookup texts and numbers.
+    // A field whose source is missing or does not fit its type is typed by
+    // the clerk, as one without a source is (a condition without a value
+    // would not be SQL).
     const QChar tipo = campo.Tipo.toUpper();
     if (campo.TabelaExterna != QStringLiteral("nil")) {
-        if (!Tabela(campo.TabelaExterna).isEmpty())
-            return tipo == u'D' ? TTipoValorFiltro::Nenhum : TTipoValorFiltro::TabelaValores;
-        if (!LookUp(campo.TabelaExterna).Nome.isEmpty())
-            return tipo == u'C' || tipo == u'N' ? TTipoValorFiltro::LookUp : TTipoValorFiltro::Nenhum;
-        return TTipoValorFiltro::Nenhum;
+        if (tipo != u'D' && !Tabela(campo.TabelaExterna).isEmpty())
+            return TTipoValorFiltro::TabelaValores;
+        if ((tipo == u'C' || tipo == u'N') && !LookUp(campo.TabelaExterna).Nome.isEmpty())
+            return TTipoValorFiltro::LookUp;
     }
     if (tipo == u'C')
         return TTipoValorFiltro::Texto;

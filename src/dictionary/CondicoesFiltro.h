@@ -40,7 +40,7 @@ enum class TTipoValorFiltro {
     Logico,
     TabelaValores,   // the field names a value table
     LookUp,          // the field names a lookup
-    Nenhum,          // nothing to choose a value from: the field cannot be filtered
+    Nenhum,          // a type the dialog does not know: the field cannot be filtered
 };
 
 // One entry of a value table ("name;shown value;type letter;real value").

@@ -196,6 +196,10 @@ void AbrirUsuariosParaCopia(TConjuntoDados &dados, const QString &modulo, int us
     dados.Fechar();
     dados.DefinirConexao(AliasPadrao);
     dados.DefinirSQL(fsal_UsuariosParaCopia);
+    dados.RemoverCampos();
+    dados.AdicionarCampo(NovoCampo(QStringLiteral("ID_USUARIO"), QMetaType::Int, QStringLiteral("Código")));
+    dados.AdicionarCampo(NovoCampo(QStringLiteral("USUARIO"), QMetaType::QString, QStringLiteral("Usuário"), true, 15, 15));
+    dados.AdicionarCampo(NovoCampo(QStringLiteral("DS_USUARIO"), QMetaType::QString, QStringLiteral("Descrição"), true, 40, 40));
     dados.DefinirParametro(QStringLiteral("MODULO"), modulo);
     dados.DefinirParametro(QStringLiteral("LOGADO"), usuarioLogado);
     dados.Abrir();
