@@ -1,5 +1,6 @@
 #include "BancoSQL.h"
 #include "BancoTeste.h"
+#include "ConjuntoDados.h"
 #include "Dialeto.h"
 #include "Excecoes.h"
 #include "FiltroAtual.h"
@@ -13,7 +14,7 @@ namespace {
 
 // The fields of the fixture table FILTRO_PESSOAS (alias TD, or "a" for the
 // sub-dictionary field) as a window declares them.
-enum : int { cNome = 1, cNasc, cValor, cAtiva, cSub, cLogico };
+enum : int { cNome = 1, cNasc, cValor, cAtiva, cSub, cLogico, cPessoa };
 
 void tcond_Declarar(TConstrutorDeFiltro &construtor)
 {
@@ -28,6 +29,8 @@ void tcond_Declarar(TConstrutorDeFiltro &construtor)
     construtor.AddCampos(QStringLiteral("X_DIC.VALOR"), QStringLiteral("Complemento"), u'C', 20, 0,
                          QStringLiteral("nil"), QStringLiteral("ecNormal"), QStringLiteral("FILTRO_SUB"));
     construtor.AddCampos(QStringLiteral("TD.ATIVA"), QStringLiteral("Ativa (S/N)"), u'L', 1, 0, QStringLiteral("nil"),
+                         QStringLiteral("ecNormal"));
+    construtor.AddCampos(QStringLiteral("TD.ID"), QStringLiteral("Pessoa"), u'N', 5, 0, QStringLiteral("Lkp_Pessoa"),
                          QStringLiteral("ecNormal"));
     construtor.AddTabela(QStringLiteral("Tbl_Ativa"), QStringLiteral("Sim"), u'C', QStringLiteral("S"));
     construtor.AddTabela(QStringLiteral("Tbl_Ativa"), QStringLiteral("Não"), u'C', QStringLiteral("N"));
@@ -81,6 +84,9 @@ protected:
         Banco().Executar(QStringLiteral("insert into FILTRO_SUB values (102, 'AZUL', 1, null, null)"));
         Banco().Executar(QStringLiteral("insert into FILTRO_SUB values (103, 'AZUL', 2, 5, '01/02/2024')"));
         tcond_Declarar(Construtor);
+        Pessoas.DefinirConexao(AliasPadrao);
+        Pessoas.DefinirSQL(QStringLiteral("select ID, NOME from FILTRO_PESSOAS order by NOME"));
+        Construtor.AddLookUp(QStringLiteral("Lkp_Pessoa"), QStringLiteral("NOME"), QStringLiteral("ID"), u'N', &Pessoas);
     }
 
     // The ids of the fixture rows the condition finds.
@@ -96,6 +102,7 @@ protected:
     }
 
     TConstrutorDeFiltro Construtor;
+    TConjuntoDados Pessoas;   // the rows of the lookup "Lkp_Pessoa"
 };
 
 // One condition from the field, the operator and the value to the rows it
@@ -152,6 +159,9 @@ TEST_P(Condicoes, CasosDeCondicao)
         {"numero", cValor, 4, numero, QStringLiteral("VALOR >=4.5"), QString(), {3, 4, 5, 6, 7, 8, 9, 10}, {}},
         {"tabela de valores", cAtiva, 0, tcond_Texto(QStringLiteral("Sim")), QStringLiteral("TD.ATIVA ='S'"), QString(),
          {1, 3, 5, 7, 9}, {}},
+        {"lookup", cPessoa, 0, tcond_Texto(QStringLiteral("O'BRIEN")), QStringLiteral("TD.ID =3"), QString(), {3}, {}},
+        {"lookup preenchido", cPessoa, 3, {}, QStringLiteral("TD.ID  IS NOT NULL "), QString(),
+         {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, {}},
         {"logico nao", cLogico, 0, nao, QStringLiteral("TD.ATIVA ='N'"), QString(), {2, 4, 6, 8, 10}, {}},
     };
     const TDeclaracoesFiltro declaracoes(Construtor);
