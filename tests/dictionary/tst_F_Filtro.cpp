@@ -18,12 +18,14 @@
 #include <QDir>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QTableWidget>
 #include <QTreeView>
+#include <QtTest/QTest>
 
 namespace {
 
@@ -180,6 +182,26 @@ TEST_P(DialogoFiltro, AplicarRemoverECancelar)
     EXPECT_TRUE(Construtor.Resultado.isEmpty());
     EXPECT_TRUE(Construtor.LinhaRetornoSQL.isEmpty());
     EXPECT_TRUE(Construtor.LinhaApres.isEmpty());
+}
+
+// A value list is typed item by item; Enter adds the item, not the condition.
+TEST_P(DialogoFiltro, ListaDeValoresDigitada)
+{
+    EXPECT_TRUE(Executar([](TF_Filtro *dialogo) {
+        tfil_Escolher(dialogo, QStringLiteral("Código"), QStringLiteral("Está em"));
+        EXPECT_TRUE(dialogo->pnlLista->isVisibleTo(dialogo));
+        for (const QString &entrada : {QStringLiteral("1.5"), QStringLiteral("-3"), QStringLiteral("x")}) {
+            dialogo->edItem->setText(entrada);
+            QTest::keyClick(dialogo->edItem, Qt::Key_Return);
+        }
+        ASSERT_EQ(dialogo->lstItens->count(), 2);
+        EXPECT_EQ(dialogo->lstItens->item(0)->text(), QStringLiteral("15"));
+        EXPECT_EQ(dialogo->lstItens->item(1)->text(), QStringLiteral("3"));
+        EXPECT_TRUE(dialogo->Filtro().Linhas().isEmpty());
+        dialogo->btAdicionar->click();
+        dialogo->btAplicar->click();
+    }));
+    EXPECT_EQ(Construtor.Resultado.trimmed(), QStringLiteral("U.CODIGO_USUARIO  in (15,3)"));
 }
 
 // The limit: kept by LimpaFiltro, never negative, its box only for

@@ -20,6 +20,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -33,6 +34,8 @@
 #include <QTableWidget>
 #include <QTreeView>
 #include <QVBoxLayout>
+
+#include <functional>
 
 namespace {
 
@@ -49,10 +52,35 @@ enum { ffil_colCarregar, ffil_colNome, ffil_colExportar, ffil_colExcluir };
 QPushButton *ffil_Botao(const QString &texto, int imagem)
 {
     auto *botao = new QPushButton(texto);
+    botao->setAutoDefault(false);   // Enter adds the condition, nothing else
     if (imagem >= 0)
         ImgBotao(botao, imagem);
     return botao;
 }
+
+// Enter in the entry line of a value list adds the item and stops there:
+// it must not reach the dialog, whose default button adds the condition.
+class TEnterAdicionaItem : public QObject
+{
+public:
+    TEnterAdicionaItem(QObject *dono, std::function<void()> acao) : QObject(dono), FAcao(std::move(acao)) {}
+
+protected:
+    bool eventFilter(QObject *objeto, QEvent *evento) override
+    {
+        if (evento->type() == QEvent::KeyPress) {
+            const int tecla = static_cast<QKeyEvent *>(evento)->key();
+            if (tecla == Qt::Key_Return || tecla == Qt::Key_Enter) {
+                FAcao();
+                return true;
+            }
+        }
+        return QObject::eventFilter(objeto, evento);
+    }
+
+private:
+    std::function<void()> FAcao;
+};
 
 // The editors of the tree's editable cells: the connection and the
 // operator from their lists, the value by the kind of its field.
@@ -370,7 +398,8 @@ void TF_Filtro::MontarPaginaCondicoes(QWidget *pagina)
 
     connect(cbCampos, &QComboBox::currentIndexChanged, this, &TF_Filtro::CampoEscolhido);
     connect(cbCondicao, &QComboBox::currentIndexChanged, this, &TF_Filtro::CondicaoEscolhida);
-    connect(edItem, &QLineEdit::returnPressed, this, &TF_Filtro::AdicionarItem);
+    edItem->installEventFilter(new TEnterAdicionaItem(edItem, [this] { AdicionarItem(); }));
+    btAdicionar->setDefault(true);
     connect(btRemoverItem, &QPushButton::clicked, this, [this] { qDeleteAll(lstItens->selectedItems()); });
     connect(btColarItens, &QPushButton::clicked, this, &TF_Filtro::ColarItens);
     connect(btAdicionar, &QPushButton::clicked, this, &TF_Filtro::btAdicionarClick);
