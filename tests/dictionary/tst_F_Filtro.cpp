@@ -184,10 +184,13 @@ TEST_P(DialogoFiltro, AplicarRemoverECancelar)
     EXPECT_TRUE(Construtor.LinhaApres.isEmpty());
 }
 
-// A value list is typed item by item; Enter adds the item, not the condition.
+// A value list is typed item by item; Enter adds the item, not the
+// condition. An administrator sees the SQL; left as it is, it is the rows'.
 TEST_P(DialogoFiltro, ListaDeValoresDigitada)
 {
-    EXPECT_TRUE(Executar([](TF_Filtro *dialogo) {
+    Info.SysAdmin = true;
+    Construtor.SetExibeLimite(true);
+    EXPECT_TRUE(Executar([this](TF_Filtro *dialogo) {
         tfil_Escolher(dialogo, QStringLiteral("Código"), QStringLiteral("Está em"));
         EXPECT_TRUE(dialogo->pnlLista->isVisibleTo(dialogo));
         for (const QString &entrada : {QStringLiteral("1.5"), QStringLiteral("-3"), QStringLiteral("x")}) {
@@ -199,6 +202,10 @@ TEST_P(DialogoFiltro, ListaDeValoresDigitada)
         EXPECT_EQ(dialogo->lstItens->item(1)->text(), QStringLiteral("3"));
         EXPECT_TRUE(dialogo->Filtro().Linhas().isEmpty());
         dialogo->btAdicionar->click();
+        EXPECT_TRUE(dialogo->mmSQL->isVisibleTo(dialogo));
+        EXPECT_TRUE(dialogo->gbLimite->isVisibleTo(dialogo));
+        tfil_Escolher(dialogo, QStringLiteral("Código"), QStringLiteral("Está em"));
+        tfil_Imagem(*dialogo, QStringLiteral("filtro_administrador"), Postgres());
         dialogo->btAplicar->click();
     }));
     EXPECT_EQ(Construtor.Resultado.trimmed(), QStringLiteral("U.CODIGO_USUARIO  in (15,3)"));

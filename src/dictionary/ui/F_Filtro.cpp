@@ -370,8 +370,8 @@ void TF_Filtro::MontarPaginaCondicoes(QWidget *pagina)
     btCancelar = ffil_Botao(QStringLiteral("&Cancelar"), 10);
 
     auto *escolha = new QHBoxLayout;
-    escolha->addWidget(gbCampos, 3);
-    escolha->addWidget(gbCondicao, 2);
+    escolha->addWidget(gbCampos, 3, Qt::AlignTop);
+    escolha->addWidget(gbCondicao, 2, Qt::AlignTop);
     escolha->addWidget(gbValor, 3);
     auto *acoes = new QHBoxLayout;
     acoes->addWidget(gbConexao);
