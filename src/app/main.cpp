@@ -15,6 +15,7 @@
 #include "ImagensPadrao.h"
 #include "frmAcessosDisponiveis.h"
 #include "F_Cad_User.h"
+#include "F_Filtro.h"
 #include "F_Login.h"
 #include "Excecoes.h"
 #include "Info.h"
@@ -61,6 +62,8 @@ int main(int argc, char *argv[])
     TConfAcessos::DefinirJanelaAcessosDisponiveis(&MostrarAcessosDisponiveis);
     PassosPrincipal().TrocarSenha = [] { TF_Cad_User::TrocarSenha(Info.Codigo_Usuario); };
     TF_SQL::InstalarPesquisaUsuario([] { return TF_PesquisaUsuario::retornaUsuario(QString()); });
+    // Every window's filter button opens the filter dialog.
+    TF_Filtro::Instalar();
 
     // The windows the menus open, by class name.
     RegistrarGerenciadorAcessos();

@@ -105,6 +105,15 @@ QString EscaparLike(const QString &texto)
     return resultado;
 }
 
+QString TextoLiteralSQL(const QString &texto)
+{
+    if (texto.contains(QChar(u'\0')))
+        throw EErroConversao(QStringLiteral("O texto contém um caractere nulo e não pode ser usado no filtro."));
+    QString resultado = texto;
+    resultado.replace(QLatin1Char('\''), QLatin1String("''"));
+    return QLatin1Char('\'') + resultado + QLatin1Char('\'');
+}
+
 QSqlDatabase AbrirConexao(const QString &nome, const TParametrosConexao &p)
 {
     const bool postgres = p.Servidor == TParametrosConexao::TServidor::Postgres;

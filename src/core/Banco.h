@@ -53,6 +53,14 @@ EBancoDados ErroDoBanco(const QSqlError &erro, const QString &sql, const QSqlDat
 // itself. Use with "like :P escape '\'".
 QString EscaparLike(const QString &texto);
 
+// A text as an SQL string literal: in single quotes, with inner quotes
+// doubled; the same on both servers (PostgreSQL keeps standard strings, so
+// a backslash is an ordinary character). The one way a value composed by a
+// clerk (filters) is written into SQL where it cannot be bound. A NUL
+// character, which the servers would cut the text at, is refused with
+// EErroConversao.
+QString TextoLiteralSQL(const QString &texto);
+
 // One statement on a named connection. SQL passes through the dialect layer
 // before it is prepared; every outside value is bound by name.
 //

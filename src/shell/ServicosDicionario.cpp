@@ -3,6 +3,9 @@
 #include "BancoSQL.h"
 #include "CatalogoBanco.h"
 #include "Dialogos.h"
+#include "Info.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -25,26 +28,102 @@ void TConstrutorDeFiltro::AddCampos(const QString &ANomeCampo, const QString &AN
                                     const QString &ACharCase, const QString &TabelaDic,
                                     const QString &Compet)
 {
+    AddCamposDic(ANomeCampo, ANomeApres, ATipo, ATamanho, ADecimal, 1999, ATabela, ACharCase, TabelaDic, Compet);
+}
+
+void TConstrutorDeFiltro::AddCamposDic(const QString &ANomeCampo, const QString &ANomeApres, QChar ATipo,
+                                       int ATamanho, int ADecimal, int AOrdemFiltro, const QString &ATabela,
+                                       const QString &ACharCase, const QString &TabelaDic,
+                                       const QString &Compet)
+{
     TCampoFiltro campo;
     campo.Numero = FCampos.size() + 1;
     campo.NomeCampo = ANomeCampo;
-    campo.NomeApresentacao = ANomeApres;
+    campo.DescricaoCampo = ANomeApres;
     campo.Tipo = ATipo;
     campo.Tamanho = ATamanho;
     campo.Decimais = ADecimal;
-    campo.Tabela = ATabela;
+    campo.OrdemFiltro = AOrdemFiltro;
+    // Windows that offer no value table pass an empty name.
+    campo.TabelaExterna = ATabela.trimmed().isEmpty() ? QStringLiteral("nil") : ATabela;
     campo.CharCase = ACharCase.toUpper();
-    campo.TabelaDic = TabelaDic;
+    campo.TabelaSubDic = TabelaDic;
     campo.Competencia = Compet;
     FCampos.append(campo);
 }
 
+void TConstrutorDeFiltro::AddTabela(const QString &ANomeTabela, const QString &AValorApres, QChar ATipoValorReal,
+                                    const QString &AValorReal)
+{
+    ListaTabelas.append(QStringList{ANomeTabela, AValorApres, QString(ATipoValorReal), AValorReal}.join(u';'));
+}
+
+void TConstrutorDeFiltro::AddLookUp(const QString &ANomeLookUp, const QString &ACampoApres,
+                                    const QString &ACampoRetorno, QChar ATipoValorReal,
+                                    TConjuntoDados *ADataSource)
+{
+    ListaLookUp.append(
+        {QStringList{ANomeLookUp, ACampoApres, ACampoRetorno, QString(ATipoValorReal)}.join(u';'), ADataSource});
+}
+
+void TConstrutorDeFiltro::LimpaCampos()
+{
+    ListaTabelas.clear();
+    ListaLookUp.clear();
+    FCampos.clear();
+}
+
+void TConstrutorDeFiltro::LimpaFiltro()
+{
+    Old_LinhaRetornoStr.clear();
+    Old_LinhaRetornoSQL.clear();
+    Old_LinhaApres.clear();
+    Old_Resultado.clear();
+    LinhaRetornoStr.clear();
+    LinhaRetornoSQL.clear();
+    LinhaApres.clear();
+    XMLFiltro.clear();
+    Resultado.clear();
+}
+
+void TConstrutorDeFiltro::SetExibeLimite(bool exibe)
+{
+    FExibeLimite = exibe && Info.SysAdmin;
+}
+
+TCampoFiltro TConstrutorDeFiltro::GetCampo(int AIdCampo) const
+{
+    for (const TCampoFiltro &campo : FCampos) {
+        if (campo.Numero == AIdCampo)
+            return campo;
+    }
+    TCampoFiltro nenhum;
+    nenhum.Numero = 0;
+    nenhum.Tamanho = -1;
+    nenhum.Decimais = -1;
+    nenhum.OrdemFiltro = 0;
+    return nenhum;
+}
+
 bool TConstrutorDeFiltro::Executar()
 {
-    const TDialogoFiltro &dialogo = sdic_Dialogo();
-    if (!dialogo)
-        return false;   // no composer yet: the previous result stands
-    return dialogo(*this);
+    Old_LinhaRetornoStr = LinhaRetornoStr;
+    Old_LinhaRetornoSQL = LinhaRetornoSQL;
+    Old_LinhaApres = LinhaApres;
+    Old_Resultado = Resultado;
+    Old_UltimaExp = UltimaExp;
+    AcaoBotao = 0;
+    if (const TDialogoFiltro &dialogo = sdic_Dialogo())
+        dialogo(*this);
+    // The dialog resets a negative limit; a scripted one may not.
+    Limite = std::max(0, Limite);
+    Resultado = FMode == moSQL ? LinhaRetornoSQL : LinhaRetornoStr;
+    return AcaoBotao == 1;
+}
+
+QString TConstrutorDeFiltro::NomeTelaDaClasse(const QString &classe)
+{
+    return classe.startsWith(u'T') ? classe.mid(1) : classe;
 }
 
 void InstalarDialogoFiltro(TDialogoFiltro dialogo)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QStringList>
 #include <QString>
 #include <QVariant>
 
@@ -11,53 +12,113 @@
 // here at program start; until they do, the composer offers nothing (its
 // dialog is never applied) and the viewer only checks its table.
 
-// One field offered to the filter composer.
+// One field offered to the filter composer (a row of its field list).
 struct TCampoFiltro
 {
-    int Numero = 0;              // order of declaration, from 1
-    QString NomeCampo;           // column expression as written in the condition ("u.NOME")
-    QString NomeApresentacao;    // caption
-    QChar Tipo;                  // 'C' text, 'N' number, 'D' date
+    int Numero = 0;              // the field's ID_CAMPO: order of declaration, from 1
+    QString NomeCampo;           // column or expression tested, written into the condition as given ("u.NOME")
+    QString DescricaoCampo;      // caption
+    QChar Tipo = u' ';           // 'C' text, 'D' date, 'L'/'S' yes-no, 'N' number
     int Tamanho = 0;
     int Decimais = 0;
-    QString Tabela;              // value table registered for the field; "nil": none
-    QString CharCase;            // letter case of the value editor, upper-cased ("ECNORMAL")
-    QString TabelaDic;           // dictionary sub-table
-    QString Competencia;
-    int OrdemFiltro = 1999;
+    int OrdemFiltro = 0;         // below 1000: shown in bold
+    QString TabelaExterna;       // value table or lookup of the field's values; "nil": typed
+    QString CharCase;            // letter case of the typed text, upper-cased ("ECUPPERCASE", "ECNORMAL")
+    QString TabelaSubDic;        // sub-dictionary table holding the field; empty for the main table
+    QString Competencia;         // competence of a per-competence sub-dictionary field
 };
 
-// The non-visual filter composer of a window.
+class TConjuntoDados;
+
+// A lookup offered to the composer: its entry "name;shown field;return
+// field;type letter" and the data set holding its rows (not owned).
+struct TLookUpFiltro
+{
+    QString Entrada;
+    TConjuntoDados *Dados = nullptr;
+};
+
+// The non-visual filter composer of a window. The window declares the
+// fields, value tables and lookups once and calls Executar whenever the
+// clerk asks for a filter; the last filter stays between calls.
 class TConstrutorDeFiltro
 {
 public:
-    enum TModo { moSQL, moSTR };
+    enum TModo { moSTR = 0, moSQL = 1 };
 
-    TModo Mode = moSQL;
-    bool ExibeLimite = true;     // false: the dialog offers no row-limit control
-    int Limite = 0;              // row limit kept by the dialog
-    // The condition of the last Executar (an SQL condition in moSQL, a
-    // readable text in moSTR); empty when every condition was cleared.
-    // Callers put "WHERE " in front of it when it is not empty.
+    // The filter as an SQL condition (moSQL) or as an in-memory data-set
+    // expression (moSTR), set by Executar; empty: no condition. Callers put
+    // "WHERE " in front of it when it is not empty.
     QString Resultado;
+    QString LinhaRetornoStr;
+    QString LinhaRetornoSQL;     // without the word WHERE
+    QString LinhaApres;          // readable text of the conditions
+    QString UltimaExp;           // "(", "." or ")": the last element the dialog added
+    QString Old_Resultado;
+    QString Old_LinhaRetornoStr;
+    QString Old_LinhaRetornoSQL;
+    QString Old_LinhaApres;
+    QString XMLFiltro;           // the condition rows of the last applied filter, as a data packet
+    QString Old_UltimaExp;
+    // Value-table entries "table;shown value;type letter;real value"; one
+    // table is the entries of one name, in order.
+    QStringList ListaTabelas;
+    QList<TLookUpFiltro> ListaLookUp;
+    int AcaoBotao = 0;           // 1 when the dialog was closed by applying
+    int Limite = 0;              // row limit; 0: none
+    // The window the filter belongs to (the saved filters' TELA): the
+    // holding window's class name without its leading "T" ("F_ListaTelef").
+    QString NomeTela;
 
     void AddCampos(const QString &ANomeCampo, const QString &ANomeApres, QChar ATipo, int ATamanho,
                    int ADecimal, const QString &ATabela, const QString &ACharCase,
                    const QString &TabelaDic = QString(), const QString &Compet = QString());
-    const QList<TCampoFiltro> &Campos() const { return FCampos; }
+    void AddCamposDic(const QString &ANomeCampo, const QString &ANomeApres, QChar ATipo, int ATamanho,
+                      int ADecimal, int AOrdemFiltro, const QString &ATabela, const QString &ACharCase,
+                      const QString &TabelaDic = QString(), const QString &Compet = QString());
+    void AddTabela(const QString &ANomeTabela, const QString &AValorApres, QChar ATipoValorReal,
+                   const QString &AValorReal);
+    void AddLookUp(const QString &ANomeLookUp, const QString &ACampoApres, const QString &ACampoRetorno,
+                   QChar ATipoValorReal, TConjuntoDados *ADataSource);
+    // Forgets the declarations; the results stay.
+    void LimpaCampos();
+    // Forgets the results; UltimaExp, Limite and the declarations stay.
+    void LimpaFiltro();
 
-    // Shows the dialog "Filtragem de Dados" over the declared fields; true
-    // when the user applied the filter. Resultado is set either way.
+    TModo Mode() const { return FMode; }
+    void SetMode(TModo modo) { FMode = modo; }
+    // The row-limit box is offered only to system administrators.
+    bool ExibeLimite() const { return FExibeLimite; }
+    void SetExibeLimite(bool exibe);
+    // Offers the row-limit box to any user.
+    void ExibirLimite() { FExibeLimite = true; }
+
+    const QList<TCampoFiltro> &Campos() const { return FCampos; }
+    // The field of that number; an unknown number gives empty texts, a
+    // blank type, Tamanho and Decimais -1 and OrdemFiltro 0.
+    TCampoFiltro GetCampo(int AIdCampo) const;
+    bool TemCampos() const { return !FCampos.isEmpty(); }
+
+    // Shows the dialog "Filtragem de Dados"; true when the clerk applied.
+    // Resultado is set either way; a cancelled or closed dialog leaves the
+    // results as they were.
     bool Executar();
+
+    // The name a window's class gives its filters: without the leading "T".
+    static QString NomeTelaDaClasse(const QString &classe);
 
 private:
     QList<TCampoFiltro> FCampos;
+    TModo FMode = moSQL;
+    bool FExibeLimite = false;
 };
 
-// The composer's dialog, installed by the dictionary's windows (tests
-// install a scripted one). It sets Resultado and answers whether the user
-// applied the filter.
-using TDialogoFiltro = std::function<bool(TConstrutorDeFiltro &construtor)>;
+// The composer's dialog, installed by the dictionary's windows at program
+// start (tests may install a scripted one). It reads the composer and
+// writes back what the clerk applied (LinhaRetornoSQL, LinhaRetornoStr,
+// LinhaApres, XMLFiltro, UltimaExp, Limite, AcaoBotao 1) or, when
+// cancelled, the Old_ copies. Without one, Executar answers false.
+using TDialogoFiltro = std::function<void(TConstrutorDeFiltro &construtor)>;
 void InstalarDialogoFiltro(TDialogoFiltro dialogo);
 
 // The change-memory viewer "Memória do Registro Corrente".

@@ -162,9 +162,9 @@ TEST_P(UltimosAcessos, JanelaFiltraEImprime)
     DefinirVisualizacaoImpressao([&](QWidget *, const TImpressaoGrade &impressao) { impressoes.append(impressao); });
     InstalarDialogoFiltro([](TConstrutorDeFiltro &construtor) {
         EXPECT_EQ(construtor.Campos().size(), 5);
-        EXPECT_FALSE(construtor.ExibeLimite);
-        construtor.Resultado = QStringLiteral("s.DT_LOGIN < '2024-03-01'");
-        return true;
+        EXPECT_FALSE(construtor.ExibeLimite());
+        construtor.LinhaRetornoSQL = QStringLiteral("s.DT_LOGIN < '2024-03-01'");
+        construtor.AcaoBotao = 1;
     });
 
     QStringList vistas;

@@ -632,23 +632,23 @@ TEST_P(Cadastro, FiltroImpressaoEMemoria)
     const QList<TCampoFiltro> &campos = janela.ConstrutorDeFiltro1.Campos();
     ASSERT_EQ(campos.size(), 3);
     EXPECT_EQ(campos[0].NomeCampo, QStringLiteral("T.ID"));
-    EXPECT_EQ(campos[0].Tabela, QStringLiteral("nil"));
+    EXPECT_EQ(campos[0].TabelaExterna, QStringLiteral("nil"));
     EXPECT_EQ(campos[1].NomeCampo, QStringLiteral("T.NOME"));
     EXPECT_EQ(campos[1].Tipo, u'C');
-    EXPECT_EQ(campos[1].Tabela, QStringLiteral("NOME"));
-    EXPECT_EQ(campos[2].NomeApresentacao, QStringLiteral("Taxa"));
+    EXPECT_EQ(campos[1].TabelaExterna, QStringLiteral("NOME"));
+    EXPECT_EQ(campos[2].DescricaoCampo, QStringLiteral("Taxa"));
     EXPECT_EQ(campos[2].Decimais, 2);
-    EXPECT_FALSE(janela.ConstrutorDeFiltro1.ExibeLimite);
+    EXPECT_FALSE(janela.ConstrutorDeFiltro1.ExibeLimite());
 
     InstalarDialogoFiltro([](TConstrutorDeFiltro &construtor) {
-        construtor.Resultado = QStringLiteral("T.TAXA > 2");
-        return true;
+        construtor.LinhaRetornoSQL = QStringLiteral("T.TAXA > 2");
+        construtor.AcaoBotao = 1;
     });
     janela.btFiltrarClick();
     EXPECT_EQ(cadt_NomesDaLista(janela), QStringList({QStringLiteral("B")}));
     InstalarDialogoFiltro([](TConstrutorDeFiltro &construtor) {
-        construtor.Resultado.clear();
-        return true;
+        construtor.LinhaRetornoSQL.clear();
+        construtor.AcaoBotao = 1;
     });
     janela.btFiltrarClick();
     EXPECT_EQ(janela.quPadrao->Quantidade(), 2);

@@ -71,8 +71,9 @@ TfrmVisualizarAcessos::TfrmVisualizarAcessos(bool porModulo, QWidget *pai)
     layout->addWidget(grdUsuarios);
     layout->addWidget(pnlBotoes);
 
-    ConstrutorDeFiltro1.Mode = TConstrutorDeFiltro::moSQL;
-    ConstrutorDeFiltro1.ExibeLimite = false;
+    ConstrutorDeFiltro1.SetMode(TConstrutorDeFiltro::moSQL);
+    ConstrutorDeFiltro1.SetExibeLimite(false);
+    ConstrutorDeFiltro1.NomeTela = TConstrutorDeFiltro::NomeTelaDaClasse(metaObject()->className());
     const QString semTabela = QStringLiteral("nil");
     const QString normal = QStringLiteral("ecNormal");
     ConstrutorDeFiltro1.AddCampos(QStringLiteral("u.CODIGO_USUARIO"), QStringLiteral("Código do Usuário"), u'N', 0, 0,

@@ -347,8 +347,10 @@ void TfrmPadraoCadastro::FormCreate()
 
     if (BotaoFiltro)
         DeclararCamposFiltro();
-    ConstrutorDeFiltro1.Mode = TConstrutorDeFiltro::moSQL;
-    ConstrutorDeFiltro1.ExibeLimite = false;
+    ConstrutorDeFiltro1.SetMode(TConstrutorDeFiltro::moSQL);
+    ConstrutorDeFiltro1.SetExibeLimite(false);
+    if (ConstrutorDeFiltro1.NomeTela.isEmpty())
+        ConstrutorDeFiltro1.NomeTela = TConstrutorDeFiltro::NomeTelaDaClasse(metaObject()->className());
     btFiltrar->setVisible(BotaoFiltro);
 
     Gerencia = ConfAcessos1().Conferir(ChaveAcesso);

@@ -97,6 +97,7 @@ TF_ListaTelef::TF_ListaTelef(QWidget *pai)
 
     TListaTelefonica::AjustarEsquema();
     Dados = new TListaTelefonica(ConfAcessos1().ConferirChave(QStringLiteral("UVE_GERI_RAMAIS")), this);
+    Filtro.NomeTela = TConstrutorDeFiltro::NomeTelaDaClasse(metaObject()->className());
     Filtro.AddCampos(QStringLiteral("RAMAL"), QStringLiteral("Ramal"), u'C', 20, 0, QString(), QStringLiteral("ECNORMAL"));
     Filtro.AddCampos(QStringLiteral("TELEFONE"), QStringLiteral("Telefone"), u'C', 20, 0, QString(),
                      QStringLiteral("ECNORMAL"));

@@ -187,6 +187,7 @@ TF_Pesquisas::TF_Pesquisas(QWidget *pai)
     PadronizadxGrid(grdLista);
     grdLista->horizontalHeader()->setStretchLastSection(true);
     grdLista->resizeColumnsToContents();
+    Filtro.NomeTela = TConstrutorDeFiltro::NomeTelaDaClasse(metaObject()->className());
     Filtro.AddCampos(QStringLiteral("ASSUNTO"), QStringLiteral("Assunto"), u'C', 50, 0, QString(), QStringLiteral("ECNORMAL"));
     Filtro.AddCampos(QStringLiteral("FONTE"), QStringLiteral("Fonte de Pesquisa"), u'C', 30, 0, QString(),
                      QStringLiteral("ECNORMAL"));

@@ -1,0 +1,147 @@
+#include "PacoteDados.h"
+
+#include "Excecoes.h"
+
+#include <QFile>
+#include <QSaveFile>
+#include <QXmlStreamReader>
+#include <QXmlStreamWriter>
+
+namespace {
+
+QString pac_FormatoNaoSuportado()
+{
+    return QStringLiteral("Arquivo de filtro em formato não suportado.");
+}
+
+void pac_EscreverCampo(QXmlStreamWriter &xml, const TCampoPacote &campo)
+{
+    xml.writeEmptyElement(QStringLiteral("FIELD"));
+    xml.writeAttribute(QStringLiteral("attrname"), campo.Nome);
+    switch (campo.Tipo) {
+    case TCampoPacote::TTipo::Texto:
+        xml.writeAttribute(QStringLiteral("fieldtype"), QStringLiteral("string"));
+        xml.writeAttribute(QStringLiteral("WIDTH"), QString::number(campo.Largura));
+        break;
+    case TCampoPacote::TTipo::Inteiro:
+        xml.writeAttribute(QStringLiteral("fieldtype"), QStringLiteral("i4"));
+        break;
+    case TCampoPacote::TTipo::Memo:
+        xml.writeAttribute(QStringLiteral("fieldtype"), QStringLiteral("bin.hex"));
+        xml.writeAttribute(QStringLiteral("SUBTYPE"), QStringLiteral("Text"));
+        xml.writeAttribute(QStringLiteral("WIDTH"), QStringLiteral("1"));
+        break;
+    }
+    if (campo.SomenteLeitura)
+        xml.writeAttribute(QStringLiteral("readonly"), QStringLiteral("true"));
+}
+
+TCampoPacote pac_LerCampo(const QXmlStreamAttributes &atributos)
+{
+    TCampoPacote campo;
+    campo.Nome = atributos.value(QStringLiteral("attrname")).toString();
+    const QString tipo = atributos.value(QStringLiteral("fieldtype")).toString().toLower();
+    if (tipo.startsWith(QStringLiteral("i")) || tipo == QStringLiteral("r8") || tipo == QStringLiteral("fixed"))
+        campo.Tipo = TCampoPacote::TTipo::Inteiro;
+    else if (tipo == QStringLiteral("bin.hex"))
+        campo.Tipo = TCampoPacote::TTipo::Memo;
+    campo.Largura = atributos.value(QStringLiteral("WIDTH")).toInt();
+    campo.SomenteLeitura = atributos.value(QStringLiteral("readonly")).compare(QStringLiteral("true"), Qt::CaseInsensitive) == 0;
+    return campo;
+}
+
+} // namespace
+
+QString TPacoteDados::Escrever() const
+{
+    QString texto;
+    QXmlStreamWriter xml(&texto);
+    xml.writeStartDocument(QStringLiteral("1.0"), true);
+    xml.writeStartElement(QStringLiteral("DATAPACKET"));
+    xml.writeAttribute(QStringLiteral("Version"), QStringLiteral("2.0"));
+    xml.writeStartElement(QStringLiteral("METADATA"));
+    xml.writeStartElement(QStringLiteral("FIELDS"));
+    for (const TCampoPacote &campo : Campos)
+        pac_EscreverCampo(xml, campo);
+    xml.writeEndElement();   // FIELDS
+    xml.writeEmptyElement(QStringLiteral("PARAMS"));
+    xml.writeEndElement();   // METADATA
+    xml.writeStartElement(QStringLiteral("ROWDATA"));
+    for (const QHash<QString, QString> &linha : Linhas) {
+        xml.writeEmptyElement(QStringLiteral("ROW"));
+        for (const TCampoPacote &campo : Campos) {
+            const auto valor = linha.constFind(campo.Nome);
+            if (valor != linha.cend() && !valor->isNull())
+                xml.writeAttribute(campo.Nome, *valor);
+        }
+    }
+    xml.writeEndElement();   // ROWDATA
+    xml.writeEndElement();   // DATAPACKET
+    xml.writeEndDocument();
+    return texto;
+}
+
+namespace {
+
+TPacoteDados pac_Ler(QXmlStreamReader &xml)
+{
+    TPacoteDados pacote;
+    bool pacoteVisto = false;
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        const QStringView nome = xml.name();
+        if (nome == QStringLiteral("DATAPACKET")) {
+            pacoteVisto = true;
+        } else if (nome == QStringLiteral("FIELD") && pacoteVisto) {
+            pacote.Campos.append(pac_LerCampo(xml.attributes()));
+        } else if (nome == QStringLiteral("ROW") && pacoteVisto) {
+            QHash<QString, QString> linha;
+            for (const QXmlStreamAttribute &atributo : xml.attributes()) {
+                // RowState is the change log's mark, not a column.
+                if (atributo.name() != QStringLiteral("RowState"))
+                    linha.insert(atributo.name().toString(), atributo.value().toString());
+            }
+            pacote.Linhas.append(linha);
+        }
+    }
+    if (xml.hasError() || !pacoteVisto)
+        throw EErroConversao(pac_FormatoNaoSuportado());
+    return pacote;
+}
+
+} // namespace
+
+TPacoteDados TPacoteDados::Ler(const QString &texto)
+{
+    if (!texto.trimmed().startsWith(u'<'))
+        throw EErroConversao(pac_FormatoNaoSuportado());
+    QXmlStreamReader xml(texto);
+    return pac_Ler(xml);
+}
+
+TPacoteDados TPacoteDados::LerArquivo(const QString &caminho)
+{
+    QFile arquivo(caminho);
+    if (!arquivo.open(QIODevice::ReadOnly))
+        throw EKoltErro(QStringLiteral("Não foi possível abrir o arquivo %1.").arg(caminho));
+    QByteArray bytes = arquivo.readAll();
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        bytes.remove(0, 3);
+    // The binary packet form starts with its own signature, never with "<".
+    if (!bytes.trimmed().startsWith('<'))
+        throw EErroConversao(pac_FormatoNaoSuportado());
+    // The reader decodes by the XML declaration (UTF-8 without one).
+    QXmlStreamReader xml(bytes);
+    return pac_Ler(xml);
+}
+
+void TPacoteDados::GravarArquivo(const QString &caminho) const
+{
+    QSaveFile arquivo(caminho);
+    if (!arquivo.open(QIODevice::WriteOnly))
+        throw EKoltErro(QStringLiteral("Não foi possível gravar o arquivo %1.").arg(caminho));
+    arquivo.write(Escrever().toUtf8());
+    if (!arquivo.commit())
+        throw EKoltErro(QStringLiteral("Não foi possível gravar o arquivo %1.").arg(caminho));
+}
