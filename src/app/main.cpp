@@ -16,6 +16,7 @@
 #include "frmAcessosDisponiveis.h"
 #include "F_Cad_User.h"
 #include "F_Filtro.h"
+#include "F_Processos.h"
 #include "F_Login.h"
 #include "Excecoes.h"
 #include "Info.h"
@@ -64,6 +65,8 @@ int main(int argc, char *argv[])
     TF_SQL::InstalarPesquisaUsuario([] { return TF_PesquisaUsuario::retornaUsuario(QString()); });
     // Every window's filter button opens the filter dialog.
     TF_Filtro::Instalar();
+    // Actions that record a process ask for it in the process dialog.
+    TF_Processos::Instalar();
 
     // The windows the menus open, by class name.
     RegistrarGerenciadorAcessos();

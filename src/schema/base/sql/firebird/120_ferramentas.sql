@@ -1,5 +1,5 @@
 -- Office tools shared by every module of the suite: the internal phone
--- list, the research sources and the suite's table of attached documents.
+-- list and the research sources.
 
 -- The phone list: one row per phone or extension.
 create table UVE_TELEFONES (
@@ -25,24 +25,7 @@ create table UVE_FONTE_PESQUISA (
   constraint PK_UVE_FONTE_PESQUISA primary key (REFERENCIAL)
 );
 
--- Attached documents of any record of the suite: the file's bytes, its
--- name without the extension, its extension with the dot, the module that
--- stored it and the owner's table and key.
-create table UVE_DOCUMENTO_DIGITALIZADO (
-  ID_DOCUMENTO integer not null,
-  DS_DOCUMENTO varchar(60),
-  DOCUMENTO blob sub_type 0 segment size 80,
-  MODULO varchar(10),
-  TABELA varchar(60),
-  ID_REG_TABELA integer,
-  EXTENSAO varchar(4),
-  constraint PK_UVE_DOCUMENTO_DIGITALIZADO primary key (ID_DOCUMENTO)
-);
-
-create index UVE_DOCUMENTO_DIGITALIZADO_I01 on UVE_DOCUMENTO_DIGITALIZADO (TABELA, ID_REG_TABELA);
-
 create sequence UVE_FONTE_PESQUISA_G01;
-create sequence UVE_DOCUMENTO_DIGITALIZADO_G01;
 
 set term ^ ;
 
@@ -53,14 +36,6 @@ as
 begin
   if (new.REFERENCIAL is null or new.REFERENCIAL = 0) then
     new.REFERENCIAL = gen_id(UVE_FONTE_PESQUISA_G01, 1);
-end^
-
-create trigger UVE_DOCUMENTO_DIGITALIZADO_TG01 for UVE_DOCUMENTO_DIGITALIZADO
-active before insert position 0
-as
-begin
-  if (new.ID_DOCUMENTO is null or new.ID_DOCUMENTO = 0) then
-    new.ID_DOCUMENTO = gen_id(UVE_DOCUMENTO_DIGITALIZADO_G01, 1);
 end^
 
 set term ; ^

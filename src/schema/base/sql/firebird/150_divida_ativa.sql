@@ -226,15 +226,35 @@ create sequence ZEQ_OCORRENCIA_G01;
 
 create table UVE_OCORRENCIAS (
   REFERENCIAL integer not null,
+  ID_PRINCIPAL integer,
   REF_ORIGEM integer,
   TIPO char(4),
+  REF_USUARIO integer,
   DATA timestamp,
   ULT_ALTERACAO timestamp,
+  HISTORICO blob sub_type 1 segment size 80,
+  PROCESSO varchar(20),
+  EDITAVEL integer,
   MOTIVO integer,
   ID_TP_OCORRENCIA integer,
   ID_OCORRENCIA integer,
+  ATIVO smallint default 1,
   constraint PK_UVE_OCORRENCIAS primary key (REFERENCIAL)
 );
+create sequence UVE_OCORRENCIAS_G01;
+
+set term ^ ;
+
+-- The key is the database's: writers never give one.
+create trigger UVE_OCORRENCIAS_TG01 for UVE_OCORRENCIAS
+active before insert position 0
+as
+begin
+  if (new.REFERENCIAL is null or new.REFERENCIAL = 0) then
+    new.REFERENCIAL = gen_id(UVE_OCORRENCIAS_G01, 1);
+end^
+
+set term ; ^
 
 -- The data dictionary: one row per described field (TABELA, NOME_CAMPO).
 create table UVE_DICIONARIO_DADOS (

@@ -226,15 +226,36 @@ create sequence ZEQ_OCORRENCIA_G01;
 
 create table UVE_OCORRENCIAS (
   REFERENCIAL integer not null,
+  ID_PRINCIPAL integer,
   REF_ORIGEM integer,
   TIPO char(4),
+  REF_USUARIO integer,
   DATA timestamp,
   ULT_ALTERACAO timestamp,
+  HISTORICO text,
+  PROCESSO varchar(20),
+  EDITAVEL integer,
   MOTIVO integer,
   ID_TP_OCORRENCIA integer,
   ID_OCORRENCIA integer,
+  ATIVO smallint default 1,
   constraint PK_UVE_OCORRENCIAS primary key (REFERENCIAL)
 );
+create sequence UVE_OCORRENCIAS_G01;
+
+-- The key is the database's: writers never give one.
+create or replace function uve_ocorrencias_tg01() returns trigger as $$
+begin
+  if new.referencial is null or new.referencial = 0 then
+    new.referencial := gen_id('UVE_OCORRENCIAS_G01', 1);
+  end if;
+  return new;
+end
+$$ language plpgsql;
+
+drop trigger if exists uve_ocorrencias_tg01 on uve_ocorrencias;
+create trigger uve_ocorrencias_tg01 before insert on uve_ocorrencias
+  for each row execute procedure uve_ocorrencias_tg01();
 
 -- The data dictionary: one row per described field (TABELA, NOME_CAMPO).
 create table UVE_DICIONARIO_DADOS (

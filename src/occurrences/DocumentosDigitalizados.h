@@ -7,9 +7,9 @@
 
 // The documents attached to records of the suite: each one the bytes of a
 // file, its name without the extension, its extension with the dot, the
-// module that stored it and the owner's table and key. The program stores
-// them in UVE_DOCUMENTO_DIGITALIZADO on the main connection; the scanned
-// documents' own service may replace that store.
+// module that stored it and the owner's table and key. They live in
+// UVE_DOCUMENTO_DIGITALIZADO on the main connection; DocumentosOcorrencia.h
+// adds the documents shared by several records through the links table.
 
 struct TDocumentoDigitalizado
 {

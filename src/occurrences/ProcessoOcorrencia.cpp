@@ -1,0 +1,148 @@
+#include "ProcessoOcorrencia.h"
+
+#include "Auditoria.h"
+#include "Banco.h"
+#include "BancoSQL.h"
+#include "Dialogos.h"
+#include "DocumentosOcorrencia.h"
+#include "Excecoes.h"
+#include "Info.h"
+#include "Ocorrencia.h"
+#include "OrigensOcorrencia.h"
+#include "Parametros.h"
+
+namespace {
+
+IJanelaProcesso *processo_Janela = nullptr;
+
+TRespostaProcesso processo_Mostrar(const TPedidoProcesso &pedido)
+{
+    if (processo_Janela == nullptr)
+        throw EKoltErro(QStringLiteral("A janela de processo não está disponível."));
+    return processo_Janela->Mostrar(pedido);
+}
+
+void processo_Auditar(const QString &palavra, int refOrigem)
+{
+    TAuditoria auditor;
+    auditor.Auditar(QStringLiteral("Incluiu processo. Módulo: ") + Info.Modulo + QStringLiteral(" - Ref. ") + palavra
+                    + QStringLiteral(": ") + QString::number(refOrigem));
+}
+
+} // namespace
+
+void InstalarJanelaProcesso(IJanelaProcesso *janela)
+{
+    processo_Janela = janela;
+}
+
+int RetornaTPOcorrencia(int Codsis)
+{
+    TConsulta c(AliasPadrao);
+    c.Preparar(QStringLiteral("SELECT MIN(ID_TP_OCORRENCIA) FROM ZEQ_TP_OCORRENCIA WHERE CODSIS = :CODSIS"));
+    c.Vincular(QStringLiteral("CODSIS"), Codsis);
+    return c.ValorUnico().toInt();
+}
+
+TInfoOcorrencia PegarProcesso(bool AObrigatorio, int Assunto, const QString &AHist, TAnexosOcorrencia *AAnexos)
+{
+    const TRespostaProcesso resposta = processo_Mostrar({AObrigatorio, Assunto, AHist, AAnexos != nullptr});
+    TInfoOcorrencia info;
+    // An optional process counts as confirmed whatever the clerk pressed.
+    info.Confirmado = AObrigatorio ? resposta.Aceito : true;
+    info.CodSis = Assunto;
+    info.Processo = resposta.Numero + u'/' + resposta.Ano;
+    info.Data = resposta.Data;
+    info.Historico = resposta.Historico;
+    info.TipoOcorrencia = resposta.TipoOcorrencia;
+    info.IdOcorrencia = resposta.OcorrenciaComTexto && resposta.IdOcorrencia > 0 ? resposta.IdOcorrencia : 0;
+    if (AAnexos != nullptr && info.Confirmado)
+        *AAnexos = resposta.Anexos;
+    return info;
+}
+
+bool PegarProcesso(int &AIdTpOcorrencia, int &AIdOcorrencia, QString &AProcesso, QDateTime &AData, QString &AHist,
+                   bool AObrigatorio, int ACodSis, TAnexosOcorrencia *AAnexos)
+{
+    const TRespostaProcesso resposta = processo_Mostrar({AObrigatorio, ACodSis, AHist, AAnexos != nullptr});
+    const bool aceito = AObrigatorio ? resposta.Aceito : true;
+    AIdTpOcorrencia = resposta.TipoOcorrencia;
+    AIdOcorrencia = resposta.IdOcorrencia > 0 ? resposta.IdOcorrencia : 0;
+    AProcesso = resposta.Numero + u'/' + resposta.Ano;
+    AData = resposta.Data;
+    AHist = resposta.Historico;
+    if (AAnexos != nullptr && aceito && AIdOcorrencia > 0)
+        *AAnexos = resposta.Anexos;
+    return aceito;
+}
+
+bool GravaProc(const QString &AModulo, int ARefOrigem, int AMotivo, const QString &AProc, const QDateTime &AData,
+               const QString &AHist, bool AAssunto, int AIdTpOcorrencia, int AIdOcorrencia, bool VerificaProcesso,
+               const TAnexosOcorrencia *AAnexos)
+{
+    const TOrigemOcorrencia origem = OrigemOcorrencia(AMotivo, TLeituraOrigem::GravaProc, AModulo);
+    const int tipo = AIdTpOcorrencia != 0 ? AIdTpOcorrencia : RetornaTPOcorrencia(AMotivo);
+    TOcorrencia ocorrencia;
+    ocorrencia.Assunto = AAssunto;
+    if (!ocorrencia.Incluir(0, ARefOrigem, AMotivo, tipo, AIdOcorrencia, AProc, AData, AHist, origem.Tipo,
+                            VerificaProcesso))
+        return false;
+    processo_Auditar(origem.Palavra, ARefOrigem);
+    if (AAnexos != nullptr && ocorrencia.Referencial > 0) {
+        // A file that cannot be stored fails the caller's action: the
+        // occurrence is never kept without the attachments the clerk gave.
+        for (const TAnexoOcorrencia &anexo : *AAnexos)
+            qrySalvarDocumento(anexo.DsDocumento, LerArquivoAnexo(anexo.Diretorio), Info.Modulo,
+                               QStringLiteral("UVE_OCORRENCIAS"), ocorrencia.Referencial, anexo.Extensao);
+    }
+    return true;
+}
+
+int GravarProcesso(const QString &, int ARefOrigem, const TInfoOcorrencia &AInfoOcorrencia, const QString &ATipo,
+                   bool VerificarProcesso)
+{
+    TOrigemOcorrencia origem;
+    if (!ATipo.isEmpty())
+        origem.Tipo = ATipo;
+    else
+        origem = OrigemOcorrencia(AInfoOcorrencia.CodSis, TLeituraOrigem::GravarProcesso, QString());
+    const int tipo = AInfoOcorrencia.TipoOcorrencia != 0 ? AInfoOcorrencia.TipoOcorrencia
+                                                         : RetornaTPOcorrencia(AInfoOcorrencia.CodSis);
+    TOcorrencia ocorrencia;
+    if (!ocorrencia.Incluir(0, ARefOrigem, AInfoOcorrencia.CodSis, tipo, AInfoOcorrencia.IdOcorrencia,
+                            AInfoOcorrencia.Processo, AInfoOcorrencia.Data, AInfoOcorrencia.Historico, origem.Tipo,
+                            VerificarProcesso))
+        return 0;
+    processo_Auditar(origem.Palavra, ARefOrigem);
+    return ocorrencia.Referencial;
+}
+
+bool GravarProcesso(const QString &AModulo, int ARefOrigem, int AMotivo, const QString &AParametro,
+                    const QString &ATexto)
+{
+    const QString parametro = AParametro.isEmpty() ? QStringLiteral("PROCESSO") : AParametro;
+    const QString padrao = AMotivo == 134 ? QStringLiteral("0") : QStringLiteral("1");
+    const int valor = ParametroValor(parametro, AModulo, padrao).toInt();
+    if (valor == 1)
+        return true;
+
+    TAnexosOcorrencia anexos;
+    int idTp = 0;
+    int idOcorrencia = 0;
+    QString processo;
+    QDateTime data;
+    QString historico = ATexto;
+    if (!PegarProcesso(idTp, idOcorrencia, processo, data, historico, valor == 0, AMotivo, &anexos))
+        return false;
+    try {
+        TTransacao transacao(AliasPadrao);
+        const bool gravou = GravaProc(AModulo, ARefOrigem, AMotivo, processo, data, historico, true, idTp,
+                                      idOcorrencia, true, &anexos);
+        transacao.Confirmar();
+        return gravou;
+    } catch (const EKoltErro &erro) {
+        // The action must not go on without its record.
+        Dialogos().Mensagem(QStringLiteral("Erro ao salvar ocorrência"), erro.Mensagem(), IDialogos::TIcone::Erro);
+        return false;
+    }
+}

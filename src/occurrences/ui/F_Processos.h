@@ -1,0 +1,104 @@
+#pragma once
+
+#include "GravacaoOcorrencia.h"
+#include "ProcessoOcorrencia.h"
+
+#include <QDialog>
+#include <QList>
+
+class QComboBox;
+class QDateEdit;
+class QGroupBox;
+class QLineEdit;
+class QListWidget;
+class QPlainTextEdit;
+class QPushButton;
+class QWidget;
+
+// "Processos": where the clerk states the administrative process behind an
+// action (number, year, date, occurrence type and occurrence, history and
+// attached files). The recording routines only read it (through
+// IJanelaProcesso); the occurrence frame creates, edits and views one
+// occurrence row through the three entry points.
+class TF_Processos : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit TF_Processos(QWidget *pai = nullptr);
+
+    // Installs the dialog as the recording routines' process window.
+    static void Instalar();
+
+    // False only when something failed; true when written or cancelled.
+    static bool NovaOcorrencia(int refOrigem, const QString &tpOcorrencia, const QString &AuditoriaForm);
+    static bool EditarOcorrencia(int refOrigem, int refOcorrencia, int Motivo, const QString &tpOcorrencia,
+                                 const QString &AuditoriaForm, int Editavel);
+    static void VisualizarOcorrencia(int refOcorrencia);
+
+    // Colours of the process number as checked against the protocol.
+    static constexpr unsigned corValido = 14679759;
+    static constexpr unsigned corInvalido = 14155259;
+    static constexpr unsigned corInexistente = 14803455;
+
+    bool xObrigatorio = false;
+    QString AuditoriaForm;
+
+    // Loads the active types (of the system code, or all for -1) whose
+    // subject is among assuntos (any when empty), then their occurrences.
+    void PegaTpOcorrencia(int codsis, const QList<int> &assuntos);
+    void PegaOcorrencia(int idTipo);
+    // Readies the window for a new or edited occurrence of an origin kind.
+    void PreparaFormulario(const QString &tipo, const QString &titulo);
+    // Colours the number and year by the protocol register.
+    void ProcuraProcesso();
+    // What the clerk filled in.
+    TDadosOcorrencia Dados() const;
+    TRespostaProcesso Resposta(bool aceito) const;
+    // Adds a file to the attachment list.
+    void AdicionarAnexo(const QString &caminho);
+
+    void btOKClick();
+    void btNovaOcorrenciaClick();
+    void btSalvarOcorrenciaClick();
+    void btCancelarOcorrenciaClick();
+    void btModeloClick();
+    void btAnexarClick();
+    void btRemoverAnexoClick();
+
+    QLineEdit *edtProcesso;
+    QLineEdit *edtAno;
+    QDateEdit *edtData;
+    QComboBox *cbTipo;
+    QComboBox *cbOcorrencia;
+    QPushButton *btNovaOcorrencia;
+    QLineEdit *edtOcorrencia;
+    QPushButton *btSalvarOcorrencia;
+    QPushButton *btCancelarOcorrencia;
+    QPlainTextEdit *mmHistorico;
+    QGroupBox *gbAnexar;
+    QListWidget *lstAnexos;
+    QPushButton *btAnexar;
+    QPushButton *btRemoverAnexo;
+    QWidget *pnLegenda;
+    QPushButton *btModelo;
+    QPushButton *btOK;
+    QPushButton *btCancelar;
+
+private:
+    void AtualizarAnexos();
+    void Colorir(unsigned cor);
+    void Selecionar(int idTipo, int idOcorrencia);
+
+    struct TTipoLista
+    {
+        int Id;
+        QString Obrigatorio;
+        int Padrao;
+    };
+    QList<TTipoLista> FTipos;
+    TAnexosOcorrencia FAnexos;
+    unsigned FCor = 0;
+    bool FLegenda = false;
+    QString FProtocolo;
+};
