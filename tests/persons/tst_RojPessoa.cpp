@@ -287,6 +287,18 @@ TEST_P(TestePessoa, CodigosEspeciais)
     repetida.SetEnderecoEntrega(nullptr);
     EXPECT_EQ(repetida.validate(), QStringLiteral("Código Especial já cadastrado para a pessoa: \rCódigo: 3\r\n"
                                                   "Nome / Razão Social: TRES"));
+
+    TRojPessoaEspecial mudada(3);
+    mudada.SetEnderecoPrincipal(nullptr);
+    mudada.SetEnderecoEntrega(nullptr);
+    mudada.SetCdEspecial(QStringLiteral("99"));
+    ASSERT_EQ(mudada.Save(), QString());
+    EXPECT_EQ(Banco().Valor(QStringLiteral("select DS_CAMPO || '|' || VALOR_ANTERIOR || '|' || VALOR_ATUAL"
+                                           " from ROJ_PESSOA_MEM where ID_PESSOA = 3"))
+                  .toString(),
+              QStringLiteral("Código Especial|12|99"));
+    EXPECT_EQ(Banco().Valor(QStringLiteral("select CD_ESPECIAL from ROJ_PESSOA where ID_PESSOA = 3")).toString(),
+              QStringLiteral("99"));
 }
 
 // A save is one unit: a refused memory row of the detail leaves the
