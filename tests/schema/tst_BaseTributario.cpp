@@ -74,7 +74,7 @@ TEST_P(BaseTributario, EnderecoDeUmaPessoaPeloCodigo)
     Banco().Executar(QStringLiteral("insert into ROJ_PESSOA (ID_PESSOA, NOME_RAZAO) values (7, 'Maria')"));
     Banco().Executar(QStringLiteral("insert into ROJ_TP_LOGRADOURO (ID_TP_LOGRADOURO, DS_TP_LOGRADOURO) values (1, 'RUA')"));
     Banco().Executar(QStringLiteral("insert into ROJ_ENDERECO (ID_ENDERECO, ID_PESSOA, PRINCIPAL, ID_TP_LOGRADOURO, "
-                                    "LOGRADOURO, BAIRRO, ID_MUNICIPIO) values (12, 7, 1, 1, 'DAS FLORES', 'CENTRO', 3550308)"));
+                                    "DS_LOGRADOURO, BAIRRO, ID_MUNICIPIO) values (12, 7, 1, 1, 'DAS FLORES', 'CENTRO', 3550308)"));
     EXPECT_EQ(Banco().Valor(QStringLiteral("select trim(NOME) || '/' || trim(BAIRRO) || '/' || trim(CIDADE) || '/' || ESTADO "
                                            "from PROC_DRYX_ENDERECOS(90000012)")).toString(),
               QStringLiteral("DAS FLORES/CENTRO/São Paulo/SP"));

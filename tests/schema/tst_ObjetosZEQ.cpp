@@ -177,7 +177,7 @@ TEST_P(ObjetosZEQ, CertidaoComDividasSuspensas)
 TEST_P(ObjetosZEQ, CertidaoDeUmaPessoa)
 {
     Banco().Executar(QStringLiteral("insert into ROJ_PESSOA (ID_PESSOA, ID_TP_ENTIDADE, NOME_RAZAO) values (7, 1, 'Maria')"));
-    Banco().Executar(QStringLiteral("insert into ROJ_ENDERECO (ID_ENDERECO, ID_PESSOA, PRINCIPAL, LOGRADOURO) "
+    Banco().Executar(QStringLiteral("insert into ROJ_ENDERECO (ID_ENDERECO, ID_PESSOA, PRINCIPAL, DS_LOGRADOURO) "
                                     "values (3, 7, 1, 'DAS FLORES')"));
     Banco().Executar(QStringLiteral("insert into KOLT_LDIVIDA (D000, D001, D010, D011, D019, D029) values (1, 'PONF', 20, 7, '555', 0)"));
     Banco().Executar(QStringLiteral("insert into KOLT_LDIVIDA (D000, D001, D010, D011, D019, D029) values (2, 'PONF', 40, 8, '555', 0)"));
@@ -264,7 +264,7 @@ TEST_P(ObjetosZEQ, EnderecosDasPartesDoProcesso)
 
     // A person of another module: the main address, also for delivery.
     Banco().Executar(QStringLiteral("insert into ROJ_PESSOA (ID_PESSOA, ID_TP_ENTIDADE, NOME_RAZAO) values (7, 1, 'Maria')"));
-    Banco().Executar(QStringLiteral("insert into ROJ_ENDERECO (ID_ENDERECO, ID_PESSOA, PRINCIPAL, LOGRADOURO, NUMERO, "
+    Banco().Executar(QStringLiteral("insert into ROJ_ENDERECO (ID_ENDERECO, ID_PESSOA, PRINCIPAL, DS_LOGRADOURO, NR_ENDERECO, "
                                     "ID_MUNICIPIO) values (3, 7, 1, 'DAS FLORES', '5', 3304557)"));
     const QString pessoa = QStringLiteral("select trim(%1) from PROC_KOLT_ENDERECOS('7', 'ZOC')");
     EXPECT_EQ(Banco().Valor(pessoa.arg(QStringLiteral("INSCR_ORIGEM"))).toString(), QStringLiteral("7"));

@@ -35,7 +35,7 @@ begin
   end
   else if (COD_LOGRA <= 99999999) then
   begin
-    select first 1 :COD_LOGRA, substring(TL.DS_TP_LOGRADOURO from 1 for 8), substring(E.LOGRADOURO from 1 for 60),
+    select first 1 :COD_LOGRA, substring(TL.DS_TP_LOGRADOURO from 1 for 8), substring(E.DS_LOGRADOURO from 1 for 60),
            substring(E.BAIRRO from 1 for 30), substring(TL.DS_TP_LOGRADOURO from 1 for 60),
            substring(M.DS_MUNICIPIO from 1 for 60), ES.UF, E.ID_TP_LOGRADOURO, E.ID_MUNICIPIO
       from ROJ_ENDERECO E

@@ -34,7 +34,7 @@ begin
      limit 1;
     return next;
   elsif cod_logra <= 99999999 then
-    select cod_logra, substring(tl.ds_tp_logradouro from 1 for 8), substring(e.logradouro from 1 for 60),
+    select cod_logra, substring(tl.ds_tp_logradouro from 1 for 8), substring(e.ds_logradouro from 1 for 60),
            substring(e.bairro from 1 for 30), substring(tl.ds_tp_logradouro from 1 for 60),
            substring(m.ds_municipio from 1 for 60), es.uf, e.id_tp_logradouro, e.id_municipio
       into codigo, prefixo, nome, bairro, des_prefixo, cidade, estado, cod_tp_logra, id_municipio

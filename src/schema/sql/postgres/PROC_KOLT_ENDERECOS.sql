@@ -45,12 +45,12 @@ begin
       return;
     end if;
     inscr_origem := v_id_pessoa::text;
-    select e.id_endereco, e.numero, e.complemento, e.cep
+    select e.id_endereco, e.nr_endereco, e.complemento, e.cep
       into v_id_endereco, numero_principal, complemento_principal, cep_principal
       from roj_endereco e
      where e.id_pessoa = v_id_pessoa and e.principal = 1 order by e.id_endereco limit 1;
     codigo_logra_principal := v_id_endereco + 90000000;
-    select e.id_endereco, e.numero, e.complemento, e.cep
+    select e.id_endereco, e.nr_endereco, e.complemento, e.cep
       into v_id_entrega, numero_entrega, complemento_entrega, cep_entrega
       from roj_endereco e
      where e.id_pessoa = v_id_pessoa and e.principal = 0 and e.entrega = 1 order by e.id_endereco limit 1;

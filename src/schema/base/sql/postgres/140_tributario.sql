@@ -39,6 +39,17 @@ create table ROJ_PESSOA (
   ID_TP_ENTIDADE integer,
   NOME_RAZAO varchar(100),
   CPF_CNPJ varchar(18),
+  ID_PESSOA_FISICA integer,
+  ID_PESSOA_JURIDICA integer,
+  CD_ESPECIAL varchar(20),
+  FONE1 varchar(22),
+  FONE2 varchar(22),
+  FAX varchar(22),
+  CELULAR varchar(22),
+  EMAIL varchar(100),
+  EMAIL_ALTERNATIVO varchar(100),
+  SITE varchar(100),
+  SENHA integer,
   constraint PK_ROJ_PESSOA primary key (ID_PESSOA)
 );
 
@@ -55,12 +66,14 @@ create table ROJ_ENDERECO (
   PRINCIPAL smallint default 0,
   ENTREGA smallint default 0,
   ID_TP_LOGRADOURO integer,
-  LOGRADOURO varchar(100),
-  NUMERO varchar(10),
-  COMPLEMENTO varchar(40),
+  DS_LOGRADOURO varchar(60),
+  NR_ENDERECO varchar(15),
+  COMPLEMENTO varchar(30),
   BAIRRO varchar(60),
   CEP varchar(8),
   ID_MUNICIPIO integer,
+  ID_LOGRA integer,
+  TP_END_ESCOLHA integer,
   constraint PK_ROJ_ENDERECO primary key (ID_ENDERECO),
   constraint FK_ROJ_ENDERECO_PESSOA foreign key (ID_PESSOA) references ROJ_PESSOA (ID_PESSOA)
 );
@@ -70,8 +83,8 @@ create index ROJ_ENDERECO_IX01 on ROJ_ENDERECO (ID_PESSOA, PRINCIPAL);
 create view ROJ_PESSOA_VIEW (ID_PESSOA, ID_TP_ENTIDADE, NOME_RAZAO, CPF_CNPJ, LOGRADOURO, NUMERO,
                              COMPLEMENTO, BAIRRO, CEP, CIDADE, UF) as
 select P.ID_PESSOA, P.ID_TP_ENTIDADE, P.NOME_RAZAO, P.CPF_CNPJ,
-       cast(trim(coalesce(TL.DS_TP_LOGRADOURO || ' ', '') || coalesce(E.LOGRADOURO, '')) as varchar(131)),
-       E.NUMERO, E.COMPLEMENTO, E.BAIRRO, E.CEP, M.DS_MUNICIPIO, ES.UF
+       cast(trim(coalesce(TL.DS_TP_LOGRADOURO || ' ', '') || coalesce(E.DS_LOGRADOURO, '')) as varchar(131)),
+       E.NR_ENDERECO, E.COMPLEMENTO, E.BAIRRO, E.CEP, M.DS_MUNICIPIO, ES.UF
   from ROJ_PESSOA P
   left join ROJ_ENDERECO E on E.ID_ENDERECO = (select min(E2.ID_ENDERECO) from ROJ_ENDERECO E2
                                                 where E2.ID_PESSOA = P.ID_PESSOA and E2.PRINCIPAL = 1)

@@ -1,0 +1,82 @@
+#include "PessoasComum.h"
+
+#include "Banco.h"
+#include "BancoSQL.h"
+
+QString PessoasJuntarItens(const QStringList &itens)
+{
+    return itens.join(QStringLiteral(", \r"));
+}
+
+QString PessoasMensagemErro(const QString &acao, const QString &entidade, const QString &mensagem)
+{
+    return QStringLiteral("Erro ao ") + acao + entidade + QStringLiteral("\r\rErro: ") + mensagem;
+}
+
+QString PessoasTextoDuplicado(const QVariant &idPessoa, const QVariant &nome)
+{
+    return QStringLiteral("Código: ") + QString::number(idPessoa.toLongLong()) +
+           QStringLiteral("\r\nNome / Razão Social: ") + PessoasTexto(nome);
+}
+
+QString PessoasTexto(const QVariant &valor)
+{
+    return ValorNulo(valor) ? QString() : TextoDoCampo(valor);
+}
+
+int PessoasInteiro(const QVariant &valor, int padrao)
+{
+    return ValorNulo(valor) ? padrao : valor.toInt();
+}
+
+QDate PessoasData(const QVariant &valor)
+{
+    return ValorNulo(valor) ? QDate() : valor.toDateTime().date();
+}
+
+QVariant PessoasDataOuNulo(const QDate &data)
+{
+    return data.isValid() ? QVariant(QDateTime(data, QTime(0, 0))) : QVariant(QMetaType::fromType<QDateTime>());
+}
+
+QVariant PessoasInteiroOuNulo(int valor, int nenhum)
+{
+    return valor == nenhum ? QVariant(QMetaType::fromType<int>()) : QVariant(valor);
+}
+
+QVariant PessoasPositivoOuNulo(int valor)
+{
+    return valor > 0 ? QVariant(valor) : QVariant(QMetaType::fromType<int>());
+}
+
+QString PessoasDataStr(const QDate &data)
+{
+    return data.isValid() ? data.toString(QStringLiteral("dd/MM/yyyy")) : QString();
+}
+
+bool PessoasMesmoValor(const QVariant &a, const QVariant &b)
+{
+    const bool vazioA = ValorNulo(a) || (a.typeId() == QMetaType::QString && a.toString().isEmpty());
+    const bool vazioB = ValorNulo(b) || (b.typeId() == QMetaType::QString && b.toString().isEmpty());
+    if (vazioA || vazioB)
+        return vazioA == vazioB;
+    return a.toString() == b.toString();
+}
+
+QString PessoasAlteradoPorOutro()
+{
+    return QStringLiteral("O registro foi alterado por outro usuário. Feche-o e abra-o novamente para ver os dados atuais.");
+}
+
+QString PessoasConferirGuardado(const QString &tabela, const QStringList &colunas, const QString &colunaChave,
+                                int chave, const QVariantList &carregados)
+{
+    const std::optional<QVariantList> guardados = TravarLinha(AliasPadrao, tabela, colunas, {{colunaChave, chave}});
+    if (!guardados)
+        return QStringLiteral("O registro foi excluído por outro usuário.");
+    for (int i = 0; i < colunas.size(); ++i) {
+        if (!PessoasMesmoValor(guardados->at(i), carregados.value(i)))
+            return PessoasAlteradoPorOutro();
+    }
+    return QString();
+}
