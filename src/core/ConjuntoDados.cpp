@@ -278,6 +278,10 @@ void TConjuntoDados::Abrir()
     } else {
         for (const TCampo &campo : campos) {
             const int coluna = registro.indexOf(campo.Nome);
+            if (campo.Calculo) {
+                colunas.append(-1);
+                continue;
+            }
             if (coluna < 0)
                 throw EKoltErro(QStringLiteral("Campo %1 não encontrado no resultado de %2.").arg(campo.Nome, objectName()));
             colunas.append(coluna);
@@ -289,7 +293,8 @@ void TConjuntoDados::Abrir()
         QVariantList linha;
         linha.reserve(colunas.size());
         for (int i = 0; i < colunas.size(); ++i)
-            linha.append(conj_NoTipoDoCampo(campos.at(i), consulta.Valor(colunas.at(i))));
+            linha.append(colunas.at(i) < 0 ? QVariant(QMetaType(campos.at(i).Tipo))
+                                           : conj_NoTipoDoCampo(campos.at(i), consulta.Valor(colunas.at(i))));
         linhas.append(linha);
     }
 
@@ -302,8 +307,29 @@ void TConjuntoDados::Abrir()
     FLinha = linhas.isEmpty() ? -1 : 0;
     FInicio = true;
     FFim = linhas.isEmpty();
+    CalcularCampos();
     TerminarReset();
     AvisarRegistroMudou();
+}
+
+void TConjuntoDados::CalcularCampos()
+{
+    QList<int> calculados;
+    for (int i = 0; i < FCampos.size(); ++i) {
+        if (FCampos.at(i).Calculo)
+            calculados.append(i);
+    }
+    if (calculados.isEmpty())
+        return;
+    // Each row is made current while its fields are computed, so that the
+    // calculation reads that row's values.
+    const int atual = FLinha;
+    for (int linha = 0; linha < FLinhas.size(); ++linha) {
+        FLinha = linha;
+        for (int i : calculados)
+            FLinhas[linha][i] = conj_NoTipoDoCampo(FCampos.at(i), FCampos.at(i).Calculo(*this));
+    }
+    FLinha = atual;
 }
 
 void TConjuntoDados::Fechar()
@@ -709,6 +735,8 @@ QVariant TConjuntoDados::data(const QModelIndex &indice, int papel) const
                                                                : FLinhas.at(indice.row()).at(indice.column());
     switch (papel) {
     case Qt::DisplayRole:
+        if (FCampos.at(indice.column()).TextoExibicao)
+            return FCampos.at(indice.column()).TextoExibicao(valor);
         return ValorNulo(valor) ? QVariant() : valor;
     case Qt::EditRole:
         return valor;

@@ -8,7 +8,10 @@
 #include <QString>
 #include <QVariant>
 
+#include <functional>
+
 class TConsulta;
+class TConjuntoDados;
 
 // The data set of a window: the rows of a query (or rows kept only in
 // memory) held in memory with a current row, a state and field
@@ -50,6 +53,12 @@ struct TCampo
     // Free for the window that uses the field (a register window keeps the
     // index of the page holding the field's editor here).
     int Tag = 0;
+    // A calculated field: no column of the result; its value is computed
+    // for each row when the data set opens, with that row current.
+    std::function<QVariant(const TConjuntoDados &dados)> Calculo;
+    // The text views show for a value, instead of the value itself
+    // ("Sim"/"Não" for a yes/no code).
+    std::function<QString(const QVariant &valor)> TextoExibicao;
 
     QString RotuloExibido() const { return Rotulo.isEmpty() ? Nome : Rotulo; }
 };
@@ -209,6 +218,7 @@ private:
     void TerminarReset();
     QList<int> IndicesDoMarcador() const;
     void MestreMudou();
+    void CalcularCampos();
 
     QString FSQL;
     QString FConexao;

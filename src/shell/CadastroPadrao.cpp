@@ -133,9 +133,19 @@ void TMacrosSQL::Definir(const QString &nome, const QString &condicao, const QHa
     FMacros.insert(nome.toLower(), TMacro{condicao, valores});
 }
 
+void TMacrosSQL::DefinirTexto(const QString &nome, const QString &texto)
+{
+    TMacro macro;
+    macro.Condicao = texto;
+    macro.Texto = true;
+    FMacros.insert(nome.toLower(), macro);
+}
+
 QString TMacrosSQL::Condicao(const QString &nome) const
 {
     const auto macro = FMacros.constFind(nome.toLower());
+    if (macro != FMacros.constEnd() && macro->Texto)
+        return macro->Condicao;
     return macro == FMacros.constEnd() || macro->Condicao.isEmpty() ? cad_SemCondicao : macro->Condicao;
 }
 

@@ -27,7 +27,11 @@ class TMacrosSQL
 public:
     // Sets a macro (name without "%", letter case ignored).
     void Definir(const QString &nome, const QString &condicao, const QHash<QString, QVariant> &valores = {});
-    // The condition of a macro; "0=0" when it was never set.
+    // Sets a text macro: it expands to the text exactly, even an empty one
+    // (a select list, an ORDER BY or a row limit that may be absent).
+    void DefinirTexto(const QString &nome, const QString &texto);
+    // The condition of a macro; "0=0" when it was never set or is an empty
+    // condition (a text macro gives its text).
     QString Condicao(const QString &nome) const;
     // The statement with every "%nome" of a known or unknown macro replaced
     // by its condition. A "%" followed by something other than a name (for
@@ -43,6 +47,7 @@ private:
     {
         QString Condicao;
         QHash<QString, QVariant> Valores;
+        bool Texto = false;
     };
     QHash<QString, TMacro> FMacros;   // by lower-case name
 };

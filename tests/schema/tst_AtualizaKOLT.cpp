@@ -488,12 +488,12 @@ QStringList atualizaKOLT_Catalogo(const QString &conexao)
                                       "where trigger_schema = current_schema()"));
         ler("visao", QStringLiteral("select table_name from information_schema.views where table_schema = current_schema()"));
         // Functions, but not those of triggers, nor the stand-ins for
-        // Firebird's built-ins (gen_id, dateadd, datediff) and the accent
+        // Firebird's built-ins (gen_id, dateadd, datediff, iif) and the accent
         // extension's own.
         ler("procedimento", QStringLiteral("select distinct p.proname from pg_proc p "
                                            "join pg_namespace n on n.oid = p.pronamespace "
                                            "where n.nspname = current_schema() and p.prorettype <> 'trigger'::regtype "
-                                           "and p.proname not in ('gen_id', 'dateadd', 'datediff') "
+                                           "and p.proname not in ('gen_id', 'dateadd', 'datediff', 'iif') "
                                            "and p.proname not like 'unaccent%'"));
     } else {
         ler("sequencia", QStringLiteral("select rdb$generator_name from rdb$generators where coalesce(rdb$system_flag, 0) = 0"));

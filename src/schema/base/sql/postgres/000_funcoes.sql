@@ -24,6 +24,20 @@ begin
 end
 $$ language plpgsql;
 
+-- iif(condition, a, b): Firebird's inline if, which the dictionary's SQL
+-- details are written with. A null condition gives b, as on Firebird.
+create or replace function iif(condicao boolean, verdadeiro anyelement, falso anyelement)
+returns anyelement as $$
+  select case when condicao then verdadeiro else falso end
+$$ language sql immutable;
+
+-- The same for texts, so that iif(c, 'a', 'b') with bare literals finds its
+-- type (PostgreSQL cannot tell the type of anyelement from literals alone).
+create or replace function iif(condicao boolean, verdadeiro text, falso text)
+returns text as $$
+  select case when condicao then verdadeiro else falso end
+$$ language sql immutable;
+
 -- dateadd('unit', amount, moment): units year, month, week, day, hour,
 -- minute, second, millisecond.
 create or replace function dateadd(unidade text, quantidade double precision, momento timestamp)
