@@ -8,6 +8,7 @@
 #include "Dialogos.h"
 #include "Excecoes.h"
 #include "Info.h"
+#include "ListasDicionario.h"
 #include "MathParser.h"
 #include "ServicosDicionario.h"
 #include "TabelasModulo.h"
@@ -148,6 +149,22 @@ TCampo dic_CampoCalculado(const FieldRecord &r, bool semExpressao)
     return campo;
 }
 
+// A field of a composed data set as the dictionary describes it: caption,
+// size and mask of a text, "Sim"/"Não" for the yes/no types and ATIVO.
+void dic_DescreverCampo(TCampo &campo, const FieldRecord *r)
+{
+    const QString tipo = r ? r->FieldType : QString();
+    if (r) {
+        campo.Rotulo = r->Caption;
+        campo.MascaraEdicao = r->Mask;
+        if (tipo == QStringLiteral("C"))
+            campo.Tamanho = r->FieldSize;
+    }
+    if (tipo == QStringLiteral("L") || tipo == QStringLiteral("S")
+        || campo.Nome.compare(QStringLiteral("ATIVO"), Qt::CaseInsensitive) == 0)
+        campo.TextoExibicao = dic_SimNao;
+}
+
 bool dic_SoDigitos(const QString &texto)
 {
     return std::all_of(texto.begin(), texto.end(), [](QChar c) { return c.isDigit(); });
@@ -259,6 +276,9 @@ TConjuntoDados *TDicionario_Dados::DataSet() const
 
 void TDicionario_Dados::Limpar()
 {
+    FLookups.reset();
+    FVersionado = false;
+    FTabelaMemoria.clear();
     if (FRegistro && FRegistro->Dados)
         FRegistro->Dados->DefinirMestre(nullptr);
     FRegistro.reset();
@@ -344,7 +364,6 @@ std::unique_ptr<TDadosDicionario> TDicionario_Dados::CreateDicDataset(TCDDOption
     QString lFields, vFields, tables = Table.toLower() + QStringLiteral(" A ");
     int n = 1;
     QList<QPair<QString, int>> posicoes;   // field, position among the description columns
-    QHash<QString, QString> tipos;          // stored dictionary field -> TIPO
     QList<TCampo> calculados;
     QStringList colunasGrade;
     {
@@ -362,7 +381,6 @@ std::unique_ptr<TDadosDicionario> TDicionario_Dados::CreateDicDataset(TCDDOption
             if (tipo != tcDetalheSQL && tipo != tcDecoracao) {
                 if (r.FieldType.size() != 1 || !TipoValorConhecido(r.FieldType.at(0)))
                     throw dic_ETipoIncompativel(dic_MensagemTipo(r.FieldType, Table, r.Nome));
-                tipos.insert(r.Nome.toUpper(), r.FieldType);
                 if (tipo == tcCalculado)
                     calculados.append(dic_CampoCalculado(r, ViewBase));
             }
@@ -473,17 +491,8 @@ std::unique_ptr<TDadosDicionario> TDicionario_Dados::CreateDicDataset(TCDDOption
     dados->Dados->Fechar();
     campos.append(calculados);
     for (TCampo &campo : campos) {
-        const QString tipo = tipos.value(campo.Nome.toUpper());
         const auto r = FFieldsList.find(campo.Nome.toUpper());
-        if (r != FFieldsList.end()) {
-            campo.Rotulo = r->second.Caption;
-            campo.MascaraEdicao = r->second.Mask;
-            if (tipo == QStringLiteral("C"))
-                campo.Tamanho = r->second.FieldSize;
-        }
-        if (tipo == QStringLiteral("L") || tipo == QStringLiteral("S")
-            || campo.Nome.compare(QStringLiteral("ATIVO"), Qt::CaseInsensitive) == 0)
-            campo.TextoExibicao = dic_SimNao;
+        dic_DescreverCampo(campo, r != FFieldsList.end() ? &r->second : nullptr);
         // The grid shows its columns; the rest (the codes behind their
         // descriptions, the key, the extra columns) stay hidden for the
         // clerk to show.
@@ -589,6 +598,11 @@ void TDicionario_Dados::CombinarFiltro()
 
 void TDicionario_Dados::Refresh()
 {
+    if (Options & ddForReport) {
+        if (FRegistro)
+            Reabrir(*FRegistro);
+        return;
+    }
     if (!FGrade)
         return;
     TConjuntoDados &grade = *FGrade->Dados;
@@ -656,22 +670,18 @@ bool TDicionario_Dados::Activate(bool filtrado)
         const TCDDOption opcao = (Options & ddMostFields) ? CDDMostFields
                                  : (Options & ddAllFields) ? CDDAllFields : CDDGridFields;
         FGrade = CreateDicDataset(opcao);
+        FGrade->Dados->setObjectName(QStringLiteral("TB_DadosGrid"));
+        FGrade->Dados->DefinirCamposChave(KeyField);
+        if (!filtrado) {
+            SetaLimite();
+            Reabrir(*FGrade);
+        }
+        MontarRegistro();
     } catch (const dic_ETipoIncompativel &e) {
         Limpar();
         Dialogos().Mensagem(dic_TituloErro, e.Mensagem(), IDialogos::TIcone::Erro);
         return false;
     }
-    FGrade->Dados->setObjectName(QStringLiteral("TB_DadosGrid"));
-    FGrade->Dados->DefinirCamposChave(KeyField);
-    if (!filtrado) {
-        SetaLimite();
-        Reabrir(*FGrade);
-    }
-    // The record follows the grid's current row through the key parameter.
-    FRegistro = std::make_unique<TDadosDicionario>();
-    FRegistro->Dados = std::make_unique<TConjuntoDados>(QStringLiteral("TB_Dados"));
-    FRegistro->Modelo = QStringLiteral("Select * from %1 A Where A.%2 = :%2").arg(Table.toLower(), KeyField);
-    FRegistro->Dados->DefinirMestre(FGrade->Dados.get());
     if (Options & ddUseFilter)
         SetFilter();
     if (filtrado) {
@@ -686,8 +696,82 @@ bool TDicionario_Dados::Activate(bool filtrado)
         Reabrir(*FGrade);
     }
     Reabrir(*FRegistro);
+    if (FLookups)
+        FLookups->Abrir();
     FActive = true;
     return true;
+}
+
+// The record data set follows the grid's current row through the key
+// parameter. Without pages it is the table's row as it stands; for the
+// pages it carries the dictionary's captions, display texts and calculated
+// fields, and with a competence it is composed from the placed fields.
+void TDicionario_Dados::MontarRegistro()
+{
+    if (ComPaginas && !Compet.isEmpty()) {
+        FRegistro = CreateDicDataset(CDDMostFields);
+        FRegistro->Macros.DefinirTexto(QStringLiteral("Filter"), QStringLiteral("A.%1 = :%1").arg(KeyField));
+    } else {
+        FRegistro = std::make_unique<TDadosDicionario>();
+        FRegistro->Dados = std::make_unique<TConjuntoDados>(QString());
+        FRegistro->Modelo = QStringLiteral("Select * from %1 A Where A.%2 = :%2").arg(Table.toLower(), KeyField);
+        if (ComPaginas)
+            CamposDoRegistro(*FRegistro->Dados);
+    }
+    FRegistro->Dados->setObjectName(QStringLiteral("TB_Dados"));
+    FRegistro->Dados->DefinirCamposChave(KeyField);
+    FRegistro->Dados->DefinirMestre(FGrade->Dados.get());
+    if (ComPaginas && Compet.isEmpty()) {
+        FLookups = std::make_unique<TListasDicionario>(*FRegistro->Dados, Compet, Suplementar);
+        FLookups->Criar(FFieldsList);
+        PrepararMemoria();
+    }
+}
+
+// The table's columns, read through the key no row has, described by the
+// dictionary, and the calculated fields after them.
+void TDicionario_Dados::CamposDoRegistro(TConjuntoDados &registro)
+{
+    QString tipoChave;
+    const bool chaveTexto = getFieldType(AliasPadrao, Table, KeyField, tipoChave).contains(QStringLiteral("CHAR"));
+    TConjuntoDados colunas;
+    colunas.DefinirSQL(QStringLiteral("Select * from %1 A Where A.%2 = %3")
+                           .arg(Table.toLower(), KeyField,
+                                chaveTexto ? QLatin1Char('\'') + ChaveImpossivel + QLatin1Char('\'') : ChaveImpossivel));
+    colunas.Abrir();
+    QList<TCampo> campos = colunas.Campos();
+    colunas.Fechar();
+    for (const auto &[nome, r] : FFieldsList) {
+        const int tipo = r.Tipo();
+        if (tipo == tcDetalheSQL || tipo == tcDecoracao)
+            continue;
+        if (r.FieldType.size() != 1 || !TipoValorConhecido(r.FieldType.at(0)))
+            throw dic_ETipoIncompativel(dic_MensagemTipo(r.FieldType, Table, r.Nome));
+        if (tipo == tcCalculado)
+            campos.append(dic_CampoCalculado(r, false));
+    }
+    for (TCampo &campo : campos) {
+        const auto r = FFieldsList.find(campo.Nome.toUpper());
+        dic_DescreverCampo(campo, r != FFieldsList.end() && r->second.Tipo() != tcDetalheSQL ? &r->second : nullptr);
+        registro.AdicionarCampo(campo);
+    }
+}
+
+void TDicionario_Dados::RefreshLookups()
+{
+    if (FLookups)
+        FLookups->RefreshLookups();
+}
+
+void TDicionario_Dados::FiltraLookups()
+{
+    if (FLookups)
+        FLookups->FiltraLookups();
+}
+
+TConjuntoDados *TDicionario_Dados::Lookup(const QString &campo) const
+{
+    return FLookups ? FLookups->Lista(campo) : nullptr;
 }
 
 // ---- The filter composer

@@ -8,11 +8,13 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <functional>
 #include <map>
 #include <memory>
 
 class TConjuntoDados;
 class TConstrutorDeFiltro;
+class TListasDicionario;
 
 // What the dictionary rows (UVE_DICIONARIO_DADOS and its per-competence twin
 // UVE_DICIONARIO_MESES) mean: field kinds, value types, mandatory codes and
@@ -126,6 +128,13 @@ public:
     explicit TDicionario_Dados(QObject *dono = nullptr);
     ~TDicionario_Dados() override;
 
+signals:
+    // The record entered or left insert or edit: the pages enable their
+    // controls by CodigosHabilitados.
+    void EstadoEdicaoMudou();
+
+public:
+
     QString Table;
     QString KeyField;
     QString Compet;
@@ -133,6 +142,10 @@ public:
     int Options = 0;
     QString GeoField;
     bool ViewBase = false;
+    // Set by a window that gives the engine a page control: the record
+    // data set then carries the fields of the edit pages and, without a
+    // competence, the lists of its coded fields and the change memory.
+    bool ComPaginas = false;
 
     void SetCamposAdicionais(const QString &valor);
     QString CamposAdicionais() const { return FCamposAdicionais; }
@@ -150,7 +163,15 @@ public:
     QString GetFilter() const;
     QString GetOrder();
     void SetOrder(const QString &valor);
+    // Reopens the grid (the report data set in report mode) and comes back
+    // to the row that was current.
     void Refresh();
+    // The lists of the coded fields follow a code changed in the program.
+    void RefreshLookups();
+    // Lists with a filter offer only its rows while the record is edited.
+    void FiltraLookups();
+    // The list "Q_" + field of a coded field of the edit pages.
+    TConjuntoDados *Lookup(const QString &campo) const;
     bool FilterExecute();
     void ClearFilter();
     QString GetCaption(const QString &campo) const;
@@ -163,6 +184,35 @@ public:
     QString InternalFilter() const { return FInternalFilter; }
     const std::map<QString, FieldRecord> &FieldsList() const { return FFieldsList; }
     const std::map<QString, FieldRecord> &FieldsListFiltroSubDic() const { return FFieldsListSubDic; }
+
+    // ---- Editing the record (with ComPaginas). Append and Edit put
+    // "TB_Dados" in insert or edit (Edit keeps every field's value as its
+    // OldValue); Cancel drops the changes and reads the row again. Post
+    // checks (CheckPost) and saves in one transaction: an edit of a
+    // versioned table (columns ID_USUARIO and DT_ALTERACAO) that changed
+    // something becomes a new row under a new key from the generator
+    // table + "_G01", the old row keeping its values and receiving the user
+    // and the server's time; an edit of a table with a change-memory table
+    // (table + "_M") writes one memory row per changed field, all with one
+    // time. A new record writes no memory and no version. A refused check
+    // or save throws EAbortado (a server's refusal is shown first, captioned
+    // "Erro ao Salvar") and leaves the record in its state.
+    void Append();
+    void Edit();
+    void Post();
+    void Cancel();
+    // Whether the record in edit differs from its stored row.
+    bool Changed();
+    // The edit pages' required-field check (installed by the window), then
+    // every validation; a failed validation throws EAbortado.
+    bool CheckPost();
+    std::function<bool()> VerificarPaginas;
+    // The access codes of the controls the record's state enables.
+    QList<int> CodigosHabilitados() const;
+    bool Versionado() const { return FVersionado; }
+    QString TabelaMemoria() const { return FTabelaMemoria; }
+    // Generator of a new record's key when the window leaves it empty.
+    QString Gerador;
 
     // Reads the table's dictionary rows and those of its sub-dictionaries.
     void LoadFields();
@@ -180,6 +230,11 @@ private:
     void Reabrir(TDadosDicionario &dados);
     void CombinarFiltro();
     QString CompetSQL() const;
+    void MontarRegistro();
+    void PrepararMemoria();
+    void GravarRegistro(bool edicao);
+    void EdicaoMudou();
+    void CamposDoRegistro(TConjuntoDados &registro);
 
     bool FActive = false;
     bool FDefaultOrder = true;
@@ -192,6 +247,9 @@ private:
     std::unique_ptr<TDadosDicionario> FGrade;
     std::unique_ptr<TDadosDicionario> FRegistro;
     std::unique_ptr<TConstrutorDeFiltro> FFiltro;
+    std::unique_ptr<TListasDicionario> FLookups;
+    bool FVersionado = false;
+    QString FTabelaMemoria;
     QList<TConjuntoDados *> FListas;   // "DS_" lookups of the filter, owned
 };
 

@@ -80,8 +80,9 @@ bool cad_IgualAoGuardado(const QVariant &original, const QVariant &guardado)
     return cad_Iguais(original, guardado);
 }
 
-// A value as the change memory keeps it; empty for null.
-QString cad_TextoMemoria(const QVariant &valor)
+} // namespace
+
+QString TextoMemoria(const QVariant &valor)
 {
     if (ValorNulo(valor))
         return QString();
@@ -103,6 +104,8 @@ QString cad_TextoMemoria(const QVariant &valor)
         return valor.toString();
     }
 }
+
+namespace {
 
 // A column that holds free text of any length (text blob, unbounded text).
 bool cad_ColunaMemo(const QSqlField &coluna)
@@ -413,20 +416,17 @@ void TCadastroPadrao::VerificarMemoria()
     }
 }
 
-void TCadastroPadrao::GravarMemoria(const QVariant &chave, const QString &campo, const QString &anterior,
-                                    const QString &atual)
+void GravarLinhaMemoria(const QString &tabelaMemoria, const QVariant &chave, const QString &campo,
+                        const QDateTime &momento, const QString &anterior, const QString &atual)
 {
-    // Every memory row of one save carries the same server time.
-    if (FMomentoGravacao.isNull())
-        FMomentoGravacao = ServerNow();
     TConsulta consulta(AliasPadrao);
-    consulta.Preparar(cad_InsertMemoria.arg(NomeSQL(TabelaMemoria)));
+    consulta.Preparar(cad_InsertMemoria.arg(NomeSQL(tabelaMemoria)));
     consulta.Vincular(QStringLiteral("Key"), chave);
     consulta.Vincular(QStringLiteral("Field"), campo);
-    consulta.Vincular(QStringLiteral("Date"), FMomentoGravacao);
+    consulta.Vincular(QStringLiteral("Date"), momento);
     consulta.Vincular(QStringLiteral("User"), Info.Codigo_Usuario);
-    consulta.Vincular(QStringLiteral("Data"), anterior);
-    consulta.Vincular(QStringLiteral("Atual"), atual);
+    consulta.Vincular(QStringLiteral("Data"), anterior.left(255));
+    consulta.Vincular(QStringLiteral("Atual"), atual.left(255));
     consulta.Executar();
 }
 
@@ -435,26 +435,26 @@ void TCadastroPadrao::Auditar(const QString &texto) const
     AuditarAcessoNoPrograma(ChaveAcesso, texto);
 }
 
-QVariant TCadastroPadrao::Gravar(TConjuntoDados &edicao, TOperacao operacao)
+TLinhaGravada GravarLinhaCadastro(TConjuntoDados &edicao, TOperacao operacao, const QString &nomeTabela,
+                                  const QString &nomeCampoID, const QString &gerador)
 {
     if (edicao.Estado() != TEstadoDados::Edicao && edicao.Estado() != TEstadoDados::Insercao)
         throw EKoltErro(QStringLiteral("O registro não está em edição."));
-    const QString tabela = NomeSQL(NomeTabela);
-    const QString campoID = NomeSQL(NomeCampoID);
+    const QString tabela = NomeSQL(nomeTabela);
+    const QString campoID = NomeSQL(nomeCampoID);
     const QSqlRecord colunasTabela = cad_ColunasDaTabela(tabela);
     if (colunasTabela.isEmpty())
-        throw EKoltErro(QStringLiteral("Tabela %1 não encontrada.").arg(NomeTabela));
+        throw EKoltErro(QStringLiteral("Tabela %1 não encontrada.").arg(nomeTabela));
 
-    TTransacao transacao(AliasPadrao);
-    FMomentoGravacao = QDateTime();
+    TLinhaGravada gravada;
     QVariant chave = edicao.Valor(campoID);
-    if (operacao == opInserir && ValorNulo(chave) && !NomeGeradorID.isEmpty()) {
-        chave = getGeneratorValor(NomeGeradorID, 1);
+    if (operacao == opInserir && ValorNulo(chave) && !gerador.isEmpty()) {
+        chave = getGeneratorValor(gerador, 1);
         edicao.DefinirValor(campoID, chave);
     }
     if (ValorNulo(chave))
         throw EKoltErro(QStringLiteral("O registro não tem identificação."));
-    const QString id = chave.toString();
+    gravada.Chave = chave;
 
     // The fields of the data set that are columns of the table.
     QList<int> campos;
@@ -480,67 +480,83 @@ QVariant TCadastroPadrao::Gravar(TConjuntoDados &edicao, TOperacao operacao)
         for (int k = 0; k < valores.size(); ++k)
             insercao.Vincular(QStringLiteral("P%1").arg(k), valores.at(k));
         insercao.Executar();
+        return gravada;
+    }
+
+    // Only the fields the clerk changed are written, so that a change
+    // someone else saved meanwhile to another field is kept.
+    for (const int i : campos) {
+        if (!cad_Iguais(edicao.ValorOriginal(i), edicao.Valor(i)))
+            gravada.Mudados.append(i);
+    }
+    if (gravada.Mudados.isEmpty())
+        return gravada;
+    const QVariant chaveOriginal = ValorNulo(edicao.ValorOriginal(campoID)) ? chave : edicao.ValorOriginal(campoID);
+    QStringList nomes;
+    for (const int i : gravada.Mudados) {
+        nomes.append(NomeSQL(edicao.Campos().at(i).Nome));
+        gravada.Memo.append(cad_ColunaMemo(colunasTabela.field(edicao.Campos().at(i).Nome)));
+    }
+
+    // The stored values, for the memory, locked until the save ends:
+    // another clerk's save of the same row waits for this one. They must
+    // still be what this clerk started from; else another clerk saved
+    // meanwhile, and writing now would undo that change without either of
+    // them seeing it.
+    const std::optional<QVariantList> guardados = TravarLinha(AliasPadrao, tabela, nomes, {{campoID, chaveOriginal}});
+    if (!guardados)
+        throw ERegistroDesatualizado(QStringLiteral("O registro foi excluído por outro usuário."));
+    gravada.Anteriores = *guardados;
+    for (int k = 0; k < gravada.Mudados.size(); ++k) {
+        if (!cad_IgualAoGuardado(edicao.ValorOriginal(gravada.Mudados.at(k)), gravada.Anteriores.at(k)))
+            throw ERegistroDesatualizado(QStringLiteral(
+                "O registro foi alterado por outro usuário. Feche-o e abra-o novamente para ver os dados atuais."));
+    }
+
+    QStringList atribuicoes;
+    for (int k = 0; k < nomes.size(); ++k)
+        atribuicoes.append(nomes.at(k) + QStringLiteral(" = :P%1").arg(k));
+    TConsulta alteracao(AliasPadrao);
+    alteracao.Preparar(QStringLiteral("update %1 set %2 where %3 = :ID")
+                           .arg(tabela, atribuicoes.join(QStringLiteral(", ")), campoID));
+    for (int k = 0; k < gravada.Mudados.size(); ++k)
+        alteracao.Vincular(QStringLiteral("P%1").arg(k), edicao.Valor(gravada.Mudados.at(k)));
+    alteracao.Vincular(QStringLiteral("ID"), chaveOriginal);
+    alteracao.Executar();
+    return gravada;
+}
+
+QVariant TCadastroPadrao::Gravar(TConjuntoDados &edicao, TOperacao operacao)
+{
+    TTransacao transacao(AliasPadrao);
+    const TLinhaGravada gravada = GravarLinhaCadastro(edicao, operacao, NomeTabela, NomeCampoID, NomeGeradorID);
+    const QString id = gravada.Chave.toString();
+    // Every memory row of one save carries the same server time.
+    QDateTime momento;
+    auto memoria = [&](const QString &campo, const QString &anterior, const QString &atual) {
+        if (momento.isNull())
+            momento = ServerNow();
+        GravarLinhaMemoria(TabelaMemoria, gravada.Chave, campo, momento, anterior, atual);
+    };
+    if (operacao == opInserir) {
         if (FMemoriaAtiva)
-            GravarMemoria(chave, NomeCampoID, QStringLiteral("Inclusão d") + Auditoria.Criar, id);
+            memoria(NomeCampoID, QStringLiteral("Inclusão d") + Auditoria.Criar, id);
         Auditar(Auditoria.GravouCriacao(id));
     } else {
-        // Only the fields the clerk changed are written, so that a change
-        // someone else saved meanwhile to another field is kept.
-        QList<int> mudados;
-        for (const int i : campos) {
-            if (!cad_Iguais(edicao.ValorOriginal(i), edicao.Valor(i)))
-                mudados.append(i);
-        }
-        const QVariant chaveOriginal = ValorNulo(edicao.ValorOriginal(campoID)) ? chave : edicao.ValorOriginal(campoID);
-        if (!mudados.isEmpty()) {
-            QStringList nomes;
-            for (const int i : mudados)
-                nomes.append(NomeSQL(edicao.Campos().at(i).Nome));
-
-            // The stored values, for the memory, locked until the save
-            // ends: another clerk's save of the same row waits for this
-            // one. They must still be what this clerk started from; else
-            // another clerk saved meanwhile, and writing now would undo
-            // that change without either of them seeing it.
-            const std::optional<QVariantList> guardados =
-                TravarLinha(AliasPadrao, tabela, nomes, {{campoID, chaveOriginal}});
-            if (!guardados)
-                throw ERegistroDesatualizado(QStringLiteral("O registro foi excluído por outro usuário."));
-            const QVariantList &anteriores = *guardados;
-            for (int k = 0; k < mudados.size(); ++k) {
-                if (!cad_IgualAoGuardado(edicao.ValorOriginal(mudados.at(k)), anteriores.at(k)))
-                    throw ERegistroDesatualizado(QStringLiteral(
-                        "O registro foi alterado por outro usuário. Feche-o e abra-o novamente para ver os dados atuais."));
-            }
-
-            QStringList atribuicoes;
-            for (int k = 0; k < nomes.size(); ++k)
-                atribuicoes.append(nomes.at(k) + QStringLiteral(" = :P%1").arg(k));
-            TConsulta alteracao(AliasPadrao);
-            alteracao.Preparar(QStringLiteral("update %1 set %2 where %3 = :ID")
-                                   .arg(tabela, atribuicoes.join(QStringLiteral(", ")), campoID));
-            for (int k = 0; k < mudados.size(); ++k)
-                alteracao.Vincular(QStringLiteral("P%1").arg(k), edicao.Valor(mudados.at(k)));
-            alteracao.Vincular(QStringLiteral("ID"), chaveOriginal);
-            alteracao.Executar();
-
-            for (int k = 0; FMemoriaAtiva && k < mudados.size(); ++k) {
-                const int i = mudados.at(k);
-                const QVariant atual = edicao.Valor(i);
-                if (cad_Iguais(anteriores.at(k), atual))
-                    continue;
-                const QString nome = edicao.Campos().at(i).Nome;
-                if (cad_ColunaMemo(colunasTabela.field(nome))) {
-                    const QString marca = QStringLiteral("[Campo do Tipo Texto]");
-                    GravarMemoria(chave, nome, marca, marca);
-                } else {
-                    GravarMemoria(chave, nome, cad_TextoMemoria(anteriores.at(k)), cad_TextoMemoria(atual));
-                }
-            }
+        for (int k = 0; FMemoriaAtiva && k < gravada.Mudados.size(); ++k) {
+            const int i = gravada.Mudados.at(k);
+            const QVariant atual = edicao.Valor(i);
+            if (cad_Iguais(gravada.Anteriores.at(k), atual))
+                continue;
+            const QString nome = edicao.Campos().at(i).Nome;
+            if (gravada.Memo.at(k))
+                memoria(nome, MarcaCampoTexto, MarcaCampoTexto);
+            else
+                memoria(nome, TextoMemoria(gravada.Anteriores.at(k)), TextoMemoria(atual));
         }
         Auditar(Auditoria.GravouAlteracao(id));
     }
     transacao.Confirmar();
     edicao.Gravar();
-    return chave;
+    return gravada.Chave;
 }

@@ -103,6 +103,38 @@ private:
 // without a value, or -1 when every required field has one.
 int CampoObrigatorioFaltando(TConjuntoDados &edicao);
 
+// What GravarLinhaCadastro wrote: the row's key and, for an edit, the
+// fields written (indexes in the data set) with the values the table held
+// before (read under a lock) and whether each is a free-text column.
+struct TLinhaGravada
+{
+    QVariant Chave;
+    QList<int> Mudados;
+    QVariantList Anteriores;
+    QList<bool> Memo;
+};
+
+// The row writer of the register windows, inside the caller's transaction
+// on AliasPadrao. Insert: the fields that are columns of the table and hold
+// a value (a null key with a generator takes the generator's next value).
+// Edit: only the fields whose value differs from ValorOriginal, after
+// locking the row; ERegistroDesatualizado when the row is gone or a field
+// written no longer holds the value the edit started from. The data set
+// stays in edit; its Gravar is the caller's, after the commit.
+TLinhaGravada GravarLinhaCadastro(TConjuntoDados &edicao, TOperacao operacao, const QString &tabela,
+                                  const QString &campoID, const QString &gerador = QString());
+
+// A value as the change memory keeps it; empty for null.
+QString TextoMemoria(const QVariant &valor);
+// The text change memory shows for a free-text field in place of contents.
+inline const QString MarcaCampoTexto = QStringLiteral("[Campo do Tipo Texto]");
+// One change-memory row into tabelaMemoria ("<table>_M"), inside the
+// caller's transaction, with the user of the session. Every row of one save
+// carries the same moment. Contents longer than 255 characters are cut to
+// 255, what the memory columns hold.
+void GravarLinhaMemoria(const QString &tabelaMemoria, const QVariant &chave, const QString &campo,
+                        const QDateTime &momento, const QString &anterior, const QString &atual);
+
 // Writes the row a register window edits, in one transaction on AliasPadrao
 // with its change-memory rows and its audit line: either all of them are
 // saved or none.
@@ -138,9 +170,5 @@ public:
     void Auditar(const QString &texto) const;
 
 private:
-    void GravarMemoria(const QVariant &chave, const QString &campo, const QString &anterior,
-                       const QString &atual);
-
     bool FMemoriaAtiva = false;
-    QDateTime FMomentoGravacao;
 };

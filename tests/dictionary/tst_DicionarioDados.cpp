@@ -1,3 +1,4 @@
+#include "AmbienteTeste.h"
 #include "BancoSQL.h"
 #include "BancoTeste.h"
 #include "ConjuntoDados.h"
@@ -10,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QMenu>
@@ -162,6 +164,28 @@ TEST_P(DicionarioDados, FiltroCanceladoDeixaGradeVazia)
     EXPECT_EQ(Dic.InternalFilter(), ct0Igual1P);
     EXPECT_EQ(Dic.FilterObj()->Resultado, ct0Igual1P);
     EXPECT_EQ(Dic.GridDataSet()->Quantidade(), 0);
+}
+
+// Report mode builds only the data set of the placed fields, which then
+// takes the condition and the order.
+TEST_P(DicionarioDados, ModoRelatorio)
+{
+    Dic.Options = TDicionario_Dados::ddForReport | TDicionario_Dados::ddUseFilter;
+    ASSERT_TRUE(Dic.Activate());
+    EXPECT_EQ(Dic.GridDataSet(), nullptr);
+    ASSERT_NE(Dic.FilterObj(), nullptr);
+    TConjuntoDados &relatorio = *Dic.DataSet();
+    EXPECT_EQ(relatorio.objectName(), QStringLiteral("TB_Dados"));
+    ASSERT_EQ(relatorio.Quantidade(), 2);
+    EXPECT_GE(relatorio.IndiceCampo(QStringLiteral("D029L")), 0);
+    Dic.SetOrder(QStringLiteral("D001 desc"));
+    EXPECT_EQ(relatorio.Valor(QStringLiteral("D000")).toInt(), 2);
+    EXPECT_EQ(relatorio.Valor(QStringLiteral("D077L")).toString(), QStringLiteral("Aguardando Protesto"));
+    Dic.SetExternalFilter(QStringLiteral("A.D000 = 1"));
+    Dic.Refresh();
+    ASSERT_EQ(relatorio.Quantidade(), 1);
+    EXPECT_EQ(relatorio.Valor(QStringLiteral("D029L")).toString(), QStringLiteral("Em Aberto"));
+    EXPECT_EQ(Dic.GetFilter(), QStringLiteral("(A.D000 = 1)"));
 }
 
 TEST_P(DicionarioDados, LimiteDeLinhasNoSQL)
@@ -331,6 +355,9 @@ TEST_P(DicionarioDados, GradeDaJanela)
         EXPECT_TRUE(grade.isColumnHidden(ativo));
         EXPECT_EQ(grade.model()->headerData(ativo, Qt::Horizontal).toString(), QStringLiteral("Situação"));
         EXPECT_EQ(grade.TextoExibido(grade.model()->index(0, ativo)), QStringLiteral("Sim"));
+        grade.resize(640, 160);
+        grade.grab().save(QDir(PastaImagensTeste()).filePath(
+            QStringLiteral("GradeDicionario_%1.png").arg(Postgres() ? QStringLiteral("pg") : QStringLiteral("fb"))));
 
         // A title clicked twice sorts descending, a third time ascending;
         // a description column sorts by its place in the select list.

@@ -95,9 +95,6 @@ private:
     std::function<void()> FAcao;
 };
 
-// The earliest date the date editors show; it stands for "no date".
-const QDateTime cadj_SemData(QDate(1899, 12, 30), QTime(0, 0));
-
 // Runs a clerk's action: an error is shown as a message box, an abandoned
 // action shows nothing.
 void cadj_Proteger(const QWidget *janela, const std::function<void()> &acao)
@@ -142,9 +139,8 @@ TfrmPadraoCadastro::TfrmPadraoCadastro(const QString &titulo, QWidget *pai)
     ColocarFiguras();
     resize(800, 480);
 
-    connect(quPadraoEdicao, &TConjuntoDados::RegistroMudou, this, &TfrmPadraoCadastro::MostrarRegistroNosEditores);
-    connect(quPadraoEdicao, &QAbstractItemModel::modelReset, this, &TfrmPadraoCadastro::MostrarRegistroNosEditores);
-    connect(quPadraoEdicao, &QAbstractItemModel::dataChanged, this, &TfrmPadraoCadastro::MostrarRegistroNosEditores);
+    FLigacao.PodeGravar = [this] { return Editando(); };
+    FLigacao.DefinirConjunto(quPadraoEdicao);
     connect(quPadrao, &TConjuntoDados::RegistroMudou, this, &TfrmPadraoCadastro::ListaMudouDeLinha);
 }
 
@@ -468,43 +464,26 @@ void TfrmPadraoCadastro::DeclararCamposFiltro()
 
 void TfrmPadraoCadastro::LigarCampo(QWidget *editor, const QString &campo)
 {
-    FLigacoes.append(TLigacao{editor, campo});
-    const auto mudou = [this, editor] { EditorMudou(editor); };
-    if (auto *linha = qobject_cast<QLineEdit *>(editor)) {
-        connect(linha, &QLineEdit::textEdited, this, mudou);
-    } else if (auto *texto = qobject_cast<QPlainTextEdit *>(editor)) {
-        connect(texto, &QPlainTextEdit::textChanged, this, [this, texto, mudou] {
-            if (FMaiusculas && !FCarregandoEditores)
+    // Upper case first, so that the row receives the text as shown.
+    if (auto *texto = qobject_cast<QPlainTextEdit *>(editor)) {
+        connect(texto, &QPlainTextEdit::textChanged, this, [this, texto] {
+            if (FMaiusculas && !FLigacao.Carregando())
                 MaiusculasNoTexto(texto);
-            mudou();
         });
-    } else if (auto *inteiro = qobject_cast<QSpinBox *>(editor)) {
-        connect(inteiro, &QSpinBox::valueChanged, this, mudou);
-    } else if (auto *real = qobject_cast<QDoubleSpinBox *>(editor)) {
-        connect(real, &QDoubleSpinBox::valueChanged, this, mudou);
-    } else if (auto *data = qobject_cast<QDateTimeEdit *>(editor)) {
-        PrepararCampoDataVazia(data, cadj_SemData);
-        connect(data, &QDateTimeEdit::dateTimeChanged, this, mudou);
-    } else if (auto *marca = qobject_cast<QCheckBox *>(editor)) {
-        connect(marca, &QCheckBox::toggled, this, mudou);
     }
+    FLigacao.Ligar(editor, campo);
     AplicarMaiusculas();
-    MostrarRegistroNosEditores();
 }
 
 QWidget *TfrmPadraoCadastro::ControleDoCampo(const QString &campo) const
 {
-    for (const TLigacao &ligacao : FLigacoes) {
-        if (ligacao.Campo.compare(campo, Qt::CaseInsensitive) == 0)
-            return ligacao.Editor;
-    }
-    return nullptr;
+    return FLigacao.Controle(campo);
 }
 
 void TfrmPadraoCadastro::AplicarMaiusculas()
 {
-    for (const TLigacao &ligacao : FLigacoes) {
-        auto *linha = qobject_cast<QLineEdit *>(ligacao.Editor.data());
+    for (QWidget *editor : FLigacao.Editores()) {
+        auto *linha = qobject_cast<QLineEdit *>(editor);
         if (linha == nullptr)
             continue;
         const auto *maiusculas = dynamic_cast<const cadj_TValidadorMaiusculas *>(linha->validator());
@@ -528,77 +507,6 @@ void TfrmPadraoCadastro::MaiusculasNoTexto(QPlainTextEdit *editor)
     cursor = editor->textCursor();
     cursor.setPosition(qMin(posicao, maiusculo.size()));
     editor->setTextCursor(cursor);
-}
-
-// The value an editor holds, as the field takes it.
-QVariant TfrmPadraoCadastro::ValorDoEditor(QWidget *editor)
-{
-    if (auto *linha = qobject_cast<QLineEdit *>(editor))
-        return linha->text();
-    if (auto *texto = qobject_cast<QPlainTextEdit *>(editor))
-        return texto->toPlainText();
-    if (auto *inteiro = qobject_cast<QSpinBox *>(editor))
-        return inteiro->value();
-    if (auto *real = qobject_cast<QDoubleSpinBox *>(editor))
-        return real->value();
-    if (auto *data = qobject_cast<QDateTimeEdit *>(editor))
-        return data->dateTime() == cadj_SemData ? QVariant() : QVariant(data->dateTime());
-    if (auto *marca = qobject_cast<QCheckBox *>(editor))
-        return marca->isChecked() ? 1 : 0;
-    return QVariant();
-}
-
-void TfrmPadraoCadastro::MostrarNoEditor(QWidget *editor, const QVariant &valor)
-{
-    const bool nulo = !valor.isValid() || valor.isNull();
-    if (auto *linha = qobject_cast<QLineEdit *>(editor)) {
-        linha->setText(nulo ? QString() : TextoDoCampo(valor.metaType().id() == QMetaType::QByteArray
-                                                           ? valor
-                                                           : QVariant(valor.toString())));
-    } else if (auto *texto = qobject_cast<QPlainTextEdit *>(editor)) {
-        texto->setPlainText(nulo ? QString() : TextoDoCampo(valor.metaType().id() == QMetaType::QByteArray
-                                                                ? valor
-                                                                : QVariant(valor.toString())));
-    } else if (auto *inteiro = qobject_cast<QSpinBox *>(editor)) {
-        inteiro->setValue(nulo ? 0 : valor.toInt());
-    } else if (auto *real = qobject_cast<QDoubleSpinBox *>(editor)) {
-        real->setValue(nulo ? 0.0 : valor.toDouble());
-    } else if (auto *data = qobject_cast<QDateTimeEdit *>(editor)) {
-        data->setDateTime(nulo ? cadj_SemData : valor.toDateTime());
-    } else if (auto *marca = qobject_cast<QCheckBox *>(editor)) {
-        marca->setChecked(!nulo && valor.toInt() != 0);
-    }
-}
-
-void TfrmPadraoCadastro::MostrarRegistroNosEditores()
-{
-    if (FGravandoEditor)
-        return;
-    FCarregandoEditores = true;
-    for (const TLigacao &ligacao : FLigacoes) {
-        if (ligacao.Editor.isNull())
-            continue;
-        const bool temCampo = quPadraoEdicao->Ativo() && quPadraoEdicao->IndiceCampo(ligacao.Campo) >= 0;
-        MostrarNoEditor(ligacao.Editor, temCampo ? quPadraoEdicao->Valor(ligacao.Campo) : QVariant());
-    }
-    FCarregandoEditores = false;
-}
-
-void TfrmPadraoCadastro::EditorMudou(QWidget *editor)
-{
-    if (FCarregandoEditores || !Editando())
-        return;
-    for (const TLigacao &ligacao : FLigacoes) {
-        if (ligacao.Editor != editor)
-            continue;
-        FGravandoEditor = true;
-        try {
-            quPadraoEdicao->DefinirValor(ligacao.Campo, ValorDoEditor(editor));
-        } catch (const EKoltErro &) {
-            // a value the field does not take stays out of the row
-        }
-        FGravandoEditor = false;
-    }
 }
 
 // ---- States
@@ -723,7 +631,7 @@ void TfrmPadraoCadastro::NovoRegistro()
     SincronizarTextosAuditoria();
     FCadastro.Auditar(FCadastro.Auditoria.AntesInserir());
     quPadraoEdicao->Adicionar();
-    MostrarRegistroNosEditores();
+    FLigacao.MostrarRegistro();
 }
 
 void TfrmPadraoCadastro::EditaRegistro()
@@ -736,7 +644,7 @@ void TfrmPadraoCadastro::EditaRegistro()
     SincronizarTextosAuditoria();
     FCadastro.Auditar(FCadastro.Auditoria.AntesEditar(IdEdicao()));
     quPadraoEdicao->Editar();
-    MostrarRegistroNosEditores();
+    FLigacao.MostrarRegistro();
 }
 
 void TfrmPadraoCadastro::EntradaForm()
@@ -1010,7 +918,7 @@ bool TfrmPadraoCadastro::btSalvarClick()
     const int faltando = CampoObrigatorioFaltando(*quPadraoEdicao);
     if (faltando >= 0) {
         const TCampo &campo = quPadraoEdicao->Campos().at(faltando);
-        MostrarRegistroNosEditores();
+        FLigacao.MostrarRegistro();
         Dialogos().Mensagem(QStringLiteral("Atenção"),
                             QStringLiteral("O campo \"") + campo.RotuloExibido() + QStringLiteral("\" deve ser preenchido."),
                             IDialogos::TIcone::Aviso);
@@ -1056,7 +964,7 @@ void TfrmPadraoCadastro::btCancelarClick()
                               ? FCadastro.Auditoria.CancelouCriacao()
                               : FCadastro.Auditoria.CancelouAlteracao(IdEdicao()));
         quPadraoEdicao->Cancelar();
-        MostrarRegistroNosEditores();
+        FLigacao.MostrarRegistro();
     }
     AuditoriaValor.clear();
     DesativaEdicao();

@@ -2,6 +2,7 @@
 
 #include "CadastroPadrao.h"
 #include "F_Padrao.h"
+#include "LigacaoCampos.h"
 #include "ServicosDicionario.h"
 
 #include <QHash>
@@ -190,12 +191,6 @@ protected:
     void MudarPagina(int indice);
 
 private:
-    struct TLigacao
-    {
-        QPointer<QWidget> Editor;
-        QString Campo;
-    };
-
     void MontarComponentes();
     void MontarPainelBotoes();
     // The buttons' pictures, by the standard numbers.
@@ -220,24 +215,18 @@ private:
     void DeclararCamposFiltro();
     void AplicarMaiusculas();
     void MaiusculasNoTexto(QPlainTextEdit *editor);
-    static QVariant ValorDoEditor(QWidget *editor);
-    static void MostrarNoEditor(QWidget *editor, const QVariant &valor);
-    void MostrarRegistroNosEditores();
-    void EditorMudou(QWidget *editor);
     void SincronizarTextosAuditoria();
     QString PastaLayout() const;
     QString ArquivoLayout() const;
     QString IdEdicao() const;
 
     TCadastroPadrao FCadastro;
-    QList<TLigacao> FLigacoes;
+    TLigacaoCampos FLigacao;
     QActionGroup *FGrupoStatus = nullptr;
     QString FSQLLista;                // the list statement with its macros
     QString FSQLExpandido;            // the text last given to quPadrao
     bool FHandlersPrincipal = true;   // the list page's hide / show handlers are attached
     bool FMudandoPagina = false;
-    bool FCarregandoEditores = false;
-    bool FGravandoEditor = false;
     bool FSincronizando = false;
     bool FMaiusculas = false;
     int FPaginaAtual = 0;

@@ -1,0 +1,80 @@
+#pragma once
+
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QComboBox;
+class QLabel;
+class QTabWidget;
+class QWidget;
+class TConjuntoDados;
+class TDicionario_Dados;
+class TLigacaoCampos;
+class TConsulta;
+
+// The edit pages a register's dictionary describes, generated on the
+// window's page control: one page "Secao_" + three digits per section of
+// UVE_SECOES_CADASTROS, holding a scroll box "SCROLL_" + the same digits,
+// with a label "Label_" + field, a mandatory mark "OLabel_" + field and a
+// control named after the field at the dictionary's pixel positions (coded
+// fields: a code box and a list field + "_LookUp"). Every control keeps
+// its access code as its "Tag" and is enabled only while the record is
+// inserted or edited, as its code allows. Controls are bound to the
+// engine's record ("TB_Dados"), SQL details to their lists.
+//
+// The window creates this before the engine's Activate (the engine then
+// builds the record and lists the pages need) and calls Gerar after it.
+class TPaginasDicionario : public QObject
+{
+    Q_OBJECT
+
+public:
+    TPaginasDicionario(TDicionario_Dados &dicionario, QTabWidget &paginas, QObject *dono = nullptr);
+    ~TPaginasDicionario() override;
+
+    // Check at Gerar that every mandatory field stands on a page.
+    bool ValidarCamposObrigatorios = false;
+    // The address picker of E fields: the street code chosen, 0 for none.
+    std::function<int(int atual)> SelecionarEndereco;
+
+    // Builds the pages. False, after the dictionary's message, when a field
+    // has a type the pages cannot show: the window must not open.
+    bool Gerar();
+    // Removes the generated pages and controls.
+    void Limpar();
+    int PaginasGeradas() const { return int(FPaginas.size()); }
+    // The scroll box contents of the generated pages, in page order.
+    QList<QWidget *> Caixas() const;
+    // The required-field check of every page (qual_Tag), first failure
+    // stops it.
+    bool VerificarObrigatorios();
+    // Mandatory fields of the table that no section shows, in the alert
+    // window; the pages open all the same.
+    void CamposObrigatorios();
+
+private:
+    struct TPagina;
+    bool GerarSecao(TPagina &pagina, int secao);
+    QWidget *CriarControle(const TConsulta &linha, QWidget *caixa, int codigo, bool &ok);
+    QWidget *CriarCodificado(const TConsulta &linha, QWidget *caixa);
+    QWidget *CriarDetalhe(const TConsulta &linha, QWidget *caixa);
+    QWidget *CriarPorTipo(const TConsulta &linha, QWidget *caixa, bool &ok);
+    void CriarRotulos(const TConsulta &linha, QWidget *caixa);
+    void PreencherLista(QComboBox *lista, TConjuntoDados *origem, const QString &chave, const QString &mostra);
+    void AtualizarHabilitados();
+    void CampoAlterado(const QString &campo);
+    TLigacaoCampos &LigacaoDe(TConjuntoDados *dados);
+
+    TDicionario_Dados &FDicionario;
+    QPointer<QTabWidget> FPaginasControle;
+    std::vector<std::unique_ptr<TPagina>> FPaginas;
+    QHash<TConjuntoDados *, TLigacaoCampos *> FLigacoes;
+    bool FValidando = false;
+};
