@@ -7,6 +7,7 @@
 #include "FuncoesControles.h"
 #include "Info.h"
 #include "JanelaModalTeste.h"
+#include "LocalizarCampo.h"
 #include "PaginasDicionario.h"
 
 #include <gtest/gtest.h>
@@ -18,6 +19,7 @@
 #include <QDoubleSpinBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QTabWidget>
 
@@ -203,6 +205,41 @@ TEST_P(PaginasDicionario, PaginasGeradasEntreAsDaJanela)
     QApplication::processEvents();
     Abas.grab().save(QDir(PastaImagensTeste()).filePath(
         QStringLiteral("PaginasDicionario_%1.png").arg(Postgres() ? QStringLiteral("pg") : QStringLiteral("fb"))));
+}
+
+TEST_P(PaginasDicionario, LocalizarCampoEObrigatoriosForaDasSecoes)
+{
+    Banco().Executar(QStringLiteral("insert into UVE_DICIONARIO_DADOS (TABELA, NOME_CAMPO, DESCRICAO_CAMPO, TIPO, TIPO_DADO, "
+                                    "OBRIGATORIO, TOPO, ESQUERDA, LARGURA) values ('TST_CADASTRO', 'FORA', 'Fora', 'C', 0, "
+                                    "'S', 5, 5, 5)"));
+    Paginas = std::make_unique<TPaginasDicionario>(Dic, Abas);
+    Paginas->ValidarCamposObrigatorios = true;
+    ASSERT_TRUE(Dic.Activate());
+    ASSERT_TRUE(Paginas->Gerar());
+    ASSERT_EQ(Dialogos.alertas.size(), 1);
+    EXPECT_EQ(Dialogos.alertas.at(0).titulo, QStringLiteral("Campos obrigatórios do dicionário de dados"));
+    EXPECT_EQ(Dialogos.alertas.at(0).campoChave, QStringLiteral("CAMPO"));
+    ASSERT_EQ(Dialogos.alertas.at(0).linhas.size(), 1);
+    EXPECT_EQ(Dialogos.alertas.at(0).linhas.at(0).at(0).toString().trimmed(), QStringLiteral("FORA"));
+
+    // Every placed field the clerk may see, sorted; typing narrows the list;
+    // choosing opens the field's page.
+    Paginas->mniDicPesqClick();
+    TLocalizarCampo *localizar = Paginas->FormDicPesquisa();
+    ASSERT_NE(localizar, nullptr);
+    EXPECT_EQ(localizar->windowTitle(), QStringLiteral("Localizar Campo"));
+    ASSERT_EQ(localizar->lstDicPesq->count(), 10);
+    EXPECT_EQ(localizar->lstDicPesq->item(0)->text(), QStringLiteral("ATIVO - Ativo"));
+    localizar->edtDicPesq->setText(QStringLiteral("nome"));
+    ASSERT_EQ(localizar->lstDicPesq->count(), 2);
+    EXPECT_EQ(localizar->lstDicPesq->item(1)->text(), QStringLiteral("NOME_UF - Nome do estado"));
+    Abas.setCurrentIndex(0);
+    localizar->Escolher(localizar->lstDicPesq->item(1));
+    EXPECT_EQ(Abas.currentIndex(), 1);
+    Paginas->mniDicPesqClick();
+    EXPECT_EQ(Paginas->FormDicPesquisa(), localizar);
+    EXPECT_TRUE(localizar->edtDicPesq->text().isEmpty());
+    EXPECT_EQ(localizar->lstDicPesq->count(), 10);
 }
 
 TEST_P(PaginasDicionario, ObrigatoriosPorEstado)

@@ -10,6 +10,7 @@
 #include "FuncoesControles.h"
 #include "Info.h"
 #include "LigacaoCampos.h"
+#include "LocalizarCampo.h"
 #include "ValidacaoDicionario.h"
 
 #include <QAction>
@@ -20,6 +21,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
 #include <QScrollArea>
@@ -102,6 +104,8 @@ TPaginasDicionario::TPaginasDicionario(TDicionario_Dados &dicionario, QTabWidget
     FDicionario.ComPaginas = true;
     FDicionario.VerificarPaginas = [this] { return VerificarObrigatorios(); };
     connect(&FDicionario, &TDicionario_Dados::EstadoEdicaoMudou, this, &TPaginasDicionario::AtualizarHabilitados);
+    paginas.tabBar()->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(paginas.tabBar(), &QWidget::customContextMenuRequested, this, &TPaginasDicionario::MenuAbas);
 }
 
 TPaginasDicionario::~TPaginasDicionario()
@@ -117,6 +121,8 @@ void TPaginasDicionario::Limpar()
     FPaginas.clear();
     qDeleteAll(FLigacoes);
     FLigacoes.clear();
+    FItensLocalizar.clear();
+    delete FLocalizar.data();
 }
 
 QList<QWidget *> TPaginasDicionario::Caixas() const
@@ -208,6 +214,7 @@ bool TPaginasDicionario::GerarSecao(TPagina &pagina, int secao)
         int codigo = CodigoAcesso(pag_Texto(campos, "OBRIGATORIO"));
         if (restricao == QStringLiteral("V"))
             continue;
+        FItensLocalizar.append({pag_Texto(campos, "NOME_CAMPO").trimmed(), pag_Texto(campos, "DESCRICAO_CAMPO"), secao});
         if (restricao == QStringLiteral("E") || tipo == tcCalculado || tipo == tcDetalheSQL)
             codigo = 6;
         const QString tipoValor = pag_Texto(campos, "TIPO").trimmed();
@@ -508,6 +515,17 @@ QWidget *TPaginasDicionario::CriarPorTipo(const TConsulta &linha, QWidget *caixa
 void TPaginasDicionario::AtualizarHabilitados()
 {
     const QList<int> codigos = FDicionario.CodigosHabilitados();
+    // Inserting starts on the first generated page; editing too, unless
+    // one of them is showing.
+    const TConjuntoDados *registro = FDicionario.DataSet();
+    const bool editando = registro && (registro->Estado() == TEstadoDados::Insercao
+                                       || registro->Estado() == TEstadoDados::Edicao);
+    if (editando && !FPaginas.empty() && FPaginasControle) {
+        const int primeira = FPaginasControle->indexOf(FPaginas.front()->Pagina);
+        const int atual = FPaginasControle->currentIndex();
+        if (registro->Estado() == TEstadoDados::Insercao || atual < primeira || atual >= primeira + PaginasGeradas())
+            FPaginasControle->setCurrentIndex(primeira);
+    }
     for (QWidget *caixa : Caixas()) {
         LigaDesliga(caixa, false, pag_TodosCodigos);
         if (!codigos.isEmpty())
@@ -545,6 +563,34 @@ void TPaginasDicionario::CampoAlterado(const QString &campo)
     }
     FValidando = false;
     FDicionario.RefreshLookups();
+}
+
+void TPaginasDicionario::MenuAbas(const QPoint &posicao)
+{
+    if (!FPaginasControle || FPaginasControle->tabBar()->tabAt(posicao) < 0)
+        return;
+    QMenu menu;
+    QAction *localizar = menu.addAction(QStringLiteral("Localizar Campo"));
+    localizar->setObjectName(QStringLiteral("mniDicPesq"));
+    connect(localizar, &QAction::triggered, this, &TPaginasDicionario::mniDicPesqClick);
+    menu.exec(FPaginasControle->tabBar()->mapToGlobal(posicao));
+}
+
+void TPaginasDicionario::mniDicPesqClick()
+{
+    if (!FPaginasControle)
+        return;
+    if (!FLocalizar) {
+        FLocalizar = new TLocalizarCampo(*FPaginasControle, FPaginasControle->window());
+        for (const TItemLocalizar &item : std::as_const(FItensLocalizar))
+            FLocalizar->Adicionar(item.Campo, item.Legenda, item.Secao);
+    }
+    FLocalizar->Abrir();
+}
+
+TLocalizarCampo *TPaginasDicionario::FormDicPesquisa() const
+{
+    return FLocalizar;
 }
 
 void TPaginasDicionario::CamposObrigatorios()

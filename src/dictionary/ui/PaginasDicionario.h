@@ -18,6 +18,7 @@ class TConjuntoDados;
 class TDicionario_Dados;
 class TLigacaoCampos;
 class TConsulta;
+class TLocalizarCampo;
 
 // The edit pages a register's dictionary describes, generated on the
 // window's page control: one page "Secao_" + three digits per section of
@@ -55,6 +56,11 @@ public:
     // The required-field check of every page (qual_Tag), first failure
     // stops it.
     bool VerificarObrigatorios();
+    // The field finder: a right click on a page tab offers "Localizar
+    // Campo", which opens (or brings back) the finder window.
+    void mniDicPesqClick();
+    TLocalizarCampo *FormDicPesquisa() const;
+
     // Mandatory fields of the table that no section shows, in the alert
     // window; the pages open all the same.
     void CamposObrigatorios();
@@ -70,6 +76,7 @@ private:
     void PreencherLista(QComboBox *lista, TConjuntoDados *origem, const QString &chave, const QString &mostra);
     void AtualizarHabilitados();
     void CampoAlterado(const QString &campo);
+    void MenuAbas(const QPoint &posicao);
     TLigacaoCampos &LigacaoDe(TConjuntoDados *dados);
 
     TDicionario_Dados &FDicionario;
@@ -77,4 +84,12 @@ private:
     std::vector<std::unique_ptr<TPagina>> FPaginas;
     QHash<TConjuntoDados *, TLigacaoCampos *> FLigacoes;
     bool FValidando = false;
+    struct TItemLocalizar
+    {
+        QString Campo;
+        QString Legenda;
+        int Secao;
+    };
+    QList<TItemLocalizar> FItensLocalizar;
+    QPointer<TLocalizarCampo> FLocalizar;
 };
