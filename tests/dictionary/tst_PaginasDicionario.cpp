@@ -413,6 +413,49 @@ TEST_P(PaginasDicionario, GravacaoRecusadaPeloServidor)
 
 INSTANTIATE_TEST_SUITE_P(Servidores, PaginasDicionario, testing::ValuesIn(ServidoresDeTeste()), NomeServidorTeste);
 
+// A register described per competence: its record for the pages is
+// composed from the placed fields of that competence and follows the grid;
+// no lists and no history are prepared.
+class CompetenciaDicionario : public TesteBanco
+{
+};
+
+TEST_P(CompetenciaDicionario, RegistroDosCamposColocados)
+{
+    TDialogosTeste dialogos;
+    Banco().Executar(QStringLiteral("create table TST_MENSAL (ID integer not null primary key, COMPETENCIA varchar(7), "
+                                    "SUPLEMENTAR integer, VALOR numeric(9,2), NOTA varchar(20))"));
+    Banco().Executar(QStringLiteral("insert into TST_MENSAL values (1, '2024', 0, 10, 'janeiro')"));
+    Banco().Executar(QStringLiteral("insert into TST_MENSAL values (2, '2024', 0, 20, 'fevereiro')"));
+    Banco().Executar(QStringLiteral("insert into TST_MENSAL values (3, '2023', 0, 30, 'antigo')"));
+    for (const char *linha : {"'ID', 'N', 1, 1", "'VALOR', 'N', 2, 2", "'NOTA', 'C', null, 3"})
+        Banco().Executar(QStringLiteral("insert into UVE_DICIONARIO_MESES (TABELA, COMPETENCIA, SUPLEMENTAR, NOME_CAMPO, "
+                                        "TIPO, ORDEM_GRID, APRESENTACAO, DESCRICAO_CAMPO, TIPO_DADO, TAMANHO, MASCARA) "
+                                        "values ('TST_MENSAL', '2024', 0, %1, 'x', 0, 10, '#0.00')")
+                             .arg(QLatin1String(linha)));
+    TDicionario_Dados dic;
+    dic.Table = QStringLiteral("TST_MENSAL");
+    dic.KeyField = QStringLiteral("ID");
+    dic.Compet = QStringLiteral("2024");
+    dic.ComPaginas = true;
+    ASSERT_TRUE(dic.Activate());
+    TConjuntoDados &grade = *dic.GridDataSet();
+    ASSERT_EQ(grade.Quantidade(), 2);
+    EXPECT_LT(grade.IndiceCampo(QStringLiteral("NOTA")), 0);
+    TConjuntoDados &registro = *dic.DataSet();
+    EXPECT_EQ(registro.objectName(), QStringLiteral("TB_Dados"));
+    EXPECT_EQ(dic.DataSet()->Quantidade(), 1);
+    grade.Localizar(QStringLiteral("ID"), 2);
+    EXPECT_EQ(registro.Valor(QStringLiteral("NOTA")).toString(), QStringLiteral("fevereiro"));
+    EXPECT_TRUE(registro.Campo(QStringLiteral("VALOR")).MascaraEdicao.isEmpty());
+    EXPECT_EQ(dic.Lookup(QStringLiteral("VALOR")), nullptr);
+    EXPECT_FALSE(dic.Versionado());
+    EXPECT_TRUE(dic.TabelaMemoria().isEmpty());
+    dic.Deactivate();
+}
+
+INSTANTIATE_TEST_SUITE_P(Servidores, CompetenciaDicionario, testing::ValuesIn(ServidoresDeTeste()), NomeServidorTeste);
+
 // A versioned register: each save of a changed record is a new current row
 // under a new key; the old row keeps its values with who and when.
 class VersoesDicionario : public TesteBanco
