@@ -329,6 +329,26 @@ TEST_P(PaginasDicionario, Validacoes)
     }
 }
 
+// A value typed into a control that its validation refuses does not stay.
+TEST_P(PaginasDicionario, ValorDigitadoRecusado)
+{
+    Banco().Executar(QStringLiteral("update UVE_DICIONARIO_DADOS set VALIDACAO = 'VALOR <= 100' where TABELA = 'TST_CADASTRO' "
+                                    "and NOME_CAMPO = 'VALOR'"));
+    Ativar();
+    Dic.Edit();
+    auto *valor = qobject_cast<QDoubleSpinBox *>(Controle(QStringLiteral("VALOR")));
+    ASSERT_NE(valor, nullptr);
+    valor->setValue(50);
+    EXPECT_DOUBLE_EQ(Dic.DataSet()->Valor(QStringLiteral("VALOR")).toDouble(), 50.0);
+    EXPECT_TRUE(Dialogos.mensagens.isEmpty());
+    valor->setValue(500);
+    ASSERT_EQ(Dialogos.mensagens.size(), 1);
+    EXPECT_EQ(Dialogos.mensagens.at(0).texto, QStringLiteral("Falha de Validação em VALOR"));
+    EXPECT_DOUBLE_EQ(Dic.DataSet()->Valor(QStringLiteral("VALOR")).toDouble(), 10.0);
+    EXPECT_DOUBLE_EQ(valor->value(), 10.0);
+    Dic.Cancel();
+}
+
 TEST_P(PaginasDicionario, GravacaoComMemoria)
 {
     Ativar();
