@@ -15,6 +15,7 @@
 #include "GradeKolt.h"
 #include "Info.h"
 #include "JanelaModalTeste.h"
+#include "QReport1_Contas.h"
 #include "ServicosDicionario.h"
 #include "frmAtualizacaoVariaveis.h"
 
@@ -276,10 +277,27 @@ TEST_P(JanelasContas, AtualizacaoEmLote)
 // delete a system account or one with movements before any question.
 TEST_P(JanelasContas, PlanoDeContas)
 {
+    jcont_Executar(QStringLiteral("update ZEQ_PLANO_CONTAS set ATIVA = 'N', PASSA_PROXIMO_MES = 'n' where CONTA = 23"));
+    jcont_Executar(QStringLiteral("update ZEQ_PLANO_CONTAS set PASSA_PROXIMO_MES = 's' where CONTA = 22"));
     TF_Zeq_Plano_Contas janela;
     janela.show();
-    EXPECT_EQ(janela.qryContas->Quantidade(), 30);
+    EXPECT_EQ(janela.qryContas->Quantidade(), 29) << "a conta inativa fica de fora";
     jcont_Capturar(janela, QStringLiteral("F_Zeq_Plano_Contas"));
+    // The printed list holds what the window lists; "Passa" in words.
+    {
+        TQReport1_Contas relatorio;
+        relatorio.DataSet = janela.qryContas.get();
+        relatorio.Preparar();
+        EXPECT_EQ(relatorio.RegistrosImpressos(), 29);
+        QStringList textos;
+        for (const QStringList &pagina : relatorio.TextosDasPaginas())
+            textos += pagina;
+        EXPECT_FALSE(textos.contains(QStringLiteral("GARE")));
+        EXPECT_TRUE(textos.contains(QStringLiteral("Tramitações do Processo")));
+        EXPECT_TRUE(textos.contains(QStringLiteral("Sim")));
+    }
+    janela.ckInativas->setChecked(true);
+    EXPECT_EQ(janela.qryContas->Quantidade(), 30);
 
     ASSERT_TRUE(janela.qryContas->Localizar(QStringLiteral("CONTA"), 24));
     janela.btEditarClick();
@@ -354,6 +372,18 @@ TEST_P(JanelasContas, SumarioDeContas)
               QStringLiteral("Verificou o sumário para as contas 7 (Sumário de Contas)"));
     janela.lstContas->item(1)->setCheckState(Qt::Unchecked);
     janela.btSumarizarClick();
+    // The chart's boxes: Total alone disables the others; of the other
+    // three one always stays ticked.
+    janela.ckTotal->click();
+    EXPECT_FALSE(janela.ckMaximo->isEnabled());
+    janela.ckTotal->click();
+    EXPECT_TRUE(janela.ckMaximo->isEnabled());
+    janela.ckMaximo->click();
+    janela.ckMedia->click();
+    janela.ckMinimo->click();
+    EXPECT_TRUE(janela.ckMinimo->isChecked()) << "a última marcada não se desmarca";
+    for (QCheckBox *marca : {janela.ckMaximo, janela.ckMedia})
+        marca->click();
     janela.pcPaginas->setCurrentIndex(1);
     QCoreApplication::processEvents();
     janela.grab().save(QDir(PastaImagensTeste()).filePath(QStringLiteral("F_Sumario_grafico.png")));
