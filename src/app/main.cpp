@@ -18,6 +18,7 @@
 #include "F_Filtro.h"
 #include "F_Processos.h"
 #include "F_Login.h"
+#include "F_MemVisualizador.h"
 #include "Excecoes.h"
 #include "Info.h"
 #include "JanelasFormula.h"
@@ -65,6 +66,8 @@ int main(int argc, char *argv[])
     TF_SQL::InstalarPesquisaUsuario([] { return TF_PesquisaUsuario::retornaUsuario(QString()); });
     // Every window's filter button opens the filter dialog.
     TF_Filtro::Instalar();
+    // Every register's memory button shows its history here.
+    TF_MemVisualizador::Instalar();
     // Actions that record a process ask for it in the process dialog.
     TF_Processos::Instalar();
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QList>
 #include <QStringList>
 #include <QString>
@@ -121,10 +122,38 @@ private:
 using TDialogoFiltro = std::function<void(TConstrutorDeFiltro &construtor)>;
 void InstalarDialogoFiltro(TDialogoFiltro dialogo);
 
-// The change-memory viewer "Memória do Registro Corrente".
+// The change memory of a register table: its companion table (the table's
+// name followed by "_M") holds one row per changed field: key, field,
+// moment, user, previous and new content as text, and in some tables the
+// action. TF_Mem writes those rows and shows them.
 class TF_Mem
 {
 public:
+    // Records the changes of one record in the companion table aTabelaM,
+    // creating the table when it is missing (an integer key when
+    // Tamanho_CampoChave is 0, else a text key of that many characters).
+    // With a data set and a snapshot of its current row taken before the
+    // edit (the values in the data set's field order), every field whose
+    // value differs is recorded; without a snapshot, the single field
+    // aNmCampo with the given contents, as they are. Every row of one call
+    // carries one server time. Runs inside the main connection's open
+    // transaction, if any. Database errors reach the caller.
+    static void AddMemoria(const TConjuntoDados *aDataSet, const QVariantList *aOldDataSet, int Tamanho_CampoChave,
+                           const QString &aValorNovo, const QString &aValorAntigo, const QString &aNmCampo,
+                           const QVariant &aIdCampoChave, const QString &aTabelaM);
+    // Records one field of one record, with the action in words (empty:
+    // none; the table must then have an ACAO column), when the previous and
+    // the new content differ beyond outer blanks. AMomento is the time of
+    // the save the row belongs to (null: the server's time now), so that a
+    // save of several fields gives them all one time. The companion table
+    // is never created here.
+    static void AdicionarMemoria(const QString &ATabelaMemoria, const QVariant &AReferencial, const QString &AAcao,
+                                 const QString &AValorAtual, const QString &AConteudoAnterior, const QString &ACampo,
+                                 const QDateTime &AMomento = QDateTime());
+    // A value as the memory keeps it: empty for null, dates as dd/MM/yyyy
+    // (with the time when it has one), numbers with a decimal comma.
+    static QString TextoMemoria(const QVariant &valor);
+
     // Shows the memory rows of one key of a register's "_M" table, newest
     // first. Tamanho_CampoChave is 0 for a numeric key. A table that does
     // not exist on the main connection gives "Tabela de Memória não

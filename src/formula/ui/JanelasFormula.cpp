@@ -2,8 +2,14 @@
 
 #include "Despachante.h"
 #include "F_Parametros.h"
+#include "F_Sumario.h"
+#include "F_Variaveis.h"
+#include "F_Zeq_Plano_Contas.h"
 
 void RegistrarJanelasFormula()
 {
     RegistrarJanela(QStringLiteral("TF_Parametros"), [](QWidget *dono) { return new TF_Parametros(dono); });
+    RegistrarJanela(QStringLiteral("TF_Variaveis"), [](QWidget *dono) { return new TF_Variaveis(dono); });
+    RegistrarJanela(QStringLiteral("TF_Sumario"), [](QWidget *dono) { return new TF_Sumario(dono); });
+    RegistrarJanela(QStringLiteral("TF_Zeq_Plano_Contas"), [](QWidget *dono) { return new TF_Zeq_Plano_Contas(dono); });
 }

@@ -1,5 +1,7 @@
 #pragma once
 
 // Registers the formula engine's windows with the dispatcher: the module
-// parameters register (TF_Parametros).
+// parameters register (TF_Parametros), the variables register
+// (TF_Variaveis), the chart of accounts (TF_Zeq_Plano_Contas) and the
+// account summary (TF_Sumario).
 void RegistrarJanelasFormula();

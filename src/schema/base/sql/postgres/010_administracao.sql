@@ -94,3 +94,10 @@ create table ROJ_VERSAO (
 -- no row; it reads 0.0 until its first step.
 insert into UVE_MODULOS (MODULO, NOME_MODULO, VERSAO) values ('KOLT', 'Dívida Ativa', '9.000099');
 insert into UVE_VERSOES (MODULO, VERSAO) values ('KOLT', '9.000099');
+
+-- The competences each module of the suite has opened ("202400").
+create table UVE_COMPETENCIAS (
+  MODULO varchar(4) not null,
+  COMPETENCIA varchar(8) not null,
+  constraint PK_UVE_COMPETENCIAS primary key (MODULO, COMPETENCIA)
+);

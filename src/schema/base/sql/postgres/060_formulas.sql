@@ -46,6 +46,16 @@ create table UVE_VARIAVEIS (
 );
 create sequence UVE_VARIAVEIS_G01;
 
+-- The change memory of the variables, keyed by ID_VARIAVEL.
+create table UVE_VARIAVEIS_M (
+  CAMPO_CHAVE integer not null,
+  CAMPO char(31) not null,
+  DATA timestamp not null,
+  USUARIO integer not null,
+  CONTEUDO_MODIFICADO char(255),
+  VALOR_ATUAL char(255)
+);
+
 -- The chart of accounts of every module: an account per module, number and
 -- competence, seen by formulas as the variable in VARIAVEL ("C_" + name).
 create table ZEQ_PLANO_CONTAS (

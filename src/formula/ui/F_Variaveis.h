@@ -1,0 +1,106 @@
+#pragma once
+
+#include "F_Padrao.h"
+#include "Variaveis.h"
+
+#include <memory>
+
+class QAction;
+class QComboBox;
+class QDateEdit;
+class QDoubleSpinBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QSpinBox;
+class QStackedWidget;
+class QTabWidget;
+class TConjuntoDados;
+class TConstrutorDeFiltro;
+class TGradeKolt;
+
+// "Variáveis do Sistema": the module's formula variables, listed by type,
+// created, edited (only the value of a variable some formula uses),
+// deleted, filtered, printed and updated in batch, each edit leaving its
+// change memory.
+class TF_Variaveis : public TF_Padrao
+{
+    Q_OBJECT
+
+public:
+    explicit TF_Variaveis(QWidget *pai = nullptr);
+    ~TF_Variaveis() override;
+
+    // Stores a new variable (antiga null) or the changes of one, with the
+    // memory of the changed fields and the audit line, in one transaction.
+    // Gives the variable's ID_VARIAVEL.
+    static int GravarVariavel(const TVariavel &nova, const TVariavel *antiga, const QString &auditoria,
+                              const QString &chave);
+
+    void btNovoClick();
+    void EditarSelecionado();
+    void AtualizarEmLote();
+    bool btSalvarClick();
+    void btCancelarClick();
+    void btExcluirClick();
+    void btFiltrarClick();
+    void btImprimirClick();
+    void btMemoriaClick();
+    bool Editando() const { return FEditando; }
+
+    QString PESQ_Chave;
+    QString GERE_Chave;
+    bool GERE_Acesso = false;
+
+    std::unique_ptr<TConjuntoDados> TB_Variaveis;
+    QTabWidget *pcPaginas = nullptr;
+    QWidget *tsPrincipal = nullptr;
+    QWidget *tsDetalhes = nullptr;
+    TGradeKolt *grdVariaveis = nullptr;
+    QComboBox *cbTipoVariavel = nullptr;   // "Constante", "Estática"
+    QLabel *lblPrefixo = nullptr;
+    QLineEdit *edVariavel = nullptr;
+    QLineEdit *edDescricao = nullptr;
+    QComboBox *cbTipo = nullptr;
+    QStackedWidget *pnlValor = nullptr;
+    QSpinBox *edInteiro = nullptr;
+    QDoubleSpinBox *edDecimal = nullptr;
+    QDoubleSpinBox *edMonetario = nullptr;
+    QDateEdit *edData = nullptr;
+    QLineEdit *edCaracter = nullptr;
+    QSpinBox *edTamanho = nullptr;
+    QComboBox *cbLogica = nullptr;
+    QPushButton *btNovo = nullptr;
+    QPushButton *btEditar = nullptr;
+    QPushButton *btExcluir = nullptr;
+    QPushButton *btSalvar = nullptr;
+    QPushButton *btCancelar = nullptr;
+    QPushButton *btFiltrar = nullptr;
+    QPushButton *btImprimir = nullptr;
+    QPushButton *btMemoria = nullptr;
+    QPushButton *btFechar = nullptr;
+    QAction *acSelecionado = nullptr;
+    QAction *acLote = nullptr;
+
+private:
+    void MontarJanela();
+    void Abrir(const QString &variavel = QString());
+    void MostrarLinha();
+    void Botoes();
+    void EntrarEdicao(bool nova);
+    void SairEdicao();
+    void MudarTipo();
+    void MostrarValor(QChar tipo, const QString &conteudo);
+    QChar TipoEscolhido() const;
+    QString TextoValor() const;
+    TVariavel VariavelAtual() const;
+    TVariavel VariavelDaTela() const;
+    QString Auditoria() const;
+    void Proteger(const std::function<void()> &acao);
+
+    bool FEditando = false;
+    bool FNova = false;
+    TVariavel FAntiga;
+    QString FFiltro = QStringLiteral("0=0");
+    std::unique_ptr<TConstrutorDeFiltro> FConstrutor;
+};
