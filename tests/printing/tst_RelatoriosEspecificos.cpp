@@ -121,6 +121,14 @@ TEST_P(ContadoresRelatorio, PrimeiraImpressaoCriaAsColunasEConta)
     }
 }
 
+TEST_P(ContadoresRelatorio, FalhaQuePersisteChegaAoChamador)
+{
+    // Without the table the columns cannot be made: the second try fails
+    // and says so.
+    Banco().Executar(QStringLiteral("drop table UVE_RELATORIOS"));
+    EXPECT_THROW(AtualizarContadorRel(1), EBancoDados);
+}
+
 INSTANTIATE_TEST_SUITE_P(Servidores, ContadoresRelatorio, testing::ValuesIn(ServidoresDeTeste()), NomeServidorTeste);
 
 // ---- User parameters
