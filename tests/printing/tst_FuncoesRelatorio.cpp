@@ -11,6 +11,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QSqlQuery>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -214,6 +219,40 @@ TEST_P(FuncoesRelatorioBanco, ContadorEmVariavel)
     EXPECT_EQ(contar({TValor::Texto(QStringLiteral("NAO_EXISTE"))}), -1);
     EXPECT_EQ(contar({TValor::Texto(QStringLiteral("x' or '1'='1"))}), -1);
     EXPECT_EQ(Banco().Valor(QStringLiteral("select count(*) from UVE_VARIAVEIS")).toInt(), 2);
+}
+
+// The counter's row stays locked until the print's transaction ends: another
+// workstation's change of it waits for that end.
+TEST_P(FuncoesRelatorioBanco, ContadorTravaAVariavelAteOFimDaTransacao)
+{
+    Banco().Executar(QStringLiteral("insert into UVE_VARIAVEIS (ID_VARIAVEL, MODULO, VARIAVEL, CONTEUDO, COMPETENCIA) "
+                                    "values (1, 'KOLT', 'NUM_OFICIO', '5', '202601')"));
+    const TParametrosConexao parametros = Banco().Parametros();
+
+    TTransacao transacao(AliasPadrao);
+    EXPECT_EQ(ChamarFuncao(_PEGAR_CONTADOR_VARIAVEL, {TValor::Texto(QStringLiteral("NUM_OFICIO"))}).ParaInteiro(), 6);
+
+    std::atomic<bool> pronta{false};
+    std::atomic<bool> terminou{false};
+    std::thread outra([&] {
+        const QString nome = QStringLiteral("contador_outra_estacao");
+        {
+            QSqlDatabase db = AbrirConexao(nome, parametros);
+            QSqlQuery query(db);
+            pronta = true;
+            query.exec(QStringLiteral("update UVE_VARIAVEIS set CONTEUDO = '100' where ID_VARIAVEL = 1"));
+            terminou = true;
+        }
+        QSqlDatabase::removeDatabase(nome);
+    });
+    while (!pronta)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    const bool terminouAntes = terminou;
+    transacao.Confirmar();
+    outra.join();
+    EXPECT_FALSE(terminouAntes);
+    EXPECT_TRUE(terminou);
 }
 
 INSTANTIATE_TEST_SUITE_P(Servidores, FuncoesRelatorioBanco, testing::ValuesIn(ServidoresDeTeste()), NomeServidorTeste);
