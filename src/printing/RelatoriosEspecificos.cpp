@@ -152,6 +152,27 @@ TParametrosLayout LerParametrosLayout(const QString &texto)
     return p;
 }
 
+TRelatorioEspecifico LerRelatorioEspecifico(int CodigoLayout)
+{
+    TConsulta consulta(AliasPadrao);
+    consulta.Preparar(QStringLiteral("select REFERENCIAL, MODULO, TIPO, DESCRICAO, APLICACAO, RELATORIO, PARAMETROS, "
+                                     "PADRAO from UVE_RELATORIOS_ESPECIFICOS where REFERENCIAL = :REFERENCIAL"));
+    consulta.Vincular(QStringLiteral("REFERENCIAL"), CodigoLayout);
+    consulta.Executar();
+    if (!consulta.Proximo())
+        throw EKoltErro(QStringLiteral("Relatório %1 não encontrado.").arg(CodigoLayout));
+    TRelatorioEspecifico r;
+    r.Referencial = consulta.Valor(0).toInt();
+    r.Modulo = consulta.Valor(1).toString();
+    r.Tipo = consulta.Valor(2).toInt();
+    r.Descricao = consulta.Valor(3).toString();
+    r.Aplicacao = TextoDoCampo(consulta.Valor(4));
+    r.Relatorio = consulta.Valor(5).toByteArray();
+    r.Parametros = TextoDoCampo(consulta.Valor(6));
+    r.Padrao = consulta.Valor(7).toInt();
+    return r;
+}
+
 QString TituloTipoRelatorio(int tipo)
 {
     static const char *const titulos[] = {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -44,6 +45,24 @@ TParametrosLayout LerParametrosLayout(const QString &texto);
 
 // The "UserPar..." lines of a PARAMETROS text, in their order.
 QStringList LinhasUserPar(const QStringList &linhas);
+
+// A layout row: the columns every database has (the counters and the
+// allowed users may be missing on an older one).
+struct TRelatorioEspecifico
+{
+    int Referencial = 0;
+    QString Modulo;
+    int Tipo = 0;
+    QString Descricao;
+    QString Aplicacao;
+    QByteArray Relatorio;     // the design; empty for a layout never designed
+    QString Parametros;
+    int Padrao = 0;
+};
+
+// Reads the layout on the main connection; throws EKoltErro when there is
+// no layout with that id.
+TRelatorioEspecifico LerRelatorioEspecifico(int CodigoLayout);
 
 // The caption of a document kind: the fixed table of kinds 0 to 18, and
 // "Consulta" for -1; empty for any other kind.

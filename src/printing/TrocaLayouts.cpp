@@ -8,6 +8,7 @@
 #include "FuncoesArquivos.h"
 #include "FuncoesDB.h"
 #include "Info.h"
+#include "RelatoriosEspecificos.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,25 +18,6 @@ namespace {
 
 const QString troca_Tabela = QStringLiteral("UVE_RELATORIOS_ESPECIFICOS");
 constexpr int troca_TamanhoDescricao = 40;
-
-struct troca_TLayout
-{
-    QString Descricao;
-    QString Aplicacao;
-    QVariant Relatorio;
-};
-
-troca_TLayout troca_Ler(int id)
-{
-    TConsulta consulta(AliasPadrao);
-    consulta.Preparar(QStringLiteral("select DESCRICAO, APLICACAO, RELATORIO from UVE_RELATORIOS_ESPECIFICOS "
-                                     "where REFERENCIAL = :REFERENCIAL"));
-    consulta.Vincular(QStringLiteral("REFERENCIAL"), id);
-    consulta.Executar();
-    if (!consulta.Proximo())
-        throw EKoltErro(QStringLiteral("Relatório %1 não encontrado.").arg(id));
-    return {consulta.Valor(0).toString(), TextoDoCampo(consulta.Valor(1)), consulta.Valor(2)};
-}
 
 // Inserts a layout of the running module under the next free number.
 void troca_Inserir(const QString &descricao, int tipo, const QString &aplicacao, const QVariant &relatorio)
@@ -94,7 +76,7 @@ QString troca_NomeComContagem(const QString &base, const QString &operadorLike)
 void CopiarLayouts(const QList<int> &ids, int tipo)
 {
     for (int id : ids) {
-        const troca_TLayout origem = troca_Ler(id);
+        const TRelatorioEspecifico origem = LerRelatorioEspecifico(id);
         troca_Inserir(QStringLiteral("Cópia de ") + origem.Descricao.left(30), tipo, origem.Aplicacao,
                       origem.Relatorio);
     }
@@ -102,7 +84,7 @@ void CopiarLayouts(const QList<int> &ids, int tipo)
 
 void ExportarLayout(int id, const QString &arquivo)
 {
-    troca_GravarArquivo(arquivo, troca_Ler(id).Relatorio.toByteArray());
+    troca_GravarArquivo(arquivo, LerRelatorioEspecifico(id).Relatorio);
 }
 
 QString NomeArquivoLayout(const QString &descricao)
@@ -114,9 +96,9 @@ QStringList ExportarLayouts(const QList<int> &ids, const QString &pasta)
 {
     QStringList arquivos;
     for (int id : ids) {
-        const troca_TLayout layout = troca_Ler(id);
+        const TRelatorioEspecifico layout = LerRelatorioEspecifico(id);
         const QString arquivo = QDir(pasta).filePath(NomeArquivoLayout(layout.Descricao));
-        troca_GravarArquivo(arquivo, layout.Relatorio.toByteArray());
+        troca_GravarArquivo(arquivo, layout.Relatorio);
         arquivos.append(arquivo);
     }
     return arquivos;
