@@ -12,10 +12,12 @@
 #include "F_SQL.h"
 #include "FerramentasEscritorio.h"
 #include "FerramentasSQL.h"
+#include "FuncoesRelatorio.h"
 #include "ImagensPadrao.h"
 #include "frmAcessosDisponiveis.h"
 #include "F_Cad_User.h"
 #include "F_Filtro.h"
+#include "F_Imprime_Rel_Gerado_Parametros.h"
 #include "F_Processos.h"
 #include "F_Login.h"
 #include "F_MemVisualizador.h"
@@ -70,6 +72,10 @@ int main(int argc, char *argv[])
     TF_MemVisualizador::Instalar();
     // Actions that record a process ask for it in the process dialog.
     TF_Processos::Instalar();
+    // The layouts' functions of the formula language, and the dialog that
+    // asks a layout's user parameters before it prints.
+    RegistrarFuncoesRelatorio();
+    TF_Imprime_Rel_Gerado_Parametros::Instalar();
 
     // The windows the menus open, by class name.
     RegistrarGerenciadorAcessos();

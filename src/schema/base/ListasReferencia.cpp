@@ -30,7 +30,9 @@ struct listas_TLista
 
 const listas_TLista listas_LISTAS[] = {
     // The person register's units and municipalities, keyed by IBGE code.
-    {"estados.csv", "insert into ROJ_ESTADO (ID_ESTADO, UF) values (:ID_ESTADO, :UF)"},
+    {"estados.csv", "insert into ROJ_ESTADO (ID_ESTADO, UF, DS_ESTADO) values (:ID_ESTADO, :UF, :NOME)"},
+    // The same states for the suites without a person base of their own.
+    {"estados.csv", "insert into UVE_ESTADOS (UF, NOME_ESTADO) values (:UF, :NOME)"},
     {"municipios.csv", "insert into ROJ_MUNICIPIO (ID_MUNICIPIO, DS_MUNICIPIO, ID_ESTADO) "
                        "values (:ID_MUNICIPIO, :NOME, :ID_ESTADO)"},
     // The bank list of the financial institutions: the internal table BANCOS.

@@ -14,8 +14,6 @@
 #include <QSqlField>
 #include <algorithm>
 #include <QSqlRecord>
-#include <QXmlStreamReader>
-#include <QXmlStreamWriter>
 
 namespace {
 
@@ -137,67 +135,6 @@ TClasseColuna ClasseDaColuna(const QSqlField &campo)
 bool ColunaNumericaGrafico(TClasseColuna classe)
 {
     return classe == TClasseColuna::Inteiro || classe == TClasseColuna::Flutuante;
-}
-
-// ---- Allowed users
-
-QString PacoteUsuarios(const QList<TUsuarioPermitido> &usuarios)
-{
-    QString pacote;
-    QXmlStreamWriter xml(&pacote);
-    xml.writeStartDocument(QStringLiteral("1.0"), true);
-    xml.writeStartElement(QStringLiteral("DATAPACKET"));
-    xml.writeAttribute(QStringLiteral("Version"), QStringLiteral("2.0"));
-    xml.writeStartElement(QStringLiteral("METADATA"));
-    xml.writeStartElement(QStringLiteral("FIELDS"));
-    const auto campo = [&xml](const QString &nome, const QString &tipo, int largura) {
-        xml.writeStartElement(QStringLiteral("FIELD"));
-        xml.writeAttribute(QStringLiteral("attrname"), nome);
-        xml.writeAttribute(QStringLiteral("fieldtype"), tipo);
-        if (largura > 0)
-            xml.writeAttribute(QStringLiteral("WIDTH"), QString::number(largura));
-        xml.writeEndElement();
-    };
-    campo(QStringLiteral("ID_USUARIO"), QStringLiteral("i4"), 0);
-    campo(QStringLiteral("DS_USUARIO"), QStringLiteral("string"), 15);
-    campo(QStringLiteral("DS_COMPLETO"), QStringLiteral("string"), 40);
-    xml.writeEndElement();   // FIELDS
-    xml.writeEmptyElement(QStringLiteral("PARAMS"));
-    xml.writeEndElement();   // METADATA
-    xml.writeStartElement(QStringLiteral("ROWDATA"));
-    for (const TUsuarioPermitido &u : usuarios) {
-        xml.writeEmptyElement(QStringLiteral("ROW"));
-        xml.writeAttribute(QStringLiteral("ID_USUARIO"), QString::number(u.Id));
-        xml.writeAttribute(QStringLiteral("DS_USUARIO"), u.Usuario);
-        xml.writeAttribute(QStringLiteral("DS_COMPLETO"), u.NomeCompleto);
-    }
-    xml.writeEndElement();   // ROWDATA
-    xml.writeEndElement();   // DATAPACKET
-    xml.writeEndDocument();
-    return pacote;
-}
-
-QList<TUsuarioPermitido> LerPacoteUsuarios(const QString &pacote)
-{
-    QList<TUsuarioPermitido> usuarios;
-    if (pacote.trimmed().isEmpty())
-        return usuarios;
-    QXmlStreamReader xml(pacote);
-    while (!xml.atEnd()) {
-        if (xml.readNext() != QXmlStreamReader::StartElement || xml.name() != QLatin1String("ROW"))
-            continue;
-        const QXmlStreamAttributes a = xml.attributes();
-        usuarios.append({a.value(QLatin1String("ID_USUARIO")).toInt(), a.value(QLatin1String("DS_USUARIO")).toString(),
-                         a.value(QLatin1String("DS_COMPLETO")).toString()});
-    }
-    if (xml.hasError())
-        throw EKoltErro(QStringLiteral("Lista de usuários inválida: %1").arg(xml.errorString()));
-    return usuarios;
-}
-
-QString PadraoUsuarioPermitido(int codigo)
-{
-    return QLatin1Char('%') + EscaparLike(QStringLiteral("ID_USUARIO=\"%1\"").arg(codigo)) + QLatin1Char('%');
 }
 
 // ---- Markers and running

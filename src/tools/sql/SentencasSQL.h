@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include "Excecoes.h"
+#include "UsuariosPermitidos.h"
 
 class TConjuntoDados;
 class QSqlField;
@@ -71,14 +72,6 @@ struct TConfigCampo
     QString Mascara;
 };
 
-// A user of the allowed-users list.
-struct TUsuarioPermitido
-{
-    int Id = 0;
-    QString Usuario;
-    QString NomeCompleto;
-};
-
 // The kind of a result column, as the settings and the export see it.
 enum class TClasseColuna { Texto, Memo, Inteiro, Flutuante, Decimal, Data, DataHora, Logico, Binario, Outro };
 
@@ -92,18 +85,8 @@ TClasseColuna ClasseDaColuna(const QSqlField &campo);
 // Small-integer, integer or float: may be a chart's values.
 bool ColunaNumericaGrafico(TClasseColuna classe);
 
-// ---- Allowed users (XML_USUARIOS)
-
-// The list as a data packet: root "DATAPACKET", the fields under
-// "METADATA"/"FIELDS", one "ROW" per user under "ROWDATA" with the
-// attributes ID_USUARIO, DS_USUARIO and DS_COMPLETO, each value between
-// double quotes.
-QString PacoteUsuarios(const QList<TUsuarioPermitido> &usuarios);
-// The users of a packet; none for a blank text. Throws EKoltErro when the
-// text is not a packet.
-QList<TUsuarioPermitido> LerPacoteUsuarios(const QString &pacote);
-// The LIKE pattern (with "escape '\'") that finds the user's row in a packet.
-QString PadraoUsuarioPermitido(int codigo);
+// ---- Allowed users (XML_USUARIOS): the packet of the layouts'
+// (UsuariosPermitidos.h), read and written the same way.
 
 // ---- Markers and running
 

@@ -27,6 +27,7 @@ create table UVE_TABELAS_DESCRITIVAS (
 create table ROJ_ESTADO (
   ID_ESTADO integer not null,
   UF char(2),
+  DS_ESTADO varchar(60),
   constraint PK_ROJ_ESTADO primary key (ID_ESTADO)
 );
 

@@ -183,7 +183,9 @@ create table UVE_DOCUMENTOS_EMISSAO (
   constraint PK_UVE_DOCUMENTOS_EMISSAO primary key (REFERENCIAL)
 );
 
--- Designed layouts of every module.
+-- Designed layouts of every module. The print counters (ULTIMA_IMPRESSAO,
+-- NUMERO_IMPRESSAO) and the allowed users (XML_USUARIOS) came later: the
+-- first print of a layout adds them.
 create table UVE_RELATORIOS_ESPECIFICOS (
   REFERENCIAL integer not null,
   MODULO char(4),
@@ -193,19 +195,18 @@ create table UVE_RELATORIOS_ESPECIFICOS (
   RELATORIO blob sub_type 0 segment size 80,
   PARAMETROS blob sub_type 1 segment size 80,
   PADRAO smallint,
-  ULTIMA_IMPRESSAO timestamp,
-  NUMERO_IMPRESSAO integer default 0 not null,
-  XML_USUARIOS blob sub_type 1 segment size 80,
   constraint PK_UVE_RELATORIOS_ESPECIFICOS primary key (REFERENCIAL)
 );
 
 -- The technical register: properties (I000 the inscription, I001 the owner,
 -- I005 the promissory buyer, I002 the street, I003 the block code, I006 the
 -- plot, I007 number, I008 complement, I010 postal code; I022 to I030 the
--- delivery address, used when its street I024 is filled) and businesses
+-- delivery address, used when its street I024 is filled; I021 the street
+-- code of the second address the layouts print) and businesses
 -- (M000 the inscription, M001 the company, M002 the responsible person,
 -- M015 the street, M019 number, M020 complement, M022 postal code; M026 to
--- M033 the delivery address, used when its street M028 is filled).
+-- M033 the delivery address, used when its street M028 is filled; M025 the
+-- street code of the second address the layouts print).
 create table DRYX_IMOVEIS (
   REFERENCIAL integer not null,
   I000 varchar(20) not null,
@@ -217,6 +218,7 @@ create table DRYX_IMOVEIS (
   I007 varchar(10),
   I008 varchar(30),
   I010 varchar(8),
+  I021 integer,
   I022 varchar(10),
   I023 varchar(10),
   I024 varchar(100),
@@ -239,6 +241,7 @@ create table DRYX_MOBILIARIO (
   M019 varchar(10),
   M020 varchar(30),
   M022 varchar(8),
+  M025 integer,
   M026 varchar(10),
   M027 varchar(10),
   M028 varchar(100),
