@@ -74,12 +74,10 @@ void TPaginaRelatorio::TextoFormatado(const QRectF &caixa, const QString &texto,
     // drawText keeps the text inside the box by itself; no clip region is
     // set, since a recorded page replays clip regions at the recording's
     // scale.
-    FPintor.save();
     FPintor.setFont(fonte);
     FPintor.setPen(cor);
     const int quebra = quebrarLinhas ? Qt::TextWordWrap : Qt::TextSingleLine;
     FPintor.drawText(area, static_cast<int>(alinhamento) | quebra, texto);
-    FPintor.restore();
     FTextos.append(texto);
 }
 
@@ -109,7 +107,8 @@ void pagina_PrepararDocumento(QTextDocument &documento, const QString &texto, co
 
 } // namespace
 
-void TPaginaRelatorio::TextoRico(const QRectF &caixa, const QString &texto, const QFont &fonte, bool rico)
+void TPaginaRelatorio::TextoRico(const QRectF &caixa, const QString &texto, const QFont &fonte, bool rico,
+                                 const QColor &cor)
 {
     if (texto.isEmpty())
         return;
@@ -120,7 +119,7 @@ void TPaginaRelatorio::TextoRico(const QRectF &caixa, const QString &texto, cons
     // clip region of the painter (see TextoFormatado).
     QAbstractTextDocumentLayout::PaintContext contexto;
     contexto.clip = QRectF(0, 0, area.width(), area.height());
-    contexto.palette.setColor(QPalette::Text, Qt::black);
+    contexto.palette.setColor(QPalette::Text, cor);
     FPintor.save();
     FPintor.translate(area.topLeft());
     documento.documentLayout()->draw(&FPintor, contexto);

@@ -48,7 +48,8 @@ public:
     double AlturaTexto(const QString &texto, const QFont &fonte, double largura) const;
     // Rich text (HTML; plain text when rico is false) laid out in the box's
     // width and cut at its bottom.
-    void TextoRico(const QRectF &caixa, const QString &texto, const QFont &fonte, bool rico);
+    void TextoRico(const QRectF &caixa, const QString &texto, const QFont &fonte, bool rico,
+                   const QColor &cor = Qt::black);
     double AlturaTextoRico(const QString &texto, const QFont &fonte, bool rico, double largura) const;
     enum class TForma { Linha, Retangulo, Elipse };
     // A line (the box's diagonal from top-left; a flat box is a horizontal

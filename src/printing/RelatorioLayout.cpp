@@ -377,7 +377,10 @@ QString TRelatorioLayout::TextoSistema(const TComponenteLayout &c, const TPagina
 void TRelatorioLayout::DesenharComponente(TPaginaRelatorio &pagina, const TComponenteLayout &c, const QRectF &area)
 {
     QRectF caixa = c.Caixa.translated(area.topLeft());
-    const QFont fonte = FonteRelatorio(c.Fonte, c.Tamanho, c.Negrito, c.Italico);
+    auto achada = FFontes.constFind(&c);
+    if (achada == FFontes.constEnd())
+        achada = FFontes.insert(&c, FonteRelatorio(c.Fonte, c.Tamanho, c.Negrito, c.Italico));
+    const QFont &fonte = *achada;
     const auto texto = [&](const QString &escrito) {
         pagina.TextoFormatado(caixa, escrito, fonte, c.Cor, c.Alinhamento, c.QuebrarLinhas, c.Fundo);
     };
@@ -409,7 +412,7 @@ void TRelatorioLayout::DesenharComponente(TPaginaRelatorio &pagina, const TCompo
             caixa.setHeight(std::max(c.Caixa.height(), area.height() - c.Caixa.top()));
         if (c.Fundo.isValid())
             pagina.Forma(TPaginaRelatorio::TForma::Retangulo, caixa, 0, c.Fundo, c.Fundo);
-        pagina.TextoRico(caixa, c.Campo.isEmpty() ? c.Texto : valorCampo().toString(), fonte, c.Rico);
+        pagina.TextoRico(caixa, c.Campo.isEmpty() ? c.Texto : valorCampo().toString(), fonte, c.Rico, c.Cor);
         break;
     case TTipoComponente::Imagem: {
         const QByteArray bytes = c.Campo.isEmpty() ? c.Png : valorCampo().toByteArray();

@@ -4,6 +4,7 @@
 #include "MathParser.h"
 #include "RelatorioBandas.h"
 
+#include <QFont>
 #include <QHash>
 #include <QPointer>
 
@@ -96,6 +97,8 @@ private:
     bool FLinhaUnicaImpressa = false;
     QHash<QString, QByteArray> FCompilados;
     QHash<const TComponenteLayout *, double> FSomas;
+    // The font of each text component, made once per report.
+    QHash<const TComponenteLayout *, QFont> FFontes;
     std::vector<std::unique_ptr<TConjuntoDados>> FResultados;
     bool FConsultasExecutadas = false;
     TPaginaRelatorio *FPaginaAtual = nullptr;

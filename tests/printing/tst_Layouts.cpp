@@ -368,6 +368,18 @@ TEST_F(Layouts, IdasEVoltas)
     EXPECT_EQ(relidas.Pagina.fullRect(QPageLayout::Millimeter), paginas.Pagina.fullRect(QPageLayout::Millimeter));
     for (int p = 0; p < paginas.Quantidade(); ++p)
         EXPECT_EQ(relidas.Imagem(p, 50), paginas.Imagem(p, 50)) << p;
+    // A replayed page looks as the page drawn directly (texts of the same
+    // size in the same places): few pixels differ.
+    const QImage direta = relatorio.Imagens(50).first();
+    const QImage replay = paginas.Imagem(0, 50);
+    replay.save(QDir(PastaImagensTeste()).filePath(QStringLiteral("layout_paisagem.png")));
+    ASSERT_EQ(direta.size(), replay.size());
+    int diferentes = 0;
+    for (int y = 0; y < direta.height(); ++y) {
+        for (int x = 0; x < direta.width(); ++x)
+            diferentes += std::abs(qGray(direta.pixel(x, y)) - qGray(replay.pixel(x, y))) > 96 ? 1 : 0;
+    }
+    EXPECT_LT(diferentes, direta.width() * direta.height() / 50);
     // The header's picture, stretched, is green where it stands.
     const QImage primeira = paginas.Imagem(0, 100);
     const double pixelsPorMm = 100 / 25.4;
@@ -498,7 +510,11 @@ TEST_F(Layouts, VisualizacaoNaoExecutaDeNovo)
     janela.ImprimirClick();
     EXPECT_TRUE(janela.Impresso());
     EXPECT_EQ(chamadas, depoisDeAbrir);
-    EXPECT_EQ(PaginasDoPdf(Arquivo(QStringLiteral("impresso.pdf"))).size(), 3);
+    const QStringList impressas = PaginasDoPdf(Arquivo(QStringLiteral("impresso.pdf")));
+    ASSERT_EQ(impressas.size(), 3);
+    EXPECT_TRUE(impressas.at(2).contains(QStringLiteral("Contribuinte 60"))) << impressas.at(2).toStdString();
+    janela.resize(1000, 700);
+    janela.grab().save(QDir(PastaImagensTeste()).filePath(QStringLiteral("visualizacao_layout.png")));
 }
 
 // ---- On the database

@@ -57,6 +57,11 @@ void TfrmVisualizarRelatorio::Montar(bool miniaturas)
     setWindowTitle(FPaginas.Titulo.isEmpty() ? QStringLiteral("Visualização") : FPaginas.Titulo);
     resize(1000, 750);
 
+    // The pages replay at the resolution they were recorded in (see
+    // TPaginasPreparadas), on screen and on paper; the printer gets its own
+    // setting back when the preview closes.
+    FResolucaoImpressora = FImpressora.resolution();
+    FImpressora.setResolution(FPaginas.Resolucao());
     FImpressora.setPageLayout(FPaginas.Pagina);
     Visualizacao = new QPrintPreviewWidget(&FImpressora, this);
     connect(Visualizacao, &QPrintPreviewWidget::paintRequested, this, &TfrmVisualizarRelatorio::Desenhar);
@@ -140,30 +145,20 @@ void TfrmVisualizarRelatorio::Montar(bool miniaturas)
     PaginaMudou();
 }
 
+TfrmVisualizarRelatorio::~TfrmVisualizarRelatorio()
+{
+    FImpressora.setResolution(FResolucaoImpressora);
+}
+
 void TfrmVisualizarRelatorio::Desenhar(QPrinter *impressora)
 {
     if (FPaginas.Quantidade() == 0)
         return;
     try {
-        ImprimirNaResolucao(*impressora);
+        FPaginas.Imprimir(*impressora);
     } catch (const EKoltErro &erro) {
         visualizar_MostrarErro(erro);
     }
-}
-
-// The pages replay at the resolution they were recorded in (see
-// TPaginasPreparadas); the printer keeps its own setting afterwards.
-void TfrmVisualizarRelatorio::ImprimirNaResolucao(QPrinter &impressora)
-{
-    const int resolucao = impressora.resolution();
-    impressora.setResolution(FPaginas.Resolucao());
-    try {
-        FPaginas.Imprimir(impressora);
-    } catch (...) {
-        impressora.setResolution(resolucao);
-        throw;
-    }
-    impressora.setResolution(resolucao);
 }
 
 void TfrmVisualizarRelatorio::CriarMiniaturas()
@@ -239,7 +234,7 @@ void TfrmVisualizarRelatorio::SalvarPDFClick()
 void TfrmVisualizarRelatorio::ImprimirClick()
 {
     try {
-        ImprimirNaResolucao(FImpressora);
+        FPaginas.Imprimir(FImpressora);
         FImpresso = true;
     } catch (const EKoltErro &erro) {
         visualizar_MostrarErro(erro);

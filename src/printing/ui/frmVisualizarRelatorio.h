@@ -32,6 +32,7 @@ public:
     // Shows pages prepared before (a stored document, for one).
     TfrmVisualizarRelatorio(const TPaginasPreparadas &paginas, QPrinter &impressora, bool miniaturas = true,
                             QWidget *pai = nullptr);
+    ~TfrmVisualizarRelatorio() override;
 
     // Goes to the next page (after the current one, wrapping round) that
     // holds the text, letter case ignored. False when no page holds it.
@@ -55,7 +56,6 @@ public:
 private:
     void Montar(bool miniaturas);
     void Desenhar(QPrinter *impressora);
-    void ImprimirNaResolucao(QPrinter &impressora);
     void CriarMiniaturas();
     void PaginaMudou();
     void SalvarPDFClick();
@@ -64,6 +64,7 @@ private:
     TPaginasPreparadas FPaginas;
     QPrinter &FImpressora;
     bool FImpresso = false;
+    int FResolucaoImpressora = 0;
 };
 
 using TFabricaRelatorio = std::function<std::unique_ptr<TRelatorioPadrao>()>;
