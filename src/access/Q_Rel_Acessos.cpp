@@ -365,21 +365,14 @@ TrelAcessosUsuario::TrelAcessosUsuario(const QString &posicoes, const QString &m
     ReportTitle = QStringLiteral("Usuários por Acesso - Módulo ") + modulo;
 
     const QList<TLinhaUsuarioPorAcesso> linhas = UsuariosPorAcesso(PosicoesDaLista(posicoes), modulo);
-    for (int i = 0; i < linhas.size(); ++i) {
-        const TLinhaUsuarioPorAcesso &linha = linhas.at(i);
-        const QString grupo = qrel_TituloAcesso(linha);
-        const bool inicio = i == 0 || linhas.at(i - 1).IdAcesso != linha.IdAcesso;
-        const double titulo = inicio ? qrel_AlturaTitulosChave + 1 : 0;
+    for (const TLinhaUsuarioPorAcesso &linha : linhas) {
         TFaixa faixa;
-        faixa.Altura = titulo + qrel_AlturaLinha;
+        faixa.Altura = qrel_AlturaLinha;
         faixa.LinhaAcesso = true;
-        faixa.Grupo = grupo;
-        faixa.InicioGrupo = inicio;
-        faixa.Desenho = [linha, grupo, titulo](TPaginaRelatorio &pagina, const QRectF &area) {
-            if (titulo > 0)
-                qrel_TitulosColunasChave(pagina, QRectF(0, area.top() + 1, area.width(), titulo - 1), grupo);
+        faixa.Grupo = qrel_TituloAcesso(linha);
+        faixa.Desenho = [linha](TPaginaRelatorio &pagina, const QRectF &area) {
             const QFont fonte = FonteRelatorio(8.5);
-            const double y = area.top() + titulo;
+            const double y = area.top();
             pagina.Texto(QRectF(2, y, 38, qrel_AlturaLinha), linha.Usuario, fonte);
             pagina.Texto(QRectF(42, y, 88, qrel_AlturaLinha), linha.NomeCompleto, fonte);
             pagina.Texto(QRectF(132, y, area.width() - 132, qrel_AlturaLinha), linha.Origem, fonte);
@@ -388,16 +381,27 @@ TrelAcessosUsuario::TrelAcessosUsuario(const QString &posicoes, const QString &m
     }
 }
 
-double TrelAcessosUsuario::AlturaTitulosColunas() const
+// Each position heads its users with its caption and the column titles: a
+// group header, kept on the page of its first user and printed again on top
+// of a page where its users go on.
+QList<TBanda> TrelAcessosUsuario::Bandas()
 {
-    return qrel_AlturaTitulosChave;
-}
-
-// A position whose users go on over a page break has its caption and the
-// column titles again on top of the new page.
-void TrelAcessosUsuario::DesenharTitulosColunas(TPaginaRelatorio &pagina, const QRectF &area)
-{
-    const TFaixa *faixa = FaixaAtual();
-    if (faixa && !faixa->InicioGrupo && !faixa->Grupo.isEmpty())
-        qrel_TitulosColunasChave(pagina, area, faixa->Grupo);
+    QList<TBanda> bandas = TRelatorioAcessos::Bandas();
+    TBanda cabecalho;
+    cabecalho.Tipo = TTipoBanda::CabecalhoGrupo;
+    cabecalho.Nome = QStringLiteral("Acesso");
+    cabecalho.Altura = qrel_AlturaTitulosChave + 1;
+    cabecalho.RepetirEmCadaPagina = true;
+    cabecalho.ManterComProxima = true;
+    cabecalho.ChaveGrupo = [this] { return QVariant(FaixaAtual()->Grupo); };
+    cabecalho.Desenhar = [this](TPaginaRelatorio &pagina, const QRectF &area) {
+        qrel_TitulosColunasChave(pagina, area.adjusted(0, 1, 0, 0), FaixaAtual()->Grupo);
+    };
+    for (qsizetype i = 0; i < bandas.size(); ++i) {
+        if (bandas.at(i).Tipo == TTipoBanda::Detalhe) {
+            bandas.insert(i, cabecalho);
+            break;
+        }
+    }
+    return bandas;
 }

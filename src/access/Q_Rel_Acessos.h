@@ -33,7 +33,6 @@ protected:
         TDesenho Desenho;
         bool LinhaAcesso = false;   // counted in the summary
         QString Grupo;              // the group the band belongs to, if any
-        bool InicioGrupo = false;   // the band that opens its group
         bool PresaAProxima = false; // a heading: printed on the page of the band after it
     };
     // A band after a heading joins it, so that no page ends on a heading.
@@ -106,13 +105,13 @@ public:
 
 // "Usuários por Acesso - Módulo ...": for each listed position (numbers
 // separated by ","), the active users who hold it and from where. The
-// position's caption and the column titles head every page.
+// position's caption and the column titles head its users, and head again
+// every page where they go on.
 class TrelAcessosUsuario : public TRelatorioAcessos
 {
 public:
     TrelAcessosUsuario(const QString &posicoes, const QString &modulo);
 
 protected:
-    double AlturaTitulosColunas() const override;
-    void DesenharTitulosColunas(TPaginaRelatorio &pagina, const QRectF &area) override;
+    QList<TBanda> Bandas() override;
 };

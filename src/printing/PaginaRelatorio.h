@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QFont>
 #include <QImage>
 #include <QRectF>
@@ -38,6 +39,33 @@ public:
     // The picture scaled to fit the box, proportions kept, centred.
     void Imagem(const QRectF &caixa, const QImage &imagem);
 
+    // What the components of a layout draw. Boxes are millimetres.
+    // Text of any colour and alignment, wrapped on words or one line, cut at
+    // the box; a valid fundo fills the box first (else it is transparent).
+    void TextoFormatado(const QRectF &caixa, const QString &texto, const QFont &fonte, const QColor &cor,
+                        Qt::Alignment alinhamento, bool quebrarLinhas, const QColor &fundo = QColor());
+    // The height, in millimetres, the text takes wrapped in that width.
+    double AlturaTexto(const QString &texto, const QFont &fonte, double largura) const;
+    // Rich text (HTML; plain text when rico is false) laid out in the box's
+    // width and cut at its bottom.
+    void TextoRico(const QRectF &caixa, const QString &texto, const QFont &fonte, bool rico,
+                   const QColor &cor = Qt::black);
+    double AlturaTextoRico(const QString &texto, const QFont &fonte, bool rico, double largura) const;
+    enum class TForma { Linha, Retangulo, Elipse };
+    // A line (the box's diagonal from top-left; a flat box is a horizontal
+    // rule), a rectangle or an ellipse; a valid preenchimento fills it.
+    void Forma(TForma forma, const QRectF &caixa, double espessura, const QColor &cor,
+               const QColor &preenchimento = QColor());
+    enum class TAjuste { Esticar, Proporcional, Centralizar };
+    void Imagem(const QRectF &caixa, const QImage &imagem, TAjuste ajuste);
+    // Interleaved 2 of 5 bars of the digits (an even count; an odd one gets
+    // a leading zero), from the box's left, bars as tall as the box.
+    // larguraFina is the narrow bar in millimetres, razao the wide one's
+    // multiple.
+    void BarrasITF(const QRectF &caixa, const QString &digitos, double larguraFina, double razao);
+    // A tick box, crossed when marcada.
+    void CaixaMarcar(const QRectF &caixa, bool marcada);
+
     // The texts drawn on this page, in drawing order.
     const QStringList &Textos() const { return FTextos; }
 
@@ -49,5 +77,12 @@ private:
     QStringList FTextos;
 };
 
-// Fonts of the printed pages.
+// The widths of the interleaved 2 of 5 code of the digits, in narrow units:
+// bar, space, bar, ... from the start pattern to the stop pattern.
+QList<double> LargurasITF(const QString &digitos, double razao);
+
+// Fonts of the printed pages. "Arial", "Times New Roman" and "Courier New"
+// stand for the metric-compatible Liberation fonts, so a page looks the same
+// on every machine.
 QFont FonteRelatorio(double pontos, bool negrito = false, bool italico = false);
+QFont FonteRelatorio(const QString &familia, double pontos, bool negrito = false, bool italico = false);

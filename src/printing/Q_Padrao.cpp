@@ -7,8 +7,10 @@
 #include "Excecoes.h"
 #include "FuncoesDatas.h"
 #include "Info.h"
+#include "LayoutDocumento.h"
 #include "Parametros.h"
 
+#include <QBuffer>
 #include <QDir>
 
 namespace {
@@ -347,4 +349,172 @@ void AplicarOpcoesImpressao(TRelatorioPadrao &relatorio, const TArquivoIni &conf
     // portrait one keeps it on, empty.
     const bool nomeLigado = relatorio.Paisagem() ? relatorio.NomeImpresso() : relatorio.NomeRelatorio.Enabled;
     relatorio.QRShape2.Enabled = nomeLigado && relatorio.QRSysData_Pagina.Enabled;
+}
+
+// ---- The frame as layout bands
+
+namespace {
+
+QByteArray padrao_Png(const QImage &imagem)
+{
+    QByteArray bytes;
+    QBuffer saida(&bytes);
+    saida.open(QIODevice::WriteOnly);
+    imagem.save(&saida, "PNG");
+    return bytes;
+}
+
+TComponenteLayout padrao_Texto(const QString &texto, const QRectF &caixa, double pontos, bool negrito,
+                               Qt::Alignment alinhamento, bool italico = false)
+{
+    TComponenteLayout c;
+    c.Tipo = TTipoComponente::Rotulo;
+    c.Texto = texto;
+    c.Caixa = caixa;
+    c.Tamanho = pontos;
+    c.Negrito = negrito;
+    c.Italico = italico;
+    c.Alinhamento = alinhamento;
+    return c;
+}
+
+TComponenteLayout padrao_Regua(double y, double largura, double espessura)
+{
+    TComponenteLayout c;
+    c.Tipo = TTipoComponente::Forma;
+    c.Forma = TPaginaRelatorio::TForma::Linha;
+    c.Caixa = QRectF(0, y, largura, 0);
+    c.Espessura = espessura;
+    return c;
+}
+
+TComponenteLayout padrao_Figura(const QImage &imagem, const QRectF &caixa)
+{
+    TComponenteLayout c;
+    c.Tipo = TTipoComponente::Imagem;
+    c.Png = padrao_Png(imagem);
+    c.Caixa = caixa;
+    return c;
+}
+
+void padrao_Cabecalho(TBandaLayout &banda, const TRelatorioPadrao &base, double largura)
+{
+    QList<TComponenteLayout> &c = banda.Componentes;
+    const Qt::Alignment centro = Qt::AlignCenter;
+    if (const auto *retrato = dynamic_cast<const TQ_Padrao *>(&base); retrato && retrato->QRDBImage_Padrao.Enabled)
+        c.append(padrao_Figura(retrato->QRDBImage_Padrao.Picture, QRectF(0, 0, largura, padrao_AlturaFaixa)));
+    if (base.Logotipo.Enabled)
+        c.append(padrao_Figura(base.Logotipo.Picture, QRectF(0, 0.5, padrao_LadoLogotipo, padrao_LadoLogotipo)));
+    const double larguraTitulos = largura - 2 * padrao_MargemTitulos;
+    const auto titulo = [&](const TElementoRelatorio &elemento, double y, double altura, double pontos, bool negrito,
+                            bool italico = false) {
+        if (elemento.Enabled)
+            c.append(padrao_Texto(elemento.Caption, QRectF(padrao_MargemTitulos, y, larguraTitulos, altura), pontos,
+                                  negrito, centro, italico));
+    };
+    titulo(base.lbltitulo1, 0, 5.5, 12, true);
+    titulo(base.lblSlogan, 5.5, 4, 8, false, true);
+    titulo(base.lblTitulo2, 9.5, 4, 9, false);
+    titulo(base.lblTitulo3, 13.5, 4, 9, false);
+    titulo(base.lblNome, 17.5, 4.5, 10, false);
+    TComponenteLayout tituloRelatorio = padrao_Texto(QString(), QRectF(0, 22.5, largura, 5.5), 11, true, centro);
+    tituloRelatorio.Tipo = TTipoComponente::Sistema;
+    tituloRelatorio.Texto = QStringLiteral("titulo");
+    c.append(tituloRelatorio);
+    if (base.lblDATA.Enabled)
+        c.append(padrao_Texto(base.lblDATA.Caption, QRectF(largura - padrao_MargemTitulos, 0, padrao_MargemTitulos, 4),
+                              8, false, Qt::AlignRight | Qt::AlignVCenter));
+    if (base.QRShape1.Enabled)
+        c.append(padrao_Regua(padrao_PosicaoRegua, largura, padrao_Pena3));
+}
+
+void padrao_Rodape(TBandaLayout &banda, const TRelatorioPadrao &base, double largura)
+{
+    QList<TComponenteLayout> &c = banda.Componentes;
+    const bool duasLinhas = base.QRLabelUsuarioFixo.Enabled && base.NomeImpresso();
+    const QRectF linha1(0, 1.5, largura, padrao_AlturaLinhaRodape);
+    const QRectF linha2 = linha1.translated(0, padrao_AlturaLinhaRodape + 0.5);
+    const Qt::Alignment esquerda = Qt::AlignLeft | Qt::AlignVCenter;
+    const Qt::Alignment direita = Qt::AlignRight | Qt::AlignVCenter;
+    const auto *retrato = dynamic_cast<const TQ_Padrao *>(&base);
+
+    if (base.QRShape2.Enabled)
+        c.append(padrao_Regua(padrao_Pena2 / 2, largura, padrao_Pena2));
+    if (base.NomeImpresso())
+        c.append(padrao_Texto(base.NomeRelatorio.Caption, linha1, 8, false, esquerda));
+    if (base.QRLabelUsuarioFixo.Enabled)
+        c.append(padrao_Texto(base.QRLabelUsuarioFixo.Caption, duasLinhas ? linha2 : linha1, 8, false, esquerda));
+    if (base.QRSysData_Pagina.Enabled) {
+        const bool deN = retrato && retrato->QRLabel_Pagina.Enabled;
+        TComponenteLayout pagina = padrao_Texto(QString(), linha1, 8, false, Qt::AlignCenter);
+        pagina.Tipo = TTipoComponente::Sistema;
+        pagina.Texto = base.ExibirTotalPaginas && !deN ? QStringLiteral("pagina/paginas") : QStringLiteral("pagina");
+        if (!base.QRSysData_Pagina.Caption.isEmpty())
+            pagina.Mascara = base.QRSysData_Pagina.Caption + QStringLiteral(" %1");
+        c.append(pagina);
+        if (deN)
+            c.append(padrao_Texto(retrato->QRLabel_Pagina.Caption,
+                                  QRectF(largura / 2 + 8, linha1.top(), largura / 4, padrao_AlturaLinhaRodape), 8,
+                                  false, esquerda));
+    }
+    if (retrato && retrato->qlblBdTeste.Enabled)
+        c.append(padrao_Texto(retrato->qlblBdTeste.Caption, linha1, 8, true, direita));
+    if (base.QRExpr5.Enabled && !base.QRExpr5.Caption.isEmpty())
+        c.append(padrao_Texto(base.QRExpr5.Caption, linha2, 8, false, direita));
+    if (base.QRShape4.Enabled)
+        c.append(padrao_Regua(banda.Banda.Altura - padrao_Pena1 / 2, largura, padrao_Pena1));
+}
+
+void padrao_Sumario(TBandaLayout &banda, TRelatorioPadrao &base, double largura)
+{
+    QList<TComponenteLayout> &c = banda.Componentes;
+    double x = 0;
+    if (base.ContagemRegistros().Enabled) {
+        TComponenteLayout contagem = padrao_Texto(QString(), QRectF(0, 0, 20, padrao_AlturaSumario), 9, true,
+                                                  Qt::AlignLeft | Qt::AlignVCenter);
+        contagem.Tipo = TTipoComponente::Sistema;
+        contagem.Texto = QStringLiteral("registros");
+        c.append(contagem);
+        x = 20;
+    }
+    if (base.lblqreg.Enabled)
+        c.append(padrao_Texto(base.lblqreg.Caption, QRectF(x, 0, largura - x, padrao_AlturaSumario), 9, false,
+                              Qt::AlignLeft | Qt::AlignVCenter));
+}
+
+} // namespace
+
+void AdicionarMolduraPadrao(TLayoutDocumento &layout, TRelatorioPadrao &base)
+{
+    const QPageLayout &pagina = base.Pagina;
+    const QSizeF folha = pagina.fullRect(QPageLayout::Millimeter).size();
+    layout.Paisagem = pagina.orientation() == QPageLayout::Landscape;
+    layout.Largura = layout.Paisagem ? folha.height() : folha.width();
+    layout.Altura = layout.Paisagem ? folha.width() : folha.height();
+    layout.Margens = pagina.margins(QPageLayout::Millimeter);
+    layout.Titulo = base.ReportTitle;
+    const double largura = pagina.paintRect(QPageLayout::Millimeter).width();
+
+    TBandaLayout cabecalho;
+    cabecalho.Banda.Tipo = TTipoBanda::CabecalhoPagina;
+    cabecalho.Banda.Nome = QStringLiteral("CabecalhoPadrao");
+    cabecalho.Banda.Altura = padrao_AlturaCabecalho;
+    padrao_Cabecalho(cabecalho, base, largura);
+    layout.Bandas.prepend(cabecalho);
+
+    TBandaLayout rodape;
+    rodape.Banda.Tipo = TTipoBanda::RodapePagina;
+    rodape.Banda.Nome = QStringLiteral("RodapePadrao");
+    const bool duasLinhas = base.QRLabelUsuarioFixo.Enabled && base.NomeImpresso();
+    rodape.Banda.Altura = duasLinhas ? padrao_AlturaRodapeDuplo : padrao_AlturaRodape;
+    padrao_Rodape(rodape, base, largura);
+    layout.Bandas.append(rodape);
+
+    TBandaLayout sumario;
+    sumario.Banda.Tipo = TTipoBanda::Sumario;
+    sumario.Banda.Nome = QStringLiteral("SumarioPadrao");
+    sumario.Banda.Altura = padrao_AlturaSumario;
+    sumario.Banda.PresaAoRodape = true;
+    padrao_Sumario(sumario, base, largura);
+    layout.Bandas.append(sumario);
 }

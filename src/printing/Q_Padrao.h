@@ -7,6 +7,7 @@
 #include <QVariant>
 
 class TArquivoIni;
+class TLayoutDocumento;
 
 // The report bases: every fixed report of the program derives from one of
 // them and gets the same frame on every page:
@@ -79,6 +80,7 @@ public:
     virtual bool Paisagem() const = 0;
     // The report's name shows: switched on and not empty.
     bool NomeImpresso() const;
+    bool MostrarMiniaturas() const override { return ExibirMiniaturas; }
 
 protected:
     explicit TRelatorioPadrao(QPageLayout::Orientation orientacao);
@@ -164,3 +166,10 @@ QString ArquivoConfiguracaoLocal();
 // once for it). The rule over the footer shows exactly when the name and the
 // page number both show.
 void AplicarOpcoesImpressao(TRelatorioPadrao &relatorio, const TArquivoIni &configuracao);
+
+// The standard frame of a report base, as it stands (after
+// AplicarOpcoesImpressao, when the caller applied it), added to a layout
+// built in code: the page header, the page footer and the summary bands
+// with the same texts in the same places, so a layout prints the frame the
+// report classes print. The layout takes the base's page set-up and title.
+void AdicionarMolduraPadrao(TLayoutDocumento &layout, TRelatorioPadrao &base);

@@ -2,14 +2,18 @@
 
 #include "ConjuntoDados.h"
 #include "Excecoes.h"
+#include "PaginasPreparadas.h"
 
 #include <QFile>
 #include <QPageSize>
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QPicture>
 
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -42,59 +46,318 @@ void TRelatorioBandas::ProximoRegistro()
     DataSet->Proximo();
 }
 
-// The run: page header and column titles on top of every page, detail rows
-// while they fit, the summary at the bottom of the last page, the footer at
-// the bottom of every page. A row taller than a whole page is drawn alone
-// on its page (and cut) so that the run always ends.
+// ---- The run
+
+// One walk over the bands, from the first page to the last.
+class TRelatorioBandas::TExecucao
+{
+public:
+    TExecucao(TRelatorioBandas &relatorio, const TAbrirPagina &abrirPagina)
+        : R(relatorio), FAbrirPagina(abrirPagina)
+    {
+        FArea = R.Pagina.paintRect(QPageLayout::Millimeter).size();
+        Classificar(R.Bandas());
+    }
+
+    void Executar();
+
+private:
+    struct TGrupo {
+        TBanda *Cabecalho = nullptr;
+        TBanda *Rodape = nullptr;
+    };
+
+    void Classificar(QList<TBanda> bandas);
+    QList<TBanda *> DoTipo(TTipoBanda tipo);
+    QList<TBanda *> FilhasDe(const TBanda &banda);
+    static bool Imprime(const TBanda &banda) { return !banda.Condicao || banda.Condicao(); }
+    static double AlturaDe(const TBanda &banda)
+    {
+        return banda.CalcularAltura ? banda.CalcularAltura() : banda.Altura;
+    }
+    double AlturaComFilhas(TBanda &banda);
+
+    void AbrirPagina(int gruposReimpressos);
+    void FecharPagina();
+    // Draws the band at the current position (a new page first when it
+    // does not fit), then its children.
+    void ImprimirBanda(TBanda &banda, double alturaJunto = 0);
+    void Desenhar(TBanda &banda, double y, double altura);
+    void ImprimirSubDetalhes();
+    QList<QVariantList> ChavesDasLinhas();
+
+    TRelatorioBandas &R;
+    const TAbrirPagina &FAbrirPagina;
+    QSizeF FArea;
+    QList<TBanda> FBandas;
+    QList<TGrupo> FGrupos;
+    std::unique_ptr<TPaginaRelatorio> FPagina;
+    double FY = 0;
+    double FInicioCorpo = 0;
+    double FFimCorpo = 0;
+    int FGruposAbertos = 0;
+};
+
+void TRelatorioBandas::TExecucao::Classificar(QList<TBanda> bandas)
+{
+    FBandas = std::move(bandas);
+    for (TBanda *cabecalho : DoTipo(TTipoBanda::CabecalhoGrupo))
+        FGrupos.append({cabecalho, nullptr});
+    // A footer names its header as pai; a footer without one closes the
+    // innermost group still without a footer.
+    for (TBanda *rodape : DoTipo(TTipoBanda::RodapeGrupo)) {
+        TGrupo *dono = nullptr;
+        for (TGrupo &grupo : FGrupos) {
+            if (!rodape->Pai.isEmpty() && grupo.Cabecalho->Nome.compare(rodape->Pai, Qt::CaseInsensitive) == 0)
+                dono = &grupo;
+        }
+        for (qsizetype i = FGrupos.size() - 1; !dono && rodape->Pai.isEmpty() && i >= 0; --i) {
+            if (!FGrupos[i].Rodape)
+                dono = &FGrupos[i];
+        }
+        if (dono)
+            dono->Rodape = rodape;
+    }
+}
+
+QList<TBanda *> TRelatorioBandas::TExecucao::DoTipo(TTipoBanda tipo)
+{
+    QList<TBanda *> lista;
+    for (TBanda &banda : FBandas) {
+        if (banda.Tipo == tipo)
+            lista.append(&banda);
+    }
+    return lista;
+}
+
+QList<TBanda *> TRelatorioBandas::TExecucao::FilhasDe(const TBanda &banda)
+{
+    QList<TBanda *> lista;
+    if (banda.Nome.isEmpty())
+        return lista;
+    for (TBanda &filha : FBandas) {
+        const bool daBanda = filha.Pai.compare(banda.Nome, Qt::CaseInsensitive) == 0;
+        if (filha.Tipo == TTipoBanda::Filha && daBanda)
+            lista.append(&filha);
+    }
+    return lista;
+}
+
+double TRelatorioBandas::TExecucao::AlturaComFilhas(TBanda &banda)
+{
+    if (!Imprime(banda))
+        return 0;
+    double altura = AlturaDe(banda);
+    for (TBanda *filha : FilhasDe(banda))
+        altura += AlturaComFilhas(*filha);
+    return altura;
+}
+
+void TRelatorioBandas::TExecucao::Desenhar(TBanda &banda, double y, double altura)
+{
+    if (banda.Desenhar)
+        banda.Desenhar(*FPagina, QRectF(0, y, FArea.width(), altura));
+}
+
+// Page header, the title on the first page, the column headers, then the
+// headers of the open groups that repeat on every page.
+void TRelatorioBandas::TExecucao::AbrirPagina(int gruposReimpressos)
+{
+    if (FPagina)
+        FecharPagina();
+    const int numero = R.FTextosPaginas.size() + 1;
+    double pixelsPorMm = 1;
+    QPainter &pintor = FAbrirPagina(numero, pixelsPorMm);
+    FPagina = std::make_unique<TPaginaRelatorio>(pintor, FArea, pixelsPorMm, numero);
+    R.FundoDaPagina(*FPagina);
+
+    double rodape = 0;
+    for (TBanda *banda : DoTipo(TTipoBanda::RodapePagina))
+        rodape += AlturaDe(*banda);
+    FFimCorpo = FArea.height() - rodape;
+
+    FY = 0;
+    const auto empilhar = [&](TBanda &banda) {
+        if (!Imprime(banda))
+            return;
+        const double altura = AlturaDe(banda);
+        Desenhar(banda, FY, altura);
+        FY += altura;
+    };
+    for (TBanda *banda : DoTipo(TTipoBanda::CabecalhoPagina))
+        empilhar(*banda);
+    if (numero == 1) {
+        for (TBanda *banda : DoTipo(TTipoBanda::Titulo))
+            empilhar(*banda);
+    }
+    for (TBanda *banda : DoTipo(TTipoBanda::CabecalhoColuna))
+        empilhar(*banda);
+    FInicioCorpo = FY;
+    for (int g = 0; g < gruposReimpressos; ++g) {
+        if (FGrupos[g].Cabecalho->RepetirEmCadaPagina)
+            empilhar(*FGrupos[g].Cabecalho);
+    }
+}
+
+void TRelatorioBandas::TExecucao::FecharPagina()
+{
+    R.FimDaPagina(*FPagina);
+    double y = FFimCorpo;
+    for (TBanda *banda : DoTipo(TTipoBanda::RodapePagina)) {
+        const double altura = AlturaDe(*banda);
+        Desenhar(*banda, y, altura);
+        y += altura;
+    }
+    R.FTextosPaginas.append(FPagina->Textos());
+    FPagina.reset();
+}
+
+void TRelatorioBandas::TExecucao::ImprimirBanda(TBanda &banda, double alturaJunto)
+{
+    if (!Imprime(banda))
+        return;
+    const double altura = AlturaDe(banda);
+    if (FY + std::max(altura, alturaJunto) > FFimCorpo && FY > FInicioCorpo)
+        AbrirPagina(FGruposAbertos);
+    Desenhar(banda, FY, altura);
+    FY += altura;
+    for (TBanda *filha : FilhasDe(banda))
+        ImprimirBanda(*filha);
+}
+
+// Each sub-detail prints once per row of its data set; without rows it
+// prints nothing.
+void TRelatorioBandas::TExecucao::ImprimirSubDetalhes()
+{
+    for (TBanda *banda : DoTipo(TTipoBanda::SubDetalhe)) {
+        TConjuntoDados *dados = banda->Conjunto;
+        if (!dados || !dados->Ativo())
+            continue;
+        for (dados->Primeiro(); !dados->Fim(); dados->Proximo())
+            ImprimirBanda(*banda);
+    }
+}
+
+// The group keys of every row, read in a walk of its own before the run, so
+// that a group footer knows its group ends while its last row is current.
+QList<QVariantList> TRelatorioBandas::TExecucao::ChavesDasLinhas()
+{
+    QList<QVariantList> chaves;
+    if (FGrupos.isEmpty())
+        return chaves;
+    for (R.PrimeiroRegistro(); !R.FimDosRegistros(); R.ProximoRegistro()) {
+        QVariantList linha;
+        for (const TGrupo &grupo : FGrupos)
+            linha.append(grupo.Cabecalho->ChaveGrupo ? grupo.Cabecalho->ChaveGrupo() : QVariant());
+        chaves.append(linha);
+    }
+    return chaves;
+}
+
+void TRelatorioBandas::TExecucao::Executar()
+{
+    R.FRegistros = 0;
+    R.FTextosPaginas.clear();
+    const QList<QVariantList> chaves = ChavesDasLinhas();
+    const int grupos = FGrupos.size();
+    // The first group level whose key differs between two rows (grupos when
+    // none does); a missing row differs at every level.
+    const auto quebra = [&](qsizetype a, qsizetype b) {
+        if (a < 0 || b >= chaves.size())
+            return 0;
+        for (int g = 0; g < grupos; ++g) {
+            if (chaves[a][g] != chaves[b][g])
+                return g;
+        }
+        return grupos;
+    };
+    const QList<TBanda *> detalhes = DoTipo(TTipoBanda::Detalhe);
+
+    AbrirPagina(0);
+    qsizetype linha = 0;
+    for (R.PrimeiroRegistro(); !R.FimDosRegistros(); R.ProximoRegistro(), ++linha) {
+        // Headers of the groups that begin here; one kept with the next
+        // band moves to a new page together with it.
+        const int inicio = quebra(linha - 1, linha);
+        FGruposAbertos = inicio;
+        for (int g = inicio; g < grupos; ++g) {
+            TBanda &cabecalho = *FGrupos[g].Cabecalho;
+            double junto = 0;
+            if (cabecalho.ManterComProxima) {
+                for (int h = g; h < grupos; ++h)
+                    junto += AlturaComFilhas(*FGrupos[h].Cabecalho);
+                if (!detalhes.isEmpty())
+                    junto += AlturaComFilhas(*detalhes.first());
+            }
+            ImprimirBanda(cabecalho, junto);
+            FGruposAbertos = g + 1;
+        }
+        for (TBanda *detalhe : detalhes) {
+            if (!Imprime(*detalhe))
+                continue;
+            ImprimirBanda(*detalhe);
+            ImprimirSubDetalhes();
+        }
+        ++R.FRegistros;
+        const int fim = quebra(linha, linha + 1);
+        for (int g = grupos - 1; g >= fim; --g) {
+            if (FGrupos[g].Rodape)
+                ImprimirBanda(*FGrupos[g].Rodape);
+            FGruposAbertos = g;
+        }
+    }
+    FGruposAbertos = 0;
+
+    for (TBanda *sumario : DoTipo(TTipoBanda::Sumario)) {
+        if (!Imprime(*sumario))
+            continue;
+        const double altura = AlturaDe(*sumario);
+        if (altura <= 0)
+            continue;
+        if (FY + altura > FFimCorpo && FY > FInicioCorpo)
+            AbrirPagina(0);
+        const double y = sumario->PresaAoRodape ? FFimCorpo - altura : FY;
+        Desenhar(*sumario, y, altura);
+        FY = y + altura;
+    }
+    FecharPagina();
+}
+
+// The wave of code bands every report class draws through its virtual
+// methods: page header, column titles, the detail row, the page footer and
+// the summary at the bottom of the last page.
+QList<TBanda> TRelatorioBandas::Bandas()
+{
+    const auto banda = [](TTipoBanda tipo, std::function<double()> altura,
+                          std::function<void(TPaginaRelatorio &, const QRectF &)> desenhar) {
+        TBanda nova;
+        nova.Tipo = tipo;
+        nova.CalcularAltura = std::move(altura);
+        nova.Desenhar = std::move(desenhar);
+        return nova;
+    };
+    QList<TBanda> bandas;
+    bandas.append(banda(TTipoBanda::CabecalhoPagina, [this] { return AlturaCabecalhoPagina(); },
+                        [this](TPaginaRelatorio &p, const QRectF &a) { DesenharCabecalhoPagina(p, a); }));
+    bandas.append(banda(TTipoBanda::CabecalhoColuna, [this] { return AlturaTitulosColunas(); },
+                        [this](TPaginaRelatorio &p, const QRectF &a) { DesenharTitulosColunas(p, a); }));
+    bandas.append(banda(TTipoBanda::Detalhe, [this] { return AlturaDetalhe(); },
+                        [this](TPaginaRelatorio &p, const QRectF &a) { DesenharDetalhe(p, a); }));
+    bandas.append(banda(TTipoBanda::RodapePagina, [this] { return AlturaRodapePagina(); },
+                        [this](TPaginaRelatorio &p, const QRectF &a) { DesenharRodapePagina(p, a); }));
+    TBanda sumario = banda(TTipoBanda::Sumario, [this] { return AlturaSumario(); },
+                           [this](TPaginaRelatorio &p, const QRectF &a) { DesenharSumario(p, a); });
+    sumario.PresaAoRodape = true;
+    bandas.append(sumario);
+    return bandas;
+}
+
 void TRelatorioBandas::Executar(const TAbrirPagina &abrirPagina)
 {
     AntesDeExecutar();
     QuickRepBeforePrint();
-
-    const QSizeF area = Pagina.paintRect(QPageLayout::Millimeter).size();
-    const double alturaCabecalho = AlturaCabecalhoPagina();
-    const double alturaTitulos = AlturaTitulosColunas();
-    const double inicioCorpo = alturaCabecalho + alturaTitulos;
-    const double fimCorpo = area.height() - AlturaRodapePagina();
-
-    FRegistros = 0;
-    FTextosPaginas.clear();
-    std::unique_ptr<TPaginaRelatorio> pagina;
-    double y = 0;
-
-    const auto fecharPagina = [&]() {
-        DesenharRodapePagina(*pagina, QRectF(0, fimCorpo, area.width(), area.height() - fimCorpo));
-        FTextosPaginas.append(pagina->Textos());
-        pagina.reset();
-    };
-    const auto abrirNovaPagina = [&]() {
-        if (pagina)
-            fecharPagina();
-        const int numero = FTextosPaginas.size() + 1;
-        double pixelsPorMm = 1;
-        QPainter &pintor = abrirPagina(numero, pixelsPorMm);
-        pagina = std::make_unique<TPaginaRelatorio>(pintor, area, pixelsPorMm, numero);
-        DesenharCabecalhoPagina(*pagina, QRectF(0, 0, area.width(), alturaCabecalho));
-        DesenharTitulosColunas(*pagina, QRectF(0, alturaCabecalho, area.width(), alturaTitulos));
-        y = inicioCorpo;
-    };
-
-    abrirNovaPagina();
-    for (PrimeiroRegistro(); !FimDosRegistros(); ProximoRegistro()) {
-        const double altura = AlturaDetalhe();
-        if (y + altura > fimCorpo && y > inicioCorpo)
-            abrirNovaPagina();
-        DesenharDetalhe(*pagina, QRectF(0, y, area.width(), altura));
-        y += altura;
-        ++FRegistros;
-    }
-    const double alturaSumario = AlturaSumario();
-    if (alturaSumario > 0) {
-        if (y + alturaSumario > fimCorpo && y > inicioCorpo)
-            abrirNovaPagina();
-        DesenharSumario(*pagina, QRectF(0, fimCorpo - alturaSumario, area.width(), alturaSumario));
-    }
-    fecharPagina();
+    TExecucao execucao(*this, abrirPagina);
+    execucao.Executar();
 }
 
 int TRelatorioBandas::Preparar()
@@ -138,10 +401,43 @@ void TRelatorioBandas::SalvarPDF(const QString &arquivo)
     QFile saida(arquivo);
     if (!saida.open(QIODevice::WriteOnly))
         throw EKoltErro(QStringLiteral("Não foi possível gravar o arquivo %1.").arg(arquivo));
-    QPdfWriter escritor(&saida);
-    escritor.setCreator(QStringLiteral("KOLT"));
-    escritor.setTitle(ReportTitle);
-    Imprimir(escritor);
+    try {
+        QPdfWriter escritor(&saida);
+        escritor.setCreator(QStringLiteral("KOLT"));
+        escritor.setTitle(ReportTitle);
+        Imprimir(escritor);
+    } catch (...) {
+        // A run that fails leaves no half-written file behind.
+        saida.close();
+        saida.remove();
+        throw;
+    }
+}
+
+TPaginasPreparadas TRelatorioBandas::PrepararPaginas()
+{
+    std::vector<std::unique_ptr<QPicture>> figuras;
+    QPainter pintor;
+    Executar([&](int, double &pixelsPorMm) -> QPainter & {
+        if (pintor.isActive())
+            pintor.end();
+        figuras.push_back(std::make_unique<QPicture>());
+        pintor.begin(figuras.back().get());
+        pintor.setRenderHint(QPainter::Antialiasing);
+        pintor.setRenderHint(QPainter::TextAntialiasing);
+        pixelsPorMm = figuras.back()->logicalDpiY() / bandas_MmPorPolegada;
+        return pintor;
+    });
+    if (pintor.isActive())
+        pintor.end();
+
+    TPaginasPreparadas paginas;
+    paginas.Pagina = Pagina;
+    paginas.Titulo = ReportTitle;
+    paginas.PixelsPorMm = figuras.empty() ? 1 : figuras.front()->logicalDpiY() / bandas_MmPorPolegada;
+    for (size_t i = 0; i < figuras.size(); ++i)
+        paginas.Adicionar(*figuras[i], FTextosPaginas.value(qsizetype(i)));
+    return paginas;
 }
 
 QList<QImage> TRelatorioBandas::Imagens(double dpi)

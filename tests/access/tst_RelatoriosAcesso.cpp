@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QRegularExpression>
+
 #include <QDir>
 #include <QMap>
 
@@ -568,6 +570,43 @@ TEST_P(RelatoriosAcesso, UsuariosPorAcessoRepeteOTituloEmCadaPagina)
     EXPECT_TRUE(TodosOsTextos(relatorio).contains(QStringLiteral("Grupo Dívida")));
     EXPECT_FALSE(TodosOsTextos(relatorio).contains(QStringLiteral("Chefia Imediata")));
     GuardarPdf(relatorio, QStringLiteral("relatorio_usuarios_por_acesso"), Postgres());
+}
+
+// A key whose users begin a page heads it once, right at the top: the page
+// holds as many users as a page that goes on with a key, and no title area
+// is kept empty above it.
+TEST_P(RelatoriosAcesso, UsuariosPorAcessoNovaChaveNoTopoDaPagina)
+{
+    // 49 users hold both keys and fill the first page under key 16; 11 more
+    // hold key 17 only.
+    cenario->Grupo(6, QStringLiteral("Dívida"));
+    cenario->DireitosGrupo(6, QStringLiteral("KOLT"), {{16, u'1'}, {17, u'1'}});
+    cenario->Grupo(7, QStringLiteral("Consulta"));
+    cenario->DireitosGrupo(7, QStringLiteral("KOLT"), {{17, u'1'}});
+    for (int u = 100; u < 160; ++u) {
+        cenario->Usuario(u, QStringLiteral("U%1").arg(u), QStringLiteral("N"), QStringLiteral("Usuário %1").arg(u));
+        cenario->Membro(u < 149 ? 6 : 7, u);
+    }
+    TrelAcessosUsuario relatorio(QStringLiteral("16, 17"), QStringLiteral("KOLT"));
+    ASSERT_EQ(relatorio.Preparar(), 3);
+    const QString titulo16 = QStringLiteral("Acesso 16 - Cadastro da Dívida: Consultar");
+    const QString titulo17 = QStringLiteral("Acesso 17 - Cadastro da Dívida: Gerenciar");
+    const QRegularExpression login(QStringLiteral("^U\\d+$"));
+    const auto contar = [&](int pagina, const QString &texto) {
+        return relatorio.TextosDasPaginas().at(pagina).count(texto);
+    };
+    const auto usuarios = [&](int pagina) {
+        return relatorio.TextosDasPaginas().at(pagina).filter(login).size();
+    };
+    EXPECT_EQ(contar(0, titulo16), 1);
+    EXPECT_EQ(contar(0, titulo17), 0);
+    EXPECT_EQ(usuarios(0), 49);
+    EXPECT_EQ(contar(1, titulo16), 0);
+    EXPECT_EQ(contar(1, titulo17), 1);
+    EXPECT_EQ(usuarios(1), 49);
+    EXPECT_EQ(contar(2, titulo17), 1);
+    EXPECT_EQ(usuarios(2), 11);
+    EXPECT_EQ(contar(1, QStringLiteral("Acesso por")), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Servidores, RelatoriosAcesso, testing::ValuesIn(ServidoresDeTeste()), NomeServidorTeste);

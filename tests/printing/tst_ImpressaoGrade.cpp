@@ -1,6 +1,7 @@
 #include "AmbienteTeste.h"
 #include "ImpressaoGrade.h"
 #include "Info.h"
+#include "LeituraPdf.h"
 
 #include <gtest/gtest.h>
 
@@ -8,36 +9,9 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <memory>
-
-namespace {
-
-// The text of a PDF file as poppler reads it, pages separated by form feeds.
-QString impgt_TextoPDF(const QString &arquivo, bool layout = false)
-{
-    QProcess processo;
-    QStringList argumentos;
-    if (layout)
-        argumentos << QStringLiteral("-layout");
-    argumentos << arquivo << QStringLiteral("-");
-    processo.start(QStringLiteral("pdftotext"), argumentos);
-    EXPECT_TRUE(processo.waitForFinished(30000));
-    EXPECT_EQ(processo.exitCode(), 0) << processo.readAllStandardError().toStdString();
-    return QString::fromUtf8(processo.readAllStandardOutput());
-}
-
-QString impgt_InfoPDF(const QString &arquivo)
-{
-    QProcess processo;
-    processo.start(QStringLiteral("pdfinfo"), {arquivo});
-    EXPECT_TRUE(processo.waitForFinished(30000));
-    return QString::fromUtf8(processo.readAllStandardOutput());
-}
-
-} // namespace
 
 class ImpressaoGrade : public testing::Test
 {
@@ -88,7 +62,7 @@ TEST_F(ImpressaoGrade, PaginasComCabecalhoRodapeETitulosDasColunas)
 {
     const QString arquivo = Arquivo(QStringLiteral("grade.pdf"));
     ASSERT_EQ(GerarPDFImpressaoGrade(FImpressao, arquivo), 2);
-    const QStringList paginas = impgt_TextoPDF(arquivo).split(u'\f', Qt::SkipEmptyParts);
+    const QStringList paginas = TextoDoPdf(arquivo).split(u'\f', Qt::SkipEmptyParts);
     ASSERT_EQ(paginas.size(), 2);
     for (int p = 0; p < 2; ++p) {
         SCOPED_TRACE(p + 1);
@@ -105,7 +79,7 @@ TEST_F(ImpressaoGrade, PaginasComCabecalhoRodapeETitulosDasColunas)
     EXPECT_TRUE(paginas.at(0).contains(QStringLiteral("INS-0001")));
     EXPECT_TRUE(paginas.at(1).contains(QStringLiteral("INS-0070")));
     EXPECT_TRUE(paginas.at(1).contains(QStringLiteral("700,00")));
-    EXPECT_TRUE(impgt_InfoPDF(arquivo).contains(QStringLiteral("595 x 842 pts (A4)")));
+    EXPECT_TRUE(InformacoesDoPdf(arquivo).contains(QStringLiteral("595 x 842 pts (A4)")));
 }
 
 // Landscape pages are A4 lying; with the row height fitted a long text wraps
@@ -120,14 +94,14 @@ TEST_F(ImpressaoGrade, PaisagemEAlturaDasLinhas)
 
     const QString ajustado = Arquivo(QStringLiteral("ajustado.pdf"));
     GerarPDFImpressaoGrade(FImpressao, ajustado);
-    EXPECT_TRUE(impgt_InfoPDF(ajustado).contains(QStringLiteral("842 x 595 pts (A4)")));
-    QString texto = impgt_TextoPDF(ajustado).simplified();
+    EXPECT_TRUE(InformacoesDoPdf(ajustado).contains(QStringLiteral("842 x 595 pts (A4)")));
+    QString texto = TextoDoPdf(ajustado).simplified();
     EXPECT_TRUE(texto.contains(QStringLiteral("FIM")));
 
     FImpressao.AjustarLinhas = false;
     const QString cortado = Arquivo(QStringLiteral("cortado.pdf"));
     GerarPDFImpressaoGrade(FImpressao, cortado);
-    texto = impgt_TextoPDF(cortado);
+    texto = TextoDoPdf(cortado);
     EXPECT_FALSE(texto.contains(QStringLiteral("FIM")));
     EXPECT_TRUE(texto.contains(QStringLiteral("Contribuinte com")));
 }
@@ -143,7 +117,7 @@ TEST_F(ImpressaoGrade, LarguraDasColunas)
         FImpressao.Largura = largura;
         const QString arquivo = Arquivo(nome);
         GerarPDFImpressaoGrade(FImpressao, arquivo);
-        for (const QString &linha : impgt_TextoPDF(arquivo, true).split(u'\n')) {
+        for (const QString &linha : TextoDoPdf(arquivo, true).split(u'\n')) {
             if (linha.contains(QStringLiteral("FIMDALINHA")))
                 return linha.indexOf(QStringLiteral("FIMDALINHA"));
         }

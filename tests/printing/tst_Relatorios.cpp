@@ -5,6 +5,7 @@
 #include "FuncoesDatas.h"
 #include "Info.h"
 #include "JanelaModalTeste.h"
+#include "LeituraPdf.h"
 #include "Parametros.h"
 #include "Q_Padrao.h"
 #include "frmVisualizarRelatorio.h"
@@ -59,32 +60,6 @@ private:
 
 using TRetratoLinhas = TRelatorioLinhas<TQ_Padrao>;
 using TPaisagemLinhas = TRelatorioLinhas<TQ_Padrao_L>;
-
-// The text of each page of a PDF file, as pdftotext reads it.
-QStringList PaginasDoPdf(const QString &arquivo)
-{
-    QProcess leitor;
-    leitor.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), arquivo, QStringLiteral("-")});
-    if (!leitor.waitForFinished(30000) || leitor.exitCode() != 0)
-        return {};
-    QStringList paginas = QString::fromUtf8(leitor.readAllStandardOutput()).split(u'\f');
-    if (!paginas.isEmpty() && paginas.last().trimmed().isEmpty())
-        paginas.removeLast();
-    return paginas;
-}
-
-// The page size of a PDF file in whole millimetres, as pdfinfo reads it.
-QSize TamanhoDaPagina(const QString &arquivo)
-{
-    QProcess leitor;
-    leitor.start(QStringLiteral("pdfinfo"), {arquivo});
-    leitor.waitForFinished(30000);
-    const QString info = QString::fromUtf8(leitor.readAllStandardOutput());
-    const QRegularExpressionMatch tamanho =
-        QRegularExpression(QStringLiteral("Page size:\\s+([\\d.]+) x ([\\d.]+)")).match(info);
-    const auto mm = [](const QString &pontos) { return qRound(pontos.toDouble() * 25.4 / 72); };
-    return QSize(mm(tamanho.captured(1)), mm(tamanho.captured(2)));
-}
 
 QByteArray FiguraPng(Qt::GlobalColor cor)
 {

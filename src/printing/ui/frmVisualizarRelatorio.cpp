@@ -33,13 +33,36 @@ void visualizar_MostrarErro(const EKoltErro &erro)
 
 } // namespace
 
-TfrmVisualizarRelatorio::TfrmVisualizarRelatorio(TRelatorioPadrao &relatorio, QPrinter &impressora, QWidget *pai)
-    : QDialog(pai, Qt::Window), FRelatorio(relatorio), FImpressora(impressora)
+TfrmVisualizarRelatorio::TfrmVisualizarRelatorio(TRelatorioBandas &relatorio, QPrinter &impressora, QWidget *pai)
+    : QDialog(pai, Qt::Window), FImpressora(impressora)
 {
-    setWindowTitle(relatorio.ReportTitle.isEmpty() ? QStringLiteral("Visualização") : relatorio.ReportTitle);
+    try {
+        FPaginas = relatorio.PrepararPaginas();
+    } catch (const EKoltErro &erro) {
+        visualizar_MostrarErro(erro);
+        FPaginas.Pagina = relatorio.Pagina;
+    }
+    Montar(relatorio.MostrarMiniaturas());
+}
+
+TfrmVisualizarRelatorio::TfrmVisualizarRelatorio(const TPaginasPreparadas &paginas, QPrinter &impressora,
+                                                 bool miniaturas, QWidget *pai)
+    : QDialog(pai, Qt::Window), FPaginas(paginas), FImpressora(impressora)
+{
+    Montar(miniaturas);
+}
+
+void TfrmVisualizarRelatorio::Montar(bool miniaturas)
+{
+    setWindowTitle(FPaginas.Titulo.isEmpty() ? QStringLiteral("Visualização") : FPaginas.Titulo);
     resize(1000, 750);
 
-    FImpressora.setPageLayout(FRelatorio.Pagina);
+    // The pages replay at the resolution they were recorded in (see
+    // TPaginasPreparadas), on screen and on paper; the printer gets its own
+    // setting back when the preview closes.
+    FResolucaoImpressora = FImpressora.resolution();
+    FImpressora.setResolution(FPaginas.Resolucao());
+    FImpressora.setPageLayout(FPaginas.Pagina);
     Visualizacao = new QPrintPreviewWidget(&FImpressora, this);
     connect(Visualizacao, &QPrintPreviewWidget::paintRequested, this, &TfrmVisualizarRelatorio::Desenhar);
     connect(Visualizacao, &QPrintPreviewWidget::previewChanged, this, &TfrmVisualizarRelatorio::PaginaMudou);
@@ -101,7 +124,7 @@ TfrmVisualizarRelatorio::TfrmVisualizarRelatorio(TRelatorioPadrao &relatorio, QP
     layoutLateral->addLayout(layoutPesquisa);
     layoutLateral->addWidget(lblPesquisa);
     layoutLateral->addWidget(lstMiniaturas, 1);
-    painelLateral->setVisible(FRelatorio.ExibirMiniaturas);
+    painelLateral->setVisible(miniaturas);
 
     auto *divisor = new QSplitter(this);
     divisor->addWidget(painelLateral);
@@ -117,15 +140,22 @@ TfrmVisualizarRelatorio::TfrmVisualizarRelatorio(TRelatorioPadrao &relatorio, QP
     // Read across the page, as the clerk reads a report.
     Visualizacao->setZoomMode(QPrintPreviewWidget::FitToWidth);
     Visualizacao->updatePreview();
-    if (FRelatorio.ExibirMiniaturas)
+    if (miniaturas)
         CriarMiniaturas();
     PaginaMudou();
 }
 
+TfrmVisualizarRelatorio::~TfrmVisualizarRelatorio()
+{
+    FImpressora.setResolution(FResolucaoImpressora);
+}
+
 void TfrmVisualizarRelatorio::Desenhar(QPrinter *impressora)
 {
+    if (FPaginas.Quantidade() == 0)
+        return;
     try {
-        FRelatorio.Imprimir(*impressora);
+        FPaginas.Imprimir(*impressora);
     } catch (const EKoltErro &erro) {
         visualizar_MostrarErro(erro);
     }
@@ -133,12 +163,7 @@ void TfrmVisualizarRelatorio::Desenhar(QPrinter *impressora)
 
 void TfrmVisualizarRelatorio::CriarMiniaturas()
 {
-    QList<QImage> imagens;
-    try {
-        imagens = FRelatorio.Imagens(visualizar_DpiMiniaturas);
-    } catch (const EKoltErro &erro) {
-        visualizar_MostrarErro(erro);
-    }
+    const QList<QImage> imagens = FPaginas.Imagens(visualizar_DpiMiniaturas);
     lstMiniaturas->clear();
     for (int i = 0; i < imagens.size(); ++i)
         lstMiniaturas->addItem(new QListWidgetItem(QIcon(QPixmap::fromImage(imagens.at(i))), QString::number(i + 1)));
@@ -163,7 +188,7 @@ void TfrmVisualizarRelatorio::PaginaMudou()
 
 bool TfrmVisualizarRelatorio::Pesquisar(const QString &texto)
 {
-    const QList<QStringList> &paginas = FRelatorio.TextosDasPaginas();
+    const QList<QStringList> &paginas = FPaginas.TextosDasPaginas();
     if (texto.isEmpty() || paginas.isEmpty())
         return false;
     for (int passo = 1; passo <= paginas.size(); ++passo) {
@@ -187,7 +212,7 @@ void TfrmVisualizarRelatorio::PesquisarClick()
 void TfrmVisualizarRelatorio::SalvarPDF(const QString &arquivo)
 {
     try {
-        FRelatorio.SalvarPDF(arquivo);
+        FPaginas.SalvarPDF(arquivo);
     } catch (const EKoltErro &erro) {
         visualizar_MostrarErro(erro);
     }
@@ -209,13 +234,14 @@ void TfrmVisualizarRelatorio::SalvarPDFClick()
 void TfrmVisualizarRelatorio::ImprimirClick()
 {
     try {
-        FRelatorio.Imprimir(FImpressora);
+        FPaginas.Imprimir(FImpressora);
+        FImpresso = true;
     } catch (const EKoltErro &erro) {
         visualizar_MostrarErro(erro);
     }
 }
 
-void CreatePreview(const TFabricaRelatorio &fabrica, const QString &titulo, bool imprimir)
+bool CreatePreview(const TFabricaRelatorio &fabrica, const QString &titulo, bool imprimir)
 {
     const std::unique_ptr<TRelatorioPadrao> relatorio = fabrica();
     QPrinter impressora(QPrinter::HighResolution);
@@ -223,7 +249,7 @@ void CreatePreview(const TFabricaRelatorio &fabrica, const QString &titulo, bool
 
     QPrintDialog configuracao(&impressora, QApplication::activeWindow());
     if (configuracao.exec() != QDialog::Accepted)
-        return;
+        return false;
     relatorio->Pagina.setOrientation(impressora.pageLayout().orientation());
 
     if (!titulo.isEmpty())
@@ -232,11 +258,12 @@ void CreatePreview(const TFabricaRelatorio &fabrica, const QString &titulo, bool
 
     if (imprimir) {
         relatorio->Imprimir(impressora);
-        return;
+        return true;
     }
     TfrmVisualizarRelatorio visualizacao(*relatorio, impressora, QApplication::activeWindow());
     visualizacao.setWindowState(Qt::WindowMaximized);
     visualizacao.exec();
+    return visualizacao.Impresso();
 }
 
 #include "moc_frmVisualizarRelatorio.cpp"

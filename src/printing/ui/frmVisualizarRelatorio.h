@@ -1,5 +1,7 @@
 #pragma once
 
+#include "PaginasPreparadas.h"
+
 #include <QDialog>
 #include <QString>
 
@@ -12,19 +14,25 @@ class QListWidget;
 class QPrintPreviewWidget;
 class QPrinter;
 class QPushButton;
+class TRelatorioBandas;
 class TRelatorioPadrao;
 
 // The preview of a report: its pages on screen, zoomed to the page width, with page
 // thumbnails and a text search when the report asks for them
 // (ExibirMiniaturas), and the commands to print the report or save it as a
-// PDF file.
+// PDF file. The report runs once, when the preview opens: repaints,
+// thumbnails, printing and the PDF replay the pages of that run.
 class TfrmVisualizarRelatorio : public QDialog
 {
     Q_OBJECT
 
 public:
     // Shows the report on the printer's page; both stay the caller's.
-    TfrmVisualizarRelatorio(TRelatorioPadrao &relatorio, QPrinter &impressora, QWidget *pai = nullptr);
+    TfrmVisualizarRelatorio(TRelatorioBandas &relatorio, QPrinter &impressora, QWidget *pai = nullptr);
+    // Shows pages prepared before (a stored document, for one).
+    TfrmVisualizarRelatorio(const TPaginasPreparadas &paginas, QPrinter &impressora, bool miniaturas = true,
+                            QWidget *pai = nullptr);
+    ~TfrmVisualizarRelatorio() override;
 
     // Goes to the next page (after the current one, wrapping round) that
     // holds the text, letter case ignored. False when no page holds it.
@@ -33,6 +41,10 @@ public:
     int QuantidadePaginas() const;
     // Writes the report into a PDF file; a failure is shown to the clerk.
     void SalvarPDF(const QString &arquivo);
+    // Whether the clerk printed the pages from this preview.
+    bool Impresso() const { return FImpresso; }
+    // The command "Imprimir": every page to the printer (with its copies).
+    void ImprimirClick();
 
     QPrintPreviewWidget *Visualizacao = nullptr;
     QListWidget *lstMiniaturas = nullptr;
@@ -42,15 +54,17 @@ public:
     QLabel *lblPesquisa = nullptr;
 
 private:
+    void Montar(bool miniaturas);
     void Desenhar(QPrinter *impressora);
     void CriarMiniaturas();
     void PaginaMudou();
-    void ImprimirClick();
     void SalvarPDFClick();
     void PesquisarClick();
 
-    TRelatorioPadrao &FRelatorio;
+    TPaginasPreparadas FPaginas;
     QPrinter &FImpressora;
+    bool FImpresso = false;
+    int FResolucaoImpressora = 0;
 };
 
 using TFabricaRelatorio = std::function<std::unique_ptr<TRelatorioPadrao>()>;
@@ -59,11 +73,12 @@ using TFabricaRelatorio = std::function<std::unique_ptr<TRelatorioPadrao>()>;
 // printer and its orientation (a cancel ends here), gives the report the
 // title when one is given, applies the workstation's print options
 // (AplicarOpcoesImpressao) and shows the preview modally, or prints at once
-// with imprimir. The report is freed before returning.
-void CreatePreview(const TFabricaRelatorio &fabrica, const QString &titulo, bool imprimir = false);
+// with imprimir. The report is freed before returning. True when the report
+// was printed (from the preview, or at once).
+bool CreatePreview(const TFabricaRelatorio &fabrica, const QString &titulo, bool imprimir = false);
 
 template <class TRelatorio>
-void CreatePreview(const QString &titulo = QString(), bool imprimir = false)
+bool CreatePreview(const QString &titulo = QString(), bool imprimir = false)
 {
-    CreatePreview([] { return std::unique_ptr<TRelatorioPadrao>(new TRelatorio()); }, titulo, imprimir);
+    return CreatePreview([] { return std::unique_ptr<TRelatorioPadrao>(new TRelatorio()); }, titulo, imprimir);
 }

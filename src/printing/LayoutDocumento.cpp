@@ -1,0 +1,450 @@
+#include "LayoutDocumento.h"
+
+#include "Excecoes.h"
+#include "ExecutorSQL.h"
+
+#include <QXmlStreamReader>
+#include <QXmlStreamWriter>
+
+#include <utility>
+
+namespace {
+
+const QString layout_Formato = QStringLiteral("KOLT-LAYOUT");
+
+// The names the stored form gives to kinds and choices.
+const QList<std::pair<TTipoBanda, QString>> &layout_TiposBanda()
+{
+    static const QList<std::pair<TTipoBanda, QString>> tipos{
+        {TTipoBanda::Titulo, QStringLiteral("titulo")},
+        {TTipoBanda::CabecalhoPagina, QStringLiteral("cabecalhoPagina")},
+        {TTipoBanda::CabecalhoColuna, QStringLiteral("cabecalhoColuna")},
+        {TTipoBanda::CabecalhoGrupo, QStringLiteral("cabecalhoGrupo")},
+        {TTipoBanda::Detalhe, QStringLiteral("detalhe")},
+        {TTipoBanda::SubDetalhe, QStringLiteral("subDetalhe")},
+        {TTipoBanda::Filha, QStringLiteral("filha")},
+        {TTipoBanda::RodapeGrupo, QStringLiteral("rodapeGrupo")},
+        {TTipoBanda::RodapePagina, QStringLiteral("rodapePagina")},
+        {TTipoBanda::Sumario, QStringLiteral("sumario")},
+    };
+    return tipos;
+}
+
+const QList<std::pair<TTipoComponente, QString>> &layout_TiposComponente()
+{
+    static const QList<std::pair<TTipoComponente, QString>> tipos{
+        {TTipoComponente::Rotulo, QStringLiteral("Rotulo")},
+        {TTipoComponente::Campo, QStringLiteral("Campo")},
+        {TTipoComponente::Expressao, QStringLiteral("Expressao")},
+        {TTipoComponente::Sistema, QStringLiteral("Sistema")},
+        {TTipoComponente::Memo, QStringLiteral("Memo")},
+        {TTipoComponente::Imagem, QStringLiteral("Imagem")},
+        {TTipoComponente::CodigoBarras, QStringLiteral("CodigoBarras")},
+        {TTipoComponente::Forma, QStringLiteral("Forma")},
+        {TTipoComponente::CaixaMarcar, QStringLiteral("CaixaMarcar")},
+    };
+    return tipos;
+}
+
+const QList<std::pair<Qt::Alignment, QString>> &layout_Alinhamentos()
+{
+    static const QList<std::pair<Qt::Alignment, QString>> alinhamentos{
+        {Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("esquerda")},
+        {Qt::AlignHCenter | Qt::AlignVCenter, QStringLiteral("centro")},
+        {Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("direita")},
+        {Qt::AlignJustify | Qt::AlignVCenter, QStringLiteral("justificado")},
+        {Qt::AlignLeft | Qt::AlignTop, QStringLiteral("esquerdaTopo")},
+        {Qt::AlignHCenter | Qt::AlignTop, QStringLiteral("centroTopo")},
+        {Qt::AlignRight | Qt::AlignTop, QStringLiteral("direitaTopo")},
+    };
+    return alinhamentos;
+}
+
+const QList<std::pair<TPaginaRelatorio::TAjuste, QString>> &layout_Ajustes()
+{
+    static const QList<std::pair<TPaginaRelatorio::TAjuste, QString>> ajustes{
+        {TPaginaRelatorio::TAjuste::Proporcional, QStringLiteral("proporcional")},
+        {TPaginaRelatorio::TAjuste::Esticar, QStringLiteral("esticar")},
+        {TPaginaRelatorio::TAjuste::Centralizar, QStringLiteral("centralizar")},
+    };
+    return ajustes;
+}
+
+const QList<std::pair<TPaginaRelatorio::TForma, QString>> &layout_Formas()
+{
+    static const QList<std::pair<TPaginaRelatorio::TForma, QString>> formas{
+        {TPaginaRelatorio::TForma::Retangulo, QStringLiteral("retangulo")},
+        {TPaginaRelatorio::TForma::Linha, QStringLiteral("linha")},
+        {TPaginaRelatorio::TForma::Elipse, QStringLiteral("elipse")},
+    };
+    return formas;
+}
+
+EKoltErro layout_Ilegivel()
+{
+    return EKoltErro(MensagemFormatoLayout());
+}
+
+template <class T>
+QString layout_Nome(const QList<std::pair<T, QString>> &tabela, T valor)
+{
+    for (const auto &[item, nome] : tabela) {
+        if (item == valor)
+            return nome;
+    }
+    return tabela.first().second;
+}
+
+template <class T>
+T layout_Valor(const QList<std::pair<T, QString>> &tabela, const QString &nome)
+{
+    for (const auto &[item, texto] : tabela) {
+        if (texto.compare(nome, Qt::CaseInsensitive) == 0)
+            return item;
+    }
+    throw layout_Ilegivel();
+}
+
+QString layout_Numero(double valor)
+{
+    return QString::number(valor, 'g', 12);
+}
+
+// ---- Writing
+
+class TEscritorLayout
+{
+public:
+    explicit TEscritorLayout(QByteArray &bytes) : X(&bytes) { X.setAutoFormatting(true); }
+
+    void Documento(const TLayoutDocumento &layout);
+
+private:
+    void Texto(const QString &nome, const QString &valor)
+    {
+        if (!valor.isEmpty())
+            X.writeAttribute(nome, valor);
+    }
+    void Numero(const QString &nome, double valor) { X.writeAttribute(nome, layout_Numero(valor)); }
+    void Sim(const QString &nome, bool valor)
+    {
+        if (valor)
+            X.writeAttribute(nome, QStringLiteral("S"));
+    }
+    void Banda(const TBandaLayout &banda);
+    void Componente(const TComponenteLayout &c);
+
+    QXmlStreamWriter X;
+};
+
+void TEscritorLayout::Documento(const TLayoutDocumento &layout)
+{
+    X.writeStartDocument();
+    X.writeStartElement(QStringLiteral("Layout"));
+    X.writeAttribute(QStringLiteral("formato"), layout_Formato);
+    X.writeAttribute(QStringLiteral("versao"), QString::number(TLayoutDocumento::Versao));
+    Texto(QStringLiteral("titulo"), layout.Titulo);
+
+    X.writeStartElement(QStringLiteral("Pagina"));
+    Numero(QStringLiteral("largura"), layout.Largura);
+    Numero(QStringLiteral("altura"), layout.Altura);
+    Numero(QStringLiteral("margemEsquerda"), layout.Margens.left());
+    Numero(QStringLiteral("margemSuperior"), layout.Margens.top());
+    Numero(QStringLiteral("margemDireita"), layout.Margens.right());
+    Numero(QStringLiteral("margemInferior"), layout.Margens.bottom());
+    X.writeAttribute(QStringLiteral("orientacao"),
+                     layout.Paisagem ? QStringLiteral("paisagem") : QStringLiteral("retrato"));
+    X.writeEndElement();
+
+    for (const TVariavelLayout &variavel : layout.Variaveis) {
+        X.writeStartElement(QStringLiteral("Variavel"));
+        X.writeAttribute(QStringLiteral("nome"), variavel.Nome);
+        X.writeAttribute(QStringLiteral("texto"), variavel.Texto);
+        X.writeEndElement();
+    }
+    for (const TConsultaLayout &consulta : layout.Consultas) {
+        X.writeStartElement(QStringLiteral("Consulta"));
+        X.writeAttribute(QStringLiteral("nome"), consulta.Nome);
+        X.writeCharacters(consulta.SQL);
+        X.writeEndElement();
+    }
+    for (const TBandaLayout &banda : layout.Bandas)
+        Banda(banda);
+    X.writeEndElement();
+    X.writeEndDocument();
+}
+
+void TEscritorLayout::Banda(const TBandaLayout &banda)
+{
+    const TBanda &b = banda.Banda;
+    X.writeStartElement(QStringLiteral("Banda"));
+    X.writeAttribute(QStringLiteral("tipo"), layout_Nome(layout_TiposBanda(), b.Tipo));
+    Texto(QStringLiteral("nome"), b.Nome);
+    Numero(QStringLiteral("altura"), b.Altura);
+    Texto(QStringLiteral("dados"), b.Dados);
+    Texto(QStringLiteral("grupo"), b.Grupo);
+    Texto(QStringLiteral("imprimirSe"), b.ImprimirSe);
+    Texto(QStringLiteral("pai"), b.Pai);
+    Sim(QStringLiteral("expandir"), b.Expandir);
+    Sim(QStringLiteral("manterJunto"), b.ManterJunto);
+    Sim(QStringLiteral("manterComProxima"), b.ManterComProxima);
+    Sim(QStringLiteral("repetir"), b.RepetirEmCadaPagina);
+    Sim(QStringLiteral("presaAoRodape"), b.PresaAoRodape);
+    for (const TComponenteLayout &componente : banda.Componentes)
+        Componente(componente);
+    X.writeEndElement();
+}
+
+void TEscritorLayout::Componente(const TComponenteLayout &c)
+{
+    const TComponenteLayout padrao;
+    X.writeStartElement(layout_Nome(layout_TiposComponente(), c.Tipo));
+    Texto(QStringLiteral("nome"), c.Nome);
+    Numero(QStringLiteral("x"), c.Caixa.x());
+    Numero(QStringLiteral("y"), c.Caixa.y());
+    Numero(QStringLiteral("largura"), c.Caixa.width());
+    Numero(QStringLiteral("altura"), c.Caixa.height());
+    Texto(QStringLiteral("texto"), c.Texto);
+    Texto(QStringLiteral("dados"), c.Dados);
+    Texto(QStringLiteral("campo"), c.Campo);
+    Texto(QStringLiteral("mascara"), c.Mascara);
+    X.writeAttribute(QStringLiteral("fonte"), c.Fonte);
+    Numero(QStringLiteral("tamanho"), c.Tamanho);
+    Sim(QStringLiteral("negrito"), c.Negrito);
+    Sim(QStringLiteral("italico"), c.Italico);
+    X.writeAttribute(QStringLiteral("alinhamento"), layout_Nome(layout_Alinhamentos(), c.Alinhamento));
+    X.writeAttribute(QStringLiteral("cor"), c.Cor.name());
+    if (c.Fundo.isValid())
+        X.writeAttribute(QStringLiteral("fundo"), c.Fundo.name());
+    Sim(QStringLiteral("quebrar"), c.QuebrarLinhas);
+    Sim(QStringLiteral("rico"), c.Rico);
+    Sim(QStringLiteral("expandir"), c.Expandir);
+    Sim(QStringLiteral("somar"), c.Somar);
+    if (c.Ajuste != padrao.Ajuste)
+        X.writeAttribute(QStringLiteral("ajuste"), layout_Nome(layout_Ajustes(), c.Ajuste));
+    if (c.Tipo == TTipoComponente::CodigoBarras) {
+        X.writeAttribute(QStringLiteral("codigo"), QStringLiteral("ITF"));
+        Numero(QStringLiteral("larguraFina"), c.LarguraFina);
+        Numero(QStringLiteral("razao"), c.Razao);
+    }
+    if (c.Tipo == TTipoComponente::Forma) {
+        X.writeAttribute(QStringLiteral("forma"), layout_Nome(layout_Formas(), c.Forma));
+        Numero(QStringLiteral("espessura"), c.Espessura);
+    }
+    Texto(QStringLiteral("valorMarcado"), c.ValorMarcado);
+    if (!c.Png.isEmpty())
+        X.writeCharacters(QString::fromLatin1(c.Png.toBase64()));
+    X.writeEndElement();
+}
+
+// ---- Reading
+
+class TLeitorLayout
+{
+public:
+    explicit TLeitorLayout(const QByteArray &bytes) : X(bytes) {}
+
+    TLayoutDocumento Documento();
+
+private:
+    QString Texto(const QString &nome) const { return X.attributes().value(nome).toString(); }
+    bool Sim(const QString &nome) const { return Texto(nome).compare(QLatin1String("S"), Qt::CaseInsensitive) == 0; }
+    double Numero(const QString &nome, double padrao) const
+    {
+        const QString texto = Texto(nome);
+        if (texto.isEmpty())
+            return padrao;
+        bool ok = false;
+        const double valor = texto.toDouble(&ok);
+        if (!ok)
+            throw layout_Ilegivel();
+        return valor;
+    }
+    void Pagina(TLayoutDocumento &layout);
+    TBandaLayout Banda();
+    TComponenteLayout Componente();
+
+    QXmlStreamReader X;
+};
+
+TLayoutDocumento TLeitorLayout::Documento()
+{
+    TLayoutDocumento layout;
+    if (!X.readNextStartElement() || X.name() != QLatin1String("Layout") || Texto(QStringLiteral("formato")) != layout_Formato)
+        throw layout_Ilegivel();
+    bool ok = false;
+    const int versao = Texto(QStringLiteral("versao")).toInt(&ok);
+    if (!ok || versao < 1 || versao > TLayoutDocumento::Versao)
+        throw layout_Ilegivel();
+    layout.Titulo = Texto(QStringLiteral("titulo"));
+
+    while (X.readNextStartElement()) {
+        if (X.name() == QLatin1String("Pagina")) {
+            Pagina(layout);
+        } else if (X.name() == QLatin1String("Variavel")) {
+            layout.Variaveis.append({Texto(QStringLiteral("nome")), Texto(QStringLiteral("texto"))});
+            X.skipCurrentElement();
+        } else if (X.name() == QLatin1String("Consulta")) {
+            // A stored query is one SELECT, refused when read otherwise.
+            const QString nome = Texto(QStringLiteral("nome"));
+            const QString sql = X.readElementText();
+            TExecutorSQL::ConferirConsulta(sql);
+            layout.Consultas.append({nome, sql});
+        } else if (X.name() == QLatin1String("Banda")) {
+            layout.Bandas.append(Banda());
+        } else {
+            throw layout_Ilegivel();
+        }
+    }
+    if (X.hasError())
+        throw layout_Ilegivel();
+    return layout;
+}
+
+void TLeitorLayout::Pagina(TLayoutDocumento &layout)
+{
+    layout.Largura = Numero(QStringLiteral("largura"), layout.Largura);
+    layout.Altura = Numero(QStringLiteral("altura"), layout.Altura);
+    layout.Margens = QMarginsF(Numero(QStringLiteral("margemEsquerda"), 10), Numero(QStringLiteral("margemSuperior"), 10),
+                               Numero(QStringLiteral("margemDireita"), 10), Numero(QStringLiteral("margemInferior"), 10));
+    const QString orientacao = Texto(QStringLiteral("orientacao"));
+    if (!orientacao.isEmpty() && orientacao != QLatin1String("retrato") && orientacao != QLatin1String("paisagem"))
+        throw layout_Ilegivel();
+    layout.Paisagem = orientacao == QLatin1String("paisagem");
+    if (layout.Largura <= 0 || layout.Altura <= 0)
+        throw layout_Ilegivel();
+    X.skipCurrentElement();
+}
+
+TBandaLayout TLeitorLayout::Banda()
+{
+    TBandaLayout banda;
+    TBanda &b = banda.Banda;
+    b.Tipo = layout_Valor(layout_TiposBanda(), Texto(QStringLiteral("tipo")));
+    b.Nome = Texto(QStringLiteral("nome"));
+    b.Altura = Numero(QStringLiteral("altura"), 0);
+    b.Dados = Texto(QStringLiteral("dados"));
+    b.Grupo = Texto(QStringLiteral("grupo"));
+    b.ImprimirSe = Texto(QStringLiteral("imprimirSe"));
+    b.Pai = Texto(QStringLiteral("pai"));
+    b.Expandir = Sim(QStringLiteral("expandir"));
+    b.ManterJunto = Sim(QStringLiteral("manterJunto"));
+    b.ManterComProxima = Sim(QStringLiteral("manterComProxima"));
+    b.RepetirEmCadaPagina = Sim(QStringLiteral("repetir"));
+    b.PresaAoRodape = Sim(QStringLiteral("presaAoRodape"));
+    while (X.readNextStartElement())
+        banda.Componentes.append(Componente());
+    return banda;
+}
+
+TComponenteLayout TLeitorLayout::Componente()
+{
+    TComponenteLayout c;
+    c.Tipo = layout_Valor(layout_TiposComponente(), X.name().toString());
+    c.Nome = Texto(QStringLiteral("nome"));
+    c.Caixa = QRectF(Numero(QStringLiteral("x"), 0), Numero(QStringLiteral("y"), 0),
+                     Numero(QStringLiteral("largura"), 0), Numero(QStringLiteral("altura"), 0));
+    c.Texto = Texto(QStringLiteral("texto"));
+    c.Dados = Texto(QStringLiteral("dados"));
+    c.Campo = Texto(QStringLiteral("campo"));
+    c.Mascara = Texto(QStringLiteral("mascara"));
+    if (!Texto(QStringLiteral("fonte")).isEmpty())
+        c.Fonte = Texto(QStringLiteral("fonte"));
+    c.Tamanho = Numero(QStringLiteral("tamanho"), c.Tamanho);
+    c.Negrito = Sim(QStringLiteral("negrito"));
+    c.Italico = Sim(QStringLiteral("italico"));
+    if (!Texto(QStringLiteral("alinhamento")).isEmpty())
+        c.Alinhamento = layout_Valor(layout_Alinhamentos(), Texto(QStringLiteral("alinhamento")));
+    const auto cor = [&](const QString &nome, const QColor &padrao) {
+        const QString texto = Texto(nome);
+        if (texto.isEmpty())
+            return padrao;
+        const QColor lida = QColor::fromString(texto);
+        if (!lida.isValid())
+            throw layout_Ilegivel();
+        return lida;
+    };
+    c.Cor = cor(QStringLiteral("cor"), c.Cor);
+    c.Fundo = cor(QStringLiteral("fundo"), QColor());
+    c.QuebrarLinhas = Sim(QStringLiteral("quebrar"));
+    c.Rico = Sim(QStringLiteral("rico"));
+    c.Expandir = Sim(QStringLiteral("expandir"));
+    c.Somar = Sim(QStringLiteral("somar"));
+    if (!Texto(QStringLiteral("ajuste")).isEmpty())
+        c.Ajuste = layout_Valor(layout_Ajustes(), Texto(QStringLiteral("ajuste")));
+    if (c.Tipo == TTipoComponente::CodigoBarras) {
+        const QString codigo = Texto(QStringLiteral("codigo"));
+        if (!codigo.isEmpty() && codigo.compare(QLatin1String("ITF"), Qt::CaseInsensitive) != 0)
+            throw layout_Ilegivel();
+        c.LarguraFina = Numero(QStringLiteral("larguraFina"), c.LarguraFina);
+        c.Razao = Numero(QStringLiteral("razao"), c.Razao);
+    }
+    if (c.Tipo == TTipoComponente::Forma) {
+        if (!Texto(QStringLiteral("forma")).isEmpty())
+            c.Forma = layout_Valor(layout_Formas(), Texto(QStringLiteral("forma")));
+        c.Espessura = Numero(QStringLiteral("espessura"), c.Espessura);
+    }
+    c.ValorMarcado = Texto(QStringLiteral("valorMarcado"));
+    // The only content an element may hold is a stored picture.
+    const QString conteudo = X.readElementText(QXmlStreamReader::ErrorOnUnexpectedElement).trimmed();
+    if (X.hasError())
+        throw layout_Ilegivel();
+    if (!conteudo.isEmpty()) {
+        if (c.Tipo != TTipoComponente::Imagem)
+            throw layout_Ilegivel();
+        c.Png = QByteArray::fromBase64(conteudo.toLatin1());
+    }
+    return c;
+}
+
+} // namespace
+
+QString MensagemFormatoLayout()
+{
+    return QStringLiteral("Layout gravado em um formato que o sistema não lê; refaça-o no designer de layouts.");
+}
+
+QPageLayout TLayoutDocumento::Pagina() const
+{
+    // The size is given as the sheet stands in the design; a landscape
+    // layout gives it lying.
+    const QSizeF retrato = Paisagem ? QSizeF(Altura, Largura) : QSizeF(Largura, Altura);
+    return QPageLayout(QPageSize(retrato, QPageSize::Millimeter), Paisagem ? QPageLayout::Landscape : QPageLayout::Portrait,
+                       Margens, QPageLayout::Millimeter);
+}
+
+TBandaLayout &TLayoutDocumento::AdicionarBanda(TTipoBanda tipo, const QString &nome, double altura)
+{
+    TBandaLayout banda;
+    banda.Banda.Tipo = tipo;
+    banda.Banda.Nome = nome;
+    banda.Banda.Altura = altura;
+    Bandas.append(banda);
+    return Bandas.last();
+}
+
+TBandaLayout *TLayoutDocumento::Banda(const QString &nome)
+{
+    for (TBandaLayout &banda : Bandas) {
+        if (banda.Banda.Nome.compare(nome, Qt::CaseInsensitive) == 0)
+            return &banda;
+    }
+    return nullptr;
+}
+
+QByteArray TLayoutDocumento::Gravar() const
+{
+    QByteArray bytes;
+    TEscritorLayout(bytes).Documento(*this);
+    return bytes;
+}
+
+TLayoutDocumento TLayoutDocumento::Ler(const QByteArray &bytes)
+{
+    return TLeitorLayout(bytes).Documento();
+}
+
+bool TLayoutDocumento::EhPDF(const QByteArray &bytes)
+{
+    return bytes.left(4).toUpper() == "%PDF";
+}

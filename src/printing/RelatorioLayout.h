@@ -1,0 +1,108 @@
+#pragma once
+
+#include "LayoutDocumento.h"
+#include "MathParser.h"
+#include "RelatorioBandas.h"
+
+#include <QFont>
+#include <QHash>
+#include <QPointer>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+// A stored layout run by the report engine over the caller's data sets.
+//
+// The caller names its data sets as the layout refers to them ("TB_Dados",
+// "Tb_ParamSys", "Tb_ParamUser", "qryCertidao" or its own names; "DS_" and
+// the name is the same data set). The master is the data set the detail
+// band names, else the first one given; a layout with no data set at all
+// prints its detail band once. Every data set is registered on the run's
+// formula parser by its name (SET->FIELD), with the variables PAGINA and
+// PAGECOUNT (the page count, which takes a counting run first; 0 when
+// ContarPaginas is off).
+//
+// Calculated variables are evaluated on every row: VariavelCalculada, when
+// the caller gives it and answers a valid value, else the parser; a text
+// beginning with "BARRA=" (any case) is evaluated from its seventh
+// character (at most 5000) and its value also becomes the content of every
+// barcode of the layout.
+//
+// The layout's queries (<Consulta>) run once, before the first page, each
+// as one read-only statement (TExecutorSQL, always rolled back), on
+// ConexaoConsultas or, when it is empty, on the report connection
+// (AliasRel, opened and closed through DM_Geral); their ":NAME" parameters
+// take the fields of that name of the data sets' current rows (in the
+// order given). Each result is a data set under the query's name.
+//
+// Before the first page everything the layout names is checked (data sets,
+// fields, expressions), so a faulty layout fails with a clear message and
+// prints nothing.
+class TRelatorioLayout : public TRelatorioBandas
+{
+public:
+    explicit TRelatorioLayout(const TLayoutDocumento &layout);
+    ~TRelatorioLayout() override;
+
+    // Not owned; the data set must outlive the run.
+    void AdicionarDados(const QString &nome, TConjuntoDados *dados);
+    // A function of the layout's expressions (the report functions).
+    void AdicionarFuncao(const QString &nome, TRotinaFuncao rotina);
+
+    std::function<QVariant(const QString &nome, const QString &texto)> VariavelCalculada;
+    // Called with every page finished, before its footer (the page canvas).
+    std::function<void(TPaginaRelatorio &)> AoFimDaPagina;
+    // Called on every new page before anything else is drawn (a watermark).
+    std::function<void(TPaginaRelatorio &)> AoIniciarPagina;
+    bool ContarPaginas = true;
+    QString ConexaoConsultas;
+
+    const TLayoutDocumento &Layout() const { return FLayout; }
+    TMathParser &Parser() { return *FParser; }
+    int PageCount() const { return FTotalPaginas; }
+    // The content a "BARRA=" variable gave the barcodes; empty when none.
+    QString ConteudoBarras() const { return FConteudoBarras; }
+
+protected:
+    void AntesDeExecutar() override;
+    QList<TBanda> Bandas() override;
+    void PrimeiroRegistro() override;
+    bool FimDosRegistros() const override;
+    void ProximoRegistro() override;
+    void FimDaPagina(TPaginaRelatorio &pagina) override;
+    void FundoDaPagina(TPaginaRelatorio &pagina) override;
+
+private:
+    TConjuntoDados *Conjunto(const QString &nome) const;
+    TConjuntoDados *ConjuntoDoComponente(const TComponenteLayout &componente) const;
+    QByteArray Compilado(const QString &expressao);
+    TValor Avaliar(const QString &expressao);
+    void Conferir();
+    void ExecutarConsultas();
+    QHash<QString, QVariant> ParametrosConsulta(const QString &sql) const;
+    bool UsaTotalPaginas() const;
+    void CalcularVariaveis();
+    void AcumularSomas();
+    double AlturaExpandida(const TBandaLayout &banda);
+    void DesenharBanda(TPaginaRelatorio &pagina, const TBandaLayout &banda, const QRectF &area);
+    void DesenharComponente(TPaginaRelatorio &pagina, const TComponenteLayout &c, const QRectF &area);
+    QString TextoSistema(const TComponenteLayout &c, const TPaginaRelatorio &pagina) const;
+
+    TLayoutDocumento FLayout;
+    std::unique_ptr<TMathParser> FParser;
+    QList<std::pair<QString, QPointer<TConjuntoDados>>> FConjuntos;
+    TConjuntoDados *FMestre = nullptr;
+    bool FSemMestre = false;
+    bool FLinhaUnicaImpressa = false;
+    QHash<QString, QByteArray> FCompilados;
+    QHash<const TComponenteLayout *, double> FSomas;
+    // The font of each text component, made once per report.
+    QHash<const TComponenteLayout *, QFont> FFontes;
+    std::vector<std::unique_ptr<TConjuntoDados>> FResultados;
+    bool FConsultasExecutadas = false;
+    TPaginaRelatorio *FPaginaAtual = nullptr;
+    QString FConteudoBarras;
+    int FTotalPaginas = 0;
+    bool FContando = false;
+};

@@ -1,0 +1,727 @@
+#include "AmbienteTeste.h"
+#include "BancoTeste.h"
+#include "ConjuntoDados.h"
+#include "Excecoes.h"
+#include "ExecutorSQL.h"
+#include "JanelaModalTeste.h"
+#include "LayoutDocumento.h"
+#include "LeituraPdf.h"
+#include "PaginasPreparadas.h"
+#include "Q_Padrao.h"
+#include "RelatorioLayout.h"
+#include "frmVisualizarRelatorio.h"
+#include "Info.h"
+#include "BancoSQL.h"
+
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QDir>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
+#include <QFile>
+#include <QImage>
+#include <QListWidget>
+#include <QTemporaryDir>
+
+namespace {
+
+// A data set in memory with the given integer and text columns.
+std::unique_ptr<TConjuntoDados> lay_Dados(const QString &nome, const QList<std::pair<QString, QMetaType::Type>> &campos)
+{
+    auto dados = std::make_unique<TConjuntoDados>(nome);
+    for (const auto &[campo, tipo] : campos) {
+        TCampo novo;
+        novo.Nome = campo;
+        novo.Tipo = tipo;
+        dados->AdicionarCampo(novo);
+    }
+    dados->CriarDados();
+    return dados;
+}
+
+void lay_Linha(TConjuntoDados &dados, const QVariantList &valores)
+{
+    dados.Adicionar();
+    for (int i = 0; i < valores.size(); ++i)
+        dados.DefinirValor(i, valores.at(i));
+    dados.Gravar();
+}
+
+TComponenteLayout lay_Componente(TTipoComponente tipo, const QString &texto, const QRectF &caixa,
+                                 const QString &campo = QString())
+{
+    TComponenteLayout c;
+    c.Tipo = tipo;
+    c.Texto = texto;
+    c.Campo = campo;
+    c.Caixa = caixa;
+    return c;
+}
+
+// A list: page header, column header, a detail line per row (its field
+// NOME), a page footer "Página n de N" and a summary.
+TLayoutDocumento lay_Lista()
+{
+    TLayoutDocumento layout;
+    layout.Titulo = QStringLiteral("Lista de Débitos");
+    layout.AdicionarBanda(TTipoBanda::CabecalhoPagina, QStringLiteral("Cabecalho"), 15)
+        .Componentes.append(lay_Componente(TTipoComponente::Sistema, QStringLiteral("titulo"), QRectF(0, 0, 190, 8)));
+    layout.AdicionarBanda(TTipoBanda::CabecalhoColuna, QStringLiteral("Colunas"), 6)
+        .Componentes.append(lay_Componente(TTipoComponente::Rotulo, QStringLiteral("Contribuinte"), QRectF(0, 0, 80, 6)));
+    TBandaLayout &detalhe = layout.AdicionarBanda(TTipoBanda::Detalhe, QStringLiteral("Detalhe"), 10);
+    detalhe.Componentes.append(lay_Componente(TTipoComponente::Campo, QString(), QRectF(0, 0, 80, 5), QStringLiteral("NOME")));
+    TComponenteLayout valor = lay_Componente(TTipoComponente::Campo, QString(), QRectF(100, 0, 40, 5), QStringLiteral("VALOR"));
+    valor.Mascara = QStringLiteral("#,##0.00");
+    valor.Alinhamento = Qt::AlignRight | Qt::AlignVCenter;
+    detalhe.Componentes.append(valor);
+    TComponenteLayout pagina = lay_Componente(TTipoComponente::Sistema, QStringLiteral("pagina"), QRectF(0, 0, 60, 5));
+    pagina.Mascara = QStringLiteral("Página %1");
+    TComponenteLayout total = lay_Componente(TTipoComponente::Expressao, QStringLiteral("PAGECOUNT"), QRectF(60, 0, 40, 5));
+    total.Mascara = QStringLiteral("de 0");
+    TBandaLayout &rodape = layout.AdicionarBanda(TTipoBanda::RodapePagina, QStringLiteral("Rodape"), 8);
+    rodape.Componentes = {pagina, total};
+    TBandaLayout &sumario = layout.AdicionarBanda(TTipoBanda::Sumario, QStringLiteral("Sumario"), 6);
+    sumario.Componentes.append(lay_Componente(TTipoComponente::Rotulo, QStringLiteral("Fim da lista"), QRectF(0, 0, 80, 6)));
+    return layout;
+}
+
+std::unique_ptr<TConjuntoDados> lay_Debitos(int linhas)
+{
+    auto dados = lay_Dados(QStringLiteral("TB_Dados"), {{QStringLiteral("NOME"), QMetaType::QString},
+                                                        {QStringLiteral("GRUPO"), QMetaType::QString},
+                                                        {QStringLiteral("VALOR"), QMetaType::Double}});
+    for (int i = 1; i <= linhas; ++i)
+        lay_Linha(*dados, {QStringLiteral("Contribuinte %1").arg(i), QStringLiteral("G%1").arg((i - 1) / 10 + 1),
+                           i * 10.0});
+    return dados;
+}
+
+bool lay_Contem(const QStringList &textos, const QString &texto)
+{
+    return textos.contains(texto);
+}
+
+// The digits of the interleaved 2 of 5 bars on one row of a picture: the
+// runs of dark and light pixels from the first bar, narrow or wide by the
+// first bar's width.
+QString lay_LerITF(const QImage &imagem, int y)
+{
+    QList<int> corridas;
+    bool escuro = false;
+    int inicio = -1;
+    for (int x = 0; x < imagem.width(); ++x) {
+        const bool agora = qGray(imagem.pixel(x, y)) < 128;
+        if (inicio < 0) {
+            if (!agora)
+                continue;
+            inicio = x;
+            escuro = true;
+            corridas.append(0);
+        }
+        if (agora != escuro) {
+            corridas.append(0);
+            escuro = agora;
+        }
+        ++corridas.last();
+    }
+    while (!corridas.isEmpty() && corridas.size() % 2 == 0)
+        corridas.removeLast();   // the light run after the last bar
+    if (corridas.size() < 7)
+        return QString();
+    const double fina = corridas.first();
+    const auto larga = [&](int corrida) { return corrida > fina * 2; };
+    static const char *const padroes[10] = {"nnwwn", "wnnnw", "nwnnw", "wwnnn", "nnwnw",
+                                            "wnwnn", "nwwnn", "nnnww", "wnnwn", "nwnwn"};
+    const auto digito = [&](const QString &padrao) {
+        for (int d = 0; d < 10; ++d) {
+            if (padrao == QLatin1String(padroes[d]))
+                return QChar(u'0' + d);
+        }
+        return QChar(u'?');
+    };
+    QString digitos;
+    for (qsizetype i = 4; i + 10 <= corridas.size() - 3; i += 10) {
+        QString barras;
+        QString espacos;
+        for (int k = 0; k < 5; ++k) {
+            barras.append(larga(corridas.at(i + 2 * k)) ? u'w' : u'n');
+            espacos.append(larga(corridas.at(i + 2 * k + 1)) ? u'w' : u'n');
+        }
+        digitos.append(digito(barras));
+        digitos.append(digito(espacos));
+    }
+    return digitos;
+}
+
+} // namespace
+
+class Layouts : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(TemQApplication());
+        ASSERT_TRUE(FPasta.isValid());
+    }
+    QString Arquivo(const QString &nome) const { return FPasta.filePath(nome); }
+
+    QTemporaryDir FPasta;
+};
+
+// A stored list over 60 rows: the page header and the column header on
+// every page, the rows in order, the page number with the page count, and
+// the summary once at the end.
+TEST_F(Layouts, ListaGravadaPaginaEContaPaginas)
+{
+    const TLayoutDocumento lido = TLayoutDocumento::Ler(lay_Lista().Gravar());
+    auto dados = lay_Debitos(60);
+    TRelatorioLayout relatorio(lido);
+    relatorio.AdicionarDados(QStringLiteral("TB_Dados"), dados.get());
+
+    const TPaginasPreparadas paginas = relatorio.PrepararPaginas();
+    ASSERT_EQ(paginas.Quantidade(), 3);
+    EXPECT_EQ(relatorio.PageCount(), 3);
+    EXPECT_EQ(relatorio.RegistrosImpressos(), 60);
+    int linhas = 0;
+    for (int p = 0; p < 3; ++p) {
+        SCOPED_TRACE(p + 1);
+        const QStringList &textos = paginas.TextosDasPaginas().at(p);
+        EXPECT_EQ(textos.first(), QStringLiteral("Lista de Débitos"));
+        EXPECT_TRUE(lay_Contem(textos, QStringLiteral("Contribuinte")));
+        EXPECT_TRUE(lay_Contem(textos, QStringLiteral("Página %1").arg(p + 1)));
+        EXPECT_TRUE(lay_Contem(textos, QStringLiteral("de 3")));
+        EXPECT_EQ(lay_Contem(textos, QStringLiteral("Fim da lista")), p == 2);
+        for (const QString &texto : textos)
+            linhas += texto.startsWith(QLatin1String("Contribuinte ")) ? 1 : 0;
+    }
+    EXPECT_EQ(linhas, 60);
+    EXPECT_TRUE(lay_Contem(paginas.TextosDasPaginas().at(0), QStringLiteral("Contribuinte 1")));
+    EXPECT_TRUE(lay_Contem(paginas.TextosDasPaginas().at(2), QStringLiteral("Contribuinte 60")));
+    EXPECT_TRUE(lay_Contem(paginas.TextosDasPaginas().at(2), QStringLiteral("600,00")));
+
+    // Without the page count the expression prints 0.
+    TRelatorioLayout semTotal(lido);
+    semTotal.AdicionarDados(QStringLiteral("TB_Dados"), dados.get());
+    semTotal.ContarPaginas = false;
+    EXPECT_TRUE(lay_Contem(semTotal.PrepararPaginas().TextosDasPaginas().at(0), QStringLiteral("de 0")));
+}
+
+// An empty master prints the frame once without rows; a layout without any
+// data prints its detail once.
+TEST_F(Layouts, SemLinhasImprimeUmaVez)
+{
+    auto vazio = lay_Debitos(0);
+    TRelatorioLayout relatorio(lay_Lista());
+    relatorio.AdicionarDados(QStringLiteral("TB_Dados"), vazio.get());
+    const TPaginasPreparadas paginas = relatorio.PrepararPaginas();
+    ASSERT_EQ(paginas.Quantidade(), 1);
+    EXPECT_TRUE(lay_Contem(paginas.TextosDasPaginas().at(0), QStringLiteral("Fim da lista")));
+    EXPECT_EQ(relatorio.RegistrosImpressos(), 0);
+
+    TLayoutDocumento carne;
+    carne.AdicionarBanda(TTipoBanda::Detalhe, QStringLiteral("Guia"), 50)
+        .Componentes.append(lay_Componente(TTipoComponente::Expressao, QStringLiteral("'Guia única'"), QRectF(0, 0, 80, 6)));
+    TRelatorioLayout semDados(carne);
+    const TPaginasPreparadas guia = semDados.PrepararPaginas();
+    ASSERT_EQ(guia.Quantidade(), 1);
+    EXPECT_EQ(guia.TextosDasPaginas().at(0), QStringList{QStringLiteral("Guia única")});
+}
+
+// Groups: the header prints when the key changes and again on top of a new
+// page while its group goes on; the footer totals its own group. A
+// sub-detail prints its rows under each master row, nothing without rows.
+TEST_F(Layouts, GruposESubDetalhes)
+{
+    auto dados = lay_Debitos(25);
+    auto parcelas = lay_Dados(QStringLiteral("Parcelas"), {{QStringLiteral("NOME"), QMetaType::QString},
+                                                           {QStringLiteral("PARCELA"), QMetaType::Int}});
+    lay_Linha(*parcelas, {QStringLiteral("Contribuinte 3"), 1});
+    lay_Linha(*parcelas, {QStringLiteral("Contribuinte 3"), 2});
+
+    TLayoutDocumento layout;
+    TBandaLayout &cabecalho = layout.AdicionarBanda(TTipoBanda::CabecalhoGrupo, QStringLiteral("PorGrupo"), 10);
+    cabecalho.Banda.Grupo = QStringLiteral("TB_Dados->GRUPO");
+    cabecalho.Banda.RepetirEmCadaPagina = true;
+    cabecalho.Banda.ManterComProxima = true;
+    cabecalho.Componentes.append(lay_Componente(TTipoComponente::Campo, QString(), QRectF(0, 0, 80, 6), QStringLiteral("GRUPO")));
+    // Ten rows of 20 mm: 13 fit on a page of 277 mm with the group header.
+    TBandaLayout &detalhe = layout.AdicionarBanda(TTipoBanda::Detalhe, QStringLiteral("Linha"), 20);
+    detalhe.Componentes.append(lay_Componente(TTipoComponente::Campo, QString(), QRectF(0, 0, 80, 6), QStringLiteral("NOME")));
+    TBandaLayout &sub = layout.AdicionarBanda(TTipoBanda::SubDetalhe, QStringLiteral("Parcelas"), 5);
+    sub.Banda.Dados = QStringLiteral("DS_Parcelas");
+    TComponenteLayout parcela = lay_Componente(TTipoComponente::Campo, QString(), QRectF(0, 0, 80, 5), QStringLiteral("PARCELA"));
+    parcela.Dados = QStringLiteral("Parcelas");
+    parcela.Mascara = QStringLiteral("Parcela 0");
+    sub.Componentes.append(parcela);
+    // The sub-detail shows the rows of its data set, here filtered by the
+    // master's row through a print condition.
+    sub.Banda.ImprimirSe = QStringLiteral("Parcelas->NOME = TB_Dados->NOME");
+    TBandaLayout &nunca = layout.AdicionarBanda(TTipoBanda::SubDetalhe, QStringLiteral("SemLinhas"), 5);
+    nunca.Banda.Dados = QStringLiteral("Vazio");
+    nunca.Componentes.append(lay_Componente(TTipoComponente::Rotulo, QStringLiteral("Sem linhas"), QRectF(0, 0, 80, 5)));
+    TBandaLayout &rodape = layout.AdicionarBanda(TTipoBanda::RodapeGrupo, QStringLiteral("TotalGrupo"), 8);
+    rodape.Banda.Pai = QStringLiteral("PorGrupo");
+    TComponenteLayout soma = lay_Componente(TTipoComponente::Expressao, QStringLiteral("TB_Dados->VALOR"), QRectF(0, 0, 60, 6));
+    soma.Somar = true;
+    soma.Mascara = QStringLiteral("Total #,##0.00");
+    rodape.Componentes.append(soma);
+
+    TRelatorioLayout relatorio(TLayoutDocumento::Ler(layout.Gravar()));
+    relatorio.AdicionarDados(QStringLiteral("TB_Dados"), dados.get());
+    relatorio.AdicionarDados(QStringLiteral("Parcelas"), parcelas.get());
+    auto vazio = lay_Dados(QStringLiteral("Vazio"), {{QStringLiteral("X"), QMetaType::Int}});
+    relatorio.AdicionarDados(QStringLiteral("Vazio"), vazio.get());
+    const TPaginasPreparadas paginas = relatorio.PrepararPaginas();
+    ASSERT_EQ(paginas.Quantidade(), 3);
+    QStringList todos;
+    for (const QStringList &textos : paginas.TextosDasPaginas())
+        todos += textos;
+    // 10 + 100 ... the sum of rows 1 to 10, 11 to 20 and 21 to 25.
+    EXPECT_EQ(todos.filter(QStringLiteral("Total ")),
+              (QStringList{QStringLiteral("Total 550,00"), QStringLiteral("Total 1.550,00"), QStringLiteral("Total 1.150,00")}));
+    EXPECT_EQ(todos.filter(QStringLiteral("Parcela ")), (QStringList{QStringLiteral("Parcela 1"), QStringLiteral("Parcela 2")}));
+    EXPECT_FALSE(todos.contains(QStringLiteral("Sem linhas")));
+    // Page 2 opens inside group G1 or G2 and repeats its header first.
+    const QStringList &segunda = paginas.TextosDasPaginas().at(1);
+    ASSERT_FALSE(segunda.isEmpty());
+    EXPECT_TRUE(segunda.first().startsWith(QLatin1String("G"))) << segunda.first().toStdString();
+    EXPECT_EQ(todos.count(QStringLiteral("G1")) + todos.count(QStringLiteral("G2")) + todos.count(QStringLiteral("G3")), 5);
+}
+
+// A variable "BARRA=" (any case) gives every barcode of the layout its
+// content; the bars drawn read back as the same 44 digits.
+TEST_F(Layouts, BarraPreencheOsCodigosDeBarras)
+{
+    const QString codigo = QStringLiteral("34191790010104351004791020150008291070026000");
+    auto dados = lay_Dados(QStringLiteral("TB_Dados"), {{QStringLiteral("CODIGO"), QMetaType::QString}});
+    lay_Linha(*dados, {codigo});
+
+    for (const QString &prefixo : {QStringLiteral("BARRA="), QStringLiteral("barra=")}) {
+        SCOPED_TRACE(prefixo.toStdString());
+        TLayoutDocumento layout;
+        layout.Variaveis.append({QStringLiteral("CODBARRA"), prefixo + QStringLiteral("TB_Dados->CODIGO")});
+        TBandaLayout &guia = layout.AdicionarBanda(TTipoBanda::Detalhe, QStringLiteral("Guia"), 60);
+        TComponenteLayout barras = lay_Componente(TTipoComponente::CodigoBarras, QStringLiteral("'0'"), QRectF(10, 5, 110, 13));
+        barras.LarguraFina = 0.4;
+        guia.Componentes = {barras, barras};
+        guia.Componentes[1].Caixa.moveTop(30);
+        TRelatorioLayout relatorio(TLayoutDocumento::Ler(layout.Gravar()));
+        relatorio.AdicionarDados(QStringLiteral("TB_Dados"), dados.get());
+        const TPaginasPreparadas paginas = relatorio.PrepararPaginas();
+        EXPECT_EQ(relatorio.ConteudoBarras(), codigo);
+        EXPECT_EQ(relatorio.Parser().GetVar(QStringLiteral("CODBARRA")).ParaTexto(), codigo);
+        // 300 dpi: a narrow bar is about 4.7 pixels.
+        const QImage imagem = paginas.Imagem(0, 300);
+        const double pixelsPorMm = 300 / 25.4;
+        for (const double meio : {10 + 5 + 6.5, 10 + 30 + 6.5}) {
+            SCOPED_TRACE(meio);
+            EXPECT_EQ(lay_LerITF(imagem, qRound(meio * pixelsPorMm)), codigo);
+        }
+    }
+}
+
+// What a run leaves: the layout read back writes the same bytes; prepared
+// pages read back render the same pictures and keep their texts; two runs
+// give the same PDF text; a PDF holds text a reader finds.
+TEST_F(Layouts, IdasEVoltas)
+{
+    TLayoutDocumento layout = lay_Lista();
+    layout.Paisagem = true;
+    layout.Largura = 297;
+    layout.Altura = 210;
+    layout.Margens = QMarginsF(15, 12, 8, 9);
+    layout.Variaveis.append({QStringLiteral("DOBRO"), QStringLiteral("TB_Dados->VALOR * 2")});
+    TComponenteLayout memo = lay_Componente(TTipoComponente::Memo, QStringLiteral("<b>Aviso</b> &amp; texto"), QRectF(0, 8, 100, 4));
+    memo.Rico = true;
+    memo.Cor = QColor(10, 20, 30);
+    memo.Fundo = QColor(Qt::yellow);
+    layout.Bandas[0].Componentes.append(memo);
+    TComponenteLayout figura = lay_Componente(TTipoComponente::Imagem, QString(), QRectF(150, 0, 10, 10));
+    QImage verde(4, 4, QImage::Format_RGB32);
+    verde.fill(Qt::green);
+    QByteArray png;
+    {
+        QBuffer saida(&png);
+        saida.open(QIODevice::WriteOnly);
+        verde.save(&saida, "PNG");
+    }
+    figura.Png = png;
+    figura.Ajuste = TPaginaRelatorio::TAjuste::Esticar;
+    layout.Bandas[0].Componentes.append(figura);
+    const QByteArray gravado = layout.Gravar();
+    const TLayoutDocumento lido = TLayoutDocumento::Ler(gravado);
+    EXPECT_EQ(lido.Gravar(), gravado);
+    EXPECT_EQ(lido.Pagina().fullRect(QPageLayout::Millimeter).size().toSize(), QSize(297, 210));
+    EXPECT_EQ(lido.Bandas[0].Componentes.last().Png, png);
+
+    auto dados = lay_Debitos(45);
+    TRelatorioLayout relatorio(lido);
+    relatorio.AdicionarDados(QStringLiteral("TB_Dados"), dados.get());
+    const TPaginasPreparadas paginas = relatorio.PrepararPaginas();
+    ASSERT_GE(paginas.Quantidade(), 2);
+    EXPECT_TRUE(lay_Contem(paginas.TextosDasPaginas().at(0), QStringLiteral("Aviso & texto")));
+
+    const TPaginasPreparadas relidas = TPaginasPreparadas::Ler(paginas.Gravar());
+    ASSERT_EQ(relidas.Quantidade(), paginas.Quantidade());
+    EXPECT_EQ(relidas.TextosDasPaginas(), paginas.TextosDasPaginas());
+    EXPECT_EQ(relidas.Pagina.fullRect(QPageLayout::Millimeter), paginas.Pagina.fullRect(QPageLayout::Millimeter));
+    for (int p = 0; p < paginas.Quantidade(); ++p)
+        EXPECT_EQ(relidas.Imagem(p, 50), paginas.Imagem(p, 50)) << p;
+    // A replayed page looks as the page drawn directly (texts of the same
+    // size in the same places): few pixels differ.
+    const QImage direta = relatorio.Imagens(50).first();
+    const QImage replay = paginas.Imagem(0, 50);
+    replay.save(QDir(PastaImagensTeste()).filePath(QStringLiteral("layout_paisagem.png")));
+    ASSERT_EQ(direta.size(), replay.size());
+    int diferentes = 0;
+    for (int y = 0; y < direta.height(); ++y) {
+        for (int x = 0; x < direta.width(); ++x)
+            diferentes += std::abs(qGray(direta.pixel(x, y)) - qGray(replay.pixel(x, y))) > 96 ? 1 : 0;
+    }
+    EXPECT_LT(diferentes, direta.width() * direta.height() / 50);
+    // The header's picture, stretched, is green where it stands.
+    const QImage primeira = paginas.Imagem(0, 100);
+    const double pixelsPorMm = 100 / 25.4;
+    EXPECT_EQ(primeira.pixelColor(qRound((15 + 155) * pixelsPorMm), qRound((12 + 5) * pixelsPorMm)), QColor(Qt::green));
+
+    const QString pdf1 = Arquivo(QStringLiteral("um.pdf"));
+    const QString pdf2 = Arquivo(QStringLiteral("dois.pdf"));
+    relatorio.SalvarPDF(pdf1);
+    relidas.SalvarPDF(pdf2);
+    const QString texto = TextoDoPdf(pdf1);
+    EXPECT_TRUE(texto.contains(QStringLiteral("Contribuinte 45")));
+    EXPECT_EQ(TextoDoPdf(pdf2), texto);
+    EXPECT_EQ(TamanhoDaPagina(pdf1), QSize(297, 210));
+    EXPECT_THROW(TPaginasPreparadas::Ler(QByteArrayLiteral("KOLT-PAGINAS\x00\x00\x00\x09")), EKoltErro);
+}
+
+// A blob that is not a layout of this format is refused with one message;
+// a layout that names what the run lacks fails before the first page and
+// leaves no file behind.
+TEST_F(Layouts, EntradasRuinsNaoImprimemNada)
+{
+    const QString formato = MensagemFormatoLayout();
+    const QByteArray valido = lay_Lista().Gravar();
+    QByteArray desconhecido = valido;
+    desconhecido.replace("<Banda ", "<Script>x</Script><Banda ");
+    QByteArray novo = valido;
+    novo.replace("versao=\"1\"", "versao=\"2\"");
+    const struct {
+        const char *nome;
+        QByteArray bytes;
+    } blobs[] = {
+        {"designer antigo", QByteArrayLiteral("TPF0\x0bTQuickRep\x0bQuickRep1")},
+        {"pdf", QByteArrayLiteral("%PDF-1.4 ...")},
+        {"elemento desconhecido", desconhecido},
+        {"versão mais nova", novo},
+        {"xml de outro formato", QByteArrayLiteral("<Layout formato=\"OUTRO\" versao=\"1\"/>")},
+        {"vazio", QByteArray()},
+    };
+    for (const auto &caso : blobs) {
+        SCOPED_TRACE(caso.nome);
+        try {
+            TLayoutDocumento::Ler(caso.bytes);
+            ADD_FAILURE() << "aceito";
+        } catch (const EKoltErro &erro) {
+            EXPECT_EQ(erro.Mensagem(), formato);
+        }
+    }
+    EXPECT_TRUE(TLayoutDocumento::EhPDF(QByteArrayLiteral("%pdf-1.7")));
+
+    const auto consulta = [&](const QString &sql) {
+        TLayoutDocumento comConsulta = lay_Lista();
+        comConsulta.Consultas.append({QStringLiteral("qryExtra"), sql});
+        return comConsulta.Gravar();
+    };
+    EXPECT_THROW(TLayoutDocumento::Ler(consulta(QStringLiteral("select 1 from RDB$DATABASE; delete from UVE_USUARIOS"))),
+                 ESQLNaoPermitido);
+    EXPECT_THROW(TLayoutDocumento::Ler(consulta(QStringLiteral("update UVE_USUARIOS set NOME = 'x'"))), ESQLNaoPermitido);
+
+    auto dados = lay_Debitos(3);
+    const auto comCampo = [](const QString &campo, const QString &dadosCampo) {
+        TLayoutDocumento layout = lay_Lista();
+        TComponenteLayout c = lay_Componente(TTipoComponente::Campo, QString(), QRectF(0, 0, 10, 5), campo);
+        c.Dados = dadosCampo;
+        layout.Bandas[2].Componentes.append(c);
+        return layout;
+    };
+    TLayoutDocumento subSemDados = lay_Lista();
+    subSemDados.AdicionarBanda(TTipoBanda::SubDetalhe, QStringLiteral("Itens"), 5).Banda.Dados = QStringLiteral("Itens");
+    TLayoutDocumento expressaoErrada = lay_Lista();
+    expressaoErrada.Bandas[2].Componentes.append(
+        lay_Componente(TTipoComponente::Expressao, QStringLiteral("(1 + 2"), QRectF(0, 0, 10, 5)));
+    const struct {
+        const char *nome;
+        TLayoutDocumento layout;
+        QString mensagem;
+    } casos[] = {
+        {"campo que falta", comCampo(QStringLiteral("INEXISTENTE"), QString()),
+         QStringLiteral("O campo INEXISTENTE do layout não existe nos dados principais.")},
+        {"dados que faltam", comCampo(QStringLiteral("NOME"), QStringLiteral("qryCertidao")),
+         QStringLiteral("O layout usa o conjunto de dados qryCertidao, que não foi entregue à impressão.")},
+        {"sub-detalhe sem dados", subSemDados,
+         QStringLiteral("O layout usa o conjunto de dados Itens, que não foi entregue à impressão.")},
+        {"expressão errada", expressaoErrada, EParserError(1).Mensagem()},
+    };
+    for (const auto &caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        TRelatorioLayout relatorio(caso.layout);
+        relatorio.AdicionarDados(QStringLiteral("TB_Dados"), dados.get());
+        const QString pdf = Arquivo(QStringLiteral("ruim.pdf"));
+        try {
+            relatorio.SalvarPDF(pdf);
+            ADD_FAILURE() << "impresso";
+        } catch (const EKoltErro &erro) {
+            EXPECT_EQ(erro.Mensagem(), caso.mensagem);
+        }
+        EXPECT_FALSE(QFile::exists(pdf));
+    }
+}
+
+// The preview runs the report once: repaints, thumbnails and the search use
+// the pages of that run; printing from it is told to the caller.
+TEST_F(Layouts, VisualizacaoNaoExecutaDeNovo)
+{
+    auto dados = lay_Debitos(60);
+    TLayoutDocumento layout = lay_Lista();
+    layout.Variaveis.append({QStringLiteral("CONTA"), QStringLiteral("1")});
+    int chamadas = 0;
+    TRelatorioLayout relatorio(layout);
+    relatorio.AdicionarDados(QStringLiteral("TB_Dados"), dados.get());
+    relatorio.VariavelCalculada = [&](const QString &, const QString &) {
+        ++chamadas;
+        return QVariant(1);
+    };
+    QPrinter impressora(QPrinter::HighResolution);
+    impressora.setOutputFormat(QPrinter::PdfFormat);
+    impressora.setOutputFileName(Arquivo(QStringLiteral("impresso.pdf")));
+    TfrmVisualizarRelatorio janela(relatorio, impressora);
+    janela.show();
+    const int depoisDeAbrir = chamadas;
+    EXPECT_GT(depoisDeAbrir, 0);
+    EXPECT_EQ(janela.QuantidadePaginas(), 3);
+    EXPECT_EQ(janela.lstMiniaturas->count(), 3);
+    janela.Visualizacao->updatePreview();
+    janela.Visualizacao->setCurrentPage(2);
+    EXPECT_TRUE(janela.Pesquisar(QStringLiteral("contribuinte 60")));
+    EXPECT_EQ(janela.PaginaAtual(), 3);
+    EXPECT_FALSE(janela.Impresso());
+    janela.ImprimirClick();
+    EXPECT_TRUE(janela.Impresso());
+    EXPECT_EQ(chamadas, depoisDeAbrir);
+    const QStringList impressas = PaginasDoPdf(Arquivo(QStringLiteral("impresso.pdf")));
+    ASSERT_EQ(impressas.size(), 3);
+    EXPECT_TRUE(impressas.at(2).contains(QStringLiteral("Contribuinte 60"))) << impressas.at(2).toStdString();
+    janela.resize(1000, 700);
+    janela.grab().save(QDir(PastaImagensTeste()).filePath(QStringLiteral("visualizacao_layout.png")));
+}
+
+// ---- On the database
+
+class LayoutsBanco : public TesteBanco
+{
+protected:
+    void SetUp() override
+    {
+        TesteBanco::SetUp();
+        ASSERT_TRUE(TemQApplication());
+        FInfoSalvo = Info;
+        FAliasSalvo = BancoSQL.Alias;
+        Info.Modulo = QStringLiteral("KOLT");
+        Info.ModuloExtenso = QStringLiteral("Dívida Ativa");
+        Info.Titulo2 = QStringLiteral("Secretaria Municipal da Fazenda");
+        Info.NomeUsuario = QStringLiteral("Maria da Conceição");
+        Info.Cliente.ClienteExtenso = QStringLiteral("Prefeitura Municipal de Água Clara");
+        BancoSQL.Alias = QStringLiteral("QELM2000_HOMOLOG");
+        Banco().Executar(QStringLiteral("create table TX_LAYOUT (ID integer not null, NOME varchar(30))"));
+        Banco().Executar(QStringLiteral("insert into TX_LAYOUT (ID, NOME) values (1, 'Ana')"));
+        Banco().Executar(QStringLiteral("insert into TX_LAYOUT (ID, NOME) values (2, 'Bruno')"));
+    }
+    void TearDown() override
+    {
+        Info = FInfoSalvo;
+        BancoSQL.Alias = FAliasSalvo;
+        TesteBanco::TearDown();
+    }
+
+    TInfo FInfoSalvo;
+    QString FAliasSalvo;
+};
+
+// A list built as a layout with the standard frame prints the same page
+// texts as the report class over the same rows.
+TEST_P(LayoutsBanco, MolduraPadraoIgualAoRelatorio)
+{
+    class TLinhas : public TQ_Padrao
+    {
+    public:
+        TLinhas()
+        {
+            ReportTitle = QStringLiteral("Relatório de Conferência");
+            NomeRelatorio.Caption = QStringLiteral("UVE - 999");
+            ExibirTotalPaginas = true;
+        }
+
+    protected:
+        void PrimeiroRegistro() override { FAtual = 0; }
+        bool FimDosRegistros() const override { return FAtual >= 60; }
+        void ProximoRegistro() override { ++FAtual; }
+        double AlturaTitulosColunas() const override { return 6; }
+        void DesenharTitulosColunas(TPaginaRelatorio &pagina, const QRectF &area) override
+        {
+            pagina.Texto(area, QStringLiteral("Descrição da linha"), FonteRelatorio(9, true));
+        }
+        double AlturaDetalhe() const override { return 5; }
+        void DesenharDetalhe(TPaginaRelatorio &pagina, const QRectF &area) override
+        {
+            pagina.Texto(area, QStringLiteral("Linha %1").arg(FAtual + 1), FonteRelatorio(9));
+        }
+
+    private:
+        int FAtual = 0;
+    };
+
+    TLinhas classe;
+    classe.Preparar();
+    const QList<QStringList> esperado = classe.TextosDasPaginas();
+    ASSERT_EQ(esperado.size(), 2);
+
+    auto linhas = lay_Dados(QStringLiteral("TB_Dados"), {{QStringLiteral("N"), QMetaType::Int}});
+    for (int i = 1; i <= 60; ++i)
+        lay_Linha(*linhas, {i});
+    TLayoutDocumento layout;
+    TComponenteLayout titulo = lay_Componente(TTipoComponente::Rotulo, QStringLiteral("Descrição da linha"), QRectF(0, 0, 190, 6));
+    titulo.Negrito = true;
+    layout.AdicionarBanda(TTipoBanda::CabecalhoColuna, QStringLiteral("Colunas"), 6).Componentes.append(titulo);
+    TComponenteLayout linha = lay_Componente(TTipoComponente::Campo, QString(), QRectF(0, 0, 190, 5), QStringLiteral("N"));
+    linha.Mascara = QStringLiteral("Linha 0");
+    layout.AdicionarBanda(TTipoBanda::Detalhe, QStringLiteral("Linha"), 5).Componentes.append(linha);
+    AdicionarMolduraPadrao(layout, classe);
+
+    TRelatorioLayout relatorio(TLayoutDocumento::Ler(layout.Gravar()));
+    relatorio.AdicionarDados(QStringLiteral("TB_Dados"), linhas.get());
+    EXPECT_EQ(relatorio.PrepararPaginas().TextosDasPaginas(), esperado);
+    EXPECT_TRUE(lay_Contem(esperado.at(1), QStringLiteral("Página: 2/2")));
+    EXPECT_TRUE(lay_Contem(esperado.at(1), QStringLiteral("HOMOLOG ")));
+}
+
+// A layout's query runs read-only with its parameters from the data sets;
+// a selectable routine that writes leaves nothing (rolled back on Firebird,
+// refused by PostgreSQL).
+TEST_P(LayoutsBanco, ConsultaSomenteLeitura)
+{
+    auto mestre = lay_Dados(QStringLiteral("TB_Dados"), {{QStringLiteral("CODIGO"), QMetaType::Int}});
+    lay_Linha(*mestre, {2});
+    TLayoutDocumento layout;
+    layout.Consultas.append({QStringLiteral("qryPessoa"), QStringLiteral("select NOME from TX_LAYOUT where ID = :CODIGO")});
+    TComponenteLayout nome = lay_Componente(TTipoComponente::Campo, QString(), QRectF(0, 0, 50, 5), QStringLiteral("NOME"));
+    nome.Dados = QStringLiteral("qryPessoa");
+    layout.AdicionarBanda(TTipoBanda::Detalhe, QStringLiteral("Linha"), 5).Componentes.append(nome);
+    TRelatorioLayout relatorio(TLayoutDocumento::Ler(layout.Gravar()));
+    relatorio.ConexaoConsultas = AliasPadrao;
+    relatorio.AdicionarDados(QStringLiteral("TB_Dados"), mestre.get());
+    EXPECT_EQ(relatorio.PrepararPaginas().TextosDasPaginas(), QList<QStringList>{{QStringLiteral("Bruno")}});
+
+    if (Postgres()) {
+        Banco().Executar(QStringLiteral(
+            "create function grava_layout() returns integer as $$ "
+            "begin insert into TX_LAYOUT (ID, NOME) values (99, 'x'); return 1; end $$ language plpgsql"));
+    } else {
+        Banco().Executar(QStringLiteral(
+            "create procedure GRAVA_LAYOUT returns (R integer) as begin "
+            "insert into TX_LAYOUT (ID, NOME) values (99, 'x'); R = 1; suspend; end"));
+    }
+    TLayoutDocumento grava;
+    grava.Consultas.append({QStringLiteral("qryGrava"), Postgres() ? QStringLiteral("select grava_layout() as R")
+                                                                    : QStringLiteral("select R from GRAVA_LAYOUT")});
+    TComponenteLayout r = lay_Componente(TTipoComponente::Campo, QString(), QRectF(0, 0, 50, 5), QStringLiteral("R"));
+    r.Dados = QStringLiteral("qryGrava");
+    grava.AdicionarBanda(TTipoBanda::Detalhe, QStringLiteral("Linha"), 5).Componentes.append(r);
+    TRelatorioLayout escritor(TLayoutDocumento::Ler(grava.Gravar()));
+    escritor.ConexaoConsultas = AliasPadrao;
+    if (Postgres())
+        EXPECT_THROW(escritor.PrepararPaginas(), EBancoDados);
+    else
+        EXPECT_NO_THROW(escritor.PrepararPaginas());
+    EXPECT_EQ(Banco().Valor(QStringLiteral("select count(*) from TX_LAYOUT")).toInt(), 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Servidores, LayoutsBanco, testing::ValuesIn(ServidoresDeTeste()), NomeServidorTeste);
+
+// A carnê-like layout (boxes, texts of several sizes and colours, a tick
+// box, an ellipse, a wrapped memo and the ITF bars) written as PDF and PNG
+// under the build folder to look at; its texts are on the page.
+TEST_F(Layouts, CarneDeExemplo)
+{
+    auto dados = lay_Dados(QStringLiteral("TB_Dados"), {{QStringLiteral("NOME"), QMetaType::QString},
+                                                        {QStringLiteral("VALOR"), QMetaType::Double},
+                                                        {QStringLiteral("PAGO"), QMetaType::QString},
+                                                        {QStringLiteral("LINHA"), QMetaType::QString}});
+    for (int i = 1; i <= 3; ++i)
+        lay_Linha(*dados, {QStringLiteral("José da Silva Conceição"), 123.45 * i, i == 1 ? QStringLiteral("S") : QStringLiteral("N"),
+                           QStringLiteral("3419179001010435100479102015000%1829107002600").arg(i)});
+
+    TLayoutDocumento layout;
+    layout.Titulo = QStringLiteral("Carnê de Parcelamento");
+    layout.Variaveis.append({QStringLiteral("COD"), QStringLiteral("barra=TB_Dados->LINHA")});
+    TBandaLayout &parcela = layout.AdicionarBanda(TTipoBanda::Detalhe, QStringLiteral("Parcela"), 90);
+    QList<TComponenteLayout> &c = parcela.Componentes;
+    TComponenteLayout moldura = lay_Componente(TTipoComponente::Forma, QString(), QRectF(0, 0, 190, 85));
+    moldura.Espessura = 0.4;
+    c.append(moldura);
+    TComponenteLayout faixa = lay_Componente(TTipoComponente::Rotulo, QStringLiteral("PREFEITURA MUNICIPAL DE ÁGUA CLARA"),
+                                             QRectF(0, 0, 190, 9));
+    faixa.Fundo = QColor(0, 70, 140);
+    faixa.Cor = Qt::white;
+    faixa.Negrito = true;
+    faixa.Tamanho = 12;
+    faixa.Alinhamento = Qt::AlignCenter;
+    c.append(faixa);
+    c.append(lay_Componente(TTipoComponente::Rotulo, QStringLiteral("Contribuinte"), QRectF(3, 11, 40, 4)));
+    TComponenteLayout nome = lay_Componente(TTipoComponente::Campo, QString(), QRectF(3, 15, 120, 6), QStringLiteral("NOME"));
+    nome.Tamanho = 11;
+    c.append(nome);
+    TComponenteLayout valor = lay_Componente(TTipoComponente::Campo, QString(), QRectF(130, 15, 55, 6), QStringLiteral("VALOR"));
+    valor.Mascara = QStringLiteral("R$ #,##0.00");
+    valor.Alinhamento = Qt::AlignRight | Qt::AlignVCenter;
+    valor.Tamanho = 12;
+    valor.Negrito = true;
+    c.append(valor);
+    TComponenteLayout aviso = lay_Componente(TTipoComponente::Memo,
+                                             QStringLiteral("Não receber após o vencimento. <i>Pagável em qualquer banco</i> "
+                                                            "até a data indicada; depois dela, procure a prefeitura."),
+                                             QRectF(3, 23, 120, 12));
+    aviso.Rico = true;
+    aviso.Tamanho = 8;
+    c.append(aviso);
+    TComponenteLayout pago = lay_Componente(TTipoComponente::CaixaMarcar, QString(), QRectF(130, 24, 5, 5), QStringLiteral("PAGO"));
+    pago.ValorMarcado = QStringLiteral("S");
+    c.append(pago);
+    c.append(lay_Componente(TTipoComponente::Rotulo, QStringLiteral("Paga"), QRectF(137, 24, 20, 5)));
+    TComponenteLayout selo = lay_Componente(TTipoComponente::Forma, QString(), QRectF(165, 24, 20, 12));
+    selo.Forma = TPaginaRelatorio::TForma::Elipse;
+    selo.Cor = Qt::darkRed;
+    c.append(selo);
+    TComponenteLayout linha = lay_Componente(TTipoComponente::Expressao, QStringLiteral("COD"), QRectF(3, 45, 180, 6));
+    linha.Fonte = QStringLiteral("Courier New");
+    linha.Tamanho = 10;
+    c.append(linha);
+    TComponenteLayout barras = lay_Componente(TTipoComponente::CodigoBarras, QString(), QRectF(3, 55, 103, 13));
+    barras.LarguraFina = 0.33;
+    c.append(barras);
+    TComponenteLayout corte = lay_Componente(TTipoComponente::Forma, QString(), QRectF(0, 88, 190, 0));
+    corte.Forma = TPaginaRelatorio::TForma::Linha;
+    corte.Cor = Qt::gray;
+    c.append(corte);
+
+    TRelatorioLayout relatorio(TLayoutDocumento::Ler(layout.Gravar()));
+    relatorio.AdicionarDados(QStringLiteral("TB_Dados"), dados.get());
+    const TPaginasPreparadas paginas = relatorio.PrepararPaginas();
+    ASSERT_EQ(paginas.Quantidade(), 1);
+    EXPECT_TRUE(lay_Contem(paginas.TextosDasPaginas().at(0), QStringLiteral("R$ 370,35")));
+    const QDir pasta(PastaImagensTeste());
+    paginas.SalvarPDF(pasta.filePath(QStringLiteral("carne_exemplo.pdf")));
+    EXPECT_TRUE(paginas.Imagem(0, 150).save(pasta.filePath(QStringLiteral("carne_exemplo.png"))));
+    EXPECT_TRUE(TextoDoPdf(pasta.filePath(QStringLiteral("carne_exemplo.pdf"))).contains(QStringLiteral("José da Silva Conceição")));
+}
