@@ -52,6 +52,12 @@ public:
     void SetCodContribuinte(int valor) { FCodContribuinte = valor; }
 
 protected:
+    // A person id already resolved (a kind's constructors pass it on).
+    struct TIdPessoa
+    {
+        int Valor;
+    };
+
     // For the kinds: the person object of the kind, already made for the id.
     TContribuinte(int idPessoa, std::unique_ptr<TRojPessoa> pessoa);
 

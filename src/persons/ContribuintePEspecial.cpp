@@ -12,12 +12,15 @@ int TContribuintePEspecial::IdPorCodigo(const QString &cdEspecial, int idPessoaM
 }
 
 TContribuintePEspecial::TContribuintePEspecial(const QString &cdEspecial, int idPessoaMigracao)
-    : TContribuinte(IdPorCodigo(cdEspecial, idPessoaMigracao),
-                    std::make_unique<TRojPessoaEspecial>(IdPorCodigo(cdEspecial, idPessoaMigracao)))
+    : TContribuintePEspecial(cdEspecial, TIdPessoa{IdPorCodigo(cdEspecial, idPessoaMigracao)})
+{
+}
+
+TContribuintePEspecial::TContribuintePEspecial(const QString &cdEspecial, TIdPessoa id)
+    : TContribuinte(id.Valor, std::make_unique<TRojPessoaEspecial>(id.Valor))
 {
     FEspecial = static_cast<TRojPessoaEspecial *>(&Pessoa());
     FEspecial->SetCdEspecial(cdEspecial);
-    FdmContribuintePEspecial.startVwContribuintePEspecial(cdEspecial);
 }
 
 QString TContribuintePEspecial::validate()

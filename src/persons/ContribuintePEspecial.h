@@ -27,6 +27,8 @@ public:
     TRojPessoaEspecial &Especial() const { return *FEspecial; }
 
 private:
+    TContribuintePEspecial(const QString &cdEspecial, TIdPessoa id);
+    // The person the taxpayer is built for, found before the object.
     static int IdPorCodigo(const QString &cdEspecial, int idPessoaMigracao);
 
     TRojPessoaEspecial *FEspecial;   // the person object, owned by the base

@@ -12,12 +12,15 @@ int TContribuintePFisica::IdPorCPF(const QString &cpf, int idPessoaMigracao)
 }
 
 TContribuintePFisica::TContribuintePFisica(const QString &cpf, int idPessoaMigracao)
-    : TContribuinte(IdPorCPF(cpf, idPessoaMigracao),
-                    std::make_unique<TRojPessoaFisica>(IdPorCPF(cpf, idPessoaMigracao)))
+    : TContribuintePFisica(cpf, TIdPessoa{IdPorCPF(cpf, idPessoaMigracao)})
+{
+}
+
+TContribuintePFisica::TContribuintePFisica(const QString &cpf, TIdPessoa id)
+    : TContribuinte(id.Valor, std::make_unique<TRojPessoaFisica>(id.Valor))
 {
     FFisica = static_cast<TRojPessoaFisica *>(&Pessoa());
     FFisica->SetCPF(cpf);
-    FdmContribuintePFisica.startVwContribuintePFisica(cpf);
     if (!isNewContribuinte())
         setAtributos();
 }

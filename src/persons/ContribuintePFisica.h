@@ -37,6 +37,8 @@ public:
     void SetNomeConjuge(const QString &valor) { FNomeConjuge = valor; }
 
 private:
+    TContribuintePFisica(const QString &cpf, TIdPessoa id);
+    // The person the taxpayer is built for, found before the object.
     static int IdPorCPF(const QString &cpf, int idPessoaMigracao);
     void setAtributos();
     QString setMemoria();

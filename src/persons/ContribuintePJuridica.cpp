@@ -12,12 +12,15 @@ int TContribuintePJuridica::IdPorCNPJ(const QString &cnpj, int idPessoaMigracao)
 }
 
 TContribuintePJuridica::TContribuintePJuridica(const QString &cnpj, int idPessoaMigracao)
-    : TContribuinte(IdPorCNPJ(cnpj, idPessoaMigracao),
-                    std::make_unique<TRojPessoaJuridica>(IdPorCNPJ(cnpj, idPessoaMigracao)))
+    : TContribuintePJuridica(cnpj, TIdPessoa{IdPorCNPJ(cnpj, idPessoaMigracao)})
+{
+}
+
+TContribuintePJuridica::TContribuintePJuridica(const QString &cnpj, TIdPessoa id)
+    : TContribuinte(id.Valor, std::make_unique<TRojPessoaJuridica>(id.Valor))
 {
     FJuridica = static_cast<TRojPessoaJuridica *>(&Pessoa());
     FJuridica->SetCNPJ(cnpj);
-    FdmContribuintePJuridica.startVwContribuintePJuridica(cnpj);
     if (!isNewContribuinte()) {
         TLinhaLida linha;
         linha.Ler(QStringLiteral("select DT_CRIACAO_CNPJ from NAQ_CONTRIBUINTE where ID_PESSOA = :ID_PESSOA"),

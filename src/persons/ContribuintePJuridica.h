@@ -28,6 +28,8 @@ public:
     void SetDtCriacaoCNPJ(const QDate &valor) { FDtCriacaoCNPJ = valor; }
 
 private:
+    TContribuintePJuridica(const QString &cnpj, TIdPessoa id);
+    // The person the taxpayer is built for, found before the object.
     static int IdPorCNPJ(const QString &cnpj, int idPessoaMigracao);
 
     TRojPessoaJuridica *FJuridica;   // the person object, owned by the base

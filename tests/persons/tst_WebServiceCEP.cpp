@@ -138,6 +138,13 @@ TEST_P(TesteCEP, ServicoPublicoFormasDoCepENaoEncontrado)
     EXPECT_FALSE(cep.Status());
     EXPECT_TRUE(Mensagens().last().startsWith(QStringLiteral("Falha com a Conexão/Internet: "))) << Mensagens().last().toStdString();
 
+    // An answer far larger than an address is refused, not kept.
+    FServico.Responder({200, QByteArray(300 * 1024, 'x'), {}});
+    cep.setCEP(QStringLiteral("01001000"));
+    EXPECT_FALSE(cep.Status());
+    EXPECT_EQ(Mensagens().last(),
+              QStringLiteral("Falha com a Conexão/Internet: A resposta do serviço de CEP excede o tamanho permitido."));
+
     // One object for every caller: what one looked up, the other reads.
     EXPECT_EQ(&TWebServiceCEP::Instancia(), &cep);
 }
