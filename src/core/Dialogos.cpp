@@ -27,6 +27,10 @@ QString IDialogos::InputCombo(const QString &, const QString &, const QStringLis
     return QString();
 }
 
+void IDialogos::VisualizarTexto(const QString &, const QStringList &)
+{
+}
+
 int IDialogos::MessageTimer(const QString &, const QString &, TTipoMensagem, int, int)
 {
     return mrCancelar;

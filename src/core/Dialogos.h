@@ -106,6 +106,11 @@ public:
     virtual bool FormAlertaGrid(TConjuntoDados &ADataSet, const QString &ATitulo, const QString &AAviso,
                                 const QString &ACampoChave, const QList<int> &Agrupamento,
                                 const QString &ATituloRel, int AAlturaAviso);
+
+    // ---- A text to read: the lines in a plain modal read-only window
+    // captioned with the title (a log of errors, for one). Does nothing
+    // unless an implementation shows it.
+    virtual void VisualizarTexto(const QString &titulo, const QStringList &linhas);
 };
 
 // The installed implementation. Before any is installed, a silent one that

@@ -275,7 +275,6 @@ TEST_P(TestePessoa, CodigosEspeciais)
     EXPECT_EQ(TRojPessoaEspecial::gerarCdEspecial(), QStringLiteral("16"));
 
     // A taxpayer already is one: the look-up by code passes it over.
-    Banco().Executar(QStringLiteral("create table NAQ_CONTRIBUINTE (ID_PESSOA integer not null)"));
     Banco().Executar(QStringLiteral("insert into NAQ_CONTRIBUINTE (ID_PESSOA) values (2)"));
     EXPECT_EQ(TRojPessoaEspecial::GetIdPessoa(QStringLiteral("7")), -1);
     EXPECT_EQ(TRojPessoaEspecial::GetIdPessoa(QStringLiteral("12")), 3);
@@ -397,7 +396,6 @@ TEST_P(TestePessoa, TextosComApostrofoEAcentos)
     especial.SetEnderecoPrincipal(nullptr);
     especial.SetEnderecoEntrega(nullptr);
     ASSERT_EQ(especial.Save(), QString());
-    Banco().Executar(QStringLiteral("create table NAQ_CONTRIBUINTE (ID_PESSOA integer not null)"));
     EXPECT_EQ(TRojPessoaEspecial::GetIdPessoa(QStringLiteral("D'15")), especial.IDPessoa());
 }
 

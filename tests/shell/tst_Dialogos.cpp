@@ -497,6 +497,22 @@ INSTANTIATE_TEST_SUITE_P(Servidores, DialogosAlertaBanco, testing::ValuesIn(Serv
 
 // Qt's own buttons and dialogs speak Portuguese: the test programs load Qt's
 // translations as the program does.
+// A log to read: plain lines, read-only, captioned with the title.
+TEST(VisualizadorTexto, LinhasSoParaLer)
+{
+    const QStringList linhas{QStringLiteral("-> Erro na Tabela 'DAV_CARNES' com o campo 'DEVEDOR'"),
+                             QStringLiteral("Erro Encontrado: 'violação'"), QString(),
+                             QStringLiteral("Nome / Razão Social: 'JOÃO' - Inscrição: '12'")};
+    const auto janela = CriarVisualizadorTexto(QStringLiteral("Log de Erros da Unificação de Pessoas"), linhas, nullptr);
+    EXPECT_EQ(janela->windowTitle(), QStringLiteral("Log de Erros da Unificação de Pessoas"));
+    auto *texto = janela->findChild<QPlainTextEdit *>();
+    ASSERT_NE(texto, nullptr);
+    EXPECT_TRUE(texto->isReadOnly());
+    EXPECT_EQ(texto->toPlainText().split(u'\n'), linhas);
+    janela->show();
+    janela->grab().save(QDir(PastaImagensTeste()).filePath(QStringLiteral("VisualizadorTexto.png")));
+}
+
 TEST(TraducoesQt, BotoesDoQtEmPortugues)
 {
     QDialogButtonBox botoes(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Save);

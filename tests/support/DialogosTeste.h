@@ -54,6 +54,12 @@ public:
     QQueue<int> botoes;                // answers to MessageTimer and CustomMessage (TResultado)
     QList<TMensagemBotoes> mensagensBotoes;
     QList<TAlerta> alertas;
+    // Texts shown to be read (VisualizarTexto).
+    struct TTextoVisualizado {
+        QString titulo;
+        QStringList linhas;
+    };
+    QList<TTextoVisualizado> textosVisualizados;
 
     TDialogosTeste() { InstalarDialogos(this); }
     ~TDialogosTeste() override { InstalarDialogos(nullptr); }
@@ -149,6 +155,11 @@ public:
         }
         alertas.append(alerta);
         return true;
+    }
+
+    void VisualizarTexto(const QString &titulo, const QStringList &linhas) override
+    {
+        textosVisualizados.append({titulo, linhas});
     }
 
 private:

@@ -1,6 +1,7 @@
 #include "AmbienteTeste.h"
 #include "BancoTeste.h"
 #include "DialogosTeste.h"
+#include "ServidorHttpTeste.h"
 
 #include "Banco.h"
 #include "BancoSQL.h"
@@ -11,8 +12,6 @@
 
 #include <QFile>
 #include <QLabel>
-#include <QTcpServer>
-#include <QTcpSocket>
 #include <QTimeZone>
 #include <QUrlQuery>
 
@@ -71,36 +70,6 @@ TEST(SuporteChat, TokenSeladoCurtoENaoLegivel)
     EXPECT_EQ(endereco.toString(QUrl::FullyEncoded), QStringLiteral("https://suporte.exemplo/chat/?hash=") + token);
 }
 
-// A local double of the support site and of the proxy: answers every
-// request with the status given, and remembers the request lines.
-class TServidorTeste : public QObject
-{
-public:
-    explicit TServidorTeste(int status)
-        : FStatus(status)
-    {
-        FServidor.listen(QHostAddress::LocalHost);
-        QObject::connect(&FServidor, &QTcpServer::newConnection, this, [this] {
-            QTcpSocket *socket = FServidor.nextPendingConnection();
-            QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
-                const QByteArray pedido = socket->readAll();
-                Pedidos.append(QString::fromLatin1(pedido.left(pedido.indexOf('\r'))));
-                socket->write(QByteArray("HTTP/1.1 ") + QByteArray::number(FStatus)
-                              + " X\r\nContent-Length: 2\r\nConnection: close\r\n\r\nok");
-                socket->disconnectFromHost();
-            });
-        });
-    }
-    QString Url() const { return QStringLiteral("http://127.0.0.1:%1/").arg(FServidor.serverPort()); }
-    int Porta() const { return FServidor.serverPort(); }
-
-    QStringList Pedidos;
-
-private:
-    QTcpServer FServidor;
-    int FStatus;
-};
-
 class SuporteChatBanco : public TesteBanco
 {
 protected:
@@ -142,7 +111,7 @@ protected:
 TEST_P(SuporteChatBanco, PainelRecolhidoConectaSoNaPrimeiraAbertura)
 {
     TDialogosTeste dialogos;
-    TServidorTeste site(200);
+    TServidorHttpTeste site(200);
     UrlSuporte(site.Url());
     TFrameTawkTo chat;
     chat.TempoProvaMs = chatTempoProva;
@@ -172,7 +141,7 @@ TEST_P(SuporteChatBanco, PainelRecolhidoConectaSoNaPrimeiraAbertura)
 
     // Another login: the page of the previous user is gone; when the site
     // does not answer the new one, it stays empty.
-    TServidorTeste fora(503);
+    TServidorHttpTeste fora(503);
     UrlSuporte(fora.Url());
     Info.Usuario = QStringLiteral("JOAO");
     chat.FrameOn();
@@ -189,7 +158,7 @@ TEST_P(SuporteChatBanco, SemRespostaDizSeFaltaProxyOuInternet)
 {
     TDialogosTeste dialogos;
     {
-        TServidorTeste erro(503);
+        TServidorHttpTeste erro(503);
         UrlSuporte(erro.Url());
         TFrameTawkTo chat;
         chat.TempoProvaMs = chatTempoProva;
@@ -200,7 +169,7 @@ TEST_P(SuporteChatBanco, SemRespostaDizSeFaltaProxyOuInternet)
     }
 
     // Through the proxy: it carries the request; a dead proxy fails it.
-    TServidorTeste proxy(200);
+    TServidorHttpTeste proxy(200);
     Proxy(proxy.Porta());
     UrlSuporte(QStringLiteral("http://suporte.exemplo/"));
     TFrameTawkTo chat;
@@ -217,7 +186,7 @@ TEST_P(SuporteChatBanco, SemRespostaDizSeFaltaProxyOuInternet)
 
     // Without the key the page is not loaded.
     Banco().Executar(QStringLiteral("delete from ROJ_SERVIDOR_EMAIL"));
-    TServidorTeste site(200);
+    TServidorHttpTeste site(200);
     UrlSuporte(site.Url());
     QFile::remove(FPasta->filePath(QStringLiteral("chave")));
     chat.btnAtualizarClick();
@@ -227,7 +196,7 @@ TEST_P(SuporteChatBanco, SemRespostaDizSeFaltaProxyOuInternet)
 TEST_P(SuporteChatBanco, ChaveQueOutrosAlcancamERecusadaDizendoQualArquivo)
 {
     TDialogosTeste dialogos;
-    TServidorTeste site(200);
+    TServidorHttpTeste site(200);
     UrlSuporte(site.Url());
     const QString caminho = FPasta->filePath(QStringLiteral("chave"));
     TFrameTawkTo chat;

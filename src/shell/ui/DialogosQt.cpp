@@ -5,9 +5,14 @@
 #include "MensagemBotoes.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFontDatabase>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -136,4 +141,30 @@ bool TDialogosQt::FormAlertaGrid(TConjuntoDados &ADataSet, const QString &ATitul
     TFormAlert janela(ADataSet, ATitulo, AAviso, Agrupamento, ATituloRel, AAlturaAviso, QApplication::activeWindow());
     janela.exec();
     return true;
+}
+
+// ---- A text to read
+
+std::unique_ptr<QDialog> CriarVisualizadorTexto(const QString &titulo, const QStringList &linhas, QWidget *pai)
+{
+    auto janela = std::make_unique<QDialog>(pai);
+    janela->setWindowTitle(titulo);
+    janela->resize(720, 480);
+    auto *texto = new QPlainTextEdit(janela.get());
+    texto->setReadOnly(true);
+    texto->setLineWrapMode(QPlainTextEdit::NoWrap);
+    texto->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    texto->setPlainText(linhas.join(u'\n'));
+    auto *botoes = new QDialogButtonBox(janela.get());
+    botoes->addButton(QStringLiteral("&Fechar"), QDialogButtonBox::RejectRole);
+    QObject::connect(botoes, &QDialogButtonBox::rejected, janela.get(), &QDialog::reject);
+    auto *layout = new QVBoxLayout(janela.get());
+    layout->addWidget(texto);
+    layout->addWidget(botoes);
+    return janela;
+}
+
+void TDialogosQt::VisualizarTexto(const QString &titulo, const QStringList &linhas)
+{
+    CriarVisualizadorTexto(titulo, linhas, QApplication::activeWindow())->exec();
 }

@@ -2,6 +2,11 @@
 
 #include "Dialogos.h"
 
+#include <memory>
+
+class QDialog;
+class QWidget;
+
 // The clerk's answers through the program's Qt dialogs.
 class TDialogosQt : public IDialogos
 {
@@ -27,4 +32,10 @@ public:
     bool FormAlertaGrid(TConjuntoDados &ADataSet, const QString &ATitulo, const QString &AAviso,
                         const QString &ACampoChave, const QList<int> &Agrupamento, const QString &ATituloRel,
                         int AAlturaAviso) override;
+
+    void VisualizarTexto(const QString &titulo, const QStringList &linhas) override;
 };
+
+// The plain read-only window of VisualizarTexto: the lines, captioned with
+// the title, and a button to close it.
+std::unique_ptr<QDialog> CriarVisualizadorTexto(const QString &titulo, const QStringList &linhas, QWidget *pai);

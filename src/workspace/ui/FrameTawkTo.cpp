@@ -176,9 +176,12 @@ void TFrameTawkTo::Conectar()
             proxy->Senha = DescriptografarSenha(proxy->Senha);
     } catch (const EKoltErro &) {
         // A proxy that cannot be read or whose password does not open
-        // counts as configured but failing: the probe goes without it.
-        if (proxy)
+        // counts as configured but failing: the probe goes without its
+        // credentials.
+        if (proxy) {
+            proxy->Login.clear();
             proxy->Senha.clear();
+        }
     }
     if (!ProvarConexao(QUrl(url), proxy, TempoProvaMs)) {
         MostrarAviso(proxy ? TextoChatSemInternet : TextoChatSemProxy, Qt::red);

@@ -237,6 +237,8 @@ create table DRYX_MOBILIARIO (
   M000 varchar(20) not null,
   M001 integer,
   M002 integer,
+  M005 char(1),
+  M043 timestamp,
   M015 integer,
   M019 varchar(10),
   M020 varchar(30),
@@ -253,6 +255,15 @@ create table DRYX_MOBILIARIO (
   constraint PK_DRYX_MOBILIARIO primary key (REFERENCIAL)
 );
 create index DRYX_MOBILIARIO_IX01 on DRYX_MOBILIARIO (M000);
+-- The activities of a business (A000 the activity code).
+create table DRYX_MOB_ATIVIDADE (
+  REFERENCIAL integer not null,
+  REFERENCIAL_MOB integer,
+  A000 varchar(20),
+  A005 smallint,
+  constraint PK_DRYX_MOB_ATIVIDADE primary key (REFERENCIAL)
+);
+create index DRYX_MOB_ATIVIDADE_MOB on DRYX_MOB_ATIVIDADE (REFERENCIAL_MOB);
 
 -- Partners of a business.
 create table DRYX_SOCIOS (
@@ -431,6 +442,8 @@ create table PONF_SUB_ATIVIDADES (
   REFERENCIAL_MOB integer,
   COMPETENCIA varchar(8),
   DESCRICAO varchar(100),
+  S000 varchar(20),
+  S002 varchar(100),
   constraint PK_PONF_SUB_ATIVIDADES primary key (REFERENCIAL)
 );
 

@@ -1,0 +1,87 @@
+#pragma once
+
+#include "ProxySuporte.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QUrl>
+
+#include <memory>
+#include <optional>
+
+// Turns a Brazilian postal code (CEP) into an address: municipality,
+// state, district, street type and street. One object serves the whole
+// run (Instancia()); its source is chosen when it is first asked for, by
+// the parameter CONSUCEP of the module UVEZ and the postal-code database:
+//   0 the post office's SOAP service (consultaCEP),
+//   1 the public postal-code service that answers XML over HTTP (through
+//     the suite's proxy, the newest active ROJ_SERVIDOR_EMAIL row of
+//     kind 2),
+//   2 the local postal-code database (connection AliasCEP).
+// The services' addresses are read from the section [Servicos] of the
+// configuration file QELM2000.DAT beside the program (keys CEPCorreios,
+// CEPCorreiosNamespace and CEPPublico); the public addresses are the
+// defaults.
+//
+// A lookup blocks the caller until the answer comes (or its time runs
+// out), processing no user input meanwhile. Failures are shown through
+// Dialogos() only when ExibeAvisos is set; Status tells whether the last
+// lookup found the address.
+class TWebServiceCEP
+{
+public:
+    enum TErrorCode { ecCepVazio = 0, ecEndNaoEncontrado = 1, ecSemConexao = 2, ecHTTPError = 3 };
+    enum TFonteConsulta { fcCorreios = 0, fcHTTP = 1, fcBanco = 2 };
+
+    // The one object of the run, built at the first call.
+    static TWebServiceCEP &Instancia();
+    // Frees the object; the next Instancia() builds it again (and chooses
+    // its source again).
+    static void Liberar();
+
+    TWebServiceCEP(const TWebServiceCEP &) = delete;
+    TWebServiceCEP &operator=(const TWebServiceCEP &) = delete;
+    ~TWebServiceCEP();
+
+    // Looks the text up; afterwards Status and the address hold the outcome.
+    void setCEP(const QString &cep);
+    void setExibeAvisos(bool valor) { FExibeAvisos = valor; }
+
+    const QString &CEP() const { return FCep; }
+    const QString &Municipio() const { return FMunicipio; }
+    const QString &UF() const { return FUF; }
+    const QString &Bairro() const { return FBairro; }
+    const QString &TipoLogradouro() const { return FTipoLogradouro; }
+    const QString &Logradouro() const { return FLogradouro; }
+    bool Status() const { return FStatus; }
+    bool ExibeAvisos() const { return FExibeAvisos; }
+    int FonteConsulta() const { return FFonteConsulta; }
+
+    // The text with every character other than 0-9 removed.
+    static QString Digitos(const QString &texto);
+    // The message of a code, with the complement; shown when ExibeAvisos.
+    QString Avisos(TErrorCode codigo, const QString &complemento = QString());
+
+    // The post office's request for a CEP, in the service's namespace.
+    static QByteArray EnvelopeConsultaCEP(const QString &cep, const QString &espacoNomes);
+
+private:
+    TWebServiceCEP();
+    void ConfiguraServidorProxy();
+    void EscolherFonte();
+    void LimparEndereco();
+    void getDadosFromCorreios();
+    void getDadosFromHTTP();
+    void LerXMLFromHTML(const QByteArray &xml);
+    void getDadosFromBanco();
+
+    QString FCep, FMunicipio, FUF, FBairro, FTipoLogradouro, FLogradouro;
+    bool FStatus = false;
+    bool FExibeAvisos = false;
+    int FFonteConsulta = fcHTTP;
+    std::optional<TProxySuporte> FProxy;   // password in the clear, or no credentials
+    QUrl FUrlCorreios, FUrlPublico;
+    QString FNamespaceCorreios;
+
+    static std::unique_ptr<TWebServiceCEP> FInstancia;
+};

@@ -1,0 +1,191 @@
+#include "PessoasTeste.h"
+
+#include "Banco.h"
+#include "BancoSQL.h"
+#include "CatalogoBanco.h"
+#include "ControleProgresso.h"
+#include "DialogosTeste.h"
+#include "Excecoes.h"
+#include "UnificacaoPessoa.h"
+
+namespace {
+
+// Counts what the run shows of its progress.
+class TProgressoUnificacao : public IControleProgresso
+{
+public:
+    void InitProgress(int valor, const QString &, bool) override { maximo = valor; }
+    void UpdateProgress(const QString &texto) override { textos << texto; }
+    void EndProgress() override { fechado = true; }
+
+    int maximo = 0;
+    QStringList textos;
+    bool fechado = false;
+};
+
+} // namespace
+
+// A natural principal (100), a migration person (200) and a special one
+// (300) to absorb, the occurrence recorded for the unification, and the
+// change-memory tables of the module tables the tests fill.
+class TesteUnificacao : public TTestePessoas
+{
+protected:
+    void SetUp() override
+    {
+        TTestePessoas::SetUp();
+        if (HasFatalFailure())
+            return;
+        Info.Competencia = QStringLiteral("2026");
+        Banco().Executar(QStringLiteral("insert into ROJ_PESSOA (ID_PESSOA, ID_TP_ENTIDADE, NOME_RAZAO) values (100, 2, 'PRINCIPAL')"));
+        Banco().Executar(QStringLiteral("insert into ROJ_PESSOA (ID_PESSOA, ID_TP_ENTIDADE, NOME_RAZAO) values (200, 0, 'MIGRADA')"));
+        Banco().Executar(
+            QStringLiteral("insert into ROJ_PESSOA (ID_PESSOA, ID_TP_ENTIDADE, NOME_RAZAO, CD_ESPECIAL) values (300, 3, 'ESPECIAL', '9')"));
+        Ocorrencia(9);
+        for (const QString &tabela : {QStringLiteral("KOLT_LDIVIDA_M"), QStringLiteral("DRYX_MOBILIARIO_M")})
+            if (!ExisteTabela(AliasPadrao, tabela))
+                Banco().Executar(QStringLiteral("create table %1 (CAMPO_CHAVE varchar(60), CAMPO varchar(30), DATA timestamp,"
+                                                " USUARIO integer, CONTEUDO_MODIFICADO varchar(100), VALOR_ATUAL varchar(100))")
+                                     .arg(tabela));
+    }
+    void Ocorrencia(int referencial)
+    {
+        Banco().Executar(QStringLiteral("insert into UVE_OCORRENCIAS (REFERENCIAL) values (%1)").arg(referencial));
+    }
+    bool Unificar(int ocorrencia, TProgressoUnificacao &progresso)
+    {
+        TUnificacaoPessoa unificacao(100, QDateTime(QDate(2026, 12, 14), QTime(1, 30)));
+        unificacao.LoadFromDataSet({{200, QStringLiteral("MIGRADA")}, {300, QStringLiteral("ESPECIAL")}});
+        unificacao.SetRefOcorrencia(ocorrencia);
+        unificacao.SetProgresso(&progresso);
+        return unificacao.Unificar();
+    }
+    QString Texto(const QString &sql) { return Banco().Valor(sql).toString().trimmed(); }
+};
+
+TEST_P(TesteUnificacao, MoveReferenciasEContribuintes)
+{
+    Banco().Executar(QStringLiteral("insert into KOLT_LDIVIDA (D000, D001, D011, D019) values (1, 'ZOC', 200, '200')"));
+    Banco().Executar(QStringLiteral("insert into KOLT_LDIVIDA (D000, D001, D011, D019) values (2, 'IPTU', 300, '200')"));
+    Banco().Executar(QStringLiteral("insert into KOLT_LDIVIDA (D000, D001, D011, D019) values (3, 'ZOC', 7, '7')"));
+    // Only an absorbed person is a taxpayer.
+    Banco().Executar(QStringLiteral("insert into NAQ_CONTRIBUINTE (ID_PESSOA, ATIVO, CD_CONTRIBUINTE) values (200, 1, 5)"));
+
+    TDialogosTeste dialogos;
+    TProgressoUnificacao progresso;
+    ASSERT_TRUE(Unificar(9, progresso));
+
+    EXPECT_EQ(Contar(QStringLiteral("select count(*) from KOLT_LDIVIDA where D011 = 100")), 2);
+    // D019 holds a person only on debts of public prices.
+    EXPECT_EQ(Texto(QStringLiteral("select D019 from KOLT_LDIVIDA where D000 = 1")), QStringLiteral("100"));
+    EXPECT_EQ(Texto(QStringLiteral("select D019 from KOLT_LDIVIDA where D000 = 2")), QStringLiteral("200"));
+    EXPECT_EQ(Texto(QStringLiteral("select D019 from KOLT_LDIVIDA where D000 = 3")), QStringLiteral("7"));
+    EXPECT_EQ(Contar(QStringLiteral("select count(*) from KOLT_LDIVIDA_M where CAMPO = 'D011' and VALOR_ATUAL = '100'"
+                                    " and USUARIO = 80")),
+              2);
+    EXPECT_EQ(Texto(QStringLiteral("select CAMPO_CHAVE from KOLT_LDIVIDA_M where CAMPO = 'D019'")), QStringLiteral("1"));
+    EXPECT_EQ(Texto(QStringLiteral("select CONTEUDO_MODIFICADO from KOLT_LDIVIDA_M where CAMPO = 'D011' and CAMPO_CHAVE = '2'")),
+              QStringLiteral("300"));
+
+    // The principal becomes an active taxpayer without code; the absorbed
+    // one is marked absorbed; every absorbed person leaves a log row.
+    EXPECT_EQ(Contar(QStringLiteral("select ATIVO from NAQ_CONTRIBUINTE where ID_PESSOA = 100")), 1);
+    EXPECT_TRUE(ValorNulo(Banco().Valor(QStringLiteral("select CD_CONTRIBUINTE from NAQ_CONTRIBUINTE where ID_PESSOA = 100"))));
+    EXPECT_EQ(Contar(QStringLiteral("select ATIVO from NAQ_CONTRIBUINTE where ID_PESSOA = 200")), 3);
+    EXPECT_EQ(Contar(QStringLiteral("select count(*) from NAQ_CONTRIBUINTE_UNIFICACAO where ID_PESSOA_PRINCIPAL = 100"
+                                    " and ID_OCORRENCIA = 9 and ID_USUARIO = 80 and ID_PESSOA_UNIFICADA in (200, 300)")),
+              2);
+    EXPECT_EQ(Contar(QStringLiteral("select count(*) from UVE_OCORRENCIAS where REFERENCIAL = 9")), 1);
+    ASSERT_EQ(dialogos.mensagens.size(), 1);
+    EXPECT_EQ(dialogos.mensagens[0].titulo, QStringLiteral("Unificação Concluída"));
+    EXPECT_EQ(dialogos.mensagens[0].texto, QStringLiteral("Unificação Concluída com Sucesso"));
+    EXPECT_TRUE(dialogos.textosVisualizados.isEmpty());
+    EXPECT_EQ(progresso.maximo, 48);
+    EXPECT_EQ(progresso.textos.size(), 47);
+    EXPECT_EQ(progresso.textos.first(), QStringLiteral("Atualizando Tabela 'Unificação de Contribuintes'"));
+    EXPECT_TRUE(progresso.fechado);
+    EXPECT_FALSE(TransacaoAberta(AliasPadrao));
+}
+
+TEST_P(TesteUnificacao, TextoDaOcorrenciaERecusasAntesDeComecar)
+{
+    TUnificacaoPessoa unificacao(100, QDateTime::currentDateTime());
+    unificacao.LoadFromDataSet({{200, QStringLiteral("MIGRADA")}, {300, QStringLiteral("D'ÁVILA")}});
+    EXPECT_EQ(unificacao.GetTextoOcorrencia(),
+              QStringLiteral("\r\nPessoas Unificadas: \r\nCódigo da Pessoa: '200' Nome / Razão Social: 'MIGRADA'\r\n"
+                             "Código da Pessoa: '300' Nome / Razão Social: 'D'ÁVILA'\r\n"));
+    try {
+        unificacao.Unificar();
+        ADD_FAILURE() << "sem ocorrência";
+    } catch (const EAbortado &e) {
+        EXPECT_EQ(e.Mensagem(), QStringLiteral("Ocorrência não definida para o processo"));
+    }
+    unificacao.SetRefOcorrencia(9);
+    {
+        TTransacao aberta(AliasPadrao);
+        try {
+            unificacao.Unificar();
+            ADD_FAILURE() << "com transação aberta";
+        } catch (const EAbortado &e) {
+            EXPECT_EQ(e.Mensagem(), QStringLiteral("Transação inválida para o processo"));
+        }
+    }
+    EXPECT_EQ(Contar(QStringLiteral("select count(*) from UVE_OCORRENCIAS where REFERENCIAL = 9")), 1);
+    EXPECT_EQ(Contar(QStringLiteral("select count(*) from NAQ_CONTRIBUINTE_UNIFICACAO")), 0);
+}
+
+// A natural principal with an active business of activity A and an
+// absorbed person with another of activity A: the business would be
+// duplicated, so nothing is moved, the log says which business, and the
+// occurrence goes. A failing pass is logged too, and the others still run.
+// With activity B the owner moves.
+TEST_P(TesteUnificacao, MobiliarioDuplicadoDesfazTudo)
+{
+    Banco().Executar(QStringLiteral("insert into DRYX_MOBILIARIO (REFERENCIAL, M000, M001, M005) values (1, 'INS-P', 100, 'S')"));
+    Banco().Executar(QStringLiteral("insert into DRYX_MOBILIARIO (REFERENCIAL, M000, M001, M005) values (2, 'INS-A', 200, 'S')"));
+    Banco().Executar(QStringLiteral("insert into DRYX_MOB_ATIVIDADE (REFERENCIAL, REFERENCIAL_MOB, A000) values (1, 1, 'A')"));
+    Banco().Executar(QStringLiteral("insert into DRYX_MOB_ATIVIDADE (REFERENCIAL, REFERENCIAL_MOB, A000) values (2, 2, 'A')"));
+    Banco().Executar(QStringLiteral("insert into PONF_SUB_ATIVIDADES (REFERENCIAL, S000, COMPETENCIA, S002) values (1, 'A', '2026', 'COMÉRCIO')"));
+    Banco().Executar(QStringLiteral("insert into PONF_SUB_ATIVIDADES (REFERENCIAL, S000, COMPETENCIA, S002) values (2, 'B', '2026', 'SERVIÇOS')"));
+    Banco().Executar(QStringLiteral("insert into KOLT_LDIVIDA (D000, D001, D011) values (1, 'IPTU', 200)"));
+    // A module table whose person column refuses the principal's id.
+    Banco().Executar(QStringLiteral("create table DAV_CARNES (ID integer, DEVEDOR integer,"
+                                    " constraint CK_DAV_CARNES_TESTE check (DEVEDOR <> 100))"));
+    Banco().Executar(QStringLiteral("insert into DAV_CARNES (ID, DEVEDOR) values (1, 300)"));
+
+    {
+        TDialogosTeste dialogos;
+        TProgressoUnificacao progresso;
+        EXPECT_FALSE(Unificar(9, progresso));
+        ASSERT_EQ(dialogos.textosVisualizados.size(), 1);
+        EXPECT_EQ(dialogos.textosVisualizados[0].titulo, QStringLiteral("Log de Erros da Unificação de Pessoas"));
+        const QStringList log = dialogos.textosVisualizados[0].linhas;
+        EXPECT_TRUE(log.contains(QStringLiteral(" -> Não foi possível unificar a tabela DRYX_MOBILIARIO pois existem"
+                                                " mobilíarios duplicados: ")))
+            << log.join(u'\n').toStdString();
+        EXPECT_TRUE(log.contains(QStringLiteral("Nome / Razão Social: 'MIGRADA' - Inscrição: 'INS-A' - Atividade: 'COMÉRCIO'")));
+        EXPECT_EQ(log.value(0), QStringLiteral("-> Erro na Tabela 'DAV_CARNES' com o campo 'DEVEDOR'"));
+        EXPECT_TRUE(log.value(1).startsWith(QStringLiteral("Erro Encontrado: '")));
+        EXPECT_EQ(log.value(2), QString());
+        EXPECT_TRUE(dialogos.mensagens.isEmpty());
+        EXPECT_EQ(progresso.textos.size(), 46);
+    }
+    EXPECT_EQ(Contar(QStringLiteral("select D011 from KOLT_LDIVIDA where D000 = 1")), 200);
+    EXPECT_EQ(Contar(QStringLiteral("select count(*) from KOLT_LDIVIDA_M")), 0);
+    EXPECT_EQ(Contar(QStringLiteral("select count(*) from NAQ_CONTRIBUINTE_UNIFICACAO")), 0);
+    EXPECT_EQ(Contar(QStringLiteral("select count(*) from UVE_OCORRENCIAS where REFERENCIAL = 9")), 0);
+    EXPECT_FALSE(TransacaoAberta(AliasPadrao));
+
+    // Activity B, and the carnê table fixed: the owner moves.
+    Banco().Executar(QStringLiteral("update DRYX_MOB_ATIVIDADE set A000 = 'B' where REFERENCIAL = 2"));
+    Banco().Executar(QStringLiteral("drop table DAV_CARNES"));
+    Ocorrencia(10);
+    TDialogosTeste dialogos;
+    TProgressoUnificacao progresso;
+    ASSERT_TRUE(Unificar(10, progresso));
+    EXPECT_EQ(Contar(QStringLiteral("select M001 from DRYX_MOBILIARIO where REFERENCIAL = 2")), 100);
+    EXPECT_EQ(Contar(QStringLiteral("select count(*) from DRYX_MOBILIARIO_M where CAMPO = 'M001' and CAMPO_CHAVE = '2'")), 1);
+    EXPECT_EQ(Contar(QStringLiteral("select D011 from KOLT_LDIVIDA where D000 = 1")), 100);
+}
+
+INSTANTIATE_TEST_SUITE_P(Servidores, TesteUnificacao, testing::ValuesIn(ServidoresDeTeste()), NomeServidorTeste);

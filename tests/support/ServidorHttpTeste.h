@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QMap>
+#include <QObject>
+#include <QQueue>
+#include <QString>
+#include <QStringList>
+#include <QTcpServer>
+
+// A local double of an outside web service or of a proxy, on 127.0.0.1:
+// records every request (request line, headers, body) and answers each
+// with the next scripted answer, or with the standing one when none is
+// left. One request per connection (the answer closes it).
+class TServidorHttpTeste : public QObject
+{
+public:
+    struct TPedido {
+        QString Linha;                     // "GET /x HTTP/1.1"
+        QMap<QByteArray, QByteArray> Cabecalhos;   // names in lower case
+        QByteArray Corpo;
+    };
+    struct TResposta {
+        int Status = 200;
+        QByteArray Corpo;
+        QList<QPair<QByteArray, QByteArray>> Cabecalhos;
+    };
+
+    explicit TServidorHttpTeste(int status = 200, const QByteArray &corpo = QByteArrayLiteral("ok"));
+
+    QString Url() const;
+    int Porta() const;
+    // Answers, in order, for the next requests.
+    void Responder(const TResposta &resposta) { FRespostas.enqueue(resposta); }
+
+    QList<TPedido> Requisicoes;
+    QStringList Pedidos;   // the request lines alone
+
+private:
+    void Atender(class QTcpSocket *socket);
+
+    QTcpServer FServidor;
+    TResposta FPadrao;
+    QQueue<TResposta> FRespostas;
+};
