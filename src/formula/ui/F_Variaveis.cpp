@@ -22,6 +22,7 @@
 #include <QDoubleSpinBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -220,6 +221,8 @@ void TF_Variaveis::Abrir(const QString &variavel)
         TB_Variaveis->Localizar(QStringLiteral("VARIAVEL"), variavel);
     grdVariaveis->DefinirAgrupamento({{QStringLiteral("NOME_TIPO"), false}});
     grdVariaveis->ExpandirTudo();
+    grdVariaveis->resizeColumnsToContents();
+    grdVariaveis->horizontalHeader()->setStretchLastSection(true);
     MostrarLinha();
     Botoes();
 }

@@ -18,6 +18,7 @@
 #include <QComboBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -203,6 +204,8 @@ void TF_Zeq_Plano_Contas::Abrir(int conta)
     qryContas->Abrir();
     if (conta > 0)
         qryContas->Localizar(QStringLiteral("CONTA"), conta);
+    grdContas->resizeColumnsToContents();
+    grdContas->horizontalHeader()->setStretchLastSection(true);
     MostrarLinha();
     Botoes(true);
 }
