@@ -201,7 +201,11 @@ TEST_P(Memoria, HistoricoRenderizaPeloDicionario)
     TF_Mem::AdicionarMemoria(QStringLiteral("FICHAS_M"), 8, QString(), QStringLiteral("b"), QStringLiteral("a"),
                              QStringLiteral("NOME"), depois);
 
-    THistoricoMemoria historico({QStringLiteral("FICHAS_M"), QStringLiteral("ID"), 7});
+    TPedidoMemoria pedido;
+    pedido.Tabela = QStringLiteral("FICHAS_M");
+    pedido.NomeCampoChave = QStringLiteral("ID");
+    pedido.CampoChave = 7;
+    THistoricoMemoria historico(pedido);
     const QList<TLinhaHistorico> linhas = historico.Carregar();
     EXPECT_EQ(historico.TabelaDicionario(), QStringLiteral("Fichas"));
     struct Esperada {

@@ -22,6 +22,7 @@
 #include <QDoubleSpinBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -148,6 +149,10 @@ void TF_Variaveis::MontarJanela()
     detalhes->addRow(QStringLiteral("Tipo:"), cbTipo);
     detalhes->addRow(QStringLiteral("Valor:"), pnlValor);
 
+    btAnterior = BotaoCadastroFormula(QString(), "btAnterior", 12, this);
+    btAnterior->setToolTip(QStringLiteral("Anterior"));
+    btProximo = BotaoCadastroFormula(QString(), "btProximo", 16, this);
+    btProximo->setToolTip(QStringLiteral("Próximo"));
     btNovo = BotaoCadastroFormula(QStringLiteral("&Novo"), "btNovo", 35, this);
     btEditar = BotaoCadastroFormula(QStringLiteral("E&ditar"), "btEditar", 20, this);
     auto *menuEditar = new QMenu(btEditar);
@@ -163,7 +168,8 @@ void TF_Variaveis::MontarJanela()
     btMemoria = BotaoCadastroFormula(QStringLiteral("&Memória"), "btMemoria", 34, this);
     btFechar = BotaoCadastroFormula(QStringLiteral("&Fechar"), "btFechar", 24, this);
     auto *botoes = new QHBoxLayout;
-    for (QPushButton *botao : {btNovo, btEditar, btExcluir, btSalvar, btCancelar, btFiltrar, btImprimir, btMemoria})
+    for (QPushButton *botao :
+         {btAnterior, btProximo, btNovo, btEditar, btExcluir, btSalvar, btCancelar, btFiltrar, btImprimir, btMemoria})
         botoes->addWidget(botao);
     botoes->addStretch();
     botoes->addWidget(btFechar);
@@ -172,6 +178,14 @@ void TF_Variaveis::MontarJanela()
     layout->addWidget(pcPaginas);
     layout->addLayout(botoes);
 
+    connect(btAnterior, &QPushButton::clicked, this, [this] {
+        TB_Variaveis->Anterior();
+        grdVariaveis->IrParaLinhaOrigem(TB_Variaveis->Linha());
+    });
+    connect(btProximo, &QPushButton::clicked, this, [this] {
+        TB_Variaveis->Proximo();
+        grdVariaveis->IrParaLinhaOrigem(TB_Variaveis->Linha());
+    });
     connect(btNovo, &QPushButton::clicked, this, [this] { Proteger([this] { btNovoClick(); }); });
     connect(acSelecionado, &QAction::triggered, this, [this] { Proteger([this] { EditarSelecionado(); }); });
     connect(acLote, &QAction::triggered, this, [this] { Proteger([this] { AtualizarEmLote(); }); });
@@ -186,8 +200,10 @@ void TF_Variaveis::MontarJanela()
             [this](int indice) { lblPrefixo->setText(indice == 0 ? QStringLiteral("S_") : QStringLiteral("E_")); });
     connect(cbTipo, &QComboBox::activated, this, [this] { MudarTipo(); });
     connect(TB_Variaveis.get(), &TConjuntoDados::RegistroMudou, this, [this] {
-        if (!FEditando)
-            MostrarLinha();
+        if (FEditando)
+            return;
+        MostrarLinha();
+        Botoes();
     });
     connect(grdVariaveis->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex &atual) {
@@ -220,6 +236,8 @@ void TF_Variaveis::Abrir(const QString &variavel)
         TB_Variaveis->Localizar(QStringLiteral("VARIAVEL"), variavel);
     grdVariaveis->DefinirAgrupamento({{QStringLiteral("NOME_TIPO"), false}});
     grdVariaveis->ExpandirTudo();
+    grdVariaveis->resizeColumnsToContents();
+    grdVariaveis->horizontalHeader()->setStretchLastSection(true);
     MostrarLinha();
     Botoes();
 }
@@ -299,6 +317,9 @@ void TF_Variaveis::Botoes()
 {
     const bool vazia = TB_Variaveis->Quantidade() == 0;
     const bool navegando = !FEditando;
+    const int linha = TB_Variaveis->Linha();
+    btAnterior->setEnabled(navegando && !vazia && linha > 0);
+    btProximo->setEnabled(navegando && !vazia && linha < TB_Variaveis->Quantidade() - 1);
     btNovo->setEnabled(navegando && GERE_Acesso);
     btEditar->setEnabled(navegando && GERE_Acesso && !vazia);
     btExcluir->setEnabled(navegando && GERE_Acesso && !vazia);

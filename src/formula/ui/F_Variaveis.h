@@ -70,6 +70,8 @@ public:
     QLineEdit *edCaracter = nullptr;
     QSpinBox *edTamanho = nullptr;
     QComboBox *cbLogica = nullptr;
+    QPushButton *btAnterior = nullptr;
+    QPushButton *btProximo = nullptr;
     QPushButton *btNovo = nullptr;
     QPushButton *btEditar = nullptr;
     QPushButton *btExcluir = nullptr;

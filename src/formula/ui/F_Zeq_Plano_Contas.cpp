@@ -18,6 +18,7 @@
 #include <QComboBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -142,6 +143,10 @@ void TF_Zeq_Plano_Contas::MontarJanela()
     detalhes->addRow(QStringLiteral("Decimais:"), edDecimais);
     detalhes->addRow(QStringLiteral("Usar em Execução:"), cbUsarExecucao);
 
+    btAnterior = BotaoCadastroFormula(QString(), "btAnterior", 12, this);
+    btAnterior->setToolTip(QStringLiteral("Anterior"));
+    btProximo = BotaoCadastroFormula(QString(), "btProximo", 16, this);
+    btProximo->setToolTip(QStringLiteral("Próximo"));
     btNovo = BotaoCadastroFormula(QStringLiteral("&Novo"), "btNovo", 35, this);
     btEditar = BotaoCadastroFormula(QStringLiteral("&Editar"), "btEditar", 20, this);
     btExcluir = BotaoCadastroFormula(QStringLiteral("&Excluir"), "btExcluir", 9, this);
@@ -150,7 +155,7 @@ void TF_Zeq_Plano_Contas::MontarJanela()
     btImprimir = BotaoCadastroFormula(QStringLiteral("&Imprimir"), "btImprimir", 32, this);
     btFechar = BotaoCadastroFormula(QStringLiteral("&Fechar"), "btFechar", 24, this);
     auto *botoes = new QHBoxLayout;
-    for (QPushButton *botao : {btNovo, btEditar, btExcluir, btSalvar, btCancelar, btImprimir})
+    for (QPushButton *botao : {btAnterior, btProximo, btNovo, btEditar, btExcluir, btSalvar, btCancelar, btImprimir})
         botoes->addWidget(botao);
     botoes->addStretch();
     botoes->addWidget(btFechar);
@@ -167,6 +172,14 @@ void TF_Zeq_Plano_Contas::MontarJanela()
             }
         };
     };
+    connect(btAnterior, &QPushButton::clicked, this, [this] {
+        qryContas->Anterior();
+        grdContas->IrParaLinhaOrigem(qryContas->Linha());
+    });
+    connect(btProximo, &QPushButton::clicked, this, [this] {
+        qryContas->Proximo();
+        grdContas->IrParaLinhaOrigem(qryContas->Linha());
+    });
     connect(btNovo, &QPushButton::clicked, this, proteger(&TF_Zeq_Plano_Contas::btNovoClick));
     connect(btEditar, &QPushButton::clicked, this, proteger(&TF_Zeq_Plano_Contas::btEditarClick));
     connect(btExcluir, &QPushButton::clicked, this, proteger(&TF_Zeq_Plano_Contas::btExcluirClick));
@@ -180,8 +193,10 @@ void TF_Zeq_Plano_Contas::MontarJanela()
             MudarTipo();
     });
     connect(qryContas.get(), &TConjuntoDados::RegistroMudou, this, [this] {
-        if (!FEditando)
-            MostrarLinha();
+        if (FEditando)
+            return;
+        MostrarLinha();
+        Botoes(true);
     });
     connect(grdContas->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex &atual) {
@@ -203,6 +218,8 @@ void TF_Zeq_Plano_Contas::Abrir(int conta)
     qryContas->Abrir();
     if (conta > 0)
         qryContas->Localizar(QStringLiteral("CONTA"), conta);
+    grdContas->resizeColumnsToContents();
+    grdContas->horizontalHeader()->setStretchLastSection(true);
     MostrarLinha();
     Botoes(true);
 }
@@ -211,6 +228,11 @@ void TF_Zeq_Plano_Contas::Botoes(bool LigaDes)
 {
     const bool vazia = qryContas->Quantidade() == 0;
     const bool gerencia = ConfAcessos1().Conferir(ChaveGerencia);
+    const int linha = qryContas->Linha();
+    btAnterior->setVisible(LigaDes);
+    btProximo->setVisible(LigaDes);
+    btAnterior->setEnabled(!vazia && linha > 0);
+    btProximo->setEnabled(!vazia && linha < qryContas->Quantidade() - 1);
     btNovo->setVisible(LigaDes);
     btEditar->setVisible(LigaDes);
     btExcluir->setVisible(LigaDes);

@@ -58,6 +58,8 @@ public:
     QCheckBox *ckAtiva = nullptr;
     QSpinBox *edDecimais = nullptr;
     QComboBox *cbUsarExecucao = nullptr;
+    QPushButton *btAnterior = nullptr;
+    QPushButton *btProximo = nullptr;
     QPushButton *btNovo = nullptr;
     QPushButton *btEditar = nullptr;
     QPushButton *btExcluir = nullptr;

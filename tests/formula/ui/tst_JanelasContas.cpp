@@ -298,6 +298,12 @@ TEST_P(JanelasContas, PlanoDeContas)
     }
     janela.ckInativas->setChecked(true);
     EXPECT_EQ(janela.qryContas->Quantidade(), 30);
+    // Moving through the list: no previous on the first account.
+    janela.qryContas->Primeiro();
+    EXPECT_FALSE(janela.btAnterior->isEnabled());
+    janela.btProximo->click();
+    EXPECT_EQ(janela.qryContas->Linha(), 1);
+    EXPECT_TRUE(janela.btAnterior->isEnabled());
 
     ASSERT_TRUE(janela.qryContas->Localizar(QStringLiteral("CONTA"), 24));
     janela.btEditarClick();
