@@ -2,6 +2,7 @@
 
 #include "Banco.h"
 #include "BancoSQL.h"
+#include "CadastroPadrao.h"
 #include "CatalogoBanco.h"
 #include "ConjuntoDados.h"
 #include "DicionarioDados.h"
@@ -133,7 +134,7 @@ void TComparacaoVersoes::Carregar(const QString &ATabela, const QVariant &ARefOr
             else if (campo.Nome == QStringLiteral("DSVersao"))
                 versao.Valores.append(versao.DSVersao);
             else
-                versao.Valores.append(dados->IndiceCampo(campo.Nome) >= 0 ? TF_Mem::TextoMemoria(dados->Valor(campo.Nome))
+                versao.Valores.append(dados->IndiceCampo(campo.Nome) >= 0 ? TextoMemoria(dados->Valor(campo.Nome))
                                                                          : QString());
         }
         FVersoes.append(versao);

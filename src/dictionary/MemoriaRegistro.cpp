@@ -2,6 +2,7 @@
 
 #include "Banco.h"
 #include "BancoSQL.h"
+#include "CadastroPadrao.h"
 #include "CatalogoBanco.h"
 #include "ConjuntoDados.h"
 #include "Excecoes.h"
@@ -90,7 +91,7 @@ QString mreg_Consultar(const std::function<void(TConsulta &)> &abrir, const QStr
     try {
         if (!consulta.Proximo())
             return padrao;
-        const QString texto = TF_Mem::TextoMemoria(consulta.Valor(0));
+        const QString texto = TextoMemoria(consulta.Valor(0));
         return texto.trimmed().isEmpty() ? padrao : texto;
     } catch (const EKoltErro &) {
         return padrao;
@@ -241,7 +242,7 @@ QString THistoricoMemoria::Renderizar(const QString &ACampo, const QString &AVal
         try {
             TMathParser parser;
             parser.RegisterUserDataSet(FTabelaDic.toUpper(), FRegistro.get());
-            const QString texto = TF_Mem::TextoMemoria(parser.Exec(campo.Validacao.toString()).ParaQVariant());
+            const QString texto = TextoMemoria(parser.Exec(campo.Validacao.toString()).ParaQVariant());
             return texto.isEmpty() ? APadrao : texto;
         } catch (const std::exception &) {
             return APadrao;

@@ -126,6 +126,9 @@ QSqlRecord cad_ColunasDaTabela(const QString &tabela)
 const QString cad_InsertMemoria = QStringLiteral(
     "Insert Into %1 (Campo_Chave, Campo, Data, Usuario, Conteudo_Modificado, Valor_Atual) "
     " Values (:Key, :Field, :Date, :User, :Data, :Atual)");
+const QString cad_InsertMemoriaComAcao = QStringLiteral(
+    "Insert Into %1 (Campo_Chave, Campo, Data, Usuario, Conteudo_Modificado, Valor_Atual, Acao) "
+    " Values (:Key, :Field, :Date, :User, :Data, :Atual, :Acao)");
 
 } // namespace
 
@@ -417,16 +420,21 @@ void TCadastroPadrao::VerificarMemoria()
 }
 
 void GravarLinhaMemoria(const QString &tabelaMemoria, const QVariant &chave, const QString &campo,
-                        const QDateTime &momento, const QString &anterior, const QString &atual)
+                        const QDateTime &momento, const QString &anterior, const QString &atual,
+                        const QString &acao)
 {
+    const bool comAcao = !acao.isEmpty();
     TConsulta consulta(AliasPadrao);
-    consulta.Preparar(cad_InsertMemoria.arg(NomeSQL(tabelaMemoria)));
+    consulta.Preparar(comAcao ? cad_InsertMemoriaComAcao.arg(NomeSQL(tabelaMemoria))
+                              : cad_InsertMemoria.arg(NomeSQL(tabelaMemoria)));
     consulta.Vincular(QStringLiteral("Key"), chave);
     consulta.Vincular(QStringLiteral("Field"), campo);
     consulta.Vincular(QStringLiteral("Date"), momento);
     consulta.Vincular(QStringLiteral("User"), Info.Codigo_Usuario);
     consulta.Vincular(QStringLiteral("Data"), anterior.left(255));
     consulta.Vincular(QStringLiteral("Atual"), atual.left(255));
+    if (comAcao)
+        consulta.Vincular(QStringLiteral("Acao"), acao);
     consulta.Executar();
 }
 

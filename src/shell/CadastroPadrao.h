@@ -131,9 +131,11 @@ inline const QString MarcaCampoTexto = QStringLiteral("[Campo do Tipo Texto]");
 // One change-memory row into tabelaMemoria ("<table>_M"), inside the
 // caller's transaction, with the user of the session. Every row of one save
 // carries the same moment. Contents longer than 255 characters are cut to
-// 255, what the memory columns hold.
+// 255, what the memory columns hold. An action goes into the table's ACAO
+// column (tables created by TF_Mem::AddMemoria have none: leave it empty).
 void GravarLinhaMemoria(const QString &tabelaMemoria, const QVariant &chave, const QString &campo,
-                        const QDateTime &momento, const QString &anterior, const QString &atual);
+                        const QDateTime &momento, const QString &anterior, const QString &atual,
+                        const QString &acao = QString());
 
 // Writes the row a register window edits, in one transaction on AliasPadrao
 // with its change-memory rows and its audit line: either all of them are

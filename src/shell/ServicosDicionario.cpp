@@ -2,6 +2,7 @@
 
 #include "Banco.h"
 #include "BancoSQL.h"
+#include "CadastroPadrao.h"
 #include "CatalogoBanco.h"
 #include "ConjuntoDados.h"
 #include "Dialogos.h"
@@ -22,37 +23,6 @@ TVisualizadorMemoria &sdic_Visualizador()
 {
     static TVisualizadorMemoria visualizador;
     return visualizador;
-}
-
-// The memory row, as the registration window's save writes it; an action
-// adds its column. The time is bound: one save, one time, on both servers.
-const QString sdic_InsertMemoria = QStringLiteral(
-    "Insert Into %1 (Campo_Chave, Campo, Data, Usuario, Conteudo_Modificado, Valor_Atual%2) "
-    " Values (:Key, :Field, :Date, :User, :Data, :Atual%3)");
-
-// The contents columns hold 255 characters; a longer text is cut rather
-// than refused by the server, which would lose the whole save.
-QString sdic_Cortado(const QString &texto)
-{
-    return texto.left(255);
-}
-
-void sdic_GravarMemoria(const QString &tabela, const QVariant &chave, const QString &campo, const QString &acao,
-                        const QString &anterior, const QString &atual, const QDateTime &momento)
-{
-    const bool comAcao = !acao.isEmpty();
-    TConsulta consulta(AliasPadrao);
-    consulta.Preparar(sdic_InsertMemoria.arg(NomeSQL(tabela), comAcao ? QStringLiteral(", Acao") : QString(),
-                                             comAcao ? QStringLiteral(", :Acao") : QString()));
-    consulta.Vincular(QStringLiteral("Key"), chave);
-    consulta.Vincular(QStringLiteral("Field"), campo);
-    consulta.Vincular(QStringLiteral("Date"), momento);
-    consulta.Vincular(QStringLiteral("User"), Info.Codigo_Usuario);
-    consulta.Vincular(QStringLiteral("Data"), sdic_Cortado(anterior));
-    consulta.Vincular(QStringLiteral("Atual"), sdic_Cortado(atual));
-    if (comAcao)
-        consulta.Vincular(QStringLiteral("Acao"), acao);
-    consulta.Executar();
 }
 
 void sdic_CriarTabelaMemoria(const QString &tabela, int tamanhoChave)
@@ -202,29 +172,6 @@ void InstalarVisualizadorMemoria(TVisualizadorMemoria visualizador)
 
 // ---- Writing the memory
 
-QString TF_Mem::TextoMemoria(const QVariant &valor)
-{
-    if (ValorNulo(valor))
-        return QString();
-    switch (TipoDoValor(valor)) {
-    case QMetaType::QDate:
-        return valor.toDate().toString(QStringLiteral("dd/MM/yyyy"));
-    case QMetaType::QDateTime: {
-        const QDateTime momento = valor.toDateTime();
-        return momento.time() == QTime(0, 0) ? momento.toString(QStringLiteral("dd/MM/yyyy"))
-                                             : momento.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"));
-    }
-    case QMetaType::Float:
-    case QMetaType::Double:
-        return QString::number(valor.toDouble(), 'g', 15).replace(u'.', u',');
-    case QMetaType::QString:
-    case QMetaType::QByteArray:
-        return TextoDoCampo(valor);
-    default:
-        return valor.toString();
-    }
-}
-
 void TF_Mem::AddMemoria(const TConjuntoDados *aDataSet, const QVariantList *aOldDataSet, int Tamanho_CampoChave,
                         const QString &aValorNovo, const QString &aValorAntigo, const QString &aNmCampo,
                         const QVariant &aIdCampoChave, const QString &aTabelaM)
@@ -233,7 +180,7 @@ void TF_Mem::AddMemoria(const TConjuntoDados *aDataSet, const QVariantList *aOld
         sdic_CriarTabelaMemoria(aTabelaM, Tamanho_CampoChave);
     const QDateTime momento = ServerNow();
     if (!aDataSet || !aOldDataSet) {
-        sdic_GravarMemoria(aTabelaM, aIdCampoChave, aNmCampo, QString(), aValorAntigo, aValorNovo, momento);
+        GravarLinhaMemoria(aTabelaM, aIdCampoChave, aNmCampo, momento, aValorAntigo, aValorNovo);
         return;
     }
     const QList<TCampo> &campos = aDataSet->Campos();
@@ -245,8 +192,8 @@ void TF_Mem::AddMemoria(const TConjuntoDados *aDataSet, const QVariantList *aOld
         if (!iguais)
             // Field names as the dictionary keeps them, whatever case the
             // server gave the result's columns.
-            sdic_GravarMemoria(aTabelaM, aIdCampoChave, campos.at(i).Nome.toUpper(), QString(), TextoMemoria(anterior),
-                               TextoMemoria(atual), momento);
+            GravarLinhaMemoria(aTabelaM, aIdCampoChave, campos.at(i).Nome.toUpper(), momento, TextoMemoria(anterior),
+                               TextoMemoria(atual));
     }
 }
 
@@ -256,6 +203,6 @@ void TF_Mem::AdicionarMemoria(const QString &ATabelaMemoria, const QVariant &ARe
 {
     if (AValorAtual.trimmed() == AConteudoAnterior.trimmed())
         return;
-    sdic_GravarMemoria(ATabelaMemoria, AReferencial, ACampo, AAcao, AConteudoAnterior, AValorAtual,
-                       AMomento.isNull() ? ServerNow() : AMomento);
+    GravarLinhaMemoria(ATabelaMemoria, AReferencial, ACampo, AMomento.isNull() ? ServerNow() : AMomento,
+                       AConteudoAnterior, AValorAtual, AAcao);
 }

@@ -150,9 +150,6 @@ public:
     static void AdicionarMemoria(const QString &ATabelaMemoria, const QVariant &AReferencial, const QString &AAcao,
                                  const QString &AValorAtual, const QString &AConteudoAnterior, const QString &ACampo,
                                  const QDateTime &AMomento = QDateTime());
-    // A value as the memory keeps it: empty for null, dates as dd/MM/yyyy
-    // (with the time when it has one), numbers with a decimal comma.
-    static QString TextoMemoria(const QVariant &valor);
 
     // Shows the memory rows of one key of a register's "_M" table, newest
     // first. Tamanho_CampoChave is 0 for a numeric key. A table that does
