@@ -169,8 +169,9 @@ TEST_P(Condicoes, CasosDeCondicao)
         SCOPED_TRACE(c.nome);
         const TPecaFiltro peca = declaracoes.Montar(Construtor.GetCampo(c.campo), c.operador, c.valor);
         const QString esperada = Postgres() && !c.pecaPostgres.isNull() ? c.pecaPostgres : c.peca;
-        if (!esperada.isEmpty())
+        if (!esperada.isEmpty()) {
             EXPECT_TRUE(peca.LinhaSQL.contains(esperada)) << peca.LinhaSQL.toStdString();
+        }
         const QList<int> ids = Postgres() && !c.idsPostgres.isEmpty() ? c.idsPostgres : c.ids;
         EXPECT_EQ(Encontrados(peca.LinhaSQL), ids) << peca.LinhaSQL.toStdString();
     }

@@ -93,9 +93,10 @@ TEST_P(DicionarioDados, ExemploDaDividaComposto)
                                             "'Aguardando Protesto', 'Protestada')) AS PROTESTO FROM UVE_CLIENTES LEFT JOIN "
                                             "KOLT_PROTESTO_DIVIDA P ON (P.ID_DIVIDA =  A.D000)) as D077L");
     EXPECT_EQ(Macro(QStringLiteral("VFields")), QStringLiteral("TB1.DESCRICAO as D029L, ") + protesto);
-    if (GetParam() == TServidorTeste::Firebird)
+    if (GetParam() == TServidorTeste::Firebird) {
         EXPECT_EQ(Macro(QStringLiteral("Tables")),
                   QStringLiteral("kolt_ldivida A \n Left Join UVE_TABELAS_INTERNAS TB1 on TB1.CHAVE = A.D029 and TB1.TIPO='STDIVIDA'"));
+    }
     EXPECT_EQ(Macro(QStringLiteral("Compet")), ct0Igual0);
     EXPECT_EQ(Macro(QStringLiteral("Filter")), ct0Igual0);
     EXPECT_EQ(Macro(QStringLiteral("Order")), QString());

@@ -143,8 +143,9 @@ TEST_P(LinhasFiltro, ConferenciaDosParenteses)
                 filtro.AdicionarCondicao(1, 0, Numero(3), false);
         }
         EXPECT_EQ(filtro.Conferir(), c.motivos);
-        if (c.motivos.isEmpty())
+        if (c.motivos.isEmpty()) {
             EXPECT_EQ(Encontrados(filtro.LinhaSQL()), QList<int>{3});
+        }
     }
 }
 

@@ -29,7 +29,7 @@
 
 namespace {
 
-struct TLinhaGravada
+struct TLinhaMemoriaLida
 {
     QString Campo;
     QString Anterior;
@@ -37,21 +37,21 @@ struct TLinhaGravada
     QString Acao;
 };
 
-bool operator==(const TLinhaGravada &a, const TLinhaGravada &b)
+bool operator==(const TLinhaMemoriaLida &a, const TLinhaMemoriaLida &b)
 {
     return a.Campo == b.Campo && a.Anterior == b.Anterior && a.Atual == b.Atual && a.Acao == b.Acao;
 }
 
-void PrintTo(const TLinhaGravada &l, std::ostream *os)
+void PrintTo(const TLinhaMemoriaLida &l, std::ostream *os)
 {
     *os << "{" << l.Campo.toStdString() << ", '" << l.Anterior.toStdString() << "' -> '" << l.Atual.toStdString()
         << "', " << l.Acao.toStdString() << "}";
 }
 
 // The rows of a companion table for one key, in field order.
-std::vector<TLinhaGravada> memt_Linhas(const QString &tabela, const QVariant &chave, bool comAcao)
+std::vector<TLinhaMemoriaLida> memt_Linhas(const QString &tabela, const QVariant &chave, bool comAcao)
 {
-    std::vector<TLinhaGravada> linhas;
+    std::vector<TLinhaMemoriaLida> linhas;
     TConsulta consulta(AliasPadrao);
     consulta.Preparar(QStringLiteral("select CAMPO, CONTEUDO_MODIFICADO, VALOR_ATUAL%1 from %2 "
                                      "where CAMPO_CHAVE = :K order by CAMPO, DATA")
@@ -137,7 +137,7 @@ TEST_P(Memoria, AdicionarMemoriaGravaSoOQueMudou)
     };
     for (const Caso &c : casos)
         TF_Mem::AdicionarMemoria(QStringLiteral("EXEC_M"), 5, c.acao, c.atual, c.anterior, c.campo);
-    const std::vector<TLinhaGravada> esperado{
+    const std::vector<TLinhaMemoriaLida> esperado{
         {QStringLiteral("A2"), QStringLiteral("abc"), QStringLiteral("ABC"), QString()},
         {QStringLiteral("A3"), QString(), QStringLiteral("1"), QStringLiteral("Quitação d'Execução")},
         {QStringLiteral("A4"), QStringLiteral("a"), longo.left(255), QString()}};
@@ -165,7 +165,7 @@ TEST_P(Memoria, AddMemoriaCriaTabelaEGravaCamposAlterados)
     ASSERT_FALSE(ExisteTabela(AliasPadrao, QStringLiteral("FICHAS_M")));
     TF_Mem::AddMemoria(&ficha, &antes, 0, QString(), QString(), QString(), 7, QStringLiteral("FICHAS_M"));
     EXPECT_EQ(memt_Linhas(QStringLiteral("FICHAS_M"), 7, false),
-              std::vector<TLinhaGravada>({{QStringLiteral("SITUACAO"), QString(), QStringLiteral("1"), QString()}}));
+              std::vector<TLinhaMemoriaLida>({{QStringLiteral("SITUACAO"), QString(), QStringLiteral("1"), QString()}}));
 
     ficha.Editar();
     ficha.DefinirValor(QStringLiteral("NOME"), QStringLiteral("BIA"));
