@@ -85,7 +85,6 @@ public:
         initStyleOption(&o, indice);
         if (dados.EhLabel() || dados.EhComentario()) {
             o.palette.setColor(QPalette::Text, QColor(128, 128, 128));
-            o.palette.setColor(QPalette::HighlightedText, QColor(128, 128, 128));
             QStyledItemDelegate::paint(pintor, o, indice);
             return;
         }
@@ -186,9 +185,11 @@ void TF_Formula_Calculo::CriarControles()
     btProximo = formcalc_Botao(QStringLiteral(">"), this, QStringLiteral("Posiciona no próximo registro"));
     btImprimir = formcalc_Botao(QStringLiteral("&Imprimir"), this);
     btFechar = formcalc_Botao(QStringLiteral("&Fechar"), this);
+    btPropriedades = formcalc_Botao(QStringLiteral("Propriedades"), this, QStringLiteral("Mostrar / Ocultar Propriedades"));
     auto *barra = new QHBoxLayout;
     for (QPushButton *b : {btNovo, btEditar, btExcluir, btSalvar, btCancelar, btAnterior, btProximo, btImprimir})
         barra->addWidget(b);
+    barra->addWidget(btPropriedades);
     barra->addStretch();
     barra->addWidget(btFechar);
 
@@ -286,6 +287,7 @@ void TF_Formula_Calculo::CriarControles()
     btSalvarLinhas = formcalc_Botao(QStringLiteral("Sal&var"), linhas);
     btCancelarLinhas = formcalc_Botao(QStringLiteral("Cancel&ar"), linhas);
     btAtualizarRegras = formcalc_Botao(QStringLiteral("Atualizar Regras"), linhas);
+    btExportarLinhas = formcalc_Botao(QStringLiteral("Exportar"), linhas);
     auto *edicao = new QHBoxLayout;
     edicao->addWidget(new QLabel(QStringLiteral("Passo"), linhas));
     edicao->addWidget(edtPasso);
@@ -293,7 +295,7 @@ void TF_Formula_Calculo::CriarControles()
     edicao->addWidget(edtResultado, 1);
     auto *botoesLinha = new QHBoxLayout;
     for (QPushButton *b : {btNovaLinha, btEditarLinha, btExcluirLinha, btCopiarLinha, btSubir, btDescer, btGravarLinha,
-                           btDesfazerLinha, btSalvarLinhas, btCancelarLinhas, btAtualizarRegras})
+                           btDesfazerLinha, btSalvarLinhas, btCancelarLinhas, btAtualizarRegras, btExportarLinhas})
         botoesLinha->addWidget(b);
     botoesLinha->addStretch();
     auto *layLinhas = new QVBoxLayout(linhas);
@@ -365,6 +367,14 @@ void TF_Formula_Calculo::CriarControles()
     connect(btSalvarLinhas, &QPushButton::clicked, this, &TF_Formula_Calculo::btSalvarLinhasClick);
     connect(btCancelarLinhas, &QPushButton::clicked, this, &TF_Formula_Calculo::btCancelarLinhasClick);
     connect(btAtualizarRegras, &QPushButton::clicked, this, &TF_Formula_Calculo::btAtualizarRegrasClick);
+    connect(btExportarLinhas, &QPushButton::clicked, this, [this] {
+        try {
+            ExportaGride(*grdLinhas, true, QStringLiteral("XLS"));
+        } catch (const EKoltErro &erro) {
+            Dialogos().Mensagem(formcalc_Titulo, erro.Mensagem(), IDialogos::TIcone::Erro);
+        }
+    });
+    connect(btPropriedades, &QPushButton::clicked, this, [this] { pgEsquerda->setVisible(!pgEsquerda->isVisible()); });
     connect(grdLinhas, &QWidget::customContextMenuRequested, this, &TF_Formula_Calculo::grdLinhasMenu);
     connect(grdLinhas, &QAbstractItemView::clicked, this, [this] {
         FBusca.Limpar();
@@ -729,6 +739,7 @@ void TF_Formula_Calculo::AtualizarBotoes()
     btSalvarLinhas->setEnabled(FLinhas.EmEdicao());
     btCancelarLinhas->setEnabled(FLinhas.EmEdicao());
     btAtualizarRegras->setEnabled(formula);
+    btExportarLinhas->setEnabled(temLinhas);
     if (!digitando && linha >= 0 && linha < FLinhas.Quantidade()) {
         const TItemFormula &l = FLinhas.Linha(linha);
         edtPasso->setText(QString::number(l.Ordem));

@@ -97,7 +97,8 @@ public:
     QLineEdit *edtPasso, *edtResultado;
     QPlainTextEdit *mmExpressao;
     QPushButton *btNovaLinha, *btEditarLinha, *btExcluirLinha, *btCopiarLinha, *btSubir, *btDescer, *btGravarLinha,
-        *btDesfazerLinha, *btSalvarLinhas, *btCancelarLinhas, *btAtualizarRegras;
+        *btDesfazerLinha, *btSalvarLinhas, *btCancelarLinhas, *btAtualizarRegras, *btExportarLinhas;
+    QPushButton *btPropriedades;
 
 protected:
     void FormShow() override;

@@ -10,11 +10,14 @@
 #include "F_Formula_Calculo.h"
 #include "GradeKolt.h"
 #include "JanelaModalTeste.h"
+#include "Info.h"
 #include "frmVisualizarRelatorio.h"
 
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPlainTextEdit>
@@ -23,6 +26,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <QTreeWidget>
 
 namespace {
@@ -102,6 +106,8 @@ TEST_P(JanelaFormulas, EscreverConferirSalvarCopiarEImprimir)
     janela.grdLinhas->clearFocus();
     janela.grdLinhas->grab().save(PastaImagensTeste() + QStringLiteral("/formula_linhas")
                                   + (Postgres() ? QStringLiteral("_pg.png") : QStringLiteral("_fb.png")));
+    janela.grab().save(PastaImagensTeste() + QStringLiteral("/formula_editor")
+                       + (Postgres() ? QStringLiteral("_pg.png") : QStringLiteral("_fb.png")));
 
     // The element tree shows the formula's temporaries and its table's fields.
     janela.pgEsquerda->setCurrentIndex(1);
@@ -174,6 +180,33 @@ TEST_P(JanelaFormulas, IrParaELocalizar)
     janela.grdLinhas->clearFocus();
     janela.grdLinhas->grab().save(PastaImagensTeste() + QStringLiteral("/formula_busca")
                                   + (Postgres() ? QStringLiteral("_pg.png") : QStringLiteral("_fb.png")));
+}
+
+// The grid's font is kept per user and comes back with the next window.
+TEST_P(JanelaFormulas, FontePorUsuario)
+{
+    TDialogosTeste dialogos;
+    QTemporaryDir pasta;
+    Info.CaminhoDATA = pasta.filePath(QStringLiteral("dados")) + u'/';
+    Info.Usuario = QStringLiteral("ANA");
+    QFont fonte;
+    fonte.setPointSize(13);
+    fonte.setBold(true);
+    {
+        TF_Formula_Calculo janela;
+        janela.SaveFonts(fonte);
+    }
+    QFile ini(QDir(Info.CaminhoDATA).filePath(QStringLiteral("ANA.INI")));
+    ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
+    const QString texto = QString::fromLatin1(ini.readAll());
+    EXPECT_TRUE(texto.contains(QStringLiteral("[ConstrutorDeFormulas]")));
+    EXPECT_TRUE(texto.contains(QStringLiteral("Tamanho=13")));
+    EXPECT_TRUE(texto.contains(QStringLiteral("Estilo=1")));
+    TF_Formula_Calculo outra;
+    outra.LoadFonts();
+    EXPECT_EQ(outra.grdLinhas->font().pointSize(), 13);
+    EXPECT_TRUE(outra.grdLinhas->font().bold());
+    EXPECT_TRUE(dialogos.mensagens.isEmpty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Servidores, JanelaFormulas, testing::ValuesIn(ServidoresDeTeste()), NomeServidorTeste);
