@@ -4,6 +4,7 @@
 #include "Banco.h"
 #include "BancoSQL.h"
 #include "BuscaFormula.h"
+#include "ConjuntoDados.h"
 #include "CoresExpressao.h"
 #include "FormulasCalculo.h"
 #include "Info.h"
