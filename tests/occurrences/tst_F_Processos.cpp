@@ -5,16 +5,23 @@
 #include "F_Historico_Padrao.h"
 #include "F_Processos.h"
 #include "Info.h"
+#include "JanelaModalTeste.h"
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTableWidget>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -26,8 +33,6 @@ protected:
         TesteBanco::SetUp();
         FModulo = Info.Modulo;
         Info.Modulo = QStringLiteral("KOLT");
-        // As the tax module's newer databases have it.
-        Banco().Executar(QStringLiteral("alter table ZEQ_TP_OCORRENCIA add OBRIGATORIO char(1)"));
         Banco().Executar(QStringLiteral("insert into ZEQ_TP_OCORRENCIA (ID_TP_OCORRENCIA, DS_TP_OCORRENCIA, ASSUNTO, "
                                         "ST_TP_OCORRENCIA, CODSIS, OBRIGATORIO) values (9001, 'BAIXA', 2, 1, 0, 'S')"));
     }
@@ -41,6 +46,28 @@ protected:
         janela.grab().save(QDir(PastaImagensTeste()).filePath(nome + (Postgres() ? QStringLiteral("_pg.png")
                                                                                  : QStringLiteral("_fb.png"))));
     }
+    QString Arquivo(const QString &nome, const QByteArray &conteudo)
+    {
+        const QString caminho = FPasta.filePath(nome);
+        QFile f(caminho);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(conteudo);
+        return caminho;
+    }
+
+    // A window a failed check left open is closed, so the case goes on.
+    static void FecharSeAberta(TF_Processos *janela, const TDialogosTeste &dialogos)
+    {
+        if (!janela->isVisible())
+            return;
+        ADD_FAILURE() << "a janela ficou aberta: "
+                      << (dialogos.mensagens.isEmpty() ? std::string() : dialogos.mensagens.last().texto.toStdString());
+        janela->reject();
+    }
+
+    QString Valor(const QString &sql) { return Banco().Valor(sql).toString(); }
+
+    QTemporaryDir FPasta;
     QString FModulo;
 };
 
@@ -98,6 +125,137 @@ TEST_P(JanelaProcessos, HistoricoPadrao)
     modelos.btTransferirClick();
     EXPECT_TRUE(modelos.Transfere);
     EXPECT_EQ(modelos.Texto(), QStringLiteral("texto novo"));
+}
+
+// The occurrence frame's three ways in: a new row with its files, the same
+// row edited in place, shown read-only; a refusal answers false.
+TEST_P(JanelaProcessos, EntradasDaJanela)
+{
+    TDialogosTeste dialogos;
+    // A mandatory occurrence is satisfied by the type's default.
+    Banco().Executar(QStringLiteral("insert into ZEQ_OCORRENCIA (ID_OCORRENCIA, ID_TP_OCORRENCIA, DS_OCORRENCIA, "
+                                    "ST_OCORRENCIA) values (9101, 9001, 'PAGA EM DIA', 1)"));
+    Banco().Executar(QStringLiteral("update ZEQ_TP_OCORRENCIA set PADRAO = 9101 where ID_TP_OCORRENCIA = 9001"));
+    const QString anexo = Arquivo(QStringLiteral("termo.pdf"), QByteArrayLiteral("%PDF-1.4 termo"));
+
+    dialogos.respostas.enqueue(true);   // no protocol register: go on
+    QuandoAbrir<TF_Processos>([&](TF_Processos *janela) {
+        EXPECT_EQ(janela->windowTitle(), QStringLiteral("Nova Ocorrência"));
+        janela->edtProcesso->setText(QStringLiteral("12"));
+        janela->edtAno->setText(QStringLiteral("2024"));
+        janela->cbTipo->setCurrentIndex(janela->cbTipo->findData(9001));
+        EXPECT_EQ(janela->cbOcorrencia->currentData().toInt(), 9101);
+        janela->mmHistorico->setPlainText(QStringLiteral("primeira ção"));
+        janela->AdicionarAnexo(anexo);
+        janela->btOK->click();
+        FecharSeAberta(janela, dialogos);
+    });
+    ASSERT_TRUE(TF_Processos::NovaOcorrencia(456, QStringLiteral("KOCD"), QStringLiteral("Dívida - ")));
+    const QString chave = Valor(QStringLiteral("select REFERENCIAL from UVE_OCORRENCIAS where REF_ORIGEM = 456"));
+    ASSERT_FALSE(chave.isEmpty());
+    EXPECT_EQ(Valor(QStringLiteral("select PROCESSO from UVE_OCORRENCIAS where REFERENCIAL = ") + chave),
+              QStringLiteral("12/2024"));
+    EXPECT_EQ(Valor(QStringLiteral("select ID_OCORRENCIA from UVE_OCORRENCIAS where REFERENCIAL = ") + chave),
+              QStringLiteral("9101"));
+    EXPECT_EQ(Valor(QStringLiteral("select count(*) from UVE_DOCUMENTO_DIGITALIZADO where TABELA = 'UVE_OCORRENCIAS' "
+                                   "and ID_REG_TABELA = ") + chave),
+              QStringLiteral("1"));
+    EXPECT_EQ(Valor(QStringLiteral("select OCORRENCIA from UVE_AUDITORIA where OCORRENCIA like 'Dívida - Gravou a nova%'")),
+              QStringLiteral("Dívida - Gravou a nova Ocorrência de Processo 12/2024 do cadastro"));
+
+    // Editing shows the stored row and changes it in place; Cancel writes nothing.
+    dialogos.respostas.enqueue(true);
+    QuandoAbrir<TF_Processos>([&](TF_Processos *janela) {
+        EXPECT_EQ(janela->edtProcesso->text(), QStringLiteral("12"));
+        EXPECT_EQ(janela->edtAno->text(), QStringLiteral("2024"));
+        EXPECT_EQ(janela->cbTipo->currentData().toInt(), 9001);
+        EXPECT_EQ(janela->mmHistorico->toPlainText(), QStringLiteral("primeira ção"));
+        janela->mmHistorico->setPlainText(QStringLiteral("segunda"));
+        janela->btOK->click();
+        FecharSeAberta(janela, dialogos);
+    });
+    EXPECT_TRUE(TF_Processos::EditarOcorrencia(456, chave.toInt(), 0, QStringLiteral("KOCD"), QStringLiteral("Dívida - "), 0));
+    QuandoAbrir<TF_Processos>([](TF_Processos *janela) {
+        janela->mmHistorico->setPlainText(QStringLiteral("descartada"));
+        janela->btCancelar->click();
+    });
+    EXPECT_TRUE(TF_Processos::EditarOcorrencia(456, chave.toInt(), 0, QStringLiteral("KOCD"), QStringLiteral("Dívida - "), 0));
+    EXPECT_EQ(Valor(QStringLiteral("select count(*) from UVE_OCORRENCIAS")), QStringLiteral("1"));
+    EXPECT_EQ(Valor(QStringLiteral("select HISTORICO from UVE_OCORRENCIAS where REFERENCIAL = ") + chave),
+              QStringLiteral("segunda"));
+
+    QuandoAbrir<TF_Processos>([&](TF_Processos *janela) {
+        EXPECT_EQ(janela->windowTitle(), QStringLiteral("Visualização de Ocorrência"));
+        EXPECT_EQ(janela->edtProcesso->text(), QStringLiteral("12"));
+        EXPECT_EQ(janela->cbOcorrencia->currentText(), QStringLiteral("PAGA EM DIA"));
+        EXPECT_TRUE(janela->mmHistorico->isReadOnly());
+        EXPECT_TRUE(janela->btOK->isHidden());
+        EXPECT_EQ(janela->btCancelar->text(), QStringLiteral("&Fechar"));
+        Gravar(*janela, QStringLiteral("processos_visualizacao"));
+        janela->btCancelar->click();
+    });
+    TF_Processos::VisualizarOcorrencia(chave.toInt());
+
+    // A system occurrence edited without the correction right is refused.
+    Banco().Executar(QStringLiteral("update UVE_OCORRENCIAS set EDITAVEL = 1, MOTIVO = 125"));
+    Banco().Executar(QStringLiteral("update ZEQ_TP_OCORRENCIA set CODSIS = 125 where ID_TP_OCORRENCIA = 9001"));
+    QuandoAbrir<TF_Processos>([&](TF_Processos *janela) {
+        janela->btOK->click();
+        FecharSeAberta(janela, dialogos);
+    });
+    EXPECT_FALSE(TF_Processos::EditarOcorrencia(456, chave.toInt(), 125, QStringLiteral("KOCD"), QString(), 1));
+    EXPECT_EQ(Valor(QStringLiteral("select HISTORICO from UVE_OCORRENCIAS where REFERENCIAL = ") + chave),
+              QStringLiteral("segunda"));
+}
+
+// "Visualizar" hands the desktop a private copy of a known document type
+// only; "Remover" asks first.
+TEST_P(JanelaProcessos, AnexosVisualizarERemover)
+{
+    TDialogosTeste dialogos;
+    QStringList abertos;
+    bool aceita = true;
+    TF_Processos::DefinirAberturaDocumento([&](const QString &arquivo) {
+        abertos.append(arquivo);
+        return aceita;
+    });
+    TF_Processos janela;
+    janela.AdicionarAnexo(Arquivo(QStringLiteral("laudo.pdf"), QByteArrayLiteral("%PDF laudo")));
+    janela.AdicionarAnexo(Arquivo(QStringLiteral("rodar.sh"), QByteArrayLiteral("echo")));
+    janela.AdicionarAnexo(FPasta.filePath(QStringLiteral("sumiu.pdf")));
+    EXPECT_EQ(janela.gbAnexar->title(), QStringLiteral("Anexar (3 Arquivo(s))"));
+    EXPECT_EQ(janela.lstAnexos->item(0, TF_Processos::colVisualizar)->text(), QStringLiteral("Visualizar"));
+    Gravar(janela, QStringLiteral("processos_anexos"));
+
+    janela.lstAnexosCellClicked(0, TF_Processos::colVisualizar);
+    ASSERT_EQ(abertos.size(), 1);
+    EXPECT_NE(QFileInfo(abertos[0]).absolutePath(), QFileInfo(FPasta.path()).absoluteFilePath());
+    QFile copia(abertos[0]);
+    ASSERT_TRUE(copia.open(QIODevice::ReadOnly));
+    EXPECT_EQ(copia.readAll(), QByteArrayLiteral("%PDF laudo"));
+    EXPECT_TRUE(dialogos.mensagens.isEmpty());
+
+    aceita = false;
+    janela.lstAnexosCellClicked(0, TF_Processos::colVisualizar);
+    janela.lstAnexosCellClicked(1, TF_Processos::colVisualizar);
+    janela.lstAnexosCellClicked(2, TF_Processos::colVisualizar);
+    EXPECT_EQ(abertos.size(), 2);   // the script is never handed over
+    ASSERT_EQ(dialogos.mensagens.size(), 3);
+    EXPECT_EQ(dialogos.mensagens[0].titulo, QStringLiteral("Abrir Documento"));
+    EXPECT_EQ(dialogos.mensagens[0].texto, QStringLiteral("Não foi encontrado aplicativo associado para abrir o documento!"));
+    for (int i : {1, 2})
+        EXPECT_TRUE(dialogos.mensagens[i].texto.startsWith(QStringLiteral("Não foi possível realizar a leitura do documento.\n")))
+            << dialogos.mensagens[i].texto.toStdString();
+    TF_Processos::DefinirAberturaDocumento(nullptr);
+
+    dialogos.respostas.enqueue(false);
+    janela.lstAnexosCellClicked(1, TF_Processos::colRemover);
+    EXPECT_EQ(janela.lstAnexos->rowCount(), 3);
+    dialogos.respostas.enqueue(true);
+    janela.lstAnexosCellClicked(1, TF_Processos::colRemover);
+    EXPECT_EQ(janela.lstAnexos->rowCount(), 2);
+    EXPECT_EQ(janela.lstAnexos->item(1, TF_Processos::colArquivo)->text(), QStringLiteral("sumiu.pdf"));
+    EXPECT_EQ(dialogos.perguntas.last(), QStringLiteral("Deseja Apagar o Registro? "));
 }
 
 INSTANTIATE_TEST_SUITE_P(Servidores, JanelaProcessos, testing::ValuesIn(ServidoresDeTeste()), NomeServidorTeste);

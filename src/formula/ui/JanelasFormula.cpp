@@ -1,6 +1,7 @@
 #include "JanelasFormula.h"
 
 #include "Despachante.h"
+#include "F_Formula_Calculo.h"
 #include "F_Parametros.h"
 #include "F_Sumario.h"
 #include "F_Variaveis.h"
@@ -12,4 +13,5 @@ void RegistrarJanelasFormula()
     RegistrarJanela(QStringLiteral("TF_Variaveis"), [](QWidget *dono) { return new TF_Variaveis(dono); });
     RegistrarJanela(QStringLiteral("TF_Sumario"), [](QWidget *dono) { return new TF_Sumario(dono); });
     RegistrarJanela(QStringLiteral("TF_Zeq_Plano_Contas"), [](QWidget *dono) { return new TF_Zeq_Plano_Contas(dono); });
+    RegistrarJanela(QStringLiteral("TF_Formula_Calculo"), [](QWidget *dono) { return new TF_Formula_Calculo(dono); });
 }

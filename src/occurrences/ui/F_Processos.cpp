@@ -3,6 +3,7 @@
 #include "Banco.h"
 #include "BancoSQL.h"
 #include "CatalogoBanco.h"
+#include "DocumentosDigitalizados.h"
 #include "Dialogos.h"
 #include "Excecoes.h"
 #include "F_Historico_Padrao.h"
@@ -13,16 +14,20 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDesktopServices>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTableWidget>
+#include <QUrl>
 #include <QVBoxLayout>
 
 namespace {
@@ -69,6 +74,17 @@ QList<int> processos_Assuntos(const QString &tipo)
     return {};
 }
 
+bool processos_AbrirNoDesktop(const QString &arquivo)
+{
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(arquivo));
+}
+
+TF_Processos::TAbrirDocumento &processos_Abrir()
+{
+    static TF_Processos::TAbrirDocumento abrir = processos_AbrirNoDesktop;
+    return abrir;
+}
+
 class TJanelaProcessoQt : public IJanelaProcesso
 {
 public:
@@ -111,9 +127,13 @@ TF_Processos::TF_Processos(QWidget *pai)
     btCancelarOcorrencia = new QPushButton(QStringLiteral("Cancelar"), this);
     mmHistorico = new QPlainTextEdit(this);
     gbAnexar = new QGroupBox(this);
-    lstAnexos = new QListWidget(gbAnexar);
+    lstAnexos = new QTableWidget(0, 3, gbAnexar);
+    lstAnexos->setHorizontalHeaderLabels({QStringLiteral("Arquivo"), QString(), QString()});
+    lstAnexos->horizontalHeader()->setSectionResizeMode(colArquivo, QHeaderView::Stretch);
+    lstAnexos->verticalHeader()->hide();
+    lstAnexos->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    lstAnexos->setSelectionBehavior(QAbstractItemView::SelectRows);
     btAnexar = new QPushButton(QStringLiteral("Anexar"), gbAnexar);
-    btRemoverAnexo = new QPushButton(QStringLiteral("Remover"), gbAnexar);
     btModelo = new QPushButton(QStringLiteral("Modelo"), this);
     btOK = new QPushButton(QStringLiteral("OK"), this);
     btOK->setDefault(true);
@@ -141,10 +161,9 @@ TF_Processos::TF_Processos(QWidget *pai)
     anexar->addWidget(lstAnexos);
     auto *botoesAnexo = new QVBoxLayout;
     botoesAnexo->addWidget(btAnexar);
-    botoesAnexo->addWidget(btRemoverAnexo);
     botoesAnexo->addStretch();
     anexar->addLayout(botoesAnexo);
-    lstAnexos->setMaximumHeight(70);
+    lstAnexos->setMaximumHeight(90);
 
     pnLegenda = new QWidget(this);
     auto *legenda = new QHBoxLayout(pnLegenda);
@@ -187,7 +206,7 @@ TF_Processos::TF_Processos(QWidget *pai)
     connect(btCancelarOcorrencia, &QPushButton::clicked, this, &TF_Processos::btCancelarOcorrenciaClick);
     connect(btModelo, &QPushButton::clicked, this, &TF_Processos::btModeloClick);
     connect(btAnexar, &QPushButton::clicked, this, &TF_Processos::btAnexarClick);
-    connect(btRemoverAnexo, &QPushButton::clicked, this, &TF_Processos::btRemoverAnexoClick);
+    connect(lstAnexos, &QTableWidget::cellClicked, this, &TF_Processos::lstAnexosCellClicked);
     connect(edtOcorrencia, &QLineEdit::textEdited, this, [this] { edtOcorrencia->setPalette(QPalette()); });
 }
 
@@ -403,20 +422,70 @@ void TF_Processos::btAnexarClick()
         AdicionarAnexo(arquivo);
 }
 
-void TF_Processos::btRemoverAnexoClick()
+void TF_Processos::DefinirAberturaDocumento(TAbrirDocumento abrir)
 {
-    const int linha = lstAnexos->currentRow();
-    if (linha < 0 || !Dialogos().Pergunta(QStringLiteral("Atenção!!!"), QStringLiteral("Deseja Apagar o Registro? ")))
+    processos_Abrir() = abrir ? std::move(abrir) : processos_AbrirNoDesktop;
+}
+
+void TF_Processos::lstAnexosCellClicked(int linha, int coluna)
+{
+    if (linha < 0 || linha >= FAnexos.size())
+        return;
+    if (coluna == colVisualizar) {
+        AbrirAnexo(linha);
+        return;
+    }
+    if (coluna != colRemover
+        || !Dialogos().Pergunta(QStringLiteral("Atenção!!!"), QStringLiteral("Deseja Apagar o Registro? ")))
         return;
     FAnexos.removeAt(linha);
     AtualizarAnexos();
 }
 
+void TF_Processos::AbrirAnexo(int linha)
+{
+    const QString titulo = QStringLiteral("Abrir Documento");
+    const TAnexoOcorrencia &anexo = FAnexos.at(linha);
+    QString copia;
+    try {
+        QFile arquivo(anexo.Diretorio);
+        if (!arquivo.open(QIODevice::ReadOnly))
+            throw EKoltErro(arquivo.errorString());
+        // The stored extension is cut to four characters; the viewer is
+        // chosen by the file's own.
+        const QFileInfo info(anexo.Diretorio);
+        TDocumentoDigitalizado documento;
+        documento.Descricao = info.completeBaseName();
+        documento.Extensao = QStringLiteral(".") + info.suffix();
+        copia = GravarDocumentoTemporario(documento, arquivo.readAll());
+    } catch (const EKoltErro &erro) {
+        Dialogos().Mensagem(titulo, QStringLiteral("Não foi possível realizar a leitura do documento.\n") + erro.Mensagem(),
+                            IDialogos::TIcone::Aviso);
+        return;
+    }
+    if (!processos_Abrir()(copia))
+        Dialogos().Mensagem(titulo, QStringLiteral("Não foi encontrado aplicativo associado para abrir o documento!"),
+                            IDialogos::TIcone::Aviso);
+}
+
 void TF_Processos::AtualizarAnexos()
 {
-    lstAnexos->clear();
-    for (const TAnexoOcorrencia &anexo : FAnexos)
-        lstAnexos->addItem(anexo.DsDocumento);
+    lstAnexos->setRowCount(0);
+    for (const TAnexoOcorrencia &anexo : FAnexos) {
+        const int linha = lstAnexos->rowCount();
+        lstAnexos->insertRow(linha);
+        lstAnexos->setItem(linha, colArquivo, new QTableWidgetItem(anexo.DsDocumento));
+        // The two action cells look like links: a click on them acts.
+        for (int coluna : {colVisualizar, colRemover}) {
+            auto *acao = new QTableWidgetItem(coluna == colVisualizar ? QStringLiteral("Visualizar")
+                                                                      : QStringLiteral("Remover"));
+            QFont fonte = acao->font();
+            fonte.setUnderline(true);
+            acao->setFont(fonte);
+            acao->setForeground(QColor(Qt::blue));
+            lstAnexos->setItem(linha, coluna, acao);
+        }
+    }
     gbAnexar->setTitle(FAnexos.isEmpty() ? QStringLiteral("Anexar (0 Arquivo)")
                                          : QStringLiteral("Anexar (%1 Arquivo(s))").arg(FAnexos.size()));
 }

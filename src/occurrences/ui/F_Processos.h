@@ -6,11 +6,13 @@
 #include <QDialog>
 #include <QList>
 
+#include <functional>
+
 class QComboBox;
 class QDateEdit;
 class QGroupBox;
 class QLineEdit;
-class QListWidget;
+class QTableWidget;
 class QPlainTextEdit;
 class QPushButton;
 class QWidget;
@@ -57,6 +59,21 @@ public:
     TRespostaProcesso Resposta(bool aceito) const;
     // Adds a file to the attachment list.
     void AdicionarAnexo(const QString &caminho);
+    // Columns of the attachment list; a click on the last two opens or
+    // removes the row's file.
+    static constexpr int colArquivo = 0;
+    static constexpr int colVisualizar = 1;
+    static constexpr int colRemover = 2;
+    void lstAnexosCellClicked(int linha, int coluna);
+    // Shows an attached file to the clerk: a copy in the program's private
+    // temporary folder, and only for the document types the desktop may
+    // open (GravarDocumentoTemporario), handed to the desktop's viewer.
+    void AbrirAnexo(int linha);
+
+    // How a file is handed to the desktop's viewer; true when some program
+    // took it. Tests replace it (nullptr restores the desktop's).
+    using TAbrirDocumento = std::function<bool(const QString &arquivo)>;
+    static void DefinirAberturaDocumento(TAbrirDocumento abrir);
 
     void btOKClick();
     void btNovaOcorrenciaClick();
@@ -64,7 +81,6 @@ public:
     void btCancelarOcorrenciaClick();
     void btModeloClick();
     void btAnexarClick();
-    void btRemoverAnexoClick();
 
     QLineEdit *edtProcesso;
     QLineEdit *edtAno;
@@ -77,9 +93,8 @@ public:
     QPushButton *btCancelarOcorrencia;
     QPlainTextEdit *mmHistorico;
     QGroupBox *gbAnexar;
-    QListWidget *lstAnexos;
+    QTableWidget *lstAnexos;
     QPushButton *btAnexar;
-    QPushButton *btRemoverAnexo;
     QWidget *pnLegenda;
     QPushButton *btModelo;
     QPushButton *btOK;

@@ -27,6 +27,13 @@ create table UVE_FORMULA (
 create sequence UVE_FORMULA_G01;
 create index UVE_FORMULA_IX01 on UVE_FORMULA (CODIGO, ORDEM);
 
+-- The tributes a formula processes, one row per tribute.
+create table ZEQ_FORMULA (
+  CODIGO_FORM integer not null,
+  TRIBUTO char(2) not null
+);
+create index ZEQ_FORMULA_IX01 on ZEQ_FORMULA (CODIGO_FORM);
+
 -- Named values every formula of a module reads: "S_" system constants and
 -- "E_" static variables, the value kept as text in the format of its type
 -- (I integer, F decimal, M money, D date, C text, L "S"/"N").

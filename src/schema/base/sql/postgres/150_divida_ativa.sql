@@ -177,6 +177,14 @@ create table KOLT_AJUIZAMENTO_CONFIG (
 );
 
 -- Batches of payment guides of every module.
+-- Carnê types of the debts; a formula may be meant for one of them.
+create table KOLT_TIPO_CARNE (
+  REFERENCIAL integer not null,
+  DESCRICAO varchar(60),
+  DATA_VALIDADE timestamp,
+  constraint PK_KOLT_TIPO_CARNE primary key (REFERENCIAL)
+);
+
 create table ZEQ_LOTE (
   ID_LOTE integer not null,
   MODULO char(4),
@@ -211,6 +219,8 @@ create table ZEQ_TP_OCORRENCIA (
   ASSUNTO integer,
   ST_TP_OCORRENCIA smallint default 1,
   CODSIS integer,
+  OBRIGATORIO char(1) default 'N',
+  PADRAO integer,
   constraint ZEQ_TP_OCORRENCIA_PK primary key (ID_TP_OCORRENCIA)
 );
 create sequence ZEQ_TP_OCORRENCIA_GN;

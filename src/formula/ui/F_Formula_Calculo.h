@@ -1,0 +1,137 @@
+#pragma once
+
+#include "BuscaFormula.h"
+#include "F_Padrao.h"
+#include "FormulasCalculo.h"
+#include "LinhasFormula.h"
+#include "VerificadorFormula.h"
+
+#include <QHash>
+#include <QList>
+
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QLineEdit;
+class QListWidget;
+class QPlainTextEdit;
+class QPushButton;
+class QTabWidget;
+class QTableWidget;
+class QTreeWidget;
+class QTreeWidgetItem;
+class TGradeKolt;
+
+// "Construtor de Fórmulas de Cálculo": the module's calculation formulas,
+// their headers, tributes and lines. Lines are changed in memory, each
+// one checked as it is posted, and written only by "Sal&var".
+class TF_Formula_Calculo : public TF_Padrao
+{
+    Q_OBJECT
+
+public:
+    explicit TF_Formula_Calculo(QWidget *pai = nullptr);
+    ~TF_Formula_Calculo() override;
+
+    QString ChaveDeAcesso;
+
+    // ---- Formula list and header
+    void AbrirLista(int codigo = 0);
+    const TCabecalhoFormula *FormulaAtual() const;
+    // Makes another formula current; false when the clerk kept the one
+    // whose lines are being changed.
+    bool SelecionarFormula(int linha);
+    void btNovoClick();
+    void btEditarClick();
+    void btSalvarClick();
+    void btCancelarClick();
+    void btExcluirClick();
+    void btCopiarClick();
+    void btImprimirClick();
+    void cbTipoChanged();
+
+    // ---- Lines
+    void btNovaLinhaClick();
+    void btEditarLinhaClick();
+    // Posts the line being typed (checks, then numbering); false when a
+    // check refused it (the message was shown).
+    bool GravarLinha();
+    void CancelarLinha();
+    void btExcluirLinhaClick();
+    void btCopiarLinhaClick();
+    void btSubirClick();
+    void btDescerClick();
+    void btSalvarLinhasClick();
+    void btCancelarLinhasClick();
+    void btAtualizarRegrasClick();
+    int LinhaAtual() const;
+    void IrParaLinha(int indice);
+
+    // ---- Aids
+    void PrepararTreeView();
+    void IrPara(const QString &texto);
+    // Finds the next hit of the text and shows it in the grid.
+    bool Localizar(const QString &texto, const TBuscaFormula::TOpcoes &opcoes);
+    void SubstituirTudo(const QString &texto, const QString &novo);
+    const TAcheFormula &AcheAtual() const { return FBusca.Atual(); }
+    // The grid's font per user (Info.CaminhoDATA + Info.Usuario + ".INI").
+    void SaveFonts(const QFont &fonte);
+    void LoadFonts();
+
+    TLinhasFormula &Linhas() { return FLinhas; }
+    TVerificadorFormula &Verificador() { return FVerificador; }
+
+    QPushButton *btNovo, *btEditar, *btExcluir, *btSalvar, *btCancelar, *btAnterior, *btProximo, *btImprimir,
+        *btFechar, *btCopiar;
+    QTabWidget *pgEsquerda;
+    QTableWidget *lstFormulas;
+    QLineEdit *edtNome;
+    QComboBox *cbTipo, *cbTabela, *cbTipoCarne;
+    QCheckBox *chkValidade, *chkInativas;
+    QDateEdit *edtValidade;
+    QTreeWidget *trElementos;
+    QPlainTextEdit *mmElemento;
+    QListWidget *lstDisponiveis, *lstDaFormula;
+    QPushButton *btVincular, *btDesvincular;
+    TGradeKolt *grdLinhas;
+    QLineEdit *edtPasso, *edtResultado;
+    QPlainTextEdit *mmExpressao;
+    QPushButton *btNovaLinha, *btEditarLinha, *btExcluirLinha, *btCopiarLinha, *btSubir, *btDescer, *btGravarLinha,
+        *btDesfazerLinha, *btSalvarLinhas, *btCancelarLinhas, *btAtualizarRegras, *btExportarLinhas;
+    QPushButton *btPropriedades;
+
+protected:
+    void FormShow() override;
+    void FormClose(TCloseAction &acao) override;
+
+private:
+    enum class TEstado { Navegando, Incluindo, Editando };
+
+    void CriarControles();
+    void MontarFormula();
+    void PrepararRegras();
+    void CarregarTributos();
+    void PreencherTabelas(int tipo);
+    void HabilitarCarne(int tipo);
+    void MostrarCabecalho();
+    void AtualizarBotoes();
+    void AbrirEdicaoLinha(TEstado estado);
+    void Mostrar(const ELinhaFormula &erro);
+    void grdLinhasMenu(const QPoint &ponto);
+    void DialogoBusca(bool substituir);
+    void trElementosAtual(QTreeWidgetItem *item);
+
+    TLinhasFormula FLinhas;
+    TVerificadorFormula FVerificador;
+    TBuscaFormula FBusca;
+    QList<TCabecalhoFormula> FFormulas;
+    int FAtual = -1;
+    TEstado FCabecalho = TEstado::Navegando;
+    TEstado FLinha = TEstado::Navegando;
+    int FLinhaEditada = -1;
+    int FPassoInsercao = 0;
+    bool FCatalogo = false;
+    bool FBiblioteca = false;
+    int RegPosicao = -1;
+    QHash<QString, QString> TE_Parametros;
+};

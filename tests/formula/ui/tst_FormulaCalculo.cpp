@@ -1,0 +1,214 @@
+// The formula editor, driven offscreen on both servers: a formula written,
+// checked, saved, copied and printed.
+
+#include "AcessosTeste.h"
+#include "AmbienteTeste.h"
+#include "Banco.h"
+#include "BancoSQL.h"
+#include "BancoTeste.h"
+#include "DialogosTeste.h"
+#include "F_Formula_Calculo.h"
+#include "GradeKolt.h"
+#include "JanelaModalTeste.h"
+#include "Info.h"
+#include "frmVisualizarRelatorio.h"
+
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPlainTextEdit>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+
+namespace {
+
+class JanelaFormulas : public TesteBanco
+{
+protected:
+    void SetUp() override
+    {
+        TesteBanco::SetUp();
+        QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    }
+
+    static void Linha(TF_Formula_Calculo &janela, const QString &resultado, const QString &expressao)
+    {
+        janela.btNovaLinhaClick();
+        janela.edtPasso->clear();
+        janela.edtResultado->setText(resultado);
+        janela.mmExpressao->setPlainText(expressao);
+        janela.GravarLinha();
+    }
+
+    QString Gravadas(int codigo)
+    {
+        TConsulta c(AliasPadrao);
+        c.Preparar(QStringLiteral("select ORDEM, RESULTADO, EXPRESSAO from UVE_FORMULA where CODIGO = :CODIGO "
+                                  "and REF_FORMULA_ITEM > 0 order by ORDEM"));
+        c.Vincular(QStringLiteral("CODIGO"), codigo);
+        c.Executar();
+        QStringList partes;
+        while (c.Proximo())
+            partes.append(QStringLiteral("%1=%2=%3").arg(c.Valor(0).toInt()).arg(c.Valor(1).toString().trimmed(),
+                                                                              c.Valor(2).toString()));
+        return partes.join(u' ');
+    }
+};
+
+TEST_P(JanelaFormulas, EscreverConferirSalvarCopiarEImprimir)
+{
+    TAcessosTeste acessos({QStringLiteral("KOLT_GERE_FORMU")});
+    TDialogosTeste dialogos;
+    TF_Formula_Calculo janela;
+    janela.show();
+    EXPECT_EQ(janela.ChaveDeAcesso, QStringLiteral("KOLT_GERE_FORMU"));
+
+    // A header is refused until it has a name and a kind.
+    janela.btNovoClick();
+    janela.btSalvarClick();
+    janela.edtNome->setText(QStringLiteral("Atualização"));
+    janela.btSalvarClick();
+    ASSERT_EQ(dialogos.mensagens.size(), 2);
+    EXPECT_EQ(dialogos.mensagens[0].texto,
+              QStringLiteral("Você deve definir o nome da fórmula, ou aperte a tecla ESC para cancelar."));
+    EXPECT_EQ(dialogos.mensagens[1].texto, QStringLiteral("Você deve definir o tipo da fórmula."));
+    janela.cbTipo->setCurrentIndex(janela.cbTipo->findData(2));
+    janela.cbTipoChanged();
+    EXPECT_EQ(janela.cbTabela->currentText(), QStringLiteral("KOLT_LDivida"));
+    janela.btSalvarClick();
+    ASSERT_NE(janela.FormulaAtual(), nullptr);
+    const int codigo = janela.FormulaAtual()->Codigo;
+    EXPECT_EQ(janela.lstFormulas->rowCount(), 1);
+    EXPECT_TRUE(janela.btNovaLinha->isEnabled());
+
+    // Lines are checked as they are posted; a refused one stays typed.
+    Linha(janela, QStringLiteral("t_base"), QStringLiteral("100 * 1,5"));
+    Linha(janela, QStringLiteral("s_taxa"), QStringLiteral("1"));
+    EXPECT_EQ(dialogos.mensagens.last().texto, QStringLiteral("Variáveis de Sistema não podem entrar no Resultado."));
+    EXPECT_TRUE(janela.btGravarLinha->isEnabled());
+    janela.edtResultado->setText(QStringLiteral("T_TOTAL"));
+    janela.mmExpressao->setPlainText(QStringLiteral("T_BASE + 'ção'"));
+    EXPECT_TRUE(janela.GravarLinha());
+    Linha(janela, QString(), QStringLiteral(": fim do cálculo"));
+    EXPECT_TRUE(janela.btSalvarLinhas->isEnabled());
+    janela.btSalvarLinhasClick();
+    EXPECT_EQ(Gravadas(codigo), QStringLiteral("1=T_BASE=100 * 1,5 2=T_TOTAL=T_BASE + 'ção' 3==: fim do cálculo"));
+    EXPECT_FALSE(janela.btSalvarLinhas->isEnabled());
+    janela.grdLinhas->clearFocus();
+    janela.grdLinhas->grab().save(PastaImagensTeste() + QStringLiteral("/formula_linhas")
+                                  + (Postgres() ? QStringLiteral("_pg.png") : QStringLiteral("_fb.png")));
+    janela.grab().save(PastaImagensTeste() + QStringLiteral("/formula_editor")
+                       + (Postgres() ? QStringLiteral("_pg.png") : QStringLiteral("_fb.png")));
+
+    // The element tree shows the formula's temporaries and its table's fields.
+    janela.pgEsquerda->setCurrentIndex(1);
+    EXPECT_FALSE(janela.trElementos->findItems(QStringLiteral("T_TOTAL"), Qt::MatchRecursive).isEmpty());
+    EXPECT_FALSE(janela.trElementos->findItems(QStringLiteral("Funções"), Qt::MatchExactly).isEmpty());
+    janela.pgEsquerda->setCurrentIndex(0);
+
+    // Copied twice: the copies take the next free names.
+    dialogos.respostas.enqueue(true);
+    janela.btCopiarClick();
+    dialogos.respostas.enqueue(true);
+    janela.btCopiarClick();
+    EXPECT_EQ(janela.FormulaAtual()->Codigo, codigo);
+    EXPECT_EQ(Banco().Valor(QStringLiteral("select count(*) from UVE_FORMULAS_DE_CALCULO where NOME in "
+                                           "('Nova Formula - 1', 'Nova Formula - 2')")).toInt(),
+              2);
+
+    int paginas = 0;
+    QuandoAbrir<QPrintDialog>([&](QPrintDialog *dialogo) {
+        dialogo->done(QDialog::Accepted);
+        QuandoAbrir<TfrmVisualizarRelatorio>([&](TfrmVisualizarRelatorio *previa) {
+            paginas = previa->QuantidadePaginas();
+            previa->accept();
+        });
+    });
+    janela.btImprimirClick();
+    EXPECT_EQ(paginas, 1);
+
+    // Closing with changed lines asks, and Yes saves them.
+    janela.IrParaLinha(0);
+    janela.btExcluirLinhaClick();   // not confirmed
+    EXPECT_FALSE(janela.Linhas().EmEdicao());
+    dialogos.respostas.enqueue(true);
+    janela.btExcluirLinhaClick();
+    EXPECT_TRUE(janela.Linhas().EmEdicao());
+    dialogos.respostas.enqueue(true);
+    janela.close();
+    EXPECT_EQ(dialogos.perguntas.last(),
+              QStringLiteral("As linhas da fórmula foram alteradas\r\nDeseja salvar as alterações feitas antes de "
+                             "fechar a tela?"));
+    EXPECT_EQ(Gravadas(codigo), QStringLiteral("1=T_TOTAL=T_BASE + 'ção' 2==: fim do cálculo"));
+}
+
+// "Ir para" and the search, from the window.
+TEST_P(JanelaFormulas, IrParaELocalizar)
+{
+    TAcessosTeste acessos({QStringLiteral("KOLT_GERE_FORMU")});
+    TDialogosTeste dialogos;
+    Banco().Executar(QStringLiteral("insert into UVE_FORMULAS_DE_CALCULO (CODIGO, MODULO, NOME, TIPO, COMPETENCIA, "
+                                    "TABELA) values (81, 'KOLT', 'Busca', 2, '', 'KOLT_LDivida')"));
+    for (int i = 1; i <= 3; ++i)
+        Banco().Executar(QStringLiteral("insert into UVE_FORMULA (CODIGO, ORDEM, RESULTADO, EXPRESSAO) "
+                                        "values (81, %1, 'T_%1', 'T_1 + T_1')").arg(i));
+    TF_Formula_Calculo janela;
+    janela.show();
+    janela.IrPara(QStringLiteral("00002"));
+    EXPECT_EQ(dialogos.mensagens.last().texto, QStringLiteral("Número de linha inválido"));
+    janela.IrPara(QStringLiteral("3"));
+    EXPECT_EQ(janela.LinhaAtual(), 2);
+
+    janela.IrParaLinha(0);
+    EXPECT_TRUE(janela.Localizar(QStringLiteral("t_1"), {}));
+    EXPECT_EQ(janela.AcheAtual().Coluna, 0);
+    EXPECT_TRUE(janela.Localizar(QStringLiteral("t_1"), {}));
+    EXPECT_EQ(janela.AcheAtual().Posicao, 1);
+    EXPECT_TRUE(janela.Localizar(QStringLiteral("t_1"), {}));
+    EXPECT_EQ(janela.AcheAtual().Posicao, 7);
+    EXPECT_TRUE(janela.Localizar(QStringLiteral("t_1"), {}));
+    EXPECT_EQ(janela.LinhaAtual(), 1);
+    janela.grdLinhas->clearFocus();
+    janela.grdLinhas->grab().save(PastaImagensTeste() + QStringLiteral("/formula_busca")
+                                  + (Postgres() ? QStringLiteral("_pg.png") : QStringLiteral("_fb.png")));
+}
+
+// The grid's font is kept per user and comes back with the next window.
+TEST_P(JanelaFormulas, FontePorUsuario)
+{
+    TDialogosTeste dialogos;
+    QTemporaryDir pasta;
+    Info.CaminhoDATA = pasta.filePath(QStringLiteral("dados")) + u'/';
+    Info.Usuario = QStringLiteral("ANA");
+    QFont fonte;
+    fonte.setPointSize(13);
+    fonte.setBold(true);
+    {
+        TF_Formula_Calculo janela;
+        janela.SaveFonts(fonte);
+    }
+    QFile ini(QDir(Info.CaminhoDATA).filePath(QStringLiteral("ANA.INI")));
+    ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
+    const QString texto = QString::fromLatin1(ini.readAll());
+    EXPECT_TRUE(texto.contains(QStringLiteral("[ConstrutorDeFormulas]")));
+    EXPECT_TRUE(texto.contains(QStringLiteral("Tamanho=13")));
+    EXPECT_TRUE(texto.contains(QStringLiteral("Estilo=1")));
+    TF_Formula_Calculo outra;
+    outra.LoadFonts();
+    EXPECT_EQ(outra.grdLinhas->font().pointSize(), 13);
+    EXPECT_TRUE(outra.grdLinhas->font().bold());
+    EXPECT_TRUE(dialogos.mensagens.isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Servidores, JanelaFormulas, testing::ValuesIn(ServidoresDeTeste()), NomeServidorTeste);
+
+} // namespace
