@@ -4,9 +4,7 @@
 // audit line.
 //   ninja -C build/bench kolt_bench_cadastro && build/bench/bench/kolt_bench_cadastro
 
-#include "Banco.h"
-#include "BancoSQL.h"
-#include "BaseSchema.h"
+#include "BaseBench.h"
 #include "CadastroPadrao.h"
 #include "ConjuntoDados.h"
 #include "Info.h"
@@ -102,13 +100,7 @@ int main(int argc, char **argv)
     Info.Codigo_Usuario = 1;
 
     QTemporaryDir pasta;
-    const QString arquivo = pasta.filePath(QStringLiteral("BENCH.FDB"));
-    CriarBancoFirebird(arquivo, QStringLiteral("SYSDBA"), QString());
-    TParametrosConexao parametros;
-    parametros.Banco = arquivo;
-    parametros.Usuario = QStringLiteral("SYSDBA");
-    TBaseSchema::Criar(AbrirConexao(AliasPadrao, parametros));
-    ConfigurarVariaveisBancoSQL(DriverNameFirebird);
+    CriarBaseFirebirdBench(pasta.filePath(QStringLiteral("BENCH.FDB")));
     bcad_Preparar();
 
     benchmark::Initialize(&argc, argv);

@@ -5,9 +5,7 @@
 // offscreen.
 //   ninja -C build/dev kolt_bench_layout && QT_QPA_PLATFORM=offscreen build/dev/bench/kolt_bench_layout
 
-#include "Banco.h"
-#include "BancoSQL.h"
-#include "BaseSchema.h"
+#include "BaseBench.h"
 #include "ConjuntoDados.h"
 #include "Info.h"
 #include "LayoutDocumento.h"
@@ -148,13 +146,7 @@ int main(int argc, char **argv)
     Info.Modulo = QStringLiteral("KOLT");
 
     QTemporaryDir pasta;
-    const QString arquivo = pasta.filePath(QStringLiteral("BENCH.FDB"));
-    CriarBancoFirebird(arquivo, QStringLiteral("SYSDBA"), QString());
-    TParametrosConexao parametros;
-    parametros.Banco = arquivo;
-    parametros.Usuario = QStringLiteral("SYSDBA");
-    TBaseSchema::Criar(AbrirConexao(AliasPadrao, parametros));
-    ConfigurarVariaveisBancoSQL(DriverNameFirebird);
+    CriarBaseFirebirdBench(pasta.filePath(QStringLiteral("BENCH.FDB")));
     RegistraParametrosKolt();
     CarregaParametros();
 

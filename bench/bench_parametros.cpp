@@ -2,9 +2,7 @@
 // embedded Firebird database with the module's declarations written.
 //   ninja -C build/bench kolt_bench_parametros && build/bench/bench/kolt_bench_parametros
 
-#include "Banco.h"
-#include "BancoSQL.h"
-#include "BaseSchema.h"
+#include "BaseBench.h"
 #include "Info.h"
 #include "Parametros.h"
 #include "ParametrosKolt.h"
@@ -46,13 +44,7 @@ int main(int argc, char **argv)
     Info.Modulo = QStringLiteral("KOLT");
 
     QTemporaryDir pasta;
-    const QString arquivo = pasta.filePath(QStringLiteral("BENCH.FDB"));
-    CriarBancoFirebird(arquivo, QStringLiteral("SYSDBA"), QString());
-    TParametrosConexao parametros;
-    parametros.Banco = arquivo;
-    parametros.Usuario = QStringLiteral("SYSDBA");
-    TBaseSchema::Criar(AbrirConexao(AliasPadrao, parametros));
-    ConfigurarVariaveisBancoSQL(DriverNameFirebird);
+    CriarBaseFirebirdBench(pasta.filePath(QStringLiteral("BENCH.FDB")));
     RegistraParametrosKolt();
     CarregaParametros();
 

@@ -15,9 +15,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <atomic>
-#include <chrono>
-#include <thread>
 
 namespace {
 
@@ -317,27 +314,8 @@ TEST_P(DialetoServidor, TravaLinhaSeguraALinhaAteOFimDaTransacao)
         Coluna(QStringLiteral("select VALOR from T_TRAVA where ID = 1") + Dialeto().TravaLinha());
     EXPECT_EQ(lido, QStringList({QStringLiteral("10")}));
 
-    std::atomic<bool> pronta{false};
-    std::atomic<bool> terminou{false};
-    std::thread outra([&] {
-        const QString nome = QStringLiteral("dialeto_trava");
-        {
-            QSqlDatabase db = AbrirConexao(nome, parametros);
-            QSqlQuery query(db);
-            pronta = true;
-            query.exec(QStringLiteral("update T_TRAVA set VALOR = 20 where ID = 1"));
-            terminou = true;
-        }
-        QSqlDatabase::removeDatabase(nome);
-    });
-    while (!pronta)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    const bool terminouAntes = terminou;
-    transacao.Confirmar();
-    outra.join();
-    EXPECT_FALSE(terminouAntes);
-    EXPECT_TRUE(terminou);
+    EXPECT_TRUE(OutraConexaoEspera(parametros, QStringLiteral("update T_TRAVA set VALOR = 20 where ID = 1"),
+                                   [&] { transacao.Confirmar(); }));
 }
 
 // The facts the dialect states about its server, on that server.

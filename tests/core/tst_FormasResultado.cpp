@@ -175,8 +175,6 @@ TEST_P(FormasResultado, TravarLinhaSeguraAteOFimDaTransacao)
     }
 }
 
-} // namespace
-
 // A row the server cannot compute is an error, on the server that finds it
 // while fetching (Firebird) as on the one that finds it at once: the rows
 // before it never pass for the whole result.
@@ -195,5 +193,7 @@ TEST_P(FormasResultado, LinhaQueFalhaNaoEncurtaOResultado)
         EBancoDados);
     EXPECT_LE(linhas, 3);
 }
+
+} // namespace
 
 INSTANTIATE_TEST_SUITE_P(Servidores, FormasResultado, testing::ValuesIn(ServidoresDeTeste()), NomeServidorTeste);

@@ -13,9 +13,6 @@
 
 #include <QSqlQuery>
 
-#include <atomic>
-#include <chrono>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -232,27 +229,8 @@ TEST_P(FuncoesRelatorioBanco, ContadorTravaAVariavelAteOFimDaTransacao)
     TTransacao transacao(AliasPadrao);
     EXPECT_EQ(ChamarFuncao(_PEGAR_CONTADOR_VARIAVEL, {TValor::Texto(QStringLiteral("NUM_OFICIO"))}).ParaInteiro(), 6);
 
-    std::atomic<bool> pronta{false};
-    std::atomic<bool> terminou{false};
-    std::thread outra([&] {
-        const QString nome = QStringLiteral("contador_outra_estacao");
-        {
-            QSqlDatabase db = AbrirConexao(nome, parametros);
-            QSqlQuery query(db);
-            pronta = true;
-            query.exec(QStringLiteral("update UVE_VARIAVEIS set CONTEUDO = '100' where ID_VARIAVEL = 1"));
-            terminou = true;
-        }
-        QSqlDatabase::removeDatabase(nome);
-    });
-    while (!pronta)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    const bool terminouAntes = terminou;
-    transacao.Confirmar();
-    outra.join();
-    EXPECT_FALSE(terminouAntes);
-    EXPECT_TRUE(terminou);
+    EXPECT_TRUE(OutraConexaoEspera(parametros, QStringLiteral("update UVE_VARIAVEIS set CONTEUDO = '100' where ID_VARIAVEL = 1"),
+                                   [&] { transacao.Confirmar(); }));
 }
 
 INSTANTIATE_TEST_SUITE_P(Servidores, FuncoesRelatorioBanco, testing::ValuesIn(ServidoresDeTeste()), NomeServidorTeste);

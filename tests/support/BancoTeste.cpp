@@ -21,6 +21,10 @@
 #include <QSqlField>
 #include <QUrl>
 
+#include <atomic>
+#include <chrono>
+#include <thread>
+
 #include <unistd.h>
 
 namespace {
@@ -338,4 +342,28 @@ TParametrosConexao TBancoTeste::Parametros() const
     if (FServidor == TServidorTeste::Postgres)
         return teste_ParametrosPostgres(FBanco);
     return teste_ParametrosFirebird(FArquivo);
+}
+
+bool OutraConexaoEspera(const TParametrosConexao &parametros, const QString &sql, const std::function<void()> &fim)
+{
+    std::atomic<bool> pronta{false};
+    std::atomic<bool> terminou{false};
+    std::thread outra([&] {
+        const QString nome = QStringLiteral("kolt_teste_outra_conexao");
+        {
+            QSqlDatabase db = AbrirConexao(nome, parametros);
+            QSqlQuery query(db);
+            pronta = true;
+            query.exec(sql);
+            terminou = true;
+        }
+        QSqlDatabase::removeDatabase(nome);
+    });
+    while (!pronta)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    const bool terminouAntes = terminou;
+    fim();
+    outra.join();
+    return !terminouAntes && terminou;
 }

@@ -10,6 +10,7 @@
 #include <QString>
 #include <QVariant>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -92,3 +93,9 @@ class TesteBancoBase : public TesteBanco
 protected:
     TModeloBanco Modelo() const override { return TModeloBanco::Base; }
 };
+
+// Whether a statement run on a second connection to the same database, from
+// another thread, waits for the caller's open unit of work: fim() ends that
+// unit (a commit or a rollback). True when the statement had not finished
+// half a second after it was sent, and finished once fim() had run.
+bool OutraConexaoEspera(const TParametrosConexao &parametros, const QString &sql, const std::function<void()> &fim);
