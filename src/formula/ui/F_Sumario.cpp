@@ -27,6 +27,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
+#include <QLocale>
 #include <QMenu>
 #include <QPainter>
 #include <QPrintPreviewDialog>
@@ -207,6 +208,9 @@ void TF_Sumario::MontarGrafico()
     auto *layout = new QVBoxLayout(pagina);
     FGrafico = new QChart;
     FGrafico->legend()->hide();
+    // Amounts on the axis and over the bars with the clerk's decimal comma.
+    FGrafico->setLocale(QLocale());
+    FGrafico->setLocalizeNumbers(true);
     auto *series = new QBarSeries(FGrafico);
     const QList<QPair<QString, QColor>> conjuntos{{QStringLiteral("Total"), QColor(251, 201, 198)},
                                                   {QStringLiteral("Maxímo"), QColor(224, 255, 193)},
