@@ -3,6 +3,7 @@
 #include "Auditoria.h"
 #include "Banco.h"
 #include "BancoSQL.h"
+#include "CatalogoBanco.h"
 #include "ConfAcessos.h"
 #include "ConjuntoDados.h"
 #include "ControlesCadastroFormula.h"
@@ -68,7 +69,7 @@ TF_Variaveis::TF_Variaveis(QWidget *pai) : TF_Padrao(fvar_Titulo, pai)
     GERE_Chave = ConfAcessos1().ConferirChaves(Info.Modulo + QStringLiteral("_GERE_VARIA"));
     GERE_Acesso = !GERE_Chave.isEmpty();
     MontarJanela();
-    Abrir();
+    AbrirAoCriar();
 }
 
 TF_Variaveis::~TF_Variaveis() = default;
@@ -167,11 +168,19 @@ void TF_Variaveis::MontarJanela()
     btImprimir->setToolTip(QStringLiteral("Imprime a Relação de Variáveis"));
     btMemoria = BotaoCadastroFormula(QStringLiteral("&Memória"), "btMemoria", 34, this);
     btFechar = BotaoCadastroFormula(QStringLiteral("&Fechar"), "btFechar", 24, this);
+    btAtualizar = BotaoCadastroFormula(QString(), "btAtualizar", 6, this);
+    btAtualizar->setToolTip(QStringLiteral("Atualizar"));
+    // The list's data set reads every row whenever it opens (the grouping
+    // by type needs them all), so loading the whole list is reading it
+    // again. A caption only: the picture beside it is the reload's.
+    btLerTodos = BotaoCadastroFormula(QStringLiteral("Ler Todos"), "btLerTodos", -1, this);
     auto *botoes = new QHBoxLayout;
     for (QPushButton *botao :
          {btAnterior, btProximo, btNovo, btEditar, btExcluir, btSalvar, btCancelar, btFiltrar, btImprimir, btMemoria})
         botoes->addWidget(botao);
     botoes->addStretch();
+    botoes->addWidget(btLerTodos);
+    botoes->addWidget(btAtualizar);
     botoes->addWidget(btFechar);
 
     auto *layout = new QVBoxLayout(this);
@@ -196,6 +205,8 @@ void TF_Variaveis::MontarJanela()
     connect(btImprimir, &QPushButton::clicked, this, [this] { Proteger([this] { btImprimirClick(); }); });
     connect(btMemoria, &QPushButton::clicked, this, [this] { Proteger([this] { btMemoriaClick(); }); });
     connect(btFechar, &QPushButton::clicked, this, &TF_Variaveis::FecharJanela);
+    connect(btAtualizar, &QPushButton::clicked, this, [this] { Proteger([this] { btAtualizarClick(); }); });
+    connect(btLerTodos, &QPushButton::clicked, this, [this] { Proteger([this] { btAtualizarClick(); }); });
     connect(cbTipoVariavel, &QComboBox::currentIndexChanged, this,
             [this](int indice) { lblPrefixo->setText(indice == 0 ? QStringLiteral("S_") : QStringLiteral("E_")); });
     connect(cbTipo, &QComboBox::activated, this, [this] { MudarTipo(); });
@@ -240,6 +251,27 @@ void TF_Variaveis::Abrir(const QString &variavel)
     grdVariaveis->horizontalHeader()->setStretchLastSection(true);
     MostrarLinha();
     Botoes();
+}
+
+// A database of the suite older than the variables' id and change memory
+// cannot open the list: the clerk is told which update brings them. Any
+// other failure shows its own text. Either way the window closes, once the
+// code that created it has shown it.
+void TF_Variaveis::AbrirAoCriar()
+{
+    try {
+        Abrir();
+        FAberta = true;
+        return;
+    } catch (const EKoltErro &erro) {
+        if (!ExisteCampo(AliasPadrao, QStringLiteral("UVE_VARIAVEIS"), QStringLiteral("ID_VARIAVEL"))
+            && !ExisteTabela(AliasPadrao, QStringLiteral("UVE_VARIAVEIS_M")))
+            Dialogos().Mensagem(QStringLiteral("Atenção!"), QStringLiteral("Favor Atualizar o UVE 9.72!"),
+                                IDialogos::TIcone::Aviso);
+        else
+            Dialogos().Mensagem(QStringLiteral("Atenção!"), erro.Mensagem(), IDialogos::TIcone::Erro);
+    }
+    QMetaObject::invokeMethod(this, &TF_Variaveis::FecharJanela, Qt::QueuedConnection);
 }
 
 void TF_Variaveis::MostrarValor(QChar tipo, const QString &conteudo)
@@ -327,6 +359,8 @@ void TF_Variaveis::Botoes()
     btImprimir->setEnabled(navegando && !vazia);
     btMemoria->setEnabled(navegando && !vazia);
     btImprimir->setVisible(navegando);
+    btAtualizar->setEnabled(navegando);
+    btLerTodos->setEnabled(navegando);
     btFechar->setVisible(navegando);
     btSalvar->setEnabled(FEditando);
     btCancelar->setEnabled(FEditando);
@@ -549,6 +583,11 @@ void TF_Variaveis::btMemoriaClick()
 {
     TF_Mem::Executa(QStringLiteral("UVE_VARIAVEIS_M"), QStringLiteral("ID_VARIAVEL"),
                     TB_Variaveis->Valor(QStringLiteral("ID_VARIAVEL")), 0, QString(), QString(), QString(), QString());
+}
+
+void TF_Variaveis::btAtualizarClick()
+{
+    Abrir(TB_Variaveis->Valor(QStringLiteral("VARIAVEL")).toString());
 }
 
 void TF_Variaveis::AtualizarEmLote()

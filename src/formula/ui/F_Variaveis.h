@@ -46,7 +46,11 @@ public:
     void btFiltrarClick();
     void btImprimirClick();
     void btMemoriaClick();
+    void btAtualizarClick();
     bool Editando() const { return FEditando; }
+    // False when the list could not be opened: the window has said why and
+    // closes itself.
+    bool Aberta() const { return FAberta; }
 
     QString PESQ_Chave;
     QString GERE_Chave;
@@ -81,12 +85,15 @@ public:
     QPushButton *btImprimir = nullptr;
     QPushButton *btMemoria = nullptr;
     QPushButton *btFechar = nullptr;
+    QPushButton *btAtualizar = nullptr;   // reopens the list
+    QPushButton *btLerTodos = nullptr;    // reads the whole list again
     QAction *acSelecionado = nullptr;
     QAction *acLote = nullptr;
 
 private:
     void MontarJanela();
     void Abrir(const QString &variavel = QString());
+    void AbrirAoCriar();
     void MostrarLinha();
     void Botoes();
     void EntrarEdicao(bool nova);
@@ -100,6 +107,7 @@ private:
     QString Auditoria() const;
     void Proteger(const std::function<void()> &acao);
 
+    bool FAberta = false;
     bool FEditando = false;
     bool FNova = false;
     TVariavel FAntiga;

@@ -16,6 +16,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -105,6 +106,7 @@ void TF_Zeq_Plano_Contas::MontarJanela()
     edDescricao->setMaxLength(40);
     edConta = new QSpinBox(tsDetalhes);
     edConta->setRange(0, 999999);
+    edConta->installEventFilter(this);
     edVariavel = new QLineEdit(tsDetalhes);
     edVariavel->setMaxLength(8);
     connect(edVariavel, &QLineEdit::textEdited, this, [this](const QString &texto) {
@@ -320,6 +322,25 @@ void TF_Zeq_Plano_Contas::MudarTipo()
 void TF_Zeq_Plano_Contas::Mostrar(const TRecusaConta &recusa)
 {
     Dialogos().Mensagem(recusa.Titulo, recusa.Mensagem, recusa.Erro ? IDialogos::TIcone::Erro : IDialogos::TIcone::Aviso);
+}
+
+// The users' accounts are numbered from 1001: a number left below 1000
+// brings the clerk back to the field. Only a move inside the window counts,
+// not a message box or another window taking the focus away.
+bool TF_Zeq_Plano_Contas::eventFilter(QObject *objeto, QEvent *evento)
+{
+    if (objeto == edConta && evento->type() == QEvent::FocusOut) {
+        const Qt::FocusReason motivo = static_cast<QFocusEvent *>(evento)->reason();
+        if (motivo != Qt::ActiveWindowFocusReason && motivo != Qt::PopupFocusReason)
+            QMetaObject::invokeMethod(
+                edConta,
+                [this] {
+                    if (FEditando && edConta->isEnabled() && edConta->value() < 1000)
+                        edConta->setFocus();
+                },
+                Qt::QueuedConnection);
+    }
+    return TF_Padrao::eventFilter(objeto, evento);
 }
 
 void TF_Zeq_Plano_Contas::EntrarEdicao(bool nova)

@@ -68,6 +68,9 @@ public:
     QPushButton *btImprimir = nullptr;
     QPushButton *btFechar = nullptr;
 
+protected:
+    bool eventFilter(QObject *objeto, QEvent *evento) override;
+
 private:
     void MontarJanela();
     void Abrir(int conta = 0);

@@ -13,14 +13,18 @@
 #include "F_Variaveis.h"
 #include "F_Zeq_Plano_Contas.h"
 #include "GradeKolt.h"
+#include "ImagensPadrao.h"
+#include "ImprimirGrade.h"
 #include "Info.h"
 #include "JanelaModalTeste.h"
 #include "QReport1_Contas.h"
 #include "ServicosDicionario.h"
 #include "frmAtualizacaoVariaveis.h"
+#include "frmPrintGridConfig.h"
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QChartView>
 #include <QComboBox>
@@ -28,6 +32,7 @@
 #include <QDoubleSpinBox>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPointer>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QStandardItemModel>
@@ -63,6 +68,17 @@ QStringList jcont_Lista(const QString &sql)
         linhas.append(colunas.join(u'|'));
     }
     return linhas;
+}
+
+void jcont_NovaVariavel(int id, const QString &nome)
+{
+    TConsulta c(AliasPadrao);
+    c.Preparar(QStringLiteral("insert into UVE_VARIAVEIS (ID_VARIAVEL, MODULO, VARIAVEL, TIPO, CONTEUDO, DESCRICAO, "
+                              "COMPETENCIA) values (:ID, 'KOLT', :NOME, 'I', '1', :DESCRICAO, '')"));
+    c.Vincular(QStringLiteral("ID"), id);
+    c.Vincular(QStringLiteral("NOME"), nome);
+    c.Vincular(QStringLiteral("DESCRICAO"), QStringLiteral("Descrição ") + nome);
+    c.Executar();
 }
 
 void jcont_Capturar(QWidget &janela, const QString &nome)
@@ -235,6 +251,166 @@ TEST_P(JanelasContas, VariavelUsadaEmFormula)
     EXPECT_EQ(jcont_Valor(QStringLiteral("select count(*) from UVE_VARIAVEIS where ID_VARIAVEL = 8")).toInt(), 0);
 }
 
+// The reload button and "Ler Todos" read the list again, whole, keeping the
+// current variable; neither can be used while a variable is being edited.
+TEST_P(JanelasContas, VariaveisRecarregarELerTodos)
+{
+    jcont_NovaVariavel(1, QStringLiteral("S_A"));
+    jcont_NovaVariavel(2, QStringLiteral("S_B"));
+    TF_Variaveis janela;
+    janela.show();
+    ASSERT_TRUE(janela.TB_Variaveis->Localizar(QStringLiteral("VARIAVEL"), QStringLiteral("S_B")));
+    struct Caso {
+        const char *nome;
+        QPushButton *botao;
+    };
+    const Caso casos[] = {{"recarregar", janela.btAtualizar}, {"ler todos", janela.btLerTodos}};
+    int id = 2;
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        ++id;
+        jcont_NovaVariavel(id, QStringLiteral("S_N%1").arg(id));   // written behind the window
+        EXPECT_TRUE(c.botao->isEnabled());
+        c.botao->click();
+        EXPECT_EQ(janela.TB_Variaveis->Quantidade(), id);
+        EXPECT_EQ(janela.TB_Variaveis->Valor(QStringLiteral("VARIAVEL")).toString(), QStringLiteral("S_B"));
+        EXPECT_EQ(janela.edVariavel->text(), QStringLiteral("B"));
+        janela.EditarSelecionado();
+        EXPECT_FALSE(c.botao->isEnabled());
+        janela.btCancelarClick();
+    }
+    EXPECT_TRUE(dialogos.mensagens.isEmpty());
+}
+
+// A list that cannot open closes the window after saying why: a database
+// older than both the variables' id and their change memory is told which
+// update it needs; any other failure shows its own text. Each case adds to
+// the changes of the one before.
+TEST_P(JanelasContas, VariaveisBancoSemAtualizacao)
+{
+    struct Caso {
+        const char *nome;
+        QStringList alteracoesFirebird, alteracoesPostgres;
+        bool pedeAtualizacao;
+    };
+    const Caso casos[] = {
+        {"sem conteúdo",
+         {QStringLiteral("alter table UVE_VARIAVEIS drop CONTEUDO")},
+         {QStringLiteral("alter table UVE_VARIAVEIS drop column CONTEUDO")},
+         false},
+        {"sem id, com memória",
+         {QStringLiteral("drop trigger UVE_VARIAVEIS_TG01"),
+          QStringLiteral("alter table UVE_VARIAVEIS drop constraint PK_UVE_VARIAVEIS"),
+          QStringLiteral("alter table UVE_VARIAVEIS drop ID_VARIAVEL")},
+         {QStringLiteral("alter table UVE_VARIAVEIS drop column ID_VARIAVEL")},
+         false},
+        {"sem id nem memória", {QStringLiteral("drop table UVE_VARIAVEIS_M")}, {QStringLiteral("drop table UVE_VARIAVEIS_M")},
+         true},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        for (const QString &sql : BancoSQL.Postgres ? c.alteracoesPostgres : c.alteracoesFirebird)
+            jcont_Executar(sql);
+        QPointer<TF_Variaveis> janela = new TF_Variaveis;
+        janela->show();
+        EXPECT_FALSE(janela->Aberta());
+        QApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(janela.isNull()) << "a janela fecha";
+        delete janela.data();
+        ASSERT_EQ(dialogos.mensagens.size(), 1);
+        EXPECT_EQ(dialogos.mensagens[0].titulo, QStringLiteral("Atenção!"));
+        EXPECT_EQ(dialogos.mensagens[0].texto == QStringLiteral("Favor Atualizar o UVE 9.72!"), c.pedeAtualizacao);
+        EXPECT_EQ(dialogos.mensagens[0].icone,
+                  c.pedeAtualizacao ? IDialogos::TIcone::Aviso : IDialogos::TIcone::Erro);
+        dialogos.mensagens.clear();
+    }
+}
+
+// The filter composer's condition narrows the list and is audited with
+// the rows it gave; a condition the server refuses is dropped with a
+// message; an empty one removes the filter.
+TEST_P(JanelasContas, VariaveisFiltro)
+{
+    jcont_NovaVariavel(1, QStringLiteral("S_A"));
+    jcont_NovaVariavel(2, QStringLiteral("S_B"));
+    TF_Variaveis janela;
+    janela.show();
+    const auto filtrar = [&janela](const QString &condicao) {
+        InstalarDialogoFiltro([condicao](TConstrutorDeFiltro &construtor) {
+            construtor.LinhaRetornoSQL = condicao;
+            construtor.LinhaRetornoStr = condicao;
+            construtor.AcaoBotao = 1;
+        });
+        janela.btFiltrar->click();
+        InstalarDialogoFiltro({});
+    };
+    filtrar(QStringLiteral("variavel = 'S_B'"));
+    EXPECT_EQ(janela.TB_Variaveis->Quantidade(), 1);
+    EXPECT_EQ(janela.TB_Variaveis->Valor(QStringLiteral("VARIAVEL")).toString(), QStringLiteral("S_B"));
+    EXPECT_EQ(janela.btFiltrar->icon().name(), IconePadrao(26).name());
+    EXPECT_TRUE(dialogos.mensagens.isEmpty());
+
+    filtrar(QStringLiteral("coluna_que_nao_existe = 1"));
+    ASSERT_EQ(dialogos.mensagens.size(), 1);
+    EXPECT_EQ(dialogos.mensagens[0].titulo, QStringLiteral("Atenção!!!"));
+    EXPECT_EQ(dialogos.mensagens[0].texto, QStringLiteral("Construção do Filtro Inválido! "));
+    EXPECT_EQ(janela.TB_Variaveis->Quantidade(), 2);
+    EXPECT_EQ(janela.btFiltrar->icon().name(), IconePadrao(25).name());
+
+    filtrar(QStringLiteral("variavel = 'S_A'"));
+    filtrar(QString());
+    EXPECT_EQ(janela.TB_Variaveis->Quantidade(), 2);
+    EXPECT_EQ(Auditoria(QStringLiteral("%Filtro%")),
+              QStringList({QStringLiteral("Formulário: Variáveis do Sistema || Ativou o Filtro \"variavel = 'S_B'\". "
+                                          "Resultado: 1 Registro(s)."),
+                           QStringLiteral("Formulário: Variáveis do Sistema || Construção do Filtro Inválido! O Filtro foi "
+                                          "Desativado."),
+                           QStringLiteral("Formulário: Variáveis do Sistema || Ativou o Filtro \"variavel = 'S_A'\". "
+                                          "Resultado: 1 Registro(s)."),
+                           QStringLiteral("Formulário: Variáveis do Sistema || Desativou o Filtro.")}));
+}
+
+// Printing previews the grid in landscape under the list's title with the
+// filter's caption, and leaves its audit line.
+TEST_P(JanelasContas, VariaveisImpressao)
+{
+    jcont_NovaVariavel(1, QStringLiteral("S_A"));
+    jcont_NovaVariavel(2, QStringLiteral("E_B"));
+    QList<TImpressaoGrade> impressoes;
+    DefinirVisualizacaoImpressao([&impressoes](QWidget *, const TImpressaoGrade &impressao) { impressoes.append(impressao); });
+    TF_Variaveis janela;
+    janela.show();
+    InstalarDialogoFiltro([](TConstrutorDeFiltro &construtor) {
+        construtor.LinhaRetornoSQL = QStringLiteral("variavel = 'S_A'");
+        construtor.LinhaRetornoStr = construtor.LinhaRetornoSQL;
+        construtor.LinhaApres = QStringLiteral("Variável igual a S_A");
+        construtor.AcaoBotao = 1;
+    });
+    janela.btFiltrarClick();
+    InstalarDialogoFiltro({});
+    QuandoAbrir<TfrmPrintGridConfig>([](TfrmPrintGridConfig *configuracao) { configuracao->btnImprimir->click(); });
+    janela.btImprimir->click();
+    DefinirVisualizacaoImpressao(nullptr);
+
+    ASSERT_EQ(impressoes.size(), 1);
+    const TImpressaoGrade &impressao = impressoes[0];
+    EXPECT_TRUE(impressao.Paisagem);
+    const QString margens = QStringList({impressao.Cabecalho.Esquerda, impressao.Cabecalho.Centro,
+                                         impressao.Cabecalho.Direita, impressao.Rodape.Esquerda,
+                                         impressao.Rodape.Centro, impressao.Rodape.Direita})
+                                .join(u'\n');
+    EXPECT_TRUE(margens.contains(QStringLiteral("Relação das Variáveis de Sistema"))) << margens.toStdString();
+    EXPECT_TRUE(margens.contains(QStringLiteral("Variável igual a S_A"))) << margens.toStdString();
+    QStringList celulas;
+    for (const QStringList &linha : impressao.Linhas)
+        celulas += linha;
+    EXPECT_TRUE(celulas.contains(QStringLiteral("S_A")));
+    EXPECT_FALSE(celulas.contains(QStringLiteral("E_B")));
+    EXPECT_EQ(Auditoria(QStringLiteral("%Imprimiu%")),
+              QStringList{QStringLiteral("Formulário: Variáveis do Sistema || Imprimiu a Relação das Variáveis de Sistema.")});
+}
+
 // The batch window: an index over the selected rows, an index out of
 // range taken as 1, only the changed rows written.
 TEST_P(JanelasContas, AtualizacaoEmLote)
@@ -314,6 +490,18 @@ TEST_P(JanelasContas, PlanoDeContas)
 
     janela.btNovoClick();
     EXPECT_EQ(janela.edConta->value(), 1001);
+    // A number left below 1000 brings the focus back to it.
+    janela.activateWindow();
+    QApplication::processEvents();
+    for (const int numero : {999, 1001}) {
+        SCOPED_TRACE(numero);
+        janela.edConta->setValue(numero);
+        janela.edConta->setFocus();
+        QApplication::processEvents();
+        janela.edNome->setFocus();
+        QApplication::processEvents();
+        EXPECT_EQ(janela.edConta->hasFocus(), numero < 1000);
+    }
     janela.edNome->setText(QStringLiteral("MULTA"));
     janela.edDescricao->setText(QStringLiteral("Multa avulsa"));
     janela.cbTipo->setCurrentIndex(2);
