@@ -99,20 +99,22 @@ TRelatorioAcessos::TRelatorioAcessos()
     FDataAssinatura = ServerNow().date().toString(QStringLiteral("dd/MM/yyyy"));
 }
 
+void TRelatorioAcessos::IniciarGrupo(const QString &chave, double altura, const TDesenho &cabecalho)
+{
+    FGrupoAberto = chave;
+    FCabecalhos.insert(chave, {altura, cabecalho});
+}
+
+void TRelatorioAcessos::TerminarGrupo()
+{
+    FGrupoAberto.clear();
+}
+
 void TRelatorioAcessos::AdicionarFaixa(const TFaixa &faixa)
 {
-    if (FFaixas.isEmpty() || !FFaixas.last().PresaAProxima) {
-        FFaixas.append(faixa);
-        return;
-    }
-    const TFaixa titulo = FFaixas.takeLast();
-    TFaixa junta = faixa;
-    junta.Altura = titulo.Altura + faixa.Altura;
-    junta.Desenho = [titulo, faixa](TPaginaRelatorio &pagina, const QRectF &area) {
-        titulo.Desenho(pagina, QRectF(area.left(), area.top(), area.width(), titulo.Altura));
-        faixa.Desenho(pagina, QRectF(area.left(), area.top() + titulo.Altura, area.width(), faixa.Altura));
-    };
-    FFaixas.append(junta);
+    FFaixas.append(faixa);
+    if (FFaixas.last().Grupo.isEmpty())
+        FFaixas.last().Grupo = FGrupoAberto;
 }
 
 void TRelatorioAcessos::AdicionarFaixa(double altura, const TDesenho &desenho)
@@ -130,23 +132,42 @@ void TRelatorioAcessos::AdicionarRotulos(const QList<QPair<QString, QString>> &r
     });
 }
 
-// One band, so that a page break never parts the two lines.
-void TRelatorioAcessos::AdicionarUsuario(const QPair<QString, QString> &primeiro,
-                                         const QPair<QString, QString> &segundo, const QString &nomeCompleto,
-                                         const QString &status, bool titulo)
+namespace {
+
+// A user's two lines: code and login, full name and status.
+std::function<void(TPaginaRelatorio &, const QRectF &)> qrel_Usuario(const QPair<QString, QString> &primeiro,
+                                                                     const QPair<QString, QString> &segundo,
+                                                                     const QString &nomeCompleto, const QString &status)
 {
     const QList<QPair<QString, QString>> linha1 = {primeiro, segundo};
     const QList<QPair<QString, QString>> linha2 = {{QStringLiteral("Nome Completo:"), nomeCompleto},
                                                    {QStringLiteral("Status:"), status}};
-    TFaixa faixa;
-    faixa.Altura = 2 * qrel_AlturaLinhaUsuario + 0.5;
-    faixa.PresaAProxima = titulo;
-    faixa.Desenho = [linha1, linha2](TPaginaRelatorio &pagina, const QRectF &area) {
+    return [linha1, linha2](TPaginaRelatorio &pagina, const QRectF &area) {
         qrel_Rotulos(pagina, QRectF(0, area.top(), area.width(), qrel_AlturaLinhaUsuario), linha1);
         qrel_Rotulos(pagina, QRectF(0, area.top() + qrel_AlturaLinhaUsuario, area.width(), qrel_AlturaLinhaUsuario),
                      linha2);
     };
-    AdicionarFaixa(faixa);
+}
+
+} // namespace
+
+// One band, so that a page break never parts the two lines.
+void TRelatorioAcessos::AdicionarUsuario(const QPair<QString, QString> &primeiro,
+                                         const QPair<QString, QString> &segundo, const QString &nomeCompleto,
+                                         const QString &status)
+{
+    AdicionarFaixa(2 * qrel_AlturaLinhaUsuario + 0.5, qrel_Usuario(primeiro, segundo, nomeCompleto, status));
+}
+
+void TRelatorioAcessos::IniciarGrupoUsuario(int codigo, const QPair<QString, QString> &primeiro,
+                                            const QPair<QString, QString> &segundo, const QString &nomeCompleto,
+                                            const QString &status)
+{
+    const TDesenho usuario = qrel_Usuario(primeiro, segundo, nomeCompleto, status);
+    IniciarGrupo(QStringLiteral("Usuário %1").arg(codigo), 2 * qrel_AlturaLinhaUsuario + 1.5,
+                 [usuario](TPaginaRelatorio &pagina, const QRectF &area) {
+                     usuario(pagina, area.adjusted(0, 1, 0, 0));
+                 });
 }
 
 // The explanation lines travel with their row: one band, never split by a
@@ -174,22 +195,20 @@ void TRelatorioAcessos::AdicionarAcesso(const TLinhaRelatorioAcesso &linha, bool
     AdicionarFaixa(faixa);
 }
 
-void TRelatorioAcessos::AdicionarCabecalhoModulo(const QString &modulo, const QString &nome)
+void TRelatorioAcessos::IniciarGrupoModulo(const QString &modulo, const QString &nome)
 {
-    TFaixa cabecalho;
-    cabecalho.Altura = qrel_AlturaCabecalhoModulo;
-    cabecalho.PresaAProxima = true;
-    cabecalho.Desenho = [modulo, nome](TPaginaRelatorio &pagina, const QRectF &area) {
-        const QRectF faixa(0, area.top() + 1, area.width(), area.height() - 1.5);
-        qrel_Fundo(pagina, faixa);
-        const QFont negrito = FonteRelatorio(9.5, true);
-        const QString rotulo = QStringLiteral("Módulo:");
-        const double x = pagina.LarguraTexto(rotulo, negrito) + 3;
-        pagina.Texto(faixa.adjusted(1, 0, 0, 0), rotulo, negrito);
-        pagina.Texto(QRectF(x, faixa.top(), 14, faixa.height()), modulo, negrito);
-        pagina.Texto(QRectF(x + 14, faixa.top(), area.width() - x - 14, faixa.height()), nome, FonteRelatorio(9.5));
-    };
-    AdicionarFaixa(cabecalho);
+    IniciarGrupo(QStringLiteral("Módulo ") + modulo, qrel_AlturaCabecalhoModulo,
+                 [modulo, nome](TPaginaRelatorio &pagina, const QRectF &area) {
+                     const QRectF faixa(0, area.top() + 1, area.width(), area.height() - 1.5);
+                     qrel_Fundo(pagina, faixa);
+                     const QFont negrito = FonteRelatorio(9.5, true);
+                     const QString rotulo = QStringLiteral("Módulo:");
+                     const double x = pagina.LarguraTexto(rotulo, negrito) + 3;
+                     pagina.Texto(faixa.adjusted(1, 0, 0, 0), rotulo, negrito);
+                     pagina.Texto(QRectF(x, faixa.top(), 14, faixa.height()), modulo, negrito);
+                     pagina.Texto(QRectF(x + 14, faixa.top(), area.width() - x - 14, faixa.height()), nome,
+                                  FonteRelatorio(9.5));
+                 });
 }
 
 void TRelatorioAcessos::AdicionarRodapeGrupo()
@@ -202,6 +221,41 @@ void TRelatorioAcessos::AdicionarRodapeGrupo()
 const TRelatorioAcessos::TFaixa *TRelatorioAcessos::FaixaAtual() const
 {
     return FAtual < FFaixas.size() ? &FFaixas.at(FAtual) : nullptr;
+}
+
+const TRelatorioAcessos::TCabecalho *TRelatorioAcessos::CabecalhoAtual() const
+{
+    const TFaixa *faixa = FaixaAtual();
+    if (!faixa || faixa->Grupo.isEmpty())
+        return nullptr;
+    const auto cabecalho = FCabecalhos.constFind(faixa->Grupo);
+    return cabecalho == FCabecalhos.constEnd() ? nullptr : &cabecalho.value();
+}
+
+// The headings of the groups: one group header band before the detail,
+// whose key is the current band's group; bands outside any group print it
+// not.
+QList<TBanda> TRelatorioAcessos::Bandas()
+{
+    QList<TBanda> bandas = TQ_Padrao::Bandas();
+    TBanda cabecalho;
+    cabecalho.Tipo = TTipoBanda::CabecalhoGrupo;
+    cabecalho.Nome = QStringLiteral("Grupo");
+    cabecalho.RepetirEmCadaPagina = true;
+    cabecalho.ManterComProxima = true;
+    cabecalho.ChaveGrupo = [this] { return QVariant(FaixaAtual()->Grupo); };
+    cabecalho.Condicao = [this] { return CabecalhoAtual() != nullptr; };
+    cabecalho.CalcularAltura = [this] { return CabecalhoAtual()->Altura; };
+    cabecalho.Desenhar = [this](TPaginaRelatorio &pagina, const QRectF &area) {
+        CabecalhoAtual()->Desenho(pagina, area);
+    };
+    for (qsizetype i = 0; i < bandas.size(); ++i) {
+        if (bandas.at(i).Tipo == TTipoBanda::Detalhe) {
+            bandas.insert(i, cabecalho);
+            break;
+        }
+    }
+    return bandas;
 }
 
 void TRelatorioAcessos::PrimeiroRegistro()
@@ -294,7 +348,7 @@ TQ_Rel_AcessoUsuario::TQ_Rel_AcessoUsuario(int codigoUsuario, const QString &usu
     for (int i = 0; i < linhas.size(); ++i) {
         const TLinhaRelatorioAcesso &linha = linhas.at(i);
         if (i == 0 || linhas.at(i - 1).Modulo != linha.Modulo)
-            AdicionarCabecalhoModulo(linha.Modulo, linha.DsModulo);
+            IniciarGrupoModulo(linha.Modulo, linha.DsModulo);
         AdicionarAcesso(linha, detalhado);
         if (i + 1 == linhas.size() || linhas.at(i + 1).Modulo != linha.Modulo)
             AdicionarRodapeGrupo();
@@ -323,7 +377,7 @@ TQ_Rel_AcessoGrupo::TQ_Rel_AcessoGrupo(int codigoGrupo, const QString &nomeGrupo
     QString moduloAnt;
     for (const TLinhaRelatorioAcesso &linha : AcessosDoGrupo(codigoGrupo, opcao)) {
         if (linha.Modulo != moduloAnt)
-            AdicionarCabecalhoModulo(linha.Modulo, linha.DsModulo);
+            IniciarGrupoModulo(linha.Modulo, linha.DsModulo);
         moduloAnt = linha.Modulo;
         AdicionarAcesso(linha, detalhado);
     }
@@ -346,10 +400,9 @@ TQ_Rel_AcessoModulo::TQ_Rel_AcessoModulo(const QString &modulo, const QString &n
             const QString textoStatus = acessos.SemPrimeiroAcesso.contains(linha.IdUsuario)
                                             ? QStringLiteral("Sem Primeiro Acesso")
                                             : TextoStatusUsuario(linha.StUsuario);
-            AdicionarFaixa(1, [](TPaginaRelatorio &, const QRectF &) {});
-            AdicionarUsuario({QStringLiteral("Usuário:"), linha.Usuario},
-                             {QStringLiteral("Código:"), QString::number(linha.IdUsuario)}, linha.DsUsuario,
-                             textoStatus, true);
+            IniciarGrupoUsuario(linha.IdUsuario, {QStringLiteral("Usuário:"), linha.Usuario},
+                                {QStringLiteral("Código:"), QString::number(linha.IdUsuario)}, linha.DsUsuario,
+                                textoStatus);
         }
         AdicionarAcesso(linha, detalhado);
         if (i + 1 == linhas.size() || linhas.at(i + 1).IdUsuario != linha.IdUsuario)
@@ -365,11 +418,18 @@ TrelAcessosUsuario::TrelAcessosUsuario(const QString &posicoes, const QString &m
     ReportTitle = QStringLiteral("Usuários por Acesso - Módulo ") + modulo;
 
     const QList<TLinhaUsuarioPorAcesso> linhas = UsuariosPorAcesso(PosicoesDaLista(posicoes), modulo);
-    for (const TLinhaUsuarioPorAcesso &linha : linhas) {
+    for (int i = 0; i < linhas.size(); ++i) {
+        const TLinhaUsuarioPorAcesso &linha = linhas.at(i);
+        // Each position heads its users with its caption and the column
+        // titles.
+        const QString titulo = qrel_TituloAcesso(linha);
+        if (i == 0 || qrel_TituloAcesso(linhas.at(i - 1)) != titulo)
+            IniciarGrupo(titulo, qrel_AlturaTitulosChave + 1, [titulo](TPaginaRelatorio &pagina, const QRectF &area) {
+                qrel_TitulosColunasChave(pagina, area.adjusted(0, 1, 0, 0), titulo);
+            });
         TFaixa faixa;
         faixa.Altura = qrel_AlturaLinha;
         faixa.LinhaAcesso = true;
-        faixa.Grupo = qrel_TituloAcesso(linha);
         faixa.Desenho = [linha](TPaginaRelatorio &pagina, const QRectF &area) {
             const QFont fonte = FonteRelatorio(8.5);
             const double y = area.top();
@@ -379,29 +439,4 @@ TrelAcessosUsuario::TrelAcessosUsuario(const QString &posicoes, const QString &m
         };
         AdicionarFaixa(faixa);
     }
-}
-
-// Each position heads its users with its caption and the column titles: a
-// group header, kept on the page of its first user and printed again on top
-// of a page where its users go on.
-QList<TBanda> TrelAcessosUsuario::Bandas()
-{
-    QList<TBanda> bandas = TRelatorioAcessos::Bandas();
-    TBanda cabecalho;
-    cabecalho.Tipo = TTipoBanda::CabecalhoGrupo;
-    cabecalho.Nome = QStringLiteral("Acesso");
-    cabecalho.Altura = qrel_AlturaTitulosChave + 1;
-    cabecalho.RepetirEmCadaPagina = true;
-    cabecalho.ManterComProxima = true;
-    cabecalho.ChaveGrupo = [this] { return QVariant(FaixaAtual()->Grupo); };
-    cabecalho.Desenhar = [this](TPaginaRelatorio &pagina, const QRectF &area) {
-        qrel_TitulosColunasChave(pagina, area.adjusted(0, 1, 0, 0), FaixaAtual()->Grupo);
-    };
-    for (qsizetype i = 0; i < bandas.size(); ++i) {
-        if (bandas.at(i).Tipo == TTipoBanda::Detalhe) {
-            bandas.insert(i, cabecalho);
-            break;
-        }
-    }
-    return bandas;
 }

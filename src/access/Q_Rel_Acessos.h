@@ -3,6 +3,7 @@
 #include "Q_Padrao.h"
 #include "RelatoriosAcesso.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -12,8 +13,9 @@
 // a user, of a group with its members, of the users of a module, and the
 // users per access key. Each report reads its rows when it is created
 // (database errors reach the creator) and lays them out as a list of bands
-// of their own heights: titles, module or user headers, access rows, the
-// explanation lines of a detailed report. The summary counts the access
+// of their own heights: titles, access rows, the explanation lines of a
+// detailed report; the module or user that heads a run of rows is the
+// engine's group header of that run. The summary counts the access
 // rows and, where the report asks for it, carries the signature block.
 class TRelatorioAcessos : public TQ_Padrao
 {
@@ -32,31 +34,41 @@ protected:
         double Altura = 0;
         TDesenho Desenho;
         bool LinhaAcesso = false;   // counted in the summary
-        QString Grupo;              // the group the band belongs to, if any
-        bool PresaAProxima = false; // a heading: printed on the page of the band after it
+        QString Grupo;              // the key of the group the band belongs to; empty for none
     };
-    // A band after a heading joins it, so that no page ends on a heading.
+    // Bands added from here on belong to the group of that key (a module,
+    // a user, a position), until the next group or TerminarGrupo. The
+    // heading is the group's header band: it prints above the group's first
+    // band, moves to a new page with it, and prints again on top of every
+    // page where the group goes on.
+    void IniciarGrupo(const QString &chave, double altura, const TDesenho &cabecalho);
+    void TerminarGrupo();
+    // A band of the open group, if any.
     void AdicionarFaixa(const TFaixa &faixa);
-    // A band outside any group that counts no row.
+    // A band of the open group that counts no row.
     void AdicionarFaixa(double altura, const TDesenho &desenho);
     // A row of labels and values ("Código:", "12", ...) on one line, each
     // pair after the previous one; a value that would pass the right edge is
     // shortened with "…".
     void AdicionarRotulos(const QList<QPair<QString, QString>> &rotulos, double altura = 5.5);
-    // A user's two lines: code and login, full name and status; as the
-    // heading of the rows after it when titulo.
+    // A user's two lines: code and login, full name and status.
     void AdicionarUsuario(const QPair<QString, QString> &primeiro, const QPair<QString, QString> &segundo,
-                          const QString &nomeCompleto, const QString &status, bool titulo = false);
+                          const QString &nomeCompleto, const QString &status);
+    // The group of a user's rows, headed by his two lines after a small gap.
+    void IniciarGrupoUsuario(int codigo, const QPair<QString, QString> &primeiro,
+                             const QPair<QString, QString> &segundo, const QString &nomeCompleto,
+                             const QString &status);
     // The access row (description, value, position) and, when detalhado,
     // its explanation lines.
     void AdicionarAcesso(const TLinhaRelatorioAcesso &linha, bool detalhado);
-    // The header of a module: "Módulo:", code and name.
-    void AdicionarCabecalhoModulo(const QString &modulo, const QString &nome);
+    // The group of a module's rows, headed by "Módulo:", code and name.
+    void IniciarGrupoModulo(const QString &modulo, const QString &nome);
     // A dotted rule closing a group.
     void AdicionarRodapeGrupo();
     // The band about to be drawn; null past the end.
     const TFaixa *FaixaAtual() const;
 
+    QList<TBanda> Bandas() override;
     void PrimeiroRegistro() override;
     bool FimDosRegistros() const override;
     void ProximoRegistro() override;
@@ -68,7 +80,16 @@ protected:
 private:
     void DesenharAssinatura(TPaginaRelatorio &pagina, const QRectF &area) const;
 
+    struct TCabecalho
+    {
+        double Altura = 0;
+        TDesenho Desenho;
+    };
+    const TCabecalho *CabecalhoAtual() const;
+
     QList<TFaixa> FFaixas;
+    QHash<QString, TCabecalho> FCabecalhos;   // by group key
+    QString FGrupoAberto;
     int FAtual = 0;
     int FLinhasImpressas = 0;
     QString FDataAssinatura;
@@ -111,7 +132,4 @@ class TrelAcessosUsuario : public TRelatorioAcessos
 {
 public:
     TrelAcessosUsuario(const QString &posicoes, const QString &modulo);
-
-protected:
-    QList<TBanda> Bandas() override;
 };

@@ -2,44 +2,33 @@
 
 #include "ExportaGrade.h"
 #include "Info.h"
+#include "RelatorioBandas.h"
 
 #include <QBuffer>
 #include <QFontMetricsF>
 #include <QImage>
 #include <QPageLayout>
 #include <QPageSize>
-#include <QPainter>
+#include <QPagedPaintDevice>
 #include <QPdfWriter>
+#include <QTextLayout>
 #include <QTextOption>
 
 #include <algorithm>
 
 namespace {
 
+// Millimetres throughout, as the report engine draws.
 constexpr double impg_MargemLateralMm = 10.0;
 constexpr double impg_TopoCabecalhoMm = 6.0;      // header text starts here
 constexpr double impg_FolgaCabecalhoMm = 2.0;     // between the header and the column titles
 constexpr double impg_FolgaRodapeMm = 3.0;        // between the bottom margin's edge and the footer
 constexpr double impg_FolgaCelulaMm = 0.8;        // inside each cell
 constexpr double impg_RecuoNivelMm = 4.0;         // per tree level
-constexpr double impg_DpiTela = 96.0;             // column widths come in screen pixels
+constexpr double impg_EspessuraGradeMm = 0.1;     // the cell borders
+constexpr double impg_MmPorPixelTela = 25.4 / 96; // column widths come in screen pixels
 const QColor impg_CorLinhas(160, 160, 160);
 const QColor impg_CorTitulos(224, 224, 224);
-
-// Where things go on a page, in device pixels.
-struct impg_Pagina
-{
-    double Dpi = 1200;
-    double Largura = 0;
-    double Altura = 0;
-    double Esquerda = 0;
-    double LarguraUtil = 0;
-    double TopoCorpo = 0;
-    double FimCorpo = 0;
-    double TopoRodape = 0;
-
-    double Px(double mm) const { return mm * Dpi / 25.4; }
-};
 
 // Line breaks written as CR or CR LF become Qt's.
 QString impg_Quebras(QString texto)
@@ -61,141 +50,283 @@ int impg_QuantasLinhas(const QString &texto)
     return int(impg_Quebras(texto).count(u'\n')) + 1;
 }
 
-double impg_AlturaTextos(const TTextosPagina &textos, const QFontMetricsF &metricas)
+QFont impg_Negrito(const QFont &fonte, bool negrito = true)
 {
-    const int linhas = std::max({impg_QuantasLinhas(textos.Esquerda), impg_QuantasLinhas(textos.Centro),
-                                 impg_QuantasLinhas(textos.Direita)});
-    return linhas * metricas.lineSpacing();
+    QFont outra = fonte;
+    outra.setBold(negrito);
+    return outra;
 }
 
-QFont impg_FonteTitulos(const QFont &fonte)
+// Measures texts on the device that will print them, so that the page count
+// of the first pass and the pages printed in the second always agree.
+class impg_Medidas
 {
-    QFont negrito = fonte;
-    negrito.setBold(true);
-    return negrito;
+public:
+    explicit impg_Medidas(QPaintDevice &dispositivo)
+        : FDispositivo(dispositivo), FPixelsPorMm(dispositivo.logicalDpiY() / 25.4)
+    {
+    }
+
+    double UmaLinha(const QFont &fonte) const
+    {
+        return QFontMetricsF(fonte, &FDispositivo).height() / FPixelsPorMm;
+    }
+
+    double Espacamento(const QFont &fonte) const
+    {
+        return QFontMetricsF(fonte, &FDispositivo).lineSpacing() / FPixelsPorMm;
+    }
+
+    // Height of a text wrapped as TPaginaRelatorio::TextoCelula wraps it.
+    double Quebrado(const QString &texto, const QFont &fonte, double largura) const
+    {
+        QString linhas = texto;
+        linhas.replace(u'\n', QChar::LineSeparator);
+        QTextLayout layout(linhas, fonte, &FDispositivo);
+        QTextOption opcao(Qt::AlignLeft | Qt::AlignTop);
+        opcao.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        layout.setTextOption(opcao);
+        double altura = 0;
+        layout.beginLayout();
+        for (QTextLine linha = layout.createLine(); linha.isValid(); linha = layout.createLine()) {
+            linha.setLineWidth(std::max(1.0, largura * FPixelsPorMm));
+            linha.setPosition(QPointF(0, altura));
+            altura += linha.height();
+        }
+        layout.endLayout();
+        return altura / FPixelsPorMm;
+    }
+
+private:
+    QPaintDevice &FDispositivo;
+    double FPixelsPorMm;
+};
+
+// A grid printout as a report of the engine: the three-part header, the
+// column titles and the three-part footer on every page, a detail band per
+// row, the watermark behind. The page has no margins of its own: the
+// header and footer stand in the top and bottom margins that the settings
+// give, the table 10 mm from the sides.
+class impg_TRelatorioGrade : public TRelatorioBandas
+{
+public:
+    impg_TRelatorioGrade(const TImpressaoGrade &impressao, QPaintDevice &dispositivo);
+
+    // The count the footer shows as "[Total Pages]".
+    int TotalPaginas = 0;
+
+protected:
+    QList<TBanda> Bandas() override;
+    void FundoDaPagina(TPaginaRelatorio &pagina) override;
+    void PrimeiroRegistro() override { FLinha = 0; }
+    bool FimDosRegistros() const override { return FLinha >= FImpressao.Linhas.size(); }
+    void ProximoRegistro() override { ++FLinha; }
+
+private:
+    void Medir(QPaintDevice &dispositivo);
+    void DesenharTextos(TPaginaRelatorio &pagina, const TTextosPagina &textos, double topo, const QFont &fonte);
+    void DesenharCelula(TPaginaRelatorio &pagina, const QRectF &celula, const QString &texto,
+                        Qt::Alignment alinhamento, const QFont &fonte, bool quebrar, double recuo = 0);
+    void DesenharTitulos(TPaginaRelatorio &pagina, const QRectF &area);
+    void DesenharLinha(TPaginaRelatorio &pagina, const QRectF &area);
+
+    const TImpressaoGrade &FImpressao;
+    QImage FMarca;
+    QList<double> FLarguras;
+    QList<double> FAlturas;   // of each row
+    QStringList FTitulos;
+    double FLarguraPagina = 0;
+    double FAlturaCabecalho = 0;
+    double FAlturaTitulos = 0;
+    qsizetype FLinha = 0;
+};
+
+impg_TRelatorioGrade::impg_TRelatorioGrade(const TImpressaoGrade &impressao, QPaintDevice &dispositivo)
+    : TRelatorioBandas(impressao.Paisagem ? QPageLayout::Landscape : QPageLayout::Portrait), FImpressao(impressao)
+{
+    Pagina.setMargins(QMarginsF(0, 0, 0, 0));
+    FLarguraPagina = Pagina.fullRect(QPageLayout::Millimeter).width();
+    if (!impressao.MarcaDAgua.isEmpty())
+        FMarca = QImage::fromData(impressao.MarcaDAgua);
+    for (const TColunaImpressao &coluna : impressao.Colunas)
+        FTitulos.append(coluna.Titulo);
+    Medir(dispositivo);
 }
 
-// Column widths in device pixels: the screen widths at paper scale, then
-// fitted to the page as the settings ask.
-QList<double> impg_Larguras(const TImpressaoGrade &impressao, const impg_Pagina &pagina)
+// Column widths, the header's height and every row's height, once.
+void impg_TRelatorioGrade::Medir(QPaintDevice &dispositivo)
 {
-    QList<double> larguras;
+    const impg_Medidas medidas(dispositivo);
+    const double larguraUtil = FLarguraPagina - 2 * impg_MargemLateralMm;
     double total = 0;
-    for (const TColunaImpressao &coluna : impressao.Colunas) {
-        const double largura = std::max(1, coluna.Largura) * pagina.Dpi / impg_DpiTela;
-        larguras.append(largura);
-        total += largura;
+    for (const TColunaImpressao &coluna : FImpressao.Colunas) {
+        FLarguras.append(std::max(1, coluna.Largura) * impg_MmPorPixelTela);
+        total += FLarguras.last();
     }
     // Both fitting choices make the table as wide as the page, narrow grids
     // included: "Ajustar para caber na página" that left half the page
     // empty would not fit anything.
-    const bool preencher = impressao.Largura == TLarguraColunas::AjustarLargura
-                           || impressao.Largura == TLarguraColunas::AjustarParaCaber;
-    if (total > 0 && (preencher || total > pagina.LarguraUtil)) {
-        const double escala = pagina.LarguraUtil / total;
-        for (double &largura : larguras)
-            largura *= escala;
+    const bool preencher = FImpressao.Largura == TLarguraColunas::AjustarLargura
+                           || FImpressao.Largura == TLarguraColunas::AjustarParaCaber;
+    if (total > 0 && (preencher || total > larguraUtil)) {
+        for (double &largura : FLarguras)
+            largura *= larguraUtil / total;
     }
-    return larguras;
-}
 
-QRectF impg_AreaTexto(const QRectF &celula, const impg_Pagina &pagina, double recuo = 0)
-{
-    const double folga = pagina.Px(impg_FolgaCelulaMm);
-    return celula.adjusted(folga + recuo, folga, -folga, -folga);
-}
+    const TTextosPagina &cabecalho = FImpressao.Cabecalho;
+    const int linhasCabecalho = std::max({impg_QuantasLinhas(cabecalho.Esquerda), impg_QuantasLinhas(cabecalho.Centro),
+                                          impg_QuantasLinhas(cabecalho.Direita)});
+    FAlturaCabecalho = std::max(FImpressao.MargemSuperior / 1000.0,
+                                impg_TopoCabecalhoMm + linhasCabecalho * medidas.Espacamento(FImpressao.FonteCabecalho)
+                                    + impg_FolgaCabecalhoMm);
 
-// Wrapped text breaks between words, and inside a word only when the word
-// alone is wider than the cell, so nothing is cut off.
-QTextOption impg_Quebra(Qt::Alignment alinhamento)
-{
-    QTextOption opcao(alinhamento);
-    opcao.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    return opcao;
-}
-
-// Height of a cell for its text in the painter's current font.
-double impg_AlturaCelula(QPainter &painter, const QString &texto, double largura, bool quebrar,
-                         const impg_Pagina &pagina)
-{
-    const double folga = pagina.Px(impg_FolgaCelulaMm);
-    const double umaLinha = painter.fontMetrics().height();
-    if (!quebrar || texto.isEmpty())
-        return umaLinha + 2 * folga;
-    const QRectF medido = painter.boundingRect(QRectF(0, 0, std::max(1.0, largura - 2 * folga), 1e9), texto,
-                                               impg_Quebra(Qt::AlignLeft | Qt::AlignTop));
-    return std::max(umaLinha, medido.height()) + 2 * folga;
-}
-
-double impg_AlturaLinha(QPainter &painter, const QStringList &textos, const QList<double> &larguras, bool quebrar,
-                        const impg_Pagina &pagina)
-{
-    double altura = painter.fontMetrics().height() + 2 * pagina.Px(impg_FolgaCelulaMm);
-    for (qsizetype c = 0; c < larguras.size(); ++c)
-        altura = std::max(altura, impg_AlturaCelula(painter, textos.value(c), larguras.at(c), quebrar, pagina));
-    return altura;
-}
-
-// The rows of each page: the index of its first row and how many.
-struct impg_Fatia
-{
-    int Primeira = 0;
-    int Quantidade = 0;
-};
-
-QList<impg_Fatia> impg_Paginar(const QList<double> &alturas, double espaco)
-{
-    QList<impg_Fatia> fatias;
-    int i = 0;
-    do {
-        impg_Fatia fatia;
-        fatia.Primeira = i;
-        double usado = 0;
-        while (i < alturas.size() && (fatia.Quantidade == 0 || usado + alturas.at(i) <= espaco)) {
-            usado += alturas.at(i);
-            ++fatia.Quantidade;
-            ++i;
+    const auto alturaLinha = [&](const QStringList &textos, const QFont &fonte, bool quebrar) {
+        const double umaLinha = medidas.UmaLinha(fonte);
+        double altura = umaLinha;
+        for (qsizetype c = 0; quebrar && c < FLarguras.size(); ++c) {
+            const QString texto = textos.value(c);
+            if (!texto.isEmpty())
+                altura = std::max(altura, medidas.Quebrado(texto, fonte, FLarguras.at(c) - 2 * impg_FolgaCelulaMm));
         }
-        fatias.append(fatia);
-    } while (i < alturas.size());
-    return fatias;
-}
-
-void impg_DesenharMarcaDAgua(QPainter &painter, const QImage &imagem, const impg_Pagina &pagina)
-{
-    if (imagem.isNull())
-        return;
-    const QSizeF caixa(pagina.LarguraUtil, pagina.FimCorpo - pagina.TopoCorpo);
-    QSizeF tamanho = QSizeF(imagem.size()).scaled(caixa, Qt::KeepAspectRatio);
-    const QPointF canto(pagina.Esquerda + (caixa.width() - tamanho.width()) / 2,
-                        pagina.TopoCorpo + (caixa.height() - tamanho.height()) / 2);
-    painter.drawImage(QRectF(canto, tamanho), imagem);
-}
-
-void impg_DesenharTextos(QPainter &painter, const TTextosPagina &textos, double topo, const impg_Pagina &pagina,
-                         int numero, int total)
-{
-    const QRectF area(pagina.Esquerda, topo, pagina.LarguraUtil, pagina.Altura);
-    painter.drawText(area, Qt::AlignLeft | Qt::AlignTop, impg_NumerosPagina(textos.Esquerda, numero, total));
-    painter.drawText(area, Qt::AlignHCenter | Qt::AlignTop, impg_NumerosPagina(textos.Centro, numero, total));
-    painter.drawText(area, Qt::AlignRight | Qt::AlignTop, impg_NumerosPagina(textos.Direita, numero, total));
-}
-
-void impg_DesenharCelula(QPainter &painter, const QRectF &celula, const QString &texto, Qt::Alignment alinhamento,
-                         bool quebrar, const impg_Pagina &pagina, double recuo = 0)
-{
-    const QRectF area = impg_AreaTexto(celula, pagina, recuo);
-    const Qt::Alignment horizontal = alinhamento & Qt::AlignHorizontal_Mask;
-    const int flags = int(horizontal ? horizontal : Qt::AlignLeft) | Qt::AlignTop;
-    painter.save();
-    painter.setClipRect(celula);
-    if (quebrar) {
-        painter.drawText(area, texto, impg_Quebra(Qt::Alignment(flags)));
-    } else {
-        const QString umaLinha = texto.section(u'\n', 0, 0);
-        painter.drawText(area, flags, painter.fontMetrics().elidedText(umaLinha, Qt::ElideRight, int(area.width())));
+        return altura + 2 * impg_FolgaCelulaMm;
+    };
+    FAlturaTitulos = alturaLinha(FTitulos, impg_Negrito(FImpressao.Fonte), true);
+    // A row taller than the room under the titles is cut to that room.
+    const double corpo = Pagina.fullRect(QPageLayout::Millimeter).height() - FAlturaCabecalho
+                         - FImpressao.MargemInferior / 1000.0 - FAlturaTitulos;
+    for (qsizetype l = 0; l < FImpressao.Linhas.size(); ++l) {
+        // A group row is one line: its caption runs across the row.
+        const bool grupo = FImpressao.LinhasGrupo.contains(int(l));
+        FAlturas.append(std::min(std::max(1.0, corpo),
+                                 alturaLinha(FImpressao.Linhas.at(l), FImpressao.Fonte,
+                                             FImpressao.AjustarLinhas && !grupo)));
     }
-    painter.restore();
+}
+
+QList<TBanda> impg_TRelatorioGrade::Bandas()
+{
+    TBanda cabecalho;
+    cabecalho.Tipo = TTipoBanda::CabecalhoPagina;
+    cabecalho.Nome = QStringLiteral("Cabecalho");
+    cabecalho.Altura = FAlturaCabecalho;
+    cabecalho.Desenhar = [this](TPaginaRelatorio &pagina, const QRectF &area) {
+        DesenharTextos(pagina, FImpressao.Cabecalho, area.top() + impg_TopoCabecalhoMm, FImpressao.FonteCabecalho);
+    };
+
+    TBanda titulos;
+    titulos.Tipo = TTipoBanda::CabecalhoColuna;
+    titulos.Nome = QStringLiteral("Titulos");
+    titulos.Altura = FAlturaTitulos;
+    titulos.Desenhar = [this](TPaginaRelatorio &pagina, const QRectF &area) { DesenharTitulos(pagina, area); };
+
+    TBanda linha;
+    linha.Tipo = TTipoBanda::Detalhe;
+    linha.Nome = QStringLiteral("Linha");
+    linha.CalcularAltura = [this] { return FAlturas.at(FLinha); };
+    linha.Desenhar = [this](TPaginaRelatorio &pagina, const QRectF &area) { DesenharLinha(pagina, area); };
+
+    TBanda rodape;
+    rodape.Tipo = TTipoBanda::RodapePagina;
+    rodape.Nome = QStringLiteral("Rodape");
+    rodape.Altura = FImpressao.MargemInferior / 1000.0;
+    rodape.Desenhar = [this](TPaginaRelatorio &pagina, const QRectF &area) {
+        DesenharTextos(pagina, FImpressao.Rodape, area.top() + impg_FolgaRodapeMm,
+                       impg_Negrito(FImpressao.FonteCabecalho, false));
+    };
+    return {cabecalho, titulos, linha, rodape};
+}
+
+// The client's watermark, fitted and centred in the room of the rows.
+void impg_TRelatorioGrade::FundoDaPagina(TPaginaRelatorio &pagina)
+{
+    const double fimCorpo = pagina.Altura() - FImpressao.MargemInferior / 1000.0;
+    pagina.Imagem(QRectF(impg_MargemLateralMm, FAlturaCabecalho, FLarguraPagina - 2 * impg_MargemLateralMm,
+                         fimCorpo - FAlturaCabecalho),
+                  FMarca);
+}
+
+void impg_TRelatorioGrade::DesenharTextos(TPaginaRelatorio &pagina, const TTextosPagina &textos, double topo,
+                                          const QFont &fonte)
+{
+    const QRectF area(impg_MargemLateralMm, topo, FLarguraPagina - 2 * impg_MargemLateralMm,
+                      pagina.Altura() - topo);
+    const int total = std::max(TotalPaginas, pagina.Numero());
+    const auto escrever = [&](const QString &texto, Qt::Alignment alinhamento) {
+        pagina.TextoFormatado(area, impg_NumerosPagina(texto, pagina.Numero(), total), fonte, FImpressao.CorFonte,
+                              alinhamento | Qt::AlignTop, true);
+    };
+    escrever(textos.Esquerda, Qt::AlignLeft);
+    escrever(textos.Centro, Qt::AlignHCenter);
+    escrever(textos.Direita, Qt::AlignRight);
+}
+
+void impg_TRelatorioGrade::DesenharCelula(TPaginaRelatorio &pagina, const QRectF &celula, const QString &texto,
+                                          Qt::Alignment alinhamento, const QFont &fonte, bool quebrar, double recuo)
+{
+    const QRectF area = celula.adjusted(impg_FolgaCelulaMm + recuo, impg_FolgaCelulaMm, -impg_FolgaCelulaMm,
+                                        -impg_FolgaCelulaMm);
+    pagina.TextoCelula(area, texto, fonte, FImpressao.CorFonte, alinhamento, quebrar);
+}
+
+void impg_TRelatorioGrade::DesenharTitulos(TPaginaRelatorio &pagina, const QRectF &area)
+{
+    const QFont fonte = impg_Negrito(FImpressao.Fonte);
+    double x = impg_MargemLateralMm;
+    for (qsizetype c = 0; c < FLarguras.size(); ++c) {
+        const QRectF celula(x, area.top(), FLarguras.at(c), area.height());
+        pagina.Forma(TPaginaRelatorio::TForma::Retangulo, celula, impg_EspessuraGradeMm, impg_CorLinhas,
+                     impg_CorTitulos);
+        DesenharCelula(pagina, celula, FTitulos.at(c), FImpressao.Colunas.at(c).Alinhamento, fonte, true);
+        x += FLarguras.at(c);
+    }
+}
+
+void impg_TRelatorioGrade::DesenharLinha(TPaginaRelatorio &pagina, const QRectF &area)
+{
+    const int l = int(FLinha);
+    const QStringList &linha = FImpressao.Linhas.at(l);
+    const double recuo = impg_RecuoNivelMm * FImpressao.Niveis.value(l, 0);
+    const bool grupo = FImpressao.LinhasGrupo.contains(l);
+    const bool total = FImpressao.LinhasTotal.contains(l);
+    const QFont fonte = impg_Negrito(FImpressao.Fonte, grupo || total);
+    const double inicio = impg_MargemLateralMm;
+    const double folga = impg_FolgaCelulaMm;
+
+    // A group's caption runs on over the next cells; a summary it would
+    // cover is written after it instead of in its cell.
+    QString legenda = linha.value(0);
+    QSet<qsizetype> juntas;
+    double fimLegenda = inicio + recuo + 2 * folga + pagina.LarguraTexto(legenda, fonte);
+    double x = inicio;
+    for (qsizetype c = 0; grupo && c < FLarguras.size(); ++c) {
+        x += FLarguras.at(c);
+        const QString resumo = linha.value(c);
+        if (c == 0 || resumo.isEmpty() || x - folga - pagina.LarguraTexto(resumo, fonte) > fimLegenda + 2 * folga)
+            continue;
+        legenda += QStringLiteral("   ") + resumo;
+        juntas.insert(c);
+        fimLegenda = inicio + recuo + 2 * folga + pagina.LarguraTexto(legenda, fonte);
+    }
+
+    x = inicio;
+    for (qsizetype c = 0; c < FLarguras.size(); ++c) {
+        const QRectF celula(x, area.top(), FLarguras.at(c), area.height());
+        pagina.Forma(TPaginaRelatorio::TForma::Retangulo, celula, impg_EspessuraGradeMm, impg_CorLinhas,
+                     grupo || total ? impg_CorTitulos : QColor());
+        // A group's summaries stand right, under their columns.
+        const Qt::Alignment alinhamento = grupo && c > 0 ? Qt::AlignRight : FImpressao.Colunas.at(c).Alinhamento;
+        if (!(grupo && (c == 0 || juntas.contains(c))))
+            DesenharCelula(pagina, celula, linha.value(c), alinhamento, fonte, FImpressao.AjustarLinhas && !grupo,
+                           c == 0 ? recuo : 0);
+        x += FLarguras.at(c);
+    }
+    if (grupo) {
+        const QRectF faixa(inicio, area.top(), std::min(fimLegenda, x) - inicio, area.height());
+        pagina.Forma(TPaginaRelatorio::TForma::Retangulo, faixa.adjusted(0, 0.05, 0, -0.05), 0, impg_CorTitulos,
+                     impg_CorTitulos);
+        DesenharCelula(pagina, QRectF(inicio, area.top(), x - inicio, area.height()), legenda, Qt::AlignLeft, fonte,
+                       false, recuo);
+    }
 }
 
 } // namespace
@@ -253,134 +384,14 @@ void Cabecalho(TImpressaoGrade &OBJ, const QString &Titulo, const QString &Filtr
     OBJ.Rodape.Direita = usuario;
 }
 
+// Two runs of the one report engine: the first counts the pages for
+// "[Total Pages]", the second prints them.
 int DesenharImpressaoGrade(const TImpressaoGrade &impressao, QPagedPaintDevice &dispositivo)
 {
-    dispositivo.setPageLayout(QPageLayout(QPageSize(QPageSize::A4),
-                                          impressao.Paisagem ? QPageLayout::Landscape : QPageLayout::Portrait,
-                                          QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter));
-    QPainter painter;
-    if (!painter.begin(&dispositivo))
-        throw EKoltErro(QStringLiteral("Não foi possível iniciar a impressão."));
-
-    impg_Pagina pagina;
-    pagina.Dpi = dispositivo.logicalDpiY();
-    pagina.Largura = dispositivo.width();
-    pagina.Altura = dispositivo.height();
-    pagina.Esquerda = pagina.Px(impg_MargemLateralMm);
-    pagina.LarguraUtil = pagina.Largura - 2 * pagina.Esquerda;
-
-    const QFontMetricsF metricasCabecalho(impressao.FonteCabecalho, &dispositivo);
-    QFont fonteRodape = impressao.FonteCabecalho;
-    fonteRodape.setBold(false);
-    const double topoCabecalho = pagina.Px(impg_TopoCabecalhoMm);
-    const double fimCabecalho = topoCabecalho + impg_AlturaTextos(impressao.Cabecalho, metricasCabecalho);
-    pagina.TopoCorpo = std::max(pagina.Px(impressao.MargemSuperior / 1000.0),
-                                fimCabecalho + pagina.Px(impg_FolgaCabecalhoMm));
-    pagina.TopoRodape = pagina.Altura - pagina.Px(impressao.MargemInferior / 1000.0) + pagina.Px(impg_FolgaRodapeMm);
-    pagina.FimCorpo = pagina.TopoRodape - pagina.Px(impg_FolgaRodapeMm);
-
-    const QList<double> larguras = impg_Larguras(impressao, pagina);
-    const QFont fonteTitulos = impg_FonteTitulos(impressao.Fonte);
-    QStringList titulos;
-    for (const TColunaImpressao &coluna : impressao.Colunas)
-        titulos.append(coluna.Titulo);
-    painter.setFont(fonteTitulos);
-    const double alturaTitulos = impg_AlturaLinha(painter, titulos, larguras, true, pagina);
-    const double espaco = std::max(1.0, pagina.FimCorpo - pagina.TopoCorpo - alturaTitulos);
-
-    painter.setFont(impressao.Fonte);
-    QList<double> alturas;
-    for (qsizetype l = 0; l < impressao.Linhas.size(); ++l) {
-        // A group row is one line: its caption runs across the row.
-        const bool grupo = impressao.LinhasGrupo.contains(int(l));
-        alturas.append(std::min(espaco, impg_AlturaLinha(painter, impressao.Linhas.at(l), larguras,
-                                                         impressao.AjustarLinhas && !grupo, pagina)));
-    }
-    const QList<impg_Fatia> fatias = impg_Paginar(alturas, espaco);
-    const QImage marca = impressao.MarcaDAgua.isEmpty() ? QImage() : QImage::fromData(impressao.MarcaDAgua);
-
-    for (qsizetype p = 0; p < fatias.size(); ++p) {
-        if (p > 0)
-            dispositivo.newPage();
-        const int numero = int(p) + 1;
-        const int total = int(fatias.size());
-        impg_DesenharMarcaDAgua(painter, marca, pagina);
-
-        painter.setPen(impressao.CorFonte);
-        painter.setFont(impressao.FonteCabecalho);
-        impg_DesenharTextos(painter, impressao.Cabecalho, topoCabecalho, pagina, numero, total);
-        painter.setFont(fonteRodape);
-        impg_DesenharTextos(painter, impressao.Rodape, pagina.TopoRodape, pagina, numero, total);
-
-        double y = pagina.TopoCorpo;
-        painter.setFont(fonteTitulos);
-        double x = pagina.Esquerda;
-        for (qsizetype c = 0; c < larguras.size(); ++c) {
-            const QRectF celula(x, y, larguras.at(c), alturaTitulos);
-            painter.fillRect(celula, impg_CorTitulos);
-            painter.setPen(QPen(impg_CorLinhas, 0));
-            painter.drawRect(celula);
-            painter.setPen(impressao.CorFonte);
-            impg_DesenharCelula(painter, celula, titulos.at(c), impressao.Colunas.at(c).Alinhamento, true, pagina);
-            x += larguras.at(c);
-        }
-        y += alturaTitulos;
-
-        painter.setFont(impressao.Fonte);
-        const impg_Fatia &fatia = fatias.at(p);
-        for (int l = fatia.Primeira; l < fatia.Primeira + fatia.Quantidade; ++l) {
-            const QStringList &linha = impressao.Linhas.at(l);
-            const double recuo = pagina.Px(impg_RecuoNivelMm) * impressao.Niveis.value(l, 0);
-            const bool grupo = impressao.LinhasGrupo.contains(l);
-            const bool total = impressao.LinhasTotal.contains(l);
-            QFont fonteLinha = impressao.Fonte;
-            fonteLinha.setBold(grupo || total);
-            painter.setFont(fonteLinha);
-            // A group's caption runs on over the next cells; a summary it
-            // would cover is written after it instead of in its cell.
-            QString legenda = linha.value(0);
-            QSet<qsizetype> juntas;
-            const double folga = pagina.Px(impg_FolgaCelulaMm);
-            double fimLegenda = pagina.Esquerda + recuo + 2 * folga + painter.fontMetrics().horizontalAdvance(legenda);
-            x = pagina.Esquerda;
-            for (qsizetype c = 0; grupo && c < larguras.size(); ++c) {
-                x += larguras.at(c);
-                const QString resumo = linha.value(c);
-                if (c == 0 || resumo.isEmpty()
-                    || x - folga - painter.fontMetrics().horizontalAdvance(resumo) > fimLegenda + 2 * folga)
-                    continue;
-                legenda += QStringLiteral("   ") + resumo;
-                juntas.insert(c);
-                fimLegenda = pagina.Esquerda + recuo + 2 * folga + painter.fontMetrics().horizontalAdvance(legenda);
-            }
-            x = pagina.Esquerda;
-            for (qsizetype c = 0; c < larguras.size(); ++c) {
-                const QRectF celula(x, y, larguras.at(c), alturas.at(l));
-                if (grupo || total)
-                    painter.fillRect(celula, impg_CorTitulos);
-                painter.setPen(QPen(impg_CorLinhas, 0));
-                painter.drawRect(celula);
-                painter.setPen(impressao.CorFonte);
-                // A group's summaries stand right, under their columns.
-                const Qt::Alignment alinhamento =
-                    grupo && c > 0 ? Qt::AlignRight : impressao.Colunas.at(c).Alinhamento;
-                if (!(grupo && (c == 0 || juntas.contains(c))))
-                    impg_DesenharCelula(painter, celula, linha.value(c), alinhamento, impressao.AjustarLinhas && !grupo,
-                                        pagina, c == 0 ? recuo : 0);
-                x += larguras.at(c);
-            }
-            if (grupo) {
-                const QRectF faixa(pagina.Esquerda, y, std::min(fimLegenda, x) - pagina.Esquerda, alturas.at(l));
-                painter.fillRect(faixa.adjusted(0, 0.5, 0, -0.5), impg_CorTitulos);
-                impg_DesenharCelula(painter, QRectF(pagina.Esquerda, y, x - pagina.Esquerda, alturas.at(l)), legenda,
-                                    Qt::AlignLeft, false, pagina, recuo);
-            }
-            painter.setFont(impressao.Fonte);
-            y += alturas.at(l);
-        }
-    }
-    painter.end();
-    return int(fatias.size());
+    impg_TRelatorioGrade relatorio(impressao, dispositivo);
+    relatorio.TotalPaginas = relatorio.Preparar();
+    relatorio.Imprimir(dispositivo);
+    return relatorio.PaginasImpressas();
 }
 
 int GerarPDFImpressaoGrade(const TImpressaoGrade &impressao, const QString &arquivo)

@@ -81,6 +81,29 @@ void TPaginaRelatorio::TextoFormatado(const QRectF &caixa, const QString &texto,
     FTextos.append(texto);
 }
 
+void TPaginaRelatorio::TextoCelula(const QRectF &caixa, const QString &texto, const QFont &fonte, const QColor &cor,
+                                   Qt::Alignment alinhamento, bool quebrarLinhas)
+{
+    if (texto.isEmpty())
+        return;
+    const QRectF area = EmPixels(caixa);
+    const Qt::Alignment horizontal = alinhamento & Qt::AlignHorizontal_Mask;
+    const Qt::Alignment lugar = (horizontal ? horizontal : Qt::AlignLeft) | Qt::AlignTop;
+    FPintor.setFont(fonte);
+    FPintor.setPen(cor);
+    if (quebrarLinhas) {
+        QTextOption opcao(lugar);
+        opcao.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        FPintor.drawText(area, texto, opcao);
+        FTextos.append(texto);
+        return;
+    }
+    const QFontMetricsF medidas(fonte, FPintor.device());
+    const QString linha = medidas.elidedText(texto.section(u'\n', 0, 0), Qt::ElideRight, area.width());
+    FPintor.drawText(area, static_cast<int>(lugar) | Qt::TextSingleLine, linha);
+    FTextos.append(linha);
+}
+
 double TPaginaRelatorio::AlturaTexto(const QString &texto, const QFont &fonte, double largura) const
 {
     const QFontMetricsF medidas(fonte, FPintor.device());

@@ -44,6 +44,11 @@ public:
     // the box; a valid fundo fills the box first (else it is transparent).
     void TextoFormatado(const QRectF &caixa, const QString &texto, const QFont &fonte, const QColor &cor,
                         Qt::Alignment alinhamento, bool quebrarLinhas, const QColor &fundo = QColor());
+    // A cell of a table: wrapped between words, and inside a word only when
+    // the word alone is wider than the box (so nothing is lost), or one line
+    // cut short with an ellipsis. Top of the box, its horizontal alignment.
+    void TextoCelula(const QRectF &caixa, const QString &texto, const QFont &fonte, const QColor &cor,
+                     Qt::Alignment alinhamento, bool quebrarLinhas);
     // The height, in millimetres, the text takes wrapped in that width.
     double AlturaTexto(const QString &texto, const QFont &fonte, double largura) const;
     // Rich text (HTML; plain text when rico is false) laid out in the box's

@@ -290,6 +290,11 @@ TEST_P(RelatoriosAcesso, SupervisoesDoUsuario)
                                    QStringLiteral("Supervisor"));
     EXPECT_GT(relatorio.Preparar(), 1);
     EXPECT_EQ(relatorio.LinhasImpressas(), suite.size());
+    // A module that goes on to another page is headed again there.
+    for (const QStringList &pagina : relatorio.TextosDasPaginas()) {
+        if (pagina.contains(QStringLiteral("Supervisor do Korvane")))
+            EXPECT_TRUE(pagina.contains(QStringLiteral("Módulo:")));
+    }
     GuardarPdf(relatorio, QStringLiteral("relatorio_acesso_supervisor"), Postgres());
 
     // Module supervision through a group grants what no row restricts.

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QPdfWriter>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -129,6 +130,61 @@ TEST_F(ImpressaoGrade, LarguraDasColunas)
     ASSERT_GT(natural, 0);
     EXPECT_GT(esticado, natural + 10);
     EXPECT_GT(cabido, natural + 10) << "ajustar para caber ocupa a largura da página";
+}
+
+// The first pass counts the pages for "[Total Pages]" and the second prints
+// them: on any device resolution both agree, also with rows of many
+// wrapped lines, so no footer promises a page that is not there.
+TEST_F(ImpressaoGrade, TotalDePaginasConfereEmQualquerResolucao)
+{
+    FImpressao.Linhas.clear();
+    for (int i = 1; i <= 90; ++i)
+        FImpressao.Linhas.append({QStringLiteral("INS-%1").arg(i, 4, 10, QLatin1Char('0')),
+                                  QStringLiteral("Contribuinte de nome comprido ").repeated(1 + i % 5),
+                                  QStringLiteral("%1,00").arg(i)});
+    for (const int dpi : {72, 300, 1200}) {
+        SCOPED_TRACE(dpi);
+        const QString arquivo = Arquivo(QStringLiteral("resolucao%1.pdf").arg(dpi));
+        int paginas = 0;
+        {
+            QPdfWriter pdf(arquivo);
+            pdf.setResolution(dpi);
+            paginas = DesenharImpressaoGrade(FImpressao, pdf);
+        }
+        const QStringList lidas = PaginasDoPdf(arquivo);
+        ASSERT_GT(paginas, 2);
+        ASSERT_EQ(lidas.size(), paginas);
+        EXPECT_TRUE(lidas.last().contains(QStringLiteral("Página %1 de %1").arg(paginas)));
+        EXPECT_TRUE(lidas.last().contains(QStringLiteral("INS-0090")));
+    }
+}
+
+// A tree list indents each level under its parent; one-line rows keep the
+// indent too.
+TEST_F(ImpressaoGrade, ArvoreRecuaCadaNivel)
+{
+    FImpressao.Linhas = {{QStringLiteral("RAIZ"), QString(), QString()},
+                         {QStringLiteral("FILHO"), QString(), QString()},
+                         {QStringLiteral("NETO"), QString(), QString()}};
+    FImpressao.Niveis = {0, 1, 2};
+    for (const bool ajustar : {true, false}) {
+        SCOPED_TRACE(ajustar);
+        FImpressao.AjustarLinhas = ajustar;
+        const QString arquivo = Arquivo(QStringLiteral("arvore.pdf"));
+        GerarPDFImpressaoGrade(FImpressao, arquivo);
+        const QString texto = TextoDoPdf(arquivo, true);
+        qsizetype coluna[3] = {-1, -1, -1};
+        const QStringList nomes = {QStringLiteral("RAIZ"), QStringLiteral("FILHO"), QStringLiteral("NETO")};
+        for (const QString &linha : texto.split(u'\n')) {
+            for (int n = 0; n < 3; ++n) {
+                if (linha.contains(nomes.at(n)))
+                    coluna[n] = linha.indexOf(nomes.at(n));
+            }
+        }
+        ASSERT_GE(coluna[0], 0);
+        EXPECT_GT(coluna[1], coluna[0]);
+        EXPECT_GT(coluna[2], coluna[1]);
+    }
 }
 
 TEST(ImpressaoGradeCabecalho, CompetenciaEMolduraDeArvoreOuGrafico)
