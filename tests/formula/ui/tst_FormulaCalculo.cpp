@@ -211,8 +211,8 @@ TEST_P(JanelaFormulas, IrParaELocalizar)
         EXPECT_EQ(fundo, janela.grdLinhas->palette().color(QPalette::Base));
         EXPECT_NE(imagem.pixelColor(area.left() + 1, area.center().y()), fundo);
     }
-    janela.grdLinhas->grab().save(PastaImagensTeste() + QStringLiteral("/formula_busca")
-                                  + (Postgres() ? QStringLiteral("_pg.png") : QStringLiteral("_fb.png")));
+    janela.grab().save(PastaImagensTeste() + QStringLiteral("/formula_busca")
+                       + (Postgres() ? QStringLiteral("_pg.png") : QStringLiteral("_fb.png")));
 }
 
 // The listing of a formula's lines prints on Letter paper across, with the
