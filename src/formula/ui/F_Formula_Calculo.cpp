@@ -37,6 +37,7 @@
 #include <QSplitter>
 #include <QStyledItemDelegate>
 #include <QTabWidget>
+#include <QTextCursor>
 #include <QTableWidget>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -122,8 +123,10 @@ private:
             case u'2': cor = QColor(Qt::red); break;
             case u'4': cor = QColor(255, 0, 255); break;
             case u'3':
-                pintor->fillRect(caixa, o.palette.highlight());
-                cor = o.palette.color(QPalette::HighlightedText);
+                // On the selected row the highlight is the row's own colour,
+                // so there the hit takes the plain cell's colours instead.
+                pintor->fillRect(caixa, o.palette.brush(selecionada ? QPalette::Base : QPalette::Highlight));
+                cor = o.palette.color(selecionada ? QPalette::Text : QPalette::HighlightedText);
                 break;
             default: break;
             }
@@ -340,6 +343,8 @@ void TF_Formula_Calculo::CriarControles()
         const TCabecalhoFormula *atual = FormulaAtual();
         if (pagina == 1 && (atual == nullptr || atual->Codigo != RegPosicao))
             PrepararTreeView();
+        else if (pagina == 1)
+            AtualizarVarTree();
         AtualizarBotoes();
     });
     connect(trElementos, &QTreeWidget::currentItemChanged, this, &TF_Formula_Calculo::trElementosAtual);
@@ -833,6 +838,7 @@ bool TF_Formula_Calculo::GravarLinha()
     }
     FLinha = TEstado::Navegando;
     IrParaLinha(indice);
+    AtualizarVarTree();
     return true;
 }
 
@@ -851,6 +857,7 @@ void TF_Formula_Calculo::btExcluirLinhaClick()
     if (FLinhas.Quantidade() > 0)
         IrParaLinha(std::min(linha, FLinhas.Quantidade() - 1));
     AtualizarBotoes();
+    AtualizarVarTree();
 }
 
 void TF_Formula_Calculo::btCopiarLinhaClick()
@@ -863,16 +870,19 @@ void TF_Formula_Calculo::btCopiarLinhaClick()
     } catch (const ELinhaFormula &erro) {
         Mostrar(erro);
     }
+    AtualizarVarTree();
 }
 
 void TF_Formula_Calculo::btSubirClick()
 {
     IrParaLinha(FLinhas.MoverParaCima(LinhaAtual()));
+    AtualizarVarTree();
 }
 
 void TF_Formula_Calculo::btDescerClick()
 {
     IrParaLinha(FLinhas.MoverParaBaixo(LinhaAtual()));
+    AtualizarVarTree();
 }
 
 void TF_Formula_Calculo::btSalvarLinhasClick()
@@ -889,7 +899,7 @@ void TF_Formula_Calculo::btSalvarLinhasClick()
                             IDialogos::TIcone::Erro);
         return;
     }
-    RegPosicao = -1;
+    AtualizarVarTree();
     if (FLinhas.Quantidade() > 0)
         IrParaLinha(std::clamp(linha, 0, FLinhas.Quantidade() - 1));
     AtualizarBotoes();
@@ -962,12 +972,10 @@ void TF_Formula_Calculo::PrepararTreeView()
 
     auto *variaveis = new QTreeWidgetItem(trElementos, {QStringLiteral("Variáveis")});
     auto *temporarias = grupo(variaveis, QStringLiteral("Temporárias"));
-    QStringList vistas;
-    for (const TItemFormula &l : FLinhas.Linhas())
-        if (l.Resultado.toUpper().startsWith(QStringLiteral("T_")) && !vistas.contains(l.Resultado)) {
-            vistas.append(l.Resultado);
-            item(temporarias, l.Resultado);
-        }
+    const QStringList resultados = ResultadosGravados();
+    for (const QString &resultado : resultados)
+        if (resultado.toUpper().startsWith(QStringLiteral("T_")))
+            item(temporarias, resultado);
     auto *constantes = grupo(variaveis, QStringLiteral("Constantes"));
     auto *estaticas = grupo(variaveis, QStringLiteral("Estáticas"));
     TConsulta c(AliasPadrao);
@@ -1004,12 +1012,9 @@ void TF_Formula_Calculo::PrepararTreeView()
     }
 
     auto *labels = new QTreeWidgetItem(trElementos, {QStringLiteral("Label")});
-    vistas.clear();
-    for (const TItemFormula &l : FLinhas.Linhas())
-        if (l.EhLabel() && !vistas.contains(l.Resultado)) {
-            vistas.append(l.Resultado);
-            item(labels, l.Resultado);
-        }
+    for (const QString &resultado : resultados)
+        if (resultado.startsWith(u':'))
+            item(labels, resultado);
 
     if (Regras(Info.Modulo, atual->Tabela, atual->Tipo, srTemConta) == QStringLiteral("S")) {
         auto *contas = new QTreeWidgetItem(trElementos, {QStringLiteral("Contas")});
@@ -1044,6 +1049,76 @@ void TF_Formula_Calculo::PrepararTreeView()
         }
     }
     trElementos->sortItems(0, Qt::AscendingOrder);
+}
+
+// The distinct results of the formula's lines as saved: the tree lists the
+// temporaries and labels the database holds, so lines not yet saved show up
+// after "Sal&var".
+QStringList TF_Formula_Calculo::ResultadosGravados() const
+{
+    QStringList resultados;
+    const TCabecalhoFormula *atual = FormulaAtual();
+    if (atual == nullptr)
+        return resultados;
+    TConsulta c(AliasPadrao);
+    c.Preparar(QStringLiteral("SELECT DISTINCT RESULTADO FROM UVE_FORMULA WHERE CODIGO = :CODIGO"));
+    c.Vincular(QStringLiteral("CODIGO"), atual->Codigo);
+    c.Executar();
+    while (c.Proximo()) {
+        const QString resultado = c.Valor(0).toString().trimmed();
+        if (!resultado.isEmpty() && !resultados.contains(resultado))
+            resultados.append(resultado);
+    }
+    return resultados;
+}
+
+void TF_Formula_Calculo::AtualizarVarTree()
+{
+    const TCabecalhoFormula *atual = FormulaAtual();
+    if (pgEsquerda->currentIndex() == 0 || atual == nullptr || RegPosicao != atual->Codigo)
+        return;
+    const auto filho = [](QTreeWidgetItem *pai, const QString &texto) -> QTreeWidgetItem * {
+        for (int i = 0; pai != nullptr && i < pai->childCount(); ++i)
+            if (pai->child(i)->text(0) == texto)
+                return pai->child(i);
+        return nullptr;
+    };
+    QTreeWidgetItem *temporarias = nullptr;
+    QTreeWidgetItem *labels = nullptr;
+    for (int i = 0; i < trElementos->topLevelItemCount(); ++i) {
+        QTreeWidgetItem *topo = trElementos->topLevelItem(i);
+        if (topo->text(0) == QStringLiteral("Label"))
+            labels = topo;
+        else if (temporarias == nullptr)
+            temporarias = filho(topo, QStringLiteral("Temporárias"));
+    }
+
+    const QStringList gravados = ResultadosGravados();
+    QStringList maiusculas;
+    for (const QString &resultado : gravados)
+        maiusculas.append(resultado.toUpper());
+    // Each group keeps the items still among the saved results, and gains
+    // the results of its kind it does not show yet.
+    const auto atualizar = [&](QTreeWidgetItem *grupo, const auto &doGrupo) {
+        if (grupo == nullptr)
+            return;
+        QStringList mostrados;
+        for (int i = grupo->childCount() - 1; i >= 0; --i) {
+            const QString texto = grupo->child(i)->text(0).toUpper();
+            if (maiusculas.contains(texto))
+                mostrados.append(texto);
+            else
+                delete grupo->takeChild(i);
+        }
+        for (const QString &resultado : gravados)
+            if (doGrupo(resultado) && !mostrados.contains(resultado.toUpper())) {
+                mostrados.append(resultado.toUpper());
+                new QTreeWidgetItem(grupo, {resultado});
+            }
+        grupo->sortChildren(0, Qt::AscendingOrder);
+    };
+    atualizar(temporarias, [](const QString &r) { return r.toUpper().startsWith(QStringLiteral("T_")); });
+    atualizar(labels, [](const QString &r) { return r.startsWith(u':'); });
 }
 
 void TF_Formula_Calculo::grdLinhasMenu(const QPoint &ponto)
@@ -1091,8 +1166,26 @@ bool TF_Formula_Calculo::Localizar(const QString &texto, const TBuscaFormula::TO
         return false;
     }
     IrParaLinha(linha);
+    MarcarAche();
     grdLinhas->viewport()->update();
     return true;
+}
+
+// Selects the shown hit in the field below the grid that holds its column,
+// so the clerk sees it also while the grid draws its current cell plainly.
+void TF_Formula_Calculo::MarcarAche()
+{
+    const TAcheFormula &ache = FBusca.Atual();
+    if (!ache.Valido() || ache.Linha != LinhaAtual())
+        return;
+    if (ache.Coluna == 0) {
+        edtResultado->setSelection(ache.Posicao - 1, ache.Tamanho);
+        return;
+    }
+    QTextCursor cursor = mmExpressao->textCursor();
+    cursor.setPosition(ache.Posicao - 1);
+    cursor.setPosition(ache.Posicao - 1 + ache.Tamanho, QTextCursor::KeepAnchor);
+    mmExpressao->setTextCursor(cursor);
 }
 
 void TF_Formula_Calculo::SubstituirTudo(const QString &texto, const QString &novo)
@@ -1105,6 +1198,7 @@ void TF_Formula_Calculo::SubstituirTudo(const QString &texto, const QString &nov
         Mostrar(erro);
     }
     IrParaLinha(linha);
+    AtualizarVarTree();
     Dialogos().Mensagem(QStringLiteral("Substituição"), TBuscaFormula::TextoTrocas(trocas),
                         IDialogos::TIcone::Informacao);
 }
@@ -1158,6 +1252,7 @@ void TF_Formula_Calculo::DialogoBusca(bool substituir)
             Mostrar(erro);
             return;
         }
+        AtualizarVarTree();
         Localizar(texto->text(), opcoes());
     });
     connect(trocarTudo, &QPushButton::clicked, &dialogo, [=, this] { SubstituirTudo(texto->text(), novo->text()); });

@@ -8,6 +8,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QStringList>
 
 class QCheckBox;
 class QComboBox;
@@ -69,6 +70,10 @@ public:
 
     // ---- Aids
     void PrepararTreeView();
+    // After a line is posted or deleted, and when the tree's page shows
+    // again: the temporaries and labels follow the saved lines, the rest of
+    // the tree stays as it is.
+    void AtualizarVarTree();
     void IrPara(const QString &texto);
     // Finds the next hit of the text and shows it in the grid.
     bool Localizar(const QString &texto, const TBuscaFormula::TOpcoes &opcoes);
@@ -119,6 +124,8 @@ private:
     void Mostrar(const ELinhaFormula &erro);
     void grdLinhasMenu(const QPoint &ponto);
     void DialogoBusca(bool substituir);
+    void MarcarAche();
+    QStringList ResultadosGravados() const;
     void trElementosAtual(QTreeWidgetItem *item);
 
     TLinhasFormula FLinhas;

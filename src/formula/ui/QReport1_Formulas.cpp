@@ -3,6 +3,8 @@
 #include "ConjuntoDados.h"
 #include "PaginaRelatorio.h"
 
+#include <QPageSize>
+
 namespace {
 
 // Share of the line's width taken by the result column.
@@ -15,6 +17,10 @@ TQReport1_Formulas::TQReport1_Formulas(const QString &nomeFormula)
 {
     ReportTitle = QStringLiteral("Relatório de Formula de Cálculo");
     NomeRelatorio.Caption = QStringLiteral("QReport1_Formulas");
+    // The listing's own paper: Letter across (279.4 x 215.9 mm), where the
+    // bases print on A4.
+    Pagina = QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Landscape, QMarginsF(10, 10, 10, 10),
+                         QPageLayout::Millimeter);
 }
 
 double TQReport1_Formulas::AlturaTitulosColunas() const

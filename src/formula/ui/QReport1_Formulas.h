@@ -4,7 +4,7 @@
 
 // The printed lines of a formula: its name over the columns "Resultado" and
 // "Expressão", one line per line of the formula in step order (DataSet:
-// the editor's lines, with RESULTADO and EXPRESSAO).
+// the editor's lines, with RESULTADO and EXPRESSAO), on Letter paper across.
 class TQReport1_Formulas : public TQ_Padrao_L
 {
 public:

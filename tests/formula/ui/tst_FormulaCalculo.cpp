@@ -11,6 +11,9 @@
 #include "GradeKolt.h"
 #include "JanelaModalTeste.h"
 #include "Info.h"
+#include "LeituraPdf.h"
+#include "LinhasFormula.h"
+#include "QReport1_Formulas.h"
 #include "frmVisualizarRelatorio.h"
 
 #include <gtest/gtest.h>
@@ -24,6 +27,8 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QFontMetrics>
+#include <QImage>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -168,18 +173,125 @@ TEST_P(JanelaFormulas, IrParaELocalizar)
     janela.IrPara(QStringLiteral("3"));
     EXPECT_EQ(janela.LinhaAtual(), 2);
 
+    // Each hit is on the current row and selected in the field of its
+    // column: the result first, then the expression left to right, then
+    // the next line.
+    struct Caso
+    {
+        int linha, coluna, posicao;
+    };
+    const Caso casos[] = {{0, 0, 1}, {0, 1, 1}, {0, 1, 7}, {1, 1, 1}};
     janela.IrParaLinha(0);
-    EXPECT_TRUE(janela.Localizar(QStringLiteral("t_1"), {}));
-    EXPECT_EQ(janela.AcheAtual().Coluna, 0);
-    EXPECT_TRUE(janela.Localizar(QStringLiteral("t_1"), {}));
-    EXPECT_EQ(janela.AcheAtual().Posicao, 1);
-    EXPECT_TRUE(janela.Localizar(QStringLiteral("t_1"), {}));
-    EXPECT_EQ(janela.AcheAtual().Posicao, 7);
-    EXPECT_TRUE(janela.Localizar(QStringLiteral("t_1"), {}));
-    EXPECT_EQ(janela.LinhaAtual(), 1);
     janela.grdLinhas->clearFocus();
-    janela.grdLinhas->grab().save(PastaImagensTeste() + QStringLiteral("/formula_busca")
-                                  + (Postgres() ? QStringLiteral("_pg.png") : QStringLiteral("_fb.png")));
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(testing::Message() << "linha " << c.linha << " coluna " << c.coluna << " posição " << c.posicao);
+        ASSERT_TRUE(janela.Localizar(QStringLiteral("t_1"), {}));
+        EXPECT_EQ(janela.LinhaAtual(), c.linha);
+        EXPECT_EQ(janela.AcheAtual().Coluna, c.coluna);
+        EXPECT_EQ(janela.AcheAtual().Posicao, c.posicao);
+        if (c.coluna == 0) {
+            EXPECT_EQ(janela.edtResultado->selectionStart(), c.posicao - 1);
+            EXPECT_EQ(janela.edtResultado->selectedText(), QStringLiteral("T_1"));
+        } else {
+            EXPECT_EQ(janela.mmExpressao->textCursor().selectionStart(), c.posicao - 1);
+            EXPECT_EQ(janela.mmExpressao->textCursor().selectedText(), QStringLiteral("T_1"));
+        }
+        if (c.posicao != 7)
+            continue;
+        // The hit at the end of the selected row's expression: its box is not
+        // the selection's colour, so it stands out of the row.
+        const QModelIndex celula = janela.grdLinhas->currentIndex();
+        const QRect area = janela.grdLinhas->visualRect(celula);
+        const QFontMetrics metrica(janela.grdLinhas->font());
+        int x = area.left() + 2;
+        for (const QChar letra : QStringLiteral("T_1 + "))
+            x += metrica.horizontalAdvance(QString(letra));
+        const QImage imagem = janela.grdLinhas->viewport()->grab().toImage();
+        const QColor fundo = imagem.pixelColor(x + 1, area.center().y());
+        EXPECT_EQ(fundo, janela.grdLinhas->palette().color(QPalette::Base));
+        EXPECT_NE(imagem.pixelColor(area.left() + 1, area.center().y()), fundo);
+    }
+    janela.grab().save(PastaImagensTeste() + QStringLiteral("/formula_busca")
+                       + (Postgres() ? QStringLiteral("_pg.png") : QStringLiteral("_fb.png")));
+}
+
+// The listing of a formula's lines prints on Letter paper across, with the
+// formula's name, the column titles and every line.
+TEST_P(JanelaFormulas, ListagemEmCartaDeitada)
+{
+    Banco().Executar(QStringLiteral("insert into UVE_FORMULAS_DE_CALCULO (CODIGO, MODULO, NOME, TIPO, COMPETENCIA, "
+                                    "TABELA) values (83, 'KOLT', 'Juros de mora', 2, '', 'KOLT_LDivida')"));
+    Banco().Executar(QStringLiteral("insert into UVE_FORMULA (CODIGO, ORDEM, RESULTADO, EXPRESSAO) "
+                                    "values (83, 1, 'T_JUROS', 'DA_VLOR * 0,01')"));
+    TLinhasFormula linhas;
+    linhas.Abrir(83);
+    TQReport1_Formulas relatorio(QStringLiteral("Juros de mora"));
+    relatorio.DataSet = &linhas.Dados();
+    const auto pasta = PastaTemporariaTeste(QStringLiteral("listagem"));
+    const QString arquivo = pasta->filePath(QStringLiteral("formula.pdf"));
+    relatorio.SalvarPDF(arquivo);
+    EXPECT_EQ(TamanhoDaPagina(arquivo), QSize(279, 216));
+    const QString texto = TextoDoPdf(arquivo);
+    for (const QString &esperado : {QStringLiteral("Relatório de Formula de Cálculo"), QStringLiteral("Juros de mora"),
+                                    QStringLiteral("Expressão"), QStringLiteral("T_JUROS"),
+                                    QStringLiteral("DA_VLOR * 0,01")})
+        EXPECT_TRUE(texto.contains(esperado)) << esperado.toStdString();
+}
+
+// The element tree follows the saved lines in place: temporaries and labels
+// come and go after "Sal&var", the rest of the tree is left as the clerk
+// had it; with the formulas page showing it waits until the tree shows.
+TEST_P(JanelaFormulas, ArvoreSegueAsLinhasGravadas)
+{
+    TAcessosTeste acessos({QStringLiteral("KOLT_GERE_FORMU")});
+    TDialogosTeste dialogos;
+    Banco().Executar(QStringLiteral("insert into UVE_FORMULAS_DE_CALCULO (CODIGO, MODULO, NOME, TIPO, COMPETENCIA, "
+                                    "TABELA) values (82, 'KOLT', 'Arvore', 2, '', 'KOLT_LDivida')"));
+    const char *gravadas[][2] = {{"T_A", "1"}, {"T_B", "T_A + 1"}, {":FIM", ""}};
+    for (int i = 0; i < 3; ++i)
+        Banco().Executar(QStringLiteral("insert into UVE_FORMULA (CODIGO, ORDEM, RESULTADO, EXPRESSAO) "
+                                        "values (82, %1, '%2', '%3')")
+                             .arg(i + 1)
+                             .arg(QString::fromUtf8(gravadas[i][0]), QString::fromUtf8(gravadas[i][1])));
+    TF_Formula_Calculo janela;
+    janela.show();
+    janela.pgEsquerda->setCurrentIndex(1);
+    const auto filhos = [&](const QString &grupo) {
+        const QList<QTreeWidgetItem *> achados =
+            janela.trElementos->findItems(grupo, Qt::MatchExactly | Qt::MatchRecursive);
+        QStringList textos;
+        for (int i = 0; !achados.isEmpty() && i < achados.first()->childCount(); ++i)
+            textos.append(achados.first()->child(i)->text(0));
+        return textos.join(u' ');
+    };
+    EXPECT_EQ(filhos(QStringLiteral("Temporárias")), QStringLiteral("T_A T_B"));
+    EXPECT_EQ(filhos(QStringLiteral("Label")), QStringLiteral(":FIM"));
+    QTreeWidgetItem *funcoes = janela.trElementos->findItems(QStringLiteral("Funções"), Qt::MatchExactly).value(0);
+    ASSERT_NE(funcoes, nullptr);
+    funcoes->setData(0, Qt::UserRole, QStringLiteral("marca"));
+    const auto marcada = [&] {
+        const QList<QTreeWidgetItem *> f = janela.trElementos->findItems(QStringLiteral("Funções"), Qt::MatchExactly);
+        return !f.isEmpty() && f.first()->data(0, Qt::UserRole).toString() == QStringLiteral("marca");
+    };
+
+    // Lines changed but not saved leave the tree as the database has it.
+    Linha(janela, QStringLiteral("T_C"), QStringLiteral("T_B * 2"));
+    janela.IrParaLinha(0);
+    dialogos.respostas.enqueue(true);
+    janela.btExcluirLinhaClick();
+    EXPECT_EQ(filhos(QStringLiteral("Temporárias")), QStringLiteral("T_A T_B"));
+    janela.btSalvarLinhasClick();
+    EXPECT_EQ(filhos(QStringLiteral("Temporárias")), QStringLiteral("T_B T_C"));
+    EXPECT_TRUE(marcada());
+
+    janela.pgEsquerda->setCurrentIndex(0);
+    Linha(janela, QStringLiteral(":INICIO"), QString());
+    janela.btSalvarLinhasClick();
+    EXPECT_EQ(filhos(QStringLiteral("Label")), QStringLiteral(":FIM"));
+    janela.pgEsquerda->setCurrentIndex(1);
+    EXPECT_EQ(filhos(QStringLiteral("Label")), QStringLiteral(":FIM :INICIO"));
+    EXPECT_TRUE(marcada());
+    EXPECT_TRUE(dialogos.mensagens.isEmpty());
 }
 
 // The grid's font is kept per user and comes back with the next window.
