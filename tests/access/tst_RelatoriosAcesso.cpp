@@ -292,8 +292,9 @@ TEST_P(RelatoriosAcesso, SupervisoesDoUsuario)
     EXPECT_EQ(relatorio.LinhasImpressas(), suite.size());
     // A module that goes on to another page is headed again there.
     for (const QStringList &pagina : relatorio.TextosDasPaginas()) {
-        if (pagina.contains(QStringLiteral("Supervisor do Korvane")))
+        if (pagina.contains(QStringLiteral("Supervisor do Korvane"))) {
             EXPECT_TRUE(pagina.contains(QStringLiteral("Módulo:")));
+        }
     }
     GuardarPdf(relatorio, QStringLiteral("relatorio_acesso_supervisor"), Postgres());
 
