@@ -19,6 +19,29 @@ TEST_P(BaseSchema, TabelasQueOFrameworkLe)
     }
 }
 
+// A version row gets its key from the database when it arrives with none
+// (0 or -1), keeps a key it brings, and holds lines far longer than a
+// varchar would.
+TEST_P(BaseSchema, VersaoDeFormulaRecebeChaveEGuardaTextoLongo)
+{
+    const QString longo = QString(5000, u'x') + QStringLiteral("fim");
+    for (int chave : {-1, 0, 500}) {
+        Banco().Executar(QStringLiteral("insert into UVE_FORMULA_HISTORICO (REF_FORMULA_HISTORICO, REF_FORMULA_CALCULO, "
+                                        "VERSAO, FORMULA) values (%1, 7, 1, '%2')")
+                             .arg(chave)
+                             .arg(longo));
+    }
+    EXPECT_EQ(Banco().Valor(QStringLiteral("select count(distinct REF_FORMULA_HISTORICO) from UVE_FORMULA_HISTORICO "
+                                           "where REF_FORMULA_HISTORICO > 0")).toInt(),
+              3);
+    EXPECT_EQ(Banco().Valor(QStringLiteral("select count(*) from UVE_FORMULA_HISTORICO "
+                                           "where REF_FORMULA_HISTORICO = 500")).toInt(),
+              1);
+    EXPECT_EQ(Banco().Valor(QStringLiteral("select FORMULA from UVE_FORMULA_HISTORICO "
+                                           "where REF_FORMULA_HISTORICO = 500")).toString(),
+              longo);
+}
+
 // The Firebird and PostgreSQL forms describe the same tables and columns.
 TEST(BaseSchemaFormas, MesmasTabelasEColunasNosDoisServidores)
 {

@@ -27,6 +27,22 @@ create table UVE_FORMULA (
 create sequence UVE_FORMULA_G01;
 create index UVE_FORMULA_IX01 on UVE_FORMULA (CODIGO, ORDEM);
 
+-- Every set of lines written for a formula, kept as a numbered version: the
+-- lines are stored whole, as an XML data packet, so an old version can be
+-- shown and compared even after the lines changed.
+create table UVE_FORMULA_HISTORICO (
+  REF_FORMULA_HISTORICO integer not null,
+  REF_FORMULA_CALCULO integer not null,
+  NOME_FORMULA varchar(25),
+  ID_USUARIO integer,
+  DATA_ALTERACAO timestamp,
+  VERSAO integer,
+  FORMULA blob sub_type 1 segment size 80,
+  constraint PK_UVE_FORMULA_HISTORICO primary key (REF_FORMULA_HISTORICO)
+);
+create sequence UVE_FORMULA_HISTORICO_G01;
+create index UVE_FORMULA_HISTORICO_IX01 on UVE_FORMULA_HISTORICO (REF_FORMULA_CALCULO, VERSAO);
+
 -- The tributes a formula processes, one row per tribute.
 create table ZEQ_FORMULA (
   CODIGO_FORM integer not null,
@@ -95,6 +111,14 @@ as
 begin
   if (new.REF_FORMULA_ITEM is null or new.REF_FORMULA_ITEM <= 0) then
     new.REF_FORMULA_ITEM = gen_id(UVE_FORMULA_G01, 1);
+end^
+
+create trigger UVE_FORMULA_HISTORICO_TG01 for UVE_FORMULA_HISTORICO
+active before insert position 0
+as
+begin
+  if (new.REF_FORMULA_HISTORICO is null or new.REF_FORMULA_HISTORICO <= 0) then
+    new.REF_FORMULA_HISTORICO = gen_id(UVE_FORMULA_HISTORICO_G01, 1);
 end^
 
 create trigger UVE_VARIAVEIS_TG01 for UVE_VARIAVEIS

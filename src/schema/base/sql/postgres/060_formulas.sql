@@ -27,6 +27,22 @@ create table UVE_FORMULA (
 create sequence UVE_FORMULA_G01;
 create index UVE_FORMULA_IX01 on UVE_FORMULA (CODIGO, ORDEM);
 
+-- Every set of lines written for a formula, kept as a numbered version: the
+-- lines are stored whole, as an XML data packet, so an old version can be
+-- shown and compared even after the lines changed.
+create table UVE_FORMULA_HISTORICO (
+  REF_FORMULA_HISTORICO integer not null,
+  REF_FORMULA_CALCULO integer not null,
+  NOME_FORMULA varchar(25),
+  ID_USUARIO integer,
+  DATA_ALTERACAO timestamp,
+  VERSAO integer,
+  FORMULA text,
+  constraint PK_UVE_FORMULA_HISTORICO primary key (REF_FORMULA_HISTORICO)
+);
+create sequence UVE_FORMULA_HISTORICO_G01;
+create index UVE_FORMULA_HISTORICO_IX01 on UVE_FORMULA_HISTORICO (REF_FORMULA_CALCULO, VERSAO);
+
 -- The tributes a formula processes, one row per tribute.
 create table ZEQ_FORMULA (
   CODIGO_FORM integer not null,
@@ -99,6 +115,19 @@ $$ language plpgsql;
 drop trigger if exists uve_formula_tg01 on uve_formula;
 create trigger uve_formula_tg01 before insert on uve_formula
   for each row execute procedure uve_formula_tg01();
+
+create or replace function uve_formula_historico_tg01() returns trigger as $$
+begin
+  if new.ref_formula_historico is null or new.ref_formula_historico <= 0 then
+    new.ref_formula_historico := gen_id('UVE_FORMULA_HISTORICO_G01', 1);
+  end if;
+  return new;
+end
+$$ language plpgsql;
+
+drop trigger if exists uve_formula_historico_tg01 on uve_formula_historico;
+create trigger uve_formula_historico_tg01 before insert on uve_formula_historico
+  for each row execute procedure uve_formula_historico_tg01();
 
 create or replace function uve_variaveis_tg01() returns trigger as $$
 begin
