@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+// The formula exchange file: a formula's header and lines as fixed-width
+// Windows-1252 text, each record ended by CR LF (the last one too).
+//
+//   header, 48 characters: "QELM2000FORMULA", the module padded to 4, the
+//     kind in 2 digits, the table padded and cut to 25, the carnê type in
+//     2 digits ("00" when there is none);
+//   a line, 299 characters: the step in 4 digits, the result trimmed and
+//     padded to 40, the expression trimmed and padded to 255.
+//
+// The file carries no code, name or validity: the importing database gives
+// the code, and the name comes from the file's name.
+
+struct TLinhaTroca {
+    int Ordem = 0;
+    QString Resultado;
+    QString Expressao;
+};
+
+struct TFormulaTroca {
+    QString Assinatura;
+    QString Modulo;     // as it stands in the file, padded to 4
+    int Tipo = -1;      // -1 when the field is not a number
+    QString Tabela;     // trimmed
+    int TipoCarne = -1; // -1 when the field is not a number
+    QList<TLinhaTroca> Linhas;
+};
+
+// The file's bytes. A carnê type above 99 would read back as its first two
+// digits, so it is refused (EKoltErro) instead of written.
+QByteArray TrocaFormula_Gerar(const QString &modulo, int tipo, const QString &tabela,
+                              std::optional<int> tipoCarne, const QList<TLinhaTroca> &linhas);
+
+// Reads a file's bytes: the header fields and the line records, skipping the
+// blank ones; results and expressions come trimmed, as typed ones are stored.
+// An empty file or a step that is not a whole number throws EKoltErro.
+TFormulaTroca TrocaFormula_Ler(const QByteArray &conteudo);
+
+// The formula's name an imported file gives: its name without folder and
+// without its extension.
+QString TrocaFormula_NomeDoArquivo(const QString &caminho);
+
+// The seven conditions that refuse an import and their messages, in order
+// (for ValidarCondicoes, caption "Importar Fórmula"). jaCadastrada: a formula
+// of the module with that name exists (whatever its state); tributario: the
+// running module is a tax module. The kinds and tables come from the loaded
+// catalogue (Lista_TipoFormula, Lista_Regras).
+struct TCondicoesImportacao {
+    QList<bool> Condicoes;
+    QStringList Mensagens;
+};
+TCondicoesImportacao TrocaFormula_Condicoes(const TFormulaTroca &arquivo, const QString &nome,
+                                            const QString &modulo, bool jaCadastrada, bool tributario);
+
+// Shows every condition that holds in one warning box; true when none does.
+bool TrocaFormula_Validar(const TFormulaTroca &arquivo, const QString &nome, const QString &modulo,
+                          bool jaCadastrada, bool tributario);
