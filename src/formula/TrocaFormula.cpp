@@ -1,5 +1,7 @@
 #include "TrocaFormula.h"
 
+#include "Banco.h"
+#include "BancoSQL.h"
 #include "Excecoes.h"
 #include "FuncoesMatematicas.h"
 #include "FuncoesTexto.h"
@@ -103,6 +105,20 @@ TFormulaTroca TrocaFormula_Ler(const QByteArray &conteudo)
 QString TrocaFormula_NomeDoArquivo(const QString &caminho)
 {
     return QFileInfo(caminho).completeBaseName();
+}
+
+bool TrocaFormula_JaCadastrada(const QString &modulo, const QString &nome, const QString &competencia)
+{
+    TConsulta c(AliasPadrao);
+    c.Preparar(QStringLiteral("SELECT CODIGO FROM UVE_FORMULAS_DE_CALCULO\n"
+                              "WHERE MODULO = :MODULO AND NOME = :NOME%1")
+                   .arg(competencia.isEmpty() ? QString() : QStringLiteral(" AND COMPETENCIA = :COMPETENCIA")));
+    c.Vincular(QStringLiteral("MODULO"), modulo);
+    c.Vincular(QStringLiteral("NOME"), nome);
+    if (!competencia.isEmpty())
+        c.Vincular(QStringLiteral("COMPETENCIA"), competencia);
+    c.Executar();
+    return c.Proximo();
 }
 
 TCondicoesImportacao TrocaFormula_Condicoes(const TFormulaTroca &arquivo, const QString &nome,

@@ -48,6 +48,11 @@ TFormulaTroca TrocaFormula_Ler(const QByteArray &conteudo);
 // without its extension.
 QString TrocaFormula_NomeDoArquivo(const QString &caminho);
 
+// Whether a formula of the module with that name exists, active or deleted;
+// within the competence when one is given (a login without competence looks
+// at every one).
+bool TrocaFormula_JaCadastrada(const QString &modulo, const QString &nome, const QString &competencia);
+
 // The seven conditions that refuse an import and their messages, in order
 // (for ValidarCondicoes, caption "Importar Fórmula"). jaCadastrada: a formula
 // of the module with that name exists (whatever its state); tributario: the

@@ -1,3 +1,4 @@
+#include "BancoTeste.h"
 #include "DialogosTeste.h"
 #include "Excecoes.h"
 #include "TrocaFormula.h"
@@ -154,5 +155,27 @@ TEST(TrocaFormula, NomeVemSoDoArquivo)
               QStringLiteral("Juros Mensais"));
     EXPECT_EQ(TrocaFormula_NomeDoArquivo(QStringLiteral("Multa.v2.FOR")), QStringLiteral("Multa.v2"));
 }
+
+class TrocaFormulaBanco : public TesteBanco
+{
+};
+
+// A formula of that name blocks the import even when deleted; another
+// module's or another competence's does not.
+TEST_P(TrocaFormulaBanco, NomeJaCadastrado)
+{
+    Banco().Executar(QStringLiteral("insert into UVE_FORMULAS_DE_CALCULO (CODIGO, MODULO, NOME, TIPO, COMPETENCIA, "
+                                    "TABELA, ATIVO) values (1, 'KOLT', 'Juros', 2, '', 'KOLT_LDivida', 0)"));
+    Banco().Executar(QStringLiteral("insert into UVE_FORMULAS_DE_CALCULO (CODIGO, MODULO, NOME, TIPO, COMPETENCIA, "
+                                    "TABELA, ATIVO) values (2, 'IPTU', 'Multa', 2, '202401', 'KOLT_LDivida', 1)"));
+    EXPECT_TRUE(TrocaFormula_JaCadastrada(QStringLiteral("KOLT"), QStringLiteral("Juros"), QString()));
+    EXPECT_FALSE(TrocaFormula_JaCadastrada(QStringLiteral("KOLT"), QStringLiteral("Multa"), QString()));
+    EXPECT_TRUE(TrocaFormula_JaCadastrada(QStringLiteral("IPTU"), QStringLiteral("Multa"), QStringLiteral("202401")));
+    EXPECT_FALSE(TrocaFormula_JaCadastrada(QStringLiteral("IPTU"), QStringLiteral("Multa"), QStringLiteral("202402")));
+    // The name is bound, never pasted into the statement.
+    EXPECT_FALSE(TrocaFormula_JaCadastrada(QStringLiteral("KOLT"), QStringLiteral("x' OR '1'='1"), QString()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Servidores, TrocaFormulaBanco, testing::ValuesIn(ServidoresDeTeste()), NomeServidorTeste);
 
 } // namespace
