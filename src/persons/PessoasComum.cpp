@@ -2,6 +2,7 @@
 
 #include "Banco.h"
 #include "BancoSQL.h"
+#include "CatalogoBanco.h"
 
 QString PessoasJuntarItens(const QStringList &itens)
 {
@@ -17,6 +18,30 @@ QString PessoasTextoDuplicado(const QVariant &idPessoa, const QVariant &nome)
 {
     return QStringLiteral("Código: ") + QString::number(idPessoa.toLongLong()) +
            QStringLiteral("\r\nNome / Razão Social: ") + PessoasTexto(nome);
+}
+
+QString PessoasValidarDocumento(const QString &documento, const QString &valor)
+{
+    const QString procedure = QStringLiteral("ROJ_VALIDA_") + documento;
+    if (!ExisteProcedure(AliasPadrao, procedure))
+        return QStringLiteral("Procedure %1 não Existe!").arg(procedure);
+    TConsulta consulta(AliasPadrao);
+    consulta.Preparar(QStringLiteral("select VALIDO from %1(:%2)").arg(procedure, documento));
+    consulta.Vincular(documento, valor);
+    return consulta.ValorUnico().toInt() != 0 ? QString() : documento + QStringLiteral(" inválido");
+}
+
+QString PessoasDocumentoDuplicado(const QString &sql, const QString &documento, const QString &valor,
+                                  const QString &colunaId, int id)
+{
+    TConsulta consulta(AliasPadrao);
+    consulta.Preparar(sql);
+    consulta.Vincular(documento, valor);
+    consulta.Vincular(colunaId, id);
+    consulta.Executar();
+    if (!consulta.Proximo())
+        return QString();
+    return PessoasTextoDuplicado(consulta.Valor(0), consulta.Valor(1));
 }
 
 QString PessoasTexto(const QVariant &valor)

@@ -20,6 +20,17 @@ QString PessoasMensagemErro(const QString &acao, const QString &entidade, const 
 // The text of a duplicate found by a CPF, CNPJ or special code.
 QString PessoasTextoDuplicado(const QVariant &idPessoa, const QVariant &nome);
 
+// Checks a CPF or CNPJ (documento is "CPF" or "CNPJ") with the database's
+// procedure ROJ_VALIDA_<documento>: empty when valid, otherwise the text the
+// clerk reads.
+QString PessoasValidarDocumento(const QString &documento, const QString &valor);
+
+// The first other person holding a document: sql selects the person's id and
+// name, binding :<documento> to valor and :<colunaId> to id (the row being
+// edited, left out). Empty when there is none.
+QString PessoasDocumentoDuplicado(const QString &sql, const QString &documento, const QString &valor,
+                                  const QString &colunaId, int id);
+
 // A stored text, null read as empty.
 QString PessoasTexto(const QVariant &valor);
 // A stored whole number; the default when null.

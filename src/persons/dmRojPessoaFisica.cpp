@@ -50,43 +50,26 @@ QString TdmRojPessoaFisica::getDescTpEstadoCivil(int idTpEstadoCivil)
 
 QString TdmRojPessoaFisica::validateCPF(const QString &cpf)
 {
-    if (!ExisteProcedure(AliasPadrao, QStringLiteral("ROJ_VALIDA_CPF")))
-        return QStringLiteral("Procedure ROJ_VALIDA_CPF não Existe!");
-    TConsulta consulta(AliasPadrao);
-    consulta.Preparar(QStringLiteral("select VALIDO from ROJ_VALIDA_CPF(:CPF)"));
-    consulta.Vincular(QStringLiteral("CPF"), cpf);
-    return consulta.ValorUnico().toInt() != 0 ? QString() : QStringLiteral("CPF inválido");
-}
-
-QString TdmRojPessoaFisica::Duplicado(const QString &sql, const QString &cpf, int idPessoaFisica)
-{
-    TConsulta consulta(AliasPadrao);
-    consulta.Preparar(sql);
-    consulta.Vincular(QStringLiteral("CPF"), cpf);
-    consulta.Vincular(QStringLiteral("ID_PESSOA_FISICA"), idPessoaFisica);
-    consulta.Executar();
-    if (!consulta.Proximo())
-        return QString();
-    return PessoasTextoDuplicado(consulta.Valor(0), consulta.Valor(1));
+    return PessoasValidarDocumento(QStringLiteral("CPF"), cpf);
 }
 
 QString TdmRojPessoaFisica::ExisteCPF(const QString &cpf, int idPessoaFisica)
 {
-    return Duplicado(QStringLiteral("select P.ID_PESSOA, P.NOME_RAZAO from ROJ_PESSOA_FISICA PF"
-                                    " left join ROJ_PESSOA P on P.ID_PESSOA_FISICA = PF.ID_PESSOA_FISICA"
-                                    " where PF.CPF = :CPF and PF.ID_PESSOA_FISICA <> :ID_PESSOA_FISICA"
-                                    " order by P.ID_PESSOA"),
-                     cpf, idPessoaFisica);
+    return PessoasDocumentoDuplicado(QStringLiteral("select P.ID_PESSOA, P.NOME_RAZAO from ROJ_PESSOA_FISICA PF"
+                                     " left join ROJ_PESSOA P on P.ID_PESSOA_FISICA = PF.ID_PESSOA_FISICA"
+                                     " where PF.CPF = :CPF and PF.ID_PESSOA_FISICA <> :ID_PESSOA_FISICA"
+                                     " order by P.ID_PESSOA"),
+                                     QStringLiteral("CPF"), cpf, QStringLiteral("ID_PESSOA_FISICA"), idPessoaFisica);
 }
 
 QString TdmRojPessoaFisica::ExisteContribuinteCPF(const QString &cpf, int idPessoaFisica)
 {
-    return Duplicado(QStringLiteral("select P.ID_PESSOA, P.NOME_RAZAO from ROJ_PESSOA_FISICA PF"
-                                    " left join ROJ_PESSOA P on P.ID_PESSOA_FISICA = PF.ID_PESSOA_FISICA"
-                                    " inner join NAQ_CONTRIBUINTE AR on AR.ID_PESSOA = P.ID_PESSOA"
-                                    " where PF.CPF = :CPF and PF.ID_PESSOA_FISICA <> :ID_PESSOA_FISICA"
-                                    " order by P.ID_PESSOA"),
-                     cpf, idPessoaFisica);
+    return PessoasDocumentoDuplicado(QStringLiteral("select P.ID_PESSOA, P.NOME_RAZAO from ROJ_PESSOA_FISICA PF"
+                                     " left join ROJ_PESSOA P on P.ID_PESSOA_FISICA = PF.ID_PESSOA_FISICA"
+                                     " inner join NAQ_CONTRIBUINTE AR on AR.ID_PESSOA = P.ID_PESSOA"
+                                     " where PF.CPF = :CPF and PF.ID_PESSOA_FISICA <> :ID_PESSOA_FISICA"
+                                     " order by P.ID_PESSOA"),
+                                     QStringLiteral("CPF"), cpf, QStringLiteral("ID_PESSOA_FISICA"), idPessoaFisica);
 }
 
 int TdmRojPessoaFisica::GetIdPessoa(const QString &cpf)

@@ -43,8 +43,6 @@ public:
     QString DeletePessoaFisica(int idPessoaFisica, const QString &cpf, const QString &nome);
 
 private:
-    QString Duplicado(const QString &sql, const QString &cpf, int idPessoaFisica);
-
     QVariantList FValores;
     int FIdPessoaFisicaNew = -1;
 };

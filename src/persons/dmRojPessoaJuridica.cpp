@@ -36,43 +36,26 @@ QVariant TdmRojPessoaJuridica::getValueFieldPessoaJuridica(const QString &nomeCa
 
 QString TdmRojPessoaJuridica::validateCNPJ(const QString &cnpj)
 {
-    if (!ExisteProcedure(AliasPadrao, QStringLiteral("ROJ_VALIDA_CNPJ")))
-        return QStringLiteral("Procedure ROJ_VALIDA_CNPJ não Existe!");
-    TConsulta consulta(AliasPadrao);
-    consulta.Preparar(QStringLiteral("select VALIDO from ROJ_VALIDA_CNPJ(:CNPJ)"));
-    consulta.Vincular(QStringLiteral("CNPJ"), cnpj);
-    return consulta.ValorUnico().toInt() != 0 ? QString() : QStringLiteral("CNPJ inválido");
-}
-
-QString TdmRojPessoaJuridica::Duplicado(const QString &sql, const QString &cnpj, int idPessoaJuridica)
-{
-    TConsulta consulta(AliasPadrao);
-    consulta.Preparar(sql);
-    consulta.Vincular(QStringLiteral("CNPJ"), cnpj);
-    consulta.Vincular(QStringLiteral("ID_PESSOA_JURIDICA"), idPessoaJuridica);
-    consulta.Executar();
-    if (!consulta.Proximo())
-        return QString();
-    return PessoasTextoDuplicado(consulta.Valor(0), consulta.Valor(1));
+    return PessoasValidarDocumento(QStringLiteral("CNPJ"), cnpj);
 }
 
 QString TdmRojPessoaJuridica::ExisteCNPJ(const QString &cnpj, int idPessoaJuridica)
 {
-    return Duplicado(QStringLiteral("select P.ID_PESSOA, P.NOME_RAZAO from ROJ_PESSOA_JURIDICA PJ"
-                                    " left join ROJ_PESSOA P on P.ID_PESSOA_JURIDICA = PJ.ID_PESSOA_JURIDICA"
-                                    " where PJ.CNPJ = :CNPJ and PJ.ID_PESSOA_JURIDICA <> :ID_PESSOA_JURIDICA"
-                                    " order by P.ID_PESSOA"),
-                     cnpj, idPessoaJuridica);
+    return PessoasDocumentoDuplicado(QStringLiteral("select P.ID_PESSOA, P.NOME_RAZAO from ROJ_PESSOA_JURIDICA PJ"
+                                     " left join ROJ_PESSOA P on P.ID_PESSOA_JURIDICA = PJ.ID_PESSOA_JURIDICA"
+                                     " where PJ.CNPJ = :CNPJ and PJ.ID_PESSOA_JURIDICA <> :ID_PESSOA_JURIDICA"
+                                     " order by P.ID_PESSOA"),
+                                     QStringLiteral("CNPJ"), cnpj, QStringLiteral("ID_PESSOA_JURIDICA"), idPessoaJuridica);
 }
 
 QString TdmRojPessoaJuridica::ExisteContribuinteCNPJ(const QString &cnpj, int idPessoaJuridica)
 {
-    return Duplicado(QStringLiteral("select P.ID_PESSOA, P.NOME_RAZAO from ROJ_PESSOA_JURIDICA PJ"
-                                    " left join ROJ_PESSOA P on P.ID_PESSOA_JURIDICA = PJ.ID_PESSOA_JURIDICA"
-                                    " inner join NAQ_CONTRIBUINTE AR on AR.ID_PESSOA = P.ID_PESSOA"
-                                    " where PJ.CNPJ = :CNPJ and PJ.ID_PESSOA_JURIDICA <> :ID_PESSOA_JURIDICA"
-                                    " order by P.ID_PESSOA"),
-                     cnpj, idPessoaJuridica);
+    return PessoasDocumentoDuplicado(QStringLiteral("select P.ID_PESSOA, P.NOME_RAZAO from ROJ_PESSOA_JURIDICA PJ"
+                                     " left join ROJ_PESSOA P on P.ID_PESSOA_JURIDICA = PJ.ID_PESSOA_JURIDICA"
+                                     " inner join NAQ_CONTRIBUINTE AR on AR.ID_PESSOA = P.ID_PESSOA"
+                                     " where PJ.CNPJ = :CNPJ and PJ.ID_PESSOA_JURIDICA <> :ID_PESSOA_JURIDICA"
+                                     " order by P.ID_PESSOA"),
+                                     QStringLiteral("CNPJ"), cnpj, QStringLiteral("ID_PESSOA_JURIDICA"), idPessoaJuridica);
 }
 
 int TdmRojPessoaJuridica::GetIdPessoa(const QString &cnpj)

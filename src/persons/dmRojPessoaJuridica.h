@@ -37,8 +37,6 @@ public:
     QString DeletePessoaJuridica(int idPessoaJuridica, const QString &cnpj, const QString &nome);
 
 private:
-    QString Duplicado(const QString &sql, const QString &cnpj, int idPessoaJuridica);
-
     QVariantList FValores;
     int FIdPessoaJuridicaNew = -1;
 };
