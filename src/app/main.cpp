@@ -24,6 +24,7 @@
 #include "Excecoes.h"
 #include "Info.h"
 #include "JanelasFormula.h"
+#include "JanelasPessoas.h"
 #include "PaginaWebEngine.h"
 #include "ParametrosKolt.h"
 #include "ServicoLogin.h"
@@ -82,6 +83,7 @@ int main(int argc, char *argv[])
     RegistrarFerramentasSQL();
     RegistrarFerramentasEscritorio();
     RegistrarJanelasFormula();
+    RegistrarJanelasPessoas();
     InstalarConsoleSQLPadrao();
 
     // The schema upgrades run when the main window is first shown; a new

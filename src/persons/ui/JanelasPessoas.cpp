@@ -1,0 +1,5 @@
+#include "JanelasPessoas.h"
+
+void RegistrarJanelasPessoas()
+{
+}
