@@ -17,7 +17,7 @@
 #include "frmAcessosDisponiveis.h"
 #include "F_Cad_User.h"
 #include "F_Filtro.h"
-#include "F_Imprime_Rel_Gerado_Parametros.h"
+#include "JanelasImpressaoQt.h"
 #include "F_Processos.h"
 #include "F_Login.h"
 #include "F_MemVisualizador.h"
@@ -73,10 +73,10 @@ int main(int argc, char *argv[])
     TF_MemVisualizador::Instalar();
     // Actions that record a process ask for it in the process dialog.
     TF_Processos::Instalar();
-    // The layouts' functions of the formula language, and the dialog that
-    // asks a layout's user parameters before it prints.
+    // The layouts' functions of the formula language, and the windows the
+    // printing engine opens (preview, user parameters, PDF viewer, printer).
     RegistrarFuncoesRelatorio();
-    TF_Imprime_Rel_Gerado_Parametros::Instalar();
+    TJanelasImpressaoQt::Instalar();
 
     // The windows the menus open, by class name.
     RegistrarGerenciadorAcessos();
@@ -108,6 +108,7 @@ int main(int argc, char *argv[])
         QMessageBox::critical(nullptr, QStringLiteral("Tessaly"), erro.Mensagem());
         return 1;
     }
+    InstalarJanelasImpressao(nullptr);
     InstalarDialogos(nullptr);
     InstalarAcessos(nullptr);
     return resultado;

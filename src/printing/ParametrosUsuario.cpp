@@ -7,6 +7,7 @@
 #include "Excecoes.h"
 #include "FuncoesDatas.h"
 #include "Info.h"
+#include "JanelasImpressao.h"
 #include "RelatoriosEspecificos.h"
 
 #include <QDate>
@@ -14,12 +15,6 @@
 #include <QLocale>
 
 namespace {
-
-TDialogoParametrosUsuario &parusu_Dialogo()
-{
-    static TDialogoParametrosUsuario dialogo;
-    return dialogo;
-}
 
 // A number typed the Brazilian way ("1.234,56") or the plain way ("1234.56");
 // 0 when it is neither.
@@ -84,11 +79,6 @@ QVariant parusu_ValorDoCampo(const TLinhaParametroUsuario &linha)
 }
 
 } // namespace
-
-void InstalarDialogoParametrosUsuario(TDialogoParametrosUsuario dialogo)
-{
-    parusu_Dialogo() = std::move(dialogo);
-}
 
 void LerVariaveis(QString &ANomeVariavel, QString &AValorDefault, int &ADecimais, int &ATamanho, QString &AValor,
                   QString &ATipo)
@@ -190,7 +180,7 @@ bool ProcessaParametros(const QStringList &Param, TConjuntoDados &Tabela, bool L
     // fields: there is nothing for it to read.
     if (linhas.isEmpty())
         return true;
-    if (visiveis > 0 && !LoadOnly && parusu_Dialogo() && !parusu_Dialogo()(linhas))
+    if (visiveis > 0 && !LoadOnly && !JanelasImpressao().ParametrosUsuario(linhas))
         return false;
 
     // Every field is known before the table changes, so that a parameter

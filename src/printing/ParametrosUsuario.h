@@ -39,16 +39,9 @@ struct TLinhaParametroUsuario
     QVariant Valor;      // QString, QDate, "S"/"N", int or double by editor
 };
 
-// The dialog that lets the clerk change the values of the visible rows;
-// false when the clerk cancelled. The windows' library installs the real
-// one at start; tests install a scripted one. Without one, the values stay
-// as they are.
-using TDialogoParametrosUsuario = std::function<bool(QList<TLinhaParametroUsuario> &linhas)>;
-void InstalarDialogoParametrosUsuario(TDialogoParametrosUsuario dialogo);
-
 // Rebuilds Tabela (closed, its fields removed) with one field per parameter
 // of the "UserPar" lines of Param and one record with the values, asking
-// the clerk unless LoadOnly or no parameter is visible. False when the
+// the clerk (IJanelasImpressao::ParametrosUsuario, JanelasImpressao.h) unless LoadOnly or no parameter is visible. False when the
 // clerk cancelled: the table then stays closed and without fields, as it
 // does for a text without parameters (which gives true). Throws
 // EKoltErro for a parameter whose type letter is not C, D, L, M or N

@@ -5,6 +5,7 @@
 #include "DialogosTeste.h"
 #include "F_EditParam.h"
 #include "F_Imprime_Rel_Gerado_Parametros.h"
+#include "JanelasImpressaoQt.h"
 #include "Info.h"
 #include "JanelaModalTeste.h"
 #include "ParametrosUsuario.h"
@@ -40,11 +41,11 @@ protected:
         FInfo = Info;
         Info.Modulo = QStringLiteral("KOLT");
         Info.Data = QDate(2026, 3, 15);
-        TF_Imprime_Rel_Gerado_Parametros::Instalar();
+        TJanelasImpressaoQt::Instalar();
     }
     void TearDown() override
     {
-        InstalarDialogoParametrosUsuario(nullptr);
+        InstalarJanelasImpressao(nullptr);
         Info = FInfo;
         TesteBanco::TearDown();
     }

@@ -6,6 +6,7 @@
 #include "Excecoes.h"
 #include "FuncoesDatas.h"
 #include "Info.h"
+#include "JanelasImpressao.h"
 #include "ParametrosUsuario.h"
 #include "RelatoriosEspecificos.h"
 
@@ -143,21 +144,29 @@ protected:
         Info.Modulo = QStringLiteral("KOLT");
         Info.Competencia.clear();
         Info.Data = QDate(2026, 3, 15);
-        InstalarDialogoParametrosUsuario([this](QList<TLinhaParametroUsuario> &linhas) {
+        FJanelas.Dialogo = [this](QList<TLinhaParametroUsuario> &linhas) {
             ++FDialogos;
             FLinhas = linhas;
             if (FAlterar)
                 FAlterar(linhas);
             return FConfirmar;
-        });
+        };
+        InstalarJanelasImpressao(&FJanelas);
     }
     void TearDown() override
     {
-        InstalarDialogoParametrosUsuario(nullptr);
+        InstalarJanelasImpressao(nullptr);
         Info = FInfo;
         TesteBanco::TearDown();
     }
 
+    // Only the parameter dialog, scripted.
+    struct TJanelasParametros : IJanelasImpressao {
+        std::function<bool(QList<TLinhaParametroUsuario> &)> Dialogo;
+        bool ParametrosUsuario(QList<TLinhaParametroUsuario> &linhas) override { return Dialogo(linhas); }
+    };
+
+    TJanelasParametros FJanelas;
     TInfo FInfo;
     int FDialogos = 0;
     bool FConfirmar = true;

@@ -49,11 +49,6 @@ TF_Imprime_Rel_Gerado_Parametros::TF_Imprime_Rel_Gerado_Parametros(QWidget *pai)
     resize(600, 300);
 }
 
-void TF_Imprime_Rel_Gerado_Parametros::Instalar()
-{
-    InstalarDialogoParametrosUsuario(&TF_Imprime_Rel_Gerado_Parametros::Executar);
-}
-
 bool TF_Imprime_Rel_Gerado_Parametros::Executar(QList<TLinhaParametroUsuario> &linhas)
 {
     TF_Imprime_Rel_Gerado_Parametros dialogo(QApplication::activeWindow());

@@ -19,8 +19,7 @@ class TF_Imprime_Rel_Gerado_Parametros : public QDialog
 public:
     explicit TF_Imprime_Rel_Gerado_Parametros(QWidget *pai = nullptr);
 
-    // Installs Executar as the dialog ProcessaParametros shows.
-    static void Instalar();
+    // The dialog ProcessaParametros shows (through TJanelasImpressaoQt).
     // Shows the rows; on "&Ok" the typed values replace those of the rows.
     // False when the clerk cancelled.
     static bool Executar(QList<TLinhaParametroUsuario> &linhas);

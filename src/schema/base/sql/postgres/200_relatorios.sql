@@ -46,3 +46,12 @@ create table DRYX_PROPRIOS (
   P012 varchar(8),
   constraint PK_DRYX_PROPRIOS primary key (REFERENCIAL)
 );
+
+-- The addresses of the suite's online services by system; row 11 is the
+-- template of the certificates' QR code ("{inscricao}", "{cod_controle}",
+-- "{id_certidao}" are filled when it prints).
+create table ROJ_URL_SISTEMA (
+  ID_SISTEMA integer not null,
+  URL varchar(500),
+  constraint PK_ROJ_URL_SISTEMA primary key (ID_SISTEMA)
+);

@@ -1,0 +1,459 @@
+#include "F_Imprime_Rel_Gerado.h"
+
+#include "Banco.h"
+#include "BancoSQL.h"
+#include "Dialogos.h"
+#include "DocumentosEmitidos.h"
+#include "Excecoes.h"
+#include "FuncoesDataSet.h"
+#include "FuncoesRelatorio.h"
+#include "Info.h"
+#include "JanelasImpressao.h"
+#include "PaginaRelatorio.h"
+#include "PaginasPreparadas.h"
+#include "ParametrosUsuario.h"
+#include "Parametros.h"
+#include "ParserRegFunc.h"
+#include "QRCode.h"
+#include "RelatorioLayout.h"
+
+#include <QBuffer>
+#include <QRegularExpression>
+
+namespace {
+
+// The payment core's functions of the layouts (carnê bars, digitable lines,
+// bank numbers and two helpers), published by the payment core.
+const char *const imprel_FuncoesPagamento[] = {
+    "Linha001",  "Barra001",       "Numero001",     "Linha033",   "Barra033",       "Numero033",
+    "Linha104",  "Linha104_SIGCB", "Barra104",      "Barra104_SIGCB", "Numero104",  "Numero104_SIGCB",
+    "Linha237",  "Barra237",       "Numero237",     "Linha341",   "Barra341",       "Numero341",
+    "Pegar_Numero_Sequencia", "LinhaFebraban", "BarraFebraban", "AnosAcordo",
+};
+
+const QString imprel_SemURL = QStringLiteral("Definir a URL em UVE > Configurações > URL de Módulos On-Line");
+
+TComponenteLayout *imprel_Componente(TLayoutDocumento &layout, const QString &nome)
+{
+    for (TBandaLayout &banda : layout.Bandas) {
+        for (TComponenteLayout &c : banda.Componentes) {
+            if (c.Nome.compare(nome, Qt::CaseInsensitive) == 0)
+                return &c;
+        }
+    }
+    return nullptr;
+}
+
+TCampo imprel_Campo(const QString &nome, QMetaType::Type tipo, int tamanho = 0)
+{
+    TCampo campo;
+    campo.Nome = nome;
+    campo.Tipo = tipo;
+    campo.Tamanho = tamanho;
+    return campo;
+}
+
+QString imprel_TipoRel(const TParametrosLayout &parametros)
+{
+    return parametros.TipoRel < 0 ? QString() : QString::number(parametros.TipoRel);
+}
+
+} // namespace
+
+TF_Imprime_Rel_Gerado::TF_Imprime_Rel_Gerado()
+    : Tb_ParamSys(QStringLiteral("Tb_ParamSys")),
+      TB_Dados(QStringLiteral("TB_Dados")),
+      Tb_ParamUser(QStringLiteral("Tb_ParamUser"))
+{
+    TConsulta consulta(AliasPadrao);
+    consulta.Preparar(QStringLiteral("select URL from ROJ_URL_SISTEMA where ID_SISTEMA = 11"));
+    const QString url = consulta.ValorUnico().toString().trimmed();
+    URLConsultaQRCode = url.isEmpty() ? imprel_SemURL : url;
+    PreencherParamSys();
+}
+
+TF_Imprime_Rel_Gerado::~TF_Imprime_Rel_Gerado() = default;
+
+void TF_Imprime_Rel_Gerado::PreencherParamSys()
+{
+    struct Texto {
+        const char *nome;
+        int tamanho;
+        QString valor;
+    };
+    const Texto textos[] = {
+        {"NomeComputador", 25, Info.NomeComputador},
+        {"Modulo", 4, Info.Modulo},
+        {"ModuloExtenso", 60, Info.ModuloExtenso},
+        {"Titulo2", 60, Info.Titulo2},
+        {"Titulo3", 60, Info.Titulo3},
+        {"Usuario", 15, Info.Usuario},
+        {"Competencia", 10, Info.Competencia},
+        {"Competencia_Ant", 10, Info.Competencia_Ant},
+        {"ClienteExtenso", 60, Info.Cliente.ClienteExtenso},
+        {"ClienteMunicipio", 60, Info.Cliente.Municipio},
+        {"ClienteSlogan", 60, Info.Cliente.Slogan},
+        {"ClienteEstado", 30, Info.Cliente.Estado},
+        {"SubTitulo", 60, QString()},
+    };
+    for (const Texto &t : textos)
+        Tb_ParamSys.AdicionarCampo(imprel_Campo(QLatin1String(t.nome), QMetaType::QString, t.tamanho));
+    Tb_ParamSys.AdicionarCampo(imprel_Campo(QStringLiteral("Codigo_Usuario"), QMetaType::Int));
+    Tb_ParamSys.AdicionarCampo(imprel_Campo(QStringLiteral("ClienteLogotipo"), QMetaType::QByteArray));
+    Tb_ParamSys.CriarDados();
+    Tb_ParamSys.Adicionar();
+    for (const Texto &t : textos)
+        Tb_ParamSys.DefinirValor(QLatin1String(t.nome), t.valor.left(t.tamanho));
+    Tb_ParamSys.DefinirValor(QStringLiteral("Codigo_Usuario"), Info.Codigo_Usuario);
+    Tb_ParamSys.DefinirValor(QStringLiteral("ClienteLogotipo"), Info.Cliente.Logotipo);
+    Tb_ParamSys.Gravar();
+}
+
+void TF_Imprime_Rel_Gerado::RegistrarFunc(TMathParser &parser)
+{
+    const QStringList publicadas = NomesFuncoesRegistradas();
+    for (const char *nome : imprel_FuncoesPagamento) {
+        const QString funcao = QLatin1String(nome);
+        if (publicadas.contains(funcao.toUpper()))
+            ParserAddFunction(parser, funcao);
+    }
+    parser.RegisterUserFunction(QStringLiteral("PEGARENDERECO"), _PEGARENDERECO);
+    parser.RegisterUserFunction(QStringLiteral("PEGAR_CONTADOR_VARIAVEL"), _PEGAR_CONTADOR_VARIAVEL);
+    parser.RegisterUserFunction(QStringLiteral("VALOR_EXTENSO"), _VALOR_EXTENSO);
+}
+
+void TF_Imprime_Rel_Gerado::AbrirLayout(int ACodigo)
+{
+    FLayoutRel = LerRelatorioEspecifico(ACodigo);
+    FParametros = LerParametrosLayout(FLayoutRel.Parametros);
+}
+
+std::unique_ptr<TConjuntoDados> TF_Imprime_Rel_Gerado::Copia(TConjuntoDados &origem, const QString &nome)
+{
+    auto copia = std::make_unique<TConjuntoDados>(nome);
+    for (TCampo campo : origem.Campos()) {
+        // The copy holds values only: what a field computes or refuses is
+        // the caller's business.
+        campo.Calculo = nullptr;
+        campo.SomenteLeitura = false;
+        campo.Obrigatorio = false;
+        copia->AdicionarCampo(campo);
+    }
+    copia->CriarDados();
+    if (origem.Ativo()) {
+        const TMarcador marcador = origem.Marcador();
+        CopiarDados(origem, *copia);
+        if (!marcador.isEmpty() && origem.MarcadorValido(marcador))
+            origem.IrParaMarcador(marcador);
+        else
+            origem.Primeiro();
+    }
+    copia->Primeiro();
+    return copia;
+}
+
+void TF_Imprime_Rel_Gerado::CopiarMestre(TConjuntoDados &ADataSetOrigem)
+{
+    TB_Dados.Fechar();
+    TB_Dados.RemoverCampos();
+    std::unique_ptr<TConjuntoDados> copia = Copia(ADataSetOrigem, TB_Dados.objectName());
+    for (const TCampo &campo : copia->Campos())
+        TB_Dados.AdicionarCampo(campo);
+    TB_Dados.CriarDados();
+    CopiarDados(*copia, TB_Dados);
+    TB_Dados.Primeiro();
+    FDados.prepend({TB_Dados.objectName(), &TB_Dados});
+}
+
+void TF_Imprime_Rel_Gerado::CopiarLista(const QList<TConjuntoDados *> &ALista, bool comCertidao, int ARefCertidao,
+                                        int ANatureza)
+{
+    FNatureza = ANatureza;
+    bool temTB_Dados = false;
+    for (TConjuntoDados *dados : ALista) {
+        const QString nome = dados->objectName();
+        if (comCertidao && nome.compare(QLatin1String("qryCertidao"), Qt::CaseInsensitive) == 0) {
+            auto certidao = std::make_unique<TConjuntoDados>(QStringLiteral("qryCertidao"));
+            FCertidao = certidao.get();
+            FCopias.push_back(std::move(certidao));
+            RelerCertidao(ARefCertidao);
+            FDados.append({FCertidao->objectName(), FCertidao});
+        } else if (nome.compare(TB_Dados.objectName(), Qt::CaseInsensitive) == 0) {
+            CopiarMestre(*dados);
+            FDados.removeFirst();
+            FDados.append({TB_Dados.objectName(), &TB_Dados});
+            temTB_Dados = true;
+        } else {
+            FCopias.push_back(Copia(*dados, nome));
+            FDados.append({nome, FCopias.back().get()});
+        }
+    }
+    // An empty TB_Dados still answers the layouts that name it.
+    if (!temTB_Dados) {
+        if (!TB_Dados.Ativo()) {
+            TB_Dados.AdicionarCampo(imprel_Campo(QStringLiteral("VAZIO"), QMetaType::Int));
+            TB_Dados.CriarDados();
+        }
+        FDados.append({TB_Dados.objectName(), &TB_Dados});
+    }
+}
+
+void TF_Imprime_Rel_Gerado::RelerCertidao(int ARefCertidao)
+{
+    if (!FCertidao)
+        return;
+    static const QString sql = QStringLiteral(
+        "select de.REFERENCIAL, de.REF_ORIGEM, de.TIPO, de.NUMERO, de.ANO, de.DATA, de.USUARIO, "
+        "cast(case when de.DOCUMENTO is null then 0 else 1 end as smallint) as CERTIDAO_GERADA, "
+        "de.MODULO, de.COD_CERTIDAO, de.DIAS_VALIDADE, de.REF_DOCUMENTO_TIPO, "
+        "cast(case when de.MODULO = 'IPTU' then i.I000 when de.MODULO = 'PONF' then m.M000 "
+        "else 'Não encontrada' end as varchar(20)) as INSCRICAO, "
+        "cast(:NATUREZA as smallint) as NATUREZA_COBRANCA "
+        "from UVE_DOCUMENTOS_EMISSAO de "
+        "left join DRYX_IMOVEIS i on (i.REFERENCIAL = de.REF_ORIGEM) "
+        "left join DRYX_MOBILIARIO m on (m.REFERENCIAL = de.REF_ORIGEM) "
+        "where de.REFERENCIAL = :ID_CERTIDAO");
+    FCertidao->Fechar();
+    FCertidao->DefinirSQL(sql);
+    FCertidao->DefinirParametro(QStringLiteral("NATUREZA"), FNatureza);
+    FCertidao->DefinirParametro(QStringLiteral("ID_CERTIDAO"), ARefCertidao);
+    FCertidao->Abrir();
+}
+
+bool TF_Imprime_Rel_Gerado::Parametros(const QStringList &linhas, bool somenteCarregar)
+{
+    return ProcessaParametros(linhas, Tb_ParamUser, somenteCarregar);
+}
+
+bool TF_Imprime_Rel_Gerado::ExibirTotalPaginas()
+{
+    return ParametroValor(QStringLiteral("HABETTPG"), Info.Modulo, QStringLiteral("N"))
+               .toString()
+               .trimmed()
+               .compare(QLatin1String("S"), Qt::CaseInsensitive) == 0;
+}
+
+bool TF_Imprime_Rel_Gerado::DefinirCodigoValidacao(TLayoutDocumento &layout, QString &ACodValidacao, int AOrigem,
+                                                   int &ARefCertidao)
+{
+    TComponenteLayout *rotulo = imprel_Componente(layout, QStringLiteral("LABEL_CODIGO_VERACIDADE"));
+    if (!rotulo) {
+        FCodigoRodape = ACodValidacao;
+        return false;
+    }
+    if (ACodValidacao.isEmpty()) {
+        int refNova = 0;
+        ACodValidacao = GerarCodigoValidacao(QStringLiteral("CLV"), QString(), AOrigem, FParametros.TipoRel, refNova,
+                                             Info.Modulo);
+        if (ARefCertidao == 0 && refNova > 0)
+            ARefCertidao = refNova;
+    }
+    rotulo->Texto = ACodValidacao;
+    return true;
+}
+
+QString TF_Imprime_Rel_Gerado::URLCertidao() const
+{
+    if (!FCertidao || !FCertidao->Ativo())
+        return URLConsultaQRCode;
+    return PreencherURLQRCode(URLConsultaQRCode, FCertidao->Valor(QStringLiteral("INSCRICAO")).toString(),
+                              FCertidao->Valor(QStringLiteral("COD_CERTIDAO")).toString().trimmed(),
+                              FCertidao->Valor(QStringLiteral("REFERENCIAL")).toString());
+}
+
+void TF_Imprime_Rel_Gerado::DefinirQRCode(TLayoutDocumento &layout)
+{
+    TComponenteLayout *imagem = imprel_Componente(layout, QStringLiteral("QRCODE_VERACIDADE"));
+    if (!imagem || !FCertidao || !FCertidao->Ativo())
+        return;
+    URLFormatQRCode = URLCertidao();
+    const QImage qrcode = TQRCode::GetBitmapImage(URLFormatQRCode, 1, 3, TQRCode::QualityLow);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    qrcode.save(&buffer, "PNG");
+    imagem->Campo.clear();
+    imagem->Png = png;
+}
+
+void TF_Imprime_Rel_Gerado::DefinirMarcaDAgua(int AIDRelatorio, const QString &APropriedades,
+                                              const QPageLayout &pagina)
+{
+    const QImage imagem = TMarcaDAgua::Ler(AIDRelatorio);
+    FMarcaDAgua = TMarcaDAgua(imagem, TMarcaDAgua::Retangulo(TMarcaDAgua::Papel(pagina), APropriedades));
+}
+
+std::unique_ptr<TRelatorioLayout> TF_Imprime_Rel_Gerado::CriarRelatorio(const TLayoutDocumento &layout,
+                                                                        bool contarPaginas)
+{
+    auto relatorio = std::make_unique<TRelatorioLayout>(layout);
+    relatorio->ContarPaginas = contarPaginas;
+    for (const auto &[nome, dados] : FDados)
+        relatorio->AdicionarDados(nome, dados);
+    relatorio->AdicionarDados(Tb_ParamSys.objectName(), &Tb_ParamSys);
+    relatorio->AdicionarDados(Tb_ParamUser.objectName(), &Tb_ParamUser);
+    RegistrarFunc(relatorio->Parser());
+
+    const QPageLayout pagina = layout.Pagina();
+    if (!FMarcaDAgua.Vazia()) {
+        const TMarcaDAgua marca = FMarcaDAgua;
+        relatorio->AoIniciarPagina = [marca, pagina](TPaginaRelatorio &p) { marca.Desenhar(p, pagina); };
+    }
+    if (!FCodigoRodape.isEmpty()) {
+        // 33 pixels from the left and 32 from the bottom of the page, kept
+        // inside the printable area.
+        const QString texto = QStringLiteral("Código de Controle de Validação: ") + FCodigoRodape;
+        const QMarginsF margens = pagina.margins(QPageLayout::Millimeter);
+        const double alturaPapel = pagina.fullRect(QPageLayout::Millimeter).height();
+        const double mmPorPixel = 25.4 / 96;
+        relatorio->AoFimDaPagina = [=](TPaginaRelatorio &p) {
+            const double esquerda = qMax(0.0, 33 * mmPorPixel - margens.left());
+            const double topo = qBound(0.0, alturaPapel - 32 * mmPorPixel - margens.top(), p.Altura() - 5);
+            p.Texto(QRectF(esquerda, topo, p.Largura() - esquerda, 5), texto, FonteRelatorio(9));
+        };
+    }
+    return relatorio;
+}
+
+bool TF_Imprime_Rel_Gerado::CarregaRelDB(int ARef, bool APreview)
+{
+    const QByteArray documento = LerDocumentoEmitido(ARef);
+    if (!APreview)
+        return false;
+    return CarregaRelArq(documento);
+}
+
+bool TF_Imprime_Rel_Gerado::CarregaRelArq(const QByteArray &ADocumento)
+{
+    if (TLayoutDocumento::EhPDF(ADocumento) || !TPaginasPreparadas::SaoPaginasPreparadas(ADocumento))
+        return JanelasImpressao().VisualizarPDF(ADocumento);
+    return JanelasImpressao().Visualizar(TPaginasPreparadas::Ler(ADocumento));
+}
+
+// ---- ImprimeRel
+
+namespace {
+
+// What both forms share once the data sets are in place: the design, the
+// validation code, the QR code, the watermark and the mode.
+bool imprel_Imprimir(TF_Imprime_Rel_Gerado &motor, int ACodigo, int ARelPreview, int AOrigem, int AIdImpressora,
+                     int AQtdCopias, QString ACodValidacao, int ARefCertidao, bool contarPaginas, bool comQRCode)
+{
+    const TRelatorioEspecifico &linha = motor.LayoutRel();
+    if (ARelPreview == mdDesigner) {
+        QByteArray design = linha.Relatorio;
+        if (!JanelasImpressao().Designer(design, linha.Descricao))
+            return false;
+        if (Dialogos().Pergunta(QStringLiteral("Gravar Relatório"), QStringLiteral("Confirma Gravação"))) {
+            TTransacao transacao(AliasPadrao);
+            TConsulta consulta(AliasPadrao);
+            consulta.Preparar(QStringLiteral("update UVE_RELATORIOS_ESPECIFICOS set RELATORIO = :RELATORIO "
+                                             "where REFERENCIAL = :REFERENCIAL"));
+            consulta.Vincular(QStringLiteral("RELATORIO"), design);
+            consulta.Vincular(QStringLiteral("REFERENCIAL"), ACodigo);
+            consulta.ExecutarUmaLinha();
+            transacao.Confirmar();
+        }
+        return false;
+    }
+
+    TLayoutDocumento layout = TLayoutDocumento::Ler(linha.Relatorio);
+    const bool certidao = motor.DefinirCodigoValidacao(layout, ACodValidacao, AOrigem, ARefCertidao);
+    if (comQRCode && motor.Certidao()) {
+        // Read again: the code may have been generated for this row just now.
+        motor.RelerCertidao(ARefCertidao);
+        motor.DefinirQRCode(layout);
+    }
+    motor.DefinirMarcaDAgua(ACodigo, motor.ParametrosLayout().MarcaDagua, layout.Pagina());
+
+    std::unique_ptr<TRelatorioLayout> relatorio = motor.CriarRelatorio(layout, contarPaginas);
+    const TPaginasPreparadas paginas = relatorio->PrepararPaginas();
+    switch (ARelPreview) {
+    case mdVisualizar:
+        return JanelasImpressao().Visualizar(paginas);
+    case mdImprimir:
+        return JanelasImpressao().Imprimir(paginas, AIdImpressora, AQtdCopias);
+    case mdPDFVisualizar:
+    case mdPDF: {
+        const int tipoRel = motor.ParametrosLayout().TipoRel;
+        const bool inserir = !certidao && AuditarRel(imprel_TipoRel(motor.ParametrosLayout()));
+        const bool gravou = GravarRelDB(paginas.PDF(), tipoRel, AOrigem, ARefCertidao, inserir, ACodValidacao);
+        if (ARelPreview == mdPDF)
+            return gravou;
+        return JanelasImpressao().Visualizar(paginas) && gravou;
+    }
+    default:
+        return false;
+    }
+}
+
+bool imprel_SemDesign(const TF_Imprime_Rel_Gerado &motor, int ARelPreview)
+{
+    if (!motor.LayoutRel().Relatorio.isEmpty() || ARelPreview == mdDesigner)
+        return false;
+    Dialogos().Mensagem(QStringLiteral("Imprimir Relatório"),
+                        QStringLiteral("Relatório Sem Moldura para ser Impresso ou Visualizado"),
+                        IDialogos::TIcone::Aviso);
+    return true;
+}
+
+bool imprel_Contar(int ACodigo, bool impresso)
+{
+    if (impresso)
+        AtualizarContador(ACodigo);
+    return impresso;
+}
+
+} // namespace
+
+bool ImprimeRel(int ACodigo, TConjuntoDados &ADataSetOrigem, int ARelPreview, int AOrigem, int AIdImpressora,
+                int AQtdCopias, const QString &ACodValidacao, int ARefCertidao)
+{
+    TF_Imprime_Rel_Gerado motor;
+    motor.AbrirLayout(ACodigo);
+    if (imprel_SemDesign(motor, ARelPreview))
+        return false;
+    motor.CopiarMestre(ADataSetOrigem);
+    const bool contarPaginas = TF_Imprime_Rel_Gerado::ExibirTotalPaginas();
+    // A cancelled dialog does not stop the print: the layout finds no
+    // user parameters.
+    motor.Parametros(motor.LayoutRel().Parametros.split(QRegularExpression(QStringLiteral("\r?\n"))),
+                     ARelPreview == mdDesigner);
+    const bool impresso = imprel_Imprimir(motor, ACodigo, ARelPreview, AOrigem, AIdImpressora, AQtdCopias,
+                                          ACodValidacao, ARefCertidao, contarPaginas, false);
+    return imprel_Contar(ACodigo, impresso);
+}
+
+bool ImprimeRel(int ACodigo, const QList<TConjuntoDados *> &AListaDataSets, int ARelPreview, int AOrigem,
+                int AIdImpressora, int AQtdCopias, const QString &ACodValidacao, int ARefCertidao,
+                int ANaturezaCobranca)
+{
+    TF_Imprime_Rel_Gerado motor;
+    motor.AbrirLayout(ACodigo);
+    motor.Parametros(motor.LayoutRel().Parametros.split(QRegularExpression(QStringLiteral("\r?\n"))),
+                     ARelPreview == mdDesigner);
+    motor.CopiarLista(AListaDataSets, true, ARefCertidao, ANaturezaCobranca);
+
+    TConjuntoDados *certidao = motor.Certidao();
+    if (ARefCertidao >= 1 && certidao && certidao->Quantidade() > 0
+        && certidao->Valor(QStringLiteral("CERTIDAO_GERADA")).toInt() == 1) {
+        Dialogos().Mensagem(QStringLiteral("Impressão de Certidão"),
+                            QStringLiteral("A certidão emitida %1/%2 ainda é válida, portanto não será impressa uma "
+                                           "nova certidão.")
+                                .arg(certidao->Valor(QStringLiteral("NUMERO")).toInt())
+                                .arg(certidao->Valor(QStringLiteral("ANO")).toString().trimmed()),
+                            IDialogos::TIcone::Informacao);
+        return imprel_Contar(ACodigo, motor.CarregaRelDB(ARefCertidao, true));
+    }
+    if (imprel_SemDesign(motor, ARelPreview))
+        return false;
+    const bool impresso = imprel_Imprimir(motor, ACodigo, ARelPreview, AOrigem, AIdImpressora, AQtdCopias,
+                                          ACodValidacao, ARefCertidao, false, true);
+    return imprel_Contar(ACodigo, impresso);
+}
+
+bool ImprimeRelDB(int AIDRel)
+{
+    TF_Imprime_Rel_Gerado motor;
+    return motor.CarregaRelDB(AIDRel, true);
+}

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "ParametrosUsuario.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+class TPaginasPreparadas;
+
+// The windows the printing engine opens in the middle of a print: the
+// preview, the user-parameter dialog, the layout designer, the PDF viewer
+// and the printer of a direct print. The engine sits below the widgets, so
+// it reaches them through this interface; the windows' library installs the
+// real one at start and tests install scripted ones. Before any is
+// installed a silent one answers: nothing printed, parameters as they are,
+// no designer, no printer.
+class IJanelasImpressao
+{
+public:
+    virtual ~IJanelasImpressao() = default;
+
+    // The prepared pages in a modal preview; true when the clerk printed
+    // them from it.
+    virtual bool Visualizar(const TPaginasPreparadas &paginas);
+    // The user-parameter dialog ("Parâmetros do Relatório do Usuário"):
+    // the clerk changes the values of the visible rows; false when he
+    // cancelled. The silent one keeps the values and answers true.
+    virtual bool ParametrosUsuario(QList<TLinhaParametroUsuario> &linhas);
+    // Opens the layout designer on the design (empty: a new design titled
+    // titulo); true when the design was changed and should be kept. Until
+    // the designer exists the clerk is told "Designer de layouts não
+    // disponível." and the answer is false.
+    virtual bool Designer(QByteArray &relatorio, const QString &titulo);
+    // The PDF in the modal PDF viewer; true when the clerk printed or saved
+    // it.
+    virtual bool VisualizarPDF(const QByteArray &pdf);
+    // Prints the pages at once on the printer of that index of the
+    // machine's printers (-1: the default printer) with that number of
+    // copies; true when the job was sent.
+    virtual bool Imprimir(const TPaginasPreparadas &paginas, int idImpressora, int copias);
+};
+
+// The installed windows (the silent ones before any is installed).
+IJanelasImpressao &JanelasImpressao();
+// Installs janelas (not owned; nullptr restores the silent ones).
+void InstalarJanelasImpressao(IJanelasImpressao *janelas);
+
+// The message of a designer that is not there yet.
+QString MensagemDesignerIndisponivel();

@@ -1,0 +1,54 @@
+#include "JanelasImpressaoQt.h"
+
+#include "F_Imprime_Rel_Gerado_Parametros.h"
+#include "PaginasPreparadas.h"
+#include "frmVisualizarPDF.h"
+#include "frmVisualizarRelatorio.h"
+
+#include <QApplication>
+#include <QPrinter>
+#include <QPrinterInfo>
+
+void TJanelasImpressaoQt::Instalar()
+{
+    static TJanelasImpressaoQt janelas;
+    InstalarJanelasImpressao(&janelas);
+}
+
+bool TJanelasImpressaoQt::Visualizar(const TPaginasPreparadas &paginas)
+{
+    QPrinter impressora(QPrinter::HighResolution);
+    TfrmVisualizarRelatorio previa(paginas, impressora, true, QApplication::activeWindow());
+    previa.setWindowState(previa.windowState() | Qt::WindowMaximized);
+    previa.exec();
+    return previa.Impresso();
+}
+
+bool TJanelasImpressaoQt::ParametrosUsuario(QList<TLinhaParametroUsuario> &linhas)
+{
+    return TF_Imprime_Rel_Gerado_Parametros::Executar(linhas);
+}
+
+bool TJanelasImpressaoQt::VisualizarPDF(const QByteArray &pdf)
+{
+    return TfrmVisualizarPDF::Visualizar(pdf);
+}
+
+bool TJanelasImpressaoQt::Imprimir(const TPaginasPreparadas &paginas, int idImpressora, int copias)
+{
+    std::unique_ptr<QPrinter> impressora = NovaImpressora(idImpressora);
+    impressora->setCopyCount(qMax(1, copias));
+    // Pages replay their texts right only at the resolution they were
+    // recorded at (PaginasPreparadas.h).
+    impressora->setResolution(paginas.Resolucao());
+    paginas.Imprimir(*impressora);
+    return true;
+}
+
+std::unique_ptr<QPrinter> TJanelasImpressaoQt::NovaImpressora(int idImpressora)
+{
+    const QList<QPrinterInfo> impressoras = QPrinterInfo::availablePrinters();
+    if (idImpressora >= 0 && idImpressora < impressoras.size())
+        return std::make_unique<QPrinter>(impressoras.at(idImpressora), QPrinter::HighResolution);
+    return std::make_unique<QPrinter>(QPrinter::HighResolution);
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "JanelasImpressao.h"
+
+#include <memory>
+
+class QPrinter;
+
+// The printing engine's windows over Qt: the report preview, the
+// user-parameter dialog, the PDF viewer and the machine's printers. The
+// designer comes later: until then the base class answers.
+class TJanelasImpressaoQt : public IJanelasImpressao
+{
+public:
+    // Installs one instance for the whole program.
+    static void Instalar();
+
+    bool Visualizar(const TPaginasPreparadas &paginas) override;
+    bool ParametrosUsuario(QList<TLinhaParametroUsuario> &linhas) override;
+    bool VisualizarPDF(const QByteArray &pdf) override;
+    bool Imprimir(const TPaginasPreparadas &paginas, int idImpressora, int copias) override;
+
+protected:
+    // The printer of that index of QPrinterInfo::availablePrinters() (-1 or
+    // an index out of range: the default printer). Tests give a printer
+    // that writes a PDF file.
+    virtual std::unique_ptr<QPrinter> NovaImpressora(int idImpressora);
+};

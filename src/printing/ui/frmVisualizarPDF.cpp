@@ -1,0 +1,470 @@
+#include "frmVisualizarPDF.h"
+
+#include "Dialogos.h"
+#include "FuncoesArquivos.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPainter>
+#include <QPdfDocument>
+#include <QPdfPageNavigator>
+#include <QPdfSelection>
+#include <QPdfView>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QSpinBox>
+#include <QStatusBar>
+#include <QStyle>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString vispdf_Erro = QStringLiteral(
+    "Não é possível abrir o arquivo desejado. Ele pode estar corrompido, ser inválido ou inexistente!");
+
+} // namespace
+
+TfrmVisualizarPDF::TfrmVisualizarPDF(QWidget *pai)
+    : QDialog(pai)
+{
+    setWindowTitle(QStringLiteral("Visualização de PDF"));
+    setMinimumSize(830, 600);
+    FDocumento = new QPdfDocument(this);
+    Montar();
+}
+
+TfrmVisualizarPDF::~TfrmVisualizarPDF() = default;
+
+void TfrmVisualizarPDF::Montar()
+{
+    tbFerramentas = new QToolBar(this);
+    QStyle *estilo = style();
+    auto acao = [&](QStyle::StandardPixmap icone, const QString &dica, auto funcao) {
+        QAction *a = tbFerramentas->addAction(estilo->standardIcon(icone), QString());
+        a->setToolTip(dica);
+        connect(a, &QAction::triggered, this, funcao);
+        return a;
+    };
+    acao(QStyle::SP_DialogApplyButton, QStringLiteral("Imprimir"), [this] { Imprimir(false); })
+        ->setObjectName(QStringLiteral("acImprimir"));
+    acao(QStyle::SP_FileDialogDetailedView, QStringLiteral("Imprimir com a escolha da impressora"),
+         [this] { Imprimir(true); })
+        ->setObjectName(QStringLiteral("acImprimirDialogo"));
+    acao(QStyle::SP_DialogSaveButton, QStringLiteral("Salvar"), [this] { SalvarClick(); })
+        ->setObjectName(QStringLiteral("acSalvar"));
+    tbFerramentas->addSeparator();
+    acao(QStyle::SP_ArrowUp, QStringLiteral("Aumentar o zoom"), [this] { spnZoom->setValue(spnZoom->value() + 10); });
+    acao(QStyle::SP_ArrowDown, QStringLiteral("Diminuir o zoom"), [this] { spnZoom->setValue(spnZoom->value() - 10); });
+    spnZoom = new QSpinBox(this);
+    spnZoom->setRange(10, 500);
+    spnZoom->setSingleStep(10);
+    spnZoom->setPrefix(QStringLiteral("%"));
+    spnZoom->setValue(100);
+    tbFerramentas->addWidget(spnZoom);
+    cbxAjuste = new QComboBox(this);
+    cbxAjuste->addItems({QStringLiteral("Tamanho Normal"), QStringLiteral("Ajustar à Página"),
+                         QStringLiteral("Ajustar à Largura")});
+    tbFerramentas->addWidget(cbxAjuste);
+    tbFerramentas->addSeparator();
+    tbFerramentas->addWidget(new QLabel(QStringLiteral("Ir para a página: "), this));
+    spnPagina = new QSpinBox(this);
+    spnPagina->setMinimum(1);
+    tbFerramentas->addWidget(spnPagina);
+    acao(QStyle::SP_MediaSkipBackward, QStringLiteral("Primeira página"), [this] { IrParaPagina(1); });
+    acao(QStyle::SP_MediaSeekBackward, QStringLiteral("Página anterior"), [this] { IrParaPagina(PaginaAtual() - 1); });
+    acao(QStyle::SP_MediaSeekForward, QStringLiteral("Próxima página"), [this] { IrParaPagina(PaginaAtual() + 1); });
+    acao(QStyle::SP_MediaSkipForward, QStringLiteral("Última página"), [this] { IrParaPagina(QuantidadePaginas()); });
+    tbFerramentas->addSeparator();
+    acao(QStyle::SP_FileDialogContentsView, QStringLiteral("Pesquisar"), [this] { AlternarPesquisa(); });
+    acao(QStyle::SP_DialogCloseButton, QStringLiteral("Fechar"), [this] { reject(); })
+        ->setObjectName(QStringLiteral("acFechar"));
+
+    Visualizador = new QPdfView(this);
+    Visualizador->setDocument(FDocumento);
+    Visualizador->setPageMode(QPdfView::PageMode::MultiPage);
+    Visualizador->setZoomMode(QPdfView::ZoomMode::FitInView);
+    Visualizador->setStyleSheet(QStringLiteral("background: grey"));
+
+    pnlPesquisa = new QWidget(this);
+    auto *pesquisa = new QVBoxLayout(pnlPesquisa);
+    pesquisa->addWidget(new QLabel(QStringLiteral("Termo de Pesquisa"), pnlPesquisa));
+    edtTermo = new QLineEdit(pnlPesquisa);
+    pesquisa->addWidget(edtTermo);
+    rbPaginaAtual = new QRadioButton(QStringLiteral("Somente na página atual"), pnlPesquisa);
+    rbDocumento = new QRadioButton(QStringLiteral("Em todo o documento"), pnlPesquisa);
+    rbDocumento->setChecked(true);
+    chkMaiusculas = new QCheckBox(QStringLiteral("Diferenciar maiúsculas de minúsculas"), pnlPesquisa);
+    chkPalavraInteira = new QCheckBox(QStringLiteral("Somente ocorrência inteira do termo"), pnlPesquisa);
+    auto *btnPesquisar = new QPushButton(QStringLiteral("&Pesquisar"), pnlPesquisa);
+    auto *btnProxima = new QPushButton(QStringLiteral("Próxima"), pnlPesquisa);
+    for (QWidget *w : std::initializer_list<QWidget *>{rbPaginaAtual, rbDocumento, chkMaiusculas, chkPalavraInteira,
+                                                        btnPesquisar, btnProxima})
+        pesquisa->addWidget(w);
+    pesquisa->addStretch();
+    pnlPesquisa->hide();
+    connect(btnPesquisar, &QPushButton::clicked, this, [this] { Pesquisar(); });
+    connect(btnProxima, &QPushButton::clicked, this, &TfrmVisualizarPDF::ProximaOcorrencia);
+
+    lstDocumentos = new QListWidget(this);
+    lstDocumentos->setViewMode(QListView::IconMode);
+    lstDocumentos->setFlow(QListView::TopToBottom);
+    lstDocumentos->setWordWrap(true);
+    lstDocumentos->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    lstDocumentos->setMaximumWidth(180);
+    lstDocumentos->hide();
+    connect(lstDocumentos, &QListWidget::currentRowChanged, this, &TfrmVisualizarPDF::DocumentoEscolhido);
+
+    auto *status = new QStatusBar(this);
+    lblPagina = new QLabel(QStringLiteral("Página 1 de 1"), this);
+    lblZoom = new QLabel(QStringLiteral("Zoom: 100%"), this);
+    lblFerramenta = new QLabel(QStringLiteral("Ferramenta Mão"), this);
+    lblTamanho = new QLabel(QStringLiteral("Tamanho: 0 KB"), this);
+    for (QLabel *l : {lblPagina, lblZoom, lblFerramenta, lblTamanho})
+        status->addWidget(l, 1);
+
+    auto *centro = new QHBoxLayout;
+    centro->addWidget(lstDocumentos);
+    centro->addWidget(pnlPesquisa);
+    centro->addWidget(Visualizador, 1);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(tbFerramentas);
+    layout->addLayout(centro, 1);
+    layout->addWidget(status);
+
+    connect(spnZoom, &QSpinBox::valueChanged, this, [this](int valor) {
+        Visualizador->setZoomMode(QPdfView::ZoomMode::Custom);
+        Visualizador->setZoomFactor(valor / 100.0);
+    });
+    connect(Visualizador, &QPdfView::zoomFactorChanged, this, &TfrmVisualizarPDF::ZoomMudou);
+    connect(cbxAjuste, &QComboBox::currentIndexChanged, this, [this](int indice) {
+        static const QPdfView::ZoomMode modos[] = {QPdfView::ZoomMode::Custom, QPdfView::ZoomMode::FitInView,
+                                                   QPdfView::ZoomMode::FitToWidth};
+        Visualizador->setZoomMode(modos[qBound(0, indice, 2)]);
+    });
+    connect(spnPagina, &QSpinBox::valueChanged, this, [this](int pagina) { IrParaPagina(pagina); });
+    connect(Visualizador->pageNavigator(), &QPdfPageNavigator::currentPageChanged, this,
+            &TfrmVisualizarPDF::PaginaMudou);
+}
+
+void TfrmVisualizarPDF::ZoomMudou(double fator)
+{
+    const int percentual = qBound(10, qRound(fator * 100), 500);
+    if (!qFuzzyCompare(fator * 100, double(percentual)))
+        Visualizador->setZoomFactor(percentual / 100.0);
+    spnZoom->blockSignals(true);
+    spnZoom->setValue(percentual);
+    spnZoom->blockSignals(false);
+    lblZoom->setText(QStringLiteral("Zoom: %1%").arg(percentual));
+}
+
+int TfrmVisualizarPDF::PaginaAtual() const
+{
+    return Visualizador->pageNavigator()->currentPage() + 1;
+}
+
+int TfrmVisualizarPDF::QuantidadePaginas() const
+{
+    return FDocumento->pageCount();
+}
+
+void TfrmVisualizarPDF::IrParaPagina(int pagina)
+{
+    if (QuantidadePaginas() == 0)
+        return;
+    pagina = qBound(1, pagina, QuantidadePaginas());
+    if (pagina != PaginaAtual())
+        Visualizador->pageNavigator()->jump(pagina - 1, QPointF());
+    PaginaMudou();
+}
+
+void TfrmVisualizarPDF::PaginaMudou()
+{
+    lblPagina->setText(QStringLiteral("Página %1 de %2").arg(PaginaAtual()).arg(qMax(1, QuantidadePaginas())));
+    spnPagina->blockSignals(true);
+    spnPagina->setValue(PaginaAtual());
+    spnPagina->blockSignals(false);
+}
+
+bool TfrmVisualizarPDF::Atualizar(const QByteArray &AArquivo)
+{
+    FBytes = AArquivo;
+    FDocumento->close();
+    FUltimaPagina = -1;
+    bool carregou = false;
+    if (!AArquivo.isEmpty()) {
+        QBuffer buffer(&FBytes);
+        buffer.open(QIODevice::ReadOnly);
+        FDocumento->load(&buffer);
+        carregou = FDocumento->status() == QPdfDocument::Status::Ready && FDocumento->pageCount() > 0;
+        // The document reads from the buffer while it lives: keep its own
+        // copy of the bytes instead.
+        if (carregou) {
+            auto *copia = new QBuffer(this);
+            copia->setData(FBytes);
+            copia->open(QIODevice::ReadOnly);
+            FDocumento->load(copia);
+            carregou = FDocumento->status() == QPdfDocument::Status::Ready;
+        }
+    }
+    lblTamanho->setText(QStringLiteral("Tamanho: ") + TamanhoArquivo(FBytes.size()));
+    if (carregou) {
+        if (FIncorporado)
+            show();
+        return true;
+    }
+    if (lstDocumentos->isVisible() && lstDocumentos->count() == 0)
+        hide();
+    if (!FGerencia) {
+        Dialogos().Mensagem(QStringLiteral("Carregar arquivo PDF"), vispdf_Erro, IDialogos::TIcone::Erro);
+    } else if (Dialogos().Pergunta(QStringLiteral("Carregar arquivo PDF"),
+                                   vispdf_Erro + QStringLiteral("\r\n\r\nDeseja tentar salvar o arquivo para "
+                                                                "consultá-lo externamente?"))) {
+        SalvarClick();
+    }
+    return false;
+}
+
+void TfrmVisualizarPDF::Iniciar()
+{
+    cbxAjuste->setCurrentIndex(2);
+    Visualizador->setZoomMode(QPdfView::ZoomMode::FitToWidth);
+    spnPagina->setMaximum(qMax(1, QuantidadePaginas()));
+    lblTamanho->setText(QStringLiteral("Tamanho: ") + TamanhoArquivo(FBytes.size()));
+    PaginaMudou();
+}
+
+void TfrmVisualizarPDF::DefinirGerencia(bool gerencia)
+{
+    FGerencia = gerencia;
+    for (const char *nome : {"acImprimir", "acImprimirDialogo", "acSalvar"}) {
+        if (QAction *a = tbFerramentas->findChild<QAction *>(QLatin1String(nome)))
+            a->setEnabled(gerencia);
+    }
+}
+
+bool TfrmVisualizarPDF::Visualizar(const QByteArray &AArquivo)
+{
+    TfrmVisualizarPDF janela(QApplication::activeWindow());
+    if (janela.Atualizar(AArquivo)) {
+        janela.Iniciar();
+        janela.setWindowState(janela.windowState() | Qt::WindowMaximized);
+        janela.exec();
+    }
+    return janela.Impresso;
+}
+
+bool TfrmVisualizarPDF::VisualizarArquivo(const QString &AArquivo)
+{
+    QFile arquivo(AArquivo);
+    QByteArray bytes;
+    if (arquivo.open(QIODevice::ReadOnly))
+        bytes = arquivo.readAll();
+    return Visualizar(bytes);
+}
+
+TfrmVisualizarPDF *TfrmVisualizarPDF::Incorporar(QWidget *AParent, bool AGerencia)
+{
+    auto *janela = new TfrmVisualizarPDF(AParent);
+    janela->setWindowFlags(Qt::Widget);
+    janela->setMinimumSize(0, 0);
+    janela->FIncorporado = true;
+    janela->DefinirGerencia(AGerencia);
+    if (QAction *fechar = janela->tbFerramentas->findChild<QAction *>(QStringLiteral("acFechar")))
+        fechar->setVisible(false);
+    if (AParent && AParent->layout())
+        AParent->layout()->addWidget(janela);
+    janela->show();
+    return janela;
+}
+
+TfrmVisualizarPDF *TfrmVisualizarPDF::Incorporar(QWidget *AParent, bool AGerencia, const QByteArray &AArquivo)
+{
+    TfrmVisualizarPDF *janela = Incorporar(AParent, AGerencia);
+    janela->Sucesso = janela->Atualizar(AArquivo);
+    if (janela->Sucesso)
+        janela->Iniciar();
+    return janela;
+}
+
+void TfrmVisualizarPDF::AdicionarPDF(int AID, const QString &ANomePDF, const QByteArray &AArquivo)
+{
+    lstDocumentos->show();
+    FDocumentos.append(AArquivo);
+    FNomes.append(ANomePDF);
+    lstDocumentos->blockSignals(true);
+    auto *item = new QListWidgetItem(style()->standardIcon(QStyle::SP_FileIcon), ANomePDF, lstDocumentos);
+    item->setData(Qt::UserRole, AID);
+    item->setTextAlignment(Qt::AlignCenter);
+    lstDocumentos->setCurrentRow(0);
+    lstDocumentos->blockSignals(false);
+    if (lstDocumentos->count() == 1) {
+        Sucesso = Atualizar(AArquivo);
+        if (Sucesso)
+            Iniciar();
+    }
+}
+
+void TfrmVisualizarPDF::DocumentoEscolhido()
+{
+    const int linha = lstDocumentos->currentRow();
+    if (linha < 0 || linha >= FDocumentos.size())
+        return;
+    Sucesso = Atualizar(FDocumentos.at(linha));
+    if (Sucesso)
+        Iniciar();
+}
+
+bool TfrmVisualizarPDF::TamanhoValido(qint64 bytes, int paginas, qint64 AMaximoArquivo, qint64 AMaximoPagina)
+{
+    if (bytes > AMaximoArquivo)
+        return false;
+    return double(bytes) / qMax(1, paginas) <= double(AMaximoPagina);
+}
+
+bool TfrmVisualizarPDF::ValidarTamanhoArquivo(const QByteArray &AArquivo, qint64 AMaximoArquivo,
+                                              qint64 AMaximoPagina)
+{
+    TfrmVisualizarPDF janela(QApplication::activeWindow());
+    if (!janela.Atualizar(AArquivo))
+        return false;
+    return TamanhoValido(AArquivo.size(), janela.QuantidadePaginas(), AMaximoArquivo, AMaximoPagina);
+}
+
+bool TfrmVisualizarPDF::SalvarEm(const QString &arquivo)
+{
+    QFile saida(arquivo);
+    if (!saida.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    return saida.write(FBytes) == FBytes.size() && saida.flush();
+}
+
+QString TfrmVisualizarPDF::ImpDocumento(const QString &extensao, const QString &filter, int visualiza,
+                                        const QString &caminho)
+{
+    if (visualiza != 0) {
+        SalvarEm(caminho);
+        return caminho;
+    }
+    QFileDialog dialogo(this, QStringLiteral("Salvar Arquivo"), caminho, filter);
+    dialogo.setAcceptMode(QFileDialog::AcceptSave);
+    dialogo.setDefaultSuffix(extensao);
+    if (dialogo.exec() != QDialog::Accepted || dialogo.selectedFiles().isEmpty())
+        return QString();
+    const QString arquivo = dialogo.selectedFiles().first();
+    if (SalvarEm(arquivo))
+        Impresso = true;
+    return arquivo;
+}
+
+void TfrmVisualizarPDF::SalvarClick()
+{
+    const int linha = lstDocumentos->currentRow();
+    const QString proposto = linha >= 0 && linha < FNomes.size() ? FNomes.at(linha) : QString();
+    const QString arquivo = QFileDialog::getSaveFileName(this, QStringLiteral("Salvar Arquivo"), proposto,
+                                                         QStringLiteral("Arquivo PDF (*.pdf)"));
+    if (arquivo.isEmpty())
+        return;
+    const QString nome = arquivo.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive) ? arquivo
+                                                                                         : arquivo + QStringLiteral(".pdf");
+    if (SalvarEm(nome))
+        Impresso = true;
+    else
+        Dialogos().Mensagem(QStringLiteral("Salvar Arquivo"),
+                            QStringLiteral("Não foi possível gravar o arquivo %1.").arg(nome), IDialogos::TIcone::Erro);
+}
+
+void TfrmVisualizarPDF::Imprimir(bool comDialogo)
+{
+    QPrinter impressora(QPrinter::HighResolution);
+    if (comDialogo) {
+        QPrintDialog dialogo(&impressora, this);
+        if (dialogo.exec() != QDialog::Accepted)
+            return;
+    }
+    QPainter pintor;
+    if (!pintor.begin(&impressora))
+        return;
+    for (int pagina = 0; pagina < QuantidadePaginas(); ++pagina) {
+        if (pagina > 0)
+            impressora.newPage();
+        const QRect area = pintor.viewport();
+        const QSizeF tamanho = FDocumento->pagePointSize(pagina).scaled(area.size(), Qt::KeepAspectRatio);
+        pintor.drawImage(QRect(QPoint(0, 0), tamanho.toSize()), FDocumento->render(pagina, tamanho.toSize()));
+    }
+    pintor.end();
+    Impresso = true;
+}
+
+void TfrmVisualizarPDF::AlternarPesquisa()
+{
+    pnlPesquisa->setVisible(!pnlPesquisa->isVisible());
+    FUltimaPagina = -1;
+    edtTermo->clear();
+    rbDocumento->setChecked(true);
+    chkMaiusculas->setChecked(false);
+    chkPalavraInteira->setChecked(false);
+    if (pnlPesquisa->isVisible())
+        edtTermo->setFocus();
+}
+
+// The first page, from inicio (from 0), whose text holds the term under the
+// panel's options; -1 when none does.
+int TfrmVisualizarPDF::ProximaPaginaCom(int inicio) const
+{
+    const QString termo = edtTermo->text().trimmed();
+    const Qt::CaseSensitivity caixa = chkMaiusculas->isChecked() ? Qt::CaseSensitive : Qt::CaseInsensitive;
+    QRegularExpression palavra(QStringLiteral("\\b%1\\b").arg(QRegularExpression::escape(termo)),
+                               caixa == Qt::CaseSensitive ? QRegularExpression::NoPatternOption
+                                                          : QRegularExpression::CaseInsensitiveOption);
+    const int fim = rbPaginaAtual->isChecked() ? qMin(QuantidadePaginas(), PaginaAtual()) : QuantidadePaginas();
+    for (int pagina = inicio; pagina < fim; ++pagina) {
+        const QString texto = FDocumento->getAllText(pagina).text();
+        const bool achou = chkPalavraInteira->isChecked() ? texto.contains(palavra) : texto.contains(termo, caixa);
+        if (achou)
+            return pagina;
+    }
+    return -1;
+}
+
+bool TfrmVisualizarPDF::Pesquisar()
+{
+    if (edtTermo->text().trimmed().isEmpty()) {
+        edtTermo->setFocus();
+        return false;
+    }
+    const int inicio = rbPaginaAtual->isChecked() ? PaginaAtual() - 1 : 0;
+    FUltimaPagina = ProximaPaginaCom(inicio);
+    if (FUltimaPagina < 0) {
+        Dialogos().Mensagem(QStringLiteral("Pesquisar"), QStringLiteral("Termo não encontrado!"),
+                            IDialogos::TIcone::Informacao);
+        return false;
+    }
+    IrParaPagina(FUltimaPagina + 1);
+    return true;
+}
+
+void TfrmVisualizarPDF::ProximaOcorrencia()
+{
+    if (FUltimaPagina < 0)
+        return;
+    const int proxima = ProximaPaginaCom(FUltimaPagina + 1);
+    if (proxima < 0) {
+        Pesquisar();
+        return;
+    }
+    FUltimaPagina = proxima;
+    IrParaPagina(proxima + 1);
+}
