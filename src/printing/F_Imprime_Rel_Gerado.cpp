@@ -53,6 +53,22 @@ TCampo imprel_Campo(const QString &nome, QMetaType::Type tipo, int tamanho = 0)
     return campo;
 }
 
+// Every expression text of the layout, one after the other.
+QString imprel_Expressoes(const TLayoutDocumento &layout)
+{
+    QStringList textos;
+    for (const TVariavelLayout &v : layout.Variaveis)
+        textos << v.Texto;
+    for (const TBandaLayout &banda : layout.Bandas) {
+        textos << banda.Banda.ImprimirSe << banda.Banda.Grupo;
+        for (const TComponenteLayout &c : banda.Componentes) {
+            if (c.Tipo == TTipoComponente::Expressao || c.Tipo == TTipoComponente::CodigoBarras)
+                textos << c.Texto;
+        }
+    }
+    return textos.join(QLatin1Char('\n'));
+}
+
 QString imprel_TipoRel(const TParametrosLayout &parametros)
 {
     return parametros.TipoRel < 0 ? QString() : QString::number(parametros.TipoRel);
@@ -120,6 +136,21 @@ void TF_Imprime_Rel_Gerado::RegistrarFunc(TMathParser &parser)
     parser.RegisterUserFunction(QStringLiteral("PEGARENDERECO"), _PEGARENDERECO);
     parser.RegisterUserFunction(QStringLiteral("PEGAR_CONTADOR_VARIAVEL"), _PEGAR_CONTADOR_VARIAVEL);
     parser.RegisterUserFunction(QStringLiteral("VALOR_EXTENSO"), _VALOR_EXTENSO);
+}
+
+void TF_Imprime_Rel_Gerado::ConferirFuncoes(const TLayoutDocumento &layout, TMathParser &parser)
+{
+    // The parser alone would stop at the unknown name with a bare syntax
+    // error; asking the registry for it gives its message naming the
+    // function.
+    const QString expressoes = imprel_Expressoes(layout);
+    for (const char *nome : imprel_FuncoesPagamento) {
+        const QString funcao = QLatin1String(nome);
+        const QRegularExpression chamada(QStringLiteral("\\b%1\\s*\\(").arg(funcao),
+                                         QRegularExpression::CaseInsensitiveOption);
+        if (!parser.ExisteFuncao(funcao) && expressoes.contains(chamada))
+            ParserAddFunction(parser, funcao);
+    }
 }
 
 void TF_Imprime_Rel_Gerado::AbrirLayout(int ACodigo)
@@ -293,6 +324,7 @@ std::unique_ptr<TRelatorioLayout> TF_Imprime_Rel_Gerado::CriarRelatorio(const TL
     relatorio->AdicionarDados(Tb_ParamSys.objectName(), &Tb_ParamSys);
     relatorio->AdicionarDados(Tb_ParamUser.objectName(), &Tb_ParamUser);
     RegistrarFunc(relatorio->Parser());
+    ConferirFuncoes(layout, relatorio->Parser());
 
     const QPageLayout pagina = layout.Pagina();
     if (!FMarcaDAgua.Vazia()) {

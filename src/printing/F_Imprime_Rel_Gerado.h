@@ -44,6 +44,9 @@ public:
     // left out, so a layout that calls it fails with the parser's message
     // naming it) and the layouts' own.
     static void RegistrarFunc(TMathParser &parser);
+    // Throws the registry's message naming the first payment function the
+    // layout calls that is not published.
+    static void ConferirFuncoes(const TLayoutDocumento &layout, TMathParser &parser);
 
     // The layout row (qryLayoutRel). Throws EKoltErro when missing.
     void AbrirLayout(int ACodigo);
