@@ -1,0 +1,144 @@
+#include "DialogosTeste.h"
+#include "JanelaModalTeste.h"
+#include "frmVisualizarPDF.h"
+
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QTemporaryDir>
+#include <QVBoxLayout>
+
+namespace {
+
+// A PDF of one text per page.
+QByteArray vispdft_PDF(const QStringList &paginas)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter escritor(&buffer);
+    escritor.setResolution(72);
+    QPainter pintor(&escritor);
+    for (int i = 0; i < paginas.size(); ++i) {
+        if (i > 0)
+            escritor.newPage();
+        pintor.setFont(QFont(QStringLiteral("Liberation Sans"), 14));
+        pintor.drawText(QPointF(50, 80), paginas.at(i));
+    }
+    pintor.end();
+    return bytes;
+}
+
+} // namespace
+
+TEST(VisualizarPDF, LimitesDeTamanhoPorArquivoEPorPagina)
+{
+    struct Caso {
+        const char *nome;
+        qint64 bytes;
+        int paginas;
+        bool valido;
+    };
+    const Caso casos[] = {
+        {"30 MiB em 103 páginas", 31457280, 103, true},
+        {"30 MiB em 102 páginas", 31457280, 102, false},
+        {"um byte a mais", 31457281, 500, false},
+        {"sem páginas conta uma, dentro", 307200, 0, true},
+        {"sem páginas conta uma, fora", 307201, 0, false},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        EXPECT_EQ(TfrmVisualizarPDF::TamanhoValido(c.bytes, c.paginas, 31457280, 307200), c.valido);
+    }
+}
+
+TEST(VisualizarPDF, ArquivoQueNaoAbreAvisaESalvaOsMesmosBytes)
+{
+    ASSERT_TRUE(TemQApplication());
+    TDialogosTeste dialogos;
+    const QByteArray estragado = QByteArrayLiteral("%PDF-1.4 isto não é um PDF \x00\xff de verdade");
+    const QString erro = QStringLiteral(
+        "Não é possível abrir o arquivo desejado. Ele pode estar corrompido, ser inválido ou inexistente!");
+
+    QWidget sem;
+    sem.setLayout(new QVBoxLayout);
+    TfrmVisualizarPDF *semDireito = TfrmVisualizarPDF::Incorporar(&sem, false, estragado);
+    EXPECT_FALSE(semDireito->Sucesso);
+    ASSERT_EQ(dialogos.mensagens.size(), 1);
+    EXPECT_EQ(dialogos.mensagens.first().texto, erro);
+    EXPECT_EQ(dialogos.mensagens.first().titulo, QStringLiteral("Carregar arquivo PDF"));
+    EXPECT_TRUE(dialogos.perguntas.isEmpty());
+
+    QWidget com;
+    com.setLayout(new QVBoxLayout);
+    dialogos.respostas.enqueue(false);
+    TfrmVisualizarPDF *comDireito = TfrmVisualizarPDF::Incorporar(&com, true, estragado);
+    EXPECT_FALSE(comDireito->Sucesso);
+    ASSERT_EQ(dialogos.perguntas.size(), 1);
+    EXPECT_TRUE(dialogos.perguntas.first().startsWith(erro + QStringLiteral("\r\n\r\nDeseja tentar salvar")));
+
+    QTemporaryDir pasta;
+    const QString arquivo = pasta.filePath(QStringLiteral("documento.pdf"));
+    EXPECT_EQ(comDireito->ImpDocumento(QStringLiteral("pdf"), QStringLiteral("Arquivo PDF (*.pdf)"), 1, arquivo), arquivo);
+    QFile salvo(arquivo);
+    ASSERT_TRUE(salvo.open(QIODevice::ReadOnly));
+    EXPECT_EQ(salvo.readAll(), estragado);
+    EXPECT_FALSE(TfrmVisualizarPDF::ValidarTamanhoArquivo(estragado, 31457280, 307200));
+}
+
+TEST(VisualizarPDF, PesquisaVaiAPaginaDoTermo)
+{
+    ASSERT_TRUE(TemQApplication());
+    TDialogosTeste dialogos;
+    QWidget hospede;
+    hospede.setLayout(new QVBoxLayout);
+    hospede.resize(1000, 700);
+    TfrmVisualizarPDF *visor = TfrmVisualizarPDF::Incorporar(
+        &hospede, true, vispdft_PDF({QStringLiteral("Capa do processo"), QStringLiteral("Certidão de Dívida Ativa")}));
+    ASSERT_TRUE(visor->Sucesso);
+    EXPECT_EQ(visor->QuantidadePaginas(), 2);
+    EXPECT_TRUE(visor->lblTamanho->text().startsWith(QStringLiteral("Tamanho: ")));
+
+    visor->edtTermo->setText(QStringLiteral("dívida"));
+    EXPECT_TRUE(visor->Pesquisar());
+    EXPECT_EQ(visor->PaginaAtual(), 2);
+    EXPECT_EQ(visor->lblPagina->text(), QStringLiteral("Página 2 de 2"));
+
+    visor->edtTermo->setText(QStringLiteral("penhora"));
+    EXPECT_FALSE(visor->Pesquisar());
+    ASSERT_EQ(dialogos.mensagens.size(), 1);
+    EXPECT_EQ(dialogos.mensagens.first().texto, QStringLiteral("Termo não encontrado!"));
+
+    // The pages are drawn in the background: wait for them before the
+    // picture a person looks at.
+    hospede.show();
+    QDeadlineTimer prazo(1500);
+    while (!prazo.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    const QString png = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("visualizar_pdf.png"));
+    hospede.grab().save(png);
+}
+
+TEST(VisualizarPDF, ListaMostraOPrimeiroDocumentoAdicionado)
+{
+    ASSERT_TRUE(TemQApplication());
+    QWidget hospede;
+    hospede.setLayout(new QVBoxLayout);
+    TfrmVisualizarPDF *visor = TfrmVisualizarPDF::Incorporar(&hospede, true);
+    visor->AdicionarPDF(1, QStringLiteral("Petição inicial"), vispdft_PDF({QStringLiteral("um")}));
+    EXPECT_TRUE(visor->Sucesso);
+    EXPECT_EQ(visor->QuantidadePaginas(), 1);
+    visor->AdicionarPDF(2, QStringLiteral("Anexos"), vispdft_PDF({QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}));
+    EXPECT_EQ(visor->QuantidadePaginas(), 1) << "the second document waits to be chosen";
+    visor->lstDocumentos->setCurrentRow(1);
+    EXPECT_EQ(visor->QuantidadePaginas(), 3);
+}
