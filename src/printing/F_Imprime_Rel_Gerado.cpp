@@ -1,7 +1,9 @@
 #include "F_Imprime_Rel_Gerado.h"
 
+#include "ArquivoIni.h"
 #include "Banco.h"
 #include "BancoSQL.h"
+#include "Configuracao.h"
 #include "Dialogos.h"
 #include "DocumentosEmitidos.h"
 #include "Excecoes.h"
@@ -18,6 +20,7 @@
 #include "RelatorioLayout.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <QRegularExpression>
 
 namespace {
@@ -156,6 +159,7 @@ void TF_Imprime_Rel_Gerado::ConferirFuncoes(const TLayoutDocumento &layout, TMat
 void TF_Imprime_Rel_Gerado::AbrirLayout(int ACodigo)
 {
     FLayoutRel = LerRelatorioEspecifico(ACodigo);
+    TipoMarca = FLayoutRel.Tipo;
     FParametros = LerParametrosLayout(FLayoutRel.Parametros);
 }
 
@@ -314,6 +318,34 @@ void TF_Imprime_Rel_Gerado::DefinirMarcaDAgua(int AIDRelatorio, const QString &A
     FMarcaDAgua = TMarcaDAgua(imagem, TMarcaDAgua::Retangulo(TMarcaDAgua::Papel(pagina), APropriedades));
 }
 
+QString TF_Imprime_Rel_Gerado::TextoMarca()
+{
+    const QString arquivo = QDir(Info.Caminho).filePath(QLatin1String(NomeArquivoConfiguracao));
+    return LerIni(arquivo, QStringLiteral("Impressao"), QStringLiteral("TextoMarca"), QString()).trimmed();
+}
+
+TF_Imprime_Rel_Gerado::TPosicaoMarca TF_Imprime_Rel_Gerado::PosicaoMarca(int posicao, const QPageLayout &pagina)
+{
+    // The suite measured in screen pixels (96 per inch): 5 below the top,
+    // or 30 above the bottom of the page.
+    const double mmPorPixel = 25.4 / 96;
+    const QMarginsF margens = pagina.margins(QPageLayout::Millimeter);
+    const double alturaArea = pagina.paintRect(QPageLayout::Millimeter).height();
+    TPosicaoMarca p;
+    if (posicao >= 0 && posicao <= 2)
+        p.Topo = 5 * mmPorPixel;
+    else
+        p.Topo = qBound(0.0, pagina.fullRect(QPageLayout::Millimeter).height() - 30 * mmPorPixel - margens.top(),
+                        alturaArea - 5);
+    Qt::Alignment horizontal = Qt::AlignLeft;
+    if (posicao == 1 || posicao == 4)
+        horizontal = Qt::AlignRight;
+    else if (posicao == 2 || posicao == 5)
+        horizontal = Qt::AlignHCenter;
+    p.Alinhamento = horizontal | Qt::AlignVCenter;
+    return p;
+}
+
 std::unique_ptr<TRelatorioLayout> TF_Imprime_Rel_Gerado::CriarRelatorio(const TLayoutDocumento &layout,
                                                                         bool contarPaginas)
 {
@@ -331,6 +363,7 @@ std::unique_ptr<TRelatorioLayout> TF_Imprime_Rel_Gerado::CriarRelatorio(const TL
         const TMarcaDAgua marca = FMarcaDAgua;
         relatorio->AoIniciarPagina = [marca, pagina](TPaginaRelatorio &p) { marca.Desenhar(p, pagina); };
     }
+    QList<std::function<void(TPaginaRelatorio &)>> rodapes;
     if (!FCodigoRodape.isEmpty()) {
         // 33 pixels from the left and 32 from the bottom of the page, kept
         // inside the printable area.
@@ -338,10 +371,29 @@ std::unique_ptr<TRelatorioLayout> TF_Imprime_Rel_Gerado::CriarRelatorio(const TL
         const QMarginsF margens = pagina.margins(QPageLayout::Millimeter);
         const double alturaPapel = pagina.fullRect(QPageLayout::Millimeter).height();
         const double mmPorPixel = 25.4 / 96;
-        relatorio->AoFimDaPagina = [=](TPaginaRelatorio &p) {
+        rodapes.append([=](TPaginaRelatorio &p) {
             const double esquerda = qMax(0.0, 33 * mmPorPixel - margens.left());
             const double topo = qBound(0.0, alturaPapel - 32 * mmPorPixel - margens.top(), p.Altura() - 5);
             p.Texto(QRectF(esquerda, topo, p.Largura() - esquerda, 5), texto, FonteRelatorio(9));
+        });
+    }
+    const QString marca = TextoMarca();
+    if (!marca.isEmpty()) {
+        bool ok = false;
+        int posicao = ParametroValor(QStringLiteral("POSMARCA"), Info.Modulo, QStringLiteral("4")).toInt(&ok);
+        if (!ok)
+            posicao = 4;
+        const TPosicaoMarca lugar = PosicaoMarca(posicao, pagina);
+        const QColor cor = TipoMarca == 3 || TipoMarca == 17 ? QColor(Qt::white) : QColor(Qt::black);
+        rodapes.append([=](TPaginaRelatorio &p) {
+            p.TextoFormatado(QRectF(0, lugar.Topo, p.Largura(), 5), marca, FonteRelatorio(7), cor, lugar.Alinhamento,
+                             false);
+        });
+    }
+    if (!rodapes.isEmpty()) {
+        relatorio->AoFimDaPagina = [rodapes](TPaginaRelatorio &p) {
+            for (const auto &rodape : rodapes)
+                rodape(p);
         };
     }
     return relatorio;

@@ -86,8 +86,22 @@ public:
     void DefinirMarcaDAgua(int AIDRelatorio, const QString &APropriedades, const QPageLayout &pagina);
     const TMarcaDAgua &MarcaDAgua() const { return FMarcaDAgua; }
 
-    // The run over the engine's data sets, functions, footer and
-    // watermark.
+    // The mark label: a text of the workstation's configuration
+    // (QELM2000.DAT, [Impressao] TextoMarca; empty by default, and then
+    // there is no label) printed on every page where the module parameter
+    // POSMARCA says (default 4): 0, 1 and 2 at the top, the others at the
+    // bottom; right for 1 and 4, centred for 2 and 5, left otherwise. White
+    // on label layouts (kinds 3 and 17) and in rendered PDFs (TipoMarca 3).
+    static QString TextoMarca();
+    struct TPosicaoMarca {
+        double Topo;                // millimetres from the printable area's top
+        Qt::Alignment Alinhamento;
+    };
+    static TPosicaoMarca PosicaoMarca(int posicao, const QPageLayout &pagina);
+    int TipoMarca = -1;             // the layout's kind once it is opened
+
+    // The run over the engine's data sets, functions, footer, mark label
+    // and watermark.
     std::unique_ptr<TRelatorioLayout> CriarRelatorio(const TLayoutDocumento &layout, bool contarPaginas);
 
     // The stored document of an emitted-document row in the PDF viewer or

@@ -96,6 +96,8 @@ void reltopdf_Renderizar(TF_Imprime_Rel_Gerado &motor, QByteArray &AStream, QStr
     if (motor.LayoutRel().Relatorio.isEmpty())
         throw EKoltErro(QStringLiteral("Relatório Sem Moldura para ser Impresso ou Visualizado"));
     TLayoutDocumento layout = TLayoutDocumento::Ler(motor.LayoutRel().Relatorio);
+    // A rendered PDF carries the mark label in white, as label layouts do.
+    motor.TipoMarca = 3;
     const bool contarPaginas = TF_Imprime_Rel_Gerado::ExibirTotalPaginas();
 
     QStringList linhas = reltopdf_Linhas(motor.LayoutRel().Parametros);

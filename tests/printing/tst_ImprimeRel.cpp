@@ -497,6 +497,23 @@ TEST_P(ImprimeRelTeste, CertidaoComCodigoQRCodeEMarcaDAgua)
     EXPECT_TRUE(TextoDoPdf(arquivo).contains(codigo));
 }
 
+TEST_P(ImprimeRelTeste, RotuloDaMarcaSoComTextoConfigurado)
+{
+    imprelt_GravarLayout(1, imprelt_Layout());
+    QTemporaryDir pasta;
+    Info.Caminho = pasta.path();
+    auto dados = imprelt_Dados(QStringLiteral("qry"), {QStringLiteral("Ana")});
+    ImprimeRel(1, *dados, mdVisualizar);
+    EXPECT_EQ(Janelas.Textos, QStringList{QStringLiteral("Ana")}) << "no setting, no label";
+
+    QFile ini(pasta.filePath(QStringLiteral("QELM2000.DAT")));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write("[Impressao]\r\nTextoMarca=Emitido pelo sistema\r\n");
+    ini.close();
+    ImprimeRel(1, *dados, mdVisualizar);
+    EXPECT_TRUE(Janelas.Textos.contains(QStringLiteral("Emitido pelo sistema")));
+}
+
 INSTANTIATE_TEST_SUITE_P(Servidores, ImprimeRelTeste, testing::ValuesIn(ServidoresDeTeste()), NomeServidorTeste);
 
 // ---- QR code
@@ -539,6 +556,33 @@ TEST(QRCode, FiguraEhAMatrizDoCodificador)
         }
     }
     QRcode_free(codigo);
+}
+
+// ---- Mark label
+
+TEST(RotuloMarca, PosicaoPeloParametro)
+{
+    TLayoutDocumento layout;   // A4, margins of 10 mm
+    const QPageLayout pagina = layout.Pagina();
+    struct Caso {
+        int posicao;
+        bool noTopo;
+        Qt::Alignment horizontal;
+    };
+    const Caso casos[] = {
+        {0, true, Qt::AlignLeft},    {1, true, Qt::AlignRight},   {2, true, Qt::AlignHCenter},
+        {3, false, Qt::AlignLeft},   {4, false, Qt::AlignRight},  {5, false, Qt::AlignHCenter},
+        {9, false, Qt::AlignLeft},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.posicao);
+        const auto lugar = TF_Imprime_Rel_Gerado::PosicaoMarca(c.posicao, pagina);
+        EXPECT_EQ(lugar.Alinhamento & Qt::AlignHorizontal_Mask, c.horizontal);
+        if (c.noTopo)
+            EXPECT_LT(lugar.Topo, 5);
+        else
+            EXPECT_GT(lugar.Topo, 260) << "near the bottom of the 277 mm area";
+    }
 }
 
 // ---- Watermark
