@@ -69,6 +69,7 @@ class imprelt_ImpressoraPDF : public TJanelasImpressaoQt
 public:
     QString Arquivo;
     int IdPedido = -99;
+    int Copias = 0;
 
 protected:
     std::unique_ptr<QPrinter> NovaImpressora(int idImpressora) override
@@ -79,6 +80,7 @@ protected:
         impressora->setOutputFileName(Arquivo);
         return impressora;
     }
+    void Enviada(const QPrinter &impressora) override { Copias = impressora.copyCount(); }
 };
 
 TComponenteLayout imprelt_Componente(TTipoComponente tipo, const QString &texto, const QRectF &caixa,
@@ -295,6 +297,7 @@ TEST_P(ImprimeRelTeste, ImprimeNaImpressoraDadaComAsCopias)
     auto dados = imprelt_Dados(QStringLiteral("qry"), {QStringLiteral("Carlos Mendes")});
     EXPECT_TRUE(ImprimeRel(1, *dados, mdImprimir, 0, 3, 2));
     EXPECT_EQ(impressora.IdPedido, 3);
+    EXPECT_EQ(impressora.Copias, 2);
     EXPECT_TRUE(TextoDoPdf(impressora.Arquivo).contains(QStringLiteral("Carlos Mendes")));
     EXPECT_EQ(Impressoes(1), 1);
 }
@@ -406,6 +409,11 @@ TEST_P(ImprimeRelTeste, CertidaoAindaValidaMostraOPDFGuardado)
     EXPECT_EQ(Janelas.PDFMostrado, imprelt_PDFGuardado);
     EXPECT_EQ(Janelas.Previas, 0);
     EXPECT_EQ(Emitidos(), 1);
+
+    // Shown again later from its row.
+    Janelas.PDFMostrado.clear();
+    EXPECT_TRUE(ImprimeRelDB(3));
+    EXPECT_EQ(Janelas.PDFMostrado, imprelt_PDFGuardado);
 }
 
 TEST_P(ImprimeRelTeste, QRCodeDaCertidaoLidaDepoisDoCodigo)

@@ -42,6 +42,7 @@ bool TJanelasImpressaoQt::Imprimir(const TPaginasPreparadas &paginas, int idImpr
     // recorded at (PaginasPreparadas.h).
     impressora->setResolution(paginas.Resolucao());
     paginas.Imprimir(*impressora);
+    Enviada(*impressora);
     return true;
 }
 

@@ -25,4 +25,6 @@ protected:
     // an index out of range: the default printer). Tests give a printer
     // that writes a PDF file.
     virtual std::unique_ptr<QPrinter> NovaImpressora(int idImpressora);
+    // Called with the printer once the job was sent (its copies set).
+    virtual void Enviada(const QPrinter &) {}
 };
