@@ -13,6 +13,8 @@
 #include <QIODevice>
 #include <QRegularExpression>
 
+#include <functional>
+
 namespace {
 
 QStringList reltopdf_Linhas(const QString &texto)
@@ -124,8 +126,19 @@ void reltopdf_Gravar(const QByteArray &bytes, const QString &AFileName)
         throw EKoltErro(QStringLiteral("Não foi possível gravar o arquivo %1.").arg(AFileName));
 }
 
-void reltopdf_Paginas(TF_Imprime_Rel_Gerado &motor, const QByteArray &BlobF, QByteArray &stream)
+// A PDF as it is; a design rendered over the data copiarDados puts in place.
+void reltopdf_Paginas(const QByteArray &BlobF, QByteArray &stream,
+                      const std::function<void(TF_Imprime_Rel_Gerado &)> &copiarDados)
 {
+    stream.clear();
+    if (IsPDFFile(BlobF)) {
+        stream = BlobF;
+        return;
+    }
+    if (BlobF.isEmpty())
+        return;
+    TF_Imprime_Rel_Gerado motor;
+    copiarDados(motor);
     TLayoutDocumento layout = TLayoutDocumento::Ler(BlobF);
     motor.Parametros(QStringList(), true);
     std::unique_ptr<TRelatorioLayout> relatorio =
@@ -169,30 +182,13 @@ void RelToPDF(int AIDRelatorio, const QList<TConjuntoDados *> &ADataSetLista, co
 
 void RelToStream(const QByteArray &BlobF, TConjuntoDados &dtsOrigem, QByteArray &stream)
 {
-    stream.clear();
-    if (IsPDFFile(BlobF)) {
-        stream = BlobF;
-        return;
-    }
-    if (BlobF.isEmpty())
-        return;
-    TF_Imprime_Rel_Gerado motor;
-    motor.CopiarMestre(dtsOrigem);
-    reltopdf_Paginas(motor, BlobF, stream);
+    reltopdf_Paginas(BlobF, stream, [&](TF_Imprime_Rel_Gerado &motor) { motor.CopiarMestre(dtsOrigem); });
 }
 
 void RelToStream(const QByteArray &BlobF, const QList<TConjuntoDados *> &listaDataSet, QByteArray &stream)
 {
-    stream.clear();
-    if (IsPDFFile(BlobF)) {
-        stream = BlobF;
-        return;
-    }
-    if (BlobF.isEmpty())
-        return;
-    TF_Imprime_Rel_Gerado motor;
-    motor.CopiarLista(listaDataSet, false, 0, 2);
-    reltopdf_Paginas(motor, BlobF, stream);
+    reltopdf_Paginas(BlobF, stream,
+                     [&](TF_Imprime_Rel_Gerado &motor) { motor.CopiarLista(listaDataSet, false, 0, 2); });
 }
 
 bool StreamToRel(const QByteArray &AMemStream, const QString &ATitulo, bool APreview)
