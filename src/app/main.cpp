@@ -6,6 +6,8 @@
 #include "Configuracao.h"
 #include "DM_Geral.h"
 #include "DialogosQt.h"
+#include "EditorDocumentoRico.h"
+#include "EditorTextoRico.h"
 #include "F_Geren_Acessos.h"
 #include "F_PesquisaUsuario.h"
 #include "F_Principal.h"
@@ -77,6 +79,8 @@ int main(int argc, char *argv[])
     // asks a layout's user parameters before it prints.
     RegistrarFuncoesRelatorio();
     TF_Imprime_Rel_Gerado_Parametros::Instalar();
+    // The norms and procedures edit their documents as rich text.
+    InstalarEditorTextoRico(&EditarDocumentoRico);
 
     // The windows the menus open, by class name.
     RegistrarGerenciadorAcessos();
