@@ -236,6 +236,13 @@ void ertf_Escritor::Tabela(const QTextDocument &documento, QTextTable *tabela)
         Literal("\n");
         for (int coluna = 0; coluna < tabela->columns(); ++coluna) {
             const QTextTableCell celula = tabela->cellAt(linha, coluna);
+            if (celula.row() != linha || celula.column() != coluna) {
+                // covered by a merged cell: an empty cell keeps the columns
+                Controle("pard");
+                Controle("intbl");
+                Controle("cell");
+                continue;
+            }
             for (auto it = celula.begin(); !it.atEnd(); ++it) {
                 auto proximo = it;
                 ++proximo;

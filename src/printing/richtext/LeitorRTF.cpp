@@ -9,7 +9,9 @@
 #include <QList>
 #include <QPainter>
 #include <QTextCursor>
+#include <QTextBlock>
 #include <QTextDocument>
+#include <QTextDocumentFragment>
 #include <QTextTable>
 #include <QUrl>
 
@@ -976,4 +978,23 @@ TDocumentoRico LerTextoOuRTF(const QString &texto)
     if (TLeitorRTF::EhRTF(texto))
         return TLeitorRTF::Ler(ParaWin1252(texto));
     return TDocumentoRico::DeTextoSimples(texto);
+}
+
+void LerCorpoRTF(const QByteArray &rtf, QTextDocument &destino)
+{
+    const TDocumentoRico lido = TLeitorRTF::Ler(rtf);
+    const QTextDocument &corpo = lido.Corpo();
+    destino.clear();
+    // The pictures travel as resources of the document that shows them.
+    for (QTextBlock bloco = corpo.begin(); bloco.isValid(); bloco = bloco.next()) {
+        for (auto it = bloco.begin(); !it.atEnd(); ++it) {
+            const QTextCharFormat formato = it.fragment().charFormat();
+            if (!formato.isImageFormat())
+                continue;
+            const QUrl nome(formato.toImageFormat().name());
+            destino.addResource(QTextDocument::ImageResource, nome,
+                                corpo.resource(QTextDocument::ImageResource, nome));
+        }
+    }
+    QTextCursor(&destino).insertFragment(QTextDocumentFragment(&corpo));
 }

@@ -29,6 +29,11 @@ public:
     static bool EhRTF(const QString &texto);
 };
 
+// Puts the body of an RTF text into a document of another owner (its text,
+// formats and pictures), in place of what it held; the page, header and
+// footer are left out. Raises ETextoRicoInvalido as TLeitorRTF::Ler.
+void LerCorpoRTF(const QByteArray &rtf, QTextDocument &destino);
+
 // A stored document as a rich document: RTF is read, anything else is
 // taken as plain text (paragraphs on lines).
 TDocumentoRico LerTextoOuRTF(const QString &texto);

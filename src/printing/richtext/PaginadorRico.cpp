@@ -37,6 +37,15 @@ std::unique_ptr<QTextDocument> pagr_Copia(const QTextDocument &modelo, double la
     return copia;
 }
 
+// The header's or footer's copy for a page, laid out in the text's width.
+std::unique_ptr<QTextDocument> pagr_Margem(const QTextDocument &modelo, int pagina, int total, double largura)
+{
+    std::unique_ptr<QTextDocument> copia(DocumentoComCampos(modelo, pagina, total));
+    copia->documentLayout()->setPaintDevice(pagr_DispositivoDeMedida());
+    copia->setTextWidth(largura);
+    return copia;
+}
+
 // The area of the page the body takes, and where header and footer stand.
 struct pagr_Geometria
 {
@@ -60,15 +69,11 @@ pagr_Geometria pagr_Medir(const TDocumentoRico &documento)
     double base = g.Altura - TwipsParaPixels(p.MargemInferior);
     // A header taller than the margin pushes the body down, a footer up.
     if (documento.TemCabecalho()) {
-        auto cabecalho = std::unique_ptr<QTextDocument>(DocumentoComCampos(documento.Cabecalho(), 1, 1));
-        cabecalho->documentLayout()->setPaintDevice(pagr_DispositivoDeMedida());
-        cabecalho->setTextWidth(g.LarguraTexto);
+        const auto cabecalho = pagr_Margem(documento.Cabecalho(), 1, 1, g.LarguraTexto);
         topo = std::max(topo, g.TopoCabecalho + cabecalho->size().height());
     }
     if (documento.TemRodape()) {
-        auto rodape = std::unique_ptr<QTextDocument>(DocumentoComCampos(documento.Rodape(), 1, 1));
-        rodape->documentLayout()->setPaintDevice(pagr_DispositivoDeMedida());
-        rodape->setTextWidth(g.LarguraTexto);
+        const auto rodape = pagr_Margem(documento.Rodape(), 1, 1, g.LarguraTexto);
         base = std::min(base, g.BaseRodape - rodape->size().height());
     }
     g.TopoCorpo = topo;
@@ -182,9 +187,7 @@ TPaginasRicas TPaginadorRico::Paginar(const TDocumentoRico &documento)
         QStringList textos;
 
         if (documento.TemCabecalho()) {
-            std::unique_ptr<QTextDocument> cabecalho(DocumentoComCampos(documento.Cabecalho(), indice + 1, total));
-            cabecalho->documentLayout()->setPaintDevice(pagr_DispositivoDeMedida());
-            cabecalho->setTextWidth(g.LarguraTexto);
+            const auto cabecalho = pagr_Margem(documento.Cabecalho(), indice + 1, total, g.LarguraTexto);
             pintor.save();
             pintor.translate(g.Esquerda, g.TopoCabecalho);
             cabecalho->drawContents(&pintor);
@@ -201,9 +204,7 @@ TPaginasRicas TPaginadorRico::Paginar(const TDocumentoRico &documento)
         textos += linhasCorpo.at(indice);
 
         if (documento.TemRodape()) {
-            std::unique_ptr<QTextDocument> rodape(DocumentoComCampos(documento.Rodape(), indice + 1, total));
-            rodape->documentLayout()->setPaintDevice(pagr_DispositivoDeMedida());
-            rodape->setTextWidth(g.LarguraTexto);
+            const auto rodape = pagr_Margem(documento.Rodape(), indice + 1, total, g.LarguraTexto);
             pintor.save();
             pintor.translate(g.Esquerda, g.BaseRodape - rodape->size().height());
             rodape->drawContents(&pintor);

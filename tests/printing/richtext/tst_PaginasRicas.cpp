@@ -5,11 +5,14 @@
 #include "LeituraPdf.h"
 #include "LeitorRTF.h"
 #include "PaginadorRico.h"
+#include "PaginaRelatorio.h"
 #include "PaginasTextoRico.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QPainter>
+#include <QPicture>
 #include <QTextCursor>
 
 namespace {
@@ -129,4 +132,39 @@ TEST(PaginasRicas, ExportaTextoEmWin1252)
     const QByteArray texto = ExportarTextoWin1252(TLeitorRTF::Ler("{\\rtf1\\ansi a\\u231?\\'e3o\\par \\'80 5}"));
     EXPECT_EQ(texto, QByteArray("a\xe7\xe3o\r\n\x80 5"));
     EXPECT_EQ(ExportarTextoWin1252(TDocumentoRico::DeTextoSimples(QStringLiteral("ção"))), QByteArray("\xe7\xe3o"));
+}
+
+// The engine's rich Memo reads RTF through this layer: its page holds the
+// words, never the control words; RTF that does not read prints as stored,
+// and HTML stays HTML.
+TEST(PaginasRicas, MemoRicoDoRelatorio)
+{
+    struct Caso
+    {
+        const char *nome;
+        QString texto;
+        QString impresso;
+    };
+    const Caso casos[] = {
+        {"rtf", QStringLiteral("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0 Texto {\\b rico} \\'e7\\par segunda}"),
+         QStringLiteral("Texto rico ç\nsegunda")},
+        {"rtf com imagem",
+         QStringLiteral("{\\rtf1 antes {\\pict\\pngblip %1}depois}").arg(QString::fromLatin1(
+             CorpusHexImagem("PNG", Qt::red, QSize(4, 4)))),
+         QStringLiteral("antes ") + QChar::ObjectReplacementCharacter + QStringLiteral("depois")},
+        {"rtf quebrado", QStringLiteral("{\\rtf1 sem fim"), QStringLiteral("{\\rtf1 sem fim")},
+        {"html", QStringLiteral("<b>negrito</b> e fim"), QStringLiteral("negrito e fim")},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        QPicture figura;
+        QPainter pintor(&figura);
+        TPaginaRelatorio pagina(pintor, QSizeF(190, 270), figura.logicalDpiY() / 25.4, 1);
+        const QRectF caixa(10, 10, 100, 40);
+        EXPECT_GT(pagina.AlturaTextoRico(c.texto, QFont(QStringLiteral("Arial"), 10), true, 100), 3);
+        pagina.TextoRico(caixa, c.texto, QFont(QStringLiteral("Arial"), 10), true);
+        pintor.end();
+        ASSERT_EQ(pagina.Textos().size(), 1);
+        EXPECT_EQ(pagina.Textos().first(), c.impresso);
+    }
 }
