@@ -344,3 +344,32 @@ TEST(TextoRico, TextoSimplesOuRTF)
     EXPECT_EQ(LerTextoOuRTF(QStringLiteral("{\\rtf1 a\\'e7\\par b}")).Texto(), QStringLiteral("aç\nb"));
     EXPECT_EQ(LerTextoOuRTF(QStringLiteral("{\\rtf1 cêdilha crua}")).Texto(), QStringLiteral("cêdilha crua"));
 }
+
+// Each kind of picture shows as an image of its size; a metafile, which is
+// never played, shows a placeholder of the size the text asks.
+TEST(TextoRico, ImagensDeCadaTipo)
+{
+    const QByteArray bmp = QByteArray::fromHex(CorpusHexImagem("BMP", Qt::red, QSize(12, 8)));
+    struct Caso
+    {
+        const char *nome;
+        QByteArray grupo;
+        QSize tamanho;
+    };
+    const Caso casos[] = {
+        {"png", "{\\pict\\pngblip " + CorpusHexImagem("PNG", Qt::red, QSize(12, 8)) + "}", QSize(12, 8)},
+        {"jpeg", "{\\pict\\jpegblip " + CorpusHexImagem("JPEG", Qt::red, QSize(12, 8)) + "}", QSize(12, 8)},
+        // a device-independent bitmap is the BMP file without its first 14 bytes
+        {"dib", "{\\pict\\dibitmap0 " + bmp.mid(14).toHex() + "}", QSize(12, 8)},
+        {"metarquivo", "{\\pict\\wmetafile8\\picwgoal1500\\pichgoal750 0100090000}", QSize(100, 50)},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        const TDocumentoRico doc = TLeitorRTF::Ler("{\\rtf1 " + c.grupo + "}");
+        const QTextCharFormat formato = trico_FormatoDe(doc.Corpo(), QString(QChar::ObjectReplacementCharacter));
+        ASSERT_TRUE(formato.isImageFormat());
+        const QImage imagem =
+            doc.Corpo().resource(QTextDocument::ImageResource, QUrl(formato.toImageFormat().name())).value<QImage>();
+        EXPECT_EQ(imagem.size(), c.tamanho);
+    }
+}
