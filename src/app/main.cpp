@@ -6,6 +6,8 @@
 #include "Configuracao.h"
 #include "DM_Geral.h"
 #include "DialogosQt.h"
+#include "EditorDocumentoRico.h"
+#include "EditorTextoRico.h"
 #include "F_Geren_Acessos.h"
 #include "F_PesquisaUsuario.h"
 #include "F_Principal.h"
@@ -77,6 +79,9 @@ int main(int argc, char *argv[])
     // printing engine opens (preview, user parameters, PDF viewer, printer).
     RegistrarFuncoesRelatorio();
     TJanelasImpressaoQt::Instalar();
+    TF_Imprime_Rel_Gerado_Parametros::Instalar();
+    // The norms and procedures edit their documents as rich text.
+    InstalarEditorTextoRico(&EditarDocumentoRico);
 
     // The windows the menus open, by class name.
     RegistrarGerenciadorAcessos();

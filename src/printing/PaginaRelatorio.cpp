@@ -1,5 +1,8 @@
 #include "PaginaRelatorio.h"
 
+#include "LeitorRTF.h"
+#include "Win1252.h"
+
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPalette>
@@ -121,10 +124,19 @@ void pagina_PrepararDocumento(QTextDocument &documento, const QString &texto, co
     documento.documentLayout()->setPaintDevice(dispositivo);
     documento.setDefaultFont(fonte);
     documento.setDocumentMargin(0);
-    if (rico)
+    if (rico && TLeitorRTF::EhRTF(texto)) {
+        // RTF (a field of the database, or the component's text) is read
+        // by the rich-text layer; what does not read prints as it stands.
+        try {
+            LerCorpoRTF(ParaWin1252(texto), documento);
+        } catch (const ETextoRicoInvalido &) {
+            documento.setPlainText(texto);
+        }
+    } else if (rico) {
         documento.setHtml(texto);
-    else
+    } else {
         documento.setPlainText(texto);
+    }
     documento.setTextWidth(largura);
 }
 

@@ -2,13 +2,13 @@
 
 #include "Banco.h"
 #include "BancoSQL.h"
+#include "LeitorRTF.h"
 #include "Procedimentos.h"
 
 #include <QDateTime>
 #include <QFontMetricsF>
 #include <QImage>
 #include <QRegularExpression>
-#include <QTextDocument>
 
 namespace {
 
@@ -83,15 +83,17 @@ TQReport1_Procedim::TQReport1_Procedim(int grupo, bool todos)
 }
 
 // The document as plain lines no wider than the page, broken at blanks: a
-// document kept as rich text prints its text.
+// document kept as RTF prints its text, never its control words; one that
+// does not read prints as it is stored.
 void TQReport1_Procedim::AcrescentarDocumento(const QString &documento)
 {
     QString texto = documento;
-    if (Qt::mightBeRichText(texto)) {
-        QTextDocument rico;
-        rico.setHtml(texto);
-        texto = rico.toPlainText();
+    try {
+        texto = LerTextoOuRTF(documento).Texto();
+    } catch (const ETextoRicoInvalido &) {
     }
+    texto.remove(QChar::ObjectReplacementCharacter);
+    texto.replace(QChar::LineSeparator, QLatin1Char('\n'));
     const QStringList linhas = texto.split(QRegularExpression(QStringLiteral("\r\n|\n|\r")));
     for (const QString &linha : linhas) {
         QString resto = linha;

@@ -1,6 +1,10 @@
+#include "AmbienteTeste.h"
 #include "ConjuntoDados.h"
 #include "DialogosTeste.h"
+#include "EditorDocumentoRico.h"
 #include "EditorTextoRico.h"
+#include "EscritorRTF.h"
+#include "LeitorRTF.h"
 #include "EscritorioTeste.h"
 #include "Excecoes.h"
 #include "Despachante.h"
@@ -16,11 +20,18 @@
 
 #include <QCheckBox>
 #include <QDialog>
+#include <QDir>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextEdit>
+#include <QTextFrame>
+#include <QTextTable>
+#include <QToolButton>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTabWidget>
@@ -238,6 +249,33 @@ TEST_P(Procedimentos, TheReportPrintsEachListedProcedureWithItsDocument)
     EXPECT_TRUE(relatorio.TextosDasPaginas().first().contains(QStringLiteral("UVE - 011")));
 }
 
+TEST_P(Procedimentos, TheReportPrintsTheWordsOfAnRTFDocument)
+{
+    proct_Preencher(Banco());
+    TCadastroProcedimentos::GravarDocumento(
+        1, 10, QStringLiteral("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\pard\\f0 Cita\\'e7\\'e3o do {\\b devedor}\\par"
+                              "\\trowd\\cellx2000\\pard\\intbl Prazo\\cell\\row\\pard Fim\\line linha}"));
+    QStringList linhas;
+    const TQReport1_Procedim manual(1, false);
+    for (const auto &linha : manual.Linhas())
+        linhas.append(linha.Texto);
+    const int inicio = linhas.indexOf(QStringLiteral("Descrição do Procedimento"));
+    ASSERT_GE(inicio, 0);
+    EXPECT_EQ(linhas.mid(inicio + 1, 5),
+              (QStringList{QStringLiteral("Citação do devedor"), QStringLiteral("Prazo"), QStringLiteral("Fim"),
+                           QStringLiteral("linha"), QString()}));
+    const QString tudo = linhas.join(u'\n');
+    EXPECT_FALSE(tudo.contains(QStringLiteral("rtf1")));
+    EXPECT_FALSE(tudo.contains(u'\\'));
+
+    TQReport1_Procedim relatorio(1, false);
+    ASSERT_EQ(relatorio.Preparar(), 1);
+    const QString pagina = relatorio.TextosDasPaginas().first().join(u'\n');
+    EXPECT_TRUE(pagina.contains(QStringLiteral("Citação do devedor")));
+    EXPECT_FALSE(pagina.contains(QStringLiteral("\\rtf1")));
+    EXPECT_TRUE(relatorio.TextosDasPaginas().first().contains(QStringLiteral("UVE - 011")));
+}
+
 // ---------------------------------------------------------------- window
 
 class JanelaProcedimentos : public TTesteEscritorio
@@ -332,24 +370,89 @@ TEST_P(JanelaProcedimentos, AnEditorOfDocumentsEditsTheDocumentOnly)
     EXPECT_TRUE(d.mensagens.isEmpty());
 }
 
-TEST_P(JanelaProcedimentos, ThePlainEditorSavesOrLeavesTheText)
+// A procedure kept as plain text (as it was before rich text) opens with its
+// text in the rich editor and is stored as RTF once saved; closing leaves it.
+TEST_P(JanelaProcedimentos, TheRichEditorSavesOrLeavesTheText)
 {
     ConcederChavesTeste(80, {QStringLiteral("UVE_GERI_PROCED")});
+    InstalarEditorTextoRico(&EditarDocumentoRico);
     TF_Procedimentos janela;
     janela.show();
     QuandoAbrir<QDialog>([](QDialog *editor) {
         EXPECT_EQ(editor->windowTitle(), QStringLiteral("Editando Documento Abertura de processo"));
-        editor->findChild<QPlainTextEdit *>(QStringLiteral("Editor"))->setPlainText(QStringLiteral("Revisado"));
+        auto *texto = editor->findChild<QTextEdit *>(QStringLiteral("Editor"));
+        ASSERT_NE(texto, nullptr);
+        EXPECT_EQ(texto->toPlainText(), QStringLiteral("Primeiro passo"));
+        texto->setPlainText(QStringLiteral("Revisado"));
         editor->findChild<QPushButton *>(QStringLiteral("btnFechar"))->click();
     });
     janela.btnDocumentoClick();
     EXPECT_EQ(TCadastroProcedimentos::Documento(1, 10), QStringLiteral("Primeiro passo"));
     QuandoAbrir<QDialog>([](QDialog *editor) {
-        editor->findChild<QPlainTextEdit *>(QStringLiteral("Editor"))->setPlainText(QStringLiteral("Revisado"));
+        auto *texto = editor->findChild<QTextEdit *>(QStringLiteral("Editor"));
+        texto->setPlainText(QStringLiteral("Revisado ção"));
+        texto->selectAll();
+        editor->findChild<QToolButton *>(QStringLiteral("btnNegrito"))->click();
+        EXPECT_TRUE(editor->findChild<QToolButton *>(QStringLiteral("btnNegrito"))->isChecked());
+        editor->grab().save(QDir(PastaImagensTeste()).filePath(QStringLiteral("editor_texto_rico.png")));
         editor->findChild<QPushButton *>(QStringLiteral("btnSalvar"))->click();
     });
     janela.btnDocumentoClick();
-    EXPECT_EQ(TCadastroProcedimentos::Documento(1, 10), QStringLiteral("Revisado"));
+    const QString guardado = TCadastroProcedimentos::Documento(1, 10);
+    EXPECT_TRUE(guardado.startsWith(QStringLiteral("{\\rtf1"))) << guardado.toStdString();
+    const TDocumentoRico lido = LerTextoOuRTF(guardado);
+    EXPECT_EQ(lido.Texto(), QStringLiteral("Revisado ção"));
+    EXPECT_EQ(lido.Corpo().begin().begin().fragment().charFormat().fontWeight(), QFont::Bold);
+    EXPECT_EQ(janela.memVisualizacao->toPlainText(), QStringLiteral("Revisado ção"));
+    EXPECT_TRUE(janela.memVisualizacao->isReadOnly());
+}
+
+// A document with bold text and a table, opened in the editor and saved
+// unchanged, keeps its text and formats: what is stored is the document
+// written again.
+TEST_P(JanelaProcedimentos, ARichDocumentSavedUnchangedKeepsItsFormats)
+{
+    const QString rtf = QStringLiteral(
+        "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0 Arial;}{\\f1 Times New Roman;}}"
+        "\\pard\\qc\\plain\\f1\\fs28 Intima\\'e7\\'e3o {\\b em negrito}\\par"
+        "\\trowd\\cellx2000\\cellx5000\\pard\\intbl Prazo\\cell 15 dias\\cell\\row"
+        "\\trowd\\cellx2000\\cellx5000\\pard\\intbl Valor\\cell R$ 10,00\\cell\\row"
+        "\\pard\\plain\\f0\\fs24 Fim}");
+    TCadastroProcedimentos::GravarDocumento(1, 10, rtf);
+    ConcederChavesTeste(80, {QStringLiteral("UVE_EDIT_PROCED")});
+    InstalarEditorTextoRico(&EditarDocumentoRico);
+    TF_Procedimentos janela;
+    janela.show();
+    janela.pgcPrincipal->setCurrentIndex(2);
+    EXPECT_TRUE(janela.memVisualizacao->toPlainText().startsWith(QStringLiteral("Intimação em negrito")))
+        << janela.memVisualizacao->toPlainText().toStdString();
+    QuandoAbrir<QDialog>([](QDialog *editor) {
+        editor->findChild<QPushButton *>(QStringLiteral("btnSalvar"))->click();
+    });
+    janela.btnDocumentoClick();
+
+    const QString guardado = TCadastroProcedimentos::Documento(1, 10);
+    const TDocumentoRico original = TLeitorRTF::Ler(rtf.toLatin1());
+    EXPECT_EQ(guardado, QString::fromLatin1(TEscritorRTF::Gravar(original)));
+    const TDocumentoRico lido = LerTextoOuRTF(guardado);
+    EXPECT_EQ(lido.Texto(), original.Texto());
+    const QTextBlock titulo = lido.Corpo().begin();
+    EXPECT_EQ(titulo.blockFormat().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+    bool negrito = false;
+    for (auto it = titulo.begin(); !it.atEnd(); ++it) {
+        if (it.fragment().text() == QStringLiteral("em negrito"))
+            negrito = it.fragment().charFormat().fontWeight() == QFont::Bold;
+        else
+            EXPECT_NE(it.fragment().charFormat().fontWeight(), QFont::Bold);
+    }
+    EXPECT_TRUE(negrito);
+    QTextTable *tabela = nullptr;
+    for (auto it = lido.Corpo().rootFrame()->begin(); !it.atEnd() && !tabela; ++it)
+        tabela = qobject_cast<QTextTable *>(it.currentFrame());
+    ASSERT_NE(tabela, nullptr);
+    EXPECT_EQ(tabela->rows(), 2);
+    EXPECT_EQ(tabela->columns(), 2);
+    EXPECT_EQ(QTextCursor(tabela->cellAt(1, 1).firstCursorPosition()).block().text(), QStringLiteral("R$ 10,00"));
 }
 
 // The tools' menu rows open their windows.

@@ -6,6 +6,7 @@
 #include "Dialogos.h"
 #include "EditorTextoRico.h"
 #include "Excecoes.h"
+#include "LeitorRTF.h"
 #include "GradeKolt.h"
 #include "ImagensPadrao.h"
 #include "SincronizaGrade.h"
@@ -17,15 +18,30 @@
 #include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTabWidget>
+#include <QTextDocument>
+#include <QTextEdit>
 #include <QVBoxLayout>
 
 namespace {
 
 const QString fproc_CAPTION = QStringLiteral("Normas e Procedimentos");
+
+// Shows a stored document (RTF, or plain text kept from before) read-only.
+// A document that does not read shows its stored text as it is.
+void fproc_MostrarDocumento(QTextEdit *editor, const QString &documento)
+{
+    try {
+        const TDocumentoRico lido = LerTextoOuRTF(documento);
+        // The copy belongs to the editor, which deletes the one it showed
+        // before.
+        editor->setDocument(lido.Corpo().clone(editor));
+    } catch (const ETextoRicoInvalido &) {
+        editor->setPlainText(documento);
+    }
+}
 
 QPushButton *fproc_Botao(QWidget *dono, const QString &texto, const QString &nome)
 {
@@ -86,7 +102,7 @@ void TF_Procedimentos::CriarControles()
     pgcPrincipal->setObjectName(QStringLiteral("pgcPrincipal"));
     pgcPrincipal->addTab(CriarPaginaGrupos(), QStringLiteral("&Grupos"));
     pgcPrincipal->addTab(CriarPaginaProcedimentos(), QStringLiteral("&Procedimentos"));
-    memVisualizacao = new QPlainTextEdit(this);
+    memVisualizacao = new QTextEdit(this);
     memVisualizacao->setObjectName(QStringLiteral("memVisualizacao"));
     memVisualizacao->setReadOnly(true);
     pgcPrincipal->addTab(memVisualizacao, QStringLiteral("&Visualização"));
@@ -169,7 +185,7 @@ QWidget *TF_Procedimentos::CriarPaginaProcedimentos()
     edtResponsavel = fproc_Editor(editores, QStringLiteral("edtResponsavel"), 200);
     chkAtivo = new QCheckBox(QStringLiteral("Ativo"), editores);
     chkAtivo->setObjectName(QStringLiteral("chkAtivo"));
-    memProcedimento = new QPlainTextEdit(editores);
+    memProcedimento = new QTextEdit(editores);
     memProcedimento->setObjectName(QStringLiteral("memProcedimento"));
     memProcedimento->setReadOnly(true);
     auto *formulario = new QFormLayout(editores);
@@ -219,7 +235,7 @@ void TF_Procedimentos::GrupoMudou()
 
 void TF_Procedimentos::ProcedimentoMudou()
 {
-    memVisualizacao->setPlainText(FProcedimentos->Valor(QStringLiteral("PROCEDIMENTO")).toString());
+    fproc_MostrarDocumento(memVisualizacao, FProcedimentos->Valor(QStringLiteral("PROCEDIMENTO")).toString());
     if (!FEditando)
         EstadoBotoes();
 }
@@ -291,7 +307,7 @@ void TF_Procedimentos::ComecarEdicao(bool novo)
                                     : atual.Atualizacao.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss")));
         // A new procedure starts active; an edited one keeps its state.
         chkAtivo->setChecked(novo || atual.Ativo);
-        memProcedimento->setPlainText(novo ? QString() : atual.Documento);
+        fproc_MostrarDocumento(memProcedimento, novo ? QString() : atual.Documento);
         pgcProcedimentos->setCurrentIndex(1);
         edtCodigoProcedimento->setFocus();
     }

@@ -7,10 +7,10 @@
 
 class QCheckBox;
 class QLineEdit;
-class QPlainTextEdit;
 class QPushButton;
 class QStackedWidget;
 class QTabWidget;
+class QTextEdit;
 class TConjuntoDados;
 class TGradeKolt;
 
@@ -37,8 +37,8 @@ public:
     QLineEdit *edtAtualizacao = nullptr;
     QLineEdit *edtResponsavel = nullptr;
     QCheckBox *chkAtivo = nullptr;
-    QPlainTextEdit *memProcedimento = nullptr;
-    QPlainTextEdit *memVisualizacao = nullptr;
+    QTextEdit *memProcedimento = nullptr;   // the document, read-only
+    QTextEdit *memVisualizacao = nullptr;
     QCheckBox *chkExibirTodos = nullptr;
     QPushButton *btnNovo = nullptr;
     QPushButton *btnEditar = nullptr;

@@ -1,0 +1,219 @@
+#include "PaginadorRico.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QImage>
+#include <QPainter>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextLayout>
+
+#include <memory>
+
+namespace {
+
+// Lengths of the document are pixels of 1/96 inch (DocumentoRico.h); the
+// layout runs on a device of that resolution, whatever the screen's.
+constexpr double pagr_PontosPorPolegada = 96;
+
+QPaintDevice *pagr_DispositivoDeMedida()
+{
+    static QImage dispositivo = [] {
+        QImage imagem(1, 1, QImage::Format_RGB32);
+        const int pontosPorMetro = qRound(pagr_PontosPorPolegada / 0.0254);
+        imagem.setDotsPerMeterX(pontosPorMetro);
+        imagem.setDotsPerMeterY(pontosPorMetro);
+        return imagem;
+    }();
+    return &dispositivo;
+}
+
+std::unique_ptr<QTextDocument> pagr_Copia(const QTextDocument &modelo, double largura)
+{
+    std::unique_ptr<QTextDocument> copia(modelo.clone());
+    copia->setDocumentMargin(0);
+    copia->documentLayout()->setPaintDevice(pagr_DispositivoDeMedida());
+    copia->setTextWidth(largura);
+    return copia;
+}
+
+// The header's or footer's copy for a page, laid out in the text's width.
+std::unique_ptr<QTextDocument> pagr_Margem(const QTextDocument &modelo, int pagina, int total, double largura)
+{
+    std::unique_ptr<QTextDocument> copia(DocumentoComCampos(modelo, pagina, total));
+    copia->documentLayout()->setPaintDevice(pagr_DispositivoDeMedida());
+    copia->setTextWidth(largura);
+    return copia;
+}
+
+// The area of the page the body takes, and where header and footer stand.
+struct pagr_Geometria
+{
+    double Largura = 0, Altura = 0;     // the sheet
+    double Esquerda = 0, LarguraTexto = 0;
+    double TopoCorpo = 0, AlturaCorpo = 0;
+    double TopoCabecalho = 0, BaseRodape = 0;
+};
+
+pagr_Geometria pagr_Medir(const TDocumentoRico &documento)
+{
+    const TPaginaRica &p = documento.Pagina;
+    pagr_Geometria g;
+    g.Largura = TwipsParaPixels(p.Largura);
+    g.Altura = TwipsParaPixels(p.Altura);
+    g.Esquerda = TwipsParaPixels(p.MargemEsquerda);
+    g.LarguraTexto = std::max(48.0, g.Largura - g.Esquerda - TwipsParaPixels(p.MargemDireita));
+    g.TopoCabecalho = TwipsParaPixels(p.DistanciaCabecalho);
+    g.BaseRodape = g.Altura - TwipsParaPixels(p.DistanciaRodape);
+    double topo = TwipsParaPixels(p.MargemSuperior);
+    double base = g.Altura - TwipsParaPixels(p.MargemInferior);
+    // A header taller than the margin pushes the body down, a footer up.
+    if (documento.TemCabecalho()) {
+        const auto cabecalho = pagr_Margem(documento.Cabecalho(), 1, 1, g.LarguraTexto);
+        topo = std::max(topo, g.TopoCabecalho + cabecalho->size().height());
+    }
+    if (documento.TemRodape()) {
+        const auto rodape = pagr_Margem(documento.Rodape(), 1, 1, g.LarguraTexto);
+        base = std::min(base, g.BaseRodape - rodape->size().height());
+    }
+    g.TopoCorpo = topo;
+    g.AlturaCorpo = std::max(48.0, base - topo);
+    return g;
+}
+
+std::unique_ptr<QTextDocument> pagr_CorpoPaginado(const TDocumentoRico &documento, const pagr_Geometria &g)
+{
+    auto corpo = pagr_Copia(documento.Corpo(), g.LarguraTexto);
+    corpo->setPageSize(QSizeF(g.LarguraTexto, g.AlturaCorpo));
+    return corpo;
+}
+
+// The lines of the body that fall on each page, for the pages' texts.
+QList<QStringList> pagr_LinhasPorPagina(QTextDocument &corpo, double alturaPagina, int paginas)
+{
+    QList<QStringList> textos(paginas);
+    QAbstractTextDocumentLayout *layout = corpo.documentLayout();
+    for (QTextBlock bloco = corpo.begin(); bloco.isValid(); bloco = bloco.next()) {
+        const QRectF caixa = layout->blockBoundingRect(bloco);
+        const QTextLayout *linhas = bloco.layout();
+        const QString texto = bloco.text();
+        for (int i = 0; i < linhas->lineCount(); ++i) {
+            const QTextLine linha = linhas->lineAt(i);
+            const int pagina = std::clamp(int((caixa.top() + linha.y()) / alturaPagina), 0, paginas - 1);
+            const QString parte =
+                texto.mid(linha.textStart(), linha.textLength()).remove(QChar::ObjectReplacementCharacter).trimmed();
+            if (!parte.isEmpty())
+                textos[pagina].append(parte);
+        }
+    }
+    return textos;
+}
+
+QStringList pagr_Linhas(const QTextDocument &documento)
+{
+    QStringList linhas;
+    for (QTextBlock bloco = documento.begin(); bloco.isValid(); bloco = bloco.next()) {
+        const QString texto = bloco.text().remove(QChar::ObjectReplacementCharacter).trimmed();
+        if (!texto.isEmpty())
+            linhas.append(texto);
+    }
+    return linhas;
+}
+
+} // namespace
+
+QTextDocument *DocumentoComCampos(const QTextDocument &modelo, int pagina, int totalPaginas)
+{
+    QTextDocument *copia = modelo.clone();
+    copia->setDocumentMargin(0);
+    // The runs of each field, last first so that earlier positions hold.
+    struct Trecho
+    {
+        int Inicio, Fim;
+        TCampoPagina Campo;
+        QTextCharFormat Formato;
+    };
+    QList<Trecho> trechos;
+    for (QTextBlock bloco = copia->begin(); bloco.isValid(); bloco = bloco.next()) {
+        for (auto it = bloco.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragmento = it.fragment();
+            const auto campo = TCampoPagina(fragmento.charFormat().property(PropriedadeCampoPagina).toInt());
+            if (campo == TCampoPagina::Nenhum)
+                continue;
+            const int fim = fragmento.position() + fragmento.length();
+            if (!trechos.isEmpty() && trechos.last().Campo == campo && trechos.last().Fim == fragmento.position())
+                trechos.last().Fim = fim;
+            else
+                trechos.append({fragmento.position(), fim, campo, fragmento.charFormat()});
+        }
+    }
+    for (auto it = trechos.crbegin(); it != trechos.crend(); ++it) {
+        int valor = pagina;
+        if (it->Campo == TCampoPagina::TotalPaginas)
+            valor = totalPaginas;
+        else if (it->Campo == TCampoPagina::ProximaPagina)
+            valor = pagina + 1;
+        else if (it->Campo == TCampoPagina::PaginaAnterior)
+            valor = pagina - 1;
+        QTextCursor cursor(copia);
+        cursor.setPosition(it->Inicio);
+        cursor.setPosition(it->Fim, QTextCursor::KeepAnchor);
+        cursor.insertText(QString::number(valor), it->Formato);
+    }
+    return copia;
+}
+
+int TPaginadorRico::ContarPaginas(const TDocumentoRico &documento)
+{
+    const pagr_Geometria g = pagr_Medir(documento);
+    return std::max(1, pagr_CorpoPaginado(documento, g)->pageCount());
+}
+
+TPaginasRicas TPaginadorRico::Paginar(const TDocumentoRico &documento)
+{
+    const pagr_Geometria g = pagr_Medir(documento);
+    auto corpo = pagr_CorpoPaginado(documento, g);
+    const int total = std::max(1, corpo->pageCount());
+    const QList<QStringList> linhasCorpo = pagr_LinhasPorPagina(*corpo, g.AlturaCorpo, total);
+
+    TPaginasRicas paginas;
+    paginas.Pagina = documento.Pagina;
+    for (int indice = 0; indice < total; ++indice) {
+        QPicture figura;
+        QPainter pintor(&figura);
+        const double escala = figura.logicalDpiY() / pagr_PontosPorPolegada;
+        paginas.PixelsPorMm = figura.logicalDpiY() / 25.4;
+        pintor.scale(escala, escala);
+        QStringList textos;
+
+        if (documento.TemCabecalho()) {
+            const auto cabecalho = pagr_Margem(documento.Cabecalho(), indice + 1, total, g.LarguraTexto);
+            pintor.save();
+            pintor.translate(g.Esquerda, g.TopoCabecalho);
+            cabecalho->drawContents(&pintor);
+            pintor.restore();
+            textos += pagr_Linhas(*cabecalho);
+        }
+
+        pintor.save();
+        pintor.translate(g.Esquerda, g.TopoCorpo - indice * g.AlturaCorpo);
+        const QRectF area(0, indice * g.AlturaCorpo, g.LarguraTexto, g.AlturaCorpo);
+        pintor.setClipRect(area);
+        corpo->drawContents(&pintor, area);
+        pintor.restore();
+        textos += linhasCorpo.at(indice);
+
+        if (documento.TemRodape()) {
+            const auto rodape = pagr_Margem(documento.Rodape(), indice + 1, total, g.LarguraTexto);
+            pintor.save();
+            pintor.translate(g.Esquerda, g.BaseRodape - rodape->size().height());
+            rodape->drawContents(&pintor);
+            pintor.restore();
+            textos += pagr_Linhas(*rodape);
+        }
+        pintor.end();
+        paginas.Figuras.append(figura);
+        paginas.Textos.append(textos);
+    }
+    return paginas;
+}

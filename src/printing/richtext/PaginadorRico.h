@@ -1,0 +1,36 @@
+#pragma once
+
+#include "DocumentoRico.h"
+
+#include <QList>
+#include <QPicture>
+#include <QStringList>
+
+// A rich document laid out on its pages: the body broken into pages inside
+// the margins, the header at its distance from the top and the footer at
+// its distance from the bottom of every page, with the page fields showing
+// that page's values ("Página 2 de 3"). Each page is a picture of the whole
+// sheet (origin at the paper's top-left corner) with the texts drawn on it,
+// which the report engine's prepared pages preview, print and save as PDF.
+class TPaginasRicas
+{
+public:
+    TPaginaRica Pagina;
+    double PixelsPorMm = 96 / 25.4;
+    QList<QPicture> Figuras;
+    QList<QStringList> Textos;
+
+    int Quantidade() const { return int(Figuras.size()); }
+};
+
+class TPaginadorRico
+{
+public:
+    // The number of pages the document takes.
+    static int ContarPaginas(const TDocumentoRico &documento);
+    static TPaginasRicas Paginar(const TDocumentoRico &documento);
+};
+
+// The header's or footer's copy for one page, with its page fields showing
+// the page (from 1) and the count of pages. The copy belongs to the caller.
+QTextDocument *DocumentoComCampos(const QTextDocument &modelo, int pagina, int totalPaginas);
