@@ -30,6 +30,7 @@
 #include "ServicoLogin.h"
 #include "SinaisEncerramento.h"
 #include "TraducoesQt.h"
+#include "VersoesFormula.h"
 
 #include <QApplication>
 #include <QLocale>
@@ -83,6 +84,9 @@ int main(int argc, char *argv[])
     RegistrarFerramentasSQL();
     RegistrarFerramentasEscritorio();
     RegistrarJanelasFormula();
+    // Every write of a formula's lines keeps a version of them.
+    TGravaHistoricoLinhas historicoLinhas;
+    InstalarHistoricoLinhas(&historicoLinhas);
     RegistrarJanelasPessoas();
     InstalarConsoleSQLPadrao();
 
@@ -108,6 +112,7 @@ int main(int argc, char *argv[])
         QMessageBox::critical(nullptr, QStringLiteral("Tessaly"), erro.Mensagem());
         return 1;
     }
+    InstalarHistoricoLinhas(nullptr);
     InstalarDialogos(nullptr);
     InstalarAcessos(nullptr);
     return resultado;
