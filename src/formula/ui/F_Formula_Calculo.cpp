@@ -7,6 +7,7 @@
 #include "BancoSQL.h"
 #include "ConjuntoDados.h"
 #include "CoresExpressao.h"
+#include "DesenhoExpressao.h"
 #include "DM_Geral.h"
 #include "Dialogos.h"
 #include "FuncoesBiblioteca.h"
@@ -101,47 +102,10 @@ public:
         if (ache.Valido() && ache.Linha == linha && ache.Coluna == (expressao ? 1 : 0))
             for (int i = ache.Posicao - 1; i < ache.Posicao - 1 + ache.Tamanho && i < classes.size(); ++i)
                 classes[i] = u'3';
-        Desenhar(pintor, o, texto, classes);
+        DesenharExpressao(pintor, o, texto, classes);
     }
 
 private:
-    static void Desenhar(QPainter *pintor, QStyleOptionViewItem o, const QString &texto, const QString &classes)
-    {
-        const QWidget *widget = o.widget;
-        const bool selecionada = o.state & QStyle::State_Selected;
-        o.text.clear();
-        widget->style()->drawControl(QStyle::CE_ItemViewItem, &o, pintor, widget);
-        const QRect area = o.rect.adjusted(2, 2, 0, -2);
-        const QFontMetrics metrica(o.font);
-        const QColor normal = o.palette.color(selecionada ? QPalette::HighlightedText : QPalette::Text);
-        pintor->save();
-        pintor->setFont(o.font);
-        pintor->setClipRect(o.rect);
-        int x = area.left();
-        for (int i = 0; i < texto.size() && x < area.right(); ++i) {
-            const QString letra(texto[i]);
-            const int largura = metrica.horizontalAdvance(letra);
-            const QRect caixa(x, area.top(), largura, area.height());
-            QColor cor = normal;
-            switch (classes[i].unicode()) {
-            case u'1': cor = QColor(0, 128, 128); break;
-            case u'2': cor = QColor(Qt::red); break;
-            case u'4': cor = QColor(255, 0, 255); break;
-            case u'3':
-                // On the selected row the highlight is the row's own colour,
-                // so there the hit takes the plain cell's colours instead.
-                pintor->fillRect(caixa, o.palette.brush(selecionada ? QPalette::Base : QPalette::Highlight));
-                cor = o.palette.color(selecionada ? QPalette::Text : QPalette::HighlightedText);
-                break;
-            default: break;
-            }
-            pintor->setPen(cor);
-            pintor->drawText(caixa, Qt::AlignVCenter | Qt::AlignLeft, letra);
-            x += largura;
-        }
-        pintor->restore();
-    }
-
     TF_Formula_Calculo *FJanela;
     TGradeKolt *FGrade;
 };
@@ -706,7 +670,7 @@ void TF_Formula_Calculo::btExportarClick()
 void TF_Formula_Calculo::ExportarFormula(const QString &arquivo)
 {
     const TCabecalhoFormula *atual = FormulaAtual();
-    if (atual == nullptr)
+    if (atual == nullptr || !Acessos().Conferir(ChaveDeAcesso))
         return;
     try {
         ExportarArquivoFormula(*atual, FLinhas.Linhas(), Info.Modulo, arquivo);
@@ -732,6 +696,9 @@ void TF_Formula_Calculo::btImportarClick()
 
 void TF_Formula_Calculo::ImportarFormula(const QString &arquivo)
 {
+    // A new formula needs the editor's key, whoever calls.
+    if (!Acessos().Conferir(ChaveDeAcesso))
+        return;
     if (FLinhas.EmEdicao()
         && !Dialogos().Pergunta(QStringLiteral("Em Edição"),
                                 QStringLiteral("As linhas da fórmula foram alteradas\r\nAo mudar de fórmula de calculo "

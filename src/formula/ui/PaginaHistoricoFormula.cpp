@@ -1,6 +1,8 @@
 #include "PaginaHistoricoFormula.h"
 
 #include "ConjuntoDados.h"
+#include "CoresExpressao.h"
+#include "DesenhoExpressao.h"
 #include "Dialogos.h"
 #include "Excecoes.h"
 #include "GradeKolt.h"
@@ -13,9 +15,11 @@
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QMenu>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSplitter>
+#include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -32,6 +36,38 @@ void histf_CriarCamposVersoes(TConjuntoDados &dados)
     dados.AdicionarCampo(
         NovoCampo(QStringLiteral("DATA_ALTERACAO"), QMetaType::QDateTime, QStringLiteral("Data Alteração")));
 }
+
+// The expressions of a version in the colours of the editor's lines grid;
+// comments (an expression starting with ":") in grey.
+class THistfDelegado : public QStyledItemDelegate
+{
+public:
+    explicit THistfDelegado(TGradeKolt *grade)
+        : QStyledItemDelegate(grade)
+        , FGrade(grade)
+    {
+    }
+
+    void paint(QPainter *pintor, const QStyleOptionViewItem &opcao, const QModelIndex &indice) const override
+    {
+        if (FGrade->NomeColuna(indice.column()) != QStringLiteral("EXPRESSAO")) {
+            QStyledItemDelegate::paint(pintor, opcao, indice);
+            return;
+        }
+        QStyleOptionViewItem o(opcao);
+        initStyleOption(&o, indice);
+        const QString texto = indice.data(Qt::EditRole).toString();
+        if (texto.startsWith(u':')) {
+            o.palette.setColor(QPalette::Text, QColor(128, 128, 128));
+            QStyledItemDelegate::paint(pintor, o, indice);
+            return;
+        }
+        DesenharExpressao(pintor, o, texto, ColorMask(texto));
+    }
+
+private:
+    TGradeKolt *FGrade;
+};
 
 void histf_Grade(TGradeKolt *grade)
 {
@@ -73,6 +109,7 @@ TPaginaHistoricoFormula::TPaginaHistoricoFormula(QWidget *pai)
     grdLinhas = new TGradeKolt(pnLinhas);
     grdLinhas->setObjectName(QStringLiteral("grdLinhasVersao"));
     grdLinhas->setModel(FDadosLinhas.get());
+    grdLinhas->setItemDelegate(new THistfDelegado(grdLinhas));
     histf_Grade(grdLinhas);
     mmExpressao = new QPlainTextEdit(pnLinhas);
     mmExpressao->setReadOnly(true);

@@ -244,6 +244,14 @@ TEST_P(JanelaVersoes, ExportarEImportar)
     janela.ExportarFormula(pasta->filePath(QStringLiteral("nao/existe/Copia.FOR")));
     ASSERT_EQ(dialogos.mensagens.size(), 4);
     EXPECT_EQ(dialogos.mensagens[3].icone, IDialogos::TIcone::Erro);
+
+    // Without the editor's key nothing is imported, whoever calls.
+    acessos.chaves.clear();
+    const QString outra = pasta->filePath(QStringLiteral("Outra.FOR"));
+    ASSERT_TRUE(QFile::copy(arquivo, outra));
+    janela.ImportarFormula(outra);
+    EXPECT_EQ(Banco().Valor(QStringLiteral("select count(*) from UVE_FORMULAS_DE_CALCULO where NOME = 'Outra'")).toInt(), 0);
+    EXPECT_EQ(dialogos.mensagens.size(), 4);
 }
 
 INSTANTIATE_TEST_SUITE_P(Servidores, JanelaVersoes, testing::ValuesIn(ServidoresDeTeste()), NomeServidorTeste);
