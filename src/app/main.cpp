@@ -32,6 +32,7 @@
 #include "ServicoLogin.h"
 #include "SinaisEncerramento.h"
 #include "TraducoesQt.h"
+#include "VersoesFormula.h"
 
 #include <QApplication>
 #include <QLocale>
@@ -88,6 +89,9 @@ int main(int argc, char *argv[])
     RegistrarFerramentasSQL();
     RegistrarFerramentasEscritorio();
     RegistrarJanelasFormula();
+    // Every write of a formula's lines keeps a version of them.
+    TGravaHistoricoLinhas historicoLinhas;
+    InstalarHistoricoLinhas(&historicoLinhas);
     RegistrarJanelasPessoas();
     InstalarConsoleSQLPadrao();
 
@@ -114,6 +118,7 @@ int main(int argc, char *argv[])
         return 1;
     }
     InstalarJanelasImpressao(nullptr);
+    InstalarHistoricoLinhas(nullptr);
     InstalarDialogos(nullptr);
     InstalarAcessos(nullptr);
     return resultado;

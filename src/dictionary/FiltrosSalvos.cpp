@@ -233,7 +233,12 @@ QString Exportar(const TFiltroSalvo &filtro, const QString &escolhido)
 
 QList<TFiltroSalvo> LerArquivo(const QString &caminho)
 {
-    const TPacoteDados pacote = TPacoteDados::LerArquivo(caminho);
+    TPacoteDados pacote;
+    try {
+        pacote = TPacoteDados::LerArquivo(caminho);
+    } catch (const EErroConversao &) {
+        throw EErroConversao(QStringLiteral("Arquivo de filtro em formato não suportado."));
+    }
     QList<TFiltroSalvo> filtros;
     for (const QHash<QString, QString> &linha : pacote.Linhas) {
         TFiltroSalvo filtro;

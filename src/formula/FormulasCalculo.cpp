@@ -95,10 +95,14 @@ void Validar(const TCabecalhoFormula &cabecalho)
         throw ELinhaFormula(atencao, QStringLiteral("Você deve definir o tipo de carnê."));
 }
 
-void Gravar(TCabecalhoFormula &cabecalho, bool novo, const QString &chaveAcesso)
+} // namespace FormulasCalculo
+
+namespace {
+
+// Validates and writes the header (a new one under the next code).
+void formcalc_Escrever(TCabecalhoFormula &cabecalho, bool novo)
 {
-    Validar(cabecalho);
-    TTransacao transacao(AliasPadrao);
+    FormulasCalculo::Validar(cabecalho);
     TConsulta c(AliasPadrao);
     if (novo) {
         cabecalho.Codigo = int(getGeneratorValor(QStringLiteral("UVE_FORMULAS_DE_CALCULO_G01"), 1));
@@ -121,6 +125,16 @@ void Gravar(TCabecalhoFormula &cabecalho, bool novo, const QString &chaveAcesso)
                                                    ? QVariant(cabecalho.DtValidade)
                                                    : QVariant(QMetaType(QMetaType::QDateTime)));
     c.ExecutarUmaLinha();
+}
+
+} // namespace
+
+namespace FormulasCalculo {
+
+void Gravar(TCabecalhoFormula &cabecalho, bool novo, const QString &chaveAcesso)
+{
+    TTransacao transacao(AliasPadrao);
+    formcalc_Escrever(cabecalho, novo);
     TAuditoria auditor;
     auditor.AuditarAcesso(chaveAcesso, (novo ? QStringLiteral("Incluiu") : QStringLiteral("Alterou"))
                                            + QStringLiteral(" a formula nº %1   (Construtor de Fórmulas)")
@@ -134,6 +148,13 @@ void Excluir(int codigo)
     c.Preparar(QStringLiteral("UPDATE UVE_FORMULAS_DE_CALCULO SET ATIVO = 0 WHERE CODIGO = :CODIGO"));
     c.Vincular(QStringLiteral("CODIGO"), codigo);
     c.ExecutarUmaLinha();
+}
+
+void Incluir(TCabecalhoFormula &cabecalho)
+{
+    TTransacao transacao(AliasPadrao);
+    formcalc_Escrever(cabecalho, true);
+    transacao.Confirmar();
 }
 
 bool TemLinhas(int codigo)

@@ -45,6 +45,9 @@ void Validar(const TCabecalhoFormula &cabecalho);
 // Validates and writes the header: a new one takes the next code of
 // UVE_FORMULAS_DE_CALCULO_G01. Writes the audit line under the access key.
 void Gravar(TCabecalhoFormula &cabecalho, bool novo, const QString &chaveAcesso);
+// Validates and writes a new header under the next code, without the audit
+// line (an imported formula is not a clerk's edit).
+void Incluir(TCabecalhoFormula &cabecalho);
 // Deletes by taking the formula out of the list (ATIVO 0): its code and
 // lines stay, so a stored code still finds them.
 void Excluir(int codigo);

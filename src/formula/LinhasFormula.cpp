@@ -271,9 +271,11 @@ void TLinhasFormula::Salvar(const QString &nomeFormula)
         limpar.Vincular(QStringLiteral("CODIGO"), FCodigo);
         limpar.Executar();
     }
-    HistoricoLinhas().GravaHistoricoLinhas(FCodigo, nomeFormula, FLinhas);
     transacao.Confirmar();
+    // The version follows the saved lines: a failure to write it leaves
+    // the lines saved (and is reported to the clerk all the same).
     Abrir(FCodigo);
+    HistoricoLinhas().GravaHistoricoLinhas(FCodigo, nomeFormula, FLinhas);
 }
 
 void TLinhasFormula::Descartar()

@@ -39,8 +39,8 @@ private:
 };
 
 // Writes a version of a formula's lines each time they are written. The
-// formula versions fill it in; until then the installed one writes
-// nothing.
+// program installs the one that keeps versions (TGravaHistoricoLinhas);
+// without it nothing is written.
 class IHistoricoLinhas
 {
 public:
@@ -99,7 +99,7 @@ public:
     // Writes the changes to UVE_FORMULA in one transaction (deleted keys,
     // changed lines, new lines with their temporary keys for the table's
     // trigger to replace), clears VARIAVEIS_PROCESSADAS where the database
-    // has it, writes a version of the lines and reloads them.
+    // has it and reloads them; then writes a version of the saved lines.
     void Salvar(const QString &nomeFormula);
     // Drops every change and reloads the lines.
     void Descartar();

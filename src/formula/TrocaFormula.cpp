@@ -109,6 +109,11 @@ QString TrocaFormula_NomeDoArquivo(const QString &caminho)
 
 bool TrocaFormula_JaCadastrada(const QString &modulo, const QString &nome, const QString &competencia)
 {
+    // No stored name is longer than its column (Firebird even refuses to
+    // compare with a longer value); such a name is refused by its own
+    // condition.
+    if (nome.size() > 25)
+        return false;
     TConsulta c(AliasPadrao);
     c.Preparar(QStringLiteral("SELECT CODIGO FROM UVE_FORMULAS_DE_CALCULO\n"
                               "WHERE MODULO = :MODULO AND NOME = :NOME%1")

@@ -211,7 +211,7 @@ TEST_P(LinhasFiltro, PacoteDasLinhas)
 
     // A piece edited by hand is not taken: the SQL comes from the rows.
     QString editado = xml;
-    const QString peca = QStringLiteral("LINHA_SQL=\"U.INTRUSO &lt;&gt;'I'\"");
+    const QString peca = QStringLiteral("LINHA_SQL=\"U.INTRUSO &lt;&gt;&#39;I&#39;\"");
     ASSERT_TRUE(editado.contains(peca)) << xml.toStdString();
     editado.replace(peca, QStringLiteral("LINHA_SQL=\"1=1) or (1=1\""));
     TFiltroAtual reconstruido(Construtor);
@@ -250,16 +250,6 @@ TEST_P(LinhasFiltro, PacoteDasLinhas)
 }
 
 INSTANTIATE_TEST_SUITE_P(Servidores, LinhasFiltro, testing::ValuesIn(ServidoresDeTeste()), NomeServidorTeste);
-
-TEST(PacoteDados, FormaBinariaRecusada)
-{
-    try {
-        TPacoteDados::Ler(QString::fromLatin1("\x96\x19\xE0\xBD\x01\x00\x00\x00"));
-        ADD_FAILURE() << "accepted";
-    } catch (const EErroConversao &e) {
-        EXPECT_EQ(e.Mensagem(), QStringLiteral("Arquivo de filtro em formato não suportado."));
-    }
-}
 
 TEST(ListaDeValores, ItensPorTipo)
 {

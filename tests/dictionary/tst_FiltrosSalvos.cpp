@@ -123,7 +123,7 @@ TEST_P(Salvos, ExportacaoEImportacao)
     };
 
     QByteArray editado = original;
-    editado.replace("O&apos;&apos;B", "X").replace("O''B", "X");
+    editado.replace("O&#39;&#39;B", "X");
     ASSERT_NE(editado, original);
     gravar(editado);
     EXPECT_EQ(FiltrosSalvos::Importar(arquivo, 9).Recusados, 1);
@@ -141,7 +141,12 @@ TEST_P(Salvos, ExportacaoEImportacao)
     EXPECT_TRUE(ChecarCRC(de9[1].TextosCRC(9), de9[1].IdCampo));
 
     gravar(QByteArray("\x96\x19\xE0\xBD", 4));
-    EXPECT_THROW(FiltrosSalvos::Importar(arquivo, 9), EErroConversao);
+    try {
+        FiltrosSalvos::Importar(arquivo, 9);
+        ADD_FAILURE() << "accepted";
+    } catch (const EErroConversao &e) {
+        EXPECT_EQ(e.Mensagem(), QStringLiteral("Arquivo de filtro em formato não suportado."));
+    }
 }
 
 // Copies go to the users with rights in the module, each numbered among

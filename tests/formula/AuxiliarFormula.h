@@ -1,6 +1,7 @@
 #pragma once
 
 #include "MathParser.h"
+#include "VetorFormulas.h"
 
 #include <QLocale>
 #include <QString>
@@ -21,6 +22,21 @@ public:
 
 private:
     QLocale FAnterior;
+};
+
+// The formula kinds catalogue of the running module (KOLT) while it lives.
+class TCatalogoFormulas
+{
+public:
+    TCatalogoFormulas()
+    {
+        VetorFormulas_Criar();
+        VetorFormulas_Preencher(QStringLiteral("KOLT"), 0);
+    }
+    ~TCatalogoFormulas() { VetorFormulas_Destruir(); }
+
+    TCatalogoFormulas(const TCatalogoFormulas &) = delete;
+    TCatalogoFormulas &operator=(const TCatalogoFormulas &) = delete;
 };
 
 // "Numero:14", "Inteiro:3", "Texto:abc", "Booleano:true", "Data:28/02/2021",

@@ -1,3 +1,4 @@
+#include "AuxiliarFormula.h"
 #include "BancoTeste.h"
 #include "DialogosTeste.h"
 #include "Excecoes.h"
@@ -9,18 +10,6 @@
 namespace {
 
 const QString trocat_Espaco = QStringLiteral(" ");
-
-// Takes the catalogue of the running module while it lives.
-class TCatalogoTroca
-{
-public:
-    TCatalogoTroca()
-    {
-        VetorFormulas_Criar();
-        VetorFormulas_Preencher(QStringLiteral("KOLT"), 0);
-    }
-    ~TCatalogoTroca() { VetorFormulas_Destruir(); }
-};
 
 // A valid header of a kind-2 formula on the debts table, then the records.
 QByteArray trocat_Arquivo(const QByteArray &registros)
@@ -103,7 +92,7 @@ TEST(TrocaFormula, LeituraGuardaPassosEPulaRegistrosEmBranco)
 
 TEST(TrocaFormula, CondicoesDaImportacao)
 {
-    TCatalogoTroca catalogo;
+    TCatalogoFormulas catalogo;
     const QString nome = QStringLiteral("Juros");
     struct Caso {
         const char *nome;

@@ -5,25 +5,9 @@
 
 #include <gtest/gtest.h>
 
-namespace {
-
-// Takes the catalogue for the running module while it lives.
-class TCatalogo
-{
-public:
-    TCatalogo()
-    {
-        VetorFormulas_Criar();
-        VetorFormulas_Preencher(QStringLiteral("KOLT"), 0);
-    }
-    ~TCatalogo() { VetorFormulas_Destruir(); }
-};
-
-} // namespace
-
 TEST(VetorFormulas, RegrasDosTiposDoModulo)
 {
-    TCatalogo catalogo;
+    TCatalogoFormulas catalogo;
     EXPECT_EQ(Regras(QStringLiteral("KOLT"), QStringLiteral("kolt_ldivida"), 2, srLetra), QStringLiteral("DA"));
     EXPECT_EQ(Regras(QStringLiteral("KOLT"), QStringLiteral("kolt_ldivida"), 2, srFiltroExtra), QStringLiteral("D029 = 0"));
     EXPECT_EQ(Regras(QStringLiteral("KOLT"), QStringLiteral("kolt_ldivida"), 3, srFiltroExtra), QStringLiteral("D029 = 1"));
@@ -69,7 +53,7 @@ TEST(VetorFormulas, ListasCompartilhadasPorContagem)
 
 TEST(VetorFormulas, EntradasESaidasDeclaradasNoParser)
 {
-    TCatalogo catalogo;
+    TCatalogoFormulas catalogo;
     TMathParser parser;
     VariaveisInternas(QStringLiteral("KOLT"), 5, parser);
     EXPECT_EQ(parser.NomesVariaveis(), QStringList({QStringLiteral("I_RefCarne"), QStringLiteral("I_RefDivida")}));

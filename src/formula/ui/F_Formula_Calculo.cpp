@@ -1,20 +1,24 @@
 #include "F_Formula_Calculo.h"
 
 #include "Acessos.h"
+#include "ArquivoFormula.h"
 #include "ArquivoIni.h"
 #include "Banco.h"
 #include "BancoSQL.h"
 #include "ConjuntoDados.h"
 #include "CoresExpressao.h"
+#include "DesenhoExpressao.h"
 #include "DM_Geral.h"
 #include "Dialogos.h"
 #include "FuncoesBiblioteca.h"
 #include "GradeKolt.h"
 #include "ImprimirGrade.h"
 #include "Info.h"
+#include "PaginaHistoricoFormula.h"
 #include "QReport1_Formulas.h"
 #include "TabelasModulo.h"
 #include "VetorFormulas.h"
+#include "frmComparacaoVersaoFormula.h"
 #include "frmVisualizarRelatorio.h"
 
 #include <QCheckBox>
@@ -22,6 +26,8 @@
 #include <QDateEdit>
 #include <QDialog>
 #include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QFontDialog>
 #include <QFormLayout>
 #include <QGridLayout>
@@ -96,47 +102,10 @@ public:
         if (ache.Valido() && ache.Linha == linha && ache.Coluna == (expressao ? 1 : 0))
             for (int i = ache.Posicao - 1; i < ache.Posicao - 1 + ache.Tamanho && i < classes.size(); ++i)
                 classes[i] = u'3';
-        Desenhar(pintor, o, texto, classes);
+        DesenharExpressao(pintor, o, texto, classes);
     }
 
 private:
-    static void Desenhar(QPainter *pintor, QStyleOptionViewItem o, const QString &texto, const QString &classes)
-    {
-        const QWidget *widget = o.widget;
-        const bool selecionada = o.state & QStyle::State_Selected;
-        o.text.clear();
-        widget->style()->drawControl(QStyle::CE_ItemViewItem, &o, pintor, widget);
-        const QRect area = o.rect.adjusted(2, 2, 0, -2);
-        const QFontMetrics metrica(o.font);
-        const QColor normal = o.palette.color(selecionada ? QPalette::HighlightedText : QPalette::Text);
-        pintor->save();
-        pintor->setFont(o.font);
-        pintor->setClipRect(o.rect);
-        int x = area.left();
-        for (int i = 0; i < texto.size() && x < area.right(); ++i) {
-            const QString letra(texto[i]);
-            const int largura = metrica.horizontalAdvance(letra);
-            const QRect caixa(x, area.top(), largura, area.height());
-            QColor cor = normal;
-            switch (classes[i].unicode()) {
-            case u'1': cor = QColor(0, 128, 128); break;
-            case u'2': cor = QColor(Qt::red); break;
-            case u'4': cor = QColor(255, 0, 255); break;
-            case u'3':
-                // On the selected row the highlight is the row's own colour,
-                // so there the hit takes the plain cell's colours instead.
-                pintor->fillRect(caixa, o.palette.brush(selecionada ? QPalette::Base : QPalette::Highlight));
-                cor = o.palette.color(selecionada ? QPalette::Text : QPalette::HighlightedText);
-                break;
-            default: break;
-            }
-            pintor->setPen(cor);
-            pintor->drawText(caixa, Qt::AlignVCenter | Qt::AlignLeft, letra);
-            x += largura;
-        }
-        pintor->restore();
-    }
-
     TF_Formula_Calculo *FJanela;
     TGradeKolt *FGrade;
 };
@@ -217,6 +186,8 @@ void TF_Formula_Calculo::CriarControles()
     edtValidade->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
     chkInativas = new QCheckBox(QStringLiteral("Exibir Formulas Inativas"), pgFormulas);
     btCopiar = formcalc_Botao(QStringLiteral("Co&piar"), pgFormulas);
+    btExportar = formcalc_Botao(QStringLiteral("E&xportar"), pgFormulas);
+    btImportar = formcalc_Botao(QStringLiteral("Importa&r"), pgFormulas);
     auto *campos = new QFormLayout;
     campos->addRow(QStringLiteral("Nome"), edtNome);
     campos->addRow(QStringLiteral("Tipo"), cbTipo);
@@ -230,7 +201,11 @@ void TF_Formula_Calculo::CriarControles()
     layFormulas->addWidget(lstFormulas, 1);
     layFormulas->addWidget(chkInativas);
     layFormulas->addLayout(campos);
-    layFormulas->addWidget(btCopiar);
+    auto *botoesFormula = new QHBoxLayout;
+    botoesFormula->addWidget(btCopiar);
+    botoesFormula->addWidget(btExportar);
+    botoesFormula->addWidget(btImportar);
+    layFormulas->addLayout(botoesFormula);
     pgEsquerda->addTab(pgFormulas, QStringLiteral("Fór&mulas"));
 
     auto *pgElementos = new QWidget(pgEsquerda);
@@ -263,7 +238,7 @@ void TF_Formula_Calculo::CriarControles()
     pgEsquerda->addTab(pgTributos, QStringLiteral("&Tributos"));
 
     // Right: the lines.
-    auto *pgLinhas = new QTabWidget(this);
+    pgLinhas = new QTabWidget(this);
     auto *linhas = new QWidget(pgLinhas);
     grdLinhas = new TGradeKolt(linhas);
     grdLinhas->setModel(&FLinhas.Dados());
@@ -308,6 +283,8 @@ void TF_Formula_Calculo::CriarControles()
     layLinhas->addWidget(mmExpressao);
     layLinhas->addLayout(botoesLinha);
     pgLinhas->addTab(linhas, QStringLiteral("Linhas"));
+    pgHistorico = new TPaginaHistoricoFormula(pgLinhas);
+    pgLinhas->addTab(pgHistorico, QStringLiteral("Histórico"));
 
     auto *divisor = new QSplitter(this);
     divisor->addWidget(pgEsquerda);
@@ -327,6 +304,15 @@ void TF_Formula_Calculo::CriarControles()
     connect(btImprimir, &QPushButton::clicked, this, &TF_Formula_Calculo::btImprimirClick);
     connect(btFechar, &QPushButton::clicked, this, &QWidget::close);
     connect(btCopiar, &QPushButton::clicked, this, &TF_Formula_Calculo::btCopiarClick);
+    connect(btExportar, &QPushButton::clicked, this, &TF_Formula_Calculo::btExportarClick);
+    connect(btImportar, &QPushButton::clicked, this, &TF_Formula_Calculo::btImportarClick);
+    // The history page reads the versions when it shows.
+    connect(pgLinhas, &QTabWidget::currentChanged, this, [this] {
+        const TCabecalhoFormula *atual = FormulaAtual();
+        if (pgLinhas->currentWidget() == pgHistorico && atual != nullptr)
+            pgHistorico->Abrir(atual->Codigo);
+    });
+    connect(pgHistorico, &TPaginaHistoricoFormula::CompararVersoes, this, &TF_Formula_Calculo::CompararVersoes);
     connect(cbTipo, &QComboBox::activated, this, &TF_Formula_Calculo::cbTipoChanged);
     connect(chkInativas, &QCheckBox::toggled, this, [this] {
         const TCabecalhoFormula *atual = FormulaAtual();
@@ -488,6 +474,9 @@ void TF_Formula_Calculo::MontarFormula()
     const TCabecalhoFormula *atual = FormulaAtual();
     MostrarCabecalho();
     FLinhas.Abrir(atual ? atual->Codigo : 0);
+    pgHistorico->Fechar();
+    if (pgLinhas->currentWidget() == pgHistorico && atual != nullptr)
+        pgHistorico->Abrir(atual->Codigo);
     PrepararRegras();
     CarregarTributos();
     if (pgEsquerda->currentIndex() == 1)
@@ -663,6 +652,87 @@ void TF_Formula_Calculo::btCopiarClick()
     AbrirLista(origem);
 }
 
+void TF_Formula_Calculo::btExportarClick()
+{
+    const TCabecalhoFormula *atual = FormulaAtual();
+    if (atual == nullptr)
+        return;
+    QFileDialog dialogo(this, QStringLiteral("Exportar fórmula de cálculo"), Info.Caminho,
+                        QStringLiteral("Fórmulas (*.FOR);;Todos os arquivos (*.*)"));
+    dialogo.setAcceptMode(QFileDialog::AcceptSave);
+    dialogo.setDefaultSuffix(QStringLiteral("for"));
+    dialogo.selectFile(atual->Nome.trimmed());
+    if (dialogo.exec() != QDialog::Accepted || dialogo.selectedFiles().isEmpty())
+        return;
+    ExportarFormula(dialogo.selectedFiles().first());
+}
+
+void TF_Formula_Calculo::ExportarFormula(const QString &arquivo)
+{
+    const TCabecalhoFormula *atual = FormulaAtual();
+    if (atual == nullptr || !Acessos().Conferir(ChaveDeAcesso))
+        return;
+    try {
+        ExportarArquivoFormula(*atual, FLinhas.Linhas(), Info.Modulo, arquivo);
+    } catch (const EKoltErro &erro) {
+        Dialogos().Mensagem(QStringLiteral("Exportação"), erro.Mensagem(), IDialogos::TIcone::Erro);
+        return;
+    }
+    Dialogos().Mensagem(QStringLiteral("Exportação"), QStringLiteral("Exportação concluída. Arquivo: ") + arquivo,
+                        IDialogos::TIcone::Informacao);
+}
+
+void TF_Formula_Calculo::btImportarClick()
+{
+    QFileDialog dialogo(this, QStringLiteral("Importar fórmula de cálculo"), Info.Caminho,
+                        QStringLiteral("Fórmulas (*.FOR);;Todos os arquivos (*.*)"));
+    dialogo.setAcceptMode(QFileDialog::AcceptOpen);
+    dialogo.setFileMode(QFileDialog::ExistingFile);
+    dialogo.setDefaultSuffix(QStringLiteral("for"));
+    if (dialogo.exec() != QDialog::Accepted || dialogo.selectedFiles().isEmpty())
+        return;
+    ImportarFormula(dialogo.selectedFiles().first());
+}
+
+void TF_Formula_Calculo::ImportarFormula(const QString &arquivo)
+{
+    // A new formula needs the editor's key, whoever calls.
+    if (!Acessos().Conferir(ChaveDeAcesso))
+        return;
+    if (FLinhas.EmEdicao()
+        && !Dialogos().Pergunta(QStringLiteral("Em Edição"),
+                                QStringLiteral("As linhas da fórmula foram alteradas\r\nAo mudar de fórmula de calculo "
+                                               "todas as alterações feitas seram perdidas\r\nDeseja continuar?")))
+        return;
+    const TCabecalhoFormula *atual = FormulaAtual();
+    const int anterior = atual ? atual->Codigo : 0;
+    int codigo = 0;
+    try {
+        codigo = ImportarArquivoFormula(arquivo);
+    } catch (const ELinhaFormula &erro) {
+        Mostrar(erro);
+    } catch (const EKoltErro &erro) {
+        Dialogos().Mensagem(QStringLiteral("Importar Fórmula"), erro.Mensagem(), IDialogos::TIcone::Erro);
+    }
+    AbrirLista(anterior);
+    if (codigo > 0)
+        Dialogos().Mensagem(QStringLiteral("Importação"), QStringLiteral("Importação Concluída"),
+                            IDialogos::TIcone::Informacao);
+}
+
+void TF_Formula_Calculo::CompararVersoes()
+{
+    const TCabecalhoFormula *atual = FormulaAtual();
+    if (atual == nullptr)
+        return;
+    if (FLinhas.EmEdicao()
+        && Dialogos().Pergunta(QStringLiteral("Em Edição"),
+                               QStringLiteral("As linhas da fórmula foram alteradas\r\nDeseja salvar as alterações "
+                                              "feitas antes de comparar versões?")))
+        btSalvarLinhasClick();
+    TfrmComparacaoVersaoFormula::ComparaVersaoFormula(atual->Codigo, this);
+}
+
 void TF_Formula_Calculo::btImprimirClick()
 {
     const TCabecalhoFormula *atual = FormulaAtual();
@@ -712,6 +782,8 @@ void TF_Formula_Calculo::AtualizarBotoes()
     btEditar->setEnabled(chave && editavel);
     btExcluir->setEnabled(chave && formula);
     btCopiar->setEnabled(chave && formula);
+    btExportar->setEnabled(chave && formula && navegando);
+    btImportar->setEnabled(chave && navegando);
     btImprimir->setEnabled(formula);
     btAnterior->setEnabled(formula && FAtual > 0 && pgEsquerda->currentIndex() == 0);
     btProximo->setEnabled(formula && FAtual + 1 < FFormulas.size() && pgEsquerda->currentIndex() == 0);
@@ -893,12 +965,20 @@ void TF_Formula_Calculo::btSalvarLinhasClick()
     try {
         FLinhas.Salvar(FormulaAtual() ? FormulaAtual()->Nome : QString());
     } catch (const EKoltErro &erro) {
-        // The lines stay changed: nothing was written.
-        Dialogos().Mensagem(formcalc_Titulo, QStringLiteral("Não foi possível gravar as linhas da fórmula.\n")
+        if (FLinhas.EmEdicao()) {
+            // The lines stay changed: nothing was written.
+            Dialogos().Mensagem(formcalc_Titulo, QStringLiteral("Não foi possível gravar as linhas da fórmula.\n")
+                                                     + erro.Mensagem(),
+                                IDialogos::TIcone::Erro);
+            return;
+        }
+        // The lines were saved; only their version failed.
+        Dialogos().Mensagem(formcalc_Titulo, QStringLiteral("As linhas foram gravadas, mas não foi possível gravar "
+                                                            "a versão da fórmula.\n")
                                                  + erro.Mensagem(),
                             IDialogos::TIcone::Erro);
-        return;
     }
+    pgHistorico->Fechar();
     AtualizarVarTree();
     if (FLinhas.Quantidade() > 0)
         IrParaLinha(std::clamp(linha, 0, FLinhas.Quantidade() - 1));

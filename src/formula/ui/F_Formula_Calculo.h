@@ -22,6 +22,7 @@ class QTableWidget;
 class QTreeWidget;
 class QTreeWidgetItem;
 class TGradeKolt;
+class TPaginaHistoricoFormula;
 
 // "Construtor de Fórmulas de Cálculo": the module's calculation formulas,
 // their headers, tributes and lines. Lines are changed in memory, each
@@ -50,6 +51,17 @@ public:
     void btCopiarClick();
     void btImprimirClick();
     void cbTipoChanged();
+    // "E&xportar" and "Importa&r": the file dialogs, then the work on the
+    // chosen file (ExportarFormula, ImportarFormula).
+    void btExportarClick();
+    void btImportarClick();
+    void ExportarFormula(const QString &arquivo);
+    void ImportarFormula(const QString &arquivo);
+
+    // ---- Versions
+    // "&Comparar Versões" of the history page: offers to save changed
+    // lines first, then opens the comparison of the current formula.
+    void CompararVersoes();
 
     // ---- Lines
     void btNovaLinhaClick();
@@ -87,7 +99,7 @@ public:
     TVerificadorFormula &Verificador() { return FVerificador; }
 
     QPushButton *btNovo, *btEditar, *btExcluir, *btSalvar, *btCancelar, *btAnterior, *btProximo, *btImprimir,
-        *btFechar, *btCopiar;
+        *btFechar, *btCopiar, *btExportar, *btImportar;
     QTabWidget *pgEsquerda;
     QTableWidget *lstFormulas;
     QLineEdit *edtNome;
@@ -104,6 +116,8 @@ public:
     QPushButton *btNovaLinha, *btEditarLinha, *btExcluirLinha, *btCopiarLinha, *btSubir, *btDescer, *btGravarLinha,
         *btDesfazerLinha, *btSalvarLinhas, *btCancelarLinhas, *btAtualizarRegras, *btExportarLinhas;
     QPushButton *btPropriedades;
+    QTabWidget *pgLinhas;
+    TPaginaHistoricoFormula *pgHistorico;
 
 protected:
     void FormShow() override;

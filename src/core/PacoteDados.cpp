@@ -1,5 +1,6 @@
 #include "PacoteDados.h"
 
+#include "ConjuntoDados.h"
 #include "Excecoes.h"
 
 #include <QFile>
@@ -11,7 +12,7 @@ namespace {
 
 QString pac_FormatoNaoSuportado()
 {
-    return QStringLiteral("Arquivo de filtro em formato não suportado.");
+    return QStringLiteral("Pacote de dados em formato não suportado.");
 }
 
 void pac_EscreverCampo(QXmlStreamWriter &xml, const TCampoPacote &campo)
@@ -78,6 +79,12 @@ QString TPacoteDados::Escrever() const
     xml.writeEndElement();   // ROWDATA
     xml.writeEndElement();   // DATAPACKET
     xml.writeEndDocument();
+    // The writer already refers to "<", ">", "&", the double quote and the
+    // line breaks and tabs of attribute values; the apostrophe and the
+    // backslash can only stand in a value (names and markup never hold
+    // them), so they are referred to here.
+    texto.replace(u'\'', QStringLiteral("&#39;"));
+    texto.replace(u'\\', QStringLiteral("&#92;"));
     return texto;
 }
 
@@ -144,4 +151,56 @@ void TPacoteDados::GravarArquivo(const QString &caminho) const
     arquivo.write(Escrever().toUtf8());
     if (!arquivo.commit())
         throw EKoltErro(QStringLiteral("Não foi possível gravar o arquivo %1.").arg(caminho));
+}
+
+TCampoPacote CampoDoPacote(const TCampo &campo)
+{
+    TCampoPacote coluna;
+    coluna.Nome = campo.Nome;
+    coluna.SomenteLeitura = campo.SomenteLeitura;
+    switch (campo.Tipo) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::Short:
+        coluna.Tipo = TCampoPacote::TTipo::Inteiro;
+        break;
+    default:
+        coluna.Tipo = campo.Tamanho > 0 ? TCampoPacote::TTipo::Texto : TCampoPacote::TTipo::Memo;
+        coluna.Largura = campo.Tamanho;
+        break;
+    }
+    return coluna;
+}
+
+TPacoteDados PacoteDoConjunto(const TConjuntoDados &dados)
+{
+    TPacoteDados pacote;
+    for (const TCampo &campo : dados.Campos())
+        pacote.Campos.append(CampoDoPacote(campo));
+    for (int linha = 0; linha < dados.rowCount(); ++linha) {
+        QHash<QString, QString> valores;
+        for (int coluna = 0; coluna < dados.columnCount(); ++coluna) {
+            const QVariant valor = dados.data(dados.index(linha, coluna), Qt::EditRole);
+            if (!valor.isNull())
+                valores.insert(dados.Campos().at(coluna).Nome, valor.toString());
+        }
+        pacote.Linhas.append(valores);
+    }
+    return pacote;
+}
+
+void CarregarPacote(const TPacoteDados &pacote, TConjuntoDados &dados)
+{
+    const TControlesDesabilitados desabilitados(dados);
+    dados.CriarDados();
+    for (const QHash<QString, QString> &valores : pacote.Linhas) {
+        dados.Adicionar();
+        for (const TCampo &campo : dados.Campos()) {
+            const auto valor = valores.constFind(campo.Nome);
+            if (valor != valores.cend())
+                dados.DefinirValor(campo.Nome, *valor);
+        }
+        dados.Gravar();
+    }
+    dados.Primeiro();
 }

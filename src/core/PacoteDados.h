@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QHash>
+#include <QList>
+#include <QString>
+
+class TConjuntoDados;
+struct TCampo;
+
+// The XML data packet of in-memory tables ("DATAPACKET": "METADATA" with
+// its "FIELDS", then "ROWDATA" with one "ROW" per row whose attributes hold
+// the values), in the form the suite's client data sets write, so that rows
+// saved by the other modules load here and ours load there. The filter
+// composer keeps and exchanges its condition rows in it, and the formula
+// versions keep a formula's lines in it.
+//
+// Values are written as character references where a reader of the other
+// modules expects them: "<", ">", "&", both quotes, carriage return, line
+// feed, tab and the backslash. A null value has no attribute.
+
+// One column of a packet.
+struct TCampoPacote
+{
+    enum class TTipo { Texto, Inteiro, Memo };
+
+    QString Nome;
+    TTipo Tipo = TTipo::Texto;
+    int Largura = 0;              // texts only
+    bool SomenteLeitura = false;
+};
+
+class TPacoteDados
+{
+public:
+    QList<TCampoPacote> Campos;
+    // One map per row, column name to value; a column missing from a row is
+    // a null value.
+    QList<QHash<QString, QString>> Linhas;
+
+    QString Escrever() const;
+    // Reads a packet. Any other content (the component's binary packet form
+    // among them) throws EErroConversao with "Pacote de dados em formato não
+    // suportado.".
+    static TPacoteDados Ler(const QString &texto);
+    static TPacoteDados LerArquivo(const QString &caminho);
+    // Writes the packet to the file; throws EKoltErro when it cannot.
+    void GravarArquivo(const QString &caminho) const;
+};
+
+// The packet's column for a data set's field: whole numbers as "i4", texts
+// of known length as strings of that width, longer texts as memos.
+TCampoPacote CampoDoPacote(const TCampo &campo);
+// The fields and every row of an open data set, in the order of its fields.
+TPacoteDados PacoteDoConjunto(const TConjuntoDados &dados);
+// Replaces the rows of the data set (fields already defined) with the
+// packet's rows; a packet column the data set lacks is ignored, a missing
+// one is null. Throws EErroConversao when a value does not fit its field.
+void CarregarPacote(const TPacoteDados &pacote, TConjuntoDados &dados);
