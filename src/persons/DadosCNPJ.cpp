@@ -1,5 +1,12 @@
 #include "DadosCNPJ.h"
 
+#include "ArquivoIni.h"
+#include "Configuracao.h"
+#include "Info.h"
+
+#include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QStringList>
 
 namespace {
@@ -23,7 +30,65 @@ QString dadoscnpj_Digitos(const QString &texto)
     return digitos;
 }
 
+const QString dadoscnpj_HostPadrao = QStringLiteral("https://servicos.receita.fazenda.gov.br");
+const QString dadoscnpj_Caminho = QStringLiteral("/Servicos/cnpjreva/Cnpjreva_Solicitacao.asp");
+
+// A text as a script string literal (quotes, backslashes and line breaks
+// escaped as JSON does).
+QString dadoscnpj_LiteralScript(const QString &texto)
+{
+    const QByteArray json = QJsonDocument(QJsonArray{texto}).toJson(QJsonDocument::Compact);
+    return QString::fromUtf8(json.mid(1, json.size() - 2));
+}
+
 } // namespace
+
+QUrl URLCNPJ()
+{
+    const QString arquivo = QDir(Info.Caminho).filePath(QLatin1String(NomeArquivoConfiguracao));
+    QString host = LerIni(arquivo, QStringLiteral("Servicos"), QStringLiteral("ConsultaCNPJ"), dadoscnpj_HostPadrao)
+                       .trimmed();
+    if (host.isEmpty())
+        host = dadoscnpj_HostPadrao;
+    if (!host.contains(QStringLiteral("://")))
+        host = QStringLiteral("https://") + host;
+    if (host.endsWith(u'/'))
+        host.chop(1);
+    QUrl url(host + dadoscnpj_Caminho);
+    url.setScheme(QStringLiteral("https"));
+    return url;
+}
+
+QString ScriptPreparaPaginaCNPJ(const QString &documento)
+{
+    return QStringLiteral(
+               "(function () {"
+               "  try {"
+               "    var estilo = document.createElement('style');"
+               "    estilo.textContent = 'p {display: none} hr {display: none} b {display: none} #cnpj {display: none}';"
+               "    (document.head || document.documentElement).appendChild(estilo);"
+               "  } catch (e) {}"
+               "  var documento = %1;"
+               "  for (var f = 0; f < document.forms.length; f++) {"
+               "    var elementos = document.forms[f].elements;"
+               "    for (var i = elementos.length - 1; i >= 0; i--) {"
+               "      try {"
+               "        var el = elementos[i];"
+               "        if (el.tagName == 'INPUT' && el.type == 'text' && el.name == 'cnpj') {"
+               "          el.value = documento;"
+               "          el.readOnly = true;"
+               "        }"
+               "      } catch (e) {}"
+               "    }"
+               "  }"
+               "})();")
+        .arg(dadoscnpj_LiteralScript(documento));
+}
+
+QString ScriptConfirmaPaginaCNPJ()
+{
+    return QStringLiteral("(function () { var b = document.getElementById('submit1'); if (b) b.click(); })();");
+}
 
 void PreencherDadosCNPJ(const QString &textoPagina, TSelTPContribuinte &dados)
 {

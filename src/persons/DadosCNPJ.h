@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QUrl>
 
 // What the taxpayer-type dialog answers: the kind of person chosen (1
 // legal, 2 natural, 3 special; -1 when cancelled), its document as typed,
@@ -29,3 +30,15 @@ struct TSelTPContribuinte
 // leaves the field empty; "**" as trade name means none. TPEntidade and
 // Documento stay as they are.
 void PreencherDadosCNPJ(const QString &textoPagina, TSelTPContribuinte &dados);
+
+// The federal revenue's CNPJ request page: the host is the setting
+// ConsultaCNPJ of section [Servicos] of the configuration file (beside the
+// postal-code hosts), always over https; the path is fixed.
+QUrl URLCNPJ();
+
+// The scripts the lookup window runs in the page. The preparation hides
+// all but the captcha and puts the CNPJ, read-only, into every text input
+// named "cnpj" (the document goes in as a script string, so no text can
+// change the script); errors are ignored. The click sends the form.
+QString ScriptPreparaPaginaCNPJ(const QString &documento);
+QString ScriptConfirmaPaginaCNPJ();
