@@ -2,6 +2,7 @@
 
 #include "ArquivoIni.h"
 #include "Configuracao.h"
+#include "FuncoesTexto.h"
 #include "Info.h"
 
 #include <QDir>
@@ -18,16 +19,6 @@ QString dadoscnpj_Valor(const QStringList &linhas, const QString &rotulo)
     if (posicao < 0 || posicao + 1 >= linhas.size())
         return QString();
     return linhas.at(posicao + 1).trimmed();
-}
-
-QString dadoscnpj_Digitos(const QString &texto)
-{
-    QString digitos;
-    for (QChar c : texto) {
-        if (c >= u'0' && c <= u'9')
-            digitos += c;
-    }
-    return digitos;
 }
 
 const QString dadoscnpj_HostPadrao = QStringLiteral("https://servicos.receita.fazenda.gov.br");
@@ -104,7 +95,7 @@ void PreencherDadosCNPJ(const QString &textoPagina, TSelTPContribuinte &dados)
     dados.Email = dadoscnpj_Valor(linhas, QStringLiteral("ENDEREÇO ELETRÔNICO "));
     dados.Endereco = dadoscnpj_Valor(linhas, QStringLiteral("LOGRADOURO "));
     dados.Numero = dadoscnpj_Valor(linhas, QStringLiteral("NÚMERO "));
-    dados.CEP = dadoscnpj_Digitos(dadoscnpj_Valor(linhas, QStringLiteral("CEP ")));
+    dados.CEP = Digitos(dadoscnpj_Valor(linhas, QStringLiteral("CEP ")));
     dados.Bairro = dadoscnpj_Valor(linhas, QStringLiteral("BAIRRO/DISTRITO "));
     dados.Municipio = dadoscnpj_Valor(linhas, QStringLiteral("MUNICÍPIO "));
     dados.UF = dadoscnpj_Valor(linhas, QStringLiteral("UF "));

@@ -20,20 +20,6 @@
 
 #include <exception>
 
-namespace {
-
-QString tppescontrib_Digitos(const QString &texto)
-{
-    QString digitos;
-    for (QChar c : texto) {
-        if (c >= u'0' && c <= u'9')
-            digitos += c;
-    }
-    return digitos;
-}
-
-} // namespace
-
 TfrmTpPessoaContribuinte::TfrmTpPessoaContribuinte(QWidget *pai)
     : QDialog(pai)
 {
@@ -115,7 +101,7 @@ TSelTPContribuinte TfrmTpPessoaContribuinte::selTpContribuinte(int id_Tp_Entidad
         ++janela.ClearDoc;
     } else if (QRadioButton *item = janela.Item(ATipoDoc)) {
         janela.TipoDoc = ATipoDoc;
-        janela.edtDocumento->setText(tppescontrib_Digitos(ADocNovo));
+        janela.edtDocumento->setText(Digitos(ADocNovo));
         item->setChecked(true);
         janela.rgpTpContribuinteClick();
     }
@@ -148,7 +134,7 @@ QRadioButton *TfrmTpPessoaContribuinte::Item(int indice) const
 QString TfrmTpPessoaContribuinte::Documento() const
 {
     if (vTpContribuinte == 1 || vTpContribuinte == 2)
-        return tppescontrib_Digitos(edtDocumento->text());
+        return Digitos(edtDocumento->text());
     return edtDocumento->text();
 }
 
@@ -158,7 +144,7 @@ void TfrmTpPessoaContribuinte::rgpTpContribuinteClick()
     lblDocumento->setVisible(true);
     edtDocumento->setVisible(true);
     // The digits already typed survive the change of mask unless cleared.
-    const QString digitos = ClearDoc > 1 ? QString() : tppescontrib_Digitos(edtDocumento->text());
+    const QString digitos = ClearDoc > 1 ? QString() : Digitos(edtDocumento->text());
     if (rbJuridica->isChecked()) {
         lblDocumento->setText(QStringLiteral("CNPJ"));
         edtDocumento->setMaxLength(32767);
