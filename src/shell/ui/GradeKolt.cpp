@@ -54,6 +54,9 @@ protected:
             opcao->features.setFlag(QStyleOptionViewItem::HasCheckIndicator, false);
             return;
         }
+        const QColor cor = FGrade->CorLinha(indice);
+        if (cor.isValid())
+            opcao->backgroundBrush = cor;
         switch (FGrade->EstiloColuna(indice.column())) {
         case TGradeKolt::TEstiloColuna::Marcacao:
             opcao->features.setFlag(QStyleOptionViewItem::HasDisplay, false);
@@ -76,6 +79,22 @@ private:
 };
 
 } // namespace
+
+void TGradeKolt::DefinirCorLinha(TCorLinha regra)
+{
+    FCorLinha = std::move(regra);
+    viewport()->update();
+}
+
+QColor TGradeKolt::CorLinha(const QModelIndex &indice) const
+{
+    if (!FCorLinha || !indice.isValid())
+        return QColor();
+    const QModelIndex origem = IndiceOrigem(indice);
+    if (!origem.isValid())
+        return QColor();
+    return FCorLinha(origem.row());
+}
 
 TGradeKolt::TGradeKolt(QWidget *pai)
     : QTableView(pai)

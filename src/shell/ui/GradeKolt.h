@@ -5,6 +5,7 @@
 #include "OrdemGrade.h"
 #include "ResumoGrade.h"
 
+#include <QColor>
 #include <QHash>
 #include <QList>
 #include <QPoint>
@@ -13,6 +14,8 @@
 #include <QString>
 #include <QStringList>
 #include <QTableView>
+
+#include <functional>
 
 class TCabecalhoBandas;
 class TPainelAgrupamento;
@@ -75,6 +78,17 @@ public:
     enum class TEstiloColuna { Normal, Marcacao, Negrito };
     void DefinirEstiloColuna(const QString &nome, TEstiloColuna estilo);
     TEstiloColuna EstiloColuna(int coluna) const { return FEstilosPorColuna.value(coluna, TEstiloColuna::Normal); }
+
+    // ---- Row colours
+    // A rule giving the background of a data row from its row in
+    // ModeloOrigem (closed businesses painted grey, say); an invalid colour
+    // keeps the normal background. Group rows keep their own. An empty rule
+    // removes it.
+    using TCorLinha = std::function<QColor(int linhaOrigem)>;
+    void DefinirCorLinha(TCorLinha regra);
+    // The rule's colour for a cell of the grid (an index of model()); an
+    // invalid colour when there is no rule or the row is a group row.
+    QColor CorLinha(const QModelIndex &indice) const;
 
     // ---- Sorting by the grid
     QList<TColunaOrdenada> ColunasOrdenadas() const { return FOrdenacao; }
@@ -203,6 +217,7 @@ private:
     QHash<QString, QString> FOrigens;   // by upper-case field name
     QHash<QString, TEstiloColuna> FEstilos;          // by upper-case column name
     QHash<int, TEstiloColuna> FEstilosPorColuna;     // the same, by column of the model
+    TCorLinha FCorLinha;
 };
 
 // Widens the last visible column so that the columns fill the grid's width;

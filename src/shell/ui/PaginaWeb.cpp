@@ -1,6 +1,7 @@
 #include "PaginaWeb.h"
 
 #include <QLabel>
+#include <QMetaObject>
 #include <QVBoxLayout>
 
 namespace {
@@ -24,7 +25,11 @@ public:
         layout->addWidget(texto);
     }
 
-    void Navegar(const QUrl &endereco) override { FEndereco = endereco; }
+    void Navegar(const QUrl &endereco) override
+    {
+        FEndereco = endereco;
+        QMetaObject::invokeMethod(this, [this] { emit CarregamentoConcluido(false); }, Qt::QueuedConnection);
+    }
 };
 
 } // namespace

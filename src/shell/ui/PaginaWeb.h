@@ -5,18 +5,34 @@
 
 #include <functional>
 
-// A widget that shows a web page inside a window (the support chat). The
-// program installs the embedded browser (its own library, which only the
-// program links); until then, and in tests, a plain widget stands in that
-// says the page is not available and remembers the address it was given.
+// A widget that shows a web page inside a window (the support chat, the
+// federal revenue's CNPJ page). The program installs the embedded browser
+// (its own library, which only the program links); until then, and in
+// tests, a plain widget stands in that says the page is not available,
+// remembers the address it was given and reports every load as failed.
 class TPaginaWeb : public QWidget
 {
+    Q_OBJECT
+
 public:
     using QWidget::QWidget;
 
     virtual void Navegar(const QUrl &endereco) = 0;
     // The last address given.
     QUrl Endereco() const { return FEndereco; }
+
+    // Runs a script in the loaded page; its result and its errors stay in
+    // the page.
+    virtual void ExecutarScript(const QString &script) { Q_UNUSED(script); }
+    // The page's visible text, one line per line of text, handed to
+    // receber once the page gives it (an engine answers later, from the
+    // event loop); an empty text when there is no page.
+    virtual void TextoVisivel(std::function<void(const QString &texto)> receber) { receber(QString()); }
+
+signals:
+    // A load of the page (the first or one a script started) finished;
+    // sucesso false when it failed (no answer, a refused certificate).
+    void CarregamentoConcluido(bool sucesso);
 
 protected:
     QUrl FEndereco;

@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QVBoxLayout>
+#include <QWebEngineCertificateError>
 #include <QWebEnginePage>
 #include <QWebEngineView>
 
@@ -28,7 +29,14 @@ public:
         : TPaginaWeb(pai)
         , FVisao(new QWebEngineView(this))
     {
-        FVisao->setPage(new TPaginaSilenciosa(FVisao));
+        auto *pagina = new TPaginaSilenciosa(FVisao);
+        FVisao->setPage(pagina);
+        // A certificate the engine cannot verify is refused, never
+        // overridden: the load then finishes as failed.
+        connect(pagina, &QWebEnginePage::certificateError, this,
+                [](QWebEngineCertificateError erro) { erro.rejectCertificate(); });
+        connect(pagina, &QWebEnginePage::loadFinished, this,
+                [this](bool sucesso) { emit CarregamentoConcluido(sucesso); });
         auto *layout = new QVBoxLayout(this);
         layout->setContentsMargins(0, 0, 0, 0);
         layout->addWidget(FVisao);
@@ -38,6 +46,13 @@ public:
     {
         FEndereco = endereco;
         FVisao->load(endereco);
+    }
+
+    void ExecutarScript(const QString &script) override { FVisao->page()->runJavaScript(script); }
+
+    void TextoVisivel(std::function<void(const QString &texto)> receber) override
+    {
+        FVisao->page()->toPlainText([receber](const QString &texto) { receber(texto); });
     }
 
 private:

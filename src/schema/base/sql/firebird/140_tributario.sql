@@ -238,6 +238,7 @@ create table DRYX_MOBILIARIO (
   M001 integer,
   M002 integer,
   M005 char(1),
+  M012 integer,
   M043 timestamp,
   M015 integer,
   M019 varchar(10),
@@ -289,6 +290,8 @@ create table KOLT_LDIVIDA (
   D010 double precision,
   D011 integer,
   D012 integer,
+  D066 integer,
+  D067 integer,
   D019 varchar(20),
   D029 integer default 0,
   constraint PK_KOLT_LDIVIDA primary key (D000)
