@@ -80,7 +80,6 @@ int main(int argc, char *argv[])
     // printing engine opens (preview, user parameters, PDF viewer, printer).
     RegistrarFuncoesRelatorio();
     TJanelasImpressaoQt::Instalar();
-    TF_Imprime_Rel_Gerado_Parametros::Instalar();
     // The norms and procedures edit their documents as rich text.
     InstalarEditorTextoRico(&EditarDocumentoRico);
 
