@@ -31,6 +31,10 @@
 
 namespace {
 
+} // namespace
+
+// The scripted windows live outside the anonymous namespace: the
+// fixture below holds one, and the fixture has external linkage.
 // The engine's windows, scripted: what each was given and what it answers.
 class imprelt_Janelas : public IJanelasImpressao
 {
@@ -62,6 +66,8 @@ public:
     QByteArray PDFMostrado;
     bool ImprimirPDF = false;
 };
+
+namespace {
 
 // A Qt printer that writes a PDF file instead of reaching a real one.
 class imprelt_ImpressoraPDF : public TJanelasImpressaoQt
@@ -206,8 +212,9 @@ TEST_P(ImprimeRelTeste, ResultadoDeCadaModoEContagem)
         EXPECT_EQ(ImprimeRel(id, *dados, c.modo), c.resultado);
         EXPECT_EQ(Janelas.Previas, c.previas);
         EXPECT_EQ(Impressoes(id), c.resultado ? 1 : 0);
-        if (c.previas > 0)
+        if (c.previas > 0) {
             EXPECT_TRUE(Janelas.Textos.contains(QStringLiteral("Ana Souza")));
+        }
     }
     ASSERT_FALSE(Dialogos.mensagens.isEmpty());
     EXPECT_EQ(Dialogos.mensagens.last().texto, MensagemDesignerIndisponivel());
@@ -334,8 +341,9 @@ TEST_P(ImprimeRelTeste, GravacaoDoPDFConformeOTipoDeDocumento)
         EXPECT_TRUE(ImprimeRel(id, *dados, mdPDF, 55));
         EXPECT_EQ(Emitidos() - antes, c.novas);
         EXPECT_EQ(Dialogos.perguntas.size(), c.perguntas);
-        if (c.perguntas > 0)
+        if (c.perguntas > 0) {
             EXPECT_EQ(Dialogos.perguntas.first(), QStringLiteral("Deseja salvar o documento no banco de dados?"));
+        }
     }
     // Numbered per kind and year from 1, the login date's year, module "-".
     EXPECT_EQ(Banco().Valor(QStringLiteral("select count(*) from UVE_DOCUMENTOS_EMISSAO where TIPO = 10 and NUMERO = 1 "
@@ -586,8 +594,9 @@ TEST(RotuloMarca, PosicaoPeloParametro)
         SCOPED_TRACE(c.posicao);
         const auto lugar = TF_Imprime_Rel_Gerado::PosicaoMarca(c.posicao, pagina);
         EXPECT_EQ(lugar.Alinhamento & Qt::AlignHorizontal_Mask, c.horizontal);
-        if (c.noTopo)
+        if (c.noTopo) {
             EXPECT_LT(lugar.Topo, 5);
+        }
         else
             EXPECT_GT(lugar.Topo, 260) << "near the bottom of the 277 mm area";
     }

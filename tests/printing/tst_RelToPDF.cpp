@@ -16,6 +16,10 @@
 
 namespace {
 
+} // namespace
+
+// The scripted windows live outside the anonymous namespace: the
+// fixture below holds one, and the fixture has external linkage.
 // The windows, scripted: the parameter dialog records the values it was
 // opened with and types the answers; the preview records the pages.
 class reltopdft_Janelas : public IJanelasImpressao
@@ -53,6 +57,8 @@ public:
     QStringList Textos;
     QByteArray PDF;
 };
+
+namespace {
 
 // The master's NOME; with the signer, the user parameter Assinante too.
 QByteArray reltopdft_Design(bool comAssinante = true)
