@@ -25,6 +25,7 @@
 #include "Info.h"
 #include "JanelasFormula.h"
 #include "JanelasPessoas.h"
+#include "SeletoresPessoas.h"
 #include "PaginaWebEngine.h"
 #include "ParametrosKolt.h"
 #include "ServicoLogin.h"
@@ -84,6 +85,7 @@ int main(int argc, char *argv[])
     RegistrarFerramentasEscritorio();
     RegistrarJanelasFormula();
     RegistrarJanelasPessoas();
+    InstalarSeletorPessoas();
     InstalarConsoleSQLPadrao();
 
     // The schema upgrades run when the main window is first shown; a new
