@@ -1,5 +1,7 @@
 #pragma once
 
+#include "CondicaoSQL.h"
+
 #include <QHash>
 #include <QList>
 #include <QPair>
@@ -16,11 +18,6 @@ class TConjuntoDados;
 // and LIKE patterns are escaped, so quotes, "%", "_" or "\" are searched
 // for as they stand.
 
-struct TCondicaoSQL
-{
-    QString Texto = QStringLiteral("0=0");
-    QHash<QString, QVariant> Valores;
-};
 
 // The lists: street sections of the client municipality, its streets
 // without sections, and addresses of other municipalities.
