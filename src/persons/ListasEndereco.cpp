@@ -113,8 +113,11 @@ TCondicaoSQL CondicaoBuscaEndereco(const QString &conexao, const QString &texto,
     const QString nome = texto.trimmed().toUpper();
     if (nome.isEmpty())
         return condicao;
-    const QString coluna = externo ? QStringLiteral("UPPER(E.E003)") : QStringLiteral("UPPER(L.L004)");
-    const QString parametro = lisend_Parametro(conexao, QStringLiteral("NOME"));
+    // Names compared without accents or letter case on both servers, as the
+    // Brazilian collation of the Firebird columns does.
+    const QString coluna = externo ? QStringLiteral("UDF_COLLATEBR(E.E003)") : QStringLiteral("UDF_COLLATEBR(L.L004)");
+    const QString parametro =
+        QStringLiteral("UDF_COLLATEBR(%1)").arg(lisend_Parametro(conexao, QStringLiteral("NOME")));
     switch (modo) {
     case TModoBusca::IgualA:
         condicao.Texto = coluna + QStringLiteral(" = ") + parametro;

@@ -42,7 +42,8 @@ TBuscaPessoa CondicaoSelecaoPessoa(const QString &conexao, TCampoSelecaoPessoa c
         break;
     }
     case TCampoSelecaoPessoa::Nome:
-        condicao.Texto = QStringLiteral("upper(p.nome_razao) like %1 escape '\\'")
+        // Without accents or letter case on both servers.
+        condicao.Texto = QStringLiteral("UDF_COLLATEBR(p.nome_razao) like UDF_COLLATEBR(%1) escape '\\'")
                              .arg(selpes_Parametro(conexao, QStringLiteral("NOME")));
         condicao.Valores.insert(QStringLiteral("NOME"), QLatin1Char('%') + EscaparLike(texto) + QLatin1Char('%'));
         break;

@@ -21,8 +21,8 @@ alter table DRYX_BAIRROS add B003 char(1);
 -- so that the addresses made from texts are offered too.
 alter table DRYX_ENDERECOS add E010 char(1) default 'S';
 
--- ATIVO 'S' while the municipality is in use.
-alter table ROJ_MUNICIPIO add ATIVO char(1);
+-- ATIVO 1 while the municipality is in use (the person register's flag).
+alter table ROJ_MUNICIPIO add ATIVO integer default 1;
 
 -- Land value of a street (REF_LOGRA: DRYX_LOGRA.REFERENCIAL) per competence.
 create table DRYX_PLANTA_TERRENOS (
