@@ -5,8 +5,10 @@
 #include "DialogosTeste.h"
 #include "DireitosTeste.h"
 #include "GradeKolt.h"
+#include "JanelaModalTeste.h"
 #include "frmLogradourosPesquisa.h"
 
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
