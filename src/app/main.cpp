@@ -27,6 +27,7 @@
 #include "Info.h"
 #include "JanelasFormula.h"
 #include "JanelasPessoas.h"
+#include "SeletoresPessoas.h"
 #include "PaginaWebEngine.h"
 #include "ParametrosKolt.h"
 #include "ServicoLogin.h"
@@ -92,6 +93,7 @@ int main(int argc, char *argv[])
     TGravaHistoricoLinhas historicoLinhas;
     InstalarHistoricoLinhas(&historicoLinhas);
     RegistrarJanelasPessoas();
+    InstalarSeletorPessoas();
     InstalarConsoleSQLPadrao();
 
     // The schema upgrades run when the main window is first shown; a new

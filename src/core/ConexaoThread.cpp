@@ -8,10 +8,10 @@
 
 #include <QSqlError>
 
-TConexaoThread::TConexaoThread(const QString &nome)
+TConexaoThread::TConexaoThread(const QString &nome, const QString &origem)
     : FNome(nome)
 {
-    QSqlDatabase db = QSqlDatabase::cloneDatabase(AliasPadrao, nome);
+    QSqlDatabase db = QSqlDatabase::cloneDatabase(origem.isEmpty() ? AliasPadrao : origem, nome);
     if (!db.open()) {
         const EBancoDados erro = ErroDoBanco(db.lastError(), QString(), db);
         db = QSqlDatabase();

@@ -4,13 +4,14 @@
 #include <QString>
 
 // A connection of its own to the main database (a copy of AliasPadrao's
-// settings) under the given name, for a worker thread: made in the thread
-// that creates the object, used there, closed and removed with the object.
+// settings, or of the connection named origem) under the given name, for a
+// worker thread: made in the thread that creates the object, used there,
+// closed and removed with the object.
 // Throws EBancoDados when it cannot connect.
 class TConexaoThread
 {
 public:
-    explicit TConexaoThread(const QString &nome);
+    explicit TConexaoThread(const QString &nome, const QString &origem = QString());
     ~TConexaoThread();
 
     TConexaoThread(const TConexaoThread &) = delete;

@@ -189,9 +189,7 @@ int ender_IdEnderecoDeFora(const QString &nome, const QString &bairro, int tipo,
     if (consulta.Proximo() && consulta.Valor(0).toInt() != 0)
         return consulta.Valor(0).toInt();
 
-    const int codigo = std::max(
-        ender_PrimeiroEnderecoDeFora,
-        ProximoNumero(AliasPadrao, QStringLiteral("DRYX_ENDERECOS"), QStringLiteral("E000"), false, QString()));
+    const int codigo = ProximoCodigoEnderecoDeFora(AliasPadrao);
     TConsulta insercao(AliasPadrao);
     insercao.Preparar(QStringLiteral(
         "insert into DRYX_ENDERECOS (E000, E001, E003, E006, E007, E008, E009)\n"
@@ -208,6 +206,12 @@ int ender_IdEnderecoDeFora(const QString &nome, const QString &bairro, int tipo,
 }
 
 } // namespace
+
+int ProximoCodigoEnderecoDeFora(const QString &conexao)
+{
+    return std::max(ender_PrimeiroEnderecoDeFora,
+                    ProximoNumero(conexao, QStringLiteral("DRYX_ENDERECOS"), QStringLiteral("E000"), false, QString()));
+}
 
 int GetIDEndereco(const QString &ANome, const QString &ABairro, const QString &ATipoLogradouro,
                   const QString &ACidade, const QString &AEstado, const QString &ACEP)

@@ -23,3 +23,8 @@ int GetIDEndereco(const QString &ANome, const QString &ABairro, const QString &A
 // text. Throws EErroConversao when ACidade is not a number.
 int GetIDEndereco(const QString &ANome, const QString &ABairro, int ATipoLogradouro,
                   const QString &ACidade, const QString &AEstado, const QString &ACEP);
+
+// The code a new address of another municipality gets: the next E000 of
+// DRYX_ENDERECOS on that connection, never below 100000001 (codes under it
+// belong to the client municipality's streets).
+int ProximoCodigoEnderecoDeFora(const QString &conexao);

@@ -98,9 +98,16 @@ struct TPaginasDicionario::TPagina
     QPointer<QWidget> Caixa;
 };
 
+std::function<int(int atual)> &TPaginasDicionario::SeletorEnderecoPadrao()
+{
+    static std::function<int(int atual)> seletor;
+    return seletor;
+}
+
 TPaginasDicionario::TPaginasDicionario(TDicionario_Dados &dicionario, QTabWidget &paginas, QObject *dono)
     : QObject(dono), FDicionario(dicionario), FPaginasControle(&paginas)
 {
+    SelecionarEndereco = SeletorEnderecoPadrao();
     FDicionario.ComPaginas = true;
     FDicionario.VerificarPaginas = [this] { return VerificarObrigatorios(); };
     connect(&FDicionario, &TDicionario_Dados::EstadoEdicaoMudou, this, &TPaginasDicionario::AtualizarHabilitados);

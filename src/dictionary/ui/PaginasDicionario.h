@@ -44,7 +44,10 @@ public:
     // Check at Gerar that every mandatory field stands on a page.
     bool ValidarCamposObrigatorios = false;
     // The address picker of E fields: the street code chosen, 0 for none.
+    // Starts as the picker installed for every page set (SeletorEnderecoPadrao).
     std::function<int(int atual)> SelecionarEndereco;
+    // The address picker the persons' windows install at start-up.
+    static std::function<int(int atual)> &SeletorEnderecoPadrao();
 
     // Builds the pages. False, after the dictionary's message, when a field
     // has a type the pages cannot show: the window must not open.

@@ -4,7 +4,7 @@
 -- The client body (city hall) the database belongs to: one row.
 create table UVE_MUNICIPIOS (
   CODIGO_MUNICIPIO integer not null,
-  NOME_MUNICIPIO varchar(60),
+  NOME_MUNICIPIO varchar(60) character set WIN1252 collate WIN_PTBR,
   UF char(2),
   constraint PK_UVE_MUNICIPIOS primary key (CODIGO_MUNICIPIO)
 );

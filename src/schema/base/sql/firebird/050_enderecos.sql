@@ -3,6 +3,8 @@
 -- the technical register's districts and streets, outside addresses and
 -- table descriptions.
 -- Firebird form: SQL dialect 1 database, WIN1252; no DATE/TIME columns.
+-- The names the postal-code search compares use the Brazilian collation
+-- WIN_PTBR (case and accents ignored), as the address picker requires.
 
 -- Municipalities of the administration module: the IBGE code and whether
 -- the row is in use.
@@ -17,7 +19,7 @@ alter table UVE_MODULOS add TITULO_3 varchar(100);
 create table UVE_TABELAS_DESCRITIVAS (
   ID integer not null,
   CHAVE integer not null,
-  DESCRICAO varchar(100),
+  DESCRICAO varchar(100) character set WIN1252 collate WIN_PTBR,
   ATIVA char(1),
   constraint PK_UVE_TABELAS_DESCRITIVAS primary key (ID, CHAVE)
 );
@@ -42,7 +44,7 @@ create table ROJ_MUNICIPIO (
 -- Districts of the client municipality.
 create table DRYX_BAIRROS (
   B000 integer not null,
-  B001 varchar(60),
+  B001 varchar(60) character set WIN1252 collate WIN_PTBR,
   constraint PK_DRYX_BAIRROS primary key (B000)
 );
 
@@ -51,8 +53,8 @@ create table DRYX_BAIRROS (
 create table DRYX_LOGRA (
   REFERENCIAL integer not null,
   L000 integer,
-  L003 varchar(10),
-  L004 varchar(100),
+  L003 varchar(10) character set WIN1252 collate WIN_PTBR,
+  L004 varchar(100) character set WIN1252 collate WIN_PTBR,
   L005 integer,
   L008 integer,
   constraint PK_DRYX_LOGRA primary key (REFERENCIAL)
@@ -64,8 +66,8 @@ create table DRYX_LOGRA (
 create table DRYX_ENDERECOS (
   E000 integer not null,
   E001 varchar(10),
-  E003 varchar(100),
-  E006 varchar(60),
+  E003 varchar(100) character set WIN1252 collate WIN_PTBR,
+  E006 varchar(60) character set WIN1252 collate WIN_PTBR,
   E007 varchar(10),
   E008 char(2),
   E009 integer,

@@ -1,0 +1,84 @@
+#include "frmSelMunicipio.h"
+
+#include "BancoSQL.h"
+#include "ConjuntoDados.h"
+#include "Dialogos.h"
+#include "Excecoes.h"
+#include "GradeKolt.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+TfrmSelMunicipio::TfrmSelMunicipio(QWidget *pai)
+    : QDialog(pai)
+{
+    setWindowTitle(QStringLiteral("Seleção de Município"));
+    resize(520, 420);
+    FMunicipios = new TConjuntoDados(QStringLiteral("quMunicipios"), this);
+    FMunicipios->DefinirConexao(AliasPadrao);
+    FMunicipios->AdicionarCampo(NovoCampo(QStringLiteral("ID_MUNICIPIO"), QMetaType::Int, QStringLiteral("Código")));
+    FMunicipios->AdicionarCampo(NovoCampo(QStringLiteral("DS_MUNICIPIO"), QMetaType::QString, QStringLiteral("Município")));
+    FMunicipios->AdicionarCampo(NovoCampo(QStringLiteral("UF"), QMetaType::QString, QStringLiteral("UF")));
+
+    edFiltro = new QLineEdit(this);
+    edFiltro->setPlaceholderText(QStringLiteral("Filtrar pelo nome"));
+    Grade = new TGradeKolt(this);
+    Grade->setModel(FMunicipios);
+    btSelecionar = new QPushButton(QStringLiteral("&Selecionar"), this);
+    btCancelar = new QPushButton(QStringLiteral("&Cancelar"), this);
+
+    auto *filtro = new QHBoxLayout;
+    filtro->addWidget(new QLabel(QStringLiteral("Filtro"), this));
+    filtro->addWidget(edFiltro, 1);
+    auto *botoes = new QHBoxLayout;
+    botoes->addStretch();
+    botoes->addWidget(btSelecionar);
+    botoes->addWidget(btCancelar);
+    auto *principal = new QVBoxLayout(this);
+    principal->addLayout(filtro);
+    principal->addWidget(Grade, 1);
+    principal->addLayout(botoes);
+
+    connect(edFiltro, &QLineEdit::textChanged, this, [this] { Filtrar(); });
+    connect(btSelecionar, &QPushButton::clicked, this, [this] {
+        if (FMunicipios->Quantidade() > 0)
+            accept();
+    });
+    connect(btCancelar, &QPushButton::clicked, this, &QDialog::reject);
+    Filtrar();
+}
+
+TSelMunicipio TfrmSelMunicipio::SelecionaMunicipio()
+{
+    TfrmSelMunicipio janela;
+    janela.exec();
+    return janela.Resultado();
+}
+
+void TfrmSelMunicipio::Filtrar()
+{
+    try {
+        FMunicipios->Fechar();
+        DefinirListaMunicipiosROJ(*FMunicipios, edFiltro->text());
+        FMunicipios->Abrir();
+        FMunicipios->Primeiro();
+    } catch (const EKoltErro &erro) {
+        Dialogos().Mensagem(QStringLiteral("Erro"), erro.Mensagem(), IDialogos::TIcone::Erro);
+    }
+    btSelecionar->setEnabled(FMunicipios->Ativo() && FMunicipios->Quantidade() > 0);
+}
+
+TSelMunicipio TfrmSelMunicipio::Resultado() const
+{
+    TSelMunicipio resultado;
+    resultado.Cancelado = result() != QDialog::Accepted;
+    if (FMunicipios->Ativo() && FMunicipios->Linha() >= 0) {
+        resultado.IDMunicipio = FMunicipios->Valor(QStringLiteral("ID_MUNICIPIO")).toInt();
+        resultado.DSMunicipio = FMunicipios->Valor(QStringLiteral("DS_MUNICIPIO")).toString().trimmed();
+        resultado.UF = FMunicipios->Valor(QStringLiteral("UF")).toString().trimmed();
+    }
+    return resultado;
+}
