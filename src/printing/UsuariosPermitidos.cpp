@@ -4,47 +4,24 @@
 #include "Banco.h"
 #include "BancoSQL.h"
 #include "Excecoes.h"
+#include "PacoteDados.h"
 
-#include <QXmlStreamReader>
 #include <algorithm>
-#include <QXmlStreamWriter>
 
 // ---- The packet
 
 QString PacoteUsuarios(const QList<TUsuarioPermitido> &usuarios)
 {
-    QString pacote;
-    QXmlStreamWriter xml(&pacote);
-    xml.writeStartDocument(QStringLiteral("1.0"), true);
-    xml.writeStartElement(QStringLiteral("DATAPACKET"));
-    xml.writeAttribute(QStringLiteral("Version"), QStringLiteral("2.0"));
-    xml.writeStartElement(QStringLiteral("METADATA"));
-    xml.writeStartElement(QStringLiteral("FIELDS"));
-    const auto campo = [&xml](const QString &nome, const QString &tipo, int largura) {
-        xml.writeStartElement(QStringLiteral("FIELD"));
-        xml.writeAttribute(QStringLiteral("attrname"), nome);
-        xml.writeAttribute(QStringLiteral("fieldtype"), tipo);
-        if (largura > 0)
-            xml.writeAttribute(QStringLiteral("WIDTH"), QString::number(largura));
-        xml.writeEndElement();
-    };
-    campo(QStringLiteral("ID_USUARIO"), QStringLiteral("i4"), 0);
-    campo(QStringLiteral("DS_USUARIO"), QStringLiteral("string"), 15);
-    campo(QStringLiteral("DS_COMPLETO"), QStringLiteral("string"), 40);
-    xml.writeEndElement();   // FIELDS
-    xml.writeEmptyElement(QStringLiteral("PARAMS"));
-    xml.writeEndElement();   // METADATA
-    xml.writeStartElement(QStringLiteral("ROWDATA"));
+    TPacoteDados pacote;
+    pacote.Campos = {{QStringLiteral("ID_USUARIO"), TCampoPacote::TTipo::Inteiro},
+                     {QStringLiteral("DS_USUARIO"), TCampoPacote::TTipo::Texto, 15},
+                     {QStringLiteral("DS_COMPLETO"), TCampoPacote::TTipo::Texto, 40}};
     for (const TUsuarioPermitido &u : usuarios) {
-        xml.writeEmptyElement(QStringLiteral("ROW"));
-        xml.writeAttribute(QStringLiteral("ID_USUARIO"), QString::number(u.Id));
-        xml.writeAttribute(QStringLiteral("DS_USUARIO"), u.Usuario);
-        xml.writeAttribute(QStringLiteral("DS_COMPLETO"), u.NomeCompleto);
+        pacote.Linhas.append({{QStringLiteral("ID_USUARIO"), QString::number(u.Id)},
+                              {QStringLiteral("DS_USUARIO"), u.Usuario},
+                              {QStringLiteral("DS_COMPLETO"), u.NomeCompleto}});
     }
-    xml.writeEndElement();   // ROWDATA
-    xml.writeEndElement();   // DATAPACKET
-    xml.writeEndDocument();
-    return pacote;
+    return pacote.Escrever();
 }
 
 QList<TUsuarioPermitido> LerPacoteUsuarios(const QString &pacote)
@@ -52,16 +29,16 @@ QList<TUsuarioPermitido> LerPacoteUsuarios(const QString &pacote)
     QList<TUsuarioPermitido> usuarios;
     if (pacote.trimmed().isEmpty())
         return usuarios;
-    QXmlStreamReader xml(pacote);
-    while (!xml.atEnd()) {
-        if (xml.readNext() != QXmlStreamReader::StartElement || xml.name() != QLatin1String("ROW"))
-            continue;
-        const QXmlStreamAttributes a = xml.attributes();
-        usuarios.append({a.value(QLatin1String("ID_USUARIO")).toInt(), a.value(QLatin1String("DS_USUARIO")).toString(),
-                         a.value(QLatin1String("DS_COMPLETO")).toString()});
+    TPacoteDados lido;
+    try {
+        lido = TPacoteDados::Ler(pacote);
+    } catch (const EErroConversao &erro) {
+        throw EKoltErro(QStringLiteral("Lista de usuários inválida: %1").arg(erro.Mensagem()));
     }
-    if (xml.hasError())
-        throw EKoltErro(QStringLiteral("Lista de usuários inválida: %1").arg(xml.errorString()));
+    for (const QHash<QString, QString> &linha : std::as_const(lido.Linhas)) {
+        usuarios.append({linha.value(QStringLiteral("ID_USUARIO")).toInt(), linha.value(QStringLiteral("DS_USUARIO")),
+                         linha.value(QStringLiteral("DS_COMPLETO"))});
+    }
     return usuarios;
 }
 

@@ -4,6 +4,7 @@
 #include "Dialogos.h"
 #include "Excecoes.h"
 #include "FiltroAtual.h"
+#include "FuncoesControles.h"
 #include "ImagensPadrao.h"
 #include "Info.h"
 #include "ServicosDicionario.h"
@@ -20,7 +21,6 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -57,30 +57,6 @@ QPushButton *ffil_Botao(const QString &texto, int imagem)
         ImgBotao(botao, imagem);
     return botao;
 }
-
-// Enter in the entry line of a value list adds the item and stops there:
-// it must not reach the dialog, whose default button adds the condition.
-class TEnterAdicionaItem : public QObject
-{
-public:
-    TEnterAdicionaItem(QObject *dono, std::function<void()> acao) : QObject(dono), FAcao(std::move(acao)) {}
-
-protected:
-    bool eventFilter(QObject *objeto, QEvent *evento) override
-    {
-        if (evento->type() == QEvent::KeyPress) {
-            const int tecla = static_cast<QKeyEvent *>(evento)->key();
-            if (tecla == Qt::Key_Return || tecla == Qt::Key_Enter) {
-                FAcao();
-                return true;
-            }
-        }
-        return QObject::eventFilter(objeto, evento);
-    }
-
-private:
-    std::function<void()> FAcao;
-};
 
 // The editors of the tree's editable cells: the connection and the
 // operator from their lists, the value by the kind of its field.
@@ -398,7 +374,9 @@ void TF_Filtro::MontarPaginaCondicoes(QWidget *pagina)
 
     connect(cbCampos, &QComboBox::currentIndexChanged, this, &TF_Filtro::CampoEscolhido);
     connect(cbCondicao, &QComboBox::currentIndexChanged, this, &TF_Filtro::CondicaoEscolhida);
-    edItem->installEventFilter(new TEnterAdicionaItem(edItem, [this] { AdicionarItem(); }));
+    // Enter in the entry line adds the item and stops there: it must not
+    // reach the dialog, whose default button adds the condition.
+    AoTeclarEnter(edItem, [this] { AdicionarItem(); });
     btAdicionar->setDefault(true);
     connect(btRemoverItem, &QPushButton::clicked, this, [this] { qDeleteAll(lstItens->selectedItems()); });
     connect(btColarItens, &QPushButton::clicked, this, &TF_Filtro::ColarItens);

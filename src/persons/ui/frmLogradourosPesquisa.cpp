@@ -4,13 +4,13 @@
 #include "ConjuntoDados.h"
 #include "Dialogos.h"
 #include "Excecoes.h"
+#include "FuncoesControles.h"
 #include "GradeKolt.h"
 #include "Info.h"
 #include "Parametros.h"
 #include "PesquisaLogradouros.h"
 
 #include <QEventLoop>
-#include <QKeyEvent>
 #include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
@@ -19,34 +19,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-// Enter in the search box runs this window's search (it searches three
-// columns, where the base window searches one).
-class frmlog_TFiltroEnter : public QObject
-{
-public:
-    frmlog_TFiltroEnter(QObject *dono, std::function<void()> acao)
-        : QObject(dono)
-        , FAcao(std::move(acao))
-    {
-    }
-
-protected:
-    bool eventFilter(QObject *objeto, QEvent *evento) override
-    {
-        if (evento->type() == QEvent::KeyPress) {
-            const int tecla = static_cast<QKeyEvent *>(evento)->key();
-            if (tecla == Qt::Key_Return || tecla == Qt::Key_Enter) {
-                FAcao();
-                return true;
-            }
-        }
-        return QObject::eventFilter(objeto, evento);
-    }
-
-private:
-    std::function<void()> FAcao;
-};
 
 void frmlog_Proteger(QWidget *janela, const std::function<void()> &acao)
 {
@@ -111,8 +83,9 @@ TfrmLogradourosPesquisa::TfrmLogradourosPesquisa(QWidget *pai)
 
     disconnect(btPesquisar, &QPushButton::clicked, this, nullptr);
     connect(btPesquisar, &QPushButton::clicked, this, [this] { frmlog_Proteger(this, [this] { Pesquisar(); }); });
-    edPesquisa->installEventFilter(
-        new frmlog_TFiltroEnter(edPesquisa, [this] { frmlog_Proteger(this, [this] { Pesquisar(); }); }));
+    // Enter in the search box runs this window's search (it searches three
+    // columns, where the base window searches one).
+    AoTeclarEnter(edPesquisa, [this] { frmlog_Proteger(this, [this] { Pesquisar(); }); });
     connect(btSelecionar, &QPushButton::clicked, this,
             [this] { frmlog_Proteger(this, [this] { btSelecionarClick(); }); });
     connect(btCancelarSelecao, &QPushButton::clicked, this, [this] { btCancelarSelecaoClick(); });

@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QDoubleSpinBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -139,4 +140,39 @@ QWidget *Ache_Campo(const QString &nome, QWidget *componente)
         }
     }
     return componente->findChild<QWidget *>(nome);
+}
+
+namespace {
+
+class fctl_TFiltroEnter : public QObject
+{
+public:
+    fctl_TFiltroEnter(QObject *dono, std::function<void()> acao)
+        : QObject(dono)
+        , FAcao(std::move(acao))
+    {
+    }
+
+protected:
+    bool eventFilter(QObject *objeto, QEvent *evento) override
+    {
+        if (evento->type() == QEvent::KeyPress) {
+            const int tecla = static_cast<QKeyEvent *>(evento)->key();
+            if (tecla == Qt::Key_Return || tecla == Qt::Key_Enter) {
+                FAcao();
+                return true;
+            }
+        }
+        return QObject::eventFilter(objeto, evento);
+    }
+
+private:
+    std::function<void()> FAcao;
+};
+
+} // namespace
+
+void AoTeclarEnter(QWidget *controle, std::function<void()> acao)
+{
+    controle->installEventFilter(new fctl_TFiltroEnter(controle, std::move(acao)));
 }

@@ -3,6 +3,8 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
+
 class QWidget;
 class TConjuntoDados;
 
@@ -38,3 +40,7 @@ void LigaDesliga(QWidget *container, bool ligar, const QList<int> &tags, bool ha
 // "SCROLL_001"); otherwise, or when not found there, among the component's
 // own children. nullptr when there is none.
 QWidget *Ache_Campo(const QString &nome, QWidget *componente);
+
+// Enter (either key) in the control runs the action and goes no further:
+// neither the control nor the dialog's default button sees it.
+void AoTeclarEnter(QWidget *controle, std::function<void()> acao);
