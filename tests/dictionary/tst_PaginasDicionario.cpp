@@ -22,6 +22,8 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QTabWidget>
+#include <QTextCursor>
+#include <QTextEdit>
 
 #include <functional>
 
@@ -405,6 +407,37 @@ TEST_P(PaginasDicionario, GravacaoComMemoria)
         EXPECT_EQ(memoria.Valor(QStringLiteral("USUARIO")).toInt(), 80);
         EXPECT_EQ(memoria.Valor(QStringLiteral("CAMPO_CHAVE")).toInt(), 2);
     }
+}
+
+// A rich-text field shows its RTF formatted, read-only, and a save of the
+// record keeps the stored RTF byte for byte (the page never writes back the
+// words it shows).
+TEST_P(PaginasDicionario, TextoRicoMostradoEGuardadoComoEsta)
+{
+    const QString tipo = Postgres() ? QStringLiteral("text") : QStringLiteral("blob sub_type text");
+    Banco().Executar(QStringLiteral("alter table TST_CADASTRO add RICO %1").arg(tipo));
+    const QString rtf = QStringLiteral("{\\rtf1\\ansi\\ansicpg1252 {\\b Negrito} e na\\'e7\\'e3o\\par}");
+    TConsulta gravar(AliasPadrao);
+    gravar.Preparar(QStringLiteral("update TST_CADASTRO set RICO = :RICO where ID = 1"));
+    gravar.Vincular(QStringLiteral("RICO"), rtf);
+    gravar.Executar();
+    Campo("RICO", "Parecer", "T", 0, "N", 340, 10, 300, 60);
+    Ativar();
+
+    auto *rico = qobject_cast<QTextEdit *>(Controle(QStringLiteral("RICO")));
+    ASSERT_NE(rico, nullptr);
+    EXPECT_TRUE(rico->isReadOnly());
+    EXPECT_EQ(rico->toPlainText().trimmed(), QStringLiteral("Negrito e nação"));
+    QTextCursor cursor(rico->document());
+    cursor.setPosition(1);
+    EXPECT_GE(cursor.charFormat().fontWeight(), QFont::Bold);
+
+    Dic.Edit();
+    Dic.DataSet()->DefinirValor(QStringLiteral("NOME"), QStringLiteral("ALFA 2"));
+    Dic.DataSet()->DefinirValor(QStringLiteral("OBS"), QStringLiteral("revisto"));
+    EXPECT_EQ(Dic.DataSet()->Valor(QStringLiteral("RICO")).toString(), rtf);
+    Dic.Post();
+    EXPECT_EQ(Banco().Valor(QStringLiteral("select RICO from TST_CADASTRO where ID = 1")).toString(), rtf);
 }
 
 // The server refuses the row (its check): the clerk reads why, and the

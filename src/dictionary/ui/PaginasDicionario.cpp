@@ -50,6 +50,19 @@ int pag_Inteiro(const TConsulta &c, const char *coluna)
     return c.Valor(QString::fromLatin1(coluna)).toString().trimmed().toInt();
 }
 
+// A rich-text memo: read-only, both scroll bars, an RTF value shown
+// formatted by the binder.
+QTextEdit *pag_MemoRico(QWidget *caixa)
+{
+    auto *rico = new QTextEdit(caixa);
+    rico->setReadOnly(true);
+    rico->setProperty("TextoRico", true);
+    rico->setLineWrapMode(QTextEdit::NoWrap);
+    rico->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    rico->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    return rico;
+}
+
 // "Name=value" lines of TE_PARAMETROS applied to a check box, bevel or
 // label: the caption as its text, the rest as properties of that name.
 void pag_AplicarPropriedades(QWidget *controle, const QString &parametros)
@@ -353,9 +366,13 @@ QWidget *TPaginasDicionario::CriarDetalhe(const TConsulta &linha, QWidget *caixa
     const int topo = pag_Inteiro(linha, "TOPO");
     const int esquerda = pag_Inteiro(linha, "ESQUERDA");
     const int largura = pag_Inteiro(linha, "LARGURA");
-    if (tipoValor == QStringLiteral("M") || tipoValor == QStringLiteral("T")) {
+    if (tipoValor == QStringLiteral("M")) {
         auto *memo = new QPlainTextEdit(caixa);
         memo->setReadOnly(true);
+        memo->setGeometry(esquerda, topo, largura, pag_Inteiro(linha, "ALTURA"));
+        controle = memo;
+    } else if (tipoValor == QStringLiteral("T")) {
+        QTextEdit *memo = pag_MemoRico(caixa);
         memo->setGeometry(esquerda, topo, largura, pag_Inteiro(linha, "ALTURA"));
         controle = memo;
     } else {
@@ -481,18 +498,15 @@ QWidget *TPaginasDicionario::CriarPorTipo(const TConsulta &linha, QWidget *caixa
         pag_AplicarPropriedades(marca, pag_Texto(linha, "TE_PARAMETROS"));
         controle = marca;
     } else if (letra == u'M' || letra == u'T') {
-        // Rich text is shown as plain text, read-only, until the program
-        // edits it.
+        // Rich text is shown formatted and read-only: the pages do not
+        // edit it.
         QWidget *memo = nullptr;
         if (letra == u'M') {
             auto *texto = new QPlainTextEdit(caixa);
             texto->setLineWrapMode(QPlainTextEdit::NoWrap);
             memo = texto;
         } else {
-            auto *rico = new QTextEdit(caixa);
-            rico->setReadOnly(true);
-            rico->setAcceptRichText(false);
-            memo = rico;
+            memo = pag_MemoRico(caixa);
         }
         memo->setObjectName(campo);
         memo->setGeometry(esquerda, topo, largura, alturaCampo);

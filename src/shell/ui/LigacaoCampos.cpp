@@ -5,6 +5,8 @@
 #include "CampoData.h"
 #include "ConjuntoDados.h"
 #include "Excecoes.h"
+#include "LeitorRTF.h"
+#include "Win1252.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -31,6 +33,32 @@ QString lig_Texto(const QVariant &valor)
 bool lig_MarcaDeTexto(const QCheckBox *marca)
 {
     return marca->property("ValorMarcado").isValid();
+}
+
+// A read-only rich-text box marked with the property "TextoRico" shows an
+// RTF value as formatted text; it keeps the value itself, so that what goes
+// back to the row is the stored text, not its flattened words.
+const char *const lig_ValorRico = "ValorTextoRico";
+
+bool lig_TextoRico(const QTextEdit *rico)
+{
+    return rico->isReadOnly() && rico->property("TextoRico").toBool();
+}
+
+void lig_MostrarTextoRico(QTextEdit *rico, const QVariant &valor)
+{
+    const QString texto = lig_Texto(valor);
+    rico->setProperty(lig_ValorRico, valor);
+    if (!TLeitorRTF::EhRTF(texto)) {
+        rico->setPlainText(texto);
+        return;
+    }
+    try {
+        LerCorpoRTF(ParaWin1252(texto), *rico->document());
+    } catch (const ETextoRicoInvalido &) {
+        // a text that does not read is shown as it stands
+        rico->setPlainText(texto);
+    }
 }
 
 } // namespace
@@ -118,8 +146,13 @@ QVariant TLigacaoCampos::ValorDoEditor(QWidget *editor)
         return linha->text();
     if (auto *texto = qobject_cast<QPlainTextEdit *>(editor))
         return texto->toPlainText();
-    if (auto *rico = qobject_cast<QTextEdit *>(editor))
+    if (auto *rico = qobject_cast<QTextEdit *>(editor)) {
+        // A stored rich text is shown, never rewritten from what the box
+        // shows: its own bytes go back.
+        if (lig_TextoRico(rico))
+            return rico->property(lig_ValorRico);
         return rico->toPlainText();
+    }
     if (auto *inteiro = qobject_cast<QSpinBox *>(editor))
         return inteiro->value();
     if (auto *real = qobject_cast<QDoubleSpinBox *>(editor))
@@ -148,7 +181,10 @@ void TLigacaoCampos::MostrarNoEditor(QWidget *editor, const QVariant &valor)
     } else if (auto *texto = qobject_cast<QPlainTextEdit *>(editor)) {
         texto->setPlainText(lig_Texto(valor));
     } else if (auto *rico = qobject_cast<QTextEdit *>(editor)) {
-        rico->setPlainText(lig_Texto(valor));
+        if (lig_TextoRico(rico))
+            lig_MostrarTextoRico(rico, valor);
+        else
+            rico->setPlainText(lig_Texto(valor));
     } else if (auto *inteiro = qobject_cast<QSpinBox *>(editor)) {
         inteiro->setValue(nulo ? 0 : valor.toInt());
     } else if (auto *real = qobject_cast<QDoubleSpinBox *>(editor)) {
