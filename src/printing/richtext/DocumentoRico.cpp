@@ -24,7 +24,8 @@ QFont FontePadraoRica()
 }
 
 TDocumentoRico::TDocumentoRico()
-    : FCorpo(docr_NovoDocumento()), FCabecalho(docr_NovoDocumento()), FRodape(docr_NovoDocumento())
+    : FCorpo(docr_NovoDocumento()), FCabecalho(docr_NovoDocumento()), FRodape(docr_NovoDocumento()),
+      FCabecalhoPrimeira(docr_NovoDocumento()), FRodapePrimeira(docr_NovoDocumento())
 {
 }
 
@@ -40,6 +41,16 @@ bool TDocumentoRico::TemCabecalho() const
 bool TDocumentoRico::TemRodape() const
 {
     return !FRodape->isEmpty();
+}
+
+QTextDocument &TDocumentoRico::CabecalhoDaPagina(int pagina) const
+{
+    return PrimeiraPaginaPropria && pagina == 1 ? *FCabecalhoPrimeira : *FCabecalho;
+}
+
+QTextDocument &TDocumentoRico::RodapeDaPagina(int pagina) const
+{
+    return PrimeiraPaginaPropria && pagina == 1 ? *FRodapePrimeira : *FRodape;
 }
 
 QString TDocumentoRico::Texto() const

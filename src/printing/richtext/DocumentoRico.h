@@ -71,6 +71,15 @@ public:
     bool TemCabecalho() const;
     bool TemRodape() const;
 
+    // The first page may have a header and footer of its own (\titlepg):
+    // then page 1 shows these, even when empty, and the others the above.
+    bool PrimeiraPaginaPropria = false;
+    QTextDocument &CabecalhoPrimeira() const { return *FCabecalhoPrimeira; }
+    QTextDocument &RodapePrimeira() const { return *FRodapePrimeira; }
+    // The header or footer that page (from 1) shows.
+    QTextDocument &CabecalhoDaPagina(int pagina) const;
+    QTextDocument &RodapeDaPagina(int pagina) const;
+
     // The body's text, paragraphs separated by '\n'.
     QString Texto() const;
 
@@ -81,6 +90,8 @@ private:
     std::unique_ptr<QTextDocument> FCorpo;
     std::unique_ptr<QTextDocument> FCabecalho;
     std::unique_ptr<QTextDocument> FRodape;
+    std::unique_ptr<QTextDocument> FCabecalhoPrimeira;
+    std::unique_ptr<QTextDocument> FRodapePrimeira;
 };
 
 // The font a new rich text starts with.

@@ -11,6 +11,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextFrame>
+#include <QTextList>
 #include <QTextTable>
 #include <QUrl>
 #include <QVariant>
@@ -89,6 +90,8 @@ private:
     void Fragmento(const QTextDocument &documento, const QTextFragment &fragmento);
     void Imagem(const QTextDocument &documento, const QTextImageFormat &formato);
     int IndiceCor(const QColor &cor) const;
+    void TabelaListas();
+    void Margem(const char *destino, const QTextDocument &documento);
 
     const TDocumentoRico &FDocumento;
     QByteArray FSaida;
@@ -96,7 +99,28 @@ private:
     QStringList FFontes;
     QList<QColor> FCores;
     std::optional<ertf_Caractere> FAtual;
+    // The lists of the three texts in order; a list's \ls is its place + 1.
+    QList<QTextList *> FListas;
 };
+
+// A list style's numbering in RTF (\levelnfc).
+int ertf_FormatoNumeracao(QTextListFormat::Style estilo)
+{
+    switch (estilo) {
+    case QTextListFormat::ListDecimal:
+        return 0;
+    case QTextListFormat::ListUpperRoman:
+        return 1;
+    case QTextListFormat::ListLowerRoman:
+        return 2;
+    case QTextListFormat::ListUpperAlpha:
+        return 3;
+    case QTextListFormat::ListLowerAlpha:
+        return 4;
+    default:
+        return 23;
+    }
+}
 
 void ertf_Escritor::Literal(const QByteArray &bytes)
 {
@@ -134,6 +158,8 @@ void ertf_Escritor::ColetarTabelas(const QTextDocument &documento)
             const ertf_Caractere c = ertf_DescreverCaractere(formato, documento.defaultFont());
             if (!FFontes.contains(c.Familia))
                 FFontes.append(c.Familia);
+            if (bloco.textList() && !FListas.contains(bloco.textList()))
+                FListas.append(bloco.textList());
             for (const QColor &cor : {c.Cor, c.Fundo}) {
                 if (cor.isValid() && !FCores.contains(cor))
                     FCores.append(cor);
@@ -150,7 +176,8 @@ int ertf_Escritor::IndiceCor(const QColor &cor) const
 QByteArray ertf_Escritor::Gravar()
 {
     FFontes.append(FDocumento.Corpo().defaultFont().family());
-    for (const QTextDocument *documento : {&FDocumento.Corpo(), &FDocumento.Cabecalho(), &FDocumento.Rodape()})
+    for (const QTextDocument *documento : {&FDocumento.Corpo(), &FDocumento.Cabecalho(), &FDocumento.Rodape(),
+                                           &FDocumento.CabecalhoPrimeira(), &FDocumento.RodapePrimeira()})
         ColetarTabelas(*documento);
 
     Literal("{\\rtf1\\ansi\\ansicpg1252\\deff0\\uc1\n{\\fonttbl");
@@ -165,6 +192,7 @@ QByteArray ertf_Escritor::Gravar()
     for (const QColor &cor : FCores)
         Literal(QStringLiteral("\\red%1\\green%2\\blue%3;").arg(cor.red()).arg(cor.green()).arg(cor.blue()).toLatin1());
     Literal("}\n");
+    TabelaListas();
     const TPaginaRica &pagina = FDocumento.Pagina;
     Controle("paperw", pagina.Largura);
     Controle("paperh", pagina.Altura);
@@ -174,23 +202,80 @@ QByteArray ertf_Escritor::Gravar()
     Controle("margb", pagina.MargemInferior);
     Controle("headery", pagina.DistanciaCabecalho);
     Controle("footery", pagina.DistanciaRodape);
+    if (FDocumento.PrimeiraPaginaPropria)
+        Controle("titlepg");
     Literal("\n");
-    if (FDocumento.TemCabecalho()) {
-        Literal("{\\header ");
-        FAtual.reset();
-        Quadro(FDocumento.Cabecalho(), FDocumento.Cabecalho().rootFrame(), false);
-        Literal("}\n");
-    }
-    if (FDocumento.TemRodape()) {
-        Literal("{\\footer ");
-        FAtual.reset();
-        Quadro(FDocumento.Rodape(), FDocumento.Rodape().rootFrame(), false);
-        Literal("}\n");
+    Margem("header", FDocumento.Cabecalho());
+    Margem("footer", FDocumento.Rodape());
+    if (FDocumento.PrimeiraPaginaPropria) {
+        Margem("headerf", FDocumento.CabecalhoPrimeira());
+        Margem("footerf", FDocumento.RodapePrimeira());
     }
     FAtual.reset();
     Quadro(FDocumento.Corpo(), FDocumento.Corpo().rootFrame(), false);
     Literal("}\n");
     return FSaida;
+}
+
+// Each list as a definition of nine levels of its one numbering (its
+// indent picks the level its paragraphs name), and the override its \ls
+// stands for. The level texts and indents are for other readers.
+void ertf_Escritor::TabelaListas()
+{
+    if (FListas.isEmpty())
+        return;
+    Literal("{\\*\\listtable\n");
+    for (int i = 0; i < FListas.size(); ++i) {
+        const QTextListFormat formato = FListas.at(i)->format();
+        const int numeracao = ertf_FormatoNumeracao(formato.style());
+        Literal("{");
+        Controle("list");
+        Controle("listtemplateid", i + 1);
+        for (int nivel = 0; nivel < 9; ++nivel) {
+            Literal("{");
+            Controle("listlevel");
+            Controle("levelnfc", numeracao);
+            Controle("levelnfcn", numeracao);
+            Controle("leveljc", 0);
+            Controle("levelfollow", 0);
+            Controle("levelstartat", 1);
+            if (numeracao == 23)
+                Literal("{\\leveltext\\'01\\'95;}{\\levelnumbers;}");
+            else
+                Literal(QStringLiteral("{\\leveltext\\'02\\'%1.;}{\\levelnumbers\\'01;}")
+                            .arg(nivel, 2, 16, QLatin1Char('0'))
+                            .toLatin1());
+            Controle("fi", -360);
+            Controle("li", 720 * (nivel + 1));
+            Literal("}");
+        }
+        Literal("{\\listname ;}");
+        Controle("listid", i + 1);
+        Literal("}\n");
+    }
+    Literal("}\n{\\*\\listoverridetable");
+    for (int i = 0; i < FListas.size(); ++i) {
+        Literal("{");
+        Controle("listoverride");
+        Controle("listid", i + 1);
+        Controle("listoverridecount", 0);
+        Controle("ls", i + 1);
+        Literal("}");
+    }
+    Literal("}\n");
+}
+
+// A header or footer, when it has anything.
+void ertf_Escritor::Margem(const char *destino, const QTextDocument &documento)
+{
+    if (documento.isEmpty())
+        return;
+    Literal("{");
+    Controle(destino);
+    Literal(" ");
+    FAtual.reset();
+    Quadro(documento, documento.rootFrame(), false);
+    Literal("}\n");
 }
 
 // The blocks and tables of a frame in order; a paragraph followed by
@@ -275,11 +360,18 @@ void ertf_Escritor::Paragrafo(const QTextDocument &documento, const QTextBlock &
         Controle("qj");
     else if (alinhamento & (Qt::AlignRight | Qt::AlignTrailing) && !(alinhamento & Qt::AlignLeft))
         Controle("qr");
-    if (formato.leftMargin() != 0)
+    // A list's item is placed by its list's indent, which its level says.
+    QTextList *lista = bloco.textList();
+    const int nivel = lista ? std::clamp(lista->format().indent(), 1, 9) : 0;
+    if (lista) {
+        Controle("fi", -360);
+        Controle("li", 720 * nivel);
+    } else if (formato.leftMargin() != 0) {
         Controle("li", PixelsParaTwips(formato.leftMargin()));
+    }
     if (formato.rightMargin() != 0)
         Controle("ri", PixelsParaTwips(formato.rightMargin()));
-    if (formato.textIndent() != 0)
+    if (!lista && formato.textIndent() != 0)
         Controle("fi", PixelsParaTwips(formato.textIndent()));
     if (formato.topMargin() != 0)
         Controle("sb", PixelsParaTwips(formato.topMargin()));
@@ -293,6 +385,16 @@ void ertf_Escritor::Paragrafo(const QTextDocument &documento, const QTextBlock &
         else if (tab.type == QTextOption::DelimiterTab)
             Controle("tqdec");
         Controle("tx", PixelsParaTwips(tab.position));
+    }
+    if (lista) {
+        Controle("ls", int(FListas.indexOf(lista)) + 1);
+        Controle("ilvl", nivel - 1);
+        // The item's number or bullet as text, for readers without lists.
+        const bool marca = ertf_FormatoNumeracao(lista->format().style()) == 23;
+        Literal("{\\listtext\\pard\\plain ");
+        Texto((marca ? QString(QChar(0x2022)) : lista->itemText(bloco)) + QLatin1Char('\t'));
+        Literal("}");
+        FAtual.reset();
     }
     // \pard keeps the character format; a paragraph with no text still
     // says its font, so an empty line keeps its height.

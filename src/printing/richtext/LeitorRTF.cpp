@@ -12,6 +12,7 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
+#include <QTextList>
 #include <QTextTable>
 #include <QUrl>
 
@@ -43,6 +44,18 @@ enum class lrtf_Destino {
     Ignorar,
     // An object: nothing of it is shown but its \result.
     Objeto,
+    // The tables of lists (\listtable, \listoverridetable).
+    Listas,
+    // The older numbering of one paragraph ({\*\pn ...}).
+    NumeracaoAntiga,
+};
+
+// A level of a list as the table of lists defines it: its numbering
+// (\levelnfc: 0 decimal, 1 and 2 roman, 3 and 4 letters, 23 bullet). The
+// number a list starts at is not kept: a QTextList of this Qt counts from 1.
+struct lrtf_NivelLista
+{
+    int Formato = 23;
 };
 
 // One of the three texts the reading writes into, with its place in an
@@ -59,6 +72,8 @@ struct lrtf_Alvo
     bool LinhaTerminada = false;
     QList<int> Celulas;   // right edges (\cellx, twips) of the row being defined
     QStringList MarcadoresPendentes;
+    // The QTextLists made so far, by list and level, as their object index.
+    QHash<qint64, int> Listas;
     // A \page was read: the next paragraph starts a new page.
     bool QuebraPendente = false;
     int BlocoComQuebra = -1;
@@ -67,7 +82,7 @@ struct lrtf_Alvo
 struct lrtf_Estado
 {
     lrtf_Destino Destino = lrtf_Destino::Texto;
-    int Alvo = 0;   // 0 body, 1 header, 2 footer
+    int Alvo = 0;   // 0 body, 1 header, 2 footer, 3 and 4 the first page's
     QTextCharFormat Caractere;
     QTextBlockFormat Paragrafo;
     bool EmTabela = false;
@@ -80,6 +95,11 @@ struct lrtf_Estado
     bool AbriuMarcador = false;
     int Fonte = 0;             // the font being named in the font table
     bool Asterisco = false;
+    // The paragraph's list: \ls (above zero), or the older numbering
+    // (below zero, minus one less its format); and its level (\ilvl).
+    int Lista = 0;
+    int NivelLista = 0;
+    bool AbriuNumeracao = false;
 };
 
 struct lrtf_Campo
@@ -157,6 +177,8 @@ public:
         FAlvos[0].Documento = &FDocumento.Corpo();
         FAlvos[1].Documento = &FDocumento.Cabecalho();
         FAlvos[2].Documento = &FDocumento.Rodape();
+        FAlvos[3].Documento = &FDocumento.CabecalhoPrimeira();
+        FAlvos[4].Documento = &FDocumento.RodapePrimeira();
         for (auto &alvo : FAlvos)
             alvo.Cursor = QTextCursor(alvo.Documento);
     }
@@ -173,7 +195,10 @@ private:
     void Descarregar();
     void InserirTexto(const QString &texto, const QTextCharFormat &formato);
     void PrepararParagrafo(lrtf_Alvo &alvo);
-    void FormatarBloco(lrtf_Alvo &alvo, const QTextBlockFormat &formato);
+    void FormatarBloco(lrtf_Alvo &alvo, const lrtf_Estado &estado);
+    QTextList *ListaDoParagrafo(lrtf_Alvo &alvo, const lrtf_Estado &estado);
+    void DefinicaoLista(const QByteArray &palavra, int valor);
+    void NumeracaoAntiga(const QByteArray &palavra, int valor);
     void QuebraDePagina();
     void FimParagrafo();
     void GarantirTabela(lrtf_Alvo &alvo);
@@ -190,7 +215,7 @@ private:
     const QByteArray &FRtf;
     qsizetype FPos = 0;
     TDocumentoRico FDocumento;
-    std::array<lrtf_Alvo, 3> FAlvos;
+    std::array<lrtf_Alvo, 5> FAlvos;
     QList<lrtf_Estado> FPilha;
     QHash<int, QString> FFontes;
     QList<QColor> FCores;
@@ -203,6 +228,15 @@ private:
     QString FMarcador;
     int FPularUnicode = 0;
     int FImagens = 0;
+    // The lists' definitions by \listid, what each \ls stands for, and the
+    // definition or override being read.
+    QHash<int, QList<lrtf_NivelLista>> FListas;
+    QHash<int, int> FSobreposicoes;
+    QList<lrtf_NivelLista> FNiveisLidos;
+    bool FEmSobreposicao = false;
+    int FIdSobreposicao = 0;
+    lrtf_NivelLista FNumeracaoAntiga;
+    int FNivelAntigo = 0;
     // Text read but not yet written, and the format it was read in.
     QString FPendente;
     QTextCharFormat FFormatoPendente;
@@ -304,6 +338,7 @@ void lrtf_Leitor::AbrirGrupo()
     novo.AbriuImagem = false;
     novo.AbriuMarcador = false;
     novo.Asterisco = false;
+    novo.AbriuNumeracao = false;
     FPilha.append(novo);
 }
 
@@ -316,6 +351,10 @@ void lrtf_Leitor::FecharGrupo()
     const lrtf_Estado saindo = FPilha.takeLast();
     if (saindo.AbriuImagem)
         InserirImagem();
+    if (saindo.AbriuNumeracao && !FPilha.isEmpty() && Estado().Lista <= 0) {
+        Estado().Lista = -1 - FNumeracaoAntiga.Formato;
+        Estado().NivelLista = FNivelAntigo;
+    }
     if (saindo.AbriuMarcador && !FPilha.isEmpty()) {
         const QString nome = FMarcador.trimmed();
         if (!nome.isEmpty())
@@ -403,6 +442,12 @@ bool lrtf_Leitor::Destino(const QByteArray &palavra)
     } else if (palavra == "footer" || palavra == "footerr" || palavra == "footerl") {
         estado.Destino = lrtf_Destino::Texto;
         estado.Alvo = 2;
+    } else if (palavra == "headerf") {
+        estado.Destino = lrtf_Destino::Texto;
+        estado.Alvo = 3;
+    } else if (palavra == "footerf") {
+        estado.Destino = lrtf_Destino::Texto;
+        estado.Alvo = 4;
     } else if (palavra == "field") {
         FCampos.append(lrtf_Campo());
         estado.CampoAberto = int(FCampos.size()) - 1;
@@ -424,11 +469,17 @@ bool lrtf_Leitor::Destino(const QByteArray &palavra)
     } else if (palavra == "result") {
         // An object's (or a metafile's) alternative, shown in its place.
         estado.Destino = lrtf_Destino::Texto;
+    } else if (palavra == "listtable" || palavra == "listoverridetable") {
+        estado.Destino = lrtf_Destino::Listas;
+    } else if (palavra == "pn") {
+        estado.Destino = lrtf_Destino::NumeracaoAntiga;
+        estado.AbriuNumeracao = true;
+        FNumeracaoAntiga = lrtf_NivelLista{0};
+        FNivelAntigo = 0;
     } else if (palavra == "shppict") {
         // the picture of a drawing object: read as any picture
-    } else if (palavra == "stylesheet" || palavra == "info" || palavra == "nonshppict" || palavra == "headerf" ||
-               palavra == "footerf" || palavra == "footnote" || palavra == "listtable" ||
-               palavra == "listoverridetable" || palavra == "revtbl" || palavra == "filetbl" ||
+    } else if (palavra == "stylesheet" || palavra == "info" || palavra == "nonshppict" || palavra == "footnote" || palavra == "listtext" ||
+               palavra == "revtbl" || palavra == "filetbl" ||
                palavra == "pntext" || palavra == "annotation" || palavra == "bkmkend" || palavra == "xe" ||
                palavra == "tc" || palavra == "objdata" || palavra == "datafield" || palavra == "themedata") {
         estado.Destino = lrtf_Destino::Ignorar;
@@ -471,6 +522,14 @@ void lrtf_Leitor::PalavraControle(const QByteArray &palavra, bool temParametro, 
     }
     if (palavra == "uc") {
         estado.BytesPorUnicode = std::clamp(valor, 0, 8);
+        return;
+    }
+    if (estado.Destino == lrtf_Destino::Listas) {
+        DefinicaoLista(palavra, valor);
+        return;
+    }
+    if (estado.Destino == lrtf_Destino::NumeracaoAntiga) {
+        NumeracaoAntiga(palavra, valor);
         return;
     }
 
@@ -557,6 +616,8 @@ void lrtf_Leitor::PalavraControle(const QByteArray &palavra, bool temParametro, 
         pagina.MargemSuperior = std::clamp(valor, 0, 15840);
     } else if (palavra == "margb" || palavra == "margbsxn") {
         pagina.MargemInferior = std::clamp(valor, 0, 15840);
+    } else if (palavra == "titlepg") {
+        FDocumento.PrimeiraPaginaPropria = ligado;
     } else if (palavra == "headery") {
         pagina.DistanciaCabecalho = std::clamp(valor, 0, 15840);
     } else if (palavra == "footery") {
@@ -570,7 +631,13 @@ void lrtf_Leitor::PalavraControle(const QByteArray &palavra, bool temParametro, 
     } else if (palavra == "pard") {
         par = QTextBlockFormat();
         estado.EmTabela = false;
+        estado.Lista = 0;
+        estado.NivelLista = 0;
         estado.ProximaTabulacao = QTextOption::LeftTab;
+    } else if (palavra == "ls") {
+        estado.Lista = std::max(0, valor);
+    } else if (palavra == "ilvl") {
+        estado.NivelLista = std::clamp(valor, 0, 8);
     } else if (palavra == "ql") {
         par.setAlignment(Qt::AlignLeft);
     } else if (palavra == "qc") {
@@ -784,7 +851,7 @@ void lrtf_Leitor::InserirTexto(const QString &texto, const QTextCharFormat &form
     }
     alvo.Cursor.insertText(texto, formato);
     if (!FPilha.isEmpty())
-        FormatarBloco(alvo, FPilha.last().Paragrafo);
+        FormatarBloco(alvo, FPilha.last());
 }
 
 // Before anything is written: the paragraph a \par left pending begins, and
@@ -807,13 +874,127 @@ void lrtf_Leitor::PrepararParagrafo(lrtf_Alvo &alvo)
     }
 }
 
-// The paragraph's format, with the page break a \page asked for it.
-void lrtf_Leitor::FormatarBloco(lrtf_Alvo &alvo, const QTextBlockFormat &formato)
+// The paragraph's format, with the page break a \page asked for it, in
+// the list its \ls or older numbering names (a new paragraph starts in the
+// list of the one before it, and leaves it here when it has none).
+void lrtf_Leitor::FormatarBloco(lrtf_Alvo &alvo, const lrtf_Estado &estado)
 {
-    QTextBlockFormat final = formato;
+    QTextBlockFormat final = estado.Paragrafo;
     if (alvo.Cursor.block().blockNumber() == alvo.BlocoComQuebra)
         final.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+    // The format names the paragraph's list by its object index: without
+    // one the paragraph leaves the list it was in.
+    if (QTextList *lista = estado.Lista != 0 ? ListaDoParagrafo(alvo, estado) : nullptr) {
+        final.setObjectIndex(lista->objectIndex());
+        // The list's own indent places the item: the margins that other
+        // editors write for readers without lists would add to it.
+        final.setLeftMargin(0);
+        final.setTextIndent(0);
+    }
     alvo.Cursor.setBlockFormat(final);
+}
+
+// The QTextList of a paragraph's list and level, made at its first
+// paragraph: its style from the level's numbering, its indent from the
+// level. Paragraphs of one list and level share it, so numbering goes on
+// across paragraphs between them, as in the source.
+QTextList *lrtf_Leitor::ListaDoParagrafo(lrtf_Alvo &alvo, const lrtf_Estado &estado)
+{
+    const qint64 chave = qint64(estado.Lista) * 16 + estado.NivelLista;
+    const auto existente = alvo.Listas.constFind(chave);
+    if (existente != alvo.Listas.constEnd()) {
+        if (auto *lista = qobject_cast<QTextList *>(alvo.Documento->object(*existente)))
+            return lista;
+    }
+    if (alvo.Listas.size() >= 1000)
+        return nullptr;
+    lrtf_NivelLista nivel;
+    if (estado.Lista < 0) {
+        nivel.Formato = -1 - estado.Lista;
+    } else {
+        const QList<lrtf_NivelLista> niveis = FListas.value(FSobreposicoes.value(estado.Lista, estado.Lista));
+        if (estado.NivelLista < niveis.size())
+            nivel = niveis.at(estado.NivelLista);
+    }
+    QTextListFormat formato;
+    switch (nivel.Formato) {
+    case 0:
+        formato.setStyle(QTextListFormat::ListDecimal);
+        break;
+    case 1:
+        formato.setStyle(QTextListFormat::ListUpperRoman);
+        break;
+    case 2:
+        formato.setStyle(QTextListFormat::ListLowerRoman);
+        break;
+    case 3:
+        formato.setStyle(QTextListFormat::ListUpperAlpha);
+        break;
+    case 4:
+        formato.setStyle(QTextListFormat::ListLowerAlpha);
+        break;
+    default: {
+        // Bullets (and what has no number): disc, circle, square by level.
+        static const QTextListFormat::Style marcas[] = {QTextListFormat::ListDisc, QTextListFormat::ListCircle,
+                                                        QTextListFormat::ListSquare};
+        formato.setStyle(marcas[estado.NivelLista % 3]);
+        break;
+    }
+    }
+    formato.setIndent(estado.NivelLista + 1);
+    QTextList *lista = alvo.Cursor.createList(formato);
+    alvo.Listas.insert(chave, lista->objectIndex());
+    return lista;
+}
+
+// A control word in the tables of lists: the levels of a \list with the
+// \listid that closes it, and each \listoverride's \listid and \ls.
+void lrtf_Leitor::DefinicaoLista(const QByteArray &palavra, int valor)
+{
+    if (palavra == "list") {
+        FNiveisLidos.clear();
+        FEmSobreposicao = false;
+    } else if (palavra == "listlevel") {
+        if (FNiveisLidos.size() < 9)
+            FNiveisLidos.append(lrtf_NivelLista{0});
+    } else if (palavra == "levelnfc" || palavra == "levelnfcn") {
+        if (!FNiveisLidos.isEmpty())
+            FNiveisLidos.last().Formato = std::clamp(valor, 0, 255);
+    } else if (palavra == "listoverride") {
+        FEmSobreposicao = true;
+        FIdSobreposicao = 0;
+    } else if (palavra == "listid") {
+        if (FEmSobreposicao)
+            FIdSobreposicao = valor;
+        else if (FListas.size() < 1000)
+            FListas.insert(valor, FNiveisLidos);
+    } else if (palavra == "ls") {
+        if (FEmSobreposicao && FSobreposicoes.size() < 1000)
+            FSobreposicoes.insert(valor, FIdSobreposicao);
+    }
+}
+
+// A control word of the older numbering: bullet or number and its level.
+void lrtf_Leitor::NumeracaoAntiga(const QByteArray &palavra, int valor)
+{
+    if (palavra == "pnlvlblt") {
+        FNumeracaoAntiga.Formato = 23;
+        FNivelAntigo = 0;
+    } else if (palavra == "pnlvlbody") {
+        FNivelAntigo = 0;
+    } else if (palavra == "pnlvl") {
+        FNivelAntigo = std::clamp(valor - 1, 0, 8);
+    } else if (palavra == "pndec") {
+        FNumeracaoAntiga.Formato = 0;
+    } else if (palavra == "pnucrm") {
+        FNumeracaoAntiga.Formato = 1;
+    } else if (palavra == "pnlcrm") {
+        FNumeracaoAntiga.Formato = 2;
+    } else if (palavra == "pnucltr") {
+        FNumeracaoAntiga.Formato = 3;
+    } else if (palavra == "pnlcltr") {
+        FNumeracaoAntiga.Formato = 4;
+    }
 }
 
 void lrtf_Leitor::FimParagrafo()
@@ -821,7 +1002,7 @@ void lrtf_Leitor::FimParagrafo()
     lrtf_Alvo &alvo = Alvo();
     FAlvoPendente = Estado().Alvo;
     PrepararParagrafo(alvo);
-    FormatarBloco(alvo, Estado().Paragrafo);
+    FormatarBloco(alvo, Estado());
     alvo.ParagrafoPendente = true;
 }
 
@@ -895,7 +1076,7 @@ void lrtf_Leitor::FimCelula()
     FAlvoPendente = Estado().Alvo;
     Estado().EmTabela = true;
     PrepararParagrafo(alvo);
-    FormatarBloco(alvo, Estado().Paragrafo);
+    FormatarBloco(alvo, Estado());
     // The next cell is entered when something is written in it: the last
     // \cell of a row adds no column.
     ++alvo.Coluna;
@@ -952,7 +1133,7 @@ void lrtf_Leitor::InserirImagem()
     formato.setHeight(altura);
     PrepararParagrafo(alvo);
     alvo.Cursor.insertImage(formato);
-    FormatarBloco(alvo, estado.Paragrafo);
+    FormatarBloco(alvo, estado);
 }
 
 } // namespace

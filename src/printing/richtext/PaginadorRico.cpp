@@ -67,14 +67,16 @@ pagr_Geometria pagr_Medir(const TDocumentoRico &documento)
     g.BaseRodape = g.Altura - TwipsParaPixels(p.DistanciaRodape);
     double topo = TwipsParaPixels(p.MargemSuperior);
     double base = g.Altura - TwipsParaPixels(p.MargemInferior);
-    // A header taller than the margin pushes the body down, a footer up.
-    if (documento.TemCabecalho()) {
-        const auto cabecalho = pagr_Margem(documento.Cabecalho(), 1, 1, g.LarguraTexto);
-        topo = std::max(topo, g.TopoCabecalho + cabecalho->size().height());
+    // A header taller than the margin pushes the body down, a footer up;
+    // the body keeps one height on every page, so the first page's own
+    // header and footer count too.
+    for (const QTextDocument *cabecalho : {&documento.Cabecalho(), &documento.CabecalhoDaPagina(1)}) {
+        if (!cabecalho->isEmpty())
+            topo = std::max(topo, g.TopoCabecalho + pagr_Margem(*cabecalho, 1, 1, g.LarguraTexto)->size().height());
     }
-    if (documento.TemRodape()) {
-        const auto rodape = pagr_Margem(documento.Rodape(), 1, 1, g.LarguraTexto);
-        base = std::min(base, g.BaseRodape - rodape->size().height());
+    for (const QTextDocument *rodape : {&documento.Rodape(), &documento.RodapeDaPagina(1)}) {
+        if (!rodape->isEmpty())
+            base = std::min(base, g.BaseRodape - pagr_Margem(*rodape, 1, 1, g.LarguraTexto)->size().height());
     }
     g.TopoCorpo = topo;
     g.AlturaCorpo = std::max(48.0, base - topo);
@@ -84,6 +86,30 @@ pagr_Geometria pagr_Medir(const TDocumentoRico &documento)
 std::unique_ptr<QTextDocument> pagr_CorpoPaginado(const TDocumentoRico &documento, const pagr_Geometria &g)
 {
     auto corpo = pagr_Copia(documento.Corpo(), g.LarguraTexto);
+    corpo->setPageSize(QSizeF(g.LarguraTexto, g.AlturaCorpo));
+    return corpo;
+}
+
+bool pagr_TemCampos(const QTextDocument &documento)
+{
+    for (QTextBlock bloco = documento.begin(); bloco.isValid(); bloco = bloco.next()) {
+        for (auto it = bloco.begin(); !it.atEnd(); ++it) {
+            if (it.fragment().charFormat().property(PropriedadeCampoPagina).toInt() != 0)
+                return true;
+        }
+    }
+    return false;
+}
+
+// The body with its page fields showing one page's values, laid out as the
+// body. The pages come from the body as read: a value one digit longer or
+// shorter may move a line, which only that page shows.
+std::unique_ptr<QTextDocument> pagr_CorpoComCampos(const TDocumentoRico &documento, const pagr_Geometria &g,
+                                                   int pagina, int total)
+{
+    std::unique_ptr<QTextDocument> corpo(DocumentoComCampos(documento.Corpo(), pagina, total));
+    corpo->documentLayout()->setPaintDevice(pagr_DispositivoDeMedida());
+    corpo->setTextWidth(g.LarguraTexto);
     corpo->setPageSize(QSizeF(g.LarguraTexto, g.AlturaCorpo));
     return corpo;
 }
@@ -175,6 +201,8 @@ TPaginasRicas TPaginadorRico::Paginar(const TDocumentoRico &documento)
     auto corpo = pagr_CorpoPaginado(documento, g);
     const int total = std::max(1, corpo->pageCount());
     const QList<QStringList> linhasCorpo = pagr_LinhasPorPagina(*corpo, g.AlturaCorpo, total);
+    // Page fields in the body show each page's own values.
+    const bool corpoComCampos = pagr_TemCampos(documento.Corpo());
 
     TPaginasRicas paginas;
     paginas.Pagina = documento.Pagina;
@@ -186,8 +214,9 @@ TPaginasRicas TPaginadorRico::Paginar(const TDocumentoRico &documento)
         pintor.scale(escala, escala);
         QStringList textos;
 
-        if (documento.TemCabecalho()) {
-            const auto cabecalho = pagr_Margem(documento.Cabecalho(), indice + 1, total, g.LarguraTexto);
+        const QTextDocument &modeloCabecalho = documento.CabecalhoDaPagina(indice + 1);
+        if (!modeloCabecalho.isEmpty()) {
+            const auto cabecalho = pagr_Margem(modeloCabecalho, indice + 1, total, g.LarguraTexto);
             pintor.save();
             pintor.translate(g.Esquerda, g.TopoCabecalho);
             cabecalho->drawContents(&pintor);
@@ -195,16 +224,22 @@ TPaginasRicas TPaginadorRico::Paginar(const TDocumentoRico &documento)
             textos += pagr_Linhas(*cabecalho);
         }
 
+        std::unique_ptr<QTextDocument> corpoDaPagina;
+        if (corpoComCampos)
+            corpoDaPagina = pagr_CorpoComCampos(documento, g, indice + 1, total);
+        QTextDocument &desenhado = corpoDaPagina ? *corpoDaPagina : *corpo;
         pintor.save();
         pintor.translate(g.Esquerda, g.TopoCorpo - indice * g.AlturaCorpo);
         const QRectF area(0, indice * g.AlturaCorpo, g.LarguraTexto, g.AlturaCorpo);
         pintor.setClipRect(area);
-        corpo->drawContents(&pintor, area);
+        desenhado.drawContents(&pintor, area);
         pintor.restore();
-        textos += linhasCorpo.at(indice);
+        textos += corpoDaPagina ? pagr_LinhasPorPagina(*corpoDaPagina, g.AlturaCorpo, total).at(indice)
+                                : linhasCorpo.at(indice);
 
-        if (documento.TemRodape()) {
-            const auto rodape = pagr_Margem(documento.Rodape(), indice + 1, total, g.LarguraTexto);
+        const QTextDocument &modeloRodape = documento.RodapeDaPagina(indice + 1);
+        if (!modeloRodape.isEmpty()) {
+            const auto rodape = pagr_Margem(modeloRodape, indice + 1, total, g.LarguraTexto);
             pintor.save();
             pintor.translate(g.Esquerda, g.BaseRodape - rodape->size().height());
             rodape->drawContents(&pintor);

@@ -8,8 +8,9 @@
 
 // A rich document laid out on its pages: the body broken into pages inside
 // the margins, the header at its distance from the top and the footer at
-// its distance from the bottom of every page, with the page fields showing
-// that page's values ("Página 2 de 3"). Each page is a picture of the whole
+// its distance from the bottom of every page (page 1 may have its own),
+// with the page fields of header, footer and body showing that page's
+// values ("Página 2 de 3"). Each page is a picture of the whole
 // sheet (origin at the paper's top-left corner) with the texts drawn on it,
 // which the report engine's prepared pages preview, print and save as PDF.
 class TPaginasRicas

@@ -11,6 +11,7 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextFrame>
+#include <QTextList>
 #include <QTextTable>
 #include <QUrl>
 #include <QVariant>
@@ -40,6 +41,13 @@ inline QByteArray CorpusCompleto()
         "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fswiss\\fcharset0 Arial;}{\\f1\\froman Times New "
         "Roman;}{\\f2\\fmodern Courier New;}}\n"
         "{\\colortbl;\\red255\\green0\\blue0;\\red0\\green0\\blue255;\\red255\\green255\\blue0;}\n"
+        "{\\*\\listtable{\\list\\listtemplateid1{\\listlevel\\levelnfc23\\levelstartat1{\\leveltext\\'01\\'b7;}"
+        "{\\levelnumbers;}\\fi-360\\li720}{\\listlevel\\levelnfc23{\\leveltext\\'01o;}{\\levelnumbers;}\\fi-360"
+        "\\li1440}{\\listname ;}\\listid7}\n"
+        "{\\list\\listtemplateid2{\\listlevel\\levelnfc0\\levelstartat1{\\leveltext\\'02\\'00.;}{\\levelnumbers\\'01;}"
+        "\\fi-360\\li720}\\listid9}}\n"
+        "{\\*\\listoverridetable{\\listoverride\\listid7\\listoverridecount0\\ls1}{\\listoverride\\listid9"
+        "\\listoverridecount0\\ls2}}\n"
         "{\\*\\generator Editor de teste;}{\\info{\\title Corpus}{\\author Fulano}}\n"
         "\\paperw11906\\paperh16838\\margl760\\margr760\\margt1440\\margb1440\\headery254\\footery254\n"
         "{\\header\\pard\\qc\\plain\\f0\\fs20 Prefeitura Municipal\\par}\n"
@@ -61,6 +69,12 @@ inline QByteArray CorpusCompleto()
         CorpusHexImagem("PNG", Qt::green, QSize(40, 20)) +
         "}{\\pict\\jpegblip\\picw30\\pich30\\picwgoal720\\pichgoal720\n" + CorpusHexImagem("JPEG", Qt::blue, QSize(30, 30)) +
         "}\\par\n"
+        "{\\listtext\\pard\\plain\\f0 \\'b7\\tab}\\pard\\fi-360\\li720\\ls1\\ilvl0 Primeiro item\\par\n"
+        "{\\listtext\\pard\\plain o\\tab}\\pard\\fi-360\\li1440\\ls1\\ilvl1 Subitem\\par\n"
+        "{\\listtext 1.\\tab}\\pard\\fi-360\\li720\\ls2 Cl\\'e1usula um\\par\n"
+        "{\\listtext 2.\\tab}\\pard\\fi-360\\li720\\ls2 Cl\\'e1usula dois\\par\n"
+        "{\\pntext\\f0 a)\\tab}\\pard\\fi-360\\li720{\\*\\pn\\pnlvlbody\\pnlcltr\\pnstart1{\\pntxta )}}"
+        "Al\\'ednea antiga\\par\n"
         "\\pard Acentos: \\'e7 \\'e3 \\'80 \\'bf\\par\n"
         "\\pard\\qr {\\*\\desconhecido n\\'e3o aparece}Fim.\n"
         "}";
@@ -84,7 +98,12 @@ inline QString CorpusAssinatura(const QTextDocument &documento)
                      .arg(qRound(p.bottomMargin() * 15));
         for (const QTextOption::Tab &t : p.tabPositions())
             saida += QStringLiteral("%1/%2,").arg(qRound(t.position * 15)).arg(int(t.type));
-        saida += bloco.textList() ? QStringLiteral(" lista") : QString();
+        if (const QTextList *lista = bloco.textList()) {
+            saida += QStringLiteral(" lista=%1/%2 %3")
+                         .arg(int(lista->format().style()))
+                         .arg(lista->format().indent())
+                         .arg(lista->itemText(bloco));
+        }
         saida += QStringLiteral(" pb=%1]").arg(int(p.pageBreakPolicy()));
         for (auto it = bloco.begin(); !it.atEnd(); ++it) {
             const QTextFragment f = it.fragment();

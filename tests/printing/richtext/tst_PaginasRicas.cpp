@@ -1,6 +1,7 @@
 #include "AmbienteTeste.h"
 #include "CorpusRico.h"
 #include "DocumentoRico.h"
+#include "EscritorRTF.h"
 #include "ExportaRico.h"
 #include "LeituraPdf.h"
 #include "LeitorRTF.h"
@@ -89,6 +90,51 @@ TEST(PaginasRicas, PDFComCabecalhoRodapeECampos)
     EXPECT_TRUE(textos.at(0).contains(QStringLiteral("Linha 1 do texto")));
     EXPECT_FALSE(textos.at(1).contains(QStringLiteral("Linha 1 do texto\n")));
     EXPECT_TRUE(textos.at(2).contains(QStringLiteral("Linha 150 do texto")));
+}
+
+// Page 1 shows its own header and footer (\titlepg), the others the common
+// ones; page fields in the body show the page they fall on. Writing and
+// reading again keeps both.
+TEST(PaginasRicas, PrimeiraPaginaPropriaECamposNoCorpo)
+{
+    const QByteArray corpo = "\\titlepg{\\headerf\\pard\\qc\\plain\\f0\\fs20 Capa do processo\\par}"
+                             "{\\footerf\\pard\\plain\\f0\\fs18 Primeira folha}"
+                             "In\\'edcio na folha {\\field{\\*\\fldinst PAGE}{\\fldrslt 1}}\\par " +
+                             pric_Linhas(150) +
+                             "Fim na folha {\\field{\\*\\fldinst PAGE}{\\fldrslt 1}} de "
+                             "{\\field{\\*\\fldinst NUMPAGES}{\\fldrslt 1}}\\par";
+    const TDocumentoRico lido = TLeitorRTF::Ler(pric_Documento(corpo));
+    ASSERT_TRUE(lido.PrimeiraPaginaPropria);
+    const TDocumentoRico relido = TLeitorRTF::Ler(TEscritorRTF::Gravar(lido));
+    EXPECT_TRUE(relido.PrimeiraPaginaPropria);
+    EXPECT_EQ(relido.CabecalhoPrimeira().toPlainText(), QStringLiteral("Capa do processo"));
+    EXPECT_EQ(relido.RodapePrimeira().toPlainText(), QStringLiteral("Primeira folha"));
+
+    for (const TDocumentoRico *doc : {&lido, &relido}) {
+        const TPaginasRicas paginas = TPaginadorRico::Paginar(*doc);
+        ASSERT_EQ(paginas.Quantidade(), 3);
+        const QString primeira = paginas.Textos.at(0).join(QLatin1Char('|'));
+        const QString segunda = paginas.Textos.at(1).join(QLatin1Char('|'));
+        const QString ultima = paginas.Textos.at(2).join(QLatin1Char('|'));
+        EXPECT_TRUE(primeira.contains(QStringLiteral("Capa do processo"))) << primeira.toStdString();
+        EXPECT_TRUE(primeira.contains(QStringLiteral("Primeira folha")));
+        EXPECT_FALSE(primeira.contains(QStringLiteral("Secretaria da Fazenda")));
+        EXPECT_FALSE(primeira.contains(QStringLiteral("Página")));
+        EXPECT_TRUE(primeira.contains(QStringLiteral("Início na folha 1")));
+        EXPECT_TRUE(segunda.contains(QStringLiteral("Secretaria da Fazenda"))) << segunda.toStdString();
+        EXPECT_TRUE(segunda.contains(QStringLiteral("Página 2 de 3")));
+        EXPECT_FALSE(segunda.contains(QStringLiteral("Capa do processo")));
+        EXPECT_TRUE(ultima.contains(QStringLiteral("Fim na folha 3 de 3"))) << ultima.toStdString();
+    }
+
+    auto pasta = PastaTemporariaTeste(QStringLiteral("pdf-rico-primeira"));
+    const QString arquivo = pasta->filePath(QStringLiteral("texto.pdf"));
+    PaginasPreparadasDoTextoRico(TPaginadorRico::Paginar(lido), QStringLiteral("Texto")).SalvarPDF(arquivo);
+    const QStringList textos = PaginasDoPdf(arquivo);
+    ASSERT_EQ(textos.size(), 3);
+    EXPECT_TRUE(textos.at(0).contains(QStringLiteral("Capa do processo")));
+    EXPECT_FALSE(textos.at(0).contains(QStringLiteral("Secretaria da Fazenda")));
+    EXPECT_TRUE(textos.at(2).contains(QStringLiteral("Fim na folha 3 de 3")));
 }
 
 // A page of the corpus as a picture, for a person to look at.

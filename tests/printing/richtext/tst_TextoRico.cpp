@@ -9,6 +9,7 @@
 
 #include <QRandomGenerator>
 #include <QTextCursor>
+#include <QTextList>
 #include <QTextTable>
 
 namespace {
@@ -28,6 +29,16 @@ QTextCharFormat trico_FormatoDe(const QTextDocument &documento, const QString &t
         }
     }
     ADD_FAILURE() << "no fragment holds " << texto.toStdString();
+    return {};
+}
+
+QTextBlock trico_BlocoDe(const QTextDocument &documento, const QString &texto)
+{
+    for (QTextBlock bloco = documento.begin(); bloco.isValid(); bloco = bloco.next()) {
+        if (bloco.text().contains(texto))
+            return bloco;
+    }
+    ADD_FAILURE() << "no paragraph holds " << texto.toStdString();
     return {};
 }
 
@@ -91,6 +102,33 @@ TEST(TextoRico, CorpusLidoComSeusFormatos)
     celula.setPosition(tabela->cellAt(1, 0).lastPosition(), QTextCursor::KeepAnchor);
     EXPECT_EQ(celula.selectedText(), QStringLiteral("A2") + QChar::ParagraphSeparator + QStringLiteral("linha2"))
         << "\\par inside a cell";
+
+    // Lists: \ls and \ilvl through the tables of lists, and the older \pn;
+    // the numbers and bullets are the lists', not text.
+    struct
+    {
+        const char *Texto;
+        QTextListFormat::Style Estilo;
+        int Recuo;
+        const char *Item;
+    } const listas[] = {
+        {"Primeiro item", QTextListFormat::ListDisc, 1, nullptr},
+        {"Subitem", QTextListFormat::ListCircle, 2, nullptr},
+        {"Cláusula um", QTextListFormat::ListDecimal, 1, "1."},
+        {"Cláusula dois", QTextListFormat::ListDecimal, 1, "2."},
+        {"Alínea antiga", QTextListFormat::ListLowerAlpha, 1, "a."},
+    };
+    for (const auto &caso : listas) {
+        const QTextBlock bloco = trico_BlocoDe(corpo, QString::fromUtf8(caso.Texto));
+        ASSERT_NE(bloco.textList(), nullptr) << caso.Texto;
+        EXPECT_EQ(bloco.textList()->format().style(), caso.Estilo) << caso.Texto;
+        EXPECT_EQ(bloco.textList()->format().indent(), caso.Recuo) << caso.Texto;
+        if (caso.Item)
+            EXPECT_EQ(bloco.textList()->itemText(bloco), QString::fromUtf8(caso.Item)) << caso.Texto;
+        EXPECT_EQ(bloco.text(), QString::fromUtf8(caso.Texto));
+    }
+    EXPECT_EQ(trico_BlocoDe(corpo, QStringLiteral("Acentos")).textList(), nullptr);
+    EXPECT_EQ(trico_BlocoDe(corpo, QStringLiteral("Coluna")).textList(), nullptr);
 
     const QString assinatura = CorpusAssinatura(corpo);
     EXPECT_TRUE(assinatura.contains(QStringLiteral("img=40x20 em 96x48"))) << assinatura.toStdString();
