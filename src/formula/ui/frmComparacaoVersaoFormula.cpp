@@ -61,13 +61,31 @@ public:
         const QAbstractItemModel *modelo = indice.model();
         const QModelIndex outro = modelo->index(indice.row(), FGrade->IndiceColuna(outraColuna));
         const QString proprio = modelo->data(indice, Qt::EditRole).toString();
+        TDestaquesComparacao destaques;
+        destaques.Alteracoes = FJanela->chkAlteracoes->isChecked();
+        destaques.Adicoes = FJanela->chkAdicoes->isChecked();
+        destaques.Exclusoes = FJanela->chkExclusoes->isChecked();
+        const bool proprioMaisNovo = esquerda == FJanela->EsquerdaMaisNova();
         const QList<TTrechoComparacao> trechos
-            = TrechosDaCelula(proprio, modelo->data(outro, Qt::EditRole).toString(),
-                              FJanela->chkExclusoes->isChecked(), FJanela->chkAlteracoes->isChecked());
+            = TrechosDaCelula(proprio, modelo->data(outro, Qt::EditRole).toString(), proprioMaisNovo, destaques);
         Desenhar(pintor, o, trechos);
     }
 
 private:
+    static QColor CorDaMarca(TMarcaComparacao marca)
+    {
+        switch (marca) {
+        case TMarcaComparacao::Exclusao:
+            return TfrmComparacaoVersaoFormula::CorExclusoes;
+        case TMarcaComparacao::Adicao:
+            return TfrmComparacaoVersaoFormula::CorAdicoes;
+        case TMarcaComparacao::Alteracao:
+        case TMarcaComparacao::Normal:
+            break;
+        }
+        return TfrmComparacaoVersaoFormula::CorAlteracoes;
+    }
+
     static void Desenhar(QPainter *pintor, const QStyleOptionViewItem &o, const QList<TTrechoComparacao> &trechos)
     {
         const bool selecionada = o.state & QStyle::State_Selected;
@@ -87,8 +105,7 @@ private:
             const QRect caixa(x, o.rect.top(), largura, o.rect.height());
             QColor cor = letra;
             if (t.Marca != TMarcaComparacao::Normal) {
-                pintor->fillRect(caixa, t.Marca == TMarcaComparacao::Exclusao ? TfrmComparacaoVersaoFormula::CorExclusoes
-                                                                                : TfrmComparacaoVersaoFormula::CorAlteracoes);
+                pintor->fillRect(caixa, CorDaMarca(t.Marca));
                 cor = Qt::black;
             }
             pintor->setPen(cor);
@@ -209,14 +226,15 @@ TfrmComparacaoVersaoFormula::TfrmComparacaoVersaoFormula(QWidget *pai)
                                   {QStringLiteral("Versão"), {QStringLiteral("PASSO_DIR"), QStringLiteral("RESULTADO_DIR"),
                                                              QStringLiteral("EXPRESSAO_DIR")}}});
 
-    // The current row's expressions, side by side; neither narrower than
-    // 100 pixels.
+    // The current row's expressions, side by side; neither stays narrower
+    // than LarguraMinimaMemo (spMemosMoved). The splitter itself lets a memo
+    // be dragged narrower, so that the window can grow by what is missing.
     spMemos = new QSplitter(Qt::Horizontal, this);
     mmEsquerda = new QPlainTextEdit(spMemos);
     mmDireita = new QPlainTextEdit(spMemos);
     for (QPlainTextEdit *m : {mmEsquerda, mmDireita}) {
         m->setReadOnly(true);
-        m->setMinimumWidth(100);
+        m->setMinimumWidth(1);
     }
     spMemos->setChildrenCollapsible(false);
     spMemos->setMaximumHeight(90);
@@ -244,6 +262,7 @@ TfrmComparacaoVersaoFormula::TfrmComparacaoVersaoFormula(QWidget *pai)
     connect(btFechar, &QPushButton::clicked, this, &QDialog::close);
     for (QCheckBox *c : {chkAlteracoes, chkAdicoes, chkExclusoes, chkEsquerda, chkDireita})
         connect(c, &QCheckBox::toggled, grdComparacao->viewport(), qOverload<>(&QWidget::update));
+    connect(spMemos, &QSplitter::splitterMoved, this, [this] { spMemosMoved(); });
     connect(grdComparacao->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this] { MostrarMemos(); });
     // Enter in either choice compares.
@@ -295,6 +314,7 @@ void TfrmComparacaoVersaoFormula::btCompararClick()
         Dialogos().Mensagem(compf_Atencao, erro.Mensagem(), IDialogos::TIcone::Erro);
         return;
     }
+    FEsquerdaMaisNova = esquerda->Versao > direita->Versao;
     const QString tituloEsquerda = QStringLiteral("Versão: ") + cbEsquerda->currentText();
     const QString tituloDireita = QStringLiteral("Versão: ") + cbDireita->currentText();
     QList<TBandaGrade> bandas = grdComparacao->Bandas();
@@ -321,6 +341,23 @@ void TfrmComparacaoVersaoFormula::MostrarMemos()
     };
     mmEsquerda->setPlainText(texto(QStringLiteral("EXPRESSAO_ESQ")));
     mmDireita->setPlainText(texto(QStringLiteral("EXPRESSAO_DIR")));
+}
+
+void TfrmComparacaoVersaoFormula::spMemosMoved()
+{
+    QList<int> larguras = spMemos->sizes();
+    int falta = 0;
+    for (int &largura : larguras) {
+        if (largura < LarguraMinimaMemo) {
+            falta += LarguraMinimaMemo - largura;
+            largura = LarguraMinimaMemo;
+        }
+    }
+    if (falta == 0)
+        return;
+    if (!isMaximized())
+        resize(width() + falta, height());
+    spMemos->setSizes(larguras);
 }
 
 void TfrmComparacaoVersaoFormula::btImprimirClick()

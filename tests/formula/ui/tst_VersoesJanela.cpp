@@ -176,15 +176,24 @@ TEST_P(JanelaVersoes, ComparacaoDeDuasVersoes)
     EXPECT_EQ(janela.chkDireita->text(), QStringLiteral("Versão: Atualiza - 2 - Beto Lima - 09/03/2026"));
     EXPECT_EQ(janela.mmEsquerda->toPlainText(), QStringLiteral("DA_VALOR * 2"));
 
-    // The memos never get narrower than 100 pixels.
+    // A memo dragged narrower than 100 pixels goes back to 100, and the
+    // window widens by the difference so the other memo keeps its width.
     janela.resize(1000, 600);
     janela.show();
-    janela.spMemos->setSizes({900, 10});
-    EXPECT_GE(janela.mmDireita->width(), 100);
+    const int total = janela.spMemos->sizes().at(0) + janela.spMemos->sizes().at(1);
+    janela.spMemos->setSizes({total - 30, 30});
+    const int esquerdaArrastada = janela.spMemos->sizes().at(0);
+    ASSERT_EQ(janela.spMemos->sizes().at(1), 30);
+    const int larguraJanela = janela.width();
+    emit janela.spMemos->splitterMoved(esquerdaArrastada, 1);
+    EXPECT_EQ(janela.width(), larguraJanela + 70);
+    EXPECT_EQ(janela.spMemos->sizes(), QList<int>({esquerdaArrastada, 100}));
+    EXPECT_EQ(janela.mmDireita->width(), 100);
 
-    // The drawn cells: the left side's second row (T_JUROS against the
-    // inserted T_MULTA) carries the marks' colours; with both sides
-    // unticked nothing is marked.
+    // The drawn cells: the rows from the inserted T_MULTA on carry the
+    // marks' colours, additions on the newer right side and exclusions on
+    // the older left one; each box takes its colour away, and with both
+    // sides unticked nothing is marked.
     janela.grdComparacao->clearSelection();
     janela.grdComparacao->setCurrentIndex(QModelIndex());
     const auto cores = [&janela] {
@@ -198,7 +207,13 @@ TEST_P(JanelaVersoes, ComparacaoDeDuasVersoes)
     QSet<QRgb> marcadas = cores();
     EXPECT_TRUE(marcadas.contains(TfrmComparacaoVersaoFormula::CorAlteracoes.rgb() & 0xFFFFFF));
     EXPECT_TRUE(marcadas.contains(TfrmComparacaoVersaoFormula::CorExclusoes.rgb() & 0xFFFFFF));
+    EXPECT_TRUE(marcadas.contains(TfrmComparacaoVersaoFormula::CorAdicoes.rgb() & 0xFFFFFF));
     janela.grab().save(Imagem(QStringLiteral("formula_comparacao")));
+    janela.chkAdicoes->setChecked(false);
+    marcadas = cores();
+    EXPECT_FALSE(marcadas.contains(TfrmComparacaoVersaoFormula::CorAdicoes.rgb() & 0xFFFFFF));
+    EXPECT_TRUE(marcadas.contains(TfrmComparacaoVersaoFormula::CorExclusoes.rgb() & 0xFFFFFF));
+    janela.chkAdicoes->setChecked(true);
     janela.chkEsquerda->setChecked(false);
     janela.chkDireita->setChecked(false);
     marcadas = cores();
