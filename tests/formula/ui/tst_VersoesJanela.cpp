@@ -4,6 +4,7 @@
 
 #include "AcessosTeste.h"
 #include "AmbienteTeste.h"
+#include "AuxiliarFormula.h"
 #include "Banco.h"
 #include "BancoSQL.h"
 #include "BancoTeste.h"
@@ -35,35 +36,22 @@
 
 namespace {
 
-class JanelaVersoes : public TesteBanco
+class JanelaVersoes : public TesteVersoes
 {
 protected:
+    JanelaVersoes() : TesteVersoes(3, QStringLiteral("BETO"), QStringLiteral("Beto Lima")) {}
+
     void SetUp() override
     {
-        TesteBanco::SetUp();
+        TesteVersoes::SetUp();
         QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
-        FAnterior = Info;
-        Info.Modulo = QStringLiteral("KOLT");
-        Info.Competencia.clear();
-        Info.Codigo_Usuario = 3;
-        Info.Data = QDate(2026, 3, 9);
-        Banco().Executar(QStringLiteral("insert into UVE_USUARIOS (CODIGO_USUARIO, NOME, NOME_COMPLETO) "
-                                        "values (3, 'BETO', 'Beto Lima')"));
-        InstalarHistoricoLinhas(&FHistorico);
-    }
-    void TearDown() override
-    {
-        InstalarHistoricoLinhas(nullptr);
-        Info = FAnterior;
-        TesteBanco::TearDown();
     }
 
     // A kind-2 formula with two saved versions: the second puts a line in
     // the middle and changes the last one.
     int CriarComDuasVersoes()
     {
-        Banco().Executar(QStringLiteral("insert into UVE_FORMULAS_DE_CALCULO (CODIGO, MODULO, NOME, TIPO, COMPETENCIA, "
-                                        "TABELA) values (40, 'KOLT', 'Atualiza', 2, '', 'KOLT_LDivida')"));
+        CriarFormulaAtualizacao(40, QStringLiteral("Atualiza"));
         TLinhasFormula linhas;
         linhas.Abrir(40);
         linhas.Incluir(std::nullopt, QStringLiteral("T_BASE"), QStringLiteral("DA_VALOR * 2"));
@@ -80,11 +68,6 @@ protected:
     {
         return PastaImagensTeste() + u'/' + nome + (Postgres() ? QStringLiteral("_pg.png") : QStringLiteral("_fb.png"));
     }
-
-    TGravaHistoricoLinhas FHistorico;
-
-private:
-    TInfo FAnterior;
 };
 
 TEST_P(JanelaVersoes, PaginaHistorico)
