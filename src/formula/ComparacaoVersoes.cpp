@@ -47,16 +47,8 @@ void MontarComparacao(const QList<TItemFormula> &esquerda, const QList<TItemForm
     dados.Primeiro();
 }
 
-QList<TTrechoComparacao> TrechosDaCelula(const QString &proprio, const QString &outro, bool proprioMaisNovo,
-                                         const TDestaquesComparacao &destaques)
+QList<TTrechoComparacao> TrechosDaCelula(const QString &proprio, const QString &outro, bool exclusoes, bool alteracoes)
 {
-    // A character only the own text has: added when the own version is the
-    // newer one, excluded when it is the older one.
-    TMarcaComparacao sobra = TMarcaComparacao::Normal;
-    if (proprioMaisNovo && destaques.Adicoes)
-        sobra = TMarcaComparacao::Adicao;
-    else if (!proprioMaisNovo && destaques.Exclusoes)
-        sobra = TMarcaComparacao::Exclusao;
     TDiferencaTexto diferenca;
     diferenca.Executar(proprio, outro);
     QList<TTrechoComparacao> trechos;
@@ -65,10 +57,10 @@ QList<TTrechoComparacao> TrechosDaCelula(const QString &proprio, const QString &
         case TTipoDiferenca::Inclusao:
             break;
         case TTipoDiferenca::Exclusao:
-            trechos.append({c.Caractere1, sobra});
+            trechos.append({c.Caractere1, exclusoes ? TMarcaComparacao::Exclusao : TMarcaComparacao::Normal});
             break;
         case TTipoDiferenca::Modificacao:
-            trechos.append({c.Caractere1, destaques.Alteracoes ? TMarcaComparacao::Alteracao : TMarcaComparacao::Normal});
+            trechos.append({c.Caractere1, alteracoes ? TMarcaComparacao::Alteracao : TMarcaComparacao::Normal});
             break;
         case TTipoDiferenca::Nenhuma:
             trechos.append({c.Caractere1, TMarcaComparacao::Normal});

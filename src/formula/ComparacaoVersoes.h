@@ -27,8 +27,7 @@ void MontarComparacao(const QList<TItemFormula> &esquerda, const QList<TItemForm
 // How one character of a cell is drawn.
 enum class TMarcaComparacao {
     Normal,     // the cell's own colours
-    Exclusao,   // the other text lacks it, and the other version is newer
-    Adicao,     // the other text lacks it, and the other version is older
+    Exclusao,   // the other text lacks it
     Alteracao   // the other text has another character in its place
 };
 
@@ -37,19 +36,7 @@ struct TTrechoComparacao {
     TMarcaComparacao Marca = TMarcaComparacao::Normal;
 };
 
-// Which kinds of marks the clerk asked for ("Alterações", "Adições",
-// "Exclusões").
-struct TDestaquesComparacao {
-    bool Alteracoes = true;
-    bool Adicoes = true;
-    bool Exclusoes = true;
-};
-
-// The characters of the own text, in order, each with its mark. A
-// character the other text lacks was added when the own version is the
-// newer one and excluded when it is the older one, so the newer side shows
-// additions and the older side exclusions. Marks of a kind not asked for
-// are Normal. The characters only the other text has are not part of the
-// cell (they show, marked, in the other side's cell).
-QList<TTrechoComparacao> TrechosDaCelula(const QString &proprio, const QString &outro, bool proprioMaisNovo,
-                                         const TDestaquesComparacao &destaques);
+// The characters of the own text, in order, each with its mark; the marks
+// of a kind not asked for (exclusoes, alteracoes false) are Normal. The
+// characters only the other text has are not part of the cell.
+QList<TTrechoComparacao> TrechosDaCelula(const QString &proprio, const QString &outro, bool exclusoes, bool alteracoes);

@@ -9,23 +9,18 @@
 
 namespace {
 
-// The cell as text: "[x]" a character the other side lacks marked as
-// excluded, "(x)" marked as added, "{x}" one the other side has replaced,
-// plain the rest.
-QString compv_Celula(const QString &proprio, const QString &outro, bool proprioMaisNovo = false,
-                     const TDestaquesComparacao &destaques = {})
+// The cell as text: "[x]" a character the other side lacks, "{x}" one it
+// has replaced, plain the rest.
+QString compv_Celula(const QString &proprio, const QString &outro, bool exclusoes = true, bool alteracoes = true)
 {
     QString texto;
-    for (const TTrechoComparacao &t : TrechosDaCelula(proprio, outro, proprioMaisNovo, destaques)) {
+    for (const TTrechoComparacao &t : TrechosDaCelula(proprio, outro, exclusoes, alteracoes)) {
         switch (t.Marca) {
         case TMarcaComparacao::Normal:
             texto += t.Caractere;
             break;
         case TMarcaComparacao::Exclusao:
             texto += u'[' + QString(t.Caractere) + u']';
-            break;
-        case TMarcaComparacao::Adicao:
-            texto += u'(' + QString(t.Caractere) + u')';
             break;
         case TMarcaComparacao::Alteracao:
             texto += u'{' + QString(t.Caractere) + u'}';
@@ -80,37 +75,24 @@ TEST(ComparacaoVersoes, EscolhasRecusadas)
 
 TEST(ComparacaoVersoes, MarcasDaCelula)
 {
-    // The own side older (left of a usual comparison) unless maisNovo.
-    const TDestaquesComparacao todos;
-    const TDestaquesComparacao semExclusoes{true, true, false};
-    const TDestaquesComparacao semAlteracoes{false, true, true};
-    const TDestaquesComparacao semAdicoes{true, false, true};
     struct Caso {
         const char *nome, *proprio, *outro;
-        bool maisNovo;
-        TDestaquesComparacao destaques;
+        bool exclusoes, alteracoes;
         const char *esperado;
     };
     const Caso casos[] = {
-        {"iguais", "T_A + 1", "T_A + 1", false, todos, "T_A + 1"},
-        {"trocado", "abc", "axc", false, todos, "a{b}c"},
-        {"a mais no próprio", "abcd", "abd", false, todos, "ab[c]d"},
-        {"a mais no próprio, mais novo", "abcd", "abd", true, todos, "ab(c)d"},
-        {"só o outro tem", "ab", "abXY", false, todos, "ab"},
-        {"só o outro tem, mais novo", "ab", "abXY", true, todos, "ab"},
-        {"outro vazio", "ação", "", false, todos, "[a][ç][ã][o]"},
-        {"outro vazio, mais novo", "ação", "", true, todos, "(a)(ç)(ã)(o)"},
-        {"próprio vazio", "", "qualquer", false, todos, ""},
-        {"próprio vazio, mais novo", "", "qualquer", true, todos, ""},
-        {"exclusões desligadas", "abcd", "abd", false, semExclusoes, "abcd"},
-        {"exclusões desligadas, mais novo", "abcd", "abd", true, semExclusoes, "ab(c)d"},
-        {"adições desligadas", "abcd", "abd", true, semAdicoes, "abcd"},
-        {"adições desligadas, mais antigo", "abcd", "abd", false, semAdicoes, "ab[c]d"},
-        {"alterações desligadas", "abc", "axc", false, semAlteracoes, "abc"},
+        {"iguais", "T_A + 1", "T_A + 1", true, true, "T_A + 1"},
+        {"trocado", "abc", "axc", true, true, "a{b}c"},
+        {"a mais no próprio", "abcd", "abd", true, true, "ab[c]d"},
+        {"só o outro tem", "ab", "abXY", true, true, "ab"},
+        {"outro vazio", "ação", "", true, true, "[a][ç][ã][o]"},
+        {"próprio vazio", "", "qualquer", true, true, ""},
+        {"exclusões desligadas", "abcd", "abd", false, true, "abcd"},
+        {"alterações desligadas", "abc", "axc", true, false, "abc"},
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nome);
-        EXPECT_EQ(compv_Celula(QString::fromUtf8(c.proprio), QString::fromUtf8(c.outro), c.maisNovo, c.destaques),
+        EXPECT_EQ(compv_Celula(QString::fromUtf8(c.proprio), QString::fromUtf8(c.outro), c.exclusoes, c.alteracoes),
                   QString::fromUtf8(c.esperado));
     }
 }

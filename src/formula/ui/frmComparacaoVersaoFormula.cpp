@@ -61,31 +61,13 @@ public:
         const QAbstractItemModel *modelo = indice.model();
         const QModelIndex outro = modelo->index(indice.row(), FGrade->IndiceColuna(outraColuna));
         const QString proprio = modelo->data(indice, Qt::EditRole).toString();
-        TDestaquesComparacao destaques;
-        destaques.Alteracoes = FJanela->chkAlteracoes->isChecked();
-        destaques.Adicoes = FJanela->chkAdicoes->isChecked();
-        destaques.Exclusoes = FJanela->chkExclusoes->isChecked();
-        const bool proprioMaisNovo = esquerda == FJanela->EsquerdaMaisNova();
         const QList<TTrechoComparacao> trechos
-            = TrechosDaCelula(proprio, modelo->data(outro, Qt::EditRole).toString(), proprioMaisNovo, destaques);
+            = TrechosDaCelula(proprio, modelo->data(outro, Qt::EditRole).toString(),
+                              FJanela->chkExclusoes->isChecked(), FJanela->chkAlteracoes->isChecked());
         Desenhar(pintor, o, trechos);
     }
 
 private:
-    static QColor CorDaMarca(TMarcaComparacao marca)
-    {
-        switch (marca) {
-        case TMarcaComparacao::Exclusao:
-            return TfrmComparacaoVersaoFormula::CorExclusoes;
-        case TMarcaComparacao::Adicao:
-            return TfrmComparacaoVersaoFormula::CorAdicoes;
-        case TMarcaComparacao::Alteracao:
-        case TMarcaComparacao::Normal:
-            break;
-        }
-        return TfrmComparacaoVersaoFormula::CorAlteracoes;
-    }
-
     static void Desenhar(QPainter *pintor, const QStyleOptionViewItem &o, const QList<TTrechoComparacao> &trechos)
     {
         const bool selecionada = o.state & QStyle::State_Selected;
@@ -105,7 +87,8 @@ private:
             const QRect caixa(x, o.rect.top(), largura, o.rect.height());
             QColor cor = letra;
             if (t.Marca != TMarcaComparacao::Normal) {
-                pintor->fillRect(caixa, CorDaMarca(t.Marca));
+                pintor->fillRect(caixa, t.Marca == TMarcaComparacao::Exclusao ? TfrmComparacaoVersaoFormula::CorExclusoes
+                                                                                : TfrmComparacaoVersaoFormula::CorAlteracoes);
                 cor = Qt::black;
             }
             pintor->setPen(cor);
@@ -314,7 +297,6 @@ void TfrmComparacaoVersaoFormula::btCompararClick()
         Dialogos().Mensagem(compf_Atencao, erro.Mensagem(), IDialogos::TIcone::Erro);
         return;
     }
-    FEsquerdaMaisNova = esquerda->Versao > direita->Versao;
     const QString tituloEsquerda = QStringLiteral("Versão: ") + cbEsquerda->currentText();
     const QString tituloDireita = QStringLiteral("Versão: ") + cbDireita->currentText();
     QList<TBandaGrade> bandas = grdComparacao->Bandas();

@@ -19,9 +19,8 @@ class TGradeKolt;
 // "Comparação de Versões da Fórmula de Cálculo": two versions of a formula
 // side by side, line i beside line i, each result and expression marked
 // character by character against the other side's text in the same row:
-// characters the other side lacks in the "Adições" colour on the newer
-// version's side and in the "Exclusões" colour on the older one's,
-// characters it replaced in the "Alterações" colour.
+// characters the other side lacks in the "Exclusões" colour, characters it
+// replaced in the "Alterações" colour.
 class TfrmComparacaoVersaoFormula : public QDialog
 {
     Q_OBJECT
@@ -43,8 +42,6 @@ public:
     void btExportarClick();
 
     TConjuntoDados &Dados() { return *FDados; }
-    // Whether the left version of the last comparison is the newer one.
-    bool EsquerdaMaisNova() const { return FEsquerdaMaisNova; }
     // After a drag of the memos' splitter: a memo narrowed below
     // LarguraMinimaMemo goes back to it, and the window (unless maximised)
     // widens by the difference, so the other memo keeps its new width.
@@ -74,5 +71,4 @@ private:
 
     QList<TVersaoFormula> FVersoes;
     std::unique_ptr<TConjuntoDados> FDados;
-    bool FEsquerdaMaisNova = false;
 };

@@ -173,10 +173,9 @@ TEST_P(JanelaVersoes, ComparacaoDeDuasVersoes)
     EXPECT_EQ(janela.spMemos->sizes(), QList<int>({esquerdaArrastada, 100}));
     EXPECT_EQ(janela.mmDireita->width(), 100);
 
-    // The drawn cells: the rows from the inserted T_MULTA on carry the
-    // marks' colours, additions on the newer right side and exclusions on
-    // the older left one; each box takes its colour away, and with both
-    // sides unticked nothing is marked.
+    // The drawn cells: the left side's second row (T_JUROS against the
+    // inserted T_MULTA) carries the marks' colours; with both sides
+    // unticked nothing is marked.
     janela.grdComparacao->clearSelection();
     janela.grdComparacao->setCurrentIndex(QModelIndex());
     const auto cores = [&janela] {
@@ -190,13 +189,7 @@ TEST_P(JanelaVersoes, ComparacaoDeDuasVersoes)
     QSet<QRgb> marcadas = cores();
     EXPECT_TRUE(marcadas.contains(TfrmComparacaoVersaoFormula::CorAlteracoes.rgb() & 0xFFFFFF));
     EXPECT_TRUE(marcadas.contains(TfrmComparacaoVersaoFormula::CorExclusoes.rgb() & 0xFFFFFF));
-    EXPECT_TRUE(marcadas.contains(TfrmComparacaoVersaoFormula::CorAdicoes.rgb() & 0xFFFFFF));
     janela.grab().save(Imagem(QStringLiteral("formula_comparacao")));
-    janela.chkAdicoes->setChecked(false);
-    marcadas = cores();
-    EXPECT_FALSE(marcadas.contains(TfrmComparacaoVersaoFormula::CorAdicoes.rgb() & 0xFFFFFF));
-    EXPECT_TRUE(marcadas.contains(TfrmComparacaoVersaoFormula::CorExclusoes.rgb() & 0xFFFFFF));
-    janela.chkAdicoes->setChecked(true);
     janela.chkEsquerda->setChecked(false);
     janela.chkDireita->setChecked(false);
     marcadas = cores();
