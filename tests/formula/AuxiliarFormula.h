@@ -1,8 +1,12 @@
 #pragma once
 
+#include "BancoTeste.h"
+#include "Info.h"
 #include "MathParser.h"
+#include "VersoesFormula.h"
 #include "VetorFormulas.h"
 
+#include <QDate>
 #include <QLocale>
 #include <QString>
 
@@ -46,3 +50,55 @@ QString DescreverValor(const TValor &valor);
 // The value of the text on the parser, described; or the failure:
 // "EParserError:<message>", "EErroConversao", "EErroCalculo", "EErroFaixa".
 QString AvaliarTexto(TMathParser &parser, const QString &texto);
+
+// Base of the database tests of formula versions: a clerk of the module
+// KOLT logged in on 09/03/2026 under the user given (stored in
+// UVE_USUARIOS), and the program's writer of versions installed, as the
+// editor runs with them.
+class TesteVersoes : public TesteBanco
+{
+protected:
+    TesteVersoes(int usuario, const QString &nome, const QString &nomeCompleto)
+        : FUsuario(usuario)
+        , FNome(nome)
+        , FNomeCompleto(nomeCompleto)
+    {
+    }
+
+    void SetUp() override
+    {
+        TesteBanco::SetUp();
+        FAnterior = Info;
+        Info.Modulo = QStringLiteral("KOLT");
+        Info.Competencia.clear();
+        Info.Codigo_Usuario = FUsuario;
+        Info.Data = QDate(2026, 3, 9);
+        Banco().Executar(QStringLiteral("insert into UVE_USUARIOS (CODIGO_USUARIO, NOME, NOME_COMPLETO) "
+                                        "values (%1, '%2', '%3')")
+                             .arg(FUsuario)
+                             .arg(FNome, FNomeCompleto));
+        InstalarHistoricoLinhas(&FHistorico);
+    }
+    void TearDown() override
+    {
+        InstalarHistoricoLinhas(nullptr);
+        Info = FAnterior;
+        TesteBanco::TearDown();
+    }
+
+    // A formula of the debt update kind (2), without lines.
+    void CriarFormulaAtualizacao(int codigo, const QString &nome)
+    {
+        Banco().Executar(QStringLiteral("insert into UVE_FORMULAS_DE_CALCULO (CODIGO, MODULO, NOME, TIPO, COMPETENCIA, "
+                                        "TABELA) values (%1, 'KOLT', '%2', 2, '', 'KOLT_LDivida')")
+                             .arg(codigo)
+                             .arg(nome));
+    }
+
+    TGravaHistoricoLinhas FHistorico;
+
+private:
+    int FUsuario;
+    QString FNome, FNomeCompleto;
+    TInfo FAnterior;
+};

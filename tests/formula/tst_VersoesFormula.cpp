@@ -2,8 +2,7 @@
 // numbering per formula, the transaction they join, and the list the
 // history page and the comparison read.
 
-#include "BancoTeste.h"
-
+#include "AuxiliarFormula.h"
 #include "Banco.h"
 #include "BancoSQL.h"
 #include "Excecoes.h"
@@ -67,33 +66,14 @@ TEST(VersoesFormula, PacoteDasLinhas)
 
 // Formulas of the debt update kind with their lines, and the writer the
 // program installs.
-class VersoesFormula : public TesteBanco
+class VersoesFormula : public TesteVersoes
 {
 protected:
-    void SetUp() override
-    {
-        TesteBanco::SetUp();
-        FAnterior = Info;
-        Info.Modulo = QStringLiteral("KOLT");
-        Info.Codigo_Usuario = 5;
-        Info.Data = QDate(2026, 3, 9);
-        Banco().Executar(QStringLiteral("insert into UVE_USUARIOS (CODIGO_USUARIO, NOME, NOME_COMPLETO) "
-                                        "values (5, 'ANA', 'Ana Souza')"));
-        InstalarHistoricoLinhas(&FHistorico);
-    }
-    void TearDown() override
-    {
-        InstalarHistoricoLinhas(nullptr);
-        Info = FAnterior;
-        TesteBanco::TearDown();
-    }
+    VersoesFormula() : TesteVersoes(5, QStringLiteral("ANA"), QStringLiteral("Ana Souza")) {}
 
     void CriarFormula(int codigo, const QString &nome, int linhas)
     {
-        Banco().Executar(QStringLiteral("insert into UVE_FORMULAS_DE_CALCULO (CODIGO, MODULO, NOME, TIPO, COMPETENCIA, "
-                                        "TABELA) values (%1, 'KOLT', '%2', 2, '', 'KOLT_LDivida')")
-                             .arg(codigo)
-                             .arg(nome));
+        CriarFormulaAtualizacao(codigo, nome);
         for (int i = 1; i <= linhas; ++i)
             Banco().Executar(QStringLiteral("insert into UVE_FORMULA (CODIGO, ORDEM, RESULTADO, EXPRESSAO) "
                                             "values (%1, %2, 'T_%2', '%2')")
@@ -109,11 +89,6 @@ protected:
             lista.append(QStringLiteral("%1:%2:%3").arg(v.Versao).arg(v.NomeFormula).arg(LinhasDoPacote(v.Formula).size()));
         return lista;
     }
-
-    TGravaHistoricoLinhas FHistorico;
-
-private:
-    TInfo FAnterior;
 };
 
 TEST_P(VersoesFormula, NumeradasPorFormula)

@@ -209,14 +209,15 @@ TfrmComparacaoVersaoFormula::TfrmComparacaoVersaoFormula(QWidget *pai)
                                   {QStringLiteral("Versão"), {QStringLiteral("PASSO_DIR"), QStringLiteral("RESULTADO_DIR"),
                                                              QStringLiteral("EXPRESSAO_DIR")}}});
 
-    // The current row's expressions, side by side; neither narrower than
-    // 100 pixels.
+    // The current row's expressions, side by side; neither stays narrower
+    // than LarguraMinimaMemo (spMemosMoved). The splitter itself lets a memo
+    // be dragged narrower, so that the window can grow by what is missing.
     spMemos = new QSplitter(Qt::Horizontal, this);
     mmEsquerda = new QPlainTextEdit(spMemos);
     mmDireita = new QPlainTextEdit(spMemos);
     for (QPlainTextEdit *m : {mmEsquerda, mmDireita}) {
         m->setReadOnly(true);
-        m->setMinimumWidth(100);
+        m->setMinimumWidth(1);
     }
     spMemos->setChildrenCollapsible(false);
     spMemos->setMaximumHeight(90);
@@ -244,6 +245,7 @@ TfrmComparacaoVersaoFormula::TfrmComparacaoVersaoFormula(QWidget *pai)
     connect(btFechar, &QPushButton::clicked, this, &QDialog::close);
     for (QCheckBox *c : {chkAlteracoes, chkAdicoes, chkExclusoes, chkEsquerda, chkDireita})
         connect(c, &QCheckBox::toggled, grdComparacao->viewport(), qOverload<>(&QWidget::update));
+    connect(spMemos, &QSplitter::splitterMoved, this, [this] { spMemosMoved(); });
     connect(grdComparacao->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this] { MostrarMemos(); });
     // Enter in either choice compares.
@@ -321,6 +323,23 @@ void TfrmComparacaoVersaoFormula::MostrarMemos()
     };
     mmEsquerda->setPlainText(texto(QStringLiteral("EXPRESSAO_ESQ")));
     mmDireita->setPlainText(texto(QStringLiteral("EXPRESSAO_DIR")));
+}
+
+void TfrmComparacaoVersaoFormula::spMemosMoved()
+{
+    QList<int> larguras = spMemos->sizes();
+    int falta = 0;
+    for (int &largura : larguras) {
+        if (largura < LarguraMinimaMemo) {
+            falta += LarguraMinimaMemo - largura;
+            largura = LarguraMinimaMemo;
+        }
+    }
+    if (falta == 0)
+        return;
+    if (!isMaximized())
+        resize(width() + falta, height());
+    spMemos->setSizes(larguras);
 }
 
 void TfrmComparacaoVersaoFormula::btImprimirClick()

@@ -42,6 +42,10 @@ public:
     void btExportarClick();
 
     TConjuntoDados &Dados() { return *FDados; }
+    // After a drag of the memos' splitter: a memo narrowed below
+    // LarguraMinimaMemo goes back to it, and the window (unless maximised)
+    // widens by the difference, so the other memo keeps its new width.
+    void spMemosMoved();
 
     QComboBox *cbEsquerda, *cbDireita;
     QCheckBox *chkAlteracoes, *chkAdicoes, *chkExclusoes, *chkEsquerda, *chkDireita;
@@ -55,6 +59,7 @@ public:
     static const QColor CorAlteracoes;
     static const QColor CorAdicoes;
     static const QColor CorExclusoes;
+    static constexpr int LarguraMinimaMemo = 100;
 
 protected:
     bool eventFilter(QObject *objeto, QEvent *evento) override;

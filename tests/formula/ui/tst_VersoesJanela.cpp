@@ -4,6 +4,7 @@
 
 #include "AcessosTeste.h"
 #include "AmbienteTeste.h"
+#include "AuxiliarFormula.h"
 #include "Banco.h"
 #include "BancoSQL.h"
 #include "BancoTeste.h"
@@ -35,35 +36,22 @@
 
 namespace {
 
-class JanelaVersoes : public TesteBanco
+class JanelaVersoes : public TesteVersoes
 {
 protected:
+    JanelaVersoes() : TesteVersoes(3, QStringLiteral("BETO"), QStringLiteral("Beto Lima")) {}
+
     void SetUp() override
     {
-        TesteBanco::SetUp();
+        TesteVersoes::SetUp();
         QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
-        FAnterior = Info;
-        Info.Modulo = QStringLiteral("KOLT");
-        Info.Competencia.clear();
-        Info.Codigo_Usuario = 3;
-        Info.Data = QDate(2026, 3, 9);
-        Banco().Executar(QStringLiteral("insert into UVE_USUARIOS (CODIGO_USUARIO, NOME, NOME_COMPLETO) "
-                                        "values (3, 'BETO', 'Beto Lima')"));
-        InstalarHistoricoLinhas(&FHistorico);
-    }
-    void TearDown() override
-    {
-        InstalarHistoricoLinhas(nullptr);
-        Info = FAnterior;
-        TesteBanco::TearDown();
     }
 
     // A kind-2 formula with two saved versions: the second puts a line in
     // the middle and changes the last one.
     int CriarComDuasVersoes()
     {
-        Banco().Executar(QStringLiteral("insert into UVE_FORMULAS_DE_CALCULO (CODIGO, MODULO, NOME, TIPO, COMPETENCIA, "
-                                        "TABELA) values (40, 'KOLT', 'Atualiza', 2, '', 'KOLT_LDivida')"));
+        CriarFormulaAtualizacao(40, QStringLiteral("Atualiza"));
         TLinhasFormula linhas;
         linhas.Abrir(40);
         linhas.Incluir(std::nullopt, QStringLiteral("T_BASE"), QStringLiteral("DA_VALOR * 2"));
@@ -80,11 +68,6 @@ protected:
     {
         return PastaImagensTeste() + u'/' + nome + (Postgres() ? QStringLiteral("_pg.png") : QStringLiteral("_fb.png"));
     }
-
-    TGravaHistoricoLinhas FHistorico;
-
-private:
-    TInfo FAnterior;
 };
 
 TEST_P(JanelaVersoes, PaginaHistorico)
@@ -176,11 +159,19 @@ TEST_P(JanelaVersoes, ComparacaoDeDuasVersoes)
     EXPECT_EQ(janela.chkDireita->text(), QStringLiteral("Versão: Atualiza - 2 - Beto Lima - 09/03/2026"));
     EXPECT_EQ(janela.mmEsquerda->toPlainText(), QStringLiteral("DA_VALOR * 2"));
 
-    // The memos never get narrower than 100 pixels.
+    // A memo dragged narrower than 100 pixels goes back to 100, and the
+    // window widens by the difference so the other memo keeps its width.
     janela.resize(1000, 600);
     janela.show();
-    janela.spMemos->setSizes({900, 10});
-    EXPECT_GE(janela.mmDireita->width(), 100);
+    const int total = janela.spMemos->sizes().at(0) + janela.spMemos->sizes().at(1);
+    janela.spMemos->setSizes({total - 30, 30});
+    const int esquerdaArrastada = janela.spMemos->sizes().at(0);
+    ASSERT_EQ(janela.spMemos->sizes().at(1), 30);
+    const int larguraJanela = janela.width();
+    emit janela.spMemos->splitterMoved(esquerdaArrastada, 1);
+    EXPECT_EQ(janela.width(), larguraJanela + 70);
+    EXPECT_EQ(janela.spMemos->sizes(), QList<int>({esquerdaArrastada, 100}));
+    EXPECT_EQ(janela.mmDireita->width(), 100);
 
     // The drawn cells: the left side's second row (T_JUROS against the
     // inserted T_MULTA) carries the marks' colours; with both sides
