@@ -10,12 +10,21 @@
 #include "GradeKolt.h"
 #include "JanelaModalTeste.h"
 #include "PegarImovel.h"
+#include "Parametros.h"
 #include "SeletoresPessoas.h"
+#include "ServidorHttpTeste.h"
+#include "WebServiceCEP.h"
+#include "Configuracao.h"
+#include "AmbienteTeste.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QImage>
+#include <QSet>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -154,6 +163,86 @@ TEST_P(F_Seleciona_Imovel, VerificaROJRecusaMunicipioSemLigacao)
     }
 }
 
+// With the municipality check on, the city cell of an outside address whose
+// municipality the person register does not know is light green, darker
+// when its row is selected; a linked one, or the check off, keeps the
+// normal colours.
+TEST_P(F_Seleciona_Imovel, CidadeSemLigacaoEmVerde)
+{
+    const QColor claro(202, 241, 190);
+    const QColor escuro(109, 220, 113);
+    struct TCaso {
+        int codigo;
+        bool verificaROJ;
+        bool verde;
+    };
+    for (const TCaso caso : {TCaso{100000002, true, true}, TCaso{100000001, true, false},
+                             TCaso{100000002, false, false}}) {
+        SCOPED_TRACE(testing::Message() << caso.codigo << " " << caso.verificaROJ);
+        TDialogosTeste dialogos;
+        TArgumentosSelecaoImovel argumentos = Argumentos(TTipo::Externo, true, caso.codigo);
+        argumentos.VerificaROJ = caso.verificaROJ;
+        auto janela = Abrir(argumentos);
+        ASSERT_TRUE(dialogos.mensagens.isEmpty());
+        TGradeKolt *grade = janela->grdExternos;
+        const int linha = janela->Externos()->Linha();
+        ASSERT_EQ(janela->Externos()->Valor(QStringLiteral("CODLOGRA")).toInt(), caso.codigo);
+        EXPECT_EQ(janela->CorCidade(linha, false), caso.verde ? claro : QColor());
+        EXPECT_EQ(janela->CorCidade(linha, true), caso.verde ? escuro : QColor());
+
+        // What the clerk sees: the colour inside the cell, right of its text.
+        const QModelIndex cidade = grade->model()->index(grade->currentIndex().row(),
+                                                         janela->Externos()->IndiceCampo(QStringLiteral("CIDADE")));
+        const QRect celula = grade->visualRect(cidade);
+        ASSERT_FALSE(celula.isEmpty());
+        const QPoint ponto(celula.right() - 3, celula.center().y());
+        grade->selectRow(cidade.row());
+        const QColor selecionada = grade->viewport()->grab().toImage().pixelColor(ponto);
+        grade->clearSelection();
+        const QColor normal = grade->viewport()->grab().toImage().pixelColor(ponto);
+        EXPECT_EQ(selecionada == escuro, caso.verde);
+        EXPECT_EQ(normal == claro, caso.verde) << normal.name().toStdString();
+        if (caso.verde) {
+            const QString pasta = QCoreApplication::applicationDirPath() + QStringLiteral("/capturas");
+            QDir().mkpath(pasta);
+            grade->selectRow(cidade.row());
+            EXPECT_TRUE(janela->grab().save(pasta + QStringLiteral("/seletor_endereco_sem_ligacao_%1.png")
+                                                        .arg(Postgres() ? QStringLiteral("pg") : QStringLiteral("fb"))));
+        }
+    }
+}
+
+// Moving through the streets list puts the row's district in the district
+// box; on the sections tab with "Bairro" off the box stays empty and
+// disabled.
+TEST_P(F_Seleciona_Imovel, BairroSegueALinhaAtual)
+{
+    TArgumentosSelecaoImovel argumentos = Argumentos(TTipo::Interno, true);
+    argumentos.MostraSecoes = false;
+    auto janela = Abrir(argumentos);
+    ASSERT_EQ(janela->PageControl->currentWidget(), janela->tsLogradouros);
+    janela->Limpar();
+    janela->Pesquisar();
+    TConjuntoDados *ruas = janela->Logradouros();
+    ASSERT_GE(ruas->Quantidade(), 2);
+    QSet<int> bairros;
+    for (int linha = 0; linha < ruas->Quantidade(); ++linha) {
+        janela->grdLogradouros->IrParaLinhaOrigem(linha);
+        const int bairro = ruas->index(linha, ruas->IndiceCampo(QStringLiteral("BAIRRO"))).data(Qt::EditRole).toInt();
+        bairros.insert(bairro);
+        EXPECT_EQ(janela->cbBairroLogradouros->currentData().toInt(), bairro) << linha;
+    }
+    EXPECT_EQ(bairros.size(), 2);
+
+    auto secoes = Abrir(Argumentos(TTipo::Interno, true));
+    ASSERT_EQ(secoes->PageControl->currentWidget(), secoes->tsSecoes);
+    secoes->chkBairroSecoes->click();
+    ASSERT_GE(secoes->Secoes()->Quantidade(), 2);
+    secoes->grdSecoes->IrParaLinhaOrigem(1);
+    EXPECT_EQ(secoes->cbBairroSecoes->currentIndex(), -1);
+    EXPECT_FALSE(secoes->cbBairroSecoes->isEnabled());
+}
+
 // The postal-code tab resolves the address on another connection than the
 // window's, and the record carries the id the program's lookup gives.
 TEST_P(F_Seleciona_Imovel, CEPResolvidoNumaConexaoPropria)
@@ -171,6 +260,51 @@ TEST_P(F_Seleciona_Imovel, CEPResolvidoNumaConexaoPropria)
                                          endereco.Municipio, endereco.UF, QString()));
     EXPECT_EQ(info.Logradouro, endereco.Logradouro);
     EXPECT_EQ(info.DescPrefixo, QStringLiteral("AVENIDA"));
+    const TDialeto dialeto = TDialeto::DaConexao(AliasPadrao);
+    EXPECT_NE(QString::number(janela->ConexaoDaBuscaCEP()),
+              Banco().Valor(dialeto.SelectSemTabela(dialeto.IdConexao())).toString());
+}
+
+// The whole postal-code path inside the window: the shared lookup asks a
+// local double of the public service, the worker resolves the answer to an
+// address id on a connection of its own, and the record carries that id
+// and the looked-up code.
+TEST_P(F_Seleciona_Imovel, CEPPeloServicoAteOCodigoDoEndereco)
+{
+    TDialogosTeste dialogos;
+    TServidorHttpTeste servico(
+        200, QStringLiteral("<?xml version=\"1.0\" encoding=\"utf-8\"?><webservicecep><resultado>1</resultado>"
+                            "<resultado_txt>sucesso - cep completo</resultado_txt><uf>PB</uf>"
+                            "<cidade>João Pessoa</cidade><bairro>Tambaú</bairro><tipo_logradouro>Avenida</tipo_logradouro>"
+                            "<logradouro>Epitácio Pessoa</logradouro></webservicecep>")
+                 .toUtf8());
+    const std::unique_ptr<QTemporaryDir> pasta = PastaTemporariaTeste(QStringLiteral("cepjanela"));
+    Info.Caminho = pasta->path() + QLatin1Char('/');
+    QFile configuracao(pasta->filePath(QLatin1String(NomeArquivoConfiguracao)));
+    ASSERT_TRUE(configuracao.open(QIODevice::WriteOnly));
+    configuracao.write(QStringLiteral("[Servicos]\r\nCEPPublico=%1\r\n").arg(servico.Url()).toUtf8());
+    configuracao.close();
+    ASSERT_TRUE(NovoParametro(QStringLiteral("UVEZ"), QStringLiteral("CONSUCEP"), QStringLiteral("Consulta CEP"),
+                              QStringLiteral("N"), 1, 0, QStringLiteral("1"), QStringLiteral("S"), QString(), QString(),
+                              QString(), QString()));
+    TWebServiceCEP::Liberar();
+
+    auto janela = Abrir(Argumentos(TTipo::Ambos, false));
+    ASSERT_EQ(janela->PageControl->currentWidget(), janela->tsCEP);
+    janela->edCEP->setText(QStringLiteral("58.038-000"));
+    janela->btBuscarCEP->click();
+    TWebServiceCEP::Liberar();
+
+    ASSERT_EQ(servico.Pedidos.size(), 1);
+    EXPECT_TRUE(servico.Pedidos.at(0).contains(QStringLiteral("58038000"))) << servico.Pedidos.at(0).toStdString();
+    EXPECT_TRUE(dialogos.mensagens.isEmpty());
+    EXPECT_EQ(janela->edLogradouroCEP->text(), QStringLiteral("Epitácio Pessoa"));
+    const TInfoEnd info = janela->Resultado();
+    EXPECT_EQ(info.CEP, QStringLiteral("58038000"));
+    EXPECT_GE(info.Codigo, PrimeiroCodigoExterno);
+    EXPECT_EQ(info.Codigo, GetIDEndereco(QStringLiteral("Epitácio Pessoa"), QStringLiteral("Tambaú"),
+                                         QStringLiteral("Avenida"), QStringLiteral("João Pessoa"), QStringLiteral("PB"),
+                                         QString()));
     const TDialeto dialeto = TDialeto::DaConexao(AliasPadrao);
     EXPECT_NE(QString::number(janela->ConexaoDaBuscaCEP()),
               Banco().Valor(dialeto.SelectSemTabela(dialeto.IdConexao())).toString());

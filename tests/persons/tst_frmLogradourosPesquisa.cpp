@@ -165,6 +165,22 @@ TEST_P(LogradourosPesquisa, EscolhaPelaSecao)
     EXPECT_EQ(endereco.IDMunicipio, SantaRita);
 }
 
+// The sections grid keeps the clerk's column widths from one opening to
+// the next, beside the list's own layout.
+TEST_P(LogradourosPesquisa, LayoutDasSecoesGuardado)
+{
+    const int coluna = 3;
+    {
+        auto janela = Abrir();
+        ASSERT_NE(janela->grdSecoes->columnWidth(coluna), 237);
+        janela->grdSecoes->setColumnWidth(coluna, 237);
+        janela->close();
+        QCoreApplication::processEvents();
+    }
+    auto janela = Abrir();
+    EXPECT_EQ(janela->grdSecoes->columnWidth(coluna), 237);
+}
+
 // The "Código" column shows CD_LOGRADOURO where the table has it.
 TEST_P(LogradourosPesquisa, ColunaCodigo)
 {

@@ -15,11 +15,14 @@
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -97,6 +100,44 @@ QLabel *selimo_LinhaVermelha(const QString &texto, QWidget *pai)
     rotulo->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));
     return rotulo;
 }
+
+// The external list's city cell: painted by the grid's own delegate over
+// the background (and with the selection colour) the window's rule gives.
+class selimo_TDelegadoCidade : public QStyledItemDelegate
+{
+public:
+    selimo_TDelegadoCidade(TF_Seleciona_Imovel *janela, TGradeKolt *grade)
+        : QStyledItemDelegate(grade), FJanela(janela), FGrade(grade), FBase(grade->itemDelegate())
+    {
+    }
+
+    void paint(QPainter *pintor, const QStyleOptionViewItem &opcao, const QModelIndex &indice) const override
+    {
+        QStyleOptionViewItem pintura = opcao;
+        const QModelIndex origem = FGrade->IndiceOrigem(indice);
+        if (origem.isValid()) {
+            const QColor normal = FJanela->CorCidade(origem.row(), false);
+            if (normal.isValid()) {
+                // The grid's delegate takes its background from the model,
+                // so the cell is filled first; a selected row is drawn in
+                // the highlight colour, set here to the darker green.
+                pintor->fillRect(opcao.rect, normal);
+                pintura.palette.setColor(QPalette::Highlight, FJanela->CorCidade(origem.row(), true));
+                pintura.palette.setColor(QPalette::HighlightedText, Qt::black);
+            }
+        }
+        FBase->paint(pintor, pintura, indice);
+    }
+    QSize sizeHint(const QStyleOptionViewItem &opcao, const QModelIndex &indice) const override
+    {
+        return FBase->sizeHint(opcao, indice);
+    }
+
+private:
+    TF_Seleciona_Imovel *FJanela;
+    TGradeKolt *FGrade;
+    QAbstractItemDelegate *FBase;
+};
 
 } // namespace
 
@@ -276,7 +317,33 @@ QWidget *TF_Seleciona_Imovel::CriarAbaInterna(QCheckBox *&marca, QComboBox *&bai
         Proteger([this] { AtualizarImovel(); });
     });
     connect(lista, &QComboBox::activated, this, [this] { Proteger([this] { AtualizarImovel(); }); });
+    connect(grade->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this, dados] { BairroDaLinha(dados == FSecoes); });
     return aba;
+}
+
+void TF_Seleciona_Imovel::BairroDaLinha(bool secoes)
+{
+    TConjuntoDados *dados = secoes ? FSecoes : FLogradouros;
+    TGradeKolt *grade = secoes ? grdSecoes : grdLogradouros;
+    QCheckBox *marca = secoes ? chkBairroSecoes : chkBairroLogradouros;
+    QComboBox *bairros = secoes ? cbBairroSecoes : cbBairroLogradouros;
+    const int linha = grade->LinhaAtualOrigem();
+    if (linha < 0)
+        return;
+    // Without its "Bairro" box the sections list is not tied to a district:
+    // the box is left empty rather than showing one the list ignores.
+    if (secoes && !marca->isChecked()) {
+        bairros->setCurrentIndex(-1);
+        bairros->setEnabled(false);
+        return;
+    }
+    // Setting the box by program emits no "activated", so the list is not
+    // run again and the two do not drive each other.
+    const int bairro = dados->index(linha, dados->IndiceCampo(QStringLiteral("BAIRRO"))).data(Qt::EditRole).toInt();
+    for (int i = 0; i < bairros->count(); ++i)
+        if (bairros->itemData(i).toInt() == bairro)
+            bairros->setCurrentIndex(i);
 }
 
 QWidget *TF_Seleciona_Imovel::CriarAbaExterna()
@@ -293,6 +360,8 @@ QWidget *TF_Seleciona_Imovel::CriarAbaExterna()
     cbBairro->setEnabled(false);
     grdExternos = new TGradeKolt(aba);
     grdExternos->setModel(FExternos);
+    grdExternos->setItemDelegateForColumn(FExternos->IndiceCampo(QStringLiteral("CIDADE")),
+                                          new selimo_TDelegadoCidade(this, grdExternos));
 
     pnLegenda = new QWidget(aba);
     auto *amostra = new QLabel(pnLegenda);
@@ -622,6 +691,16 @@ void TF_Seleciona_Imovel::MarcasLugarMudaram()
     cbCidade->setEnabled(chkCidade->isChecked());
     cbBairro->setEnabled(chkBairro->isChecked());
     AtualizarLugar();
+}
+
+QColor TF_Seleciona_Imovel::CorCidade(int linha, bool selecionada) const
+{
+    if (!FArgs.VerificaROJ || linha < 0 || linha >= FExternos->Quantidade())
+        return QColor();
+    const int coluna = FExternos->IndiceCampo(QStringLiteral("ID_MUNICIPIO_ROJ"));
+    if (!FExternos->index(linha, coluna).data(Qt::EditRole).isNull())
+        return QColor();
+    return selecionada ? QColor(109, 220, 113) : QColor(202, 241, 190);
 }
 
 void TF_Seleciona_Imovel::AtualizarLugar()

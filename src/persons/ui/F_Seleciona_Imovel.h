@@ -4,6 +4,7 @@
 #include "ListasEndereco.h"
 #include "PegarImovel.h"
 
+#include <QColor>
 #include <QDialog>
 #include <QList>
 #include <QPair>
@@ -96,6 +97,12 @@ public:
     QLineEdit *edUFCEP = nullptr;
     QTableWidget *grdColacao = nullptr;
 
+    // The city cell of an external row (a row of Externos()) whose
+    // municipality has no link to the person register, while VerificaROJ:
+    // light green, darker when selected, as the legend shows; otherwise an
+    // invalid colour (the normal one).
+    QColor CorCidade(int linha, bool selecionada) const;
+
     TConjuntoDados *Secoes() const { return FSecoes; }
     TConjuntoDados *Logradouros() const { return FLogradouros; }
     TConjuntoDados *Externos() const { return FExternos; }
@@ -120,6 +127,7 @@ private:
     void AbaMudou();
     void AtualizarImovel();
     void FiltraBairro(const QString &nome);
+    void BairroDaLinha(bool secoes);
     void AtualizarLugar();
     void EstadoMudou();
     void CidadeMudou();

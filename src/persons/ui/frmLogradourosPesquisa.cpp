@@ -122,7 +122,13 @@ void TfrmLogradourosPesquisa::EntradaForm()
     FiltraStatus(QString());
     MudarPagina(0);
     BotoesPesquisa();
+    grdSecoes->CarregarLayout(ArquivoLayout(), SecaoLayoutSecoes());
     dxDBGrid1->setFocus();
+}
+
+QString TfrmLogradourosPesquisa::SecaoLayoutSecoes() const
+{
+    return windowTitle() + QStringLiteral(" - Seções");
 }
 
 void TfrmLogradourosPesquisa::BotoesPesquisa()
@@ -193,6 +199,12 @@ void TfrmLogradourosPesquisa::Encerrar(bool selecionado)
 void TfrmLogradourosPesquisa::FormClose(TCloseAction &acao)
 {
     TfrmPadraoCadastro::FormClose(acao);
+    // The sections grid is kept beside the list's own layout; when the file
+    // cannot be written the clerk was just told so for the list.
+    try {
+        grdSecoes->SalvarLayout(ArquivoLayout(), SecaoLayoutSecoes());
+    } catch (const EKoltErro &) {
+    }
     acao = caHide;
     FConcluida = true;
 }

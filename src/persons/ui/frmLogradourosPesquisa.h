@@ -44,6 +44,7 @@ protected:
     void FormClose(TCloseAction &acao) override;
 
 private:
+    QString SecaoLayoutSecoes() const;
     void FiltrarSecoes();
     void Encerrar(bool selecionado);
 

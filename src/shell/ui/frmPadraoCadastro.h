@@ -174,6 +174,9 @@ public:
     virtual void GeraCabecalho();
 
 protected:
+    // The INI file where the window's grid layouts are kept, and its folder.
+    QString PastaLayout() const;
+    QString ArquivoLayout() const;
     // The base set-up; the subclass calls it at the end of its constructor,
     // after setting the fields above, the SQL texts and the fields of both
     // data sets.
@@ -216,8 +219,6 @@ private:
     void AplicarMaiusculas();
     void MaiusculasNoTexto(QPlainTextEdit *editor);
     void SincronizarTextosAuditoria();
-    QString PastaLayout() const;
-    QString ArquivoLayout() const;
     QString IdEdicao() const;
 
     TCadastroPadrao FCadastro;
