@@ -123,8 +123,9 @@ TEST(TextoRico, CorpusLidoComSeusFormatos)
         ASSERT_NE(bloco.textList(), nullptr) << caso.Texto;
         EXPECT_EQ(bloco.textList()->format().style(), caso.Estilo) << caso.Texto;
         EXPECT_EQ(bloco.textList()->format().indent(), caso.Recuo) << caso.Texto;
-        if (caso.Item)
+        if (caso.Item) {
             EXPECT_EQ(bloco.textList()->itemText(bloco), QString::fromUtf8(caso.Item)) << caso.Texto;
+        }
         EXPECT_EQ(bloco.text(), QString::fromUtf8(caso.Texto));
     }
     EXPECT_EQ(trico_BlocoDe(corpo, QStringLiteral("Acentos")).textList(), nullptr);
