@@ -12,9 +12,24 @@ namespace {
 
 const QString docemi_DescricaoCLV = QStringLiteral("CLV - Geração de Código de Veracidade");
 
-int docemi_ProximoNumero(int tipo, const QString &ano)
+// Emissions of one kind wait for each other here: the kind's catalogue row
+// stays locked until the caller's transaction ends, so the greatest number
+// read next already counts the other clerk's committed document. A kind with
+// no catalogue row has nothing to lock and is numbered as it stands.
+void docemi_TravarTipo(const QString &conexao, int tipo)
 {
-    TConsulta consulta(AliasPadrao);
+    TConsulta trava(conexao);
+    trava.Preparar(QStringLiteral("select REFERENCIAL from UVE_DOCUMENTOS_TIPO where REFERENCIAL = :TIPO")
+                   + TDialeto::DaConexao(trava.Conexao()).TravaLinha());
+    trava.Vincular(QStringLiteral("TIPO"), tipo);
+    trava.Executar();
+    while (trava.Proximo()) {
+    }
+}
+
+int docemi_ProximoNumero(const QString &conexao, int tipo, const QString &ano)
+{
+    TConsulta consulta(conexao);
     consulta.Preparar(QStringLiteral("select max(NUMERO) from UVE_DOCUMENTOS_EMISSAO "
                                      "where TIPO = :TIPO and ANO = :ANO"));
     consulta.Vincular(QStringLiteral("TIPO"), tipo);
@@ -22,28 +37,12 @@ int docemi_ProximoNumero(int tipo, const QString &ano)
     return consulta.ValorUnico().toInt() + 1;
 }
 
-void docemi_Inserir(const QByteArray &pdf, int tipo, int refOrigem, const QString &codigo)
+qint64 docemi_ProximoReferencial(const QString &conexao)
 {
-    TTransacao transacao(AliasPadrao);
-    const QString ano = QString::number(Info.Data.year());
-    const int numero = docemi_ProximoNumero(tipo, ano);
-    const qint64 referencial = getGeneratorValor(QStringLiteral("UVE_DOCUMENTOS_EMISSAO_GN"), 1);
-    TConsulta insercao(AliasPadrao);
-    const TDialeto dialeto = TDialeto::DaConexao(insercao.Conexao());
-    insercao.Preparar(QStringLiteral("insert into UVE_DOCUMENTOS_EMISSAO (REFERENCIAL, REF_ORIGEM, TIPO, NUMERO, ANO, "
-                                     "DATA, USUARIO, DOCUMENTO, COD_CERTIDAO, MODULO) values (:REFERENCIAL, "
-                                     ":REF_ORIGEM, :TIPO, :NUMERO, :ANO, %1, :USUARIO, :DOCUMENTO, :COD_CERTIDAO, '-')")
-                          .arg(dialeto.Agora()));
-    insercao.Vincular(QStringLiteral("REFERENCIAL"), referencial);
-    insercao.Vincular(QStringLiteral("REF_ORIGEM"), refOrigem);
-    insercao.Vincular(QStringLiteral("TIPO"), tipo);
-    insercao.Vincular(QStringLiteral("NUMERO"), numero);
-    insercao.Vincular(QStringLiteral("ANO"), ano);
-    insercao.Vincular(QStringLiteral("USUARIO"), Info.Codigo_Usuario);
-    insercao.Vincular(QStringLiteral("DOCUMENTO"), pdf);
-    insercao.Vincular(QStringLiteral("COD_CERTIDAO"), codigo);
-    insercao.Executar();
-    transacao.Confirmar();
+    TConsulta consulta(conexao);
+    const TDialeto dialeto = TDialeto::DaConexao(consulta.Conexao());
+    consulta.Preparar(dialeto.SelectSemTabela(QStringLiteral("$$gen_id(UVE_DOCUMENTOS_EMISSAO_GN, 1)$$ as ID")));
+    return consulta.ValorUnico().toLongLong();
 }
 
 } // namespace
@@ -106,7 +105,7 @@ bool GravarRelDB(const QByteArray &APdf, int ATipo, int ARefOrigem, int ARefCert
     if (!AInserirRel)
         return true;
     try {
-        docemi_Inserir(APdf, ATipo, ARefOrigem, ACodVal);
+        InserirDocumentoEmitido(AliasPadrao, APdf, ATipo, ARefOrigem, ACodVal);
     } catch (const EKoltErro &erro) {
         Dialogos().Mensagem(QStringLiteral("Erro"),
                             QStringLiteral("Erro ao gravar documento!\n") + erro.Mensagem(),
@@ -114,6 +113,32 @@ bool GravarRelDB(const QByteArray &APdf, int ATipo, int ARefOrigem, int ARefCert
         return false;
     }
     return true;
+}
+
+int InserirDocumentoEmitido(const QString &AConexao, const QByteArray &APdf, int ATipo, int ARefOrigem,
+                            const QString &ACodVal)
+{
+    TTransacao transacao(AConexao);
+    docemi_TravarTipo(AConexao, ATipo);
+    const QString ano = QString::number(Info.Data.year());
+    const int numero = docemi_ProximoNumero(AConexao, ATipo, ano);
+    TConsulta insercao(AConexao);
+    const TDialeto dialeto = TDialeto::DaConexao(insercao.Conexao());
+    insercao.Preparar(QStringLiteral("insert into UVE_DOCUMENTOS_EMISSAO (REFERENCIAL, REF_ORIGEM, TIPO, NUMERO, ANO, "
+                                     "DATA, USUARIO, DOCUMENTO, COD_CERTIDAO, MODULO) values (:REFERENCIAL, "
+                                     ":REF_ORIGEM, :TIPO, :NUMERO, :ANO, %1, :USUARIO, :DOCUMENTO, :COD_CERTIDAO, '-')")
+                          .arg(dialeto.Agora()));
+    insercao.Vincular(QStringLiteral("REFERENCIAL"), docemi_ProximoReferencial(AConexao));
+    insercao.Vincular(QStringLiteral("REF_ORIGEM"), ARefOrigem);
+    insercao.Vincular(QStringLiteral("TIPO"), ATipo);
+    insercao.Vincular(QStringLiteral("NUMERO"), numero);
+    insercao.Vincular(QStringLiteral("ANO"), ano);
+    insercao.Vincular(QStringLiteral("USUARIO"), Info.Codigo_Usuario);
+    insercao.Vincular(QStringLiteral("DOCUMENTO"), APdf);
+    insercao.Vincular(QStringLiteral("COD_CERTIDAO"), ACodVal);
+    insercao.Executar();
+    transacao.Confirmar();
+    return numero;
 }
 
 QString getCodigoVeracidadeRel()

@@ -5,7 +5,8 @@
 
 // The emitted documents of the printing engine: the validation code of a
 // document (and its row of UVE_DOCUMENTOS_EMISSAO), whether a document kind
-// keeps its PDFs, and storing a PDF. All on the main connection.
+// keeps its PDFs, and storing a PDF. All on the main connection but
+// InserirDocumentoEmitido.
 
 // The validation code the database procedure CRYPTOSTR gives for a
 // document about to be printed, with the row it recorded in ARefCertidao;
@@ -28,6 +29,16 @@ bool AuditarRel(const QString &ATipo);
 // caller.
 bool GravarRelDB(const QByteArray &APdf, int ATipo, int ARefOrigem, int ARefCertidao, bool AInserirRel,
                  const QString &ACodVal);
+
+// The new row of GravarRelDB, on the named connection (a second connection
+// of its own thread works as well): NUMERO is the greatest of the kind and
+// year plus one, taken while the kind's row of UVE_DOCUMENTOS_TIPO is
+// locked, so two clerks emitting the same kind at once get consecutive
+// numbers (the second waits for the first to end). Answers the number.
+// Throws EBancoDados when the row is refused; inside an open transaction
+// of the caller it is a unit of it, and the lock lasts until that ends.
+int InserirDocumentoEmitido(const QString &AConexao, const QByteArray &APdf, int ATipo, int ARefOrigem,
+                            const QString &ACodVal);
 
 // The validation code of a monitor report: makes sure the document type
 // "CLV - Geração de Código de Veracidade" exists, then asks CRYPTOSTR for a

@@ -45,7 +45,7 @@ struct TComponenteLayout
     QColor Cor = Qt::black;
     QColor Fundo;             // invalid: transparent
     bool QuebrarLinhas = false;
-    bool Rico = false;        // Memo: HTML
+    bool Rico = false;        // Memo: rich text, RTF read by the rich-text layer, else HTML
     bool Expandir = false;    // Memo: the band grows to its text
     bool Somar = false;       // Expressao: the total over the rows since it last printed
     QByteArray Png;           // Imagem stored in the layout

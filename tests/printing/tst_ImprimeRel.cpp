@@ -25,7 +25,12 @@
 #include <QDir>
 #include <QFile>
 #include <QPrinter>
+#include <QSqlDatabase>
 #include <QTemporaryDir>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
 
 #include <qrencode.h>
 
@@ -462,6 +467,47 @@ TEST_P(ImprimeRelTeste, CodigoDeRelatorioDoMonitorSemLinhaDeCliente)
     getCodigoVeracidadeRel();
     EXPECT_EQ(Banco().Valor(QStringLiteral("select count(*) from UVE_DOCUMENTOS_TIPO")).toInt(), 1)
         << "the type is made once";
+}
+
+// Two clerks emitting the same kind at once: the second emission, on its
+// own connection, waits for the first to end and takes the next number.
+TEST_P(ImprimeRelTeste, EmissoesSimultaneasDoMesmoTipoNaoRepetemONumero)
+{
+    TipoDocumento(10, QStringLiteral("Certidão"), 0);
+    const TParametrosConexao parametros = Banco().Parametros();
+
+    TTransacao transacao(AliasPadrao);
+    EXPECT_EQ(InserirDocumentoEmitido(AliasPadrao, imprelt_PDFGuardado, 10, 1, QString()), 1);
+
+    std::atomic<bool> pronta{false};
+    std::atomic<bool> terminou{false};
+    int numeroDaOutra = 0;
+    QString erroDaOutra;
+    std::thread outra([&] {
+        const QString nome = QStringLiteral("kolt_teste_outra_emissao");
+        {
+            AbrirConexao(nome, parametros);
+            pronta = true;
+            try {
+                numeroDaOutra = InserirDocumentoEmitido(nome, imprelt_PDFGuardado, 10, 2, QString());
+            } catch (const EKoltErro &erro) {
+                erroDaOutra = erro.Mensagem();
+            }
+            terminou = true;
+        }
+        QSqlDatabase::removeDatabase(nome);
+    });
+    while (!pronta)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    EXPECT_FALSE(terminou);
+    transacao.Confirmar();
+    outra.join();
+
+    EXPECT_EQ(erroDaOutra, QString());
+    EXPECT_EQ(numeroDaOutra, 2);
+    EXPECT_EQ(Banco().Valor(QStringLiteral("select count(distinct NUMERO) from UVE_DOCUMENTOS_EMISSAO "
+                                           "where TIPO = 10")).toInt(), 2);
 }
 
 TEST_P(ImprimeRelTeste, CertidaoComCodigoQRCodeEMarcaDAgua)

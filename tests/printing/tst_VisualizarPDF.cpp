@@ -14,6 +14,7 @@
 #include <QListWidget>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
 
@@ -126,6 +127,29 @@ TEST(VisualizarPDF, PesquisaVaiAPaginaDoTermo)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     const QString png = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("visualizar_pdf.png"));
     hospede.grab().save(png);
+}
+
+// A page chosen while the embedded viewer is still hidden (a search made
+// before the hosting window opens) is the page shown once it appears.
+TEST(VisualizarPDF, PaginaEscolhidaAntesDeAparecerContinuaAoAparecer)
+{
+    ASSERT_TRUE(TemQApplication());
+    QWidget hospede;
+    hospede.setLayout(new QVBoxLayout);
+    hospede.resize(1000, 700);
+    TfrmVisualizarPDF *visor = TfrmVisualizarPDF::Incorporar(
+        &hospede, true, vispdft_PDF({QStringLiteral("um"), QStringLiteral("dois"), QStringLiteral("três")}));
+    ASSERT_TRUE(visor->Sucesso);
+    visor->spnPagina->setValue(3);
+    EXPECT_EQ(visor->PaginaAtual(), 3);
+
+    hospede.show();
+    QDeadlineTimer prazo(700);
+    while (!prazo.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    EXPECT_EQ(visor->PaginaAtual(), 3);
+    EXPECT_EQ(visor->lblPagina->text(), QStringLiteral("Página 3 de 3"));
+    EXPECT_EQ(visor->spnPagina->value(), 3);
 }
 
 TEST(VisualizarPDF, ListaMostraOPrimeiroDocumentoAdicionado)

@@ -7,6 +7,7 @@
 #include <QBuffer>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEvent>
 #include <QFile>
 #include <QFileDialog>
 #include <QHBoxLayout>
@@ -26,6 +27,7 @@
 #include <QSpinBox>
 #include <QStatusBar>
 #include <QStyle>
+#include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -45,7 +47,15 @@ TfrmVisualizarPDF::TfrmVisualizarPDF(QWidget *pai)
     Montar();
 }
 
-TfrmVisualizarPDF::~TfrmVisualizarPDF() = default;
+TfrmVisualizarPDF::~TfrmVisualizarPDF()
+{
+    // The base classes' destruction still moves the view: nothing of this
+    // class may answer it any more.
+    Visualizador->removeEventFilter(this);
+    disconnect(Visualizador->pageNavigator(), nullptr, this, nullptr);
+    disconnect(Visualizador, nullptr, this, nullptr);
+    FPaginaPendente = 0;
+}
 
 void TfrmVisualizarPDF::Montar()
 {
@@ -155,6 +165,7 @@ void TfrmVisualizarPDF::Montar()
         Visualizador->setZoomMode(modos[qBound(0, indice, 2)]);
     });
     connect(spnPagina, &QSpinBox::valueChanged, this, [this](int pagina) { IrParaPagina(pagina); });
+    Visualizador->installEventFilter(this);
     connect(Visualizador->pageNavigator(), &QPdfPageNavigator::currentPageChanged, this,
             &TfrmVisualizarPDF::PaginaMudou);
 }
@@ -187,6 +198,27 @@ void TfrmVisualizarPDF::IrParaPagina(int pagina)
     pagina = qBound(1, pagina, QuantidadePaginas());
     if (pagina != PaginaAtual())
         Visualizador->pageNavigator()->jump(pagina - 1, QPointF());
+    // A hidden view has no size yet: when it gets one it takes the page at
+    // the top of its scroll area, the first. The page is set again then.
+    FPaginaPendente = Visualizador->isVisible() ? 0 : pagina;
+    PaginaMudou();
+}
+
+bool TfrmVisualizarPDF::eventFilter(QObject *objeto, QEvent *evento)
+{
+    if (objeto == Visualizador && evento->type() == QEvent::Resize && FPaginaPendente > 0)
+        QTimer::singleShot(0, this, [this] { ReaplicarPagina(); });
+    return QDialog::eventFilter(objeto, evento);
+}
+
+void TfrmVisualizarPDF::ReaplicarPagina()
+{
+    if (FPaginaPendente <= 0 || !Visualizador->isVisible())
+        return;
+    const int pagina = qBound(1, FPaginaPendente, qMax(1, QuantidadePaginas()));
+    FPaginaPendente = 0;
+    if (pagina != PaginaAtual())
+        Visualizador->pageNavigator()->jump(pagina - 1, QPointF());
     PaginaMudou();
 }
 
@@ -203,6 +235,7 @@ bool TfrmVisualizarPDF::Atualizar(const QByteArray &AArquivo)
     FBytes = AArquivo;
     FDocumento->close();
     FUltimaPagina = -1;
+    FPaginaPendente = 0;
     bool carregou = false;
     if (!AArquivo.isEmpty()) {
         QBuffer buffer(&FBytes);

@@ -6,6 +6,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QEvent;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -87,12 +88,16 @@ public:
     int PaginaAtual() const;
     int QuantidadePaginas() const;
 
+protected:
+    bool eventFilter(QObject *objeto, QEvent *evento) override;
+
 private:
     void Montar();
     void Iniciar();
     void DefinirGerencia(bool gerencia);
     void ZoomMudou(double fator);
     void IrParaPagina(int pagina);
+    void ReaplicarPagina();
     void PaginaMudou();
     void Imprimir(bool comDialogo);
     void SalvarClick();
@@ -107,4 +112,5 @@ private:
     bool FIncorporado = false;
     bool FGerencia = true;
     int FUltimaPagina = -1;
+    int FPaginaPendente = 0; // chosen while hidden; set again once the view has its size
 };
