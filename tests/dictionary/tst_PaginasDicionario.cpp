@@ -1,4 +1,5 @@
 #include "AmbienteTeste.h"
+#include "BancoSQL.h"
 #include "BancoTeste.h"
 #include "ConjuntoDados.h"
 #include "DialogosTeste.h"
