@@ -1,3 +1,4 @@
+#include "AberturaArquivo.h"
 #include "AmbienteTeste.h"
 #include "BancoSQL.h"
 #include "BancoTeste.h"
@@ -215,7 +216,7 @@ TEST_P(JanelaProcessos, AnexosVisualizarERemover)
     TDialogosTeste dialogos;
     QStringList abertos;
     bool aceita = true;
-    TF_Processos::DefinirAberturaDocumento([&](const QString &arquivo) {
+    DefinirAberturaArquivo([&](const QString &arquivo) {
         abertos.append(arquivo);
         return aceita;
     });
@@ -246,7 +247,7 @@ TEST_P(JanelaProcessos, AnexosVisualizarERemover)
     for (int i : {1, 2})
         EXPECT_TRUE(dialogos.mensagens[i].texto.startsWith(QStringLiteral("Não foi possível realizar a leitura do documento.\n")))
             << dialogos.mensagens[i].texto.toStdString();
-    TF_Processos::DefinirAberturaDocumento(nullptr);
+    DefinirAberturaArquivo(nullptr);
 
     dialogos.respostas.enqueue(false);
     janela.lstAnexosCellClicked(1, TF_Processos::colRemover);

@@ -1,3 +1,4 @@
+#include "AberturaArquivo.h"
 #include "AmbienteTeste.h"
 #include "BancoTeste.h"
 #include "ConjuntoDados.h"

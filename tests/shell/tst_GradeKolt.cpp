@@ -1,3 +1,4 @@
+#include "AberturaArquivo.h"
 #include "ArquivoIni.h"
 #include "BancoTeste.h"
 #include "CabecalhoBandas.h"

@@ -1,5 +1,6 @@
 #include "F_Processos.h"
 
+#include "AberturaArquivo.h"
 #include "Banco.h"
 #include "BancoSQL.h"
 #include "CatalogoBanco.h"
@@ -14,7 +15,6 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
-#include <QDesktopServices>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -27,7 +27,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableWidget>
-#include <QUrl>
 #include <QVBoxLayout>
 
 namespace {
@@ -72,17 +71,6 @@ QList<int> processos_Assuntos(const QString &tipo)
     if (sufixo == QStringLiteral("MO") || sufixo == QStringLiteral("CI"))
         return {0, 1, 5};
     return {};
-}
-
-bool processos_AbrirNoDesktop(const QString &arquivo)
-{
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(arquivo));
-}
-
-TF_Processos::TAbrirDocumento &processos_Abrir()
-{
-    static TF_Processos::TAbrirDocumento abrir = processos_AbrirNoDesktop;
-    return abrir;
 }
 
 class TJanelaProcessoQt : public IJanelaProcesso
@@ -422,11 +410,6 @@ void TF_Processos::btAnexarClick()
         AdicionarAnexo(arquivo);
 }
 
-void TF_Processos::DefinirAberturaDocumento(TAbrirDocumento abrir)
-{
-    processos_Abrir() = abrir ? std::move(abrir) : processos_AbrirNoDesktop;
-}
-
 void TF_Processos::lstAnexosCellClicked(int linha, int coluna)
 {
     if (linha < 0 || linha >= FAnexos.size())
@@ -463,7 +446,7 @@ void TF_Processos::AbrirAnexo(int linha)
                             IDialogos::TIcone::Aviso);
         return;
     }
-    if (!processos_Abrir()(copia))
+    if (!AbrirArquivoNoDesktop(copia))
         Dialogos().Mensagem(titulo, QStringLiteral("Não foi encontrado aplicativo associado para abrir o documento!"),
                             IDialogos::TIcone::Aviso);
 }

@@ -70,11 +70,6 @@ public:
     // open (GravarDocumentoTemporario), handed to the desktop's viewer.
     void AbrirAnexo(int linha);
 
-    // How a file is handed to the desktop's viewer; true when some program
-    // took it. Tests replace it (nullptr restores the desktop's).
-    using TAbrirDocumento = std::function<bool(const QString &arquivo)>;
-    static void DefinirAberturaDocumento(TAbrirDocumento abrir);
-
     void btOKClick();
     void btNovaOcorrenciaClick();
     void btSalvarOcorrenciaClick();

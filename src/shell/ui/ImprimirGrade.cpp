@@ -1,12 +1,12 @@
 #include "ImprimirGrade.h"
 
+#include "AberturaArquivo.h"
 #include "Dialogos.h"
 #include "FuncoesDatas.h"
 #include "GradeKolt.h"
 #include "Info.h"
 #include "frmPrintGridConfig.h"
 
-#include <QDesktopServices>
 #include <QFileDialog>
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -67,11 +67,6 @@ QString gradeimp_PerguntarArquivo(QWidget *pai, TTipoGrade tipo, const QString &
     return dialogo.selectedFiles().value(0);
 }
 
-bool gradeimp_AbrirNaArea(const QString &arquivo)
-{
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(arquivo));
-}
-
 TVisualizarImpressao &gradeimp_Visualizar()
 {
     static TVisualizarImpressao visualizar = gradeimp_PreVisualizar;
@@ -82,12 +77,6 @@ TEscolherArquivoExportacao &gradeimp_EscolherArquivo()
 {
     static TEscolherArquivoExportacao escolher = gradeimp_PerguntarArquivo;
     return escolher;
-}
-
-TAbrirArquivo &gradeimp_Abrir()
-{
-    static TAbrirArquivo abrir = gradeimp_AbrirNaArea;
-    return abrir;
 }
 
 // A width that shows the column's title and texts.
@@ -199,7 +188,7 @@ QString gradeimp_Exportar(QAbstractItemView &grade, bool abrir, const QString &e
     if (arquivo.isEmpty())
         return QString();
     ExportarDadosGrade(ColetarDadosGrade(grade), arquivo, tipo);
-    if (abrir && !gradeimp_Abrir()(arquivo)) {
+    if (abrir && !AbrirArquivoNoDesktop(arquivo)) {
         if (tipo == TTipoGrade::Antiga)
             Dialogos().Mensagem(QStringLiteral("Atenção"),
                                 QStringLiteral("Não foi possível abrir o programa relacionado ao arquivo !"),
@@ -438,7 +427,3 @@ void DefinirEscolhaArquivoExportacao(TEscolherArquivoExportacao escolher)
         escolher ? std::move(escolher) : TEscolherArquivoExportacao(gradeimp_PerguntarArquivo);
 }
 
-void DefinirAberturaArquivo(TAbrirArquivo abrir)
-{
-    gradeimp_Abrir() = abrir ? std::move(abrir) : TAbrirArquivo(gradeimp_AbrirNaArea);
-}

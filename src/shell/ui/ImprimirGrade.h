@@ -91,7 +91,3 @@ using TEscolherArquivoExportacao =
     std::function<QString(QWidget *pai, TTipoGrade tipo, const QString &extensao)>;
 void DefinirEscolhaArquivoExportacao(TEscolherArquivoExportacao escolher);
 
-// Opens a file with the desktop's program for its type; false when that
-// fails. By default the desktop's services.
-using TAbrirArquivo = std::function<bool(const QString &arquivo)>;
-void DefinirAberturaArquivo(TAbrirArquivo abrir);

@@ -1,3 +1,4 @@
+#include "AberturaArquivo.h"
 #include "AmbienteTeste.h"
 #include "BancoTeste.h"
 #include "CampoData.h"
@@ -77,7 +78,7 @@ protected:
     {
         ConfAcessos1().Limpar();
         TF_Padrao::AutoSaveGridError = false;
-        TF_Pesquisas::DefinirAberturaDocumento({});
+        DefinirAberturaArquivo(nullptr);
         TesteBanco::TearDown();
     }
 
@@ -282,7 +283,7 @@ TEST_P(JanelasEscritorio, FontesDePesquisaConsultaEDocumentos)
     janelastst_Capturar(janela, QStringLiteral("F_Pesquisas_Fontes"));
 
     QStringList abertos;
-    TF_Pesquisas::DefinirAberturaDocumento([&](const QString &caminho) {
+    DefinirAberturaArquivo([&](const QString &caminho) {
         abertos.append(caminho);
         return true;
     });

@@ -1,5 +1,6 @@
 #include "F_Pesquisas.h"
 
+#include "AberturaArquivo.h"
 #include "CampoData.h"
 #include "ConfAcessos.h"
 #include "ConjuntoDados.h"
@@ -12,7 +13,6 @@
 
 #include <QComboBox>
 #include <QDateEdit>
-#include <QDesktopServices>
 #include <QFileDialog>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -26,7 +26,6 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QTreeWidget>
-#include <QUrl>
 #include <QVBoxLayout>
 
 namespace {
@@ -35,14 +34,6 @@ const QString pesqf_Titulo = QStringLiteral("Fontes de Pesquisas");
 const int pesqf_AbaLista = 0;
 const int pesqf_AbaDetalhes = 1;
 const int pesqf_AbaFontes = 2;
-
-TF_Pesquisas::TAbrirDocumento &pesqf_Abrir()
-{
-    static TF_Pesquisas::TAbrirDocumento abrir = [](const QString &arquivo) {
-        return QDesktopServices::openUrl(QUrl::fromLocalFile(arquivo));
-    };
-    return abrir;
-}
 
 // The date edit shows its lowest date as blank: a source without a date
 // stays without one.
@@ -66,13 +57,6 @@ void pesqf_Preencher(QComboBox *escolha, const QStringList &itens)
 }
 
 } // namespace
-
-void TF_Pesquisas::DefinirAberturaDocumento(TAbrirDocumento abrir)
-{
-    pesqf_Abrir() = abrir ? std::move(abrir) : [](const QString &arquivo) {
-        return QDesktopServices::openUrl(QUrl::fromLocalFile(arquivo));
-    };
-}
 
 TF_Pesquisas::TF_Pesquisas(QWidget *pai)
     : TF_Padrao(pesqf_Titulo, pai)
@@ -434,7 +418,7 @@ void TF_Pesquisas::btnAbrirClick()
     }
     try {
         const QString arquivo = Dados->PrepararAbertura(documento);
-        if (!pesqf_Abrir()(arquivo))
+        if (!AbrirArquivoNoDesktop(arquivo))
             Dialogos().Mensagem(QStringLiteral("Abrir Documento"),
                                 QStringLiteral("Não foi possível abrir o arquivo %1.").arg(arquivo),
                                 IDialogos::TIcone::Aviso);

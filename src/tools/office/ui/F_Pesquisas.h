@@ -71,11 +71,6 @@ public:
     // "&Adicionar" does with the files chosen in its dialog).
     void AdicionarArquivos(const QStringList &arquivos);
 
-    // How a document's temporary copy reaches the desktop's viewer; by
-    // default QDesktopServices (tests replace it).
-    using TAbrirDocumento = std::function<bool(const QString &arquivo)>;
-    static void DefinirAberturaDocumento(TAbrirDocumento abrir);
-
 protected:
     void FormShow() override;
 
