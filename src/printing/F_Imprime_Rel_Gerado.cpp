@@ -1,5 +1,6 @@
 #include "F_Imprime_Rel_Gerado.h"
 
+#include "Acessos.h"
 #include "ArquivoIni.h"
 #include "Banco.h"
 #include "BancoSQL.h"
@@ -346,15 +347,21 @@ TF_Imprime_Rel_Gerado::TPosicaoMarca TF_Imprime_Rel_Gerado::PosicaoMarca(int pos
     return p;
 }
 
+QList<std::pair<QString, TConjuntoDados *>> TF_Imprime_Rel_Gerado::Conjuntos()
+{
+    QList<std::pair<QString, TConjuntoDados *>> conjuntos = FDados;
+    conjuntos.append({Tb_ParamSys.objectName(), &Tb_ParamSys});
+    conjuntos.append({Tb_ParamUser.objectName(), &Tb_ParamUser});
+    return conjuntos;
+}
+
 std::unique_ptr<TRelatorioLayout> TF_Imprime_Rel_Gerado::CriarRelatorio(const TLayoutDocumento &layout,
                                                                         bool contarPaginas)
 {
     auto relatorio = std::make_unique<TRelatorioLayout>(layout);
     relatorio->ContarPaginas = contarPaginas;
-    for (const auto &[nome, dados] : FDados)
+    for (const auto &[nome, dados] : Conjuntos())
         relatorio->AdicionarDados(nome, dados);
-    relatorio->AdicionarDados(Tb_ParamSys.objectName(), &Tb_ParamSys);
-    relatorio->AdicionarDados(Tb_ParamUser.objectName(), &Tb_ParamUser);
     RegistrarFunc(relatorio->Parser());
     ConferirFuncoes(layout, relatorio->Parser());
 
@@ -418,28 +425,56 @@ bool TF_Imprime_Rel_Gerado::CarregaRelArq(const QByteArray &ADocumento)
 
 namespace {
 
+// Mode 1 is for the holders of the designer's key only; the refusal is the
+// one the menu gives for a window the user may not open.
+bool imprel_PodeDesenhar(const QString &AChaveDesigner)
+{
+    const QString chave = AChaveDesigner.isEmpty() ? ChaveDesignerPadrao() : AChaveDesigner;
+    if (Acessos().Conferir(chave))
+        return true;
+    Dialogos().Mensagem(QStringLiteral("Acesso Negado"), QStringLiteral("Usuário sem acesso a esta tela."),
+                        IDialogos::TIcone::Aviso);
+    return false;
+}
+
+// Mode 1: the designer on the stored design, then the question; true when
+// the clerk printed from the designer's preview.
+bool imprel_Desenhar(TF_Imprime_Rel_Gerado &motor, int ACodigo)
+{
+    const TRelatorioEspecifico &linha = motor.LayoutRel();
+    // A design of another format (the original designer kit's) cannot be
+    // opened; opening it as a new design would let the question below
+    // overwrite the only copy, so it is refused with the reader's message.
+    if (!linha.Relatorio.isEmpty())
+        TLayoutDocumento::Ler(linha.Relatorio);
+
+    TDesignLayout design;
+    design.Relatorio = linha.Relatorio;
+    design.Titulo = linha.Descricao.trimmed();
+    design.Conjuntos = motor.Conjuntos();
+    if (!JanelasImpressao().Designer(design))
+        return design.Impresso;
+    if (Dialogos().Pergunta(QStringLiteral("Gravar Relatório"), QStringLiteral("Confirma Gravação"))) {
+        TTransacao transacao(AliasPadrao);
+        TConsulta consulta(AliasPadrao);
+        consulta.Preparar(QStringLiteral("update UVE_RELATORIOS_ESPECIFICOS set RELATORIO = :RELATORIO "
+                                         "where REFERENCIAL = :REFERENCIAL"));
+        consulta.Vincular(QStringLiteral("RELATORIO"), design.Relatorio);
+        consulta.Vincular(QStringLiteral("REFERENCIAL"), ACodigo);
+        consulta.ExecutarUmaLinha();
+        transacao.Confirmar();
+    }
+    return design.Impresso;
+}
+
 // What both forms share once the data sets are in place: the design, the
 // validation code, the QR code, the watermark and the mode.
 bool imprel_Imprimir(TF_Imprime_Rel_Gerado &motor, int ACodigo, int ARelPreview, int AOrigem, int AIdImpressora,
                      int AQtdCopias, QString ACodValidacao, int ARefCertidao, bool contarPaginas, bool comQRCode)
 {
     const TRelatorioEspecifico &linha = motor.LayoutRel();
-    if (ARelPreview == mdDesigner) {
-        QByteArray design = linha.Relatorio;
-        if (!JanelasImpressao().Designer(design, linha.Descricao))
-            return false;
-        if (Dialogos().Pergunta(QStringLiteral("Gravar Relatório"), QStringLiteral("Confirma Gravação"))) {
-            TTransacao transacao(AliasPadrao);
-            TConsulta consulta(AliasPadrao);
-            consulta.Preparar(QStringLiteral("update UVE_RELATORIOS_ESPECIFICOS set RELATORIO = :RELATORIO "
-                                             "where REFERENCIAL = :REFERENCIAL"));
-            consulta.Vincular(QStringLiteral("RELATORIO"), design);
-            consulta.Vincular(QStringLiteral("REFERENCIAL"), ACodigo);
-            consulta.ExecutarUmaLinha();
-            transacao.Confirmar();
-        }
-        return false;
-    }
+    if (ARelPreview == mdDesigner)
+        return imprel_Desenhar(motor, ACodigo);
 
     TLayoutDocumento layout = TLayoutDocumento::Ler(linha.Relatorio);
     const bool certidao = motor.DefinirCodigoValidacao(layout, ACodValidacao, AOrigem, ARefCertidao);
@@ -491,8 +526,10 @@ bool imprel_Contar(int ACodigo, bool impresso)
 } // namespace
 
 bool ImprimeRel(int ACodigo, TConjuntoDados &ADataSetOrigem, int ARelPreview, int AOrigem, int AIdImpressora,
-                int AQtdCopias, const QString &ACodValidacao, int ARefCertidao)
+                int AQtdCopias, const QString &ACodValidacao, int ARefCertidao, const QString &AChaveDesigner)
 {
+    if (ARelPreview == mdDesigner && !imprel_PodeDesenhar(AChaveDesigner))
+        return false;
     TF_Imprime_Rel_Gerado motor;
     motor.AbrirLayout(ACodigo);
     if (imprel_SemDesign(motor, ARelPreview))
@@ -510,8 +547,10 @@ bool ImprimeRel(int ACodigo, TConjuntoDados &ADataSetOrigem, int ARelPreview, in
 
 bool ImprimeRel(int ACodigo, const QList<TConjuntoDados *> &AListaDataSets, int ARelPreview, int AOrigem,
                 int AIdImpressora, int AQtdCopias, const QString &ACodValidacao, int ARefCertidao,
-                int ANaturezaCobranca)
+                int ANaturezaCobranca, const QString &AChaveDesigner)
 {
+    if (ARelPreview == mdDesigner && !imprel_PodeDesenhar(AChaveDesigner))
+        return false;
     TF_Imprime_Rel_Gerado motor;
     motor.AbrirLayout(ACodigo);
     motor.Parametros(motor.LayoutRel().Parametros.split(QRegularExpression(QStringLiteral("\r?\n"))),
@@ -534,6 +573,11 @@ bool ImprimeRel(int ACodigo, const QList<TConjuntoDados *> &AListaDataSets, int 
     const bool impresso = imprel_Imprimir(motor, ACodigo, ARelPreview, AOrigem, AIdImpressora, AQtdCopias,
                                           ACodValidacao, ARefCertidao, false, true);
     return imprel_Contar(ACodigo, impresso);
+}
+
+QString ChaveDesignerPadrao()
+{
+    return Info.Modulo.trimmed() + QStringLiteral("_GERE_GELAY");
 }
 
 bool ImprimeRelDB(int AIDRel)

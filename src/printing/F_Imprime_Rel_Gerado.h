@@ -100,6 +100,10 @@ public:
     static TPosicaoMarca PosicaoMarca(int posicao, const QPageLayout &pagina);
     int TipoMarca = -1;             // the layout's kind once it is opened
 
+    // Every data set of the run by the name the layout uses: the caller's
+    // (the master first), Tb_ParamSys and Tb_ParamUser.
+    QList<std::pair<QString, TConjuntoDados *>> Conjuntos();
+
     // The run over the engine's data sets, functions, footer, mark label
     // and watermark.
     std::unique_ptr<TRelatorioLayout> CriarRelatorio(const TLayoutDocumento &layout, bool contarPaginas);
@@ -137,15 +141,28 @@ private:
 // ACodValidacao a code the caller already has, ARefCertidao its emitted
 // row (0: none). True when printed (preview printed, print sent) or, in
 // mode 4, stored; a true result counts the print on the layout.
+//
+// Mode 1 opens the designer only for a user holding AChaveDesigner (empty:
+// the module's ChaveDesignerPadrao); anyone else is told "Usuário sem
+// acesso a esta tela." and gets false. A stored design the engine cannot
+// read is refused with its message (EKoltErro) and never opened, so the
+// only copy is not overwritten. On closing the designer the clerk is asked
+// "Confirma Gravação"; Yes writes the design into RELATORIO, No leaves the
+// row as it was. The answer is true only when the clerk printed from the
+// designer's preview.
 bool ImprimeRel(int ACodigo, TConjuntoDados &ADataSetOrigem, int ARelPreview, int AOrigem = 0,
                 int AIdImpressora = -1, int AQtdCopias = 1, const QString &ACodValidacao = QString(),
-                int ARefCertidao = 0);
+                int ARefCertidao = 0, const QString &AChaveDesigner = QString());
 // The same over a list of data sets (the first the master; "qryCertidao"
 // the certificate row ARefCertidao, whose stored PDF is shown again while
 // it is valid instead of printing a new one).
 bool ImprimeRel(int ACodigo, const QList<TConjuntoDados *> &AListaDataSets, int ARelPreview, int AOrigem,
                 int AIdImpressora, int AQtdCopias, const QString &ACodValidacao, int ARefCertidao,
-                int ANaturezaCobranca);
+                int ANaturezaCobranca, const QString &AChaveDesigner = QString());
+
+// The key that lets a user design the module's layouts: the module code and
+// "_GERE_GELAY" (KOLT_GERE_GELAY). Carnê layouts pass KOLT_GERE_CARNE.
+QString ChaveDesignerPadrao();
 
 // Shows an emitted document again; true when the clerk printed it.
 bool ImprimeRelDB(int AIDRel);

@@ -23,7 +23,7 @@ bool IJanelasImpressao::ParametrosUsuario(QList<TLinhaParametroUsuario> &)
     return true;
 }
 
-bool IJanelasImpressao::Designer(QByteArray &, const QString &)
+bool IJanelasImpressao::Designer(TDesignLayout &)
 {
     Dialogos().Mensagem(QStringLiteral("Imprimir Relatório"), MensagemDesignerIndisponivel(),
                         IDialogos::TIcone::Aviso);

@@ -6,7 +6,24 @@
 #include <QList>
 #include <QString>
 
+#include <utility>
+
+class TConjuntoDados;
 class TPaginasPreparadas;
+
+// What the layout designer opens and hands back.
+struct TDesignLayout
+{
+    // The stored design; empty for a layout never designed, which opens as
+    // a new design titled Titulo. On a true answer: the design to keep.
+    QByteArray Relatorio;
+    QString Titulo;
+    // The data sets the layout prints over, by the names it uses (not
+    // owned): the designer lists their fields and previews over them.
+    QList<std::pair<QString, TConjuntoDados *>> Conjuntos;
+    // Set when the clerk printed from a preview opened in the designer.
+    bool Impresso = false;
+};
 
 // The windows the printing engine opens in the middle of a print: the
 // preview, the user-parameter dialog, the layout designer, the PDF viewer
@@ -27,11 +44,11 @@ public:
     // the clerk changes the values of the visible rows; false when he
     // cancelled. The silent one keeps the values and answers true.
     virtual bool ParametrosUsuario(QList<TLinhaParametroUsuario> &linhas);
-    // Opens the layout designer on the design (empty: a new design titled
-    // titulo); true when the design was changed and should be kept. Until
-    // the designer exists the clerk is told "Designer de layouts não
-    // disponível." and the answer is false.
-    virtual bool Designer(QByteArray &relatorio, const QString &titulo);
+    // Opens the layout designer on the design; true when the clerk closed
+    // it with a design to keep (design.Relatorio then holds it). The silent
+    // one tells the clerk "Designer de layouts não disponível." and answers
+    // false.
+    virtual bool Designer(TDesignLayout &design);
     // The PDF in the modal PDF viewer; true when the clerk printed or saved
     // it.
     virtual bool VisualizarPDF(const QByteArray &pdf);

@@ -1,3 +1,4 @@
+#include "AcessosTeste.h"
 #include "AmbienteTeste.h"
 #include "Banco.h"
 #include "BancoSQL.h"
@@ -61,6 +62,22 @@ public:
         PDFMostrado = pdf;
         return ImprimirPDF;
     }
+    bool Designer(TDesignLayout &design) override
+    {
+        ++Designs;
+        DesignRecebido = design.Relatorio;
+        TituloRecebido = design.Titulo;
+        ConjuntosRecebidos.clear();
+        for (const auto &[nome, dados] : design.Conjuntos) {
+            QStringList campos;
+            for (const TCampo &campo : dados->Campos())
+                campos << campo.Nome;
+            ConjuntosRecebidos.append({nome, campos});
+        }
+        design.Impresso = ImprimirNoDesigner;
+        design.Relatorio = DesignNovo;
+        return GravarDesign;
+    }
 
     int Previas = 0;
     QStringList Textos;
@@ -70,6 +87,14 @@ public:
     bool ConfirmarParametros = true;
     QByteArray PDFMostrado;
     bool ImprimirPDF = false;
+    // The designer: what it was given, what the clerk left in it.
+    int Designs = 0;
+    QByteArray DesignRecebido;
+    QString TituloRecebido;
+    QList<std::pair<QString, QStringList>> ConjuntosRecebidos;
+    QByteArray DesignNovo;
+    bool GravarDesign = true;
+    bool ImprimirNoDesigner = false;
 };
 
 namespace {
@@ -205,7 +230,6 @@ TEST_P(ImprimeRelTeste, ResultadoDeCadaModoEContagem)
         {"visualizar e imprimir", mdVisualizar, true, true, 1},
         {"PDF e gravar sempre responde sim", mdPDF, false, true, 0},
         {"PDF, gravar e visualizar sem imprimir", mdPDFVisualizar, false, false, 1},
-        {"designer ainda indisponível", mdDesigner, true, false, 0},
     };
     int id = 0;
     for (const Caso &c : casos) {
@@ -221,8 +245,133 @@ TEST_P(ImprimeRelTeste, ResultadoDeCadaModoEContagem)
             EXPECT_TRUE(Janelas.Textos.contains(QStringLiteral("Ana Souza")));
         }
     }
-    ASSERT_FALSE(Dialogos.mensagens.isEmpty());
-    EXPECT_EQ(Dialogos.mensagens.last().texto, MensagemDesignerIndisponivel());
+}
+
+TEST_P(ImprimeRelTeste, DesignerSoParaQuemTemAChave)
+{
+    struct Caso {
+        const char *nome;
+        bool instalarDireitos;
+        QStringList chaves;
+        QString chavePedida;
+        bool abre;
+    };
+    const Caso casos[] = {
+        {"nenhuma conferência instalada", false, {}, QString(), false},
+        {"sem a chave do módulo", true, {QStringLiteral("KOLT_GERE_CARNE")}, QString(), false},
+        {"com a chave do módulo", true, {QStringLiteral("KOLT_GERE_GELAY")}, QString(), true},
+        {"carnê: só a chave do carnê", true, {QStringLiteral("KOLT_GERE_CARNE")}, QStringLiteral("KOLT_GERE_CARNE"),
+         true},
+        {"carnê sem a chave do carnê", true, {QStringLiteral("KOLT_GERE_GELAY")}, QStringLiteral("KOLT_GERE_CARNE"),
+         false},
+    };
+    const QByteArray design = imprelt_Layout();
+    imprelt_GravarLayout(1, design);
+    Janelas.GravarDesign = false;
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        std::unique_ptr<TAcessosTeste> direitos;
+        if (c.instalarDireitos)
+            direitos = std::make_unique<TAcessosTeste>(c.chaves);
+        Janelas.Designs = 0;
+        Dialogos.mensagens.clear();
+        auto dados = imprelt_Dados(QStringLiteral("qry"), {QStringLiteral("Ana")});
+        EXPECT_FALSE(ImprimeRel(1, *dados, mdDesigner, 0, -1, 1, QString(), 0, c.chavePedida));
+        EXPECT_EQ(Janelas.Designs, c.abre ? 1 : 0);
+        if (c.abre) {
+            EXPECT_EQ(Janelas.DesignRecebido, design);
+            EXPECT_TRUE(Dialogos.mensagens.isEmpty());
+        } else {
+            ASSERT_EQ(Dialogos.mensagens.size(), 1);
+            EXPECT_EQ(Dialogos.mensagens.first().texto, QStringLiteral("Usuário sem acesso a esta tela."));
+        }
+    }
+    // The list form checks the key too.
+    auto dados = imprelt_Dados(QStringLiteral("qry"), {QStringLiteral("Ana")});
+    EXPECT_FALSE(ImprimeRel(1, {dados.get()}, mdDesigner, 0, -1, 1, QString(), 0, 2));
+    EXPECT_EQ(Janelas.Designs, 0);
+    EXPECT_TRUE(Dialogos.perguntas.isEmpty());
+}
+
+TEST_P(ImprimeRelTeste, ConfirmaGravacaoSimGravaNaoDeixaALinhaComoEstava)
+{
+    TAcessosTeste direitos({QStringLiteral("KOLT_GERE_GELAY")});
+    const QByteArray antes = imprelt_Layout();
+    TLayoutDocumento alterado = TLayoutDocumento::Ler(antes);
+    alterado.Titulo = QStringLiteral("Alterado no designer");
+    Janelas.DesignNovo = alterado.Gravar();
+    struct Caso {
+        const char *nome;
+        bool sim;
+        QByteArray gravado;
+    };
+    int id = 0;
+    for (const Caso &c : {Caso{"não", false, antes}, Caso{"sim", true, Janelas.DesignNovo}}) {
+        SCOPED_TRACE(c.nome);
+        imprelt_GravarLayout(++id, antes);
+        Dialogos.perguntas.clear();
+        Dialogos.respostas.enqueue(c.sim);
+        auto dados = imprelt_Dados(QStringLiteral("qry"), {QStringLiteral("Ana")});
+        EXPECT_FALSE(ImprimeRel(id, *dados, mdDesigner));
+        EXPECT_EQ(Dialogos.perguntas, QStringList{QStringLiteral("Confirma Gravação")});
+        EXPECT_EQ(LerRelatorioEspecifico(id).Relatorio, c.gravado);
+        EXPECT_EQ(Impressoes(id), 0);
+    }
+}
+
+TEST_P(ImprimeRelTeste, LayoutNuncaDesenhadoAbreNovoComADescricao)
+{
+    TAcessosTeste direitos({QStringLiteral("KOLT_GERE_GELAY")});
+    imprelt_GravarLayout(1, QByteArray());
+    Janelas.DesignNovo = imprelt_Layout();
+    Dialogos.respostas.enqueue(true);
+    auto dados = imprelt_Dados(QStringLiteral("qry"), {QStringLiteral("Ana")});
+    EXPECT_FALSE(ImprimeRel(1, *dados, mdDesigner));
+    EXPECT_EQ(Janelas.Designs, 1);
+    EXPECT_TRUE(Janelas.DesignRecebido.isEmpty());
+    EXPECT_EQ(Janelas.TituloRecebido, QStringLiteral("Teste"));
+    EXPECT_TRUE(Dialogos.mensagens.isEmpty()) << "no warning of a missing design in mode 1";
+    EXPECT_EQ(LerRelatorioEspecifico(1).Relatorio, Janelas.DesignNovo);
+}
+
+TEST_P(ImprimeRelTeste, DesignDeOutroFormatoRecusadoEGuardadoComoEstava)
+{
+    TAcessosTeste direitos({QStringLiteral("KOLT_GERE_GELAY")});
+    // A design of the original kit: a binary form stream, not this format.
+    const QByteArray antigo = QByteArrayLiteral("TPF0\x0bTQuickRep\x08Relatorio\x00\x01\xff\xfe");
+    imprelt_GravarLayout(1, antigo);
+    Dialogos.respostas.enqueue(true);
+    auto dados = imprelt_Dados(QStringLiteral("qry"), {QStringLiteral("Ana")});
+    try {
+        ImprimeRel(1, *dados, mdDesigner);
+        ADD_FAILURE() << "an unreadable design must be refused";
+    } catch (const EKoltErro &erro) {
+        EXPECT_EQ(erro.Mensagem(), MensagemFormatoLayout());
+    }
+    EXPECT_EQ(Janelas.Designs, 0);
+    EXPECT_TRUE(Dialogos.perguntas.isEmpty());
+    EXPECT_EQ(LerRelatorioEspecifico(1).Relatorio, antigo);
+}
+
+TEST_P(ImprimeRelTeste, DesignerRecebeOsConjuntosEContaAImpressaoDaPrevia)
+{
+    TAcessosTeste direitos({QStringLiteral("KOLT_GERE_GELAY")});
+    imprelt_GravarLayout(1, imprelt_Layout());
+    // The payment guide's pair, as the report generator hands it over.
+    auto detalhes = imprelt_Dados(QStringLiteral("TB_Detalhes"), {});
+    auto guia = imprelt_Dados(QStringLiteral("TB_Dados"), {});
+    Janelas.GravarDesign = false;
+    Janelas.ImprimirNoDesigner = true;
+    EXPECT_TRUE(ImprimeRel(1, {detalhes.get(), guia.get()}, mdDesigner, 0, -1, 1, QString(), 0, 2));
+    EXPECT_EQ(Impressoes(1), 1) << "a print from the designer's preview counts";
+    QStringList nomes;
+    for (const auto &[nome, campos] : Janelas.ConjuntosRecebidos)
+        nomes << nome;
+    EXPECT_EQ(nomes, (QStringList{QStringLiteral("TB_Detalhes"), QStringLiteral("TB_Dados"),
+                                  QStringLiteral("Tb_ParamSys"), QStringLiteral("Tb_ParamUser")}));
+    ASSERT_GE(Janelas.ConjuntosRecebidos.size(), 2);
+    EXPECT_EQ(Janelas.ConjuntosRecebidos.at(0).second, (QStringList{QStringLiteral("ID"), QStringLiteral("NOME")}));
+    EXPECT_EQ(Janelas.ConjuntosRecebidos.at(1).second, (QStringList{QStringLiteral("ID"), QStringLiteral("NOME")}));
 }
 
 TEST_P(ImprimeRelTeste, SemDesignAvisaENaoImprime)

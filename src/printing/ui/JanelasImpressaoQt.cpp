@@ -1,7 +1,9 @@
 #include "JanelasImpressaoQt.h"
 
 #include "F_Imprime_Rel_Gerado_Parametros.h"
+#include "LayoutDocumento.h"
 #include "PaginasPreparadas.h"
+#include "frmDesignerLayout.h"
 #include "frmVisualizarPDF.h"
 #include "frmVisualizarRelatorio.h"
 
@@ -27,6 +29,19 @@ bool TJanelasImpressaoQt::Visualizar(const TPaginasPreparadas &paginas)
 bool TJanelasImpressaoQt::ParametrosUsuario(QList<TLinhaParametroUsuario> &linhas)
 {
     return TF_Imprime_Rel_Gerado_Parametros::Executar(linhas);
+}
+
+bool TJanelasImpressaoQt::Designer(TDesignLayout &design)
+{
+    TLayoutDocumento layout;
+    if (design.Relatorio.isEmpty())
+        layout.Titulo = design.Titulo;
+    else
+        layout = TLayoutDocumento::Ler(design.Relatorio);
+    if (!TfrmDesignerLayout::Desenhar(layout, design.Conjuntos, design.Impresso))
+        return false;
+    design.Relatorio = layout.Gravar();
+    return true;
 }
 
 bool TJanelasImpressaoQt::VisualizarPDF(const QByteArray &pdf)

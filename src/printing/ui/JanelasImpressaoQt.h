@@ -7,8 +7,8 @@
 class QPrinter;
 
 // The printing engine's windows over Qt: the report preview, the
-// user-parameter dialog, the PDF viewer and the machine's printers. The
-// designer comes later: until then the base class answers.
+// user-parameter dialog, the layout designer, the PDF viewer and the
+// machine's printers.
 class TJanelasImpressaoQt : public IJanelasImpressao
 {
 public:
@@ -17,6 +17,7 @@ public:
 
     bool Visualizar(const TPaginasPreparadas &paginas) override;
     bool ParametrosUsuario(QList<TLinhaParametroUsuario> &linhas) override;
+    bool Designer(TDesignLayout &design) override;
     bool VisualizarPDF(const QByteArray &pdf) override;
     bool Imprimir(const TPaginasPreparadas &paginas, int idImpressora, int copias) override;
 
