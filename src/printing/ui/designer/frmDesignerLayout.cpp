@@ -41,7 +41,16 @@ TfrmDesignerLayout::TfrmDesignerLayout(const TLayoutDocumento &layout,
     connect(FEdicao->Pilha(), &QUndoStack::cleanChanged, this, &TfrmDesignerLayout::AtualizarTitulo);
 }
 
-TfrmDesignerLayout::~TfrmDesignerLayout() = default;
+TfrmDesignerLayout::~TfrmDesignerLayout()
+{
+    // The panels and the page view work on the editing state, and the
+    // state's undo stack still signals while it goes: the views go first,
+    // then the state, while this window is still whole.
+    delete FJanela;
+    delete FCena;
+    disconnect(FEdicao->Pilha(), nullptr, this, nullptr);
+    delete FEdicao;
+}
 
 bool TfrmDesignerLayout::Desenhar(TLayoutDocumento &layout,
                                   const QList<std::pair<QString, TConjuntoDados *>> &conjuntos, bool &impresso)
@@ -66,6 +75,7 @@ void TfrmDesignerLayout::Montar()
     // A main window inside the dialog gives the designer its menus, tool
     // bars and side panels while the dialog gives it modality.
     auto *janela = new QMainWindow(this);
+    FJanela = janela;
     janela->setWindowFlags(Qt::Widget);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

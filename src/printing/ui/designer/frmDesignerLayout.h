@@ -80,6 +80,7 @@ private:
     void AtualizarTitulo();
 
     TEdicaoLayout *FEdicao = nullptr;
+    QMainWindow *FJanela = nullptr;
     TCenaDesigner *FCena = nullptr;
     QList<std::pair<QString, TConjuntoDados *>> FConjuntos;
     bool FImpresso = false;

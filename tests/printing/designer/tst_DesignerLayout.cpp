@@ -1,0 +1,451 @@
+#include "AcessosTeste.h"
+#include "Banco.h"
+#include "BancoSQL.h"
+#include "BancoTeste.h"
+#include "CenaDesigner.h"
+#include "ConjuntoDados.h"
+#include "DialogosTeste.h"
+#include "EdicaoLayout.h"
+#include "F_Imprime_Rel_Gerado.h"
+#include "Info.h"
+#include "ItensDesigner.h"
+#include "JanelaModalTeste.h"
+#include "JanelasImpressao.h"
+#include "JanelasImpressaoQt.h"
+#include "LeituraPdf.h"
+#include "OperacoesDesigner.h"
+#include "PaginasPreparadas.h"
+#include "RelatoriosEspecificos.h"
+#include "frmDesignerLayout.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDir>
+#include <QGraphicsSceneDragDropEvent>
+#include <QGraphicsSceneMouseEvent>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QTemporaryDir>
+#include <QToolBar>
+#include <QUndoStack>
+
+#include <memory>
+
+namespace {
+
+using TConjuntos = QList<std::pair<QString, TConjuntoDados *>>;
+
+std::unique_ptr<TConjuntoDados> designt_Devedores()
+{
+    auto dados = std::make_unique<TConjuntoDados>(QStringLiteral("TB_Dados"));
+    dados->AdicionarCampo(NovoCampo(QStringLiteral("NOME"), QMetaType::QString, QStringLiteral("Nome")));
+    dados->AdicionarCampo(NovoCampo(QStringLiteral("VALOR"), QMetaType::Double, QStringLiteral("Valor")));
+    dados->CriarDados();
+    const std::pair<const char *, double> linhas[] = {{"Ana Souza", 10.5}, {"Bruno Lima", 20}};
+    for (const auto &[nome, valor] : linhas) {
+        dados->Adicionar();
+        dados->DefinirValor(0, QString::fromUtf8(nome));
+        dados->DefinirValor(1, valor);
+        dados->Gravar();
+    }
+    dados->Primeiro();
+    return dados;
+}
+
+TComponenteLayout designt_Componente(TTipoComponente tipo, const QString &nome, const QRectF &caixa,
+                                     const QString &texto = QString())
+{
+    TComponenteLayout c;
+    c.Tipo = tipo;
+    c.Nome = nome;
+    c.Caixa = caixa;
+    c.Texto = texto;
+    return c;
+}
+
+// A title, a detail with two fields of TB_Dados, a summary with an
+// expression and a barcode.
+TLayoutDocumento designt_Exemplo()
+{
+    TLayoutDocumento layout;
+    layout.Titulo = QStringLiteral("Relação de Devedores");
+    layout.AdicionarBanda(TTipoBanda::Titulo, QStringLiteral("Titulo"), 15)
+        .Componentes.append(designt_Componente(TTipoComponente::Rotulo, QStringLiteral("RotuloTitulo"),
+                                               QRectF(0, 2, 120, 8), QStringLiteral("Relação de Devedores")));
+    TBandaLayout &detalhe = layout.AdicionarBanda(TTipoBanda::Detalhe, QStringLiteral("Detalhe"), 7);
+    detalhe.Banda.Dados = QStringLiteral("TB_Dados");
+    for (const auto &[campo, x, largura] : {std::tuple{"NOME", 0.0, 80.0}, std::tuple{"VALOR", 90.0, 30.0}}) {
+        TComponenteLayout c = designt_Componente(TTipoComponente::Campo, QStringLiteral("Campo") + QLatin1String(campo),
+                                                 QRectF(x, 1, largura, 5));
+        c.Dados = QStringLiteral("TB_Dados");
+        c.Campo = QLatin1String(campo);
+        detalhe.Componentes.append(c);
+    }
+    TBandaLayout &sumario = layout.AdicionarBanda(TTipoBanda::Sumario, QStringLiteral("Sumario"), 25);
+    sumario.Componentes.append(designt_Componente(TTipoComponente::Expressao, QStringLiteral("Fim"),
+                                                  QRectF(0, 1, 80, 5), QStringLiteral("'Fim da relação'")));
+    sumario.Componentes.append(designt_Componente(TTipoComponente::CodigoBarras, QStringLiteral("Barras"),
+                                                  QRectF(0, 8, 103, 13), QStringLiteral("'12345678901234567890'")));
+    return layout;
+}
+
+void designt_Mouse(QGraphicsScene *cena, QEvent::Type tipo, const QPointF &ponto)
+{
+    QGraphicsSceneMouseEvent evento(tipo);
+    evento.setScenePos(ponto);
+    evento.setButton(tipo == QEvent::GraphicsSceneMouseMove ? Qt::NoButton : Qt::LeftButton);
+    evento.setButtons(tipo == QEvent::GraphicsSceneMouseRelease ? Qt::NoButton : Qt::LeftButton);
+    QApplication::sendEvent(cena, &evento);
+}
+
+// A drag with the mouse from one point of the page to another.
+void designt_Arrastar(QGraphicsScene *cena, const QPointF &de, const QPointF &para)
+{
+    designt_Mouse(cena, QEvent::GraphicsSceneMousePress, de);
+    designt_Mouse(cena, QEvent::GraphicsSceneMouseMove, (de + para) / 2);
+    designt_Mouse(cena, QEvent::GraphicsSceneMouseMove, para);
+    designt_Mouse(cena, QEvent::GraphicsSceneMouseRelease, para);
+}
+
+void designt_Tecla(QGraphicsScene *cena, int tecla, Qt::KeyboardModifiers modificadores = Qt::NoModifier)
+{
+    QKeyEvent evento(QEvent::KeyPress, tecla, modificadores);
+    QApplication::sendEvent(cena, &evento);
+}
+
+QAction *designt_DaPaleta(TfrmDesignerLayout &janela, const QString &nome)
+{
+    for (QAction *acao : janela.Paleta->actions()) {
+        if (acao->text() == nome)
+            return acao;
+    }
+    ADD_FAILURE() << "no palette entry " << nome.toStdString();
+    return nullptr;
+}
+
+// Where a point of a band is on the page view.
+QPointF designt_NaPagina(const TLayoutDocumento &layout, int banda, const QPointF &ponto)
+{
+    return ponto + QPointF(0, OperacoesDesigner::TopoDaBanda(layout, banda));
+}
+
+// The text of the PDF the layout prints over the data sets.
+QString designt_TextoImpresso(const TLayoutDocumento &layout, const TConjuntos &conjuntos)
+{
+    QTemporaryDir pasta;
+    const QString arquivo = pasta.filePath(QStringLiteral("layout.pdf"));
+    OperacoesDesigner::PrepararPrevia(layout, conjuntos).SalvarPDF(arquivo);
+    return TextoDoPdf(arquivo);
+}
+
+} // namespace
+
+// The preview, scripted: the pages it was given and whether the clerk
+// printed them.
+class designt_Janelas : public IJanelasImpressao
+{
+public:
+    bool Visualizar(const TPaginasPreparadas &paginas) override
+    {
+        ++Previas;
+        Textos = paginas.TextosDasPaginas().isEmpty() ? QStringList() : paginas.TextosDasPaginas().first();
+        return Imprimir;
+    }
+    int Previas = 0;
+    QStringList Textos;
+    bool Imprimir = false;
+};
+
+// The designer over the sample layout and two rows of TB_Dados.
+class DesignerJanelaTeste : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        Dados = designt_Devedores();
+        Janela = std::make_unique<TfrmDesignerLayout>(designt_Exemplo(), TConjuntos{{Dados->objectName(), Dados.get()}});
+    }
+    void TearDown() override { InstalarJanelasImpressao(nullptr); }
+
+    const TLayoutDocumento &Layout() const { return Janela->Layout(); }
+    QRectF Caixa(int banda, int componente) const { return Layout().Bandas.at(banda).Componentes.at(componente).Caixa; }
+    int Passos() { return Janela->Edicao().Pilha()->count(); }
+
+    TDialogosTeste Dialogos;
+    std::unique_ptr<TConjuntoDados> Dados;
+    std::unique_ptr<TfrmDesignerLayout> Janela;
+};
+
+TEST_F(DesignerJanelaTeste, ArrastarRedimensionarEExcluirDesfeitosDevolvemOLayoutExato)
+{
+    const QByteArray original = Layout().Gravar();
+    TCenaDesigner *cena = Janela->Cena();
+
+    // The VALOR field, grabbed in its middle and dropped off the grid: it
+    // lands on the nearest millimetre, in one step.
+    designt_Arrastar(cena, designt_NaPagina(Layout(), 1, QPointF(105, 3.5)),
+                     designt_NaPagina(Layout(), 1, QPointF(110.4, 3.8)));
+    EXPECT_EQ(Caixa(1, 1), QRectF(95, 1, 30, 5));
+    EXPECT_EQ(Passos(), 1);
+    // Its bottom-right handle, dragged out.
+    designt_Arrastar(cena, designt_NaPagina(Layout(), 1, QPointF(125, 6)),
+                     designt_NaPagina(Layout(), 1, QPointF(129.6, 7.2)));
+    EXPECT_EQ(Caixa(1, 1), QRectF(95, 1, 35, 6));
+    EXPECT_EQ(Passos(), 2);
+    const QByteArray redimensionado = Layout().Gravar();
+    designt_Tecla(cena, Qt::Key_Delete);
+    ASSERT_EQ(Layout().Bandas.at(1).Componentes.size(), 1);
+    EXPECT_EQ(Passos(), 3);
+
+    Janela->acDesfazer->trigger();
+    EXPECT_EQ(Layout().Gravar(), redimensionado);
+    Janela->acDesfazer->trigger();
+    Janela->acDesfazer->trigger();
+    EXPECT_EQ(Layout().Gravar(), original);
+    EXPECT_FALSE(Janela->Edicao().Modificado());
+    for (int i = 0; i < 3; ++i)
+        Janela->acRefazer->trigger();
+    EXPECT_EQ(Layout().Bandas.at(1).Componentes.size(), 1);
+}
+
+TEST_F(DesignerJanelaTeste, SetasDeslocamUmPassoPorComponente)
+{
+    TCenaDesigner *cena = Janela->Cena();
+    Janela->Edicao().Selecionar(1, 0);
+    designt_Tecla(cena, Qt::Key_Right);
+    designt_Tecla(cena, Qt::Key_Right);
+    designt_Tecla(cena, Qt::Key_Down, Qt::ControlModifier);
+    EXPECT_EQ(Caixa(1, 0).topLeft(), QPointF(2, 1.1));
+    EXPECT_EQ(Passos(), 1) << "a run of nudges is one step";
+    designt_Tecla(cena, Qt::Key_Left, Qt::ShiftModifier);
+    EXPECT_EQ(Caixa(1, 0).size(), QSizeF(79, 5));
+    Janela->Edicao().Selecionar(1, 1);
+    designt_Tecla(cena, Qt::Key_Up);
+    EXPECT_EQ(Caixa(1, 1).topLeft(), QPointF(90, 0));
+    EXPECT_EQ(Passos(), 3) << "resizing and another component are steps of their own";
+    designt_Tecla(cena, Qt::Key_Up);
+    EXPECT_EQ(Caixa(1, 1).topLeft(), QPointF(90, 0)) << "never above the band";
+
+    Janela->acDesfazer->trigger();
+    Janela->acDesfazer->trigger();
+    EXPECT_EQ(Caixa(1, 0), QRectF(2, 1.1, 80, 5));
+    EXPECT_EQ(Caixa(1, 1), QRectF(90, 1, 30, 5));
+}
+
+TEST_F(DesignerJanelaTeste, CampoArrastadoDaListaViraCampoNaBanda)
+{
+    TCenaDesigner *cena = Janela->Cena();
+    const auto soltar = [cena](const QPointF &ponto, const QByteArray &texto) {
+        QMimeData dados;
+        dados.setData(OperacoesDesigner::TipoMimeCampo(), texto);
+        QGraphicsSceneDragDropEvent evento(QEvent::GraphicsSceneDrop);
+        evento.setScenePos(ponto);
+        evento.setMimeData(&dados);
+        evento.setDropAction(Qt::CopyAction);
+        QApplication::sendEvent(cena, &evento);
+        return evento.isAccepted();
+    };
+    EXPECT_FALSE(soltar(QPointF(-5, 3), "TB_Dados\nVALOR")) << "beside the page";
+    EXPECT_FALSE(soltar(designt_NaPagina(Layout(), 1, QPointF(130, 2)), "sem campo"));
+    EXPECT_EQ(Passos(), 0);
+
+    ASSERT_TRUE(soltar(designt_NaPagina(Layout(), 2, QPointF(120.3, 2.6)), "TB_Dados\nVALOR"));
+    ASSERT_EQ(Layout().Bandas.at(2).Componentes.size(), 3);
+    const TComponenteLayout &novo = Layout().Bandas.at(2).Componentes.last();
+    EXPECT_EQ(novo.Tipo, TTipoComponente::Campo);
+    EXPECT_EQ(novo.Dados, QStringLiteral("TB_Dados"));
+    EXPECT_EQ(novo.Campo, QStringLiteral("VALOR"));
+    EXPECT_EQ(novo.Nome, QStringLiteral("Campo1"));
+    EXPECT_EQ(novo.Caixa.topLeft(), QPointF(120, 3));
+    EXPECT_EQ(Janela->Edicao().Componente()->Nome, novo.Nome) << "the new field is selected";
+    EXPECT_EQ(Passos(), 1);
+    ASSERT_NE(cena->ItemDoComponente(2, 2), nullptr);
+}
+
+TEST_F(DesignerJanelaTeste, PaletaInsereNaBandaSelecionadaComNomeNovo)
+{
+    Janela->Edicao().Selecionar(0);
+    designt_DaPaleta(*Janela, QStringLiteral("Código de Barras"))->trigger();
+    ASSERT_EQ(Layout().Bandas.at(0).Componentes.size(), 2);
+    EXPECT_EQ(Layout().Bandas.at(0).Componentes.at(1).Tipo, TTipoComponente::CodigoBarras);
+    EXPECT_EQ(Layout().Bandas.at(0).Componentes.at(1).Nome, QStringLiteral("CodigoBarras1"));
+
+    // With no band the clerk is told to add one first.
+    TfrmDesignerLayout vazio(TLayoutDocumento(), {});
+    designt_DaPaleta(vazio, QStringLiteral("Texto"))->trigger();
+    ASSERT_EQ(Dialogos.mensagens.size(), 1);
+    EXPECT_EQ(Dialogos.mensagens.first().texto, QStringLiteral("Inclua uma banda antes de inserir componentes."));
+    EXPECT_EQ(vazio.Edicao().Pilha()->count(), 0);
+}
+
+TEST_F(DesignerJanelaTeste, VisualizarMostraOQueOMotorImprime)
+{
+    designt_Janelas janelas;
+    InstalarJanelasImpressao(&janelas);
+    Janela->VisualizarClick();
+    EXPECT_EQ(janelas.Previas, 1);
+    for (const char *texto : {"Relação de Devedores", "Ana Souza", "Bruno Lima", "Fim da relação"})
+        EXPECT_TRUE(janelas.Textos.contains(QString::fromUtf8(texto))) << texto;
+    EXPECT_FALSE(Janela->Impresso());
+    janelas.Imprimir = true;
+    Janela->VisualizarClick();
+    EXPECT_TRUE(Janela->Impresso());
+
+    // A field the data set does not have: the engine's message, no preview.
+    Janela->Edicao().Alterar(QStringLiteral("Campo"), [](TLayoutDocumento &layout) {
+        layout.Bandas[1].Componentes[0].Campo = QStringLiteral("NAO_EXISTE");
+    });
+    Janela->VisualizarClick();
+    EXPECT_EQ(janelas.Previas, 2);
+    ASSERT_EQ(Dialogos.mensagens.size(), 1);
+    EXPECT_TRUE(Dialogos.mensagens.first().texto.contains(QStringLiteral("NAO_EXISTE")))
+        << Dialogos.mensagens.first().texto.toStdString();
+}
+
+TEST(DesignerJanela, ListaDeCamposRecebeOsConjuntosDaGuiaDeQuitacao)
+{
+    // The payment guide's pair, as the report generator hands it over.
+    const auto conjunto = [](const QString &nome, const QStringList &campos) {
+        auto dados = std::make_unique<TConjuntoDados>(nome);
+        for (const QString &campo : campos)
+            dados->AdicionarCampo(NovoCampo(campo, QMetaType::Double, campo));
+        dados->CriarDados();
+        return dados;
+    };
+    const QStringList camposDetalhes{QStringLiteral("REFERENCIAL"), QStringLiteral("REF_LOTE"), QStringLiteral("TIPO"),
+                                     QStringLiteral("VALOR"),       QStringLiteral("CORRECAO"), QStringLiteral("MULTA"),
+                                     QStringLiteral("JUROS")};
+    const QStringList camposGuia{QStringLiteral("REFERENCIAL"), QStringLiteral("VENCIMENTO"), QStringLiteral("VALOR")};
+    auto detalhes = conjunto(QStringLiteral("TB_Detalhes"), camposDetalhes);
+    auto guia = conjunto(QStringLiteral("TB_Dados"), camposGuia);
+    TfrmDesignerLayout janela(TLayoutDocumento(), {{QStringLiteral("TB_Detalhes"), detalhes.get()},
+                                                   {QStringLiteral("TB_Dados"), guia.get()}});
+    const QList<TCamposConjunto> &oferecidos = janela.Edicao().Conjuntos;
+    ASSERT_EQ(oferecidos.size(), 2);
+    EXPECT_EQ(oferecidos.at(0).Nome, QStringLiteral("TB_Detalhes"));
+    EXPECT_EQ(oferecidos.at(0).Campos, camposDetalhes);
+    EXPECT_EQ(oferecidos.at(1).Nome, QStringLiteral("TB_Dados"));
+    EXPECT_EQ(oferecidos.at(1).Campos, camposGuia);
+}
+
+TEST_F(DesignerJanelaTeste, ImagemDaJanelaComUmLayoutDeExemplo)
+{
+    Janela->resize(1400, 900);
+    Janela->Edicao().Selecionar(1, 1);
+    Janela->show();
+    QApplication::processEvents();
+    const QImage imagem = Janela->grab().toImage();
+    ASSERT_FALSE(imagem.isNull());
+    const QString arquivo = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("designer-layout.png"));
+    EXPECT_TRUE(imagem.save(arquivo)) << arquivo.toStdString();
+    EXPECT_EQ(Janela->windowTitle(), QStringLiteral("Designer de Layouts - Relação de Devedores"));
+    Janela->hide();
+}
+
+// ---- The whole road: ImprimeRel in designer mode opens the window on the
+// layout row, and what the clerk built there is what the row keeps.
+
+class DesignerBancoTeste : public TesteBanco
+{
+protected:
+    void SetUp() override
+    {
+        TesteBanco::SetUp();
+        FInfo = Info;
+        Info.Modulo = QStringLiteral("KOLT");
+        ASSERT_TRUE(CriarCamposContador());
+        TJanelasImpressaoQt::Instalar();
+        Dados = designt_Devedores();
+    }
+    void TearDown() override
+    {
+        InstalarJanelasImpressao(nullptr);
+        Info = FInfo;
+        TesteBanco::TearDown();
+    }
+    void GravarLinha(int id, const QString &descricao)
+    {
+        TConsulta consulta(AliasPadrao);
+        consulta.Preparar(QStringLiteral("insert into UVE_RELATORIOS_ESPECIFICOS (REFERENCIAL, MODULO, TIPO, DESCRICAO) "
+                                         "values (:ID, 'KOLT', 5, :DESCRICAO)"));
+        consulta.Vincular(QStringLiteral("ID"), id);
+        consulta.Vincular(QStringLiteral("DESCRICAO"), descricao);
+        consulta.Executar();
+    }
+
+    TDialogosTeste Dialogos;
+    TAcessosTeste Direitos{{QStringLiteral("KOLT_GERE_GELAY")}};
+    std::unique_ptr<TConjuntoDados> Dados;
+    TInfo FInfo;
+};
+
+TEST_P(DesignerBancoTeste, LayoutCriadoNaJanelaGravadoEReabertoIgual)
+{
+    GravarLinha(1, QStringLiteral("Relação de Devedores"));
+    TLayoutDocumento feito;
+    bool novoComTitulo = false;
+    QuandoAbrir<TfrmDesignerLayout>([&](TfrmDesignerLayout *janela) {
+        TEdicaoLayout &edicao = janela->Edicao();
+        novoComTitulo = edicao.Layout().Bandas.isEmpty()
+                        && edicao.Layout().Titulo == QStringLiteral("Relação de Devedores");
+        // The bands, as the band list adds them.
+        edicao.Alterar(QStringLiteral("Bandas"), [](TLayoutDocumento &layout) {
+            layout.AdicionarBanda(TTipoBanda::Titulo, QStringLiteral("Titulo"), 15);
+            layout.AdicionarBanda(TTipoBanda::Detalhe, QStringLiteral("Detalhe"), 7).Banda.Dados =
+                QStringLiteral("TB_Dados");
+            layout.AdicionarBanda(TTipoBanda::Sumario, QStringLiteral("Sumario"), 25);
+        });
+        // A text from the palette, its words as the property panel sets them.
+        const auto inserir = [&](int banda, const QString &paleta, const QString &texto, const QPointF &lugar) {
+            edicao.Selecionar(banda);
+            designt_DaPaleta(*janela, paleta)->trigger();
+            const int c = edicao.ComponenteSelecionado();
+            edicao.Alterar(QStringLiteral("Propriedades"), [&](TLayoutDocumento &layout) {
+                layout.Bandas[banda].Componentes[c].Texto = texto;
+                layout.Bandas[banda].Componentes[c].Caixa.moveTopLeft(lugar);
+            });
+        };
+        inserir(0, QStringLiteral("Texto"), QStringLiteral("Relação de Devedores"), QPointF(0, 2));
+        janela->Cena()->SoltarCampo(designt_NaPagina(edicao.Layout(), 1, QPointF(0, 1)), QStringLiteral("TB_Dados"),
+                                    QStringLiteral("NOME"));
+        janela->Cena()->SoltarCampo(designt_NaPagina(edicao.Layout(), 1, QPointF(90, 1)), QStringLiteral("TB_Dados"),
+                                    QStringLiteral("VALOR"));
+        inserir(2, QStringLiteral("Expressão"), QStringLiteral("'Fim da relação'"), QPointF(0, 1));
+        inserir(2, QStringLiteral("Código de Barras"), QStringLiteral("'12345678901234567890'"), QPointF(0, 8));
+        feito = edicao.Layout();
+        // Esc is "Fechar": the layout goes back for saving.
+        janela->reject();
+    });
+    Dialogos.respostas.enqueue(true);
+    EXPECT_FALSE(ImprimeRel(1, *Dados, mdDesigner));
+    EXPECT_TRUE(novoComTitulo);
+    EXPECT_EQ(Dialogos.perguntas, QStringList{QStringLiteral("Confirma Gravação")});
+    const QByteArray gravado = LerRelatorioEspecifico(1).Relatorio;
+    ASSERT_EQ(gravado, feito.Gravar());
+
+    QByteArray reaberto;
+    QuandoAbrir<TfrmDesignerLayout>([&](TfrmDesignerLayout *janela) {
+        reaberto = janela->Layout().Gravar();
+        janela->acSairSemGravar->trigger();
+    });
+    EXPECT_FALSE(ImprimeRel(1, *Dados, mdDesigner));
+    EXPECT_EQ(reaberto, gravado);
+    EXPECT_EQ(Dialogos.perguntas.size(), 1) << "leaving without saving asks nothing";
+
+    const TLayoutDocumento lido = TLayoutDocumento::Ler(gravado);
+    ASSERT_EQ(lido.Bandas.size(), 3);
+    ASSERT_EQ(lido.Bandas.at(1).Componentes.size(), 2);
+    EXPECT_EQ(lido.Bandas.at(1).Componentes.at(1).Campo, QStringLiteral("VALOR"));
+    ASSERT_EQ(lido.Bandas.at(2).Componentes.size(), 2);
+    EXPECT_EQ(lido.Bandas.at(2).Componentes.at(1).Tipo, TTipoComponente::CodigoBarras);
+    const TConjuntos conjuntos{{QStringLiteral("TB_Dados"), Dados.get()}};
+    const QString impresso = designt_TextoImpresso(lido, conjuntos);
+    EXPECT_EQ(impresso, designt_TextoImpresso(feito, conjuntos));
+    for (const char *texto : {"Relação de Devedores", "Ana Souza", "Bruno Lima", "Fim da relação"})
+        EXPECT_TRUE(impresso.contains(QString::fromUtf8(texto))) << texto;
+}
+
+INSTANTIATE_TEST_SUITE_P(Servidores, DesignerBancoTeste, testing::ValuesIn(ServidoresDeTeste()), NomeServidorTeste);
