@@ -454,6 +454,8 @@ bool imprel_Desenhar(TF_Imprime_Rel_Gerado &motor, int ACodigo)
     design.Conjuntos = motor.Conjuntos();
     if (!JanelasImpressao().Designer(design))
         return design.Impresso;
+    // The row never takes a design the engine would refuse to print.
+    TLayoutDocumento::Ler(design.Relatorio);
     if (Dialogos().Pergunta(QStringLiteral("Gravar Relatório"), QStringLiteral("Confirma Gravação"))) {
         TTransacao transacao(AliasPadrao);
         TConsulta consulta(AliasPadrao);

@@ -7,6 +7,7 @@
 #include "DialogosTeste.h"
 #include "DocumentosEmitidos.h"
 #include "Excecoes.h"
+#include "ExecutorSQL.h"
 #include "F_Imprime_Rel_Gerado.h"
 #include "Info.h"
 #include "JanelasImpressao.h"
@@ -351,6 +352,21 @@ TEST_P(ImprimeRelTeste, DesignDeOutroFormatoRecusadoEGuardadoComoEstava)
     EXPECT_EQ(Janelas.Designs, 0);
     EXPECT_TRUE(Dialogos.perguntas.isEmpty());
     EXPECT_EQ(LerRelatorioEspecifico(1).Relatorio, antigo);
+}
+
+TEST_P(ImprimeRelTeste, DesignQueOMotorRecusariaNaoChegaALinha)
+{
+    TAcessosTeste direitos({QStringLiteral("KOLT_GERE_GELAY")});
+    const QByteArray antes = imprelt_Layout();
+    imprelt_GravarLayout(1, antes);
+    QByteArray comAtualizacao = antes;
+    comAtualizacao.replace("<Banda", "<Consulta nome=\"q\">update UVE_RELATORIOS_ESPECIFICOS set RELATORIO = null</Consulta><Banda");
+    Janelas.DesignNovo = comAtualizacao;
+    Dialogos.respostas.enqueue(true);
+    auto dados = imprelt_Dados(QStringLiteral("qry"), {QStringLiteral("Ana")});
+    EXPECT_THROW(ImprimeRel(1, *dados, mdDesigner), ESQLNaoPermitido);
+    EXPECT_TRUE(Dialogos.perguntas.isEmpty());
+    EXPECT_EQ(LerRelatorioEspecifico(1).Relatorio, antes);
 }
 
 TEST_P(ImprimeRelTeste, DesignerRecebeOsConjuntosEContaAImpressaoDaPrevia)

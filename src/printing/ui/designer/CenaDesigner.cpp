@@ -248,6 +248,11 @@ void TCenaDesigner::mouseReleaseEvent(QGraphicsSceneMouseEvent *)
 
 void TCenaDesigner::keyPressEvent(QKeyEvent *evento)
 {
+    // Without a selected component the keys scroll the view.
+    if (!FEdicao.Componente()) {
+        QGraphicsScene::keyPressEvent(evento);
+        return;
+    }
     const double passo = evento->modifiers() & Qt::ControlModifier ? 0.1 : std::max(PassoGrade, 0.1);
     double dx = 0;
     double dy = 0;
