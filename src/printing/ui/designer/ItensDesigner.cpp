@@ -270,6 +270,9 @@ void TItemComponente::paint(QPainter *pintor, const QStyleOptionGraphicsItem *, 
 {
     const QSizeF tamanho = FComponente.Caixa.size();
     pintor->save();
+    // Nothing is drawn outside the item (bars of a long code, a text too
+    // wide), or the view would leave traces of it when the item moves.
+    pintor->setClipRect(boundingRect());
     const double k = itens_PixelsPorMm(pintor);
     pintor->scale(1 / k, 1 / k);
     TPaginaRelatorio pagina(*pintor, tamanho, k, 1);
