@@ -1,20 +1,334 @@
 #include "ValidacaoLayout.h"
 
+#include "BancoSQL.h"
+#include "ConjuntoDados.h"
+#include "DM_Geral.h"
+#include "Excecoes.h"
+#include "F_Imprime_Rel_Gerado.h"
+#include "MathParser.h"
+#include "RelatorioLayout.h"
+
+#include <QRegularExpression>
+#include <QSet>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+const QString validacao_PrefixoBarra = QStringLiteral("BARRA=");
+constexpr int validacao_MaximoBarra = 5000;
+
+bool validacao_MesmoNome(const QString &a, const QString &b)
+{
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+// The components whose content comes from a field of a data set.
+bool validacao_UsaCampo(TTipoComponente tipo)
+{
+    return tipo == TTipoComponente::Campo || tipo == TTipoComponente::Memo || tipo == TTipoComponente::Imagem
+           || tipo == TTipoComponente::CaixaMarcar;
+}
+
+// The fields an expression names of one data set ("SET->FIELD", also as
+// "DS_SET->FIELD"), for a query whose columns are not known yet.
+QStringList validacao_CamposCitados(const QString &expressao, const QString &conjunto)
+{
+    const QRegularExpression citacao(
+        QStringLiteral("(?<![A-Za-z0-9_])(?:DS_)?%1\\s*-\\s*>\\s*([A-Za-z_][A-Za-z0-9_]*)")
+            .arg(QRegularExpression::escape(conjunto)),
+        QRegularExpression::CaseInsensitiveOption);
+    QStringList campos;
+    for (auto it = citacao.globalMatch(expressao); it.hasNext();) {
+        const QString campo = it.next().captured(1);
+        if (!campos.contains(campo, Qt::CaseInsensitive))
+            campos.append(campo);
+    }
+    return campos;
+}
+
+// An empty data set with the fields given: the parser needs only the names
+// to compile.
+std::unique_ptr<TConjuntoDados> validacao_Conjunto(const QString &nome, const QStringList &campos)
+{
+    auto dados = std::make_unique<TConjuntoDados>(nome);
+    for (const QString &campo : campos) {
+        if (!campo.isEmpty() && dados->IndiceCampo(campo) < 0)
+            dados->AdicionarCampo(NovoCampo(campo, QMetaType::QString, QString()));
+    }
+    return dados;
+}
+
+// What a layout may name, as the engine will see it at print time.
+class TVerificadorLayout
+{
+public:
+    TVerificadorLayout(const TLayoutDocumento &layout, const QList<TCamposConjunto> &conjuntos)
+        : FLayout(layout), FConjuntos(conjuntos)
+    {
+        for (const TBandaLayout &banda : layout.Bandas) {
+            if (banda.Banda.Tipo == TTipoBanda::Detalhe && !banda.Banda.Dados.isEmpty())
+                FNomeMestre = banda.Banda.Dados;
+        }
+    }
+
+    // The parser's message, or empty when the text compiles.
+    QString Compilar(const QString &expressao) const;
+    // The engine's message for a field or a band's data set it would not
+    // find, or empty.
+    QString ConferirCampo(const TComponenteLayout &c) const;
+    QString ConferirBanda(const TBanda &banda) const;
+
+private:
+    // By its name or "DS_" and its name; nullptr when not given.
+    const TCamposConjunto *Conjunto(const QString &nome) const;
+    // A query of the layout whose columns nobody gave yet.
+    bool ConsultaNaoTestada(const QString &nome) const;
+    // The data set the field names, by the engine's rule: its own, else
+    // the master (the detail band's, else the first given).
+    QString NomeConjuntoDoCampo(const TComponenteLayout &c) const;
+    QString NomeMestre() const;
+
+    const TLayoutDocumento &FLayout;
+    const QList<TCamposConjunto> &FConjuntos;
+    QString FNomeMestre;
+};
+
+const TCamposConjunto *TVerificadorLayout::Conjunto(const QString &nome) const
+{
+    const auto procurar = [&](const QString &procurado) -> const TCamposConjunto * {
+        for (const TCamposConjunto &c : FConjuntos) {
+            if (validacao_MesmoNome(c.Nome, procurado))
+                return &c;
+        }
+        return nullptr;
+    };
+    const TCamposConjunto *achado = procurar(nome);
+    if (!achado && nome.startsWith(QLatin1String("DS_"), Qt::CaseInsensitive))
+        achado = procurar(nome.mid(3));
+    return achado;
+}
+
+bool TVerificadorLayout::ConsultaNaoTestada(const QString &nome) const
+{
+    const QString semPrefixo = nome.startsWith(QLatin1String("DS_"), Qt::CaseInsensitive) ? nome.mid(3) : nome;
+    for (const TConsultaLayout &consulta : FLayout.Consultas) {
+        if ((validacao_MesmoNome(consulta.Nome, nome) || validacao_MesmoNome(consulta.Nome, semPrefixo))
+            && !Conjunto(consulta.Nome))
+            return true;
+    }
+    return false;
+}
+
+QString TVerificadorLayout::NomeMestre() const
+{
+    if (!FNomeMestre.isEmpty())
+        return FNomeMestre;
+    if (!FConjuntos.isEmpty())
+        return FConjuntos.first().Nome;
+    if (!FLayout.Consultas.isEmpty())
+        return FLayout.Consultas.first().Nome;
+    return {};
+}
+
+QString TVerificadorLayout::NomeConjuntoDoCampo(const TComponenteLayout &c) const
+{
+    return c.Dados.isEmpty() ? NomeMestre() : c.Dados;
+}
+
+QString TVerificadorLayout::Compilar(const QString &expressao) const
+{
+    if (expressao.trimmed().isEmpty())
+        return {};
+    // The caller's data sets, then the queries, as the engine adds them.
+    std::vector<std::unique_ptr<TConjuntoDados>> dados;
+    QList<std::pair<QString, QPointer<TConjuntoDados>>> lista;
+    for (const TCamposConjunto &c : FConjuntos) {
+        dados.push_back(validacao_Conjunto(c.Nome, c.Campos));
+        lista.append({c.Nome, dados.back().get()});
+    }
+    for (const TConsultaLayout &consulta : FLayout.Consultas) {
+        if (Conjunto(consulta.Nome))
+            continue;
+        dados.push_back(validacao_Conjunto(consulta.Nome, validacao_CamposCitados(expressao, consulta.Nome)));
+        lista.append({consulta.Nome, dados.back().get()});
+    }
+    TConjuntoDados *mestre = nullptr;
+    const QString nomeMestre = NomeMestre();
+    for (const auto &[nome, conjunto] : lista) {
+        if (validacao_MesmoNome(nome, nomeMestre) || validacao_MesmoNome(QStringLiteral("DS_") + nome, nomeMestre))
+            mestre = conjunto;
+    }
+
+    try {
+        TMathParser parser;
+        parser.SetVarCompile(vcAlways);
+        TRelatorioLayout::RegistrarConjuntos(parser, mestre, lista, 0);
+        for (const TVariavelLayout &variavel : FLayout.Variaveis) {
+            if (!variavel.Nome.trimmed().isEmpty())
+                parser.SetVar(variavel.Nome.trimmed(), QVariant(0));
+        }
+        TF_Imprime_Rel_Gerado::RegistrarFunc(parser);
+        // A payment function not published yet: the registry's message
+        // naming it, as at print time.
+        TLayoutDocumento soEla;
+        soEla.Variaveis.append({QString(), expressao});
+        TF_Imprime_Rel_Gerado::ConferirFuncoes(soEla, parser);
+        parser.Compile(expressao);
+    } catch (const EKoltErro &erro) {
+        return erro.Mensagem();
+    }
+    return {};
+}
+
+QString TVerificadorLayout::ConferirCampo(const TComponenteLayout &c) const
+{
+    if (!validacao_UsaCampo(c.Tipo) || c.Campo.isEmpty())
+        return {};
+    const QString nome = NomeConjuntoDoCampo(c);
+    if (nome.isEmpty())
+        return QStringLiteral("O campo %1 do layout não tem conjunto de dados.").arg(c.Campo);
+    if (ConsultaNaoTestada(nome))
+        return {};
+    const TCamposConjunto *conjunto = Conjunto(nome);
+    if (!conjunto)
+        return QStringLiteral("O layout usa o conjunto de dados %1, que não foi entregue à impressão.").arg(nome);
+    if (!conjunto->Campos.contains(c.Campo, Qt::CaseInsensitive))
+        return QStringLiteral("O campo %1 do layout não existe nos dados %2.")
+            .arg(c.Campo, c.Dados.isEmpty() ? QStringLiteral("principais") : c.Dados);
+    return {};
+}
+
+QString TVerificadorLayout::ConferirBanda(const TBanda &banda) const
+{
+    const bool detalhe = banda.Tipo == TTipoBanda::Detalhe || banda.Tipo == TTipoBanda::SubDetalhe;
+    if (banda.Tipo == TTipoBanda::SubDetalhe && banda.Dados.isEmpty())
+        return QStringLiteral("A banda %1 do layout não diz de que dados é.").arg(banda.Nome);
+    if (detalhe && !banda.Dados.isEmpty() && !Conjunto(banda.Dados) && !ConsultaNaoTestada(banda.Dados))
+        return QStringLiteral("O layout usa o conjunto de dados %1, que não foi entregue à impressão.").arg(banda.Dados);
+    return {};
+}
+
+// Where an error was found, for the clerk to find it in the designer.
+QString validacao_Em(const QString &lugar, const QString &mensagem)
+{
+    return mensagem.isEmpty() ? QString() : QStringLiteral("%1: %2").arg(lugar, mensagem);
+}
+
+QString validacao_NomeComponente(const TComponenteLayout &c, const TBanda &banda)
+{
+    if (!c.Nome.isEmpty())
+        return QStringLiteral("Componente %1").arg(c.Nome);
+    return QStringLiteral("Componente sem nome da banda %1").arg(banda.Nome);
+}
+
+QString validacao_Banda(const TVerificadorLayout &verificador, const TBandaLayout &banda)
+{
+    const TBanda &b = banda.Banda;
+    QString erro = verificador.ConferirBanda(b);
+    if (!erro.isEmpty())
+        return erro;
+    erro = validacao_Em(QStringLiteral("Banda %1 (agrupar por)").arg(b.Nome), verificador.Compilar(b.Grupo));
+    if (!erro.isEmpty())
+        return erro;
+    erro = validacao_Em(QStringLiteral("Banda %1 (imprimir se)").arg(b.Nome), verificador.Compilar(b.ImprimirSe));
+    if (!erro.isEmpty())
+        return erro;
+    for (const TComponenteLayout &c : banda.Componentes) {
+        erro = validacao_Em(validacao_NomeComponente(c, b), verificador.ConferirCampo(c));
+        if (erro.isEmpty() && (c.Tipo == TTipoComponente::Expressao || c.Tipo == TTipoComponente::CodigoBarras))
+            erro = validacao_Em(validacao_NomeComponente(c, b), verificador.Compilar(c.Texto));
+        if (!erro.isEmpty())
+            return erro;
+    }
+    return {};
+}
+
+QString validacao_Variavel(const TVerificadorLayout &verificador, const TVariavelLayout &variavel)
+{
+    QString texto = variavel.Texto;
+    if (texto.startsWith(validacao_PrefixoBarra, Qt::CaseInsensitive))
+        texto = texto.mid(validacao_PrefixoBarra.size(), validacao_MaximoBarra);
+    return validacao_Em(QStringLiteral("Variável %1").arg(variavel.Nome), verificador.Compilar(texto));
+}
+
+QString validacao_Consulta(const TConsultaLayout &consulta)
+{
+    try {
+        TExecutorSQL::ConferirConsulta(consulta.SQL);
+    } catch (const EKoltErro &erro) {
+        return validacao_Em(QStringLiteral("Consulta %1").arg(consulta.Nome), erro.Mensagem());
+    }
+    return {};
+}
+
+} // namespace
+
 namespace ValidacaoLayout {
 
-QString NomesRepetidos(const TLayoutDocumento &)
+QString NomesRepetidos(const TLayoutDocumento &layout)
 {
+    QSet<QString> componentes;
+    QSet<QString> bandas;
+    for (const TBandaLayout &banda : layout.Bandas) {
+        const QString nomeBanda = banda.Banda.Nome.toUpper();
+        if (!nomeBanda.isEmpty() && bandas.contains(nomeBanda))
+            return QStringLiteral("Já existe uma banda com o nome %1.").arg(banda.Banda.Nome);
+        bandas.insert(nomeBanda);
+        for (const TComponenteLayout &c : banda.Componentes) {
+            const QString nome = c.Nome.toUpper();
+            if (!nome.isEmpty() && componentes.contains(nome))
+                return QStringLiteral("Já existe um componente com o nome %1.").arg(c.Nome);
+            componentes.insert(nome);
+        }
+    }
     return {};
 }
 
-QString Expressao(const QString &, const QList<TCamposConjunto> &)
+QString Expressao(const QString &expressao, const QList<TCamposConjunto> &conjuntos)
 {
-    return {};
+    return Expressao(expressao, TLayoutDocumento(), conjuntos);
 }
 
-QString Layout(const TLayoutDocumento &, const QList<TCamposConjunto> &)
+QString Expressao(const QString &expressao, const TLayoutDocumento &layout, const QList<TCamposConjunto> &conjuntos)
 {
-    return {};
+    return TVerificadorLayout(layout, conjuntos).Compilar(expressao);
+}
+
+QString Layout(const TLayoutDocumento &layout, const QList<TCamposConjunto> &conjuntos)
+{
+    QString erro = NomesRepetidos(layout);
+    for (int i = 0; erro.isEmpty() && i < layout.Consultas.size(); ++i)
+        erro = validacao_Consulta(layout.Consultas.at(i));
+    const TVerificadorLayout verificador(layout, conjuntos);
+    for (int i = 0; erro.isEmpty() && i < layout.Variaveis.size(); ++i)
+        erro = validacao_Variavel(verificador, layout.Variaveis.at(i));
+    for (int i = 0; erro.isEmpty() && i < layout.Bandas.size(); ++i)
+        erro = validacao_Banda(verificador, layout.Bandas.at(i));
+    return erro;
+}
+
+TResultadoSQL TestarConsulta(const QString &sql, const QHash<QString, QVariant> &parametros, const QString &conexao,
+                             int linhas)
+{
+    // Refused before any connection is touched.
+    TExecutorSQL::ConferirConsulta(sql);
+    const bool conexaoRelatorios = conexao.isEmpty();
+    if (conexaoRelatorios && (!DM_Geral || !DM_Geral->DB_Rel_Abrir()))
+        throw EKoltErro(QStringLiteral("Não foi possível abrir a conexão de relatórios."));
+    try {
+        TExecutorSQL executor(conexaoRelatorios ? AliasRel : conexao, TModoSQL::SomenteLeitura);
+        executor.DefinirLimiteLinhas(linhas);
+        TResultadoSQL resultado = executor.Executar(sql, parametros);
+        if (conexaoRelatorios)
+            DM_Geral->DB_Rel_Fechar();
+        return resultado;
+    } catch (...) {
+        if (conexaoRelatorios)
+            DM_Geral->DB_Rel_Fechar();
+        throw;
+    }
 }
 
 } // namespace ValidacaoLayout
