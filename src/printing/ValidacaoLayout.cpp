@@ -60,45 +60,11 @@ std::unique_ptr<TConjuntoDados> validacao_Conjunto(const QString &nome, const QS
     return dados;
 }
 
-// What a layout may name, as the engine will see it at print time.
-class TVerificadorLayout
-{
-public:
-    TVerificadorLayout(const TLayoutDocumento &layout, const QList<TCamposConjunto> &conjuntos)
-        : FLayout(layout), FConjuntos(conjuntos)
-    {
-        for (const TBandaLayout &banda : layout.Bandas) {
-            if (banda.Banda.Tipo == TTipoBanda::Detalhe && !banda.Banda.Dados.isEmpty())
-                FNomeMestre = banda.Banda.Dados;
-        }
-    }
-
-    // The parser's message, or empty when the text compiles.
-    QString Compilar(const QString &expressao) const;
-    // The engine's message for a field or a band's data set it would not
-    // find, or empty.
-    QString ConferirCampo(const TComponenteLayout &c) const;
-    QString ConferirBanda(const TBanda &banda) const;
-
-private:
-    // By its name or "DS_" and its name; nullptr when not given.
-    const TCamposConjunto *Conjunto(const QString &nome) const;
-    // A query of the layout whose columns nobody gave yet.
-    bool ConsultaNaoTestada(const QString &nome) const;
-    // The data set the field names, by the engine's rule: its own, else
-    // the master (the detail band's, else the first given).
-    QString NomeConjuntoDoCampo(const TComponenteLayout &c) const;
-    QString NomeMestre() const;
-
-    const TLayoutDocumento &FLayout;
-    const QList<TCamposConjunto> &FConjuntos;
-    QString FNomeMestre;
-};
-
-const TCamposConjunto *TVerificadorLayout::Conjunto(const QString &nome) const
+// By its name or "DS_" and its name; nullptr when not given.
+const TCamposConjunto *validacao_Procurar(const QList<TCamposConjunto> &conjuntos, const QString &nome)
 {
     const auto procurar = [&](const QString &procurado) -> const TCamposConjunto * {
-        for (const TCamposConjunto &c : FConjuntos) {
+        for (const TCamposConjunto &c : conjuntos) {
             if (validacao_MesmoNome(c.Nome, procurado))
                 return &c;
         }
@@ -110,6 +76,46 @@ const TCamposConjunto *TVerificadorLayout::Conjunto(const QString &nome) const
     return achado;
 }
 
+QString validacao_MensagemComponente(const QString &nome)
+{
+    return QStringLiteral("Já existe um componente com o nome %1.").arg(nome);
+}
+
+QString validacao_MensagemBanda(const QString &nome)
+{
+    return QStringLiteral("Já existe uma banda com o nome %1.").arg(nome);
+}
+
+// What a layout may name, as the engine will see it at print time.
+class TVerificadorLayout
+{
+public:
+    TVerificadorLayout(const TLayoutDocumento &layout, const QList<TCamposConjunto> &conjuntos)
+        : FLayout(layout), FConjuntos(conjuntos), FNomeMestre(ValidacaoLayout::ConjuntoMestre(layout, conjuntos))
+    {
+    }
+
+    // The parser's message, or empty when the text compiles.
+    QString Compilar(const QString &expressao) const;
+    // The engine's message for a field or a band's data set it would not
+    // find, or empty.
+    QString ConferirCampo(const TComponenteLayout &c) const;
+    QString ConferirBanda(const TBanda &banda) const;
+
+private:
+    const TCamposConjunto *Conjunto(const QString &nome) const { return validacao_Procurar(FConjuntos, nome); }
+    // A query of the layout whose columns nobody gave yet.
+    bool ConsultaNaoTestada(const QString &nome) const;
+    // The data set the field names, by the engine's rule: its own, else
+    // the master (the detail band's, else the first given).
+    QString NomeConjuntoDoCampo(const TComponenteLayout &c) const;
+    QString NomeMestre() const { return FNomeMestre; }
+
+    const TLayoutDocumento &FLayout;
+    const QList<TCamposConjunto> &FConjuntos;
+    QString FNomeMestre;
+};
+
 bool TVerificadorLayout::ConsultaNaoTestada(const QString &nome) const
 {
     const QString semPrefixo = nome.startsWith(QLatin1String("DS_"), Qt::CaseInsensitive) ? nome.mid(3) : nome;
@@ -119,17 +125,6 @@ bool TVerificadorLayout::ConsultaNaoTestada(const QString &nome) const
             return true;
     }
     return false;
-}
-
-QString TVerificadorLayout::NomeMestre() const
-{
-    if (!FNomeMestre.isEmpty())
-        return FNomeMestre;
-    if (!FConjuntos.isEmpty())
-        return FConjuntos.first().Nome;
-    if (!FLayout.Consultas.isEmpty())
-        return FLayout.Consultas.first().Nome;
-    return {};
 }
 
 QString TVerificadorLayout::NomeConjuntoDoCampo(const TComponenteLayout &c) const
@@ -274,16 +269,62 @@ QString NomesRepetidos(const TLayoutDocumento &layout)
     for (const TBandaLayout &banda : layout.Bandas) {
         const QString nomeBanda = banda.Banda.Nome.toUpper();
         if (!nomeBanda.isEmpty() && bandas.contains(nomeBanda))
-            return QStringLiteral("Já existe uma banda com o nome %1.").arg(banda.Banda.Nome);
+            return validacao_MensagemBanda(banda.Banda.Nome);
         bandas.insert(nomeBanda);
         for (const TComponenteLayout &c : banda.Componentes) {
             const QString nome = c.Nome.toUpper();
             if (!nome.isEmpty() && componentes.contains(nome))
-                return QStringLiteral("Já existe um componente com o nome %1.").arg(c.Nome);
+                return validacao_MensagemComponente(c.Nome);
             componentes.insert(nome);
         }
     }
     return {};
+}
+
+QString NomeComponenteEmUso(const TLayoutDocumento &layout, const QString &nome, int banda, int componente)
+{
+    if (nome.trimmed().isEmpty())
+        return {};
+    for (int b = 0; b < layout.Bandas.size(); ++b) {
+        const QList<TComponenteLayout> &componentes = layout.Bandas.at(b).Componentes;
+        for (int c = 0; c < componentes.size(); ++c) {
+            if ((b != banda || c != componente) && validacao_MesmoNome(componentes.at(c).Nome, nome))
+                return validacao_MensagemComponente(nome);
+        }
+    }
+    return {};
+}
+
+QString NomeBandaEmUso(const TLayoutDocumento &layout, const QString &nome, int banda)
+{
+    if (nome.trimmed().isEmpty())
+        return {};
+    for (int b = 0; b < layout.Bandas.size(); ++b) {
+        if (b != banda && validacao_MesmoNome(layout.Bandas.at(b).Banda.Nome, nome))
+            return validacao_MensagemBanda(nome);
+    }
+    return {};
+}
+
+QString ConjuntoMestre(const TLayoutDocumento &layout, const QList<TCamposConjunto> &conjuntos)
+{
+    QString mestre;
+    for (const TBandaLayout &banda : layout.Bandas) {
+        if (banda.Banda.Tipo == TTipoBanda::Detalhe && !banda.Banda.Dados.isEmpty())
+            mestre = banda.Banda.Dados;
+    }
+    if (mestre.isEmpty() && !conjuntos.isEmpty())
+        mestre = conjuntos.first().Nome;
+    if (mestre.isEmpty() && !layout.Consultas.isEmpty())
+        mestre = layout.Consultas.first().Nome;
+    return mestre;
+}
+
+QStringList CamposDoConjunto(const TLayoutDocumento &layout, const QList<TCamposConjunto> &conjuntos,
+                             const QString &nome)
+{
+    const TCamposConjunto *conjunto = validacao_Procurar(conjuntos, nome.isEmpty() ? ConjuntoMestre(layout, conjuntos) : nome);
+    return conjunto ? conjunto->Campos : QStringList();
 }
 
 QString Expressao(const QString &expressao, const QList<TCamposConjunto> &conjuntos)

@@ -48,6 +48,22 @@ QString Expressao(const QString &expressao, const TLayoutDocumento &layout, cons
 // the data sets of the bands and the fields of the components.
 QString Layout(const TLayoutDocumento &layout, const QList<TCamposConjunto> &conjuntos);
 
+// The message when another component than the one at banda/componente
+// (-1: none) is already called nome; empty when the name is free or empty.
+QString NomeComponenteEmUso(const TLayoutDocumento &layout, const QString &nome, int banda, int componente);
+// The same for the name of a band other than the one at banda.
+QString NomeBandaEmUso(const TLayoutDocumento &layout, const QString &nome, int banda);
+
+// The data set a component without one of its own reads, as the engine
+// chooses it: the one the detail band names, else the first given, else
+// the layout's first query; empty when there is none.
+QString ConjuntoMestre(const TLayoutDocumento &layout, const QList<TCamposConjunto> &conjuntos);
+// The known fields of a data set by a name a component or band gives (also
+// "DS_" and a name; empty: the master); empty when they are not known (an
+// untested query, a name nobody gave).
+QStringList CamposDoConjunto(const TLayoutDocumento &layout, const QList<TCamposConjunto> &conjuntos,
+                             const QString &nome);
+
 // The query editor's test: the text must be one SELECT (refused with
 // ESQLNaoPermitido before anything runs otherwise); it then runs read-only
 // (always rolled back) with the sample parameters, at most linhas rows, on

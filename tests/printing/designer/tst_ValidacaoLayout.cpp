@@ -1,4 +1,5 @@
 #include "BancoTeste.h"
+#include "LayoutGuiaTeste.h"
 #include "BancoSQL.h"
 #include "Excecoes.h"
 #include "ExecutorSQL.h"
@@ -8,61 +9,6 @@
 
 #include <gtest/gtest.h>
 
-namespace {
-
-// The data sets the report generator hands over for the payment guide.
-QList<TCamposConjunto> valtest_Guia()
-{
-    return {
-        {QStringLiteral("TB_Detalhes"),
-         {QStringLiteral("REFERENCIAL"), QStringLiteral("REF_LOTE"), QStringLiteral("VALOR"), QStringLiteral("MULTA"),
-          QStringLiteral("JUROS")}},
-        {QStringLiteral("TB_Dados"), {QStringLiteral("REFERENCIAL"), QStringLiteral("VENCIMENTO"), QStringLiteral("TOTAL")}},
-    };
-}
-
-TComponenteLayout valtest_Componente(TTipoComponente tipo, const QString &nome, const QString &texto = QString())
-{
-    TComponenteLayout c;
-    c.Tipo = tipo;
-    c.Nome = nome;
-    c.Texto = texto;
-    c.Caixa = QRectF(0, 0, 40, 5);
-    return c;
-}
-
-TComponenteLayout valtest_Campo(const QString &nome, const QString &dados, const QString &campo)
-{
-    TComponenteLayout c = valtest_Componente(TTipoComponente::Campo, nome);
-    c.Dados = dados;
-    c.Campo = campo;
-    return c;
-}
-
-// A guide layout that passes every check.
-TLayoutDocumento valtest_LayoutGuia()
-{
-    TLayoutDocumento layout;
-    layout.Titulo = QStringLiteral("Guia");
-    layout.Variaveis.append({QStringLiteral("DOBRO"), QStringLiteral("TB_Dados->TOTAL * 2")});
-    layout.Variaveis.append({QStringLiteral("CODIGO"), QStringLiteral("barra='8' + TB_Dados->REFERENCIAL")});
-    layout.Consultas.append({QStringLiteral("qryExtra"), QStringLiteral("select NOME from PESSOA where ID = :REF_LOTE")});
-    layout.AdicionarBanda(TTipoBanda::Titulo, QStringLiteral("Titulo"), 10)
-        .Componentes.append(valtest_Componente(TTipoComponente::Rotulo, QStringLiteral("ROTULO_TITULO"), QStringLiteral("Guia")));
-    TBandaLayout &detalhe = layout.AdicionarBanda(TTipoBanda::Detalhe, QStringLiteral("Detalhe"), 5);
-    detalhe.Banda.Dados = QStringLiteral("TB_Detalhes");
-    detalhe.Banda.ImprimirSe = QStringLiteral("VALOR > 0");
-    detalhe.Componentes.append(valtest_Campo(QStringLiteral("CAMPO_VALOR"), QString(), QStringLiteral("VALOR")));
-    detalhe.Componentes.append(valtest_Campo(QStringLiteral("CAMPO_NOME"), QStringLiteral("qryExtra"), QStringLiteral("NOME")));
-    TBandaLayout &sumario = layout.AdicionarBanda(TTipoBanda::Sumario, QStringLiteral("Sumario"), 10);
-    sumario.Componentes.append(valtest_Componente(TTipoComponente::Expressao, QStringLiteral("EXPR_TOTAL"),
-                                                  QStringLiteral("VALOR_EXTENSO(DOBRO) + qryExtra->NOME")));
-    sumario.Componentes.append(valtest_Componente(TTipoComponente::CodigoBarras, QStringLiteral("BARRAS"),
-                                                  QStringLiteral("DS_TB_Dados->REFERENCIAL")));
-    return layout;
-}
-
-} // namespace
 
 // One expression at a time, over the guide's data sets: what prints
 // compiles; what would fail is refused with the formula language's own
@@ -90,7 +36,7 @@ TEST(ValidacaoLayout, ExpressaoComOsConjuntosEAsFuncoes)
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nome);
-        EXPECT_EQ(ValidacaoLayout::Expressao(QString::fromUtf8(c.expressao), valtest_Guia()), c.erro);
+        EXPECT_EQ(ValidacaoLayout::Expressao(QString::fromUtf8(c.expressao), ConjuntosGuiaTeste()), c.erro);
     }
 }
 
@@ -99,9 +45,9 @@ TEST(ValidacaoLayout, ExpressaoComOsConjuntosEAsFuncoes)
 // test gives its columns.
 TEST(ValidacaoLayout, ExpressaoDentroDoLayout)
 {
-    TLayoutDocumento layout = valtest_LayoutGuia();
+    TLayoutDocumento layout = LayoutGuiaTeste();
     layout.Bandas[1].Banda.Dados = QStringLiteral("TB_Dados");
-    const QList<TCamposConjunto> guia = valtest_Guia();
+    const QList<TCamposConjunto> guia = ConjuntosGuiaTeste();
     EXPECT_EQ(ValidacaoLayout::Expressao(QStringLiteral("VENCIMENTO"), layout, guia), QString());
     EXPECT_EQ(ValidacaoLayout::Expressao(QStringLiteral("DOBRO + 1"), layout, guia), QString());
     EXPECT_EQ(ValidacaoLayout::Expressao(QStringLiteral("DOBRO + 1"), guia),
@@ -117,20 +63,20 @@ TEST(ValidacaoLayout, ExpressaoDentroDoLayout)
 
 TEST(ValidacaoLayout, NomesRepetidos)
 {
-    TLayoutDocumento layout = valtest_LayoutGuia();
+    TLayoutDocumento layout = LayoutGuiaTeste();
     EXPECT_EQ(ValidacaoLayout::NomesRepetidos(layout), QString());
 
     // Components without a name are many and fine.
-    layout.Bandas[0].Componentes.append(valtest_Componente(TTipoComponente::Rotulo, QString()));
-    layout.Bandas[2].Componentes.append(valtest_Componente(TTipoComponente::Rotulo, QString()));
+    layout.Bandas[0].Componentes.append(ComponenteTeste(TTipoComponente::Rotulo, QString()));
+    layout.Bandas[2].Componentes.append(ComponenteTeste(TTipoComponente::Rotulo, QString()));
     EXPECT_EQ(ValidacaoLayout::NomesRepetidos(layout), QString());
 
     // One name in two bands, in another case.
-    layout.Bandas[2].Componentes.append(valtest_Componente(TTipoComponente::Rotulo, QStringLiteral("rotulo_titulo")));
+    layout.Bandas[2].Componentes.append(ComponenteTeste(TTipoComponente::Rotulo, QStringLiteral("rotulo_titulo")));
     EXPECT_EQ(ValidacaoLayout::NomesRepetidos(layout), QStringLiteral("Já existe um componente com o nome rotulo_titulo."));
-    EXPECT_EQ(ValidacaoLayout::Layout(layout, valtest_Guia()), ValidacaoLayout::NomesRepetidos(layout));
+    EXPECT_EQ(ValidacaoLayout::Layout(layout, ConjuntosGuiaTeste()), ValidacaoLayout::NomesRepetidos(layout));
 
-    TLayoutDocumento bandas = valtest_LayoutGuia();
+    TLayoutDocumento bandas = LayoutGuiaTeste();
     bandas.AdicionarBanda(TTipoBanda::Sumario, QStringLiteral("SUMARIO"), 5);
     EXPECT_EQ(ValidacaoLayout::NomesRepetidos(bandas), QStringLiteral("Já existe uma banda com o nome SUMARIO."));
 }
@@ -139,7 +85,7 @@ TEST(ValidacaoLayout, NomesRepetidos)
 // is found and named where it is.
 TEST(ValidacaoLayout, LayoutInteiro)
 {
-    EXPECT_EQ(ValidacaoLayout::Layout(valtest_LayoutGuia(), valtest_Guia()), QString());
+    EXPECT_EQ(ValidacaoLayout::Layout(LayoutGuiaTeste(), ConjuntosGuiaTeste()), QString());
 
     struct Caso {
         const char *nome;
@@ -171,15 +117,15 @@ TEST(ValidacaoLayout, LayoutInteiro)
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nome);
-        TLayoutDocumento layout = valtest_LayoutGuia();
+        TLayoutDocumento layout = LayoutGuiaTeste();
         c.estragar(layout);
-        EXPECT_EQ(ValidacaoLayout::Layout(layout, valtest_Guia()), c.erro);
+        EXPECT_EQ(ValidacaoLayout::Layout(layout, ConjuntosGuiaTeste()), c.erro);
     }
 
     // A query that is not one SELECT, named, with the statement check's message.
-    TLayoutDocumento grava = valtest_LayoutGuia();
+    TLayoutDocumento grava = LayoutGuiaTeste();
     grava.Consultas[0].SQL = QStringLiteral("update PESSOA set NOME = 'x'");
-    const QString erro = ValidacaoLayout::Layout(grava, valtest_Guia());
+    const QString erro = ValidacaoLayout::Layout(grava, ConjuntosGuiaTeste());
     EXPECT_TRUE(erro.startsWith(QStringLiteral("Consulta qryExtra: "))) << erro.toStdString();
 }
 
