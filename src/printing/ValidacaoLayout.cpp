@@ -327,6 +327,21 @@ QStringList CamposDoConjunto(const TLayoutDocumento &layout, const QList<TCampos
     return conjunto ? conjunto->Campos : QStringList();
 }
 
+QList<TCamposConjunto> ComConsultasTestadas(const TLayoutDocumento &layout, const QList<TCamposConjunto> &conjuntos,
+                                            const QList<TConsultaTestada> &testadas)
+{
+    QList<TCamposConjunto> todos = conjuntos;
+    for (const TConsultaLayout &consulta : layout.Consultas) {
+        for (const TConsultaTestada &testada : testadas) {
+            if (validacao_MesmoNome(testada.Nome, consulta.Nome) && testada.SQL == consulta.SQL) {
+                todos.append({consulta.Nome, testada.Colunas});
+                break;
+            }
+        }
+    }
+    return todos;
+}
+
 QString Expressao(const QString &expressao, const QList<TCamposConjunto> &conjuntos)
 {
     return Expressao(expressao, TLayoutDocumento(), conjuntos);
@@ -337,14 +352,51 @@ QString Expressao(const QString &expressao, const TLayoutDocumento &layout, cons
     return TVerificadorLayout(layout, conjuntos).Compilar(expressao);
 }
 
+QString Variaveis(const TLayoutDocumento &layout, const QList<TCamposConjunto> &conjuntos)
+{
+    QSet<QString> nomes;
+    for (const TVariavelLayout &variavel : layout.Variaveis) {
+        const QString nome = variavel.Nome.trimmed().toUpper();
+        if (nome.isEmpty())
+            return QStringLiteral("Toda variável precisa de um nome.");
+        if (nomes.contains(nome))
+            return QStringLiteral("Já existe uma variável com o nome %1.").arg(variavel.Nome.trimmed());
+        nomes.insert(nome);
+    }
+    const TVerificadorLayout verificador(layout, conjuntos);
+    for (const TVariavelLayout &variavel : layout.Variaveis) {
+        const QString erro = validacao_Variavel(verificador, variavel);
+        if (!erro.isEmpty())
+            return erro;
+    }
+    return {};
+}
+
+QString Consultas(const TLayoutDocumento &layout)
+{
+    QSet<QString> nomes;
+    for (const TConsultaLayout &consulta : layout.Consultas) {
+        const QString nome = consulta.Nome.trimmed().toUpper();
+        if (nome.isEmpty())
+            return QStringLiteral("Toda consulta precisa de um nome.");
+        if (nomes.contains(nome))
+            return QStringLiteral("Já existe uma consulta com o nome %1.").arg(consulta.Nome.trimmed());
+        nomes.insert(nome);
+        const QString erro = validacao_Consulta(consulta);
+        if (!erro.isEmpty())
+            return erro;
+    }
+    return {};
+}
+
 QString Layout(const TLayoutDocumento &layout, const QList<TCamposConjunto> &conjuntos)
 {
     QString erro = NomesRepetidos(layout);
-    for (int i = 0; erro.isEmpty() && i < layout.Consultas.size(); ++i)
-        erro = validacao_Consulta(layout.Consultas.at(i));
+    if (erro.isEmpty())
+        erro = Consultas(layout);
+    if (erro.isEmpty())
+        erro = Variaveis(layout, conjuntos);
     const TVerificadorLayout verificador(layout, conjuntos);
-    for (int i = 0; erro.isEmpty() && i < layout.Variaveis.size(); ++i)
-        erro = validacao_Variavel(verificador, layout.Variaveis.at(i));
     for (int i = 0; erro.isEmpty() && i < layout.Bandas.size(); ++i)
         erro = validacao_Banda(verificador, layout.Bandas.at(i));
     return erro;

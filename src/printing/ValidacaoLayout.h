@@ -16,6 +16,15 @@ struct TCamposConjunto
     QStringList Campos;
 };
 
+// A layout query as it was tested: its name, the text run and the result
+// columns it gave.
+struct TConsultaTestada
+{
+    QString Nome;
+    QString SQL;
+    QStringList Colunas;
+};
+
 // The checks a designed layout passes before it is stored, so the row
 // never holds a layout that cannot print. Each answers the message to show
 // the clerk, or an empty text when all is well.
@@ -28,10 +37,10 @@ struct TCamposConjunto
 // anyway, on the first row that reaches it.
 //
 // The fields of a layout's own query are known only once it ran (the
-// query editor's test hands them in as one more TCamposConjunto of the
-// query's name); until then what an expression or a field names of that
-// query is taken on trust, and the engine's own check before the first
-// page still stands.
+// query editor's test; ComConsultasTestadas adds them to the data sets
+// given, as one more TCamposConjunto of the query's name); until then what
+// an expression or a field names of that query is taken on trust, and the
+// engine's own check before the first page still stands.
 namespace ValidacaoLayout {
 
 // Two components of one name anywhere in the layout, or two bands of one
@@ -44,6 +53,11 @@ QString Expressao(const QString &expressao, const QList<TCamposConjunto> &conjun
 // The same inside a layout: its variables and queries are known too, and
 // the master is the data set its detail band names.
 QString Expressao(const QString &expressao, const TLayoutDocumento &layout, const QList<TCamposConjunto> &conjuntos);
+// The calculated variables: each named, no name twice, each text (after
+// a "BARRA=" prefix, any case) compiling.
+QString Variaveis(const TLayoutDocumento &layout, const QList<TCamposConjunto> &conjuntos);
+// The queries: each named, no name twice, each one SELECT.
+QString Consultas(const TLayoutDocumento &layout);
 // Everything: names, every expression, variable, band condition and query,
 // the data sets of the bands and the fields of the components.
 QString Layout(const TLayoutDocumento &layout, const QList<TCamposConjunto> &conjuntos);
@@ -63,6 +77,12 @@ QString ConjuntoMestre(const TLayoutDocumento &layout, const QList<TCamposConjun
 // untested query, a name nobody gave).
 QStringList CamposDoConjunto(const TLayoutDocumento &layout, const QList<TCamposConjunto> &conjuntos,
                              const QString &nome);
+
+// The data sets given plus the layout's queries whose columns a test gave
+// (same name and the same text now), as the checks and the designer's
+// lists take them.
+QList<TCamposConjunto> ComConsultasTestadas(const TLayoutDocumento &layout, const QList<TCamposConjunto> &conjuntos,
+                                            const QList<TConsultaTestada> &testadas);
 
 // The query editor's test: the text must be one SELECT (refused with
 // ESQLNaoPermitido before anything runs otherwise); it then runs read-only

@@ -54,11 +54,17 @@ TEST(ListaCamposLayout, ConjuntosDaGuiaEConsultas)
     EXPECT_EQ(arvore.mimeData({arvore.topLevelItem(2)->child(0)}), nullptr);
     EXPECT_FALSE(arvore.topLevelItem(2)->child(0)->flags() & Qt::ItemIsDragEnabled);
 
-    // Tested: the query's columns under it, not as a data set of the caller.
-    edicao.Conjuntos.append({QStringLiteral("qryExtra"), {QStringLiteral("NOME"), QStringLiteral("CPF")}});
+    // Tested: the query's columns under it, while its text stays as tested.
+    const TConsultaLayout consulta = edicao.Layout().Consultas.at(0);
+    edicao.ConsultasTestadas.append({consulta.Nome, consulta.SQL, {QStringLiteral("NOME"), QStringLiteral("CPF")}});
     lista.Recarregar();
     EXPECT_EQ(listtest_Arvore(arvore).size(), 3);
     EXPECT_EQ(listtest_Arvore(arvore).at(2), QStringList({"qryExtra (consulta)", "NOME", "CPF"}));
     mime.reset(arvore.mimeData({arvore.topLevelItem(2)->child(1)}));
     EXPECT_EQ(mime->data(QStringLiteral("application/x-kolt-campo")), QByteArray("qryExtra\nCPF"));
+
+    edicao.Alterar(QStringLiteral("Editar consultas"),
+                   [](TLayoutDocumento &layout) { layout.Consultas[0].SQL = QStringLiteral("select CPF from PESSOA"); });
+    EXPECT_EQ(listtest_Arvore(arvore).at(2),
+              QStringList({"qryExtra (consulta)", "(teste a consulta para ver os campos)"}));
 }

@@ -20,15 +20,6 @@ const TCamposConjunto *listacampos_Conjunto(const QList<TCamposConjunto> &conjun
     return nullptr;
 }
 
-bool listacampos_EhConsulta(const TLayoutDocumento &layout, const QString &nome)
-{
-    for (const TConsultaLayout &consulta : layout.Consultas) {
-        if (consulta.Nome.compare(nome, Qt::CaseInsensitive) == 0)
-            return true;
-    }
-    return false;
-}
-
 QTreeWidgetItem *listacampos_NovoNo(QTreeWidget *arvore, const QString &nome, const QString &legenda,
                                       const QStringList &campos)
 {
@@ -88,14 +79,11 @@ void TListaCamposLayout::Recarregar()
 {
     FArvore->clear();
     const TLayoutDocumento &layout = FEdicao.Layout();
-    // The caller's data sets; a query's tested columns are listed under
-    // the query below.
-    for (const TCamposConjunto &conjunto : FEdicao.Conjuntos) {
-        if (!listacampos_EhConsulta(layout, conjunto.Nome))
-            listacampos_NovoNo(FArvore, conjunto.Nome, conjunto.Nome, conjunto.Campos);
-    }
+    for (const TCamposConjunto &conjunto : FEdicao.Conjuntos)
+        listacampos_NovoNo(FArvore, conjunto.Nome, conjunto.Nome, conjunto.Campos);
+    const QList<TCamposConjunto> testadas = ValidacaoLayout::ComConsultasTestadas(layout, {}, FEdicao.ConsultasTestadas);
     for (const TConsultaLayout &consulta : layout.Consultas) {
-        const TCamposConjunto *testada = listacampos_Conjunto(FEdicao.Conjuntos, consulta.Nome);
+        const TCamposConjunto *testada = listacampos_Conjunto(testadas, consulta.Nome);
         QTreeWidgetItem *item = listacampos_NovoNo(FArvore, consulta.Nome,
                                                    QStringLiteral("%1 (consulta)").arg(consulta.Nome),
                                                    testada ? testada->Campos : QStringList());

@@ -23,8 +23,8 @@ public:
 
 // The designer's field list: the caller's data sets and the layout's own queries with their fields; a field dragged onto a band becomes a field component.
 // A query's fields are its result columns, known once the clerk tested it
-// in the query editor (which hands them to TEdicaoLayout::Conjuntos under
-// the query's name); until then the query is listed without fields.
+// in the query editor (TEdicaoLayout::ConsultasTestadas) and while its
+// text stays as tested; until then the query is listed without fields.
 class TListaCamposLayout : public QWidget
 {
     Q_OBJECT

@@ -458,6 +458,11 @@ QVariant TModeloPropriedades::Valor(const TPropriedade &p) const
     return p.LerComponente(*FEdicao.Componente());
 }
 
+QList<TCamposConjunto> TModeloPropriedades::ConjuntosConhecidos() const
+{
+    return ValidacaoLayout::ComConsultasTestadas(FEdicao.Layout(), FEdicao.Conjuntos, FEdicao.ConsultasTestadas);
+}
+
 QStringList TModeloPropriedades::Opcoes(const TPropriedade &p) const
 {
     const TLayoutDocumento &layout = FEdicao.Layout();
@@ -488,7 +493,7 @@ QStringList TModeloPropriedades::Opcoes(const TPropriedade &p) const
         return nomes;
     }
     case mp_TOpcoes::Campos:
-        return ValidacaoLayout::CamposDoConjunto(layout, FEdicao.Conjuntos, FEdicao.Componente()->Dados);
+        return ValidacaoLayout::CamposDoConjunto(layout, ConjuntosConhecidos(), FEdicao.Componente()->Dados);
     case mp_TOpcoes::BandasPai: {
         QStringList nomes{QString()};
         for (int b = 0; b < layout.Bandas.size(); ++b) {
@@ -602,7 +607,7 @@ QString TModeloPropriedades::Conferir(const TPropriedade &p, const QVariant &val
     }
     switch (p.Editor) {
     case TEditorPropriedade::Expressao:
-        return ValidacaoLayout::Expressao(texto, layout, FEdicao.Conjuntos);
+        return ValidacaoLayout::Expressao(texto, layout, ConjuntosConhecidos());
     case TEditorPropriedade::Numero: {
         bool ok = false;
         const double numero = valor.toDouble(&ok);

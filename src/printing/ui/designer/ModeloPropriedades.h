@@ -1,6 +1,7 @@
 #pragma once
 
 #include "LayoutDocumento.h"
+#include "ValidacaoLayout.h"
 
 #include <QAbstractTableModel>
 #include <QByteArray>
@@ -80,6 +81,8 @@ private:
     void Recarregar();
     QVariant Valor(const TPropriedade &p) const;
     QStringList Opcoes(const TPropriedade &p) const;
+    // The caller's data sets and the tested queries' columns.
+    QList<TCamposConjunto> ConjuntosConhecidos() const;
     QString Conferir(const TPropriedade &p, const QVariant &valor) const;
     void Gravar(const TPropriedade &p, const QVariant &valor);
 
