@@ -1,9 +1,13 @@
 #include "AmbienteTeste.h"
+#include "DialogoConsultasLayout.h"
+#include "DialogosDesigner.h"
 #include "DialogosTeste.h"
 #include "EdicaoLayout.h"
 #include "LayoutGuiaTeste.h"
 #include "MathParser.h"
+#include "ListaCamposLayout.h"
 #include "ModeloPropriedades.h"
+#include "PainelBandas.h"
 #include "PainelPropriedades.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +15,7 @@
 #include <QAbstractItemModelTester>
 #include <QDir>
 #include <QFile>
+#include <QHBoxLayout>
 #include <QImage>
 #include <QLabel>
 #include <QPushButton>
@@ -205,4 +210,35 @@ TEST(PainelPropriedades, ImagemDeArquivo)
 
     edicao.Selecionar(0, 0);
     EXPECT_TRUE(painel.findChild<QPushButton *>(QStringLiteral("btImagem"))->isHidden());
+}
+
+// A picture of the three panels over the guide layout, for a person to
+// look at (under the build folder).
+TEST(PainelPropriedades, ImagemDosPaineis)
+{
+    TEdicaoLayout edicao(LayoutGuiaTeste());
+    edicao.Conjuntos = ConjuntosGuiaTeste();
+    edicao.Selecionar(1, 0);
+    QWidget janela;
+    auto *lado = new QHBoxLayout(&janela);
+    auto *bandas = new TPainelBandas(edicao, &janela);
+    auto *propriedades = new TPainelPropriedades(edicao, &janela);
+    auto *campos = new TListaCamposLayout(edicao, &janela);
+    lado->addWidget(bandas);
+    lado->addWidget(propriedades);
+    lado->addWidget(campos);
+    janela.resize(1100, 650);
+    janela.show();
+    const QString arquivo = QDir(PastaImagensTeste()).filePath(QStringLiteral("designer_paineis.png"));
+    EXPECT_TRUE(janela.grab().save(arquivo));
+
+    TdlgVariaveisLayout variaveis(edicao.Layout(), edicao.Conjuntos);
+    variaveis.show();
+    EXPECT_TRUE(variaveis.grab().save(QDir(PastaImagensTeste()).filePath(QStringLiteral("designer_variaveis.png"))));
+    TdlgPaginaLayout pagina(TPaginaLayout::DoLayout(edicao.Layout()));
+    pagina.show();
+    EXPECT_TRUE(pagina.grab().save(QDir(PastaImagensTeste()).filePath(QStringLiteral("designer_pagina.png"))));
+    TdlgConsultasLayout consultas(edicao.Layout().Consultas);
+    consultas.show();
+    EXPECT_TRUE(consultas.grab().save(QDir(PastaImagensTeste()).filePath(QStringLiteral("designer_consultas.png"))));
 }
