@@ -258,6 +258,22 @@ QString validacao_Consulta(const TConsultaLayout &consulta)
     return {};
 }
 
+// The first name missing or repeated (letter case ignored) as the message
+// (repetido with the name in %1); empty when every name is there once.
+QString validacao_NomesUnicos(const QStringList &nomes, const QString &semNome, const QString &repetido)
+{
+    QSet<QString> vistos;
+    for (const QString &nome : nomes) {
+        const QString chave = nome.trimmed().toUpper();
+        if (chave.isEmpty())
+            return semNome;
+        if (vistos.contains(chave))
+            return repetido.arg(nome.trimmed());
+        vistos.insert(chave);
+    }
+    return {};
+}
+
 } // namespace
 
 namespace ValidacaoLayout {
@@ -354,15 +370,13 @@ QString Expressao(const QString &expressao, const TLayoutDocumento &layout, cons
 
 QString Variaveis(const TLayoutDocumento &layout, const QList<TCamposConjunto> &conjuntos)
 {
-    QSet<QString> nomes;
-    for (const TVariavelLayout &variavel : layout.Variaveis) {
-        const QString nome = variavel.Nome.trimmed().toUpper();
-        if (nome.isEmpty())
-            return QStringLiteral("Toda variável precisa de um nome.");
-        if (nomes.contains(nome))
-            return QStringLiteral("Já existe uma variável com o nome %1.").arg(variavel.Nome.trimmed());
-        nomes.insert(nome);
-    }
+    QStringList nomes;
+    for (const TVariavelLayout &variavel : layout.Variaveis)
+        nomes << variavel.Nome;
+    const QString erro = validacao_NomesUnicos(nomes, QStringLiteral("Toda variável precisa de um nome."),
+                                               QStringLiteral("Já existe uma variável com o nome %1."));
+    if (!erro.isEmpty())
+        return erro;
     const TVerificadorLayout verificador(layout, conjuntos);
     for (const TVariavelLayout &variavel : layout.Variaveis) {
         const QString erro = validacao_Variavel(verificador, variavel);
@@ -374,19 +388,14 @@ QString Variaveis(const TLayoutDocumento &layout, const QList<TCamposConjunto> &
 
 QString Consultas(const TLayoutDocumento &layout)
 {
-    QSet<QString> nomes;
-    for (const TConsultaLayout &consulta : layout.Consultas) {
-        const QString nome = consulta.Nome.trimmed().toUpper();
-        if (nome.isEmpty())
-            return QStringLiteral("Toda consulta precisa de um nome.");
-        if (nomes.contains(nome))
-            return QStringLiteral("Já existe uma consulta com o nome %1.").arg(consulta.Nome.trimmed());
-        nomes.insert(nome);
-        const QString erro = validacao_Consulta(consulta);
-        if (!erro.isEmpty())
-            return erro;
-    }
-    return {};
+    QStringList nomes;
+    for (const TConsultaLayout &consulta : layout.Consultas)
+        nomes << consulta.Nome;
+    QString erro = validacao_NomesUnicos(nomes, QStringLiteral("Toda consulta precisa de um nome."),
+                                         QStringLiteral("Já existe uma consulta com o nome %1."));
+    for (int i = 0; erro.isEmpty() && i < layout.Consultas.size(); ++i)
+        erro = validacao_Consulta(layout.Consultas.at(i));
+    return erro;
 }
 
 QString Layout(const TLayoutDocumento &layout, const QList<TCamposConjunto> &conjuntos)
