@@ -136,6 +136,12 @@ TEST(PainelPropriedades, ValoresRecusadosNaoGravam)
          QStringLiteral("A cor \"azulado\" não é válida; use #rrggbb (por exemplo #000080).")},
         {"numero negativo", 1, 0, "Altura (mm)", -2.0,
          QStringLiteral("Informe em Altura (mm) um número maior ou igual a zero.")},
+        {"conjunto nao entregue", 1, 0, "Conjunto de dados", QStringLiteral("TB_Parcelas"),
+         QStringLiteral("O layout usa o conjunto de dados TB_Parcelas, que não foi entregue à impressão.")},
+        {"banda de conjunto nao entregue", 1, -1, "Conjunto de dados", QStringLiteral("DS_TB_Parcelas"),
+         QStringLiteral("O layout usa o conjunto de dados DS_TB_Parcelas, que não foi entregue à impressão.")},
+        {"campo que o mestre nao tem", 1, 0, "Campo", QStringLiteral("VENCIMENTO"),
+         QStringLiteral("O campo VENCIMENTO do layout não existe nos dados principais.")},
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nome);
@@ -159,6 +165,9 @@ TEST(PainelPropriedades, ValoresRecusadosNaoGravam)
     TModeloPropriedades modelo(e.Edicao);
     EXPECT_TRUE(modelo.Definir(QStringLiteral("Nome"), QStringLiteral("campo_valor")));
     EXPECT_TRUE(modelo.Definir(QStringLiteral("Nome"), QString()));
+    // The query's fields are not known before its test: taken on trust.
+    EXPECT_TRUE(modelo.Definir(QStringLiteral("Conjunto de dados"), QStringLiteral("DS_qryExtra")));
+    EXPECT_TRUE(modelo.Definir(QStringLiteral("Campo"), QStringLiteral("CPF")));
 }
 
 // A band renamed takes the bands that named it as parent along, in the same

@@ -5,6 +5,7 @@
 
 #include <QColor>
 #include <QFontDatabase>
+#include <QLocale>
 
 #include <utility>
 
@@ -627,8 +628,31 @@ QString TModeloPropriedades::Conferir(const TPropriedade &p, const QVariant &val
             return QStringLiteral("Escolha em %1 um dos valores da lista.").arg(p.Rotulo);
         return {};
     default:
-        return {};
+        break;
     }
+    return ConferirDados(p, texto);
+}
+
+// A data set must be one the print gets; a field, one its data set has
+// (when its fields are known: an untested query's are not).
+QString TModeloPropriedades::ConferirDados(const TPropriedade &p, const QString &texto) const
+{
+    if (texto.isEmpty())
+        return {};
+    if (p.Opcoes == mp_TOpcoes::Conjuntos) {
+        const QString semPrefixo = texto.startsWith(QLatin1String("DS_"), Qt::CaseInsensitive) ? texto.mid(3) : texto;
+        const QStringList nomes = Opcoes(p);
+        if (!nomes.contains(texto, Qt::CaseInsensitive) && !nomes.contains(semPrefixo, Qt::CaseInsensitive))
+            return QStringLiteral("O layout usa o conjunto de dados %1, que não foi entregue à impressão.").arg(texto);
+    }
+    if (p.Opcoes == mp_TOpcoes::Campos) {
+        const QStringList campos = Opcoes(p);
+        const QString dados = FEdicao.Componente()->Dados;
+        if (!campos.isEmpty() && !campos.contains(texto, Qt::CaseInsensitive))
+            return QStringLiteral("O campo %1 do layout não existe nos dados %2.")
+                .arg(texto, dados.isEmpty() ? QStringLiteral("principais") : dados);
+    }
+    return {};
 }
 
 bool TModeloPropriedades::Definir(const QString &rotulo, const QVariant &valor)

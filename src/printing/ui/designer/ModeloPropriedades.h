@@ -84,6 +84,7 @@ private:
     // The caller's data sets and the tested queries' columns.
     QList<TCamposConjunto> ConjuntosConhecidos() const;
     QString Conferir(const TPropriedade &p, const QVariant &valor) const;
+    QString ConferirDados(const TPropriedade &p, const QString &texto) const;
     void Gravar(const TPropriedade &p, const QVariant &valor);
 
     TEdicaoLayout &FEdicao;
