@@ -45,6 +45,21 @@ void TRelatorioLayout::AdicionarFuncao(const QString &nome, TRotinaFuncao rotina
     FParser->RegisterUserFunction(nome, rotina);
 }
 
+void TRelatorioLayout::RegistrarConjuntos(TMathParser &parser, TConjuntoDados *mestre,
+                                          const QList<std::pair<QString, QPointer<TConjuntoDados>>> &conjuntos,
+                                          int totalPaginas)
+{
+    // The master first: its fields may be named alone.
+    if (mestre)
+        parser.RegisterUserDataSet(QStringLiteral("TB_Link"), mestre);
+    for (const auto &[nome, dados] : conjuntos) {
+        parser.RegisterUserDataSet(nome, dados);
+        parser.RegisterUserDataSet(QStringLiteral("DS_") + nome, dados);
+    }
+    parser.SetVar(QStringLiteral("PAGINA"), QVariant(1));
+    parser.SetVar(QStringLiteral("PAGECOUNT"), QVariant(totalPaginas));
+}
+
 // By the caller's name, or "DS_" and that name.
 TConjuntoDados *TRelatorioLayout::Conjunto(const QString &nome) const
 {
@@ -102,15 +117,7 @@ void TRelatorioLayout::Conferir()
     FSemMestre = !FMestre;
     DataSet = FMestre;
 
-    // The master first: its fields may be named alone.
-    if (FMestre)
-        FParser->RegisterUserDataSet(QStringLiteral("TB_Link"), FMestre);
-    for (const auto &[nome, dados] : FConjuntos) {
-        FParser->RegisterUserDataSet(nome, dados);
-        FParser->RegisterUserDataSet(QStringLiteral("DS_") + nome, dados);
-    }
-    FParser->SetVar(QStringLiteral("PAGINA"), QVariant(1));
-    FParser->SetVar(QStringLiteral("PAGECOUNT"), QVariant(FTotalPaginas));
+    RegistrarConjuntos(*FParser, FMestre, FConjuntos, FTotalPaginas);
 
     for (const TBandaLayout &banda : FLayout.Bandas) {
         const TBanda &b = banda.Banda;

@@ -50,6 +50,14 @@ public:
     // A function of the layout's expressions (the report functions).
     void AdicionarFuncao(const QString &nome, TRotinaFuncao rotina);
 
+    // The data sets on a parser as the layout's expressions name them: the
+    // master first as TB_Link (so its fields may be named alone), then each
+    // by its name and by "DS_" and its name; and the variables PAGINA (1)
+    // and PAGECOUNT. The layout checks of the designer register the same.
+    static void RegistrarConjuntos(TMathParser &parser, TConjuntoDados *mestre,
+                                   const QList<std::pair<QString, QPointer<TConjuntoDados>>> &conjuntos,
+                                   int totalPaginas);
+
     std::function<QVariant(const QString &nome, const QString &texto)> VariavelCalculada;
     // Called with every page finished, before its footer (the page canvas).
     std::function<void(TPaginaRelatorio &)> AoFimDaPagina;

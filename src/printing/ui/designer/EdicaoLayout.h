@@ -40,6 +40,10 @@ public:
 
     // The data sets the caller hands over, offered in the field list.
     QList<TCamposConjunto> Conjuntos;
+    // The layout's queries the clerk tested in the query editor, with the
+    // columns they gave (not stored with the layout; a query whose text
+    // changed since is no longer taken from here).
+    QList<TConsultaTestada> ConsultasTestadas;
 
     // True once anything was changed since the layout was opened (an undo
     // back to the start counts as unchanged).

@@ -1,8 +1,165 @@
 #include "PainelPropriedades.h"
 
+#include "Dialogos.h"
 #include "EdicaoLayout.h"
+#include "ModeloPropriedades.h"
+
+#include <QBuffer>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QImage>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace {
+
+TEditorPropriedade painelprop_Editor(const QModelIndex &index)
+{
+    return TEditorPropriedade(index.data(TModeloPropriedades::PapelEditor).toInt());
+}
+
+} // namespace
+
+QWidget *TDelegadoPropriedades::createEditor(QWidget *parent, const QStyleOptionViewItem &option,
+                                             const QModelIndex &index) const
+{
+    switch (painelprop_Editor(index)) {
+    case TEditorPropriedade::Numero: {
+        auto *numero = new QDoubleSpinBox(parent);
+        numero->setDecimals(2);
+        numero->setRange(0, 2000);
+        numero->setSingleStep(0.5);
+        return numero;
+    }
+    case TEditorPropriedade::Lista:
+    case TEditorPropriedade::ListaLivre: {
+        auto *lista = new QComboBox(parent);
+        lista->setEditable(painelprop_Editor(index) == TEditorPropriedade::ListaLivre);
+        lista->addItems(index.data(TModeloPropriedades::PapelOpcoes).toStringList());
+        return lista;
+    }
+    default:
+        return QStyledItemDelegate::createEditor(parent, option, index);
+    }
+}
+
+void TDelegadoPropriedades::setEditorData(QWidget *editor, const QModelIndex &index) const
+{
+    if (auto *numero = qobject_cast<QDoubleSpinBox *>(editor)) {
+        numero->setValue(index.data(Qt::EditRole).toDouble());
+        return;
+    }
+    if (auto *lista = qobject_cast<QComboBox *>(editor)) {
+        const QString valor = index.data(Qt::EditRole).toString();
+        const int posicao = lista->findText(valor);
+        if (posicao >= 0)
+            lista->setCurrentIndex(posicao);
+        else
+            lista->setEditText(valor);
+        return;
+    }
+    QStyledItemDelegate::setEditorData(editor, index);
+}
+
+void TDelegadoPropriedades::setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const
+{
+    if (auto *numero = qobject_cast<QDoubleSpinBox *>(editor)) {
+        numero->interpretText();
+        model->setData(index, numero->value());
+        return;
+    }
+    if (auto *lista = qobject_cast<QComboBox *>(editor)) {
+        model->setData(index, lista->currentText());
+        return;
+    }
+    QStyledItemDelegate::setModelData(editor, model, index);
+}
+
+QTableView *NovaTabelaPropriedades(TModeloPropriedades *modelo, QWidget *parent)
+{
+    auto *tabela = new QTableView(parent);
+    tabela->setModel(modelo);
+    tabela->setItemDelegate(new TDelegadoPropriedades(tabela));
+    tabela->verticalHeader()->hide();
+    tabela->horizontalHeader()->setStretchLastSection(true);
+    tabela->horizontalHeader()->setSectionResizeMode(TModeloPropriedades::ColPropriedade, QHeaderView::ResizeToContents);
+    tabela->setSelectionBehavior(QAbstractItemView::SelectRows);
+    tabela->setSelectionMode(QAbstractItemView::SingleSelection);
+    tabela->setEditTriggers(QAbstractItemView::AllEditTriggers);
+    tabela->setAlternatingRowColors(true);
+    // A refused value is told once, by the panel that owns the table.
+    QObject::connect(modelo, &TModeloPropriedades::Recusado, tabela, [](const QString &mensagem) {
+        Dialogos().Mensagem(QStringLiteral("Propriedades"), mensagem, IDialogos::TIcone::Aviso);
+    });
+    return tabela;
+}
 
 TPainelPropriedades::TPainelPropriedades(TEdicaoLayout &edicao, QWidget *parent)
     : QWidget(parent), FEdicao(edicao)
 {
+    setObjectName(QStringLiteral("PainelPropriedades"));
+    FModelo = new TModeloPropriedades(FEdicao, false, this);
+    FTitulo = new QLabel(this);
+    FTitulo->setObjectName(QStringLiteral("lbTitulo"));
+    QFont negrito = FTitulo->font();
+    negrito.setBold(true);
+    FTitulo->setFont(negrito);
+    FTabela = NovaTabelaPropriedades(FModelo, this);
+    FTabela->setObjectName(QStringLiteral("tbPropriedades"));
+    FImagem = new QPushButton(QStringLiteral("&Imagem..."), this);
+    FImagem->setObjectName(QStringLiteral("btImagem"));
+    FSemImagem = new QPushButton(QStringLiteral("&Sem imagem"), this);
+    FSemImagem->setObjectName(QStringLiteral("btSemImagem"));
+
+    auto *botoes = new QHBoxLayout;
+    botoes->addWidget(FImagem);
+    botoes->addWidget(FSemImagem);
+    botoes->addStretch();
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(2, 2, 2, 2);
+    layout->addWidget(FTitulo);
+    layout->addWidget(FTabela, 1);
+    layout->addLayout(botoes);
+
+    connect(FModelo, &QAbstractItemModel::modelReset, this, &TPainelPropriedades::Atualizar);
+    connect(FImagem, &QPushButton::clicked, this, &TPainelPropriedades::EscolherImagem);
+    connect(FSemImagem, &QPushButton::clicked, this, [this] { FModelo->DefinirImagem(QByteArray()); });
+    Atualizar();
+}
+
+void TPainelPropriedades::Atualizar()
+{
+    FTitulo->setText(FModelo->Titulo());
+    FImagem->setVisible(FModelo->EditandoImagem());
+    FSemImagem->setVisible(FModelo->EditandoImagem());
+}
+
+void TPainelPropriedades::EscolherImagem()
+{
+    const QString arquivo = QFileDialog::getOpenFileName(this, QStringLiteral("Imagem do Componente"), QString(),
+                                                         QStringLiteral("Imagens (*.png *.jpg *.jpeg *.bmp *.gif)"));
+    if (!arquivo.isEmpty())
+        CarregarImagem(arquivo);
+}
+
+bool TPainelPropriedades::CarregarImagem(const QString &arquivo)
+{
+    const QImage imagem(arquivo);
+    if (imagem.isNull()) {
+        Dialogos().Mensagem(QStringLiteral("Propriedades"),
+                            QStringLiteral("O arquivo %1 não é uma imagem que o sistema leia.").arg(arquivo),
+                            IDialogos::TIcone::Aviso);
+        return false;
+    }
+    QByteArray png;
+    QBuffer saida(&png);
+    saida.open(QIODevice::WriteOnly);
+    imagem.save(&saida, "PNG");
+    FModelo->DefinirImagem(png);
+    return true;
 }
