@@ -211,6 +211,39 @@ TEST_F(DesignerJanelaTeste, ArrastarRedimensionarEExcluirDesfeitosDevolvemOLayou
     EXPECT_EQ(Layout().Bandas.at(1).Componentes.size(), 1);
 }
 
+TEST_F(DesignerJanelaTeste, FecharComLayoutDefeituosoMostraOMotivoEContinuaAberto)
+{
+    // A second component named as the first field, and an expression that
+    // does not compile: either keeps the layout from going back for saving.
+    const struct {
+        TComponenteLayout componente;
+        QString motivo;
+    } casos[] = {
+        {designt_Componente(TTipoComponente::Rotulo, QStringLiteral("CampoNOME"), QRectF(0, 12, 20, 5),
+                            QStringLiteral("x")),
+         QStringLiteral("CampoNOME")},
+        {designt_Componente(TTipoComponente::Expressao, QStringLiteral("Quebrada"), QRectF(0, 12, 20, 5),
+                            QStringLiteral("1 +")),
+         QStringLiteral("Quebrada")},
+    };
+    for (const auto &caso : casos) {
+        Janela->Edicao().Alterar(QStringLiteral("Incluir"), [&](TLayoutDocumento &layout) {
+            layout.Bandas[2].Componentes.append(caso.componente);
+        });
+        Dialogos.mensagens.clear();
+        Janela->acFechar->trigger();
+        EXPECT_EQ(Janela->result(), QDialog::Rejected);
+        ASSERT_EQ(Dialogos.mensagens.size(), 1);
+        EXPECT_TRUE(Dialogos.mensagens.first().texto.contains(caso.motivo))
+            << Dialogos.mensagens.first().texto.toStdString();
+        Janela->acDesfazer->trigger();
+    }
+    Dialogos.mensagens.clear();
+    Janela->acFechar->trigger();
+    EXPECT_EQ(Janela->result(), QDialog::Accepted);
+    EXPECT_TRUE(Dialogos.mensagens.isEmpty());
+}
+
 TEST_F(DesignerJanelaTeste, SetasDeslocamUmPassoPorComponente)
 {
     TCenaDesigner *cena = Janela->Cena();

@@ -197,7 +197,9 @@ void TfrmDesignerLayout::AtualizarTitulo()
 
 void TfrmDesignerLayout::FecharClick()
 {
-    const QString problema = ValidacaoLayout::Layout(FEdicao->Layout(), FEdicao->Conjuntos);
+    const QString problema = ValidacaoLayout::Layout(
+        FEdicao->Layout(),
+        ValidacaoLayout::ComConsultasTestadas(FEdicao->Layout(), FEdicao->Conjuntos, FEdicao->ConsultasTestadas));
     if (!problema.isEmpty()) {
         Dialogos().Mensagem(frmdes_Titulo, problema, IDialogos::TIcone::Aviso);
         return;
