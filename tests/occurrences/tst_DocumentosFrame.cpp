@@ -1,5 +1,6 @@
 #include "AmbienteTeste.h"
 #include "Banco.h"
+#include "BancoSQL.h"
 #include "BancoTeste.h"
 #include "DocumentosFrame.h"
 #include "DocumentosOcorrencia.h"
