@@ -314,13 +314,19 @@ TEST_P(FrameDocumentos, ExcluirVinculado)
 }
 
 // A stored program is never written out nor handed to the desktop; a
-// document with no program to open it says so.
+// document with no program to open it says so; a picture that does not
+// load falls back to the placeholder.
 TEST_P(FrameDocumentos, AbrirSoTiposConhecidos)
 {
     Guardar(QStringLiteral("instalador"), "MZ\x90", QStringLiteral(".exe"), 7);
     Guardar(QStringLiteral("Ofício"), "texto", QStringLiteral(".doc"), 7);
+    Guardar(QStringLiteral("Foto cortada"), "\x89PNG", QStringLiteral(".png"), 7);
     Abrir(true);
     EXPECT_TRUE(FFrame->lblSemVisualizacao->isVisible());
+    FFrame->grdDocumentos->setCurrentCell(2, 0);
+    EXPECT_TRUE(FFrame->lblSemVisualizacao->isVisible());
+    EXPECT_FALSE(FFrame->scrImagem->isVisible());
+    FFrame->grdDocumentos->setCurrentCell(0, 0);
     FFrame->btVisualizar->click();
     EXPECT_TRUE(FAbertos.isEmpty());
     ASSERT_EQ(FDialogos.mensagens.size(), 1);

@@ -21,7 +21,6 @@
 #include <QLineEdit>
 #include <QPixmap>
 #include <QPushButton>
-#include <QResizeEvent>
 #include <QScrollArea>
 #include <QStandardPaths>
 #include <QTableWidget>
@@ -93,8 +92,11 @@ TFrameDocumentos::TFrameDocumentos(QWidget *pai)
     opcoes->addWidget(chkTamanhoOriginal);
     opcoes->addStretch();
     imgDocumento = new QLabel;
+    // The label takes the size it is given; the picture is scaled to it.
+    imgDocumento->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
     scrImagem = new QScrollArea(this);
     scrImagem->setWidget(imgDocumento);
+    scrImagem->viewport()->installEventFilter(this);
     pnlPDF = new QWidget(this);
     auto *pdf = new QVBoxLayout(pnlPDF);
     pdf->setContentsMargins(0, 0, 0, 0);
@@ -306,17 +308,13 @@ void TFrameDocumentos::MostrarImagem()
     }
 }
 
-void TFrameDocumentos::resizeEvent(QResizeEvent *evento)
-{
-    QWidget::resizeEvent(evento);
-    if (!chkTamanhoOriginal->isChecked())
-        MostrarImagem();
-}
-
 bool TFrameDocumentos::eventFilter(QObject *objeto, QEvent *evento)
 {
     if (objeto == lblSemVisualizacao && evento->type() == QEvent::MouseButtonRelease)
         btVisualizarClick();
+    // A stretched picture follows the size of its area.
+    if (objeto == scrImagem->viewport() && evento->type() == QEvent::Resize && !chkTamanhoOriginal->isChecked())
+        MostrarImagem();
     return QWidget::eventFilter(objeto, evento);
 }
 

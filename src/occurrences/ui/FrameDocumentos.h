@@ -58,34 +58,33 @@ public:
     // the file to the desktop's viewer (known document types only).
     void ExportarPara(const QString &caminho);
 
-    QTableWidget *grdDocumentos;
-    QWidget *pnlDetalhe;
-    QLineEdit *edtDescricao;
-    QLabel *lblExtensao;
-    QLabel *lblCaminho;
-    QLineEdit *edtCaminho;
-    QPushButton *btArquivo;
-    QWidget *pnlOpcoes;
-    QCheckBox *chkTamanhoOriginal;
-    QScrollArea *scrImagem;
-    QLabel *imgDocumento;
-    QWidget *pnlPDF;
-    QLabel *lblSemVisualizacao;
-    QWidget *pnlBotoes;
-    QPushButton *btNovo;
-    QPushButton *btEditar;
-    QPushButton *btExcluir;
-    QPushButton *btVisualizar;
-    QPushButton *btSalvar;
-    QPushButton *btExportar;
-    QPushButton *btCancelar;
-    QPushButton *btFechar;
+    QTableWidget *grdDocumentos = nullptr;
+    QWidget *pnlDetalhe = nullptr;
+    QLineEdit *edtDescricao = nullptr;
+    QLabel *lblExtensao = nullptr;
+    QLabel *lblCaminho = nullptr;
+    QLineEdit *edtCaminho = nullptr;
+    QPushButton *btArquivo = nullptr;
+    QWidget *pnlOpcoes = nullptr;
+    QCheckBox *chkTamanhoOriginal = nullptr;
+    QScrollArea *scrImagem = nullptr;
+    QLabel *imgDocumento = nullptr;
+    QWidget *pnlPDF = nullptr;
+    QLabel *lblSemVisualizacao = nullptr;
+    QWidget *pnlBotoes = nullptr;
+    QPushButton *btNovo = nullptr;
+    QPushButton *btEditar = nullptr;
+    QPushButton *btExcluir = nullptr;
+    QPushButton *btVisualizar = nullptr;
+    QPushButton *btSalvar = nullptr;
+    QPushButton *btExportar = nullptr;
+    QPushButton *btCancelar = nullptr;
+    QPushButton *btFechar = nullptr;
     // The embedded PDF viewer, made when a PDF is first shown.
     TfrmVisualizarPDF *FormPDF = nullptr;
 
 protected:
     bool eventFilter(QObject *objeto, QEvent *evento) override;
-    void resizeEvent(QResizeEvent *evento) override;
 
 private:
     void Proteger(const std::function<void()> &acao);
