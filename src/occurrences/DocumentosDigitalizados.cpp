@@ -116,6 +116,7 @@ bool DocumentoAbrivel(const QString &extensao)
         QStringLiteral(".doc"), QStringLiteral(".docx"), QStringLiteral(".odt"), QStringLiteral(".xls"),
         QStringLiteral(".xlsx"), QStringLiteral(".ods"), QStringLiteral(".ppt"), QStringLiteral(".pptx"),
         QStringLiteral(".odp"), QStringLiteral(".png"), QStringLiteral(".jpg"), QStringLiteral(".jpeg"),
+        QStringLiteral(".jpe"), // a ".jpeg" stored in four characters
         QStringLiteral(".gif"), QStringLiteral(".bmp"), QStringLiteral(".tif"), QStringLiteral(".tiff"),
     };
     return conhecidas.contains(extensao.trimmed().toLower());

@@ -92,3 +92,19 @@ QList<TDocumentoDigitalizado> DocumentosDoRegistro(const QString &modulo, const 
         documentos.append({c.Valor(0).toLongLong(), c.Valor(1).toString().trimmed(), c.Valor(2).toString().trimmed()});
     return documentos;
 }
+
+void ExcluirDocumento(qint64 idDocumento)
+{
+    TTransacao transacao(AliasPadrao);
+    if (ExisteTabela(AliasPadrao, QStringLiteral("UVE_DOC_DIGIT_ORIGEM"))) {
+        TConsulta vinculos(AliasPadrao);
+        vinculos.Preparar(QStringLiteral("DELETE FROM UVE_DOC_DIGIT_ORIGEM WHERE ID_DOCUMENTO = :ID_DOCUMENTO"));
+        vinculos.Vincular(QStringLiteral("ID_DOCUMENTO"), idDocumento);
+        vinculos.Executar();
+    }
+    TConsulta documento(AliasPadrao);
+    documento.Preparar(QStringLiteral("DELETE FROM UVE_DOCUMENTO_DIGITALIZADO WHERE ID_DOCUMENTO = :ID_DOCUMENTO"));
+    documento.Vincular(QStringLiteral("ID_DOCUMENTO"), idDocumento);
+    documento.ExecutarUmaLinha();
+    transacao.Confirmar();
+}

@@ -25,3 +25,9 @@ QByteArray LerArquivoAnexo(const QString &caminho);
 // A record's documents: its own (module, table and key) and those linked
 // to it, stored under the same module and table, in the order stored.
 QList<TDocumentoDigitalizado> DocumentosDoRegistro(const QString &modulo, const QString &tabela, int registro);
+
+// Deletes a stored document from every record that holds it, its own and
+// those it is linked to: the links and the row, in one unit of work (the
+// links go first, so that a links table made without its cascade does not
+// keep the row). Throws EFormaResultado when the document is gone.
+void ExcluirDocumento(qint64 idDocumento);
