@@ -117,6 +117,7 @@ bool DocumentoAbrivel(const QString &extensao)
         QStringLiteral(".xlsx"), QStringLiteral(".ods"), QStringLiteral(".ppt"), QStringLiteral(".pptx"),
         QStringLiteral(".odp"), QStringLiteral(".png"), QStringLiteral(".jpg"), QStringLiteral(".jpeg"),
         QStringLiteral(".gif"), QStringLiteral(".bmp"), QStringLiteral(".tif"), QStringLiteral(".tiff"),
+        QStringLiteral(".dwg"),
     };
     return conhecidas.contains(extensao.trimmed().toLower());
 }
