@@ -27,6 +27,7 @@
 #include <QTextBlock>
 #include <QTextEdit>
 #include <QToolBar>
+#include <QToolButton>
 
 namespace {
 
@@ -400,6 +401,38 @@ TEST_P(JanelaDocumentosDigitalizados, Remover)
                   .toString(),
               QStringLiteral("Formulário: Documentos Digitalizados || Removeu  Documento Digitalizado Velho.pdf"
                              " | Processo de Execução 500"));
+}
+
+// Embedded in a tab with the record buttons: editing hides what browsing
+// shows and cancelling brings it back; "&Fechar" closes the window that
+// holds the tab.
+TEST_P(JanelaDocumentosDigitalizados, EmbutidaEditarCancelarFechar)
+{
+    Documento(QStringLiteral("KOLT_EXECUCAO"), 500, QStringLiteral("Velho"), QStringLiteral(".pdf"),
+              frmdocteste_PDF(QStringLiteral("v")));
+    TDialogosTeste dialogos;
+    QWidget dono;
+    dono.resize(900, 620);
+    dono.show();
+    TfrmDocumentosDigitalizados *janela = TfrmDocumentosDigitalizados::CreateFrame(&dono, true);
+    janela->FrameOn(QStringLiteral("KOLT_EXECUCAO"), 500, true, true);
+    EXPECT_TRUE(janela->isVisible());
+    EXPECT_TRUE(janela->btnRegistroProximo->isVisible());
+
+    Clicar(*janela, "btnEditar");
+    EXPECT_EQ(Filho<QLineEdit>(*janela, "edtDescricao")->text(), QStringLiteral("Velho"));
+    EXPECT_FALSE(janela->btnRegistroProximo->isVisible());
+    EXPECT_FALSE(Filho<QToolBar>(*janela, "tbArquivo")->isVisible());
+    EXPECT_EQ(Pagina(*janela), QStringLiteral("tsPDF"));
+
+    Clicar(*janela, "btnCancelar");
+    EXPECT_FALSE(Filho<QLineEdit>(*janela, "edtDescricao")->isVisible());
+    EXPECT_TRUE(janela->btnRegistroProximo->isVisible());
+    EXPECT_TRUE(Filho<QToolBar>(*janela, "tbArquivo")->isVisible());
+    EXPECT_EQ(Contar(QStringLiteral("DS_DOCUMENTO = 'Velho'")), 1);
+
+    Clicar(*janela, "btnFechar");
+    EXPECT_FALSE(dono.isVisible());
 }
 
 INSTANTIATE_TEST_SUITE_P(Servidores, JanelaDocumentosDigitalizados, testing::ValuesIn(ServidoresDeTeste()),

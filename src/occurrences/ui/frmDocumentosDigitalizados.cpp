@@ -30,6 +30,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <memory>
+
 namespace {
 
 constexpr int frmdocdig_LarguraCartao = 150;
@@ -527,15 +529,17 @@ bool TfrmDocumentosDigitalizados::MostrarImagem(const QByteArray &conteudo)
 
 bool TfrmDocumentosDigitalizados::MostrarTexto(const QByteArray &conteudo, TArquivosSuportados tipo)
 {
-    auto *documento = new QTextDocument(rchDocumento);
+    // Read into a document of its own first: a text the reader refuses
+    // leaves the one on screen whole. The documents belong to this window,
+    // never to the editor, which would delete them behind our back.
+    auto documento = std::make_unique<QTextDocument>(this);
     if (tipo == TArquivosSuportados::RTF)
         LerCorpoRTF(conteudo, *documento);
     else
         documento->setPlainText(DeWin1252(conteudo));
-    QTextDocument *anterior = rchDocumento->document();
-    rchDocumento->setDocument(documento);
-    if (anterior && anterior->parent() == rchDocumento)
-        anterior->deleteLater();
+    rchDocumento->setDocument(documento.get());
+    delete FDocumentoTexto;
+    FDocumentoTexto = documento.release();
     pgcDocumento->setCurrentWidget(tsTexto);
     return true;
 }

@@ -13,6 +13,7 @@ class QLineEdit;
 class QListWidget;
 class QPushButton;
 class QStackedWidget;
+class QTextDocument;
 class QTextEdit;
 class QToolBar;
 class QToolButton;
@@ -108,6 +109,7 @@ private:
     QWidget *tsOutros = nullptr;
     QLabel *imgDocumento = nullptr;
     QTextEdit *rchDocumento = nullptr;
+    QTextDocument *FDocumentoTexto = nullptr;   // the text on screen, owned here
     TfrmVisualizarPDF *FormPDF = nullptr;
 
     QWidget *pnlPaineis = nullptr;
