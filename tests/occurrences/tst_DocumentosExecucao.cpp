@@ -2,6 +2,7 @@
 #include "BancoSQL.h"
 #include "BancoTeste.h"
 #include "DocumentosDigitalizados.h"
+#include "DocumentosTeste.h"
 #include "DocumentosExecucao.h"
 #include "Excecoes.h"
 #include "Info.h"
@@ -140,25 +141,11 @@ protected:
                            QStringLiteral("Processo de Execução 500"), QString(), QStringLiteral("Execução"));
     }
 
-    int Contar(const QString &condicao)
-    {
-        return Banco().Valor(QStringLiteral("select count(*) from UVE_DOCUMENTO_DIGITALIZADO where ") + condicao)
-            .toInt();
-    }
-    QString UltimaAuditoria()
-    {
-        return Banco()
-            .Valor(QStringLiteral("select OCORRENCIA from UVE_AUDITORIA where REFERENCIAL = "
-                                  "(select max(REFERENCIAL) from UVE_AUDITORIA)"))
-            .toString();
-    }
+    int Contar(const QString &condicao) { return ContarDocumentosTeste(Banco(), condicao); }
+    QString UltimaAuditoria() { return UltimaAuditoriaTeste(Banco()); }
     QString Arquivo(const QString &nome, const QByteArray &conteudo)
     {
-        const QString caminho = FPasta.filePath(nome);
-        QFile f(caminho);
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(conteudo);
-        return caminho;
+        return ArquivoDocumentoTeste(FPasta, nome, conteudo);
     }
 
     QStringList abertos;

@@ -3,6 +3,7 @@
 #include "BancoSQL.h"
 #include "BancoTeste.h"
 #include "DialogosTeste.h"
+#include "DocumentosTeste.h"
 #include "DocumentosDigitalizados.h"
 #include "Info.h"
 #include "JanelaModalTeste.h"
@@ -153,17 +154,9 @@ protected:
     }
     QString Arquivo(const QString &nome, const QByteArray &conteudo)
     {
-        const QString caminho = FPasta.filePath(nome);
-        QFile f(caminho);
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(conteudo);
-        return caminho;
+        return ArquivoDocumentoTeste(FPasta, nome, conteudo);
     }
-    int Contar(const QString &condicao)
-    {
-        return Banco().Valor(QStringLiteral("select count(*) from UVE_DOCUMENTO_DIGITALIZADO where ") + condicao)
-            .toInt();
-    }
+    int Contar(const QString &condicao) { return ContarDocumentosTeste(Banco(), condicao); }
 
     QStringList abertos;
     QStringList arquivosEscolhidos;
@@ -395,10 +388,7 @@ TEST_P(JanelaDocumentosDigitalizados, Remover)
     EXPECT_EQ(removidos, 1);
     EXPECT_EQ(Status(janela), QStringLiteral("  Sem documentos  "));
     EXPECT_FALSE(Filho<QPushButton>(janela, "btnRemover")->isEnabled());
-    EXPECT_EQ(Banco()
-                  .Valor(QStringLiteral("select OCORRENCIA from UVE_AUDITORIA where REFERENCIAL = "
-                                        "(select max(REFERENCIAL) from UVE_AUDITORIA)"))
-                  .toString(),
+    EXPECT_EQ(UltimaAuditoriaTeste(Banco()),
               QStringLiteral("Formulário: Documentos Digitalizados || Removeu  Documento Digitalizado Velho.pdf"
                              " | Processo de Execução 500"));
 }
@@ -412,6 +402,7 @@ TEST_P(JanelaDocumentosDigitalizados, EmbutidaEditarCancelarFechar)
               frmdocteste_PDF(QStringLiteral("v")));
     TDialogosTeste dialogos;
     QWidget dono;
+    dono.setWindowTitle(QStringLiteral("Execução Fiscal"));
     dono.resize(900, 620);
     dono.show();
     TfrmDocumentosDigitalizados *janela = TfrmDocumentosDigitalizados::CreateFrame(&dono, true);
@@ -421,6 +412,9 @@ TEST_P(JanelaDocumentosDigitalizados, EmbutidaEditarCancelarFechar)
 
     Clicar(*janela, "btnEditar");
     EXPECT_EQ(Filho<QLineEdit>(*janela, "edtDescricao")->text(), QStringLiteral("Velho"));
+    // The audit line names the window that holds the tab.
+    EXPECT_EQ(UltimaAuditoriaTeste(Banco()),
+              QStringLiteral("Formulário: Execução Fiscal || Editar o Documento Digitalizado Velho"));
     EXPECT_FALSE(janela->btnRegistroProximo->isVisible());
     EXPECT_FALSE(Filho<QToolBar>(*janela, "tbArquivo")->isVisible());
     EXPECT_EQ(Pagina(*janela), QStringLiteral("tsPDF"));

@@ -383,7 +383,16 @@ QWidget *TfrmDocumentosDigitalizados::MontarBotoes()
 void TfrmDocumentosDigitalizados::FrameOn(const QString &ATabela, qint64 AIdOrigem, bool AGerencia, bool APesquisa,
                                           const QString &AAuditar, const QString &AModuloOrigem)
 {
-    QString formulario = window() ? window()->windowTitle() : QString();
+    // The audit lines name the window that holds this one (the execution's,
+    // the debt's), not the main window around it.
+    QWidget *dono = window();
+    for (QWidget *pai = parentWidget(); pai; pai = pai->parentWidget()) {
+        if (qobject_cast<TF_Padrao *>(pai)) {
+            dono = pai;
+            break;
+        }
+    }
+    const QString formulario = dono->windowTitle();
     FDocumentos.FrameOn(ATabela, AIdOrigem, AGerencia, APesquisa, AAuditar, AModuloOrigem, formulario);
     FDocumentos.OnAdicionar = [this] {
         if (OnAdicionar)
