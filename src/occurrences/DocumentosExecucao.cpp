@@ -333,8 +333,13 @@ void TDocumentosExecucao::CarregarArquivo(const QString &caminho)
     const QFileInfo info(caminho);
     FExtensao = info.suffix().isEmpty() ? QString() : QStringLiteral(".") + info.suffix();
     FArquivoCarregado = true;
-    if (FNovoRegistro && FDescricao.isEmpty())
-        FDescricao = DescricaoSemExtensao(info.fileName(), FExtensao).left(60);
+    if (FNovoRegistro && FDescricao.isEmpty()) {
+        // A file name may hold what a description may not (":" on this
+        // desktop): those characters are left out, as typing them is.
+        QString descricao = DescricaoSemExtensao(info.fileName(), FExtensao);
+        descricao.removeIf(CaractereProibidoDescricao);
+        FDescricao = descricao.left(60);
+    }
 }
 
 QStringList TDocumentosExecucao::Salvar()

@@ -257,6 +257,11 @@ TEST_P(DocumentosExecucaoBanco, AdicionarSoComArquivo)
     EXPECT_EQ(documentos.Documentos().at(0).Documento, QByteArrayLiteral("\xff\xd8imagem"));
     EXPECT_EQ(UltimaAuditoria(), QStringLiteral("Formulário: Execução || Gravou o novo Documento Digitalizado "
                                                 "Laudo ção | Processo de Execução 500"));
+
+    // What a description may not hold is left out of a file's name.
+    documentos.Adicionar();
+    documentos.CarregarArquivo(Arquivo(QStringLiteral("Ata: 3?.pdf"), QByteArrayLiteral("%PDF")));
+    EXPECT_EQ(documentos.Descricao(), QStringLiteral("Ata 3"));
 }
 
 // A refused save says everything that is missing at once and keeps what

@@ -272,6 +272,7 @@ TEST_P(JanelaDocumentosDigitalizados, PaginasPorTipo)
         }
     }
     EXPECT_TRUE(negrito);
+    Gravar(janela, QStringLiteral("documentos_digitalizados_texto"));
 
     cartoes->setCurrentRow(1);
     EXPECT_EQ(Pagina(janela), QStringLiteral("tsTexto"));

@@ -120,7 +120,7 @@ QIcon frmdocdig_Miniatura(const TDocumentoListado &documento, const QStyle *esti
 // given at all.
 QString frmdocdig_Programa(const QString &extensao)
 {
-    return DocumentoAbrivel(extensao) ? QStringLiteral("o aplicativo padrão do sistema") : QString();
+    return DocumentoAbrivel(extensao) ? QStringLiteral("o programa padrão") : QString();
 }
 
 TEscolherArquivoDocumento &frmdocdig_DialogoAbrir()
