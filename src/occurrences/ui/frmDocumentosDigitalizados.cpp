@@ -140,14 +140,17 @@ QLabel *frmdocdig_Painel(QWidget *pai)
     auto *painel = new QLabel(pai);
     painel->setFrameShape(QFrame::StyledPanel);
     painel->setFrameShadow(QFrame::Sunken);
+    painel->setMinimumWidth(20);
     return painel;
 }
 
-// Each status panel is 40 pixels wider than its text.
+// A panel is 40 pixels wider than its text where there is room, and shares
+// the room with the others, cutting its text, where there is not.
 void frmdocdig_DefinirPainel(QLabel *painel, const QString &texto)
 {
     painel->setText(texto);
-    painel->setFixedWidth(painel->fontMetrics().horizontalAdvance(texto) + 40);
+    painel->setToolTip(texto);
+    painel->setMaximumWidth(painel->fontMetrics().horizontalAdvance(texto) + 40);
 }
 
 } // namespace
@@ -315,8 +318,8 @@ QWidget *TfrmDocumentosDigitalizados::MontarPaginas()
     lblTipo = frmdocdig_Painel(pnlPaineis);
     lblAbreCom = frmdocdig_Painel(pnlPaineis);
     for (QLabel *painel : {lblNome, lblTamanho, lblTipo, lblAbreCom})
-        paineis->addWidget(painel);
-    paineis->addStretch();
+        paineis->addWidget(painel, 1);
+    paineis->addStretch(0);
     layout->addWidget(pnlPaineis);
     return area;
 }
