@@ -118,6 +118,7 @@ bool DocumentoAbrivel(const QString &extensao)
         QStringLiteral(".odp"), QStringLiteral(".png"), QStringLiteral(".jpg"), QStringLiteral(".jpeg"),
         QStringLiteral(".jpe"), // a ".jpeg" stored in four characters
         QStringLiteral(".gif"), QStringLiteral(".bmp"), QStringLiteral(".tif"), QStringLiteral(".tiff"),
+        QStringLiteral(".dwg"),
     };
     return conhecidas.contains(extensao.trimmed().toLower());
 }
