@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QLocale>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPushButton>
@@ -70,6 +71,9 @@ protected:
         ASSERT_TRUE(TemQApplication());
         FModulo = Info.Modulo;
         Info.Modulo = QStringLiteral("KOLT");
+        // The program runs in Brazilian Portuguese: the file types' names
+        // come in it (the isolation puts the locale back afterwards).
+        QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
         DefinirAberturaArquivo([this](const QString &arquivo) {
             abertos.append(arquivo);
             return true;
