@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QRegularExpression>
 #include <QSet>
 #include <QStandardPaths>
@@ -144,4 +145,30 @@ QString GravarDocumentoTemporario(const TDocumentoDigitalizado &documento, const
     if (!arquivo.open(QIODevice::WriteOnly | QIODevice::Truncate) || arquivo.write(conteudo) != conteudo.size())
         throw EKoltErro(QStringLiteral("Não foi possível gravar o arquivo %1.").arg(caminho));
     return caminho;
+}
+
+TArquivosSuportados TipoArquivoSuportado(const QString &extensao)
+{
+    static const QHash<QString, TArquivosSuportados> tipos = {
+        {QStringLiteral("pdf"), TArquivosSuportados::PDF},   {QStringLiteral("dwg"), TArquivosSuportados::DWG},
+        {QStringLiteral("doc"), TArquivosSuportados::DOC},   {QStringLiteral("docx"), TArquivosSuportados::DOCX},
+        {QStringLiteral("jpg"), TArquivosSuportados::JPG},   {QStringLiteral("jpeg"), TArquivosSuportados::JPG},
+        // how the documents frame keeps a ".jpeg" in four characters
+        {QStringLiteral("jpe"), TArquivosSuportados::JPG},
+        {QStringLiteral("bmp"), TArquivosSuportados::BMP},   {QStringLiteral("png"), TArquivosSuportados::PNG},
+        {QStringLiteral("rtf"), TArquivosSuportados::RTF},   {QStringLiteral("txt"), TArquivosSuportados::TXT},
+    };
+    QString chave = extensao.trimmed().toLower();
+    chave.remove(QLatin1Char('.'));
+    return tipos.value(chave, TArquivosSuportados::Outros);
+}
+
+bool EhImagem(TArquivosSuportados tipo)
+{
+    return tipo == TArquivosSuportados::JPG || tipo == TArquivosSuportados::BMP || tipo == TArquivosSuportados::PNG;
+}
+
+bool EhTexto(TArquivosSuportados tipo)
+{
+    return tipo == TArquivosSuportados::RTF || tipo == TArquivosSuportados::TXT;
 }

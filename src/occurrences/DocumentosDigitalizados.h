@@ -51,3 +51,23 @@ bool DocumentoAbrivel(const QString &extensao);
 // Throws EKoltErro when the type is not one the desktop may open, or the
 // file cannot be written.
 QString GravarDocumentoTemporario(const TDocumentoDigitalizado &documento, const QByteArray &conteudo);
+
+// The kinds of file the documents windows know, each shown its own way;
+// Outros for anything else.
+enum class TArquivosSuportados {
+    Outros = 0,
+    PDF = 1,
+    DWG = 2,
+    DOC = 3,
+    DOCX = 4,
+    JPG = 5,
+    BMP = 6,
+    PNG = 7,
+    RTF = 8,
+    TXT = 9,
+};
+
+// The kind of an extension, with or without its dot, in any letter case.
+TArquivosSuportados TipoArquivoSuportado(const QString &extensao);
+bool EhImagem(TArquivosSuportados tipo);
+bool EhTexto(TArquivosSuportados tipo);

@@ -81,30 +81,6 @@ constexpr int docexec_ComandoApagar = 1;
 
 } // namespace
 
-TArquivosSuportados TipoArquivoSuportado(const QString &extensao)
-{
-    static const QHash<QString, TArquivosSuportados> tipos = {
-        {QStringLiteral("pdf"), TArquivosSuportados::PDF},   {QStringLiteral("dwg"), TArquivosSuportados::DWG},
-        {QStringLiteral("doc"), TArquivosSuportados::DOC},   {QStringLiteral("docx"), TArquivosSuportados::DOCX},
-        {QStringLiteral("jpg"), TArquivosSuportados::JPG},   {QStringLiteral("jpeg"), TArquivosSuportados::JPG},
-        {QStringLiteral("bmp"), TArquivosSuportados::BMP},   {QStringLiteral("png"), TArquivosSuportados::PNG},
-        {QStringLiteral("rtf"), TArquivosSuportados::RTF},   {QStringLiteral("txt"), TArquivosSuportados::TXT},
-    };
-    QString chave = extensao.trimmed().toLower();
-    chave.remove(QLatin1Char('.'));
-    return tipos.value(chave, TArquivosSuportados::Outros);
-}
-
-bool EhImagem(TArquivosSuportados tipo)
-{
-    return tipo == TArquivosSuportados::JPG || tipo == TArquivosSuportados::BMP || tipo == TArquivosSuportados::PNG;
-}
-
-bool EhTexto(TArquivosSuportados tipo)
-{
-    return tipo == TArquivosSuportados::RTF || tipo == TArquivosSuportados::TXT;
-}
-
 QString TextoStatusDocumentos(int atual, int total)
 {
     if (total <= 0)

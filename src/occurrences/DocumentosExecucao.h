@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DocumentosDigitalizados.h"
 #include "FactoryMyQueryBase.h"
 
 #include <QByteArray>
@@ -15,25 +16,6 @@
 // adding, changing, removing, exporting and opening a document. The window
 // only shows what this class holds and passes the clerk's actions on.
 
-// The kinds of file the window shows, each on its own page; Outros for
-// anything else.
-enum class TArquivosSuportados {
-    Outros = 0,
-    PDF = 1,
-    DWG = 2,
-    DOC = 3,
-    DOCX = 4,
-    JPG = 5,
-    BMP = 6,
-    PNG = 7,
-    RTF = 8,
-    TXT = 9,
-};
-
-// The kind of an extension, with or without its dot, in any letter case.
-TArquivosSuportados TipoArquivoSuportado(const QString &extensao);
-bool EhImagem(TArquivosSuportados tipo);
-bool EhTexto(TArquivosSuportados tipo);
 
 // "  Sem documentos  " for an empty list, else "  Documento  1 de  3  "
 // (numbers right-aligned in two places).

@@ -12,13 +12,10 @@
 
 TVisualizacaoDocumento VisualizacaoDocumento(const QString &extensao)
 {
-    const QString e = extensao.trimmed().toLower();
-    if (e == QStringLiteral(".pdf"))
+    const TArquivosSuportados tipo = TipoArquivoSuportado(extensao);
+    if (tipo == TArquivosSuportados::PDF)
         return TVisualizacaoDocumento::Pdf;
-    // ".jpe" is how a ".jpeg" file is stored (the column holds four
-    // characters), so it is shown as the JPEG picture it is.
-    if (e == QStringLiteral(".bmp") || e == QStringLiteral(".jpg") || e == QStringLiteral(".jpeg")
-        || e == QStringLiteral(".jpe") || e == QStringLiteral(".png"))
+    if (EhImagem(tipo))
         return TVisualizacaoDocumento::Imagem;
     return TVisualizacaoDocumento::Nenhuma;
 }

@@ -27,6 +27,7 @@ TEST(DocumentosExecucaoRegras, TiposPelaExtensao)
     const Caso casos[] = {
         {".pdf", TArquivosSuportados::PDF},  {"DWG", TArquivosSuportados::DWG},  {".doc", TArquivosSuportados::DOC},
         {"docx", TArquivosSuportados::DOCX}, {".JPEG", TArquivosSuportados::JPG}, {"jpg", TArquivosSuportados::JPG},
+        {".jpe", TArquivosSuportados::JPG},
         {".bmp", TArquivosSuportados::BMP},  {".png", TArquivosSuportados::PNG},  {".rtf", TArquivosSuportados::RTF},
         {".txt", TArquivosSuportados::TXT},  {".exe", TArquivosSuportados::Outros}, {"", TArquivosSuportados::Outros},
     };
