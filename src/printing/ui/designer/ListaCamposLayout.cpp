@@ -1,6 +1,7 @@
 #include "ListaCamposLayout.h"
 
 #include "EdicaoLayout.h"
+#include "OperacoesDesigner.h"
 
 #include <QLabel>
 #include <QMimeData>
@@ -41,7 +42,7 @@ QTreeWidgetItem *listacampos_NovoNo(QTreeWidget *arvore, const QString &nome, co
 
 QStringList TArvoreCamposLayout::mimeTypes() const
 {
-    return {QString::fromLatin1(MimeCampoLayout)};
+    return {OperacoesDesigner::TipoMimeCampo()};
 }
 
 QMimeData *TArvoreCamposLayout::mimeData(const QList<QTreeWidgetItem *> &itens) const
@@ -50,8 +51,9 @@ QMimeData *TArvoreCamposLayout::mimeData(const QList<QTreeWidgetItem *> &itens) 
         return nullptr;
     const QTreeWidgetItem *campo = itens.first();
     auto *mime = new QMimeData;
-    mime->setData(QString::fromLatin1(MimeCampoLayout),
-                  (campo->data(0, listacampos_PapelConjunto).toString() + QLatin1Char('\n') + campo->text(0)).toUtf8());
+    mime->setData(OperacoesDesigner::TipoMimeCampo(),
+                  OperacoesDesigner::DadosCampoArrastado(campo->data(0, listacampos_PapelConjunto).toString(),
+                                                         campo->text(0)));
     return mime;
 }
 

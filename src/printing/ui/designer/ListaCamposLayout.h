@@ -6,12 +6,8 @@
 class QMimeData;
 class TEdicaoLayout;
 
-// What a field dragged from the field list carries: this MIME type with
-// the UTF-8 text "<data set name>\n<field name>".
-inline constexpr char MimeCampoLayout[] = "application/x-kolt-campo";
-
 // The tree of the field list: data sets, then their fields; only fields
-// are dragged.
+// are dragged, in the page view's format (OperacoesDesigner::TipoMimeCampo).
 class TArvoreCamposLayout : public QTreeWidget
 {
 public:

@@ -4,6 +4,7 @@
 #include "F_Imprime_Rel_Gerado.h"
 #include "PaginasPreparadas.h"
 #include "RelatorioLayout.h"
+#include "ValidacaoLayout.h"
 
 #include <algorithm>
 #include <cmath>
@@ -139,12 +140,7 @@ QString NomeLivre(const TLayoutDocumento &layout, TTipoComponente tipo)
     const QString prefixo = QLatin1String(opdes_DoTipo(tipo).prefixo);
     for (int numero = 1;; ++numero) {
         const QString nome = prefixo + QString::number(numero);
-        bool usado = false;
-        for (const TBandaLayout &banda : layout.Bandas) {
-            for (const TComponenteLayout &c : banda.Componentes)
-                usado = usado || c.Nome.compare(nome, Qt::CaseInsensitive) == 0;
-        }
-        if (!usado)
+        if (ValidacaoLayout::NomeComponenteEmUso(layout, nome, -1, -1).isEmpty())
             return nome;
     }
 }
@@ -176,6 +172,11 @@ TComponenteLayout NovoComponente(const TLayoutDocumento &layout, TTipoComponente
 QString TipoMimeCampo()
 {
     return QStringLiteral("application/x-kolt-campo");
+}
+
+QByteArray DadosCampoArrastado(const QString &conjunto, const QString &campo)
+{
+    return (conjunto + QLatin1Char('\n') + campo).toUtf8();
 }
 
 bool CampoArrastado(const QByteArray &dados, QString &conjunto, QString &campo)

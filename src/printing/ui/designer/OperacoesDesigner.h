@@ -51,8 +51,10 @@ QString NomeLivre(const TLayoutDocumento &layout, TTipoComponente tipo);
 // A new component of that kind at the point (band coordinates) with the
 // kind's usual size and a free name.
 TComponenteLayout NovoComponente(const TLayoutDocumento &layout, TTipoComponente tipo, const QPointF &ponto);
-// A field component for a field dragged from the field list (the text
-// "<data set>\n<field>"); false when the text is not one.
+// What a field dragged from the field list carries: the UTF-8 text
+// "<data set>\n<field>".
+QByteArray DadosCampoArrastado(const QString &conjunto, const QString &campo);
+// The data set and field of a dragged field; false when the text is not one.
 bool CampoArrastado(const QByteArray &dados, QString &conjunto, QString &campo);
 // The MIME type of a dragged field.
 QString TipoMimeCampo();

@@ -3,6 +3,7 @@
 #include "EdicaoLayout.h"
 #include "ModeloPropriedades.h"
 #include "PainelPropriedades.h"
+#include "ValidacaoLayout.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -32,10 +33,7 @@ QString bandas_NomeLivre(const TLayoutDocumento &layout, TTipoBanda tipo)
     }
     for (int n = 1;; ++n) {
         const QString nome = base + QString::number(n);
-        bool usado = false;
-        for (const TBandaLayout &banda : layout.Bandas)
-            usado = usado || banda.Banda.Nome.compare(nome, Qt::CaseInsensitive) == 0;
-        if (!usado)
+        if (ValidacaoLayout::NomeBandaEmUso(layout, nome, -1).isEmpty())
             return nome;
     }
 }
