@@ -27,6 +27,8 @@
 #include "Info.h"
 #include "JanelasFormula.h"
 #include "JanelasPessoas.h"
+#include "JanelasLayouts.h"
+#include "JanelasOcorrencias.h"
 #include "SeletoresPessoas.h"
 #include "PaginaWebEngine.h"
 #include "ParametrosKolt.h"
@@ -93,6 +95,8 @@ int main(int argc, char *argv[])
     TGravaHistoricoLinhas historicoLinhas;
     InstalarHistoricoLinhas(&historicoLinhas);
     RegistrarJanelasPessoas();
+    RegistrarJanelasOcorrencias();
+    RegistrarJanelasLayouts();
     InstalarSeletorPessoas();
     InstalarConsoleSQLPadrao();
 

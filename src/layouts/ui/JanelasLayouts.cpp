@@ -1,0 +1,7 @@
+#include "JanelasLayouts.h"
+
+#include "Despachante.h"
+
+void RegistrarJanelasLayouts()
+{
+}

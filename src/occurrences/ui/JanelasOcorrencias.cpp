@@ -1,0 +1,7 @@
+#include "JanelasOcorrencias.h"
+
+#include "Despachante.h"
+
+void RegistrarJanelasOcorrencias()
+{
+}
