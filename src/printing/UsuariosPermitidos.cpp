@@ -2,6 +2,7 @@
 
 #include "Auditoria.h"
 #include "Banco.h"
+#include "Dialeto.h"
 #include "BancoSQL.h"
 #include "Excecoes.h"
 #include "PacoteDados.h"
@@ -45,6 +46,14 @@ QList<TUsuarioPermitido> LerPacoteUsuarios(const QString &pacote)
 QString PadraoUsuarioPermitido(int codigo)
 {
     return QLatin1Char('%') + EscaparLike(QStringLiteral("ID_USUARIO=\"%1\"").arg(codigo)) + QLatin1Char('%');
+}
+
+QString CondicaoUsuariosPermitidos(const TDialeto &dialeto, bool administrador, const QString &parametro)
+{
+    if (administrador)
+        return QString();
+    return QStringLiteral(" and ( xml_usuarios is null or xml_usuarios = '' or xml_usuarios%1:%2 escape '\\')")
+        .arg(dialeto.Like(), parametro);
 }
 
 // ---- The list of one row

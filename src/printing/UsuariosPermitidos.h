@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+class TDialeto;
+
 // The users allowed to see a row: the row's XML_USUARIOS holds them as a
 // data packet; an empty or null column means everybody. The designed
 // layouts and the stored statements are restricted this way.
@@ -26,6 +28,13 @@ QString PacoteUsuarios(const QList<TUsuarioPermitido> &usuarios);
 QList<TUsuarioPermitido> LerPacoteUsuarios(const QString &pacote);
 // The LIKE pattern (with "escape '\'") that finds the user's row in a packet.
 QString PadraoUsuarioPermitido(int codigo);
+// The condition, appended to a WHERE, that keeps a list to the rows the user
+// may see: empty for a system administrator; otherwise the rows without a
+// list or whose list names the user, compared with the server's
+// case-insensitive LIKE (dialeto) against the parameter :parametro, which
+// the caller binds to PadraoUsuarioPermitido of the user's code.
+QString CondicaoUsuariosPermitidos(const TDialeto &dialeto, bool administrador,
+                                   const QString &parametro = QStringLiteral("PADRAO_USUARIO"));
 
 // ---- The list of one row of a table
 

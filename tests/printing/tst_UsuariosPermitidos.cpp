@@ -1,6 +1,7 @@
 #include "Banco.h"
 #include "BancoSQL.h"
 #include "BancoTeste.h"
+#include "Dialeto.h"
 #include "Excecoes.h"
 #include "Info.h"
 #include "RelatoriosEspecificos.h"
@@ -78,6 +79,22 @@ TEST_P(UsuariosPermitidos, AdicionarERemoverNumRegistro)
     filtro.Preparar(QStringLiteral("select REFERENCIAL from UVE_RELATORIOS_ESPECIFICOS where XML_USUARIOS like :P escape '\\'"));
     filtro.Vincular(QStringLiteral("P"), PadraoUsuarioPermitido(12));
     EXPECT_EQ(filtro.ValorUnico().toInt(), 2);
+
+    // The lists' condition: a normal user sees the rows without a list and
+    // the row naming them; another user only the rows without a list; an
+    // administrator every row.
+    const auto visiveis = [](int codigo, bool administrador) {
+        TConsulta c(AliasPadrao);
+        c.Preparar(QStringLiteral("select count(*) from UVE_RELATORIOS_ESPECIFICOS where 0=0")
+                   + CondicaoUsuariosPermitidos(TDialeto::DaConexao(AliasPadrao), administrador));
+        if (!administrador)
+            c.Vincular(QStringLiteral("PADRAO_USUARIO"), PadraoUsuarioPermitido(codigo));
+        return c.ValorUnico().toInt();
+    };
+    const int todos = Banco().Valor(QStringLiteral("select count(*) from UVE_RELATORIOS_ESPECIFICOS")).toInt();
+    EXPECT_EQ(visiveis(12, false), todos);
+    EXPECT_EQ(visiveis(13, false), todos - 1);
+    EXPECT_EQ(visiveis(13, true), todos);
 
     // Removing the last user opens the layout to everybody: null.
     ASSERT_TRUE(registro.Remover(12));
