@@ -347,6 +347,23 @@ TF_Imprime_Rel_Gerado::TPosicaoMarca TF_Imprime_Rel_Gerado::PosicaoMarca(int pos
     return p;
 }
 
+std::function<void(TPaginaRelatorio &)> TF_Imprime_Rel_Gerado::RodapeMarca(const QPageLayout &pagina, int tipoMarca)
+{
+    const QString marca = TextoMarca();
+    if (marca.isEmpty())
+        return {};
+    bool ok = false;
+    int posicao = ParametroValor(QStringLiteral("POSMARCA"), Info.Modulo, QStringLiteral("4")).toInt(&ok);
+    if (!ok)
+        posicao = 4;
+    const TPosicaoMarca lugar = PosicaoMarca(posicao, pagina);
+    const QColor cor = tipoMarca == 3 || tipoMarca == 17 ? QColor(Qt::white) : QColor(Qt::black);
+    return [=](TPaginaRelatorio &p) {
+        p.TextoFormatado(QRectF(0, lugar.Topo, p.Largura(), 5), marca, FonteRelatorio(7), cor, lugar.Alinhamento,
+                         false);
+    };
+}
+
 QList<std::pair<QString, TConjuntoDados *>> TF_Imprime_Rel_Gerado::Conjuntos()
 {
     QList<std::pair<QString, TConjuntoDados *>> conjuntos = FDados;
@@ -384,19 +401,8 @@ std::unique_ptr<TRelatorioLayout> TF_Imprime_Rel_Gerado::CriarRelatorio(const TL
             p.Texto(QRectF(esquerda, topo, p.Largura() - esquerda, 5), texto, FonteRelatorio(9));
         });
     }
-    const QString marca = TextoMarca();
-    if (!marca.isEmpty()) {
-        bool ok = false;
-        int posicao = ParametroValor(QStringLiteral("POSMARCA"), Info.Modulo, QStringLiteral("4")).toInt(&ok);
-        if (!ok)
-            posicao = 4;
-        const TPosicaoMarca lugar = PosicaoMarca(posicao, pagina);
-        const QColor cor = TipoMarca == 3 || TipoMarca == 17 ? QColor(Qt::white) : QColor(Qt::black);
-        rodapes.append([=](TPaginaRelatorio &p) {
-            p.TextoFormatado(QRectF(0, lugar.Topo, p.Largura(), 5), marca, FonteRelatorio(7), cor, lugar.Alinhamento,
-                             false);
-        });
-    }
+    if (auto marca = RodapeMarca(pagina, TipoMarca))
+        rodapes.append(marca);
     if (!rodapes.isEmpty()) {
         relatorio->AoFimDaPagina = [rodapes](TPaginaRelatorio &p) {
             for (const auto &rodape : rodapes)

@@ -8,10 +8,12 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
 class TMathParser;
+class TPaginaRelatorio;
 class TPaginasPreparadas;
 class TRelatorioLayout;
 
@@ -98,6 +100,10 @@ public:
         Qt::Alignment Alinhamento;
     };
     static TPosicaoMarca PosicaoMarca(int posicao, const QPageLayout &pagina);
+    // The mark label drawn at the end of every page of that page set-up
+    // (tipoMarca the layout's kind); empty when the workstation has no
+    // mark text. The report monitor draws the same label.
+    static std::function<void(TPaginaRelatorio &)> RodapeMarca(const QPageLayout &pagina, int tipoMarca);
     int TipoMarca = -1;             // the layout's kind once it is opened
 
     // Every data set of the run by the name the layout uses: the caller's

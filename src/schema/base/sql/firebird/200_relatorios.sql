@@ -55,3 +55,11 @@ create table ROJ_URL_SISTEMA (
   URL varchar(500),
   constraint PK_ROJ_URL_SISTEMA primary key (ID_SISTEMA)
 );
+
+-- The users who may see a report of the report monitor: a report without
+-- rows here is seen by everybody, one with rows only by the users listed.
+create table UVE_USUARIOS_RELATORIO (
+  ID_RELATORIO integer not null,
+  ID_USUARIO integer not null,
+  constraint PK_UVE_USUARIOS_RELATORIO primary key (ID_RELATORIO, ID_USUARIO)
+);
