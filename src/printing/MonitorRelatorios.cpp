@@ -83,6 +83,15 @@ TMonitorRelatorios::TMonitorRelatorios()
     const bool temSituacao = ExisteCampo(AliasPadrao, QStringLiteral("UVE_RELATORIOS"), QStringLiteral("ST_RELATORIO"));
     qryRelatorios.DefinirSQL(monrel_SQLRelatorios.arg(temSituacao ? QStringLiteral(" and (R.ST_RELATORIO = 1)")
                                                                   : QString()));
+    // The list shows the description alone.
+    qryRelatorios.AdicionarCampo(NovoCampo(QStringLiteral("DESCRICAO"), QMetaType::QString, QStringLiteral("Descrição")));
+    const std::pair<const char *, QMetaType::Type> ocultos[] = {
+        {"CODIGO", QMetaType::Int},         {"MODULO", QMetaType::QString},
+        {"APLICACAO", QMetaType::QString},  {"RELATORIO", QMetaType::QByteArray},
+        {"ULTIMA_IMPRESSAO", QMetaType::QDateTime}, {"NUMERO_IMPRESSAO", QMetaType::Int},
+    };
+    for (const auto &[nome, tipo] : ocultos)
+        qryRelatorios.AdicionarCampo(NovoCampo(QLatin1String(nome), tipo, QString(), false));
     qryRelatorios.DefinirMestre(&Qu_Modulos);
     qryRelatorios.DefinirCamposChave(QStringLiteral("CODIGO"));
     PreencherParametros();

@@ -1,1 +1,252 @@
+#include "AmbienteTeste.h"
+#include "Banco.h"
+#include "BancoSQL.h"
+#include "BancoTeste.h"
+#include "CatalogoBanco.h"
+#include "Configuracao.h"
+#include "DM_Geral.h"
+#include "DialogosTeste.h"
+#include "Excecoes.h"
+#include "Info.h"
+#include "JanelasImpressao.h"
+#include "LayoutDocumento.h"
+#include "MonitorRelatorios.h"
+#include "PaginasPreparadas.h"
+
 #include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+#include <memory>
+
+// The print windows, scripted: the texts of the pages each was given.
+class monrelt_Janelas : public IJanelasImpressao
+{
+public:
+    bool Visualizar(const TPaginasPreparadas &paginas) override
+    {
+        Previas.append(paginas.TextosDasPaginas().value(0).join(QLatin1Char('|')));
+        return false;
+    }
+    bool Imprimir(const TPaginasPreparadas &paginas, int, int) override
+    {
+        Impressos.append(paginas.TextosDasPaginas().value(0).join(QLatin1Char('|')));
+        return Enviar;
+    }
+    bool ParametrosUsuario(QList<TLinhaParametroUsuario> &) override
+    {
+        ++DialogosParametros;
+        return true;
+    }
+
+    QStringList Previas;
+    QStringList Impressos;
+    bool Enviar = true;
+    int DialogosParametros = 0;
+};
+
+// The monitor over a fresh database reached through the configuration, so
+// that the report connection opens as in the program.
+class MonitorRelatorios : public TesteBanco
+{
+protected:
+    void SetUp() override
+    {
+        TesteBanco::SetUp();
+        if (HasFatalFailure())
+            return;
+        ASSERT_TRUE(FPasta.isValid());
+        FInfo = Info;
+        FBancoSQL = BancoSQL;
+        FAliasFisico = AliasFisico;
+        Info.Modulo = QStringLiteral("KOLT");
+        Info.Codigo_Usuario = 12;
+        FAlias = std::make_unique<TAliasBancoTeste>(Banco(), FPasta.path());
+        BancoSQL.Usuario_Rel = BancoSQL.Usuario;
+        BancoSQL.Senha_Rel = BancoSQL.Senha;
+        FDados = std::make_unique<TDM_Geral>();
+        InstalarJanelasImpressao(&FJanelas);
+        ASSERT_TRUE(TMonitorRelatorios::CriarCamposContagem());
+    }
+    void TearDown() override
+    {
+        InstalarJanelasImpressao(nullptr);
+        FDados.reset();
+        FAlias.reset();
+        TAliasesBanco::Reiniciar();
+        Info = FInfo;
+        BancoSQL = FBancoSQL;
+        AliasFisico = FAliasFisico;
+        TesteBanco::TearDown();
+    }
+
+    // A report whose page shows the subtitle, the module's name read by
+    // its own query on the report connection, and a user parameter.
+    static QByteArray Design()
+    {
+        TLayoutDocumento layout;
+        layout.Titulo = QStringLiteral("Relatório do monitor");
+        layout.Consultas.append({QStringLiteral("qryModulo"),
+                                 QStringLiteral("select NOME_MODULO from UVE_MODULOS where MODULO = :Modulo")});
+        TBandaLayout &detalhe = layout.AdicionarBanda(TTipoBanda::Detalhe, QStringLiteral("Detalhe"), 30);
+        const std::pair<const char *, const char *> campos[] = {
+            {"Tb_Parametros", "SubTitulo"}, {"qryModulo", "NOME_MODULO"}, {"Tb_ParamUser", "ASSINANTE"}};
+        double topo = 0;
+        for (const auto &[dados, campo] : campos) {
+            TComponenteLayout c;
+            c.Tipo = TTipoComponente::Campo;
+            c.Caixa = QRectF(0, topo, 120, 6);
+            c.Dados = QLatin1String(dados);
+            c.Campo = QLatin1String(campo);
+            detalhe.Componentes.append(c);
+            topo += 8;
+        }
+        return layout.Gravar();
+    }
+
+    void GravarRelatorio(int codigo, const QString &descricao, const QByteArray &design = Design(),
+                         const QString &modulo = QStringLiteral("KOLT"))
+    {
+        TConsulta c(AliasPadrao);
+        c.Preparar(QStringLiteral("insert into UVE_RELATORIOS (CODIGO, MODULO, DESCRICAO, APLICACAO, RELATORIO) "
+                                  "values (:CODIGO, :MODULO, :DESCRICAO, :APLICACAO, :RELATORIO)"));
+        c.Vincular(QStringLiteral("CODIGO"), codigo);
+        c.Vincular(QStringLiteral("MODULO"), modulo);
+        c.Vincular(QStringLiteral("DESCRICAO"), descricao);
+        c.Vincular(QStringLiteral("APLICACAO"),
+                   QStringLiteral("Relatório de teste\r\nUserPar1=ASSINANTE;Assinante;;C;30;0;Maria Souza;;S"));
+        c.Vincular(QStringLiteral("RELATORIO"), design);
+        c.Executar();
+    }
+    void Permitir(int relatorio, int usuario)
+    {
+        Banco().Executar(QStringLiteral("insert into UVE_USUARIOS_RELATORIO (ID_RELATORIO, ID_USUARIO) values (%1, %2)")
+                             .arg(relatorio)
+                             .arg(usuario));
+    }
+    int Impressoes(int codigo)
+    {
+        return Banco()
+            .Valor(QStringLiteral("select NUMERO_IMPRESSAO from UVE_RELATORIOS where CODIGO = %1").arg(codigo))
+            .toInt();
+    }
+    static QStringList Descricoes(TMonitorRelatorios &monitor)
+    {
+        QStringList descricoes;
+        for (monitor.qryRelatorios.Primeiro(); !monitor.qryRelatorios.Fim(); monitor.qryRelatorios.Proximo())
+            descricoes << monitor.Descricao();
+        monitor.qryRelatorios.Primeiro();
+        return descricoes;
+    }
+
+    QTemporaryDir FPasta;
+    TInfo FInfo;
+    TBancoSQL FBancoSQL;
+    QString FAliasFisico;
+    std::unique_ptr<TAliasBancoTeste> FAlias;
+    std::unique_ptr<TDM_Geral> FDados;
+    monrelt_Janelas FJanelas;
+    TDialogosTeste FDialogos;
+};
+
+// A report listed for other users only is not shown; one listing the user
+// is. The report connection is held while the monitor lives and given
+// back after. Where UVE_RELATORIOS has ST_RELATORIO, inactive reports go.
+TEST_P(MonitorRelatorios, ListaPorUsuarioESituacao)
+{
+    GravarRelatorio(1, QStringLiteral("Público"));
+    GravarRelatorio(2, QStringLiteral("Só de outros"));
+    GravarRelatorio(3, QStringLiteral("Com o usuário"));
+    GravarRelatorio(4, QStringLiteral("De outro módulo"), Design(), QStringLiteral("IPTU"));
+    Permitir(2, 13);
+    Permitir(3, 13);
+    Permitir(3, 12);
+
+    const int apertos = FDados->DB_Rel_Apertos();
+    {
+        TMonitorRelatorios monitor;
+        EXPECT_EQ(FDados->DB_Rel_Apertos(), apertos + 1);
+        monitor.Abrir();
+        EXPECT_EQ(Descricoes(monitor), (QStringList{QStringLiteral("Com o usuário"), QStringLiteral("Público")}));
+        EXPECT_EQ(monitor.Codigo(), 3);
+        EXPECT_EQ(monitor.Tb_Parametros.Valor(QStringLiteral("Codigo_Usuario")).toInt(), 12);
+    }
+    EXPECT_EQ(FDados->DB_Rel_Apertos(), apertos);
+
+    ASSERT_TRUE(CreateTableField(AliasPadrao, QStringLiteral("UVE_RELATORIOS"), QStringLiteral("ST_RELATORIO"),
+                                 QStringLiteral("smallint")));
+    Banco().Executar(QStringLiteral("update UVE_RELATORIOS set ST_RELATORIO = 1"));
+    Banco().Executar(QStringLiteral("update UVE_RELATORIOS set ST_RELATORIO = 0 where CODIGO = 1"));
+    TMonitorRelatorios monitor;
+    monitor.Abrir();
+    EXPECT_EQ(Descricoes(monitor), QStringList{QStringLiteral("Com o usuário")});
+}
+
+// Preview asks the subtitle and the user parameters and counts nothing;
+// print counts once the job was sent, with the subtitle's default when the
+// clerk cancels it. A job that was not sent is not counted.
+TEST_P(MonitorRelatorios, VisualizarNaoContaImprimirConta)
+{
+    GravarRelatorio(1, QStringLiteral("Débitos por bairro"));
+    TMonitorRelatorios monitor;
+    monitor.Abrir();
+
+    FDialogos.textos.enqueue(QStringLiteral("Bairro Centro"));
+    EXPECT_FALSE(monitor.Visualizar());
+    ASSERT_EQ(FJanelas.Previas.size(), 1);
+    EXPECT_EQ(FJanelas.Previas[0], QStringLiteral("Bairro Centro|Dívida Ativa|Maria Souza"));
+    EXPECT_EQ(FJanelas.DialogosParametros, 1);
+    EXPECT_EQ(Impressoes(1), 0);
+
+    FDialogos.textos.enqueue(QString());   // cancelled: the description stays
+    EXPECT_TRUE(monitor.Imprimir());
+    ASSERT_EQ(FJanelas.Impressos.size(), 1);
+    EXPECT_EQ(FJanelas.Impressos[0], QStringLiteral("Débitos por bairro|Dívida Ativa|Maria Souza"));
+    EXPECT_EQ(FJanelas.DialogosParametros, 1) << "printing asks no parameters";
+    EXPECT_EQ(Impressoes(1), 1);
+    EXPECT_FALSE(ValorNulo(Banco().Valor(QStringLiteral("select ULTIMA_IMPRESSAO from UVE_RELATORIOS where CODIGO = 1"))));
+
+    FJanelas.Enviar = false;
+    EXPECT_FALSE(monitor.Imprimir());
+    EXPECT_EQ(Impressoes(1), 1);
+}
+
+// A stored report of the original designer kit is refused with the
+// engine's message, and nothing is counted.
+TEST_P(MonitorRelatorios, FormatoAntigoRecusado)
+{
+    GravarRelatorio(1, QStringLiteral("Antigo"), QByteArrayLiteral("TPF0\x0bTQuickRep\x08QuickRep1"));
+    TMonitorRelatorios monitor;
+    monitor.Abrir();
+    try {
+        monitor.Imprimir();
+        ADD_FAILURE() << "printed a design it cannot read";
+    } catch (const EKoltErro &erro) {
+        EXPECT_EQ(erro.Mensagem(), MensagemFormatoLayout());
+    }
+    EXPECT_THROW(monitor.Visualizar(), EKoltErro);
+    EXPECT_TRUE(FJanelas.Impressos.isEmpty());
+    EXPECT_EQ(Impressoes(1), 0);
+}
+
+// A report whose own query is not a single SELECT is refused before it
+// runs.
+TEST_P(MonitorRelatorios, ConsultaDoRelatorioSoLeitura)
+{
+    TLayoutDocumento layout = TLayoutDocumento::Ler(Design());
+    layout.Consultas[0].SQL = QStringLiteral("delete from UVE_MODULOS");
+    QByteArray design;
+    try {
+        design = layout.Gravar();
+    } catch (const EKoltErro &) {
+        SUCCEED() << "refused when written";
+        return;
+    }
+    GravarRelatorio(1, QStringLiteral("Perigoso"), design);
+    TMonitorRelatorios monitor;
+    monitor.Abrir();
+    EXPECT_THROW(monitor.Visualizar(), EKoltErro);
+    EXPECT_EQ(Banco().Valor(QStringLiteral("select count(*) from UVE_MODULOS where MODULO = 'KOLT'")).toInt(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Servidores, MonitorRelatorios, testing::ValuesIn(ServidoresDeTeste()), NomeServidorTeste);
