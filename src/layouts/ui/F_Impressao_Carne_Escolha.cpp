@@ -125,6 +125,9 @@ QRadioButton *TF_Impressao_Carne_Escolha::AdicionarRadio(int tipo, int posicao)
     // Two columns.
     static_cast<QGridLayout *>(Rad_Tipo->layout())->addWidget(radio, posicao / 2, posicao % 2);
     connect(radio, &QRadioButton::clicked, this, [this, tipo] { RadioClick(tipo); });
+    // Made while the window opens: shown at once, not at the next turn of
+    // the event loop.
+    radio->show();
     FRadios.append(radio);
     return radio;
 }
@@ -156,6 +159,9 @@ void TF_Impressao_Carne_Escolha::FormShow()
         RadioClick(xTipoRel.at(i));
     }
     Selecionar(FEscolha.PrimeiroLayoutDaLista());
+    // The window takes the size of the buttons just added.
+    Rad_Tipo->layout()->activate();
+    layout()->activate();
 }
 
 void TF_Impressao_Carne_Escolha::PreencherCombo()

@@ -8,6 +8,7 @@
 #include "SincronizaGrade.h"
 
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -21,6 +22,7 @@ TF_Monitor_de_Relatorios::TF_Monitor_de_Relatorios(QWidget *pai)
 
     auto *titulo = new QLabel(QStringLiteral("Relatórios Gerados"), this);
     grdRelatorios = new TGradeKolt(this);
+    grdRelatorios->horizontalHeader()->setStretchLastSection(true);
     auto *rotuloAplicacao = new QLabel(QStringLiteral("Aplicação:"), this);
     mmAplicacao = new QPlainTextEdit(this);
     mmAplicacao->setReadOnly(true);
