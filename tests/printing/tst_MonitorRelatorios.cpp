@@ -211,6 +211,27 @@ TEST_P(MonitorRelatorios, VisualizarNaoContaImprimirConta)
     EXPECT_EQ(Impressoes(1), 1);
 }
 
+// A label named LABEL_CODIGO_VERACIDADE shows a new validation code, one
+// emitted-document row per print.
+TEST_P(MonitorRelatorios, CodigoDeVeracidade)
+{
+    TLayoutDocumento layout = TLayoutDocumento::Ler(Design());
+    TComponenteLayout rotulo;
+    rotulo.Tipo = TTipoComponente::Rotulo;
+    rotulo.Nome = QStringLiteral("Label_Codigo_Veracidade");
+    rotulo.Caixa = QRectF(0, 24, 120, 6);
+    layout.Bandas[0].Componentes.append(rotulo);
+    GravarRelatorio(1, QStringLiteral("Com código"), layout.Gravar());
+    const int antes = Banco().Valor(QStringLiteral("select count(*) from UVE_DOCUMENTOS_EMISSAO")).toInt();
+    TMonitorRelatorios monitor;
+    monitor.Abrir();
+    ASSERT_TRUE(monitor.Imprimir());
+    ASSERT_EQ(FJanelas.Impressos.size(), 1);
+    const QString codigo = FJanelas.Impressos[0].section(QLatin1Char('|'), 3);
+    EXPECT_EQ(codigo.size(), 15) << codigo.toStdString();
+    EXPECT_EQ(Banco().Valor(QStringLiteral("select count(*) from UVE_DOCUMENTOS_EMISSAO")).toInt(), antes + 1);
+}
+
 // A stored report of the original designer kit is refused with the
 // engine's message, and nothing is counted.
 TEST_P(MonitorRelatorios, FormatoAntigoRecusado)
