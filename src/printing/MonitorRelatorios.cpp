@@ -1,5 +1,6 @@
 #include "MonitorRelatorios.h"
 
+#include "Banco.h"
 #include "BancoSQL.h"
 #include "CatalogoBanco.h"
 #include "DM_Geral.h"

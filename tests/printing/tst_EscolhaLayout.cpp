@@ -2,6 +2,7 @@
 #include "BancoSQL.h"
 #include "BancoTeste.h"
 #include "CatalogoBanco.h"
+#include "Dialeto.h"
 #include "EscolhaLayout.h"
 #include "Info.h"
 #include "Parametros.h"
