@@ -6,6 +6,7 @@
 #include "DialogosTeste.h"
 #include "DireitosTeste.h"
 #include "F_EditParam.h"
+#include "F_Padrao.h"
 #include "Frame_Layout.h"
 #include "FrameDocumentos.h"
 #include "GradeKolt.h"
@@ -201,6 +202,23 @@ TEST_P(FrameLayout, SemGerenciaSoVisualizaEImprime)
     Frame->FrameOn(7, &Dados, false);
     EXPECT_FALSE(Frame->BT_Visualizar->isEnabled());
     EXPECT_FALSE(Frame->BT_Fechar->isVisibleTo(Frame));
+}
+
+// "&Fechar" closes the module window around the frame, not the main window
+// that holds it.
+TEST_P(FrameLayout, FecharFechaAJanelaDoModulo)
+{
+    QWidget principal;
+    auto *modulo = new TF_Padrao(QStringLiteral("Gerador de Layouts"), &principal);
+    modulo->setAttribute(Qt::WA_DeleteOnClose, false);
+    auto *frame = new TFrame_Layout(modulo);
+    (new QVBoxLayout(modulo))->addWidget(frame);
+    frame->FrameOn(2, &Dados, true);
+    principal.show();
+    ASSERT_TRUE(modulo->isVisible());
+    frame->BT_Fechar->click();
+    EXPECT_FALSE(modulo->isVisible());
+    EXPECT_TRUE(principal.isVisible());
 }
 
 // A manager inserts, changes, opens in the designer and deletes a layout;

@@ -6,6 +6,7 @@
 #include "Excecoes.h"
 #include "F_EditParam.h"
 #include "F_Imprime_Rel_Gerado.h"
+#include "F_Padrao.h"
 #include "GradeKolt.h"
 #include "Info.h"
 #include "RelatoriosEspecificos.h"
@@ -255,7 +256,10 @@ void TFrame_Layout::Configurar()
     gbTributos->setVisible(TributosVisiveis(FTipoRelatorio));
     if (gbTributos->isVisibleTo(this))
         PreencherTributos();
-    GarantirCampoUsuariosLayouts();
+    if (!FCampoUsuarios) {
+        GarantirCampoUsuariosLayouts();
+        FCampoUsuarios = true;
+    }
     Recarregar(0);
     Botoes(true);
 }
@@ -475,7 +479,15 @@ void TFrame_Layout::BT_EditarRelClick()
 
 void TFrame_Layout::BT_FecharClick()
 {
-    if (QWidget *janela = window(); janela != nullptr && janela != this)
+    // The module window around the frame (inside the main window's area,
+    // whose top window is the main window itself), else a dialog holding it.
+    for (QWidget *w = parentWidget(); w != nullptr; w = w->parentWidget()) {
+        if (auto *janela = qobject_cast<TF_Padrao *>(w)) {
+            janela->FecharJanela();
+            return;
+        }
+    }
+    if (QWidget *janela = window(); janela != this)
         janela->close();
 }
 

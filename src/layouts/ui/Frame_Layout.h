@@ -158,4 +158,5 @@ private:
     bool FEditando = false;
     int xCodOld = 0;
     QString Rel_Layout;
+    bool FCampoUsuarios = false;    // the allowed-users column was made sure of
 };
