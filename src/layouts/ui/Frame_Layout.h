@@ -1,10 +1,25 @@
 #pragma once
 
+#include "GerenciaLayouts.h"
+
 #include <QFrame>
 #include <QList>
+#include <QString>
+#include <QStringList>
 
+#include <functional>
+
+class QAction;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QMenu;
+class QPlainTextEdit;
 class QPushButton;
+class QWidget;
 class TConjuntoDados;
+class TGradeKolt;
 
 // "Layouts Definidos": the panel through which a host window manages the
 // designed layouts of one document kind of the running module. The host
@@ -12,6 +27,9 @@ class TConjuntoDados;
 // the frame lists the layouts of that kind and offers new, edit, save,
 // delete, the designer, preview, print and the options menu by the user's
 // rights. Hosts may forward their own buttons to the public handlers.
+//
+// The rules (button states, the list, saving and its audit lines) are
+// TGerenciaLayouts'; the panel shows the list and the row being edited.
 class TFrame_Layout : public QFrame
 {
     Q_OBJECT
@@ -42,6 +60,39 @@ public:
     void BT_VisualizarClick();
     void BT_ImprimirClick();
     void BT_FecharClick();
+    void BT_EditarClick();
+    void BT_ExcluirClick();
+    void BT_SalvarClick();
+    void BT_CancelarClick();
+    void BT_ParamClick();
+
+    // The options menu. PrepararOpcoes sets its items for the selected row
+    // (run before it shows); the handlers are its items' actions.
+    void PrepararOpcoes();
+    void mnCopiarClick();
+    void mnImportarClick();
+    void mnExportarClick();
+    void mnMarcaDaguaClick();
+    void mnUsuariosClick();
+    void mnExibirInativosClick();
+    void mnAtivacaoClick();
+    void mnDefinirTipoClick();
+    // What the file dialogs of "Importar" and "Exportar" hand on: the chosen
+    // files, the file of one layout, the folder of several.
+    void ImportarArquivos(const QStringList &arquivos);
+    void ExportarPara(const QString &arquivo);
+    void ExportarParaPasta(const QString &pasta);
+
+    // The list's data set (Qu_Relatorios) and the key of the current row
+    // (0 when the list is empty).
+    TConjuntoDados *Relatorios() const { return Qu_Relatorios; }
+    int ReferencialAtual() const;
+    // The keys of the selected rows, in the list's order (the current row
+    // when none is selected).
+    QList<int> ReferenciaisSelecionados() const;
+    bool Editando() const { return FEditando; }
+    // The working copy of the parameters of the row being edited.
+    const QStringList &xParametros() const { return FEdicao.Parametros; }
 
     // The buttons, for hosts that give them pictures or captions.
     QPushButton *BT_Opcoes = nullptr;
@@ -56,9 +107,56 @@ public:
     QPushButton *BT_Param = nullptr;
     QPushButton *BT_Fechar = nullptr;
 
+    QGroupBox *gbLayouts = nullptr;
+    TGradeKolt *grdRelatorios = nullptr;
+    QPlainTextEdit *mmAplicacao = nullptr;
+    QGroupBox *gbTributos = nullptr;
+    QListWidget *lstTributos = nullptr;
+    QLineEdit *edDescricao = nullptr;
+    QLabel *lblUltimaImpressao = nullptr;
+    QLabel *lblNumeroImpressoes = nullptr;
+    QWidget *pnlFechar = nullptr;
+
+    QMenu *mnOpcoes = nullptr;
+    QAction *mnCopiar = nullptr;
+    QAction *mnImportar = nullptr;
+    QAction *mnExportar = nullptr;
+    QAction *mnMarcaDagua = nullptr;
+    QAction *mnUsuarios = nullptr;
+    QAction *mnExibirInativos = nullptr;
+    QAction *mnAtivacao = nullptr;
+    QAction *mnDefinirTipo = nullptr;
+
 private:
+    QWidget *CriarDetalhe();
+    void CriarBotoes();
+    void CriarMenuOpcoes();
+    void Configurar();
+    void AbrirDados();
+    void PreencherTributos();
+    // The list read again, on the row of that key when it is still there.
+    void Recarregar(int referencial);
+    void RecarregarNaPosicao();
+    void LinhaMudou();
+    void MostrarLinha();
+    void Botoes(bool LigDes);
+    // ImprimeRel in a mode over the host's data.
+    void Imprimir(int modo);
+    // Runs a clerk's action, showing what the program's errors say.
+    void Proteger(const std::function<void()> &acao);
+    // The same for an action of a manager only.
+    void ProtegerGerencia(const std::function<void()> &acao);
+
     int FTipoRelatorio = 0;
     TConjuntoDados *FTB_Dados = nullptr;
     QList<TConjuntoDados *> FTabelas;
     bool FGerencia = false;
+    QString FChavesAcesso;          // the key checked: module + "_GERE_GELAY"
+    QString FChaveAuditoria;        // the key the clerk holds, for the audit lines
+    TConjuntoDados *Qu_Relatorios = nullptr;
+    TLayoutEdicao FEdicao;
+    bool FEditando = false;
+    int xCodOld = 0;
+    QString Rel_Layout;
+    bool FCampoUsuarios = false;    // the allowed-users column was made sure of
 };
