@@ -1,6 +1,7 @@
 #include "GeradorLayouts.h"
 
 #include "Banco.h"
+#include "BancoSQL.h"
 #include "CatalogoBanco.h"
 #include "ConjuntoDados.h"
 #include "Excecoes.h"

@@ -7,6 +7,7 @@
 #include "F_Gerador_Carnes.h"
 #include "Frame_Layout.h"
 #include "Info.h"
+#include "JanelaModalTeste.h"
 #include "JanelasLayouts.h"
 #include "RelatoriosEspecificos.h"
 
