@@ -152,6 +152,9 @@ create table ZEQ_LOTE_PARCELAS (
   ID_LOTE integer not null,
   VENCIMENTO timestamp,
   VALOR double precision,
+  REFERENCIAL integer,
+  STATUS integer,
+  DTPAGTO timestamp,
   constraint PK_ZEQ_LOTE_PARCELAS primary key (ID_LOTE)
 );
 
@@ -298,6 +301,15 @@ create table KOLT_LDIVIDA (
   D067 integer,
   D019 varchar(20),
   D029 integer default 0,
+  D002 integer,
+  D004 varchar(6),
+  D006 timestamp,
+  D007 varchar(8),
+  D022 timestamp,
+  D034 double precision,
+  D035 double precision,
+  D036 double precision,
+  D045 varchar(8),
   constraint PK_KOLT_LDIVIDA primary key (D000)
 );
 create index KOLT_LDIVIDA_IX01 on KOLT_LDIVIDA (D019);
@@ -325,6 +337,7 @@ create table KOLT_CARNES (
   STATUS integer,
   DEVEDOR integer,
   CARNE_ANTERIOR integer,
+  PROCESSO varchar(30),
   constraint PK_KOLT_CARNES primary key (REFERENCIAL)
 );
 create table KOLT_PARCELAS (
@@ -334,6 +347,7 @@ create table KOLT_PARCELAS (
   VENCIMENTO timestamp,
   VALOR double precision,
   STATUS integer,
+  VLR_PAGO double precision,
   constraint PK_KOLT_PARCELAS primary key (REFERENCIAL)
 );
 create unique index KOLT_PARCELAS_UK01 on KOLT_PARCELAS (REFERENCIAL_CARNE, PARCELA);

@@ -130,6 +130,8 @@ create table KOLT_PENHORA (
   ID_PENHORA integer not null,
   ID_EXECUCAO integer,
   ST_PENHORA smallint default 0 not null,
+  NR_PENHORA integer,
+  ANO_PENHORA integer,
   constraint KOLT_PENHORA_PK primary key (ID_PENHORA)
 );
 

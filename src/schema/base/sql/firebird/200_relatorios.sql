@@ -63,3 +63,43 @@ create table UVE_USUARIOS_RELATORIO (
   ID_USUARIO integer not null,
   constraint PK_UVE_USUARIOS_RELATORIO primary key (ID_RELATORIO, ID_USUARIO)
 );
+
+-- The lines of a payment guide, one per thing it pays (TIPO 0 an agreement
+-- instalment, 1 a debt, 2 a judicial deposit: REF_ORIGEM is its key in
+-- MODULO); REF_LOTE is the guide of ZEQ_LOTE_PARCELAS. The report generator
+-- offers its columns to the guide layouts.
+create table ZEQ_LOTE_PARCELAS_DET (
+  REFERENCIAL integer not null,
+  REF_LOTE integer,
+  TIPO integer,
+  REF_ORIGEM integer,
+  MODULO char(4),
+  VALOR double precision,
+  CORRECAO double precision,
+  MULTA double precision,
+  JUROS double precision,
+  constraint PK_ZEQ_LOTE_PARCELAS_DET primary key (REFERENCIAL)
+);
+create index ZEQ_LOTE_PARCELAS_DET_IX01 on ZEQ_LOTE_PARCELAS_DET (REF_LOTE);
+
+-- The debts of a notice batch, one row each, with the notice generated
+-- for it.
+create table KOLT_NOTIFICACAO_LOTE_ITEM (
+  ID_NOTIFICACAO_LOTE_ITEM integer not null,
+  ID_DIVIDA integer,
+  MODULO char(4),
+  ID_LOTE integer,
+  ID_DEVEDOR integer,
+  INSCRICAO_ORIGEM varchar(20),
+  ID_NOTIFICACAO_GERADA integer,
+  constraint PK_KOLT_NOTIFICACAO_LOTE_ITEM primary key (ID_NOTIFICACAO_LOTE_ITEM)
+);
+
+-- The notices a batch generated, with their numbering in the batch.
+create table KOLT_NOTIFICACOES_GERADAS (
+  IDNOTIFICACAOGERADA integer not null,
+  LOTE integer,
+  SEQ_NUM integer,
+  SEQ_ANO integer,
+  constraint PK_KOLT_NOTIFICACOES_GERADAS primary key (IDNOTIFICACAOGERADA)
+);
