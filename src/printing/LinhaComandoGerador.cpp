@@ -174,8 +174,9 @@ TChamadaGerador ChamadaGeradorPrograma(qint64 handleHost, bool gerencia, int idR
     chamada.Versao = Info.VersaoExe;
     chamada.IdSessao = Sessoes().IdSessao();
     chamada.Gerencia = gerencia;
-    chamada.AnoCompetencia = Info.Competencia.trimmed().isEmpty() ? AnoCompetenciaGerador(QString(), ServerNow().date())
-                                                                   : AnoCompetenciaGerador(Info.Competencia, QDate());
+    // The server's clock is asked only when there is no competence.
+    const QDate dataServidor = Info.Competencia.trimmed().isEmpty() ? ServerNow().date() : QDate();
+    chamada.AnoCompetencia = AnoCompetenciaGerador(Info.Competencia, dataServidor);
     chamada.IdRelatorio = idRelatorio;
     return chamada;
 }

@@ -140,8 +140,10 @@ void TExecutavel::Abrir(const QString &AAplicacao, const QStringList &AParametro
     FTimer->stop();
     FShow = false;
     FMensagemErro.clear();
-    if (FProcesso)
+    if (FProcesso) {
         Fechar();
+        delete FProcesso;
+    }
     FProcesso = new QProcess(this);
     FProcesso->setProcessChannelMode(QProcess::ForwardedChannels);
     FProcesso->setProcessEnvironment(AAmbiente);
