@@ -460,3 +460,8 @@ QString DescriptografarSenha(const QString &AChave)
         return cripto_Decifrar(AChave, cripto_Chave());
     return cripto_DesembaralharAntigo(AChave);
 }
+
+QByteArray ChaveSegredos()
+{
+    return cripto_Chave();
+}

@@ -104,3 +104,7 @@ QString CriptografarSenha(const QString &ASenha);
 // such. Empty gives empty. Throws ESegredo when the key cannot be read or
 // the text does not decrypt (another workstation's key, or changed).
 QString DescriptografarSenha(const QString &AChave);
+// The workstation's key itself (32 bytes), read or made as above, for the
+// suite's own programs that prove a call to each other with it (the
+// outside report generator). Throws ESegredo as above.
+QByteArray ChaveSegredos();
