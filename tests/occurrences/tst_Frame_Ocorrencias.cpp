@@ -177,6 +177,35 @@ TEST_P(FrameOcorrencias, Acoes)
     EXPECT_EQ(frame.mmHistorico->toPlainText(), QStringLiteral("nova pelo quadro"));
     EXPECT_EQ(FDialogos.mensagens.size(), 3);
 
+    // The clerk's own manual occurrence is edited in place, once the clerk
+    // goes on without the protocol register (declining fails the save);
+    // "Visualizar" shows it read-only.
+    const auto editar = [](TF_Processos *janela) {
+        EXPECT_EQ(janela->windowTitle(), QStringLiteral("Editar Ocorrência"));
+        janela->mmHistorico->setPlainText(QStringLiteral("editada pelo quadro"));
+        janela->btOK->click();
+        if (janela->isVisible())
+            janela->reject();
+    };
+    FDialogos.respostas.enqueue(false);
+    QuandoAbrir<TF_Processos>(editar);
+    frame.Bt_AltOco->click();
+    ASSERT_EQ(FDialogos.mensagens.size(), 4);
+    EXPECT_EQ(FDialogos.mensagens.last().titulo, QStringLiteral("Salvar Ocorrência"));
+    EXPECT_EQ(FDialogos.mensagens.last().texto, QStringLiteral("Ocorreu um erro ao salvar a ocorrência!"));
+    EXPECT_EQ(frame.mmHistorico->toPlainText(), QStringLiteral("nova pelo quadro"));
+    FDialogos.respostas.enqueue(true);
+    QuandoAbrir<TF_Processos>(editar);
+    frame.Bt_AltOco->click();
+    EXPECT_EQ(frame.mmHistorico->toPlainText(), QStringLiteral("editada pelo quadro"));
+    QuandoAbrir<TF_Processos>([](TF_Processos *janela) {
+        EXPECT_EQ(janela->windowTitle(), QStringLiteral("Visualização de Ocorrência"));
+        EXPECT_EQ(janela->mmHistorico->toPlainText(), QStringLiteral("editada pelo quadro"));
+        janela->btCancelar->click();
+    });
+    frame.btVisualizar->click();
+    EXPECT_EQ(FDialogos.mensagens.size(), 4);
+
     // An automatic occurrence of the clerk: not editable, but inactivated
     // after the question.
     Banco().Executar(QStringLiteral("update UVE_OCORRENCIAS set MOTIVO = 125, EDITAVEL = 1"));
