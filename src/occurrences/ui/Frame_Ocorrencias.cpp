@@ -58,6 +58,15 @@ void frameoco_Erro(const QString &titulo, const QString &texto)
     Dialogos().Mensagem(titulo, texto, IDialogos::TIcone::Erro);
 }
 
+// Shows an action's refusal under its caption; true when it was refused.
+bool frameoco_Recusado(const QString &titulo, const QString &recusa)
+{
+    if (recusa.isEmpty())
+        return false;
+    frameoco_Erro(titulo, recusa);
+    return true;
+}
+
 } // namespace
 
 QColor TFrame_Ocorrencias::CorProcesso(TEstadoProcesso estado)
@@ -359,53 +368,46 @@ void TFrame_Ocorrencias::IrParaUltima()
     MostrarOcorrencia();
 }
 
-void TFrame_Ocorrencias::Bt_IncOcoClick()
+// After the process dialog (saved or cancelled): the list filled again,
+// its last row shown. A failed save is told and leaves the list as it was.
+bool TFrame_Ocorrencias::DepoisDoDialogo(bool gravou)
 {
-    const QString recusa = FLista.RecusaNovo();
-    if (!recusa.isEmpty()) {
-        frameoco_Erro(QStringLiteral("Inserir Ocorrência"), recusa);
-        return;
-    }
-    if (!TF_Processos::NovaOcorrencia(FLista.FReferencial, FLista.Tipo, FLista.AuditoriaForm)) {
+    if (!gravou) {
         frameoco_Erro(QStringLiteral("Salvar Ocorrência"), QStringLiteral("Ocorreu um erro ao salvar a ocorrência!"));
-        return;
+        return false;
     }
-    Proteger([this] {
+    bool recarregada = false;
+    Proteger([&] {
         FLista.Recarregar();
         MostrarLista();
         IrParaUltima();
-        MostrarProcesso(TEstadoProcesso::Valido);
+        recarregada = true;
     });
+    return recarregada;
+}
+
+void TFrame_Ocorrencias::Bt_IncOcoClick()
+{
+    if (frameoco_Recusado(QStringLiteral("Inserir Ocorrência"), FLista.RecusaNovo()))
+        return;
+    if (DepoisDoDialogo(TF_Processos::NovaOcorrencia(FLista.FReferencial, FLista.Tipo, FLista.AuditoriaForm)))
+        MostrarProcesso(TEstadoProcesso::Valido);
 }
 
 void TFrame_Ocorrencias::Bt_AltOcoClick()
 {
-    const QString recusa = FLista.RecusaEdicao();
-    if (!recusa.isEmpty()) {
-        frameoco_Erro(QStringLiteral("Editar Ocorrência"), recusa);
+    if (frameoco_Recusado(QStringLiteral("Editar Ocorrência"), FLista.RecusaEdicao()))
         return;
-    }
     const TConjuntoDados &linha = FLista.Ocorrencias();
-    if (!TF_Processos::EditarOcorrencia(FLista.FReferencial, linha.Valor(QStringLiteral("REFERENCIAL")).toInt(),
-                                        linha.Valor(QStringLiteral("MOTIVO")).toInt(), FLista.Tipo,
-                                        FLista.AuditoriaForm, linha.Valor(QStringLiteral("EDITAVEL")).toInt())) {
-        frameoco_Erro(QStringLiteral("Salvar Ocorrência"), QStringLiteral("Ocorreu um erro ao salvar a ocorrência!"));
-        return;
-    }
-    Proteger([this] {
-        FLista.Recarregar();
-        MostrarLista();
-        IrParaUltima();
-    });
+    DepoisDoDialogo(TF_Processos::EditarOcorrencia(FLista.FReferencial, linha.Valor(QStringLiteral("REFERENCIAL")).toInt(),
+                                                   linha.Valor(QStringLiteral("MOTIVO")).toInt(), FLista.Tipo,
+                                                   FLista.AuditoriaForm, linha.Valor(QStringLiteral("EDITAVEL")).toInt()));
 }
 
 void TFrame_Ocorrencias::btnInativarOcoClick()
 {
-    const QString recusa = FLista.RecusaInativacao();
-    if (!recusa.isEmpty()) {
-        frameoco_Erro(QStringLiteral("Inativar Ocorrência"), recusa);
+    if (frameoco_Recusado(QStringLiteral("Inativar Ocorrência"), FLista.RecusaInativacao()))
         return;
-    }
     if (!Dialogos().Pergunta(QStringLiteral("Confirmação"), FLista.PerguntaInativacao()))
         return;
     Proteger([this] {
@@ -423,11 +425,8 @@ void TFrame_Ocorrencias::btVisualizarClick()
 
 void TFrame_Ocorrencias::btImprimirClick()
 {
-    const QString recusa = FLista.RecusaImpressao();
-    if (!recusa.isEmpty()) {
-        frameoco_Erro(QStringLiteral("Imprimir Ocorrência"), recusa);
+    if (frameoco_Recusado(QStringLiteral("Imprimir Ocorrência"), FLista.RecusaImpressao()))
         return;
-    }
     Proteger([this] {
         TQ_Rel_Ocorrencias relatorio(FLista);
         QPrinter impressora(QPrinter::HighResolution);

@@ -98,6 +98,7 @@ private:
     void MostrarProcesso(TEstadoProcesso estado);
     void Botoes();
     void IrParaUltima();
+    bool DepoisDoDialogo(bool gravou);
     void AbaMudou(int indice);
 
     TListaOcorrencias FLista;
