@@ -101,9 +101,12 @@ TEST_P(FrameOcorrencias, DividasDaExecucaoEBarra)
     frame.FrameOn(QStringLiteral("KOPR"), 60, true);
     EXPECT_FALSE(frame.rbDivida->isEnabled());
     TFrame_Ocorrencias &outra = Frame("F_Contribuintes");
-    outra.FrameOn(QStringLiteral("WUXE"), 1, true);
+    outra.FrameOn(QStringLiteral("WUXE"), 1, false);
     FJanela->show();
     EXPECT_FALSE(outra.pnlTopo->isVisible());
+    // Without maintenance only viewing and printing are offered.
+    EXPECT_FALSE(outra.Bt_IncOco->isVisible() || outra.Bt_AltOco->isVisible() || outra.btnInativarOco->isVisible());
+    EXPECT_TRUE(outra.btVisualizar->isVisible() && outra.btImprimir->isVisible());
     EXPECT_TRUE(FDialogos.mensagens.isEmpty());
 }
 
