@@ -28,6 +28,7 @@ create table IPTU_DADOS_ANUAIS (
   I007 varchar(10),
   I008 varchar(30),
   I010 varchar(8),
+  I000 varchar(20),
   constraint PK_IPTU_DADOS_ANUAIS primary key (REFERENCIAL)
 );
 

@@ -298,6 +298,7 @@ create table KOLT_LDIVIDA (
   D067 integer,
   D019 varchar(20),
   D029 integer default 0,
+  D004 varchar(6),
   constraint PK_KOLT_LDIVIDA primary key (D000)
 );
 create index KOLT_LDIVIDA_IX01 on KOLT_LDIVIDA (D019);
@@ -325,6 +326,7 @@ create table KOLT_CARNES (
   STATUS integer,
   DEVEDOR integer,
   CARNE_ANTERIOR integer,
+  AVISO integer,
   constraint PK_KOLT_CARNES primary key (REFERENCIAL)
 );
 create table KOLT_PARCELAS (
@@ -354,6 +356,7 @@ create table IPTU_CARNES (
   COMPETENCIA varchar(8),
   STATUS integer,
   DEVEDOR integer,
+  AVISO integer,
   constraint PK_IPTU_CARNES primary key (REFERENCIAL)
 );
 create table IPTU_PARCELAS (
@@ -415,6 +418,7 @@ create table PONF_DADOS_ANUAIS (
   REFERENCIAL integer not null,
   REFERENCIAL_MOB integer,
   COMPETENCIA varchar(8),
+  M000 varchar(20),
   constraint PK_PONF_DADOS_ANUAIS primary key (REFERENCIAL)
 );
 create table PONF_CARNES (
@@ -424,6 +428,7 @@ create table PONF_CARNES (
   COMPETENCIA varchar(8),
   STATUS integer,
   DEVEDOR integer,
+  AVISO integer,
   constraint PK_PONF_CARNES primary key (REFERENCIAL)
 );
 create table PONF_PARCELAS (
@@ -469,6 +474,7 @@ create table ZOC_CARNES (
   COMPETENCIA varchar(8),
   STATUS integer,
   DEVEDOR integer,
+  AVISO integer,
   constraint PK_ZOC_CARNES primary key (REFERENCIAL)
 );
 create table ZOC_PARCELAS (

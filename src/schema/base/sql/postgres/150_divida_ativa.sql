@@ -26,6 +26,8 @@ create table KOLT_EXECUCAO (
   ID_LOTE integer,
   PROCESSO_CNJ varchar(25) default '',
   DT_RETORNO_FORUM timestamp,
+  PR_EXECUCAO varchar(30),
+  PR_EXECUCAO_ANO integer,
   constraint KOLT_EXECUCAO_PK primary key (ID_EXECUCAO)
 );
 
