@@ -121,11 +121,11 @@ inline void CriarCentralOcorrenciasTeste(TBancoTeste &banco)
     // stored against it, one stored elsewhere and linked to it; one of
     // another table that does not count.
     GarantirPivotDocumentos();
-    qrySalvarDocumento(QStringLiteral("Aviso de recebimento"), QByteArray("%PDF-1.4 a"), QStringLiteral("KOLT"),
-                       QStringLiteral("UVE_OCORRENCIAS"), 1, QStringLiteral(".pdf"));
-    const int compartilhado = qrySalvarDocumento(QStringLiteral("Edital"), QByteArray("%PDF-1.4 b"),
+    qrySalvarDocumento(QStringLiteral("Aviso de recebimento"), QByteArray("Recebido em 12/03/2024."),
+                       QStringLiteral("KOLT"), QStringLiteral("UVE_OCORRENCIAS"), 1, QStringLiteral(".txt"));
+    const int compartilhado = qrySalvarDocumento(QStringLiteral("Edital"), QByteArray("Edital de citação."),
                                                  QStringLiteral("KOLT"), QStringLiteral("UVE_OCORRENCIAS"), 0,
-                                                 QStringLiteral(".pdf"));
+                                                 QStringLiteral(".txt"));
     qrySalvarVinculo(compartilhado, 1);
     qrySalvarDocumento(QStringLiteral("Planta"), QByteArray("png"), QStringLiteral("KOLT"),
                        QStringLiteral("KOLT_LDIVIDA"), 1, QStringLiteral(".png"));
