@@ -36,6 +36,9 @@ QString centr_TextoParcela()
         .arg(centr_Numero(QStringLiteral("P.PARCELA")), centr_Numero(QStringLiteral("C.AVISO")));
 }
 
+// The selects below take the inscription as its bound placeholder, in the
+// cast the server needs (TDialeto::TextoVinculado).
+
 // The register entries of the inscription (property or business).
 QString centr_SQLCadastro(const QString &tabela, const QString &campoInscricao, const QString &descricao,
                           const QString &inscricao)
