@@ -288,9 +288,9 @@ create table DRYX_SOCIOS (
   constraint PK_DRYX_SOCIOS primary key (ID_SOCIO)
 );
 
--- This program's debt register (D000 key, D001 origin module, D010 value,
--- D011 debtor, D012 agreement carnê, D019 inscription of origin, D029
--- status: 0 open, 1 in agreement, 6 suspended).
+-- This program's debt register (D000 key, D001 origin module, D004 year of
+-- collection, D010 value, D011 debtor, D012 agreement carnê, D019
+-- inscription of origin, D029 status: 0 open, 1 in agreement, 6 suspended).
 create table KOLT_LDIVIDA (
   D000 integer not null,
   D001 varchar(4),
@@ -327,8 +327,8 @@ create index KOLT_LISTA_BLOQUEIO_IX01 on KOLT_LISTA_BLOQUEIO (ID_PESSOA);
 
 -- Carnês, instalments and account movements of the tax modules, one shape
 -- for all: a carnê belongs to the module's data row (REFERENCIAL_DADOS) and
--- to a debtor; its instalments are unique per number; STATUS as the
--- suite's carnê and instalment status codes.
+-- to a debtor; AVISO is its notice number; its instalments are unique per
+-- number; STATUS as the suite's carnê and instalment status codes.
 create table KOLT_CARNES (
   REFERENCIAL integer not null,
   REFERENCIAL_DADOS integer,
@@ -338,6 +338,7 @@ create table KOLT_CARNES (
   DEVEDOR integer,
   CARNE_ANTERIOR integer,
   PROCESSO varchar(30),
+  AVISO integer,
   constraint PK_KOLT_CARNES primary key (REFERENCIAL)
 );
 create table KOLT_PARCELAS (
@@ -360,7 +361,8 @@ create table KOLT_MOVIMENTOS (
   constraint PK_KOLT_MOVIMENTOS primary key (REFERENCIAL)
 );
 
--- Property tax: carnês of a property (REFERENCIAL_DADOS = DRYX_IMOVEIS).
+-- Property tax: carnês of a property's yearly row (REFERENCIAL_DADOS =
+-- IPTU_DADOS_ANUAIS).
 create table IPTU_CARNES (
   REFERENCIAL integer not null,
   REFERENCIAL_DADOS integer,
@@ -368,6 +370,7 @@ create table IPTU_CARNES (
   COMPETENCIA varchar(8),
   STATUS integer,
   DEVEDOR integer,
+  AVISO integer,
   constraint PK_IPTU_CARNES primary key (REFERENCIAL)
 );
 create table IPTU_PARCELAS (
@@ -423,12 +426,13 @@ create table BLQ_MOVIMENTOS (
   constraint PK_BLQ_MOVIMENTOS primary key (REFERENCIAL)
 );
 
--- Services tax: a business's data per competence, its carnês and the
--- activities declared per competence.
+-- Services tax: a business's data per competence (M000 its inscription),
+-- its carnês and the activities declared per competence.
 create table PONF_DADOS_ANUAIS (
   REFERENCIAL integer not null,
   REFERENCIAL_MOB integer,
   COMPETENCIA varchar(8),
+  M000 varchar(20),
   constraint PK_PONF_DADOS_ANUAIS primary key (REFERENCIAL)
 );
 create table PONF_CARNES (
@@ -438,6 +442,7 @@ create table PONF_CARNES (
   COMPETENCIA varchar(8),
   STATUS integer,
   DEVEDOR integer,
+  AVISO integer,
   constraint PK_PONF_CARNES primary key (REFERENCIAL)
 );
 create table PONF_PARCELAS (
@@ -483,6 +488,7 @@ create table ZOC_CARNES (
   COMPETENCIA varchar(8),
   STATUS integer,
   DEVEDOR integer,
+  AVISO integer,
   constraint PK_ZOC_CARNES primary key (REFERENCIAL)
 );
 create table ZOC_PARCELAS (

@@ -29,6 +29,7 @@ create table KOLT_EXECUCAO (
   PR_EXECUCAO varchar(30),
   PT_FORUM varchar(20),
   PT_FORUM_ANO integer,
+  PR_EXECUCAO_ANO integer,
   constraint KOLT_EXECUCAO_PK primary key (ID_EXECUCAO)
 );
 
@@ -343,8 +344,7 @@ alter table KOLT_LDIVIDA add ID_EXECUCAO integer;
 alter table KOLT_CARNES add TIPO_CARNE integer;
 alter table KOLT_CARNES add DATA_CRIACAO timestamp;
 alter table KOLT_PARCELAS add DATA_PAGTO timestamp;
--- The inscription number and year and the base year of a debt, which the
+-- The inscription number and year of a debt, which the
 -- occurrence frame and the occurrences report show.
 alter table KOLT_LDIVIDA add D017 integer;
 alter table KOLT_LDIVIDA add D028 integer;
-alter table KOLT_LDIVIDA add D045 integer;

@@ -1,0 +1,49 @@
+-- The records around a debt that the occurrence viewer lists with their
+-- occurrences: the origin instalments a debt took over and the agreements
+-- a debt lost when they were cancelled.
+-- Firebird form: SQL dialect 1 database, WIN1252; no DATE/TIME columns.
+
+-- One row per origin instalment of a debt: REF_PARCELA is the key of the
+-- origin module's instalment (for a traffic fine the fine), STATUS 0
+-- active, 1 inactive, 2 excluded; the values as inscribed, the balances
+-- amendments added, the discounts and the results of the last update.
+create table KOLT_DETALHE (
+  REF_LDIVIDA integer not null,
+  REF_PARCELA integer not null,
+  PARCELA integer,
+  VENCIMENTO timestamp,
+  VALOR_IMPOSTO double precision,
+  VALOR_TAXA double precision,
+  STATUS integer default 0,
+  SALDO_ADITADO double precision,
+  SALDO_IMPOSTO double precision,
+  SALDO_TAXA double precision,
+  MULTA double precision,
+  JUROS double precision,
+  CORRECAO double precision,
+  PORCENTAGEM double precision,
+  DESCONTO double precision,
+  constraint PK_KOLT_DETALHE primary key (REF_LDIVIDA, REF_PARCELA)
+);
+create index KOLT_DETALHE_IX01 on KOLT_DETALHE (REF_PARCELA);
+
+-- One row per debt of a cancelled agreement (REF_ACORDO the agreement
+-- carnê), with the fraction of the debt the agreement had paid.
+create table KOLT_ACORDOS_HISTORICO (
+  REF_ACORDO integer not null,
+  REF_DIVIDA integer not null,
+  DATA timestamp,
+  VALOR_QUITADO double precision,
+  constraint PK_KOLT_ACORDOS_HISTORICO primary key (REF_ACORDO, REF_DIVIDA)
+);
+create index KOLT_ACORDOS_HISTORICO_IX01 on KOLT_ACORDOS_HISTORICO (REF_DIVIDA);
+
+-- The occurrence viewer finds the debts of an execution process and the
+-- yearly rows of an inscription.
+create index KOLT_LDIVIDA_IX03 on KOLT_LDIVIDA (ID_EXECUCAO);
+create index IPTU_DADOS_ANUAIS_IX01 on IPTU_DADOS_ANUAIS (I000);
+create index PONF_DADOS_ANUAIS_IX01 on PONF_DADOS_ANUAIS (M000);
+
+-- The occurrences of one record: every reader looks them up by the kind and
+-- the record's key.
+create index UVE_OCORRENCIAS_IX1 on UVE_OCORRENCIAS (REF_ORIGEM, TIPO);
