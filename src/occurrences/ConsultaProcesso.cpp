@@ -155,14 +155,19 @@ void DefinirTramitacoesDoProcesso(TConjuntoDados &lista, int processoGeral)
     }
 }
 
+QString TextoDataProtocolo(const QDateTime &momento)
+{
+    return momento.isValid() ? momento.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss")) : QString();
+}
+
 QString TextoEnviadoPor(const QString &nome, const QDateTime &envio)
 {
-    return nome + QStringLiteral(" - ") + envio.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"));
+    return nome + QStringLiteral(" - ") + TextoDataProtocolo(envio);
 }
 
 QString TextoRecebidoPor(const QString &nome, const QDateTime &recebimento)
 {
     if (!recebimento.isValid())
         return QStringLiteral("Não Recebido");
-    return nome + QStringLiteral(" - ") + recebimento.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"));
+    return nome + QStringLiteral(" - ") + TextoDataProtocolo(recebimento);
 }

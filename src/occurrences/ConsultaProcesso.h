@@ -72,6 +72,10 @@ std::optional<TProcessoProtocolo> PesquisarProcessoProtocolo(const TNumeroProces
 void DefinirDespachosDoProcesso(TConjuntoDados &lista, int processoGeral);
 void DefinirTramitacoesDoProcesso(TConjuntoDados &lista, int processoGeral);
 
+// A date and time of the protocol as the details show it
+// ("05/03/2024 14:30:00"); empty for none.
+QString TextoDataProtocolo(const QDateTime &momento);
+
 // What the details show of a tramitation's sender: name + " - " + the send
 // date; and of its receiver: name + " - " + the receipt date, or "Não
 // Recebido" before anyone received it.
