@@ -8,6 +8,7 @@
 #include "ConjuntoDados.h"
 #include "ConsultaProcesso.h"
 #include "Info.h"
+#include "ProtocoloTeste.h"
 
 #include <gtest/gtest.h>
 
@@ -63,9 +64,7 @@ TEST(LeituraProcesso, ModuloERecebedor)
     EXPECT_EQ(TextoRecebidoPor(QString(), QDateTime()), QStringLiteral("Não Recebido"));
 }
 
-// A protocol with two processes of one inscription (one of the property-tax
-// module, one of no module), one of another inscription, and the first
-// process's dispatch and tramitations, one of them not received yet.
+// The small protocol of ProtocoloTeste.h.
 class ConsultaProcesso : public TesteBanco
 {
 protected:
@@ -74,51 +73,12 @@ protected:
         TesteBanco::SetUp();
         FModulo = Info.Modulo;
         Info.Modulo = QStringLiteral("KOLT");
-        Processo(1, QStringLiteral("0000000123"), QStringLiteral("2020"), 1, Inscricao);
-        Processo(2, QStringLiteral("0000000007"), QStringLiteral("2021"), 0, Inscricao);
-        Processo(3, QStringLiteral("0000000008"), QStringLiteral("2021"), 2, QStringLiteral("99"));
-        Banco().Executar(QStringLiteral("insert into PRO_GRUPO_INTERESSES (CODIGO, DESCRICAO) values (4, 'CONTRIBUINTES')"));
-        Banco().Executar(QStringLiteral("insert into PRO_ASSUNTOS (CODIGO_ASSUNTO, DESCRICAO, TIPO, ATIVO) "
-                                        "values (5, 'REVISÃO DE IPTU', 0, 'S')"));
-        Banco().Executar(QStringLiteral("insert into UVE_ORGANOGRAMA (REFERENCIAL, SIGLA, DESCRICAO) "
-                                        "values (6, 'PROC  ', 'Procuradoria Fiscal')"));
-        Banco().Executar(QStringLiteral("insert into UVE_ORGANOGRAMA (REFERENCIAL, SIGLA, DESCRICAO) "
-                                        "values (7, 'ARQ', 'Arquivo')"));
-        Banco().Executar(QStringLiteral("insert into UVE_USUARIOS (CODIGO_USUARIO, NOME, NOME_COMPLETO, INTRUSO) "
-                                        "values (31, 'ANA', 'Ana Souza', 'N')"));
-        Banco().Executar(QStringLiteral("insert into UVE_USUARIOS (CODIGO_USUARIO, NOME, NOME_COMPLETO, INTRUSO) "
-                                        "values (32, 'RUI', 'Rui Lima', 'N')"));
-        Banco().Executar(QStringLiteral("insert into PRO_SITUACAO_DESPACHO (CODIGO, DESCRICAO) values (1, 'DEFERIDO')"));
-        Banco().Executar(QStringLiteral("insert into PRO_CODIGOS_TRAMITACAO (CODIGO, DESCRICAO) values (2, 'PARECER')"));
-        Banco().Executar(QStringLiteral("insert into PRO_DESPACHOS (REFERENCIAL, DATA, REF_USUARIO, SITUACAO, HISTORICO, "
-                                        "PROC_GERAL) values (40, '2020-02-03 10:00:00', 31, 1, 'Deferido em parte', 1)"));
-        Banco().Executar(QStringLiteral("insert into PRO_MOVIMENTACAO (REF_TRAM_PROC, DATA_ENVIO, USUARIO_ENVIO, "
-                                        "CODIGO_TRAMITACAO, LOCAL_TRAMITACAO, DATA_RECEBIMENTO, USUARIO_RECEBIMENTO, "
-                                        "PROCESSO_GERAL) values (50, '2020-02-04 09:00:00', 31, 2, 6, "
-                                        "'2020-02-05 11:00:00', 32, 1)"));
-        Banco().Executar(QStringLiteral("insert into PRO_MOVIMENTACAO (REF_TRAM_PROC, DATA_ENVIO, USUARIO_ENVIO, "
-                                        "CODIGO_TRAMITACAO, LOCAL_TRAMITACAO, PROCESSO_GERAL) "
-                                        "values (51, '2020-02-06 09:00:00', 32, 2, 7, 1)"));
+        CriarProtocoloTeste(Banco());
     }
     void TearDown() override
     {
         Info.Modulo = FModulo;
         TesteBanco::TearDown();
-    }
-
-    void Processo(int geral, const QString &numero, const QString &ano, int sistema, const QString &inscricao)
-    {
-        TConsulta c(AliasPadrao);
-        c.Preparar(QStringLiteral("insert into PRO_CADASTRO (NUMERO_PROCESSO, ANO_PROCESSO, ASSUNTO, PROCESSO_GERAL, "
-                                  "NOME_INTERESSADO, GRUPO_INTERESSES, LOCALIZACAO_ATUAL, DATA_RECEBIMENTO, SISTEMA, "
-                                  "INSCRICAO) values (:N, :A, 5, :G, 'José D''Ávila', 4, 6, :D, :S, :I)"));
-        c.Vincular(QStringLiteral("N"), numero);
-        c.Vincular(QStringLiteral("A"), ano);
-        c.Vincular(QStringLiteral("G"), geral);
-        c.Vincular(QStringLiteral("D"), QDateTime(QDate(2020, 2, 1), QTime(8, 0)));
-        c.Vincular(QStringLiteral("S"), sistema);
-        c.Vincular(QStringLiteral("I"), inscricao);
-        c.Executar();
     }
 
     QStringList Processos(const QString &inscricao, const QString &modulo)
@@ -134,7 +94,7 @@ protected:
     }
 
     // An inscription holding a quote is data.
-    const QString Inscricao = QStringLiteral("01.02'03");
+    const QString Inscricao = InscricaoProtocoloTeste;
     QString FModulo;
 };
 
