@@ -123,6 +123,15 @@ TEST_P(JanelaConsultaProcesso, ProcessosDaInscricao)
     EXPECT_EQ(detalhes->pcDetalhes->tabText(0), QStringLiteral("Despachos (0)"));
     EXPECT_EQ(detalhes->lblDespachoUsuario->text(), QString());
 
+    // Another window of the program that becomes active hands the focus
+    // back to the lookup while it is open.
+    QWidget outra;
+    outra.show();
+    outra.activateWindow();
+    for (int i = 0; i < 20 && QApplication::activeWindow() != janela; ++i)
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_EQ(QApplication::activeWindow(), janela.data());
+
     janela->btFechar->click();
     Esperar();
     EXPECT_FALSE(janela);
