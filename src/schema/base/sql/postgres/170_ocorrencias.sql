@@ -38,17 +38,31 @@ create table ZEQ_LINK_ASSUNTO (
 );
 
 -- The protocol module's processes (number of 10 digits with leading zeros,
--- year of 4) and subjects, as far as the process check reads them.
+-- year of 4) and subjects, as far as the process check and the process
+-- lookup read them. SISTEMA names the module a process belongs to (0 none,
+-- 1 property tax, 2 services tax) and INSCRICAO that module's inscription;
+-- the lookup from a debt searches by both. A subject's TIPO: 0 asked at the
+-- desk, 1 internal, 2 external; ATIVO "S" or "N".
 create table PRO_CADASTRO (
   NUMERO_PROCESSO varchar(10) not null,
   ANO_PROCESSO varchar(4) not null,
-  ASSUNTO integer
+  ASSUNTO integer,
+  PROCESSO_GERAL integer,
+  NOME_INTERESSADO varchar(100),
+  GRUPO_INTERESSES integer,
+  LOCALIZACAO_ATUAL integer,
+  DATA_RECEBIMENTO timestamp,
+  SISTEMA integer,
+  INSCRICAO varchar(30)
 );
 create index PRO_CADASTRO_I01 on PRO_CADASTRO (NUMERO_PROCESSO, ANO_PROCESSO);
+create index PRO_CADASTRO_I02 on PRO_CADASTRO (INSCRICAO);
 
 create table PRO_ASSUNTOS (
   CODIGO_ASSUNTO integer not null,
   DESCRICAO varchar(100),
+  TIPO integer,
+  ATIVO char(1),
   constraint PK_PRO_ASSUNTOS primary key (CODIGO_ASSUNTO)
 );
 
