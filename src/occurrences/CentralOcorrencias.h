@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Ocorrencia.h"
+
 #include <QString>
 
 class TConjuntoDados;
@@ -20,11 +22,6 @@ enum class TSubAbaCentral { Cadastro, Carnes, Parcelas };
 // The two parts of an occurrence's process number ("123/2020") shown beside
 // "Processo:" and "Ano:": split at the first "/" and trimmed; "-" and "-"
 // when there is no "/".
-struct TPartesProcesso
-{
-    QString Numero;
-    QString Ano;
-};
 TPartesProcesso PartesProcesso(const QString &processo);
 
 // The record whose documents "&Anexos" shows: the occurrence's principal id

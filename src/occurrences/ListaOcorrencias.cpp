@@ -116,7 +116,7 @@ QString PalavrasOrigemFrame(TEspecieOrigem especie)
     return QStringLiteral("do registro");
 }
 
-TNumeroProcesso SepararProcesso(const QString &processo)
+TPartesProcesso SepararProcesso(const QString &processo)
 {
     const int barra = processo.indexOf(u'/');
     if (barra < 0)
@@ -376,7 +376,7 @@ TDetalheOcorrencia TListaOcorrencias::Detalhe() const
         return detalhe;
     TOcorrencia ocorrencia;
     ocorrencia.Pesquisar(FOcorrencias.Valor(QStringLiteral("REFERENCIAL")).toInt());
-    const TNumeroProcesso processo = SepararProcesso(ocorrencia.Processo);
+    const TPartesProcesso processo = SepararProcesso(ocorrencia.Processo);
     detalhe.Existe = true;
     detalhe.Numero = processo.Numero;
     detalhe.Ano = processo.Ano;
@@ -471,7 +471,7 @@ void TListaOcorrencias::InativarAtual()
 {
     const int referencial = FOcorrencias.Valor(QStringLiteral("REFERENCIAL")).toInt();
     const bool ativa = listaoco_Inteiro(FOcorrencias.Valor(QStringLiteral("ATIVO"))) == 1;
-    const TNumeroProcesso processo = SepararProcesso(FOcorrencias.Valor(QStringLiteral("PROCESSO")).toString());
+    const TPartesProcesso processo = SepararProcesso(FOcorrencias.Valor(QStringLiteral("PROCESSO")).toString());
     {
         TTransacao transacao(AliasPadrao);
         TOcorrencia ocorrencia;
@@ -494,7 +494,7 @@ TVinculoAnexos TListaOcorrencias::VinculoAnexos() const
     vinculo.IdRegistro = principal > 0 ? principal : FOcorrencias.Valor(QStringLiteral("REFERENCIAL")).toInt();
     vinculo.Gerencia = Acessos().Conferir(Modulo() + QStringLiteral("_GERE_DOCOC;UVE_USERS_SUPER"));
     vinculo.Pesquisa = Acessos().Conferir(Modulo() + QStringLiteral("_PESQ_DOCOC;UVE_USERS_SUPER"));
-    const TNumeroProcesso processo = SepararProcesso(FOcorrencias.Valor(QStringLiteral("PROCESSO")).toString());
+    const TPartesProcesso processo = SepararProcesso(FOcorrencias.Valor(QStringLiteral("PROCESSO")).toString());
     vinculo.Auditar = QStringLiteral("Processo ") + processo.Numero + QStringLiteral("/") + processo.Ano;
     return vinculo;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ConjuntoDados.h"
+#include "Ocorrencia.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -25,12 +26,7 @@ QString PalavrasOrigemFrame(TEspecieOrigem especie);
 
 // The number and year of a PROCESSO text ("12/2024"), split at the first
 // "/"; "/" alone gives two empty texts.
-struct TNumeroProcesso
-{
-    QString Numero;
-    QString Ano;
-};
-TNumeroProcesso SepararProcesso(const QString &processo);
+TPartesProcesso SepararProcesso(const QString &processo);
 
 // The instalment as the list shows it: the last 4 digits of its number and
 // "ª", or "Única" for number 0.

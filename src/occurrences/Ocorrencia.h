@@ -36,6 +36,13 @@ public:
 // otherwise the row's own key. Rows of one correction chain share it.
 int PrincipalOcorrencia(int idPrincipal, int referencial);
 
+// The number and year of an occurrence's PROCESSO text ("123/2020").
+struct TPartesProcesso
+{
+    QString Numero;
+    QString Ano;
+};
+
 // Reads and writes single rows of UVE_OCORRENCIAS on the main connection,
 // inside whatever transaction the caller has open (it opens none).
 // EDITAVEL 1 marks a system occurrence (written with a system code), which

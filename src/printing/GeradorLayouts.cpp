@@ -17,7 +17,7 @@ namespace {
 // module its dictionary row names, except the technical register's tables:
 // the businesses count as the services tax, the properties and addresses as
 // the property tax.
-const QString gerlay_SQLSubDicionario = QStringLiteral(
+const QString gerad_SQLSubDicionario = QStringLiteral(
     "SELECT CAST(100 + C.REFERENCIAL AS INTEGER) AS REFERENCIAL, C.DESCRICAO, 'DIC_' || C.TABELA AS TABELA "
     "FROM UVE_DICIONARIO_CADASTROS C "
     "WHERE (CASE "
@@ -28,23 +28,23 @@ const QString gerlay_SQLSubDicionario = QStringLiteral(
     "ORDER BY C.REFERENCIAL");
 
 // The fields of a register table the dictionary describes, in its order.
-const QString gerlay_SQLDicionario = QStringLiteral(
+const QString gerad_SQLDicionario = QStringLiteral(
     "SELECT NOME_CAMPO, TIPO_DADO, ORDEM_GRID FROM UVE_DICIONARIO_DADOS "
     "WHERE UPPER(TABELA) = UPPER(:TABELA) ORDER BY NOME_CAMPO");
 
 // The payment guide and its lines (kinds 7, 8 and 12; every tab but the
 // register's starts TB_Dados as the guide).
-const QString gerlay_SQLGuia = QStringLiteral("SELECT P.* FROM ZEQ_LOTE_PARCELAS P WHERE P.REFERENCIAL = -999");
-const QString gerlay_SQLGuiaDetalhes =
+const QString gerad_SQLGuia = QStringLiteral("SELECT P.* FROM ZEQ_LOTE_PARCELAS P WHERE P.REFERENCIAL = -999");
+const QString gerad_SQLGuiaDetalhes =
     QStringLiteral("SELECT D.* FROM ZEQ_LOTE_PARCELAS_DET D WHERE D.REFERENCIAL = -999");
 
-const QString gerlay_SQLExecucao = QStringLiteral("SELECT ID_EXECUCAO FROM KOLT_EXECUCAO WHERE ID_EXECUCAO = -1");
+const QString gerad_SQLExecucao = QStringLiteral("SELECT ID_EXECUCAO FROM KOLT_EXECUCAO WHERE ID_EXECUCAO = -1");
 
-const QString gerlay_SQLPenhora =
+const QString gerad_SQLPenhora =
     QStringLiteral("select gp.id_penhora, gp.nr_penhora, gp.ano_penhora, gp.st_penhora from kolt_penhora gp "
                    "where gp.id_penhora = -1");
 
-const QString gerlay_SQLCancelamento = QStringLiteral(
+const QString gerad_SQLCancelamento = QStringLiteral(
     "SELECT C.REFERENCIAL AS NUMACORDO, C.REFERENCIAL_DADOS AS NUMINSCRICAODIV, C.PROCESSO, "
     "A.D019 AS INSCRICAO_ORIGEM, A.D001 AS ORIGEM, A.D002 AS LIVRO, A.D004 AS ANOCOBRANCA, "
     "A.D006 AS INSCRICAO_DIVIDA, A.D007 AS AVISO_ORIGEM, A.D022 AS DTACORDO, 0 AS TOTALPARCELAS, "
@@ -55,7 +55,7 @@ const QString gerlay_SQLCancelamento = QStringLiteral(
     "LEFT JOIN KOLT_PARCELAS P ON P.REFERENCIAL_CARNE = C.REFERENCIAL "
     "WHERE A.D000 IS NULL");
 
-const QString gerlay_SQLNotificacao = QStringLiteral(
+const QString gerad_SQLNotificacao = QStringLiteral(
     "SELECT D.D000, D.D010, D.D034, D.D035, D.D036, D.D004, D.D045, D.D029, "
     "LI.ID_NOTIFICACAO_GERADA, LI.ID_NOTIFICACAO_LOTE_ITEM, LI.MODULO, LI.ID_LOTE, LI.ID_DEVEDOR, "
     "LI.INSCRICAO_ORIGEM "
@@ -63,12 +63,12 @@ const QString gerlay_SQLNotificacao = QStringLiteral(
     "LEFT JOIN KOLT_LDIVIDA D ON LI.ID_DIVIDA = D.D000 "
     "WHERE LI.ID_LOTE = -99");
 
-const QString gerlay_SQLNotificacaoConfig =
+const QString gerad_SQLNotificacaoConfig =
     QStringLiteral("SELECT SEQ_NUM, SEQ_ANO FROM KOLT_NOTIFICACOES_GERADAS WHERE LOTE = -99");
 
-const QString gerlay_SQLSequencia = QStringLiteral("SELECT ID_SEQUENCIA AS ID FROM ROJ_SEQUENCIA WHERE 0=1");
+const QString gerad_SQLSequencia = QStringLiteral("SELECT ID_SEQUENCIA AS ID FROM ROJ_SEQUENCIA WHERE 0=1");
 
-const QString gerlay_SQLCertidao = QStringLiteral(
+const QString gerad_SQLCertidao = QStringLiteral(
     "SELECT REFERENCIAL, REF_ORIGEM, TIPO, NUMERO, ANO, DATA, USUARIO, "
     "CAST(CASE WHEN DOCUMENTO IS NULL THEN 0 ELSE 1 END AS SMALLINT) AS CERTIDAO_GERADA, "
     "MODULO, COD_CERTIDAO, DIAS_VALIDADE, REF_DOCUMENTO_TIPO "
@@ -76,7 +76,7 @@ const QString gerlay_SQLCertidao = QStringLiteral(
 
 // ---- Fields of the in-memory data sets
 
-struct gerlay_Campo
+struct gerad_Campo
 {
     const char *Nome;
     QMetaType::Type Tipo;
@@ -84,101 +84,101 @@ struct gerlay_Campo
     const char *Rotulo = nullptr;
 };
 
-constexpr QMetaType::Type gerlay_Inteiro = QMetaType::Int;
-constexpr QMetaType::Type gerlay_Real = QMetaType::Double;
-constexpr QMetaType::Type gerlay_Texto = QMetaType::QString;
-constexpr QMetaType::Type gerlay_Data = QMetaType::QDate;
-constexpr QMetaType::Type gerlay_DataHora = QMetaType::QDateTime;
+constexpr QMetaType::Type gerad_Inteiro = QMetaType::Int;
+constexpr QMetaType::Type gerad_Real = QMetaType::Double;
+constexpr QMetaType::Type gerad_Texto = QMetaType::QString;
+constexpr QMetaType::Type gerad_Data = QMetaType::QDate;
+constexpr QMetaType::Type gerad_DataHora = QMetaType::QDateTime;
 
-struct gerlay_Tabela
+struct gerad_Tabela
 {
     const char *Nome;
-    QList<gerlay_Campo> Campos;
+    QList<gerad_Campo> Campos;
 };
 
 // Agreement forecast over debts (kind 22).
-const QList<gerlay_Tabela> &gerlay_PrevisaoDivida()
+const QList<gerad_Tabela> &gerad_PrevisaoDivida()
 {
-    static const QList<gerlay_Tabela> tabelas = {
+    static const QList<gerad_Tabela> tabelas = {
         {"MD_Impressao",
-         {{"D000", gerlay_Inteiro}, {"D009", gerlay_Real}, {"D035", gerlay_Real}, {"D034", gerlay_Real},
-          {"D036", gerlay_Real}, {"D038", gerlay_Real}, {"FRAPAG", gerlay_Real, 0, "Fração Paga"},
-          {"ADITAMENTOS", gerlay_Real}, {"D010", gerlay_Real}, {"TOTAL", gerlay_Real}, {"D001", gerlay_Texto, 4},
-          {"D019", gerlay_Texto, 20}, {"TRIBUTO", gerlay_Texto, 35}, {"D004", gerlay_Texto, 6},
-          {"D025", gerlay_DataHora}, {"D045", gerlay_Texto, 8}, {"D013", gerlay_Texto, 60},
-          {"ID_EXECUCAO", gerlay_Inteiro}, {"D043", gerlay_Texto, 30}, {"P016", gerlay_Inteiro},
-          {"ENDERECO", gerlay_Texto, 60}, {"BAIRRO", gerlay_Texto, 30}, {"CIDADE", gerlay_Texto, 60},
-          {"ESTADO", gerlay_Texto, 2}, {"D016", gerlay_Texto, 1}, {"STATUSPENHORA", QMetaType::Short},
-          {"LOTEPENHORA", gerlay_Texto, 15}, {"D014", gerlay_DataHora, 0, "Data de Inscrição na Dívida"},
-          {"ANTECESSORA", gerlay_Texto, 20}, {"SUCESSORA", gerlay_Texto, 20}}},
+         {{"D000", gerad_Inteiro}, {"D009", gerad_Real}, {"D035", gerad_Real}, {"D034", gerad_Real},
+          {"D036", gerad_Real}, {"D038", gerad_Real}, {"FRAPAG", gerad_Real, 0, "Fração Paga"},
+          {"ADITAMENTOS", gerad_Real}, {"D010", gerad_Real}, {"TOTAL", gerad_Real}, {"D001", gerad_Texto, 4},
+          {"D019", gerad_Texto, 20}, {"TRIBUTO", gerad_Texto, 35}, {"D004", gerad_Texto, 6},
+          {"D025", gerad_DataHora}, {"D045", gerad_Texto, 8}, {"D013", gerad_Texto, 60},
+          {"ID_EXECUCAO", gerad_Inteiro}, {"D043", gerad_Texto, 30}, {"P016", gerad_Inteiro},
+          {"ENDERECO", gerad_Texto, 60}, {"BAIRRO", gerad_Texto, 30}, {"CIDADE", gerad_Texto, 60},
+          {"ESTADO", gerad_Texto, 2}, {"D016", gerad_Texto, 1}, {"STATUSPENHORA", QMetaType::Short},
+          {"LOTEPENHORA", gerad_Texto, 15}, {"D014", gerad_DataHora, 0, "Data de Inscrição na Dívida"},
+          {"ANTECESSORA", gerad_Texto, 20}, {"SUCESSORA", gerad_Texto, 20}}},
         {"MD_Vencimento",
-         {{"Dia_Semana", gerlay_Texto, 15}, {"Vencimento", gerlay_Data, 0, "Data"}, {"Parcela", gerlay_Inteiro},
-          {"Valor", gerlay_Real}, {"ValorOriginal", gerlay_Real}, {"Cod_Formula", gerlay_Inteiro}}},
+         {{"Dia_Semana", gerad_Texto, 15}, {"Vencimento", gerad_Data, 0, "Data"}, {"Parcela", gerad_Inteiro},
+          {"Valor", gerad_Real}, {"ValorOriginal", gerad_Real}, {"Cod_Formula", gerad_Inteiro}}},
         {"TB_MemPrevia",
-         {{"Referencial", gerlay_Inteiro}, {"Parcelas", gerlay_Inteiro}, {"Valor", gerlay_Real},
-          {"Total", gerlay_Real}}},
+         {{"Referencial", gerad_Inteiro}, {"Parcelas", gerad_Inteiro}, {"Valor", gerad_Real},
+          {"Total", gerad_Real}}},
     };
     return tabelas;
 }
 
-QList<gerlay_Campo> gerlay_Reais(std::initializer_list<const char *> nomes)
+QList<gerad_Campo> gerad_Reais(std::initializer_list<const char *> nomes)
 {
-    QList<gerlay_Campo> campos;
+    QList<gerad_Campo> campos;
     for (const char *nome : nomes)
-        campos.append({nome, gerlay_Real});
+        campos.append({nome, gerad_Real});
     return campos;
 }
 
 // Agreement forecast within an execution (kind 13).
-const QList<gerlay_Tabela> &gerlay_PrevisaoExecucao()
+const QList<gerad_Tabela> &gerad_PrevisaoExecucao()
 {
-    static const QList<gerlay_Campo> vencimentos = {{"Dia_Semana", gerlay_Texto, 15},
-                                                    {"Vencimento", gerlay_Data},
-                                                    {"Parcela", gerlay_Inteiro},
-                                                    {"Valor", gerlay_Real}};
-    static const QList<gerlay_Campo> previa = {{"QTD", gerlay_Inteiro}, {"Parcelas", gerlay_Inteiro},
-                                               {"Valor", gerlay_Real}};
-    static const QList<gerlay_Campo> impressao = {{"QTD", gerlay_Inteiro},      {"Valor", gerlay_Real},
-                                                  {"ValorOriginal", gerlay_Real}, {"Parcela", gerlay_Inteiro},
-                                                  {"Vencimento", gerlay_Data},  {"Selecionado", QMetaType::Bool}};
-    static const QList<gerlay_Tabela> tabelas = [] {
-        QList<gerlay_Campo> diversos = {{"titulo", gerlay_Texto, 100}, {"responsavel", gerlay_Texto, 255}};
-        diversos += gerlay_Reais({"guiagare", "primeiragare", "rateiogare", "guiatramit", "primeiratramit",
+    static const QList<gerad_Campo> vencimentos = {{"Dia_Semana", gerad_Texto, 15},
+                                                    {"Vencimento", gerad_Data},
+                                                    {"Parcela", gerad_Inteiro},
+                                                    {"Valor", gerad_Real}};
+    static const QList<gerad_Campo> previa = {{"QTD", gerad_Inteiro}, {"Parcelas", gerad_Inteiro},
+                                               {"Valor", gerad_Real}};
+    static const QList<gerad_Campo> impressao = {{"QTD", gerad_Inteiro},      {"Valor", gerad_Real},
+                                                  {"ValorOriginal", gerad_Real}, {"Parcela", gerad_Inteiro},
+                                                  {"Vencimento", gerad_Data},  {"Selecionado", QMetaType::Bool}};
+    static const QList<gerad_Tabela> tabelas = [] {
+        QList<gerad_Campo> diversos = {{"titulo", gerad_Texto, 100}, {"responsavel", gerad_Texto, 255}};
+        diversos += gerad_Reais({"guiagare", "primeiragare", "rateiogare", "guiatramit", "primeiratramit",
                                   "rateiotramit", "guiahono", "primeirahono", "rateiohono", "gare", "tramitacao",
                                   "honorario", "guia", "primeira", "rateio", "total", "totalavista"});
-        diversos += {{"parcelas_selecionadas", gerlay_Inteiro}, {"codFormula", gerlay_Inteiro},
-                     {"NomeFormula", gerlay_Texto, 25}};
+        diversos += {{"parcelas_selecionadas", gerad_Inteiro}, {"codFormula", gerad_Inteiro},
+                     {"NomeFormula", gerad_Texto, 25}};
 
-        QList<gerlay_Campo> execucao = {{"temacordiv", gerlay_Inteiro}, {"vara", gerlay_Inteiro},
-                                        {"id_execucao", gerlay_Inteiro}, {"pr_execucao", gerlay_Texto, 20},
-                                        {"pr_execucao_ano", gerlay_Inteiro}, {"pt_forum", gerlay_Inteiro},
-                                        {"pt_forum_ano", gerlay_Inteiro}, {"id_lote", gerlay_Inteiro}};
-        execucao += gerlay_Reais({"vl_ajuizado", "vl_ajuizado_multa", "vl_ajuizado_juros", "vl_ajuizado_correcao"});
-        execucao += {{"sequencia", gerlay_Inteiro}, {"sequencia_ano", gerlay_Inteiro}, {"protocolo", gerlay_Texto, 15},
-                     {"processo", gerlay_Texto, 25}, {"numsequencia", gerlay_Texto, 15}, {"id_mestre", gerlay_Inteiro},
-                     {"contribuinte", gerlay_Texto, 60}, {"p016", gerlay_Inteiro}};
-        execucao += gerlay_Reais({"vl_inicial", "vl_multa", "vl_juros", "vl_correcao", "vl_atualizado"});
+        QList<gerad_Campo> execucao = {{"temacordiv", gerad_Inteiro}, {"vara", gerad_Inteiro},
+                                        {"id_execucao", gerad_Inteiro}, {"pr_execucao", gerad_Texto, 20},
+                                        {"pr_execucao_ano", gerad_Inteiro}, {"pt_forum", gerad_Inteiro},
+                                        {"pt_forum_ano", gerad_Inteiro}, {"id_lote", gerad_Inteiro}};
+        execucao += gerad_Reais({"vl_ajuizado", "vl_ajuizado_multa", "vl_ajuizado_juros", "vl_ajuizado_correcao"});
+        execucao += {{"sequencia", gerad_Inteiro}, {"sequencia_ano", gerad_Inteiro}, {"protocolo", gerad_Texto, 15},
+                     {"processo", gerad_Texto, 25}, {"numsequencia", gerad_Texto, 15}, {"id_mestre", gerad_Inteiro},
+                     {"contribuinte", gerad_Texto, 60}, {"p016", gerad_Inteiro}};
+        execucao += gerad_Reais({"vl_inicial", "vl_multa", "vl_juros", "vl_correcao", "vl_atualizado"});
 
-        QList<gerlay_Campo> quImpressao = {{"modulo", gerlay_Texto, 4}, {"inscricao", gerlay_Texto, 20},
-                                           {"ida", gerlay_Inteiro}, {"refdivida", gerlay_Inteiro}};
-        quImpressao += gerlay_Reais({"valorinicial", "valormulta", "valorjuros", "valorcorrecao"});
-        quImpressao += {{"anocobranca", gerlay_Texto, 6}, {"anodebito", gerlay_Texto, 8},
-                        {"dtatualizacao", gerlay_Data},  {"valoratual", gerlay_Real},
-                        {"processo", gerlay_Texto, 25}};
+        QList<gerad_Campo> quImpressao = {{"modulo", gerad_Texto, 4}, {"inscricao", gerad_Texto, 20},
+                                           {"ida", gerad_Inteiro}, {"refdivida", gerad_Inteiro}};
+        quImpressao += gerad_Reais({"valorinicial", "valormulta", "valorjuros", "valorcorrecao"});
+        quImpressao += {{"anocobranca", gerad_Texto, 6}, {"anodebito", gerad_Texto, 8},
+                        {"dtatualizacao", gerad_Data},  {"valoratual", gerad_Real},
+                        {"processo", gerad_Texto, 25}};
 
-        QList<gerlay_Campo> vencimentosOriginal = vencimentos;
-        vencimentosOriginal.append({"ValorOriginal", gerlay_Real});
+        QList<gerad_Campo> vencimentosOriginal = vencimentos;
+        vencimentosOriginal.append({"ValorOriginal", gerad_Real});
 
-        return QList<gerlay_Tabela>{
-            {"tbm_Previa", {{"Parcelas", gerlay_Inteiro}, {"Valor", gerlay_Real}}},
+        return QList<gerad_Tabela>{
+            {"tbm_Previa", {{"Parcelas", gerad_Inteiro}, {"Valor", gerad_Real}}},
             {"tbm_PreviaGare", previa},
             {"tbm_PreviaTramitacoes", previa},
             {"tbm_Vencimentos", vencimentosOriginal},
             {"tbm_VencimentosGare", vencimentos},
             {"tbm_VencimentosTramitacoes", vencimentos},
             {"QU_Endereco",
-             {{"D000", gerlay_Inteiro}, {"D001", gerlay_Texto, 4}, {"Endereco", gerlay_Texto, 60},
-              {"Bairro", gerlay_Texto, 30}, {"Cidade", gerlay_Texto, 60}, {"Estado", gerlay_Texto, 2}}},
+             {{"D000", gerad_Inteiro}, {"D001", gerad_Texto, 4}, {"Endereco", gerad_Texto, 60},
+              {"Bairro", gerad_Texto, 30}, {"Cidade", gerad_Texto, 60}, {"Estado", gerad_Texto, 2}}},
             {"tbm_DadosDiversos", diversos},
             {"Qu_ExecucaoImp", execucao},
             {"quImpressao", quImpressao},
@@ -189,9 +189,9 @@ const QList<gerlay_Tabela> &gerlay_PrevisaoExecucao()
     return tabelas;
 }
 
-void gerlay_DefinirCampos(TConjuntoDados &dados, const QList<gerlay_Campo> &campos)
+void gerad_DefinirCampos(TConjuntoDados &dados, const QList<gerad_Campo> &campos)
 {
-    for (const gerlay_Campo &c : campos) {
+    for (const gerad_Campo &c : campos) {
         const QString nome = QString::fromUtf8(c.Nome);
         dados.AdicionarCampo(NovoCampo(nome, c.Tipo, c.Rotulo ? QString::fromUtf8(c.Rotulo) : QString(), true,
                                        c.Tamanho));
@@ -202,7 +202,7 @@ void gerlay_DefinirCampos(TConjuntoDados &dados, const QList<gerlay_Campo> &camp
 // counting as a plain field (the dictionary's own reading). Kinds 4 (a
 // value a statement of its own computes) and 5 (a decoration of the edit
 // page) are no columns of the table.
-bool gerlay_ColunaDaTabela(const QVariant &tipoDado)
+bool gerad_ColunaDaTabela(const QVariant &tipoDado)
 {
     const int tipo = tipoDado.isNull() ? 0 : (tipoDado.toInt() & 15);
     return tipo != 4 && tipo != 5;
@@ -210,7 +210,7 @@ bool gerlay_ColunaDaTabela(const QVariant &tipoDado)
 
 // "SELECT <campos> FROM <tabela> WHERE <chave> = <valor>"; without any
 // field the key column alone, so the statement stays valid.
-QString gerlay_Selecao(const QString &campos, const QString &tabela, const QString &chave, int valor)
+QString gerad_Selecao(const QString &campos, const QString &tabela, const QString &chave, int valor)
 {
     return QStringLiteral("SELECT %1 FROM %2 WHERE %3 = %4")
         .arg(campos.isEmpty() ? NomeSQL(chave) : campos, NomeSQL(tabela), NomeSQL(chave))
@@ -248,11 +248,11 @@ QString getCampos(const QString &ATabela, bool AGrade)
     if (ExisteCampo(AliasPadrao, ATabela, QStringLiteral("ID_EXECUCAO")))
         campos.append(QStringLiteral("ID_Execucao"));
     TConsulta c(AliasPadrao);
-    c.Preparar(gerlay_SQLDicionario);
+    c.Preparar(gerad_SQLDicionario);
     c.Vincular(QStringLiteral("TABELA"), ATabela);
     c.Executar();
     while (c.Proximo()) {
-        if (!gerlay_ColunaDaTabela(c.Valor(QStringLiteral("TIPO_DADO"))))
+        if (!gerad_ColunaDaTabela(c.Valor(QStringLiteral("TIPO_DADO"))))
             continue;
         if (AGrade && c.Valor(QStringLiteral("ORDEM_GRID")).toInt() <= 0)
             continue;
@@ -279,26 +279,26 @@ TGeradorLayouts::TGeradorLayouts(const QString &AModulo, QObject *dono)
     qryCertidao = Novo(QStringLiteral("qryCertidao"));
 
     QList<TConjuntoDados *> previsaoDivida;
-    for (const gerlay_Tabela &t : gerlay_PrevisaoDivida()) {
+    for (const gerad_Tabela &t : gerad_PrevisaoDivida()) {
         TConjuntoDados *dados = Novo(QString::fromUtf8(t.Nome));
-        gerlay_DefinirCampos(*dados, t.Campos);
+        gerad_DefinirCampos(*dados, t.Campos);
         previsaoDivida.append(dados);
     }
     MD_Impressao = previsaoDivida.at(0);
     MD_Vencimento = previsaoDivida.at(1);
     TB_MemPrevia = previsaoDivida.at(2);
-    for (const gerlay_Tabela &t : gerlay_PrevisaoExecucao()) {
+    for (const gerad_Tabela &t : gerad_PrevisaoExecucao()) {
         TConjuntoDados *dados = Novo(QString::fromUtf8(t.Nome));
-        gerlay_DefinirCampos(*dados, t.Campos);
+        gerad_DefinirCampos(*dados, t.Campos);
         TabelasPrevisaoExecucao.append(dados);
     }
 
-    qrySubDicionario->DefinirSQL(gerlay_SQLSubDicionario);
+    qrySubDicionario->DefinirSQL(gerad_SQLSubDicionario);
     qrySubDicionario->DefinirParametro(QStringLiteral("MODULO"), FModulo);
-    TB_Detalhes->DefinirSQL(gerlay_SQLGuiaDetalhes);
-    mdtRelatorio->DefinirSQL(gerlay_SQLNotificacao);
-    mdtConfig->DefinirSQL(gerlay_SQLNotificacaoConfig);
-    qryCertidao->DefinirSQL(gerlay_SQLCertidao);
+    TB_Detalhes->DefinirSQL(gerad_SQLGuiaDetalhes);
+    mdtRelatorio->DefinirSQL(gerad_SQLNotificacao);
+    mdtConfig->DefinirSQL(gerad_SQLNotificacaoConfig);
+    qryCertidao->DefinirSQL(gerad_SQLCertidao);
     qryCertidao->DefinirParametro(QStringLiteral("id_certidao"), -1);
 }
 
@@ -321,8 +321,8 @@ void TGeradorLayouts::Preparar()
     qrySubDicionario->Fechar();
     qrySubDicionario->Abrir();
     FDicInfo = DicCamposLink(FModulo);
-    Reabrir(*TB_Detalhes, gerlay_SQLGuiaDetalhes);
-    Reabrir(*TB_Dados, gerlay_SQLGuia);
+    Reabrir(*TB_Detalhes, gerad_SQLGuiaDetalhes);
+    Reabrir(*TB_Dados, gerad_SQLGuia);
     Reabrir(*TB_DadosGrid, SQLGradePrincipal());
 }
 
@@ -338,7 +338,7 @@ QList<TAbaGerador> TGeradorLayouts::Abas() const
 
 QString TGeradorLayouts::SQLGradePrincipal() const
 {
-    return gerlay_Selecao(getCampos(FDicInfo.Tabela_Principal, true), FDicInfo.Tabela_Principal,
+    return gerad_Selecao(getCampos(FDicInfo.Tabela_Principal, true), FDicInfo.Tabela_Principal,
                           FDicInfo.Campo_Principal_Link, -1);
 }
 
@@ -359,10 +359,10 @@ TDadosLayout TGeradorLayouts::DadosDoTipo(int ATipo)
 {
     using namespace TiposGerador;
     if (ATipo == Cadastro)
-        Reabrir(*TB_Dados, gerlay_Selecao(getCampos(FDicInfo.Tabela_Principal, false), FDicInfo.Tabela_Principal,
+        Reabrir(*TB_Dados, gerad_Selecao(getCampos(FDicInfo.Tabela_Principal, false), FDicInfo.Tabela_Principal,
                                           FDicInfo.Campo_Principal_Link, -999));
     else
-        Reabrir(*TB_Dados, gerlay_SQLGuia);
+        Reabrir(*TB_Dados, gerad_SQLGuia);
     Query->Fechar();
 
     TDadosLayout dados;
@@ -387,8 +387,8 @@ TDadosLayout TGeradorLayouts::DadosDoTipo(int ATipo)
         dados.Lista = {TB_Detalhes, TB_Dados};
         break;
     case ProcessoExecucao:
-        Reabrir(*TB_DadosGrid, gerlay_SQLExecucao);
-        Reabrir(*TB_Dados, gerlay_SQLExecucao);
+        Reabrir(*TB_DadosGrid, gerad_SQLExecucao);
+        Reabrir(*TB_Dados, gerad_SQLExecucao);
         dados.Lista = {TB_DadosGrid, TB_Dados};
         break;
     case PrevisaoDivida:
@@ -408,21 +408,21 @@ TDadosLayout TGeradorLayouts::DadosDoTipo(int ATipo)
         }
         break;
     case Notificacao:
-        Reabrir(*mdtRelatorio, gerlay_SQLNotificacao);
-        Reabrir(*mdtConfig, gerlay_SQLNotificacaoConfig);
+        Reabrir(*mdtRelatorio, gerad_SQLNotificacao);
+        Reabrir(*mdtConfig, gerad_SQLNotificacaoConfig);
         dados.Lista = {mdtRelatorio, mdtConfig};
         break;
     case ProjecaoPenhora:
-        Reabrir(*TB_Dados, gerlay_SQLPenhora);
+        Reabrir(*TB_Dados, gerad_SQLPenhora);
         dados.Unico = TB_Dados;
         break;
     case NotificacaoCancelamento:
-        Reabrir(*TB_Dados, gerlay_SQLCancelamento);
+        Reabrir(*TB_Dados, gerad_SQLCancelamento);
         dados.Unico = TB_Dados;
         break;
     case CertidaoCadastral:
-        Reabrir(*TB_Dados, gerlay_SQLSequencia);
-        Reabrir(*qryCertidao, gerlay_SQLCertidao);
+        Reabrir(*TB_Dados, gerad_SQLSequencia);
+        Reabrir(*qryCertidao, gerad_SQLCertidao);
         dados.Lista = {TB_Dados, qryCertidao};
         break;
     default:
@@ -438,7 +438,7 @@ TDadosLayout TGeradorLayouts::DadosComplementar(int ATipo)
         throw EErroFaixa(QStringLiteral("O módulo não tem o cadastro complementar do tipo %1.").arg(ATipo));
     const QString tabela = NomeSQL(qrySubDicionario->Valor(QStringLiteral("TABELA")).toString().trimmed());
     Reabrir(*TB_Dados, QStringLiteral("SELECT D.* FROM %1 D WHERE D.REFERENCIAL = -999").arg(tabela));
-    Reabrir(*TB_DadosGrid, gerlay_Selecao(getCampos(tabela, true), tabela, QStringLiteral("Referencial"), -1));
+    Reabrir(*TB_DadosGrid, gerad_Selecao(getCampos(tabela, true), tabela, QStringLiteral("Referencial"), -1));
     TDadosLayout dados;
     dados.Lista = {TB_DadosGrid, TB_Dados};
     return dados;
