@@ -172,11 +172,6 @@ TPartesProcesso PartesProcesso(const QString &processo)
     return {processo.left(barra).trimmed(), processo.mid(barra + 1).trimmed()};
 }
 
-int RegistroAnexosOcorrencia(int idPrincipal, int referencial)
-{
-    return idPrincipal > 0 ? idPrincipal : referencial;
-}
-
 QString ChavesAnexosOcorrencia(const QString &modulo)
 {
     const QString codigo = centr_Modulo(modulo);

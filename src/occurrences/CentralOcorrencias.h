@@ -24,11 +24,6 @@ enum class TSubAbaCentral { Cadastro, Carnes, Parcelas };
 // when there is no "/".
 TPartesProcesso PartesProcesso(const QString &processo);
 
-// The record whose documents "&Anexos" shows: the occurrence's principal id
-// when above 0, else its own key, so that every version of a corrected
-// occurrence shows the same documents.
-int RegistroAnexosOcorrencia(int idPrincipal, int referencial);
-
 // The rights that let the clerk see an occurrence's documents in a module:
 // its "_PESQ_DOCOC" or "_GERE_DOCOC" key, as a ";" list.
 QString ChavesAnexosOcorrencia(const QString &modulo);

@@ -490,8 +490,8 @@ TVinculoAnexos TListaOcorrencias::VinculoAnexos() const
 {
     TVinculoAnexos vinculo;
     vinculo.Tabela = QStringLiteral("UVE_OCORRENCIAS");
-    const int principal = listaoco_Inteiro(FOcorrencias.Valor(QStringLiteral("ID_PRINCIPAL")));
-    vinculo.IdRegistro = principal > 0 ? principal : FOcorrencias.Valor(QStringLiteral("REFERENCIAL")).toInt();
+    vinculo.IdRegistro = PrincipalOcorrencia(listaoco_Inteiro(FOcorrencias.Valor(QStringLiteral("ID_PRINCIPAL"))),
+                                             FOcorrencias.Valor(QStringLiteral("REFERENCIAL")).toInt());
     vinculo.Gerencia = Acessos().Conferir(Modulo() + QStringLiteral("_GERE_DOCOC;UVE_USERS_SUPER"));
     vinculo.Pesquisa = Acessos().Conferir(Modulo() + QStringLiteral("_PESQ_DOCOC;UVE_USERS_SUPER"));
     const TPartesProcesso processo = SepararProcesso(FOcorrencias.Valor(QStringLiteral("PROCESSO")).toString());

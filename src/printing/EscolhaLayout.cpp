@@ -17,7 +17,7 @@ namespace {
 const QString escolha_SQL = QStringLiteral(
     "select REFERENCIAL, MODULO, TIPO, DESCRICAO, PARAMETROS, ULTIMA_IMPRESSAO, NUMERO_IMPRESSAO "
     "from UVE_RELATORIOS_ESPECIFICOS "
-    "where (MODULO = :MODULO) and (TIPO = :TIPO) and (ST_RELATORIO = 1)%1%2 "
+    "where (MODULO = :MODULO) and (TIPO = :TIPO) and (coalesce(ST_RELATORIO, 1) = 1)%1%2 "
     "order by %3");
 
 const QString escolha_OrdemMaisUsados = QStringLiteral("NUMERO_IMPRESSAO desc, DESCRICAO");
@@ -221,7 +221,7 @@ QList<TLayoutEscolha> LayoutsSemPreview(int tipo)
     TConsulta consulta(AliasPadrao);
     consulta.Preparar(QStringLiteral("select REFERENCIAL, MODULO, TIPO, DESCRICAO, PARAMETROS, 0 as NUMERO_IMPRESSAO "
                                      "from UVE_RELATORIOS_ESPECIFICOS "
-                                     "where (MODULO = :MODULO) and (TIPO = :TIPO) and (ST_RELATORIO = 1) "
+                                     "where (MODULO = :MODULO) and (TIPO = :TIPO) and (coalesce(ST_RELATORIO, 1) = 1) "
                                      "order by DESCRICAO"));
     consulta.Vincular(QStringLiteral("MODULO"), Info.Modulo);
     consulta.Vincular(QStringLiteral("TIPO"), tipo);

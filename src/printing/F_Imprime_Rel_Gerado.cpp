@@ -96,6 +96,11 @@ TF_Imprime_Rel_Gerado::~TF_Imprime_Rel_Gerado() = default;
 
 void TF_Imprime_Rel_Gerado::PreencherParamSys()
 {
+    PreencherValoresSessao(Tb_ParamSys, false);
+}
+
+void PreencherValoresSessao(TConjuntoDados &tabela, bool comSuplementar)
+{
     struct Texto {
         const char *nome;
         int tamanho;
@@ -117,16 +122,20 @@ void TF_Imprime_Rel_Gerado::PreencherParamSys()
         {"SubTitulo", 60, QString()},
     };
     for (const Texto &t : textos)
-        Tb_ParamSys.AdicionarCampo(imprel_Campo(QLatin1String(t.nome), QMetaType::QString, t.tamanho));
-    Tb_ParamSys.AdicionarCampo(imprel_Campo(QStringLiteral("Codigo_Usuario"), QMetaType::Int));
-    Tb_ParamSys.AdicionarCampo(imprel_Campo(QStringLiteral("ClienteLogotipo"), QMetaType::QByteArray));
-    Tb_ParamSys.CriarDados();
-    Tb_ParamSys.Adicionar();
+        tabela.AdicionarCampo(imprel_Campo(QLatin1String(t.nome), QMetaType::QString, t.tamanho));
+    tabela.AdicionarCampo(imprel_Campo(QStringLiteral("Codigo_Usuario"), QMetaType::Int));
+    tabela.AdicionarCampo(imprel_Campo(QStringLiteral("ClienteLogotipo"), QMetaType::QByteArray));
+    if (comSuplementar)
+        tabela.AdicionarCampo(imprel_Campo(QStringLiteral("Suplementar"), QMetaType::Int));
+    tabela.CriarDados();
+    tabela.Adicionar();
     for (const Texto &t : textos)
-        Tb_ParamSys.DefinirValor(QLatin1String(t.nome), t.valor.left(t.tamanho));
-    Tb_ParamSys.DefinirValor(QStringLiteral("Codigo_Usuario"), Info.Codigo_Usuario);
-    Tb_ParamSys.DefinirValor(QStringLiteral("ClienteLogotipo"), Info.Cliente.Logotipo);
-    Tb_ParamSys.Gravar();
+        tabela.DefinirValor(QLatin1String(t.nome), t.valor.left(t.tamanho));
+    tabela.DefinirValor(QStringLiteral("Codigo_Usuario"), Info.Codigo_Usuario);
+    tabela.DefinirValor(QStringLiteral("ClienteLogotipo"), Info.Cliente.Logotipo);
+    if (comSuplementar)
+        tabela.DefinirValor(QStringLiteral("Suplementar"), Info.Suplementar);
+    tabela.Gravar();
 }
 
 void TF_Imprime_Rel_Gerado::RegistrarFunc(TMathParser &parser)

@@ -172,3 +172,9 @@ QString ChaveDesignerPadrao();
 
 // Shows an emitted document again; true when the clerk printed it.
 bool ImprimeRelDB(int AIDRel);
+
+// Gives tabela the fields and the one row of session values a report prints
+// in its header (computer, module and titles, user, competences, the
+// client's name, municipality, state, slogan and logo, an empty SubTitulo);
+// comSuplementar adds the supplementary flag.
+void PreencherValoresSessao(TConjuntoDados &tabela, bool comSuplementar);

@@ -36,15 +36,6 @@ const QString monrel_SQLRelatorios = QStringLiteral(
 
 const QString monrel_RotuloCodigo = QStringLiteral("LABEL_CODIGO_VERACIDADE");
 
-TCampo monrel_Campo(const QString &nome, QMetaType::Type tipo, int tamanho = 0)
-{
-    TCampo campo;
-    campo.Nome = nome;
-    campo.Tipo = tipo;
-    campo.Tamanho = tamanho;
-    return campo;
-}
-
 // Every label of the layout named LABEL_CODIGO_VERACIDADE shows a new
 // validation code; the code is asked for only when there is such a label.
 void monrel_CodigoVeracidade(TLayoutDocumento &layout)
@@ -146,39 +137,7 @@ QString TMonitorRelatorios::Aplicacao() const
 
 void TMonitorRelatorios::PreencherParametros()
 {
-    struct Texto {
-        const char *nome;
-        int tamanho;
-        QString valor;
-    };
-    const Texto textos[] = {
-        {"NomeComputador", 25, Info.NomeComputador},
-        {"Modulo", 4, Info.Modulo},
-        {"ModuloExtenso", 60, Info.ModuloExtenso},
-        {"Titulo2", 60, Info.Titulo2},
-        {"Titulo3", 60, Info.Titulo3},
-        {"Usuario", 15, Info.Usuario},
-        {"Competencia", 10, Info.Competencia},
-        {"Competencia_Ant", 10, Info.Competencia_Ant},
-        {"ClienteExtenso", 60, Info.Cliente.ClienteExtenso},
-        {"ClienteMunicipio", 60, Info.Cliente.Municipio},
-        {"ClienteEstado", 30, Info.Cliente.Estado},
-        {"ClienteSlogan", 60, Info.Cliente.Slogan},
-        {"SubTitulo", 60, QString()},
-    };
-    for (const Texto &t : textos)
-        Tb_Parametros.AdicionarCampo(monrel_Campo(QLatin1String(t.nome), QMetaType::QString, t.tamanho));
-    Tb_Parametros.AdicionarCampo(monrel_Campo(QStringLiteral("Codigo_Usuario"), QMetaType::Int));
-    Tb_Parametros.AdicionarCampo(monrel_Campo(QStringLiteral("ClienteLogotipo"), QMetaType::QByteArray));
-    Tb_Parametros.AdicionarCampo(monrel_Campo(QStringLiteral("Suplementar"), QMetaType::Int));
-    Tb_Parametros.CriarDados();
-    Tb_Parametros.Adicionar();
-    for (const Texto &t : textos)
-        Tb_Parametros.DefinirValor(QLatin1String(t.nome), t.valor.left(t.tamanho));
-    Tb_Parametros.DefinirValor(QStringLiteral("Codigo_Usuario"), Info.Codigo_Usuario);
-    Tb_Parametros.DefinirValor(QStringLiteral("ClienteLogotipo"), Info.Cliente.Logotipo);
-    Tb_Parametros.DefinirValor(QStringLiteral("Suplementar"), Info.Suplementar);
-    Tb_Parametros.Gravar();
+    PreencherValoresSessao(Tb_Parametros, true);
 }
 
 void TMonitorRelatorios::PedirSubTitulo()

@@ -65,8 +65,6 @@ TEST(CentralOcorrencias, PartesDoProcesso)
         EXPECT_EQ(partes.Numero, QString::fromUtf8(c.numero));
         EXPECT_EQ(partes.Ano, QString::fromUtf8(c.ano));
     }
-    EXPECT_EQ(RegistroAnexosOcorrencia(7, 12), 7);
-    EXPECT_EQ(RegistroAnexosOcorrencia(0, 12), 12);
     EXPECT_EQ(ChavesAnexosOcorrencia(QStringLiteral("iptu")), QStringLiteral("IPTU_PESQ_DOCOC;IPTU_GERE_DOCOC"));
 }
 

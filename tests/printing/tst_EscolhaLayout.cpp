@@ -114,10 +114,13 @@ TEST_P(EscolhaLayout, MaisUsadosPrimeiroETodosPorDescricao)
     EXPECT_EQ(Descricoes(escolha.Lista()), Descricoes(escolha.Layouts()));
 }
 
-// Nothing used yet: no separator at all.
+// Nothing used yet: no separator at all. A layout without a status (copied
+// or imported before the status column had a value) counts as active, as in
+// the layout manager's list.
 TEST_P(EscolhaLayout, SemUsoNaoHaSeparadores)
 {
     GravarTodos({{1, "Bravo"}, {2, "Alfa"}});
+    Banco().Executar(QStringLiteral("update UVE_RELATORIOS_ESPECIFICOS set ST_RELATORIO = null where REFERENCIAL = 2"));
     TEscolhaLayout escolha;
     escolha.Preencher(1);
     EXPECT_EQ(Descricoes(escolha.Lista()), (QStringList{QStringLiteral("Alfa"), QStringLiteral("Bravo")}));

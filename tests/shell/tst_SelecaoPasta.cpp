@@ -139,6 +139,16 @@ TEST_F(SelecaoPasta, SelecionarCaminho)
     });
     EXPECT_EQ(TfrmSelecaoPasta::SelecionarCaminho(), QStringLiteral("/"));
 
+    // A folder typed in the box is the one given back (created when new).
+    const QString digitada = pasta + QStringLiteral("/digitada");
+    QuandoAbrir<TfrmSelecaoPasta>([&](TfrmSelecaoPasta *janela) {
+        janela->IrParaPasta(pasta);
+        janela->edtCaminho->setText(digitada);
+        janela->BT_Confirmar->click();
+    });
+    EXPECT_EQ(TfrmSelecaoPasta::SelecionarCaminho(), digitada + QStringLiteral("/"));
+    EXPECT_TRUE(QFileInfo(digitada).isDir());
+
     QuandoAbrir<TfrmSelecaoPasta>([](TfrmSelecaoPasta *janela) { janela->BT_Cancelar->click(); });
     EXPECT_EQ(TfrmSelecaoPasta::SelecionarCaminho(), QString());
 }

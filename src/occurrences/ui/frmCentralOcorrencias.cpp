@@ -10,6 +10,7 @@
 #include "ImagensPadrao.h"
 #include "Info.h"
 #include "MenuGrade.h"
+#include "Ocorrencia.h"
 #include "ResumoGrade.h"
 #include "SincronizaGrade.h"
 
@@ -279,8 +280,10 @@ void TfrmCentralOcorrencias::btnAnexosClick()
                             IDialogos::TIcone::Aviso);
         return;
     }
-    const int registro = RegistroAnexosOcorrencia(qryOcorrencias->Valor(QStringLiteral("O_ID_PRINCIPAL")).toInt(),
-                                                  qryOcorrencias->Valor(QStringLiteral("O_REFERENCIAL")).toInt());
+    // Every version of a corrected occurrence shows the documents of the
+    // one it replaced.
+    const int registro = PrincipalOcorrencia(qryOcorrencias->Valor(QStringLiteral("O_ID_PRINCIPAL")).toInt(),
+                                             qryOcorrencias->Valor(QStringLiteral("O_REFERENCIAL")).toInt());
 
     auto janela = std::make_unique<QDialog>(this, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                                                       | Qt::WindowCloseButtonHint);

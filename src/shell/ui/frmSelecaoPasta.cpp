@@ -187,7 +187,9 @@ QString TfrmSelecaoPasta::SelecionarCaminho()
     janela->IrParaPasta(QDir::homePath());
     if (janela->exec() != QDialog::Accepted)
         return QString();
-    return PastaComSeparador(janela->PastaArvore());
+    // The box holds what the clerk confirmed: the tree's folder, or a
+    // folder typed there and created on confirming.
+    return PastaComSeparador(janela->edtCaminho->text());
 }
 
 int TfrmSelecaoPasta::ObtemCaminho(QString &path, bool &sufixo, const QString &nome_arquivo)
