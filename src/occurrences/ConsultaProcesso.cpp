@@ -15,11 +15,6 @@ QString consproc_Local(const char *alias)
         .arg(QString::fromLatin1(alias));
 }
 
-TCampo consproc_Campo(const char *nome, QMetaType::Type tipo, const char *rotulo, bool visivel = true)
-{
-    return NovoCampo(QString::fromLatin1(nome), tipo, QString::fromUtf8(rotulo), visivel);
-}
-
 // A whole number written with digits only (no sign, no blanks inside).
 bool consproc_Digitos(const QString &texto, qlonglong &valor)
 {
@@ -56,8 +51,8 @@ void DefinirProcessosDaInscricao(TConjuntoDados &lista, const QString &inscricao
     lista.DefinirParametro(QStringLiteral("ID_MODULO"),
                            IdModuloProtocolo(modulo.trimmed().isEmpty() ? Info.Modulo : modulo));
     if (lista.Campos().isEmpty()) {
-        lista.AdicionarCampo(consproc_Campo("PROCESSO", QMetaType::QString, "Processo"));
-        lista.AdicionarCampo(consproc_Campo("ANO", QMetaType::QString, "Ano"));
+        lista.AdicionarCampo(NovoCampo(QStringLiteral("PROCESSO"), QMetaType::QString, QStringLiteral("Processo")));
+        lista.AdicionarCampo(NovoCampo(QStringLiteral("ANO"), QMetaType::QString, QStringLiteral("Ano")));
     }
 }
 
@@ -119,11 +114,11 @@ void DefinirDespachosDoProcesso(TConjuntoDados &lista, int processoGeral)
                                     "order by d.DATA, d.REFERENCIAL"));
     lista.DefinirParametro(QStringLiteral("PROCESSO"), processoGeral);
     if (lista.Campos().isEmpty()) {
-        lista.AdicionarCampo(consproc_Campo("REFERENCIAL", QMetaType::Int, "Referencial", false));
-        lista.AdicionarCampo(consproc_Campo("DATA", QMetaType::QDateTime, "Data"));
-        lista.AdicionarCampo(consproc_Campo("USUARIO", QMetaType::QString, "Usuário"));
-        lista.AdicionarCampo(consproc_Campo("MOTIVO", QMetaType::QString, "Motivo"));
-        lista.AdicionarCampo(consproc_Campo("HISTORICO", QMetaType::QString, "Histórico"));
+        lista.AdicionarCampo(NovoCampo(QStringLiteral("REFERENCIAL"), QMetaType::Int, QStringLiteral("Referencial"), false));
+        lista.AdicionarCampo(NovoCampo(QStringLiteral("DATA"), QMetaType::QDateTime, QStringLiteral("Data")));
+        lista.AdicionarCampo(NovoCampo(QStringLiteral("USUARIO"), QMetaType::QString, QStringLiteral("Usuário")));
+        lista.AdicionarCampo(NovoCampo(QStringLiteral("MOTIVO"), QMetaType::QString, QStringLiteral("Motivo")));
+        lista.AdicionarCampo(NovoCampo(QStringLiteral("HISTORICO"), QMetaType::QString, QStringLiteral("Histórico")));
         lista.DefinirCamposChave(QStringLiteral("REFERENCIAL"));
     }
 }
@@ -144,13 +139,13 @@ void DefinirTramitacoesDoProcesso(TConjuntoDados &lista, int processoGeral)
                          .arg(consproc_Local("o")));
     lista.DefinirParametro(QStringLiteral("PROCESSO"), processoGeral);
     if (lista.Campos().isEmpty()) {
-        lista.AdicionarCampo(consproc_Campo("REF_TRAM_PROC", QMetaType::Int, "Referencial", false));
-        lista.AdicionarCampo(consproc_Campo("DATA_ENVIO", QMetaType::QDateTime, "Enviado em"));
-        lista.AdicionarCampo(consproc_Campo("USUARIO_ENVIO", QMetaType::QString, "Usuário - Envio"));
-        lista.AdicionarCampo(consproc_Campo("MOTIVO", QMetaType::QString, "Motivo"));
-        lista.AdicionarCampo(consproc_Campo("LOCAL", QMetaType::QString, "Local"));
-        lista.AdicionarCampo(consproc_Campo("DATA_RECEBIMENTO", QMetaType::QDateTime, "Recebido em"));
-        lista.AdicionarCampo(consproc_Campo("USUARIO_RECEBIMENTO", QMetaType::QString, "Usuário - Recebimento"));
+        lista.AdicionarCampo(NovoCampo(QStringLiteral("REF_TRAM_PROC"), QMetaType::Int, QStringLiteral("Referencial"), false));
+        lista.AdicionarCampo(NovoCampo(QStringLiteral("DATA_ENVIO"), QMetaType::QDateTime, QStringLiteral("Enviado em")));
+        lista.AdicionarCampo(NovoCampo(QStringLiteral("USUARIO_ENVIO"), QMetaType::QString, QStringLiteral("Usuário - Envio")));
+        lista.AdicionarCampo(NovoCampo(QStringLiteral("MOTIVO"), QMetaType::QString, QStringLiteral("Motivo")));
+        lista.AdicionarCampo(NovoCampo(QStringLiteral("LOCAL"), QMetaType::QString, QStringLiteral("Local")));
+        lista.AdicionarCampo(NovoCampo(QStringLiteral("DATA_RECEBIMENTO"), QMetaType::QDateTime, QStringLiteral("Recebido em")));
+        lista.AdicionarCampo(NovoCampo(QStringLiteral("USUARIO_RECEBIMENTO"), QMetaType::QString, QStringLiteral("Usuário - Recebimento")));
         lista.DefinirCamposChave(QStringLiteral("REF_TRAM_PROC"));
     }
 }

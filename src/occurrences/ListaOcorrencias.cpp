@@ -68,12 +68,6 @@ const QString listaoco_SqlTodasParcelas = QStringLiteral(
     "  or a.referencial_carne = (select zb.referencial_carne from kolt_parcelas zb\n"
     "                            where zb.referencial = :ref_parcela)\n");
 
-TCampo listaoco_Campo(const QString &nome, QMetaType::Type tipo, const QString &rotulo, bool visivel,
-                      int tamanho = 0)
-{
-    return NovoCampo(nome, tipo, rotulo, visivel, tamanho);
-}
-
 int listaoco_Inteiro(const QVariant &valor)
 {
     return valor.isNull() ? 0 : valor.toInt();
@@ -176,40 +170,40 @@ void TListaOcorrencias::DefinirCampos()
     FOcorrencias.Fechar();
     FOcorrencias.RemoverCampos();
     // The grid's columns, left to right.
-    FOcorrencias.AdicionarCampo(listaoco_Campo(QStringLiteral("ID_DIVIDA"), QMetaType::Int,
-                                               QStringLiteral("Ref. Dívida"), DividasExec));
-    FOcorrencias.AdicionarCampo(listaoco_Campo(QStringLiteral("IDA"), QMetaType::QString,
-                                               QStringLiteral("Inscrição"), DividasExec, 25));
-    FOcorrencias.AdicionarCampo(listaoco_Campo(QStringLiteral("REF_CARNE"), QMetaType::Int,
-                                               QStringLiteral("Carnê"), AgrupadaPorCarne()));
-    FOcorrencias.AdicionarCampo(listaoco_Campo(QStringLiteral("PARCELA"), QMetaType::QString,
-                                               QStringLiteral("Parcela"), parcela, 5));
-    FOcorrencias.AdicionarCampo(listaoco_Campo(QStringLiteral("USUARIO"), QMetaType::QString,
-                                               QStringLiteral("Usuário"), true, 40));
-    FOcorrencias.AdicionarCampo(listaoco_Campo(QStringLiteral("TIPO"), QMetaType::QString,
-                                               QStringLiteral("Tipo"), false, 4));
-    FOcorrencias.AdicionarCampo(listaoco_Campo(QStringLiteral("PROCESSO"), QMetaType::QString,
-                                               QStringLiteral("Processo"), true, 25));
-    FOcorrencias.AdicionarCampo(listaoco_Campo(QStringLiteral("DATA"), QMetaType::QDate,
-                                               QStringLiteral("Data"), true));
-    FOcorrencias.AdicionarCampo(listaoco_Campo(QStringLiteral("OCORRENCIA"), QMetaType::QString,
-                                               QStringLiteral("Ocorrência"), true, 40));
-    FOcorrencias.AdicionarCampo(listaoco_Campo(QStringLiteral("HISTORICO"), QMetaType::QString,
-                                               QStringLiteral("Histórico"), true));
-    TCampo ativo = listaoco_Campo(QStringLiteral("ATIVO"), QMetaType::Int, QStringLiteral("Ativo"), true);
+    FOcorrencias.AdicionarCampo(NovoCampo(QStringLiteral("ID_DIVIDA"), QMetaType::Int,
+                                          QStringLiteral("Ref. Dívida"), DividasExec));
+    FOcorrencias.AdicionarCampo(NovoCampo(QStringLiteral("IDA"), QMetaType::QString,
+                                          QStringLiteral("Inscrição"), DividasExec, 25));
+    FOcorrencias.AdicionarCampo(NovoCampo(QStringLiteral("REF_CARNE"), QMetaType::Int,
+                                          QStringLiteral("Carnê"), AgrupadaPorCarne()));
+    FOcorrencias.AdicionarCampo(NovoCampo(QStringLiteral("PARCELA"), QMetaType::QString,
+                                          QStringLiteral("Parcela"), parcela, 5));
+    FOcorrencias.AdicionarCampo(NovoCampo(QStringLiteral("USUARIO"), QMetaType::QString,
+                                          QStringLiteral("Usuário"), true, 40));
+    FOcorrencias.AdicionarCampo(NovoCampo(QStringLiteral("TIPO"), QMetaType::QString,
+                                          QStringLiteral("Tipo"), false, 4));
+    FOcorrencias.AdicionarCampo(NovoCampo(QStringLiteral("PROCESSO"), QMetaType::QString,
+                                          QStringLiteral("Processo"), true, 25));
+    FOcorrencias.AdicionarCampo(NovoCampo(QStringLiteral("DATA"), QMetaType::QDate,
+                                          QStringLiteral("Data"), true));
+    FOcorrencias.AdicionarCampo(NovoCampo(QStringLiteral("OCORRENCIA"), QMetaType::QString,
+                                          QStringLiteral("Ocorrência"), true, 40));
+    FOcorrencias.AdicionarCampo(NovoCampo(QStringLiteral("HISTORICO"), QMetaType::QString,
+                                          QStringLiteral("Histórico"), true));
+    TCampo ativo = NovoCampo(QStringLiteral("ATIVO"), QMetaType::Int, QStringLiteral("Ativo"), true);
     ativo.TextoExibicao = [](const QVariant &valor) {
         if (valor.isNull())
             return QString();
         return valor.toInt() != 0 ? QStringLiteral("Sim") : QStringLiteral("Não");
     };
     FOcorrencias.AdicionarCampo(ativo);
-    FOcorrencias.AdicionarCampo(listaoco_Campo(QStringLiteral("QTDEANEXO"), QMetaType::Int,
-                                               QStringLiteral("Qtde. Anexo"), true));
+    FOcorrencias.AdicionarCampo(NovoCampo(QStringLiteral("QTDEANEXO"), QMetaType::Int,
+                                          QStringLiteral("Qtde. Anexo"), true));
     // Kept for the actions, never shown.
     for (const char *nome : {"REFERENCIAL", "REF_ORIGEM", "REF_USUARIO", "ID_TP_OCORRENCIA", "ID_OCORRENCIA", "REF",
                              "MOTIVO", "EDITAVEL", "ID_PRINCIPAL"})
-        FOcorrencias.AdicionarCampo(listaoco_Campo(QString::fromLatin1(nome), QMetaType::Int, QString(), false));
-    FOcorrencias.AdicionarCampo(listaoco_Campo(QStringLiteral("ULT_ALTERACAO"), QMetaType::QDateTime, QString(), false));
+        FOcorrencias.AdicionarCampo(NovoCampo(QString::fromLatin1(nome), QMetaType::Int, QString(), false));
+    FOcorrencias.AdicionarCampo(NovoCampo(QStringLiteral("ULT_ALTERACAO"), QMetaType::QDateTime, QString(), false));
     FOcorrencias.DefinirCamposChave(QStringLiteral("REFERENCIAL"));
     FOcorrencias.CriarDados();
 }

@@ -26,11 +26,6 @@ QString tiposoc_TextoDaLista(const QVariant &valor, const QStringList &textos)
     return valor.toString();
 }
 
-TCampo tiposoc_Campo(const char *nome, QMetaType::Type tipo, const char *rotulo, bool visivel = true)
-{
-    return NovoCampo(QString::fromLatin1(nome), tipo, QString::fromUtf8(rotulo), visivel);
-}
-
 } // namespace
 
 // ---- Display texts
@@ -90,15 +85,15 @@ void DefinirOcorrenciasDoTipo(TConjuntoDados &lista, int idTipo)
                                     "order by o.DS_OCORRENCIA, o.ID_OCORRENCIA"));
     lista.DefinirParametro(QStringLiteral("TIPO"), idTipo);
     if (lista.Campos().isEmpty()) {
-        lista.AdicionarCampo(tiposoc_Campo("ID_OCORRENCIA", QMetaType::Int, "Código", false));
-        lista.AdicionarCampo(tiposoc_Campo("ID_TP_OCORRENCIA", QMetaType::Int, "Tipo", false));
-        TCampo descricao = tiposoc_Campo("DS_OCORRENCIA", QMetaType::QString, "Ocorrência");
+        lista.AdicionarCampo(NovoCampo(QStringLiteral("ID_OCORRENCIA"), QMetaType::Int, QStringLiteral("Código"), false));
+        lista.AdicionarCampo(NovoCampo(QStringLiteral("ID_TP_OCORRENCIA"), QMetaType::Int, QStringLiteral("Tipo"), false));
+        TCampo descricao = NovoCampo(QStringLiteral("DS_OCORRENCIA"), QMetaType::QString, QStringLiteral("Ocorrência"));
         descricao.Largura = 40;
         lista.AdicionarCampo(descricao);
-        TCampo situacao = tiposoc_Campo("ST_OCORRENCIA", QMetaType::Int, "Situação");
+        TCampo situacao = NovoCampo(QStringLiteral("ST_OCORRENCIA"), QMetaType::Int, QStringLiteral("Situação"));
         situacao.TextoExibicao = TextoSituacaoOcorrencia;
         lista.AdicionarCampo(situacao);
-        lista.AdicionarCampo(tiposoc_Campo("PADRAO", QMetaType::QString, "Padrão", false));
+        lista.AdicionarCampo(NovoCampo(QStringLiteral("PADRAO"), QMetaType::QString, QStringLiteral("Padrão"), false));
         lista.DefinirCamposChave(QStringLiteral("ID_OCORRENCIA"));
     }
 }
@@ -150,11 +145,11 @@ void tiposoc_CamposAssuntos(TConjuntoDados &lista)
 {
     if (!lista.Campos().isEmpty())
         return;
-    lista.AdicionarCampo(tiposoc_Campo("CODIGO_ASSUNTO", QMetaType::Int, "Código"));
-    TCampo descricao = tiposoc_Campo("DESCRICAO", QMetaType::QString, "Descrição");
+    lista.AdicionarCampo(NovoCampo(QStringLiteral("CODIGO_ASSUNTO"), QMetaType::Int, QStringLiteral("Código")));
+    TCampo descricao = NovoCampo(QStringLiteral("DESCRICAO"), QMetaType::QString, QStringLiteral("Descrição"));
     descricao.Largura = 50;
     lista.AdicionarCampo(descricao);
-    TCampo tipo = tiposoc_Campo("TIPO", QMetaType::Int, "Tipo");
+    TCampo tipo = NovoCampo(QStringLiteral("TIPO"), QMetaType::Int, QStringLiteral("Tipo"));
     tipo.TextoExibicao = TextoTipoAssuntoProtocolo;
     lista.AdicionarCampo(tipo);
     lista.DefinirCamposChave(QStringLiteral("CODIGO_ASSUNTO"));

@@ -120,8 +120,8 @@ public:
     // REFERENCIAL (active), an edited one in place, each in one unit with
     // its audit line ("Inseriu o Layout " + its description, "Alterou o
     // Layout " + the description it had). Without a description the clerk
-    // is told "Especificar uma Descrição para o Relatório" and nothing is
-    // saved (false). On success edicao.Referencial holds the row's key.
+    // is asked to give one and nothing is saved (false). On success
+    // edicao.Referencial holds the row's key.
     bool Salvar(TLayoutEdicao &edicao) const;
     // Deletes the row with its audit line "Deletou o Layout " + descricao.
     void Excluir(int referencial, const QString &descricao) const;

@@ -62,11 +62,6 @@ QComboBox *tiposj_Situacoes(QWidget *pai, const char *nome)
     return lista;
 }
 
-TCampo tiposj_Campo(const char *nome, QMetaType::Type tipo, const char *rotulo, bool visivel = true)
-{
-    return NovoCampo(QString::fromLatin1(nome), tipo, QString::fromUtf8(rotulo), visivel);
-}
-
 QPushButton *tiposj_Botao(const QString &texto, QWidget *pai, const char *nome)
 {
     auto *botao = new QPushButton(texto, pai);
@@ -89,31 +84,31 @@ TfrmTiposOcorrencias::TfrmTiposOcorrencias(QWidget *pai)
     ChaveAcesso = Info.Modulo + QStringLiteral("_GERE_TPOCO");
 
     quPadrao->DefinirSQL(SQLListaTiposOcorrencia);
-    quPadrao->AdicionarCampo(tiposj_Campo("ID_TP_OCORRENCIA", QMetaType::Int, "Código", false));
-    TCampo assunto = tiposj_Campo("ASSUNTO", QMetaType::Int, "Assunto");
+    quPadrao->AdicionarCampo(NovoCampo(QStringLiteral("ID_TP_OCORRENCIA"), QMetaType::Int, QStringLiteral("Código"), false));
+    TCampo assunto = NovoCampo(QStringLiteral("ASSUNTO"), QMetaType::Int, QStringLiteral("Assunto"));
     assunto.TextoExibicao = TextoAssuntoOcorrencia;
     quPadrao->AdicionarCampo(assunto);
-    TCampo descricao = tiposj_Campo("DS_TP_OCORRENCIA", QMetaType::QString, "Descrição");
+    TCampo descricao = NovoCampo(QStringLiteral("DS_TP_OCORRENCIA"), QMetaType::QString, QStringLiteral("Descrição"));
     descricao.Largura = 40;
     quPadrao->AdicionarCampo(descricao);
-    TCampo situacao = tiposj_Campo("ST_TP_OCORRENCIA", QMetaType::Int, "Situação");
+    TCampo situacao = NovoCampo(QStringLiteral("ST_TP_OCORRENCIA"), QMetaType::Int, QStringLiteral("Situação"));
     situacao.TextoExibicao = TextoSituacaoOcorrencia;
     quPadrao->AdicionarCampo(situacao);
 
     quPadraoEdicao->DefinirSQL(SQLEdicaoTipoOcorrencia);
-    quPadraoEdicao->AdicionarCampo(tiposj_Campo("ID_TP_OCORRENCIA", QMetaType::Int, "Código"));
-    TCampo edDescricaoCampo = tiposj_Campo("DS_TP_OCORRENCIA", QMetaType::QString, "Descrição");
+    quPadraoEdicao->AdicionarCampo(NovoCampo(QStringLiteral("ID_TP_OCORRENCIA"), QMetaType::Int, QStringLiteral("Código")));
+    TCampo edDescricaoCampo = NovoCampo(QStringLiteral("DS_TP_OCORRENCIA"), QMetaType::QString, QStringLiteral("Descrição"));
     edDescricaoCampo.Obrigatorio = true;
     edDescricaoCampo.Tag = 1;
     quPadraoEdicao->AdicionarCampo(edDescricaoCampo);
-    TCampo edAssunto = tiposj_Campo("ASSUNTO", QMetaType::Int, "Assunto");
+    TCampo edAssunto = NovoCampo(QStringLiteral("ASSUNTO"), QMetaType::Int, QStringLiteral("Assunto"));
     edAssunto.Obrigatorio = true;
     edAssunto.Tag = 1;
     quPadraoEdicao->AdicionarCampo(edAssunto);
-    quPadraoEdicao->AdicionarCampo(tiposj_Campo("ST_TP_OCORRENCIA", QMetaType::Int, "Situação"));
-    quPadraoEdicao->AdicionarCampo(tiposj_Campo("CODSIS", QMetaType::Int, "Código do Sistema"));
-    quPadraoEdicao->AdicionarCampo(tiposj_Campo("OBRIGATORIO", QMetaType::QString, "Obrigatório"));
-    quPadraoEdicao->AdicionarCampo(tiposj_Campo("PADRAO", QMetaType::Int, "Padrão"));
+    quPadraoEdicao->AdicionarCampo(NovoCampo(QStringLiteral("ST_TP_OCORRENCIA"), QMetaType::Int, QStringLiteral("Situação")));
+    quPadraoEdicao->AdicionarCampo(NovoCampo(QStringLiteral("CODSIS"), QMetaType::Int, QStringLiteral("Código do Sistema")));
+    quPadraoEdicao->AdicionarCampo(NovoCampo(QStringLiteral("OBRIGATORIO"), QMetaType::QString, QStringLiteral("Obrigatório")));
+    quPadraoEdicao->AdicionarCampo(NovoCampo(QStringLiteral("PADRAO"), QMetaType::Int, QStringLiteral("Padrão")));
 
     MontarDetalhes();
     MontarOcorrencias();
