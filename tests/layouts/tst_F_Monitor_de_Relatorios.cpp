@@ -59,15 +59,9 @@ protected:
             return;
         ASSERT_TRUE(TemQApplication());
         ASSERT_TRUE(FPasta.isValid());
-        FInfo = Info;
-        FBancoSQL = BancoSQL;
-        FAliasFisico = AliasFisico;
+        FConexoes = std::make_unique<TConexoesRelatorioTeste>(Banco(), FPasta.path());
         Info.Modulo = QStringLiteral("KOLT");
         Info.Codigo_Usuario = 12;
-        FAlias = std::make_unique<TAliasBancoTeste>(Banco(), FPasta.path());
-        BancoSQL.Usuario_Rel = BancoSQL.Usuario;
-        BancoSQL.Senha_Rel = BancoSQL.Senha;
-        FDados = std::make_unique<TDM_Geral>();
         InstalarJanelasImpressao(&FJanelas);
         TF_Padrao::AutoSaveGridError = true;   // no layout files here
         CriarUsuarioTeste(12, QStringLiteral("JOAO"));
@@ -79,12 +73,7 @@ protected:
         ConfAcessos1().Limpar();
         TF_Padrao::AutoSaveGridError = false;
         InstalarJanelasImpressao(nullptr);
-        FDados.reset();
-        FAlias.reset();
-        TAliasesBanco::Reiniciar();
-        Info = FInfo;
-        BancoSQL = FBancoSQL;
-        AliasFisico = FAliasFisico;
+        FConexoes.reset();
         TesteBanco::TearDown();
     }
 
@@ -124,11 +113,7 @@ protected:
     }
 
     QTemporaryDir FPasta;
-    TInfo FInfo;
-    TBancoSQL FBancoSQL;
-    QString FAliasFisico;
-    std::unique_ptr<TAliasBancoTeste> FAlias;
-    std::unique_ptr<TDM_Geral> FDados;
+    std::unique_ptr<TConexoesRelatorioTeste> FConexoes;
     monjt_Janelas FJanelas;
     TDialogosTeste FDialogos;
 };
@@ -141,7 +126,7 @@ TEST_P(JanelaMonitorRelatorios, AbrePeloMenuImprimeEDevolveAConexao)
     GravarRelatorio(1, QStringLiteral("Débitos por bairro"), Design());
     GravarRelatorio(2, QStringLiteral("Reservado"), Design());
     Banco().Executar(QStringLiteral("insert into UVE_USUARIOS_RELATORIO (ID_RELATORIO, ID_USUARIO) values (2, 13)"));
-    const int apertos = FDados->DB_Rel_Apertos();
+    const int apertos = DM_Geral->DB_Rel_Apertos();
 
     QMainWindow principal;
     auto *area = new QMdiArea;
@@ -152,7 +137,7 @@ TEST_P(JanelaMonitorRelatorios, AbrePeloMenuImprimeEDevolveAConexao)
     ASSERT_NE(janela, nullptr);
     EXPECT_EQ(janela->windowTitle(), QStringLiteral("Monitor de Relatórios"));
     ASSERT_NE(janela->Monitor(), nullptr);
-    EXPECT_EQ(FDados->DB_Rel_Apertos(), apertos + 1);
+    EXPECT_EQ(DM_Geral->DB_Rel_Apertos(), apertos + 1);
     EXPECT_EQ(janela->grdRelatorios->model()->rowCount(), 1);
     EXPECT_EQ(janela->mmAplicacao->toPlainText(), QStringLiteral("Lista os débitos de Débitos por bairro."));
     EXPECT_TRUE(janela->BT_Visualizar->isEnabled());
@@ -169,7 +154,7 @@ TEST_P(JanelaMonitorRelatorios, AbrePeloMenuImprimeEDevolveAConexao)
 
     janela->FecharJanela();
     QApplication::processEvents();
-    EXPECT_EQ(FDados->DB_Rel_Apertos(), apertos);
+    EXPECT_EQ(DM_Geral->DB_Rel_Apertos(), apertos);
 }
 
 // A report the engine cannot read: the print fails with "Erro no Gerado ";

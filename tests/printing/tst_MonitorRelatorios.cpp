@@ -56,27 +56,16 @@ protected:
         if (HasFatalFailure())
             return;
         ASSERT_TRUE(FPasta.isValid());
-        FInfo = Info;
-        FBancoSQL = BancoSQL;
-        FAliasFisico = AliasFisico;
+        FConexoes = std::make_unique<TConexoesRelatorioTeste>(Banco(), FPasta.path());
         Info.Modulo = QStringLiteral("KOLT");
         Info.Codigo_Usuario = 12;
-        FAlias = std::make_unique<TAliasBancoTeste>(Banco(), FPasta.path());
-        BancoSQL.Usuario_Rel = BancoSQL.Usuario;
-        BancoSQL.Senha_Rel = BancoSQL.Senha;
-        FDados = std::make_unique<TDM_Geral>();
         InstalarJanelasImpressao(&FJanelas);
         ASSERT_TRUE(TMonitorRelatorios::CriarCamposContagem());
     }
     void TearDown() override
     {
         InstalarJanelasImpressao(nullptr);
-        FDados.reset();
-        FAlias.reset();
-        TAliasesBanco::Reiniciar();
-        Info = FInfo;
-        BancoSQL = FBancoSQL;
-        AliasFisico = FAliasFisico;
+        FConexoes.reset();
         TesteBanco::TearDown();
     }
 
@@ -140,11 +129,7 @@ protected:
     }
 
     QTemporaryDir FPasta;
-    TInfo FInfo;
-    TBancoSQL FBancoSQL;
-    QString FAliasFisico;
-    std::unique_ptr<TAliasBancoTeste> FAlias;
-    std::unique_ptr<TDM_Geral> FDados;
+    std::unique_ptr<TConexoesRelatorioTeste> FConexoes;
     monrelt_Janelas FJanelas;
     TDialogosTeste FDialogos;
 };
@@ -162,16 +147,16 @@ TEST_P(MonitorRelatorios, ListaPorUsuarioESituacao)
     Permitir(3, 13);
     Permitir(3, 12);
 
-    const int apertos = FDados->DB_Rel_Apertos();
+    const int apertos = DM_Geral->DB_Rel_Apertos();
     {
         TMonitorRelatorios monitor;
-        EXPECT_EQ(FDados->DB_Rel_Apertos(), apertos + 1);
+        EXPECT_EQ(DM_Geral->DB_Rel_Apertos(), apertos + 1);
         monitor.Abrir();
         EXPECT_EQ(Descricoes(monitor), (QStringList{QStringLiteral("Com o usuário"), QStringLiteral("Público")}));
         EXPECT_EQ(monitor.Codigo(), 3);
         EXPECT_EQ(monitor.Tb_Parametros.Valor(QStringLiteral("Codigo_Usuario")).toInt(), 12);
     }
-    EXPECT_EQ(FDados->DB_Rel_Apertos(), apertos);
+    EXPECT_EQ(DM_Geral->DB_Rel_Apertos(), apertos);
 
     ASSERT_TRUE(CreateTableField(AliasPadrao, QStringLiteral("UVE_RELATORIOS"), QStringLiteral("ST_RELATORIO"),
                                  QStringLiteral("smallint")));

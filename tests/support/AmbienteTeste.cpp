@@ -2,6 +2,7 @@
 
 #include "BancoSQL.h"
 #include "Configuracao.h"
+#include "DM_Geral.h"
 
 #include <QDir>
 #include <QFile>
@@ -62,4 +63,25 @@ TAliasBancoTeste::TAliasBancoTeste(TBancoTeste &banco, const QString &pasta)
     BancoSQL.Senha = p.Senha;
     BancoSQL.Alias = alias.Nome;
     AliasFisico = alias.Nome;
+}
+
+TConexoesRelatorioTeste::TConexoesRelatorioTeste(TBancoTeste &banco, const QString &pasta)
+    : FInfo(Info),
+      FBancoSQL(BancoSQL),
+      FAliasFisico(AliasFisico)
+{
+    FAlias = std::make_unique<TAliasBancoTeste>(banco, pasta);
+    BancoSQL.Usuario_Rel = BancoSQL.Usuario;
+    BancoSQL.Senha_Rel = BancoSQL.Senha;
+    FDados = std::make_unique<TDM_Geral>();
+}
+
+TConexoesRelatorioTeste::~TConexoesRelatorioTeste()
+{
+    FDados.reset();
+    FAlias.reset();
+    TAliasesBanco::Reiniciar();
+    Info = FInfo;
+    BancoSQL = FBancoSQL;
+    AliasFisico = FAliasFisico;
 }

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "BancoSQL.h"
 #include "BancoTeste.h"
+#include "Info.h"
 
 #include <QString>
 #include <QTemporaryDir>
@@ -45,4 +47,28 @@ public:
 
 private:
     std::unique_ptr<TVariavelAmbiente> FOdbc;
+};
+
+class TDM_Geral;
+
+// The test database as the program's main and report connections: the
+// alias of TAliasBancoTeste, the report connection logging in with the
+// main credentials, and the program's data module (DM_Geral). The
+// session (Info), BancoSQL and AliasFisico as they were before are put
+// back, and the aliases forgotten, when it goes.
+class TConexoesRelatorioTeste
+{
+public:
+    TConexoesRelatorioTeste(TBancoTeste &banco, const QString &pasta);
+    ~TConexoesRelatorioTeste();
+
+    TConexoesRelatorioTeste(const TConexoesRelatorioTeste &) = delete;
+    TConexoesRelatorioTeste &operator=(const TConexoesRelatorioTeste &) = delete;
+
+private:
+    TInfo FInfo;
+    TBancoSQL FBancoSQL;
+    QString FAliasFisico;
+    std::unique_ptr<TAliasBancoTeste> FAlias;
+    std::unique_ptr<TDM_Geral> FDados;
 };
