@@ -25,6 +25,7 @@
 #include "F_MemVisualizador.h"
 #include "Excecoes.h"
 #include "Info.h"
+#include "JanelasDicionario.h"
 #include "JanelasFormula.h"
 #include "JanelasPessoas.h"
 #include "JanelasLayouts.h"
@@ -91,6 +92,7 @@ int main(int argc, char *argv[])
     RegistrarFerramentasSQL();
     RegistrarFerramentasEscritorio();
     RegistrarJanelasFormula();
+    RegistrarJanelasDicionario();
     // Every write of a formula's lines keeps a version of them.
     TGravaHistoricoLinhas historicoLinhas;
     InstalarHistoricoLinhas(&historicoLinhas);

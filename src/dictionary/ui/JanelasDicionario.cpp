@@ -1,0 +1,7 @@
+#include "JanelasDicionario.h"
+
+#include "Despachante.h"
+
+void RegistrarJanelasDicionario()
+{
+}
