@@ -7,6 +7,7 @@
 #include "Dialogos.h"
 #include "DicionarioDados.h"
 #include "Excecoes.h"
+#include "F_SubDic.h"
 #include "FuncoesControles.h"
 #include "Info.h"
 #include "LigacaoCampos.h"
@@ -39,6 +40,18 @@ using namespace Dicionario;
 namespace {
 
 const QList<int> pag_TodosCodigos = {0, 1, 2, 3, 5, 7};
+
+// The sub-dictionaries of a register with at least one field placed on a
+// section of their own.
+const QString pag_SQLSubDicionarios = QStringLiteral(
+    "SELECT SUB.REFERENCIAL, SUB.TABELA, SUB.DESCRICAO, SUB.PONTO_COBRANCA"
+    " FROM UVE_DICIONARIO_CADASTROS SUB"
+    " WHERE (SUB.TABELA_PAI = :TABELA)"
+    " AND ((SELECT DD.NOME_CAMPO FROM UVE_SECOES_CADASTROS SC"
+    "   INNER JOIN UVE_DICIONARIO_DADOS DD ON ((DD.TABELA = SC.TABELA) AND (DD.SECAO = SC.SECAO)"
+    "     AND (DD.TOPO > 0) AND (DD.LARGURA > 0))"
+    "   WHERE (SC.TABELA = 'DIC_' || SUB.TABELA) $$rows(1)$$) IS NOT NULL)"
+    " ORDER BY SUB.REFERENCIAL");
 
 QString pag_Texto(const TConsulta &c, const char *coluna)
 {
@@ -139,6 +152,9 @@ void TPaginasDicionario::Limpar()
     for (auto &pagina : FPaginas)
         delete pagina->Pagina.data();
     FPaginas.clear();
+    for (const QPointer<QWidget> &pagina : std::as_const(FPaginasSubDic))
+        delete pagina.data();
+    FPaginasSubDic.clear();
     qDeleteAll(FLigacoes);
     FLigacoes.clear();
     FItensLocalizar.clear();
@@ -209,8 +225,58 @@ bool TPaginasDicionario::Gerar()
     }
     for (TLigacaoCampos *ligacao : std::as_const(FLigacoes))
         ligacao->MostrarRegistro();
+    GerarSubDicionarios(antes);
     AtualizarHabilitados();
     return true;
+}
+
+// One page per sub-dictionary, right after the generated pages, holding its
+// window for a parent key no record has until the page is shown.
+void TPaginasDicionario::GerarSubDicionarios(int antes)
+{
+    TConsulta subDicionarios(AliasPadrao);
+    subDicionarios.Preparar(pag_SQLSubDicionarios);
+    subDicionarios.Vincular(QStringLiteral("TABELA"), FDicionario.Table);
+    subDicionarios.Executar();
+    while (subDicionarios.Proximo()) {
+        const QString tabela = pag_Texto(subDicionarios, "TABELA").trimmed();
+        auto *pagina = new QWidget();
+        pagina->setObjectName(QStringLiteral("TabSubDic_") + tabela);
+        const QString rotulo = QStringLiteral("' ") + pag_Texto(subDicionarios, "DESCRICAO").trimmed() + QStringLiteral(" '");
+        if (antes > 1)
+            FPaginasControle->insertTab(1 + PaginasGeradas() + int(FPaginasSubDic.size()), pagina, rotulo);
+        else
+            FPaginasControle->addTab(pagina, rotulo);
+        FPaginasSubDic.append(pagina);
+        TF_SubDic::CriaSubDic(tabela, ChaveImpossivel.toLongLong(), pagina, GerenciarSubDicionarios);
+    }
+    if (!FPaginasSubDic.isEmpty())
+        connect(FPaginasControle, &QTabWidget::currentChanged, this, &TPaginasDicionario::SubDicTabShow,
+                Qt::UniqueConnection);
+}
+
+QList<TF_SubDic *> TPaginasDicionario::SubDicionarios() const
+{
+    QList<TF_SubDic *> janelas;
+    for (const QPointer<QWidget> &pagina : FPaginasSubDic) {
+        if (pagina)
+            janelas.append(pagina->findChildren<TF_SubDic *>(Qt::FindDirectChildrenOnly));
+    }
+    return janelas;
+}
+
+// Showing a sub-dictionary page shows the rows of the current record.
+void TPaginasDicionario::SubDicTabShow(int indice)
+{
+    QWidget *pagina = FPaginasControle ? FPaginasControle->widget(indice) : nullptr;
+    if (!pagina || !FPaginasSubDic.contains(pagina))
+        return;
+    const TConjuntoDados *registro = FDicionario.DataSet();
+    const QVariant chave = registro && registro->Ativo() && registro->Quantidade() > 0
+                               ? registro->Valor(FDicionario.KeyField) : QVariant();
+    const qint64 refPai = ValorNulo(chave) ? ChaveImpossivel.toLongLong() : chave.toLongLong();
+    for (TF_SubDic *janela : pagina->findChildren<TF_SubDic *>(Qt::FindDirectChildrenOnly))
+        janela->SubDicOn(refPai);
 }
 
 bool TPaginasDicionario::GerarSecao(TPagina &pagina, int secao)

@@ -20,6 +20,7 @@ class TDicionario_Dados;
 class TLigacaoCampos;
 class TConsulta;
 class TLocalizarCampo;
+class TF_SubDic;
 
 // The edit pages a register's dictionary describes, generated on the
 // window's page control: one page "Secao_" + three digits per section of
@@ -43,6 +44,10 @@ public:
 
     // Check at Gerar that every mandatory field stands on a page.
     bool ValidarCamposObrigatorios = false;
+    // The parent window's manage right: the sub-dictionary pages let the
+    // clerk change rows only with it, unless the sub-dictionary's own access
+    // rows list the clerk.
+    bool GerenciarSubDicionarios = false;
     // The address picker of E fields: the street code chosen, 0 for none.
     // Starts as the picker installed for every page set (SeletorEnderecoPadrao).
     std::function<int(int atual)> SelecionarEndereco;
@@ -55,6 +60,11 @@ public:
     // Removes the generated pages and controls.
     void Limpar();
     int PaginasGeradas() const { return int(FPaginas.size()); }
+    // The sub-dictionary windows embedded by Gerar, one per page
+    // "TabSubDic_" + name, after the generated pages: one for every
+    // sub-dictionary of the table with a field placed on a section.
+    // Showing a page passes it the current record's key.
+    QList<TF_SubDic *> SubDicionarios() const;
     // The scroll box contents of the generated pages, in page order.
     QList<QWidget *> Caixas() const;
     // The required-field check of every page (qual_Tag), first failure
@@ -81,11 +91,14 @@ private:
     void AtualizarHabilitados();
     void CampoAlterado(const QString &campo);
     void MenuAbas(const QPoint &posicao);
+    void GerarSubDicionarios(int antes);
+    void SubDicTabShow(int indice);
     TLigacaoCampos &LigacaoDe(TConjuntoDados *dados);
 
     TDicionario_Dados &FDicionario;
     QPointer<QTabWidget> FPaginasControle;
     std::vector<std::unique_ptr<TPagina>> FPaginas;
+    QList<QPointer<QWidget>> FPaginasSubDic;
     QHash<TConjuntoDados *, TLigacaoCampos *> FLigacoes;
     bool FValidando = false;
     struct TItemLocalizar
