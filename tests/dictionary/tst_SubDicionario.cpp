@@ -460,6 +460,9 @@ TEST_P(JanelaSubDic, EmbutidaNasPaginasDoPai)
         sub.Dic().DataSet()->DefinirValor(QStringLiteral("U001"), QStringLiteral("Painel"));
         sub.BT_Gravar->click();
         EXPECT_EQ(Contar(QStringLiteral("select REF_ORIGEM from DIC_EQUIP where U001 = 'Painel'")), 200);
+        // Closing from the page closes the window that holds it.
+        sub.BT_Fechar->click();
+        EXPECT_FALSE(abas.isVisible());
     }
     pai.Deactivate();
 }
