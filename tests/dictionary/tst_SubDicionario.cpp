@@ -422,6 +422,13 @@ TEST_P(JanelaSubDic, EmbutidaNasPaginasDoPai)
     // A sub-dictionary with no placed field gets no page.
     Banco().Executar(QStringLiteral("insert into UVE_DICIONARIO_CADASTROS (REFERENCIAL, TABELA, TABELA_PAI, DESCRICAO) "
                                     "values (8, 'VAZIO', 'TST_PAI', 'Sem campos')"));
+    // One whose table is missing: said, and left out.
+    Banco().Executar(QStringLiteral("insert into UVE_DICIONARIO_CADASTROS (REFERENCIAL, TABELA, TABELA_PAI, DESCRICAO) "
+                                    "values (9, 'FALTA', 'TST_PAI', 'Sem tabela')"));
+    Banco().Executar(QStringLiteral("insert into UVE_SECOES_CADASTROS (TABELA, SECAO, NOME) values ('DIC_FALTA', 1, 'Falta')"));
+    Banco().Executar(QStringLiteral("insert into UVE_DICIONARIO_DADOS (TABELA, NOME_CAMPO, DESCRICAO_CAMPO, TIPO, TIPO_DADO, "
+                                    "SECAO, APRESENTACAO, ORDEM_GRID, TOPO, ESQUERDA, LARGURA, TAMANHO) "
+                                    "values ('DIC_FALTA', 'U001', 'Item', 'C', 0, 1, 1, 1, 20, 10, 200, 40)"));
     Linha(1, 100, 1, "Bomba");
     Linha(2, 200, 1, "Gerador");
 
@@ -437,6 +444,8 @@ TEST_P(JanelaSubDic, EmbutidaNasPaginasDoPai)
         paginas.GerenciarSubDicionarios = true;
         ASSERT_TRUE(pai.Activate());
         ASSERT_TRUE(paginas.Gerar());
+        ASSERT_EQ(Dialogos.mensagens.size(), 1);
+        EXPECT_EQ(Dialogos.mensagens.at(0).titulo, QStringLiteral("FALTA"));
         ASSERT_EQ(abas.count(), 4);
         EXPECT_EQ(abas.tabText(1), QStringLiteral("' Dados '"));
         EXPECT_EQ(abas.tabText(2), QStringLiteral("' Equipamentos '"));

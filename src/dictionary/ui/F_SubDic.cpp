@@ -262,13 +262,21 @@ void TF_SubDic::CriarMenus()
 
 TF_SubDic *TF_SubDic::CriaSubDic(const QString &Table, qint64 ParentKey, QWidget *Owner, bool Manage)
 {
-    auto *janela = new TF_SubDic(Owner);
-    if (!janela->PreparaSubDic(Table, ParentKey, Owner, Manage)) {
-        delete janela;
+    std::unique_ptr<TF_SubDic> janela;
+    try {
+        janela = std::make_unique<TF_SubDic>(Owner);
+        if (!janela->PreparaSubDic(Table, ParentKey, Owner, Manage))
+            return nullptr;
+    } catch (const EAbortado &) {
+        return nullptr;
+    } catch (const EKoltErro &erro) {
+        // A broken sub-dictionary (its table missing, say) leaves the parent
+        // window usable without it.
+        Dialogos().Mensagem(Table, erro.Mensagem(), IDialogos::TIcone::Erro);
         return nullptr;
     }
     janela->show();
-    return janela;
+    return janela.release();
 }
 
 bool TF_SubDic::PreparaSubDic(const QString &Table, qint64 ParentKey, QWidget *Parent, bool Manage)

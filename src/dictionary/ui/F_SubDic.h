@@ -35,8 +35,8 @@ public:
     ~TF_SubDic() override;
 
     // Creates the window inside owner (a page of the parent), prepares it
-    // and shows it. Null when the sub-dictionary cannot be shown (the
-    // dictionary said why).
+    // and shows it. Null when the sub-dictionary cannot be shown (after a
+    // message saying why).
     static TF_SubDic *CriaSubDic(const QString &Table, qint64 ParentKey, QWidget *Owner, bool Manage);
     // Prepares the window for the table's rows of the parent record
     // ParentKey; with Parent, embeds it there, filling it. Manage is what

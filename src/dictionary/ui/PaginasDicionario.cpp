@@ -247,8 +247,10 @@ void TPaginasDicionario::GerarSubDicionarios(int antes)
             FPaginasControle->insertTab(1 + PaginasGeradas() + int(FPaginasSubDic.size()), pagina, rotulo);
         else
             FPaginasControle->addTab(pagina, rotulo);
-        FPaginasSubDic.append(pagina);
-        TF_SubDic::CriaSubDic(tabela, ChaveImpossivel.toLongLong(), pagina, GerenciarSubDicionarios);
+        if (TF_SubDic::CriaSubDic(tabela, ChaveImpossivel.toLongLong(), pagina, GerenciarSubDicionarios))
+            FPaginasSubDic.append(pagina);
+        else
+            delete pagina;
     }
     if (!FPaginasSubDic.isEmpty())
         connect(FPaginasControle, &QTabWidget::currentChanged, this, &TPaginasDicionario::SubDicTabShow,
