@@ -294,6 +294,7 @@ bool TF_SubDic::PreparaSubDic(const QString &Table, qint64 ParentKey, QWidget *P
         [this](const QModelIndex &indice) { return LinhaAtiva(dxDBGrid_Dic->IndiceOrigem(indice).row()); },
         dxDBGrid_Dic));
     SincronizarGradeConjunto(dxDBGrid_Dic, FSub.Dic().GridDataSet());
+    FPaginas->GerenciarSubDicionarios = FSub.Gerencia();
     if (!FPaginas->Gerar())
         return false;
     connect(FSub.Dic().DataSet(), &TConjuntoDados::RegistroMudou, this, &TF_SubDic::RegistroMudou);
@@ -309,6 +310,9 @@ bool TF_SubDic::PreparaSubDic(const QString &Table, qint64 ParentKey, QWidget *P
         }
         Parent->layout()->addWidget(this);
     }
+    // Printing is offered once the windows that print are installed.
+    mniFichaCadastral->menuAction()->setEnabled(bool(ImprimirFicha()));
+    mniRelatorio->setEnabled(bool(ImprimirRelatorio()));
     Botoes(true);
     RegistroMudou();
     return true;
