@@ -1,0 +1,304 @@
+#include "ArquivoIni.h"
+#include "BancoTeste.h"
+#include "ConjuntoDados.h"
+#include "FichaRegistro.h"
+#include "FuncoesDatas.h"
+#include "Info.h"
+#include "LeituraPdf.h"
+#include "Q_Padrao.h"
+#include "RelatorioLayout.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+namespace {
+
+// A small register described by the dictionary: a name (C), a tick (L), a
+// yes/no code (S) and an SQL detail shown as an information item (I) in
+// the section "Dados Gerais", a note (M) in "Observações", and, when
+// asked, sixty more text fields in "Campos".
+class FichaRegistro : public TesteBanco
+{
+protected:
+    void SetUp() override
+    {
+        TesteBanco::SetUp();
+        FInfo = Info;
+        Info.Caminho = FPasta.path();
+        QString colunas;
+        for (int i = 1; i <= 60; ++i)
+            colunas += QStringLiteral(", C%1 varchar(10)").arg(i, 2, 10, QLatin1Char('0'));
+        Banco().Executar(QStringLiteral("create table FICHA_CADASTRO (REFERENCIAL integer not null primary key, "
+                                        "NOME varchar(40), ATIVO char(1), SIT char(1), OBS varchar(200)%1)")
+                             .arg(colunas));
+        Banco().Executar(QStringLiteral("insert into UVE_DICIONARIO_TABELAS (TABELA, DESCRICAO, CAMPO_CHAVE) "
+                                        "values ('FICHA_CADASTRO', 'Ficha', 'REFERENCIAL')"));
+        Secao(1, QStringLiteral("Dados Gerais"));
+        Secao(2, QStringLiteral("Observações"));
+        Campo(QStringLiteral("NOME"), QStringLiteral("Nome do Contribuinte"), QStringLiteral("C"), 1, 1, 40);
+        Campo(QStringLiteral("ATIVO"), QStringLiteral("Cadastro Ativo"), QStringLiteral("L"), 1, 2, 80);
+        Campo(QStringLiteral("SIT"), QStringLiteral("Situação Regular"), QStringLiteral("S"), 1, 3, 120);
+        Campo(QStringLiteral("INFO"), QStringLiteral("Nome em Maiúsculas"), QStringLiteral("I"), 1, 4, 160,
+              QStringLiteral("4"), QStringLiteral(";;upper( :NOME)"), QStringLiteral("SQL"));
+        Campo(QStringLiteral("OBS"), QStringLiteral("Observação"), QStringLiteral("M"), 2, 1, 40);
+        Registro(1, QStringLiteral("Maria"), QStringLiteral("linha <um>"));
+        Registro(2, QStringLiteral("João"), QString());
+        Registro(3, QStringLiteral("Pedro"), QString());
+    }
+
+    void TearDown() override
+    {
+        Info = FInfo;
+        TesteBanco::TearDown();
+    }
+
+    void Secao(int secao, const QString &nome)
+    {
+        Banco().Executar(QStringLiteral("insert into UVE_SECOES_CADASTROS (TABELA, SECAO, NOME) "
+                                        "values ('FICHA_CADASTRO', %1, '%2')").arg(secao).arg(nome));
+    }
+
+    void Campo(const QString &nome, const QString &rotulo, const QString &tipo, int secao, int ordem, int topo,
+               const QString &tipoDado = QStringLiteral("0"), const QString &parametros = QString(),
+               const QString &externa = QString())
+    {
+        Banco().Executar(QStringLiteral("insert into UVE_DICIONARIO_DADOS (TABELA, NOME_CAMPO, DESCRICAO_CAMPO, TIPO, "
+                                        "TIPO_DADO, TAMANHO, DECIMAIS, SECAO, APRESENTACAO, ESQUERDA, TOPO, LARGURA, "
+                                        "ALTURA, TE_PARAMETROS, TABELA_EXTERNA) values ('FICHA_CADASTRO', '%1', '%2', "
+                                        "'%3', %4, 40, 0, %5, %6, 16, %7, 200, 40, %8, %9)")
+                             .arg(nome, rotulo, tipo, tipoDado)
+                             .arg(secao)
+                             .arg(ordem)
+                             .arg(topo)
+                             .arg(parametros.isEmpty() ? QStringLiteral("null") : u'\'' + parametros + u'\'',
+                                  externa.isEmpty() ? QStringLiteral("null") : u'\'' + externa + u'\''));
+    }
+
+    void Registro(int referencial, const QString &nome, const QString &obs)
+    {
+        Banco().Executar(QStringLiteral("insert into FICHA_CADASTRO (REFERENCIAL, NOME, ATIVO, SIT, OBS) "
+                                        "values (%1, '%2', 'S', 'N', %3)")
+                             .arg(referencial)
+                             .arg(nome, obs.isEmpty() ? QStringLiteral("null") : u'\'' + obs + u'\''));
+    }
+
+    void Ocorrencia(int referencial, int origem, int ativo, const QString &historico)
+    {
+        Banco().Executar(QStringLiteral("insert into UVE_OCORRENCIAS (REFERENCIAL, REF_ORIGEM, TIPO, DATA, PROCESSO, "
+                                        "HISTORICO, ATIVO) values (%1, %2, 'FICH', '2024-03-0%1', 'P-%1', '%3', %4)")
+                             .arg(referencial)
+                             .arg(origem)
+                             .arg(historico)
+                             .arg(ativo));
+    }
+
+    static TOrigemFicha Origem(const QString &ocorrencias = QString(), const QString &filtro = QString())
+    {
+        TOrigemFicha origem;
+        origem.Tabela = QStringLiteral("FICHA_CADASTRO");
+        origem.Titulo = QStringLiteral("Ficha Cadastral");
+        origem.Ordem = QStringLiteral("REFERENCIAL");
+        origem.Filtro = filtro;
+        origem.Ocorrencias = ocorrencias;
+        return origem;
+    }
+
+    // The sheet as a PDF, read back as a reader sees it.
+    QString Pdf(TFichaRegistro &ficha, const QString &nome = QStringLiteral("ficha.pdf"))
+    {
+        ficha.Montar();
+        const QString arquivo = FPasta.filePath(nome);
+        ficha.Relatorio().SalvarPDF(arquivo);
+        const QString exemplo = qEnvironmentVariable("KOLT_FICHA_EXEMPLO");
+        if (!exemplo.isEmpty()) {
+            QFile::remove(exemplo);
+            QFile::copy(arquivo, exemplo);
+        }
+        return TextoDoPdf(arquivo);
+    }
+
+    static void Marcar(TFichaRegistro &ficha, const QString &nome, bool marcado)
+    {
+        for (TItemFicha &item : ficha.Itens) {
+            if (item.Nome == nome)
+                item.Marcado = marcado;
+        }
+    }
+
+    QTemporaryDir FPasta;
+    TInfo FInfo;
+};
+
+TEST_P(FichaRegistro, ItensDaLista)
+{
+    TFichaRegistro semOcorrencias(Origem());
+    ASSERT_EQ(semOcorrencias.Itens.size(), 2);
+    EXPECT_EQ(semOcorrencias.Itens.at(0).Nome, QStringLiteral("Dados Gerais"));
+    EXPECT_EQ(semOcorrencias.Itens.at(1).Nome, QStringLiteral("Observações"));
+    EXPECT_TRUE(semOcorrencias.Itens.at(0).Marcado);
+    EXPECT_EQ(semOcorrencias.CampoChave(), QStringLiteral("REFERENCIAL"));
+
+    TFichaRegistro comOcorrencias(Origem(QStringLiteral("FICH")));
+    ASSERT_EQ(comOcorrencias.Itens.size(), 3);
+    EXPECT_EQ(comOcorrencias.Itens.at(2).Nome, QStringLiteral("Ocorrências"));
+    EXPECT_EQ(comOcorrencias.Itens.at(2).Tag, TItemFicha::Ocorrencias);
+    comOcorrencias.MoverItem(2, -1);
+    comOcorrencias.MoverItem(1, -1);
+    comOcorrencias.MoverItem(0, -1);
+    EXPECT_EQ(comOcorrencias.Itens.at(0).Tag, TItemFicha::Ocorrencias);
+    EXPECT_EQ(comOcorrencias.Itens.at(2).Nome, QStringLiteral("Observações"));
+}
+
+// Line by line only the texts, dates, numbers, addresses and memos print;
+// the screen layout also prints the ticks, the yes/no codes and the
+// information items.
+TEST_P(FichaRegistro, PorLinhasEComLayout)
+{
+    struct TCaso {
+        const char *nome;
+        bool comLayout;
+    };
+    for (const TCaso &caso : {TCaso{"por linhas", false}, TCaso{"com layout", true}}) {
+        SCOPED_TRACE(caso.nome);
+        TFichaRegistro ficha(Origem(QString(), QStringLiteral("A.REFERENCIAL = 1")));
+        ficha.ComLayout = caso.comLayout;
+        const QString texto = Pdf(ficha);
+        EXPECT_TRUE(texto.contains(QStringLiteral("Nome do Contribuinte:"))) << texto.toStdString();
+        EXPECT_TRUE(texto.contains(QStringLiteral("Maria")));
+        EXPECT_TRUE(texto.contains(QStringLiteral("linha <um>")));
+        EXPECT_TRUE(texto.contains(QStringLiteral("Dados Gerais:")));
+        EXPECT_EQ(texto.contains(QStringLiteral("Cadastro Ativo")), caso.comLayout);
+        EXPECT_EQ(texto.contains(QStringLiteral("Situação Regular:")), caso.comLayout);
+        EXPECT_EQ(texto.contains(QStringLiteral("Nome em Maiúsculas:")), caso.comLayout);
+        EXPECT_EQ(texto.contains(QStringLiteral("MARIA")), caso.comLayout);
+    }
+}
+
+// A long section begins again under its title every 25 printed rows (37 in
+// a tax module).
+TEST_P(FichaRegistro, SecaoLongaEmBlocos)
+{
+    Banco().Executar(QStringLiteral("delete from UVE_DICIONARIO_DADOS where TABELA = 'FICHA_CADASTRO'"));
+    Secao(3, QStringLiteral("Campos"));
+    for (int i = 1; i <= 60; ++i) {
+        const QString nome = QStringLiteral("C%1").arg(i, 2, 10, QLatin1Char('0'));
+        Campo(nome, QStringLiteral("Campo ") + nome, QStringLiteral("C"), 3, i, 20);
+    }
+    struct TCaso {
+        const char *nome;
+        QString modulo;
+        QList<int> blocos;
+    };
+    const QList<TCaso> casos{{"módulo não tributário", QStringLiteral("DEF"), {25, 25, 10}},
+                             {"módulo tributário", QStringLiteral("KOLT"), {37, 23}}};
+    for (const TCaso &caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        Info.Modulo = caso.modulo;
+        TFichaRegistro ficha(Origem(QString(), QStringLiteral("A.REFERENCIAL = 1")));
+        const QString texto = Pdf(ficha);
+        QStringList blocos = texto.split(QStringLiteral("Campos:"));
+        blocos.removeFirst();
+        QList<int> contagem;
+        for (const QString &bloco : blocos)
+            contagem.append(int(bloco.count(QRegularExpression(QStringLiteral("Campo C\\d\\d:")))));
+        EXPECT_EQ(contagem, caso.blocos) << texto.toStdString();
+    }
+}
+
+// The occurrences print under each record wherever their item stands in
+// the list; only the active ones when asked, under their own title.
+TEST_P(FichaRegistro, OcorrenciasDoRegistro)
+{
+    Ocorrencia(1, 1, 1, QStringLiteral("Notificado em mãos"));
+    Ocorrencia(2, 1, 0, QStringLiteral("Lançamento cancelado"));
+    Ocorrencia(3, 2, 1, QStringLiteral("Outro registro"));
+    struct TCaso {
+        const char *nome;
+        bool somenteAtivas;
+        bool inativa;
+        QString titulo;
+    };
+    const QList<TCaso> casos{{"todas", false, true, QStringLiteral("Ocorrências:")},
+                             {"somente ativas", true, false, QStringLiteral("Ocorrências - Somente Ativas:")}};
+    for (const TCaso &caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        TFichaRegistro ficha(Origem(QStringLiteral("FICH"), QStringLiteral("A.REFERENCIAL = 1")));
+        ficha.MoverItem(2, -1);
+        ficha.MoverItem(1, -1);
+        ASSERT_EQ(ficha.Itens.at(0).Tag, TItemFicha::Ocorrencias);
+        ficha.SomenteOcorrenciasAtivas = caso.somenteAtivas;
+        const QString texto = Pdf(ficha);
+        EXPECT_TRUE(texto.contains(caso.titulo)) << texto.toStdString();
+        EXPECT_TRUE(texto.contains(QStringLiteral("Notificado em mãos")));
+        EXPECT_TRUE(texto.contains(QStringLiteral("P-1")));
+        EXPECT_TRUE(texto.contains(QStringLiteral("01/03/2024")));
+        EXPECT_EQ(texto.contains(QStringLiteral("Lançamento cancelado")), caso.inativa);
+        EXPECT_FALSE(texto.contains(QStringLiteral("Outro registro")));
+        // The sections still print above them.
+        EXPECT_LT(texto.indexOf(QStringLiteral("Dados Gerais:")), texto.indexOf(caso.titulo));
+    }
+
+    TFichaRegistro desmarcada(Origem(QStringLiteral("FICH"), QStringLiteral("A.REFERENCIAL = 1")));
+    Marcar(desmarcada, QStringLiteral("Ocorrências"), false);
+    EXPECT_FALSE(Pdf(desmarcada).contains(QStringLiteral("Notificado em mãos")));
+}
+
+// An empty condition prints every record in the caller's order; a record
+// without occurrences prints no occurrence title.
+TEST_P(FichaRegistro, CondicaoVaziaImprimeTodos)
+{
+    Ocorrencia(1, 3, 1, QStringLiteral("Só do Pedro"));
+    TOrigemFicha origem = Origem(QStringLiteral("FICH"));
+    origem.Ordem = QStringLiteral("REFERENCIAL desc");
+    TFichaRegistro ficha(origem);
+    EXPECT_EQ(ficha.Registros().Quantidade(), 3);
+    const QString texto = Pdf(ficha);
+    const qsizetype pedro = texto.indexOf(QStringLiteral("Pedro"));
+    const qsizetype joao = texto.indexOf(QStringLiteral("João"));
+    const qsizetype maria = texto.indexOf(QStringLiteral("Maria"));
+    ASSERT_GE(pedro, 0) << texto.toStdString();
+    EXPECT_LT(pedro, joao);
+    EXPECT_LT(joao, maria);
+    EXPECT_EQ(texto.count(QStringLiteral("Ocorrências:")), 1);
+    EXPECT_LT(texto.indexOf(QStringLiteral("Só do Pedro")), joao);
+}
+
+// The header of the report bases with the caller's title, the date unless
+// the workstation says "ImpData" is not "S", and the sheet's own footer.
+TEST_P(FichaRegistro, CabecalhoERodape)
+{
+    Info.Usuario = QStringLiteral("clerk");
+    const QString hoje = ServerNow().toString(QStringLiteral("dd/MM/yyyy"));
+    struct TCaso {
+        const char *nome;
+        QString impData;   // empty: no file
+        bool data;
+    };
+    const QList<TCaso> casos{{"sem arquivo", QString(), true},
+                             {"ImpData S", QStringLiteral("S"), true},
+                             {"ImpData N", QStringLiteral("N"), false}};
+    for (const TCaso &caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        QFile::remove(ArquivoConfiguracaoLocal());
+        if (!caso.impData.isEmpty())
+            GravarIni(ArquivoConfiguracaoLocal(), QStringLiteral("IMPRESSORA"), QStringLiteral("ImpData"), caso.impData);
+        TFichaRegistro ficha(Origem(QString(), QStringLiteral("A.REFERENCIAL = 2")));
+        const QString texto = Pdf(ficha);
+        EXPECT_TRUE(texto.contains(QStringLiteral("Ficha Cadastral")));
+        EXPECT_TRUE(texto.contains(QStringLiteral("QELM - Fichario")));
+        const qsizetype impresso = texto.indexOf(QStringLiteral("Impresso por clerk em ") + hoje);
+        ASSERT_GE(impresso, 0) << texto.toStdString();
+        // The date of the header is the same day's date, apart from the
+        // footer's time stamp.
+        const QString semRodape = QString(texto).remove(impresso, 40);
+        EXPECT_EQ(semRodape.contains(hoje), caso.data) << texto.toStdString();
+    }
+}
+
+} // namespace
+
+INSTANTIATE_TEST_SUITE_P(Servidores, FichaRegistro, testing::ValuesIn(ServidoresDeTeste()), NomeServidorTeste);
