@@ -1,17 +1,25 @@
 #include "ArquivoIni.h"
 #include "BancoTeste.h"
 #include "ConjuntoDados.h"
+#include "F_Imprime_Dic.h"
 #include "FichaRegistro.h"
 #include "FuncoesDatas.h"
 #include "Info.h"
+#include "JanelaModalTeste.h"
 #include "LeituraPdf.h"
 #include "Q_Padrao.h"
 #include "RelatorioLayout.h"
+#include "frmVisualizarRelatorio.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QCheckBox>
 #include <QFile>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -297,6 +305,61 @@ TEST_P(FichaRegistro, CabecalhoERodape)
         const QString semRodape = QString(texto).remove(impresso, 40);
         EXPECT_EQ(semRodape.contains(hoje), caso.data) << texto.toStdString();
     }
+}
+
+// The window: the list as the clerk orders and ticks it, the layout, the
+// margin (digits only) and the active occurrences reach the sheet; the
+// preview opens and the dialog closes with OK and Imprimiu set.
+TEST_P(FichaRegistro, JanelaImprime)
+{
+    Ocorrencia(1, 1, 1, QStringLiteral("Notificado em mãos"));
+    Ocorrencia(2, 1, 0, QStringLiteral("Lançamento cancelado"));
+    auto janela = TF_Imprime_Dic::CriaDaTabela(nullptr, QStringLiteral("FICHA_CADASTRO"), QStringLiteral("Ficha Cadastral"),
+                                               QStringLiteral("REFERENCIAL"), QStringLiteral("A.REFERENCIAL = 1"),
+                                               QStringLiteral("FICH"));
+    EXPECT_EQ(janela->windowTitle(), QStringLiteral("Imprimir"));
+    ASSERT_EQ(janela->lstSecoes->count(), 3);
+    EXPECT_TRUE(janela->rbPorLinhas->isChecked());
+    EXPECT_EQ(janela->edtMargem->text(), QStringLiteral("0"));
+    EXPECT_FALSE(janela->chkSomenteAtivas->isChecked());
+
+    janela->lstSecoes->setCurrentRow(2);
+    janela->btnAcima->click();
+    janela->btnAcima->click();
+    janela->btnAcima->click();
+    EXPECT_EQ(janela->lstSecoes->item(0)->text(), QStringLiteral("Ocorrências"));
+    janela->btnNenhum->click();
+    EXPECT_EQ(janela->lstSecoes->item(1)->checkState(), Qt::Unchecked);
+    janela->btnTodos->click();
+    janela->lstSecoes->item(2)->setCheckState(Qt::Unchecked);
+    janela->rbComLayout->setChecked(true);
+    janela->edtMargem->clear();
+    Digitar(janela->edtMargem, QStringLiteral("1x2"));
+    EXPECT_EQ(janela->edtMargem->text(), QStringLiteral("12"));
+    janela->chkSomenteAtivas->setChecked(true);
+
+    const QString tela = qEnvironmentVariable("KOLT_FICHA_JANELA");
+    if (!tela.isEmpty()) {
+        janela->show();
+        janela->grab().save(tela);
+    }
+
+    QStringList textos;
+    QuandoAbrir<TfrmVisualizarRelatorio>([&](TfrmVisualizarRelatorio *visualizacao) {
+        textos = janela->Ficha().Relatorio().TextosDasPaginas().value(0);
+        visualizacao->reject();
+    });
+    janela->btnImprimir->click();
+    EXPECT_TRUE(janela->Imprimiu);
+    EXPECT_EQ(janela->result(), QDialog::Accepted);
+    const QString texto = textos.join(u'\n');
+    EXPECT_TRUE(texto.contains(QStringLiteral("Ocorrências - Somente Ativas:"))) << texto.toStdString();
+    EXPECT_TRUE(texto.contains(QStringLiteral("Notificado em mãos")));
+    EXPECT_FALSE(texto.contains(QStringLiteral("Lançamento cancelado")));
+    EXPECT_TRUE(texto.contains(QStringLiteral("Cadastro Ativo")));
+    EXPECT_FALSE(texto.contains(QStringLiteral("Observações:")));
+    EXPECT_TRUE(janela->Ficha().ComLayout);
+    EXPECT_EQ(janela->Ficha().MargemEsquerda, 12);
 }
 
 } // namespace
