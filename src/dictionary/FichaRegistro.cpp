@@ -42,8 +42,6 @@ const QColor ficha_FundoValor(240, 240, 240);
 const QMarginsF ficha_Margens(5, 6.3, 5, 6.3);
 
 const QString ficha_TabelaRegistros = QStringLiteral("TB_Dados");
-const QString ficha_TabelaOcorrencias = QStringLiteral("Ocorrencias");
-const QString ficha_TabelaTituloOcorrencias = QStringLiteral("TituloOcorrencias");
 
 // Lookup fields: kinds 1 (descriptive table) and 2 (external table).
 bool ficha_Codificado(const TLinhaFicha &linha)
@@ -337,6 +335,103 @@ private:
 
 } // namespace
 
+// A list printed below each record: its title with the column titles,
+// printed when the record has rows, then one band per row. Each is a
+// sub-detail of the record over a data set of its own that follows the
+// record (the title's set has one row when the list has any).
+class TFichaRegistro::TListaFicha
+{
+public:
+    struct TColuna
+    {
+        QString Titulo;
+        QString Campo;
+        QMetaType::Type Tipo;
+        double Largura;   // millimetres; the last column takes the rest
+        bool Rico = false;
+    };
+
+    TListaFicha(const QString &nome, const QList<TColuna> &colunas)
+        : FNome(nome), FColunas(colunas),
+          Linhas(std::make_unique<TConjuntoDados>(nome)),
+          Titulo(std::make_unique<TConjuntoDados>(QStringLiteral("Titulo") + nome))
+    {
+        for (const TColuna &coluna : FColunas)
+            Linhas->AdicionarCampo(NovoCampo(coluna.Campo, coluna.Tipo, coluna.Titulo));
+        Linhas->CriarDados();
+        Titulo->AdicionarCampo(NovoCampo(QStringLiteral("Quantidade"), QMetaType::Int, QString()));
+        Titulo->CriarDados();
+    }
+
+    void Montar(TLayoutDocumento &layout, const QString &titulo, double margem, double largura) const
+    {
+        QList<double> x{margem + ficha_RecuoTitulo};
+        for (const TColuna &coluna : FColunas)
+            x.append(x.last() + coluna.Largura);
+        x.last() = largura;
+
+        TBandaLayout &cabecalho = layout.AdicionarBanda(TTipoBanda::SubDetalhe, Titulo->objectName(),
+                                                        ficha_TopoInicial + 1.5 * ficha_AlturaTitulo
+                                                            + 1.25 * ficha_AlturaTexto);
+        cabecalho.Banda.Dados = Titulo->objectName();
+        cabecalho.Componentes.append(ficha_Texto(titulo + u':',
+                                                 QRectF(x.first(), ficha_TopoInicial + ficha_AlturaTitulo / 2,
+                                                        largura - x.first(), ficha_AlturaTitulo),
+                                                 true, ficha_PontosTitulo));
+        const double topoColunas = ficha_TopoInicial + 1.5 * ficha_AlturaTitulo;
+        for (int i = 0; i < FColunas.size(); ++i)
+            cabecalho.Componentes.append(ficha_Texto(FColunas.at(i).Titulo,
+                                                     QRectF(x.at(i), topoColunas, x.at(i + 1) - x.at(i) - 1,
+                                                            ficha_AlturaTexto),
+                                                     true));
+
+        TBandaLayout &linha = layout.AdicionarBanda(TTipoBanda::SubDetalhe, FNome, 1.25 * ficha_AlturaTexto);
+        linha.Banda.Dados = FNome;
+        linha.Banda.Expandir = true;
+        for (int i = 0; i < FColunas.size(); ++i) {
+            const QRectF caixa(x.at(i), 0, x.at(i + 1) - x.at(i) - 1, ficha_AlturaTexto);
+            TComponenteLayout c = FColunas.at(i).Rico ? ficha_Memo(FColunas.at(i).Campo, caixa, FNome)
+                                                      : ficha_Valor(FColunas.at(i).Campo, caixa, FNome);
+            c.Fundo = QColor();
+            c.Expandir = FColunas.at(i).Rico;
+            linha.Componentes.append(c);
+        }
+    }
+
+    void Registrar(TRelatorioLayout &relatorio) const
+    {
+        relatorio.AdicionarDados(Titulo->objectName(), Titulo.get());
+        relatorio.AdicionarDados(FNome, Linhas.get());
+    }
+
+    void Esvaziar()
+    {
+        Linhas->Esvaziar();
+        Titulo->Esvaziar();
+    }
+
+    // After the rows: the first row current and the title's row when
+    // there is any.
+    void Concluir()
+    {
+        Linhas->Primeiro();
+        if (Linhas->Quantidade() == 0)
+            return;
+        Titulo->Adicionar();
+        Titulo->DefinirValor(QStringLiteral("Quantidade"), Linhas->Quantidade());
+        Titulo->Gravar();
+        Titulo->Primeiro();
+    }
+
+private:
+    QString FNome;
+    QList<TColuna> FColunas;
+
+public:
+    std::unique_ptr<TConjuntoDados> Linhas;
+    std::unique_ptr<TConjuntoDados> Titulo;
+};
+
 TFichaRegistro::TFichaRegistro(const TOrigemFicha &origem)
     : FOrigem(origem)
 {
@@ -348,6 +443,9 @@ TFichaRegistro::TFichaRegistro(const TOrigemFicha &origem)
     AbrirRegistros();
     if (!FOrigem.Ocorrencias.isEmpty())
         Itens.append({QStringLiteral("Ocorrências"), TItemFicha::Ocorrencias, true});
+    // The partners of a business, in the property and services tax modules.
+    if (!FOrigem.SubDic && (Info.Modulo == QLatin1String("IPTU") || Info.Modulo == QLatin1String("PONF")))
+        Itens.append({QStringLiteral("Co-Responsáveis"), TItemFicha::CoResponsaveis, true});
     DefinirIdentificacao();
 }
 
@@ -556,17 +654,28 @@ void TFichaRegistro::DefinirIdentificacao()
     }
 }
 
+// The lists follow the record the report moved to.
+void TFichaRegistro::CarregarListas()
+{
+    const bool semRegistro = FRegistros->Quantidade() == 0 || FRegistros->Fim();
+    if (FOcorrencias) {
+        FOcorrencias->Esvaziar();
+        if (!semRegistro)
+            CarregarOcorrencias();
+        FOcorrencias->Concluir();
+    }
+    if (FCoResponsaveis) {
+        FCoResponsaveis->Esvaziar();
+        if (!semRegistro)
+            CarregarCoResponsaveis();
+        FCoResponsaveis->Concluir();
+    }
+}
+
 // The occurrences of the current record, newest first (the active ones
-// alone when asked), and the one-row set that prints their title when
-// there is any.
+// alone when asked).
 void TFichaRegistro::CarregarOcorrencias()
 {
-    if (!FOcorrencias)
-        return;
-    FOcorrencias->Esvaziar();
-    FTituloOcorrencias->Esvaziar();
-    if (FRegistros->Quantidade() == 0 || FRegistros->Fim())
-        return;
     const QString ativo = SomenteOcorrenciasAtivas ? QStringLiteral("1") : QStringLiteral("0, 1");
     TConsulta c(AliasPadrao);
     c.Preparar(QStringLiteral("Select\n"
@@ -591,21 +700,92 @@ void TFichaRegistro::CarregarOcorrencias()
     c.Vincular(QStringLiteral("Tipo"), FOrigem.Ocorrencias);
     c.Vincular(QStringLiteral("Referencial"), FRegistros->Valor(FChave));
     c.Executar();
+    TConjuntoDados &linhas = *FOcorrencias->Linhas;
     while (c.Proximo()) {
-        FOcorrencias->Adicionar();
-        FOcorrencias->DefinirValor(QStringLiteral("Usuario"), c.Valor(QStringLiteral("usuario")).toString().trimmed());
-        FOcorrencias->DefinirValor(QStringLiteral("Processo"), c.Valor(QStringLiteral("Processo")).toString().trimmed());
+        linhas.Adicionar();
+        linhas.DefinirValor(QStringLiteral("Usuario"), c.Valor(QStringLiteral("usuario")).toString().trimmed());
+        linhas.DefinirValor(QStringLiteral("Processo"), c.Valor(QStringLiteral("Processo")).toString().trimmed());
         const QVariant data = c.Valor(QStringLiteral("Data"));
-        FOcorrencias->DefinirValor(QStringLiteral("Data"), data.isNull() ? QVariant() : QVariant(data.toDate()));
-        FOcorrencias->DefinirValor(QStringLiteral("Historico"), ficha_TextoRico(c.Valor(QStringLiteral("Historico"))));
-        FOcorrencias->Gravar();
+        linhas.DefinirValor(QStringLiteral("Data"), data.isNull() ? QVariant() : QVariant(data.toDate()));
+        linhas.DefinirValor(QStringLiteral("Historico"), ficha_TextoRico(c.Valor(QStringLiteral("Historico"))));
+        linhas.Gravar();
     }
-    FOcorrencias->Primeiro();
-    if (FOcorrencias->Quantidade() > 0) {
-        FTituloOcorrencias->Adicionar();
-        FTituloOcorrencias->DefinirValor(QStringLiteral("Quantidade"), FOcorrencias->Quantidade());
-        FTituloOcorrencias->Gravar();
-        FTituloOcorrencias->Primeiro();
+}
+
+// The partners of the business of the current record in the session's
+// module. The business's responsible person (M012) holds what the other
+// partners of the same type, in force today, leave of the 100%.
+void TFichaRegistro::CarregarCoResponsaveis()
+{
+    TConsulta c(AliasPadrao);
+    c.Preparar(QStringLiteral("select\n"
+                              "  s.CODIGO_SOCIO, s.ID_TIPO_SOCIO, s.TIPO, tp.DESCRICAO as DS_TIPO,\n"
+                              "  p.NOME_RAZAO, s.PERCENTAGEM, pf.RG_NUMERO, p.CPF_CNPJ,\n"
+                              "  s.DATA_INICIO, s.DATA_TERMINO\n"
+                              "from\n"
+                              "  DRYX_SOCIOS s\n"
+                              "  left join ROJ_PESSOA p on (p.ID_PESSOA = s.CODIGO_SOCIO)\n"
+                              "  left join ROJ_PESSOA_FISICA pf on (pf.ID_PESSOA_FISICA = p.ID_PESSOA_FISICA)\n"
+                              "  left join DRYX_SOCIOS_TP tp on (tp.MODULO = s.MODULO and tp.TIPO = s.ID_TIPO_SOCIO)\n"
+                              "where\n"
+                              "  s.REFERENCIAL_MOB = :REFERENCIAL and s.MODULO = :MODULO\n"
+                              "order by\n"
+                              "  s.ID_TIPO_SOCIO, s.DATA_INICIO, s.ID_SOCIO"));
+    c.Vincular(QStringLiteral("REFERENCIAL"), FRegistros->Valor(FChave));
+    c.Vincular(QStringLiteral("MODULO"), Info.Modulo);
+    c.Executar();
+
+    struct TSocio
+    {
+        QVariant Codigo, Tipo;
+        QString DsTipo, Nome, RG, Documento;
+        double Percentual = 0;
+        QDate Inicio, Termino;
+    };
+    QList<TSocio> socios;
+    while (c.Proximo()) {
+        TSocio socio;
+        socio.Codigo = c.Valor(QStringLiteral("CODIGO_SOCIO"));
+        socio.Tipo = c.Valor(QStringLiteral("ID_TIPO_SOCIO"));
+        socio.DsTipo = c.Valor(QStringLiteral("DS_TIPO")).toString().trimmed();
+        if (socio.DsTipo.isEmpty())
+            socio.DsTipo = c.Valor(QStringLiteral("TIPO")).toString().trimmed();
+        socio.Nome = c.Valor(QStringLiteral("NOME_RAZAO")).toString().trimmed();
+        socio.RG = c.Valor(QStringLiteral("RG_NUMERO")).toString().trimmed();
+        socio.Documento = c.Valor(QStringLiteral("CPF_CNPJ")).toString().trimmed();
+        socio.Percentual = c.Valor(QStringLiteral("PERCENTAGEM")).toDouble();
+        socio.Inicio = c.Valor(QStringLiteral("DATA_INICIO")).toDate();
+        socio.Termino = c.Valor(QStringLiteral("DATA_TERMINO")).toDate();
+        socios.append(socio);
+    }
+
+    const QVariant responsavel = FRegistros->IndiceCampo(QStringLiteral("M012")) >= 0
+                                     ? FRegistros->Valor(QStringLiteral("M012"))
+                                     : QVariant();
+    const QDate hoje = ServerNow().date();
+    const auto vigente = [&](const TSocio &s) {
+        return (!s.Inicio.isValid() || s.Inicio <= hoje) && (!s.Termino.isValid() || s.Termino >= hoje);
+    };
+    TConjuntoDados &linhas = *FCoResponsaveis->Linhas;
+    for (const TSocio &socio : socios) {
+        double percentual = socio.Percentual;
+        if (!responsavel.isNull() && socio.Codigo.toString() == responsavel.toString()) {
+            percentual = 100;
+            for (const TSocio &outro : socios) {
+                if (&outro != &socio && outro.Tipo == socio.Tipo && vigente(outro))
+                    percentual -= outro.Percentual;
+            }
+        }
+        linhas.Adicionar();
+        linhas.DefinirValor(QStringLiteral("Tipo"), socio.DsTipo);
+        linhas.DefinirValor(QStringLiteral("Nome"), socio.Nome);
+        linhas.DefinirValor(QStringLiteral("Porcentagem"),
+                            QStringLiteral("%1%").arg(percentual, 0, 'f', 2).replace(u'.', u','));
+        linhas.DefinirValor(QStringLiteral("RG"), socio.RG);
+        linhas.DefinirValor(QStringLiteral("Documento"), socio.Documento);
+        linhas.DefinirValor(QStringLiteral("DataInicio"), socio.Inicio.isValid() ? QVariant(socio.Inicio) : QVariant());
+        linhas.DefinirValor(QStringLiteral("DataTermino"), socio.Termino.isValid() ? QVariant(socio.Termino) : QVariant());
+        linhas.Gravar();
     }
 }
 
@@ -629,15 +809,15 @@ void TFichaRegistro::Montar(const QPageLayout *pagina)
     const double largura = FBase->Pagina.paintRect(QPageLayout::Millimeter).width();
     MontarIdentificacao(largura);
     MontarSecoes(largura);
-    MontarOcorrencias(largura);
+    MontarListas(largura);
     AdicionarMolduraPadrao(FLayout, *FBase);
     MontarRodape(largura);
 
-    FRelatorio = std::make_unique<ficha_Relatorio>(FLayout, [this] { CarregarOcorrencias(); });
+    FRelatorio = std::make_unique<ficha_Relatorio>(FLayout, [this] { CarregarListas(); });
     FRelatorio->AdicionarDados(ficha_TabelaRegistros, FRegistros.get());
-    if (FOcorrencias) {
-        FRelatorio->AdicionarDados(ficha_TabelaTituloOcorrencias, FTituloOcorrencias.get());
-        FRelatorio->AdicionarDados(ficha_TabelaOcorrencias, FOcorrencias.get());
+    for (const auto *lista : {FOcorrencias.get(), FCoResponsaveis.get()}) {
+        if (lista)
+            lista->Registrar(*FRelatorio);
     }
 }
 
@@ -688,62 +868,41 @@ void TFichaRegistro::MontarSecoes(double largura)
     }
 }
 
-// Below each record, when the item is ticked wherever it stands: the
-// title and the column titles, then one row per occurrence.
-void TFichaRegistro::MontarOcorrencias(double largura)
+// Below each record, when their items are ticked wherever they stand in
+// the list: the occurrences, then the co-responsible persons.
+void TFichaRegistro::MontarListas(double largura)
 {
     FOcorrencias.reset();
-    FTituloOcorrencias.reset();
-    const auto item = std::find_if(Itens.cbegin(), Itens.cend(),
-                                   [](const TItemFicha &i) { return i.Tag == TItemFicha::Ocorrencias; });
-    if (item == Itens.cend() || !item->Marcado)
-        return;
-
-    FOcorrencias = std::make_unique<TConjuntoDados>(ficha_TabelaOcorrencias);
-    FOcorrencias->AdicionarCampo(NovoCampo(QStringLiteral("Usuario"), QMetaType::QString, QStringLiteral("Usuário")));
-    FOcorrencias->AdicionarCampo(NovoCampo(QStringLiteral("Processo"), QMetaType::QString, QStringLiteral("Processo")));
-    FOcorrencias->AdicionarCampo(NovoCampo(QStringLiteral("Data"), QMetaType::QDate, QStringLiteral("Data")));
-    FOcorrencias->AdicionarCampo(NovoCampo(QStringLiteral("Historico"), QMetaType::QString, QStringLiteral("Histórico")));
-    FOcorrencias->CriarDados();
-    FTituloOcorrencias = std::make_unique<TConjuntoDados>(ficha_TabelaTituloOcorrencias);
-    FTituloOcorrencias->AdicionarCampo(NovoCampo(QStringLiteral("Quantidade"), QMetaType::Int, QString()));
-    FTituloOcorrencias->CriarDados();
-
-    const double m = MargemEsquerda;
-    const double colunas[] = {m + ficha_RecuoTitulo, m + 50, m + 85, m + 110, largura};
-    TBandaLayout &titulo = FLayout.AdicionarBanda(TTipoBanda::SubDetalhe, QStringLiteral("TituloOcorrencias"),
-                                                  ficha_TopoInicial + 1.5 * ficha_AlturaTitulo + 1.25 * ficha_AlturaTexto);
-    titulo.Banda.Dados = ficha_TabelaTituloOcorrencias;
-    const QString texto = SomenteOcorrenciasAtivas ? QStringLiteral("Ocorrências - Somente Ativas")
-                                                   : QStringLiteral("Ocorrências");
-    titulo.Componentes.append(ficha_Texto(texto + u':',
-                                          QRectF(colunas[0], ficha_TopoInicial + ficha_AlturaTitulo / 2,
-                                                 largura - colunas[0], ficha_AlturaTitulo),
-                                          true, ficha_PontosTitulo));
-    const double topoColunas = ficha_TopoInicial + 1.5 * ficha_AlturaTitulo;
-    const QStringList nomes{QStringLiteral("Usuário"), QStringLiteral("Processo"), QStringLiteral("Data"),
-                            QStringLiteral("Histórico")};
-    for (int i = 0; i < nomes.size(); ++i)
-        titulo.Componentes.append(ficha_Texto(nomes.at(i), QRectF(colunas[i], topoColunas, colunas[i + 1] - colunas[i] - 1,
-                                                                   ficha_AlturaTexto), true));
-
-    TBandaLayout &linha = FLayout.AdicionarBanda(TTipoBanda::SubDetalhe, QStringLiteral("Ocorrencias"),
-                                                 1.25 * ficha_AlturaTexto);
-    linha.Banda.Dados = ficha_TabelaOcorrencias;
-    linha.Banda.Expandir = true;
-    const QStringList campos{QStringLiteral("Usuario"), QStringLiteral("Processo"), QStringLiteral("Data")};
-    for (int i = 0; i < campos.size(); ++i) {
-        TComponenteLayout c = ficha_Valor(campos.at(i), QRectF(colunas[i], 0, colunas[i + 1] - colunas[i] - 1,
-                                                               ficha_AlturaTexto), ficha_TabelaOcorrencias);
-        c.Fundo = QColor();
-        linha.Componentes.append(c);
+    FCoResponsaveis.reset();
+    const auto marcado = [&](int tag) {
+        return std::any_of(Itens.cbegin(), Itens.cend(),
+                           [tag](const TItemFicha &i) { return i.Tag == tag && i.Marcado; });
+    };
+    if (marcado(TItemFicha::Ocorrencias)) {
+        FOcorrencias = std::make_unique<TListaFicha>(
+            QStringLiteral("Ocorrencias"),
+            QList<TListaFicha::TColuna>{{QStringLiteral("Usuário"), QStringLiteral("Usuario"), QMetaType::QString, 47.9},
+                                        {QStringLiteral("Processo"), QStringLiteral("Processo"), QMetaType::QString, 35},
+                                        {QStringLiteral("Data"), QStringLiteral("Data"), QMetaType::QDate, 25},
+                                        {QStringLiteral("Histórico"), QStringLiteral("Historico"), QMetaType::QString, 0,
+                                         true}});
+        FOcorrencias->Montar(FLayout,
+                             SomenteOcorrenciasAtivas ? QStringLiteral("Ocorrências - Somente Ativas")
+                                                      : QStringLiteral("Ocorrências"),
+                             MargemEsquerda, largura);
     }
-    TComponenteLayout historico = ficha_Memo(QStringLiteral("Historico"),
-                                             QRectF(colunas[3], 0, colunas[4] - colunas[3], ficha_AlturaTexto),
-                                             ficha_TabelaOcorrencias);
-    historico.Fundo = QColor();
-    historico.Expandir = true;
-    linha.Componentes.append(historico);
+    if (marcado(TItemFicha::CoResponsaveis)) {
+        FCoResponsaveis = std::make_unique<TListaFicha>(
+            QStringLiteral("CoResponsaveis"),
+            QList<TListaFicha::TColuna>{{QStringLiteral("Tipo"), QStringLiteral("Tipo"), QMetaType::QString, 25},
+                                        {QStringLiteral("Nome"), QStringLiteral("Nome"), QMetaType::QString, 55},
+                                        {QStringLiteral("Porcentagem"), QStringLiteral("Porcentagem"), QMetaType::QString, 20},
+                                        {QStringLiteral("RG"), QStringLiteral("RG"), QMetaType::QString, 22},
+                                        {QStringLiteral("Documento"), QStringLiteral("Documento"), QMetaType::QString, 30},
+                                        {QStringLiteral("Data Inicio"), QStringLiteral("DataInicio"), QMetaType::QDate, 20},
+                                        {QStringLiteral("Data Termino"), QStringLiteral("DataTermino"), QMetaType::QDate, 0}});
+        FCoResponsaveis->Montar(FLayout, QStringLiteral("Co-Responsáveis"), MargemEsquerda, largura);
+    }
 }
 
 // The sheet's own footer in place of the report bases' one: the program's

@@ -109,9 +109,11 @@ private:
     void AbrirRegistros();
     void CopiarRegistros(TConjuntoDados &origem);
     void DefinirIdentificacao();
+    void CarregarListas();
     void CarregarOcorrencias();
+    void CarregarCoResponsaveis();
     void MontarSecoes(double largura);
-    void MontarOcorrencias(double largura);
+    void MontarListas(double largura);
     void MontarIdentificacao(double largura);
     void MontarRodape(double largura);
 
@@ -120,8 +122,9 @@ private:
     QList<TLinhaFicha> FLinhas;
     std::unique_ptr<TDicionario_Dados> FDicionario;
     std::unique_ptr<TConjuntoDados> FRegistros;
-    std::unique_ptr<TConjuntoDados> FOcorrencias;
-    std::unique_ptr<TConjuntoDados> FTituloOcorrencias;
+    class TListaFicha;
+    std::unique_ptr<TListaFicha> FOcorrencias;
+    std::unique_ptr<TListaFicha> FCoResponsaveis;
     // The identification line: a caption and a field of the record, or a
     // fixed text for a complementary table.
     QString FCaptionIdentificacao;

@@ -115,18 +115,19 @@ protected:
         return origem;
     }
 
-    // The sheet as a PDF, read back as a reader sees it.
-    QString Pdf(TFichaRegistro &ficha, const QString &nome = QStringLiteral("ficha.pdf"))
+    // The sheet as a PDF, read back as a reader sees it (with colunas, the
+    // columns kept in place).
+    QString Pdf(TFichaRegistro &ficha, bool colunas = false)
     {
         ficha.Montar();
-        const QString arquivo = FPasta.filePath(nome);
+        const QString arquivo = FPasta.filePath(QStringLiteral("ficha.pdf"));
         ficha.Relatorio().SalvarPDF(arquivo);
         const QString exemplo = qEnvironmentVariable("KOLT_FICHA_EXEMPLO");
         if (!exemplo.isEmpty()) {
             QFile::remove(exemplo);
             QFile::copy(arquivo, exemplo);
         }
-        return TextoDoPdf(arquivo);
+        return TextoDoPdf(arquivo, colunas);
     }
 
     static void Marcar(TFichaRegistro &ficha, const QString &nome, bool marcado)
@@ -305,6 +306,55 @@ TEST_P(FichaRegistro, CabecalhoERodape)
         const QString semRodape = QString(texto).remove(impresso, 40);
         EXPECT_EQ(semRodape.contains(hoje), caso.data) << texto.toStdString();
     }
+}
+
+// In the services tax module the partners of the business print below
+// each record: those of the module, the responsible person (M012) with
+// what the partners of the same type in force today leave of the 100%.
+TEST_P(FichaRegistro, CoResponsaveisNoMobiliario)
+{
+    Info.Modulo = QStringLiteral("PONF");
+    Banco().Executar(QStringLiteral("alter table FICHA_CADASTRO add M012 integer"));
+    Campo(QStringLiteral("M012"), QStringLiteral("Responsável"), QStringLiteral("N"), 1, 5, 200);
+    Banco().Executar(QStringLiteral("update FICHA_CADASTRO set M012 = 10 where REFERENCIAL = 1"));
+    Banco().Executar(QStringLiteral("insert into ROJ_PESSOA_FISICA (ID_PESSOA_FISICA, RG_NUMERO) values (1, '12.345.678-9')"));
+    const QStringList pessoas{QStringLiteral("10, 'Ana Responsável', '11122233344', 1"),
+                              QStringLiteral("11, 'Bruno Sócio', '55566677788', null"),
+                              QStringLiteral("12, 'Carla Antiga', '99988877766', null"),
+                              QStringLiteral("13, 'Davi Outro Módulo', '12312312312', null")};
+    for (const QString &pessoa : pessoas)
+        Banco().Executar(QStringLiteral("insert into ROJ_PESSOA (ID_PESSOA, NOME_RAZAO, CPF_CNPJ, ID_PESSOA_FISICA) "
+                                        "values (%1)").arg(pessoa));
+    Banco().Executar(QStringLiteral("insert into DRYX_SOCIOS_TP (MODULO, TIPO, DESCRICAO) values ('PONF', 2, 'Sócio')"));
+    const QStringList socios{QStringLiteral("1, 10, '2020-01-01', null, 'PONF', 0"),
+                             QStringLiteral("2, 11, '2020-01-01', null, 'PONF', 30"),
+                             QStringLiteral("3, 12, '2019-01-01', '2021-01-01', 'PONF', 25"),
+                             QStringLiteral("4, 13, '2020-01-01', null, 'IPTU', 10")};
+    for (const QString &socio : socios)
+        Banco().Executar(QStringLiteral("insert into DRYX_SOCIOS (ID_SOCIO, CODIGO_SOCIO, DATA_INICIO, DATA_TERMINO, "
+                                        "MODULO, PERCENTAGEM, REFERENCIAL_MOB, ID_TIPO_SOCIO) values (%1, 1, 2)")
+                             .arg(socio));
+
+    TFichaRegistro ficha(Origem(QString(), QStringLiteral("A.REFERENCIAL in (1, 2)")));
+    ASSERT_EQ(ficha.Itens.last().Tag, TItemFicha::CoResponsaveis);
+    EXPECT_EQ(ficha.Itens.last().Nome, QStringLiteral("Co-Responsáveis"));
+    const QStringList linhas = Pdf(ficha, true).split(u'\n');
+    const auto linha = [&](const QString &nome) {
+        for (const QString &l : linhas) {
+            if (l.contains(nome))
+                return l.simplified();
+        }
+        return QString();
+    };
+    EXPECT_EQ(linha(QStringLiteral("Ana Responsável")),
+              QStringLiteral("Sócio Ana Responsável 70,00% 12.345.678-9 11122233344 01/01/2020"))
+        << linhas.join(u'\n').toStdString();
+    EXPECT_EQ(linha(QStringLiteral("Bruno Sócio")), QStringLiteral("Sócio Bruno Sócio 30,00% 55566677788 01/01/2020"));
+    EXPECT_EQ(linha(QStringLiteral("Carla Antiga")),
+              QStringLiteral("Sócio Carla Antiga 25,00% 99988877766 01/01/2019 01/01/2021"));
+    EXPECT_TRUE(linha(QStringLiteral("Davi Outro Módulo")).isEmpty());
+    // The second business has no partners: one title only.
+    EXPECT_EQ(linhas.join(u'\n').count(QStringLiteral("Co-Responsáveis:")), 1);
 }
 
 // The window: the list as the clerk orders and ticks it, the layout, the
