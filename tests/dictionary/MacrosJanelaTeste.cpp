@@ -14,11 +14,14 @@
 #include "Info.h"
 #include "JanelaModalTeste.h"
 #include "JanelasDicionario.h"
+#include "frmPadraoSelecao.h"
 #include "frmParametrosMacro.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QGroupBox>
+#include <QTableView>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMdiArea>
@@ -63,6 +66,8 @@ protected:
         Banco().Executar(QStringLiteral("insert into KOLT_LDIVIDA (D000, D019, D031) values (1, 'A', 'PAGO')"));
         Banco().Executar(QStringLiteral("insert into KOLT_LDIVIDA (D000, D019, D031) values (2, 'X''Y', 'ABERTO')"));
         Banco().Executar(QStringLiteral("insert into KOLT_LDIVIDA (D000, D019, D031) values (3, 'X''Y', 'ABERTO')"));
+        Banco().Executar(QStringLiteral("update UVE_DICIONARIO_DADOS set ORDEM_GRID = 1 where TABELA = 'KOLT_LDivida' "
+                                        "and NOME_CAMPO in ('D029', 'D031')"));
     }
     void TearDown() override
     {
@@ -182,6 +187,40 @@ TEST_P(JanelaMacros, ExecucaoComParametro)
     EXPECT_EQ(Contar("select count(*) from KOLT_LDIVIDA where D031 = 'QUITADO'"), 1);
     EXPECT_EQ(Banco().Valor(QStringLiteral("select D031 from KOLT_LDIVIDA where D000 = 3")).toString(),
               QStringLiteral("QUITADO"));
+}
+
+// The users panel lists who a macro is restricted to: a user of the
+// module is added through the row picker and removed again.
+TEST_P(JanelaMacros, UsuariosDaMacro)
+{
+    CriarUsuarioTeste(82, QStringLiteral("PEDRO"));
+    ConcederChavesTeste(82, {QStringLiteral("KOLT_PESQ_MACRO")});
+    Info.Codigo_Usuario = 81;
+    ConcederChavesTeste(81, {QStringLiteral("KOLT_GERE_MACRO")});
+    Banco().Executar(QStringLiteral("insert into UVE_MACROS (MODULO, TABELA, NOME_MACRO, CAMPO_DESTINO, CONTEUDO) "
+                                    "values ('KOLT', 'KOLT_LDivida', 'Quitar', 'D031', 'QUITADO')"));
+    TF_Macro janela;
+    janela.show();
+    janela.btUsuarios->click();
+    ASSERT_TRUE(janela.pnlUsuarios->isVisible());
+    EXPECT_EQ(janela.grdUsuarios->rowCount(), 0);
+    QuandoAbrir<TfrmPadraoSelecao>([](TfrmPadraoSelecao *picker) {
+        EXPECT_EQ(picker->windowTitle(), QStringLiteral("Selecione o usuário"));
+        EXPECT_EQ(picker->grdSelecao->model()->rowCount(), 2);
+        picker->grdSelecao->selectRow(1);
+        picker->btnSelecionar->click();
+    });
+    janela.btAdicionarUsuario->click();
+    ASSERT_EQ(janela.grdUsuarios->rowCount(), 1);
+    EXPECT_EQ(janela.grdUsuarios->item(0, 1)->text(), QStringLiteral("PEDRO"));
+    EXPECT_EQ(Contar("select count(*) from UVE_MACROS_USUARIOS where ID_USUARIO = 82 and MACRO_NOME = 'Quitar'"), 1);
+    macjt_Capturar(janela, QStringLiteral("F_Macro_Usuarios"));
+
+    janela.grdUsuarios->selectRow(0);
+    janela.btRemoverUsuario->click();
+    EXPECT_EQ(janela.grdUsuarios->rowCount(), 0);
+    EXPECT_EQ(Contar("select count(*) from UVE_MACROS_USUARIOS"), 0);
+    EXPECT_EQ(Contar("select count(*) from UVE_AUDITORIA where OCORRENCIA = 'Removeu o usuário [82] da macro [Quitar]'"), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Servidores, JanelaMacros, testing::ValuesIn(ServidoresDeTeste()), NomeServidorTeste);

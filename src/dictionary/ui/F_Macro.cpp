@@ -571,6 +571,7 @@ void TF_Macro::SelecionarRegistros()
         }
     }
     btFiltrar->setIcon(IconeFiltro(0));
+    grdRegistros->resizeColumnsToContents();
     Botoes();
 }
 
