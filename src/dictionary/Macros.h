@@ -105,7 +105,8 @@ private:
 // manage macros sees, once the users table exists, the open macros (no
 // user rows) and those that list him.
 QList<TMacro> LerMacros(const QString &modulo, int usuario, bool gerencia, bool comUsuarios);
-// One macro by module and name; nullopt-like empty Nome when there is none.
+// One macro by module and name; a macro with an empty Nome when there is
+// none.
 TMacro LerMacro(const QString &modulo, const QString &nome);
 
 // The save checks, in the order the clerk meets them. campo is the column

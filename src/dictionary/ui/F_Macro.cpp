@@ -460,6 +460,11 @@ void TF_Macro::btSalvarClick()
     SairEdicao();
 }
 
+void TF_Macro::SalvarAlteracoes()
+{
+    Proteger([this] { btSalvarClick(); });
+}
+
 void TF_Macro::btCancelarClick()
 {
     if (!FEditando)

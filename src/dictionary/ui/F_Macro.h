@@ -97,7 +97,9 @@ public:
 
 protected:
     bool AlteracoesPendentes() const override { return FEditando; }
-    void SalvarAlteracoes() override { btSalvarClick(); }
+    // Saving on close tells the clerk why a macro is refused and leaves it
+    // in editing, as "&Salvar" does.
+    void SalvarAlteracoes() override;
     void DescartarAlteracoes() override { btCancelarClick(); }
 
 private:
