@@ -176,8 +176,7 @@ void TF_Mem::AddMemoria(const TConjuntoDados *aDataSet, const QVariantList *aOld
                         const QString &aValorNovo, const QString &aValorAntigo, const QString &aNmCampo,
                         const QVariant &aIdCampoChave, const QString &aTabelaM)
 {
-    if (!ExisteTabela(AliasPadrao, aTabelaM))
-        sdic_CriarTabelaMemoria(aTabelaM, Tamanho_CampoChave);
+    GarantirTabelaMemoria(aTabelaM, Tamanho_CampoChave);
     const QDateTime momento = ServerNow();
     if (!aDataSet || !aOldDataSet) {
         GravarLinhaMemoria(aTabelaM, aIdCampoChave, aNmCampo, momento, aValorAntigo, aValorNovo);
@@ -195,6 +194,12 @@ void TF_Mem::AddMemoria(const TConjuntoDados *aDataSet, const QVariantList *aOld
             GravarLinhaMemoria(aTabelaM, aIdCampoChave, campos.at(i).Nome.toUpper(), momento, TextoMemoria(anterior),
                                TextoMemoria(atual));
     }
+}
+
+void TF_Mem::GarantirTabelaMemoria(const QString &aTabelaM, int Tamanho_CampoChave)
+{
+    if (!ExisteTabela(AliasPadrao, aTabelaM))
+        sdic_CriarTabelaMemoria(aTabelaM, Tamanho_CampoChave);
 }
 
 void TF_Mem::AdicionarMemoria(const QString &ATabelaMemoria, const QVariant &AReferencial, const QString &AAcao,

@@ -147,6 +147,10 @@ public:
     // the save the row belongs to (null: the server's time now), so that a
     // save of several fields gives them all one time. The companion table
     // is never created here.
+    // Creates the companion table aTabelaM when the database lacks it, in
+    // the shape AddMemoria gives it. Call it before a transaction that
+    // writes memory rows: Firebird uses a new table only once committed.
+    static void GarantirTabelaMemoria(const QString &aTabelaM, int Tamanho_CampoChave);
     static void AdicionarMemoria(const QString &ATabelaMemoria, const QVariant &AReferencial, const QString &AAcao,
                                  const QString &AValorAtual, const QString &AConteudoAnterior, const QString &ACampo,
                                  const QDateTime &AMomento = QDateTime());

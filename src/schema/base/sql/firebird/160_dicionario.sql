@@ -80,3 +80,24 @@ create table UVE_DICIONARIO_CADASTROS_ACESSO (
 alter table UVE_DICIONARIO_TABELAS add CAMPO_CHAVE varchar(60);
 alter table UVE_DICIONARIO_TABELAS add TIPO varchar(20);
 alter table UVE_DICIONARIO_TABELAS add MODULO varchar(4);
+
+-- Macros: named bulk updates of one column of a register table of a
+-- module, with a content (a constant or another column's name) and a
+-- stored condition over the table's alias "a".
+create table UVE_MACROS (
+  MODULO char(4) not null,
+  TABELA char(25),
+  NOME_MACRO char(30) not null,
+  CAMPO_DESTINO char(4),
+  CONTEUDO blob sub_type 1 segment size 80,
+  MACROWHERE blob sub_type 1 segment size 80,
+  constraint PK_UVE_MACROS primary key (MODULO, NOME_MACRO)
+);
+
+-- The users a macro is restricted to; a macro without rows is open.
+create table UVE_MACROS_USUARIOS (
+  MACRO_MODULO char(4) not null,
+  MACRO_NOME char(30) not null,
+  ID_USUARIO integer not null,
+  constraint PK_UVE_MACROS_USUARIOS primary key (MACRO_MODULO, MACRO_NOME, ID_USUARIO)
+);
