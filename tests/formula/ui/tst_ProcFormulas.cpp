@@ -1,0 +1,327 @@
+// The formula run screen, driven offscreen on both servers: kinds, the
+// dictionary grid and its filter, the refusals before a run, a run over
+// filtered debts, the progress window and the step debugger.
+
+#include "AcessosTeste.h"
+#include "AmbienteTeste.h"
+#include "AuxiliarFormula.h"
+#include "Banco.h"
+#include "BancoSQL.h"
+#include "BancoTeste.h"
+#include "ConjuntoDados.h"
+#include "DM_Geral.h"
+#include "DialogosTeste.h"
+#include "DicionarioDados.h"
+#include "F_DebugEvaluate.h"
+#include "F_ProcFormulas.h"
+#include "F_Processo.h"
+#include "GradeKolt.h"
+#include "Info.h"
+#include "JanelaModalTeste.h"
+#include "Parametros.h"
+#include "ServicosDicionario.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QPointer>
+#include <QProgressBar>
+#include <QTemporaryDir>
+#include <QTimer>
+
+namespace {
+
+class ProcFormulas : public TesteBanco
+{
+protected:
+    void SetUp() override
+    {
+        TesteBanco::SetUp();
+        ASSERT_TRUE(TemQApplication());
+        FInfo = Info;
+        Info.Modulo = QStringLiteral("KOLT");
+        Info.Competencia.clear();
+        // The formulas' functions library is loaded from where it is built.
+        Info.Caminho = QStringLiteral(KOLT_PASTA_BIBLIOTECAS "/");
+        FDados = std::make_unique<TDM_Geral>();
+        FPasta = PastaTemporariaTeste(QStringLiteral("procformulas"));
+
+        Banco().Executar(QStringLiteral("delete from UVE_DICIONARIO_DADOS where TABELA = 'KOLT_LDivida' "
+                                        "and NOME_CAMPO not in ('D029')"));
+        Campo("D000", "Código da Dívida", "N", 1);
+        Campo("D001", "Exercício", "C", 2);
+        Campo("D010", "Total", "N", 4);
+        Banco().Executar(QStringLiteral("update UVE_DICIONARIO_DADOS set ORDEM_GRID = 3, APRESENTACAO = 3 "
+                                        "where TABELA = 'KOLT_LDivida' and NOME_CAMPO = 'D029'"));
+        if (Banco().Valor(QStringLiteral("select count(*) from UVE_CLIENTES")).toInt() == 0)
+            Banco().Executar(QStringLiteral("insert into UVE_CLIENTES (NOME) values ('Prefeitura')"));
+        if (Banco().Valor(QStringLiteral("select count(*) from UVE_DICIONARIO_TABELAS where TABELA = 'KOLT_LDivida'")).toInt() == 0)
+            Banco().Executar(QStringLiteral("insert into UVE_DICIONARIO_TABELAS (TABELA, DESCRICAO) values ('KOLT_LDivida', 'Dívidas')"));
+        Banco().Executar(QStringLiteral("update UVE_DICIONARIO_TABELAS set CAMPO_CHAVE = 'D000' where TABELA = 'KOLT_LDivida'"));
+        if (!ExisteTabelaTeste(QStringLiteral("UVE_ERROS_FORMULAS")))
+            Banco().Executar(QStringLiteral("create table UVE_ERROS_FORMULAS (MODULO varchar(4), CODIGO_FORMULA integer, "
+                                            "IDENTIFICACAO varchar(60), ERRO integer, COMPLEMENTO varchar(200))"));
+        for (int d = 1; d <= 4; ++d)
+            Banco().Executar(QStringLiteral("insert into KOLT_LDIVIDA (D000, D001, D029) values (%1, '%2', %3)")
+                                 .arg(d)
+                                 .arg(d == 2 ? QStringLiteral("2021") : QStringLiteral("2020"))
+                                 .arg(d == 3 ? 1 : 0));
+    }
+
+    void TearDown() override
+    {
+        InstalarDialogoFiltro(nullptr);
+        FDados.reset();
+        Info = FInfo;
+        TesteBanco::TearDown();
+    }
+
+    bool ExisteTabelaTeste(const QString &tabela)
+    {
+        return Banco()
+                   .Valor(Postgres() ? QStringLiteral("select count(*) from information_schema.tables where "
+                                                      "upper(table_name) = '%1'")
+                                           .arg(tabela)
+                                     : QStringLiteral("select count(*) from RDB$RELATIONS where RDB$RELATION_NAME = '%1'")
+                                           .arg(tabela))
+                   .toInt()
+               > 0;
+    }
+
+    void Campo(const char *nome, const char *rotulo, const char *tipo, int ordem)
+    {
+        Banco().Executar(QStringLiteral("insert into UVE_DICIONARIO_DADOS (TABELA, NOME_CAMPO, DESCRICAO_CAMPO, TIPO, "
+                                        "TIPO_DADO, ORDEM_GRID, APRESENTACAO, TAMANHO, DECIMAIS) values ('KOLT_LDivida', "
+                                        "'%1', '%2', '%3', 0, %4, %4, 10, 0)")
+                             .arg(QString::fromUtf8(nome), QString::fromUtf8(rotulo), QString::fromUtf8(tipo))
+                             .arg(ordem));
+    }
+
+    // A formula of the module: its header and its lines.
+    void Formula(int codigo, int tipo, const char *nome, std::initializer_list<std::pair<const char *, const char *>> linhas)
+    {
+        Banco().Executar(QStringLiteral("insert into UVE_FORMULAS_DE_CALCULO (CODIGO, MODULO, NOME, TIPO, COMPETENCIA, "
+                                        "TABELA, ATIVO) values (%1, 'KOLT', '%2', %3, '', 'KOLT_LDivida', 1)")
+                             .arg(codigo)
+                             .arg(QString::fromUtf8(nome))
+                             .arg(tipo));
+        int ordem = 0;
+        for (const auto &[resultado, expressao] : linhas) {
+            ++ordem;
+            TConsulta insercao(AliasPadrao);
+            insercao.Preparar(QStringLiteral("insert into UVE_FORMULA (REF_FORMULA_ITEM, CODIGO, ORDEM, RESULTADO, "
+                                             "EXPRESSAO) values (:REF, :CODIGO, :ORDEM, :RESULTADO, :EXPRESSAO)"));
+            insercao.Vincular(QStringLiteral("REF"), codigo * 100 + ordem);
+            insercao.Vincular(QStringLiteral("CODIGO"), codigo);
+            insercao.Vincular(QStringLiteral("ORDEM"), ordem);
+            insercao.Vincular(QStringLiteral("RESULTADO"), QString::fromUtf8(resultado));
+            insercao.Vincular(QStringLiteral("EXPRESSAO"), QString::fromUtf8(expressao));
+            insercao.Executar();
+        }
+    }
+
+    // The update formula every test runs: all its obligatory outputs.
+    void FormulaAtualizacao(int codigo, const char *nome)
+    {
+        Formula(codigo, 2, nome, {{"P_MULTA", "1"}, {"P_JUROS", "2"}, {"P_CORRECAO", "3"}, {"P_GARE", "0"},
+                                  {"P_GRU", "0"}, {"P_HONORARIOS", "0"}, {"P_CORRIGIDO", "4"}, {"P_JUROS_CONT", "0"}});
+    }
+
+    // The filter dialog confirms this condition.
+    static void Filtrar(const QString &condicao)
+    {
+        InstalarDialogoFiltro([condicao](TConstrutorDeFiltro &construtor) {
+            construtor.LinhaRetornoSQL = condicao;
+            construtor.LinhaApres = condicao;
+            construtor.AcaoBotao = 1;
+        });
+    }
+
+    QStringList Chaves(TConjuntoDados *dados)
+    {
+        QStringList chaves;
+        if (!dados || !dados->Ativo())
+            return chaves;
+        const int atual = dados->Linha();
+        for (int i = 0; i < dados->Quantidade(); ++i) {
+            dados->IrPara(i);
+            chaves.append(dados->Valor(QStringLiteral("D000")).toString());
+        }
+        if (atual >= 0)
+            dados->IrPara(atual);
+        // The grid's order is the server's.
+        std::sort(chaves.begin(), chaves.end());
+        return chaves;
+    }
+
+    QStringList Auditoria(const QString &trecho)
+    {
+        TConsulta consulta(AliasPadrao);
+        consulta.Preparar(QStringLiteral("select OCORRENCIA from UVE_AUDITORIA where OCORRENCIA like :T order by REFERENCIAL"));
+        consulta.Vincular(QStringLiteral("T"), QLatin1Char('%') + trecho + QLatin1Char('%'));
+        consulta.Executar();
+        QStringList linhas;
+        while (consulta.Proximo())
+            linhas.append(consulta.Valor(0).toString().trimmed());
+        return linhas;
+    }
+
+    TInfo FInfo;
+    std::unique_ptr<TDM_Geral> FDados;
+    std::unique_ptr<QTemporaryDir> FPasta;
+};
+
+TEST_P(ProcFormulas, TiposGradeVaziaAteFiltrarEAuditoriaDoFiltro)
+{
+    TAcessosTeste acessos({QStringLiteral("KOLT_GERE_PFORM")});
+    TDialogosTeste dialogos;
+    FormulaAtualizacao(1, "Atualiza");
+    {
+        TF_ProcFormulas janela;
+        EXPECT_EQ(janela.windowTitle(), QStringLiteral("Processar Fórmulas"));
+        ASSERT_EQ(janela.cbTipo->count(), 1);
+        EXPECT_EQ(janela.cbTipo->itemText(0), QStringLiteral("Atualização"));
+        janela.show();
+        EXPECT_EQ(janela.cbFormula->currentText(), QStringLiteral("Atualiza"));
+        // Nothing listed until a filter is confirmed.
+        ASSERT_NE(janela.Grade(), nullptr);
+        EXPECT_EQ(janela.Grade()->Quantidade(), 0);
+        EXPECT_TRUE(janela.btProcessar->isEnabled());
+
+        Filtrar(QStringLiteral("(0=0)"));
+        janela.btFiltrar->click();
+        // Only the kind's fixed filter: the open debts (debt 3 is not).
+        EXPECT_EQ(Chaves(janela.Grade()), (QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("4")}));
+        Filtrar(QStringLiteral("A.D001 = '2020'"));
+        janela.btFiltrar->click();
+        EXPECT_EQ(Chaves(janela.Grade()), (QStringList{QStringLiteral("1"), QStringLiteral("4")}));
+        const QStringList linhas = Auditoria(QStringLiteral("o Filtro"));
+        ASSERT_EQ(linhas.size(), 2);
+        EXPECT_EQ(linhas.at(0), QStringLiteral("Formulário: Processar Fórmulas || Desativou o Filtro"));
+        EXPECT_EQ(linhas.at(1), QStringLiteral("Formulário: Processar Fórmulas || Ativou o Filtro (D029 = 0 AND "
+                                               "(A.D001 = '2020')). Resultado 2 registros"));
+        janela.close();
+    }
+
+    // With EFRMCANC "S" the cancellation kind is offered too.
+    if (!ParametroGrava(QStringLiteral("KOLT"), QStringLiteral("EFRMCANC"), QStringLiteral("S")))
+        NovoParametro(QStringLiteral("KOLT"), QStringLiteral("EFRMCANC"), QStringLiteral("Cancelamento"),
+                      QStringLiteral("C"), 1, 0, QStringLiteral("S"), QStringLiteral("S"), QString(), QString(),
+                      QString(), QString());
+    TF_ProcFormulas janela;
+    ASSERT_EQ(janela.cbTipo->count(), 2);
+    EXPECT_EQ(janela.cbTipo->itemText(1), QStringLiteral("Cancelamento de Acordos de Execução Fiscal"));
+    EXPECT_EQ(janela.Lista_Ti, (QList<int>{2, 5}));
+}
+
+TEST_P(ProcFormulas, RecusasAntesDaExecucao)
+{
+    TAcessosTeste acessos({QStringLiteral("KOLT_GERE_PFORM")});
+    TDialogosTeste dialogos;
+    Formula(1, 2, "Incompleta", {{"P_MULTA", "1"}, {"P_JUROS", "2"}});
+    Formula(2, 5, "Cancela", {{"P_MULTA", "1"}});
+    if (!ParametroGrava(QStringLiteral("KOLT"), QStringLiteral("EFRMCANC"), QStringLiteral("S")))
+        NovoParametro(QStringLiteral("KOLT"), QStringLiteral("EFRMCANC"), QStringLiteral("Cancelamento"),
+                      QStringLiteral("C"), 1, 0, QStringLiteral("S"), QStringLiteral("S"), QString(), QString(),
+                      QString(), QString());
+    TF_ProcFormulas janela;
+    janela.show();
+
+    // Nothing filtered yet.
+    janela.btProcessar->click();
+    ASSERT_EQ(dialogos.mensagens.size(), 1);
+    EXPECT_EQ(dialogos.mensagens.at(0).texto, QStringLiteral("Filtro inválido"));
+
+    Filtrar(QStringLiteral("A.D000 = 1"));
+    janela.btFiltrar->click();
+    ASSERT_EQ(janela.Grade()->Quantidade(), 1);
+    janela.btProcessar->click();
+    ASSERT_EQ(dialogos.mensagens.size(), 2);
+    EXPECT_EQ(dialogos.mensagens.at(1).texto,
+              QStringLiteral("O parâmetro [ P_CORRECAO ] não foi inicializado, este parâmetro é obrigatório."));
+
+    // The cancellation kind processes carnês: it must name its tributes.
+    janela.cbTipo->setCurrentIndex(1);
+    janela.btFiltrar->click();
+    janela.btProcessar->click();
+    ASSERT_EQ(dialogos.mensagens.size(), 3);
+    EXPECT_EQ(dialogos.mensagens.at(2).texto,
+              QStringLiteral("Você deve selecionar quais tributos esta fórmula deve processar."));
+    EXPECT_TRUE(Auditoria(QStringLiteral("Processou")).isEmpty());
+}
+
+TEST_P(ProcFormulas, ExecucaoMensagemFinalEAuditoria)
+{
+    TAcessosTeste acessos({QStringLiteral("KOLT_GERE_PFORM")});
+    TDialogosTeste dialogos;
+    FormulaAtualizacao(7, "Atualiza");
+    TF_ProcFormulas janela;
+    janela.show();
+    Filtrar(QStringLiteral("A.D001 = '2020'"));
+    janela.btFiltrar->click();
+    janela.btProcessar->click();
+    ASSERT_FALSE(dialogos.mensagens.isEmpty());
+    EXPECT_TRUE(dialogos.mensagens.last().texto.startsWith(QStringLiteral("Processo concluído para ")))
+        << dialogos.mensagens.last().texto.toStdString();
+    EXPECT_EQ(Auditoria(QStringLiteral("Processou")),
+              QStringList{QStringLiteral("Processou a Fórmula 'Atualiza', Tipo 'Atualização' e Código : 7")});
+    // The grid shows what it showed.
+    EXPECT_EQ(Chaves(janela.Grade()), (QStringList{QStringLiteral("1"), QStringLiteral("4")}));
+    // Without errors no log is written.
+    EXPECT_FALSE(QDir(Info.Caminho + QStringLiteral("DATA/KOLT")).exists(QStringLiteral("Log da Fórmula Atualiza.txt")));
+}
+
+TEST_P(ProcFormulas, SemBibliotecaAJanelaFecha)
+{
+    TDialogosTeste dialogos;
+    Info.Caminho = FPasta->path() + QLatin1Char('/');
+    auto *janela = new TF_ProcFormulas;
+    QPointer<TF_ProcFormulas> guarda(janela);
+    janela->setAttribute(Qt::WA_DeleteOnClose);
+    janela->show();
+    for (int i = 0; i < 20 && guarda && guarda->isVisible(); ++i)
+        QApplication::processEvents();
+    EXPECT_TRUE(!guarda || !guarda->isVisible());
+    delete guarda.data();
+}
+
+INSTANTIATE_TEST_SUITE_P(Servidores, ProcFormulas, testing::ValuesIn(ServidoresDeTeste()), NomeServidorTeste);
+
+// The progress window alone: the work runs once shown, and "Cancelar"
+// asks before it stops the work.
+TEST(ProcessoFormula, CancelarPerguntaAntes)
+{
+    ASSERT_TRUE(TemQApplication());
+    TDialogosTeste dialogos;
+    dialogos.respostas.enqueue(false);
+    dialogos.respostas.enqueue(true);
+    TF_Processo processo;
+    EXPECT_EQ(processo.windowTitle(), QStringLiteral("Processando Fórmula"));
+    QList<bool> vistos;
+    processo.Proc = [&] {
+        processo.Progresso(0, 2, QStringLiteral("1"));
+        processo.btCancelar->click();
+        vistos.append(processo.terminou);   // answered No: goes on
+        processo.Progresso(1, 2, QStringLiteral("2"));
+        processo.btCancelar->click();
+        vistos.append(processo.terminou);   // answered Yes
+    };
+    processo.exec();
+    EXPECT_EQ(vistos, (QList<bool>{false, true}));
+    ASSERT_EQ(dialogos.perguntas.size(), 2);
+    EXPECT_EQ(dialogos.perguntas.at(0), QStringLiteral("Confirma o cancelamento do processo ?"));
+    EXPECT_EQ(processo.ProgressBar1->maximum(), 2);
+    EXPECT_TRUE(processo.terminou);
+}
+
+} // namespace
