@@ -281,6 +281,150 @@ TEST_P(ProcFormulas, ExecucaoMensagemFinalEAuditoria)
     EXPECT_FALSE(QDir(Info.Caminho + QStringLiteral("DATA/KOLT")).exists(QStringLiteral("Log da Fórmula Atualiza.txt")));
 }
 
+// Debts 1 (tax 100) and 4 (tax 50, where the formula divides by zero) of
+// 2020, with one active instalment each and one cancelled.
+class ProcFormulasDividas : public ProcFormulas
+{
+protected:
+    void SetUp() override
+    {
+        ProcFormulas::SetUp();
+        Parcela(1, 11, 100);
+        Parcela(4, 41, 50);
+        Banco().Executar(QStringLiteral("insert into KOLT_DETALHE (REF_LDIVIDA, REF_PARCELA, PARCELA, VALOR_IMPOSTO, "
+                                        "STATUS) values (1, 12, 2, 500, 1)"));
+        Banco().Executar(QStringLiteral("update KOLT_LDIVIDA set D016 = 'N', D038 = 0"));
+    }
+
+    void Parcela(int divida, int referencia, double imposto)
+    {
+        Banco().Executar(QStringLiteral("insert into KOLT_DETALHE (REF_LDIVIDA, REF_PARCELA, PARCELA, VENCIMENTO, "
+                                        "VALOR_IMPOSTO, VALOR_TAXA, STATUS, MULTA, JUROS, CORRECAO, DESCONTO) values "
+                                        "(%1, %2, 1, '2020-03-10 00:00:00', %3, 0, 0, 0, 0, 0, 0)")
+                             .arg(divida)
+                             .arg(referencia)
+                             .arg(imposto));
+    }
+
+    double Total(int divida)
+    {
+        return Banco().Valor(QStringLiteral("select D010 from KOLT_LDIVIDA where D000 = %1").arg(divida)).toDouble();
+    }
+
+    // The window shown, the library loaded; then the log goes to a folder
+    // of the test's own.
+    void Abrir(TF_ProcFormulas &janela, const QString &filtro)
+    {
+        janela.show();
+        Info.Caminho = FPasta->path() + QLatin1Char('/');
+        Filtrar(filtro);
+        janela.btFiltrar->click();
+    }
+};
+
+TEST_P(ProcFormulasDividas, ExecucaoComErroRegistraOLogEContinua)
+{
+    TAcessosTeste acessos({QStringLiteral("KOLT_GERE_PFORM")});
+    TDialogosTeste dialogos;
+    Formula(7, 2, "Atualiza", {{"T_X", "1 / (I_Valor_Imposto - 50)"}, {"P_MULTA", "I_Valor_Imposto * 0.1"},
+                               {"P_JUROS", "0"}, {"P_CORRECAO", "0"}, {"P_GARE", "0"}, {"P_GRU", "0"},
+                               {"P_HONORARIOS", "0"}, {"P_CORRIGIDO", "0"}, {"P_JUROS_CONT", "0"}});
+    TF_ProcFormulas janela;
+    Abrir(janela, QStringLiteral("A.D001 = '2020'"));
+    ASSERT_EQ(Chaves(janela.Grade()), (QStringList{QStringLiteral("1"), QStringLiteral("4")}));
+    janela.btProcessar->click();
+
+    EXPECT_DOUBLE_EQ(Total(1), 110.0);
+    EXPECT_DOUBLE_EQ(Total(4), 0.0);
+    ASSERT_FALSE(dialogos.mensagens.isEmpty());
+    const QString final = dialogos.mensagens.last().texto;
+    EXPECT_TRUE(final.startsWith(QStringLiteral("Processo concluído para 2 registros em 00:00:0"))) << final.toStdString();
+    EXPECT_TRUE(final.endsWith(QStringLiteral("\r\rOcorrências com erros: 1"))) << final.toStdString();
+    ASSERT_EQ(janela.Log.size(), 1);
+    EXPECT_TRUE(janela.Log.at(0).startsWith(QStringLiteral("Código da Dívida : 4 Erro: "))) << janela.Log.at(0).toStdString();
+    QFile log(FPasta->path() + QStringLiteral("/DATA/KOLT/Log da Fórmula Atualiza.txt"));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(log.readAll()), QStringLiteral("REGISTROS COM ERRO****************\n") + janela.Log.at(0)
+                                                    + QStringLiteral("\n"));
+    EXPECT_EQ(janela.mmErros->toPlainText().split(QLatin1Char('\n')).value(1), janela.Log.at(0));
+
+    // "Individual": the current debt only.
+    Banco().Executar(QStringLiteral("update KOLT_LDIVIDA set D010 = null"));
+    ASSERT_TRUE(janela.Grade()->Localizar(QStringLiteral("D000"), 1));
+    janela.ckIndividual->setChecked(true);
+    janela.btProcessar->click();
+    EXPECT_TRUE(dialogos.mensagens.last().texto.startsWith(QStringLiteral("Processo concluído para 1 registros em ")))
+        << dialogos.mensagens.last().texto.toStdString();
+    EXPECT_FALSE(dialogos.mensagens.last().texto.contains(QStringLiteral("Ocorrências")));
+    EXPECT_DOUBLE_EQ(Total(1), 110.0);
+    EXPECT_TRUE(Banco().Valor(QStringLiteral("select D010 from KOLT_LDIVIDA where D000 = 4")).isNull());
+    EXPECT_EQ(janela.Grade()->Valor(QStringLiteral("D000")).toInt(), 1);
+}
+
+TEST_P(ProcFormulasDividas, DepuradorPassoAPassoAvaliarECancelar)
+{
+    TAcessosTeste acessos({QStringLiteral("KOLT_GERE_PFORM")});
+    TDialogosTeste dialogos;
+    Formula(8, 2, "Passos", {{"T_A", "2"}, {"P_MULTA", "T_A * 5"}, {"X", "'::GOTO=FIM'"}, {"P_JUROS", "99"},
+                             {":FIM", ""}, {"P_JUROS", "1"}, {"P_CORRECAO", "0"}, {"P_GARE", "0"}, {"P_GRU", "0"},
+                             {"P_HONORARIOS", "0"}, {"P_CORRIGIDO", "0"}, {"P_JUROS_CONT", "0"}});
+    TF_ProcFormulas janela;
+    Abrir(janela, QStringLiteral("A.D001 = '2020'"));
+    janela.ckAcompanhamento->setChecked(true);
+
+    // What the clerk does at each evaluation the debugger opens.
+    int avaliacoes = 0;
+    QStringList valores;
+    QString linhaDepoisDoSalto, avaliado, modificado;
+    int controle = -1;
+    QTimer roteiro;
+    roteiro.setInterval(5);
+    QObject::connect(&roteiro, &QTimer::timeout, [&] {
+        if (!janela.DebugRunning)
+            return;
+        ++avaliacoes;
+        if (avaliacoes == 1) {
+            for (int i = 0; i < 3; ++i)
+                janela.btLinha->click();
+            linhaDepoisDoSalto = janela.LinhasDebug().Valor(QStringLiteral("Resultado")).toString();
+            for (int i = 0; i < janela.ResultadosDebug().Quantidade(); ++i) {
+                janela.ResultadosDebug().IrPara(i);
+                valores.append(janela.ResultadosDebug().Valor(QStringLiteral("Valor")).toString());
+            }
+            janela.AvaliarClick();
+            janela.Avaliador->edExpressao->setText(QStringLiteral("T_A * 3"));
+            janela.Avaliador->btAvaliar->click();
+            avaliado = janela.Avaliador->edResultado->text();
+            janela.Avaliador->edExpressao->setText(QStringLiteral("P_MULTA"));
+            janela.Avaliador->edNovoValor->setText(QStringLiteral("7"));
+            janela.Avaliador->btModificar->click();
+            modificado = janela.Avaliador->edResultado->text();
+            janela.btRegistro->click();
+            controle = janela.Controle;
+        } else {
+            janela.btCancelarDebug->click();
+        }
+    });
+    roteiro.start();
+    janela.btProcessar->click();
+    roteiro.stop();
+
+    EXPECT_EQ(valores, (QStringList{QStringLiteral("2"), QStringLiteral("10"), QStringLiteral("[Salto para FIM]")}));
+    EXPECT_EQ(linhaDepoisDoSalto, QStringLiteral(":FIM"));
+    EXPECT_EQ(avaliado, QStringLiteral("6"));
+    EXPECT_EQ(modificado, QStringLiteral("7"));
+    EXPECT_EQ(controle, 1);
+    // The second debt's evaluation was cancelled: only the first counts,
+    // with the fine the clerk set (7) and the interest after the jump (1).
+    EXPECT_EQ(avaliacoes, 2);
+    EXPECT_DOUBLE_EQ(Total(1), 108.0);
+    EXPECT_TRUE(dialogos.mensagens.last().texto.startsWith(QStringLiteral("Processo concluído para 1 registros em ")))
+        << dialogos.mensagens.last().texto.toStdString();
+    EXPECT_FALSE(janela.DebugRunning);
+}
+
+INSTANTIATE_TEST_SUITE_P(Servidores, ProcFormulasDividas, testing::ValuesIn(ServidoresDeTeste()), NomeServidorTeste);
+
 TEST_P(ProcFormulas, SemBibliotecaAJanelaFecha)
 {
     TDialogosTeste dialogos;
