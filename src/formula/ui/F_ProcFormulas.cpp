@@ -29,6 +29,7 @@
 #include <QElapsedTimer>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -155,15 +156,17 @@ void TF_ProcFormulas::MontarJanela()
     ocorrencias->addWidget(grdOcorrencias);
     pcPaginas->addTab(tsOcorrencias, QStringLiteral("Ocorrência&s da Crítica"));
 
+    // The debugger's page is a tab only once a run is followed.
     tsDebug = MontarDebug();
+    tsDebug->hide();
     layout->addWidget(pcPaginas, 1);
 
     auto *acoes = new QHBoxLayout;
-    btAnterior = BotaoCadastroFormula(QString(), "btAnterior", 3, this);
+    btAnterior = BotaoCadastroFormula(QString(), "btAnterior", 12, this);
     btAnterior->setToolTip(QStringLiteral("Anterior"));
-    btProximo = BotaoCadastroFormula(QString(), "btProximo", 4, this);
+    btProximo = BotaoCadastroFormula(QString(), "btProximo", 16, this);
     btProximo->setToolTip(QStringLiteral("Próximo"));
-    btRecarregar = BotaoCadastroFormula(QString(), "btRecarregar", 12, this);
+    btRecarregar = BotaoCadastroFormula(QString(), "btRecarregar", 6, this);
     btRecarregar->setToolTip(QStringLiteral("Recarrega os Dados do Servidor"));
     btFiltrar = BotaoCadastroFormula(QStringLiteral("Filtra&r"), "btFiltrar", 25, this);
     btProcessar = BotaoCadastroFormula(QStringLiteral("&Processar"), "btProcessar", 36, this);
@@ -225,6 +228,8 @@ QWidget *TF_ProcFormulas::MontarDebug()
     grdResultados = GradeCadastroFormula("grdResultados", FResultadosDebug.get(), divisao);
     divisao->addWidget(grdLinhas);
     divisao->addWidget(grdResultados);
+    for (TGradeKolt *grade : {grdLinhas, grdResultados})
+        grade->horizontalHeader()->setStretchLastSection(true);
     layout->addWidget(divisao, 1);
 
     auto *controles = new QHBoxLayout;

@@ -16,6 +16,7 @@
 #include "F_ProcFormulas.h"
 #include "F_Processo.h"
 #include "GradeKolt.h"
+#include "ImpressaoEscolhida.h"
 #include "Info.h"
 #include "JanelaModalTeste.h"
 #include "Parametros.h"
@@ -205,6 +206,7 @@ TEST_P(ProcFormulas, TiposGradeVaziaAteFiltrarEAuditoriaDoFiltro)
         Filtrar(QStringLiteral("A.D001 = '2020'"));
         janela.btFiltrar->click();
         EXPECT_EQ(Chaves(janela.Grade()), (QStringList{QStringLiteral("1"), QStringLiteral("4")}));
+        janela.grab().save(QDir(PastaImagensTeste()).filePath(QStringLiteral("F_ProcFormulas.png")));
         const QStringList linhas = Auditoria(QStringLiteral("o Filtro"));
         ASSERT_EQ(linhas.size(), 2);
         EXPECT_EQ(linhas.at(0), QStringLiteral("Formulário: Processar Fórmulas || Desativou o Filtro"));
@@ -265,11 +267,28 @@ TEST_P(ProcFormulas, ExecucaoMensagemFinalEAuditoria)
     TAcessosTeste acessos({QStringLiteral("KOLT_GERE_PFORM")});
     TDialogosTeste dialogos;
     FormulaAtualizacao(7, "Atualiza");
+    // The chooser of layouts, as the layouts library installs it.
+    QList<int> tipos;
+    QStringList impressos;
+    InstalarImprimirComEscolha([&](int tipo, TConjuntoDados &dados, const QString &) {
+        tipos.append(tipo);
+        impressos = Chaves(&dados);
+        return 5;
+    });
     TF_ProcFormulas janela;
     janela.show();
+    janela.btImprimir->click();
+    ASSERT_EQ(dialogos.mensagens.size(), 1);
+    EXPECT_EQ(dialogos.mensagens.at(0).texto,
+              QStringLiteral("Não foi possível imprimir, pois está faltando a montagem dos dados!"));
     Filtrar(QStringLiteral("A.D001 = '2020'"));
     janela.btFiltrar->click();
     janela.btProcessar->click();
+    janela.btImprimir->click();
+    InstalarImprimirComEscolha(nullptr);
+    // Labels ("Etiqueta", kind 3) over the records of the run.
+    EXPECT_EQ(tipos, QList<int>{3});
+    EXPECT_EQ(impressos, (QStringList{QStringLiteral("1"), QStringLiteral("4")}));
     ASSERT_FALSE(dialogos.mensagens.isEmpty());
     EXPECT_TRUE(dialogos.mensagens.last().texto.startsWith(QStringLiteral("Processo concluído para ")))
         << dialogos.mensagens.last().texto.toStdString();
@@ -399,6 +418,8 @@ TEST_P(ProcFormulasDividas, DepuradorPassoAPassoAvaliarECancelar)
             janela.Avaliador->edNovoValor->setText(QStringLiteral("7"));
             janela.Avaliador->btModificar->click();
             modificado = janela.Avaliador->edResultado->text();
+            janela.grab().save(QDir(PastaImagensTeste()).filePath(QStringLiteral("F_ProcFormulas_Debug.png")));
+            janela.Avaliador->grab().save(QDir(PastaImagensTeste()).filePath(QStringLiteral("F_DebugEvaluate.png")));
             janela.btRegistro->click();
             controle = janela.Controle;
         } else {
