@@ -251,6 +251,35 @@ TEST_P(RegrasProcessamentoBanco, AlvoSegueOFiltroDaGradeEAChaveIndividual)
     }
 }
 
+TEST_P(RegrasProcessamentoBanco, AlvoDeUmPontoDeCobranca)
+{
+    // A sub-dictionary of the debts: its current, active rows point at
+    // the debt they belong to.
+    Banco().Executar(QStringLiteral("create table DIC_TAXA (REFERENCIAL integer not null primary key, REF_ORIGEM integer, "
+                                    "ATIVO smallint, DT_ALTERACAO timestamp, ID_USUARIO integer)"));
+    Divida(1, 0, "2020");
+    Divida(2, 0, "2020");
+    Divida(3, 0, "2020");
+    Divida(4, 1, "2020");
+    for (const char *linha : {"1, 1, 1, null, null", "2, 2, 0, null, null", "3, 3, 1, '2026-01-01 00:00:00', 5",
+                              "4, 4, 1, null, null"})
+        Banco().Executar(QStringLiteral("insert into DIC_TAXA values (%1)").arg(QString::fromUtf8(linha)));
+    TAlvo alvo;
+    alvo.Tabela = QStringLiteral("DIC_TAXA");
+    alvo.FiltroGrade = QStringLiteral("(0=0)");
+    alvo.FiltroExterno = FiltroPontoCobranca;
+    alvo.PontoReferencial = 7;
+    alvo.TabelaDados = QStringLiteral("KOLT_LDIVIDA");
+    alvo.CampoDadosLink = QStringLiteral("D000");
+    alvo.FiltroExtraTipo = QStringLiteral("A.D029 = 0");
+    TConjuntoDados dados;
+    PrepararAlvo(dados, alvo);
+    EXPECT_EQ(tregp_Nomes(dados, QStringLiteral("D000")), QStringList{QStringLiteral("1")});
+    EXPECT_EQ(dados.Valor(QStringLiteral("REF_TABELA_COMPLEMENTAR")).toInt(), 7);
+    EXPECT_EQ(dados.Valor(QStringLiteral("REF_COMPLEMENTAR")).toInt(), 1);
+    EXPECT_EQ(dados.Valor(QStringLiteral("TABELA_COMPLEMENTAR")).toString().trimmed(), QStringLiteral("DIC_TAXA"));
+}
+
 TEST_P(RegrasProcessamentoBanco, TributosDaFormula)
 {
     EXPECT_FALSE(TemTributos(9));

@@ -45,6 +45,8 @@ using namespace RegrasProcessamento;
 namespace {
 
 const QString fproc_Titulo = QStringLiteral("Processar Fórmulas");
+// Where an item of the collection points keeps its sub-dictionary's table.
+constexpr int fproc_PapelTabela = Qt::UserRole + 1;
 
 // The value a debugger row shows: an array is "[VETOR]", a null "Null".
 QString fproc_TextoPasso(const TValor &valor)
@@ -84,9 +86,12 @@ TF_ProcFormulas::TF_ProcFormulas(QWidget *pai) : TF_Padrao(fproc_Titulo, pai)
 
     PrepararPontosCobranca(*FPontos, DicCamposLink(Info.Modulo).Tabela_Principal);
     FPontos->Abrir();
-    for (FPontos->Primeiro(); !FPontos->Fim(); FPontos->Proximo())
+    for (FPontos->Primeiro(); !FPontos->Fim(); FPontos->Proximo()) {
         cbPonto->addItem(FPontos->Valor(QStringLiteral("DESCRICAO")).toString().trimmed(),
                          FPontos->Valor(QStringLiteral("REFERENCIAL")).toInt());
+        cbPonto->setItemData(cbPonto->count() - 1, FPontos->Valor(QStringLiteral("TABELA")).toString().trimmed(),
+                             fproc_PapelTabela);
+    }
     lbPonto->setVisible(FPontos->Quantidade() > 1);
     cbPonto->setVisible(FPontos->Quantidade() > 1);
     PreencherTipos();
@@ -390,7 +395,8 @@ void TF_ProcFormulas::SetarTabela()
         Botoes();
         return;
     }
-    const QString tabela = ponto > 0 ? QStringLiteral("DIC_") + cbPonto->currentText() : tabelaFormula;
+    const QString tabela =
+        ponto > 0 ? QStringLiteral("DIC_") + cbPonto->currentData(fproc_PapelTabela).toString() : tabelaFormula;
     Tipo_Arqu = ponto > 0 ? QStringLiteral("D") : Regras(Info.Modulo, tabelaFormula, tipo, srTipoArquivo);
     if (Tipo_Arqu != QLatin1String("D")) {
         Botoes();
