@@ -17,10 +17,12 @@
 #include "F_Processo.h"
 #include "GradeKolt.h"
 #include "ImpressaoEscolhida.h"
+#include "ImprimirGrade.h"
 #include "Info.h"
 #include "JanelaModalTeste.h"
 #include "Parametros.h"
 #include "ServicosDicionario.h"
+#include "frmPrintGridConfig.h"
 
 #include <gtest/gtest.h>
 
@@ -30,6 +32,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -396,6 +399,9 @@ TEST_P(ProcFormulasDividas, DepuradorPassoAPassoAvaliarECancelar)
     QStringList valores;
     QString linhaDepoisDoSalto, avaliado, modificado;
     int controle = -1;
+    int passosImpressos = 0;
+    QList<TImpressaoGrade> impressoes;
+    DefinirVisualizacaoImpressao([&impressoes](QWidget *, const TImpressaoGrade &impressao) { impressoes.append(impressao); });
     QTimer roteiro;
     roteiro.setInterval(5);
     QObject::connect(&roteiro, &QTimer::timeout, [&] {
@@ -420,6 +426,11 @@ TEST_P(ProcFormulasDividas, DepuradorPassoAPassoAvaliarECancelar)
             modificado = janela.Avaliador->edResultado->text();
             janela.grab().save(QDir(PastaImagensTeste()).filePath(QStringLiteral("F_ProcFormulas_Debug.png")));
             janela.Avaliador->grab().save(QDir(PastaImagensTeste()).filePath(QStringLiteral("F_DebugEvaluate.png")));
+            // "Imprimir" finishes the evaluation first when asked to.
+            dialogos.respostas.enqueue(true);
+            QuandoAbrir<TfrmPrintGridConfig>([](TfrmPrintGridConfig *configuracao) { configuracao->btnImprimir->click(); });
+            janela.ImprimirDebug();
+            passosImpressos = janela.ResultadosDebug().Quantidade();
             janela.btRegistro->click();
             controle = janela.Controle;
         } else {
@@ -435,6 +446,14 @@ TEST_P(ProcFormulasDividas, DepuradorPassoAPassoAvaliarECancelar)
     EXPECT_EQ(avaliado, QStringLiteral("6"));
     EXPECT_EQ(modificado, QStringLiteral("7"));
     EXPECT_EQ(controle, 1);
+    DefinirVisualizacaoImpressao(nullptr);
+    // The three steps and the eight lines from ":FIM" to the end.
+    EXPECT_EQ(passosImpressos, 11);
+    ASSERT_EQ(impressoes.size(), 1);
+    EXPECT_TRUE(impressoes.at(0).Cabecalho.Esquerda.contains(QStringLiteral("Consulta KOLT"))
+                || impressoes.at(0).Cabecalho.Centro.contains(QStringLiteral("Consulta KOLT")));
+    ASSERT_FALSE(dialogos.perguntas.isEmpty());
+    EXPECT_EQ(dialogos.perguntas.at(0), QStringLiteral("Finalizar o cálculo do registro antes da Impressão?"));
     // The second debt's evaluation was cancelled: only the first counts,
     // with the fine the clerk set (7) and the interest after the jump (1).
     EXPECT_EQ(avaliacoes, 2);
@@ -442,6 +461,44 @@ TEST_P(ProcFormulasDividas, DepuradorPassoAPassoAvaliarECancelar)
     EXPECT_TRUE(dialogos.mensagens.last().texto.startsWith(QStringLiteral("Processo concluído para 1 registros em ")))
         << dialogos.mensagens.last().texto.toStdString();
     EXPECT_FALSE(janela.DebugRunning);
+}
+
+// "Animar" goes on stepping into the next debt's evaluation by itself.
+TEST_P(ProcFormulasDividas, AnimacaoSegueParaAProximaAvaliacao)
+{
+    TAcessosTeste acessos({QStringLiteral("KOLT_GERE_PFORM")});
+    TDialogosTeste dialogos;
+    Formula(9, 2, "Anima", {{"P_MULTA", "1"}, {"P_JUROS", "0"}, {"P_CORRECAO", "0"}, {"P_GARE", "0"}, {"P_GRU", "0"},
+                            {"P_HONORARIOS", "0"}, {"P_CORRIGIDO", "0"}, {"P_JUROS_CONT", "0"}});
+    Banco().Executar(QStringLiteral("update KOLT_DETALHE set VALOR_IMPOSTO = 100"));
+    TF_ProcFormulas janela;
+    Abrir(janela, QStringLiteral("A.D001 = '2020'"));
+    janela.ckAcompanhamento->setChecked(true);
+    janela.edIntervalo->setValue(100);
+    int cliques = 0;
+    QElapsedTimer relogio;
+    QTimer roteiro;
+    roteiro.setInterval(5);
+    QObject::connect(&roteiro, &QTimer::timeout, [&] {
+        if (!janela.DebugRunning)
+            return;
+        if (cliques == 0) {
+            ++cliques;
+            relogio.start();
+            janela.btAnimar->click();
+        } else if (relogio.elapsed() > 20000) {
+            janela.btCancelarDebug->click();   // never reached when the animation works
+        }
+    });
+    roteiro.start();
+    janela.btProcessar->click();
+    roteiro.stop();
+    EXPECT_EQ(cliques, 1);
+    EXPECT_DOUBLE_EQ(Total(1), 101.0);
+    EXPECT_DOUBLE_EQ(Total(4), 101.0);
+    EXPECT_FALSE(janela.Animando());
+    EXPECT_TRUE(dialogos.mensagens.last().texto.startsWith(QStringLiteral("Processo concluído para 2 registros em ")))
+        << dialogos.mensagens.last().texto.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Servidores, ProcFormulasDividas, testing::ValuesIn(ServidoresDeTeste()), NomeServidorTeste);
