@@ -304,13 +304,13 @@ void TF_ProcFormulas::FormShow()
     TF_Padrao::FormShow();
     MostrarPagina(tsCadastro);
     Tipo_Arqu.clear();
-    Proteger(&TF_ProcFormulas::SetarTabela);
     FBibliotecaAberta = DM_Geral && DM_Geral->FuncDLL_Abrir();
     if (!FBibliotecaAberta) {
         // Without the formulas' functions nothing here can run.
         QTimer::singleShot(0, this, &TF_ProcFormulas::FecharJanela);
         return;
     }
+    Proteger(&TF_ProcFormulas::SetarTabela);
     Botoes();
     grdDados->setFocus();
 }
