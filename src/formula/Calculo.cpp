@@ -190,49 +190,6 @@ int calculo_Decimais(TFormulaRec &formula, const QString &variavel)
     return decimais;
 }
 
-// Assigns the value of a line; an account result is rounded to the
-// account's decimals (an empty value is 0, a null fails).
-void calculo_Atribuir(TFormulaRec &formula, const QString &resultado, const TValor &valor)
-{
-    if (!resultado.startsWith(QLatin1String("C_"))) {
-        formula.Parser->SetVar(resultado, valor);
-        return;
-    }
-    double numero = 0;
-    if (!valor.EhVazio())
-        numero = RoundDec(valor.ParaNumero(), calculo_Decimais(formula, resultado));
-    formula.Parser->SetVar(resultado, TValor::Numero(numero));
-}
-
-int calculo_PosicaoRotulo(const TFormulaRec &formula, const QString &rotulo)
-{
-    const QString procurado = QLatin1Char(':') + rotulo.toUpper();
-    const int posicao = int(formula.Lista_Re.indexOf(procurado));
-    if (posicao < 0)
-        throw EKoltErro(QStringLiteral("Rótulo '%1' não encontrado na fórmula %2").arg(rotulo).arg(formula.Codigo));
-    return posicao;
-}
-
-// The line that follows a directive of line n.
-int calculo_Diretiva(const TFormulaRec &formula, const QString &texto, int n, std::vector<int> &retornos)
-{
-    if (texto.mid(2, 5).toUpper() == QLatin1String("GOTO="))
-        return calculo_PosicaoRotulo(formula, texto.mid(7));
-    if (texto.mid(2, 6).toUpper() == QLatin1String("GOSUB=")) {
-        const int destino = calculo_PosicaoRotulo(formula, texto.mid(8));
-        retornos.push_back(n);
-        return destino;
-    }
-    if (texto.mid(2, 6).toUpper() == QLatin1String("RETURN")) {
-        if (retornos.empty())
-            throw EKoltErro(QStringLiteral("RETURN sem GOSUB na fórmula %1").arg(formula.Codigo));
-        const int volta = retornos.back() + 1;
-        retornos.pop_back();
-        return volta;
-    }
-    return n + 1;
-}
-
 } // namespace
 
 // ---- TFormulaRec
@@ -310,36 +267,116 @@ TFormulaRec IniciaFormula(int codigo, TConjuntoDados *dados)
     return formula;
 }
 
+// ---- The walk
+
+EDesvioIndefinido::EDesvioIndefinido(TDiretiva diretiva, const QString &texto, const QString &mensagem)
+    : EKoltErro(mensagem)
+    , FDiretiva(diretiva)
+    , FTexto(texto)
+{
+}
+
+TPercursoFormula::TPercursoFormula(TFormulaRec &formula, TModoPercurso modo)
+    : FFormula(formula)
+    , FModo(modo)
+{
+}
+
+TPassoFormula TPercursoFormula::Passo()
+{
+    TPassoFormula passo;
+    const QString &resultado = FFormula.Lista_Re.at(FLinha);
+    if (resultado.startsWith(QLatin1Char(':'))) {
+        ++FLinha;
+        return passo;
+    }
+    if (++FExecutadas > LimiteLinhasExecutadas)
+        throw ELimiteLinhasExecutadas(QStringLiteral("A fórmula %1 passou de %2 linhas executadas: um desvio se repete sem fim")
+                                          .arg(FFormula.Codigo)
+                                          .arg(LimiteLinhasExecutadas));
+    passo.Valor = FFormula.Parser->ExecComp(FFormula.Lista_Ex.at(FLinha));
+    if (passo.Valor.EhTexto() && passo.Valor.ValorTexto().startsWith(QLatin1String("::"))) {
+        Diretiva(passo, passo.Valor.ValorTexto());
+        return passo;
+    }
+    Atribuir(resultado, passo.Valor);
+    passo.Tipo = TPassoFormula::TTipo::Atribuicao;
+    ++FLinha;
+    return passo;
+}
+
+int TPercursoFormula::PosicaoRotulo(EDesvioIndefinido::TDiretiva diretiva, const QString &texto,
+                                    const QString &rotulo) const
+{
+    const QString procurado = QLatin1Char(':') + rotulo.toUpper();
+    const int posicao = int(FFormula.Lista_Re.indexOf(procurado));
+    if (posicao < 0)
+        throw EDesvioIndefinido(diretiva, texto,
+                                QStringLiteral("Rótulo '%1' não encontrado na fórmula %2").arg(rotulo).arg(FFormula.Codigo));
+    return posicao;
+}
+
+// Moves the cursor as the directive of the line at the cursor says.
+void TPercursoFormula::Diretiva(TPassoFormula &passo, const QString &texto)
+{
+    using TDiretiva = EDesvioIndefinido::TDiretiva;
+    if (texto.mid(2, 5).toUpper() == QLatin1String("GOTO=")) {
+        passo.Tipo = TPassoFormula::TTipo::Salto;
+        passo.Rotulo = texto.mid(7);
+        FLinha = PosicaoRotulo(TDiretiva::Goto, texto, passo.Rotulo);
+    } else if (texto.mid(2, 6).toUpper() == QLatin1String("GOSUB=")) {
+        passo.Tipo = TPassoFormula::TTipo::Subrotina;
+        passo.Rotulo = texto.mid(8);
+        const int destino = PosicaoRotulo(TDiretiva::Gosub, texto, passo.Rotulo);
+        FRetornos.push_back(FLinha);
+        FLinha = destino;
+    } else if (texto.mid(2, 6).toUpper() == QLatin1String("RETURN")) {
+        if (FRetornos.empty())
+            throw EDesvioIndefinido(TDiretiva::Return, texto,
+                                    QStringLiteral("RETURN sem GOSUB na fórmula %1").arg(FFormula.Codigo));
+        passo.Tipo = TPassoFormula::TTipo::Retorno;
+        FLinha = FRetornos.back() + 1;
+        FRetornos.pop_back();
+    } else {
+        passo.Tipo = TPassoFormula::TTipo::DiretivaSemEfeito;
+        ++FLinha;
+    }
+}
+
+// Assigns the value of a line; an account result is rounded to the
+// account's decimals (an empty value is 0; a null fails unless the mode
+// makes it 0).
+void TPercursoFormula::Atribuir(const QString &resultado, const TValor &valor)
+{
+    if (!resultado.startsWith(QLatin1String("C_"))) {
+        FFormula.Parser->SetVar(resultado, valor);
+        if (FModo.AoAtribuir)
+            FModo.AoAtribuir(resultado, valor);
+        return;
+    }
+    double numero = 0;
+    if (!valor.EhVazio() && !(valor.EhNulo() && FModo.ContaNulaZero))
+        numero = RoundDec(valor.ParaNumero(), calculo_Decimais(FFormula, resultado));
+    const TValor conta = TValor::Numero(numero);
+    FFormula.Parser->SetVar(resultado, conta);
+    if (FModo.AoAtribuir)
+        FModo.AoAtribuir(resultado, conta);
+}
+
+// ---- The reference interpreter
+
 void CalcularFormula(TFormulaRec &formula)
 {
-    std::vector<int> retornos;
-    int executadas = 0;
-    int n = 0;
-    const int total = int(formula.Lista_Re.size());
-    while (n < total) {
-        const QString &resultado = formula.Lista_Re.at(n);
-        if (resultado.startsWith(QLatin1Char(':'))) {
-            ++n;
-            continue;
-        }
+    TPercursoFormula percurso(formula);
+    while (!percurso.Terminou()) {
         try {
-            if (++executadas > LimiteLinhasExecutadas)
-                throw EKoltErro(QStringLiteral("A fórmula %1 passou de %2 linhas executadas: um desvio se repete sem fim")
-                                    .arg(formula.Codigo)
-                                    .arg(LimiteLinhasExecutadas));
-            const TValor valor = formula.Parser->ExecComp(formula.Lista_Ex.at(n));
-            if (valor.EhTexto() && valor.ValorTexto().startsWith(QLatin1String("::"))) {
-                n = calculo_Diretiva(formula, valor.ValorTexto(), n, retornos);
-                continue;
-            }
-            calculo_Atribuir(formula, resultado, valor);
+            percurso.Passo();
         } catch (const std::exception &) {
             Dialogos().Mensagem(calculo_TituloAtencao,
-                                QStringLiteral("Erro na Linha '%1'").arg(formula.Lista_St.at(n)),
+                                QStringLiteral("Erro na Linha '%1'").arg(formula.Lista_St.at(percurso.Linha())),
                                 IDialogos::TIcone::Erro);
             throw;
         }
-        ++n;
     }
 }
 

@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <vector>
 
 class TConjuntoDados;
 class TConsulta;
@@ -85,6 +86,100 @@ int CalculoUsuarios();
 // EParserError when a line does not compile, or when a data set is given
 // for a kind without a letter; EBancoDados on database failures.
 TFormulaRec IniciaFormula(int codigo, TConjuntoDados *dados);
+
+// ---- The walk over the lines
+//
+// CalcularFormula, the run screen's CalcularFormulaTela and its step
+// debugger (ExecucaoFormula.h) all walk the prepared lines with
+// TPercursoFormula: a cursor, the GOSUB stack of the walk and the count of
+// lines run. They differ only in what they do when a line fails and in
+// the few rules of TModoPercurso.
+
+// A jump that cannot go where it says: "::GOTO=" or "::GOSUB=" to a label
+// no line carries, or "::RETURN" with no GOSUB pending.
+class EDesvioIndefinido : public EKoltErro
+{
+public:
+    enum class TDiretiva { Goto, Gosub, Return };
+
+    EDesvioIndefinido(TDiretiva diretiva, const QString &texto, const QString &mensagem);
+
+    TDiretiva Diretiva() const { return FDiretiva; }
+    // The directive as the line gave it ("::goto=fim").
+    const QString &Texto() const { return FTexto; }
+
+private:
+    TDiretiva FDiretiva;
+    QString FTexto;
+};
+
+// A walk that ran more than LimiteLinhasExecutadas lines: a jump that
+// repeats without end.
+class ELimiteLinhasExecutadas : public EKoltErro
+{
+public:
+    using EKoltErro::EKoltErro;
+};
+
+// How a walk assigns the value of a line.
+struct TModoPercurso {
+    // An account result (C_) that is null becomes 0 before the account's
+    // rounding; otherwise a null fails the line, as the reference
+    // interpreter does.
+    bool ContaNulaZero = false;
+    // Called after every assignment with the result name and the value
+    // assigned; what it throws fails the line.
+    void (*AoAtribuir)(const QString &resultado, const TValor &valor) = nullptr;
+};
+
+// What one step of a walk did.
+struct TPassoFormula {
+    enum class TTipo {
+        Rotulo,            // a label line: nothing ran
+        Atribuicao,        // the value went to the line's result
+        Salto,             // "::GOTO=" to Rotulo
+        Subrotina,         // "::GOSUB=" to Rotulo
+        Retorno,           // "::RETURN"
+        DiretivaSemEfeito  // any other "::" text
+    };
+    TTipo Tipo = TTipo::Rotulo;
+    TValor Valor;    // the value the expression gave
+    QString Rotulo;  // the label of a jump, as the directive wrote it
+};
+
+// One walk over the lines of a prepared formula, from its first line.
+// The formula must outlive it.
+class TPercursoFormula
+{
+public:
+    explicit TPercursoFormula(TFormulaRec &formula, TModoPercurso modo = TModoPercurso());
+
+    // Index of the line the next step runs.
+    int Linha() const { return FLinha; }
+    // The cursor is past the last line: the walk is over.
+    bool Terminou() const { return FLinha >= int(FFormula.Lista_Re.size()); }
+    // Runs the line at the cursor and moves the cursor (a jump lands on
+    // the label line, which the next step passes). When the line fails the
+    // cursor stays on it and the failure is thrown: what the expression or
+    // the assignment threw, EDesvioIndefinido for a jump that cannot go,
+    // and ELimiteLinhasExecutadas beyond LimiteLinhasExecutadas lines run.
+    TPassoFormula Passo();
+    // Moves the cursor past the line without running it.
+    void Avancar() { ++FLinha; }
+    // Moves the cursor past the last line.
+    void Encerrar() { FLinha = int(FFormula.Lista_Re.size()); }
+
+private:
+    int PosicaoRotulo(EDesvioIndefinido::TDiretiva diretiva, const QString &texto, const QString &rotulo) const;
+    void Diretiva(TPassoFormula &passo, const QString &texto);
+    void Atribuir(const QString &resultado, const TValor &valor);
+
+    TFormulaRec &FFormula;
+    TModoPercurso FModo;
+    int FLinha = 0;
+    int FExecutadas = 0;
+    std::vector<int> FRetornos;  // the lines of the pending GOSUBs
+};
 
 // Runs the lines once. A failing line is told to the clerk ("Erro na Linha
 // '<expression>'") and its error thrown again; a jump to a label no line

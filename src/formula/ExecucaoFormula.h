@@ -5,8 +5,6 @@
 
 #include <QString>
 
-#include <vector>
-
 // How the run screen evaluates a prepared formula (TFormulaRec of
 // IniciaFormula). The walk over the lines is that of CalcularFormula, with
 // what a batch over many records needs instead of dialogs:
@@ -34,16 +32,31 @@ struct TErroExecucao {
 };
 
 // Stores the value of an E_ variable in the variables register of the
-// running module and competence; an unassigned or null value is stored as
-// an empty text. The statement is prepared once per connection.
+// running module and competence, in the main connection (inside the unit
+// of work open there, if any); an unassigned or null value is stored as an
+// empty text, a logical value as "S" or "N" (as the register keeps it), any
+// other as its text. A name longer than the register's column has no row
+// and stores nothing. The statement is prepared once per connection and
+// reused (SentencasPreparadas.h).
 void GravarEstatica(const QString &variavel, const TValor &valor);
 
 // One evaluation of the whole formula, as described above. erro is cleared
-// first.
+// first. A failing line leaves its message and "<result> = <expression>"
+// in erro; a jump to a missing label its text and the directive
+// upper-cased; a "::RETURN" with no GOSUB pending "Return sem Gosub
+// correspondente"; a walk beyond LimiteLinhasExecutadas lines the limit's
+// message.
 void CalcularFormulaTela(TFormulaRec &formula, TErroExecucao &erro);
 
-// The step debugger: one evaluation of the formula walked line by line.
-// It holds its own GOSUB stack; the formula must outlive it.
+// The step debugger: one evaluation of the formula walked line by line,
+// with the rules of the run above (E_ results stored at once, a null
+// account result 0). It holds its own GOSUB stack; the formula must
+// outlive it.
+//
+// A step whose expression fails assigns nothing, gives the message in
+// TPasso::Excecao and moves on to the next line: the clerk watching sees
+// it and goes on. A jump that cannot go ends the evaluation: its text goes
+// to Erro() and the cursor past the last line.
 class TDepuracaoFormula
 {
 public:
@@ -59,20 +72,22 @@ public:
     explicit TDepuracaoFormula(TFormulaRec &formula);
 
     // Index of the next line to run.
-    int LinhaNo() const { return FLinhaNo; }
+    int LinhaNo() const { return FPercurso.Linha(); }
     // Every line has run (or a jump failed): the evaluation is over.
     bool Terminou() const;
-    // Runs the line at LinhaNo and moves the cursor.
+    // Runs the line at LinhaNo and moves the cursor; the value of a jump
+    // is the text "[Salto para <label>]", of a return "[Retorna]". Erro()
+    // is cleared first. Past the end it does nothing.
     TPasso ProximaLinha();
-    // Runs the remaining lines without stopping.
+    // Runs the remaining lines without stopping, as CalcularFormulaTela
+    // does: nobody watches them, so a failing line ends the evaluation
+    // with its text in Erro().
     void ExecutarRestante();
     // The failed jump of the evaluation, if any.
     const TErroExecucao &Erro() const { return FErro; }
 
 private:
     TFormulaRec &FFormula;
-    int FLinhaNo = 0;
-    int FExecutadas = 0;
-    std::vector<int> FPilha;
+    TPercursoFormula FPercurso;
     TErroExecucao FErro;
 };

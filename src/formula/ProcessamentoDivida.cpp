@@ -1,18 +1,278 @@
 #include "ProcessamentoDivida.h"
 
+#include "Banco.h"
+#include "BancoSQL.h"
 #include "ConjuntoDados.h"
+#include "Dialeto.h"
+#include "FuncoesDatas.h"
+#include "FuncoesMatematicas.h"
+#include "VariaveisFormula.h"
+#include "VetorFormulas.h"
+
+#include <exception>
+
+namespace {
+
+constexpr int processamento_Casas = 2;
+
+double processamento_Arredondar(double valor)
+{
+    return RoundDec(valor, processamento_Casas);
+}
+
+QString processamento_Mensagem(const std::exception &e)
+{
+    if (const auto *erro = dynamic_cast<const EKoltErro *>(&e))
+        return erro->Mensagem();
+    return QString::fromUtf8(e.what());
+}
+
+// An output of the formula as an amount: unassigned or null is 0.
+double processamento_Saida(const TMathParser &parser, const QString &nome)
+{
+    const TValor valor = parser.GetVar(nome);
+    if (valor.EhVazio() || valor.EhNulo())
+        return 0;
+    return processamento_Arredondar(valor.ParaNumero());
+}
+
+} // namespace
+
+// The amounts of one instalment, or the sums of a debt.
+struct TProcessamentoDivida::TTotais {
+    double Imposto = 0;
+    double Taxa = 0;
+    double Multa = 0;
+    double Juros = 0;
+    double Correcao = 0;
+    double Desconto = 0;
+    double Gare = 0;
+    double Gru = 0;
+    double Honorarios = 0;
+    double Corrigido = 0;
+    double JurosCont = 0;
+
+    void Somar(const TTotais &outro)
+    {
+        Imposto += outro.Imposto;
+        Taxa += outro.Taxa;
+        Multa += outro.Multa;
+        Juros += outro.Juros;
+        Correcao += outro.Correcao;
+        Desconto += outro.Desconto;
+        Gare += outro.Gare;
+        Gru += outro.Gru;
+        Honorarios += outro.Honorarios;
+        Corrigido += outro.Corrigido;
+        JurosCont += outro.JurosCont;
+    }
+};
 
 TProcessamentoDivida::TProcessamentoDivida(TFormulaRec &formula, IAcompanhamentoProcesso &acompanhamento,
                                            const QString &legendaChave)
     : FFormula(formula)
     , FAcompanhamento(acompanhamento)
     , FLegendaChave(legendaChave)
+    , FParcelas(std::make_unique<TParcelasDivida>(AliasPadrao, TDivisaoSaldoAditado::UnidadeInteira))
+    , FTravaDivida(std::make_unique<TConsulta>(AliasPadrao))
+    , FGravaParcela(std::make_unique<TConsulta>(AliasPadrao))
+    , FGravaDivida(std::make_unique<TConsulta>(AliasPadrao))
 {
+    for (const QString &resultado : formula.Lista_Re) {
+        if (EhTemporaria(resultado) && !FTemporarias.contains(resultado))
+            FTemporarias.append(resultado);
+    }
+    const TDialeto dialeto = TDialeto::DaConexao(AliasPadrao);
+    // The row is read again under a lock: the paid fraction and the state
+    // of execution the totals depend on cannot change before they are
+    // written.
+    FTravaDivida->Preparar(QStringLiteral("SELECT D016, D038 FROM KOLT_LDIVIDA WHERE D000 = :XREF_LDIVIDA")
+                           + dialeto.TravaLinha());
+    // The inscription and the book values take the first computation's
+    // amounts, when all three of each are still null; afterwards they keep
+    // theirs.
+    FGravaParcela->Preparar(QStringLiteral(
+        "UPDATE KOLT_DETALHE SET MULTA = :XMULTA, JUROS = :XJUROS, CORRECAO = :XCORRECAO, "
+        "VALOR_MULTA_INSC = CASE WHEN VALOR_MULTA_INSC IS NULL AND VALOR_JUROS_INSC IS NULL AND CORRECAO_INSC IS NULL "
+        "THEN CAST(:MULTA_INSC AS DOUBLE PRECISION) ELSE COALESCE(VALOR_MULTA_INSC, 0) END, "
+        "VALOR_JUROS_INSC = CASE WHEN VALOR_MULTA_INSC IS NULL AND VALOR_JUROS_INSC IS NULL AND CORRECAO_INSC IS NULL "
+        "THEN CAST(:JUROS_INSC AS DOUBLE PRECISION) ELSE COALESCE(VALOR_JUROS_INSC, 0) END, "
+        "CORRECAO_INSC = CASE WHEN VALOR_MULTA_INSC IS NULL AND VALOR_JUROS_INSC IS NULL AND CORRECAO_INSC IS NULL "
+        "THEN CAST(:CORRECAO_INSC AS DOUBLE PRECISION) ELSE COALESCE(CORRECAO_INSC, 0) END, "
+        "VALOR_MULTA_LIVRO = CASE WHEN VALOR_MULTA_LIVRO IS NULL AND VALOR_JUROS_LIVRO IS NULL AND CORRECAO_LIVRO IS NULL "
+        "THEN CAST(:MULTA_LIVRO AS DOUBLE PRECISION) ELSE COALESCE(VALOR_MULTA_LIVRO, 0) END, "
+        "VALOR_JUROS_LIVRO = CASE WHEN VALOR_MULTA_LIVRO IS NULL AND VALOR_JUROS_LIVRO IS NULL AND CORRECAO_LIVRO IS NULL "
+        "THEN CAST(:JUROS_LIVRO AS DOUBLE PRECISION) ELSE COALESCE(VALOR_JUROS_LIVRO, 0) END, "
+        "CORRECAO_LIVRO = CASE WHEN VALOR_MULTA_LIVRO IS NULL AND VALOR_JUROS_LIVRO IS NULL AND CORRECAO_LIVRO IS NULL "
+        "THEN CAST(:CORRECAO_LIVRO AS DOUBLE PRECISION) ELSE COALESCE(CORRECAO_LIVRO, 0) END, "
+        "VALOR_CORRIGIDO = :CORRIGIDO, VALOR_JUROS_CONT = :JUROS_CONT "
+        "WHERE (REF_LDIVIDA = :XREF_LDIVIDA) AND (REF_PARCELA = :XREF_PARCELA)"));
+    // D025 from the server's clock as the statement runs (a time fixed in
+    // the text would be fixed with the plan of the reused statement).
+    FGravaDivida->Preparar(QStringLiteral(
+        "UPDATE KOLT_LDIVIDA SET D010 = :XTOTAL, D025 = %1, D034 = :XMULTA, D035 = :XJUROS, D036 = :XCORRECAO, "
+        "D041 = :XGARE, D070 = :XGRU, D042 = :XHONORARIO, D047 = :XCORRIGIDO, D048 = :XJUROS_CONT, "
+        "D055 = CASE WHEN D016 = 'S' THEN CAST(:XFORM_EXECUCAO AS INTEGER) ELSE D055 END, "
+        "D054 = CASE WHEN D016 = 'S' THEN D054 ELSE CAST(:XFORM_DIVIDA AS INTEGER) END "
+        "WHERE (D000 = :XREF_LDIVIDA)").arg(dialeto.Agora()));
 }
 
 TProcessamentoDivida::~TProcessamentoDivida() = default;
 
-int TProcessamentoDivida::Processar(TConjuntoDados &, bool, QStringList &)
+int TProcessamentoDivida::Processar(TConjuntoDados &dados, bool individual, QStringList &log)
 {
-    return 0;
+    FPassos = 0;
+    FMaximo = individual ? 1 : dados.Quantidade();
+    FAcompanhamento.Progresso(0, FMaximo, QString());
+    FHoje = TValor::Data(DataParaNumero(ServerNow().date()));
+    while (!dados.Fim() && !FAcompanhamento.Cancelado()) {
+        if (!ProcessarDivida(dados, log))
+            break;
+        ++FPassos;
+        FAcompanhamento.Progresso(FPassos, FMaximo, FChave);
+        if (individual)
+            break;
+        dados.Proximo();
+    }
+    return FPassos;
+}
+
+bool TProcessamentoDivida::ProcessarDivida(TConjuntoDados &dados, QStringList &log)
+{
+    const int refDivida = dados.Valor(QStringLiteral("D000")).toInt();
+    const QString campoChave = FFormula.Campo_Chave.isEmpty() ? QStringLiteral("D000") : FFormula.Campo_Chave;
+    FChave = dados.Valor(campoChave).toString();
+    TErroExecucao erro;
+    try {
+        TTransacao transacao(AliasPadrao);
+        TConsulta &trava = *FTravaDivida;
+        trava.Vincular(QStringLiteral("XREF_LDIVIDA"), refDivida);
+        trava.Executar();
+        if (!trava.Proximo())
+            throw EKoltErro(QStringLiteral("A dívida %1 não existe mais.").arg(refDivida));
+        const bool execucao = trava.Valor(0).toString() == QLatin1String("S");
+        const double fracaoPaga = trava.Valor(1).toDouble();
+        trava.Query().finish();
+        if (!CalcularDivida(refDivida, execucao, fracaoPaga, erro))
+            return false;
+        if (erro.Vazio())
+            transacao.Confirmar();
+    } catch (const std::exception &e) {
+        erro.Mensagem = processamento_Mensagem(e);
+    }
+    if (!erro.Vazio()) {
+        log.append(FLegendaChave + QStringLiteral(" : ") + dados.Valor(QStringLiteral("D000")).toString()
+                   + QStringLiteral(" Erro: ") + erro.Mensagem);
+    }
+    return true;
+}
+
+bool TProcessamentoDivida::CalcularDivida(int refDivida, bool execucao, double fracaoPaga, TErroExecucao &erro)
+{
+    TMathParser &parser = *FFormula.Parser;
+    TTotais totais;
+    for (const TParcelaDivida &parcela : FParcelas->Ler(refDivida)) {
+        if (FAcompanhamento.Cancelado())
+            return false;
+        DefinirEntradas(refDivida, parcela);
+        for (const QString &temporaria : FTemporarias)
+            parser.SetVar(temporaria, TValor::Inteiro(0));
+        ZerarParametros(FFormula.Tipo, parser);
+        FAcompanhamento.Progresso(FPassos, FMaximo, FChave);
+        FAcompanhamento.Avaliar(FFormula, erro);
+        if (!erro.Vazio())
+            return true;
+        if (FAcompanhamento.Cancelado())
+            return false;
+        TTotais saidas;
+        saidas.Imposto = parcela.ValorImposto;
+        saidas.Taxa = parcela.ValorTaxa;
+        saidas.Desconto = parcela.Desconto;
+        LerSaidas(execucao, saidas);
+        totais.Somar(saidas);
+        GravarParcela(refDivida, parcela.RefParcela, saidas);
+    }
+    GravarDivida(refDivida, fracaoPaga, totais);
+    return true;
+}
+
+void TProcessamentoDivida::DefinirEntradas(int refDivida, const TParcelaDivida &parcela)
+{
+    TMathParser &parser = *FFormula.Parser;
+    parser.SetVar(QStringLiteral("I_RefParcela"), TValor::Inteiro(parcela.RefParcela));
+    parser.SetVar(QStringLiteral("I_NParcela"), TValor::Inteiro(parcela.Parcela));
+    parser.SetVar(QStringLiteral("I_DVencimento"),
+                  TValor::Data(parcela.Vencimento.isValid() ? DataHoraParaNumero(parcela.Vencimento) : 0));
+    parser.SetVar(QStringLiteral("I_Valor_Imposto"), TValor::Numero(parcela.ValorImposto));
+    parser.SetVar(QStringLiteral("I_Valor_Taxa"), TValor::Numero(parcela.ValorTaxa));
+    parser.SetVar(QStringLiteral("I_Multa"), TValor::Numero(parcela.Multa));
+    parser.SetVar(QStringLiteral("I_Juros"), TValor::Numero(parcela.Juros));
+    parser.SetVar(QStringLiteral("I_Correcao"), TValor::Numero(parcela.Correcao));
+    parser.SetVar(QStringLiteral("I_Desconto"), TValor::Numero(parcela.Desconto));
+    parser.SetVar(QStringLiteral("I_RefDivida"), TValor::Inteiro(refDivida));
+    parser.SetVar(QStringLiteral("I_Hoje"), FHoje);
+}
+
+// The instalment's outputs, rounded; the guides and the fees only for a
+// debt in execution.
+void TProcessamentoDivida::LerSaidas(bool execucao, TTotais &saidas) const
+{
+    const TMathParser &parser = *FFormula.Parser;
+    saidas.Multa = processamento_Saida(parser, QStringLiteral("P_MULTA"));
+    saidas.Juros = processamento_Saida(parser, QStringLiteral("P_JUROS"));
+    saidas.Correcao = processamento_Saida(parser, QStringLiteral("P_CORRECAO"));
+    saidas.Corrigido = processamento_Saida(parser, QStringLiteral("P_CORRIGIDO"));
+    saidas.JurosCont = processamento_Saida(parser, QStringLiteral("P_JUROS_CONT"));
+    if (execucao) {
+        saidas.Gare = processamento_Saida(parser, QStringLiteral("P_GARE"));
+        saidas.Gru = processamento_Saida(parser, QStringLiteral("P_GRU"));
+        saidas.Honorarios = processamento_Saida(parser, QStringLiteral("P_HONORARIOS"));
+    }
+}
+
+void TProcessamentoDivida::GravarParcela(int refDivida, int refParcela, const TTotais &parcela)
+{
+    TConsulta &grava = *FGravaParcela;
+    grava.Vincular(QStringLiteral("XMULTA"), parcela.Multa);
+    grava.Vincular(QStringLiteral("XJUROS"), parcela.Juros);
+    grava.Vincular(QStringLiteral("XCORRECAO"), parcela.Correcao);
+    grava.Vincular(QStringLiteral("MULTA_INSC"), parcela.Multa);
+    grava.Vincular(QStringLiteral("JUROS_INSC"), parcela.Juros);
+    grava.Vincular(QStringLiteral("CORRECAO_INSC"), parcela.Correcao);
+    grava.Vincular(QStringLiteral("MULTA_LIVRO"), parcela.Multa);
+    grava.Vincular(QStringLiteral("JUROS_LIVRO"), parcela.Juros);
+    grava.Vincular(QStringLiteral("CORRECAO_LIVRO"), parcela.Correcao);
+    grava.Vincular(QStringLiteral("CORRIGIDO"), parcela.Corrigido);
+    grava.Vincular(QStringLiteral("JUROS_CONT"), parcela.JurosCont);
+    grava.Vincular(QStringLiteral("XREF_LDIVIDA"), refDivida);
+    grava.Vincular(QStringLiteral("XREF_PARCELA"), refParcela);
+    grava.ExecutarUmaLinha();
+}
+
+// The totals rounded; the total due after the paid fraction, from the
+// rounded totals.
+void TProcessamentoDivida::GravarDivida(int refDivida, double fracaoPaga, const TTotais &totais)
+{
+    const double imposto = processamento_Arredondar(totais.Imposto);
+    const double taxa = processamento_Arredondar(totais.Taxa);
+    const double multa = processamento_Arredondar(totais.Multa);
+    const double juros = processamento_Arredondar(totais.Juros);
+    const double correcao = processamento_Arredondar(totais.Correcao);
+    const double desconto = processamento_Arredondar(totais.Desconto);
+    const double total =
+        processamento_Arredondar((imposto + taxa + multa + juros + correcao - desconto) * (1 - fracaoPaga));
+    TConsulta &grava = *FGravaDivida;
+    grava.Vincular(QStringLiteral("XTOTAL"), total);
+    grava.Vincular(QStringLiteral("XMULTA"), multa);
+    grava.Vincular(QStringLiteral("XJUROS"), juros);
+    grava.Vincular(QStringLiteral("XCORRECAO"), correcao);
+    grava.Vincular(QStringLiteral("XGARE"), processamento_Arredondar(totais.Gare));
+    grava.Vincular(QStringLiteral("XGRU"), processamento_Arredondar(totais.Gru));
+    grava.Vincular(QStringLiteral("XHONORARIO"), processamento_Arredondar(totais.Honorarios));
+    grava.Vincular(QStringLiteral("XCORRIGIDO"), processamento_Arredondar(totais.Corrigido));
+    grava.Vincular(QStringLiteral("XJUROS_CONT"), processamento_Arredondar(totais.JurosCont));
+    grava.Vincular(QStringLiteral("XFORM_EXECUCAO"), FFormula.Codigo);
+    grava.Vincular(QStringLiteral("XFORM_DIVIDA"), FFormula.Codigo);
+    grava.Vincular(QStringLiteral("XREF_LDIVIDA"), refDivida);
+    grava.ExecutarUmaLinha();
 }

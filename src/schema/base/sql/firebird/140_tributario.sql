@@ -310,6 +310,16 @@ create table KOLT_LDIVIDA (
   D035 double precision,
   D036 double precision,
   D045 varchar(8),
+  D016 char(1),
+  D025 timestamp,
+  D038 double precision,
+  D041 double precision,
+  D042 double precision,
+  D047 double precision,
+  D048 double precision,
+  D054 integer,
+  D055 integer,
+  D070 double precision,
   constraint PK_KOLT_LDIVIDA primary key (D000)
 );
 create index KOLT_LDIVIDA_IX01 on KOLT_LDIVIDA (D019);

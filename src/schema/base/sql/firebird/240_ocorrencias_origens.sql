@@ -23,6 +23,14 @@ create table KOLT_DETALHE (
   CORRECAO double precision,
   PORCENTAGEM double precision,
   DESCONTO double precision,
+  VALOR_CORRIGIDO double precision,
+  VALOR_JUROS_CONT double precision,
+  VALOR_MULTA_INSC double precision,
+  VALOR_JUROS_INSC double precision,
+  CORRECAO_INSC double precision,
+  VALOR_MULTA_LIVRO double precision,
+  VALOR_JUROS_LIVRO double precision,
+  CORRECAO_LIVRO double precision,
   constraint PK_KOLT_DETALHE primary key (REF_LDIVIDA, REF_PARCELA)
 );
 create index KOLT_DETALHE_IX01 on KOLT_DETALHE (REF_PARCELA);

@@ -50,6 +50,19 @@ create table ZEQ_FORMULA (
 );
 create index ZEQ_FORMULA_IX01 on ZEQ_FORMULA (CODIGO_FORM);
 
+-- The findings of a formula's critique run, per module and formula: the
+-- record found (IDENTIFICACAO), the error's code among the descriptive
+-- texts of formula errors, and a free complement. The run screen clears
+-- and lists them on every run.
+create table UVE_ERROS_FORMULAS (
+  MODULO varchar(4),
+  CODIGO_FORMULA integer,
+  IDENTIFICACAO varchar(60),
+  ERRO integer,
+  COMPLEMENTO varchar(255)
+);
+create index UVE_ERROS_FORMULAS_IX01 on UVE_ERROS_FORMULAS (MODULO, CODIGO_FORMULA);
+
 -- Named values every formula of a module reads: "S_" system constants and
 -- "E_" static variables, the value kept as text in the format of its type
 -- (I integer, F decimal, M money, D date, C text, L "S"/"N").
