@@ -4,6 +4,7 @@
 #include "F_Gerador_Carnes.h"
 #include "F_Impressao_Carne_Escolha.h"
 #include "F_Monitor_de_Relatorios.h"
+#include "F_SubDic.h"
 #include "ImpressaoEscolhida.h"
 #include "frmGeradorRelatorios.h"
 
@@ -16,4 +17,8 @@ void RegistrarJanelasLayouts()
     InstalarImprimirComEscolha([](int tipo, TConjuntoDados &dados, const QString &mensagem) {
         return ImprimirRelatorio(tipo, dados, mensagem);
     });
+    // A sub-dictionary's designed reports run over its grid and its record.
+    TF_SubDic::ImprimirRelatorio() = [](int tipo, TConjuntoDados &grade, TConjuntoDados &registro) {
+        ImprimirRelatorio(QList<int>{tipo}, QList<TConjuntoDados *>{&grade, &registro});
+    };
 }
