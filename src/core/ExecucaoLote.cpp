@@ -102,7 +102,7 @@ void TExecucaoLote::MostrarRecusas(const QString &titulo) const
     const QString aviso = FRecusas.size() == 1
                               ? QStringLiteral("1 item não foi processado.")
                               : QStringLiteral("%1 itens não foram processados.").arg(FRecusas.size());
-    Dialogos().FormAlertaGrid(dados, titulo, aviso, QStringLiteral("ITEM"), {}, QString(), 40);
+    Dialogos().FormAlertaGrid(dados, titulo, aviso, QStringLiteral("ITEM"), {}, QString(), 50);
 }
 
 void TExecucaoLote::ExecutarSemControle(int quantidade, const TTrabalhoItem &trabalho)

@@ -2,13 +2,18 @@
 #include "BancoTeste.h"
 #include "DialogosTeste.h"
 #include "ExecucaoLote.h"
+#include "Excecoes.h"
+#include "AmbienteTeste.h"
 #include "F_Padrao.h"
+#include "FormAlerta.h"
+#include "GradeKolt.h"
 #include "JanelaModalTeste.h"
 #include "TravaFechamento.h"
 #include "cxProgressControl.h"
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -118,6 +123,41 @@ TEST_P(ProgressoLote, JanelaNaoFechaNoMeioEPararEncerraEntreItens)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(sub.isNull());
     EXPECT_EQ(dialogos.mensagens.size(), 2);
+}
+
+// The refusal log as the clerk reads it: the program's alert window, one
+// row per refused item with its reason.
+TEST_P(ProgressoLote, RecusasNaJanelaDeAlerta)
+{
+    ASSERT_TRUE(TemQApplication());
+    struct TDialogosAlerta : TDialogosTeste
+    {
+        int linhas = -1;
+        QStringList titulos;
+        bool FormAlertaGrid(TConjuntoDados &dados, const QString &titulo, const QString &aviso, const QString &,
+                            const QList<int> &grupos, const QString &tituloRel, int alturaAviso) override
+        {
+            TFormAlert janela(dados, titulo, aviso, grupos, tituloRel, alturaAviso);
+            janela.resize(640, 260);
+            janela.show();
+            linhas = janela.Grade->model()->rowCount();
+            for (int coluna = 0; coluna < janela.Grade->model()->columnCount(); ++coluna)
+                titulos << janela.Grade->model()->headerData(coluna, Qt::Horizontal).toString();
+            janela.grab().save(QDir(PastaImagensTeste()).filePath(QStringLiteral("RecusasLote.png")));
+            return true;
+        }
+    } dialogos;
+
+    TExecucaoLote lote(AliasPadrao, nullptr);
+    lote.Executar(
+        4, QString(), [](int indice) { return QStringLiteral("Parcela %1/4").arg(indice + 1); },
+        [](int indice) {
+            if (indice % 2 == 1)
+                throw EKoltErro(QStringLiteral("A parcela já está paga."));
+        });
+    lote.MostrarRecusas(QStringLiteral("Atualização de Parcelas"));
+    EXPECT_EQ(dialogos.linhas, 2);
+    EXPECT_EQ(dialogos.titulos, (QStringList{QStringLiteral("Item"), QStringLiteral("Motivo")}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Servidores, ProgressoLote, testing::ValuesIn(ServidoresDeTeste()), NomeServidorTeste);
