@@ -46,6 +46,7 @@ void TcxProgressControl::InitProgress(int AMax, const QString &AProgressText, bo
 {
     const QString texto = Contagem.InitProgress(AMax, AProgressText, AShowTimes);
     FParadaSolicitada = false;
+    FEmExecucao = true;
     if (FProgress && !FTrava)
         FTrava = std::make_unique<TTravaFechamento>(FProgress);
     if (FParar)
@@ -71,6 +72,7 @@ void TcxProgressControl::UpdateProgress(const QString &AComplementaryText)
 
 void TcxProgressControl::EndProgress()
 {
+    FEmExecucao = false;
     FTrava.reset();
     if (FParar)
         FParar->setEnabled(false);

@@ -38,7 +38,7 @@ public:
     // Asks the run to stop before its next item, without a question.
     void SolicitarParada() { FParadaSolicitada = true; }
     // Between InitProgress and EndProgress.
-    bool EmExecucao() const { return FTrava != nullptr; }
+    bool EmExecucao() const { return FEmExecucao; }
 
     // The counter and its clock.
     TContagemProgresso Contagem;
@@ -52,4 +52,5 @@ private:
     QMetaObject::Connection FLigacaoParar;
     std::unique_ptr<TTravaFechamento> FTrava;
     bool FParadaSolicitada = false;
+    bool FEmExecucao = false;
 };
