@@ -2,8 +2,11 @@
 
 #include "Banco.h"
 
+#include <QDir>
 #include <QString>
 #include <QUrl>
+
+#include <functional>
 
 // The PostgreSQL server a benchmark measures, from KOLT_TEST_PG
 // (postgres://user:password@host:port/database), as the tests name it.
@@ -21,4 +24,30 @@ inline TParametrosConexao ParametrosPostgresBench(const QString &endereco, const
     if (p.Banco.isEmpty())
         p.Banco = QStringLiteral("postgres");
     return p;
+}
+
+// Opens the connections a benchmark measures on: a new empty embedded
+// Firebird file in the folder (connection "BENCH_FIREBIRD"), and the
+// PostgreSQL server of KOLT_TEST_PG when it names one ("BENCH_POSTGRES").
+// preparar gets each with the server's name and whether the tables it makes
+// there must be temporary (the PostgreSQL database is shared and must stay
+// as it was).
+using TPrepararServidorBench = std::function<void(const char *servidor, const QString &conexao, bool temporaria)>;
+inline void AbrirServidoresBench(const QString &pasta, const TPrepararServidorBench &preparar)
+{
+    const QString arquivo = QDir(pasta).filePath(QStringLiteral("BENCH.FDB"));
+    CriarBancoFirebird(arquivo, QStringLiteral("SYSDBA"), QString());
+    TParametrosConexao firebird;
+    firebird.Banco = arquivo;
+    firebird.Usuario = QStringLiteral("SYSDBA");
+    const QString conexaoFirebird = QStringLiteral("BENCH_FIREBIRD");
+    AbrirConexao(conexaoFirebird, firebird);
+    preparar("Firebird", conexaoFirebird, false);
+
+    const QString enderecoPostgres = qEnvironmentVariable("KOLT_TEST_PG");
+    if (!enderecoPostgres.isEmpty()) {
+        const QString conexaoPostgres = QStringLiteral("BENCH_POSTGRES");
+        AbrirConexao(conexaoPostgres, ParametrosPostgresBench(enderecoPostgres));
+        preparar("Postgres", conexaoPostgres, true);
+    }
 }

@@ -137,23 +137,10 @@ int main(int argc, char **argv)
     InicializarFramework();
 
     QTemporaryDir pasta;
-    const QString arquivo = pasta.filePath(QStringLiteral("BENCH.FDB"));
-    CriarBancoFirebird(arquivo, QStringLiteral("SYSDBA"), QString());
-    TParametrosConexao firebird;
-    firebird.Banco = arquivo;
-    firebird.Usuario = QStringLiteral("SYSDBA");
-    const QString conexaoFirebird = QStringLiteral("BENCH_FIREBIRD");
-    AbrirConexao(conexaoFirebird, firebird);
-    bnctr_CriarTabela(conexaoFirebird, false);
-    bnctr_Registrar("Firebird", conexaoFirebird);
-
-    const QString enderecoPostgres = qEnvironmentVariable("KOLT_TEST_PG");
-    if (!enderecoPostgres.isEmpty()) {
-        const QString conexaoPostgres = QStringLiteral("BENCH_POSTGRES");
-        AbrirConexao(conexaoPostgres, ParametrosPostgresBench(enderecoPostgres));
-        bnctr_CriarTabela(conexaoPostgres, true);
-        bnctr_Registrar("Postgres", conexaoPostgres);
-    }
+    AbrirServidoresBench(pasta.path(), [](const char *servidor, const QString &conexao, bool temporaria) {
+        bnctr_CriarTabela(conexao, temporaria);
+        bnctr_Registrar(servidor, conexao);
+    });
 
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

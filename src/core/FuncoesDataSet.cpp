@@ -201,7 +201,7 @@ void DefaultWhile(TConjuntoDados &ADataSet, const QVariant &AProcParam, IControl
         ADataSet.Primeiro();
         if (AProgressBar)
             AProgressBar->InitProgress(AOverMax == 0 ? ADataSet.Quantidade() : AOverMax, AProgressText, AProgressTime);
-        while (!ADataSet.Fim()) {
+        while (!ADataSet.Fim() && !(AProgressBar && AProgressBar->ParadaSolicitada())) {
             if (AProcedure(AProcParam) && AProgressBar)
                 AProgressBar->UpdateProgress();
             ADataSet.Proximo();

@@ -64,8 +64,9 @@ void CopiarCampos(const TConjuntoDados &AOrigem, TConjuntoDados &ADestino, bool 
 // Calls AProcedure(AProcParam) once per row, from the first row to the end,
 // with the data set's controls disabled. With a progress control: counted
 // up to AOverMax (the number of rows when 0), one step for each row whose
-// call returned true. Always, also when a call throws, the progress ends,
-// the first row becomes current again and the controls are enabled.
+// call returned true; a stop asked on the bar ends the loop before the next
+// row. Always, also when a call throws, the progress ends, the first row
+// becomes current again and the controls are enabled.
 void DefaultWhile(TConjuntoDados &ADataSet, const QVariant &AProcParam, IControleProgresso *AProgressBar,
                   const std::function<bool(const QVariant &)> &AProcedure, const QString &AProgressText,
                   int AOverMax, bool AProgressTime);

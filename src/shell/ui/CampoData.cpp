@@ -211,11 +211,16 @@ void MostrarDataNoCampo(QDateTimeEdit *campo, const QDate &data)
         campo->setDateTime(campo->minimumDateTime());
 }
 
+bool ConfirmarDataDigitada(QDateTimeEdit *campo)
+{
+    auto *filtro = campo->findChild<cdata_TFiltro *>(QStringLiteral("cdata_TFiltro"), Qt::FindDirectChildrenOnly);
+    return filtro == nullptr || filtro->Confirmar();
+}
+
 bool ConfirmarDatasDigitadas(QWidget *janela)
 {
     for (QDateTimeEdit *campo : janela->findChildren<QDateTimeEdit *>()) {
-        auto *filtro = campo->findChild<cdata_TFiltro *>(QStringLiteral("cdata_TFiltro"), Qt::FindDirectChildrenOnly);
-        if (filtro != nullptr && !filtro->Confirmar()) {
+        if (!ConfirmarDataDigitada(campo)) {
             campo->setFocus();
             return false;
         }

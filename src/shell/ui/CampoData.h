@@ -28,6 +28,11 @@ void MostrarDataNoCampo(QDateTimeEdit *campo, const QDate &data);
 // when the text is not a date that exists. Two-digit years are 20yy.
 QDate DataDigitada(const QString &texto);
 
+// Makes a prepared date editor take what is being typed in it, as leaving
+// it would. False, after telling the clerk, when the typed date is
+// invalid; true for an editor that was not prepared.
+bool ConfirmarDataDigitada(QDateTimeEdit *campo);
+
 // Makes every prepared date editor inside janela take what is being typed
 // in it, as leaving it would (a save by a shortcut key does not move the
 // focus). False, after telling the clerk, when a typed date is invalid.

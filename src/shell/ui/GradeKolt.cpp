@@ -3,6 +3,7 @@
 #include "ArquivoIni.h"
 #include "CabecalhoBandas.h"
 #include "ConjuntoDados.h"
+#include "EditoresGrade.h"
 #include "ExportaGrade.h"
 #include "PainelAgrupamento.h"
 #include "RodapeGrade.h"
@@ -32,19 +33,19 @@ constexpr int gradek_MaximoSelecaoGuardada = 10000;
 
 // Cells show values as the program writes them, numbers by their field's
 // display format; a tick-box column shows the value's tick alone, a bold
-// column its text in bold.
-class gradek_TDelegado : public QStyledItemDelegate
+// column its text in bold. Cells are edited by the program's cell editors.
+class gradek_TDelegado : public TEditoresGrade
 {
 public:
     explicit gradek_TDelegado(TGradeKolt *grade)
-        : QStyledItemDelegate(grade), FGrade(grade)
+        : TEditoresGrade(grade), FGrade(grade)
     {
     }
 
 protected:
     void initStyleOption(QStyleOptionViewItem *opcao, const QModelIndex &indice) const override
     {
-        QStyledItemDelegate::initStyleOption(opcao, indice);
+        TEditoresGrade::initStyleOption(opcao, indice);
         // A group row: its band colour and, under a column, the group's
         // summaries (the caption is drawn over the row by the grid).
         if (indice.data(TAgrupamentoGrade::PapelGrupo).toBool()) {
@@ -59,6 +60,7 @@ protected:
             opcao->backgroundBrush = cor;
         switch (FGrade->EstiloColuna(indice.column())) {
         case TGradeKolt::TEstiloColuna::Marcacao:
+        case TGradeKolt::TEstiloColuna::MarcacaoEditavel:
             opcao->features.setFlag(QStyleOptionViewItem::HasDisplay, false);
             opcao->features.setFlag(QStyleOptionViewItem::HasCheckIndicator, true);
             opcao->checkState = indice.data(Qt::EditRole).toBool() ? Qt::Checked : Qt::Unchecked;

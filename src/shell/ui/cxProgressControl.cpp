@@ -1,12 +1,33 @@
 #include "cxProgressControl.h"
 
+#include "Dialogos.h"
+#include "TravaFechamento.h"
+
+#include <QAbstractButton>
 #include <QCoreApplication>
 #include <QProgressBar>
 #include <QRegularExpression>
 
-TcxProgressControl::TcxProgressControl(QProgressBar *AProgress)
+TcxProgressControl::TcxProgressControl(QProgressBar *AProgress, QAbstractButton *AParar)
     : FProgress(AProgress)
+    , FParar(AParar)
 {
+    if (FParar) {
+        FParar->setEnabled(false);
+        FLigacaoParar = QObject::connect(FParar, &QAbstractButton::clicked, [this] { PararClick(); });
+    }
+}
+
+TcxProgressControl::~TcxProgressControl()
+{
+    QObject::disconnect(FLigacaoParar);
+}
+
+void TcxProgressControl::PararClick()
+{
+    if (EmExecucao()
+        && Dialogos().Pergunta(QStringLiteral("Atenção!!!"), QStringLiteral("Deseja Encerrar o Processamento?")))
+        SolicitarParada();
 }
 
 // The bar reads "%p", "%v" and "%m" in its format as its own placeholders
@@ -24,6 +45,12 @@ void TcxProgressControl::MostrarTexto(const QString &texto)
 void TcxProgressControl::InitProgress(int AMax, const QString &AProgressText, bool AShowTimes)
 {
     const QString texto = Contagem.InitProgress(AMax, AProgressText, AShowTimes);
+    FParadaSolicitada = false;
+    FEmExecucao = true;
+    if (FProgress && !FTrava)
+        FTrava = std::make_unique<TTravaFechamento>(FProgress);
+    if (FParar)
+        FParar->setEnabled(true);
     if (FProgress) {
         FProgress->setRange(0, AMax);
         FProgress->setValue(0);
@@ -45,6 +72,10 @@ void TcxProgressControl::UpdateProgress(const QString &AComplementaryText)
 
 void TcxProgressControl::EndProgress()
 {
+    FEmExecucao = false;
+    FTrava.reset();
+    if (FParar)
+        FParar->setEnabled(false);
     if (FProgress)
         FProgress->setVisible(false);
 }
