@@ -61,8 +61,9 @@ public:
     // the formula reads under the kind's letter) from its current row to
     // its end, or only the current row when individual. Returns the number
     // of debts processed, failed ones included, the one cancelled in the
-    // middle not; one line per failed debt is appended to log. Must be
-    // called outside any unit of work of the main connection.
+    // middle not; one line per failed debt is appended to log. Called
+    // inside a unit of work of the main connection, each debt is a nested
+    // unit of it.
     int Processar(TConjuntoDados &dados, bool individual, QStringList &log);
 
 private:
