@@ -278,6 +278,24 @@ TEST_P(ProcessamentoDivida, FalhaDeixaADividaComoEstava)
                                  QStringLiteral("Inscrição : 2 Erro: Goto para local indefinido")}));
 }
 
+// The totals are computed with the paid fraction and state of execution
+// read with the debts: a debt another clerk changed since is not written.
+TEST_P(ProcessamentoDivida, DividaAlteradaDepoisDeLidaNaoEGravada)
+{
+    CriarFormula(15, 2, {{"P_MULTA", "10"}});
+    CriarDivida(1, "N", 0.5, {{11, 1, 100}});
+    CriarDivida(2, "N", 0.5, {{21, 1, 100}});
+    AbrirDividas();
+    Banco().Executar(QStringLiteral("update KOLT_LDIVIDA set D038 = 0.75 where D000 = 1"));
+
+    EXPECT_EQ(Processar(15), 2);
+    EXPECT_EQ(FLog, QStringList{QStringLiteral(
+                        "Inscrição : 1 Erro: A dívida foi alterada ou excluída por outro usuário durante o processamento.")});
+    EXPECT_DOUBLE_EQ(Divida(1, "D010").toDouble(), 555);
+    EXPECT_DOUBLE_EQ(Parcela(11, "MULTA").toDouble(), 1);
+    EXPECT_DOUBLE_EQ(Divida(2, "D010").toDouble(), 55);
+}
+
 // "Individual" computes the current debt only; a cancel stops before the
 // next instalment and leaves the debt being computed as it was.
 TEST_P(ProcessamentoDivida, IndividualECancelamento)
