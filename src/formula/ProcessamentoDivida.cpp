@@ -10,10 +10,13 @@
 #include "VetorFormulas.h"
 
 #include <exception>
+#include <optional>
 
 namespace {
 
 constexpr int processamento_Casas = 2;
+// Debts written between two commits of a run.
+constexpr int processamento_DividasPorConfirmacao = 500;
 
 double processamento_Arredondar(double valor)
 {
@@ -74,7 +77,6 @@ TProcessamentoDivida::TProcessamentoDivida(TFormulaRec &formula, IAcompanhamento
     , FAcompanhamento(acompanhamento)
     , FLegendaChave(legendaChave)
     , FParcelas(std::make_unique<TParcelasDivida>(AliasPadrao, TDivisaoSaldoAditado::UnidadeInteira))
-    , FTravaDivida(std::make_unique<TConsulta>(AliasPadrao))
     , FGravaParcela(std::make_unique<TConsulta>(AliasPadrao))
     , FGravaDivida(std::make_unique<TConsulta>(AliasPadrao))
 {
@@ -83,11 +85,6 @@ TProcessamentoDivida::TProcessamentoDivida(TFormulaRec &formula, IAcompanhamento
             FTemporarias.append(resultado);
     }
     const TDialeto dialeto = TDialeto::DaConexao(AliasPadrao);
-    // The row is read again under a lock: the paid fraction and the state
-    // of execution the totals depend on cannot change before they are
-    // written.
-    FTravaDivida->Preparar(QStringLiteral("SELECT D016, D038 FROM KOLT_LDIVIDA WHERE D000 = :XREF_LDIVIDA")
-                           + dialeto.TravaLinha());
     // The inscription and the book values take the first computation's
     // amounts, when all three of each are still null; afterwards they keep
     // theirs.
@@ -108,13 +105,17 @@ TProcessamentoDivida::TProcessamentoDivida(TFormulaRec &formula, IAcompanhamento
         "VALOR_CORRIGIDO = :CORRIGIDO, VALOR_JUROS_CONT = :JUROS_CONT "
         "WHERE (REF_LDIVIDA = :XREF_LDIVIDA) AND (REF_PARCELA = :XREF_PARCELA)"));
     // D025 from the server's clock as the statement runs (a time fixed in
-    // the text would be fixed with the plan of the reused statement).
+    // the text would be fixed with the plan of the reused statement). The
+    // state of execution and the paid fraction the totals were computed
+    // with must still be the row's: a debt another clerk changed since the
+    // debts were read is not written (no row changes, and the debt fails).
     FGravaDivida->Preparar(QStringLiteral(
         "UPDATE KOLT_LDIVIDA SET D010 = :XTOTAL, D025 = %1, D034 = :XMULTA, D035 = :XJUROS, D036 = :XCORRECAO, "
         "D041 = :XGARE, D070 = :XGRU, D042 = :XHONORARIO, D047 = :XCORRIGIDO, D048 = :XJUROS_CONT, "
         "D055 = CASE WHEN D016 = 'S' THEN CAST(:XFORM_EXECUCAO AS INTEGER) ELSE D055 END, "
         "D054 = CASE WHEN D016 = 'S' THEN D054 ELSE CAST(:XFORM_DIVIDA AS INTEGER) END "
-        "WHERE (D000 = :XREF_LDIVIDA)").arg(dialeto.Agora()));
+        "WHERE (D000 = :XREF_LDIVIDA) AND (COALESCE(D016, '') = :XD016) "
+        "AND (COALESCE(D038, 0) = CAST(:XD038 AS DOUBLE PRECISION))").arg(dialeto.Agora()));
 }
 
 TProcessamentoDivida::~TProcessamentoDivida() = default;
@@ -125,15 +126,29 @@ int TProcessamentoDivida::Processar(TConjuntoDados &dados, bool individual, QStr
     FMaximo = individual ? 1 : dados.Quantidade();
     FAcompanhamento.Progresso(0, FMaximo, QString());
     FHoje = TValor::Data(DataParaNumero(ServerNow().date()));
+    // Each debt is a nested unit (a savepoint) of a transaction committed
+    // every processamento_DividasPorConfirmacao debts: a commit per debt
+    // would cost the server a write to disk for each.
+    std::optional<TTransacao> lote;
+    int noLote = 0;
     while (!dados.Fim() && !FAcompanhamento.Cancelado()) {
+        if (!lote)
+            lote.emplace(AliasPadrao);
         if (!ProcessarDivida(dados, log))
             break;
         ++FPassos;
+        if (++noLote == processamento_DividasPorConfirmacao) {
+            lote->Confirmar();
+            lote.reset();
+            noLote = 0;
+        }
         FAcompanhamento.Progresso(FPassos, FMaximo, FChave);
         if (individual)
             break;
         dados.Proximo();
     }
+    if (lote)
+        lote->Confirmar();
     return FPassos;
 }
 
@@ -142,18 +157,12 @@ bool TProcessamentoDivida::ProcessarDivida(TConjuntoDados &dados, QStringList &l
     const int refDivida = dados.Valor(QStringLiteral("D000")).toInt();
     const QString campoChave = FFormula.Campo_Chave.isEmpty() ? QStringLiteral("D000") : FFormula.Campo_Chave;
     FChave = dados.Valor(campoChave).toString();
+    const QString d016 = dados.Valor(QStringLiteral("D016")).toString();
+    const double fracaoPaga = dados.Valor(QStringLiteral("D038")).toDouble();
     TErroExecucao erro;
     try {
         TTransacao transacao(AliasPadrao);
-        TConsulta &trava = *FTravaDivida;
-        trava.Vincular(QStringLiteral("XREF_LDIVIDA"), refDivida);
-        trava.Executar();
-        if (!trava.Proximo())
-            throw EKoltErro(QStringLiteral("A dívida %1 não existe mais.").arg(refDivida));
-        const bool execucao = trava.Valor(0).toString() == QLatin1String("S");
-        const double fracaoPaga = trava.Valor(1).toDouble();
-        trava.Query().finish();
-        if (!CalcularDivida(refDivida, execucao, fracaoPaga, erro))
+        if (!CalcularDivida(refDivida, d016, fracaoPaga, erro))
             return false;
         if (erro.Vazio())
             transacao.Confirmar();
@@ -167,8 +176,9 @@ bool TProcessamentoDivida::ProcessarDivida(TConjuntoDados &dados, QStringList &l
     return true;
 }
 
-bool TProcessamentoDivida::CalcularDivida(int refDivida, bool execucao, double fracaoPaga, TErroExecucao &erro)
+bool TProcessamentoDivida::CalcularDivida(int refDivida, const QString &d016, double fracaoPaga, TErroExecucao &erro)
 {
+    const bool execucao = d016 == QLatin1String("S");
     TMathParser &parser = *FFormula.Parser;
     TTotais totais;
     for (const TParcelaDivida &parcela : FParcelas->Ler(refDivida)) {
@@ -192,7 +202,7 @@ bool TProcessamentoDivida::CalcularDivida(int refDivida, bool execucao, double f
         totais.Somar(saidas);
         GravarParcela(refDivida, parcela.RefParcela, saidas);
     }
-    GravarDivida(refDivida, fracaoPaga, totais);
+    GravarDivida(refDivida, d016, fracaoPaga, totais);
     return true;
 }
 
@@ -251,7 +261,7 @@ void TProcessamentoDivida::GravarParcela(int refDivida, int refParcela, const TT
 
 // The totals rounded; the total due after the paid fraction, from the
 // rounded totals.
-void TProcessamentoDivida::GravarDivida(int refDivida, double fracaoPaga, const TTotais &totais)
+void TProcessamentoDivida::GravarDivida(int refDivida, const QString &d016, double fracaoPaga, const TTotais &totais)
 {
     const double imposto = processamento_Arredondar(totais.Imposto);
     const double taxa = processamento_Arredondar(totais.Taxa);
@@ -274,5 +284,9 @@ void TProcessamentoDivida::GravarDivida(int refDivida, double fracaoPaga, const 
     grava.Vincular(QStringLiteral("XFORM_EXECUCAO"), FFormula.Codigo);
     grava.Vincular(QStringLiteral("XFORM_DIVIDA"), FFormula.Codigo);
     grava.Vincular(QStringLiteral("XREF_LDIVIDA"), refDivida);
-    grava.ExecutarUmaLinha();
+    grava.Vincular(QStringLiteral("XD016"), d016);
+    grava.Vincular(QStringLiteral("XD038"), fracaoPaga);
+    grava.Executar();
+    if (grava.LinhasAfetadas() != 1)
+        throw EKoltErro(QStringLiteral("A dívida foi alterada ou excluída por outro usuário durante o processamento."));
 }

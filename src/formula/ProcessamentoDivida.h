@@ -39,9 +39,10 @@ public:
 // unassigned on an instalment's path is 0 there, never the amount of the
 // instalment before. The outputs (null as 0) are rounded to 2 decimals.
 //
-// Each debt is one unit of work on the main connection: its row is locked,
-// its instalments and its totals are written, and all is committed, or
-// nothing is. A debt whose formula or writes fail is left as it was and
+// Each debt is one unit of work on the main connection: its instalments
+// and its totals are written, and all is kept, or nothing is (a savepoint of the run's transaction, which is committed every few
+// hundred debts and at the end). A debt whose formula or writes fail is
+// left as it was and
 // gets one line in the log ("<caption of D000> : <key> Erro: <message>");
 // the run goes on with the next debt. A debt the clerk cancels in the
 // middle is left as it was too. D025 takes the server's clock of the
@@ -57,12 +58,14 @@ public:
     TProcessamentoDivida(const TProcessamentoDivida &) = delete;
     TProcessamentoDivida &operator=(const TProcessamentoDivida &) = delete;
 
-    // Walks dados (the selected debts, with their column D000; the data set
-    // the formula reads under the kind's letter) from its current row to
+    // Walks dados (the selected debts, with their columns D000, D016 and
+    // D038, read just before the run; the data set the formula reads
+    // under the kind's letter) from its current row to
     // its end, or only the current row when individual. Returns the number
     // of debts processed, failed ones included, the one cancelled in the
-    // middle not; one line per failed debt is appended to log. Must be
-    // called outside any unit of work of the main connection.
+    // middle not; one line per failed debt is appended to log. What was
+    // done is committed when it returns (called inside a unit of work of
+    // the main connection, the run is a nested unit of it).
     int Processar(TConjuntoDados &dados, bool individual, QStringList &log);
 
 private:
@@ -72,11 +75,11 @@ private:
     bool ProcessarDivida(TConjuntoDados &dados, QStringList &log);
     // Evaluates and writes the debt's instalments and its totals; false
     // when cancelled, and a failure's text in erro.
-    bool CalcularDivida(int refDivida, bool execucao, double fracaoPaga, TErroExecucao &erro);
+    bool CalcularDivida(int refDivida, const QString &d016, double fracaoPaga, TErroExecucao &erro);
     void DefinirEntradas(int refDivida, const TParcelaDivida &parcela);
     void LerSaidas(bool execucao, TTotais &saidas) const;
     void GravarParcela(int refDivida, int refParcela, const TTotais &parcela);
-    void GravarDivida(int refDivida, double fracaoPaga, const TTotais &totais);
+    void GravarDivida(int refDivida, const QString &d016, double fracaoPaga, const TTotais &totais);
 
     TFormulaRec &FFormula;
     IAcompanhamentoProcesso &FAcompanhamento;
@@ -84,7 +87,6 @@ private:
     QStringList FTemporarias;  // the formula's T_ results, set to 0 before every instalment
     TValor FHoje;              // I_Hoje: the server's date, once per run
     std::unique_ptr<TParcelasDivida> FParcelas;
-    std::unique_ptr<TConsulta> FTravaDivida;
     std::unique_ptr<TConsulta> FGravaParcela;
     std::unique_ptr<TConsulta> FGravaDivida;
     QString FChave;  // the key of the debt being worked, for the progress

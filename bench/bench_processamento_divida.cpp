@@ -1,0 +1,226 @@
+// The update of debts by a formula against the engine's own speed, on an
+// embedded Firebird file with the base schema: 100,000 generated debts of 3
+// active instalments each go through a typical update formula
+// (TProcessamentoDivida: each debt locked, read, computed and written in a
+// unit of work of its own, with statements prepared once), and then the same
+// rows take the same columns by a bare batched UPDATE (QSqlQuery::execBatch,
+// one transaction, values computed beforehand). Each starts from its own
+// copy of the generated file, so that neither pays for the record versions
+// the other left. The target debts are read into their data set before
+// the clock starts, as the run screen reads them before the run.
+//   ninja -C build/rel kolt_bench_processamento_divida && build/rel/bench/kolt_bench_processamento_divida
+// items_per_second is the number of debts per second.
+
+#include "BaseBench.h"
+
+#include "Banco.h"
+#include "BancoSQL.h"
+#include "Calculo.h"
+#include "ConjuntoDados.h"
+#include "Excecoes.h"
+#include "Info.h"
+#include "ProcessamentoDivida.h"
+#include "SentencasPreparadas.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+constexpr int bpd_Dividas = 100000;
+constexpr int bpd_ParcelasPorDivida = 3;
+constexpr int bpd_Formula = 1;
+
+// Interest by month late, a fine when late, monetary correction, as the
+// municipality's update formulas go.
+void bpd_CriarFormula()
+{
+    struct TLinha {
+        const char *resultado;
+        const char *expressao;
+    };
+    const TLinha linhas[] = {
+        {"T_DIAS", "IF(I_Hoje > I_DVencimento; I_Hoje - I_DVencimento; 0)"},
+        {"T_MESES", "T_DIAS / 30"},
+        {"T_BASE", "I_Valor_Imposto + I_Valor_Taxa"},
+        {"P_CORRECAO", "T_BASE * 0.004 * T_MESES"},
+        {"T_CORRIGIDO", "T_BASE + P_CORRECAO"},
+        {"P_MULTA", "IF(T_DIAS > 0; T_CORRIGIDO * 0.02; 0)"},
+        {"P_JUROS", "T_CORRIGIDO * 0.01 * T_MESES"},
+        {"P_CORRIGIDO", "T_CORRIGIDO"},
+        {"P_JUROS_CONT", "0"},
+    };
+    TTransacao transacao(AliasPadrao);
+    TConsulta cabecalho(AliasPadrao);
+    cabecalho.Preparar(QStringLiteral("insert into UVE_FORMULAS_DE_CALCULO (CODIGO, MODULO, NOME, TIPO, COMPETENCIA, "
+                                      "TABELA) values (:CODIGO, 'KOLT', 'Atualização', 2, '', 'KOLT_LDivida')"));
+    cabecalho.Vincular(QStringLiteral("CODIGO"), bpd_Formula);
+    cabecalho.Executar();
+    TConsulta linha(AliasPadrao);
+    linha.Preparar(QStringLiteral("insert into UVE_FORMULA (CODIGO, ORDEM, RESULTADO, EXPRESSAO) "
+                                  "values (:CODIGO, :ORDEM, :RESULTADO, :EXPRESSAO)"));
+    int ordem = 0;
+    for (const TLinha &l : linhas) {
+        linha.Vincular(QStringLiteral("CODIGO"), bpd_Formula);
+        linha.Vincular(QStringLiteral("ORDEM"), ++ordem);
+        linha.Vincular(QStringLiteral("RESULTADO"), QString::fromLatin1(l.resultado));
+        linha.Vincular(QStringLiteral("EXPRESSAO"), QString::fromLatin1(l.expressao));
+        linha.Executar();
+    }
+    transacao.Confirmar();
+}
+
+void bpd_CriarDividas()
+{
+    TTransacao transacao(AliasPadrao);
+    TConsulta divida(AliasPadrao);
+    divida.Preparar(QStringLiteral("insert into KOLT_LDIVIDA (D000, D001, D016, D038, D029) "
+                                   "values (:D000, 'KOLT', :D016, :D038, 0)"));
+    TConsulta parcela(AliasPadrao);
+    parcela.Preparar(QStringLiteral(
+        "insert into KOLT_DETALHE (REF_LDIVIDA, REF_PARCELA, PARCELA, VENCIMENTO, VALOR_IMPOSTO, VALOR_TAXA, "
+        "SALDO_ADITADO, STATUS) values (:REF, :REF_PARCELA, :PARCELA, :VENCIMENTO, :IMPOSTO, :TAXA, :ADITADO, 0)"));
+    for (int d = 1; d <= bpd_Dividas; ++d) {
+        divida.Vincular(QStringLiteral("D000"), d);
+        divida.Vincular(QStringLiteral("D016"), d % 10 == 0 ? QStringLiteral("S") : QStringLiteral("N"));
+        divida.Vincular(QStringLiteral("D038"), d % 4 == 0 ? 0.25 : 0.0);
+        divida.Executar();
+        for (int p = 1; p <= bpd_ParcelasPorDivida; ++p) {
+            parcela.Vincular(QStringLiteral("REF"), d);
+            parcela.Vincular(QStringLiteral("REF_PARCELA"), d * bpd_ParcelasPorDivida + p);
+            parcela.Vincular(QStringLiteral("PARCELA"), p);
+            parcela.Vincular(QStringLiteral("VENCIMENTO"), QDateTime(QDate(2020, p, 10), QTime(0, 0)));
+            parcela.Vincular(QStringLiteral("IMPOSTO"), 100.0 + d % 97);
+            parcela.Vincular(QStringLiteral("TAXA"), 10.0 + p);
+            parcela.Vincular(QStringLiteral("ADITADO"), d % 3 == 0 ? 7.5 : 0.0);
+            parcela.Executar();
+        }
+    }
+    transacao.Confirmar();
+}
+
+// The run screen's side: no cancel, no progress to show, the screen's
+// interpreter.
+class TAcompanhamentoBench : public IAcompanhamentoProcesso
+{
+public:
+    bool Cancelado() override { return false; }
+    void Progresso(int, int, const QString &) override {}
+    void Avaliar(TFormulaRec &formula, TErroExecucao &erro) override { CalcularFormulaTela(formula, erro); }
+};
+
+QString bpd_Modelo;  // the generated file each benchmark starts from
+QString bpd_Copia;   // the file a benchmark works on
+
+// The main connection on a fresh copy of the generated file.
+void bpd_AbrirCopia()
+{
+    RemoverConexao(AliasPadrao);
+    QFile::remove(bpd_Copia);
+    if (!QFile::copy(bpd_Modelo, bpd_Copia))
+        throw EKoltErro(QStringLiteral("Não foi possível copiar %1").arg(bpd_Modelo));
+    TParametrosConexao parametros;
+    parametros.Banco = bpd_Copia;
+    parametros.Usuario = QStringLiteral("SYSDBA");
+    AbrirConexao(AliasPadrao, parametros);
+}
+
+void BM_ProcessamentoDivida(benchmark::State &state)
+{
+    bpd_AbrirCopia();
+    TConjuntoDados dividas;
+    dividas.DefinirSQL(QStringLiteral("select * from KOLT_LDIVIDA order by D000"));
+    dividas.Abrir();
+    CalculoInicia();
+    TFormulaRec formula = IniciaFormula(bpd_Formula, &dividas);
+    TAcompanhamentoBench acompanhamento;
+    QStringList log;
+    for (auto _ : state) {
+        state.PauseTiming();
+        dividas.Primeiro();
+        state.ResumeTiming();
+        TProcessamentoDivida processamento(formula, acompanhamento, QStringLiteral("Inscrição"));
+        if (processamento.Processar(dividas, false, log) != bpd_Dividas || !log.isEmpty())
+            state.SkipWithError("o processamento falhou");
+    }
+    FinalizaFormula(formula);
+    CalculoFinaliza();
+    state.SetItemsProcessed(state.iterations() * bpd_Dividas);
+}
+
+bool bpd_Lote(QSqlQuery &query, const QList<QVariantList> &colunas)
+{
+    for (int i = 0; i < colunas.size(); ++i)
+        query.bindValue(i, colunas.at(i));
+    return query.execBatch();
+}
+
+// The engine's floor: the same columns of the same rows, in one batch per
+// table, in one transaction.
+void BM_UpdateEmLote(benchmark::State &state)
+{
+    bpd_AbrirCopia();
+    QSqlDatabase db = QSqlDatabase::database(AliasPadrao, false);
+    QList<QVariantList> parcelas(7);
+    QList<QVariantList> dividas(10);
+    for (int d = 1; d <= bpd_Dividas; ++d) {
+        for (int p = 1; p <= bpd_ParcelasPorDivida; ++p) {
+            const QVariantList valores{1.11, 2.22, 3.33, 113.33, 0.0, d, d * bpd_ParcelasPorDivida + p};
+            for (int i = 0; i < valores.size(); ++i)
+                parcelas[i].append(valores.at(i));
+        }
+        const QVariantList valores{350.0, 3.33, 6.66, 9.99, 0.0, 0.0, 0.0, 340.0, 0.0, d};
+        for (int i = 0; i < valores.size(); ++i)
+            dividas[i].append(valores.at(i));
+    }
+    for (auto _ : state) {
+        db.transaction();
+        QSqlQuery parcela(db);
+        parcela.prepare(QStringLiteral("UPDATE KOLT_DETALHE SET MULTA = ?, JUROS = ?, CORRECAO = ?, "
+                                       "VALOR_CORRIGIDO = ?, VALOR_JUROS_CONT = ? "
+                                       "WHERE REF_LDIVIDA = ? AND REF_PARCELA = ?"));
+        QSqlQuery divida(db);
+        divida.prepare(QStringLiteral("UPDATE KOLT_LDIVIDA SET D010 = ?, D025 = current_timestamp, D034 = ?, "
+                                      "D035 = ?, D036 = ?, D041 = ?, D070 = ?, D042 = ?, D047 = ?, D048 = ? "
+                                      "WHERE D000 = ?"));
+        if (!bpd_Lote(parcela, parcelas) || !bpd_Lote(divida, dividas))
+            state.SkipWithError(qPrintable(parcela.lastError().text() + divida.lastError().text()));
+        parcela.finish();
+        divida.finish();
+        db.commit();
+    }
+    state.SetItemsProcessed(state.iterations() * bpd_Dividas);
+}
+
+BENCHMARK(BM_ProcessamentoDivida)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UpdateEmLote)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    InicializarFramework();
+    Info.Modulo = QStringLiteral("KOLT");
+    Info.Competencia = QString(QLatin1String(""));
+
+    QTemporaryDir pasta;
+    bpd_Modelo = pasta.filePath(QStringLiteral("MODELO.FDB"));
+    bpd_Copia = pasta.filePath(QStringLiteral("BENCH.FDB"));
+    CriarBaseFirebirdBench(bpd_Modelo);
+    bpd_CriarFormula();
+    bpd_CriarDividas();
+    RemoverConexao(AliasPadrao);
+
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+
+    RemoverConexao(AliasPadrao);
+    return 0;
+}
