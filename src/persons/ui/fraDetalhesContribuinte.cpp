@@ -50,11 +50,12 @@ QDate fradet_Data(const QVariantMap &linha, const char *campo)
     return valor.isNull() ? QDate() : valor.toDateTime().date();
 }
 
-// The name-like texts are stored without repeated or trailing blanks, and
-// the box shows what is stored.
+// The name-like texts are stored without repeated, leading or trailing
+// blanks (a leading blank would put the name apart in every ordered list),
+// and the box shows what is stored.
 QString fradet_Limpo(QLineEdit *edit)
 {
-    edit->setText(DelEspacoExcedente(edit->text()));
+    edit->setText(DelEspacoExcedente(edit->text()).trimmed());
     return edit->text();
 }
 

@@ -323,7 +323,7 @@ void TfraEnderecosContribuinte::setValuesEndereco(TRojPessoa &pessoa, bool comEn
         endereco.SetIDTPLogradouro(tipo > 0 ? FIdsTipo.value(tipo, -1) : -1);
         endereco.SetIDMunicipio(grupo.idMun);
         for (QLineEdit *edit : {grupo.edtLogradouro, grupo.edtNumero, grupo.edtBairro, grupo.edtComplemento})
-            edit->setText(DelEspacoExcedente(edit->text()));
+            edit->setText(DelEspacoExcedente(edit->text()).trimmed());
         endereco.SetDSLogradouro(grupo.edtLogradouro->text());
         endereco.SetNREndereco(grupo.edtNumero->text());
         endereco.SetBairro(grupo.edtBairro->text());

@@ -518,10 +518,13 @@ void TfrmCadPessoaContribuinte::TerminarEdicao()
 void TfrmCadPessoaContribuinte::RecarregarLista(int idPessoa, bool insercao)
 {
     if (Seletor && insercao) {
-        // A person registered in the picker is the one chosen.
+        // A person registered in the picker is the one chosen. The search
+        // goes straight to the list: through the search button an id of
+        // one or two digits would be refused as too short.
         edtPesquisa->setText(QString::number(idPessoa));
-        btnPesquisarClick();
-        if (FPesquisa->Lista().Localizar(QStringLiteral("ID_PESSOA"), idPessoa))
+        Pesquisar(QString(), QString(), QString::number(idPessoa));
+        edtPesquisa->setText(QString::number(idPessoa));
+        if (!listaVazia() && FPesquisa->Lista().Localizar(QStringLiteral("ID_PESSOA"), idPessoa))
             btnSelecionarClick();
         return;
     }
