@@ -129,7 +129,8 @@ void TfraDetalhesContribuinte::CriarPessoa()
     codigo->addWidget(btnNovoCodigo);
     codigo->addWidget(new QLabel(QStringLiteral("Ativo"), pnlPessoa));
     codigo->addWidget(lblAtivo);
-    codigo->addWidget(new QLabel(QStringLiteral("Credor"), pnlPessoa));
+    lblCredorTitulo = new QLabel(QStringLiteral("Credor"), pnlPessoa);
+    codigo->addWidget(lblCredorTitulo);
     codigo->addWidget(lblCredor);
     codigo->addWidget(new QLabel(QStringLiteral("Prestador de Serviços"), pnlPessoa));
     codigo->addWidget(lblPrestador);

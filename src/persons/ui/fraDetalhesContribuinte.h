@@ -57,6 +57,7 @@ public:
     QLineEdit *edtCodContribuinte = nullptr;
     QPushButton *btnNovoCodigo = nullptr;
     QLabel *lblAtivo = nullptr;
+    QLabel *lblCredorTitulo = nullptr;
     QLabel *lblCredor = nullptr;
     QLabel *lblPrestador = nullptr;
     QLabel *lblDataBaixa = nullptr;

@@ -204,6 +204,8 @@ void TfraEnderecosContribuinte::CriarGrupo(TGrupo &grupo, const QString &titulo,
     grupo.btnBuscar->setProperty("Tag", tagBusca);
     linha->addWidget(grupo.btnBuscar);
     grade->addWidget(pesquisa, 4, 0, 1, 6);
+    grade->setColumnStretch(1, 1);
+    grade->setColumnStretch(4, 1);
 
     TGrupo *alvo = &grupo;
     connect(grupo.btnBuscar, &QPushButton::clicked, this, [this, alvo] { btnBuscarEnderecoClick(*alvo); });

@@ -148,6 +148,8 @@ private:
     void IniciarEdicao(const QString &acao, int tpEntidade, const QString &documento, int idPessoa);
     void MostrarTipo(int tpEntidade);
     void LimitarEdicaoAoNome();
+    // The name box's button: a legal person's name as the federal revenue has it.
+    void NomeDaReceita();
     bool GravarComVinculos(int idPessoa, const QString &nomeAntigo, const QString &nomeNovo);
     void TerminarEdicao();
     void RecarregarLista(int idPessoa, bool insercao);

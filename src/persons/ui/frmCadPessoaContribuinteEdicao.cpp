@@ -20,6 +20,7 @@
 #include "RojPessoa.h"
 #include "fraDetalhesContribuinte.h"
 #include "fraEnderecosContribuinte.h"
+#include "frmConsultaPessoaRFB.h"
 #include "frmMemoriaPessoa.h"
 #include "frmTpPessoaContribuinte.h"
 
@@ -112,13 +113,13 @@ void TfrmCadPessoaContribuinte::CriarPaginasEdicao()
     tsVinculos = new QWidget(pgcPrincipal);
     tsVinculos->setObjectName(QStringLiteral("tsVinculos"));
     pgcPrincipal->addTab(tsVinculos, QStringLiteral("&Vínculos do Contribuinte"));
-    fraDetalhes->lblCredor->setVisible(FDireitos.TemSup);
     DefinirDireitos(FDireitos);
 
     connect(pgcPrincipal, &QTabWidget::currentChanged, this,
             [this](int pagina) { Proteger([this, pagina] { pcContribuinteChange(pagina); }); });
     connect(fraDetalhes->btnNovoCodigo, &QPushButton::clicked, this,
             [this] { Proteger([this] { btnNovoCodigoClick(); }); });
+    connect(fraDetalhes->btnNomeRFB, &QPushButton::clicked, this, [this] { Proteger([this] { NomeDaReceita(); }); });
     connect(&FPesquisa->Lista(), &TConjuntoDados::RegistroMudou, this, [this] {
         const bool ativo = !listaVazia() && FPesquisa->Lista().Valor(QStringLiteral("ATIVO")).toInt() != 0;
         actInativar->setVisible(listaVazia() || ativo);
@@ -130,6 +131,9 @@ void TfrmCadPessoaContribuinte::DefinirDireitos(const TDireitosContribuinte &dir
 {
     FDireitos = direitos;
     actAlterarTipo->setEnabled(FDireitos.Gerencia);
+    // Without the finance module nobody is a creditor: no label to show.
+    fraDetalhes->lblCredorTitulo->setVisible(FDireitos.TemSup);
+    fraDetalhes->lblCredor->setVisible(FDireitos.TemSup);
     pgcPrincipal->setTabVisible(cadpesed_PgVinculos, FDireitos.VerVinculos);
     pgcPrincipal->setTabEnabled(cadpesed_PgVinculos, FDireitos.VerVinculos);
     Botoes(Acao == QLatin1String("Consultar"));
@@ -411,6 +415,17 @@ void TfrmCadPessoaContribuinte::AlterarTipoPessoaClick()
     if (novo.TPEntidade == -1)
         return;
     IniciarEdicao(QStringLiteral("Editar"), novo.TPEntidade, novo.Documento, id);
+}
+
+void TfrmCadPessoaContribuinte::NomeDaReceita()
+{
+    const QString cnpj = fraDetalhes->edtCNPJ->text().trimmed();
+    if (cnpj.isEmpty())
+        return;
+    TSelTPContribuinte dados;
+    TfrmConsultaPessoaRFB::ConsultarCNPJ(cnpj, dados, this);
+    if (!dados.NomeEmpresa.isEmpty())
+        fraDetalhes->edtNomeRazao->setText(dados.NomeEmpresa);
 }
 
 // ---- Save and cancel

@@ -17,6 +17,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -195,6 +196,9 @@ TEST_P(CadContribuinteEdicao, SoTrocaNomeEditaApenasONome)
         EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
     EXPECT_TRUE(janela.fraEnderecos->Entrega.btnBuscar->isEnabled());
     EXPECT_TRUE(janela.fraEnderecos->Entrega.rbPesquisa[2]->isEnabled());
+    QDir().mkpath(QStringLiteral(KOLT_PASTA_IMAGENS_TESTE));
+    janela.grab().save(QStringLiteral(KOLT_PASTA_IMAGENS_TESTE "/frmCadPessoaContribuinte_detalhes_%1.png")
+                           .arg(Postgres() ? QStringLiteral("Postgres") : QStringLiteral("Firebird")));
 
     // Gerencia alone may change everything but the name.
     janela.btnCancelar->click();
