@@ -3,6 +3,7 @@
 #include "Banco.h"
 #include "BancoSQL.h"
 #include "ConjuntoDados.h"
+#include "Contribuinte.h"
 #include "Dialogos.h"
 #include "FuncoesTexto.h"
 #include "GradeKolt.h"
