@@ -322,8 +322,12 @@ bool TConfAcessos::AcessosUsuario(const QString &xChave, const QString &xNome, c
 
     bool supervisorDaSuite = false;
     try {
-        return acesso_ListaTemChave(acesso_ListaDoUsuario(usuario.Valor(0).toInt(), xModulo, supervisorDaSuite),
-                                    xChave);
+        const QStringList lista = acesso_ListaDoUsuario(usuario.Valor(0).toInt(), xModulo, supervisorDaSuite);
+        // The suite supervisor (stored right 201 of the administration
+        // module) passes every key of every module, also keys of modules
+        // whose catalogue this program does not carry (the person register's
+        // "ROJ_..." keys) and administration keys outside the common tools.
+        return supervisorDaSuite || acesso_ListaTemChave(lista, xChave);
     } catch (const EFalhaDireitos &) {
         return false;
     }

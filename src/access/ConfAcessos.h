@@ -65,7 +65,9 @@ public:
 
     // Whether another user (by login name) holds a key in a module, from
     // the database, decided exactly as for the logged-in user. False for a
-    // user who is not active ("N") or whose rows fail their checks.
+    // user who is not active ("N") or whose rows fail their checks. A suite
+    // supervisor (by stored right) passes every key of every module, also
+    // keys no catalogue of this program lists.
     bool AcessosUsuario(const QString &xChave, const QString &xNome, const QString &xModulo);
     bool ConferirAcessoOutroModulo(const QString &xChave, const QString &xNome, const QString &xModulo) override;
 

@@ -50,6 +50,8 @@ public:
     int CodContribuinte() const { return FCodContribuinte; }
     void SetAtivo(int valor) { FAtivo = valor; }
     void SetCodContribuinte(int valor) { FCodContribuinte = valor; }
+    // The last save failed because another taxpayer holds the code.
+    bool CodigoDuplicado() const { return FdmContribuinte.CodigoDuplicado(); }
 
 protected:
     // A person id already resolved (a kind's constructors pass it on).

@@ -81,6 +81,7 @@ int TdmContribuinte::DonoDoCodigo(int codigo)
 
 QString TdmContribuinte::InsUpdContribuinte(int idPessoa, int ativo, int codigo, bool insercao)
 {
+    FCodigoDuplicado = false;
     try {
         TConsulta consulta(AliasPadrao);
         consulta.Preparar(insercao ? QStringLiteral("insert into NAQ_CONTRIBUINTE (ID_PESSOA, ATIVO, CD_CONTRIBUINTE)"
@@ -94,6 +95,12 @@ QString TdmContribuinte::InsUpdContribuinte(int idPessoa, int ativo, int codigo,
             consulta.Executar();
         else
             consulta.ExecutarUmaLinha();
+    } catch (const EBancoDados &e) {
+        // The person's row is found by its key before the insert, so the
+        // one unique value that can collide is the taxpayer code.
+        FCodigoDuplicado = e.Tipo() == EBancoDados::TTipo::Duplicado;
+        return PessoasMensagemErro(insercao ? QStringLiteral("Inserir") : QStringLiteral("Editar"),
+                                   QStringLiteral(" Contribuinte. Com a Mensagem:"), e.Mensagem());
     } catch (const EKoltErro &e) {
         return PessoasMensagemErro(insercao ? QStringLiteral("Inserir") : QStringLiteral("Editar"),
                                    QStringLiteral(" Contribuinte. Com a Mensagem:"), e.Mensagem());

@@ -43,6 +43,9 @@ public:
 
     // Inserts or updates ATIVO and CD_CONTRIBUINTE (codigo -1: null).
     QString InsUpdContribuinte(int idPessoa, int ativo, int codigo, bool insercao);
+    // The last InsUpdContribuinte failed because another taxpayer holds
+    // the code.
+    bool CodigoDuplicado() const { return FCodigoDuplicado; }
     // Deletes the row. referenciado tells whether the server refused it
     // because other rows still point to it.
     QString DeleteContribuinte(int idPessoa, bool &referenciado);
@@ -53,4 +56,5 @@ public:
 private:
     TdmRojPessoa FdmRojPessoa;
     TLinhaLida FVisao;
+    bool FCodigoDuplicado = false;
 };

@@ -179,6 +179,36 @@ TEST_P(ConfAcessos, SupervisorDaSuiteConcedeTudoMenosAsJanelasDaAdministracao)
     EXPECT_EQ(linhasKolt, PREENCHERACESSO(Kolt).size());
 }
 
+TEST_P(ConfAcessos, SupervisorDaSuitePassaChavesDeModulosSemCatalogo)
+{
+    // The person register's keys live in module ROJ, whose catalogue this
+    // program does not carry, and UVE_SUPER_USERS is no common tool: only
+    // the suite supervisor holds them, by his stored right.
+    const int gerePcont = Posicao(Kolt, QStringLiteral("KOLT_GERE_PCONT"));
+    Usuario(40, QStringLiteral("SUPERV"));
+    Direitos(QStringLiteral("USUARIO"), 40, ModuloAdministracao, DigitosDireitos({{201, u'1'}}));
+    Usuario(41, QStringLiteral("COMUM"));
+    Direitos(QStringLiteral("USUARIO"), 41, Kolt, DigitosDireitos({{gerePcont, u'1'}}));
+    struct Caso {
+        const char *chave;
+        const char *modulo;
+    };
+    const Caso casos[] = {
+        {"ROJ_GERE_NOMCON", "ROJ"},
+        {"ROJ_GERE_VINCON", "ROJ"},
+        {"ROJ_GERE_MIGCON", "ROJ"},
+        {"UVE_SUPER_USERS", "UVEZ"},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.chave);
+        const QString chave = QString::fromLatin1(c.chave);
+        const QString modulo = QString::fromLatin1(c.modulo);
+        EXPECT_TRUE(acessos.ConferirAcessoOutroModulo(chave, QStringLiteral("superv"), modulo));
+        EXPECT_FALSE(acessos.ConferirAcessoOutroModulo(chave, QStringLiteral("COMUM"), modulo));
+    }
+    EXPECT_TRUE(acessos.AcessosUsuario(QStringLiteral("KOLT_GERE_PCONT"), QStringLiteral("COMUM"), Kolt));
+}
+
 TEST_P(ConfAcessos, NomeDeAdministradorNaoDaDireitos)
 {
     Usuario(30, QStringLiteral("ADMINISTRADOR"));

@@ -3,6 +3,7 @@
 #include "Banco.h"
 #include "BancoSQL.h"
 #include "ConjuntoDados.h"
+#include "Contribuinte.h"
 #include "Dialogos.h"
 #include "FuncoesTexto.h"
 #include "GradeKolt.h"
@@ -14,9 +15,11 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QScreen>
 #include <QTabWidget>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <exception>
@@ -56,7 +59,10 @@ TfrmCadPessoaContribuinte::TfrmCadPessoaContribuinte(QWidget *pai)
 {
     setObjectName(QStringLiteral("frmCadPessoaContribuinte"));
     setWindowTitle(QStringLiteral("Cadastro de Contribuintes"));
+    FDireitos = TDireitosContribuinte::Ler();
     CriarControles();
+    CriarPaginasEdicao();
+    Botoes(true);
     resize(900, 560);
 }
 
@@ -109,15 +115,29 @@ void TfrmCadPessoaContribuinte::CriarControles()
             [this](int pagina) { pnlBaixa->setVisible(pagina == 0); });
 
     btnNovo = cadpescontrib_Botao(this, QStringLiteral("&Novo"), "btnNovo");
+    btnEditar = cadpescontrib_Botao(this, QStringLiteral("&Editar"), "btnEditar");
+    btnImprimir = cadpescontrib_Botao(this, QStringLiteral("I&mprimir"), "btnImprimir");
+    btnSalvar = cadpescontrib_Botao(this, QStringLiteral("&Salvar"), "btnSalvar");
+    btnCancelar = cadpescontrib_Botao(this, QStringLiteral("&Cancelar"), "btnCancelar");
     btnSelecionar = cadpescontrib_Botao(this, QStringLiteral("&Selecionar"), "btnSelecionar");
     btnSelecionar->setVisible(false);
     btnFechar = cadpescontrib_Botao(this, QStringLiteral("&Fechar"), "btnFechar");
+    btnOpcoes = new QToolButton(this);
+    btnOpcoes->setObjectName(QStringLiteral("btnOpcoes"));
+    btnOpcoes->setText(QStringLiteral("Opções"));
+    btnOpcoes->setPopupMode(QToolButton::InstantPopup);
+    auto *menuOpcoes = new QMenu(btnOpcoes);
+    actInativar = menuOpcoes->addAction(QStringLiteral("Inativar"));
+    actReativar = menuOpcoes->addAction(QStringLiteral("Reativar"));
+    actConsultarMemoria = menuOpcoes->addAction(QStringLiteral("Consultar Memória"));
+    actAlterarTipo = menuOpcoes->addAction(QStringLiteral("Alterar Tipo Pessoa"));
+    btnOpcoes->setMenu(menuOpcoes);
     auto *linhaBotoes = new QHBoxLayout;
     linhaBotoes->addWidget(pnlBaixa);
     linhaBotoes->addStretch(1);
-    linhaBotoes->addWidget(btnNovo);
-    linhaBotoes->addWidget(btnSelecionar);
-    linhaBotoes->addWidget(btnFechar);
+    for (QWidget *botao : std::initializer_list<QWidget *>{btnNovo, btnEditar, btnImprimir, btnSalvar, btnCancelar,
+                                                           btnOpcoes, btnSelecionar, btnFechar})
+        linhaBotoes->addWidget(botao);
 
     auto *principal = new QVBoxLayout(this);
     principal->addWidget(rotulo);
@@ -131,6 +151,13 @@ void TfrmCadPessoaContribuinte::CriarControles()
     connect(btnFiltrar, &QPushButton::clicked, this, [this] { Proteger([this] { btnFiltrarClick(); }); });
     connect(btnSelecionar, &QPushButton::clicked, this, [this] { Proteger([this] { btnSelecionarClick(); }); });
     connect(btnNovo, &QPushButton::clicked, this, [this] { Proteger([this] { btnNovoClick(); }); });
+    connect(btnEditar, &QPushButton::clicked, this, [this] { Proteger([this] { btnEditarClick(); }); });
+    connect(btnSalvar, &QPushButton::clicked, this, [this] { Proteger([this] { btnSalvarClick(); }); });
+    connect(btnCancelar, &QPushButton::clicked, this, [this] { Proteger([this] { btnCancelarClick(); }); });
+    connect(actInativar, &QAction::triggered, this, [this] { Proteger([this] { setAtivoInativo(0); }); });
+    connect(actReativar, &QAction::triggered, this, [this] { Proteger([this] { setAtivoInativo(1); }); });
+    connect(actConsultarMemoria, &QAction::triggered, this, [this] { Proteger([this] { ConsultarMemoriaClick(); }); });
+    connect(actAlterarTipo, &QAction::triggered, this, [this] { Proteger([this] { AlterarTipoPessoaClick(); }); });
     connect(btnFechar, &QPushButton::clicked, this, [this] { FecharJanela(); });
     connect(dxgContribuinte, &QAbstractItemView::doubleClicked, this,
             [this] { Proteger([this] { dxgContribuinteDblClick(); }); });
@@ -223,8 +250,11 @@ void TfrmCadPessoaContribuinte::btnPesquisarClick()
         ExecutarPesquisa([this, &classe] { FPesquisa->PesquisarNome(classe.Texto); }, QString());
         break;
     }
-    if (TipoDoc == -1 && isVisible())
-        dxgContribuinte->setFocus();
+    if (TipoDoc == -1) {
+        if (isVisible())
+            dxgContribuinte->setFocus();
+        Botoes(true);
+    }
     TipoDoc = -1;
 }
 
@@ -392,6 +422,8 @@ void TfrmCadPessoaContribuinte::btnNovoClick()
 {
     if (const TAcaoNovo &acao = cadpescontrib_AcaoNovo())
         acao(*this);
+    else
+        NovoContribuinte();
 }
 
 void TfrmCadPessoaContribuinte::LimparFiltro()

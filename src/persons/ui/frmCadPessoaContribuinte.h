@@ -1,11 +1,14 @@
 #pragma once
 
+#include "DadosCNPJ.h"
 #include "DadosPessoa.h"
+#include "DireitosContribuinte.h"
 #include "F_Padrao.h"
 #include "PesquisaContribuinte.h"
 #include "ServicosDicionario.h"
 
 #include <QString>
+#include <QVariantMap>
 
 #include <functional>
 #include <memory>
@@ -15,13 +18,20 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTabWidget;
+class QToolButton;
+class QAction;
+class TContribuinte;
+class TFrame_Ocorrencias;
 class TGradeKolt;
+class TfraDetalhesContribuinte;
+class TfraEnderecosContribuinte;
 
 // The taxpayer register of the shared person base and the program's person
 // picker. Opened from the menu it browses the taxpayers ("Cadastro de
 // Contribuintes"); through Selecionar it is a modal picker that answers the
-// chosen person. This window holds the list page: the search box, the
-// filter composer, the link filter, the grid and the selection.
+// chosen person. The list page holds the search box, the filter composer,
+// the link filter, the grid and the selection; the detail and address
+// pages edit a person (frmCadPessoaContribuinteEdicao.cpp).
 class TfrmCadPessoaContribuinte : public TF_Padrao
 {
     Q_OBJECT
@@ -37,17 +47,42 @@ public:
     static TDadosPessoa Selecionar(const QString &ATermoPesquisa, TPesqPessoa APesquisa, const QString &AFiltro,
                                    bool ASelMigracao, bool ASelInativo, bool AAutomatico, QWidget *pai = nullptr);
 
-    // What "&Novo" does: the editing pages answer it; until they are
-    // installed nothing happens. They read TipoDoc and vDocNovo, the
-    // document a search did not find.
+    // Replaces what "&Novo" does (tests of the type dialog); nullptr gives
+    // back the window's own: the type dialog, then the new person's pages.
+    // Either reads TipoDoc and vDocNovo, the document a search did not find.
     using TAcaoNovo = std::function<void(TfrmCadPessoaContribuinte &janela)>;
     static void InstalarAcaoNovo(TAcaoNovo acao);
+
+    // The taxpayer-type dialog (TfrmTpPessoaContribuinte::selTpContribuinte),
+    // replaceable by tests: current kind, action (1 new, 2 change of
+    // kind), the person changing kind (-1 none), and a document a search
+    // did not find with its kind item.
+    using TEscolhaTipo = std::function<TSelTPContribuinte(int tpAtual, int acao, int idPessoaMigracao, int tipoDoc,
+                                                          const QString &docNovo)>;
+    static void InstalarEscolhaTipo(TEscolhaTipo escolha);
+
+    // The rights and switches read at creation; tests set other
+    // combinations (the buttons follow at once).
+    const TDireitosContribuinte &Direitos() const { return FDireitos; }
+    void DefinirDireitos(const TDireitosContribuinte &direitos);
 
     void Pesquisar(const QString &AFiltro, const QString &AFiltroConstrutor, const QString &Documento);
     void btnPesquisarClick();
     void btnFiltrarClick();
     void btnSelecionarClick();
     void btnNovoClick();
+    void btnEditarClick();
+    void btnSalvarClick();
+    void btnCancelarClick();
+    void AlterarTipoPessoaClick();
+    // 0 inactivates, 1 reactivates the current row's taxpayer.
+    void setAtivoInativo(int ativo);
+    void btnNovoCodigoClick();
+    void ConsultarMemoriaClick();
+    // The buttons and pages for browsing (true) or editing.
+    void Botoes(bool consulta);
+    // The taxpayer being inserted or edited; null while browsing.
+    TContribuinte *Contribuinte() const { return FContribuinte.get(); }
     void LimparFiltro();
     void LimparFiltroRapido();
 
@@ -73,8 +108,21 @@ public:
     TGradeKolt *dxgContribuinte = nullptr;
     QLabel *pnlBaixa = nullptr;
     QPushButton *btnNovo = nullptr;
+    QPushButton *btnEditar = nullptr;
+    QPushButton *btnImprimir = nullptr;
+    QPushButton *btnSalvar = nullptr;
+    QPushButton *btnCancelar = nullptr;
     QPushButton *btnSelecionar = nullptr;
     QPushButton *btnFechar = nullptr;
+    QToolButton *btnOpcoes = nullptr;
+    QAction *actInativar = nullptr;
+    QAction *actReativar = nullptr;
+    QAction *actConsultarMemoria = nullptr;
+    QAction *actAlterarTipo = nullptr;
+    TfraDetalhesContribuinte *fraDetalhes = nullptr;
+    TfraEnderecosContribuinte *fraEnderecos = nullptr;
+    QWidget *tsOcorrencias = nullptr;
+    QWidget *tsVinculos = nullptr;
 
 private:
     void CriarControles();
@@ -84,6 +132,38 @@ private:
     // register a CPF or CNPJ that was not found.
     void ExecutarPesquisa(const std::function<void()> &abrir, const QString &Documento);
     void Proteger(const std::function<void()> &acao);
+
+    // Editing (frmCadPessoaContribuinteEdicao.cpp).
+    void CriarPaginasEdicao();
+    void NovoContribuinte();
+    bool listaVazia() const;
+    int tpEntidadeAtual() const;
+    QString CredorAtual() const;
+    QVariantMap LerDetalhe(int idPessoa) const;
+    void CarregarPaginas();
+    bool PodeEditar(int tpEntidade);
+    bool isCredor(const QString &acao);
+    // Enters "Editar" or "Inserir" for a kind and document; idPessoa (1 or
+    // more) names the person explicitly (an edit or a change of kind).
+    void IniciarEdicao(const QString &acao, int tpEntidade, const QString &documento, int idPessoa);
+    void MostrarTipo(int tpEntidade);
+    void LimitarEdicaoAoNome();
+    // The name box's button: a legal person's name as the federal revenue has it.
+    void NomeDaReceita();
+    bool GravarComVinculos(int idPessoa, const QString &nomeAntigo, const QString &nomeNovo);
+    void TerminarEdicao();
+    void RecarregarLista(int idPessoa, bool insercao);
+    void pcContribuinteChange(int pagina);
+    bool FMudandoPagina = false;
+    int FPaginaAnterior = 0;
+
+    TDireitosContribuinte FDireitos;
+    std::unique_ptr<TContribuinte> FContribuinte;
+    int FTpEntidade = -1;
+    bool TemXMLGerado = false;
+    bool FNomeBloqueado = false;   // the audit-court notice disabled the name for this edit
+    QString FNomeAnterior;
+    TFrame_Ocorrencias *FOcorrencias = nullptr;
 
     std::unique_ptr<TPesquisaContribuinte> FPesquisa;
     TConstrutorDeFiltro FCDFiltro;
