@@ -9,9 +9,11 @@
 #include "Dialeto.h"
 #include "Dialogos.h"
 #include "Excecoes.h"
+#include "IndicesDesempenho.h"
 #include "Info.h"
 #include "PassosAlteracao.h"
 #include "SentencasPreparadas.h"
+#include "TravaNomeada.h"
 
 #include <QSqlError>
 #include <QThread>
@@ -139,6 +141,7 @@ void TAtualizadorBanco::Executar() const
     // with the server's or the conversion's own words.
     try {
         Comparar(funcao);
+        CompletarEstrutura();
     } catch (const EEncerrarPrograma &) {
         throw;
     } catch (const EKoltErro &erro) {
@@ -236,6 +239,13 @@ void TAtualizadorBanco::ConstruirBancoNovo() const
         throw EKoltErro(QStringLiteral("Não foi encontrada função de atualização de banco de dados"));
     if (NumeroVersaoBanco(atualizador_VersaoBanco(true)) < NumeroVersaoBanco(FPrograma))
         ExecutarPassos(funcao);
+    CompletarEstrutura();
+}
+
+void TAtualizadorBanco::CompletarEstrutura() const
+{
+    CriarTabelaTravas(QSqlDatabase::database(AliasPadrao, false));
+    CriarIndicesDesempenho(AliasPadrao);
 }
 
 void TAtualizadorBanco::RecusarProgramaAntigo(const TVersaoModulo &banco) const
