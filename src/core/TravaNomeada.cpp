@@ -1,7 +1,6 @@
 #include "TravaNomeada.h"
 
 #include "Banco.h"
-#include "CatalogoBanco.h"
 #include "Dialeto.h"
 #include "Excecoes.h"
 
@@ -12,8 +11,6 @@ namespace {
 // The first key of every named lock on PostgreSQL: the advisory locks of the
 // two-key form under it belong to TravarNome, apart from any other use.
 constexpr int trava_ClassePostgres = 728502;
-
-const QString trava_Tabela = QStringLiteral("UVE_TRAVAS");
 
 // A stable 32-bit hash of the name (FNV-1a over its UTF-8 bytes): the same
 // name gives the same key on every workstation and in every version.
@@ -98,12 +95,4 @@ void TravarNome(const QString &conexao, const QString &nome)
         trava_Postgres(conexao, nome);
     else
         trava_Firebird(conexao, nome);
-}
-
-void CriarTabelaTravas(const QSqlDatabase &conexao)
-{
-    if (TDialeto::DaConexao(conexao).Postgres() || ExisteTabela(conexao.connectionName(), trava_Tabela))
-        return;
-    ExecutarTexto(conexao, QStringLiteral("create table UVE_TRAVAS (NOME varchar(160) not null, "
-                                          "constraint PK_UVE_TRAVAS primary key (NOME))"));
 }

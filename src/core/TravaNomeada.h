@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QSqlDatabase>
 #include <QString>
 
 // A lock by name, for a read-then-write that must not interleave between
@@ -16,15 +15,11 @@
 //
 // PostgreSQL: an advisory lock of the transaction (names are hashed to the
 // lock's key; two names with the same hash only wait for each other more
-// than needed). Firebird: the name's row of UVE_TRAVAS, updated by the
+// than needed). Firebird: the name's row of UVE_TRAVAS (a table the start-up
+// gate creates on every database, AtualizadorBanco.h), updated by the
 // transaction (the way the upgrade lock holds its row); a waiting writer
 // gives up after the connection's lock timeout with EBancoDados (Bloqueio).
 //
 // Throws EKoltErro when no transaction is open on the connection (a lock
 // outside a transaction would end with the statement that took it).
 void TravarNome(const QString &conexao, const QString &nome);
-
-// Creates the Firebird table of the named locks when it is missing; on
-// PostgreSQL there is nothing to create. Runs outside a transaction, at the
-// gate after the upgrade steps, on every database.
-void CriarTabelaTravas(const QSqlDatabase &conexao);

@@ -13,7 +13,6 @@
 #include "Info.h"
 #include "PassosAlteracao.h"
 #include "SentencasPreparadas.h"
-#include "TravaNomeada.h"
 
 #include <QSqlError>
 #include <QThread>
@@ -109,6 +108,25 @@ private:
 
     std::unique_ptr<TTransacao> FTransacao;
 };
+
+// The table of the named locks (TravaNomeada.h). Only Firebird uses it;
+// PostgreSQL gets it too, so that both servers hold the same tables. Two
+// workstations may both find it missing: the loser's statement fails, and
+// it finds what the winner made.
+void atualizador_CriarTabelaTravas()
+{
+    const QString tabela = QStringLiteral("UVE_TRAVAS");
+    if (ExisteTabela(AliasPadrao, tabela))
+        return;
+    try {
+        ExecutarTexto(QSqlDatabase::database(AliasPadrao, false),
+                      QStringLiteral("create table UVE_TRAVAS (NOME varchar(160) not null, "
+                                     "constraint PK_UVE_TRAVAS primary key (NOME))"));
+    } catch (const EBancoDados &) {
+        if (!ExisteTabela(AliasPadrao, tabela))
+            throw;
+    }
+}
 
 TVersaoModulo atualizador_VersaoBanco(bool BaseV)
 {
@@ -244,7 +262,7 @@ void TAtualizadorBanco::ConstruirBancoNovo() const
 
 void TAtualizadorBanco::CompletarEstrutura() const
 {
-    CriarTabelaTravas(QSqlDatabase::database(AliasPadrao, false));
+    atualizador_CriarTabelaTravas();
     CriarIndicesDesempenho(AliasPadrao);
 }
 

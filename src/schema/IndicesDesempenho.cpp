@@ -29,13 +29,17 @@ const QVector<TIndiceDesempenho> &IndicesDesempenho()
         // Table descriptions are looked up by the name in upper case,
         // whatever case it was written in.
         {QStringLiteral("UVE_DESCRICAO_TABELAS_IX01"), QStringLiteral("UVE_DESCRICAO_TABELAS"),
-         QStringLiteral("create index UVE_DESCRICAO_TABELAS_IX01 on UVE_DESCRICAO_TABELAS computed by (upper(TABELA))"),
+         QStringLiteral("create index UVE_DESCRICAO_TABELAS_IX01 on UVE_DESCRICAO_TABELAS "
+                        "computed by (upper(TABELA))"),
          QStringLiteral("create index UVE_DESCRICAO_TABELAS_IX01 on UVE_DESCRICAO_TABELAS (upper(TABELA))")},
         // The occurrence viewer finds the debts of an execution process and
         // the yearly rows of an inscription.
-        indices_Colunas(QStringLiteral("KOLT_LDIVIDA_IX03"), QStringLiteral("KOLT_LDIVIDA"), QStringLiteral("ID_EXECUCAO")),
-        indices_Colunas(QStringLiteral("IPTU_DADOS_ANUAIS_IX01"), QStringLiteral("IPTU_DADOS_ANUAIS"), QStringLiteral("I000")),
-        indices_Colunas(QStringLiteral("PONF_DADOS_ANUAIS_IX01"), QStringLiteral("PONF_DADOS_ANUAIS"), QStringLiteral("M000")),
+        indices_Colunas(QStringLiteral("KOLT_LDIVIDA_IX03"), QStringLiteral("KOLT_LDIVIDA"),
+                        QStringLiteral("ID_EXECUCAO")),
+        indices_Colunas(QStringLiteral("IPTU_DADOS_ANUAIS_IX01"), QStringLiteral("IPTU_DADOS_ANUAIS"),
+                        QStringLiteral("I000")),
+        indices_Colunas(QStringLiteral("PONF_DADOS_ANUAIS_IX01"), QStringLiteral("PONF_DADOS_ANUAIS"),
+                        QStringLiteral("M000")),
         // The occurrences of one record: every reader looks them up by the
         // kind and the record's key.
         indices_Colunas(QStringLiteral("UVE_OCORRENCIAS_IX1"), QStringLiteral("UVE_OCORRENCIAS"),

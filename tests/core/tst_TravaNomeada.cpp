@@ -121,13 +121,14 @@ TEST_P(TravaNomeada, OutraConexaoEsperaOFimDaUnidade)
         std::atomic<bool> obteve{false};
         std::string falha;
         std::thread outra([&] {
-            falha = travan_EmOutraConexao(parametros, QStringLiteral("kolt_teste_trava_outra"), [&](const QString &nome) {
+            auto travar = [&](const QString &nome) {
                 TTransacao transacao(nome);
                 pronta = true;
                 TravarNome(nome, c.travaDaOutra);
                 obteve = true;
                 transacao.Confirmar();
-            });
+            };
+            falha = travan_EmOutraConexao(parametros, QStringLiteral("kolt_teste_trava_outra"), travar);
             pronta = true;
         });
         while (!pronta)

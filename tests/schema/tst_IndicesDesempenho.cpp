@@ -1,6 +1,7 @@
 #include "AlteracoesDB.h"
 #include "AtualizadorBanco.h"
 #include "Banco.h"
+#include "BancoSQL.h"
 #include "BancoTeste.h"
 #include "CatalogoBanco.h"
 #include "DialogosTeste.h"
@@ -44,7 +45,7 @@ TEST_P(IndicesDesempenhoCliente, PortaoCriaOQueFaltaUmaVez)
     ASSERT_FALSE(indd_Faltando().isEmpty()) << "the bare base already has every index: the test shows nothing";
     Portao();
     EXPECT_EQ(indd_Faltando(), QStringList());
-    EXPECT_EQ(ExisteTabela(AliasPadrao, QStringLiteral("UVE_TRAVAS")), !Postgres());
+    EXPECT_TRUE(ExisteTabela(AliasPadrao, QStringLiteral("UVE_TRAVAS")));
 
     // Again: every index is there, nothing is asked, nothing fails.
     Portao();
@@ -73,7 +74,7 @@ class IndicesDesempenhoNovo : public TesteBanco
 TEST_P(IndicesDesempenhoNovo, BancoNovoTemTodos)
 {
     EXPECT_EQ(indd_Faltando(), QStringList());
-    EXPECT_EQ(ExisteTabela(AliasPadrao, QStringLiteral("UVE_TRAVAS")), !Postgres());
+    EXPECT_TRUE(ExisteTabela(AliasPadrao, QStringLiteral("UVE_TRAVAS")));
 }
 
 INSTANTIATE_TEST_SUITE_P(Servidores, IndicesDesempenhoNovo, testing::ValuesIn(ServidoresDeTeste()),
