@@ -9,6 +9,7 @@
 #include "Banco.h"
 #include "BancoSQL.h"
 #include "BaseSchema.h"
+#include "IndicesDesempenho.h"
 #include "Excecoes.h"
 #include "Info.h"
 #include "Parametros.h"
@@ -206,13 +207,14 @@ void bnd_ComandoAdministrador(const QString &endereco, const QString &sql)
     RemoverConexao(nome);
 }
 
-// Builds the base schema in a new database and writes the program's
-// parameters there.
+// Builds the base schema and the performance indexes in a new database and
+// writes the program's parameters there.
 void bnd_Preparar(const TServidorBench &servidor)
 {
     {
         QSqlDatabase db = AbrirConexao(AliasPadrao, servidor.Parametros);
         TBaseSchema::Criar(db);
+        CriarIndicesDesempenho(AliasPadrao);
     }
     ConfigurarVariaveisBancoSQL(servidor.Driver);
     RegistraParametrosKolt();

@@ -2,6 +2,11 @@
 
 // ---- What a dialog answers when no implementation shows it
 
+int IDialogos::EscolherObrigatorio(const QString &, const QString &, const QStringList &itens)
+{
+    return itens.isEmpty() ? -1 : 0;
+}
+
 bool IDialogos::InputMask(const QString &, const QString &, const QString &, QString &)
 {
     return false;

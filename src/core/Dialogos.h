@@ -65,6 +65,12 @@ public:
     virtual bool EntrarTexto(const QString &titulo, const QString &rotulo, QString &texto) = 0;
     // Index of the chosen item, -1 when cancelled.
     virtual int Escolher(const QString &titulo, const QString &rotulo, const QStringList &itens) = 0;
+    // A choice the action cannot go on without: the dialog has no way to
+    // cancel (no Cancelar, Esc and the title bar do not close it), and the
+    // answer is the index of an item; -1 only for an empty list. Unless an
+    // implementation shows it, the first item, which the dialog offers
+    // selected.
+    virtual int EscolherObrigatorio(const QString &titulo, const QString &rotulo, const QStringList &itens);
 
     // The dialogs below answer, unless an implementation shows them, as a
     // clerk who cancels: false, an empty text, mrCancelar.

@@ -113,3 +113,12 @@ class ENomeSQLInvalido : public EKoltErro
 public:
     using EKoltErro::EKoltErro;
 };
+
+// A library asked the factory registry for an implementation that the
+// program did not register at start (Fabricas.h): a fault of the program's
+// assembly, never of the clerk's data.
+class EFabricaAusente : public EKoltErro
+{
+public:
+    using EKoltErro::EKoltErro;
+};

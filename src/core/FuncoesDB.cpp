@@ -9,6 +9,7 @@
 #include "FuncoesMatematicas.h"
 #include "FuncoesTexto.h"
 #include "Info.h"
+#include "TravaNomeada.h"
 
 #include <QDateTime>
 #include <QLocale>
@@ -121,6 +122,32 @@ int ProximoNumeroMacro(const QString &xConnectionName, const QString &Tabela,
     if (!consulta.Proximo() || consulta.Valor(0).isNull())
         return 1;
     return InteiroDoBanco(consulta.Valor(0)) + 1;
+}
+
+namespace {
+
+// One lock per numbered column, whatever the filter: series of one column
+// kept apart by a filter wait for each other, which costs little and never
+// lets two of them draw from a half-seen state.
+void funcoesdb_TravarNumeracao(const QString &conexao, const QString &tabela, const QString &campo)
+{
+    TravarNome(conexao, QStringLiteral("NUMERO:%1.%2").arg(NomeSQL(tabela).toUpper(), NomeSQL(campo).toUpper()));
+}
+
+} // namespace
+
+int ProximoNumeroTravado(const QString &xConnectionName, const QString &Tabela, const QString &Campo,
+                         bool Buraco, const QString &filtro)
+{
+    funcoesdb_TravarNumeracao(xConnectionName, Tabela, Campo);
+    return ProximoNumero(xConnectionName, Tabela, Campo, Buraco, filtro);
+}
+
+int ProximoNumeroMacroTravado(const QString &xConnectionName, const QString &Tabela,
+                              const QString &Campo, const QString &Filtro)
+{
+    funcoesdb_TravarNumeracao(xConnectionName, Tabela, Campo);
+    return ProximoNumeroMacro(xConnectionName, Tabela, Campo, Filtro);
 }
 
 int ProximoNumeroBuraco(const QString &xConnectionName, const QString &Tabela,

@@ -18,6 +18,16 @@ int ProximoNumero(const QString &xConnectionName, const QString &Tabela, const Q
 // The maximum plus 1; 1 when no row satisfies the filter.
 int ProximoNumeroMacro(const QString &xConnectionName, const QString &Tabela,
                        const QString &Campo, const QString &Filtro);
+// ProximoNumero and ProximoNumeroMacro for a number that is written in the
+// same unit of work: they first take the named lock of the table's column
+// (TravaNomeada.h) in the transaction open on the connection, so a second
+// workstation drawing from the same column waits until this transaction
+// ends and then reads the number written here. Call them inside a
+// TTransacao that also writes the number; throws EKoltErro outside one.
+int ProximoNumeroTravado(const QString &xConnectionName, const QString &Tabela, const QString &Campo,
+                         bool Buraco, const QString &filtro);
+int ProximoNumeroMacroTravado(const QString &xConnectionName, const QString &Tabela,
+                              const QString &Campo, const QString &Filtro);
 // The smallest value that is one above an existing value and is itself
 // missing, both among the rows of the filter; gaps below the smallest value
 // are not found. 1 when no row satisfies the filter.

@@ -115,8 +115,11 @@ double TruncDec(double Valor, int Dec)
 
 double arredondamento(double Numero, int Decimais, TArredondamento Tipo)
 {
+    // The scaled value is read at 15 significant digits first, as RoundDec
+    // reads it: 100 x 1.1 is 110.00000000000001 in binary, and its noise
+    // must not decide the cent ("À Maior" would give 110.01).
     const double fator = matematicas_PotenciaDe10(Decimais);
-    const double escalado = Numero * fator;
+    const double escalado = matematicas_Arredondar15(Numero * fator);
     double inteiro = std::trunc(escalado);
     const double fracao = escalado - inteiro;
 
@@ -132,7 +135,8 @@ double arredondamento(double Numero, int Decimais, TArredondamento Tipo)
     case TA_Nenhum:
         break;
     }
-    return inteiro / fator;
+    // No negative zero: -0.001 cut to cents is 0, not -0.
+    return inteiro == 0.0 ? 0.0 : inteiro / fator;
 }
 
 QString DigitoB11(const QString &Valor)

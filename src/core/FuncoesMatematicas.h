@@ -42,8 +42,13 @@ double RoundDec(double Valor, int Dec);
 // A result of zero is never negative.
 double TruncDec(double Valor, int Dec);
 
-// Numero brought to Decimais decimals by Tipo. The fraction of a negative
+// Numero brought to Decimais decimals by Tipo. The scaled value
+// Numero x 10^Decimais is first read at 15 significant digits (RoundDec's
+// step), so binary noise never decides the last digit:
+// arredondamento(100 * 1.1, 2, TA_maior) == 110 and
+// arredondamento(100 * 1.15, 2, TA_Nenhum) == 115. The fraction of a negative
 // number is negative, so for negative numbers every mode cuts toward zero.
+// A result of zero is never negative.
 double arredondamento(double Numero, int Decimais, TArredondamento Tipo);
 
 // Modulo-11 check digit of a text of at most 30 decimal digits, weights 2 to 7

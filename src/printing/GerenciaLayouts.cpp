@@ -205,7 +205,7 @@ bool TGerenciaLayouts::Salvar(TLayoutEdicao &edicao) const
     TConsulta consulta(AliasPadrao);
     int referencial = edicao.Referencial;
     if (edicao.Novo()) {
-        referencial = ProximoNumero(AliasPadrao, gerlay_Tabela, QStringLiteral("REFERENCIAL"), false, QString());
+        referencial = ProximoNumeroTravado(AliasPadrao, gerlay_Tabela, QStringLiteral("REFERENCIAL"), false, QString());
         consulta.Preparar(QStringLiteral(
             "insert into UVE_RELATORIOS_ESPECIFICOS (REFERENCIAL, MODULO, TIPO, DESCRICAO, APLICACAO, PARAMETROS, "
             "ST_RELATORIO) values (:REFERENCIAL, :MODULO, :TIPO, :DESCRICAO, :APLICACAO, :PARAMETROS, 1)"));

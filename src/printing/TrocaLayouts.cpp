@@ -23,7 +23,8 @@ constexpr int troca_TamanhoDescricao = 40;
 void troca_Inserir(const QString &descricao, int tipo, const QString &aplicacao, const QVariant &relatorio)
 {
     TTransacao transacao(AliasPadrao);
-    const int referencial = ProximoNumero(AliasPadrao, troca_Tabela, QStringLiteral("REFERENCIAL"), false, QString());
+    const int referencial =
+        ProximoNumeroTravado(AliasPadrao, troca_Tabela, QStringLiteral("REFERENCIAL"), false, QString());
     TConsulta consulta(AliasPadrao);
     consulta.Preparar(QStringLiteral("insert into UVE_RELATORIOS_ESPECIFICOS "
                                      "(REFERENCIAL, DESCRICAO, MODULO, TIPO, APLICACAO, RELATORIO) "

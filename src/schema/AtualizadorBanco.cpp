@@ -9,6 +9,7 @@
 #include "Dialeto.h"
 #include "Dialogos.h"
 #include "Excecoes.h"
+#include "IndicesDesempenho.h"
 #include "Info.h"
 #include "PassosAlteracao.h"
 #include "SentencasPreparadas.h"
@@ -108,6 +109,25 @@ private:
     std::unique_ptr<TTransacao> FTransacao;
 };
 
+// The table of the named locks (TravaNomeada.h). Only Firebird uses it;
+// PostgreSQL gets it too, so that both servers hold the same tables. Two
+// workstations may both find it missing: the loser's statement fails, and
+// it finds what the winner made.
+void atualizador_CriarTabelaTravas()
+{
+    const QString tabela = QStringLiteral("UVE_TRAVAS");
+    if (ExisteTabela(AliasPadrao, tabela))
+        return;
+    try {
+        ExecutarTexto(QSqlDatabase::database(AliasPadrao, false),
+                      QStringLiteral("create table UVE_TRAVAS (NOME varchar(160) not null, "
+                                     "constraint PK_UVE_TRAVAS primary key (NOME))"));
+    } catch (const EBancoDados &) {
+        if (!ExisteTabela(AliasPadrao, tabela))
+            throw;
+    }
+}
+
 TVersaoModulo atualizador_VersaoBanco(bool BaseV)
 {
     return {VersaoBanco(Info.Modulo, BaseV ? 1 : 0), SubVersaoBanco(Info.Modulo, BaseV ? 1 : 0)};
@@ -139,6 +159,7 @@ void TAtualizadorBanco::Executar() const
     // with the server's or the conversion's own words.
     try {
         Comparar(funcao);
+        CompletarEstrutura();
     } catch (const EEncerrarPrograma &) {
         throw;
     } catch (const EKoltErro &erro) {
@@ -236,6 +257,13 @@ void TAtualizadorBanco::ConstruirBancoNovo() const
         throw EKoltErro(QStringLiteral("Não foi encontrada função de atualização de banco de dados"));
     if (NumeroVersaoBanco(atualizador_VersaoBanco(true)) < NumeroVersaoBanco(FPrograma))
         ExecutarPassos(funcao);
+    CompletarEstrutura();
+}
+
+void TAtualizadorBanco::CompletarEstrutura() const
+{
+    atualizador_CriarTabelaTravas();
+    CriarIndicesDesempenho(AliasPadrao);
 }
 
 void TAtualizadorBanco::RecusarProgramaAntigo(const TVersaoModulo &banco) const

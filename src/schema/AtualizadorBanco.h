@@ -13,6 +13,10 @@
 // Every refusal and failure is shown through Dialogos() and raises
 // EEncerrarPrograma: nothing after the message runs.
 //
+// After the steps, at each gate (the start-up and the new-database road),
+// whatever the versions, it creates what every database needs and lacks
+// (CompletarEstrutura).
+//
 // Two workstations may start a new program at the same moment: the upgrade
 // holds a lock for its whole run, on a connection of its own, and reads the
 // version again once it has it, so the second one waits and then finds
@@ -37,6 +41,10 @@ private:
     void Atualizar(const TAlteracaoFuncao &funcao) const;
     void ExecutarPassos(const TAlteracaoFuncao &funcao) const;
     void RecusarProgramaAntigo(const TVersaoModulo &banco) const;
+    // What every database needs whatever its version, checked after the
+    // steps at each gate: the table of the named locks and the performance
+    // indexes (IndicesDesempenho.h). Creates only what is missing.
+    void CompletarEstrutura() const;
 
     TVersaoModulo FPrograma;
     const TRegistroAlteracoes &FRegistro;

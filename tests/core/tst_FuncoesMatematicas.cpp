@@ -183,6 +183,46 @@ TEST(FuncoesMatematicasArredondamento, CadaModo)
     }
 }
 
+// Binary noise in the last bits never decides the digit a mode keeps: the
+// products below are a hair above or below the decimal value they stand
+// for, at every magnitude money reaches.
+TEST(FuncoesMatematicasArredondamento, RuidoBinarioNaoDecideODigito)
+{
+    struct Caso {
+        const char *nome;
+        double valor;
+        int decimais;
+        double maior;
+        double nenhum;
+        double cientifico;
+    };
+    const Caso casos[] = {
+        {"100 x 1.1 (110.00000000000001)", 100 * 1.1, 2, 110, 110, 110},
+        {"100 x 1.1 at 0 decimals", 100 * 1.1, 0, 110, 110, 110},
+        {"100 x 1.15 (114.99999999999999)", 100 * 1.15, 2, 115, 115, 115},
+        {"negative -100 x 1.15", -100 * 1.15, 2, -115, -115, -115},
+        {"0.1 + 0.2 (0.30000000000000004)", 0.1 + 0.2, 2, 0.3, 0.3, 0.3},
+        {"0.07 (x 100 is 7.000000000000001)", 0.07, 2, 0.07, 0.07, 0.07},
+        {"4.35 (x 100 is 434.99999999999994)", 4.35, 2, 4.35, 4.35, 4.35},
+        {"1.005 reads as a half at the cents", 1.005, 2, 1.01, 1, 1.01},
+        {"a real fraction still counts", 1234.56 * 1.0725, 2, 1324.07, 1324.06, 1324.07},
+        {"four decimals (x 10^4 is ...655.999999999998)", 1234.56 * 1.0725, 4, 1324.0656, 1324.0656, 1324.0656},
+        {"millions (13580246.790000001)", 12345678.9 * 1.1, 2, 13580246.79, 13580246.79, 13580246.79},
+        {"small (0.00030000000000000003)", 0.0001 * 3, 4, 0.0003, 0.0003, 0.0003},
+        {"trillions, round", 1e12 * 1.1, 2, 1.1e12, 1.1e12, 1.1e12},
+        {"largest amount", 9999999999999.99, 2, 9999999999999.99, 9999999999999.99, 9999999999999.99},
+        {"largest amount to one decimal", 9999999999999.99, 1, 1e13, 9999999999999.9, 1e13},
+        {"a cut to zero is no negative zero", -0.001, 2, 0, 0, 0},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.nome);
+        EXPECT_EQ(arredondamento(c.valor, c.decimais, TA_maior), c.maior);
+        EXPECT_EQ(arredondamento(c.valor, c.decimais, TA_Nenhum), c.nenhum);
+        EXPECT_EQ(arredondamento(c.valor, c.decimais, TA_Cientifico), c.cientifico);
+        EXPECT_FALSE(std::signbit(arredondamento(c.valor, c.decimais, TA_Nenhum)) && c.nenhum == 0);
+    }
+}
+
 TEST(FuncoesMatematicasStrZero, PreencheComZerosAEsquerda)
 {
     struct Caso {

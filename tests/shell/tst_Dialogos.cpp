@@ -22,6 +22,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -380,6 +381,51 @@ TEST_F(DialogosJanelas, InputDialogsRespondemPeloDialogoInstalado)
     EXPECT_TRUE(Dialogos().InputUserPassword(QStringLiteral("Usuário Proxy"), usuario, senha));
     EXPECT_EQ(usuario, QStringLiteral("proxy"));
     EXPECT_EQ(senha, QStringLiteral("p'% ção"));
+}
+
+// ---- The compulsory choice
+
+const QStringList dlgt_ItensAcordo{QStringLiteral("Parcelamento"), QStringLiteral("Reparcelamento"),
+                                   QStringLiteral("Transação")};
+
+// The dialog offers OK alone; Esc and the title bar's close leave it open,
+// and OK answers the index of the item chosen.
+TEST_F(DialogosJanelas, EscolhaObrigatoriaSoTerminaComUmItemEscolhido)
+{
+    dlgt_TDialogosQtInstalados qt;
+    QuandoAbrir<TDialogoEntrada>([](TDialogoEntrada *d) {
+        EXPECT_EQ(d->Cancelar, nullptr);
+        EXPECT_FALSE(d->windowFlags().testFlag(Qt::WindowCloseButtonHint));
+        EXPECT_EQ(d->Lista->currentIndex(), 0);
+        EXPECT_EQ(d->OK->text(), QStringLiteral("OK"));
+        d->grab().save(QDir(PastaImagensTeste()).filePath(QStringLiteral("EscolhaObrigatoria.png")));
+        // Centred under the list.
+        EXPECT_NEAR(d->OK->geometry().center().x(), d->width() / 2, 2);
+
+        QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QCoreApplication::sendEvent(d, &esc);
+        EXPECT_TRUE(d->isVisible()) << "Esc closed a compulsory choice";
+        d->close();
+        EXPECT_TRUE(d->isVisible()) << "the title bar closed a compulsory choice";
+
+        d->Lista->setCurrentIndex(2);
+        d->OK->click();
+    });
+    EXPECT_EQ(Dialogos().EscolherObrigatorio(QStringLiteral("Acordo"), QStringLiteral("Tipo do acordo:"),
+                                             dlgt_ItensAcordo),
+              2);
+}
+
+// With nothing to choose no dialog opens; without dialogs installed the
+// first item is taken, as the dialog offers it.
+TEST_F(DialogosJanelas, EscolhaObrigatoriaListaVaziaESemDialogos)
+{
+    {
+        dlgt_TDialogosQtInstalados qt;
+        EXPECT_EQ(Dialogos().EscolherObrigatorio(QStringLiteral("Acordo"), QStringLiteral("Tipo:"), {}), -1);
+    }
+    EXPECT_EQ(Dialogos().EscolherObrigatorio(QStringLiteral("Acordo"), QStringLiteral("Tipo:"), dlgt_ItensAcordo), 0);
+    EXPECT_EQ(Dialogos().EscolherObrigatorio(QStringLiteral("Acordo"), QStringLiteral("Tipo:"), {}), -1);
 }
 
 // ---- The alert window

@@ -45,7 +45,8 @@ public:
     QList<QString> perguntas;          // texts of the questions asked
     QQueue<bool> respostas;            // answers to Pergunta
     QQueue<QString> textos;            // answers to EntrarTexto (a null QString cancels)
-    QQueue<int> escolhas;              // answers to Escolher
+    QQueue<int> escolhas;              // answers to Escolher and EscolherObrigatorio
+    QList<QString> escolhasObrigatorias;   // prompts of the compulsory choices asked
     // Answers to the input dialogs, in call order: a QString for InputMask
     // and InputCombo, a QDate for InputDate, a double for InputNumber, a
     // QStringList {login, password} for InputUserPassword. An invalid
@@ -89,6 +90,14 @@ public:
     int Escolher(const QString &, const QString &, const QStringList &) override
     {
         return escolhas.isEmpty() ? -1 : escolhas.dequeue();
+    }
+    // An empty script takes the first item, as the dialog offers it.
+    int EscolherObrigatorio(const QString &, const QString &rotulo, const QStringList &itens) override
+    {
+        escolhasObrigatorias.append(rotulo);
+        if (itens.isEmpty())
+            return -1;
+        return escolhas.isEmpty() ? 0 : escolhas.dequeue();
     }
 
     bool InputMask(const QString &, const QString &, const QString &, QString &Value) override

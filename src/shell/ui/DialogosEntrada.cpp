@@ -197,6 +197,8 @@ void TDialogoEntrada::CriarBotoes(const QString &legendaOK, const QString &legen
     OK = new QPushButton(legendaOK, this);
     OK->setDefault(true);
     connect(OK, &QPushButton::clicked, this, &QDialog::accept);
+    if (legendaCancelar.isEmpty())
+        return;
     Cancelar = new QPushButton(legendaCancelar, this);
     connect(Cancelar, &QPushButton::clicked, this, &QDialog::reject);
 }
@@ -352,7 +354,21 @@ std::unique_ptr<TDialogoEntrada> TDialogoEntrada::CriarUsuarioSenha(const QStrin
 std::unique_ptr<TDialogoEntrada> TDialogoEntrada::CriarCombo(const QString &ACaption, const QString &APrompt,
                                                              const QStringList &AList)
 {
+    return CriarLista(ACaption, APrompt, AList, false);
+}
+
+std::unique_ptr<TDialogoEntrada> TDialogoEntrada::CriarEscolhaObrigatoria(const QString &ACaption,
+                                                                          const QString &APrompt,
+                                                                          const QStringList &AList)
+{
+    return CriarLista(ACaption, APrompt, AList, true);
+}
+
+std::unique_ptr<TDialogoEntrada> TDialogoEntrada::CriarLista(const QString &ACaption, const QString &APrompt,
+                                                             const QStringList &AList, bool obrigatoria)
+{
     std::unique_ptr<TDialogoEntrada> dialogo(new TDialogoEntrada(ACaption));
+    dialogo->FObrigatoria = obrigatoria;
     const TUnidadesDialogo u = dialogo->Unidades();
     const int largura = u.Horizontal(164);
 
@@ -368,13 +384,31 @@ std::unique_ptr<TDialogoEntrada> TDialogoEntrada::CriarCombo(const QString &ACap
     const int topoLista = dialogo->Prompt->geometry().bottom() + 1 + 5;
     dialogo->Lista->setGeometry(u.Horizontal(8), topoLista, largura, dialogo->Lista->sizeHint().height());
 
-    dialogo->CriarBotoes(QStringLiteral("OK"), QStringLiteral("Cancelar"));
+    // A compulsory choice has no way out but OK: no Cancelar and no close
+    // button.
+    dialogo->CriarBotoes(QStringLiteral("OK"), obrigatoria ? QString() : QStringLiteral("Cancelar"));
     const int topoBotoes = dialogo->Lista->geometry().bottom() + 1 + 15;
-    dialogo->OK->setGeometry(u.Horizontal(38), topoBotoes, u.Horizontal(50), u.Vertical(14));
-    dialogo->Cancelar->setGeometry(u.Horizontal(92), topoBotoes, u.Horizontal(50), u.Vertical(14));
+    if (obrigatoria) {
+        dialogo->setWindowFlag(Qt::WindowCloseButtonHint, false);
+        dialogo->OK->setGeometry(u.Horizontal(65), topoBotoes, u.Horizontal(50), u.Vertical(14));
+    } else {
+        dialogo->OK->setGeometry(u.Horizontal(38), topoBotoes, u.Horizontal(50), u.Vertical(14));
+        dialogo->Cancelar->setGeometry(u.Horizontal(92), topoBotoes, u.Horizontal(50), u.Vertical(14));
+    }
     dialogo->setFixedSize(u.Horizontal(180), dialogo->OK->geometry().bottom() + 1 + 13);
     dialogo->CentrarNaTela();
     return dialogo;
+}
+
+int TDialogoEntrada::RespostaIndice() const
+{
+    return Lista ? Lista->currentIndex() : -1;
+}
+
+void TDialogoEntrada::reject()
+{
+    if (!FObrigatoria)
+        QDialog::reject();
 }
 
 QString TDialogoEntrada::RespostaTexto() const

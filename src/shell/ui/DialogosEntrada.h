@@ -74,6 +74,10 @@ public:
     static std::unique_ptr<TDialogoEntrada> CriarUsuarioSenha(const QString &ACaption);
     static std::unique_ptr<TDialogoEntrada> CriarCombo(const QString &ACaption, const QString &APrompt,
                                                        const QStringList &AList);
+    // The list dialog of a compulsory choice: OK alone, centred; Esc and
+    // the title bar do not close it, so it ends only with an item chosen.
+    static std::unique_ptr<TDialogoEntrada> CriarEscolhaObrigatoria(const QString &ACaption, const QString &APrompt,
+                                                                    const QStringList &AList);
 
     // The editor's value as the dialog answers it.
     QString RespostaTexto() const;
@@ -81,6 +85,8 @@ public:
     double RespostaNumero() const;
     QString RespostaUsuario() const;
     QString RespostaSenha() const;
+    // The index of the item chosen in the list; -1 when there is none.
+    int RespostaIndice() const;
 
     QLabel *Prompt = nullptr;           // the prompt ("Usuário" in the login dialog)
     QLineEdit *Texto = nullptr;         // InputMask; the login of InputUserPassword
@@ -97,13 +103,20 @@ public:
     // The calendar window of csDialog; public for the tests.
     void AbrirCalendario();
 
+    // Esc and the title bar's close end a compulsory choice without effect.
+    void reject() override;
+
 private:
     explicit TDialogoEntrada(const QString &ACaption);
+    static std::unique_ptr<TDialogoEntrada> CriarLista(const QString &ACaption, const QString &APrompt,
+                                                       const QStringList &AList, bool obrigatoria);
 
     TUnidadesDialogo Unidades() const;
+    // An empty legendaCancelar: no Cancelar button.
     void CriarBotoes(const QString &legendaOK, const QString &legendaCancelar);
     void PosicionarPadrao(QWidget *editor, int topoBotoes, int alturaCliente);
     void CentrarNaTela();
 
     TMascaraEdicao FMascara;
+    bool FObrigatoria = false;   // a choice that cannot be cancelled
 };

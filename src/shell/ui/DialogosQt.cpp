@@ -62,6 +62,15 @@ int TDialogosQt::Escolher(const QString &titulo, const QString &rotulo, const QS
     return ok ? static_cast<int>(itens.indexOf(escolhido)) : -1;
 }
 
+int TDialogosQt::EscolherObrigatorio(const QString &titulo, const QString &rotulo, const QStringList &itens)
+{
+    if (itens.isEmpty())
+        return -1;
+    const auto dialogo = TDialogoEntrada::CriarEscolhaObrigatoria(titulo, rotulo, itens);
+    dialogo->exec();
+    return dialogo->RespostaIndice();
+}
+
 // ---- Input dialogs
 
 bool TDialogosQt::InputMask(const QString &ACaption, const QString &APrompt, const QString &Mask, QString &Value)

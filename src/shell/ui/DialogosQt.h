@@ -15,6 +15,7 @@ public:
     bool Pergunta(const QString &titulo, const QString &texto) override;
     bool EntrarTexto(const QString &titulo, const QString &rotulo, QString &texto) override;
     int Escolher(const QString &titulo, const QString &rotulo, const QStringList &itens) override;
+    int EscolherObrigatorio(const QString &titulo, const QString &rotulo, const QStringList &itens) override;
 
     bool InputMask(const QString &ACaption, const QString &APrompt, const QString &Mask, QString &Value) override;
     bool InputDate(const QString &ACaption, const QString &APrompt, QDate &AValue,

@@ -17,9 +17,6 @@ create table UVE_PARAMETROS (
   VALIDACAO varchar(250),
   constraint PK_UVE_PARAMETROS primary key (MODULO, PARAMETRO, COMPETENCIA)
 );
--- Parameters are read by their code in any case: the lookup compares
--- upper(PARAMETRO), which only an index on that expression serves.
-create index UVE_PARAMETROS_IX01 on UVE_PARAMETROS computed by (upper(PARAMETRO));
 
 -- Tags that group parameters in the parameters window.
 create table UVE_PARAMETROS_TAG (

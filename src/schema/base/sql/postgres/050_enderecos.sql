@@ -78,8 +78,6 @@ create table UVE_DESCRICAO_TABELAS (
   DESCRICAO varchar(200),
   constraint PK_UVE_DESCRICAO_TABELAS primary key (TABELA)
 );
--- Looked up by the name in upper case, whatever case it was written in.
-create index UVE_DESCRICAO_TABELAS_IX01 on UVE_DESCRICAO_TABELAS (upper(TABELA));
 
 -- Descriptions of the tables of the data dictionary.
 create table UVE_DICIONARIO_TABELAS (

@@ -45,13 +45,3 @@ create table KOLT_ACORDOS_HISTORICO (
   constraint PK_KOLT_ACORDOS_HISTORICO primary key (REF_ACORDO, REF_DIVIDA)
 );
 create index KOLT_ACORDOS_HISTORICO_IX01 on KOLT_ACORDOS_HISTORICO (REF_DIVIDA);
-
--- The occurrence viewer finds the debts of an execution process and the
--- yearly rows of an inscription.
-create index KOLT_LDIVIDA_IX03 on KOLT_LDIVIDA (ID_EXECUCAO);
-create index IPTU_DADOS_ANUAIS_IX01 on IPTU_DADOS_ANUAIS (I000);
-create index PONF_DADOS_ANUAIS_IX01 on PONF_DADOS_ANUAIS (M000);
-
--- The occurrences of one record: every reader looks them up by the kind and
--- the record's key.
-create index UVE_OCORRENCIAS_IX1 on UVE_OCORRENCIAS (REF_ORIGEM, TIPO);

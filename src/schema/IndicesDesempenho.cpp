@@ -1,0 +1,65 @@
+#include "IndicesDesempenho.h"
+
+#include "Banco.h"
+#include "CatalogoBanco.h"
+#include "Dialeto.h"
+#include "Excecoes.h"
+
+#include <QSqlDatabase>
+
+namespace {
+
+// An index on plain columns: one statement for both servers.
+TIndiceDesempenho indices_Colunas(const QString &nome, const QString &tabela, const QString &colunas)
+{
+    const QString sql = QStringLiteral("create index %1 on %2 (%3)").arg(nome, tabela, colunas);
+    return {nome, tabela, sql, sql};
+}
+
+} // namespace
+
+const QVector<TIndiceDesempenho> &IndicesDesempenho()
+{
+    static const QVector<TIndiceDesempenho> lista = {
+        // Parameters are read by their code in any case: the lookup compares
+        // upper(PARAMETRO), which only an index on that expression serves.
+        {QStringLiteral("UVE_PARAMETROS_IX01"), QStringLiteral("UVE_PARAMETROS"),
+         QStringLiteral("create index UVE_PARAMETROS_IX01 on UVE_PARAMETROS computed by (upper(PARAMETRO))"),
+         QStringLiteral("create index UVE_PARAMETROS_IX01 on UVE_PARAMETROS (MODULO, upper(PARAMETRO))")},
+        // Table descriptions are looked up by the name in upper case,
+        // whatever case it was written in.
+        {QStringLiteral("UVE_DESCRICAO_TABELAS_IX01"), QStringLiteral("UVE_DESCRICAO_TABELAS"),
+         QStringLiteral("create index UVE_DESCRICAO_TABELAS_IX01 on UVE_DESCRICAO_TABELAS "
+                        "computed by (upper(TABELA))"),
+         QStringLiteral("create index UVE_DESCRICAO_TABELAS_IX01 on UVE_DESCRICAO_TABELAS (upper(TABELA))")},
+        // The occurrence viewer finds the debts of an execution process and
+        // the yearly rows of an inscription.
+        indices_Colunas(QStringLiteral("KOLT_LDIVIDA_IX03"), QStringLiteral("KOLT_LDIVIDA"),
+                        QStringLiteral("ID_EXECUCAO")),
+        indices_Colunas(QStringLiteral("IPTU_DADOS_ANUAIS_IX01"), QStringLiteral("IPTU_DADOS_ANUAIS"),
+                        QStringLiteral("I000")),
+        indices_Colunas(QStringLiteral("PONF_DADOS_ANUAIS_IX01"), QStringLiteral("PONF_DADOS_ANUAIS"),
+                        QStringLiteral("M000")),
+        // The occurrences of one record: every reader looks them up by the
+        // kind and the record's key.
+        indices_Colunas(QStringLiteral("UVE_OCORRENCIAS_IX1"), QStringLiteral("UVE_OCORRENCIAS"),
+                        QStringLiteral("REF_ORIGEM, TIPO")),
+    };
+    return lista;
+}
+
+void CriarIndicesDesempenho(const QString &conexao)
+{
+    const bool postgres = TDialeto::DaConexao(conexao).Postgres();
+    const QSqlDatabase banco = QSqlDatabase::database(conexao, false);
+    for (const TIndiceDesempenho &indice : IndicesDesempenho()) {
+        if (ExisteIndice(conexao, indice.Nome) || !ExisteTabela(conexao, indice.Tabela))
+            continue;
+        try {
+            ExecutarTexto(banco, postgres ? indice.SQLPostgres : indice.SQLFirebird);
+        } catch (const EBancoDados &) {
+            if (!ExisteIndice(conexao, indice.Nome))
+                throw;
+        }
+    }
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QString>
+#include <QVector>
+
+// The indexes the program's lookups need to run at the engine's speed.
+// Customer databases reach the program by the upgrade road, and an index
+// an upgrade step never made would be missing there: so the list is not
+// tied to a version. Each gate (the start-up upgrade and the new-database
+// road) runs CriarIndicesDesempenho after the upgrade steps, and it creates
+// what is missing: a database that has them all is left as it is.
+
+struct TIndiceDesempenho
+{
+    QString Nome;
+    QString Tabela;
+    // The statement that creates it on each server: the same text where it
+    // can be written once, two where an index on an expression is written
+    // differently.
+    QString SQLFirebird;
+    QString SQLPostgres;
+};
+
+// The list, in the order the indexes are created.
+const QVector<TIndiceDesempenho> &IndicesDesempenho();
+
+// Creates, on the connection (outside a transaction), every index of the
+// list that is missing, skipping those whose table this database does not
+// have (a module that is not installed). Two workstations may run it at the
+// same moment: an index the other one made in between is not an error.
+// Throws EBancoDados when an index cannot be created.
+void CriarIndicesDesempenho(const QString &conexao);
