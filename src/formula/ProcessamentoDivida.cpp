@@ -157,7 +157,11 @@ bool TProcessamentoDivida::ProcessarDivida(TConjuntoDados &dados, QStringList &l
     const int refDivida = dados.Valor(QStringLiteral("D000")).toInt();
     const QString campoChave = FFormula.Campo_Chave.isEmpty() ? QStringLiteral("D000") : FFormula.Campo_Chave;
     FChave = dados.Valor(campoChave).toString();
-    const QString d016 = dados.Valor(QStringLiteral("D016")).toString();
+    // A debt without an execution state is compared as an empty text: a
+    // null text would be bound as NULL and match no row.
+    QString d016 = dados.Valor(QStringLiteral("D016")).toString();
+    if (d016.isNull())
+        d016 = QStringLiteral("");
     const double fracaoPaga = dados.Valor(QStringLiteral("D038")).toDouble();
     TErroExecucao erro;
     try {

@@ -281,6 +281,7 @@ TEST_P(ProcFormulas, ExecucaoMensagemFinalEAuditoria)
     });
     TF_ProcFormulas janela;
     janela.show();
+    Info.Caminho = FPasta->path() + QLatin1Char('/');
     janela.btImprimir->click();
     ASSERT_EQ(dialogos.mensagens.size(), 1);
     EXPECT_EQ(dialogos.mensagens.at(0).texto,
