@@ -2,6 +2,8 @@
 
 #include "Excecoes.h"
 
+#include <QRegularExpression>
+
 #include <cmath>
 
 namespace {
@@ -162,4 +164,19 @@ QString DigitoB11(const QString &Valor)
     if (resto == 0 || resto == 1 || resto == 10)
         return QStringLiteral("0");
     return QString::number(matematicas_ModuloB11 - resto);
+}
+
+std::optional<double> NumeroBrasileiro(const QString &texto)
+{
+    static const QRegularExpression numero(QStringLiteral("^-?(\\d{1,3}(\\.\\d{3})+|\\d+)(,\\d+)?$"));
+    const QString limpo = texto.trimmed();
+    if (!numero.match(limpo).hasMatch())
+        return std::nullopt;
+    QString semGrupos = limpo;
+    semGrupos.remove(QLatin1Char('.')).replace(QLatin1Char(','), QLatin1Char('.'));
+    bool ok = false;
+    const double valor = semGrupos.toDouble(&ok);
+    if (!ok)
+        return std::nullopt;
+    return valor;
 }

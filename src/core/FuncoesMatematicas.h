@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <optional>
+
 // Number routines used by every money calculation and by the check digits of
 // the system's codes. Money is a double rounded with RoundDec after each step.
 
@@ -36,6 +38,11 @@ double NTrunc(double Value);
 // integers there: RoundDec(123456789012.34567, 4) == 123456789012.3457.
 // A result of zero is never negative.
 double RoundDec(double Valor, int Dec);
+
+// The number a clerk typed with the Brazilian separators: "1.234,56",
+// "1234,5", "-12". Dots only group thousands; empty when the text is not a
+// number written that way. Read the same whatever the workstation's locale.
+std::optional<double> NumeroBrasileiro(const QString &texto);
 
 // Valor cut to Dec decimals (toward zero) after the 15-digit step of NTrunc
 // on the scaled value: TruncDec(2.679, 2) == 2.67, TruncDec(0.29, 2) == 0.29.

@@ -11,6 +11,7 @@
 #include "Dialogos.h"
 #include "FuncoesDB.h"
 #include "FuncoesDatas.h"
+#include "FuncoesMatematicas.h"
 #include "Info.h"
 #include "ServicosDicionario.h"
 #include "TabelasModulo.h"
@@ -133,20 +134,6 @@ void mac_Preparar(const QString &sql, const QString &titulo, const QString &mens
     } catch (const EKoltErro &) {
         throw EMacroInvalida(titulo, mensagem);
     }
-}
-
-// A number as the clerk types it in Brazil: "." groups thousands, ","
-// separates the decimals.
-double mac_NumeroBrasileiro(const QString &texto)
-{
-    QString numero = texto.trimmed();
-    numero.remove(u'.');
-    numero.replace(u',', u'.');
-    bool ok = false;
-    const double valor = numero.toDouble(&ok);
-    if (!ok)
-        throw EErroConversao(QStringLiteral("'%1' não é um valor numérico válido.").arg(texto));
-    return valor;
 }
 
 QDateTime mac_DataBrasileira(const QString &texto)
@@ -567,12 +554,17 @@ QVariant TProcessoMacro::NovoValor(const QVariant &fonte) const
 {
     const bool copia = !FFonte.isEmpty();
     switch (FTipoColuna) {
-    case TTipoColuna::Numero:
+    case TTipoColuna::Numero: {
         if (copia && ValorNulo(fonte))
             return QVariant();
         if (copia && mac_Numerico(fonte))
             return fonte.toDouble();
-        return mac_NumeroBrasileiro(copia ? TextoDoCampo(fonte) : FMacro.Conteudo);
+        const QString texto = copia ? TextoDoCampo(fonte) : FMacro.Conteudo;
+        const std::optional<double> numero = NumeroBrasileiro(texto);
+        if (!numero)
+            throw EErroConversao(QStringLiteral("'%1' não é um valor numérico válido.").arg(texto));
+        return *numero;
+    }
     case TTipoColuna::DataHora: {
         if (copia && (ValorNulo(fonte) || fonte.typeId() == QMetaType::QDateTime || fonte.typeId() == QMetaType::QDate))
             return ValorNulo(fonte) ? QVariant() : QVariant(fonte.toDateTime());

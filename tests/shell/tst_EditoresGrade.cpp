@@ -2,6 +2,7 @@
 #include "ConjuntoDados.h"
 #include "DialogosTeste.h"
 #include "EditoresGrade.h"
+#include "FuncoesMatematicas.h"
 #include "GradeKolt.h"
 #include "JanelaModalTeste.h"
 
@@ -35,7 +36,7 @@ TEST(EditoresGradeNumero, NumeroDigitadoComVirgula)
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.texto);
-        const std::optional<double> valor = NumeroDigitado(QString::fromUtf8(c.texto));
+        const std::optional<double> valor = NumeroBrasileiro(QString::fromUtf8(c.texto));
         ASSERT_EQ(valor.has_value(), c.valido);
         if (c.valido) {
             EXPECT_DOUBLE_EQ(*valor, c.valor);

@@ -54,21 +54,6 @@ QVariant edgrade_Nulo(const TCampo &campo)
 
 } // namespace
 
-std::optional<double> NumeroDigitado(const QString &texto)
-{
-    static const QRegularExpression numero(QStringLiteral("^-?(\\d{1,3}(\\.\\d{3})+|\\d+)(,\\d+)?$"));
-    const QString limpo = texto.trimmed();
-    if (!numero.match(limpo).hasMatch())
-        return std::nullopt;
-    QString semGrupos = limpo;
-    semGrupos.remove(QLatin1Char('.')).replace(QLatin1Char(','), QLatin1Char('.'));
-    bool ok = false;
-    const double valor = semGrupos.toDouble(&ok);
-    if (!ok)
-        return std::nullopt;
-    return valor;
-}
-
 TEditoresGrade::TEditoresGrade(TGradeKolt *grade)
     : QStyledItemDelegate(grade), FGrade(grade)
 {
@@ -195,7 +180,7 @@ void TEditoresGrade::setModelData(QWidget *editor, QAbstractItemModel *modelo, c
             modelo->setData(indice, edgrade_Nulo(*campo), Qt::EditRole);
             return;
         }
-        const std::optional<double> valor = NumeroDigitado(texto);
+        const std::optional<double> valor = NumeroBrasileiro(texto);
         if (valor)
             modelo->setData(indice, RoundDec(*valor, editor->property(edgrade_Decimais).toInt()), Qt::EditRole);
         return;
@@ -215,7 +200,7 @@ bool TEditoresGrade::ConfirmarEditor(QWidget *editor)
     if (!editor->property(edgrade_Decimais).isValid())
         return true;
     const QString texto = static_cast<QLineEdit *>(editor)->text().trimmed();
-    if (texto.isEmpty() || NumeroDigitado(texto))
+    if (texto.isEmpty() || NumeroBrasileiro(texto))
         return true;
     Dialogos().Mensagem(QStringLiteral("Valor inválido"),
                         QStringLiteral("\"") + texto

@@ -7,10 +7,6 @@
 struct TCampo;
 class TGradeKolt;
 
-// The number a clerk typed with the Brazilian separators: "1.234,56",
-// "1234,5", "-12". Dots only group thousands; empty when the text is not a
-// number written that way.
-std::optional<double> NumeroDigitado(const QString &texto);
 
 // The editors of the program's grid cells, chosen by the cell's field when
 // the grid shows a data set (schedules edit due dates and amounts in
