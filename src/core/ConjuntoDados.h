@@ -91,6 +91,8 @@ public:
     // A value for the placeholder :nome of the SQL (letter case ignored).
     void DefinirParametro(const QString &nome, const QVariant &valor);
     QVariant Parametro(const QString &nome) const;
+    // Every value given by DefinirParametro, by upper-case name.
+    const QHash<QString, QVariant> &Parametros() const { return FParametros; }
     int Tag() const { return FTag; }
     void DefinirTag(int tag) { FTag = tag; }
 
