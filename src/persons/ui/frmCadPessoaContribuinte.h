@@ -6,8 +6,12 @@
 #include "F_Padrao.h"
 #include "PesquisaContribuinte.h"
 #include "ServicosDicionario.h"
+#include "VinculosContribuinte.h"
 
+#include <QHash>
 #include <QString>
+#include <QStringList>
+#include <QVariant>
 #include <QVariantMap>
 
 #include <functional>
@@ -16,6 +20,7 @@
 class QCheckBox;
 class QLabel;
 class QLineEdit;
+class QMenu;
 class QPushButton;
 class QTabWidget;
 class QToolButton;
@@ -61,6 +66,13 @@ public:
                                                           const QString &docNovo)>;
     static void InstalarEscolhaTipo(TEscolhaTipo escolha);
 
+    // Prints the registration sheets of the list's persons
+    // (TrelFichaCadastralPessoa::Imprimir); tests look at what it is given.
+    // nullptr gives back the sheet.
+    using TImpressaoFicha = std::function<bool(const QString &titulo, const QString &sentencaPessoa,
+                                               const QHash<QString, QVariant> &valores, bool contribuinte)>;
+    static void InstalarImpressaoFicha(TImpressaoFicha impressao);
+
     // The rights and switches read at creation; tests set other
     // combinations (the buttons follow at once).
     const TDireitosContribuinte &Direitos() const { return FDireitos; }
@@ -85,6 +97,18 @@ public:
     TContribuinte *Contribuinte() const { return FContribuinte.get(); }
     void LimparFiltro();
     void LimparFiltroRapido();
+
+    // The links page and the print menu (frmCadPessoaContribuinteVinculos.cpp).
+    // Entering the page while browsing: the current person, every kind
+    // ticked, no links until "&Pesquisar".
+    void PrepararVinculo();
+    void btnPesquisarVinculosClick();
+    // On the links page prints its grid; elsewhere drops the print menu.
+    void btnImprimirClick();
+    void mniListagemClick();
+    void mniFichaClick();
+    void Expostar1Click();
+    TVinculosContribuinte &Vinculos() { return *FVinculos; }
 
     TPesquisaContribuinte &Pesquisa() { return *FPesquisa; }
     TConstrutorDeFiltro &CDFiltro() { return FCDFiltro; }
@@ -123,6 +147,16 @@ public:
     TfraEnderecosContribuinte *fraEnderecos = nullptr;
     QWidget *tsOcorrencias = nullptr;
     QWidget *tsVinculos = nullptr;
+    QLabel *pnlPessoaVinculo = nullptr;
+    QList<QCheckBox *> chkVinculos;   // one per kind, the kind in the property "tipo"
+    QPushButton *btnPesquisarVinculos = nullptr;
+    TGradeKolt *grdVinculos = nullptr;
+    QMenu *mnuImprimir = nullptr;
+    QAction *mniListagem = nullptr;
+    QAction *mniFicha = nullptr;
+    QAction *mniExportar = nullptr;
+    // The ticked kinds of the last links search ("group - item=kind").
+    QStringList listaVinculos;
 
 private:
     void CriarControles();
@@ -154,6 +188,7 @@ private:
     void TerminarEdicao();
     void RecarregarLista(int idPessoa, bool insercao);
     void pcContribuinteChange(int pagina);
+    void CriarPaginaVinculos();
     bool FMudandoPagina = false;
     int FPaginaAnterior = 0;
 
@@ -166,6 +201,7 @@ private:
     TFrame_Ocorrencias *FOcorrencias = nullptr;
 
     std::unique_ptr<TPesquisaContribuinte> FPesquisa;
+    std::unique_ptr<TVinculosContribuinte> FVinculos;
     TConstrutorDeFiltro FCDFiltro;
     bool FiltroPrepCadContrib = false;
     std::unique_ptr<TConjuntoDados> FMunicipios;

@@ -113,6 +113,7 @@ void TfrmCadPessoaContribuinte::CriarPaginasEdicao()
     tsVinculos = new QWidget(pgcPrincipal);
     tsVinculos->setObjectName(QStringLiteral("tsVinculos"));
     pgcPrincipal->addTab(tsVinculos, QStringLiteral("&Vínculos do Contribuinte"));
+    CriarPaginaVinculos();
     DefinirDireitos(FDireitos);
 
     connect(pgcPrincipal, &QTabWidget::currentChanged, this,
@@ -210,6 +211,8 @@ void TfrmCadPessoaContribuinte::pcContribuinteChange(int pagina)
         }
         FOcorrencias->FrameOn(QStringLiteral("WUXE"), FPesquisa->Lista().Valor(QStringLiteral("ID_PESSOA")).toInt(),
                               FDireitos.Gerencia);
+    } else if (pagina == cadpesed_PgVinculos) {
+        PrepararVinculo();
     }
 }
 
