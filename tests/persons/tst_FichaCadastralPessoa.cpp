@@ -248,6 +248,19 @@ TEST_P(FichaCadastralPessoa, ListaPesquisadaComApostrofo)
     EXPECT_EQ(mostrado.count(QStringLiteral("Dados Pessoais de ")), 3);
 }
 
+// A list without persons still previews the frame, with no heading.
+TEST_P(FichaCadastralPessoa, ListaVaziaSoAMoldura)
+{
+    TPesquisaContribuinte pesquisa;
+    pesquisa.PesquisarNome(QStringLiteral("NINGUÉM"));
+    ASSERT_EQ(pesquisa.Lista().Quantidade(), 0);
+    ASSERT_TRUE(TrelFichaCadastralPessoa::Imprimir(QStringLiteral("Ficha Cadastral de Pessoas"), pesquisa.Lista().SQL(),
+                                                   pesquisa.Lista().Parametros(), true));
+    ASSERT_EQ(FJanelas.Textos.size(), 1);
+    EXPECT_TRUE(FJanelas.Textos.first().contains(QStringLiteral("Ficha Cadastral de Pessoas")));
+    EXPECT_FALSE(FJanelas.Textos.first().join(u' ').contains(QStringLiteral("Dados Pessoais de")));
+}
+
 // A statement that fails, lacks a column the sheet prints or a value for
 // its placeholder shows nothing and answers false.
 TEST_P(FichaCadastralPessoa, FalhaNaoMostraNada)
