@@ -109,8 +109,8 @@ struct fichapes_Item
     QString Campo;
 };
 
-// Captions and values of a band laid in rows: each caption in its own
-// width, its value right after it up to the end of its column.
+// Captions and values of a band laid in rows and columns: the captions in
+// one width, each value right after its caption up to the end of its column.
 class fichapes_Linhas
 {
 public:
@@ -120,7 +120,7 @@ public:
     }
 
     // The caption and value at column `coluna` of `colunas` in row
-    // `linha`; a caption without field is left out with its value.
+    // `linha`; the value runs over `largas` columns.
     void Par(int linha, int coluna, int colunas, const QString &rotulo, const QString &dados, const QString &campo,
              int largas = 1)
     {
