@@ -2,9 +2,12 @@
 
 #include "Despachante.h"
 #include "frmCadPessoaContribuinte.h"
+#include "frmUnificacaoPessoas.h"
 
 void RegistrarJanelasPessoas()
 {
     RegistrarJanela(QStringLiteral("TfrmCadPessoaContribuinte"),
                     [](QWidget *dono) -> TF_Padrao * { return new TfrmCadPessoaContribuinte(dono); });
+    RegistrarJanela(QStringLiteral("TfrmUnificacaoPessoas"),
+                    [](QWidget *dono) -> TF_Padrao * { return new TfrmUnificacaoPessoas(dono); });
 }
