@@ -17,7 +17,7 @@ const QString dvp_ModuloParametros = QStringLiteral("DRYX");
 // Owners and promissory buyers, one member each; the street's title and
 // prefix are codes of the descriptive tables 27 and 26.
 const QString dvp_SQLImoveis = QStringLiteral(
-    "select 'Proprietario  ' as TIPO, I.I000 as SIGLA, I.I002, L.L001 as SECAOQUADRA,\n"
+    "select 'Proprietario' as TIPO, I.I000 as SIGLA, I.I002, L.L001 as SECAOQUADRA,\n"
     "       T.DESCRICAO as TITULO, P.DESCRICAO as PREFIXO, L.L004 as ENDERECO,\n"
     "       I.I007 as NUMERO, I.I008 as COMPLEMTO, B.B001 as BAIRRO\n"
     "from DRYX_IMOVEIS I\n"
@@ -67,7 +67,7 @@ QString dvp_SomasItens(const QString &numero, const QString &ano, const QString 
 QString dvp_SQLCreditos()
 {
     const QString anoEmpenho = QStringLiteral("cast(substring(A.COMPETENCIA from 1 for 4) as integer)");
-    return QStringLiteral("select 'Empenho      ' as TIPO, A.NUM_EMPENHO as EMPENHO, %1 as ANO,\n"
+    return QStringLiteral("select 'Empenho' as TIPO, A.NUM_EMPENHO as EMPENHO, %1 as ANO,\n"
                           "       B.DATA_LANCAMENTO, A.VENCIMENTO, C.VALOR,\n")
                .arg(anoEmpenho)
            + dvp_SomasItens(QStringLiteral("A.NUM_EMPENHO"), anoEmpenho, QStringLiteral("'51'"))
@@ -122,21 +122,21 @@ TCampo dvp_Texto(const QString &nome, const QString &rotulo, int largura = 0)
     return NovoCampo(nome, QMetaType::QString, rotulo, true, 0, largura);
 }
 
-TCampo dvp_Inteiro(const QString &nome, const QString &rotulo)
+TCampo dvp_Inteiro(const QString &nome, const QString &rotulo, int largura = 8)
 {
-    TCampo campo = NovoCampo(nome, QMetaType::Int, rotulo);
+    TCampo campo = NovoCampo(nome, QMetaType::Int, rotulo, true, 0, largura);
     campo.Alinhamento = Qt::AlignRight | Qt::AlignVCenter;
     return campo;
 }
 
 TCampo dvp_Data(const QString &nome, const QString &rotulo)
 {
-    return NovoCampo(nome, QMetaType::QDate, rotulo);
+    return NovoCampo(nome, QMetaType::QDate, rotulo, true, 0, 12);
 }
 
 TCampo dvp_Valor(const QString &nome, const QString &rotulo)
 {
-    TCampo campo = NovoCampo(nome, QMetaType::Double, rotulo);
+    TCampo campo = NovoCampo(nome, QMetaType::Double, rotulo, true, 0, 11);
     campo.Alinhamento = Qt::AlignRight | Qt::AlignVCenter;
     campo.FormatoExibicao = QStringLiteral(",0.00");
     return campo;
@@ -152,13 +152,14 @@ double dvp_Numero(const QVariant &valor)
     return ValorNulo(valor) ? 0.0 : valor.toDouble();
 }
 
-// Read-only lists: no field takes an edit.
-void dvp_SomenteLeitura(TConjuntoDados &dados, QList<TCampo> campos)
+// The fields of a list, on a closed data set. Lists read from the database
+// take no edit; one the program fills keeps its fields writable.
+void dvp_Campos(TConjuntoDados &dados, QList<TCampo> campos, bool somenteLeitura = true)
 {
     dados.Fechar();
     dados.RemoverCampos();
     for (TCampo &campo : campos) {
-        campo.SomenteLeitura = true;
+        campo.SomenteLeitura = somenteLeitura;
         dados.AdicionarCampo(campo);
     }
 }
@@ -197,14 +198,14 @@ QList<TAbaVinculada> AbasVinculadasVisiveis()
 
 void AbrirImoveisPessoa(TConjuntoDados &dados, const QVariant &pessoa)
 {
-    dvp_SomenteLeitura(dados, {dvp_Oculto(QStringLiteral("TIPO"), QMetaType::QString),
-                               dvp_Texto(QStringLiteral("SIGLA"), QStringLiteral("Código"), 12),
-                               dvp_Texto(QStringLiteral("PREFIXO"), QStringLiteral("Prefixo"), 10),
-                               dvp_Texto(QStringLiteral("TITULO"), QStringLiteral("Título"), 10),
-                               dvp_Texto(QStringLiteral("ENDERECO"), QStringLiteral("Logradouro"), 35),
-                               dvp_Texto(QStringLiteral("NUMERO"), QStringLiteral("Número"), 8),
-                               dvp_Texto(QStringLiteral("COMPLEMTO"), QStringLiteral("Complemento"), 15),
-                               dvp_Texto(QStringLiteral("BAIRRO"), QStringLiteral("Bairro"), 25)});
+    dvp_Campos(dados, {dvp_Oculto(QStringLiteral("TIPO"), QMetaType::QString),
+                       dvp_Texto(QStringLiteral("SIGLA"), QStringLiteral("Código"), 12),
+                       dvp_Texto(QStringLiteral("PREFIXO"), QStringLiteral("Prefixo"), 10),
+                       dvp_Texto(QStringLiteral("TITULO"), QStringLiteral("Título"), 10),
+                       dvp_Texto(QStringLiteral("ENDERECO"), QStringLiteral("Logradouro"), 35),
+                       dvp_Texto(QStringLiteral("NUMERO"), QStringLiteral("Número"), 8),
+                       dvp_Texto(QStringLiteral("COMPLEMTO"), QStringLiteral("Complemento"), 15),
+                       dvp_Texto(QStringLiteral("BAIRRO"), QStringLiteral("Bairro"), 25)});
     dados.DefinirSQL(dvp_SQLImoveis);
     dados.DefinirParametro(QStringLiteral("P000"), pessoa);
     // The promissory buyer's column is a text on the property register.
@@ -215,34 +216,35 @@ void AbrirImoveisPessoa(TConjuntoDados &dados, const QVariant &pessoa)
 
 void AbrirComercioPessoa(TConjuntoDados &dados, const QVariant &pessoa)
 {
-    dvp_SomenteLeitura(dados, {dvp_Texto(QStringLiteral("INCRICAO"), QStringLiteral("Inscrição"), 12),
-                               dvp_Texto(QStringLiteral("FANTASIA"), QStringLiteral("Nome Fantasia"), 40),
-                               dvp_Texto(QStringLiteral("CNPJ"), QStringLiteral("CNPJ"), 18),
-                               dvp_Texto(QStringLiteral("CPF"), QStringLiteral("CPF"), 14)});
+    dvp_Campos(dados, {dvp_Texto(QStringLiteral("INCRICAO"), QStringLiteral("Inscrição"), 12),
+                       dvp_Texto(QStringLiteral("FANTASIA"), QStringLiteral("Nome Fantasia"), 40),
+                       dvp_Texto(QStringLiteral("CNPJ"), QStringLiteral("CNPJ"), 18),
+                       dvp_Texto(QStringLiteral("CPF"), QStringLiteral("CPF"), 14)});
     dvp_Abrir(dados, dvp_SQLComercio, QStringLiteral("P000"), pessoa);
 }
 
 void AbrirSociosPessoa(TConjuntoDados &dados, const QVariant &pessoa)
 {
-    dvp_SomenteLeitura(dados, {dvp_Inteiro(QStringLiteral("CODIGO"), QStringLiteral("Código")),
-                               dvp_Texto(QStringLiteral("NOME"), QStringLiteral("Nome"), 40),
-                               dvp_Texto(QStringLiteral("CPF"), QStringLiteral("CPF"), 14),
-                               dvp_Texto(QStringLiteral("RG"), QStringLiteral("RG"), 14)});
+    dvp_Campos(dados, {dvp_Inteiro(QStringLiteral("CODIGO"), QStringLiteral("Código")),
+                       dvp_Texto(QStringLiteral("NOME"), QStringLiteral("Nome"), 40),
+                       dvp_Texto(QStringLiteral("CPF"), QStringLiteral("CPF"), 14),
+                       dvp_Texto(QStringLiteral("RG"), QStringLiteral("RG"), 14)});
     dvp_Abrir(dados, dvp_SQLSocios, QStringLiteral("P000"), pessoa);
 }
 
 void AbrirCreditosPessoa(TConjuntoDados &dados, const QVariant &pessoa, const QString &competencia)
 {
-    dvp_SomenteLeitura(dados, {dvp_Texto(QStringLiteral("TIPO"), QStringLiteral("Tipo"), 13),
-                               dvp_Inteiro(QStringLiteral("EMPENHO"), QStringLiteral("Empenho")),
-                               dvp_Inteiro(QStringLiteral("ANO"), QStringLiteral("Ano")),
-                               dvp_Data(QStringLiteral("DATA_LANCAMENTO"), QStringLiteral("Data Lançamento")),
-                               dvp_Data(QStringLiteral("VENCIMENTO"), QStringLiteral("Vencimento")),
-                               dvp_Valor(QStringLiteral("VALOR"), QStringLiteral("Valor")),
-                               dvp_Valor(QStringLiteral("CANCELAMENTO"), QStringLiteral("Cancelamento")),
-                               dvp_Valor(QStringLiteral("PAGO"), QStringLiteral("Pago")),
-                               dvp_Valor(QStringLiteral("REVERTIDO"), QStringLiteral("Revertido")),
-                               dvp_Valor(QStringLiteral("SALDO"), QStringLiteral("Saldo"))});
+    dvp_Campos(dados, {dvp_Texto(QStringLiteral("TIPO"), QStringLiteral("Tipo"), 13),
+                       dvp_Inteiro(QStringLiteral("EMPENHO"), QStringLiteral("Empenho")),
+                       dvp_Inteiro(QStringLiteral("ANO"), QStringLiteral("Ano")),
+                       dvp_Data(QStringLiteral("DATA_LANCAMENTO"), QStringLiteral("Data Lançamento")),
+                       dvp_Data(QStringLiteral("VENCIMENTO"), QStringLiteral("Vencimento")),
+                       dvp_Valor(QStringLiteral("VALOR"), QStringLiteral("Valor")),
+                       dvp_Valor(QStringLiteral("CANCELAMENTO"), QStringLiteral("Cancelamento")),
+                       dvp_Valor(QStringLiteral("PAGO"), QStringLiteral("Pago")),
+                       dvp_Valor(QStringLiteral("REVERTIDO"), QStringLiteral("Revertido")),
+                       dvp_Valor(QStringLiteral("SALDO"), QStringLiteral("Saldo"))},
+               false);
     dados.DefinirSQL(QString());
     dados.CriarDados();
 
@@ -254,9 +256,6 @@ void AbrirCreditosPessoa(TConjuntoDados &dados, const QVariant &pessoa, const QS
     consulta.Executar();
 
     TControlesDesabilitados parados(dados);
-    const QStringList copiados{QStringLiteral("TIPO"),       QStringLiteral("EMPENHO"),      QStringLiteral("ANO"),
-                               QStringLiteral("DATA_LANCAMENTO"), QStringLiteral("VENCIMENTO"), QStringLiteral("VALOR"),
-                               QStringLiteral("CANCELAMENTO"), QStringLiteral("PAGO"),      QStringLiteral("REVERTIDO")};
     while (consulta.Proximo()) {
         const double saldo = SaldoCredito(dvp_Numero(consulta.Valor(QStringLiteral("VALOR"))),
                                           dvp_Numero(consulta.Valor(QStringLiteral("CANCELAMENTO"))),
@@ -265,8 +264,10 @@ void AbrirCreditosPessoa(TConjuntoDados &dados, const QVariant &pessoa, const QS
         if (saldo == 0.0)
             continue;
         dados.Adicionar();
-        for (const QString &campo : copiados)
-            dados.DefinirValor(campo, consulta.Valor(campo));
+        for (const TCampo &campo : dados.Campos()) {
+            if (campo.Nome != u"SALDO")
+                dados.DefinirValor(campo.Nome, consulta.Valor(campo.Nome));
+        }
         dados.DefinirValor(QStringLiteral("SALDO"), saldo);
         dados.Gravar();
     }
@@ -283,37 +284,37 @@ void AbrirTributosPessoa(TConjuntoDados &dados, const QVariant &pessoa)
     aPagar.Calculo = [](const TConjuntoDados &linha) {
         return QVariant(ValorAPagar(linha.Valor(QStringLiteral("VALOR")), linha.Valor(QStringLiteral("VLR_PAGO"))));
     };
-    dvp_SomenteLeitura(dados, {dvp_Data(QStringLiteral("VENCIMENTO"), QStringLiteral("Data de Vencimento")),
-                               dvp_Data(QStringLiteral("DATA_PAGTO"), QStringLiteral("Data do Pagamento")),
-                               dvp_Inteiro(QStringLiteral("PARCELA"), QStringLiteral("Parcela")),
-                               dvp_Inteiro(QStringLiteral("STATUS"), QStringLiteral("Status")),
-                               dvp_Texto(QStringLiteral("TRIBUTO"), QStringLiteral("Tributo"), 30),
-                               dvp_Texto(QStringLiteral("MODULO"), QStringLiteral("Origem"), 6),
-                               dvp_Valor(QStringLiteral("VALOR"), QStringLiteral("Valor")),
-                               dvp_Valor(QStringLiteral("VLR_PAGO"), QStringLiteral("Valor Pago")),
-                               diferenca,
-                               aPagar,
-                               dvp_Oculto(QStringLiteral("REFERENCIAL"), QMetaType::Int),
-                               dvp_Oculto(QStringLiteral("REFERENCIAL_CARNE"), QMetaType::Int),
-                               dvp_Oculto(QStringLiteral("DATA_CONTABIL"), QMetaType::QDate)});
+    dvp_Campos(dados, {dvp_Data(QStringLiteral("VENCIMENTO"), QStringLiteral("Data de Vencimento")),
+                       dvp_Data(QStringLiteral("DATA_PAGTO"), QStringLiteral("Data do Pagamento")),
+                       dvp_Inteiro(QStringLiteral("PARCELA"), QStringLiteral("Parcela")),
+                       dvp_Inteiro(QStringLiteral("STATUS"), QStringLiteral("Status")),
+                       dvp_Texto(QStringLiteral("TRIBUTO"), QStringLiteral("Tributo"), 30),
+                       dvp_Texto(QStringLiteral("MODULO"), QStringLiteral("Origem"), 6),
+                       dvp_Valor(QStringLiteral("VALOR"), QStringLiteral("Valor")),
+                       dvp_Valor(QStringLiteral("VLR_PAGO"), QStringLiteral("Valor Pago")),
+                       diferenca,
+                       aPagar,
+                       dvp_Oculto(QStringLiteral("REFERENCIAL"), QMetaType::Int),
+                       dvp_Oculto(QStringLiteral("REFERENCIAL_CARNE"), QMetaType::Int),
+                       dvp_Oculto(QStringLiteral("DATA_CONTABIL"), QMetaType::QDate)});
     dvp_Abrir(dados, dvp_SQLTributos, QStringLiteral("XPESSOA"), pessoa);
 }
 
 void AbrirDividaPessoa(TConjuntoDados &dados, const QVariant &pessoa, bool apenasPendentes)
 {
-    TCampo situacao = dvp_Inteiro(QStringLiteral("D029"), QStringLiteral("Situação Atual do Cadastro"));
+    TCampo situacao = dvp_Inteiro(QStringLiteral("D029"), QStringLiteral("Situação Atual do Cadastro"), 20);
     situacao.Alinhamento = Qt::AlignLeft | Qt::AlignVCenter;
     situacao.TextoExibicao = &TextoSituacaoDivida;
-    TCampo execucao = dvp_Texto(QStringLiteral("D016"), QStringLiteral("Em Execução Fiscal"));
+    TCampo execucao = dvp_Texto(QStringLiteral("D016"), QStringLiteral("Em Execução Fiscal"), 18);
     execucao.TextoExibicao = &TextoExecucaoDivida;
-    dvp_SomenteLeitura(dados, {dvp_Inteiro(QStringLiteral("D000"), QStringLiteral("Inscrição de Divida")),
-                               dvp_Inteiro(QStringLiteral("D002"), QStringLiteral("Livro da Divida")),
-                               dvp_Inteiro(QStringLiteral("D005"), QStringLiteral("Folha")),
-                               dvp_Texto(QStringLiteral("D007"), QStringLiteral("Aviso Carne Origem")),
-                               dvp_Texto(QStringLiteral("D019"), QStringLiteral("Inscrição Origem")),
-                               situacao,
-                               execucao,
-                               dvp_Valor(QStringLiteral("D010"), QStringLiteral("Valor"))});
+    dvp_Campos(dados, {dvp_Inteiro(QStringLiteral("D000"), QStringLiteral("Inscrição de Divida"), 12),
+                       dvp_Inteiro(QStringLiteral("D002"), QStringLiteral("Livro da Divida")),
+                       dvp_Inteiro(QStringLiteral("D005"), QStringLiteral("Folha")),
+                       dvp_Texto(QStringLiteral("D007"), QStringLiteral("Aviso Carne Origem"), 18),
+                       dvp_Texto(QStringLiteral("D019"), QStringLiteral("Inscrição Origem"), 16),
+                       situacao,
+                       execucao,
+                       dvp_Valor(QStringLiteral("D010"), QStringLiteral("Valor"))});
     QString sql = dvp_SQLDivida;
     sql.replace(QStringLiteral("%DIVIDA"), apenasPendentes ? dvp_DividaPendentes : dvp_DividaTodas);
     dvp_Abrir(dados, sql, QStringLiteral("P000"), pessoa);
@@ -321,11 +322,11 @@ void AbrirDividaPessoa(TConjuntoDados &dados, const QVariant &pessoa, bool apena
 
 void AbrirEducacaoPessoa(TConjuntoDados &dados, const QVariant &pessoa)
 {
-    dvp_SomenteLeitura(dados, {dvp_Texto(QStringLiteral("A001"), QStringLiteral("Nome"), 40),
-                               dvp_Texto(QStringLiteral("DOCMATRICULA"), QStringLiteral("Matricula nº"), 12),
-                               dvp_Texto(QStringLiteral("CURSO"), QStringLiteral("Curso"), 30),
-                               dvp_Texto(QStringLiteral("T005"), QStringLiteral("Turma"), 12),
-                               dvp_Texto(QStringLiteral("P001"), QStringLiteral("Escola"), 40)});
+    dvp_Campos(dados, {dvp_Texto(QStringLiteral("A001"), QStringLiteral("Nome"), 40),
+                       dvp_Texto(QStringLiteral("DOCMATRICULA"), QStringLiteral("Matricula nº"), 12),
+                       dvp_Texto(QStringLiteral("CURSO"), QStringLiteral("Curso"), 30),
+                       dvp_Texto(QStringLiteral("T005"), QStringLiteral("Turma"), 12),
+                       dvp_Texto(QStringLiteral("P001"), QStringLiteral("Escola"), 40)});
     dvp_Abrir(dados, dvp_SQLEducacao, QStringLiteral("P000"), pessoa);
 }
 

@@ -125,13 +125,15 @@ void TF_SelecionaPessoa::Montar(TCadastro cadastro, const QString &filtro)
 // there is none.
 void TF_SelecionaPessoa::Posicionar(int codigo)
 {
+    // The name's cell: the code is not a column of the plain form.
+    const int coluna = Qu_Pessoas->IndiceCampo(QStringLiteral("NOME"));
     if (dxDBGrid1->model()->rowCount() > 0)
-        dxDBGrid1->setCurrentIndex(dxDBGrid1->model()->index(0, 0));
+        dxDBGrid1->setCurrentIndex(dxDBGrid1->model()->index(0, coluna));
     if (codigo == -1 || !Qu_Pessoas->Localizar(QStringLiteral("CODIGO"), codigo))
         return;
-    const QModelIndex origem = Qu_Pessoas->index(Qu_Pessoas->Linha(), 0);
+    const QModelIndex origem = Qu_Pessoas->index(Qu_Pessoas->Linha(), coluna);
     for (int linha = 0; linha < dxDBGrid1->model()->rowCount(); ++linha) {
-        const QModelIndex indice = dxDBGrid1->model()->index(linha, 0);
+        const QModelIndex indice = dxDBGrid1->model()->index(linha, coluna);
         if (dxDBGrid1->IndiceOrigem(indice) == origem) {
             dxDBGrid1->setCurrentIndex(indice);
             return;
