@@ -18,6 +18,9 @@
 
 namespace {
 
+// Top margin of the grid print, in thousandths of a millimetre.
+constexpr int abas_MargemSuperior = 30000;
+
 // The band over every column a grid shows, named by its data set's fields.
 void abas_Banda(TGradeKolt &grade, const TConjuntoDados &dados, const QString &titulo)
 {
@@ -193,7 +196,10 @@ void TAbasDadosVinculadosPessoa::Abrir(TDadoVinculado dado)
     // Closed first, so that a failure leaves the grid empty, not showing
     // the previous person.
     Fechar(dado);
-    const QVariant pessoa = FCodigoPessoa();
+    // No current person (an empty list): the lists open empty.
+    QVariant pessoa = FCodigoPessoa();
+    if (!pessoa.isValid())
+        pessoa = QVariant(QMetaType(QMetaType::Int));
     switch (dado) {
     case TDadoVinculado::Imoveis:
         AbrirImoveisPessoa(*qryImoveis, pessoa);
@@ -238,7 +244,7 @@ void TAbasDadosVinculadosPessoa::ImprimirGridClick()
     Proteger([this] {
         const QString titulo = QStringLiteral("Consulta de Tributos ") + Info.Modulo + u'\n' + FNomePessoa() + u'\n'
                                + QStringLiteral(" Inscrição - ") + FCodigoPessoa().toString();
-        PrintGrid(*grdTributos, titulo, QString(), true, 0);
+        PrintGrid(*grdTributos, titulo, QString(), true, abas_MargemSuperior);
     });
 }
 

@@ -146,6 +146,12 @@ TEST_P(AbasDadosVinculadosPessoa, AbasPorParametroEPagina)
     EXPECT_EQ(v.qryTributos->Quantidade(), 2);
     Guardar(registro.abas, QStringLiteral("tributos"));
 
+    // No current person: empty lists.
+    registro.pessoa = QVariant();
+    registro.vinculados->PaginaMudou();
+    EXPECT_TRUE(v.qryTributos->Ativo());
+    EXPECT_EQ(v.qryTributos->Quantidade(), 0);
+
     registro.Mostrar(QStringLiteral("&Principal"));
     EXPECT_EQ(Abertas(v), QStringList());
     EXPECT_TRUE(dialogos.mensagens.isEmpty());
