@@ -13,11 +13,25 @@ const QString vinc_Gravar = QStringLiteral(
     "VALUES (:ID_USUARIO, :ID_CHAPA, :DOCUMENTO) "
     "MATCHING (CODIGO_USUARIO))$$");
 
+// %XFILTRO: the caller's condition, or one that every row meets.
 const QString vinc_Funcionarios = QStringLiteral(
     "SELECT C000 AS CODIGO, C001 AS NOME "
     "FROM HUL_CADASTRO_FUNCIONARIOS "
-    "WHERE (C012 IS NULL) "
+    "WHERE (C012 IS NULL) AND (%XFILTRO) "
     "ORDER BY C001");
+
+const QString vinc_PessoasTecnicas = QStringLiteral(
+    "SELECT P000 AS CODIGO, P001 AS NOME, P003 AS NUM_CPF, P004 AS NUM_RG "
+    "FROM DRYX_PESSOAS "
+    "WHERE (P002 = :TIPO) AND (%XFILTRO) "
+    "ORDER BY P000");
+const QString vinc_PessoaFisica = QStringLiteral("001");
+
+QString vinc_ComFiltro(const QString &sql, const QString &filtro)
+{
+    QString texto = sql;
+    return texto.replace(QStringLiteral("%XFILTRO"), filtro.trimmed().isEmpty() ? QStringLiteral("0=0") : filtro);
+}
 
 const QString vinc_Usuarios = QStringLiteral(
     "SELECT U.CODIGO_USUARIO, U.NOME, U.NOME_COMPLETO FROM UVE_USUARIOS U ");
@@ -45,11 +59,19 @@ void GravarVinculoFuncionario(int codigoUsuario, int chapa, const QString &docum
     transacao.Confirmar();
 }
 
-void AbrirFuncionarios(TConjuntoDados &funcionarios)
+void AbrirFuncionarios(TConjuntoDados &funcionarios, const QString &filtro)
 {
     funcionarios.Fechar();
-    funcionarios.DefinirSQL(vinc_Funcionarios);
+    funcionarios.DefinirSQL(vinc_ComFiltro(vinc_Funcionarios, filtro));
     funcionarios.Abrir();
+}
+
+void AbrirPessoasTecnicas(TConjuntoDados &pessoas, const QString &filtro)
+{
+    pessoas.Fechar();
+    pessoas.DefinirSQL(vinc_ComFiltro(vinc_PessoasTecnicas, filtro));
+    pessoas.DefinirParametro(QStringLiteral("TIPO"), vinc_PessoaFisica);
+    pessoas.Abrir();
 }
 
 void AbrirPesquisaUsuarios(TConjuntoDados &usuarios, const QString &nomeCompleto)

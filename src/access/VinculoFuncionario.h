@@ -18,8 +18,16 @@ class TConjuntoDados;
 void GravarVinculoFuncionario(int codigoUsuario, int chapa, const QString &documento);
 
 // Opens the employees the picker offers: fields CODIGO (staff number) and
-// NOME, of every employee not dismissed (C012 empty), by name.
-void AbrirFuncionarios(TConjuntoDados &funcionarios);
+// NOME, of every employee not dismissed (C012 empty), by name. A filter,
+// when not empty, is an SQL condition of the calling code on
+// HUL_CADASTRO_FUNCIONARIOS that the rows must also meet; it is program
+// text, never what a clerk typed.
+void AbrirFuncionarios(TConjuntoDados &funcionarios, const QString &filtro = QString());
+
+// Opens the natural persons of the technical register (DRYX_PESSOAS, kind
+// "001") for the plain form of the picker: fields CODIGO, NOME, NUM_CPF and
+// NUM_RG, by code. The filter is as for AbrirFuncionarios, on DRYX_PESSOAS.
+void AbrirPessoasTecnicas(TConjuntoDados &pessoas, const QString &filtro = QString());
 
 // Opens the users of the search: fields CODIGO_USUARIO, NOME and
 // NOME_COMPLETO, by login. A text that is not blank keeps the users whose
