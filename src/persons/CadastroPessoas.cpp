@@ -558,6 +558,11 @@ void TCadastroPessoas::CancelarSenha()
     q.Executar();
 }
 
+void TCadastroPessoas::AuditarImpressao()
+{
+    AuditarAcessoNoPrograma(ChaveGerencia, AuditoriaForm + QStringLiteral("Imprimiu o Cadastro de Pessoas Físicas e Jurídicas"));
+}
+
 // ---- Pre-registration
 
 void TPreCadastroPessoa::Carregar()

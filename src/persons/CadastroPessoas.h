@@ -142,6 +142,8 @@ public:
     void Cancelar();
     // Clears the current person's portal password.
     void CancelarSenha();
+    // The audit line of a printed list or record sheet.
+    void AuditarImpressao();
 
     // The highest P000 + 1 (1 when the table is empty).
     static int ProximoCodigo();

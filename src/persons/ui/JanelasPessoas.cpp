@@ -1,10 +1,13 @@
 #include "JanelasPessoas.h"
 
 #include "Despachante.h"
+#include "F_CadastroPessoas.h"
 #include "frmCadPessoaContribuinte.h"
 
 void RegistrarJanelasPessoas()
 {
     RegistrarJanela(QStringLiteral("TfrmCadPessoaContribuinte"),
                     [](QWidget *dono) -> TF_Padrao * { return new TfrmCadPessoaContribuinte(dono); });
+    RegistrarJanela(QStringLiteral("TF_CadastroPessoas"),
+                    [](QWidget *dono) -> TF_Padrao * { return new TF_CadastroPessoas(dono); });
 }
