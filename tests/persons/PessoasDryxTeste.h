@@ -6,7 +6,8 @@
 
 // The technical register's older person table as a customer database has
 // it: DRYX_PESSOAS with the columns the older register relies on, its change
-// memory DRYX_Pessoas_M, its dictionary rows (one section of edit fields)
+// memory DRYX_Pessoas_M, its dictionary rows (the table's catalogue row and one section of edit
+// fields)
 // and the person kinds of UVE_TABELAS_INTERNAS. A new database never has the
 // table: with it the program opens the older register (Info.UsaRojPessoa
 // false).
@@ -19,6 +20,8 @@ inline void CriarPessoasDryx(TBancoTeste &banco)
     banco.Executar(QStringLiteral(
         "create table DRYX_PESSOAS_M (CAMPO_CHAVE integer, CAMPO varchar(31), DATA timestamp, USUARIO integer, "
         "CONTEUDO_MODIFICADO varchar(255), VALOR_ATUAL varchar(255))"));
+    banco.Executar(QStringLiteral("insert into UVE_DICIONARIO_TABELAS (TABELA, DESCRICAO, CAMPO_CHAVE, MODULO) "
+                                  "values ('DRYX_Pessoas', 'Pessoas', 'P000', 'DRYX')"));
     banco.Executar(QStringLiteral("insert into UVE_SECOES_CADASTROS (TABELA, SECAO, NOME) "
                                   "values ('DRYX_Pessoas', 1, 'Dados da Pessoa')"));
     struct Campo

@@ -8,10 +8,12 @@
 #include "ConjuntoDados.h"
 #include "DialogosTeste.h"
 #include "F_CadastroPessoas.h"
+#include "F_Imprime_Dic.h"
 #include "F_Pre_Cadastro.h"
 #include "GradeKolt.h"
 #include "Info.h"
 #include "JanelaModalTeste.h"
+#include "ServicosDicionario.h"
 
 #include <QAction>
 #include <QApplication>
@@ -101,6 +103,24 @@ TEST_P(JanelaCadastroPessoas, FiltroRapido)
     janela.btnSelecionar->click();
     EXPECT_EQ(Codigos(janela), QList<int>{1});
     EXPECT_EQ(janela.pnlIdentidade->text(), QStringLiteral("ANA D'ÁVILA"));
+
+    // The record sheet covers exactly the persons of the list.
+    int fichas = -1;
+    QuandoAbrir<TF_Imprime_Dic>([&fichas](TF_Imprime_Dic *ficha) {
+        fichas = ficha->Ficha().Registros().Quantidade();
+        ficha->reject();
+    });
+    janela.mniLayout->trigger();
+    EXPECT_EQ(fichas, 1);
+
+    // The change memory of the current person.
+    TPedidoMemoria pedido;
+    InstalarVisualizadorMemoria([&pedido](const TPedidoMemoria &p) { pedido = p; });
+    janela.Btn_Memoria->click();
+    InstalarVisualizadorMemoria(nullptr);
+    EXPECT_EQ(pedido.Tabela, QStringLiteral("DRYX_Pessoas_M"));
+    EXPECT_EQ(pedido.NomeCampoChave, QStringLiteral("P000"));
+    EXPECT_EQ(pedido.CampoChave.toInt(), 1);
 
     janela.cbCampo->setCurrentIndex(int(TCampoFiltroRapido::Todos));
     janela.cbCampoChange();
