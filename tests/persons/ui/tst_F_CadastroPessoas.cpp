@@ -13,6 +13,8 @@
 #include "GradeKolt.h"
 #include "Info.h"
 #include "JanelaModalTeste.h"
+#include "PegarPessoa.h"
+#include "PegarPessoa1.h"
 #include "ServicosDicionario.h"
 
 #include <QAction>
@@ -23,6 +25,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QQueue>
 #include <QRadioButton>
 #include <QTabWidget>
 
@@ -148,6 +151,53 @@ TEST_P(JanelaCadastroPessoas, FiltroRapido)
     // The grid print needs the advanced grid.
     janela.mniGrid->trigger();
     EXPECT_EQ(Dialogos.mensagens.last().texto, QStringLiteral("Disponivel apenas para o grid avancado"));
+}
+
+// The quick filter's "Nome": the main window's person picker opens at
+// once, preselected with the last person; leaving it without a person
+// changes nothing.
+class cadpt_JanelaPessoa : public IJanelaSelecaoPessoa
+{
+public:
+    explicit cadpt_JanelaPessoa(QList<int> &pedidos, QQueue<int> &respostas)
+        : FPedidos(pedidos), FRespostas(respostas)
+    {
+    }
+    bool Exibir(const TPedidoSelecaoPessoa &pedido, TEscolhaPessoa &escolha) override
+    {
+        FPedidos.append(pedido.Codigo);
+        const int codigo = FRespostas.isEmpty() ? -1 : FRespostas.dequeue();
+        escolha.Codigo = codigo;
+        return codigo > 0;
+    }
+
+private:
+    QList<int> &FPedidos;
+    QQueue<int> &FRespostas;
+};
+
+TEST_P(JanelaCadastroPessoas, FiltroRapidoPorNome)
+{
+    DefinirParametroDryx(Banco(), QStringLiteral("KOLT"), QStringLiteral("FILTRAP"), QStringLiteral("S"));
+    QList<int> pedidos;
+    QQueue<int> respostas;
+    respostas << 3 << -1;
+    InstalarJanelaSelecaoPessoa(
+        [&pedidos, &respostas] { return std::make_unique<cadpt_JanelaPessoa>(pedidos, respostas); });
+    PegarPessoa1().LiberarJanela();
+    {
+        TF_CadastroPessoas janela;
+        ASSERT_TRUE(janela.Ativo());
+        janela.cbCampo->setCurrentIndex(int(TCampoFiltroRapido::Nome));
+        janela.cbCampoChange();
+        EXPECT_EQ(Codigos(janela), QList<int>{3});
+        EXPECT_EQ(janela.edtPessoa->text(), QStringLiteral("COMÉRCIO LTDA"));
+        janela.btnPessoa->click();
+        EXPECT_EQ(pedidos, (QList<int>{-1, 3}));
+        EXPECT_EQ(Codigos(janela), QList<int>{3});
+    }
+    PegarPessoa1().LiberarJanela();
+    InstalarJanelaSelecaoPessoa(nullptr);
 }
 
 // Editing: the main tab is locked until save or cancel; a CPF of another
