@@ -259,6 +259,18 @@ TEST_P(JanelaCadastroPessoas, NovoComPreCadastro)
     EXPECT_EQ(Texto(QStringLiteral("select P001 from DRYX_PESSOAS where P000 = 4 and P003 = '11111111111'")),
               QStringLiteral("JOÃO D'ARC"));
     EXPECT_EQ(Codigos(janela), QList<int>{4});
+
+    // The record sheet of the narrowed list, then its audit line.
+    int fichas = -1;
+    QuandoAbrir<TF_Imprime_Dic>([&fichas](TF_Imprime_Dic *ficha) {
+        fichas = ficha->Ficha().Registros().Quantidade();
+        ficha->accept();
+    });
+    janela.mniLayout->trigger();
+    EXPECT_EQ(fichas, 1);
+    EXPECT_EQ(Texto(QStringLiteral("select count(*) from UVE_AUDITORIA where CHAVE_DO_ACESSO = 'DRYX_GERE_PESSO' "
+                                   "and OCORRENCIA like '%Imprimiu o Cadastro de Pessoas Físicas e Jurídicas'")),
+              QStringLiteral("1"));
 }
 
 TEST_P(JanelaCadastroPessoas, PreCadastro)
