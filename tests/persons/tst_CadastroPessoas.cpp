@@ -1,3 +1,4 @@
+#include "BancoSQL.h"
 #include "BancoTeste.h"
 #include "CadastroPessoas.h"
 #include "CatalogoBanco.h"
@@ -9,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace {

@@ -29,6 +29,8 @@
 #include <QRadioButton>
 #include <QTabWidget>
 
+#include <algorithm>
+
 namespace {
 
 class JanelaCadastroPessoas : public TesteBanco
