@@ -1,6 +1,7 @@
 #include "JanelasPessoas.h"
 
 #include "Despachante.h"
+#include "F_CadastroPessoas.h"
 #include "frmCadPessoaContribuinte.h"
 #include "frmUnificacaoPessoas.h"
 
@@ -10,4 +11,6 @@ void RegistrarJanelasPessoas()
                     [](QWidget *dono) -> TF_Padrao * { return new TfrmCadPessoaContribuinte(dono); });
     RegistrarJanela(QStringLiteral("TfrmUnificacaoPessoas"),
                     [](QWidget *dono) -> TF_Padrao * { return new TfrmUnificacaoPessoas(dono); });
+    RegistrarJanela(QStringLiteral("TF_CadastroPessoas"),
+                    [](QWidget *dono) -> TF_Padrao * { return new TF_CadastroPessoas(dono); });
 }
