@@ -121,6 +121,9 @@ public:
     // the variable's while it exists. SetVarSlot throws EErroFaixa for a
     // free slot; a Vazio value deletes the variable.
     int SlotVariavel(const QString &nome) const;
+    // The value of every slot, Vazio for a free one: what the compiled
+    // code reads, for evaluators that read the slots themselves.
+    const std::vector<TValor> &ValoresSlots() const { return FLocalVarV; }
     void SetVarSlot(int slot, const TValor &valor)
     {
         if (slot >= 0 && size_t(slot) < FLocalVarV.size() && !FLocalVarV[size_t(slot)].EhVazio() && !valor.EhVazio())
