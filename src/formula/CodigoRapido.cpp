@@ -64,6 +64,7 @@ enum TOpRapido : quint8 {
     orSaltoSeNaoMaior,
     orSaltoSeNaoMenorIgual,
     orSaltoSeNaoMenor,
+    orFim,            // the end of the code: the value is ready
 };
 
 bool rapido_CabeEm32(double x)
@@ -86,46 +87,96 @@ double rapido_Logico(bool valor)
 // One operation. False when the evaluator's rules end it otherwise (a
 // failure, or a result of another kind): the caller then leaves the whole
 // evaluation to the evaluator, which gives that outcome.
-inline bool rapido_Calcular(quint8 op, double a, double b, double &r)
+template <quint8 Op>
+inline bool rapido_Operar(double a, double b, double &r)
 {
-    switch (op) {
-    case orSoma: r = a + b; return std::isfinite(r);
-    case orSubtracao: r = a - b; return std::isfinite(r);
-    case orMultiplicacao: r = a * b; return std::isfinite(r);
-    case orDivisao:
+    if constexpr (Op == orSoma) {
+        r = a + b;
+        return std::isfinite(r);
+    } else if constexpr (Op == orSubtracao) {
+        r = a - b;
+        return std::isfinite(r);
+    } else if constexpr (Op == orMultiplicacao) {
+        r = a * b;
+        return std::isfinite(r);
+    } else if constexpr (Op == orDivisao) {
         if (b == 0)
             return false;
         r = a / b;
         return std::isfinite(r);
-    case orPotencia: r = std::pow(a, b); return std::isfinite(r);
-    // Integers up to 32 bits: sums and differences are exact in a double,
-    // and a product is exact whenever it fits in 32 bits.
-    case orSomaI: r = a + b; return rapido_CabeEm32(r);
-    case orSubtracaoI: r = a - b; return rapido_CabeEm32(r);
-    case orMultiplicacaoI: r = a * b; return rapido_CabeEm32(r);
-    case orE:
-    case orOu: {
+    } else if constexpr (Op == orPotencia) {
+        r = std::pow(a, b);
+        return std::isfinite(r);
+    } else if constexpr (Op == orSomaI || Op == orSubtracaoI || Op == orMultiplicacaoI) {
+        // Integers up to 32 bits: sums and differences are exact in a
+        // double, and a product is exact whenever it fits in 32 bits.
+        r = Op == orSomaI ? a + b : (Op == orSubtracaoI ? a - b : a * b);
+        return rapido_CabeEm32(r);
+    } else if constexpr (Op == orE || Op == orOu) {
         // Rounded to the nearest integer, ties to even, as ParaInteiro.
         const double x = std::nearbyint(a);
         const double y = std::nearbyint(b);
         if (!rapido_CabeEm32(x) || !rapido_CabeEm32(y))
             return false;
         const qint32 i = qint32(x), j = qint32(y);
-        r = double(op == orE ? (i & j) : (i | j));
+        r = double(Op == orE ? (i & j) : (i | j));
         return true;
+    } else if constexpr (Op == orIgual) {
+        r = rapido_Logico(a == b);
+    } else if constexpr (Op == orDiferente) {
+        r = rapido_Logico(a != b);
+    } else if constexpr (Op == orMaiorIgual) {
+        r = rapido_Logico(a >= b);
+    } else if constexpr (Op == orMaior) {
+        r = rapido_Logico(a > b);
+    } else if constexpr (Op == orMenorIgual) {
+        r = rapido_Logico(a <= b);
+    } else if constexpr (Op == orMenor) {
+        r = rapido_Logico(a < b);
+    } else if constexpr (Op == orIgual3) {
+        r = rapido_Logico(rapido_Ordem(a, b) == 0);
+    } else if constexpr (Op == orDiferente3) {
+        r = rapido_Logico(rapido_Ordem(a, b) != 0);
+    } else if constexpr (Op == orMaiorIgual3) {
+        r = rapido_Logico(rapido_Ordem(a, b) >= 0);
+    } else if constexpr (Op == orMaior3) {
+        r = rapido_Logico(rapido_Ordem(a, b) > 0);
+    } else if constexpr (Op == orMenorIgual3) {
+        r = rapido_Logico(rapido_Ordem(a, b) <= 0);
+    } else {
+        static_assert(Op == orMenor3);
+        r = rapido_Logico(rapido_Ordem(a, b) < 0);
     }
-    case orIgual: r = rapido_Logico(a == b); return true;
-    case orDiferente: r = rapido_Logico(a != b); return true;
-    case orMaiorIgual: r = rapido_Logico(a >= b); return true;
-    case orMaior: r = rapido_Logico(a > b); return true;
-    case orMenorIgual: r = rapido_Logico(a <= b); return true;
-    case orMenor: r = rapido_Logico(a < b); return true;
-    case orIgual3: r = rapido_Logico(rapido_Ordem(a, b) == 0); return true;
-    case orDiferente3: r = rapido_Logico(rapido_Ordem(a, b) != 0); return true;
-    case orMaiorIgual3: r = rapido_Logico(rapido_Ordem(a, b) >= 0); return true;
-    case orMaior3: r = rapido_Logico(rapido_Ordem(a, b) > 0); return true;
-    case orMenorIgual3: r = rapido_Logico(rapido_Ordem(a, b) <= 0); return true;
-    case orMenor3: r = rapido_Logico(rapido_Ordem(a, b) < 0); return true;
+    return true;
+}
+
+// The same for an operation known only when translating (to fold
+// constants).
+bool rapido_Calcular(quint8 op, double a, double b, double &r)
+{
+    switch (op) {
+    case orSoma: return rapido_Operar<orSoma>(a, b, r);
+    case orSubtracao: return rapido_Operar<orSubtracao>(a, b, r);
+    case orMultiplicacao: return rapido_Operar<orMultiplicacao>(a, b, r);
+    case orDivisao: return rapido_Operar<orDivisao>(a, b, r);
+    case orPotencia: return rapido_Operar<orPotencia>(a, b, r);
+    case orSomaI: return rapido_Operar<orSomaI>(a, b, r);
+    case orSubtracaoI: return rapido_Operar<orSubtracaoI>(a, b, r);
+    case orMultiplicacaoI: return rapido_Operar<orMultiplicacaoI>(a, b, r);
+    case orE: return rapido_Operar<orE>(a, b, r);
+    case orOu: return rapido_Operar<orOu>(a, b, r);
+    case orIgual: return rapido_Operar<orIgual>(a, b, r);
+    case orDiferente: return rapido_Operar<orDiferente>(a, b, r);
+    case orMaiorIgual: return rapido_Operar<orMaiorIgual>(a, b, r);
+    case orMaior: return rapido_Operar<orMaior>(a, b, r);
+    case orMenorIgual: return rapido_Operar<orMenorIgual>(a, b, r);
+    case orMenor: return rapido_Operar<orMenor>(a, b, r);
+    case orIgual3: return rapido_Operar<orIgual3>(a, b, r);
+    case orDiferente3: return rapido_Operar<orDiferente3>(a, b, r);
+    case orMaiorIgual3: return rapido_Operar<orMaiorIgual3>(a, b, r);
+    case orMaior3: return rapido_Operar<orMaior3>(a, b, r);
+    case orMenorIgual3: return rapido_Operar<orMenorIgual3>(a, b, r);
+    case orMenor3: return rapido_Operar<orMenor3>(a, b, r);
     default: return false;
     }
 }
@@ -134,7 +185,7 @@ template <quint8 Op>
 inline bool rapido_Passo(double *registros, const TInstrucao &instrucao)
 {
     double r;
-    if (!rapido_Calcular(Op, registros[instrucao.A], registros[instrucao.B], r))
+    if (!rapido_Operar<Op>(registros[instrucao.A], registros[instrucao.B], r))
         return false;
     registros[instrucao.Destino] = r;
     return true;
@@ -183,6 +234,7 @@ public:
         }
         for (TCarga &c : FCargas)
             c.Registro = final(c.Registro);
+        FInstrucoes.push_back(TInstrucao{orFim, 0, 0, 0, 0});
         FResultado = final(FPilha.back().Registro);
         FTipoResultado = FPilha.back().Tipo;
         FRegistros.resize(size_t(fixos) + rapido_LimitePilha, 0.0);
@@ -477,82 +529,148 @@ TCodigoRapido::TSaida TCodigoRapido::Executar()
         }
     }
 
+    // Each instruction goes on to the next by its own jump (labels as
+    // values, in the order of TOpRapido), which the processor predicts far
+    // better than one switch shared by all.
+    static const void *const rotulos[] = {
+        &&rSoma, &&rSubtracao, &&rMultiplicacao, &&rDivisao, &&rPotencia, &&rSomaI, &&rSubtracaoI,
+        &&rMultiplicacaoI, &&rE, &&rOu, &&rIgual, &&rDiferente, &&rMaiorIgual, &&rMaior, &&rMenorIgual,
+        &&rMenor, &&rIgual3, &&rDiferente3, &&rMaiorIgual3, &&rMaior3, &&rMenorIgual3, &&rMenor3, &&rMover,
+        &&rSalto, &&rSaltoSeFalso, &&rSaltoSeNaoIgual, &&rSaltoSeNaoDiferente, &&rSaltoSeNaoMaiorIgual,
+        &&rSaltoSeNaoMaior, &&rSaltoSeNaoMenorIgual, &&rSaltoSeNaoMenor, &&rFim,
+    };
+    static_assert(sizeof rotulos / sizeof *rotulos == orFim + 1);
     const TInstrucao *const inicio = FInstrucoes.data();
-    const TInstrucao *const fim = inicio + FInstrucoes.size();
     const TInstrucao *i = inicio;
-    while (i < fim) {
-        switch (i->Op) {
-        case orSoma: if (!rapido_Passo<orSoma>(r, *i)) return TSaida::Geral; break;
-        case orSubtracao: if (!rapido_Passo<orSubtracao>(r, *i)) return TSaida::Geral; break;
-        case orMultiplicacao: if (!rapido_Passo<orMultiplicacao>(r, *i)) return TSaida::Geral; break;
-        case orDivisao: if (!rapido_Passo<orDivisao>(r, *i)) return TSaida::Geral; break;
-        case orPotencia: if (!rapido_Passo<orPotencia>(r, *i)) return TSaida::Geral; break;
-        case orSomaI: if (!rapido_Passo<orSomaI>(r, *i)) return TSaida::Geral; break;
-        case orSubtracaoI: if (!rapido_Passo<orSubtracaoI>(r, *i)) return TSaida::Geral; break;
-        case orMultiplicacaoI: if (!rapido_Passo<orMultiplicacaoI>(r, *i)) return TSaida::Geral; break;
-        case orE: if (!rapido_Passo<orE>(r, *i)) return TSaida::Geral; break;
-        case orOu: if (!rapido_Passo<orOu>(r, *i)) return TSaida::Geral; break;
-        case orIgual: rapido_Passo<orIgual>(r, *i); break;
-        case orDiferente: rapido_Passo<orDiferente>(r, *i); break;
-        case orMaiorIgual: rapido_Passo<orMaiorIgual>(r, *i); break;
-        case orMaior: rapido_Passo<orMaior>(r, *i); break;
-        case orMenorIgual: rapido_Passo<orMenorIgual>(r, *i); break;
-        case orMenor: rapido_Passo<orMenor>(r, *i); break;
-        case orIgual3: rapido_Passo<orIgual3>(r, *i); break;
-        case orDiferente3: rapido_Passo<orDiferente3>(r, *i); break;
-        case orMaiorIgual3: rapido_Passo<orMaiorIgual3>(r, *i); break;
-        case orMaior3: rapido_Passo<orMaior3>(r, *i); break;
-        case orMenorIgual3: rapido_Passo<orMenorIgual3>(r, *i); break;
-        case orMenor3: rapido_Passo<orMenor3>(r, *i); break;
-        case orMover: r[i->Destino] = r[i->A]; break;
-        case orSalto: i = inicio + i->Alvo; continue;
-        case orSaltoSeFalso:
-            if (r[i->A] == 0) {
-                i = inicio + i->Alvo;
-                continue;
-            }
-            break;
-        case orSaltoSeNaoIgual:
-            if (!(r[i->A] == r[i->B])) {
-                i = inicio + i->Alvo;
-                continue;
-            }
-            break;
-        case orSaltoSeNaoDiferente:
-            if (!(r[i->A] != r[i->B])) {
-                i = inicio + i->Alvo;
-                continue;
-            }
-            break;
-        case orSaltoSeNaoMaiorIgual:
-            if (!(r[i->A] >= r[i->B])) {
-                i = inicio + i->Alvo;
-                continue;
-            }
-            break;
-        case orSaltoSeNaoMaior:
-            if (!(r[i->A] > r[i->B])) {
-                i = inicio + i->Alvo;
-                continue;
-            }
-            break;
-        case orSaltoSeNaoMenorIgual:
-            if (!(r[i->A] <= r[i->B])) {
-                i = inicio + i->Alvo;
-                continue;
-            }
-            break;
-        case orSaltoSeNaoMenor:
-            if (!(r[i->A] < r[i->B])) {
-                i = inicio + i->Alvo;
-                continue;
-            }
-            break;
-        default:
-            return TSaida::Geral;
-        }
-        ++i;
-    }
+    goto *rotulos[i->Op];
+
+rSoma:
+    if (!rapido_Passo<orSoma>(r, *i))
+        return TSaida::Geral;
+    ++i;
+    goto *rotulos[i->Op];
+rSubtracao:
+    if (!rapido_Passo<orSubtracao>(r, *i))
+        return TSaida::Geral;
+    ++i;
+    goto *rotulos[i->Op];
+rMultiplicacao:
+    if (!rapido_Passo<orMultiplicacao>(r, *i))
+        return TSaida::Geral;
+    ++i;
+    goto *rotulos[i->Op];
+rDivisao:
+    if (!rapido_Passo<orDivisao>(r, *i))
+        return TSaida::Geral;
+    ++i;
+    goto *rotulos[i->Op];
+rPotencia:
+    if (!rapido_Passo<orPotencia>(r, *i))
+        return TSaida::Geral;
+    ++i;
+    goto *rotulos[i->Op];
+rSomaI:
+    if (!rapido_Passo<orSomaI>(r, *i))
+        return TSaida::Geral;
+    ++i;
+    goto *rotulos[i->Op];
+rSubtracaoI:
+    if (!rapido_Passo<orSubtracaoI>(r, *i))
+        return TSaida::Geral;
+    ++i;
+    goto *rotulos[i->Op];
+rMultiplicacaoI:
+    if (!rapido_Passo<orMultiplicacaoI>(r, *i))
+        return TSaida::Geral;
+    ++i;
+    goto *rotulos[i->Op];
+rE:
+    if (!rapido_Passo<orE>(r, *i))
+        return TSaida::Geral;
+    ++i;
+    goto *rotulos[i->Op];
+rOu:
+    if (!rapido_Passo<orOu>(r, *i))
+        return TSaida::Geral;
+    ++i;
+    goto *rotulos[i->Op];
+rIgual:
+    rapido_Passo<orIgual>(r, *i);
+    ++i;
+    goto *rotulos[i->Op];
+rDiferente:
+    rapido_Passo<orDiferente>(r, *i);
+    ++i;
+    goto *rotulos[i->Op];
+rMaiorIgual:
+    rapido_Passo<orMaiorIgual>(r, *i);
+    ++i;
+    goto *rotulos[i->Op];
+rMaior:
+    rapido_Passo<orMaior>(r, *i);
+    ++i;
+    goto *rotulos[i->Op];
+rMenorIgual:
+    rapido_Passo<orMenorIgual>(r, *i);
+    ++i;
+    goto *rotulos[i->Op];
+rMenor:
+    rapido_Passo<orMenor>(r, *i);
+    ++i;
+    goto *rotulos[i->Op];
+rIgual3:
+    rapido_Passo<orIgual3>(r, *i);
+    ++i;
+    goto *rotulos[i->Op];
+rDiferente3:
+    rapido_Passo<orDiferente3>(r, *i);
+    ++i;
+    goto *rotulos[i->Op];
+rMaiorIgual3:
+    rapido_Passo<orMaiorIgual3>(r, *i);
+    ++i;
+    goto *rotulos[i->Op];
+rMaior3:
+    rapido_Passo<orMaior3>(r, *i);
+    ++i;
+    goto *rotulos[i->Op];
+rMenorIgual3:
+    rapido_Passo<orMenorIgual3>(r, *i);
+    ++i;
+    goto *rotulos[i->Op];
+rMenor3:
+    rapido_Passo<orMenor3>(r, *i);
+    ++i;
+    goto *rotulos[i->Op];
+rMover:
+    r[i->Destino] = r[i->A];
+    ++i;
+    goto *rotulos[i->Op];
+rSalto:
+    i = inicio + i->Alvo;
+    goto *rotulos[i->Op];
+rSaltoSeFalso:
+    i = r[i->A] == 0 ? inicio + i->Alvo : i + 1;
+    goto *rotulos[i->Op];
+rSaltoSeNaoIgual:
+    i = r[i->A] == r[i->B] ? i + 1 : inicio + i->Alvo;
+    goto *rotulos[i->Op];
+rSaltoSeNaoDiferente:
+    i = r[i->A] != r[i->B] ? i + 1 : inicio + i->Alvo;
+    goto *rotulos[i->Op];
+rSaltoSeNaoMaiorIgual:
+    i = r[i->A] >= r[i->B] ? i + 1 : inicio + i->Alvo;
+    goto *rotulos[i->Op];
+rSaltoSeNaoMaior:
+    i = r[i->A] > r[i->B] ? i + 1 : inicio + i->Alvo;
+    goto *rotulos[i->Op];
+rSaltoSeNaoMenorIgual:
+    i = r[i->A] <= r[i->B] ? i + 1 : inicio + i->Alvo;
+    goto *rotulos[i->Op];
+rSaltoSeNaoMenor:
+    i = r[i->A] < r[i->B] ? i + 1 : inicio + i->Alvo;
+    goto *rotulos[i->Op];
+rFim:
     return TSaida::Pronto;
 }
 
