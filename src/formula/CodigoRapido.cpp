@@ -65,6 +65,12 @@ enum TOpRapido : quint8 {
     orSaltoSeNaoMenorIgual,
     orSaltoSeNaoMenor,
     orFim,            // the end of the code: the value is ready
+    // Two number operations in one: Destino := (A <interna> B) <externa> C,
+    // or C <externa> (A <interna> B); interna and externa each one of
+    // orSoma..orDivisao. The code is orComposta + (interna * 4 + externa)
+    // * 2, plus 1 when the inner result is the right operand.
+    orComposta,
+    QuantidadeOpRapido = orComposta + 32,
 };
 
 bool rapido_CabeEm32(double x)
@@ -181,6 +187,19 @@ bool rapido_Calcular(quint8 op, double a, double b, double &r)
     }
 }
 
+template <quint8 Interna, quint8 Externa, bool Direita>
+inline bool rapido_Composta(double *registros, const TInstrucao &instrucao)
+{
+    double dentro, r;
+    if (!rapido_Operar<Interna>(registros[instrucao.A], registros[instrucao.B], dentro))
+        return false;
+    if (!(Direita ? rapido_Operar<Externa>(registros[instrucao.C], dentro, r)
+                  : rapido_Operar<Externa>(dentro, registros[instrucao.C], r)))
+        return false;
+    registros[instrucao.Destino] = r;
+    return true;
+}
+
 template <quint8 Op>
 inline bool rapido_Passo(double *registros, const TInstrucao &instrucao)
 {
@@ -231,10 +250,11 @@ public:
             i.Destino = final(i.Destino);
             i.A = final(i.A);
             i.B = final(i.B);
+            i.C = final(i.C);
         }
         for (TCarga &c : FCargas)
             c.Registro = final(c.Registro);
-        FInstrucoes.push_back(TInstrucao{orFim, 0, 0, 0, 0});
+        FInstrucoes.push_back(TInstrucao{orFim, 0, 0, 0, 0, 0});
         FResultado = final(FPilha.back().Registro);
         FTipoResultado = FPilha.back().Tipo;
         FRegistros.resize(size_t(fixos) + rapido_LimitePilha, 0.0);
@@ -386,10 +406,32 @@ private:
         if (a.Constante && b.Constante && rapido_Calcular(op, FRegistros[a.Registro], FRegistros[b.Registro], valor))
             return EmpilharConstante(tipo, valor);
         const quint16 destino = Temporario(FPilha.size());
-        FInstrucoes.push_back(TInstrucao{op, destino, a.Registro, b.Registro, 0});
-        if (op >= orIgual && op <= orMenor)
-            FComparacaoFinal = FInstrucoes.size() - 1;
+        if (!Compor(op, destino, a, b))
+            FInstrucoes.push_back(TInstrucao{op, destino, a.Registro, b.Registro, 0, 0});
+        FUltimaLivre = FInstrucoes.size() - 1;
         FPilha.push_back(TEntrada{tipo, destino, false});
+        return true;
+    }
+
+    static bool EhAritmetica(quint8 op) { return op <= orDivisao; }
+
+    // An arithmetic operation on the result of the arithmetic operation
+    // emitted just before (nothing jumping between them) takes its place:
+    // that result is read here only, as every value of the stack is read
+    // once.
+    bool Compor(quint8 op, quint16 destino, const TEntrada &a, const TEntrada &b)
+    {
+        if (!EhAritmetica(op) || FInstrucoes.empty() || FUltimaLivre != FInstrucoes.size() - 1)
+            return false;
+        TInstrucao &anterior = FInstrucoes.back();
+        if (!EhAritmetica(anterior.Op))
+            return false;
+        const bool direita = anterior.Destino == b.Registro;
+        if (!direita && anterior.Destino != a.Registro)
+            return false;
+        anterior.Op = quint8(orComposta + (anterior.Op * 4 + op) * 2 + (direita ? 1 : 0));
+        anterior.C = direita ? a.Registro : b.Registro;
+        anterior.Destino = destino;
         return true;
     }
 
@@ -429,11 +471,11 @@ private:
 
         // A condition that is a comparison of two numbers jumps on the
         // comparison itself.
-        if (!FInstrucoes.empty() && FComparacaoFinal == FInstrucoes.size() - 1 && FInstrucoes.back().Destino == condicao.Registro
+        if (!FInstrucoes.empty() && FUltimaLivre == FInstrucoes.size() - 1 && FInstrucoes.back().Destino == condicao.Registro
             && FInstrucoes.back().Op >= orIgual && FInstrucoes.back().Op <= orMenor)
             FInstrucoes.back().Op = quint8(orSaltoSeNaoIgual + (FInstrucoes.back().Op - orIgual));
         else
-            FInstrucoes.push_back(TInstrucao{orSaltoSeFalso, 0, condicao.Registro, 0, 0});
+            FInstrucoes.push_back(TInstrucao{orSaltoSeFalso, 0, condicao.Registro, 0, 0, 0});
         const size_t indiceSaltoFalso = FInstrucoes.size() - 1;
 
         const quint16 destino = Temporario(base);
@@ -441,7 +483,7 @@ private:
         if (!Parte(partes[1], fins[1], base, destino, tipoVerdadeiro))
             return false;
         const size_t indiceSaltoFim = FInstrucoes.size();
-        FInstrucoes.push_back(TInstrucao{orSalto, 0, 0, 0, 0});
+        FInstrucoes.push_back(TInstrucao{orSalto, 0, 0, 0, 0, 0});
         FInstrucoes[indiceSaltoFalso].Alvo = quint32(FInstrucoes.size());
         TTipo tipoFalso;
         if (!Parte(partes[2], fins[2], base, destino, tipoFalso))
@@ -449,7 +491,7 @@ private:
         FInstrucoes[indiceSaltoFim].Alvo = quint32(FInstrucoes.size());
         // The end of the IF is a jump target: what was emitted last is no
         // longer the only way here.
-        FComparacaoFinal = SemComparacao;
+        FUltimaLivre = Nenhuma;
         if (tipoVerdadeiro != tipoFalso)
             FalhaTipo = true;
         FPilha.push_back(TEntrada{tipoVerdadeiro, destino, false});
@@ -464,18 +506,18 @@ private:
         const TEntrada valor = FPilha.back();
         FPilha.pop_back();
         if (valor.Registro != destino)
-            FInstrucoes.push_back(TInstrucao{orMover, destino, valor.Registro, 0, 0});
+            FInstrucoes.push_back(TInstrucao{orMover, destino, valor.Registro, 0, 0, 0});
         tipo = valor.Tipo;
         return true;
     }
 
-    static constexpr size_t SemComparacao = size_t(-1);
+    static constexpr size_t Nenhuma = size_t(-1);
 
     const std::vector<TValor> &FSlots;
     std::vector<TEntrada> FPilha;
-    // The comparison of two numbers emitted last, while nothing may jump
-    // past it.
-    size_t FComparacaoFinal = SemComparacao;
+    // The operation emitted last by Operador, while nothing may jump past
+    // it.
+    size_t FUltimaLivre = Nenhuma;
 };
 
 } // namespace
@@ -538,8 +580,17 @@ TCodigoRapido::TSaida TCodigoRapido::Executar()
         &&rMenor, &&rIgual3, &&rDiferente3, &&rMaiorIgual3, &&rMaior3, &&rMenorIgual3, &&rMenor3, &&rMover,
         &&rSalto, &&rSaltoSeFalso, &&rSaltoSeNaoIgual, &&rSaltoSeNaoDiferente, &&rSaltoSeNaoMaiorIgual,
         &&rSaltoSeNaoMaior, &&rSaltoSeNaoMenorIgual, &&rSaltoSeNaoMenor, &&rFim,
+        &&rSomaSomaE, &&rSomaSomaD, &&rSomaSubtracaoE, &&rSomaSubtracaoD, &&rSomaMultiplicacaoE,
+        &&rSomaMultiplicacaoD, &&rSomaDivisaoE, &&rSomaDivisaoD, &&rSubtracaoSomaE, &&rSubtracaoSomaD,
+        &&rSubtracaoSubtracaoE, &&rSubtracaoSubtracaoD, &&rSubtracaoMultiplicacaoE,
+        &&rSubtracaoMultiplicacaoD, &&rSubtracaoDivisaoE, &&rSubtracaoDivisaoD, &&rMultiplicacaoSomaE,
+        &&rMultiplicacaoSomaD, &&rMultiplicacaoSubtracaoE, &&rMultiplicacaoSubtracaoD,
+        &&rMultiplicacaoMultiplicacaoE, &&rMultiplicacaoMultiplicacaoD, &&rMultiplicacaoDivisaoE,
+        &&rMultiplicacaoDivisaoD, &&rDivisaoSomaE, &&rDivisaoSomaD, &&rDivisaoSubtracaoE,
+        &&rDivisaoSubtracaoD, &&rDivisaoMultiplicacaoE, &&rDivisaoMultiplicacaoD, &&rDivisaoDivisaoE,
+        &&rDivisaoDivisaoD,
     };
-    static_assert(sizeof rotulos / sizeof *rotulos == orFim + 1);
+    static_assert(sizeof rotulos / sizeof *rotulos == QuantidadeOpRapido);
     const TInstrucao *const inicio = FInstrucoes.data();
     const TInstrucao *i = inicio;
     goto *rotulos[i->Op];
@@ -672,6 +723,166 @@ rSaltoSeNaoMenor:
     goto *rotulos[i->Op];
 rFim:
     return TSaida::Pronto;
+rSomaSomaE:
+    if (!rapido_Composta<orSoma, orSoma, false>(r, *i))
+        return TSaida::Geral;
+    ++i;
+    goto *rotulos[i->Op];
+rSomaSomaD:
+    if (!rapido_Composta<orSoma, orSoma, true>(r, *i))
+        return TSaida::Geral;
+    ++i;
+    goto *rotulos[i->Op];
+rSomaSubtracaoE:
+    if (!rapido_Composta<orSoma, orSubtracao, false>(r, *i))
+        return TSaida::Geral;
+    ++i;
+    goto *rotulos[i->Op];
+rSomaSubtracaoD:
+    if (!rapido_Composta<orSoma, orSubtracao, true>(r, *i))
+        return TSaida::Geral;
+    ++i;
+    goto *rotulos[i->Op];
+rSomaMultiplicacaoE:
+    if (!rapido_Composta<orSoma, orMultiplicacao, false>(r, *i))
+        return TSaida::Geral;
+    ++i;
+    goto *rotulos[i->Op];
+rSomaMultiplicacaoD:
+    if (!rapido_Composta<orSoma, orMultiplicacao, true>(r, *i))
+        return TSaida::Geral;
+    ++i;
+    goto *rotulos[i->Op];
+rSomaDivisaoE:
+    if (!rapido_Composta<orSoma, orDivisao, false>(r, *i))
+        return TSaida::Geral;
+    ++i;
+    goto *rotulos[i->Op];
+rSomaDivisaoD:
+    if (!rapido_Composta<orSoma, orDivisao, true>(r, *i))
+        return TSaida::Geral;
+    ++i;
+    goto *rotulos[i->Op];
+rSubtracaoSomaE:
+    if (!rapido_Composta<orSubtracao, orSoma, false>(r, *i))
+        return TSaida::Geral;
+    ++i;
+    goto *rotulos[i->Op];
+rSubtracaoSomaD:
+    if (!rapido_Composta<orSubtracao, orSoma, true>(r, *i))
+        return TSaida::Geral;
+    ++i;
+    goto *rotulos[i->Op];
+rSubtracaoSubtracaoE:
+    if (!rapido_Composta<orSubtracao, orSubtracao, false>(r, *i))
+        return TSaida::Geral;
+    ++i;
+    goto *rotulos[i->Op];
+rSubtracaoSubtracaoD:
+    if (!rapido_Composta<orSubtracao, orSubtracao, true>(r, *i))
+        return TSaida::Geral;
+    ++i;
+    goto *rotulos[i->Op];
+rSubtracaoMultiplicacaoE:
+    if (!rapido_Composta<orSubtracao, orMultiplicacao, false>(r, *i))
+        return TSaida::Geral;
+    ++i;
+    goto *rotulos[i->Op];
+rSubtracaoMultiplicacaoD:
+    if (!rapido_Composta<orSubtracao, orMultiplicacao, true>(r, *i))
+        return TSaida::Geral;
+    ++i;
+    goto *rotulos[i->Op];
+rSubtracaoDivisaoE:
+    if (!rapido_Composta<orSubtracao, orDivisao, false>(r, *i))
+        return TSaida::Geral;
+    ++i;
+    goto *rotulos[i->Op];
+rSubtracaoDivisaoD:
+    if (!rapido_Composta<orSubtracao, orDivisao, true>(r, *i))
+        return TSaida::Geral;
+    ++i;
+    goto *rotulos[i->Op];
+rMultiplicacaoSomaE:
+    if (!rapido_Composta<orMultiplicacao, orSoma, false>(r, *i))
+        return TSaida::Geral;
+    ++i;
+    goto *rotulos[i->Op];
+rMultiplicacaoSomaD:
+    if (!rapido_Composta<orMultiplicacao, orSoma, true>(r, *i))
+        return TSaida::Geral;
+    ++i;
+    goto *rotulos[i->Op];
+rMultiplicacaoSubtracaoE:
+    if (!rapido_Composta<orMultiplicacao, orSubtracao, false>(r, *i))
+        return TSaida::Geral;
+    ++i;
+    goto *rotulos[i->Op];
+rMultiplicacaoSubtracaoD:
+    if (!rapido_Composta<orMultiplicacao, orSubtracao, true>(r, *i))
+        return TSaida::Geral;
+    ++i;
+    goto *rotulos[i->Op];
+rMultiplicacaoMultiplicacaoE:
+    if (!rapido_Composta<orMultiplicacao, orMultiplicacao, false>(r, *i))
+        return TSaida::Geral;
+    ++i;
+    goto *rotulos[i->Op];
+rMultiplicacaoMultiplicacaoD:
+    if (!rapido_Composta<orMultiplicacao, orMultiplicacao, true>(r, *i))
+        return TSaida::Geral;
+    ++i;
+    goto *rotulos[i->Op];
+rMultiplicacaoDivisaoE:
+    if (!rapido_Composta<orMultiplicacao, orDivisao, false>(r, *i))
+        return TSaida::Geral;
+    ++i;
+    goto *rotulos[i->Op];
+rMultiplicacaoDivisaoD:
+    if (!rapido_Composta<orMultiplicacao, orDivisao, true>(r, *i))
+        return TSaida::Geral;
+    ++i;
+    goto *rotulos[i->Op];
+rDivisaoSomaE:
+    if (!rapido_Composta<orDivisao, orSoma, false>(r, *i))
+        return TSaida::Geral;
+    ++i;
+    goto *rotulos[i->Op];
+rDivisaoSomaD:
+    if (!rapido_Composta<orDivisao, orSoma, true>(r, *i))
+        return TSaida::Geral;
+    ++i;
+    goto *rotulos[i->Op];
+rDivisaoSubtracaoE:
+    if (!rapido_Composta<orDivisao, orSubtracao, false>(r, *i))
+        return TSaida::Geral;
+    ++i;
+    goto *rotulos[i->Op];
+rDivisaoSubtracaoD:
+    if (!rapido_Composta<orDivisao, orSubtracao, true>(r, *i))
+        return TSaida::Geral;
+    ++i;
+    goto *rotulos[i->Op];
+rDivisaoMultiplicacaoE:
+    if (!rapido_Composta<orDivisao, orMultiplicacao, false>(r, *i))
+        return TSaida::Geral;
+    ++i;
+    goto *rotulos[i->Op];
+rDivisaoMultiplicacaoD:
+    if (!rapido_Composta<orDivisao, orMultiplicacao, true>(r, *i))
+        return TSaida::Geral;
+    ++i;
+    goto *rotulos[i->Op];
+rDivisaoDivisaoE:
+    if (!rapido_Composta<orDivisao, orDivisao, false>(r, *i))
+        return TSaida::Geral;
+    ++i;
+    goto *rotulos[i->Op];
+rDivisaoDivisaoD:
+    if (!rapido_Composta<orDivisao, orDivisao, true>(r, *i))
+        return TSaida::Geral;
+    ++i;
+    goto *rotulos[i->Op];
 }
 
 TValor TCodigoRapido::Avaliar()

@@ -13,8 +13,9 @@
 // The byte code stays what Compile made; this object translates it once
 // into a typed form over doubles: the variables it reads are taken from
 // their slots, constants are folded, operators are chosen by the kinds of
-// their operands (numbers, 32-bit integers, booleans), and an IF whose
-// condition is a comparison jumps on the comparison itself. That form runs
+// their operands (numbers, 32-bit integers, booleans), two arithmetic
+// operations in a row run as one instruction, and an IF whose condition is
+// a comparison jumps on the comparison itself. That form runs
 // without any TValor on its way and without touching the heap.
 //
 // The translation assumes the kinds the variables held at the first
@@ -52,6 +53,7 @@ public:
         quint16 Destino;
         quint16 A;
         quint16 B;
+        quint16 C;     // two operations in one: the third operand
         quint32 Alvo;  // jumps: index of the instruction to go to
     };
     struct TCarga {

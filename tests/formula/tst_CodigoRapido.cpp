@@ -272,3 +272,30 @@ TEST(CodigoRapido, SlotsReusadosEPilhaCheia)
     TCodigoRapido estoura(parser, parser.Compile(aninhado(99)));
     EXPECT_THROW(estoura.Avaliar(), EErroFaixa);
 }
+
+// SetVar by name remembers the slots of the texts it met last; a deleted
+// variable must not leave a remembered slot that another variable takes.
+TEST(CodigoRapido, SetVarLembraSlotsAteUmaExclusao)
+{
+    TMathParser parser;
+    const QString a = QStringLiteral("a");
+    const QString maiusculo = QStringLiteral("A");
+    parser.SetVar(a, TValor::Numero(1));
+    parser.SetVar(maiusculo, TValor::Numero(2));
+    parser.SetVar(a, TValor::Numero(3));
+    EXPECT_EQ(DescreverValor(parser.GetVar(maiusculo)), QStringLiteral("Numero:3"));
+    EXPECT_EQ(parser.NomesVariaveis(), QStringList({QStringLiteral("a")}));
+
+    parser.SetVar(maiusculo, TValor());
+    parser.SetVar(QStringLiteral("B"), TValor::Numero(10));   // takes A's slot
+    parser.SetVar(a, TValor::Numero(4));
+    EXPECT_EQ(DescreverValor(parser.GetVar(QStringLiteral("B"))), QStringLiteral("Numero:10"));
+    EXPECT_EQ(DescreverValor(parser.GetVar(maiusculo)), QStringLiteral("Numero:4"));
+    EXPECT_NE(parser.SlotVariavel(a), parser.SlotVariavel(QStringLiteral("B")));
+
+    parser.ClearVars();
+    parser.SetVar(QStringLiteral("C"), TValor::Numero(5));
+    parser.SetVar(a, TValor::Numero(6));
+    EXPECT_EQ(DescreverValor(parser.GetVar(QStringLiteral("C"))), QStringLiteral("Numero:5"));
+    EXPECT_EQ(DescreverValor(parser.GetVar(a)), QStringLiteral("Numero:6"));
+}
