@@ -1,5 +1,6 @@
 #include "AuxiliarFormula.h"
 
+#include "Calculo.h"
 #include "CodigoRapido.h"
 #include "MathParser.h"
 
@@ -298,4 +299,43 @@ TEST(CodigoRapido, SetVarLembraSlotsAteUmaExclusao)
     parser.SetVar(a, TValor::Numero(6));
     EXPECT_EQ(DescreverValor(parser.GetVar(QStringLiteral("C"))), QStringLiteral("Numero:5"));
     EXPECT_EQ(DescreverValor(parser.GetVar(a)), QStringLiteral("Numero:6"));
+}
+
+// The walk over a formula's lines runs each line's typed form, made at its
+// first run: the temporaries declared 0 (integers) that come to hold
+// amounts are translated again, and a line whose code was replaced runs
+// its new code.
+TEST(CodigoRapido, PercursoDasLinhasUsaOCodigoAtual)
+{
+    TFormulaRec formula;
+    formula.Parser = std::make_unique<TMathParser>();
+    TMathParser &parser = *formula.Parser;
+    parser.SetVar(QStringLiteral("I_X"), TValor::Numero(0));
+    parser.SetVar(QStringLiteral("T_A"), TValor::Inteiro(0));
+    parser.SetVar(QStringLiteral("T_B"), TValor::Inteiro(0));
+    parser.SetVar(QStringLiteral("T_C"), TValor::Inteiro(0));
+    const QStringList expressoes = {QStringLiteral("I_X*2.5+T_C"), QStringLiteral("IF(T_A>5;T_A+1;T_A-1)"),
+                                    QStringLiteral("0.5-0.5")};
+    formula.Lista_Re = {QStringLiteral("T_A"), QStringLiteral("T_B"), QStringLiteral("T_C")};
+    for (const QString &expressao : expressoes) {
+        formula.Lista_Ex.append(parser.Compile(expressao));
+        formula.Lista_St.append(expressao);
+    }
+    auto percorrer = [&](double x) {
+        parser.SetVar(QStringLiteral("I_X"), TValor::Numero(x));
+        TPercursoFormula percurso(formula);
+        while (!percurso.Terminou())
+            percurso.Passo();
+        return DescreverValor(parser.GetVar(QStringLiteral("T_B")));
+    };
+    for (int x = 0; x < 6; ++x)
+        EXPECT_EQ(percorrer(x), QStringLiteral("Numero:%1").arg(x * 2.5 > 5 ? x * 2.5 + 1 : x * 2.5 - 1));
+    // The first line met T_C as the integer 0 first, and as a number since.
+    ASSERT_EQ(formula.Lista_Rapida.size(), size_t(3));
+    EXPECT_TRUE(formula.Lista_Rapida[0]->UltimaFoiRapida());
+    EXPECT_TRUE(formula.Lista_Rapida[1]->UltimaFoiRapida());
+
+    formula.Lista_Ex[0] = parser.Compile(QStringLiteral("I_X*10"));
+    EXPECT_EQ(percorrer(1), QStringLiteral("Numero:11"));
+    EXPECT_EQ(percorrer(0.25), QStringLiteral("Numero:1.5"));
 }
