@@ -190,6 +190,21 @@ int calculo_Decimais(TFormulaRec &formula, const QString &variavel)
     return decimais;
 }
 
+// The fast form of the code of a line, made at the line's first run. It
+// keeps a share of the code it was made from, so the same buffer in
+// Lista_Ex means the same code.
+TCodigoRapido &calculo_CodigoRapido(TFormulaRec &formula, int linha)
+{
+    if (formula.Lista_Rapida.size() < size_t(formula.Lista_Ex.size()))
+        formula.Lista_Rapida.resize(size_t(formula.Lista_Ex.size()));
+    std::unique_ptr<TCodigoRapido> &rapido = formula.Lista_Rapida[size_t(linha)];
+    const QByteArray &codigo = formula.Lista_Ex.at(linha);
+    if (!rapido || rapido->Parser() != formula.Parser.get() || rapido->Codigo().constData() != codigo.constData()
+        || rapido->Codigo().size() != codigo.size())
+        rapido = std::make_unique<TCodigoRapido>(*formula.Parser, codigo);
+    return *rapido;
+}
+
 } // namespace
 
 // ---- TFormulaRec
@@ -294,7 +309,7 @@ TPassoFormula TPercursoFormula::Passo()
         throw ELimiteLinhasExecutadas(QStringLiteral("A fórmula %1 passou de %2 linhas executadas: um desvio se repete sem fim")
                                           .arg(FFormula.Codigo)
                                           .arg(LimiteLinhasExecutadas));
-    passo.Valor = FFormula.Parser->ExecComp(FFormula.Lista_Ex.at(FLinha));
+    passo.Valor = calculo_CodigoRapido(FFormula, FLinha).Avaliar();
     if (passo.Valor.EhTexto() && passo.Valor.ValorTexto().startsWith(QLatin1String("::"))) {
         Diretiva(passo, passo.Valor.ValorTexto());
         return passo;
@@ -384,6 +399,7 @@ void FinalizaFormula(TFormulaRec &formula)
 {
     formula.ConsultaDecimais.reset();
     formula.TM_Contas.reset();
+    formula.Lista_Rapida.clear();
     formula.Parser.reset();
     formula.Lista_Re.clear();
     formula.Lista_Ex.clear();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CodigoRapido.h"
 #include "MathParser.h"
 
 #include <QByteArray>
@@ -50,6 +51,9 @@ struct TFormulaRec {
     QStringList Lista_Re;        // per line: its result, upper-cased
     QList<QByteArray> Lista_Ex;  // per line: its byte code (a label line: its expression text)
     QStringList Lista_St;        // per line: its expression as stored
+    // Per line: the faster way to run its code, made when the line first
+    // runs (and again when Lista_Ex or the parser changed since).
+    std::vector<std::unique_ptr<TCodigoRapido>> Lista_Rapida;
     QStringList Funcoes;         // what the functions library wrote about its functions
     int Codigo = 0;
     int Tipo = 0;

@@ -720,11 +720,17 @@ TMathParser::~TMathParser() = default;
 
 void TMathParser::SetVar(const QString &nome, const TValor &valor)
 {
+    TNomeLembrado &lembrado = FNomesLembrados[IndiceLembrado(nome)];
+    if (!valor.EhVazio() && lembrado.Slot >= 0 && lembrado.Nome == nome) {
+        FLocalVarV[size_t(lembrado.Slot)] = valor;
+        return;
+    }
     // Names already in upper case, as compiled texts and most callers give
     // them, are found without converting them.
     auto it = FLocalVars.constFind(nome);
     if (it != FLocalVars.constEnd() && !valor.EhVazio()) {
         FLocalVarV[size_t(it.value())] = valor;
+        lembrado = TNomeLembrado{nome, it.value()};
         return;
     }
     const QString chave = nome.toUpper();
@@ -736,6 +742,7 @@ void TMathParser::SetVar(const QString &nome, const TValor &valor)
     }
     const int slot = it != FLocalVars.constEnd() ? it.value() : CriarVariavel(chave, nome);
     FLocalVarV[size_t(slot)] = valor;
+    lembrado = TNomeLembrado{nome, slot};
 }
 
 void TMathParser::SetVar(const QString &nome, const QVariant &valor)
@@ -797,6 +804,7 @@ int TMathParser::CriarVariavel(const QString &chave, const QString &nome)
 
 void TMathParser::ExcluirVariavel(int slot)
 {
+    FNomesLembrados.fill(TNomeLembrado());
     const QString chave = FNomeDoSlot[size_t(slot)];
     FLocalVars.remove(chave);
     FLocalVarV[size_t(slot)] = TValor();

@@ -121,6 +121,9 @@ public:
     // the variable's while it exists. SetVarSlot throws EErroFaixa for a
     // free slot; a Vazio value deletes the variable.
     int SlotVariavel(const QString &nome) const;
+    // The value of every slot, Vazio for a free one: what the compiled
+    // code reads, for evaluators that read the slots themselves.
+    const std::vector<TValor> &ValoresSlots() const { return FLocalVarV; }
     void SetVarSlot(int slot, const TValor &valor)
     {
         if (slot >= 0 && size_t(slot) < FLocalVarV.size() && !FLocalVarV[size_t(slot)].EhVazio() && !valor.EhVazio())
@@ -169,6 +172,19 @@ private:
     friend class TCompilador;
 
     void SetVarSlotGeral(int slot, const TValor &valor);
+    // The slots of the names SetVar met last, by the address of the text:
+    // loops that set the same variables by name, with the same texts, skip
+    // the hash lookup. Forgotten whenever a variable is deleted.
+    struct TNomeLembrado {
+        QString Nome;
+        int Slot = -1;
+    };
+    static constexpr size_t QuantidadeLembrados = 8;
+    static size_t IndiceLembrado(const QString &nome)
+    {
+        return (reinterpret_cast<quintptr>(nome.constData()) >> 4) & (QuantidadeLembrados - 1);
+    }
+    std::array<TNomeLembrado, QuantidadeLembrados> FNomesLembrados;
     int CriarVariavel(const QString &chave, const QString &nome);
     void ExcluirVariavel(int slot);
 

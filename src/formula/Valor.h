@@ -54,7 +54,7 @@ public:
     {
         if (this != &outro) {
             if (FTipo < TTipoValor::Texto && outro.FTipo < TTipoValor::Texto) {
-                std::memcpy(static_cast<void *>(this), static_cast<const void *>(&outro), sizeof(TValor));
+                CopiarEscalar(outro);
                 return *this;
             }
             Liberar();
@@ -203,8 +203,17 @@ private:
             new (&FVetor) std::shared_ptr<const TListaValores>(outro.FVetor);
             FTipo = TTipoValor::Vetor;
         } else {
-            std::memcpy(static_cast<void *>(this), static_cast<const void *>(&outro), sizeof(TValor));
+            CopiarEscalar(outro);
         }
+    }
+    // A value without memory of its own: its kind and the 8 bytes that hold
+    // any scalar, field by field. (A copy of the whole object would read
+    // back in one wide load what was just written in small stores, which
+    // the processor cannot forward and must wait for.)
+    void CopiarEscalar(const TValor &outro) noexcept
+    {
+        FTipo = outro.FTipo;
+        std::memcpy(static_cast<void *>(&FMoeda), static_cast<const void *>(&outro.FMoeda), sizeof FMoeda);
     }
     void MoverDe(TValor &outro) noexcept
     {

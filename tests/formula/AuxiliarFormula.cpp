@@ -1,5 +1,9 @@
 #include "AuxiliarFormula.h"
 
+#include "CodigoRapido.h"
+
+#include <gtest/gtest.h>
+
 QString DescreverValor(const TValor &valor)
 {
     switch (valor.Tipo()) {
@@ -24,7 +28,16 @@ QString DescreverValor(const TValor &valor)
 QString AvaliarTexto(TMathParser &parser, const QString &texto)
 {
     try {
-        return DescreverValor(parser.Exec(texto));
+        const QByteArray codigo = parser.Compile(texto);
+        // Every case also checks the faster way: when it ran on its own, the
+        // evaluator must give the same value (neither way has side effects
+        // then); otherwise its value is the evaluator's, run once.
+        TCodigoRapido rapido(parser, codigo);
+        const QString valor = DescreverValor(rapido.Avaliar());
+        if (rapido.UltimaFoiRapida()) {
+            EXPECT_EQ(valor, DescreverValor(parser.ExecComp(codigo))) << qPrintable(texto);
+        }
+        return valor;
     } catch (const EParserError &e) {
         return QStringLiteral("EParserError:") + e.Mensagem();
     } catch (const EErroConversao &) {
