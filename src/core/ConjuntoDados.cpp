@@ -2,6 +2,7 @@
 
 #include "Banco.h"
 #include "BancoSQL.h"
+#include "Dialeto.h"
 #include "Excecoes.h"
 
 #include <QDateTime>
@@ -261,7 +262,7 @@ void TConjuntoDados::Abrir()
 
     TConsulta consulta(Conexao());
     consulta.Query().setForwardOnly(true);
-    consulta.Preparar(FSQL);
+    consulta.Preparar(SQLDesde(0, FLinhasPorPagina));
     VincularParametros(consulta);
     consulta.Executar();
 
@@ -287,21 +288,19 @@ void TConjuntoDados::Abrir()
             colunas.append(coluna);
         }
     }
-
-    QList<QVariantList> linhas;
-    while (consulta.Proximo()) {
-        QVariantList linha;
-        linha.reserve(colunas.size());
-        for (int i = 0; i < colunas.size(); ++i)
-            linha.append(colunas.at(i) < 0 ? QVariant(QMetaType(campos.at(i).Tipo))
-                                           : conj_NoTipoDoCampo(campos.at(i), consulta.Valor(colunas.at(i))));
-        linhas.append(linha);
-    }
+    const QList<QVariantList> linhas = LerLinhas(consulta, campos, colunas);
 
     ComecarReset();
     FCampos = campos;
     FCamposDoResultado = doResultado;
+    FColunas = colunas;
+    FColunasResultado.clear();
+    for (const int coluna : colunas)
+        FColunasResultado.append(coluna < 0 ? QString() : registro.fieldName(coluna));
     FLinhas = linhas;
+    FLidasDoServidor = int(linhas.size());
+    FTodasLidas = FLinhasPorPagina <= 0 || linhas.size() < FLinhasPorPagina;
+    FFalhaAoLer = false;
     FEdicao.clear();
     FEstado = TEstadoDados::Navegacao;
     FLinha = linhas.isEmpty() ? -1 : 0;
@@ -312,7 +311,143 @@ void TConjuntoDados::Abrir()
     AvisarRegistroMudou();
 }
 
-void TConjuntoDados::CalcularCampos()
+// The SQL from the row deslocamento on, at most quantidade rows (0: all).
+QString TConjuntoDados::SQLDesde(int deslocamento, int quantidade) const
+{
+    if (quantidade <= 0 && deslocamento <= 0)
+        return FSQL;
+    QString sql = FSQL.trimmed();
+    while (sql.endsWith(u';'))
+        sql.chop(1);
+    const TDialeto dialeto = TDialeto::DaConexao(Conexao());
+    return sql + (quantidade > 0 ? dialeto.LimitaLinhas(quantidade, deslocamento) : dialeto.PulaLinhas(deslocamento));
+}
+
+QList<QVariantList> TConjuntoDados::LerLinhas(TConsulta &consulta, const QList<TCampo> &campos,
+                                              const QList<int> &colunas)
+{
+    QList<QVariantList> linhas;
+    while (consulta.Proximo()) {
+        QVariantList linha;
+        linha.reserve(colunas.size());
+        for (int i = 0; i < colunas.size(); ++i)
+            linha.append(colunas.at(i) < 0 ? QVariant(QMetaType(campos.at(i).Tipo))
+                                           : conj_NoTipoDoCampo(campos.at(i), consulta.Valor(colunas.at(i))));
+        linhas.append(linha);
+    }
+    return linhas;
+}
+
+// Reads the next rows of the SQL, at most quantidade (0: all that are left),
+// after the rows in memory. Const because reading more rows changes what
+// is in memory, not what the data set is: its rows are the SQL's rows, and
+// the questions that must see them all (Quantidade, MarcadorValido) read.
+void TConjuntoDados::LerMais(int quantidade) const
+{
+    if (!Ativo() || FTodasLidas)
+        return;
+    auto *eu = const_cast<TConjuntoDados *>(this);
+    TConsulta consulta(Conexao());
+    consulta.Query().setForwardOnly(true);
+    consulta.Preparar(SQLDesde(FLidasDoServidor, quantidade));
+    VincularParametros(consulta);
+    consulta.Executar();
+    const QList<QVariantList> novas = LerLinhas(consulta, FCampos, FColunas);
+
+    eu->FLidasDoServidor += int(novas.size());
+    eu->FTodasLidas = quantidade <= 0 || novas.size() < quantidade;
+    if (novas.isEmpty())
+        return;
+    const int primeira = int(FLinhas.size());
+    const bool avisar = !ControlesDesabilitados();
+    if (avisar) {
+        ++eu->FMudancasEmCurso;
+        eu->beginInsertRows(QModelIndex(), primeira, primeira + int(novas.size()) - 1);
+    }
+    eu->FLinhas.append(novas);
+    eu->CalcularCampos(primeira);
+    if (avisar) {
+        eu->endInsertRows();
+        --eu->FMudancasEmCurso;
+    }
+}
+
+// Reads until the row (from 0) is in memory, or the SQL has no more rows.
+void TConjuntoDados::LerAte(int linha) const
+{
+    if (linha >= FLinhas.size() && !FTodasLidas)
+        LerMais(qMax(linha + 1 - int(FLinhas.size()), FLinhasPorPagina));
+}
+
+void TConjuntoDados::LerTodas()
+{
+    ExigirAtivo();
+    LerMais(0);
+}
+
+int TConjuntoDados::Quantidade() const
+{
+    LerMais(0);
+    return int(FLinhas.size());
+}
+
+bool TConjuntoDados::AgregavelNoServidor(int campo) const
+{
+    if (campo < 0 || campo >= FColunasResultado.size() || FColunasResultado.at(campo).isEmpty())
+        return false;
+    // A column of another name of the same result would be ambiguous.
+    const QString nome = FColunasResultado.at(campo);
+    if (FColunasResultado.count(nome) > 1)
+        return false;
+    try {
+        NomeSQL(nome);
+    } catch (const ENomeSQLInvalido &) {
+        return false;
+    }
+    return true;
+}
+
+TAgregadoRestante TConjuntoDados::AgregarRestantes(int campo, TAgregacao agregacao) const
+{
+    ExigirAtivo();
+    if (FTodasLidas)
+        return {};
+    if (!AgregavelNoServidor(campo))
+        throw EKoltErro(QStringLiteral("O campo %1 de %2 não pode ser resumido pelo servidor.")
+                            .arg(campo >= 0 && campo < FCampos.size() ? FCampos.at(campo).Nome : QString::number(campo),
+                                 objectName()));
+    // The name is the result's own, checked by NomeSQL; quoted, it means
+    // exactly that column on both servers.
+    const QString coluna = QStringLiteral("q.\"%1\"").arg(FColunasResultado.at(campo));
+    QString expressoes = QStringLiteral("count(%1)").arg(coluna);
+    switch (agregacao) {
+    case TAgregacao::Contagem:
+        break;
+    case TAgregacao::Soma:
+        // A whole sum would overflow its type: the sum of doubles.
+        expressoes += QStringLiteral(", sum(cast(%1 as double precision))").arg(coluna);
+        break;
+    case TAgregacao::Minimo:
+        expressoes += QStringLiteral(", min(%1)").arg(coluna);
+        break;
+    case TAgregacao::Maximo:
+        expressoes += QStringLiteral(", max(%1)").arg(coluna);
+        break;
+    }
+    TConsulta consulta(Conexao());
+    consulta.Preparar(QStringLiteral("select %1 from (%2) q").arg(expressoes, SQLDesde(FLidasDoServidor, 0)));
+    VincularParametros(consulta);
+    consulta.Executar();
+    TAgregadoRestante resultado;
+    if (!consulta.Proximo())
+        return resultado;
+    resultado.Quantidade = consulta.Valor(0).toLongLong();
+    if (agregacao != TAgregacao::Contagem)
+        resultado.Valor = conj_NoTipoDoCampo(FCampos.at(campo), consulta.Valor(1));
+    return resultado;
+}
+
+void TConjuntoDados::CalcularCampos(int desde)
 {
     QList<int> calculados;
     for (int i = 0; i < FCampos.size(); ++i) {
@@ -324,12 +459,15 @@ void TConjuntoDados::CalcularCampos()
     // Each row is made current while its fields are computed, so that the
     // calculation reads that row's values.
     const int atual = FLinha;
-    for (int linha = 0; linha < FLinhas.size(); ++linha) {
+    const TEstadoDados estado = FEstado;
+    FEstado = TEstadoDados::Navegacao;
+    for (int linha = desde; linha < FLinhas.size(); ++linha) {
         FLinha = linha;
         for (int i : calculados)
             FLinhas[linha][i] = conj_NoTipoDoCampo(FCampos.at(i), FCampos.at(i).Calculo(*this));
     }
     FLinha = atual;
+    FEstado = estado;
 }
 
 void TConjuntoDados::Fechar()
@@ -338,6 +476,10 @@ void TConjuntoDados::Fechar()
         return;
     ComecarReset();
     FLinhas.clear();
+    FColunas.clear();
+    FColunasResultado.clear();
+    FTodasLidas = true;
+    FLidasDoServidor = 0;
     FEdicao.clear();
     FEstado = TEstadoDados::Inativo;
     FLinha = -1;
@@ -369,6 +511,10 @@ void TConjuntoDados::AbrirVazio()
 {
     ComecarReset();
     FLinhas.clear();
+    FColunas.clear();
+    FColunasResultado.clear();
+    FTodasLidas = true;
+    FLidasDoServidor = 0;
     FEdicao.clear();
     FEstado = TEstadoDados::Navegacao;
     FLinha = -1;
@@ -401,6 +547,7 @@ void TConjuntoDados::Ultimo()
 {
     ExigirAtivo();
     GravarSeEmEdicao();
+    LerMais(0);
     MoverPara(FLinhas.size() - 1, FLinhas.isEmpty(), true);
 }
 
@@ -410,6 +557,7 @@ void TConjuntoDados::Proximo()
     GravarSeEmEdicao();
     if (FFim)
         return;
+    LerAte(FLinha + 1);
     if (FLinha + 1 < FLinhas.size())
         MoverPara(FLinha + 1, false, false);
     else
@@ -431,15 +579,31 @@ void TConjuntoDados::Anterior()
 void TConjuntoDados::IrPara(int linha)
 {
     ExigirAtivo();
+    if (linha >= 0)
+        LerAte(linha);
     if (linha < 0 || linha >= FLinhas.size())
         throw EErroFaixa(QStringLiteral("Linha %1 fora de %2.").arg(linha).arg(objectName()));
     GravarSeEmEdicao();
     MoverPara(linha, false, false);
 }
 
-int TConjuntoDados::ProcurarLinha(const QList<int> &indices, const QVariantList &valores) const
+// The first row that matches among the rows in memory, then among the rows
+// read a page after another (each page twice the rows in memory, so that a
+// row far down costs few statements); -1 when no row of the SQL matches.
+int TConjuntoDados::ProcurarLendo(const QList<int> &indices, const QVariantList &valores) const
 {
-    for (int linha = 0; linha < FLinhas.size(); ++linha) {
+    int linha = ProcurarLinha(indices, valores, 0);
+    while (linha < 0 && !FTodasLidas) {
+        const int antes = int(FLinhas.size());
+        LerMais(qMax(FLinhasPorPagina, antes));
+        linha = ProcurarLinha(indices, valores, antes);
+    }
+    return linha;
+}
+
+int TConjuntoDados::ProcurarLinha(const QList<int> &indices, const QVariantList &valores, int desde) const
+{
+    for (int linha = desde; linha < FLinhas.size(); ++linha) {
         bool igual = true;
         for (int k = 0; k < indices.size() && igual; ++k)
             igual = conj_ValoresIguais(FLinhas.at(linha).at(indices.at(k)), valores.at(k));
@@ -460,7 +624,7 @@ bool TConjuntoDados::Localizar(const QString &campos, const QVariant &valores)
         throw EKoltErro(QStringLiteral("Localizar em %1: %2 campo(s) e %3 valor(es).")
                             .arg(objectName()).arg(indices.size()).arg(lista.size()));
     GravarSeEmEdicao();
-    const int linha = ProcurarLinha(indices, lista);
+    const int linha = ProcurarLendo(indices, lista);
     if (linha < 0)
         return false;
     MoverPara(linha, false, false);
@@ -542,6 +706,8 @@ void TConjuntoDados::Adicionar()
 {
     ExigirAtivo();
     GravarSeEmEdicao();
+    // After the last row of the SQL, not of the rows read so far.
+    LerMais(0);
     ComecarInsercao(FLinhas.size());
 }
 
@@ -550,11 +716,16 @@ void TConjuntoDados::ComecarInsercao(int posicao)
     FEdicao.clear();
     for (int i = 0; i < FCampos.size(); ++i)
         FEdicao.append(Nulo(i));
-    if (!ControlesDesabilitados())
+    const bool avisar = !ControlesDesabilitados();
+    if (avisar) {
+        ++FMudancasEmCurso;
         beginInsertRows(QModelIndex(), posicao, posicao);
+    }
     FLinhas.insert(posicao, FEdicao);
-    if (!ControlesDesabilitados())
+    if (avisar) {
         endInsertRows();
+        --FMudancasEmCurso;
+    }
     FLinhaAntesInsercao = FLinha;
     FEstado = TEstadoDados::Insercao;
     FLinha = posicao;
@@ -600,8 +771,11 @@ void TConjuntoDados::Cancelar()
     // The state is back to browsing before the views hear the row is gone:
     // they then read the row that took its place, not the dropped values.
     const int linhaInserida = FLinha;
-    if (!ControlesDesabilitados())
+    const bool avisar = !ControlesDesabilitados();
+    if (avisar) {
+        ++FMudancasEmCurso;
         beginRemoveRows(QModelIndex(), linhaInserida, linhaInserida);
+    }
     FLinhas.removeAt(linhaInserida);
     FEdicao.clear();
     FEstado = TEstadoDados::Navegacao;
@@ -609,8 +783,10 @@ void TConjuntoDados::Cancelar()
     FLinha = qMin(FLinhaAntesInsercao, FLinhas.size() - 1);
     FInicio = FLinhas.isEmpty();
     FFim = FLinhas.isEmpty();
-    if (!ControlesDesabilitados())
+    if (avisar) {
         endRemoveRows();
+        --FMudancasEmCurso;
+    }
     AvisarRegistroMudou();
 }
 
@@ -641,7 +817,7 @@ bool TConjuntoDados::MarcadorValido(const TMarcador &marcador) const
     if (!Ativo() || marcador.isEmpty())
         return false;
     const QList<int> indices = IndicesDoMarcador();
-    return indices.size() == marcador.size() && ProcurarLinha(indices, marcador) >= 0;
+    return indices.size() == marcador.size() && ProcurarLendo(indices, marcador) >= 0;
 }
 
 void TConjuntoDados::IrParaMarcador(const TMarcador &marcador)
@@ -649,7 +825,7 @@ void TConjuntoDados::IrParaMarcador(const TMarcador &marcador)
     ExigirAtivo();
     GravarSeEmEdicao();
     const QList<int> indices = IndicesDoMarcador();
-    const int linha = indices.size() == marcador.size() ? ProcurarLinha(indices, marcador) : -1;
+    const int linha = indices.size() == marcador.size() ? ProcurarLendo(indices, marcador) : -1;
     if (marcador.isEmpty() || linha < 0)
         throw EKoltErro(QStringLiteral("Registro não encontrado em %1.").arg(objectName()));
     MoverPara(linha, false, false);
@@ -669,8 +845,10 @@ void TConjuntoDados::HabilitarControles()
     --FDesabilitados;
     if (FDesabilitados > 0)
         return;
+    ++FMudancasEmCurso;
     beginResetModel();
     endResetModel();
+    --FMudancasEmCurso;
     emit RegistroMudou();
 }
 
@@ -682,14 +860,18 @@ void TConjuntoDados::AvisarRegistroMudou()
 
 void TConjuntoDados::ComecarReset()
 {
-    if (!ControlesDesabilitados())
+    if (!ControlesDesabilitados()) {
+        ++FMudancasEmCurso;
         beginResetModel();
+    }
 }
 
 void TConjuntoDados::TerminarReset()
 {
-    if (!ControlesDesabilitados())
+    if (!ControlesDesabilitados()) {
         endResetModel();
+        --FMudancasEmCurso;
+    }
 }
 
 // ---- State checks
@@ -762,6 +944,25 @@ Qt::ItemFlags TConjuntoDados::flags(const QModelIndex &indice) const
     if (!FCampos.at(indice.column()).SomenteLeitura)
         resultado |= Qt::ItemIsEditable;
     return resultado;
+}
+
+bool TConjuntoDados::canFetchMore(const QModelIndex &pai) const
+{
+    return !pai.isValid() && Ativo() && !FTodasLidas && !FFalhaAoLer;
+}
+
+void TConjuntoDados::fetchMore(const QModelIndex &pai)
+{
+    // A view told of a change may ask while the change is still being told.
+    if (!canFetchMore(pai) || FMudancasEmCurso > 0)
+        return;
+    // A view asks while it lays out or scrolls: no window waits for an
+    // error there, and an exception must not cross Qt's event handling.
+    try {
+        LerMais(FLinhasPorPagina);
+    } catch (const EKoltErro &) {
+        FFalhaAoLer = true;
+    }
 }
 
 // An edit in a grid cell: the cell's row becomes current and goes into
