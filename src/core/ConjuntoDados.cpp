@@ -4,6 +4,7 @@
 #include "BancoSQL.h"
 #include "Dialeto.h"
 #include "Excecoes.h"
+#include "LeitorSQL.h"
 
 #include <QDateTime>
 #include <QSqlField>
@@ -56,6 +57,45 @@ QVariant conj_NoTipoDoCampo(const TCampo &campo, const QVariant &valor)
     if (campo.Tipo != QMetaType::QDate || valor.typeId() != QMetaType::QDateTime)
         return valor;
     return valor.isNull() ? QVariant(QMetaType(QMetaType::QDate)) : QVariant(valor.toDateTime().date());
+}
+
+// The statement without its final ORDER BY, for a summary of all its rows,
+// which needs no order (and a server sorting a million rows for a sum takes
+// long); empty when the text has no such clause or something follows the
+// order that the summary would need (a limit, a lock, a macro).
+QString conj_SemOrdenacaoFinal(const QString &sql)
+{
+    const QList<TPecaSQL> pecas = PecasSQL(sql);
+    int profundidade = 0;
+    int ordem = -1;   // the piece ORDER of the last ORDER BY outside parentheses
+    for (int i = 0; i < pecas.size(); ++i) {
+        const TPecaSQL &peca = pecas.at(i);
+        if (peca.Tipo == TPecaSQL::Outro && peca.Fim - peca.Inicio == 1) {
+            const QChar c = sql.at(peca.Inicio);
+            profundidade += c == u'(' ? 1 : c == u')' ? -1 : 0;
+        }
+        if (profundidade == 0 && peca.Tipo == TPecaSQL::Palavra && peca.Texto == QLatin1String("ORDER")
+            && i + 1 < pecas.size() && pecas.at(i + 1).Texto == QLatin1String("BY"))
+            ordem = i;
+    }
+    if (ordem < 0)
+        return QString();
+    static const QStringList depoisProibido = {QStringLiteral("ROWS"),  QStringLiteral("LIMIT"), QStringLiteral("OFFSET"),
+                                               QStringLiteral("FETCH"), QStringLiteral("FOR"),   QStringLiteral("WITH"),
+                                               QStringLiteral("UNION"), QStringLiteral("PLAN"),  QStringLiteral("SELECT")};
+    profundidade = 0;
+    for (int i = ordem + 2; i < pecas.size(); ++i) {
+        const TPecaSQL &peca = pecas.at(i);
+        if (peca.Tipo == TPecaSQL::Literal || peca.Tipo == TPecaSQL::PontoVirgula || peca.Tipo == TPecaSQL::Parametro)
+            return QString();
+        if (peca.Tipo == TPecaSQL::Outro && peca.Fim - peca.Inicio == 1) {
+            const QChar c = sql.at(peca.Inicio);
+            profundidade += c == u'(' ? 1 : c == u')' ? -1 : 0;
+        }
+        if (profundidade == 0 && peca.Tipo == TPecaSQL::Palavra && depoisProibido.contains(peca.Texto))
+            return QString();
+    }
+    return sql.left(pecas.at(ordem).Inicio);
 }
 
 } // namespace
@@ -320,7 +360,8 @@ QString TConjuntoDados::SQLDesde(int deslocamento, int quantidade) const
     while (sql.endsWith(u';'))
         sql.chop(1);
     const TDialeto dialeto = TDialeto::DaConexao(Conexao());
-    return sql + (quantidade > 0 ? dialeto.LimitaLinhas(quantidade, deslocamento) : dialeto.PulaLinhas(deslocamento));
+    // On a line of its own: the text may end in a line comment.
+    return sql + u'\n' + (quantidade > 0 ? dialeto.LimitaLinhas(quantidade, deslocamento) : dialeto.PulaLinhas(deslocamento));
 }
 
 QList<QVariantList> TConjuntoDados::LerLinhas(TConsulta &consulta, const QList<TCampo> &campos,
@@ -434,17 +475,31 @@ TAgregadoRestante TConjuntoDados::AgregarRestantes(int campo, TAgregacao agregac
         expressoes += QStringLiteral(", max(%1)").arg(coluna);
         break;
     }
-    TConsulta consulta(Conexao());
-    consulta.Preparar(QStringLiteral("select %1 from (%2) q").arg(expressoes, SQLDesde(FLidasDoServidor, 0)));
-    VincularParametros(consulta);
-    consulta.Executar();
-    TAgregadoRestante resultado;
-    if (!consulta.Proximo())
-        return resultado;
-    resultado.Quantidade = consulta.Valor(0).toLongLong();
-    if (agregacao != TAgregacao::Contagem)
-        resultado.Valor = conj_NoTipoDoCampo(FCampos.at(campo), consulta.Valor(1));
-    return resultado;
+    const auto agregar = [&](const QString &sql) {
+        TConsulta consulta(Conexao());
+        consulta.Preparar(QStringLiteral("select %1 from (%2\n) q").arg(expressoes, sql));
+        VincularParametros(consulta);
+        consulta.Executar();
+        TAgregadoRestante agregado;
+        if (consulta.Proximo()) {
+            agregado.Quantidade = consulta.Valor(0).toLongLong();
+            if (agregacao != TAgregacao::Contagem)
+                agregado.Valor = conj_NoTipoDoCampo(FCampos.at(campo), consulta.Valor(1));
+        }
+        return agregado;
+    };
+    // A count or a sum of the rest is that of every row less that of the
+    // rows read: every row needs no order, the rows read are the first
+    // ones of the order, which the server finds by its index.
+    const QString semOrdem = conj_SemOrdenacaoFinal(FSQL);
+    if (agregacao == TAgregacao::Minimo || agregacao == TAgregacao::Maximo || semOrdem.isEmpty())
+        return agregar(SQLDesde(FLidasDoServidor, 0));
+    TAgregadoRestante resto = agregar(semOrdem);
+    const TAgregadoRestante lidas = agregar(SQLDesde(0, FLidasDoServidor));
+    resto.Quantidade -= lidas.Quantidade;
+    if (agregacao == TAgregacao::Soma)
+        resto.Valor = resto.Quantidade == 0 ? QVariant() : QVariant(resto.Valor.toDouble() - lidas.Valor.toDouble());
+    return resto;
 }
 
 void TConjuntoDados::CalcularCampos(int desde)

@@ -219,9 +219,43 @@ TEST_P(LinhasSobDemanda, AgregadosDasLinhasNaoLidas)
             ++quantidade;
         }
     }
+    // Whatever the statement's shape around its order.
+    struct Caso {
+        const char *nome;
+        QString sql;
+    };
+    const Caso casos[] = {
+        {"ordem simples", QStringLiteral("select ID, VALOR from T_DEMANDA where ID >= :MINIMO order by ID")},
+        {"ordem numa subconsulta e comentário no fim",
+         QStringLiteral("select ID, VALOR, (select max(t.NOME) from T_DEMANDA t where t.ID < 3) as OUTRO"
+                        " from T_DEMANDA where ID >= :MINIMO and NOME <> 'order by' order by ID -- fim")},
+        {"tabela derivada com ordem e limite",
+         QStringLiteral("select q.ID, q.VALOR from (select ID, VALOR from T_DEMANDA where ID >= :MINIMO order by ID"
+                        " $$rows(1000)$$) q order by q.ID desc")},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        TConjuntoDados outro(QStringLiteral("qOutro"));
+        outro.DefinirSQL(c.sql);
+        outro.DefinirParametro(QStringLiteral("MINIMO"), 11);
+        outro.DefinirLinhasPorPagina(40);
+        outro.Abrir();
+        // Against the rows left, read afterwards.
+        const TAgregadoRestante resto = outro.AgregarRestantes(outro.IndiceCampo(QStringLiteral("VALOR")), TAgregacao::Soma);
+        double esperado = 0;
+        int valores = 0;
+        for (int linha = outro.QuantidadeLida(); linha < outro.Quantidade(); ++linha) {
+            const QVariant v = outro.index(linha, 1).data(Qt::EditRole);
+            esperado += v.toDouble();
+            valores += v.isNull() ? 0 : 1;
+        }
+        EXPECT_EQ(resto.Quantidade, valores);
+        EXPECT_NEAR(resto.Valor.toDouble(), esperado, 1e-6);
+    }
+
     const TAgregadoRestante somado = dados.AgregarRestantes(valor, TAgregacao::Soma);
     EXPECT_EQ(somado.Quantidade, quantidade);
-    EXPECT_DOUBLE_EQ(somado.Valor.toDouble(), soma);
+    EXPECT_NEAR(somado.Valor.toDouble(), soma, 1e-6);
     EXPECT_EQ(dados.AgregarRestantes(valor, TAgregacao::Minimo).Valor.toDouble(), 51 * 1.25);
     EXPECT_EQ(dados.AgregarRestantes(valor, TAgregacao::Maximo).Valor.toDouble(), 249 * 1.25);
     EXPECT_EQ(dados.AgregarRestantes(dados.IndiceCampo(QStringLiteral("NOME")), TAgregacao::Contagem).Quantidade,
