@@ -340,6 +340,8 @@ void TConjuntoDados::Abrir()
     FLinhas = linhas;
     FLidasDoServidor = int(linhas.size());
     FTodasLidas = FLinhasPorPagina <= 0 || linhas.size() < FLinhasPorPagina;
+    FUltimaLida = linhas.isEmpty() ? QVariantList() : linhas.last();
+    FAlteradasEmMemoria = false;
     FFalhaAoLer = false;
     FEdicao.clear();
     FEstado = TEstadoDados::Navegacao;
@@ -383,22 +385,35 @@ QList<QVariantList> TConjuntoDados::LerLinhas(TConsulta &consulta, const QList<T
 // after the rows in memory. Const because reading more rows changes what
 // is in memory, not what the data set is: its rows are the SQL's rows, and
 // the questions that must see them all (Quantidade, MarcadorValido) read.
-void TConjuntoDados::LerMais(int quantidade) const
+//
+// A page starts one row early, at the last row read: when that row is not
+// there any more, rows before it were added or deleted since, and the
+// page would skip or repeat rows. Then the rows are read again from the
+// first one (true), unless rows in memory hold changes, which a new reading
+// would lose: EKoltErro.
+bool TConjuntoDados::LerMais(int quantidade) const
 {
     if (!Ativo() || FTodasLidas)
-        return;
+        return false;
     auto *eu = const_cast<TConjuntoDados *>(this);
+    const bool sobreposta = FLidasDoServidor > 0;
     TConsulta consulta(Conexao());
     consulta.Query().setForwardOnly(true);
-    consulta.Preparar(SQLDesde(FLidasDoServidor, quantidade));
+    consulta.Preparar(SQLDesde(FLidasDoServidor - int(sobreposta), quantidade > 0 ? quantidade + int(sobreposta) : 0));
     VincularParametros(consulta);
     consulta.Executar();
-    const QList<QVariantList> novas = LerLinhas(consulta, FCampos, FColunas);
+    QList<QVariantList> novas = LerLinhas(consulta, FCampos, FColunas);
+    if (sobreposta) {
+        if (novas.isEmpty() || !MesmaLinhaLida(novas.first()))
+            return eu->LerDeNovo(FLidasDoServidor + qMax(quantidade, 0), quantidade <= 0);
+        novas.removeFirst();
+    }
 
     eu->FLidasDoServidor += int(novas.size());
     eu->FTodasLidas = quantidade <= 0 || novas.size() < quantidade;
     if (novas.isEmpty())
-        return;
+        return false;
+    eu->FUltimaLida = novas.last();
     const int primeira = int(FLinhas.size());
     const bool avisar = !ControlesDesabilitados();
     if (avisar) {
@@ -411,6 +426,51 @@ void TConjuntoDados::LerMais(int quantidade) const
         eu->endInsertRows();
         --eu->FMudancasEmCurso;
     }
+    return false;
+}
+
+// Whether a row of the SQL is the last row read, as it was read: by the
+// key fields when there are some, else by every column.
+bool TConjuntoDados::MesmaLinhaLida(const QVariantList &linha) const
+{
+    QList<int> indices = IndicesDoMarcador();
+    for (int i = 0; i < indices.size(); ++i) {
+        const int campo = indices.at(i);
+        if (FColunas.value(campo, -1) >= 0 && !conj_ValoresIguais(linha.at(campo), FUltimaLida.value(campo)))
+            return false;
+    }
+    return true;
+}
+
+// Reads the first linhas rows of the SQL again (todas: every row) in place
+// of the rows in memory; the current row stays by its bookmark.
+bool TConjuntoDados::LerDeNovo(int linhas, bool todas)
+{
+    if (FEstado != TEstadoDados::Navegacao || FAlteradasEmMemoria)
+        throw EKoltErro(QStringLiteral("Os registros de %1 mudaram no banco de dados enquanto eram lidos; "
+                                       "grave as alterações e atualize a consulta.").arg(objectName()));
+    const TMarcador marcador = Marcador();
+    TConsulta consulta(Conexao());
+    consulta.Query().setForwardOnly(true);
+    consulta.Preparar(SQLDesde(0, todas ? 0 : linhas));
+    VincularParametros(consulta);
+    consulta.Executar();
+    const QList<QVariantList> novas = LerLinhas(consulta, FCampos, FColunas);
+
+    ComecarReset();
+    FLinhas = novas;
+    FLidasDoServidor = int(novas.size());
+    FTodasLidas = todas || novas.size() < linhas;
+    FUltimaLida = novas.isEmpty() ? QVariantList() : novas.last();
+    CalcularCampos();
+    const QList<int> indices = IndicesDoMarcador();
+    const int linha = marcador.size() == indices.size() ? ProcurarLinha(indices, marcador, 0) : -1;
+    FLinha = linha >= 0 ? linha : (FLinhas.isEmpty() ? -1 : 0);
+    FInicio = FLinha <= 0;
+    FFim = FLinhas.isEmpty();
+    TerminarReset();
+    AvisarRegistroMudou();
+    return true;
 }
 
 // Reads until the row (from 0) is in memory, or the SQL has no more rows.
@@ -535,6 +595,8 @@ void TConjuntoDados::Fechar()
     FColunasResultado.clear();
     FTodasLidas = true;
     FLidasDoServidor = 0;
+    FUltimaLida.clear();
+    FAlteradasEmMemoria = false;
     FEdicao.clear();
     FEstado = TEstadoDados::Inativo;
     FLinha = -1;
@@ -570,6 +632,8 @@ void TConjuntoDados::AbrirVazio()
     FColunasResultado.clear();
     FTodasLidas = true;
     FLidasDoServidor = 0;
+    FUltimaLida.clear();
+    FAlteradasEmMemoria = false;
     FEdicao.clear();
     FEstado = TEstadoDados::Navegacao;
     FLinha = -1;
@@ -650,8 +714,9 @@ int TConjuntoDados::ProcurarLendo(const QList<int> &indices, const QVariantList 
     int linha = ProcurarLinha(indices, valores, 0);
     while (linha < 0 && !FTodasLidas) {
         const int antes = int(FLinhas.size());
-        LerMais(qMax(FLinhasPorPagina, antes));
-        linha = ProcurarLinha(indices, valores, antes);
+        // Read again from the first row, the rows are all new.
+        const bool deNovo = LerMais(qMax(FLinhasPorPagina, antes));
+        linha = ProcurarLinha(indices, valores, deNovo ? 0 : antes);
     }
     return linha;
 }
@@ -799,6 +864,7 @@ void TConjuntoDados::Gravar()
             throw EKoltErro(QStringLiteral("O campo \"%1\" deve ser preenchido.").arg(FCampos.at(i).RotuloExibido()));
     }
     FLinhas[FLinha] = FEdicao;
+    FAlteradasEmMemoria = true;
     FEdicao.clear();
     FEstado = TEstadoDados::Navegacao;
     if (!ControlesDesabilitados() && !FCampos.isEmpty())

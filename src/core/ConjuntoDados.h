@@ -267,7 +267,9 @@ private:
     void CalcularCampos(int desde = 0);
     QString SQLDesde(int deslocamento, int quantidade) const;
     static QList<QVariantList> LerLinhas(TConsulta &consulta, const QList<TCampo> &campos, const QList<int> &colunas);
-    void LerMais(int quantidade) const;
+    bool LerMais(int quantidade) const;
+    bool MesmaLinhaLida(const QVariantList &linha) const;
+    bool LerDeNovo(int linhas, bool todas);
     void LerAte(int linha) const;
     int ProcurarLendo(const QList<int> &indices, const QVariantList &valores) const;
 
@@ -293,6 +295,8 @@ private:
     QStringList FColunasResultado;
     QList<int> FColunas;                    // each field's column of the result; -1: calculated
     bool FFalhaAoLer = false;               // a view's fetchMore failed: views stop asking
+    QVariantList FUltimaLida;               // the last row read, as the server gave it
+    bool FAlteradasEmMemoria = false;       // rows kept (Gravar) since the opening
     int FMudancasEmCurso = 0;               // changes of the rows being told to the views
     QVariantList FEdicao;                   // values of the row being edited
     TEstadoDados FEstado = TEstadoDados::Inativo;

@@ -198,6 +198,56 @@ TEST_P(LinhasSobDemanda, EdicaoEmConjuntoParcial)
     EXPECT_EQ(TAvisosModeloTeste::Avisos(), QStringList());
 }
 
+// Rows added or deleted by another connection before the rows read would
+// shift the next page: the data set reads its rows again instead, keeping
+// the current row, or refuses when its rows hold changes not written.
+TEST_P(LinhasSobDemanda, MudancasNoBancoEntrePaginas)
+{
+    struct Caso {
+        const char *nome;
+        QString mudanca;
+        int primeiroId;
+    };
+    const Caso casos[] = {
+        {"linha lida excluída", QStringLiteral("delete from T_DEMANDA where ID = 5"), 1},
+        {"linha nova antes das lidas", QStringLiteral("insert into T_DEMANDA (ID, NOME) values (0, 'zero')"), 0},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        TConjuntoDados dados(QStringLiteral("qDemanda"));
+        Preparar(dados, 20, 0);
+        dados.Abrir();
+        dados.IrPara(10);
+        const QVariant atual = dados.Valor(QStringLiteral("ID"));
+        Banco().Executar(c.mudanca);
+        dados.fetchMore(QModelIndex());
+        EXPECT_EQ(dados.QuantidadeLida(), 40);
+        EXPECT_EQ(dados.Valor(QStringLiteral("ID")), atual);
+        EXPECT_EQ(dados.index(0, 0).data(Qt::EditRole).toInt(), c.primeiroId);
+        QSet<int> ids;
+        for (int linha = 0; linha < dados.Quantidade(); ++linha)
+            ids.insert(dados.index(linha, 0).data(Qt::EditRole).toInt());
+        EXPECT_EQ(ids.size(), int(Banco().Valor(QStringLiteral("select count(*) from T_DEMANDA")).toInt()));
+        EXPECT_TRUE(ids.contains(21));
+    }
+
+    // A change kept in memory would be lost by reading again.
+    TConjuntoDados dados(QStringLiteral("qDemanda"));
+    Preparar(dados, 20, 0);
+    dados.Abrir();
+    dados.IrPara(3);
+    dados.Editar();
+    dados.DefinirValor(QStringLiteral("NOME"), QStringLiteral("meu"));
+    dados.Gravar();
+    Banco().Executar(QStringLiteral("delete from T_DEMANDA where ID = 2"));
+    EXPECT_THROW(dados.IrPara(30), EKoltErro);
+    EXPECT_EQ(dados.Valor(QStringLiteral("NOME")).toString(), QStringLiteral("meu"));
+    // A view that asks stops asking; the rows in memory stay.
+    dados.fetchMore(QModelIndex());
+    EXPECT_FALSE(dados.canFetchMore(QModelIndex()));
+    EXPECT_EQ(dados.QuantidadeLida(), 20);
+}
+
 // What the server says of the rows not read yet, added to the rows in
 // memory, equals the summary of every row.
 TEST_P(LinhasSobDemanda, AgregadosDasLinhasNaoLidas)
