@@ -366,17 +366,28 @@ QString TConjuntoDados::SQLDesde(int deslocamento, int quantidade) const
     return sql + u'\n' + (quantidade > 0 ? dialeto.LimitaLinhas(quantidade, deslocamento) : dialeto.PulaLinhas(deslocamento));
 }
 
+QVariantList TConjuntoDados::LinhaDaConsulta(const TConsulta &consulta, const QList<TCampo> &campos,
+                                             const QList<int> &colunas)
+{
+    QVariantList linha;
+    linha.reserve(colunas.size());
+    for (int i = 0; i < colunas.size(); ++i)
+        linha.append(colunas.at(i) < 0 ? QVariant(QMetaType(campos.at(i).Tipo))
+                                       : conj_NoTipoDoCampo(campos.at(i), consulta.Valor(colunas.at(i))));
+    return linha;
+}
+
+// The rows of the result, up to the first one parar accepts (then parou).
 QList<QVariantList> TConjuntoDados::LerLinhas(TConsulta &consulta, const QList<TCampo> &campos,
-                                              const QList<int> &colunas)
+                                              const QList<int> &colunas, const TParada &parar, bool *parou)
 {
     QList<QVariantList> linhas;
     while (consulta.Proximo()) {
-        QVariantList linha;
-        linha.reserve(colunas.size());
-        for (int i = 0; i < colunas.size(); ++i)
-            linha.append(colunas.at(i) < 0 ? QVariant(QMetaType(campos.at(i).Tipo))
-                                           : conj_NoTipoDoCampo(campos.at(i), consulta.Valor(colunas.at(i))));
-        linhas.append(linha);
+        linhas.append(LinhaDaConsulta(consulta, campos, colunas));
+        if (parar && parar(linhas.last())) {
+            *parou = true;
+            break;
+        }
     }
     return linhas;
 }
@@ -391,7 +402,7 @@ QList<QVariantList> TConjuntoDados::LerLinhas(TConsulta &consulta, const QList<T
 // page would skip or repeat rows. Then the rows are read again from the
 // first one (true), unless rows in memory hold changes, which a new reading
 // would lose: EKoltErro.
-bool TConjuntoDados::LerMais(int quantidade) const
+bool TConjuntoDados::LerMais(int quantidade, const TParada &parar) const
 {
     if (!Ativo() || FTodasLidas)
         return false;
@@ -402,15 +413,15 @@ bool TConjuntoDados::LerMais(int quantidade) const
     consulta.Preparar(SQLDesde(FLidasDoServidor - int(sobreposta), quantidade > 0 ? quantidade + int(sobreposta) : 0));
     VincularParametros(consulta);
     consulta.Executar();
-    QList<QVariantList> novas = LerLinhas(consulta, FCampos, FColunas);
     if (sobreposta) {
-        if (novas.isEmpty() || !MesmaLinhaLida(novas.first()))
+        if (!consulta.Proximo() || !MesmaLinhaLida(LinhaDaConsulta(consulta, FCampos, FColunas)))
             return eu->LerDeNovo(FLidasDoServidor + qMax(quantidade, 0), quantidade <= 0);
-        novas.removeFirst();
     }
+    bool parou = false;
+    const QList<QVariantList> novas = LerLinhas(consulta, FCampos, FColunas, parar, &parou);
 
     eu->FLidasDoServidor += int(novas.size());
-    eu->FTodasLidas = quantidade <= 0 || novas.size() < quantidade;
+    eu->FTodasLidas = !parou && (quantidade <= 0 || novas.size() < quantidade);
     if (novas.isEmpty())
         return false;
     eu->FUltimaLida = novas.last();
@@ -707,18 +718,23 @@ void TConjuntoDados::IrPara(int linha)
 }
 
 // The first row that matches among the rows in memory, then among the rows
-// read a page after another (each page twice the rows in memory, so that a
-// row far down costs few statements); -1 when no row of the SQL matches.
+// not read yet; -1 when no row of the SQL matches.
 int TConjuntoDados::ProcurarLendo(const QList<int> &indices, const QVariantList &valores) const
 {
     int linha = ProcurarLinha(indices, valores, 0);
-    while (linha < 0 && !FTodasLidas) {
-        const int antes = int(FLinhas.size());
-        // Read again from the first row, the rows are all new.
-        const bool deNovo = LerMais(qMax(FLinhasPorPagina, antes));
-        linha = ProcurarLinha(indices, valores, deNovo ? 0 : antes);
-    }
-    return linha;
+    if (linha >= 0 || FTodasLidas)
+        return linha;
+    // The rest in one statement, read as far as the row: a row far down
+    // costs one pass over the rows before it.
+    const int antes = int(FLinhas.size());
+    const bool deNovo = LerMais(0, [&](const QVariantList &lida) {
+        for (int k = 0; k < indices.size(); ++k)
+            if (!conj_ValoresIguais(lida.at(indices.at(k)), valores.at(k)))
+                return false;
+        return true;
+    });
+    // Read again from the first row, the rows are all new.
+    return ProcurarLinha(indices, valores, deNovo ? 0 : antes);
 }
 
 int TConjuntoDados::ProcurarLinha(const QList<int> &indices, const QVariantList &valores, int desde) const

@@ -133,8 +133,11 @@ public:
     // read, IrPara, Localizar or a bookmark of a row not read yet. What needs
     // every row reads them all first: Quantidade, Ultimo, Adicionar. The SQL
     // must give every row one place (an ORDER BY ending in a unique key) and
-    // must not limit its rows itself. 0, the default: Abrir reads every row.
-    // Taken at the next opening.
+    // must not limit its rows itself. A page starts at the last row read:
+    // when another connection added or deleted rows before it, the rows
+    // read are read again (the current row kept by its bookmark), or, when
+    // rows in memory hold changes, EKoltErro asks for a refresh. 0, the
+    // default: Abrir reads every row. Taken at the next opening.
     void DefinirLinhasPorPagina(int linhas) { FLinhasPorPagina = qMax(linhas, 0); }
     int LinhasPorPagina() const { return FLinhasPorPagina; }
     // Every row of the SQL is in memory (also when closed).
@@ -146,9 +149,10 @@ public:
     bool AgregavelNoServidor(int campo) const;
     // Asks the server the count of values and the sum, smallest or largest
     // value of the field over the rows of the SQL not read yet, with the
-    // same bound values; the rows in memory (with their edits) are the
-    // caller's to add. Nothing when every row is read. Throws EKoltErro for
-    // a field the server cannot summarise, EBancoDados when it fails.
+    // same bound values (the SQL as a derived table); the rows in memory
+    // (with their edits) are the caller's to add. Nothing when every row is
+    // read. Throws EKoltErro for a field the server cannot summarise,
+    // EBancoDados when it fails.
     TAgregadoRestante AgregarRestantes(int campo, TAgregacao agregacao) const;
 
     // ---- Opening and closing
@@ -266,8 +270,12 @@ private:
     void MestreMudou();
     void CalcularCampos(int desde = 0);
     QString SQLDesde(int deslocamento, int quantidade) const;
-    static QList<QVariantList> LerLinhas(TConsulta &consulta, const QList<TCampo> &campos, const QList<int> &colunas);
-    bool LerMais(int quantidade) const;
+    // Stops a reading at a row (as read, before its calculated fields).
+    using TParada = std::function<bool(const QVariantList &linha)>;
+    static QVariantList LinhaDaConsulta(const TConsulta &consulta, const QList<TCampo> &campos, const QList<int> &colunas);
+    static QList<QVariantList> LerLinhas(TConsulta &consulta, const QList<TCampo> &campos, const QList<int> &colunas,
+                                         const TParada &parar = {}, bool *parou = nullptr);
+    bool LerMais(int quantidade, const TParada &parar = {}) const;
     bool MesmaLinhaLida(const QVariantList &linha) const;
     bool LerDeNovo(int linhas, bool todas);
     void LerAte(int linha) const;

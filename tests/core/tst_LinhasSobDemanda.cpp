@@ -118,7 +118,10 @@ TEST_P(LinhasSobDemanda, LocalizarEMarcadorDeLinhaNaoLida)
 
     EXPECT_TRUE(dados.Localizar(QStringLiteral("ID"), 70));
     EXPECT_EQ(dados.Linha(), 69);
-    EXPECT_EQ(dados.QuantidadeLida(), 80);   // pages of 20, 20 and 40 rows: no more than it needed
+    EXPECT_EQ(dados.QuantidadeLida(), 70);   // no more than it needed
+    dados.Proximo();
+    EXPECT_EQ(dados.Valor(QStringLiteral("ID")).toInt(), 71);
+    dados.Anterior();
     EXPECT_TRUE(dados.Localizar(QStringLiteral("ID"), 230));
     EXPECT_EQ(dados.Linha(), 229);
     EXPECT_EQ(dados.Valor(QStringLiteral("NOME")).toString(), QStringLiteral("n230"));

@@ -5,6 +5,7 @@
 #include "BancoSQL.h"
 #include "BancoTeste.h"
 #include "ConjuntoDados.h"
+#include "DialogosTeste.h"
 #include "GradeKolt.h"
 #include "ImprimirGrade.h"
 #include "RodapeGrade.h"
@@ -12,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QHeaderView>
 #include <QScrollBar>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -177,6 +179,19 @@ TEST_P(GradeSobDemanda, AgrupamentoEOrdenacaoLeemTodasAsLinhas)
     ordenada.Grade->DefinirColunasOrdenadas({{QStringLiteral("ID"), true}});
     EXPECT_EQ(ordenada.Grade->model()->index(0, 0).data(Qt::EditRole).toInt(), gsd_Linhas);
     EXPECT_EQ(ordenada.Grade->model()->rowCount(), gsd_Linhas);
+
+    // The rest failing to come, a click on a title tells the clerk; the grid
+    // keeps its rows as they were.
+    gsd_TJanela falha(gsd_Pagina);
+    TDialogosTeste dialogos;
+    falha.Dados->DefinirSQL(QStringLiteral("select ID, SITUACAO, CONTRIBUINTE, VALOR from T_NAO_EXISTE order by ID"));
+    emit falha.Grade->horizontalHeader()->sectionClicked(0);
+    ASSERT_EQ(dialogos.mensagens.size(), 1);
+    EXPECT_EQ(dialogos.mensagens.first().titulo, QStringLiteral("Atenção"));
+    EXPECT_EQ(dialogos.mensagens.first().icone, IDialogos::TIcone::Erro);
+    EXPECT_EQ(falha.Grade->model()->rowCount(), gsd_Pagina);
+    EXPECT_TRUE(falha.Grade->ColunasOrdenadas().isEmpty());
+    EXPECT_EQ(falha.Grade->model()->index(0, 0).data(Qt::EditRole).toInt(), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Servidores, GradeSobDemanda, testing::ValuesIn(ServidoresDeTeste()), NomeServidorTeste);
