@@ -414,8 +414,10 @@ bool TConjuntoDados::LerMais(int quantidade, const TParada &parar) const
     VincularParametros(consulta);
     consulta.Executar();
     if (sobreposta) {
-        if (!consulta.Proximo() || !MesmaLinhaLida(LinhaDaConsulta(consulta, FCampos, FColunas)))
+        if (!consulta.Proximo() || !MesmaLinhaLida(LinhaDaConsulta(consulta, FCampos, FColunas))) {
+            consulta.Query().finish();
             return eu->LerDeNovo(FLidasDoServidor + qMax(quantidade, 0), quantidade <= 0);
+        }
     }
     bool parou = false;
     const QList<QVariantList> novas = LerLinhas(consulta, FCampos, FColunas, parar, &parou);
