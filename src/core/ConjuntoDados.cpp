@@ -2,7 +2,9 @@
 
 #include "Banco.h"
 #include "BancoSQL.h"
+#include "Dialeto.h"
 #include "Excecoes.h"
+#include "LeitorSQL.h"
 
 #include <QDateTime>
 #include <QSqlField>
@@ -55,6 +57,45 @@ QVariant conj_NoTipoDoCampo(const TCampo &campo, const QVariant &valor)
     if (campo.Tipo != QMetaType::QDate || valor.typeId() != QMetaType::QDateTime)
         return valor;
     return valor.isNull() ? QVariant(QMetaType(QMetaType::QDate)) : QVariant(valor.toDateTime().date());
+}
+
+// The statement without its final ORDER BY, for a summary of all its rows,
+// which needs no order (and a server sorting a million rows for a sum takes
+// long); empty when the text has no such clause or something follows the
+// order that the summary would need (a limit, a lock, a macro).
+QString conj_SemOrdenacaoFinal(const QString &sql)
+{
+    const QList<TPecaSQL> pecas = PecasSQL(sql);
+    int profundidade = 0;
+    int ordem = -1;   // the piece ORDER of the last ORDER BY outside parentheses
+    for (int i = 0; i < pecas.size(); ++i) {
+        const TPecaSQL &peca = pecas.at(i);
+        if (peca.Tipo == TPecaSQL::Outro && peca.Fim - peca.Inicio == 1) {
+            const QChar c = sql.at(peca.Inicio);
+            profundidade += c == u'(' ? 1 : c == u')' ? -1 : 0;
+        }
+        if (profundidade == 0 && peca.Tipo == TPecaSQL::Palavra && peca.Texto == QLatin1String("ORDER")
+            && i + 1 < pecas.size() && pecas.at(i + 1).Texto == QLatin1String("BY"))
+            ordem = i;
+    }
+    if (ordem < 0)
+        return QString();
+    static const QStringList depoisProibido = {QStringLiteral("ROWS"),  QStringLiteral("LIMIT"), QStringLiteral("OFFSET"),
+                                               QStringLiteral("FETCH"), QStringLiteral("FOR"),   QStringLiteral("WITH"),
+                                               QStringLiteral("UNION"), QStringLiteral("PLAN"),  QStringLiteral("SELECT")};
+    profundidade = 0;
+    for (int i = ordem + 2; i < pecas.size(); ++i) {
+        const TPecaSQL &peca = pecas.at(i);
+        if (peca.Tipo == TPecaSQL::Literal || peca.Tipo == TPecaSQL::PontoVirgula || peca.Tipo == TPecaSQL::Parametro)
+            return QString();
+        if (peca.Tipo == TPecaSQL::Outro && peca.Fim - peca.Inicio == 1) {
+            const QChar c = sql.at(peca.Inicio);
+            profundidade += c == u'(' ? 1 : c == u')' ? -1 : 0;
+        }
+        if (profundidade == 0 && peca.Tipo == TPecaSQL::Palavra && depoisProibido.contains(peca.Texto))
+            return QString();
+    }
+    return sql.left(pecas.at(ordem).Inicio);
 }
 
 } // namespace
@@ -261,7 +302,7 @@ void TConjuntoDados::Abrir()
 
     TConsulta consulta(Conexao());
     consulta.Query().setForwardOnly(true);
-    consulta.Preparar(FSQL);
+    consulta.Preparar(SQLDesde(0, FLinhasPorPagina));
     VincularParametros(consulta);
     consulta.Executar();
 
@@ -287,21 +328,21 @@ void TConjuntoDados::Abrir()
             colunas.append(coluna);
         }
     }
-
-    QList<QVariantList> linhas;
-    while (consulta.Proximo()) {
-        QVariantList linha;
-        linha.reserve(colunas.size());
-        for (int i = 0; i < colunas.size(); ++i)
-            linha.append(colunas.at(i) < 0 ? QVariant(QMetaType(campos.at(i).Tipo))
-                                           : conj_NoTipoDoCampo(campos.at(i), consulta.Valor(colunas.at(i))));
-        linhas.append(linha);
-    }
+    const QList<QVariantList> linhas = LerLinhas(consulta, campos, colunas);
 
     ComecarReset();
     FCampos = campos;
     FCamposDoResultado = doResultado;
+    FColunas = colunas;
+    FColunasResultado.clear();
+    for (const int coluna : colunas)
+        FColunasResultado.append(coluna < 0 ? QString() : registro.fieldName(coluna));
     FLinhas = linhas;
+    FLidasDoServidor = int(linhas.size());
+    FTodasLidas = FLinhasPorPagina <= 0 || linhas.size() < FLinhasPorPagina;
+    FUltimaLida = linhas.isEmpty() ? QVariantList() : linhas.last();
+    FAlteradasEmMemoria = false;
+    FFalhaAoLer = false;
     FEdicao.clear();
     FEstado = TEstadoDados::Navegacao;
     FLinha = linhas.isEmpty() ? -1 : 0;
@@ -312,7 +353,229 @@ void TConjuntoDados::Abrir()
     AvisarRegistroMudou();
 }
 
-void TConjuntoDados::CalcularCampos()
+// The SQL from the row deslocamento on, at most quantidade rows (0: all).
+QString TConjuntoDados::SQLDesde(int deslocamento, int quantidade) const
+{
+    if (quantidade <= 0 && deslocamento <= 0)
+        return FSQL;
+    QString sql = FSQL.trimmed();
+    while (sql.endsWith(u';'))
+        sql.chop(1);
+    const TDialeto dialeto = TDialeto::DaConexao(Conexao());
+    // On a line of its own: the text may end in a line comment.
+    return sql + u'\n' + (quantidade > 0 ? dialeto.LimitaLinhas(quantidade, deslocamento) : dialeto.PulaLinhas(deslocamento));
+}
+
+QVariantList TConjuntoDados::LinhaDaConsulta(const TConsulta &consulta, const QList<TCampo> &campos,
+                                             const QList<int> &colunas)
+{
+    QVariantList linha;
+    linha.reserve(colunas.size());
+    for (int i = 0; i < colunas.size(); ++i)
+        linha.append(colunas.at(i) < 0 ? QVariant(QMetaType(campos.at(i).Tipo))
+                                       : conj_NoTipoDoCampo(campos.at(i), consulta.Valor(colunas.at(i))));
+    return linha;
+}
+
+// The rows of the result, up to the first one parar accepts (then parou).
+QList<QVariantList> TConjuntoDados::LerLinhas(TConsulta &consulta, const QList<TCampo> &campos,
+                                              const QList<int> &colunas, const TParada &parar, bool *parou)
+{
+    QList<QVariantList> linhas;
+    while (consulta.Proximo()) {
+        linhas.append(LinhaDaConsulta(consulta, campos, colunas));
+        if (parar && parar(linhas.last())) {
+            *parou = true;
+            break;
+        }
+    }
+    return linhas;
+}
+
+// Reads the next rows of the SQL, at most quantidade (0: all that are left),
+// after the rows in memory. Const because reading more rows changes what
+// is in memory, not what the data set is: its rows are the SQL's rows, and
+// the questions that must see them all (Quantidade, MarcadorValido) read.
+//
+// A page starts one row early, at the last row read: when that row is not
+// there any more, rows before it were added or deleted since, and the
+// page would skip or repeat rows. Then the rows are read again from the
+// first one (true), unless rows in memory hold changes, which a new reading
+// would lose: EKoltErro.
+bool TConjuntoDados::LerMais(int quantidade, const TParada &parar) const
+{
+    if (!Ativo() || FTodasLidas)
+        return false;
+    auto *eu = const_cast<TConjuntoDados *>(this);
+    const bool sobreposta = FLidasDoServidor > 0;
+    TConsulta consulta(Conexao());
+    consulta.Query().setForwardOnly(true);
+    consulta.Preparar(SQLDesde(FLidasDoServidor - int(sobreposta), quantidade > 0 ? quantidade + int(sobreposta) : 0));
+    VincularParametros(consulta);
+    consulta.Executar();
+    if (sobreposta) {
+        if (!consulta.Proximo() || !MesmaLinhaLida(LinhaDaConsulta(consulta, FCampos, FColunas))) {
+            consulta.Query().finish();
+            return eu->LerDeNovo(FLidasDoServidor + qMax(quantidade, 0), quantidade <= 0);
+        }
+    }
+    bool parou = false;
+    const QList<QVariantList> novas = LerLinhas(consulta, FCampos, FColunas, parar, &parou);
+
+    eu->FLidasDoServidor += int(novas.size());
+    eu->FTodasLidas = !parou && (quantidade <= 0 || novas.size() < quantidade);
+    if (novas.isEmpty())
+        return false;
+    eu->FUltimaLida = novas.last();
+    const int primeira = int(FLinhas.size());
+    const bool avisar = !ControlesDesabilitados();
+    if (avisar) {
+        ++eu->FMudancasEmCurso;
+        eu->beginInsertRows(QModelIndex(), primeira, primeira + int(novas.size()) - 1);
+    }
+    eu->FLinhas.append(novas);
+    eu->CalcularCampos(primeira);
+    if (avisar) {
+        eu->endInsertRows();
+        --eu->FMudancasEmCurso;
+    }
+    return false;
+}
+
+// Whether a row of the SQL is the last row read, as it was read: by the
+// key fields when there are some, else by every column.
+bool TConjuntoDados::MesmaLinhaLida(const QVariantList &linha) const
+{
+    QList<int> indices = IndicesDoMarcador();
+    for (int i = 0; i < indices.size(); ++i) {
+        const int campo = indices.at(i);
+        if (FColunas.value(campo, -1) >= 0 && !conj_ValoresIguais(linha.at(campo), FUltimaLida.value(campo)))
+            return false;
+    }
+    return true;
+}
+
+// Reads the first linhas rows of the SQL again (todas: every row) in place
+// of the rows in memory; the current row stays by its bookmark.
+bool TConjuntoDados::LerDeNovo(int linhas, bool todas)
+{
+    if (FEstado != TEstadoDados::Navegacao || FAlteradasEmMemoria)
+        throw EKoltErro(QStringLiteral("Os registros de %1 mudaram no banco de dados enquanto eram lidos; "
+                                       "grave as alterações e atualize a consulta.").arg(objectName()));
+    const TMarcador marcador = Marcador();
+    TConsulta consulta(Conexao());
+    consulta.Query().setForwardOnly(true);
+    consulta.Preparar(SQLDesde(0, todas ? 0 : linhas));
+    VincularParametros(consulta);
+    consulta.Executar();
+    const QList<QVariantList> novas = LerLinhas(consulta, FCampos, FColunas);
+
+    ComecarReset();
+    FLinhas = novas;
+    FLidasDoServidor = int(novas.size());
+    FTodasLidas = todas || novas.size() < linhas;
+    FUltimaLida = novas.isEmpty() ? QVariantList() : novas.last();
+    CalcularCampos();
+    const QList<int> indices = IndicesDoMarcador();
+    const int linha = marcador.size() == indices.size() ? ProcurarLinha(indices, marcador, 0) : -1;
+    FLinha = linha >= 0 ? linha : (FLinhas.isEmpty() ? -1 : 0);
+    FInicio = FLinha <= 0;
+    FFim = FLinhas.isEmpty();
+    TerminarReset();
+    AvisarRegistroMudou();
+    return true;
+}
+
+// Reads until the row (from 0) is in memory, or the SQL has no more rows.
+void TConjuntoDados::LerAte(int linha) const
+{
+    if (linha >= FLinhas.size() && !FTodasLidas)
+        LerMais(qMax(linha + 1 - int(FLinhas.size()), FLinhasPorPagina));
+}
+
+void TConjuntoDados::LerTodas()
+{
+    ExigirAtivo();
+    LerMais(0);
+}
+
+int TConjuntoDados::Quantidade() const
+{
+    LerMais(0);
+    return int(FLinhas.size());
+}
+
+bool TConjuntoDados::AgregavelNoServidor(int campo) const
+{
+    if (campo < 0 || campo >= FColunasResultado.size() || FColunasResultado.at(campo).isEmpty())
+        return false;
+    // A column of another name of the same result would be ambiguous.
+    const QString nome = FColunasResultado.at(campo);
+    if (FColunasResultado.count(nome) > 1)
+        return false;
+    try {
+        NomeSQL(nome);
+    } catch (const ENomeSQLInvalido &) {
+        return false;
+    }
+    return true;
+}
+
+TAgregadoRestante TConjuntoDados::AgregarRestantes(int campo, TAgregacao agregacao) const
+{
+    ExigirAtivo();
+    if (FTodasLidas)
+        return {};
+    if (!AgregavelNoServidor(campo))
+        throw EKoltErro(QStringLiteral("O campo %1 de %2 não pode ser resumido pelo servidor.")
+                            .arg(campo >= 0 && campo < FCampos.size() ? FCampos.at(campo).Nome : QString::number(campo),
+                                 objectName()));
+    // The name is the result's own, checked by NomeSQL; quoted, it means
+    // exactly that column on both servers.
+    const QString coluna = QStringLiteral("q.\"%1\"").arg(FColunasResultado.at(campo));
+    QString expressoes = QStringLiteral("count(%1)").arg(coluna);
+    switch (agregacao) {
+    case TAgregacao::Contagem:
+        break;
+    case TAgregacao::Soma:
+        // A whole sum would overflow its type: the sum of doubles.
+        expressoes += QStringLiteral(", sum(cast(%1 as double precision))").arg(coluna);
+        break;
+    case TAgregacao::Minimo:
+        expressoes += QStringLiteral(", min(%1)").arg(coluna);
+        break;
+    case TAgregacao::Maximo:
+        expressoes += QStringLiteral(", max(%1)").arg(coluna);
+        break;
+    }
+    const auto agregar = [&](const QString &sql) {
+        TConsulta consulta(Conexao());
+        consulta.Preparar(QStringLiteral("select %1 from (%2\n) q").arg(expressoes, sql));
+        VincularParametros(consulta);
+        consulta.Executar();
+        TAgregadoRestante agregado;
+        if (consulta.Proximo()) {
+            agregado.Quantidade = consulta.Valor(0).toLongLong();
+            if (agregacao != TAgregacao::Contagem)
+                agregado.Valor = conj_NoTipoDoCampo(FCampos.at(campo), consulta.Valor(1));
+        }
+        return agregado;
+    };
+    // A count or a sum of the rest is that of every row less that of the
+    // rows read: every row needs no order, the rows read are the first
+    // ones of the order, which the server finds by its index.
+    const QString semOrdem = conj_SemOrdenacaoFinal(FSQL);
+    if (agregacao == TAgregacao::Minimo || agregacao == TAgregacao::Maximo || semOrdem.isEmpty())
+        return agregar(SQLDesde(FLidasDoServidor, 0));
+    TAgregadoRestante resto = agregar(semOrdem);
+    const TAgregadoRestante lidas = agregar(SQLDesde(0, FLidasDoServidor));
+    resto.Quantidade -= lidas.Quantidade;
+    if (agregacao == TAgregacao::Soma)
+        resto.Valor = resto.Quantidade == 0 ? QVariant() : QVariant(resto.Valor.toDouble() - lidas.Valor.toDouble());
+    return resto;
+}
+
+void TConjuntoDados::CalcularCampos(int desde)
 {
     QList<int> calculados;
     for (int i = 0; i < FCampos.size(); ++i) {
@@ -324,12 +587,15 @@ void TConjuntoDados::CalcularCampos()
     // Each row is made current while its fields are computed, so that the
     // calculation reads that row's values.
     const int atual = FLinha;
-    for (int linha = 0; linha < FLinhas.size(); ++linha) {
+    const TEstadoDados estado = FEstado;
+    FEstado = TEstadoDados::Navegacao;
+    for (int linha = desde; linha < FLinhas.size(); ++linha) {
         FLinha = linha;
         for (int i : calculados)
             FLinhas[linha][i] = conj_NoTipoDoCampo(FCampos.at(i), FCampos.at(i).Calculo(*this));
     }
     FLinha = atual;
+    FEstado = estado;
 }
 
 void TConjuntoDados::Fechar()
@@ -338,6 +604,12 @@ void TConjuntoDados::Fechar()
         return;
     ComecarReset();
     FLinhas.clear();
+    FColunas.clear();
+    FColunasResultado.clear();
+    FTodasLidas = true;
+    FLidasDoServidor = 0;
+    FUltimaLida.clear();
+    FAlteradasEmMemoria = false;
     FEdicao.clear();
     FEstado = TEstadoDados::Inativo;
     FLinha = -1;
@@ -369,6 +641,12 @@ void TConjuntoDados::AbrirVazio()
 {
     ComecarReset();
     FLinhas.clear();
+    FColunas.clear();
+    FColunasResultado.clear();
+    FTodasLidas = true;
+    FLidasDoServidor = 0;
+    FUltimaLida.clear();
+    FAlteradasEmMemoria = false;
     FEdicao.clear();
     FEstado = TEstadoDados::Navegacao;
     FLinha = -1;
@@ -401,6 +679,7 @@ void TConjuntoDados::Ultimo()
 {
     ExigirAtivo();
     GravarSeEmEdicao();
+    LerMais(0);
     MoverPara(FLinhas.size() - 1, FLinhas.isEmpty(), true);
 }
 
@@ -410,6 +689,7 @@ void TConjuntoDados::Proximo()
     GravarSeEmEdicao();
     if (FFim)
         return;
+    LerAte(FLinha + 1);
     if (FLinha + 1 < FLinhas.size())
         MoverPara(FLinha + 1, false, false);
     else
@@ -431,15 +711,37 @@ void TConjuntoDados::Anterior()
 void TConjuntoDados::IrPara(int linha)
 {
     ExigirAtivo();
+    if (linha >= 0)
+        LerAte(linha);
     if (linha < 0 || linha >= FLinhas.size())
         throw EErroFaixa(QStringLiteral("Linha %1 fora de %2.").arg(linha).arg(objectName()));
     GravarSeEmEdicao();
     MoverPara(linha, false, false);
 }
 
-int TConjuntoDados::ProcurarLinha(const QList<int> &indices, const QVariantList &valores) const
+// The first row that matches among the rows in memory, then among the rows
+// not read yet; -1 when no row of the SQL matches.
+int TConjuntoDados::ProcurarLendo(const QList<int> &indices, const QVariantList &valores) const
 {
-    for (int linha = 0; linha < FLinhas.size(); ++linha) {
+    int linha = ProcurarLinha(indices, valores, 0);
+    if (linha >= 0 || FTodasLidas)
+        return linha;
+    // The rest in one statement, read as far as the row: a row far down
+    // costs one pass over the rows before it.
+    const int antes = int(FLinhas.size());
+    const bool deNovo = LerMais(0, [&](const QVariantList &lida) {
+        for (int k = 0; k < indices.size(); ++k)
+            if (!conj_ValoresIguais(lida.at(indices.at(k)), valores.at(k)))
+                return false;
+        return true;
+    });
+    // Read again from the first row, the rows are all new.
+    return ProcurarLinha(indices, valores, deNovo ? 0 : antes);
+}
+
+int TConjuntoDados::ProcurarLinha(const QList<int> &indices, const QVariantList &valores, int desde) const
+{
+    for (int linha = desde; linha < FLinhas.size(); ++linha) {
         bool igual = true;
         for (int k = 0; k < indices.size() && igual; ++k)
             igual = conj_ValoresIguais(FLinhas.at(linha).at(indices.at(k)), valores.at(k));
@@ -460,7 +762,7 @@ bool TConjuntoDados::Localizar(const QString &campos, const QVariant &valores)
         throw EKoltErro(QStringLiteral("Localizar em %1: %2 campo(s) e %3 valor(es).")
                             .arg(objectName()).arg(indices.size()).arg(lista.size()));
     GravarSeEmEdicao();
-    const int linha = ProcurarLinha(indices, lista);
+    const int linha = ProcurarLendo(indices, lista);
     if (linha < 0)
         return false;
     MoverPara(linha, false, false);
@@ -542,6 +844,8 @@ void TConjuntoDados::Adicionar()
 {
     ExigirAtivo();
     GravarSeEmEdicao();
+    // After the last row of the SQL, not of the rows read so far.
+    LerMais(0);
     ComecarInsercao(FLinhas.size());
 }
 
@@ -550,11 +854,16 @@ void TConjuntoDados::ComecarInsercao(int posicao)
     FEdicao.clear();
     for (int i = 0; i < FCampos.size(); ++i)
         FEdicao.append(Nulo(i));
-    if (!ControlesDesabilitados())
+    const bool avisar = !ControlesDesabilitados();
+    if (avisar) {
+        ++FMudancasEmCurso;
         beginInsertRows(QModelIndex(), posicao, posicao);
+    }
     FLinhas.insert(posicao, FEdicao);
-    if (!ControlesDesabilitados())
+    if (avisar) {
         endInsertRows();
+        --FMudancasEmCurso;
+    }
     FLinhaAntesInsercao = FLinha;
     FEstado = TEstadoDados::Insercao;
     FLinha = posicao;
@@ -573,6 +882,7 @@ void TConjuntoDados::Gravar()
             throw EKoltErro(QStringLiteral("O campo \"%1\" deve ser preenchido.").arg(FCampos.at(i).RotuloExibido()));
     }
     FLinhas[FLinha] = FEdicao;
+    FAlteradasEmMemoria = true;
     FEdicao.clear();
     FEstado = TEstadoDados::Navegacao;
     if (!ControlesDesabilitados() && !FCampos.isEmpty())
@@ -600,8 +910,11 @@ void TConjuntoDados::Cancelar()
     // The state is back to browsing before the views hear the row is gone:
     // they then read the row that took its place, not the dropped values.
     const int linhaInserida = FLinha;
-    if (!ControlesDesabilitados())
+    const bool avisar = !ControlesDesabilitados();
+    if (avisar) {
+        ++FMudancasEmCurso;
         beginRemoveRows(QModelIndex(), linhaInserida, linhaInserida);
+    }
     FLinhas.removeAt(linhaInserida);
     FEdicao.clear();
     FEstado = TEstadoDados::Navegacao;
@@ -609,8 +922,10 @@ void TConjuntoDados::Cancelar()
     FLinha = qMin(FLinhaAntesInsercao, FLinhas.size() - 1);
     FInicio = FLinhas.isEmpty();
     FFim = FLinhas.isEmpty();
-    if (!ControlesDesabilitados())
+    if (avisar) {
         endRemoveRows();
+        --FMudancasEmCurso;
+    }
     AvisarRegistroMudou();
 }
 
@@ -641,7 +956,7 @@ bool TConjuntoDados::MarcadorValido(const TMarcador &marcador) const
     if (!Ativo() || marcador.isEmpty())
         return false;
     const QList<int> indices = IndicesDoMarcador();
-    return indices.size() == marcador.size() && ProcurarLinha(indices, marcador) >= 0;
+    return indices.size() == marcador.size() && ProcurarLendo(indices, marcador) >= 0;
 }
 
 void TConjuntoDados::IrParaMarcador(const TMarcador &marcador)
@@ -649,7 +964,7 @@ void TConjuntoDados::IrParaMarcador(const TMarcador &marcador)
     ExigirAtivo();
     GravarSeEmEdicao();
     const QList<int> indices = IndicesDoMarcador();
-    const int linha = indices.size() == marcador.size() ? ProcurarLinha(indices, marcador) : -1;
+    const int linha = indices.size() == marcador.size() ? ProcurarLendo(indices, marcador) : -1;
     if (marcador.isEmpty() || linha < 0)
         throw EKoltErro(QStringLiteral("Registro não encontrado em %1.").arg(objectName()));
     MoverPara(linha, false, false);
@@ -669,8 +984,10 @@ void TConjuntoDados::HabilitarControles()
     --FDesabilitados;
     if (FDesabilitados > 0)
         return;
+    ++FMudancasEmCurso;
     beginResetModel();
     endResetModel();
+    --FMudancasEmCurso;
     emit RegistroMudou();
 }
 
@@ -682,14 +999,18 @@ void TConjuntoDados::AvisarRegistroMudou()
 
 void TConjuntoDados::ComecarReset()
 {
-    if (!ControlesDesabilitados())
+    if (!ControlesDesabilitados()) {
+        ++FMudancasEmCurso;
         beginResetModel();
+    }
 }
 
 void TConjuntoDados::TerminarReset()
 {
-    if (!ControlesDesabilitados())
+    if (!ControlesDesabilitados()) {
         endResetModel();
+        --FMudancasEmCurso;
+    }
 }
 
 // ---- State checks
@@ -762,6 +1083,25 @@ Qt::ItemFlags TConjuntoDados::flags(const QModelIndex &indice) const
     if (!FCampos.at(indice.column()).SomenteLeitura)
         resultado |= Qt::ItemIsEditable;
     return resultado;
+}
+
+bool TConjuntoDados::canFetchMore(const QModelIndex &pai) const
+{
+    return !pai.isValid() && Ativo() && !FTodasLidas && !FFalhaAoLer;
+}
+
+void TConjuntoDados::fetchMore(const QModelIndex &pai)
+{
+    // A view told of a change may ask while the change is still being told.
+    if (!canFetchMore(pai) || FMudancasEmCurso > 0)
+        return;
+    // A view asks while it lays out or scrolls: no window waits for an
+    // error there, and an exception must not cross Qt's event handling.
+    try {
+        LerMais(FLinhasPorPagina);
+    } catch (const EKoltErro &) {
+        FFalhaAoLer = true;
+    }
 }
 
 // An edit in a grid cell: the cell's row becomes current and goes into

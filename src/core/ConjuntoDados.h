@@ -6,6 +6,7 @@
 #include <QMetaType>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 #include <functional>
@@ -73,6 +74,15 @@ TCampo NovoCampo(const QString &nome, QMetaType::Type tipo, const QString &rotul
 // when there was no current row.
 using TMarcador = QVariantList;
 
+// What the server gives of the rows of a data set's statement that are not
+// read yet (TConjuntoDados::AgregarRestantes).
+enum class TAgregacao { Contagem, Soma, Minimo, Maximo };
+struct TAgregadoRestante
+{
+    qlonglong Quantidade = 0;   // rows with a value in the field
+    QVariant Valor;             // the sum, smallest or largest value; null when there is none
+};
+
 class TConjuntoDados : public QAbstractTableModel
 {
     Q_OBJECT
@@ -116,8 +126,38 @@ public:
     void DefinirCamposChave(const QString &campos) { FCamposChave = campos; }
     QString CamposChave() const { return FCamposChave; }
 
+    // ---- Rows on demand
+    // With linhas > 0, Abrir reads only the first linhas rows of the SQL and
+    // the others come a page at a time when they are needed: a grid
+    // scrolling down (canFetchMore/fetchMore), a move past the last row
+    // read, IrPara, Localizar or a bookmark of a row not read yet. What needs
+    // every row reads them all first: Quantidade, Ultimo, Adicionar. The SQL
+    // must give every row one place (an ORDER BY ending in a unique key) and
+    // must not limit its rows itself. A page starts at the last row read:
+    // when another connection added or deleted rows before it, the rows
+    // read are read again (the current row kept by its bookmark), or, when
+    // rows in memory hold changes, EKoltErro asks for a refresh. 0, the
+    // default: Abrir reads every row. Taken at the next opening.
+    void DefinirLinhasPorPagina(int linhas) { FLinhasPorPagina = qMax(linhas, 0); }
+    int LinhasPorPagina() const { return FLinhasPorPagina; }
+    // Every row of the SQL is in memory (also when closed).
+    bool TodasLidas() const { return FTodasLidas; }
+    // Reads the rows not read yet.
+    void LerTodas();
+    // Whether the server can summarise the field over the rows not read
+    // yet: a column of the result with a plain name (not a calculated field).
+    bool AgregavelNoServidor(int campo) const;
+    // Asks the server the count of values and the sum, smallest or largest
+    // value of the field over the rows of the SQL not read yet, with the
+    // same bound values (the SQL as a derived table); the rows in memory
+    // (with their edits) are the caller's to add. Nothing when every row is
+    // read. Throws EKoltErro for a field the server cannot summarise,
+    // EBancoDados when it fails.
+    TAgregadoRestante AgregarRestantes(int campo, TAgregacao agregacao) const;
+
     // ---- Opening and closing
-    // Runs the SQL and loads every row; the first row becomes current.
+    // Runs the SQL and loads every row (or the first page, see
+    // DefinirLinhasPorPagina); the first row becomes current.
     // Without field definitions the fields come from the result (and go
     // away again on closing); defined fields keep their settings and take
     // the result's column of the same name. Throws EBancoDados when the
@@ -145,7 +185,10 @@ public:
     // The current row, from 0; -1 when there is none.
     int Linha() const { return FLinha; }
     void IrPara(int linha);
-    int Quantidade() const { return FLinhas.size(); }
+    // Every row: reads the rows not read yet.
+    int Quantidade() const;
+    // The rows in memory, without reading more.
+    int QuantidadeLida() const { return FLinhas.size(); }
     // Moves to the first row whose fields (names separated by ";") hold
     // exactly the values (one value, or a QVariantList with one per field).
     // False, and the cursor stays, when no row matches.
@@ -196,6 +239,11 @@ public:
     QVariant headerData(int secao, Qt::Orientation orientacao, int papel = Qt::DisplayRole) const override;
     bool setData(const QModelIndex &indice, const QVariant &valor, int papel = Qt::EditRole) override;
     Qt::ItemFlags flags(const QModelIndex &indice) const override;
+    // A view asks the next page of a data set opened with rows on demand. A
+    // failure to read stops the view's asking; the next move of the cursor
+    // that needs the rows tries again and reports it.
+    bool canFetchMore(const QModelIndex &pai) const override;
+    void fetchMore(const QModelIndex &pai) override;
 
 signals:
     // The current row changed, or the data set opened, closed or emptied.
@@ -207,7 +255,7 @@ private:
     void ExigirEdicao() const;
     int IndiceCampoExigido(const QString &nome) const;
     QList<int> IndicesCampos(const QString &campos) const;
-    int ProcurarLinha(const QList<int> &indices, const QVariantList &valores) const;
+    int ProcurarLinha(const QList<int> &indices, const QVariantList &valores, int desde) const;
     QVariant Nulo(int indice) const;
     QVariant Convertido(int indice, const QVariant &valor) const;
     void VincularParametros(TConsulta &consulta) const;
@@ -220,7 +268,18 @@ private:
     void TerminarReset();
     QList<int> IndicesDoMarcador() const;
     void MestreMudou();
-    void CalcularCampos();
+    void CalcularCampos(int desde = 0);
+    QString SQLDesde(int deslocamento, int quantidade) const;
+    // Stops a reading at a row (as read, before its calculated fields).
+    using TParada = std::function<bool(const QVariantList &linha)>;
+    static QVariantList LinhaDaConsulta(const TConsulta &consulta, const QList<TCampo> &campos, const QList<int> &colunas);
+    static QList<QVariantList> LerLinhas(TConsulta &consulta, const QList<TCampo> &campos, const QList<int> &colunas,
+                                         const TParada &parar = {}, bool *parou = nullptr);
+    bool LerMais(int quantidade, const TParada &parar = {}) const;
+    bool MesmaLinhaLida(const QVariantList &linha) const;
+    bool LerDeNovo(int linhas, bool todas);
+    void LerAte(int linha) const;
+    int ProcurarLendo(const QList<int> &indices, const QVariantList &valores) const;
 
     QString FSQL;
     QString FConexao;
@@ -234,6 +293,19 @@ private:
     QString FCamposChave;
 
     QList<QVariantList> FLinhas;
+    // Rows on demand: the page size, whether the SQL has no more rows, how
+    // many rows of it were read (where the next page starts, whatever the
+    // edits in memory), and for each field the name of its column in the
+    // result (empty for a calculated field).
+    int FLinhasPorPagina = 0;
+    bool FTodasLidas = true;
+    int FLidasDoServidor = 0;
+    QStringList FColunasResultado;
+    QList<int> FColunas;                    // each field's column of the result; -1: calculated
+    bool FFalhaAoLer = false;               // a view's fetchMore failed: views stop asking
+    QVariantList FUltimaLida;               // the last row read, as the server gave it
+    bool FAlteradasEmMemoria = false;       // rows kept (Gravar) since the opening
+    int FMudancasEmCurso = 0;               // changes of the rows being told to the views
     QVariantList FEdicao;                   // values of the row being edited
     TEstadoDados FEstado = TEstadoDados::Inativo;
     int FLinha = -1;

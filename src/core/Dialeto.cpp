@@ -7,6 +7,8 @@
 
 #include <QRegularExpression>
 
+#include <limits>
+
 namespace {
 
 const QString dialeto_FimMacro = QStringLiteral(")$$");
@@ -285,6 +287,16 @@ QString TDialeto::LimitaLinhas(int quantidade, int deslocamento) const
     }
     return deslocamento == 0 ? QStringLiteral(" rows %1").arg(quantidade)
                              : QStringLiteral(" rows %1 to %2").arg(deslocamento + 1).arg(quantidade + deslocamento);
+}
+
+QString TDialeto::PulaLinhas(int deslocamento) const
+{
+    if (deslocamento <= 0)
+        return QString();
+    if (Postgres())
+        return QStringLiteral(" offset %1").arg(deslocamento);
+    // Firebird's ROWS has no form without an end.
+    return QStringLiteral(" rows %1 to %2").arg(qlonglong(deslocamento) + 1).arg(std::numeric_limits<int>::max());
 }
 
 QString TDialeto::TravaLinha() const

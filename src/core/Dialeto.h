@@ -79,6 +79,9 @@ public:
     // At most quantidade rows, after skipping deslocamento; goes at the end
     // of a select: " rows 10" or " rows 21 to 30" / " limit 10 offset 20".
     QString LimitaLinhas(int quantidade, int deslocamento = 0) const;
+    // Every row after the first deslocamento ones; goes at the end of a
+    // select: " rows 101 to 2147483647" / " offset 100"; empty for 0.
+    QString PulaLinhas(int deslocamento) const;
     // Locks the rows a select returns until the transaction ends, so that a
     // read-modify-write sees no change in between; goes at the end of the
     // select: " WITH LOCK" / " FOR UPDATE".

@@ -1,6 +1,7 @@
 #include "AgrupamentoGrade.h"
 
 #include "ConjuntoDados.h"
+#include "Excecoes.h"
 
 #include <algorithm>
 
@@ -41,6 +42,20 @@ void TAgrupamentoGrade::setSourceModel(QAbstractItemModel *modelo)
     if (modelo) {
         connect(modelo, &QAbstractItemModel::modelAboutToBeReset, this, [this] { beginResetModel(); });
         connect(modelo, &QAbstractItemModel::modelReset, this, [this] {
+            // A data set reopened with rows on demand: what needs every row
+            // reads the rest now, inside this reset.
+            try {
+                if (PrecisaDeTodasAsLinhas()) {
+                    FLendoOrigem = true;
+                    qobject_cast<TConjuntoDados *>(sourceModel())->LerTodas();
+                    FLendoOrigem = false;
+                }
+            } catch (...) {
+                FLendoOrigem = false;
+                Reconstruir();
+                endResetModel();
+                throw;
+            }
             Reconstruir();
             endResetModel();
             emit ResumosMudaram();
@@ -98,6 +113,27 @@ QString TAgrupamentoGrade::FormatoColuna(int coluna) const
     return dados->Campos().at(coluna).FormatoExibicao;
 }
 
+// ---- Rows on demand
+
+bool TAgrupamentoGrade::PrecisaDeTodasAsLinhas() const
+{
+    const auto *dados = qobject_cast<const TConjuntoDados *>(sourceModel());
+    if (!dados || !dados->Ativo() || dados->TodasLidas())
+        return false;
+    if (!Transparente())
+        return true;
+    return std::any_of(FResumos.cbegin(), FResumos.cend(),
+                       [&](const TResumoColuna &r) { return !dados->AgregavelNoServidor(r.Coluna); });
+}
+
+void TAgrupamentoGrade::LerTodasAsLinhas()
+{
+    // Sorted or grouped, the rows are all read already; transparent, the
+    // rows read pass on to the views as they come.
+    if (auto *dados = qobject_cast<TConjuntoDados *>(sourceModel()); dados && dados->Ativo())
+        dados->LerTodas();
+}
+
 // ---- Sorting and grouping
 
 void TAgrupamentoGrade::DefinirOrdenacao(const QList<TColunaChave> &chaves)
@@ -107,6 +143,8 @@ void TAgrupamentoGrade::DefinirOrdenacao(const QList<TColunaChave> &chaves)
     for (const TColunaChave &chave : chaves)
         if (chave.Coluna >= 0 && chave.Coluna < colunas)
             validas.append(chave);
+    if (!validas.isEmpty())
+        LerTodasAsLinhas();
     // Sorting moves rows but shows the same ones: the grid keeps its
     // selection and current row.
     ComecarLayout();
@@ -124,6 +162,8 @@ void TAgrupamentoGrade::DefinirAgrupamento(const QList<TColunaChave> &colunas)
         if (coluna.Coluna >= 0 && coluna.Coluna < total && !repetida)
             validas.append(coluna);
     }
+    if (!validas.isEmpty())
+        LerTodasAsLinhas();
     beginResetModel();
     FAgrupamento = validas;
     Reconstruir();
@@ -453,6 +493,10 @@ QString TAgrupamentoGrade::TextoGrupo(int grupo) const
 
 void TAgrupamentoGrade::DefinirResumos(const QList<TResumoColuna> &resumos)
 {
+    const auto *dados = qobject_cast<const TConjuntoDados *>(sourceModel());
+    if (dados && std::any_of(resumos.cbegin(), resumos.cend(),
+                             [&](const TResumoColuna &r) { return !dados->AgregavelNoServidor(r.Coluna); }))
+        LerTodasAsLinhas();
     FResumos = resumos;
     FCacheResumos.clear();
     FCacheRodape.clear();
@@ -472,7 +516,9 @@ QString TAgrupamentoGrade::TextoResumos(int coluna, const QList<int> &linhas, bo
     for (const TResumoColuna &resumo : FResumos) {
         if (resumo.Coluna != coluna || !(rodape ? resumo.NoRodape : resumo.NoGrupo))
             continue;
-        const QVariant valor = CalcularResumo(*sourceModel(), resumo, linhas);
+        // The footer sums every row, also those a data set has not read.
+        const QVariant valor = rodape ? CalcularResumoTotal(*sourceModel(), resumo)
+                                      : CalcularResumo(*sourceModel(), resumo, linhas);
         // A count is a number of rows: the column's own format is not its.
         const QString texto = resumo.Tipo == TTipoResumo::Contagem && resumo.Formato.isEmpty()
                                   ? valor.toString()
@@ -490,10 +536,15 @@ QString TAgrupamentoGrade::TextoRodape(int coluna) const
     auto encontrado = FCacheRodape.constFind(coluna);
     if (encontrado != FCacheRodape.constEnd())
         return encontrado.value();
-    QList<int> linhas(sourceModel()->rowCount());
-    for (int l = 0; l < linhas.size(); ++l)
-        linhas[l] = l;
-    const QString texto = TextoResumos(coluna, linhas, true);
+    QString texto;
+    try {
+        texto = TextoResumos(coluna, {}, true);
+    } catch (const EKoltErro &) {
+        // The server did not answer for the rows not read: no total is
+        // better than the total of part of the rows. Asked again after the
+        // next change of the rows.
+        texto.clear();
+    }
     FCacheRodape.insert(coluna, texto);
     return texto;
 }
@@ -675,6 +726,8 @@ void TAgrupamentoGrade::OrigemDadosMudaram(const QModelIndex &inicio, const QMod
 
 void TAgrupamentoGrade::OrigemVaiInserir(const QModelIndex &, int inicio, int fim)
 {
+    if (FLendoOrigem)
+        return;
     FMudancaDireta = Transparente();
     if (FMudancaDireta)
         beginInsertRows(QModelIndex(), inicio, fim);
@@ -684,6 +737,8 @@ void TAgrupamentoGrade::OrigemVaiInserir(const QModelIndex &, int inicio, int fi
 
 void TAgrupamentoGrade::OrigemInseriu()
 {
+    if (FLendoOrigem)
+        return;
     if (FMudancaDireta) {
         endInsertRows();
     } else {

@@ -57,6 +57,14 @@ public:
     // The text of a value by the column's display format.
     QString TextoValor(const QVariant &valor, int coluna, const QString &formato = QString()) const;
 
+    // ---- Rows on demand. A data set (TConjuntoDados) that reads its rows a
+    // page at a time reads them all before the rows are sorted or grouped
+    // (each row needs its place) and before a summary the server cannot
+    // give; the footer's summaries otherwise come from the rows read and
+    // from the server for the rest. Printing and export read them all first
+    // (this).
+    void LerTodasAsLinhas();
+
     // ---- Sorting (the order of the data rows, inside their groups)
     void DefinirOrdenacao(const QList<TColunaChave> &chaves);
     QList<TColunaChave> Ordenacao() const { return FOrdenacao; }
@@ -151,6 +159,7 @@ private:
     };
 
     bool Transparente() const { return FAgrupamento.isEmpty() && FOrdenacao.isEmpty(); }
+    bool PrecisaDeTodasAsLinhas() const;
     void Reconstruir();
     QList<int> LinhasOrdenadas() const;
     void Agrupar(const QList<int> &linhas, int nivel, int pai, const QString &chavePai, QList<int> &destino);
@@ -191,7 +200,8 @@ private:
     QList<int> FGrupoDaLinha;         // model row -> its group of the last level
     mutable QHash<qint64, QString> FCacheResumos;   // by group and column
     mutable QHash<int, QString> FCacheRodape;       // by column
-    bool FMudancaDireta = false;      // the model's rows change and the proxy passes it on as it is
+    bool FMudancaDireta = false;
+    bool FLendoOrigem = false;        // inside a reset, the data set reads its other rows: no notice of them      // the model's rows change and the proxy passes it on as it is
     // While rows move: the persistent indexes, and what each one shows.
     QModelIndexList FPersistentes;
     QList<QPersistentModelIndex> FPersistentesOrigem;

@@ -1,5 +1,7 @@
 #include "ResumoGrade.h"
 
+#include "ConjuntoDados.h"
+
 #include <QAbstractItemModel>
 
 int CompararValoresGrade(const QVariant &a, const QVariant &b)
@@ -18,43 +20,105 @@ int CompararValoresGrade(const QVariant &a, const QVariant &b)
     return 0;
 }
 
-QVariant CalcularResumo(const QAbstractItemModel &modelo, const TResumoColuna &resumo, const QList<int> &linhas)
+namespace {
+
+// The values a summary gathers, row after row.
+struct TAcumuloResumo
 {
-    int quantidade = 0;
-    double soma = 0;
-    QVariant extremo;
-    for (const int linha : linhas) {
-        const QVariant valor = modelo.index(linha, resumo.Coluna).data(Qt::EditRole);
+    qlonglong Quantidade = 0;
+    double Soma = 0;
+    QVariant Extremo;
+
+    void Extremar(const QVariant &valor, TTipoResumo tipo)
+    {
         if (valor.isNull() || !valor.isValid())
-            continue;
-        ++quantidade;
-        switch (resumo.Tipo) {
-        case TTipoResumo::Soma:
-        case TTipoResumo::Media:
-            soma += valor.toDouble();
-            break;
-        case TTipoResumo::Minimo:
-            if (!extremo.isValid() || CompararValoresGrade(valor, extremo) < 0)
-                extremo = valor;
-            break;
-        case TTipoResumo::Maximo:
-            if (!extremo.isValid() || CompararValoresGrade(valor, extremo) > 0)
-                extremo = valor;
-            break;
-        case TTipoResumo::Contagem:
-            break;
+            return;
+        const int comparacao = Extremo.isValid() ? CompararValoresGrade(valor, Extremo) : 0;
+        if (!Extremo.isValid() || (tipo == TTipoResumo::Minimo ? comparacao < 0 : comparacao > 0))
+            Extremo = valor;
+    }
+
+    void Acrescentar(const QAbstractItemModel &modelo, const TResumoColuna &resumo, const QList<int> &linhas)
+    {
+        for (const int linha : linhas) {
+            const QVariant valor = modelo.index(linha, resumo.Coluna).data(Qt::EditRole);
+            if (valor.isNull() || !valor.isValid())
+                continue;
+            ++Quantidade;
+            switch (resumo.Tipo) {
+            case TTipoResumo::Soma:
+            case TTipoResumo::Media:
+                Soma += valor.toDouble();
+                break;
+            case TTipoResumo::Minimo:
+            case TTipoResumo::Maximo:
+                Extremar(valor, resumo.Tipo);
+                break;
+            case TTipoResumo::Contagem:
+                break;
+            }
         }
     }
-    switch (resumo.Tipo) {
-    case TTipoResumo::Contagem:
-        return quantidade;
-    case TTipoResumo::Soma:
-        return quantidade == 0 ? QVariant() : QVariant(soma);
-    case TTipoResumo::Media:
-        return quantidade == 0 ? QVariant() : QVariant(soma / quantidade);
-    case TTipoResumo::Minimo:
-    case TTipoResumo::Maximo:
-        return extremo;
+
+    QVariant Resultado(TTipoResumo tipo) const
+    {
+        switch (tipo) {
+        case TTipoResumo::Contagem:
+            return Quantidade;
+        case TTipoResumo::Soma:
+            return Quantidade == 0 ? QVariant() : QVariant(Soma);
+        case TTipoResumo::Media:
+            return Quantidade == 0 ? QVariant() : QVariant(Soma / double(Quantidade));
+        case TTipoResumo::Minimo:
+        case TTipoResumo::Maximo:
+            return Extremo;
+        }
+        return QVariant();
     }
-    return QVariant();
+};
+
+TAgregacao resumo_Agregacao(TTipoResumo tipo)
+{
+    switch (tipo) {
+    case TTipoResumo::Soma:
+    case TTipoResumo::Media:
+        return TAgregacao::Soma;
+    case TTipoResumo::Minimo:
+        return TAgregacao::Minimo;
+    case TTipoResumo::Maximo:
+        return TAgregacao::Maximo;
+    case TTipoResumo::Contagem:
+        break;
+    }
+    return TAgregacao::Contagem;
+}
+
+} // namespace
+
+QVariant CalcularResumo(const QAbstractItemModel &modelo, const TResumoColuna &resumo, const QList<int> &linhas)
+{
+    TAcumuloResumo acumulo;
+    acumulo.Acrescentar(modelo, resumo, linhas);
+    const QVariant resultado = acumulo.Resultado(resumo.Tipo);
+    // A count of rows of one list fits an int, as views count them.
+    return resumo.Tipo == TTipoResumo::Contagem ? QVariant(int(acumulo.Quantidade)) : resultado;
+}
+
+QVariant CalcularResumoTotal(const QAbstractItemModel &modelo, const TResumoColuna &resumo)
+{
+    QList<int> linhas(modelo.rowCount());
+    for (int l = 0; l < linhas.size(); ++l)
+        linhas[l] = l;
+    TAcumuloResumo acumulo;
+    acumulo.Acrescentar(modelo, resumo, linhas);
+    const auto *dados = qobject_cast<const TConjuntoDados *>(&modelo);
+    if (dados && dados->Ativo() && !dados->TodasLidas() && dados->AgregavelNoServidor(resumo.Coluna)) {
+        const TAgregadoRestante resto = dados->AgregarRestantes(resumo.Coluna, resumo_Agregacao(resumo.Tipo));
+        acumulo.Quantidade += resto.Quantidade;
+        if (resumo.Tipo == TTipoResumo::Soma || resumo.Tipo == TTipoResumo::Media)
+            acumulo.Soma += resto.Valor.toDouble();
+        else if (resumo.Tipo != TTipoResumo::Contagem)
+            acumulo.Extremar(resto.Valor, resumo.Tipo);
+    }
+    return acumulo.Resultado(resumo.Tipo);
 }

@@ -46,6 +46,12 @@ using TFormatarValor = std::function<QString(const QVariant &valor, const QStrin
 // and averages are numbers (double); minimum and maximum keep the column's
 // type, so dates and texts work too.
 QVariant CalcularResumo(const QAbstractItemModel &modelo, const TResumoColuna &resumo, const QList<int> &linhas);
+// The same over every row of the model. A data set that has not read every
+// row (rows on demand) adds what its server gives of the rest; a column the
+// server cannot summarise must have its rows read first
+// (TConjuntoDados::AgregavelNoServidor, LerTodas). Throws what the server
+// throws.
+QVariant CalcularResumoTotal(const QAbstractItemModel &modelo, const TResumoColuna &resumo);
 
 // Nulls first; texts as a reader orders them; other values by value.
 // Negative, zero or positive as a is before, equal to or after b.

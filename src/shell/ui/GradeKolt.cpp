@@ -3,7 +3,9 @@
 #include "ArquivoIni.h"
 #include "CabecalhoBandas.h"
 #include "ConjuntoDados.h"
+#include "Dialogos.h"
 #include "EditoresGrade.h"
+#include "Excecoes.h"
 #include "ExportaGrade.h"
 #include "PainelAgrupamento.h"
 #include "RodapeGrade.h"
@@ -280,7 +282,12 @@ void TGradeKolt::TituloClicado(int coluna)
 {
     if (!FOrdemPorSQL) {
         const bool acrescentar = QGuiApplication::keyboardModifiers().testFlag(Qt::ShiftModifier);
-        OrdenarPelaGrade(coluna, acrescentar);
+        // Sorting reads the rows a data set has not read yet, which may fail.
+        try {
+            OrdenarPelaGrade(coluna, acrescentar);
+        } catch (const EKoltErro &erro) {
+            Dialogos().Mensagem(QStringLiteral("Atenção"), erro.Mensagem(), IDialogos::TIcone::Erro);
+        }
         return;
     }
     const QString campo = NomeColuna(coluna);
@@ -296,6 +303,7 @@ void TGradeKolt::OrdenarPelaGrade(int coluna, bool acrescentar)
         return;
     if (InverterGrupo(nome))
         return;
+    const QList<TColunaOrdenada> anterior = FOrdenacao;
     qsizetype posicao = -1;
     for (qsizetype i = 0; i < FOrdenacao.size(); ++i) {
         if (FOrdenacao.at(i).Campo.compare(nome, Qt::CaseInsensitive) == 0)
@@ -311,7 +319,13 @@ void TGradeKolt::OrdenarPelaGrade(int coluna, bool acrescentar)
         const bool descendente = soEla && !FOrdenacao.first().Descendente;
         FOrdenacao = {{nome, descendente}};
     }
-    AplicarOrdenacao();
+    try {
+        AplicarOrdenacao();
+    } catch (...) {
+        // The rows could not be read for sorting: the grid stays as it was.
+        FOrdenacao = anterior;
+        throw;
+    }
 }
 
 void TGradeKolt::AplicarOrdenacao()
@@ -347,6 +361,7 @@ void TGradeKolt::MostrarMarcaOrdemSQL()
 
 void TGradeKolt::DefinirAgrupamento(const QList<TColunaOrdenada> &colunas)
 {
+    const QList<TColunaOrdenada> anterior = FAgrupamento;
     FAgrupamento.clear();
     for (const TColunaOrdenada &coluna : colunas) {
         const bool repetida = std::any_of(FAgrupamento.cbegin(), FAgrupamento.cend(), [&](const TColunaOrdenada &c) {
@@ -355,7 +370,13 @@ void TGradeKolt::DefinirAgrupamento(const QList<TColunaOrdenada> &colunas)
         if (!repetida && IndiceColuna(coluna.Campo) >= 0)
             FAgrupamento.append(coluna);
     }
-    AplicarAgrupamento();
+    try {
+        AplicarAgrupamento();
+    } catch (...) {
+        // The rows could not be read for grouping: the grid stays as it was.
+        FAgrupamento = anterior;
+        throw;
+    }
 }
 
 void TGradeKolt::AgruparPorColuna(const QString &nome, int posicao)

@@ -1,6 +1,7 @@
 #include "ImprimirGrade.h"
 
 #include "AberturaArquivo.h"
+#include "ConjuntoDados.h"
 #include "Dialogos.h"
 #include "FuncoesDatas.h"
 #include "GradeKolt.h"
@@ -158,6 +159,26 @@ void gradeimp_LinhasKolt(const TGradeKolt &grade, const QList<int> &colunas, boo
         niveis->append(0);
 }
 
+// Printing and export show every row: a model that reads its rows as a
+// view scrolls reads the rest first (a data set says when that fails).
+void gradeimp_LerTodas(const QAbstractItemView &grade)
+{
+    QAbstractItemModel *modelo = grade.model();
+    if (!modelo)
+        return;
+    const auto *kolt = qobject_cast<const TGradeKolt *>(&grade);
+    if (kolt && kolt->ModeloAgrupado()) {
+        kolt->ModeloAgrupado()->LerTodasAsLinhas();
+        return;
+    }
+    if (auto *dados = qobject_cast<TConjuntoDados *>(modelo); dados && dados->Ativo()) {
+        dados->LerTodas();
+        return;
+    }
+    while (modelo->canFetchMore(QModelIndex()))
+        modelo->fetchMore(QModelIndex());
+}
+
 // The program's grid needs its own walk when it shows groups or a footer.
 const TGradeKolt *gradeimp_KoltAgrupada(const QAbstractItemView &grade)
 {
@@ -299,6 +320,7 @@ TDadosGrade ColetarDadosGrade(const QAbstractItemView &grade, const QList<int> &
     const QAbstractItemModel *modelo = grade.model();
     if (!modelo)
         return dados;
+    gradeimp_LerTodas(grade);
     const QList<int> usadas = gradeimp_ColunasUsadas(grade, colunas);
     for (const int c : usadas)
         dados.Titulos.append(modelo->headerData(c, Qt::Horizontal).toString());
@@ -333,6 +355,7 @@ QList<TItemColuna> ColunasParaImpressao(const QAbstractItemView &grade)
 TImpressaoGrade MontarImpressaoGrade(const QAbstractItemView &grade, const TOpcoesImpressaoGrade &opcoes)
 {
     TImpressaoGrade impressao;
+    gradeimp_LerTodas(grade);
     const QAbstractItemModel *modelo = grade.model();
     QList<int> colunas;
     for (const TItemColuna &item : opcoes.Colunas) {

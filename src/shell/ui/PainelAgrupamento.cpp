@@ -1,5 +1,7 @@
 #include "PainelAgrupamento.h"
 
+#include "Dialogos.h"
+#include "Excecoes.h"
 #include "GradeKolt.h"
 #include "MenuGrade.h"
 
@@ -94,7 +96,12 @@ int TPainelAgrupamento::NivelNoPonto(const QPoint &ponto) const
 
 void TPainelAgrupamento::SoltarColuna(const QString &nome, const QPoint &ponto)
 {
-    FGrade->AgruparPorColuna(nome, NivelNoPonto(ponto));
+    // Grouping reads the rows a data set has not read yet, which may fail.
+    try {
+        FGrade->AgruparPorColuna(nome, NivelNoPonto(ponto));
+    } catch (const EKoltErro &erro) {
+        Dialogos().Mensagem(QStringLiteral("Atenção"), erro.Mensagem(), IDialogos::TIcone::Erro);
+    }
 }
 
 void TPainelAgrupamento::paintEvent(QPaintEvent *)
