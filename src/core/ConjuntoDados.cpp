@@ -603,18 +603,7 @@ void TConjuntoDados::Fechar()
     if (!Ativo())
         return;
     ComecarReset();
-    FLinhas.clear();
-    FColunas.clear();
-    FColunasResultado.clear();
-    FTodasLidas = true;
-    FLidasDoServidor = 0;
-    FUltimaLida.clear();
-    FAlteradasEmMemoria = false;
-    FEdicao.clear();
-    FEstado = TEstadoDados::Inativo;
-    FLinha = -1;
-    FInicio = true;
-    FFim = true;
+    DescartarLinhas(TEstadoDados::Inativo);
     if (FCamposDoResultado) {
         FCampos.clear();
         FCamposDoResultado = false;
@@ -636,10 +625,10 @@ void TConjuntoDados::Esvaziar()
     AbrirVazio();
 }
 
-// Open, without rows.
-void TConjuntoDados::AbrirVazio()
+// Every row and pending change dropped, the set left in `estado` with no
+// current row; the caller wraps it in a model reset.
+void TConjuntoDados::DescartarLinhas(TEstadoDados estado)
 {
-    ComecarReset();
     FLinhas.clear();
     FColunas.clear();
     FColunasResultado.clear();
@@ -648,10 +637,17 @@ void TConjuntoDados::AbrirVazio()
     FUltimaLida.clear();
     FAlteradasEmMemoria = false;
     FEdicao.clear();
-    FEstado = TEstadoDados::Navegacao;
+    FEstado = estado;
     FLinha = -1;
     FInicio = true;
     FFim = true;
+}
+
+// Open, without rows.
+void TConjuntoDados::AbrirVazio()
+{
+    ComecarReset();
+    DescartarLinhas(TEstadoDados::Navegacao);
     TerminarReset();
     AvisarRegistroMudou();
 }

@@ -264,6 +264,7 @@ private:
     void MoverPara(int linha, bool inicio, bool fim);
     void AvisarRegistroMudou();
     void AbrirVazio();
+    void DescartarLinhas(TEstadoDados estado);
     void ComecarReset();
     void TerminarReset();
     QList<int> IndicesDoMarcador() const;
