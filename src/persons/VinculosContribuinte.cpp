@@ -1,6 +1,7 @@
 #include "VinculosContribuinte.h"
 
 #include "Banco.h"
+#include "BancoSQL.h"
 #include "CatalogoBanco.h"
 #include "FuncoesTexto.h"
 

@@ -6,6 +6,7 @@
 #include "../PessoasTeste.h"
 
 #include "Banco.h"
+#include "BancoSQL.h"
 #include "DialogosTeste.h"
 #include "GradeKolt.h"
 #include "ImprimirGrade.h"
