@@ -12,6 +12,7 @@
 #include "FuncoesTexto.h"
 #include "Info.h"
 #include "Parametros.h"
+#include "PessoasComum.h"
 #include "ServicosDicionario.h"
 
 #include <QStringList>
@@ -498,36 +499,12 @@ void TCadastroPessoas::GravarFornecedor(const QVariant &codigo, const QString &p
     insere.Executar();
 }
 
-// The cemetery module keeps the requester's name on each burial: the
-// burials this person requested get the name saved here, each change
-// remembered in the burials' change memory.
+// The burials this person requested take the name saved here, in one unit
+// with their change memory.
 void TCadastroPessoas::AtualizarSepultamentos(const QVariant &codigo, const QString &nome)
 {
-    if (!ExisteTabela(AliasPadrao, QStringLiteral("DAV_SEPULTAMENTOS_M")))
-        return;
     TTransacao transacao(AliasPadrao);
-    TConsulta sepultamentos(AliasPadrao);
-    sepultamentos.Preparar(QStringLiteral("select ID_SEPULTAMENTO, SOLICITANTE from DAV_SEPULTAMENTOS "
-                                          "where ID_SOLICITANTE = :ID"));
-    sepultamentos.Vincular(QStringLiteral("ID"), codigo);
-    sepultamentos.Executar();
-    TConsulta memoria(AliasPadrao);
-    memoria.Preparar(QStringLiteral("insert into DAV_SEPULTAMENTOS_M (CAMPO_CHAVE, CAMPO, DATA, USUARIO, "
-                                    "CONTEUDO_MODIFICADO, VALOR_ATUAL) values (:CHAVE, 'SOLICITANTE', :DATA, "
-                                    ":USUARIO, :ANTERIOR, :ATUAL)"));
-    while (sepultamentos.Proximo()) {
-        memoria.Vincular(QStringLiteral("CHAVE"), sepultamentos.Valor(0));
-        memoria.Vincular(QStringLiteral("DATA"), QDateTime(Info.Data, QTime(0, 0)));
-        memoria.Vincular(QStringLiteral("USUARIO"), Info.Codigo_Usuario);
-        memoria.Vincular(QStringLiteral("ANTERIOR"), sepultamentos.Valor(1));
-        memoria.Vincular(QStringLiteral("ATUAL"), nome);
-        memoria.Executar();
-    }
-    TConsulta atualiza(AliasPadrao);
-    atualiza.Preparar(QStringLiteral("update DAV_SEPULTAMENTOS set SOLICITANTE = :NOME where ID_SOLICITANTE = :ID"));
-    atualiza.Vincular(QStringLiteral("NOME"), nome);
-    atualiza.Vincular(QStringLiteral("ID"), codigo);
-    atualiza.Executar();
+    PessoasAtualizarSolicitanteSepultamentos(codigo, nome, Info.Data);
     transacao.Confirmar();
 }
 

@@ -8,6 +8,7 @@
 #include "Excecoes.h"
 #include "FuncoesDatas.h"
 #include "Info.h"
+#include "PessoasComum.h"
 
 #include <QStringList>
 
@@ -49,40 +50,15 @@ void gravcontrib_CepsLogradouro(const QList<TCepLogradouro> &ceps)
 }
 
 // The cemetery module keeps the requester's name as text: it follows the
-// person's name, with a memory row of what it held.
+// person's name as saved.
 void gravcontrib_Sepultamentos(int idPessoa)
 {
-    if (!ExisteTabela(AliasPadrao, QStringLiteral("DAV_SEPULTAMENTOS_M"))
-        || !ExisteTabela(AliasPadrao, QStringLiteral("DAV_SEPULTAMENTOS")))
-        return;
-    TConsulta leitura(AliasPadrao);
-    leitura.Preparar(QStringLiteral("select s.ID_SEPULTAMENTO, s.SOLICITANTE, p.NOME_RAZAO from DAV_SEPULTAMENTOS s "
-                                    "inner join ROJ_PESSOA p on (p.ID_PESSOA = s.ID_SOLICITANTE) "
-                                    "where s.ID_SOLICITANTE = :ID"));
-    leitura.Vincular(QStringLiteral("ID"), idPessoa);
-    leitura.Executar();
-    TConsulta memoria(AliasPadrao);
-    memoria.Preparar(QStringLiteral("INSERT INTO DAV_SEPULTAMENTOS_M (CAMPO_CHAVE, CAMPO, DATA, USUARIO, "
-                                    "CONTEUDO_MODIFICADO, VALOR_ATUAL) VALUES (:CHAVE, 'SOLICITANTE', :DATA, "
-                                    ":USUARIO, :ANTERIOR, :ATUAL)"));
-    bool algum = false;
-    while (leitura.Proximo()) {
-        algum = true;
-        memoria.Vincular(QStringLiteral("CHAVE"), leitura.Valor(0));
-        memoria.Vincular(QStringLiteral("DATA"), QDateTime(ServerToday(), QTime(0, 0)));
-        memoria.Vincular(QStringLiteral("USUARIO"), Info.Codigo_Usuario);
-        memoria.Vincular(QStringLiteral("ANTERIOR"), leitura.Valor(1).toString());
-        memoria.Vincular(QStringLiteral("ATUAL"), leitura.Valor(2).toString());
-        memoria.Executar();
-    }
-    if (!algum)
-        return;
-    TConsulta atualizar(AliasPadrao);
-    atualizar.Preparar(QStringLiteral("update dav_sepultamentos sep set solicitante = (select p.nome_razao "
-                                      "from roj_pessoa p where p.id_pessoa = sep.id_solicitante) "
-                                      "where sep.id_solicitante = :ID"));
-    atualizar.Vincular(QStringLiteral("ID"), idPessoa);
-    atualizar.Executar();
+    TConsulta nome(AliasPadrao);
+    nome.Preparar(QStringLiteral("select NOME_RAZAO from ROJ_PESSOA where ID_PESSOA = :ID"));
+    nome.Vincular(QStringLiteral("ID"), idPessoa);
+    nome.Executar();
+    if (nome.Proximo())
+        PessoasAtualizarSolicitanteSepultamentos(idPessoa, nome.Valor(0).toString(), ServerToday());
 }
 
 } // namespace

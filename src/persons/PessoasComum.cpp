@@ -3,6 +3,7 @@
 #include "Banco.h"
 #include "BancoSQL.h"
 #include "CatalogoBanco.h"
+#include "Info.h"
 
 QString PessoasJuntarItens(const QStringList &itens)
 {
@@ -104,4 +105,37 @@ QString PessoasConferirGuardado(const QString &tabela, const QStringList &coluna
             return PessoasAlteradoPorOutro();
     }
     return QString();
+}
+
+void PessoasAtualizarSolicitanteSepultamentos(const QVariant &idSolicitante, const QString &nome, const QDate &data)
+{
+    if (!ExisteTabela(AliasPadrao, QStringLiteral("DAV_SEPULTAMENTOS_M"))
+        || !ExisteTabela(AliasPadrao, QStringLiteral("DAV_SEPULTAMENTOS")))
+        return;
+    TConsulta sepultamentos(AliasPadrao);
+    sepultamentos.Preparar(QStringLiteral("select ID_SEPULTAMENTO, SOLICITANTE from DAV_SEPULTAMENTOS "
+                                          "where ID_SOLICITANTE = :ID"));
+    sepultamentos.Vincular(QStringLiteral("ID"), idSolicitante);
+    sepultamentos.Executar();
+    TConsulta memoria(AliasPadrao);
+    memoria.Preparar(QStringLiteral("insert into DAV_SEPULTAMENTOS_M (CAMPO_CHAVE, CAMPO, DATA, USUARIO, "
+                                    "CONTEUDO_MODIFICADO, VALOR_ATUAL) values (:CHAVE, 'SOLICITANTE', :DATA, "
+                                    ":USUARIO, :ANTERIOR, :ATUAL)"));
+    bool algum = false;
+    while (sepultamentos.Proximo()) {
+        algum = true;
+        memoria.Vincular(QStringLiteral("CHAVE"), sepultamentos.Valor(0));
+        memoria.Vincular(QStringLiteral("DATA"), QDateTime(data, QTime(0, 0)));
+        memoria.Vincular(QStringLiteral("USUARIO"), Info.Codigo_Usuario);
+        memoria.Vincular(QStringLiteral("ANTERIOR"), sepultamentos.Valor(1).toString());
+        memoria.Vincular(QStringLiteral("ATUAL"), nome);
+        memoria.Executar();
+    }
+    if (!algum)
+        return;
+    TConsulta atualiza(AliasPadrao);
+    atualiza.Preparar(QStringLiteral("update DAV_SEPULTAMENTOS set SOLICITANTE = :NOME where ID_SOLICITANTE = :ID"));
+    atualiza.Vincular(QStringLiteral("NOME"), nome);
+    atualiza.Vincular(QStringLiteral("ID"), idSolicitante);
+    atualiza.Executar();
 }

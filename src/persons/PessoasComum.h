@@ -59,3 +59,9 @@ QString PessoasAlteradoPorOutro();
 // text that tells the clerk another user changed or deleted it.
 QString PessoasConferirGuardado(const QString &tabela, const QStringList &colunas, const QString &colunaChave,
                                 int chave, const QVariantList &carregados);
+
+// The cemetery module keeps each burial's requester name as text: the
+// burials requested by `idSolicitante` take `nome`, each change remembered,
+// dated `data`, in the burials' change memory. Nothing happens where the
+// cemetery tables are absent. Runs in the caller's unit of work.
+void PessoasAtualizarSolicitanteSepultamentos(const QVariant &idSolicitante, const QString &nome, const QDate &data);
