@@ -9,8 +9,10 @@
 #include "TabelasModulo.h"
 
 #include <QLocale>
+#include <QRegularExpression>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -82,6 +84,17 @@ double condf_LerNumero(const QString &texto)
     if (!ok)
         throw EErroConversao(QStringLiteral("Valor numérico inválido: %1").arg(texto));
     return numero;
+}
+
+// The refusal of a list item that is not a number, naming it (cut short:
+// a pasted text may be long).
+QString condf_ItemNaoNumerico(const QString &item)
+{
+    constexpr qsizetype maximo = 40;
+    const QString mostrado = item.size() > maximo ? item.left(maximo) + QStringLiteral("...") : item;
+    return QStringLiteral("O item \"%1\" da lista não é um número.\n\nEscreva os números com ponto decimal (ex.: -3 "
+                          "ou 1.5); vírgulas, espaços e quebras de linha separam os itens.")
+        .arg(mostrado);
 }
 
 QString condf_DataHora(const QDate &data, const QString &hora)
@@ -178,14 +191,15 @@ bool OperadorLista(TTipoValorFiltro tipo, int operador)
 
 QString ItemDaLista(const QString &entrada, bool numeros)
 {
-    if (!numeros)
-        return entrada.trimmed();
-    QString digitos;
-    for (const QChar c : entrada) {
-        if (c.isDigit())
-            digitos += c;
-    }
-    return digitos;
+    const QString item = entrada.trimmed();
+    if (!numeros || item.isEmpty())
+        return item;
+    static const QRegularExpression forma(QStringLiteral("^[+-]?[0-9]+(\\.[0-9]+)?$"));
+    bool ok = false;
+    const double numero = forma.match(item).hasMatch() ? QLocale::c().toDouble(item, &ok) : 0;
+    if (!ok || !std::isfinite(numero))
+        throw EErroConversao(condf_ItemNaoNumerico(item));
+    return NumeroSQL(numero);
 }
 
 QStringList ItensDaLista(const QString &texto, bool numeros)
@@ -379,9 +393,9 @@ TPecaFiltro TDeclaracoesFiltro::Montar(const TCampoFiltro &campo, int operador, 
         if (OperadorLista(tipo, operador)) {
             QStringList itens;
             for (const QString &item : valor.Lista) {
-                const QString digitos = ItemDaLista(item, true);
-                if (!digitos.isEmpty())
-                    itens.append(digitos);
+                const QString numero = ItemDaLista(item, true);
+                if (!numero.isEmpty())
+                    itens.append(numero);
             }
             peca.ValorSQL = condf_ListaApresentada(itens, true);
             peca.ValorApresentacao = peca.ValorSQL;

@@ -10,8 +10,9 @@
 // How one condition of the filter dialog becomes SQL: the operator lists,
 // the value tables and lookups a field draws on, and the pieces of a
 // condition row. Every character value goes into the SQL through
-// TextoLiteralSQL, numbers from the parsed number with "." and dates from
-// the QDate; nothing the clerk typed is pasted as it stands.
+// TextoLiteralSQL, numbers (single or in a list) from the parsed number
+// with "." and dates from the QDate; nothing the clerk typed is pasted as
+// it stands.
 
 // One operator: the caption the clerk picks and the SQL part, used exactly
 // as stored (" Like " brings its own blanks, "=" none).
@@ -123,10 +124,14 @@ bool OperadorVazio(TTipoValorFiltro tipo, int operador);   // needs no value
 bool OperadorLista(TTipoValorFiltro tipo, int operador);   // a value list
 
 // The items of a pasted or typed list, as a comma text: commas, blanks and
-// line breaks separate items, double quotes group. Numbers keep their
-// digits only and an item without digits is dropped; texts are trimmed and
-// blank ones dropped.
+// line breaks separate items, double quotes group; blank items are
+// dropped. Texts are trimmed. A number is an optional sign, digits and an
+// optional decimal part after "." ("-3", "1.5"): the comma always
+// separates items, as in the list shown "(-3,1.5)"; it comes back in SQL's
+// form (NumeroSQL). An item that is not such a number ("1,5" in quotes,
+// "12a") throws EErroConversao naming it, and nothing of the list is taken.
 QStringList ItensDaLista(const QString &texto, bool numeros);
+// One item as typed in the entry line: empty when blank, else as above.
 QString ItemDaLista(const QString &entrada, bool numeros);
 
 // A number as SQL writes it: "." as the decimal separator, no exponent.

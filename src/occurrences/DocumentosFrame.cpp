@@ -98,11 +98,17 @@ QByteArray TDocumentosFrame::Conteudo()
 {
     if (!TemDocumento())
         return QByteArray();
+    Conferir(TAcaoDocumento::Visualizar);
     if (FIdConteudo != Documento().Id) {
         FConteudo = DocumentosDigitalizados().Conteudo(Documento().Id);
         FIdConteudo = Documento().Id;
     }
     return FConteudo;
+}
+
+QString TDocumentosFrame::RecusaVisualizacao() const
+{
+    return RecusaDocumentos(TAcaoDocumento::Visualizar, FGerencia, FPesquisa);
 }
 
 void TDocumentosFrame::Conferir(TAcaoDocumento acao) const

@@ -74,8 +74,12 @@ public:
     bool TemDocumento() const { return FLinha >= 0; }
     // The current document; only with TemDocumento().
     const TDocumentoDigitalizado &Documento() const;
-    // The bytes of the current document, read once per document.
+    // The bytes of the current document, read once per document; refused,
+    // before anything is read, to a clerk who may not open documents.
     QByteArray Conteudo();
+    // Empty when the clerk may see the current document's pages (the right
+    // "Visualizar" asks), else the refusal the preview shows.
+    QString RecusaVisualizacao() const;
 
     // ---- The edit cycle
     bool EmEdicao() const { return FEmEdicao; }

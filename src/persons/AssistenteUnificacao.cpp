@@ -631,6 +631,17 @@ bool TAssistenteUnificacao::ConfirmarUnificacao()
                             IDialogos::TIcone::Aviso);
         return false;
     }
+    // The principal may have been chosen again among those to absorb
+    // after the list of step 3 was made: refused before anything is asked
+    // or recorded.
+    QList<TPessoaUnificada> absorvidas;
+    for (const QVariantList &linha : unifa_Linhas(*FPasso3Unificacao))
+        absorvidas.append({linha.value(unifa_ID).toInt(), linha.value(unifa_Nome).toString()});
+    const QString recusa = TUnificacaoPessoa::RecusaPrincipalAbsorvido(FPrincipal.IDPessoa, absorvidas);
+    if (!recusa.isEmpty()) {
+        Dialogos().Mensagem(QStringLiteral("Unificação Inválida"), recusa, IDialogos::TIcone::Aviso);
+        return false;
+    }
     if (!Dialogos().Pergunta(QStringLiteral("Unificação de Pessoas"),
                              QStringLiteral("Confirma a unificação dos contribuintes?\rObs: O Processo de unificação é "
                                             "irreversível, não podendo ser desfeito após finalização.")))
@@ -642,9 +653,6 @@ bool TAssistenteUnificacao::ConfirmarUnificacao()
     }
 
     TUnificacaoPessoa unificacao(FPrincipal.IDPessoa, ServerNow());
-    QList<TPessoaUnificada> absorvidas;
-    for (const QVariantList &linha : unifa_Linhas(*FPasso3Unificacao))
-        absorvidas.append({linha.value(unifa_ID).toInt(), linha.value(unifa_Nome).toString()});
     unificacao.LoadFromDataSet(absorvidas);
     unificacao.SetProgresso(FProgresso);
     processo.Historico += unificacao.GetTextoOcorrencia();

@@ -32,6 +32,13 @@ QString chk_Digitos(const QString &texto, int digitos, const QList<QPair<int, QC
     return resultado;
 }
 
+// Digits all alike ("11111111111", "00000000000000") hold their check
+// digits yet are no document the federal revenue issues.
+bool chk_TodosIguais(const QString &digitos)
+{
+    return digitos.count(digitos.at(0)) == digitos.size();
+}
+
 // The modulo-11 check digit over the digits, with the weights given from
 // the first digit on.
 int chk_DigitoVerificador(const QString &digitos, const QList<int> &pesos)
@@ -48,7 +55,7 @@ int chk_DigitoVerificador(const QString &digitos, const QList<int> &pesos)
 bool TCheckDoc::CPFValido(const QString &texto)
 {
     const QString d = chk_Digitos(texto, 11, {{3, u'.'}, {7, u'.'}, {11, u'-'}});
-    if (d.isEmpty())
+    if (d.isEmpty() || chk_TodosIguais(d))
         return false;
     const int primeiro = chk_DigitoVerificador(d, {10, 9, 8, 7, 6, 5, 4, 3, 2});
     const int segundo = chk_DigitoVerificador(d, {11, 10, 9, 8, 7, 6, 5, 4, 3, 2});
@@ -58,7 +65,7 @@ bool TCheckDoc::CPFValido(const QString &texto)
 bool TCheckDoc::CNPJValido(const QString &texto)
 {
     const QString d = chk_Digitos(texto, 14, {{2, u'.'}, {6, u'.'}, {10, u'/'}, {15, u'-'}});
-    if (d.isEmpty())
+    if (d.isEmpty() || chk_TodosIguais(d))
         return false;
     const int primeiro = chk_DigitoVerificador(d, {5, 4, 3, 2, 9, 8, 7, 6, 5, 4, 3, 2});
     const int segundo = chk_DigitoVerificador(d, {6, 5, 4, 3, 2, 9, 8, 7, 6, 5, 4, 3, 2});

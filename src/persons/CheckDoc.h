@@ -3,7 +3,8 @@
 #include <QString>
 
 // Tells whether a CPF (11 digits) or a CNPJ (14 digits) has valid check
-// digits. Set Mode, set Input, read Result. Only two shapes are read per
+// digits; digits all alike are never valid, whatever their check digits.
+// Set Mode, set Input, read Result. Only two shapes are read per
 // mode, the masked one ("999.999.999-99", "99.999.999/9999-99") and the
 // bare digits; anything else (blanks around it, other separators, letters)
 // is simply invalid. Never throws, shows nothing.

@@ -17,6 +17,14 @@ QString unf_Aspas(const QString &texto)
     return u'\'' + texto + u'\'';
 }
 
+// A person is never absorbed into itself.
+QString unf_PrincipalAbsorvido(int idPessoaPrincipal)
+{
+    return QStringLiteral("A Pessoa Principal (Código %1) não pode estar entre as Pessoas Selecionadas para a "
+                          "Unificação com o Cadastro Principal")
+        .arg(idPessoaPrincipal);
+}
+
 } // namespace
 
 TUnificacaoPessoa::TUnificacaoPessoa(int idPessoaPrincipal, const QDateTime &dataUnificacao)
@@ -61,12 +69,22 @@ bool TUnificacaoPessoa::TemColuna(const QString &tabela, const QString &coluna) 
     return ExisteTabela(AliasPadrao, tabela) && ExisteCampo(AliasPadrao, tabela, coluna);
 }
 
+QString TUnificacaoPessoa::RecusaPrincipalAbsorvido(int idPessoaPrincipal, const QList<TPessoaUnificada> &pessoas)
+{
+    for (const TPessoaUnificada &pessoa : pessoas)
+        if (pessoa.IDPessoa == idPessoaPrincipal)
+            return unf_PrincipalAbsorvido(idPessoaPrincipal);
+    return QString();
+}
+
 bool TUnificacaoPessoa::Unificar()
 {
     if (TransacaoAberta(AliasPadrao))
         throw EAbortado(QStringLiteral("Transação inválida para o processo"));
     if (FRefOcorrencia == 0)
         throw EAbortado(QStringLiteral("Ocorrência não definida para o processo"));
+    if (FIDsOrigem.contains(FIDPessoaPrincipal))
+        throw EAbortado(unf_PrincipalAbsorvido(FIDPessoaPrincipal));
     FLog.clear();
     const auto fecharProgresso = [this] {
         if (FProgresso)

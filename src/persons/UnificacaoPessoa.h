@@ -48,9 +48,13 @@ public:
     const QStringList &Log() const { return FLog; }
     const QStringList &TextoOcorrencia() const { return FTextoOcorrencia; }
 
+    // Empty when the principal is not among the persons to absorb, else
+    // the refusal naming it: a person is never absorbed into itself.
+    static QString RecusaPrincipalAbsorvido(int idPessoaPrincipal, const QList<TPessoaUnificada> &pessoas);
+
     // True when committed. Throws EAbortado, before touching anything,
-    // when a transaction is already open on AliasPadrao or no occurrence
-    // was set.
+    // when a transaction is already open on AliasPadrao, no occurrence was
+    // set or the principal is among the persons to absorb.
     bool Unificar();
 
 private:

@@ -123,6 +123,8 @@ TEST_P(Condicoes, CasosDeCondicao)
     lista.Lista = QStringList{QStringLiteral("O'BRIEN"), QStringLiteral("x_y")};
     TValorFiltro numero;
     numero.Numero = 4.5;
+    TValorFiltro numeros;
+    numeros.Lista = QStringList{QStringLiteral("-3"), QStringLiteral("1.5"), QStringLiteral("4.50")};
     TValorFiltro nao;
     nao.Sim = false;
     const QDate dia(2024, 3, 5);
@@ -156,6 +158,7 @@ TEST_P(Condicoes, CasosDeCondicao)
         {"data menor ou igual", cNasc, 5, tcond_Data(dia), QStringLiteral(" <= '03/05/2024 23:59:59'"), QString(),
          {1, 2, 4, 5, 7, 8, 10}, {}},
         {"data nula", cNasc, 6, {}, QStringLiteral("NASC  is null"), QString(), {}, {}},
+        {"lista de numeros", cValor, 6, numeros, QStringLiteral("VALOR  in (-3,1.5,4.5)"), QString(), {1, 3}, {}},
         {"numero", cValor, 4, numero, QStringLiteral("VALOR >=4.5"), QString(), {3, 4, 5, 6, 7, 8, 9, 10}, {}},
         {"tabela de valores", cAtiva, 0, tcond_Texto(QStringLiteral("Sim")), QStringLiteral("TD.ATIVA ='S'"), QString(),
          {1, 3, 5, 7, 9}, {}},
@@ -174,6 +177,34 @@ TEST_P(Condicoes, CasosDeCondicao)
         }
         const QList<int> ids = Postgres() && !c.idsPostgres.isEmpty() ? c.idsPostgres : c.ids;
         EXPECT_EQ(Encontrados(peca.LinhaSQL), ids) << peca.LinhaSQL.toStdString();
+    }
+}
+
+// A list of numbers is built and read back item by item as numbers; an
+// item that is not one refuses the condition, from the clerk's values or
+// from a stored row's shown value.
+TEST_P(Condicoes, ListaDeNumeros)
+{
+    const TDeclaracoesFiltro declaracoes(Construtor);
+    const TCampoFiltro valor = Construtor.GetCampo(cValor);
+    TValorFiltro lista;
+    lista.Lista = QStringList{QStringLiteral("-3"), QStringLiteral("1.5")};
+    const TPecaFiltro peca = declaracoes.Montar(valor, 7, lista);
+    EXPECT_EQ(peca.ValorSQL, QStringLiteral("(-3,1.5)"));
+    EXPECT_EQ(peca.ValorApresentacao, QStringLiteral("(-3,1.5)"));
+    EXPECT_EQ(Encontrados(peca.LinhaSQL), (QList<int>{2, 3, 4, 5, 6, 7, 8, 9, 10}));
+    EXPECT_EQ(declaracoes.ValorDaPeca(valor, 7, peca.ValorApresentacao).Lista, lista.Lista);
+
+    for (const QStringList &itens : {QStringList{QStringLiteral("1"), QStringLiteral("x")},
+                                     QStringList{QStringLiteral("1) or (1=1")}}) {
+        SCOPED_TRACE(itens.join(u'|').toStdString());
+        TValorFiltro recusado;
+        recusado.Lista = itens;
+        EXPECT_THROW(declaracoes.Montar(valor, 6, recusado), EErroConversao);
+    }
+    for (const QString &mostrado : {QStringLiteral("(1,x)"), QStringLiteral("(1) or (1=1)"), QStringLiteral("(3;15)")}) {
+        SCOPED_TRACE(mostrado.toStdString());
+        EXPECT_THROW(declaracoes.ValorDaPeca(valor, 6, mostrado), EErroConversao);
     }
 }
 

@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDir>
 #include <QGroupBox>
@@ -188,18 +190,30 @@ TEST_P(DialogoFiltro, AplicarRemoverECancelar)
 // condition. An administrator sees the SQL; left as it is, it is the rows'.
 TEST_P(DialogoFiltro, ListaDeValoresDigitada)
 {
+    TDialogosTeste dialogos;
     Info.SysAdmin = true;
     Construtor.SetExibeLimite(true);
-    EXPECT_TRUE(Executar([this](TF_Filtro *dialogo) {
+    EXPECT_TRUE(Executar([this, &dialogos](TF_Filtro *dialogo) {
         tfil_Escolher(dialogo, QStringLiteral("Código"), QStringLiteral("Está em"));
         EXPECT_TRUE(dialogo->pnlLista->isVisibleTo(dialogo));
         for (const QString &entrada : {QStringLiteral("1.5"), QStringLiteral("-3"), QStringLiteral("x")}) {
             dialogo->edItem->setText(entrada);
             QTest::keyClick(dialogo->edItem, Qt::Key_Return);
         }
+        // "x" is refused once, by name, and stays in the entry line.
         ASSERT_EQ(dialogo->lstItens->count(), 2);
-        EXPECT_EQ(dialogo->lstItens->item(0)->text(), QStringLiteral("15"));
-        EXPECT_EQ(dialogo->lstItens->item(1)->text(), QStringLiteral("3"));
+        EXPECT_EQ(dialogo->lstItens->item(0)->text(), QStringLiteral("1.5"));
+        EXPECT_EQ(dialogo->lstItens->item(1)->text(), QStringLiteral("-3"));
+        EXPECT_EQ(dialogo->edItem->text(), QStringLiteral("x"));
+        ASSERT_EQ(dialogos.mensagens.size(), 1);
+        EXPECT_TRUE(dialogos.mensagens[0].texto.startsWith(QStringLiteral("O item \"x\" da lista não é um número.")));
+        dialogo->edItem->clear();
+        // A pasted list with an item that is no number is not taken at all.
+        QApplication::clipboard()->setText(QStringLiteral("7 \"1,5\""));
+        dialogo->btColarItens->click();
+        EXPECT_EQ(dialogo->lstItens->count(), 2);
+        ASSERT_EQ(dialogos.mensagens.size(), 2);
+        EXPECT_TRUE(dialogos.mensagens[1].texto.startsWith(QStringLiteral("O item \"1,5\" da lista não é um número.")));
         EXPECT_TRUE(dialogo->Filtro().Linhas().isEmpty());
         dialogo->btAdicionar->click();
         EXPECT_TRUE(dialogo->mmSQL->isVisibleTo(dialogo));
@@ -208,7 +222,7 @@ TEST_P(DialogoFiltro, ListaDeValoresDigitada)
         tfil_Imagem(*dialogo, QStringLiteral("filtro_administrador"), Postgres());
         dialogo->btAplicar->click();
     }));
-    EXPECT_EQ(Construtor.Resultado.trimmed(), QStringLiteral("U.CODIGO_USUARIO  in (15,3)"));
+    EXPECT_EQ(Construtor.Resultado.trimmed(), QStringLiteral("U.CODIGO_USUARIO  in (1.5,-3)"));
 }
 
 // The limit: kept by LimpaFiltro, never negative, its box only for

@@ -251,9 +251,61 @@ TEST_P(LinhasFiltro, PacoteDasLinhas)
 
 INSTANTIATE_TEST_SUITE_P(Servidores, LinhasFiltro, testing::ValuesIn(ServidoresDeTeste()), NomeServidorTeste);
 
-TEST(ListaDeValores, ItensPorTipo)
+// A list of numbers is read item by item as numbers: "." is the decimal
+// separator, since commas, blanks and line breaks separate the items; blank
+// items are dropped; anything else refuses the whole list, naming the item.
+TEST(ListaDeValores, NumerosItemAItem)
 {
-    EXPECT_EQ(ItensDaLista(QStringLiteral("1.5, -3\nx"), true), (QStringList{QStringLiteral("15"), QStringLiteral("3")}));
+    struct Caso {
+        const char *nome;
+        QString texto;
+        QStringList itens;
+        QString recusado;   // the item named by the refusal; null: accepted
+    };
+    const QList<Caso> casos{
+        {"sinal e decimal", QStringLiteral("-3, 1.5"), {QStringLiteral("-3"), QStringLiteral("1.5")}, {}},
+        {"virgula separa", QStringLiteral("1,5"), {QStringLiteral("1"), QStringLiteral("5")}, {}},
+        {"espacos e linhas", QStringLiteral(" 15 \n\t3\r\n"), {QStringLiteral("15"), QStringLiteral("3")}, {}},
+        {"itens vazios", QStringLiteral(",, ,\"\",\" \""), {}, {}},
+        {"forma do SQL", QStringLiteral("+2 007 1.50 -0.25"),
+         {QStringLiteral("2"), QStringLiteral("7"), QStringLiteral("1.5"), QStringLiteral("-0.25")}, {}},
+        {"virgula decimal entre aspas", QStringLiteral("2 \"1,5\""), {}, QStringLiteral("1,5")},
+        {"letras", QStringLiteral("1 12a 3"), {}, QStringLiteral("12a")},
+        {"so letras", QStringLiteral("x"), {}, QStringLiteral("x")},
+        {"expoente", QStringLiteral("1e3"), {}, QStringLiteral("1e3")},
+        {"ponto sem digitos", QStringLiteral("1."), {}, QStringLiteral("1.")},
+        {"sinal so", QStringLiteral("-"), {}, QStringLiteral("-")},
+        {"digitos de outra escrita", QStringLiteral("\uFF11\uFF12"), {}, QStringLiteral("\uFF11\uFF12")},
+        {"SQL", QStringLiteral("1); delete from UVE_USUARIOS; --"), {}, QStringLiteral("1);")},
+        {"SQL entre aspas", QStringLiteral("\"1 or 1=1\""), {}, QStringLiteral("1 or 1=1")},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        try {
+            EXPECT_EQ(ItensDaLista(c.texto, true), c.itens);
+            EXPECT_TRUE(c.recusado.isNull()) << "accepted";
+        } catch (const EErroConversao &e) {
+            ASSERT_FALSE(c.recusado.isNull()) << e.Mensagem().toStdString();
+            EXPECT_TRUE(e.Mensagem().startsWith(QStringLiteral("O item \"%1\" da lista não é um número.").arg(c.recusado)))
+                << e.Mensagem().toStdString();
+        }
+    }
+    // One entry of the entry line is one item: blank is nothing, a comma
+    // inside is no decimal separator.
+    EXPECT_EQ(ItemDaLista(QStringLiteral("  "), true), QString());
+    EXPECT_EQ(ItemDaLista(QStringLiteral(" -1.50 "), true), QStringLiteral("-1.5"));
+    EXPECT_THROW(ItemDaLista(QStringLiteral("1,5"), true), EErroConversao);
+    // A long item is named cut short.
+    try {
+        ItensDaLista(QStringLiteral("a").repeated(5000), true);
+        ADD_FAILURE() << "accepted";
+    } catch (const EErroConversao &e) {
+        EXPECT_LT(e.Mensagem().size(), 300);
+    }
+}
+
+TEST(ListaDeValores, Textos)
+{
     EXPECT_EQ(ItensDaLista(QStringLiteral("SAO PAULO,\"SAO PAULO\" RIO"), false),
               (QStringList{QStringLiteral("SAO"), QStringLiteral("PAULO"), QStringLiteral("SAO PAULO"),
                            QStringLiteral("RIO")}));

@@ -124,6 +124,11 @@ TEST_P(DocumentosFrame, Direitos)
     nenhum.Abrir(QStringLiteral("Marca d'água"), FTabela, 7, false, false, QString());
     EXPECT_EQ(Recusa([&] { nenhum.ConferirConsulta(TAcaoDocumento::Visualizar); }), semPesquisa);
     EXPECT_EQ(Recusa([&] { nenhum.ConferirConsulta(TAcaoDocumento::Exportar); }), semPesquisa);
+    // The preview asks the same right, and the bytes are refused too.
+    EXPECT_EQ(nenhum.RecusaVisualizacao(), semPesquisa);
+    EXPECT_EQ(Recusa([&] { nenhum.Conteudo(); }), semPesquisa);
+    EXPECT_EQ(soPesquisa.RecusaVisualizacao(), QString());
+    EXPECT_EQ(soPesquisa.Conteudo(), QByteArray("x"));
 
     TDocumentosFrame vazio;
     vazio.Abrir(QStringLiteral("Marca d'água"), FTabela, 8, true, false, QString());

@@ -193,6 +193,45 @@ TEST_P(FrameDocumentos, SoPesquisa)
     EXPECT_EQ(FDialogos.mensagens.size(), 3);
 }
 
+// A clerk with neither right sees the list but no page of any document:
+// the preview reads nothing and says why, without a message per row; with
+// the query right alone the same row is previewed.
+TEST_P(FrameDocumentos, SemDireitoNaoPreVisualiza)
+{
+    Guardar(QStringLiteral("Certidão"), framedoct_PDF(QStringLiteral("Certidão")), QStringLiteral(".pdf"), 7);
+    Guardar(QStringLiteral("Planta"), framedoct_Imagem(QSize(300, 200), "PNG"), QStringLiteral(".png"), 7);
+    Abrir(false, false);
+
+    const QString semPesquisa = QStringLiteral("O usuário não possui acesso de Pesquisar Documentos!");
+    EXPECT_EQ(Linhas(), (QStringList{QStringLiteral("Certidão|.pdf"), QStringLiteral("Planta|.png")}));
+    for (int linha : {0, 1}) {
+        SCOPED_TRACE(linha);
+        FFrame->grdDocumentos->setCurrentCell(linha, 0);
+        QApplication::processEvents();
+        EXPECT_EQ(FFrame->FormPDF, nullptr);
+        EXPECT_FALSE(FFrame->pnlPDF->isVisible());
+        EXPECT_FALSE(FFrame->scrImagem->isVisible());
+        EXPECT_TRUE(FFrame->imgDocumento->pixmap().isNull());
+        EXPECT_TRUE(FFrame->lblSemVisualizacao->isVisible());
+        EXPECT_TRUE(FFrame->lblSemVisualizacao->text().contains(semPesquisa));
+    }
+    EXPECT_TRUE(FDialogos.mensagens.isEmpty());
+    Gravar(QStringLiteral("frame_documentos_sem_direito"));
+
+    // "Visualizar" and a click on the note give the one refusal.
+    FFrame->btVisualizar->click();
+    EXPECT_EQ(Mensagens(), QStringList{QStringLiteral("Atenção|") + semPesquisa});
+    EXPECT_TRUE(FAbertos.isEmpty());
+
+    Abrir(false, true);
+    EXPECT_NE(FFrame->FormPDF, nullptr);
+    EXPECT_TRUE(FFrame->pnlPDF->isVisible());
+    EXPECT_FALSE(FFrame->lblSemVisualizacao->isVisible());
+    FFrame->grdDocumentos->setCurrentCell(1, 0);
+    EXPECT_TRUE(FFrame->scrImagem->isVisible());
+    EXPECT_FALSE(FFrame->imgDocumento->pixmap().isNull());
+}
+
 // The export goes through the save dialog; a cancelled dialog writes and
 // audits nothing.
 TEST_P(FrameDocumentos, ExportarPeloDialogo)

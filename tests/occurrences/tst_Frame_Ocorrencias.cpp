@@ -242,6 +242,15 @@ TEST_P(FrameOcorrencias, Acoes)
     EXPECT_EQ(frame.pgcOcorrencias->currentWidget(), frame.tabAnexos);
     EXPECT_EQ(frame.FrameDocumentos->Documentos().Registro(), 900);
     EXPECT_EQ(frame.FrameDocumentos->Documentos().Documentos().size(), 1);
+    // The clerk holds neither documents right: the list, but no page read.
+    EXPECT_EQ(frame.FrameDocumentos->FormPDF, nullptr);
+    EXPECT_TRUE(frame.FrameDocumentos->lblSemVisualizacao->text().contains(
+        QStringLiteral("O usuário não possui acesso de Pesquisar Documentos!")));
+    // With the query right the same tab previews it.
+    FAcessos.chaves << QStringLiteral("KOLT_PESQ_DOCOC");
+    frame.pgcOcorrencias->setCurrentWidget(frame.tabOcorrencias);
+    frame.pgcOcorrencias->setCurrentWidget(frame.tabAnexos);
+    EXPECT_NE(frame.FrameDocumentos->FormPDF, nullptr);
 
     // The report in the preview, audited once shown.
     QuandoAbrir<TfrmVisualizarRelatorio>([](TfrmVisualizarRelatorio *previa) {

@@ -430,6 +430,41 @@ TEST_P(AssistenteUnificacao, PassosERecusas)
     EXPECT_EQ(Ids(assistente.Unificacao()), QList<int>({4, 5}));
 }
 
+// A principal chosen again, back at step 2, among the persons step 3
+// listed to absorb: the confirmation refuses it before asking anything or
+// recording the occurrence, and nobody is marked absorbed.
+TEST_P(AssistenteUnificacao, PrincipalEntreAsAbsorvidas)
+{
+    TDialogosTeste dialogos;
+    TProcessoUnificacao processo;
+    TAssistenteUnificacao assistente;
+    SelecionarCinco(assistente);
+    assistente.MarcarPrincipal(LinhaDe(assistente.Selecionadas(), 1));
+    ASSERT_TRUE(assistente.AvancarPasso3());
+    ASSERT_EQ(Ids(assistente.Unificacao()), QList<int>({4, 5}));
+    assistente.VoltarPasso2();
+    dialogos.respostas.enqueue(true);   // change the principal
+    assistente.MarcarPrincipal(LinhaDe(assistente.Selecionadas(), 4));
+    ASSERT_EQ(assistente.Principal().IDPessoa, 4);
+    const int unificadas = Contar(QStringLiteral("select count(*) from NAQ_CONTRIBUINTE_UNIFICACAO"));
+
+    dialogos.perguntas.clear();
+    dialogos.respostas.enqueue(true);
+    dialogos.respostas.enqueue(true);
+    processo.Confirmar();
+    EXPECT_FALSE(assistente.ConfirmarUnificacao());
+    ASSERT_EQ(dialogos.mensagens.size(), 1);
+    EXPECT_EQ(dialogos.mensagens[0].titulo, QStringLiteral("Unificação Inválida"));
+    EXPECT_EQ(dialogos.mensagens[0].texto, QStringLiteral("A Pessoa Principal (Código 4) não pode estar entre as Pessoas "
+                                                          "Selecionadas para a Unificação com o Cadastro Principal"));
+    EXPECT_TRUE(dialogos.perguntas.isEmpty());
+    EXPECT_TRUE(processo.pedidos.isEmpty());
+    EXPECT_EQ(Contar(QStringLiteral("select count(*) from UVE_OCORRENCIAS")), 0);
+    EXPECT_EQ(Contar(QStringLiteral("select count(*) from NAQ_CONTRIBUINTE_UNIFICACAO")), unificadas);
+    EXPECT_EQ(Contar(QStringLiteral("select count(*) from NAQ_CONTRIBUINTE where ATIVO = 3")), 0);
+    EXPECT_EQ(Ids(assistente.Unificacao()), QList<int>({4, 5}));
+}
+
 // The confirmation: a cancelled process or a failed unification change
 // nothing and keep the lists; a unification that goes through records the
 // occurrence (system code 260, origin "WUXE", the principal as origin)

@@ -197,7 +197,7 @@ TEST_P(CadastroPessoas, NovoCpfReativaInativoConformeParametro)
         Dialogos.respostas = QQueue<bool>();
         for (bool r : c.respostas)
             Dialogos.respostas.enqueue(r);
-        EXPECT_TRUE(SalvarEdicao(2, {{QStringLiteral("P003"), QStringLiteral("11111111111")}}));
+        EXPECT_TRUE(SalvarEdicao(2, {{QStringLiteral("P003"), QStringLiteral("12345678909")}}));
         EXPECT_EQ(Dialogos.perguntas.size(), c.perguntas);
         EXPECT_EQ(Texto(QStringLiteral("select P027 from DRYX_PESSOAS where P000 = 2")), c.ativo);
     }
@@ -345,7 +345,7 @@ TEST_P(CadastroPessoas, PreCadastroRecusaSemNomeEDocumentoJaCadastrado)
          QStringLiteral("Número de CPF já Cadastrado Para \"BRUNO\", com o Código \"2\""), F::Documento},
         {"CNPJ cadastrado", QStringLiteral("S"), QStringLiteral("X"), cadpt_Cnpj, QStringLiteral("002"),
          QStringLiteral("Número de CNPJ já Cadastrado Para \"COMÉRCIO LTDA\", com o Código \"3\""), F::Documento},
-        {"CPF livre", QStringLiteral("S"), QStringLiteral("X"), QStringLiteral("11111111111"), QStringLiteral("001"),
+        {"CPF livre", QStringLiteral("S"), QStringLiteral("X"), QStringLiteral("12345678909"), QStringLiteral("001"),
          QString(), F::Nenhum},
         {"documento não exigido", QStringLiteral("N"), QStringLiteral("X"), QStringLiteral("123"), QStringLiteral("001"),
          QString(), F::Nenhum},

@@ -134,6 +134,33 @@ TEST_P(TesteUnificacao, TextoDaOcorrenciaERecusasAntesDeComecar)
     EXPECT_EQ(Contar(QStringLiteral("select count(*) from NAQ_CONTRIBUINTE_UNIFICACAO")), 0);
 }
 
+// The principal listed among the persons to absorb is refused before
+// anything is touched: its taxpayer row stays active, no log row.
+TEST_P(TesteUnificacao, PrincipalEntreOsAbsorvidosRecusado)
+{
+    Banco().Executar(QStringLiteral("insert into NAQ_CONTRIBUINTE (ID_PESSOA, ATIVO, CD_CONTRIBUINTE) values (100, 1, 5)"));
+    const QList<TPessoaUnificada> pessoas = {{200, QStringLiteral("MIGRADA")}, {100, QStringLiteral("PRINCIPAL")}};
+    const QString recusa = QStringLiteral("A Pessoa Principal (Código 100) não pode estar entre as Pessoas Selecionadas "
+                                          "para a Unificação com o Cadastro Principal");
+    EXPECT_EQ(TUnificacaoPessoa::RecusaPrincipalAbsorvido(100, pessoas), recusa);
+    EXPECT_EQ(TUnificacaoPessoa::RecusaPrincipalAbsorvido(300, pessoas), QString());
+
+    TDialogosTeste dialogos;
+    TUnificacaoPessoa unificacao(100, QDateTime(QDate(2026, 12, 14), QTime(1, 30)));
+    unificacao.LoadFromDataSet(pessoas);
+    unificacao.SetRefOcorrencia(9);
+    try {
+        unificacao.Unificar();
+        ADD_FAILURE() << "principal entre os absorvidos";
+    } catch (const EAbortado &e) {
+        EXPECT_EQ(e.Mensagem(), recusa);
+    }
+    EXPECT_EQ(Contar(QStringLiteral("select ATIVO from NAQ_CONTRIBUINTE where ID_PESSOA = 100")), 1);
+    EXPECT_EQ(Contar(QStringLiteral("select count(*) from NAQ_CONTRIBUINTE_UNIFICACAO")), 0);
+    EXPECT_EQ(Contar(QStringLiteral("select count(*) from UVE_OCORRENCIAS where REFERENCIAL = 9")), 1);
+    EXPECT_FALSE(TransacaoAberta(AliasPadrao));
+}
+
 // A natural principal with an active business of activity A and an
 // absorbed person with another of activity A: the business would be
 // duplicated, so nothing is moved, the log says which business, and the

@@ -169,10 +169,19 @@ public:
             valor = numero->value();
         else if (auto *data = qobject_cast<QDateEdit *>(editor))
             valor = data->date();
-        else if (auto *texto = qobject_cast<QLineEdit *>(editor))
-            valor = indice.column() == TFiltroAtual::colValor && OperadorLista(tipo, FFiltro.Operador(*linha))
-                        ? QVariant(ItensDaLista(texto->text(), tipo == TTipoValorFiltro::Numero))
-                        : QVariant(texto->text());
+        else if (auto *texto = qobject_cast<QLineEdit *>(editor)) {
+            if (indice.column() != TFiltroAtual::colValor || !OperadorLista(tipo, FFiltro.Operador(*linha))) {
+                valor = texto->text();
+            } else {
+                // A refused list leaves the row as it was.
+                try {
+                    valor = ItensDaLista(texto->text(), tipo == TTipoValorFiltro::Numero);
+                } catch (const EKoltErro &e) {
+                    Dialogos().Mensagem(QStringLiteral("Filtro"), e.Mensagem(), IDialogos::TIcone::Aviso);
+                    return;
+                }
+            }
+        }
         modelo->setData(indice, valor);
     }
 
@@ -570,16 +579,28 @@ TValorFiltro TF_Filtro::ValorDigitado() const
 void TF_Filtro::AdicionarItem()
 {
     const TTipoValorFiltro tipo = FFiltro->Declaracoes().TipoValor(FConstrutor.GetCampo(CampoAtual()));
-    const QString item = ItemDaLista(edItem->text(), tipo == TTipoValorFiltro::Numero);
+    QString item;
+    try {
+        item = ItemDaLista(edItem->text(), tipo == TTipoValorFiltro::Numero);
+    } catch (const EKoltErro &e) {
+        // The entry stays for the clerk to correct.
+        Dialogos().Mensagem(QStringLiteral("Filtro"), e.Mensagem(), IDialogos::TIcone::Aviso);
+        return;
+    }
     if (!item.isEmpty())
         lstItens->addItem(item);
     edItem->clear();
 }
 
+// A pasted list is taken whole or, with an item refused, not at all.
 void TF_Filtro::ColarItens()
 {
     const TTipoValorFiltro tipo = FFiltro->Declaracoes().TipoValor(FConstrutor.GetCampo(CampoAtual()));
-    lstItens->addItems(ItensDaLista(QApplication::clipboard()->text(), tipo == TTipoValorFiltro::Numero));
+    try {
+        lstItens->addItems(ItensDaLista(QApplication::clipboard()->text(), tipo == TTipoValorFiltro::Numero));
+    } catch (const EKoltErro &e) {
+        Dialogos().Mensagem(QStringLiteral("Filtro"), e.Mensagem(), IDialogos::TIcone::Aviso);
+    }
 }
 
 // ---- Rows

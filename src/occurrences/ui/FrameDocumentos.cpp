@@ -102,6 +102,7 @@ TFrameDocumentos::TFrameDocumentos(QWidget *pai)
     pdf->setContentsMargins(0, 0, 0, 0);
     lblSemVisualizacao = new QLabel(QStringLiteral("<Sem Visualização>"), this);
     lblSemVisualizacao->setAlignment(Qt::AlignCenter);
+    lblSemVisualizacao->setWordWrap(true);
     lblSemVisualizacao->setCursor(Qt::PointingHandCursor);
     lblSemVisualizacao->setFrameShape(QFrame::StyledPanel);
     lblSemVisualizacao->installEventFilter(this);
@@ -257,6 +258,13 @@ void TFrameDocumentos::Visualizar()
     } else {
         if (!FDocumentos.TemDocumento())
             return;
+        // Without the right to open documents the preview reads nothing
+        // and says why in place of the pages.
+        const QString recusa = FDocumentos.RecusaVisualizacao();
+        if (!recusa.isEmpty()) {
+            MostrarSemVisualizacao(QStringLiteral("<Sem Visualização>\n\n") + recusa);
+            return;
+        }
         extensao = FDocumentos.Documento().Extensao;
         Proteger([&] { conteudo = FDocumentos.Conteudo(); });
     }
@@ -283,8 +291,15 @@ void TFrameDocumentos::Visualizar()
         break;
     }
     // Not a kind the panel draws, or a picture that does not load.
+    MostrarSemVisualizacao(QStringLiteral("<Sem Visualização>"));
+}
+
+// The placeholder in place of a preview, with the narrower area.
+void TFrameDocumentos::MostrarSemVisualizacao(const QString &texto)
+{
     grdDocumentos->setFixedWidth(framedoc_LarguraListaSemVisualizacao);
     pnlDetalhe->setFixedWidth(framedoc_LarguraListaSemVisualizacao);
+    lblSemVisualizacao->setText(texto);
     lblSemVisualizacao->show();
 }
 

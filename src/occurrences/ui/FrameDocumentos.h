@@ -19,7 +19,8 @@ class TfrmVisualizarPDF;
 // The documents of one record in a panel that other windows embed: the
 // list on the left, the preview of the chosen document on the right (a PDF
 // in the embedded viewer, a picture stretched or at its own size, else
-// "<Sem Visualização>"), and the buttons to add, change, delete, open and
+// "<Sem Visualização>"; nothing is read for a clerk who may not open the
+// documents), and the buttons to add, change, delete, open and
 // export them. The rules live in TDocumentosFrame; this panel shows its
 // state and reports refusals and failures under "Atenção".
 class TFrameDocumentos : public QWidget
@@ -93,6 +94,7 @@ private:
     void Botoes();
     void Visualizar();
     void MostrarImagem();
+    void MostrarSemVisualizacao(const QString &texto);
     QWidget *JanelaDona() const;
 
     TDocumentosFrame FDocumentos;

@@ -251,14 +251,14 @@ TEST_P(JanelaCadastroPessoas, NovoComPreCadastro)
     EXPECT_FALSE(janela.Cadastro().Editando());
 
     TF_CadastroPessoas::PedirPreCadastro() = [](QWidget *, TDadosPreCadastro &dados) {
-        dados = {QStringLiteral("JOÃO D'ARC"), QStringLiteral("11111111111"), false};
+        dados = {QStringLiteral("JOÃO D'ARC"), QStringLiteral("12345678909"), false};
         return true;
     };
     janela.Btn_Incluir->click();
     ASSERT_TRUE(janela.Cadastro().Inserindo());
     janela.Btn_Gravar->click();
     EXPECT_FALSE(janela.Cadastro().Editando());
-    EXPECT_EQ(Texto(QStringLiteral("select P001 from DRYX_PESSOAS where P000 = 4 and P003 = '11111111111'")),
+    EXPECT_EQ(Texto(QStringLiteral("select P001 from DRYX_PESSOAS where P000 = 4 and P003 = '12345678909'")),
               QStringLiteral("JOÃO D'ARC"));
     EXPECT_EQ(Codigos(janela), QList<int>{4});
 
