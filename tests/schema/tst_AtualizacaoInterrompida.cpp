@@ -158,10 +158,11 @@ protected:
 // it must finish that step: by the end the road was cut at every point.
 TEST_P(AtualizacaoInterrompida, CortadaEmCadaPontoTerminaComoAEstradaInteira)
 {
+    // The program's database of the test support is the same road from the
+    // same base, run through at once.
     QStringList inteira;
     {
-        const TBancoTeste banco(GetParam(), AliasPadrao, TModeloBanco::Base);
-        Estrada();
+        const TBancoTeste banco(GetParam(), AliasPadrao, TModeloBanco::Programa);
         inteira = interrompida_Catalogo();
     }
 
