@@ -16,7 +16,7 @@
 
 namespace {
 
-namespace copia {
+namespace copiaatualizacao {
 
 // A text item of a service request: its tag, its length in two bytes (one
 // in the attachment's parameters) and the bytes.
@@ -151,7 +151,7 @@ void FecharConexoes(const QString &banco)
     }
 }
 
-} // namespace copia
+} // namespace copiaatualizacao
 
 } // namespace
 
@@ -164,8 +164,8 @@ TCopiaAtualizacao::TCopiaAtualizacao(const QString &conexao)
     const QString emCurso = ArquivoEmCurso(banco);
     const QString copiando = banco + QStringLiteral(".copiando");
     QFile::remove(copiando);
-    copia::Copiar(banco, copiando, db.userName(), db.password());
-    copia::Substituir(copiando, emCurso);
+    copiaatualizacao::Copiar(banco, copiando, db.userName(), db.password());
+    copiaatualizacao::Substituir(copiando, emCurso);
     FBanco = banco;
     FUsuario = db.userName();
     FSenha = db.password();
@@ -183,8 +183,8 @@ QString TCopiaAtualizacao::Restaurar()
 {
     if (!Existe())
         return QString();
-    copia::FecharConexoes(FBanco);
-    const QString guardada = copia::PorDeVolta(FBanco, FUsuario, FSenha);
+    copiaatualizacao::FecharConexoes(FBanco);
+    const QString guardada = copiaatualizacao::PorDeVolta(FBanco, FUsuario, FSenha);
     FBanco.clear();
     return guardada;
 }
@@ -206,5 +206,5 @@ QString TCopiaAtualizacao::RestaurarInterrompida(const QString &banco, const QSt
     QFile::remove(banco + QStringLiteral(".copiando"));
     if (!QFile::exists(ArquivoEmCurso(banco)))
         return QString();
-    return copia::PorDeVolta(banco, usuario, senha);
+    return copiaatualizacao::PorDeVolta(banco, usuario, senha);
 }
