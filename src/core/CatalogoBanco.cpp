@@ -824,8 +824,12 @@ TValidacaoConstraint CriaForeignKey(const QString &AAlias, const QString &ATabel
                                   achada, ATabelaSecundaria, ACamposTBSecundaria)) {
         catalogo_Ignorar("CriaForeignKey", ANomeForeignKey, TAlteracaoIgnorada::TMotivo::Existe);
         // The catalogue keeps the name in its own case.
-        return achada.compare(ANomeForeignKey, Qt::CaseInsensitive) == 0 ? cvJaExisteMesmoNome
-                                                                         : cvJaExisteOutroNome;
+        const bool mesmoNome = achada.compare(ANomeForeignKey, Qt::CaseInsensitive) == 0;
+        // A run cut short between the key and its index (each statement
+        // commits on its own outside a transaction) gets the index now.
+        if (mesmoNome && !catalogo_Dialeto(AAlias).IndexaChaveEstrangeira() && !ExisteIndice(AAlias, ANomeForeignKey))
+            CreateIndice(AAlias, ANomeForeignKey, ATabelaPrincipal, ACamposTBPrincipal);
+        return mesmoNome ? cvJaExisteMesmoNome : cvJaExisteOutroNome;
     }
     if (ExisteConstraints(AAlias, ANomeForeignKey, QStringLiteral("FOREIGN KEY"))) {
         catalogo_Ignorar("CriaForeignKey", ANomeForeignKey, TAlteracaoIgnorada::TMotivo::Existe);

@@ -6,6 +6,7 @@
 #include "BancoSQL.h"
 #include "CatalogoBanco.h"
 #include "Configuracao.h"
+#include "CopiaAtualizacao.h"
 #include "Dialeto.h"
 #include "Dialogos.h"
 #include "FuncoesDatas.h"
@@ -205,6 +206,25 @@ bool dmg_PastaNovaOuVazia(const QString &pasta)
         || dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot).isEmpty();
 }
 
+// An upgrade run that did not end (the program was killed, the power went)
+// left the copy it took of the embedded file: the copy is put back before
+// the file is opened, and the clerk is told. The upgrade is offered again
+// after the login.
+void dmg_RestaurarAtualizacaoInterrompida(const TParametrosConexao &parametros)
+{
+    const QString guardada =
+        TCopiaAtualizacao::RestaurarInterrompida(parametros.Banco, parametros.Usuario, parametros.Senha);
+    if (guardada.isEmpty())
+        return;
+    Dialogos().Mensagem(TituloPrograma,
+                        QStringLiteral("A última atualização do banco de dados não chegou ao fim.\r"
+                                       "O banco de dados foi restaurado como estava antes da atualização, "
+                                       "que será feita de novo.\r"
+                                       "Uma cópia do banco de dados anterior à atualização foi guardada em:\r")
+                            + QDir::toNativeSeparators(guardada),
+                        IDialogos::TIcone::Aviso);
+}
+
 } // namespace
 
 TSistemaOperacional GetDOSEnvVar(const QString &ANome)
@@ -306,6 +326,8 @@ void TDM_Geral::AbrirConexaoPrincipal(const QString &nomeAlias)
             throw EKoltErro(QStringLiteral("O banco de dados não foi encontrado e não foi criado."));
         FCriarBancoEmbutido(parametros.Banco);
     }
+    if (alias.Embutido)
+        dmg_RestaurarAtualizacaoInterrompida(parametros);
     const QSqlDatabase db = AbrirConexao(AliasPadrao, parametros);
     ConfigurarVariaveisBancoSQL(DriverDoAlias(db));
     BancoSQL.Alias = alias.Nome;

@@ -5,6 +5,7 @@
 #include "Banco.h"
 #include "BancoSQL.h"
 #include "CatalogoBanco.h"
+#include "CopiaAtualizacao.h"
 #include "DM_Geral.h"
 #include "Dialeto.h"
 #include "Dialogos.h"
@@ -14,11 +15,13 @@
 #include "PassosAlteracao.h"
 #include "SentencasPreparadas.h"
 
+#include <QDir>
 #include <QSqlError>
 #include <QThread>
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -139,6 +142,32 @@ TVersaoModulo atualizador_VersaoBanco(bool BaseV)
     throw EEncerrarPrograma(texto);
 }
 
+// A run that failed, and what became of the embedded database's copy: put
+// back in its place (Guardada, where the copy is kept), or not, with why
+// (FalhaRestauracao; the next start tries again).
+class EAtualizacaoFalhou : public EKoltErro
+{
+public:
+    EAtualizacaoFalhou(const QString &mensagem, QString guardada, QString falhaRestauracao)
+        : EKoltErro(mensagem), Guardada(std::move(guardada)), FalhaRestauracao(std::move(falhaRestauracao))
+    {
+    }
+    QString Guardada;
+    QString FalhaRestauracao;
+};
+
+// What the clerk is told of the database after a failed run.
+QString atualizador_TextoCopia(const EAtualizacaoFalhou &erro)
+{
+    if (erro.FalhaRestauracao.isEmpty())
+        return QStringLiteral("\r\rO banco de dados foi restaurado como estava antes da atualização.\r"
+                              "Uma cópia do banco de dados anterior à atualização foi guardada em:\r")
+               + QDir::toNativeSeparators(erro.Guardada);
+    return QStringLiteral("\r\rNão foi possível restaurar o banco de dados como estava antes da atualização:\r")
+           + erro.FalhaRestauracao
+           + QStringLiteral("\rA restauração será tentada de novo na próxima vez que o sistema for iniciado.");
+}
+
 } // namespace
 
 TAtualizadorBanco::TAtualizadorBanco(const TVersaoModulo &programa, const TRegistroAlteracoes &registro)
@@ -163,11 +192,12 @@ void TAtualizadorBanco::Executar() const
     } catch (const EEncerrarPrograma &) {
         throw;
     } catch (const EKoltErro &erro) {
+        const auto *falhou = dynamic_cast<const EAtualizacaoFalhou *>(&erro);
         atualizador_Encerrar(QStringLiteral("Erro"),
                              QStringLiteral("Não foi possível realizar as alterações no banco de dados.\r"
                                             "Não será possível continuar com a execução do sistema.\r"
                                             "Por favor, entre em contato com o Suporte e comunique este erro:\r\r")
-                                 + erro.Mensagem(),
+                                 + erro.Mensagem() + (falhou ? atualizador_TextoCopia(*falhou) : QString()),
                              IDialogos::TIcone::Erro);
     }
 }
@@ -222,13 +252,38 @@ void TAtualizadorBanco::AtualizarROJ() const
     }
 }
 
+// An embedded database is copied before the first step and put back when a
+// step fails (CopiaAtualizacao.h); the lock is let go first, since putting
+// it back closes every connection to the file. A run the program ends on
+// purpose (a question answered No, a warned old database) stopped between
+// steps, where the database is sound: its copy goes.
 void TAtualizadorBanco::Atualizar(const TAlteracaoFuncao &funcao) const
 {
-    const TBloqueioAtualizacao bloqueio;
-    // Another workstation may have upgraded while this one waited.
-    if (NumeroVersaoBanco(atualizador_VersaoBanco(true)) >= NumeroVersaoBanco(FPrograma))
-        return;
-    ExecutarPassos(funcao);
+    std::optional<TCopiaAtualizacao> copia;
+    try {
+        const TBloqueioAtualizacao bloqueio;
+        // Another workstation may have upgraded while this one waited.
+        if (NumeroVersaoBanco(atualizador_VersaoBanco(true)) >= NumeroVersaoBanco(FPrograma))
+            return;
+        copia.emplace(AliasPadrao);
+        ExecutarPassos(funcao);
+    } catch (const EEncerrarPrograma &) {
+        if (copia)
+            copia->Descartar();
+        throw;
+    } catch (const EKoltErro &erro) {
+        if (!copia || !copia->Existe())
+            throw;
+        QString guardada;
+        QString falhaRestauracao;
+        try {
+            guardada = copia->Restaurar();
+        } catch (const EKoltErro &restauracao) {
+            falhaRestauracao = restauracao.Mensagem();
+        }
+        throw EAtualizacaoFalhou(erro.Mensagem(), guardada, falhaRestauracao);
+    }
+    copia->Descartar();
 }
 
 void TAtualizadorBanco::ExecutarPassos(const TAlteracaoFuncao &funcao) const

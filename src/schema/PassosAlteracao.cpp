@@ -11,7 +11,52 @@ namespace {
 
 thread_local bool passos_BancoNovo = false;
 
+// The step running on this thread and the units it has ended; the outer
+// step's while a nested chain (Antes) runs its own steps.
+struct TPassoCorrente {
+    QString Nome;   // empty outside a step
+    int Unidades = 0;
+};
+thread_local TPassoCorrente passos_Corrente;
+
+TPontoInterrupcao &passos_PontoInterrupcao()
+{
+    static TPontoInterrupcao ponto;
+    return ponto;
+}
+
+// Makes the step the running one while it lives.
+class TPassoEmCurso
+{
+public:
+    explicit TPassoEmCurso(const QString &nome)
+        : FAnterior(passos_Corrente)
+    {
+        passos_Corrente = {nome, 0};
+    }
+    ~TPassoEmCurso() { passos_Corrente = FAnterior; }
+    TPassoEmCurso(const TPassoEmCurso &) = delete;
+    TPassoEmCurso &operator=(const TPassoEmCurso &) = delete;
+
+private:
+    TPassoCorrente FAnterior;
+};
+
 } // namespace
+
+void DefinirPontoInterrupcao(TPontoInterrupcao ponto)
+{
+    passos_PontoInterrupcao() = std::move(ponto);
+}
+
+void FimDeUnidadePasso()
+{
+    if (passos_Corrente.Nome.isEmpty())
+        return;
+    ++passos_Corrente.Unidades;
+    if (passos_PontoInterrupcao())
+        passos_PontoInterrupcao()(passos_Corrente.Nome + QStringLiteral(" #") + QString::number(passos_Corrente.Unidades));
+}
 
 TConstrucaoBancoNovo::TConstrucaoBancoNovo()
     : FAnterior(passos_BancoNovo)
@@ -41,6 +86,7 @@ bool TCadeiaAlteracoes::Passo(const TVersaoModulo &Anterior, const TVersaoModulo
 {
     if (NumeroVersaoBanco(FVersao) != NumeroVersaoBanco(Anterior))
         return false;
+    const TPassoEmCurso passo(QStringLiteral("%1 %2.%3").arg(FModulo).arg(Propria.Versao).arg(Propria.SubVersao));
     if (Antes)
         Antes();
     Corpo();
@@ -60,7 +106,10 @@ void TransacaoPasso(const std::function<void()> &Corpo)
 {
     TTransacao transacao(AliasPadrao);
     Corpo();
+    const bool unidade = transacao.Propria();
     transacao.Confirmar();
+    if (unidade)
+        FimDeUnidadePasso();
 }
 
 void ExecutarPasso(const QString &firebird, const QString &postgres)

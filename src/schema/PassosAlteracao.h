@@ -67,6 +67,23 @@ bool ConstruindoBancoNovo();
 // committed at its end; an exception rolls it back and goes on.
 void TransacaoPasso(const std::function<void()> &Corpo);
 
+// The points between the units of a step, where a run may be cut short (a
+// kill, a power cut) with what came before committed. Every step makes
+// each object it owns when that object is missing, so a run started again
+// after any of these points finishes the road.
+//
+// A test stands in for such a cut: the function it sets is called at each
+// point, and what it throws ends the run there. The program sets none.
+// The point's name is "<module> <version> #<n>": the step and the count of
+// its units so far. A unit is each committed TransacaoPasso (not one
+// nested in another) and each guarded creation that found its object
+// there (FimDeUnidadePasso), so that a step run again counts its units as
+// the first run did. The step's last unit records its version.
+using TPontoInterrupcao = std::function<void(const QString &ponto)>;
+void DefinirPontoInterrupcao(TPontoInterrupcao ponto);
+// A unit of the running step has ended; outside a step, nothing happens.
+void FimDeUnidadePasso();
+
 // Runs a statement of a step as it stands, in the form for the main
 // connection's server (postgres empty: the same text on both). Texts with
 // ":name" inside (EXECUTE BLOCK, function bodies) belong here: nothing is

@@ -196,6 +196,17 @@ TEST_P(CatalogoBanco, CriaForeignKeyDistingueOsQuatroCasos)
                                            nome, pai, QStringLiteral("ID")));
     EXPECT_TRUE(nome.isEmpty());
 
+    // PostgreSQL's index of the key, lost by a run cut between the two
+    // statements, comes back with the key found there.
+    if (Postgres()) {
+        ASSERT_TRUE(ExisteIndice(AliasPadrao, QStringLiteral("FK_CAT_PAI")));
+        Banco().Executar(QStringLiteral("drop index fk_cat_pai"));
+        EXPECT_EQ(CriaForeignKey(AliasPadrao, filho, QStringLiteral("PAI"), QStringLiteral("FK_CAT_PAI"), pai,
+                                 QStringLiteral("ID")),
+                  cvJaExisteMesmoNome);
+        EXPECT_TRUE(ExisteIndice(AliasPadrao, QStringLiteral("FK_CAT_PAI")));
+    }
+
     // The key holds.
     Banco().Executar(QStringLiteral("insert into T_CAT_PAI (ID, ANO) values (1, 2024)"));
     Banco().Executar(QStringLiteral("insert into T_CAT_FILHO (ID, PAI) values (1, 1)"));

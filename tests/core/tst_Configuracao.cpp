@@ -6,10 +6,12 @@
 #include "BancoSQL.h"
 #include "BaseSchema.h"
 #include "Configuracao.h"
+#include "CopiaAtualizacao.h"
 #include "DM_Geral.h"
 #include "Excecoes.h"
 #include "Info.h"
 #include "Parametros.h"
+#include "SentencasPreparadas.h"
 #include "Sessoes.h"
 
 #include <QDir>
@@ -514,4 +516,58 @@ TEST_F(BancoEmbutidoAusente, SoCriaSemPerguntarEmPastaNovaOuVazia)
                                   : QStringLiteral("O banco de dados não foi encontrado e não foi criado."),
                            arquivo));
     }
+}
+
+// An upgrade run cut short on the embedded database left its copy: the next
+// start puts the copy back before it opens the file, keeps it, and tells
+// the clerk where it is.
+TEST_F(BancoEmbutidoAusente, CopiaDeAtualizacaoCortadaVoltaAntesDeAbrir)
+{
+    ASSERT_TRUE(pasta.isValid());
+    EscreverArquivo(pasta.filePath(QLatin1String(NomeArquivoConfiguracao)),
+                    QStringLiteral("[QELM2000]\r\nDatabaseDLL=%1\r\n").arg(QStringLiteral(KOLT_BIBLIOTECA_CREDENCIAIS)));
+    const TVariavelAmbiente credenciais("KOLT_CREDENCIAIS", pasta.filePath(QStringLiteral("nenhum.ini")));
+    const QString dados = pasta.filePath(QStringLiteral("dados"));
+    ASSERT_TRUE(QDir().mkpath(dados));
+    const TVariavelAmbiente pastaDados("KOLT_DATA", dados);
+    const QString arquivo = QDir(dados).filePath(QStringLiteral("KOLT.FDB"));
+    const QString conexao = QStringLiteral("kolt_teste_atualizacao_cortada");
+    const auto contar = [&] {
+        QSqlQuery consulta(QSqlDatabase::database(conexao, false));
+        return consulta.exec(QStringLiteral("select count(*) from T_COPIA")) && consulta.next() ? consulta.value(0).toInt()
+                                                                                                 : -1;
+    };
+    TParametrosConexao parametros;
+    parametros.Banco = arquivo;
+    parametros.Usuario = QStringLiteral("SYSDBA");
+    CriarBancoFirebird(arquivo, parametros.Usuario, QString());
+    {
+        const QSqlDatabase db = AbrirConexao(conexao, parametros);
+        ExecutarTexto(db, QStringLiteral("create table T_COPIA (I integer)"));
+        ExecutarTexto(db, QStringLiteral("insert into T_COPIA (I) values (1)"));
+        const TCopiaAtualizacao copia(conexao);
+        ExecutarTexto(db, QStringLiteral("insert into T_COPIA (I) values (2)"));
+        // The program is killed here: the copy stays.
+    }
+    RemoverConexao(conexao);
+
+    LerConfiguracao(pasta.path(), {});
+    TDialogosTeste dialogos;
+    {
+        TDM_Geral dm;
+        // The bare file lacks the suite's tables the start reads next.
+        EXPECT_THROW(dm.Connect(), EKoltErro);
+    }
+    const QString guardada = TCopiaAtualizacao::ArquivoGuardado(arquivo);
+    ASSERT_FALSE(dialogos.mensagens.isEmpty());
+    EXPECT_EQ(dialogos.mensagens[0].texto,
+              QStringLiteral("A última atualização do banco de dados não chegou ao fim.\r"
+                             "O banco de dados foi restaurado como estava antes da atualização, que será feita de novo.\r"
+                             "Uma cópia do banco de dados anterior à atualização foi guardada em:\r")
+                  + QDir::toNativeSeparators(guardada));
+    EXPECT_TRUE(QFile::exists(guardada));
+    EXPECT_FALSE(QFile::exists(TCopiaAtualizacao::ArquivoEmCurso(arquivo)));
+    AbrirConexao(conexao, parametros);
+    EXPECT_EQ(contar(), 1);
+    RemoverConexao(conexao);
 }

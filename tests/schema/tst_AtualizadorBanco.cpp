@@ -5,6 +5,7 @@
 #include "BancoSQL.h"
 #include "BancoTeste.h"
 #include "CatalogoBanco.h"
+#include "CopiaAtualizacao.h"
 #include "DM_Geral.h"
 #include "DialogosTeste.h"
 #include "Excecoes.h"
@@ -13,6 +14,7 @@
 #include "Sessoes.h"
 #include "SentencasPreparadas.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -105,6 +107,9 @@ TEST_P(AtualizadorBanco, BancoAnteriorPerguntaEAtualiza)
                              .arg(Sessoes().IdSessao()))
                   .toInt(),
               1);
+    // The copy an embedded database got before the run went with its end.
+    EXPECT_FALSE(QFile::exists(TCopiaAtualizacao::ArquivoEmCurso(Banco().Parametros().Banco)));
+    EXPECT_FALSE(QFile::exists(TCopiaAtualizacao::ArquivoGuardado(Banco().Parametros().Banco)));
 }
 
 TEST_P(AtualizadorBanco, NaoEncerraSemMudarNada)
@@ -195,29 +200,44 @@ TEST_P(AtualizadorBanco, SemProcedimentoDoModulo)
 
 // The failing step is undone, the earlier one stays recorded and the next
 // start resumes at the failed one.
+// An embedded database is put back as it was before the run, the step
+// 9.181 undone with the rest, and the clerk is told where its copy is kept;
+// a server database keeps the steps done, and the next start resumes.
 TEST_P(AtualizadorBanco, PassoQueFalhaEncerraComOTextoDoServidor)
 {
     Versao(QStringLiteral("9.000099"));
     FFalhar = true;
+    const QString guardada = TCopiaAtualizacao::ArquivoGuardado(Banco().Parametros().Banco);
     {
         TDialogosTeste dialogos;
         dialogos.respostas.enqueue(true);
         EXPECT_THROW(Executar(), EEncerrarPrograma);
         ASSERT_EQ(dialogos.mensagens.size(), 1);
+        const QString texto = dialogos.mensagens[0].texto;
         EXPECT_EQ(dialogos.mensagens[0].titulo, QStringLiteral("Erro"));
-        EXPECT_TRUE(dialogos.mensagens[0].texto.startsWith(
-            QStringLiteral("Não foi possível realizar as alterações no banco de dados.\r")));
-        EXPECT_TRUE(dialogos.mensagens[0].texto.contains(QStringLiteral("TABELA_QUE_NAO_EXISTE"), Qt::CaseInsensitive))
-            << dialogos.mensagens[0].texto.toStdString();
+        EXPECT_TRUE(texto.startsWith(QStringLiteral("Não foi possível realizar as alterações no banco de dados.\r")));
+        EXPECT_TRUE(texto.contains(QStringLiteral("TABELA_QUE_NAO_EXISTE"), Qt::CaseInsensitive)) << texto.toStdString();
+        const QString restaurado = QStringLiteral("O banco de dados foi restaurado como estava antes da atualização.\r"
+                                                  "Uma cópia do banco de dados anterior à atualização foi guardada em:\r")
+                                   + QDir::toNativeSeparators(guardada);
+        EXPECT_EQ(texto.contains(restaurado), !Postgres()) << texto.toStdString();
     }
-    EXPECT_EQ(Lida("UVE_VERSOES"), QStringLiteral("9.000181"));
+    if (!Postgres()) {
+        // Putting the copy back closed the connection.
+        EXPECT_TRUE(QFile::exists(guardada));
+        EXPECT_FALSE(QFile::exists(TCopiaAtualizacao::ArquivoEmCurso(Banco().Parametros().Banco)));
+        QFile::remove(guardada);
+        AbrirConexao(AliasPadrao, Banco().Parametros());
+    }
+    EXPECT_EQ(Lida("UVE_VERSOES"), Postgres() ? QStringLiteral("9.000181") : QStringLiteral("9.000099"));
 
     FFalhar = false;
     FPassos.clear();
     TDialogosTeste dialogos;
     dialogos.respostas.enqueue(true);
     Executar();
-    EXPECT_EQ(FPassos, QStringList{QStringLiteral("9.182")});
+    EXPECT_EQ(FPassos, Postgres() ? QStringList{QStringLiteral("9.182")}
+                                  : QStringList({QStringLiteral("9.181"), QStringLiteral("9.182")}));
     EXPECT_EQ(Lida("UVE_VERSOES"), QStringLiteral("9.000182"));
 }
 

@@ -84,8 +84,9 @@ void djo184_Criar(const TTabelaDJO184 &definicao)
     QStringList colunas{QStringLiteral("id integer primary key"), QStringLiteral("id_arquivo integer")};
     for (const QString &coluna : QString::fromLatin1(definicao.Colunas).split(QLatin1Char(' '), Qt::SkipEmptyParts))
         colunas.append(djo184_Coluna(coluna));
-    if (!CriarTabelaKOLT(tabela, QStringLiteral("create table %1 (%2)").arg(tabela, colunas.join(QStringLiteral(", ")))))
-        return;
+    // The comments are written again on every run: a run cut short after
+    // the table is finished here.
+    CriarTabelaKOLT(tabela, QStringLiteral("create table %1 (%2)").arg(tabela, colunas.join(QStringLiteral(", "))));
     const QString comentario = QStringLiteral("layout Banco do Brasil DJO 184 detalhe %1 - %2, conforme URL %3")
                                    .arg(definicao.Detalhe)
                                    .arg(QString::fromUtf8(definicao.Titulo), QString::fromLatin1(djo184_Endereco));

@@ -339,31 +339,31 @@ void CriarEventosExecucao()
         AdicionarTipoEvento(12, QStringLiteral("Remissão / Aditamento de dívida em execução"), QStringLiteral("D000"), divida, dividas);
     });
 
-    if (CriarTabelaKOLT(QStringLiteral("KOLT_EVENTOS_PERFIS"),
-                        QStringLiteral("CREATE TABLE KOLT_EVENTOS_PERFIS (ID_EVENTO_TIPO INTEGER NOT NULL, "
-                                       "ID_PERFIL INTEGER NOT NULL, "
-                                       "CONSTRAINT KOLT_EVENTOS_PERFIS_PK PRIMARY KEY (ID_EVENTO_TIPO, ID_PERFIL))"))) {
-        CriarForeignKeyKOLT(QStringLiteral("KOLT_EVENTOS_PERFIS"), QStringLiteral("ID_EVENTO_TIPO"),
-                            QStringLiteral("KOLT_EVENTOS_PERFIS_FK01"), QStringLiteral("KOLT_EVENTOS_TIPOS"),
-                            QStringLiteral("ID_EVENTO_TIPO"));
-        CriarForeignKeyKOLT(QStringLiteral("KOLT_EVENTOS_PERFIS"), QStringLiteral("ID_PERFIL"),
-                            QStringLiteral("KOLT_EVENTOS_PERFIS_FK02"), QStringLiteral("KOLT_PETICIONA_PERFIS"),
-                            QStringLiteral("ID_PERFIL"), QStringLiteral("ON DELETE CASCADE"));
-    }
-    if (CriarTabelaKOLT(QStringLiteral("KOLT_EVENTOS"),
-                        QStringLiteral("CREATE TABLE KOLT_EVENTOS (ID_EVENTO INTEGER NOT NULL, TP_EVENTO INTEGER NOT NULL, "
-                                       "ID_ORIGEM INTEGER NOT NULL, ID_PETICIONAMENTO INTEGER, "
-                                       "ID_EXECUCAO INTEGER NOT NULL, DT_EVENTO TIMESTAMP NOT NULL, "
-                                       "DT_PETICIONAMENTO TIMESTAMP, ST_EVENTO SMALLINT NOT NULL, "
-                                       "CONSTRAINT KOLT_EVENTOS_PK PRIMARY KEY (ID_EVENTO))"))) {
-        CriarForeignKeyKOLT(QStringLiteral("KOLT_EVENTOS"), QStringLiteral("TP_EVENTO"), QStringLiteral("KOLT_EVENTOS_FK01"),
-                            QStringLiteral("KOLT_EVENTOS_TIPOS"), QStringLiteral("ID_EVENTO_TIPO"));
-        CriarForeignKeyKOLT(QStringLiteral("KOLT_EVENTOS"), QStringLiteral("ID_PETICIONAMENTO"),
-                            QStringLiteral("KOLT_EVENTOS_FK02"), QStringLiteral("KOLT_PETICIONAMENTO"),
-                            QStringLiteral("ID_PETICIONAMENTO"), QStringLiteral("ON DELETE SET NULL"));
-        CriarForeignKeyKOLT(QStringLiteral("KOLT_EVENTOS"), QStringLiteral("ID_EXECUCAO"), QStringLiteral("KOLT_EVENTOS_FK03"),
-                            QStringLiteral("KOLT_EXECUCAO"), QStringLiteral("ID_EXECUCAO"));
-    }
+    // Each key is made when it is missing, whether or not its table was new
+    // now: a run cut short after a table is resumed here.
+    CriarTabelaKOLT(QStringLiteral("KOLT_EVENTOS_PERFIS"),
+                    QStringLiteral("CREATE TABLE KOLT_EVENTOS_PERFIS (ID_EVENTO_TIPO INTEGER NOT NULL, "
+                                   "ID_PERFIL INTEGER NOT NULL, "
+                                   "CONSTRAINT KOLT_EVENTOS_PERFIS_PK PRIMARY KEY (ID_EVENTO_TIPO, ID_PERFIL))"));
+    CriarForeignKeyKOLT(QStringLiteral("KOLT_EVENTOS_PERFIS"), QStringLiteral("ID_EVENTO_TIPO"),
+                        QStringLiteral("KOLT_EVENTOS_PERFIS_FK01"), QStringLiteral("KOLT_EVENTOS_TIPOS"),
+                        QStringLiteral("ID_EVENTO_TIPO"));
+    CriarForeignKeyKOLT(QStringLiteral("KOLT_EVENTOS_PERFIS"), QStringLiteral("ID_PERFIL"),
+                        QStringLiteral("KOLT_EVENTOS_PERFIS_FK02"), QStringLiteral("KOLT_PETICIONA_PERFIS"),
+                        QStringLiteral("ID_PERFIL"), QStringLiteral("ON DELETE CASCADE"));
+    CriarTabelaKOLT(QStringLiteral("KOLT_EVENTOS"),
+                    QStringLiteral("CREATE TABLE KOLT_EVENTOS (ID_EVENTO INTEGER NOT NULL, TP_EVENTO INTEGER NOT NULL, "
+                                   "ID_ORIGEM INTEGER NOT NULL, ID_PETICIONAMENTO INTEGER, "
+                                   "ID_EXECUCAO INTEGER NOT NULL, DT_EVENTO TIMESTAMP NOT NULL, "
+                                   "DT_PETICIONAMENTO TIMESTAMP, ST_EVENTO SMALLINT NOT NULL, "
+                                   "CONSTRAINT KOLT_EVENTOS_PK PRIMARY KEY (ID_EVENTO))"));
+    CriarForeignKeyKOLT(QStringLiteral("KOLT_EVENTOS"), QStringLiteral("TP_EVENTO"), QStringLiteral("KOLT_EVENTOS_FK01"),
+                        QStringLiteral("KOLT_EVENTOS_TIPOS"), QStringLiteral("ID_EVENTO_TIPO"));
+    CriarForeignKeyKOLT(QStringLiteral("KOLT_EVENTOS"), QStringLiteral("ID_PETICIONAMENTO"),
+                        QStringLiteral("KOLT_EVENTOS_FK02"), QStringLiteral("KOLT_PETICIONAMENTO"),
+                        QStringLiteral("ID_PETICIONAMENTO"), QStringLiteral("ON DELETE SET NULL"));
+    CriarForeignKeyKOLT(QStringLiteral("KOLT_EVENTOS"), QStringLiteral("ID_EXECUCAO"), QStringLiteral("KOLT_EVENTOS_FK03"),
+                        QStringLiteral("KOLT_EXECUCAO"), QStringLiteral("ID_EXECUCAO"));
     CriarIndiceKOLT(QStringLiteral("KOLT_EVENTOS_IX01"), QStringLiteral("KOLT_EVENTOS"), QStringLiteral("ID_ORIGEM,TP_EVENTO"));
     CriarGeneratorKOLT(QStringLiteral("KOLT_EVENTOS_G01"));
     CriarTriggerChaveKOLT(QStringLiteral("KOLT_EVENTOS_T01"), QStringLiteral("KOLT_EVENTOS"), QStringLiteral("ID_EVENTO"),

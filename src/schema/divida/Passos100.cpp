@@ -155,13 +155,12 @@ void PassosKOLT100(TCadeiaAlteracoes &cadeia)
             TipoOcorrenciaKOLT(142, QStringLiteral("Readição de Dívidas à Execução"), 3);
         });
     });
+    // The rows still empty are filled, so that a run cut short between the
+    // column and its values is finished here.
     cadeia.Passo({9, 108}, {9, 109}, [] {
-        if (ExisteCampo(AliasPadrao, QStringLiteral("KOLT_PROCURADORES"), QStringLiteral("ADM_LOGINCERT"))) {
-            RegistrarAlteracaoIgnorada(QStringLiteral("CreateTableField"), QStringLiteral("KOLT_PROCURADORES.ADM_LOGINCERT"),
-                                       TAlteracaoIgnorada::TMotivo::Existe);
-            return;
-        }
         CriarCampoKOLT(QStringLiteral("KOLT_PROCURADORES"), QStringLiteral("ADM_LOGINCERT"), QStringLiteral("DM_LOGICO"));
-        TransacaoPasso([] { ComandoKOLT(QStringLiteral("UPDATE KOLT_PROCURADORES SET ADM_LOGINCERT = 0")); });
+        TransacaoPasso([] {
+            ComandoKOLT(QStringLiteral("UPDATE KOLT_PROCURADORES SET ADM_LOGINCERT = 0 WHERE ADM_LOGINCERT IS NULL"));
+        });
     });
 }

@@ -79,24 +79,23 @@ void passos110_PrazosDasIntimacoes()
     CriarTriggerChaveKOLT(QStringLiteral("KOLT_INTIMACAO_PRAZO_DET_TG01"), detalhe, QStringLiteral("ID_DETALHE"),
                           QStringLiteral("KOLT_INTIMACAO_PRAZO_DET_G01"));
 
-    if (!ExisteCampo(AliasPadrao, detalhe, QStringLiteral("ID_EXECUCAO"))) {
-        CriarCampoKOLT(detalhe, QStringLiteral("ID_EXECUCAO"), QStringLiteral("INTEGER"));
+    // The rows are filled from their subpoena while it is still named
+    // (ID_INTIMACAO goes at the end of the step), the rows not filled yet
+    // only: a run cut short after the column is finished here.
+    CriarCampoKOLT(detalhe, QStringLiteral("ID_EXECUCAO"), QStringLiteral("INTEGER"));
+    if (ExisteCampo(AliasPadrao, detalhe, QStringLiteral("ID_INTIMACAO"))) {
         TransacaoPasso([] {
             ComandoKOLT(QStringLiteral(
                 "UPDATE KOLT_INTIMACAO_PRAZO_DETALHE D SET "
                 " ID_EXECUCAO = (SELECT I.ID_EXECUCAO FROM KOLT_INTIMACAO I WHERE I.ID_INTIMACAO = D.ID_INTIMACAO), "
                 " ID_PROCURADOR = (SELECT I.ID_PROCURADOR FROM KOLT_INTIMACAO I WHERE I.ID_INTIMACAO = D.ID_INTIMACAO), "
-                " ID_DETALHE = $$gen_id(KOLT_INTIMACAO_PRAZO_DET_G01, 1)$$, "
                 " DT_PRAZO = (SELECT CASE P.TP_DATA WHEN 0 THEN I.DT_DISPONIBILIZACAO WHEN 1 THEN I.DT_INTIMACAO "
                 "             ELSE $$dateadd(day, P.DIAS_PRAZO, I.DT_INTIMACAO)$$ END "
                 "             FROM KOLT_INTIMACAO I JOIN KOLT_INTIMACAO_PRAZO P ON P.ID_PRAZO = D.ID_PRAZO "
                 "             WHERE I.ID_INTIMACAO = D.ID_INTIMACAO) "
-                "WHERE EXISTS (SELECT 1 FROM KOLT_INTIMACAO I "
+                "WHERE D.ID_EXECUCAO IS NULL AND EXISTS (SELECT 1 FROM KOLT_INTIMACAO I "
                 "              WHERE I.ID_INTIMACAO = D.ID_INTIMACAO AND I.ID_EXECUCAO IS NOT NULL)"));
         });
-    } else {
-        RegistrarAlteracaoIgnorada(QStringLiteral("CreateTableField"), detalhe + QStringLiteral(".ID_EXECUCAO"),
-                                   TAlteracaoIgnorada::TMotivo::Existe);
     }
     TransacaoPasso([] {
         ComandoKOLT(QStringLiteral("UPDATE KOLT_INTIMACAO_PRAZO_DETALHE "
@@ -194,10 +193,15 @@ void passos110_ArquivosDJO()
                         QStringLiteral("KOLT_EXECUCAO"), QStringLiteral("ID_EXECUCAO"));
 }
 
-// 9.116: the quick filter's two switches in one composite parameter.
+// 9.116: the quick filter's two switches in one composite parameter. Once
+// the old switch is gone and the new one is there, a run cut short before
+// the version was recorded has done it.
 void passos110_Passo116()
 {
     TransacaoPasso([] {
+        if (!ParametroExiste(QStringLiteral("FILTEXCL"), passos110_Modulo, QString(), false)
+            && ParametroExiste(QStringLiteral("FILTRORE"), passos110_Modulo, QString(), false))
+            return;
         const bool excluidos =
             ParametroValor(QStringLiteral("FILTEXCL"), passos110_Modulo, QStringLiteral("N")).toString() == QStringLiteral("S");
         NovoParametro(passos110_Modulo, QStringLiteral("FILTRORE"),

@@ -53,14 +53,14 @@ void PassosKOLT120(TCadeiaAlteracoes &cadeia)
     cadeia.Passo({9, 125}, {9, 126}, [] {}, [] { Atualiza_ZEQ(9, 12); });
     cadeia.Passo({9, 126}, {9, 127}, [] {
         CriarGeneratorKOLT(QStringLiteral("KOLT_PETICIONAMENTO_LOG_G01"));
-        if (CriarTabelaKOLT(QStringLiteral("KOLT_PETICIONAMENTO_LOG"),
-                            QStringLiteral("CREATE TABLE KOLT_PETICIONAMENTO_LOG (ID_PETICIONAMENTO_LOG INTEGER NOT NULL, "
-                                           "ID_SESSAO INTEGER NOT NULL, ID_ORIGEM INTEGER, TP_ORIGEM SMALLINT, "
-                                           "DT_ENVIO TIMESTAMP NOT NULL, DT_RETORNO TIMESTAMP, DS_FUNCAO VARCHAR(250), "
-                                           "CONSTRAINT KOLT_PETICIONAMENTO_LOG_PK PRIMARY KEY (ID_PETICIONAMENTO_LOG))")))
-            CriarForeignKeyKOLT(QStringLiteral("KOLT_PETICIONAMENTO_LOG"), QStringLiteral("ID_SESSAO"),
-                                QStringLiteral("KOLT_PETICIONAMENTO_LOG_FK01"), QStringLiteral("UVE_SESSOES"),
-                                QStringLiteral("ID_SESSAO"));
+        CriarTabelaKOLT(QStringLiteral("KOLT_PETICIONAMENTO_LOG"),
+                        QStringLiteral("CREATE TABLE KOLT_PETICIONAMENTO_LOG (ID_PETICIONAMENTO_LOG INTEGER NOT NULL, "
+                                       "ID_SESSAO INTEGER NOT NULL, ID_ORIGEM INTEGER, TP_ORIGEM SMALLINT, "
+                                       "DT_ENVIO TIMESTAMP NOT NULL, DT_RETORNO TIMESTAMP, DS_FUNCAO VARCHAR(250), "
+                                       "CONSTRAINT KOLT_PETICIONAMENTO_LOG_PK PRIMARY KEY (ID_PETICIONAMENTO_LOG))"));
+        CriarForeignKeyKOLT(QStringLiteral("KOLT_PETICIONAMENTO_LOG"), QStringLiteral("ID_SESSAO"),
+                            QStringLiteral("KOLT_PETICIONAMENTO_LOG_FK01"), QStringLiteral("UVE_SESSOES"),
+                            QStringLiteral("ID_SESSAO"));
     });
     cadeia.Passo({9, 127}, {9, 128}, [] {}, [] { Atualiza_ZEQ(9, 15); });
     cadeia.Passo({9, 128}, {9, 129}, [] {}, [] { Atualiza_ZEQ(9, 16); });

@@ -28,33 +28,30 @@ void passos130_Passo133()
     });
 }
 
+// 9.135: the rows still empty are filled, so that a run cut short between
+// the column and its values is finished here.
 void passos130_Passo135()
 {
-    if (ExisteCampo(AliasPadrao, QStringLiteral("ZEQ_LOTE"), QStringLiteral("TP_AGRUPAMENTO"))) {
-        RegistrarAlteracaoIgnorada(QStringLiteral("CreateTableField"), QStringLiteral("ZEQ_LOTE.TP_AGRUPAMENTO"),
-                                   TAlteracaoIgnorada::TMotivo::Existe);
-        return;
-    }
     CriarCampoKOLT(QStringLiteral("ZEQ_LOTE"), QStringLiteral("TP_AGRUPAMENTO"), QStringLiteral("SMALLINT"));
-    TransacaoPasso([] { ComandoKOLT(QStringLiteral("UPDATE ZEQ_LOTE SET TP_AGRUPAMENTO = 0")); });
+    TransacaoPasso([] { ComandoKOLT(QStringLiteral("UPDATE ZEQ_LOTE SET TP_AGRUPAMENTO = 0 WHERE TP_AGRUPAMENTO IS NULL")); });
 }
 
 // 9.137: the values of each debt in each agreement. DATE columns are
-// timestamps on both servers.
+// timestamps on both servers. The indexes are made when they are missing,
+// whether or not the table was new now.
 void passos130_Passo137()
 {
-    if (!CriarTabelaKOLT(
-            QStringLiteral("KOLT_ACDIV_HISTORICO"),
-            QStringLiteral("CREATE TABLE KOLT_ACDIV_HISTORICO (REF_DIVIDA INTEGER NOT NULL, REF_ACORDO INTEGER NOT NULL, "
-                           "DATA TIMESTAMP, VLR_INICIAL DOUBLE PRECISION, VLR_CORRECAO DOUBLE PRECISION, "
-                           "VLR_MULTA DOUBLE PRECISION, VLR_JUROS DOUBLE PRECISION, VLR_TOTAL DOUBLE PRECISION, "
-                           "FRACAO_PAGA DOUBLE PRECISION, VLRINICIAL_DESC DOUBLE PRECISION, "
-                           "VLRCORRECAO_DESC DOUBLE PRECISION, VLRMULTA_DESC DOUBLE PRECISION, "
-                           "VLRJUROS_DESC DOUBLE PRECISION, FRACDESC_VLINICIAL DOUBLE PRECISION, "
-                           "FRACDESC_VLCORRECAO DOUBLE PRECISION, FRACDESC_VLMULTA DOUBLE PRECISION, "
-                           "FRACDESC_VLJUROS DOUBLE PRECISION, "
-                           "CONSTRAINT PK_KOLT_ACDIV_HISTORICO PRIMARY KEY (REF_DIVIDA, REF_ACORDO))")))
-        return;
+    CriarTabelaKOLT(
+        QStringLiteral("KOLT_ACDIV_HISTORICO"),
+        QStringLiteral("CREATE TABLE KOLT_ACDIV_HISTORICO (REF_DIVIDA INTEGER NOT NULL, REF_ACORDO INTEGER NOT NULL, "
+                       "DATA TIMESTAMP, VLR_INICIAL DOUBLE PRECISION, VLR_CORRECAO DOUBLE PRECISION, "
+                       "VLR_MULTA DOUBLE PRECISION, VLR_JUROS DOUBLE PRECISION, VLR_TOTAL DOUBLE PRECISION, "
+                       "FRACAO_PAGA DOUBLE PRECISION, VLRINICIAL_DESC DOUBLE PRECISION, "
+                       "VLRCORRECAO_DESC DOUBLE PRECISION, VLRMULTA_DESC DOUBLE PRECISION, "
+                       "VLRJUROS_DESC DOUBLE PRECISION, FRACDESC_VLINICIAL DOUBLE PRECISION, "
+                       "FRACDESC_VLCORRECAO DOUBLE PRECISION, FRACDESC_VLMULTA DOUBLE PRECISION, "
+                       "FRACDESC_VLJUROS DOUBLE PRECISION, "
+                       "CONSTRAINT PK_KOLT_ACDIV_HISTORICO PRIMARY KEY (REF_DIVIDA, REF_ACORDO))"));
     CriarIndiceKOLT(QStringLiteral("KOLT_ACDIV_HISTORICO_IDX1"), QStringLiteral("KOLT_ACDIV_HISTORICO"), QStringLiteral("REF_DIVIDA"));
     CriarIndiceKOLT(QStringLiteral("KOLT_ACDIV_HISTORICO_IDX2"), QStringLiteral("KOLT_ACDIV_HISTORICO"), QStringLiteral("REF_ACORDO"));
 }

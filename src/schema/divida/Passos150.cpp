@@ -18,20 +18,21 @@ const QString passos150_Modulo = QStringLiteral("KOLT");
 
 // 9.150: what happened to each protested debt. The insert time is the
 // server's clock at each insert: PostgreSQL's 'now' would be read once,
-// when the table is created, so there the default is localtimestamp.
+// when the table is created, so there the default is localtimestamp. The
+// keys and the trigger are made when they are missing, whether or not the
+// table was new now.
 void passos150_LogProtesto()
 {
     CriarGeneratorKOLT(QStringLiteral("KOLT_PROTESTO_LOG_G01"));
     const QString tabela = QStringLiteral("KOLT_PROTESTO_LOG");
     const QString agora = PostgresKOLT() ? QStringLiteral("localtimestamp") : QStringLiteral("'NOW'");
-    if (!CriarTabelaKOLT(tabela, QStringLiteral("CREATE TABLE KOLT_PROTESTO_LOG (REFERENCIAL INTEGER NOT NULL, "
-                                                "DATA TIMESTAMP DEFAULT %1 NOT NULL, ID_USUARIO INTEGER NOT NULL, "
-                                                "ID_PROTESTO INTEGER NOT NULL, ID_DIVIDA INTEGER NOT NULL, "
-                                                "ID_PROTESTO_DIVIDA INTEGER NOT NULL, TP_OCORRENCIA VARCHAR(1), "
-                                                "ID_LOTE INTEGER, ID_SEQUENCIA INTEGER, HISTORICO %2, "
-                                                "CONSTRAINT PK_KOLT_PROTESTO_LOG PRIMARY KEY (REFERENCIAL))")
-                                     .arg(agora, TipoTextoKOLT())))
-        return;
+    CriarTabelaKOLT(tabela, QStringLiteral("CREATE TABLE KOLT_PROTESTO_LOG (REFERENCIAL INTEGER NOT NULL, "
+                                           "DATA TIMESTAMP DEFAULT %1 NOT NULL, ID_USUARIO INTEGER NOT NULL, "
+                                           "ID_PROTESTO INTEGER NOT NULL, ID_DIVIDA INTEGER NOT NULL, "
+                                           "ID_PROTESTO_DIVIDA INTEGER NOT NULL, TP_OCORRENCIA VARCHAR(1), "
+                                           "ID_LOTE INTEGER, ID_SEQUENCIA INTEGER, HISTORICO %2, "
+                                           "CONSTRAINT PK_KOLT_PROTESTO_LOG PRIMARY KEY (REFERENCIAL))")
+                                .arg(agora, TipoTextoKOLT()));
     CriarForeignKeyKOLT(tabela, QStringLiteral("ID_DIVIDA"), QStringLiteral("KOLT_PROTESTO_LOG_FK01"),
                         QStringLiteral("KOLT_LDIVIDA"), QStringLiteral("D000"));
     CriarForeignKeyKOLT(tabela, QStringLiteral("ID_USUARIO"), QStringLiteral("KOLT_PROTESTO_LOG_FK02"),
@@ -108,21 +109,20 @@ bool passos150_KeyTemDefault()
     return !ValorKOLT(sql).isNull();
 }
 
-// 9.154: the seizure projection gets a key of its own.
+// 9.154: the seizure projection gets a key of its own. The column comes
+// with 0 in every row; the rows still at 0 are numbered, so that a run cut
+// short between the column and its numbers is finished here (the key would
+// refuse the zeros).
 void passos150_Passo154()
 {
     const QString tabela = QStringLiteral("KOLT_PENHORA_PROJECAO");
     CriarGeneratorKOLT(QStringLiteral("KOLT_PENHORA_PROJECAO_G01"));
-    if (!ExisteCampo(AliasPadrao, tabela, QStringLiteral("ID_PENHORA_PROJECAO"))) {
-        CriarCampoKOLT(tabela, QStringLiteral("ID_PENHORA_PROJECAO"), QStringLiteral("INTEGER DEFAULT 0 NOT NULL"));
-        TransacaoPasso([] {
-            ComandoKOLT(QStringLiteral("update kolt_penhora_projecao "
-                                       "set id_penhora_projecao = $$gen_id(KOLT_PENHORA_PROJECAO_G01, 1)$$"));
-        });
-    } else {
-        RegistrarAlteracaoIgnorada(QStringLiteral("CreateTableField"), tabela + QStringLiteral(".ID_PENHORA_PROJECAO"),
-                                   TAlteracaoIgnorada::TMotivo::Existe);
-    }
+    CriarCampoKOLT(tabela, QStringLiteral("ID_PENHORA_PROJECAO"), QStringLiteral("INTEGER DEFAULT 0 NOT NULL"));
+    TransacaoPasso([] {
+        ComandoKOLT(QStringLiteral("update kolt_penhora_projecao "
+                                   "set id_penhora_projecao = $$gen_id(KOLT_PENHORA_PROJECAO_G01, 1)$$ "
+                                   "where id_penhora_projecao = 0"));
+    });
     CriarTriggerChaveKOLT(QStringLiteral("KOLT_PENHORA_PROJECAO_TG01"), tabela, QStringLiteral("ID_PENHORA_PROJECAO"),
                           QStringLiteral("KOLT_PENHORA_PROJECAO_G01"));
     CriarConstraintKOLT(tabela, QStringLiteral("KOLT_PENHORA_PROJECAO_UK01"), QStringLiteral("UNIQUE"),
@@ -150,11 +150,14 @@ void passos150_Passo155()
 }
 
 // 9.159: the address choice for the parties of a new process becomes one
-// of three; the old yes/no keeps its meaning as 1 or 0.
+// of three; the old yes/no keeps its meaning as 1 or 0. A choice already a
+// number was converted by a run cut short before its version was recorded.
 void passos150_Passo159()
 {
     TransacaoPasso([] {
         const QString antigo = ParametroValor(QStringLiteral("UTMSENPE"), passos150_Modulo, QStringLiteral("N")).toString();
+        if (antigo.size() == 1 && antigo.at(0).isDigit())
+            return;
         ParametroDeleta(passos150_Modulo, QStringLiteral("UTMSENPE"), QStringLiteral("TODAS"));
         NovoParametro(passos150_Modulo, QStringLiteral("UTMSENPE"),
                       QStringLiteral("Configurações de endereço de partes ao pré-ajuizar processos"), QStringLiteral("B"),

@@ -22,27 +22,28 @@ void passos170_IndiceOcorrencias()
 
 // 9.177: the order in which partner types join a new process follows the
 // register's choice of who answers for a debt (TIPODEV: 0 the owner first,
-// 1 the partner first).
+// 1 the partner first). The three columns come in one statement; the rows
+// still empty are filled, so that a run cut short between the columns and
+// their values is finished here.
 void passos170_TiposSocio()
 {
-    if (ExisteCampo(AliasPadrao, QStringLiteral("DRYX_SOCIOS_TP"), QStringLiteral("EXCLUSIVO"))) {
+    if (ExisteCampo(AliasPadrao, QStringLiteral("DRYX_SOCIOS_TP"), QStringLiteral("EXCLUSIVO")))
         RegistrarAlteracaoIgnorada(QStringLiteral("CreateTableField"), QStringLiteral("DRYX_SOCIOS_TP.EXCLUSIVO"),
                                    TAlteracaoIgnorada::TMotivo::Existe);
-        return;
-    }
+    else
+        DefinicaoKOLT(QStringLiteral("ALTER TABLE dryx_socios_tp ADD exclusivo CHAR(1), ADD ordem_ajuizamento INTEGER, "
+                                     "ADD todos CHAR(1)"));
     QString tipoDevedor = ParametroValor(QStringLiteral("TIPODEV"), QStringLiteral("IPTU"), QStringLiteral("0")).toString();
     if (tipoDevedor != QStringLiteral("1"))
         tipoDevedor = QStringLiteral("0");
-    DefinicaoKOLT(QStringLiteral("ALTER TABLE dryx_socios_tp ADD exclusivo CHAR(1), ADD ordem_ajuizamento INTEGER, "
-                                 "ADD todos CHAR(1)"));
     TransacaoPasso([&] {
-        ComandoKOLT(QStringLiteral("UPDATE dryx_socios_tp SET exclusivo = 'N', todos = 'S'"));
         const int primeiro = tipoDevedor == QStringLiteral("0") ? 1 : 2;
-        ComandoKOLT(QStringLiteral("UPDATE dryx_socios_tp SET ordem_ajuizamento = CASE "
+        ComandoKOLT(QStringLiteral("UPDATE dryx_socios_tp SET exclusivo = 'N', todos = 'S', ordem_ajuizamento = CASE "
                                    "WHEN modulo <> 'IPTU' THEN 4 "
                                    "WHEN tipo = :PRIMEIRO THEN 1 "
                                    "WHEN tipo = :SEGUNDO THEN 2 "
-                                   "WHEN tipo > 2 THEN 3 END"),
+                                   "WHEN tipo > 2 THEN 3 END "
+                                   "WHERE exclusivo IS NULL"),
                     {{QStringLiteral("PRIMEIRO"), primeiro}, {QStringLiteral("SEGUNDO"), 3 - primeiro}});
     });
 }
@@ -70,9 +71,10 @@ void passos170_Passo180()
 void passos170_Passo181()
 {
     const QString tabela = QStringLiteral("kolt_peticionamento_tramitacao");
-    if (!CriarTabelaKOLT(tabela, QStringLiteral("create table kolt_peticionamento_tramitacao ("
-                                                "id_layout_peticao integer, id_motivo_tramitacao integer)")))
-        return;
+    // The keys are made when they are missing, whether or not the table was
+    // new now.
+    CriarTabelaKOLT(tabela, QStringLiteral("create table kolt_peticionamento_tramitacao ("
+                                           "id_layout_peticao integer, id_motivo_tramitacao integer)"));
     CriarForeignKeyKOLT(tabela, QStringLiteral("id_layout_peticao"), QStringLiteral("kolt_pet_tram_FK_01"),
                         QStringLiteral("uve_relatorios_especificos"), QStringLiteral("referencial"));
     CriarForeignKeyKOLT(tabela, QStringLiteral("id_motivo_tramitacao"), QStringLiteral("kolt_pet_tram_FK_02"),

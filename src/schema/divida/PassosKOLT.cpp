@@ -19,9 +19,12 @@ void passosKOLT_Vincular(TConsulta &consulta, const QVariantMap &valores)
         consulta.Vincular(it.key(), it.value());
 }
 
+// A guarded creation found its object: noted, and counted as a unit of the
+// step, as the creation would have been.
 void passosKOLT_Ignorada(const char *rotina, const QString &objeto)
 {
     RegistrarAlteracaoIgnorada(QString::fromLatin1(rotina), objeto, TAlteracaoIgnorada::TMotivo::Existe);
+    FimDeUnidadePasso();
 }
 
 } // namespace
@@ -107,17 +110,17 @@ void CriarForeignKeyKOLT(const QString &tabela, const QString &campos, const QSt
         return;
     }
     // CriaForeignKey knows no delete rule: these keys are written out.
-    if (ExisteConstraints(AliasPadrao, nome, QStringLiteral("FOREIGN KEY"))) {
+    if (ExisteConstraints(AliasPadrao, nome, QStringLiteral("FOREIGN KEY")))
         passosKOLT_Ignorada("CriaForeignKey", nome);
-        return;
-    }
-    DefinicaoKOLT(QStringLiteral("ALTER TABLE %1 ADD CONSTRAINT %2 FOREIGN KEY (%3) REFERENCES %4 (%5) %6")
-                      .arg(NomeSQL(tabela), NomeSQL(nome), ListaNomesSQL(campos), NomeSQL(tabelaReferida),
-                           ListaNomesSQL(camposReferidos), acao));
+    else
+        DefinicaoKOLT(QStringLiteral("ALTER TABLE %1 ADD CONSTRAINT %2 FOREIGN KEY (%3) REFERENCES %4 (%5) %6")
+                          .arg(NomeSQL(tabela), NomeSQL(nome), ListaNomesSQL(campos), NomeSQL(tabelaReferida),
+                               ListaNomesSQL(camposReferidos), acao));
     // Firebird indexes a foreign key's columns by itself; PostgreSQL gets
-    // the same index, as CriaForeignKey gives it.
-    if (!TDialeto::DaConexao(passosKOLT_Conexao()).IndexaChaveEstrangeira() && !ExisteIndice(AliasPadrao, nome))
-        TransacaoPasso([&] { CreateIndice(AliasPadrao, nome, tabela, campos); });
+    // the same index, as CriaForeignKey gives it, also where a run cut
+    // short left the key without it.
+    if (!TDialeto::DaConexao(passosKOLT_Conexao()).IndexaChaveEstrangeira())
+        CriarIndiceKOLT(nome, tabela, campos);
 }
 
 QString TipoTextoKOLT()

@@ -144,31 +144,32 @@ void protesto_Tabelas()
     });
 
     CriarGeneratorKOLT(QStringLiteral("KOLT_PROTESTO_DIVIDA_G01"));
-    if (CriarTabelaKOLT(
-            QStringLiteral("KOLT_PROTESTO_DIVIDA"),
-            QStringLiteral("CREATE TABLE KOLT_PROTESTO_DIVIDA (ID_PROTESTO_DIVIDA INTEGER NOT NULL, "
-                           "ID_PROTESTO INTEGER NOT NULL, ID_DIVIDA INTEGER NOT NULL, ID_PESSOA INTEGER NOT NULL, "
-                           "ID_CARTORIO SMALLINT, CD_PROTOCOLO_CARTORIO VARCHAR(10), TP_OCORRENCIA VARCHAR(1), "
-                           "DT_OCORRENCIA TIMESTAMP, DT_PROTESTO TIMESTAMP, VL_CUSTAS_PROTESTO DOUBLE PRECISION, "
-                           "VL_CUSTAS_CARTORIO DOUBLE PRECISION, VL_DESPESAS DOUBLE PRECISION, "
-                           "VL_TITULO DOUBLE PRECISION, VL_SALDO DOUBLE PRECISION, VL_DEMAIS_DESPESAS DOUBLE PRECISION, "
-                           "DT_CONFIRMACAO TIMESTAMP, DT_RETORNO TIMESTAMP, ID_ERRO_1 SMALLINT, ID_ERRO_2 SMALLINT, "
-                           "ID_ERRO_3 SMALLINT, ID_ERRO_4 SMALLINT, ID_ERRO_5 SMALLINT, "
-                           "CONSTRAINT KOLT_PROTESTO_DIVIDA_PK PRIMARY KEY (ID_PROTESTO_DIVIDA))"))) {
-        const QString tabela = QStringLiteral("KOLT_PROTESTO_DIVIDA");
-        CriarForeignKeyKOLT(tabela, QStringLiteral("ID_PROTESTO"), QStringLiteral("KOLT_PROTESTO_DIVIDA_FK01"),
-                            QStringLiteral("KOLT_PROTESTO"), QStringLiteral("ID_PROTESTO"), QStringLiteral("ON DELETE CASCADE"));
-        CriarForeignKeyKOLT(tabela, QStringLiteral("ID_DIVIDA"), QStringLiteral("KOLT_PROTESTO_DIVIDA_FK02"),
-                            QStringLiteral("KOLT_LDIVIDA"), QStringLiteral("D000"));
-        CriarForeignKeyKOLT(tabela, QStringLiteral("ID_PESSOA"), QStringLiteral("KOLT_PROTESTO_DIVIDA_FK03"),
-                            QStringLiteral("ROJ_PESSOA"), QStringLiteral("ID_PESSOA"));
-        CriarForeignKeyKOLT(tabela, QStringLiteral("TP_OCORRENCIA"), QStringLiteral("KOLT_PROTESTO_DIVIDA_FK04"),
-                            QStringLiteral("KOLT_PROTESTO_OCORRENCIA_TP"), QStringLiteral("CD_OCORRENCIA_TP"));
-        for (int erro = 1; erro <= 5; ++erro)
-            CriarForeignKeyKOLT(tabela, QStringLiteral("ID_ERRO_%1").arg(erro),
-                                QStringLiteral("KOLT_PROTESTO_DIVIDA_FK%1").arg(erro + 4, 2, 10, QLatin1Char('0')),
-                                QStringLiteral("KOLT_PROTESTO_ERRO_TP"), QStringLiteral("ID_ERRO_TP"));
-    }
+    // The keys are made when they are missing, whether or not the table was
+    // new now: a run cut short after the table is resumed here.
+    CriarTabelaKOLT(
+        QStringLiteral("KOLT_PROTESTO_DIVIDA"),
+        QStringLiteral("CREATE TABLE KOLT_PROTESTO_DIVIDA (ID_PROTESTO_DIVIDA INTEGER NOT NULL, "
+                       "ID_PROTESTO INTEGER NOT NULL, ID_DIVIDA INTEGER NOT NULL, ID_PESSOA INTEGER NOT NULL, "
+                       "ID_CARTORIO SMALLINT, CD_PROTOCOLO_CARTORIO VARCHAR(10), TP_OCORRENCIA VARCHAR(1), "
+                       "DT_OCORRENCIA TIMESTAMP, DT_PROTESTO TIMESTAMP, VL_CUSTAS_PROTESTO DOUBLE PRECISION, "
+                       "VL_CUSTAS_CARTORIO DOUBLE PRECISION, VL_DESPESAS DOUBLE PRECISION, "
+                       "VL_TITULO DOUBLE PRECISION, VL_SALDO DOUBLE PRECISION, VL_DEMAIS_DESPESAS DOUBLE PRECISION, "
+                       "DT_CONFIRMACAO TIMESTAMP, DT_RETORNO TIMESTAMP, ID_ERRO_1 SMALLINT, ID_ERRO_2 SMALLINT, "
+                       "ID_ERRO_3 SMALLINT, ID_ERRO_4 SMALLINT, ID_ERRO_5 SMALLINT, "
+                       "CONSTRAINT KOLT_PROTESTO_DIVIDA_PK PRIMARY KEY (ID_PROTESTO_DIVIDA))"));
+    const QString tabela = QStringLiteral("KOLT_PROTESTO_DIVIDA");
+    CriarForeignKeyKOLT(tabela, QStringLiteral("ID_PROTESTO"), QStringLiteral("KOLT_PROTESTO_DIVIDA_FK01"),
+                        QStringLiteral("KOLT_PROTESTO"), QStringLiteral("ID_PROTESTO"), QStringLiteral("ON DELETE CASCADE"));
+    CriarForeignKeyKOLT(tabela, QStringLiteral("ID_DIVIDA"), QStringLiteral("KOLT_PROTESTO_DIVIDA_FK02"),
+                        QStringLiteral("KOLT_LDIVIDA"), QStringLiteral("D000"));
+    CriarForeignKeyKOLT(tabela, QStringLiteral("ID_PESSOA"), QStringLiteral("KOLT_PROTESTO_DIVIDA_FK03"),
+                        QStringLiteral("ROJ_PESSOA"), QStringLiteral("ID_PESSOA"));
+    CriarForeignKeyKOLT(tabela, QStringLiteral("TP_OCORRENCIA"), QStringLiteral("KOLT_PROTESTO_DIVIDA_FK04"),
+                        QStringLiteral("KOLT_PROTESTO_OCORRENCIA_TP"), QStringLiteral("CD_OCORRENCIA_TP"));
+    for (int erro = 1; erro <= 5; ++erro)
+        CriarForeignKeyKOLT(tabela, QStringLiteral("ID_ERRO_%1").arg(erro),
+                            QStringLiteral("KOLT_PROTESTO_DIVIDA_FK%1").arg(erro + 4, 2, 10, QLatin1Char('0')),
+                            QStringLiteral("KOLT_PROTESTO_ERRO_TP"), QStringLiteral("ID_ERRO_TP"));
 }
 
 // The protest situation of a debt, as a field of the debt register.

@@ -130,11 +130,15 @@ void TabelasZEQ::RenumerarCorrecoes()
 {
     const QString tabela = QStringLiteral("ZEQ_CORRECAO_PARCELA_HIST");
     const QString gerador = QStringLiteral("ZEQ_CORRECAO_PARCELA_HIST_GN01");
-    // From 1 on both servers: the restart value differs between them.
-    const qlonglong reinicio = TDialeto::DaConexao(AliasPadrao).ReinicioDeSequencia(1);
-    tabelaszeq_Executar(QStringLiteral("ALTER SEQUENCE %1 RESTART WITH %2").arg(gerador).arg(reinicio));
-    tabelaszeq_Executar(QStringLiteral("UPDATE %1 SET IDCORRECAO = GEN_ID(%2, 1)").arg(tabela, gerador),
-                        QStringLiteral("UPDATE %1 SET IDCORRECAO = gen_id('%2', 1)").arg(tabela, gerador));
+    // From 1 on both servers: the restart value differs between them. Once
+    // the key is there the rows were numbered by a run cut short before the
+    // version was recorded: numbering them again would meet the key.
+    if (!ExistePrimaryKeyAvancado(AliasPadrao, tabela, QStringLiteral("IDCORRECAO"))) {
+        const qlonglong reinicio = TDialeto::DaConexao(AliasPadrao).ReinicioDeSequencia(1);
+        tabelaszeq_Executar(QStringLiteral("ALTER SEQUENCE %1 RESTART WITH %2").arg(gerador).arg(reinicio));
+        tabelaszeq_Executar(QStringLiteral("UPDATE %1 SET IDCORRECAO = GEN_ID(%2, 1)").arg(tabela, gerador),
+                            QStringLiteral("UPDATE %1 SET IDCORRECAO = gen_id('%2', 1)").arg(tabela, gerador));
+    }
     TransacaoPasso([&] {
         CreateAutoIncTrigger(AliasPadrao, QStringLiteral("ZEQ_CORRECAO_PARCELA_HIST_TG01"), tabela,
                              QStringLiteral("IDCORRECAO"), gerador);
@@ -284,8 +288,9 @@ void TabelasZEQ::IndicesBaixaPessoa()
 void TabelasZEQ::IndicesParcelas()
 {
     // The unique index over a carnê's instalment numbers gives way to a
-    // plain one. Each statement stands alone, so a run cut short leaves the
-    // tables done so far as they are: they have no such index any more.
+    // plain one. Each statement stands alone: the plain index comes first,
+    // so that a run cut short between the two statements leaves both, and
+    // the run after it drops the unique one it finds.
     const QStringList modulos = {QStringLiteral("IPTU"), QStringLiteral("PONF"), QStringLiteral("BLQ"),
                                  QStringLiteral("ZOC"),  QStringLiteral("KOLT"), QStringLiteral("ITBI")};
     for (const QString &modulo : modulos) {
@@ -294,12 +299,17 @@ void TabelasZEQ::IndicesParcelas()
             continue;
         QString nome;
         while (ExisteIndiceAvancado(AliasPadrao, tabela, QStringLiteral("REFERENCIAL_CARNE,PARCELA"), nome, 2, true)) {
-            tabelaszeq_Executar(QStringLiteral("DROP INDEX ") + nome, QStringLiteral("DROP INDEX public.") + nome);
             const QString novo = modulo + QStringLiteral("_PARCELAS_IDX01");
+            // A unique index bearing the plain one's name goes first.
+            const bool mesmoNome = nome.compare(novo, Qt::CaseInsensitive) == 0;
+            if (mesmoNome)
+                tabelaszeq_Executar(QStringLiteral("DROP INDEX ") + nome, QStringLiteral("DROP INDEX public.") + nome);
             if (!ExisteIndice(AliasPadrao, novo))
                 tabelaszeq_Executar(
                     QStringLiteral("CREATE INDEX %1 ON %2 (REFERENCIAL_CARNE, PARCELA)").arg(novo, tabela),
                     QStringLiteral("CREATE INDEX %1 ON public.%2 USING btree (referencial_carne, parcela)").arg(novo, tabela));
+            if (!mesmoNome)
+                tabelaszeq_Executar(QStringLiteral("DROP INDEX ") + nome, QStringLiteral("DROP INDEX public.") + nome);
         }
     }
 }

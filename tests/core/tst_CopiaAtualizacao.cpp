@@ -1,0 +1,98 @@
+// The copy of an embedded database taken before an upgrade run, put back
+// when the run fails or at the next start when the run was cut short.
+
+#include "Banco.h"
+#include "BancoSQL.h"
+#include "BancoTeste.h"
+#include "CopiaAtualizacao.h"
+#include "SentencasPreparadas.h"
+
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class CopiaAtualizacao : public TesteBanco
+{
+protected:
+    void SetUp() override
+    {
+        TesteBanco::SetUp();
+        Banco().Executar(QStringLiteral("create table T_COPIA (I integer)"));
+        Banco().Executar(QStringLiteral("insert into T_COPIA (I) values (1)"));
+        FArquivo = Banco().Parametros().Banco;
+    }
+    void TearDown() override
+    {
+        if (!Postgres()) {
+            QFile::remove(TCopiaAtualizacao::ArquivoEmCurso(FArquivo));
+            QFile::remove(TCopiaAtualizacao::ArquivoGuardado(FArquivo));
+        }
+        TesteBanco::TearDown();
+    }
+    int Linhas() { return Banco().Valor(QStringLiteral("select count(*) from T_COPIA")).toInt(); }
+    void Reabrir() { AbrirConexao(AliasPadrao, Banco().Parametros()); }
+
+    QString FArquivo;
+};
+
+// A run killed after its copy: the next start puts the copy back before it
+// opens the file, and keeps it. A server database gets no copy.
+TEST_P(CopiaAtualizacao, CopiaDeUmaExecucaoCortadaVoltaNaPartida)
+{
+    {
+        const TCopiaAtualizacao copia(AliasPadrao);
+        EXPECT_EQ(copia.Existe(), !Postgres());
+        Banco().Executar(QStringLiteral("insert into T_COPIA (I) values (2)"));
+    }
+    if (Postgres()) {
+        EXPECT_EQ(Linhas(), 2);
+        return;
+    }
+    EXPECT_TRUE(QFile::exists(TCopiaAtualizacao::ArquivoEmCurso(FArquivo)));
+    RemoverConexao(AliasPadrao);
+
+    const TParametrosConexao parametros = Banco().Parametros();
+    EXPECT_EQ(TCopiaAtualizacao::RestaurarInterrompida(FArquivo, parametros.Usuario, parametros.Senha),
+              TCopiaAtualizacao::ArquivoGuardado(FArquivo));
+    EXPECT_FALSE(QFile::exists(TCopiaAtualizacao::ArquivoEmCurso(FArquivo)));
+    EXPECT_TRUE(QFile::exists(TCopiaAtualizacao::ArquivoGuardado(FArquivo)));
+    // Nothing more to put back; a copy cut short while it was written is
+    // thrown away, the database untouched.
+    QFile meia(FArquivo + QStringLiteral(".copiando"));
+    ASSERT_TRUE(meia.open(QIODevice::WriteOnly));
+    meia.write("meia copia");
+    meia.close();
+    EXPECT_EQ(TCopiaAtualizacao::RestaurarInterrompida(FArquivo, parametros.Usuario, parametros.Senha), QString());
+    EXPECT_FALSE(QFile::exists(FArquivo + QStringLiteral(".copiando")));
+
+    Reabrir();
+    EXPECT_EQ(Linhas(), 1);
+}
+
+// A run that ended well leaves no copy; one that failed gets its database
+// back as it was, with the connections to the file closed.
+TEST_P(CopiaAtualizacao, DescartadaOuPostaDeVolta)
+{
+    {
+        TCopiaAtualizacao copia(AliasPadrao);
+        Banco().Executar(QStringLiteral("insert into T_COPIA (I) values (2)"));
+        copia.Descartar();
+    }
+    EXPECT_EQ(Linhas(), 2);
+    if (Postgres())
+        return;
+    EXPECT_FALSE(QFile::exists(TCopiaAtualizacao::ArquivoEmCurso(FArquivo)));
+
+    TCopiaAtualizacao copia(AliasPadrao);
+    Banco().Executar(QStringLiteral("insert into T_COPIA (I) values (3)"));
+    EXPECT_EQ(copia.Restaurar(), TCopiaAtualizacao::ArquivoGuardado(FArquivo));
+    EXPECT_FALSE(QSqlDatabase::contains(AliasPadrao));
+    Reabrir();
+    EXPECT_EQ(Linhas(), 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Servidores, CopiaAtualizacao, testing::ValuesIn(ServidoresDeTeste()), NomeServidorTeste);
+
+} // namespace
