@@ -56,6 +56,18 @@ void atualizazeq_CampoComValor(const QString &tabela, const QString &campo, cons
     TransacaoPasso([&] { ExecutarPasso(QStringLiteral("UPDATE %1 SET %2 = %3").arg(tabela, campo, valor)); });
 }
 
+// The same for a column whose older rows take a value only where they have
+// none: a run cut after the column was added finishes the filling when it
+// runs again, and a value a row already holds is kept.
+void atualizazeq_CampoComValorOndeVazio(const QString &tabela, const QString &campo, const QString &tipo,
+                                        const QString &valor)
+{
+    CreateTableField(AliasPadrao, tabela, campo, tipo);
+    TransacaoPasso([&] {
+        ExecutarPasso(QStringLiteral("UPDATE %1 SET %2 = %3 WHERE %2 IS NULL").arg(tabela, campo, valor));
+    });
+}
+
 void atualizazeq_ParametroDesvio()
 {
     for (const QString &modulo : ModulosComMovimentos())
@@ -135,15 +147,13 @@ std::map<int, std::function<void()>> atualizazeq_Passos()
                              QStringLiteral("CHAR(2)"));
          }},
         {27, [] {
-             if (!ExisteCampo(AliasPadrao, QStringLiteral("KOLT_LISTA_BLOQUEIO"), QStringLiteral("TP_BLOQUEIO")))
-                 atualizazeq_CampoComValor(QStringLiteral("KOLT_LISTA_BLOQUEIO"), QStringLiteral("TP_BLOQUEIO"),
-                                           QStringLiteral("INTEGER DEFAULT 4"), QStringLiteral("4"));
+             atualizazeq_CampoComValorOndeVazio(QStringLiteral("KOLT_LISTA_BLOQUEIO"), QStringLiteral("TP_BLOQUEIO"),
+                                                QStringLiteral("INTEGER DEFAULT 4"), QStringLiteral("4"));
              PROC_PESSOA_BLOQUEADA();
          }},
         {28, [] {
-             if (!ExisteCampo(AliasPadrao, QStringLiteral("UVE_DOCUMENTOS_TIPO"), QStringLiteral("REEMISSAO")))
-                 atualizazeq_CampoComValor(QStringLiteral("UVE_DOCUMENTOS_TIPO"), QStringLiteral("REEMISSAO"),
-                                           QStringLiteral("DM_LOGICO_NAO"), QStringLiteral("0"));
+             atualizazeq_CampoComValorOndeVazio(QStringLiteral("UVE_DOCUMENTOS_TIPO"), QStringLiteral("REEMISSAO"),
+                                                QStringLiteral("DM_LOGICO_NAO"), QStringLiteral("0"));
              ADE_CRYPT();
          }},
         {29, atualizazeq_DiaUtilECertidao},
