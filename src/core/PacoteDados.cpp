@@ -2,8 +2,8 @@
 
 #include "ConjuntoDados.h"
 #include "Excecoes.h"
+#include "FuncoesArquivos.h"
 
-#include <QFile>
 #include <QSaveFile>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
@@ -90,21 +90,56 @@ QString TPacoteDados::Escrever() const
 
 namespace {
 
-TPacoteDados pac_Ler(QXmlStreamReader &xml)
+// A packet nests four deep (DATAPACKET, METADATA, FIELDS, FIELD); deeper
+// markup is no packet, and the reader's memory grows with the depth.
+constexpr int pac_ProfundidadeMaxima = 16;
+
+// Each value read takes some hundred bytes, many times what it takes in the
+// text; a file is refused past this many (fields, rows and values together).
+constexpr qsizetype pac_ValoresMaximosArquivo = 200000;
+
+// What a file may hold: unbounded for texts the program keeps itself.
+struct TLimitePacote
+{
+    QString Arquivo;   // empty: no limit on the values
+    qsizetype Valores = 0;
+};
+
+void pac_ContarValores(qsizetype &contados, qsizetype mais, const TLimitePacote &limite)
+{
+    contados += mais;
+    if (!limite.Arquivo.isEmpty() && contados > limite.Valores)
+        throw EArquivoRecusado(QStringLiteral("O arquivo %1 tem mais de %2 valores, acima do limite para "
+                                              "pacotes de dados.")
+                                   .arg(limite.Arquivo)
+                                   .arg(limite.Valores));
+}
+
+TPacoteDados pac_Ler(QXmlStreamReader &xml, const TLimitePacote &limite = {})
 {
     TPacoteDados pacote;
     bool pacoteVisto = false;
+    int profundidade = 0;
+    qsizetype valores = 0;
     while (!xml.atEnd()) {
-        if (xml.readNext() != QXmlStreamReader::StartElement)
+        const QXmlStreamReader::TokenType token = xml.readNext();
+        if (token == QXmlStreamReader::EndElement)
+            --profundidade;
+        if (token != QXmlStreamReader::StartElement)
             continue;
+        if (++profundidade > pac_ProfundidadeMaxima)
+            throw EErroConversao(pac_FormatoNaoSuportado());
         const QStringView nome = xml.name();
         if (nome == QStringLiteral("DATAPACKET")) {
             pacoteVisto = true;
         } else if (nome == QStringLiteral("FIELD") && pacoteVisto) {
+            pac_ContarValores(valores, 1, limite);
             pacote.Campos.append(pac_LerCampo(xml.attributes()));
         } else if (nome == QStringLiteral("ROW") && pacoteVisto) {
+            const QXmlStreamAttributes atributos = xml.attributes();
+            pac_ContarValores(valores, 1 + atributos.size(), limite);
             QHash<QString, QString> linha;
-            for (const QXmlStreamAttribute &atributo : xml.attributes()) {
+            for (const QXmlStreamAttribute &atributo : atributos) {
                 // RowState is the change log's mark, not a column.
                 if (atributo.name() != QStringLiteral("RowState"))
                     linha.insert(atributo.name().toString(), atributo.value().toString());
@@ -129,10 +164,7 @@ TPacoteDados TPacoteDados::Ler(const QString &texto)
 
 TPacoteDados TPacoteDados::LerArquivo(const QString &caminho)
 {
-    QFile arquivo(caminho);
-    if (!arquivo.open(QIODevice::ReadOnly))
-        throw EKoltErro(QStringLiteral("Não foi possível abrir o arquivo %1.").arg(caminho));
-    QByteArray bytes = arquivo.readAll();
+    QByteArray bytes = LerArquivoExterno(caminho, TamanhoMaximoArquivo, QStringLiteral("pacotes de dados"));
     if (bytes.startsWith("\xEF\xBB\xBF"))
         bytes.remove(0, 3);
     // The binary packet form starts with its own signature, never with "<".
@@ -140,7 +172,7 @@ TPacoteDados TPacoteDados::LerArquivo(const QString &caminho)
         throw EErroConversao(pac_FormatoNaoSuportado());
     // The reader decodes by the XML declaration (UTF-8 without one).
     QXmlStreamReader xml(bytes);
-    return pac_Ler(xml);
+    return pac_Ler(xml, {caminho, pac_ValoresMaximosArquivo});
 }
 
 void TPacoteDados::GravarArquivo(const QString &caminho) const

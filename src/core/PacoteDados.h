@@ -42,6 +42,14 @@ public:
     // among them) throws EErroConversao with "Pacote de dados em formato não
     // suportado.".
     static TPacoteDados Ler(const QString &texto);
+    // The largest packet file read. Packet files carry saved filters, each
+    // one row with its condition rows (a few kilobytes); a file of hundreds
+    // of filters still fits.
+    static constexpr qint64 TamanhoMaximoArquivo = qint64(4) * 1024 * 1024;
+    // Reads a packet file. A file that is no plain file, is larger than
+    // TamanhoMaximoArquivo or holds more values than a file of that size
+    // should (they take many times their size once read) throws
+    // EArquivoRecusado.
     static TPacoteDados LerArquivo(const QString &caminho);
     // Writes the packet to the file; throws EKoltErro when it cannot.
     void GravarArquivo(const QString &caminho) const;
