@@ -94,32 +94,37 @@ namespace {
 // markup is no packet, and the reader's memory grows with the depth.
 constexpr int pac_ProfundidadeMaxima = 16;
 
-// Each value read takes some hundred bytes, many times what it takes in the
-// text; a file is refused past this many (fields, rows and values together).
-constexpr qsizetype pac_ValoresMaximosArquivo = 200000;
+// Once read, a row takes some kilobytes and a value some hundred bytes,
+// many times what they take in the text: a file is refused past this many
+// rows, or this many fields and values together (some tens of megabytes
+// read). A file of saved filters holds one row of eight values a filter.
+constexpr qsizetype pac_LinhasMaximasArquivo = 10000;
+constexpr qsizetype pac_ValoresMaximosArquivo = 50000;
 
-// What a file may hold: unbounded for texts the program keeps itself.
+// What a packet from outside may hold; the program's own are unbounded.
 struct TLimitePacote
 {
-    QString Arquivo;   // empty: no limit on the values
-    qsizetype Valores = 0;
+    bool Limitado = false;
+    QString Sujeito;   // "O arquivo x.xml", for the message
 };
 
-void pac_ContarValores(qsizetype &contados, qsizetype mais, const TLimitePacote &limite)
+void pac_Contar(qsizetype &contados, qsizetype mais, qsizetype maximo, const QString &oQue,
+                const TLimitePacote &limite)
 {
     contados += mais;
-    if (!limite.Arquivo.isEmpty() && contados > limite.Valores)
-        throw EArquivoRecusado(QStringLiteral("O arquivo %1 tem mais de %2 valores, acima do limite para "
-                                              "pacotes de dados.")
-                                   .arg(limite.Arquivo)
-                                   .arg(limite.Valores));
+    if (limite.Limitado && contados > maximo)
+        throw EArquivoRecusado(QStringLiteral("%1 tem mais de %2 %3, acima do limite para pacotes de dados.")
+                                   .arg(limite.Sujeito)
+                                   .arg(maximo)
+                                   .arg(oQue));
 }
 
-TPacoteDados pac_Ler(QXmlStreamReader &xml, const TLimitePacote &limite = {})
+TPacoteDados pac_Ler(QXmlStreamReader &xml, const TLimitePacote &limite)
 {
     TPacoteDados pacote;
     bool pacoteVisto = false;
     int profundidade = 0;
+    qsizetype linhas = 0;
     qsizetype valores = 0;
     while (!xml.atEnd()) {
         const QXmlStreamReader::TokenType token = xml.readNext();
@@ -133,11 +138,12 @@ TPacoteDados pac_Ler(QXmlStreamReader &xml, const TLimitePacote &limite = {})
         if (nome == QStringLiteral("DATAPACKET")) {
             pacoteVisto = true;
         } else if (nome == QStringLiteral("FIELD") && pacoteVisto) {
-            pac_ContarValores(valores, 1, limite);
+            pac_Contar(valores, 1, pac_ValoresMaximosArquivo, QStringLiteral("valores"), limite);
             pacote.Campos.append(pac_LerCampo(xml.attributes()));
         } else if (nome == QStringLiteral("ROW") && pacoteVisto) {
             const QXmlStreamAttributes atributos = xml.attributes();
-            pac_ContarValores(valores, 1 + atributos.size(), limite);
+            pac_Contar(linhas, 1, pac_LinhasMaximasArquivo, QStringLiteral("linhas"), limite);
+            pac_Contar(valores, atributos.size(), pac_ValoresMaximosArquivo, QStringLiteral("valores"), limite);
             QHash<QString, QString> linha;
             for (const QXmlStreamAttribute &atributo : atributos) {
                 // RowState is the change log's mark, not a column.
@@ -154,12 +160,12 @@ TPacoteDados pac_Ler(QXmlStreamReader &xml, const TLimitePacote &limite = {})
 
 } // namespace
 
-TPacoteDados TPacoteDados::Ler(const QString &texto)
+TPacoteDados TPacoteDados::Ler(const QString &texto, TOrigem origem)
 {
     if (!texto.trimmed().startsWith(u'<'))
         throw EErroConversao(pac_FormatoNaoSuportado());
     QXmlStreamReader xml(texto);
-    return pac_Ler(xml);
+    return pac_Ler(xml, {origem == TOrigem::Fora, QStringLiteral("O pacote de dados")});
 }
 
 TPacoteDados TPacoteDados::LerArquivo(const QString &caminho)
@@ -172,7 +178,7 @@ TPacoteDados TPacoteDados::LerArquivo(const QString &caminho)
         throw EErroConversao(pac_FormatoNaoSuportado());
     // The reader decodes by the XML declaration (UTF-8 without one).
     QXmlStreamReader xml(bytes);
-    return pac_Ler(xml, {caminho, pac_ValoresMaximosArquivo});
+    return pac_Ler(xml, {true, QStringLiteral("O arquivo %1").arg(caminho)});
 }
 
 void TPacoteDados::GravarArquivo(const QString &caminho) const

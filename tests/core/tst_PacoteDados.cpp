@@ -133,19 +133,31 @@ TEST(PacoteDadosArquivo, NoLimiteLidoAlemDosValoresOuFundoDemaisRecusado)
     ASSERT_EQ(lido.Linhas.size(), 1);
     EXPECT_EQ(lido.Linhas.first().value(QStringLiteral("A")), QStringLiteral("x"));
 
-    // Within the size, rows of tiny values: each takes many times its text
-    // once read, so the file is refused by their number.
-    QByteArray miudos = pacdt_Inicio;
-    for (int i = 0; miudos.size() < TPacoteDados::TamanhoMaximoArquivo - 100; ++i)
-        miudos += "<ROW A=\"\" B=\"\" C=\"\" D=\"\" E=\"\"/>";
-    pacdt_Gravar(arquivo, miudos + pacdt_Fim);
-    try {
-        TPacoteDados::LerArquivo(arquivo);
-        ADD_FAILURE() << "accepted";
-    } catch (const EArquivoRecusado &erro) {
-        EXPECT_EQ(erro.Mensagem(), QStringLiteral("O arquivo %1 tem mais de 200000 valores, acima do limite para "
-                                                  "pacotes de dados.")
-                                       .arg(arquivo));
+    // Within the size, tiny rows or tiny values: each takes many times its
+    // text once read, so the file is refused by their number.
+    struct Caso
+    {
+        const char *linha;
+        const char *oQue;
+    };
+    const Caso casos[] = {
+        {"<ROW/>", "10000 linhas"},
+        {"<ROW A=\"\" B=\"\" C=\"\" D=\"\" E=\"\" F=\"\" G=\"\" H=\"\" I=\"\" J=\"\"/>", "50000 valores"},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.oQue);
+        QByteArray miudos = pacdt_Inicio;
+        while (miudos.size() < TPacoteDados::TamanhoMaximoArquivo - 100)
+            miudos += c.linha;
+        pacdt_Gravar(arquivo, miudos + pacdt_Fim);
+        try {
+            TPacoteDados::LerArquivo(arquivo);
+            ADD_FAILURE() << "accepted";
+        } catch (const EArquivoRecusado &erro) {
+            EXPECT_EQ(erro.Mensagem(), QStringLiteral("O arquivo %1 tem mais de %2, acima do limite para pacotes de "
+                                                      "dados.")
+                                           .arg(arquivo, QString::fromUtf8(c.oQue)));
+        }
     }
 
     // Markup nested far deeper than a packet's four levels.
