@@ -12,6 +12,9 @@
 
 #include <algorithm>
 
+#include <cerrno>
+
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -122,6 +125,64 @@ QList<TListaAssociacoes> arq_ListasAssociacoes(const QStringList &pastasAplicati
     return listas;
 }
 
+// ---- Files from outside read whole
+
+// Closes a descriptor when it goes out of scope.
+class TArqDescritor
+{
+public:
+    explicit TArqDescritor(int descritor)
+        : FDescritor(descritor)
+    {
+    }
+    ~TArqDescritor()
+    {
+        if (FDescritor >= 0)
+            ::close(FDescritor);
+    }
+    TArqDescritor(const TArqDescritor &) = delete;
+    TArqDescritor &operator=(const TArqDescritor &) = delete;
+
+    int Valor() const { return FDescritor; }
+
+private:
+    int FDescritor;
+};
+
+[[noreturn]] void arq_NaoComum(const QString &caminho)
+{
+    throw EArquivoRecusado(QStringLiteral("O arquivo %1 não é um arquivo comum.").arg(caminho));
+}
+
+[[noreturn]] void arq_NaoLido(const QString &caminho)
+{
+    throw EArquivoRecusado(QStringLiteral("Não foi possível ler o arquivo %1.").arg(caminho));
+}
+
+// "tem 70 MB, acima do limite de 64 MB": sizes that round alike are given
+// in bytes, so the clerk sees which is larger.
+[[noreturn]] void arq_AcimaDoLimite(const QString &caminho, qint64 tamanho, qint64 limite, const QString &tipo)
+{
+    QString textoTamanho = TamanhoArquivo(tamanho);
+    QString textoLimite = TamanhoArquivo(limite);
+    if (textoTamanho == textoLimite) {
+        textoTamanho = QString::number(tamanho) + QStringLiteral(" bytes");
+        textoLimite = QString::number(limite) + QStringLiteral(" bytes");
+    }
+    throw EArquivoRecusado(QStringLiteral("O arquivo %1 tem %2, acima do limite de %3 para %4.")
+                               .arg(caminho, textoTamanho, textoLimite, tipo));
+}
+
+// One read(2), again when a signal cut it short.
+ssize_t arq_Ler(int descritor, char *destino, size_t quantidade)
+{
+    ssize_t lidos;
+    do {
+        lidos = ::read(descritor, destino, quantidade);
+    } while (lidos < 0 && errno == EINTR);
+    return lidos;
+}
+
 } // namespace
 
 // ---- Folders and files
@@ -230,6 +291,52 @@ QString TamanhoArquivo(qint64 AFileSize)
     if (AFileSize > umKB)
         return QString::number(RoundDec(tamanho / umKB, 0), 'g', 15) + QStringLiteral(" KB");
     return QString::number(AFileSize) + QStringLiteral(" bytes");
+}
+
+// ---- Files from outside read whole
+
+QByteArray LerArquivoExterno(const QString &caminho, qint64 limite, const QString &tipo)
+{
+    const QByteArray nome = QFile::encodeName(caminho);
+    // Without O_NONBLOCK opening a pipe would wait for a writer; the checks
+    // below are made on what was opened, not on the name, which may lead
+    // elsewhere by then.
+    TArqDescritor arquivo(::open(nome.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    if (arquivo.Valor() < 0) {
+        struct stat porNome{};
+        if (errno == ENXIO || (::stat(nome.constData(), &porNome) == 0 && !S_ISREG(porNome.st_mode)))
+            arq_NaoComum(caminho);   // a socket, say
+        throw EArquivoRecusado(QStringLiteral("Não foi possível abrir o arquivo %1.").arg(caminho));
+    }
+    struct stat dados{};
+    if (::fstat(arquivo.Valor(), &dados) != 0)
+        arq_NaoLido(caminho);
+    if (!S_ISREG(dados.st_mode))
+        arq_NaoComum(caminho);
+    if (dados.st_size > limite)
+        arq_AcimaDoLimite(caminho, dados.st_size, limite, tipo);
+
+    QByteArray bytes(qsizetype(dados.st_size), Qt::Uninitialized);
+    qsizetype lidos = 0;
+    while (lidos < bytes.size()) {
+        const ssize_t parte = arq_Ler(arquivo.Valor(), bytes.data() + lidos, size_t(bytes.size() - lidos));
+        if (parte < 0)
+            arq_NaoLido(caminho);
+        if (parte == 0)
+            break;   // it shrank: what it holds now
+        lidos += parte;
+    }
+    bytes.truncate(lidos);
+    // A byte past the size it had when opened: someone is still writing it.
+    char depois;
+    const ssize_t alem = arq_Ler(arquivo.Valor(), &depois, 1);
+    if (alem < 0)
+        arq_NaoLido(caminho);
+    if (alem > 0)
+        throw EArquivoRecusado(QStringLiteral("O arquivo %1 mudou enquanto era lido; tente de novo quando ele "
+                                              "estiver completo.")
+                                   .arg(caminho));
+    return bytes;
 }
 
 // ---- File types of the desktop

@@ -19,6 +19,14 @@ public:
     using EKoltErro::EKoltErro;
 };
 
+// A file from outside that is refused before or while it is read: not a
+// plain file, larger than the limit of its kind, or changed while read.
+class EArquivoRecusado : public EKoltErro
+{
+public:
+    using EKoltErro::EKoltErro;
+};
+
 // ---- Folders and files
 
 // Adds to wRetorno one line "name;extension;folder" for each file of
@@ -73,6 +81,18 @@ QString TamanhoArquivo(qint64 AFileSize);
 // characters (at least one). A name without those characters comes back as
 // it is, so files made from ordinary names keep their names.
 QString NomeArquivoSeguro(const QString &nome);
+
+// ---- Files from outside read whole
+
+// The whole content of a file from outside (one the clerk picked, or one
+// whose name came from a stored record), for a kind whose files hold at most
+// limite bytes. Only a plain file is read (a link is judged by the file it
+// leads to): a pipe, a device, a folder or a socket is refused without
+// waiting for it, and a file larger than limite is refused before any byte
+// is read. tipo names the kind in the message, after "para" ("documentos
+// digitalizados"). Throws EArquivoRecusado, naming the file, when the file
+// cannot be opened, is not a plain file, is too large, or grows while read.
+QByteArray LerArquivoExterno(const QString &caminho, qint64 limite, const QString &tipo);
 
 // ---- Key files
 

@@ -2,8 +2,8 @@
 
 #include "ConjuntoDados.h"
 #include "Excecoes.h"
+#include "FuncoesArquivos.h"
 
-#include <QFile>
 #include <QSaveFile>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
@@ -90,21 +90,62 @@ QString TPacoteDados::Escrever() const
 
 namespace {
 
-TPacoteDados pac_Ler(QXmlStreamReader &xml)
+// A packet nests four deep (DATAPACKET, METADATA, FIELDS, FIELD); deeper
+// markup is no packet, and the reader's memory grows with the depth.
+constexpr int pac_ProfundidadeMaxima = 16;
+
+// Once read, a row takes some kilobytes and a value some hundred bytes,
+// many times what they take in the text: a file is refused past this many
+// rows, or this many fields and values together (some tens of megabytes
+// read). A file of saved filters holds one row of eight values a filter.
+constexpr qsizetype pac_LinhasMaximasArquivo = 10000;
+constexpr qsizetype pac_ValoresMaximosArquivo = 50000;
+
+// What a packet from outside may hold; the program's own are unbounded.
+struct TLimitePacote
+{
+    bool Limitado = false;
+    QString Sujeito;   // "O arquivo x.xml", for the message
+};
+
+void pac_Contar(qsizetype &contados, qsizetype mais, qsizetype maximo, const QString &oQue,
+                const TLimitePacote &limite)
+{
+    contados += mais;
+    if (limite.Limitado && contados > maximo)
+        throw EArquivoRecusado(QStringLiteral("%1 tem mais de %2 %3, acima do limite para pacotes de dados.")
+                                   .arg(limite.Sujeito)
+                                   .arg(maximo)
+                                   .arg(oQue));
+}
+
+TPacoteDados pac_Ler(QXmlStreamReader &xml, const TLimitePacote &limite)
 {
     TPacoteDados pacote;
     bool pacoteVisto = false;
+    int profundidade = 0;
+    qsizetype linhas = 0;
+    qsizetype valores = 0;
     while (!xml.atEnd()) {
-        if (xml.readNext() != QXmlStreamReader::StartElement)
+        const QXmlStreamReader::TokenType token = xml.readNext();
+        if (token == QXmlStreamReader::EndElement)
+            --profundidade;
+        if (token != QXmlStreamReader::StartElement)
             continue;
+        if (++profundidade > pac_ProfundidadeMaxima)
+            throw EErroConversao(pac_FormatoNaoSuportado());
         const QStringView nome = xml.name();
         if (nome == QStringLiteral("DATAPACKET")) {
             pacoteVisto = true;
         } else if (nome == QStringLiteral("FIELD") && pacoteVisto) {
+            pac_Contar(valores, 1, pac_ValoresMaximosArquivo, QStringLiteral("valores"), limite);
             pacote.Campos.append(pac_LerCampo(xml.attributes()));
         } else if (nome == QStringLiteral("ROW") && pacoteVisto) {
+            const QXmlStreamAttributes atributos = xml.attributes();
+            pac_Contar(linhas, 1, pac_LinhasMaximasArquivo, QStringLiteral("linhas"), limite);
+            pac_Contar(valores, atributos.size(), pac_ValoresMaximosArquivo, QStringLiteral("valores"), limite);
             QHash<QString, QString> linha;
-            for (const QXmlStreamAttribute &atributo : xml.attributes()) {
+            for (const QXmlStreamAttribute &atributo : atributos) {
                 // RowState is the change log's mark, not a column.
                 if (atributo.name() != QStringLiteral("RowState"))
                     linha.insert(atributo.name().toString(), atributo.value().toString());
@@ -119,20 +160,17 @@ TPacoteDados pac_Ler(QXmlStreamReader &xml)
 
 } // namespace
 
-TPacoteDados TPacoteDados::Ler(const QString &texto)
+TPacoteDados TPacoteDados::Ler(const QString &texto, TOrigem origem)
 {
     if (!texto.trimmed().startsWith(u'<'))
         throw EErroConversao(pac_FormatoNaoSuportado());
     QXmlStreamReader xml(texto);
-    return pac_Ler(xml);
+    return pac_Ler(xml, {origem == TOrigem::Fora, QStringLiteral("O pacote de dados")});
 }
 
 TPacoteDados TPacoteDados::LerArquivo(const QString &caminho)
 {
-    QFile arquivo(caminho);
-    if (!arquivo.open(QIODevice::ReadOnly))
-        throw EKoltErro(QStringLiteral("Não foi possível abrir o arquivo %1.").arg(caminho));
-    QByteArray bytes = arquivo.readAll();
+    QByteArray bytes = LerArquivoExterno(caminho, TamanhoMaximoArquivo, QStringLiteral("pacotes de dados"));
     if (bytes.startsWith("\xEF\xBB\xBF"))
         bytes.remove(0, 3);
     // The binary packet form starts with its own signature, never with "<".
@@ -140,7 +178,7 @@ TPacoteDados TPacoteDados::LerArquivo(const QString &caminho)
         throw EErroConversao(pac_FormatoNaoSuportado());
     // The reader decodes by the XML declaration (UTF-8 without one).
     QXmlStreamReader xml(bytes);
-    return pac_Ler(xml);
+    return pac_Ler(xml, {true, QStringLiteral("O arquivo %1").arg(caminho)});
 }
 
 void TPacoteDados::GravarArquivo(const QString &caminho) const

@@ -38,10 +38,23 @@ public:
     QList<QHash<QString, QString>> Linhas;
 
     QString Escrever() const;
+
+    // Where a packet's text comes from: the program's own tables, or a file
+    // from outside (a packet inside a value of a packet file among them),
+    // whose rows and values are bounded as a packet file's are.
+    enum class TOrigem { Programa, Fora };
     // Reads a packet. Any other content (the component's binary packet form
     // among them) throws EErroConversao with "Pacote de dados em formato não
-    // suportado.".
-    static TPacoteDados Ler(const QString &texto);
+    // suportado."; a packet from outside with more rows or values than a
+    // packet file may hold throws EArquivoRecusado.
+    static TPacoteDados Ler(const QString &texto, TOrigem origem = TOrigem::Programa);
+    // The largest packet file read. Packet files carry saved filters, each
+    // one row with its condition rows (a few kilobytes); a file of hundreds
+    // of filters still fits.
+    static constexpr qint64 TamanhoMaximoArquivo = qint64(4) * 1024 * 1024;
+    // Reads a packet file. A file that is no plain file, is larger than
+    // TamanhoMaximoArquivo or holds more rows or values than such files do
+    // (they take many times their size once read) throws EArquivoRecusado.
     static TPacoteDados LerArquivo(const QString &caminho);
     // Writes the packet to the file; throws EKoltErro when it cannot.
     void GravarArquivo(const QString &caminho) const;

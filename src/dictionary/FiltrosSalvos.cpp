@@ -260,7 +260,8 @@ bool Aceito(const TFiltroSalvo &filtro)
     if (!ChecarCRC(filtro.TextosCRC(filtro.Usuario), filtro.IdCampo) || filtro.Antigo())
         return false;
     try {
-        return !TPacoteDados::Ler(filtro.LinhaApres).Linhas.isEmpty();
+        // The condition rows came in the file: bounded as its own rows.
+        return !TPacoteDados::Ler(filtro.LinhaApres, TPacoteDados::TOrigem::Fora).Linhas.isEmpty();
     } catch (const EKoltErro &) {
         return false;
     }

@@ -67,7 +67,7 @@ QString Exportar(const TFiltroSalvo &filtro, const QString &escolhido);
 // formato não suportado." when the file is no XML packet.
 QList<TFiltroSalvo> LerArquivo(const QString &caminho);
 // A row of an exchange file may come in: its check value fits its texts and
-// it carries condition rows.
+// it carries condition rows, no more of them than a packet file may hold.
 bool Aceito(const TFiltroSalvo &filtro);
 
 // What an import did: rows written for the user, and rows refused.

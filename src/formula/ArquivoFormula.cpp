@@ -3,11 +3,11 @@
 #include "Banco.h"
 #include "BancoSQL.h"
 #include "Excecoes.h"
+#include "FuncoesArquivos.h"
 #include "Info.h"
 #include "TabelasModulo.h"
 #include "TrocaFormula.h"
 
-#include <QFile>
 #include <QSaveFile>
 
 #include <optional>
@@ -29,10 +29,8 @@ void ExportarArquivoFormula(const TCabecalhoFormula &cabecalho, const QList<TIte
 
 int ImportarArquivoFormula(const QString &arquivo)
 {
-    QFile entrada(arquivo);
-    if (!entrada.open(QIODevice::ReadOnly))
-        throw EKoltErro(QStringLiteral("Não foi possível abrir o arquivo %1.").arg(arquivo));
-    const TFormulaTroca formula = TrocaFormula_Ler(entrada.readAll());
+    const TFormulaTroca formula = TrocaFormula_Ler(
+        LerArquivoExterno(arquivo, TrocaFormula_TamanhoMaximo, QStringLiteral("arquivos de fórmula")));
     // Only the name of the file counts, never its folder.
     const QString nome = TrocaFormula_NomeDoArquivo(arquivo);
     const bool jaCadastrada = TrocaFormula_JaCadastrada(Info.Modulo, nome, Info.Competencia);

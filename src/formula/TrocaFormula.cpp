@@ -68,35 +68,44 @@ QByteArray TrocaFormula_Gerar(const QString &modulo, int tipo, const QString &ta
 
 TFormulaTroca TrocaFormula_Ler(const QByteArray &conteudo)
 {
-    QStringList registros = DeWin1252(conteudo).split(u'\n');
-    for (QString &registro : registros) {
+    // The records are walked in place: a file of blank lines costs no more
+    // than its text.
+    const QString texto = DeWin1252(conteudo);
+    TFormulaTroca arquivo;
+    qsizetype inicio = 0;
+    for (qsizetype numero = 1; inicio <= texto.size(); ++numero) {
+        qsizetype fim = texto.indexOf(u'\n', inicio);
+        if (fim < 0)
+            fim = texto.size();
+        QStringView registro = QStringView(texto).sliced(inicio, fim - inicio);
+        inicio = fim + 1;
         if (registro.endsWith(u'\r'))
             registro.chop(1);
-    }
-    if (registros.isEmpty() || registros.first().isEmpty())
-        throw EKoltErro(QStringLiteral("O arquivo de fórmula está vazio."));
 
-    const QString &cabecalho = registros.first();
-    TFormulaTroca arquivo;
-    arquivo.Assinatura = cabecalho.mid(0, 15);
-    arquivo.Modulo = cabecalho.mid(15, 4);
-    arquivo.Tipo = trocaf_Numero(cabecalho.mid(19, 2));
-    arquivo.Tabela = cabecalho.mid(21, 25).trimmed();
-    arquivo.TipoCarne = trocaf_Numero(cabecalho.mid(46, 2));
-
-    for (qsizetype i = 1; i < registros.size(); ++i) {
-        const QString &registro = registros.at(i);
+        if (numero == 1) {
+            if (registro.isEmpty())
+                throw EKoltErro(QStringLiteral("O arquivo de fórmula está vazio."));
+            arquivo.Assinatura = registro.mid(0, 15).toString();
+            arquivo.Modulo = registro.mid(15, 4).toString();
+            arquivo.Tipo = trocaf_Numero(registro.mid(19, 2).toString());
+            arquivo.Tabela = registro.mid(21, 25).trimmed().toString();
+            arquivo.TipoCarne = trocaf_Numero(registro.mid(46, 2).toString());
+            continue;
+        }
         if (registro.trimmed().isEmpty())
             continue;
+        if (arquivo.Linhas.size() == TrocaFormula_LinhasMaximas)
+            throw EKoltErro(QStringLiteral("O arquivo de fórmula tem mais de %1 linhas.")
+                                .arg(TrocaFormula_LinhasMaximas));
         bool ok = false;
         TLinhaTroca linha;
         linha.Ordem = registro.mid(0, 4).trimmed().toInt(&ok);
         if (!ok)
             throw EKoltErro(QStringLiteral("Passo inválido na linha %1 do arquivo de fórmula: \"%2\".")
-                                .arg(i + 1)
+                                .arg(numero)
                                 .arg(registro.mid(0, 4)));
-        linha.Resultado = registro.mid(4, 40).trimmed();
-        linha.Expressao = registro.mid(44, 255).trimmed();
+        linha.Resultado = registro.mid(4, 40).trimmed().toString();
+        linha.Expressao = registro.mid(44, 255).trimmed().toString();
         arquivo.Linhas.append(linha);
     }
     return arquivo;

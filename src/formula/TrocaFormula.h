@@ -39,9 +39,17 @@ struct TFormulaTroca {
 QByteArray TrocaFormula_Gerar(const QString &modulo, int tipo, const QString &tabela,
                               std::optional<int> tipoCarne, const QList<TLinhaTroca> &linhas);
 
+// Steps are numbered from 1 and written in 4 digits, so no formula has more
+// lines than this.
+constexpr int TrocaFormula_LinhasMaximas = 9999;
+// The largest exchange file read: its header and TrocaFormula_LinhasMaximas
+// lines (about 3 MB), with room to spare.
+constexpr qint64 TrocaFormula_TamanhoMaximo = qint64(4) * 1024 * 1024;
+
 // Reads a file's bytes: the header fields and the line records, skipping the
 // blank ones; results and expressions come trimmed, as typed ones are stored.
-// An empty file or a step that is not a whole number throws EKoltErro.
+// An empty file, a step that is not a whole number or more than
+// TrocaFormula_LinhasMaximas lines throw EKoltErro.
 TFormulaTroca TrocaFormula_Ler(const QByteArray &conteudo);
 
 // The formula's name an imported file gives: its name without folder and

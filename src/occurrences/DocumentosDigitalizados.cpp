@@ -3,6 +3,7 @@
 #include "Banco.h"
 #include "BancoSQL.h"
 #include "Excecoes.h"
+#include "FuncoesArquivos.h"
 #include "FuncoesDB.h"
 
 #include <QDir>
@@ -145,6 +146,11 @@ QString GravarDocumentoTemporario(const TDocumentoDigitalizado &documento, const
     if (!arquivo.open(QIODevice::WriteOnly | QIODevice::Truncate) || arquivo.write(conteudo) != conteudo.size())
         throw EKoltErro(QStringLiteral("Não foi possível gravar o arquivo %1.").arg(caminho));
     return caminho;
+}
+
+QByteArray LerArquivoDocumento(const QString &caminho)
+{
+    return LerArquivoExterno(caminho, TamanhoMaximoDocumento, QStringLiteral("documentos digitalizados"));
 }
 
 TArquivosSuportados TipoArquivoSuportado(const QString &extensao)

@@ -34,6 +34,16 @@ public:
     virtual void Remover(qint64 id) = 0;
 };
 
+// The largest file taken as a document. The documents are scans (a court
+// process of a few hundred pages at office resolution comes to some tens of
+// megabytes), office files and photographs, each kept whole in one row.
+constexpr qint64 TamanhoMaximoDocumento = qint64(64) * 1024 * 1024;
+
+// The bytes of a file the clerk gave to store or open as a document. Throws
+// EArquivoRecusado (FuncoesArquivos.h) when it is no plain file, is larger
+// than TamanhoMaximoDocumento or cannot be read.
+QByteArray LerArquivoDocumento(const QString &caminho);
+
 // The installed store; by default the table of the main connection.
 IDocumentosDigitalizados &DocumentosDigitalizados();
 // Installs a store (not owned; nullptr restores the default).

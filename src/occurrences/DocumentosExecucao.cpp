@@ -302,10 +302,7 @@ void TDocumentosExecucao::Editar()
 
 void TDocumentosExecucao::CarregarArquivo(const QString &caminho)
 {
-    QFile arquivo(caminho);
-    if (!arquivo.open(QIODevice::ReadOnly))
-        throw EKoltErro(QStringLiteral("Não foi possível ler o arquivo %1.").arg(caminho));
-    FDocEdicao = arquivo.readAll();
+    FDocEdicao = LerArquivoDocumento(caminho);
     const QFileInfo info(caminho);
     FExtensao = info.suffix().isEmpty() ? QString() : QStringLiteral(".") + info.suffix();
     FArquivoCarregado = true;

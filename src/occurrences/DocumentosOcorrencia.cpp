@@ -5,7 +5,6 @@
 #include "CatalogoBanco.h"
 #include "Excecoes.h"
 
-#include <QFile>
 
 void GarantirPivotDocumentos()
 {
@@ -63,10 +62,7 @@ void qrySalvarVinculo(int idDocumento, int idOrigem)
 
 QByteArray LerArquivoAnexo(const QString &caminho)
 {
-    QFile arquivo(caminho);
-    if (!arquivo.open(QIODevice::ReadOnly))
-        throw EKoltErro(QStringLiteral("Não foi possível ler o arquivo %1.").arg(caminho));
-    return arquivo.readAll();
+    return LerArquivoDocumento(caminho);
 }
 
 QList<TDocumentoDigitalizado> DocumentosDoRegistro(const QString &modulo, const QString &tabela, int registro)

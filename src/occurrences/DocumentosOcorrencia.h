@@ -19,7 +19,8 @@ int qrySalvarDocumento(const QString &descricao, const QByteArray &conteudo, con
 // Links a stored document to one more owner record.
 void qrySalvarVinculo(int idDocumento, int idOrigem);
 
-// The bytes of a file to store; EKoltErro when it cannot be read.
+// The bytes of a file to store (LerArquivoDocumento); EKoltErro when it
+// cannot be read or is refused.
 QByteArray LerArquivoAnexo(const QString &caminho);
 
 // A record's documents: its own (module, table and key) and those linked

@@ -42,10 +42,7 @@ void troca_Inserir(const QString &descricao, int tipo, const QString &aplicacao,
 
 QByteArray troca_LerArquivo(const QString &arquivo)
 {
-    QFile f(arquivo);
-    if (!f.open(QIODevice::ReadOnly))
-        throw EKoltErro(QStringLiteral("Não foi possível abrir o arquivo %1: %2").arg(arquivo, f.errorString()));
-    return f.readAll();
+    return LerArquivoExterno(arquivo, TamanhoMaximoLayout, QStringLiteral("arquivos de layout"));
 }
 
 void troca_GravarArquivo(const QString &arquivo, const QByteArray &bytes)
@@ -112,8 +109,10 @@ QString NomeImportacaoQuadro(const QString &arquivo)
 
 void ImportarLayouts(const QStringList &arquivos, int tipo)
 {
+    TTransacao transacao(AliasPadrao);
     for (const QString &arquivo : arquivos)
         troca_Inserir(NomeImportacaoQuadro(arquivo), tipo, QString(), troca_LerArquivo(arquivo));
+    transacao.Confirmar();
 }
 
 void Exportar(TConjuntoDados &AQu_Rel, const QString &Aarquivo)

@@ -12,8 +12,13 @@ class TConjuntoDados;
 // main connection. A layout file (".rel") holds exactly the bytes of the
 // layout's design (RELATORIO), nothing else: description, kind, parameters
 // and allowed users stay behind. Each new row takes the next free
-// REFERENCIAL. Database and file errors reach the caller; rows inserted
-// before an error stay.
+// REFERENCIAL. Database and file errors reach the caller; rows copied
+// before an error stay, an import of several files is one unit.
+
+// The largest layout file imported. A design is the text of its bands and
+// components (tens to hundreds of kilobytes) plus the pictures it holds
+// (logos, a coat of arms, a watermark), a few megabytes at most.
+constexpr qint64 TamanhoMaximoLayout = qint64(16) * 1024 * 1024;
 
 // ---- For the layout manager frame, over several chosen layouts
 
@@ -35,7 +40,9 @@ QString NomeArquivoLayout(const QString &descricao);
 // description begins with it (letter case ignored where the server can),
 // when there are any; at most 40 characters.
 QString NomeImportacaoQuadro(const QString &arquivo);
-// A new layout of that kind for each file, named by NomeImportacaoQuadro.
+// A new layout of that kind for each file, named by NomeImportacaoQuadro;
+// all of them or, when a file is refused (TamanhoMaximoLayout,
+// LerArquivoExterno) or a row fails, none.
 void ImportarLayouts(const QStringList &arquivos, int tipo);
 
 // ---- For a window's own query over UVE_RELATORIOS_ESPECIFICOS

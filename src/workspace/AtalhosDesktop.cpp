@@ -4,6 +4,7 @@
 #include "BancoSQL.h"
 #include "CatalogoBanco.h"
 #include "Excecoes.h"
+#include "FuncoesArquivos.h"
 
 #include <QStringList>
 
@@ -196,4 +197,15 @@ void RemoverAtalho(const QString &modulo, int usuario, int tag)
     consulta.Preparar(atd_SQLRemove);
     atd_VincularChave(consulta, modulo, usuario, tag);
     consulta.Executar();
+}
+
+QByteArray LerImagemAtalho(const QString &arquivo)
+{
+    if (arquivo.isEmpty())
+        return QByteArray();
+    try {
+        return LerArquivoExterno(arquivo, TamanhoMaximoImagemAtalho, QStringLiteral("imagens de atalhos"));
+    } catch (const EArquivoRecusado &) {
+        return QByteArray();
+    }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QList>
 #include <QPoint>
 #include <QString>
@@ -65,3 +66,10 @@ void GravarPosicaoAtalho(const QString &modulo, int usuario, int tag, const QPoi
 void RenomearAtalho(const QString &modulo, int usuario, int tag, const QString &descricao);
 void DefinirImagemAtalho(const QString &modulo, int usuario, int tag, const QString &arquivo);
 void RemoverAtalho(const QString &modulo, int usuario, int tag);
+
+// The largest picture taken as a shortcut's image: an icon, a few kilobytes.
+constexpr qint64 TamanhoMaximoImagemAtalho = qint64(4) * 1024 * 1024;
+// The bytes of a shortcut's picture file, read without waiting on a pipe or
+// a device; empty when there is none, it is no plain file or it is larger
+// than TamanhoMaximoImagemAtalho (the desktop then shows the default icon).
+QByteArray LerImagemAtalho(const QString &arquivo);

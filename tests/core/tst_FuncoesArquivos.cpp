@@ -1,3 +1,4 @@
+#include "ArquivosHostis.h"
 #include "Excecoes.h"
 #include "FuncoesArquivos.h"
 #include "ZipArquivo.h"
@@ -375,6 +376,71 @@ TEST(FuncoesArquivosNomes, ArquivoDeChaveSoDoDonoSemDireitosDosOutros)
         const QString problema = ProblemaArquivoChave(arquivo);
         EXPECT_TRUE(problema.contains(QStringLiteral("outro usuário"))) << problema.toStdString();
     }
+}
+
+// ---- Files from outside read whole
+
+TEST(FuncoesArquivosExternos, PipesDispositivosPastasEArquivosGrandesRecusados)
+{
+    QTemporaryDir pasta(tfa_ModeloPasta());
+    ASSERT_TRUE(pasta.isValid());
+    constexpr qint64 limite = 2 * 1024 * 1024;
+    for (const TArquivoHostil &hostil : ArquivosHostis(pasta.path(), limite)) {
+        SCOPED_TRACE(hostil.Nome);
+        const TVigia vigia(QStringLiteral("A leitura de %1").arg(hostil.Caminho));
+        try {
+            LerArquivoExterno(hostil.Caminho, limite, QStringLiteral("testes"));
+            ADD_FAILURE() << "accepted";
+        } catch (const EArquivoRecusado &erro) {
+            EXPECT_TRUE(erro.Mensagem().contains(hostil.Caminho)) << erro.Mensagem().toStdString();
+            EXPECT_TRUE(erro.Mensagem().contains(hostil.Mensagem)) << erro.Mensagem().toStdString();
+        }
+    }
+    // Sizes that round alike are told in bytes.
+    try {
+        LerArquivoExterno(pasta.filePath(QStringLiteral("grande.xml")), limite, QStringLiteral("testes"));
+        ADD_FAILURE() << "accepted";
+    } catch (const EArquivoRecusado &erro) {
+        EXPECT_EQ(erro.Mensagem(), QStringLiteral("O arquivo %1 tem 2097153 bytes, acima do limite de 2097152 "
+                                                  "bytes para testes.")
+                                       .arg(pasta.filePath(QStringLiteral("grande.xml"))));
+    }
+    const QString faltando = pasta.filePath(QStringLiteral("nada"));
+    try {
+        LerArquivoExterno(faltando, limite, QStringLiteral("testes"));
+        ADD_FAILURE() << "accepted";
+    } catch (const EArquivoRecusado &erro) {
+        EXPECT_EQ(erro.Mensagem(), QStringLiteral("Não foi possível abrir o arquivo %1.").arg(faltando));
+    }
+}
+
+TEST(FuncoesArquivosExternos, ArquivoNoLimiteEPorAtalhoLidoInteiro)
+{
+    QTemporaryDir pasta(tfa_ModeloPasta());
+    ASSERT_TRUE(pasta.isValid());
+    constexpr qint64 limite = 3 * 1024 * 1024 + 7;
+    const QString arquivo = pasta.filePath(QStringLiteral("no limite"));
+    QByteArray conteudo(limite, Qt::Uninitialized);
+    for (qint64 i = 0; i < limite; ++i)
+        conteudo[i] = char(i * 31 % 251);
+    tfa_Gravar(arquivo, conteudo);
+    EXPECT_EQ(LerArquivoExterno(arquivo, limite, QStringLiteral("testes")), conteudo);
+
+    // A link leads to the file; an empty file is read as empty.
+    const QString atalho = pasta.filePath(QStringLiteral("atalho"));
+    ASSERT_TRUE(QFile::link(arquivo, atalho));
+    EXPECT_EQ(LerArquivoExterno(atalho, limite, QStringLiteral("testes")), conteudo);
+    const QString vazio = pasta.filePath(QStringLiteral("vazio"));
+    tfa_Gravar(vazio, QByteArray());
+    EXPECT_EQ(LerArquivoExterno(vazio, limite, QStringLiteral("testes")), QByteArray());
+
+    // A link to a pipe is judged by the pipe.
+    const QString fifo = pasta.filePath(QStringLiteral("fila"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString atalhoFifo = pasta.filePath(QStringLiteral("atalho da fila"));
+    ASSERT_TRUE(QFile::link(fifo, atalhoFifo));
+    const TVigia vigia(QStringLiteral("A leitura de %1").arg(atalhoFifo));
+    EXPECT_THROW(LerArquivoExterno(atalhoFifo, limite, QStringLiteral("testes")), EArquivoRecusado);
 }
 
 // ---- Zip archives

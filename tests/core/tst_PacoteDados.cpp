@@ -3,11 +3,17 @@
 // goes out as no attribute and comes back null, and any other content is
 // refused.
 
+#include "ArquivosHostis.h"
 #include "ConjuntoDados.h"
 #include "Excecoes.h"
+#include "FuncoesArquivos.h"
 #include "PacoteDados.h"
 
 #include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -77,5 +83,92 @@ TEST(PacoteDados, OutroConteudoRecusado)
         } catch (const EErroConversao &e) {
             EXPECT_EQ(e.Mensagem(), QStringLiteral("Pacote de dados em formato não suportado."));
         }
+    }
+}
+
+namespace {
+
+void pacdt_Gravar(const QString &arquivo, const QByteArray &conteudo)
+{
+    QFile f(arquivo);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_EQ(f.write(conteudo), conteudo.size());
+}
+
+const QByteArray pacdt_Inicio = "<?xml version=\"1.0\" standalone=\"yes\"?><DATAPACKET Version=\"2.0\"><METADATA>"
+                                "<FIELDS><FIELD attrname=\"A\" fieldtype=\"string\" WIDTH=\"10\"/></FIELDS>"
+                                "</METADATA><ROWDATA>";
+const QByteArray pacdt_Fim = "</ROWDATA></DATAPACKET>";
+
+} // namespace
+
+TEST(PacoteDadosArquivo, ArquivosHostisRecusadosSemEsperar)
+{
+    QTemporaryDir pasta;
+    ASSERT_TRUE(pasta.isValid());
+    for (const TArquivoHostil &hostil : ArquivosHostis(pasta.path(), TPacoteDados::TamanhoMaximoArquivo)) {
+        SCOPED_TRACE(hostil.Nome);
+        const TVigia vigia(QStringLiteral("A leitura do pacote %1").arg(hostil.Caminho));
+        try {
+            TPacoteDados::LerArquivo(hostil.Caminho);
+            ADD_FAILURE() << "accepted";
+        } catch (const EArquivoRecusado &erro) {
+            EXPECT_TRUE(erro.Mensagem().contains(hostil.Mensagem)) << erro.Mensagem().toStdString();
+        }
+    }
+}
+
+TEST(PacoteDadosArquivo, NoLimiteLidoAlemDosValoresOuFundoDemaisRecusado)
+{
+    QTemporaryDir pasta;
+    ASSERT_TRUE(pasta.isValid());
+    const QString arquivo = pasta.filePath(QStringLiteral("pacote.xml"));
+
+    // Exactly at the limit: one row, the rest blanks between the elements.
+    QByteArray noLimite = pacdt_Inicio + "<ROW A=\"x\"/>";
+    noLimite += QByteArray(TPacoteDados::TamanhoMaximoArquivo - noLimite.size() - pacdt_Fim.size(), ' ') + pacdt_Fim;
+    ASSERT_EQ(noLimite.size(), TPacoteDados::TamanhoMaximoArquivo);
+    pacdt_Gravar(arquivo, noLimite);
+    const TPacoteDados lido = TPacoteDados::LerArquivo(arquivo);
+    ASSERT_EQ(lido.Linhas.size(), 1);
+    EXPECT_EQ(lido.Linhas.first().value(QStringLiteral("A")), QStringLiteral("x"));
+
+    // Within the size, tiny rows or tiny values: each takes many times its
+    // text once read, so the file is refused by their number.
+    struct Caso
+    {
+        const char *linha;
+        const char *oQue;
+    };
+    const Caso casos[] = {
+        {"<ROW/>", "10000 linhas"},
+        {"<ROW A=\"\" B=\"\" C=\"\" D=\"\" E=\"\" F=\"\" G=\"\" H=\"\" I=\"\" J=\"\"/>", "50000 valores"},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.oQue);
+        QByteArray miudos = pacdt_Inicio;
+        while (miudos.size() < TPacoteDados::TamanhoMaximoArquivo - 100)
+            miudos += c.linha;
+        pacdt_Gravar(arquivo, miudos + pacdt_Fim);
+        try {
+            TPacoteDados::LerArquivo(arquivo);
+            ADD_FAILURE() << "accepted";
+        } catch (const EArquivoRecusado &erro) {
+            EXPECT_EQ(erro.Mensagem(), QStringLiteral("O arquivo %1 tem mais de %2, acima do limite para pacotes de "
+                                                      "dados.")
+                                           .arg(arquivo, QString::fromUtf8(c.oQue)));
+        }
+    }
+
+    // Markup nested far deeper than a packet's four levels.
+    QByteArray fundo = pacdt_Inicio;
+    for (int i = 0; i < 100000; ++i)
+        fundo += "<ROW>";
+    pacdt_Gravar(arquivo, fundo);
+    try {
+        TPacoteDados::LerArquivo(arquivo);
+        ADD_FAILURE() << "accepted";
+    } catch (const EErroConversao &erro) {
+        EXPECT_EQ(erro.Mensagem(), QStringLiteral("Pacote de dados em formato não suportado."));
     }
 }

@@ -1,4 +1,5 @@
 #include "AmbienteTeste.h"
+#include "ArquivosHostis.h"
 #include "BancoSQL.h"
 #include "BancoTeste.h"
 #include "CatalogoBanco.h"
@@ -6,11 +7,14 @@
 #include "Criptografia.h"
 #include "Excecoes.h"
 #include "FiltrosSalvos.h"
+#include "FuncoesArquivos.h"
+#include "PacoteDados.h"
 #include "IsolamentoTeste.h"
 
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 namespace {
@@ -146,6 +150,52 @@ TEST_P(Salvos, ExportacaoEImportacao)
         ADD_FAILURE() << "accepted";
     } catch (const EErroConversao &e) {
         EXPECT_EQ(e.Mensagem(), QStringLiteral("Arquivo de filtro em formato não suportado."));
+    }
+}
+
+TEST_P(Salvos, ArquivosHostisRecusadosNoLimiteImportado)
+{
+    const std::unique_ptr<QTemporaryDir> pasta = PastaTemporariaTeste(QStringLiteral("filtros"));
+    ASSERT_TRUE(pasta->isValid());
+    const auto contar = [] {
+        TConsulta c(AliasPadrao);
+        c.Preparar(QStringLiteral("select count(*) from UVE_FILTRO_SQL"));
+        return c.ValorUnico().toInt();
+    };
+    for (const TArquivoHostil &hostil : ArquivosHostis(pasta->path(), TPacoteDados::TamanhoMaximoArquivo)) {
+        SCOPED_TRACE(hostil.Nome);
+        const TVigia vigia(QStringLiteral("A importação de %1").arg(hostil.Caminho));
+        try {
+            FiltrosSalvos::Importar(hostil.Caminho, 9);
+            ADD_FAILURE() << "accepted";
+        } catch (const EArquivoRecusado &erro) {
+            EXPECT_TRUE(erro.Mensagem().contains(hostil.Mensagem)) << erro.Mensagem().toStdString();
+        }
+        EXPECT_EQ(contar(), 0);
+    }
+
+    // An exported filter with blanks after it up to exactly the limit.
+    FiltrosSalvos::Gravar(Filtro(7, QStringLiteral("Exportado")));
+    const TFiltroSalvo salvo = FiltrosSalvos::Listar(QStringLiteral("KOLT"), 7, QStringLiteral("F_ListaTelef")).first();
+    const QString arquivo = FiltrosSalvos::Exportar(salvo, pasta->filePath(QStringLiteral("filtro")));
+    QFile f(arquivo);
+    ASSERT_TRUE(f.open(QIODevice::Append));
+    f.write(QByteArray(TPacoteDados::TamanhoMaximoArquivo - f.size(), '\n'));
+    f.close();
+    ASSERT_EQ(QFileInfo(arquivo).size(), TPacoteDados::TamanhoMaximoArquivo);
+    EXPECT_EQ(FiltrosSalvos::Importar(arquivo, 9).Gravados, 1);
+    EXPECT_EQ(Numeros(9).size(), 1);
+
+    // Condition rows, carried inside a value, are bounded as a file's rows.
+    for (const int linhas : {10000, 10001}) {
+        SCOPED_TRACE(linhas);
+        TFiltroSalvo filtro = Filtro(9, QStringLiteral("Muitas"));
+        QString apres = QStringLiteral("<DATAPACKET Version=\"2.0\"><ROWDATA>");
+        for (int i = 0; i < linhas; ++i)
+            apres += QStringLiteral("<ROW/>");
+        filtro.LinhaApres = apres + QStringLiteral("</ROWDATA></DATAPACKET>");
+        filtro.IdCampo = GerarCRC(filtro.TextosCRC(9));
+        EXPECT_EQ(FiltrosSalvos::Aceito(filtro), linhas == 10000);
     }
 }
 

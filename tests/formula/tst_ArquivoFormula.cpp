@@ -8,17 +8,21 @@
 #include "DialogosTeste.h"
 
 #include "AmbienteTeste.h"
+#include "ArquivosHostis.h"
 #include "ArquivoFormula.h"
 #include "Banco.h"
 #include "BancoSQL.h"
 #include "Excecoes.h"
 #include "FormulasCalculo.h"
+#include "FuncoesArquivos.h"
 #include "Info.h"
 #include "LinhasFormula.h"
+#include "TrocaFormula.h"
 #include "VersoesFormula.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -193,6 +197,37 @@ TEST_P(ArquivoFormula, CondicoesRecusamJuntas)
     EXPECT_EQ(ImportarArquivoFormula(aceito), 0);
     ASSERT_EQ(FDialogos.mensagens.size(), 1);
     EXPECT_EQ(FDialogos.mensagens[0].texto, QStringLiteral("Fórmula ABCDEFGHIJKLMNOPQRSTUVWXY já cadastrada!"));
+}
+
+TEST_P(ArquivoFormula, ArquivosHostisRecusadosNoLimiteImportado)
+{
+    const auto contar = [this] {
+        return Banco().Valor(QStringLiteral("select count(*) from UVE_FORMULAS_DE_CALCULO")).toInt()
+             + Banco().Valor(QStringLiteral("select count(*) from UVE_FORMULA")).toInt();
+    };
+    const QString pasta = QFileInfo(Caminho(QStringLiteral("x"))).absolutePath();
+    for (const TArquivoHostil &hostil : ArquivosHostis(pasta, TrocaFormula_TamanhoMaximo)) {
+        SCOPED_TRACE(hostil.Nome);
+        const TVigia vigia(QStringLiteral("A importação de %1").arg(hostil.Caminho));
+        try {
+            ImportarArquivoFormula(hostil.Caminho);
+            ADD_FAILURE() << "accepted";
+        } catch (const EArquivoRecusado &erro) {
+            EXPECT_TRUE(erro.Mensagem().contains(hostil.Mensagem)) << erro.Mensagem().toStdString();
+        }
+        EXPECT_EQ(contar(), 0);
+    }
+    EXPECT_TRUE(FDialogos.mensagens.isEmpty());
+
+    // A file of exactly the largest size: a few lines and a long blank record.
+    const QString arquivo = Caminho(QStringLiteral("Grande.FOR"));
+    QByteArray conteudo = arqft_Cabecalho + arqft_Registro("0001", "T_A", "1") + arqft_Registro("0002", "T_B", "2");
+    conteudo += QByteArray(TrocaFormula_TamanhoMaximo - conteudo.size() - 2, ' ') + "\r\n";
+    ASSERT_EQ(conteudo.size(), TrocaFormula_TamanhoMaximo);
+    arqft_Gravar(arquivo, conteudo);
+    const int codigo = ImportarArquivoFormula(arquivo);
+    ASSERT_GT(codigo, 0);
+    EXPECT_EQ(arqft_Linhas(codigo), QStringLiteral("1|T_A|1\n2|T_B|2"));
 }
 
 // A failure in the last step (the version) takes the header and the lines

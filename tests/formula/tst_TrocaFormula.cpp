@@ -47,6 +47,22 @@ TEST(TrocaFormula, ExportaRegistrosDeLarguraFixa)
     EXPECT_THROW(TrocaFormula_Gerar(QStringLiteral("KOLT"), 1, QStringLiteral("KOLT_LDivida"), 100, {}), EKoltErro);
 }
 
+TEST(TrocaFormula, NoMaximoDeLinhasLidoAlemRecusado)
+{
+    // As many lines as 4 digits can number, blank records between them
+    // costing nothing; one line more is no formula of this program.
+    QByteArray registros;
+    for (int i = 1; i <= TrocaFormula_LinhasMaximas; ++i)
+        registros += "\r\n\n" + trocat_Linha("0001", "V", "1") + "\r\n";
+    EXPECT_EQ(TrocaFormula_Ler(trocat_Arquivo(registros)).Linhas.size(), TrocaFormula_LinhasMaximas);
+    try {
+        TrocaFormula_Ler(trocat_Arquivo(registros + "0001\r\n"));
+        ADD_FAILURE() << "accepted";
+    } catch (const EKoltErro &erro) {
+        EXPECT_EQ(erro.Mensagem(), QStringLiteral("O arquivo de fórmula tem mais de 9999 linhas."));
+    }
+}
+
 TEST(TrocaFormula, IdaEVoltaGuardaAsLinhas)
 {
     const QList<TLinhaTroca> linhas = {

@@ -1,10 +1,12 @@
 #include "AberturaArquivo.h"
+#include "ArquivosHostis.h"
 #include "BancoSQL.h"
 #include "BancoTeste.h"
 #include "DocumentosDigitalizados.h"
 #include "DocumentosTeste.h"
 #include "DocumentosExecucao.h"
 #include "Excecoes.h"
+#include "FuncoesArquivos.h"
 #include "Info.h"
 
 #include <gtest/gtest.h>
@@ -292,6 +294,28 @@ TEST_P(DocumentosExecucaoBanco, SalvarRecusadoGuardaOQueFoiDado)
     ASSERT_TRUE(documentos.DefinirDescricao(QStringLiteral("Contrato")));
     EXPECT_TRUE(documentos.Salvar().isEmpty());
     EXPECT_EQ(Contar(QStringLiteral("DS_DOCUMENTO = 'Contrato' and EXTENSAO = '.pdf'")), 1);
+}
+
+// A pipe, a device, a folder or a file too large is refused with its
+// message and leaves the edit without a file; nothing is written.
+TEST_P(DocumentosExecucaoBanco, ArquivoHostilRecusado)
+{
+    TDocumentosExecucao documentos;
+    AbrirExecucao(documentos);
+    documentos.Adicionar();
+    ASSERT_TRUE(documentos.DefinirDescricao(QStringLiteral("Contrato")));
+    for (const TArquivoHostil &hostil : ArquivosHostis(FPasta.path(), TamanhoMaximoDocumento)) {
+        SCOPED_TRACE(hostil.Nome);
+        const TVigia vigia(QStringLiteral("A leitura de %1").arg(hostil.Caminho));
+        try {
+            documentos.CarregarArquivo(hostil.Caminho);
+            ADD_FAILURE() << "accepted";
+        } catch (const EArquivoRecusado &erro) {
+            EXPECT_TRUE(erro.Mensagem().contains(hostil.Mensagem)) << erro.Mensagem().toStdString();
+        }
+    }
+    EXPECT_EQ(documentos.Salvar(), QStringList{QStringLiteral("Não há documento carregado!")});
+    EXPECT_EQ(Contar(QStringLiteral("1 = 1")), 0);
 }
 
 // Editing replaces the same row; removing deletes it and says so with the

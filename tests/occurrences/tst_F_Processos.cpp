@@ -1,7 +1,9 @@
 #include "AberturaArquivo.h"
 #include "AmbienteTeste.h"
+#include "ArquivosHostis.h"
 #include "BancoSQL.h"
 #include "BancoTeste.h"
+#include "DocumentosDigitalizados.h"
 #include "DialogosTeste.h"
 #include "F_Historico_Padrao.h"
 #include "F_Processos.h"
@@ -257,6 +259,32 @@ TEST_P(JanelaProcessos, AnexosVisualizarERemover)
     EXPECT_EQ(janela.lstAnexos->rowCount(), 2);
     EXPECT_EQ(janela.lstAnexos->item(1, TF_Processos::colArquivo)->text(), QStringLiteral("sumiu.pdf"));
     EXPECT_EQ(dialogos.perguntas.last(), QStringLiteral("Deseja Apagar o Registro? "));
+}
+
+// "Visualizar" on an attachment that became a pipe, a device, a folder or a
+// file too large says why at once and hands nothing to the desktop.
+TEST_P(JanelaProcessos, AnexoHostilNaoEAberto)
+{
+    TDialogosTeste dialogos;
+    QStringList abertos;
+    DefinirAberturaArquivo([&](const QString &arquivo) {
+        abertos.append(arquivo);
+        return true;
+    });
+    TF_Processos janela;
+    const QList<TArquivoHostil> hostis = ArquivosHostis(FPasta.path(), TamanhoMaximoDocumento);
+    for (const TArquivoHostil &hostil : hostis)
+        janela.AdicionarAnexo(hostil.Caminho);
+    for (int linha = 0; linha < hostis.size(); ++linha) {
+        SCOPED_TRACE(hostis[linha].Nome);
+        const TVigia vigia(QStringLiteral("A abertura de %1").arg(hostis[linha].Caminho));
+        janela.lstAnexosCellClicked(linha, TF_Processos::colVisualizar);
+        ASSERT_EQ(dialogos.mensagens.size(), linha + 1);
+        EXPECT_TRUE(dialogos.mensagens.last().texto.contains(hostis[linha].Mensagem))
+            << dialogos.mensagens.last().texto.toStdString();
+    }
+    EXPECT_TRUE(abertos.isEmpty());
+    DefinirAberturaArquivo(nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(Servidores, JanelaProcessos, testing::ValuesIn(ServidoresDeTeste()), NomeServidorTeste);

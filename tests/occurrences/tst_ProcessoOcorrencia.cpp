@@ -1,4 +1,5 @@
 #include "AmbienteTeste.h"
+#include "ArquivosHostis.h"
 #include "Banco.h"
 #include "BancoSQL.h"
 #include "BancoTeste.h"
@@ -6,6 +7,7 @@
 #include "DialogosTeste.h"
 #include "DocumentosDigitalizados.h"
 #include "DocumentosOcorrencia.h"
+#include "FuncoesArquivos.h"
 #include "Info.h"
 #include "OcorrenciaLoop.h"
 #include "ProcessoOcorrencia.h"
@@ -267,6 +269,36 @@ TEST_P(Processos, OcorrenciaEmLote)
     EXPECT_EQ(Contar(QStringLiteral("select count(*) from UVE_DOC_DIGIT_ORIGEM v join UVE_OCORRENCIAS o "
                                     "on o.REFERENCIAL = v.ID_ORIGEM")),
               6);
+}
+
+// An attachment that is no plain file, or too large, fails the save with
+// its message; the occurrence and the good attachment before it go back.
+TEST_P(Processos, AnexosHostisRecusadosSemNadaGravado)
+{
+    const TAnexoOcorrencia bom{QStringLiteral("a.pdf"), QStringLiteral(".pdf"), Arquivo(QStringLiteral("a.pdf"), "AAA")};
+    for (const TArquivoHostil &hostil : ArquivosHostis(FPasta.path(), TamanhoMaximoDocumento)) {
+        SCOPED_TRACE(hostil.Nome);
+        const TVigia vigia(QStringLiteral("A gravação do anexo %1").arg(hostil.Caminho));
+        const TAnexosOcorrencia anexos{bom, {QStringLiteral("hostil"), QStringLiteral(".pdf"), hostil.Caminho}};
+        try {
+            TTransacao transacao(AliasPadrao);
+            GravaProc(QStringLiteral("KOLT"), 10, 105, QStringLiteral("1/2024"), QDateTime(), QString(), true, 0, 0,
+                      false, &anexos);
+            transacao.Confirmar();
+            ADD_FAILURE() << "accepted";
+        } catch (const EArquivoRecusado &erro) {
+            EXPECT_TRUE(erro.Mensagem().contains(hostil.Mensagem)) << erro.Mensagem().toStdString();
+        }
+        EXPECT_EQ(Contar(QStringLiteral("select count(*) from UVE_OCORRENCIAS")), 0);
+        EXPECT_EQ(Contar(QStringLiteral("select count(*) from UVE_DOCUMENTO_DIGITALIZADO")), 0);
+    }
+
+    // A scan of exactly the largest size is taken whole.
+    const QString noLimite = FPasta.filePath(QStringLiteral("grande.pdf"));
+    CriarArquivoEsparso(noLimite, TamanhoMaximoDocumento, "%PDF-1.4");
+    const QByteArray lido = LerArquivoAnexo(noLimite);
+    EXPECT_EQ(lido.size(), TamanhoMaximoDocumento);
+    EXPECT_TRUE(lido.startsWith("%PDF-1.4"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Servidores, Processos, testing::ValuesIn(ServidoresDeTeste()), NomeServidorTeste);

@@ -1,8 +1,10 @@
+#include "ArquivosHostis.h"
 #include "Banco.h"
 #include "BancoSQL.h"
 #include "BancoTeste.h"
 #include "ConjuntoDados.h"
 #include "EditorParametrosLayout.h"
+#include "FuncoesArquivos.h"
 #include "Info.h"
 #include "TrocaLayouts.h"
 
@@ -138,6 +140,35 @@ TEST_P(TrocaLayouts, ExportarVariosFicaNaPasta)
     EXPECT_EQ(LerArquivo(arquivos[0]), QByteArray("um"));
     EXPECT_EQ(LerArquivo(FPasta.filePath(QStringLiteral("Igual.rel"))), QByteArray("três"))
         << "two layouts named alike: the later one stays";
+}
+
+TEST_P(TrocaLayouts, ArquivosHostisRecusadosSemNadaGravadoNoLimiteImportado)
+{
+    const QString bom = FPasta.filePath(QStringLiteral("Bom.rel"));
+    QFile arquivo(bom);
+    ASSERT_TRUE(arquivo.open(QIODevice::WriteOnly));
+    arquivo.write("<?xml?> layout");
+    arquivo.close();
+    for (const TArquivoHostil &hostil : ArquivosHostis(FPasta.path(), TamanhoMaximoLayout)) {
+        SCOPED_TRACE(hostil.Nome);
+        const TVigia vigia(QStringLiteral("A importação de %1").arg(hostil.Caminho));
+        // The good file before it goes back with it.
+        try {
+            ImportarLayouts({bom, hostil.Caminho}, 1);
+            ADD_FAILURE() << "accepted";
+        } catch (const EArquivoRecusado &erro) {
+            EXPECT_TRUE(erro.Mensagem().contains(hostil.Mensagem)) << erro.Mensagem().toStdString();
+            EXPECT_TRUE(erro.Mensagem().contains(hostil.Caminho)) << erro.Mensagem().toStdString();
+        }
+        EXPECT_EQ(Banco().Valor(QStringLiteral("select count(*) from UVE_RELATORIOS_ESPECIFICOS")).toInt(), 0);
+    }
+
+    const QString noLimite = FPasta.filePath(QStringLiteral("Grande.rel"));
+    CriarArquivoEsparso(noLimite, TamanhoMaximoLayout, "<?xml?>");
+    ImportarLayouts({noLimite}, 1);
+    const QByteArray guardado = Coluna(QStringLiteral("RELATORIO"), QStringLiteral("REFERENCIAL = 1")).toByteArray();
+    EXPECT_EQ(guardado.size(), TamanhoMaximoLayout);
+    EXPECT_TRUE(guardado.startsWith("<?xml?>"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Servidores, TrocaLayouts, testing::ValuesIn(ServidoresDeTeste()), NomeServidorTeste);

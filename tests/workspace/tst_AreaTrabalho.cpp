@@ -1,4 +1,5 @@
 #include "AmbienteTeste.h"
+#include "ArquivosHostis.h"
 #include "BancoTeste.h"
 #include "DialogosTeste.h"
 #include "JanelaModalTeste.h"
@@ -278,6 +279,30 @@ TEST_P(AreaTrabalho, RetratoDaAreaDeTrabalho)
     const QString arquivo = QDir(PastaImagensTeste()).filePath(
         QStringLiteral("AreaTrabalho-%1.png").arg(Postgres() ? QStringLiteral("postgres") : QStringLiteral("firebird")));
     EXPECT_TRUE(retrato.save(arquivo));
+}
+
+// A shortcut's picture is a name the clerk chose: a pipe, a device, a folder
+// or a huge file there gives the default icon at once instead of holding
+// the desktop up.
+TEST(ImagemAtalho, ArquivosHostisDaoOIconePadrao)
+{
+    QTemporaryDir pasta;
+    ASSERT_TRUE(pasta.isValid());
+    QWidget superficie;
+    for (const TArquivoHostil &hostil : ArquivosHostis(pasta.path(), TamanhoMaximoImagemAtalho)) {
+        SCOPED_TRACE(hostil.Nome);
+        const TVigia vigia(QStringLiteral("O ícone %1").arg(hostil.Caminho));
+        EXPECT_TRUE(LerImagemAtalho(hostil.Caminho).isEmpty());
+        const TBotaoAtalho botao(1, QStringLiteral("Atalho"), hostil.Caminho, &superficie);
+        EXPECT_FALSE(botao.icon().isNull());
+    }
+    QPixmap figura(16, 16);
+    figura.fill(Qt::red);
+    const QString bmp = pasta.filePath(QStringLiteral("icone.bmp"));
+    ASSERT_TRUE(figura.save(bmp, "BMP"));
+    QPixmap lida;
+    EXPECT_TRUE(lida.loadFromData(LerImagemAtalho(bmp)));
+    EXPECT_EQ(lida.size(), QSize(16, 16));
 }
 
 INSTANTIATE_TEST_SUITE_P(Servidores, AreaTrabalho, testing::ValuesIn(ServidoresDeTeste()), NomeServidorTeste);

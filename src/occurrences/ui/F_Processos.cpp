@@ -15,7 +15,6 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
-#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFormLayout>
@@ -431,16 +430,14 @@ void TF_Processos::AbrirAnexo(int linha)
     const TAnexoOcorrencia &anexo = FAnexos.at(linha);
     QString copia;
     try {
-        QFile arquivo(anexo.Diretorio);
-        if (!arquivo.open(QIODevice::ReadOnly))
-            throw EKoltErro(arquivo.errorString());
+        const QByteArray conteudo = LerArquivoDocumento(anexo.Diretorio);
         // The stored extension is cut to four characters; the viewer is
         // chosen by the file's own.
         const QFileInfo info(anexo.Diretorio);
         TDocumentoDigitalizado documento;
         documento.Descricao = info.completeBaseName();
         documento.Extensao = QStringLiteral(".") + info.suffix();
-        copia = GravarDocumentoTemporario(documento, arquivo.readAll());
+        copia = GravarDocumentoTemporario(documento, conteudo);
     } catch (const EKoltErro &erro) {
         Dialogos().Mensagem(titulo, QStringLiteral("Não foi possível realizar a leitura do documento.\n") + erro.Mensagem(),
                             IDialogos::TIcone::Aviso);

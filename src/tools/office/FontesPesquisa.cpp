@@ -9,7 +9,6 @@
 #include "Excecoes.h"
 #include "FuncoesDB.h"
 
-#include <QFile>
 #include <QFileInfo>
 
 namespace {
@@ -223,15 +222,13 @@ void TFontesPesquisa::AdicionarFontes(const QStringList &arquivos)
         throw EKoltErro(QStringLiteral("Não há fonte para anexar documentos."));
     TTransacao transacao(AliasPadrao);
     for (const QString &caminho : arquivos) {
-        QFile arquivo(caminho);
-        if (!arquivo.open(QIODevice::ReadOnly))
-            throw EKoltErro(QStringLiteral("Não foi possível ler o arquivo %1.").arg(caminho));
+        const QByteArray conteudo = LerArquivoDocumento(caminho);
         const QFileInfo info(caminho);
         const QString extensao = info.suffix().isEmpty() ? QString() : u'.' + info.suffix();
         // The stored bytes are the file's own; they are only ever handed to
         // the desktop's viewer, never run.
         DocumentosDigitalizados().Adicionar(fontes_Modulo, fontes_Tabela, referencial,
-                                            info.completeBaseName().left(60), extensao, arquivo.readAll());
+                                            info.completeBaseName().left(60), extensao, conteudo);
     }
     transacao.Confirmar();
 }

@@ -8,7 +8,6 @@
 #include "Info.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QRubberBand>
@@ -29,7 +28,7 @@ TBotaoAtalho::TBotaoAtalho(int tag, const QString &descricao, const QString &ima
     setCursor(Qt::PointingHandCursor);
     setIconSize(QSize(48, 48));
     QPixmap figura;
-    if (!imagem.isEmpty() && QFile::exists(imagem) && figura.load(imagem))
+    if (figura.loadFromData(LerImagemAtalho(imagem)))
         setIcon(QIcon(figura));
     else
         setIcon(IconeAtalho(0));

@@ -1,5 +1,6 @@
 #include "frmDeskTopConig.h"
 
+#include "AtalhosDesktop.h"
 #include "Dialogos.h"
 #include "Excecoes.h"
 #include "FuncoesTexto.h"
@@ -7,7 +8,6 @@
 
 #include <QDir>
 #include <QEvent>
-#include <QFile>
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -103,10 +103,11 @@ void TfrmDeskTopConig::MostrarImagem()
     if (linha < 0)
         return;
     const QString arquivo = FAtalhos[linha].Imagem;
-    if (arquivo.isEmpty() || !QFile::exists(arquivo))
+    const QByteArray bytes = LerImagemAtalho(arquivo);
+    if (bytes.isEmpty())
         return;
     QPixmap figura;
-    if (!figura.load(arquivo))
+    if (!figura.loadFromData(bytes))
         figura.load(QDir(Info.Caminho).filePath(QStringLiteral("desktop/_sys/00.bmp")));
     Image1->setPixmap(figura.scaled(Image1->size(), Qt::KeepAspectRatio));
 }

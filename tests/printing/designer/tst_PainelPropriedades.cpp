@@ -1,4 +1,5 @@
 #include "AmbienteTeste.h"
+#include "ArquivosHostis.h"
 #include "DialogoConsultasLayout.h"
 #include "DialogosDesigner.h"
 #include "DialogosTeste.h"
@@ -9,6 +10,7 @@
 #include "ModeloPropriedades.h"
 #include "PainelBandas.h"
 #include "PainelPropriedades.h"
+#include "TrocaLayouts.h"
 
 #include <gtest/gtest.h>
 
@@ -209,6 +211,18 @@ TEST(PainelPropriedades, ImagemDeArquivo)
     EXPECT_FALSE(painel.CarregarImagem(texto));
     EXPECT_EQ(edicao.Pilha()->count(), 0);
     ASSERT_EQ(dialogos.mensagens.size(), 1);
+
+    // A pipe, a device, a folder or a file too large for a layout: refused
+    // at once, saying why.
+    for (const TArquivoHostil &hostil : ArquivosHostis(pasta->path(), TamanhoMaximoLayout)) {
+        SCOPED_TRACE(hostil.Nome);
+        const TVigia vigia(QStringLiteral("A imagem %1").arg(hostil.Caminho));
+        dialogos.mensagens.clear();
+        EXPECT_FALSE(painel.CarregarImagem(hostil.Caminho));
+        ASSERT_EQ(dialogos.mensagens.size(), 1);
+        EXPECT_TRUE(dialogos.mensagens[0].texto.contains(hostil.Mensagem)) << dialogos.mensagens[0].texto.toStdString();
+    }
+    EXPECT_EQ(edicao.Pilha()->count(), 0);
 
     ASSERT_TRUE(painel.CarregarImagem(figura));
     const QImage guardada = QImage::fromData(edicao.Componente()->Png, "PNG");

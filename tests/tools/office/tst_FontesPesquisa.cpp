@@ -1,3 +1,4 @@
+#include "ArquivosHostis.h"
 #include "BancoTeste.h"
 #include "CatalogoBanco.h"
 #include "ConjuntoDados.h"
@@ -5,6 +6,7 @@
 #include "EscritorioTeste.h"
 #include "Excecoes.h"
 #include "FontesPesquisa.h"
+#include "FuncoesArquivos.h"
 
 #include <gtest/gtest.h>
 
@@ -155,6 +157,28 @@ TEST_P(FontesPesquisa, DocumentosGuardamBytesENuncaExecutam)
     ASSERT_TRUE(fontes.RemoverDocumento(documentos[1]));
     EXPECT_EQ(dialogos.perguntas.last(), QStringLiteral("Deseja realmente remover o documento selecionado?"));
     EXPECT_EQ(fontes.Documentos().size(), 2);
+}
+
+// A file that is no plain file, or too large for a document, is refused
+// with its message, and the good files given with it are not stored.
+TEST_P(FontesPesquisa, ArquivosHostisRecusadosSemNadaGravado)
+{
+    QTemporaryDir pasta;
+    TFontesPesquisa fontes(true);
+    fontes.Abrir();
+    fontes.Salvar(fontestst_Fonte(QStringLiteral("Prescrição")), true);
+    const QString bom = fontestst_Arquivo(pasta, QStringLiteral("a.pdf"), "%PDF");
+    for (const TArquivoHostil &hostil : ArquivosHostis(pasta.path(), TamanhoMaximoDocumento)) {
+        SCOPED_TRACE(hostil.Nome);
+        const TVigia vigia(QStringLiteral("A leitura da fonte %1").arg(hostil.Caminho));
+        try {
+            fontes.AdicionarFontes({bom, hostil.Caminho});
+            ADD_FAILURE() << "accepted";
+        } catch (const EArquivoRecusado &erro) {
+            EXPECT_TRUE(erro.Mensagem().contains(hostil.Mensagem)) << erro.Mensagem().toStdString();
+        }
+        EXPECT_EQ(Banco().Valor(QStringLiteral("select count(*) from UVE_DOCUMENTO_DIGITALIZADO")).toInt(), 0);
+    }
 }
 
 // A database whose keyword column holds 20 characters: the clerk is told,

@@ -2,7 +2,9 @@
 
 #include "Dialogos.h"
 #include "EdicaoLayout.h"
+#include "FuncoesArquivos.h"
 #include "ModeloPropriedades.h"
+#include "TrocaLayouts.h"
 
 #include <QBuffer>
 #include <QComboBox>
@@ -149,7 +151,14 @@ void TPainelPropriedades::EscolherImagem()
 
 bool TPainelPropriedades::CarregarImagem(const QString &arquivo)
 {
-    const QImage imagem(arquivo);
+    QImage imagem;
+    try {
+        // A picture ends inside the layout: a layout file's limit holds it.
+        imagem = QImage::fromData(LerArquivoExterno(arquivo, TamanhoMaximoLayout, QStringLiteral("imagens de layout")));
+    } catch (const EArquivoRecusado &erro) {
+        Dialogos().Mensagem(QStringLiteral("Propriedades"), erro.Mensagem(), IDialogos::TIcone::Aviso);
+        return false;
+    }
     if (imagem.isNull()) {
         Dialogos().Mensagem(QStringLiteral("Propriedades"),
                             QStringLiteral("O arquivo %1 não é uma imagem que o sistema leia.").arg(arquivo),

@@ -5,6 +5,7 @@
 #include "ConjuntoDados.h"
 #include "Dialeto.h"
 #include "Dialogos.h"
+#include "FuncoesArquivos.h"
 #include "GradeKolt.h"
 #include "ImprimirGrade.h"
 #include "Info.h"
@@ -43,6 +44,10 @@ namespace {
 // Named as the system-menu command that opens it: the clerk reads
 // Portuguese everywhere.
 const QString shsql_Titulo = QStringLiteral("Exibir SQL Script");
+
+// The largest script file opened into the editor: statements typed or kept
+// by hand, far below this.
+constexpr qint64 shsql_TamanhoMaximoScript = qint64(8) * 1024 * 1024;
 
 // Keywords drawn in bold blue on the script page.
 const char *const shsql_PalavrasChave =
@@ -470,12 +475,14 @@ void TfrmShowSQL::AbrirArquivo()
                                                          QStringLiteral("SQL (*.sql)"));
     if (arquivo.isEmpty())
         return;
-    QFile entrada(arquivo);
-    if (!entrada.open(QIODevice::ReadOnly)) {
-        Dialogos().Mensagem(QStringLiteral("Erro"), entrada.errorString(), IDialogos::TIcone::Erro);
+    QByteArray conteudo;
+    try {
+        conteudo = LerArquivoExterno(arquivo, shsql_TamanhoMaximoScript, QStringLiteral("scripts SQL"));
+    } catch (const EArquivoRecusado &erro) {
+        Dialogos().Mensagem(QStringLiteral("Erro"), erro.Mensagem(), IDialogos::TIcone::Erro);
         return;
     }
-    editor->setPlainText(DeWin1252(entrada.readAll()));
+    editor->setPlainText(DeWin1252(conteudo));
     pgcMainSQL->setTabText(pgcMainSQL->currentIndex(), QFileInfo(arquivo).fileName());
 }
 
