@@ -62,7 +62,8 @@ void atualizazeq_CampoComValor(const QString &tabela, const QString &campo, cons
 void atualizazeq_CampoComValorOndeVazio(const QString &tabela, const QString &campo, const QString &tipo,
                                         const QString &valor)
 {
-    CreateTableField(AliasPadrao, tabela, campo, tipo);
+    if (!ExisteCampo(AliasPadrao, tabela, campo))
+        CreateTableField(AliasPadrao, tabela, campo, tipo);
     TransacaoPasso([&] {
         ExecutarPasso(QStringLiteral("UPDATE %1 SET %2 = %3 WHERE %2 IS NULL").arg(tabela, campo, valor));
     });
