@@ -141,7 +141,7 @@ bool TExploradorTabelas::Executar(const QString &texto, TConjuntoDados &resultad
     if (texto.trimmed().isEmpty())
         return false;
     try {
-        TExecutorSQL::ConferirConsulta(texto);
+        TExecutorSQL::ConferirConsulta(texto, TDialeto::DaConexao(AliasPadrao));
     } catch (const ESQLNaoPermitido &) {
         Dialogos().Mensagem(QStringLiteral("Executar Sentença"), QStringLiteral("Linha SQL não Autorizada."),
                             IDialogos::TIcone::Aviso);

@@ -96,4 +96,19 @@ TEST_P(TextosHostisSQL, RecusadosEmTodosOsCaminhos)
     }
 }
 
+// A form only one server knows is read as that server reads it where the
+// text runs unchecked for tables (a supervisor's explorer); where a clerk's
+// tables are checked, it is refused, as the check reads text the strict way.
+TEST_P(TextosHostisSQL, FormaDeUmServidorSoParaQuemNaoTemTabelasConferidas)
+{
+    TDialogosTeste dialogos;
+    const QString sql = Postgres() ? QStringLiteral("select $t$a;b$t$ as T from TX_HOSTIL")
+                                   : QStringLiteral("select q'{a;b'}' as T from TX_HOSTIL");
+    TConjuntoDados resultado;
+    EXPECT_FALSE(TExploradorTabelas(false, false).Executar(sql, resultado, {}));
+    EXPECT_TRUE(TExploradorTabelas(true, false).Executar(sql, resultado, {}));
+    EXPECT_EQ(resultado.Quantidade(), 3);
+    EXPECT_EQ(resultado.Valor(0).toString(), Postgres() ? QStringLiteral("a;b") : QStringLiteral("a;b'"));
+}
+
 INSTANTIATE_TEST_SUITE_P(Servidores, TextosHostisSQL, testing::ValuesIn(ServidoresDeTeste()), NomeServidorTeste);
