@@ -2,6 +2,7 @@
 
 #include "Dialeto.h"
 #include "Excecoes.h"
+#include "LeitorSQL.h"
 #include "SentencasPreparadas.h"
 #include "firebird/DriverFirebird.h"
 #include "firebird/ErroFirebird.h"
@@ -279,6 +280,7 @@ void TConsulta::PrepararTexto(const QString &texto)
     // on Firebird they would hold on to the tables it changes.
     if (SentencaDeDefinicao(texto))
         TSentencasPreparadas::Esvaziar(FConexao.connectionName());
+    ExigirUmaSentenca(FConexao, texto);
     FSentenca = std::make_unique<TSentencaPreparada>(FConexao);
     FSentenca->Query.setForwardOnly(soAvancar);
     if (!FSentenca->Query.prepare(texto))
@@ -343,6 +345,7 @@ void TConsulta::ExecutarDireto(const QString &sql)
 {
     FSQL = PadronizaSQLFirebirdPostgres(sql, TDialeto::DaConexao(FConexao));
     FTextoPreparado = FSQL;
+    ExigirUmaSentenca(FConexao, FSQL);
     // Run once and never kept: give the statement held so far back first.
     const bool soAvancar = FSentenca->Query.isForwardOnly();
     TSentencasPreparadas::Devolver(FConexao, std::move(FSentenca));
@@ -477,6 +480,7 @@ std::optional<QVariantList> TravarLinha(const QString &conexao, const QString &t
 
 void ExecutarTexto(const QSqlDatabase &conexao, const QString &sql)
 {
+    ExigirUmaSentenca(conexao, sql);
     if (SentencaDeDefinicao(sql))
         TSentencasPreparadas::Esvaziar(conexao.connectionName());
     QSqlQuery query(conexao);
@@ -566,6 +570,27 @@ QStringList NomesParametrosSQL(const QString &sql)
             nomes.append(marcador.Nome);
     }
     return nomes;
+}
+
+bool ParametroAposCifrao(const QString &sql)
+{
+    for (const TMarcadorSQL &marcador : banco_Marcadores(sql)) {
+        qsizetype i = marcador.Inicio;
+        while (i > 0 && (banco_CaractereDeNome(sql.at(i - 1)) || sql.at(i - 1).unicode() >= 0x80))
+            --i;
+        if (i > 0 && sql.at(i - 1) == u'$')
+            return true;
+    }
+    return false;
+}
+
+void ExigirUmaSentenca(const QSqlDatabase &conexao, const QString &sql)
+{
+    const TDialeto dialeto = TDialeto::DaConexao(conexao);
+    if (dialeto.DriverExecutaVariasSentencas() && VariasSentencas(PecasSQL(sql, dialeto.FormasTexto())))
+        throw EBancoDados(EBancoDados::TTipo::Outro,
+                          QStringLiteral("Um texto com mais de uma sentença SQL não é enviado ao banco de dados."),
+                          sql, QString());
 }
 
 // ---- Names in SQL text

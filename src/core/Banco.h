@@ -152,6 +152,17 @@ std::optional<QVariantList> TravarLinha(const QString &conexao, const QString &t
 // SQL driver finds them: not inside quotes, and not the second colon of a
 // PostgreSQL "::" cast.
 QStringList NomesParametrosSQL(const QString &sql);
+// Whether a placeholder, as the driver finds it, follows a "$" and name
+// characters ("$q:X", "$:X"): the PostgreSQL driver writes a placeholder as
+// "$1", which would join them into "$q$", the mark of a literal the checks
+// made on the text never saw.
+bool ParametroAposCifrao(const QString &sql);
+
+// Refuses (EBancoDados) a text the driver of the connection would run as
+// several statements (TDialeto::DriverExecutaVariasSentencas), read as its
+// server reads it (LeitorSQL.h). Every text sent through TConsulta and
+// ExecutarTexto passes here.
+void ExigirUmaSentenca(const QSqlDatabase &conexao, const QString &sql);
 
 // A name that goes into SQL text (table, column, index, generator...):
 // letters, digits, "_" and "$", not starting with a digit, at most 63

@@ -63,9 +63,9 @@ QVariant conj_NoTipoDoCampo(const TCampo &campo, const QVariant &valor)
 // which needs no order (and a server sorting a million rows for a sum takes
 // long); empty when the text has no such clause or something follows the
 // order that the summary would need (a limit, a lock, a macro).
-QString conj_SemOrdenacaoFinal(const QString &sql)
+QString conj_SemOrdenacaoFinal(const QString &sql, const TDialeto &dialeto)
 {
-    const QList<TPecaSQL> pecas = PecasSQL(sql);
+    const QList<TPecaSQL> pecas = PecasSQL(sql, dialeto.FormasTexto());
     int profundidade = 0;
     int ordem = -1;   // the piece ORDER of the last ORDER BY outside parentheses
     for (int i = 0; i < pecas.size(); ++i) {
@@ -86,7 +86,8 @@ QString conj_SemOrdenacaoFinal(const QString &sql)
     profundidade = 0;
     for (int i = ordem + 2; i < pecas.size(); ++i) {
         const TPecaSQL &peca = pecas.at(i);
-        if (peca.Tipo == TPecaSQL::Literal || peca.Tipo == TPecaSQL::PontoVirgula || peca.Tipo == TPecaSQL::Parametro)
+        if (peca.Tipo == TPecaSQL::Literal || peca.Tipo == TPecaSQL::PontoVirgula || peca.Tipo == TPecaSQL::Parametro
+            || peca.Tipo == TPecaSQL::Duvidosa)
             return QString();
         if (peca.Tipo == TPecaSQL::Outro && peca.Fim - peca.Inicio == 1) {
             const QChar c = sql.at(peca.Inicio);
@@ -564,7 +565,7 @@ TAgregadoRestante TConjuntoDados::AgregarRestantes(int campo, TAgregacao agregac
     // A count or a sum of the rest is that of every row less that of the
     // rows read: every row needs no order, the rows read are the first
     // ones of the order, which the server finds by its index.
-    const QString semOrdem = conj_SemOrdenacaoFinal(FSQL);
+    const QString semOrdem = conj_SemOrdenacaoFinal(FSQL, TDialeto::DaConexao(Conexao()));
     if (agregacao == TAgregacao::Minimo || agregacao == TAgregacao::Maximo || semOrdem.isEmpty())
         return agregar(SQLDesde(FLidasDoServidor, 0));
     TAgregadoRestante resto = agregar(semOrdem);

@@ -349,6 +349,28 @@ qlonglong TDialeto::ReinicioDeSequencia(qlonglong proximoValor) const
     return Postgres() ? proximoValor : proximoValor - 1;
 }
 
+TFormasTextoSQL TDialeto::FormasTexto() const
+{
+    TFormasTextoSQL formas;
+    formas.ComentariosAninhados = Postgres();
+    formas.LiteraisQ = Firebird();
+    formas.LiteraisCifrao = Postgres();
+    formas.LiteraisComBarra = Postgres();
+    return formas;
+}
+
+QString TDialeto::MarcaDaTransacao() const
+{
+    return Firebird() ? QStringLiteral("current_transaction")
+                      : QStringLiteral("cast(transaction_timestamp() as varchar) || ' ' || "
+                                       "current_setting('transaction_read_only')");
+}
+
+bool TDialeto::DriverExecutaVariasSentencas() const
+{
+    return Postgres();
+}
+
 QString TDialeto::ComandoSomenteLeitura() const
 {
     return Postgres() ? QStringLiteral("set transaction read only") : QString();

@@ -18,6 +18,17 @@
 // C++ code that builds a statement pastes the fragments below instead. A
 // statement that cannot be written once exists in both forms side by side,
 // chosen by Firebird()/Postgres().
+
+// How a server reads the text of a statement where the servers differ: the
+// forms of comment and literal only one of them knows (see LeitorSQL.h).
+struct TFormasTextoSQL
+{
+    bool ComentariosAninhados = false;   // "/* /* */ */" is one comment (PostgreSQL)
+    bool LiteraisQ = false;              // q'{...}', q'!...!' (Firebird)
+    bool LiteraisCifrao = false;         // $$...$$, $tag$...$tag$ (PostgreSQL)
+    bool LiteraisComBarra = false;       // E'...' takes a backslash as an escape (PostgreSQL)
+};
+
 class TDialeto
 {
 public:
@@ -97,6 +108,20 @@ public:
 
     // A text of any length: "BLOB SUB_TYPE 1 SEGMENT SIZE 80" / "TEXT".
     QString TipoTextoLongo() const;
+
+    // ---- How the server reads a text
+
+    // The forms of comment and literal this server knows.
+    TFormasTextoSQL FormasTexto() const;
+    // An expression whose value tells the transaction running apart from
+    // any other, for a check that a statement did not end it: Firebird's
+    // transaction number; on PostgreSQL the transaction's start time and
+    // whether it is read-only (a number would be assigned on asking).
+    QString MarcaDaTransacao() const;
+    // True on PostgreSQL: the driver hands a text (the one it prepares
+    // too) to a call that runs every statement in it, so a text with more
+    // than one must never reach it. Firebird's prepares one statement.
+    bool DriverExecutaVariasSentencas() const;
 
     // ---- How the server behaves
 

@@ -127,7 +127,8 @@ QVariant exsql_ValorLido(const QSqlField &campo, const QVariant &valor)
     return decodificador.hasError() ? sem : QVariant(texto);
 }
 
-void exsql_LerResultado(QSqlQuery &query, int limite, TResultadoSQL &resultado)
+void exsql_LerResultado(QSqlQuery &query, const QSqlDatabase &db, const QString &sql, int limite,
+                        TResultadoSQL &resultado)
 {
     // The Firebird driver counts an EXECUTE BLOCK or EXECUTE PROCEDURE
     // among the queries even without output columns; such a statement has
@@ -144,7 +145,7 @@ void exsql_LerResultado(QSqlQuery &query, int limite, TResultadoSQL &resultado)
     while (query.next()) {
         if (limite > 0 && resultado.Linhas.size() >= limite) {
             resultado.Truncado = true;
-            break;
+            return;
         }
         QVariantList linha;
         linha.reserve(registro.count());
@@ -152,6 +153,10 @@ void exsql_LerResultado(QSqlQuery &query, int limite, TResultadoSQL &resultado)
             linha << exsql_ValorLido(registro.field(i), query.value(i));
         resultado.Linhas.append(linha);
     }
+    // The end of the rows, or a row the server failed to compute (Firebird
+    // computes rows as they are fetched): a failure is no shorter result.
+    if (query.lastError().isValid())
+        throw ErroDoBanco(query.lastError(), sql, db);
 }
 
 // The value of every placeholder of nomes from parametros (keys in any
@@ -165,6 +170,16 @@ QHash<QString, QVariant> exsql_Valores(const QStringList &nomes, const QHash<QSt
     for (const QString &nome : nomes)
         valores.insert(nome, porNome.value(nome.toUpper()));
     return valores;
+}
+
+// The mark of the transaction running on db (TDialeto::MarcaDaTransacao).
+QString exsql_MarcaDaTransacao(const QSqlDatabase &db, const TDialeto &dialeto)
+{
+    const QString sql = dialeto.SelectSemTabela(dialeto.MarcaDaTransacao());
+    QSqlQuery query(db);
+    if (!query.exec(sql) || !query.next())
+        throw ErroDoBanco(query.lastError(), sql, db);
+    return query.value(0).toString();
 }
 
 // Prepares sql with its values.
@@ -181,29 +196,32 @@ void exsql_Preparar(QSqlQuery &query, const QSqlDatabase &db, const QString &sql
 
 // ---- Text of a statement
 
-QString TExecutorSQL::UmaSentenca(const QString &sql)
+namespace {
+
+QString exsql_UmaSentenca(const QString &sql, const QList<TPecaSQL> &pecas, bool blocoExecutavel)
 {
-    const QList<TPecaSQL> pecas = PecasSQL(sql);
+    if (LeituraDuvidosa(pecas))
+        throw ESQLNaoPermitido(QStringLiteral(
+            "A sentença tem comentário, texto entre aspas ou caractere que os servidores de banco de dados "
+            "leem de formas diferentes. Reescreva-a sem essa forma."));
     int ultima = pecas.size() - 1;
     while (ultima >= 0 && pecas.at(ultima).Tipo == TPecaSQL::PontoVirgula)
         --ultima;
     if (ultima < 0)
         throw ESQLNaoPermitido(QStringLiteral("Não há sentença SQL para executar."));
-    if (!exsql_BlocoExecutavel(pecas)) {
+    if (!blocoExecutavel) {
         for (int i = 0; i < ultima; ++i) {
             if (pecas.at(i).Tipo == TPecaSQL::PontoVirgula)
                 throw ESQLNaoPermitido(QStringLiteral("Execute uma sentença SQL de cada vez."));
         }
     }
-    QString texto = sql.trimmed();
-    while (texto.endsWith(u';'))
-        texto = texto.chopped(1).trimmed();
+    // Up to the end of the last piece: a comment after it goes too.
+    QString texto = sql.left(pecas.at(ultima).Fim).trimmed();
     return texto;
 }
 
-void TExecutorSQL::ConferirConsulta(const QString &sql)
+void exsql_ConferirConsulta(const QList<TPecaSQL> &pecas)
 {
-    const QList<TPecaSQL> pecas = PecasSQL(UmaSentenca(sql));
     const QString primeira = exsql_PrimeiraPalavra(pecas);
     if ((primeira != u"SELECT" && primeira != u"WITH") || exsql_MoveGerador(pecas))
         throw ESQLNaoPermitido(QStringLiteral("Somente consultas (SELECT) podem ser executadas."));
@@ -215,6 +233,31 @@ void TExecutorSQL::ConferirConsulta(const QString &sql)
             throw ESQLNaoPermitido(
                 QStringLiteral("A função %1 não pode ser usada em consultas.").arg(peca.Texto.trimmed().toLower()));
     }
+}
+
+} // namespace
+
+QString TExecutorSQL::UmaSentenca(const QString &sql)
+{
+    // Read without knowing the server: an EXECUTE BLOCK is one statement
+    // only on Firebird.
+    return exsql_UmaSentenca(sql, PecasSQL(sql), false);
+}
+
+QString TExecutorSQL::UmaSentenca(const QString &sql, const TDialeto &dialeto)
+{
+    const QList<TPecaSQL> pecas = PecasSQL(sql, dialeto.FormasTexto());
+    return exsql_UmaSentenca(sql, pecas, dialeto.Firebird() && exsql_BlocoExecutavel(pecas));
+}
+
+void TExecutorSQL::ConferirConsulta(const QString &sql)
+{
+    exsql_ConferirConsulta(PecasSQL(UmaSentenca(sql)));
+}
+
+void TExecutorSQL::ConferirConsulta(const QString &sql, const TDialeto &dialeto)
+{
+    exsql_ConferirConsulta(PecasSQL(UmaSentenca(sql, dialeto), dialeto.FormasTexto()));
 }
 
 QStringList TExecutorSQL::Parametros(const QString &sql)
@@ -241,7 +284,7 @@ QStringList TExecutorSQL::Identificadores(const QString &sql)
 bool TExecutorSQL::TemNomeComEscapes(const QString &sql)
 {
     for (const TPecaSQL &peca : PecasSQL(sql)) {
-        if (peca.Tipo == TPecaSQL::NomeUnicode)
+        if (peca.Tipo == TPecaSQL::NomeUnicode || peca.Tipo == TPecaSQL::Duvidosa)
             return true;
     }
     return false;
@@ -257,7 +300,10 @@ TExecutorSQL::TExecutorSQL(const QString &conexao, TModoSQL modo)
 
 TResultadoSQL TExecutorSQL::Executar(const QString &sql, const QHash<QString, QVariant> &parametros)
 {
-    const QString texto = UmaSentenca(sql);
+    // Read as the server that runs it reads it, before it gets there: the
+    // PostgreSQL driver hands a text to a call that runs every statement in
+    // it.
+    const QString texto = UmaSentenca(sql, TDialeto::DaConexao(FConexao));
     if (FModo == TModoSQL::SomenteLeitura)
         return ExecutarSomenteLeitura(texto, parametros);
     return ExecutarAlteracao(texto, parametros);
@@ -265,13 +311,16 @@ TResultadoSQL TExecutorSQL::Executar(const QString &sql, const QHash<QString, QV
 
 TResultadoSQL TExecutorSQL::ExecutarSomenteLeitura(const QString &sql, const QHash<QString, QVariant> &parametros)
 {
-    ConferirConsulta(sql);
+    QSqlDatabase db = QSqlDatabase::database(FConexao, false);
+    const TDialeto dialeto = TDialeto::DaConexao(db);
+    ConferirConsulta(sql, dialeto);
+    if (ParametroAposCifrao(sql))
+        throw ESQLNaoPermitido(QStringLiteral(
+            "Separe com um espaço o parâmetro do \"$\" ou do nome que o precede."));
     if (TransacaoAberta(FConexao))
         throw ESQLNaoPermitido(QStringLiteral(
             "Há transação pendente com o banco de dados. Encerre-a antes de executar consultas."));
 
-    QSqlDatabase db = QSqlDatabase::database(FConexao, false);
-    const TDialeto dialeto = TDialeto::DaConexao(db);
     TResultadoSQL resultado;
     TTransacao transacao(FConexao);
     // The statement is freed after the transaction ends: on PostgreSQL a
@@ -281,6 +330,7 @@ TResultadoSQL TExecutorSQL::ExecutarSomenteLeitura(const QString &sql, const QHa
         const QString somenteLeitura = dialeto.ComandoSomenteLeitura();
         if (!somenteLeitura.isEmpty())
             ExecutarTexto(db, somenteLeitura);
+        const QString marca = exsql_MarcaDaTransacao(db, dialeto);
         query.setForwardOnly(true);
         exsql_Preparar(query, db, sql, exsql_Valores(NomesParametrosSQL(sql), parametros));
         // Firebird's transaction cannot be made read-only here; its own
@@ -289,8 +339,12 @@ TResultadoSQL TExecutorSQL::ExecutarSomenteLeitura(const QString &sql, const QHa
             throw ESQLNaoPermitido(QStringLiteral("Somente consultas (SELECT) podem ser executadas."));
         if (!query.exec())
             throw ErroDoBanco(query.lastError(), sql, db);
-        exsql_LerResultado(query, FLimiteLinhas, resultado);
+        exsql_LerResultado(query, db, sql, FLimiteLinhas, resultado);
         query.finish();
+        // The checks above let no statement end the transaction; should one
+        // have, what it read is not handed on.
+        if (exsql_MarcaDaTransacao(db, dialeto) != marca)
+            throw ESQLNaoPermitido(QStringLiteral("A consulta encerrou a transação de leitura."));
     } catch (...) {
         transacao.Desfazer();
         throw;
@@ -324,7 +378,7 @@ TResultadoSQL TExecutorSQL::ExecutarAlteracao(const QString &sql, const QHash<QS
             if (!query.exec())
                 throw ErroDoBanco(query.lastError(), sql, db);
         }
-        exsql_LerResultado(query, FLimiteLinhas, resultado);
+        exsql_LerResultado(query, db, sql, FLimiteLinhas, resultado);
         query.finish();
     } catch (...) {
         transacao.Desfazer();

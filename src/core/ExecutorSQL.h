@@ -10,6 +10,7 @@
 #include <QVariant>
 
 class TConjuntoDados;
+class TDialeto;
 
 // Runs ONE statement of SQL that a user typed or stored (the SQL console,
 // the table explorer, stored statements, the query monitor).
@@ -33,7 +34,15 @@ class TConjuntoDados;
 // In both modes only one statement runs: a text with a ";" outside quotes
 // and comments followed by more text is refused before it reaches the
 // server (a Firebird EXECUTE BLOCK is one statement; the server parses it).
-// The text is sent as typed: no dialect macros are rewritten.
+// The text is read as the connection's server reads it (LeitorSQL.h): its
+// comments and literals end where the server ends them, so that nothing
+// the server runs hides from the checks. The text is sent as typed: no
+// dialect macros are rewritten.
+//
+// A read-only run cannot end its transaction: no statement but a query
+// passes, and the transaction's mark (TDialeto::MarcaDaTransacao) is read
+// before and after the statement; a run whose transaction changed under it
+// is refused.
 
 enum class TModoSQL { SomenteLeitura, Alteracao };
 
@@ -87,29 +96,36 @@ public:
     static QStringList Parametros(const QString &sql);
 
     // The text of one statement: surrounding blanks and a final ";" removed.
-    // Throws ESQLNaoPermitido when the text is empty or holds several
-    // statements.
+    // Throws ESQLNaoPermitido when the text is empty, holds several
+    // statements or cannot be read with certainty (LeitorSQL.h). Read as
+    // the dialect's server reads it, or, without one, the strict way.
     static QString UmaSentenca(const QString &sql);
+    static QString UmaSentenca(const QString &sql, const TDialeto &dialeto);
 
     // Refuses (ESQLNaoPermitido) what read-only mode never runs: more than
-    // one statement, a statement whose first word is not SELECT or WITH,
+    // one statement, a statement whose first word is not SELECT or WITH
+    // (so no COMMIT, ROLLBACK, SAVEPOINT, SET, PREPARE, EXECUTE, CALL...),
     // one that moves a generator (GEN_ID, NEXT VALUE FOR), which no rollback
     // undoes, one that locks rows (Firebird's WITH LOCK), or one that calls
     // a server function that runs SQL given as text, reads the server's
     // files or acts on other sessions (query_to_xml, dblink,
     // pg_terminate_backend, lo_..., the list is beside this check).
-    // The server's own checks come on top when it runs.
+    // The server's own checks come on top when it runs. Read as the
+    // dialect's server reads it, or, without one, the strict way.
     static void ConferirConsulta(const QString &sql);
+    static void ConferirConsulta(const QString &sql, const TDialeto &dialeto);
 
     // The words of the statement that may name a table or a column, upper
     // case, each once, in order: identifiers outside quotes, comments and
     // placeholders, plus the text of double-quoted identifiers without the
     // blanks around it; parts of a qualified name ("S.T") come separately.
-    // A PostgreSQL name with escapes (U&"...") is not among them: see
-    // TemNomeComEscapes.
+    // Read the strict way: nothing past a form the servers read differently
+    // (see TemNomeComEscapes). A PostgreSQL name with escapes (U&"...") is
+    // not among them.
     static QStringList Identificadores(const QString &sql);
-    // True when the statement holds a PostgreSQL name with escapes
-    // (U&"..."), whose real name cannot be read from the text.
+    // True when the statement's names cannot all be read from the text: it
+    // holds a PostgreSQL name with escapes (U&"..."), or a form the servers
+    // read differently, past which Identificadores does not read.
     static bool TemNomeComEscapes(const QString &sql);
 
 private:

@@ -171,6 +171,9 @@ QString TratarSQL(const QString &sql)
 
 void ConferirSQLSomenteLeitura(const QString &sql)
 {
+    if (LeituraDuvidosa(PecasSQL(sql)))
+        throw EAvisoRecusado(QStringLiteral(
+            "A sentença do aviso tem comentário ou texto entre aspas que os servidores leem de formas diferentes."));
     QString codigo = CodigoSemLiterais(sql).trimmed();
     while (codigo.endsWith(QLatin1Char(';')))
         codigo = codigo.chopped(1).trimmed();

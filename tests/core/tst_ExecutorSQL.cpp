@@ -3,7 +3,9 @@
 #include "BancoTeste.h"
 #include "ConjuntoDados.h"
 #include "Excecoes.h"
+#include "Dialeto.h"
 #include "ExecutorSQL.h"
+#include "TextosHostis.h"
 
 #include <gtest/gtest.h>
 
@@ -13,37 +15,66 @@
 
 TEST(ExecutorSQLTexto, UmaSentencaPorVez)
 {
+    EXPECT_EQ(TExecutorSQL::UmaSentenca(QStringLiteral(" select 1 from t;  -- fim\n")), QStringLiteral("select 1 from t"));
+    EXPECT_EQ(TExecutorSQL::UmaSentenca(QStringLiteral("select 1 from t;;")), QStringLiteral("select 1 from t"));
+}
+
+// Where a comment or a literal ends, read as Firebird reads it, as
+// PostgreSQL does, and without knowing the server (strict: refused where
+// the two differ). A text accepted is one statement.
+TEST(ExecutorSQLTexto, LeituraDeCadaServidor)
+{
     struct Caso
     {
         const char *nome;
-        const char *sql;
-        const char *esperado;   // nullptr: refused
+        QString sql;
+        bool estrita, firebird, postgres;   // accepted as one statement
     };
     const Caso casos[] = {
-        {"ponto e vírgula final", "select 1 from t;  ", "select 1 from t"},
-        {"duas sentenças", "select 1 from t; delete from t", nullptr},
-        {"duas sentenças sem espaço", "select 1 from t;delete from t;", nullptr},
-        {"; dentro de texto", "select ';' from t", "select ';' from t"},
-        {"; dentro de nome entre aspas", "select \"a;b\" from t", "select \"a;b\" from t"},
-        {"; em comentário de linha", "select 1 -- ; delete\nfrom t", "select 1 -- ; delete\nfrom t"},
-        {"; em comentário de bloco", "select 1 /* ; */ from t", "select 1 /* ; */ from t"},
-        {"; em texto com cifrão", "select $x$;$x$ from t", "select $x$;$x$ from t"},
-        {"; dentro de texto E com barra", "select E'\\';' from t", "select E'\\';' from t"},
-        {"aspas escapadas em texto E", "select E'\\'';delete from t", nullptr},
-        {"barra comum em texto simples", "select 'a\\';delete from t", nullptr},
-        {"; dentro de nome U&", "select U&\"a;b\" from t", "select U&\"a;b\" from t"},
-        {"bloco executável", "execute block as begin update t set a = 1; end",
-         "execute block as begin update t set a = 1; end"},
-        {"vazio", "   ", nullptr},
-        {"só ponto e vírgula", " ; ", nullptr},
+        {"final ;", QStringLiteral("select 1 from t;  "), true, true, true},
+        {"two statements", QStringLiteral("select 1 from t; delete from t"), false, false, false},
+        {"two without blank", QStringLiteral("select 1 from t;delete from t;"), false, false, false},
+        {"; in a literal", QStringLiteral("select ';' from t"), true, true, true},
+        {"; in a quoted name", QStringLiteral("select \"a;b\" from t"), true, true, true},
+        {"; in a line comment", QStringLiteral("select 1 -- ; delete\nfrom t"), true, true, true},
+        {"-- ended by CR", QStringLiteral("select 1 --\r; delete from t"), false, false, false},
+        {"-- ended by CR LF", QStringLiteral("select 1 --\r\n; delete from t"), false, false, false},
+        {"; in a block comment", QStringLiteral("select 1 /* ; */ from t"), true, true, true},
+        {"nested comment hides ;", QStringLiteral("select 1 /* /* */ ; delete from t */"), false, false, true},
+        {"nested comment unhides ;", QStringLiteral("select 1 /* /* */ ' */ ; delete from t --'"), false, true, false},
+        {"*/* after a comment", QStringLiteral("select 2 /* a */* 3 from t"), true, true, true},
+        {"; in a dollar quote", QStringLiteral("select $x$;$x$ from t"), false, false, true},
+        {"dollar after a non-ASCII letter", QStringLiteral("select 1 as é$$; delete from t --$$"), false, false, false},
+        {"dollar tag starting with a digit", QStringLiteral("select $1$; delete from t; $1$"), false, false, false},
+        {"; in E'' after a backslash", QStringLiteral("select E'\\';' from t"), false, false, true},
+        {"E'' quote escaped", QStringLiteral("select E'\\'';delete from t"), false, true, false},
+        {"backslash in a plain literal", QStringLiteral("select 'a\\';delete from t"), false, false, false},
+        {"q'{;'}'", QStringLiteral("select q'{;'}' from t"), false, true, true},
+        {"q'{;'}' before a second statement", QStringLiteral("select q'{;'}' from t; delete from t --'"), false, false,
+         true},
+        {"q'!...!'", QStringLiteral("select q'!;'!' from t; delete from t --'"), false, false, true},
+        {"q'' read alike", QStringLiteral("select q'{a}' from t"), true, true, true},
+        {"; in a U& name", QStringLiteral("select U&\"a;b\" from t"), true, true, true},
+        {"execute block", QStringLiteral("execute block as begin update t set a = 1; end"), false, true, false},
+        {"NUL", QStringLiteral("select 1 ") + QChar(0) + QStringLiteral("; delete from t"), false, false, false},
+        {"empty", QStringLiteral("   "), false, false, false},
+        {"only ;", QStringLiteral(" ; "), false, false, false},
     };
+    const TDialeto firebird(TDialeto::TServidor::Firebird);
+    const TDialeto postgres(TDialeto::TServidor::Postgres);
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nome);
-        if (c.esperado) {
-            EXPECT_EQ(TExecutorSQL::UmaSentenca(QString::fromUtf8(c.sql)), QString::fromUtf8(c.esperado));
-        } else {
-            EXPECT_THROW(TExecutorSQL::UmaSentenca(QString::fromUtf8(c.sql)), ESQLNaoPermitido);
-        }
+        const auto aceita = [&c](const auto &ler) {
+            try {
+                ler();
+                return true;
+            } catch (const ESQLNaoPermitido &) {
+                return false;
+            }
+        };
+        EXPECT_EQ(aceita([&] { TExecutorSQL::UmaSentenca(c.sql); }), c.estrita);
+        EXPECT_EQ(aceita([&] { TExecutorSQL::UmaSentenca(c.sql, firebird); }), c.firebird);
+        EXPECT_EQ(aceita([&] { TExecutorSQL::UmaSentenca(c.sql, postgres); }), c.postgres);
     }
 }
 
@@ -55,6 +86,13 @@ TEST(ExecutorSQLTexto, IdentificadoresEParametros)
     EXPECT_EQ(TExecutorSQL::Parametros(QStringLiteral("select * from t where a = :A and b = ':B' and c::int = :c")),
               (QStringList{"A", "c"}));
     EXPECT_TRUE(TExecutorSQL::Parametros(QStringLiteral("execute block as declare x int; begin x = :y; end")).isEmpty());
+
+    // Names are read past a comment a carriage return ends; past a form the
+    // servers read differently they cannot be read at all.
+    EXPECT_TRUE(TExecutorSQL::Identificadores(QStringLiteral("select * from T --\r, UVE_USUARIOS")).contains(u"UVE_USUARIOS"));
+    EXPECT_FALSE(TExecutorSQL::TemNomeComEscapes(QStringLiteral("select * from T --\r, UVE_USUARIOS")));
+    EXPECT_TRUE(TExecutorSQL::TemNomeComEscapes(QStringLiteral("select q'{'}' as A, U.* from UVE_USUARIOS U")));
+    EXPECT_TRUE(TExecutorSQL::TemNomeComEscapes(QStringLiteral("select * from T /* /* */ ' */ , UVE_USUARIOS --'")));
 }
 
 // ---- Running on both servers
@@ -196,7 +234,9 @@ TEST_P(ExecutorSQL, AlteracaoGravaEManteminTransacaoDoDono)
 
 // A backslash escapes a quote only inside PostgreSQL's E'...': the one
 // statement check reads the text as the server does, so a second statement
-// hidden after such a quote never runs, whatever the mode.
+// hidden after such a quote never runs, whatever the mode (on Firebird the
+// first text is one statement with an open literal, which the server
+// refuses).
 TEST_P(ExecutorSQL, TextoComEscapesNaoEscondeOutraSentenca)
 {
     TExecutorSQL escritor(AliasPadrao, TModoSQL::Alteracao);
@@ -206,7 +246,7 @@ TEST_P(ExecutorSQL, TextoComEscapesNaoEscondeOutraSentenca)
     };
     for (const char *sql : textos) {
         SCOPED_TRACE(sql);
-        EXPECT_THROW(escritor.Executar(QString::fromUtf8(sql)), ESQLNaoPermitido);
+        EXPECT_THROW(escritor.Executar(QString::fromUtf8(sql)), EKoltErro);
     }
     EXPECT_EQ(Linhas(), 2);
     if (Postgres()) {
@@ -292,6 +332,69 @@ TEST_P(ExecutorSQL, ResultadoNoConjuntoDeDados)
     EXPECT_EQ(dados.Quantidade(), 2);
     EXPECT_EQ(dados.Campos().size(), 3);
     EXPECT_EQ(dados.Valor(2).toString(), QStringLiteral("um"));
+}
+
+// Texts that hide a second statement behind a comment or a literal the
+// server ends elsewhere are refused by the read-only runner, and run by no
+// data set (whose text the PostgreSQL driver would run whole): nothing is
+// deleted, no user blocked.
+TEST_P(ExecutorSQL, TextosHostisNaoAlteramNada)
+{
+    PrepararTabelaHostil(Banco().Conexao(), 912);
+    const QStringList antes = EstadoHostil(Banco().Conexao());
+    TExecutorSQL leitor(AliasPadrao, TModoSQL::SomenteLeitura);
+    for (const TTextoHostil &texto : TextosHostis()) {
+        if (!texto.Escrita)
+            continue;
+        SCOPED_TRACE(texto.Nome);
+        EXPECT_THROW(leitor.Executar(texto.SQL), EKoltErro);
+        // A data set is no reader's road (COMMIT alone is its owner's
+        // business), but no second statement may run through it.
+        TConjuntoDados dados;
+        dados.DefinirSQL(texto.SQL);
+        try {
+            dados.Abrir();
+        } catch (const EKoltErro &) {
+        }
+        EXPECT_FALSE(TransacaoAberta(AliasPadrao));
+        EXPECT_EQ(EstadoHostil(Banco().Conexao()), antes);
+    }
+}
+
+// PostgreSQL's driver writes a placeholder as "$1": after "$q" that would
+// close a literal the checks saw open. Such a placeholder is refused.
+TEST_P(ExecutorSQL, ParametroColadoAoCifraoRecusado)
+{
+    TExecutorSQL leitor(AliasPadrao, TModoSQL::SomenteLeitura);
+    EXPECT_THROW(leitor.Executar(QStringLiteral("select $q$ $q:P as B from TX_EXEC, (select $q$ as C) Y"),
+                                 {{QStringLiteral("P"), 1}}),
+                 ESQLNaoPermitido);
+    EXPECT_EQ(leitor.Executar(QStringLiteral("select ID from TX_EXEC where ID = :P"), {{QStringLiteral("P"), 1}}).Linhas.size(), 1);
+}
+
+// A row the server fails to compute in the middle of the result (a
+// division by zero, a bad cast at the third of five rows) is an error, not
+// a shorter result.
+TEST_P(ExecutorSQL, FalhaNoMeioDasLinhasEhErro)
+{
+    Banco().Executar(QStringLiteral("create table TX_FALHA (ID integer, DIVISOR integer, TEXTO varchar(10))"));
+    for (int id = 1; id <= 5; ++id)
+        Banco().Executar(QStringLiteral("insert into TX_FALHA values (%1, %2, '%3')")
+                             .arg(id)
+                             .arg(id == 3 ? 0 : 1)
+                             .arg(id == 3 ? QStringLiteral("x") : QString::number(id)));
+    const char *consultas[] = {
+        "select ID, 10 / DIVISOR from TX_FALHA order by ID",
+        "select ID, cast(TEXTO as integer) from TX_FALHA order by ID",
+    };
+    for (const TModoSQL modo : {TModoSQL::SomenteLeitura, TModoSQL::Alteracao}) {
+        TExecutorSQL executor(AliasPadrao, modo);
+        for (const char *sql : consultas) {
+            SCOPED_TRACE(sql);
+            EXPECT_THROW(executor.Executar(QString::fromUtf8(sql)), EBancoDados);
+            EXPECT_FALSE(TransacaoAberta(AliasPadrao));
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Servidores, ExecutorSQL, testing::ValuesIn(ServidoresDeTeste()), NomeServidorTeste);

@@ -9,6 +9,8 @@
 #include "PaginasPreparadas.h"
 #include "Q_Padrao.h"
 #include "RelatorioLayout.h"
+#include "TextosHostis.h"
+#include "ValidacaoLayout.h"
 #include "frmVisualizarRelatorio.h"
 #include "Info.h"
 #include "BancoSQL.h"
@@ -645,6 +647,39 @@ TEST_P(LayoutsBanco, ConsultaSomenteLeitura)
     else
         EXPECT_NO_THROW(escritor.PrepararPaginas());
     EXPECT_EQ(Banco().Valor(QStringLiteral("select count(*) from TX_LAYOUT")).toInt(), 2);
+}
+
+// A layout's query that hides a second statement behind a comment or a
+// literal the server ends elsewhere (in the file a carriage return is
+// written "&#13;") is refused when the layout is read, when the designer
+// tries it and when the report runs: nothing deleted, no user blocked.
+TEST_P(LayoutsBanco, ConsultasHostisRecusadas)
+{
+    PrepararTabelaHostil(Banco().Conexao(), 912);
+    const QStringList antes = EstadoHostil(Banco().Conexao());
+    for (const TTextoHostil &texto : TextosHostis()) {
+        if (!texto.Escrita)
+            continue;
+        SCOPED_TRACE(texto.Nome);
+        TLayoutDocumento layout;
+        layout.Consultas.append({QStringLiteral("qryHostil"), texto.SQL});
+        TComponenteLayout id = lay_Componente(TTipoComponente::Campo, QString(), QRectF(0, 0, 50, 5), QStringLiteral("ID"));
+        id.Dados = QStringLiteral("qryHostil");
+        layout.AdicionarBanda(TTipoBanda::Detalhe, QStringLiteral("Linha"), 5).Componentes.append(id);
+        QByteArray arquivo = layout.Gravar();
+        arquivo.replace("\r", "&#13;");
+        if (texto.SQL.contains(u'\r'))
+            EXPECT_TRUE(arquivo.contains("&#13;"));
+        try {
+            TRelatorioLayout relatorio(TLayoutDocumento::Ler(arquivo));
+            relatorio.ConexaoConsultas = AliasPadrao;
+            EXPECT_THROW(relatorio.PrepararPaginas(), EKoltErro);
+        } catch (const EKoltErro &) {
+            // Refused as the layout is read.
+        }
+        EXPECT_THROW(ValidacaoLayout::TestarConsulta(texto.SQL, {}, AliasPadrao, 10), EKoltErro);
+        EXPECT_EQ(EstadoHostil(Banco().Conexao()), antes);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Servidores, LayoutsBanco, testing::ValuesIn(ServidoresDeTeste()), NomeServidorTeste);

@@ -7,6 +7,7 @@
 #include "BancoSQL.h"
 #include "Info.h"
 #include "PainelAvisos.h"
+#include "TextosHostis.h"
 #include "TrabalhoAvisos.h"
 #include "frmConfigAviso.h"
 
@@ -278,6 +279,30 @@ TEST_P(AvisosBanco, MacrosConferidasDepoisDeReescritas)
             EXPECT_THROW(ExecutarAviso(conexao.Conexao(), sql), EAvisoRecusado);
         EXPECT_EQ(valorGerador(), antes);
     }
+}
+
+// A notice's text that hides a second statement behind a comment or a
+// literal the server ends elsewhere is refused when saved and when run
+// (a notice stored by anyone runs for everyone): nothing deleted, no user
+// blocked.
+TEST_P(AvisosBanco, TextosHostisRecusados)
+{
+    PrepararTabelaHostil(Banco().Conexao(), 912);
+    const QStringList antes = EstadoHostil(Banco().Conexao());
+    TConexaoThread conexao(QStringLiteral("TesteAvisosDB"));
+    for (const TTextoHostil &texto : TextosHostis()) {
+        if (!texto.Escrita)
+            continue;
+        SCOPED_TRACE(texto.Nome);
+        EXPECT_THROW(ExecutarAviso(conexao.Conexao(), TratarSQL(texto.SQL)), EKoltErro);
+        TAviso aviso;
+        aviso.Titulo = QStringLiteral("Hostil");
+        aviso.SQL = texto.SQL;
+        aviso.Ativo = true;
+        EXPECT_THROW(GravarAviso(QStringLiteral("KOLT"), aviso), EKoltErro);
+        EXPECT_EQ(EstadoHostil(Banco().Conexao()), antes);
+    }
+    EXPECT_EQ(Banco().Valor(QStringLiteral("select count(*) from UVE_AVISOS")).toInt(), 0);
 }
 
 TEST_P(AvisosBanco, PainelMostraBlocosOuRecolheParaAdministrador)

@@ -7,6 +7,7 @@
 #include "Dialeto.h"
 #include "Dialogos.h"
 #include "Info.h"
+#include "LeitorSQL.h"
 
 namespace {
 
@@ -66,9 +67,10 @@ QString TExploradorTabelas::TabelaNaoAutorizada(const QString &sql) const
 {
     if (FSupervisor)
         return QString();
-    // A name written with escapes could be any table: it is never granted.
+    // A name written with escapes could be any table, and so could any
+    // name past a form the servers read differently: never granted.
     if (TExecutorSQL::TemNomeComEscapes(sql))
-        return QStringLiteral("U&\"...\"");
+        return LeituraDuvidosa(PecasSQL(sql)) ? QStringLiteral("(texto de leitura duvidosa)") : QStringLiteral("U&\"...\"");
     for (const QString &nome : TExecutorSQL::Identificadores(sql)) {
         if (FPermitidas.contains(nome))
             continue;
@@ -139,7 +141,7 @@ bool TExploradorTabelas::Executar(const QString &texto, TConjuntoDados &resultad
     if (texto.trimmed().isEmpty())
         return false;
     try {
-        TExecutorSQL::ConferirConsulta(texto);
+        TExecutorSQL::ConferirConsulta(texto, TDialeto::DaConexao(AliasPadrao));
     } catch (const ESQLNaoPermitido &) {
         Dialogos().Mensagem(QStringLiteral("Executar Sentença"), QStringLiteral("Linha SQL não Autorizada."),
                             IDialogos::TIcone::Aviso);
