@@ -20,6 +20,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -371,6 +372,9 @@ QList<TCepLogradouro> TfraEnderecosContribuinte::CepsParaLogradouro() const
 
 void TfraEnderecosContribuinte::btnBuscarEnderecoClick(TGrupo &grupo)
 {
+    // A postal-code lookup lets the windows answer while it waits: the
+    // clerk may close this one meanwhile.
+    const QPointer<TfraEnderecosContribuinte> viva(this);
     bool escolheu = false;
     switch (grupo.Escolha()) {
     case 0: {
@@ -378,12 +382,16 @@ void TfraEnderecosContribuinte::btnBuscarEnderecoClick(TGrupo &grupo)
         if (Dialogos().InputMask(QStringLiteral("Pesquisa por CEP"), QStringLiteral("Digite o CEP desejado:"),
                                  QStringLiteral("99.999-999;0; "), cep)) {
             preencherEndereco(grupo, fraend_Digitos(cep));
+            if (!viva)
+                return;
             escolheu = TWebServiceCEP::Instancia().Status();
         }
         break;
     }
     case 1: {
         const TEndImovel imovel = FPesquisas.Imovel();
+        if (!viva)
+            return;
         escolheu = !imovel.Cancelado;
         if (escolheu)
             preencherEnderecoImo(grupo, imovel);
@@ -424,10 +432,11 @@ void TfraEnderecosContribuinte::RegistrarEndereco(const TGrupo &grupo)
 
 void TfraEnderecosContribuinte::preencherEndereco(TGrupo &grupo, const QString &cep)
 {
+    const QPointer<TfraEnderecosContribuinte> viva(this);
     TWebServiceCEP &servico = TWebServiceCEP::Instancia();
     servico.setExibeAvisos(true);
     servico.setCEP(cep);
-    if (!servico.Status())
+    if (!viva || !servico.Status())
         return;
     if (FBloquearEndereco)
         LigaDesligaGrupo(grupo, true);
