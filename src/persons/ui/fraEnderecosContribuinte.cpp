@@ -23,6 +23,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QVBoxLayout>
 
 namespace {
@@ -435,7 +436,17 @@ void TfraEnderecosContribuinte::preencherEndereco(TGrupo &grupo, const QString &
     const QPointer<TfraEnderecosContribuinte> viva(this);
     TWebServiceCEP &servico = TWebServiceCEP::Instancia();
     servico.setExibeAvisos(true);
-    servico.setCEP(cep);
+    {
+        // The window answers while the lookup waits: no second lookup
+        // meanwhile.
+        const QPointer<QPushButton> botao(grupo.btnBuscar);
+        botao->setEnabled(false);
+        const auto religar = qScopeGuard([botao] {
+            if (botao)
+                botao->setEnabled(true);
+        });
+        servico.setCEP(cep);
+    }
     if (!viva || !servico.Status())
         return;
     if (FBloquearEndereco)

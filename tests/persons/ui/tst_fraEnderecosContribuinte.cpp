@@ -227,8 +227,9 @@ TEST_P(EnderecosContribuinte, EscolhaPorGrupo)
               QStringLiteral("300"));
 }
 
-// The window answers while a postal-code lookup waits: the clerk may close
-// it meanwhile, and the answer, when it comes, touches nothing of it.
+// The window answers while a postal-code lookup waits, with its search
+// button off: the clerk may close it meanwhile, and the answer, when it
+// comes, touches nothing of it.
 TEST_P(EnderecosContribuinte, JanelaFechadaDuranteAConsultaDoCep)
 {
     TDialogosTeste dialogos;
@@ -237,8 +238,13 @@ TEST_P(EnderecosContribuinte, JanelaFechadaDuranteAConsultaDoCep)
     principal.rbPesquisa[0]->setChecked(true);
     dialogos.entradas.enqueue(QStringLiteral("01001000"));
     FServico.Responder({200, enderecos_RespostaCep, {}, 800});
-    QTimer::singleShot(200, janela.data(), [&janela] { janela->deleteLater(); });
+    bool ligadoNaEspera = true;
+    QTimer::singleShot(200, janela.data(), [&janela, &principal, &ligadoNaEspera] {
+        ligadoNaEspera = principal.btnBuscar->isEnabled();
+        janela->deleteLater();
+    });
     principal.btnBuscar->click();
+    EXPECT_FALSE(ligadoNaEspera) << "a busca podia ser pedida de novo durante a espera";
 
     EXPECT_TRUE(janela.isNull()) << "a janela não foi fechada durante a consulta";
     EXPECT_TRUE(TWebServiceCEP::Instancia().Status());
