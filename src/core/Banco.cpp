@@ -128,12 +128,17 @@ QSqlDatabase AbrirConexao(const QString &nome, const TParametrosConexao &p)
     db.setPassword(p.Senha);
     if (postgres) {
         // A server that takes the connection and never answers would hold
-        // the program for ever: give up after 10 s, and let the keepalives
-        // find a connection whose far end went silent later on.
-        db.setConnectOptions(QStringLiteral("connect_timeout=10;keepalives=1;keepalives_idle=60;"
-                                            "keepalives_interval=10;keepalives_count=3"));
+        // the program for ever: give up after a while, and let the
+        // keepalives find a connection whose far end went silent later on.
+        db.setConnectOptions(QStringLiteral("connect_timeout=%1;keepalives=1;keepalives_idle=60;"
+                                            "keepalives_interval=10;keepalives_count=3")
+                                 .arg(EsperaConexaoSegundos));
     } else {
-        db.setConnectOptions(QStringLiteral("ISC_DPB_LC_CTYPE=UTF8"));
+        // The same for a Firebird server (the client would wait its own
+        // three minutes); the embedded file ignores it.
+        db.setConnectOptions(QStringLiteral("ISC_DPB_LC_CTYPE=UTF8;ISC_DPB_CONNECT_TIMEOUT=%1;ISC_TPB_LOCK_TIMEOUT=%2")
+                                 .arg(EsperaConexaoSegundos)
+                                 .arg(EsperaTravaSegundos));
     }
     if (!db.open()) {
         const QSqlError erro = db.lastError();

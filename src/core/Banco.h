@@ -35,9 +35,19 @@ struct TParametrosConexao
     QString Senha;
 };
 
+// How long a connection waits, in seconds, for a server to answer when it
+// opens, and a statement for a row or table another session holds, before
+// it gives up with a clear message. The same on both servers.
+inline constexpr int EsperaConexaoSegundos = 10;
+inline constexpr int EsperaTravaSegundos = 10;
+
 // Opens a connection under the given name and makes its session speak
-// UTF-8. Throws EBancoDados (ConexaoPerdida) when the server refuses or
-// cannot be reached; the message never holds the password.
+// UTF-8. A server that does not answer is given up after
+// EsperaConexaoSegundos, and a Firebird session waits for a locked row up to
+// EsperaTravaSegundos (PostgreSQL's wait is one of the dialect's session
+// settings, TDialeto::AjustesDaSessao). Throws EBancoDados (ConexaoPerdida)
+// when the server refuses or cannot be reached; the message never holds the
+// password.
 QSqlDatabase AbrirConexao(const QString &nome, const TParametrosConexao &parametros);
 
 // Creates an empty Firebird database file in SQL dialect 1 with the

@@ -378,8 +378,11 @@ QString TDialeto::ComandoSomenteLeitura() const
 
 QStringList TDialeto::AjustesDaSessao() const
 {
+    // A statement that waits for a row or table another session holds gives
+    // up as Firebird's does (the driver's lock timeout), instead of for ever.
     if (Postgres())
-        return {QStringLiteral("set datestyle to MDY")};
+        return {QStringLiteral("set datestyle to MDY"),
+                QStringLiteral("set lock_timeout = '%1s'").arg(EsperaTravaSegundos)};
     return {};
 }
 

@@ -148,7 +148,9 @@ public:
     // transaction's options when it starts it).
     QString ComandoSomenteLeitura() const;
     // Statements every new session runs before any other: PostgreSQL reads
-    // dates month first, as the suite's SQL is written.
+    // dates month first, as the suite's SQL is written, and waits for a
+    // locked row or table no longer than Firebird does (EsperaTravaSegundos,
+    // then a lock conflict).
     QStringList AjustesDaSessao() const;
     // A statement that names the session (":NOME") in the server's list of
     // connections, or empty where the server keeps no such name.

@@ -17,8 +17,8 @@
 // lock's key; two names with the same hash only wait for each other more
 // than needed). Firebird: the name's row of UVE_TRAVAS (a table the start-up
 // gate creates on every database, AtualizadorBanco.h), updated by the
-// transaction (the way the upgrade lock holds its row); a waiting writer
-// gives up after the connection's lock timeout with EBancoDados (Bloqueio).
+// transaction (the way the upgrade lock holds its row). On both, a waiting
+// connection gives up after its lock timeout with EBancoDados (Bloqueio).
 //
 // Throws EKoltErro when no transaction is open on the connection (a lock
 // outside a transaction would end with the statement that took it).

@@ -11,13 +11,17 @@
 #include "Info.h"
 #include "Parametros.h"
 
+#include <QCursor>
 #include <QDir>
 #include <QEventLoop>
+#include <QGuiApplication>
 #include <QNetworkAccessManager>
 #include <QNetworkProxy>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QRegularExpression>
+#include <QScopedValueRollback>
+#include <QTimer>
 #include <QUrlQuery>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
@@ -26,10 +30,12 @@ std::unique_ptr<TWebServiceCEP> TWebServiceCEP::FInstancia;
 
 namespace {
 
-// An answer that does not come within this time is given up; one larger
-// than this is refused (an address is a few hundred bytes).
-constexpr int cep_TempoMs = 20000;
+// An answer that has not come whole within the deadline is given up,
+// however it trickles in; one larger than this is refused (an address is a
+// few hundred bytes).
+constexpr int cep_PrazoPadraoMs = 20000;
 constexpr qint64 cep_TamanhoMaximo = 256 * 1024;
+int cep_PrazoMs = cep_PrazoPadraoMs;
 
 const QString cep_PadraoCorreios = QStringLiteral("https://apps.correios.com.br");
 const QString cep_PadraoNamespace = QStringLiteral("http://cliente.bean.master.sigep.bsb.correios.com.br/");
@@ -57,14 +63,38 @@ struct TRespostaCEP
     QString Erro;            // the failure, empty when none
 };
 
-// Sends the request and waits for the answer, letting the event loop run
-// for the network but not for the clerk's input.
-TRespostaCEP cep_Enviar(QNetworkAccessManager &rede, QNetworkRequest pedido, const QByteArray *corpo)
+// The busy cursor while a lookup waits, where there are windows.
+class TCursorOcupado
 {
-    pedido.setTransferTimeout(cep_TempoMs);
+public:
+    TCursorOcupado()
+        : FAtivo(qobject_cast<QGuiApplication *>(QCoreApplication::instance()) != nullptr)
+    {
+        if (FAtivo)
+            QGuiApplication::setOverrideCursor(QCursor(Qt::BusyCursor));
+    }
+    ~TCursorOcupado()
+    {
+        if (FAtivo)
+            QGuiApplication::restoreOverrideCursor();
+    }
+    TCursorOcupado(const TCursorOcupado &) = delete;
+    TCursorOcupado &operator=(const TCursorOcupado &) = delete;
+
+private:
+    bool FAtivo;
+};
+
+// Sends the request and waits for the whole answer until the deadline. The
+// wait runs the event loop in full, so the windows keep answering the
+// clerk meanwhile.
+TRespostaCEP cep_Enviar(QNetworkAccessManager &rede, const QNetworkRequest &pedido, const QByteArray *corpo)
+{
+    const TCursorOcupado cursor;
     std::unique_ptr<QNetworkReply> resposta(corpo ? rede.post(pedido, *corpo) : rede.get(pedido));
     TRespostaCEP resultado;
     bool grande = false;
+    bool esgotado = false;
     QObject::connect(resposta.get(), &QNetworkReply::readyRead, resposta.get(), [&] {
         resultado.Corpo += resposta->readAll();
         if (resultado.Corpo.size() > cep_TamanhoMaximo) {
@@ -72,14 +102,24 @@ TRespostaCEP cep_Enviar(QNetworkAccessManager &rede, QNetworkRequest pedido, con
             resposta->abort();
         }
     });
+    QTimer prazo;
+    prazo.setSingleShot(true);
+    QObject::connect(&prazo, &QTimer::timeout, resposta.get(), [&] {
+        esgotado = true;
+        resposta->abort();
+    });
     QEventLoop espera;
     QObject::connect(resposta.get(), &QNetworkReply::finished, &espera, &QEventLoop::quit);
-    if (!resposta->isFinished())
-        espera.exec(QEventLoop::ExcludeUserInputEvents);
-    if (!grande)
+    if (!resposta->isFinished()) {
+        prazo.start(cep_PrazoMs);
+        espera.exec();
+    }
+    if (!grande && !esgotado)
         resultado.Corpo += resposta->readAll();
     if (grande)
         throw EKoltErro(QStringLiteral("A resposta do serviço de CEP excede o tamanho permitido."));
+    if (esgotado)
+        throw EKoltErro(QStringLiteral("O serviço de CEP não respondeu em %1 segundos.").arg((cep_PrazoMs + 999) / 1000));
     if (resposta->error() != QNetworkReply::NoError) {
         resultado.Erro = resposta->errorString();
         resultado.Conectado = resposta->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid();
@@ -113,6 +153,11 @@ TWebServiceCEP &TWebServiceCEP::Instancia()
 void TWebServiceCEP::Liberar()
 {
     FInstancia.reset();
+}
+
+void TWebServiceCEP::setPrazo(int milissegundos)
+{
+    cep_PrazoMs = milissegundos > 0 ? milissegundos : cep_PrazoPadraoMs;
 }
 
 TWebServiceCEP::TWebServiceCEP()
@@ -198,6 +243,11 @@ void TWebServiceCEP::LimparEndereco()
 
 void TWebServiceCEP::setCEP(const QString &cep)
 {
+    // Asked again while a lookup waits (the windows answer meanwhile): the
+    // running one keeps the address, and this one finds nothing.
+    if (FConsultando)
+        return;
+    const QScopedValueRollback consultando(FConsultando, true);
     FStatus = false;
     FCep = Digitos(cep);
     LimparEndereco();

@@ -23,10 +23,14 @@
 // CEPCorreiosNamespace and CEPPublico); the public addresses are the
 // defaults.
 //
-// A lookup blocks the caller until the answer comes (or its time runs
-// out), processing no user input meanwhile. Failures are shown through
-// Dialogos() only when ExibeAvisos is set; Status tells whether the last
-// lookup found the address.
+// A lookup returns to the caller once the answer has come whole, or when
+// its deadline (20 s unless setPrazo says otherwise) has passed, however the
+// answer trickles in. Meanwhile the event loop runs in full under a busy
+// cursor: the windows repaint and answer the clerk, so a window that starts
+// a lookup must expect to be closed before it returns (hold a QPointer). A
+// lookup asked for while one waits finds nothing and says nothing. Failures
+// are shown through Dialogos() only when ExibeAvisos is set; Status tells
+// whether the last lookup found the address.
 class TWebServiceCEP
 {
 public:
@@ -45,6 +49,9 @@ public:
 
     // Looks the text up; afterwards Status and the address hold the outcome.
     void setCEP(const QString &cep);
+    // The deadline of each lookup from now on, in milliseconds; 0 or less
+    // restores the 20 s.
+    static void setPrazo(int milissegundos);
     void setExibeAvisos(bool valor) { FExibeAvisos = valor; }
 
     const QString &CEP() const { return FCep; }
@@ -78,6 +85,7 @@ private:
     QString FCep, FMunicipio, FUF, FBairro, FTipoLogradouro, FLogradouro;
     bool FStatus = false;
     bool FExibeAvisos = false;
+    bool FConsultando = false;
     int FFonteConsulta = fcHTTP;
     std::optional<TProxySuporte> FProxy;   // password in the clear, or no credentials
     QUrl FUrlCorreios, FUrlPublico;

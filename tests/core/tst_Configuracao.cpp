@@ -346,6 +346,38 @@ TEST_P(DataModule, BibliotecaDeCredenciaisAusente)
     EXPECT_EQ(dialogos.mensagens[0].texto, QStringLiteral("Modulo \"QELM_SYS.DLL\" não encontrado"));
 }
 
+// A row another session holds: a clerk's save on the main connection (where
+// the start-up upgrade runs too) waits for it no longer than the lock
+// timeout, then says so, on both servers.
+TEST_P(DataModule, GravacaoEmLinhaTravadaDesisteComAviso)
+{
+    Banco().Executar(QStringLiteral("insert into UVE_MUNICIPIOS (CODIGO_MUNICIPIO, NOME_MUNICIPIO, UF) "
+                                    "values (1, 'Vila Serena', 'SP')"));
+    Configurar(SenhaDoBanco());
+    dm->Connect();
+    const QString nomeOutra = QStringLiteral("kolt_teste_outra_sessao");
+    {
+        QSqlDatabase outra = AbrirConexao(nomeOutra, Banco().Parametros());
+        ASSERT_TRUE(outra.transaction());
+        ExecutarTexto(outra, QStringLiteral("update UVE_MUNICIPIOS set UF = 'RJ' where CODIGO_MUNICIPIO = 1"));
+
+        const QSqlDatabase principal = QSqlDatabase::database(AliasPadrao, false);
+        // Watchdog: a wait with no end fails the test instead of hanging it.
+        if (Postgres())
+            ExecutarTexto(principal, QStringLiteral("set statement_timeout = '120s'"));
+        try {
+            TTransacao gravacao(AliasPadrao);
+            ExecutarTexto(principal, QStringLiteral("update UVE_MUNICIPIOS set UF = 'MG' where CODIGO_MUNICIPIO = 1"));
+            ADD_FAILURE() << "a gravação não esperou pela linha travada";
+        } catch (const EBancoDados &erro) {
+            EXPECT_EQ(erro.Tipo(), EBancoDados::TTipo::Bloqueio) << erro.what();
+            EXPECT_EQ(erro.Mensagem(), QStringLiteral("O registro está em uso por outro usuário. Tente novamente."));
+        }
+        outra.rollback();
+    }
+    RemoverConexao(nomeOutra);
+}
+
 TEST_P(DataModule, ConexaoDeRelatoriosContada)
 {
     Configurar(SenhaDoBanco());

@@ -613,5 +613,48 @@ TEST(ConexaoPostgres, ServidorQueNuncaRespondeDesisteEmDezSegundos)
     EXPECT_FALSE(QSqlDatabase::contains(QStringLiteral("servidor_mudo")));
 }
 
+// A Firebird server alias that lets the connection in and never answers:
+// the client gives up on its own, with the program's message, long before
+// the watchdog closes the listener (the client's own wait is three
+// minutes).
+TEST(ConexaoFirebird, ServidorQueNuncaRespondeDesiste)
+{
+    TServidorMudo servidor;
+    std::mutex trava;
+    std::condition_variable fim;
+    bool terminou = false;
+    bool vigiaFechou = false;
+    std::thread vigia([&] {
+        std::unique_lock<std::mutex> lock(trava);
+        if (!fim.wait_for(lock, std::chrono::seconds(90), [&] { return terminou; })) {
+            vigiaFechou = true;
+            servidor.Fechar();
+        }
+    });
+
+    TParametrosConexao parametros;
+    parametros.Host = QStringLiteral("127.0.0.1");
+    parametros.Porta = servidor.Porta();
+    parametros.Banco = QStringLiteral("/x.fdb");
+    parametros.Usuario = QStringLiteral("SYSDBA");
+    parametros.Senha = QStringLiteral("x");
+    try {
+        AbrirConexao(QStringLiteral("servidor_mudo_fb"), parametros);
+        ADD_FAILURE() << "conectou a um servidor que não responde";
+    } catch (const EBancoDados &e) {
+        EXPECT_EQ(e.Tipo(), EBancoDados::TTipo::ConexaoPerdida);
+        EXPECT_TRUE(e.Mensagem().startsWith(QStringLiteral("Não foi possível conectar ao banco de dados /x.fdb.")))
+            << e.Mensagem().toStdString();
+    }
+    {
+        std::lock_guard<std::mutex> lock(trava);
+        terminou = true;
+    }
+    fim.notify_one();
+    vigia.join();
+    EXPECT_FALSE(vigiaFechou) << "a conexão só terminou quando o vigia fechou o servidor";
+    EXPECT_FALSE(QSqlDatabase::contains(QStringLiteral("servidor_mudo_fb")));
+}
+
 } // namespace
 

@@ -23,6 +23,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QImage>
 #include <QSet>
 #include <QLineEdit>
@@ -272,12 +273,16 @@ TEST_P(F_Seleciona_Imovel, CEPResolvidoNumaConexaoPropria)
 TEST_P(F_Seleciona_Imovel, CEPPeloServicoAteOCodigoDoEndereco)
 {
     TDialogosTeste dialogos;
-    TServidorHttpTeste servico(
-        200, QStringLiteral("<?xml version=\"1.0\" encoding=\"utf-8\"?><webservicecep><resultado>1</resultado>"
-                            "<resultado_txt>sucesso - cep completo</resultado_txt><uf>PB</uf>"
-                            "<cidade>João Pessoa</cidade><bairro>Tambaú</bairro><tipo_logradouro>Avenida</tipo_logradouro>"
-                            "<logradouro>Epitácio Pessoa</logradouro></webservicecep>")
-                 .toUtf8());
+    const QByteArray resposta =
+        QStringLiteral("<?xml version=\"1.0\" encoding=\"utf-8\"?><webservicecep><resultado>1</resultado>"
+                       "<resultado_txt>sucesso - cep completo</resultado_txt><uf>PB</uf>"
+                       "<cidade>João Pessoa</cidade><bairro>Tambaú</bairro><tipo_logradouro>Avenida</tipo_logradouro>"
+                       "<logradouro>Epitácio Pessoa</logradouro></webservicecep>")
+            .toUtf8();
+    TServidorHttpTeste servico(200, resposta);
+    // An answer that takes a while: meanwhile the window answers, with the
+    // code and its button off.
+    servico.Responder({200, resposta, {}, 500});
     const std::unique_ptr<QTemporaryDir> pasta = PastaTemporariaTeste(QStringLiteral("cepjanela"));
     Info.Caminho = pasta->path() + QLatin1Char('/');
     QFile configuracao(pasta->filePath(QLatin1String(NomeArquivoConfiguracao)));
@@ -292,8 +297,14 @@ TEST_P(F_Seleciona_Imovel, CEPPeloServicoAteOCodigoDoEndereco)
     auto janela = Abrir(Argumentos(TTipo::Ambos, false));
     ASSERT_EQ(janela->PageControl->currentWidget(), janela->tsCEP);
     janela->edCEP->setText(QStringLiteral("58.038-000"));
+    bool ligadosNaEspera = true;
+    QTimer::singleShot(150, janela.get(), [&] {
+        ligadosNaEspera = janela->edCEP->isEnabled() || janela->btBuscarCEP->isEnabled();
+    });
     janela->btBuscarCEP->click();
     TWebServiceCEP::Liberar();
+    EXPECT_FALSE(ligadosNaEspera);
+    EXPECT_TRUE(janela->edCEP->isEnabled() && janela->btBuscarCEP->isEnabled());
 
     ASSERT_EQ(servico.Pedidos.size(), 1);
     EXPECT_TRUE(servico.Pedidos.at(0).contains(QStringLiteral("58038000"))) << servico.Pedidos.at(0).toStdString();

@@ -14,6 +14,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QTimer>
 
 #include <memory>
 
@@ -53,6 +54,7 @@ protected:
     }
     void TearDown() override
     {
+        TWebServiceCEP::setPrazo(0);
         TWebServiceCEP::Liberar();
         FDm.reset();
         Info.Caminho = FCaminhoAnterior;
@@ -147,6 +149,53 @@ TEST_P(TesteCEP, ServicoPublicoFormasDoCepENaoEncontrado)
 
     // One object for every caller: what one looked up, the other reads.
     EXPECT_EQ(&TWebServiceCEP::Instancia(), &cep);
+}
+
+// A service that keeps sending a byte now and then never finishes the
+// answer: the lookup gives up at its deadline, whatever arrives, and says
+// so. Asked again meanwhile (the windows answer while it waits), it starts
+// no second lookup.
+TEST_P(TesteCEP, ServicoQueGotejaDesisteNoPrazo)
+{
+    Fonte(QStringLiteral("1"));
+    TServidorGotejanteTeste servico(200);
+    Configurar(servico.Url(), servico.Url());
+    TWebServiceCEP::setPrazo(1500);
+    // Watchdog: a lookup without end is cut off by dropping the service.
+    bool vigiaFechou = false;
+    QTimer vigia;
+    vigia.setSingleShot(true);
+    QObject::connect(&vigia, &QTimer::timeout, [&] {
+        vigiaFechou = true;
+        servico.Fechar();
+    });
+    vigia.start(60000);
+
+    TWebServiceCEP &cep = Cep();
+    QTimer::singleShot(300, [&cep] { cep.setCEP(QStringLiteral("02002000")); });
+    cep.setCEP(QStringLiteral("01001000"));
+    vigia.stop();
+
+    EXPECT_FALSE(vigiaFechou) << "a consulta só terminou quando o vigia derrubou o serviço";
+    EXPECT_FALSE(cep.Status());
+    EXPECT_EQ(cep.CEP(), QStringLiteral("01001000"));
+    EXPECT_EQ(Mensagens(), QStringList{QStringLiteral("Falha com a Conexão/Internet: O serviço de CEP não respondeu "
+                                                      "em 2 segundos.")});
+    EXPECT_EQ(servico.Conexoes, 1);
+
+    // The post office's service likewise, as the program's error.
+    Banco().Executar(QStringLiteral("update UVE_PARAMETROS set VALOR = '0' where MODULO = 'UVEZ' and PARAMETRO = 'CONSUCEP'"));
+    TWebServiceCEP::Liberar();
+    TWebServiceCEP::setPrazo(1200);
+    vigia.start(60000);
+    try {
+        Cep().setCEP(QStringLiteral("01001000"));
+        ADD_FAILURE() << "a consulta terminou sem erro";
+    } catch (const EKoltErro &erro) {
+        EXPECT_EQ(erro.Mensagem(), QStringLiteral("O serviço de CEP não respondeu em 2 segundos."));
+    }
+    vigia.stop();
+    EXPECT_FALSE(vigiaFechou);
 }
 
 TEST_P(TesteCEP, EscolhaDaFonte)

@@ -1,6 +1,7 @@
 #include "ServidorHttpTeste.h"
 
 #include <QTcpSocket>
+#include <QTimer>
 
 TServidorHttpTeste::TServidorHttpTeste(int status, const QByteArray &corpo)
 {
@@ -57,6 +58,43 @@ void TServidorHttpTeste::Atender(QTcpSocket *socket)
         texto += nome + ": " + valor + "\r\n";
     texto += "Content-Length: " + QByteArray::number(resposta.Corpo.size()) + "\r\nConnection: close\r\n\r\n";
     texto += resposta.Corpo;
-    socket->write(texto);
-    socket->disconnectFromHost();
+    const auto enviar = [socket, texto] {
+        socket->write(texto);
+        socket->disconnectFromHost();
+    };
+    if (resposta.AtrasoMs > 0)
+        QTimer::singleShot(resposta.AtrasoMs, socket, enviar);
+    else
+        enviar();
+}
+
+TServidorGotejanteTeste::TServidorGotejanteTeste(int intervaloMs)
+{
+    FServidor.listen(QHostAddress::LocalHost);
+    QObject::connect(&FServidor, &QTcpServer::newConnection, this, [this, intervaloMs] {
+        while (QTcpSocket *socket = FServidor.nextPendingConnection()) {
+            ++Conexoes;
+            FSockets.append(socket);
+            socket->write("HTTP/1.1 200 OK\r\nContent-Type: text/xml\r\nContent-Length: 100000\r\n\r\n<");
+            auto *gota = new QTimer(socket);
+            QObject::connect(gota, &QTimer::timeout, socket, [socket] {
+                if (socket->state() == QAbstractSocket::ConnectedState)
+                    socket->write(" ");
+            });
+            gota->start(intervaloMs);
+            QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+        }
+    });
+}
+
+QString TServidorGotejanteTeste::Url() const
+{
+    return QStringLiteral("http://127.0.0.1:%1/").arg(FServidor.serverPort());
+}
+
+void TServidorGotejanteTeste::Fechar()
+{
+    for (QTcpSocket *socket : std::as_const(FSockets))
+        if (socket)
+            socket->abort();
 }

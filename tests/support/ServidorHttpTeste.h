@@ -4,10 +4,12 @@
 #include <QList>
 #include <QMap>
 #include <QObject>
+#include <QPointer>
 #include <QQueue>
 #include <QString>
 #include <QStringList>
 #include <QTcpServer>
+#include <QTcpSocket>
 
 // A local double of an outside web service or of a proxy, on 127.0.0.1:
 // records every request (request line, headers, body) and answers each
@@ -25,6 +27,7 @@ public:
         int Status = 200;
         QByteArray Corpo;
         QList<QPair<QByteArray, QByteArray>> Cabecalhos;
+        int AtrasoMs = 0;   // sent this long after the request came
     };
 
     explicit TServidorHttpTeste(int status = 200, const QByteArray &corpo = QByteArrayLiteral("ok"));
@@ -43,4 +46,22 @@ private:
     QTcpServer FServidor;
     TResposta FPadrao;
     QQueue<TResposta> FRespostas;
+};
+
+// A web service that takes each request, announces a long answer and then
+// sends it one byte at a time, intervaloMs apart, for ever. Fechar drops
+// every connection.
+class TServidorGotejanteTeste : public QObject
+{
+public:
+    explicit TServidorGotejanteTeste(int intervaloMs);
+
+    QString Url() const;
+    void Fechar();
+
+    int Conexoes = 0;
+
+private:
+    QTcpServer FServidor;
+    QList<QPointer<QTcpSocket>> FSockets;
 };

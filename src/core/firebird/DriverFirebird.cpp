@@ -33,6 +33,26 @@ void dfb_Acrescentar(QByteArray *bloco, char codigo, const QByteArray &valor)
     bloco->append(valor);
 }
 
+// A number of a parameter block: four bytes, the low one first.
+QByteArray dfb_Numero(ISC_LONG valor)
+{
+    QByteArray bytes;
+    for (size_t i = 0; i < sizeof valor; ++i)
+        bytes.append(static_cast<char>((valor >> (8 * i)) & 0xFF));
+    return bytes;
+}
+
+// A connect option that counts seconds: a whole number of at least 1.
+bool dfb_Segundos(const QString &valor, int *segundos)
+{
+    bool ok = false;
+    const int numero = valor.toInt(&ok);
+    if (!ok || numero < 1)
+        return false;
+    *segundos = numero;
+    return true;
+}
+
 } // namespace
 
 TDriverFirebird::TDriverFirebird(QObject *pai)
@@ -65,6 +85,8 @@ bool TDriverFirebird::hasFeature(DriverFeature recurso) const
 // cannot be used.
 bool TDriverFirebird::LerOpcoes(const QString &opcoes, QByteArray *conjuntoCaracteres, QByteArray *papel)
 {
+    FEsperaTrava = 10;
+    FEsperaConexao = 0;
     for (const QString &opcao : opcoes.split(u';', Qt::SkipEmptyParts)) {
         const qsizetype igual = opcao.indexOf(u'=');
         const QString nome = opcao.left(igual).trimmed().toUpper();
@@ -74,14 +96,17 @@ bool TDriverFirebird::LerOpcoes(const QString &opcoes, QByteArray *conjuntoCarac
         } else if (nome == QLatin1String("ISC_DPB_SQL_ROLE_NAME")) {
             *papel = valor.toUtf8();
         } else if (nome == QLatin1String("ISC_TPB_LOCK_TIMEOUT")) {
-            bool ok = false;
-            const int segundos = valor.toInt(&ok);
-            if (!ok || segundos < 1) {
+            if (!dfb_Segundos(valor, &FEsperaTrava)) {
                 setLastError(ErroDriverFirebird(QStringLiteral("Tempo de espera por trava inválido: \"%1\".").arg(valor),
                                                 QSqlError::ConnectionError));
                 return false;
             }
-            FEsperaTrava = segundos;
+        } else if (nome == QLatin1String("ISC_DPB_CONNECT_TIMEOUT")) {
+            if (!dfb_Segundos(valor, &FEsperaConexao)) {
+                setLastError(ErroDriverFirebird(QStringLiteral("Tempo de espera da conexão inválido: \"%1\".").arg(valor),
+                                                QSqlError::ConnectionError));
+                return false;
+            }
         } else {
             qWarning("KOLTFB: opção de conexão desconhecida: %s", qPrintable(nome));
         }
@@ -108,6 +133,8 @@ bool TDriverFirebird::open(const QString &banco, const QString &usuario, const Q
     dfb_Acrescentar(&parametros, isc_dpb_lc_ctype, conjuntoCaracteres.left(255));
     if (!papel.isEmpty())
         dfb_Acrescentar(&parametros, isc_dpb_sql_role_name, papel.left(255));
+    if (FEsperaConexao > 0)
+        dfb_Acrescentar(&parametros, isc_dpb_connect_timeout, dfb_Numero(FEsperaConexao));
 
     // A server is reached as "host/port:path"; no host is the embedded file.
     QByteArray caminho = QFile::encodeName(banco);
@@ -202,9 +229,7 @@ QByteArray TDriverFirebird::ParametrosEscrita() const
     parametros.append(static_cast<char>(isc_tpb_wait));
     parametros.append(static_cast<char>(isc_tpb_lock_timeout));
     parametros.append(static_cast<char>(sizeof(ISC_LONG)));
-    const ISC_LONG segundos = FEsperaTrava;
-    for (size_t i = 0; i < sizeof segundos; ++i)
-        parametros.append(static_cast<char>((segundos >> (8 * i)) & 0xFF));
+    parametros.append(dfb_Numero(FEsperaTrava));
     return parametros;
 }
 

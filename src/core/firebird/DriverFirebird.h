@@ -29,7 +29,9 @@ void RegistrarDriverFirebird();
 // fails.
 //
 // Connect options, as Qt's Firebird driver reads them:
-// "ISC_DPB_LC_CTYPE=UTF8;ISC_DPB_SQL_ROLE_NAME=role;ISC_TPB_LOCK_TIMEOUT=10".
+// "ISC_DPB_LC_CTYPE=UTF8;ISC_DPB_SQL_ROLE_NAME=role;ISC_TPB_LOCK_TIMEOUT=10",
+// and ISC_DPB_CONNECT_TIMEOUT: the seconds a server has to answer when the
+// connection opens (the client's own setting when not given).
 // Texts go and come in UTF-8 whatever character set is asked, so UTF8 is
 // the one to ask (and the one used when none is).
 class TDriverFirebird : public QSqlDriver
@@ -84,5 +86,6 @@ private:
     isc_tr_handle FTransacao = 0;   // the explicit transaction
     isc_tr_handle FLeitura = 0;     // reads outside it
     int FEsperaTrava = 10;          // seconds a write waits for a locked row
+    int FEsperaConexao = 0;         // seconds a server has to answer; 0: the client's
     QSet<TResultadoFirebird *> FResultados;
 };

@@ -21,6 +21,7 @@
 #include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QStackedWidget>
 #include <QStyledItemDelegate>
 #include <QTabWidget>
@@ -744,7 +745,17 @@ void TF_Seleciona_Imovel::BuscarCEP()
 
     TWebServiceCEP &servico = TWebServiceCEP::Instancia();
     servico.setExibeAvisos(true);
-    servico.setCEP(TWebServiceCEP::Digitos(edCEP->text()));
+    {
+        // The window answers while the lookup waits: the code cannot be
+        // changed or looked up again meanwhile.
+        btBuscarCEP->setEnabled(false);
+        edCEP->setEnabled(false);
+        const auto reabrir = qScopeGuard([this] {
+            btBuscarCEP->setEnabled(true);
+            edCEP->setEnabled(true);
+        });
+        servico.setCEP(TWebServiceCEP::Digitos(edCEP->text()));
+    }
     if (!servico.Status()) {
         pbCEP->hide();
         return;

@@ -20,8 +20,10 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QVBoxLayout>
 
 namespace {
@@ -371,6 +373,9 @@ QList<TCepLogradouro> TfraEnderecosContribuinte::CepsParaLogradouro() const
 
 void TfraEnderecosContribuinte::btnBuscarEnderecoClick(TGrupo &grupo)
 {
+    // A postal-code lookup lets the windows answer while it waits: the
+    // clerk may close this one meanwhile.
+    const QPointer<TfraEnderecosContribuinte> viva(this);
     bool escolheu = false;
     switch (grupo.Escolha()) {
     case 0: {
@@ -378,12 +383,16 @@ void TfraEnderecosContribuinte::btnBuscarEnderecoClick(TGrupo &grupo)
         if (Dialogos().InputMask(QStringLiteral("Pesquisa por CEP"), QStringLiteral("Digite o CEP desejado:"),
                                  QStringLiteral("99.999-999;0; "), cep)) {
             preencherEndereco(grupo, fraend_Digitos(cep));
+            if (!viva)
+                return;
             escolheu = TWebServiceCEP::Instancia().Status();
         }
         break;
     }
     case 1: {
         const TEndImovel imovel = FPesquisas.Imovel();
+        if (!viva)
+            return;
         escolheu = !imovel.Cancelado;
         if (escolheu)
             preencherEnderecoImo(grupo, imovel);
@@ -424,10 +433,21 @@ void TfraEnderecosContribuinte::RegistrarEndereco(const TGrupo &grupo)
 
 void TfraEnderecosContribuinte::preencherEndereco(TGrupo &grupo, const QString &cep)
 {
+    const QPointer<TfraEnderecosContribuinte> viva(this);
     TWebServiceCEP &servico = TWebServiceCEP::Instancia();
     servico.setExibeAvisos(true);
-    servico.setCEP(cep);
-    if (!servico.Status())
+    {
+        // The window answers while the lookup waits: no second lookup
+        // meanwhile.
+        const QPointer<QPushButton> botao(grupo.btnBuscar);
+        botao->setEnabled(false);
+        const auto religar = qScopeGuard([botao] {
+            if (botao)
+                botao->setEnabled(true);
+        });
+        servico.setCEP(cep);
+    }
+    if (!viva || !servico.Status())
         return;
     if (FBloquearEndereco)
         LigaDesligaGrupo(grupo, true);

@@ -23,7 +23,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QPointer>
 #include <QTabWidget>
+#include <QTimer>
 
 #include <memory>
 
@@ -223,6 +225,31 @@ TEST_P(EnderecosContribuinte, EscolhaPorGrupo)
               1);
     EXPECT_EQ(Banco().Valor(QStringLiteral("select NR_ENDERECO from ROJ_ENDERECO where ENTREGA = 1")).toString(),
               QStringLiteral("300"));
+}
+
+// The window answers while a postal-code lookup waits, with its search
+// button off: the clerk may close it meanwhile, and the answer, when it
+// comes, touches nothing of it.
+TEST_P(EnderecosContribuinte, JanelaFechadaDuranteAConsultaDoCep)
+{
+    TDialogosTeste dialogos;
+    const QPointer<TfrmCadPessoaContribuinte> janela(NovaJanela().release());
+    TfraEnderecosContribuinte::TGrupo &principal = janela->fraEnderecos->Principal;
+    principal.rbPesquisa[0]->setChecked(true);
+    dialogos.entradas.enqueue(QStringLiteral("01001000"));
+    FServico.Responder({200, enderecos_RespostaCep, {}, 800});
+    bool ligadoNaEspera = true;
+    QTimer::singleShot(200, janela.data(), [&janela, &principal, &ligadoNaEspera] {
+        ligadoNaEspera = principal.btnBuscar->isEnabled();
+        janela->deleteLater();
+    });
+    principal.btnBuscar->click();
+    EXPECT_FALSE(ligadoNaEspera) << "a busca podia ser pedida de novo durante a espera";
+
+    EXPECT_TRUE(janela.isNull()) << "a janela não foi fechada durante a consulta";
+    EXPECT_TRUE(TWebServiceCEP::Instancia().Status());
+    EXPECT_TRUE(dialogos.mensagens.isEmpty());
+    delete janela.data();
 }
 
 INSTANTIATE_TEST_SUITE_P(Servidores, EnderecosContribuinte, testing::ValuesIn(ServidoresDeTeste()),
