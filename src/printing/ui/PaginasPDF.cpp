@@ -28,6 +28,7 @@ TPaginasPDF::TPaginasPDF(QWidget *pai)
 {
     viewport()->setAutoFillBackground(true);
     QPalette paleta = viewport()->palette();
+    paleta.setColor(QPalette::Base, Qt::gray);
     paleta.setColor(QPalette::Window, Qt::gray);
     viewport()->setPalette(paleta);
 }
@@ -208,13 +209,15 @@ void TPaginasPDF::AgendarDesenho()
 }
 
 // The pages in sight not yet drawn at the zoom in use, a few per run of the
-// reader.
+// reader, and with them the next ones, where the clerk reads on.
 void TPaginasPDF::DesenharVisiveis()
 {
     FAgendado = false;
     if (!FDocumento || !isVisible())
         return;
     const QList<int> visiveis = PaginasVisiveis();
+    if (visiveis.isEmpty())
+        return;
     QList<int> faltam;
     for (int pagina : visiveis) {
         if (FaltaDesenhar(pagina))
@@ -222,6 +225,10 @@ void TPaginasPDF::DesenharVisiveis()
     }
     if (faltam.isEmpty())
         return;
+    for (int pagina = visiveis.last() + 1; pagina < FDocumento->Paginas() && faltam.size() < pagpdf_PorVez; ++pagina) {
+        if (FaltaDesenhar(pagina))
+            faltam << pagina;
+    }
     faltam = faltam.mid(0, pagpdf_PorVez);
     const double escala = Escala() * devicePixelRatioF();
     try {
