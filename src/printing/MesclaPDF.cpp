@@ -1,84 +1,89 @@
 #include "MesclaPDF.h"
 
 #include "Excecoes.h"
+#include "ProcessoPDF.h"
 
-#include <podofo/podofo.h>
+#include <QDir>
+#include <QFile>
 
 namespace {
 
-// The library writes its own notes to the standard error unless told not
-// to; its failures reach us as exceptions, which is all the program needs.
-void mescla_SilenciarBiblioteca()
+// Putting many documents together takes longer than reading one: a second
+// more for every ten.
+int mescla_SegundosMesclar(int documentos)
 {
-    static const bool silenciada = [] {
-        PoDoFo::PdfError::EnableLogging(false);
-        PoDoFo::PdfError::EnableDebug(false);
-        return true;
-    }();
-    (void)silenciada;
+    return documentos / 10;
 }
 
-// A document read from its bytes; the library's failure becomes a message
-// the clerk can read.
-std::unique_ptr<PoDoFo::PdfMemDocument> mescla_Ler(const QByteArray &pdf)
+QString mescla_NovaPasta()
 {
-    mescla_SilenciarBiblioteca();
-    if (pdf.isEmpty())
-        throw EKoltErro(QStringLiteral("O documento PDF está vazio."));
-    auto documento = std::make_unique<PoDoFo::PdfMemDocument>();
-    try {
-        documento->LoadFromBuffer(pdf.constData(), static_cast<long>(pdf.size()));
-    } catch (const PoDoFo::PdfError &erro) {
-        if (erro.GetError() == PoDoFo::ePdfError_InvalidPassword)
-            throw EKoltErro(QStringLiteral("O documento PDF está protegido por senha."));
-        throw EKoltErro(QStringLiteral("O documento não é um PDF válido (%1).")
-                            .arg(QString::fromUtf8(PoDoFo::PdfError::ErrorName(erro.GetError()))));
-    }
-    return documento;
+    return QDir(QDir::tempPath()).filePath(QStringLiteral("kolt-pdf-XXXXXX"));
+}
+
+void mescla_Gravar(const QString &caminho, const QByteArray &pdf)
+{
+    QFile arquivo(caminho);
+    if (!arquivo.open(QIODevice::WriteOnly) || arquivo.write(pdf) != pdf.size() || !arquivo.flush())
+        throw EKoltErro(QStringLiteral("Não foi possível gravar o documento PDF na pasta temporária."));
+}
+
+// The pages of the document in the file, as the reader counts them.
+int mescla_Contar(const QString &caminho)
+{
+    bool ok = false;
+    const int paginas = TProcessoPDF::Executar({QStringLiteral("contar"), caminho}).trimmed().toInt(&ok);
+    if (!ok || paginas <= 0)
+        throw EPDFRecusado(TProcessoPDF::Mensagem(QStringLiteral("ele não tem páginas")));
+    return paginas;
 }
 
 } // namespace
 
 TMesclaPDF::TMesclaPDF()
+    : FPasta(mescla_NovaPasta())
 {
-    mescla_SilenciarBiblioteca();
-    FDocumento = std::make_unique<PoDoFo::PdfMemDocument>();
 }
-
-TMesclaPDF::~TMesclaPDF() = default;
 
 void TMesclaPDF::Anexar(const QByteArray &pdf)
 {
-    const std::unique_ptr<PoDoFo::PdfMemDocument> documento = mescla_Ler(pdf);
+    if (pdf.isEmpty())
+        throw EKoltErro(QStringLiteral("O documento PDF está vazio."));
+    if (!FPasta.isValid())
+        throw EKoltErro(QStringLiteral("Não foi possível criar a pasta temporária dos documentos PDF."));
+    const QString caminho = FPasta.filePath(QStringLiteral("documento-%1.pdf").arg(FArquivos.size() + 1));
     try {
-        FDocumento->Append(*documento);
-    } catch (const PoDoFo::PdfError &erro) {
-        throw EKoltErro(QStringLiteral("Não foi possível anexar o documento PDF (%1).")
-                            .arg(QString::fromUtf8(PoDoFo::PdfError::ErrorName(erro.GetError()))));
+        mescla_Gravar(caminho, pdf);
+        FPaginas += mescla_Contar(caminho);
+    } catch (...) {
+        QFile::remove(caminho);
+        throw;
     }
-}
-
-int TMesclaPDF::Paginas() const
-{
-    return FDocumento->GetPageCount();
+    FArquivos << caminho;
 }
 
 QByteArray TMesclaPDF::Documento()
 {
-    if (Paginas() == 0)
+    if (FArquivos.isEmpty())
         throw EKoltErro(QStringLiteral("Nenhuma página foi anexada ao documento PDF."));
-    try {
-        PoDoFo::PdfRefCountedBuffer memoria;
-        PoDoFo::PdfOutputDevice saida(&memoria);
-        FDocumento->Write(&saida);
-        return QByteArray(memoria.GetBuffer(), static_cast<qsizetype>(saida.GetLength()));
-    } catch (const PoDoFo::PdfError &erro) {
-        throw EKoltErro(QStringLiteral("Não foi possível gerar o documento PDF (%1).")
-                            .arg(QString::fromUtf8(PoDoFo::PdfError::ErrorName(erro.GetError()))));
-    }
+    const QString saida = FPasta.filePath(QStringLiteral("mesclado.pdf"));
+    TProcessoPDF::Executar(QStringList{QStringLiteral("mesclar"), saida} + FArquivos,
+                           mescla_SegundosMesclar(int(FArquivos.size())));
+    QFile arquivo(saida);
+    if (!arquivo.open(QIODevice::ReadOnly))
+        throw EKoltErro(QStringLiteral("Não foi possível ler o documento PDF mesclado."));
+    const QByteArray documento = arquivo.readAll();
+    arquivo.remove();
+    return documento;
 }
 
 int ContarPaginasPDF(const QByteArray &pdf)
 {
-    return mescla_Ler(pdf)->GetPageCount();
+    if (pdf.isEmpty())
+        throw EKoltErro(QStringLiteral("O documento PDF está vazio."));
+    QTemporaryDir pasta(mescla_NovaPasta());
+    const QString caminho = pasta.filePath(QStringLiteral("documento.pdf"));
+    if (!pasta.isValid())
+        throw EKoltErro(QStringLiteral("Não foi possível criar a pasta temporária dos documentos PDF."));
+    mescla_Gravar(caminho, pdf);
+    return mescla_Contar(caminho);
 }

@@ -1,40 +1,41 @@
 #pragma once
 
 #include <QByteArray>
+#include <QStringList>
+#include <QTemporaryDir>
 
-#include <memory>
-
-namespace PoDoFo {
-class PdfMemDocument;
-}
-
-// PDF documents put together in memory: the notices of a batch or the
-// certificates of a run, each printed on its own, become one document to
-// print, keep or send, without temporary files.
+// PDF documents put together: the notices of a batch or the certificates of
+// a run, each printed on its own, become one document to print, keep or
+// send. The documents may come from outside, so the program never reads
+// them itself: each one is checked, and the whole merged, by the program's
+// PDF reader in a process of its own (ProcessoPDF.h), the documents waiting
+// in a private temporary folder.
 class TMesclaPDF
 {
 public:
     TMesclaPDF();
-    ~TMesclaPDF();
 
     TMesclaPDF(const TMesclaPDF &) = delete;
     TMesclaPDF &operator=(const TMesclaPDF &) = delete;
 
     // Appends every page of the document (the bytes of a PDF file) after
-    // the pages already here. Throws EKoltErro when the bytes are not a PDF
-    // the program can read (damaged, empty, protected by a password); the
-    // pages already here stay as they were.
+    // the pages already here. Throws EKoltErro when the bytes are empty and
+    // EPDFRecusado when the reader cannot read them (damaged, protected by a
+    // password, built to hang or crash it); the pages already here stay as
+    // they were.
     void Anexar(const QByteArray &pdf);
     // Pages appended so far.
-    int Paginas() const;
+    int Paginas() const { return FPaginas; }
     // The bytes of the merged document. Throws EKoltErro while no page was
-    // appended.
+    // appended, EPDFRecusado when the reader fails.
     QByteArray Documento();
 
 private:
-    std::unique_ptr<PoDoFo::PdfMemDocument> FDocumento;
+    QTemporaryDir FPasta;
+    QStringList FArquivos;
+    int FPaginas = 0;
 };
 
-// The number of pages of a document (the bytes of a PDF file). Throws
-// EKoltErro as TMesclaPDF::Anexar does.
+// The number of pages of a document (the bytes of a PDF file). Throws as
+// TMesclaPDF::Anexar does.
 int ContarPaginasPDF(const QByteArray &pdf);

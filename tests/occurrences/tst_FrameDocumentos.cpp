@@ -8,6 +8,8 @@
 #include "FrameDocumentos.h"
 #include "Info.h"
 #include "JanelaModalTeste.h"
+#include "PDFsHostis.h"
+#include "ProcessoPDF.h"
 #include "frmVisualizarPDF.h"
 
 #include <gtest/gtest.h>
@@ -426,6 +428,26 @@ TEST_P(FrameDocumentos, Imagens)
     FFrame->btEditar->click();
     QApplication::processEvents();
     Gravar(QStringLiteral("frame_documentos_edicao"));
+    EXPECT_TRUE(FFrame->scrImagem->isVisible());
+}
+
+// A stored attachment built to hang a PDF reader costs the clerk a message
+// when its row is shown, and the panel goes on to the next row.
+TEST_P(FrameDocumentos, AnexoQuePrendeOLeitorSoAvisa)
+{
+    TVigiaPDF vigia(120);
+    Guardar(QStringLiteral("Certidão"), PDFArvoreQueContemASiMesma(), QStringLiteral(".pdf"), 7);
+    Guardar(QStringLiteral("Planta"), framedoct_Imagem(QSize(300, 200), "PNG"), QStringLiteral(".png"), 7);
+    const int segundos = TProcessoPDF::Limites.Segundos;
+    TProcessoPDF::Limites.Segundos = 5;
+    Abrir(false);
+    TProcessoPDF::Limites.Segundos = segundos;
+
+    ASSERT_NE(FFrame->FormPDF, nullptr);
+    EXPECT_FALSE(FFrame->FormPDF->Sucesso);
+    ASSERT_EQ(Mensagens().size(), 1);
+    EXPECT_TRUE(Mensagens().first().endsWith(QStringLiteral("O programa não foi afetado."))) << Mensagens().first().toStdString();
+    FFrame->grdDocumentos->setCurrentCell(1, 0);
     EXPECT_TRUE(FFrame->scrImagem->isVisible());
 }
 

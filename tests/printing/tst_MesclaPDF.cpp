@@ -2,6 +2,8 @@
 #include "Excecoes.h"
 #include "LeituraPdf.h"
 #include "MesclaPDF.h"
+#include "PDFsHostis.h"
+#include "ProcessoPDF.h"
 
 #include <gtest/gtest.h>
 
@@ -79,11 +81,14 @@ TEST(MesclaPDF, AnexaNaOrdemEContaAsPaginas)
     EXPECT_EQ(ContarPaginasPDF(outra.Documento()), 5);
 }
 
-// Bytes that are no readable PDF are refused with a message, and what was
-// merged before stays as it was.
-TEST(MesclaPDF, RecusaOQueNaoEPDF)
+// Bytes that the reader cannot read are refused with a message, those
+// built to hang or crash it too, and what was merged before stays as it
+// was: the merged document holds only the pages appended before.
+TEST(MesclaPDF, RecusaOQueNaoLeSemMudarOQueJaFoiMesclado)
 {
+    TVigiaPDF vigia(180);
     const QByteArray valido = mesclaTeste_Documento(QStringLiteral("Aviso"), 1);
+    const QString naoAbre = QStringLiteral("Não foi possível abrir o documento PDF: ");
     struct Caso
     {
         const char *nome;
@@ -91,9 +96,11 @@ TEST(MesclaPDF, RecusaOQueNaoEPDF)
         QString mensagem;
     };
     const Caso casos[] = {
-        {"vazio", QByteArray(), QStringLiteral("O documento PDF está vazio.")},
-        {"texto qualquer", QByteArray("não sou um PDF"), QStringLiteral("O documento não é um PDF válido")},
-        {"cortado ao meio", valido.left(valido.size() / 2), QStringLiteral("O documento não é um PDF válido")},
+        {"texto qualquer", QByteArray("não sou um PDF"), naoAbre + QStringLiteral("ele não é um PDF válido")},
+        {"cortado ao meio", valido.left(valido.size() / 2), naoAbre + QStringLiteral("ele não é um PDF válido")},
+        {"árvore de páginas que contém a si mesma", PDFArvoreQueContemASiMesma(), naoAbre},
+        {"200.000 dicionários aninhados", PDFDicionariosAninhados(),
+         naoAbre + QStringLiteral("ele está danificado ou é complexo demais")},
     };
     TMesclaPDF mescla;
     mescla.Anexar(valido);
@@ -102,14 +109,42 @@ TEST(MesclaPDF, RecusaOQueNaoEPDF)
         try {
             mescla.Anexar(c.bytes);
             ADD_FAILURE() << "aceitou";
-        } catch (const EKoltErro &erro) {
+        } catch (const EPDFRecusado &erro) {
             EXPECT_TRUE(erro.Mensagem().startsWith(c.mensagem)) << erro.Mensagem().toStdString();
+            EXPECT_TRUE(erro.Mensagem().endsWith(QStringLiteral("O programa não foi afetado.")))
+                << erro.Mensagem().toStdString();
         }
-        EXPECT_THROW(ContarPaginasPDF(c.bytes), EKoltErro);
+        EXPECT_THROW(ContarPaginasPDF(c.bytes), EPDFRecusado);
         EXPECT_EQ(mescla.Paginas(), 1);
     }
-    EXPECT_EQ(ContarPaginasPDF(mescla.Documento()), 1);
+    EXPECT_EQ(mesclaTeste_Paginas(mescla.Documento()), QStringList{QStringLiteral("Aviso página 1")});
 
+    try {
+        mescla.Anexar(QByteArray());
+        ADD_FAILURE() << "aceitou um documento vazio";
+    } catch (const EKoltErro &erro) {
+        EXPECT_EQ(erro.Mensagem(), QStringLiteral("O documento PDF está vazio."));
+    }
     TMesclaPDF vazia;
     EXPECT_THROW(vazia.Documento(), EKoltErro);
+}
+
+// The reader works within its memory limit: with too little, a plain
+// document is refused like a damaged one, and read again once the limit is
+// back.
+TEST(MesclaPDF, LeitorTrabalhaDentroDoLimiteDeMemoria)
+{
+    const QByteArray valido = mesclaTeste_Documento(QStringLiteral("Aviso"), 2);
+    const qint64 memoria = TProcessoPDF::Limites.Memoria;
+    TProcessoPDF::Limites.Memoria = qint64(16) * 1024 * 1024;
+    try {
+        ContarPaginasPDF(valido);
+        ADD_FAILURE() << "leu sem memória";
+    } catch (const EPDFRecusado &erro) {
+        EXPECT_TRUE(erro.Mensagem().startsWith(
+            QStringLiteral("Não foi possível abrir o documento PDF: ele está danificado ou é complexo demais")))
+            << erro.Mensagem().toStdString();
+    }
+    TProcessoPDF::Limites.Memoria = memoria;
+    EXPECT_EQ(ContarPaginasPDF(valido), 2);
 }

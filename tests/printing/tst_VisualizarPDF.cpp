@@ -1,5 +1,8 @@
 #include "DialogosTeste.h"
 #include "JanelaModalTeste.h"
+#include "PDFsHostis.h"
+#include "PaginasPDF.h"
+#include "ProcessoPDF.h"
 #include "frmVisualizarPDF.h"
 
 #include <gtest/gtest.h>
@@ -75,7 +78,9 @@ TEST(VisualizarPDF, ArquivoQueNaoAbreAvisaESalvaOsMesmosBytes)
     TfrmVisualizarPDF *semDireito = TfrmVisualizarPDF::Incorporar(&sem, false, estragado);
     EXPECT_FALSE(semDireito->Sucesso);
     ASSERT_EQ(dialogos.mensagens.size(), 1);
-    EXPECT_EQ(dialogos.mensagens.first().texto, erro);
+    const QString motivo = QStringLiteral(
+        "\r\n\r\nNão foi possível abrir o documento PDF: ele não é um PDF válido. O programa não foi afetado.");
+    EXPECT_EQ(dialogos.mensagens.first().texto, erro + motivo);
     EXPECT_EQ(dialogos.mensagens.first().titulo, QStringLiteral("Carregar arquivo PDF"));
     EXPECT_TRUE(dialogos.perguntas.isEmpty());
 
@@ -85,7 +90,7 @@ TEST(VisualizarPDF, ArquivoQueNaoAbreAvisaESalvaOsMesmosBytes)
     TfrmVisualizarPDF *comDireito = TfrmVisualizarPDF::Incorporar(&com, true, estragado);
     EXPECT_FALSE(comDireito->Sucesso);
     ASSERT_EQ(dialogos.perguntas.size(), 1);
-    EXPECT_TRUE(dialogos.perguntas.first().startsWith(erro + QStringLiteral("\r\n\r\nDeseja tentar salvar")));
+    EXPECT_TRUE(dialogos.perguntas.first().startsWith(erro + motivo + QStringLiteral("\r\n\r\nDeseja tentar salvar")));
 
     QTemporaryDir pasta;
     const QString arquivo = pasta.filePath(QStringLiteral("documento.pdf"));
@@ -127,6 +132,17 @@ TEST(VisualizarPDF, PesquisaVaiAPaginaDoTermo)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     const QString png = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("visualizar_pdf.png"));
     hospede.grab().save(png);
+    // The page in sight came drawn by the reader, at the zoom in use, with
+    // its text in ink.
+    const QImage pagina = visor->Visualizador->Desenho(1);
+    ASSERT_FALSE(pagina.isNull());
+    EXPECT_NEAR(pagina.width(), visor->Visualizador->viewport()->width(), 40);
+    bool tinta = false;
+    for (int y = 0; y < pagina.height() && !tinta; ++y) {
+        for (int x = 0; x < pagina.width() && !tinta; ++x)
+            tinta = qGray(pagina.pixel(x, y)) < 100;
+    }
+    EXPECT_TRUE(tinta);
 }
 
 // A page chosen while the embedded viewer is still hidden (a search made
@@ -165,4 +181,75 @@ TEST(VisualizarPDF, ListaMostraOPrimeiroDocumentoAdicionado)
     EXPECT_EQ(visor->QuantidadePaginas(), 1) << "the second document waits to be chosen";
     visor->lstDocumentos->setCurrentRow(1);
     EXPECT_EQ(visor->QuantidadePaginas(), 3);
+}
+
+// A PDF built to hang or crash a reader costs the clerk a message, never the
+// program: the reader is ended at its time limit, and the same viewer shows
+// the next document.
+TEST(VisualizarPDF, DocumentoHostilNaoPrendeOPrograma)
+{
+    ASSERT_TRUE(TemQApplication());
+    TVigiaPDF vigia(120);
+    const int segundos = TProcessoPDF::Limites.Segundos;
+    TProcessoPDF::Limites.Segundos = 5;
+    struct Caso
+    {
+        const char *nome;
+        QByteArray bytes;
+        bool abre;
+        QString motivo;
+    };
+    const Caso casos[] = {
+        {"árvore de páginas que contém a si mesma", PDFArvoreQueContemASiMesma(), false,
+         QStringLiteral("Não foi possível abrir o documento PDF: ele está danificado ou é complexo demais (a leitura "
+                        "passou de 5 segundos e foi interrompida). O programa não foi afetado.")},
+        {"200.000 dicionários aninhados", PDFDicionariosAninhados(), true, QString()},
+    };
+    QWidget hospede;
+    hospede.setLayout(new QVBoxLayout);
+    TfrmVisualizarPDF *visor = TfrmVisualizarPDF::Incorporar(&hospede, false);
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        TDialogosTeste dialogos;
+        EXPECT_EQ(visor->Atualizar(c.bytes), c.abre);
+        if (!c.abre) {
+            ASSERT_EQ(dialogos.mensagens.size(), 1);
+            EXPECT_TRUE(dialogos.mensagens.first().texto.endsWith(QStringLiteral("\r\n\r\n") + c.motivo))
+                << dialogos.mensagens.first().texto.toStdString();
+        }
+    }
+    TProcessoPDF::Limites.Segundos = segundos;
+    EXPECT_TRUE(visor->Atualizar(vispdft_PDF({QStringLiteral("um"), QStringLiteral("dois")})));
+    EXPECT_EQ(visor->QuantidadePaginas(), 2);
+}
+
+// A page the reader fails to draw once the document is open (here: its
+// memory cut short) stays blank, and the clerk is told once.
+TEST(VisualizarPDF, PaginaQueOLeitorNaoDesenhaAvisaUmaVez)
+{
+    ASSERT_TRUE(TemQApplication());
+    TDialogosTeste dialogos;
+    QWidget hospede;
+    hospede.setLayout(new QVBoxLayout);
+    hospede.resize(1000, 700);
+    TfrmVisualizarPDF *visor = TfrmVisualizarPDF::Incorporar(
+        &hospede, true, vispdft_PDF({QStringLiteral("um"), QStringLiteral("dois"), QStringLiteral("três")}));
+    ASSERT_TRUE(visor->Sucesso);
+    const qint64 memoria = TProcessoPDF::Limites.Memoria;
+    TProcessoPDF::Limites.Memoria = qint64(16) * 1024 * 1024;
+    hospede.show();
+    QDeadlineTimer prazo(1000);
+    while (!prazo.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    visor->spnPagina->setValue(3);
+    prazo = QDeadlineTimer(500);
+    while (!prazo.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    TProcessoPDF::Limites.Memoria = memoria;
+
+    ASSERT_EQ(dialogos.mensagens.size(), 1);
+    EXPECT_EQ(dialogos.mensagens.first().titulo, QStringLiteral("Visualização de PDF"));
+    EXPECT_TRUE(dialogos.mensagens.first().texto.endsWith(QStringLiteral("O programa não foi afetado.")));
+    EXPECT_TRUE(visor->Visualizador->Desenho(2).isNull());
+    EXPECT_EQ(visor->PaginaAtual(), 3);
 }

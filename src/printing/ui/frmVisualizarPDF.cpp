@@ -1,13 +1,14 @@
 #include "frmVisualizarPDF.h"
 
 #include "Dialogos.h"
+#include "DocumentoPDF.h"
+#include "Excecoes.h"
 #include "FuncoesArquivos.h"
+#include "PaginasPDF.h"
 
 #include <QApplication>
-#include <QBuffer>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QEvent>
 #include <QFile>
 #include <QFileDialog>
 #include <QHBoxLayout>
@@ -15,10 +16,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPainter>
-#include <QPdfDocument>
-#include <QPdfPageNavigator>
-#include <QPdfSelection>
-#include <QPdfView>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
@@ -27,7 +24,6 @@
 #include <QSpinBox>
 #include <QStatusBar>
 #include <QStyle>
-#include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -35,6 +31,12 @@ namespace {
 
 const QString vispdf_Erro = QStringLiteral(
     "Não é possível abrir o arquivo desejado. Ele pode estar corrompido, ser inválido ou inexistente!");
+// Pixels per point of the first page as drawn on opening, until it is drawn
+// at the zoom in use; and of the pages sent to the printer (300 dpi).
+constexpr double vispdf_EscalaAbertura = 1.5;
+constexpr double vispdf_EscalaImpressao = 300.0 / 72.0;
+// Pages drawn for the printer by one run of the reader.
+constexpr int vispdf_PaginasPorImpressao = 4;
 
 } // namespace
 
@@ -43,18 +45,16 @@ TfrmVisualizarPDF::TfrmVisualizarPDF(QWidget *pai)
 {
     setWindowTitle(QStringLiteral("Visualização de PDF"));
     setMinimumSize(830, 600);
-    FDocumento = new QPdfDocument(this);
     Montar();
 }
 
 TfrmVisualizarPDF::~TfrmVisualizarPDF()
 {
-    // The base classes' destruction still moves the view: nothing of this
-    // class may answer it any more.
-    Visualizador->removeEventFilter(this);
-    disconnect(Visualizador->pageNavigator(), nullptr, this, nullptr);
+    // The document goes before the view that shows it, and the base
+    // classes' destruction may still move the view: nothing of this class
+    // may answer it any more.
     disconnect(Visualizador, nullptr, this, nullptr);
-    FPaginaPendente = 0;
+    Visualizador->DefinirDocumento(nullptr);
 }
 
 void TfrmVisualizarPDF::Montar()
@@ -101,11 +101,8 @@ void TfrmVisualizarPDF::Montar()
     acao(QStyle::SP_DialogCloseButton, QStringLiteral("Fechar"), [this] { reject(); })
         ->setObjectName(QStringLiteral("acFechar"));
 
-    Visualizador = new QPdfView(this);
-    Visualizador->setDocument(FDocumento);
-    Visualizador->setPageMode(QPdfView::PageMode::MultiPage);
-    Visualizador->setZoomMode(QPdfView::ZoomMode::FitInView);
-    Visualizador->setStyleSheet(QStringLiteral("background: grey"));
+    Visualizador = new TPaginasPDF(this);
+    Visualizador->DefinirAjuste(TPaginasPDF::TAjuste::Pagina);
 
     pnlPesquisa = new QWidget(this);
     auto *pesquisa = new QVBoxLayout(pnlPesquisa);
@@ -154,27 +151,23 @@ void TfrmVisualizarPDF::Montar()
     layout->addLayout(centro, 1);
     layout->addWidget(status);
 
-    connect(spnZoom, &QSpinBox::valueChanged, this, [this](int valor) {
-        Visualizador->setZoomMode(QPdfView::ZoomMode::Custom);
-        Visualizador->setZoomFactor(valor / 100.0);
-    });
-    connect(Visualizador, &QPdfView::zoomFactorChanged, this, &TfrmVisualizarPDF::ZoomMudou);
+    connect(spnZoom, &QSpinBox::valueChanged, this, [this](int valor) { Visualizador->DefinirZoom(valor / 100.0); });
+    connect(Visualizador, &TPaginasPDF::ZoomMudou, this, &TfrmVisualizarPDF::ZoomMudou);
     connect(cbxAjuste, &QComboBox::currentIndexChanged, this, [this](int indice) {
-        static const QPdfView::ZoomMode modos[] = {QPdfView::ZoomMode::Custom, QPdfView::ZoomMode::FitInView,
-                                                   QPdfView::ZoomMode::FitToWidth};
-        Visualizador->setZoomMode(modos[qBound(0, indice, 2)]);
+        static const TPaginasPDF::TAjuste ajustes[] = {TPaginasPDF::TAjuste::Nenhum, TPaginasPDF::TAjuste::Pagina,
+                                                       TPaginasPDF::TAjuste::Largura};
+        Visualizador->DefinirAjuste(ajustes[qBound(0, indice, 2)]);
     });
     connect(spnPagina, &QSpinBox::valueChanged, this, [this](int pagina) { IrParaPagina(pagina); });
-    Visualizador->installEventFilter(this);
-    connect(Visualizador->pageNavigator(), &QPdfPageNavigator::currentPageChanged, this,
-            &TfrmVisualizarPDF::PaginaMudou);
+    connect(Visualizador, &TPaginasPDF::PaginaMudou, this, &TfrmVisualizarPDF::PaginaMudou);
+    connect(Visualizador, &TPaginasPDF::Falhou, this, [](const QString &mensagem) {
+        Dialogos().Mensagem(QStringLiteral("Visualização de PDF"), mensagem, IDialogos::TIcone::Erro);
+    });
 }
 
 void TfrmVisualizarPDF::ZoomMudou(double fator)
 {
     const int percentual = qBound(10, qRound(fator * 100), 500);
-    if (!qFuzzyCompare(fator * 100, double(percentual)))
-        Visualizador->setZoomFactor(percentual / 100.0);
     spnZoom->blockSignals(true);
     spnZoom->setValue(percentual);
     spnZoom->blockSignals(false);
@@ -183,42 +176,19 @@ void TfrmVisualizarPDF::ZoomMudou(double fator)
 
 int TfrmVisualizarPDF::PaginaAtual() const
 {
-    return Visualizador->pageNavigator()->currentPage() + 1;
+    return Visualizador->PaginaAtual() + 1;
 }
 
 int TfrmVisualizarPDF::QuantidadePaginas() const
 {
-    return FDocumento->pageCount();
+    return FDocumento ? FDocumento->Paginas() : 0;
 }
 
 void TfrmVisualizarPDF::IrParaPagina(int pagina)
 {
     if (QuantidadePaginas() == 0)
         return;
-    pagina = qBound(1, pagina, QuantidadePaginas());
-    if (pagina != PaginaAtual())
-        Visualizador->pageNavigator()->jump(pagina - 1, QPointF());
-    // A hidden view has no size yet: when it gets one it takes the page at
-    // the top of its scroll area, the first. The page is set again then.
-    FPaginaPendente = Visualizador->isVisible() ? 0 : pagina;
-    PaginaMudou();
-}
-
-bool TfrmVisualizarPDF::eventFilter(QObject *objeto, QEvent *evento)
-{
-    if (objeto == Visualizador && evento->type() == QEvent::Resize && FPaginaPendente > 0)
-        QTimer::singleShot(0, this, [this] { ReaplicarPagina(); });
-    return QDialog::eventFilter(objeto, evento);
-}
-
-void TfrmVisualizarPDF::ReaplicarPagina()
-{
-    if (FPaginaPendente <= 0 || !Visualizador->isVisible())
-        return;
-    const int pagina = qBound(1, FPaginaPendente, qMax(1, QuantidadePaginas()));
-    FPaginaPendente = 0;
-    if (pagina != PaginaAtual())
-        Visualizador->pageNavigator()->jump(pagina - 1, QPointF());
+    Visualizador->IrPara(qBound(1, pagina, QuantidadePaginas()) - 1);
     PaginaMudou();
 }
 
@@ -233,25 +203,19 @@ void TfrmVisualizarPDF::PaginaMudou()
 bool TfrmVisualizarPDF::Atualizar(const QByteArray &AArquivo)
 {
     FBytes = AArquivo;
-    FDocumento->close();
+    Visualizador->DefinirDocumento(nullptr);
+    FDocumento.reset();
     FUltimaPagina = -1;
-    FPaginaPendente = 0;
-    bool carregou = false;
+    QString motivo;
     if (!AArquivo.isEmpty()) {
-        QBuffer buffer(&FBytes);
-        buffer.open(QIODevice::ReadOnly);
-        FDocumento->load(&buffer);
-        carregou = FDocumento->status() == QPdfDocument::Status::Ready && FDocumento->pageCount() > 0;
-        // The document reads from the buffer while it lives: keep its own
-        // copy of the bytes instead.
-        if (carregou) {
-            auto *copia = new QBuffer(this);
-            copia->setData(FBytes);
-            copia->open(QIODevice::ReadOnly);
-            FDocumento->load(copia);
-            carregou = FDocumento->status() == QPdfDocument::Status::Ready;
+        try {
+            FDocumento = std::make_unique<TDocumentoPDF>(AArquivo, vispdf_EscalaAbertura);
+        } catch (const EKoltErro &erro) {
+            motivo = erro.Mensagem();
         }
     }
+    Visualizador->DefinirDocumento(FDocumento.get());
+    const bool carregou = FDocumento != nullptr;
     lblTamanho->setText(QStringLiteral("Tamanho: ") + TamanhoArquivo(FBytes.size()));
     if (carregou) {
         if (FIncorporado)
@@ -260,11 +224,13 @@ bool TfrmVisualizarPDF::Atualizar(const QByteArray &AArquivo)
     }
     if (lstDocumentos->isVisible() && lstDocumentos->count() == 0)
         hide();
+    // Why the reader could not open it, and that the program is fine.
+    const QString erro = motivo.isEmpty() ? vispdf_Erro : vispdf_Erro + QStringLiteral("\r\n\r\n") + motivo;
     if (!FGerencia) {
-        Dialogos().Mensagem(QStringLiteral("Carregar arquivo PDF"), vispdf_Erro, IDialogos::TIcone::Erro);
+        Dialogos().Mensagem(QStringLiteral("Carregar arquivo PDF"), erro, IDialogos::TIcone::Erro);
     } else if (Dialogos().Pergunta(QStringLiteral("Carregar arquivo PDF"),
-                                   vispdf_Erro + QStringLiteral("\r\n\r\nDeseja tentar salvar o arquivo para "
-                                                                "consultá-lo externamente?"))) {
+                                   erro + QStringLiteral("\r\n\r\nDeseja tentar salvar o arquivo para "
+                                                         "consultá-lo externamente?"))) {
         SalvarClick();
     }
     return false;
@@ -273,7 +239,7 @@ bool TfrmVisualizarPDF::Atualizar(const QByteArray &AArquivo)
 void TfrmVisualizarPDF::Iniciar()
 {
     cbxAjuste->setCurrentIndex(2);
-    Visualizador->setZoomMode(QPdfView::ZoomMode::FitToWidth);
+    Visualizador->DefinirAjuste(TPaginasPDF::TAjuste::Largura);
     spnPagina->setMaximum(qMax(1, QuantidadePaginas()));
     lblTamanho->setText(QStringLiteral("Tamanho: ") + TamanhoArquivo(FBytes.size()));
     PaginaMudou();
@@ -419,8 +385,12 @@ void TfrmVisualizarPDF::SalvarClick()
                             QStringLiteral("Não foi possível gravar o arquivo %1.").arg(nome), IDialogos::TIcone::Erro);
 }
 
+// Every page, drawn by the reader a few at a time at the printer's
+// resolution; a page the reader fails on abandons the whole print.
 void TfrmVisualizarPDF::Imprimir(bool comDialogo)
 {
+    if (!FDocumento)
+        return;
     QPrinter impressora(QPrinter::HighResolution);
     if (comDialogo) {
         QPrintDialog dialogo(&impressora, this);
@@ -430,12 +400,23 @@ void TfrmVisualizarPDF::Imprimir(bool comDialogo)
     QPainter pintor;
     if (!pintor.begin(&impressora))
         return;
-    for (int pagina = 0; pagina < QuantidadePaginas(); ++pagina) {
-        if (pagina > 0)
-            impressora.newPage();
-        const QRect area = pintor.viewport();
-        const QSizeF tamanho = FDocumento->pagePointSize(pagina).scaled(area.size(), Qt::KeepAspectRatio);
-        pintor.drawImage(QRect(QPoint(0, 0), tamanho.toSize()), FDocumento->render(pagina, tamanho.toSize()));
+    try {
+        for (int inicio = 0; inicio < QuantidadePaginas(); inicio += vispdf_PaginasPorImpressao) {
+            QList<int> lote;
+            for (int pagina = inicio; pagina < qMin(QuantidadePaginas(), inicio + vispdf_PaginasPorImpressao); ++pagina)
+                lote << pagina;
+            const QHash<int, QImage> desenhos = FDocumento->Desenhar(lote, vispdf_EscalaImpressao);
+            for (int pagina : lote) {
+                if (pagina > 0)
+                    impressora.newPage();
+                const QSizeF tamanho = FDocumento->TamanhoPagina(pagina).scaled(pintor.viewport().size(), Qt::KeepAspectRatio);
+                pintor.drawImage(QRect(QPoint(0, 0), tamanho.toSize()), desenhos.value(pagina));
+            }
+        }
+    } catch (const EKoltErro &erro) {
+        impressora.abort();
+        Dialogos().Mensagem(QStringLiteral("Imprimir"), erro.Mensagem(), IDialogos::TIcone::Erro);
+        return;
     }
     pintor.end();
     Impresso = true;
@@ -463,8 +444,11 @@ int TfrmVisualizarPDF::ProximaPaginaCom(int inicio) const
                                caixa == Qt::CaseSensitive ? QRegularExpression::NoPatternOption
                                                           : QRegularExpression::CaseInsensitiveOption);
     const int fim = rbPaginaAtual->isChecked() ? qMin(QuantidadePaginas(), PaginaAtual()) : QuantidadePaginas();
+    if (inicio >= fim)
+        return -1;
+    const QStringList &textos = FDocumento->Textos();
     for (int pagina = inicio; pagina < fim; ++pagina) {
-        const QString texto = FDocumento->getAllText(pagina).text();
+        const QString &texto = textos.at(pagina);
         const bool achou = chkPalavraInteira->isChecked() ? texto.contains(palavra) : texto.contains(termo, caixa);
         if (achou)
             return pagina;
@@ -479,7 +463,12 @@ bool TfrmVisualizarPDF::Pesquisar()
         return false;
     }
     const int inicio = rbPaginaAtual->isChecked() ? PaginaAtual() - 1 : 0;
-    FUltimaPagina = ProximaPaginaCom(inicio);
+    try {
+        FUltimaPagina = ProximaPaginaCom(inicio);
+    } catch (const EKoltErro &erro) {
+        Dialogos().Mensagem(QStringLiteral("Pesquisar"), erro.Mensagem(), IDialogos::TIcone::Erro);
+        return false;
+    }
     if (FUltimaPagina < 0) {
         Dialogos().Mensagem(QStringLiteral("Pesquisar"), QStringLiteral("Termo não encontrado!"),
                             IDialogos::TIcone::Informacao);
@@ -493,7 +482,13 @@ void TfrmVisualizarPDF::ProximaOcorrencia()
 {
     if (FUltimaPagina < 0)
         return;
-    const int proxima = ProximaPaginaCom(FUltimaPagina + 1);
+    int proxima = -1;
+    try {
+        proxima = ProximaPaginaCom(FUltimaPagina + 1);
+    } catch (const EKoltErro &erro) {
+        Dialogos().Mensagem(QStringLiteral("Pesquisar"), erro.Mensagem(), IDialogos::TIcone::Erro);
+        return;
+    }
     if (proxima < 0) {
         Pesquisar();
         return;

@@ -4,21 +4,25 @@
 #include <QDialog>
 #include <QString>
 
+#include <memory>
+
 class QCheckBox;
 class QComboBox;
-class QEvent;
 class QLabel;
 class QLineEdit;
 class QListWidget;
-class QPdfDocument;
-class QPdfView;
 class QRadioButton;
 class QSpinBox;
 class QToolBar;
 class QWidget;
+class TDocumentoPDF;
+class TPaginasPDF;
 
 // "Visualização de PDF": one PDF document on screen, with printing, saving,
-// zoom, page navigation and text search. Used as a modal window
+// zoom, page navigation and text search. The document may come from
+// outside: the program's PDF reader opens it, draws its pages and reads its
+// text in a process of its own (DocumentoPDF.h), so that a document built
+// to hang or crash a reader only gets the clerk a message. Used as a modal window
 // (Visualizar), embedded in another window's panel (Incorporar), with or
 // without a list of documents shown as cards on the left, and unseen to
 // check a PDF against size limits (ValidarTamanhoArquivo).
@@ -69,7 +73,7 @@ public:
     bool Sucesso = false;
 
     QToolBar *tbFerramentas = nullptr;
-    QPdfView *Visualizador = nullptr;
+    TPaginasPDF *Visualizador = nullptr;
     QSpinBox *spnZoom = nullptr;
     QComboBox *cbxAjuste = nullptr;
     QSpinBox *spnPagina = nullptr;
@@ -88,16 +92,12 @@ public:
     int PaginaAtual() const;
     int QuantidadePaginas() const;
 
-protected:
-    bool eventFilter(QObject *objeto, QEvent *evento) override;
-
 private:
     void Montar();
     void Iniciar();
     void DefinirGerencia(bool gerencia);
     void ZoomMudou(double fator);
     void IrParaPagina(int pagina);
-    void ReaplicarPagina();
     void PaginaMudou();
     void Imprimir(bool comDialogo);
     void SalvarClick();
@@ -105,12 +105,11 @@ private:
     int ProximaPaginaCom(int inicio) const;
     void DocumentoEscolhido();
 
-    QPdfDocument *FDocumento = nullptr;
+    std::unique_ptr<TDocumentoPDF> FDocumento;
     QByteArray FBytes;
     QList<QByteArray> FDocumentos;
     QList<QString> FNomes;
     bool FIncorporado = false;
     bool FGerencia = true;
     int FUltimaPagina = -1;
-    int FPaginaPendente = 0; // chosen while hidden; set again once the view has its size
 };
