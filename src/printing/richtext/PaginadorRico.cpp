@@ -111,6 +111,8 @@ void pagr_ConferirAltura(const QTextDocument &corpo, double alturaPagina)
         } else {
             caixa = layout->blockBoundingRect(it.currentBlock());
         }
+        if (caixa.isNull())
+            continue;   // a hidden paragraph takes no place
         if (caixa.top() < topoAnterior || caixa.bottom() >= pagr_AlturaMaxima)
             throw ETextoRicoInvalido(QStringLiteral("O texto é longo demais para ser paginado: passa de %L1 páginas.")
                                          .arg(int(pagr_AlturaMaxima / alturaPagina)));
