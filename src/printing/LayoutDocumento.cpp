@@ -6,6 +6,7 @@
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
+#include <cmath>
 #include <utility>
 
 namespace {
@@ -79,6 +80,10 @@ const QList<std::pair<TPaginaRelatorio::TForma, QString>> &layout_Formas()
     };
     return formas;
 }
+
+// The largest length a layout may give (a sheet, a band, a component, a
+// position), in millimetres.
+constexpr double layout_MaximoMm = 10000;
 
 EKoltErro layout_Ilegivel()
 {
@@ -260,11 +265,24 @@ private:
             throw layout_Ilegivel();
         return valor;
     }
+    // A measure (millimetres, points, a ratio) between minimo and maximo;
+    // anything else (not a number, infinite, out of range) is refused
+    // naming where it stands.
+    double Medida(const QString &nome, double padrao, double minimo, double maximo, const QString &onde) const
+    {
+        const double valor = Numero(nome, padrao);
+        if (!std::isfinite(valor) || valor < minimo || valor > maximo)
+            throw EKoltErro(QStringLiteral("O layout tem um valor inválido em %1, atributo %2: \"%3\" "
+                                           "(aceito de %4 a %5).")
+                                .arg(onde, nome, Texto(nome), layout_Numero(minimo), layout_Numero(maximo)));
+        return valor;
+    }
     void Pagina(TLayoutDocumento &layout);
     TBandaLayout Banda();
-    TComponenteLayout Componente();
+    TComponenteLayout Componente(const QString &nomeBanda);
 
     QXmlStreamReader X;
+    qsizetype FComponentes = 0;
 };
 
 TLayoutDocumento TLeitorLayout::Documento()
@@ -291,7 +309,11 @@ TLayoutDocumento TLeitorLayout::Documento()
             TExecutorSQL::ConferirConsulta(sql);
             layout.Consultas.append({nome, sql});
         } else if (X.name() == QLatin1String("Banda")) {
+            if (layout.Bandas.size() >= TLayoutDocumento::LimiteBandas)
+                throw EKoltErro(QStringLiteral("O layout tem bandas demais (mais de %1).")
+                                    .arg(TLayoutDocumento::LimiteBandas));
             layout.Bandas.append(Banda());
+            FComponentes += layout.Bandas.last().Componentes.size();
         } else {
             throw layout_Ilegivel();
         }
@@ -303,10 +325,12 @@ TLayoutDocumento TLeitorLayout::Documento()
 
 void TLeitorLayout::Pagina(TLayoutDocumento &layout)
 {
-    layout.Largura = Numero(QStringLiteral("largura"), layout.Largura);
-    layout.Altura = Numero(QStringLiteral("altura"), layout.Altura);
-    layout.Margens = QMarginsF(Numero(QStringLiteral("margemEsquerda"), 10), Numero(QStringLiteral("margemSuperior"), 10),
-                               Numero(QStringLiteral("margemDireita"), 10), Numero(QStringLiteral("margemInferior"), 10));
+    const QString onde = QStringLiteral("página");
+    const auto margem = [&](const QString &nome) { return Medida(nome, 10, 0, layout_MaximoMm, onde); };
+    layout.Largura = Medida(QStringLiteral("largura"), layout.Largura, 0, layout_MaximoMm, onde);
+    layout.Altura = Medida(QStringLiteral("altura"), layout.Altura, 0, layout_MaximoMm, onde);
+    layout.Margens = QMarginsF(margem(QStringLiteral("margemEsquerda")), margem(QStringLiteral("margemSuperior")),
+                               margem(QStringLiteral("margemDireita")), margem(QStringLiteral("margemInferior")));
     const QString orientacao = Texto(QStringLiteral("orientacao"));
     if (!orientacao.isEmpty() && orientacao != QLatin1String("retrato") && orientacao != QLatin1String("paisagem"))
         throw layout_Ilegivel();
@@ -322,7 +346,7 @@ TBandaLayout TLeitorLayout::Banda()
     TBanda &b = banda.Banda;
     b.Tipo = layout_Valor(layout_TiposBanda(), Texto(QStringLiteral("tipo")));
     b.Nome = Texto(QStringLiteral("nome"));
-    b.Altura = Numero(QStringLiteral("altura"), 0);
+    b.Altura = Medida(QStringLiteral("altura"), 0, 0, layout_MaximoMm, QStringLiteral("banda %1").arg(b.Nome));
     b.Dados = Texto(QStringLiteral("dados"));
     b.Grupo = Texto(QStringLiteral("grupo"));
     b.ImprimirSe = Texto(QStringLiteral("imprimirSe"));
@@ -332,25 +356,32 @@ TBandaLayout TLeitorLayout::Banda()
     b.ManterComProxima = Sim(QStringLiteral("manterComProxima"));
     b.RepetirEmCadaPagina = Sim(QStringLiteral("repetir"));
     b.PresaAoRodape = Sim(QStringLiteral("presaAoRodape"));
-    while (X.readNextStartElement())
-        banda.Componentes.append(Componente());
+    while (X.readNextStartElement()) {
+        if (FComponentes + banda.Componentes.size() >= TLayoutDocumento::LimiteComponentes)
+            throw EKoltErro(QStringLiteral("O layout tem componentes demais (mais de %1).")
+                                .arg(TLayoutDocumento::LimiteComponentes));
+        banda.Componentes.append(Componente(b.Nome));
+    }
     return banda;
 }
 
-TComponenteLayout TLeitorLayout::Componente()
+TComponenteLayout TLeitorLayout::Componente(const QString &nomeBanda)
 {
     TComponenteLayout c;
     c.Tipo = layout_Valor(layout_TiposComponente(), X.name().toString());
     c.Nome = Texto(QStringLiteral("nome"));
-    c.Caixa = QRectF(Numero(QStringLiteral("x"), 0), Numero(QStringLiteral("y"), 0),
-                     Numero(QStringLiteral("largura"), 0), Numero(QStringLiteral("altura"), 0));
+    const QString onde = c.Nome.isEmpty() ? QStringLiteral("um componente sem nome da banda %1").arg(nomeBanda)
+                                          : QStringLiteral("componente %1 da banda %2").arg(c.Nome, nomeBanda);
+    const auto mm = [&](const QString &nome) { return Medida(nome, 0, 0, layout_MaximoMm, onde); };
+    c.Caixa = QRectF(mm(QStringLiteral("x")), mm(QStringLiteral("y")), mm(QStringLiteral("largura")),
+                     mm(QStringLiteral("altura")));
     c.Texto = Texto(QStringLiteral("texto"));
     c.Dados = Texto(QStringLiteral("dados"));
     c.Campo = Texto(QStringLiteral("campo"));
     c.Mascara = Texto(QStringLiteral("mascara"));
     if (!Texto(QStringLiteral("fonte")).isEmpty())
         c.Fonte = Texto(QStringLiteral("fonte"));
-    c.Tamanho = Numero(QStringLiteral("tamanho"), c.Tamanho);
+    c.Tamanho = Medida(QStringLiteral("tamanho"), c.Tamanho, 1, 1000, onde);
     c.Negrito = Sim(QStringLiteral("negrito"));
     c.Italico = Sim(QStringLiteral("italico"));
     if (!Texto(QStringLiteral("alinhamento")).isEmpty())
@@ -376,13 +407,13 @@ TComponenteLayout TLeitorLayout::Componente()
         const QString codigo = Texto(QStringLiteral("codigo"));
         if (!codigo.isEmpty() && codigo.compare(QLatin1String("ITF"), Qt::CaseInsensitive) != 0)
             throw layout_Ilegivel();
-        c.LarguraFina = Numero(QStringLiteral("larguraFina"), c.LarguraFina);
-        c.Razao = Numero(QStringLiteral("razao"), c.Razao);
+        c.LarguraFina = Medida(QStringLiteral("larguraFina"), c.LarguraFina, 0.01, 100, onde);
+        c.Razao = Medida(QStringLiteral("razao"), c.Razao, 1, 100, onde);
     }
     if (c.Tipo == TTipoComponente::Forma) {
         if (!Texto(QStringLiteral("forma")).isEmpty())
             c.Forma = layout_Valor(layout_Formas(), Texto(QStringLiteral("forma")));
-        c.Espessura = Numero(QStringLiteral("espessura"), c.Espessura);
+        c.Espessura = Medida(QStringLiteral("espessura"), c.Espessura, 0, 100, onde);
     }
     c.ValorMarcado = Texto(QStringLiteral("valorMarcado"));
     // The only content an element may hold is a stored picture.

@@ -89,13 +89,18 @@ struct TConsultaLayout
 //     </Banda>
 //   </Layout>
 // Anything else (another format, an unknown element, a newer version) is
-// refused when read, so a layout never half prints. The format holds no
+// refused when read, so a layout never half prints; so are measures that
+// are not finite or fall outside their range (the message names the band,
+// component and attribute), and more than LimiteBandas bands or
+// LimiteComponentes components. The format holds no
 // script; a query that is not one SELECT is refused when read
 // (ESQLNaoPermitido).
 class TLayoutDocumento
 {
 public:
     static constexpr int Versao = 1;
+    static constexpr int LimiteBandas = 1000;
+    static constexpr int LimiteComponentes = 20000;
 
     QString Titulo;
     double Largura = 210;

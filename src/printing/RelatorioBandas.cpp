@@ -5,6 +5,7 @@
 #include "PaginasPreparadas.h"
 
 #include <QFile>
+#include <QHash>
 #include <QPageSize>
 #include <QPagedPaintDevice>
 #include <QPainter>
@@ -68,8 +69,8 @@ private:
     };
 
     void Classificar(QList<TBanda> bandas);
-    QList<TBanda *> DoTipo(TTipoBanda tipo);
-    QList<TBanda *> FilhasDe(const TBanda &banda);
+    QList<TBanda *> DoTipo(TTipoBanda tipo) const;
+    QList<TBanda *> FilhasDe(const TBanda &banda) const;
     static bool Imprime(const TBanda &banda) { return !banda.Condicao || banda.Condicao(); }
     static double AlturaDe(const TBanda &banda)
     {
@@ -90,6 +91,8 @@ private:
     const TAbrirPagina &FAbrirPagina;
     QSizeF FArea;
     QList<TBanda> FBandas;
+    QHash<int, QList<TBanda *>> FPorTipo;
+    QHash<QString, QList<TBanda *>> FFilhas;
     QList<TGrupo> FGrupos;
     std::unique_ptr<TPaginaRelatorio> FPagina;
     double FY = 0;
@@ -98,49 +101,52 @@ private:
     int FGruposAbertos = 0;
 };
 
+// The bands by kind and the children by their parent's name, sorted once:
+// each band printed looks its children up instead of passing over all.
 void TRelatorioBandas::TExecucao::Classificar(QList<TBanda> bandas)
 {
     FBandas = std::move(bandas);
-    for (TBanda *cabecalho : DoTipo(TTipoBanda::CabecalhoGrupo))
+    for (TBanda &banda : FBandas) {
+        FPorTipo[int(banda.Tipo)].append(&banda);
+        if (banda.Tipo == TTipoBanda::Filha)
+            FFilhas[banda.Pai.toCaseFolded()].append(&banda);
+    }
+    QHash<QString, qsizetype> grupoPorNome;
+    for (TBanda *cabecalho : DoTipo(TTipoBanda::CabecalhoGrupo)) {
+        grupoPorNome.insert(cabecalho->Nome.toCaseFolded(), FGrupos.size());
         FGrupos.append({cabecalho, nullptr});
+    }
     // A footer names its header as pai; a footer without one closes the
-    // innermost group still without a footer.
+    // innermost group still without a footer. Groups only gain footers, so
+    // that group is never further in than the last one found.
+    qsizetype semRodape = FGrupos.size() - 1;
     for (TBanda *rodape : DoTipo(TTipoBanda::RodapeGrupo)) {
         TGrupo *dono = nullptr;
-        for (TGrupo &grupo : FGrupos) {
-            if (!rodape->Pai.isEmpty() && grupo.Cabecalho->Nome.compare(rodape->Pai, Qt::CaseInsensitive) == 0)
-                dono = &grupo;
-        }
-        for (qsizetype i = FGrupos.size() - 1; !dono && rodape->Pai.isEmpty() && i >= 0; --i) {
-            if (!FGrupos[i].Rodape)
-                dono = &FGrupos[i];
+        if (!rodape->Pai.isEmpty()) {
+            const auto achado = grupoPorNome.constFind(rodape->Pai.toCaseFolded());
+            if (achado != grupoPorNome.constEnd())
+                dono = &FGrupos[*achado];
+        } else {
+            while (semRodape >= 0 && FGrupos[semRodape].Rodape)
+                --semRodape;
+            if (semRodape >= 0)
+                dono = &FGrupos[semRodape];
         }
         if (dono)
             dono->Rodape = rodape;
     }
 }
 
-QList<TBanda *> TRelatorioBandas::TExecucao::DoTipo(TTipoBanda tipo)
+QList<TBanda *> TRelatorioBandas::TExecucao::DoTipo(TTipoBanda tipo) const
 {
-    QList<TBanda *> lista;
-    for (TBanda &banda : FBandas) {
-        if (banda.Tipo == tipo)
-            lista.append(&banda);
-    }
-    return lista;
+    return FPorTipo.value(int(tipo));
 }
 
-QList<TBanda *> TRelatorioBandas::TExecucao::FilhasDe(const TBanda &banda)
+QList<TBanda *> TRelatorioBandas::TExecucao::FilhasDe(const TBanda &banda) const
 {
-    QList<TBanda *> lista;
     if (banda.Nome.isEmpty())
-        return lista;
-    for (TBanda &filha : FBandas) {
-        const bool daBanda = filha.Pai.compare(banda.Nome, Qt::CaseInsensitive) == 0;
-        if (filha.Tipo == TTipoBanda::Filha && daBanda)
-            lista.append(&filha);
-    }
-    return lista;
+        return {};
+    return FFilhas.value(banda.Nome.toCaseFolded());
 }
 
 double TRelatorioBandas::TExecucao::AlturaComFilhas(TBanda &banda)

@@ -119,6 +119,7 @@ void TRelatorioLayout::Conferir()
 
     RegistrarConjuntos(*FParser, FMestre, FConjuntos, FTotalPaginas);
 
+    FSomados.clear();
     for (const TBandaLayout &banda : FLayout.Bandas) {
         const TBanda &b = banda.Banda;
         if ((b.Tipo == TTipoBanda::SubDetalhe || b.Tipo == TTipoBanda::Detalhe) && !b.Dados.isEmpty())
@@ -138,6 +139,8 @@ void TRelatorioLayout::Conferir()
             }
             if ((c.Tipo == TTipoComponente::Expressao || c.Tipo == TTipoComponente::CodigoBarras) && !c.Texto.isEmpty())
                 Compilado(c.Texto);
+            if (c.Tipo == TTipoComponente::Expressao && c.Somar)
+                FSomados.append(&c);
         }
     }
     for (const TVariavelLayout &variavel : FLayout.Variaveis) {
@@ -285,12 +288,8 @@ void TRelatorioLayout::CalcularVariaveis()
 // The totals of the layout take the current row.
 void TRelatorioLayout::AcumularSomas()
 {
-    for (const TBandaLayout &banda : FLayout.Bandas) {
-        for (const TComponenteLayout &c : banda.Componentes) {
-            if (c.Tipo == TTipoComponente::Expressao && c.Somar)
-                FSomas[&c] += Avaliar(c.Texto).ParaNumero();
-        }
-    }
+    for (const TComponenteLayout *c : std::as_const(FSomados))
+        FSomas[c] += Avaliar(c->Texto).ParaNumero();
 }
 
 double TRelatorioLayout::AlturaExpandida(const TBandaLayout &banda)

@@ -105,6 +105,8 @@ private:
     bool FLinhaUnicaImpressa = false;
     QHash<QString, QByteArray> FCompilados;
     QHash<const TComponenteLayout *, double> FSomas;
+    // The components that total their expression, found by Conferir.
+    QList<const TComponenteLayout *> FSomados;
     // The font of each text component, made once per report.
     QHash<const TComponenteLayout *, QFont> FFontes;
     std::vector<std::unique_ptr<TConjuntoDados>> FResultados;

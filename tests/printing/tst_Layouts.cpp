@@ -26,6 +26,9 @@
 #include <QListWidget>
 #include <QTemporaryDir>
 
+#include <functional>
+#include <limits>
+
 namespace {
 
 // A data set in memory with the given integer and text columns.
@@ -478,6 +481,73 @@ TEST_F(Layouts, EntradasRuinsNaoImprimemNada)
             EXPECT_EQ(erro.Mensagem(), caso.mensagem);
         }
         EXPECT_FALSE(QFile::exists(pdf));
+    }
+}
+
+// A measure that is no number, infinite or out of its range is refused when
+// read, naming where it stands; so is a layout with more bands or
+// components than any design holds.
+TEST_F(Layouts, MedidasEQuantidadesForaDosLimites)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double infinito = std::numeric_limits<double>::infinity();
+    const struct {
+        const char *nome;
+        std::function<void(TLayoutDocumento &)> alterar;
+        QString onde;
+    } casos[] = {
+        {"largura nan", [&](TLayoutDocumento &l) { l.Bandas[2].Componentes[0].Caixa.setWidth(nan); },
+         QStringLiteral("componente sem nome da banda Detalhe, atributo largura: \"nan\"")},
+        {"altura infinita", [&](TLayoutDocumento &l) { l.Bandas[2].Componentes[0].Caixa.setHeight(infinito); },
+         QStringLiteral("banda Detalhe, atributo altura: \"inf\"")},
+        {"posição negativa", [](TLayoutDocumento &l) { l.Bandas[2].Componentes[0].Caixa.moveLeft(-5); },
+         QStringLiteral("banda Detalhe, atributo x: \"-5\"")},
+        {"altura da banda nan", [&](TLayoutDocumento &l) { l.Bandas[2].Banda.Altura = nan; },
+         QStringLiteral("em banda Detalhe, atributo altura")},
+        {"fonte de tamanho zero", [](TLayoutDocumento &l) { l.Bandas[2].Componentes[0].Tamanho = 0; },
+         QStringLiteral("banda Detalhe, atributo tamanho")},
+        {"margem negativa", [](TLayoutDocumento &l) { l.Margens.setLeft(-1); },
+         QStringLiteral("em página, atributo margemEsquerda")},
+        {"página enorme", [](TLayoutDocumento &l) { l.Largura = 1e9; }, QStringLiteral("em página, atributo largura")},
+    };
+    for (const auto &caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        TLayoutDocumento layout = lay_Lista();
+        caso.alterar(layout);
+        try {
+            TLayoutDocumento::Ler(layout.Gravar());
+            ADD_FAILURE() << "aceito";
+        } catch (const EKoltErro &erro) {
+            EXPECT_TRUE(erro.Mensagem().contains(caso.onde)) << erro.Mensagem().toStdString();
+        }
+    }
+
+    TLayoutDocumento muitasBandas = lay_Lista();
+    while (muitasBandas.Bandas.size() < TLayoutDocumento::LimiteBandas)
+        muitasBandas.AdicionarBanda(TTipoBanda::Filha, QString(), 1);
+    EXPECT_EQ(TLayoutDocumento::Ler(muitasBandas.Gravar()).Bandas.size(), TLayoutDocumento::LimiteBandas);
+    muitasBandas.AdicionarBanda(TTipoBanda::Filha, QString(), 1);
+    TLayoutDocumento muitosComponentes = lay_Lista();
+    for (int i = 0; i < TLayoutDocumento::LimiteComponentes; ++i)
+        muitosComponentes.Bandas[2].Componentes.append(muitosComponentes.Bandas[2].Componentes.first());
+    const struct {
+        const char *nome;
+        QByteArray bytes;
+        QString mensagem;
+    } grandes[] = {
+        {"bandas", muitasBandas.Gravar(),
+         QStringLiteral("O layout tem bandas demais (mais de %1).").arg(TLayoutDocumento::LimiteBandas)},
+        {"componentes", muitosComponentes.Gravar(),
+         QStringLiteral("O layout tem componentes demais (mais de %1).").arg(TLayoutDocumento::LimiteComponentes)},
+    };
+    for (const auto &caso : grandes) {
+        SCOPED_TRACE(caso.nome);
+        try {
+            TLayoutDocumento::Ler(caso.bytes);
+            ADD_FAILURE() << "aceito";
+        } catch (const EKoltErro &erro) {
+            EXPECT_EQ(erro.Mensagem(), caso.mensagem);
+        }
     }
 }
 

@@ -11,7 +11,8 @@
 class QTextDocument;
 
 // A rich text whose bytes cannot be read (not RTF, cut short, braces that do
-// not pair, nesting or pictures beyond the limits).
+// not pair, nesting, paragraphs or pictures beyond the limits), or too long
+// to be laid out on pages.
 class ETextoRicoInvalido : public EKoltErro
 {
 public:

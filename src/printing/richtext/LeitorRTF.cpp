@@ -179,8 +179,13 @@ public:
         FAlvos[2].Documento = &FDocumento.Rodape();
         FAlvos[3].Documento = &FDocumento.CabecalhoPrimeira();
         FAlvos[4].Documento = &FDocumento.RodapePrimeira();
-        for (auto &alvo : FAlvos)
+        // The texts are written as one edit: no undo steps, and no line
+        // laid out per paragraph to keep the cursor's column.
+        for (auto &alvo : FAlvos) {
+            alvo.Documento->setUndoRedoEnabled(false);
             alvo.Cursor = QTextCursor(alvo.Documento);
+            alvo.Cursor.beginEditBlock();
+        }
     }
 
     TDocumentoRico Ler();
@@ -202,6 +207,7 @@ private:
     void QuebraDePagina();
     void FimParagrafo();
     void GarantirTabela(lrtf_Alvo &alvo);
+    void LimitarParagrafos(const lrtf_Alvo &alvo);
     void FecharTabela(lrtf_Alvo &alvo);
     void FimCelula();
     void FimLinha();
@@ -318,6 +324,8 @@ TDocumentoRico lrtf_Leitor::Ler()
     for (auto &alvo : FAlvos) {
         if (alvo.Tabela)
             FecharTabela(alvo);
+        alvo.Cursor.endEditBlock();
+        alvo.Documento->setUndoRedoEnabled(true);
     }
     return std::move(FDocumento);
 }
@@ -868,6 +876,7 @@ void lrtf_Leitor::PrepararParagrafo(lrtf_Alvo &alvo)
         alvo.Cursor.insertBlock();
         alvo.ParagrafoPendente = false;
     }
+    LimitarParagrafos(alvo);
     if (alvo.QuebraPendente) {
         alvo.BlocoComQuebra = alvo.Cursor.block().blockNumber();
         alvo.QuebraPendente = false;
@@ -1043,6 +1052,10 @@ void lrtf_Leitor::GarantirTabela(lrtf_Alvo &alvo)
         return;
     }
     if (alvo.LinhaTerminada) {
+        // Each row added costs a pass over the table's cells.
+        if (alvo.Linha + 1 >= TLeitorRTF::LimiteLinhasTabela)
+            throw ETextoRicoInvalido(QStringLiteral("O texto RTF tem uma tabela com linhas demais (mais de %L1).")
+                                         .arg(TLeitorRTF::LimiteLinhasTabela));
         alvo.Tabela->appendRows(1);
         ++alvo.Linha;
         alvo.Coluna = 0;
@@ -1060,6 +1073,15 @@ void lrtf_Leitor::GarantirTabela(lrtf_Alvo &alvo)
         alvo.Coluna = alvo.Tabela->columns() - 1;
         alvo.Cursor = alvo.Tabela->cellAt(alvo.Linha, alvo.Coluna).lastCursorPosition();
     }
+}
+
+// Every paragraph and table cell costs memory while the text is read and
+// laid out: a text with more of them than any document holds is refused.
+void lrtf_Leitor::LimitarParagrafos(const lrtf_Alvo &alvo)
+{
+    if (alvo.Documento->blockCount() > TLeitorRTF::LimiteParagrafos)
+        throw ETextoRicoInvalido(QStringLiteral("O texto RTF tem parágrafos demais (mais de %L1).")
+                                     .arg(TLeitorRTF::LimiteParagrafos));
 }
 
 void lrtf_Leitor::FecharTabela(lrtf_Alvo &alvo)

@@ -14,13 +14,18 @@
 // skipped.
 //
 // Outside files come through here, so the reading is bounded: nesting
-// deeper than LimiteGrupos, or a picture bigger than LimiteImagem bytes,
-// raises ETextoRicoInvalido, as does a text that is not RTF or whose braces
-// do not pair.
+// deeper than LimiteGrupos, more than LimiteParagrafos paragraphs (table
+// cells count) in one of its texts, a table of more than LimiteLinhasTabela
+// rows, or a picture bigger than LimiteImagem bytes raises
+// ETextoRicoInvalido, as does a text that is not RTF or whose
+// braces do not pair. Numbers of control words are bounded to the range
+// each one makes sense in.
 class TLeitorRTF
 {
 public:
     static constexpr int LimiteGrupos = 500;
+    static constexpr int LimiteParagrafos = 250000;
+    static constexpr int LimiteLinhasTabela = 4000;
     static constexpr qsizetype LimiteImagem = 32 * 1024 * 1024;
 
     static TDocumentoRico Ler(const QByteArray &rtf);

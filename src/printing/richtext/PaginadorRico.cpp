@@ -6,8 +6,10 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextFrame>
 #include <QTextLayout>
 
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -79,14 +81,51 @@ pagr_Geometria pagr_Medir(const TDocumentoRico &documento)
             base = std::min(base, g.BaseRodape - pagr_Margem(*rodape, 1, 1, g.LarguraTexto)->size().height());
     }
     g.TopoCorpo = topo;
-    g.AlturaCorpo = std::max(48.0, base - topo);
+    // The layout breaks pages at multiples of the height in its own unit,
+    // 1/64 pixel: a height in that unit keeps the pages drawn and counted
+    // where the layout broke them, however many there are.
+    g.AlturaCorpo = std::floor(std::max(48.0, base - topo) * 64) / 64;
     return g;
 }
 
+// The layout keeps positions as 32-bit numbers of 1/64 pixel: beyond 2^25
+// pixels they wrap, and the pages come out wrong or never end. A body must
+// end well before that.
+constexpr double pagr_AlturaMaxima = 32000000;
+
+// Lays the body out paragraph by paragraph and table by table, down the
+// pages, and refuses it before it reaches the positions the layout cannot
+// hold. The layout goes only a little beyond what is asked of it, so a
+// body that is too long stops near the limit instead of wrapping.
+void pagr_ConferirAltura(const QTextDocument &corpo, double alturaPagina)
+{
+    QAbstractTextDocumentLayout *layout = corpo.documentLayout();
+    double topoAnterior = 0;
+    for (auto it = corpo.rootFrame()->begin(); !it.atEnd(); ++it) {
+        QRectF caixa;
+        if (const QTextFrame *quadro = it.currentFrame()) {
+            // A table's first and last cells (the frame's own box would lay
+            // the whole body out first).
+            caixa = layout->blockBoundingRect(corpo.findBlock(quadro->firstPosition()));
+            caixa.setBottom(layout->blockBoundingRect(corpo.findBlock(quadro->lastPosition())).bottom());
+        } else {
+            caixa = layout->blockBoundingRect(it.currentBlock());
+        }
+        if (caixa.isNull())
+            continue;   // a hidden paragraph takes no place
+        if (caixa.top() < topoAnterior || caixa.bottom() >= pagr_AlturaMaxima)
+            throw ETextoRicoInvalido(QStringLiteral("O texto é longo demais para ser paginado: passa de %L1 páginas.")
+                                         .arg(int(pagr_AlturaMaxima / alturaPagina)));
+        topoAnterior = caixa.top();
+    }
+}
+
+// The body laid out on its pages; refused when it is too long for that.
 std::unique_ptr<QTextDocument> pagr_CorpoPaginado(const TDocumentoRico &documento, const pagr_Geometria &g)
 {
     auto corpo = pagr_Copia(documento.Corpo(), g.LarguraTexto);
     corpo->setPageSize(QSizeF(g.LarguraTexto, g.AlturaCorpo));
+    pagr_ConferirAltura(*corpo, g.AlturaCorpo);
     return corpo;
 }
 

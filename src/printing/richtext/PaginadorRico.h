@@ -24,6 +24,8 @@ public:
     int Quantidade() const { return int(Figuras.size()); }
 };
 
+// A body too long for the layout to place (tens of thousands of pages)
+// is refused with ETextoRicoInvalido rather than counted or drawn wrong.
 class TPaginadorRico
 {
 public:

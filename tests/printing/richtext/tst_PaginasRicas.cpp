@@ -64,6 +64,26 @@ TEST(PaginasRicas, ContagemDePaginas)
     }
 }
 
+// One line per page, thousands of pages: the count is exact as long as the
+// layout can place the body, and beyond that the text is refused.
+TEST(PaginasRicas, ContagemDeMilharesDePaginas)
+{
+    const auto documento = [](const QByteArray &pagina, int paginas) {
+        return TLeitorRTF::Ler("{\\rtf1" + pagina + QByteArray("x\\par\\page ").repeated(paginas) + "}");
+    };
+    // A4 with 2 cm margins: the body's height is no whole number of pixels.
+    EXPECT_EQ(TPaginadorRico::ContarPaginas(documento("\\paperh16838\\margt1134\\margb1134 ", 5000)), 5000);
+    // The tallest page: 16,000 of them take more than 2^25 pixels.
+    const TDocumentoRico longo = documento("\\paperh31680\\margt0\\margb0 ", 16000);
+    try {
+        TPaginadorRico::ContarPaginas(longo);
+        ADD_FAILURE() << "Um texto longo demais foi paginado.";
+    } catch (const ETextoRicoInvalido &erro) {
+        EXPECT_TRUE(erro.Mensagem().contains(QStringLiteral("longo demais"))) << erro.Mensagem().toStdString();
+    }
+    EXPECT_THROW(TPaginadorRico::Paginar(longo), ETextoRicoInvalido);
+}
+
 TEST(PaginasRicas, PDFComCabecalhoRodapeECampos)
 {
     const TDocumentoRico doc = TLeitorRTF::Ler(pric_Documento(pric_Linhas(150)));

@@ -283,6 +283,9 @@ TEST(TextoRico, EntradasRuins)
         {"nao e rtf", "texto simples"},
         {"chaves abertas", "{\\rtf1 {\\b texto"},
         {"aninhado demais", "{\\rtf1 " + QByteArray(5000, '{') + "x" + QByteArray(5000, '}') + "}"},
+        {"paragrafos demais", "{\\rtf1 " + QByteArray("\\par").repeated(TLeitorRTF::LimiteParagrafos + 1) + "}"},
+        {"linhas de tabela demais",
+         "{\\rtf1 " + QByteArray("\\intbl x\\cell\\row ").repeated(TLeitorRTF::LimiteLinhasTabela + 1) + "}"},
         {"hexa cortado", "{\\rtf1 a\\'e"},
         {"barra no fim", "{\\rtf1 a\\"},
     };
