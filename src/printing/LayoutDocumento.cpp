@@ -372,8 +372,11 @@ TComponenteLayout TLeitorLayout::Componente(const QString &nomeBanda)
     c.Nome = Texto(QStringLiteral("nome"));
     const QString onde = c.Nome.isEmpty() ? QStringLiteral("um componente sem nome da banda %1").arg(nomeBanda)
                                           : QStringLiteral("componente %1 da banda %2").arg(c.Nome, nomeBanda);
+    // A component may stand partly outside its band (the designer lets it
+    // be dragged there), so its position may be negative; its size may not.
+    const auto posicao = [&](const QString &nome) { return Medida(nome, 0, -layout_MaximoMm, layout_MaximoMm, onde); };
     const auto mm = [&](const QString &nome) { return Medida(nome, 0, 0, layout_MaximoMm, onde); };
-    c.Caixa = QRectF(mm(QStringLiteral("x")), mm(QStringLiteral("y")), mm(QStringLiteral("largura")),
+    c.Caixa = QRectF(posicao(QStringLiteral("x")), posicao(QStringLiteral("y")), mm(QStringLiteral("largura")),
                      mm(QStringLiteral("altura")));
     c.Texto = Texto(QStringLiteral("texto"));
     c.Dados = Texto(QStringLiteral("dados"));

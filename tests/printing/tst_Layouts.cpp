@@ -500,8 +500,8 @@ TEST_F(Layouts, MedidasEQuantidadesForaDosLimites)
          QStringLiteral("componente sem nome da banda Detalhe, atributo largura: \"nan\"")},
         {"altura infinita", [&](TLayoutDocumento &l) { l.Bandas[2].Componentes[0].Caixa.setHeight(infinito); },
          QStringLiteral("banda Detalhe, atributo altura: \"inf\"")},
-        {"posição negativa", [](TLayoutDocumento &l) { l.Bandas[2].Componentes[0].Caixa.moveLeft(-5); },
-         QStringLiteral("banda Detalhe, atributo x: \"-5\"")},
+        {"posição muito além da folha", [](TLayoutDocumento &l) { l.Bandas[2].Componentes[0].Caixa.moveLeft(-20000); },
+         QStringLiteral("banda Detalhe, atributo x: \"-20000\"")},
         {"altura da banda nan", [&](TLayoutDocumento &l) { l.Bandas[2].Banda.Altura = nan; },
          QStringLiteral("em banda Detalhe, atributo altura")},
         {"fonte de tamanho zero", [](TLayoutDocumento &l) { l.Bandas[2].Componentes[0].Tamanho = 0; },
@@ -521,6 +521,11 @@ TEST_F(Layouts, MedidasEQuantidadesForaDosLimites)
             EXPECT_TRUE(erro.Mensagem().contains(caso.onde)) << erro.Mensagem().toStdString();
         }
     }
+
+    // A component dragged a little past its band's left edge still reads.
+    TLayoutDocumento foraDaBanda = lay_Lista();
+    foraDaBanda.Bandas[2].Componentes[0].Caixa.moveLeft(-2);
+    EXPECT_EQ(TLayoutDocumento::Ler(foraDaBanda.Gravar()).Bandas[2].Componentes[0].Caixa.left(), -2);
 
     TLayoutDocumento muitasBandas = lay_Lista();
     while (muitasBandas.Bandas.size() < TLayoutDocumento::LimiteBandas)
@@ -738,8 +743,9 @@ TEST_P(LayoutsBanco, ConsultasHostisRecusadas)
         layout.AdicionarBanda(TTipoBanda::Detalhe, QStringLiteral("Linha"), 5).Componentes.append(id);
         QByteArray arquivo = layout.Gravar();
         arquivo.replace("\r", "&#13;");
-        if (texto.SQL.contains(u'\r'))
+        if (texto.SQL.contains(u'\r')) {
             EXPECT_TRUE(arquivo.contains("&#13;"));
+        }
         try {
             TRelatorioLayout relatorio(TLayoutDocumento::Ler(arquivo));
             relatorio.ConexaoConsultas = AliasPadrao;
