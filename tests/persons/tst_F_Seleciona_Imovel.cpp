@@ -44,8 +44,7 @@ protected:
     void SetUp() override
     {
         TTesteEnderecos::SetUp();
-        if (!TemQApplication())
-            GTEST_SKIP() << "sem QApplication";
+        ASSERT_TRUE(TemQApplication()) << "as janelas precisam de uma QApplication";
         InstalarSeletorPessoas();
     }
 

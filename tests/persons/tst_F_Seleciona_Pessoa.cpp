@@ -29,8 +29,7 @@ protected:
     void SetUp() override
     {
         TesteBanco::SetUp();
-        if (!TemQApplication())
-            GTEST_SKIP() << "sem QApplication";
+        ASSERT_TRUE(TemQApplication()) << "as janelas precisam de uma QApplication";
         InstalarSeletorPessoas();
         for (const char *sql : {
                  "insert into ROJ_PESSOA_FISICA (ID_PESSOA_FISICA, CPF, RG_NUMERO) values (11, '52998224725', '123')",

@@ -36,8 +36,7 @@ protected:
     void SetUp() override
     {
         TTesteEnderecos::SetUp();
-        if (!TemQApplication())
-            GTEST_SKIP() << "sem QApplication";
+        ASSERT_TRUE(TemQApplication()) << "as janelas precisam de uma QApplication";
         for (const char *sql : {
                  "insert into ROJ_PESSOA (ID_PESSOA, NOME_RAZAO, ID_TP_ENTIDADE) values (7, 'DONO DO LOTE', 2)",
                  "insert into DRYX_IMOVEIS (REFERENCIAL, I000, I001, I002, I007, I010, I012, I018, I020)"
@@ -146,8 +145,7 @@ protected:
     void SetUp() override
     {
         TesteBanco::SetUp();
-        if (!TemQApplication())
-            GTEST_SKIP() << "sem QApplication";
+        ASSERT_TRUE(TemQApplication()) << "as janelas precisam de uma QApplication";
     }
 };
 

@@ -29,8 +29,7 @@ protected:
     void SetUp() override
     {
         TTesteEnderecos::SetUp();
-        if (!TemQApplication())
-            GTEST_SKIP() << "sem QApplication";
+        ASSERT_TRUE(TemQApplication()) << "as janelas precisam de uma QApplication";
         FPasta = std::make_unique<QTemporaryDir>();
         FCaminhoAntes = Info.Caminho;
         Info.Caminho = FPasta->path() + QLatin1Char('/');

@@ -26,8 +26,7 @@ protected:
     void SetUp() override
     {
         TesteBanco::SetUp();
-        if (!TemQApplication())
-            GTEST_SKIP() << "sem QApplication";
+        ASSERT_TRUE(TemQApplication()) << "as janelas precisam de uma QApplication";
         CriarUsuarioTeste(80, QStringLiteral("MARIA"));
         CriarUsuarioTeste(81, QStringLiteral("JOAO"));
         for (const char *sql : {

@@ -28,8 +28,7 @@ protected:
     void SetUp() override
     {
         TesteDadosVinculados::SetUp();
-        if (!HasFatalFailure() && !TemQApplication())
-            GTEST_SKIP() << "sem QApplication";
+        ASSERT_TRUE(TemQApplication()) << "as janelas precisam de uma QApplication";
     }
 
     static void Mostrar(const char *parametro, const char *valor)

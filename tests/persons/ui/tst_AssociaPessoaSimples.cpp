@@ -21,8 +21,7 @@ protected:
         TesteBanco::SetUp();
         if (HasFatalFailure())
             return;
-        if (!TemQApplication())
-            GTEST_SKIP() << "sem QApplication";
+        ASSERT_TRUE(TemQApplication()) << "as janelas precisam de uma QApplication";
         for (const char *sql : {
                  "create table DRYX_PESSOAS (P000 integer not null primary key, P001 varchar(60), "
                  "P002 varchar(3), P003 varchar(14), P004 varchar(16))",

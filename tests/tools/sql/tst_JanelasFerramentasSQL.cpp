@@ -51,8 +51,7 @@ class JanelasFerramentasSQL : public TesteBancoBase
 protected:
     void SetUp() override
     {
-        if (!TemQApplication())
-            GTEST_SKIP() << "needs a QApplication";
+        ASSERT_TRUE(TemQApplication()) << "as janelas precisam de uma QApplication";
         TesteBanco::SetUp();
         FInfoAntes = Info;
         Info.Modulo = QStringLiteral("KOLT");
