@@ -386,23 +386,6 @@ QString login_Metadado(const QString &chave)
     }
 }
 
-// Host and database of the alias the program is connected to: for
-// Firebird the parts before and after ":" of its server name.
-void login_HostEBanco(QString &host, QString &banco)
-{
-    const TAliasConexao alias = TAliasesBanco::Alias(BancoSQL.Alias);
-    if (alias.Postgres()) {
-        host = RetornaChaveRegistroODBC(alias.Parametros.value(QStringLiteral("ODBC DSN")), QStringLiteral("Servername"))
-                   .trimmed();
-        banco = alias.Parametros.value(QStringLiteral("DATABASE NAME"));
-        return;
-    }
-    const QString servidor = alias.Parametros.value(QStringLiteral("SERVER NAME")).trimmed();
-    const qsizetype doisPontos = servidor.indexOf(u':');
-    host = doisPontos < 0 ? QString() : servidor.left(doisPontos);
-    banco = servidor.mid(doisPontos + 1);
-}
-
 // The address of the authentication service of the database in use; empty
 // when there is none. The database registered in ROJ_METADADO uses the
 // address stored there; any other, the one of "korvane.ini" beside the
@@ -411,7 +394,7 @@ QString login_EnderecoServico()
 {
     if (ExisteTabela(AliasPadrao, QStringLiteral("ROJ_METADADO"))) {
         QString host, banco;
-        login_HostEBanco(host, banco);
+        HostEBancoDoAlias(TAliasesBanco::Alias(BancoSQL.Alias), host, banco);
         if (host.toUpper() == login_Metadado(login_ChaveHostServico).toUpper()
             && banco.toUpper() == login_Metadado(login_ChaveBancoServico).toUpper()) {
             const QString url = login_Metadado(login_ChaveUrlServico);

@@ -3,6 +3,7 @@
 #include "Banco.h"
 #include "BancoSQL.h"
 #include "Dialeto.h"
+#include "DialetoInterno.h"
 #include "Excecoes.h"
 
 namespace {
@@ -47,7 +48,7 @@ TVersaoModulo atualizacao_LerVersao(const QString &Modulo, bool BaseV)
         "from roj_modulo m left join roj_versao a on m.id_modulo=a.id_modulo where m.sigla_modulo=:Modulo");
 
     const bool luv = Modulo.compare(QStringLiteral("LUV"), Qt::CaseInsensitive) == 0;
-    const bool postgres = TDialeto::DaConexao(AliasPadrao).Postgres();
+    const bool postgres = TServidorDoDialeto::Postgres(TDialeto::DaConexao(AliasPadrao));
     TConsulta consulta(AliasPadrao);
     if (luv)
         consulta.Preparar(versaoLUV + origemLUV);

@@ -3,6 +3,7 @@
 #include "Banco.h"
 #include "BancoSQL.h"
 #include "Dialeto.h"
+#include "DialetoInterno.h"
 #include "Dialogos.h"
 #include "Excecoes.h"
 
@@ -252,7 +253,7 @@ bool ExisteTabela(const QString &Alias, const QString &NomeTabela)
         "select c.relname from pg_class c"
         " where lower(c.relname) = :TABELA and c.relkind in ('r', 'p') and pg_table_is_visible(c.oid)");
     const TDialeto dialeto = catalogo_Dialeto(Alias);
-    return catalogo_Consultar(Alias, dialeto.Postgres() ? sqlPostgres : sqlFirebird,
+    return catalogo_Consultar(Alias, TServidorDoDialeto::Postgres(dialeto) ? sqlPostgres : sqlFirebird,
                               {{QStringLiteral("TABELA"), catalogo_Nome(dialeto, NomeTabela)}});
 }
 
@@ -266,7 +267,7 @@ bool ExisteView(const QString &Alias, const QString &NomeView)
         "select c.relname from pg_class c"
         " where lower(c.relname) = :VIEW and c.relkind in ('v', 'm') and pg_table_is_visible(c.oid)");
     const TDialeto dialeto = catalogo_Dialeto(Alias);
-    return catalogo_Consultar(Alias, dialeto.Postgres() ? sqlPostgres : sqlFirebird,
+    return catalogo_Consultar(Alias, TServidorDoDialeto::Postgres(dialeto) ? sqlPostgres : sqlFirebird,
                               {{QStringLiteral("VIEW"), catalogo_Nome(dialeto, NomeView)}});
 }
 
@@ -279,7 +280,7 @@ bool ExisteCampo(const QString &Alias, const QString &NomeTabela, const QString 
         " where RDB$RELATION_NAME = cast(:TABELA as varchar(63))"
         "   and RDB$FIELD_NAME = cast(:CAMPO as varchar(63))");
     const TDialeto dialeto = catalogo_Dialeto(Alias);
-    if (dialeto.Postgres())
+    if (TServidorDoDialeto::Postgres(dialeto))
         return catalogo_ColunaPostgres(Alias, NomeTabela, NomeCampo).existe;
     return catalogo_Consultar(Alias, sqlFirebird,
                               {{QStringLiteral("TABELA"), catalogo_Nome(dialeto, NomeTabela)},
@@ -306,7 +307,7 @@ bool ExisteProcedure(const QString &Alias, const QString &NomeProcedure)
         "select p.proname from pg_proc p"
         " where lower(p.proname) = :PROCEDURE and pg_function_is_visible(p.oid)");
     const TDialeto dialeto = catalogo_Dialeto(Alias);
-    return catalogo_Consultar(Alias, dialeto.Postgres() ? sqlPostgres : sqlFirebird,
+    return catalogo_Consultar(Alias, TServidorDoDialeto::Postgres(dialeto) ? sqlPostgres : sqlFirebird,
                               {{QStringLiteral("PROCEDURE"), catalogo_Nome(dialeto, NomeProcedure)}});
 }
 
@@ -319,7 +320,7 @@ bool ExisteIndice(const QString &Alias, const QString &NomeIndice)
         "select c.relname from pg_class c"
         " where lower(c.relname) = :INDICE and c.relkind in ('i', 'I') and pg_table_is_visible(c.oid)");
     const TDialeto dialeto = catalogo_Dialeto(Alias);
-    return catalogo_Consultar(Alias, dialeto.Postgres() ? sqlPostgres : sqlFirebird,
+    return catalogo_Consultar(Alias, TServidorDoDialeto::Postgres(dialeto) ? sqlPostgres : sqlFirebird,
                               {{QStringLiteral("INDICE"), catalogo_Nome(dialeto, NomeIndice)}});
 }
 
@@ -332,7 +333,7 @@ bool ExisteTrigger(const QString &Alias, const QString &NomeTrigger)
         "select t.tgname from pg_trigger t"
         " where lower(t.tgname) = :TRIGGER and not t.tgisinternal and pg_table_is_visible(t.tgrelid)");
     const TDialeto dialeto = catalogo_Dialeto(Alias);
-    return catalogo_Consultar(Alias, dialeto.Postgres() ? sqlPostgres : sqlFirebird,
+    return catalogo_Consultar(Alias, TServidorDoDialeto::Postgres(dialeto) ? sqlPostgres : sqlFirebird,
                               {{QStringLiteral("TRIGGER"), catalogo_Nome(dialeto, NomeTrigger)}});
 }
 
@@ -345,7 +346,7 @@ bool ExisteGenerator(const QString &Alias, const QString &NomeGenerator)
         "select c.relname from pg_class c"
         " where lower(c.relname) = :GENERATOR and c.relkind = 'S' and pg_table_is_visible(c.oid)");
     const TDialeto dialeto = catalogo_Dialeto(Alias);
-    return catalogo_Consultar(Alias, dialeto.Postgres() ? sqlPostgres : sqlFirebird,
+    return catalogo_Consultar(Alias, TServidorDoDialeto::Postgres(dialeto) ? sqlPostgres : sqlFirebird,
                               {{QStringLiteral("GENERATOR"), catalogo_Nome(dialeto, NomeGenerator)}});
 }
 
@@ -361,7 +362,7 @@ bool ExisteConstraints(const QString &Alias, const QString &NomeConstraint, cons
         "   and c.conrelid <> 0 and pg_table_is_visible(c.conrelid)");
     const TDialeto dialeto = catalogo_Dialeto(Alias);
     const QString nome = catalogo_Nome(dialeto, NomeConstraint);
-    if (dialeto.Firebird())
+    if (TServidorDoDialeto::Firebird(dialeto))
         return catalogo_Consultar(Alias, sqlFirebird,
                                   {{QStringLiteral("CONSTRAINT_NAME"), nome},
                                    {QStringLiteral("CONSTRAINT_TYPE"), TipoConstraint.trimmed().toUpper()}});
@@ -482,7 +483,7 @@ bool ExisteConstraintsAvancado(const QString &AAlias, const QString &ATabelaCons
         ATabelaLigacao.trimmed().isEmpty() ? QString() : catalogo_Nome(dialeto, ATabelaLigacao.trimmed());
     const QStringList camposLigacao =
         ACamposLigacao.trimmed().isEmpty() ? QStringList() : catalogo_Nomes(dialeto, ACamposLigacao);
-    if (dialeto.Firebird())
+    if (TServidorDoDialeto::Firebird(dialeto))
         return catalogo_ConstraintAvancadaFirebird(AAlias, tabela, campos, ATipoConstraint.trimmed().toUpper(),
                                                    vNomeConstraint, tabelaLigacao, camposLigacao);
     const QString tipo = catalogo_TipoConstraintPostgres(ATipoConstraint);
@@ -511,7 +512,7 @@ bool ExistePrimaryKeyAvancado(const QString &Alias, const QString &Tabela, const
     TValoresCatalogo valores{{QStringLiteral("TABELA"), catalogo_Nome(dialeto, Tabela)}};
     const QString lista =
         catalogo_ListaVinculada(dialeto, QStringLiteral("C"), catalogo_Nomes(dialeto, Campos), valores);
-    return catalogo_Consultar(Alias, (dialeto.Postgres() ? sqlPostgres : sqlFirebird).arg(lista), valores);
+    return catalogo_Consultar(Alias, (TServidorDoDialeto::Postgres(dialeto) ? sqlPostgres : sqlFirebird).arg(lista), valores);
 }
 
 namespace {
@@ -600,7 +601,7 @@ bool ExisteIndiceAvancado(const QString &AAlias, const QString &ATabela, const Q
     TValoresCatalogo valores{{QStringLiteral("TABELA"), catalogo_Nome(dialeto, ATabela)},
                              {QStringLiteral("UNIQUE"), AUnique ? 1 : 0},
                              {QStringLiteral("QTDCAMPOS"), static_cast<int>(campos.size())}};
-    const QString sql = dialeto.Postgres() ? catalogo_SqlIndicePostgres(campos, ATipo, valores)
+    const QString sql = TServidorDoDialeto::Postgres(dialeto) ? catalogo_SqlIndicePostgres(campos, ATipo, valores)
                                            : catalogo_SqlIndiceFirebird(campos, ATipo, valores);
     QVariant achado;
     const bool existe = catalogo_Consultar(AAlias, sql, valores, &achado);
@@ -641,7 +642,7 @@ int TamanhoCampoBD(const QString &Alias, const QString &Tabela, const QString &C
         " where RF.RDB$FIELD_NAME = cast(:CAMPO as varchar(63))"
         "   and RF.RDB$RELATION_NAME = cast(:TABELA as varchar(63))");
     const TDialeto dialeto = catalogo_Dialeto(Alias);
-    if (dialeto.Postgres()) {
+    if (TServidorDoDialeto::Postgres(dialeto)) {
         const TColunaCatalogoPostgres coluna = catalogo_ColunaPostgres(Alias, Tabela, Campo);
         if (!coluna.existe)
             return 0;
@@ -685,7 +686,7 @@ QString getFieldType(const QString &_Alias, const QString &_Table, const QString
     Type_.clear();
     QString tipos;
     const TDialeto dialeto = catalogo_Dialeto(_Alias);
-    if (dialeto.Postgres()) {
+    if (TServidorDoDialeto::Postgres(dialeto)) {
         const TColunaCatalogoPostgres coluna = catalogo_ColunaPostgres(_Alias, _Table, _Field);
         if (!coluna.existe)
             return {};
@@ -712,7 +713,7 @@ bool VerificaCampoNotNull(const QString &Alias, const QString &NomeTabela, const
         " where RDB$RELATION_NAME = cast(:TABELA as varchar(63))"
         "   and RDB$FIELD_NAME = cast(:CAMPO as varchar(63))");
     const TDialeto dialeto = catalogo_Dialeto(Alias);
-    if (dialeto.Postgres())
+    if (TServidorDoDialeto::Postgres(dialeto))
         return catalogo_ColunaPostgres(Alias, NomeTabela, NomeCampo).naoNulo;
     QVariant naoNulo;
     if (!catalogo_Consultar(Alias, sqlFirebird,
@@ -768,7 +769,7 @@ bool AlterTableField_BDE(const QString &AAlias, const QString &ATable, const QSt
 void RenameCampo(const QString &PAlias, const QString &PTabela, const QString &PCampo, const QString &PNewCampo)
 {
     const QString tabela = NomeSQL(PTabela).toUpper();
-    const QString sql = catalogo_Dialeto(PAlias).Postgres()
+    const QString sql = TServidorDoDialeto::Postgres(catalogo_Dialeto(PAlias))
         ? QStringLiteral("ALTER TABLE %1 rename column %2 TO %3")
               .arg(tabela, NomeSQL(PCampo).toLower(), NomeSQL(PNewCampo).toLower())
         : QStringLiteral("ALTER TABLE %1 ALTER %2 TO %3").arg(tabela, NomeSQL(PCampo), NomeSQL(PNewCampo));
@@ -859,7 +860,7 @@ bool CreateAutoIncTrigger(const QString &AAlias, const QString &ANomeTrigger, co
                           const QString &ANomeCampo, const QString &ANomeGenerator)
 {
     const QSqlDatabase conexao = catalogo_Conexao(AAlias);
-    if (TDialeto::DaConexao(conexao).Firebird()) {
+    if (TServidorDoDialeto::Firebird(TDialeto::DaConexao(conexao))) {
         ExecutarTexto(conexao, QStringLiteral("CREATE OR ALTER TRIGGER %1 FOR %2\n"
                                               "ACTIVE BEFORE INSERT POSITION 0\n"
                                               "AS\n"

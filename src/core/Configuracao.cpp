@@ -214,6 +214,20 @@ QString RetornaChaveRegistroODBC(const QString &AFonte, const QString &AChave)
     return QString();
 }
 
+void HostEBancoDoAlias(const TAliasConexao &alias, QString &host, QString &banco)
+{
+    if (alias.Postgres()) {
+        host = RetornaChaveRegistroODBC(alias.Parametros.value(QStringLiteral("ODBC DSN")), QStringLiteral("Servername"))
+                   .trimmed();
+        banco = alias.Parametros.value(QStringLiteral("DATABASE NAME"));
+        return;
+    }
+    const QString servidor = alias.Parametros.value(QStringLiteral("SERVER NAME")).trimmed();
+    const qsizetype doisPontos = servidor.indexOf(u':');
+    host = doisPontos < 0 ? QString() : servidor.left(doisPontos);
+    banco = servidor.mid(doisPontos + 1);
+}
+
 TParametrosConexao ParametrosDoAlias(const TAliasConexao &alias, const QString &usuario,
                                      const QString &senha)
 {

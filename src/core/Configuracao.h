@@ -71,6 +71,12 @@ void LerConfiguracao(const QString &pasta, const QStringList &argumentos);
 // source); empty when missing.
 QString RetornaChaveRegistroODBC(const QString &AFonte, const QString &AChave);
 
+// The host and database an alias names, as the authentication service
+// registers them: a PostgreSQL alias's data source server and database
+// name; a Firebird alias's parts before and after ":" of its server name
+// (no host when there is no ":").
+void HostEBancoDoAlias(const TAliasConexao &alias, QString &host, QString &banco);
+
 // How to reach the database of an alias, with the given credentials.
 // Throws EKoltErro when the alias lacks what its server needs.
 TParametrosConexao ParametrosDoAlias(const TAliasConexao &alias, const QString &usuario,

@@ -1,4 +1,5 @@
 #include "Dialeto.h"
+#include "DialetoInterno.h"
 
 #include "Banco.h"
 #include "BancoSQL.h"
@@ -91,7 +92,7 @@ QString dialeto_FuncaoComNome(const TDialeto &dialeto, const QString &funcao, co
     if (!dialeto_DividirNaVirgula(argumentos, nome, resto))
         dialeto_Recusar(QStringLiteral("falta a vírgula após o primeiro argumento"), macro);
     nome = nome.trimmed();
-    if (dialeto.Postgres())
+    if (TServidorDoDialeto::Postgres(dialeto))
         return QStringLiteral(" %1('%2' , %3 )").arg(funcao, nome, resto);
     return QStringLiteral(" %1( %2 , %3 )").arg(funcao, nome, resto);
 }
@@ -118,7 +119,7 @@ QString dialeto_UpdateOrInsert(const TDialeto &dialeto, const QString &argumento
     const QString colunas = argumentos.mid(into, values - into);
     const QString valores = argumentos.mid(values, matching - values);
     const QString chavesTrecho = argumentos.mid(matching);
-    if (dialeto.Firebird())
+    if (TServidorDoDialeto::Firebird(dialeto))
         return QStringLiteral(" update or insert ") + colunas + valores + chavesTrecho;
 
     QStringList campos = dialeto_ListaEntreParenteses(colunas);
@@ -230,6 +231,11 @@ TDialeto TDialeto::DaConexao(const QSqlDatabase &conexao)
 TDialeto TDialeto::DaConexao(const QString &nomeConexao)
 {
     return DaConexao(QSqlDatabase::database(nomeConexao, false));
+}
+
+QString TDialeto::NomeDoServidor() const
+{
+    return Postgres() ? QStringLiteral("PostgreSQL") : QStringLiteral("Firebird");
 }
 
 QString TDialeto::Padronizar(const QString &sql) const
@@ -391,6 +397,21 @@ QString TDialeto::SQLNomeDaSessao() const
     return Postgres() ? QStringLiteral("select set_config('application_name', :NOME, false)") : QString();
 }
 
+bool TDialeto::ComparaTextoComNumero() const
+{
+    return Firebird();
+}
+
+bool TDialeto::ColacaoPorColuna() const
+{
+    return Firebird();
+}
+
+bool TDialeto::ServidorNoNomeDoBanco() const
+{
+    return Firebird();
+}
+
 QString PadronizaSQLFirebirdPostgres(const QString &sql, const TDialeto &dialeto)
 {
     return dialeto.Padronizar(sql);
@@ -438,7 +459,7 @@ void dbTableList(const QString &conexao, QStringList &lista, const QString &filt
 {
     lista.clear();
     TConsulta consulta(conexao);
-    if (TDialeto::DaConexao(consulta.Conexao()).Postgres()) {
+    if (TServidorDoDialeto::Postgres(TDialeto::DaConexao(consulta.Conexao()))) {
         consulta.Preparar(QStringLiteral(
             "select upper(table_name) from information_schema.tables"
             " where table_schema = current_schema() and upper(table_name) like :FILTRO escape '\\'"
@@ -506,7 +527,7 @@ void dbFieldList(const QString &conexao, const QString &tabela, QStringList &lis
 {
     lista.clear();
     TConsulta consulta(conexao);
-    const bool postgres = TDialeto::DaConexao(consulta.Conexao()).Postgres();
+    const bool postgres = TServidorDoDialeto::Postgres(TDialeto::DaConexao(consulta.Conexao()));
     if (postgres) {
         consulta.Preparar(QStringLiteral(
             "select upper(column_name), data_type, 0, coalesce(character_maximum_length, 0),"

@@ -17,7 +17,9 @@
 //   $$update_or_insert(into t (...) values (...) matching (...))$$
 // C++ code that builds a statement pastes the fragments below instead. A
 // statement that cannot be written once exists in both forms side by side,
-// chosen by Firebird()/Postgres().
+// chosen in core or the schema through TServidorDoDialeto (DialetoInterno.h).
+// Everything else asks the dialect for what it needs, never which server
+// it is.
 
 // How a server reads the text of a statement where the servers differ: the
 // forms of comment and literal only one of them knows (see LeitorSQL.h).
@@ -28,6 +30,8 @@ struct TFormasTextoSQL
     bool LiteraisCifrao = false;         // $$...$$, $tag$...$tag$ (PostgreSQL)
     bool LiteraisComBarra = false;       // E'...' takes a backslash as an escape (PostgreSQL)
 };
+
+class TServidorDoDialeto;
 
 class TDialeto
 {
@@ -43,9 +47,8 @@ public:
     static TDialeto DaConexao(const QSqlDatabase &conexao);
     static TDialeto DaConexao(const QString &nomeConexao);
 
-    TServidor Servidor() const { return FServidor; }
-    bool Firebird() const { return FServidor == TServidor::Firebird; }
-    bool Postgres() const { return FServidor == TServidor::Postgres; }
+    // The server's name as a person reads it: "Firebird" / "PostgreSQL".
+    QString NomeDoServidor() const;
 
     // ---- Macros
 
@@ -155,8 +158,26 @@ public:
     // A statement that names the session (":NOME") in the server's list of
     // connections, or empty where the server keeps no such name.
     QString SQLNomeDaSessao() const;
+    // True on Firebird: a text compared with a number is converted to one.
+    // PostgreSQL refuses the comparison, so a join of a text column to a
+    // number column must cast one side.
+    bool ComparaTextoComNumero() const;
+    // True on Firebird: each text column carries its own character set and
+    // collation, which a column created by hand may lack. On PostgreSQL
+    // they belong to the whole database.
+    bool ColacaoPorColuna() const;
+    // True on Firebird: the connection's database text names its server
+    // as well ("host[/port]:file"). PostgreSQL keeps host, port and
+    // database apart.
+    bool ServidorNoNomeDoBanco() const;
 
 private:
+    // Which server: for core and the schema only (DialetoInterno.h).
+    friend class TServidorDoDialeto;
+    TServidor Servidor() const { return FServidor; }
+    bool Firebird() const { return FServidor == TServidor::Firebird; }
+    bool Postgres() const { return FServidor == TServidor::Postgres; }
+
     TServidor FServidor;
 };
 

@@ -3,6 +3,7 @@
 #include "Banco.h"
 #include "ConjuntoDados.h"
 #include "Dialeto.h"
+#include "DialetoInterno.h"
 #include "LeitorSQL.h"
 #include "SentencasPreparadas.h"
 
@@ -247,7 +248,7 @@ QString TExecutorSQL::UmaSentenca(const QString &sql)
 QString TExecutorSQL::UmaSentenca(const QString &sql, const TDialeto &dialeto)
 {
     const QList<TPecaSQL> pecas = PecasSQL(sql, dialeto.FormasTexto());
-    return exsql_UmaSentenca(sql, pecas, dialeto.Firebird() && exsql_BlocoExecutavel(pecas));
+    return exsql_UmaSentenca(sql, pecas, TServidorDoDialeto::Firebird(dialeto) && exsql_BlocoExecutavel(pecas));
 }
 
 void TExecutorSQL::ConferirConsulta(const QString &sql)
@@ -335,7 +336,7 @@ TResultadoSQL TExecutorSQL::ExecutarSomenteLeitura(const QString &sql, const QHa
         exsql_Preparar(query, db, sql, exsql_Valores(NomesParametrosSQL(sql), parametros));
         // Firebird's transaction cannot be made read-only here; its own
         // description of the prepared statement must say "select".
-        if (dialeto.Firebird() && exsql_TipoSentencaFirebird(query) != isc_info_sql_stmt_select)
+        if (TServidorDoDialeto::Firebird(dialeto) && exsql_TipoSentencaFirebird(query) != isc_info_sql_stmt_select)
             throw ESQLNaoPermitido(QStringLiteral("Somente consultas (SELECT) podem ser executadas."));
         if (!query.exec())
             throw ErroDoBanco(query.lastError(), sql, db);

@@ -4,6 +4,7 @@
 #include "BancoSQL.h"
 #include "CatalogoBanco.h"
 #include "Dialeto.h"
+#include "DialetoInterno.h"
 #include "Dialogos.h"
 #include "Excecoes.h"
 #include "FuncoesMatematicas.h"
@@ -297,14 +298,14 @@ TVersaoModulo PegaVersaoModulo(const QString &AModulo, bool AUsaUVEVersoes)
 
 QString AjustaFiltroCampo(const QString &texto)
 {
-    if (TDialeto::DaConexao(AliasPadrao).Postgres())
+    if (TServidorDoDialeto::Postgres(TDialeto::DaConexao(AliasPadrao)))
         return QStringLiteral("lower(unaccent(") + texto + QStringLiteral("))");
     return texto;
 }
 
 QString AjustaFiltroTexto(const QString &texto)
 {
-    if (TDialeto::DaConexao(AliasPadrao).Postgres())
+    if (TServidorDoDialeto::Postgres(TDialeto::DaConexao(AliasPadrao)))
         return NoAccentsANSI(texto).toLower();
     return texto;
 }

@@ -4,6 +4,7 @@
 #include "BancoSQL.h"
 #include "CatalogoBanco.h"
 #include "Dialeto.h"
+#include "DialetoInterno.h"
 #include "Excecoes.h"
 #include "FuncoesDB.h"
 #include "Info.h"
@@ -81,7 +82,7 @@ QString IpSemPorta(const QString &endereco)
 
 QString IpDoCliente()
 {
-    const QString sql = sessoes_Dialeto().Postgres()
+    const QString sql = TServidorDoDialeto::Postgres(sessoes_Dialeto())
         ? QStringLiteral("select cast(host(inet_client_addr()) as varchar(64))")
         : QStringLiteral("select RDB$GET_CONTEXT('SYSTEM', 'CLIENT_ADDRESS') from RDB$DATABASE");
     TConsulta consulta(AliasPadrao);
@@ -238,7 +239,7 @@ void TSessoes::cleanup()
     // MON$ATTACHMENTS. Where the server refuses that query the age of the
     // last sign of life decides, and then its own failure reaches the
     // caller; when the age is the only rule, its failure is ignored.
-    if (FB21 || sessoes_Dialeto().Postgres()) {
+    if (FB21 || TServidorDoDialeto::Postgres(sessoes_Dialeto())) {
         try {
             MarcarQuedasSemConexao();
             return;

@@ -2,6 +2,7 @@
 
 #include "Banco.h"
 #include "Dialeto.h"
+#include "DialetoInterno.h"
 #include "Excecoes.h"
 
 #include <QByteArray>
@@ -91,7 +92,7 @@ void TravarNome(const QString &conexao, const QString &nome)
 {
     if (!TransacaoAberta(conexao))
         throw EKoltErro(QStringLiteral("A trava \"%1\" só pode ser obtida dentro de uma transação.").arg(nome));
-    if (TDialeto::DaConexao(conexao).Postgres())
+    if (TServidorDoDialeto::Postgres(TDialeto::DaConexao(conexao)))
         trava_Postgres(conexao, nome);
     else
         trava_Firebird(conexao, nome);

@@ -90,14 +90,14 @@ QString dic_OrdemSemPrefixos(QString ordem)
     return ordem;
 }
 
-// The join of a coded field to its external table. Firebird compares a
-// text key with a number by converting; PostgreSQL refuses, so there the
-// number side is read as text when the two columns differ in kind.
+// The join of a coded field to its external table. Where the server
+// refuses to compare a text key with a number, the number side is read as
+// text when the two columns differ in kind.
 QString dic_Juncao(const QString &externa, const QString &expressaoChave, const QString &chave,
                    const QString &tabela, const QString &campo)
 {
     QString juncao = expressaoChave + QStringLiteral(" = A.") + campo;
-    if (!TDialeto::DaConexao(AliasPadrao).Postgres())
+    if (TDialeto::DaConexao(AliasPadrao).ComparaTextoComNumero())
         return juncao;
     QString tipoChave, tipoCampo;
     getFieldType(AliasPadrao, externa, chave, tipoChave);

@@ -258,7 +258,7 @@ TMunicipioCliente MunicipioCliente(const QString &conexao)
 QList<QPair<QString, QString>> ColunasForaDaColacaoCEP(const QString &conexao)
 {
     QList<QPair<QString, QString>> colunas;
-    if (!TDialeto::DaConexao(conexao).Firebird())
+    if (!TDialeto::DaConexao(conexao).ColacaoPorColuna())
         return colunas;
     TConsulta consulta(conexao);
     consulta.Preparar(QStringLiteral(

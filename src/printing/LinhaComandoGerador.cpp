@@ -14,8 +14,8 @@
 
 namespace {
 
-const QString lcg_Firebird = QStringLiteral("FIREBIRD");
-const QString lcg_Postgres = QStringLiteral("POSTGRESQL");
+// The servers value 13 may name, as a person reads them (TDialeto::NomeDoServidor).
+const QStringList lcg_NomesServidores = {QStringLiteral("Firebird"), QStringLiteral("PostgreSQL")};
 const QString lcg_MensagemInvalida = QStringLiteral("Chamada do gerador de relatórios inválida.");
 // The command line: values 1, 3, 4 to 7 and 9 to 13.
 constexpr int lcg_QuantidadeArgumentos = 11;
@@ -42,6 +42,15 @@ qint64 lcg_Inteiro(const QString &texto)
     return valor;
 }
 
+// Value 13 as the call holds it: the server's name, refusing any other.
+QString lcg_NomeServidor(const QString &valor)
+{
+    for (const QString &nome : lcg_NomesServidores)
+        if (valor == nome.toUpper())
+            return nome;
+    throw EChamadaGeradorInvalida(lcg_MensagemInvalida);
+}
+
 } // namespace
 
 QString EntreAspasGerador(const QString &valor)
@@ -62,7 +71,7 @@ QStringList ValoresArgumentosGerador(const TChamadaGerador &chamada)
             chamada.AnoCompetencia,
             QString::number(GeradorValor11),
             QString::number(chamada.IdRelatorio > 0 ? chamada.IdRelatorio : 0),
-            chamada.Postgres ? lcg_Postgres : lcg_Firebird};
+            chamada.NomeServidor.toUpper()};
 }
 
 QString TextoArgumentosGerador(const TChamadaGerador &chamada)
@@ -110,7 +119,7 @@ TChamadaGerador LerChamadaGerador(const QStringList &argumentos, const QByteArra
     chamada.Gerencia = argumentos.at(6) == QLatin1String("1");
     chamada.AnoCompetencia = argumentos.at(7);
     chamada.IdRelatorio = int(lcg_Inteiro(argumentos.at(9)));
-    chamada.Postgres = argumentos.at(10) == lcg_Postgres;
+    chamada.NomeServidor = lcg_NomeServidor(argumentos.at(10));
     // The values are rebuilt from what was read; any argument that does
     // not read back as it was written changes the text and fails the check.
     if (ArgumentosProcessoGerador(chamada) != argumentos)
@@ -154,14 +163,9 @@ TChamadaGerador ChamadaGeradorPrograma(qint64 handleHost, bool gerencia, int idR
     const QSqlDatabase conexao = QSqlDatabase::database(AliasPadrao, false);
     TChamadaGerador chamada;
     chamada.HandleHost = handleHost;
-    chamada.Postgres = TDialeto::DaConexao(conexao).Postgres();
-    if (chamada.Postgres) {
-        // The connection's port, or the configured one when the driver was
-        // left on its default.
-        const QString porta = conexao.port() > 0 ? QString::number(conexao.port()) : BancoSQL.Porta;
-        chamada.Servidor = ServidorPostgres(conexao.hostName(), porta, BancoSQL.Porta);
-        chamada.Banco = conexao.databaseName();
-    } else {
+    const TDialeto dialeto = TDialeto::DaConexao(conexao);
+    chamada.NomeServidor = dialeto.NomeDoServidor();
+    if (dialeto.ServidorNoNomeDoBanco()) {
         // The connection's database text as the suite writes it.
         QString database = conexao.databaseName();
         if (!conexao.hostName().isEmpty()) {
@@ -169,6 +173,12 @@ TChamadaGerador ChamadaGeradorPrograma(qint64 handleHost, bool gerencia, int idR
             database = conexao.hostName() + porta + QLatin1Char(':') + database;
         }
         ServidorEBancoFirebird(database, chamada.Servidor, chamada.Banco);
+    } else {
+        // The connection's port, or the configured one when the driver was
+        // left on its default.
+        const QString porta = conexao.port() > 0 ? QString::number(conexao.port()) : BancoSQL.Porta;
+        chamada.Servidor = ServidorPostgres(conexao.hostName(), porta, BancoSQL.Porta);
+        chamada.Banco = conexao.databaseName();
     }
     chamada.Modulo = Info.Modulo;
     chamada.Versao = Info.VersaoExe;

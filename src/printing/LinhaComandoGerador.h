@@ -48,7 +48,7 @@ struct TChamadaGerador
     bool Gerencia = false;       // 9
     QString AnoCompetencia;      // 10
     int IdRelatorio = 0;         // 12 (0 or less: none)
-    bool Postgres = false;       // 13
+    QString NomeServidor = QStringLiteral("Firebird");   // 13: "Firebird" or "PostgreSQL", in upper case
 };
 
 inline const QString GeradorEmbarcado = QStringLiteral("EMBARCADO");

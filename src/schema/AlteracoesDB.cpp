@@ -5,6 +5,7 @@
 #include "BancoSQL.h"
 #include "DM_Geral.h"
 #include "Dialeto.h"
+#include "DialetoInterno.h"
 #include "Dialogos.h"
 #include "FuncoesDB.h"
 #include "FuncoesDatas.h"
@@ -66,7 +67,7 @@ void GravarVersaoBanco(const QString &Modulo, int Versao, int SubVersao)
     modulos.Executar();
 
     // The suite's PostgreSQL gen_id takes the sequence's name as text.
-    const QString sequencia = TDialeto::DaConexao(AliasPadrao).Postgres()
+    const QString sequencia = TServidorDoDialeto::Postgres(TDialeto::DaConexao(AliasPadrao))
                                   ? QStringLiteral("'UVE_VERSOES_HISTORICO_G01'")
                                   : QStringLiteral("UVE_VERSOES_HISTORICO_G01");
     TConsulta historico(AliasPadrao);

@@ -8,6 +8,7 @@
 #include "CopiaAtualizacao.h"
 #include "DM_Geral.h"
 #include "Dialeto.h"
+#include "DialetoInterno.h"
 #include "Dialogos.h"
 #include "Excecoes.h"
 #include "IndicesDesempenho.h"
@@ -48,7 +49,7 @@ public:
         }
         MarcarSessaoNova(conexao);
         try {
-            if (TDialeto::DaConexao(conexao).Postgres())
+            if (TServidorDoDialeto::Postgres(TDialeto::DaConexao(conexao)))
                 TConsulta(conexao).ExecutarDireto(QStringLiteral("select pg_advisory_lock(728501)"));
             else
                 TravarFirebird(conexao);

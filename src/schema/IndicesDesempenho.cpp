@@ -3,6 +3,7 @@
 #include "Banco.h"
 #include "CatalogoBanco.h"
 #include "Dialeto.h"
+#include "DialetoInterno.h"
 #include "Excecoes.h"
 
 #include <QSqlDatabase>
@@ -50,7 +51,7 @@ const QVector<TIndiceDesempenho> &IndicesDesempenho()
 
 void CriarIndicesDesempenho(const QString &conexao)
 {
-    const bool postgres = TDialeto::DaConexao(conexao).Postgres();
+    const bool postgres = TServidorDoDialeto::Postgres(TDialeto::DaConexao(conexao));
     const QSqlDatabase banco = QSqlDatabase::database(conexao, false);
     for (const TIndiceDesempenho &indice : IndicesDesempenho()) {
         if (ExisteIndice(conexao, indice.Nome) || !ExisteTabela(conexao, indice.Tabela))

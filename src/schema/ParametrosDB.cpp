@@ -4,6 +4,7 @@
 #include "BaseSchema.h"
 #include "CatalogoBanco.h"
 #include "Dialeto.h"
+#include "DialetoInterno.h"
 #include "Excecoes.h"
 
 #include <QRegularExpression>
@@ -28,7 +29,7 @@ class TScriptParametros
 {
 public:
     explicit TScriptParametros(const TDialeto &dialeto)
-        : FComandos(TBaseSchema::Comandos(dialeto.Servidor()))
+        : FComandos(TBaseSchema::Comandos(TServidorDoDialeto::Servidor(dialeto)))
     {
     }
 

@@ -5,6 +5,7 @@
 #include "Banco.h"
 #include "BancoSQL.h"
 #include "Dialeto.h"
+#include "DialetoInterno.h"
 #include "Dialogos.h"
 
 namespace {
@@ -115,6 +116,6 @@ void TransacaoPasso(const std::function<void()> &Corpo)
 void ExecutarPasso(const QString &firebird, const QString &postgres)
 {
     const QSqlDatabase conexao = QSqlDatabase::database(AliasPadrao, false);
-    const bool formaPostgres = !postgres.isEmpty() && TDialeto::DaConexao(conexao).Postgres();
+    const bool formaPostgres = !postgres.isEmpty() && TServidorDoDialeto::Postgres(TDialeto::DaConexao(conexao));
     ExecutarTexto(conexao, formaPostgres ? postgres : firebird);
 }

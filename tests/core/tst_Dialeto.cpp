@@ -214,8 +214,8 @@ protected:
 
 TEST_P(DialetoServidor, DialetoDeCadaConexaoENaoDoServidorPrincipal)
 {
-    EXPECT_EQ(Dialeto().Postgres(), Postgres());
-    EXPECT_EQ(TDialeto::DaConexao(Banco().Conexao()).Servidor(), Dialeto().Servidor());
+    EXPECT_EQ(Dialeto().NomeDoServidor(), Postgres() ? QStringLiteral("PostgreSQL") : QStringLiteral("Firebird"));
+    EXPECT_EQ(TDialeto::DaConexao(Banco().Conexao()).NomeDoServidor(), Dialeto().NomeDoServidor());
 
     // A second connection to the other server, while the program's record
     // still names this test's server: its statements take its own dialect.
@@ -227,7 +227,7 @@ TEST_P(DialetoServidor, DialetoDeCadaConexaoENaoDoServidorPrincipal)
     TBancoTeste outroBanco(outro, nomeOutra);
     ConfigurarVariaveisBancoSQL(DriverDoAlias(Banco().Conexao()));
     const TDialeto dialetoOutro = TDialeto::DaConexao(nomeOutra);
-    EXPECT_NE(dialetoOutro.Servidor(), Dialeto().Servidor());
+    EXPECT_NE(dialetoOutro.NomeDoServidor(), Dialeto().NomeDoServidor());
     TConsulta consulta(nomeOutra);
     consulta.Preparar(dialetoOutro.SelectSemTabela(QStringLiteral("1")) + QStringLiteral(" $$rows(1)$$"));
     consulta.Executar();

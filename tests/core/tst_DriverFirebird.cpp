@@ -69,7 +69,7 @@ protected:
 TEST_F(DriverFirebird, EstaRegistradoEAbreAsConexoesDoPrograma)
 {
     EXPECT_EQ(Conexao().driverName(), QLatin1String(NomeDriverFirebird));
-    EXPECT_TRUE(TDialeto::DaConexao(Conexao()).Firebird());
+    EXPECT_EQ(TDialeto::DaConexao(Conexao()).NomeDoServidor(), QStringLiteral("Firebird"));
 }
 
 // A null goes as a null even where the server describes the parameter as

@@ -264,7 +264,7 @@ TEST_P(SeletorEndereco, IdDoCEPNumaConexaoPropria)
 TEST_P(SeletorEndereco, ColacaoDasColunasDoCEP)
 {
     EXPECT_TRUE(ColunasForaDaColacaoCEP(AliasPadrao).isEmpty());
-    if (!TDialeto::DaConexao(AliasPadrao).Firebird())
+    if (!TDialeto::DaConexao(AliasPadrao).ColacaoPorColuna())
         return;
     TornarL002Simples();
     const QList<QPair<QString, QString>> esperado{{QStringLiteral("DRYX_LOGRA"), QStringLiteral("L002")}};

@@ -25,7 +25,7 @@ TChamadaGerador lcgt_Chamada()
     chamada.Gerencia = false;
     chamada.AnoCompetencia = QStringLiteral("2024");
     chamada.IdRelatorio = 0;
-    chamada.Postgres = true;
+    chamada.NomeServidor = QStringLiteral("PostgreSQL");
     return chamada;
 }
 
@@ -52,7 +52,7 @@ TEST(LinhaComandoGerador, TextoEArgumentos)
     TChamadaGerador outra = chamada;
     outra.Gerencia = true;
     outra.IdRelatorio = 12;
-    outra.Postgres = false;
+    outra.NomeServidor = QStringLiteral("Firebird");
     EXPECT_TRUE(TextoArgumentosGerador(outra).endsWith(QStringLiteral("\"1\" \"2024\" \"3\" \"12\" \"FIREBIRD\"")));
     outra.IdRelatorio = -5;
     EXPECT_TRUE(TextoArgumentosGerador(outra).endsWith(QStringLiteral("\"3\" \"0\" \"FIREBIRD\"")));
@@ -182,7 +182,7 @@ TEST_P(LinhaComandoGeradorBanco, ValoresDaConexao)
     EXPECT_EQ(chamada.Modulo, QStringLiteral("KOLT"));
     EXPECT_EQ(chamada.Versao, QStringLiteral("9.0.182"));
     EXPECT_EQ(chamada.HandleHost, 4242);
-    EXPECT_EQ(chamada.Postgres, Postgres());
+    EXPECT_EQ(chamada.NomeServidor, Postgres() ? QStringLiteral("PostgreSQL") : QStringLiteral("Firebird"));
     const QStringList valores = ValoresArgumentosGerador(chamada);
     EXPECT_EQ(valores.last(), Postgres() ? QStringLiteral("POSTGRESQL") : QStringLiteral("FIREBIRD"));
     if (Postgres()) {

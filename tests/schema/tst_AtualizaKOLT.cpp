@@ -413,9 +413,9 @@ TEST_P(AtualizaKOLT, BancoEm999AvisaAtualizaEEncerra)
 
 // The schema objects of a database, each as one comparable line, in the
 // names and terms both servers share.
-QStringList atualizaKOLT_Catalogo(const QString &conexao)
+QStringList atualizaKOLT_Catalogo(const QString &conexao, TServidorTeste servidor)
 {
-    const bool postgres = TDialeto::DaConexao(conexao).Postgres();
+    const bool postgres = servidor == TServidorTeste::Postgres;
     QStringList linhas;
     const auto ler = [&](const char *tipo, const QString &sql) {
         TConsulta consulta(conexao);
@@ -515,7 +515,7 @@ QStringList atualizaKOLT_CatalogoAposCadeia(TServidorTeste servidor)
         CreateHistTable();
     const TConstrucaoBancoNovo construcao;
     Atualiza_KOLT(9, 182);
-    return atualizaKOLT_Catalogo(AliasPadrao);
+    return atualizaKOLT_Catalogo(AliasPadrao, servidor);
 }
 
 // After the chain both servers hold the same tables, columns, indexes,

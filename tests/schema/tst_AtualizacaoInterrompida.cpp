@@ -50,10 +50,10 @@ void interrompida_Ler(QStringList &linhas, const char *tipo, const QString &sql)
 // The schema of the database on AliasPadrao: columns and whether they take
 // nulls, indexes, keys (foreign keys with their delete rule), triggers,
 // sequences, views and procedures, and the rows of every table.
-QStringList interrompida_Catalogo()
+QStringList interrompida_Catalogo(TServidorTeste servidor)
 {
     QStringList linhas;
-    if (TDialeto::DaConexao(AliasPadrao).Postgres()) {
+    if (servidor == TServidorTeste::Postgres) {
         interrompida_Ler(linhas, "coluna",
                          QStringLiteral("select table_name, column_name, is_nullable from information_schema.columns "
                                         "where table_schema = current_schema()"));
@@ -163,7 +163,7 @@ TEST_P(AtualizacaoInterrompida, CortadaEmCadaPontoTerminaComoAEstradaInteira)
     QStringList inteira;
     {
         const TBancoTeste banco(GetParam(), AliasPadrao, TModeloBanco::Programa);
-        inteira = interrompida_Catalogo();
+        inteira = interrompida_Catalogo(GetParam());
     }
 
     const TBancoTeste banco(GetParam(), AliasPadrao, TModeloBanco::Base);
@@ -195,7 +195,7 @@ TEST_P(AtualizacaoInterrompida, CortadaEmCadaPontoTerminaComoAEstradaInteira)
     EXPECT_GT(cortes, 200);
     for (const char *ponto : {"KOLT 9.120 #1", "KOLT 9.120 #12", "KOLT 9.150 #3", "KOLT 9.137 #2", "ZEQO 9.42 #1"})
         EXPECT_TRUE(alcancados.contains(QString::fromLatin1(ponto))) << ponto;
-    const QStringList cortada = interrompida_Catalogo();
+    const QStringList cortada = interrompida_Catalogo(GetParam());
     EXPECT_EQ(interrompida_Faltam(inteira, cortada), QStringList());
     EXPECT_EQ(interrompida_Faltam(cortada, inteira), QStringList());
 }

@@ -42,7 +42,7 @@ QWidget *ger_CriarJanela(const TChamadaGerador &chamada)
     const QString servidor = chamada.Servidor.isEmpty() ? QStringLiteral("(local)") : chamada.Servidor;
     layout->addWidget(new QLabel(QStringLiteral("Banco de dados: %1 em %2 (%3)")
                                      .arg(chamada.Banco, servidor,
-                                          chamada.Postgres ? QStringLiteral("PostgreSQL") : QStringLiteral("Firebird")),
+                                          chamada.NomeServidor),
                                  janela));
     layout->addWidget(new QLabel(QStringLiteral("Módulo: %1, versão %2, competência %3")
                                      .arg(chamada.Modulo, chamada.Versao, chamada.AnoCompetencia),

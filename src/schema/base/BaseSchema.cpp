@@ -2,6 +2,7 @@
 
 #include "Banco.h"
 #include "Dialeto.h"
+#include "DialetoInterno.h"
 #include "Excecoes.h"
 #include "ListasReferencia.h"
 #include "ScriptSQL.h"
@@ -72,7 +73,7 @@ QByteArray TBaseSchema::Impressao(TServidor servidor)
 void TBaseSchema::Criar(const QSqlDatabase &conexao)
 {
     const TDialeto dialeto = TDialeto::DaConexao(conexao);
-    const QStringList comandos = Comandos(dialeto.Servidor());
+    const QStringList comandos = Comandos(TServidorDoDialeto::Servidor(dialeto));
     QSqlDatabase db = conexao;
     bool emTransacao = false;
     try {

@@ -3,6 +3,7 @@
 #include "Banco.h"
 #include "CatalogoBanco.h"
 #include "Dialeto.h"
+#include "DialetoInterno.h"
 
 #include <QSqlDatabase>
 
@@ -31,7 +32,7 @@ void passosKOLT_Ignorada(const char *rotina, const QString &objeto)
 
 bool PostgresKOLT()
 {
-    return TDialeto::DaConexao(passosKOLT_Conexao()).Postgres();
+    return TServidorDoDialeto::Postgres(TDialeto::DaConexao(passosKOLT_Conexao()));
 }
 
 void ComandoKOLT(const QString &sql, const QVariantMap &valores)

@@ -4,6 +4,7 @@
 #include "BancoSQL.h"
 #include "CatalogoBanco.h"
 #include "Dialeto.h"
+#include "DialetoInterno.h"
 #include "Dialogos.h"
 #include "Excecoes.h"
 #include "ScriptSQL.h"
@@ -57,7 +58,7 @@ bool procedimentos_Instalar(const QString &objeto)
 
 bool procedimentos_Postgres()
 {
-    return TDialeto::DaConexao(AliasPadrao).Postgres();
+    return TServidorDoDialeto::Postgres(TDialeto::DaConexao(AliasPadrao));
 }
 
 // What the document-code procedures read of the emitted documents and
@@ -100,9 +101,9 @@ void procedimentos_PrepararDocumentosEmitidos()
 QString procedimentos_FiltroPessoa()
 {
     const TDialeto dialeto = TDialeto::DaConexao(AliasPadrao);
-    const QString chave = dialeto.Postgres() ? QStringLiteral("chave") : QStringLiteral(":CHAVE");
-    const QString modulo = dialeto.Postgres() ? QStringLiteral("modulo") : QStringLiteral(":MODULO");
-    const QString pessoa = dialeto.Postgres() ? QStringLiteral("CAST(NULLIF(TRIM(chave), '') AS INTEGER)")
+    const QString chave = TServidorDoDialeto::Postgres(dialeto) ? QStringLiteral("chave") : QStringLiteral(":CHAVE");
+    const QString modulo = TServidorDoDialeto::Postgres(dialeto) ? QStringLiteral("modulo") : QStringLiteral(":MODULO");
+    const QString pessoa = TServidorDoDialeto::Postgres(dialeto) ? QStringLiteral("CAST(NULLIF(TRIM(chave), '') AS INTEGER)")
                                               : QStringLiteral("TRIM(:CHAVE)");
     if (ExisteCampo(AliasPadrao, QStringLiteral("WEXL_MULTAS"), QStringLiteral("ID_PESSOA"))) {
         return QStringLiteral("WHERE (P.ID_PESSOA = CASE WHEN (%1 = 'WEXL') THEN (SELECT GM.ID_PESSOA "

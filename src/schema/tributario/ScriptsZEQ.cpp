@@ -2,6 +2,7 @@
 
 #include "Banco.h"
 #include "Dialeto.h"
+#include "DialetoInterno.h"
 #include "Excecoes.h"
 #include "ScriptSQL.h"
 
@@ -20,7 +21,7 @@ static void scriptszeq_InicializarRecursos()
 QString ScriptsZEQ::Script(const QSqlDatabase &conexao, const QString &objeto)
 {
     scriptszeq_InicializarRecursos();
-    const QString pasta = TDialeto::DaConexao(conexao).Postgres() ? QStringLiteral("postgres")
+    const QString pasta = TServidorDoDialeto::Postgres(TDialeto::DaConexao(conexao)) ? QStringLiteral("postgres")
                                                                    : QStringLiteral("firebird");
     QFile arquivo(QStringLiteral(":/schema/objetos/%1/%2.sql").arg(pasta, objeto));
     if (!arquivo.open(QIODevice::ReadOnly))

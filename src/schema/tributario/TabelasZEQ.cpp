@@ -4,6 +4,7 @@
 #include "BancoSQL.h"
 #include "CatalogoBanco.h"
 #include "Dialeto.h"
+#include "DialetoInterno.h"
 #include "PassosAlteracao.h"
 #include "ProcedimentosZEQ.h"
 #include "ScriptsZEQ.h"
@@ -16,7 +17,7 @@ namespace {
 
 bool tabelaszeq_Postgres()
 {
-    return TDialeto::DaConexao(AliasPadrao).Postgres();
+    return TServidorDoDialeto::Postgres(TDialeto::DaConexao(AliasPadrao));
 }
 
 // One statement in a committed transaction of its own.

@@ -1,6 +1,7 @@
 #include "AboutBox.h"
 
 #include "BancoSQL.h"
+#include "Dialeto.h"
 #include "Info.h"
 #include "NovidadesVersao.h"
 
@@ -58,7 +59,7 @@ void TAboutBox::ShowAboutBox(QWidget *pai)
     TAboutBox caixa(pai);
     // The database the program works on, for whoever the clerk calls for help.
     const QString banco = QStringLiteral("\n\nBanco de dados: ")
-                          + (BancoSQL.Postgres ? QStringLiteral("PostgreSQL") : QStringLiteral("Firebird"))
+                          + TDialeto::DaConexao(AliasPadrao).NomeDoServidor()
                           + QStringLiteral(" (") + BancoSQL.Alias + QStringLiteral(")");
     caixa.FTexto->setText(TextoSobre(Info.VersaoExe, LerVersaoBanco(Info.Modulo)) + banco);
     caixa.FTitulo->setText(QStringLiteral("Tessaly"));
