@@ -594,11 +594,9 @@ void TF_ProcFormulas::Terminar(qint64 milissegundos)
 {
     if (!Log.isEmpty()) {
         mmErros->setPlainText(TextoLog(Log));
-        try {
+        ExecutarAcao(nullptr, [&] {
             GravarLog(Info.Caminho, Info.Modulo, NomeFormulaAtual(), Log);
-        } catch (const EKoltErro &erro) {
-            Dialogos().Mensagem(TituloAtencao, erro.Mensagem(), IDialogos::TIcone::Erro);
-        }
+        }, TituloAtencao);
     }
     Dialogos().Mensagem(TituloAtencao, MensagemFinal(Passos, milissegundos, Log.size()), IDialogos::TIcone::Aviso);
 }

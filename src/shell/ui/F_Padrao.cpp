@@ -395,11 +395,9 @@ void TF_Padrao::AuditarSaida()
 {
     const QString texto = QStringLiteral("Formulário: ") + AuditStr + QStringLiteral(" || Saída do Formulário ")
                           + AuditStr;
-    try {
+    ExecutarAcao(this, [&] {
         AuditarNoPrograma(texto);
-    } catch (const EKoltErro &erro) {
-        Dialogos().Mensagem(windowTitle(), erro.Mensagem(), IDialogos::TIcone::Erro);
-    }
+    });
 }
 
 void TF_Padrao::DoClose(TCloseAction &acao)
