@@ -1,5 +1,6 @@
 #include "F_Cad_User.h"
 
+#include "AcaoJanela.h"
 #include "AssociaPessoa.h"
 #include "Banco.h"
 #include "BancoSQL.h"
@@ -298,7 +299,7 @@ void TF_Cad_User::edtChapaPropertiesButtonClick()
     const int digitada = ChapaDigitada();
     if (digitada != -1)
         aspChapa->SetCodigo(digitada);
-    try {
+    ExecutarAcao(this, [&] {
         aspChapa->Executar();
         const int escolhida = aspChapa->Codigo();
         if (escolhida == -1 || escolhida == ChapaAntiga)
@@ -307,9 +308,7 @@ void TF_Cad_User::edtChapaPropertiesButtonClick()
         ChapaAntiga = escolhida;
         edtNomeCompleto->setText(aspChapa->Nome());
         edtDocumento->setText(FFactory.GetRHDocumento(escolhida).left(caduser_TamanhoDocumento));
-    } catch (const EKoltErro &erro) {
-        Dialogos().Mensagem(windowTitle(), erro.Mensagem(), IDialogos::TIcone::Erro);
-    }
+    });
 }
 
 bool TF_Cad_User::eventFilter(QObject *objeto, QEvent *evento)

@@ -1,5 +1,6 @@
 #include "F_PesquisaUsuario.h"
 
+#include "AcaoJanela.h"
 #include "ConjuntoDados.h"
 #include "Dialogos.h"
 #include "Excecoes.h"
@@ -130,12 +131,10 @@ bool TF_PesquisaUsuario::eventFilter(QObject *objeto, QEvent *evento)
 
 void TF_PesquisaUsuario::btnPesquisarClick()
 {
-    try {
+    ExecutarAcao(nullptr, [&] {
         AbrirPesquisaUsuarios(*UsuariosQuery, edtPesquisar->text());
         PrimeiraLinha();
-    } catch (const EKoltErro &erro) {
-        Dialogos().Mensagem(pesq_Titulo, erro.Mensagem(), IDialogos::TIcone::Erro);
-    }
+    }, pesq_Titulo);
 }
 
 void TF_PesquisaUsuario::PrimeiraLinha()

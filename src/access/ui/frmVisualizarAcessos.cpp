@@ -1,5 +1,6 @@
 #include "frmVisualizarAcessos.h"
 
+#include "AcaoJanela.h"
 #include "GradeKolt.h"
 #include "ImagensPadrao.h"
 #include "ImprimirGrade.h"
@@ -116,11 +117,9 @@ void TfrmVisualizarAcessos::Filtro()
 // A failure to read the list is shown; the window stays.
 void TfrmVisualizarAcessos::FiltrarComAviso()
 {
-    try {
+    ExecutarAcao(this, [&] {
         Filtro();
-    } catch (const EKoltErro &erro) {
-        Dialogos().Mensagem(windowTitle(), erro.Mensagem(), IDialogos::TIcone::Erro);
-    }
+    });
 }
 
 void TfrmVisualizarAcessos::FormShow()

@@ -1,5 +1,6 @@
 #include "F_Imprime_Dic.h"
 
+#include "AcaoJanela.h"
 #include "Dialogos.h"
 #include "Excecoes.h"
 #include "ImagensPadrao.h"
@@ -142,12 +143,9 @@ void TF_Imprime_Dic::MontarJanela()
     connect(btnConfigurar, &QPushButton::clicked, this, &TF_Imprime_Dic::btnConfigurarClick);
     connect(btnCancelar, &QPushButton::clicked, this, &QDialog::reject);
     connect(btnImprimir, &QPushButton::clicked, this, [this] {
-        try {
+        ExecutarAcao(nullptr, [&] {
             btnImprimirClick();
-        } catch (const EAbortado &) {
-        } catch (const EKoltErro &erro) {
-            Dialogos().Mensagem(QStringLiteral("Imprimir"), erro.Mensagem(), IDialogos::TIcone::Erro);
-        }
+        }, QStringLiteral("Imprimir"));
     });
 }
 

@@ -1,5 +1,6 @@
 #include "F_Macro.h"
 
+#include "AcaoJanela.h"
 #include "ConfAcessos.h"
 #include "ConjuntoDados.h"
 #include "DicionarioDados.h"
@@ -261,18 +262,18 @@ void TF_Macro::LigarBotoes()
     connect(pcPaginas, &QTabWidget::currentChanged, this, [this](int pagina) { PaginaMudou(pagina); });
 }
 
-// The window's one error boundary: refusals with their own caption, other
-// failures with the program's text.
+// A refused macro shows as a warning under the caption it carries; every
+// other failure goes through the program's error boundary.
 void TF_Macro::Proteger(const std::function<void()> &acao)
 {
-    try {
-        acao();
-    } catch (const EMacroInvalida &erro) {
-        Dialogos().Mensagem(erro.Titulo(), erro.Mensagem(), IDialogos::TIcone::Aviso);
-    } catch (const EAbortado &) {
-    } catch (const EKoltErro &erro) {
-        Dialogos().Mensagem(QStringLiteral("Atenção!"), erro.Mensagem(), IDialogos::TIcone::Erro);
-    }
+    const auto recusaComLegenda = [&acao] {
+        try {
+            acao();
+        } catch (const EMacroInvalida &erro) {
+            Dialogos().Mensagem(erro.Titulo(), erro.Mensagem(), IDialogos::TIcone::Aviso);
+        }
+    };
+    ExecutarAcao(this, recusaComLegenda, QStringLiteral("Atenção!"));
 }
 
 QString TF_Macro::Legenda() const

@@ -1,5 +1,6 @@
 #include "F_MemVisualizador.h"
 
+#include "AcaoJanela.h"
 #include "Auditoria.h"
 #include "ConjuntoDados.h"
 #include "Dialogos.h"
@@ -114,11 +115,9 @@ void TF_MemVisualizador::MontarJanela()
     botoes->addWidget(btnFechar);
     layout->addLayout(botoes);
     connect(btnImprimir, &QPushButton::clicked, this, [this] {
-        try {
+        ExecutarAcao(nullptr, [&] {
             btnImprimirClick();
-        } catch (const EKoltErro &erro) {
-            Dialogos().Mensagem(QStringLiteral("Imprimir"), erro.Mensagem(), IDialogos::TIcone::Erro);
-        }
+        }, QStringLiteral("Imprimir"));
     });
     connect(btnFechar, &QPushButton::clicked, this, &QDialog::accept);
 

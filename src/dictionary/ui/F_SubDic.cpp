@@ -1,5 +1,6 @@
 #include "F_SubDic.h"
 
+#include "AcaoJanela.h"
 #include "Banco.h"
 #include "ConjuntoDados.h"
 #include "Dialogos.h"
@@ -375,12 +376,9 @@ void TF_SubDic::RegistroMudou()
 // failure is shown here.
 void TF_SubDic::Executar(const std::function<void()> &acao)
 {
-    try {
+    ExecutarAcao(this, [&] {
         acao();
-    } catch (const EAbortado &) {
-    } catch (const EKoltErro &erro) {
-        Dialogos().Mensagem(windowTitle(), erro.Mensagem(), IDialogos::TIcone::Erro);
-    }
+    });
 }
 
 void TF_SubDic::BT_IncluirClick()

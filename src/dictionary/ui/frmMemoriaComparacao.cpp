@@ -1,5 +1,6 @@
 #include "frmMemoriaComparacao.h"
 
+#include "AcaoJanela.h"
 #include "Dialogos.h"
 #include "Excecoes.h"
 #include "ImagensPadrao.h"
@@ -156,11 +157,9 @@ void TfrmMemoriaComparacao::MontarJanela()
             &TfrmMemoriaComparacao::MostrarValores);
     connect(btnFechar, &QPushButton::clicked, this, &QDialog::accept);
     connect(btnImprimir, &QPushButton::clicked, this, [this] {
-        try {
+        ExecutarAcao(nullptr, [&] {
             PrintCxGrid(*tvLista, QStringLiteral("Memória de Alterações do Registro Corrente"), QString(), true, 0, 0);
-        } catch (const EKoltErro &erro) {
-            Dialogos().Mensagem(QStringLiteral("Imprimir"), erro.Mensagem(), IDialogos::TIcone::Erro);
-        }
+        }, QStringLiteral("Imprimir"));
     });
     resize(900, 600);
 }

@@ -1,5 +1,6 @@
 #include "F_Formula_Calculo.h"
 
+#include "AcaoJanela.h"
 #include "Acessos.h"
 #include "ArquivoFormula.h"
 #include "ArquivoIni.h"
@@ -359,11 +360,9 @@ void TF_Formula_Calculo::CriarControles()
     connect(btCancelarLinhas, &QPushButton::clicked, this, &TF_Formula_Calculo::btCancelarLinhasClick);
     connect(btAtualizarRegras, &QPushButton::clicked, this, &TF_Formula_Calculo::btAtualizarRegrasClick);
     connect(btExportarLinhas, &QPushButton::clicked, this, [this] {
-        try {
+        ExecutarAcao(nullptr, [&] {
             ExportaGride(*grdLinhas, true, QStringLiteral("XLS"));
-        } catch (const EKoltErro &erro) {
-            Dialogos().Mensagem(formcalc_Titulo, erro.Mensagem(), IDialogos::TIcone::Erro);
-        }
+        }, formcalc_Titulo);
     });
     connect(btPropriedades, &QPushButton::clicked, this, [this] { pgEsquerda->setVisible(!pgEsquerda->isVisible()); });
     connect(grdLinhas, &QWidget::customContextMenuRequested, this, &TF_Formula_Calculo::grdLinhasMenu);
@@ -644,11 +643,9 @@ void TF_Formula_Calculo::btCopiarClick()
     QStringList nomes;
     for (const TCabecalhoFormula &f : std::as_const(FFormulas))
         nomes.append(f.Nome);
-    try {
+    ExecutarAcao(nullptr, [&] {
         FormulasCalculo::Copiar(origem, FormulasCalculo::NomeDaCopia(nomes));
-    } catch (const EKoltErro &erro) {
-        Dialogos().Mensagem(formcalc_Titulo, erro.Mensagem(), IDialogos::TIcone::Erro);
-    }
+    }, formcalc_Titulo);
     AbrirLista(origem);
 }
 

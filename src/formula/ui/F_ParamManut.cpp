@@ -1,5 +1,6 @@
 #include "F_ParamManut.h"
 
+#include "AcaoJanela.h"
 #include "Banco.h"
 #include "BancoSQL.h"
 #include "Dialogos.h"
@@ -434,7 +435,7 @@ QString TF_ParamManut::CheckValParametro(const QString &valor) const
 
 void TF_ParamManut::btnSalvarClick()
 {
-    try {
+    ExecutarAcao(nullptr, [&] {
         const QString valor = ValorDigitado();
         const QString erro = CheckValParametro(valor);
         if (!erro.isEmpty()) {
@@ -471,9 +472,7 @@ void TF_ParamManut::btnSalvarClick()
         if (!ParametroGrava(FLinha.Modulo, FLinha.Parametro, valor, FLinha.Competencia))
             return;
         accept();
-    } catch (const EKoltErro &erro) {
-        Dialogos().Mensagem(pmanut_TituloValidar, erro.Mensagem(), IDialogos::TIcone::Erro);
-    }
+    }, pmanut_TituloValidar);
 }
 
 void TF_ParamManut::btnDetalhesClick()

@@ -1,5 +1,6 @@
 #include "F_Parametros.h"
 
+#include "AcaoJanela.h"
 #include "Auditoria.h"
 #include "Banco.h"
 #include "BancoSQL.h"
@@ -296,15 +297,13 @@ void TF_Parametros::PreencheTags()
 {
     const QSignalBlocker bloqueio(lstTags);
     lstTags->clear();
-    try {
+    ExecutarAcao(nullptr, [&] {
         for (const QString &tag : TListaParametros::TagsDoModulo(Info.Modulo)) {
             auto *item = new QListWidgetItem(tag, lstTags);
             item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
             item->setCheckState(Qt::Unchecked);
         }
-    } catch (const EKoltErro &erro) {
-        Dialogos().Mensagem(fparam_Titulo, erro.Mensagem(), IDialogos::TIcone::Erro);
-    }
+    }, fparam_Titulo);
 }
 
 void TF_Parametros::TrocarPagina(int pagina)
@@ -332,15 +331,13 @@ void TF_Parametros::MostrarMemoria()
                             .arg(linha.Parametro,
                                  linha.Competencia.isEmpty() ? QString()
                                                              : QStringLiteral(" Competência: ") + linha.Competencia.left(4)));
-    try {
+    ExecutarAcao(nullptr, [&] {
         Memoria->Fechar();
         Memoria->DefinirParametro(QStringLiteral("PARAMETRO"), linha.Parametro);
         Memoria->DefinirParametro(QStringLiteral("MODULO"), linha.Modulo);
         Memoria->DefinirParametro(QStringLiteral("COMPETENCIA"), linha.Competencia);
         Memoria->Abrir();
-    } catch (const EKoltErro &erro) {
-        Dialogos().Mensagem(fparam_Titulo, erro.Mensagem(), IDialogos::TIcone::Erro);
-    }
+    }, fparam_Titulo);
 }
 
 bool TF_Parametros::ValidarParametro(const QString &valor)
@@ -374,11 +371,9 @@ void TF_Parametros::btnEditarClick()
     const QString texto = QStringLiteral("Formulário: %1 || Alterou o valor do parâmetro: %2 - %3, de [%4] para [%5] "
                                          "(Cadastro de Parâmetros)")
                               .arg(auditoria, atual.Parametro, atual.Descricao, atual.Conteudo, depois);
-    try {
+    ExecutarAcao(nullptr, [&] {
         AuditarAcessoNoPrograma(GERE_Chave, texto.left(255));
-    } catch (const EKoltErro &erro) {
-        Dialogos().Mensagem(fparam_Titulo, erro.Mensagem(), IDialogos::TIcone::Erro);
-    }
+    }, fparam_Titulo);
 }
 
 void TF_Parametros::btnAdicionarTagClick()

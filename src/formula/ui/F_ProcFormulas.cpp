@@ -1,5 +1,6 @@
 #include "F_ProcFormulas.h"
 
+#include "AcaoJanela.h"
 #include "Acessos.h"
 #include "Auditoria.h"
 #include "ConjuntoDados.h"
@@ -187,10 +188,12 @@ void TF_ProcFormulas::MontarJanela()
 
     connect(cbTipo, &QComboBox::currentIndexChanged, this, [this] {
         MostrarPagina(tsCadastro);
-        Proteger(&TF_ProcFormulas::SetarTabela);
+        ExecutarAcao(this, [this] { SetarTabela(); }, fproc_Titulo);
     });
-    connect(cbFormula, &QComboBox::activated, this, [this] { Proteger(&TF_ProcFormulas::SetarTabela); });
-    connect(cbPonto, &QComboBox::activated, this, [this] { Proteger(&TF_ProcFormulas::SetarTabela); });
+    connect(cbFormula, &QComboBox::activated, this,
+            [this] { ExecutarAcao(this, [this] { SetarTabela(); }, fproc_Titulo); });
+    connect(cbPonto, &QComboBox::activated, this,
+            [this] { ExecutarAcao(this, [this] { SetarTabela(); }, fproc_Titulo); });
     connect(btAnterior, &QPushButton::clicked, this, [this] {
         if (TConjuntoDados *grade = Grade())
             grade->Anterior();
@@ -201,14 +204,18 @@ void TF_ProcFormulas::MontarJanela()
             grade->Proximo();
         Botoes();
     });
-    connect(btRecarregar, &QPushButton::clicked, this, [this] { Proteger(&TF_ProcFormulas::Recarregar); });
-    connect(btFiltrar, &QPushButton::clicked, this, [this] { Proteger(&TF_ProcFormulas::btFiltrarClick); });
-    connect(btProcessar, &QPushButton::clicked, this, [this] { Proteger(&TF_ProcFormulas::btProcessarClick); });
-    connect(btImprimir, &QPushButton::clicked, this, [this] { Proteger(&TF_ProcFormulas::btImprimirClick); });
+    connect(btRecarregar, &QPushButton::clicked, this,
+            [this] { ExecutarAcao(this, [this] { Recarregar(); }, fproc_Titulo); });
+    connect(btFiltrar, &QPushButton::clicked, this,
+            [this] { ExecutarAcao(this, [this] { btFiltrarClick(); }, fproc_Titulo); });
+    connect(btProcessar, &QPushButton::clicked, this,
+            [this] { ExecutarAcao(this, [this] { btProcessarClick(); }, fproc_Titulo); });
+    connect(btImprimir, &QPushButton::clicked, this,
+            [this] { ExecutarAcao(this, [this] { btImprimirClick(); }, fproc_Titulo); });
     connect(btFechar, &QPushButton::clicked, this, &TF_ProcFormulas::FecharJanela);
     connect(pcPaginas, &QTabWidget::currentChanged, this, [this] {
         if (pcPaginas->currentWidget() == tsOcorrencias)
-            Proteger(&TF_ProcFormulas::Recarregar);
+            ExecutarAcao(this, [this] { Recarregar(); }, fproc_Titulo);
     });
 }
 
@@ -253,9 +260,9 @@ QWidget *TF_ProcFormulas::MontarDebug()
     auto *menu = new QMenu(btOpcoes);
     connect(menu->addAction(QStringLiteral("Avaliar")), &QAction::triggered, this, &TF_ProcFormulas::AvaliarClick);
     connect(menu->addAction(QStringLiteral("Imprimir")), &QAction::triggered, this,
-            [this] { Proteger(&TF_ProcFormulas::ImprimirDebug); });
+            [this] { ExecutarAcao(this, [this] { ImprimirDebug(); }, fproc_Titulo); });
     connect(menu->addAction(QStringLiteral("Exportar")), &QAction::triggered, this,
-            [this] { Proteger(&TF_ProcFormulas::ExportarDebug); });
+            [this] { ExecutarAcao(this, [this] { ExportarDebug(); }, fproc_Titulo); });
     btOpcoes->setMenu(menu);
     controles->addWidget(lbIntervalo);
     controles->addWidget(edIntervalo);
@@ -275,12 +282,15 @@ QWidget *TF_ProcFormulas::MontarDebug()
             return;
         }
         if (DebugRunning)
-            Proteger(&TF_ProcFormulas::Linha);
+            ExecutarAcao(this, [this] { Linha(); }, fproc_Titulo);
     });
     connect(btAnimar, &QPushButton::clicked, this, &TF_ProcFormulas::btAnimarClick);
-    connect(btLinha, &QPushButton::clicked, this, [this] { Proteger(&TF_ProcFormulas::btLinhaClick); });
-    connect(btRegistro, &QPushButton::clicked, this, [this] { Proteger(&TF_ProcFormulas::btRegistroClick); });
-    connect(btContinuar, &QPushButton::clicked, this, [this] { Proteger(&TF_ProcFormulas::btContinuarClick); });
+    connect(btLinha, &QPushButton::clicked, this,
+            [this] { ExecutarAcao(this, [this] { btLinhaClick(); }, fproc_Titulo); });
+    connect(btRegistro, &QPushButton::clicked, this,
+            [this] { ExecutarAcao(this, [this] { btRegistroClick(); }, fproc_Titulo); });
+    connect(btContinuar, &QPushButton::clicked, this,
+            [this] { ExecutarAcao(this, [this] { btContinuarClick(); }, fproc_Titulo); });
     connect(btCancelarDebug, &QPushButton::clicked, this, &TF_ProcFormulas::btCancelarDebugClick);
     return pagina;
 }
@@ -310,7 +320,7 @@ void TF_ProcFormulas::FormShow()
         QTimer::singleShot(0, this, &TF_ProcFormulas::FecharJanela);
         return;
     }
-    Proteger(&TF_ProcFormulas::SetarTabela);
+    ExecutarAcao(this, [this] { SetarTabela(); }, fproc_Titulo);
     Botoes();
     grdDados->setFocus();
 }
@@ -328,16 +338,6 @@ void TF_ProcFormulas::MostrarPagina(QWidget *pagina)
     if (pagina == tsDebug && pcPaginas->indexOf(tsDebug) < 0)
         pcPaginas->addTab(tsDebug, QStringLiteral("Debug"));
     pcPaginas->setCurrentWidget(pagina);
-}
-
-void TF_ProcFormulas::Proteger(void (TF_ProcFormulas::*acao)())
-{
-    try {
-        (this->*acao)();
-    } catch (const EAbortado &) {
-    } catch (const EKoltErro &erro) {
-        Dialogos().Mensagem(fproc_Titulo, erro.Mensagem(), IDialogos::TIcone::Erro);
-    }
 }
 
 // ---- Kind, formula and collection point
@@ -594,11 +594,9 @@ void TF_ProcFormulas::Terminar(qint64 milissegundos)
 {
     if (!Log.isEmpty()) {
         mmErros->setPlainText(TextoLog(Log));
-        try {
+        ExecutarAcao(nullptr, [&] {
             GravarLog(Info.Caminho, Info.Modulo, NomeFormulaAtual(), Log);
-        } catch (const EKoltErro &erro) {
-            Dialogos().Mensagem(TituloAtencao, erro.Mensagem(), IDialogos::TIcone::Erro);
-        }
+        }, TituloAtencao);
     }
     Dialogos().Mensagem(TituloAtencao, MensagemFinal(Passos, milissegundos, Log.size()), IDialogos::TIcone::Aviso);
 }

@@ -134,7 +134,6 @@ private:
     int FormulaAtual() const;
     QString NomeFormulaAtual() const;
     void MostrarPagina(QWidget *pagina);
-    void Proteger(void (TF_ProcFormulas::*acao)());
     void Mensagem(const QString &texto, int icone);
 
     // Steps of a run.

@@ -1,5 +1,6 @@
 #include "F_Sumario.h"
 
+#include "AcaoJanela.h"
 #include "Auditoria.h"
 #include "ConjuntoDados.h"
 #include "ControlesCadastroFormula.h"
@@ -190,11 +191,9 @@ void TF_Sumario::MontarJanela()
 
     const auto proteger = [this](void (TF_Sumario::*acao)()) {
         return [this, acao] {
-            try {
+            ExecutarAcao(nullptr, [&] {
                 (this->*acao)();
-            } catch (const EKoltErro &erro) {
-                Dialogos().Mensagem(fsum_Titulo, erro.Mensagem(), IDialogos::TIcone::Erro);
-            }
+            }, fsum_Titulo);
         };
     };
     connect(btSumarizar, &QPushButton::clicked, this, proteger(&TF_Sumario::btSumarizarClick));

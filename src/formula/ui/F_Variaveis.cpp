@@ -1,5 +1,6 @@
 #include "F_Variaveis.h"
 
+#include "AcaoJanela.h"
 #include "Auditoria.h"
 #include "Banco.h"
 #include "BancoSQL.h"
@@ -195,18 +196,29 @@ void TF_Variaveis::MontarJanela()
         TB_Variaveis->Proximo();
         grdVariaveis->IrParaLinhaOrigem(TB_Variaveis->Linha());
     });
-    connect(btNovo, &QPushButton::clicked, this, [this] { Proteger([this] { btNovoClick(); }); });
-    connect(acSelecionado, &QAction::triggered, this, [this] { Proteger([this] { EditarSelecionado(); }); });
-    connect(acLote, &QAction::triggered, this, [this] { Proteger([this] { AtualizarEmLote(); }); });
-    connect(btExcluir, &QPushButton::clicked, this, [this] { Proteger([this] { btExcluirClick(); }); });
-    connect(btSalvar, &QPushButton::clicked, this, [this] { Proteger([this] { btSalvarClick(); }); });
-    connect(btCancelar, &QPushButton::clicked, this, [this] { Proteger([this] { btCancelarClick(); }); });
-    connect(btFiltrar, &QPushButton::clicked, this, [this] { Proteger([this] { btFiltrarClick(); }); });
-    connect(btImprimir, &QPushButton::clicked, this, [this] { Proteger([this] { btImprimirClick(); }); });
-    connect(btMemoria, &QPushButton::clicked, this, [this] { Proteger([this] { btMemoriaClick(); }); });
+    connect(btNovo, &QPushButton::clicked, this,
+            [this] { ExecutarAcao(this, [this] { btNovoClick(); }, QStringLiteral("Atenção!")); });
+    connect(acSelecionado, &QAction::triggered, this,
+            [this] { ExecutarAcao(this, [this] { EditarSelecionado(); }, QStringLiteral("Atenção!")); });
+    connect(acLote, &QAction::triggered, this,
+            [this] { ExecutarAcao(this, [this] { AtualizarEmLote(); }, QStringLiteral("Atenção!")); });
+    connect(btExcluir, &QPushButton::clicked, this,
+            [this] { ExecutarAcao(this, [this] { btExcluirClick(); }, QStringLiteral("Atenção!")); });
+    connect(btSalvar, &QPushButton::clicked, this,
+            [this] { ExecutarAcao(this, [this] { btSalvarClick(); }, QStringLiteral("Atenção!")); });
+    connect(btCancelar, &QPushButton::clicked, this,
+            [this] { ExecutarAcao(this, [this] { btCancelarClick(); }, QStringLiteral("Atenção!")); });
+    connect(btFiltrar, &QPushButton::clicked, this,
+            [this] { ExecutarAcao(this, [this] { btFiltrarClick(); }, QStringLiteral("Atenção!")); });
+    connect(btImprimir, &QPushButton::clicked, this,
+            [this] { ExecutarAcao(this, [this] { btImprimirClick(); }, QStringLiteral("Atenção!")); });
+    connect(btMemoria, &QPushButton::clicked, this,
+            [this] { ExecutarAcao(this, [this] { btMemoriaClick(); }, QStringLiteral("Atenção!")); });
     connect(btFechar, &QPushButton::clicked, this, &TF_Variaveis::FecharJanela);
-    connect(btAtualizar, &QPushButton::clicked, this, [this] { Proteger([this] { btAtualizarClick(); }); });
-    connect(btLerTodos, &QPushButton::clicked, this, [this] { Proteger([this] { btAtualizarClick(); }); });
+    connect(btAtualizar, &QPushButton::clicked, this,
+            [this] { ExecutarAcao(this, [this] { btAtualizarClick(); }, QStringLiteral("Atenção!")); });
+    connect(btLerTodos, &QPushButton::clicked, this,
+            [this] { ExecutarAcao(this, [this] { btAtualizarClick(); }, QStringLiteral("Atenção!")); });
     connect(cbTipoVariavel, &QComboBox::currentIndexChanged, this,
             [this](int indice) { lblPrefixo->setText(indice == 0 ? QStringLiteral("S_") : QStringLiteral("E_")); });
     connect(cbTipo, &QComboBox::activated, this, [this] { MudarTipo(); });
@@ -222,15 +234,6 @@ void TF_Variaveis::MontarJanela()
                 if (!FEditando && linha >= 0 && linha != TB_Variaveis->Linha())
                     TB_Variaveis->IrPara(linha);
             });
-}
-
-void TF_Variaveis::Proteger(const std::function<void()> &acao)
-{
-    try {
-        acao();
-    } catch (const EKoltErro &erro) {
-        Dialogos().Mensagem(QStringLiteral("Atenção!"), erro.Mensagem(), IDialogos::TIcone::Erro);
-    }
 }
 
 QString TF_Variaveis::Auditoria() const

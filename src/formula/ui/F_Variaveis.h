@@ -105,7 +105,6 @@ private:
     TVariavel VariavelAtual() const;
     TVariavel VariavelDaTela() const;
     QString Auditoria() const;
-    void Proteger(const std::function<void()> &acao);
 
     bool FAberta = false;
     bool FEditando = false;

@@ -1,5 +1,6 @@
 #include "F_Zeq_Plano_Contas.h"
 
+#include "AcaoJanela.h"
 #include "Auditoria.h"
 #include "Banco.h"
 #include "BancoSQL.h"
@@ -167,11 +168,9 @@ void TF_Zeq_Plano_Contas::MontarJanela()
 
     const auto proteger = [this](void (TF_Zeq_Plano_Contas::*acao)()) {
         return [this, acao] {
-            try {
+            ExecutarAcao(nullptr, [&] {
                 (this->*acao)();
-            } catch (const EKoltErro &erro) {
-                Dialogos().Mensagem(QStringLiteral("Atenção!!!"), erro.Mensagem(), IDialogos::TIcone::Erro);
-            }
+            }, QStringLiteral("Atenção!!!"));
         };
     };
     connect(btAnterior, &QPushButton::clicked, this, [this] {

@@ -1,5 +1,6 @@
 #include "PaginaHistoricoFormula.h"
 
+#include "AcaoJanela.h"
 #include "ConjuntoDados.h"
 #include "CoresExpressao.h"
 #include "DesenhoExpressao.h"
@@ -239,22 +240,18 @@ void TPaginaHistoricoFormula::btImprimirClick()
     const TVersaoFormula *versao = VersaoAtual();
     if (versao == nullptr)
         return;
-    try {
+    ExecutarAcao(nullptr, [&] {
         PrintCxGrid(*grdLinhas,
                     QStringLiteral("Versão %1 da Fórmula de Calculo %2 do Módulo %3")
                         .arg(versao->Versao)
                         .arg(versao->NomeFormula, Info.Modulo),
                     QString(), true, 0, 0);
-    } catch (const EKoltErro &erro) {
-        Dialogos().Mensagem(histf_Titulo, erro.Mensagem(), IDialogos::TIcone::Erro);
-    }
+    }, histf_Titulo);
 }
 
 void TPaginaHistoricoFormula::btExportarClick()
 {
-    try {
+    ExecutarAcao(nullptr, [&] {
         ExportaCxGrid(*grdLinhas, true, QStringLiteral("XLS"));
-    } catch (const EKoltErro &erro) {
-        Dialogos().Mensagem(histf_Titulo, erro.Mensagem(), IDialogos::TIcone::Erro);
-    }
+    }, histf_Titulo);
 }

@@ -1,5 +1,6 @@
 #include "frmAtualizacaoVariaveis.h"
 
+#include "AcaoJanela.h"
 #include "CheckColuna.h"
 #include "Dialogos.h"
 #include "Excecoes.h"
@@ -84,11 +85,9 @@ TfrmAtualizacaoVariaveis::TfrmAtualizacaoVariaveis(const QList<Variaveis::TLinha
     ImgBotao(btCancelar, 10);
     connect(btAplicar, &QPushButton::clicked, this, &TfrmAtualizacaoVariaveis::btAplicarClick);
     connect(btSalvar, &QPushButton::clicked, this, [this] {
-        try {
+        ExecutarAcao(nullptr, [&] {
             btSalvarClick();
-        } catch (const EKoltErro &erro) {
-            Dialogos().Mensagem(QStringLiteral("Atualização de Variáveis"), erro.Mensagem(), IDialogos::TIcone::Erro);
-        }
+        }, QStringLiteral("Atualização de Variáveis"));
     });
     connect(btCancelar, &QPushButton::clicked, this, &QDialog::reject);
 

@@ -1,5 +1,6 @@
 #include "frmComparacaoVersaoFormula.h"
 
+#include "AcaoJanela.h"
 #include "ComparacaoVersoes.h"
 #include "ConjuntoDados.h"
 #include "Dialogos.h"
@@ -344,20 +345,16 @@ void TfrmComparacaoVersaoFormula::spMemosMoved()
 
 void TfrmComparacaoVersaoFormula::btImprimirClick()
 {
-    try {
+    ExecutarAcao(nullptr, [&] {
         PrintGrid(*grdComparacao, QStringLiteral("Comparação de Fórmulas"), QString(), true, 0);
-    } catch (const EKoltErro &erro) {
-        Dialogos().Mensagem(compf_Atencao, erro.Mensagem(), IDialogos::TIcone::Erro);
-    }
+    }, compf_Atencao);
 }
 
 void TfrmComparacaoVersaoFormula::btExportarClick()
 {
-    try {
+    ExecutarAcao(nullptr, [&] {
         ExportaGride(*grdComparacao, true, QStringLiteral("XLS"));
-    } catch (const EKoltErro &erro) {
-        Dialogos().Mensagem(compf_Atencao, erro.Mensagem(), IDialogos::TIcone::Erro);
-    }
+    }, compf_Atencao);
 }
 
 bool TfrmComparacaoVersaoFormula::eventFilter(QObject *objeto, QEvent *evento)

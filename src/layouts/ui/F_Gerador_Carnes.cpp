@@ -1,5 +1,6 @@
 #include "F_Gerador_Carnes.h"
 
+#include "AcaoJanela.h"
 #include "ConjuntoDados.h"
 #include "Dialogos.h"
 #include "Excecoes.h"
@@ -58,9 +59,9 @@ TF_Gerador_Carnes::TF_Gerador_Carnes(QWidget *pai)
                                  Dados->qrySubDicionario->Valor(QStringLiteral("REFERENCIAL")));
     cbxComplementar->setCurrentIndex(-1);
 
-    connect(pgcLayouts, &QTabBar::currentChanged, this, [this] { Proteger([this] { pgcLayoutsChange(); }); });
+    connect(pgcLayouts, &QTabBar::currentChanged, this, [this] { ExecutarAcao(this, [this] { pgcLayoutsChange(); }); });
     connect(cbxComplementar, &QComboBox::currentIndexChanged, this,
-            [this] { Proteger([this] { cbxComplementarChange(); }); });
+            [this] { ExecutarAcao(this, [this] { cbxComplementarChange(); }); });
 
     resize(980, 560);
 }
@@ -83,22 +84,10 @@ void TF_Gerador_Carnes::DefinirImagens()
         ImgBotao(i.botao, i.imagem);
 }
 
-// Errors of the clerk's actions end here, as a message.
-void TF_Gerador_Carnes::Proteger(const std::function<void()> &acao)
-{
-    try {
-        acao();
-    } catch (const EAbortado &) {
-        // abandoned on purpose
-    } catch (const EKoltErro &erro) {
-        Dialogos().Mensagem(windowTitle(), erro.Mensagem(), IDialogos::TIcone::Erro);
-    }
-}
-
 void TF_Gerador_Carnes::FormShow()
 {
     TF_Padrao::FormShow();
-    Proteger([this] { pgcLayoutsChange(); });
+    ExecutarAcao(this, [this] { pgcLayoutsChange(); });
 }
 
 void TF_Gerador_Carnes::FormClose(TCloseAction &acao)

@@ -49,7 +49,6 @@ protected:
     void FormClose(TCloseAction &acao) override;
 
 private:
-    void Proteger(const std::function<void()> &acao);
     void LigarFrame(int tipo, const TDadosLayout &dados);
     void DefinirImagens();
 

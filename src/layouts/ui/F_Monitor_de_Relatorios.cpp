@@ -1,5 +1,6 @@
 #include "F_Monitor_de_Relatorios.h"
 
+#include "AcaoJanela.h"
 #include "Dialogos.h"
 #include "Excecoes.h"
 #include "GradeKolt.h"
@@ -64,20 +65,10 @@ TF_Monitor_de_Relatorios::~TF_Monitor_de_Relatorios()
     grdRelatorios->setModel(nullptr);
 }
 
-void TF_Monitor_de_Relatorios::Proteger(const std::function<void()> &acao)
-{
-    try {
-        acao();
-    } catch (const EAbortado &) {
-    } catch (const EKoltErro &erro) {
-        Dialogos().Mensagem(windowTitle(), erro.Mensagem(), IDialogos::TIcone::Erro);
-    }
-}
-
 void TF_Monitor_de_Relatorios::FormShow()
 {
     TF_Padrao::FormShow();
-    Proteger([this] {
+    ExecutarAcao(this, [this] {
         if (!FMonitor)
             FMonitor = std::make_unique<TMonitorRelatorios>();
         FMonitor->Abrir();
@@ -109,7 +100,7 @@ void TF_Monitor_de_Relatorios::BT_VisualizarClick()
 {
     if (!FMonitor || FMonitor->Vazio())
         return;
-    Proteger([this] { FMonitor->Visualizar(); });
+    ExecutarAcao(this, [this] { FMonitor->Visualizar(); });
 }
 
 void TF_Monitor_de_Relatorios::BT_ImprimirClick()

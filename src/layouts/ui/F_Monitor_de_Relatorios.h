@@ -40,7 +40,6 @@ protected:
 
 private:
     void MostrarAplicacao();
-    void Proteger(const std::function<void()> &acao);
 
     std::unique_ptr<TMonitorRelatorios> FMonitor;
 };

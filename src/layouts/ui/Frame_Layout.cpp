@@ -1,5 +1,6 @@
 #include "Frame_Layout.h"
 
+#include "AcaoJanela.h"
 #include "ConfAcessos.h"
 #include "ConjuntoDados.h"
 #include "Dialogos.h"
@@ -219,10 +220,10 @@ void TFrame_Layout::FrameOn(int ATipoRelatorio, TConjuntoDados *ARxQuery, bool A
     FTipoRelatorio = ATipoRelatorio;
     FTB_Dados = ARxQuery;
     FTabelas.clear();
-    Proteger([this] {
+    ExecutarAcao(this, [this] {
         AbrirDados();
         Configurar();
-    });
+    }, QStringLiteral("Atenção"));
 }
 
 void TFrame_Layout::FrameOn(int ATipoRelatorio, const QList<TConjuntoDados *> &ATabelas, bool AFechar)
@@ -231,7 +232,7 @@ void TFrame_Layout::FrameOn(int ATipoRelatorio, const QList<TConjuntoDados *> &A
     FTipoRelatorio = ATipoRelatorio;
     FTB_Dados = nullptr;
     FTabelas = ATabelas;
-    Proteger([this] { Configurar(); });
+    ExecutarAcao(this, [this] { Configurar(); }, QStringLiteral("Atenção"));
 }
 
 // The host's one data set is opened when it is not: from its statement,
@@ -389,13 +390,13 @@ void TFrame_Layout::BT_EditarClick()
 
 void TFrame_Layout::BT_ParamClick()
 {
-    Proteger([this] {
+    ExecutarAcao(this, [this] {
         if (!FEditando)
             return;
         // The editor hands back only the user parameters; the other lines
         // (TipoRel, Tributos...) must survive it.
         FEdicao.Parametros = MesclarParametros(EditParams(FEdicao.Parametros, Info.Modulo), FEdicao.Parametros);
-    });
+    }, QStringLiteral("Atenção"));
 }
 
 void TFrame_Layout::BT_SalvarClick()
@@ -453,18 +454,18 @@ void TFrame_Layout::Imprimir(int modo)
 
 void TFrame_Layout::BT_VisualizarClick()
 {
-    Proteger([this] {
+    ExecutarAcao(this, [this] {
         Imprimir(mdVisualizar);
         RecarregarNaPosicao();
-    });
+    }, QStringLiteral("Atenção"));
 }
 
 void TFrame_Layout::BT_ImprimirClick()
 {
-    Proteger([this] {
+    ExecutarAcao(this, [this] {
         Imprimir(mdImprimir);
         RecarregarNaPosicao();
-    });
+    }, QStringLiteral("Atenção"));
 }
 
 void TFrame_Layout::BT_EditarRelClick()
@@ -616,7 +617,7 @@ void TFrame_Layout::mnUsuariosClick()
 
 void TFrame_Layout::mnExibirInativosClick()
 {
-    Proteger([this] { RecarregarNaPosicao(); });
+    ExecutarAcao(this, [this] { RecarregarNaPosicao(); }, QStringLiteral("Atenção"));
 }
 
 void TFrame_Layout::mnAtivacaoClick()
@@ -647,18 +648,8 @@ void TFrame_Layout::mnDefinirTipoClick()
 
 // ---- Errors
 
-void TFrame_Layout::Proteger(const std::function<void()> &acao)
-{
-    try {
-        acao();
-    } catch (const EAbortado &) {
-    } catch (const EKoltErro &erro) {
-        Dialogos().Mensagem(QStringLiteral("Atenção"), erro.Mensagem(), IDialogos::TIcone::Erro);
-    }
-}
-
 void TFrame_Layout::ProtegerGerencia(const std::function<void()> &acao)
 {
     if (FGerencia)
-        Proteger(acao);
+        ExecutarAcao(this, acao, QStringLiteral("Atenção"));
 }

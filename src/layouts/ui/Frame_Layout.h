@@ -142,9 +142,7 @@ private:
     void Botoes(bool LigDes);
     // ImprimeRel in a mode over the host's data.
     void Imprimir(int modo);
-    // Runs a clerk's action, showing what the program's errors say.
-    void Proteger(const std::function<void()> &acao);
-    // The same for an action of a manager only.
+    // Runs a clerk's action of a manager only; other clerks get nothing.
     void ProtegerGerencia(const std::function<void()> &acao);
 
     int FTipoRelatorio = 0;

@@ -1,6 +1,7 @@
 #include "FrameDocumentos.h"
 
 #include "AberturaArquivo.h"
+#include "AcaoJanela.h"
 #include "Dialogos.h"
 #include "DocumentosDigitalizados.h"
 #include "Excecoes.h"
@@ -159,9 +160,9 @@ void TFrameDocumentos::FrameOn(const QString &Tabela, int IDRegTabela, bool Gere
                                const QString &Auditar, bool AModal)
 {
     FModal = AModal;
-    Proteger([&] {
+    ExecutarAcao(this, [&] {
         FDocumentos.Abrir(JanelaDona()->windowTitle(), Tabela, IDRegTabela, Gerencia, Pesquisa, Auditar);
-    });
+    }, QStringLiteral("Atenção"), IDialogos::TIcone::Aviso);
     PreencherLista();
 }
 
@@ -174,16 +175,6 @@ QWidget *TFrameDocumentos::JanelaDona() const
             return janela;
     }
     return window();
-}
-
-void TFrameDocumentos::Proteger(const std::function<void()> &acao)
-{
-    try {
-        acao();
-    } catch (const EAbortado &) {
-    } catch (const EKoltErro &erro) {
-        Dialogos().Mensagem(QStringLiteral("Atenção"), erro.Mensagem(), IDialogos::TIcone::Aviso);
-    }
 }
 
 void TFrameDocumentos::PreencherLista()
@@ -266,7 +257,8 @@ void TFrameDocumentos::Visualizar()
             return;
         }
         extensao = FDocumentos.Documento().Extensao;
-        Proteger([&] { conteudo = FDocumentos.Conteudo(); });
+        ExecutarAcao(this, [&] { conteudo = FDocumentos.Conteudo(); },
+                     QStringLiteral("Atenção"), IDialogos::TIcone::Aviso);
     }
 
     switch (VisualizacaoDocumento(extensao)) {
@@ -335,22 +327,22 @@ bool TFrameDocumentos::eventFilter(QObject *objeto, QEvent *evento)
 
 void TFrameDocumentos::btNovoClick()
 {
-    Proteger([this] {
+    ExecutarAcao(this, [this] {
         FDocumentos.Novo();
         Botoes();
         Visualizar();
         edtDescricao->setFocus();
-    });
+    }, QStringLiteral("Atenção"), IDialogos::TIcone::Aviso);
 }
 
 void TFrameDocumentos::btEditarClick()
 {
-    Proteger([this] {
+    ExecutarAcao(this, [this] {
         FDocumentos.Editar();
         Botoes();
         Visualizar();
         edtDescricao->setFocus();
-    });
+    }, QStringLiteral("Atenção"), IDialogos::TIcone::Aviso);
 }
 
 void TFrameDocumentos::btArquivoClick()
@@ -370,7 +362,8 @@ void TFrameDocumentos::CarregarArquivo(const QString &caminho)
 {
     if (!FDocumentos.EmEdicao())
         return;
-    Proteger([&] { FDocumentos.CarregarArquivo(caminho); });
+    ExecutarAcao(this, [&] { FDocumentos.CarregarArquivo(caminho); },
+                 QStringLiteral("Atenção"), IDialogos::TIcone::Aviso);
     lblExtensao->setText(FDocumentos.Edicao().Extensao);
     edtCaminho->setText(FDocumentos.Edicao().Pasta);
     Visualizar();
@@ -381,26 +374,26 @@ void TFrameDocumentos::CarregarArquivo(const QString &caminho)
 void TFrameDocumentos::btSalvarClick()
 {
     FDocumentos.DefinirDescricao(edtDescricao->text());
-    Proteger([this] { FDocumentos.Salvar(); });
+    ExecutarAcao(this, [this] { FDocumentos.Salvar(); }, QStringLiteral("Atenção"), IDialogos::TIcone::Aviso);
     if (!FDocumentos.EmEdicao())
         PreencherLista();
 }
 
 void TFrameDocumentos::btCancelarClick()
 {
-    Proteger([this] { FDocumentos.Cancelar(); });
+    ExecutarAcao(this, [this] { FDocumentos.Cancelar(); }, QStringLiteral("Atenção"), IDialogos::TIcone::Aviso);
     PreencherLista();
 }
 
 void TFrameDocumentos::btExcluirClick()
 {
-    Proteger([this] {
+    ExecutarAcao(this, [this] {
         FDocumentos.ConferirExclusao();
         if (!Dialogos().Pergunta(QStringLiteral("Atenção"), QStringLiteral("Deseja realmente excluir este Documento?")))
             return;
         FDocumentos.Excluir();
         PreencherLista();
-    });
+    }, QStringLiteral("Atenção"), IDialogos::TIcone::Aviso);
 }
 
 // Opens a copy of the document in this run's private folder with the
@@ -408,7 +401,7 @@ void TFrameDocumentos::btExcluirClick()
 // written out at all.
 void TFrameDocumentos::btVisualizarClick()
 {
-    Proteger([this] {
+    ExecutarAcao(this, [this] {
         FDocumentos.ConferirConsulta(TAcaoDocumento::Visualizar);
         if (!FDocumentos.TemDocumento())
             return;
@@ -420,13 +413,13 @@ void TFrameDocumentos::btVisualizarClick()
             return;
         }
         FDocumentos.AuditarVisualizacao();
-    });
+    }, QStringLiteral("Atenção"), IDialogos::TIcone::Aviso);
 }
 
 void TFrameDocumentos::btExportarClick()
 {
     QString proposto;
-    Proteger([&] {
+    ExecutarAcao(this, [&] {
         FDocumentos.ConferirConsulta(TAcaoDocumento::Exportar);
         if (!FDocumentos.TemDocumento())
             return;
@@ -436,7 +429,7 @@ void TFrameDocumentos::btExportarClick()
         if (!QDir(pasta).exists())
             pasta = QDir::homePath();
         proposto = QDir(pasta).filePath(nome);
-    });
+    }, QStringLiteral("Atenção"), IDialogos::TIcone::Aviso);
     if (proposto.isEmpty())
         return;
     const QString extensao = FDocumentos.Documento().Extensao;
@@ -452,7 +445,7 @@ void TFrameDocumentos::btExportarClick()
 
 void TFrameDocumentos::ExportarPara(const QString &caminho)
 {
-    Proteger([&] {
+    ExecutarAcao(this, [&] {
         FDocumentos.ConferirConsulta(TAcaoDocumento::Exportar);
         if (!FDocumentos.TemDocumento())
             return;
@@ -466,7 +459,7 @@ void TFrameDocumentos::ExportarPara(const QString &caminho)
         // The clerk named the file: its own suffix says what would open it.
         if (DocumentoAbrivel(QStringLiteral(".") + QFileInfo(caminho).suffix()))
             AbrirArquivoNoDesktop(caminho);
-    });
+    }, QStringLiteral("Atenção"), IDialogos::TIcone::Aviso);
 }
 
 void TFrameDocumentos::btFecharClick()

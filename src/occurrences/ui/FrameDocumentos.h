@@ -88,7 +88,6 @@ protected:
     bool eventFilter(QObject *objeto, QEvent *evento) override;
 
 private:
-    void Proteger(const std::function<void()> &acao);
     void PreencherLista();
     void LinhaEscolhida();
     void Botoes();

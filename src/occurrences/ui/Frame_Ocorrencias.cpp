@@ -1,5 +1,6 @@
 #include "Frame_Ocorrencias.h"
 
+#include "AcaoJanela.h"
 #include "Dialogos.h"
 #include "Excecoes.h"
 #include "F_Padrao.h"
@@ -247,16 +248,6 @@ QWidget *TFrame_Ocorrencias::JanelaDona() const
     return window();
 }
 
-void TFrame_Ocorrencias::Proteger(const std::function<void()> &acao)
-{
-    try {
-        acao();
-    } catch (const EAbortado &) {
-    } catch (const EKoltErro &erro) {
-        Dialogos().Mensagem(QStringLiteral("Atenção"), erro.Mensagem(), IDialogos::TIcone::Aviso);
-    }
-}
-
 void TFrame_Ocorrencias::FrameOn(const QString &ATipo, int Referencial, bool AManutenir)
 {
     Refazer(ATipo, Referencial, AManutenir);
@@ -314,7 +305,7 @@ void TFrame_Ocorrencias::MostrarLista()
 
 void TFrame_Ocorrencias::MostrarOcorrencia()
 {
-    Proteger([this] {
+    ExecutarAcao(this, [this] {
         const TDetalheOcorrencia detalhe = FLista.Detalhe();
         edtProcesso->setText(detalhe.Numero);
         edtAno->setText(detalhe.Ano);
@@ -330,7 +321,7 @@ void TFrame_Ocorrencias::MostrarOcorrencia()
         MostrarProcesso(FLista.ConferirProcessos && detalhe.Existe
                             ? ConferirProcesso(detalhe.Numero, detalhe.Ano, detalhe.IdTpOcorrencia)
                             : TEstadoProcesso::SemConferencia);
-    });
+    }, QStringLiteral("Atenção"), IDialogos::TIcone::Aviso);
     Botoes();
 }
 
@@ -377,12 +368,12 @@ bool TFrame_Ocorrencias::DepoisDoDialogo(bool gravou)
         return false;
     }
     bool recarregada = false;
-    Proteger([&] {
+    ExecutarAcao(this, [&] {
         FLista.Recarregar();
         MostrarLista();
         IrParaUltima();
         recarregada = true;
-    });
+    }, QStringLiteral("Atenção"), IDialogos::TIcone::Aviso);
     return recarregada;
 }
 
@@ -410,10 +401,10 @@ void TFrame_Ocorrencias::btnInativarOcoClick()
         return;
     if (!Dialogos().Pergunta(QStringLiteral("Confirmação"), FLista.PerguntaInativacao()))
         return;
-    Proteger([this] {
+    ExecutarAcao(this, [this] {
         FLista.InativarAtual();
         MostrarLista();
-    });
+    }, QStringLiteral("Atenção"), IDialogos::TIcone::Aviso);
 }
 
 void TFrame_Ocorrencias::btVisualizarClick()
@@ -427,7 +418,7 @@ void TFrame_Ocorrencias::btImprimirClick()
 {
     if (frameoco_Recusado(QStringLiteral("Imprimir Ocorrência"), FLista.RecusaImpressao()))
         return;
-    Proteger([this] {
+    ExecutarAcao(this, [this] {
         TQ_Rel_Ocorrencias relatorio(FLista);
         QPrinter impressora(QPrinter::HighResolution);
         impressora.setPageLayout(relatorio.Relatorio().Pagina);
@@ -435,7 +426,7 @@ void TFrame_Ocorrencias::btImprimirClick()
         visualizacao.setWindowState(Qt::WindowMaximized);
         visualizacao.exec();
         relatorio.Auditar();
-    });
+    }, QStringLiteral("Atenção"), IDialogos::TIcone::Aviso);
 }
 
 void TFrame_Ocorrencias::chk_TodasParcelasClick()
@@ -447,22 +438,24 @@ void TFrame_Ocorrencias::chk_TodasParcelasClick()
 void TFrame_Ocorrencias::chkExibirInativosClick()
 {
     FLista.RecInativo = chkExibirInativos->isChecked();
-    Proteger([this] {
+    ExecutarAcao(this, [this] {
         FLista.Recarregar();
         MostrarLista();
-    });
+    }, QStringLiteral("Atenção"), IDialogos::TIcone::Aviso);
 }
 
 void TFrame_Ocorrencias::rbDividaClick()
 {
     if (FLista.vD000 > 0)
-        Proteger([this] { Refazer(QStringLiteral("KOCD"), FLista.vD000, true); });
+        ExecutarAcao(this, [this] { Refazer(QStringLiteral("KOCD"), FLista.vD000, true); },
+                     QStringLiteral("Atenção"), IDialogos::TIcone::Aviso);
 }
 
 void TFrame_Ocorrencias::rbExecucaoClick()
 {
     if (FLista.vID_Execucao > 0)
-        Proteger([this] { Refazer(QStringLiteral("KOPR"), FLista.vID_Execucao, true); });
+        ExecutarAcao(this, [this] { Refazer(QStringLiteral("KOPR"), FLista.vID_Execucao, true); },
+                     QStringLiteral("Atenção"), IDialogos::TIcone::Aviso);
 }
 
 // "Anexos": the documents of the selected occurrence, stored against its

@@ -90,7 +90,6 @@ public:
     TFrameDocumentos *FrameDocumentos = nullptr;
 
 private:
-    void Proteger(const std::function<void()> &acao);
     QWidget *JanelaDona() const;
     void Refazer(const QString &ATipo, int Referencial, bool AManutenir);
     void MostrarLista();

@@ -1,5 +1,6 @@
 #include "frmCentralOcorrencias.h"
 
+#include "AcaoJanela.h"
 #include "Acessos.h"
 #include "ConjuntoDados.h"
 #include "Dialogos.h"
@@ -223,12 +224,12 @@ void TfrmCentralOcorrencias::PrincipalMudou()
         const QSignalBlocker bloqueio(sub);
         sub->setCurrentIndex(0);
     }
-    Proteger([this] { FrameOn(); });
+    ExecutarAcao(this, [this] { FrameOn(); }, QStringLiteral("Atenção"), IDialogos::TIcone::Aviso);
 }
 
 void TfrmCentralOcorrencias::SubAbaMudou()
 {
-    Proteger([this] { FrameOn(); });
+    ExecutarAcao(this, [this] { FrameOn(); }, QStringLiteral("Atenção"), IDialogos::TIcone::Aviso);
 }
 
 void TfrmCentralOcorrencias::FrameOn()
@@ -301,12 +302,3 @@ void TfrmCentralOcorrencias::btnAnexosClick()
     janela->exec();
 }
 
-void TfrmCentralOcorrencias::Proteger(const std::function<void()> &acao)
-{
-    try {
-        acao();
-    } catch (const EAbortado &) {
-    } catch (const EKoltErro &erro) {
-        Dialogos().Mensagem(QStringLiteral("Atenção"), erro.Mensagem(), IDialogos::TIcone::Aviso);
-    }
-}

@@ -80,7 +80,6 @@ private:
     void SubAbaMudou();
     void OcultarColunasOpcionais();
     void AtualizarDetalhe();
-    void Proteger(const std::function<void()> &acao);
 
     TCentralOcorrencias FCentral;
     QString FTipo;

@@ -1,5 +1,6 @@
 #include "frmConsultaProcesso.h"
 
+#include "AcaoJanela.h"
 #include "ConjuntoDados.h"
 #include "ConsultaProcesso.h"
 #include "Dialogos.h"
@@ -51,17 +52,6 @@ TGradeKolt *consj_Grade(QWidget *pai, const char *nome, TConjuntoDados *dados)
     return grade;
 }
 
-void consj_Proteger(const QWidget *janela, const std::function<void()> &acao)
-{
-    try {
-        acao();
-    } catch (const EAbortado &) {
-        // abandoned on purpose
-    } catch (const EKoltErro &erro) {
-        Dialogos().Mensagem(janela->windowTitle(), erro.Mensagem(), IDialogos::TIcone::Erro);
-    }
-}
-
 QString consj_Texto(const TConjuntoDados &dados, const char *campo)
 {
     return dados.Valor(QString::fromLatin1(campo)).toString();
@@ -109,8 +99,8 @@ TfrmConsultaProcessoDetalhes::TfrmConsultaProcessoDetalhes(QWidget *pai)
     MontarTramitacoes();
     principal->addWidget(gbDetalhes, 1);
 
-    connect(btPesquisar, &QPushButton::clicked, this, [this] { consj_Proteger(this, [this] { Pesquisar(); }); });
-    connect(edProcesso, &QLineEdit::returnPressed, this, [this] { consj_Proteger(this, [this] { Pesquisar(); }); });
+    connect(btPesquisar, &QPushButton::clicked, this, [this] { ExecutarAcao(this, [this] { Pesquisar(); }); });
+    connect(edProcesso, &QLineEdit::returnPressed, this, [this] { ExecutarAcao(this, [this] { Pesquisar(); }); });
     connect(quDespachos, &TConjuntoDados::RegistroMudou, this, &TfrmConsultaProcessoDetalhes::MostrarDespacho);
     connect(quTramitacoes, &TConjuntoDados::RegistroMudou, this, &TfrmConsultaProcessoDetalhes::MostrarTramitacao);
 }
@@ -321,7 +311,8 @@ TfrmConsultaProcesso::TfrmConsultaProcesso(QWidget *pai)
     detalhes->addWidget(FDetalhes->gbDetalhes);
 
     connect(btFechar, &QPushButton::clicked, this, &QWidget::close);
-    connect(quProcessos, &TConjuntoDados::RegistroMudou, this, [this] { consj_Proteger(this, [this] { ProcessoMudou(); }); });
+    connect(quProcessos, &TConjuntoDados::RegistroMudou, this,
+            [this] { ExecutarAcao(this, [this] { ProcessoMudou(); }); });
 }
 
 TfrmConsultaProcesso::~TfrmConsultaProcesso() = default;

@@ -1,6 +1,7 @@
 #include "frmDocumentosDigitalizados.h"
 
 #include "AberturaArquivo.h"
+#include "AcaoJanela.h"
 #include "DocumentosDigitalizados.h"
 #include "Dialogos.h"
 #include "Excecoes.h"
@@ -234,7 +235,7 @@ void TfrmDocumentosDigitalizados::Montar()
             AbrirClick();
     });
     connect(acAtualizar, &QAction::triggered, this, [this] {
-        Proteger(QStringLiteral("Atualizar"), [this] { AtualizarLista(); });
+        ExecutarAcao(this, [this] { AtualizarLista(); }, QStringLiteral("Atualizar"));
     });
     connect(acExportar, &QAction::triggered, this, &TfrmDocumentosDigitalizados::ExportarClick);
     connect(acAbrir, &QAction::triggered, this, &TfrmDocumentosDigitalizados::AbrirClick);
@@ -600,36 +601,27 @@ void TfrmDocumentosDigitalizados::resizeEvent(QResizeEvent *evento)
 
 // ---- Actions
 
-void TfrmDocumentosDigitalizados::Proteger(const QString &titulo, const std::function<void()> &acao)
-{
-    try {
-        acao();
-    } catch (const EKoltErro &erro) {
-        Dialogos().Mensagem(titulo, erro.Mensagem(), IDialogos::TIcone::Erro);
-    }
-}
-
 void TfrmDocumentosDigitalizados::AdicionarClick()
 {
-    Proteger(QStringLiteral("Adicionar Documento"), [this] {
+    ExecutarAcao(this, [this] {
         FDocumentos.Adicionar();
         pgcDocumento->setCurrentWidget(tsVazio);
         pnlPaineis->hide();
         edtDescricao->clear();
         ModoEdicao();
         edtDescricao->setFocus();
-    });
+    }, QStringLiteral("Adicionar Documento"));
 }
 
 void TfrmDocumentosDigitalizados::EditarClick()
 {
-    Proteger(QStringLiteral("Editar Documento"), [this] {
+    ExecutarAcao(this, [this] {
         FDocumentos.Editar();
         const QSignalBlocker bloqueio(edtDescricao);
         edtDescricao->setText(FDocumentos.Descricao());
         ModoEdicao();
         edtDescricao->setFocus();
-    });
+    }, QStringLiteral("Editar Documento"));
 }
 
 void TfrmDocumentosDigitalizados::ArquivoClick()
@@ -641,18 +633,18 @@ void TfrmDocumentosDigitalizados::ArquivoClick()
                                 : QFileDialog::getOpenFileName(this, titulo, QString(), filtro);
     if (caminho.isEmpty())
         return;
-    Proteger(titulo, [this, &caminho] {
+    ExecutarAcao(this, [this, &caminho] {
         FDocumentos.CarregarArquivo(caminho);
         const QSignalBlocker bloqueio(edtDescricao);
         edtDescricao->setText(FDocumentos.Descricao());
         MostrarArquivo(FDocumentos.DocEdicao(), FDocumentos.ExtensaoEdicao(), QFileInfo(caminho).fileName());
-    });
+    }, titulo);
 }
 
 void TfrmDocumentosDigitalizados::SalvarClick()
 {
     const QString titulo = QStringLiteral("Salvar Documento");
-    Proteger(titulo, [this, &titulo] {
+    ExecutarAcao(this, [this, &titulo] {
         const QStringList mensagens = FDocumentos.Salvar();
         if (!mensagens.isEmpty()) {
             // Stays in edit mode with what was typed and picked, so the
@@ -662,26 +654,26 @@ void TfrmDocumentosDigitalizados::SalvarClick()
         }
         ModoNavegacao();
         AtualizarLista();
-    });
+    }, titulo);
 }
 
 void TfrmDocumentosDigitalizados::CancelarClick()
 {
-    Proteger(QStringLiteral("Cancelar"), [this] {
+    ExecutarAcao(this, [this] {
         FDocumentos.Cancelar();
         ModoNavegacao();
         MostrarDocumento();
-    });
+    }, QStringLiteral("Cancelar"));
 }
 
 void TfrmDocumentosDigitalizados::RemoverClick()
 {
     const QString titulo = QStringLiteral("Remover Documento");
     if (Dialogos().Pergunta(titulo, QStringLiteral("Deseja realmente remover o documento digitalizado selecionado?")))
-        Proteger(titulo, [this] {
+        ExecutarAcao(this, [this] {
             FDocumentos.Remover();
             AtualizarLista();
-        });
+        }, titulo);
     AtualizarBotoes();
 }
 
@@ -700,7 +692,7 @@ void TfrmDocumentosDigitalizados::ExportarClick()
         return;
     if (QFileInfo(caminho).suffix().isEmpty())
         caminho += documento->Extensao;
-    Proteger(QStringLiteral("Exportar Documento"), [this, &caminho] { FDocumentos.Exportar(caminho); });
+    ExecutarAcao(this, [this, &caminho] { FDocumentos.Exportar(caminho); }, QStringLiteral("Exportar Documento"));
 }
 
 void TfrmDocumentosDigitalizados::AbrirClick()

@@ -93,9 +93,6 @@ private:
     void AbrirClick();
     void FecharClick();
 
-    // Runs an action and shows the program's errors under the title.
-    void Proteger(const QString &titulo, const std::function<void()> &acao);
-
     TDocumentosExecucao FDocumentos;
     bool FNavegacao = false;
     QImage FImagem;

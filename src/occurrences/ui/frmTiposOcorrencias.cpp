@@ -1,5 +1,6 @@
 #include "frmTiposOcorrencias.h"
 
+#include "AcaoJanela.h"
 #include "ConjuntoDados.h"
 #include "Dialogos.h"
 #include "Excecoes.h"
@@ -39,19 +40,6 @@ public:
         return texto.size() <= 40 ? Acceptable : Invalid;
     }
 };
-
-// Runs a clerk's action: an error is shown as a message box, an abandoned
-// action shows nothing.
-void tiposj_Proteger(const QWidget *janela, const std::function<void()> &acao)
-{
-    try {
-        acao();
-    } catch (const EAbortado &) {
-        // abandoned on purpose
-    } catch (const EKoltErro &erro) {
-        Dialogos().Mensagem(janela->windowTitle(), erro.Mensagem(), IDialogos::TIcone::Erro);
-    }
-}
 
 QComboBox *tiposj_Situacoes(QWidget *pai, const char *nome)
 {
@@ -252,18 +240,18 @@ void TfrmTiposOcorrencias::LigarBotoes()
 {
     for (QPushButton *botao : {btNovo, btEditar, btSalvar, btCancelar})
         disconnect(botao, &QPushButton::clicked, this, nullptr);
-    connect(btNovo, &QPushButton::clicked, this, [this] { tiposj_Proteger(this, [this] { NovoClick(); }); });
-    connect(btEditar, &QPushButton::clicked, this, [this] { tiposj_Proteger(this, [this] { EditarClick(); }); });
-    connect(btSalvar, &QPushButton::clicked, this, [this] { tiposj_Proteger(this, [this] { SalvarClick(); }); });
-    connect(btCancelar, &QPushButton::clicked, this, [this] { tiposj_Proteger(this, [this] { CancelarClick(); }); });
-    connect(btPadrao, &QPushButton::clicked, this, [this] { tiposj_Proteger(this, [this] { btPadraoClick(); }); });
+    connect(btNovo, &QPushButton::clicked, this, [this] { ExecutarAcao(this, [this] { NovoClick(); }); });
+    connect(btEditar, &QPushButton::clicked, this, [this] { ExecutarAcao(this, [this] { EditarClick(); }); });
+    connect(btSalvar, &QPushButton::clicked, this, [this] { ExecutarAcao(this, [this] { SalvarClick(); }); });
+    connect(btCancelar, &QPushButton::clicked, this, [this] { ExecutarAcao(this, [this] { CancelarClick(); }); });
+    connect(btPadrao, &QPushButton::clicked, this, [this] { ExecutarAcao(this, [this] { btPadraoClick(); }); });
     connect(btLimparPadrao, &QPushButton::clicked, this,
-            [this] { tiposj_Proteger(this, [this] { btLimparPadraoClick(); }); });
-    connect(btAdicionar, &QPushButton::clicked, this, [this] { tiposj_Proteger(this, [this] { btAdicionarClick(); }); });
-    connect(btRemover, &QPushButton::clicked, this, [this] { tiposj_Proteger(this, [this] { btRemoverClick(); }); });
+            [this] { ExecutarAcao(this, [this] { btLimparPadraoClick(); }); });
+    connect(btAdicionar, &QPushButton::clicked, this, [this] { ExecutarAcao(this, [this] { btAdicionarClick(); }); });
+    connect(btRemover, &QPushButton::clicked, this, [this] { ExecutarAcao(this, [this] { btRemoverClick(); }); });
     // After the base's own handling of the page change (connected first).
     connect(PageControl1, &QTabWidget::currentChanged, this,
-            [this] { tiposj_Proteger(this, [this] { PaginaMudou(); }); });
+            [this] { ExecutarAcao(this, [this] { PaginaMudou(); }); });
 }
 
 // ---- Show
@@ -313,7 +301,7 @@ bool TfrmTiposOcorrencias::AlteracoesPendentes() const
 void TfrmTiposOcorrencias::SalvarAlteracoes()
 {
     if (FEditandoOcorrencia)
-        tiposj_Proteger(this, [this] { SalvarClick(); });
+        ExecutarAcao(this, [this] { SalvarClick(); });
     else
         TfrmPadraoCadastro::SalvarAlteracoes();
 }
@@ -321,7 +309,7 @@ void TfrmTiposOcorrencias::SalvarAlteracoes()
 void TfrmTiposOcorrencias::DescartarAlteracoes()
 {
     if (FEditandoOcorrencia)
-        tiposj_Proteger(this, [this] { CancelarClick(); });
+        ExecutarAcao(this, [this] { CancelarClick(); });
     else
         TfrmPadraoCadastro::DescartarAlteracoes();
 }

@@ -1,5 +1,6 @@
 #include "AbasDadosVinculadosPessoa.h"
 
+#include "AcaoJanela.h"
 #include "ConjuntoDados.h"
 #include "Dialogos.h"
 #include "Excecoes.h"
@@ -157,7 +158,7 @@ void TAbasDadosVinculadosPessoa::PaginaMudou()
 {
     for (const TPagina &pagina : FPaginas) {
         if (pagina.Pagina == FAbas->currentWidget())
-            Proteger([this, &pagina] { Abrir(pagina.Dado); });
+            ExecutarAcao(FAbas->window(), [this, &pagina] { Abrir(pagina.Dado); });
         else
             Fechar(pagina.Dado);
     }
@@ -236,25 +237,16 @@ void TAbasDadosVinculadosPessoa::Fechar(TDadoVinculado dado)
 void TAbasDadosVinculadosPessoa::ApenasPendentesClick()
 {
     if (Mostrada(TDadoVinculado::Divida))
-        Proteger([this] { Abrir(TDadoVinculado::Divida); });
+        ExecutarAcao(FAbas->window(), [this] { Abrir(TDadoVinculado::Divida); });
 }
 
 void TAbasDadosVinculadosPessoa::ImprimirGridClick()
 {
-    Proteger([this] {
+    ExecutarAcao(FAbas->window(), [this] {
         const QString titulo = QStringLiteral("Consulta de Tributos ") + Info.Modulo + u'\n' + FNomePessoa() + u'\n'
                                + QStringLiteral(" Inscrição - ") + FCodigoPessoa().toString();
         PrintGrid(*grdTributos, titulo, QString(), true, abas_MargemSuperior);
     });
-}
-
-void TAbasDadosVinculadosPessoa::Proteger(const std::function<void()> &acao)
-{
-    try {
-        acao();
-    } catch (const EKoltErro &erro) {
-        Dialogos().Mensagem(FAbas->window()->windowTitle(), erro.Mensagem(), IDialogos::TIcone::Erro);
-    }
 }
 
 #include "moc_AbasDadosVinculadosPessoa.cpp"

@@ -81,7 +81,6 @@ private:
     bool Mostrada(TDadoVinculado dado) const;
     void ApenasPendentesClick();
     void ImprimirGridClick();
-    void Proteger(const std::function<void()> &acao);
 
     QTabWidget *FAbas = nullptr;
     std::function<QVariant()> FCodigoPessoa;

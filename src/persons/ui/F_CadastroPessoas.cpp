@@ -1,6 +1,7 @@
 #include "F_CadastroPessoas.h"
 
 #include "AbasDadosVinculadosPessoa.h"
+#include "AcaoJanela.h"
 #include "Acessos.h"
 #include "Banco.h"
 #include "ConjuntoDados.h"
@@ -259,12 +260,9 @@ void TF_CadastroPessoas::FormShow()
 // failure is shown here.
 void TF_CadastroPessoas::Executar(const std::function<void()> &acao)
 {
-    try {
+    ExecutarAcao(this, [&] {
         acao();
-    } catch (const EAbortado &) {
-    } catch (const EKoltErro &erro) {
-        Dialogos().Mensagem(windowTitle(), erro.Mensagem(), IDialogos::TIcone::Erro);
-    }
+    });
 }
 
 void TF_CadastroPessoas::RegistroMudou()

@@ -1,5 +1,6 @@
 #include "F_Seleciona_Imovel.h"
 
+#include "AcaoJanela.h"
 #include "BancoSQL.h"
 #include "ConjuntoDados.h"
 #include "Dialogos.h"
@@ -142,17 +143,6 @@ private:
 
 } // namespace
 
-template <class F>
-void TF_Seleciona_Imovel::Proteger(F acao)
-{
-    try {
-        acao();
-    } catch (const EAbortado &) {
-    } catch (const EKoltErro &erro) {
-        Dialogos().Mensagem(QStringLiteral("Erro"), erro.Mensagem(), IDialogos::TIcone::Erro);
-    }
-}
-
 TF_Seleciona_Imovel::TF_Seleciona_Imovel(const TArgumentosSelecaoImovel &argumentos, QWidget *pai)
     : QDialog(pai)
     , FArgs(argumentos)
@@ -200,10 +190,13 @@ TF_Seleciona_Imovel::TF_Seleciona_Imovel(const TArgumentosSelecaoImovel &argumen
         VerificarColacao();
 
     connect(PageControl, &QTabWidget::currentChanged, this, [this] { AbaMudou(); });
-    connect(btPesquisar, &QPushButton::clicked, this, [this] { Proteger([this] { Pesquisar(); }); });
-    connect(edPesquisa, &QLineEdit::returnPressed, this, [this] { Proteger([this] { Pesquisar(); }); });
+    connect(btPesquisar, &QPushButton::clicked, this,
+            [this] { ExecutarAcao(this, [this] { Pesquisar(); }, QStringLiteral("Erro")); });
+    connect(edPesquisa, &QLineEdit::returnPressed, this,
+            [this] { ExecutarAcao(this, [this] { Pesquisar(); }, QStringLiteral("Erro")); });
     connect(btLimpar, &QPushButton::clicked, this, [this] { Limpar(); });
-    connect(btNovo, &QPushButton::clicked, this, [this] { Proteger([this] { NovoClick(); }); });
+    connect(btNovo, &QPushButton::clicked, this,
+            [this] { ExecutarAcao(this, [this] { NovoClick(); }, QStringLiteral("Erro")); });
     connect(BT_Ok, &QPushButton::clicked, this, [this] { BT_OkClick(); });
     connect(BT_Cancelar, &QPushButton::clicked, this, &QDialog::reject);
 }
@@ -290,8 +283,10 @@ QWidget *TF_Seleciona_Imovel::CriarAbaCEP()
     auto *layout = new QVBoxLayout(aba);
     layout->addWidget(pgCEP);
 
-    connect(btBuscarCEP, &QPushButton::clicked, this, [this] { Proteger([this] { BuscarCEP(); }); });
-    connect(edCEP, &QLineEdit::returnPressed, this, [this] { Proteger([this] { BuscarCEP(); }); });
+    connect(btBuscarCEP, &QPushButton::clicked, this,
+            [this] { ExecutarAcao(this, [this] { BuscarCEP(); }, QStringLiteral("Erro")); });
+    connect(edCEP, &QLineEdit::returnPressed, this,
+            [this] { ExecutarAcao(this, [this] { BuscarCEP(); }, QStringLiteral("Erro")); });
     return aba;
 }
 
@@ -315,9 +310,10 @@ QWidget *TF_Seleciona_Imovel::CriarAbaInterna(QCheckBox *&marca, QComboBox *&bai
     QComboBox *lista = bairros;
     connect(caixa, &QCheckBox::clicked, this, [this, caixa, lista] {
         lista->setEnabled(caixa->isChecked());
-        Proteger([this] { AtualizarImovel(); });
+        ExecutarAcao(this, [this] { AtualizarImovel(); }, QStringLiteral("Erro"));
     });
-    connect(lista, &QComboBox::activated, this, [this] { Proteger([this] { AtualizarImovel(); }); });
+    connect(lista, &QComboBox::activated, this,
+            [this] { ExecutarAcao(this, [this] { AtualizarImovel(); }, QStringLiteral("Erro")); });
     connect(grade->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this, dados] { BairroDaLinha(dados == FSecoes); });
     return aba;
@@ -387,11 +383,15 @@ QWidget *TF_Seleciona_Imovel::CriarAbaExterna()
     layout->addWidget(grdExternos, 1);
     layout->addWidget(pnLegenda);
 
-    connect(cbEstado, &QComboBox::activated, this, [this] { Proteger([this] { EstadoMudou(); }); });
-    connect(cbCidade, &QComboBox::activated, this, [this] { Proteger([this] { CidadeMudou(); }); });
-    connect(cbBairro, &QComboBox::activated, this, [this] { Proteger([this] { AtualizarLugar(); }); });
+    connect(cbEstado, &QComboBox::activated, this,
+            [this] { ExecutarAcao(this, [this] { EstadoMudou(); }, QStringLiteral("Erro")); });
+    connect(cbCidade, &QComboBox::activated, this,
+            [this] { ExecutarAcao(this, [this] { CidadeMudou(); }, QStringLiteral("Erro")); });
+    connect(cbBairro, &QComboBox::activated, this,
+            [this] { ExecutarAcao(this, [this] { AtualizarLugar(); }, QStringLiteral("Erro")); });
     for (QCheckBox *caixa : {chkEstado, chkCidade, chkBairro})
-        connect(caixa, &QCheckBox::clicked, this, [this] { Proteger([this] { MarcasLugarMudaram(); }); });
+        connect(caixa, &QCheckBox::clicked, this,
+                [this] { ExecutarAcao(this, [this] { MarcasLugarMudaram(); }, QStringLiteral("Erro")); });
     return aba;
 }
 
@@ -440,7 +440,7 @@ void TF_Seleciona_Imovel::showEvent(QShowEvent *evento)
     if (FExibida)
         return;
     FExibida = true;
-    Proteger([this] { FormShow(); });
+    ExecutarAcao(this, [this] { FormShow(); }, QStringLiteral("Erro"));
 }
 
 void TF_Seleciona_Imovel::FormShow()

@@ -136,7 +136,6 @@ private:
     void AbrirLista(TListaEndereco lista, const TCondicaoSQL &filtro, const TCondicaoSQL &busca);
     TListaEndereco ListaAtiva() const;
     void Aviso(const QString &titulo, const QString &texto);
-    template <class F> void Proteger(F acao);
 
     TArgumentosSelecaoImovel FArgs;
     QString FConexao;

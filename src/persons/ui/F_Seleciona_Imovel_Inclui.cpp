@@ -1,5 +1,6 @@
 #include "F_Seleciona_Imovel_Inclui.h"
 
+#include "AcaoJanela.h"
 #include "Dialogos.h"
 #include "EnderecoDeFora.h"
 #include "Excecoes.h"
@@ -106,7 +107,7 @@ void TF_Seleciona_Imovel_Inclui::CidadeMudou()
 
 void TF_Seleciona_Imovel_Inclui::Confirmar()
 {
-    try {
+    ExecutarAcao(nullptr, [&] {
         TNovoEnderecoDeFora endereco;
         endereco.Nome = edNome->text().trimmed();
         endereco.Bairro = Bairro();
@@ -118,7 +119,5 @@ void TF_Seleciona_Imovel_Inclui::Confirmar()
             return;
         FCodigo = inclusao.Codigo;
         accept();
-    } catch (const EKoltErro &erro) {
-        Dialogos().Mensagem(QStringLiteral("Erro"), erro.Mensagem(), IDialogos::TIcone::Erro);
-    }
+    }, QStringLiteral("Erro"));
 }

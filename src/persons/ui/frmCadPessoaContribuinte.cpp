@@ -1,5 +1,6 @@
 #include "frmCadPessoaContribuinte.h"
 
+#include "AcaoJanela.h"
 #include "Banco.h"
 #include "BancoSQL.h"
 #include "ConjuntoDados.h"
@@ -146,30 +147,25 @@ void TfrmCadPessoaContribuinte::CriarControles()
     principal->addWidget(pgcPrincipal, 1);
     principal->addLayout(linhaBotoes);
 
-    connect(btnPesquisar, &QPushButton::clicked, this, [this] { Proteger([this] { btnPesquisarClick(); }); });
-    connect(edtPesquisa, &QLineEdit::returnPressed, this, [this] { Proteger([this] { btnPesquisarClick(); }); });
-    connect(btnFiltrar, &QPushButton::clicked, this, [this] { Proteger([this] { btnFiltrarClick(); }); });
-    connect(btnSelecionar, &QPushButton::clicked, this, [this] { Proteger([this] { btnSelecionarClick(); }); });
-    connect(btnNovo, &QPushButton::clicked, this, [this] { Proteger([this] { btnNovoClick(); }); });
-    connect(btnEditar, &QPushButton::clicked, this, [this] { Proteger([this] { btnEditarClick(); }); });
-    connect(btnSalvar, &QPushButton::clicked, this, [this] { Proteger([this] { btnSalvarClick(); }); });
-    connect(btnCancelar, &QPushButton::clicked, this, [this] { Proteger([this] { btnCancelarClick(); }); });
-    connect(actInativar, &QAction::triggered, this, [this] { Proteger([this] { setAtivoInativo(0); }); });
-    connect(actReativar, &QAction::triggered, this, [this] { Proteger([this] { setAtivoInativo(1); }); });
-    connect(actConsultarMemoria, &QAction::triggered, this, [this] { Proteger([this] { ConsultarMemoriaClick(); }); });
-    connect(actAlterarTipo, &QAction::triggered, this, [this] { Proteger([this] { AlterarTipoPessoaClick(); }); });
+    connect(btnPesquisar, &QPushButton::clicked, this, [this] { ExecutarAcao(this, [this] { btnPesquisarClick(); }); });
+    connect(edtPesquisa, &QLineEdit::returnPressed, this,
+            [this] { ExecutarAcao(this, [this] { btnPesquisarClick(); }); });
+    connect(btnFiltrar, &QPushButton::clicked, this, [this] { ExecutarAcao(this, [this] { btnFiltrarClick(); }); });
+    connect(btnSelecionar, &QPushButton::clicked, this,
+            [this] { ExecutarAcao(this, [this] { btnSelecionarClick(); }); });
+    connect(btnNovo, &QPushButton::clicked, this, [this] { ExecutarAcao(this, [this] { btnNovoClick(); }); });
+    connect(btnEditar, &QPushButton::clicked, this, [this] { ExecutarAcao(this, [this] { btnEditarClick(); }); });
+    connect(btnSalvar, &QPushButton::clicked, this, [this] { ExecutarAcao(this, [this] { btnSalvarClick(); }); });
+    connect(btnCancelar, &QPushButton::clicked, this, [this] { ExecutarAcao(this, [this] { btnCancelarClick(); }); });
+    connect(actInativar, &QAction::triggered, this, [this] { ExecutarAcao(this, [this] { setAtivoInativo(0); }); });
+    connect(actReativar, &QAction::triggered, this, [this] { ExecutarAcao(this, [this] { setAtivoInativo(1); }); });
+    connect(actConsultarMemoria, &QAction::triggered, this,
+            [this] { ExecutarAcao(this, [this] { ConsultarMemoriaClick(); }); });
+    connect(actAlterarTipo, &QAction::triggered, this,
+            [this] { ExecutarAcao(this, [this] { AlterarTipoPessoaClick(); }); });
     connect(btnFechar, &QPushButton::clicked, this, [this] { FecharJanela(); });
     connect(dxgContribuinte, &QAbstractItemView::doubleClicked, this,
-            [this] { Proteger([this] { dxgContribuinteDblClick(); }); });
-}
-
-void TfrmCadPessoaContribuinte::Proteger(const std::function<void()> &acao)
-{
-    try {
-        acao();
-    } catch (const std::exception &erro) {
-        TraduzirErro(erro);
-    }
+            [this] { ExecutarAcao(this, [this] { dxgContribuinteDblClick(); }); });
 }
 
 TDadosPessoa TfrmCadPessoaContribuinte::Selecionar(const QString &ATermoPesquisa, TPesqPessoa APesquisa,
@@ -206,7 +202,7 @@ TDadosPessoa TfrmCadPessoaContribuinte::Selecionar(const QString &ATermoPesquisa
         laco.quit();
     });
 
-    janela->Proteger([&] {
+    ExecutarAcao(janela, [&] {
         if (!AFiltro.isEmpty())
             janela->Pesquisar(AFiltro, QString(), QString());
         if (AAutomatico) {

@@ -165,7 +165,6 @@ private:
     // Opens the list and, when it is empty, tells the clerk and offers to
     // register a CPF or CNPJ that was not found.
     void ExecutarPesquisa(const std::function<void()> &abrir, const QString &Documento);
-    void Proteger(const std::function<void()> &acao);
 
     // Editing (frmCadPessoaContribuinteEdicao.cpp).
     void CriarPaginasEdicao();

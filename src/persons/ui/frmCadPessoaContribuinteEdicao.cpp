@@ -3,6 +3,7 @@
 
 #include "frmCadPessoaContribuinte.h"
 
+#include "AcaoJanela.h"
 #include "Banco.h"
 #include "BancoSQL.h"
 #include "ContribuintePEspecial.h"
@@ -117,10 +118,11 @@ void TfrmCadPessoaContribuinte::CriarPaginasEdicao()
     DefinirDireitos(FDireitos);
 
     connect(pgcPrincipal, &QTabWidget::currentChanged, this,
-            [this](int pagina) { Proteger([this, pagina] { pcContribuinteChange(pagina); }); });
+            [this](int pagina) { ExecutarAcao(this, [this, pagina] { pcContribuinteChange(pagina); }); });
     connect(fraDetalhes->btnNovoCodigo, &QPushButton::clicked, this,
-            [this] { Proteger([this] { btnNovoCodigoClick(); }); });
-    connect(fraDetalhes->btnNomeRFB, &QPushButton::clicked, this, [this] { Proteger([this] { NomeDaReceita(); }); });
+            [this] { ExecutarAcao(this, [this] { btnNovoCodigoClick(); }); });
+    connect(fraDetalhes->btnNomeRFB, &QPushButton::clicked, this,
+            [this] { ExecutarAcao(this, [this] { NomeDaReceita(); }); });
     connect(&FPesquisa->Lista(), &TConjuntoDados::RegistroMudou, this, [this] {
         const bool ativo = !listaVazia() && FPesquisa->Lista().Valor(QStringLiteral("ATIVO")).toInt() != 0;
         actInativar->setVisible(listaVazia() || ativo);

@@ -4,6 +4,7 @@
 
 #include "frmCadPessoaContribuinte.h"
 
+#include "AcaoJanela.h"
 #include "ConjuntoDados.h"
 #include "Dialogos.h"
 #include "FichaCadastralPessoa.h"
@@ -103,11 +104,11 @@ void TfrmCadPessoaContribuinte::CriarPaginaVinculos()
     mniExportar = mnuImprimir->addAction(QStringLiteral("&Exportar Listagem (Excel)"));
 
     connect(btnPesquisarVinculos, &QPushButton::clicked, this,
-            [this] { Proteger([this] { btnPesquisarVinculosClick(); }); });
-    connect(btnImprimir, &QPushButton::clicked, this, [this] { Proteger([this] { btnImprimirClick(); }); });
-    connect(mniListagem, &QAction::triggered, this, [this] { Proteger([this] { mniListagemClick(); }); });
-    connect(mniFicha, &QAction::triggered, this, [this] { Proteger([this] { mniFichaClick(); }); });
-    connect(mniExportar, &QAction::triggered, this, [this] { Proteger([this] { Expostar1Click(); }); });
+            [this] { ExecutarAcao(this, [this] { btnPesquisarVinculosClick(); }); });
+    connect(btnImprimir, &QPushButton::clicked, this, [this] { ExecutarAcao(this, [this] { btnImprimirClick(); }); });
+    connect(mniListagem, &QAction::triggered, this, [this] { ExecutarAcao(this, [this] { mniListagemClick(); }); });
+    connect(mniFicha, &QAction::triggered, this, [this] { ExecutarAcao(this, [this] { mniFichaClick(); }); });
+    connect(mniExportar, &QAction::triggered, this, [this] { ExecutarAcao(this, [this] { Expostar1Click(); }); });
 }
 
 void TfrmCadPessoaContribuinte::PrepararVinculo()

@@ -1,5 +1,6 @@
 #include "frmLogradourosPesquisa.h"
 
+#include "AcaoJanela.h"
 #include "BancoSQL.h"
 #include "ConjuntoDados.h"
 #include "Dialogos.h"
@@ -17,19 +18,6 @@
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
-
-namespace {
-
-void frmlog_Proteger(QWidget *janela, const std::function<void()> &acao)
-{
-    try {
-        acao();
-    } catch (const EKoltErro &erro) {
-        Dialogos().Mensagem(janela->windowTitle(), erro.Mensagem(), IDialogos::TIcone::Erro);
-    }
-}
-
-} // namespace
 
 TfrmLogradourosPesquisa::TfrmLogradourosPesquisa(QWidget *pai)
     : TfrmPadraoCadastro(QStringLiteral("Pesquisa de Logradouros"), pai)
@@ -82,16 +70,16 @@ TfrmLogradourosPesquisa::TfrmLogradourosPesquisa(QWidget *pai)
     Panel2->layout()->addWidget(btCancelarSelecao);
 
     disconnect(btPesquisar, &QPushButton::clicked, this, nullptr);
-    connect(btPesquisar, &QPushButton::clicked, this, [this] { frmlog_Proteger(this, [this] { Pesquisar(); }); });
+    connect(btPesquisar, &QPushButton::clicked, this, [this] { ExecutarAcao(this, [this] { Pesquisar(); }); });
     // Enter in the search box runs this window's search (it searches three
     // columns, where the base window searches one).
-    AoTeclarEnter(edPesquisa, [this] { frmlog_Proteger(this, [this] { Pesquisar(); }); });
+    AoTeclarEnter(edPesquisa, [this] { ExecutarAcao(this, [this] { Pesquisar(); }); });
     connect(btSelecionar, &QPushButton::clicked, this,
-            [this] { frmlog_Proteger(this, [this] { btSelecionarClick(); }); });
+            [this] { ExecutarAcao(this, [this] { btSelecionarClick(); }); });
     connect(btCancelarSelecao, &QPushButton::clicked, this, [this] { btCancelarSelecaoClick(); });
     connect(PageControl1, &QTabWidget::currentChanged, this, [this] {
         if (PageControl1->currentWidget() == tsSecoes)
-            frmlog_Proteger(this, [this] { FiltrarSecoes(); });
+            ExecutarAcao(this, [this] { FiltrarSecoes(); });
     });
 
     FormCreate();

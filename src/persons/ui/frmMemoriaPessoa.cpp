@@ -1,5 +1,6 @@
 #include "frmMemoriaPessoa.h"
 
+#include "AcaoJanela.h"
 #include "Banco.h"
 #include "BancoSQL.h"
 #include "ConjuntoDados.h"
@@ -119,14 +120,12 @@ void TfrmMemoriaPessoa::showEvent(QShowEvent *evento)
 
 void TfrmMemoriaPessoa::Abrir(const QString &filtro)
 {
-    try {
+    ExecutarAcao(nullptr, [&] {
         FMemoria->Fechar();
         DefinirMemoriaPessoa(*FMemoria, FIdPessoa, filtro);
         FMemoria->Abrir();
         FFiltro = filtro;
-    } catch (const EKoltErro &erro) {
-        Dialogos().Mensagem(QStringLiteral("Erro"), erro.Mensagem(), IDialogos::TIcone::Erro);
-    }
+    }, QStringLiteral("Erro"));
 }
 
 void TfrmMemoriaPessoa::btnFiltrarClick()
@@ -152,9 +151,7 @@ void TfrmMemoriaPessoa::btnFiltrarClick()
 
 void TfrmMemoriaPessoa::btnImprimirClick()
 {
-    try {
+    ExecutarAcao(nullptr, [&] {
         PrintGrid(*Grade, QStringLiteral("Consulta de Memória do Registro Corrente"), FConstrutor.LinhaApres, false, 0);
-    } catch (const EKoltErro &erro) {
-        Dialogos().Mensagem(QStringLiteral("Erro"), erro.Mensagem(), IDialogos::TIcone::Erro);
-    }
+    }, QStringLiteral("Erro"));
 }

@@ -1,5 +1,6 @@
 #include "frmSelImovel.h"
 
+#include "AcaoJanela.h"
 #include "BancoSQL.h"
 #include "ConjuntoDados.h"
 #include "Dialogos.h"
@@ -114,7 +115,7 @@ void TfrmSelImovel::CampoMudou()
 // The owner or the street, through the window's own pickers.
 void TfrmSelImovel::Escolher()
 {
-    try {
+    ExecutarAcao(nullptr, [&] {
         if (TBuscaImovel(cbCampo->currentIndex()) == TBuscaImovel::Proprietario) {
             if (FPegarPessoa.Executar() && FPegarPessoa.Codigo() > 0) {
                 FCodigoEscolhido = FPegarPessoa.Codigo();
@@ -124,9 +125,7 @@ void TfrmSelImovel::Escolher()
             FCodigoEscolhido = FPegarImovel.Referencial();
             edTexto->setText(FPegarImovel.InfoEndereco().Logradouro);
         }
-    } catch (const EKoltErro &erro) {
-        Dialogos().Mensagem(QStringLiteral("Erro"), erro.Mensagem(), IDialogos::TIcone::Erro);
-    }
+    }, QStringLiteral("Erro"));
 }
 
 void TfrmSelImovel::Pesquisar()
@@ -148,7 +147,7 @@ void TfrmSelImovel::ListarImovel(int imovel)
 
 void TfrmSelImovel::Abrir(const TCondicaoSQL &condicao)
 {
-    try {
+    ExecutarAcao(nullptr, [&] {
         FImoveis->Fechar();
         DefinirListaImoveis(*FImoveis, condicao);
         FImoveis->Abrir();
@@ -156,9 +155,7 @@ void TfrmSelImovel::Abrir(const TCondicaoSQL &condicao)
             Grade->AgruparPorColuna(QStringLiteral("BAIRRO"));
         Grade->ExpandirTudo();
         FImoveis->Primeiro();
-    } catch (const EKoltErro &erro) {
-        Dialogos().Mensagem(QStringLiteral("Erro"), erro.Mensagem(), IDialogos::TIcone::Erro);
-    }
+    }, QStringLiteral("Erro"));
 }
 
 TEndImovel TfrmSelImovel::Resultado() const

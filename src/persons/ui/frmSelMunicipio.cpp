@@ -1,5 +1,6 @@
 #include "frmSelMunicipio.h"
 
+#include "AcaoJanela.h"
 #include "BancoSQL.h"
 #include "ConjuntoDados.h"
 #include "Dialogos.h"
@@ -60,14 +61,12 @@ TSelMunicipio TfrmSelMunicipio::SelecionaMunicipio()
 
 void TfrmSelMunicipio::Filtrar()
 {
-    try {
+    ExecutarAcao(nullptr, [&] {
         FMunicipios->Fechar();
         DefinirListaMunicipiosROJ(*FMunicipios, edFiltro->text());
         FMunicipios->Abrir();
         FMunicipios->Primeiro();
-    } catch (const EKoltErro &erro) {
-        Dialogos().Mensagem(QStringLiteral("Erro"), erro.Mensagem(), IDialogos::TIcone::Erro);
-    }
+    }, QStringLiteral("Erro"));
     btSelecionar->setEnabled(FMunicipios->Ativo() && FMunicipios->Quantidade() > 0);
 }
 

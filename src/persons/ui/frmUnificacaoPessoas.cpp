@@ -1,5 +1,6 @@
 #include "frmUnificacaoPessoas.h"
 
+#include "AcaoJanela.h"
 #include "AssistenteUnificacao.h"
 #include "Banco.h"
 #include "ConjuntoDados.h"
@@ -151,17 +152,6 @@ void TfrmUnificacaoPessoas::InstalarSeletorPessoa(TSeletorPessoa seletor)
     unifj_Seletor = std::move(seletor);
 }
 
-template <class F>
-void TfrmUnificacaoPessoas::Proteger(F acao)
-{
-    try {
-        acao();
-    } catch (const EAbortado &) {
-    } catch (const EKoltErro &erro) {
-        Dialogos().Mensagem(unifj_Titulo, erro.Mensagem(), IDialogos::TIcone::Erro);
-    }
-}
-
 TfrmUnificacaoPessoas::TfrmUnificacaoPessoas(QWidget *pai)
     : TF_Padrao(unifj_Titulo, pai)
 {
@@ -295,22 +285,26 @@ QWidget *TfrmUnificacaoPessoas::CriarPasso1()
     connect(edtPesquisa, &QLineEdit::returnPressed, this, &TfrmUnificacaoPessoas::btnPasso1PesquisarClick);
     connect(btnPasso1Pesquisar, &QPushButton::clicked, this, &TfrmUnificacaoPessoas::btnPasso1PesquisarClick);
     connect(btnPasso1Adicionar, &QPushButton::clicked, this,
-            [this] { Proteger([this] { FAssistente->Adicionar(LinhaAtual(grdPasso1Pessoas)); }); });
+            [this] { ExecutarAcao(this, [this] { FAssistente->Adicionar(LinhaAtual(grdPasso1Pessoas)); },
+                                  unifj_Titulo); });
     connect(grdPasso1Pessoas, &QAbstractItemView::doubleClicked, this,
-            [this] { Proteger([this] { FAssistente->Adicionar(LinhaAtual(grdPasso1Pessoas)); }); });
+            [this] { ExecutarAcao(this, [this] { FAssistente->Adicionar(LinhaAtual(grdPasso1Pessoas)); },
+                                  unifj_Titulo); });
     connect(btnPasso1Remover, &QPushButton::clicked, this,
-            [this] { Proteger([this] { FAssistente->Remover(LinhaAtual(grdPasso1Selecionadas)); }); });
+            [this] { ExecutarAcao(this, [this] { FAssistente->Remover(LinhaAtual(grdPasso1Selecionadas)); },
+                                  unifj_Titulo); });
     connect(cbxPasso1Adicionar, &QComboBox::activated, this, [this](int item) {
         if (item == 1)
-            Proteger([this] { FAssistente->AdicionarTodos(); });
+            ExecutarAcao(this, [this] { FAssistente->AdicionarTodos(); }, unifj_Titulo);
         cbxPasso1Adicionar->setCurrentIndex(0);
     });
     connect(cbxPasso1Remover, &QComboBox::activated, this, [this](int item) {
         if (item == 1)
-            Proteger([this] { FAssistente->RemoverTodos(); });
+            ExecutarAcao(this, [this] { FAssistente->RemoverTodos(); }, unifj_Titulo);
         cbxPasso1Remover->setCurrentIndex(0);
     });
-    connect(btnPasso1Avancar, &QPushButton::clicked, this, [this] { Proteger([this] { FAssistente->AvancarPasso2(); }); });
+    connect(btnPasso1Avancar, &QPushButton::clicked, this,
+            [this] { ExecutarAcao(this, [this] { FAssistente->AvancarPasso2(); }, unifj_Titulo); });
     connect(btnFechar, &QPushButton::clicked, this, &QWidget::close);
     CampoPesquisaMudou();
     return pagina;
@@ -382,9 +376,12 @@ QWidget *TfrmUnificacaoPessoas::CriarPasso2()
     connect(grdPasso2Pessoas, &QAbstractItemView::clicked, this, &TfrmUnificacaoPessoas::GradePasso2Clicada);
     connect(btnPasso2Adicionar, &QPushButton::clicked, this, &TfrmUnificacaoPessoas::btnPasso2AdicionarClick);
     connect(btnPasso2Remover, &QPushButton::clicked, this,
-            [this] { Proteger([this] { FAssistente->RemoverPessoa(LinhaAtual(grdPasso2Pessoas)); }); });
-    connect(btnPasso2Voltar, &QPushButton::clicked, this, [this] { Proteger([this] { FAssistente->VoltarPasso1(); }); });
-    connect(btnPasso2Avancar, &QPushButton::clicked, this, [this] { Proteger([this] { FAssistente->AvancarPasso3(); }); });
+            [this] { ExecutarAcao(this, [this] { FAssistente->RemoverPessoa(LinhaAtual(grdPasso2Pessoas)); },
+                                  unifj_Titulo); });
+    connect(btnPasso2Voltar, &QPushButton::clicked, this,
+            [this] { ExecutarAcao(this, [this] { FAssistente->VoltarPasso1(); }, unifj_Titulo); });
+    connect(btnPasso2Avancar, &QPushButton::clicked, this,
+            [this] { ExecutarAcao(this, [this] { FAssistente->AvancarPasso3(); }, unifj_Titulo); });
     return pagina;
 }
 
@@ -439,24 +436,27 @@ QWidget *TfrmUnificacaoPessoas::CriarPasso3()
     layout->addLayout(rodape);
 
     connect(btnPasso3Remover, &QPushButton::clicked, this,
-            [this] { Proteger([this] { FAssistente->RemoverUnificacao(LinhaAtual(grdPasso3Unificacao)); }); });
+            [this] { ExecutarAcao(this, [this] { FAssistente->RemoverUnificacao(LinhaAtual(grdPasso3Unificacao)); },
+                                  unifj_Titulo); });
     connect(btnPasso3Adicionar, &QPushButton::clicked, this,
-            [this] { Proteger([this] { FAssistente->AdicionarUnificacao(LinhaAtual(grdPasso3Removidas)); }); });
+            [this] { ExecutarAcao(this, [this] { FAssistente->AdicionarUnificacao(LinhaAtual(grdPasso3Removidas)); },
+                                  unifj_Titulo); });
     connect(cbxPasso3Remover, &QComboBox::activated, this, [this](int item) {
         if (item == 1)
-            Proteger([this] { FAssistente->RemoverUnificacaoTodos(); });
+            ExecutarAcao(this, [this] { FAssistente->RemoverUnificacaoTodos(); }, unifj_Titulo);
         cbxPasso3Remover->setCurrentIndex(0);
     });
     connect(cbxPasso3Adicionar, &QComboBox::activated, this, [this](int item) {
         if (item == 1)
-            Proteger([this] { FAssistente->AdicionarUnificacaoTodos(); });
+            ExecutarAcao(this, [this] { FAssistente->AdicionarUnificacaoTodos(); }, unifj_Titulo);
         cbxPasso3Adicionar->setCurrentIndex(0);
     });
-    connect(btnPasso3Voltar, &QPushButton::clicked, this, [this] { Proteger([this] { FAssistente->VoltarPasso2(); }); });
+    connect(btnPasso3Voltar, &QPushButton::clicked, this,
+            [this] { ExecutarAcao(this, [this] { FAssistente->VoltarPasso2(); }, unifj_Titulo); });
     connect(btnPasso3Confirmar, &QPushButton::clicked, this, [this] {
         // The bar shows only while the unification runs.
         pbUnificacao->show();
-        Proteger([this] { FAssistente->ConfirmarUnificacao(); });
+        ExecutarAcao(this, [this] { FAssistente->ConfirmarUnificacao(); }, unifj_Titulo);
         pbUnificacao->hide();
     });
     connect(btnPasso3Fechar, &QPushButton::clicked, this, &QWidget::close);
@@ -500,17 +500,17 @@ void TfrmUnificacaoPessoas::btnPasso1PesquisarClick()
     if (edtPesquisa->text().isEmpty())
         return;
     const auto campo = static_cast<TAssistenteUnificacao::TCampoPesquisa>(cbxCampoPesquisa->currentIndex());
-    Proteger([this, campo] { FAssistente->Pesquisar(campo, edtPesquisa->text()); });
+    ExecutarAcao(this, [this, campo] { FAssistente->Pesquisar(campo, edtPesquisa->text()); }, unifj_Titulo);
 }
 
 void TfrmUnificacaoPessoas::btnPasso2AdicionarClick()
 {
-    Proteger([this] {
+    ExecutarAcao(this, [this] {
         const TDadosPessoa pessoa = unifj_Seletor ? unifj_Seletor(this)
                                                   : TfrmCadPessoaContribuinte::Selecionar(QString(), aPesqTodos, QString(),
                                                                                          true, true, false, this);
         FAssistente->AdicionarPessoa(pessoa);
-    });
+    }, unifj_Titulo);
 }
 
 void TfrmUnificacaoPessoas::GradePasso2Clicada(const QModelIndex &indice)
@@ -518,7 +518,7 @@ void TfrmUnificacaoPessoas::GradePasso2Clicada(const QModelIndex &indice)
     if (grdPasso2Pessoas->NomeColuna(indice.column()) != QStringLiteral("SELECIONADO"))
         return;
     const int linha = grdPasso2Pessoas->IndiceOrigem(indice).row();
-    Proteger([this, linha] { FAssistente->MarcarPrincipal(linha); });
+    ExecutarAcao(this, [this, linha] { FAssistente->MarcarPrincipal(linha); }, unifj_Titulo);
 }
 
 int TfrmUnificacaoPessoas::LinhaAtual(TGradeKolt *grade)

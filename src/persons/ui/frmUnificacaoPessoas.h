@@ -100,8 +100,6 @@ private:
     void AtualizarBotoes();
     void GradePasso2Clicada(const QModelIndex &indice);
     static int LinhaAtual(TGradeKolt *grade);
-    template <class F>
-    void Proteger(F acao);
 
     TAssistenteUnificacao *FAssistente = nullptr;
     std::unique_ptr<TcxProgressControl> FProgresso;

@@ -1,5 +1,6 @@
 #include "F_Padrao.h"
 
+#include "AcaoJanela.h"
 #include "Auditoria.h"
 #include "Banco.h"
 #include "BancoSQL.h"
@@ -220,15 +221,12 @@ void TF_Padrao::AddSysMenu()
 
 void TF_Padrao::ExecutarComandoSistema(int comando)
 {
-    try {
+    ExecutarAcao(this, [this, comando] {
         if (comando == SC_EXIBIR_SQL)
             ExibirSQL();
         else if (comando == SC_CRIAR_ATALHO)
             CriarAtalho();
-    } catch (const EAbortado &) {
-    } catch (const EKoltErro &erro) {
-        Dialogos().Mensagem(windowTitle(), erro.Mensagem(), IDialogos::TIcone::Erro);
-    }
+    });
 }
 
 void TF_Padrao::ExibirSQL()
@@ -397,11 +395,9 @@ void TF_Padrao::AuditarSaida()
 {
     const QString texto = QStringLiteral("Formulário: ") + AuditStr + QStringLiteral(" || Saída do Formulário ")
                           + AuditStr;
-    try {
+    ExecutarAcao(this, [&] {
         AuditarNoPrograma(texto);
-    } catch (const EKoltErro &erro) {
-        Dialogos().Mensagem(windowTitle(), erro.Mensagem(), IDialogos::TIcone::Erro);
-    }
+    });
 }
 
 void TF_Padrao::DoClose(TCloseAction &acao)

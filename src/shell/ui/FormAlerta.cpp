@@ -1,5 +1,6 @@
 #include "FormAlerta.h"
 
+#include "AcaoJanela.h"
 #include "ConjuntoDados.h"
 #include "Dialogos.h"
 #include "ExportaGrade.h"
@@ -166,20 +167,16 @@ void TFormAlert::RetrairGrid()
 
 void TFormAlert::ImprimirGrid()
 {
-    try {
+    ExecutarAcao(nullptr, [&] {
         PrintGrid(*GradeAtual(), FTituloRelAlerta, QString(), true, alerta_MargemSuperior);
-    } catch (const EKoltErro &erro) {
-        Dialogos().Mensagem(QStringLiteral("Imprimir"), erro.Mensagem(), IDialogos::TIcone::Erro);
-    }
+    }, QStringLiteral("Imprimir"));
 }
 
 void TFormAlert::ExportarGrid()
 {
-    try {
+    ExecutarAcao(nullptr, [&] {
         ExportaGride(*GradeAtual(), true, QStringLiteral("XLS"));
-    } catch (const EKoltErro &erro) {
-        Dialogos().Mensagem(QStringLiteral("Exportar"), erro.Mensagem(), IDialogos::TIcone::Erro);
-    }
+    }, QStringLiteral("Exportar"));
 }
 
 #include "moc_FormAlerta.cpp"

@@ -1,5 +1,6 @@
 #include "FormBarra.h"
 
+#include "AcaoJanela.h"
 #include "AtualizacaoBanco.h"
 #include "Banco.h"
 #include "BancoSQL.h"
@@ -423,16 +424,14 @@ void TFormBarra::SpeedItem15Click()
         PassosPrincipal().SuporteOnline();
         return;
     }
-    try {
+    ExecutarAcao(nullptr, [&] {
         bool ok = false;
         const QString endereco = EnderecoSuporte(ok);
         if (ok)
             Abrir(endereco);
         else
             Dialogos().Mensagem(QStringLiteral("Suporte"), endereco, IDialogos::TIcone::Informacao);
-    } catch (const EKoltErro &erro) {
-        Dialogos().Mensagem(QStringLiteral("Suporte Online"), erro.Mensagem(), IDialogos::TIcone::Erro);
-    }
+    }, QStringLiteral("Suporte Online"));
 }
 
 void TFormBarra::SpeedItem16Click()
@@ -480,11 +479,9 @@ QString TFormBarra::EnderecoSOS() const
 
 void TFormBarra::ShowPortalComunicacao(TActionDataType tipo)
 {
-    try {
+    ExecutarAcao(nullptr, [&] {
         AbrirPortal(tipo);
-    } catch (const EKoltErro &erro) {
-        Dialogos().Mensagem(QStringLiteral("Portal"), erro.Mensagem(), IDialogos::TIcone::Erro);
-    }
+    }, QStringLiteral("Portal"));
 }
 
 void TFormBarra::AbrirPortal(TActionDataType tipo)

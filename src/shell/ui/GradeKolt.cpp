@@ -1,5 +1,6 @@
 #include "GradeKolt.h"
 
+#include "AcaoJanela.h"
 #include "ArquivoIni.h"
 #include "CabecalhoBandas.h"
 #include "ConjuntoDados.h"
@@ -283,11 +284,9 @@ void TGradeKolt::TituloClicado(int coluna)
     if (!FOrdemPorSQL) {
         const bool acrescentar = QGuiApplication::keyboardModifiers().testFlag(Qt::ShiftModifier);
         // Sorting reads the rows a data set has not read yet, which may fail.
-        try {
+        ExecutarAcao(nullptr, [&] {
             OrdenarPelaGrade(coluna, acrescentar);
-        } catch (const EKoltErro &erro) {
-            Dialogos().Mensagem(QStringLiteral("Atenção"), erro.Mensagem(), IDialogos::TIcone::Erro);
-        }
+        }, QStringLiteral("Atenção"));
         return;
     }
     const QString campo = NomeColuna(coluna);

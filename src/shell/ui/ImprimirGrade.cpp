@@ -1,6 +1,7 @@
 #include "ImprimirGrade.h"
 
 #include "AberturaArquivo.h"
+#include "AcaoJanela.h"
 #include "ConjuntoDados.h"
 #include "Dialogos.h"
 #include "FuncoesDatas.h"
@@ -39,11 +40,9 @@ void gradeimp_PreVisualizar(QWidget *pai, const TImpressaoGrade &impressao)
     QPrintPreviewDialog previa(&impressora, pai);
     PrepararPreviaImpressao(previa);
     QObject::connect(&previa, &QPrintPreviewDialog::paintRequested, &previa, [&impressao](QPrinter *destino) {
-        try {
+        ExecutarAcao(nullptr, [&] {
             DesenharImpressaoGrade(impressao, *destino);
-        } catch (const EKoltErro &erro) {
-            Dialogos().Mensagem(QStringLiteral("Imprimir"), erro.Mensagem(), IDialogos::TIcone::Erro);
-        }
+        }, QStringLiteral("Imprimir"));
     });
     previa.exec();
 }

@@ -1,5 +1,6 @@
 #include "MenuGrade.h"
 
+#include "AcaoJanela.h"
 #include "Dialogos.h"
 #include "GradeKolt.h"
 #include "ImprimirGrade.h"
@@ -87,14 +88,12 @@ void menug_Exportar(const QPointer<QAbstractItemView> &grade, const QString &ext
 {
     if (!grade)
         return;
-    try {
+    ExecutarAcao(nullptr, [&] {
         if (nova)
             ExportaCxGrid(*grade, true, extensao);
         else
             ExportaGride(*grade, true, extensao);
-    } catch (const EKoltErro &erro) {
-        Dialogos().Mensagem(QStringLiteral("Exportar"), erro.Mensagem(), IDialogos::TIcone::Erro);
-    }
+    }, QStringLiteral("Exportar"));
 }
 
 void menug_Imprimir(const QPointer<QAbstractItemView> &grade, bool perguntarTitulo, bool nova)
@@ -105,14 +104,12 @@ void menug_Imprimir(const QPointer<QAbstractItemView> &grade, bool perguntarTitu
     if (perguntarTitulo)
         Dialogos().EntrarTexto(QStringLiteral("Informe o título da impressão"), QString(), segundaLinha);
     const QString titulo = TituloJanelaGrade(*grade) + QStringLiteral("\r\n") + segundaLinha;
-    try {
+    ExecutarAcao(nullptr, [&] {
         if (nova)
             PrintCxGrid(*grade, titulo, QString(), true, menug_MargemSuperior, 0);
         else
             PrintGrid(*grade, titulo, QString(), true, menug_MargemSuperior);
-    } catch (const EKoltErro &erro) {
-        Dialogos().Mensagem(QStringLiteral("Imprimir"), erro.Mensagem(), IDialogos::TIcone::Erro);
-    }
+    }, QStringLiteral("Imprimir"));
 }
 
 void menug_Copiar(const QPointer<QAbstractItemView> &grade, bool nova)

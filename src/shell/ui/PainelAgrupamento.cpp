@@ -1,5 +1,6 @@
 #include "PainelAgrupamento.h"
 
+#include "AcaoJanela.h"
 #include "Dialogos.h"
 #include "Excecoes.h"
 #include "GradeKolt.h"
@@ -97,11 +98,9 @@ int TPainelAgrupamento::NivelNoPonto(const QPoint &ponto) const
 void TPainelAgrupamento::SoltarColuna(const QString &nome, const QPoint &ponto)
 {
     // Grouping reads the rows a data set has not read yet, which may fail.
-    try {
+    ExecutarAcao(nullptr, [&] {
         FGrade->AgruparPorColuna(nome, NivelNoPonto(ponto));
-    } catch (const EKoltErro &erro) {
-        Dialogos().Mensagem(QStringLiteral("Atenção"), erro.Mensagem(), IDialogos::TIcone::Erro);
-    }
+    }, QStringLiteral("Atenção"));
 }
 
 void TPainelAgrupamento::paintEvent(QPaintEvent *)

@@ -1,5 +1,6 @@
 #include "frmPadraoCadastro.h"
 
+#include "AcaoJanela.h"
 #include "Banco.h"
 #include "BancoSQL.h"
 #include "CampoData.h"
@@ -94,19 +95,6 @@ public:
 private:
     std::function<void()> FAcao;
 };
-
-// Runs a clerk's action: an error is shown as a message box, an abandoned
-// action shows nothing.
-void cadj_Proteger(const QWidget *janela, const std::function<void()> &acao)
-{
-    try {
-        acao();
-    } catch (const EAbortado &) {
-        // abandoned on purpose
-    } catch (const EKoltErro &erro) {
-        Dialogos().Mensagem(janela->windowTitle(), erro.Mensagem(), IDialogos::TIcone::Erro);
-    }
-}
 
 QPushButton *cadj_Botao(const QString &texto, QWidget *pai, const char *nome)
 {
@@ -215,16 +203,16 @@ void TfrmPadraoCadastro::MontarComponentes()
     MontarPainelBotoes();
     principal->addWidget(Panel2);
 
-    connect(btPesquisar, &QPushButton::clicked, this, [this] { cadj_Proteger(this, [this] { btPesquisarClick(); }); });
+    connect(btPesquisar, &QPushButton::clicked, this, [this] { ExecutarAcao(this, [this] { btPesquisarClick(); }); });
     edPesquisa->installEventFilter(new cadj_TFiltroEnter(edPesquisa, [this] {
         if (btPesquisar->isEnabled())
-            cadj_Proteger(this, [this] { btPesquisarClick(); });
+            ExecutarAcao(this, [this] { btPesquisarClick(); });
     }));
     QWidget::setTabOrder(edPesquisa, btPesquisar);
     connect(PageControl1, &QTabWidget::currentChanged, this,
-            [this](int pagina) { cadj_Proteger(this, [this, pagina] { PaginaMudou(pagina); }); });
+            [this](int pagina) { ExecutarAcao(this, [this, pagina] { PaginaMudou(pagina); }); });
     connect(dxDBGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex &atual) { cadj_Proteger(this, [this, atual] { GradeMudouDeLinha(atual); }); });
+            [this](const QModelIndex &atual) { ExecutarAcao(this, [this, atual] { GradeMudouDeLinha(atual); }); });
     // A click on a column title sorts the rows: the current row moves.
     connect(dxDBGrid1->model(), &QAbstractItemModel::layoutChanged, this, [this] { BotoesNavegacao(); });
     connect(dxDBGrid1, &TGradeKolt::AgrupamentoMudou, this, &TfrmPadraoCadastro::dxDBGrid1ReloadGroupList);
@@ -267,9 +255,9 @@ void TfrmPadraoCadastro::MontarPainelBotoes()
         FGrupoStatus->addAction(item);
     }
     mnAtivos->setChecked(true);
-    connect(mnAtivos, &QAction::triggered, this, [this] { cadj_Proteger(this, [this] { mnAtivosClick(); }); });
-    connect(mnInativos, &QAction::triggered, this, [this] { cadj_Proteger(this, [this] { mnInativosClick(); }); });
-    connect(mnAmbos, &QAction::triggered, this, [this] { cadj_Proteger(this, [this] { mnAmbosClick(); }); });
+    connect(mnAtivos, &QAction::triggered, this, [this] { ExecutarAcao(this, [this] { mnAtivosClick(); }); });
+    connect(mnInativos, &QAction::triggered, this, [this] { ExecutarAcao(this, [this] { mnInativosClick(); }); });
+    connect(mnAmbos, &QAction::triggered, this, [this] { ExecutarAcao(this, [this] { mnAmbosClick(); }); });
 
     btVisualizar = cadj_BotaoNavegacao(QStyle::SP_FileDialogListView, QStringLiteral("Visualizar"), Panel2,
                                        "btVisualizar");
@@ -294,17 +282,17 @@ void TfrmPadraoCadastro::MontarPainelBotoes()
     for (QPushButton *botao : {btMemoria, btNovo, btEditar, btImprimir, btFiltrar, btSalvar, btCancelar, btFechar})
         linha->addWidget(botao);
 
-    connect(btPrimeiro, &QToolButton::clicked, this, [this] { cadj_Proteger(this, [this] { btPrimeiroClick(); }); });
-    connect(btAnterior, &QToolButton::clicked, this, [this] { cadj_Proteger(this, [this] { btAnteriorClick(); }); });
-    connect(btProximo, &QToolButton::clicked, this, [this] { cadj_Proteger(this, [this] { btProximoClick(); }); });
-    connect(btUltimo, &QToolButton::clicked, this, [this] { cadj_Proteger(this, [this] { btUltimoClick(); }); });
-    connect(btMemoria, &QPushButton::clicked, this, [this] { cadj_Proteger(this, [this] { btMemoriaClick(); }); });
-    connect(btNovo, &QPushButton::clicked, this, [this] { cadj_Proteger(this, [this] { btNovoClick(); }); });
-    connect(btEditar, &QPushButton::clicked, this, [this] { cadj_Proteger(this, [this] { btEditarClick(); }); });
-    connect(btImprimir, &QPushButton::clicked, this, [this] { cadj_Proteger(this, [this] { btImprimirClick(); }); });
-    connect(btFiltrar, &QPushButton::clicked, this, [this] { cadj_Proteger(this, [this] { btFiltrarClick(); }); });
-    connect(btSalvar, &QPushButton::clicked, this, [this] { cadj_Proteger(this, [this] { btSalvarClick(); }); });
-    connect(btCancelar, &QPushButton::clicked, this, [this] { cadj_Proteger(this, [this] { btCancelarClick(); }); });
+    connect(btPrimeiro, &QToolButton::clicked, this, [this] { ExecutarAcao(this, [this] { btPrimeiroClick(); }); });
+    connect(btAnterior, &QToolButton::clicked, this, [this] { ExecutarAcao(this, [this] { btAnteriorClick(); }); });
+    connect(btProximo, &QToolButton::clicked, this, [this] { ExecutarAcao(this, [this] { btProximoClick(); }); });
+    connect(btUltimo, &QToolButton::clicked, this, [this] { ExecutarAcao(this, [this] { btUltimoClick(); }); });
+    connect(btMemoria, &QPushButton::clicked, this, [this] { ExecutarAcao(this, [this] { btMemoriaClick(); }); });
+    connect(btNovo, &QPushButton::clicked, this, [this] { ExecutarAcao(this, [this] { btNovoClick(); }); });
+    connect(btEditar, &QPushButton::clicked, this, [this] { ExecutarAcao(this, [this] { btEditarClick(); }); });
+    connect(btImprimir, &QPushButton::clicked, this, [this] { ExecutarAcao(this, [this] { btImprimirClick(); }); });
+    connect(btFiltrar, &QPushButton::clicked, this, [this] { ExecutarAcao(this, [this] { btFiltrarClick(); }); });
+    connect(btSalvar, &QPushButton::clicked, this, [this] { ExecutarAcao(this, [this] { btSalvarClick(); }); });
+    connect(btCancelar, &QPushButton::clicked, this, [this] { ExecutarAcao(this, [this] { btCancelarClick(); }); });
     connect(btFechar, &QPushButton::clicked, this, [this] { btFecharClick(); });
 }
 
@@ -383,7 +371,7 @@ void TfrmPadraoCadastro::FormShow()
     TF_Padrao::FormShow();
     PadronizadxGrid(dxDBGrid1);
     edPesquisa->clear();
-    cadj_Proteger(this, [this] {
+    ExecutarAcao(this, [this] {
         EntradaForm();
         dxDBGrid1->CarregarLayout(ArquivoLayout(), windowTitle());
     });
@@ -948,12 +936,12 @@ bool TfrmPadraoCadastro::btSalvarClick()
 
 void TfrmPadraoCadastro::SalvarAlteracoes()
 {
-    cadj_Proteger(this, [this] { btSalvarClick(); });
+    ExecutarAcao(this, [this] { btSalvarClick(); });
 }
 
 void TfrmPadraoCadastro::DescartarAlteracoes()
 {
-    cadj_Proteger(this, [this] { btCancelarClick(); });
+    ExecutarAcao(this, [this] { btCancelarClick(); });
 }
 
 void TfrmPadraoCadastro::btCancelarClick()

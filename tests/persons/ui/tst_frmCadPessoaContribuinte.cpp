@@ -77,6 +77,21 @@ protected:
     }
 };
 
+// A search the database refuses is told under the window's title with the
+// program's own words, not as an unexpected failure with a class name.
+TEST_P(CadPessoaContribuinte, PesquisaRecusadaPeloBanco)
+{
+    Banco().Executar(QStringLiteral("drop table ROJ_PESSOA_MEM"));
+    TDialogosTeste dialogos;
+    TfrmCadPessoaContribuinte janela;
+    Pesquisar(janela, QStringLiteral("SILVA"));
+    ASSERT_EQ(dialogos.mensagens.size(), 1);
+    EXPECT_EQ(dialogos.mensagens[0].titulo, QStringLiteral("Cadastro de Contribuintes"));
+    EXPECT_FALSE(dialogos.mensagens[0].texto.contains(QStringLiteral("Classe")))
+        << dialogos.mensagens[0].texto.toStdString();
+    EXPECT_TRUE(Ids(janela).isEmpty());
+}
+
 // The search box: nothing asks first, two characters are refused, letters
 // search names, digits (with or without punctuation) documents and codes.
 TEST_P(CadPessoaContribuinte, CaixaDePesquisa)

@@ -1,5 +1,6 @@
 #include "F_Carga.h"
 
+#include "AcaoJanela.h"
 #include "CampoData.h"
 #include "ConfAcessos.h"
 #include "ConjuntoDados.h"
@@ -170,7 +171,7 @@ QWidget *TF_Carga::CriarDetalhes()
 
 void TF_Carga::CarregarListas()
 {
-    try {
+    ExecutarAcao(nullptr, [&] {
         cbxTipoCarga->clear();
         cbxTipoCarga->addItem(QString(), QString());
         for (const auto &tipo : TCadastroRecibos::TiposCarga())
@@ -182,20 +183,16 @@ void TF_Carga::CarregarListas()
             for (const auto &usuario : usuarios)
                 combo->addItem(usuario.second, usuario.first);
         }
-    } catch (const EKoltErro &erro) {
-        Dialogos().Mensagem(fcar_CAPTION, erro.Mensagem(), IDialogos::TIcone::Erro);
-    }
+    }, fcar_CAPTION);
 }
 
 void TF_Carga::Recarregar(int chave)
 {
-    try {
+    ExecutarAcao(nullptr, [&] {
         TCadastroRecibos::CarregarLista(*FDocumentos);
         if (chave != 0)
             FDocumentos->Localizar(QStringLiteral("CHAVE"), chave);
-    } catch (const EKoltErro &erro) {
-        Dialogos().Mensagem(fcar_CAPTION, erro.Mensagem(), IDialogos::TIcone::Erro);
-    }
+    }, fcar_CAPTION);
     MostrarAtual();
     EstadoBotoes();
 }
@@ -311,12 +308,9 @@ void TF_Carga::btnCancelarClick()
 void TF_Carga::btnExcluirClick()
 {
     const int linha = grdDocumentos->currentIndex().row();
-    try {
+    ExecutarAcao(nullptr, [&] {
         TCadastroRecibos::Excluir(TCadastroRecibos::ReciboAtual(*FDocumentos));
-    } catch (const EAbortado &) {
-    } catch (const EKoltErro &erro) {
-        Dialogos().Mensagem(fcar_CAPTION, erro.Mensagem(), IDialogos::TIcone::Erro);
-    }
+    }, fcar_CAPTION);
     // The list is reloaded in place: the same line of the grid.
     Recarregar();
     IrParaLinhaDaGrade(linha);

@@ -1,5 +1,6 @@
 #include "F_Follow_Up.h"
 
+#include "AcaoJanela.h"
 #include "ConfAcessos.h"
 #include "ConjuntoDados.h"
 #include "Dialogos.h"
@@ -203,11 +204,9 @@ void TF_Follow_Up::UsuarioMudou()
     const int codigo = Dados->Usuarios->index(linha, Dados->Usuarios->IndiceCampo(QStringLiteral("CODIGO_USUARIO")))
                            .data(Qt::EditRole)
                            .toInt();
-    try {
+    ExecutarAcao(this, [&] {
         Dados->SelecionarUsuario(codigo);
-    } catch (const EKoltErro &erro) {
-        Dialogos().Mensagem(windowTitle(), erro.Mensagem(), IDialogos::TIcone::Erro);
-    }
+    });
     MontarNotas();
 }
 
@@ -298,11 +297,9 @@ void TF_Follow_Up::btnCancelarClick()
 
 void TF_Follow_Up::btnExcluirClick()
 {
-    try {
+    ExecutarAcao(nullptr, [&] {
         Dados->Excluir();
-    } catch (const EKoltErro &erro) {
-        Dialogos().Mensagem(QStringLiteral("Exclusão de Assunto"), erro.Mensagem(), IDialogos::TIcone::Erro);
-    }
+    }, QStringLiteral("Exclusão de Assunto"));
     MontarNotas();
 }
 

@@ -1,5 +1,6 @@
 #include "F_ListaTelef.h"
 
+#include "AcaoJanela.h"
 #include "Auditoria.h"
 #include "ConfAcessos.h"
 #include "ConjuntoDados.h"
@@ -229,11 +230,9 @@ void TF_ListaTelef::btnCancelarClick()
 
 void TF_ListaTelef::btnExcluirClick()
 {
-    try {
+    ExecutarAcao(nullptr, [&] {
         Dados->Excluir();
-    } catch (const EKoltErro &erro) {
-        Dialogos().Mensagem(QStringLiteral("Exclusão de Telefone da Lista"), erro.Mensagem(), IDialogos::TIcone::Erro);
-    }
+    }, QStringLiteral("Exclusão de Telefone da Lista"));
     Estado(true);
     MostrarAtual();
     pcPaginas->setCurrentIndex(0);
@@ -243,11 +242,9 @@ void TF_ListaTelef::btnFiltrarClick()
 {
     if (!Filtro.Executar())
         return;
-    try {
+    ExecutarAcao(nullptr, [&] {
         Dados->Abrir(Filtro.Resultado);
-    } catch (const EKoltErro &erro) {
-        Dialogos().Mensagem(listaf_Titulo, erro.Mensagem(), IDialogos::TIcone::Erro);
-    }
+    }, listaf_Titulo);
     // The button's picture tells whether a filter holds.
     btnFiltrar->setProperty("FiltroAtivo", Dados->FiltroAtivo());
     ImgBotao(btnFiltrar, Dados->FiltroAtivo() ? 26 : 25);

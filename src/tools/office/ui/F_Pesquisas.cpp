@@ -1,6 +1,7 @@
 #include "F_Pesquisas.h"
 
 #include "AberturaArquivo.h"
+#include "AcaoJanela.h"
 #include "CampoData.h"
 #include "ConfAcessos.h"
 #include "ConjuntoDados.h"
@@ -309,12 +310,10 @@ void TF_Pesquisas::btnCancelarClick()
 
 void TF_Pesquisas::btnExcluirClick()
 {
-    try {
+    ExecutarAcao(nullptr, [&] {
         pcPaginas->setCurrentIndex(pesqf_AbaLista);
         Dados->Excluir();
-    } catch (const EKoltErro &erro) {
-        Dialogos().Mensagem(QStringLiteral("Exclusão de Fonte"), erro.Mensagem(), IDialogos::TIcone::Erro);
-    }
+    }, QStringLiteral("Exclusão de Fonte"));
     Estado(false);
     CarregarEscolhas();
 }
@@ -323,11 +322,9 @@ void TF_Pesquisas::btnFiltrarClick()
 {
     if (!Filtro.Executar())
         return;
-    try {
+    ExecutarAcao(nullptr, [&] {
         Dados->Abrir(Filtro.Resultado);
-    } catch (const EKoltErro &erro) {
-        Dialogos().Mensagem(pesqf_Titulo, erro.Mensagem(), IDialogos::TIcone::Erro);
-    }
+    }, pesqf_Titulo);
     Estado(false);
 }
 
@@ -338,11 +335,9 @@ void TF_Pesquisas::btnImprimirClick()
                             IDialogos::TIcone::Informacao);
         return;
     }
-    try {
+    ExecutarAcao(nullptr, [&] {
         PrintGrid(*grdLista, pesqf_Titulo, QString(), true, 30000);
-    } catch (const EKoltErro &erro) {
-        Dialogos().Mensagem(QStringLiteral("Impressão de Fonte"), erro.Mensagem(), IDialogos::TIcone::Erro);
-    }
+    }, QStringLiteral("Impressão de Fonte"));
 }
 
 void TF_Pesquisas::CarregarDocumentos()
@@ -384,11 +379,9 @@ void TF_Pesquisas::btnAdicionarClick()
 
 void TF_Pesquisas::AdicionarArquivos(const QStringList &arquivos)
 {
-    try {
+    ExecutarAcao(nullptr, [&] {
         Dados->AdicionarFontes(arquivos);
-    } catch (const EKoltErro &erro) {
-        Dialogos().Mensagem(QStringLiteral("Adicionar Documento"), erro.Mensagem(), IDialogos::TIcone::Erro);
-    }
+    }, QStringLiteral("Adicionar Documento"));
     CarregarDocumentos();
 }
 
@@ -400,11 +393,9 @@ void TF_Pesquisas::btnRemoverClick()
                             IDialogos::TIcone::Aviso);
         return;
     }
-    try {
+    ExecutarAcao(nullptr, [&] {
         Dados->RemoverDocumento(documento);
-    } catch (const EKoltErro &erro) {
-        Dialogos().Mensagem(QStringLiteral("Remover Documento"), erro.Mensagem(), IDialogos::TIcone::Erro);
-    }
+    }, QStringLiteral("Remover Documento"));
     CarregarDocumentos();
 }
 
@@ -416,15 +407,13 @@ void TF_Pesquisas::btnAbrirClick()
                             IDialogos::TIcone::Aviso);
         return;
     }
-    try {
+    ExecutarAcao(nullptr, [&] {
         const QString arquivo = Dados->PrepararAbertura(documento);
         if (!AbrirArquivoNoDesktop(arquivo))
             Dialogos().Mensagem(QStringLiteral("Abrir Documento"),
                                 QStringLiteral("Não foi possível abrir o arquivo %1.").arg(arquivo),
                                 IDialogos::TIcone::Aviso);
-    } catch (const EKoltErro &erro) {
-        Dialogos().Mensagem(QStringLiteral("Abrir Documento"), erro.Mensagem(), IDialogos::TIcone::Aviso);
-    }
+    }, QStringLiteral("Abrir Documento"), IDialogos::TIcone::Aviso);
 }
 
 #include "moc_F_Pesquisas.cpp"

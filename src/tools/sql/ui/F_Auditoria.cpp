@@ -1,5 +1,6 @@
 #include "F_Auditoria.h"
 
+#include "AcaoJanela.h"
 #include "Auditoria.h"
 #include "Banco.h"
 #include "BancoSQL.h"
@@ -158,12 +159,9 @@ TF_Auditoria::TF_Auditoria(QWidget *pai)
     // Database errors are shown and the window goes on.
     const auto protegido = [this](auto acao) {
         return [this, acao] {
-            try {
+            ExecutarAcao(this, [&] {
                 (this->*acao)();
-            } catch (const EAbortado &) {
-            } catch (const EKoltErro &erro) {
-                Dialogos().Mensagem(windowTitle(), erro.Mensagem(), IDialogos::TIcone::Erro);
-            }
+            });
         };
     };
     connect(BT_Filtrar, &QPushButton::clicked, this, protegido(&TF_Auditoria::BT_FiltrarClick));
@@ -277,14 +275,12 @@ void TF_Auditoria::Timer1Timer()
         return;
     FNoTique = true;
     bool atualizada = true;
-    try {
+    ExecutarAcao(this, [&] {
         // The lines are checked against the filter of the list shown; the
         // refresh reads the panel again.
         if (ExistemNovasLinhas(AliasPadrao, FFiltroAtivo, FMarca))
             atualizada = BT_FiltrarClick();
-    } catch (const EKoltErro &erro) {
-        Dialogos().Mensagem(windowTitle(), erro.Mensagem(), IDialogos::TIcone::Erro);
-    }
+    });
     FNoTique = false;
     // The panel lost its condition: the clerk was told once; monitoring ends.
     if (!atualizada)

@@ -1,5 +1,6 @@
 #include "F_Explorer.h"
 
+#include "AcaoJanela.h"
 #include "ArquivoIni.h"
 #include "F_SQL.h"
 #include "FuncoesArquivos.h"
@@ -329,28 +330,24 @@ void TF_Explorer::FonteClick()
 
 void TF_Explorer::VisualizarClick()
 {
-    try {
+    ExecutarAcao(nullptr, [&] {
         if (pgcExplorer->currentIndex() == 0)
             PrintCxGrid(*grdDados, QStringLiteral("Dados da tabela ") + FTabelaCarregada, QString(), true, 30000, 0);
         else if (pgcExplorer->currentIndex() == 1)
             PrintCxGrid(*grdResultado, QStringLiteral("Pesquisa SQL"), QString(), true, 30000, 0);
-    } catch (const EKoltErro &erro) {
-        Dialogos().Mensagem(fexp_Titulo, erro.Mensagem(), IDialogos::TIcone::Erro);
-    }
+    }, fexp_Titulo);
 }
 
 void TF_Explorer::ExportarClick()
 {
     if (!FExplorador || !FExplorador->PodeExportar() || pgcExplorer->currentIndex() == 2)
         return;
-    try {
+    ExecutarAcao(nullptr, [&] {
         TGradeKolt *grade = pgcExplorer->currentIndex() == 0 ? grdDados : grdResultado;
         const QString arquivo = ExportaCxGrid(*grade, true, QStringLiteral("XLS"));
         if (!arquivo.isEmpty())
             TExploradorTabelas::AuditarExportacao(arquivo);
-    } catch (const EKoltErro &erro) {
-        Dialogos().Mensagem(fexp_Titulo, erro.Mensagem(), IDialogos::TIcone::Erro);
-    }
+    }, fexp_Titulo);
 }
 
 #include "moc_F_Explorer.cpp"

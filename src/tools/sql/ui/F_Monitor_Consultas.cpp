@@ -1,5 +1,6 @@
 #include "F_Monitor_Consultas.h"
 
+#include "AcaoJanela.h"
 #include "Auditoria.h"
 #include "BancoSQL.h"
 #include "ConjuntoDados.h"
@@ -57,18 +58,6 @@ void fmon_CampoLista(TConjuntoDados &dados, const QString &nome, const QString &
     campo.Tipo = tipo;
     campo.Visivel = visivel;
     dados.AdicionarCampo(campo);
-}
-
-// Runs a button's action; an error is shown and the window goes on.
-template <class TAcao>
-void fmon_Protegido(QWidget *janela, TAcao acao)
-{
-    try {
-        acao();
-    } catch (const EAbortado &) {
-    } catch (const EKoltErro &erro) {
-        Dialogos().Mensagem(janela->windowTitle(), erro.Mensagem(), IDialogos::TIcone::Erro);
-    }
 }
 
 } // namespace
@@ -184,8 +173,8 @@ TF_Monitor_Consultas::TF_Monitor_Consultas(QWidget *pai)
     layout->addWidget(PageControl1);
 
     connect(PageControl1, &QTabWidget::currentChanged, this,
-            [this](int indice) { fmon_Protegido(this, [this, indice] { AbaMudou(indice); }); });
-    connect(BT_Imprimir, &QPushButton::clicked, this, [this] { fmon_Protegido(this, [this] { ImprimirLista(); }); });
+            [this](int indice) { ExecutarAcao(this, [this, indice] { AbaMudou(indice); }); });
+    connect(BT_Imprimir, &QPushButton::clicked, this, [this] { ExecutarAcao(this, [this] { ImprimirLista(); }); });
     connect(fecharLista, &QPushButton::clicked, this, &TF_Padrao::FecharJanela);
     connect(fecharResultado, &QPushButton::clicked, this, &TF_Padrao::FecharJanela);
     // Each click turns every group the other way: all open, or all closed.
@@ -197,10 +186,10 @@ TF_Monitor_Consultas::TF_Monitor_Consultas(QWidget *pai)
             GridResultado->RetrairTudo();
     });
     connect(BT_Visualizar, &QPushButton::clicked, this, [this] {
-        fmon_Protegido(this, [this] { PrintGrid(*GridResultado, SentencaAtual().Descricao, QString(), false, 20000); });
+        ExecutarAcao(this, [this] { PrintGrid(*GridResultado, SentencaAtual().Descricao, QString(), false, 20000); });
     });
     connect(BT_ExportarGrade, &QPushButton::clicked, this, [this] {
-        fmon_Protegido(this, [this] { ExportaCxGrid(*GridResultado, true, QStringLiteral("XLS")); });
+        ExecutarAcao(this, [this] { ExportaCxGrid(*GridResultado, true, QStringLiteral("XLS")); });
     });
     connect(BT_ExportarTabela, &QPushButton::clicked, this, &TF_Monitor_Consultas::ExportarTabelaClick);
     connect(BT_GerarGrafico, &QPushButton::clicked, this, &TF_Monitor_Consultas::GerarGrafico);
@@ -492,7 +481,7 @@ void TF_Monitor_Consultas::ExportarTabelaClick()
         return;
     }
     QStringList filtros{QStringLiteral("Planilhas do Excel (*.xlsx)")};
-    try {
+    ExecutarAcao(nullptr, [&] {
         if (FormatosTabela().contains(QStringLiteral("csv")))
             filtros.append(QStringLiteral("Arquivos texto (*.csv)"));
         QString filtro;
@@ -504,9 +493,7 @@ void TF_Monitor_Consultas::ExportarTabelaClick()
         if (!arquivo.endsWith(extensao, Qt::CaseInsensitive))
             arquivo += extensao;
         ExportarTabela(arquivo);
-    } catch (const EKoltErro &erro) {
-        Dialogos().Mensagem(QStringLiteral("Erro"), erro.Mensagem(), IDialogos::TIcone::Erro);
-    }
+    }, QStringLiteral("Erro"));
 }
 
 #include "moc_F_Monitor_Consultas.cpp"
