@@ -111,16 +111,26 @@ int main(int argc, char *argv[])
     // and ends the program when the login is refused. The data module goes
     // last: its disconnection closes the user's session row.
     TDM_Geral dataModule([programa](const QString &arquivo) { TBancoEmbutido::CriarComJanela(arquivo, programa); });
+    // Opening the embedded file may have put it back as it stood before an
+    // upgrade cut short: the clerk is told, whether the start goes on or not.
+    const auto avisarRestauracao = [&dataModule] {
+        const QString aviso = dataModule.TomarAvisoRestauracao();
+        if (!aviso.isEmpty())
+            QMessageBox::warning(nullptr, QStringLiteral("Tessaly"), aviso);
+    };
     int resultado = 0;
     try {
         dataModule.Connect();
+        avisarRestauracao();
         TF_Principal principal;
         InstalarAreaTrabalho(principal);
         principal.showMaximized();
         resultado = app.exec();
     } catch (const EEncerrarPrograma &) {
+        avisarRestauracao();
         return 1;   // the clerk has been told why
     } catch (const EKoltErro &erro) {
+        avisarRestauracao();
         QMessageBox::critical(nullptr, QStringLiteral("Tessaly"), erro.Mensagem());
         return 1;
     }

@@ -23,6 +23,8 @@
 #include <QProcessEnvironment>
 #include <QSqlDatabase>
 
+#include <utility>
+
 TDM_Geral *DM_Geral = nullptr;
 
 namespace {
@@ -208,24 +210,27 @@ bool dmg_PastaNovaOuVazia(const QString &pasta)
 
 // An upgrade run that did not end (the program was killed, the power went)
 // left the copy it took of the embedded file: the copy is put back before
-// the file is opened, and the clerk is told. The upgrade is offered again
-// after the login.
-void dmg_RestaurarAtualizacaoInterrompida(const TParametrosConexao &parametros)
+// the file is opened. The notice for the clerk, empty when there was none;
+// the upgrade is offered again after the login.
+QString dmg_RestaurarAtualizacaoInterrompida(const TParametrosConexao &parametros)
 {
     const QString guardada =
         TCopiaAtualizacao::RestaurarInterrompida(parametros.Banco, parametros.Usuario, parametros.Senha);
     if (guardada.isEmpty())
-        return;
-    Dialogos().Mensagem(TituloPrograma,
-                        QStringLiteral("A última atualização do banco de dados não chegou ao fim.\r"
-                                       "O banco de dados foi restaurado como estava antes da atualização, "
-                                       "que será feita de novo.\r"
-                                       "Uma cópia do banco de dados anterior à atualização foi guardada em:\r")
-                            + QDir::toNativeSeparators(guardada),
-                        IDialogos::TIcone::Aviso);
+        return QString();
+    return QStringLiteral("A última atualização do banco de dados não chegou ao fim.\r"
+                          "O banco de dados foi restaurado como estava antes da atualização, "
+                          "que será feita de novo.\r"
+                          "Uma cópia do banco de dados anterior à atualização foi guardada em:\r")
+        + QDir::toNativeSeparators(guardada);
 }
 
 } // namespace
+
+QString TDM_Geral::TomarAvisoRestauracao()
+{
+    return std::exchange(FAvisoRestauracao, QString());
+}
 
 TSistemaOperacional GetDOSEnvVar(const QString &ANome)
 {
@@ -326,8 +331,11 @@ void TDM_Geral::AbrirConexaoPrincipal(const QString &nomeAlias)
             throw EKoltErro(QStringLiteral("O banco de dados não foi encontrado e não foi criado."));
         FCriarBancoEmbutido(parametros.Banco);
     }
-    if (alias.Embutido)
-        dmg_RestaurarAtualizacaoInterrompida(parametros);
+    if (alias.Embutido) {
+        const QString aviso = dmg_RestaurarAtualizacaoInterrompida(parametros);
+        if (!aviso.isEmpty())
+            FAvisoRestauracao = aviso;
+    }
     const QSqlDatabase db = AbrirConexao(AliasPadrao, parametros);
     ConfigurarVariaveisBancoSQL(DriverDoAlias(db));
     BancoSQL.Alias = alias.Nome;

@@ -49,6 +49,11 @@ public:
     // connection on AliasFisico. A failure is shown to the clerk and raises
     // EEncerrarPrograma.
     void Connect();
+    // The notice of an embedded database put back as it stood before an
+    // upgrade cut short, found when the main connection opened (Connect,
+    // AbrirAlias, even when they then fail), for the window that opened it
+    // to show; empty when there is none. Taking it clears it.
+    QString TomarAvisoRestauracao();
     // Closes the main connection and opens it on another alias with the
     // same credentials; prepares BancoSQL for its server.
     void AbrirAlias(const QString &alias);
@@ -92,6 +97,7 @@ private:
     void LerComplementoUsuario();
 
     TCriarBancoEmbutido FCriarBancoEmbutido;
+    QString FAvisoRestauracao;
     QStringList FUltimoFiltro;
     int FDB_Rel_Apertos = 0;
     int FFuncDLL_Apertos = 0;

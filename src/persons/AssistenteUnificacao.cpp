@@ -5,6 +5,7 @@
 #include "ConjuntoDados.h"
 #include "DadosPessoa.h"
 #include "Dialogos.h"
+#include "Excecoes.h"
 #include "FuncoesDB.h"
 #include "FuncoesDatas.h"
 #include "ProcessoOcorrencia.h"
@@ -638,10 +639,8 @@ bool TAssistenteUnificacao::ConfirmarUnificacao()
     for (const QVariantList &linha : unifa_Linhas(*FPasso3Unificacao))
         absorvidas.append({linha.value(unifa_ID).toInt(), linha.value(unifa_Nome).toString()});
     const QString recusa = TUnificacaoPessoa::RecusaPrincipalAbsorvido(FPrincipal.IDPessoa, absorvidas);
-    if (!recusa.isEmpty()) {
-        Dialogos().Mensagem(QStringLiteral("Unificação Inválida"), recusa, IDialogos::TIcone::Aviso);
-        return false;
-    }
+    if (!recusa.isEmpty())
+        throw EKoltErro(recusa);
     if (!Dialogos().Pergunta(QStringLiteral("Unificação de Pessoas"),
                              QStringLiteral("Confirma a unificação dos contribuintes?\rObs: O Processo de unificação é "
                                             "irreversível, não podendo ser desfeito após finalização.")))

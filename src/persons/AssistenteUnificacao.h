@@ -112,7 +112,8 @@ public:
     void VoltarPasso2();
     // Confirms, asks for the process, records the occurrence and runs the
     // engine. True when the persons were unified (the lists are then
-    // emptied and the wizard is back at step 1).
+    // emptied and the wizard is back at step 1). A principal that is also
+    // among those to absorb is refused (EKoltErro) before anything is asked.
     bool ConfirmarUnificacao();
     // The progress bar the engine advances; none by default.
     void SetProgresso(IControleProgresso *progresso) { FProgresso = progresso; }

@@ -585,14 +585,17 @@ TEST_F(BancoEmbutidoAusente, CopiaDeAtualizacaoCortadaVoltaAntesDeAbrir)
 
     LerConfiguracao(pasta.path(), {});
     TDialogosTeste dialogos;
+    QString aviso;
     {
         TDM_Geral dm;
-        // The bare file lacks the suite's tables the start reads next.
+        // The bare file lacks the suite's tables the start reads next; the
+        // notice of the restore waits for the caller all the same.
         EXPECT_THROW(dm.Connect(), EKoltErro);
+        aviso = dm.TomarAvisoRestauracao();
+        EXPECT_TRUE(dm.TomarAvisoRestauracao().isEmpty());
     }
     const QString guardada = TCopiaAtualizacao::ArquivoGuardado(arquivo);
-    ASSERT_FALSE(dialogos.mensagens.isEmpty());
-    EXPECT_EQ(dialogos.mensagens[0].texto,
+    EXPECT_EQ(aviso,
               QStringLiteral("A última atualização do banco de dados não chegou ao fim.\r"
                              "O banco de dados foi restaurado como estava antes da atualização, que será feita de novo.\r"
                              "Uma cópia do banco de dados anterior à atualização foi guardada em:\r")

@@ -9,6 +9,7 @@
 #include "ConjuntoDados.h"
 #include "DadosPessoa.h"
 #include "DialogosTeste.h"
+#include "Excecoes.h"
 #include "FuncoesDB.h"
 #include "ProcessoOcorrencia.h"
 
@@ -452,11 +453,14 @@ TEST_P(AssistenteUnificacao, PrincipalEntreAsAbsorvidas)
     dialogos.respostas.enqueue(true);
     dialogos.respostas.enqueue(true);
     processo.Confirmar();
-    EXPECT_FALSE(assistente.ConfirmarUnificacao());
-    ASSERT_EQ(dialogos.mensagens.size(), 1);
-    EXPECT_EQ(dialogos.mensagens[0].titulo, QStringLiteral("Unificação Inválida"));
-    EXPECT_EQ(dialogos.mensagens[0].texto, QStringLiteral("A Pessoa Principal (Código 4) não pode estar entre as Pessoas "
-                                                          "Selecionadas para a Unificação com o Cadastro Principal"));
+    try {
+        assistente.ConfirmarUnificacao();
+        ADD_FAILURE() << "a unificação foi aceita";
+    } catch (const EKoltErro &erro) {
+        EXPECT_EQ(erro.Mensagem(), QStringLiteral("A Pessoa Principal (Código 4) não pode estar entre as Pessoas "
+                                                  "Selecionadas para a Unificação com o Cadastro Principal"));
+    }
+    EXPECT_TRUE(dialogos.mensagens.isEmpty());
     EXPECT_TRUE(dialogos.perguntas.isEmpty());
     EXPECT_TRUE(processo.pedidos.isEmpty());
     EXPECT_EQ(Contar(QStringLiteral("select count(*) from UVE_OCORRENCIAS")), 0);

@@ -287,6 +287,13 @@ void TF_Login::btOkClick()
 
 void TF_Login::Terminar(TServicoLogin::TResultado resultado)
 {
+    // Opening the chosen database may have put it back as it stood before
+    // an upgrade cut short.
+    if (DM_Geral) {
+        const QString aviso = DM_Geral->TomarAvisoRestauracao();
+        if (!aviso.isEmpty())
+            Dialogos().Mensagem(QStringLiteral("Login"), aviso, IDialogos::TIcone::Aviso);
+    }
     switch (resultado) {
     case TServicoLogin::TResultado::Entrou:
         accept();
