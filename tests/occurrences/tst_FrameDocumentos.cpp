@@ -8,11 +8,14 @@
 #include "FrameDocumentos.h"
 #include "Info.h"
 #include "JanelaModalTeste.h"
+#include "ArquivosHostis.h"
 #include "PDFsHostis.h"
 #include "ProcessoPDF.h"
 #include "frmVisualizarPDF.h"
 
 #include <gtest/gtest.h>
+
+#include <chrono>
 
 #include <QApplication>
 #include <QBuffer>
@@ -435,7 +438,7 @@ TEST_P(FrameDocumentos, Imagens)
 // when its row is shown, and the panel goes on to the next row.
 TEST_P(FrameDocumentos, AnexoQuePrendeOLeitorSoAvisa)
 {
-    TVigiaPDF vigia(120);
+    const TVigia vigia(QStringLiteral("O anexo PDF"), std::chrono::seconds(120));
     Guardar(QStringLiteral("Certidão"), PDFArvoreQueContemASiMesma(), QStringLiteral(".pdf"), 7);
     Guardar(QStringLiteral("Planta"), framedoct_Imagem(QSize(300, 200), "PNG"), QStringLiteral(".png"), 7);
     const int segundos = TProcessoPDF::Limites.Segundos;

@@ -2,10 +2,13 @@
 #include "Excecoes.h"
 #include "LeituraPdf.h"
 #include "MesclaPDF.h"
+#include "ArquivosHostis.h"
 #include "PDFsHostis.h"
 #include "ProcessoPDF.h"
 
 #include <gtest/gtest.h>
+
+#include <chrono>
 
 #include <QBuffer>
 #include <QFile>
@@ -86,7 +89,7 @@ TEST(MesclaPDF, AnexaNaOrdemEContaAsPaginas)
 // was: the merged document holds only the pages appended before.
 TEST(MesclaPDF, RecusaOQueNaoLeSemMudarOQueJaFoiMesclado)
 {
-    TVigiaPDF vigia(180);
+    const TVigia vigia(QStringLiteral("A mescla dos PDFs"), std::chrono::seconds(180));
     const QByteArray valido = mesclaTeste_Documento(QStringLiteral("Aviso"), 1);
     const QString naoAbre = QStringLiteral("Não foi possível abrir o documento PDF: ");
     struct Caso

@@ -1,11 +1,14 @@
 #include "DialogosTeste.h"
 #include "JanelaModalTeste.h"
+#include "ArquivosHostis.h"
 #include "PDFsHostis.h"
 #include "PaginasPDF.h"
 #include "ProcessoPDF.h"
 #include "frmVisualizarPDF.h"
 
 #include <gtest/gtest.h>
+
+#include <chrono>
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -189,7 +192,7 @@ TEST(VisualizarPDF, ListaMostraOPrimeiroDocumentoAdicionado)
 TEST(VisualizarPDF, DocumentoHostilNaoPrendeOPrograma)
 {
     ASSERT_TRUE(TemQApplication());
-    TVigiaPDF vigia(120);
+    const TVigia vigia(QStringLiteral("O PDF no visualizador"), std::chrono::seconds(120));
     const int segundos = TProcessoPDF::Limites.Segundos;
     TProcessoPDF::Limites.Segundos = 5;
     struct Caso

@@ -3,12 +3,6 @@
 #include <QByteArray>
 #include <QList>
 
-#include <chrono>
-#include <condition_variable>
-#include <cstdio>
-#include <cstdlib>
-#include <mutex>
-#include <thread>
 
 // PDF files built to hang or crash a reader, put together here byte by byte
 // (the large one would make a poor fixture file).
@@ -50,34 +44,3 @@ inline QByteArray PDFDicionariosAninhados()
                          "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] >>"});
 }
 
-// Ends the test program when the case has not ended within the time: a PDF
-// that hangs the program again fails the run instead of holding it.
-class TVigiaPDF
-{
-public:
-    explicit TVigiaPDF(int segundos)
-        : FVigia([this, segundos] {
-              std::unique_lock<std::mutex> trava(FTrava);
-              if (!FFim.wait_for(trava, std::chrono::seconds(segundos), [this] { return FTerminou; })) {
-                  std::fprintf(stderr, "O caso não terminou em %d segundos: o PDF prendeu o programa.\n", segundos);
-                  std::_Exit(EXIT_FAILURE);
-              }
-          })
-    {
-    }
-    ~TVigiaPDF()
-    {
-        {
-            std::lock_guard<std::mutex> trava(FTrava);
-            FTerminou = true;
-        }
-        FFim.notify_one();
-        FVigia.join();
-    }
-
-private:
-    std::mutex FTrava;
-    std::condition_variable FFim;
-    bool FTerminou = false;
-    std::thread FVigia;
-};
