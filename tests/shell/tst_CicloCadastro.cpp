@@ -1,0 +1,310 @@
+// The one record cycle: which actions each state allows (with the right,
+// the list's rows and a window's extras), the order of the window's steps
+// and what a refused step leaves; on both servers, a save the server
+// refuses keeps the record in edit with what the clerk typed.
+
+#include "Banco.h"
+#include "BancoTeste.h"
+#include "CicloCadastro.h"
+#include "ConjuntoDados.h"
+#include "Excecoes.h"
+#include "Info.h"
+
+#include <QStringList>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using E = TEstadoCadastro;
+
+// The actions a situation allows, in the cycle's order.
+QStringList cicl_Habilitadas(const TCicloCadastro &ciclo, const TSituacaoCadastro &situacao)
+{
+    QStringList nomes;
+    for (const QString &acao : ciclo.Acoes()) {
+        if (ciclo.Habilitada(acao, situacao))
+            nomes.append(acao);
+    }
+    return nomes;
+}
+
+QStringList cicl_Lista(const char *nomes)
+{
+    return QString::fromLatin1(nomes).split(u' ', Qt::SkipEmptyParts);
+}
+
+} // namespace
+
+TEST(CicloCadastro, AcoesPorEstadoDireitoListaEExtras)
+{
+    // An extra of a picker ("Selecionar": browsing, on a row) and one that
+    // a window allows to a second right ("Documento": browsing, on a row,
+    // with the manage right or the window's own edit right).
+    bool direitoEdicao = false;
+    TCicloCadastro ciclo;
+    ciclo.DefinirAcao(QStringLiteral("Selecionar"),
+                      [](const TSituacaoCadastro &s) { return s.Navegando() && !s.ListaVazia; });
+    ciclo.DefinirAcao(QStringLiteral("Documento"), [&direitoEdicao](const TSituacaoCadastro &s) {
+        return s.Navegando() && !s.ListaVazia && (s.Gerencia || direitoEdicao);
+    });
+
+    struct Caso
+    {
+        const char *nome;
+        TEstadoCadastro estado;
+        bool gerencia;
+        bool vazia;
+        bool edicao;
+        const char *habilitadas;
+    };
+    const Caso casos[] = {
+        {"navegando, gerente, com linhas", E::Navegando, true, false, false,
+         "Novo Editar Excluir Imprimir Fechar Lista Selecionar Documento"},
+        {"navegando, gerente, lista vazia", E::Navegando, true, true, false, "Novo Fechar Lista"},
+        {"navegando, sem direito, com linhas", E::Navegando, false, false, false, "Imprimir Fechar Lista Selecionar"},
+        {"navegando, sem direito, lista vazia", E::Navegando, false, true, false, "Fechar Lista"},
+        {"navegando, só o direito do extra", E::Navegando, false, false, true,
+         "Imprimir Fechar Lista Selecionar Documento"},
+        {"editando, gerente", E::Editando, true, false, true, "Salvar Cancelar Detalhes"},
+        {"editando, lista vazia", E::Editando, true, true, false, "Salvar Cancelar Detalhes"},
+        {"inserindo, gerente, lista vazia", E::Inserindo, true, true, false, "Salvar Cancelar Detalhes"},
+        {"inserindo, direito retirado", E::Inserindo, false, false, false, "Salvar Cancelar Detalhes"},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        direitoEdicao = c.edicao;
+        EXPECT_EQ(cicl_Habilitadas(ciclo, TSituacaoCadastro{c.estado, c.gerencia, c.vazia}), cicl_Lista(c.habilitadas));
+    }
+    EXPECT_FALSE(ciclo.Habilitada(QStringLiteral("Desconhecida")));
+}
+
+// A window may give a standard action its own rule: a register that may be
+// printed while empty.
+TEST(CicloCadastro, RegraPropriaDeUmaAcaoPadrao)
+{
+    TCicloCadastro ciclo;
+    ciclo.DefinirAcao(TAcaoCadastro::Imprimir, [](const TSituacaoCadastro &s) { return s.Navegando(); });
+    EXPECT_TRUE(ciclo.Habilitada(TAcaoCadastro::Imprimir, TSituacaoCadastro{E::Navegando, false, true}));
+    EXPECT_EQ(ciclo.Acoes().count(TAcaoCadastro::Imprimir), 1);
+}
+
+namespace {
+
+// A cycle whose window steps write down what ran, in which state.
+struct cicl_TJanela
+{
+    TCicloCadastro ciclo;
+    QStringList passos;
+    bool responde = true;      // the answer to the delete question
+    QString recusar;           // the step that throws
+    int avisos = 0;
+
+    cicl_TJanela()
+    {
+        auto passo = [this](const char *nome) {
+            return [this, nome] {
+                passos.append(QString::fromLatin1(nome) + u'@' + QString::number(int(ciclo.Estado())));
+                if (recusar == QLatin1String(nome))
+                    throw EKoltErro(QStringLiteral("recusado"));
+            };
+        };
+        ciclo.Passos.Inserir = passo("Inserir");
+        ciclo.Passos.Editar = passo("Editar");
+        ciclo.Passos.Gravar = [this, passo](TOperacao op) {
+            passo(op == opInserir ? "GravarNovo" : "Gravar")();
+        };
+        ciclo.Passos.Gravado = passo("Gravado");
+        ciclo.Passos.Cancelar = passo("Cancelar");
+        ciclo.Passos.Excluir = passo("Excluir");
+        ciclo.Passos.ConfirmarExclusao = [this] {
+            passos.append(QStringLiteral("Pergunta"));
+            return responde;
+        };
+        ciclo.Passos.Mudou = [this] { ++avisos; };
+        ciclo.DefinirGerencia(true);
+        ciclo.DefinirListaVazia(false);
+    }
+};
+
+} // namespace
+
+TEST(CicloCadastro, PassosDaJanelaEmOrdem)
+{
+    cicl_TJanela j;
+    EXPECT_EQ(j.avisos, 2) << "o direito e a lista avisam a janela";
+
+    // States: 0 browsing, 1 editing, 2 inserting. Steps of an edit run in
+    // the edit's state; Gravado runs browsing again.
+    EXPECT_TRUE(j.ciclo.Novo());
+    EXPECT_TRUE(j.ciclo.Inserindo());
+    EXPECT_FALSE(j.ciclo.Novo()) << "em edição Novo não está habilitado";
+    EXPECT_TRUE(j.ciclo.Salvar());
+    EXPECT_TRUE(j.ciclo.Editar());
+    EXPECT_TRUE(j.ciclo.Cancelar());
+    EXPECT_TRUE(j.ciclo.Navegando());
+    EXPECT_EQ(j.passos, QStringList({"Inserir@2", "GravarNovo@2", "Gravado@0", "Editar@1", "Cancelar@1"}));
+
+    j.passos.clear();
+    j.responde = false;
+    EXPECT_FALSE(j.ciclo.Excluir());
+    j.responde = true;
+    EXPECT_TRUE(j.ciclo.Excluir());
+    EXPECT_EQ(j.passos, QStringList({"Pergunta", "Pergunta", "Excluir@0"}));
+
+    // Without the right nothing starts and no step runs.
+    j.passos.clear();
+    j.ciclo.DefinirGerencia(false);
+    EXPECT_FALSE(j.ciclo.Novo());
+    EXPECT_FALSE(j.ciclo.Editar());
+    EXPECT_FALSE(j.ciclo.Excluir());
+    EXPECT_FALSE(j.ciclo.Salvar());
+    EXPECT_TRUE(j.passos.isEmpty());
+}
+
+// A step that throws refuses its action: the state stays what it was and
+// the exception reaches the window's boundary.
+TEST(CicloCadastro, PassoRecusadoDeixaOEstado)
+{
+    struct Caso
+    {
+        const char *nome;
+        const char *recusar;
+        bool editarAntes;
+        TEstadoCadastro depois;
+    };
+    const Caso casos[] = {
+        {"abrir a edição", "Editar", false, E::Navegando},
+        {"abrir um novo", "Inserir", false, E::Navegando},
+        {"gravar", "Gravar", true, E::Editando},
+        {"cancelar", "Cancelar", true, E::Editando},
+        {"excluir", "Excluir", false, E::Navegando},
+        // The record was saved: reading the list again belongs to no edit.
+        {"ler a lista depois de gravar", "Gravado", true, E::Navegando},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        cicl_TJanela j;
+        if (c.editarAntes)
+            j.ciclo.Editar();
+        j.recusar = QString::fromLatin1(c.recusar);
+        const QString acao = c.recusar == QLatin1String("Inserir")  ? TAcaoCadastro::Novo
+                             : c.recusar == QLatin1String("Gravado") ? TAcaoCadastro::Salvar
+                             : c.recusar == QLatin1String("Gravar")  ? TAcaoCadastro::Salvar
+                                                                     : QString::fromLatin1(c.recusar);
+        const int avisos = j.avisos;
+        EXPECT_THROW(
+            {
+                if (acao == TAcaoCadastro::Novo)
+                    j.ciclo.Novo();
+                else if (acao == TAcaoCadastro::Editar)
+                    j.ciclo.Editar();
+                else if (acao == TAcaoCadastro::Salvar)
+                    j.ciclo.Salvar();
+                else if (acao == TAcaoCadastro::Cancelar)
+                    j.ciclo.Cancelar();
+                else
+                    j.ciclo.Excluir();
+            },
+            EKoltErro);
+        EXPECT_EQ(j.ciclo.Estado(), c.depois);
+        EXPECT_EQ(j.avisos > avisos, c.depois == E::Navegando && c.editarAntes)
+            << "só muda a tela o que mudou de estado";
+    }
+}
+
+// ---- A save the server refuses
+
+namespace {
+
+TCampo cicl_Campo(const char *nome, QMetaType::Type tipo)
+{
+    TCampo campo;
+    campo.Nome = QString::fromLatin1(nome);
+    campo.Tipo = tipo;
+    return campo;
+}
+
+} // namespace
+
+class CicloCadastroBanco : public TesteBanco
+{
+protected:
+    void SetUp() override
+    {
+        TesteBanco::SetUp();
+        if (HasFatalFailure())
+            return;
+        Info.Modulo = QStringLiteral("KOLT");
+        Info.Codigo_Usuario = 80;
+        Banco().Executar(QStringLiteral("create table TIPOS (ID integer not null primary key, NOME varchar(10))"));
+        Banco().Executar(QStringLiteral("insert into TIPOS values (1, 'ALFA')"));
+        cadastro.NomeTabela = QStringLiteral("TIPOS");
+        cadastro.NomeCampoID = QStringLiteral("ID");
+        cadastro.Auditoria.Padroes(QStringLiteral("Tipos"));
+        dados.DefinirSQL(QStringLiteral("select * from TIPOS where ID = :id"));
+        dados.DefinirParametro(QStringLiteral("id"), 1);
+        dados.AdicionarCampo(cicl_Campo("ID", QMetaType::Int));
+        dados.AdicionarCampo(cicl_Campo("NOME", QMetaType::QString));
+        dados.Abrir();
+        ciclo.GravarCom(cadastro, dados);
+        ciclo.Passos.Inserir = [this] { dados.Adicionar(); };
+        ciclo.Passos.Editar = [this] { dados.Editar(); };
+        ciclo.Passos.Cancelar = [this] { dados.Cancelar(); };
+        ciclo.DefinirGerencia(true);
+        ciclo.DefinirListaVazia(false);
+    }
+
+    QString Guardado(int id) { return Banco().Valor(QStringLiteral("select NOME from TIPOS where ID = %1").arg(id)).toString(); }
+
+    TCadastroPadrao cadastro;
+    TConjuntoDados dados{QStringLiteral("cdsTipos")};
+    TCicloCadastro ciclo;
+};
+
+// A name longer than the column and a key already in use: the server
+// refuses, the record stays in edit with what was typed, nothing is stored;
+// corrected, the same record saves.
+TEST_P(CicloCadastroBanco, GravacaoRecusadaPeloServidorFicaEmEdicao)
+{
+    struct Caso
+    {
+        const char *nome;
+        bool novo;
+        int id;
+        QString digitado;
+        QString corrigido;
+    };
+    const Caso casos[] = {
+        {"nome maior que a coluna", false, 1, QStringLiteral("NOME GRANDE DEMAIS"), QStringLiteral("BETA")},
+        {"chave repetida", true, 1, QStringLiteral("GAMA"), QString()},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        const QString antes = Guardado(1);
+        ASSERT_TRUE(c.novo ? ciclo.Novo() : ciclo.Editar());
+        dados.DefinirValor(QStringLiteral("ID"), c.id);
+        dados.DefinirValor(QStringLiteral("NOME"), c.digitado);
+
+        EXPECT_THROW(ciclo.Salvar(), EBancoDados);
+        EXPECT_EQ(ciclo.Estado(), c.novo ? E::Inserindo : E::Editando);
+        EXPECT_TRUE(ciclo.AlteracoesPendentes());
+        EXPECT_EQ(dados.Estado(), c.novo ? TEstadoDados::Insercao : TEstadoDados::Edicao);
+        EXPECT_EQ(dados.Valor(QStringLiteral("NOME")).toString(), c.digitado);
+        EXPECT_EQ(Guardado(1), antes);
+
+        if (c.novo) {
+            dados.DefinirValor(QStringLiteral("ID"), 2);
+            EXPECT_TRUE(ciclo.Salvar());
+            EXPECT_EQ(Guardado(2), c.digitado);
+        } else {
+            dados.DefinirValor(QStringLiteral("NOME"), c.corrigido);
+            EXPECT_TRUE(ciclo.Salvar());
+            EXPECT_EQ(Guardado(1), c.corrigido);
+        }
+        EXPECT_TRUE(ciclo.Navegando());
+        EXPECT_EQ(dados.Estado(), TEstadoDados::Navegacao);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Servidores, CicloCadastroBanco, testing::ValuesIn(ServidoresDeTeste()), NomeServidorTeste);
