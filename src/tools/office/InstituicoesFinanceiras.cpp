@@ -4,7 +4,6 @@
 #include "Banco.h"
 #include "BancoSQL.h"
 #include "ConjuntoDados.h"
-#include "Dialogos.h"
 #include "Excecoes.h"
 #include "FuncoesDB.h"
 #include "FuncoesTexto.h"
@@ -32,7 +31,6 @@ const QString banc_SQL_ALTERAR = QStringLiteral(
     "where REFERENCIAL = :REFERENCIAL");
 
 const QString banc_CHAVE_GERENCIA = QStringLiteral("UVE_GERI_BANCOS");
-const QString banc_TITULO_VALIDACAO = QStringLiteral("Validação de Campos");
 
 // The stored text columns, in the order of TInstituicaoFinanceira, with
 // their lengths.
@@ -89,20 +87,6 @@ bool banc_ColunaDaGrade(const QString &nome)
 }
 
 } // namespace
-
-TBotoesInstituicoes BotoesInstituicoes(bool navegando, bool gerencia, bool listaVazia)
-{
-    TBotoesInstituicoes b;
-    b.Novo = navegando && gerencia;
-    b.Editar = b.Novo && !listaVazia;
-    b.Imprimir = navegando && !listaVazia;
-    b.ImprimirVisivel = navegando;
-    b.Salvar = !navegando;
-    b.Fechar = navegando;
-    b.Selecionar = navegando;
-    b.Detalhes = !navegando;
-    return b;
-}
 
 void TCadastroBancos::CarregarLista(TConjuntoDados &dados)
 {
@@ -192,50 +176,32 @@ QList<TCadastroBancos::TMunicipio> TCadastroBancos::Municipios()
     return municipios;
 }
 
-TCampoInstituicao TCadastroBancos::Validar(const TInstituicaoFinanceira &instituicao)
+const QString TCadastroBancos::TituloValidacao = QStringLiteral("Validação de Campos");
+
+void TCadastroBancos::Validar(const TInstituicaoFinanceira &instituicao)
 {
-    if (instituicao.Tipo.trimmed().isEmpty()) {
-        Dialogos().Mensagem(banc_TITULO_VALIDACAO, QStringLiteral("Você deve indicar o Tipo de Instituição."),
-                            IDialogos::TIcone::Aviso);
-        return TCampoInstituicao::Tipo;
-    }
+    if (instituicao.Tipo.trimmed().isEmpty())
+        throw EInstituicaoRecusada(TCampoInstituicao::Tipo, QStringLiteral("Você deve indicar o Tipo de Instituição."));
     // A row without its bank, or with letters in its branch or postal code,
     // is of no use to the remittance files that read it.
-    if (instituicao.Banco.trimmed().isEmpty()) {
-        Dialogos().Mensagem(banc_TITULO_VALIDACAO, QStringLiteral("Você deve indicar o Banco."),
-                            IDialogos::TIcone::Aviso);
-        return TCampoInstituicao::Banco;
-    }
+    if (instituicao.Banco.trimmed().isEmpty())
+        throw EInstituicaoRecusada(TCampoInstituicao::Banco, QStringLiteral("Você deve indicar o Banco."));
     static const QRegularExpression agencia(QStringLiteral("^\\d{1,6}(-[0-9Xx])?$"));
-    if (!instituicao.Agencia.trimmed().isEmpty() && !agencia.match(instituicao.Agencia.trimmed()).hasMatch()) {
-        Dialogos().Mensagem(banc_TITULO_VALIDACAO,
-                            QStringLiteral("Agência inválida! Informe somente números, com o dígito após o hífen "
-                                           "quando houver (ex.: 0230-1)."),
-                            IDialogos::TIcone::Aviso);
-        return TCampoInstituicao::Agencia;
-    }
+    if (!instituicao.Agencia.trimmed().isEmpty() && !agencia.match(instituicao.Agencia.trimmed()).hasMatch())
+        throw EInstituicaoRecusada(TCampoInstituicao::Agencia,
+                                   QStringLiteral("Agência inválida! Informe somente números, com o dígito após o "
+                                                  "hífen quando houver (ex.: 0230-1)."));
     static const QRegularExpression cep(QStringLiteral("^\\d{5}-?\\d{3}$"));
-    if (!instituicao.Cep.trimmed().isEmpty() && !cep.match(instituicao.Cep.trimmed()).hasMatch()) {
-        Dialogos().Mensagem(banc_TITULO_VALIDACAO,
-                            QStringLiteral("CEP inválido! Informe os 8 dígitos no formato 00000-000."),
-                            IDialogos::TIcone::Aviso);
-        return TCampoInstituicao::Cep;
-    }
-    if (!instituicao.Email.trimmed().isEmpty() && !ValidarEmail(instituicao.Email.trimmed())) {
-        Dialogos().Mensagem(banc_TITULO_VALIDACAO, QStringLiteral("Estrutura de E-Mail inválido!"),
-                            IDialogos::TIcone::Aviso);
-        return TCampoInstituicao::Email;
-    }
-    return TCampoInstituicao::Nenhum;
+    if (!instituicao.Cep.trimmed().isEmpty() && !cep.match(instituicao.Cep.trimmed()).hasMatch())
+        throw EInstituicaoRecusada(TCampoInstituicao::Cep,
+                                   QStringLiteral("CEP inválido! Informe os 8 dígitos no formato 00000-000."));
+    if (!instituicao.Email.trimmed().isEmpty() && !ValidarEmail(instituicao.Email.trimmed()))
+        throw EInstituicaoRecusada(TCampoInstituicao::Email, QStringLiteral("Estrutura de E-Mail inválido!"));
 }
 
-bool TCadastroBancos::Gravar(TInstituicaoFinanceira &instituicao, TCampoInstituicao *campoRecusado)
+void TCadastroBancos::Gravar(TInstituicaoFinanceira &instituicao)
 {
-    const TCampoInstituicao recusado = Validar(instituicao);
-    if (campoRecusado != nullptr)
-        *campoRecusado = recusado;
-    if (recusado != TCampoInstituicao::Nenhum)
-        return false;
+    Validar(instituicao);
 
     const bool nova = instituicao.Referencial == 0;
     TTransacao transacao(AliasPadrao);
@@ -257,14 +223,10 @@ bool TCadastroBancos::Gravar(TInstituicaoFinanceira &instituicao, TCampoInstitui
                                           + QStringLiteral("        (Cadastro de Instituições Financeiras)"));
     transacao.Confirmar();
     instituicao.Referencial = referencial;
-    return true;
 }
 
-bool TCadastroBancos::Excluir(const TInstituicaoFinanceira &instituicao)
+void TCadastroBancos::Excluir(const TInstituicaoFinanceira &instituicao)
 {
-    if (!Dialogos().Pergunta(QStringLiteral("Excluir Instituição"),
-                             QStringLiteral("Deseja realmente excluir a instituição selecionada?")))
-        return false;
     TTransacao transacao(AliasPadrao);
     TConsulta consulta(AliasPadrao);
     consulta.Preparar(QStringLiteral("delete from UVE_BANCOS where REFERENCIAL = :REFERENCIAL"));
@@ -274,7 +236,6 @@ bool TCadastroBancos::Excluir(const TInstituicaoFinanceira &instituicao)
                                           + QStringLiteral("  |Agência: ") + instituicao.Agencia
                                           + QStringLiteral("   (Cadastro de Instituições Financeiras)"));
     transacao.Confirmar();
-    return true;
 }
 
 void TCadastroBancos::AuditarImpressao()

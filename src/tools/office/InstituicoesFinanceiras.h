@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Excecoes.h"
+
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -33,20 +35,20 @@ struct TInstituicaoFinanceira
 // The field a refused save points at.
 enum class TCampoInstituicao { Nenhum, Tipo, Banco, Agencia, Cep, Email };
 
-// What the buttons of the window allow: browsing or editing, the manage
-// right and whether the list has rows.
-struct TBotoesInstituicoes
+// A save refused by a check: Mensagem() says why, Campo() names the field.
+class EInstituicaoRecusada : public EKoltErro
 {
-    bool Novo = false;
-    bool Editar = false;       // also "&Excluir"
-    bool Imprimir = false;
-    bool ImprimirVisivel = false;
-    bool Salvar = false;       // also "&Cancelar", enabled and visible
-    bool Fechar = false;       // visible
-    bool Selecionar = false;
-    bool Detalhes = false;     // the detail fields take input
+public:
+    EInstituicaoRecusada(TCampoInstituicao campo, const QString &mensagem)
+        : EKoltErro(mensagem)
+        , FCampo(campo)
+    {
+    }
+    TCampoInstituicao Campo() const { return FCampo; }
+
+private:
+    TCampoInstituicao FCampo;
 };
-TBotoesInstituicoes BotoesInstituicoes(bool navegando, bool gerencia, bool listaVazia);
 
 class TCadastroBancos
 {
@@ -71,19 +73,19 @@ public:
     };
     static QList<TMunicipio> Municipios();
 
+    // The title under which the window shows a refused check.
+    static const QString TituloValidacao;   // "Validação de Campos"
     // The checks before a save: a missing kind ("Você deve indicar o Tipo
-    // de Instituição.") and an e-mail that is present and malformed
-    // ("Estrutura de E-Mail inválido!") are shown to the clerk; the answer
-    // names the field to focus, Nenhum when the row may be saved.
-    static TCampoInstituicao Validar(const TInstituicaoFinanceira &instituicao);
+    // de Instituição.") or bank, a malformed branch, postal code or e-mail
+    // (when present) throw EInstituicaoRecusada naming the field.
+    static void Validar(const TInstituicaoFinanceira &instituicao);
 
     // Validates, then inserts or changes the row and writes the audit line
-    // in one transaction; a new row gets its REFERENCIAL here. False (and
-    // nothing written) when a check refused it.
-    static bool Gravar(TInstituicaoFinanceira &instituicao, TCampoInstituicao *campoRecusado = nullptr);
-    // Asks "Deseja realmente excluir a instituição selecionada?"; on "Sim"
-    // deletes the row and writes the audit line. False when the clerk said no.
-    static bool Excluir(const TInstituicaoFinanceira &instituicao);
+    // in one transaction; a new row gets its REFERENCIAL here. A refused
+    // check throws EInstituicaoRecusada with nothing written.
+    static void Gravar(TInstituicaoFinanceira &instituicao);
+    // Deletes the row and writes the audit line (the window asked first).
+    static void Excluir(const TInstituicaoFinanceira &instituicao);
     // The audit line of a printed list.
     static void AuditarImpressao();
 };

@@ -52,32 +52,6 @@ TInstituicaoFinanceira banct_Nova()
 
 } // namespace
 
-TEST(BotoesInstituicoes, FollowStateRightAndList)
-{
-    struct Caso
-    {
-        const char *nome;
-        bool navegando, gerencia, vazia;
-        bool novo, editar, imprimir, salvar, detalhes;
-    } casos[] = {
-        {"manager browsing", true, true, false, true, true, true, false, false},
-        {"reader browsing", true, false, false, false, false, true, false, false},
-        {"empty list", true, true, true, true, false, false, false, false},
-        {"editing", false, true, false, false, false, false, true, true},
-    };
-    for (const Caso &c : casos) {
-        SCOPED_TRACE(c.nome);
-        const TBotoesInstituicoes b = BotoesInstituicoes(c.navegando, c.gerencia, c.vazia);
-        EXPECT_EQ(b.Novo, c.novo);
-        EXPECT_EQ(b.Editar, c.editar);
-        EXPECT_EQ(b.Imprimir, c.imprimir);
-        EXPECT_EQ(b.Salvar, c.salvar);
-        EXPECT_EQ(b.Detalhes, c.detalhes);
-        EXPECT_EQ(b.Selecionar, c.navegando);
-        EXPECT_EQ(b.Fechar, c.navegando);
-    }
-}
-
 class InstituicoesFinanceiras : public TTesteEscritorio
 {
 };
@@ -112,13 +86,14 @@ TEST_P(InstituicoesFinanceiras, ASaveWithoutKindOrWithABadEmailIsRefused)
         TDialogosTeste d;
         TInstituicaoFinanceira i = banct_Nova();
         c.mudar(i);
-        TCampoInstituicao campo = TCampoInstituicao::Nenhum;
-        EXPECT_FALSE(TCadastroBancos::Gravar(i, &campo));
-        EXPECT_EQ(campo, c.campo);
-        ASSERT_EQ(d.mensagens.size(), 1);
-        EXPECT_EQ(d.mensagens.first().titulo, QStringLiteral("Validação de Campos"));
-        EXPECT_EQ(d.mensagens.first().texto, c.mensagem);
-        EXPECT_EQ(d.mensagens.first().icone, IDialogos::TIcone::Aviso);
+        try {
+            TCadastroBancos::Gravar(i);
+            ADD_FAILURE() << "gravou";
+        } catch (const EInstituicaoRecusada &recusa) {
+            EXPECT_EQ(recusa.Campo(), c.campo);
+            EXPECT_EQ(recusa.Mensagem(), c.mensagem);
+        }
+        EXPECT_TRUE(d.mensagens.isEmpty()) << "the logic shows nothing";
     }
     EXPECT_EQ(Banco().Valor(QStringLiteral("select count(*) from UVE_BANCOS")).toInt(), 0);
     EXPECT_TRUE(LinhasAuditoria().isEmpty());
@@ -128,7 +103,7 @@ TEST_P(InstituicoesFinanceiras, ASaveWithoutKindOrWithABadEmailIsRefused)
     semEmail.Email.clear();
     semEmail.Agencia = QStringLiteral("0230-X");
     semEmail.Cep = QStringLiteral("01310-100");
-    EXPECT_TRUE(TCadastroBancos::Gravar(semEmail));
+    EXPECT_NO_THROW(TCadastroBancos::Gravar(semEmail));
     EXPECT_TRUE(d.mensagens.isEmpty());
 }
 
@@ -137,21 +112,17 @@ TEST_P(InstituicoesFinanceiras, SavingAndDeletingWriteTheRowAndTheAuditLine)
     banct_Preencher(Banco());
     TDialogosTeste d;
     TInstituicaoFinanceira i = banct_Nova();
-    ASSERT_TRUE(TCadastroBancos::Gravar(i));
+    TCadastroBancos::Gravar(i);
     EXPECT_GT(i.Referencial, 0);
     EXPECT_EQ(Banco().Valor(QStringLiteral("select NOME_BANCO from UVE_BANCOS where REFERENCIAL = %1").arg(i.Referencial)),
               QStringLiteral("Agência Praça 'Central'"));
 
     i.Agencia = QStringLiteral("4322");
-    ASSERT_TRUE(TCadastroBancos::Gravar(i));
+    TCadastroBancos::Gravar(i);
     EXPECT_EQ(Banco().Valor(QStringLiteral("select count(*) from UVE_BANCOS")).toInt(), 3);
 
-    for (bool r : {false, true})
-        d.respostas.enqueue(r);
-    EXPECT_FALSE(TCadastroBancos::Excluir(i));
-    EXPECT_TRUE(TCadastroBancos::Excluir(i));
-    EXPECT_EQ(d.perguntas,
-              QList<QString>(2, QStringLiteral("Deseja realmente excluir a instituição selecionada?")));
+    TCadastroBancos::Excluir(i);
+    EXPECT_TRUE(d.perguntas.isEmpty()) << "the window asks";
     EXPECT_EQ(Banco().Valor(QStringLiteral("select count(*) from UVE_BANCOS")).toInt(), 2);
     TCadastroBancos::AuditarImpressao();
 
@@ -233,6 +204,64 @@ TEST_P(JanelaBancos, ThePickerReturnsTheChosenInstitutionOrZero)
     EXPECT_EQ(TF_Bancos::Selecionar(), 5);
 }
 
+// The buttons follow the state of the record, the manage right and the
+// list's rows; "Seleci&onar" shows only in the picker.
+TEST_P(JanelaBancos, ButtonsFollowStateRightAndList)
+{
+    struct Caso
+    {
+        const char *nome;
+        bool gerencia, vazia, editar;
+        bool novo, editarHab, imprimir, salvar, detalhes;
+    } casos[] = {
+        {"manager browsing", true, false, false, true, true, true, false, false},
+        {"reader browsing", false, false, false, false, false, true, false, false},
+        {"editing", true, false, true, false, false, false, true, true},
+        {"empty list", true, true, false, true, false, false, false, false},
+    };
+    TDialogosTeste d;
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        if (c.vazia)
+            Banco().Executar(QStringLiteral("delete from UVE_BANCOS"));
+        ConcederChavesTeste(80, {c.gerencia ? QStringLiteral("UVE_GERI_BANCOS") : QStringLiteral("UVE_PESQ_BANCOS")});
+        TF_Bancos janela;
+        janela.show();
+        if (c.editar)
+            janela.btnEditar->click();
+        EXPECT_EQ(janela.btnNovo->isEnabled(), c.novo);
+        EXPECT_EQ(janela.btnEditar->isEnabled(), c.editarHab);
+        EXPECT_EQ(janela.btnExcluir->isEnabled(), c.editarHab);
+        EXPECT_EQ(janela.btnImprimir->isEnabled(), c.imprimir);
+        EXPECT_EQ(janela.btnImprimir->isVisible(), !c.editar);
+        EXPECT_EQ(janela.btnSalvar->isVisible(), c.salvar);
+        EXPECT_EQ(janela.btnCancelar->isEnabled(), c.salvar);
+        EXPECT_EQ(janela.edtEmail->isEnabled(), c.detalhes);
+        EXPECT_EQ(janela.btnFechar->isVisible(), !c.editar);
+        EXPECT_EQ(janela.btnSelecionar->isEnabled(), !c.editar);
+        EXPECT_FALSE(janela.btnSelecionar->isVisible());
+        EXPECT_EQ(janela.pgcPrincipal->isTabEnabled(0), !c.editar);
+    }
+}
+
+// The delete question is the window's: "Não" keeps the row.
+TEST_P(JanelaBancos, DeletingAsksFirst)
+{
+    ConcederChavesTeste(80, {QStringLiteral("UVE_GERI_BANCOS")});
+    TDialogosTeste d;
+    TF_Bancos janela;
+    janela.show();
+    for (bool r : {false, true})
+        d.respostas.enqueue(r);
+    janela.btnExcluir->click();
+    EXPECT_EQ(Banco().Valor(QStringLiteral("select count(*) from UVE_BANCOS")).toInt(), 2);
+    janela.btnExcluir->click();
+    EXPECT_EQ(d.perguntas,
+              QList<QString>(2, QStringLiteral("Deseja realmente excluir a instituição selecionada?")));
+    EXPECT_EQ(Banco().Valor(QStringLiteral("select count(*) from UVE_BANCOS")).toInt(), 1);
+    EXPECT_EQ(janela.Instituicoes()->Quantidade(), 1);
+}
+
 TEST_P(JanelaBancos, WithoutTheManageRightNothingCanBeTyped)
 {
     ConcederChavesTeste(80, {QStringLiteral("UVE_PESQ_BANCOS")});
@@ -253,20 +282,24 @@ TEST_P(JanelaBancos, ABadEmailKeepsTheRowInEditUntilMended)
     TF_Bancos janela;
     janela.show();
     janela.Instituicoes()->IrPara(1);
-    janela.btnEditarClick();
+    janela.btnEditar->click();
     EXPECT_EQ(janela.pgcPrincipal->currentIndex(), 1);
     ASSERT_TRUE(janela.edtEmail->isEnabled());
     EXPECT_EQ(janela.lblRazaoSocial->text(), QStringLiteral("Caixa Econômica Federal"));
     EXPECT_EQ(janela.lblEstado->text(), QStringLiteral("SP"));
     janela.edtEmail->setText(QStringLiteral("centro@caixa"));
-    janela.btnSalvarClick();
+    janela.btnSalvar->click();
     ASSERT_EQ(d.mensagens.size(), 1);
     EXPECT_EQ(d.mensagens.first().texto, QStringLiteral("Estrutura de E-Mail inválido!"));
-    EXPECT_TRUE(janela.Editando());
+    EXPECT_EQ(d.mensagens.first().titulo, QStringLiteral("Validação de Campos"));
+    EXPECT_EQ(d.mensagens.first().icone, IDialogos::TIcone::Aviso);
+    EXPECT_EQ(janela.focusWidget(), janela.edtEmail) << "the field to mend";
+    EXPECT_EQ(janela.edtEmail->text(), QStringLiteral("centro@caixa")) << "what was typed stays";
+    EXPECT_TRUE(janela.Ciclo().EmEdicao());
 
     janela.edtEmail->setText(QStringLiteral("centro@caixa.gov.br"));
-    janela.btnSalvarClick();
-    EXPECT_FALSE(janela.Editando());
+    janela.btnSalvar->click();
+    EXPECT_FALSE(janela.Ciclo().EmEdicao());
     EXPECT_EQ(Banco().Valor(QStringLiteral("select EMAIL from UVE_BANCOS where REFERENCIAL = 5")),
               QStringLiteral("centro@caixa.gov.br"));
     EXPECT_EQ(Banco().Valor(QStringLiteral("select CODIGO_CIDADE from UVE_BANCOS where REFERENCIAL = 5")),
@@ -289,7 +322,7 @@ TEST_P(JanelaBancos, ANewRowTakesOnlyWhatItsFieldsAllow)
             QApplication::sendEvent(campo, &tecla);
         }
     };
-    janela.btnNovoClick();
+    janela.btnNovo->click();
     QApplication::processEvents();
     EXPECT_GE(janela.cbxBanco->width(), janela.cbxBanco->fontMetrics().horizontalAdvance(QStringLiteral("00000000")));
     janela.edtAgencia->setFocus();
@@ -306,16 +339,16 @@ TEST_P(JanelaBancos, ANewRowTakesOnlyWhatItsFieldsAllow)
     EXPECT_EQ(janela.edtCep->text(), QStringLiteral("01310-100"));
     janela.edtNomeBanco->setText(QStringLiteral("Agência Paulista"));
 
-    janela.btnSalvarClick();
+    janela.btnSalvar->click();
     ASSERT_EQ(d.mensagens.size(), 1);
     EXPECT_EQ(d.mensagens.first().texto, QStringLiteral("Você deve indicar o Banco."));
-    EXPECT_TRUE(janela.Editando());
+    EXPECT_TRUE(janela.Ciclo().EmEdicao());
     janela.grab().save(QDir(PastaImagensTeste()).filePath(
         QStringLiteral("F_Bancos_Detalhes_%1.png").arg(BancoSQL.Postgres ? QStringLiteral("pg") : QStringLiteral("fb"))));
 
     janela.cbxBanco->setCurrentIndex(janela.cbxBanco->findData(QStringLiteral("001")));
-    janela.btnSalvarClick();
-    EXPECT_FALSE(janela.Editando());
+    janela.btnSalvar->click();
+    EXPECT_FALSE(janela.Ciclo().EmEdicao());
     EXPECT_EQ(Banco().Valor(QStringLiteral("select AGENCIA from UVE_BANCOS where NOME_BANCO = 'Agência Paulista'"))
                   .toString()
                   .trimmed(),
@@ -338,7 +371,7 @@ TEST_P(JanelaBancosBancoNovo, TheBankAndCityListsComeWithTheDatabase)
     EXPECT_GT(janela.cbxBanco->count(), 400);
     EXPECT_EQ(janela.cbxCidade->count(), 5570 + 1) << "an empty choice first";
 
-    janela.btnNovoClick();
+    janela.btnNovo->click();
     janela.cbxBanco->setCurrentIndex(janela.cbxBanco->findData(QStringLiteral("104")));
     EXPECT_EQ(janela.lblRazaoSocial->text(), QStringLiteral("Caixa Econômica Federal"));
     janela.cbxCidade->setCurrentIndex(janela.cbxCidade->findText(QStringLiteral("São Paulo")));
@@ -351,7 +384,7 @@ TEST_P(JanelaBancosBancoNovo, TheBankAndCityListsComeWithTheDatabase)
     janela.edtNomeBanco->setText(QStringLiteral("Agência Esplanada"));
     janela.grab().save(PastaImagensTeste() + (Postgres() ? QStringLiteral("/bancos_novo_pg.png")
                                                          : QStringLiteral("/bancos_novo_fb.png")));
-    janela.btnSalvarClick();
+    janela.btnSalvar->click();
     EXPECT_TRUE(d.mensagens.isEmpty());
 
     TConjuntoDados dados;

@@ -1,6 +1,7 @@
 #include "F_Bancos.h"
 #include "QReport1_Bancos.h"
 
+#include "AcaoJanela.h"
 #include "ConfAcessos.h"
 #include "ConjuntoDados.h"
 #include "Dialogos.h"
@@ -58,7 +59,7 @@ void fban_Selecionar(QComboBox *combo, const QString &valor)
 } // namespace
 
 TF_Bancos::TF_Bancos(QWidget *pai)
-    : TF_Padrao(fban_CAPTION, pai)
+    : TfrmCicloCadastro(fban_CAPTION, pai)
 {
     setObjectName(QStringLiteral("F_Bancos"));
     setWindowTitle(fban_CAPTION);
@@ -67,10 +68,8 @@ TF_Bancos::TF_Bancos(QWidget *pai)
     CarregarListas();
     Recarregar();
     connect(FInstituicoes, &TConjuntoDados::RegistroMudou, this, [this] {
-        if (!FEditando) {
+        if (Ciclo().Navegando())
             MostrarAtual();
-            EstadoBotoes();
-        }
     });
     pgcPrincipal->setCurrentIndex(0);
     resize(820, 470);
@@ -85,8 +84,7 @@ int TF_Bancos::Selecionar(QWidget *pai)
     janela->setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                            | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     janela->setWindowModality(Qt::ApplicationModal);
-    janela->btnSelecionar->setVisible(true);
-    janela->EstadoBotoes();
+    janela->DefinirVisibilidade(janela->btnSelecionar, TVisivel::Sempre);
     janela->setFixedSize(janela->size());
     if (const QScreen *tela = QGuiApplication::primaryScreen())
         janela->move(tela->availableGeometry().center() - janela->rect().center());
@@ -128,15 +126,21 @@ void TF_Bancos::CriarControles()
     ImgBotao(btnSalvar, 42);
     ImgBotao(btnCancelar, 10);
     ImgBotao(btnSelecionar, 11);
-    btnSelecionar->setVisible(false);
-    connect(btnNovo, &QPushButton::clicked, this, &TF_Bancos::btnNovoClick);
-    connect(btnEditar, &QPushButton::clicked, this, &TF_Bancos::btnEditarClick);
-    connect(btnExcluir, &QPushButton::clicked, this, &TF_Bancos::btnExcluirClick);
+    // "Seleci&onar" shows only in the picker (Selecionar).
+    Ciclo().DefinirAcao(QStringLiteral("Selecionar"), [](const TSituacaoCadastro &s) { return s.Navegando(); });
+    LigarBotao(btnNovo, TAcaoCadastro::Novo);
+    LigarBotao(btnEditar, TAcaoCadastro::Editar);
+    LigarBotao(btnExcluir, TAcaoCadastro::Excluir);
+    LigarBotao(btnImprimir, TAcaoCadastro::Imprimir, TVisivel::Navegando);
+    LigarBotao(btnSalvar, TAcaoCadastro::Salvar, TVisivel::EmEdicao);
+    LigarBotao(btnCancelar, TAcaoCadastro::Cancelar, TVisivel::EmEdicao);
+    LigarBotao(btnFechar, TAcaoCadastro::Fechar, TVisivel::Navegando);
+    LigarBotao(btnSelecionar, QStringLiteral("Selecionar"), TVisivel::Nunca);
     connect(btnImprimir, &QPushButton::clicked, this, &TF_Bancos::btnImprimirClick);
     connect(btnFechar, &QPushButton::clicked, this, &TF_Bancos::FecharJanela);
-    connect(btnSalvar, &QPushButton::clicked, this, &TF_Bancos::btnSalvarClick);
-    connect(btnCancelar, &QPushButton::clicked, this, &TF_Bancos::btnCancelarClick);
     connect(btnSelecionar, &QPushButton::clicked, this, &TF_Bancos::btnSelecionarClick);
+    TituloExclusao = QStringLiteral("Excluir Instituição");
+    PerguntaExclusao = QStringLiteral("Deseja realmente excluir a instituição selecionada?");
     SincronizarGradeConjunto(grdInstituicoes, FInstituicoes);
 
     auto *botoes = new QHBoxLayout;
@@ -227,8 +231,8 @@ QWidget *TF_Bancos::CriarDetalhes()
     layout->addSpacing(12);
     layout->addLayout(direita, 1);
 
-    FCamposDetalhe = {cbxBanco, edtAgencia, edtNomeBanco, edtEndereco, edtNumero, edtComplemento, edtBairro, edtCep,
-                      cbxCidade, edtTelefone, edtContato, edtFax, cbxTipo, edtEmail, edtSite};
+    LigarCamposEdicao({cbxBanco, edtAgencia, edtNomeBanco, edtEndereco, edtNumero, edtComplemento, edtBairro, edtCep,
+                       cbxCidade, edtTelefone, edtContato, edtFax, cbxTipo, edtEmail, edtSite});
     return pagina;
 }
 
@@ -250,15 +254,15 @@ void TF_Bancos::CarregarListas()
 
 void TF_Bancos::Recarregar(int referencial)
 {
-    try {
+    ExecutarAcao(this, [&] {
         TCadastroBancos::CarregarLista(*FInstituicoes);
         if (referencial != 0)
             FInstituicoes->Localizar(QStringLiteral("REFERENCIAL"), referencial);
-    } catch (const EKoltErro &erro) {
-        MostrarErro(erro.Mensagem());
-    }
+    });
     MostrarAtual();
-    EstadoBotoes();
+    Ciclo().DefinirGerencia(ConfAcessos1().ConferirChave(fban_CHAVE_GERENCIA));
+    Ciclo().DefinirListaVazia(FInstituicoes->Quantidade() == 0);
+    AtualizarBotoes();
 }
 
 void TF_Bancos::MostrarAtual()
@@ -284,7 +288,7 @@ void TF_Bancos::MostrarAtual()
 TInstituicaoFinanceira TF_Bancos::LerDetalhes() const
 {
     TInstituicaoFinanceira i;
-    i.Referencial = FNovo ? 0 : FInstituicoes->Valor(QStringLiteral("REFERENCIAL")).toInt();
+    i.Referencial = Ciclo().Inserindo() ? 0 : FInstituicoes->Valor(QStringLiteral("REFERENCIAL")).toInt();
     i.Banco = cbxBanco->currentData().toString();
     i.Agencia = edtAgencia->text();
     i.NomeBanco = edtNomeBanco->text();
@@ -304,116 +308,88 @@ TInstituicaoFinanceira TF_Bancos::LerDetalhes() const
     return i;
 }
 
-void TF_Bancos::EstadoBotoes()
+void TF_Bancos::EstadoMudou()
 {
-    const bool gerencia = ConfAcessos1().ConferirChave(fban_CHAVE_GERENCIA);
-    const TBotoesInstituicoes b = BotoesInstituicoes(!FEditando, gerencia, FInstituicoes->Quantidade() == 0);
-    btnNovo->setEnabled(b.Novo);
-    btnEditar->setEnabled(b.Editar);
-    btnExcluir->setEnabled(b.Editar);
-    btnImprimir->setEnabled(b.Imprimir);
-    btnImprimir->setVisible(b.ImprimirVisivel);
-    btnSalvar->setEnabled(b.Salvar);
-    btnSalvar->setVisible(b.Salvar);
-    btnCancelar->setEnabled(b.Salvar);
-    btnCancelar->setVisible(b.Salvar);
-    btnFechar->setVisible(b.Fechar);
-    btnSelecionar->setEnabled(b.Selecionar);
-    btnSelecionar->setVisible(FSeletor);
-    for (QWidget *campo : FCamposDetalhe) {
-        campo->setEnabled(b.Detalhes);
-        SetComponentColor(campo, b.Detalhes ? C_CONTROLS_COLOR_ENABLED() : C_CONTROLS_COLOR_DISABLED);
-    }
-    pgcPrincipal->setTabEnabled(0, !FEditando);
+    pgcPrincipal->setTabEnabled(0, Ciclo().Navegando());
 }
 
-void TF_Bancos::ComecarEdicao(bool novo)
+void TF_Bancos::IniciarInsercao()
 {
-    FNovo = novo;
-    FEditando = true;
-    if (novo) {
-        MostrarAtual();
-        for (QLineEdit *editor : {edtAgencia, edtNomeBanco, edtEndereco, edtNumero, edtComplemento, edtBairro, edtCep,
-                                  edtTelefone, edtContato, edtFax, edtEmail, edtSite})
-            editor->clear();
-        cbxBanco->setCurrentIndex(0);
-        cbxCidade->setCurrentIndex(0);
-        fban_Selecionar(cbxTipo, QStringLiteral("B"));
-    }
-    EstadoBotoes();
+    MostrarAtual();
+    for (QLineEdit *editor : {edtAgencia, edtNomeBanco, edtEndereco, edtNumero, edtComplemento, edtBairro, edtCep,
+                              edtTelefone, edtContato, edtFax, edtEmail, edtSite})
+        editor->clear();
+    cbxBanco->setCurrentIndex(0);
+    cbxCidade->setCurrentIndex(0);
+    fban_Selecionar(cbxTipo, QStringLiteral("B"));
+    ComecarEdicao();
+}
+
+void TF_Bancos::IniciarEdicao()
+{
+    ComecarEdicao();
+}
+
+void TF_Bancos::ComecarEdicao()
+{
+    AtualizarBotoes();
     pgcPrincipal->setCurrentIndex(1);
     cbxBanco->setFocus();
 }
 
-void TF_Bancos::TerminarEdicao()
+void TF_Bancos::GravarRegistro(TOperacao)
 {
-    FEditando = false;
-    FNovo = false;
-    pgcPrincipal->setCurrentIndex(0);
-}
-
-// Each button takes the focus first, so that a field being typed is
-// committed before it acts.
-void TF_Bancos::btnNovoClick()
-{
-    btnNovo->setFocus();
-    ComecarEdicao(true);
-}
-
-void TF_Bancos::btnEditarClick()
-{
-    btnEditar->setFocus();
-    ComecarEdicao(false);
-}
-
-void TF_Bancos::btnSalvarClick()
-{
-    btnSalvar->setFocus();
     TInstituicaoFinanceira instituicao = LerDetalhes();
     try {
-        TCampoInstituicao recusado = TCampoInstituicao::Nenhum;
-        if (!TCadastroBancos::Gravar(instituicao, &recusado)) {
-            if (recusado == TCampoInstituicao::Tipo)
-                cbxTipo->setFocus();
-            else if (recusado == TCampoInstituicao::Banco)
-                cbxBanco->setFocus();
-            else if (recusado == TCampoInstituicao::Agencia)
-                edtAgencia->setFocus();
-            else if (recusado == TCampoInstituicao::Cep)
-                edtCep->setFocus();
-            else if (recusado == TCampoInstituicao::Email)
-                edtEmail->setFocus();
-            return;
-        }
-    } catch (const EAbortado &) {
-        return;
-    } catch (const EKoltErro &erro) {
-        // Nothing was written: the row stays in edit.
-        MostrarErro(erro.Mensagem());
-        return;
+        TCadastroBancos::Gravar(instituicao);
+    } catch (const EInstituicaoRecusada &recusa) {
+        // A check's refusal is a notice on the field to mend.
+        Dialogos().Mensagem(TCadastroBancos::TituloValidacao, recusa.Mensagem(), IDialogos::TIcone::Aviso);
+        FocarCampo(recusa.Campo());
+        throw EAbortado(recusa.Mensagem());
     }
-    TerminarEdicao();
-    Recarregar(instituicao.Referencial);
+    FGravado = instituicao.Referencial;
 }
 
-void TF_Bancos::btnCancelarClick()
+void TF_Bancos::FocarCampo(TCampoInstituicao campo)
 {
-    btnCancelar->setFocus();
-    TerminarEdicao();
+    switch (campo) {
+    case TCampoInstituicao::Tipo:
+        cbxTipo->setFocus();
+        break;
+    case TCampoInstituicao::Banco:
+        cbxBanco->setFocus();
+        break;
+    case TCampoInstituicao::Agencia:
+        edtAgencia->setFocus();
+        break;
+    case TCampoInstituicao::Cep:
+        edtCep->setFocus();
+        break;
+    case TCampoInstituicao::Email:
+        edtEmail->setFocus();
+        break;
+    case TCampoInstituicao::Nenhum:
+        break;
+    }
+}
+
+void TF_Bancos::RegistroGravado()
+{
+    pgcPrincipal->setCurrentIndex(0);
+    Recarregar(FGravado);
+}
+
+void TF_Bancos::EdicaoCancelada()
+{
+    pgcPrincipal->setCurrentIndex(0);
     MostrarAtual();
-    EstadoBotoes();
 }
 
-void TF_Bancos::btnExcluirClick()
+void TF_Bancos::ExcluirRegistro()
 {
-    btnExcluir->setFocus();
-    try {
-        if (TCadastroBancos::Excluir(TCadastroBancos::InstituicaoAtual(*FInstituicoes)))
-            Recarregar();
-    } catch (const EAbortado &) {
-    } catch (const EKoltErro &erro) {
-        MostrarErro(erro.Mensagem());
-    }
+    TCadastroBancos::Excluir(TCadastroBancos::InstituicaoAtual(*FInstituicoes));
+    Recarregar();
 }
 
 void TF_Bancos::btnImprimirClick()
@@ -421,13 +397,10 @@ void TF_Bancos::btnImprimirClick()
     btnImprimir->setFocus();
     const TControlesDesabilitados desabilitados(*FInstituicoes);
     FInstituicoes->Primeiro();
-    try {
+    ExecutarAcao(this, [] {
         TCadastroBancos::AuditarImpressao();
         CreatePreview<TQReport1_Bancos>();
-    } catch (const EAbortado &) {
-    } catch (const EKoltErro &erro) {
-        MostrarErro(erro.Mensagem());
-    }
+    });
     FInstituicoes->Primeiro();
 }
 
@@ -435,11 +408,6 @@ void TF_Bancos::btnSelecionarClick()
 {
     FIdBanco = FInstituicoes->Valor(QStringLiteral("REFERENCIAL")).toInt();
     FecharJanela();
-}
-
-void TF_Bancos::MostrarErro(const QString &texto)
-{
-    Dialogos().Mensagem(windowTitle(), texto, IDialogos::TIcone::Erro);
 }
 
 #include "moc_F_Bancos.cpp"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "F_Padrao.h"
 #include "InstituicoesFinanceiras.h"
+#include "frmCicloCadastro.h"
 
 class QComboBox;
 class QLabel;
@@ -14,8 +14,9 @@ class TGradeKolt;
 // "Cadastro Geral de Instituições Financeiras": the suite's register of
 // bank branches and other institutions. Holders of UVE_GERI_BANCOS keep it;
 // everybody browses, prints and chooses. Other windows use it as a modal
-// picker through Selecionar.
-class TF_Bancos : public TF_Padrao
+// picker through Selecionar. Runs on the record cycle; "Seleci&onar" is its
+// extra (browsing, in the picker).
+class TF_Bancos : public TfrmCicloCadastro
 {
     Q_OBJECT
 
@@ -57,22 +58,19 @@ public:
     QPushButton *btnSelecionar = nullptr;
 
     TConjuntoDados *Instituicoes() const { return FInstituicoes; }
-    bool Editando() const { return FEditando; }
     int id_Banco() const { return FIdBanco; }
 
-    void btnNovoClick();
-    void btnEditarClick();
-    void btnExcluirClick();
     void btnImprimirClick();
-    void btnSalvarClick();
-    void btnCancelarClick();
     void btnSelecionarClick();
 
 protected:
-    // A row in edit is saved or dropped before the window closes.
-    bool AlteracoesPendentes() const override { return FEditando; }
-    void SalvarAlteracoes() override { btnSalvarClick(); }
-    void DescartarAlteracoes() override { btnCancelarClick(); }
+    void IniciarInsercao() override;
+    void IniciarEdicao() override;
+    void GravarRegistro(TOperacao operacao) override;
+    void RegistroGravado() override;
+    void EdicaoCancelada() override;
+    void ExcluirRegistro() override;
+    void EstadoMudou() override;
 
 private:
     void CriarControles();
@@ -81,15 +79,11 @@ private:
     void Recarregar(int referencial = 0);
     void MostrarAtual();
     TInstituicaoFinanceira LerDetalhes() const;
-    void ComecarEdicao(bool novo);
-    void TerminarEdicao();
-    void EstadoBotoes();
-    void MostrarErro(const QString &texto);
+    void ComecarEdicao();
+    void FocarCampo(TCampoInstituicao campo);
 
     TConjuntoDados *FInstituicoes = nullptr;
-    bool FEditando = false;
-    bool FNovo = false;
     bool FSeletor = false;
     int FIdBanco = 0;
-    QList<QWidget *> FCamposDetalhe;
+    int FGravado = 0;   // REFERENCIAL of the row just saved
 };
