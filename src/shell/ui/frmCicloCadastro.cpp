@@ -114,10 +114,10 @@ void TfrmCicloCadastro::DefinirVisibilidade(QObject *botao, TVisivel visivel)
     AtualizarBotoes();
 }
 
-void TfrmCicloCadastro::LigarCamposEdicao(const QList<QWidget *> &campos)
+void TfrmCicloCadastro::LigarCamposEdicao(const QList<QWidget *> &campos, bool colorir)
 {
     for (QWidget *campo : campos)
-        FCamposEdicao.append(campo);
+        FCamposEdicao.append({campo, colorir});
 }
 
 void TfrmCicloCadastro::AtualizarBotoes()
@@ -150,11 +150,12 @@ void TfrmCicloCadastro::AtualizarBotoes()
         }
     }
     const bool detalhes = FCiclo.Habilitada(TAcaoCadastro::Detalhes);
-    for (const QPointer<QWidget> &campo : std::as_const(FCamposEdicao)) {
-        if (!campo)
+    for (const TCampoLigado &ligado : std::as_const(FCamposEdicao)) {
+        if (!ligado.Campo)
             continue;
-        campo->setEnabled(detalhes);
-        SetComponentColor(campo, detalhes ? C_CONTROLS_COLOR_ENABLED() : C_CONTROLS_COLOR_DISABLED);
+        ligado.Campo->setEnabled(detalhes);
+        if (ligado.Colorir)
+            SetComponentColor(ligado.Campo, detalhes ? C_CONTROLS_COLOR_ENABLED() : C_CONTROLS_COLOR_DISABLED);
     }
     EstadoMudou();
 }

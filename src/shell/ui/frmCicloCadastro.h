@@ -61,9 +61,10 @@ protected:
     void LigarBotao(QAction *botao, const QString &acao, TVisivel visivel = TVisivel::Sempre);
     // Changes the visibility of a bound button (a picker shows "Selecionar").
     void DefinirVisibilidade(QObject *botao, TVisivel visivel);
-    // The fields of the record: enabled, with the input colour, while a
-    // record is edited or inserted (the rule of Detalhes); greyed otherwise.
-    void LigarCamposEdicao(const QList<QWidget *> &campos);
+    // The fields of the record: enabled while a record is edited or
+    // inserted (the rule of Detalhes), disabled otherwise; with colorir,
+    // also painted with the input colour or greyed.
+    void LigarCamposEdicao(const QList<QWidget *> &campos, bool colorir = true);
     // Buttons and fields from the cycle, then EstadoMudou. The cycle calls
     // it after every change; a window calls it when an extra's rule reads
     // something of its own that changed.
@@ -100,5 +101,10 @@ private:
 
     TCicloCadastro FCiclo;
     QList<TBotaoLigado> FBotoes;
-    QList<QPointer<QWidget>> FCamposEdicao;
+    struct TCampoLigado
+    {
+        QPointer<QWidget> Campo;
+        bool Colorir = true;
+    };
+    QList<TCampoLigado> FCamposEdicao;
 };

@@ -4,7 +4,6 @@
 #include "Banco.h"
 #include "BancoSQL.h"
 #include "ConjuntoDados.h"
-#include "Dialogos.h"
 #include "Excecoes.h"
 #include "FuncoesDB.h"
 
@@ -46,16 +45,6 @@ QDate reci_DataDoValor(const QVariant &valor)
 }
 
 } // namespace
-
-TBotoesRecibos BotoesRecibos(bool navegando, bool gerencia, bool listaVazia)
-{
-    TBotoesRecibos b;
-    b.Novo = navegando && gerencia;
-    b.Editar = b.Novo && !listaVazia;
-    b.Fechar = navegando;
-    b.Salvar = !navegando;
-    return b;
-}
 
 void TCadastroRecibos::CarregarLista(TConjuntoDados &dados)
 {
@@ -173,17 +162,8 @@ void TCadastroRecibos::Gravar(TReciboDocumento &recibo)
     recibo.Chave = chave;
 }
 
-bool TCadastroRecibos::Excluir(const TReciboDocumento &recibo)
+void TCadastroRecibos::Excluir(const TReciboDocumento &recibo)
 {
-    const int resposta = Dialogos().MessageTimer(
-        QStringLiteral("Confirma a Exclusão do Registro Referente ao Documento ") + recibo.Documento,
-        QStringLiteral("Confirmação"), IDialogos::TTipoMensagem::Personalizado, IDialogos::btnSim | IDialogos::btnNao,
-        0);
-    if (resposta != IDialogos::mrSim) {
-        Dialogos().Mensagem(QStringLiteral("Recibo de Documentos"), QStringLiteral("O Registro Não Será Excluido"),
-                            IDialogos::TIcone::Informacao);
-        return false;
-    }
     TTransacao transacao(AliasPadrao);
     TConsulta consulta(AliasPadrao);
     consulta.Preparar(QStringLiteral("delete from UVE_RECIBO_DOCUMENTO where CHAVE = :CHAVE"));
@@ -191,5 +171,4 @@ bool TCadastroRecibos::Excluir(const TReciboDocumento &recibo)
     consulta.Executar();
     AuditarAcessoNoPrograma(reci_CHAVE_GERENCIA, QStringLiteral("Excluiu documento: ") + recibo.Documento);
     transacao.Confirmar();
-    return true;
 }

@@ -24,17 +24,6 @@ struct TReciboDocumento
     int UsuarioRegRetorno = 0;   // 0: empty
 };
 
-// What the buttons of the window allow: browsing or editing, the manage
-// right and whether the list has rows.
-struct TBotoesRecibos
-{
-    bool Novo = false;
-    bool Editar = false;      // also "&Excluir"
-    bool Fechar = false;
-    bool Salvar = false;      // also "&Cancelar" and every detail field
-};
-TBotoesRecibos BotoesRecibos(bool navegando, bool gerencia, bool listaVazia);
-
 class TCadastroRecibos
 {
 public:
@@ -54,8 +43,6 @@ public:
     // Inserts or changes the entry and writes its audit line in one
     // transaction; a new entry gets its key here. Nothing is required.
     static void Gravar(TReciboDocumento &recibo);
-    // Asks "Confirma a Exclusão do Registro Referente ao Documento ...";
-    // on "Sim" deletes the entry and writes the audit line, on "Não" shows
-    // "O Registro Não Será Excluido". True when it was deleted.
-    static bool Excluir(const TReciboDocumento &recibo);
+    // Deletes the entry and writes the audit line (the window asked first).
+    static void Excluir(const TReciboDocumento &recibo);
 };

@@ -77,29 +77,15 @@ TEST_P(RecibosDocumentos, AHandOutIsReturnedByEditingTheSameRow)
                                               QStringLiteral("UVE_GERI_RECIBO|Alterou documento: PASTA 'A'; 100%")}));
 }
 
-TEST_P(RecibosDocumentos, AnsweringNoKeepsTheRowAndSaysSo)
+TEST_P(RecibosDocumentos, DeletingWritesTheAuditLineAndAsksNothing)
 {
     recit_Preencher(Banco());
     TDialogosTeste d;
     TReciboDocumento recibo;
     recibo.Chave = 1;
     recibo.Documento = QStringLiteral("PROC-2024/15");
-    for (int b : {IDialogos::mrNao, IDialogos::mrSim})
-        d.botoes.enqueue(b);
-
-    EXPECT_FALSE(TCadastroRecibos::Excluir(recibo));
-    ASSERT_EQ(d.mensagens.size(), 1);
-    EXPECT_EQ(d.mensagens.first().texto, QStringLiteral("O Registro Não Será Excluido"));
-    EXPECT_EQ(Banco().Valor(QStringLiteral("select count(*) from UVE_RECIBO_DOCUMENTO")).toInt(), 2);
-    EXPECT_TRUE(LinhasAuditoria().isEmpty());
-
-    EXPECT_TRUE(TCadastroRecibos::Excluir(recibo));
-    EXPECT_EQ(d.mensagens.size(), 1);
-    ASSERT_EQ(d.mensagensBotoes.size(), 2);
-    EXPECT_EQ(d.mensagensBotoes.first().titulo, QStringLiteral("Confirmação"));
-    EXPECT_EQ(d.mensagensBotoes.first().texto,
-              QStringLiteral("Confirma a Exclusão do Registro Referente ao Documento PROC-2024/15"));
-    EXPECT_EQ(d.mensagensBotoes.first().botoes, IDialogos::btnSim | IDialogos::btnNao);
+    TCadastroRecibos::Excluir(recibo);
+    EXPECT_TRUE(d.mensagensBotoes.isEmpty()) << "the window asks";
     EXPECT_EQ(Banco().Valor(QStringLiteral("select count(*) from UVE_RECIBO_DOCUMENTO")).toInt(), 1);
     EXPECT_EQ(LinhasAuditoria(), QStringList({QStringLiteral("UVE_GERI_RECIBO|Excluiu documento: PROC-2024/15")}));
 }
@@ -133,14 +119,14 @@ TEST_P(RecibosDocumentos, ANewDatabaseOffersTheKindsOfDocuments)
     ConcederChavesTeste(80, {QStringLiteral("UVE_GERI_RECIBO")});
     TF_Carga janela;
     janela.show();
-    janela.btnNovoClick();
+    janela.btnNovo->click();
     QStringList tipos;
     for (int i = 0; i < janela.cbxTipoCarga->count(); ++i)
         tipos.append(janela.cbxTipoCarga->itemText(i));
     EXPECT_EQ(tipos, QStringList({QString(), QStringLiteral("Processo Administrativo"),
                                   QStringLiteral("Processo Judicial"), QStringLiteral("Pasta"), QStringLiteral("Livro"),
                                   QStringLiteral("Certidão de Dívida Ativa"), QStringLiteral("Documento Avulso")}));
-    janela.btnCancelarClick();
+    janela.btnCancelar->click();
 }
 
 TEST_P(JanelaCarga, AnInactiveKindShowsEmptyAndSurvivesASave)
@@ -158,7 +144,7 @@ TEST_P(JanelaCarga, AnInactiveKindShowsEmptyAndSurvivesASave)
     ASSERT_TRUE(janela.Documentos()->Localizar(QStringLiteral("CHAVE"), 2));
     EXPECT_EQ(janela.cbxTipoCarga->currentText(), QString());
 
-    janela.btnEditarClick();
+    janela.btnEditar->click();
     EXPECT_FALSE(janela.pgcPrincipal->isTabEnabled(0)) << "no page change while editing";
     EXPECT_FALSE(DataDoCampo(janela.edtRetorno).isValid());
     // A date typed by mistake is emptied again with Delete.
@@ -168,9 +154,9 @@ TEST_P(JanelaCarga, AnInactiveKindShowsEmptyAndSurvivesASave)
     EXPECT_FALSE(DataDoCampo(janela.edtSaida).isValid());
     MostrarDataNoCampo(janela.edtSaida, QDate(2024, 1, 5));
     MostrarDataNoCampo(janela.edtRetorno, QDate(2024, 2, 1));
-    janela.btnSalvarClick();
+    janela.btnSalvar->click();
     EXPECT_TRUE(d.mensagens.isEmpty());
-    EXPECT_FALSE(janela.Editando());
+    EXPECT_FALSE(janela.Ciclo().EmEdicao());
     EXPECT_EQ(Banco().Valor(QStringLiteral("select TIPO_CARGA from UVE_RECIBO_DOCUMENTO where CHAVE = 2")), QStringLiteral("3"));
     EXPECT_EQ(janela.Documentos()->Valor(QStringLiteral("CHAVE")).toInt(), 2);
     EXPECT_EQ(janela.Documentos()->Valor(QStringLiteral("RETORNO")).toDate(), QDate(2024, 2, 1));
@@ -187,15 +173,27 @@ TEST_P(JanelaCarga, ReadersOnlyBrowseAndNoKeepsTheRow)
     }
     ConcederChavesTeste(80, {QStringLiteral("UVE_GERI_RECIBO")});
     TDialogosTeste d;
-    for (int b : {IDialogos::mrNao})
+    for (int b : {IDialogos::mrNao, IDialogos::mrSim})
         d.botoes.enqueue(b);
     TF_Carga janela;
     janela.show();
     ASSERT_TRUE(janela.btnExcluir->isEnabled());
-    janela.btnExcluirClick();
+    janela.btnExcluir->click();
     ASSERT_EQ(d.mensagens.size(), 1);
     EXPECT_EQ(d.mensagens.first().texto, QStringLiteral("O Registro Não Será Excluido"));
+    EXPECT_EQ(d.mensagens.first().titulo, QStringLiteral("Recibo de Documentos"));
     EXPECT_EQ(janela.Documentos()->Quantidade(), 2);
+    EXPECT_EQ(Banco().Valor(QStringLiteral("select count(*) from UVE_RECIBO_DOCUMENTO")).toInt(), 2);
+    EXPECT_TRUE(LinhasAuditoria().isEmpty());
+
+    janela.btnExcluir->click();
+    EXPECT_EQ(d.mensagens.size(), 1);
+    ASSERT_EQ(d.mensagensBotoes.size(), 2);
+    EXPECT_EQ(d.mensagensBotoes.first().titulo, QStringLiteral("Confirmação"));
+    EXPECT_EQ(d.mensagensBotoes.first().texto,
+              QStringLiteral("Confirma a Exclusão do Registro Referente ao Documento PROC-2024/15"));
+    EXPECT_EQ(d.mensagensBotoes.first().botoes, IDialogos::btnSim | IDialogos::btnNao);
+    EXPECT_EQ(janela.Documentos()->Quantidade(), 1);
 }
 
 // The grid is sorted by holder, the list by document: the current row and
@@ -215,7 +213,7 @@ TEST_P(JanelaCarga, TheGridLineStaysInPlaceAfterADelete)
     janela.grdDocumentos->setCurrentIndex(segunda);
     ASSERT_EQ(atual(), QStringLiteral("FITA-7"));
     d.botoes.enqueue(IDialogos::mrSim);
-    janela.btnExcluirClick();
+    janela.btnExcluir->click();
     EXPECT_EQ(janela.Documentos()->Quantidade(), 2);
     EXPECT_EQ(atual(), QStringLiteral("ARQ-1")) << "the holder that came next in the grid";
     EXPECT_EQ(janela.grdDocumentos->currentIndex().row(), 1);

@@ -68,7 +68,7 @@ void fcar_Selecionar(QComboBox *combo, const QVariant &valor)
 } // namespace
 
 TF_Carga::TF_Carga(QWidget *pai)
-    : TF_Padrao(fcar_CAPTION, pai)
+    : TfrmCicloCadastro(fcar_CAPTION, pai)
 {
     setObjectName(QStringLiteral("F_Carga"));
     setWindowTitle(fcar_CAPTION);
@@ -77,10 +77,8 @@ TF_Carga::TF_Carga(QWidget *pai)
     CarregarListas();
     SincronizarGradeConjunto(grdDocumentos, FDocumentos);
     connect(FDocumentos, &TConjuntoDados::RegistroMudou, this, [this] {
-        if (!FEditando) {
+        if (Ciclo().Navegando())
             MostrarAtual();
-            EstadoBotoes();
-        }
     });
     Recarregar();
     // The grid shows the list by the person holding each document.
@@ -124,12 +122,13 @@ void TF_Carga::CriarControles()
     ImgBotao(btnFechar, 24);
     ImgBotao(btnSalvar, 42);
     ImgBotao(btnCancelar, 10);
-    connect(btnNovo, &QPushButton::clicked, this, &TF_Carga::btnNovoClick);
-    connect(btnEditar, &QPushButton::clicked, this, &TF_Carga::btnEditarClick);
-    connect(btnExcluir, &QPushButton::clicked, this, &TF_Carga::btnExcluirClick);
+    LigarBotao(btnNovo, TAcaoCadastro::Novo);
+    LigarBotao(btnEditar, TAcaoCadastro::Editar);
+    LigarBotao(btnExcluir, TAcaoCadastro::Excluir);
+    LigarBotao(btnFechar, TAcaoCadastro::Fechar, TVisivel::Navegando);
+    LigarBotao(btnSalvar, TAcaoCadastro::Salvar, TVisivel::EmEdicao);
+    LigarBotao(btnCancelar, TAcaoCadastro::Cancelar, TVisivel::EmEdicao);
     connect(btnFechar, &QPushButton::clicked, this, &TF_Carga::FecharJanela);
-    connect(btnSalvar, &QPushButton::clicked, this, &TF_Carga::btnSalvarClick);
-    connect(btnCancelar, &QPushButton::clicked, this, &TF_Carga::btnCancelarClick);
 
     auto *botoes = new QHBoxLayout;
     botoes->addStretch();
@@ -164,8 +163,9 @@ QWidget *TF_Carga::CriarDetalhes()
     formulario->addRow(QStringLiteral("Registrou a Entrega:"), cbxUsuarioSaida);
     formulario->addRow(QStringLiteral("Devolução:"), edtRetorno);
     formulario->addRow(QStringLiteral("Registrou a Devolução:"), cbxUsuarioRetorno);
-    FCamposDetalhe = {cbxTipoCarga, edtDocumento, edtComplemento, edtResponsavel,
-                      edtSaida, edtRetorno, cbxUsuarioSaida, cbxUsuarioRetorno};
+    LigarCamposEdicao({cbxTipoCarga, edtDocumento, edtComplemento, edtResponsavel, edtSaida, edtRetorno,
+                       cbxUsuarioSaida, cbxUsuarioRetorno},
+                      false);
     return pagina;
 }
 
@@ -194,7 +194,9 @@ void TF_Carga::Recarregar(int chave)
             FDocumentos->Localizar(QStringLiteral("CHAVE"), chave);
     }, fcar_CAPTION);
     MostrarAtual();
-    EstadoBotoes();
+    Ciclo().DefinirGerencia(ConfAcessos1().ConferirChave(QStringLiteral("UVE_GERI_RECIBO")));
+    Ciclo().DefinirListaVazia(FDocumentos->Quantidade() == 0);
+    AtualizarBotoes();
 }
 
 void TF_Carga::MostrarAtual()
@@ -213,7 +215,7 @@ void TF_Carga::MostrarAtual()
 TReciboDocumento TF_Carga::LerDetalhes() const
 {
     TReciboDocumento r;
-    r.Chave = FNovo ? 0 : FDocumentos->Valor(QStringLiteral("CHAVE")).toInt();
+    r.Chave = Ciclo().Inserindo() ? 0 : FDocumentos->Valor(QStringLiteral("CHAVE")).toInt();
     r.TipoCarga = cbxTipoCarga->currentData().toString();
     r.Documento = edtDocumento->text();
     r.Complemento = edtComplemento->text();
@@ -225,92 +227,81 @@ TReciboDocumento TF_Carga::LerDetalhes() const
     return r;
 }
 
-void TF_Carga::EstadoBotoes()
+void TF_Carga::EstadoMudou()
 {
-    const bool gerencia = ConfAcessos1().ConferirChave(QStringLiteral("UVE_GERI_RECIBO"));
-    const TBotoesRecibos b = BotoesRecibos(!FEditando, gerencia, FDocumentos->Quantidade() == 0);
-    btnNovo->setEnabled(b.Novo);
-    btnEditar->setEnabled(b.Editar);
-    btnExcluir->setEnabled(b.Editar);
-    btnFechar->setEnabled(b.Fechar);
-    btnFechar->setVisible(b.Fechar);
-    for (QPushButton *botao : {btnSalvar, btnCancelar}) {
-        botao->setEnabled(b.Salvar);
-        botao->setVisible(b.Salvar);
-    }
-    for (QWidget *campo : FCamposDetalhe)
-        campo->setEnabled(b.Salvar);
     // The page cannot change while a row is inserted or edited.
-    pgcPrincipal->setTabEnabled(0, !FEditando);
+    pgcPrincipal->setTabEnabled(0, Ciclo().Navegando());
 }
 
-void TF_Carga::ComecarEdicao(bool novo)
+void TF_Carga::IniciarInsercao()
 {
-    FNovo = novo;
-    FEditando = true;
-    if (novo) {
-        for (QLineEdit *editor : {edtDocumento, edtComplemento, edtResponsavel})
-            editor->clear();
-        for (QComboBox *combo : {cbxTipoCarga, cbxUsuarioSaida, cbxUsuarioRetorno})
-            combo->setCurrentIndex(0);
-        MostrarDataNoCampo(edtSaida, QDate());
-        MostrarDataNoCampo(edtRetorno, QDate());
-    }
-    EstadoBotoes();
+    for (QLineEdit *editor : {edtDocumento, edtComplemento, edtResponsavel})
+        editor->clear();
+    for (QComboBox *combo : {cbxTipoCarga, cbxUsuarioSaida, cbxUsuarioRetorno})
+        combo->setCurrentIndex(0);
+    MostrarDataNoCampo(edtSaida, QDate());
+    MostrarDataNoCampo(edtRetorno, QDate());
+    ComecarEdicao();
+}
+
+void TF_Carga::IniciarEdicao()
+{
+    ComecarEdicao();
+}
+
+void TF_Carga::ComecarEdicao()
+{
+    AtualizarBotoes();
     pgcPrincipal->setCurrentIndex(1);
     cbxTipoCarga->setFocus();
 }
 
 void TF_Carga::TerminarEdicao()
 {
-    FEditando = false;
-    FNovo = false;
     pgcPrincipal->setTabEnabled(0, true);
     pgcPrincipal->setCurrentIndex(0);
     grdDocumentos->setFocus();
 }
 
-void TF_Carga::btnNovoClick()
-{
-    ComecarEdicao(true);
-}
-
-void TF_Carga::btnEditarClick()
-{
-    ComecarEdicao(false);
-}
-
-void TF_Carga::btnSalvarClick()
+void TF_Carga::GravarRegistro(TOperacao)
 {
     if (!ConfirmarDatasDigitadas(this))
-        return;
+        throw EAbortado(QStringLiteral("Data digitada não confirmada."));
     TReciboDocumento recibo = LerDetalhes();
-    try {
-        TCadastroRecibos::Gravar(recibo);
-    } catch (const EAbortado &) {
-        return;
-    } catch (const EKoltErro &erro) {
-        // Nothing was written: the row stays in edit.
-        Dialogos().Mensagem(fcar_CAPTION, erro.Mensagem(), IDialogos::TIcone::Erro);
-        return;
-    }
-    TerminarEdicao();
-    Recarregar(recibo.Chave);
+    TCadastroRecibos::Gravar(recibo);
+    FGravado = recibo.Chave;
 }
 
-void TF_Carga::btnCancelarClick()
+void TF_Carga::RegistroGravado()
+{
+    TerminarEdicao();
+    Recarregar(FGravado);
+}
+
+void TF_Carga::EdicaoCancelada()
 {
     TerminarEdicao();
     MostrarAtual();
-    EstadoBotoes();
 }
 
-void TF_Carga::btnExcluirClick()
+bool TF_Carga::ConfirmarExclusao()
+{
+    const int resposta = Dialogos().MessageTimer(
+        QStringLiteral("Confirma a Exclusão do Registro Referente ao Documento ")
+            + TCadastroRecibos::ReciboAtual(*FDocumentos).Documento,
+        QStringLiteral("Confirmação"), IDialogos::TTipoMensagem::Personalizado, IDialogos::btnSim | IDialogos::btnNao,
+        0);
+    if (resposta == IDialogos::mrSim)
+        return true;
+    Dialogos().Mensagem(QStringLiteral("Recibo de Documentos"), QStringLiteral("O Registro Não Será Excluido"),
+                        IDialogos::TIcone::Informacao);
+    return false;
+}
+
+void TF_Carga::ExcluirRegistro()
 {
     const int linha = grdDocumentos->currentIndex().row();
-    ExecutarAcao(nullptr, [&] {
-        TCadastroRecibos::Excluir(TCadastroRecibos::ReciboAtual(*FDocumentos));
-    }, fcar_CAPTION);
+    TCadastroRecibos::Excluir(TCadastroRecibos::ReciboAtual(*FDocumentos));
     // The list is reloaded in place: the same line of the grid.
     Recarregar();
     IrParaLinhaDaGrade(linha);

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "F_Padrao.h"
 #include "RecibosDocumentos.h"
+#include "frmCicloCadastro.h"
 
 class QComboBox;
 class QDateEdit;
@@ -13,8 +13,8 @@ class TGradeKolt;
 
 // "Recibo de Doumentos": physical documents handed out to a person and
 // returned. Holders of UVE_GERI_RECIBO add, change and delete entries;
-// everybody else browses.
-class TF_Carga : public TF_Padrao
+// everybody else browses. Runs on the record cycle.
+class TF_Carga : public TfrmCicloCadastro
 {
     Q_OBJECT
 
@@ -39,19 +39,18 @@ public:
     QPushButton *btnCancelar = nullptr;
 
     TConjuntoDados *Documentos() const { return FDocumentos; }
-    bool Editando() const { return FEditando; }
-
-    void btnNovoClick();
-    void btnEditarClick();
-    void btnExcluirClick();
-    void btnSalvarClick();
-    void btnCancelarClick();
 
 protected:
-    // A row in edit is saved or dropped before the window closes.
-    bool AlteracoesPendentes() const override { return FEditando; }
-    void SalvarAlteracoes() override { btnSalvarClick(); }
-    void DescartarAlteracoes() override { btnCancelarClick(); }
+    void IniciarInsercao() override;
+    void IniciarEdicao() override;
+    void GravarRegistro(TOperacao operacao) override;
+    void RegistroGravado() override;
+    void EdicaoCancelada() override;
+    // "Confirma a Exclusão do Registro Referente ao Documento ..."; on
+    // "Não" says "O Registro Não Será Excluido".
+    bool ConfirmarExclusao() override;
+    void ExcluirRegistro() override;
+    void EstadoMudou() override;
 
 private:
     void CriarControles();
@@ -61,12 +60,9 @@ private:
     void IrParaLinhaDaGrade(int linha);
     void MostrarAtual();
     TReciboDocumento LerDetalhes() const;
-    void ComecarEdicao(bool novo);
+    void ComecarEdicao();
     void TerminarEdicao();
-    void EstadoBotoes();
 
     TConjuntoDados *FDocumentos = nullptr;
-    bool FEditando = false;
-    bool FNovo = false;
-    QList<QWidget *> FCamposDetalhe;
+    int FGravado = 0;   // CHAVE of the entry just saved
 };
