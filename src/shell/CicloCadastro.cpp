@@ -149,9 +149,7 @@ bool TCicloCadastro::Cancelar()
 {
     if (!Habilitada(TAcaoCadastro::Cancelar))
         return false;
-    if (Passos.Cancelar)
-        Passos.Cancelar();
-    MudarEstado(TEstadoCadastro::Navegando);
+    cicl_PassoNoEstado(FSituacao.Estado, TEstadoCadastro::Navegando, Passos.Cancelar);
     Avisar();
     return true;
 }

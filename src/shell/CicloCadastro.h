@@ -87,7 +87,7 @@ public:
         std::function<void()> Editar;           // opens the current record for editing (state already Editando)
         std::function<void(TOperacao)> Gravar;  // writes the record; throws to refuse (the record stays in edit)
         std::function<void()> Gravado;          // after a save, browsing again: reads the list, goes to the row
-        std::function<void()> Cancelar;         // drops what was typed and shows the stored record (still in edit)
+        std::function<void()> Cancelar;         // drops what was typed and shows the stored record (browsing again)
         std::function<bool()> ConfirmarExclusao; // the window's delete question; empty: no question
         std::function<void()> Excluir;          // deletes the current record
         std::function<void()> Mudou;            // after every change of state, right or list: redraw the buttons
@@ -129,7 +129,7 @@ public:
     // then Gravado. When it throws (a check, the server, a changed row),
     // the record stays in edit with what was typed and the exception goes on.
     bool Salvar();
-    // Runs Cancelar, then browses.
+    // Browses again and runs Cancelar.
     bool Cancelar();
     // Asks ConfirmarExclusao; on yes runs Excluir. True when deleted.
     bool Excluir();

@@ -134,8 +134,9 @@ TEST(CicloCadastro, PassosDaJanelaEmOrdem)
     cicl_TJanela j;
     EXPECT_EQ(j.avisos, 2) << "o direito e a lista avisam a janela";
 
-    // States: 0 browsing, 1 editing, 2 inserting. Steps of an edit run in
-    // the edit's state; Gravado runs browsing again.
+    // States: 0 browsing, 1 editing, 2 inserting. Each step runs in the
+    // state its action leads to: Gravar in the edit, Gravado and Cancelar
+    // browsing again.
     EXPECT_TRUE(j.ciclo.Novo());
     EXPECT_TRUE(j.ciclo.Inserindo());
     EXPECT_FALSE(j.ciclo.Novo()) << "em edição Novo não está habilitado";
@@ -143,7 +144,7 @@ TEST(CicloCadastro, PassosDaJanelaEmOrdem)
     EXPECT_TRUE(j.ciclo.Editar());
     EXPECT_TRUE(j.ciclo.Cancelar());
     EXPECT_TRUE(j.ciclo.Navegando());
-    EXPECT_EQ(j.passos, QStringList({"Inserir@2", "GravarNovo@2", "Gravado@0", "Editar@1", "Cancelar@1"}));
+    EXPECT_EQ(j.passos, QStringList({"Inserir@2", "GravarNovo@2", "Gravado@0", "Editar@1", "Cancelar@0"}));
 
     j.passos.clear();
     j.responde = false;

@@ -3,7 +3,6 @@
 #include "Banco.h"
 #include "BancoSQL.h"
 #include "ConjuntoDados.h"
-#include "Dialogos.h"
 #include "Excecoes.h"
 
 
@@ -21,8 +20,6 @@ const QString proc_SQL_PROCEDIMENTOS = QStringLiteral(
 const QString proc_FILTRO_ATIVOS = QStringLiteral(" and ATIVO = 'S'");
 
 const QString proc_MENSAGEM_DUPLICADO = QStringLiteral("Código do Registro já Cadastrado!.");
-const QString proc_TITULO_EXCLUIR = QStringLiteral("Excluir Grupo / Procedimento");
-const QString proc_PERGUNTA_EXCLUIR = QStringLiteral("Deseja realmente excluir o registro selecionado?");
 
 // Runs a statement that must change one row: a duplicate key is the
 // clerk's "already registered", and a changed row that is gone (deleted
@@ -49,24 +46,6 @@ void proc_VincularCodigo(TConsulta &consulta, int codigo, bool semCodigo)
 }
 
 } // namespace
-
-TBotoesProcedimentos BotoesProcedimentos(TAbaProcedimentos aba, bool navegando, bool gerencia, bool edicao,
-                                         bool tabelaVazia)
-{
-    const bool visualizacao = aba == TAbaProcedimentos::Visualizacao;
-    const bool grupos = aba == TAbaProcedimentos::Grupos;
-    TBotoesProcedimentos b;
-    b.Novo = navegando && gerencia && !visualizacao;
-    b.Editar = b.Novo && !tabelaVazia;
-    b.Excluir = b.Editar;
-    b.Documento = navegando && !tabelaVazia && (gerencia || edicao) && !grupos;
-    b.Imprimir = navegando && !tabelaVazia && !grupos;
-    b.ImprimirVisivel = navegando;
-    b.Salvar = !navegando;
-    b.ExibirTodosVisivel = aba == TAbaProcedimentos::Procedimentos;
-    b.ExibirTodos = navegando;
-    return b;
-}
 
 void TCadastroProcedimentos::CarregarGrupos(TConjuntoDados &dados)
 {
@@ -223,26 +202,20 @@ void TCadastroProcedimentos::GravarDocumento(int grupo, int codigo, const std::o
     proc_GravarUmaLinha(consulta);
 }
 
-bool TCadastroProcedimentos::ExcluirGrupo(int codigo)
+void TCadastroProcedimentos::ExcluirGrupo(int codigo)
 {
-    if (!Dialogos().Pergunta(proc_TITULO_EXCLUIR, proc_PERGUNTA_EXCLUIR))
-        return false;
     TConsulta consulta(AliasPadrao);
     consulta.Preparar(QStringLiteral("delete from UVE_GRUPO_PROCEDIMENTO where CODIGO_GRUPO = :CODIGO"));
     consulta.Vincular(QStringLiteral("CODIGO"), codigo);
     consulta.Executar();
-    return true;
 }
 
-bool TCadastroProcedimentos::ExcluirProcedimento(int grupo, int codigo)
+void TCadastroProcedimentos::ExcluirProcedimento(int grupo, int codigo)
 {
-    if (!Dialogos().Pergunta(proc_TITULO_EXCLUIR, proc_PERGUNTA_EXCLUIR))
-        return false;
     TConsulta consulta(AliasPadrao);
     consulta.Preparar(QStringLiteral("delete from UVE_PROCEDIMENTOS "
                                      "where CODIGO_GRUPO = :GRUPO and CODIGO_PROCEDIMENTO = :CODIGO"));
     consulta.Vincular(QStringLiteral("GRUPO"), grupo);
     consulta.Vincular(QStringLiteral("CODIGO"), codigo);
     consulta.Executar();
-    return true;
 }

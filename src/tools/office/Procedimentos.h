@@ -38,26 +38,6 @@ struct TProcedimento
 // The pages of the window.
 enum class TAbaProcedimentos { Grupos, Procedimentos, Visualizacao };
 
-// What the buttons of the window allow.
-struct TBotoesProcedimentos
-{
-    bool Novo = false;
-    bool Editar = false;
-    bool Excluir = false;
-    bool Documento = false;
-    bool Imprimir = false;
-    bool ImprimirVisivel = false;   // also "&Fechar"
-    bool Salvar = false;            // also "&Cancelar", enabled and visible
-    bool ExibirTodosVisivel = false;
-    bool ExibirTodos = false;
-};
-
-// The buttons for a page, browsing or editing, the two rights and whether
-// the data set the buttons act on (the groups on the first page, the
-// procedures on the others) has rows.
-TBotoesProcedimentos BotoesProcedimentos(TAbaProcedimentos aba, bool navegando, bool gerencia, bool edicao,
-                                         bool tabelaVazia);
-
 class TCadastroProcedimentos
 {
 public:
@@ -88,9 +68,8 @@ public:
     // closed without saving) and renews ATUALIZACAO either way.
     static void GravarDocumento(int grupo, int codigo, const std::optional<QString> &documento);
 
-    // Ask "Deseja realmente excluir o registro selecionado?" and delete on
-    // "Sim"; false when the clerk said no. A group that still holds
+    // Delete (the window asked first). A group that still holds
     // procedures is refused by the database (EBancoDados).
-    static bool ExcluirGrupo(int codigo);
-    static bool ExcluirProcedimento(int grupo, int codigo);
+    static void ExcluirGrupo(int codigo);
+    static void ExcluirProcedimento(int grupo, int codigo);
 };

@@ -81,38 +81,6 @@ qint64 proct_SegundosDoServidor(TBancoTeste &banco, bool postgres, int codigo)
 
 } // namespace
 
-TEST(BotoesProcedimentos, FollowPageStateAndRights)
-{
-    using A = TAbaProcedimentos;
-    struct Caso
-    {
-        const char *nome;
-        A aba;
-        bool navegando, gerencia, edicao, vazia;
-        bool novo, editar, documento, imprimir, salvar, exibirTodosVisivel;
-    } casos[] = {
-        {"manager on groups", A::Grupos, true, true, false, false, true, true, false, false, false, false},
-        {"manager on procedures", A::Procedimentos, true, true, false, false, true, true, true, true, false, true},
-        {"editor alone edits documents only", A::Procedimentos, true, false, true, false, false, false, true, true, false, true},
-        {"reader prints", A::Procedimentos, true, false, false, false, false, false, false, true, false, true},
-        {"empty list", A::Procedimentos, true, true, true, true, true, false, false, false, false, true},
-        {"view page", A::Visualizacao, true, true, true, false, false, false, true, true, false, false},
-        {"editing", A::Procedimentos, false, true, true, false, false, false, false, false, true, true},
-    };
-    for (const Caso &c : casos) {
-        SCOPED_TRACE(c.nome);
-        const TBotoesProcedimentos b = BotoesProcedimentos(c.aba, c.navegando, c.gerencia, c.edicao, c.vazia);
-        EXPECT_EQ(b.Novo, c.novo);
-        EXPECT_EQ(b.Editar, c.editar);
-        EXPECT_EQ(b.Excluir, c.editar);
-        EXPECT_EQ(b.Documento, c.documento);
-        EXPECT_EQ(b.Imprimir, c.imprimir);
-        EXPECT_EQ(b.Salvar, c.salvar);
-        EXPECT_EQ(b.ImprimirVisivel, c.navegando);
-        EXPECT_EQ(b.ExibirTodosVisivel, c.exibirTodosVisivel);
-    }
-}
-
 class Procedimentos : public TTesteEscritorio
 {
 };
@@ -204,18 +172,14 @@ TEST_P(Procedimentos, ClosingTheEditorWithoutSavingStillRenewsTheUpdate)
     EXPECT_EQ(proct_Valor(Banco(), QStringLiteral("ATIVO"), 10).toString(), QStringLiteral("S"));
 }
 
-TEST_P(Procedimentos, DeletingAsksAndAGroupWithProceduresIsKept)
+TEST_P(Procedimentos, AGroupWithProceduresIsKept)
 {
     proct_Preencher(Banco());
     TDialogosTeste d;
-    for (bool r : {false, true, true, true})
-        d.respostas.enqueue(r);
-    EXPECT_FALSE(TCadastroProcedimentos::ExcluirProcedimento(1, 10));
-    EXPECT_TRUE(TCadastroProcedimentos::ExcluirProcedimento(1, 10));
+    TCadastroProcedimentos::ExcluirProcedimento(1, 10);
     EXPECT_THROW(TCadastroProcedimentos::ExcluirGrupo(1), EBancoDados);
-    EXPECT_TRUE(TCadastroProcedimentos::ExcluirGrupo(2));
-    EXPECT_EQ(d.perguntas.size(), 4);
-    EXPECT_EQ(d.perguntas.first(), QStringLiteral("Deseja realmente excluir o registro selecionado?"));
+    TCadastroProcedimentos::ExcluirGrupo(2);
+    EXPECT_TRUE(d.perguntas.isEmpty()) << "the window asks";
     EXPECT_EQ(Banco().Valor(QStringLiteral("select count(*) from UVE_PROCEDIMENTOS")).toInt(), 1);
     EXPECT_EQ(Banco().Valor(QStringLiteral("select count(*) from UVE_GRUPO_PROCEDIMENTO")).toInt(), 1);
 }
@@ -304,19 +268,19 @@ TEST_P(JanelaProcedimentos, AManagerIsToldOfADuplicateCodeAndStaysInEdit)
     EXPECT_FALSE(janela.btnImprimir->isEnabled()) << "groups page";
     ASSERT_TRUE(janela.btnNovo->isEnabled());
 
-    janela.btnNovoClick();
+    janela.btnNovo->click();
     EXPECT_FALSE(janela.pgcPrincipal->isTabEnabled(1)) << "no page change while editing";
     janela.edtCodigoGrupo->setText(QStringLiteral("2"));
     janela.edtDescricaoGrupo->setText(QStringLiteral("Repetido"));
-    janela.btnSalvarClick();
+    janela.btnSalvar->click();
     ASSERT_EQ(d.mensagens.size(), 1);
     EXPECT_EQ(d.mensagens.first().texto, QStringLiteral("Código do Registro já Cadastrado!."));
-    EXPECT_TRUE(janela.Editando());
+    EXPECT_TRUE(janela.Ciclo().EmEdicao());
     EXPECT_TRUE(janela.btnSalvar->isVisible());
 
     janela.edtCodigoGrupo->setText(QStringLiteral("3"));
-    janela.btnSalvarClick();
-    EXPECT_FALSE(janela.Editando());
+    janela.btnSalvar->click();
+    EXPECT_FALSE(janela.Ciclo().EmEdicao());
     EXPECT_EQ(janela.Grupos()->Quantidade(), 3);
     EXPECT_EQ(janela.Grupos()->Valor(QStringLiteral("CODIGO_GRUPO")).toInt(), 3);
 }
@@ -333,14 +297,80 @@ TEST_P(JanelaProcedimentos, EditingAnInactiveProcedureKeepsItInactive)
     ASSERT_EQ(janela.Procedimentos()->Quantidade(), 2);
     janela.Procedimentos()->IrPara(1);
 
-    janela.btnEditarClick();
+    janela.btnEditar->click();
     EXPECT_FALSE(janela.chkAtivo->isChecked());
     janela.edtResponsavel->setText(QStringLiteral("Arquivo Central"));
-    janela.btnSalvarClick();
+    janela.btnSalvar->click();
     EXPECT_TRUE(d.mensagens.isEmpty());
     EXPECT_EQ(proct_Valor(Banco(), QStringLiteral("ATIVO"), 20).toString(), QStringLiteral("N"));
     EXPECT_EQ(proct_Valor(Banco(), QStringLiteral("RESPONSAVEL"), 20).toString(), QStringLiteral("Arquivo Central"));
     EXPECT_EQ(janela.Procedimentos()->Valor(QStringLiteral("CODIGO_PROCEDIMENTO")).toInt(), 20);
+}
+
+// The buttons follow the page, the state of the row and the two rights.
+TEST_P(JanelaProcedimentos, ButtonsFollowPageStateAndRights)
+{
+    struct Caso
+    {
+        const char *nome;
+        int pagina;
+        QStringList chaves;
+        bool grupoVazio, editar;
+        bool novo, editarHab, documento, imprimir, salvar, exibirTodosVisivel;
+    } casos[] = {
+        {"manager on groups", 0, {QStringLiteral("UVE_GERI_PROCED")}, false, false, true, true, false, false, false, false},
+        {"manager on procedures", 1, {QStringLiteral("UVE_GERI_PROCED")}, false, false, true, true, true, true, false, true},
+        {"editor alone edits documents only", 1, {QStringLiteral("UVE_EDIT_PROCED")}, false, false, false, false, true,
+         true, false, true},
+        {"reader prints", 1, {QStringLiteral("UVE_PESQ_PROCED")}, false, false, false, false, false, true, false, true},
+        {"empty list", 1, {QStringLiteral("UVE_GERI_PROCED"), QStringLiteral("UVE_EDIT_PROCED")}, true, false, true,
+         false, false, false, false, true},
+        {"view page", 2, {QStringLiteral("UVE_GERI_PROCED"), QStringLiteral("UVE_EDIT_PROCED")}, false, false, false,
+         false, true, true, false, false},
+        {"editing", 1, {QStringLiteral("UVE_GERI_PROCED")}, false, true, false, false, false, false, true, true},
+    };
+    TDialogosTeste d;
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        ConcederChavesTeste(80, c.chaves);
+        TF_Procedimentos janela;
+        janela.show();
+        if (c.grupoVazio)
+            janela.Grupos()->Localizar(QStringLiteral("CODIGO_GRUPO"), 2);
+        janela.pgcPrincipal->setCurrentIndex(c.pagina);
+        if (c.editar)
+            janela.btnEditar->click();
+        EXPECT_EQ(janela.btnNovo->isEnabled(), c.novo);
+        EXPECT_EQ(janela.btnEditar->isEnabled(), c.editarHab);
+        EXPECT_EQ(janela.btnExcluir->isEnabled(), c.editarHab);
+        EXPECT_EQ(janela.btnDocumento->isEnabled(), c.documento);
+        EXPECT_EQ(janela.btnImprimir->isEnabled(), c.imprimir);
+        EXPECT_EQ(janela.btnImprimir->isVisible(), !c.editar);
+        EXPECT_EQ(janela.btnFechar->isVisible(), !c.editar);
+        EXPECT_EQ(janela.btnSalvar->isVisible(), c.salvar);
+        EXPECT_EQ(janela.btnCancelar->isEnabled(), c.salvar);
+        EXPECT_EQ(janela.chkExibirTodos->isVisible(), c.exibirTodosVisivel);
+        EXPECT_EQ(janela.chkExibirTodos->isEnabled(), !c.editar);
+    }
+}
+
+// The delete question is the window's; "Não" keeps the row.
+TEST_P(JanelaProcedimentos, DeletingAsksFirst)
+{
+    ConcederChavesTeste(80, {QStringLiteral("UVE_GERI_PROCED")});
+    TDialogosTeste d;
+    TF_Procedimentos janela;
+    janela.show();
+    janela.pgcPrincipal->setCurrentIndex(1);
+    for (bool r : {false, true})
+        d.respostas.enqueue(r);
+    janela.btnExcluir->click();
+    EXPECT_EQ(janela.Procedimentos()->Quantidade(), 1);
+    janela.btnExcluir->click();
+    EXPECT_EQ(d.perguntas, QList<QString>(2, QStringLiteral("Deseja realmente excluir o registro selecionado?")));
+    EXPECT_EQ(janela.Procedimentos()->Quantidade(), 0);
+    EXPECT_FALSE(janela.btnEditar->isEnabled()) << "nothing left to edit";
+    EXPECT_EQ(Banco().Valor(QStringLiteral("select count(*) from UVE_PROCEDIMENTOS")).toInt(), 1);
 }
 
 TEST_P(JanelaProcedimentos, AnEditorOfDocumentsEditsTheDocumentOnly)

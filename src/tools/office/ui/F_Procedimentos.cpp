@@ -1,6 +1,7 @@
 #include "F_Procedimentos.h"
 #include "QReport1_Procedim.h"
 
+#include "AcaoJanela.h"
 #include "ConfAcessos.h"
 #include "ConjuntoDados.h"
 #include "Dialogos.h"
@@ -75,15 +76,15 @@ QVariant fproc_Codigo(const QLineEdit *editor)
 } // namespace
 
 TF_Procedimentos::TF_Procedimentos(QWidget *pai)
-    : TF_Padrao(fproc_CAPTION, pai)
+    : TfrmCicloCadastro(fproc_CAPTION, pai)
 {
     setObjectName(QStringLiteral("F_Procedimentos"));
     setWindowTitle(fproc_CAPTION);
     FGrupos = new TConjuntoDados(QStringLiteral("qryGrupos"), this);
     FProcedimentos = new TConjuntoDados(QStringLiteral("qryProcedimentos"), this);
     CriarControles();
-
-    FGerencia = ConfAcessos1().ConferirChave(QStringLiteral("UVE_GERI_PROCED"));
+    DefinirAcoes();
+    Ciclo().DefinirGerencia(ConfAcessos1().ConferirChave(QStringLiteral("UVE_GERI_PROCED")));
     FEdicao = ConfAcessos1().ConferirChave(QStringLiteral("UVE_EDIT_PROCED"));
     SincronizarGradeConjunto(grdGrupos, FGrupos);
     SincronizarGradeConjunto(grdProcedimentos, FProcedimentos);
@@ -92,8 +93,30 @@ TF_Procedimentos::TF_Procedimentos(QWidget *pai)
     connect(FProcedimentos, &TConjuntoDados::RegistroMudou, this, &TF_Procedimentos::ProcedimentoMudou);
     GrupoMudou();
     pgcPrincipal->setCurrentIndex(0);
-    EstadoBotoes();
+    ListaMudou();
     resize(760, 500);
+}
+
+// The groups page keeps groups; the procedures page, procedures and their
+// documents; the view page only shows and prints.
+void TF_Procedimentos::DefinirAcoes()
+{
+    using S = TSituacaoCadastro;
+    const auto manter = [this](const S &s) {
+        return s.Navegando() && s.Gerencia && Aba() != TAbaProcedimentos::Visualizacao;
+    };
+    Ciclo().DefinirAcao(TAcaoCadastro::Novo, manter);
+    Ciclo().DefinirAcao(TAcaoCadastro::Editar, [manter](const S &s) { return manter(s) && !s.ListaVazia; });
+    Ciclo().DefinirAcao(TAcaoCadastro::Excluir, [manter](const S &s) { return manter(s) && !s.ListaVazia; });
+    Ciclo().DefinirAcao(TAcaoCadastro::Imprimir, [this](const S &s) {
+        return s.Navegando() && !s.ListaVazia && Aba() != TAbaProcedimentos::Grupos;
+    });
+    Ciclo().DefinirAcao(QStringLiteral("Documento"), [this](const S &s) {
+        return s.Navegando() && !s.ListaVazia && (s.Gerencia || FEdicao) && Aba() != TAbaProcedimentos::Grupos;
+    });
+    Ciclo().DefinirAcao(QStringLiteral("ExibirTodos"), [](const S &s) { return s.Navegando(); });
+    TituloExclusao = QStringLiteral("Excluir Grupo / Procedimento");
+    PerguntaExclusao = QStringLiteral("Deseja realmente excluir o registro selecionado?");
 }
 
 void TF_Procedimentos::CriarControles()
@@ -128,14 +151,18 @@ void TF_Procedimentos::CriarControles()
     ImgBotao(btnFechar, 24);
     ImgBotao(btnSalvar, 42);
     ImgBotao(btnCancelar, 10);
-    connect(btnNovo, &QPushButton::clicked, this, &TF_Procedimentos::btnNovoClick);
-    connect(btnEditar, &QPushButton::clicked, this, &TF_Procedimentos::btnEditarClick);
-    connect(btnExcluir, &QPushButton::clicked, this, &TF_Procedimentos::btnExcluirClick);
+    LigarBotao(btnNovo, TAcaoCadastro::Novo);
+    LigarBotao(btnEditar, TAcaoCadastro::Editar);
+    LigarBotao(btnExcluir, TAcaoCadastro::Excluir);
+    LigarBotao(btnDocumento, QStringLiteral("Documento"));
+    LigarBotao(btnImprimir, TAcaoCadastro::Imprimir, TVisivel::Navegando);
+    LigarBotao(btnFechar, TAcaoCadastro::Fechar, TVisivel::Navegando);
+    LigarBotao(btnSalvar, TAcaoCadastro::Salvar, TVisivel::EmEdicao);
+    LigarBotao(btnCancelar, TAcaoCadastro::Cancelar, TVisivel::EmEdicao);
+    LigarBotao(chkExibirTodos, QStringLiteral("ExibirTodos"));
     connect(btnDocumento, &QPushButton::clicked, this, &TF_Procedimentos::btnDocumentoClick);
     connect(btnImprimir, &QPushButton::clicked, this, &TF_Procedimentos::btnImprimirClick);
     connect(btnFechar, &QPushButton::clicked, this, &TF_Procedimentos::FecharJanela);
-    connect(btnSalvar, &QPushButton::clicked, this, &TF_Procedimentos::btnSalvarClick);
-    connect(btnCancelar, &QPushButton::clicked, this, &TF_Procedimentos::btnCancelarClick);
 
     auto *botoes = new QHBoxLayout;
     botoes->addWidget(chkExibirTodos);
@@ -224,20 +251,27 @@ int TF_Procedimentos::GrupoSelecionado() const
 
 void TF_Procedimentos::AbaMudou()
 {
-    EstadoBotoes();
+    ListaMudou();
+}
+
+// The cycle acts on the list of the page: its rows decide what is allowed.
+void TF_Procedimentos::ListaMudou()
+{
+    Ciclo().DefinirListaVazia(TabelaSel()->Quantidade() == 0);
+    AtualizarBotoes();
 }
 
 void TF_Procedimentos::GrupoMudou()
 {
-    if (!FEditando)
+    if (Ciclo().Navegando())
         RecarregarProcedimentos();
 }
 
 void TF_Procedimentos::ProcedimentoMudou()
 {
     fproc_MostrarDocumento(memVisualizacao, FProcedimentos->Valor(QStringLiteral("PROCEDIMENTO")).toString());
-    if (!FEditando)
-        EstadoBotoes();
+    if (Ciclo().Navegando())
+        ListaMudou();
 }
 
 void TF_Procedimentos::RecarregarGrupos(std::optional<int> codigo)
@@ -245,11 +279,12 @@ void TF_Procedimentos::RecarregarGrupos(std::optional<int> codigo)
     TCadastroProcedimentos::CarregarGrupos(*FGrupos);
     if (codigo)
         FGrupos->Localizar(QStringLiteral("CODIGO_GRUPO"), *codigo);
+    ListaMudou();
 }
 
 void TF_Procedimentos::RecarregarProcedimentos(std::optional<int> codigo)
 {
-    try {
+    ExecutarAcao(this, [&] {
         if (FGrupos->Quantidade() == 0)
             TCadastroProcedimentos::CarregarProcedimentos(*FProcedimentos, -1, true);
         else
@@ -257,39 +292,21 @@ void TF_Procedimentos::RecarregarProcedimentos(std::optional<int> codigo)
                                                           chkExibirTodos->isChecked());
         if (codigo)
             FProcedimentos->Localizar(QStringLiteral("CODIGO_PROCEDIMENTO"), *codigo);
-    } catch (const EKoltErro &erro) {
-        MostrarErro(erro.Mensagem());
-    }
+    });
     ProcedimentoMudou();
-    EstadoBotoes();
+    ListaMudou();
 }
 
-void TF_Procedimentos::EstadoBotoes()
+void TF_Procedimentos::EstadoMudou()
 {
-    const TBotoesProcedimentos b =
-        BotoesProcedimentos(Aba(), !FEditando, FGerencia, FEdicao, TabelaSel()->Quantidade() == 0);
-    btnNovo->setEnabled(b.Novo);
-    btnEditar->setEnabled(b.Editar);
-    btnExcluir->setEnabled(b.Excluir);
-    btnDocumento->setEnabled(b.Documento);
-    btnImprimir->setEnabled(b.Imprimir);
-    btnImprimir->setVisible(b.ImprimirVisivel);
-    btnFechar->setVisible(b.ImprimirVisivel);
-    btnSalvar->setEnabled(b.Salvar);
-    btnSalvar->setVisible(b.Salvar);
-    btnCancelar->setEnabled(b.Salvar);
-    btnCancelar->setVisible(b.Salvar);
-    chkExibirTodos->setVisible(b.ExibirTodosVisivel);
-    chkExibirTodos->setEnabled(b.ExibirTodos);
+    chkExibirTodos->setVisible(Aba() == TAbaProcedimentos::Procedimentos);
     // While a row is being edited the page cannot change.
     for (int aba = 0; aba < pgcPrincipal->count(); ++aba)
-        pgcPrincipal->setTabEnabled(aba, !FEditando || aba == pgcPrincipal->currentIndex());
+        pgcPrincipal->setTabEnabled(aba, Ciclo().Navegando() || aba == pgcPrincipal->currentIndex());
 }
 
 void TF_Procedimentos::ComecarEdicao(bool novo)
 {
-    FNovo = novo;
-    FEditando = true;
     if (Aba() == TAbaProcedimentos::Grupos) {
         FCodigoAntigo = GrupoSelecionado();
         edtCodigoGrupo->setText(novo ? QString() : QString::number(FCodigoAntigo));
@@ -311,62 +328,62 @@ void TF_Procedimentos::ComecarEdicao(bool novo)
         pgcProcedimentos->setCurrentIndex(1);
         edtCodigoProcedimento->setFocus();
     }
-    EstadoBotoes();
+    AtualizarBotoes();
 }
 
 void TF_Procedimentos::TerminarEdicao()
 {
-    FEditando = false;
     pgcGrupos->setCurrentIndex(0);
     pgcProcedimentos->setCurrentIndex(0);
-    EstadoBotoes();
+    AtualizarBotoes();
     if (Aba() == TAbaProcedimentos::Grupos)
         grdGrupos->setFocus();
     else
         grdProcedimentos->setFocus();
 }
 
-void TF_Procedimentos::btnNovoClick()
+void TF_Procedimentos::IniciarInsercao()
 {
     ComecarEdicao(true);
 }
 
-void TF_Procedimentos::btnEditarClick()
+void TF_Procedimentos::IniciarEdicao()
 {
     ComecarEdicao(false);
 }
 
-void TF_Procedimentos::btnSalvarClick()
+void TF_Procedimentos::GravarRegistro(TOperacao operacao)
 {
-    const std::optional<int> antigo = FNovo ? std::nullopt : std::optional<int>(FCodigoAntigo);
-    try {
-        if (Aba() == TAbaProcedimentos::Grupos) {
-            TGrupoProcedimento grupo;
-            grupo.Codigo = fproc_Codigo(edtCodigoGrupo).toInt();
-            grupo.SemCodigo = fproc_Codigo(edtCodigoGrupo).isNull();
-            grupo.Descricao = edtDescricaoGrupo->text();
-            TCadastroProcedimentos::GravarGrupo(grupo, antigo);
-            TerminarEdicao();
-            RecarregarGrupos(grupo.Codigo);
-        } else {
-            TProcedimento procedimento;
-            procedimento.Codigo = fproc_Codigo(edtCodigoProcedimento).toInt();
-            procedimento.SemCodigo = fproc_Codigo(edtCodigoProcedimento).isNull();
-            procedimento.Titulo = edtTitulo->text();
-            procedimento.Responsavel = edtResponsavel->text();
-            procedimento.Ativo = chkAtivo->isChecked();
-            TCadastroProcedimentos::GravarProcedimento(procedimento, GrupoSelecionado(), antigo);
-            TerminarEdicao();
-            RecarregarProcedimentos(procedimento.Codigo);
-        }
-    } catch (const EAbortado &) {
-    } catch (const EKoltErro &erro) {
-        // The row stays in edit.
-        MostrarErro(erro.Mensagem());
+    const std::optional<int> antigo = operacao == opInserir ? std::nullopt : std::optional<int>(FCodigoAntigo);
+    if (Aba() == TAbaProcedimentos::Grupos) {
+        TGrupoProcedimento grupo;
+        grupo.Codigo = fproc_Codigo(edtCodigoGrupo).toInt();
+        grupo.SemCodigo = fproc_Codigo(edtCodigoGrupo).isNull();
+        grupo.Descricao = edtDescricaoGrupo->text();
+        TCadastroProcedimentos::GravarGrupo(grupo, antigo);
+        FGravado = grupo.Codigo;
+    } else {
+        TProcedimento procedimento;
+        procedimento.Codigo = fproc_Codigo(edtCodigoProcedimento).toInt();
+        procedimento.SemCodigo = fproc_Codigo(edtCodigoProcedimento).isNull();
+        procedimento.Titulo = edtTitulo->text();
+        procedimento.Responsavel = edtResponsavel->text();
+        procedimento.Ativo = chkAtivo->isChecked();
+        TCadastroProcedimentos::GravarProcedimento(procedimento, GrupoSelecionado(), antigo);
+        FGravado = procedimento.Codigo;
     }
 }
 
-void TF_Procedimentos::btnCancelarClick()
+void TF_Procedimentos::RegistroGravado()
+{
+    TerminarEdicao();
+    if (Aba() == TAbaProcedimentos::Grupos)
+        RecarregarGrupos(FGravado);
+    else
+        RecarregarProcedimentos(FGravado);
+}
+
+void TF_Procedimentos::EdicaoCancelada()
 {
     TerminarEdicao();
     if (Aba() == TAbaProcedimentos::Grupos)
@@ -375,23 +392,17 @@ void TF_Procedimentos::btnCancelarClick()
         RecarregarProcedimentos(FProcedimentos->Valor(QStringLiteral("CODIGO_PROCEDIMENTO")).toInt());
 }
 
-void TF_Procedimentos::btnExcluirClick()
+void TF_Procedimentos::ExcluirRegistro()
 {
-    try {
-        if (Aba() == TAbaProcedimentos::Grupos) {
-            // The procedures follow the group that becomes current.
-            if (TCadastroProcedimentos::ExcluirGrupo(GrupoSelecionado()))
-                RecarregarGrupos();
-        } else {
-            const TProcedimento atual = TCadastroProcedimentos::ProcedimentoAtual(*FProcedimentos);
-            if (TCadastroProcedimentos::ExcluirProcedimento(atual.Grupo, atual.Codigo))
-                RecarregarProcedimentos();
-        }
-    } catch (const EAbortado &) {
-    } catch (const EKoltErro &erro) {
-        MostrarErro(erro.Mensagem());
+    if (Aba() == TAbaProcedimentos::Grupos) {
+        // The procedures follow the group that becomes current.
+        TCadastroProcedimentos::ExcluirGrupo(GrupoSelecionado());
+        RecarregarGrupos();
+    } else {
+        const TProcedimento atual = TCadastroProcedimentos::ProcedimentoAtual(*FProcedimentos);
+        TCadastroProcedimentos::ExcluirProcedimento(atual.Grupo, atual.Codigo);
+        RecarregarProcedimentos();
     }
-    EstadoBotoes();
 }
 
 void TF_Procedimentos::btnDocumentoClick()
@@ -400,16 +411,13 @@ void TF_Procedimentos::btnDocumentoClick()
     if (FProcedimentos->Quantidade() == 0)
         return;
     const TProcedimento atual = TCadastroProcedimentos::ProcedimentoAtual(*FProcedimentos);
-    try {
+    ExecutarAcao(this, [&] {
         QString texto = TCadastroProcedimentos::Documento(atual.Grupo, atual.Codigo);
         const bool salvo = EditarTextoRico(this, 1, atual.Titulo, texto);
         // The procedure is saved either way: its last update is renewed.
         TCadastroProcedimentos::GravarDocumento(atual.Grupo, atual.Codigo,
                                                 salvo ? std::optional<QString>(texto) : std::nullopt);
-    } catch (const EAbortado &) {
-    } catch (const EKoltErro &erro) {
-        MostrarErro(erro.Mensagem());
-    }
+    });
     RecarregarProcedimentos(atual.Codigo);
 }
 
@@ -417,18 +425,10 @@ void TF_Procedimentos::btnImprimirClick()
 {
     const int grupo = GrupoSelecionado();
     const bool todos = chkExibirTodos->isChecked();
-    try {
+    ExecutarAcao(this, [grupo, todos] {
         CreatePreview([grupo, todos] { return std::unique_ptr<TRelatorioPadrao>(new TQReport1_Procedim(grupo, todos)); },
                       QString());
-    } catch (const EAbortado &) {
-    } catch (const EKoltErro &erro) {
-        MostrarErro(erro.Mensagem());
-    }
-}
-
-void TF_Procedimentos::MostrarErro(const QString &texto)
-{
-    Dialogos().Mensagem(fproc_CAPTION, texto, IDialogos::TIcone::Erro);
+    });
 }
 
 #include "moc_F_Procedimentos.cpp"

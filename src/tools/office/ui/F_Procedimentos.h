@@ -1,7 +1,7 @@
 #pragma once
 
-#include "F_Padrao.h"
 #include "Procedimentos.h"
+#include "frmCicloCadastro.h"
 
 #include <optional>
 
@@ -17,8 +17,10 @@ class TGradeKolt;
 // "Normas e Procedimentos": the groups and the procedures of the office's
 // manual, each procedure with its document. Readers browse and print;
 // holders of UVE_GERI_PROCED keep groups and procedures; holders of
-// UVE_GERI_PROCED or UVE_EDIT_PROCED edit the documents.
-class TF_Procedimentos : public TF_Padrao
+// UVE_GERI_PROCED or UVE_EDIT_PROCED edit the documents. Runs on the record
+// cycle over the list of its page (groups, or the procedures of the
+// current group); "D&ocumento" and "Exibir Todos" are its extras.
+class TF_Procedimentos : public TfrmCicloCadastro
 {
     Q_OBJECT
 
@@ -51,21 +53,18 @@ public:
 
     TConjuntoDados *Grupos() const { return FGrupos; }
     TConjuntoDados *Procedimentos() const { return FProcedimentos; }
-    bool Editando() const { return FEditando; }
 
-    void btnNovoClick();
-    void btnEditarClick();
-    void btnExcluirClick();
     void btnDocumentoClick();
     void btnImprimirClick();
-    void btnSalvarClick();
-    void btnCancelarClick();
 
 protected:
-    // A row in edit is saved or dropped before the window closes.
-    bool AlteracoesPendentes() const override { return FEditando; }
-    void SalvarAlteracoes() override { btnSalvarClick(); }
-    void DescartarAlteracoes() override { btnCancelarClick(); }
+    void IniciarInsercao() override;
+    void IniciarEdicao() override;
+    void GravarRegistro(TOperacao operacao) override;
+    void RegistroGravado() override;
+    void EdicaoCancelada() override;
+    void ExcluirRegistro() override;
+    void EstadoMudou() override;
 
 private:
     void CriarControles();
@@ -78,17 +77,15 @@ private:
     void ProcedimentoMudou();
     void RecarregarGrupos(std::optional<int> codigo = std::nullopt);
     void RecarregarProcedimentos(std::optional<int> codigo = std::nullopt);
+    void DefinirAcoes();
+    void ListaMudou();
     void ComecarEdicao(bool novo);
     void TerminarEdicao();
-    void EstadoBotoes();
     int GrupoSelecionado() const;
-    void MostrarErro(const QString &texto);
 
     TConjuntoDados *FGrupos = nullptr;
     TConjuntoDados *FProcedimentos = nullptr;
-    bool FGerencia = false;
-    bool FEdicao = false;
-    bool FEditando = false;
-    bool FNovo = false;
+    bool FEdicao = false;     // UVE_EDIT_PROCED: the documents only
     int FCodigoAntigo = 0;
+    int FGravado = 0;         // code of the row just saved
 };
