@@ -177,17 +177,11 @@ void TFontesPesquisa::Salvar(const TFontePesquisa &fonte, bool novo)
     Lista->Localizar(QStringLiteral("REFERENCIAL"), referencial);
 }
 
-bool TFontesPesquisa::Excluir()
+void TFontesPesquisa::Excluir()
 {
     ExigirGerir();
-    if (Referencial() == 0) {
-        Dialogos().Mensagem(QStringLiteral("Exclusão de Fonte"), QStringLiteral("Não há fonte para excluir!"),
-                            IDialogos::TIcone::Informacao);
-        return false;
-    }
-    if (!Dialogos().Pergunta(QStringLiteral("Exclusão de Fonte"),
-                             QStringLiteral("Deseja realmente excluir a fonte de pesquisa selecionada?")))
-        return false;
+    if (Referencial() == 0)
+        throw EKoltErro(QStringLiteral("Não há fonte para excluir!"));
     {
         TTransacao transacao(AliasPadrao);
         TAuditoria auditor;
@@ -203,7 +197,6 @@ bool TFontesPesquisa::Excluir()
     Abrir(FCondicao);
     if (Lista->Quantidade() > 0)
         Lista->IrPara(qMin(linha, Lista->Quantidade() - 1));
-    return true;
 }
 
 QList<TDocumentoDigitalizado> TFontesPesquisa::Documentos() const
@@ -233,14 +226,10 @@ void TFontesPesquisa::AdicionarFontes(const QStringList &arquivos)
     transacao.Confirmar();
 }
 
-bool TFontesPesquisa::RemoverDocumento(const TDocumentoDigitalizado &documento)
+void TFontesPesquisa::RemoverDocumento(const TDocumentoDigitalizado &documento)
 {
     ExigirGerir();
-    if (!Dialogos().Pergunta(QStringLiteral("Remover Documento"),
-                             QStringLiteral("Deseja realmente remover o documento selecionado?")))
-        return false;
     DocumentosDigitalizados().Remover(documento.Id);
-    return true;
 }
 
 QString TFontesPesquisa::PrepararAbertura(const TDocumentoDigitalizado &documento) const

@@ -60,9 +60,9 @@ public:
     // reloads the list and the choices and stands on the saved row. Throws
     // EKoltErro without the manage right.
     void Salvar(const TFontePesquisa &fonte, bool novo);
-    // Asks and deletes the current source (its documents stay). False when
-    // the list is empty (after a message) or the clerk says no.
-    bool Excluir();
+    // Deletes the current source (its documents stay); the window asked
+    // first. Throws EKoltErro "Não há fonte para excluir!" on an empty list.
+    void Excluir();
 
     // ---- Attached documents of the current source
     QList<TDocumentoDigitalizado> Documentos() const;
@@ -70,8 +70,8 @@ public:
     // without the right or when a file cannot be read; database errors
     // (an extension longer than the column, for one) reach the caller.
     void AdicionarFontes(const QStringList &arquivos);
-    // Asks and removes a document. False when the clerk says no.
-    bool RemoverDocumento(const TDocumentoDigitalizado &documento);
+    // Removes a document (the window asked first).
+    void RemoverDocumento(const TDocumentoDigitalizado &documento);
     // Writes the document into a temporary file for the desktop's viewer
     // and gives its path (GravarDocumentoTemporario).
     QString PrepararAbertura(const TDocumentoDigitalizado &documento) const;

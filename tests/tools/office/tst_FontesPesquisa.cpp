@@ -66,9 +66,9 @@ TEST_P(FontesPesquisa, IncluiEditaExcluiEAudita)
     EXPECT_EQ(fontes.Atual().Fonte, QStringLiteral("Lei 6.830"));
     EXPECT_EQ(fontes.Fontes, QStringList({QStringLiteral("CTN"), QStringLiteral("Lei 6.830")}));
 
-    dialogos.respostas.enqueue(true);
-    ASSERT_TRUE(fontes.Excluir());
+    fontes.Excluir();
     EXPECT_EQ(fontes.Lista->Quantidade(), 1);
+    EXPECT_TRUE(dialogos.perguntas.isEmpty()) << "the window asks";
 
     const auto linhas = LinhasAuditoriaEscritorio();
     ASSERT_EQ(linhas.size(), 4);
@@ -153,9 +153,8 @@ TEST_P(FontesPesquisa, DocumentosGuardamBytesENuncaExecutam)
                  EBancoDados);
     EXPECT_EQ(fontes.Documentos().size(), 3);
 
-    dialogos.respostas.enqueue(true);
-    ASSERT_TRUE(fontes.RemoverDocumento(documentos[1]));
-    EXPECT_EQ(dialogos.perguntas.last(), QStringLiteral("Deseja realmente remover o documento selecionado?"));
+    fontes.RemoverDocumento(documentos[1]);
+    EXPECT_TRUE(dialogos.perguntas.isEmpty()) << "the window asks";
     EXPECT_EQ(fontes.Documentos().size(), 2);
 }
 

@@ -252,12 +252,12 @@ TEST_P(JanelasEscritorio, FontesDePesquisaConsultaEDocumentos)
         TDialogosTeste dialogos;
         for (const int referencial : {2, 1}) {
             ASSERT_TRUE(janela.Dados->Lista->Localizar(QStringLiteral("REFERENCIAL"), referencial));
-            janela.btnEditarClick();
-            ASSERT_TRUE(janela.Editando());
+            janela.btnEditar->click();
+            ASSERT_TRUE(janela.Ciclo().EmEdicao());
             if (referencial == 2)
                 janelastst_Capturar(janela, QStringLiteral("F_Pesquisas_Detalhes"));
-            janela.btnSalvarClick();
-            EXPECT_FALSE(janela.Editando());
+            janela.btnSalvar->click();
+            EXPECT_FALSE(janela.Ciclo().EmEdicao());
         }
         EXPECT_TRUE(Banco().Valor(QStringLiteral("select DATA from UVE_FONTE_PESQUISA where REFERENCIAL = 2")).isNull());
         EXPECT_EQ(Banco().Valor(QStringLiteral("select DATA from UVE_FONTE_PESQUISA where REFERENCIAL = 1"))
@@ -297,6 +297,45 @@ TEST_P(JanelasEscritorio, FontesDePesquisaConsultaEDocumentos)
     EXPECT_TRUE(dialogos.mensagens.isEmpty());
 }
 
+// Deleting a source and removing a document ask first, in the window's
+// words; "Não" keeps them.
+TEST_P(JanelasEscritorio, FontesDePesquisaPerguntaAntesDeExcluir)
+{
+    Banco().Executar(QStringLiteral("insert into UVE_FONTE_PESQUISA (REFERENCIAL, ASSUNTO) values (1, 'Prescrição')"));
+    Banco().Executar(QStringLiteral("insert into UVE_FONTE_PESQUISA (REFERENCIAL, ASSUNTO) values (2, 'Decadência')"));
+    QTemporaryDir pasta;
+    const QString arquivo = pasta.filePath(QStringLiteral("acordao.pdf"));
+    {
+        QFile f(arquivo);
+        f.open(QIODevice::WriteOnly);
+        f.write("%PDF-1.4");
+    }
+    ConcederChavesTeste(80, {QStringLiteral("UVE_GERI_FONTES")});
+    TDialogosTeste dialogos;
+    TF_Pesquisas janela;
+    janela.show();
+    janela.AdicionarArquivos({arquivo});
+    janela.pcPaginas->setCurrentIndex(2);
+    ASSERT_EQ(janela.lstDocumentos->topLevelItemCount(), 1);
+    for (bool r : {false, true, false, true})
+        dialogos.respostas.enqueue(r);
+    janela.btnRemover->click();
+    EXPECT_EQ(janela.lstDocumentos->topLevelItemCount(), 1);
+    janela.btnRemover->click();
+    EXPECT_EQ(janela.lstDocumentos->topLevelItemCount(), 0);
+
+    janela.pcPaginas->setCurrentIndex(0);
+    janela.btnExcluir->click();
+    EXPECT_EQ(janela.Dados->Lista->Quantidade(), 2);
+    janela.btnExcluir->click();
+    EXPECT_EQ(janela.Dados->Lista->Quantidade(), 1);
+    EXPECT_EQ(dialogos.perguntas, QList<QString>({QStringLiteral("Deseja realmente remover o documento selecionado?"),
+                                                  QStringLiteral("Deseja realmente remover o documento selecionado?"),
+                                                  QStringLiteral("Deseja realmente excluir a fonte de pesquisa selecionada?"),
+                                                  QStringLiteral("Deseja realmente excluir a fonte de pesquisa selecionada?")}));
+    EXPECT_TRUE(dialogos.mensagens.isEmpty());
+}
+
 // A date is typed into the research source's empty date field as a clerk
 // types it; a date that does not exist is refused where it is typed. The
 // source being typed is not lost by closing the window: Cancelar keeps it,
@@ -312,7 +351,7 @@ TEST_P(JanelasEscritorio, FontesDePesquisaDataDigitadaENadaSePerdeAoFechar)
     area.show();
     sub->show();
     QApplication::setActiveWindow(&area);
-    janela->btnNovoClick();
+    janela->btnNovo->click();
     janela->cbAssunto->setEditText(QStringLiteral("Prescrição"));
     janela->cbFonte->setEditText(QStringLiteral("STJ"));
     janela->edtPalavraChave->setText(QStringLiteral("prazo"));
@@ -344,7 +383,7 @@ TEST_P(JanelasEscritorio, FontesDePesquisaDataDigitadaENadaSePerdeAoFechar)
     dialogos.botoes.enqueue(IDialogos::mrCancelar);
     sub->close();
     ASSERT_FALSE(vigia.isNull());
-    EXPECT_TRUE(janela->Editando());
+    EXPECT_TRUE(janela->Ciclo().EmEdicao());
     EXPECT_EQ(janela->edtPalavraChave->text(), QStringLiteral("prazo"));
 
     dialogos.botoes.enqueue(IDialogos::mrSim);

@@ -60,7 +60,7 @@ void pesqf_Preencher(QComboBox *escolha, const QStringList &itens)
 } // namespace
 
 TF_Pesquisas::TF_Pesquisas(QWidget *pai)
-    : TF_Padrao(pesqf_Titulo, pai)
+    : TfrmCicloCadastro(pesqf_Titulo, pai)
 {
     setObjectName(QStringLiteral("F_Pesquisas"));
     resize(760, 460);
@@ -100,8 +100,8 @@ TF_Pesquisas::TF_Pesquisas(QWidget *pai)
     botoesDetalhes->addWidget(btnSalvar);
     botoesDetalhes->addWidget(btnCancelar);
     formulario->addRow(botoesDetalhes);
-    connect(btnSalvar, &QPushButton::clicked, this, &TF_Pesquisas::btnSalvarClick);
-    connect(btnCancelar, &QPushButton::clicked, this, &TF_Pesquisas::btnCancelarClick);
+    LigarBotao(btnSalvar, TAcaoCadastro::Salvar);
+    LigarBotao(btnCancelar, TAcaoCadastro::Cancelar);
     pcPaginas->addTab(detalhes, QStringLiteral("Detal&hes"));
 
     // "F&ontes"
@@ -130,6 +130,9 @@ TF_Pesquisas::TF_Pesquisas(QWidget *pai)
     colunas->addWidget(lstDocumentos, 1);
     colunas->addWidget(imgDocumento);
     colunas->addLayout(botoesFontes);
+    Ciclo().DefinirAcao(QStringLiteral("Documentos"), [](const TSituacaoCadastro &s) { return s.Gerencia; });
+    LigarBotao(btnAdicionar, QStringLiteral("Documentos"));
+    LigarBotao(btnRemover, QStringLiteral("Documentos"));
     connect(btnAdicionar, &QPushButton::clicked, this, &TF_Pesquisas::btnAdicionarClick);
     connect(btnRemover, &QPushButton::clicked, this, &TF_Pesquisas::btnRemoverClick);
     connect(btnAbrir, &QPushButton::clicked, this, &TF_Pesquisas::btnAbrirClick);
@@ -142,19 +145,26 @@ TF_Pesquisas::TF_Pesquisas(QWidget *pai)
     pnlBotoes = new QWidget(this);
     auto *botoes = new QHBoxLayout(pnlBotoes);
     botoes->setContentsMargins(0, 0, 0, 0);
-    const auto botao = [&](const QString &texto, void (TF_Pesquisas::*acao)()) {
+    const auto botao = [&](const QString &texto) {
         auto *b = new QPushButton(texto, pnlBotoes);
-        connect(b, &QPushButton::clicked, this, acao);
         botoes->addWidget(b);
         return b;
     };
-    btnNovo = botao(QStringLiteral("&Novo"), &TF_Pesquisas::btnNovoClick);
-    btnEditar = botao(QStringLiteral("E&ditar"), &TF_Pesquisas::btnEditarClick);
-    btnExcluir = botao(QStringLiteral("&Excluir"), &TF_Pesquisas::btnExcluirClick);
-    btnFiltrar = botao(QStringLiteral("Filtra&r"), &TF_Pesquisas::btnFiltrarClick);
-    btnImprimir = botao(QStringLiteral("Im&primir"), &TF_Pesquisas::btnImprimirClick);
+    btnNovo = botao(QStringLiteral("&Novo"));
+    btnEditar = botao(QStringLiteral("E&ditar"));
+    btnExcluir = botao(QStringLiteral("&Excluir"));
+    btnFiltrar = botao(QStringLiteral("Filtra&r"));
+    btnImprimir = botao(QStringLiteral("Im&primir"));
     botoes->addStretch();
-    btnFechar = botao(QStringLiteral("&Fechar"), &TF_Pesquisas::FecharJanela);
+    btnFechar = botao(QStringLiteral("&Fechar"));
+    LigarBotao(btnNovo, TAcaoCadastro::Novo);
+    LigarBotao(btnEditar, TAcaoCadastro::Editar);
+    LigarBotao(btnExcluir, TAcaoCadastro::Excluir);
+    connect(btnFiltrar, &QPushButton::clicked, this, &TF_Pesquisas::btnFiltrarClick);
+    connect(btnImprimir, &QPushButton::clicked, this, &TF_Pesquisas::btnImprimirClick);
+    connect(btnFechar, &QPushButton::clicked, this, &TF_Pesquisas::FecharJanela);
+    TituloExclusao = QStringLiteral("Exclusão de Fonte");
+    PerguntaExclusao = QStringLiteral("Deseja realmente excluir a fonte de pesquisa selecionada?");
     ImgBotao(btnNovo, 35);
     ImgBotao(btnEditar, 20);
     ImgBotao(btnExcluir, 22);
@@ -182,11 +192,11 @@ TF_Pesquisas::TF_Pesquisas(QWidget *pai)
     CarregarEscolhas();
 
     connect(grdLista->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex &atual) {
-        if (!FEditando && atual.isValid())
+        if (Ciclo().Navegando() && atual.isValid())
             Dados->Lista->IrPara(grdLista->IndiceOrigem(atual).row());
     });
     connect(Dados->Lista, &TConjuntoDados::RegistroMudou, this, [this] {
-        if (FEditando)
+        if (Ciclo().EmEdicao())
             return;
         const TFontePesquisa fonte = Dados->Atual();
         cbAssunto->setEditText(fonte.Assunto);
@@ -194,7 +204,8 @@ TF_Pesquisas::TF_Pesquisas(QWidget *pai)
         cbComplemento->setEditText(fonte.Complemento);
     });
     connect(pcPaginas, &QTabWidget::currentChanged, this, &TF_Pesquisas::AbaMudando);
-    Estado(false);
+    Ciclo().DefinirGerencia(Dados->Gerir());
+    ListaMudou();
 }
 
 void TF_Pesquisas::FormShow()
@@ -213,18 +224,17 @@ void TF_Pesquisas::CarregarEscolhas()
     pesqf_Preencher(cbComplemento, Dados->Complementos);
 }
 
-void TF_Pesquisas::Estado(bool editando)
+void TF_Pesquisas::ListaMudou()
 {
-    FEditando = editando;
-    const bool gerir = Dados->Gerir();
-    const bool temLinhas = Dados->Lista->Quantidade() > 0;
+    Ciclo().DefinirListaVazia(Dados->Lista->Quantidade() == 0);
+    AtualizarBotoes();
+}
+
+void TF_Pesquisas::EstadoMudou()
+{
+    const bool editando = Ciclo().EmEdicao();
     pcPaginas->setTabEnabled(pesqf_AbaDetalhes, editando);
     pnlBotoes->setVisible(!editando && pcPaginas->currentIndex() != pesqf_AbaFontes);
-    btnNovo->setEnabled(gerir);
-    btnEditar->setEnabled(gerir && temLinhas);
-    btnExcluir->setEnabled(gerir && temLinhas);
-    btnAdicionar->setEnabled(gerir);
-    btnRemover->setEnabled(gerir);
 }
 
 void TF_Pesquisas::AbaMudando(int destino)
@@ -233,8 +243,9 @@ void TF_Pesquisas::AbaMudando(int destino)
     if (destino == origem)
         return;
     // Editing stays on "Detal&hes"; an empty list changes no tab.
-    const bool recusar = (FEditando && origem == pesqf_AbaDetalhes)
-                         || (!FEditando && Dados->Lista->Quantidade() == 0 && destino != pesqf_AbaLista);
+    const bool editando = Ciclo().EmEdicao();
+    const bool recusar = (editando && origem == pesqf_AbaDetalhes)
+                         || (!editando && Dados->Lista->Quantidade() == 0 && destino != pesqf_AbaLista);
     if (recusar) {
         QSignalBlocker bloqueio(pcPaginas);
         pcPaginas->setCurrentIndex(origem);
@@ -243,46 +254,42 @@ void TF_Pesquisas::AbaMudando(int destino)
     FAba = destino;
     if (destino == pesqf_AbaFontes)
         CarregarDocumentos();
-    pnlBotoes->setVisible(!FEditando && destino != pesqf_AbaFontes);
+    pnlBotoes->setVisible(!editando && destino != pesqf_AbaFontes);
 }
 
-void TF_Pesquisas::btnNovoClick()
+void TF_Pesquisas::IniciarInsercao()
 {
-    novo = true;
-    FEditando = true;
     for (QComboBox *escolha : {cbAssunto, cbFonte, cbComplemento})
         escolha->setEditText(QString());
     edtPalavraChave->clear();
     MostrarDataNoCampo(dtData, QDate());
-    Estado(true);
+    AtualizarBotoes();
     pcPaginas->setCurrentIndex(pesqf_AbaDetalhes);
     cbAssunto->setFocus();
 }
 
-void TF_Pesquisas::btnEditarClick()
+void TF_Pesquisas::IniciarEdicao()
 {
     if (Dados->Referencial() == 0) {
         Dialogos().Mensagem(QStringLiteral("Editar Fonte"), QStringLiteral("Não há fonte para editar!"),
                             IDialogos::TIcone::Informacao);
-        return;
+        throw EAbortado(QStringLiteral("Não há fonte para editar!"));
     }
-    novo = false;
     const TFontePesquisa fonte = Dados->Atual();
-    FEditando = true;
     cbAssunto->setEditText(fonte.Assunto);
     cbFonte->setEditText(fonte.Fonte);
     cbComplemento->setEditText(fonte.Complemento);
     edtPalavraChave->setText(fonte.PalavraChave);
     MostrarDataNoCampo(dtData, fonte.Data.date());
-    Estado(true);
+    AtualizarBotoes();
     pcPaginas->setCurrentIndex(pesqf_AbaDetalhes);
     cbAssunto->setFocus();
 }
 
-void TF_Pesquisas::btnSalvarClick()
+void TF_Pesquisas::GravarRegistro(TOperacao operacao)
 {
     if (!ConfirmarDatasDigitadas(this))
-        return;
+        throw EAbortado(QStringLiteral("Data digitada não confirmada."));
     TFontePesquisa fonte;
     fonte.Assunto = cbAssunto->currentText();
     fonte.Fonte = cbFonte->currentText();
@@ -290,31 +297,35 @@ void TF_Pesquisas::btnSalvarClick()
     fonte.PalavraChave = edtPalavraChave->text();
     const QDate data = DataDoCampo(dtData);
     fonte.Data = data.isValid() ? QDateTime(data, QTime(0, 0)) : QDateTime();
-    try {
-        Dados->Salvar(fonte, novo);
-    } catch (const EKoltErro &erro) {
-        Dialogos().Mensagem(pesqf_Titulo, erro.Mensagem(), IDialogos::TIcone::Erro);
-        return;
-    }
-    btnCancelarClick();
+    Dados->Salvar(fonte, operacao == opInserir);
 }
 
-void TF_Pesquisas::btnCancelarClick()
+void TF_Pesquisas::RegistroGravado()
 {
-    FEditando = false;
+    VoltarParaLista();
+}
+
+void TF_Pesquisas::EdicaoCancelada()
+{
+    VoltarParaLista();
+}
+
+void TF_Pesquisas::VoltarParaLista()
+{
+    AtualizarBotoes();
     pcPaginas->setCurrentIndex(pesqf_AbaLista);
-    Estado(false);
     CarregarEscolhas();
+    ListaMudou();
     emit Dados->Lista->RegistroMudou();
 }
 
-void TF_Pesquisas::btnExcluirClick()
+void TF_Pesquisas::ExcluirRegistro()
 {
-    ExecutarAcao(nullptr, [&] {
+    ExecutarAcao(this, [&] {
         pcPaginas->setCurrentIndex(pesqf_AbaLista);
         Dados->Excluir();
     }, QStringLiteral("Exclusão de Fonte"));
-    Estado(false);
+    ListaMudou();
     CarregarEscolhas();
 }
 
@@ -325,7 +336,7 @@ void TF_Pesquisas::btnFiltrarClick()
     ExecutarAcao(nullptr, [&] {
         Dados->Abrir(Filtro.Resultado);
     }, pesqf_Titulo);
-    Estado(false);
+    ListaMudou();
 }
 
 void TF_Pesquisas::btnImprimirClick()
@@ -393,6 +404,9 @@ void TF_Pesquisas::btnRemoverClick()
                             IDialogos::TIcone::Aviso);
         return;
     }
+    if (!Dialogos().Pergunta(QStringLiteral("Remover Documento"),
+                             QStringLiteral("Deseja realmente remover o documento selecionado?")))
+        return;
     ExecutarAcao(nullptr, [&] {
         Dados->RemoverDocumento(documento);
     }, QStringLiteral("Remover Documento"));

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "F_Padrao.h"
 #include "FontesPesquisa.h"
 #include "ServicosDicionario.h"
+#include "frmCicloCadastro.h"
 
 #include <functional>
 
@@ -19,8 +19,9 @@ class TGradeKolt;
 // "Fontes de Pesquisas": the register of research sources with their
 // attached documents. Everyone who opens it may browse, filter, print and
 // open documents; holders of UVE_GERI_FONTES also add, edit and delete
-// sources and documents.
-class TF_Pesquisas : public TF_Padrao
+// sources and documents. Runs on the record cycle; "&Adicionar" and
+// "&Remover" of the documents are its extras.
+class TF_Pesquisas : public TfrmCicloCadastro
 {
     Q_OBJECT
 
@@ -53,15 +54,6 @@ public:
     QPushButton *btnImprimir = nullptr;
     QPushButton *btnFechar = nullptr;
 
-    // The edit in progress is a new source.
-    bool novo = false;
-    bool Editando() const { return FEditando; }
-
-    void btnNovoClick();
-    void btnEditarClick();
-    void btnSalvarClick();
-    void btnCancelarClick();
-    void btnExcluirClick();
     void btnFiltrarClick();
     void btnImprimirClick();
     void btnAdicionarClick();
@@ -73,22 +65,23 @@ public:
 
 protected:
     void FormShow() override;
-
-protected:
-    // A row in edit is saved or dropped before the window closes.
-    bool AlteracoesPendentes() const override { return FEditando; }
-    void SalvarAlteracoes() override { btnSalvarClick(); }
-    void DescartarAlteracoes() override { btnCancelarClick(); }
+    void IniciarInsercao() override;
+    void IniciarEdicao() override;
+    void GravarRegistro(TOperacao operacao) override;
+    void RegistroGravado() override;
+    void EdicaoCancelada() override;
+    void ExcluirRegistro() override;
+    void EstadoMudou() override;
 
 private:
-    void Estado(bool editando);
+    void VoltarParaLista();
+    void ListaMudou();
     void AbaMudando(int destino);
     void CarregarDocumentos();
     void MostrarDocumento();
     void CarregarEscolhas();
     TDocumentoDigitalizado DocumentoAtual() const;
 
-    bool FEditando = false;
     int FAba = 0;
     QList<TDocumentoDigitalizado> FDocumentos;
 };
