@@ -565,7 +565,7 @@ TEST_P(Cadastro, DireitosEListaVazia)
         Tipo(1, QStringLiteral("A"), 1, 1);
         TfrmTipos janela;
         janela.show();
-        EXPECT_FALSE(janela.Gerencia);
+        EXPECT_FALSE(janela.Ciclo().Gerencia());
         EXPECT_FALSE(janela.btNovo->isEnabled());
         EXPECT_FALSE(janela.btEditar->isEnabled());
         janela.mnInativosClick();

@@ -102,6 +102,7 @@ TfrmTiposOcorrencias::TfrmTiposOcorrencias(QWidget *pai)
     MontarOcorrencias();
     MontarAssuntos();
     LigarBotoes();
+    PrepararCicloOcorrencia();
 
     FormCreate();
 }
@@ -204,7 +205,7 @@ void TfrmTiposOcorrencias::MontarOcorrencias()
 
     PageControl1->addTab(tsOcorrencias, QStringLiteral("&Ocorrências"));
     connect(quOcorrencias, &TConjuntoDados::RegistroMudou, this, [this] {
-        if (!FEditandoOcorrencia)
+        if (FCicloOcorrencia.Navegando())
             MostrarOcorrencia();
     });
 }
@@ -283,11 +284,6 @@ int TfrmTiposOcorrencias::IdTipoAtual() const
     return quPadrao->Valor(NomeCampoID).toInt();
 }
 
-bool TfrmTiposOcorrencias::EditandoTipo() const
-{
-    return quPadraoEdicao->Estado() == TEstadoDados::Edicao || quPadraoEdicao->Estado() == TEstadoDados::Insercao;
-}
-
 bool TfrmTiposOcorrencias::NaPaginaOcorrencias() const
 {
     return PageControl1->currentWidget() == tsOcorrencias;
@@ -295,12 +291,12 @@ bool TfrmTiposOcorrencias::NaPaginaOcorrencias() const
 
 bool TfrmTiposOcorrencias::AlteracoesPendentes() const
 {
-    return FEditandoOcorrencia || TfrmPadraoCadastro::AlteracoesPendentes();
+    return FCicloOcorrencia.AlteracoesPendentes() || TfrmPadraoCadastro::AlteracoesPendentes();
 }
 
 void TfrmTiposOcorrencias::SalvarAlteracoes()
 {
-    if (FEditandoOcorrencia)
+    if (FCicloOcorrencia.EmEdicao())
         ExecutarAcao(this, [this] { SalvarClick(); });
     else
         TfrmPadraoCadastro::SalvarAlteracoes();
@@ -308,7 +304,7 @@ void TfrmTiposOcorrencias::SalvarAlteracoes()
 
 void TfrmTiposOcorrencias::DescartarAlteracoes()
 {
-    if (FEditandoOcorrencia)
+    if (FCicloOcorrencia.EmEdicao())
         ExecutarAcao(this, [this] { CancelarClick(); });
     else
         TfrmPadraoCadastro::DescartarAlteracoes();
@@ -342,13 +338,7 @@ void TfrmTiposOcorrencias::NovoClick()
         btNovoClick();
         return;
     }
-    FOcorrencia = TOcorrenciaDoTipo();
-    FOcorrencia.IdTipo = IdTipoAtual();
-    FOcorrencia.Situacao = 1;
-    ModoEdicaoOcorrencia(true);
-    edOcorrencia->clear();
-    cbSituacaoOcorrencia->setCurrentIndex(cbSituacaoOcorrencia->findData(1));
-    edOcorrencia->setFocus();
+    FCicloOcorrencia.Novo();
 }
 
 void TfrmTiposOcorrencias::EditarClick()
@@ -357,49 +347,77 @@ void TfrmTiposOcorrencias::EditarClick()
         btEditarClick();
         return;
     }
-    if (!quOcorrencias->Ativo() || quOcorrencias->Linha() < 0)
-        return;
-    FOcorrencia.Id = quOcorrencias->Valor(QStringLiteral("ID_OCORRENCIA")).toInt();
-    FOcorrencia.IdTipo = quOcorrencias->Valor(QStringLiteral("ID_TP_OCORRENCIA")).toInt();
-    FOcorrencia.Descricao = quOcorrencias->Valor(QStringLiteral("DS_OCORRENCIA")).toString();
-    FOcorrencia.Situacao = quOcorrencias->Valor(QStringLiteral("ST_OCORRENCIA")).toInt();
-    ModoEdicaoOcorrencia(true);
-    edOcorrencia->setFocus();
+    FCicloOcorrencia.Editar();
 }
 
 bool TfrmTiposOcorrencias::SalvarClick()
 {
-    if (!FEditandoOcorrencia) {
-        if (EditandoTipo()) {
+    if (FCicloOcorrencia.Navegando()) {
+        if (Ciclo().EmEdicao()) {
             // The audit lines name the type by its description.
             AuditoriaCampo = QStringLiteral("Tipo de Ocorrência");
             AuditoriaValor = quPadraoEdicao->Valor(QStringLiteral("DS_TP_OCORRENCIA")).toString();
         }
         return btSalvarClick();
     }
-    FOcorrencia.Descricao = edOcorrencia->text().trimmed();
-    FOcorrencia.Situacao = cbSituacaoOcorrencia->currentData().toInt();
-    const int id = GravarOcorrenciaDoTipo(FOcorrencia);
-    ModoEdicaoOcorrencia(false);
-    ReabrirOcorrencias(id);
-    return true;
+    return FCicloOcorrencia.Salvar();
 }
 
 void TfrmTiposOcorrencias::CancelarClick()
 {
-    if (!FEditandoOcorrencia) {
+    if (FCicloOcorrencia.Navegando()) {
         btCancelarClick();
         return;
     }
-    ModoEdicaoOcorrencia(false);
-    MostrarOcorrencia();
+    FCicloOcorrencia.Cancelar();
 }
 
 // ---- Occurrences
 
-void TfrmTiposOcorrencias::ModoEdicaoOcorrencia(bool editando)
+// The steps of the occurrence's cycle; its buttons are the bottom ones,
+// drawn by BotoesOcorrencias while browsing.
+void TfrmTiposOcorrencias::PrepararCicloOcorrencia()
 {
-    FEditandoOcorrencia = editando;
+    using S = TSituacaoCadastro;
+    FCicloOcorrencia.DefinirAcao(QStringLiteral("Padrao"), [](const S &s) { return s.Gerencia && !s.ListaVazia; });
+    FCicloOcorrencia.DefinirAcao(QStringLiteral("LimparPadrao"),
+                                 [this](const S &s) { return s.Gerencia && quOcorrencias->Ativo(); });
+    TCicloCadastro::TPassos &passos = FCicloOcorrencia.Passos;
+    passos.Inserir = [this] {
+        FOcorrencia = TOcorrenciaDoTipo();
+        FOcorrencia.IdTipo = IdTipoAtual();
+        FOcorrencia.Situacao = 1;
+        ModoEdicaoOcorrencia();
+        edOcorrencia->clear();
+        cbSituacaoOcorrencia->setCurrentIndex(cbSituacaoOcorrencia->findData(1));
+        edOcorrencia->setFocus();
+    };
+    passos.Editar = [this] {
+        FOcorrencia.Id = quOcorrencias->Valor(QStringLiteral("ID_OCORRENCIA")).toInt();
+        FOcorrencia.IdTipo = quOcorrencias->Valor(QStringLiteral("ID_TP_OCORRENCIA")).toInt();
+        FOcorrencia.Descricao = quOcorrencias->Valor(QStringLiteral("DS_OCORRENCIA")).toString();
+        FOcorrencia.Situacao = quOcorrencias->Valor(QStringLiteral("ST_OCORRENCIA")).toInt();
+        ModoEdicaoOcorrencia();
+        edOcorrencia->setFocus();
+    };
+    passos.Gravar = [this](TOperacao) {
+        FOcorrencia.Descricao = edOcorrencia->text().trimmed();
+        FOcorrencia.Situacao = cbSituacaoOcorrencia->currentData().toInt();
+        FOcorrencia.Id = GravarOcorrenciaDoTipo(FOcorrencia);
+    };
+    passos.Gravado = [this] {
+        ModoEdicaoOcorrencia();
+        ReabrirOcorrencias(FOcorrencia.Id);
+    };
+    passos.Cancelar = [this] {
+        ModoEdicaoOcorrencia();
+        MostrarOcorrencia();
+    };
+}
+
+void TfrmTiposOcorrencias::ModoEdicaoOcorrencia()
+{
+    const bool editando = FCicloOcorrencia.EmEdicao();
     pnlOcorrencia->setEnabled(editando);
     grdOcorrencias->setEnabled(!editando);
     // The page cannot be left while an occurrence is being written.
@@ -446,19 +464,21 @@ void TfrmTiposOcorrencias::MostrarOcorrencia()
     edOcorrencia->setText(temLinha ? quOcorrencias->Valor(QStringLiteral("DS_OCORRENCIA")).toString() : QString());
     const int situacao = temLinha ? quOcorrencias->Valor(QStringLiteral("ST_OCORRENCIA")).toInt() : 1;
     cbSituacaoOcorrencia->setCurrentIndex(cbSituacaoOcorrencia->findData(situacao));
-    if (NaPaginaOcorrencias() && !FEditandoOcorrencia)
+    if (NaPaginaOcorrencias() && FCicloOcorrencia.Navegando())
         BotoesOcorrencias();
 }
 
 void TfrmTiposOcorrencias::BotoesOcorrencias()
 {
     const bool temLinha = quOcorrencias->Ativo() && quOcorrencias->Linha() >= 0;
+    FCicloOcorrencia.DefinirGerencia(Ciclo().Gerencia());
+    FCicloOcorrencia.DefinirListaVazia(!temLinha);
     btNovo->setVisible(true);
-    btNovo->setEnabled(Gerencia);
+    btNovo->setEnabled(FCicloOcorrencia.Habilitada(TAcaoCadastro::Novo));
     btEditar->setVisible(true);
-    btEditar->setEnabled(Gerencia && temLinha);
-    btPadrao->setEnabled(Gerencia && temLinha);
-    btLimparPadrao->setEnabled(Gerencia && quOcorrencias->Ativo());
+    btEditar->setEnabled(FCicloOcorrencia.Habilitada(TAcaoCadastro::Editar));
+    btPadrao->setEnabled(FCicloOcorrencia.Habilitada(QStringLiteral("Padrao")));
+    btLimparPadrao->setEnabled(FCicloOcorrencia.Habilitada(QStringLiteral("LimparPadrao")));
 }
 
 void TfrmTiposOcorrencias::btPadraoClick()
@@ -484,8 +504,8 @@ void TfrmTiposOcorrencias::AbrirAssuntos()
 {
     DefinirAssuntosDoTipo(*quAssuntos, IdTipoAtual());
     quAssuntos->Abrir();
-    btAdicionar->setEnabled(Gerencia);
-    btRemover->setEnabled(Gerencia && quAssuntos->Quantidade() > 0);
+    btAdicionar->setEnabled(Ciclo().Gerencia());
+    btRemover->setEnabled(Ciclo().Gerencia() && quAssuntos->Quantidade() > 0);
 }
 
 void TfrmTiposOcorrencias::btAdicionarClick()
@@ -524,7 +544,7 @@ void TfrmTiposOcorrencias::PaginaMudou()
     if (pagina == tsAssuntos)
         AbrirAssuntos();
     // Leaving the occurrences, the buttons it hid and disabled come back.
-    if (anterior == tsOcorrencias && pagina != tsOcorrencias && !EditandoTipo())
+    if (anterior == tsOcorrencias && pagina != tsOcorrencias && !Ciclo().EmEdicao())
         BotoesPesquisa();
     AjustarPainelDaPagina();
 }
@@ -546,7 +566,7 @@ void TfrmTiposOcorrencias::AjustarPainelDaPagina()
             botao->setVisible(false);
             botao->setEnabled(false);
         }
-        if (!FEditandoOcorrencia)
+        if (FCicloOcorrencia.Navegando())
             BotoesOcorrencias();
     }
 }

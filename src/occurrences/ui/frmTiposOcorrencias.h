@@ -66,7 +66,7 @@ public:
     void btAdicionarClick();
     void btRemoverClick();
 
-    bool EditandoOcorrencia() const { return FEditandoOcorrencia; }
+    bool EditandoOcorrencia() const { return FCicloOcorrencia.EmEdicao(); }
 
     void NovoRegistro() override;
     void EditaRegistro() override;
@@ -83,7 +83,7 @@ private:
     void MontarAssuntos();
     void LigarBotoes();
     int IdTipoAtual() const;
-    bool EditandoTipo() const;
+    void PrepararCicloOcorrencia();
     bool NaPaginaOcorrencias() const;
     void PaginaMudou();
     void AjustarPainelDaPagina();
@@ -92,10 +92,11 @@ private:
     void ReabrirOcorrencias(int idOcorrencia);
     void MostrarOcorrencia();
     void BotoesOcorrencias();
-    void ModoEdicaoOcorrencia(bool editando);
+    void ModoEdicaoOcorrencia();
     void AbrirAssuntos();
 
     QPointer<QWidget> FPaginaAnterior;
     TOcorrenciaDoTipo FOcorrencia;   // the occurrence being edited
-    bool FEditandoOcorrencia = false;
+    // The occurrences of the type are a record of their own, on their page.
+    TCicloCadastro FCicloOcorrencia;
 };

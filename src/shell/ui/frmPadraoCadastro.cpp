@@ -119,7 +119,7 @@ QToolButton *cadj_BotaoNavegacao(QStyle::StandardPixmap figura, const QString &d
 // ---- Construction
 
 TfrmPadraoCadastro::TfrmPadraoCadastro(const QString &titulo, QWidget *pai)
-    : TF_Padrao(titulo, pai)
+    : TfrmCicloCadastro(titulo, pai)
 {
     quPadrao = new TConjuntoDados(QStringLiteral("quPadrao"), this);
     quPadraoEdicao = new TConjuntoDados(QStringLiteral("quPadraoEdicao"), this);
@@ -337,7 +337,7 @@ void TfrmPadraoCadastro::FormCreate()
         ConstrutorDeFiltro1.NomeTela = TConstrutorDeFiltro::NomeTelaDaClasse(metaObject()->className());
     btFiltrar->setVisible(BotaoFiltro);
 
-    Gerencia = ConfAcessos1().Conferir(ChaveAcesso);
+    Ciclo().DefinirGerencia(ConfAcessos1().Conferir(ChaveAcesso));
 
     FMaiusculas = ParametroValor(QStringLiteral("MODOMAIU"), Info.Modulo, QStringLiteral("N")).toString()
                   == QLatin1String("S");
@@ -501,7 +501,7 @@ void TfrmPadraoCadastro::MaiusculasNoTexto(QPlainTextEdit *editor)
 
 bool TfrmPadraoCadastro::Editando() const
 {
-    return quPadraoEdicao->Estado() == TEstadoDados::Edicao || quPadraoEdicao->Estado() == TEstadoDados::Insercao;
+    return Ciclo().EmEdicao();
 }
 
 bool TfrmPadraoCadastro::ListaVazia() const
@@ -542,11 +542,14 @@ void TfrmPadraoCadastro::BotoesPesquisa()
     btMemoria->setVisible(QueryMemoria());
     btMemoria->setEnabled(!vazia);
     btNovo->setVisible(true);
-    btNovo->setEnabled(Gerencia);
+    // The buttons of browsing, as the cycle allows them on this list.
+    Ciclo().DefinirListaVazia(vazia);
+    const TSituacaoCadastro navegando{TEstadoCadastro::Navegando, Ciclo().Gerencia(), vazia};
+    btNovo->setEnabled(Ciclo().Habilitada(TAcaoCadastro::Novo, navegando));
     btEditar->setVisible(true);
-    btEditar->setEnabled(Gerencia && !vazia);
+    btEditar->setEnabled(Ciclo().Habilitada(TAcaoCadastro::Editar, navegando));
     btImprimir->setVisible(true);
-    btImprimir->setEnabled(!vazia);
+    btImprimir->setEnabled(Ciclo().Habilitada(TAcaoCadastro::Imprimir, navegando));
     btFiltrar->setVisible(BotaoFiltro);
     btFechar->setVisible(true);
     btSalvar->setVisible(false);
@@ -583,7 +586,7 @@ void TfrmPadraoCadastro::AtivaEdicao()
 {
     for (int i = 0; i < PageControl1->count(); ++i)
         PageControl1->widget(i)->setEnabled(TagPagina(PageControl1->widget(i)) == 1);
-    if (Operacao == opInserir || TagPagina(PageControl1->currentWidget()) != 1)
+    if (Ciclo().Inserindo() || TagPagina(PageControl1->currentWidget()) != 1)
         MudarPagina(1);
     FHandlersPrincipal = false;
 }
@@ -611,7 +614,6 @@ void TfrmPadraoCadastro::FiltraStatus(const QString &Valor)
 
 void TfrmPadraoCadastro::NovoRegistro()
 {
-    Operacao = opInserir;
     BotoesEdicao();
     AtivaEdicao();
     if (!quPadraoEdicao->Ativo())
@@ -624,7 +626,6 @@ void TfrmPadraoCadastro::NovoRegistro()
 
 void TfrmPadraoCadastro::EditaRegistro()
 {
-    Operacao = opEditar;
     BotoesEdicao();
     AtivaEdicao();
     if (!quPadraoEdicao->Ativo())
@@ -891,18 +892,27 @@ void TfrmPadraoCadastro::mnAmbosClick()
 
 void TfrmPadraoCadastro::btNovoClick()
 {
-    NovoRegistro();
+    Ciclo().Novo();
 }
 
 void TfrmPadraoCadastro::btEditarClick()
 {
-    EditaRegistro();
+    Ciclo().Editar();
 }
 
 bool TfrmPadraoCadastro::btSalvarClick()
 {
-    if (!Editando() || !ConfirmarDatasDigitadas(this))
-        return false;
+    try {
+        return Ciclo().Salvar();
+    } catch (const EAbortado &) {
+        return false;   // a check refused the row and said why; it stays in edit
+    }
+}
+
+void TfrmPadraoCadastro::GravarRegistro(TOperacao operacao)
+{
+    if (!ConfirmarDatasDigitadas(this))
+        throw EAbortado(QStringLiteral("Data digitada não confirmada."));
     const int faltando = CampoObrigatorioFaltando(*quPadraoEdicao);
     if (faltando >= 0) {
         const TCampo &campo = quPadraoEdicao->Campos().at(faltando);
@@ -914,12 +924,14 @@ bool TfrmPadraoCadastro::btSalvarClick()
             MudarPagina(campo.Tag);
         if (QWidget *controle = ControleDoCampo(campo.Nome))
             controle->setFocus();
-        return false;
+        throw EAbortado(QStringLiteral("Campo obrigatório sem valor."));
     }
-
     SincronizarTextosAuditoria();
-    FCadastro.Gravar(*quPadraoEdicao, Operacao);
+    FCadastro.Gravar(*quPadraoEdicao, operacao);
+}
 
+void TfrmPadraoCadastro::RegistroGravado()
+{
     // Saved: the list shows the row as it is now, on the same position.
     const bool tinhaLinhas = !ListaVazia();
     const TMarcador marcador = tinhaLinhas ? quPadrao->Marcador() : TMarcador();
@@ -931,26 +943,23 @@ bool TfrmPadraoCadastro::btSalvarClick()
     BotoesPesquisa();
     dxDBGrid1->setFocus();
     AuditoriaValor.clear();
-    return true;
-}
-
-void TfrmPadraoCadastro::SalvarAlteracoes()
-{
-    ExecutarAcao(this, [this] { btSalvarClick(); });
-}
-
-void TfrmPadraoCadastro::DescartarAlteracoes()
-{
-    ExecutarAcao(this, [this] { btCancelarClick(); });
 }
 
 void TfrmPadraoCadastro::btCancelarClick()
 {
-    if (Editando()) {
+    if (!Ciclo().Cancelar())
+        EdicaoCancelada();
+}
+
+// Also what "&Cancelar" does when nothing is being edited: the list page
+// and its buttons come back.
+void TfrmPadraoCadastro::EdicaoCancelada()
+{
+    const TEstadoDados estado = quPadraoEdicao->Estado();
+    if (estado == TEstadoDados::Edicao || estado == TEstadoDados::Insercao) {
         SincronizarTextosAuditoria();
-        FCadastro.Auditar(quPadraoEdicao->Estado() == TEstadoDados::Insercao
-                              ? FCadastro.Auditoria.CancelouCriacao()
-                              : FCadastro.Auditoria.CancelouAlteracao(IdEdicao()));
+        FCadastro.Auditar(estado == TEstadoDados::Insercao ? FCadastro.Auditoria.CancelouCriacao()
+                                                           : FCadastro.Auditoria.CancelouAlteracao(IdEdicao()));
         quPadraoEdicao->Cancelar();
         FLigacao.MostrarRegistro();
     }

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "CadastroPadrao.h"
-#include "F_Padrao.h"
 #include "LigacaoCampos.h"
+#include "frmCicloCadastro.h"
 #include "ServicosDicionario.h"
 
 #include <QHash>
@@ -53,7 +53,11 @@ class TGradeKolt;
 //
 // Saving writes the row, its memory rows and its audit line in one
 // transaction (TCadastroPadrao::Gravar): a failed save leaves none of them.
-class TfrmPadraoCadastro : public TF_Padrao
+//
+// The edit cycle is the record cycle of the base (Ciclo()): new and edit
+// enter it, save and cancel leave it; the ten steps below draw the buttons
+// from what the cycle allows.
+class TfrmPadraoCadastro : public TfrmCicloCadastro
 {
     Q_OBJECT
 
@@ -106,8 +110,8 @@ public:
     QString TabelaMemoria;       // change-memory table ("<table>_M"); empty: no memory
     bool BotaoFiltro = false;    // offer the filter composer
 
-    // ---- Set by FormCreate (audit words may be changed after it)
-    bool Gerencia = false;       // the user holds ChaveAcesso
+    // ---- Set by FormCreate (audit words may be changed after it; the
+    // manage right, ChaveAcesso, is Ciclo().Gerencia())
     QString CabecalhoRelatorio;  // title of the printed list (GeraCabecalho)
     QString AuditoriaForm;       // "Formulário: " + caption + " || "
     QString AuditoriaCriar;      // "o novo registro"
@@ -117,7 +121,6 @@ public:
     QString AuditoriaValor;      //   and its value; cleared after every save and cancel
     bool CanUngroup = true;
     bool Frame = false;          // true: btFechar closes the nearest owning window
-    TOperacao Operacao = opEditar;
     QPointer<QWidget> UltimaGuia;   // page active before the current page change
 
     // The list statement's macros ("pesquisa", "ativos", "Filtro").
@@ -135,11 +138,14 @@ public:
     // The editor bound to a field, or null.
     QWidget *ControleDoCampo(const QString &campo) const;
 
-    // ---- Actions of the buttons (also for tests)
+    // ---- Actions of the buttons (also for tests). The buttons run them
+    // inside the window's error boundary; called directly, a failure
+    // reaches the caller.
     void btPesquisarClick();
     void btNovoClick();
     void btEditarClick();
-    // True when the row was saved.
+    // True when the row was saved; false when a check refused it (and said
+    // why) or nothing was being edited.
     bool btSalvarClick();
     void btCancelarClick();
     void btImprimirClick();
@@ -183,9 +189,13 @@ protected:
     void FormCreate();
     void FormShow() override;
     void FormClose(TCloseAction &acao) override;
-    bool AlteracoesPendentes() const override { return Editando(); }
-    void SalvarAlteracoes() override;
-    void DescartarAlteracoes() override;
+    // The cycle's steps: NovoRegistro and EditaRegistro open the row, the
+    // save checks the required fields and writes it with TCadastroPadrao.
+    void IniciarInsercao() override { NovoRegistro(); }
+    void IniciarEdicao() override { EditaRegistro(); }
+    void GravarRegistro(TOperacao operacao) override;
+    void RegistroGravado() override;
+    void EdicaoCancelada() override;
 
     // The page's Tag (dynamic property "Tag"; 0 when not set).
     static int TagPagina(const QWidget *pagina);
