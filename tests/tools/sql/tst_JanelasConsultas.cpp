@@ -371,13 +371,13 @@ TEST_P(JanelasConsultas, RegistroGravaNovaSentencaDoExplorador)
     const QString texto = QStringLiteral("select MODULO, NOME_MODULO from UVE_MODULOS");
     int referencial = 0;
     QuandoAbrir<TF_SQL>([&](TF_SQL *janela) {
-        EXPECT_TRUE(janela->Editando());
+        EXPECT_TRUE(janela->Ciclo().EmEdicao());
         EXPECT_EQ(janela->PageControl1->currentIndex(), int(TF_SQL::abaDetalhes));
         janela->edDescricao->setText(QStringLiteral("Módulos"));
         janela->AtualizarCamposChave();
         janela->cbCampoChave->setCurrentIndex(janela->cbCampoChave->findText(QStringLiteral("MODULO"), Qt::MatchFixedString));
         janela->BT_SalvarClick();
-        EXPECT_FALSE(janela->Editando());
+        EXPECT_FALSE(janela->Ciclo().EmEdicao());
         referencial = janela->SentencaAtual().Referencial;
         janela->PageControl1->setCurrentIndex(TF_SQL::abaPersonalizar);
         EXPECT_EQ(janela->tbCampos->rowCount(), 2);
@@ -431,7 +431,7 @@ TEST_P(JanelasConsultas, RegistroSoAutorOuSupervisorEdita)
         EXPECT_FALSE(janela.BT_Editar->isEnabled());
         EXPECT_FALSE(janela.BT_Adicionar->isEnabled());
         janela.BT_EditarClick();
-        EXPECT_FALSE(janela.Editando());
+        EXPECT_FALSE(janela.Ciclo().EmEdicao());
         ASSERT_EQ(dialogos.mensagens.size(), 1);
         EXPECT_EQ(dialogos.mensagens.at(0).texto, QStringLiteral("Somente o autor da consulta ou um supervisor pode alterá-la."));
         janela.PageControl1->setCurrentIndex(TF_SQL::abaPersonalizar);
@@ -445,7 +445,7 @@ TEST_P(JanelasConsultas, RegistroSoAutorOuSupervisorEdita)
         janela.Posicionar(ref);
         EXPECT_TRUE(janela.BT_Editar->isEnabled());
         janela.BT_EditarClick();
-        EXPECT_TRUE(janela.Editando());
+        EXPECT_TRUE(janela.Ciclo().EmEdicao());
     }
     EXPECT_EQ(dialogos.mensagens.size(), 1);
 }

@@ -1,5 +1,6 @@
 #include "F_SQL.h"
 
+#include "AcaoJanela.h"
 #include "BancoSQL.h"
 #include "DM_Geral.h"
 #include "Dialogos.h"
@@ -197,9 +198,56 @@ TF_SQL::TF_SQL(QWidget *pai)
     for (const auto &[modulo, nome] : ModulosParaEscolha(AliasPadrao))
         cbModulo->addItem(QStringLiteral("%1 - %2").arg(modulo, nome), modulo);
 
-    DefinirEdicao(false);
+    PrepararCiclo();
     CarregarSentencas();
     resize(760, 500);
+}
+
+// Anyone starts a statement; a stored one is changed by its author or a
+// supervisor.
+void TF_SQL::PrepararCiclo()
+{
+    FCiclo.DefinirGerencia(true);
+    FCiclo.DefinirAcao(TAcaoCadastro::Editar, [this](const TSituacaoCadastro &s) {
+        return s.Navegando() && (FAtual.Referencial == 0 || PodeAlterarSentenca(FAtual));
+    });
+    TCicloCadastro::TPassos &passos = FCiclo.Passos;
+    passos.Inserir = [this] {
+        FAtual = TSentencaSQL();
+        FAtual.Modulo = Info.Modulo;
+        MostrarSentenca();
+        ComecarEdicao();
+    };
+    passos.Editar = [this] { ComecarEdicao(); };
+    passos.Gravar = [this](TOperacao) {
+        TSentencaSQL sentenca = FAtual;
+        sentenca.Descricao = edDescricao->text();
+        sentenca.Modulo = cbModulo->currentIndex() >= 0 ? cbModulo->currentData().toString() : FAtual.Modulo;
+        sentenca.Usuario = cbUsuario->currentIndex() >= 0 ? cbUsuario->currentData().toInt() : 0;
+        sentenca.Aplicacao = edAplicacao->text();
+        sentenca.CampoChave = cbCampoChave->currentText();
+        sentenca.Relatorio = mmSQL->toPlainText();
+        GravarSentenca(AliasPadrao, sentenca);
+        FModificouSQL = sentenca.Relatorio != FSentencaSql;
+        FSentencaSql.clear();
+        FReferencial = sentenca.Referencial;
+        FAtual = sentenca;
+    };
+    passos.Gravado = [this] {
+        if (FModificouSQL)
+            SincronizarCampos();
+        DesenharEdicao();
+        PageControl1->setCurrentIndex(abaDados);
+        CarregarSentencas();
+    };
+    passos.Cancelar = [this] {
+        FSentencaSql.clear();
+        DesenharEdicao();
+        PageControl1->setCurrentIndex(abaDados);
+        CarregarSentencas();
+    };
+    passos.Mudou = [this] { DesenharEdicao(); };
+    DesenharEdicao();
 }
 
 TF_SQL::~TF_SQL()
@@ -258,7 +306,7 @@ void TF_SQL::Posicionar(int referencial)
 
 void TF_SQL::SentencaEscolhida()
 {
-    if (FPreenchendo || FEditando)
+    if (FPreenchendo || FCiclo.EmEdicao())
         return;
     QTreeWidgetItem *item = arvSentencas->currentItem();
     const int referencial = item ? item->data(0, Qt::UserRole).toInt() : 0;
@@ -287,18 +335,19 @@ void TF_SQL::MostrarSentenca()
     // Only its author or a supervisor changes a stored statement; anyone
     // may start a new one.
     const bool podeAlterar = FAtual.Referencial == 0 || PodeAlterarSentenca(FAtual);
-    BT_Editar->setEnabled(podeAlterar);
+    BT_Editar->setEnabled(FCiclo.Habilitada(TAcaoCadastro::Editar));
     BT_Adicionar->setEnabled(podeAlterar);
     BT_Remover->setEnabled(podeAlterar);
 }
 
 // ---- Editing
 
-void TF_SQL::DefinirEdicao(bool editando)
+void TF_SQL::DesenharEdicao()
 {
-    FEditando = editando;
+    const bool editando = FCiclo.EmEdicao();
     BT_Novo->setVisible(!editando);
     BT_Editar->setVisible(!editando);
+    BT_Editar->setEnabled(FCiclo.Habilitada(TAcaoCadastro::Editar));
     BT_Copiar->setVisible(!editando);
     BT_Fechar->setVisible(!editando);
     BT_Salvar->setVisible(editando);
@@ -309,26 +358,27 @@ void TF_SQL::DefinirEdicao(bool editando)
         PageControl1->setTabEnabled(aba, !editando || aba == abaDetalhes);
 }
 
+void TF_SQL::ComecarEdicao()
+{
+    FSentencaSql = mmSQL->toPlainText();
+    DesenharEdicao();
+    PageControl1->setCurrentIndex(abaDetalhes);
+}
+
 void TF_SQL::BT_NovoClick()
 {
     FSentencaSql.clear();
-    FAtual = TSentencaSQL();
-    FAtual.Modulo = Info.Modulo;
-    MostrarSentenca();
-    BT_EditarClick();
+    ExecutarAcao(this, [this] { FCiclo.Novo(); }, QStringLiteral("Erro"));
 }
 
 void TF_SQL::BT_EditarClick()
 {
-    if (FAtual.Referencial != 0 && !PodeAlterarSentenca(FAtual)) {
+    bool editou = false;
+    ExecutarAcao(this, [&] { editou = FCiclo.Editar(); }, QStringLiteral("Erro"));
+    if (!editou && FCiclo.Navegando())
         Dialogos().Mensagem(QStringLiteral("Aviso"),
                             QStringLiteral("Somente o autor da consulta ou um supervisor pode alterá-la."),
                             IDialogos::TIcone::Aviso);
-        return;
-    }
-    FSentencaSql = mmSQL->toPlainText();
-    DefinirEdicao(true);
-    PageControl1->setCurrentIndex(abaDetalhes);
 }
 
 void TF_SQL::AtualizarCamposChave()
@@ -350,36 +400,13 @@ void TF_SQL::AtualizarCamposChave()
 
 void TF_SQL::BT_SalvarClick()
 {
-    TSentencaSQL sentenca = FAtual;
-    sentenca.Descricao = edDescricao->text();
-    sentenca.Modulo = cbModulo->currentIndex() >= 0 ? cbModulo->currentData().toString() : FAtual.Modulo;
-    sentenca.Usuario = cbUsuario->currentIndex() >= 0 ? cbUsuario->currentData().toInt() : 0;
-    sentenca.Aplicacao = edAplicacao->text();
-    sentenca.CampoChave = cbCampoChave->currentText();
-    sentenca.Relatorio = mmSQL->toPlainText();
-    try {
-        GravarSentenca(AliasPadrao, sentenca);
-    } catch (const EKoltErro &erro) {
-        Dialogos().Mensagem(QStringLiteral("Erro"), erro.Mensagem(), IDialogos::TIcone::Erro);
-        return;
-    }
-    FModificouSQL = sentenca.Relatorio != FSentencaSql;
-    FSentencaSql.clear();
-    FReferencial = sentenca.Referencial;
-    FAtual = sentenca;
-    if (FModificouSQL)
-        SincronizarCampos();
-    DefinirEdicao(false);
-    PageControl1->setCurrentIndex(abaDados);
-    CarregarSentencas();
+    // A refused save keeps the statement in edit.
+    ExecutarAcao(this, [this] { FCiclo.Salvar(); }, QStringLiteral("Erro"));
 }
 
 void TF_SQL::BT_CancelarClick()
 {
-    FSentencaSql.clear();
-    DefinirEdicao(false);
-    PageControl1->setCurrentIndex(abaDados);
-    CarregarSentencas();
+    ExecutarAcao(this, [this] { FCiclo.Cancelar(); }, QStringLiteral("Erro"));
 }
 
 void TF_SQL::BT_CopiarClick()
@@ -396,7 +423,7 @@ void TF_SQL::BT_FecharClick()
 
 bool TF_SQL::eventFilter(QObject *objeto, QEvent *evento)
 {
-    if (objeto == mmSQL && evento->type() == QEvent::FocusOut && FEditando)
+    if (objeto == mmSQL && evento->type() == QEvent::FocusOut && FCiclo.EmEdicao())
         AtualizarCamposChave();
     if (objeto == tbCampos && evento->type() == QEvent::KeyPress
         && static_cast<QKeyEvent *>(evento)->key() == Qt::Key_Delete && tbCampos->currentRow() >= 0) {
@@ -416,7 +443,7 @@ void TF_SQL::AbaMudou(int indice)
 {
     if (indice == abaUsuarios)
         MostrarUsuarios();
-    if (indice == abaPersonalizar && !FEditando && FAtual.Referencial && PodeAlterarSentenca(FAtual))
+    if (indice == abaPersonalizar && FCiclo.Navegando() && FAtual.Referencial && PodeAlterarSentenca(FAtual))
         SincronizarCampos();
 }
 

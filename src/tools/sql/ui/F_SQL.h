@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CicloCadastro.h"
 #include "FactoryUsuario.h"
 #include "SentencasSQL.h"
 
@@ -22,7 +23,9 @@ class QTreeWidget;
 // explorer opens it modally (Cria) to store the text typed there as a new
 // statement or to copy a stored text back. Anyone may start a statement;
 // another user's statement is shown and copied but changed only by a
-// supervisor (PodeAlterarSentenca).
+// supervisor (PodeAlterarSentenca). A modal dialog, it drives the record
+// cycle itself: closing it while editing drops the edit without asking, as
+// the explorer expects.
 class TF_SQL : public QDialog
 {
     Q_OBJECT
@@ -60,7 +63,7 @@ public:
 
     // The text handed back to the caller.
     QString SentencaSql() const { return FSentencaSql; }
-    bool Editando() const { return FEditando; }
+    const TCicloCadastro &Ciclo() const { return FCiclo; }
     // The statement shown (Referencial 0: none, or a new one being edited).
     TSentencaSQL SentencaAtual() const { return FAtual; }
     // Shows the statement of that number (after a reload).
@@ -97,7 +100,9 @@ private:
     void MostrarSentenca();
     void MostrarUsuarios();
     void MostrarCampos();
-    void DefinirEdicao(bool editando);
+    void PrepararCiclo();
+    void ComecarEdicao();
+    void DesenharEdicao();
     void SentencaEscolhida();
     void AbaMudou(int indice);
     void SalvarUsuarios(const QList<TUsuarioPermitido> &usuarios);
@@ -112,7 +117,7 @@ private:
     QString FSentencaSql;
     int FReferencial = 0;
     bool FModificouSQL = false;
-    bool FEditando = false;
+    TCicloCadastro FCiclo;
     bool FPreenchendo = false;
     int FAbaAnterior = 0;
 };
