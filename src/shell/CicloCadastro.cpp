@@ -107,22 +107,23 @@ void cicl_PassoNoEstado(TEstadoCadastro &estado, TEstadoCadastro novo, const std
 
 } // namespace
 
-bool TCicloCadastro::Novo()
+bool TCicloCadastro::Entrar(const QString &acao, TEstadoCadastro estado, const std::function<void()> &passo)
 {
-    if (!Habilitada(TAcaoCadastro::Novo))
+    if (!Habilitada(acao))
         return false;
-    cicl_PassoNoEstado(FSituacao.Estado, TEstadoCadastro::Inserindo, Passos.Inserir);
+    cicl_PassoNoEstado(FSituacao.Estado, estado, passo);
     Avisar();
     return true;
 }
 
+bool TCicloCadastro::Novo()
+{
+    return Entrar(TAcaoCadastro::Novo, TEstadoCadastro::Inserindo, Passos.Inserir);
+}
+
 bool TCicloCadastro::Editar()
 {
-    if (!Habilitada(TAcaoCadastro::Editar))
-        return false;
-    cicl_PassoNoEstado(FSituacao.Estado, TEstadoCadastro::Editando, Passos.Editar);
-    Avisar();
-    return true;
+    return Entrar(TAcaoCadastro::Editar, TEstadoCadastro::Editando, Passos.Editar);
 }
 
 bool TCicloCadastro::Salvar()
@@ -147,11 +148,7 @@ bool TCicloCadastro::Salvar()
 
 bool TCicloCadastro::Cancelar()
 {
-    if (!Habilitada(TAcaoCadastro::Cancelar))
-        return false;
-    cicl_PassoNoEstado(FSituacao.Estado, TEstadoCadastro::Navegando, Passos.Cancelar);
-    Avisar();
-    return true;
+    return Entrar(TAcaoCadastro::Cancelar, TEstadoCadastro::Navegando, Passos.Cancelar);
 }
 
 bool TCicloCadastro::Excluir()

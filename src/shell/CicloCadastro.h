@@ -141,6 +141,9 @@ public:
     void GravarCom(TCadastroPadrao &cadastro, TConjuntoDados &edicao);
 
 private:
+    // Runs the action's step in the state it leads to (Novo, Editar,
+    // Cancelar).
+    bool Entrar(const QString &acao, TEstadoCadastro estado, const std::function<void()> &passo);
     void MudarEstado(TEstadoCadastro estado);
     void Avisar() const;
     int IndiceAcao(const QString &nome) const;

@@ -1,12 +1,14 @@
 // The logic of the register windows: without a database, the column
 // expressions offered to the filter composer, the macros of the list
 // statement and the audit texts; on both servers, a save that meets a row
-// another workstation saved or deleted since the edit began.
+// another workstation saved or deleted since the edit began, and a save the
+// server refuses in the record cycle.
 
 #include "Banco.h"
 #include "BancoSQL.h"
 #include "BancoTeste.h"
 #include "CadastroPadrao.h"
+#include "CicloCadastro.h"
 #include "ConexaoThread.h"
 #include "ConjuntoDados.h"
 #include "Excecoes.h"
@@ -234,6 +236,60 @@ TEST_P(CadastroConcorrente, GravacaoConfereOQueOutroGravouAntes)
         EXPECT_EQ(Contar(QStringLiteral("select count(*) from TIPOS_M")), gravou ? 2 : 0);
         EXPECT_EQ(Contar(QStringLiteral("select count(*) from UVE_AUDITORIA")), gravou ? 1 : 0);
         EXPECT_EQ(dados.Estado(), gravou ? TEstadoDados::Navegacao : TEstadoDados::Edicao);
+    }
+}
+
+// The record cycle saving through the row writer: a name longer than the
+// column and a key already in use are refused by the server; the record
+// stays in edit with what was typed and nothing is stored; corrected, the
+// same record saves.
+TEST_P(CadastroConcorrente, CicloComGravacaoRecusadaFicaEmEdicao)
+{
+    Banco().Executar(QStringLiteral("insert into TIPOS values (1, 'ALFA', 2, '2024-05-02 00:00:00')"));
+    TConjuntoDados dados(QStringLiteral("cdsTipos"));
+    AbrirEdicao(dados);
+    TCicloCadastro ciclo;
+    ciclo.GravarCom(cadastro, dados);
+    ciclo.Passos.Inserir = [&dados] { dados.Adicionar(); };
+    ciclo.Passos.Editar = [&dados] { dados.Editar(); };
+    ciclo.DefinirGerencia(true);
+    ciclo.DefinirListaVazia(false);
+    const auto guardado = [this](int id) {
+        return Banco().Valor(QStringLiteral("select NOME from TIPOS where ID = %1").arg(id)).toString();
+    };
+
+    struct Caso
+    {
+        const char *nome;
+        bool novo;
+        QString digitado;
+        int idCorrigido;
+        QString nomeCorrigido;
+    };
+    const Caso casos[] = {
+        {"nome maior que a coluna", false, QString(41, u'X'), 1, QStringLiteral("BETA")},
+        {"chave repetida", true, QStringLiteral("GAMA"), 2, QStringLiteral("GAMA")},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        const QString antes = guardado(1);
+        ASSERT_TRUE(c.novo ? ciclo.Novo() : ciclo.Editar());
+        dados.DefinirValor(QStringLiteral("ID"), 1);
+        dados.DefinirValor(QStringLiteral("NOME"), c.digitado);
+
+        EXPECT_THROW(ciclo.Salvar(), EBancoDados);
+        EXPECT_EQ(ciclo.Estado(), c.novo ? TEstadoCadastro::Inserindo : TEstadoCadastro::Editando);
+        EXPECT_EQ(dados.Estado(), c.novo ? TEstadoDados::Insercao : TEstadoDados::Edicao);
+        EXPECT_EQ(dados.Valor(QStringLiteral("NOME")).toString(), c.digitado);
+        EXPECT_EQ(guardado(1), antes);
+        EXPECT_EQ(Contar(QStringLiteral("select count(*) from TIPOS")), 1);
+
+        dados.DefinirValor(QStringLiteral("ID"), c.idCorrigido);
+        dados.DefinirValor(QStringLiteral("NOME"), c.nomeCorrigido);
+        EXPECT_TRUE(ciclo.Salvar());
+        EXPECT_EQ(guardado(c.idCorrigido), c.nomeCorrigido);
+        EXPECT_TRUE(ciclo.Navegando());
+        EXPECT_EQ(dados.Estado(), TEstadoDados::Navegacao);
     }
 }
 

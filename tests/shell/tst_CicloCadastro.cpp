@@ -1,14 +1,10 @@
 // The one record cycle: which actions each state allows (with the right,
 // the list's rows and a window's extras), the order of the window's steps
-// and what a refused step leaves; on both servers, a save the server
-// refuses keeps the record in edit with what the clerk typed.
+// and what a refused step leaves. (A save the server refuses, on both
+// servers: tst_CadastroPadrao.cpp.)
 
-#include "Banco.h"
-#include "BancoTeste.h"
 #include "CicloCadastro.h"
-#include "ConjuntoDados.h"
 #include "Excecoes.h"
-#include "Info.h"
 
 #include <QStringList>
 
@@ -213,99 +209,3 @@ TEST(CicloCadastro, PassoRecusadoDeixaOEstado)
             << "só muda a tela o que mudou de estado";
     }
 }
-
-// ---- A save the server refuses
-
-namespace {
-
-TCampo cicl_Campo(const char *nome, QMetaType::Type tipo)
-{
-    TCampo campo;
-    campo.Nome = QString::fromLatin1(nome);
-    campo.Tipo = tipo;
-    return campo;
-}
-
-} // namespace
-
-class CicloCadastroBanco : public TesteBanco
-{
-protected:
-    void SetUp() override
-    {
-        TesteBanco::SetUp();
-        if (HasFatalFailure())
-            return;
-        Info.Modulo = QStringLiteral("KOLT");
-        Info.Codigo_Usuario = 80;
-        Banco().Executar(QStringLiteral("create table TIPOS (ID integer not null primary key, NOME varchar(10))"));
-        Banco().Executar(QStringLiteral("insert into TIPOS values (1, 'ALFA')"));
-        cadastro.NomeTabela = QStringLiteral("TIPOS");
-        cadastro.NomeCampoID = QStringLiteral("ID");
-        cadastro.Auditoria.Padroes(QStringLiteral("Tipos"));
-        dados.DefinirSQL(QStringLiteral("select * from TIPOS where ID = :id"));
-        dados.DefinirParametro(QStringLiteral("id"), 1);
-        dados.AdicionarCampo(cicl_Campo("ID", QMetaType::Int));
-        dados.AdicionarCampo(cicl_Campo("NOME", QMetaType::QString));
-        dados.Abrir();
-        ciclo.GravarCom(cadastro, dados);
-        ciclo.Passos.Inserir = [this] { dados.Adicionar(); };
-        ciclo.Passos.Editar = [this] { dados.Editar(); };
-        ciclo.Passos.Cancelar = [this] { dados.Cancelar(); };
-        ciclo.DefinirGerencia(true);
-        ciclo.DefinirListaVazia(false);
-    }
-
-    QString Guardado(int id) { return Banco().Valor(QStringLiteral("select NOME from TIPOS where ID = %1").arg(id)).toString(); }
-
-    TCadastroPadrao cadastro;
-    TConjuntoDados dados{QStringLiteral("cdsTipos")};
-    TCicloCadastro ciclo;
-};
-
-// A name longer than the column and a key already in use: the server
-// refuses, the record stays in edit with what was typed, nothing is stored;
-// corrected, the same record saves.
-TEST_P(CicloCadastroBanco, GravacaoRecusadaPeloServidorFicaEmEdicao)
-{
-    struct Caso
-    {
-        const char *nome;
-        bool novo;
-        int id;
-        QString digitado;
-        QString corrigido;
-    };
-    const Caso casos[] = {
-        {"nome maior que a coluna", false, 1, QStringLiteral("NOME GRANDE DEMAIS"), QStringLiteral("BETA")},
-        {"chave repetida", true, 1, QStringLiteral("GAMA"), QString()},
-    };
-    for (const Caso &c : casos) {
-        SCOPED_TRACE(c.nome);
-        const QString antes = Guardado(1);
-        ASSERT_TRUE(c.novo ? ciclo.Novo() : ciclo.Editar());
-        dados.DefinirValor(QStringLiteral("ID"), c.id);
-        dados.DefinirValor(QStringLiteral("NOME"), c.digitado);
-
-        EXPECT_THROW(ciclo.Salvar(), EBancoDados);
-        EXPECT_EQ(ciclo.Estado(), c.novo ? E::Inserindo : E::Editando);
-        EXPECT_TRUE(ciclo.AlteracoesPendentes());
-        EXPECT_EQ(dados.Estado(), c.novo ? TEstadoDados::Insercao : TEstadoDados::Edicao);
-        EXPECT_EQ(dados.Valor(QStringLiteral("NOME")).toString(), c.digitado);
-        EXPECT_EQ(Guardado(1), antes);
-
-        if (c.novo) {
-            dados.DefinirValor(QStringLiteral("ID"), 2);
-            EXPECT_TRUE(ciclo.Salvar());
-            EXPECT_EQ(Guardado(2), c.digitado);
-        } else {
-            dados.DefinirValor(QStringLiteral("NOME"), c.corrigido);
-            EXPECT_TRUE(ciclo.Salvar());
-            EXPECT_EQ(Guardado(1), c.corrigido);
-        }
-        EXPECT_TRUE(ciclo.Navegando());
-        EXPECT_EQ(dados.Estado(), TEstadoDados::Navegacao);
-    }
-}
-
-INSTANTIATE_TEST_SUITE_P(Servidores, CicloCadastroBanco, testing::ValuesIn(ServidoresDeTeste()), NomeServidorTeste);

@@ -26,12 +26,7 @@ public:
         edNome = new QLineEdit(this);
         for (auto **botao : {&btNovo, &btEditar, &btExcluir, &btSalvar, &btCancelar, &btFechar, &btCopiar})
             *botao = new QPushButton(this);
-        LigarBotao(btNovo, TAcaoCadastro::Novo);
-        LigarBotao(btEditar, TAcaoCadastro::Editar);
-        LigarBotao(btExcluir, TAcaoCadastro::Excluir);
-        LigarBotao(btSalvar, TAcaoCadastro::Salvar, TVisivel::EmEdicao);
-        LigarBotao(btCancelar, TAcaoCadastro::Cancelar, TVisivel::EmEdicao);
-        LigarBotao(btFechar, TAcaoCadastro::Fechar, TVisivel::Navegando);
+        LigarBotoesPadrao(btNovo, btEditar, btExcluir, btSalvar, btCancelar, btFechar);
         Ciclo().DefinirAcao(QStringLiteral("Copiar"), [](const TSituacaoCadastro &s) { return s.Navegando(); });
         LigarBotao(btCopiar, QStringLiteral("Copiar"));
         LigarCamposEdicao({edNome});

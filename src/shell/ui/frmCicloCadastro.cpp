@@ -6,6 +6,8 @@
 #include <QAbstractButton>
 #include <QAction>
 
+#include <utility>
+
 TfrmCicloCadastro::TfrmCicloCadastro(const QString &titulo, QWidget *pai)
     : TF_Padrao(titulo, pai)
 {
@@ -103,6 +105,25 @@ void TfrmCicloCadastro::LigarBotao(QAction *botao, const QString &acao, TVisivel
     FBotoes.append({botao, acao, visivel});
     if (const auto clique = ciclj_AcaoPadrao(acao))
         connect(botao, &QAction::triggered, this, [this, clique] { (this->*clique)(); });
+}
+
+void TfrmCicloCadastro::LigarBotoesPadrao(QAbstractButton *novo, QAbstractButton *editar, QAbstractButton *excluir,
+                                          QAbstractButton *salvar, QAbstractButton *cancelar, QAbstractButton *fechar)
+{
+    const std::pair<QAbstractButton *, std::pair<QString, TVisivel>> botoes[] = {
+        {novo, {TAcaoCadastro::Novo, TVisivel::Sempre}},
+        {editar, {TAcaoCadastro::Editar, TVisivel::Sempre}},
+        {excluir, {TAcaoCadastro::Excluir, TVisivel::Sempre}},
+        {salvar, {TAcaoCadastro::Salvar, TVisivel::EmEdicao}},
+        {cancelar, {TAcaoCadastro::Cancelar, TVisivel::EmEdicao}},
+        {fechar, {TAcaoCadastro::Fechar, TVisivel::Navegando}},
+    };
+    for (const auto &[botao, ligacao] : botoes) {
+        if (botao != nullptr)
+            LigarBotao(botao, ligacao.first, ligacao.second);
+    }
+    if (fechar != nullptr)
+        connect(fechar, &QAbstractButton::clicked, this, &TfrmCicloCadastro::FecharJanela);
 }
 
 void TfrmCicloCadastro::DefinirVisibilidade(QObject *botao, TVisivel visivel)

@@ -59,6 +59,16 @@ void janelastst_Capturar(QWidget &janela, const QString &nome)
     janela.grab().save(janelastst_ArquivoCaptura(nome, QStringLiteral("png")));
 }
 
+// A document to attach: "acordao.pdf" in the folder, with those bytes.
+QString janelastst_Arquivo(const QTemporaryDir &pasta, const QByteArray &conteudo)
+{
+    const QString arquivo = pasta.filePath(QStringLiteral("acordao.pdf"));
+    QFile f(arquivo);
+    f.open(QIODevice::WriteOnly);
+    f.write(conteudo);
+    return arquivo;
+}
+
 } // namespace
 
 class JanelasEscritorio : public TesteBanco
@@ -235,12 +245,7 @@ TEST_P(JanelasEscritorio, FontesDePesquisaConsultaEDocumentos)
     Banco().Executar(QStringLiteral("insert into UVE_FONTE_PESQUISA (REFERENCIAL, ASSUNTO, FONTE, PALAVRA_CHAVE) "
                                     "values (2, 'Redirecionamento', 'Súmula 435', 'sócio')"));
     QTemporaryDir pasta;
-    const QString arquivo = pasta.filePath(QStringLiteral("acordao.pdf"));
-    {
-        QFile f(arquivo);
-        f.open(QIODevice::WriteOnly);
-        f.write("%PDF-1.4 acórdão");
-    }
+    const QString arquivo = janelastst_Arquivo(pasta, "%PDF-1.4 acórdão");
     {
         ConcederChavesTeste(80, {QStringLiteral("UVE_GERI_FONTES")});
         TF_Pesquisas janela;
@@ -304,12 +309,7 @@ TEST_P(JanelasEscritorio, FontesDePesquisaPerguntaAntesDeExcluir)
     Banco().Executar(QStringLiteral("insert into UVE_FONTE_PESQUISA (REFERENCIAL, ASSUNTO) values (1, 'Prescrição')"));
     Banco().Executar(QStringLiteral("insert into UVE_FONTE_PESQUISA (REFERENCIAL, ASSUNTO) values (2, 'Decadência')"));
     QTemporaryDir pasta;
-    const QString arquivo = pasta.filePath(QStringLiteral("acordao.pdf"));
-    {
-        QFile f(arquivo);
-        f.open(QIODevice::WriteOnly);
-        f.write("%PDF-1.4");
-    }
+    const QString arquivo = janelastst_Arquivo(pasta, "%PDF-1.4");
     ConcederChavesTeste(80, {QStringLiteral("UVE_GERI_FONTES")});
     TDialogosTeste dialogos;
     TF_Pesquisas janela;

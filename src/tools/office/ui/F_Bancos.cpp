@@ -24,6 +24,8 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace {
 
 const QString fban_CAPTION = QStringLiteral("Cadastro Geral de Instituições Financeiras");
@@ -128,16 +130,10 @@ void TF_Bancos::CriarControles()
     ImgBotao(btnSelecionar, 11);
     // "Seleci&onar" shows only in the picker (Selecionar).
     Ciclo().DefinirAcao(QStringLiteral("Selecionar"), [](const TSituacaoCadastro &s) { return s.Navegando(); });
-    LigarBotao(btnNovo, TAcaoCadastro::Novo);
-    LigarBotao(btnEditar, TAcaoCadastro::Editar);
-    LigarBotao(btnExcluir, TAcaoCadastro::Excluir);
+    LigarBotoesPadrao(btnNovo, btnEditar, btnExcluir, btnSalvar, btnCancelar, btnFechar);
     LigarBotao(btnImprimir, TAcaoCadastro::Imprimir, TVisivel::Navegando);
-    LigarBotao(btnSalvar, TAcaoCadastro::Salvar, TVisivel::EmEdicao);
-    LigarBotao(btnCancelar, TAcaoCadastro::Cancelar, TVisivel::EmEdicao);
-    LigarBotao(btnFechar, TAcaoCadastro::Fechar, TVisivel::Navegando);
     LigarBotao(btnSelecionar, QStringLiteral("Selecionar"), TVisivel::Nunca);
     connect(btnImprimir, &QPushButton::clicked, this, &TF_Bancos::btnImprimirClick);
-    connect(btnFechar, &QPushButton::clicked, this, &TF_Bancos::FecharJanela);
     connect(btnSelecionar, &QPushButton::clicked, this, &TF_Bancos::btnSelecionarClick);
     TituloExclusao = QStringLiteral("Excluir Instituição");
     PerguntaExclusao = QStringLiteral("Deseja realmente excluir a instituição selecionada?");
@@ -353,24 +349,14 @@ void TF_Bancos::GravarRegistro(TOperacao)
 
 void TF_Bancos::FocarCampo(TCampoInstituicao campo)
 {
-    switch (campo) {
-    case TCampoInstituicao::Tipo:
-        cbxTipo->setFocus();
-        break;
-    case TCampoInstituicao::Banco:
-        cbxBanco->setFocus();
-        break;
-    case TCampoInstituicao::Agencia:
-        edtAgencia->setFocus();
-        break;
-    case TCampoInstituicao::Cep:
-        edtCep->setFocus();
-        break;
-    case TCampoInstituicao::Email:
-        edtEmail->setFocus();
-        break;
-    case TCampoInstituicao::Nenhum:
-        break;
+    const std::pair<TCampoInstituicao, QWidget *> campos[] = {
+        {TCampoInstituicao::Tipo, cbxTipo},       {TCampoInstituicao::Banco, cbxBanco},
+        {TCampoInstituicao::Agencia, edtAgencia}, {TCampoInstituicao::Cep, edtCep},
+        {TCampoInstituicao::Email, edtEmail},
+    };
+    for (const auto &[nome, controle] : campos) {
+        if (nome == campo)
+            controle->setFocus();
     }
 }
 

@@ -122,13 +122,7 @@ void TF_Carga::CriarControles()
     ImgBotao(btnFechar, 24);
     ImgBotao(btnSalvar, 42);
     ImgBotao(btnCancelar, 10);
-    LigarBotao(btnNovo, TAcaoCadastro::Novo);
-    LigarBotao(btnEditar, TAcaoCadastro::Editar);
-    LigarBotao(btnExcluir, TAcaoCadastro::Excluir);
-    LigarBotao(btnFechar, TAcaoCadastro::Fechar, TVisivel::Navegando);
-    LigarBotao(btnSalvar, TAcaoCadastro::Salvar, TVisivel::EmEdicao);
-    LigarBotao(btnCancelar, TAcaoCadastro::Cancelar, TVisivel::EmEdicao);
-    connect(btnFechar, &QPushButton::clicked, this, &TF_Carga::FecharJanela);
+    LigarBotoesPadrao(btnNovo, btnEditar, btnExcluir, btnSalvar, btnCancelar, btnFechar);
 
     auto *botoes = new QHBoxLayout;
     botoes->addStretch();

@@ -151,18 +151,12 @@ void TF_Procedimentos::CriarControles()
     ImgBotao(btnFechar, 24);
     ImgBotao(btnSalvar, 42);
     ImgBotao(btnCancelar, 10);
-    LigarBotao(btnNovo, TAcaoCadastro::Novo);
-    LigarBotao(btnEditar, TAcaoCadastro::Editar);
-    LigarBotao(btnExcluir, TAcaoCadastro::Excluir);
+    LigarBotoesPadrao(btnNovo, btnEditar, btnExcluir, btnSalvar, btnCancelar, btnFechar);
     LigarBotao(btnDocumento, QStringLiteral("Documento"));
     LigarBotao(btnImprimir, TAcaoCadastro::Imprimir, TVisivel::Navegando);
-    LigarBotao(btnFechar, TAcaoCadastro::Fechar, TVisivel::Navegando);
-    LigarBotao(btnSalvar, TAcaoCadastro::Salvar, TVisivel::EmEdicao);
-    LigarBotao(btnCancelar, TAcaoCadastro::Cancelar, TVisivel::EmEdicao);
     LigarBotao(chkExibirTodos, QStringLiteral("ExibirTodos"));
     connect(btnDocumento, &QPushButton::clicked, this, &TF_Procedimentos::btnDocumentoClick);
     connect(btnImprimir, &QPushButton::clicked, this, &TF_Procedimentos::btnImprimirClick);
-    connect(btnFechar, &QPushButton::clicked, this, &TF_Procedimentos::FecharJanela);
 
     auto *botoes = new QHBoxLayout;
     botoes->addWidget(chkExibirTodos);
