@@ -165,11 +165,17 @@ public:
 
 protected:
     // ---- The record cycle's steps
+    // "&Novo": the kind dialog (or the installed new-person action); no
+    // pages opened, no insert.
     void IniciarInsercao() override;
+    // "&Editar" with its checks, or the path EditarPor gave.
     void IniciarEdicao() override;
+    // btnSalvarClick: the address and link checks, then the person.
     void GravarRegistro(TOperacao operacao) override;
+    // The list read again on the saved person (the picker chooses it).
     void RegistroGravado() override;
     void EdicaoCancelada() override;
+    // The picker's button, the edit pages and the current page.
     void EstadoMudou() override;
 
 private:
