@@ -123,22 +123,6 @@ bool TSubDicionario::CalcularGerencia(bool gerenciar, const TAcessoSubDic &acess
     return (gerenciar && !acesso.TemAcessoRestrito) || acesso.UsuarioTemAcesso;
 }
 
-TBotoesSubDic TSubDicionario::CalcularBotoes(bool navegando, bool gerencia, bool vazio, const TAcessoSubDic &acesso)
-{
-    TBotoesSubDic botoes;
-    botoes.Navegando = navegando;
-    if (!navegando) {
-        botoes.SalvarCancelar = true;
-        return botoes;
-    }
-    botoes.Novo = gerencia && acesso.AcessoNovo;
-    const bool comLinha = gerencia && !vazio;
-    botoes.Editar = comLinha && acesso.AcessoEditar;
-    botoes.Excluir = comLinha && acesso.AcessoExcluir;
-    botoes.Inativar = comLinha && acesso.AcessoAtivar;
-    return botoes;
-}
-
 QString TSubDicionario::TextoAuditoria(TAcaoSubDic acao, const QString &tabela, qint64 chave)
 {
     const QString k = QString::number(chave);
@@ -246,11 +230,6 @@ bool TSubDicionario::RegistroAtivo() const
         return true;
     const QVariant ativo = registro->Valor(QStringLiteral("ATIVO"));
     return ValorNulo(ativo) || ativo.toInt() != 0;
-}
-
-TBotoesSubDic TSubDicionario::Botoes() const
-{
-    return CalcularBotoes(!Editando(), FGerencia, Vazio(), FAcesso);
 }
 
 void TSubDicionario::Novo()

@@ -29,19 +29,6 @@ struct TAcessoSubDic
     bool AcessoExcluir = true;
 };
 
-// The state of the window's buttons. Browsing shows "&Novo", "Edi&tar",
-// "E&xcluir", "&Inativar", "&Fechar", "Memória", "Situação" and "Imprimir";
-// editing shows "&Salvar" and "Cancelar" instead.
-struct TBotoesSubDic
-{
-    bool Navegando = true;
-    bool Novo = false;
-    bool Editar = false;
-    bool Excluir = false;
-    bool Inativar = false;
-    bool SalvarCancelar = false;   // enabled only while editing
-};
-
 // The actions that leave an audit line.
 enum class TAcaoSubDic { Inseriu, Alterou, Excluiu, Inativou, Ativou };
 
@@ -93,7 +80,6 @@ public:
     bool Editando() const;
     // ATIVO of the current row is not 0 ("&Inativar"); 0 gives "&Ativar".
     bool RegistroAtivo() const;
-    TBotoesSubDic Botoes() const;
 
     // A new row of the parent, active; the edit of the current row; the
     // edit dropped.
@@ -131,7 +117,6 @@ public:
     // The caller's permission narrowed by the rights: without listed users
     // the caller decides; with them only a listed user manages.
     static bool CalcularGerencia(bool gerenciar, const TAcessoSubDic &acesso);
-    static TBotoesSubDic CalcularBotoes(bool navegando, bool gerencia, bool vazio, const TAcessoSubDic &acesso);
     static QString TextoAuditoria(TAcaoSubDic acao, const QString &tabela, qint64 chave);
 
 private:

@@ -20,9 +20,7 @@
 namespace {
 
 const QString cadp_Atencao = QStringLiteral("Atenção");
-const QString cadp_AtencaoExcl = QStringLiteral("Atenção!!!");
 const QString cadp_Aviso = QStringLiteral("Aviso");
-const QString cadp_Erro = QStringLiteral("Erro");
 // The quick filter's bound value in the list's query.
 const QString cadp_ParamFiltro = QStringLiteral("FILTRO_PESSOAS");
 
@@ -36,10 +34,9 @@ QVariant cadp_TextoOuNulo(const QString &texto)
     return texto.isEmpty() ? QVariant() : QVariant(texto);
 }
 
-[[noreturn]] void cadp_Recusar(const QString &titulo, const QString &texto, IDialogos::TIcone icone)
+[[noreturn]] void cadp_Recusar(const QString &texto)
 {
-    Dialogos().Mensagem(titulo, texto, icone);
-    throw EAbortado(texto);
+    throw EKoltErro(texto);
 }
 
 // The first other person holding the value in the column; null when none.
@@ -167,25 +164,6 @@ bool TCadastroPessoas::LinhaAtiva(int linha) const
     if (coluna < 0 || linha < 0 || linha >= grade->Quantidade())
         return true;
     return PessoaAtiva(grade->index(linha, coluna).data(Qt::EditRole));
-}
-
-TBotoesCadastroPessoas TCadastroPessoas::CalcularBotoes(bool navegando, bool gerencia, bool gerencia2) const
-{
-    TBotoesCadastroPessoas b;
-    b.Navegando = navegando;
-    const bool vazio = Vazio();
-    b.CancelaSenha = gerencia2;
-    if (!navegando)
-        return b;
-    const TConjuntoDados *grade = FDic.GridDataSet();
-    const int linha = grade ? grade->Linha() : -1;
-    b.Anterior = !vazio && linha > 0;
-    b.Proximo = !vazio && linha < grade->Quantidade() - 1;
-    b.Novo = gerencia;
-    b.Editar = gerencia && !vazio;
-    b.Filtrar = FiltroAtivo() || !vazio;
-    b.Imprimir = !vazio;
-    return b;
 }
 
 // ---- Quick filter
@@ -326,42 +304,66 @@ void TCadastroPessoas::Editar()
     AuditarNoPrograma(AuditoriaForm + QStringLiteral("Editar a Pessoa ") + valoresAntigos.NOME);
 }
 
-void TCadastroPessoas::VerificarPessoaFisica(TConjuntoDados &r, bool insercao)
+QList<TPerguntaPessoa> TCadastroPessoas::PerguntasDaGravacao() const
+{
+    QList<TPerguntaPessoa> perguntas;
+    if (!Editando())
+        return perguntas;
+    const TConjuntoDados &r = *FDic.DataSet();
+    const int tipo = cadp_Texto(r, QStringLiteral("P002")).toInt();
+    if (cadp_Texto(r, QStringLiteral("P002")).isEmpty())
+        return perguntas;
+    if (tipo == 1 && !cadp_Texto(r, QStringLiteral("P005")).isEmpty())
+        perguntas.append({TPerguntaGravacaoPessoa::DescartarCNPJ, cadp_Atencao,
+                          QStringLiteral("O CNPJ será perdido, já que não diz respeito a pessoa física. Deseja continuar?")});
+    if (tipo == 2 && (!cadp_Texto(r, QStringLiteral("P003")).isEmpty() || !cadp_Texto(r, QStringLiteral("P004")).isEmpty()))
+        perguntas.append({TPerguntaGravacaoPessoa::DescartarCPFeRG, cadp_Atencao,
+                          QStringLiteral("O CPF e RG serão perdidos, já que não diz respeito a pessoa jurídica. "
+                                         "Deseja continuar?")});
+    if (!Inserindo() && cadp_Texto(r, QStringLiteral("P001")) != valoresAntigos.NOME)
+        perguntas.append({TPerguntaGravacaoPessoa::NomeAlterado, cadp_Aviso,
+                          QStringLiteral("Você alterou o nome da pessoa.\rEsta informação pode influênciar no "
+                                         "Cadastro de outros Sistemas QELM.\r\"ESTA ROTINA SERÁ AUDITADA\", "
+                                         "Deseja continuar?. ")});
+    // A legal person's CPF is cleared by the save.
+    const QString cpf = tipo == 2 ? QString() : cadp_Texto(r, QStringLiteral("P003"));
+    if (Parametros.ReativarCPF == QStringLiteral("2") && valoresAntigos.ATIVO == QStringLiteral("0")
+        && cpf != valoresAntigos.CPF)
+        perguntas.append({TPerguntaGravacaoPessoa::Reativar, cadp_Atencao, QStringLiteral("Deseja reativar a Inscrição?")});
+    return perguntas;
+}
+
+void TCadastroPessoas::VerificarPessoaFisica(TConjuntoDados &r, bool insercao, const TConfirmacoesPessoa &confirmadas)
 {
     if (!cadp_Texto(r, QStringLiteral("P005")).isEmpty()) {
-        if (!Dialogos().Pergunta(cadp_Atencao, QStringLiteral("O CNPJ será perdido, já que não diz respeito a pessoa "
-                                                              "física. Deseja continuar?")))
+        if (!confirmadas.contains(TPerguntaGravacaoPessoa::DescartarCNPJ))
             throw EAbortado(QStringLiteral("CNPJ mantido"));
         r.DefinirValor(QStringLiteral("P005"), QVariant());
     }
     const QString cpf = cadp_Texto(r, QStringLiteral("P003"));
     if (!cpf.isEmpty() && (insercao || cpf != valoresAntigos.CPF)) {
         if (!TCheckDoc::CPFValido(cpf))
-            cadp_Recusar(cadp_Erro, QStringLiteral("Número de CPF inválido."), IDialogos::TIcone::Erro);
+            cadp_Recusar(QStringLiteral("Número de CPF inválido."));
         const QVariant outro = cadp_OutraPessoaCom(QStringLiteral("P003"), r.Valor(QStringLiteral("P000")), cpf);
         if (!ValorNulo(outro)) {
             r.DefinirValor(QStringLiteral("P003"), cadp_TextoOuNulo(valoresAntigos.CPF));
-            cadp_Recusar(cadp_Aviso,
-                         (insercao ? QStringLiteral("Número de CPF já cadastrado com o Código:")
+            cadp_Recusar((insercao ? QStringLiteral("Número de CPF já cadastrado com o Código:")
                                    : QStringLiteral("Número de CPF já cadastrado com o Código :"))
-                             + cadp_Codigo(outro),
-                         IDialogos::TIcone::Aviso);
+                         + cadp_Codigo(outro));
         }
     }
     const QString rg = cadp_Texto(r, QStringLiteral("P004"));
     if (!insercao && !rg.isEmpty() && rg != valoresAntigos.RG) {
         const QVariant outro = cadp_OutraPessoaCom(QStringLiteral("P004"), r.Valor(QStringLiteral("P000")), rg);
         if (!ValorNulo(outro))
-            cadp_Recusar(cadp_Aviso, QStringLiteral("Número de RG Digitado já cadastrado com oCódigo: ") + cadp_Codigo(outro),
-                         IDialogos::TIcone::Aviso);
+            cadp_Recusar(QStringLiteral("Número de RG Digitado já cadastrado com oCódigo: ") + cadp_Codigo(outro));
     }
 }
 
-void TCadastroPessoas::VerificarPessoaJuridica(TConjuntoDados &r, bool insercao)
+void TCadastroPessoas::VerificarPessoaJuridica(TConjuntoDados &r, bool insercao, const TConfirmacoesPessoa &confirmadas)
 {
     if (!cadp_Texto(r, QStringLiteral("P003")).isEmpty() || !cadp_Texto(r, QStringLiteral("P004")).isEmpty()) {
-        if (!Dialogos().Pergunta(cadp_Atencao, QStringLiteral("O CPF e RG serão perdidos, já que não diz respeito a "
-                                                              "pessoa jurídica. Deseja continuar?")))
+        if (!confirmadas.contains(TPerguntaGravacaoPessoa::DescartarCPFeRG))
             throw EAbortado(QStringLiteral("CPF e RG mantidos"));
         r.DefinirValor(QStringLiteral("P003"), QVariant());
         r.DefinirValor(QStringLiteral("P004"), QVariant());
@@ -369,23 +371,19 @@ void TCadastroPessoas::VerificarPessoaJuridica(TConjuntoDados &r, bool insercao)
     const QString cnpj = cadp_Texto(r, QStringLiteral("P005"));
     if (!cnpj.isEmpty() && (insercao || cnpj != valoresAntigos.CNPJ)) {
         if (!TCheckDoc::CNPJValido(cnpj))
-            cadp_Recusar(cadp_Erro, QStringLiteral("Número de CNPJ inválido."), IDialogos::TIcone::Erro);
+            cadp_Recusar(QStringLiteral("Número de CNPJ inválido."));
         const QVariant outro = cadp_OutraPessoaCom(QStringLiteral("P005"), r.Valor(QStringLiteral("P000")), cnpj);
         if (!ValorNulo(outro))
-            cadp_Recusar(cadp_Erro, QStringLiteral("Número de CNPJ já cadastrado com o Código:") + cadp_Codigo(outro),
-                         IDialogos::TIcone::Erro);
+            cadp_Recusar(QStringLiteral("Número de CNPJ já cadastrado com o Código:") + cadp_Codigo(outro));
     }
 }
 
 // A changed name is confirmed (No drops the edit); a person coming back to
 // active may not share its document with another active person of its kind.
-void TCadastroPessoas::VerificarEdicao(TConjuntoDados &r)
+void TCadastroPessoas::VerificarEdicao(TConjuntoDados &r, const TConfirmacoesPessoa &confirmadas)
 {
     if (cadp_Texto(r, QStringLiteral("P001")) != valoresAntigos.NOME) {
-        if (!Dialogos().Pergunta(cadp_Aviso,
-                                 QStringLiteral("Você alterou o nome da pessoa.\rEsta informação pode influênciar no "
-                                                "Cadastro de outros Sistemas QELM.\r\"ESTA ROTINA SERÁ AUDITADA\", "
-                                                "Deseja continuar?. "))) {
+        if (!confirmadas.contains(TPerguntaGravacaoPessoa::NomeAlterado)) {
             FDic.Cancel();
             throw EAbortado(QStringLiteral("Alteração do nome cancelada"));
         }
@@ -397,22 +395,20 @@ void TCadastroPessoas::VerificarEdicao(TConjuntoDados &r)
     const QString cpf = cadp_Texto(r, QStringLiteral("P003"));
     if (tipo.toInt() == 2 && !cnpj.isEmpty()) {
         if (cadp_AtivoComDocumento(QStringLiteral("P005"), TextoDoCampo(r.Valor(QStringLiteral("P002"))), cnpj))
-            cadp_Recusar(cadp_AtencaoExcl, QStringLiteral("Já existe um registro ativo com o mesmo CNPJ."),
-                         IDialogos::TIcone::Erro);
+            cadp_Recusar(QStringLiteral("Já existe um registro ativo com o mesmo CNPJ."));
     } else if (tipo.toInt() == 1 && !cpf.isEmpty()) {
         if (cadp_AtivoComDocumento(QStringLiteral("P003"), TextoDoCampo(r.Valor(QStringLiteral("P002"))), cpf))
-            cadp_Recusar(cadp_AtencaoExcl, QStringLiteral("Já existe um registro ativo com o mesmo CPF."),
-                         IDialogos::TIcone::Erro);
+            cadp_Recusar(QStringLiteral("Já existe um registro ativo com o mesmo CPF."));
     }
 }
 
-void TCadastroPessoas::ReativarPorCPF(TConjuntoDados &r)
+void TCadastroPessoas::ReativarPorCPF(TConjuntoDados &r, const TConfirmacoesPessoa &confirmadas)
 {
     if (valoresAntigos.ATIVO != QStringLiteral("0") || cadp_Texto(r, QStringLiteral("P003")) == valoresAntigos.CPF)
         return;
     if (Parametros.ReativarCPF == QStringLiteral("0")
         || (Parametros.ReativarCPF == QStringLiteral("2")
-            && Dialogos().Pergunta(cadp_Atencao, QStringLiteral("Deseja reativar a Inscrição?"))))
+            && confirmadas.contains(TPerguntaGravacaoPessoa::Reativar)))
         r.DefinirValor(QStringLiteral("P027"), QStringLiteral("1"));
 }
 
@@ -425,13 +421,11 @@ void TCadastroPessoas::VerificarCodigoLivre(TConjuntoDados &r)
     q.Vincular(QStringLiteral("P000"), r.Valor(QStringLiteral("P000")));
     if (q.ValorUnico().toInt() == 0)
         return;
-    Dialogos().Mensagem(cadp_Aviso, QStringLiteral("Codigo Já Cadastrado, clique em Ok, para se obter Próximo Número"),
-                        IDialogos::TIcone::Aviso);
     r.DefinirValor(QStringLiteral("P000"), ProximoCodigo());
-    throw EAbortado(QStringLiteral("Código já cadastrado"));
+    cadp_Recusar(QStringLiteral("Codigo Já Cadastrado, clique em Ok, para se obter Próximo Número"));
 }
 
-void TCadastroPessoas::Salvar()
+void TCadastroPessoas::Salvar(const TConfirmacoesPessoa &confirmadas)
 {
     if (!Editando())
         return;
@@ -441,15 +435,14 @@ void TCadastroPessoas::Salvar()
     r.DefinirValor(QStringLiteral("DATA_ALTER"), ServerNow());
     const QString tipo = cadp_Texto(r, QStringLiteral("P002"));
     if (tipo.isEmpty())
-        cadp_Recusar(cadp_Atencao, QStringLiteral("O Tipo de Personalidade deve ser Preenchido Obrigatoriamente."),
-                     IDialogos::TIcone::Aviso);
+        cadp_Recusar(QStringLiteral("O Tipo de Personalidade deve ser Preenchido Obrigatoriamente."));
     if (tipo.toInt() == 1)
-        VerificarPessoaFisica(r, insercao);
+        VerificarPessoaFisica(r, insercao, confirmadas);
     else if (tipo.toInt() == 2)
-        VerificarPessoaJuridica(r, insercao);
+        VerificarPessoaJuridica(r, insercao, confirmadas);
     if (!insercao)
-        VerificarEdicao(r);
-    ReativarPorCPF(r);
+        VerificarEdicao(r, confirmadas);
+    ReativarPorCPF(r, confirmadas);
     if (insercao)
         VerificarCodigoLivre(r);
 

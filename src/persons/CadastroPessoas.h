@@ -14,9 +14,12 @@ class TConjuntoDados;
 // parameters, quick filter, the rules of a save (document checks,
 // duplicates, reactivation, the supplier row of the purchasing module, the
 // cemetery's requester names) and its audit lines. The window
-// (TF_CadastroPessoas) gives it the pages and the grid; every question and
-// refusal in the middle of a save goes through Dialogos(), and a refused
-// save throws EAbortado with the record left in its state.
+// (TF_CadastroPessoas) gives it the pages and the grid and asks the clerk
+// the questions of a save before it (PerguntasDaGravacao); a refused save
+// throws the program's error with its message (or EAbortado when the clerk
+// said no), with the record left in its state. The one question that
+// arises after the person is written (the supplier row) goes through
+// Dialogos().
 
 // The parameters read when the register opens.
 struct TParametrosCadastroPessoas
@@ -55,20 +58,22 @@ struct TDadosPreCadastro
 // The fields of the quick filter, in the order of its choice "Campo".
 enum class TCampoFiltroRapido { Nome = 0, CPF = 1, RG = 2, CNPJ = 3, Todos = 4 };
 
-// Which buttons of the register a state enables.
-struct TBotoesCadastroPessoas
+// The questions of a save, asked before it from what the clerk typed.
+enum class TPerguntaGravacaoPessoa
 {
-    bool Anterior = false;
-    bool Proximo = false;
-    bool Novo = false;
-    bool Editar = false;
-    bool Filtrar = false;
-    bool Imprimir = false;
-    bool CancelaSenha = false;
-    // "Imprimir" and "&Fechar" show while browsing, "&Salvar" and
-    // "&Cancelar" while editing.
-    bool Navegando = true;
+    DescartarCNPJ,     // a natural person holding a CNPJ: "Não" keeps the edit
+    DescartarCPFeRG,   // a legal person holding a CPF or RG: "Não" keeps the edit
+    NomeAlterado,      // "Não" drops the edit
+    Reativar,          // REATVCPF "2": "Não" saves, the person stays inactive
 };
+struct TPerguntaPessoa
+{
+    TPerguntaGravacaoPessoa Tipo;
+    QString Titulo;
+    QString Texto;
+};
+// The questions the clerk answered "Sim".
+using TConfirmacoesPessoa = QList<TPerguntaGravacaoPessoa>;
 
 class TCadastroPessoas
 {
@@ -111,7 +116,6 @@ public:
     // A person whose P027 is "1" (as stored); the others are drawn light red.
     static bool PessoaAtiva(const QVariant &p027);
     bool LinhaAtiva(int linha) const;
-    TBotoesCadastroPessoas CalcularBotoes(bool navegando, bool gerencia, bool gerencia2) const;
 
     // ---- Quick filter
     // The picked person: the list narrowed to that code.
@@ -136,9 +140,14 @@ public:
     // when given.
     void Novo(const TDadosPreCadastro *pre);
     void Editar();
-    // The save and its rules; throws EAbortado when refused (after the
-    // message), with the record still in insert or edit.
-    void Salvar();
+    // The questions the save of the record in edit asks first, in order;
+    // empty without a kind of person (the save refuses it).
+    QList<TPerguntaPessoa> PerguntasDaGravacao() const;
+    // The save and its rules, with the questions answered "Sim"; a question
+    // left out counts as "Não". Throws EKoltErro when a rule refuses (with
+    // its message) and EAbortado when an answer ends it, with the record
+    // still in insert or edit (a name change left out drops the edit).
+    void Salvar(const TConfirmacoesPessoa &confirmadas = {});
     void Cancelar();
     // Clears the current person's portal password.
     void CancelarSenha();
@@ -149,10 +158,10 @@ public:
     static int ProximoCodigo();
 
 private:
-    void VerificarPessoaFisica(TConjuntoDados &r, bool insercao);
-    void VerificarPessoaJuridica(TConjuntoDados &r, bool insercao);
-    void VerificarEdicao(TConjuntoDados &r);
-    void ReativarPorCPF(TConjuntoDados &r);
+    void VerificarPessoaFisica(TConjuntoDados &r, bool insercao, const TConfirmacoesPessoa &confirmadas);
+    void VerificarPessoaJuridica(TConjuntoDados &r, bool insercao, const TConfirmacoesPessoa &confirmadas);
+    void VerificarEdicao(TConjuntoDados &r, const TConfirmacoesPessoa &confirmadas);
+    void ReativarPorCPF(TConjuntoDados &r, const TConfirmacoesPessoa &confirmadas);
     void VerificarCodigoLivre(TConjuntoDados &r);
     void GravarFornecedor(const QVariant &codigo, const QString &p030);
     void AtualizarSepultamentos(const QVariant &codigo, const QString &nome);

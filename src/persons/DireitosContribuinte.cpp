@@ -28,22 +28,6 @@ TDireitosContribuinte TDireitosContribuinte::Ler()
     return d;
 }
 
-TEstadoBotoes Botoes(const TDireitosContribuinte &direitos, bool consulta, bool listaVazia)
-{
-    TEstadoBotoes b;
-    if (!consulta) {
-        b.SalvarCancelar = true;
-        b.PaginasEdicao = true;
-        return b;
-    }
-    b.Filtrar = b.Fechar = b.Selecionar = true;
-    b.Novo = direitos.Gerencia;
-    b.Editar = (direitos.Gerencia || direitos.TrocaNome) && !listaVazia;
-    b.Imprimir = direitos.Gerencia && !listaVazia;
-    b.BarraConsulta = true;
-    return b;
-}
-
 bool PodeMudarPagina(const QString &acao, bool listaVazia, TPaginaContribuinte destino)
 {
     if (acao == QLatin1String("Consultar"))

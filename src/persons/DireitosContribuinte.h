@@ -30,25 +30,6 @@ struct TDireitosContribuinte
     static TDireitosContribuinte Ler();
 };
 
-// Which buttons and pages of the register are usable: browsing (the list)
-// or editing (inserting or editing a person).
-struct TEstadoBotoes
-{
-    bool Filtrar = false;        // enabled
-    bool Fechar = false;
-    bool Selecionar = false;
-    bool Novo = false;
-    bool Editar = false;
-    bool Imprimir = false;
-    bool SalvarCancelar = false; // Salvar and Cancelar shown and enabled
-    bool BarraConsulta = false;  // Filtrar, Novo, Editar, Imprimir, Fechar, Opções and the link filter shown
-    bool PaginasEdicao = false;  // Detalhes and Endereços enabled
-};
-
-// The buttons for browsing (consulta true) or editing, with the list empty
-// or not.
-TEstadoBotoes Botoes(const TDireitosContribuinte &direitos, bool consulta, bool listaVazia);
-
 // The register's pages, in their order.
 enum class TPaginaContribuinte { Informacoes = 0, Detalhes, Enderecos, Ocorrencias, Vinculos };
 

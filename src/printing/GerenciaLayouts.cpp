@@ -6,7 +6,6 @@
 #include "CatalogoBanco.h"
 #include "ConjuntoDados.h"
 #include "Dialeto.h"
-#include "Dialogos.h"
 #include "Excecoes.h"
 #include "FuncoesDB.h"
 #include "Info.h"
@@ -46,23 +45,7 @@ QString gerlay_NomeLinha(const QString &linha)
 
 } // namespace
 
-// ---- Buttons and the options menu
-
-TBotoesLayout BotoesLayout(bool navegando, bool gerencia, bool linhas)
-{
-    TBotoesLayout b;
-    b.Novo = navegando && gerencia;
-    b.OpcoesVisivel = navegando;
-    b.Editar = navegando && gerencia && linhas;
-    b.Visualizar = navegando && linhas;
-    b.VisualizarVisivel = navegando;
-    b.Fechar = navegando;
-    b.Salvar = !navegando;
-    b.Param = !navegando;
-    b.Lista = navegando;
-    b.Detalhes = !navegando;
-    return b;
-}
+// ---- The options menu
 
 TOpcoesLayout OpcoesLayout(bool linhas, int stRelatorio, int tipo)
 {
@@ -193,13 +176,10 @@ TLayoutEdicao TGerenciaLayouts::Editar(int referencial) const
     return edicao;
 }
 
-bool TGerenciaLayouts::Salvar(TLayoutEdicao &edicao) const
+void TGerenciaLayouts::Salvar(TLayoutEdicao &edicao) const
 {
-    if (edicao.Descricao.trimmed().isEmpty()) {
-        Dialogos().Mensagem(QStringLiteral("Atenção!!!"), QStringLiteral("Especificar uma Descrição para o Relatório"),
-                            IDialogos::TIcone::Aviso);
-        return false;
-    }
+    if (edicao.Descricao.trimmed().isEmpty())
+        throw EKoltErro(QStringLiteral("Especificar uma Descrição para o Relatório"));
     const QString descricao = edicao.Descricao.trimmed().left(40);
     TTransacao transacao(AliasPadrao);
     TConsulta consulta(AliasPadrao);
@@ -226,7 +206,6 @@ bool TGerenciaLayouts::Salvar(TLayoutEdicao &edicao) const
     transacao.Confirmar();
     edicao.Referencial = referencial;
     edicao.Descricao = descricao;
-    return true;
 }
 
 void TGerenciaLayouts::Excluir(int referencial, const QString &descricao) const

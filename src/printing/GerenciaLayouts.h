@@ -12,26 +12,10 @@ class TDialeto;
 // UVE_RELATORIOS_ESPECIFICOS, which buttons a clerk may use, how a layout
 // row is saved, deleted, switched off and given a document type, and the
 // audit lines each change leaves. The frame passes in the clerk's rights;
-// nothing here asks the rights component.
+// nothing here asks the rights component. Which buttons a clerk may use is
+// the record cycle's (the frame's TCicloCadastro).
 
-// ---- Buttons and the options menu
-
-// What the frame's buttons allow: browsing or editing a row, the manage
-// right (Gerencia) and whether the list has rows.
-struct TBotoesLayout
-{
-    bool Novo = false;              // also "&Opções" enabled
-    bool OpcoesVisivel = false;
-    bool Editar = false;            // also "&Relatório" and "E&xcluir"
-    bool Visualizar = false;        // "&Visualizar" and "Im&primir" enabled
-    bool VisualizarVisivel = false; // the same, visible
-    bool Fechar = false;
-    bool Salvar = false;            // "Sal&var" and "Canc&elar", enabled and visible
-    bool Param = false;             // "Para&m." enabled (always visible)
-    bool Lista = false;             // the list takes the clerk's moves
-    bool Detalhes = false;          // "Descrição" and "Aplicação:" take input
-};
-TBotoesLayout BotoesLayout(bool navegando, bool gerencia, bool linhas);
+// ---- The options menu
 
 // The items of "&Opções" as the selected row leaves them.
 struct TOpcoesLayout
@@ -119,10 +103,10 @@ public:
     // Saves the row as a layout of this kind: a new one under the next free
     // REFERENCIAL (active), an edited one in place, each in one unit with
     // its audit line ("Inseriu o Layout " + its description, "Alterou o
-    // Layout " + the description it had). Without a description the clerk
-    // is asked to give one and nothing is saved (false). On success
-    // edicao.Referencial holds the row's key.
-    bool Salvar(TLayoutEdicao &edicao) const;
+    // Layout " + the description it had). Without a description nothing is
+    // saved: EKoltErro "Especificar uma Descrição para o Relatório". On
+    // success edicao.Referencial holds the row's key.
+    void Salvar(TLayoutEdicao &edicao) const;
     // Deletes the row with its audit line "Deletou o Layout " + descricao.
     void Excluir(int referencial, const QString &descricao) const;
     // The audit line of a visit to the designer: "Editou o Layout " + descricao.

@@ -489,34 +489,48 @@ TEST_P(JanelaSubDic, EmbutidaNasPaginasDoPai)
     pai.Deactivate();
 }
 
-INSTANTIATE_TEST_SUITE_P(Servidores, SubDicionarios, testing::ValuesIn(ServidoresDeTeste()), NomeServidorTeste);
-INSTANTIATE_TEST_SUITE_P(Servidores, JanelaSubDic, testing::ValuesIn(ServidoresDeTeste()), NomeServidorTeste);
-
-TEST(SubDicionarioBotoes, PorEstadoEDireitos)
+// The buttons as the record cycle draws them, by state, the caller's
+// manage right, the rows of the parent and the access rows of the
+// sub-dictionary (the last case lists the clerk for editing only).
+TEST_P(JanelaSubDic, BotoesPorEstadoEDireitos)
 {
-    TAcessoSubDic soEditar;
-    soEditar.TemAcessoRestrito = soEditar.UsuarioTemAcesso = true;
-    soEditar.AcessoNovo = soEditar.AcessoAtivar = soEditar.AcessoExcluir = false;
+    Linha(1, 100, 1, "Bomba");
     struct Caso
     {
         const char *nome;
-        bool navegando, gerencia, vazio;
-        TAcessoSubDic acesso;
-        QList<bool> esperado;   // Novo, Editar, Excluir, Inativar, SalvarCancelar
+        bool gerenciar;
+        qint64 pai;
+        bool editando;
+        QString habilitados;
     };
     const Caso casos[] = {
-        {"navegando com linhas", true, true, false, {}, {true, true, true, true, false}},
-        {"sem linhas", true, true, true, {}, {true, false, false, false, false}},
-        {"sem gerência", true, false, false, {}, {false, false, false, false, false}},
-        {"só editar", true, true, false, soEditar, {false, true, false, false, false}},
-        {"editando", false, true, false, {}, {false, false, false, false, true}},
+        {"navegando com linhas", true, 100, false, QStringLiteral("BT_Incluir BT_Alterar BT_Excluir btnInativar")},
+        {"sem linhas", true, 300, false, QStringLiteral("BT_Incluir")},
+        {"sem gerência", false, 100, false, QString()},
+        {"editando", true, 100, true, QStringLiteral("BT_Gravar BT_Cancelar")},
+        {"só editar", true, 100, false, QStringLiteral("BT_Alterar")},
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nome);
-        const TBotoesSubDic b = TSubDicionario::CalcularBotoes(c.navegando, c.gerencia, c.vazio, c.acesso);
-        EXPECT_EQ(b.Navegando, c.navegando);
-        EXPECT_EQ(QList<bool>({b.Novo, b.Editar, b.Excluir, b.Inativar, b.SalvarCancelar}), c.esperado);
+        if (QLatin1String(c.nome) == QLatin1String("só editar"))
+            Acesso(Info.Codigo_Usuario, "0, 1, 0, 0");
+        TF_SubDic janela;
+        ASSERT_TRUE(janela.PreparaSubDic(QStringLiteral("EQUIP"), c.pai, nullptr, c.gerenciar));
+        if (c.editando)
+            janela.BT_Alterar->click();
+        QStringList habilitados;
+        for (QPushButton *botao : {janela.BT_Incluir, janela.BT_Alterar, janela.BT_Excluir, janela.btnInativar,
+                                   janela.BT_Gravar, janela.BT_Cancelar}) {
+            if (botao->isEnabled())
+                habilitados.append(botao->objectName());
+        }
+        EXPECT_EQ(habilitados.join(u' '), c.habilitados);
+        EXPECT_EQ(janela.BT_Gravar->isVisibleTo(&janela), c.editando);
+        EXPECT_EQ(janela.BT_Fechar->isVisibleTo(&janela), !c.editando);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Servidores, SubDicionarios, testing::ValuesIn(ServidoresDeTeste()), NomeServidorTeste);
+INSTANTIATE_TEST_SUITE_P(Servidores, JanelaSubDic, testing::ValuesIn(ServidoresDeTeste()), NomeServidorTeste);
 
 } // namespace

@@ -204,6 +204,51 @@ TEST_P(FrameLayout, SemGerenciaSoVisualizaEImprime)
     EXPECT_FALSE(Frame->BT_Fechar->isVisibleTo(Frame));
 }
 
+// The buttons follow the record cycle: the state, the manage key and the
+// rows of the list.
+TEST_P(FrameLayout, BotoesSeguemEstadoDireitoELista)
+{
+    Layout(1, QStringLiteral("Carnê anual"));
+    struct Caso
+    {
+        const char *nome;
+        bool gerencia, linhas, editando;
+        bool novo, editar, visualizar, salvar, param, lista;
+    } casos[] = {
+        {"manager browsing", true, true, false, true, true, true, false, false, true},
+        {"reader browsing: only preview and print", false, true, false, false, false, true, false, false, true},
+        {"manager, empty list", true, false, false, true, false, false, false, false, true},
+        {"editing", true, true, true, false, false, false, true, true, false},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        ConcederChavesTeste(12, {c.gerencia ? QStringLiteral("KOLT_GERE_GELAY") : QStringLiteral("KOLT_PESQ_GELAY")});
+        Frame->FrameOn(c.linhas ? 2 : 7, &Dados, true);
+        if (c.editando)
+            Frame->BT_Editar->click();
+        ASSERT_EQ(Frame->Editando(), c.editando);
+        const bool navegando = !c.editando;
+        EXPECT_EQ(Frame->BT_Novo->isEnabled(), c.novo);
+        EXPECT_EQ(Frame->BT_Opcoes->isEnabled(), c.novo);
+        EXPECT_EQ(Frame->BT_Opcoes->isVisibleTo(Frame), navegando);
+        for (QPushButton *b : {Frame->BT_Editar, Frame->BT_EditarRel, Frame->BT_Excluir})
+            EXPECT_EQ(b->isEnabled(), c.editar) << b->text().toStdString();
+        for (QPushButton *b : {Frame->BT_Visualizar, Frame->BT_Imprimir}) {
+            EXPECT_EQ(b->isEnabled(), c.visualizar) << b->text().toStdString();
+            EXPECT_EQ(b->isVisibleTo(Frame), navegando) << b->text().toStdString();
+        }
+        EXPECT_EQ(Frame->BT_Fechar->isEnabled(), navegando);
+        for (QPushButton *b : {Frame->BT_Salvar, Frame->BT_Cancelar}) {
+            EXPECT_EQ(b->isEnabled(), c.salvar) << b->text().toStdString();
+            EXPECT_EQ(b->isVisibleTo(Frame), c.salvar) << b->text().toStdString();
+        }
+        EXPECT_EQ(Frame->BT_Param->isEnabled(), c.param);
+        EXPECT_EQ(Frame->grdRelatorios->isEnabled(), c.lista);
+        EXPECT_EQ(Frame->edDescricao->isEnabled(), c.editando);
+        EXPECT_EQ(Frame->mmAplicacao->isEnabled(), c.editando);
+    }
+}
+
 // "&Fechar" closes the module window around the frame, not the main window
 // that holds it.
 TEST_P(FrameLayout, FecharFechaAJanelaDoModulo)
@@ -237,7 +282,9 @@ TEST_P(FrameLayout, NovoEditarDesignerExcluirComAuditoria)
     EXPECT_FALSE(Frame->BT_Visualizar->isVisible());
     Frame->BT_Salvar->click();
     ASSERT_EQ(Dialogos.mensagens.size(), 1);
+    EXPECT_EQ(Dialogos.mensagens[0].titulo, QStringLiteral("Atenção!!!"));
     EXPECT_EQ(Dialogos.mensagens[0].texto, QStringLiteral("Especificar uma Descrição para o Relatório"));
+    EXPECT_EQ(Dialogos.mensagens[0].icone, IDialogos::TIcone::Aviso);
     EXPECT_TRUE(Frame->Editando());
 
     Frame->edDescricao->setText(QStringLiteral("Carnê mensal"));

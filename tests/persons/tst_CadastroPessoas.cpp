@@ -57,29 +57,47 @@ protected:
 
     void IrPara(int codigo) { ASSERT_TRUE(Grade().Localizar(QStringLiteral("P000"), codigo)); }
 
-    // Edits a person, sets the fields and saves: true when saved.
-    bool SalvarEdicao(int codigo, const QList<QPair<QString, QVariant>> &valores)
+    // Edits a person and sets the fields.
+    void Editar(int codigo, const QList<QPair<QString, QVariant>> &valores)
     {
         IrPara(codigo);
         Cad->Editar();
         for (const auto &[campo, valor] : valores)
             Registro().DefinirValor(campo, valor);
+    }
+
+    // Saves with the questions answered "Sim": the refusal's message, empty
+    // when saved.
+    QString Salvar(const TConfirmacoesPessoa &confirmadas = {})
+    {
         try {
-            Cad->Salvar();
-        } catch (const EAbortado &) {
-            return false;
+            Cad->Salvar(confirmadas);
+        } catch (const EKoltErro &erro) {
+            return erro.Mensagem();
         }
-        return true;
+        return QString();
+    }
+
+    // Edits a person, sets the fields and saves: true when saved.
+    bool SalvarEdicao(int codigo, const QList<QPair<QString, QVariant>> &valores, const TConfirmacoesPessoa &confirmadas = {})
+    {
+        Editar(codigo, valores);
+        Recusa = Salvar(confirmadas);
+        return Recusa.isEmpty();
+    }
+
+    QStringList Perguntas() const
+    {
+        QStringList textos;
+        for (const TPerguntaPessoa &pergunta : Cad->PerguntasDaGravacao())
+            textos.append(pergunta.Texto);
+        return textos;
     }
 
     QString Texto(const QString &sql) { return Banco().Valor(sql).toString().trimmed(); }
-    QStringList Mensagens() const
-    {
-        QStringList textos;
-        for (const auto &m : Dialogos.mensagens)
-            textos.append(m.texto);
-        return textos;
-    }
+
+    // The message of the last refused SalvarEdicao.
+    QString Recusa;
 
     TInfo FInfo;
     TDialogosTeste Dialogos;
@@ -141,15 +159,15 @@ TEST_P(CadastroPessoas, CpfDeOutraPessoaVoltaOAnteriorEMantemAEdicao)
 {
     Abrir();
     EXPECT_FALSE(SalvarEdicao(1, {{QStringLiteral("P003"), cadpt_Cpf2}}));
-    EXPECT_EQ(Mensagens(), QStringList{QStringLiteral("Número de CPF já cadastrado com o Código :2")});
+    EXPECT_EQ(Recusa, QStringLiteral("Número de CPF já cadastrado com o Código :2"));
     EXPECT_EQ(Registro().Valor(QStringLiteral("P003")).toString(), cadpt_Cpf1);
     EXPECT_EQ(Registro().Estado(), TEstadoDados::Edicao);
 
     // Invalid check digits are refused before the duplicate search.
-    Dialogos.mensagens.clear();
     Registro().DefinirValor(QStringLiteral("P003"), QStringLiteral("52998224726"));
-    EXPECT_THROW(Cad->Salvar(), EAbortado);
-    EXPECT_EQ(Mensagens(), QStringList{QStringLiteral("Número de CPF inválido.")});
+    EXPECT_EQ(Salvar(), QStringLiteral("Número de CPF inválido."));
+    // The logic tells nobody: the window shows the refusal.
+    EXPECT_TRUE(Dialogos.mensagens.isEmpty());
     Cad->Cancelar();
     EXPECT_EQ(Texto(QStringLiteral("select P003 from DRYX_PESSOAS where P000 = 1")), cadpt_Cpf1);
 }
@@ -159,14 +177,13 @@ TEST_P(CadastroPessoas, ReativacaoRecusadaComCpfDeOutraPessoaAtiva)
     Banco().Executar(QStringLiteral("update DRYX_PESSOAS set P027 = '0', P003 = '%1' where P000 = 1").arg(cadpt_Cpf2));
     Abrir();
     EXPECT_FALSE(SalvarEdicao(1, {{QStringLiteral("P027"), QStringLiteral("1")}}));
-    EXPECT_EQ(Mensagens(), QStringList{QStringLiteral("Já existe um registro ativo com o mesmo CPF.")});
+    EXPECT_EQ(Recusa, QStringLiteral("Já existe um registro ativo com o mesmo CPF."));
     EXPECT_EQ(Registro().Estado(), TEstadoDados::Edicao);
     Cad->Cancelar();
 
     // An inactive holder of the same CPF does not block.
     Banco().Executar(QStringLiteral("update DRYX_PESSOAS set P027 = '0' where P000 = 2"));
     Cad->Dic().Refresh();
-    Dialogos.mensagens.clear();
     EXPECT_TRUE(SalvarEdicao(1, {{QStringLiteral("P027"), QStringLiteral("1")}}));
     EXPECT_EQ(Texto(QStringLiteral("select P027 from DRYX_PESSOAS where P000 = 1")), QStringLiteral("1"));
 }
@@ -177,15 +194,16 @@ TEST_P(CadastroPessoas, NovoCpfReativaInativoConformeParametro)
     {
         const char *nome;
         QString reatvcpf;
-        QList<bool> respostas;
+        bool sim;
         QString ativo;
-        int perguntas;
+        QStringList perguntas;
     };
+    const QStringList reativar{QStringLiteral("Deseja reativar a Inscrição?")};
     const Caso casos[] = {
-        {"0 reativa sem perguntar", QStringLiteral("0"), {}, QStringLiteral("1"), 0},
-        {"2 pergunta, Sim", QStringLiteral("2"), {true}, QStringLiteral("1"), 1},
-        {"2 pergunta, Não", QStringLiteral("2"), {false}, QStringLiteral("0"), 1},
-        {"1 nada", QStringLiteral("1"), {}, QStringLiteral("0"), 0},
+        {"0 reativa sem perguntar", QStringLiteral("0"), false, QStringLiteral("1"), {}},
+        {"2 pergunta, Sim", QStringLiteral("2"), true, QStringLiteral("1"), reativar},
+        {"2 pergunta, Não", QStringLiteral("2"), false, QStringLiteral("0"), reativar},
+        {"1 nada", QStringLiteral("1"), true, QStringLiteral("0"), {}},
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nome);
@@ -193,12 +211,10 @@ TEST_P(CadastroPessoas, NovoCpfReativaInativoConformeParametro)
         DefinirParametroDryx(Banco(), QStringLiteral("DRYX"), QStringLiteral("REATVCPF"), c.reatvcpf);
         Banco().Executar(QStringLiteral("update DRYX_PESSOAS set P027 = '0', P003 = null where P000 = 2"));
         Abrir();
-        Dialogos.perguntas.clear();
-        Dialogos.respostas = QQueue<bool>();
-        for (bool r : c.respostas)
-            Dialogos.respostas.enqueue(r);
-        EXPECT_TRUE(SalvarEdicao(2, {{QStringLiteral("P003"), QStringLiteral("12345678909")}}));
-        EXPECT_EQ(Dialogos.perguntas.size(), c.perguntas);
+        Editar(2, {{QStringLiteral("P003"), QStringLiteral("12345678909")}});
+        EXPECT_EQ(Perguntas(), c.perguntas);
+        EXPECT_EQ(Salvar(c.sim ? TConfirmacoesPessoa{TPerguntaGravacaoPessoa::Reativar} : TConfirmacoesPessoa{}),
+                  QString());
         EXPECT_EQ(Texto(QStringLiteral("select P027 from DRYX_PESSOAS where P000 = 2")), c.ativo);
     }
 }
@@ -215,9 +231,7 @@ TEST_P(CadastroPessoas, CodigoRepetidoNaInclusaoTomaOProximo)
     // Another workstation saves a person under the same code meanwhile.
     InserirPessoaDryx(Banco(), 4, QStringLiteral("OUTRA"), QStringLiteral("001"), QString(), QString(), QString(),
                       QStringLiteral("1"));
-    EXPECT_THROW(Cad->Salvar(), EAbortado);
-    EXPECT_EQ(Mensagens(),
-              QStringList{QStringLiteral("Codigo Já Cadastrado, clique em Ok, para se obter Próximo Número")});
+    EXPECT_EQ(Salvar(), QStringLiteral("Codigo Já Cadastrado, clique em Ok, para se obter Próximo Número"));
     EXPECT_EQ(Registro().Estado(), TEstadoDados::Insercao);
     EXPECT_EQ(Registro().Valor(QStringLiteral("P000")).toInt(), 5);
 
@@ -238,14 +252,14 @@ TEST_P(CadastroPessoas, JuridicaComCpfPerguntaAntesDeLimpar)
     Abrir();
     const QList<QPair<QString, QVariant>> valores = {{QStringLiteral("P003"), cadpt_Cpf1},
                                                      {QStringLiteral("P004"), QStringLiteral("55")}};
-    EXPECT_FALSE(SalvarEdicao(3, valores));
-    EXPECT_EQ(Dialogos.perguntas, QStringList{QStringLiteral("O CPF e RG serão perdidos, já que não diz respeito a "
-                                                             "pessoa jurídica. Deseja continuar?")});
+    Editar(3, valores);
+    EXPECT_EQ(Perguntas(), QStringList{QStringLiteral("O CPF e RG serão perdidos, já que não diz respeito a "
+                                                      "pessoa jurídica. Deseja continuar?")});
+    EXPECT_EQ(Salvar(), QStringLiteral("CPF e RG mantidos"));
     EXPECT_EQ(Registro().Valor(QStringLiteral("P003")).toString(), cadpt_Cpf1);
     Cad->Cancelar();
 
-    Dialogos.respostas.enqueue(true);
-    EXPECT_TRUE(SalvarEdicao(3, valores));
+    EXPECT_TRUE(SalvarEdicao(3, valores, {TPerguntaGravacaoPessoa::DescartarCPFeRG}));
     EXPECT_EQ(Texto(QStringLiteral("select count(*) from DRYX_PESSOAS where P000 = 3 and P003 is null and P004 is null")),
               QStringLiteral("1"));
 }
@@ -253,14 +267,15 @@ TEST_P(CadastroPessoas, JuridicaComCpfPerguntaAntesDeLimpar)
 TEST_P(CadastroPessoas, NomeAlteradoPerguntaENaoCancelaAEdicao)
 {
     Abrir();
-    EXPECT_FALSE(SalvarEdicao(2, {{QStringLiteral("P001"), QStringLiteral("BRUNO NOVO")}}));
-    ASSERT_EQ(Dialogos.perguntas.size(), 1);
-    EXPECT_TRUE(Dialogos.perguntas[0].startsWith(QStringLiteral("Você alterou o nome da pessoa.")));
+    Editar(2, {{QStringLiteral("P001"), QStringLiteral("BRUNO NOVO")}});
+    ASSERT_EQ(Perguntas().size(), 1);
+    EXPECT_TRUE(Perguntas()[0].startsWith(QStringLiteral("Você alterou o nome da pessoa.")));
+    EXPECT_EQ(Salvar(), QStringLiteral("Alteração do nome cancelada"));
     EXPECT_EQ(Registro().Estado(), TEstadoDados::Navegacao);
     EXPECT_EQ(Texto(QStringLiteral("select P001 from DRYX_PESSOAS where P000 = 2")), QStringLiteral("BRUNO"));
 
-    Dialogos.respostas.enqueue(true);
-    EXPECT_TRUE(SalvarEdicao(2, {{QStringLiteral("P001"), QStringLiteral("BRUNO NOVO")}}));
+    EXPECT_TRUE(SalvarEdicao(2, {{QStringLiteral("P001"), QStringLiteral("BRUNO NOVO")}},
+                             {TPerguntaGravacaoPessoa::NomeAlterado}));
     // The engine keeps the change in the register's memory.
     EXPECT_EQ(Texto(QStringLiteral("select VALOR_ATUAL from DRYX_PESSOAS_M where CAMPO_CHAVE = 2 and CAMPO = 'P001'")),
               QStringLiteral("BRUNO NOVO"));
@@ -279,11 +294,12 @@ TEST_P(CadastroPessoas, FornecedorEPedidoDoCemiterioSeguemAGravacao)
     Banco().Executar(QStringLiteral("insert into DAV_SEPULTAMENTOS values (71, 1, 'ANA')"));
     DefinirParametroDryx(Banco(), QStringLiteral("KOLT"), QStringLiteral("PERGFORN"), QStringLiteral("S"));
     Abrir();
-    Dialogos.respostas.enqueue(true);   // name change
-    Dialogos.respostas.enqueue(true);   // supplier row
+    // The supplier row is asked after the person is written.
+    Dialogos.respostas.enqueue(true);
     EXPECT_TRUE(SalvarEdicao(2, {{QStringLiteral("P001"), QStringLiteral("BRUNO D'OURO")},
-                                 {QStringLiteral("P030"), QStringLiteral("S")}}));
-    EXPECT_EQ(Dialogos.perguntas.last(), QStringLiteral("Deseja tornar esta pessoa um Fornecedor?"));
+                                 {QStringLiteral("P030"), QStringLiteral("S")}},
+                             {TPerguntaGravacaoPessoa::NomeAlterado}));
+    EXPECT_EQ(Dialogos.perguntas, QStringList{QStringLiteral("Deseja tornar esta pessoa um Fornecedor?")});
     EXPECT_EQ(Texto(QStringLiteral("select F003 from ZUBE_FORNECEDORES where F000 = 2")), QStringLiteral("S"));
 
     // The requester's name comes from this register, not from another one.
@@ -369,38 +385,6 @@ TEST_P(CadastroPessoas, NovoComPreCadastroDeJuridica)
     Cad->Salvar();
     EXPECT_EQ(Texto(QStringLiteral("select P001 from DRYX_PESSOAS where P005 = '11444777000161'")),
               QStringLiteral("NOVA S/A"));
-}
-
-TEST_P(CadastroPessoas, BotoesPorEstadoEDireitos)
-{
-    Abrir();
-    struct Caso
-    {
-        const char *nome;
-        bool navegando, gerencia, gerencia2;
-        bool novo, editar, imprimir, cancelaSenha;
-    };
-    const Caso casos[] = {
-        {"sem direitos", true, false, false, false, false, true, false},
-        {"gerência", true, true, false, true, true, true, false},
-        {"cancela senha", true, false, true, false, false, true, true},
-        {"editando", false, true, true, false, false, false, true},
-    };
-    for (const Caso &c : casos) {
-        SCOPED_TRACE(c.nome);
-        const TBotoesCadastroPessoas b = Cad->CalcularBotoes(c.navegando, c.gerencia, c.gerencia2);
-        EXPECT_EQ(b.Novo, c.novo);
-        EXPECT_EQ(b.Editar, c.editar);
-        EXPECT_EQ(b.Imprimir, c.imprimir);
-        EXPECT_EQ(b.CancelaSenha, c.cancelaSenha);
-    }
-    Grade().Primeiro();
-    EXPECT_FALSE(Cad->CalcularBotoes(true, true, true).Anterior);
-    EXPECT_TRUE(Cad->CalcularBotoes(true, true, true).Proximo);
-    // An empty list: nothing to edit or print.
-    Cad->FiltrarPorPessoa(99);
-    EXPECT_FALSE(Cad->CalcularBotoes(true, true, true).Editar);
-    EXPECT_FALSE(Cad->CalcularBotoes(true, true, true).Imprimir);
 }
 
 } // namespace

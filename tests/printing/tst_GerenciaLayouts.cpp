@@ -11,35 +11,6 @@
 
 #include <gtest/gtest.h>
 
-TEST(BotoesLayout, SeguemEstadoDireitoELista)
-{
-    struct Caso
-    {
-        const char *nome;
-        bool navegando, gerencia, linhas;
-        bool novo, editar, visualizar, salvar, param, lista;
-    } casos[] = {
-        {"manager browsing", true, true, true, true, true, true, false, false, true},
-        {"reader browsing: only preview and print", true, false, true, false, false, true, false, false, true},
-        {"manager, empty list", true, true, false, true, false, false, false, false, true},
-        {"editing", false, true, true, false, false, false, true, true, false},
-    };
-    for (const Caso &c : casos) {
-        SCOPED_TRACE(c.nome);
-        const TBotoesLayout b = BotoesLayout(c.navegando, c.gerencia, c.linhas);
-        EXPECT_EQ(b.Novo, c.novo);
-        EXPECT_EQ(b.Editar, c.editar);
-        EXPECT_EQ(b.Visualizar, c.visualizar);
-        EXPECT_EQ(b.VisualizarVisivel, c.navegando);
-        EXPECT_EQ(b.OpcoesVisivel, c.navegando);
-        EXPECT_EQ(b.Fechar, c.navegando);
-        EXPECT_EQ(b.Salvar, c.salvar);
-        EXPECT_EQ(b.Param, c.param);
-        EXPECT_EQ(b.Lista, c.lista);
-        EXPECT_EQ(b.Detalhes, !c.navegando);
-    }
-}
-
 TEST(OpcoesLayout, SeguemALinhaSelecionada)
 {
     struct Caso
@@ -183,17 +154,20 @@ TEST_P(GerenciaLayouts, SalvarExcluirEAuditorias)
     TDialogosTeste dialogos;
     TLayoutEdicao novo = gerencia.Novo();
     novo.Descricao = QStringLiteral("  ");
-    EXPECT_FALSE(gerencia.Salvar(novo));
-    ASSERT_EQ(dialogos.mensagens.size(), 1);
-    EXPECT_EQ(dialogos.mensagens[0].titulo, QStringLiteral("Atenção!!!"));
-    EXPECT_EQ(dialogos.mensagens[0].texto, QStringLiteral("Especificar uma Descrição para o Relatório"));
-    EXPECT_EQ(dialogos.mensagens[0].icone, IDialogos::TIcone::Aviso);
+    try {
+        gerencia.Salvar(novo);
+        ADD_FAILURE() << "a layout without a description was saved";
+    } catch (const EKoltErro &erro) {
+        EXPECT_EQ(erro.Mensagem(), QStringLiteral("Especificar uma Descrição para o Relatório"));
+    }
+    // The frame shows the refusal; the rules tell nobody.
+    EXPECT_TRUE(dialogos.mensagens.isEmpty());
     EXPECT_EQ(Banco().Valor(QStringLiteral("select count(*) from UVE_RELATORIOS_ESPECIFICOS")).toInt(), 1);
 
     novo.Descricao = QStringLiteral("Guia 'única' 100%");
     novo.Aplicacao = QStringLiteral("Para a guia");
     novo.Parametros = {QStringLiteral("UserPar1=Obs;Observação;;C;30;0;"), QStringLiteral("TipoRel=3")};
-    ASSERT_TRUE(gerencia.Salvar(novo));
+    gerencia.Salvar(novo);
     EXPECT_EQ(novo.Referencial, 9);
     const auto coluna = [this](const QString &nome) {
         return Banco().Valor(QStringLiteral("select %1 from UVE_RELATORIOS_ESPECIFICOS where REFERENCIAL = 9").arg(nome));
@@ -207,7 +181,7 @@ TEST_P(GerenciaLayouts, SalvarExcluirEAuditorias)
     EXPECT_EQ(edicao.Parametros, novo.Parametros);
     EXPECT_EQ(edicao.Aplicacao, QStringLiteral("Para a guia"));
     edicao.Descricao = QStringLiteral("Guia nova");
-    ASSERT_TRUE(gerencia.Salvar(edicao));
+    gerencia.Salvar(edicao);
     EXPECT_EQ(LerParametrosLayout(Parametros(9)).TipoRel, 3);
 
     gerencia.AuditarDesigner(QStringLiteral("Guia nova"));

@@ -133,11 +133,12 @@ QColor TF_SubDic::CorDaLinha(bool ativo, bool selecionada)
 }
 
 TF_SubDic::TF_SubDic(QWidget *pai)
-    : TF_Padrao(QStringLiteral("Sub Dicionário"), pai)
+    : TfrmCicloCadastro(QStringLiteral("Sub Dicionário"), pai)
 {
     AutoSaveGridSettings = false;
     CriarComponentes();
     CriarMenus();
+    DefinirAcoes();
     resize(640, 420);
 }
 
@@ -190,11 +191,6 @@ void TF_SubDic::CriarComponentes()
     barra->addWidget(BT_Fechar);
     disposicao->addWidget(Panel1);
 
-    connect(BT_Incluir, &QPushButton::clicked, this, &TF_SubDic::BT_IncluirClick);
-    connect(BT_Alterar, &QPushButton::clicked, this, &TF_SubDic::BT_AlterarClick);
-    connect(BT_Gravar, &QPushButton::clicked, this, &TF_SubDic::BT_GravarClick);
-    connect(BT_Cancelar, &QPushButton::clicked, this, &TF_SubDic::BT_CancelarClick);
-    connect(BT_Excluir, &QPushButton::clicked, this, &TF_SubDic::BT_ExcluirClick);
     connect(btnInativar, &QPushButton::clicked, this, &TF_SubDic::btnInativarClick);
     connect(BT_Memoria, &QPushButton::clicked, this, &TF_SubDic::BT_MemoriaClick);
     connect(BT_Fechar, &QPushButton::clicked, this, &TF_SubDic::BT_FecharClick);
@@ -299,7 +295,7 @@ bool TF_SubDic::PreparaSubDic(const QString &Table, qint64 ParentKey, QWidget *P
     if (!FPaginas->Gerar())
         return false;
     connect(FSub.Dic().DataSet(), &TConjuntoDados::RegistroMudou, this, &TF_SubDic::RegistroMudou);
-    connect(PGC_Dic, &QTabWidget::currentChanged, this, [this](int) { Botoes(!FSub.Editando()); });
+    connect(PGC_Dic, &QTabWidget::currentChanged, this, [this](int) { Botoes(); });
     if (Parent) {
         FEmbutida = true;
         setParent(Parent);
@@ -314,7 +310,7 @@ bool TF_SubDic::PreparaSubDic(const QString &Table, qint64 ParentKey, QWidget *P
     // Printing is offered once the windows that print are installed.
     mniFichaCadastral->menuAction()->setEnabled(bool(ImprimirFicha()));
     mniRelatorio->setEnabled(bool(ImprimirRelatorio()));
-    Botoes(true);
+    Botoes();
     RegistroMudou();
     return true;
 }
@@ -322,9 +318,14 @@ bool TF_SubDic::PreparaSubDic(const QString &Table, qint64 ParentKey, QWidget *P
 void TF_SubDic::SubDicOn(qint64 ParentKey)
 {
     Executar([this, ParentKey] {
+        if (ParentKey == FSub.RefPai())
+            return;
+        // An edit begun for another parent record does not follow the
+        // clerk to this one.
+        Ciclo().Cancelar();
         if (FSub.SubDicOn(ParentKey)) {
             PGC_Dic->setCurrentWidget(Tab_Principal);
-            Botoes(true);
+            Botoes();
         }
     });
 }
@@ -341,24 +342,43 @@ bool TF_SubDic::LinhaAtiva(int linha) const
 
 // ---- Buttons
 
-void TF_SubDic::Botoes(bool Browse)
+// Browsing shows "&Novo", "Edi&tar", "E&xcluir", "&Inativar", "&Fechar",
+// "Memória", "Situação" and "Imprimir"; editing shows "&Salvar" and
+// "Cancelar" instead. A sub-dictionary that lists its users narrows new,
+// edit, delete and inactivate to the rights of the clerk's row.
+void TF_SubDic::DefinirAcoes()
 {
-    const TBotoesSubDic b = TSubDicionario::CalcularBotoes(Browse, FSub.Gerencia(), FSub.Vazio(), FSub.Acesso());
-    for (QPushButton *botao : {BT_Incluir, BT_Alterar, BT_Excluir, btnInativar, BT_Fechar, BT_Memoria, btnSituacao,
-                               btnImprimir})
-        botao->setVisible(Browse);
-    BT_Gravar->setVisible(!Browse);
-    BT_Cancelar->setVisible(!Browse);
-    BT_Incluir->setEnabled(b.Novo);
-    BT_Alterar->setEnabled(b.Editar);
-    BT_Excluir->setEnabled(b.Excluir);
-    btnInativar->setEnabled(b.Inativar);
-    BT_Fechar->setEnabled(Browse);
-    BT_Memoria->setEnabled(Browse);
-    btnSituacao->setEnabled(Browse);
-    btnImprimir->setEnabled(Browse);
-    BT_Gravar->setEnabled(b.SalvarCancelar);
-    BT_Cancelar->setEnabled(b.SalvarCancelar);
+    TCicloCadastro &ciclo = Ciclo();
+    const auto naLinha = [](const TSituacaoCadastro &s) { return s.Navegando() && s.Gerencia && !s.ListaVazia; };
+    ciclo.DefinirAcao(TAcaoCadastro::Novo,
+                      [this](const TSituacaoCadastro &s) { return s.Navegando() && s.Gerencia && FSub.Acesso().AcessoNovo; });
+    ciclo.DefinirAcao(TAcaoCadastro::Editar,
+                      [this, naLinha](const TSituacaoCadastro &s) { return naLinha(s) && FSub.Acesso().AcessoEditar; });
+    ciclo.DefinirAcao(TAcaoCadastro::Excluir,
+                      [this, naLinha](const TSituacaoCadastro &s) { return naLinha(s) && FSub.Acesso().AcessoExcluir; });
+    const QString inativar = QStringLiteral("Inativar");
+    ciclo.DefinirAcao(inativar,
+                      [this, naLinha](const TSituacaoCadastro &s) { return naLinha(s) && FSub.Acesso().AcessoAtivar; });
+    const QString consulta = QStringLiteral("Consulta");
+    ciclo.DefinirAcao(consulta, [](const TSituacaoCadastro &s) { return s.Navegando(); });
+
+    LigarBotao(BT_Incluir, TAcaoCadastro::Novo, TVisivel::Navegando);
+    LigarBotao(BT_Alterar, TAcaoCadastro::Editar, TVisivel::Navegando);
+    LigarBotao(BT_Excluir, TAcaoCadastro::Excluir, TVisivel::Navegando);
+    LigarBotao(btnInativar, inativar, TVisivel::Navegando);
+    LigarBotao(BT_Gravar, TAcaoCadastro::Salvar, TVisivel::EmEdicao);
+    LigarBotao(BT_Cancelar, TAcaoCadastro::Cancelar, TVisivel::EmEdicao);
+    LigarBotao(BT_Memoria, consulta, TVisivel::Navegando);
+    LigarBotao(btnSituacao, consulta, TVisivel::Navegando);
+    LigarBotao(btnImprimir, consulta, TVisivel::Navegando);
+    LigarBotao(BT_Fechar, TAcaoCadastro::Fechar, TVisivel::Navegando);
+}
+
+void TF_SubDic::Botoes()
+{
+    Ciclo().DefinirGerencia(FSub.Gerencia());
+    Ciclo().DefinirListaVazia(FSub.Vazio());
+    AtualizarBotoes();
 }
 
 // After every move of the record: "&Inativar" for an active row, "&Ativar"
@@ -368,8 +388,8 @@ void TF_SubDic::RegistroMudou()
     const bool ativo = FSub.RegistroAtivo();
     btnInativar->setText(ativo ? QStringLiteral("&Inativar") : QStringLiteral("&Ativar"));
     ImgBotao(btnInativar, ativo ? 10 : 11);
-    if (!FSub.Editando())
-        Botoes(true);
+    if (Ciclo().Navegando())
+        Botoes();
 }
 
 // One error boundary: a refused action has said why (EAbortado); any other
@@ -381,58 +401,52 @@ void TF_SubDic::Executar(const std::function<void()> &acao)
     });
 }
 
-void TF_SubDic::BT_IncluirClick()
+// ---- The record cycle's steps
+
+void TF_SubDic::IniciarInsercao()
 {
-    Executar([this] {
-        setFocus();
-        FSub.Novo();
-        Botoes(false);
-    });
+    FSub.Novo();
 }
 
-void TF_SubDic::BT_AlterarClick()
+void TF_SubDic::IniciarEdicao()
 {
-    Executar([this] {
-        setFocus();
-        FSub.Editar();
-        Botoes(!FSub.Editando());
-    });
+    FSub.Editar();
 }
 
-void TF_SubDic::BT_GravarClick()
+// A save the engine refuses has shown its message and throws: the row
+// stays in edit.
+void TF_SubDic::GravarRegistro(TOperacao)
 {
-    Executar([this] {
-        setFocus();
-        FSub.Salvar();
-        Botoes(true);
-    });
+    FSub.Salvar();
 }
 
-void TF_SubDic::BT_CancelarClick()
+void TF_SubDic::RegistroGravado()
 {
-    Executar([this] {
-        setFocus();
-        FSub.Cancelar();
-        Botoes(true);
-    });
+    Botoes();
 }
 
-void TF_SubDic::BT_ExcluirClick()
+void TF_SubDic::EdicaoCancelada()
 {
-    if (FSub.Vazio() || !subdicj_Confirmar(QStringLiteral("Confirma a Exclusão?")))
-        return;
-    Executar([this] {
-        setUpdatesEnabled(false);
-        try {
-            FSub.Excluir();
-        } catch (...) {
-            setUpdatesEnabled(true);
-            throw;
-        }
+    FSub.Cancelar();
+}
+
+bool TF_SubDic::ConfirmarExclusao()
+{
+    return subdicj_Confirmar(QStringLiteral("Confirma a Exclusão?"));
+}
+
+void TF_SubDic::ExcluirRegistro()
+{
+    setUpdatesEnabled(false);
+    try {
+        FSub.Excluir();
+    } catch (...) {
         setUpdatesEnabled(true);
-        PGC_Dic->setCurrentWidget(Tab_Principal);
-        Botoes(true);
-    });
+        throw;
+    }
+    setUpdatesEnabled(true);
+    PGC_Dic->setCurrentWidget(Tab_Principal);
+    Botoes();
 }
 
 void TF_SubDic::btnInativarClick()
@@ -446,7 +460,7 @@ void TF_SubDic::btnInativarClick()
     Executar([this] {
         FSub.AlternarAtivo();
         PGC_Dic->setCurrentWidget(Tab_Principal);
-        Botoes(true);
+        Botoes();
     });
 }
 
@@ -501,7 +515,7 @@ void TF_SubDic::AlternarSituacao(bool inativos)
     // The menu shows what the view shows, also after a refused click.
     mniAtivo->setChecked(FSub.Ativos());
     mniInativo->setChecked(FSub.Inativos());
-    Botoes(true);
+    Botoes();
 }
 
 // ---- Printing
@@ -554,7 +568,7 @@ bool TF_SubDic::MudarPagina(int indice)
         return true;
     if (atual == principal && FSub.Vazio())
         return false;
-    if (indice == principal && FSub.Editando()) {
+    if (indice == principal && Ciclo().EmEdicao()) {
         Dialogos().Mensagem(subdicj_Atencao, QStringLiteral("Grave ou cancele antes de continuar"),
                             IDialogos::TIcone::Informacao);
         return false;
@@ -577,22 +591,5 @@ bool TF_SubDic::eventFilter(QObject *objeto, QEvent *evento)
             }
         }
     }
-    return TF_Padrao::eventFilter(objeto, evento);
-}
-
-// ---- Closing with a row in edit
-
-bool TF_SubDic::AlteracoesPendentes() const
-{
-    return FSub.Editando();
-}
-
-void TF_SubDic::SalvarAlteracoes()
-{
-    BT_GravarClick();
-}
-
-void TF_SubDic::DescartarAlteracoes()
-{
-    BT_CancelarClick();
+    return TfrmCicloCadastro::eventFilter(objeto, evento);
 }

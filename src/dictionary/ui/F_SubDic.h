@@ -1,7 +1,7 @@
 #pragma once
 
-#include "F_Padrao.h"
 #include "SubDicionario.h"
+#include "frmCicloCadastro.h"
 
 #include <QColor>
 #include <QString>
@@ -25,8 +25,12 @@ class TPaginasDicionario;
 // page ("Informações Principais"), the generated edit pages after it, and
 // the buttons to add, edit, save, cancel, inactivate or reactivate, delete,
 // show the history and print. The parent's generated pages embed one per
-// sub-dictionary; it can also stand alone.
-class TF_SubDic : public TF_Padrao
+// sub-dictionary; it can also stand alone. New, edit, save, cancel and
+// delete run on the record cycle, each also under the sub-dictionary's own
+// right (TAcessoSubDic); inactivating writes a new version of the row
+// without an edit, an extra of the cycle. The save goes through the
+// dictionary engine, which writes every save as a new version of the row.
+class TF_SubDic : public TfrmCicloCadastro
 {
     Q_OBJECT
 
@@ -47,8 +51,9 @@ public:
     // current one.
     void SubDicOn(qint64 ParentKey);
     QString GetFiltro() const { return FSub.GetFiltro(); }
-    // The button states of browsing (true) or editing.
-    void Botoes(bool Browse);
+    // The right and the list given to the record cycle, and the buttons
+    // drawn from it.
+    void Botoes();
 
     qint64 RefPai() const { return FSub.RefPai(); }
     int RefSubDic() const { return FSub.RefSubDic(); }
@@ -115,11 +120,6 @@ public:
     QFrame *shpInativoSel = nullptr;
 
     // ---- Actions
-    void BT_IncluirClick();
-    void BT_AlterarClick();
-    void BT_GravarClick();
-    void BT_CancelarClick();
-    void BT_ExcluirClick();
     void btnInativarClick();
     void BT_MemoriaClick();
     void BT_FecharClick();
@@ -130,13 +130,21 @@ public:
     void mniRelatorioClick();
 
 protected:
-    bool AlteracoesPendentes() const override;
-    void SalvarAlteracoes() override;
-    void DescartarAlteracoes() override;
     bool eventFilter(QObject *objeto, QEvent *evento) override;
+
+    // ---- The record cycle's steps
+    void IniciarInsercao() override;
+    void IniciarEdicao() override;
+    void GravarRegistro(TOperacao operacao) override;
+    void RegistroGravado() override;
+    void EdicaoCancelada() override;
+    // "Confirma a Exclusão?" with OK and Cancelar.
+    bool ConfirmarExclusao() override;
+    void ExcluirRegistro() override;
 
 private:
     void CriarComponentes();
+    void DefinirAcoes();
     void CriarLegenda(QWidget *pai);
     void CriarMenus();
     void Executar(const std::function<void()> &acao);

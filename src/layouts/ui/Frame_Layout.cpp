@@ -121,7 +121,8 @@ TFrame_Layout::TFrame_Layout(QWidget *pai)
     layout->addLayout(inferior);
 
     connect(Qu_Relatorios, &TConjuntoDados::RegistroMudou, this, &TFrame_Layout::LinhaMudou);
-    Botoes(true);
+    DefinirPassos();
+    Botoes();
 }
 
 TFrame_Layout::~TFrame_Layout() = default;
@@ -249,7 +250,8 @@ void TFrame_Layout::AbrirDados()
 
 void TFrame_Layout::Configurar()
 {
-    FEditando = false;
+    // A new binding drops a row left in edit.
+    FCiclo.Cancelar();
     FEdicao = TLayoutEdicao();
     FChavesAcesso = ChaveDesignerPadrao();
     FGerencia = ConfAcessos1().Conferir(FChavesAcesso);
@@ -262,7 +264,7 @@ void TFrame_Layout::Configurar()
         FCampoUsuarios = true;
     }
     Recarregar(0);
-    Botoes(true);
+    Botoes();
 }
 
 void TFrame_Layout::PreencherTributos()
@@ -317,9 +319,9 @@ void TFrame_Layout::LinhaMudou()
         item->setCheckState(TributoMarcado(item->data(Qt::UserRole).toString(), tributos) ? Qt::Checked
                                                                                            : Qt::Unchecked);
     }
-    if (!FEditando) {
+    if (FCiclo.Navegando()) {
         MostrarLinha();
-        Botoes(true);
+        Botoes();
     }
 }
 
@@ -335,63 +337,99 @@ void TFrame_Layout::MostrarLinha()
     lblNumeroImpressoes->setText(numero.isNull() ? QString() : QString::number(numero.toInt()));
 }
 
-void TFrame_Layout::Botoes(bool LigDes)
+void TFrame_Layout::Botoes()
 {
-    const TBotoesLayout b = BotoesLayout(LigDes, FGerencia, Qu_Relatorios->Quantidade() > 0);
-    BT_Novo->setEnabled(b.Novo);
-    BT_Opcoes->setEnabled(b.Novo);
-    BT_Opcoes->setVisible(b.OpcoesVisivel);
-    for (QPushButton *botao : {BT_Editar, BT_EditarRel, BT_Excluir})
-        botao->setEnabled(b.Editar);
+    FCiclo.DefinirGerencia(FGerencia);
+    FCiclo.DefinirListaVazia(Qu_Relatorios->Quantidade() == 0);
+    DesenharBotoes();
+}
+
+// "&Opções" goes with "&Novo", "&Relatório" with "E&ditar", "Im&primir"
+// with "&Visualizar"; "Para&m." with the detail of the row in edit.
+void TFrame_Layout::DesenharBotoes()
+{
+    const bool navegando = FCiclo.Navegando();
+    const bool novo = FCiclo.Habilitada(TAcaoCadastro::Novo);
+    BT_Novo->setEnabled(novo);
+    BT_Opcoes->setEnabled(novo);
+    BT_Opcoes->setVisible(navegando);
+    for (QPushButton *botao : {BT_Editar, BT_EditarRel})
+        botao->setEnabled(FCiclo.Habilitada(TAcaoCadastro::Editar));
+    BT_Excluir->setEnabled(FCiclo.Habilitada(TAcaoCadastro::Excluir));
     for (QPushButton *botao : {BT_Visualizar, BT_Imprimir}) {
-        botao->setEnabled(b.Visualizar);
-        botao->setVisible(b.VisualizarVisivel);
+        botao->setEnabled(FCiclo.Habilitada(TAcaoCadastro::Imprimir));
+        botao->setVisible(navegando);
     }
-    BT_Fechar->setEnabled(b.Fechar);
+    BT_Fechar->setEnabled(FCiclo.Habilitada(TAcaoCadastro::Fechar));
     for (QPushButton *botao : {BT_Salvar, BT_Cancelar}) {
-        botao->setEnabled(b.Salvar);
-        botao->setVisible(b.Salvar);
+        botao->setEnabled(FCiclo.Habilitada(TAcaoCadastro::Salvar));
+        botao->setVisible(!navegando);
     }
-    BT_Param->setEnabled(b.Param);
-    grdRelatorios->setEnabled(b.Lista);
-    edDescricao->setEnabled(b.Detalhes);
-    mmAplicacao->setEnabled(b.Detalhes);
-    if (b.Detalhes)
+    const bool detalhes = FCiclo.Habilitada(TAcaoCadastro::Detalhes);
+    BT_Param->setEnabled(detalhes);
+    grdRelatorios->setEnabled(FCiclo.Habilitada(TAcaoCadastro::Lista));
+    edDescricao->setEnabled(detalhes);
+    mmAplicacao->setEnabled(detalhes);
+    if (detalhes)
         edDescricao->setFocus();
 }
 
 // ---- Editing a row
 
-void TFrame_Layout::BT_NovoClick()
+void TFrame_Layout::DefinirPassos()
 {
-    ProtegerGerencia([this] {
+    TCicloCadastro::TPassos &passos = FCiclo.Passos;
+    passos.Inserir = [this] {
         FEdicao = TGerenciaLayouts(FTipoRelatorio, FChaveAuditoria).Novo();
-        FEditando = true;
         edDescricao->clear();
         mmAplicacao->clear();
         lblUltimaImpressao->clear();
         lblNumeroImpressoes->clear();
-        Botoes(false);
-    });
+    };
+    passos.Editar = [this] {
+        FEdicao = TGerenciaLayouts(FTipoRelatorio, FChaveAuditoria).Editar(ReferencialAtual());
+        edDescricao->setText(FEdicao.Descricao);
+        mmAplicacao->setPlainText(FEdicao.Aplicacao);
+    };
+    passos.Gravar = [this](TOperacao) {
+        FEdicao.Descricao = edDescricao->text();
+        FEdicao.Aplicacao = mmAplicacao->toPlainText();
+        TGerenciaLayouts(FTipoRelatorio, FChaveAuditoria).Salvar(FEdicao);
+    };
+    passos.Gravado = [this] {
+        xCodOld = FEdicao.Referencial;
+        FEdicao = TLayoutEdicao();
+        Recarregar(xCodOld);
+    };
+    passos.Cancelar = [this] {
+        FEdicao = TLayoutEdicao();
+        MostrarLinha();
+    };
+    passos.ConfirmarExclusao = [] {
+        return Dialogos().Pergunta(QStringLiteral("Atenção!!!"), QStringLiteral("Confirma Exclusão do Relatório?"));
+    };
+    passos.Excluir = [this] {
+        Rel_Layout = Qu_Relatorios->Valor(QStringLiteral("DESCRICAO")).toString().trimmed();
+        TGerenciaLayouts(FTipoRelatorio, FChaveAuditoria).Excluir(ReferencialAtual(), Rel_Layout);
+        Recarregar(0);
+    };
+    passos.Mudou = [this] { DesenharBotoes(); };
+}
+
+void TFrame_Layout::BT_NovoClick()
+{
+    ProtegerGerencia([this] { FCiclo.Novo(); });
 }
 
 void TFrame_Layout::BT_EditarClick()
 {
-    ProtegerGerencia([this] {
-        if (ReferencialAtual() == 0)
-            return;
-        FEdicao = TGerenciaLayouts(FTipoRelatorio, FChaveAuditoria).Editar(ReferencialAtual());
-        FEditando = true;
-        edDescricao->setText(FEdicao.Descricao);
-        mmAplicacao->setPlainText(FEdicao.Aplicacao);
-        Botoes(false);
-    });
+    ProtegerGerencia([this] { FCiclo.Editar(); });
 }
 
 void TFrame_Layout::BT_ParamClick()
 {
     ExecutarAcao(this, [this] {
-        if (!FEditando)
+        if (!FCiclo.EmEdicao())
             return;
         // The editor hands back only the user parameters; the other lines
         // (TipoRel, Tributos...) must survive it.
@@ -399,44 +437,25 @@ void TFrame_Layout::BT_ParamClick()
     }, QStringLiteral("Atenção"));
 }
 
+// A refused save (no description, the server) shows its message and
+// leaves the row in edit, back on its description.
 void TFrame_Layout::BT_SalvarClick()
 {
-    ProtegerGerencia([this] {
-        if (!FEditando)
-            return;
-        FEdicao.Descricao = edDescricao->text();
-        FEdicao.Aplicacao = mmAplicacao->toPlainText();
-        if (!TGerenciaLayouts(FTipoRelatorio, FChaveAuditoria).Salvar(FEdicao)) {
-            edDescricao->setFocus();
-            return;
-        }
-        xCodOld = FEdicao.Referencial;
-        FEditando = false;
-        FEdicao = TLayoutEdicao();
-        Recarregar(xCodOld);
-    });
+    if (!FGerencia)
+        return;
+    ExecutarAcao(this, [this] { FCiclo.Salvar(); }, QStringLiteral("Atenção!!!"), IDialogos::TIcone::Aviso);
+    if (FCiclo.EmEdicao())
+        edDescricao->setFocus();
 }
 
 void TFrame_Layout::BT_CancelarClick()
 {
-    FEditando = false;
-    FEdicao = TLayoutEdicao();
-    MostrarLinha();
-    Botoes(true);
+    ExecutarAcao(this, [this] { FCiclo.Cancelar(); }, QStringLiteral("Atenção"));
 }
 
 void TFrame_Layout::BT_ExcluirClick()
 {
-    ProtegerGerencia([this] {
-        const int referencial = ReferencialAtual();
-        if (referencial == 0)
-            return;
-        Rel_Layout = Qu_Relatorios->Valor(QStringLiteral("DESCRICAO")).toString().trimmed();
-        if (!Dialogos().Pergunta(QStringLiteral("Atenção!!!"), QStringLiteral("Confirma Exclusão do Relatório?")))
-            return;
-        TGerenciaLayouts(FTipoRelatorio, FChaveAuditoria).Excluir(referencial, Rel_Layout);
-        Recarregar(0);
-    });
+    ProtegerGerencia([this] { FCiclo.Excluir(); });
 }
 
 // ---- Printing and the designer
@@ -575,7 +594,7 @@ void TFrame_Layout::ExportarPara(const QString &arquivo)
 {
     ProtegerGerencia([&] {
         ExportarLayout(ReferencialAtual(), arquivo);
-        Botoes(true);
+        Botoes();
     });
 }
 
@@ -583,7 +602,7 @@ void TFrame_Layout::ExportarParaPasta(const QString &pasta)
 {
     ProtegerGerencia([&] {
         ExportarLayouts(ReferenciaisSelecionados(), pasta);
-        Botoes(true);
+        Botoes();
     });
 }
 

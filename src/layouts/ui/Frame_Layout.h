@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CicloCadastro.h"
 #include "GerenciaLayouts.h"
 
 #include <QFrame>
@@ -28,8 +29,11 @@ class TGradeKolt;
 // delete, the designer, preview, print and the options menu by the user's
 // rights. Hosts may forward their own buttons to the public handlers.
 //
-// The rules (button states, the list, saving and its audit lines) are
-// TGerenciaLayouts'; the panel shows the list and the row being edited.
+// The rules (the list, saving and its audit lines) are TGerenciaLayouts';
+// new, edit, save, cancel and delete run on the record cycle, which also
+// says which buttons a clerk may use; the panel shows the list and the row
+// being edited. A panel inside its host's window, it drives the cycle
+// itself rather than through the cycle's base window.
 class TFrame_Layout : public QFrame
 {
     Q_OBJECT
@@ -90,7 +94,8 @@ public:
     // The keys of the selected rows, in the list's order (the current row
     // when none is selected).
     QList<int> ReferenciaisSelecionados() const;
-    bool Editando() const { return FEditando; }
+    bool Editando() const { return FCiclo.EmEdicao(); }
+    const TCicloCadastro &Ciclo() const { return FCiclo; }
     // The working copy of the parameters of the row being edited.
     const QStringList &xParametros() const { return FEdicao.Parametros; }
 
@@ -139,7 +144,10 @@ private:
     void RecarregarNaPosicao();
     void LinhaMudou();
     void MostrarLinha();
-    void Botoes(bool LigDes);
+    void DefinirPassos();
+    // The right and the list given to the cycle, then the buttons drawn.
+    void Botoes();
+    void DesenharBotoes();
     // ImprimeRel in a mode over the host's data.
     void Imprimir(int modo);
     // Runs a clerk's action of a manager only; other clerks get nothing.
@@ -152,8 +160,8 @@ private:
     QString FChavesAcesso;          // the key checked: module + "_GERE_GELAY"
     QString FChaveAuditoria;        // the key the clerk holds, for the audit lines
     TConjuntoDados *Qu_Relatorios = nullptr;
+    TCicloCadastro FCiclo;
     TLayoutEdicao FEdicao;
-    bool FEditando = false;
     int xCodOld = 0;
     QString Rel_Layout;
     bool FCampoUsuarios = false;    // the allowed-users column was made sure of

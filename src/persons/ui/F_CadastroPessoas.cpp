@@ -46,6 +46,14 @@ QPushButton *fcadp_Botao(const QString &texto, int imagem, const char *nome, QWi
     return botao;
 }
 
+// The window's extra actions of the record cycle.
+const QString fcadp_Anterior = QStringLiteral("Anterior");
+const QString fcadp_Proximo = QStringLiteral("Proximo");
+const QString fcadp_Filtrar = QStringLiteral("Filtrar");
+const QString fcadp_Memoria = QStringLiteral("Memoria");
+const QString fcadp_Acoes = QStringLiteral("Acoes");
+const QString fcadp_CancelaSenha = QStringLiteral("CancelaSenha");
+
 bool fcadp_PreCadastroPadrao(QWidget *pai, TDadosPreCadastro &dados)
 {
     TF_Pre_Cadastro dialogo(pai);
@@ -64,11 +72,12 @@ TF_CadastroPessoas::TPedirPreCadastro &TF_CadastroPessoas::PedirPreCadastro()
 }
 
 TF_CadastroPessoas::TF_CadastroPessoas(QWidget *pai)
-    : TF_Padrao(TCadastroPessoas::Titulo, pai)
+    : TfrmCicloCadastro(TCadastroPessoas::Titulo, pai)
 {
     setObjectName(QStringLiteral("F_CadastroPessoas"));
     CriarComponentes();
     CriarMenus();
+    DefinirAcoes();
     resize(860, 560);
     Abrir();
 }
@@ -174,11 +183,7 @@ void TF_CadastroPessoas::CriarComponentes()
         if (TConjuntoDados *grade = FCad.Dic().GridDataSet())
             dxDBGrid->IrParaLinhaOrigem(grade->Linha() + 1);
     });
-    connect(Btn_Incluir, &QPushButton::clicked, this, &TF_CadastroPessoas::Btn_IncluirClick);
-    connect(Btn_Alterar, &QPushButton::clicked, this, &TF_CadastroPessoas::Btn_AlterarClick);
     connect(Btn_Filtrar, &QPushButton::clicked, this, &TF_CadastroPessoas::Btn_FiltrarClick);
-    connect(Btn_Gravar, &QPushButton::clicked, this, &TF_CadastroPessoas::Btn_GravarClick);
-    connect(Btn_Cancelar, &QPushButton::clicked, this, &TF_CadastroPessoas::Btn_CancelarClick);
     connect(Btn_Memoria, &QPushButton::clicked, this, &TF_CadastroPessoas::Btn_MemoriaClick);
     connect(Btn_Fechar, &QPushButton::clicked, this, &TF_CadastroPessoas::FecharJanela);
     connect(cbCampo, &QComboBox::activated, this, &TF_CadastroPessoas::cbCampoChange);
@@ -208,6 +213,45 @@ void TF_CadastroPessoas::CriarMenus()
     connect(mniLayout, &QAction::triggered, this, &TF_CadastroPessoas::mniLayoutClick);
     connect(mniGrid, &QAction::triggered, this, &TF_CadastroPessoas::mniGridClick);
     btnImprimir->setMenu(imprimir);
+}
+
+// New, edit, save, cancel, print and close follow the cycle's rules; the
+// moves, the filter, the change memory and the actions menu are browsing
+// extras, the password item follows its own right.
+void TF_CadastroPessoas::DefinirAcoes()
+{
+    TCicloCadastro &ciclo = Ciclo();
+    const auto linha = [this] {
+        const TConjuntoDados *grade = FCad.Dic().GridDataSet();
+        return grade ? grade->Linha() : -1;
+    };
+    const auto ultima = [this] {
+        const TConjuntoDados *grade = FCad.Dic().GridDataSet();
+        return grade ? grade->Quantidade() - 1 : -1;
+    };
+    ciclo.DefinirAcao(fcadp_Anterior,
+                      [linha](const TSituacaoCadastro &s) { return s.Navegando() && !s.ListaVazia && linha() > 0; });
+    ciclo.DefinirAcao(fcadp_Proximo, [linha, ultima](const TSituacaoCadastro &s) {
+        return s.Navegando() && !s.ListaVazia && linha() < ultima();
+    });
+    ciclo.DefinirAcao(fcadp_Filtrar,
+                      [this](const TSituacaoCadastro &s) { return s.Navegando() && (FCad.FiltroAtivo() || !s.ListaVazia); });
+    ciclo.DefinirAcao(fcadp_Memoria, [](const TSituacaoCadastro &s) { return s.Navegando() && !s.ListaVazia; });
+    ciclo.DefinirAcao(fcadp_Acoes, [](const TSituacaoCadastro &s) { return s.Navegando(); });
+    ciclo.DefinirAcao(fcadp_CancelaSenha, [this](const TSituacaoCadastro &) { return Gerencia2; });
+
+    LigarBotao(btnAnterior, fcadp_Anterior);
+    LigarBotao(btnProximo, fcadp_Proximo);
+    LigarBotao(Btn_Incluir, TAcaoCadastro::Novo);
+    LigarBotao(Btn_Alterar, TAcaoCadastro::Editar);
+    LigarBotao(Btn_Filtrar, fcadp_Filtrar);
+    LigarBotao(Btn_Gravar, TAcaoCadastro::Salvar, TVisivel::EmEdicao);
+    LigarBotao(Btn_Cancelar, TAcaoCadastro::Cancelar, TVisivel::EmEdicao);
+    LigarBotao(Btn_Memoria, fcadp_Memoria);
+    LigarBotao(btnAcoes, fcadp_Acoes);
+    LigarBotao(mniCancelaSenha, fcadp_CancelaSenha);
+    LigarBotao(btnImprimir, TAcaoCadastro::Imprimir, TVisivel::Navegando);
+    LigarBotao(Btn_Fechar, TAcaoCadastro::Fechar, TVisivel::Navegando);
 }
 
 // The dictionary builds the list and the pages; the window adds the row
@@ -242,7 +286,7 @@ void TF_CadastroPessoas::Abrir()
         cbCampo->setCurrentIndex(FCad.Parametros.PesquisaPadrao);
     PageControl1->setCurrentWidget(TabPrincipal);
     RegistroMudou();
-    Botoes(true);
+    Botoes();
 }
 
 void TF_CadastroPessoas::FormShow()
@@ -272,73 +316,77 @@ void TF_CadastroPessoas::RegistroMudou()
         return;
     if (FAbas)
         FAbas->PaginaMudou();
-    Botoes(true);
+    Botoes();
 }
 
-void TF_CadastroPessoas::Botoes(bool navegando)
+void TF_CadastroPessoas::Botoes()
 {
     Gerencia = Acessos().Conferir(TCadastroPessoas::DireitosGerencia);
     Gerencia2 = Acessos().Conferir(TCadastroPessoas::DireitoCancelaSenha);
-    const TBotoesCadastroPessoas b = FCad.CalcularBotoes(navegando, Gerencia, Gerencia2);
-    btnAnterior->setEnabled(b.Anterior);
-    btnProximo->setEnabled(b.Proximo);
-    Btn_Incluir->setEnabled(b.Novo);
-    Btn_Alterar->setEnabled(b.Editar);
-    Btn_Filtrar->setEnabled(b.Filtrar);
+    Ciclo().DefinirGerencia(Gerencia);
+    Ciclo().DefinirListaVazia(FCad.Vazio());
+    AtualizarBotoes();
+}
+
+void TF_CadastroPessoas::EstadoMudou()
+{
     Btn_Filtrar->setChecked(FCad.FiltroAtivo());
-    btnImprimir->setEnabled(b.Imprimir);
-    Btn_Memoria->setEnabled(navegando && !FCad.Vazio());
-    btnAcoes->setEnabled(navegando);
-    mniCancelaSenha->setEnabled(b.CancelaSenha);
-    btnImprimir->setVisible(navegando);
-    Btn_Fechar->setVisible(navegando);
-    Btn_Gravar->setVisible(!navegando);
-    Btn_Cancelar->setVisible(!navegando);
-    pnlFiltroRapido->setEnabled(navegando);
+    pnlFiltroRapido->setEnabled(Ciclo().Navegando());
 }
 
 // ---- Editing
 
-void TF_CadastroPessoas::Btn_IncluirClick()
+void TF_CadastroPessoas::IniciarInsercao()
 {
     TDadosPreCadastro dados;
     const TDadosPreCadastro *pre = nullptr;
     if (FCad.Parametros.PreCadastro == QStringLiteral("S")) {
         if (!PedirPreCadastro() || !PedirPreCadastro()(this, dados))
-            return;
+            throw EAbortado(QStringLiteral("Pré-cadastro cancelado"));
         pre = &dados;
     }
-    Executar([this, pre] {
-        FCad.Novo(pre);
-        FPegarImovel.SetTipoDeEndereco(tInterno);
-        Botoes(false);
-        if (PageControl1->count() > 1)
-            PageControl1->setCurrentIndex(1);
-    });
+    FCad.Novo(pre);
+    FPegarImovel.SetTipoDeEndereco(tInterno);
+    if (PageControl1->count() > 1)
+        PageControl1->setCurrentIndex(1);
 }
 
-void TF_CadastroPessoas::Btn_AlterarClick()
+void TF_CadastroPessoas::IniciarEdicao()
 {
-    Executar([this] {
-        FCad.Editar();
-        Botoes(!FCad.Editando());
-        if (FCad.Editando() && PageControl1->count() > 1 && PageControl1->currentWidget() == TabPrincipal)
-            PageControl1->setCurrentIndex(1);
-    });
+    FCad.Editar();
+    if (PageControl1->count() > 1 && PageControl1->currentWidget() == TabPrincipal)
+        PageControl1->setCurrentIndex(1);
 }
 
-void TF_CadastroPessoas::Btn_GravarClick()
+// The clerk answers the save's questions in their order: "Não" to the new
+// name drops the edit; "Não" to dropping a document keeps the edit (the
+// save refuses it); "Não" to the reactivation saves the person inactive.
+void TF_CadastroPessoas::GravarRegistro(TOperacao)
 {
-    setFocus();
-    Executar([this] { FCad.Salvar(); });
-    Botoes(!FCad.Editando());
+    TConfirmacoesPessoa confirmadas;
+    for (const TPerguntaPessoa &pergunta : FCad.PerguntasDaGravacao()) {
+        if (Dialogos().Pergunta(pergunta.Titulo, pergunta.Texto)) {
+            confirmadas.append(pergunta.Tipo);
+        } else if (pergunta.Tipo == TPerguntaGravacaoPessoa::NomeAlterado) {
+            Ciclo().Cancelar();
+            throw EAbortado(QStringLiteral("Alteração do nome cancelada"));
+        } else if (pergunta.Tipo != TPerguntaGravacaoPessoa::Reativar) {
+            break;
+        }
+    }
+    FCad.Salvar(confirmadas);
+}
+
+void TF_CadastroPessoas::RegistroGravado()
+{
     pnlIdentidade->setText(FCad.NomeAtual());
+    Botoes();
 }
 
-void TF_CadastroPessoas::Btn_CancelarClick()
+void TF_CadastroPessoas::EdicaoCancelada()
 {
-    Executar([this] { FCad.Cancelar(); });
-    Botoes(true);
+    FCad.Cancelar();
+    Ciclo().DefinirListaVazia(FCad.Vazio());
     PageControl1->setCurrentWidget(TabPrincipal);
     dxDBGrid->setFocus();
 }
@@ -346,7 +394,7 @@ void TF_CadastroPessoas::Btn_CancelarClick()
 void TF_CadastroPessoas::Btn_FiltrarClick()
 {
     Executar([this] { FCad.Filtrar(); });
-    Botoes(true);
+    Botoes();
 }
 
 void TF_CadastroPessoas::Btn_MemoriaClick()
@@ -410,7 +458,7 @@ void TF_CadastroPessoas::cbCampoChange()
         edtDocumento->setFocus();
     } else if (campo == TCampoFiltroRapido::Todos) {
         Executar([this] { FCad.FiltrarTodos(); });
-        Botoes(true);
+        Botoes();
     }
 }
 
@@ -424,14 +472,14 @@ void TF_CadastroPessoas::PegarPessoa()
         FCad.FiltrarPorPessoa(pegar.Codigo());
         edtPessoa->setText(TCadastroPessoas::NomeDaPessoa(pegar.Codigo()));
     });
-    Botoes(true);
+    Botoes();
 }
 
 void TF_CadastroPessoas::btnSelecionarClick()
 {
     const auto campo = static_cast<TCampoFiltroRapido>(cbCampo->currentIndex());
     Executar([this, campo] { FCad.FiltrarPorDocumento(campo, edtDocumento->text().trimmed()); });
-    Botoes(true);
+    Botoes();
 }
 
 void TF_CadastroPessoas::ProcurarNaGrade()
@@ -479,7 +527,7 @@ void TF_CadastroPessoas::PaginaMudou(int indice)
     if (FAbas)
         FAbas->PaginaMudou();
     if (!FCad.Editando())
-        Botoes(true);
+        Botoes();
 }
 
 // The address fields: both kinds of address, without the block sections.
@@ -507,22 +555,5 @@ bool TF_CadastroPessoas::eventFilter(QObject *objeto, QEvent *evento)
             return true;
         }
     }
-    return TF_Padrao::eventFilter(objeto, evento);
-}
-
-// ---- Closing with a person in edit
-
-bool TF_CadastroPessoas::AlteracoesPendentes() const
-{
-    return FCad.Editando();
-}
-
-void TF_CadastroPessoas::SalvarAlteracoes()
-{
-    Btn_GravarClick();
-}
-
-void TF_CadastroPessoas::DescartarAlteracoes()
-{
-    Btn_CancelarClick();
+    return TfrmCicloCadastro::eventFilter(objeto, evento);
 }

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "CadastroPessoas.h"
-#include "F_Padrao.h"
 #include "PegarImovel.h"
+#include "frmCicloCadastro.h"
 
 #include <QPointer>
 #include <QString>
@@ -26,8 +26,10 @@ class TPaginasDicionario;
 // DRYX_PESSOAS, opened from the menu when the database still has that table.
 // The list and the edit pages come from the data dictionary; the rules of a
 // save live in TCadastroPessoas; the tabs of the person's data in other
-// modules come from TAbasDadosVinculadosPessoa.
-class TF_CadastroPessoas : public TF_Padrao
+// modules come from TAbasDadosVinculadosPessoa. New, edit, save and cancel
+// run on the record cycle; the window adds the moves, the filter, the
+// change memory and the password menu as its extras.
+class TF_CadastroPessoas : public TfrmCicloCadastro
 {
     Q_OBJECT
 
@@ -76,11 +78,8 @@ public:
     int UltimaGuia = 0;
 
     // ---- Actions
-    void Botoes(bool navegando);
-    void Btn_IncluirClick();
-    void Btn_AlterarClick();
-    void Btn_GravarClick();
-    void Btn_CancelarClick();
+    // The rights read again and the buttons drawn from the cycle.
+    void Botoes();
     void Btn_FiltrarClick();
     void Btn_MemoriaClick();
     void mniCancelaSenhaClick();
@@ -99,13 +98,21 @@ public:
 
 protected:
     void FormShow() override;
-    bool AlteracoesPendentes() const override;
-    void SalvarAlteracoes() override;
-    void DescartarAlteracoes() override;
     bool eventFilter(QObject *objeto, QEvent *evento) override;
+
+    // ---- The record cycle's steps
+    // "&Novo" starts with the pre-registration; its cancel ends the action.
+    void IniciarInsercao() override;
+    void IniciarEdicao() override;
+    // The save's questions first, then the save.
+    void GravarRegistro(TOperacao operacao) override;
+    void RegistroGravado() override;
+    void EdicaoCancelada() override;
+    void EstadoMudou() override;
 
 private:
     void CriarComponentes();
+    void DefinirAcoes();
     void CriarMenus();
     void Abrir();
     void Executar(const std::function<void()> &acao);

@@ -55,15 +55,16 @@ std::unique_ptr<TConjuntoDados> cadpescontrib_Lookup(const QString &sql)
 } // namespace
 
 TfrmCadPessoaContribuinte::TfrmCadPessoaContribuinte(QWidget *pai)
-    : TF_Padrao(QStringLiteral("Cadastro de Contribuintes"), pai),
+    : TfrmCicloCadastro(QStringLiteral("Cadastro de Contribuintes"), pai),
       FPesquisa(std::make_unique<TPesquisaContribuinte>(aPesqTodos))
 {
     setObjectName(QStringLiteral("frmCadPessoaContribuinte"));
     setWindowTitle(QStringLiteral("Cadastro de Contribuintes"));
     FDireitos = TDireitosContribuinte::Ler();
     CriarControles();
+    DefinirAcoes();
     CriarPaginasEdicao();
-    Botoes(true);
+    Botoes();
     resize(900, 560);
 }
 
@@ -153,16 +154,11 @@ void TfrmCadPessoaContribuinte::CriarControles()
     connect(btnFiltrar, &QPushButton::clicked, this, [this] { ExecutarAcao(this, [this] { btnFiltrarClick(); }); });
     connect(btnSelecionar, &QPushButton::clicked, this,
             [this] { ExecutarAcao(this, [this] { btnSelecionarClick(); }); });
-    connect(btnNovo, &QPushButton::clicked, this, [this] { ExecutarAcao(this, [this] { btnNovoClick(); }); });
-    connect(btnEditar, &QPushButton::clicked, this, [this] { ExecutarAcao(this, [this] { btnEditarClick(); }); });
-    connect(btnSalvar, &QPushButton::clicked, this, [this] { ExecutarAcao(this, [this] { btnSalvarClick(); }); });
-    connect(btnCancelar, &QPushButton::clicked, this, [this] { ExecutarAcao(this, [this] { btnCancelarClick(); }); });
     connect(actInativar, &QAction::triggered, this, [this] { ExecutarAcao(this, [this] { setAtivoInativo(0); }); });
     connect(actReativar, &QAction::triggered, this, [this] { ExecutarAcao(this, [this] { setAtivoInativo(1); }); });
     connect(actConsultarMemoria, &QAction::triggered, this,
             [this] { ExecutarAcao(this, [this] { ConsultarMemoriaClick(); }); });
-    connect(actAlterarTipo, &QAction::triggered, this,
-            [this] { ExecutarAcao(this, [this] { AlterarTipoPessoaClick(); }); });
+    connect(actAlterarTipo, &QAction::triggered, this, [this] { EditarPor([this] { AlterarTipoPessoaClick(); }); });
     connect(btnFechar, &QPushButton::clicked, this, [this] { FecharJanela(); });
     connect(dxgContribuinte, &QAbstractItemView::doubleClicked, this,
             [this] { ExecutarAcao(this, [this] { dxgContribuinteDblClick(); }); });
@@ -209,7 +205,7 @@ TDadosPessoa TfrmCadPessoaContribuinte::Selecionar(const QString &ATermoPesquisa
             janela->btnPesquisarClick();
             TConjuntoDados &lista = janela->Pesquisa().Lista();
             if (lista.Ativo() && lista.Quantidade() == 1) {
-                janela->idPessoa = ValidarSelecaoContribuinte(janela->Acao, lista, janela->SelMigracao,
+                janela->idPessoa = ValidarSelecaoContribuinte(janela->Acao(), lista, janela->SelMigracao,
                                                               janela->SelInativo);
                 escolhido = janela->idPessoa;
                 janela->FecharJanela();
@@ -249,7 +245,7 @@ void TfrmCadPessoaContribuinte::btnPesquisarClick()
     if (TipoDoc == -1) {
         if (isVisible())
             dxgContribuinte->setFocus();
-        Botoes(true);
+        Botoes();
     }
     TipoDoc = -1;
 }
@@ -289,7 +285,7 @@ void TfrmCadPessoaContribuinte::ExecutarPesquisa(const std::function<void()> &ab
                                                      IDialogos::TTipoMensagem::Informacao, botoes, 0);
         if (TipoDoc >= 0 && resposta == IDialogos::mrOK) {
             vDocNovo = texto;
-            btnNovoClick();
+            CicloNovo();
         }
     }
     vDocNovo.clear();
@@ -401,7 +397,7 @@ void TfrmCadPessoaContribuinte::PrepFiltroCadContrib()
 
 void TfrmCadPessoaContribuinte::btnSelecionarClick()
 {
-    const int escolhido = ValidarSelecaoContribuinte(Acao, FPesquisa->Lista(), SelMigracao, SelInativo);
+    const int escolhido = ValidarSelecaoContribuinte(Acao(), FPesquisa->Lista(), SelMigracao, SelInativo);
     if (escolhido < 0)
         return;
     idPessoa = escolhido;

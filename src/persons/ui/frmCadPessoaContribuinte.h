@@ -3,10 +3,10 @@
 #include "DadosCNPJ.h"
 #include "DadosPessoa.h"
 #include "DireitosContribuinte.h"
-#include "F_Padrao.h"
 #include "PesquisaContribuinte.h"
 #include "ServicosDicionario.h"
 #include "VinculosContribuinte.h"
+#include "frmCicloCadastro.h"
 
 #include <QHash>
 #include <QString>
@@ -36,8 +36,10 @@ class TfraEnderecosContribuinte;
 // Contribuintes"); through Selecionar it is a modal picker that answers the
 // chosen person. The list page holds the search box, the filter composer,
 // the link filter, the grid and the selection; the detail and address
-// pages edit a person (frmCadPessoaContribuinteEdicao.cpp).
-class TfrmCadPessoaContribuinte : public TF_Padrao
+// pages edit a person (frmCadPessoaContribuinteEdicao.cpp) on the record
+// cycle: "&Novo" and "&Editar" enter it through the kind dialog or the
+// checks of the person, "Alterar Tipo Pessoa" enters an edit of its own.
+class TfrmCadPessoaContribuinte : public TfrmCicloCadastro
 {
     Q_OBJECT
 
@@ -91,8 +93,12 @@ public:
     void setAtivoInativo(int ativo);
     void btnNovoCodigoClick();
     void ConsultarMemoriaClick();
-    // The buttons and pages for browsing (true) or editing.
-    void Botoes(bool consulta);
+    // The rights and the list given to the record cycle, the buttons and
+    // pages drawn from it.
+    void Botoes();
+    // The cycle's state as the person checks name it: "Consultar",
+    // "Inserir" or "Editar".
+    QString Acao() const;
     // The taxpayer being inserted or edited; null while browsing.
     TContribuinte *Contribuinte() const { return FContribuinte.get(); }
     void LimparFiltro();
@@ -118,7 +124,6 @@ public:
     bool SelInativo = false;
     bool SelMigracao = false;
     int idPessoa = -1;
-    QString Acao = QStringLiteral("Consultar");
     int TipoDoc = -1;
     QString vDocNovo;
     bool Seletor = false;
@@ -158,8 +163,27 @@ public:
     // The ticked kinds of the last links search ("group - item=kind").
     QStringList listaVinculos;
 
+protected:
+    // ---- The record cycle's steps
+    // "&Novo": the kind dialog (or the installed new-person action); no
+    // pages opened, no insert.
+    void IniciarInsercao() override;
+    // "&Editar" with its checks, or the path EditarPor gave.
+    void IniciarEdicao() override;
+    // btnSalvarClick: the address and link checks, then the person.
+    void GravarRegistro(TOperacao operacao) override;
+    // The list read again on the saved person (the picker chooses it).
+    void RegistroGravado() override;
+    void EdicaoCancelada() override;
+    // The picker's button, the edit pages and the current page.
+    void EstadoMudou() override;
+
 private:
     void CriarControles();
+    void DefinirAcoes();
+    // Enters an edit through the record cycle by the given path (a plain
+    // edit, or a change of kind).
+    void EditarPor(std::function<void()> entrada);
     void PrepFiltroCadContrib();
     void dxgContribuinteDblClick();
     // Opens the list and, when it is empty, tells the clerk and offers to
@@ -176,9 +200,10 @@ private:
     void CarregarPaginas();
     bool PodeEditar(int tpEntidade);
     bool isCredor(const QString &acao);
-    // Enters "Editar" or "Inserir" for a kind and document; idPessoa (1 or
-    // more) names the person explicitly (an edit or a change of kind).
-    void IniciarEdicao(const QString &acao, int tpEntidade, const QString &documento, int idPessoa);
+    // Opens the pages for "Editar" or "Inserir" of a kind and document;
+    // idPessoa (1 or more) names the person explicitly (an edit or a
+    // change of kind).
+    void AbrirEdicao(const QString &acao, int tpEntidade, const QString &documento, int idPessoa);
     void MostrarTipo(int tpEntidade);
     void LimitarEdicaoAoNome();
     // The name box's button: a legal person's name as the federal revenue has it.
@@ -190,6 +215,11 @@ private:
     void CriarPaginaVinculos();
     bool FMudandoPagina = false;
     int FPaginaAnterior = 0;
+    // The path of the edit the cycle is entering; empty: "&Editar".
+    std::function<void()> FEntradaEdicao;
+    // The person just saved, for the list to go to.
+    int FIdGravado = -1;
+    bool FGravadoNovo = false;
 
     TDireitosContribuinte FDireitos;
     std::unique_ptr<TContribuinte> FContribuinte;

@@ -139,7 +139,7 @@ void TfrmCadPessoaContribuinte::DefinirDireitos(const TDireitosContribuinte &dir
     fraDetalhes->lblCredor->setVisible(FDireitos.TemSup);
     pgcPrincipal->setTabVisible(cadpesed_PgVinculos, FDireitos.VerVinculos);
     pgcPrincipal->setTabEnabled(cadpesed_PgVinculos, FDireitos.VerVinculos);
-    Botoes(Acao == QLatin1String("Consultar"));
+    Botoes();
 }
 
 bool TfrmCadPessoaContribuinte::listaVazia() const
@@ -160,25 +160,59 @@ QString TfrmCadPessoaContribuinte::CredorAtual() const
     return FPesquisa->Lista().Valor(QStringLiteral("CREDOR")).toString().trimmed();
 }
 
-void TfrmCadPessoaContribuinte::Botoes(bool consulta)
+// While browsing: the search bar, "&Novo" with the manage right, "&Editar"
+// with it or the right to rename, "I&mprimir" with the manage right, each
+// on a row. While editing: "&Salvar" and "&Cancelar", and the detail and
+// address pages.
+void TfrmCadPessoaContribuinte::DefinirAcoes()
 {
-    const TEstadoBotoes b = ::Botoes(FDireitos, consulta, listaVazia());
-    btnFiltrar->setEnabled(b.Filtrar);
-    btnFechar->setEnabled(b.Fechar);
-    btnSelecionar->setEnabled(b.Selecionar);
-    btnNovo->setEnabled(b.Novo);
-    btnEditar->setEnabled(b.Editar);
-    btnImprimir->setEnabled(b.Imprimir);
-    for (QPushButton *botao : {btnSalvar, btnCancelar}) {
-        botao->setVisible(b.SalvarCancelar);
-        botao->setEnabled(b.SalvarCancelar);
-    }
-    for (QWidget *controle : std::initializer_list<QWidget *>{btnFiltrar, btnNovo, btnEditar, btnImprimir, btnFechar,
-                                                              btnOpcoes, chkVinculo})
-        controle->setVisible(b.BarraConsulta);
-    btnSelecionar->setVisible(Seletor && b.BarraConsulta);
-    fraDetalhes->setEnabled(b.PaginasEdicao);
-    fraEnderecos->setEnabled(b.PaginasEdicao);
+    TCicloCadastro &ciclo = Ciclo();
+    ciclo.DefinirAcao(TAcaoCadastro::Editar, [this](const TSituacaoCadastro &s) {
+        return s.Navegando() && (s.Gerencia || FDireitos.TrocaNome) && !s.ListaVazia;
+    });
+    ciclo.DefinirAcao(TAcaoCadastro::Imprimir,
+                      [](const TSituacaoCadastro &s) { return s.Navegando() && s.Gerencia && !s.ListaVazia; });
+    const QString consulta = QStringLiteral("Consulta");
+    ciclo.DefinirAcao(consulta, [](const TSituacaoCadastro &s) { return s.Navegando(); });
+    // A document the search did not find is offered for registration to
+    // every clerk (ExecutarPesquisa); the button asks the manage right.
+    const QString botaoNovo = QStringLiteral("BotaoNovo");
+    ciclo.DefinirAcao(TAcaoCadastro::Novo, [](const TSituacaoCadastro &s) { return s.Navegando(); });
+    ciclo.DefinirAcao(botaoNovo, [](const TSituacaoCadastro &s) { return s.Navegando() && s.Gerencia; });
+    LigarBotao(btnFiltrar, consulta, TVisivel::Navegando);
+    LigarBotao(chkVinculo, consulta, TVisivel::Navegando);
+    LigarBotao(btnNovo, botaoNovo, TVisivel::Navegando);
+    connect(btnNovo, &QPushButton::clicked, this, [this] { CicloNovo(); });
+    LigarBotao(btnEditar, TAcaoCadastro::Editar, TVisivel::Navegando);
+    LigarBotao(btnImprimir, TAcaoCadastro::Imprimir, TVisivel::Navegando);
+    LigarBotao(btnSalvar, TAcaoCadastro::Salvar, TVisivel::EmEdicao);
+    LigarBotao(btnCancelar, TAcaoCadastro::Cancelar, TVisivel::EmEdicao);
+    LigarBotao(btnOpcoes, consulta, TVisivel::Navegando);
+    // Shown in the picker only (EstadoMudou).
+    LigarBotao(btnSelecionar, consulta);
+    LigarBotao(btnFechar, TAcaoCadastro::Fechar, TVisivel::Navegando);
+}
+
+void TfrmCadPessoaContribuinte::Botoes()
+{
+    Ciclo().DefinirGerencia(FDireitos.Gerencia);
+    Ciclo().DefinirListaVazia(listaVazia());
+    AtualizarBotoes();
+}
+
+QString TfrmCadPessoaContribuinte::Acao() const
+{
+    if (Ciclo().Navegando())
+        return QStringLiteral("Consultar");
+    return Ciclo().Inserindo() ? QStringLiteral("Inserir") : QStringLiteral("Editar");
+}
+
+void TfrmCadPessoaContribuinte::EstadoMudou()
+{
+    const bool consulta = Ciclo().Navegando();
+    btnSelecionar->setVisible(Seletor && consulta);
+    fraDetalhes->setEnabled(!consulta);
+    fraEnderecos->setEnabled(!consulta);
     fraEnderecos->DefinirEdicao(!consulta);
 
     FMudandoPagina = true;
@@ -195,14 +229,14 @@ void TfrmCadPessoaContribuinte::pcContribuinteChange(int pagina)
     if (FMudandoPagina)
         return;
     if (pagina != FPaginaAnterior
-        && !PodeMudarPagina(Acao, listaVazia(), static_cast<TPaginaContribuinte>(pagina))) {
+        && !PodeMudarPagina(Acao(), listaVazia(), static_cast<TPaginaContribuinte>(pagina))) {
         FMudandoPagina = true;
         pgcPrincipal->setCurrentIndex(FPaginaAnterior);
         FMudandoPagina = false;
         return;
     }
     FPaginaAnterior = pagina;
-    if (Acao != QLatin1String("Consultar"))
+    if (!Ciclo().Navegando())
         return;
     if (pagina == cadpesed_PgDetalhes || pagina == cadpesed_PgEnderecos) {
         CarregarPaginas();
@@ -246,12 +280,39 @@ void TfrmCadPessoaContribuinte::CarregarPaginas()
 
 // ---- New, edit, change of kind
 
+// The cycle is in its new state when these run; a path that does not open
+// the pages (the kind dialog cancelled, a creditor refused) ends the
+// action and the cycle stays browsing.
+void TfrmCadPessoaContribuinte::IniciarInsercao()
+{
+    btnNovoClick();
+    if (!FContribuinte)
+        throw EAbortado(QStringLiteral("Inclusão não iniciada"));
+}
+
+void TfrmCadPessoaContribuinte::IniciarEdicao()
+{
+    if (FEntradaEdicao)
+        FEntradaEdicao();
+    else
+        btnEditarClick();
+    if (!FContribuinte)
+        throw EAbortado(QStringLiteral("Edição não iniciada"));
+}
+
+void TfrmCadPessoaContribuinte::EditarPor(std::function<void()> entrada)
+{
+    FEntradaEdicao = std::move(entrada);
+    CicloEditar();
+    FEntradaEdicao = nullptr;
+}
+
 void TfrmCadPessoaContribuinte::NovoContribuinte()
 {
     const TSelTPContribuinte tipo = cadpesed_Escolher(tpEntidadeAtual(), 1, -1, TipoDoc, vDocNovo);
     if (tipo.TPEntidade == -1)
         return;
-    IniciarEdicao(QStringLiteral("Inserir"), tipo.TPEntidade, tipo.Documento, -1);
+    AbrirEdicao(QStringLiteral("Inserir"), tipo.TPEntidade, tipo.Documento, -1);
     if (FContribuinte->getIDPessoa() >= 1) {
         fraDetalhes->setDetalhesPessoaToContribuinte(*FContribuinte);
         fraEnderecos->PreencherDaPessoa(FContribuinte->Pessoa());
@@ -277,12 +338,11 @@ void TfrmCadPessoaContribuinte::NovoContribuinte()
     }
 }
 
-void TfrmCadPessoaContribuinte::IniciarEdicao(const QString &acao, int tpEntidade, const QString &documento,
-                                              int idPessoa)
+void TfrmCadPessoaContribuinte::AbrirEdicao(const QString &acao, int tpEntidade, const QString &documento,
+                                            int idPessoa)
 {
     const bool insercao = acao == QLatin1String("Inserir");
     FContribuinte = cadpesed_Instancia(tpEntidade, documento, idPessoa);
-    Acao = acao;
     FTpEntidade = tpEntidade;
     if (insercao) {
         fraDetalhes->Limpar();
@@ -301,7 +361,6 @@ void TfrmCadPessoaContribuinte::IniciarEdicao(const QString &acao, int tpEntidad
         fraDetalhes->edtCPF->setText(documento);
     else
         fraDetalhes->edtCodEspecial->setText(documento);
-    Botoes(false);
     MostrarTipo(tpEntidade);
     fraEnderecos->PrepararEdicao(insercao);
 }
@@ -309,7 +368,7 @@ void TfrmCadPessoaContribuinte::IniciarEdicao(const QString &acao, int tpEntidad
 void TfrmCadPessoaContribuinte::MostrarTipo(int tpEntidade)
 {
     fraDetalhes->changeFieldsTpPessoa(tpEntidade);
-    const bool insercao = Acao == QLatin1String("Inserir");
+    const bool insercao = Ciclo().Inserindo();
     fraDetalhes->btnNomeRFB->setVisible(tpEntidade == 1 && !insercao);
     // Renaming a stored person is a right of its own.
     fraDetalhes->edtNomeRazao->setEnabled(insercao || FDireitos.TrocaNome);
@@ -363,7 +422,7 @@ void TfrmCadPessoaContribuinte::btnEditarClick()
     const QString documento = tipo == 3 ? lista.Valor(QStringLiteral("CD_ESPECIAL")).toString().trimmed()
                                         : cadpesed_Digitos(lista.Valor(QStringLiteral("DOCUMENTO")).toString());
     const bool nomeBloqueado = FNomeBloqueado;
-    IniciarEdicao(QStringLiteral("Editar"), tipo, documento, lista.Valor(QStringLiteral("ID_PESSOA")).toInt());
+    AbrirEdicao(QStringLiteral("Editar"), tipo, documento, lista.Valor(QStringLiteral("ID_PESSOA")).toInt());
     FNomeBloqueado = nomeBloqueado;
     if (!FDireitos.Gerencia)
         LimitarEdicaoAoNome();
@@ -419,7 +478,7 @@ void TfrmCadPessoaContribuinte::AlterarTipoPessoaClick()
     const TSelTPContribuinte novo = cadpesed_Escolher(tipo < 0 ? 0 : tipo, 2, id, -1, QString());
     if (novo.TPEntidade == -1)
         return;
-    IniciarEdicao(QStringLiteral("Editar"), novo.TPEntidade, novo.Documento, id);
+    AbrirEdicao(QStringLiteral("Editar"), novo.TPEntidade, novo.Documento, id);
 }
 
 void TfrmCadPessoaContribuinte::NomeDaReceita()
@@ -447,11 +506,14 @@ bool TfrmCadPessoaContribuinte::GravarComVinculos(int idPessoa, const QString &n
                                                              + QStringLiteral("confirma a alteração cadastral ?"));
 }
 
+// A check that keeps the person in edit ends the save (EAbortado) after
+// its message; the list is read again once the cycle is browsing
+// (RegistroGravado).
 void TfrmCadPessoaContribuinte::btnSalvarClick()
 {
     if (!FContribuinte)
-        return;
-    const bool insercao = Acao == QLatin1String("Inserir");
+        throw EAbortado(QStringLiteral("Nenhum contribuinte em edição"));
+    const bool insercao = Ciclo().Inserindo();
     TRojPessoa &pessoa = FContribuinte->Pessoa();
     const int idPessoa = FContribuinte->getIDPessoa();
 
@@ -463,7 +525,7 @@ void TfrmCadPessoaContribuinte::btnSalvarClick()
             && Dialogos().Pergunta(QStringLiteral("Atenção!"),
                                    QStringLiteral("Deseja Cadastrar o endereço deste Contribuinte?"))) {
             pgcPrincipal->setCurrentIndex(cadpesed_PgEnderecos);
-            return;
+            throw EAbortado(QStringLiteral("Endereço a cadastrar"));
         }
         fraEnderecos->setValuesEndereco(pessoa, false);
     } else {
@@ -476,7 +538,7 @@ void TfrmCadPessoaContribuinte::btnSalvarClick()
     if (!insercao && pessoa.isPessoaMigracao() && nomeNovo != DelEspacoExcedente(FNomeAnterior)
         && !GravarComVinculos(idPessoa, FNomeAnterior, nomeNovo)) {
         fraDetalhes->edtNomeRazao->setText(FNomeAnterior);
-        return;
+        throw EAbortado(QStringLiteral("Vínculos não confirmados"));
     }
 
     fraDetalhes->setValuesContribuinte(*FContribuinte, FTpEntidade, FContribuinte->isNewContribuinte());
@@ -486,7 +548,7 @@ void TfrmCadPessoaContribuinte::btnSalvarClick()
                             QStringLiteral("O preenchimento do(s) campo(s) listado(s) está errado ou nulo: \r\r")
                                 + invalido,
                             IDialogos::TIcone::Aviso);
-        return;
+        throw EAbortado(invalido);
     }
 
     TGravacaoContribuinte gravacao;
@@ -502,7 +564,7 @@ void TfrmCadPessoaContribuinte::btnSalvarClick()
         if (!gravacao.Processo.Confirmado) {
             Dialogos().Mensagem(QStringLiteral("Atenção!"), QStringLiteral("Preenchimento obrigatório do processo!"),
                                 IDialogos::TIcone::Aviso);
-            return;
+            throw EAbortado(QStringLiteral("Processo não informado"));
         }
     }
     QString falha;
@@ -510,21 +572,35 @@ void TfrmCadPessoaContribuinte::btnSalvarClick()
         falha = GravarContribuinte(gravacao);
     } catch (const EKoltErro &erro) {
         Dialogos().Mensagem(QStringLiteral("Erro!!!"), erro.Mensagem(), IDialogos::TIcone::Erro);
-        return;
+        throw EAbortado(erro.Mensagem());
     }
     if (!falha.isEmpty()) {
         Dialogos().Mensagem(QStringLiteral("Erro!"), falha, IDialogos::TIcone::Erro);
-        return;
+        throw EAbortado(falha);
     }
-    const int salvo = FContribuinte->getIDPessoa();
+    FIdGravado = FContribuinte->getIDPessoa();
+    FGravadoNovo = insercao;
+}
+
+void TfrmCadPessoaContribuinte::GravarRegistro(TOperacao)
+{
+    btnSalvarClick();
+}
+
+void TfrmCadPessoaContribuinte::RegistroGravado()
+{
     TerminarEdicao();
-    RecarregarLista(salvo, insercao);
+    RecarregarLista(FIdGravado, FGravadoNovo);
+}
+
+void TfrmCadPessoaContribuinte::EdicaoCancelada()
+{
+    btnCancelarClick();
 }
 
 void TfrmCadPessoaContribuinte::TerminarEdicao()
 {
     FContribuinte.reset();
-    Acao = QStringLiteral("Consultar");
     FNomeBloqueado = false;
     for (QWidget *controle : fraDetalhes->ControlesPessoa())
         controle->setEnabled(true);
@@ -532,7 +608,7 @@ void TfrmCadPessoaContribuinte::TerminarEdicao()
         for (QWidget *controle : grupo->findChildren<QWidget *>())
             controle->setEnabled(true);
     }
-    Botoes(true);
+    Botoes();
 }
 
 void TfrmCadPessoaContribuinte::RecarregarLista(int idPessoa, bool insercao)
@@ -595,7 +671,7 @@ void TfrmCadPessoaContribuinte::setAtivoInativo(int ativo)
     lista.Fechar();
     lista.Abrir();
     lista.Localizar(QStringLiteral("ID_PESSOA"), id);
-    Botoes(true);
+    Botoes();
     Dialogos().Mensagem(QStringLiteral("Informação!"),
                         QStringLiteral("Contribuinte ") + acao.chopped(1) + QStringLiteral("do com sucesso!"),
                         IDialogos::TIcone::Informacao);

@@ -1,6 +1,7 @@
 #include "F_EditParam.h"
 
 #include "Dialogos.h"
+#include "Excecoes.h"
 #include "ImagensPadrao.h"
 
 #include <QButtonGroup>
@@ -25,6 +26,9 @@ namespace {
 const char *const editpar_Tipos[][2] = {
     {"C", "Caracter"}, {"D", "Data"}, {"M", "Monetário"}, {"N", "Numérico"}, {"L", "Lógico (Sim / Não)"},
 };
+
+// Moving a row up or down: browsing, with two rows or more.
+const QString editpar_Mover = QStringLiteral("Mover");
 
 } // namespace
 
@@ -70,12 +74,12 @@ TF_EditParam::TF_EditParam(const QList<QPair<QString, QString>> &variaveis, QWid
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
     connect(lstParametros, &QListWidget::currentRowChanged, this, [this](int linha) {
-        if (!FCarregando && !FEditando)
+        if (!FCarregando && FCiclo.Navegando())
             MostrarLinha(linha);
     });
     connect(cbTipo, &QComboBox::currentIndexChanged, this, &TF_EditParam::TipoEscolhido);
     connect(cbVariavel, &QComboBox::currentIndexChanged, this, [this] {
-        if (FEditando && !FCarregando)
+        if (FCiclo.EmEdicao() && !FCarregando)
             DefinirPadrao(TipoAtual(), QString());
     });
     connect(BT_Novo, &QPushButton::clicked, this, &TF_EditParam::BT_NovoClick);
@@ -86,6 +90,7 @@ TF_EditParam::TF_EditParam(const QList<QPair<QString, QString>> &variaveis, QWid
     connect(BT_Subir, &QPushButton::clicked, this, &TF_EditParam::BT_SubirClick);
     connect(BT_Descer, &QPushButton::clicked, this, &TF_EditParam::BT_DescerClick);
     connect(BT_Fechar, &QPushButton::clicked, this, &QDialog::accept);
+    DefinirPassos();
     AjustarBotoes();
 }
 
@@ -234,7 +239,7 @@ void TF_EditParam::TipoEscolhido()
         return;
     const QString tipo = TipoAtual();
     pgPadrao->setCurrentIndex(std::max(0, cbTipo->currentIndex()));
-    if (!FInserindo)
+    if (!FCiclo.Inserindo())
         return;
     // A new parameter starts with the usual values of its type.
     if (tipo == QLatin1String("C")) {
@@ -250,33 +255,87 @@ void TF_EditParam::TipoEscolhido()
 
 void TF_EditParam::AjustarBotoes()
 {
-    const bool temLinhas = FEditor.Quantidade() > 0;
-    BT_Novo->setEnabled(!FEditando);
-    BT_Editar->setEnabled(!FEditando && temLinhas);
-    BT_Excluir->setEnabled(!FEditando && temLinhas);
-    BT_Excluir->setVisible(!FEditando);
-    BT_Fechar->setVisible(!FEditando);
-    BT_Salvar->setVisible(FEditando);
-    BT_Cancelar->setVisible(FEditando);
-    BT_Subir->setEnabled(!FEditando && FEditor.Quantidade() >= 2);
-    BT_Descer->setEnabled(!FEditando && FEditor.Quantidade() >= 2);
+    FCiclo.DefinirListaVazia(FEditor.Quantidade() == 0);
+    DesenharBotoes();
+}
+
+// Browsing: new, edit, delete, close and the moves; editing: save, cancel
+// and the fields of the row.
+void TF_EditParam::DesenharBotoes()
+{
+    const bool navegando = FCiclo.Navegando();
+    BT_Novo->setEnabled(FCiclo.Habilitada(TAcaoCadastro::Novo));
+    BT_Editar->setEnabled(FCiclo.Habilitada(TAcaoCadastro::Editar));
+    BT_Excluir->setEnabled(FCiclo.Habilitada(TAcaoCadastro::Excluir));
+    BT_Excluir->setVisible(navegando);
+    BT_Fechar->setVisible(navegando);
+    BT_Salvar->setVisible(!navegando);
+    BT_Cancelar->setVisible(!navegando);
+    BT_Subir->setEnabled(FCiclo.Habilitada(editpar_Mover));
+    BT_Descer->setEnabled(FCiclo.Habilitada(editpar_Mover));
     for (QWidget *w : {static_cast<QWidget *>(cbTipo), static_cast<QWidget *>(edTamanho),
                        static_cast<QWidget *>(edDecimais), static_cast<QWidget *>(edNome),
                        static_cast<QWidget *>(edDescricao), static_cast<QWidget *>(cbVariavel),
                        static_cast<QWidget *>(pgPadrao)})
-        w->setEnabled(FEditando);
-    lstParametros->setEnabled(!FEditando);
+        w->setEnabled(FCiclo.Habilitada(TAcaoCadastro::Detalhes));
+    lstParametros->setEnabled(FCiclo.Habilitada(TAcaoCadastro::Lista));
+}
+
+// Whoever opens the editor may change the parameters.
+void TF_EditParam::DefinirPassos()
+{
+    FCiclo.DefinirGerencia(true);
+    FCiclo.DefinirAcao(editpar_Mover,
+                       [this](const TSituacaoCadastro &s) { return s.Navegando() && FEditor.Quantidade() >= 2; });
+    TCicloCadastro::TPassos &passos = FCiclo.Passos;
+    passos.Inserir = [this] {
+        FLinhaEditada = FEditor.Novo();
+        Listar(FLinhaEditada);
+        LimparEditores();
+        cbTipo->setFocus();
+    };
+    passos.Editar = [this] {
+        FLinhaEditada = Atual();
+        edNome->setFocus();
+    };
+    passos.Gravar = [this](TOperacao) {
+        TParametroEditor p;
+        p.Tipo = TipoAtual();
+        p.Tamanho = edTamanho->text();
+        p.Decimais = edDecimais->text();
+        p.Nome = edNome->text();
+        p.Descricao = edDescricao->text();
+        p.Variavel = cbVariavel->currentData().toString();
+        p.Padrao = PadraoAtual();
+        const QStringList erros = TEditorParametros::Validar(p);
+        if (!erros.isEmpty()) {
+            Dialogos().Mensagem(QStringLiteral("Validar"), erros.join(QLatin1Char('\n')), IDialogos::TIcone::Aviso);
+            throw EAbortado(erros.join(QLatin1Char('\n')));
+        }
+        FEditor.Salvar(FLinhaEditada, p);
+    };
+    passos.Gravado = [this] { Listar(FLinhaEditada); };
+    passos.Cancelar = [this] {
+        if (FCiclo.Inserindo())
+            FEditor.Excluir(FLinhaEditada);
+        Listar(0);
+    };
+    passos.ConfirmarExclusao = [this] {
+        return Dialogos().Pergunta(QStringLiteral("Excluir Parâmetro"),
+                                   QStringLiteral("Deseja realmente excluir o parâmetro %1?")
+                                       .arg(FEditor.Linhas().at(Atual()).Nome));
+    };
+    passos.Excluir = [this] {
+        const int atual = Atual();
+        FEditor.Excluir(atual);
+        Listar(atual);
+    };
+    passos.Mudou = [this] { DesenharBotoes(); };
 }
 
 void TF_EditParam::BT_NovoClick()
 {
-    FLinhaEditada = FEditor.Novo();
-    FInserindo = true;
-    FEditando = true;
-    Listar(FLinhaEditada);
-    LimparEditores();
-    AjustarBotoes();
-    cbTipo->setFocus();
+    FCiclo.Novo();
 }
 
 void TF_EditParam::BT_EditarClick()
@@ -286,41 +345,21 @@ void TF_EditParam::BT_EditarClick()
                             IDialogos::TIcone::Aviso);
         return;
     }
-    FLinhaEditada = Atual();
-    FInserindo = false;
-    FEditando = true;
-    AjustarBotoes();
-    edNome->setFocus();
+    FCiclo.Editar();
 }
 
+// A row the checks refuse stays in edit; the message was shown.
 void TF_EditParam::BT_SalvarClick()
 {
-    TParametroEditor p;
-    p.Tipo = TipoAtual();
-    p.Tamanho = edTamanho->text();
-    p.Decimais = edDecimais->text();
-    p.Nome = edNome->text();
-    p.Descricao = edDescricao->text();
-    p.Variavel = cbVariavel->currentData().toString();
-    p.Padrao = PadraoAtual();
-    const QStringList erros = TEditorParametros::Validar(p);
-    if (!erros.isEmpty()) {
-        Dialogos().Mensagem(QStringLiteral("Validar"), erros.join(QLatin1Char('\n')), IDialogos::TIcone::Aviso);
-        return;
+    try {
+        FCiclo.Salvar();
+    } catch (const EAbortado &) {
     }
-    FEditor.Salvar(FLinhaEditada, p);
-    FEditando = false;
-    FInserindo = false;
-    Listar(FLinhaEditada);
 }
 
 void TF_EditParam::BT_CancelarClick()
 {
-    if (FInserindo)
-        FEditor.Excluir(FLinhaEditada);
-    FEditando = false;
-    FInserindo = false;
-    Listar(0);
+    FCiclo.Cancelar();
 }
 
 void TF_EditParam::BT_ExcluirClick()
@@ -330,12 +369,7 @@ void TF_EditParam::BT_ExcluirClick()
                             IDialogos::TIcone::Aviso);
         return;
     }
-    const int atual = Atual();
-    if (!Dialogos().Pergunta(QStringLiteral("Excluir Parâmetro"),
-                             QStringLiteral("Deseja realmente excluir o parâmetro %1?").arg(FEditor.Linhas().at(atual).Nome)))
-        return;
-    FEditor.Excluir(atual);
-    Listar(atual);
+    FCiclo.Excluir();
 }
 
 void TF_EditParam::BT_SubirClick()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CicloCadastro.h"
 #include "EditorParametrosLayout.h"
 
 #include <QDialog>
@@ -15,7 +16,8 @@ class QWidget;
 
 // "Editor de Parâmetros": the user parameters a layout asks for before it
 // prints. The rules (lines, positions, validation) are TEditorParametros';
-// the dialog shows one row at a time and edits it.
+// the dialog shows one row at a time and edits it on the record cycle (a
+// dialog below the shell's windows, it drives the cycle itself).
 class TF_EditParam : public QDialog
 {
     Q_OBJECT
@@ -27,7 +29,7 @@ public:
 
     void Carregar(const QStringList &AParam);
     QStringList Resultado() const { return FEditor.Resultado(); }
-    bool Editando() const { return FEditando; }
+    bool Editando() const { return FCiclo.EmEdicao(); }
 
     void BT_NovoClick();
     void BT_EditarClick();
@@ -65,7 +67,10 @@ private:
     void Listar(int atual);
     void MostrarLinha(int indice);
     void LimparEditores();
+    void DefinirPassos();
+    // The list's rows given to the cycle, then the buttons drawn.
     void AjustarBotoes();
+    void DesenharBotoes();
     void TipoEscolhido();
     QString TipoAtual() const;
     QString PadraoAtual() const;
@@ -74,9 +79,8 @@ private:
 
     TEditorParametros FEditor;
     QList<QPair<QString, QString>> FVariaveis;
-    bool FEditando = false;
+    TCicloCadastro FCiclo;
     int FLinhaEditada = -1;     // index of the row being edited or inserted
-    bool FInserindo = false;
     bool FCarregando = false;
 };
 

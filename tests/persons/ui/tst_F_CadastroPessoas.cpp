@@ -241,6 +241,118 @@ TEST_P(JanelaCadastroPessoas, EdicaoTravaAPaginaPrincipal)
     EXPECT_EQ(Texto(QStringLiteral("select count(*) from DRYX_PESSOAS where SENHA is null")), QStringLiteral("1"));
 }
 
+// The buttons follow the record cycle, the clerk's two rights (manage,
+// clear the password) and the list: its first row has no "previous", an
+// empty list nothing to edit, print or look up.
+TEST_P(JanelaCadastroPessoas, BotoesPorEstadoEDireitos)
+{
+    const auto habilitados = [](TF_CadastroPessoas &janela) {
+        const QList<QPair<QString, bool>> botoes = {
+            {QStringLiteral("Novo"), janela.Btn_Incluir->isEnabled()},
+            {QStringLiteral("Editar"), janela.Btn_Alterar->isEnabled()},
+            {QStringLiteral("Imprimir"), janela.btnImprimir->isEnabled()},
+            {QStringLiteral("CancelaSenha"), janela.mniCancelaSenha->isEnabled()},
+            {QStringLiteral("Anterior"), janela.btnAnterior->isEnabled()},
+            {QStringLiteral("Proximo"), janela.btnProximo->isEnabled()},
+            {QStringLiteral("Filtrar"), janela.Btn_Filtrar->isEnabled()},
+            {QStringLiteral("Memoria"), janela.Btn_Memoria->isEnabled()},
+            {QStringLiteral("Salvar"), janela.Btn_Gravar->isEnabled()},
+            {QStringLiteral("Cancelar"), janela.Btn_Cancelar->isEnabled()},
+        };
+        QStringList nomes;
+        for (const auto &[nome, habilitado] : botoes) {
+            if (habilitado)
+                nomes.append(nome);
+        }
+        return nomes.join(u' ');
+    };
+    struct Caso
+    {
+        const char *nome;
+        QStringList chaves;
+        bool editando;
+        bool listaVazia;
+        QString habilitados;
+    };
+    const QStringList ambos{QStringLiteral("KOLT_GERE_PESSO"), QStringLiteral("DRYX_GERE_CANSE")};
+    const Caso casos[] = {
+        {"sem direitos", {}, false, false, QStringLiteral("Imprimir Proximo Filtrar Memoria")},
+        {"gerência", {QStringLiteral("KOLT_GERE_PESSO")}, false, false,
+         QStringLiteral("Novo Editar Imprimir Proximo Filtrar Memoria")},
+        {"cancela senha", {QStringLiteral("DRYX_GERE_CANSE")}, false, false,
+         QStringLiteral("Imprimir CancelaSenha Proximo Filtrar Memoria")},
+        {"editando", ambos, true, false, QStringLiteral("CancelaSenha Salvar Cancelar")},
+        {"lista vazia", ambos, false, true, QStringLiteral("Novo CancelaSenha")},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        Acessos.chaves = c.chaves;
+        TF_CadastroPessoas janela;
+        ASSERT_TRUE(janela.Ativo());
+        janela.Cadastro().Dic().GridDataSet()->Primeiro();
+        if (c.editando) {
+            ASSERT_TRUE(janela.CicloEditar());
+        }
+        if (c.listaVazia) {
+            janela.Cadastro().FiltrarPorPessoa(99);
+            janela.Botoes();
+        }
+        EXPECT_EQ(habilitados(janela), c.habilitados);
+        EXPECT_EQ(janela.Btn_Gravar->isVisibleTo(&janela), c.editando);
+        EXPECT_EQ(janela.btnImprimir->isVisibleTo(&janela), !c.editando);
+    }
+    // The last row has no "next".
+    Acessos.chaves = ambos;
+    TF_CadastroPessoas janela;
+    ASSERT_TRUE(janela.Ativo());
+    janela.Cadastro().Dic().GridDataSet()->IrPara(2);
+    EXPECT_TRUE(janela.btnAnterior->isEnabled());
+    EXPECT_FALSE(janela.btnProximo->isEnabled());
+}
+
+// The window asks the save's questions before it: "Não" to a new name
+// drops the edit, "Sim" saves it; a refusal of the save shows its message
+// and keeps what was typed.
+TEST_P(JanelaCadastroPessoas, PerguntasAntesDeGravar)
+{
+    TF_CadastroPessoas janela;
+    ASSERT_TRUE(janela.Ativo());
+    ASSERT_TRUE(janela.Cadastro().Dic().GridDataSet()->Localizar(QStringLiteral("P000"), 3));
+    janela.Btn_Alterar->click();
+    TConjuntoDados &registro = *janela.Cadastro().Dic().DataSet();
+    registro.DefinirValor(QStringLiteral("P001"), QStringLiteral("COMÉRCIO S/A"));
+    registro.DefinirValor(QStringLiteral("P004"), QStringLiteral("77"));
+    Dialogos.respostas.enqueue(true);    // the RG is dropped
+    Dialogos.respostas.enqueue(false);   // not the new name
+    janela.Btn_Gravar->click();
+    ASSERT_EQ(Dialogos.perguntas.size(), 2);
+    EXPECT_EQ(Dialogos.perguntas[0], QStringLiteral("O CPF e RG serão perdidos, já que não diz respeito a pessoa "
+                                                    "jurídica. Deseja continuar?"));
+    EXPECT_TRUE(Dialogos.perguntas[1].startsWith(QStringLiteral("Você alterou o nome da pessoa.")));
+    EXPECT_TRUE(janela.Ciclo().Navegando());
+    EXPECT_FALSE(janela.Cadastro().Editando());
+    EXPECT_FALSE(janela.Btn_Gravar->isVisibleTo(&janela));
+    EXPECT_EQ(Texto(QStringLiteral("select P001 from DRYX_PESSOAS where P000 = 3")), QStringLiteral("COMÉRCIO LTDA"));
+
+    janela.Btn_Alterar->click();
+    janela.Cadastro().Dic().DataSet()->DefinirValor(QStringLiteral("P001"), QStringLiteral("COMÉRCIO S/A"));
+    janela.Cadastro().Dic().DataSet()->DefinirValor(QStringLiteral("P005"), QStringLiteral("11222333000182"));
+    Dialogos.respostas.enqueue(true);
+    janela.Btn_Gravar->click();
+    ASSERT_FALSE(Dialogos.mensagens.isEmpty());
+    EXPECT_EQ(Dialogos.mensagens.last().texto, QStringLiteral("Número de CNPJ inválido."));
+    EXPECT_EQ(Dialogos.mensagens.last().titulo, QStringLiteral("Cadastro de Pessoas Físicas e Jurídicas"));
+    EXPECT_TRUE(janela.Ciclo().EmEdicao());
+    EXPECT_EQ(TextoDoCampo(janela.Cadastro().Dic().DataSet()->Valor(QStringLiteral("P001"))),
+              QStringLiteral("COMÉRCIO S/A"));
+
+    janela.Cadastro().Dic().DataSet()->DefinirValor(QStringLiteral("P005"), QStringLiteral("11222333000181"));
+    Dialogos.respostas.enqueue(true);
+    janela.Btn_Gravar->click();
+    EXPECT_TRUE(janela.Ciclo().Navegando());
+    EXPECT_EQ(Texto(QStringLiteral("select P001 from DRYX_PESSOAS where P000 = 3")), QStringLiteral("COMÉRCIO S/A"));
+}
+
 // "&Novo" starts with the pre-registration; its cancel creates nothing.
 TEST_P(JanelaCadastroPessoas, NovoComPreCadastro)
 {

@@ -120,7 +120,7 @@ protected:
         pesquisas.Externo = [](TInfoEnd &) { return false; };
         janela->fraEnderecos->DefinirPesquisas(pesquisas);
         janela->btnNovo->click();
-        EXPECT_EQ(janela->Acao, QStringLiteral("Inserir"));
+        EXPECT_EQ(janela->Acao(), QStringLiteral("Inserir"));
         janela->fraDetalhes->edtNomeRazao->setText(QStringLiteral("ANA DE SOUZA"));
         return janela;
     }
@@ -179,7 +179,7 @@ TEST_P(EnderecosContribuinte, BloqueioPorBLOEDEND)
 
     dialogos.respostas.enqueue(true);   // the list again
     janela->btnSalvar->click();
-    ASSERT_EQ(janela->Acao, QStringLiteral("Consultar")) << (dialogos.mensagens.isEmpty()
+    ASSERT_EQ(janela->Acao(), QStringLiteral("Consultar")) << (dialogos.mensagens.isEmpty()
                                                                  ? std::string()
                                                                  : dialogos.mensagens.last().texto.toStdString());
     EXPECT_EQ(Contar(QStringLiteral("select count(*) from ROJ_ENDERECO")), 1);
@@ -216,7 +216,7 @@ TEST_P(EnderecosContribuinte, EscolhaPorGrupo)
 
     dialogos.respostas.enqueue(true);
     janela->btnSalvar->click();
-    ASSERT_EQ(janela->Acao, QStringLiteral("Consultar")) << (dialogos.mensagens.isEmpty()
+    ASSERT_EQ(janela->Acao(), QStringLiteral("Consultar")) << (dialogos.mensagens.isEmpty()
                                                                  ? std::string()
                                                                  : dialogos.mensagens.last().texto.toStdString());
     EXPECT_EQ(Contar(QStringLiteral("select TP_END_ESCOLHA from ROJ_ENDERECO where PRINCIPAL = 1 and ENTREGA = 0")),

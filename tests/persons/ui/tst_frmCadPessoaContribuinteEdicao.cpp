@@ -24,6 +24,7 @@
 #include <QQueue>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QToolButton>
 
 #include <functional>
 
@@ -137,7 +138,7 @@ protected:
     }
 };
 
-// The bottom bar by right, list and mode.
+// The bottom bar by right, list and mode, as the record cycle draws it.
 TEST_P(CadContribuinteEdicao, BotoesPorDireito)
 {
     struct Caso {
@@ -155,13 +156,27 @@ TEST_P(CadContribuinteEdicao, BotoesPorDireito)
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nome);
-        const TEstadoBotoes b = Botoes(edicao_Direitos(c.gerencia, c.trocaNome), c.consulta, c.vazia);
-        EXPECT_EQ(b.Novo, c.novo);
-        EXPECT_EQ(b.Editar, c.editar);
-        EXPECT_EQ(b.Imprimir, c.imprimir);
-        EXPECT_EQ(b.SalvarCancelar, c.salvar);
-        EXPECT_EQ(b.BarraConsulta, c.consulta);
-        EXPECT_EQ(b.PaginasEdicao, !c.consulta);
+        TDialogosTeste dialogos;
+        TfrmCadPessoaContribuinte janela;
+        janela.DefinirDireitos(edicao_Direitos(c.gerencia, c.trocaNome));
+        if (!c.vazia)
+            Listar(janela, dialogos, 501);
+        if (!c.consulta)
+            janela.btnEditar->click();
+        ASSERT_EQ(janela.Ciclo().Navegando(), c.consulta);
+        EXPECT_EQ(janela.btnNovo->isEnabled(), c.novo);
+        EXPECT_EQ(janela.btnEditar->isEnabled(), c.editar);
+        EXPECT_EQ(janela.btnImprimir->isEnabled(), c.imprimir);
+        for (QPushButton *botao : {janela.btnSalvar, janela.btnCancelar}) {
+            EXPECT_EQ(botao->isEnabled(), c.salvar);
+            EXPECT_EQ(botao->isVisibleTo(&janela), c.salvar);
+        }
+        for (QWidget *barra : std::initializer_list<QWidget *>{janela.btnFiltrar, janela.btnNovo, janela.btnEditar,
+                                                               janela.btnImprimir, janela.btnFechar, janela.btnOpcoes,
+                                                               janela.chkVinculo})
+            EXPECT_EQ(barra->isVisibleTo(&janela), c.consulta) << barra->objectName().toStdString();
+        EXPECT_EQ(janela.fraDetalhes->isEnabled(), !c.consulta);
+        EXPECT_EQ(janela.fraEnderecos->isEnabled(), !c.consulta);
     }
 
     // While editing, the list and the occurrences are out of reach.
@@ -180,13 +195,13 @@ TEST_P(CadContribuinteEdicao, SoTrocaNomeEditaApenasONome)
     TfrmCadPessoaContribuinte janela;
     janela.DefinirDireitos(edicao_Direitos(false, true));
     Listar(janela, dialogos, 501);
-    janela.Botoes(true);
+    janela.Botoes();
     EXPECT_FALSE(janela.btnNovo->isEnabled());
     EXPECT_FALSE(janela.btnImprimir->isEnabled());
     ASSERT_TRUE(janela.btnEditar->isEnabled());
 
     janela.btnEditar->click();
-    ASSERT_EQ(janela.Acao, QStringLiteral("Editar"));
+    ASSERT_EQ(janela.Acao(), QStringLiteral("Editar"));
     TfraDetalhesContribuinte &det = *janela.fraDetalhes;
     EXPECT_TRUE(det.edtNomeRazao->isEnabled());
     for (QWidget *w : std::initializer_list<QWidget *>{det.edtFone1, det.edtEmail, det.edtRG, det.cbSexo,
@@ -225,7 +240,7 @@ TEST_P(CadContribuinteEdicao, MigracaoPedeDireitoProprio)
     EXPECT_EQ(Textos(dialogos),
               QStringList{QStringLiteral("Usuário sem permissão para alterar este tipo de pessoa: Migração")});
     EXPECT_EQ(dialogosTipo, 0);
-    EXPECT_EQ(janela.Acao, QStringLiteral("Consultar"));
+    EXPECT_EQ(janela.Acao(), QStringLiteral("Consultar"));
 
     TDireitosContribuinte d = edicao_Direitos(true, false);
     d.GerenciaMigracao = true;
@@ -260,7 +275,7 @@ TEST_P(CadContribuinteEdicao, CredorEnviadoAoTCE)
     processo.Confirmar();
     dialogos.respostas.enqueue(true);    // the list again
     janela.btnSalvar->click();
-    EXPECT_EQ(janela.Acao, QStringLiteral("Consultar")) << Textos(dialogos).join(u'|').toStdString();
+    EXPECT_EQ(janela.Acao(), QStringLiteral("Consultar")) << Textos(dialogos).join(u'|').toStdString();
     EXPECT_EQ(Banco().Valor(QStringLiteral("select ID_TP_OPERACAO from LUV_CREDOR_ENTIDADE")).toInt(), 0);
     // The page is read-only while browsing; the box itself is open again.
     EXPECT_TRUE(janela.fraDetalhes->edtNomeRazao->isEnabledTo(janela.fraDetalhes));
@@ -281,7 +296,7 @@ TEST_P(CadContribuinteEdicao, NovoSemEndereco)
         return t;
     });
     janela.btnNovo->click();
-    ASSERT_EQ(janela.Acao, QStringLiteral("Inserir"));
+    ASSERT_EQ(janela.Acao(), QStringLiteral("Inserir"));
     EXPECT_EQ(janela.pgcPrincipal->currentIndex(), 1);
     EXPECT_EQ(janela.fraDetalhes->edtCPF->text(), CpfA);
     EXPECT_EQ(janela.fraDetalhes->edtCodContribuinte->text(), QStringLiteral("51"));
@@ -291,12 +306,12 @@ TEST_P(CadContribuinteEdicao, NovoSemEndereco)
     dialogos.respostas.enqueue(true);   // yes: the address page
     janela.btnSalvar->click();
     EXPECT_EQ(janela.pgcPrincipal->currentIndex(), 2);
-    EXPECT_EQ(janela.Acao, QStringLiteral("Inserir"));
+    EXPECT_EQ(janela.Acao(), QStringLiteral("Inserir"));
 
     dialogos.respostas.enqueue(false);  // no address
     dialogos.respostas.enqueue(true);   // "Deseja efetuar pesquisa total?"
     janela.btnSalvar->click();
-    EXPECT_EQ(janela.Acao, QStringLiteral("Consultar")) << Textos(dialogos).join(u'|').toStdString();
+    EXPECT_EQ(janela.Acao(), QStringLiteral("Consultar")) << Textos(dialogos).join(u'|').toStdString();
     EXPECT_EQ(dialogos.perguntas, (QStringList{QStringLiteral("Deseja Cadastrar o endereço deste Contribuinte?"),
                                                QStringLiteral("Deseja Cadastrar o endereço deste Contribuinte?"),
                                                QStringLiteral("Deseja efetuar pesquisa total?")}));
@@ -326,7 +341,7 @@ TEST_P(CadContribuinteEdicao, EdicaoPedeProcesso)
     processo.respostas.enqueue(TRespostaProcesso());
     janela.btnSalvar->click();
     EXPECT_EQ(Textos(dialogos).value(0), QStringLiteral("Preenchimento obrigatório do processo!"));
-    EXPECT_EQ(janela.Acao, QStringLiteral("Editar"));
+    EXPECT_EQ(janela.Acao(), QStringLiteral("Editar"));
     EXPECT_EQ(Nome(501), QStringLiteral("MARIA DA SILVA"));
     ASSERT_EQ(processo.pedidos.size(), 1);
     EXPECT_TRUE(processo.pedidos[0].Obrigatorio);
@@ -336,7 +351,7 @@ TEST_P(CadContribuinteEdicao, EdicaoPedeProcesso)
     processo.Confirmar();
     dialogos.respostas.enqueue(true);
     janela.btnSalvar->click();
-    EXPECT_EQ(janela.Acao, QStringLiteral("Consultar"));
+    EXPECT_EQ(janela.Acao(), QStringLiteral("Consultar"));
     EXPECT_EQ(Nome(501), QStringLiteral("MARIA DA SILVA SANTOS"));
     EXPECT_EQ(Contar(QStringLiteral("select count(*) from UVE_OCORRENCIAS where REF_ORIGEM = 501 and MOTIVO = 261 "
                                     "and TIPO = 'WUXE' and PROCESSO = '15/2026'")),
@@ -372,7 +387,7 @@ TEST_P(CadContribuinteEdicao, FalhaNaGravacaoDesfazOcorrencia)
     EXPECT_EQ(dialogos.mensagens.last().titulo, QStringLiteral("Erro!"));
     EXPECT_TRUE(dialogos.mensagens.last().texto.startsWith(
         QStringLiteral("Erro ao Salvar alterações no Banco de Dados.\r\rCom a mensagem: ")));
-    EXPECT_EQ(janela.Acao, QStringLiteral("Editar"));
+    EXPECT_EQ(janela.Acao(), QStringLiteral("Editar"));
     EXPECT_EQ(Contar(QStringLiteral("select count(*) from UVE_OCORRENCIAS")), 0);
     EXPECT_EQ(Nome(501), QStringLiteral("MARIA DA SILVA"));
     EXPECT_EQ(Contar(QStringLiteral("select CD_CONTRIBUINTE from NAQ_CONTRIBUINTE where ID_PESSOA = 501")), 10);
@@ -399,7 +414,7 @@ TEST_P(CadContribuinteEdicao, CodigoDuplicadoNaGravacao)
     EXPECT_EQ(dialogos.mensagens.last().texto,
               QStringLiteral("Erro ao Salvar alterações no Banco de Dados.\r\rCom a mensagem: Já existe um contribuinte "
                              "com o mesmo Cód. Contribuinte: 88"));
-    EXPECT_EQ(janela.Acao, QStringLiteral("Editar"));
+    EXPECT_EQ(janela.Acao(), QStringLiteral("Editar"));
     EXPECT_EQ(Contar(QStringLiteral("select count(*) from UVE_OCORRENCIAS")), 0);
 }
 
@@ -424,7 +439,7 @@ TEST_P(CadContribuinteEdicao, RenomearPessoaSemDocumentoComImovel)
         return t;
     });
     janela.btnEditar->click();
-    ASSERT_EQ(janela.Acao, QStringLiteral("Editar"));
+    ASSERT_EQ(janela.Acao(), QStringLiteral("Editar"));
     EXPECT_EQ(janela.fraDetalhes->edtCPF->text(), CpfB);
     janela.fraDetalhes->edtNomeRazao->setText(QStringLiteral("JOAO HOMONIMO"));
     dialogos.respostas.enqueue(false);   // no address
@@ -436,7 +451,7 @@ TEST_P(CadContribuinteEdicao, RenomearPessoaSemDocumentoComImovel)
     ASSERT_EQ(dialogos.alertas[0].linhas.size(), 1);
     EXPECT_TRUE(dialogos.alertas[0].linhas[0].contains(QStringLiteral("Inscricao: 01.02")));
     EXPECT_EQ(janela.fraDetalhes->edtNomeRazao->text(), QStringLiteral("JOAO SEM DOCUMENTO"));
-    EXPECT_EQ(janela.Acao, QStringLiteral("Editar"));
+    EXPECT_EQ(janela.Acao(), QStringLiteral("Editar"));
     EXPECT_EQ(Nome(505), QStringLiteral("JOAO SEM DOCUMENTO"));
 }
 
