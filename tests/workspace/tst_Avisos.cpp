@@ -1,3 +1,4 @@
+#include "AmbienteTeste.h"
 #include "BancoTeste.h"
 #include "DialogosTeste.h"
 
@@ -12,6 +13,7 @@
 #include "frmConfigAviso.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QFrame>
@@ -411,6 +413,8 @@ TEST_P(AvisosBanco, ConfiguracaoRecusaEscritaEGravaMarcas)
     ASSERT_NE(janela.Atual(), nullptr);
     const int id = janela.Atual()->Id;
     EXPECT_EQ(Banco().Valor(QStringLiteral("select TITULO from UVE_AVISOS")).toString(), QStringLiteral("Apaga"));
+    janela.grab().save(QDir(PastaImagensTeste()).filePath(Postgres() ? QStringLiteral("frmConfigAviso_pg.png")
+                                                                      : QStringLiteral("frmConfigAviso_fb.png")));
 
     // A tick is written as it changes.
     int linhaAna = -1;
