@@ -122,6 +122,7 @@ TEST_P(JanelaProcessos, HistoricoPadrao)
     ASSERT_EQ(modelos.lstResumos->count(), 1);
     modelos.btEditarClick();
     modelos.mmHistorico->setPlainText(QStringLiteral("texto novo"));
+    Gravar(modelos, QStringLiteral("historico_padrao_edicao"));
     modelos.btSalvarClick();
     EXPECT_EQ(Banco().Valor(QStringLiteral("select MODULO from ZEQ_HISTORICO_PADRAO")).toString(), QStringLiteral("KOLT"));
     Gravar(modelos, QStringLiteral("historico_padrao"));

@@ -396,6 +396,8 @@ TEST_P(AvisosBanco, ConfiguracaoRecusaEscritaEGravaMarcas)
     janela.BT_NovoClick();
     janela.edTitulo->setText(QStringLiteral("Apaga"));
     janela.mmSQL->setPlainText(QStringLiteral("delete from uve_usuarios"));
+    janela.grab().save(QDir(PastaImagensTeste()).filePath(Postgres() ? QStringLiteral("frmConfigAviso_edicao_pg.png")
+                                                                      : QStringLiteral("frmConfigAviso_edicao_fb.png")));
     janela.BT_GravarClick();
     ASSERT_EQ(dialogos.mensagens.size(), 1);
     EXPECT_EQ(dialogos.mensagens[0].titulo, QStringLiteral("Erro"));

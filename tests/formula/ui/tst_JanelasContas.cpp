@@ -229,6 +229,7 @@ TEST_P(JanelasContas, VariavelUsadaEmFormula)
     janela.EditarSelecionado();
     EXPECT_EQ(dialogos.mensagens.last().texto,
               QStringLiteral("O acesso à variável foi restringido por ela já ser utilizada em fórmulas."));
+    jcont_Capturar(janela, QStringLiteral("F_Variaveis_Edicao"));
     EXPECT_FALSE(janela.edVariavel->isEnabled());
     EXPECT_FALSE(janela.edDescricao->isEnabled());
     EXPECT_FALSE(janela.cbTipo->isEnabled());
@@ -512,6 +513,7 @@ TEST_P(JanelasContas, PlanoDeContas)
     EXPECT_FALSE(janela.btSalvarClick());
     EXPECT_EQ(dialogos.mensagens.last().texto, QStringLiteral("Campo Nome da Variável é de preenchimento obrigatório!"));
     janela.edVariavel->setText(QStringLiteral("MULTA"));
+    jcont_Capturar(janela, QStringLiteral("F_Zeq_Plano_Contas_Edicao"));
     ASSERT_TRUE(janela.btSalvarClick());
     EXPECT_EQ(jcont_Valor(QStringLiteral("select VARIAVEL from ZEQ_PLANO_CONTAS where CONTA = 1001")).toString(),
               QStringLiteral("C_MULTA"));
