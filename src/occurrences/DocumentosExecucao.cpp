@@ -194,6 +194,63 @@ TScriptComandos scrDocumento()
 
 // ---- TDocumentosExecucao
 
+TDocumentosExecucao::TDocumentosExecucao()
+{
+    MontarCiclo();
+}
+
+void TDocumentosExecucao::MontarCiclo()
+{
+    FCiclo = TCicloCadastro();
+    using S = TSituacaoCadastro;
+    const TRegraAcao proprio = [this](const S &s) {
+        return s.Navegando() && s.Gerencia && !s.ListaVazia && DocumentoProprio();
+    };
+    FCiclo.DefinirAcao(TAcaoCadastro::Editar, proprio);
+    FCiclo.DefinirAcao(TAcaoCadastro::Excluir, proprio);
+    FCiclo.DefinirAcao(AcaoExportar, [this](const S &s) { return (s.Gerencia || FPesquisa) && !s.ListaVazia; });
+    FCiclo.DefinirAcao(AcaoAbrir, [](const S &s) { return s.Gerencia && !s.ListaVazia; });
+
+    TCicloCadastro::TPassos &passos = FCiclo.Passos;
+    passos.Inserir = [this] {
+        FDescricao.clear();
+        Auditar(QStringLiteral("Adicionar novo Documento Digitalizado"));
+        FDocEdicao.clear();
+        FExtensao.clear();
+        FArquivoCarregado = false;
+    };
+    passos.Editar = [this] {
+        const TDocumentoListado &documento = DocumentoAtual();
+        FDescricao = DescricaoSemExtensao(documento.Descricao, documento.Extensao);
+        Auditar(QStringLiteral("Editar o Documento Digitalizado ") + FDescricao);
+        FDocEdicao = documento.Documento;
+        FExtensao = documento.Extensao;
+        FArquivoCarregado = true;
+    };
+    passos.Gravar = [this](TOperacao operacao) { Gravar(operacao == opInserir); };
+    passos.Cancelar = [this] {
+        if (FCiclo.Inserindo())
+            Auditar(QStringLiteral("Cancelou a inclusão do novo Documento Digitalizado"));
+        else
+            Auditar(QStringLiteral("Cancelou as alterações do Documento Digitalizado ") + FDescricao);
+        LimparEdicao();
+    };
+    passos.Excluir = [this] {
+        const TDocumentoListado documento = DocumentoAtual();
+        TScriptComandos script = scrDocumento();
+        script.DefinirParametro(QStringLiteral("ID_DOCUMENTO"), documento.Id);
+        {
+            TTransacao transacao(AliasPadrao);
+            script.ExecutarComando(docexec_ComandoApagar);
+            Auditar(QStringLiteral("Removeu  Documento Digitalizado ") + documento.Descricao);
+            transacao.Confirmar();
+        }
+        if (OnRemover)
+            OnRemover();
+        Atualizar();
+    };
+}
+
 void TDocumentosExecucao::FrameOn(const QString &tabela, qint64 idOrigem, bool gerencia, bool pesquisa,
                                   const QString &auditar, const QString &moduloOrigem, const QString &formulario)
 {
@@ -204,10 +261,10 @@ void TDocumentosExecucao::FrameOn(const QString &tabela, qint64 idOrigem, bool g
     FModulo = moduloOrigem.isEmpty() ? Info.Modulo : moduloOrigem;
     AuditoriaForm = QStringLiteral("Formulário: ") + formulario + QStringLiteral(" || ");
     AuditoriaCampo = auditar.isEmpty() ? QString() : QStringLiteral(" | ") + auditar;
-    FEditando = false;
-    FNovoRegistro = false;
-    FDocEdicao.clear();
-    FArquivoCarregado = false;
+    // Another record: whatever was being edited is dropped unsaved.
+    MontarCiclo();
+    FCiclo.DefinirGerencia(gerencia);
+    LimparEdicao();
     Atualizar();
 }
 
@@ -215,6 +272,7 @@ void TDocumentosExecucao::Atualizar()
 {
     FDocumentos = ListarDocumentosRegistro(FModulo, FTabela, FIdOrigem);
     FAtual = FDocumentos.isEmpty() ? -1 : 0;
+    FCiclo.DefinirListaVazia(FDocumentos.isEmpty());
 }
 
 void TDocumentosExecucao::IrPara(int indice)
@@ -237,25 +295,17 @@ const TDocumentoListado &TDocumentosExecucao::DocumentoAtual() const
     return *documento;
 }
 
+// A debt's or an occurrence's document belongs to its own owner: it is
+// changed there, not from here.
+bool TDocumentosExecucao::DocumentoProprio() const
+{
+    const TDocumentoListado *documento = Documento();
+    return documento && documento->Proprio();
+}
+
 QString TDocumentosExecucao::Status() const
 {
     return TextoStatusDocumentos(FAtual + 1, FDocumentos.size());
-}
-
-TDocumentosExecucao::TBotoes TDocumentosExecucao::Botoes() const
-{
-    const bool temDocumentos = !FDocumentos.isEmpty();
-    const TDocumentoListado *documento = Documento();
-    // A debt's or an occurrence's document belongs to its own owner: it is
-    // changed there, not from here.
-    const bool proprio = documento && documento->Proprio();
-    TBotoes botoes;
-    botoes.Adicionar = FGerencia;
-    botoes.Editar = FGerencia && temDocumentos && proprio;
-    botoes.Remover = botoes.Editar;
-    botoes.Exportar = (FGerencia || FPesquisa) && temDocumentos;
-    botoes.Abrir = FGerencia && temDocumentos;
-    return botoes;
 }
 
 void TDocumentosExecucao::Auditar(const QString &texto) const
@@ -271,17 +321,17 @@ bool TDocumentosExecucao::DefinirDescricao(const QString &descricao)
     return true;
 }
 
+void TDocumentosExecucao::LimparEdicao()
+{
+    FDocEdicao.clear();
+    FArquivoCarregado = false;
+}
+
 void TDocumentosExecucao::Adicionar()
 {
     if (!FGerencia)
         throw EKoltErro(QStringLiteral("O usuário não possui acesso de Gerenciar Documentos!"));
-    FNovoRegistro = true;
-    FDescricao.clear();
-    Auditar(QStringLiteral("Adicionar novo Documento Digitalizado"));
-    FEditando = true;
-    FDocEdicao.clear();
-    FExtensao.clear();
-    FArquivoCarregado = false;
+    FCiclo.Novo();
 }
 
 void TDocumentosExecucao::Editar()
@@ -291,13 +341,7 @@ void TDocumentosExecucao::Editar()
     const TDocumentoListado &documento = DocumentoAtual();
     if (!documento.Proprio())
         throw EKoltErro(QStringLiteral("Este documento pertence a outro cadastro e não pode ser alterado aqui."));
-    FNovoRegistro = false;
-    FDescricao = DescricaoSemExtensao(documento.Descricao, documento.Extensao);
-    Auditar(QStringLiteral("Editar o Documento Digitalizado ") + FDescricao);
-    FEditando = true;
-    FDocEdicao = documento.Documento;
-    FExtensao = documento.Extensao;
-    FArquivoCarregado = true;
+    FCiclo.Editar();
 }
 
 void TDocumentosExecucao::CarregarArquivo(const QString &caminho)
@@ -306,7 +350,7 @@ void TDocumentosExecucao::CarregarArquivo(const QString &caminho)
     const QFileInfo info(caminho);
     FExtensao = info.suffix().isEmpty() ? QString() : QStringLiteral(".") + info.suffix();
     FArquivoCarregado = true;
-    if (FNovoRegistro && FDescricao.isEmpty()) {
+    if (FCiclo.Inserindo() && FDescricao.isEmpty()) {
         // A file name may hold what a description may not (":" on this
         // desktop): those characters are left out, as typing them is.
         QString descricao = DescricaoSemExtensao(info.fileName(), FExtensao);
@@ -323,11 +367,22 @@ QStringList TDocumentosExecucao::Salvar()
     if (!mensagens.isEmpty())
         return mensagens;
 
-    const qint64 id = FNovoRegistro ? 0 : DocumentoAtual().Id;
+    const bool novo = FCiclo.Inserindo();
+    if (!FCiclo.Salvar())
+        return {};
+    LimparEdicao();
+    Atualizar();
+    if (novo && OnAdicionar)
+        OnAdicionar();
+    return {};
+}
+
+void TDocumentosExecucao::Gravar(bool novo)
+{
+    const qint64 id = novo ? 0 : DocumentoAtual().Id;
     const QString descricao = FDescricao.left(60);
     TScriptComandos script = scrDocumento();
-    script.DefinirParametro(QStringLiteral("ID_DOCUMENTO"), FNovoRegistro ? QVariant(QMetaType(QMetaType::Int))
-                                                                          : QVariant(id));
+    script.DefinirParametro(QStringLiteral("ID_DOCUMENTO"), novo ? QVariant(QMetaType(QMetaType::Int)) : QVariant(id));
     script.DefinirParametro(QStringLiteral("DS_DOCUMENTO"), descricao);
     script.DefinirParametro(QStringLiteral("DOCUMENTO"), FDocEdicao);
     script.DefinirParametro(QStringLiteral("MODULO"), Info.Modulo);
@@ -335,58 +390,28 @@ QStringList TDocumentosExecucao::Salvar()
     script.DefinirParametro(QStringLiteral("ID_REG_TABELA"), FIdOrigem);
     script.DefinirParametro(QStringLiteral("EXTENSAO"), ExtensaoParaGravar(FExtensao));
 
-    {
-        TTransacao transacao(AliasPadrao);
-        script.ExecutarComando(docexec_ComandoGravar);
-        if (FNovoRegistro)
-            Auditar(QStringLiteral("Gravou o novo Documento Digitalizado ") + descricao);
-        else
-            Auditar(QStringLiteral("Gravou as alterações do Documento Digitalizado de ID [%1]").arg(id));
-        transacao.Confirmar();
-    }
-
-    const bool novo = FNovoRegistro;
-    FEditando = false;
-    FNovoRegistro = false;
-    FDocEdicao.clear();
-    FArquivoCarregado = false;
-    Atualizar();
-    if (novo && OnAdicionar)
-        OnAdicionar();
-    return {};
+    TTransacao transacao(AliasPadrao);
+    script.ExecutarComando(docexec_ComandoGravar);
+    if (novo)
+        Auditar(QStringLiteral("Gravou o novo Documento Digitalizado ") + descricao);
+    else
+        Auditar(QStringLiteral("Gravou as alterações do Documento Digitalizado de ID [%1]").arg(id));
+    transacao.Confirmar();
 }
 
 void TDocumentosExecucao::Cancelar()
 {
-    if (FNovoRegistro)
-        Auditar(QStringLiteral("Cancelou a inclusão do novo Documento Digitalizado"));
-    else
-        Auditar(QStringLiteral("Cancelou as alterações do Documento Digitalizado ") + FDescricao);
-    FEditando = false;
-    FNovoRegistro = false;
-    FDocEdicao.clear();
-    FArquivoCarregado = false;
+    FCiclo.Cancelar();
 }
 
 void TDocumentosExecucao::Remover()
 {
     if (!FGerencia)
         throw EKoltErro(QStringLiteral("O usuário não possui acesso de Gerenciar Documentos!"));
-    const TDocumentoListado documento = DocumentoAtual();
+    const TDocumentoListado &documento = DocumentoAtual();
     if (!documento.Proprio())
         throw EKoltErro(QStringLiteral("Este documento pertence a outro cadastro e não pode ser removido aqui."));
-
-    TScriptComandos script = scrDocumento();
-    script.DefinirParametro(QStringLiteral("ID_DOCUMENTO"), documento.Id);
-    {
-        TTransacao transacao(AliasPadrao);
-        script.ExecutarComando(docexec_ComandoApagar);
-        Auditar(QStringLiteral("Removeu  Documento Digitalizado ") + documento.Descricao);
-        transacao.Confirmar();
-    }
-    if (OnRemover)
-        OnRemover();
-    Atualizar();
+    FCiclo.Excluir();
 }
 
 void TDocumentosExecucao::Exportar(const QString &caminho)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CicloCadastro.h"
 #include "DocumentosDigitalizados.h"
 #include "FactoryMyQueryBase.h"
 
@@ -12,7 +13,7 @@
 
 // The rules of the digitised-documents window, kept free of widgets: which
 // documents a record shows (its own, its debts' when it is an execution, its
-// occurrences'), the kinds of file the window knows, and the edit cycle of
+// occurrences'), the kinds of file the window knows, and the record cycle of
 // adding, changing, removing, exporting and opening a document. The window
 // only shows what this class holds and passes the clerk's actions on.
 
@@ -72,15 +73,18 @@ TScriptComandos scrDocumento();
 class TDocumentosExecucao
 {
 public:
-    // Which buttons the clerk may press in browse mode.
-    struct TBotoes
-    {
-        bool Adicionar = false;
-        bool Editar = false;
-        bool Remover = false;
-        bool Exportar = false;
-        bool Abrir = false;
-    };
+    // The cycle's extras: exporting the current document (manage or query
+    // right) and opening it (manage right), both on a list with a row.
+    // Adding is the cycle's Novo, changing its Editar, removing its Excluir;
+    // a debt's or an occurrence's document is neither changed nor removed
+    // from here.
+    static inline const QString AcaoExportar = QStringLiteral("Exportar");
+    static inline const QString AcaoAbrir = QStringLiteral("Abrir");
+
+    TDocumentosExecucao();
+    // The cycle's rules and steps see this object.
+    TDocumentosExecucao(const TDocumentosExecucao &) = delete;
+    TDocumentosExecucao &operator=(const TDocumentosExecucao &) = delete;
 
     // Prepares for a record: its owner table, id and the clerk's rights;
     // auditar names the record in the audit lines, moduloOrigem the module
@@ -97,7 +101,8 @@ public:
     void IrPara(int indice);
     const TDocumentoListado *Documento() const;
     QString Status() const;
-    TBotoes Botoes() const;
+    // The state of the edit and which actions the clerk may take.
+    const TCicloCadastro &Ciclo() const { return FCiclo; }
 
     bool Gerencia() const { return FGerencia; }
     bool Pesquisa() const { return FPesquisa; }
@@ -106,8 +111,8 @@ public:
 
     // ---- The edit cycle
 
-    bool Editando() const { return FEditando; }
-    bool NovoRegistro() const { return FNovoRegistro; }
+    bool Editando() const { return FCiclo.EmEdicao(); }
+    bool NovoRegistro() const { return FCiclo.Inserindo(); }
     QString Descricao() const { return FDescricao; }
     // False (and nothing changes) for a text with a forbidden character.
     bool DefinirDescricao(const QString &descricao);
@@ -147,8 +152,12 @@ public:
     std::function<void()> OnRemover;
 
 private:
+    void MontarCiclo();
+    void LimparEdicao();
+    void Gravar(bool novo);
     void Auditar(const QString &texto) const;
     const TDocumentoListado &DocumentoAtual() const;
+    bool DocumentoProprio() const;
 
     QString FTabela;
     qint64 FIdOrigem = 0;
@@ -161,8 +170,7 @@ private:
     QList<TDocumentoListado> FDocumentos;
     int FAtual = -1;
 
-    bool FEditando = false;
-    bool FNovoRegistro = false;
+    TCicloCadastro FCiclo;
     QString FDescricao;
     QByteArray FDocEdicao;
     QString FExtensao;

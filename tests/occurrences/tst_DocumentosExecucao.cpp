@@ -195,26 +195,25 @@ TEST_P(DocumentosExecucaoBanco, BotoesPorDireitoEOrigem)
     TDocumentosExecucao documentos;
     AbrirExecucao(documentos);
     EXPECT_EQ(documentos.Status(), QStringLiteral("  Documento  1 de  5  "));
-    EXPECT_TRUE(documentos.Botoes().Editar);
+    const auto habilitada = [&documentos](const QString &acao) { return documentos.Ciclo().Habilitada(acao); };
+    EXPECT_TRUE(habilitada(TAcaoCadastro::Editar));
 
     // A debt's document: opened and exported, never changed from here.
     documentos.IrPara(2);
-    TDocumentosExecucao::TBotoes botoes = documentos.Botoes();
-    EXPECT_FALSE(botoes.Editar);
-    EXPECT_FALSE(botoes.Remover);
-    EXPECT_TRUE(botoes.Exportar);
-    EXPECT_TRUE(botoes.Abrir);
+    EXPECT_FALSE(habilitada(TAcaoCadastro::Editar));
+    EXPECT_FALSE(habilitada(TAcaoCadastro::Excluir));
+    EXPECT_TRUE(habilitada(TDocumentosExecucao::AcaoExportar));
+    EXPECT_TRUE(habilitada(TDocumentosExecucao::AcaoAbrir));
     EXPECT_THROW(documentos.Editar(), EKoltErro);
     EXPECT_THROW(documentos.Remover(), EKoltErro);
     EXPECT_EQ(Contar(QStringLiteral("TABELA = 'KOLT_LDivida'")), 2);
 
     // Only the query right: export, nothing else.
     AbrirExecucao(documentos, false, true);
-    botoes = documentos.Botoes();
-    EXPECT_FALSE(botoes.Adicionar);
-    EXPECT_FALSE(botoes.Editar);
-    EXPECT_FALSE(botoes.Abrir);
-    EXPECT_TRUE(botoes.Exportar);
+    EXPECT_FALSE(habilitada(TAcaoCadastro::Novo));
+    EXPECT_FALSE(habilitada(TAcaoCadastro::Editar));
+    EXPECT_FALSE(habilitada(TDocumentosExecucao::AcaoAbrir));
+    EXPECT_TRUE(habilitada(TDocumentosExecucao::AcaoExportar));
     EXPECT_THROW(documentos.Adicionar(), EKoltErro);
     const QString destino = FPasta.filePath(QStringLiteral("exportado.jpeg"));
     documentos.Exportar(destino);
@@ -227,8 +226,8 @@ TEST_P(DocumentosExecucaoBanco, BotoesPorDireitoEOrigem)
     TDocumentosExecucao vazio;
     vazio.FrameOn(QStringLiteral("KOLT_EXECUCAO"), 999, true, true, QString(), QString(), QStringLiteral("X"));
     EXPECT_EQ(vazio.Status(), QStringLiteral("  Sem documentos  "));
-    EXPECT_FALSE(vazio.Botoes().Exportar);
-    EXPECT_TRUE(vazio.Botoes().Adicionar);
+    EXPECT_FALSE(vazio.Ciclo().Habilitada(TDocumentosExecucao::AcaoExportar));
+    EXPECT_TRUE(vazio.Ciclo().Habilitada(TAcaoCadastro::Novo));
 }
 
 // Adding with only a file: its name is the description, ".jpeg" is kept as

@@ -122,12 +122,39 @@ TEST_P(JanelaProcessos, HistoricoPadrao)
     ASSERT_EQ(modelos.lstResumos->count(), 1);
     modelos.btEditarClick();
     modelos.mmHistorico->setPlainText(QStringLiteral("texto novo"));
+    Gravar(modelos, QStringLiteral("historico_padrao_edicao"));
     modelos.btSalvarClick();
     EXPECT_EQ(Banco().Valor(QStringLiteral("select MODULO from ZEQ_HISTORICO_PADRAO")).toString(), QStringLiteral("KOLT"));
     Gravar(modelos, QStringLiteral("historico_padrao"));
     modelos.btTransferirClick();
     EXPECT_TRUE(modelos.Transfere);
     EXPECT_EQ(modelos.Texto(), QStringLiteral("texto novo"));
+}
+
+// A text the server refuses is told under the window's title and stays in
+// edit with what was typed; nothing is written.
+TEST_P(JanelaProcessos, HistoricoPadraoRecusado)
+{
+    TDialogosTeste dialogos;
+    Banco().Executar(QStringLiteral("alter table ZEQ_HISTORICO_PADRAO add constraint ZEQ_HISTORICO_PADRAO_CK_TESTE "
+                                    "check (RESUMO <> 'Recusado')"));
+    TF_Historico_Padrao modelos;
+    modelos.btNovoClick();
+    modelos.edtResumo->setText(QStringLiteral("Recusado"));
+    modelos.mmHistorico->setPlainText(QStringLiteral("texto recusado"));
+    modelos.btSalvarClick();
+    ASSERT_EQ(dialogos.mensagens.size(), 1);
+    EXPECT_EQ(dialogos.mensagens.first().titulo, QStringLiteral("Históricos Padrão"));
+    EXPECT_TRUE(modelos.Ciclo().Inserindo());
+    EXPECT_TRUE(modelos.btSalvar->isEnabled());
+    EXPECT_EQ(modelos.mmHistorico->toPlainText(), QStringLiteral("texto recusado"));
+    EXPECT_EQ(Banco().Valor(QStringLiteral("select count(*) from ZEQ_HISTORICO_PADRAO")).toInt(), 0);
+
+    modelos.edtResumo->setText(QStringLiteral("Aceito"));
+    modelos.btSalvarClick();
+    EXPECT_TRUE(modelos.Ciclo().Navegando());
+    ASSERT_EQ(modelos.lstResumos->count(), 1);
+    EXPECT_EQ(modelos.Texto(), QStringLiteral("texto recusado"));
 }
 
 // The occurrence frame's three ways in: a new row with its files, the same

@@ -1,3 +1,4 @@
+#include "AmbienteTeste.h"
 #include "BancoTeste.h"
 #include "DialogosTeste.h"
 
@@ -12,6 +13,7 @@
 #include "frmConfigAviso.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QFrame>
@@ -394,6 +396,8 @@ TEST_P(AvisosBanco, ConfiguracaoRecusaEscritaEGravaMarcas)
     janela.BT_NovoClick();
     janela.edTitulo->setText(QStringLiteral("Apaga"));
     janela.mmSQL->setPlainText(QStringLiteral("delete from uve_usuarios"));
+    janela.grab().save(QDir(PastaImagensTeste()).filePath(Postgres() ? QStringLiteral("frmConfigAviso_edicao_pg.png")
+                                                                      : QStringLiteral("frmConfigAviso_edicao_fb.png")));
     janela.BT_GravarClick();
     ASSERT_EQ(dialogos.mensagens.size(), 1);
     EXPECT_EQ(dialogos.mensagens[0].titulo, QStringLiteral("Erro"));
@@ -411,6 +415,8 @@ TEST_P(AvisosBanco, ConfiguracaoRecusaEscritaEGravaMarcas)
     ASSERT_NE(janela.Atual(), nullptr);
     const int id = janela.Atual()->Id;
     EXPECT_EQ(Banco().Valor(QStringLiteral("select TITULO from UVE_AVISOS")).toString(), QStringLiteral("Apaga"));
+    janela.grab().save(QDir(PastaImagensTeste()).filePath(Postgres() ? QStringLiteral("frmConfigAviso_pg.png")
+                                                                      : QStringLiteral("frmConfigAviso_fb.png")));
 
     // A tick is written as it changes.
     int linhaAna = -1;

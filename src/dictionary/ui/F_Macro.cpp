@@ -63,7 +63,7 @@ void fmac_Linha(QTableWidget *tabela, int linha, const QStringList &textos)
 
 } // namespace
 
-TF_Macro::TF_Macro(QWidget *pai) : TF_Padrao(fmac_Titulo, pai)
+TF_Macro::TF_Macro(QWidget *pai) : TfrmCicloCadastro(fmac_Titulo, pai)
 {
     setObjectName(QStringLiteral("F_Macro"));
     setWindowTitle(fmac_Titulo);
@@ -112,6 +112,7 @@ void TF_Macro::MontarJanela()
     layout->addWidget(pcPaginas);
     layout->addWidget(pnlBotoes);
     LigarBotoes();
+    LigarCiclo();
 }
 
 QWidget *TF_Macro::MontarPrincipal()
@@ -220,11 +221,6 @@ void TF_Macro::LigarBotoes()
     auto ligar = [this](QPushButton *botao, void (TF_Macro::*acao)()) {
         connect(botao, &QPushButton::clicked, this, [this, acao] { Proteger([this, acao] { (this->*acao)(); }); });
     };
-    ligar(btNovo, &TF_Macro::btNovoClick);
-    ligar(btEditar, &TF_Macro::btEditarClick);
-    ligar(btExcluir, &TF_Macro::btExcluirClick);
-    ligar(btSalvar, &TF_Macro::btSalvarClick);
-    ligar(btCancelar, &TF_Macro::btCancelarClick);
     ligar(btAdicionarUsuario, &TF_Macro::btAdicionarUsuarioClick);
     ligar(btRemoverUsuario, &TF_Macro::btRemoverUsuarioClick);
     ligar(btFiltrar, &TF_Macro::btFiltrarClick);
@@ -233,7 +229,7 @@ void TF_Macro::LigarBotoes()
     connect(btFechar, &QPushButton::clicked, this, &TF_Macro::FecharJanela);
     connect(btAnterior, &QPushButton::clicked, this, [this] { Proteger([this] { IrParaMacro(FLinha - 1); }); });
     connect(btProximo, &QPushButton::clicked, this, [this] { Proteger([this] { IrParaMacro(FLinha + 1); }); });
-    connect(btAtualizar, &QPushButton::clicked, this, [this] { Proteger([this] { FDic->Refresh(); Botoes(); }); });
+    connect(btAtualizar, &QPushButton::clicked, this, [this] { Proteger([this] { FDic->Refresh(); AtualizarBotoes(); }); });
     connect(btRegistroAnterior, &QPushButton::clicked, this, [this] {
         if (TConjuntoDados *dados = FDic->GridDataSet()) {
             dados->Anterior();
@@ -247,11 +243,11 @@ void TF_Macro::LigarBotoes()
         }
     });
     connect(grdMacros, &QTableWidget::currentCellChanged, this, [this](int linha) {
-        if (!FEditando && linha >= 0 && linha != FLinha)
+        if (Ciclo().Navegando() && linha >= 0 && linha != FLinha)
             Proteger([=, this] { IrParaMacro(linha); });
     });
     connect(cbTabela, &QComboBox::activated, this, [this] {
-        if (FEditando)
+        if (Ciclo().EmEdicao())
             Proteger([this] { MostrarCampos(cbTabela->currentText(), QString()); });
     });
     connect(cbCampo, &QComboBox::activated, this, [this](int indice) { grdCampos->selectRow(indice); });
@@ -260,6 +256,21 @@ void TF_Macro::LigarBotoes()
             cbCampo->setCurrentIndex(linha);
     });
     connect(pcPaginas, &QTabWidget::currentChanged, this, [this](int pagina) { PaginaMudou(pagina); });
+}
+
+// The list's own buttons follow the cycle; the users' panel, the run and
+// the pages follow it in EstadoMudou.
+void TF_Macro::LigarCiclo()
+{
+    LigarBotao(btAnterior, TAcaoCadastro::Lista, TVisivel::Navegando);
+    LigarBotao(btProximo, TAcaoCadastro::Lista, TVisivel::Navegando);
+    LigarBotao(btNovo, TAcaoCadastro::Novo, TVisivel::Navegando);
+    LigarBotao(btEditar, TAcaoCadastro::Editar, TVisivel::Navegando);
+    LigarBotao(btExcluir, TAcaoCadastro::Excluir, TVisivel::Navegando);
+    LigarBotao(btFechar, TAcaoCadastro::Fechar, TVisivel::Navegando);
+    LigarBotao(btSalvar, TAcaoCadastro::Salvar, TVisivel::EmEdicao);
+    LigarBotao(btCancelar, TAcaoCadastro::Cancelar, TVisivel::EmEdicao);
+    TituloAcoes = QStringLiteral("Atenção!");
 }
 
 // A refused macro shows as a warning under the caption it carries; every
@@ -299,13 +310,15 @@ void TF_Macro::LerLista(const QString &nome)
             linha = i;
     }
     grdMacros->resizeColumnsToContents();
+    Ciclo().DefinirGerencia(GERE_Acesso && Info.Editavel);
+    Ciclo().DefinirListaVazia(FMacros.isEmpty());
     FLinha = -1;
     IrParaMacro(linha);
 }
 
 void TF_Macro::IrParaMacro(int linha)
 {
-    if (FEditando || FMacros.isEmpty())
+    if (Ciclo().EmEdicao() || FMacros.isEmpty())
         linha = FMacros.isEmpty() ? -1 : FLinha;
     FLinha = std::clamp(linha, FMacros.isEmpty() ? -1 : 0, int(FMacros.size()) - 1);
     if (FLinha >= 0 && grdMacros->currentRow() != FLinha) {
@@ -315,7 +328,7 @@ void TF_Macro::IrParaMacro(int linha)
     MostrarMacro();
     if (pnlUsuarios->isVisible())
         LerUsuarios();
-    Botoes();
+    AtualizarBotoes();
 }
 
 void TF_Macro::MostrarMacro()
@@ -362,77 +375,85 @@ const TCampoDestino *TF_Macro::CampoEscolhido() const
     return linha >= 0 && linha < FCampos.size() ? &FCampos.at(linha) : nullptr;
 }
 
-void TF_Macro::Botoes()
+void TF_Macro::EstadoMudou()
 {
+    const bool editando = Ciclo().EmEdicao();
     const bool temMacro = MacroAtual() != nullptr;
     const bool principal = pcPaginas->currentIndex() == fmac_Principal;
     const bool execucao = pcPaginas->currentIndex() == fmac_Execucao;
-    const bool podeGerir = GERE_Acesso && Info.Editavel;
-    for (QPushButton *botao : {btAnterior, btProximo, btNovo, btEditar, btExcluir, btFechar})
-        botao->setVisible(!FEditando);
-    btSalvar->setVisible(FEditando);
-    btCancelar->setVisible(FEditando);
-    btNovo->setEnabled(podeGerir);
-    btEditar->setEnabled(podeGerir && temMacro);
-    btExcluir->setEnabled(podeGerir && temMacro);
-    btUsuarios->setVisible(!FEditando && Usuarios && GERE_Acesso && principal);
+    btUsuarios->setVisible(!editando && Usuarios && GERE_Acesso && principal);
     btAdicionarUsuario->setEnabled(temMacro);
     pnlBotoes->setVisible(!execucao);
     tsDetalhes->setEnabled(true);
+    const bool detalhes = Ciclo().Habilitada(TAcaoCadastro::Detalhes);
     for (QWidget *controle : std::initializer_list<QWidget *>{cbTabela, edNome, cbCampo, grdCampos, edConteudo, memWhere})
-        controle->setEnabled(FEditando);
+        controle->setEnabled(detalhes);
     const TConjuntoDados *registros = FDic->Active() ? FDic->GridDataSet() : nullptr;
     const bool comRegistros = registros && registros->Ativo() && registros->Quantidade() > 0;
     btProcessar->setEnabled((GERE_Acesso || Usuarios) && Info.Editavel && comRegistros && temMacro
                             && PodeExecutarMacro(*MacroAtual()));
     // Pages change only while the list is browsed and not empty.
-    pcPaginas->setTabEnabled(fmac_Principal, !FEditando);
-    pcPaginas->setTabEnabled(fmac_Detalhes, FEditando || temMacro);
-    pcPaginas->setTabEnabled(fmac_Execucao, !FEditando && temMacro);
+    pcPaginas->setTabEnabled(fmac_Principal, !editando);
+    pcPaginas->setTabEnabled(fmac_Detalhes, editando || temMacro);
+    pcPaginas->setTabEnabled(fmac_Execucao, !editando && temMacro);
 }
 
-void TF_Macro::EntrarEdicao(TMacro macro, bool nova)
+// The cycle is already editing or inserting: the details take input.
+void TF_Macro::EntrarEdicao(const TMacro &macro)
 {
-    FEditando = true;
-    FNova = nova;
     FNomeAnterior = macro.Nome;
     cbTabela->setCurrentIndex(std::max(0, cbTabela->findText(macro.Tabela, Qt::MatchFixedString)));
     edNome->setText(macro.Nome);
     edConteudo->setText(macro.Conteudo);
     memWhere->setPlainText(macro.Where);
     MostrarCampos(cbTabela->currentText(), macro.CampoDestino);
-    Botoes();
+    AtualizarBotoes();
     pcPaginas->setCurrentIndex(fmac_Detalhes);
     edNome->setFocus();
 }
 
-void TF_Macro::SairEdicao()
+void TF_Macro::btNovoClick()
 {
-    FEditando = false;
-    Botoes();
-    pcPaginas->setCurrentIndex(fmac_Principal);
+    CicloNovo();
 }
 
-void TF_Macro::btNovoClick()
+void TF_Macro::IniciarInsercao()
 {
     if (FTabelas.Tabelas().isEmpty())
         throw EKoltErro(QStringLiteral("Este módulo não possui tabelas para macros."));
     TMacro macro;
     macro.Modulo = Info.Modulo;
     macro.Tabela = FTabelas.Tabelas().first().Nome;
-    EntrarEdicao(macro, true);
+    EntrarEdicao(macro);
 }
 
 void TF_Macro::btEditarClick()
 {
-    if (const TMacro *m = MacroAtual())
-        EntrarEdicao(*m, false);
+    CicloEditar();
+}
+
+void TF_Macro::IniciarEdicao()
+{
+    EntrarEdicao(*MacroAtual());
 }
 
 void TF_Macro::btSalvarClick()
 {
-    if (!FEditando)
-        return;
+    CicloSalvar();
+}
+
+void TF_Macro::GravarRegistro(TOperacao operacao)
+{
+    try {
+        GravarMacro(operacao);
+    } catch (const EMacroInvalida &erro) {
+        Dialogos().Mensagem(erro.Titulo(), erro.Mensagem(), IDialogos::TIcone::Aviso);
+        throw EAbortado(erro.Mensagem());
+    }
+}
+
+void TF_Macro::GravarMacro(TOperacao operacao)
+{
     TMacro macro;
     macro.Modulo = Info.Modulo;
     macro.Tabela = cbTabela->currentText();
@@ -451,39 +472,49 @@ void TF_Macro::btSalvarClick()
         throw EMacroInvalida(QStringLiteral("Atenção"), QStringLiteral("Erro ao montar a macro."));
     ConferirSentencasMacro(macro, *tabela);
     try {
-        SalvarMacro(macro, FNova, FNomeAnterior, Legenda());
+        SalvarMacro(macro, operacao == opInserir, FNomeAnterior, Legenda());
     } catch (const EKoltErro &) {
         edNome->setFocus();
         throw;
     }
-    FEditando = false;
-    LerLista(macro.Nome);
-    SairEdicao();
+    FGravada = macro.Nome;
 }
 
-void TF_Macro::SalvarAlteracoes()
+void TF_Macro::RegistroGravado()
 {
-    Proteger([this] { btSalvarClick(); });
+    LerLista(FGravada);
+    pcPaginas->setCurrentIndex(fmac_Principal);
 }
 
 void TF_Macro::btCancelarClick()
 {
-    if (!FEditando)
-        return;
-    FEditando = false;
+    CicloCancelar();
+}
+
+// Still editing here: the list's page is opened before it is shown.
+void TF_Macro::EdicaoCancelada()
+{
     MostrarMacro();
-    SairEdicao();
+    pcPaginas->setTabEnabled(fmac_Principal, true);
+    pcPaginas->setCurrentIndex(fmac_Principal);
 }
 
 void TF_Macro::btExcluirClick()
 {
+    CicloExcluir();
+}
+
+bool TF_Macro::ConfirmarExclusao()
+{
     const TMacro *m = MacroAtual();
-    if (!m)
-        return;
-    if (!Dialogos().Pergunta(QStringLiteral("Confirmação"),
-                             QStringLiteral("Confirma a exclusão da macro %1 ?").arg(m->Nome)))
-        return;
-    ExcluirMacro(*m, Legenda());
+    return m
+           && Dialogos().Pergunta(QStringLiteral("Confirmação"),
+                                  QStringLiteral("Confirma a exclusão da macro %1 ?").arg(m->Nome));
+}
+
+void TF_Macro::ExcluirRegistro()
+{
+    ExcluirMacro(*MacroAtual(), Legenda());
     LerLista();
 }
 
@@ -530,7 +561,7 @@ void TF_Macro::btRemoverUsuarioClick()
 
 void TF_Macro::PaginaMudou(int pagina)
 {
-    Botoes();
+    AtualizarBotoes();
     if (pagina == fmac_Execucao)
         Proteger([this] { SelecionarRegistros(); });
 }
@@ -578,7 +609,7 @@ void TF_Macro::SelecionarRegistros()
     }
     btFiltrar->setIcon(IconeFiltro(0));
     grdRegistros->resizeColumnsToContents();
-    Botoes();
+    AtualizarBotoes();
 }
 
 void TF_Macro::btFiltrarClick()
@@ -587,7 +618,7 @@ void TF_Macro::btFiltrarClick()
         return;
     if (FDic->FilterExecute())
         btFiltrar->setIcon(IconeFiltro(FDic->InternalFilter() == Dicionario::ct0Igual0P ? 0 : 1));
-    Botoes();
+    AtualizarBotoes();
 }
 
 QVariantList TF_Macro::ChavesDosRegistros() const
@@ -618,5 +649,5 @@ void TF_Macro::btProcessarClick()
     Dialogos().Mensagem(QStringLiteral("Informação"), QStringLiteral("Execucao Concluida!"),
                         IDialogos::TIcone::Informacao);
     FDic->Refresh();
-    Botoes();
+    AtualizarBotoes();
 }

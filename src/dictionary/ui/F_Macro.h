@@ -1,7 +1,7 @@
 #pragma once
 
-#include "F_Padrao.h"
 #include "Macros.h"
+#include "frmCicloCadastro.h"
 
 #include <QHash>
 #include <QList>
@@ -27,7 +27,7 @@ class TGradeKolt;
 // edit, delete and restrict them to users ("&Principal", "&Detalhes");
 // "E&xecução" shows the records a macro will change, through the
 // dictionary engine and its filter, and runs it.
-class TF_Macro : public TF_Padrao
+class TF_Macro : public TfrmCicloCadastro
 {
     Q_OBJECT
 
@@ -46,7 +46,7 @@ public:
     void btFiltrarClick();
     void btProcessarClick();
 
-    bool Editando() const { return FEditando; }
+    bool Editando() const { return Ciclo().EmEdicao(); }
     const QList<TMacro> &Lista() const { return FMacros; }
     // The current macro; nullptr when the list is empty.
     const TMacro *MacroAtual() const;
@@ -96,11 +96,16 @@ public:
     QPushButton *btProcessar = nullptr;
 
 protected:
-    bool AlteracoesPendentes() const override { return FEditando; }
-    // Saving on close tells the clerk why a macro is refused and leaves it
-    // in editing, as "&Salvar" does.
-    void SalvarAlteracoes() override;
-    void DescartarAlteracoes() override { btCancelarClick(); }
+    void IniciarInsercao() override;
+    void IniciarEdicao() override;
+    // A refused macro is told under the caption it carries and stays in
+    // edit, also when saved on close.
+    void GravarRegistro(TOperacao operacao) override;
+    void RegistroGravado() override;
+    void EdicaoCancelada() override;
+    bool ConfirmarExclusao() override;
+    void ExcluirRegistro() override;
+    void EstadoMudou() override;
 
 private:
     void MontarJanela();
@@ -108,13 +113,13 @@ private:
     QWidget *MontarDetalhes();
     QWidget *MontarExecucao();
     void LigarBotoes();
+    void LigarCiclo();
     void LerLista(const QString &nome = QString());
     void MostrarMacro();
     void MostrarCampos(const QString &tabela, const QString &campo);
     void LerUsuarios();
-    void Botoes();
-    void EntrarEdicao(TMacro macro, bool nova);
-    void SairEdicao();
+    void EntrarEdicao(const TMacro &macro);
+    void GravarMacro(TOperacao operacao);
     void PaginaMudou(int pagina);
     void SelecionarRegistros();
     QVariantList ChavesDosRegistros() const;
@@ -126,9 +131,8 @@ private:
     QList<TMacro> FMacros;
     QList<TCampoDestino> FCampos;   // the columns offered for the table in the details
     int FLinha = -1;
-    bool FEditando = false;
-    bool FNova = false;
     QString FNomeAnterior;
+    QString FGravada;   // the macro last saved
     QHash<QString, QVariant> FParametros; // values of the condition's parameters
     std::unique_ptr<TDicionario_Dados> FDic;
     std::unique_ptr<TGradeDicionario> FMontagem;

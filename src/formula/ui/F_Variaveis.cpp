@@ -63,13 +63,14 @@ double fvar_LerNumero(const QString &texto)
 
 } // namespace
 
-TF_Variaveis::TF_Variaveis(QWidget *pai) : TF_Padrao(fvar_Titulo, pai)
+TF_Variaveis::TF_Variaveis(QWidget *pai) : TfrmCicloCadastro(fvar_Titulo, pai)
 {
     setObjectName(QStringLiteral("F_Variaveis"));
     PESQ_Chave = ConfAcessos1().ConferirChaves(Info.Modulo + QStringLiteral("_PESQ_VARIA"));
     GERE_Chave = ConfAcessos1().ConferirChaves(Info.Modulo + QStringLiteral("_GERE_VARIA"));
     GERE_Acesso = !GERE_Chave.isEmpty();
     MontarJanela();
+    LigarCiclo();
     AbrirAoCriar();
 }
 
@@ -196,18 +197,9 @@ void TF_Variaveis::MontarJanela()
         TB_Variaveis->Proximo();
         grdVariaveis->IrParaLinhaOrigem(TB_Variaveis->Linha());
     });
-    connect(btNovo, &QPushButton::clicked, this,
-            [this] { ExecutarAcao(this, [this] { btNovoClick(); }, QStringLiteral("Atenção!")); });
-    connect(acSelecionado, &QAction::triggered, this,
-            [this] { ExecutarAcao(this, [this] { EditarSelecionado(); }, QStringLiteral("Atenção!")); });
+    connect(acSelecionado, &QAction::triggered, this, &TF_Variaveis::EditarSelecionado);
     connect(acLote, &QAction::triggered, this,
             [this] { ExecutarAcao(this, [this] { AtualizarEmLote(); }, QStringLiteral("Atenção!")); });
-    connect(btExcluir, &QPushButton::clicked, this,
-            [this] { ExecutarAcao(this, [this] { btExcluirClick(); }, QStringLiteral("Atenção!")); });
-    connect(btSalvar, &QPushButton::clicked, this,
-            [this] { ExecutarAcao(this, [this] { btSalvarClick(); }, QStringLiteral("Atenção!")); });
-    connect(btCancelar, &QPushButton::clicked, this,
-            [this] { ExecutarAcao(this, [this] { btCancelarClick(); }, QStringLiteral("Atenção!")); });
     connect(btFiltrar, &QPushButton::clicked, this,
             [this] { ExecutarAcao(this, [this] { btFiltrarClick(); }, QStringLiteral("Atenção!")); });
     connect(btImprimir, &QPushButton::clicked, this,
@@ -223,17 +215,56 @@ void TF_Variaveis::MontarJanela()
             [this](int indice) { lblPrefixo->setText(indice == 0 ? QStringLiteral("S_") : QStringLiteral("E_")); });
     connect(cbTipo, &QComboBox::activated, this, [this] { MudarTipo(); });
     connect(TB_Variaveis.get(), &TConjuntoDados::RegistroMudou, this, [this] {
-        if (FEditando)
+        if (Ciclo().EmEdicao())
             return;
         MostrarLinha();
-        Botoes();
+        AtualizarBotoes();
     });
     connect(grdVariaveis->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex &atual) {
                 const int linha = grdVariaveis->IndiceOrigem(atual).row();
-                if (!FEditando && linha >= 0 && linha != TB_Variaveis->Linha())
+                if (Ciclo().Navegando() && linha >= 0 && linha != TB_Variaveis->Linha())
                     TB_Variaveis->IrPara(linha);
             });
+}
+
+// "E&ditar" opens its menu ("Selecionado" is the cycle's Editar); moving,
+// filtering, the memory and reading the list again are for browsing.
+void TF_Variaveis::LigarCiclo()
+{
+    using S = TSituacaoCadastro;
+    TCicloCadastro &ciclo = Ciclo();
+    ciclo.DefinirAcao(QStringLiteral("Anterior"),
+                      [this](const S &s) { return s.Navegando() && !s.ListaVazia && TB_Variaveis->Linha() > 0; });
+    ciclo.DefinirAcao(QStringLiteral("Proximo"), [this](const S &s) {
+        return s.Navegando() && !s.ListaVazia && TB_Variaveis->Linha() < TB_Variaveis->Quantidade() - 1;
+    });
+    ciclo.DefinirAcao(QStringLiteral("MenuEditar"),
+                      [this](const S &s) { return Ciclo().Habilitada(TAcaoCadastro::Editar, s); });
+    ciclo.DefinirAcao(QStringLiteral("Filtrar"),
+                      [this](const S &s) { return s.Navegando() && (FFiltro != QStringLiteral("0=0") || !s.ListaVazia); });
+    ciclo.DefinirAcao(QStringLiteral("Memoria"), [](const S &s) { return s.Navegando() && !s.ListaVazia; });
+    LigarBotao(btAnterior, QStringLiteral("Anterior"));
+    LigarBotao(btProximo, QStringLiteral("Proximo"));
+    LigarBotao(btNovo, TAcaoCadastro::Novo);
+    LigarBotao(btEditar, QStringLiteral("MenuEditar"));
+    LigarBotao(btExcluir, TAcaoCadastro::Excluir);
+    LigarBotao(btFiltrar, QStringLiteral("Filtrar"));
+    LigarBotao(btImprimir, TAcaoCadastro::Imprimir, TVisivel::Navegando);
+    LigarBotao(btMemoria, QStringLiteral("Memoria"));
+    LigarBotao(btAtualizar, TAcaoCadastro::Lista);
+    LigarBotao(btLerTodos, TAcaoCadastro::Lista);
+    LigarBotao(btFechar, TAcaoCadastro::Fechar, TVisivel::Navegando);
+    LigarBotao(btSalvar, TAcaoCadastro::Salvar);
+    LigarBotao(btCancelar, TAcaoCadastro::Cancelar);
+    LigarCamposEdicao({tsDetalhes});
+    TituloAcoes = QStringLiteral("Atenção!");
+    ciclo.DefinirGerencia(GERE_Acesso);
+}
+
+void TF_Variaveis::EstadoMudou()
+{
+    pcPaginas->tabBar()->setEnabled(Ciclo().Navegando());
 }
 
 QString TF_Variaveis::Auditoria() const
@@ -253,7 +284,8 @@ void TF_Variaveis::Abrir(const QString &variavel)
     grdVariaveis->resizeColumnsToContents();
     grdVariaveis->horizontalHeader()->setStretchLastSection(true);
     MostrarLinha();
-    Botoes();
+    Ciclo().DefinirListaVazia(TB_Variaveis->Quantidade() == 0);
+    AtualizarBotoes();
 }
 
 // A database of the suite older than the variables' id and change memory
@@ -339,7 +371,7 @@ QString TF_Variaveis::TextoValor() const
 TVariavel TF_Variaveis::VariavelDaTela() const
 {
     TVariavel v;
-    v.IdVariavel = FNova ? 0 : FAntiga.IdVariavel;
+    v.IdVariavel = Ciclo().Inserindo() ? 0 : FAntiga.IdVariavel;
     v.Variavel = Variaveis::NomeCompleto(edVariavel->text(), cbTipoVariavel->currentIndex() == 0);
     v.Descricao = edDescricao->text();
     v.Tipo = TipoEscolhido();
@@ -348,53 +380,30 @@ TVariavel TF_Variaveis::VariavelDaTela() const
     return v;
 }
 
-void TF_Variaveis::Botoes()
+// The fields a restricted edit closed.
+void TF_Variaveis::AbrirCampos()
 {
-    const bool vazia = TB_Variaveis->Quantidade() == 0;
-    const bool navegando = !FEditando;
-    const int linha = TB_Variaveis->Linha();
-    btAnterior->setEnabled(navegando && !vazia && linha > 0);
-    btProximo->setEnabled(navegando && !vazia && linha < TB_Variaveis->Quantidade() - 1);
-    btNovo->setEnabled(navegando && GERE_Acesso);
-    btEditar->setEnabled(navegando && GERE_Acesso && !vazia);
-    btExcluir->setEnabled(navegando && GERE_Acesso && !vazia);
-    btFiltrar->setEnabled(navegando && (FFiltro != QStringLiteral("0=0") || !vazia));
-    btImprimir->setEnabled(navegando && !vazia);
-    btMemoria->setEnabled(navegando && !vazia);
-    btImprimir->setVisible(navegando);
-    btAtualizar->setEnabled(navegando);
-    btLerTodos->setEnabled(navegando);
-    btFechar->setVisible(navegando);
-    btSalvar->setEnabled(FEditando);
-    btCancelar->setEnabled(FEditando);
-    tsDetalhes->setEnabled(FEditando);
-    pcPaginas->tabBar()->setEnabled(navegando);
-}
-
-void TF_Variaveis::EntrarEdicao(bool nova)
-{
-    FEditando = true;
-    FNova = nova;
     for (QWidget *campo : std::initializer_list<QWidget *>{cbTipoVariavel, edVariavel, cbTipo, edDescricao})
         campo->setEnabled(true);
-    Botoes();
+}
+
+// The cycle is already editing or inserting: the details take input.
+void TF_Variaveis::EntrarEdicao()
+{
+    AbrirCampos();
+    AtualizarBotoes();
     pcPaginas->setCurrentWidget(tsDetalhes);
-}
-
-void TF_Variaveis::SairEdicao()
-{
-    FEditando = false;
-    FNova = false;
-    for (QWidget *campo : std::initializer_list<QWidget *>{cbTipoVariavel, edVariavel, cbTipo, edDescricao})
-        campo->setEnabled(true);
-    Botoes();
-    pcPaginas->setCurrentWidget(tsPrincipal);
 }
 
 void TF_Variaveis::btNovoClick()
 {
+    CicloNovo();
+}
+
+void TF_Variaveis::IniciarInsercao()
+{
     FAntiga = TVariavel();
-    EntrarEdicao(true);
+    EntrarEdicao();
     cbTipoVariavel->setCurrentIndex(0);
     edVariavel->clear();
     edDescricao->clear();
@@ -407,10 +416,15 @@ void TF_Variaveis::btNovoClick()
 
 void TF_Variaveis::EditarSelecionado()
 {
-    if (TB_Variaveis->Quantidade() == 0)
-        return;
+    CicloEditar();
+}
+
+// A variable some formula uses keeps its name, kind and description: only
+// its value may change.
+void TF_Variaveis::IniciarEdicao()
+{
     FAntiga = VariavelAtual();
-    EntrarEdicao(false);
+    EntrarEdicao();
     if (!Variaveis::FormulasQueUsam(FAntiga.Variavel).isEmpty()) {
         for (QWidget *campo : std::initializer_list<QWidget *>{cbTipoVariavel, edVariavel, cbTipo, edDescricao})
             campo->setEnabled(false);
@@ -470,43 +484,62 @@ int TF_Variaveis::GravarVariavel(const TVariavel &nova, const TVariavel *antiga,
 
 bool TF_Variaveis::btSalvarClick()
 {
+    return CicloSalvar();
+}
+
+// A name or description left wrong is told under "Edição de Variáveis" and
+// the variable stays in edit; a failure of the server shows under
+// "Atenção!".
+void TF_Variaveis::GravarRegistro(TOperacao operacao)
+{
     const QString erroNome = Variaveis::ErroNome(edVariavel->text());
     if (!erroNome.isEmpty()) {
         Dialogos().Mensagem(fvar_TituloEdicao, erroNome, IDialogos::TIcone::Aviso);
         edVariavel->setFocus();
-        return false;
+        throw EAbortado(erroNome);
     }
     if (edDescricao->text().trimmed().isEmpty()) {
         Dialogos().Mensagem(fvar_TituloEdicao, QStringLiteral("A Descrição da Variável deve ser informada!"),
                             IDialogos::TIcone::Aviso);
         edDescricao->setFocus();
-        return false;
+        throw EAbortado(QStringLiteral("A Descrição da Variável deve ser informada!"));
     }
     const TVariavel nova = VariavelDaTela();
     if (nova.Tipo == u'C' && nova.Tamanho == 0)
         Dialogos().Mensagem(fvar_TituloEdicao, QStringLiteral("O tamanho deve ser informado!"), IDialogos::TIcone::Aviso);
-    try {
-        GravarVariavel(nova, FNova ? nullptr : &FAntiga, Auditoria(), PESQ_Chave);
-    } catch (const EKoltErro &erro) {
-        Dialogos().Mensagem(QStringLiteral("Atenção!"), erro.Mensagem(), IDialogos::TIcone::Erro);
-        return false;
-    }
-    SairEdicao();
+    GravarVariavel(nova, operacao == opInserir ? nullptr : &FAntiga, Auditoria(), PESQ_Chave);
+    FGravada = nova.Variavel;
+}
+
+void TF_Variaveis::RegistroGravado()
+{
+    AbrirCampos();
+    pcPaginas->setCurrentWidget(tsPrincipal);
     FAntiga = TVariavel();
-    Abrir(nova.Variavel);
-    return true;
+    Abrir(FGravada);
 }
 
 void TF_Variaveis::btCancelarClick()
 {
-    SairEdicao();
+    CicloCancelar();
+}
+
+void TF_Variaveis::EdicaoCancelada()
+{
+    AbrirCampos();
+    pcPaginas->setCurrentWidget(tsPrincipal);
     MostrarLinha();
 }
 
 void TF_Variaveis::btExcluirClick()
 {
-    if (TB_Variaveis->Quantidade() == 0)
-        return;
+    CicloExcluir();
+}
+
+// A variable some formula uses: the formulas are listed and the clerk is
+// asked once more.
+bool TF_Variaveis::ConfirmarExclusao()
+{
     const TVariavel v = VariavelAtual();
     const QStringList formulas = Variaveis::FormulasQueUsam(v.Variavel);
     if (!formulas.isEmpty()) {
@@ -521,11 +554,15 @@ void TF_Variaveis::btExcluirClick()
         Dialogos().FormAlertaGrid(lista, QStringLiteral("Fórmulas que utilizam a variável ") + v.Variavel, QString(),
                                   QStringLiteral("NOME"), {}, QString(), 0);
         if (!Dialogos().Pergunta(QStringLiteral("Excluir Variável"), QStringLiteral("Deseja excluir a variável assim mesmo?")))
-            return;
+            return false;
     }
-    if (!Dialogos().Pergunta(QStringLiteral("Confirmação"),
-                             QStringLiteral("Confirma a Deleção da Variável '") + v.Variavel + QStringLiteral("'?")))
-        return;
+    return Dialogos().Pergunta(QStringLiteral("Confirmação"),
+                               QStringLiteral("Confirma a Deleção da Variável '") + v.Variavel + QStringLiteral("'?"));
+}
+
+void TF_Variaveis::ExcluirRegistro()
+{
+    const TVariavel v = VariavelAtual();
     TTransacao transacao(AliasPadrao);
     TConsulta exclui(AliasPadrao);
     exclui.Preparar(QStringLiteral("delete from UVE_VARIAVEIS where ID_VARIAVEL = :ID"));

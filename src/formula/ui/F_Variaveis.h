@@ -1,7 +1,7 @@
 #pragma once
 
-#include "F_Padrao.h"
 #include "Variaveis.h"
+#include "frmCicloCadastro.h"
 
 #include <memory>
 
@@ -23,7 +23,7 @@ class TGradeKolt;
 // created, edited (only the value of a variable some formula uses),
 // deleted, filtered, printed and updated in batch, each edit leaving its
 // change memory.
-class TF_Variaveis : public TF_Padrao
+class TF_Variaveis : public TfrmCicloCadastro
 {
     Q_OBJECT
 
@@ -47,7 +47,7 @@ public:
     void btImprimirClick();
     void btMemoriaClick();
     void btAtualizarClick();
-    bool Editando() const { return FEditando; }
+    bool Editando() const { return Ciclo().EmEdicao(); }
     // False when the list could not be opened: the window has said why and
     // closes itself.
     bool Aberta() const { return FAberta; }
@@ -90,14 +90,24 @@ public:
     QAction *acSelecionado = nullptr;
     QAction *acLote = nullptr;
 
+protected:
+    void IniciarInsercao() override;
+    void IniciarEdicao() override;
+    void GravarRegistro(TOperacao operacao) override;
+    void RegistroGravado() override;
+    void EdicaoCancelada() override;
+    bool ConfirmarExclusao() override;
+    void ExcluirRegistro() override;
+    void EstadoMudou() override;
+
 private:
     void MontarJanela();
+    void LigarCiclo();
     void Abrir(const QString &variavel = QString());
     void AbrirAoCriar();
     void MostrarLinha();
-    void Botoes();
-    void EntrarEdicao(bool nova);
-    void SairEdicao();
+    void EntrarEdicao();
+    void AbrirCampos();
     void MudarTipo();
     void MostrarValor(QChar tipo, const QString &conteudo);
     QChar TipoEscolhido() const;
@@ -107,9 +117,8 @@ private:
     QString Auditoria() const;
 
     bool FAberta = false;
-    bool FEditando = false;
-    bool FNova = false;
     TVariavel FAntiga;
+    QString FGravada;   // the variable last saved
     QString FFiltro = QStringLiteral("0=0");
     std::unique_ptr<TConstrutorDeFiltro> FConstrutor;
 };

@@ -46,13 +46,14 @@ QComboBox *fpc_Lista(const QStringList &itens, QWidget *pai)
 
 } // namespace
 
-TF_Zeq_Plano_Contas::TF_Zeq_Plano_Contas(QWidget *pai) : TF_Padrao(fpc_Titulo, pai)
+TF_Zeq_Plano_Contas::TF_Zeq_Plano_Contas(QWidget *pai) : TfrmCicloCadastro(fpc_Titulo, pai)
 {
     setObjectName(QStringLiteral("F_Zeq_Plano_Contas"));
     ChaveAcesso = Info.Modulo + QStringLiteral("_PESQ_PCONT");
     ChaveGerencia = Info.Modulo + QStringLiteral("_GERE_PCONT");
     PlanoContas::CriarContasDoModulo(Info.Modulo);
     MontarJanela();
+    LigarCiclo();
     Abrir();
 }
 
@@ -181,30 +182,58 @@ void TF_Zeq_Plano_Contas::MontarJanela()
         qryContas->Proximo();
         grdContas->IrParaLinhaOrigem(qryContas->Linha());
     });
-    connect(btNovo, &QPushButton::clicked, this, proteger(&TF_Zeq_Plano_Contas::btNovoClick));
-    connect(btEditar, &QPushButton::clicked, this, proteger(&TF_Zeq_Plano_Contas::btEditarClick));
-    connect(btExcluir, &QPushButton::clicked, this, proteger(&TF_Zeq_Plano_Contas::btExcluirClick));
-    connect(btSalvar, &QPushButton::clicked, this, [this] { btSalvarClick(); });
-    connect(btCancelar, &QPushButton::clicked, this, proteger(&TF_Zeq_Plano_Contas::btCancelarClick));
     connect(btImprimir, &QPushButton::clicked, this, proteger(&TF_Zeq_Plano_Contas::btImprimirClick));
     connect(btFechar, &QPushButton::clicked, this, &TF_Zeq_Plano_Contas::FecharJanela);
     connect(ckInativas, &QCheckBox::toggled, this, [this] { Abrir(qryContas->Valor(QStringLiteral("CONTA")).toInt()); });
     connect(cbTipo, &QComboBox::currentIndexChanged, this, [this] {
-        if (FEditando)
+        if (Ciclo().EmEdicao())
             MudarTipo();
     });
     connect(qryContas.get(), &TConjuntoDados::RegistroMudou, this, [this] {
-        if (FEditando)
+        if (Ciclo().EmEdicao())
             return;
-        MostrarLinha();
-        Botoes(true);
+        MostrarConta(ContaAtual());
+        AtualizarBotoes();
     });
     connect(grdContas->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex &atual) {
                 const int linha = grdContas->IndiceOrigem(atual).row();
-                if (!FEditando && linha >= 0 && linha != qryContas->Linha())
+                if (Ciclo().Navegando() && linha >= 0 && linha != qryContas->Linha())
                     qryContas->IrPara(linha);
             });
+}
+
+// Moving through the list follows the current row, whatever the state
+// (the buttons hide while an account is edited); editing takes the manage
+// right and a user's account (from 1000).
+void TF_Zeq_Plano_Contas::LigarCiclo()
+{
+    using S = TSituacaoCadastro;
+    TCicloCadastro &ciclo = Ciclo();
+    ciclo.DefinirAcao(QStringLiteral("Anterior"),
+                      [this](const S &s) { return !s.ListaVazia && qryContas->Linha() > 0; });
+    ciclo.DefinirAcao(QStringLiteral("Proximo"), [this](const S &s) {
+        return !s.ListaVazia && qryContas->Linha() < qryContas->Quantidade() - 1;
+    });
+    ciclo.DefinirAcao(TAcaoCadastro::Editar, [this](const S &s) {
+        return s.Navegando() && s.Gerencia && !s.ListaVazia && qryContas->Valor(QStringLiteral("CONTA")).toInt() >= 1000;
+    });
+    LigarBotao(btAnterior, QStringLiteral("Anterior"), TVisivel::Navegando);
+    LigarBotao(btProximo, QStringLiteral("Proximo"), TVisivel::Navegando);
+    LigarBotao(btNovo, TAcaoCadastro::Novo, TVisivel::Navegando);
+    LigarBotao(btEditar, TAcaoCadastro::Editar, TVisivel::Navegando);
+    LigarBotao(btExcluir, TAcaoCadastro::Excluir, TVisivel::Navegando);
+    LigarBotao(btImprimir, TAcaoCadastro::Imprimir, TVisivel::Navegando);
+    LigarBotao(btFechar, TAcaoCadastro::Fechar, TVisivel::Navegando);
+    LigarBotao(btSalvar, TAcaoCadastro::Salvar, TVisivel::EmEdicao);
+    LigarBotao(btCancelar, TAcaoCadastro::Cancelar, TVisivel::EmEdicao);
+    LigarCamposEdicao({tsDetalhes});
+    TituloAcoes = QStringLiteral("Atenção!!!");
+}
+
+void TF_Zeq_Plano_Contas::EstadoMudou()
+{
+    pcPaginas->tabBar()->setEnabled(Ciclo().Navegando());
 }
 
 QString TF_Zeq_Plano_Contas::Auditoria() const
@@ -221,32 +250,10 @@ void TF_Zeq_Plano_Contas::Abrir(int conta)
         qryContas->Localizar(QStringLiteral("CONTA"), conta);
     grdContas->resizeColumnsToContents();
     grdContas->horizontalHeader()->setStretchLastSection(true);
-    MostrarLinha();
-    Botoes(true);
-}
-
-void TF_Zeq_Plano_Contas::Botoes(bool LigaDes)
-{
-    const bool vazia = qryContas->Quantidade() == 0;
-    const bool gerencia = ConfAcessos1().Conferir(ChaveGerencia);
-    const int linha = qryContas->Linha();
-    btAnterior->setVisible(LigaDes);
-    btProximo->setVisible(LigaDes);
-    btAnterior->setEnabled(!vazia && linha > 0);
-    btProximo->setEnabled(!vazia && linha < qryContas->Quantidade() - 1);
-    btNovo->setVisible(LigaDes);
-    btEditar->setVisible(LigaDes);
-    btExcluir->setVisible(LigaDes);
-    btImprimir->setVisible(LigaDes);
-    btFechar->setVisible(LigaDes);
-    btSalvar->setVisible(!LigaDes);
-    btCancelar->setVisible(!LigaDes);
-    btNovo->setEnabled(gerencia);
-    btEditar->setEnabled(gerencia && !vazia && qryContas->Valor(QStringLiteral("CONTA")).toInt() >= 1000);
-    btExcluir->setEnabled(gerencia && !vazia);
-    btImprimir->setEnabled(!vazia);
-    tsDetalhes->setEnabled(!LigaDes);
-    pcPaginas->tabBar()->setEnabled(LigaDes);
+    MostrarConta(ContaAtual());
+    Ciclo().DefinirGerencia(ConfAcessos1().Conferir(ChaveGerencia));
+    Ciclo().DefinirListaVazia(qryContas->Quantidade() == 0);
+    AtualizarBotoes();
 }
 
 TContaPlano TF_Zeq_Plano_Contas::ContaAtual() const
@@ -273,9 +280,8 @@ TContaPlano TF_Zeq_Plano_Contas::ContaAtual() const
     return c;
 }
 
-void TF_Zeq_Plano_Contas::MostrarLinha()
+void TF_Zeq_Plano_Contas::MostrarConta(const TContaPlano &c)
 {
-    const TContaPlano c = FEditando ? FEditada : ContaAtual();
     edNome->setText(c.Nome);
     edDescricao->setText(c.Descricao);
     edConta->setValue(c.Conta);
@@ -334,34 +340,32 @@ bool TF_Zeq_Plano_Contas::eventFilter(QObject *objeto, QEvent *evento)
             QMetaObject::invokeMethod(
                 edConta,
                 [this] {
-                    if (FEditando && edConta->isEnabled() && edConta->value() < 1000)
+                    if (Ciclo().EmEdicao() && edConta->isEnabled() && edConta->value() < 1000)
                         edConta->setFocus();
                 },
                 Qt::QueuedConnection);
     }
-    return TF_Padrao::eventFilter(objeto, evento);
+    return TfrmCicloCadastro::eventFilter(objeto, evento);
 }
 
+// The cycle is already editing or inserting: the details take input, so
+// the name may take the focus.
 void TF_Zeq_Plano_Contas::EntrarEdicao(bool nova)
 {
-    FEditando = true;
-    FNova = nova;
-    MostrarLinha();
-    Botoes(false);
+    MostrarConta(FEditada);
+    AtualizarBotoes();
     edConta->setEnabled(nova);
     MudarTipo();
     pcPaginas->setCurrentWidget(tsDetalhes);
     edNome->setFocus();
 }
 
-void TF_Zeq_Plano_Contas::SairEdicao()
+void TF_Zeq_Plano_Contas::btNovoClick()
 {
-    FEditando = false;
-    FNova = false;
-    pcPaginas->setCurrentWidget(tsPrincipal);
+    CicloNovo();
 }
 
-void TF_Zeq_Plano_Contas::btNovoClick()
+void TF_Zeq_Plano_Contas::IniciarInsercao()
 {
     FEditada = TContaPlano();
     FEditada.Conta = PlanoContas::ProximaConta(Info.Modulo);
@@ -369,19 +373,39 @@ void TF_Zeq_Plano_Contas::btNovoClick()
     EntrarEdicao(true);
 }
 
+// A system account (below 1000) is refused with its message, also when the
+// button is not what asked.
 void TF_Zeq_Plano_Contas::btEditarClick()
+{
+    if (Ciclo().Habilitada(TAcaoCadastro::Editar)) {
+        CicloEditar();
+        return;
+    }
+    const TRecusaConta recusa = PlanoContas::RecusaEdicao(ContaAtual().Conta);
+    if (recusa.Recusada())
+        Mostrar(recusa);
+}
+
+void TF_Zeq_Plano_Contas::IniciarEdicao()
 {
     const TContaPlano atual = ContaAtual();
     const TRecusaConta recusa = PlanoContas::RecusaEdicao(atual.Conta);
     if (recusa.Recusada()) {
         Mostrar(recusa);
-        return;
+        throw EAbortado(recusa.Mensagem);
     }
     FEditada = atual;
     EntrarEdicao(false);
 }
 
 bool TF_Zeq_Plano_Contas::btSalvarClick()
+{
+    return CicloSalvar();
+}
+
+// A refused account is told with its own title and stays in edit; a
+// failure of the server shows under "Atenção!!!".
+void TF_Zeq_Plano_Contas::GravarRegistro(TOperacao operacao)
 {
     const TContaPlano conta = ContaDaTela();
     const TRecusaConta recusa = PlanoContas::RecusaGravacao(conta);
@@ -390,40 +414,53 @@ bool TF_Zeq_Plano_Contas::btSalvarClick()
         if (recusa.Mensagem == QStringLiteral("Nome da Variável inválido!"))
             edVariavel->clear();
         edVariavel->setFocus();
-        return false;
+        throw EAbortado(recusa.Mensagem);
     }
-    try {
-        PlanoContas::Gravar(Info.Modulo, conta, FNova, ChaveGerencia, Auditoria());
-    } catch (const EKoltErro &erro) {
-        Dialogos().Mensagem(QStringLiteral("Atenção!!!"), erro.Mensagem(), IDialogos::TIcone::Erro);
-        return false;
-    }
-    SairEdicao();
-    Abrir(conta.Conta);
-    return true;
+    PlanoContas::Gravar(Info.Modulo, conta, operacao == opInserir, ChaveGerencia, Auditoria());
+    FGravada = conta.Conta;
+}
+
+void TF_Zeq_Plano_Contas::RegistroGravado()
+{
+    pcPaginas->setCurrentWidget(tsPrincipal);
+    Abrir(FGravada);
 }
 
 void TF_Zeq_Plano_Contas::btCancelarClick()
 {
+    CicloCancelar();
+}
+
+void TF_Zeq_Plano_Contas::EdicaoCancelada()
+{
     AuditarAcessoNoPrograma(ChaveGerencia, QStringLiteral("Cancelou ") +
-                                               (FNova ? QStringLiteral("inclusão") : QStringLiteral("alteração")) +
+                                               (Ciclo().Inserindo() ? QStringLiteral("inclusão") : QStringLiteral("alteração")) +
                                                QStringLiteral(" conta  (") + Auditoria() + u')');
-    SairEdicao();
+    pcPaginas->setCurrentWidget(tsPrincipal);
     Abrir(qryContas->Valor(QStringLiteral("CONTA")).toInt());
 }
 
 void TF_Zeq_Plano_Contas::btExcluirClick()
 {
+    CicloExcluir();
+}
+
+// A system account or one with movements is refused before any question.
+bool TF_Zeq_Plano_Contas::ConfirmarExclusao()
+{
     const TContaPlano conta = ContaAtual();
     const TRecusaConta recusa = PlanoContas::RecusaExclusao(Info.Modulo, conta.Conta);
     if (recusa.Recusada()) {
         Mostrar(recusa);
-        return;
+        return false;
     }
-    if (!Dialogos().Pergunta(QStringLiteral("Confirmação"),
-                             QStringLiteral("Confirma a Deleção do Elemento ") + conta.Nome + u'?'))
-        return;
-    PlanoContas::Excluir(Info.Modulo, conta, ChaveGerencia, Auditoria());
+    return Dialogos().Pergunta(QStringLiteral("Confirmação"),
+                               QStringLiteral("Confirma a Deleção do Elemento ") + conta.Nome + u'?');
+}
+
+void TF_Zeq_Plano_Contas::ExcluirRegistro()
+{
+    PlanoContas::Excluir(Info.Modulo, ContaAtual(), ChaveGerencia, Auditoria());
     Abrir();
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "F_Padrao.h"
 #include "PlanoContas.h"
+#include "frmCicloCadastro.h"
 
 #include <memory>
 
@@ -17,7 +17,7 @@ class TGradeKolt;
 // "Plano de Contas Internas do Sistema": the module's accounts. Opening
 // creates the system accounts the module lacks; the users' accounts (from
 // 1001) are created, edited and deleted here, each with its audit line.
-class TF_Zeq_Plano_Contas : public TF_Padrao
+class TF_Zeq_Plano_Contas : public TfrmCicloCadastro
 {
     Q_OBJECT
 
@@ -25,16 +25,13 @@ public:
     explicit TF_Zeq_Plano_Contas(QWidget *pai = nullptr);
     ~TF_Zeq_Plano_Contas() override;
 
-    // Sets the buttons: LigaDes true while browsing.
-    void Botoes(bool LigaDes);
-
     void btNovoClick();
     void btEditarClick();
     bool btSalvarClick();
     void btCancelarClick();
     void btExcluirClick();
     void btImprimirClick();
-    bool Editando() const { return FEditando; }
+    bool Editando() const { return Ciclo().EmEdicao(); }
 
     QString ChaveGerencia;
     QString ChaveAcesso;
@@ -71,19 +68,27 @@ public:
 protected:
     bool eventFilter(QObject *objeto, QEvent *evento) override;
 
+    void IniciarInsercao() override;
+    void IniciarEdicao() override;
+    void GravarRegistro(TOperacao operacao) override;
+    void RegistroGravado() override;
+    void EdicaoCancelada() override;
+    bool ConfirmarExclusao() override;
+    void ExcluirRegistro() override;
+    void EstadoMudou() override;
+
 private:
     void MontarJanela();
+    void LigarCiclo();
     void Abrir(int conta = 0);
-    void MostrarLinha();
+    void MostrarConta(const TContaPlano &c);
     void MudarTipo();
     void EntrarEdicao(bool nova);
-    void SairEdicao();
     TContaPlano ContaAtual() const;
     TContaPlano ContaDaTela() const;
     QString Auditoria() const;
     void Mostrar(const TRecusaConta &recusa);
 
-    bool FEditando = false;
-    bool FNova = false;
     TContaPlano FEditada;
+    int FGravada = 0;   // the account last saved
 };

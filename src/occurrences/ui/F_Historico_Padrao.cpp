@@ -1,5 +1,6 @@
 #include "F_Historico_Padrao.h"
 
+#include "AcaoJanela.h"
 #include "Banco.h"
 #include "BancoSQL.h"
 #include "Dialogos.h"
@@ -65,9 +66,34 @@ TF_Historico_Padrao::TF_Historico_Padrao(QWidget *pai)
     connect(btCancelar, &QPushButton::clicked, this, &TF_Historico_Padrao::btCancelarClick);
     connect(btTransferir, &QPushButton::clicked, this, &TF_Historico_Padrao::btTransferirClick);
 
+    MontarCiclo();
     Abrir(0);
-    Botoes(true);
     lstResumos->setFocus();
+}
+
+// Every clerk who reaches the window may change the texts.
+void TF_Historico_Padrao::MontarCiclo()
+{
+    TCicloCadastro::TPassos &passos = FCiclo.Passos;
+    passos.Inserir = [this] {
+        edtResumo->clear();
+        mmHistorico->clear();
+    };
+    passos.Editar = [this] { edtResumo->setText(lstResumos->currentItem()->text()); };
+    passos.Gravar = [this](TOperacao operacao) { Gravar(operacao); };
+    passos.Gravado = [this] { Abrir(FGravado); };
+    passos.ConfirmarExclusao = [] {
+        return Dialogos().Pergunta(QStringLiteral("Atenção!!!"), QStringLiteral("Deseja excluir o Modelo Selecionado?"));
+    };
+    passos.Excluir = [this] { Excluir(); };
+    passos.Mudou = [this] { Botoes(); };
+    FCiclo.DefinirGerencia(true);
+}
+
+int TF_Historico_Padrao::ChaveAtual() const
+{
+    const QListWidgetItem *item = lstResumos->currentItem();
+    return item ? item->data(historico_Chave).toInt() : 0;
 }
 
 QString TF_Historico_Padrao::Texto() const
@@ -94,89 +120,91 @@ void TF_Historico_Padrao::Abrir(int referencial)
     if (lstResumos->currentRow() < 0 && lstResumos->count() > 0)
         lstResumos->setCurrentRow(0);
     MostrarAtual();
+    FCiclo.DefinirListaVazia(lstResumos->count() == 0);
+    Botoes();
 }
 
 void TF_Historico_Padrao::MostrarAtual()
 {
-    if (FEditando < 0)
+    if (FCiclo.Navegando())
         mmHistorico->setPlainText(Texto());
 }
 
-void TF_Historico_Padrao::Botoes(bool navegando)
+void TF_Historico_Padrao::Botoes()
 {
-    const bool temLinhas = lstResumos->count() > 0;
-    btNovo->setEnabled(navegando);
-    btEditar->setEnabled(navegando && temLinhas);
-    btExcluir->setEnabled(navegando && temLinhas);
-    btSalvar->setEnabled(!navegando);
-    btCancelar->setEnabled(!navegando);
+    const bool navegando = FCiclo.Navegando();
+    btNovo->setEnabled(FCiclo.Habilitada(TAcaoCadastro::Novo));
+    btEditar->setEnabled(FCiclo.Habilitada(TAcaoCadastro::Editar));
+    btExcluir->setEnabled(FCiclo.Habilitada(TAcaoCadastro::Excluir));
+    btSalvar->setEnabled(FCiclo.Habilitada(TAcaoCadastro::Salvar));
+    btCancelar->setEnabled(FCiclo.Habilitada(TAcaoCadastro::Cancelar));
     btExcluir->setVisible(navegando);
     btFechar->setVisible(navegando);
     lbResumo->setVisible(!navegando);
     edtResumo->setVisible(!navegando);
     mmHistorico->setReadOnly(navegando);
-    lstResumos->setEnabled(navegando);
+    lstResumos->setEnabled(FCiclo.Habilitada(TAcaoCadastro::Lista));
 }
 
 void TF_Historico_Padrao::btNovoClick()
 {
-    FEditando = 0;
-    edtResumo->clear();
-    mmHistorico->clear();
-    Botoes(false);
-    edtResumo->setFocus();
+    ExecutarAcao(this, [this] {
+        if (FCiclo.Novo())
+            edtResumo->setFocus();
+    });
 }
 
 void TF_Historico_Padrao::btEditarClick()
 {
-    const QListWidgetItem *item = lstResumos->currentItem();
-    if (!item)
-        return;
-    FEditando = item->data(historico_Chave).toInt();
-    edtResumo->setText(item->text());
-    Botoes(false);
-    edtResumo->setFocus();
+    ExecutarAcao(this, [this] {
+        if (FCiclo.Editar())
+            edtResumo->setFocus();
+    });
 }
 
 void TF_Historico_Padrao::btSalvarClick()
 {
+    ExecutarAcao(this, [this] { FCiclo.Salvar(); });
+}
+
+void TF_Historico_Padrao::btCancelarClick()
+{
+    ExecutarAcao(this, [this] {
+        FCiclo.Cancelar();
+        MostrarAtual();
+    });
+}
+
+void TF_Historico_Padrao::btExcluirClick()
+{
+    ExecutarAcao(this, [this] { FCiclo.Excluir(); });
+}
+
+void TF_Historico_Padrao::Gravar(TOperacao operacao)
+{
     // A text saved here becomes this module's, even one that was shared.
     TConsulta c(AliasPadrao);
-    if (FEditando == 0) {
+    if (operacao == opInserir) {
         c.Preparar(QStringLiteral("INSERT INTO ZEQ_HISTORICO_PADRAO (RESUMO, HISTORICO_PADRAO, MODULO)\n"
                                   "VALUES (:RESUMO, :HISTORICO, :MODULO)\nRETURNING REFERENCIAL"));
     } else {
         c.Preparar(QStringLiteral("UPDATE ZEQ_HISTORICO_PADRAO SET RESUMO = :RESUMO, HISTORICO_PADRAO = :HISTORICO,\n"
                                   "  MODULO = :MODULO\nWHERE REFERENCIAL = :REFERENCIAL"));
-        c.Vincular(QStringLiteral("REFERENCIAL"), FEditando);
+        c.Vincular(QStringLiteral("REFERENCIAL"), ChaveAtual());
     }
     c.Vincular(QStringLiteral("RESUMO"), edtResumo->text());
     c.Vincular(QStringLiteral("HISTORICO"), mmHistorico->toPlainText());
     c.Vincular(QStringLiteral("MODULO"), Info.Modulo);
-    const int chave = FEditando == 0 ? c.ValorUnico().toInt() : (c.Executar(), FEditando);
-    FEditando = -1;
-    Abrir(chave);
-    Botoes(true);
+    FGravado = operacao == opInserir ? c.ValorUnico().toInt() : (c.Executar(), ChaveAtual());
 }
 
-void TF_Historico_Padrao::btCancelarClick()
+void TF_Historico_Padrao::Excluir()
 {
-    FEditando = -1;
-    Botoes(true);
-    MostrarAtual();
-}
-
-void TF_Historico_Padrao::btExcluirClick()
-{
-    const QListWidgetItem *item = lstResumos->currentItem();
-    if (!item || !Dialogos().Pergunta(QStringLiteral("Atenção!!!"), QStringLiteral("Deseja excluir o Modelo Selecionado?")))
-        return;
     TConsulta c(AliasPadrao);
     c.Preparar(QStringLiteral("DELETE FROM ZEQ_HISTORICO_PADRAO WHERE REFERENCIAL = :REFERENCIAL"));
-    c.Vincular(QStringLiteral("REFERENCIAL"), item->data(historico_Chave).toInt());
+    c.Vincular(QStringLiteral("REFERENCIAL"), ChaveAtual());
     c.Executar();
     Abrir(0);
-    Botoes(true);
 }
 
 void TF_Historico_Padrao::btTransferirClick()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "CicloCadastro.h"
+
 #include <QDialog>
 
 class QLabel;
@@ -22,6 +24,7 @@ public:
     bool Transfere = false;
     // The text of the current row.
     QString Texto() const;
+    const TCicloCadastro &Ciclo() const { return FCiclo; }
 
     void btNovoClick();
     void btEditarClick();
@@ -43,10 +46,15 @@ public:
     QPushButton *btTransferir;
 
 private:
+    void MontarCiclo();
     void Abrir(int referencial);
-    void Botoes(bool navegando);
+    void Botoes();
     void MostrarAtual();
+    int ChaveAtual() const;
+    void Gravar(TOperacao operacao);
+    void Excluir();
 
     QLabel *lbResumo;
-    int FEditando = -1;   // key of the row being edited; 0 for a new row; -1 browsing
+    TCicloCadastro FCiclo;
+    int FGravado = 0;   // the key of the row last saved
 };

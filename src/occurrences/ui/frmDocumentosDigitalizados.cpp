@@ -465,13 +465,13 @@ void TfrmDocumentosDigitalizados::ModoEdicao()
 
 void TfrmDocumentosDigitalizados::AtualizarBotoes()
 {
-    const TDocumentosExecucao::TBotoes botoes = FDocumentos.Botoes();
-    btnAdicionar->setEnabled(botoes.Adicionar);
-    btnEditar->setEnabled(botoes.Editar);
-    btnRemover->setEnabled(botoes.Remover);
-    acExportar->setEnabled(botoes.Exportar);
-    acAbrir->setEnabled(botoes.Abrir);
-    btnAbrirCom->setEnabled(botoes.Abrir);
+    const TCicloCadastro &ciclo = FDocumentos.Ciclo();
+    btnAdicionar->setEnabled(ciclo.Habilitada(TAcaoCadastro::Novo));
+    btnEditar->setEnabled(ciclo.Habilitada(TAcaoCadastro::Editar));
+    btnRemover->setEnabled(ciclo.Habilitada(TAcaoCadastro::Excluir));
+    acExportar->setEnabled(ciclo.Habilitada(TDocumentosExecucao::AcaoExportar));
+    acAbrir->setEnabled(ciclo.Habilitada(TDocumentosExecucao::AcaoAbrir));
+    btnAbrirCom->setEnabled(ciclo.Habilitada(TDocumentosExecucao::AcaoAbrir));
     const bool temDocumentos = !FDocumentos.Documentos().isEmpty();
     for (QAction *acao : {acPrimeiro, acAnterior, acProximo, acUltimo})
         acao->setEnabled(temDocumentos);

@@ -27,7 +27,7 @@ TfrmCicloCadastro::TfrmCicloCadastro(const QString &titulo, QWidget *pai)
 bool TfrmCicloCadastro::Rodar(bool (TCicloCadastro::*acao)())
 {
     bool feito = false;
-    ExecutarAcao(this, [&] { feito = (FCiclo.*acao)(); });
+    ExecutarAcao(this, [&] { feito = (FCiclo.*acao)(); }, TituloAcoes);
     return feito;
 }
 

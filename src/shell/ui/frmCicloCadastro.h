@@ -90,6 +90,9 @@ protected:
     virtual bool ConfirmarExclusao();
     QString TituloExclusao;
     QString PerguntaExclusao;
+    // The title of the messages the error boundary shows for the cycle's
+    // actions; empty: the window's title.
+    QString TituloAcoes;
 
     bool AlteracoesPendentes() const override { return FCiclo.AlteracoesPendentes(); }
     void SalvarAlteracoes() override { CicloSalvar(); }

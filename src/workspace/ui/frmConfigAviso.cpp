@@ -1,5 +1,6 @@
 #include "frmConfigAviso.h"
 
+#include "AcaoJanela.h"
 #include "Dialogos.h"
 #include "Excecoes.h"
 #include "FuncoesTexto.h"
@@ -150,8 +151,37 @@ TfrmConfigAviso::TfrmConfigAviso(QWidget *pai)
             AcessoAlterado(item->row());
     });
 
+    MontarCiclo();
     CarregarAvisos(0);
-    Botoes(false);
+    Botoes();
+}
+
+// Every clerk who reaches the window may change the notices. "&Editar" and
+// "&Excluir" stay enabled on an empty list and then do nothing.
+void TfrmConfigAviso::MontarCiclo()
+{
+    using S = TSituacaoCadastro;
+    FCiclo.DefinirAcao(TAcaoCadastro::Editar, [](const S &s) { return s.Navegando(); });
+    FCiclo.DefinirAcao(TAcaoCadastro::Excluir, [](const S &s) { return s.Navegando(); });
+    TCicloCadastro::TPassos &passos = FCiclo.Passos;
+    passos.Inserir = [this] {
+        rbAtivo->setChecked(true);
+        edTitulo->clear();
+        mmSQL->clear();
+    };
+    passos.Editar = [this] {
+        if (!Atual())
+            throw EAbortado(QStringLiteral("Nenhum aviso para editar."));
+    };
+    passos.Gravar = [this](TOperacao) { Gravar(); };
+    passos.Gravado = [this] { CarregarAvisos(FGravado); };
+    passos.ConfirmarExclusao = [this] {
+        return Atual()
+               && Dialogos().Pergunta(QStringLiteral("Confirmaçao"), QStringLiteral("Deseja excluir o registro atual?"));
+    };
+    passos.Excluir = [this] { Excluir(); };
+    passos.Mudou = [this] { Botoes(); };
+    FCiclo.DefinirGerencia(true);
 }
 
 // ---- Notices
@@ -239,80 +269,83 @@ void TfrmConfigAviso::AcessoAlterado(int linha)
 
 // ---- Buttons
 
-void TfrmConfigAviso::Botoes(bool editando)
+void TfrmConfigAviso::Botoes()
 {
-    FEditando = editando;
+    const bool editando = FCiclo.EmEdicao();
     BT_Novo->setVisible(!editando);
     BT_Alterar->setVisible(!editando);
-    Bt_Fechar->setEnabled(!editando);
-    BT_Excluir->setEnabled(!editando);
-    gradeAvisos->setEnabled(!editando);
-    gradeUsuarios->setEnabled(!editando);
+    BT_Novo->setEnabled(FCiclo.Habilitada(TAcaoCadastro::Novo));
+    BT_Alterar->setEnabled(FCiclo.Habilitada(TAcaoCadastro::Editar));
+    Bt_Fechar->setEnabled(FCiclo.Habilitada(TAcaoCadastro::Fechar));
+    BT_Excluir->setEnabled(FCiclo.Habilitada(TAcaoCadastro::Excluir));
+    gradeAvisos->setEnabled(FCiclo.Habilitada(TAcaoCadastro::Lista));
+    gradeUsuarios->setEnabled(FCiclo.Habilitada(TAcaoCadastro::Lista));
     BT_Gravar->setVisible(editando);
     BT_Cancelar->setVisible(editando);
-    rbInativo->setEnabled(editando);
-    rbAtivo->setEnabled(editando);
-    edTitulo->setEnabled(editando);
-    mmSQL->setEnabled(editando);
+    const bool detalhes = FCiclo.Habilitada(TAcaoCadastro::Detalhes);
+    rbInativo->setEnabled(detalhes);
+    rbAtivo->setEnabled(detalhes);
+    edTitulo->setEnabled(detalhes);
+    mmSQL->setEnabled(detalhes);
     Paginas->setCurrentIndex(editando ? 1 : 0);
 }
 
 void TfrmConfigAviso::BT_NovoClick()
 {
-    Botoes(true);
-    FNovo = true;
-    rbAtivo->setChecked(true);
-    edTitulo->clear();
-    mmSQL->clear();
-    edTitulo->setFocus();
+    ExecutarAcao(this, [this] {
+        if (FCiclo.Novo())
+            edTitulo->setFocus();
+    });
 }
 
 void TfrmConfigAviso::BT_AlterarClick()
 {
-    if (!Atual())
-        return;
-    Botoes(true);
-    FNovo = false;
+    ExecutarAcao(this, [this] { FCiclo.Editar(); });
 }
 
 void TfrmConfigAviso::BT_CancelarClick()
 {
-    Botoes(false);
-    quDataAfterScroll();
+    ExecutarAcao(this, [this] {
+        FCiclo.Cancelar();
+        quDataAfterScroll();
+    });
 }
 
 void TfrmConfigAviso::BT_GravarClick()
 {
+    ExecutarAcao(this, [this] { FCiclo.Salvar(); }, QStringLiteral("Erro"));
+}
+
+// Refuses an empty query, and a query that is not a single read-only
+// statement that runs: the notice stays in edit with what was typed.
+void TfrmConfigAviso::Gravar()
+{
     if (mmSQL->toPlainText().trimmed().isEmpty()) {
         Dialogos().Mensagem(QStringLiteral("Aviso"), QStringLiteral("SQL não pode ser nula."), IDialogos::TIcone::Aviso);
         mmSQL->setFocus();
-        return;
+        throw EAbortado(QStringLiteral("SQL não pode ser nula."));
     }
     TAviso aviso;
-    aviso.Id = FNovo || !Atual() ? 0 : Atual()->Id;
+    aviso.Id = FCiclo.Inserindo() || !Atual() ? 0 : Atual()->Id;
     aviso.Titulo = edTitulo->text().trimmed();
     aviso.SQL = mmSQL->toPlainText();
     aviso.Ativo = rbAtivo->isChecked();
-    int id = 0;
     try {
-        id = GravarAviso(Info.Modulo, aviso);
+        FGravado = GravarAviso(Info.Modulo, aviso);
     } catch (const EKoltErro &erro) {
-        Dialogos().Mensagem(QStringLiteral("Erro"), QStringLiteral("Erro na sentença SQL.\r") + erro.Mensagem(),
-                            IDialogos::TIcone::Erro);
         mmSQL->setFocus();
-        return;
+        throw EKoltErro(QStringLiteral("Erro na sentença SQL.\r") + erro.Mensagem());
     }
-    Botoes(false);
-    CarregarAvisos(id);
 }
 
 void TfrmConfigAviso::BT_ExcluirClick()
 {
+    ExecutarAcao(this, [this] { FCiclo.Excluir(); });
+}
+
+void TfrmConfigAviso::Excluir()
+{
     const TAviso *aviso = Atual();
-    if (!aviso)
-        return;
-    if (!Dialogos().Pergunta(QStringLiteral("Confirmaçao"), QStringLiteral("Deseja excluir o registro atual?")))
-        return;
     try {
         ExcluirAviso(Info.Modulo, aviso->Id);
     } catch (const EBancoDados &erro) {

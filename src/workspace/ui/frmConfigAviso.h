@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Avisos.h"
+#include "CicloCadastro.h"
 
 #include <QDialog>
 #include <QList>
@@ -44,21 +45,24 @@ public:
     void BT_CancelarClick();
     void BT_ExcluirClick();
 
-    bool Editando() const { return FEditando; }
+    bool Editando() const { return FCiclo.EmEdicao(); }
     // The notice selected; nullptr with none.
     const TAviso *Atual() const;
     // Selects the notice with that number.
     void Selecionar(int id);
 
 private:
-    void Botoes(bool editando);
+    void MontarCiclo();
+    void Botoes();
+    void Gravar();
+    void Excluir();
     void CarregarAvisos(int manterId);
     void quDataAfterScroll();
     void CarregarUsuarios();
     void AcessoAlterado(int linha);
 
     QList<TAviso> FAvisos;
-    bool FEditando = false;
-    bool FNovo = false;
+    TCicloCadastro FCiclo;
+    int FGravado = 0;   // the notice last saved
     bool FCarregando = false;
 };

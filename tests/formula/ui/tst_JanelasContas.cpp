@@ -229,6 +229,7 @@ TEST_P(JanelasContas, VariavelUsadaEmFormula)
     janela.EditarSelecionado();
     EXPECT_EQ(dialogos.mensagens.last().texto,
               QStringLiteral("O acesso à variável foi restringido por ela já ser utilizada em fórmulas."));
+    jcont_Capturar(janela, QStringLiteral("F_Variaveis_Edicao"));
     EXPECT_FALSE(janela.edVariavel->isEnabled());
     EXPECT_FALSE(janela.edDescricao->isEnabled());
     EXPECT_FALSE(janela.cbTipo->isEnabled());
@@ -512,6 +513,18 @@ TEST_P(JanelasContas, PlanoDeContas)
     EXPECT_FALSE(janela.btSalvarClick());
     EXPECT_EQ(dialogos.mensagens.last().texto, QStringLiteral("Campo Nome da Variável é de preenchimento obrigatório!"));
     janela.edVariavel->setText(QStringLiteral("MULTA"));
+    jcont_Capturar(janela, QStringLiteral("F_Zeq_Plano_Contas_Edicao"));
+    // A save the server refuses is told under "Atenção!!!" and keeps the
+    // account in edit.
+    jcont_Executar(QStringLiteral("alter table ZEQ_PLANO_CONTAS add constraint ZEQ_PLANO_CONTAS_CK_TESTE check "
+                                  "(DESCRICAO <> 'Recusada')"));
+    janela.edDescricao->setText(QStringLiteral("Recusada"));
+    EXPECT_FALSE(janela.btSalvarClick());
+    EXPECT_EQ(dialogos.mensagens.last().titulo, QStringLiteral("Atenção!!!"));
+    EXPECT_EQ(dialogos.mensagens.last().icone, IDialogos::TIcone::Erro);
+    EXPECT_TRUE(janela.Editando());
+    EXPECT_EQ(janela.edVariavel->text(), QStringLiteral("MULTA"));
+    janela.edDescricao->setText(QStringLiteral("Multa avulsa"));
     ASSERT_TRUE(janela.btSalvarClick());
     EXPECT_EQ(jcont_Valor(QStringLiteral("select VARIAVEL from ZEQ_PLANO_CONTAS where CONTA = 1001")).toString(),
               QStringLiteral("C_MULTA"));
