@@ -111,6 +111,7 @@ bool TCicloCadastro::Entrar(const QString &acao, TEstadoCadastro estado, const s
 {
     if (!Habilitada(acao))
         return false;
+    FEstadoAnterior = FSituacao.Estado;
     cicl_PassoNoEstado(FSituacao.Estado, estado, passo);
     Avisar();
     return true;

@@ -101,6 +101,9 @@ public:
     TSituacaoCadastro Situacao() const { return FSituacao; }
     bool Navegando() const { return FSituacao.Navegando(); }
     bool Inserindo() const { return FSituacao.Estado == TEstadoCadastro::Inserindo; }
+    // The state the last Novo, Editar or Cancelar left: a Cancelar step
+    // reads here whether it dropped a new record or an edit.
+    TEstadoCadastro EstadoAnterior() const { return FEstadoAnterior; }
     // Editing or inserting.
     bool EmEdicao() const { return FSituacao.EmEdicao(); }
     // A record holds what the clerk typed and has not saved.
@@ -149,5 +152,6 @@ private:
     int IndiceAcao(const QString &nome) const;
 
     TSituacaoCadastro FSituacao;
+    TEstadoCadastro FEstadoAnterior = TEstadoCadastro::Navegando;
     QList<QPair<QString, TRegraAcao>> FAcoes;
 };

@@ -434,7 +434,7 @@ void TF_Zeq_Plano_Contas::btCancelarClick()
 void TF_Zeq_Plano_Contas::EdicaoCancelada()
 {
     AuditarAcessoNoPrograma(ChaveGerencia, QStringLiteral("Cancelou ") +
-                                               (Ciclo().Inserindo() ? QStringLiteral("inclusão") : QStringLiteral("alteração")) +
+                                               (Ciclo().EstadoAnterior() == TEstadoCadastro::Inserindo ? QStringLiteral("inclusão") : QStringLiteral("alteração")) +
                                                QStringLiteral(" conta  (") + Auditoria() + u')');
     pcPaginas->setCurrentWidget(tsPrincipal);
     Abrir(qryContas->Valor(QStringLiteral("CONTA")).toInt());
