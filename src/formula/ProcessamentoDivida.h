@@ -30,7 +30,7 @@ class TExecucaoLote;
 // 2 decimals.
 //
 // The debts are the items of a batch (TExecucaoLote) on the main
-// connection, confirmed a few hundred at a time: a debt's instalments and
+// connection, confirmed two thousand at a time: a debt's instalments and
 // totals are all kept, or none are. A debt whose formula or writes fail is
 // left as it was and gets one line in the log ("<caption of D000> : <key>
 // Erro: <message>"); the run goes on with the next debt. A lost connection
@@ -47,8 +47,11 @@ public:
     // debugger while the clerk follows the run.
     using TAvaliacao = std::function<void(TFormulaRec &formula, TErroExecucao &erro)>;
 
-    // Debts confirmed together unless told otherwise (ConfirmarACada).
-    static constexpr int DividasPorConfirmacao = 500;
+    // Debts confirmed together unless told otherwise (ConfirmarACada): a
+    // commit writes the engine's dirty pages to disk, and on 100,000 debts
+    // (bench/bench_processamento_divida.cpp) 500 per commit took a third
+    // longer than 2,000; a failing debt costs its chunk's work once more.
+    static constexpr int DividasPorConfirmacao = 2000;
 
     // progresso may be null; legendaChave: the caption of D000, for the log
     // lines. Works out the kind's outputs and prepares its statements on
