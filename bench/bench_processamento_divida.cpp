@@ -1,15 +1,18 @@
 // The update of debts by a formula against the engine's own speed, on an
-// embedded Firebird file with the base schema: 100,000 generated debts of 3
-// active instalments each go through a typical update formula
-// (TProcessamentoDivida: each debt locked, read, computed and written in a
-// unit of work of its own, with statements prepared once), and then the same
-// rows take the same columns by a bare batched UPDATE (QSqlQuery::execBatch,
-// one transaction, values computed beforehand). Each starts from its own
-// copy of the generated file, so that neither pays for the record versions
-// the other left. The target debts are read into their data set before
-// the clock starts, as the run screen reads them before the run.
+// embedded Firebird file with the base schema, and on PostgreSQL too when
+// KOLT_TEST_PG names a server (a database of its own there, dropped at the
+// end): 100,000 generated debts of 3 active instalments each go through a
+// typical update formula (TProcessamentoDivida: the debts as the items of a
+// batch, confirmed in chunks, each debt read, computed and written with
+// statements prepared once), and then the same rows take the same columns
+// by a bare batched UPDATE (QSqlQuery::execBatch, one transaction, values
+// computed beforehand). Each starts from its own copy of the generated
+// database, so that neither pays for the record versions the other left.
+// The target debts are read into their data set before the clock starts, as
+// the run screen reads them before the run.
 //   ninja -C build/rel kolt_bench_processamento_divida && build/rel/bench/kolt_bench_processamento_divida
-// items_per_second is the number of debts per second.
+// items_per_second is the number of debts per second; the goal is the
+// formula run within 3 times the bare UPDATE's time.
 
 #include "BaseBench.h"
 
@@ -17,10 +20,12 @@
 #include "BancoSQL.h"
 #include "Calculo.h"
 #include "ConjuntoDados.h"
+#include "ControleProgresso.h"
 #include "Excecoes.h"
 #include "Info.h"
 #include "ProcessamentoDivida.h"
 #include "SentencasPreparadas.h"
+#include "ServidorBench.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -29,6 +34,9 @@
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
+
+#include <functional>
+#include <string>
 
 namespace {
 
@@ -104,21 +112,27 @@ void bpd_CriarDividas()
     transacao.Confirmar();
 }
 
-// The run screen's side: no cancel, no progress to show, the screen's
-// interpreter.
-class TAcompanhamentoBench : public IAcompanhamentoProcesso
+// The run screen's side: no stop, no bar to paint.
+class TProgressoBench : public IControleProgresso
 {
 public:
-    bool Cancelado() override { return false; }
-    void Progresso(int, int, const QString &) override {}
-    void Avaliar(TFormulaRec &formula, TErroExecucao &erro) override { CalcularFormulaTela(formula, erro); }
+    void InitProgress(int, const QString &, bool) override {}
+    void UpdateProgress(const QString &) override {}
+    void EndProgress() override {}
+};
+
+// A server the benchmarks run on: how to open the main connection on a
+// fresh copy of the generated database.
+struct TServidorBpd
+{
+    std::function<void()> AbrirCopia;
 };
 
 QString bpd_Modelo;  // the generated file each benchmark starts from
 QString bpd_Copia;   // the file a benchmark works on
 
 // The main connection on a fresh copy of the generated file.
-void bpd_AbrirCopia()
+void bpd_AbrirCopiaFirebird()
 {
     RemoverConexao(AliasPadrao);
     QFile::remove(bpd_Copia);
@@ -128,23 +142,48 @@ void bpd_AbrirCopia()
     parametros.Banco = bpd_Copia;
     parametros.Usuario = QStringLiteral("SYSDBA");
     AbrirConexao(AliasPadrao, parametros);
+    ConfigurarVariaveisBancoSQL(DriverNameFirebird);
 }
 
-void BM_ProcessamentoDivida(benchmark::State &state)
+// On PostgreSQL the generated database is the template of each copy.
+const QString bpd_ModeloPostgres = QStringLiteral("kolt_bench_pd_modelo");
+const QString bpd_CopiaPostgres = QStringLiteral("kolt_bench_pd");
+
+void bpd_ComandoAdministrador(const QString &sql)
 {
-    bpd_AbrirCopia();
+    const QString nome = QStringLiteral("BENCH_ADMIN");
+    {
+        QSqlDatabase admin = AbrirConexao(nome, ParametrosPostgresBench(qEnvironmentVariable("KOLT_TEST_PG")));
+        ExecutarTexto(admin, sql);
+    }
+    RemoverConexao(nome);
+}
+
+void bpd_AbrirCopiaPostgres()
+{
+    RemoverConexao(AliasPadrao);
+    bpd_ComandoAdministrador(QStringLiteral("drop database if exists %1").arg(bpd_CopiaPostgres));
+    bpd_ComandoAdministrador(
+        QStringLiteral("create database %1 template %2").arg(bpd_CopiaPostgres, bpd_ModeloPostgres));
+    AbrirConexao(AliasPadrao, ParametrosPostgresBench(qEnvironmentVariable("KOLT_TEST_PG"), bpd_CopiaPostgres));
+    ConfigurarVariaveisBancoSQL(DriverNamePostgres);
+}
+
+void BM_ProcessamentoDivida(benchmark::State &state, const TServidorBpd *servidor)
+{
+    servidor->AbrirCopia();
     TConjuntoDados dividas;
     dividas.DefinirSQL(QStringLiteral("select * from KOLT_LDIVIDA order by D000"));
     dividas.Abrir();
     CalculoInicia();
     TFormulaRec formula = IniciaFormula(bpd_Formula, &dividas);
-    TAcompanhamentoBench acompanhamento;
+    TProgressoBench progresso;
     QStringList log;
     for (auto _ : state) {
         state.PauseTiming();
         dividas.Primeiro();
         state.ResumeTiming();
-        TProcessamentoDivida processamento(formula, acompanhamento, QStringLiteral("Inscrição"));
+        TProcessamentoDivida processamento(formula, &progresso, QStringLiteral("Inscrição"));
         if (processamento.Processar(dividas, false, log) != bpd_Dividas || !log.isEmpty())
             state.SkipWithError("o processamento falhou");
     }
@@ -162,9 +201,9 @@ bool bpd_Lote(QSqlQuery &query, const QList<QVariantList> &colunas)
 
 // The engine's floor: the same columns of the same rows, in one batch per
 // table, in one transaction.
-void BM_UpdateEmLote(benchmark::State &state)
+void BM_UpdateEmLote(benchmark::State &state, const TServidorBpd *servidor)
 {
-    bpd_AbrirCopia();
+    servidor->AbrirCopia();
     QSqlDatabase db = QSqlDatabase::database(AliasPadrao, false);
     QList<QVariantList> parcelas(7);
     QList<QVariantList> dividas(10);
@@ -197,8 +236,27 @@ void BM_UpdateEmLote(benchmark::State &state)
     state.SetItemsProcessed(state.iterations() * bpd_Dividas);
 }
 
-BENCHMARK(BM_ProcessamentoDivida)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_UpdateEmLote)->Iterations(1)->Unit(benchmark::kMillisecond);
+const TServidorBpd bpd_Firebird{bpd_AbrirCopiaFirebird};
+const TServidorBpd bpd_Postgres{bpd_AbrirCopiaPostgres};
+
+void bpd_Registrar(const char *nome, const TServidorBpd &servidor)
+{
+    const std::string sufixo = std::string("/") + nome;
+    benchmark::RegisterBenchmark(("BM_ProcessamentoDivida" + sufixo).c_str(), BM_ProcessamentoDivida, &servidor)
+        ->Iterations(1)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(("BM_UpdateEmLote" + sufixo).c_str(), BM_UpdateEmLote, &servidor)
+        ->Iterations(1)
+        ->Unit(benchmark::kMillisecond);
+}
+
+// The formula and the debts in the database open as the main connection.
+void bpd_Gerar()
+{
+    bpd_CriarFormula();
+    bpd_CriarDividas();
+    RemoverConexao(AliasPadrao);
+}
 
 } // namespace
 
@@ -213,14 +271,29 @@ int main(int argc, char **argv)
     bpd_Modelo = pasta.filePath(QStringLiteral("MODELO.FDB"));
     bpd_Copia = pasta.filePath(QStringLiteral("BENCH.FDB"));
     CriarBaseFirebirdBench(bpd_Modelo);
-    bpd_CriarFormula();
-    bpd_CriarDividas();
-    RemoverConexao(AliasPadrao);
+    bpd_Gerar();
+    bpd_Registrar("Firebird", bpd_Firebird);
+
+    const bool postgres = !qEnvironmentVariable("KOLT_TEST_PG").isEmpty();
+    if (postgres) {
+        bpd_ComandoAdministrador(QStringLiteral("drop database if exists %1").arg(bpd_ModeloPostgres));
+        bpd_ComandoAdministrador(QStringLiteral("create database %1").arg(bpd_ModeloPostgres));
+        TBaseSchema::Criar(
+            AbrirConexao(AliasPadrao, ParametrosPostgresBench(qEnvironmentVariable("KOLT_TEST_PG"), bpd_ModeloPostgres)));
+        CriarIndicesDesempenho(AliasPadrao);
+        ConfigurarVariaveisBancoSQL(DriverNamePostgres);
+        bpd_Gerar();
+        bpd_Registrar("Postgres", bpd_Postgres);
+    }
 
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
 
     RemoverConexao(AliasPadrao);
+    if (postgres) {
+        bpd_ComandoAdministrador(QStringLiteral("drop database if exists %1").arg(bpd_CopiaPostgres));
+        bpd_ComandoAdministrador(QStringLiteral("drop database if exists %1").arg(bpd_ModeloPostgres));
+    }
     return 0;
 }

@@ -626,6 +626,7 @@ struct TUnidadeTrabalho
     TTransacao *Guarda;
     bool Desfazivel;   // can undo itself: the transaction's own guard, or a savepoint
     bool Condenada;    // an inner unit that could not undo itself was abandoned
+    QList<std::function<void()>> AposConfirmar;   // effects waiting for the commit
 };
 
 // The open units of each connection, outermost first. Connections are used
@@ -681,7 +682,7 @@ TTransacao::TTransacao(const QString &conexao, TAninhamento aninhamento)
         FPontoSalvamento = QStringLiteral("KOLT_UNIDADE_%1").arg(unidades.size() + 1);
         ExecutarTexto(db, QStringLiteral("SAVEPOINT ") + FPontoSalvamento);
     }
-    unidades.append({this, FPropria || !FPontoSalvamento.isEmpty(), false});
+    unidades.append({this, FPropria || !FPontoSalvamento.isEmpty(), false, {}});
     FNivel = unidades.size();
 }
 
@@ -719,12 +720,15 @@ void TTransacao::Confirmar()
                                    QString());
     }
     if (FPropria) {
+        const QList<std::function<void()>> efeitos = std::move(banco_Unidades(FConexao).last().AposConfirmar);
         Encerrar();
         if (!db.commit()) {
             EBancoDados erro = ErroDoBanco(db.lastError(), QStringLiteral("COMMIT"), db);
             db.rollback();
             throw erro;
         }
+        for (const std::function<void()> &efeito : efeitos)
+            efeito();
         return;
     }
     if (!FPontoSalvamento.isEmpty()) {
@@ -737,7 +741,17 @@ void TTransacao::Confirmar()
             throw erro;
         }
     }
+    // The effects now wait for the unit around this one.
+    QList<TUnidadeTrabalho> &unidades = banco_Unidades(FConexao);
+    unidades[FNivel - 2].AposConfirmar.append(std::move(unidades.last().AposConfirmar));
     Encerrar();
+}
+
+void TTransacao::AposConfirmar(std::function<void()> funcao)
+{
+    if (FNivel == 0)
+        throw EKoltErro(QStringLiteral("A unidade de trabalho já foi encerrada."));
+    banco_Unidades(FConexao)[FNivel - 1].AposConfirmar.append(std::move(funcao));
 }
 
 void TTransacao::Desfazer()

@@ -10,6 +10,7 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -204,6 +205,11 @@ QString ListaNomesSQL(const QString &lista);
 //
 // Guards end in the reverse order they were made; a guard that ends while
 // inner ones are still open abandons them first.
+//
+// What a unit does outside the database (a message, a file, a notice to
+// another window) is handed to AposConfirmar and waits: it runs once the
+// transaction is committed, and is dropped when the unit that registered
+// it, or any unit around it, is undone.
 class TTransacao
 {
 public:
@@ -225,6 +231,15 @@ public:
     void Desfazer();
     // This guard started the transaction.
     bool Propria() const { return FPropria; }
+
+    // Runs funcao after the outermost unit of the connection is committed,
+    // in the order registered, after the effects registered earlier; never
+    // when this unit or one around it is undone (or the commit fails). A
+    // nested unit's Confirmar hands its effects to the unit around it. An
+    // effect that throws ends the others; its error reaches the caller of
+    // the outermost Confirmar, with the database work already committed.
+    // Throws EKoltErro on a guard that already ended.
+    void AposConfirmar(std::function<void()> funcao);
 
 private:
     void AbandonarInternas();

@@ -2,9 +2,11 @@
 
 #include <QString>
 
-// A progress bar counting the items of a loop. A window implements it over
-// its own progress bar (counter text, elapsed and remaining times) and its
-// stop button; logic only drives it and reads the stop request.
+// The one progress interface of a batch: a bar counting the items of a
+// loop, and the clerk's stop request. A window implements it over its own
+// progress bar (counter text, elapsed and remaining times) and its stop or
+// cancel button; logic only drives it (TExecucaoLote does, item by item)
+// and reads the stop request.
 class IControleProgresso
 {
 public:

@@ -6,6 +6,8 @@
 #include "Dialogos.h"
 #include "Excecoes.h"
 
+#include <optional>
+
 namespace {
 
 // Hides the bar when the run ends, also by an error.
@@ -29,6 +31,49 @@ private:
     IControleProgresso *FProgresso;
 };
 
+// How an item that did not end well ended.
+struct TFalhaItem
+{
+    bool Abandonado;   // EAbortado: the item gave up on purpose
+    QString Motivo;    // the refusal's message
+};
+
+// Runs the work; nothing when it ended well. A lost connection, and what is
+// none of the program's errors, pass through.
+std::optional<TFalhaItem> lote_Tentar(const std::function<void()> &trabalho)
+{
+    try {
+        trabalho();
+        return std::nullopt;
+    } catch (const EAbortado &) {
+        return TFalhaItem{true, QString()};
+    } catch (const EBancoDados &erro) {
+        if (erro.Tipo() == EBancoDados::TTipo::ConexaoPerdida)
+            throw;
+        return TFalhaItem{false, erro.Mensagem()};
+    } catch (const EKoltErro &erro) {
+        return TFalhaItem{false, erro.Mensagem()};
+    }
+}
+
+// Sets a flag for a scope.
+class TLoteMarca
+{
+public:
+    explicit TLoteMarca(bool &marca)
+        : FMarca(marca)
+    {
+        FMarca = true;
+    }
+    ~TLoteMarca() { FMarca = false; }
+
+    TLoteMarca(const TLoteMarca &) = delete;
+    TLoteMarca &operator=(const TLoteMarca &) = delete;
+
+private:
+    bool &FMarca;
+};
+
 } // namespace
 
 TExecucaoLote::TExecucaoLote(const QString &conexao, IControleProgresso *progresso)
@@ -40,47 +85,126 @@ TExecucaoLote::TExecucaoLote(const QString &conexao, IControleProgresso *progres
 TResultadoLote TExecucaoLote::Executar(int quantidade, const QString &texto, const TNomeItem &nome,
                                        const TTrabalhoItem &trabalho)
 {
+    if (FEmExecucao)
+        throw EKoltErro(QStringLiteral("Este processamento já está em andamento."));
+    const TLoteMarca emExecucao(FEmExecucao);
     FRecusas.clear();
+    FContados = 0;
+    FNome = &nome;
+    FTrabalho = &trabalho;
     TResultadoLote resultado;
     if (FProgresso)
         FProgresso->InitProgress(quantidade, texto, true);
     const TLoteFimProgresso fim(FProgresso);
-    for (int indice = 0; indice < quantidade; ++indice) {
-        if (FProgresso && FProgresso->ParadaSolicitada()) {
+    const int porBloco = qMax(FItensPorConfirmacao, 1);
+    int proximo = 0;
+    while (proximo < quantidade && !resultado.Interrompido) {
+        if (ParadaSolicitada()) {
             resultado.Interrompido = true;
-            break;
+        } else if (porBloco == 1) {
+            resultado.Interrompido = !ExecutarUmAUm(proximo, proximo + 1, resultado);
+            ++proximo;
+        } else {
+            proximo = ExecutarBloco(proximo, qMin(proximo + porBloco, quantidade), resultado);
         }
-        if (!ExecutarItem(indice, nome, trabalho, resultado)) {
-            resultado.Interrompido = true;
-            break;
-        }
-        if (FProgresso)
-            FProgresso->UpdateProgress(QStringLiteral(" - ") + nome(indice));
     }
     return resultado;
 }
 
-// False when the item gave up on purpose and the run must stop.
-bool TExecucaoLote::ExecutarItem(int indice, const TNomeItem &nome, const TTrabalhoItem &trabalho,
-                                 TResultadoLote &resultado)
+bool TExecucaoLote::ParadaSolicitada() const
 {
-    try {
-        TTransacao unidade(FConexao);
-        trabalho(indice);
-        unidade.Confirmar();
-        ++resultado.Concluidos;
-    } catch (const EAbortado &) {
-        return false;
-    } catch (const EBancoDados &erro) {
-        if (erro.Tipo() == EBancoDados::TTipo::ConexaoPerdida)
-            throw;
-        FRecusas.append({nome(indice), erro.Mensagem()});
-        ++resultado.Recusados;
-    } catch (const EKoltErro &erro) {
-        FRecusas.append({nome(indice), erro.Mensagem()});
-        ++resultado.Recusados;
+    return !FRepetindo && FProgresso && FProgresso->ParadaSolicitada();
+}
+
+// The items joined in one unit, without savepoints. When one fails, the
+// unit is undone and the chunk runs again in a new one: the items before
+// the failing one (they ended well) without reading the stop request, then
+// the rest, each item with its own savepoint.
+int TExecucaoLote::ExecutarBloco(int inicio, int fim, TResultadoLote &resultado)
+{
+    int indice = inicio;
+    std::optional<TFalhaItem> falha;
+    {
+        TTransacao bloco(FConexao);
+        falha = lote_Tentar([&] {
+            for (; indice < fim; ++indice) {
+                if (indice > inicio && ParadaSolicitada())
+                    break;
+                (*FTrabalho)(indice);
+                Contar(indice);
+            }
+        });
+        if (!falha) {
+            bloco.Confirmar();
+            resultado.Concluidos += indice - inicio;
+            resultado.Interrompido = indice < fim;
+            return indice;
+        }
+    }
+    TTransacao bloco(FConexao);
+    TResultadoLote parcial;
+    bool segue = true;
+    {
+        const TLoteMarca repetindo(FRepetindo);
+        segue = ExecutarUmAUm(inicio, indice, parcial);
+    }
+    if (segue && !falha->Abandonado)
+        segue = ExecutarUmAUm(indice, fim, parcial);
+    bloco.Confirmar();
+    resultado.Concluidos += parcial.Concluidos;
+    resultado.Recusados += parcial.Recusados;
+    resultado.Interrompido = !segue || falha->Abandonado;
+    return fim;
+}
+
+bool TExecucaoLote::ExecutarUmAUm(int inicio, int fim, TResultadoLote &resultado)
+{
+    for (int indice = inicio; indice < fim; ++indice) {
+        if (indice > inicio && ParadaSolicitada())
+            return false;
+        switch (ExecutarItem(indice)) {
+        case TFimItem::Concluido:
+            ++resultado.Concluidos;
+            break;
+        case TFimItem::Recusado:
+            ++resultado.Recusados;
+            if (FPararNaRecusa)
+                return false;
+            break;
+        case TFimItem::Abandonado:
+            return false;
+        }
     }
     return true;
+}
+
+TExecucaoLote::TFimItem TExecucaoLote::ExecutarItem(int indice)
+{
+    const std::optional<TFalhaItem> falha = lote_Tentar([&] {
+        TTransacao unidade(FConexao);
+        (*FTrabalho)(indice);
+        unidade.Confirmar();
+    });
+    if (falha && falha->Abandonado)
+        return TFimItem::Abandonado;
+    if (falha)
+        Recusar(indice, falha->Motivo);
+    Contar(indice);
+    return falha ? TFimItem::Recusado : TFimItem::Concluido;
+}
+
+void TExecucaoLote::Recusar(int indice, const QString &motivo)
+{
+    FRecusas.append({indice, (*FNome)(indice), motivo});
+}
+
+void TExecucaoLote::Contar(int indice)
+{
+    if (indice < FContados)
+        return;
+    FContados = indice + 1;
+    if (FProgresso)
+        FProgresso->UpdateProgress(QStringLiteral(" - ") + (*FNome)(indice));
 }
 
 void TExecucaoLote::MostrarRecusas(const QString &titulo) const
@@ -109,4 +233,18 @@ void TExecucaoLote::ExecutarSemControle(int quantidade, const TTrabalhoItem &tra
 {
     for (int indice = 0; indice < quantidade; ++indice)
         trabalho(indice);
+}
+
+void TLoteUnico::Executar(const std::function<void()> &execucao)
+{
+    if (FEmExecucao)
+        throw EKoltErro(Aviso);
+    FEmExecucao = true;
+    try {
+        execucao();
+    } catch (...) {
+        FEmExecucao = false;
+        throw;
+    }
+    FEmExecucao = false;
 }

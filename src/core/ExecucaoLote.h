@@ -11,6 +11,7 @@ class IControleProgresso;
 // that refused it).
 struct TRecusaLote
 {
+    int Indice = -1;   // its position in the run, from 0
     QString Item;
     QString Motivo;
 };
@@ -23,20 +24,34 @@ struct TResultadoLote
     bool Interrompido = false;   // stopped before its last item
 };
 
-// Runs the items of a batch (notices to issue, instalments to update, debts
-// to inscribe) one after another, each in its own unit of work on the
-// connection: a nested unit with its savepoint when the caller holds a
-// transaction, a transaction of its own otherwise. An item refused by one
-// of the program's errors is undone alone, written to the refusal log with
-// the error's message, and the run goes on with the next item; a lost
+// The one way to run the items of a batch (notices to issue, instalments
+// to update, debts to inscribe): one after another, on one connection, each
+// item kept or refused alone.
+//
+// By default each item is a unit of work of its own: a nested unit with
+// its savepoint when the caller holds a transaction, a transaction of its
+// own otherwise. Where the volume asks for it (ConfirmarACada), the items
+// go in chunks of N, each chunk one unit (a transaction, or a nested unit
+// of the caller's), its items joined without savepoints; when an item of a
+// chunk fails, the chunk is undone and run again item by item, each with a
+// savepoint, so that only the failing item is refused and no item is
+// written twice. Items run that way must do nothing outside the database
+// but through TTransacao::AposConfirmar (a nested unit without savepoint
+// around the item serves), and must ask the clerk nothing: an undone
+// chunk's items run again.
+//
+// An item refused by one of the program's errors is undone alone, written
+// to the refusal log with the error's message, and the run goes on with
+// the next item, or stops there when asked (PararNaPrimeiraRecusa). A lost
 // connection ends the run (no further item could be written) and reaches
-// the caller.
+// the caller; the chunk under way is lost with it, earlier chunks stay.
 //
 // The progress bar counts the items with the elapsed and remaining times
 // and names the item just done. Between items the run reads the bar's stop
 // request; an item that gives up on purpose (EAbortado: the clerk said no
-// to a question of the item) stops the run the same way. Either way the
-// items done so far stay done.
+// to a question of the item, or the item saw the stop request in the
+// middle) stops the run the same way, itself undone. Either way the items
+// done before stay done.
 //
 // At the end the window shows the refusal log (MostrarRecusas) and, only
 // after the caller's own transaction was confirmed, says the process ended.
@@ -52,10 +67,22 @@ public:
     // progresso may be null (a batch run by code, without a window).
     TExecucaoLote(const QString &conexao, IControleProgresso *progresso);
 
+    // Items per confirmation; 0 or 1 (the default): each item its own unit.
+    void ConfirmarACada(int itens) { FItensPorConfirmacao = itens; }
+    // The run stops at its first refused item, the items before it kept.
+    void PararNaPrimeiraRecusa(bool parar) { FPararNaRecusa = parar; }
+
     // Runs the items 0 .. quantidade - 1; texto heads the bar. Starts a new
-    // refusal log.
+    // refusal log. Throws EKoltErro when this run is already under way.
     TResultadoLote Executar(int quantidade, const QString &texto, const TNomeItem &nome,
                             const TTrabalhoItem &trabalho);
+    // Between Executar's start and its end.
+    bool EmExecucao() const { return FEmExecucao; }
+
+    // For an item that may give up in the middle: the clerk asked the run
+    // to stop (the item throws EAbortado and is undone). False while the
+    // items of an undone chunk run again: they went past that point before.
+    bool ParadaSolicitada() const;
 
     // The refused items of the last run, in order.
     const QList<TRecusaLote> &Recusas() const { return FRecusas; }
@@ -70,9 +97,46 @@ public:
     static void ExecutarSemControle(int quantidade, const TTrabalhoItem &trabalho);
 
 private:
-    bool ExecutarItem(int indice, const TNomeItem &nome, const TTrabalhoItem &trabalho, TResultadoLote &resultado);
+    // How an item ended in its own unit.
+    enum class TFimItem { Concluido, Recusado, Abandonado };
+
+    // Runs the items [inicio, fim) as one chunk; returns where the run goes on.
+    int ExecutarBloco(int inicio, int fim, TResultadoLote &resultado);
+    // Runs the items [inicio, fim) each in its own unit; false when the run
+    // must stop.
+    bool ExecutarUmAUm(int inicio, int fim, TResultadoLote &resultado);
+    TFimItem ExecutarItem(int indice);
+    void Recusar(int indice, const QString &motivo);
+    // The bar, once per item, the first time it ends.
+    void Contar(int indice);
 
     QString FConexao;
     IControleProgresso *FProgresso;
+    int FItensPorConfirmacao = 0;
+    bool FPararNaRecusa = false;
     QList<TRecusaLote> FRecusas;
+
+    // The run under way.
+    bool FEmExecucao = false;
+    bool FRepetindo = false;   // the items of an undone chunk run again
+    int FContados = 0;         // items told to the bar
+    const TNomeItem *FNome = nullptr;
+    const TTrabalhoItem *FTrabalho = nullptr;
+};
+
+// The batch runs of a window, one at a time: the window keeps one and
+// starts each run through Executar. A run asked while another is under way
+// (a button of the window pressed while the run lets the window's events
+// through) is refused with a message, and the run under way goes on.
+class TLoteUnico
+{
+public:
+    static inline const QString Aviso = QStringLiteral("Já existe um processamento em andamento nesta janela.");
+
+    // Throws EKoltErro (Aviso) when a run is under way.
+    void Executar(const std::function<void()> &execucao);
+    bool EmExecucao() const { return FEmExecucao; }
+
+private:
+    bool FEmExecucao = false;
 };

@@ -35,7 +35,8 @@ class TConsulta;
 //   CalculoInicia();                          once per batch of work
 //   TFormulaRec f = IniciaFormula(code, dataSet);
 //   per record: f.Parser->SetVar("I_...", ...); ZerarParametros(f.Tipo,
-//     *f.Parser) when fresh outputs are needed; move the data set;
+//     *f.Parser) when fresh outputs are needed (in a long loop, with the
+//     list SaidasZeradas(f.Tipo) worked out once); move the data set;
 //     CalcularFormula(f); read f.Parser->GetVar("P_...");
 //   FinalizaFormula(f);
 //   CalculoFinaliza();

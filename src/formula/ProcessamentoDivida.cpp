@@ -4,30 +4,21 @@
 #include "BancoSQL.h"
 #include "ConjuntoDados.h"
 #include "Dialeto.h"
+#include "Excecoes.h"
+#include "ExecucaoLote.h"
 #include "FuncoesDatas.h"
 #include "FuncoesMatematicas.h"
 #include "VariaveisFormula.h"
 #include "VetorFormulas.h"
 
-#include <exception>
-#include <optional>
+#include <utility>
 
 namespace {
 
 constexpr int processamento_Casas = 2;
-// Debts written between two commits of a run.
-constexpr int processamento_DividasPorConfirmacao = 500;
-
 double processamento_Arredondar(double valor)
 {
     return RoundDec(valor, processamento_Casas);
-}
-
-QString processamento_Mensagem(const std::exception &e)
-{
-    if (const auto *erro = dynamic_cast<const EKoltErro *>(&e))
-        return erro->Mensagem();
-    return QString::fromUtf8(e.what());
 }
 
 // An output of the formula as an amount: unassigned or null is 0.
@@ -71,11 +62,13 @@ struct TProcessamentoDivida::TTotais {
     }
 };
 
-TProcessamentoDivida::TProcessamentoDivida(TFormulaRec &formula, IAcompanhamentoProcesso &acompanhamento,
-                                           const QString &legendaChave)
+TProcessamentoDivida::TProcessamentoDivida(TFormulaRec &formula, IControleProgresso *progresso,
+                                           const QString &legendaChave, TAvaliacao avaliacao)
     : FFormula(formula)
-    , FAcompanhamento(acompanhamento)
+    , FProgresso(progresso)
     , FLegendaChave(legendaChave)
+    , FAvaliacao(std::move(avaliacao))
+    , FSaidasZeradas(SaidasZeradas(formula.Tipo))
     , FParcelas(std::make_unique<TParcelasDivida>(AliasPadrao, TDivisaoSaldoAditado::UnidadeInteira))
     , FGravaParcela(std::make_unique<TConsulta>(AliasPadrao))
     , FGravaDivida(std::make_unique<TConsulta>(AliasPadrao))
@@ -122,82 +115,76 @@ TProcessamentoDivida::~TProcessamentoDivida() = default;
 
 int TProcessamentoDivida::Processar(TConjuntoDados &dados, bool individual, QStringList &log)
 {
-    FPassos = 0;
-    FMaximo = individual ? 1 : dados.Quantidade();
-    FAcompanhamento.Progresso(0, FMaximo, QString());
+    const int inicio = dados.Linha();
+    const int quantidade = dados.Fim() || inicio < 0 ? 0 : individual ? 1 : dados.Quantidade() - inicio;
     FHoje = TValor::Data(DataParaNumero(ServerNow().date()));
-    // Each debt is a nested unit (a savepoint) of a transaction committed
-    // every processamento_DividasPorConfirmacao debts: a commit per debt
-    // would cost the server a write to disk for each.
-    std::optional<TTransacao> lote;
-    int noLote = 0;
-    while (!dados.Fim() && !FAcompanhamento.Cancelado()) {
-        if (!lote)
-            lote.emplace(AliasPadrao);
-        if (!ProcessarDivida(dados, log))
-            break;
-        ++FPassos;
-        if (++noLote == processamento_DividasPorConfirmacao) {
-            lote->Confirmar();
-            lote.reset();
-            noLote = 0;
-        }
-        FAcompanhamento.Progresso(FPassos, FMaximo, FChave);
-        if (individual)
-            break;
-        dados.Proximo();
+    const QString campoChave = FFormula.Campo_Chave.isEmpty() ? QStringLiteral("D000") : FFormula.Campo_Chave;
+    auto irPara = [&](int indice) {
+        if (dados.Linha() != inicio + indice)
+            dados.IrPara(inicio + indice);
+    };
+    TExecucaoLote lote(AliasPadrao, FProgresso);
+    lote.ConfirmarACada(FDividasPorConfirmacao);
+    FLote = &lote;
+    TResultadoLote resultado;
+    try {
+        resultado = lote.Executar(
+            quantidade, QStringLiteral("Processando"),
+            [&](int indice) {
+                irPara(indice);
+                return dados.Valor(campoChave).toString();
+            },
+            [&](int indice) {
+                irPara(indice);
+                ProcessarDivida(dados);
+            });
+    } catch (...) {
+        FLote = nullptr;
+        throw;
     }
-    if (lote)
-        lote->Confirmar();
-    return FPassos;
+    FLote = nullptr;
+    for (const TRecusaLote &recusa : lote.Recusas()) {
+        irPara(recusa.Indice);
+        log.append(FLegendaChave + QStringLiteral(" : ") + dados.Valor(QStringLiteral("D000")).toString()
+                   + QStringLiteral(" Erro: ") + recusa.Motivo);
+    }
+    return resultado.Concluidos + resultado.Recusados;
 }
 
-bool TProcessamentoDivida::ProcessarDivida(TConjuntoDados &dados, QStringList &log)
+void TProcessamentoDivida::VerificarParada() const
+{
+    if (FLote && FLote->ParadaSolicitada())
+        throw EAbortado(QStringLiteral("Processamento cancelado."));
+}
+
+void TProcessamentoDivida::ProcessarDivida(TConjuntoDados &dados)
 {
     const int refDivida = dados.Valor(QStringLiteral("D000")).toInt();
-    const QString campoChave = FFormula.Campo_Chave.isEmpty() ? QStringLiteral("D000") : FFormula.Campo_Chave;
-    FChave = dados.Valor(campoChave).toString();
     // A debt without an execution state is compared as an empty text: a
     // null text would be bound as NULL and match no row.
     QString d016 = dados.Valor(QStringLiteral("D016")).toString();
     if (d016.isNull())
         d016 = QStringLiteral("");
     const double fracaoPaga = dados.Valor(QStringLiteral("D038")).toDouble();
-    TErroExecucao erro;
-    try {
-        TTransacao transacao(AliasPadrao);
-        if (!CalcularDivida(refDivida, d016, fracaoPaga, erro))
-            return false;
-        if (erro.Vazio())
-            transacao.Confirmar();
-    } catch (const std::exception &e) {
-        erro.Mensagem = processamento_Mensagem(e);
-    }
-    if (!erro.Vazio()) {
-        log.append(FLegendaChave + QStringLiteral(" : ") + dados.Valor(QStringLiteral("D000")).toString()
-                   + QStringLiteral(" Erro: ") + erro.Mensagem);
-    }
-    return true;
+    CalcularDivida(refDivida, d016, fracaoPaga);
 }
 
-bool TProcessamentoDivida::CalcularDivida(int refDivida, const QString &d016, double fracaoPaga, TErroExecucao &erro)
+void TProcessamentoDivida::CalcularDivida(int refDivida, const QString &d016, double fracaoPaga)
 {
     const bool execucao = d016 == QLatin1String("S");
     TMathParser &parser = *FFormula.Parser;
     TTotais totais;
+    TErroExecucao erro;
     for (const TParcelaDivida &parcela : FParcelas->Ler(refDivida)) {
-        if (FAcompanhamento.Cancelado())
-            return false;
+        VerificarParada();
         DefinirEntradas(refDivida, parcela);
         for (const QString &temporaria : FTemporarias)
             parser.SetVar(temporaria, TValor::Inteiro(0));
-        ZerarParametros(FFormula.Tipo, parser);
-        FAcompanhamento.Progresso(FPassos, FMaximo, FChave);
-        FAcompanhamento.Avaliar(FFormula, erro);
+        ZerarParametros(FSaidasZeradas, parser);
+        FAvaliacao(FFormula, erro);
         if (!erro.Vazio())
-            return true;
-        if (FAcompanhamento.Cancelado())
-            return false;
+            throw EKoltErro(erro.Mensagem);
+        VerificarParada();
         TTotais saidas;
         saidas.Imposto = parcela.ValorImposto;
         saidas.Taxa = parcela.ValorTaxa;
@@ -207,7 +194,6 @@ bool TProcessamentoDivida::CalcularDivida(int refDivida, const QString &d016, do
         GravarParcela(refDivida, parcela.RefParcela, saidas);
     }
     GravarDivida(refDivida, d016, fracaoPaga, totais);
-    return true;
 }
 
 void TProcessamentoDivida::DefinirEntradas(int refDivida, const TParcelaDivida &parcela)

@@ -355,15 +355,28 @@ void Parametros(int tipo, TMathParser &parser)
 
 void ZerarParametros(int tipo, TMathParser &parser)
 {
+    ZerarParametros(SaidasZeradas(tipo), parser);
+}
+
+QList<TSaidaZerada> SaidasZeradas(int tipo)
+{
+    QList<TSaidaZerada> saidas;
     for (const QString &linha : Lista_Parametros()) {
         if (catalogo_TipoDaLinha(linha, 0) != tipo || catalogo_Campo(linha, 3) != QLatin1String("N"))
             continue;
         const QString padrao = catalogo_Campo(linha, 5);
         if (padrao.compare(QLatin1String("nill"), Qt::CaseInsensitive) == 0)
-            parser.SetVar(catalogo_Campo(linha, 1), TValor::Inteiro(0));
+            saidas.append({catalogo_Campo(linha, 1), TValor::Inteiro(0)});
         else
-            parser.SetVar(catalogo_Campo(linha, 1), TValor::Texto(padrao));
+            saidas.append({catalogo_Campo(linha, 1), TValor::Texto(padrao)});
     }
+    return saidas;
+}
+
+void ZerarParametros(const QList<TSaidaZerada> &saidas, TMathParser &parser)
+{
+    for (const TSaidaZerada &saida : saidas)
+        parser.SetVar(saida.Nome, saida.Padrao);
 }
 
 void VariaveisInternas(const QString &modulo, int tipo, TMathParser &parser)

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "Valor.h"
+
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -95,5 +98,18 @@ void Parametros(int tipo, TMathParser &parser);
 // Resets every output of the kind that does not keep its value: to its
 // default as a text, or to 0 when the default is "nill".
 void ZerarParametros(int tipo, TMathParser &parser);
+
+// An output of a kind that does not keep its value, and the value it is
+// reset to.
+struct TSaidaZerada
+{
+    QString Nome;
+    TValor Padrao;
+};
+// The outputs ZerarParametros resets for the kind, with their values, read
+// from the catalogue once: a loop over many records works them out once
+// per formula and resets them per record with the list.
+QList<TSaidaZerada> SaidasZeradas(int tipo);
+void ZerarParametros(const QList<TSaidaZerada> &saidas, TMathParser &parser);
 // Declares every input of the module and kind on the parser with the value 0.
 void VariaveisInternas(const QString &modulo, int tipo, TMathParser &parser);

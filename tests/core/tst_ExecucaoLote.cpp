@@ -13,6 +13,8 @@
 #include <QSqlQuery>
 
 #include <functional>
+#include <memory>
+#include <string>
 
 // A batch writes one row per item; the tests check which rows were stored,
 // what the refusal log says and what the progress bar was told.
@@ -140,8 +142,11 @@ TEST_P(ExecucaoLote, RecusadosDesfeitosSozinhosEOsOutrosSeguem)
 }
 
 // The run stops between items, on the clerk's stop or on an item that
-// gives up on purpose; what was done stays done, the item that gave up is
-// undone, and no further item starts.
+// gives up on purpose (also when it sees the stop request in the middle);
+// what was done stays done, the item that gave up is undone, and no
+// further item starts. The same with the items in chunks: the items of the
+// chunk before the stop are kept; run again after an item gave up, they do
+// not see the stop request that came after them.
 TEST_P(ExecucaoLote, ParaEntreItensEGuardaOQueFez)
 {
     struct Caso
@@ -149,58 +154,191 @@ TEST_P(ExecucaoLote, ParaEntreItensEGuardaOQueFez)
         const char *nome;
         int pararApos;       // items done before the stop button; -1: never
         int abandonaNo;      // the item that throws EAbortado; -1: none
+        int paradaNoItem;    // the item in whose middle the clerk asks to stop; -1: none
         QList<int> gravados;
         int concluidos;
     };
     const Caso casos[] = {
-        {"parada pedida na barra", 2, -1, {1, 2}, 2},
-        {"item abandonado pelo atendente", -1, 2, {1, 2}, 2},
-        {"parada antes do primeiro item", 0, -1, {}, 0},
+        {"parada pedida na barra", 2, -1, -1, {1, 2}, 2},
+        {"item abandonado pelo atendente", -1, 2, -1, {1, 2}, 2},
+        {"parada antes do primeiro item", 0, -1, -1, {}, 0},
+        {"parada pedida no meio de um item", -1, -1, 2, {1, 2}, 2},
     };
-    for (const Caso &c : casos) {
-        SCOPED_TRACE(c.nome);
+    for (const int porConfirmacao : {1, 4}) {
+        for (const Caso &c : casos) {
+            SCOPED_TRACE(std::string(c.nome) + ", confirmando a cada " + std::to_string(porConfirmacao));
+            Banco().Executar(QStringLiteral("delete from TX_LOTE where ID <> 100"));
+            TProgressoLoteTeste progresso;
+            progresso.pararApos = c.pararApos;
+            TExecucaoLote lote(AliasPadrao, &progresso);
+            lote.ConfirmarACada(porConfirmacao);
+            int ultimoIniciado = -1;
+            const TResultadoLote resultado =
+                lote.Executar(6, QStringLiteral("Emitindo"), loteNome, [&](int indice) {
+                    ultimoIniciado = qMax(ultimoIniciado, indice);
+                    Gravar(indice + 1);
+                    if (indice == c.paradaNoItem)
+                        progresso.pararApos = 0;
+                    if (indice == c.abandonaNo || lote.ParadaSolicitada())
+                        throw EAbortado(QStringLiteral("O atendente cancelou."));
+                });
+            EXPECT_TRUE(resultado.Interrompido);
+            EXPECT_EQ(resultado.Concluidos, c.concluidos);
+            EXPECT_EQ(resultado.Recusados, 0);
+            EXPECT_EQ(Gravados(), c.gravados);
+            EXPECT_EQ(ultimoIniciado, c.pararApos >= 0 ? c.pararApos - 1 : qMax(c.abandonaNo, c.paradaNoItem));
+            EXPECT_EQ(progresso.textos.size(), c.concluidos);
+            EXPECT_EQ(progresso.finais, 1);
+            EXPECT_FALSE(TransacaoAberta(AliasPadrao));
+        }
+    }
+}
+
+// The items in chunks of three, joined without savepoints: a failing item
+// undoes its chunk, which runs again item by item, so that only it is
+// refused and every other item is stored once; what an item does outside
+// the database runs once, after the commit, and never for a refused item.
+// Inside the caller's transaction each chunk is a nested unit of it.
+TEST_P(ExecucaoLote, BlocoComItemRecusadoGuardaOsOutrosUmaVez)
+{
+    for (const bool transacaoExterna : {false, true}) {
+        SCOPED_TRACE(transacaoExterna ? "dentro da transação do chamador" : "cada bloco uma transação");
         Banco().Executar(QStringLiteral("delete from TX_LOTE where ID <> 100"));
         TProgressoLoteTeste progresso;
-        progresso.pararApos = c.pararApos;
         TExecucaoLote lote(AliasPadrao, &progresso);
-        QList<int> iniciados;
-        const TResultadoLote resultado =
-            lote.Executar(6, QStringLiteral("Emitindo"), loteNome, [&](int indice) {
-                iniciados << indice;
-                Gravar(indice + 1);
-                if (indice == c.abandonaNo)
-                    throw EAbortado(QStringLiteral("O atendente cancelou."));
+        lote.ConfirmarACada(3);
+        QList<int> chamadas;
+        QList<int> efeitos;
+        TResultadoLote resultado;
+        {
+            std::unique_ptr<TTransacao> externa;
+            if (transacaoExterna)
+                externa = std::make_unique<TTransacao>(AliasPadrao);
+            resultado = lote.Executar(8, QStringLiteral("Atualizando"), loteNome, [&](int indice) {
+                chamadas << indice;
+                TTransacao item(AliasPadrao, TTransacao::TAninhamento::SemPontoSalvamento);
+                item.AposConfirmar([&efeitos, indice] { efeitos << indice; });
+                TrabalhoComRecusas(indice);
+                item.Confirmar();
             });
-        EXPECT_TRUE(resultado.Interrompido);
-        EXPECT_EQ(resultado.Concluidos, c.concluidos);
-        EXPECT_EQ(resultado.Recusados, 0);
-        EXPECT_EQ(Gravados(), c.gravados);
-        EXPECT_EQ(iniciados.size(), c.abandonaNo >= 0 ? c.abandonaNo + 1 : c.pararApos);
-        EXPECT_EQ(progresso.finais, 1);
+            EXPECT_EQ(efeitos.isEmpty(), transacaoExterna) << "depois do commit, e só dele";
+            if (externa)
+                externa->Confirmar();
+        }
         EXPECT_FALSE(TransacaoAberta(AliasPadrao));
+        EXPECT_EQ(Gravados(), (QList<int>{1, 3, 5, 6, 7, 8}));
+        EXPECT_EQ(efeitos, (QList<int>{0, 2, 4, 5, 6, 7}));
+        // Chunk [0, 3) fails at 1 and runs again; chunk [3, 6) fails at 3
+        // and runs again; chunk [6, 8) runs once.
+        EXPECT_EQ(chamadas, (QList<int>{0, 1, 0, 1, 2, 3, 3, 4, 5, 6, 7}));
+        EXPECT_EQ(resultado.Concluidos, 6);
+        EXPECT_EQ(resultado.Recusados, 2);
+        EXPECT_FALSE(resultado.Interrompido);
+        ASSERT_EQ(lote.Recusas().size(), 2);
+        EXPECT_EQ(lote.Recusas()[0].Indice, 1);
+        EXPECT_FALSE(lote.Recusas()[0].Motivo.isEmpty());
+        EXPECT_EQ(lote.Recusas()[1].Item, QStringLiteral("Parcela 4"));
+        EXPECT_EQ(lote.Recusas()[1].Motivo, QStringLiteral("Parcela já paga."));
+        // Each item told to the bar once, in order.
+        EXPECT_EQ(progresso.textos.size(), 8);
+        EXPECT_EQ(progresso.textos[3], QStringLiteral(" - Parcela 4"));
+    }
+}
+
+// Asked to, the run stops at its first refused item: the items before it
+// kept, none after it started.
+TEST_P(ExecucaoLote, ParaNaPrimeiraRecusa)
+{
+    for (const int porConfirmacao : {1, 3}) {
+        SCOPED_TRACE(porConfirmacao);
+        Banco().Executar(QStringLiteral("delete from TX_LOTE where ID <> 100"));
+        TExecucaoLote lote(AliasPadrao, nullptr);
+        lote.ConfirmarACada(porConfirmacao);
+        lote.PararNaPrimeiraRecusa(true);
+        int ultimoIniciado = -1;
+        const TResultadoLote resultado = lote.Executar(6, QString(), loteNome, [&](int indice) {
+            ultimoIniciado = qMax(ultimoIniciado, indice);
+            Gravar(indice == 1 ? 100 : indice + 1);
+        });
+        EXPECT_TRUE(resultado.Interrompido);
+        EXPECT_EQ(resultado.Concluidos, 1);
+        EXPECT_EQ(resultado.Recusados, 1);
+        EXPECT_EQ(Gravados(), QList<int>{1});
+        EXPECT_EQ(ultimoIniciado, 1);
+        EXPECT_EQ(lote.Recusas().size(), 1);
     }
 }
 
 // A lost connection is no refusal of one item: the run ends there and the
-// caller hears of it; the bar is hidden all the same.
+// caller hears of it; the items of the units confirmed before stay, and
+// the bar is hidden all the same.
 TEST_P(ExecucaoLote, ConexaoPerdidaEncerraOLote)
 {
-    TProgressoLoteTeste progresso;
-    TExecucaoLote lote(AliasPadrao, &progresso);
-    int chamadas = 0;
-    EXPECT_THROW(lote.Executar(4, QStringLiteral("Emitindo"), loteNome,
-                               [&](int indice) {
-                                   ++chamadas;
-                                   Gravar(indice + 1);
-                                   if (indice == 1)
-                                       throw EBancoDados(EBancoDados::TTipo::ConexaoPerdida,
-                                                         QStringLiteral("A conexão caiu."), QString(), QString());
-                               }),
-                 EBancoDados);
-    EXPECT_EQ(chamadas, 2);
-    EXPECT_EQ(progresso.finais, 1);
+    struct Caso
+    {
+        int porConfirmacao;
+        int perdidaNo;
+        QList<int> gravados;
+    };
+    const Caso casos[] = {
+        {1, 1, {1}},
+        {3, 4, {1, 2, 3}},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.porConfirmacao);
+        Banco().Executar(QStringLiteral("delete from TX_LOTE where ID <> 100"));
+        TProgressoLoteTeste progresso;
+        TExecucaoLote lote(AliasPadrao, &progresso);
+        lote.ConfirmarACada(c.porConfirmacao);
+        int chamadas = 0;
+        EXPECT_THROW(lote.Executar(7, QStringLiteral("Emitindo"), loteNome,
+                                   [&](int indice) {
+                                       ++chamadas;
+                                       Gravar(indice + 1);
+                                       if (indice == c.perdidaNo)
+                                           throw EBancoDados(EBancoDados::TTipo::ConexaoPerdida,
+                                                             QStringLiteral("A conexão caiu."), QString(), QString());
+                                   }),
+                     EBancoDados);
+        EXPECT_EQ(chamadas, c.perdidaNo + 1);
+        EXPECT_EQ(progresso.finais, 1);
+        EXPECT_EQ(Gravados(), c.gravados);
+        EXPECT_FALSE(TransacaoAberta(AliasPadrao));
+        EXPECT_FALSE(lote.EmExecucao());
+    }
+}
+
+// A run cannot start while it is under way (the work of an item asking for
+// it is refused), nor a window's second run while its first runs.
+TEST_P(ExecucaoLote, UmaExecucaoDeCadaVez)
+{
+    TExecucaoLote lote(AliasPadrao, nullptr);
+    lote.Executar(2, QString(), loteNome, [&](int indice) {
+        EXPECT_TRUE(lote.EmExecucao());
+        if (indice == 1)
+            lote.Executar(1, QString(), loteNome, [](int) { Gravar(50); });
+        Gravar(indice + 1);
+    });
+    EXPECT_FALSE(lote.EmExecucao());
     EXPECT_EQ(Gravados(), QList<int>{1});
-    EXPECT_FALSE(TransacaoAberta(AliasPadrao));
+    ASSERT_EQ(lote.Recusas().size(), 1);
+    EXPECT_EQ(lote.Recusas()[0].Item, QStringLiteral("Parcela 2"));
+
+    TLoteUnico janela;
+    int execucoes = 0;
+    janela.Executar([&] {
+        ++execucoes;
+        EXPECT_TRUE(janela.EmExecucao());
+        try {
+            janela.Executar([&] { ++execucoes; });
+            ADD_FAILURE() << "a segunda execução começou";
+        } catch (const EKoltErro &erro) {
+            EXPECT_EQ(erro.Mensagem(), TLoteUnico::Aviso);
+        }
+    });
+    EXPECT_EQ(execucoes, 1);
+    EXPECT_THROW(janela.Executar([] { throw EKoltErro(QStringLiteral("falhou")); }), EKoltErro);
+    EXPECT_FALSE(janela.EmExecucao()) << "livre depois de uma falha";
 }
 
 // The log reaches the clerk in the alert window, one row per refused item;

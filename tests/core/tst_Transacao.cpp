@@ -207,4 +207,83 @@ TEST_P(Transacao, ExternaQueTerminaAntesAbandonaAsInternas)
     EXPECT_EQ(Gravados(), QList<int>{1});
 }
 
+// Effects outside the database wait for the outermost commit, in the order
+// registered, and are dropped with the unit that registered them or any
+// unit around it. Each effect notes the rows it sees stored, from another
+// connection: the commit is behind it.
+TEST_P(Transacao, AposConfirmarSoDepoisDoCommitExterno)
+{
+    struct Caso
+    {
+        const char *nome;
+        bool internaConfirma;
+        bool mediaConfirma;
+        bool externaConfirma;
+        TTransacao::TAninhamento aninhamento;
+        QStringList efeitos;
+    };
+    using A = TTransacao::TAninhamento;
+    const Caso casos[] = {
+        {"tudo confirmado", true, true, true, A::PontoSalvamento, {"externa 3", "interna 3", "media 3", "fim 3"}},
+        {"interna desfeita", false, true, true, A::PontoSalvamento, {"externa 2", "media 2", "fim 2"}},
+        {"media desfeita depois da interna confirmada", true, false, true, A::PontoSalvamento, {"externa 1", "fim 1"}},
+        {"externa desfeita", true, true, false, A::PontoSalvamento, {}},
+        {"interna sem ponto de salvamento confirmada", true, true, true, A::SemPontoSalvamento,
+         {"externa 3", "interna 3", "media 3", "fim 3"}},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        Banco().Executar(QStringLiteral("delete from TX_UNIDADE where ID <> 100"));
+        QStringList efeitos;
+        auto efeito = [&](const char *nome) {
+            return [&efeitos, this, nome] {
+                const int gravados =
+                    Banco().Valor(QStringLiteral("select count(*) from TX_UNIDADE where ID <> 100")).toInt();
+                efeitos << QStringLiteral("%1 %2").arg(QLatin1String(nome)).arg(gravados);
+            };
+        };
+        {
+            TTransacao externa(AliasPadrao);
+            Gravar(1);
+            externa.AposConfirmar(efeito("externa"));
+            {
+                TTransacao media(AliasPadrao);
+                Gravar(2);
+                {
+                    TTransacao interna(AliasPadrao, c.aninhamento);
+                    Gravar(3);
+                    interna.AposConfirmar(efeito("interna"));
+                    if (c.internaConfirma)
+                        interna.Confirmar();
+                }
+                media.AposConfirmar(efeito("media"));
+                if (c.mediaConfirma)
+                    media.Confirmar();
+            }
+            externa.AposConfirmar(efeito("fim"));
+            EXPECT_TRUE(efeitos.isEmpty()) << "nada antes do commit";
+            if (c.externaConfirma)
+                externa.Confirmar();
+        }
+        EXPECT_EQ(efeitos, c.efeitos);
+        EXPECT_FALSE(TransacaoAberta(AliasPadrao));
+    }
+}
+
+// A commit the server refuses drops the effects; a guard that ended takes
+// no more.
+TEST_P(Transacao, AposConfirmarSemCommitNaoRoda)
+{
+    bool rodou = false;
+    TTransacao externa(AliasPadrao);
+    externa.AposConfirmar([&] { rodou = true; });
+    {
+        TTransacao interna(AliasPadrao, TTransacao::TAninhamento::SemPontoSalvamento);
+        interna.AposConfirmar([&] { rodou = true; });
+    }
+    EXPECT_THROW(externa.Confirmar(), ETransacaoIncompleta);
+    EXPECT_FALSE(rodou);
+    EXPECT_THROW(externa.AposConfirmar([] {}), EKoltErro);
+}
+
 INSTANTIATE_TEST_SUITE_P(Servidores, Transacao, testing::ValuesIn(ServidoresDeTeste()), NomeServidorTeste);

@@ -3,6 +3,8 @@
 #include "Banco.h"
 #include "BancoSQL.h"
 #include "ConjuntoDados.h"
+#include "ControleProgresso.h"
+#include "Excecoes.h"
 #include "ProcessamentoDivida.h"
 
 #include <gtest/gtest.h>
@@ -40,26 +42,37 @@ TEST(ParcelasDivida, DivisaoDoSaldoAditadoEmUnidadesInteiras)
 }
 
 // The run screen's side of a run: every evaluation through its interpreter,
-// the progress kept, and the clerk's cancel after a given evaluation.
-class TAcompanhamentoTeste : public IAcompanhamentoProcesso
+// the progress kept, the clerk's cancel after a given evaluation, and a
+// lost connection in a given evaluation.
+class TAcompanhamentoTeste : public IControleProgresso
 {
 public:
-    bool Cancelado() override { return FCancelado; }
-    void Progresso(int posicao, int maximo, const QString &chave) override
+    void InitProgress(int maximo, const QString &, bool) override
     {
-        Posicao = posicao;
+        Posicao = 0;
         Maximo = maximo;
+    }
+    void UpdateProgress(const QString &texto) override
+    {
+        ++Posicao;
+        const QString chave = texto.mid(3);  // after " - "
         if (!chave.isEmpty() && (Chaves.isEmpty() || Chaves.last() != chave))
             Chaves.append(chave);
     }
-    void Avaliar(TFormulaRec &formula, TErroExecucao &erro) override
+    void EndProgress() override {}
+    bool ParadaSolicitada() const override { return FCancelado; }
+    void Avaliar(TFormulaRec &formula, TErroExecucao &erro)
     {
+        if (Avaliacoes + 1 == PerderConexaoNaAvaliacao)
+            throw EBancoDados(EBancoDados::TTipo::ConexaoPerdida, QStringLiteral("A conexão caiu."), QString(),
+                              QString());
         CalcularFormulaTela(formula, erro);
         if (++Avaliacoes == CancelarNaAvaliacao)
             FCancelado = true;
     }
 
     int CancelarNaAvaliacao = -1;
+    int PerderConexaoNaAvaliacao = -1;
     int Avaliacoes = 0;
     int Posicao = -1;
     int Maximo = -1;
@@ -117,14 +130,26 @@ protected:
     }
 
     // Runs the formula over the debts from the current one.
-    int Processar(int codigo, bool individual = false)
+    int Processar(int codigo, bool individual = false,
+                  int porConfirmacao = TProcessamentoDivida::DividasPorConfirmacao)
     {
         TFormulaRec formula = IniciaFormula(codigo, &FDividas);
-        TProcessamentoDivida processamento(formula, FAcompanhamento, QStringLiteral("Inscrição"));
-        const int passos = processamento.Processar(FDividas, individual, FLog);
-        FinalizaFormula(formula);
-        return passos;
+        const TFormulaFinalizada finalizada{formula};
+        TProcessamentoDivida processamento(formula, &FAcompanhamento, QStringLiteral("Inscrição"), Avaliacao());
+        processamento.ConfirmarACada(porConfirmacao);
+        return processamento.Processar(FDividas, individual, FLog);
     }
+
+    TProcessamentoDivida::TAvaliacao Avaliacao()
+    {
+        return [this](TFormulaRec &formula, TErroExecucao &erro) { FAcompanhamento.Avaliar(formula, erro); };
+    }
+
+    // Ends the formula also when the run throws.
+    struct TFormulaFinalizada {
+        TFormulaRec &Formula;
+        ~TFormulaFinalizada() { FinalizaFormula(Formula); }
+    };
 
     // A column of a debt, or of one of its instalments.
     QVariant Divida(int d000, const char *coluna)
@@ -327,6 +352,48 @@ TEST_P(ProcessamentoDivida, IndividualECancelamento)
     EXPECT_TRUE(FLog.isEmpty());
 }
 
+// A failing debt in the middle of a chunk: the chunk is undone and runs
+// again debt by debt, so that the others are written and only it is left
+// as it was.
+TEST_P(ProcessamentoDivida, FalhaNoMeioDoBlocoSoDeixaADivida)
+{
+    CriarFormula(16, 2, {{"P_MULTA", "IF(I_RefDivida = 2; 1 / 0; 10 + I_RefDivida)"}});
+    for (int d000 = 1; d000 <= 5; ++d000)
+        CriarDivida(d000, "N", QVariant(), {{d000 * 10 + 1, 1, 100}});
+    AbrirDividas();
+
+    EXPECT_EQ(Processar(16, false, 3), 5);
+    EXPECT_EQ(FLog, QStringList{QStringLiteral("Inscrição : 2 Erro: Divisão por zero")});
+    EXPECT_DOUBLE_EQ(Divida(2, "D010").toDouble(), 555);
+    EXPECT_DOUBLE_EQ(Parcela(21, "MULTA").toDouble(), 1);
+    for (int d000 : {1, 3, 4, 5}) {
+        SCOPED_TRACE(d000);
+        EXPECT_DOUBLE_EQ(Divida(d000, "D010").toDouble(), 110 + d000);
+        EXPECT_DOUBLE_EQ(Parcela(d000 * 10 + 1, "VALOR_MULTA_INSC").toDouble(), 10 + d000);
+    }
+    EXPECT_EQ(FAcompanhamento.Posicao, 5);
+}
+
+// A lost connection is no failure of one debt: the run ends there and the
+// caller hears of it; the debts confirmed before stay, none after starts.
+TEST_P(ProcessamentoDivida, ConexaoPerdidaEncerraOProcessamento)
+{
+    CriarFormula(17, 2, {{"P_MULTA", "10"}});
+    CriarDivida(1, "N", QVariant(), {{11, 1, 100}});
+    CriarDivida(2, "N", QVariant(), {{21, 1, 100}});
+    CriarDivida(3, "N", QVariant(), {{31, 1, 100}});
+    AbrirDividas();
+
+    FAcompanhamento.PerderConexaoNaAvaliacao = 2;
+    EXPECT_THROW(Processar(17, false, 1), EBancoDados);
+    EXPECT_EQ(FAcompanhamento.Avaliacoes, 1);
+    EXPECT_DOUBLE_EQ(Divida(1, "D010").toDouble(), 110);
+    EXPECT_DOUBLE_EQ(Divida(2, "D010").toDouble(), 555);
+    EXPECT_DOUBLE_EQ(Divida(3, "D010").toDouble(), 555);
+    EXPECT_TRUE(FLog.isEmpty());
+    EXPECT_FALSE(TransacaoAberta(AliasPadrao));
+}
+
 // D025 is the server's clock at each run, also with the statement reused.
 TEST_P(ProcessamentoDivida, DataDoCalculoAcompanhaORelogio)
 {
@@ -335,7 +402,7 @@ TEST_P(ProcessamentoDivida, DataDoCalculoAcompanhaORelogio)
     CriarDivida(2, "N", QVariant(), {{21, 1, 100}});
     AbrirDividas();
     TFormulaRec formula = IniciaFormula(14, &FDividas);
-    TProcessamentoDivida processamento(formula, FAcompanhamento, QStringLiteral("Inscrição"));
+    TProcessamentoDivida processamento(formula, &FAcompanhamento, QStringLiteral("Inscrição"), Avaliacao());
     ASSERT_EQ(processamento.Processar(FDividas, true, FLog), 1);
     const QDateTime primeira = Divida(1, "D025").toDateTime();
     QThread::msleep(1100);

@@ -277,7 +277,7 @@ QWidget *TF_ProcFormulas::MontarDebug()
     connect(FAnimacao, &QTimer::timeout, this, [this] {
         // The animation runs on across evaluations until the clerk stops
         // following the run or cancels it.
-        if (!ckAcompanhamento->isChecked() || Cancelado()) {
+        if (!ckAcompanhamento->isChecked() || ParadaSolicitada()) {
             FAnimacao->stop();
             return;
         }
@@ -437,7 +437,7 @@ void TF_ProcFormulas::Botoes()
     btProximo->setEnabled(comDados && grade->Linha() < grade->Quantidade() - 1);
     btFiltrar->setEnabled(true);
     const bool temFormulas = FFormulas->Ativo() && FFormulas->Quantidade() > 0;
-    btProcessar->setEnabled(temFormulas && Acessos().Conferir(ChaveDeAcesso));
+    btProcessar->setEnabled(temFormulas && Acessos().Conferir(ChaveDeAcesso) && !Processando());
     btRecarregar->setEnabled(temFormulas);
 }
 
@@ -510,6 +510,20 @@ bool TF_ProcFormulas::PrepararAlvo(bool individual)
 
 void TF_ProcFormulas::btProcessarClick()
 {
+    try {
+        FLoteUnico.Executar([this] {
+            Botoes();
+            Processar();
+        });
+    } catch (...) {
+        Botoes();
+        throw;
+    }
+    Botoes();
+}
+
+void TF_ProcFormulas::Processar()
+{
     const int codigo = FormulaAtual();
     const int tipo = TipoAtual();
     if (codigo <= 0)
@@ -560,7 +574,6 @@ void TF_ProcFormulas::btProcessarClick()
     grdDados->setUpdatesEnabled(true);
     FinalizaFormula(formula);
     Terminar(relogio.elapsed());
-    Botoes();
 }
 
 void TF_ProcFormulas::Executar(TFormulaRec &formula, bool individual)
@@ -570,7 +583,12 @@ void TF_ProcFormulas::Executar(TFormulaRec &formula, bool individual)
         MostrarPagina(tsDebug);
     TF_Processo processo(this);
     Processo = &processo;
-    TProcessamentoDivida processamento(formula, *this, FDicionario->GetCaption(formula.Campo_Chave));
+    TProcessamentoDivida processamento(formula, this, FDicionario->GetCaption(formula.Campo_Chave),
+                                       [this](TFormulaRec &f, TErroExecucao &erro) { Avaliar(f, erro); });
+    // Followed in the debugger, each debt is confirmed alone: a failing
+    // debt would otherwise run its chunk again before the clerk's eyes.
+    if (ckAcompanhamento->isChecked())
+        processamento.ConfirmarACada(1);
     processo.Proc = [this, &processamento, individual] { Passos = processamento.Processar(*FDados, individual, Log); };
     if (ckAcompanhamento->isChecked()) {
         // The clerk steps through the debugger on this window, so the
@@ -603,15 +621,27 @@ void TF_ProcFormulas::Terminar(qint64 milissegundos)
 
 // ---- What the processing borrows
 
-bool TF_ProcFormulas::Cancelado()
+bool TF_ProcFormulas::ParadaSolicitada() const
 {
     return !Processo || Processo->terminou;
 }
 
-void TF_ProcFormulas::Progresso(int posicao, int maximo, const QString &chave)
+void TF_ProcFormulas::InitProgress(int maximo, const QString &, bool)
 {
+    FPosicao = 0;
+    FMaximo = maximo;
     if (Processo)
-        Processo->Progresso(posicao, maximo, chave);
+        Processo->Progresso(0, maximo, QString());
+}
+
+// The label names the key of the debt just done.
+void TF_ProcFormulas::UpdateProgress(const QString &textoComplementar)
+{
+    ++FPosicao;
+    const QString chave = textoComplementar.startsWith(QLatin1String(" - ")) ? textoComplementar.mid(3)
+                                                                            : textoComplementar;
+    if (Processo)
+        Processo->Progresso(FPosicao, FMaximo, chave);
 }
 
 void TF_ProcFormulas::Avaliar(TFormulaRec &formula, TErroExecucao &erro)
@@ -623,7 +653,7 @@ void TF_ProcFormulas::Avaliar(TFormulaRec &formula, TErroExecucao &erro)
     erro.Limpar();
     Controle = 0;
     CreateDebug(formula);
-    while (DebugRunning && !Cancelado())
+    while (DebugRunning && !ParadaSolicitada())
         QApplication::processEvents(QEventLoop::WaitForMoreEvents);
     if (FDepuracao)
         erro = FDepuracao->Erro();

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "Calculo.h"
+#include "ControleProgresso.h"
 #include "ExecucaoFormula.h"
+#include "ExecucaoLote.h"
 #include "F_Padrao.h"
 #include "ProcessamentoDivida.h"
 
@@ -32,8 +34,10 @@ class TGradeKolt;
 // the clerk filtered in the dictionary grid, over the current one only
 // ("Individual"), or line by line in the step debugger ("Acompanhamento").
 // The work per debt is TProcessamentoDivida's; this window lends it the
-// progress window, the cancel flag and the evaluation (IAcompanhamentoProcesso).
-class TF_ProcFormulas : public TF_Padrao, public IAcompanhamentoProcesso
+// progress window and its cancel (IControleProgresso) and the evaluation.
+// One run at a time: "Processar" is refused while a run is under way (the
+// window stays live while the clerk follows a run in the debugger).
+class TF_ProcFormulas : public TF_Padrao, public IControleProgresso
 {
     Q_OBJECT
 
@@ -116,10 +120,16 @@ public:
     void ExportarDebug();
     bool Animando() const;
 
-    // ---- IAcompanhamentoProcesso
-    bool Cancelado() override;
-    void Progresso(int posicao, int maximo, const QString &chave) override;
-    void Avaliar(TFormulaRec &formula, TErroExecucao &erro) override;
+    // A run is under way.
+    bool Processando() const { return FLoteUnico.EmExecucao(); }
+
+    // ---- IControleProgresso: the progress window of the run
+    void InitProgress(int maximo, const QString &texto, bool mostrarTempos) override;
+    void UpdateProgress(const QString &textoComplementar = QString()) override;
+    void EndProgress() override {}
+    bool ParadaSolicitada() const override;
+    // One evaluation: the interpreter, or the debugger when following.
+    void Avaliar(TFormulaRec &formula, TErroExecucao &erro);
 
 protected:
     void FormShow() override;
@@ -137,6 +147,7 @@ private:
     void Mensagem(const QString &texto, int icone);
 
     // Steps of a run.
+    void Processar();
     bool PrepararAlvo(bool individual);
     void Executar(TFormulaRec &formula, bool individual);
     void Terminar(qint64 milissegundos);
@@ -162,4 +173,7 @@ private:
     int FTipoAberto = -1;
     QDateTime DTATUAL;
     bool FBibliotecaAberta = false;
+    TLoteUnico FLoteUnico;
+    int FPosicao = 0;   // the progress of the run
+    int FMaximo = 0;
 };

@@ -12,6 +12,7 @@
 #include "DM_Geral.h"
 #include "DialogosTeste.h"
 #include "DicionarioDados.h"
+#include "ExecucaoLote.h"
 #include "F_DebugEvaluate.h"
 #include "F_ProcFormulas.h"
 #include "F_Processo.h"
@@ -463,6 +464,50 @@ TEST_P(ProcFormulasDividas, DepuradorPassoAPassoAvaliarECancelar)
     EXPECT_TRUE(dialogos.mensagens.last().texto.startsWith(QStringLiteral("Processo concluído para 1 registros em ")))
         << dialogos.mensagens.last().texto.toStdString();
     EXPECT_FALSE(janela.DebugRunning);
+}
+
+// While the clerk follows a run in the debugger the window stays live: a
+// second "Processar" is refused with a message and the run goes on.
+TEST_P(ProcFormulasDividas, SegundoProcessamentoRecusadoDuranteOPrimeiro)
+{
+    TAcessosTeste acessos({QStringLiteral("KOLT_GERE_PFORM")});
+    TDialogosTeste dialogos;
+    Formula(10, 2, "Uma vez", {{"P_MULTA", "1"}, {"P_JUROS", "0"}, {"P_CORRECAO", "0"}, {"P_GARE", "0"}, {"P_GRU", "0"},
+                               {"P_HONORARIOS", "0"}, {"P_CORRIGIDO", "0"}, {"P_JUROS_CONT", "0"}});
+    TF_ProcFormulas janela;
+    Abrir(janela, QStringLiteral("A.D001 = '2020'"));
+    janela.ckAcompanhamento->setChecked(true);
+
+    int avaliacoes = 0;
+    bool habilitadoDurante = true;
+    bool processandoDurante = false;
+    QTimer roteiro;
+    roteiro.setInterval(5);
+    QObject::connect(&roteiro, &QTimer::timeout, [&] {
+        if (!janela.DebugRunning)
+            return;
+        if (++avaliacoes == 1) {
+            habilitadoDurante = janela.btProcessar->isEnabled();
+            processandoDurante = janela.Processando();
+            janela.grab().save(QDir(PastaImagensTeste()).filePath(QStringLiteral("F_ProcFormulas_Processando.png")));
+            // A click that got through before the button was disabled.
+            emit janela.btProcessar->clicked();
+        }
+        janela.btRegistro->click();
+    });
+    roteiro.start();
+    janela.btProcessar->click();
+    roteiro.stop();
+
+    EXPECT_FALSE(habilitadoDurante);
+    EXPECT_TRUE(processandoDurante);
+    EXPECT_EQ(avaliacoes, 2);
+    ASSERT_EQ(dialogos.mensagens.size(), 2);
+    EXPECT_EQ(dialogos.mensagens.at(0).texto, TLoteUnico::Aviso);
+    EXPECT_TRUE(dialogos.mensagens.at(1).texto.startsWith(QStringLiteral("Processo concluído para 2 registros em ")))
+        << dialogos.mensagens.at(1).texto.toStdString();
+    EXPECT_FALSE(janela.Processando());
+    EXPECT_TRUE(janela.btProcessar->isEnabled());
 }
 
 // "Animar" goes on stepping into the next debt's evaluation by itself.
