@@ -487,8 +487,12 @@ void TF_Principal::FormPaint()
     if (DM_Geral)
         DM_Geral->Inicializa(true);
     SetaMenus();
-    if (DM_Geral)
+    if (DM_Geral) {
         DM_Geral->AtualizarDB();
+        // Past the upgrade gate, the module's declared parameters that this
+        // database lacks become rows; rows there are keep what was chosen.
+        CarregaParametrosAoIniciar();
+    }
     if (principalParametroSim(QStringLiteral("FULLSCRN"), QStringLiteral("UVEZ")))
         EsconderSair();
     VerificarNovidades();
