@@ -480,7 +480,8 @@ void TF_Principal::FormPaint2()
 }
 
 // Once per login: the session's initialisation, the rights on the menu, the
-// schema check and the version news.
+// schema check, the module's missing parameter declarations and the version
+// news.
 void TF_Principal::FormPaint()
 {
     FEntrou = true;
