@@ -17,6 +17,7 @@
 #include "LayoutBarra.h"
 #include "NovidadesVersao.h"
 #include "Parametros.h"
+#include "ParametrosPrincipal.h"
 #include "frmConfigurarBarra.h"
 
 #include <QApplication>
@@ -127,7 +128,7 @@ void TF_Principal::FormCreate()
     QDir().mkpath(Info.CaminhoModulo);
 
     // Full-screen mode: no border icons.
-    if (principalParametroSim(QStringLiteral("FULLSCRN"), QStringLiteral("UVEZ")))
+    if (TParametrosPrincipal::Ler().TelaCheia)
         setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
 
     qApp->installEventFilter(this);
@@ -494,7 +495,7 @@ void TF_Principal::FormPaint()
         // database lacks become rows; rows there are keep what was chosen.
         CarregaParametrosAoIniciar();
     }
-    if (principalParametroSim(QStringLiteral("FULLSCRN"), QStringLiteral("UVEZ")))
+    if (TParametrosPrincipal::Ler().TelaCheia)
         EsconderSair();
     VerificarNovidades();
 }
