@@ -78,7 +78,8 @@ bool NovoParametro(const QString &Modulo, const QString &NomeParametro, const QS
 // Rewrites the named columns (any case) of every row of the module and
 // code, all competences; VALOR and IMAGEM are never touched. False, with
 // nothing changed, when no row of the code exists, a column is not one of
-// the table's or the server refuses.
+// the table's or the server refuses. Rows that hold those values already
+// are only read: nothing is written, no row is locked.
 bool ReconfiguraParametro(const QString &Modulo, const QString &NomeParametro,
                           const QStringList &Campos, const QStringList &Valores);
 
