@@ -16,6 +16,7 @@
 #include "FuncoesArquivos.h"
 #include "Info.h"
 #include "Parametros.h"
+#include "ParametrosLogin.h"
 #include "Sessoes.h"
 #include "Win1252.h"
 
@@ -574,7 +575,7 @@ TServicoLogin::TPreenchimento TServicoLogin::PreenchimentoDesenvolvimento() cons
 
 TServicoLogin::TLogonAutomatico TServicoLogin::LogonAutomatico() const
 {
-    if (!ParametroValor(QStringLiteral("LOGONDM"), login_Administracao, QString()).toString().trimmed().isEmpty())
+    if (!TParametrosLogin::Ler().Dominio.isEmpty())
         return TLogonAutomatico::Dominio;
     if (AutoLogonSession != 0)
         return TLogonAutomatico::Sessao;
@@ -583,7 +584,7 @@ TServicoLogin::TLogonAutomatico TServicoLogin::LogonAutomatico() const
 
 TServicoLogin::TResultado TServicoLogin::AutoLogon_Dominio()
 {
-    const QString dominio = ParametroValor(QStringLiteral("LOGONDM"), login_Administracao, QString()).toString().trimmed();
+    const QString dominio = TParametrosLogin::Ler().Dominio;
     const TLoginContaSistema conta = login_ContaDoSistema();
     if (conta.Dominio.compare(dominio, Qt::CaseInsensitive) != 0) {
         Dialogos().Mensagem(QStringLiteral("Aviso"),

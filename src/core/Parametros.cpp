@@ -11,6 +11,7 @@
 #include <QDate>
 #include <QLocale>
 #include <QRegularExpression>
+#include <QSet>
 
 #include <utility>
 #include <vector>
@@ -184,6 +185,14 @@ std::vector<std::pair<QString, TFuncaoParametros>> &FuncoesModulos()
     return funcoes;
 }
 
+const TFuncaoParametros *FuncaoDoModulo(const QString &modulo)
+{
+    for (const auto &[registrado, funcao] : FuncoesModulos())
+        if (registrado.compare(modulo, Qt::CaseInsensitive) == 0)
+            return &funcao;
+    return nullptr;
+}
+
 // Columns of UVE_PARAMETROS that a reconfiguration may rewrite, and how
 // each value is bound.
 enum class TColunaParametro { Texto, Inteiro, Itens, Linhas };
@@ -212,6 +221,38 @@ bool ColunaReconfiguravel(const QString &coluna, TColunaParametro &tipo)
         return true;
     }
     return false;
+}
+
+// Whether the rows of a code already hold the reconfigured columns.
+enum class TFormaParametro { SemLinhas, Igual, Diferente };
+
+bool MesmoValor(const QVariant &gravado, const QVariant &novo)
+{
+    if (novo.typeId() == QMetaType::Int)
+        return !gravado.isNull() && gravado.toInt() == novo.toInt();
+    return TextoDoCampo(gravado) == novo.toString();
+}
+
+TFormaParametro FormaDoParametro(const QString &modulo, const QString &codigo,
+                                 const QList<std::pair<QString, QVariant>> &valores)
+{
+    QString colunas = QStringLiteral("modulo");
+    for (const auto &coluna : valores)
+        colunas += QStringLiteral(", ") + coluna.first;
+    TConsulta consulta(AliasPadrao);
+    consulta.Preparar(QStringLiteral("select ") + colunas
+                      + QStringLiteral(" from uve_parametros where modulo = :MODULO and parametro = :PARAMETRO"));
+    consulta.Vincular(QStringLiteral("MODULO"), modulo);
+    consulta.Vincular(QStringLiteral("PARAMETRO"), codigo);
+    consulta.Executar();
+    TFormaParametro forma = TFormaParametro::SemLinhas;
+    while (consulta.Proximo()) {
+        for (int i = 0; i < valores.size(); ++i)
+            if (!MesmoValor(consulta.Valor(i + 1), valores[i].second))
+                return TFormaParametro::Diferente;
+        forma = TFormaParametro::Igual;
+    }
+    return forma;
 }
 
 } // namespace
@@ -426,7 +467,7 @@ bool ReconfiguraParametro(const QString &Modulo, const QString &NomeParametro,
 {
     if (Campos.size() != Valores.size())
         return false;
-    if (!ExisteParametro(NomeParametro, Modulo, QString(), false))
+    if (!ChaveCabe(Modulo, NomeParametro, QString()))
         return false;
 
     QStringList atribuicoes;
@@ -452,7 +493,13 @@ bool ReconfiguraParametro(const QString &Modulo, const QString &NomeParametro,
         atribuicoes << QStringLiteral("  %1 = :%1").arg(coluna);
         valores.append({coluna, valor});
     }
-    if (atribuicoes.isEmpty())
+
+    // The module's reconfigurations run at every start: a code whose rows
+    // are all in the new form already is only read, never written.
+    const TFormaParametro forma = FormaDoParametro(Modulo, NomeParametro, valores);
+    if (forma == TFormaParametro::SemLinhas)
+        return false;
+    if (forma == TFormaParametro::Igual)
         return true;
 
     try {
@@ -479,12 +526,41 @@ void RegistraFuncaoModulo(const QString &Modulo, TFuncaoParametros Funcao)
 
 void CarregaParametros()
 {
-    for (const auto &[modulo, funcao] : FuncoesModulos()) {
-        if (modulo.compare(Info.Modulo, Qt::CaseInsensitive) == 0) {
-            funcao();
-            return;
-        }
+    const TFuncaoParametros *funcao = FuncaoDoModulo(Info.Modulo);
+    if (!funcao)
+        throw EKoltErro(QStringLiteral("Não há parâmetros declarados para o módulo %1.")
+                            .arg(Info.Modulo));
+    TTransacao transacao(AliasPadrao);
+    (*funcao)();
+    transacao.Confirmar();
+}
+
+bool CarregaParametrosAoIniciar()
+{
+    if (!FuncaoDoModulo(Info.Modulo))
+        return false;
+    // Stations started together after an upgrade declare the same rows at
+    // once: the one that loses the race finds them written on its second run.
+    try {
+        CarregaParametros();
+    } catch (const EBancoDados &erro) {
+        if (erro.Tipo() != EBancoDados::TTipo::Duplicado && erro.Tipo() != EBancoDados::TTipo::Bloqueio)
+            throw;
+        CarregaParametros();
     }
-    throw EKoltErro(QStringLiteral("Não há parâmetros declarados para o módulo %1.")
-                        .arg(Info.Modulo));
+    return true;
+}
+
+QSet<QString> CodigosParametrosGerais(const QString &Modulo)
+{
+    QSet<QString> codigos;
+    if (!ChaveCabe(Modulo, QString(), QString()))
+        return codigos;
+    TConsulta consulta(AliasPadrao);
+    consulta.Preparar(QStringLiteral("select PARAMETRO from UVE_PARAMETROS where MODULO = :MODULO and COMPETENCIA = ''"));
+    consulta.Vincular(QStringLiteral("MODULO"), Modulo);
+    consulta.Executar();
+    while (consulta.Proximo())
+        codigos.insert(consulta.Valor(0).toString());
+    return codigos;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -10,8 +11,17 @@
 // one row of UVE_PARAMETROS per module, code and competence, on the main
 // connection (AliasPadrao). Nothing is cached: every call reads or writes
 // the table. A read always names its own default, returned while the row
-// does not exist; a module's declarations become rows only when its
-// parameters window runs CarregaParametros.
+// does not exist; the running module's declarations become rows at every
+// start (CarregaParametrosAoIniciar) and when its parameters window opens.
+//
+// A parameter read in more than one place is declared once, in its
+// subsystem's typed parameter struct: the fields with the code, module and
+// default said beside each, and a static Ler() that reads them all, called
+// once per action (TParametrosCadastroPessoas, TParametrosOcorrencias,
+// TParametrosRelatorio, TParametrosLogin, TParametrosPrincipal). A new
+// reader adds its field there instead of writing the code and the default
+// again; where two readers want different defaults for one parameter, each
+// keeps its own field, and the comment beside them says so.
 //
 // Mind the order of the first two arguments: reading and testing take the
 // code first, writing and deleting take the module first.
@@ -68,17 +78,27 @@ bool NovoParametro(const QString &Modulo, const QString &NomeParametro, const QS
 // Rewrites the named columns (any case) of every row of the module and
 // code, all competences; VALOR and IMAGEM are never touched. False, with
 // nothing changed, when no row of the code exists, a column is not one of
-// the table's or the server refuses.
+// the table's or the server refuses. Rows that hold those values already
+// are only read: nothing is written, no row is locked.
 bool ReconfiguraParametro(const QString &Modulo, const QString &NomeParametro,
                           const QStringList &Campos, const QStringList &Valores);
 
-// A module's declaration procedure, registered once at start-up and run by
-// its parameters window.
+// A module's declaration procedure, registered once at start-up. It runs
+// at every start, after the schema upgrade of the first paint, and when the
+// parameters window opens. It inserts only the rows that are missing (one
+// read of the codes there are, CodigosParametrosGerais) and never rewrites
+// a value: a value chosen in the parameters window survives every start.
 using TFuncaoParametros = std::function<void()>;
 void RegistraFuncaoModulo(const QString &Modulo, TFuncaoParametros Funcao);
-// Runs the declarations registered under Info.Modulo. Throws EKoltErro when
-// none is registered.
+// Runs the declarations registered under Info.Modulo, in one unit of work.
+// Throws EKoltErro when none is registered.
 void CarregaParametros();
+// The same at start-up: false, and nothing done, when the running module
+// registered no declarations. A run that collides with another station
+// declaring the same rows at the same moment is run once more.
+bool CarregaParametrosAoIniciar();
+// The codes of the module's general rows (empty competence), as stored.
+QSet<QString> CodigosParametrosGerais(const QString &Modulo);
 
 // The lines of an ITEMS text as the parameters keep them: one per line
 // break; a break at the end does not start another line.

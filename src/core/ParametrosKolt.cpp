@@ -2,6 +2,8 @@
 
 #include "Parametros.h"
 
+#include <QSet>
+
 namespace {
 
 const QString ModuloKolt = QStringLiteral("KOLT");
@@ -212,11 +214,15 @@ const TDeclaracaoParametro DeclaracoesKolt[] = {
 
 void CarregaParametrosModulo()
 {
+    // One read of the rows there are; at a start with nothing missing no
+    // statement follows but the reconfigurations' reads.
+    const QSet<QString> existentes = CodigosParametrosGerais(ModuloKolt);
     for (const TDeclaracaoParametro &d : DeclaracoesKolt)
-        NovoParametro(ModuloKolt, QString::fromUtf8(d.Codigo), QString::fromUtf8(d.Descricao),
-                      QString::fromUtf8(d.Tipo), d.Tamanho, 0, QString::fromUtf8(d.Valor),
-                      QString::fromUtf8(d.Visivel), QString(), QString(),
-                      QString::fromUtf8(d.Itens), QString::fromUtf8(d.DescricaoCompleta));
+        if (!existentes.contains(QString::fromUtf8(d.Codigo)))
+            NovoParametro(ModuloKolt, QString::fromUtf8(d.Codigo), QString::fromUtf8(d.Descricao),
+                          QString::fromUtf8(d.Tipo), d.Tamanho, 0, QString::fromUtf8(d.Valor),
+                          QString::fromUtf8(d.Visivel), QString(), QString(),
+                          QString::fromUtf8(d.Itens), QString::fromUtf8(d.DescricaoCompleta));
     ReconfiguraParametrosModulo();
 }
 

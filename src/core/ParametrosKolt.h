@@ -2,9 +2,10 @@
 
 // The system parameters of this module ("KOLT"): their declarations with
 // the defaults, and the reconfigurations that bring parameters declared in
-// an earlier form to their present form. The parameters window runs them
-// through CarregaParametros; every other code reads the values with
-// ParametroValor, naming its own default.
+// an earlier form to their present form. They run through
+// CarregaParametros at every start and when the parameters window opens;
+// every other code reads the values through its subsystem's parameter
+// struct (see Parametros.h).
 
 // Declares every parameter of the module (a row is inserted only where the
 // module, code and empty competence have none), then reconfigures.

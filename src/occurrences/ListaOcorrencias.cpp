@@ -7,7 +7,7 @@
 #include "DocumentosOcorrencia.h"
 #include "Info.h"
 #include "Ocorrencia.h"
-#include "Parametros.h"
+#include "ParametrosOcorrencias.h"
 
 namespace {
 
@@ -127,9 +127,7 @@ QString TextoParcela(int parcela)
 
 bool ConferenciaProcessoLigada()
 {
-    return ParametroExiste(QStringLiteral("ZEQEPROT"), QStringLiteral("VASK"), QString(), false)
-           && ParametroValor(QStringLiteral("ZEQEPROT"), QStringLiteral("VASK"), QStringLiteral("2")).toString()
-                  != QStringLiteral("1");
+    return TParametrosOcorrencias::Ler().ConferenciaProtocolo();
 }
 
 TEstadoProcesso ConferirProcesso(const QString &numero, const QString &ano, int idTpOcorrencia)

@@ -6,7 +6,7 @@
 #include "Dialogos.h"
 #include "FuncoesDatas.h"
 #include "Info.h"
-#include "Parametros.h"
+#include "ParametrosOcorrencias.h"
 
 int PrincipalOcorrencia(int idPrincipal, int referencial)
 {
@@ -168,7 +168,7 @@ bool TOcorrencia::VerificarAssunto(const QString &AProc, int Id_TP_Ocorrencia)
             if (!c.Valor(0).toString().trimmed().isEmpty())
                 return true;
     }
-    const QString protocolo = ParametroValor(QStringLiteral("ZEQEPROT"), QStringLiteral("VASK"), QStringLiteral("2")).toString();
+    const QString protocolo = TParametrosOcorrencias::Ler().Protocolo;
     if (protocolo == QStringLiteral("0")) {
         Dialogos().Mensagem(QStringLiteral("Atenção!!!"),
                             QStringLiteral("Ocorrência não possui Registro no Protocolo, Ocorrência Cancelada."),

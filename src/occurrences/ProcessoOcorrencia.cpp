@@ -121,6 +121,9 @@ bool GravarProcesso(const QString &AModulo, int ARefOrigem, int AMotivo, const Q
                     const QString &ATexto)
 {
     const QString parametro = AParametro.isEmpty() ? QStringLiteral("PROCESSO") : AParametro;
+    // This reader's own default, by motive; the module declares PROCESSO,
+    // PROC_DAT, PROC_ACO and PROC_EXE as "0" (always), which wins once the
+    // rows are written at start-up.
     const QString padrao = AMotivo == 134 ? QStringLiteral("0") : QStringLiteral("1");
     const int valor = ParametroValor(parametro, AModulo, padrao).toInt();
     if (valor == 1)

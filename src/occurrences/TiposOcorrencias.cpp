@@ -6,7 +6,7 @@
 #include "ConjuntoDados.h"
 #include "Excecoes.h"
 #include "GravacaoOcorrencia.h"
-#include "Parametros.h"
+#include "ParametrosOcorrencias.h"
 
 namespace {
 
@@ -67,9 +67,7 @@ bool AssuntosProtocoloDisponiveis()
 {
     if (!ExisteTabela(AliasPadrao, QStringLiteral("ZEQ_LINK_ASSUNTO")))
         return false;
-    const QString protocolo =
-        ParametroValor(QStringLiteral("ZEQEPROT"), QStringLiteral("VASK"), QStringLiteral("2")).toString().trimmed();
-    return protocolo != QLatin1String("1");
+    return TParametrosOcorrencias::Ler().Protocolo != QLatin1String("1");
 }
 
 // ---- Occurrences of a type

@@ -25,7 +25,10 @@ class TConjuntoDados;
 struct TParametrosCadastroPessoas
 {
     bool GradeAvancada = false;     // ADVGRID "S"
-    bool FiltroRapido = false;      // FILTRAP "S"
+    // FILTRAP "S" of the running module, read with an empty default; this
+    // module declares FILTRAP "S" for its agreements maintenance, so with
+    // the row written the register opens in quick-filter mode.
+    bool FiltroRapido = false;
     bool FiltroDicionario = false;  // FILTDIC "S"
     int PesquisaPadrao = -1;        // PESQDEF: the quick-filter field chosen at opening
     QString PreCadastro;            // PRECADPS

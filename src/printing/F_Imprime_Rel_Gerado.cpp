@@ -16,6 +16,7 @@
 #include "PaginasPreparadas.h"
 #include "ParametrosUsuario.h"
 #include "Parametros.h"
+#include "ParametrosRelatorio.h"
 #include "ParserRegFunc.h"
 #include "QRCode.h"
 #include "RelatorioLayout.h"
@@ -272,10 +273,7 @@ bool TF_Imprime_Rel_Gerado::Parametros(const QStringList &linhas, bool somenteCa
 
 bool TF_Imprime_Rel_Gerado::ExibirTotalPaginas()
 {
-    return ParametroValor(QStringLiteral("HABETTPG"), Info.Modulo, QStringLiteral("N"))
-               .toString()
-               .trimmed()
-               .compare(QLatin1String("S"), Qt::CaseInsensitive) == 0;
+    return TParametrosRelatorio::Ler().ExibirTotalPaginas;
 }
 
 bool TF_Imprime_Rel_Gerado::DefinirCodigoValidacao(TLayoutDocumento &layout, QString &ACodValidacao, int AOrigem,

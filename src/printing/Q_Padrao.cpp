@@ -9,6 +9,7 @@
 #include "Info.h"
 #include "LayoutDocumento.h"
 #include "Parametros.h"
+#include "ParametrosRelatorio.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -92,8 +93,9 @@ QImage padrao_LerFaixaModulo()
 TRelatorioPadrao::TRelatorioPadrao(QPageLayout::Orientation orientacao)
     : TRelatorioBandas(orientacao)
 {
-    ExibirMiniaturas = padrao_Sim(ParametroValor(QStringLiteral("HABTHUMB"), Info.Modulo, QStringLiteral("S")));
-    ExibirTotalPaginas = padrao_Sim(ParametroValor(QStringLiteral("HABETTPG"), Info.Modulo, QStringLiteral("N")));
+    const TParametrosRelatorio parametros = TParametrosRelatorio::Ler();
+    ExibirMiniaturas = parametros.ExibirMiniaturas;
+    ExibirTotalPaginas = parametros.ExibirTotalPaginas;
 
     const QStringList partes = padrao_PartesUsuario();
     lblNome.Caption = Info.ModuloExtenso;

@@ -291,11 +291,99 @@ TEST_P(Parametros, DeclaracoesDoModulo)
     EXPECT_EQ(ParametroValor(QStringLiteral("CONFLACO"), kolt, QStringLiteral("?")).toList().size(), 10);
 }
 
+// At every start the declarations missing from the database become rows;
+// a value chosen in the parameters window is kept, and a start with
+// nothing missing writes no row.
+TEST_P(Parametros, DeclaracoesAoIniciar)
+{
+    static const bool registrado = (RegistraParametrosKolt(), true);
+    Q_UNUSED(registrado);
+    Info.Modulo = QStringLiteral("KOLT");
+    const QString kolt = QStringLiteral("KOLT");
+    const QString contagem = QStringLiteral("select count(*) from UVE_PARAMETROS where MODULO = 'KOLT'");
+
+    // A new database: the declared values are there from the first start.
+    EXPECT_EQ(ParametroValor(QStringLiteral("FILTRAP"), kolt, QStringLiteral("N")), QVariant(QStringLiteral("N")));
+    ASSERT_TRUE(CarregaParametrosAoIniciar());
+    EXPECT_EQ(Banco().Valor(contagem).toInt(), 184);
+    EXPECT_EQ(ParametroValor(QStringLiteral("FILTRAP"), kolt, QStringLiteral("N")), QVariant(QStringLiteral("S")));
+
+    // The clerk changes a value; a newer version declares a parameter this
+    // database lacks.
+    ASSERT_TRUE(ParametroGrava(kolt, QStringLiteral("FILTRAP"), QStringLiteral("N")));
+    ASSERT_TRUE(ParametroDeleta(kolt, QStringLiteral("DIASCERT"), QString()));
+    ASSERT_TRUE(CarregaParametrosAoIniciar());
+    EXPECT_EQ(Banco().Valor(contagem).toInt(), 184);
+    EXPECT_EQ(ValorGravado(Banco(), QStringLiteral("FILTRAP")), QStringLiteral("N"));
+    EXPECT_EQ(ValorGravado(Banco(), QStringLiteral("DIASCERT")), QStringLiteral("30"));
+
+    // Nothing missing: the run only reads, so another station changing the
+    // reconfigured rows does not wait for it.
+    TTransacao inicio(AliasPadrao);
+    ASSERT_TRUE(CarregaParametrosAoIniciar());
+    EXPECT_FALSE(OutraConexaoEspera(
+        Banco().Parametros(),
+        QStringLiteral("update UVE_PARAMETROS set VALOR = '0' where MODULO = 'KOLT' and PARAMETRO in "
+                       "('EFMANUAL', 'DIVFLTST', 'RELACEXE', 'ATUAREFA', 'UTMSENPE', 'LOTEGRUP')"),
+        [&] { inicio.Desfazer(); }));
+}
+
+// Two stations started together after an upgrade declare the same rows; the
+// one refused for a duplicate or a lock runs its declarations once more.
+// Other refusals reach the caller.
+TEST_P(Parametros, DeclaracoesAoIniciarConcorrentes)
+{
+    struct TCaso {
+        EBancoDados::TTipo Tipo;
+        int Recusas;
+        bool Passa;
+        int Execucoes;
+    };
+    const TCaso casos[] = {
+        {EBancoDados::TTipo::Duplicado, 1, true, 2},
+        {EBancoDados::TTipo::Bloqueio, 1, true, 2},
+        {EBancoDados::TTipo::Duplicado, 2, false, 2},
+        {EBancoDados::TTipo::Outro, 1, false, 1},
+    };
+    static int recusas = 0;
+    static EBancoDados::TTipo tipo = EBancoDados::TTipo::Outro;
+    static int execucoes = 0;
+    static const bool registrado = (RegistraFuncaoModulo(QStringLiteral("TSTC"), [] {
+        ++execucoes;
+        NovoParametro(QStringLiteral("TSTC"), QStringLiteral("CONC"), QStringLiteral("Concorrente"), QStringLiteral("C"),
+                      10, 0, QStringLiteral("x"), QStringLiteral("S"), QString(), QString(), QString(), QString());
+        if (recusas > 0) {
+            --recusas;
+            throw EBancoDados(tipo, QStringLiteral("recusado"), QString(), QString());
+        }
+    }), true);
+    Q_UNUSED(registrado);
+    const QString anterior = Info.Modulo;
+    Info.Modulo = QStringLiteral("TSTC");
+    for (const TCaso &caso : casos) {
+        SCOPED_TRACE(testing::Message() << static_cast<int>(caso.Tipo) << " x" << caso.Recusas);
+        ParametroDeleta(QStringLiteral("TSTC"), QStringLiteral("CONC"), QString());
+        tipo = caso.Tipo;
+        recusas = caso.Recusas;
+        execucoes = 0;
+        if (caso.Passa)
+            EXPECT_TRUE(CarregaParametrosAoIniciar());
+        else
+            EXPECT_THROW(CarregaParametrosAoIniciar(), EBancoDados);
+        EXPECT_EQ(execucoes, caso.Execucoes);
+        // A refused run leaves nothing behind.
+        EXPECT_EQ(ParametroExiste(QStringLiteral("CONC"), QStringLiteral("TSTC"), QString(), false), caso.Passa);
+    }
+    Info.Modulo = anterior;
+}
+
 TEST_P(Parametros, ModuloSemDeclaracoes)
 {
     const QString anterior = Info.Modulo;
     Info.Modulo = QStringLiteral("ZZZZ");
     EXPECT_THROW(CarregaParametros(), EKoltErro);
+    // At start-up a module without declarations is no fault.
+    EXPECT_FALSE(CarregaParametrosAoIniciar());
     Info.Modulo = anterior;
 }
 

@@ -52,8 +52,13 @@ protected:
         TesteBanco::TearDown();
     }
 
+    // Sets a parameter whether or not the module's declarations wrote its
+    // row; a null value leaves it without a row.
     void Parametro(const QString &codigo, const QString &valor)
     {
+        Banco().Executar(QStringLiteral("delete from UVE_PARAMETROS where MODULO = 'KOLT' and PARAMETRO = '%1'").arg(codigo));
+        if (valor.isNull())
+            return;
         TConsulta c(AliasPadrao);
         c.Preparar(QStringLiteral("insert into UVE_PARAMETROS (MODULO, PARAMETRO, COMPETENCIA, TIPO, TAMANHO, "
                                   "DECIMAIS, VALOR) values ('KOLT', :P, '', 'I', 1, 0, :V)"));
@@ -143,6 +148,7 @@ TEST_P(Processos, GravarProcessoParametro)
     Parametro(QStringLiteral("PROC_DAT"), QStringLiteral("1"));
     EXPECT_TRUE(GravarProcesso(QStringLiteral("KOLT"), 1, 125, QStringLiteral("PROC_DAT"), QString()));
     // Any motive but 134 without a parameter row: the same.
+    Parametro(QStringLiteral("PROC_EXE"), QString());
     EXPECT_TRUE(GravarProcesso(QStringLiteral("KOLT"), 1, 125, QStringLiteral("PROC_EXE"), QString()));
     EXPECT_TRUE(janela.pedidos.isEmpty());
     EXPECT_EQ(Contar(QStringLiteral("select count(*) from UVE_OCORRENCIAS")), 0);

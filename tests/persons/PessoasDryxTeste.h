@@ -80,8 +80,10 @@ inline void InserirPessoaDryx(TBancoTeste &banco, int codigo, const QString &nom
 }
 
 // A parameter row of a module for every competence.
+// Sets a parameter whether or not the module's declarations wrote its row.
 inline void DefinirParametroDryx(TBancoTeste &banco, const QString &modulo, const QString &codigo, const QString &valor)
 {
+    banco.Executar(QStringLiteral("delete from UVE_PARAMETROS where MODULO = '%1' and PARAMETRO = '%2'").arg(modulo, codigo));
     banco.Executar(QStringLiteral("insert into UVE_PARAMETROS (MODULO, PARAMETRO, COMPETENCIA, TIPO, TAMANHO, VALOR) "
                                   "values ('%1', '%2', '', 'C', 20, '%3')")
                        .arg(modulo, codigo, valor));

@@ -30,6 +30,9 @@ protected:
         Info.Modulo = QStringLiteral("KOLT");
         Info.Codigo_Usuario = 80;
         Info.Data = QDate(2026, 12, 14);
+        // The register opens on the whole list unless a test switches the
+        // quick filter on; the program declares KOLT's FILTRAP as "S".
+        DefinirParametroDryx(Banco(), QStringLiteral("KOLT"), QStringLiteral("FILTRAP"), QStringLiteral("N"));
         CriarPessoasDryx(Banco());
         InserirPessoaDryx(Banco(), 1, QStringLiteral("ANA D'ÁVILA"), QStringLiteral("001"), cadpt_Cpf1,
                           QStringLiteral("12'34"), QString(), QStringLiteral("1"));

@@ -20,6 +20,7 @@
 #include "LayoutBarra.h"
 #include "NovidadesVersao.h"
 #include "Parametros.h"
+#include "ParametrosKolt.h"
 #include "frmConfigurarBarra.h"
 
 #include <QCheckBox>
@@ -201,6 +202,11 @@ protected:
         ASSERT_TRUE(FPasta.isValid());
         FAliasAnterior = BancoSQL.Alias;
         BancoSQL.Alias = QStringLiteral("QELM2000_PREFEITURA");
+        // As the program does at start-up: the first paint then writes the
+        // module's declared parameters, and each test sets the ones it
+        // relies on before that.
+        static const bool registrado = (RegistraParametrosKolt(), true);
+        Q_UNUSED(registrado);
         Info.Modulo = QStringLiteral("KOLT");
         Info.VersaoExe = QStringLiteral("6.21.0.0");
         Info.CaminhoDATA = FPasta.path() + QLatin1Char('/');
@@ -397,6 +403,24 @@ TEST_P(JanelaPrincipal, EntradasSeguemParametrosQuandoAJanelaDeParametrosFecha)
         EXPECT_TRUE(deliberacao->isVisible());
     }
     Info.Cliente.Estado.clear();
+}
+
+// The first paint, past the upgrade gate, writes the module's declarations
+// this database lacks; a value the clerk chose before stays.
+TEST_P(JanelaPrincipal, PrimeiroPaintDeclaraOsParametrosQueFaltam)
+{
+    TDialogosTeste dialogos;
+    Parametro(QStringLiteral("FILTRAP"), QStringLiteral("N"));
+    const QString contagem = QStringLiteral("select count(*) from UVE_PARAMETROS where MODULO = 'KOLT'");
+    const int antes = Banco().Valor(contagem).toInt();
+    Entrar();
+    const int depois = Banco().Valor(contagem).toInt();
+    EXPECT_GT(depois, antes);
+    CarregaParametros();   // nothing is missing any more
+    EXPECT_EQ(Banco().Valor(contagem).toInt(), depois);
+    EXPECT_EQ(ParametroValor(QStringLiteral("FILTRAP"), QStringLiteral("KOLT"), QStringLiteral("?")).toString(),
+              QStringLiteral("N"));
+    EXPECT_EQ(ParametroValor(QStringLiteral("DIASCERT"), QStringLiteral("KOLT"), QStringLiteral("?")).toInt(), 30);
 }
 
 TEST_P(JanelaPrincipal, TelaCheiaSemIconesDeBordaNemSair)

@@ -10,7 +10,7 @@
 #include "F_Historico_Padrao.h"
 #include "FuncoesDatas.h"
 #include "Ocorrencia.h"
-#include "Parametros.h"
+#include "ParametrosOcorrencias.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -178,9 +178,9 @@ TF_Processos::TF_Processos(QWidget *pai)
     btSalvarOcorrencia->hide();
     btCancelarOcorrencia->hide();
     edtData->setDate(ServerNow().date());
-    FProtocolo = ParametroValor(QStringLiteral("ZEQEPROT"), QStringLiteral("VASK"), QStringLiteral("2")).toString();
-    FLegenda = ParametroExiste(QStringLiteral("ZEQEPROT"), QStringLiteral("VASK"), QString(), false)
-               && FProtocolo != QStringLiteral("1");
+    const TParametrosOcorrencias parametros = TParametrosOcorrencias::Ler();
+    FProtocolo = parametros.Protocolo;
+    FLegenda = parametros.ConferenciaProtocolo();
     pnLegenda->setVisible(FLegenda);
     AtualizarAnexos();
 

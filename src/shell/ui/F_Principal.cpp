@@ -17,6 +17,7 @@
 #include "LayoutBarra.h"
 #include "NovidadesVersao.h"
 #include "Parametros.h"
+#include "ParametrosPrincipal.h"
 #include "frmConfigurarBarra.h"
 
 #include <QApplication>
@@ -127,7 +128,7 @@ void TF_Principal::FormCreate()
     QDir().mkpath(Info.CaminhoModulo);
 
     // Full-screen mode: no border icons.
-    if (principalParametroSim(QStringLiteral("FULLSCRN"), QStringLiteral("UVEZ")))
+    if (TParametrosPrincipal::Ler().TelaCheia)
         setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
 
     qApp->installEventFilter(this);
@@ -480,16 +481,21 @@ void TF_Principal::FormPaint2()
 }
 
 // Once per login: the session's initialisation, the rights on the menu, the
-// schema check and the version news.
+// schema check, the module's missing parameter declarations and the version
+// news.
 void TF_Principal::FormPaint()
 {
     FEntrou = true;
     if (DM_Geral)
         DM_Geral->Inicializa(true);
     SetaMenus();
-    if (DM_Geral)
+    if (DM_Geral) {
         DM_Geral->AtualizarDB();
-    if (principalParametroSim(QStringLiteral("FULLSCRN"), QStringLiteral("UVEZ")))
+        // Past the upgrade gate, the module's declared parameters that this
+        // database lacks become rows; rows there are keep what was chosen.
+        CarregaParametrosAoIniciar();
+    }
+    if (TParametrosPrincipal::Ler().TelaCheia)
         EsconderSair();
     VerificarNovidades();
 }
