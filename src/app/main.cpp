@@ -18,11 +18,9 @@
 #include "ImagensPadrao.h"
 #include "frmAcessosDisponiveis.h"
 #include "F_Cad_User.h"
-#include "F_Filtro.h"
 #include "JanelasImpressaoQt.h"
 #include "F_Processos.h"
 #include "F_Login.h"
-#include "F_MemVisualizador.h"
 #include "Excecoes.h"
 #include "Info.h"
 #include "JanelasDicionario.h"
@@ -33,6 +31,7 @@
 #include "SeletoresPessoas.h"
 #include "PaginaWebEngine.h"
 #include "ParametrosKolt.h"
+#include "RegistroFabricas.h"
 #include "ServicoLogin.h"
 #include "SinaisEncerramento.h"
 #include "TraducoesQt.h"
@@ -58,6 +57,15 @@ int main(int argc, char *argv[])
     // The workstation's formats are Brazilian: decimal comma, dd/MM/yyyy.
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
     InstalarTraducoesQt();
+    // What the lower libraries ask of the higher ones, registered once; a
+    // factory nobody registered stops the program here, named.
+    RegistrarFabricas();
+    try {
+        ConferirFabricas();
+    } catch (const EKoltErro &erro) {
+        QMessageBox::critical(nullptr, QStringLiteral("Tessaly"), erro.Mensagem());
+        return 1;
+    }
     InicializarFramework();
     Info.Modulo = QStringLiteral("KOLT");
     RegistraParametrosKolt();
@@ -74,10 +82,6 @@ int main(int argc, char *argv[])
     TConfAcessos::DefinirJanelaAcessosDisponiveis(&MostrarAcessosDisponiveis);
     PassosPrincipal().TrocarSenha = [] { TF_Cad_User::TrocarSenha(Info.Codigo_Usuario); };
     TF_SQL::InstalarPesquisaUsuario([] { return TF_PesquisaUsuario::retornaUsuario(QString()); });
-    // Every window's filter button opens the filter dialog.
-    TF_Filtro::Instalar();
-    // Every register's memory button shows its history here.
-    TF_MemVisualizador::Instalar();
     // Actions that record a process ask for it in the process dialog.
     TF_Processos::Instalar();
     // The layouts' functions of the formula language, and the windows the

@@ -160,7 +160,7 @@ TEST_P(UltimosAcessos, JanelaFiltraEImprime)
     Info.CaminhoModulo = pasta->path() + u'/';
     QList<TImpressaoGrade> impressoes;
     DefinirVisualizacaoImpressao([&](QWidget *, const TImpressaoGrade &impressao) { impressoes.append(impressao); });
-    InstalarDialogoFiltro([](TConstrutorDeFiltro &construtor) {
+    TFabrica<IDialogoFiltro>::RegistrarChamada([](TConstrutorDeFiltro &construtor) {
         EXPECT_EQ(construtor.Campos().size(), 5);
         EXPECT_FALSE(construtor.ExibeLimite());
         construtor.LinhaRetornoSQL = QStringLiteral("s.DT_LOGIN < '2024-03-01'");
@@ -181,7 +181,7 @@ TEST_P(UltimosAcessos, JanelaFiltraEImprime)
         janela->btnFechar->click();
     });
     TfrmVisualizarAcessos::Visualizar(false, false);
-    InstalarDialogoFiltro(nullptr);
+    TFabrica<IDialogoFiltro>::Remover();
     DefinirVisualizacaoImpressao(nullptr);
     Info = infoSalvo;
 

@@ -85,7 +85,7 @@ protected:
 
     void TearDown() override
     {
-        InstalarDialogoFiltro(nullptr);
+        TFabrica<IDialogoFiltro>::Remover();
         FDados.reset();
         Info = FInfo;
         TesteBanco::TearDown();
@@ -145,7 +145,7 @@ protected:
     // The filter dialog confirms this condition.
     static void Filtrar(const QString &condicao)
     {
-        InstalarDialogoFiltro([condicao](TConstrutorDeFiltro &construtor) {
+        TFabrica<IDialogoFiltro>::RegistrarChamada([condicao](TConstrutorDeFiltro &construtor) {
             construtor.LinhaRetornoSQL = condicao;
             construtor.LinhaApres = condicao;
             construtor.AcaoBotao = 1;

@@ -120,9 +120,9 @@ TEST_P(JanelaCadastroPessoas, FiltroRapido)
 
     // The change memory of the current person.
     TPedidoMemoria pedido;
-    InstalarVisualizadorMemoria([&pedido](const TPedidoMemoria &p) { pedido = p; });
+    TFabrica<IVisualizadorMemoria>::RegistrarChamada([&pedido](const TPedidoMemoria &p) { pedido = p; });
     janela.Btn_Memoria->click();
-    InstalarVisualizadorMemoria(nullptr);
+    TFabrica<IVisualizadorMemoria>::Remover();
     EXPECT_EQ(pedido.Tabela, QStringLiteral("DRYX_Pessoas_M"));
     EXPECT_EQ(pedido.NomeCampoChave, QStringLiteral("P000"));
     EXPECT_EQ(pedido.CampoChave.toInt(), 1);
