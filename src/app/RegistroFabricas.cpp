@@ -3,6 +3,10 @@
 #include "Excecoes.h"
 #include "F_Filtro.h"
 #include "F_MemVisualizador.h"
+#include "F_Padrao.h"
+#include "FerramentasSQL.h"
+#include "PaginaWeb.h"
+#include "PaginaWebEngine.h"
 #include "ServicosDicionario.h"
 
 void RegistrarFabricas()
@@ -11,6 +15,10 @@ void RegistrarFabricas()
     TFabrica<IDialogoFiltro>::RegistrarChamada(&TF_Filtro::Compor);
     // Every register's memory button shows its history here.
     TFabrica<IVisualizadorMemoria>::RegistrarChamada(&TF_MemVisualizador::Exibir);
+    // Pages inside windows are embedded browsers.
+    TFabrica<ICriadorPaginaWeb>::RegistrarChamada(&CriarPaginaWebEngine);
+    // "Exibir SQL Script" of a module window opens the SQL console.
+    TFabrica<IConsoleSQL>::RegistrarChamada(&AbrirConsoleSQL);
 }
 
 std::vector<TFabricaNecessaria> FabricasDoPrograma()
@@ -18,6 +26,8 @@ std::vector<TFabricaNecessaria> FabricasDoPrograma()
     return {
         FabricaNecessaria<IDialogoFiltro>(),
         FabricaNecessaria<IVisualizadorMemoria>(),
+        FabricaNecessaria<ICriadorPaginaWeb>(),
+        FabricaNecessaria<IConsoleSQL>(),
     };
 }
 

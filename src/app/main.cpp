@@ -46,7 +46,6 @@ int main(int argc, char *argv[])
     TSinaisEncerramento::BloquearEmTodasAsThreads();
     PrepararPaginaWebEngine();   // before the application object exists
     QApplication app(argc, argv);
-    InstalarPaginaWebEngine();
     TSinaisEncerramento::EncerrarAoReceber();
     QApplication::setApplicationName(QStringLiteral("KOLT"));
     QApplication::setOrganizationName(QStringLiteral("KOLT"));
@@ -104,7 +103,6 @@ int main(int argc, char *argv[])
     RegistrarJanelasOcorrencias();
     RegistrarJanelasLayouts();
     InstalarSeletorPessoas();
-    InstalarConsoleSQLPadrao();
 
     // The schema upgrades run when the main window is first shown; a new
     // embedded database is built by the same steps.

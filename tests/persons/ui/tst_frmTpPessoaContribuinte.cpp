@@ -213,9 +213,9 @@ protected:
         QFile resposta(QStringLiteral(KOLT_DADOS_TESTE_PESSOAS "/cnpj_resposta.txt"));
         ASSERT_TRUE(resposta.open(QIODevice::ReadOnly));
         TPaginaRoteirizada::textoResposta = QString::fromUtf8(resposta.readAll());
-        InstalarFabricaPaginaWeb([](QWidget *pai) -> TPaginaWeb * { return new TPaginaRoteirizada(pai); });
+        TFabrica<ICriadorPaginaWeb>::RegistrarChamada([](QWidget *pai) -> TPaginaWeb * { return new TPaginaRoteirizada(pai); });
     }
-    void TearDown() override { InstalarFabricaPaginaWeb(nullptr); }
+    void TearDown() override { TFabrica<ICriadorPaginaWeb>::Remover(); }
 };
 
 // The page is prepared after each load, the click goes at "&Confirmar",
