@@ -6,21 +6,13 @@
 #include "Configuracao.h"
 #include "DM_Geral.h"
 #include "DialogosQt.h"
-#include "EditorDocumentoRico.h"
-#include "EditorTextoRico.h"
 #include "F_Geren_Acessos.h"
-#include "F_PesquisaUsuario.h"
 #include "F_Principal.h"
-#include "F_SQL.h"
 #include "FerramentasEscritorio.h"
 #include "FerramentasSQL.h"
 #include "FuncoesRelatorio.h"
 #include "ImagensPadrao.h"
-#include "frmAcessosDisponiveis.h"
-#include "F_Cad_User.h"
 #include "JanelasImpressaoQt.h"
-#include "F_Processos.h"
-#include "F_Login.h"
 #include "Excecoes.h"
 #include "Info.h"
 #include "JanelasDicionario.h"
@@ -28,14 +20,12 @@
 #include "JanelasPessoas.h"
 #include "JanelasLayouts.h"
 #include "JanelasOcorrencias.h"
-#include "SeletoresPessoas.h"
 #include "PaginaWebEngine.h"
 #include "ParametrosKolt.h"
 #include "RegistroFabricas.h"
 #include "ServicoLogin.h"
 #include "SinaisEncerramento.h"
 #include "TraducoesQt.h"
-#include "VersoesFormula.h"
 
 #include <QApplication>
 #include <QLocale>
@@ -58,7 +48,8 @@ int main(int argc, char *argv[])
     InstalarTraducoesQt();
     // What the lower libraries ask of the higher ones, registered once; a
     // factory nobody registered stops the program here, named.
-    RegistrarFabricas();
+    const TVersaoModulo programa = VersaoDoPrograma(QStringLiteral(KOLT_VERSAO));
+    RegistrarFabricas(programa);
     try {
         ConferirFabricas();
     } catch (const EKoltErro &erro) {
@@ -75,20 +66,10 @@ int main(int argc, char *argv[])
     InstalarDialogos(&dialogos);
 
     InstalarAcessos(&ConfAcessos1());
-    TConfAcessos::DefinirJanelaLogin(&TF_Login::Executar);
-    TServicoLogin::DefinirTrocaSenha(&TF_Cad_User::TrocarSenha);
-
-    TConfAcessos::DefinirJanelaAcessosDisponiveis(&MostrarAcessosDisponiveis);
-    PassosPrincipal().TrocarSenha = [] { TF_Cad_User::TrocarSenha(Info.Codigo_Usuario); };
-    TF_SQL::InstalarPesquisaUsuario([] { return TF_PesquisaUsuario::retornaUsuario(QString()); });
-    // Actions that record a process ask for it in the process dialog.
-    TF_Processos::Instalar();
     // The layouts' functions of the formula language, and the windows the
     // printing engine opens (preview, user parameters, PDF viewer, printer).
     RegistrarFuncoesRelatorio();
     TJanelasImpressaoQt::Instalar();
-    // The norms and procedures edit their documents as rich text.
-    InstalarEditorTextoRico(&EditarDocumentoRico);
 
     // The windows the menus open, by class name.
     RegistrarGerenciadorAcessos();
@@ -96,18 +77,14 @@ int main(int argc, char *argv[])
     RegistrarFerramentasEscritorio();
     RegistrarJanelasFormula();
     RegistrarJanelasDicionario();
-    // Every write of a formula's lines keeps a version of them.
-    TGravaHistoricoLinhas historicoLinhas;
-    InstalarHistoricoLinhas(&historicoLinhas);
     RegistrarJanelasPessoas();
     RegistrarJanelasOcorrencias();
     RegistrarJanelasLayouts();
-    InstalarSeletorPessoas();
 
-    // The schema upgrades run when the main window is first shown; a new
-    // embedded database is built by the same steps.
-    const TVersaoModulo programa = VersaoDoPrograma(QStringLiteral(KOLT_VERSAO));
-    InstalarAtualizadorBanco(programa);
+    // The schema upgrades run when the main window is first shown (the
+    // registered IAtualizadorBanco); a new embedded database is built by the
+    // same steps.
+    RegistrarAlteracoesPrograma();
 
     // The data module connects; the main window logs in when first shown
     // and ends the program when the login is refused. The data module goes
@@ -137,7 +114,6 @@ int main(int argc, char *argv[])
         return 1;
     }
     InstalarJanelasImpressao(nullptr);
-    InstalarHistoricoLinhas(nullptr);
     InstalarDialogos(nullptr);
     InstalarAcessos(nullptr);
     return resultado;

@@ -83,7 +83,8 @@ public:
     static void Registrar(TFuncao funcao) { Funcao() = std::move(funcao); }
     // For an interface of one call (an IChamada): each object made makes
     // this call. An empty function registers nothing (as Remover).
-    static void RegistrarChamada(typename TInterface::TFuncao chamada)
+    template <class TChamada = TInterface>
+    static void RegistrarChamada(typename TChamada::TFuncao chamada)
     {
         if (!chamada) {
             Remover();

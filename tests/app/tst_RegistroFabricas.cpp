@@ -1,3 +1,4 @@
+#include "AlteracoesPrograma.h"
 #include "Excecoes.h"
 #include "Fabricas.h"
 #include "RegistroFabricas.h"
@@ -26,7 +27,7 @@ struct regfabt_TRemoverAoFim
 TEST(RegistroFabricas, OProgramaRegistraTodasAsInterfacesDeQuePrecisa)
 {
     regfabt_TRemoverAoFim remover;
-    RegistrarFabricas();
+    RegistrarFabricas(VersaoDoPrograma(QStringLiteral(KOLT_VERSAO)));
     EXPECT_EQ(FabricasAusentes(FabricasDoPrograma()), QStringList());
     EXPECT_NO_THROW(ConferirFabricas());
     // The lower library (the dictionary services of the shell) finds it.
@@ -36,7 +37,7 @@ TEST(RegistroFabricas, OProgramaRegistraTodasAsInterfacesDeQuePrecisa)
 TEST(RegistroFabricas, AConferenciaNomeiaAFabricaQueNinguemRegistrou)
 {
     regfabt_TRemoverAoFim remover;
-    RegistrarFabricas();
+    RegistrarFabricas(VersaoDoPrograma(QStringLiteral(KOLT_VERSAO)));
     TFabrica<IVisualizadorMemoria>::Remover();
     EXPECT_EQ(FabricasAusentes(FabricasDoPrograma()), QStringList{QStringLiteral("IVisualizadorMemoria")});
     try {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "F_Padrao.h"
+#include "Fabricas.h"
 #include "SubDicionario.h"
 
 #include <QColor>
@@ -26,6 +27,19 @@ class TPaginasDicionario;
 // the buttons to add, edit, save, cancel, inactivate or reactivate, delete,
 // show the history and print. The parent's generated pages embed one per
 // sub-dictionary; it can also stand alone.
+// The record sheet of the table's rows that meet the condition, in the order
+// given, under the title.
+class IFichaSubDic : public IChamada<void(const QString &tabela, const QString &condicao, const QString &ordem,
+                                          const QString &titulo, qint64 refPai)>
+{
+};
+
+// The designed reports of a document kind over the grid and the record (a
+// window of the layouts, above the dictionary).
+class IRelatorioSubDic : public IChamada<void(int tipo, TConjuntoDados &grade, TConjuntoDados &registro)>
+{
+};
+
 class TF_SubDic : public TF_Padrao
 {
     Q_OBJECT
@@ -72,16 +86,8 @@ public:
     // The background of a grid row, by ATIVO and selection.
     static QColor CorDaLinha(bool ativo, bool selecionada);
 
-    // ---- Printing through windows of later parts of the program; until
-    // one is installed the item does nothing.
-    // The record sheet of the table's rows that meet the condition, in the
-    // order given, under the title.
-    using TImprimirFicha = std::function<void(const QString &tabela, const QString &condicao, const QString &ordem,
-                                              const QString &titulo, qint64 refPai)>;
-    static TImprimirFicha &ImprimirFicha();
-    // The designed reports of a document kind over the grid and the record.
-    using TImprimirRelatorio = std::function<void(int tipo, TConjuntoDados &grade, TConjuntoDados &registro)>;
-    static TImprimirRelatorio &ImprimirRelatorio();
+    // ---- Printing goes through the windows the program registers
+    // (IFichaSubDic, IRelatorioSubDic); until one is, the item does nothing.
 
     // ---- Components
     QWidget *Panel1 = nullptr;

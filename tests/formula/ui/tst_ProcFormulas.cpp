@@ -274,7 +274,7 @@ TEST_P(ProcFormulas, ExecucaoMensagemFinalEAuditoria)
     // The chooser of layouts, as the layouts library installs it.
     QList<int> tipos;
     QStringList impressos;
-    InstalarImprimirComEscolha([&](int tipo, TConjuntoDados &dados, const QString &) {
+    TFabrica<IImprimirComEscolha>::RegistrarChamada([&](int tipo, TConjuntoDados &dados, const QString &) {
         tipos.append(tipo);
         impressos = Chaves(&dados);
         return 5;
@@ -290,7 +290,7 @@ TEST_P(ProcFormulas, ExecucaoMensagemFinalEAuditoria)
     janela.btFiltrar->click();
     janela.btProcessar->click();
     janela.btImprimir->click();
-    InstalarImprimirComEscolha(nullptr);
+    TFabrica<IImprimirComEscolha>::Remover();
     // Labels ("Etiqueta", kind 3) over the records of the run.
     EXPECT_EQ(tipos, QList<int>{3});
     EXPECT_EQ(impressos, (QStringList{QStringLiteral("1"), QStringLiteral("4")}));

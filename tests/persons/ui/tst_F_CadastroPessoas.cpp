@@ -184,7 +184,7 @@ TEST_P(JanelaCadastroPessoas, FiltroRapidoPorNome)
     QList<int> pedidos;
     QQueue<int> respostas;
     respostas << 3 << -1;
-    InstalarJanelaSelecaoPessoa(
+    TFabrica<IJanelaSelecaoPessoa>::Registrar(
         [&pedidos, &respostas] { return std::make_unique<cadpt_JanelaPessoa>(pedidos, respostas); });
     PegarPessoa1().LiberarJanela();
     {
@@ -199,7 +199,7 @@ TEST_P(JanelaCadastroPessoas, FiltroRapidoPorNome)
         EXPECT_EQ(Codigos(janela), QList<int>{3});
     }
     PegarPessoa1().LiberarJanela();
-    InstalarJanelaSelecaoPessoa(nullptr);
+    TFabrica<IJanelaSelecaoPessoa>::Remover();
 }
 
 // Editing: the main tab is locked until save or cancel; a CPF of another

@@ -35,7 +35,7 @@ protected:
     }
     void TearDown() override
     {
-        TfrmCadPessoaContribuinte::InstalarAcaoNovo(nullptr);
+        TFabrica<IAcaoNovoContribuinte>::Remover();
         TFabrica<IDialogoFiltro>::Remover();
         TTestePessoas::TearDown();
     }
@@ -173,7 +173,7 @@ TEST_P(CadPessoaContribuinte, DocumentoNaoEncontradoOfereceCadastro)
         QString documento;
     };
     QList<TNovo> novos;
-    TfrmCadPessoaContribuinte::InstalarAcaoNovo([&novos](TfrmCadPessoaContribuinte &j) {
+    TFabrica<IAcaoNovoContribuinte>::RegistrarChamada([&novos](TfrmCadPessoaContribuinte &j) {
         novos.append({j.TipoDoc, j.vDocNovo});
     });
 

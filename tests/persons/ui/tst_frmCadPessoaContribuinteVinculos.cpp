@@ -44,7 +44,7 @@ protected:
     {
         DefinirVisualizacaoImpressao(nullptr);
         DefinirEscolhaArquivoExportacao(nullptr);
-        TfrmCadPessoaContribuinte::InstalarImpressaoFicha(nullptr);
+        TFabrica<IImpressaoFichaContribuinte>::Remover();
         TTestePessoas::TearDown();
     }
 
@@ -190,7 +190,7 @@ TEST_P(CadContribuinteVinculos, FichaCadastralDaLista)
         bool controlesParados = false;
     };
     QList<TFicha> fichas;
-    TfrmCadPessoaContribuinte::InstalarImpressaoFicha(
+    TFabrica<IImpressaoFichaContribuinte>::RegistrarChamada(
         [&](const QString &titulo, const QString &sentenca, const QHash<QString, QVariant> &valores, bool contribuinte) {
             fichas.append({titulo, sentenca, valores, contribuinte,
                            janela.Pesquisa().Lista().ControlesDesabilitados()});
