@@ -20,6 +20,8 @@
 #include "FerramentasSQL.h"
 #include "ImpressaoEscolhida.h"
 #include "JanelasDicionario.h"
+#include "JanelasImpressao.h"
+#include "JanelasImpressaoQt.h"
 #include "JanelasLayouts.h"
 #include "LinhasFormula.h"
 #include "PaginaWeb.h"
@@ -70,6 +72,9 @@ void RegistrarFabricas(const TVersaoModulo &programa)
     TFabrica<IJanelaProcesso>::Registrar(&TF_Processos::CriarJanelaProcesso);
     // Every write of a formula's lines keeps a version of them.
     TFabrica<IHistoricoLinhas>::Registrar([] { return std::make_unique<TGravaHistoricoLinhas>(); });
+    // The windows the printing engine opens (preview, user parameters,
+    // designer, PDF viewer, printer).
+    TFabrica<IJanelasImpressao>::Registrar([] { return std::make_unique<TJanelasImpressaoQt>(); });
 }
 
 std::vector<TFabricaNecessaria> FabricasDoPrograma()
@@ -94,6 +99,7 @@ std::vector<TFabricaNecessaria> FabricasDoPrograma()
         FabricaNecessaria<IAtualizadorBanco>(),
         FabricaNecessaria<IJanelaProcesso>(),
         FabricaNecessaria<IHistoricoLinhas>(),
+        FabricaNecessaria<IJanelasImpressao>(),
     };
 }
 

@@ -12,7 +12,6 @@
 #include "FerramentasSQL.h"
 #include "FuncoesRelatorio.h"
 #include "ImagensPadrao.h"
-#include "JanelasImpressaoQt.h"
 #include "Excecoes.h"
 #include "Info.h"
 #include "JanelasDicionario.h"
@@ -69,7 +68,6 @@ int main(int argc, char *argv[])
     // The layouts' functions of the formula language, and the windows the
     // printing engine opens (preview, user parameters, PDF viewer, printer).
     RegistrarFuncoesRelatorio();
-    TJanelasImpressaoQt::Instalar();
 
     // The windows the menus open, by class name.
     RegistrarGerenciadorAcessos();
@@ -113,7 +111,6 @@ int main(int argc, char *argv[])
         QMessageBox::critical(nullptr, QStringLiteral("Tessaly"), erro.Mensagem());
         return 1;
     }
-    InstalarJanelasImpressao(nullptr);
     InstalarDialogos(nullptr);
     InstalarAcessos(nullptr);
     return resultado;

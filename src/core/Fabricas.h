@@ -15,16 +15,18 @@
 // one provides (the debt register opening the agreement wizard, a payment
 // reaching the execution's values) declares an interface of its own and asks
 // TFabrica<Interface>::Criar() for an implementation; the program registers
-// the higher library's factory in main() before anything runs:
+// the higher library's factory in one place (RegistrarFabricas, in
+// src/app/RegistroFabricas.cpp), before anything runs, and lists the
+// interface among those it checks at start (FabricasDoPrograma):
 //
 //   // in the lower library
 //   class IAssistenteAcordo { public: virtual ~IAssistenteAcordo() = default; ... };
 //   auto assistente = TFabrica<IAssistenteAcordo>::Criar();
 //
-//   // in main.cpp
+//   // in RegistrarFabricas
 //   TFabrica<IAssistenteAcordo>::Registrar([] { return std::make_unique<TAssistenteAcordoQt>(); });
 //
-// One factory per interface; registering again replaces it (a test installs
+// One factory per interface; registering again replaces it (a test registers
 // its double this way and Remover() takes it away). Registration happens at
 // start, before any thread runs; Criar may then be called from any thread.
 
@@ -111,7 +113,10 @@ public:
 
 private:
     // One per interface in the whole program: a static of an inline
-    // function of a template exists once, whichever library uses it.
+    // function of a template exists once, whichever library uses it. That
+    // holds because the libraries are static (src/CMakeLists.txt): they
+    // end up in one executable. A shared library would keep a copy of its
+    // own unless the registry were exported from one of them.
     static TFuncao &Funcao()
     {
         static TFuncao funcao;

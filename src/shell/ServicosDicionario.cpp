@@ -143,8 +143,9 @@ void TF_Mem::Executa(const QString &Tabela, const QString &NomeCampoChave, const
     }
     if (!TFabrica<IVisualizadorMemoria>::Registrada())
         return;
-    TFabrica<IVisualizadorMemoria>::Criar()->Executar({Tabela, NomeCampoChave, CampoChave, Tamanho_CampoChave, ChaveAcess, NomeTela,
-                                                       Referencial, InscOrig});
+    const TPedidoMemoria pedido{Tabela, NomeCampoChave, CampoChave, Tamanho_CampoChave,
+                                ChaveAcess, NomeTela, Referencial, InscOrig};
+    TFabrica<IVisualizadorMemoria>::Criar()->Executar(pedido);
 }
 
 // ---- Writing the memory

@@ -159,7 +159,9 @@ TEST_P(UltimosAcessos, JanelaFiltraEImprime)
     ASSERT_TRUE(pasta->isValid());
     Info.CaminhoModulo = pasta->path() + u'/';
     QList<TImpressaoGrade> impressoes;
-    DefinirVisualizacaoImpressao([&](QWidget *, const TImpressaoGrade &impressao) { impressoes.append(impressao); });
+    TFabrica<IVisualizacaoImpressao>::RegistrarChamada([&](QWidget *, const TImpressaoGrade &impressao) {
+        impressoes.append(impressao);
+    });
     TFabrica<IDialogoFiltro>::RegistrarChamada([](TConstrutorDeFiltro &construtor) {
         EXPECT_EQ(construtor.Campos().size(), 5);
         EXPECT_FALSE(construtor.ExibeLimite());
@@ -182,7 +184,7 @@ TEST_P(UltimosAcessos, JanelaFiltraEImprime)
     });
     TfrmVisualizarAcessos::Visualizar(false, false);
     TFabrica<IDialogoFiltro>::Remover();
-    DefinirVisualizacaoImpressao(nullptr);
+    TFabrica<IVisualizacaoImpressao>::Remover();
     Info = infoSalvo;
 
     EXPECT_EQ(vistas, (QStringList{QStringLiteral("60 - ANA - Nome de ANA,62 - CARLA - Nome de CARLA"),

@@ -1,6 +1,8 @@
 #include "AlteracoesPrograma.h"
 #include "Excecoes.h"
 #include "Fabricas.h"
+#include "JanelasImpressao.h"
+#include "JanelasImpressaoQt.h"
 #include "RegistroFabricas.h"
 #include "ServicosDicionario.h"
 
@@ -30,8 +32,9 @@ TEST(RegistroFabricas, OProgramaRegistraTodasAsInterfacesDeQuePrecisa)
     RegistrarFabricas(VersaoDoPrograma(QStringLiteral(KOLT_VERSAO)));
     EXPECT_EQ(FabricasAusentes(FabricasDoPrograma()), QStringList());
     EXPECT_NO_THROW(ConferirFabricas());
-    // The lower library (the dictionary services of the shell) finds it.
-    EXPECT_TRUE(TFabrica<IDialogoFiltro>::Registrada());
+    // A lower library, asking through its own code, gets what the program
+    // registered: the printing engine's windows are the Qt ones.
+    EXPECT_NE(dynamic_cast<TJanelasImpressaoQt *>(JanelasImpressao().get()), nullptr);
 }
 
 TEST(RegistroFabricas, AConferenciaNomeiaAFabricaQueNinguemRegistrou)

@@ -48,11 +48,11 @@ protected:
         Info.Codigo_Usuario = 12;
         Info.SysAdmin = false;
         ASSERT_TRUE(CriarCamposContador());
-        InstalarJanelasImpressao(&FJanelas);
+        TFabrica<IJanelasImpressao>::Registrar([&j = FJanelas] { return std::make_unique<TJanelasImpressaoDe>(j); });
     }
     void TearDown() override
     {
-        InstalarJanelasImpressao(nullptr);
+        TFabrica<IJanelasImpressao>::Remover();
         TFabrica<IListaImpressoras>::Remover();
         ConfAcessos1().Limpar();
         Info = FInfo;

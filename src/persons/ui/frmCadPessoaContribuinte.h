@@ -51,8 +51,8 @@ class IEscolhaTipoContribuinte
 // the printing of the registration sheets of the list's persons
 // (TrelFichaCadastralPessoa::Imprimir).
 class IImpressaoFichaContribuinte
-    : public IChamada<bool(const QString &titulo, const QString &sentencaPessoa, const QHash<QString, QVariant> &valores,
-                           bool contribuinte)>
+    : public IChamada<bool(const QString &titulo, const QString &sentencaPessoa,
+                           const QHash<QString, QVariant> &valores, bool contribuinte)>
 {
 };
 

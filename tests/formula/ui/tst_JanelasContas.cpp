@@ -378,7 +378,9 @@ TEST_P(JanelasContas, VariaveisImpressao)
     jcont_NovaVariavel(1, QStringLiteral("S_A"));
     jcont_NovaVariavel(2, QStringLiteral("E_B"));
     QList<TImpressaoGrade> impressoes;
-    DefinirVisualizacaoImpressao([&impressoes](QWidget *, const TImpressaoGrade &impressao) { impressoes.append(impressao); });
+    TFabrica<IVisualizacaoImpressao>::RegistrarChamada([&impressoes](QWidget *, const TImpressaoGrade &impressao) {
+        impressoes.append(impressao);
+    });
     TF_Variaveis janela;
     janela.show();
     TFabrica<IDialogoFiltro>::RegistrarChamada([](TConstrutorDeFiltro &construtor) {
@@ -391,7 +393,7 @@ TEST_P(JanelasContas, VariaveisImpressao)
     TFabrica<IDialogoFiltro>::Remover();
     QuandoAbrir<TfrmPrintGridConfig>([](TfrmPrintGridConfig *configuracao) { configuracao->btnImprimir->click(); });
     janela.btImprimir->click();
-    DefinirVisualizacaoImpressao(nullptr);
+    TFabrica<IVisualizacaoImpressao>::Remover();
 
     ASSERT_EQ(impressoes.size(), 1);
     const TImpressaoGrade &impressao = impressoes[0];

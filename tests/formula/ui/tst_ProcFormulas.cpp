@@ -403,7 +403,9 @@ TEST_P(ProcFormulasDividas, DepuradorPassoAPassoAvaliarECancelar)
     int controle = -1;
     int passosImpressos = 0;
     QList<TImpressaoGrade> impressoes;
-    DefinirVisualizacaoImpressao([&impressoes](QWidget *, const TImpressaoGrade &impressao) { impressoes.append(impressao); });
+    TFabrica<IVisualizacaoImpressao>::RegistrarChamada([&impressoes](QWidget *, const TImpressaoGrade &impressao) {
+        impressoes.append(impressao);
+    });
     QTimer roteiro;
     roteiro.setInterval(5);
     QObject::connect(&roteiro, &QTimer::timeout, [&] {
@@ -448,7 +450,7 @@ TEST_P(ProcFormulasDividas, DepuradorPassoAPassoAvaliarECancelar)
     EXPECT_EQ(avaliado, QStringLiteral("6"));
     EXPECT_EQ(modificado, QStringLiteral("7"));
     EXPECT_EQ(controle, 1);
-    DefinirVisualizacaoImpressao(nullptr);
+    TFabrica<IVisualizacaoImpressao>::Remover();
     // The three steps and the eight lines from ":FIM" to the end.
     EXPECT_EQ(passosImpressos, 11);
     ASSERT_EQ(impressoes.size(), 1);

@@ -213,7 +213,9 @@ protected:
         QFile resposta(QStringLiteral(KOLT_DADOS_TESTE_PESSOAS "/cnpj_resposta.txt"));
         ASSERT_TRUE(resposta.open(QIODevice::ReadOnly));
         TPaginaRoteirizada::textoResposta = QString::fromUtf8(resposta.readAll());
-        TFabrica<ICriadorPaginaWeb>::RegistrarChamada([](QWidget *pai) -> TPaginaWeb * { return new TPaginaRoteirizada(pai); });
+        TFabrica<ICriadorPaginaWeb>::RegistrarChamada([](QWidget *pai) -> TPaginaWeb * {
+            return new TPaginaRoteirizada(pai);
+        });
     }
     void TearDown() override { TFabrica<ICriadorPaginaWeb>::Remover(); }
 };

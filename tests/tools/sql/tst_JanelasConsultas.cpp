@@ -454,7 +454,9 @@ TEST_P(JanelasConsultas, RegistroUsuariosPermitidosSemRepetir)
 {
     const int ref = InserirSentenca(QStringLiteral("Restrita"), QStringLiteral("select MODULO from UVE_MODULOS"));
     TDialogosTeste dialogos;
-    TFabrica<IPesquisaUsuario>::RegistrarChamada([] { return TInfoUsuario{12, QStringLiteral("JOAO"), QStringLiteral("João Batista")}; });
+    TFabrica<IPesquisaUsuario>::RegistrarChamada([] {
+        return TInfoUsuario{12, QStringLiteral("JOAO"), QStringLiteral("João Batista")};
+    });
     TF_SQL janela;
     janela.Posicionar(ref);
     janela.BT_AdicionarClick();
