@@ -43,18 +43,6 @@ struct TLinhaDireitos
     int CRC = 0;
 };
 
-TConfAcessos::TJanelaLogin &JanelaLogin()
-{
-    static TConfAcessos::TJanelaLogin janela;
-    return janela;
-}
-
-TConfAcessos::TJanelaAcessosDisponiveis &JanelaAcessosDisponiveis()
-{
-    static TConfAcessos::TJanelaAcessosDisponiveis janela;
-    return janela;
-}
-
 // Every membership of the user in a group that has a row of the module
 // must carry a valid integrity value.
 void acesso_VerificarMembros(int usuario, const QString &modulo)
@@ -214,23 +202,13 @@ TConfAcessos::TConfAcessos(QObject *dono)
 {
 }
 
-void TConfAcessos::DefinirJanelaLogin(TJanelaLogin janela)
-{
-    JanelaLogin() = std::move(janela);
-}
-
-void TConfAcessos::DefinirJanelaAcessosDisponiveis(TJanelaAcessosDisponiveis janela)
-{
-    JanelaAcessosDisponiveis() = std::move(janela);
-}
-
 // ---- Login and loading
 
 bool TConfAcessos::Login()
 {
     Retorno = false;
-    if (JanelaLogin())
-        Retorno = JanelaLogin()(*this);
+    if (TFabrica<IJanelaLogin>::Registrada())
+        Retorno = TFabrica<IJanelaLogin>::Criar()->Executar(*this);
     if (!Retorno)
         return false;
 
@@ -348,8 +326,8 @@ void TConfAcessos::Exportar(QStringList &ObjLista, const QString &Modulo)
 
 void TConfAcessos::AcessosDisponiveis()
 {
-    if (JanelaAcessosDisponiveis())
-        JanelaAcessosDisponiveis()(*this);
+    if (TFabrica<IJanelaAcessosDisponiveis>::Registrada())
+        TFabrica<IJanelaAcessosDisponiveis>::Criar()->Executar(*this);
 }
 
 QString TConfAcessos::Chave(int iPosicao) const

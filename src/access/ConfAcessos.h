@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Acessos.h"
+#include "Fabricas.h"
 
 #include <QObject>
 #include <QSet>
@@ -27,21 +28,25 @@
 // function; libraries below access ask it through core's Acessos(), where
 // the program installs it. Checks are in memory; only Atualizar and the
 // questions about another user read the database.
+class TConfAcessos;
+
+// The login window: runs modally and answers whether a logon succeeded.
+// Registered by the program (the access windows' TF_Login).
+class IJanelaLogin : public IChamada<bool(TConfAcessos &acessos)>
+{
+};
+
+// The window that shows the user's granted and not granted keys.
+class IJanelaAcessosDisponiveis : public IChamada<void(TConfAcessos &acessos)>
+{
+};
+
 class TConfAcessos : public QObject, public IAcessos
 {
     Q_OBJECT
 
 public:
-    // The login window: runs modally and answers whether a logon
-    // succeeded. Installed by the program; the login issue's window.
-    using TJanelaLogin = std::function<bool(TConfAcessos &)>;
-    // The window that shows the user's granted and not granted keys.
-    using TJanelaAcessosDisponiveis = std::function<void(TConfAcessos &)>;
-
     explicit TConfAcessos(QObject *dono = nullptr);
-
-    static void DefinirJanelaLogin(TJanelaLogin janela);
-    static void DefinirJanelaAcessosDisponiveis(TJanelaAcessosDisponiveis janela);
 
     // Runs the login window and, on success, loads the rights; warns of a
     // pending follow-up alarm. False when the logon failed or the user has

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Fabricas.h"
 #include "FactoryMyQueryBase.h"
 
 #include <QString>
@@ -23,6 +24,12 @@ struct TInfoUsuario
     int codUsuario = -1;
     QString Usuario;
     QString NomeCompleto;
+};
+
+// The user search window (the access windows' TF_PesquisaUsuario), for
+// windows below them that pick a user; registered by the program.
+class IPesquisaUsuario : public IChamada<TInfoUsuario()>
+{
 };
 
 // One row of UVE_USUARIOS.

@@ -467,12 +467,6 @@ TLoginRespostaServico login_AutenticarNoServico(const QString &login, const QStr
     return login_LerRespostaServico(QString::fromUtf16(resposta.data()));
 }
 
-TServicoLogin::TTrocarSenha &login_TrocaSenha()
-{
-    static TServicoLogin::TTrocarSenha troca;
-    return troca;
-}
-
 } // namespace
 
 // ---- Last access
@@ -496,11 +490,6 @@ void GravaUltimoAcessoUsr(int codigoUsuario)
 }
 
 // ---- The service
-
-void TServicoLogin::DefinirTrocaSenha(TTrocarSenha troca)
-{
-    login_TrocaSenha() = std::move(troca);
-}
 
 TServicoLogin::TServicoLogin(TConfAcessos &confAcessos)
     : FConfAcessos(confAcessos)
@@ -710,7 +699,8 @@ TServicoLogin::TResultado TServicoLogin::EntrarComSenha(const QString &nome, con
     if (!login_PessoalLiberado(nome, *usuario))
         return TResultado::Permanecer;
     if (usuario->Intruso() == QLatin1String("F")) {
-        const bool trocou = login_TrocaSenha() && login_TrocaSenha()(usuario->Codigo_Usuario());
+        const bool trocou = TFabrica<ITrocaSenha>::Registrada()
+                            && TFabrica<ITrocaSenha>::Criar()->Executar(usuario->Codigo_Usuario());
         if (!trocou) {
             GravaErroLogin(nome, usuario->Intruso(), login_ErroTrocaSenha);
             return TResultado::Encerrar;

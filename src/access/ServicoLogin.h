@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Fabricas.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -7,6 +9,14 @@
 
 class TConfAcessos;
 class TvoUVE_Usuario;
+
+// The password change of a user (the forced one of a user in state "F", and
+// the main window's "Alterar a Senha"): asks for the new password and keeps
+// it; false when the clerk gives up. Registered by the program; without one
+// the change counts as given up.
+class ITrocaSenha : public IChamada<bool(int codigoUsuario)>
+{
+};
 
 // The login, without its window: chooses the database, identifies the user
 // and, on success, fills Info, opens the login-session row, audits "Entrou
@@ -44,11 +54,6 @@ class TvoUVE_Usuario;
 class TServicoLogin
 {
 public:
-    // The forced password change of a user in state "F": asks for the new
-    // password and keeps it; false when the clerk gives up. Installed by the
-    // program; without one the change counts as given up.
-    using TTrocarSenha = std::function<bool(int codigoUsuario)>;
-    static void DefinirTrocaSenha(TTrocarSenha troca);
 
     enum class TResultado {
         Entrou,        // logged in

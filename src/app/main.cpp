@@ -6,23 +6,12 @@
 #include "Configuracao.h"
 #include "DM_Geral.h"
 #include "DialogosQt.h"
-#include "EditorDocumentoRico.h"
-#include "EditorTextoRico.h"
 #include "F_Geren_Acessos.h"
-#include "F_PesquisaUsuario.h"
 #include "F_Principal.h"
-#include "F_SQL.h"
 #include "FerramentasEscritorio.h"
 #include "FerramentasSQL.h"
 #include "FuncoesRelatorio.h"
 #include "ImagensPadrao.h"
-#include "frmAcessosDisponiveis.h"
-#include "F_Cad_User.h"
-#include "F_Filtro.h"
-#include "JanelasImpressaoQt.h"
-#include "F_Processos.h"
-#include "F_Login.h"
-#include "F_MemVisualizador.h"
 #include "Excecoes.h"
 #include "Info.h"
 #include "JanelasDicionario.h"
@@ -30,13 +19,12 @@
 #include "JanelasPessoas.h"
 #include "JanelasLayouts.h"
 #include "JanelasOcorrencias.h"
-#include "SeletoresPessoas.h"
 #include "PaginaWebEngine.h"
 #include "ParametrosKolt.h"
+#include "RegistroFabricas.h"
 #include "ServicoLogin.h"
 #include "SinaisEncerramento.h"
 #include "TraducoesQt.h"
-#include "VersoesFormula.h"
 
 #include <QApplication>
 #include <QLocale>
@@ -47,7 +35,6 @@ int main(int argc, char *argv[])
     TSinaisEncerramento::BloquearEmTodasAsThreads();
     PrepararPaginaWebEngine();   // before the application object exists
     QApplication app(argc, argv);
-    InstalarPaginaWebEngine();
     TSinaisEncerramento::EncerrarAoReceber();
     QApplication::setApplicationName(QStringLiteral("KOLT"));
     QApplication::setOrganizationName(QStringLiteral("KOLT"));
@@ -58,6 +45,16 @@ int main(int argc, char *argv[])
     // The workstation's formats are Brazilian: decimal comma, dd/MM/yyyy.
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
     InstalarTraducoesQt();
+    // What the lower libraries ask of the higher ones, registered once; a
+    // factory nobody registered stops the program here, named.
+    const TVersaoModulo programa = VersaoDoPrograma(QStringLiteral(KOLT_VERSAO));
+    RegistrarFabricas(programa);
+    try {
+        ConferirFabricas();
+    } catch (const EKoltErro &erro) {
+        QMessageBox::critical(nullptr, QStringLiteral("Tessaly"), erro.Mensagem());
+        return 1;
+    }
     InicializarFramework();
     Info.Modulo = QStringLiteral("KOLT");
     RegistraParametrosKolt();
@@ -68,24 +65,9 @@ int main(int argc, char *argv[])
     InstalarDialogos(&dialogos);
 
     InstalarAcessos(&ConfAcessos1());
-    TConfAcessos::DefinirJanelaLogin(&TF_Login::Executar);
-    TServicoLogin::DefinirTrocaSenha(&TF_Cad_User::TrocarSenha);
-
-    TConfAcessos::DefinirJanelaAcessosDisponiveis(&MostrarAcessosDisponiveis);
-    PassosPrincipal().TrocarSenha = [] { TF_Cad_User::TrocarSenha(Info.Codigo_Usuario); };
-    TF_SQL::InstalarPesquisaUsuario([] { return TF_PesquisaUsuario::retornaUsuario(QString()); });
-    // Every window's filter button opens the filter dialog.
-    TF_Filtro::Instalar();
-    // Every register's memory button shows its history here.
-    TF_MemVisualizador::Instalar();
-    // Actions that record a process ask for it in the process dialog.
-    TF_Processos::Instalar();
     // The layouts' functions of the formula language, and the windows the
     // printing engine opens (preview, user parameters, PDF viewer, printer).
     RegistrarFuncoesRelatorio();
-    TJanelasImpressaoQt::Instalar();
-    // The norms and procedures edit their documents as rich text.
-    InstalarEditorTextoRico(&EditarDocumentoRico);
 
     // The windows the menus open, by class name.
     RegistrarGerenciadorAcessos();
@@ -93,19 +75,14 @@ int main(int argc, char *argv[])
     RegistrarFerramentasEscritorio();
     RegistrarJanelasFormula();
     RegistrarJanelasDicionario();
-    // Every write of a formula's lines keeps a version of them.
-    TGravaHistoricoLinhas historicoLinhas;
-    InstalarHistoricoLinhas(&historicoLinhas);
     RegistrarJanelasPessoas();
     RegistrarJanelasOcorrencias();
     RegistrarJanelasLayouts();
-    InstalarSeletorPessoas();
-    InstalarConsoleSQLPadrao();
 
-    // The schema upgrades run when the main window is first shown; a new
-    // embedded database is built by the same steps.
-    const TVersaoModulo programa = VersaoDoPrograma(QStringLiteral(KOLT_VERSAO));
-    InstalarAtualizadorBanco(programa);
+    // The schema upgrades run when the main window is first shown (the
+    // registered IAtualizadorBanco); a new embedded database is built by the
+    // same steps.
+    RegistrarAlteracoesPrograma();
 
     // The data module connects; the main window logs in when first shown
     // and ends the program when the login is refused. The data module goes
@@ -134,8 +111,6 @@ int main(int argc, char *argv[])
         QMessageBox::critical(nullptr, QStringLiteral("Tessaly"), erro.Mensagem());
         return 1;
     }
-    InstalarJanelasImpressao(nullptr);
-    InstalarHistoricoLinhas(nullptr);
     InstalarDialogos(nullptr);
     InstalarAcessos(nullptr);
     return resultado;

@@ -8,12 +8,6 @@
 
 namespace {
 
-TProcedimentoAlteraDB &ProcedimentoAlteraDB()
-{
-    static TProcedimentoAlteraDB procedimento;
-    return procedimento;
-}
-
 int atualizacao_Inteiro(const QString &texto, const QString &versao)
 {
     bool ok = false;
@@ -63,15 +57,10 @@ TVersaoModulo atualizacao_LerVersao(const QString &Modulo, bool BaseV)
 
 } // namespace
 
-void RegistrarAlteraDB(TProcedimentoAlteraDB procedimento)
-{
-    ProcedimentoAlteraDB() = std::move(procedimento);
-}
-
 void AlteraDB()
 {
-    if (ProcedimentoAlteraDB())
-        ProcedimentoAlteraDB()();
+    if (TFabrica<IAtualizadorBanco>::Registrada())
+        TFabrica<IAtualizadorBanco>::Criar()->Executar();
 }
 
 QString TextoVersaoBanco(int Versao, int SubVersao)

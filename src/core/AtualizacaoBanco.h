@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Fabricas.h"
 #include "FuncoesDB.h"
 
 #include <QString>
@@ -7,10 +8,12 @@
 #include <functional>
 
 // What start-up needs of the schema upgrades: AlteraDB brings the database
-// schema to the program's version. The upgrade subsystem installs the
-// procedure; until it does, AlteraDB leaves the schema as it is.
-using TProcedimentoAlteraDB = std::function<void()>;
-void RegistrarAlteraDB(TProcedimentoAlteraDB procedimento);
+// schema to the program's version. The program registers the upgrade
+// subsystem's procedure; until one is registered, AlteraDB leaves the
+// schema as it is.
+class IAtualizadorBanco : public IChamada<void()>
+{
+};
 void AlteraDB();
 
 // A schema version as the suite stores it: the major, a point and the minor

@@ -20,6 +20,20 @@ QString fabricas_NomeDoTipo(const std::type_info &tipo)
 
 } // namespace
 
+QString NomeDaInterface(const std::type_info &interface)
+{
+    return fabricas_NomeDoTipo(interface);
+}
+
+QStringList FabricasAusentes(const std::vector<TFabricaNecessaria> &necessarias)
+{
+    QStringList ausentes;
+    for (const TFabricaNecessaria &fabrica : necessarias)
+        if (!fabrica.Registrada())
+            ausentes << fabricas_NomeDoTipo(*fabrica.Interface);
+    return ausentes;
+}
+
 void LancarFabricaAusente(const std::type_info &interface)
 {
     throw EFabricaAusente(QStringLiteral("Nenhuma implementação de %1 foi registrada na inicialização do programa.")

@@ -60,7 +60,7 @@ int ImportarArquivoFormula(const QString &arquivo)
     }
     TLinhasFormula linhas;
     linhas.Abrir(cabecalho.Codigo);
-    HistoricoLinhas().GravaHistoricoLinhas(cabecalho.Codigo, nome, linhas.Linhas());
+    HistoricoLinhas()->GravaHistoricoLinhas(cabecalho.Codigo, nome, linhas.Linhas());
     transacao.Confirmar();
     return cabecalho.Codigo;
 }

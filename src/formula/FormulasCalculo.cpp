@@ -197,7 +197,7 @@ int Copiar(int codigo, const QString &nome)
     linhas.Executar();
     TLinhasFormula copia;
     copia.Abrir(novo);
-    HistoricoLinhas().GravaHistoricoLinhas(novo, nome, copia.Linhas());
+    HistoricoLinhas()->GravaHistoricoLinhas(novo, nome, copia.Linhas());
     transacao.Confirmar();
     return novo;
 }

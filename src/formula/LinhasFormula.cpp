@@ -16,13 +16,6 @@ public:
     void GravaHistoricoLinhas(int, const QString &, const QList<TItemFormula> &) override {}
 };
 
-IHistoricoLinhas *&linhasf_Historico()
-{
-    static TLinhasHistoricoNenhum nenhum;
-    static IHistoricoLinhas *historico = &nenhum;
-    return historico;
-}
-
 bool linhasf_Iguais(const TItemFormula &a, const TItemFormula &b)
 {
     return a.Ordem == b.Ordem && a.Resultado == b.Resultado && a.Expressao == b.Expressao;
@@ -36,15 +29,11 @@ ELinhaFormula::ELinhaFormula(QString titulo, QString mensagem)
 {
 }
 
-IHistoricoLinhas &HistoricoLinhas()
+std::unique_ptr<IHistoricoLinhas> HistoricoLinhas()
 {
-    return *linhasf_Historico();
-}
-
-void InstalarHistoricoLinhas(IHistoricoLinhas *historico)
-{
-    static TLinhasHistoricoNenhum nenhum;
-    linhasf_Historico() = historico != nullptr ? historico : &nenhum;
+    if (TFabrica<IHistoricoLinhas>::Registrada())
+        return TFabrica<IHistoricoLinhas>::Criar();
+    return std::make_unique<TLinhasHistoricoNenhum>();
 }
 
 TLinhasFormula::TLinhasFormula()
@@ -275,7 +264,7 @@ void TLinhasFormula::Salvar(const QString &nomeFormula)
     // The version follows the saved lines: a failure to write it leaves
     // the lines saved (and is reported to the clerk all the same).
     Abrir(FCodigo);
-    HistoricoLinhas().GravaHistoricoLinhas(FCodigo, nomeFormula, FLinhas);
+    HistoricoLinhas()->GravaHistoricoLinhas(FCodigo, nomeFormula, FLinhas);
 }
 
 void TLinhasFormula::Descartar()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Excecoes.h"
+#include "Fabricas.h"
 
 #include <QHash>
 #include <QList>
@@ -39,7 +40,7 @@ private:
 };
 
 // Writes a version of a formula's lines each time they are written. The
-// program installs the one that keeps versions (TGravaHistoricoLinhas);
+// program registers the one that keeps versions (TGravaHistoricoLinhas);
 // without it nothing is written.
 class IHistoricoLinhas
 {
@@ -48,9 +49,23 @@ public:
     virtual void GravaHistoricoLinhas(int codigo, const QString &nome, const QList<TItemFormula> &linhas) = 0;
 };
 
-IHistoricoLinhas &HistoricoLinhas();
-// Installs a writer (not owned; nullptr restores the one that writes nothing).
-void InstalarHistoricoLinhas(IHistoricoLinhas *historico);
+// The registered writer; one that writes nothing while none is registered.
+std::unique_ptr<IHistoricoLinhas> HistoricoLinhas();
+
+// What a factory gives for a writer that lives elsewhere (a test's, which
+// keeps what it was given): hands each call to it.
+class THistoricoLinhasDe : public IHistoricoLinhas
+{
+public:
+    explicit THistoricoLinhasDe(IHistoricoLinhas &historico) : FHistorico(historico) {}
+    void GravaHistoricoLinhas(int codigo, const QString &nome, const QList<TItemFormula> &linhas) override
+    {
+        FHistorico.GravaHistoricoLinhas(codigo, nome, linhas);
+    }
+
+private:
+    IHistoricoLinhas &FHistorico;
+};
 
 // The lines of one formula as the editor changes them: read from
 // UVE_FORMULA, kept sorted by step in memory, and written back only by

@@ -48,7 +48,7 @@ struct TVersaoFormula
 // are the last two on every server).
 QList<TVersaoFormula> VersoesDaFormula(int codigo);
 
-// The writer the program installs (InstalarHistoricoLinhas): the version is
+// The writer the program registers (IHistoricoLinhas): the version is
 // the formula's highest plus one (1 for the first), by the logged user
 // (Info.Codigo_Usuario) on the login's server date (Info.Data). It joins
 // the caller's transaction when one is open on the main connection (a copy

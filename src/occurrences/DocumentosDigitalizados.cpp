@@ -92,23 +92,12 @@ QString docdig_PastaTemporaria()
     return pasta.path();
 }
 
-IDocumentosDigitalizados *&docdig_Instalado()
-{
-    static IDocumentosDigitalizados *instalado = nullptr;
-    return instalado;
-}
-
 } // namespace
 
 IDocumentosDigitalizados &DocumentosDigitalizados()
 {
     static TDocumentosNoBanco padrao;
-    return docdig_Instalado() ? *docdig_Instalado() : padrao;
-}
-
-void InstalarDocumentosDigitalizados(IDocumentosDigitalizados *documentos)
-{
-    docdig_Instalado() = documentos;
+    return padrao;
 }
 
 bool DocumentoAbrivel(const QString &extensao)

@@ -44,10 +44,8 @@ constexpr qint64 TamanhoMaximoDocumento = qint64(64) * 1024 * 1024;
 // than TamanhoMaximoDocumento or cannot be read.
 QByteArray LerArquivoDocumento(const QString &caminho);
 
-// The installed store; by default the table of the main connection.
+// The store: the table of the main connection.
 IDocumentosDigitalizados &DocumentosDigitalizados();
-// Installs a store (not owned; nullptr restores the default).
-void InstalarDocumentosDigitalizados(IDocumentosDigitalizados *documentos);
 
 // Extensions (with the dot, lower case) of the document types the desktop
 // may open for the clerk: texts, office documents, PDF and pictures.

@@ -6,6 +6,7 @@
 #include "Dialogos.h"
 #include "DocumentosOcorrencia.h"
 #include "Excecoes.h"
+#include "Fabricas.h"
 #include "Info.h"
 #include "Ocorrencia.h"
 #include "OrigensOcorrencia.h"
@@ -13,13 +14,11 @@
 
 namespace {
 
-IJanelaProcesso *processo_Janela = nullptr;
-
 TRespostaProcesso processo_Mostrar(const TPedidoProcesso &pedido)
 {
-    if (processo_Janela == nullptr)
+    if (!TFabrica<IJanelaProcesso>::Registrada())
         throw EKoltErro(QStringLiteral("A janela de processo não está disponível."));
-    return processo_Janela->Mostrar(pedido);
+    return TFabrica<IJanelaProcesso>::Criar()->Mostrar(pedido);
 }
 
 void processo_Auditar(const QString &palavra, int refOrigem)
@@ -30,11 +29,6 @@ void processo_Auditar(const QString &palavra, int refOrigem)
 }
 
 } // namespace
-
-void InstalarJanelaProcesso(IJanelaProcesso *janela)
-{
-    processo_Janela = janela;
-}
 
 int RetornaTPOcorrencia(int Codsis)
 {

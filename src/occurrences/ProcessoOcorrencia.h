@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Fabricas.h"
+
 #include <QDateTime>
 #include <QList>
 #include <QString>
@@ -50,16 +52,26 @@ struct TRespostaProcesso
     TAnexosOcorrencia Anexos;
 };
 
-// The process dialog, as the recording routines see it: the windows
-// install the real one; tests install scripted answers.
+// The process dialog, as the recording routines see it: the program
+// registers the real one (TFabrica); tests register scripted answers.
 class IJanelaProcesso
 {
 public:
     virtual ~IJanelaProcesso() = default;
     virtual TRespostaProcesso Mostrar(const TPedidoProcesso &pedido) = 0;
 };
-// Not owned; nullptr uninstalls.
-void InstalarJanelaProcesso(IJanelaProcesso *janela);
+
+// What a factory gives for a dialog that lives elsewhere (a test's scripted
+// one, which keeps what it was asked): hands each call to it.
+class TJanelaProcessoDe : public IJanelaProcesso
+{
+public:
+    explicit TJanelaProcessoDe(IJanelaProcesso &janela) : FJanela(janela) {}
+    TRespostaProcesso Mostrar(const TPedidoProcesso &pedido) override { return FJanela.Mostrar(pedido); }
+
+private:
+    IJanelaProcesso &FJanela;
+};
 
 // ID_TP_OCORRENCIA of the first type serving the system code, whatever its
 // status; 0 when none.

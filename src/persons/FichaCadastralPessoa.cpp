@@ -225,7 +225,7 @@ bool TrelFichaCadastralPessoa::Imprimir(const QString &titulo, const QString &se
     try {
         TrelFichaCadastralPessoa ficha(titulo, sentencaPessoa, valores, contribuinte);
         const TPaginasPreparadas paginas = ficha.Relatorio().PrepararPaginas();
-        JanelasImpressao().Visualizar(paginas);
+        JanelasImpressao()->Visualizar(paginas);
         return true;
     } catch (...) {
         return false;

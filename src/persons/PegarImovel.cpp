@@ -3,26 +3,6 @@
 #include "BancoSQL.h"
 #include "Excecoes.h"
 
-namespace {
-
-TSeletorImovel &pegimo_Seletor()
-{
-    static TSeletorImovel seletor;
-    return seletor;
-}
-
-} // namespace
-
-void InstalarSeletorImovel(TSeletorImovel seletor)
-{
-    pegimo_Seletor() = std::move(seletor);
-}
-
-bool SeletorImovelInstalado()
-{
-    return static_cast<bool>(pegimo_Seletor());
-}
-
 TPegarImovel::TPegarImovel()
     : F_DataBaseName(AliasPadrao)
     , F_Titulo(QStringLiteral("Endereços"))
@@ -46,7 +26,7 @@ void TPegarImovel::SetTrabalharCom(TTipo valor)
 
 bool TPegarImovel::Executar()
 {
-    if (!pegimo_Seletor())
+    if (!TFabrica<ISeletorImovel>::Registrada())
         throw EKoltErro(QStringLiteral("A janela de seleção de endereços não está disponível."));
     TArgumentosSelecaoImovel argumentos;
     argumentos.DataBaseName = F_DataBaseName.isEmpty() ? AliasPadrao : F_DataBaseName;
@@ -59,7 +39,7 @@ bool TPegarImovel::Executar()
     argumentos.TrabalharCom = F_Tipo;
     argumentos.Editavel = F_Editavel;
     argumentos.CEP = F_CEP;
-    F_InfoEndereco = pegimo_Seletor()(argumentos);
+    F_InfoEndereco = TFabrica<ISeletorImovel>::Criar()->Executar(argumentos);
     F_Ref_Logra = F_InfoEndereco.Codigo;
     return F_Ref_Logra > 0;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Fabricas.h"
+
 #include <QString>
 
 #include <functional>
@@ -47,12 +49,12 @@ struct TArgumentosSelecaoImovel
     QString CEP;
 };
 
-// The picker window, installed by the windows library at start-up (the
+// The picker window, registered by the program from the windows library (the
 // logic cannot open a window itself). A cancelled window returns an empty
 // record.
-using TSeletorImovel = std::function<TInfoEnd(const TArgumentosSelecaoImovel &argumentos)>;
-void InstalarSeletorImovel(TSeletorImovel seletor);
-bool SeletorImovelInstalado();
+class ISeletorImovel : public IChamada<TInfoEnd(const TArgumentosSelecaoImovel &argumentos)>
+{
+};
 
 // Lets a window ask the clerk for an address: set the properties, call
 // Executar, read Referencial (<= 0: nothing chosen) and InfoEndereco.

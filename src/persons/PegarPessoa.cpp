@@ -1,21 +1,7 @@
 #include "PegarPessoa.h"
 
 #include "Excecoes.h"
-
-namespace {
-
-TFabricaJanelaSelecaoPessoa &pegpes_Fabrica()
-{
-    static TFabricaJanelaSelecaoPessoa fabrica;
-    return fabrica;
-}
-
-} // namespace
-
-void InstalarJanelaSelecaoPessoa(TFabricaJanelaSelecaoPessoa fabrica)
-{
-    pegpes_Fabrica() = std::move(fabrica);
-}
+#include "Fabricas.h"
 
 TPegarPessoa::TPegarPessoa()
     : F_Titulo(QStringLiteral("Cadastro"))
@@ -33,9 +19,9 @@ void TPegarPessoa::SetCarregarTudo(bool valor)
 bool TPegarPessoa::Executar(bool multiplo)
 {
     if (!FTela) {
-        if (!pegpes_Fabrica())
+        if (!TFabrica<IJanelaSelecaoPessoa>::Registrada())
             throw EKoltErro(QStringLiteral("A janela de seleção de pessoas não está disponível."));
-        FTela = pegpes_Fabrica()();
+        FTela = TFabrica<IJanelaSelecaoPessoa>::Criar();
     }
     TPedidoSelecaoPessoa pedido;
     pedido.Codigo = F_Codigo;

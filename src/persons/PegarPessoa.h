@@ -35,7 +35,7 @@ struct TEscolhaPessoa
 };
 
 // The picker window as the logic sees it; the windows library gives the
-// real one (InstalarJanelaSelecaoPessoa). A kept window keeps its rows
+// real one, registered by the program (TFabrica). A kept window keeps its rows
 // between two Exibir.
 class IJanelaSelecaoPessoa
 {
@@ -45,8 +45,6 @@ public:
     // holds the current row and the collected lists either way.
     virtual bool Exibir(const TPedidoSelecaoPessoa &pedido, TEscolhaPessoa &escolha) = 0;
 };
-using TFabricaJanelaSelecaoPessoa = std::function<std::unique_ptr<IJanelaSelecaoPessoa>()>;
-void InstalarJanelaSelecaoPessoa(TFabricaJanelaSelecaoPessoa fabrica);
 
 // Lets a window ask the clerk for a person of ROJ_PESSOA: set Codigo (the
 // one to show first), call Executar, read Codigo and Nome (-1 and empty

@@ -430,8 +430,8 @@ bool TF_Imprime_Rel_Gerado::CarregaRelDB(int ARef, bool APreview)
 bool TF_Imprime_Rel_Gerado::CarregaRelArq(const QByteArray &ADocumento)
 {
     if (TLayoutDocumento::EhPDF(ADocumento) || !TPaginasPreparadas::SaoPaginasPreparadas(ADocumento))
-        return JanelasImpressao().VisualizarPDF(ADocumento);
-    return JanelasImpressao().Visualizar(TPaginasPreparadas::Ler(ADocumento));
+        return JanelasImpressao()->VisualizarPDF(ADocumento);
+    return JanelasImpressao()->Visualizar(TPaginasPreparadas::Ler(ADocumento));
 }
 
 // ---- ImprimeRel
@@ -465,7 +465,7 @@ bool imprel_Desenhar(TF_Imprime_Rel_Gerado &motor, int ACodigo)
     design.Relatorio = linha.Relatorio;
     design.Titulo = linha.Descricao.trimmed();
     design.Conjuntos = motor.Conjuntos();
-    if (!JanelasImpressao().Designer(design))
+    if (!JanelasImpressao()->Designer(design))
         return design.Impresso;
     // The row never takes a design the engine would refuse to print.
     TLayoutDocumento::Ler(design.Relatorio);
@@ -504,9 +504,9 @@ bool imprel_Imprimir(TF_Imprime_Rel_Gerado &motor, int ACodigo, int ARelPreview,
     const TPaginasPreparadas paginas = relatorio->PrepararPaginas();
     switch (ARelPreview) {
     case mdVisualizar:
-        return JanelasImpressao().Visualizar(paginas);
+        return JanelasImpressao()->Visualizar(paginas);
     case mdImprimir:
-        return JanelasImpressao().Imprimir(paginas, AIdImpressora, AQtdCopias);
+        return JanelasImpressao()->Imprimir(paginas, AIdImpressora, AQtdCopias);
     case mdPDFVisualizar:
     case mdPDF: {
         const int tipoRel = motor.ParametrosLayout().TipoRel;
@@ -514,7 +514,7 @@ bool imprel_Imprimir(TF_Imprime_Rel_Gerado &motor, int ACodigo, int ARelPreview,
         const bool gravou = GravarRelDB(paginas.PDF(), tipoRel, AOrigem, ARefCertidao, inserir, ACodValidacao);
         if (ARelPreview == mdPDF)
             return gravou;
-        return JanelasImpressao().Visualizar(paginas) && gravou;
+        return JanelasImpressao()->Visualizar(paginas) && gravou;
     }
     default:
         return false;

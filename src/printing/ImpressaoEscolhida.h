@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Fabricas.h"
+
 #include <QString>
 
 #include <functional>
@@ -9,13 +11,14 @@ class TConjuntoDados;
 // Printing over a data set with a designed layout the clerk chooses among
 // the layouts of a kind. The chooser is a window of the layouts library,
 // which stands above the windows that print this way (the formula run
-// screen, for one); it installs itself here when the program starts.
+// screen, for one); the program registers it.
 
 // Shows the chooser for the kind (the message in its panel when not blank)
 // and previews the chosen layout over the data; the layout's id, or -1
 // when the clerk closed the chooser without printing.
-using TImprimirComEscolha = std::function<int(int tipo, TConjuntoDados &dados, const QString &mensagem)>;
-void InstalarImprimirComEscolha(TImprimirComEscolha imprimir);
+class IImprimirComEscolha : public IChamada<int(int tipo, TConjuntoDados &dados, const QString &mensagem)>
+{
+};
 
-// The installed chooser; -1 at once while none is installed.
+// The registered chooser; -1 at once while none is registered.
 int ImprimirComEscolha(int tipo, TConjuntoDados &dados, const QString &mensagem);

@@ -3,16 +3,6 @@
 #include "Dialogos.h"
 #include "PaginasPreparadas.h"
 
-namespace {
-
-IJanelasImpressao *&janimp_Instalada()
-{
-    static IJanelasImpressao *janelas = nullptr;
-    return janelas;
-}
-
-} // namespace
-
 bool IJanelasImpressao::Visualizar(const TPaginasPreparadas &)
 {
     return false;
@@ -40,16 +30,11 @@ bool IJanelasImpressao::Imprimir(const TPaginasPreparadas &, int, int)
     return false;
 }
 
-IJanelasImpressao &JanelasImpressao()
+std::unique_ptr<IJanelasImpressao> JanelasImpressao()
 {
-    static IJanelasImpressao silenciosas;
-    IJanelasImpressao *instalada = janimp_Instalada();
-    return instalada ? *instalada : silenciosas;
-}
-
-void InstalarJanelasImpressao(IJanelasImpressao *janelas)
-{
-    janimp_Instalada() = janelas;
+    if (TFabrica<IJanelasImpressao>::Registrada())
+        return TFabrica<IJanelasImpressao>::Criar();
+    return std::make_unique<IJanelasImpressao>();
 }
 
 QString MensagemDesignerIndisponivel()

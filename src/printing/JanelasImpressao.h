@@ -1,10 +1,13 @@
 #pragma once
 
+#include "Fabricas.h"
 #include "ParametrosUsuario.h"
 
 #include <QByteArray>
 #include <QList>
 #include <QString>
+
+#include <memory>
 
 #include <utility>
 
@@ -28,10 +31,10 @@ struct TDesignLayout
 // The windows the printing engine opens in the middle of a print: the
 // preview, the user-parameter dialog, the layout designer, the PDF viewer
 // and the printer of a direct print. The engine sits below the widgets, so
-// it reaches them through this interface; the windows' library installs the
-// real one at start and tests install scripted ones. Before any is
-// installed a silent one answers: nothing printed, parameters as they are,
-// no designer, no printer.
+// it reaches them through this interface; the program registers the
+// windows' library's (TJanelasImpressaoQt) and tests register scripted
+// ones. While none is registered a silent one answers: nothing printed,
+// parameters as they are, no designer, no printer.
 class IJanelasImpressao
 {
 public:
@@ -58,10 +61,30 @@ public:
     virtual bool Imprimir(const TPaginasPreparadas &paginas, int idImpressora, int copias);
 };
 
-// The installed windows (the silent ones before any is installed).
-IJanelasImpressao &JanelasImpressao();
-// Installs janelas (not owned; nullptr restores the silent ones).
-void InstalarJanelasImpressao(IJanelasImpressao *janelas);
+// The registered windows (the silent ones while none is registered).
+std::unique_ptr<IJanelasImpressao> JanelasImpressao();
+
+// What a factory gives for windows that live elsewhere (a test's scripted
+// ones, which keep what they were given): hands each call to them.
+class TJanelasImpressaoDe : public IJanelasImpressao
+{
+public:
+    explicit TJanelasImpressaoDe(IJanelasImpressao &janelas) : FJanelas(janelas) {}
+    bool Visualizar(const TPaginasPreparadas &paginas) override { return FJanelas.Visualizar(paginas); }
+    bool ParametrosUsuario(QList<TLinhaParametroUsuario> &linhas) override
+    {
+        return FJanelas.ParametrosUsuario(linhas);
+    }
+    bool Designer(TDesignLayout &design) override { return FJanelas.Designer(design); }
+    bool VisualizarPDF(const QByteArray &pdf) override { return FJanelas.VisualizarPDF(pdf); }
+    bool Imprimir(const TPaginasPreparadas &paginas, int idImpressora, int copias) override
+    {
+        return FJanelas.Imprimir(paginas, idImpressora, copias);
+    }
+
+private:
+    IJanelasImpressao &FJanelas;
+};
 
 // The message of a designer that is not there yet.
 QString MensagemDesignerIndisponivel();

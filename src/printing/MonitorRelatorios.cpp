@@ -188,7 +188,7 @@ bool TMonitorRelatorios::Visualizar()
     PedirSubTitulo();
     LerParametrosUsuario(false);
     std::unique_ptr<TRelatorioLayout> relatorio = Relatorio();
-    return JanelasImpressao().Visualizar(relatorio->PrepararPaginas());
+    return JanelasImpressao()->Visualizar(relatorio->PrepararPaginas());
 }
 
 bool TMonitorRelatorios::Imprimir()
@@ -203,7 +203,7 @@ bool TMonitorRelatorios::Imprimir()
     std::unique_ptr<TRelatorioLayout> relatorio = Relatorio();
     const TPaginasPreparadas paginas = relatorio->PrepararPaginas();
     const int codigo = Codigo();
-    if (!JanelasImpressao().Imprimir(paginas, -1, 1))
+    if (!JanelasImpressao()->Imprimir(paginas, -1, 1))
         return false;
     AtualizarContadorRel(codigo);
     return true;

@@ -180,7 +180,7 @@ bool ProcessaParametros(const QStringList &Param, TConjuntoDados &Tabela, bool L
     // fields: there is nothing for it to read.
     if (linhas.isEmpty())
         return true;
-    if (visiveis > 0 && !LoadOnly && !JanelasImpressao().ParametrosUsuario(linhas))
+    if (visiveis > 0 && !LoadOnly && !JanelasImpressao()->ParametrosUsuario(linhas))
         return false;
 
     // Every field is known before the table changes, so that a parameter

@@ -194,12 +194,12 @@ void RelToStream(const QByteArray &BlobF, const QList<TConjuntoDados *> &listaDa
 bool StreamToRel(const QByteArray &AMemStream, const QString &ATitulo, bool APreview)
 {
     if (IsPDFFile(AMemStream))
-        return JanelasImpressao().VisualizarPDF(AMemStream);
+        return JanelasImpressao()->VisualizarPDF(AMemStream);
     TPaginasPreparadas paginas = TPaginasPreparadas::Ler(AMemStream);
     paginas.Titulo = ATitulo;
     if (APreview)
-        return JanelasImpressao().Visualizar(paginas);
-    return JanelasImpressao().Imprimir(paginas, -1, 1);
+        return JanelasImpressao()->Visualizar(paginas);
+    return JanelasImpressao()->Imprimir(paginas, -1, 1);
 }
 
 bool IsPDFFile(QIODevice &AArquivo)
@@ -240,7 +240,7 @@ bool PreviewRelatorio(TRelatorioComposto ARel)
 {
     if (!ARel || ARel->Quantidade() == 0)
         return false;
-    return JanelasImpressao().Visualizar(*ARel);
+    return JanelasImpressao()->Visualizar(*ARel);
 }
 
 bool DataSetToRel(TConjuntoDados &ADataSet, const QString &ACampoRel, const QString &ATitulo)

@@ -31,10 +31,9 @@ void RegistrarAlteracoesPrograma(TRegistroAlteracoes &registro)
     registro.Registrar(QStringLiteral("KOLT"), &Atualiza_KOLT, VersaoMinimaPrograma);
 }
 
-void InstalarAtualizadorBanco(const TVersaoModulo &programa)
+void AtualizarBancoDoPrograma(const TVersaoModulo &programa)
 {
-    RegistrarAlteracoesPrograma();
-    RegistrarAlteraDB([programa] { TAtualizadorBanco(programa).Executar(); });
+    TAtualizadorBanco(programa).Executar();
 }
 
 void PrepararBancoNovo(const TVersaoModulo &programa, const TRegistroAlteracoes &registro)

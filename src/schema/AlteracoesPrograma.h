@@ -22,9 +22,10 @@ TVersaoModulo VersaoDoPrograma(const QString &texto);
 // program (KOLT).
 void RegistrarAlteracoesPrograma(TRegistroAlteracoes &registro = RegistroAlteracoes());
 
-// Registers the program's procedures and installs the start-up gate
-// (AlteraDB) for a program of that version.
-void InstalarAtualizadorBanco(const TVersaoModulo &programa);
+// The start-up gate (AlteraDB) for a program of that version: brings the
+// database to it by the procedures registered (RegistrarAlteracoesPrograma).
+// What the program registers behind IAtualizadorBanco.
+void AtualizarBancoDoPrograma(const TVersaoModulo &programa);
 
 // Makes an empty database, open as AliasPadrao, the database a program of
 // that version works on: the base schema, then the running module's upgrade

@@ -13,18 +13,6 @@
 
 namespace {
 
-TDialogoFiltro &sdic_Dialogo()
-{
-    static TDialogoFiltro dialogo;
-    return dialogo;
-}
-
-TVisualizadorMemoria &sdic_Visualizador()
-{
-    static TVisualizadorMemoria visualizador;
-    return visualizador;
-}
-
 void sdic_CriarTabelaMemoria(const QString &tabela, int tamanhoChave)
 {
     const QString chave = tamanhoChave > 0 ? QStringLiteral("CHAR(%1)").arg(tamanhoChave) : QStringLiteral("INTEGER");
@@ -131,8 +119,8 @@ bool TConstrutorDeFiltro::Executar()
     Old_Resultado = Resultado;
     Old_UltimaExp = UltimaExp;
     AcaoBotao = 0;
-    if (const TDialogoFiltro &dialogo = sdic_Dialogo())
-        dialogo(*this);
+    if (TFabrica<IDialogoFiltro>::Registrada())
+        TFabrica<IDialogoFiltro>::Criar()->Executar(*this);
     // The dialog resets a negative limit; a scripted one may not.
     Limite = std::max(0, Limite);
     Resultado = FMode == moSQL ? LinhaRetornoSQL : LinhaRetornoStr;
@@ -144,11 +132,6 @@ QString TConstrutorDeFiltro::NomeTelaDaClasse(const QString &classe)
     return classe.startsWith(u'T') ? classe.mid(1) : classe;
 }
 
-void InstalarDialogoFiltro(TDialogoFiltro dialogo)
-{
-    sdic_Dialogo() = std::move(dialogo);
-}
-
 void TF_Mem::Executa(const QString &Tabela, const QString &NomeCampoChave, const QVariant &CampoChave,
                      int Tamanho_CampoChave, const QString &ChaveAcess, const QString &NomeTela,
                      const QString &Referencial, const QString &InscOrig)
@@ -158,16 +141,11 @@ void TF_Mem::Executa(const QString &Tabela, const QString &NomeCampoChave, const
                             IDialogos::TIcone::Aviso);
         return;
     }
-    const TVisualizadorMemoria &visualizador = sdic_Visualizador();
-    if (!visualizador)
+    if (!TFabrica<IVisualizadorMemoria>::Registrada())
         return;
-    visualizador({Tabela, NomeCampoChave, CampoChave, Tamanho_CampoChave, ChaveAcess, NomeTela,
-                  Referencial, InscOrig});
-}
-
-void InstalarVisualizadorMemoria(TVisualizadorMemoria visualizador)
-{
-    sdic_Visualizador() = std::move(visualizador);
+    const TPedidoMemoria pedido{Tabela, NomeCampoChave, CampoChave, Tamanho_CampoChave,
+                                ChaveAcess, NomeTela, Referencial, InscOrig};
+    TFabrica<IVisualizadorMemoria>::Criar()->Executar(pedido);
 }
 
 // ---- Writing the memory

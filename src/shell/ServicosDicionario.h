@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Fabricas.h"
+
 #include <QDateTime>
 #include <QList>
 #include <QStringList>
@@ -114,13 +116,14 @@ private:
     bool FExibeLimite = false;
 };
 
-// The composer's dialog, installed by the dictionary's windows at program
-// start (tests may install a scripted one). It reads the composer and
+// The composer's dialog, registered by the program with the dictionary's
+// window (tests may register a scripted one). It reads the composer and
 // writes back what the clerk applied (LinhaRetornoSQL, LinhaRetornoStr,
 // LinhaApres, XMLFiltro, UltimaExp, Limite, AcaoBotao 1) or, when
 // cancelled, the Old_ copies. Without one, Executar answers false.
-using TDialogoFiltro = std::function<void(TConstrutorDeFiltro &construtor)>;
-void InstalarDialogoFiltro(TDialogoFiltro dialogo);
+class IDialogoFiltro : public IChamada<void(TConstrutorDeFiltro &construtor)>
+{
+};
 
 // The change memory of a register table: its companion table (the table's
 // name followed by "_M") holds one row per changed field: key, field,
@@ -164,8 +167,8 @@ public:
                         const QString &Referencial, const QString &InscOrig);
 };
 
-// The viewer's window, installed by the dictionary's windows; called only
-// when the table exists.
+// The viewer's window, registered by the program with the dictionary's
+// window; called only when the table exists. Without one, nothing shows.
 struct TPedidoMemoria
 {
     QString Tabela;
@@ -177,5 +180,6 @@ struct TPedidoMemoria
     QString Referencial;
     QString InscOrig;
 };
-using TVisualizadorMemoria = std::function<void(const TPedidoMemoria &pedido)>;
-void InstalarVisualizadorMemoria(TVisualizadorMemoria visualizador);
+class IVisualizadorMemoria : public IChamada<void(const TPedidoMemoria &pedido)>
+{
+};

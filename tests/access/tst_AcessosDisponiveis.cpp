@@ -108,10 +108,10 @@ TEST_F(AcessosDisponiveis, TodasConcedidasSoSim)
 TEST_F(AcessosDisponiveis, SemAcessosSoMensagem)
 {
     TDialogosTeste dialogos;
-    TConfAcessos::DefinirJanelaAcessosDisponiveis(MostrarAcessosDisponiveis);
+    TFabrica<IJanelaAcessosDisponiveis>::RegistrarChamada(MostrarAcessosDisponiveis);
     TConfAcessos acessos;
     acessos.AcessosDisponiveis();
-    TConfAcessos::DefinirJanelaAcessosDisponiveis(nullptr);
+    TFabrica<IJanelaAcessosDisponiveis>::Remover();
 
     ASSERT_EQ(dialogos.mensagens.size(), 1);
     EXPECT_EQ(dialogos.mensagens.at(0).titulo, QStringLiteral("Atenção!!!"));

@@ -54,7 +54,7 @@ protected:
 
     void TearDown() override
     {
-        TConfAcessos::DefinirJanelaLogin({});
+        TFabrica<IJanelaLogin>::Remover();
         Info.Codigo_Usuario = 0;
         Info.SysAdmin = false;
         TesteBanco::TearDown();
@@ -342,7 +342,7 @@ TEST_P(ConfAcessos, LoginPelaJanelaCarregaOsDireitos)
     Banco().Executar(QStringLiteral("insert into UVE_TAREFAS (REFERENCIAL, GRUPO, ASSUNTO, USUARIO, ALARME) "
                                     "values (1, 'Cobrança', 'Prazo', 80, 'S')"));
     int usuarioDaJanela = 80;
-    TConfAcessos::DefinirJanelaLogin([&](TConfAcessos &) {
+    TFabrica<IJanelaLogin>::RegistrarChamada([&](TConfAcessos &) {
         Info.Codigo_Usuario = usuarioDaJanela;
         return true;
     });
@@ -363,7 +363,7 @@ TEST_P(ConfAcessos, LoginPelaJanelaCarregaOsDireitos)
         EXPECT_EQ(dialogos.mensagens[0].titulo, QStringLiteral("Acesso Negado!"));
         EXPECT_EQ(dialogos.mensagens[0].texto, QStringLiteral("O usuário não tem acesso neste Módulo."));
     }
-    TConfAcessos::DefinirJanelaLogin([](TConfAcessos &) { return false; });
+    TFabrica<IJanelaLogin>::RegistrarChamada([](TConfAcessos &) { return false; });
     EXPECT_FALSE(acessos.Login());
 }
 

@@ -181,7 +181,7 @@ protected:
 
     void TearDown() override
     {
-        TConfAcessos::DefinirJanelaLogin({});
+        TFabrica<IJanelaLogin>::Remover();
         ConfAcessos1().Limpar();
         dm.reset();
         TesteBanco::TearDown();
@@ -226,7 +226,7 @@ TEST_P(JanelaLogin, EntraPeloComponenteDeDireitos)
     const int gerente = CriarUsuario(QStringLiteral("GERENTE"), QStringLiteral("chave"));
     DarDireitos(gerente);
     CriarUsuario(QStringLiteral("VISITA"), QStringLiteral("chave"));
-    TConfAcessos::DefinirJanelaLogin(&TF_Login::Executar);
+    TFabrica<IJanelaLogin>::RegistrarChamada(&TF_Login::Executar);
     TDialogosTeste dialogos;
 
     fl_DigitarQuandoAbrir(QStringLiteral("gerente"), QStringLiteral("chave"));

@@ -75,7 +75,7 @@ protected:
     {
         dm.reset();
         TesteBanco::TearDown();
-        TServicoLogin::DefinirTrocaSenha({});
+        TFabrica<ITrocaSenha>::Remover();
         TAliasesBanco::Reiniciar();
         InicializarFramework();
         Info.Modulo = QStringLiteral("KOLT");
@@ -335,7 +335,7 @@ TEST_P(ServicoLogin, TrocaDeSenhaForcadaAntesDeEntrar)
     TDialogosTeste dialogos;
     QList<int> pedidas;
     bool aceitar = false;
-    TServicoLogin::DefinirTrocaSenha([&](int usuario) {
+    TFabrica<ITrocaSenha>::RegistrarChamada([&](int usuario) {
         pedidas.append(usuario);
         return aceitar;
     });
@@ -367,7 +367,7 @@ TEST_P(ServicoLogin, TrocaDeSenhaForcadaAntesDeEntrar)
     EXPECT_EQ(Info.Usuario, QStringLiteral("ADMINISTRADOR"));
 
     // Without a change dialog the change counts as given up.
-    TServicoLogin::DefinirTrocaSenha({});
+    TFabrica<ITrocaSenha>::Remover();
     EXPECT_EQ(servico.Entrar(QStringLiteral("TESTE"), QStringLiteral("administrador"), QString()),
               TResultadoLogin::Encerrar);
     EXPECT_TRUE(dialogos.mensagens.size() == 1);   // only the wrong password's

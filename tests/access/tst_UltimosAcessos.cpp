@@ -159,8 +159,10 @@ TEST_P(UltimosAcessos, JanelaFiltraEImprime)
     ASSERT_TRUE(pasta->isValid());
     Info.CaminhoModulo = pasta->path() + u'/';
     QList<TImpressaoGrade> impressoes;
-    DefinirVisualizacaoImpressao([&](QWidget *, const TImpressaoGrade &impressao) { impressoes.append(impressao); });
-    InstalarDialogoFiltro([](TConstrutorDeFiltro &construtor) {
+    TFabrica<IVisualizacaoImpressao>::RegistrarChamada([&](QWidget *, const TImpressaoGrade &impressao) {
+        impressoes.append(impressao);
+    });
+    TFabrica<IDialogoFiltro>::RegistrarChamada([](TConstrutorDeFiltro &construtor) {
         EXPECT_EQ(construtor.Campos().size(), 5);
         EXPECT_FALSE(construtor.ExibeLimite());
         construtor.LinhaRetornoSQL = QStringLiteral("s.DT_LOGIN < '2024-03-01'");
@@ -181,8 +183,8 @@ TEST_P(UltimosAcessos, JanelaFiltraEImprime)
         janela->btnFechar->click();
     });
     TfrmVisualizarAcessos::Visualizar(false, false);
-    InstalarDialogoFiltro(nullptr);
-    DefinirVisualizacaoImpressao(nullptr);
+    TFabrica<IDialogoFiltro>::Remover();
+    TFabrica<IVisualizacaoImpressao>::Remover();
     Info = infoSalvo;
 
     EXPECT_EQ(vistas, (QStringList{QStringLiteral("60 - ANA - Nome de ANA,62 - CARLA - Nome de CARLA"),

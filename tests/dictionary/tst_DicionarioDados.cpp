@@ -158,10 +158,10 @@ TEST_P(DicionarioDados, FiltrosCombinados)
 
 TEST_P(DicionarioDados, FiltroCanceladoDeixaGradeVazia)
 {
-    InstalarDialogoFiltro([](TConstrutorDeFiltro &) {});
+    TFabrica<IDialogoFiltro>::RegistrarChamada([](TConstrutorDeFiltro &) {});
     Dic.Options = TDicionario_Dados::ddUseFilter;
     ASSERT_TRUE(Dic.Activate(true));
-    InstalarDialogoFiltro({});
+    TFabrica<IDialogoFiltro>::Remover();
     EXPECT_EQ(Dic.InternalFilter(), ct0Igual1P);
     EXPECT_EQ(Dic.FilterObj()->Resultado, ct0Igual1P);
     EXPECT_EQ(Dic.GridDataSet()->Quantidade(), 0);
@@ -303,12 +303,12 @@ TEST_P(DicionarioDados, CamposDoFiltro)
     EXPECT_TRUE(campos.value(QStringLiteral("Protesto")).NomeCampo.contains(QStringLiteral("(P.ID_DIVIDA =  A.D000)")));
     // A condition on the SQL detail runs the sub-select for each row.
     const QString condicao = campos.value(QStringLiteral("Protesto")).NomeCampo + QStringLiteral(" = 'Sem Protesto'");
-    InstalarDialogoFiltro([condicao](TConstrutorDeFiltro &f) {
+    TFabrica<IDialogoFiltro>::RegistrarChamada([condicao](TConstrutorDeFiltro &f) {
         f.AcaoBotao = 1;
         f.LinhaRetornoSQL = condicao;
     });
     EXPECT_TRUE(Dic.FilterExecute());
-    InstalarDialogoFiltro({});
+    TFabrica<IDialogoFiltro>::Remover();
     ASSERT_EQ(Dic.GridDataSet()->Quantidade(), 1);
     EXPECT_EQ(Dic.GridDataSet()->Valor(QStringLiteral("D000")).toInt(), 1);
 

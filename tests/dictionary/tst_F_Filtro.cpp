@@ -85,7 +85,7 @@ protected:
         Info.Modulo = QStringLiteral("KOLT");
         Info.Codigo_Usuario = 7;
         Info.SysAdmin = false;
-        TF_Filtro::Instalar();
+        TFabrica<IDialogoFiltro>::RegistrarChamada(&TF_Filtro::Compor);
         Construtor.NomeTela = QStringLiteral("F_Teste");
         Construtor.AddCampos(QStringLiteral("U.NOME"), QStringLiteral("Login"), u'C', 15, 0, QString(),
                              QStringLiteral("ecNormal"));
@@ -94,7 +94,7 @@ protected:
     }
     void TearDown() override
     {
-        InstalarDialogoFiltro({});
+        TFabrica<IDialogoFiltro>::Remover();
         Info = FInfo;
         TesteBanco::TearDown();
     }
@@ -246,7 +246,7 @@ TEST_P(DialogoFiltro, LimiteECampos)
     }));
     EXPECT_EQ(Construtor.Limite, 12);
 
-    InstalarDialogoFiltro([](TConstrutorDeFiltro &construtor) { construtor.Limite = -5; });
+    TFabrica<IDialogoFiltro>::RegistrarChamada([](TConstrutorDeFiltro &construtor) { construtor.Limite = -5; });
     EXPECT_FALSE(Construtor.Executar());
     EXPECT_EQ(Construtor.Limite, 0);
 

@@ -98,7 +98,7 @@ protected:
     }
     void TearDown() override
     {
-        InstalarVisualizadorMemoria({});
+        TFabrica<IVisualizadorMemoria>::Remover();
         TesteBanco::TearDown();
     }
 
@@ -324,7 +324,7 @@ TEST_P(MemoriaCadastro, BotaoMemoriaAbreVisualizador)
     Banco().Executar(QStringLiteral("create table NOMES_M (CAMPO_CHAVE integer, CAMPO varchar(31), DATA timestamp, "
                                     "USUARIO integer, CONTEUDO_MODIFICADO varchar(255), VALOR_ATUAL varchar(255))"));
     Banco().Executar(QStringLiteral("insert into NOMES values (1, 'ANA')"));
-    TF_MemVisualizador::Instalar();
+    TFabrica<IVisualizadorMemoria>::RegistrarChamada(&TF_MemVisualizador::Exibir);
     TfrmNomes janela;
     janela.show();
     for (const QString &nome : {QStringLiteral("BIA"), QStringLiteral("CIDA")}) {

@@ -349,14 +349,14 @@ TEST_P(JanelaSubDic, AcoesBotoesECores)
 
     // The record sheet of the current row, and of every row of the grid.
     QStringList fichas;
-    TF_SubDic::ImprimirFicha() = [&fichas](const QString &tabela, const QString &condicao, const QString &,
-                                           const QString &titulo, qint64 refPai) {
+    TFabrica<IFichaSubDic>::RegistrarChamada([&fichas](const QString &tabela, const QString &condicao, const QString &,
+                                                       const QString &titulo, qint64 refPai) {
         fichas.append(QStringList({tabela, condicao, titulo, QString::number(refPai)}).join(u'|'));
-    };
+    });
     ASSERT_TRUE(janela.Dic().GridDataSet()->Localizar(QStringLiteral("REFERENCIAL"), 1));
     janela.mniIndividual->trigger();
     janela.mniTodosGrid->trigger();
-    TF_SubDic::ImprimirFicha() = nullptr;
+    TFabrica<IFichaSubDic>::Remover();
     EXPECT_EQ(fichas, QStringList({QStringLiteral("EQUIP|REFERENCIAL = 1|Ficha Cadastral|100"),
                                    QStringLiteral("EQUIP|(%1)|Ficha Cadastral|100").arg(janela.GetFiltro())}));
 

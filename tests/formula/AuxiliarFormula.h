@@ -77,11 +77,11 @@ protected:
                                         "values (%1, '%2', '%3')")
                              .arg(FUsuario)
                              .arg(FNome, FNomeCompleto));
-        InstalarHistoricoLinhas(&FHistorico);
+        TFabrica<IHistoricoLinhas>::Registrar([&h = FHistorico] { return std::make_unique<THistoricoLinhasDe>(h); });
     }
     void TearDown() override
     {
-        InstalarHistoricoLinhas(nullptr);
+        TFabrica<IHistoricoLinhas>::Remover();
         Info = FAnterior;
         TesteBanco::TearDown();
     }

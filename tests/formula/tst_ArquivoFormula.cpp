@@ -75,11 +75,11 @@ protected:
         Info.Data = QDate(2026, 3, 9);
         FPasta = PastaTemporariaTeste(QStringLiteral("formulas"));
         ASSERT_TRUE(FPasta->isValid());
-        InstalarHistoricoLinhas(&FHistorico);
+        TFabrica<IHistoricoLinhas>::Registrar([&h = FHistorico] { return std::make_unique<THistoricoLinhasDe>(h); });
     }
     void TearDown() override
     {
-        InstalarHistoricoLinhas(nullptr);
+        TFabrica<IHistoricoLinhas>::Remover();
         Info = FAnterior;
         TesteBanco::TearDown();
     }

@@ -297,7 +297,7 @@ TEST_P(EditorFormulas, SalvarReabrirEDescartar)
             versoes.append(QStringLiteral("%1 %2 %3").arg(codigo).arg(nome).arg(linhas.size()));
         }
     } historico;
-    InstalarHistoricoLinhas(&historico);
+    TFabrica<IHistoricoLinhas>::Registrar([&h = historico] { return std::make_unique<THistoricoLinhasDe>(h); });
     CriarFormula(60, {{"T_A", "1"}, {"T_B", "2"}, {"T_C", "3"}});
     TLinhasFormula linhas;
     linhas.Abrir(60);
@@ -326,7 +326,7 @@ TEST_P(EditorFormulas, SalvarReabrirEDescartar)
     EXPECT_EQ(Gravadas(60), QStringLiteral("1=T_A=1 2=T_N='ção' 3=T_C=30"));
     EXPECT_TRUE(Banco().Valor(QStringLiteral("select VARIAVEIS_PROCESSADAS from UVE_FORMULAS_DE_CALCULO "
                                              "where CODIGO = 60")).isNull());
-    InstalarHistoricoLinhas(nullptr);
+    TFabrica<IHistoricoLinhas>::Remover();
 }
 
 TEST_P(EditorFormulas, IrParaESubstituir)
@@ -415,7 +415,7 @@ TEST_P(EditorFormulas, CabecalhoCopiaEExclusao)
             versoes.append(QStringLiteral("%1 %2").arg(nome).arg(linhas.size()));
         }
     } historico;
-    InstalarHistoricoLinhas(&historico);
+    TFabrica<IHistoricoLinhas>::Registrar([&h = historico] { return std::make_unique<THistoricoLinhasDe>(h); });
     const auto nomes = [] {
         QStringList lista;
         for (const TCabecalhoFormula &f : FormulasCalculo::Listar(QStringLiteral("KOLT"), false, QDate::currentDate()))
@@ -424,7 +424,7 @@ TEST_P(EditorFormulas, CabecalhoCopiaEExclusao)
     };
     const int primeira = FormulasCalculo::Copiar(cabecalho.Codigo, FormulasCalculo::NomeDaCopia(nomes()));
     const int segunda = FormulasCalculo::Copiar(cabecalho.Codigo, FormulasCalculo::NomeDaCopia(nomes()));
-    InstalarHistoricoLinhas(nullptr);
+    TFabrica<IHistoricoLinhas>::Remover();
     EXPECT_EQ(FormulasCalculo::Ler(primeira).Nome, QStringLiteral("Nova Formula - 1"));
     EXPECT_EQ(FormulasCalculo::Ler(segunda).Nome, QStringLiteral("Nova Formula - 2"));
     EXPECT_EQ(FormulasCalculo::Ler(segunda).Tipo, 1);

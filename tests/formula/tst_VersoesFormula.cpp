@@ -136,9 +136,9 @@ TEST_P(VersoesFormula, CopiaQueFalhaDesfazAVersao)
         }
     } falha;
     CriarFormula(30, QStringLiteral("Original"), 2);
-    InstalarHistoricoLinhas(&falha);
+    TFabrica<IHistoricoLinhas>::Registrar([&h = falha] { return std::make_unique<THistoricoLinhasDe>(h); });
     EXPECT_THROW(FormulasCalculo::Copiar(30, QStringLiteral("Nova Formula - 1")), EKoltErro);
-    InstalarHistoricoLinhas(&FHistorico);
+    TFabrica<IHistoricoLinhas>::Registrar([&h = FHistorico] { return std::make_unique<THistoricoLinhasDe>(h); });
     EXPECT_EQ(Banco().Valor(QStringLiteral("select count(*) from UVE_FORMULA_HISTORICO")).toInt(), 0);
     EXPECT_EQ(Banco().Valor(QStringLiteral("select count(*) from UVE_FORMULAS_DE_CALCULO")).toInt(), 1);
 
@@ -146,7 +146,7 @@ TEST_P(VersoesFormula, CopiaQueFalhaDesfazAVersao)
     TLinhasFormula linhas;
     linhas.Abrir(30);
     linhas.Excluir(0);
-    InstalarHistoricoLinhas(&falha);
+    TFabrica<IHistoricoLinhas>::Registrar([&h = falha] { return std::make_unique<THistoricoLinhasDe>(h); });
     EXPECT_THROW(linhas.Salvar(QStringLiteral("Original")), EKoltErro);
     EXPECT_EQ(Banco().Valor(QStringLiteral("select count(*) from UVE_FORMULA where CODIGO = 30")).toInt(), 1);
     EXPECT_FALSE(linhas.EmEdicao());

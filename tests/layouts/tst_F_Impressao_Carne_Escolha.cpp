@@ -48,12 +48,12 @@ protected:
         Info.Codigo_Usuario = 12;
         Info.SysAdmin = false;
         ASSERT_TRUE(CriarCamposContador());
-        InstalarJanelasImpressao(&FJanelas);
+        TFabrica<IJanelasImpressao>::Registrar([&j = FJanelas] { return std::make_unique<TJanelasImpressaoDe>(j); });
     }
     void TearDown() override
     {
-        InstalarJanelasImpressao(nullptr);
-        TfrmImprimirSemPreview::InstalarListaImpressoras(nullptr);
+        TFabrica<IJanelasImpressao>::Remover();
+        TFabrica<IListaImpressoras>::Remover();
         ConfAcessos1().Limpar();
         Info = FInfo;
         TesteBanco::TearDown();
@@ -234,7 +234,7 @@ TEST_P(JanelaEscolhaLayout, ImprimirSemPreview)
 {
     Gravar(1, QStringLiteral("Inativo"), 4, {}, {}, 0);
     Gravar(2, QStringLiteral("Guia"), 4);
-    TfrmImprimirSemPreview::InstalarListaImpressoras([] { return TImpressorasSistema{}; });
+    TFabrica<IListaImpressoras>::RegistrarChamada([] { return TImpressorasSistema{}; });
     QuandoAbrir<TfrmImprimirSemPreview>([this](TfrmImprimirSemPreview *janela) {
         EXPECT_EQ(janela->cbLayout->currentIndex(), -1);
         EXPECT_EQ(janela->cbLayout->count(), 1);
@@ -253,7 +253,7 @@ TEST_P(JanelaEscolhaLayout, ImprimirSemPreview)
     EXPECT_FALSE(cancelado.Imprime);
     EXPECT_EQ(cancelado.idImpressora, -1);
 
-    TfrmImprimirSemPreview::InstalarListaImpressoras([] {
+    TFabrica<IListaImpressoras>::RegistrarChamada([] {
         return TImpressorasSistema{{QStringLiteral("Laser"), QStringLiteral("Jato")}, QStringLiteral("Jato")};
     });
     QuandoAbrir<TfrmImprimirSemPreview>([](TfrmImprimirSemPreview *janela) {

@@ -62,7 +62,7 @@ protected:
         FConexoes = std::make_unique<TConexoesRelatorioTeste>(Banco(), FPasta.path());
         Info.Modulo = QStringLiteral("KOLT");
         Info.Codigo_Usuario = 12;
-        InstalarJanelasImpressao(&FJanelas);
+        TFabrica<IJanelasImpressao>::Registrar([&j = FJanelas] { return std::make_unique<TJanelasImpressaoDe>(j); });
         TF_Padrao::AutoSaveGridError = true;   // no layout files here
         CriarUsuarioTeste(12, QStringLiteral("JOAO"));
         ConcederChavesTeste(12, {QStringLiteral("KOLT_MONITOR_REL")});
@@ -72,7 +72,7 @@ protected:
         LimparRegistroJanelas();
         ConfAcessos1().Limpar();
         TF_Padrao::AutoSaveGridError = false;
-        InstalarJanelasImpressao(nullptr);
+        TFabrica<IJanelasImpressao>::Remover();
         FConexoes.reset();
         TesteBanco::TearDown();
     }

@@ -106,7 +106,7 @@ protected:
         Info.SysAdmin = false;
         CriarUsuarioTeste(12, QStringLiteral("JOAO"));
         InstalarAcessos(&ConfAcessos1());
-        InstalarJanelasImpressao(&Janelas);
+        TFabrica<IJanelasImpressao>::Registrar([&j = Janelas] { return std::make_unique<TJanelasImpressaoDe>(j); });
         Dados.AdicionarCampo(NovoCampo(QStringLiteral("NOME"), QMetaType::QString, QStringLiteral("Nome")));
         Host = std::make_unique<QWidget>();
         Frame = new TFrame_Layout(Host.get());
@@ -118,7 +118,7 @@ protected:
     void TearDown() override
     {
         Host.reset();
-        InstalarJanelasImpressao(nullptr);
+        TFabrica<IJanelasImpressao>::Remover();
         InstalarAcessos(nullptr);
         ConfAcessos1().Limpar();
         Info = FInfo;

@@ -27,13 +27,13 @@ protected:
             Banco().Executar(QStringLiteral("insert into UVE_RELATORIOS_ESPECIFICOS (REFERENCIAL, MODULO, DESCRICAO) "
                                             "values (%1, 'KOLT', 'Layout %1')")
                                  .arg(id));
-        TfrmUsuariosXML::InstalarPesquisaUsuario([this] {
+        TFabrica<IPesquisaUsuario>::RegistrarChamada([this] {
             return FEscolhas.isEmpty() ? TInfoUsuario{} : FEscolhas.dequeue();
         });
     }
     void TearDown() override
     {
-        TfrmUsuariosXML::InstalarPesquisaUsuario(nullptr);
+        TFabrica<IPesquisaUsuario>::Remover();
         TesteBanco::TearDown();
     }
     QList<TUsuarioPermitido> Usuarios(int id)

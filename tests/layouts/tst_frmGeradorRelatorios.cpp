@@ -128,14 +128,14 @@ protected:
         TF_Padrao::AutoSaveGridError = true;   // no layout files here
         // Offscreen there is no window list: the search only records what
         // it was asked for and finds nothing.
-        TExecutavel::InstalarLocalizador([this](const QString &caption) {
+        TFabrica<ILocalizadorJanela>::RegistrarChamada([this](const QString &caption) {
             FCaptions.append(caption);
             return WId(0);
         });
     }
     void TearDown() override
     {
-        TExecutavel::InstalarLocalizador(nullptr);
+        TFabrica<ILocalizadorJanela>::Remover();
         ConfAcessos1().Limpar();
         TF_Padrao::AutoSaveGridError = false;
         TesteBanco::TearDown();
@@ -261,7 +261,7 @@ TEST_P(JanelaGeradorRelatorios, AdotaAJanelaDoGerador)
     if (QGuiApplication::platformName() != QLatin1String("xcb"))
         GTEST_SKIP() << "a plataforma " << QGuiApplication::platformName().toStdString()
                      << " não tem lista de janelas: a janela do gerador só é adotada num servidor X (xcb)";
-    TExecutavel::InstalarLocalizador(nullptr);
+    TFabrica<ILocalizadorJanela>::Remover();
     QPointer<TfrmGeradorRelatorios> janela = new TfrmGeradorRelatorios;
     janela->setAttribute(Qt::WA_DeleteOnClose);
     janela->show();

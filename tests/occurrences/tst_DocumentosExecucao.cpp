@@ -85,14 +85,14 @@ protected:
         TesteBanco::SetUp();
         FModulo = Info.Modulo;
         Info.Modulo = QStringLiteral("KOLT");
-        DefinirAberturaArquivo([this](const QString &arquivo) {
+        TFabrica<IAberturaArquivo>::RegistrarChamada([this](const QString &arquivo) {
             abertos.append(arquivo);
             return true;
         });
     }
     void TearDown() override
     {
-        DefinirAberturaArquivo(nullptr);
+        TFabrica<IAberturaArquivo>::Remover();
         Info.Modulo = FModulo;
         TesteBanco::TearDown();
     }

@@ -245,7 +245,7 @@ TEST_P(JanelaProcessos, AnexosVisualizarERemover)
     TDialogosTeste dialogos;
     QStringList abertos;
     bool aceita = true;
-    DefinirAberturaArquivo([&](const QString &arquivo) {
+    TFabrica<IAberturaArquivo>::RegistrarChamada([&](const QString &arquivo) {
         abertos.append(arquivo);
         return aceita;
     });
@@ -276,7 +276,7 @@ TEST_P(JanelaProcessos, AnexosVisualizarERemover)
     for (int i : {1, 2})
         EXPECT_TRUE(dialogos.mensagens[i].texto.startsWith(QStringLiteral("Não foi possível realizar a leitura do documento.\n")))
             << dialogos.mensagens[i].texto.toStdString();
-    DefinirAberturaArquivo(nullptr);
+    TFabrica<IAberturaArquivo>::Remover();
 
     dialogos.respostas.enqueue(false);
     janela.lstAnexosCellClicked(1, TF_Processos::colRemover);
@@ -294,7 +294,7 @@ TEST_P(JanelaProcessos, AnexoHostilNaoEAberto)
 {
     TDialogosTeste dialogos;
     QStringList abertos;
-    DefinirAberturaArquivo([&](const QString &arquivo) {
+    TFabrica<IAberturaArquivo>::RegistrarChamada([&](const QString &arquivo) {
         abertos.append(arquivo);
         return true;
     });
@@ -311,7 +311,7 @@ TEST_P(JanelaProcessos, AnexoHostilNaoEAberto)
             << dialogos.mensagens.last().texto.toStdString();
     }
     EXPECT_TRUE(abertos.isEmpty());
-    DefinirAberturaArquivo(nullptr);
+    TFabrica<IAberturaArquivo>::Remover();
 }
 
 INSTANTIATE_TEST_SUITE_P(Servidores, JanelaProcessos, testing::ValuesIn(ServidoresDeTeste()), NomeServidorTeste);

@@ -80,7 +80,7 @@ protected:
         Info.Modulo = QStringLiteral("KOLT");
         FPasta = PastaTemporariaTeste(QStringLiteral("framedoc"));
         GarantirPivotDocumentos();
-        DefinirAberturaArquivo([this](const QString &arquivo) {
+        TFabrica<IAberturaArquivo>::RegistrarChamada([this](const QString &arquivo) {
             FAbertos << arquivo;
             return FDesktopAbre;
         });
@@ -92,7 +92,7 @@ protected:
     }
     void TearDown() override
     {
-        DefinirAberturaArquivo(nullptr);
+        TFabrica<IAberturaArquivo>::Remover();
         Info.Modulo = FModulo;
         TesteBanco::TearDown();
     }

@@ -27,8 +27,11 @@ public:
     QList<TPedidoProcesso> pedidos;
     QQueue<TRespostaProcesso> respostas;
 
-    TJanelaProcessoTeste() { InstalarJanelaProcesso(this); }
-    ~TJanelaProcessoTeste() override { InstalarJanelaProcesso(nullptr); }
+    TJanelaProcessoTeste()
+    {
+        TFabrica<IJanelaProcesso>::Registrar([this] { return std::make_unique<TJanelaProcessoDe>(*this); });
+    }
+    ~TJanelaProcessoTeste() override { TFabrica<IJanelaProcesso>::Remover(); }
 
     TRespostaProcesso Mostrar(const TPedidoProcesso &pedido) override
     {

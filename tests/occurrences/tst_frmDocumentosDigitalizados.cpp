@@ -74,7 +74,7 @@ protected:
         // The program runs in Brazilian Portuguese: the file types' names
         // come in it (the isolation puts the locale back afterwards).
         QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
-        DefinirAberturaArquivo([this](const QString &arquivo) {
+        TFabrica<IAberturaArquivo>::RegistrarChamada([this](const QString &arquivo) {
             abertos.append(arquivo);
             return true;
         });
@@ -90,7 +90,7 @@ protected:
     void TearDown() override
     {
         TfrmDocumentosDigitalizados::DefinirDialogosArquivo(nullptr, nullptr);
-        DefinirAberturaArquivo(nullptr);
+        TFabrica<IAberturaArquivo>::Remover();
         Info.Modulo = FModulo;
         TesteBanco::TearDown();
     }

@@ -26,8 +26,11 @@ public:
     QList<TPedidoProcesso> pedidos;
     QQueue<TRespostaProcesso> respostas;
 
-    TProcessoUnificacao() { InstalarJanelaProcesso(this); }
-    ~TProcessoUnificacao() override { InstalarJanelaProcesso(nullptr); }
+    TProcessoUnificacao()
+    {
+        TFabrica<IJanelaProcesso>::Registrar([this] { return std::make_unique<TJanelaProcessoDe>(*this); });
+    }
+    ~TProcessoUnificacao() override { TFabrica<IJanelaProcesso>::Remover(); }
 
     TRespostaProcesso Mostrar(const TPedidoProcesso &pedido) override
     {

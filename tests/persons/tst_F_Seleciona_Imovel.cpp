@@ -45,7 +45,14 @@ protected:
     {
         TTesteEnderecos::SetUp();
         ASSERT_TRUE(TemQApplication()) << "as janelas precisam de uma QApplication";
-        InstalarSeletorPessoas();
+        // The picker window behind TPegarImovel, as the program registers it.
+        TFabrica<ISeletorImovel>::RegistrarChamada(&TF_Seleciona_Imovel::SelecionaImovel);
+    }
+
+    void TearDown() override
+    {
+        TFabrica<ISeletorImovel>::Remover();
+        TTesteEnderecos::TearDown();
     }
 
     static TArgumentosSelecaoImovel Argumentos(TTipo tipo, bool carregarTudo, int referencial = -1)

@@ -30,7 +30,8 @@ protected:
     {
         TesteBanco::SetUp();
         ASSERT_TRUE(TemQApplication()) << "as janelas precisam de uma QApplication";
-        InstalarSeletorPessoas();
+        // The picker window behind TPegarPessoa, as the program registers it.
+        TFabrica<IJanelaSelecaoPessoa>::Registrar(&CriarJanelaSelecaoPessoa);
         for (const char *sql : {
                  "insert into ROJ_PESSOA_FISICA (ID_PESSOA_FISICA, CPF, RG_NUMERO) values (11, '52998224725', '123')",
                  "insert into ROJ_PESSOA_JURIDICA (ID_PESSOA_JURIDICA, CNPJ) values (21, '11222333000181')",
@@ -49,6 +50,12 @@ protected:
                  "insert into ROJ_PESSOA (ID_PESSOA, NOME_RAZAO, ID_TP_ENTIDADE) values (6, 'KIND NINE', 9)",
              })
             Banco().Executar(QString::fromUtf8(sql));
+    }
+
+    void TearDown() override
+    {
+        TFabrica<IJanelaSelecaoPessoa>::Remover();
+        TesteBanco::TearDown();
     }
 
     // Searches in the window and gives the codes listed, in list order.
@@ -218,9 +225,8 @@ TEST_P(F_Seleciona_Pessoa, PickerDaJanelaPrincipal)
     EXPECT_FALSE(pegar.Editavel());
     EXPECT_EQ(pegar.Filtro(), QStringLiteral("0=0"));
     EXPECT_EQ(pegar.Titulo(), QStringLiteral("Cadastro"));
-    ASSERT_TRUE(static_cast<bool>(PassosPrincipal().CarregarTodasPessoas));
     for (const bool carregar : {false, true, false}) {
-        PassosPrincipal().CarregarTodasPessoas(carregar);
+        CarregarTodasPessoas(carregar);
         EXPECT_EQ(pegar.CarregarTudo(), carregar);
     }
 }

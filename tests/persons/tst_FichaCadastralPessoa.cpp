@@ -34,7 +34,7 @@ protected:
     void SetUp() override
     {
         TTestePessoas::SetUp();
-        InstalarJanelasImpressao(&FJanelas);
+        TFabrica<IJanelasImpressao>::Registrar([&j = FJanelas] { return std::make_unique<TJanelasImpressaoDe>(j); });
         Banco().Executar(QStringLiteral("insert into ROJ_ESTADO (ID_ESTADO, UF) values (97, 'YY')"));
         Banco().Executar(QStringLiteral("insert into ROJ_MUNICIPIO (ID_MUNICIPIO, DS_MUNICIPIO, ID_ESTADO) "
                                         "values (9700001, 'OUTRA TERRA', 97)"));
@@ -44,7 +44,7 @@ protected:
 
     void TearDown() override
     {
-        InstalarJanelasImpressao(nullptr);
+        TFabrica<IJanelasImpressao>::Remover();
         TTestePessoas::TearDown();
     }
 

@@ -48,7 +48,7 @@ protected:
     }
     void TearDown() override
     {
-        InstalarDialogoFiltro({});
+        TFabrica<IDialogoFiltro>::Remover();
         TesteBanco::TearDown();
     }
 
@@ -64,7 +64,7 @@ protected:
     // Applies the condition as the composer hands it back.
     static void Filtrar(TfrmMemoriaPessoa &janela, const QString &condicao)
     {
-        InstalarDialogoFiltro([condicao](TConstrutorDeFiltro &construtor) {
+        TFabrica<IDialogoFiltro>::RegistrarChamada([condicao](TConstrutorDeFiltro &construtor) {
             construtor.LinhaRetornoSQL = condicao;
             construtor.AcaoBotao = 1;
         });

@@ -186,12 +186,12 @@ protected:
         Info.Modulo = QStringLiteral("KOLT");
         Info.Data = QDate(2026, 3, 15);
         Info.Codigo_Usuario = 7;
-        InstalarJanelasImpressao(&Janelas);
+        TFabrica<IJanelasImpressao>::Registrar([&j = Janelas] { return std::make_unique<TJanelasImpressaoDe>(j); });
         ASSERT_TRUE(CriarCamposContador());
     }
     void TearDown() override
     {
-        InstalarJanelasImpressao(nullptr);
+        TFabrica<IJanelasImpressao>::Remover();
         Info = FInfo;
         TesteBanco::TearDown();
     }
@@ -469,7 +469,7 @@ TEST_P(ImprimeRelTeste, ImprimeNaImpressoraDadaComAsCopias)
     QTemporaryDir pasta;
     imprelt_ImpressoraPDF impressora;
     impressora.Arquivo = pasta.filePath(QStringLiteral("impresso.pdf"));
-    InstalarJanelasImpressao(&impressora);
+    TFabrica<IJanelasImpressao>::Registrar([&j = impressora] { return std::make_unique<TJanelasImpressaoDe>(j); });
     imprelt_GravarLayout(1, imprelt_Layout());
     auto dados = imprelt_Dados(QStringLiteral("qry"), {QStringLiteral("Carlos Mendes")});
     EXPECT_TRUE(ImprimeRel(1, *dados, mdImprimir, 0, 3, 2));

@@ -41,11 +41,11 @@ protected:
         FInfo = Info;
         Info.Modulo = QStringLiteral("KOLT");
         Info.Data = QDate(2026, 3, 15);
-        TJanelasImpressaoQt::Instalar();
+        TFabrica<IJanelasImpressao>::Registrar([] { return std::make_unique<TJanelasImpressaoQt>(); });
     }
     void TearDown() override
     {
-        InstalarJanelasImpressao(nullptr);
+        TFabrica<IJanelasImpressao>::Remover();
         Info = FInfo;
         TesteBanco::TearDown();
     }

@@ -59,12 +59,12 @@ protected:
         FConexoes = std::make_unique<TConexoesRelatorioTeste>(Banco(), FPasta.path());
         Info.Modulo = QStringLiteral("KOLT");
         Info.Codigo_Usuario = 12;
-        InstalarJanelasImpressao(&FJanelas);
+        TFabrica<IJanelasImpressao>::Registrar([&j = FJanelas] { return std::make_unique<TJanelasImpressaoDe>(j); });
         ASSERT_TRUE(TMonitorRelatorios::CriarCamposContagem());
     }
     void TearDown() override
     {
-        InstalarJanelasImpressao(nullptr);
+        TFabrica<IJanelasImpressao>::Remover();
         FConexoes.reset();
         TesteBanco::TearDown();
     }

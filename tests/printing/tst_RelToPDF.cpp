@@ -103,7 +103,7 @@ protected:
         TesteBanco::SetUp();
         FInfo = Info;
         Info.Modulo = QStringLiteral("KOLT");
-        InstalarJanelasImpressao(&Janelas);
+        TFabrica<IJanelasImpressao>::Registrar([&j = Janelas] { return std::make_unique<TJanelasImpressaoDe>(j); });
         TConsulta consulta(AliasPadrao);
         consulta.Preparar(QStringLiteral("insert into UVE_RELATORIOS_ESPECIFICOS (REFERENCIAL, MODULO, DESCRICAO, "
                                          "RELATORIO, PARAMETROS) values (1, 'KOLT', 'Aviso', :R, :P)"));
@@ -114,7 +114,7 @@ protected:
     }
     void TearDown() override
     {
-        InstalarJanelasImpressao(nullptr);
+        TFabrica<IJanelasImpressao>::Remover();
         Info = FInfo;
         TesteBanco::TearDown();
     }

@@ -151,11 +151,11 @@ protected:
                 FAlterar(linhas);
             return FConfirmar;
         };
-        InstalarJanelasImpressao(&FJanelas);
+        TFabrica<IJanelasImpressao>::Registrar([&j = FJanelas] { return std::make_unique<TJanelasImpressaoDe>(j); });
     }
     void TearDown() override
     {
-        InstalarJanelasImpressao(nullptr);
+        TFabrica<IJanelasImpressao>::Remover();
         Info = FInfo;
         TesteBanco::TearDown();
     }

@@ -492,9 +492,9 @@ class DialogosAlertaBanco : public TesteBanco
 protected:
     void TearDown() override
     {
-        DefinirVisualizacaoImpressao(nullptr);
-        DefinirEscolhaArquivoExportacao(nullptr);
-        DefinirAberturaArquivo(nullptr);
+        TFabrica<IVisualizacaoImpressao>::Remover();
+        TFabrica<IEscolhaArquivoExportacao>::Remover();
+        TFabrica<IAberturaArquivo>::Remover();
         TesteBanco::TearDown();
     }
 };
@@ -511,7 +511,7 @@ TEST_P(DialogosAlertaBanco, ImprimeSobOTituloEExporta)
 
     TImpressaoGrade impresso;
     bool imprimiu = false;
-    DefinirVisualizacaoImpressao([&](QWidget *, const TImpressaoGrade &impressao) {
+    TFabrica<IVisualizacaoImpressao>::RegistrarChamada([&](QWidget *, const TImpressaoGrade &impressao) {
         impresso = impressao;
         imprimiu = true;
     });
@@ -526,8 +526,10 @@ TEST_P(DialogosAlertaBanco, ImprimeSobOTituloEExporta)
     ASSERT_TRUE(pasta.isValid());
     const QString arquivo = pasta.filePath(QStringLiteral("alerta.csv"));
     QString aberto;
-    DefinirEscolhaArquivoExportacao([&](QWidget *, TTipoGrade, const QString &) { return arquivo; });
-    DefinirAberturaArquivo([&](const QString &caminho) {
+    TFabrica<IEscolhaArquivoExportacao>::RegistrarChamada([&](QWidget *, TTipoGrade, const QString &) {
+        return arquivo;
+    });
+    TFabrica<IAberturaArquivo>::RegistrarChamada([&](const QString &caminho) {
         aberto = caminho;
         return true;
     });

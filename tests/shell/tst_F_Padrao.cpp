@@ -9,6 +9,7 @@
 #include "DialogosTeste.h"
 #include "Excecoes.h"
 #include "F_Padrao.h"
+#include "F_Principal.h"
 #include "FormBarra.h"
 #include "FuncoesArquivos.h"
 #include "GradeKolt.h"
@@ -228,10 +229,10 @@ TEST_P(TF_PadraoBanco, SystemMenuCommandsFollowTheDesktopTableAndRights)
     EXPECT_FALSE(usuario.contains(QStringLiteral("Exibir SQL Script")));
     EXPECT_TRUE(comandos(true).contains(QStringLiteral("Exibir SQL Script")));
 
-    // "Criar atalho" twice: one row; the reload runs each time.
+    // "Criar atalho" twice: one row; the main window's reload runs each time.
     int recargas = 0;
-    InstalarRecarregarAtalhos([&] { ++recargas; });
-    auto limpa = qScopeGuard([] { InstalarRecarregarAtalhos(nullptr); });
+    PassosPrincipal().CarregarAtalhos = [&] { ++recargas; };
+    auto limpa = qScopeGuard([] { PassosPrincipal().CarregarAtalhos = nullptr; });
     QAction abridor(QStringLiteral("  &Inscrição em Dívida Ativa de Contribuintes Antigos  "));
     abridor.setProperty("Tag", 42);
     TJanelaTeste janela;
@@ -256,12 +257,12 @@ TEST_P(TF_PadraoBanco, SystemMenuCommandsFollowTheDesktopTableAndRights)
     // The SQL console gets the caption and the data sets, last created first.
     QString nomeJanela;
     QStringList nomes;
-    InstalarConsoleSQL([&](const QString &nome, const QList<QPair<QString, TConjuntoDados *>> &dados) {
+    TFabrica<IConsoleSQL>::RegistrarChamada([&](const QString &nome, const QList<QPair<QString, TConjuntoDados *>> &dados) {
         nomeJanela = nome;
         for (const auto &d : dados)
             nomes.append(d.first);
     });
-    auto limpaConsole = qScopeGuard([] { InstalarConsoleSQL(nullptr); });
+    auto limpaConsole = qScopeGuard([] { TFabrica<IConsoleSQL>::Remover(); });
     new TConjuntoDados(QStringLiteral("qryPrimeiro"), &semAbridor);
     new TConjuntoDados(QStringLiteral("qrySegundo"), &semAbridor);
     semAbridor.ExecutarComandoSistema(TF_Padrao::SC_EXIBIR_SQL);

@@ -211,7 +211,7 @@ protected:
         Info.VersaoExe = QStringLiteral("6.21.0.0");
         Info.CaminhoDATA = FPasta.path() + QLatin1Char('/');
         Info.RefreshPrincipal = true;
-        TConfAcessos::DefinirJanelaLogin([this](TConfAcessos &) {
+        TFabrica<IJanelaLogin>::RegistrarChamada([this](TConfAcessos &) {
             ++FLogins;
             Info.Codigo_Usuario = 1;
             Info.Usuario = QStringLiteral("ADMINISTRADOR");
@@ -225,7 +225,7 @@ protected:
         FJanela.reset();
         LimparRegistroJanelas();
         PassosPrincipal() = {};
-        TConfAcessos::DefinirJanelaLogin({});
+        TFabrica<IJanelaLogin>::Remover();
         ConfAcessos1().Limpar();
         Info.Codigo_Usuario = 0;
         Info.SysAdmin = false;

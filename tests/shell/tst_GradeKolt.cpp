@@ -154,8 +154,8 @@ protected:
     void SetUp() override { ASSERT_NE(qobject_cast<QApplication *>(QCoreApplication::instance()), nullptr); }
     void TearDown() override
     {
-        DefinirEscolhaArquivoExportacao(nullptr);
-        DefinirAberturaArquivo(nullptr);
+        TFabrica<IEscolhaArquivoExportacao>::Remover();
+        TFabrica<IAberturaArquivo>::Remover();
     }
 };
 
@@ -257,12 +257,12 @@ TEST_F(GradeKolt, ExportarPeloMenu)
 
     QStringList pedidos;
     QString destino = pasta.filePath(QStringLiteral("Consulta.csv"));
-    DefinirEscolhaArquivoExportacao([&](QWidget *, TTipoGrade tipo, const QString &extensao) {
+    TFabrica<IEscolhaArquivoExportacao>::RegistrarChamada([&](QWidget *, TTipoGrade tipo, const QString &extensao) {
         pedidos.append(QStringLiteral("%1 %2").arg(tipo == TTipoGrade::Nova ? "nova" : "antiga", extensao));
         return destino;
     });
     QStringList abertos;
-    DefinirAberturaArquivo([&](const QString &arquivo) {
+    TFabrica<IAberturaArquivo>::RegistrarChamada([&](const QString &arquivo) {
         abertos.append(arquivo);
         return false;
     });
@@ -739,13 +739,13 @@ protected:
         FGuardado = Info;
         FPasta = std::make_unique<QTemporaryDir>(gradet_PastaTemporaria(QStringLiteral("modulo")));
         Info.CaminhoModulo = FPasta->path();
-        DefinirVisualizacaoImpressao([this](QWidget *, const TImpressaoGrade &impressao) {
+        TFabrica<IVisualizacaoImpressao>::RegistrarChamada([this](QWidget *, const TImpressaoGrade &impressao) {
             FImpressoes.append(impressao);
         });
     }
     void TearDown() override
     {
-        DefinirVisualizacaoImpressao(nullptr);
+        TFabrica<IVisualizacaoImpressao>::Remover();
         Info = FGuardado;
         TesteBanco::TearDown();
     }

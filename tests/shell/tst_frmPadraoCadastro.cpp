@@ -244,8 +244,8 @@ protected:
     }
     void TearDown() override
     {
-        InstalarDialogoFiltro({});
-        InstalarVisualizadorMemoria({});
+        TFabrica<IDialogoFiltro>::Remover();
+        TFabrica<IVisualizadorMemoria>::Remover();
         ConfAcessos1().Limpar();
         TesteBanco::TearDown();
     }
@@ -640,13 +640,13 @@ TEST_P(Cadastro, FiltroImpressaoEMemoria)
     EXPECT_EQ(campos[2].Decimais, 2);
     EXPECT_FALSE(janela.ConstrutorDeFiltro1.ExibeLimite());
 
-    InstalarDialogoFiltro([](TConstrutorDeFiltro &construtor) {
+    TFabrica<IDialogoFiltro>::RegistrarChamada([](TConstrutorDeFiltro &construtor) {
         construtor.LinhaRetornoSQL = QStringLiteral("T.TAXA > 2");
         construtor.AcaoBotao = 1;
     });
     janela.btFiltrarClick();
     EXPECT_EQ(cadt_NomesDaLista(janela), QStringList({QStringLiteral("B")}));
-    InstalarDialogoFiltro([](TConstrutorDeFiltro &construtor) {
+    TFabrica<IDialogoFiltro>::RegistrarChamada([](TConstrutorDeFiltro &construtor) {
         construtor.LinhaRetornoSQL.clear();
         construtor.AcaoBotao = 1;
     });
@@ -663,7 +663,7 @@ TEST_P(Cadastro, FiltroImpressaoEMemoria)
     EXPECT_EQ(cadt_Auditoria().last(), QStringLiteral("Formulário: Tipos || Imprimiu Tipos"));
 
     TPedidoMemoria pedido;
-    InstalarVisualizadorMemoria([&pedido](const TPedidoMemoria &p) { pedido = p; });
+    TFabrica<IVisualizadorMemoria>::RegistrarChamada([&pedido](const TPedidoMemoria &p) { pedido = p; });
     janela.btUltimoClick();
     janela.btMemoriaClick();
     EXPECT_EQ(pedido.Tabela, QStringLiteral("TIPOS_M"));

@@ -99,7 +99,7 @@ protected:
         Info.VersaoExe = QStringLiteral("6.21.0.0");
         Info.CaminhoDATA = FPasta.path() + QLatin1Char('/');
         Info.RefreshPrincipal = true;
-        TConfAcessos::DefinirJanelaLogin([this](TConfAcessos &) {
+        TFabrica<IJanelaLogin>::RegistrarChamada([this](TConfAcessos &) {
             Info.Codigo_Usuario = FUsuario;
             Info.Usuario = FUsuario == 1 ? QStringLiteral("ADMINISTRADOR") : QStringLiteral("MARIA");
             return true;
@@ -112,7 +112,7 @@ protected:
         FJanela.reset();
         LimparRegistroJanelas();
         PassosPrincipal() = {};
-        TConfAcessos::DefinirJanelaLogin({});
+        TFabrica<IJanelaLogin>::Remover();
         ConfAcessos1().Limpar();
         Info.Codigo_Usuario = 0;
         Info.SysAdmin = false;

@@ -19,7 +19,7 @@ class TPainelRolante;
 // what came back. Enter is "OK", Esc is "Cancelar".
 //
 // The program installs it as the rights component's login window:
-//   TConfAcessos::DefinirJanelaLogin(&TF_Login::Executar);
+//   TFabrica<IJanelaLogin>::RegistrarChamada(&TF_Login::Executar);
 class TF_Login : public QDialog
 {
     Q_OBJECT

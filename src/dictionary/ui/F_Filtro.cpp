@@ -945,13 +945,11 @@ void TF_Filtro::btImportarClick()
     LerFiltros();
 }
 
-// ---- The composer's hook
+// ---- The composer's dialog
 
-void TF_Filtro::Instalar()
+void TF_Filtro::Compor(TConstrutorDeFiltro &construtor)
 {
-    InstalarDialogoFiltro([](TConstrutorDeFiltro &construtor) {
-        TF_Filtro dialogo(construtor, QApplication::activeWindow());
-        dialogo.exec();
-        construtor.Limite = dialogo.spLimite->value();
-    });
+    TF_Filtro dialogo(construtor, QApplication::activeWindow());
+    dialogo.exec();
+    construtor.Limite = dialogo.spLimite->value();
 }

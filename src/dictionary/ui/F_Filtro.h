@@ -38,8 +38,9 @@ public:
     explicit TF_Filtro(TConstrutorDeFiltro &construtor, QWidget *pai = nullptr);
     ~TF_Filtro() override;
 
-    // Installs the dialog as the composer's (at program start).
-    static void Instalar();
+    // Shows the dialog for a composer: the composer's dialog the program
+    // registers (IDialogoFiltro).
+    static void Compor(TConstrutorDeFiltro &construtor);
 
     TFiltroAtual &Filtro() { return *FFiltro; }
     // True while a filter kept only as text (from before rows existed) is shown.

@@ -170,8 +170,3 @@ void TF_MemVisualizador::Exibir(const TPedidoMemoria &pedido)
     TF_MemVisualizador janela(pedido, QApplication::activeWindow());
     janela.exec();
 }
-
-void TF_MemVisualizador::Instalar()
-{
-    InstalarVisualizadorMemoria(&TF_MemVisualizador::Exibir);
-}

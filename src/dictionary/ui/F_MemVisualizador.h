@@ -12,7 +12,7 @@ class TGradeKolt;
 
 // "Memória do Registro Corrente": the change history of one record, newest
 // first, read-only, with grouping and printing. Opened by TF_Mem::Executa
-// once Instalar has put it behind the hook.
+// through the viewer the program registers (IVisualizadorMemoria).
 class TF_MemVisualizador : public QDialog
 {
     Q_OBJECT
@@ -23,8 +23,6 @@ public:
 
     // Shows the history modally.
     static void Exibir(const TPedidoMemoria &pedido);
-    // Puts the viewer behind TF_Mem::Executa.
-    static void Instalar();
 
     TGradeKolt *Grade() const { return grdMemoria; }
     TConjuntoDados *Dados() const { return FDados.get(); }

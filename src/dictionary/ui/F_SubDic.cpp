@@ -93,18 +93,6 @@ bool subdicj_Confirmar(const QString &texto)
 
 } // namespace
 
-TF_SubDic::TImprimirFicha &TF_SubDic::ImprimirFicha()
-{
-    static TImprimirFicha imprimir;
-    return imprimir;
-}
-
-TF_SubDic::TImprimirRelatorio &TF_SubDic::ImprimirRelatorio()
-{
-    static TImprimirRelatorio imprimir;
-    return imprimir;
-}
-
 QColor TF_SubDic::CorAtivo()
 {
     return QApplication::palette().color(QPalette::Active, QPalette::Base);
@@ -308,8 +296,8 @@ bool TF_SubDic::PreparaSubDic(const QString &Table, qint64 ParentKey, QWidget *P
         Parent->layout()->addWidget(this);
     }
     // Printing is offered once the windows that print are installed.
-    mniFichaCadastral->menuAction()->setEnabled(bool(ImprimirFicha()));
-    mniRelatorio->setEnabled(bool(ImprimirRelatorio()));
+    mniFichaCadastral->menuAction()->setEnabled(TFabrica<IFichaSubDic>::Registrada());
+    mniRelatorio->setEnabled(TFabrica<IRelatorioSubDic>::Registrada());
     Botoes();
     RegistroMudou();
     return true;
@@ -539,10 +527,11 @@ void TF_SubDic::mniTodosGridClick()
 
 void TF_SubDic::ImprimirFichaCom(const QString &condicao)
 {
-    if (!ImprimirFicha())
+    if (!TFabrica<IFichaSubDic>::Registrada())
         return;
     Executar([this, &condicao] {
-        ImprimirFicha()(FSub.Tabela(), condicao, FSub.Dic().GetOrder(), QStringLiteral("Ficha Cadastral"), FSub.RefPai());
+        TFabrica<IFichaSubDic>::Criar()->Executar(FSub.Tabela(), condicao, FSub.Dic().GetOrder(),
+                                                  QStringLiteral("Ficha Cadastral"), FSub.RefPai());
     });
 }
 
@@ -550,10 +539,12 @@ void TF_SubDic::mniRelatorioClick()
 {
     TConjuntoDados *grade = FSub.Dic().GridDataSet();
     TConjuntoDados *registro = FSub.Dic().DataSet();
-    if (!ImprimirRelatorio() || !grade || !registro)
+    if (!TFabrica<IRelatorioSubDic>::Registrada() || !grade || !registro)
         return;
     const int linha = dxDBGrid_Dic->LinhaAtualOrigem();
-    Executar([this, grade, registro] { ImprimirRelatorio()(FSub.RefSubDic() + 100, *grade, *registro); });
+    Executar([this, grade, registro] {
+        TFabrica<IRelatorioSubDic>::Criar()->Executar(FSub.RefSubDic() + 100, *grade, *registro);
+    });
     if (linha >= 0 && linha < grade->Quantidade())
         dxDBGrid_Dic->IrParaLinhaOrigem(linha);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Fabricas.h"
 #include "SubDicionario.h"
 #include "frmCicloCadastro.h"
 
@@ -19,6 +20,19 @@ class TConjuntoDados;
 class TGradeDicionario;
 class TGradeKolt;
 class TPaginasDicionario;
+
+// The record sheet of the table's rows that meet the condition, in the order
+// given, under the title.
+class IFichaSubDic : public IChamada<void(const QString &tabela, const QString &condicao, const QString &ordem,
+                                          const QString &titulo, qint64 refPai)>
+{
+};
+
+// The designed reports of a document kind over the grid and the record (a
+// window of the layouts, above the dictionary).
+class IRelatorioSubDic : public IChamada<void(int tipo, TConjuntoDados &grade, TConjuntoDados &registro)>
+{
+};
 
 // The sub-dictionary window: the rows of a sub-dictionary (TSubDicionario)
 // that belong to one record of its parent register, in a grid on the first
@@ -77,16 +91,8 @@ public:
     // The background of a grid row, by ATIVO and selection.
     static QColor CorDaLinha(bool ativo, bool selecionada);
 
-    // ---- Printing through windows of later parts of the program; until
-    // one is installed the item does nothing.
-    // The record sheet of the table's rows that meet the condition, in the
-    // order given, under the title.
-    using TImprimirFicha = std::function<void(const QString &tabela, const QString &condicao, const QString &ordem,
-                                              const QString &titulo, qint64 refPai)>;
-    static TImprimirFicha &ImprimirFicha();
-    // The designed reports of a document kind over the grid and the record.
-    using TImprimirRelatorio = std::function<void(int tipo, TConjuntoDados &grade, TConjuntoDados &registro)>;
-    static TImprimirRelatorio &ImprimirRelatorio();
+    // ---- Printing goes through the windows the program registers
+    // (IFichaSubDic, IRelatorioSubDic); until one is, the item does nothing.
 
     // ---- Components
     QWidget *Panel1 = nullptr;

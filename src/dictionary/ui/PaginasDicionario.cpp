@@ -124,16 +124,13 @@ struct TPaginasDicionario::TPagina
     QPointer<QWidget> Caixa;
 };
 
-std::function<int(int atual)> &TPaginasDicionario::SeletorEnderecoPadrao()
-{
-    static std::function<int(int atual)> seletor;
-    return seletor;
-}
-
 TPaginasDicionario::TPaginasDicionario(TDicionario_Dados &dicionario, QTabWidget &paginas, QObject *dono)
     : QObject(dono), FDicionario(dicionario), FPaginasControle(&paginas)
 {
-    SelecionarEndereco = SeletorEnderecoPadrao();
+    if (TFabrica<ISeletorEndereco>::Registrada()) {
+        std::shared_ptr<ISeletorEndereco> seletor = TFabrica<ISeletorEndereco>::Criar();
+        SelecionarEndereco = [seletor](int atual) { return seletor->Executar(atual); };
+    }
     FDicionario.ComPaginas = true;
     FDicionario.VerificarPaginas = [this] { return VerificarObrigatorios(); };
     connect(&FDicionario, &TDicionario_Dados::EstadoEdicaoMudou, this, &TPaginasDicionario::AtualizarHabilitados);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Fabricas.h"
+
 #include <QHash>
 #include <QList>
 #include <QObject>
@@ -34,6 +36,12 @@ class TF_SubDic;
 //
 // The window creates this before the engine's Activate (the engine then
 // builds the record and lists the pages need) and calls Gerar after it.
+// The address picker of the pages' E fields, which the persons' windows
+// give: the street code chosen from the current one, 0 for none.
+class ISeletorEndereco : public IChamada<int(int atual)>
+{
+};
+
 class TPaginasDicionario : public QObject
 {
     Q_OBJECT
@@ -49,10 +57,8 @@ public:
     // rows list the clerk.
     bool GerenciarSubDicionarios = false;
     // The address picker of E fields: the street code chosen, 0 for none.
-    // Starts as the picker installed for every page set (SeletorEnderecoPadrao).
+    // Starts as the picker the program registers (ISeletorEndereco), if any.
     std::function<int(int atual)> SelecionarEndereco;
-    // The address picker the persons' windows install at start-up.
-    static std::function<int(int atual)> &SeletorEnderecoPadrao();
 
     // Builds the pages. False, after the dictionary's message, when a field
     // has a type the pages cannot show: the window must not open.

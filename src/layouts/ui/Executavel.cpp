@@ -17,12 +17,6 @@
 
 namespace {
 
-TExecutavel::TLocalizadorJanela &exe_Localizador()
-{
-    static TExecutavel::TLocalizadorJanela localizador;
-    return localizador;
-}
-
 #if defined(KOLT_COM_XCB)
 
 // Without a window manager (a bare X server) the programs' windows are
@@ -98,11 +92,6 @@ WId exe_LocalizarXcb(const QString &caption)
 
 } // namespace
 
-void TExecutavel::InstalarLocalizador(TLocalizadorJanela localizador)
-{
-    exe_Localizador() = std::move(localizador);
-}
-
 WId TExecutavel::LocalizarJanelaDesktop(const QString &caption)
 {
 #if defined(KOLT_COM_XCB)
@@ -166,8 +155,9 @@ void TExecutavel::Buscar()
 {
     if (FShow || !ExecutavelAberto())
         return;
-    const TLocalizadorJanela &localizar = exe_Localizador();
-    const WId janela = localizar ? localizar(FCaptionExe) : LocalizarJanelaDesktop(FCaptionExe);
+    const WId janela = TFabrica<ILocalizadorJanela>::Registrada()
+                           ? TFabrica<ILocalizadorJanela>::Criar()->Executar(FCaptionExe)
+                           : LocalizarJanelaDesktop(FCaptionExe);
     if (janela != 0) {
         Adotar(janela);
         return;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Fabricas.h"
+
 #include <QByteArray>
 #include <QElapsedTimer>
 #include <QObject>
@@ -13,6 +15,13 @@
 
 class QProcess;
 class QTimer;
+
+// How a top-level window of the desktop is found by its caption, in place
+// of the desktop's search (TExecutavel::LocalizarJanelaDesktop); 0 when
+// there is none (yet). Registered by tests.
+class ILocalizadorJanela : public IChamada<WId(const QString &caption)>
+{
+};
 
 // Runs an outside program inside a widget of ours: starts it, waits for its
 // top-level window (found by its caption), adopts that window into the host
@@ -33,14 +42,11 @@ public:
     static constexpr int IntervaloBusca = 10;      // ms
     static constexpr int EsperaMaxima = 30000;     // ms
 
-    // How a top-level window of the desktop is found by its caption; 0 when
-    // there is none (yet). The installed one asks the X server (xcb) or
-    // Windows; another window system has no list to ask and finds nothing.
-    using TLocalizadorJanela = std::function<WId(const QString &caption)>;
-    // Replaces the search (tests: the offscreen platform has no window
-    // list); nullptr restores the desktop's.
-    static void InstalarLocalizador(TLocalizadorJanela localizador);
-    // The desktop's search.
+    // The desktop's search for a top-level window by its caption; 0 when
+    // there is none (yet). It asks the X server (xcb) or Windows; another
+    // window system has no list to ask and finds nothing. A registered
+    // ILocalizadorJanela replaces it (tests: the offscreen platform has no
+    // window list).
     static WId LocalizarJanelaDesktop(const QString &caption);
 
     // The host is AParent; its native handle is taken now.

@@ -19,18 +19,7 @@ TImpressorasSistema semprev_ImpressorasDoSistema()
     return {QPrinterInfo::availablePrinterNames(), QPrinterInfo::defaultPrinterName()};
 }
 
-TfrmImprimirSemPreview::TListarImpressoras &semprev_Listar()
-{
-    static TfrmImprimirSemPreview::TListarImpressoras listar = semprev_ImpressorasDoSistema;
-    return listar;
-}
-
 } // namespace
-
-void TfrmImprimirSemPreview::InstalarListaImpressoras(TListarImpressoras listar)
-{
-    semprev_Listar() = listar ? std::move(listar) : TListarImpressoras(semprev_ImpressorasDoSistema);
-}
 
 TfrmImprimirSemPreview::TfrmImprimirSemPreview(QWidget *pai)
     : QDialog(pai)
@@ -73,7 +62,9 @@ void TfrmImprimirSemPreview::Carregar(int ATipo, int AIDLayout, bool ABloquearLa
     cbLayout->setCurrentIndex(cbLayout->findData(AIDLayout));
     cbLayout->setEnabled(!ABloquearLayout);
 
-    const TImpressorasSistema impressoras = semprev_Listar()();
+    const TImpressorasSistema impressoras = TFabrica<IListaImpressoras>::Registrada()
+                                                ? TFabrica<IListaImpressoras>::Criar()->Executar()
+                                                : semprev_ImpressorasDoSistema();
     cbImpressora->clear();
     cbImpressora->addItems(impressoras.Nomes);
     cbImpressora->setCurrentIndex(impressoras.Nomes.indexOf(impressoras.Padrao));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Fabricas.h"
+
 #include <QDialog>
 #include <QString>
 #include <QStringList>
@@ -24,6 +26,12 @@ struct TImpressorasSistema
     QString Padrao;
 };
 
+// Where the printers come from: the system's (QPrinterInfo) unless a test
+// registers a fixed list.
+class IListaImpressoras : public IChamada<TImpressorasSistema()>
+{
+};
+
 // "Imprimir sem Preview(Direto para a Impressora)": the printer and the
 // layout of a print sent straight to the printer. "Imprimir" refuses to
 // close while a printer or a layout is missing, and says which.
@@ -32,11 +40,6 @@ class TfrmImprimirSemPreview : public QDialog
     Q_OBJECT
 
 public:
-    // Where the printers come from: the system's (QPrinterInfo) unless a
-    // test installs a fixed list; nullptr restores the system's.
-    using TListarImpressoras = std::function<TImpressorasSistema()>;
-    static void InstalarListaImpressoras(TListarImpressoras listar);
-
     // The active layouts of the kind (the one given selected when it is
     // among them; the list disabled with ABloquearLayout) and the printers
     // (the default selected), shown modally.

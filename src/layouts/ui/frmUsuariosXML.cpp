@@ -16,12 +16,6 @@
 
 namespace {
 
-TfrmUsuariosXML::TPesquisarUsuario &usuxml_Pesquisa()
-{
-    static TfrmUsuariosXML::TPesquisarUsuario pesquisa = [] { return TF_PesquisaUsuario::retornaUsuario(QString()); };
-    return pesquisa;
-}
-
 QTableWidget *usuxml_Grade(const QStringList &titulos, QWidget *pai)
 {
     auto *grade = new QTableWidget(0, int(titulos.size()), pai);
@@ -48,14 +42,6 @@ QPushButton *usuxml_Botao(int imagem, const QString &texto, const QString &dica,
 }
 
 } // namespace
-
-void TfrmUsuariosXML::InstalarPesquisaUsuario(TPesquisarUsuario pesquisar)
-{
-    if (pesquisar)
-        usuxml_Pesquisa() = std::move(pesquisar);
-    else
-        usuxml_Pesquisa() = [] { return TF_PesquisaUsuario::retornaUsuario(QString()); };
-}
 
 TfrmUsuariosXML::TfrmUsuariosXML(const QString &ATabela, const QString &ACampoId, QWidget *pai)
     : QDialog(pai),
@@ -182,7 +168,11 @@ void TfrmUsuariosXML::ListarLote()
 
 bool TfrmUsuariosXML::EscolherUsuario(TUsuarioPermitido &usuario) const
 {
-    const TInfoUsuario escolhido = usuxml_Pesquisa()();
+    // The registered user picker (IPesquisaUsuario), the access module's
+    // search window when none is; a code of 0 or less means nothing chosen.
+    const TInfoUsuario escolhido = TFabrica<IPesquisaUsuario>::Registrada()
+                                       ? TFabrica<IPesquisaUsuario>::Criar()->Executar()
+                                       : TF_PesquisaUsuario::retornaUsuario(QString());
     if (escolhido.codUsuario <= 0)
         return false;
     usuario = {escolhido.codUsuario, escolhido.Usuario, escolhido.NomeCompleto};

@@ -28,11 +28,6 @@ public:
     // applied to every key of AIds).
     static bool AbrirLote(const QStringList &AIds, const QString &ATabela, const QString &ACampoId);
 
-    // The user picker (the access module's search window unless a test
-    // installs another); a code of 0 or less means nothing was chosen.
-    using TPesquisarUsuario = std::function<TInfoUsuario()>;
-    static void InstalarPesquisaUsuario(TPesquisarUsuario pesquisar);
-
     TfrmUsuariosXML(const QString &ATabela, const QString &ACampoId, QWidget *pai = nullptr);
 
     void MostrarIndividual(int AId);

@@ -197,10 +197,9 @@ TF_Processos::TF_Processos(QWidget *pai)
     connect(edtOcorrencia, &QLineEdit::textEdited, this, [this] { edtOcorrencia->setPalette(QPalette()); });
 }
 
-void TF_Processos::Instalar()
+std::unique_ptr<IJanelaProcesso> TF_Processos::CriarJanelaProcesso()
 {
-    static TJanelaProcessoQt janela;
-    InstalarJanelaProcesso(&janela);
+    return std::make_unique<TJanelaProcessoQt>();
 }
 
 void TF_Processos::PegaTpOcorrencia(int codsis, const QList<int> &assuntos)

@@ -7,6 +7,7 @@
 #include <QList>
 
 #include <functional>
+#include <memory>
 
 class QComboBox;
 class QDateEdit;
@@ -29,8 +30,9 @@ class TF_Processos : public QDialog
 public:
     explicit TF_Processos(QWidget *pai = nullptr);
 
-    // Installs the dialog as the recording routines' process window.
-    static void Instalar();
+    // The dialog as the recording routines' process window: what the
+    // program registers behind IJanelaProcesso.
+    static std::unique_ptr<IJanelaProcesso> CriarJanelaProcesso();
 
     // False only when something failed; true when written or cancelled.
     static bool NovaOcorrencia(int refOrigem, const QString &tpOcorrencia, const QString &AuditoriaForm);

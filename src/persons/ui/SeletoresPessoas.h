@@ -1,8 +1,15 @@
 #pragma once
 
-// Installs the persons' pickers where the lower libraries look for them:
-// the person picker window behind TPegarPessoa, the main window's load-all
-// step of its person picker (PegarPessoa1), and the address picker behind
-// TPegarImovel and behind the E fields of the data dictionary's pages. Called once at start-up, beside the other
-// installations.
-void InstalarSeletorPessoas();
+#include <memory>
+
+class IJanelaSelecaoPessoa;
+
+// The persons' pickers, which the program registers where the lower
+// libraries ask for them (the address picker window itself is
+// TF_Seleciona_Imovel::SelecionaImovel, behind TPegarImovel):
+// the person picker window behind TPegarPessoa;
+std::unique_ptr<IJanelaSelecaoPessoa> CriarJanelaSelecaoPessoa();
+// the main window's load-all step of its person picker (PegarPessoa1);
+void CarregarTodasPessoas(bool carregar);
+// the address picker behind the E fields of the data dictionary's pages.
+int SelecionarEnderecoDicionario(int atual);

@@ -30,12 +30,6 @@ namespace {
 // The colour of a closed business or a deceased person.
 const QColor cadpescontrib_CorBaixa(128, 128, 128);
 
-TfrmCadPessoaContribuinte::TAcaoNovo &cadpescontrib_AcaoNovo()
-{
-    static TfrmCadPessoaContribuinte::TAcaoNovo acao;
-    return acao;
-}
-
 QPushButton *cadpescontrib_Botao(QWidget *pai, const QString &texto, const char *nome)
 {
     auto *botao = new QPushButton(texto, pai);
@@ -69,11 +63,6 @@ TfrmCadPessoaContribuinte::TfrmCadPessoaContribuinte(QWidget *pai)
 }
 
 TfrmCadPessoaContribuinte::~TfrmCadPessoaContribuinte() = default;
-
-void TfrmCadPessoaContribuinte::InstalarAcaoNovo(TAcaoNovo acao)
-{
-    cadpescontrib_AcaoNovo() = std::move(acao);
-}
 
 void TfrmCadPessoaContribuinte::CriarControles()
 {
@@ -412,8 +401,8 @@ void TfrmCadPessoaContribuinte::dxgContribuinteDblClick()
 
 void TfrmCadPessoaContribuinte::btnNovoClick()
 {
-    if (const TAcaoNovo &acao = cadpescontrib_AcaoNovo())
-        acao(*this);
+    if (TFabrica<IAcaoNovoContribuinte>::Registrada())
+        TFabrica<IAcaoNovoContribuinte>::Criar()->Executar(*this);
     else
         NovoContribuinte();
 }

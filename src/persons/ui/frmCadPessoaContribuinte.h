@@ -3,6 +3,7 @@
 #include "DadosCNPJ.h"
 #include "DadosPessoa.h"
 #include "DireitosContribuinte.h"
+#include "Fabricas.h"
 #include "PesquisaContribuinte.h"
 #include "ServicosDicionario.h"
 #include "VinculosContribuinte.h"
@@ -30,6 +31,30 @@ class TFrame_Ocorrencias;
 class TGradeKolt;
 class TfraDetalhesContribuinte;
 class TfraEnderecosContribuinte;
+class TfrmCadPessoaContribuinte;
+
+// What tests register in place of the window's own steps (without one, the
+// window's own runs):
+// what "&Novo" does (the type dialog, then the new person's pages); either
+// reads TipoDoc and vDocNovo, the document a search did not find;
+class IAcaoNovoContribuinte : public IChamada<void(TfrmCadPessoaContribuinte &janela)>
+{
+};
+// the taxpayer-type dialog (TfrmTpPessoaContribuinte::selTpContribuinte):
+// current kind, action (1 new, 2 change of kind), the person changing kind
+// (-1 none), and a document a search did not find with its kind item;
+class IEscolhaTipoContribuinte
+    : public IChamada<TSelTPContribuinte(int tpAtual, int acao, int idPessoaMigracao, int tipoDoc,
+                                         const QString &docNovo)>
+{
+};
+// the printing of the registration sheets of the list's persons
+// (TrelFichaCadastralPessoa::Imprimir).
+class IImpressaoFichaContribuinte
+    : public IChamada<bool(const QString &titulo, const QString &sentencaPessoa,
+                           const QHash<QString, QVariant> &valores, bool contribuinte)>
+{
+};
 
 // The taxpayer register of the shared person base and the program's person
 // picker. Opened from the menu it browses the taxpayers ("Cadastro de
@@ -53,27 +78,6 @@ public:
     // AAutomatico a search finding exactly one row chooses it unseen.
     static TDadosPessoa Selecionar(const QString &ATermoPesquisa, TPesqPessoa APesquisa, const QString &AFiltro,
                                    bool ASelMigracao, bool ASelInativo, bool AAutomatico, QWidget *pai = nullptr);
-
-    // Replaces what "&Novo" does (tests of the type dialog); nullptr gives
-    // back the window's own: the type dialog, then the new person's pages.
-    // Either reads TipoDoc and vDocNovo, the document a search did not find.
-    using TAcaoNovo = std::function<void(TfrmCadPessoaContribuinte &janela)>;
-    static void InstalarAcaoNovo(TAcaoNovo acao);
-
-    // The taxpayer-type dialog (TfrmTpPessoaContribuinte::selTpContribuinte),
-    // replaceable by tests: current kind, action (1 new, 2 change of
-    // kind), the person changing kind (-1 none), and a document a search
-    // did not find with its kind item.
-    using TEscolhaTipo = std::function<TSelTPContribuinte(int tpAtual, int acao, int idPessoaMigracao, int tipoDoc,
-                                                          const QString &docNovo)>;
-    static void InstalarEscolhaTipo(TEscolhaTipo escolha);
-
-    // Prints the registration sheets of the list's persons
-    // (TrelFichaCadastralPessoa::Imprimir); tests look at what it is given.
-    // nullptr gives back the sheet.
-    using TImpressaoFicha = std::function<bool(const QString &titulo, const QString &sentencaPessoa,
-                                               const QHash<QString, QVariant> &valores, bool contribuinte)>;
-    static void InstalarImpressaoFicha(TImpressaoFicha impressao);
 
     // The rights and switches read at creation; tests set other
     // combinations (the buttons follow at once).

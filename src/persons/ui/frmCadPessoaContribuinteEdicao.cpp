@@ -47,16 +47,10 @@ namespace {
 // The subject of a change of a person (system code of the occurrence).
 constexpr int cadpesed_AssuntoAlteracao = 261;
 
-TfrmCadPessoaContribuinte::TEscolhaTipo &cadpesed_EscolhaTipo()
-{
-    static TfrmCadPessoaContribuinte::TEscolhaTipo escolha;
-    return escolha;
-}
-
 TSelTPContribuinte cadpesed_Escolher(int tpAtual, int acao, int idPessoaMigracao, int tipoDoc, const QString &docNovo)
 {
-    if (const auto &escolha = cadpesed_EscolhaTipo())
-        return escolha(tpAtual, acao, idPessoaMigracao, tipoDoc, docNovo);
+    if (TFabrica<IEscolhaTipoContribuinte>::Registrada())
+        return TFabrica<IEscolhaTipoContribuinte>::Criar()->Executar(tpAtual, acao, idPessoaMigracao, tipoDoc, docNovo);
     return TfrmTpPessoaContribuinte::selTpContribuinte(tpAtual, false, idPessoaMigracao, acao, tipoDoc, docNovo);
 }
 
@@ -94,11 +88,6 @@ constexpr int cadpesed_PgOcorrencias = 3;
 constexpr int cadpesed_PgVinculos = 4;
 
 } // namespace
-
-void TfrmCadPessoaContribuinte::InstalarEscolhaTipo(TEscolhaTipo escolha)
-{
-    cadpesed_EscolhaTipo() = std::move(escolha);
-}
 
 void TfrmCadPessoaContribuinte::CriarPaginasEdicao()
 {

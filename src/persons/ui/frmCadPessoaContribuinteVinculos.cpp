@@ -31,25 +31,14 @@ namespace {
 // The standard top margin of a grid printout (thousandths of a millimetre).
 constexpr int cadpesvinc_MargemSuperior = 30000;
 
-TfrmCadPessoaContribuinte::TImpressaoFicha &cadpesvinc_ImpressaoFicha()
-{
-    static TfrmCadPessoaContribuinte::TImpressaoFicha impressao;
-    return impressao;
-}
-
 bool cadpesvinc_ImprimirFicha(const QString &titulo, const QString &sentenca, const QHash<QString, QVariant> &valores)
 {
-    if (const auto &impressao = cadpesvinc_ImpressaoFicha())
-        return impressao(titulo, sentenca, valores, true);
+    if (TFabrica<IImpressaoFichaContribuinte>::Registrada())
+        return TFabrica<IImpressaoFichaContribuinte>::Criar()->Executar(titulo, sentenca, valores, true);
     return TrelFichaCadastralPessoa::Imprimir(titulo, sentenca, valores, true);
 }
 
 } // namespace
-
-void TfrmCadPessoaContribuinte::InstalarImpressaoFicha(TImpressaoFicha impressao)
-{
-    cadpesvinc_ImpressaoFicha() = std::move(impressao);
-}
 
 void TfrmCadPessoaContribuinte::CriarPaginaVinculos()
 {

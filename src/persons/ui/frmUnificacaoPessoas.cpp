@@ -31,8 +31,6 @@ namespace {
 
 const QString unifj_Titulo = QStringLiteral("Unificação de Pessoas");
 
-TfrmUnificacaoPessoas::TSeletorPessoa unifj_Seletor;
-
 // The pictures of the "Seleção" column and its legend: a coloured disc
 // with the kind's letter.
 QIcon unifj_Icone(const QVariant &valor)
@@ -146,11 +144,6 @@ void unifj_MostrarPrincipal(QGroupBox *caixa, const TCadastroPrincipal &principa
 }
 
 } // namespace
-
-void TfrmUnificacaoPessoas::InstalarSeletorPessoa(TSeletorPessoa seletor)
-{
-    unifj_Seletor = std::move(seletor);
-}
 
 TfrmUnificacaoPessoas::TfrmUnificacaoPessoas(QWidget *pai)
     : TF_Padrao(unifj_Titulo, pai)
@@ -506,9 +499,10 @@ void TfrmUnificacaoPessoas::btnPasso1PesquisarClick()
 void TfrmUnificacaoPessoas::btnPasso2AdicionarClick()
 {
     ExecutarAcao(this, [this] {
-        const TDadosPessoa pessoa = unifj_Seletor ? unifj_Seletor(this)
-                                                  : TfrmCadPessoaContribuinte::Selecionar(QString(), aPesqTodos, QString(),
-                                                                                         true, true, false, this);
+        const TDadosPessoa pessoa =
+            TFabrica<ISeletorPessoaUnificacao>::Registrada()
+                ? TFabrica<ISeletorPessoaUnificacao>::Criar()->Executar(this)
+                : TfrmCadPessoaContribuinte::Selecionar(QString(), aPesqTodos, QString(), true, true, false, this);
         FAssistente->AdicionarPessoa(pessoa);
     }, unifj_Titulo);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "F_Padrao.h"
+#include "Fabricas.h"
 
 #include <functional>
 #include <memory>
@@ -19,6 +20,12 @@ class TGradeKolt;
 class TcxProgressControl;
 struct TDadosPessoa;
 
+// The person picker of "Adicionar Pessoa" that tests register in place of
+// the taxpayer register's (which serves while none is registered).
+class ISeletorPessoaUnificacao : public IChamada<TDadosPessoa(QWidget *pai)>
+{
+};
+
 // "Unificação de Pessoas": the three-step wizard in which a clerk finds
 // duplicate persons, chooses the principal one and confirms their
 // unification. The rules live in TAssistenteUnificacao; the window shows
@@ -34,11 +41,6 @@ public:
     ~TfrmUnificacaoPessoas() override;
 
     TAssistenteUnificacao &Assistente() const { return *FAssistente; }
-
-    // The person picker of "Adicionar Pessoa"; tests install a scripted
-    // one, nullptr gives back the taxpayer register's.
-    using TSeletorPessoa = std::function<TDadosPessoa(QWidget *pai)>;
-    static void InstalarSeletorPessoa(TSeletorPessoa seletor);
 
     // ---- Header
     QLabel *pnlDescricao = nullptr;

@@ -11,12 +11,6 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 
-void TJanelasImpressaoQt::Instalar()
-{
-    static TJanelasImpressaoQt janelas;
-    InstalarJanelasImpressao(&janelas);
-}
-
 bool TJanelasImpressaoQt::Visualizar(const TPaginasPreparadas &paginas)
 {
     QPrinter impressora(QPrinter::HighResolution);

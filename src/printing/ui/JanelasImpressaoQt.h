@@ -12,9 +12,6 @@ class QPrinter;
 class TJanelasImpressaoQt : public IJanelasImpressao
 {
 public:
-    // Installs one instance for the whole program.
-    static void Instalar();
-
     bool Visualizar(const TPaginasPreparadas &paginas) override;
     bool ParametrosUsuario(QList<TLinhaParametroUsuario> &linhas) override;
     bool Designer(TDesignLayout &design) override;

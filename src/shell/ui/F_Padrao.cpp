@@ -9,6 +9,7 @@
 #include "Despachante.h"
 #include "Dialogos.h"
 #include "Excecoes.h"
+#include "F_Principal.h"
 #include "GradeKolt.h"
 #include "Info.h"
 #include "LayoutGrade.h"
@@ -37,18 +38,6 @@
 #include <QTextEdit>
 
 namespace {
-
-TAbrirConsoleSQL &fpad_ConsoleSQL()
-{
-    static TAbrirConsoleSQL abrir;
-    return abrir;
-}
-
-TRecarregarAtalhos &fpad_RecarregarAtalhos()
-{
-    static TRecarregarAtalhos recarregar;
-    return recarregar;
-}
 
 // Controls that take the focus without being painted in the focus colour:
 // containers, lists, grids, option buttons, rich texts and the windows
@@ -110,16 +99,6 @@ const QString fpad_SQLInsereAtalho = QStringLiteral(
 QColor C_CONTROLS_COLOR_ENABLED()
 {
     return QApplication::palette().color(QPalette::Active, QPalette::Base);
-}
-
-void InstalarConsoleSQL(TAbrirConsoleSQL abrir)
-{
-    fpad_ConsoleSQL() = std::move(abrir);
-}
-
-void InstalarRecarregarAtalhos(TRecarregarAtalhos recarregar)
-{
-    fpad_RecarregarAtalhos() = std::move(recarregar);
 }
 
 // ---------------------------------------------------------------- TfrmBase
@@ -231,13 +210,13 @@ void TF_Padrao::ExecutarComandoSistema(int comando)
 
 void TF_Padrao::ExibirSQL()
 {
-    if (!fpad_ConsoleSQL())
+    if (!TFabrica<IConsoleSQL>::Registrada())
         return;
     QList<QPair<QString, TConjuntoDados *>> dados;
     const QList<TConjuntoDados *> conjuntos = findChildren<TConjuntoDados *>();
     for (auto i = conjuntos.crbegin(); i != conjuntos.crend(); ++i)
         dados.append({(*i)->objectName(), *i});
-    fpad_ConsoleSQL()(windowTitle(), dados);
+    TFabrica<IConsoleSQL>::Criar()->Executar(windowTitle(), dados);
 }
 
 void TF_Padrao::CriarAtalho()
@@ -263,8 +242,9 @@ void TF_Padrao::CriarAtalho()
         insere.Vincular(QStringLiteral("topo"), 70);
         insere.Executar();
     }
-    if (fpad_RecarregarAtalhos())
-        fpad_RecarregarAtalhos()();
+    // The main window's desktop reloads its shortcuts, when it has them.
+    if (PassosPrincipal().CarregarAtalhos)
+        PassosPrincipal().CarregarAtalhos();
 }
 
 void TF_Padrao::MostraModulo()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Fabricas.h"
+
 #include <QColor>
 #include <QList>
 #include <QPair>
@@ -166,15 +168,11 @@ private:
     bool FFechado = false;
 };
 
-// The hooks through which windows of later parts of the program serve the
-// system-menu commands. Until one is installed the command does nothing.
-
-// The SQL console of a window: its caption and its data sets with their
-// names, from the last created to the first.
-using TAbrirConsoleSQL =
-    std::function<void(const QString &nomeJanela, const QList<QPair<QString, TConjuntoDados *>> &dados)>;
-void InstalarConsoleSQL(TAbrirConsoleSQL abrir);
-
-// Reloads the desktop shortcuts of the main window after one was added.
-using TRecarregarAtalhos = std::function<void()>;
-void InstalarRecarregarAtalhos(TRecarregarAtalhos recarregar);
+// The SQL console of a window, which a later part of the program serves for
+// the system-menu command "Exibir SQL Script": its caption and its data sets
+// with their names, from the last created to the first. Until one is
+// registered the command does nothing.
+class IConsoleSQL
+    : public IChamada<void(const QString &nomeJanela, const QList<QPair<QString, TConjuntoDados *>> &dados)>
+{
+};

@@ -18,6 +18,7 @@
 #include "NovidadesVersao.h"
 #include "Parametros.h"
 #include "ParametrosPrincipal.h"
+#include "ServicoLogin.h"
 #include "frmConfigurarBarra.h"
 
 #include <QApplication>
@@ -467,8 +468,9 @@ void TF_Principal::FormPaint2()
     if (!FEntrou) {
         FormPaint();
         principalChamar(PassosPrincipal().SuporteOn);
-        if (PassosPrincipal().CarregarTodasPessoas)
-            PassosPrincipal().CarregarTodasPessoas(principalParametroSim(QStringLiteral("CARPESS"), QStringLiteral("IPTU")));
+        if (TFabrica<ICarregarTodasPessoas>::Registrada())
+            TFabrica<ICarregarTodasPessoas>::Criar()->Executar(
+                principalParametroSim(QStringLiteral("CARPESS"), QStringLiteral("IPTU")));
         principalChamar(PassosPrincipal().FinalizarProcessoRevisao);
         principalChamar(PassosPrincipal().AvisosOn);
         Visivel(QStringLiteral("mmParcDebitoNI"), principalParametroSim(QStringLiteral("PDNI"), Info.Modulo));
@@ -681,7 +683,8 @@ void TF_Principal::Atualizar1Click()
 
 void TF_Principal::AlteraraSenha1Click()
 {
-    principalChamar(PassosPrincipal().TrocarSenha);
+    if (TFabrica<ITrocaSenha>::Registrada())
+        TFabrica<ITrocaSenha>::Criar()->Executar(Info.Codigo_Usuario);
 }
 
 void TF_Principal::TrocardeUsurio1Click()

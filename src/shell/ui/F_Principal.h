@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Fabricas.h"
+
 #include <QMainWindow>
 #include <QString>
 
@@ -25,17 +27,22 @@ struct TPassosPrincipal
     std::function<void()> SalvarAtalhos;                // their layout, on closing
     std::function<void()> SuporteOn;                    // support chat panel
     std::function<void()> AvisosOn;                     // notices panel
-    std::function<void(bool)> CarregarTodasPessoas;     // person picker: load everything
     std::function<void()> FinalizarProcessoRevisao;
     std::function<bool()> PrepararDeliberacao247;       // true once prepared
     std::function<void()> CancelamentoAcordos;
     std::function<void()> InscricaoIndividual;
     std::function<void()> SuporteOnline;                // support chat, full size
-    std::function<void()> TrocarSenha;                  // of the logged-in user
     std::function<void()> GerenciarAtalhos;             // window menu: shortcut configuration
     std::function<void(int)> AlinharAtalhos;            // 1 in rows, 0 in columns
 };
 TPassosPrincipal &PassosPrincipal();
+
+// The person picker of the main window (PegarPessoa1): load everything or
+// not, as the first paint reads from the parameters. Registered by the
+// program from the persons' windows.
+class ICarregarTodasPessoas : public IChamada<void(bool carregar)>
+{
+};
 
 // The program's main window: the MDI frame that owns the menu tree, the
 // status bar and every module window. The first time it is shown it runs

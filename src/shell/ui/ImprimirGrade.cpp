@@ -67,16 +67,19 @@ QString gradeimp_PerguntarArquivo(QWidget *pai, TTipoGrade tipo, const QString &
     return dialogo.selectedFiles().value(0);
 }
 
-TVisualizarImpressao &gradeimp_Visualizar()
+void gradeimp_Visualizar(QWidget *pai, const TImpressaoGrade &impressao)
 {
-    static TVisualizarImpressao visualizar = gradeimp_PreVisualizar;
-    return visualizar;
+    if (TFabrica<IVisualizacaoImpressao>::Registrada())
+        TFabrica<IVisualizacaoImpressao>::Criar()->Executar(pai, impressao);
+    else
+        gradeimp_PreVisualizar(pai, impressao);
 }
 
-TEscolherArquivoExportacao &gradeimp_EscolherArquivo()
+QString gradeimp_EscolherArquivo(QWidget *pai, TTipoGrade tipo, const QString &extensao)
 {
-    static TEscolherArquivoExportacao escolher = gradeimp_PerguntarArquivo;
-    return escolher;
+    if (TFabrica<IEscolhaArquivoExportacao>::Registrada())
+        return TFabrica<IEscolhaArquivoExportacao>::Criar()->Executar(pai, tipo, extensao);
+    return gradeimp_PerguntarArquivo(pai, tipo, extensao);
 }
 
 // A width that shows the column's title and texts.
@@ -204,7 +207,7 @@ QList<int> gradeimp_ColunasUsadas(const QAbstractItemView &grade, const QList<in
 
 QString gradeimp_Exportar(QAbstractItemView &grade, bool abrir, const QString &extensao, TTipoGrade tipo)
 {
-    const QString arquivo = gradeimp_EscolherArquivo()(grade.window(), tipo, extensao);
+    const QString arquivo = gradeimp_EscolherArquivo(grade.window(), tipo, extensao);
     if (arquivo.isEmpty())
         return QString();
     ExportarDadosGrade(ColetarDadosGrade(grade), arquivo, tipo);
@@ -240,7 +243,7 @@ void gradeimp_Imprimir(QAbstractItemView &grade, const QString &titulo, const QS
     TImpressaoGrade impressao = MontarImpressaoGrade(grade, janela.Opcoes());
     CabecalhoImpressaoGrade(impressao, titulo, filtro, ServerNow());
     impressao.MargemSuperior = margemSuperior;
-    gradeimp_Visualizar()(grade.window(), impressao);
+    gradeimp_Visualizar(grade.window(), impressao);
 }
 
 } // namespace
@@ -436,16 +439,5 @@ void dxSelecaoFieldName(const QAbstractItemView &Nome_grid, QStringList &Registr
         if (!linha.data(TAgrupamentoGrade::PapelGrupo).toBool())   // a group row holds no field
             Registros.append(TextoExibidoGrade(Nome_grid, linha));
     }
-}
-
-void DefinirVisualizacaoImpressao(TVisualizarImpressao visualizar)
-{
-    gradeimp_Visualizar() = visualizar ? std::move(visualizar) : TVisualizarImpressao(gradeimp_PreVisualizar);
-}
-
-void DefinirEscolhaArquivoExportacao(TEscolherArquivoExportacao escolher)
-{
-    gradeimp_EscolherArquivo() =
-        escolher ? std::move(escolher) : TEscolherArquivoExportacao(gradeimp_PerguntarArquivo);
 }
 

@@ -2,6 +2,7 @@
 
 #include "ConfiguracaoImpressaoGrade.h"
 #include "ExportaGrade.h"
+#include "Fabricas.h"
 #include "ImpressaoGrade.h"
 
 #include <QList>
@@ -79,15 +80,17 @@ int ColunaGradePorNome(const QAbstractItemView &grade, const QString &nome);
 // selection order (nothing when the grid has no such column).
 void dxSelecaoFieldName(const QAbstractItemView &Nome_grid, QStringList &Registros, const QString &Nome_campo);
 
-// ---- What the program installs (and tests replace)
+// ---- What tests register in place of the desktop's dialogs
 
-// Shows a printout; by default a print preview from which the clerk prints.
-using TVisualizarImpressao = std::function<void(QWidget *pai, const TImpressaoGrade &impressao)>;
-void DefinirVisualizacaoImpressao(TVisualizarImpressao visualizar);
+// Shows a printout; while none is registered, a print preview from which
+// the clerk prints.
+class IVisualizacaoImpressao : public IChamada<void(QWidget *pai, const TImpressaoGrade &impressao)>
+{
+};
 
-// Asks for the file to export to; empty when cancelled. By default a save
-// dialog.
-using TEscolherArquivoExportacao =
-    std::function<QString(QWidget *pai, TTipoGrade tipo, const QString &extensao)>;
-void DefinirEscolhaArquivoExportacao(TEscolherArquivoExportacao escolher);
+// Asks for the file to export to; empty when cancelled. While none is
+// registered, a save dialog.
+class IEscolhaArquivoExportacao : public IChamada<QString(QWidget *pai, TTipoGrade tipo, const QString &extensao)>
+{
+};
 

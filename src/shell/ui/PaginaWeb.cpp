@@ -6,12 +6,6 @@
 
 namespace {
 
-TFabricaPaginaWeb &pgw_Fabrica()
-{
-    static TFabricaPaginaWeb fabrica;
-    return fabrica;
-}
-
 class TPaginaWebIndisponivel : public TPaginaWeb
 {
 public:
@@ -34,14 +28,9 @@ public:
 
 } // namespace
 
-void InstalarFabricaPaginaWeb(TFabricaPaginaWeb fabrica)
-{
-    pgw_Fabrica() = std::move(fabrica);
-}
-
 TPaginaWeb *CriarPaginaWeb(QWidget *pai)
 {
-    if (pgw_Fabrica())
-        return pgw_Fabrica()(pai);
+    if (TFabrica<ICriadorPaginaWeb>::Registrada())
+        return TFabrica<ICriadorPaginaWeb>::Criar()->Executar(pai);
     return new TPaginaWebIndisponivel(pai);
 }

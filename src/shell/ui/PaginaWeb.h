@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Fabricas.h"
+
 #include <QUrl>
 #include <QWidget>
 
@@ -38,8 +40,10 @@ protected:
     QUrl FEndereco;
 };
 
-using TFabricaPaginaWeb = std::function<TPaginaWeb *(QWidget *pai)>;
+// The program's embedded browser (tests may register a scripted page).
+class ICriadorPaginaWeb : public IChamada<TPaginaWeb *(QWidget *pai)>
+{
+};
 
-void InstalarFabricaPaginaWeb(TFabricaPaginaWeb fabrica);
-// A page from the installed factory, or the stand-in.
+// A page from the registered ICriadorPaginaWeb, or the stand-in.
 TPaginaWeb *CriarPaginaWeb(QWidget *pai);

@@ -75,7 +75,7 @@ void PrepararPaginaWebEngine()
         qputenv("QT_LOGGING_RULES", "qt.webenginecontext.debug=false;js.debug=false");
 }
 
-void InstalarPaginaWebEngine()
+TPaginaWeb *CriarPaginaWebEngine(QWidget *pai)
 {
-    InstalarFabricaPaginaWeb([](QWidget *pai) -> TPaginaWeb * { return new TPaginaWebEngine(pai); });
+    return new TPaginaWebEngine(pai);
 }

@@ -73,10 +73,6 @@ void InstalarAreaTrabalho(TF_Principal &principal)
         if (suporte)
             suporte->AjustarTela();
     };
-    InstalarRecarregarAtalhos([janela, atalhos] {
-        if (janela && atalhos)
-            atr_RecarregarAtalhos(atalhos, *janela);
-    });
 }
 
 TDeskTop *DeskTopDe(TF_Principal &principal)

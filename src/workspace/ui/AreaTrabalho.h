@@ -7,9 +7,9 @@ class TPainelAvisos;
 
 // The main window's work area: the desktop shortcuts on its MDI area, the
 // notices panel on its left and the support chat on its right. Installs
-// them into the window and its start and close steps (PassosPrincipal),
-// the window menu's shortcut commands and the hook that reloads the
-// shortcuts after "Criar atalho".
+// them into the window and its start and close steps (PassosPrincipal):
+// the window menu's shortcut commands and the reload of the shortcuts
+// (also after "Criar atalho").
 void InstalarAreaTrabalho(TF_Principal &principal);
 
 // What InstalarAreaTrabalho put into the window (nullptr before).

@@ -111,7 +111,7 @@ protected:
     void TearDown() override
     {
         ConfAcessos1().Limpar();
-        InstalarVisualizadorMemoria({});
+        TFabrica<IVisualizadorMemoria>::Remover();
         TF_Padrao::AutoSaveGridError = false;
         Info = FInfo;
         TesteBanco::TearDown();
@@ -208,7 +208,7 @@ TEST_P(JanelasContas, VariavelLogicaMemoriaERecusa)
     janela.btCancelarClick();
 
     bool abriu = false;
-    InstalarVisualizadorMemoria([&abriu](const TPedidoMemoria &pedido) {
+    TFabrica<IVisualizadorMemoria>::RegistrarChamada([&abriu](const TPedidoMemoria &pedido) {
         abriu = pedido.Tabela == QStringLiteral("UVE_VARIAVEIS_M") && pedido.CampoChave.toInt() == 7;
     });
     janela.btMemoria->click();
@@ -338,13 +338,13 @@ TEST_P(JanelasContas, VariaveisFiltro)
     TF_Variaveis janela;
     janela.show();
     const auto filtrar = [&janela](const QString &condicao) {
-        InstalarDialogoFiltro([condicao](TConstrutorDeFiltro &construtor) {
+        TFabrica<IDialogoFiltro>::RegistrarChamada([condicao](TConstrutorDeFiltro &construtor) {
             construtor.LinhaRetornoSQL = condicao;
             construtor.LinhaRetornoStr = condicao;
             construtor.AcaoBotao = 1;
         });
         janela.btFiltrar->click();
-        InstalarDialogoFiltro({});
+        TFabrica<IDialogoFiltro>::Remover();
     };
     filtrar(QStringLiteral("variavel = 'S_B'"));
     EXPECT_EQ(janela.TB_Variaveis->Quantidade(), 1);
@@ -379,20 +379,22 @@ TEST_P(JanelasContas, VariaveisImpressao)
     jcont_NovaVariavel(1, QStringLiteral("S_A"));
     jcont_NovaVariavel(2, QStringLiteral("E_B"));
     QList<TImpressaoGrade> impressoes;
-    DefinirVisualizacaoImpressao([&impressoes](QWidget *, const TImpressaoGrade &impressao) { impressoes.append(impressao); });
+    TFabrica<IVisualizacaoImpressao>::RegistrarChamada([&impressoes](QWidget *, const TImpressaoGrade &impressao) {
+        impressoes.append(impressao);
+    });
     TF_Variaveis janela;
     janela.show();
-    InstalarDialogoFiltro([](TConstrutorDeFiltro &construtor) {
+    TFabrica<IDialogoFiltro>::RegistrarChamada([](TConstrutorDeFiltro &construtor) {
         construtor.LinhaRetornoSQL = QStringLiteral("variavel = 'S_A'");
         construtor.LinhaRetornoStr = construtor.LinhaRetornoSQL;
         construtor.LinhaApres = QStringLiteral("Variável igual a S_A");
         construtor.AcaoBotao = 1;
     });
     janela.btFiltrarClick();
-    InstalarDialogoFiltro({});
+    TFabrica<IDialogoFiltro>::Remover();
     QuandoAbrir<TfrmPrintGridConfig>([](TfrmPrintGridConfig *configuracao) { configuracao->btnImprimir->click(); });
     janela.btImprimir->click();
-    DefinirVisualizacaoImpressao(nullptr);
+    TFabrica<IVisualizacaoImpressao>::Remover();
 
     ASSERT_EQ(impressoes.size(), 1);
     const TImpressaoGrade &impressao = impressoes[0];

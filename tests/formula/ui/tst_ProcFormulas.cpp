@@ -86,7 +86,7 @@ protected:
 
     void TearDown() override
     {
-        InstalarDialogoFiltro(nullptr);
+        TFabrica<IDialogoFiltro>::Remover();
         FDados.reset();
         Info = FInfo;
         TesteBanco::TearDown();
@@ -146,7 +146,7 @@ protected:
     // The filter dialog confirms this condition.
     static void Filtrar(const QString &condicao)
     {
-        InstalarDialogoFiltro([condicao](TConstrutorDeFiltro &construtor) {
+        TFabrica<IDialogoFiltro>::RegistrarChamada([condicao](TConstrutorDeFiltro &construtor) {
             construtor.LinhaRetornoSQL = condicao;
             construtor.LinhaApres = condicao;
             construtor.AcaoBotao = 1;
@@ -275,7 +275,7 @@ TEST_P(ProcFormulas, ExecucaoMensagemFinalEAuditoria)
     // The chooser of layouts, as the layouts library installs it.
     QList<int> tipos;
     QStringList impressos;
-    InstalarImprimirComEscolha([&](int tipo, TConjuntoDados &dados, const QString &) {
+    TFabrica<IImprimirComEscolha>::RegistrarChamada([&](int tipo, TConjuntoDados &dados, const QString &) {
         tipos.append(tipo);
         impressos = Chaves(&dados);
         return 5;
@@ -291,7 +291,7 @@ TEST_P(ProcFormulas, ExecucaoMensagemFinalEAuditoria)
     janela.btFiltrar->click();
     janela.btProcessar->click();
     janela.btImprimir->click();
-    InstalarImprimirComEscolha(nullptr);
+    TFabrica<IImprimirComEscolha>::Remover();
     // Labels ("Etiqueta", kind 3) over the records of the run.
     EXPECT_EQ(tipos, QList<int>{3});
     EXPECT_EQ(impressos, (QStringList{QStringLiteral("1"), QStringLiteral("4")}));
@@ -404,7 +404,9 @@ TEST_P(ProcFormulasDividas, DepuradorPassoAPassoAvaliarECancelar)
     int controle = -1;
     int passosImpressos = 0;
     QList<TImpressaoGrade> impressoes;
-    DefinirVisualizacaoImpressao([&impressoes](QWidget *, const TImpressaoGrade &impressao) { impressoes.append(impressao); });
+    TFabrica<IVisualizacaoImpressao>::RegistrarChamada([&impressoes](QWidget *, const TImpressaoGrade &impressao) {
+        impressoes.append(impressao);
+    });
     QTimer roteiro;
     roteiro.setInterval(5);
     QObject::connect(&roteiro, &QTimer::timeout, [&] {
@@ -449,7 +451,7 @@ TEST_P(ProcFormulasDividas, DepuradorPassoAPassoAvaliarECancelar)
     EXPECT_EQ(avaliado, QStringLiteral("6"));
     EXPECT_EQ(modificado, QStringLiteral("7"));
     EXPECT_EQ(controle, 1);
-    DefinirVisualizacaoImpressao(nullptr);
+    TFabrica<IVisualizacaoImpressao>::Remover();
     // The three steps and the eight lines from ":FIM" to the end.
     EXPECT_EQ(passosImpressos, 11);
     ASSERT_EQ(impressoes.size(), 1);

@@ -164,10 +164,12 @@ TEST_P(AbasDadosVinculadosPessoa, ImprimirGridDosTributos)
     TRegistro registro;
     registro.Mostrar(QStringLiteral("&Tributos"));
     QList<TImpressaoGrade> impressoes;
-    DefinirVisualizacaoImpressao([&](QWidget *, const TImpressaoGrade &impressao) { impressoes.append(impressao); });
+    TFabrica<IVisualizacaoImpressao>::RegistrarChamada([&](QWidget *, const TImpressaoGrade &impressao) {
+        impressoes.append(impressao);
+    });
     QuandoAbrir<TfrmPrintGridConfig>([](TfrmPrintGridConfig *config) { config->btnImprimir->click(); });
     registro.vinculados->btnImprimirGrid->click();
-    DefinirVisualizacaoImpressao(nullptr);
+    TFabrica<IVisualizacaoImpressao>::Remover();
 
     ASSERT_EQ(impressoes.size(), 1);
     const TImpressaoGrade &impressao = impressoes.first();

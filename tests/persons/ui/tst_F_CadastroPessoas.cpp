@@ -123,9 +123,9 @@ TEST_P(JanelaCadastroPessoas, FiltroRapido)
 
     // The change memory of the current person.
     TPedidoMemoria pedido;
-    InstalarVisualizadorMemoria([&pedido](const TPedidoMemoria &p) { pedido = p; });
+    TFabrica<IVisualizadorMemoria>::RegistrarChamada([&pedido](const TPedidoMemoria &p) { pedido = p; });
     janela.Btn_Memoria->click();
-    InstalarVisualizadorMemoria(nullptr);
+    TFabrica<IVisualizadorMemoria>::Remover();
     EXPECT_EQ(pedido.Tabela, QStringLiteral("DRYX_Pessoas_M"));
     EXPECT_EQ(pedido.NomeCampoChave, QStringLiteral("P000"));
     EXPECT_EQ(pedido.CampoChave.toInt(), 1);
@@ -187,7 +187,7 @@ TEST_P(JanelaCadastroPessoas, FiltroRapidoPorNome)
     QList<int> pedidos;
     QQueue<int> respostas;
     respostas << 3 << -1;
-    InstalarJanelaSelecaoPessoa(
+    TFabrica<IJanelaSelecaoPessoa>::Registrar(
         [&pedidos, &respostas] { return std::make_unique<cadpt_JanelaPessoa>(pedidos, respostas); });
     PegarPessoa1().LiberarJanela();
     {
@@ -202,7 +202,7 @@ TEST_P(JanelaCadastroPessoas, FiltroRapidoPorNome)
         EXPECT_EQ(Codigos(janela), QList<int>{3});
     }
     PegarPessoa1().LiberarJanela();
-    InstalarJanelaSelecaoPessoa(nullptr);
+    TFabrica<IJanelaSelecaoPessoa>::Remover();
 }
 
 // Editing: the main tab is locked until save or cancel; a CPF of another

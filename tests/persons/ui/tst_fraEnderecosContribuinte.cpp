@@ -58,7 +58,7 @@ protected:
                                   QStringLiteral("N"), 1, 0, QStringLiteral("1"), QStringLiteral("S"), QString(),
                                   QString(), QString(), QString()));
         Banco().Executar(QStringLiteral("insert into DRYX_LOGRA (REFERENCIAL, L004) values (7, 'DOS IPES')"));
-        TfrmCadPessoaContribuinte::InstalarEscolhaTipo([](int, int, int, int, const QString &) {
+        TFabrica<IEscolhaTipoContribuinte>::RegistrarChamada([](int, int, int, int, const QString &) {
             TSelTPContribuinte t;
             t.TPEntidade = 2;
             t.Documento = CpfA;
@@ -67,7 +67,7 @@ protected:
     }
     void TearDown() override
     {
-        TfrmCadPessoaContribuinte::InstalarEscolhaTipo(nullptr);
+        TFabrica<IEscolhaTipoContribuinte>::Remover();
         TWebServiceCEP::Liberar();
         Info.Caminho = FCaminhoAnterior;
         Info.UsaRojPessoa = false;

@@ -35,8 +35,8 @@ protected:
     }
     void TearDown() override
     {
-        TfrmCadPessoaContribuinte::InstalarAcaoNovo(nullptr);
-        InstalarDialogoFiltro(nullptr);
+        TFabrica<IAcaoNovoContribuinte>::Remover();
+        TFabrica<IDialogoFiltro>::Remover();
         TTestePessoas::TearDown();
     }
 
@@ -173,7 +173,7 @@ TEST_P(CadPessoaContribuinte, DocumentoNaoEncontradoOfereceCadastro)
         QString documento;
     };
     QList<TNovo> novos;
-    TfrmCadPessoaContribuinte::InstalarAcaoNovo([&novos](TfrmCadPessoaContribuinte &j) {
+    TFabrica<IAcaoNovoContribuinte>::RegistrarChamada([&novos](TfrmCadPessoaContribuinte &j) {
         novos.append({j.TipoDoc, j.vDocNovo});
     });
 
@@ -234,7 +234,7 @@ TEST_P(CadPessoaContribuinte, FiltroDoConstrutor)
     TDialogosTeste dialogos;
     TfrmCadPessoaContribuinte janela;
     QStringList camposOferecidos;
-    InstalarDialogoFiltro([&camposOferecidos](TConstrutorDeFiltro &construtor) {
+    TFabrica<IDialogoFiltro>::RegistrarChamada([&camposOferecidos](TConstrutorDeFiltro &construtor) {
         for (const TCampoFiltro &campo : construtor.Campos())
             camposOferecidos << campo.NomeCampo;
         construtor.LinhaRetornoSQL = QStringLiteral(" PRESTADOR = 1");
@@ -248,7 +248,7 @@ TEST_P(CadPessoaContribuinte, FiltroDoConstrutor)
     EXPECT_TRUE(camposOferecidos.contains(QStringLiteral("EP.ID_MUNICIPIO")));
 
     // A condition the server refuses is told, not thrown.
-    InstalarDialogoFiltro([](TConstrutorDeFiltro &construtor) {
+    TFabrica<IDialogoFiltro>::RegistrarChamada([](TConstrutorDeFiltro &construtor) {
         construtor.LinhaRetornoSQL = QStringLiteral(" TD.NAO_EXISTE = 1");
         construtor.AcaoBotao = 1;
     });

@@ -39,8 +39,11 @@ public:
     QQueue<TRespostaProcesso> respostas;
     std::function<void()> antes;
 
-    TProcessoRoteiro() { InstalarJanelaProcesso(this); }
-    ~TProcessoRoteiro() override { InstalarJanelaProcesso(nullptr); }
+    TProcessoRoteiro()
+    {
+        TFabrica<IJanelaProcesso>::Registrar([this] { return std::make_unique<TJanelaProcessoDe>(*this); });
+    }
+    ~TProcessoRoteiro() override { TFabrica<IJanelaProcesso>::Remover(); }
 
     TRespostaProcesso Mostrar(const TPedidoProcesso &pedido) override
     {
@@ -85,7 +88,7 @@ protected:
     }
     void TearDown() override
     {
-        TfrmCadPessoaContribuinte::InstalarEscolhaTipo(nullptr);
+        TFabrica<IEscolhaTipoContribuinte>::Remover();
         TTestePessoas::TearDown();
     }
 
@@ -232,7 +235,7 @@ TEST_P(CadContribuinteEdicao, MigracaoPedeDireitoProprio)
     janela.DefinirDireitos(edicao_Direitos(true, false));
     Listar(janela, dialogos, 505);
     int dialogosTipo = 0;
-    TfrmCadPessoaContribuinte::InstalarEscolhaTipo([&](int, int, int, int, const QString &) {
+    TFabrica<IEscolhaTipoContribuinte>::RegistrarChamada([&](int, int, int, int, const QString &) {
         ++dialogosTipo;
         return TSelTPContribuinte();
     });
@@ -288,7 +291,7 @@ TEST_P(CadContribuinteEdicao, NovoSemEndereco)
     TDialogosTeste dialogos;
     TfrmCadPessoaContribuinte janela;
     janela.DefinirDireitos(edicao_Direitos(true, false));
-    TfrmCadPessoaContribuinte::InstalarEscolhaTipo([](int, int acao, int, int, const QString &) {
+    TFabrica<IEscolhaTipoContribuinte>::RegistrarChamada([](int, int acao, int, int, const QString &) {
         EXPECT_EQ(acao, 1);
         TSelTPContribuinte t;
         t.TPEntidade = 2;
@@ -429,7 +432,7 @@ TEST_P(CadContribuinteEdicao, RenomearPessoaSemDocumentoComImovel)
     d.GerenciaMigracao = true;
     janela.DefinirDireitos(d);
     Listar(janela, dialogos, 505);
-    TfrmCadPessoaContribuinte::InstalarEscolhaTipo([](int atual, int acao, int idMigracao, int, const QString &) {
+    TFabrica<IEscolhaTipoContribuinte>::RegistrarChamada([](int atual, int acao, int idMigracao, int, const QString &) {
         EXPECT_EQ(atual, 0);
         EXPECT_EQ(acao, 2);
         EXPECT_EQ(idMigracao, 505);
@@ -480,7 +483,7 @@ TEST_P(CadContribuinteEdicao, InativarEReativar)
 TEST_P(CadContribuinteEdicao, NovoNoSeletorEEscolhido)
 {
     TDialogosTeste dialogos;
-    TfrmCadPessoaContribuinte::InstalarEscolhaTipo([](int, int, int, int, const QString &) {
+    TFabrica<IEscolhaTipoContribuinte>::RegistrarChamada([](int, int, int, int, const QString &) {
         TSelTPContribuinte t;
         t.TPEntidade = 2;
         t.Documento = CpfA;

@@ -38,13 +38,15 @@ protected:
         Pessoa(3, "CARLOS SOUZA", "12345678909", 30);
         Banco().Executar(QStringLiteral("insert into DRYX_IMOVEIS (REFERENCIAL, I000, I001) values (1, '1001', 1)"));
         Banco().Executar(QStringLiteral("insert into KOLT_LDIVIDA (D000, D011, D017, D028) values (44, 1, 5, 2020)"));
-        DefinirVisualizacaoImpressao([this](QWidget *, const TImpressaoGrade &impressao) { impressoes.append(impressao); });
+        TFabrica<IVisualizacaoImpressao>::RegistrarChamada([this](QWidget *, const TImpressaoGrade &impressao) {
+            impressoes.append(impressao);
+        });
     }
     void TearDown() override
     {
-        DefinirVisualizacaoImpressao(nullptr);
-        DefinirEscolhaArquivoExportacao(nullptr);
-        TfrmCadPessoaContribuinte::InstalarImpressaoFicha(nullptr);
+        TFabrica<IVisualizacaoImpressao>::Remover();
+        TFabrica<IEscolhaArquivoExportacao>::Remover();
+        TFabrica<IImpressaoFichaContribuinte>::Remover();
         TTestePessoas::TearDown();
     }
 
@@ -190,7 +192,7 @@ TEST_P(CadContribuinteVinculos, FichaCadastralDaLista)
         bool controlesParados = false;
     };
     QList<TFicha> fichas;
-    TfrmCadPessoaContribuinte::InstalarImpressaoFicha(
+    TFabrica<IImpressaoFichaContribuinte>::RegistrarChamada(
         [&](const QString &titulo, const QString &sentenca, const QHash<QString, QVariant> &valores, bool contribuinte) {
             fichas.append({titulo, sentenca, valores, contribuinte,
                            janela.Pesquisa().Lista().ControlesDesabilitados()});
@@ -254,7 +256,7 @@ TEST_P(CadContribuinteVinculos, ListagemEExportacao)
     QTemporaryDir pasta(QDir(QStringLiteral(KOLT_PASTA_IMAGENS_TESTE)).filePath(QStringLiteral("exportacao-XXXXXX")));
     const QString arquivo = pasta.filePath(QStringLiteral("Consulta.xls"));
     QString extensaoProposta;
-    DefinirEscolhaArquivoExportacao([&](QWidget *, TTipoGrade, const QString &extensao) {
+    TFabrica<IEscolhaArquivoExportacao>::RegistrarChamada([&](QWidget *, TTipoGrade, const QString &extensao) {
         extensaoProposta = extensao;
         return arquivo;
     });

@@ -48,7 +48,7 @@ TEST_P(TpPessoaContribuinte, PessoaExistenteViraContribuinte)
     TDialogosTeste dialogos;
     const int id = FisicaGuardada(QStringLiteral("MARIA DA SILVA"), CpfA);
     TSelTPContribuinte escolhido;
-    TfrmCadPessoaContribuinte::InstalarAcaoNovo([&escolhido](TfrmCadPessoaContribuinte &janela) {
+    TFabrica<IAcaoNovoContribuinte>::RegistrarChamada([&escolhido](TfrmCadPessoaContribuinte &janela) {
         escolhido = TfrmTpPessoaContribuinte::selTpContribuinte(2, false, -1, 1, janela.TipoDoc, janela.vDocNovo);
     });
     QuandoAbrir<TfrmTpPessoaContribuinte>([](TfrmTpPessoaContribuinte *dialogo) {
@@ -69,7 +69,7 @@ TEST_P(TpPessoaContribuinte, PessoaExistenteViraContribuinte)
         janela.edtPesquisa->setText(QStringLiteral("529.982.247-25"));
         janela.btnPesquisar->click();
     }
-    TfrmCadPessoaContribuinte::InstalarAcaoNovo(nullptr);
+    TFabrica<IAcaoNovoContribuinte>::Remover();
 
     EXPECT_EQ(dialogos.perguntas,
               QStringList(2, QStringLiteral("Pessoa já está cadastrada, deseja incluir no cadastro de contribuinte?")));
@@ -213,9 +213,11 @@ protected:
         QFile resposta(QStringLiteral(KOLT_DADOS_TESTE_PESSOAS "/cnpj_resposta.txt"));
         ASSERT_TRUE(resposta.open(QIODevice::ReadOnly));
         TPaginaRoteirizada::textoResposta = QString::fromUtf8(resposta.readAll());
-        InstalarFabricaPaginaWeb([](QWidget *pai) -> TPaginaWeb * { return new TPaginaRoteirizada(pai); });
+        TFabrica<ICriadorPaginaWeb>::RegistrarChamada([](QWidget *pai) -> TPaginaWeb * {
+            return new TPaginaRoteirizada(pai);
+        });
     }
-    void TearDown() override { InstalarFabricaPaginaWeb(nullptr); }
+    void TearDown() override { TFabrica<ICriadorPaginaWeb>::Remover(); }
 };
 
 // The page is prepared after each load, the click goes at "&Confirmar",

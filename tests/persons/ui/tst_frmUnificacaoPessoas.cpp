@@ -63,7 +63,7 @@ protected:
     }
     void TearDown() override
     {
-        TfrmUnificacaoPessoas::InstalarSeletorPessoa(nullptr);
+        TFabrica<ISeletorPessoaUnificacao>::Remover();
         ConfAcessos1().Limpar();
         Info.Caminho = FCaminho;
         TTestePessoas::TearDown();
@@ -183,7 +183,7 @@ TEST_P(JanelaUnificacao, TresPassos)
     EXPECT_EQ(Rotulo(janela.gbPrincipal2, "lblEstado"), QStringLiteral("ESTADO DE TESTE (ZZ)"));
 
     // A special person from the picker stays compatible.
-    TfrmUnificacaoPessoas::InstalarSeletorPessoa([](QWidget *) {
+    TFabrica<ISeletorPessoaUnificacao>::RegistrarChamada([](QWidget *) {
         TDadosPessoa pessoa;
         pessoa.IDPessoa = 6;
         pessoa.Nome = QStringLiteral("OUTRO");

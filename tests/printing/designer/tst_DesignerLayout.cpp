@@ -168,7 +168,7 @@ protected:
         Dados = designt_Devedores();
         Janela = std::make_unique<TfrmDesignerLayout>(designt_Exemplo(), TConjuntos{{Dados->objectName(), Dados.get()}});
     }
-    void TearDown() override { InstalarJanelasImpressao(nullptr); }
+    void TearDown() override { TFabrica<IJanelasImpressao>::Remover(); }
 
     const TLayoutDocumento &Layout() const { return Janela->Layout(); }
     QRectF Caixa(int banda, int componente) const { return Layout().Bandas.at(banda).Componentes.at(componente).Caixa; }
@@ -317,7 +317,7 @@ TEST_F(DesignerJanelaTeste, PaletaInsereNaBandaSelecionadaComNomeNovo)
 TEST_F(DesignerJanelaTeste, VisualizarMostraOQueOMotorImprime)
 {
     designt_Janelas janelas;
-    InstalarJanelasImpressao(&janelas);
+    TFabrica<IJanelasImpressao>::Registrar([&j = janelas] { return std::make_unique<TJanelasImpressaoDe>(j); });
     Janela->VisualizarClick();
     EXPECT_EQ(janelas.Previas, 1);
     for (const char *texto : {"Relação de Devedores", "Ana Souza", "Bruno Lima", "Fim da relação"})
@@ -390,12 +390,12 @@ protected:
         FInfo = Info;
         Info.Modulo = QStringLiteral("KOLT");
         ASSERT_TRUE(CriarCamposContador());
-        TJanelasImpressaoQt::Instalar();
+        TFabrica<IJanelasImpressao>::Registrar([] { return std::make_unique<TJanelasImpressaoQt>(); });
         Dados = designt_Devedores();
     }
     void TearDown() override
     {
-        InstalarJanelasImpressao(nullptr);
+        TFabrica<IJanelasImpressao>::Remover();
         Info = FInfo;
         TesteBanco::TearDown();
     }

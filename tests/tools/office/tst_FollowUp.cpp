@@ -36,7 +36,7 @@ protected:
     }
     void TearDown() override
     {
-        TConfAcessos::DefinirJanelaLogin({});
+        TFabrica<IJanelaLogin>::Remover();
         ConfAcessos1().Limpar();
         TesteBanco::TearDown();
     }
@@ -137,7 +137,7 @@ TEST_P(FollowUp, AlarmePendenteAvisaNoLogin)
     ConcederChavesTeste(80, {QStringLiteral("KOLT_GERE_PCONT")});
     ConcederChavesTeste(81, {QStringLiteral("KOLT_GERE_PCONT")});
     int usuarioDoLogin = 80;
-    TConfAcessos::DefinirJanelaLogin([&](TConfAcessos &) {
+    TFabrica<IJanelaLogin>::RegistrarChamada([&](TConfAcessos &) {
         Info.Codigo_Usuario = usuarioDoLogin;
         return true;
     });

@@ -88,7 +88,7 @@ protected:
     {
         ConfAcessos1().Limpar();
         TF_Padrao::AutoSaveGridError = false;
-        DefinirAberturaArquivo(nullptr);
+        TFabrica<IAberturaArquivo>::Remover();
         TesteBanco::TearDown();
     }
 
@@ -288,7 +288,7 @@ TEST_P(JanelasEscritorio, FontesDePesquisaConsultaEDocumentos)
     janelastst_Capturar(janela, QStringLiteral("F_Pesquisas_Fontes"));
 
     QStringList abertos;
-    DefinirAberturaArquivo([&](const QString &caminho) {
+    TFabrica<IAberturaArquivo>::RegistrarChamada([&](const QString &caminho) {
         abertos.append(caminho);
         return true;
     });

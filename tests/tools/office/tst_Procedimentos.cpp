@@ -253,7 +253,7 @@ protected:
     }
     void TearDown() override
     {
-        InstalarEditorTextoRico({});
+        TFabrica<IEditorTextoRico>::Remover();
         TTesteEscritorio::TearDown();
     }
 };
@@ -378,7 +378,7 @@ TEST_P(JanelaProcedimentos, AnEditorOfDocumentsEditsTheDocumentOnly)
     ConcederChavesTeste(80, {QStringLiteral("UVE_EDIT_PROCED")});
     TDialogosTeste d;
     QString recebido;
-    InstalarEditorTextoRico([&](QWidget *, int tipo, const QString &nome, QString &texto) {
+    TFabrica<IEditorTextoRico>::RegistrarChamada([&](QWidget *, int tipo, const QString &nome, QString &texto) {
         EXPECT_EQ(tipo, 1);
         EXPECT_EQ(nome, QStringLiteral("Abertura de processo"));
         recebido = texto;
@@ -405,7 +405,7 @@ TEST_P(JanelaProcedimentos, AnEditorOfDocumentsEditsTheDocumentOnly)
 TEST_P(JanelaProcedimentos, TheRichEditorSavesOrLeavesTheText)
 {
     ConcederChavesTeste(80, {QStringLiteral("UVE_GERI_PROCED")});
-    InstalarEditorTextoRico(&EditarDocumentoRico);
+    TFabrica<IEditorTextoRico>::RegistrarChamada(&EditarDocumentoRico);
     TF_Procedimentos janela;
     janela.show();
     QuandoAbrir<QDialog>([](QDialog *editor) {
@@ -450,7 +450,7 @@ TEST_P(JanelaProcedimentos, ARichDocumentSavedUnchangedKeepsItsFormats)
         "\\pard\\plain\\f0\\fs24 Fim}");
     TCadastroProcedimentos::GravarDocumento(1, 10, rtf);
     ConcederChavesTeste(80, {QStringLiteral("UVE_EDIT_PROCED")});
-    InstalarEditorTextoRico(&EditarDocumentoRico);
+    TFabrica<IEditorTextoRico>::RegistrarChamada(&EditarDocumentoRico);
     TF_Procedimentos janela;
     janela.show();
     janela.pgcPrincipal->setCurrentIndex(2);

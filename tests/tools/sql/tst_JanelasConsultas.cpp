@@ -454,7 +454,9 @@ TEST_P(JanelasConsultas, RegistroUsuariosPermitidosSemRepetir)
 {
     const int ref = InserirSentenca(QStringLiteral("Restrita"), QStringLiteral("select MODULO from UVE_MODULOS"));
     TDialogosTeste dialogos;
-    TF_SQL::InstalarPesquisaUsuario([] { return TInfoUsuario{12, QStringLiteral("JOAO"), QStringLiteral("João Batista")}; });
+    TFabrica<IPesquisaUsuario>::RegistrarChamada([] {
+        return TInfoUsuario{12, QStringLiteral("JOAO"), QStringLiteral("João Batista")};
+    });
     TF_SQL janela;
     janela.Posicionar(ref);
     janela.BT_AdicionarClick();
@@ -466,7 +468,7 @@ TEST_P(JanelasConsultas, RegistroUsuariosPermitidosSemRepetir)
     janela.tbUsuarios->setCurrentCell(0, 0);
     janela.BT_RemoverClick();
     EXPECT_EQ(janela.tbUsuarios->rowCount(), 0);
-    TF_SQL::InstalarPesquisaUsuario({});
+    TFabrica<IPesquisaUsuario>::Remover();
 
     // An invalid text: no key choices, the warning.
     janela.BT_EditarClick();

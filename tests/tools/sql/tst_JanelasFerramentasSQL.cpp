@@ -180,7 +180,7 @@ TEST_P(JanelasFerramentasSQL, ConsoleMostraDadosExecutaEFechaTransacao)
 TEST_P(JanelasFerramentasSQL, ComandoDoMenuAbreConsole)
 {
     TDialogosTeste dialogos;
-    InstalarConsoleSQLPadrao();
+    TFabrica<IConsoleSQL>::RegistrarChamada(&AbrirConsoleSQL);
     TF_Padrao janela(QStringLiteral("Contribuintes"));
     auto *dados = new TConjuntoDados(QStringLiteral("qryLista"), &janela);
     dados->DefinirSQL(QStringLiteral("select * from TX_CONTRIBUINTES"));
@@ -192,7 +192,7 @@ TEST_P(JanelasFerramentasSQL, ComandoDoMenuAbreConsole)
         console->reject();
     });
     janela.ExecutarComandoSistema(TF_Padrao::SC_EXIBIR_SQL);
-    InstalarConsoleSQL({});
+    TFabrica<IConsoleSQL>::Remover();
     EXPECT_EQ(titulo, QStringLiteral("Exibir SQL Script [Contribuintes]"));
     EXPECT_EQ(entradas, 1);
 }

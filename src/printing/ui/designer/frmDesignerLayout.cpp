@@ -216,7 +216,7 @@ void TfrmDesignerLayout::VisualizarClick()
 {
     try {
         const TPaginasPreparadas paginas = OperacoesDesigner::PrepararPrevia(FEdicao->Layout(), FConjuntos);
-        if (JanelasImpressao().Visualizar(paginas))
+        if (JanelasImpressao()->Visualizar(paginas))
             FImpresso = true;
     } catch (const EKoltErro &erro) {
         Dialogos().Mensagem(QStringLiteral("Visualizar"), erro.Mensagem(), IDialogos::TIcone::Erro);

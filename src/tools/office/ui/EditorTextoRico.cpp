@@ -7,25 +7,10 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace {
-
-TEditorTextoRico &edtr_Instalado()
-{
-    static TEditorTextoRico editor;
-    return editor;
-}
-
-} // namespace
-
-void InstalarEditorTextoRico(TEditorTextoRico editor)
-{
-    edtr_Instalado() = std::move(editor);
-}
-
 bool EditarTextoRico(QWidget *dono, int tipo, const QString &nomeArquivo, QString &texto)
 {
-    if (edtr_Instalado())
-        return edtr_Instalado()(dono, tipo, nomeArquivo, texto);
+    if (TFabrica<IEditorTextoRico>::Registrada())
+        return TFabrica<IEditorTextoRico>::Criar()->Executar(dono, tipo, nomeArquivo, texto);
     return EditorTextoSimples(dono, tipo, nomeArquivo, texto);
 }
 

@@ -29,8 +29,6 @@
 
 namespace {
 
-TF_SQL::TPesquisarUsuario fsql_Pesquisa;
-
 enum TColunaCampo { ccCampo, ccDescricao, ccExclusividade, ccDestacar, ccGrafico, ccMascara };
 
 const QStringList &fsql_ItensGrafico()
@@ -48,11 +46,6 @@ QPushButton *fsql_Botao(QWidget *dono, const QString &nome, const QString &texto
 }
 
 } // namespace
-
-void TF_SQL::InstalarPesquisaUsuario(TPesquisarUsuario pesquisar)
-{
-    fsql_Pesquisa = std::move(pesquisar);
-}
 
 QString TF_SQL::Cria(const QString &linha, bool ModoGravacao)
 {
@@ -484,9 +477,11 @@ void TF_SQL::SalvarUsuarios(const QList<TUsuarioPermitido> &usuarios)
 
 void TF_SQL::BT_AdicionarClick()
 {
-    if (!FAtual.Referencial || !fsql_Pesquisa)
+    // The user search the program registers (IPesquisaUsuario); a code of
+    // -1 means nothing was chosen.
+    if (!FAtual.Referencial || !TFabrica<IPesquisaUsuario>::Registrada())
         return;
-    const TInfoUsuario escolhido = fsql_Pesquisa();
+    const TInfoUsuario escolhido = TFabrica<IPesquisaUsuario>::Criar()->Executar();
     if (escolhido.codUsuario <= 0)
         return;
     QList<TUsuarioPermitido> usuarios = LerPacoteUsuarios(FAtual.XmlUsuarios);

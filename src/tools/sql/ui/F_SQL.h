@@ -86,11 +86,6 @@ public:
     // Deletes the settings row of that line after the confirmation.
     void ExcluirLinhaCampo(int linha);
 
-    // The user search of "&Adicionar" (the program installs its search
-    // window); a code of -1 means nothing was chosen.
-    using TPesquisarUsuario = std::function<TInfoUsuario()>;
-    static void InstalarPesquisaUsuario(TPesquisarUsuario pesquisar);
-
 protected:
     bool eventFilter(QObject *objeto, QEvent *evento) override;
     void resizeEvent(QResizeEvent *evento) override;

@@ -19,20 +19,18 @@ void RegistrarFerramentasSQL()
     RegistrarJanela(QStringLiteral("TF_Auditoria"), [](QWidget *dono) { return new TF_Auditoria(dono); });
 }
 
-void InstalarConsoleSQLPadrao()
+void AbrirConsoleSQL(const QString &nomeJanela, const QList<QPair<QString, TConjuntoDados *>> &dados)
 {
-    InstalarConsoleSQL([](const QString &nomeJanela, const QList<QPair<QString, TConjuntoDados *>> &dados) {
-        std::unique_ptr<TfrmShowSQL> console;
-        try {
-            console = std::make_unique<TfrmShowSQL>(QApplication::activeWindow());
-        } catch (const EKoltErro &erro) {
-            Dialogos().Mensagem(QStringLiteral("Erro"), erro.Mensagem(), IDialogos::TIcone::Erro);
-            return;
-        }
-        console->SetFormName(nomeJanela);
-        for (const auto &[nome, conjunto] : dados)
-            console->AddDataSet(conjunto, nome);
-        console->setWindowState(console->windowState() | Qt::WindowMaximized);
-        console->exec();
-    });
+    std::unique_ptr<TfrmShowSQL> console;
+    try {
+        console = std::make_unique<TfrmShowSQL>(QApplication::activeWindow());
+    } catch (const EKoltErro &erro) {
+        Dialogos().Mensagem(QStringLiteral("Erro"), erro.Mensagem(), IDialogos::TIcone::Erro);
+        return;
+    }
+    console->SetFormName(nomeJanela);
+    for (const auto &[nome, conjunto] : dados)
+        console->AddDataSet(conjunto, nome);
+    console->setWindowState(console->windowState() | Qt::WindowMaximized);
+    console->exec();
 }

@@ -23,7 +23,7 @@ class TGradeKolt;
 // data sets of the window it was opened from, and runs statements typed in
 // its editor tabs on the main connection (rules in TConsoleSQL). Opened
 // modally by the system-menu command "Exibir SQL Script" of a module
-// window (administrators), through InstalarConsoleSQLPadrao.
+// window (administrators), through AbrirConsoleSQL.
 class TfrmShowSQL : public QDialog
 {
     Q_OBJECT

@@ -1,0 +1,113 @@
+#include "RegistroFabricas.h"
+
+#include "AlteracoesPrograma.h"
+#include "AtualizacaoBanco.h"
+#include "ConfAcessos.h"
+#include "EditorDocumentoRico.h"
+#include "EditorTextoRico.h"
+#include "Excecoes.h"
+#include "F_Cad_User.h"
+#include "F_Filtro.h"
+#include "F_Login.h"
+#include "F_MemVisualizador.h"
+#include "F_Padrao.h"
+#include "F_PesquisaUsuario.h"
+#include "F_Principal.h"
+#include "F_Processos.h"
+#include "F_Seleciona_Imovel.h"
+#include "F_SubDic.h"
+#include "FactoryUsuario.h"
+#include "FerramentasSQL.h"
+#include "ImpressaoEscolhida.h"
+#include "JanelasDicionario.h"
+#include "JanelasImpressao.h"
+#include "JanelasImpressaoQt.h"
+#include "JanelasLayouts.h"
+#include "LinhasFormula.h"
+#include "PaginaWeb.h"
+#include "PaginaWebEngine.h"
+#include "PaginasDicionario.h"
+#include "PegarImovel.h"
+#include "PegarPessoa.h"
+#include "ProcessoOcorrencia.h"
+#include "SeletoresPessoas.h"
+#include "ServicoLogin.h"
+#include "ServicosDicionario.h"
+#include "VersoesFormula.h"
+#include "frmAcessosDisponiveis.h"
+
+void RegistrarFabricas(const TVersaoModulo &programa)
+{
+    // The first paint brings the database to the program's version.
+    TFabrica<IAtualizadorBanco>::RegistrarChamada([programa] { AtualizarBancoDoPrograma(programa); });
+    // Every window's filter button opens the filter dialog.
+    TFabrica<IDialogoFiltro>::RegistrarChamada(&TF_Filtro::Compor);
+    // Every register's memory button shows its history here.
+    TFabrica<IVisualizadorMemoria>::RegistrarChamada(&TF_MemVisualizador::Exibir);
+    // Pages inside windows are embedded browsers.
+    TFabrica<ICriadorPaginaWeb>::RegistrarChamada(&CriarPaginaWebEngine);
+    // "Exibir SQL Script" of a module window opens the SQL console.
+    TFabrica<IConsoleSQL>::RegistrarChamada(&AbrirConsoleSQL);
+    // The login window, the password change and the user's granted keys.
+    TFabrica<IJanelaLogin>::RegistrarChamada(&TF_Login::Executar);
+    TFabrica<ITrocaSenha>::RegistrarChamada(&TF_Cad_User::TrocarSenha);
+    TFabrica<IJanelaAcessosDisponiveis>::RegistrarChamada(&MostrarAcessosDisponiveis);
+    // The persons' pickers: the person and address windows, the main
+    // window's load-all option of its person picker, and the address picker
+    // of the data dictionary's pages.
+    TFabrica<IJanelaSelecaoPessoa>::Registrar(&CriarJanelaSelecaoPessoa);
+    TFabrica<ISeletorImovel>::RegistrarChamada(&TF_Seleciona_Imovel::SelecionaImovel);
+    TFabrica<ICarregarTodasPessoas>::RegistrarChamada(&CarregarTodasPessoas);
+    TFabrica<ISeletorEndereco>::RegistrarChamada(&SelecionarEnderecoDicionario);
+    // Windows below the layouts print with a chosen layout through them, and
+    // a sub-dictionary prints its record sheet and its designed reports.
+    TFabrica<IImprimirComEscolha>::RegistrarChamada(&ImprimirComLayoutEscolhido);
+    TFabrica<IFichaSubDic>::RegistrarChamada(&ImprimirFichaSubDic);
+    TFabrica<IRelatorioSubDic>::RegistrarChamada(&ImprimirRelatorioSubDic);
+    // The norms and procedures edit their documents as rich text.
+    TFabrica<IEditorTextoRico>::RegistrarChamada(&EditarDocumentoRico);
+    // Windows below the access windows pick a user in its search window.
+    TFabrica<IPesquisaUsuario>::RegistrarChamada([] { return TF_PesquisaUsuario::retornaUsuario(QString()); });
+    // Actions that record a process ask for it in the process dialog.
+    TFabrica<IJanelaProcesso>::Registrar(&TF_Processos::CriarJanelaProcesso);
+    // Every write of a formula's lines keeps a version of them.
+    TFabrica<IHistoricoLinhas>::Registrar([] { return std::make_unique<TGravaHistoricoLinhas>(); });
+    // The windows the printing engine opens (preview, user parameters,
+    // designer, PDF viewer, printer).
+    TFabrica<IJanelasImpressao>::Registrar([] { return std::make_unique<TJanelasImpressaoQt>(); });
+}
+
+std::vector<TFabricaNecessaria> FabricasDoPrograma()
+{
+    return {
+        FabricaNecessaria<IDialogoFiltro>(),
+        FabricaNecessaria<IVisualizadorMemoria>(),
+        FabricaNecessaria<ICriadorPaginaWeb>(),
+        FabricaNecessaria<IConsoleSQL>(),
+        FabricaNecessaria<IJanelaLogin>(),
+        FabricaNecessaria<ITrocaSenha>(),
+        FabricaNecessaria<IJanelaAcessosDisponiveis>(),
+        FabricaNecessaria<IJanelaSelecaoPessoa>(),
+        FabricaNecessaria<ISeletorImovel>(),
+        FabricaNecessaria<ICarregarTodasPessoas>(),
+        FabricaNecessaria<ISeletorEndereco>(),
+        FabricaNecessaria<IImprimirComEscolha>(),
+        FabricaNecessaria<IFichaSubDic>(),
+        FabricaNecessaria<IRelatorioSubDic>(),
+        FabricaNecessaria<IEditorTextoRico>(),
+        FabricaNecessaria<IPesquisaUsuario>(),
+        FabricaNecessaria<IAtualizadorBanco>(),
+        FabricaNecessaria<IJanelaProcesso>(),
+        FabricaNecessaria<IHistoricoLinhas>(),
+        FabricaNecessaria<IJanelasImpressao>(),
+    };
+}
+
+void ConferirFabricas()
+{
+    const QStringList ausentes = FabricasAusentes(FabricasDoPrograma());
+    if (!ausentes.isEmpty())
+        throw EFabricaAusente(QStringLiteral("O programa não pode iniciar: faltam as implementações de %1. "
+                                             "Avise o suporte.")
+                                  .arg(ausentes.join(QStringLiteral(", "))));
+}
