@@ -2,6 +2,7 @@
 
 #include "ConjuntoDados.h"
 #include "Dialogos.h"
+#include "Excecoes.h"
 
 #include <QDate>
 #include <QList>
@@ -9,6 +10,8 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+
+#include <functional>
 
 // Dialogs for tests: every message box is recorded; questions, text entries
 // and choices are answered from scripts filled by the test (an empty script
@@ -175,3 +178,16 @@ private:
     QVariant ProximaEntrada() { return entradas.isEmpty() ? QVariant() : entradas.dequeue(); }
     int ProximoBotao() { return botoes.isEmpty() ? mrCancelar : botoes.dequeue(); }
 };
+
+// The message of the program's error (EKoltErro) the action throws; a null
+// text when it throws none. Logic refuses by throwing; tests read the refusal
+// here as they read a recorded message.
+inline QString Recusa(const std::function<void()> &acao)
+{
+    try {
+        acao();
+    } catch (const EKoltErro &erro) {
+        return erro.Mensagem();
+    }
+    return QString();
+}
