@@ -287,6 +287,9 @@ void TF_Login::btOkClick()
 
 void TF_Login::Terminar(TServicoLogin::TResultado resultado)
 {
+    const TServicoLogin::TMensagem &mensagem = FServico.Mensagem();
+    if (!mensagem.Texto.isEmpty())
+        Dialogos().Mensagem(mensagem.Titulo, mensagem.Texto, mensagem.Icone);
     // Opening the chosen database may have put it back as it stood before
     // an upgrade cut short.
     if (DM_Geral) {
