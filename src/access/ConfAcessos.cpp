@@ -259,8 +259,7 @@ void TConfAcessos::Atualizar()
         // counts.
         Limpar();
         Info.SysAdmin = false;
-        Dialogos().Mensagem(TituloAtencao, falha.Mensagem(), IDialogos::TIcone::Aviso);
-        throw EEncerrarPrograma(falha.Mensagem());
+        throw EEncerrarPrograma(falha.Mensagem(), TituloAtencao, IDialogos::TIcone::Aviso);
     }
     Info.SysAdmin = supervisorDaSuite;
     DefinirLista(linhas);

@@ -46,7 +46,7 @@ public:
     // Runs the login window and, on success, loads the rights; warns of a
     // pending follow-up alarm. False when the logon failed or the user has
     // no key of this module. A rights row that fails its integrity check
-    // or is blocked is shown and raises EEncerrarPrograma.
+    // or is blocked raises EEncerrarPrograma, with the message to show.
     bool Login();
     // Rebuilds the granted lines for Info.Modulo and Info.Codigo_Usuario,
     // and sets Info.SysAdmin to whether the user is suite supervisor.

@@ -279,7 +279,7 @@ TEST_P(ConfAcessos, LinhaAdulteradaOuBloqueadaEncerraSemMesclar)
         }
         TDialogosTeste dialogos;
         Info.Codigo_Usuario = codigo;
-        EXPECT_THROW(acessos.Atualizar(), EEncerrarPrograma);
+        EXPECT_TRUE(Encerrou(dialogos, [&] { acessos.Atualizar(); }));
         ASSERT_EQ(dialogos.mensagens.size(), 1);
         EXPECT_EQ(dialogos.mensagens[0].titulo, QStringLiteral("Atenção!"));
         EXPECT_EQ(dialogos.mensagens[0].texto, caso.mensagem);

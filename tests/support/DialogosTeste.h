@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ConjuntoDados.h"
+#include "DM_Geral.h"
 #include "Dialogos.h"
 #include "Excecoes.h"
 
@@ -190,4 +191,19 @@ inline QString Recusa(const std::function<void()> &acao)
         return erro.Mensagem();
     }
     return QString();
+}
+
+// Runs an action that must end the program (EEncerrarPrograma) and records
+// in dialogos the message the program's start or window then shows, as a
+// message box would be recorded. False when the action did not end it.
+inline bool Encerrou(TDialogosTeste &dialogos, const std::function<void()> &acao)
+{
+    try {
+        acao();
+    } catch (const EEncerrarPrograma &erro) {
+        if (erro.Avisar())
+            dialogos.mensagens.append({erro.Titulo(), erro.Mensagem(), erro.Icone()});
+        return true;
+    }
+    return false;
 }

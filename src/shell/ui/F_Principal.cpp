@@ -417,8 +417,10 @@ void TF_Principal::IniciarSessao()
             return;
         }
         FormPaint2();
-    } catch (const EEncerrarPrograma &) {
-        QCoreApplication::exit(1);   // the clerk has been told why
+    } catch (const EEncerrarPrograma &erro) {
+        if (erro.Avisar())
+            Dialogos().Mensagem(erro.Titulo(), erro.Mensagem(), erro.Icone());
+        QCoreApplication::exit(1);
     } catch (const EKoltErro &erro) {
         Dialogos().Mensagem(QStringLiteral("Tessaly"), erro.Mensagem(), IDialogos::TIcone::Erro);
         QCoreApplication::exit(1);
@@ -579,7 +581,9 @@ void TF_Principal::AgendarPintura()
         FPinturaAgendada = false;
         try {
             FormPaint2();
-        } catch (const EEncerrarPrograma &) {
+        } catch (const EEncerrarPrograma &erro) {
+            if (erro.Avisar())
+                Dialogos().Mensagem(erro.Titulo(), erro.Mensagem(), erro.Icone());
             QCoreApplication::exit(1);
         } catch (const EKoltErro &erro) {
             TraduzirErro(erro);
@@ -625,7 +629,9 @@ void TF_Principal::Executar(const std::function<void()> &comando)
         comando();
     } catch (const EAbortado &) {
         // silent stop
-    } catch (const EEncerrarPrograma &) {
+    } catch (const EEncerrarPrograma &erro) {
+        if (erro.Avisar())
+            Dialogos().Mensagem(erro.Titulo(), erro.Mensagem(), erro.Icone());
         QCoreApplication::exit(1);
     } catch (const EKoltErro &erro) {
         TraduzirErro(erro);
