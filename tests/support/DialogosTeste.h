@@ -13,6 +13,7 @@
 #include <QVariant>
 
 #include <functional>
+#include <optional>
 
 // Dialogs for tests: every message box is recorded; questions, text entries
 // and choices are answered from scripts filled by the test (an empty script
@@ -206,4 +207,17 @@ inline bool Encerrou(TDialogosTeste &dialogos, const std::function<void()> &acao
         return true;
     }
     return false;
+}
+
+// The error of kind E the action throws, to read its title or kind; empty
+// when it throws none.
+template <class E>
+std::optional<E> Lancado(const std::function<void()> &acao)
+{
+    try {
+        acao();
+    } catch (const E &erro) {
+        return erro;
+    }
+    return std::nullopt;
 }

@@ -5,7 +5,6 @@
 #include "BancoSQL.h"
 #include "CatalogoBanco.h"
 #include "ConjuntoDados.h"
-#include "Dialogos.h"
 #include "Excecoes.h"
 #include "FuncoesDB.h"
 
@@ -72,10 +71,6 @@ bool TFontesPesquisa::AumentarPalavraChave()
 {
     if (TamanhoCampoBD(AliasPadrao, fontes_Tabela, QStringLiteral("PALAVRA_CHAVE")) != 20)
         return false;
-    Dialogos().Mensagem(QStringLiteral("Aumento de Campo"),
-                        QStringLiteral("O sistema estará trocando o tamanho do campo [Palavra_Chave].\n"
-                                       "Favor entrar novamente na tela."),
-                        IDialogos::TIcone::Aviso);
     try {
         TTransacao transacao(AliasPadrao);
         if (AlterTableField_BDE(AliasPadrao, fontes_Tabela, QStringLiteral("PALAVRA_CHAVE"),
@@ -177,17 +172,16 @@ void TFontesPesquisa::Salvar(const TFontePesquisa &fonte, bool novo)
     Lista->Localizar(QStringLiteral("REFERENCIAL"), referencial);
 }
 
-bool TFontesPesquisa::Excluir()
+void TFontesPesquisa::VerificarExclusao() const
 {
     ExigirGerir();
-    if (Referencial() == 0) {
-        Dialogos().Mensagem(QStringLiteral("Exclusão de Fonte"), QStringLiteral("Não há fonte para excluir!"),
-                            IDialogos::TIcone::Informacao);
-        return false;
-    }
-    if (!Dialogos().Pergunta(QStringLiteral("Exclusão de Fonte"),
-                             QStringLiteral("Deseja realmente excluir a fonte de pesquisa selecionada?")))
-        return false;
+    if (Referencial() == 0)
+        throw EKoltErro(QStringLiteral("Não há fonte para excluir!"));
+}
+
+bool TFontesPesquisa::Excluir()
+{
+    VerificarExclusao();
     {
         TTransacao transacao(AliasPadrao);
         TAuditoria auditor;
@@ -236,9 +230,6 @@ void TFontesPesquisa::AdicionarFontes(const QStringList &arquivos)
 bool TFontesPesquisa::RemoverDocumento(const TDocumentoDigitalizado &documento)
 {
     ExigirGerir();
-    if (!Dialogos().Pergunta(QStringLiteral("Remover Documento"),
-                             QStringLiteral("Deseja realmente remover o documento selecionado?")))
-        return false;
     DocumentosDigitalizados().Remover(documento.Id);
     return true;
 }

@@ -60,8 +60,11 @@ public:
     // reloads the list and the choices and stands on the saved row. Throws
     // EKoltErro without the manage right.
     void Salvar(const TFontePesquisa &fonte, bool novo);
-    // Asks and deletes the current source (its documents stay). False when
-    // the list is empty (after a message) or the clerk says no.
+    // The refusals of Excluir (no manage right, an empty list), checked
+    // before the window asks.
+    void VerificarExclusao() const;
+    // Deletes the current source (its documents stay); refused as
+    // VerificarExclusao refuses.
     bool Excluir();
 
     // ---- Attached documents of the current source
@@ -70,7 +73,7 @@ public:
     // without the right or when a file cannot be read; database errors
     // (an extension longer than the column, for one) reach the caller.
     void AdicionarFontes(const QStringList &arquivos);
-    // Asks and removes a document. False when the clerk says no.
+    // Removes a document (the window asks first).
     bool RemoverDocumento(const TDocumentoDigitalizado &documento);
     // Writes the document into a temporary file for the desktop's viewer
     // and gives its path (GravarDocumentoTemporario).

@@ -202,8 +202,13 @@ void TF_Pesquisas::FormShow()
     TF_Padrao::FormShow();
     // An older database keeps the keyword in 20 characters: it is enlarged
     // and the window is opened again.
-    if (TFontesPesquisa::AumentarPalavraChave())
+    if (TFontesPesquisa::AumentarPalavraChave()) {
+        Dialogos().Mensagem(QStringLiteral("Aumento de Campo"),
+                            QStringLiteral("O sistema estará trocando o tamanho do campo [Palavra_Chave].\n"
+                                           "Favor entrar novamente na tela."),
+                            IDialogos::TIcone::Aviso);
         QTimer::singleShot(0, this, &TF_Pesquisas::FecharJanela);
+    }
 }
 
 void TF_Pesquisas::CarregarEscolhas()
@@ -312,8 +317,11 @@ void TF_Pesquisas::btnExcluirClick()
 {
     ExecutarAcao(nullptr, [&] {
         pcPaginas->setCurrentIndex(pesqf_AbaLista);
-        Dados->Excluir();
-    }, QStringLiteral("Exclusão de Fonte"));
+        Dados->VerificarExclusao();
+        if (Dialogos().Pergunta(QStringLiteral("Exclusão de Fonte"),
+                                QStringLiteral("Deseja realmente excluir a fonte de pesquisa selecionada?")))
+            Dados->Excluir();
+    }, QStringLiteral("Exclusão de Fonte"), IDialogos::TIcone::Informacao);
     Estado(false);
     CarregarEscolhas();
 }
@@ -394,7 +402,9 @@ void TF_Pesquisas::btnRemoverClick()
         return;
     }
     ExecutarAcao(nullptr, [&] {
-        Dados->RemoverDocumento(documento);
+        if (Dialogos().Pergunta(QStringLiteral("Remover Documento"),
+                                QStringLiteral("Deseja realmente remover o documento selecionado?")))
+            Dados->RemoverDocumento(documento);
     }, QStringLiteral("Remover Documento"));
     CarregarDocumentos();
 }
