@@ -229,6 +229,7 @@ void TConfAcessos::DefinirJanelaAcessosDisponiveis(TJanelaAcessosDisponiveis jan
 bool TConfAcessos::Login()
 {
     Retorno = false;
+    FAlarmeFollowUp = false;
     if (JanelaLogin())
         Retorno = JanelaLogin()(*this);
     if (!Retorno)
@@ -236,15 +237,10 @@ bool TConfAcessos::Login()
 
     Atualizar();
     if (FListaTx.isEmpty()) {
-        Dialogos().Mensagem(QStringLiteral("Acesso Negado!"),
-                            QStringLiteral("O usuário não tem acesso neste Módulo."),
-                            IDialogos::TIcone::Aviso);
         Retorno = false;
-        return false;
+        throw ERecusa(QStringLiteral("Acesso Negado!"), QStringLiteral("O usuário não tem acesso neste Módulo."));
     }
-    if (acesso_AlarmeDeFollowUp())
-        Dialogos().Mensagem(QStringLiteral("Follow-Up"), QStringLiteral("Verifique seu Follow-Up!"),
-                            IDialogos::TIcone::Aviso);
+    FAlarmeFollowUp = acesso_AlarmeDeFollowUp();
     return Retorno;
 }
 

@@ -430,8 +430,16 @@ void TF_Principal::IniciarSessao()
 bool TF_Principal::FormShow()
 {
     FLogado = false;
-    if (!ConfAcessos1().Login())
+    try {
+        if (!ConfAcessos1().Login())
+            return false;
+    } catch (const ERecusa &recusa) {
+        Dialogos().Mensagem(recusa.Titulo(), recusa.Mensagem(), IDialogos::TIcone::Aviso);
         return false;
+    }
+    if (ConfAcessos1().AlarmeFollowUp())
+        Dialogos().Mensagem(QStringLiteral("Follow-Up"), QStringLiteral("Verifique seu Follow-Up!"),
+                            IDialogos::TIcone::Aviso);
     FLogado = true;
     SetaMenus();
     AjustarCaption();

@@ -141,12 +141,14 @@ TEST_P(FollowUp, AlarmePendenteAvisaNoLogin)
         Info.Codigo_Usuario = usuarioDoLogin;
         return true;
     });
+    // What the main window warns of after the login.
     const auto avisos = [&] {
         TDialogosTeste dialogos;
         EXPECT_TRUE(ConfAcessos1().Login());
+        EXPECT_TRUE(dialogos.mensagens.isEmpty());
         QStringList textos;
-        for (const auto &mensagem : dialogos.mensagens)
-            textos.append(mensagem.titulo + u'|' + mensagem.texto);
+        if (ConfAcessos1().AlarmeFollowUp())
+            textos.append(QStringLiteral("Follow-Up|Verifique seu Follow-Up!"));
         return textos;
     };
 
