@@ -207,6 +207,7 @@ TConfAcessos::TConfAcessos(QObject *dono)
 bool TConfAcessos::Login()
 {
     Retorno = false;
+    FAlarmeFollowUp = false;
     if (TFabrica<IJanelaLogin>::Registrada())
         Retorno = TFabrica<IJanelaLogin>::Criar()->Executar(*this);
     if (!Retorno)
@@ -214,15 +215,10 @@ bool TConfAcessos::Login()
 
     Atualizar();
     if (FListaTx.isEmpty()) {
-        Dialogos().Mensagem(QStringLiteral("Acesso Negado!"),
-                            QStringLiteral("O usuário não tem acesso neste Módulo."),
-                            IDialogos::TIcone::Aviso);
         Retorno = false;
-        return false;
+        throw ERecusa(QStringLiteral("Acesso Negado!"), QStringLiteral("O usuário não tem acesso neste Módulo."));
     }
-    if (acesso_AlarmeDeFollowUp())
-        Dialogos().Mensagem(QStringLiteral("Follow-Up"), QStringLiteral("Verifique seu Follow-Up!"),
-                            IDialogos::TIcone::Aviso);
+    FAlarmeFollowUp = acesso_AlarmeDeFollowUp();
     return Retorno;
 }
 
@@ -237,8 +233,7 @@ void TConfAcessos::Atualizar()
         // counts.
         Limpar();
         Info.SysAdmin = false;
-        Dialogos().Mensagem(TituloAtencao, falha.Mensagem(), IDialogos::TIcone::Aviso);
-        throw EEncerrarPrograma(falha.Mensagem());
+        throw EEncerrarPrograma(falha.Mensagem(), TituloAtencao, IDialogos::TIcone::Aviso);
     }
     Info.SysAdmin = supervisorDaSuite;
     DefinirLista(linhas);

@@ -48,11 +48,14 @@ class TConfAcessos : public QObject, public IAcessos
 public:
     explicit TConfAcessos(QObject *dono = nullptr);
 
-    // Runs the login window and, on success, loads the rights; warns of a
-    // pending follow-up alarm. False when the logon failed or the user has
-    // no key of this module. A rights row that fails its integrity check
-    // or is blocked is shown and raises EEncerrarPrograma.
+    // Runs the login window and, on success, loads the rights. False when
+    // the logon failed; a user with no key of this module is refused
+    // (ERecusa "Acesso Negado!"). A rights row that fails its integrity
+    // check or is blocked raises EEncerrarPrograma, with the message to show.
     bool Login();
+    // After a Login that went through: a follow-up alarm of the user is
+    // pending (the main window warns of it).
+    bool AlarmeFollowUp() const { return FAlarmeFollowUp; }
     // Rebuilds the granted lines for Info.Modulo and Info.Codigo_Usuario,
     // and sets Info.SysAdmin to whether the user is suite supervisor.
     void Atualizar();
@@ -98,6 +101,7 @@ private:
     void DefinirLista(const QStringList &linhas);
 
     QStringList FListaTx;
+    bool FAlarmeFollowUp = false;
     QSet<QString> FChaves;   // upper-case keys of FListaTx
 };
 

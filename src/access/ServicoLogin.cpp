@@ -175,32 +175,27 @@ bool login_SemSenhaAinda(const TvoUVE_Usuario &usuario)
 
 // ---- Refusals
 
-void login_Recusar(const QString &login, const QString &intruso, const QString &tipo, const QString &mensagem)
+QString login_Recusar(const QString &login, const QString &intruso, const QString &tipo, const QString &mensagem)
 {
     GravaErroLogin(login, intruso, tipo);
-    Dialogos().Mensagem(login_Titulo, mensagem, IDialogos::TIcone::Erro);
+    return mensagem;
 }
 
 // The checks every logon makes of the user's row: his state and the
-// integrity value. True when he was refused (told, and logged).
-bool login_UsuarioRecusado(const QString &login, const TvoUVE_Usuario &usuario)
+// integrity value. The refusal to tell (logged) when he was refused, else
+// an empty text.
+QString login_UsuarioRecusado(const QString &login, const TvoUVE_Usuario &usuario)
 {
     const QString estado = usuario.Intruso();
-    if (estado == QLatin1String("S") || estado == QLatin1String("I")) {
-        login_Recusar(login, estado, login_ErroBloqueado,
-                      QStringLiteral("ACESSO NEGADO! O usuário está Bloqueado ou Inativado, entre em contato com "
-                                     "o administrador do sistema!"));
-        return true;
-    }
-    if (estado == QLatin1String("R")) {
-        login_Recusar(login, estado, login_ErroRH, login_MensagemRH);
-        return true;
-    }
-    if (!ChecarCRC(TFactoryUsuario::CamposCRC(usuario), usuario.CRC())) {
-        login_Recusar(login, estado, login_ErroCRC, QStringLiteral("Violação de Acesso Detectado, Acesso Negado."));
-        return true;
-    }
-    return false;
+    if (estado == QLatin1String("S") || estado == QLatin1String("I"))
+        return login_Recusar(login, estado, login_ErroBloqueado,
+                             QStringLiteral("ACESSO NEGADO! O usuário está Bloqueado ou Inativado, entre em contato com "
+                                            "o administrador do sistema!"));
+    if (estado == QLatin1String("R"))
+        return login_Recusar(login, estado, login_ErroRH, login_MensagemRH);
+    if (!ChecarCRC(TFactoryUsuario::CamposCRC(usuario), usuario.CRC()))
+        return login_Recusar(login, estado, login_ErroCRC, QStringLiteral("Violação de Acesso Detectado, Acesso Negado."));
+    return QString();
 }
 
 // ---- The personnel register
@@ -245,8 +240,8 @@ bool login_FuncionarioImpedido(int chapa)
 }
 
 // With the parameter VINCLOGC of the administration module, a user linked
-// to an employee who may not work today is refused for now (told, and
-// logged). Only the stored link decides: an account linked to no employee
+// to an employee who may not work today is refused for now (logged; the
+// caller tells). Only the stored link decides: an account linked to no employee
 // (the administrator's and the support accounts usually are) passes, and
 // any account linked to one is checked, whatever its name.
 bool login_PessoalLiberado(const QString &login, const TvoUVE_Usuario &usuario)
@@ -258,7 +253,6 @@ bool login_PessoalLiberado(const QString &login, const TvoUVE_Usuario &usuario)
     if (chapa == -1 || !login_FuncionarioImpedido(chapa))
         return true;
     GravaErroLogin(login, usuario.Intruso(), login_ErroRH);
-    Dialogos().Mensagem(login_Titulo, login_MensagemRH, IDialogos::TIcone::Aviso);
     return false;
 }
 
@@ -571,18 +565,25 @@ TServicoLogin::TLogonAutomatico TServicoLogin::LogonAutomatico() const
     return TLogonAutomatico::Nenhum;
 }
 
+TServicoLogin::TResultado TServicoLogin::Avisar(TResultado resultado, const QString &titulo, const QString &texto,
+                                                IDialogos::TIcone icone)
+{
+    FMensagem = {titulo, texto, icone};
+    return resultado;
+}
+
 TServicoLogin::TResultado TServicoLogin::AutoLogon_Dominio()
 {
+    FMensagem = TMensagem();
     const QString dominio = TParametrosLogin::Ler().Dominio;
     const TLoginContaSistema conta = login_ContaDoSistema();
     if (conta.Dominio.compare(dominio, Qt::CaseInsensitive) != 0) {
-        Dialogos().Mensagem(QStringLiteral("Aviso"),
-                            QStringLiteral("O domínio (") + conta.Dominio + QStringLiteral(") não está configurado no sistema.")
-                                + QLatin1Char('\n')
-                                + QStringLiteral("Para continuar, configure o parâmetro \"LOGONDM\" dentro do UVEZ "
-                                                 "informando o nome do domínio."),
-                            IDialogos::TIcone::Aviso);
-        return TResultado::Encerrar;
+        return Avisar(TResultado::Encerrar, QStringLiteral("Aviso"),
+                      QStringLiteral("O domínio (") + conta.Dominio + QStringLiteral(") não está configurado no sistema.")
+                          + QLatin1Char('\n')
+                          + QStringLiteral("Para continuar, configure o parâmetro \"LOGONDM\" dentro do UVEZ "
+                                           "informando o nome do domínio."),
+                      IDialogos::TIcone::Aviso);
     }
     if (DM_Geral)
         DM_Geral->Inicializa(false);
@@ -591,18 +592,19 @@ TServicoLogin::TResultado TServicoLogin::AutoLogon_Dominio()
     // a code is nobody's.
     const std::optional<TvoUVE_Usuario> usuario = login_UsuarioPorNome(conta.Nome);
     if (!usuario || usuario->Codigo_Usuario() == 0) {
-        Dialogos().Mensagem(QStringLiteral("Aviso"),
-                            QStringLiteral("Usuário (") + conta.Nome + QStringLiteral(") não cadastrado no sistema QELM."),
-                            IDialogos::TIcone::Informacao);
-        return TResultado::Encerrar;
+        return Avisar(TResultado::Encerrar, QStringLiteral("Aviso"),
+                      QStringLiteral("Usuário (") + conta.Nome + QStringLiteral(") não cadastrado no sistema QELM."),
+                      IDialogos::TIcone::Informacao);
     }
-    if (login_UsuarioRecusado(conta.Nome, *usuario))
-        return TResultado::Encerrar;
+    const QString recusa = login_UsuarioRecusado(conta.Nome, *usuario);
+    if (!recusa.isEmpty())
+        return Avisar(TResultado::Encerrar, login_Titulo, recusa);
     return ConcluirAutomatico(*usuario, -1);
 }
 
 TServicoLogin::TResultado TServicoLogin::AutoLogon()
 {
+    FMensagem = TMensagem();
     if (DM_Geral)
         DM_Geral->Inicializa(false);
 
@@ -625,13 +627,12 @@ TServicoLogin::TResultado TServicoLogin::AutoLogon()
         && consulta.Valor(1).toString().trimmed() == IpDoCliente()
         && consulta.Valor(2).toString() == Info.Modulo && consulta.Valor(3).toInt() == 1
         && !consulta.Valor(4).isNull();
-    if (!valida) {
-        Dialogos().Mensagem(login_Titulo, QStringLiteral("Sessão Invalida"), IDialogos::TIcone::Erro);
-        return TResultado::Encerrar;
-    }
+    if (!valida)
+        return Avisar(TResultado::Encerrar, login_Titulo, QStringLiteral("Sessão Invalida"));
     const TvoUVE_Usuario usuario = login_UsuarioDaConsulta(consulta, 4);
-    if (login_UsuarioRecusado(usuario.Nome(), usuario))
-        return TResultado::Encerrar;
+    const QString recusa = login_UsuarioRecusado(usuario.Nome(), usuario);
+    if (!recusa.isEmpty())
+        return Avisar(TResultado::Encerrar, login_Titulo, recusa);
     return ConcluirAutomatico(usuario, AutoLogonSession);
 }
 
@@ -654,8 +655,7 @@ TServicoLogin::TResultado TServicoLogin::ConcluirAutomatico(const TvoUVE_Usuario
             throw;
         } catch (const EKoltErro &) {
             // Another program adopted it first.
-            Dialogos().Mensagem(login_Titulo, QStringLiteral("Sessão Invalida"), IDialogos::TIcone::Erro);
-            return TResultado::Encerrar;
+            return Avisar(TResultado::Encerrar, login_Titulo, QStringLiteral("Sessão Invalida"));
         }
     }
     AuditarNoPrograma(QStringLiteral("Entrou no Sistema"));
@@ -674,6 +674,7 @@ void TServicoLogin::AbrirBanco(const QString &base)
 
 TServicoLogin::TResultado TServicoLogin::Entrar(const QString &base, const QString &usuario, const QString &senha)
 {
+    FMensagem = TMensagem();
     AbrirBanco(base);
     const QString nome = usuario.trimmed().toUpper();
     const QString endereco = login_EnderecoServico();
@@ -685,8 +686,9 @@ TServicoLogin::TResultado TServicoLogin::Entrar(const QString &base, const QStri
 TServicoLogin::TResultado TServicoLogin::EntrarComSenha(const QString &nome, const QString &senha)
 {
     const std::optional<TvoUVE_Usuario> usuario = login_VerificaUserDB(nome);
-    if (usuario && login_UsuarioRecusado(nome, *usuario))
-        return TResultado::Encerrar;
+    const QString recusa = usuario ? login_UsuarioRecusado(nome, *usuario) : QString();
+    if (!recusa.isEmpty())
+        return Avisar(TResultado::Encerrar, login_Titulo, recusa);
 
     const bool senhaConfere =
         usuario && (login_SemSenhaAinda(*usuario) || ChecarSenhaArmazenada(senha, usuario->Senha()));
@@ -697,7 +699,7 @@ TServicoLogin::TResultado TServicoLogin::EntrarComSenha(const QString &nome, con
     }
 
     if (!login_PessoalLiberado(nome, *usuario))
-        return TResultado::Permanecer;
+        return Avisar(TResultado::Permanecer, login_Titulo, login_MensagemRH, IDialogos::TIcone::Aviso);
     if (usuario->Intruso() == QLatin1String("F")) {
         const bool trocou = TFabrica<ITrocaSenha>::Registrada()
                             && TFabrica<ITrocaSenha>::Criar()->Executar(usuario->Codigo_Usuario());
@@ -718,13 +720,11 @@ TServicoLogin::TResultado TServicoLogin::EntrarPeloServico(const QString &nome, 
     const TLoginRespostaServico resposta = login_AutenticarNoServico(nome, senha, endereco);
     switch (resposta.Status) {
     case TLoginStatusServico::BibliotecaAusente:
-        Dialogos().Mensagem(QStringLiteral("Alerta"), login_MensagemBibliotecaServico, IDialogos::TIcone::Aviso);
-        return TResultado::Permanecer;
+        return Avisar(TResultado::Permanecer, QStringLiteral("Alerta"), login_MensagemBibliotecaServico,
+                      IDialogos::TIcone::Aviso);
     case TLoginStatusServico::ErroComunicacao:
-        Dialogos().Mensagem(QStringLiteral("ERRO"),
-                            QStringLiteral("Socket Error.\rFavor entrar em contato com suporte técnico."),
-                            IDialogos::TIcone::Erro);
-        return TResultado::Permanecer;
+        return Avisar(TResultado::Permanecer, QStringLiteral("ERRO"),
+                      QStringLiteral("Socket Error.\rFavor entrar em contato com suporte técnico."));
     case TLoginStatusServico::Negado: {
         // Counted like a wrong password of the program's own.
         const std::optional<TvoUVE_Usuario> usuario = login_VerificaUserDB(nome);
@@ -737,16 +737,15 @@ TServicoLogin::TResultado TServicoLogin::EntrarPeloServico(const QString &nome, 
     }
 
     const std::optional<TvoUVE_Usuario> usuario = login_VerificaUserDB(resposta.Nome.trimmed().toUpper());
-    if (!usuario) {
-        Dialogos().Mensagem(QStringLiteral("Alerta"), QStringLiteral("Usuário não configurado dentro do KORVANE"),
-                            IDialogos::TIcone::Aviso);
-        return TResultado::Permanecer;
-    }
+    if (!usuario)
+        return Avisar(TResultado::Permanecer, QStringLiteral("Alerta"), QStringLiteral("Usuário não configurado dentro do KORVANE"),
+                      IDialogos::TIcone::Aviso);
     // The service's answer is checked like a password of the program's own.
-    if (login_UsuarioRecusado(nome, *usuario))
-        return TResultado::Encerrar;
+    const QString recusa = login_UsuarioRecusado(nome, *usuario);
+    if (!recusa.isEmpty())
+        return Avisar(TResultado::Encerrar, login_Titulo, recusa);
     if (!login_PessoalLiberado(nome, *usuario))
-        return TResultado::Permanecer;
+        return Avisar(TResultado::Permanecer, login_Titulo, login_MensagemRH, IDialogos::TIcone::Aviso);
     return Concluir(*usuario);
 }
 
@@ -763,13 +762,11 @@ TServicoLogin::TResultado TServicoLogin::SenhaErrada(const QString &nome, const 
         login_ZerarTentativas(conta);
         if (usuario)
             login_BloquearUsuario(*usuario);
-        Dialogos().Mensagem(login_Titulo,
-                            QStringLiteral("Usuário Bloqueado, Acesso Negado. Entre em contato com o administrador "
-                                           "do sistema"),
-                            IDialogos::TIcone::Erro);
-        return TResultado::Encerrar;
+        return Avisar(TResultado::Encerrar, login_Titulo,
+                      QStringLiteral("Usuário Bloqueado, Acesso Negado. Entre em contato com o administrador "
+                                     "do sistema"));
     }
-    Dialogos().Mensagem(titulo, texto, IDialogos::TIcone::Erro);
+    FMensagem = {titulo, texto, IDialogos::TIcone::Erro};
     if (tentativa >= login_TentativaUltima)
         FAviso = TAviso::UltimaTentativa;
     else if (tentativa >= login_TentativaDica)

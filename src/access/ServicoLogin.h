@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Dialogos.h"
 #include "Fabricas.h"
 
 #include <QString>
@@ -48,7 +49,8 @@ class ITrocaSenha : public IChamada<bool(int codigoUsuario)>
 // blocks the user (INTRUSO "S"), support users included. A block stays
 // until an administrator lifts it.
 //
-// Messages reach the clerk through Dialogos(). Database failures are thrown
+// The service tells the clerk nothing itself: each way in leaves what the
+// window shows (Mensagem) with its result. Database failures are thrown
 // as the data-access layer's exceptions; the window shows them and stays
 // open.
 class TServicoLogin
@@ -119,6 +121,16 @@ public:
     // After SenhaErrada: what the hint panel shows.
     TAviso Aviso() const { return FAviso; }
 
+    // What the window tells the clerk after the last way in (a refusal, a
+    // wrong password, a configuration to mend); an empty text when nothing.
+    struct TMensagem
+    {
+        QString Titulo;
+        QString Texto;
+        IDialogos::TIcone Icone = IDialogos::TIcone::Erro;
+    };
+    const TMensagem &Mensagem() const { return FMensagem; }
+
 private:
     void MontarBases();
     void AbrirBanco(const QString &base);
@@ -127,6 +139,9 @@ private:
     TResultado SenhaErrada(const QString &nome, const TvoUVE_Usuario *usuario, const QString &titulo,
                            const QString &texto);
     TResultado Concluir(const TvoUVE_Usuario &usuario);
+    // Leaves the message for the window and answers resultado.
+    TResultado Avisar(TResultado resultado, const QString &titulo, const QString &texto,
+                      IDialogos::TIcone icone = IDialogos::TIcone::Erro);
     TResultado ConcluirAutomatico(const TvoUVE_Usuario &usuario, int idSessao);
 
     TConfAcessos &FConfAcessos;
@@ -134,6 +149,7 @@ private:
     QStringList FBases;
     QString FBaseInicial;
     TAviso FAviso = TAviso::Nenhum;
+    TMensagem FMensagem;
 };
 
 // Records the user's last access in UVE_USUARIOS_LOG_ACESSO, when the

@@ -103,9 +103,11 @@ int main(int argc, char *argv[])
         InstalarAreaTrabalho(principal);
         principal.showMaximized();
         resultado = app.exec();
-    } catch (const EEncerrarPrograma &) {
+    } catch (const EEncerrarPrograma &erro) {
+        if (erro.Avisar())
+            Dialogos().Mensagem(erro.Titulo(), erro.Mensagem(), erro.Icone());
         avisarRestauracao();
-        return 1;   // the clerk has been told why
+        return 1;
     } catch (const EKoltErro &erro) {
         avisarRestauracao();
         QMessageBox::critical(nullptr, QStringLiteral("Tessaly"), erro.Mensagem());

@@ -78,10 +78,8 @@ TCredenciais LerCredenciais()
 {
     QLibrary biblioteca(CaminhoBiblioteca(QELMDLL));
     if (!biblioteca.load()) {
-        Dialogos().Mensagem(QStringLiteral("QELM2000"),
-                            QStringLiteral("Modulo \"QELM_SYS.DLL\" não encontrado"),
-                            IDialogos::TIcone::Informacao);
-        throw EEncerrarPrograma(QStringLiteral("Modulo \"QELM_SYS.DLL\" não encontrado"));
+        throw EEncerrarPrograma(QStringLiteral("Modulo \"QELM_SYS.DLL\" não encontrado"), QStringLiteral("QELM2000"),
+                                IDialogos::TIcone::Informacao);
     }
     TCredenciais credenciais;
     credenciais.Usuario = ChamarCredencial(biblioteca, "USER_MESTRE_2");
@@ -272,8 +270,7 @@ void TDM_Geral::Connect()
         const QString texto = dmg_TextoFalhaConexao(
             QStringLiteral("O alias não está cadastrado na configuração do programa."),
             QStringLiteral("Alias: %1").arg(AliasFisico));
-        Dialogos().Mensagem(TituloPrograma, texto, IDialogos::TIcone::Erro);
-        throw EEncerrarPrograma(texto);
+        throw EEncerrarPrograma(texto, TituloPrograma, IDialogos::TIcone::Erro);
     }
     const bool embutido = TAliasesBanco::Alias(AliasFisico).Embutido;
     if (embutido) {
@@ -284,10 +281,8 @@ void TDM_Geral::Connect()
         if (BancoSQL.Senha == SemValor)
             BancoSQL.Senha.clear();
     } else if (BancoSQL.Usuario == SemValor || BancoSQL.Senha == SemValor) {
-        Dialogos().Mensagem(QStringLiteral("Atenção!!!"),
-                            QStringLiteral("Nome ou Senha do Banco de Dados inválido."),
-                            IDialogos::TIcone::Aviso);
-        throw EEncerrarPrograma(QStringLiteral("Nome ou Senha do Banco de Dados inválido."));
+        throw EEncerrarPrograma(QStringLiteral("Nome ou Senha do Banco de Dados inválido."), QStringLiteral("Atenção!!!"),
+                                IDialogos::TIcone::Aviso);
     }
 
     try {
@@ -295,12 +290,10 @@ void TDM_Geral::Connect()
     } catch (const EBancoDados &erro) {
         const QString texto =
             dmg_TextoFalhaConexao(dmg_CausaDoServidor(erro.TextoServidor()), dmg_BancoDoAlias(AliasFisico));
-        Dialogos().Mensagem(TituloPrograma, texto, IDialogos::TIcone::Erro);
-        throw EEncerrarPrograma(texto);
+        throw EEncerrarPrograma(texto, TituloPrograma, IDialogos::TIcone::Erro);
     } catch (const EKoltErro &erro) {
         const QString texto = dmg_TextoFalhaConexao(erro.Mensagem(), dmg_BancoDoAlias(AliasFisico));
-        Dialogos().Mensagem(TituloPrograma, texto, IDialogos::TIcone::Erro);
-        throw EEncerrarPrograma(texto);
+        throw EEncerrarPrograma(texto, TituloPrograma, IDialogos::TIcone::Erro);
     }
 
     if (ParametroExiste(QStringLiteral("PARCEIRO"), QStringLiteral("UVEZ"), QString(), false))
@@ -494,8 +487,7 @@ void TDM_Geral::AtualizarDB()
         const QString texto = QStringLiteral("Não foi possível localizar o módulo ") + Info.Modulo
             + QStringLiteral(" no Controle de Versões!!") + QLatin1Char('\r')
             + QStringLiteral("Por favor, entre em contato com o Suporte Técnico.");
-        Dialogos().Mensagem(QStringLiteral("Atenção!!"), texto, IDialogos::TIcone::Erro);
-        throw EEncerrarPrograma(texto);
+        throw EEncerrarPrograma(texto, QStringLiteral("Atenção!!"), IDialogos::TIcone::Erro);
     }
     AlteraDB();
 }
@@ -534,15 +526,14 @@ bool TDM_Geral::DB_Rel_Fechar()
 
 // ---- Formula-functions library
 
+const QString TDM_Geral::MensagemFuncDLLAusente = QStringLiteral("O arquivo [ QELM_Funcoes.DLL ] não foi encontrado.");
+
 bool TDM_Geral::FuncDLL_Abrir()
 {
     if (FFuncDLL_Apertos == 0) {
         FFuncDLL = std::make_unique<QLibrary>(CaminhoBiblioteca(QStringLiteral("QELM_Funcoes_D7")));
         if (!FFuncDLL->load()) {
             FFuncDLL.reset();
-            Dialogos().Mensagem(QStringLiteral("Atenção!!!"),
-                                QStringLiteral("O arquivo [ QELM_Funcoes.DLL ] não foi encontrado."),
-                                IDialogos::TIcone::Aviso);
             return false;
         }
         IniciarFuncDLL(*FFuncDLL);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Dialogos.h"
 #include "Excecoes.h"
 #include "Info.h"
 
@@ -12,12 +13,34 @@
 
 class TAuditoria;
 
-// The start-up failed in a way the clerk has already been told of (the
-// message was shown through Dialogos()); the program must end.
+// The start-up cannot go on; the program must end. Whoever catches it (the
+// program's start, the login and main windows) first shows Mensagem() under
+// Titulo() with Icone() when Avisar(); a stop the clerk chose has nothing
+// to tell.
 class EEncerrarPrograma : public EKoltErro
 {
 public:
-    using EKoltErro::EKoltErro;
+    // A stop with nothing to tell; motivo is for the log and for tests.
+    explicit EEncerrarPrograma(QString motivo)
+        : EKoltErro(std::move(motivo))
+    {
+    }
+    EEncerrarPrograma(QString texto, QString titulo, IDialogos::TIcone icone)
+        : EKoltErro(std::move(texto))
+        , FTitulo(std::move(titulo))
+        , FIcone(icone)
+        , FAvisar(true)
+    {
+    }
+
+    bool Avisar() const { return FAvisar; }
+    const QString &Titulo() const { return FTitulo; }
+    IDialogos::TIcone Icone() const { return FIcone; }
+
+private:
+    QString FTitulo;
+    IDialogos::TIcone FIcone = IDialogos::TIcone::Erro;
+    bool FAvisar = false;
 };
 
 // The program's database connections and the services around them:
@@ -70,7 +93,10 @@ public:
     bool DB_Rel_Fechar();
     int DB_Rel_Apertos() const { return FDB_Rel_Apertos; }
 
+    // False when the library is not there; the window that needed it tells
+    // the clerk MensagemFuncDLLAusente.
     bool FuncDLL_Abrir();
+    static const QString MensagemFuncDLLAusente;
     bool FuncDLL_Fechar();
     int FuncDLL_Apertos() const { return FFuncDLL_Apertos; }
     // The loaded formula-functions library; null while it is not open.

@@ -20,6 +20,25 @@ private:
     QByteArray FUtf8;
 };
 
+// A refusal of the logic that the clerk knows under a title of its own
+// (when one action may be refused in several ways, each with its title):
+// the window's error boundary shows it under Titulo() rather than the
+// action's title.
+class ERecusa : public EKoltErro
+{
+public:
+    ERecusa(QString titulo, QString mensagem)
+        : EKoltErro(std::move(mensagem))
+        , FTitulo(std::move(titulo))
+    {
+    }
+
+    const QString &Titulo() const { return FTitulo; }
+
+private:
+    QString FTitulo;
+};
+
 // A text that does not convert to the number or date it must hold.
 class EErroConversao : public EKoltErro
 {

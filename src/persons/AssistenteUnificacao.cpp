@@ -4,7 +4,6 @@
 #include "BancoSQL.h"
 #include "ConjuntoDados.h"
 #include "DadosPessoa.h"
-#include "Dialogos.h"
 #include "Excecoes.h"
 #include "FuncoesDB.h"
 #include "FuncoesDatas.h"
@@ -21,7 +20,6 @@ namespace {
 // Fields of the four lists, by position (a move copies by position).
 enum TColunaUnificacao { unifa_ID, unifa_Nome, unifa_Documento, unifa_TpTexto, unifa_TpEntidade, unifa_Mae, unifa_Selecionado };
 
-const QString unifa_Atencao = QStringLiteral("Atenção");
 const QString unifa_ProcessoCancelado = QStringLiteral("Processo Cancelado pelo Usuário");
 
 // The step-1 search. A person absorbed by an earlier unification is never
@@ -139,12 +137,6 @@ bool unifa_Principal(const QVariantList &linha)
     return linha.value(unifa_Selecionado).toBool();
 }
 
-void unifa_NenhumaPessoa()
-{
-    Dialogos().Mensagem(QStringLiteral("Pesquisar"), QStringLiteral("Nenhuma Pessoa foi Encontrada com o Filtro Efetuado"),
-                        IDialogos::TIcone::Informacao);
-}
-
 } // namespace
 
 TAssistenteUnificacao::TAssistenteUnificacao(QObject *dono)
@@ -165,15 +157,12 @@ bool TAssistenteUnificacao::VersaoAceita(const TVersaoModulo &versao)
     return versao.Versao > 9 || (versao.Versao == 9 && versao.SubVersao >= 23);
 }
 
-bool TAssistenteUnificacao::VerificarVersaoAdministracao()
+void TAssistenteUnificacao::VerificarVersaoAdministracao()
 {
     if (VersaoAceita(PegaVersaoModulo(QStringLiteral("UVEZ"), false)))
-        return true;
-    Dialogos().Mensagem(unifa_Atencao,
-                        QStringLiteral("Para utilizar a funcionalidade de Unificação de Pessoas é necessário o módulo UVEZ "
-                                       "estar na versão 9.23.x.x. ou superior\r\rPor favor, atualize-o para continuar."),
-                        IDialogos::TIcone::Aviso);
-    return false;
+        return;
+    throw EKoltErro(QStringLiteral("Para utilizar a funcionalidade de Unificação de Pessoas é necessário o módulo UVEZ "
+                                       "estar na versão 9.23.x.x. ou superior\r\rPor favor, atualize-o para continuar."));
 }
 
 // ---- State
@@ -238,11 +227,8 @@ void TAssistenteUnificacao::SincronizarIds()
 // A row of origem goes to the end of destino.
 bool TAssistenteUnificacao::Tramitar(TConjuntoDados &origem, int linha, TConjuntoDados &destino)
 {
-    if (origem.Quantidade() == 0) {
-        Dialogos().Mensagem(QStringLiteral("Tramitação"), QStringLiteral("Não existe registro para ser tramitado"),
-                            IDialogos::TIcone::Aviso);
-        return false;
-    }
+    if (origem.Quantidade() == 0)
+        throw EKoltErro(QStringLiteral("Não existe registro para ser tramitado"));
     if (linha < 0 || linha >= origem.Quantidade())
         return false;
     unifa_Acrescentar(destino, unifa_Linha(origem, linha));
@@ -358,18 +344,16 @@ void TAssistenteUnificacao::CarregarResultados(const QString &nome)
     unifa_Preencher(*FPasso1Pessoas, linhas);
 }
 
-void TAssistenteUnificacao::Pesquisar(TCampoPesquisa campo, const QString &texto)
+bool TAssistenteUnificacao::Pesquisar(TCampoPesquisa campo, const QString &texto)
 {
     QString nome = campo == TCampoPesquisa::Nome ? texto : NomeDaPesquisa(campo, texto);
     nome.remove(u'"');
     if (nome.isEmpty()) {
-        unifa_NenhumaPessoa();
         unifa_Preencher(*FPasso1Pessoas, {});
-        return;
+        return false;
     }
     CarregarResultados(nome);
-    if (FPasso1Pessoas->Quantidade() == 0)
-        unifa_NenhumaPessoa();
+    return FPasso1Pessoas->Quantidade() > 0;
 }
 
 void TAssistenteUnificacao::Adicionar(int linha)
@@ -386,11 +370,8 @@ void TAssistenteUnificacao::AdicionarTodos()
 
 void TAssistenteUnificacao::Remover(int linha)
 {
-    if (FPessoasSelecionadas->Quantidade() == 0) {
-        Dialogos().Mensagem(unifa_Atencao, QStringLiteral("Não existem pessoas selecionadas para a unificação"),
-                            IDialogos::TIcone::Aviso);
-        return;
-    }
+    if (FPessoasSelecionadas->Quantidade() == 0)
+        throw EKoltErro(QStringLiteral("Não existem pessoas selecionadas para a unificação"));
     if (linha < 0 || linha >= FPessoasSelecionadas->Quantidade())
         return;
     unifa_Excluir(*FPessoasSelecionadas, linha);
@@ -407,22 +388,12 @@ void TAssistenteUnificacao::RemoverTodos()
     SincronizarIds();
 }
 
-bool TAssistenteUnificacao::AvancarPasso2()
+void TAssistenteUnificacao::AvancarPasso2()
 {
-    const int quantidade = FPessoasSelecionadas->Quantidade();
-    if (quantidade == 0) {
-        Dialogos().Mensagem(QStringLiteral("Avançar"), QStringLiteral("Selecione ao menos uma pessoa para avançar"),
-                            IDialogos::TIcone::Aviso);
-        return false;
-    }
-    if (quantidade == 1
-        && !Dialogos().Pergunta(QStringLiteral("Avançar"),
-                                QStringLiteral("Apenas uma pessoa foi selecionada nesse passo:\r\n\r\nDeseja continuar e "
-                                               "adicionar mais pessoas manualmente no próximo passo?")))
-        return false;
+    if (FPessoasSelecionadas->Quantidade() == 0)
+        throw EKoltErro(QStringLiteral("Selecione ao menos uma pessoa para avançar"));
     RemovePrincipal(false);
     MudarPasso(TPasso::Principal);
-    return true;
 }
 
 // ---- Step 2
@@ -450,6 +421,18 @@ void TAssistenteUnificacao::RemovePrincipal(bool troca)
     }
 }
 
+bool TAssistenteUnificacao::MarcacaoTrocaPrincipal(int linha) const
+{
+    if (linha < 0 || linha >= FPessoasSelecionadas->Quantidade())
+        return false;
+    const QVariantList atual = unifa_Linha(*FPessoasSelecionadas, linha);
+    if (unifa_Principal(atual))
+        return false;
+    if (unifa_Valor(atual) == 0)
+        throw EKoltErro(QStringLiteral("Uma Pessoa do Tipo Migração não pode ser selecionada como Pessoa Principal"));
+    return ExistePrincipal();
+}
+
 void TAssistenteUnificacao::MarcarPrincipal(int linha)
 {
     if (linha < 0 || linha >= FPessoasSelecionadas->Quantidade())
@@ -459,17 +442,7 @@ void TAssistenteUnificacao::MarcarPrincipal(int linha)
         RemovePrincipal(false);
         return;
     }
-    if (unifa_Valor(atual) == 0) {
-        Dialogos().Mensagem(QStringLiteral("Seleção Inválida"),
-                            QStringLiteral("Uma Pessoa do Tipo Migração não pode ser selecionada como Pessoa Principal"),
-                            IDialogos::TIcone::Aviso);
-        return;
-    }
-    if (ExistePrincipal()
-        && !Dialogos().Pergunta(QStringLiteral("Alterar Pessoa Principal"),
-                                QStringLiteral("Já existe uma pessoa definida como principal!\r\n\r\nDeseja alterar a "
-                                               "pessoa principal?")))
-        return;
+    MarcacaoTrocaPrincipal(linha);   // refuses a migration person
     RemovePrincipal(true);
     FPessoasSelecionadas->IrPara(linha);
     FPessoasSelecionadas->Editar();
@@ -512,11 +485,8 @@ bool TAssistenteUnificacao::AdicionarPessoa(const TDadosPessoa &pessoa)
 {
     if (pessoa.IDPessoa <= 0)
         return false;   // the picker was left without a person
-    if (FIdsSelecionados.contains(QString::number(pessoa.IDPessoa))) {
-        Dialogos().Mensagem(QStringLiteral("Pessoa Inválida"), QStringLiteral("Pessoa já Adicionada a Lista para Unificação"),
-                            IDialogos::TIcone::Aviso);
-        return false;
-    }
+    if (FIdsSelecionados.contains(QString::number(pessoa.IDPessoa)))
+        throw EKoltErro(QStringLiteral("Pessoa já Adicionada a Lista para Unificação"));
     TConsulta tipo(AliasPadrao);
     tipo.Preparar(QStringLiteral("SELECT TE.DS_TP_ENTIDADE FROM ROJ_TP_ENTIDADE TE WHERE TE.ID_TP_ENTIDADE = :ID"));
     tipo.Vincular(QStringLiteral("ID"), pessoa.TipoPessoa);
@@ -534,63 +504,47 @@ bool TAssistenteUnificacao::AdicionarPessoa(const TDadosPessoa &pessoa)
     return true;
 }
 
+QString TAssistenteUnificacao::PessoaARemover(int linha) const
+{
+    if (FPessoasSelecionadas->Quantidade() == 0)
+        throw EKoltErro(QStringLiteral("Não existem pessoas à serem Removidas"));
+    if (linha < 0 || linha >= FPessoasSelecionadas->Quantidade())
+        return QString();
+    const QVariantList atual = unifa_Linha(*FPessoasSelecionadas, linha);
+    if (unifa_Principal(atual))
+        throw EKoltErro(QStringLiteral("A Pessoa Selecionada como Principal não pode ser Removida\r\n\r\nSelecione outra "
+                                       "pessoa como principal\r\nou Remova a Seleção da mesma como Principal"));
+    return atual.value(unifa_Nome).toString();
+}
+
 void TAssistenteUnificacao::RemoverPessoa(int linha)
 {
-    if (FPessoasSelecionadas->Quantidade() == 0) {
-        Dialogos().Mensagem(unifa_Atencao, QStringLiteral("Não existem pessoas à serem Removidas"), IDialogos::TIcone::Aviso);
-        return;
-    }
-    if (linha < 0 || linha >= FPessoasSelecionadas->Quantidade())
-        return;
-    const QVariantList atual = unifa_Linha(*FPessoasSelecionadas, linha);
-    if (unifa_Principal(atual)) {
-        Dialogos().Mensagem(unifa_Atencao,
-                            QStringLiteral("A Pessoa Selecionada como Principal não pode ser Removida\r\n\r\nSelecione outra "
-                                           "pessoa como principal\r\nou Remova a Seleção da mesma como Principal"),
-                            IDialogos::TIcone::Aviso);
-        return;
-    }
-    if (!Dialogos().Pergunta(QStringLiteral("Remoção de Pessoas"),
-                             QStringLiteral("Deseja realmete excluir a pessoa selecionada?\r\n")
-                                 + atual.value(unifa_Nome).toString()))
+    if (PessoaARemover(linha).isNull())
         return;
     unifa_Excluir(*FPessoasSelecionadas, linha);
     SincronizarIds();
 }
 
-bool TAssistenteUnificacao::AvancarPasso3()
+void TAssistenteUnificacao::AvancarPasso3()
 {
-    if (!ExistePrincipal()) {
-        Dialogos().Mensagem(QStringLiteral("Cadastro Principal"),
-                            QStringLiteral("Selecione um Cadastro como Principal para prosseguir no processo de Unificação"),
-                            IDialogos::TIcone::Aviso);
-        return false;
-    }
-    if (FPessoasSelecionadas->Quantidade() < 2) {
-        Dialogos().Mensagem(QStringLiteral("Número de Cadastros Inválido"),
-                            QStringLiteral("Para Prosseguir no Processo de Unficação é necessário ao menos 2 cadastro "
-                                           "selecionados"),
-                            IDialogos::TIcone::Aviso);
-        return false;
-    }
+    if (!ExistePrincipal())
+        throw EKoltErro(QStringLiteral("Selecione um Cadastro como Principal para prosseguir no processo de Unificação"));
+    if (FPessoasSelecionadas->Quantidade() < 2)
+        throw EKoltErro(QStringLiteral("Para Prosseguir no Processo de Unficação é necessário ao menos 2 cadastro "
+                                       "selecionados"));
     QList<QVariantList> absorvidas;
     for (const QVariantList &linha : unifa_Linhas(*FPessoasSelecionadas)) {
         const int valor = unifa_Valor(linha);
         if (!unifa_Principal(linha) && !ValorNulo(linha.value(unifa_TpEntidade)) && (valor == 0 || valor == 3))
             absorvidas.append(linha);
     }
-    if (absorvidas.isEmpty()) {
-        Dialogos().Mensagem(QStringLiteral("Pessoas Incompatíveis"),
-                            QStringLiteral("Não existem pessoas Selecionadas Compatíveis(Tipo Entidade = Migração ou Código "
-                                           "Especial) com a Unificação\r\n\r\nAdicione ao menos uma pessoa Compatível para "
-                                           "Prosseguir"),
-                            IDialogos::TIcone::Informacao);
-        return false;
-    }
+    if (absorvidas.isEmpty())
+        throw EKoltErro(QStringLiteral("Não existem pessoas Selecionadas Compatíveis(Tipo Entidade = Migração ou Código "
+                                       "Especial) com a Unificação\r\n\r\nAdicione ao menos uma pessoa Compatível para "
+                                       "Prosseguir"));
     unifa_Preencher(*FPasso3Unificacao, absorvidas);
     unifa_Preencher(*FPasso3Removidas, {});
     MudarPasso(TPasso::Confirmacao);
-    return true;
 }
 
 void TAssistenteUnificacao::VoltarPasso1()
@@ -625,31 +579,28 @@ void TAssistenteUnificacao::VoltarPasso2()
     MudarPasso(TPasso::Principal);
 }
 
-bool TAssistenteUnificacao::ConfirmarUnificacao()
+QList<TPessoaUnificada> TAssistenteUnificacao::VerificarUnificacao() const
 {
-    if (FPasso3Unificacao->Quantidade() == 0) {
-        Dialogos().Mensagem(QStringLiteral("Unificação Inválida"), QStringLiteral("Selecione ao menos uma pessoa para a Unificação"),
-                            IDialogos::TIcone::Aviso);
-        return false;
-    }
+    if (FPasso3Unificacao->Quantidade() == 0)
+        throw EKoltErro(QStringLiteral("Selecione ao menos uma pessoa para a Unificação"));
     // The principal may have been chosen again among those to absorb
-    // after the list of step 3 was made: refused before anything is asked
-    // or recorded.
+    // after the list of step 3 was made.
     QList<TPessoaUnificada> absorvidas;
     for (const QVariantList &linha : unifa_Linhas(*FPasso3Unificacao))
         absorvidas.append({linha.value(unifa_ID).toInt(), linha.value(unifa_Nome).toString()});
     const QString recusa = TUnificacaoPessoa::RecusaPrincipalAbsorvido(FPrincipal.IDPessoa, absorvidas);
     if (!recusa.isEmpty())
         throw EKoltErro(recusa);
-    if (!Dialogos().Pergunta(QStringLiteral("Unificação de Pessoas"),
-                             QStringLiteral("Confirma a unificação dos contribuintes?\rObs: O Processo de unificação é "
-                                            "irreversível, não podendo ser desfeito após finalização.")))
-        return false;
+    return absorvidas;
+}
+
+void TAssistenteUnificacao::ConfirmarUnificacao()
+{
+    FLogErros.clear();
+    const QList<TPessoaUnificada> absorvidas = VerificarUnificacao();
     TInfoOcorrencia processo = PegarProcesso(true, CodSisUnificacao, QString(), nullptr);
-    if (!processo.Confirmado) {
-        Dialogos().Mensagem(QStringLiteral("Processo Cancelado"), unifa_ProcessoCancelado, IDialogos::TIcone::Aviso);
-        return false;
-    }
+    if (!processo.Confirmado)
+        throw EKoltErro(unifa_ProcessoCancelado);
 
     TUnificacaoPessoa unificacao(FPrincipal.IDPessoa, ServerNow());
     unificacao.LoadFromDataSet(absorvidas);
@@ -660,15 +611,14 @@ bool TAssistenteUnificacao::ConfirmarUnificacao()
     // when the unification does not go through.
     const int referencial = GravarProcesso(QString(), FPrincipal.IDPessoa, processo, TipoOrigem, true);
     unificacao.SetRefOcorrencia(referencial);
-    if (referencial <= 0 || !unificacao.Unificar()) {
-        Dialogos().Mensagem(QStringLiteral("Processo Cancelado"), unifa_ProcessoCancelado, IDialogos::TIcone::Aviso);
-        return false;
-    }
+    const bool unificou = referencial > 0 && unificacao.Unificar();
+    FLogErros = unificacao.Log();
+    if (!unificou)
+        throw EKoltErro(unifa_ProcessoCancelado);
     for (TConjuntoDados *lista : {FPasso1Pessoas, FPessoasSelecionadas, FPasso3Unificacao, FPasso3Removidas})
         unifa_Preencher(*lista, {});
     SincronizarIds();
     FPrincipal = TCadastroPrincipal();
     emit PrincipalMudou();
     MudarPasso(TPasso::Selecao);
-    return true;
 }

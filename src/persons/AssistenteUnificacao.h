@@ -5,6 +5,8 @@
 #include <QStringList>
 #include <QVariant>
 
+#include "UnificacaoPessoa.h"
+
 class IControleProgresso;
 class TConjuntoDados;
 struct TDadosPessoa;
@@ -32,8 +34,8 @@ struct TCadastroPrincipal
 // lists of persons, the marks of step 2, the moves between lists, the
 // steps and their refusals, and the confirmation that records the
 // occurrence and runs the unification engine. The window only shows the
-// lists and forwards the clerk's clicks; refusals and questions go through
-// Dialogos().
+// lists, forwards the clerk's clicks and asks the clerk's confirmations
+// before calling; refusals are thrown as EKoltErro with the text to show.
 //
 // Every list has the fields ID_PESSOA, NOME_RAZAO, DOCUMENTO, TP_ENTIDADE
 // (kind text), ID_TP_ENTIDADE, MAE and SELECIONADO. ID_TP_ENTIDADE holds
@@ -60,8 +62,8 @@ public:
     // ---- Opening
     // The administration module at 9.23 or later.
     static bool VersaoAceita(const TVersaoModulo &versao);
-    // Reads the version of "UVEZ"; below 9.23 says so and answers false.
-    static bool VerificarVersaoAdministracao();
+    // Reads the version of "UVEZ"; below 9.23 refuses (EKoltErro).
+    static void VerificarVersaoAdministracao();
 
     // ---- State
     TPasso Passo() const { return FPasso; }
@@ -86,22 +88,32 @@ public:
     // Whether a typed character is taken (digits only for CPF, CNPJ and
     // code; never a double quote).
     static bool CaractereAceito(TCampoPesquisa campo, QChar caractere);
-    // Searches by the field; the results replace the step-1 list.
-    void Pesquisar(TCampoPesquisa campo, const QString &texto);
+    // Searches by the field; the results replace the step-1 list. False
+    // when nobody was found.
+    bool Pesquisar(TCampoPesquisa campo, const QString &texto);
     void Adicionar(int linha);
     void AdicionarTodos();
     void Remover(int linha);
     void RemoverTodos();
-    bool AvancarPasso2();
+    // With nobody selected, refused. The window asks first whether to go on
+    // with a single person.
+    void AvancarPasso2();
 
     // ---- Step 2
     // A click on the "Principal" tick of a row: ticks it (with the rules
-    // and questions of a new principal) or, on the principal, unticks it.
+    // of a new principal) or, on the principal, unticks it.
     void MarcarPrincipal(int linha);
-    // A person chosen in the picker; false when refused.
+    // Whether ticking the row would replace the principal already chosen
+    // (the window asks first); refuses a migration person (EKoltErro).
+    bool MarcacaoTrocaPrincipal(int linha) const;
+    // A person chosen in the picker; false when none was chosen, a person
+    // already in the list is refused (EKoltErro).
     bool AdicionarPessoa(const TDadosPessoa &pessoa);
+    // The name of the person the window asks to remove; a null text for a
+    // row outside the list. An empty list and the principal are refused.
+    QString PessoaARemover(int linha) const;
     void RemoverPessoa(int linha);
-    bool AvancarPasso3();
+    void AvancarPasso3();
     void VoltarPasso1();
 
     // ---- Step 3
@@ -110,11 +122,17 @@ public:
     void AdicionarUnificacao(int linha);
     void AdicionarUnificacaoTodos();
     void VoltarPasso2();
-    // Confirms, asks for the process, records the occurrence and runs the
-    // engine. True when the persons were unified (the lists are then
-    // emptied and the wizard is back at step 1). A principal that is also
-    // among those to absorb is refused (EKoltErro) before anything is asked.
-    bool ConfirmarUnificacao();
+    // The refusals of the unification (nobody to absorb, a principal also
+    // among those to absorb), checked before the window asks to confirm;
+    // the persons to absorb.
+    QList<TPessoaUnificada> VerificarUnificacao() const;
+    // Asks for the process, records the occurrence and runs the engine;
+    // the lists are then emptied and the wizard is back at step 1. A
+    // refusal, a process not given or an engine that did not unify throw
+    // EKoltErro; the engine's errors are then in LogErros.
+    void ConfirmarUnificacao();
+    // The errors of the last unification that did not go through.
+    const QStringList &LogErros() const { return FLogErros; }
     // The progress bar the engine advances; none by default.
     void SetProgresso(IControleProgresso *progresso) { FProgresso = progresso; }
 
@@ -142,4 +160,5 @@ private:
     TCadastroPrincipal FPrincipal;
     TPasso FPasso = TPasso::Selecao;
     IControleProgresso *FProgresso = nullptr;
+    QStringList FLogErros;
 };

@@ -4,6 +4,7 @@
 #include "Dialeto.h"
 #include "Dialogos.h"
 #include "Enderecos.h"
+#include "Excecoes.h"
 
 #include <QPair>
 
@@ -14,9 +15,9 @@ QString endfor_Parametro(const QString &conexao, const QString &nome)
     return TDialeto::DaConexao(conexao).TextoVinculado(QLatin1Char(':') + nome, 255);
 }
 
-void endfor_Aviso(const QString &texto)
+[[noreturn]] void endfor_Recusar(const QString &texto)
 {
-    Dialogos().Mensagem(QStringLiteral("Atenção"), texto, IDialogos::TIcone::Aviso);
+    throw ERecusa(QStringLiteral("Atenção"), texto);
 }
 
 // E000 and E010 of the address with that city, district and name; E000 0
@@ -46,18 +47,15 @@ TInclusaoEnderecoDeFora IncluirEnderecoDeFora(const QString &conexao, const TNov
 {
     TInclusaoEnderecoDeFora resultado;
     if (endereco.Nome.trimmed().isEmpty()) {
-        endfor_Aviso(QStringLiteral("Nome do Logradrouro não pode estar vazio"));
-        return resultado;
+        endfor_Recusar(QStringLiteral("Nome do Logradrouro não pode estar vazio"));
     }
     if (endereco.Bairro.trimmed().isEmpty()) {
-        endfor_Aviso(QStringLiteral("Bairro não pode estar vazio"));
-        return resultado;
+        endfor_Recusar(QStringLiteral("Bairro não pode estar vazio"));
     }
 
     const auto [codigo, ativo] = endfor_Existente(conexao, endereco);
     if (codigo != 0 && ativo != QStringLiteral("N")) {
-        endfor_Aviso(QStringLiteral("Logradouro já cadastrado"));
-        return resultado;
+        endfor_Recusar(QStringLiteral("Logradouro já cadastrado"));
     }
     if (codigo != 0) {
         if (!Dialogos().Pergunta(QStringLiteral("Logradouro Ativar"),

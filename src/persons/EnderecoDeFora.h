@@ -24,6 +24,7 @@ struct TInclusaoEnderecoDeFora
 // blank district is refused, and so is an active address with the same
 // city, district and name; an inactive one is reactivated when the clerk
 // agrees, instead of adding a second row. A new address gets the next
-// outside code (ProximoCodigoEnderecoDeFora). The messages and the
-// question go through Dialogos().
+// outside code (ProximoCodigoEnderecoDeFora). Refusals are thrown as
+// ERecusa ("Atenção"); the reactivation, asked only after the inactive row
+// is found, goes through Dialogos().
 TInclusaoEnderecoDeFora IncluirEnderecoDeFora(const QString &conexao, const TNovoEnderecoDeFora &endereco);

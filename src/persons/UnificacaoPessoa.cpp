@@ -4,7 +4,6 @@
 #include "BancoSQL.h"
 #include "CatalogoBanco.h"
 #include "ControleProgresso.h"
-#include "Dialogos.h"
 #include "Excecoes.h"
 #include "Info.h"
 
@@ -108,8 +107,6 @@ bool TUnificacaoPessoa::Unificar()
         fecharProgresso();
         if (FLog.isEmpty()) {
             transacao.Confirmar();
-            Dialogos().Mensagem(QStringLiteral("Unificação Concluída"), QStringLiteral("Unificação Concluída com Sucesso"),
-                                IDialogos::TIcone::Informacao);
             return true;
         }
         transacao.Desfazer();
@@ -120,7 +117,6 @@ bool TUnificacaoPessoa::Unificar()
         ExcluirOcorrencia();
         return false;
     }
-    Dialogos().VisualizarTexto(QStringLiteral("Log de Erros da Unificação de Pessoas"), FLog);
     ExcluirOcorrencia();
     return false;
 }

@@ -26,8 +26,8 @@ struct TPessoaUnificada
 //
 // Errors of single passes are collected in Log and all passes still run;
 // the run is committed only when Log is empty. Otherwise it is rolled
-// back, the log is shown to the clerk and the occurrence recorded for the
-// unification is deleted.
+// back, Log is left for the window to show and the occurrence recorded for
+// the unification is deleted.
 class TUnificacaoPessoa
 {
 public:

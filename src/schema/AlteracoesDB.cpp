@@ -138,6 +138,5 @@ bool ValidaVersaoModulo(const QString &AModuloValidacao, int AVersaoValidacao, i
                                 .arg(AVersaoValidacao)
                                 .arg(ASubVersaoValidacao)
                           + QLatin1Char('\r') + QStringLiteral("Por favor, atualize-o para continuar.");
-    Dialogos().Mensagem(QStringLiteral("Dependência de Versão"), texto, IDialogos::TIcone::Aviso);
-    throw EEncerrarPrograma(texto);
+    throw EEncerrarPrograma(texto, QStringLiteral("Dependência de Versão"), IDialogos::TIcone::Aviso);
 }

@@ -61,7 +61,7 @@ void CriarVersaoROJ();
 
 // The module AModuloValidacao is recorded in UVE_VERSOES at the given
 // version or later (no row reads 0.0). When it is not and AFecharSistema is
-// set, the clerk is told which version is needed and EEncerrarPrograma is
-// raised; otherwise the answer is false, with no message.
+// set, EEncerrarPrograma is raised with the version needed, for the clerk;
+// otherwise the answer is false, with no message.
 bool ValidaVersaoModulo(const QString &AModuloValidacao, int AVersaoValidacao, int ASubVersaoValidacao,
                         bool AFecharSistema);

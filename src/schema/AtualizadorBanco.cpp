@@ -139,8 +139,7 @@ TVersaoModulo atualizador_VersaoBanco(bool BaseV)
 
 [[noreturn]] void atualizador_Encerrar(const QString &titulo, const QString &texto, IDialogos::TIcone icone)
 {
-    Dialogos().Mensagem(titulo, texto, icone);
-    throw EEncerrarPrograma(texto);
+    throw EEncerrarPrograma(texto, titulo, icone);
 }
 
 // A run that failed, and what became of the embedded database's copy: put

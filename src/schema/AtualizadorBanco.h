@@ -10,8 +10,8 @@
 //   - equal: does nothing;
 //   - newer: refuses, unless a system administrator allowed by
 //     "Desenvolvimento.ini" chooses to go on.
-// Every refusal and failure is shown through Dialogos() and raises
-// EEncerrarPrograma: nothing after the message runs.
+// Every refusal and failure raises EEncerrarPrograma with the message for
+// the program to show: nothing after it runs.
 //
 // After the steps, at each gate (the start-up and the new-database road),
 // whatever the versions, it creates what every database needs and lacks

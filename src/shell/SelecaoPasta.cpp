@@ -1,19 +1,11 @@
 #include "SelecaoPasta.h"
 
-#include "Dialogos.h"
-
 #include <QDir>
 #include <QFileInfo>
 
 namespace {
 
 const QString pasta_Separador = QStringLiteral("/");
-
-void pasta_AvisarInvalida()
-{
-    Dialogos().Mensagem(QStringLiteral("Atenção!"), QStringLiteral("Pasta de Destino Inválida!!"),
-                        IDialogos::TIcone::Aviso);
-}
 
 } // namespace
 
@@ -39,39 +31,25 @@ TConferenciaDestino ConferirDestino(QString &caixaPasta, const QString &pastaArv
 
     const QString pastaDaArvore = PastaComSeparador(pastaArvore);
     if (caixaPasta != pastaDaArvore && !QDir(caixaPasta).exists() && !QDir().mkdir(caixaPasta)) {
-        pasta_AvisarInvalida();
         caixaPasta = pastaDaArvore;
         return TConferenciaDestino::PastaInvalida;
     }
-    if (comArquivo && nomeArquivo.isEmpty()) {
-        Dialogos().Mensagem(QStringLiteral("Atenção!!"), QStringLiteral("Defina um nome de arquivo!!"),
-                            IDialogos::TIcone::Aviso);
+    if (comArquivo && nomeArquivo.isEmpty())
         return TConferenciaDestino::SemNomeArquivo;
-    }
     return TConferenciaDestino::Confirmado;
 }
 
-QString CriarNovaPasta(const QString &pasta)
+TNovaPasta CriarNovaPasta(const QString &pasta, const QString &nomeDigitado, QString &nova)
 {
-    for (;;) {
-        QString nome;
-        if (!Dialogos().EntrarTexto(QStringLiteral("Nova Pasta"), QStringLiteral("Especifique o nome da nova pasta:"),
-                                    nome))
-            return QString();
-        // A name typed by the clerk stays inside the folder.
-        nome = QFileInfo(nome.trimmed()).fileName();
-        if (nome.isEmpty() || nome == QLatin1String(".") || nome == QLatin1String(".."))
-            return QString();
-        const QString nova = PastaComSeparador(pasta) + nome;
-        if (QFileInfo::exists(nova)) {
-            Dialogos().Mensagem(QStringLiteral("Atenção"), QStringLiteral("Já existe uma pasta com o nome especificado!"),
-                                IDialogos::TIcone::Aviso);
-            continue;
-        }
-        if (!QDir().mkdir(nova)) {
-            pasta_AvisarInvalida();
-            return QString();
-        }
-        return nova;
-    }
+    // A name typed by the clerk stays inside the folder.
+    const QString nome = QFileInfo(nomeDigitado.trimmed()).fileName();
+    if (nome.isEmpty() || nome == QLatin1String(".") || nome == QLatin1String(".."))
+        return TNovaPasta::SemNome;
+    const QString caminho = PastaComSeparador(pasta) + nome;
+    if (QFileInfo::exists(caminho))
+        return TNovaPasta::JaExiste;
+    if (!QDir().mkdir(caminho))
+        return TNovaPasta::Invalida;
+    nova = caminho;
+    return TNovaPasta::Criada;
 }

@@ -17,15 +17,17 @@ enum class TConferenciaDestino { Confirmado, PastaInvalida, SemNomeArquivo };
 
 // Checks the choice of a confirmed picker. The folder box gets its "/";
 // when it names another folder than the tree's and that folder does not
-// exist, it is created (one level); when that fails the clerk is told
-// "Pasta de Destino Inválida!!" and the box goes back to the tree's folder.
-// With the file-name box in use, an empty name is refused with "Defina um
-// nome de arquivo!!".
+// exist, it is created (one level); when that fails the box goes back to
+// the tree's folder (PastaInvalida: the window says "Pasta de Destino
+// Inválida!!"). With the file-name box in use, an empty name is refused
+// (SemNomeArquivo: "Defina um nome de arquivo!!").
 TConferenciaDestino ConferirDestino(QString &caixaPasta, const QString &pastaArvore, bool comArquivo,
                                     const QString &nomeArquivo);
 
-// "&Nova Pasta": asks the name of a new folder inside pasta (again while a
-// folder of that name exists) and creates it. The name is reduced to a
-// plain folder name. Returns the new folder, or an empty text when the
-// clerk cancels or it cannot be created.
-QString CriarNovaPasta(const QString &pasta);
+enum class TNovaPasta { Criada, SemNome, JaExiste, Invalida };
+
+// "&Nova Pasta": creates the folder the clerk named inside pasta, the name
+// reduced to a plain folder name, and gives it in nova. SemNome for a name
+// that is no folder's, JaExiste when a folder of that name exists (the
+// window asks again), Invalida when it cannot be created.
+TNovaPasta CriarNovaPasta(const QString &pasta, const QString &nomeDigitado, QString &nova);

@@ -279,7 +279,7 @@ TEST_P(ConfAcessos, LinhaAdulteradaOuBloqueadaEncerraSemMesclar)
         }
         TDialogosTeste dialogos;
         Info.Codigo_Usuario = codigo;
-        EXPECT_THROW(acessos.Atualizar(), EEncerrarPrograma);
+        EXPECT_TRUE(Encerrou(dialogos, [&] { acessos.Atualizar(); }));
         ASSERT_EQ(dialogos.mensagens.size(), 1);
         EXPECT_EQ(dialogos.mensagens[0].titulo, QStringLiteral("Atenção!"));
         EXPECT_EQ(dialogos.mensagens[0].texto, caso.mensagem);
@@ -351,17 +351,19 @@ TEST_P(ConfAcessos, LoginPelaJanelaCarregaOsDireitos)
         TDialogosTeste dialogos;
         EXPECT_TRUE(acessos.Login());
         EXPECT_TRUE(acessos.ConferirChave(QStringLiteral("KOLT_GERE_PCONT")));
-        ASSERT_EQ(dialogos.mensagens.size(), 1);
-        EXPECT_EQ(dialogos.mensagens[0].texto, QStringLiteral("Verifique seu Follow-Up!"));
+        EXPECT_TRUE(acessos.AlarmeFollowUp());
+        EXPECT_TRUE(dialogos.mensagens.isEmpty());
     }
     {
         usuarioDaJanela = 81;
         TDialogosTeste dialogos;
-        EXPECT_FALSE(acessos.Login());
+        const auto recusa = Lancado<ERecusa>([&] { acessos.Login(); });
+        ASSERT_TRUE(recusa.has_value());
+        EXPECT_EQ(recusa->Titulo(), QStringLiteral("Acesso Negado!"));
+        EXPECT_EQ(recusa->Mensagem(), QStringLiteral("O usuário não tem acesso neste Módulo."));
         EXPECT_FALSE(acessos.Retorno);
-        ASSERT_EQ(dialogos.mensagens.size(), 1);
-        EXPECT_EQ(dialogos.mensagens[0].titulo, QStringLiteral("Acesso Negado!"));
-        EXPECT_EQ(dialogos.mensagens[0].texto, QStringLiteral("O usuário não tem acesso neste Módulo."));
+        EXPECT_FALSE(acessos.AlarmeFollowUp());
+        EXPECT_TRUE(dialogos.mensagens.isEmpty());
     }
     TFabrica<IJanelaLogin>::RegistrarChamada([](TConfAcessos &) { return false; });
     EXPECT_FALSE(acessos.Login());

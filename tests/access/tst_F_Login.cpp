@@ -245,10 +245,12 @@ TEST_P(JanelaLogin, EntraPeloComponenteDeDireitos)
 
     // A user without any key of this module logs on, and is sent away.
     fl_DigitarQuandoAbrir(QStringLiteral("visita"), QStringLiteral("chave"));
-    EXPECT_FALSE(ConfAcessos1().Login());
-    ASSERT_EQ(dialogos.mensagens.size(), 1);
-    EXPECT_EQ(dialogos.mensagens.last().titulo, QStringLiteral("Acesso Negado!"));
-    EXPECT_EQ(dialogos.mensagens.last().texto, QStringLiteral("O usuário não tem acesso neste Módulo."));
+    const auto recusa = Lancado<ERecusa>([] { ConfAcessos1().Login(); });
+    ASSERT_TRUE(recusa.has_value());
+    EXPECT_EQ(recusa->Titulo(), QStringLiteral("Acesso Negado!"));
+    EXPECT_EQ(recusa->Mensagem(), QStringLiteral("O usuário não tem acesso neste Módulo."));
+    EXPECT_FALSE(ConfAcessos1().Retorno);
+    EXPECT_TRUE(dialogos.mensagens.isEmpty());
 }
 
 TEST_P(JanelaLogin, SenhasErradasMostramOAvisoEASetimaFechaAJanela)

@@ -204,17 +204,17 @@ TEST_P(ServicoLogin, SeteSenhasErradasBloqueiamMesmoDepoisDeReiniciar)
         EXPECT_EQ(servico->Entrar(QStringLiteral("TESTE"), QStringLiteral("joao"), QStringLiteral("errada")),
                   TResultadoLogin::SenhaErrada);
         EXPECT_EQ(servico->Aviso(), avisos[tentativa - 1]);
-        ASSERT_FALSE(dialogos.mensagens.isEmpty());
-        EXPECT_EQ(dialogos.mensagens.last().titulo, QStringLiteral("Login"));
-        EXPECT_EQ(dialogos.mensagens.last().texto, sl_MensagemSenha);
+        ASSERT_FALSE(servico->Mensagem().Texto.isEmpty());
+        EXPECT_EQ(servico->Mensagem().Titulo, QStringLiteral("Login"));
+        EXPECT_EQ(servico->Mensagem().Texto, sl_MensagemSenha);
         EXPECT_EQ(Tentativas(QStringLiteral("JOAO")), tentativa);
     }
     EXPECT_EQ(Coluna(QStringLiteral("INTRUSO"), codigo), QStringLiteral("N"));
 
     EXPECT_EQ(servico->Entrar(QStringLiteral("TESTE"), QStringLiteral("joao"), QStringLiteral("errada")),
               TResultadoLogin::Encerrar);
-    EXPECT_EQ(dialogos.mensagens.last().texto, sl_MensagemBloqueio);
-    EXPECT_EQ(dialogos.mensagens.last().icone, IDialogos::TIcone::Erro);
+    EXPECT_EQ(servico->Mensagem().Texto, sl_MensagemBloqueio);
+    EXPECT_EQ(servico->Mensagem().Icone, IDialogos::TIcone::Erro);
     EXPECT_EQ(Coluna(QStringLiteral("INTRUSO"), codigo), QStringLiteral("S"));
     EXPECT_TRUE(LinhaValida(codigo));
     EXPECT_EQ(Auditorias(QStringLiteral("Usuario Bloqueado"), codigo), 1);
@@ -225,7 +225,7 @@ TEST_P(ServicoLogin, SeteSenhasErradasBloqueiamMesmoDepoisDeReiniciar)
     // Blocked: even the right password is refused.
     EXPECT_EQ(servico->Entrar(QStringLiteral("TESTE"), QStringLiteral("joao"), QStringLiteral("certa")),
               TResultadoLogin::Encerrar);
-    EXPECT_EQ(dialogos.mensagens.last().texto, sl_MensagemBloqueado);
+    EXPECT_EQ(servico->Mensagem().Texto, sl_MensagemBloqueado);
     EXPECT_EQ(Recusas(QStringLiteral("JOAO"), QStringLiteral("BLOQUEADO/INATIVO")), 1);
     EXPECT_EQ(SessoesAbertas(), 0);
     EXPECT_FALSE(conf.Retorno);
@@ -242,7 +242,7 @@ TEST_P(ServicoLogin, EntrarGravaSessaoAuditoriaEUltimoAcesso)
     ASSERT_EQ(servico.Entrar(QStringLiteral("TESTE"), QStringLiteral(" ana "), QStringLiteral("segredo'1")),
               TResultadoLogin::Entrou);
     EXPECT_TRUE(conf.Retorno);
-    EXPECT_EQ(dialogos.mensagens.size(), 1);
+    EXPECT_TRUE(servico.Mensagem().Texto.isEmpty());
     EXPECT_EQ(Info.Codigo_Usuario, codigo);
     EXPECT_EQ(Info.Usuario, QStringLiteral("ANA"));
     EXPECT_EQ(Info.NomeUsuario, QStringLiteral("Usuário ANA"));
@@ -316,9 +316,9 @@ TEST_P(ServicoLogin, EstadoOuIntegridadeDoUsuarioRecusamEEncerram)
 
         TServicoLogin servico(conf);
         EXPECT_EQ(servico.Entrar(QStringLiteral("TESTE"), nome, QStringLiteral("certa")), TResultadoLogin::Encerrar);
-        ASSERT_FALSE(dialogos.mensagens.isEmpty());
-        EXPECT_EQ(dialogos.mensagens.last().titulo, QStringLiteral("Login"));
-        EXPECT_EQ(dialogos.mensagens.last().texto, caso.mensagem);
+        ASSERT_FALSE(servico.Mensagem().Texto.isEmpty());
+        EXPECT_EQ(servico.Mensagem().Titulo, QStringLiteral("Login"));
+        EXPECT_EQ(servico.Mensagem().Texto, caso.mensagem);
         EXPECT_EQ(Contar(QStringLiteral("select count(*) from UVE_ERRO_LOGIN where LOGIN_NAME = '%1' "
                                         "and TP_ERRO = '%2' and INTRUSO = '%3' and ID_USUARIO = %4")
                              .arg(nome, caso.tipo, caso.estado)
@@ -370,7 +370,7 @@ TEST_P(ServicoLogin, TrocaDeSenhaForcadaAntesDeEntrar)
     TFabrica<ITrocaSenha>::Remover();
     EXPECT_EQ(servico.Entrar(QStringLiteral("TESTE"), QStringLiteral("administrador"), QString()),
               TResultadoLogin::Encerrar);
-    EXPECT_TRUE(dialogos.mensagens.size() == 1);   // only the wrong password's
+    EXPECT_TRUE(servico.Mensagem().Texto.isEmpty());   // given up: nothing to tell
 }
 
 TEST_P(ServicoLogin, FuncionarioImpedidoHojeNaoEntra)
@@ -429,12 +429,12 @@ TEST_P(ServicoLogin, FuncionarioImpedidoHojeNaoEntra)
             servico.Entrar(QStringLiteral("TESTE"), QStringLiteral("paulo"), QStringLiteral("certa"));
         if (caso.impedido) {
             EXPECT_EQ(resultado, TResultadoLogin::Permanecer);
-            ASSERT_EQ(dialogos.mensagens.size(), 1);
-            EXPECT_EQ(dialogos.mensagens.last().texto, sl_MensagemRH);
-            EXPECT_EQ(dialogos.mensagens.last().icone, IDialogos::TIcone::Aviso);
+            EXPECT_TRUE(dialogos.mensagens.isEmpty());
+            EXPECT_EQ(servico.Mensagem().Texto, sl_MensagemRH);
+            EXPECT_EQ(servico.Mensagem().Icone, IDialogos::TIcone::Aviso);
         } else {
             EXPECT_EQ(resultado, TResultadoLogin::Entrou);
-            EXPECT_TRUE(dialogos.mensagens.isEmpty());
+            EXPECT_TRUE(servico.Mensagem().Texto.isEmpty());
         }
     }
     EXPECT_EQ(Recusas(QStringLiteral("PAULO"), QStringLiteral("RH")), 5);
@@ -456,7 +456,7 @@ TEST_P(ServicoLogin, SuporteQueAtendePorDoisNomesBloqueiaNaSetima)
     }
     EXPECT_EQ(servico.Entrar(QStringLiteral("TESTE"), QStringLiteral("lia"), QStringLiteral("errada")),
               TResultadoLogin::Encerrar);
-    EXPECT_EQ(dialogos.mensagens.last().texto, sl_MensagemBloqueio);
+    EXPECT_EQ(servico.Mensagem().Texto, sl_MensagemBloqueio);
     EXPECT_EQ(Coluna(QStringLiteral("INTRUSO"), codigo), QStringLiteral("S"));
     EXPECT_EQ(Tentativas(QStringLiteral("LIA")), 0);
 
@@ -494,8 +494,8 @@ TEST_P(ServicoLogin, NomeNaoDispensaOControleDoPessoal)
             QStringLiteral("insert into UVE_USUARIO_COMPLEMENTO (CODIGO_USUARIO, CHAPA) values (%1, 20)").arg(codigo));
         dialogos.mensagens.clear();
         EXPECT_EQ(servico.Entrar(QStringLiteral("TESTE"), nome, QStringLiteral("certa")), TResultadoLogin::Permanecer);
-        ASSERT_EQ(dialogos.mensagens.size(), 1);
-        EXPECT_EQ(dialogos.mensagens.last().texto, sl_MensagemRH);
+        EXPECT_TRUE(dialogos.mensagens.isEmpty());
+        EXPECT_EQ(servico.Mensagem().Texto, sl_MensagemRH);
 
         // Without the link he is no employee and enters.
         Banco().Executar(QStringLiteral("delete from UVE_USUARIO_COMPLEMENTO where CODIGO_USUARIO = %1").arg(codigo));
@@ -514,7 +514,7 @@ TEST_P(ServicoLogin, LogonPelaContaDoSistemaOperacional)
     DefinirParametro(QStringLiteral("LOGONDM"), QStringLiteral("OUTRO.DOMINIO"));
     EXPECT_EQ(servico.LogonAutomatico(), TServicoLogin::TLogonAutomatico::Dominio);
     EXPECT_EQ(servico.AutoLogon_Dominio(), TResultadoLogin::Encerrar);
-    EXPECT_EQ(dialogos.mensagens.last().texto,
+    EXPECT_EQ(servico.Mensagem().Texto,
               QStringLiteral("O domínio (%1) não está configurado no sistema.\nPara continuar, configure o parâmetro "
                              "\"LOGONDM\" dentro do UVEZ informando o nome do domínio.")
                   .arg(Info.NomeComputador));
@@ -523,7 +523,7 @@ TEST_P(ServicoLogin, LogonPelaContaDoSistemaOperacional)
     DefinirParametro(QStringLiteral("LOGONDM"), Info.NomeComputador.toLower());
     const QString naoCadastrado = QStringLiteral("Usuário (%1) não cadastrado no sistema QELM.").arg(nome);
     EXPECT_EQ(servico.AutoLogon_Dominio(), TResultadoLogin::Encerrar);
-    EXPECT_EQ(dialogos.mensagens.last().texto, naoCadastrado);
+    EXPECT_EQ(servico.Mensagem().Texto, naoCadastrado);
 
     // Only the exact name counts: not the support user of the same name.
     if (nome.size() + 8 <= MaximoNomeUsuario) {
@@ -536,7 +536,7 @@ TEST_P(ServicoLogin, LogonPelaContaDoSistemaOperacional)
                              .arg(suporte.Nome())
                              .arg(GerarCRC(TFactoryUsuario::CamposCRC(suporte))));
         EXPECT_EQ(servico.AutoLogon_Dominio(), TResultadoLogin::Encerrar);
-        EXPECT_EQ(dialogos.mensagens.last().texto, naoCadastrado);
+        EXPECT_EQ(servico.Mensagem().Texto, naoCadastrado);
         Banco().Executar(QStringLiteral("delete from UVE_USUARIOS where CODIGO_USUARIO = 50"));
     }
 
@@ -544,13 +544,12 @@ TEST_P(ServicoLogin, LogonPelaContaDoSistemaOperacional)
     const int codigo = CriarUsuario(nome, QString());
     Banco().Executar(QStringLiteral("update UVE_USUARIOS set CODIGO_USUARIO = 0 where CODIGO_USUARIO = %1").arg(codigo));
     EXPECT_EQ(servico.AutoLogon_Dominio(), TResultadoLogin::Encerrar);
-    EXPECT_EQ(dialogos.mensagens.last().texto, naoCadastrado);
+    EXPECT_EQ(servico.Mensagem().Texto, naoCadastrado);
     EXPECT_EQ(SessoesAbertas(), 0);
 
     Banco().Executar(QStringLiteral("update UVE_USUARIOS set CODIGO_USUARIO = %1 where CODIGO_USUARIO = 0").arg(codigo));
-    const int mensagens = dialogos.mensagens.size();
     EXPECT_EQ(servico.AutoLogon_Dominio(), TResultadoLogin::Entrou);
-    EXPECT_EQ(dialogos.mensagens.size(), mensagens);
+    EXPECT_TRUE(servico.Mensagem().Texto.isEmpty());
     EXPECT_TRUE(conf.Retorno);
     EXPECT_EQ(Info.Codigo_Usuario, codigo);
     EXPECT_EQ(Info.Usuario, nome);
@@ -560,7 +559,7 @@ TEST_P(ServicoLogin, LogonPelaContaDoSistemaOperacional)
     // A blocked account is refused like a password logon.
     AlterarUsuario(codigo, QStringLiteral("INTRUSO"), QStringLiteral("S"));
     EXPECT_EQ(servico.AutoLogon_Dominio(), TResultadoLogin::Encerrar);
-    EXPECT_EQ(dialogos.mensagens.last().texto, sl_MensagemBloqueado);
+    EXPECT_EQ(servico.Mensagem().Texto, sl_MensagemBloqueado);
 }
 
 TEST_P(ServicoLogin, LogonNaSessaoPreparadaPorOutroPrograma)
@@ -618,12 +617,12 @@ TEST_P(ServicoLogin, LogonNaSessaoPreparadaPorOutroPrograma)
         ASSERT_EQ(servico.LogonAutomatico(), TServicoLogin::TLogonAutomatico::Sessao);
         if (caso.mensagem.isEmpty()) {
             EXPECT_EQ(servico.AutoLogon(), TResultadoLogin::Entrou);
-            EXPECT_TRUE(dialogos.mensagens.isEmpty());
+            EXPECT_TRUE(servico.Mensagem().Texto.isEmpty());
         } else {
             EXPECT_EQ(servico.AutoLogon(), TResultadoLogin::Encerrar);
-            ASSERT_EQ(dialogos.mensagens.size(), 1);
-            EXPECT_EQ(dialogos.mensagens.last().titulo, QStringLiteral("Login"));
-            EXPECT_EQ(dialogos.mensagens.last().texto, caso.mensagem);
+            EXPECT_TRUE(dialogos.mensagens.isEmpty());
+            EXPECT_EQ(servico.Mensagem().Titulo, QStringLiteral("Login"));
+            EXPECT_EQ(servico.Mensagem().Texto, caso.mensagem);
             EXPECT_EQ(Sessoes().IdSessao(), -1);
         }
     }
@@ -697,11 +696,11 @@ TEST_P(ServicoLogin, ServicoDeAutenticacaoExternoConferidoComoASenha)
         TServicoLogin servico(conf);
         EXPECT_EQ(servico.Entrar(QStringLiteral("TESTE"), caso.login, QStringLiteral("s3nha")), caso.resultado);
         if (caso.mensagem.isEmpty()) {
-            EXPECT_TRUE(dialogos.mensagens.isEmpty());
+            EXPECT_TRUE(servico.Mensagem().Texto.isEmpty());
         } else {
-            ASSERT_EQ(dialogos.mensagens.size(), 1);
-            EXPECT_EQ(dialogos.mensagens.last().titulo, caso.titulo);
-            EXPECT_EQ(dialogos.mensagens.last().texto, caso.mensagem);
+            EXPECT_TRUE(dialogos.mensagens.isEmpty());
+            EXPECT_EQ(servico.Mensagem().Titulo, caso.titulo);
+            EXPECT_EQ(servico.Mensagem().Texto, caso.mensagem);
         }
     }
     EXPECT_EQ(Info.Codigo_Usuario, maria);
@@ -714,13 +713,13 @@ TEST_P(ServicoLogin, ServicoDeAutenticacaoExternoConferidoComoASenha)
     for (int tentativa = 1; tentativa <= 6; ++tentativa)
         EXPECT_EQ(servico.Entrar(QStringLiteral("TESTE"), QStringLiteral("maria.silva"), QStringLiteral("errada")),
                   TResultadoLogin::SenhaErrada);
-    EXPECT_EQ(dialogos.mensagens.last().titulo, erro);
-    EXPECT_EQ(dialogos.mensagens.last().texto, QStringLiteral("Usuário ou senha inválida."));
+    EXPECT_EQ(servico.Mensagem().Titulo, erro);
+    EXPECT_EQ(servico.Mensagem().Texto, QStringLiteral("Usuário ou senha inválida."));
     EXPECT_EQ(servico.Aviso(), TAvisoLogin::UltimaTentativa);
     EXPECT_EQ(Recusas(QStringLiteral("MARIA.SILVA"), QStringLiteral("USUARIO/SENHA")), 6);
     EXPECT_EQ(servico.Entrar(QStringLiteral("TESTE"), QStringLiteral("maria.silva"), QStringLiteral("errada")),
               TResultadoLogin::Encerrar);
-    EXPECT_EQ(dialogos.mensagens.last().texto, sl_MensagemBloqueio);
+    EXPECT_EQ(servico.Mensagem().Texto, sl_MensagemBloqueio);
 }
 
 TEST_P(ServicoLogin, EnderecoDoServicoRegistradoParaOBanco)

@@ -237,7 +237,7 @@ TEST_P(DataModule, ModuloForaDoControleDeVersoes)
     Configurar(SenhaDoBanco());
     dm->Connect();
     TDialogosTeste dialogos;
-    EXPECT_THROW(dm->AtualizarDB(), EEncerrarPrograma);
+    EXPECT_TRUE(Encerrou(dialogos, [&] { dm->AtualizarDB(); }));
     ASSERT_EQ(dialogos.mensagens.size(), 1);
     EXPECT_EQ(dialogos.mensagens[0].titulo, QStringLiteral("Atenção!!"));
     EXPECT_EQ(dialogos.mensagens[0].texto,
@@ -249,7 +249,7 @@ TEST_P(DataModule, SemSenhaNaoTentaConectar)
 {
     Configurar(QStringLiteral("."));
     TDialogosTeste dialogos;
-    EXPECT_THROW(dm->Connect(), EEncerrarPrograma);
+    EXPECT_TRUE(Encerrou(dialogos, [&] { dm->Connect(); }));
     ASSERT_EQ(dialogos.mensagens.size(), 1);
     EXPECT_EQ(dialogos.mensagens[0].texto, QStringLiteral("Nome ou Senha do Banco de Dados inválido."));
     EXPECT_FALSE(QSqlDatabase::database(AliasPadrao, false).isOpen());
@@ -269,7 +269,7 @@ TEST_P(DataModule, ServidorInalcancavelEncerraSemGravarNada)
     LerConfiguracao(pasta.path(), {});
 
     TDialogosTeste dialogos;
-    EXPECT_THROW(dm->Connect(), EEncerrarPrograma);
+    EXPECT_TRUE(Encerrou(dialogos, [&] { dm->Connect(); }));
     ASSERT_EQ(dialogos.mensagens.size(), 1);
     EXPECT_TRUE(dialogos.mensagens[0].texto.startsWith(QStringLiteral("NÃO FOI POSSÍVEL SE CONECTAR AO BANCO DE DADOS\n")));
     EXPECT_FALSE(dialogos.mensagens[0].texto.contains(SenhaDoBanco()));
@@ -325,7 +325,7 @@ TEST_P(DataModule, FalhaDeConexaoDizACausaEOBanco)
                                             danificado, trancado));
         LerConfiguracao(pasta.path(), {});
         TDialogosTeste dialogos;
-        EXPECT_THROW(dm->Connect(), EEncerrarPrograma);
+        EXPECT_TRUE(Encerrou(dialogos, [&] { dm->Connect(); }));
         ASSERT_EQ(dialogos.mensagens.size(), 1);
         EXPECT_EQ(dialogos.mensagens[0].texto,
                   QStringLiteral("NÃO FOI POSSÍVEL SE CONECTAR AO BANCO DE DADOS\n\n") + c.causa + QLatin1Char('\n')
@@ -340,7 +340,7 @@ TEST_P(DataModule, BibliotecaDeCredenciaisAusente)
     Configurar(SenhaDoBanco());
     QELMDLL = pasta.filePath(QStringLiteral("NAO_EXISTE.DLL"));
     TDialogosTeste dialogos;
-    EXPECT_THROW(dm->Connect(), EEncerrarPrograma);
+    EXPECT_TRUE(Encerrou(dialogos, [&] { dm->Connect(); }));
     ASSERT_EQ(dialogos.mensagens.size(), 1);
     EXPECT_EQ(dialogos.mensagens[0].titulo, QStringLiteral("QELM2000"));
     EXPECT_EQ(dialogos.mensagens[0].texto, QStringLiteral("Modulo \"QELM_SYS.DLL\" não encontrado"));
@@ -398,8 +398,8 @@ TEST_P(DataModule, BibliotecaDeFuncoesAusenteNaoContaAbaixoDeZero)
     dm->Connect();
     TDialogosTeste dialogos;
     EXPECT_FALSE(dm->FuncDLL_Abrir());
-    ASSERT_EQ(dialogos.mensagens.size(), 1);
-    EXPECT_EQ(dialogos.mensagens[0].texto, QStringLiteral("O arquivo [ QELM_Funcoes.DLL ] não foi encontrado."));
+    EXPECT_TRUE(dialogos.mensagens.isEmpty());
+    EXPECT_EQ(TDM_Geral::MensagemFuncDLLAusente, QStringLiteral("O arquivo [ QELM_Funcoes.DLL ] não foi encontrado."));
     EXPECT_FALSE(dm->FuncDLL_Fechar());
     EXPECT_FALSE(dm->FuncDLL_Fechar());
     EXPECT_EQ(dm->FuncDLL_Apertos(), 0);
@@ -534,7 +534,7 @@ TEST_F(BancoEmbutidoAusente, SoCriaSemPerguntarEmPastaNovaOuVazia)
         });
         TDialogosTeste dialogos;
         dialogos.respostas.enqueue(c.resposta);
-        EXPECT_THROW(dm.Connect(), EEncerrarPrograma);
+        EXPECT_TRUE(Encerrou(dialogos, [&] { dm.Connect(); }));
         const QString arquivo = QDir(dados).filePath(QStringLiteral("KOLT.FDB"));
         EXPECT_EQ(dialogos.perguntas,
                   c.pergunta ? QStringList({QStringLiteral("Banco de dados não encontrado em %1.\nCriar um banco novo?")

@@ -16,6 +16,8 @@
 #include <QQueue>
 
 #include <algorithm>
+#include <functional>
+#include <initializer_list>
 
 namespace {
 
@@ -139,14 +141,7 @@ protected:
     {
         assistente.Pesquisar(TAssistenteUnificacao::TCampoPesquisa::Nome, QStringLiteral("MARIA DA SILVA"));
         assistente.AdicionarTodos();
-        ASSERT_TRUE(assistente.AvancarPasso2());
-    }
-    static QStringList Textos(const TDialogosTeste &dialogos)
-    {
-        QStringList textos;
-        for (const auto &mensagem : dialogos.mensagens)
-            textos << mensagem.texto;
-        return textos;
+        assistente.AvancarPasso2();
     }
 };
 
@@ -182,15 +177,9 @@ TEST_P(AssistenteUnificacao, PesquisaPorCampo)
         SCOPED_TRACE(caso.nome);
         TDialogosTeste dialogos;
         TAssistenteUnificacao assistente;
-        assistente.Pesquisar(caso.campo, caso.texto);
+        EXPECT_EQ(assistente.Pesquisar(caso.campo, caso.texto), !caso.ids.isEmpty());
         EXPECT_EQ(Ordenados(assistente.Resultados()), caso.ids);
-        if (caso.ids.isEmpty()) {
-            ASSERT_EQ(dialogos.mensagens.size(), 1);
-            EXPECT_EQ(dialogos.mensagens[0].titulo, QStringLiteral("Pesquisar"));
-            EXPECT_EQ(dialogos.mensagens[0].texto, QStringLiteral("Nenhuma Pessoa foi Encontrada com o Filtro Efetuado"));
-        } else {
-            EXPECT_TRUE(dialogos.mensagens.isEmpty());
-        }
+        EXPECT_TRUE(dialogos.mensagens.isEmpty());
     }
 
     // Persons already selected are left out of later searches; the lists
@@ -208,9 +197,10 @@ TEST_P(AssistenteUnificacao, PesquisaPorCampo)
     EXPECT_EQ(assistente.IdsSelecionados(), QStringList({QStringLiteral("4")}));
     assistente.RemoverTodos();
     EXPECT_TRUE(assistente.IdsSelecionados().isEmpty());
-    assistente.Remover(0);
-    assistente.RemoverTodos();
-    EXPECT_EQ(Textos(dialogos), QStringList(2, QStringLiteral("Não existem pessoas selecionadas para a unificação")));
+    for (const auto &acao : std::initializer_list<std::function<void()>>{[&] { assistente.Remover(0); },
+                                                                          [&] { assistente.RemoverTodos(); }})
+        EXPECT_EQ(Recusa(acao), QStringLiteral("Não existem pessoas selecionadas para a unificação"));
+    EXPECT_TRUE(dialogos.mensagens.isEmpty());
 }
 
 // Step 1 lets through only what its field takes.
@@ -251,12 +241,10 @@ TEST_P(AssistenteUnificacao, VersaoDoModuloAdministrativo)
         if (caso.versao)
             Banco().Executar(QStringLiteral("insert into UVE_VERSOES (MODULO, VERSAO) values ('UVEZ', '%1')")
                                  .arg(QLatin1String(caso.versao)));
-        TDialogosTeste dialogos;
-        EXPECT_EQ(TAssistenteUnificacao::VerificarVersaoAdministracao(), caso.aceita);
-        ASSERT_EQ(dialogos.mensagens.size(), caso.aceita ? 0 : 1);
+        const QString recusa = Recusa([] { TAssistenteUnificacao::VerificarVersaoAdministracao(); });
+        EXPECT_EQ(recusa.isNull(), caso.aceita);
         if (!caso.aceita) {
-            EXPECT_EQ(dialogos.mensagens[0].titulo, QStringLiteral("Atenção"));
-            EXPECT_TRUE(dialogos.mensagens[0].texto.startsWith(
+            EXPECT_TRUE(recusa.startsWith(
                 QStringLiteral("Para utilizar a funcionalidade de Unificação de Pessoas é necessário o módulo UVEZ estar"
                                " na versão 9.23.x.x. ou superior")));
         }
@@ -274,13 +262,12 @@ TEST_P(AssistenteUnificacao, MarcasDoPrincipal)
     SelecionarCinco(assistente);
     TConjuntoDados &lista = assistente.Selecionadas();
 
-    assistente.MarcarPrincipal(LinhaDe(lista, 5));
-    ASSERT_EQ(dialogos.mensagens.size(), 1);
-    EXPECT_EQ(dialogos.mensagens[0].titulo, QStringLiteral("Seleção Inválida"));
-    EXPECT_EQ(dialogos.mensagens[0].texto,
-              QStringLiteral("Uma Pessoa do Tipo Migração não pode ser selecionada como Pessoa Principal"));
+    const QString migracao = QStringLiteral("Uma Pessoa do Tipo Migração não pode ser selecionada como Pessoa Principal");
+    EXPECT_EQ(Recusa([&] { assistente.MarcacaoTrocaPrincipal(LinhaDe(lista, 5)); }), migracao);
+    EXPECT_EQ(Recusa([&] { assistente.MarcarPrincipal(LinhaDe(lista, 5)); }), migracao);
     EXPECT_FALSE(assistente.ExistePrincipal());
 
+    EXPECT_FALSE(assistente.MarcacaoTrocaPrincipal(LinhaDe(lista, 1)));
     assistente.MarcarPrincipal(LinhaDe(lista, 1));
     EXPECT_EQ(Marcas(lista), (QMap<int, int>{{1, 102}, {2, -2}, {3, -1}, {4, 3}, {5, 0}}));
     EXPECT_TRUE(assistente.ExistePrincipal());
@@ -309,7 +296,8 @@ TEST_P(AssistenteUnificacao, MarcasDoPrincipal)
     especial.CDEspecial = QStringLiteral("E-11");
     EXPECT_TRUE(assistente.AdicionarPessoa(fisica));
     EXPECT_TRUE(assistente.AdicionarPessoa(especial));
-    EXPECT_FALSE(assistente.AdicionarPessoa(especial));
+    EXPECT_EQ(Recusa([&] { assistente.AdicionarPessoa(especial); }),
+              QStringLiteral("Pessoa já Adicionada a Lista para Unificação"));
     EXPECT_FALSE(assistente.AdicionarPessoa(TDadosPessoa()));   // the picker was closed
     EXPECT_EQ(Marcas(lista).value(10), -2);
     EXPECT_EQ(Marcas(lista).value(11), 3);
@@ -318,28 +306,24 @@ TEST_P(AssistenteUnificacao, MarcasDoPrincipal)
     EXPECT_EQ(lista.data(lista.index(linhaEspecial, 2), Qt::EditRole).toString(), QStringLiteral("E-11"));
     EXPECT_EQ(lista.data(lista.index(linhaEspecial, 3), Qt::EditRole).toString(),
               QStringLiteral("Identificação Especial (Sem CPF/CNPJ)"));
-    EXPECT_EQ(dialogos.mensagens.last().texto, QStringLiteral("Pessoa já Adicionada a Lista para Unificação"));
 
-    // The principal cannot be removed; another person can, when confirmed.
-    dialogos.mensagens.clear();
-    assistente.RemoverPessoa(LinhaDe(lista, 1));
-    EXPECT_TRUE(dialogos.mensagens.value(0).texto.startsWith(
-        QStringLiteral("A Pessoa Selecionada como Principal não pode ser Removida")));
-    assistente.RemoverPessoa(LinhaDe(lista, 10));
-    EXPECT_EQ(dialogos.perguntas.last(), QStringLiteral("Deseja realmete excluir a pessoa selecionada?\r\nOUTRA PESSOA"));
-    EXPECT_TRUE(Ids(lista).contains(10));
-    dialogos.respostas.enqueue(true);
+    // The principal cannot be removed; another person can (the window asks
+    // first, naming it).
+    for (const auto &acao : std::initializer_list<std::function<void()>>{
+             [&] { assistente.PessoaARemover(LinhaDe(lista, 1)); }, [&] { assistente.RemoverPessoa(LinhaDe(lista, 1)); }})
+        EXPECT_TRUE(Recusa(acao).startsWith(QStringLiteral("A Pessoa Selecionada como Principal não pode ser Removida")));
+    EXPECT_TRUE(Ids(lista).contains(1));
+    EXPECT_EQ(assistente.PessoaARemover(LinhaDe(lista, 10)), QStringLiteral("OUTRA PESSOA"));
+    EXPECT_TRUE(assistente.PessoaARemover(lista.Quantidade()).isNull());
     assistente.RemoverPessoa(LinhaDe(lista, 10));
     EXPECT_FALSE(Ids(lista).contains(10));
     EXPECT_FALSE(assistente.IdsSelecionados().contains(QStringLiteral("10")));
 
-    // Another principal: asked first; No keeps the first one.
-    assistente.MarcarPrincipal(LinhaDe(lista, 4));
+    // Another principal: the window asks first; unticking asks nothing.
+    EXPECT_TRUE(assistente.MarcacaoTrocaPrincipal(LinhaDe(lista, 4)));
+    EXPECT_FALSE(assistente.MarcacaoTrocaPrincipal(LinhaDe(lista, 1)));
     EXPECT_EQ(Marcas(lista).value(1), 102);
-    dialogos.respostas.enqueue(true);
     assistente.MarcarPrincipal(LinhaDe(lista, 4));
-    EXPECT_EQ(dialogos.perguntas.last(),
-              QStringLiteral("Já existe uma pessoa definida como principal!\r\n\r\nDeseja alterar a pessoa principal?"));
     EXPECT_EQ(Marcas(lista), (QMap<int, int>{{1, -2}, {2, -2}, {3, -1}, {4, 103}, {5, 0}, {11, 3}}));
     EXPECT_EQ(assistente.Principal().IDPessoa, 4);
     EXPECT_TRUE(assistente.Principal().Logradouro.isEmpty());
@@ -349,6 +333,8 @@ TEST_P(AssistenteUnificacao, MarcasDoPrincipal)
     EXPECT_EQ(Marcas(lista), (QMap<int, int>{{1, 2}, {2, 2}, {3, 1}, {4, 3}, {5, 0}, {11, 3}}));
     EXPECT_FALSE(assistente.ExistePrincipal());
     EXPECT_EQ(assistente.Principal().IDPessoa, 0);
+    EXPECT_TRUE(dialogos.mensagens.isEmpty());
+    EXPECT_TRUE(dialogos.perguntas.isEmpty());
 }
 
 // The steps and their refusals: only compatible persons reach step 3; back
@@ -358,23 +344,19 @@ TEST_P(AssistenteUnificacao, PassosERecusas)
     using P = TAssistenteUnificacao::TPasso;
     TDialogosTeste dialogos;
     TAssistenteUnificacao assistente;
-    EXPECT_FALSE(assistente.AvancarPasso2());
-    EXPECT_EQ(dialogos.mensagens.value(0).texto, QStringLiteral("Selecione ao menos uma pessoa para avançar"));
+    EXPECT_EQ(Recusa([&] { assistente.AvancarPasso2(); }), QStringLiteral("Selecione ao menos uma pessoa para avançar"));
+    EXPECT_EQ(assistente.Passo(), P::Selecao);
 
-    // One person: asked whether to go on; No stays.
+    // One person (the window asks whether to go on with one).
     assistente.Pesquisar(TAssistenteUnificacao::TCampoPesquisa::CPF, CpfB);
     assistente.Adicionar(LinhaDe(assistente.Resultados(), 2));
-    EXPECT_FALSE(assistente.AvancarPasso2());
-    EXPECT_TRUE(dialogos.perguntas.value(0).startsWith(QStringLiteral("Apenas uma pessoa foi selecionada nesse passo:")));
-    EXPECT_EQ(assistente.Passo(), P::Selecao);
-    dialogos.respostas.enqueue(true);
-    EXPECT_TRUE(assistente.AvancarPasso2());
+    assistente.AvancarPasso2();
     EXPECT_EQ(assistente.Passo(), P::Principal);
 
-    dialogos.mensagens.clear();
-    EXPECT_FALSE(assistente.AvancarPasso3());
+    QStringList recusas;
+    recusas << Recusa([&] { assistente.AvancarPasso3(); });
     assistente.MarcarPrincipal(0);
-    EXPECT_FALSE(assistente.AvancarPasso3());
+    recusas << Recusa([&] { assistente.AvancarPasso3(); });
     // A natural principal and a legal person: nobody compatible.
     TDadosPessoa juridica;
     juridica.IDPessoa = 3;
@@ -382,16 +364,12 @@ TEST_P(AssistenteUnificacao, PassosERecusas)
     juridica.TipoPessoa = 1;
     juridica.CNPJ = CnpjA;
     ASSERT_TRUE(assistente.AdicionarPessoa(juridica));
-    EXPECT_FALSE(assistente.AvancarPasso3());
-    ASSERT_EQ(dialogos.mensagens.size(), 3);
-    EXPECT_EQ(dialogos.mensagens[0].titulo, QStringLiteral("Cadastro Principal"));
-    EXPECT_EQ(dialogos.mensagens[0].texto,
-              QStringLiteral("Selecione um Cadastro como Principal para prosseguir no processo de Unificação"));
-    EXPECT_EQ(dialogos.mensagens[1].titulo, QStringLiteral("Número de Cadastros Inválido"));
-    EXPECT_EQ(dialogos.mensagens[1].texto,
+    recusas << Recusa([&] { assistente.AvancarPasso3(); });
+    ASSERT_EQ(recusas.size(), 3);
+    EXPECT_EQ(recusas[0], QStringLiteral("Selecione um Cadastro como Principal para prosseguir no processo de Unificação"));
+    EXPECT_EQ(recusas[1],
               QStringLiteral("Para Prosseguir no Processo de Unficação é necessário ao menos 2 cadastro selecionados"));
-    EXPECT_EQ(dialogos.mensagens[2].titulo, QStringLiteral("Pessoas Incompatíveis"));
-    EXPECT_TRUE(dialogos.mensagens[2].texto.startsWith(
+    EXPECT_TRUE(recusas[2].startsWith(
         QStringLiteral("Não existem pessoas Selecionadas Compatíveis(Tipo Entidade = Migração ou Código Especial)")));
     EXPECT_EQ(assistente.Passo(), P::Principal);
 
@@ -400,37 +378,40 @@ TEST_P(AssistenteUnificacao, PassosERecusas)
     assistente.Pesquisar(TAssistenteUnificacao::TCampoPesquisa::Nome, QStringLiteral("MARIA DA SILVA"));
     assistente.AdicionarTodos();
     EXPECT_EQ(assistente.IdsSelecionados().size(), 5);
-    EXPECT_TRUE(assistente.AvancarPasso2());
+    assistente.AvancarPasso2();
     EXPECT_FALSE(assistente.ExistePrincipal());
     EXPECT_EQ(Marcas(assistente.Selecionadas()).value(3), 1);
 
     assistente.MarcarPrincipal(LinhaDe(assistente.Selecionadas(), 1));
-    ASSERT_TRUE(assistente.AvancarPasso3());
+    assistente.AvancarPasso3();
     EXPECT_EQ(assistente.Passo(), P::Confirmacao);
     EXPECT_EQ(Ids(assistente.Unificacao()), QList<int>({4, 5}));
     EXPECT_EQ(assistente.Removidas().Quantidade(), 0);
 
     // Moves between step 3's lists.
-    dialogos.mensagens.clear();
     assistente.RemoverUnificacao(LinhaDe(assistente.Unificacao(), 4));
     EXPECT_EQ(Ids(assistente.Removidas()), QList<int>({4}));
     assistente.RemoverUnificacaoTodos();
     EXPECT_EQ(Ids(assistente.Removidas()), QList<int>({4, 5}));
-    EXPECT_FALSE(assistente.ConfirmarUnificacao());
-    assistente.RemoverUnificacao(0);
+    recusas.clear();
+    recusas << Recusa([&] { assistente.VerificarUnificacao(); }) << Recusa([&] { assistente.ConfirmarUnificacao(); })
+            << Recusa([&] { assistente.RemoverUnificacao(0); });
     assistente.AdicionarUnificacaoTodos();
     EXPECT_EQ(Ids(assistente.Unificacao()), QList<int>({4, 5}));
-    assistente.AdicionarUnificacao(0);
-    EXPECT_EQ(Textos(dialogos), QStringList({QStringLiteral("Selecione ao menos uma pessoa para a Unificação"),
-                                             QStringLiteral("Não existe registro para ser tramitado"),
-                                             QStringLiteral("Não existe registro para ser tramitado")}));
+    recusas << Recusa([&] { assistente.AdicionarUnificacao(0); });
+    EXPECT_EQ(recusas, QStringList({QStringLiteral("Selecione ao menos uma pessoa para a Unificação"),
+                                    QStringLiteral("Selecione ao menos uma pessoa para a Unificação"),
+                                    QStringLiteral("Não existe registro para ser tramitado"),
+                                    QStringLiteral("Não existe registro para ser tramitado")}));
+    EXPECT_TRUE(dialogos.mensagens.isEmpty());
+    EXPECT_TRUE(dialogos.perguntas.isEmpty());
 
     // Back to step 2: the principal and its marks stay.
     assistente.VoltarPasso2();
     EXPECT_EQ(assistente.Passo(), P::Principal);
     EXPECT_EQ(Marcas(assistente.Selecionadas()), (QMap<int, int>{{1, 102}, {2, -2}, {3, -1}, {4, 3}, {5, 0}}));
     EXPECT_EQ(assistente.Principal().IDPessoa, 1);
-    ASSERT_TRUE(assistente.AvancarPasso3());
+    assistente.AvancarPasso3();
     EXPECT_EQ(Ids(assistente.Unificacao()), QList<int>({4, 5}));
 }
 
@@ -444,25 +425,20 @@ TEST_P(AssistenteUnificacao, PrincipalEntreAsAbsorvidas)
     TAssistenteUnificacao assistente;
     SelecionarCinco(assistente);
     assistente.MarcarPrincipal(LinhaDe(assistente.Selecionadas(), 1));
-    ASSERT_TRUE(assistente.AvancarPasso3());
+    assistente.AvancarPasso3();
     ASSERT_EQ(Ids(assistente.Unificacao()), QList<int>({4, 5}));
     assistente.VoltarPasso2();
-    dialogos.respostas.enqueue(true);   // change the principal
-    assistente.MarcarPrincipal(LinhaDe(assistente.Selecionadas(), 4));
+    assistente.MarcarPrincipal(LinhaDe(assistente.Selecionadas(), 4));   // change the principal
     ASSERT_EQ(assistente.Principal().IDPessoa, 4);
     const int unificadas = Contar(QStringLiteral("select count(*) from NAQ_CONTRIBUINTE_UNIFICACAO"));
 
-    dialogos.perguntas.clear();
-    dialogos.respostas.enqueue(true);
     dialogos.respostas.enqueue(true);
     processo.Confirmar();
-    try {
-        assistente.ConfirmarUnificacao();
-        ADD_FAILURE() << "a unificação foi aceita";
-    } catch (const EKoltErro &erro) {
-        EXPECT_EQ(erro.Mensagem(), QStringLiteral("A Pessoa Principal (Código 4) não pode estar entre as Pessoas "
-                                                  "Selecionadas para a Unificação com o Cadastro Principal"));
-    }
+    const QString recusa = QStringLiteral("A Pessoa Principal (Código 4) não pode estar entre as Pessoas "
+                                          "Selecionadas para a Unificação com o Cadastro Principal");
+    // Refused before the window asks, and again by the confirmation itself.
+    EXPECT_EQ(Recusa([&] { assistente.VerificarUnificacao(); }), recusa);
+    EXPECT_EQ(Recusa([&] { assistente.ConfirmarUnificacao(); }), recusa);
     EXPECT_TRUE(dialogos.mensagens.isEmpty());
     EXPECT_TRUE(dialogos.perguntas.isEmpty());
     EXPECT_TRUE(processo.pedidos.isEmpty());
@@ -483,23 +459,18 @@ TEST_P(AssistenteUnificacao, ConfirmacaoDaUnificacao)
     TAssistenteUnificacao assistente;
     SelecionarCinco(assistente);
     assistente.MarcarPrincipal(LinhaDe(assistente.Selecionadas(), 1));
-    ASSERT_TRUE(assistente.AvancarPasso3());
+    assistente.AvancarPasso3();
     const auto ocorrencias = [this] { return Contar(QStringLiteral("select count(*) from UVE_OCORRENCIAS")); };
 
-    // Not confirmed.
-    EXPECT_FALSE(assistente.ConfirmarUnificacao());
-    EXPECT_TRUE(dialogos.perguntas.value(0).startsWith(QStringLiteral("Confirma a unificação dos contribuintes?")));
-    EXPECT_TRUE(processo.pedidos.isEmpty());
+    const QString cancelado = QStringLiteral("Processo Cancelado pelo Usuário");
+    EXPECT_EQ(assistente.VerificarUnificacao().size(), 2);
 
     // The process dialog cancelled.
-    dialogos.mensagens.clear();
-    dialogos.respostas.enqueue(true);
-    EXPECT_FALSE(assistente.ConfirmarUnificacao());
+    EXPECT_EQ(Recusa([&] { assistente.ConfirmarUnificacao(); }), cancelado);
     ASSERT_EQ(processo.pedidos.size(), 1);
     EXPECT_TRUE(processo.pedidos[0].Obrigatorio);
     EXPECT_EQ(processo.pedidos[0].Assunto, 260);
-    EXPECT_EQ(Textos(dialogos), QStringList({QStringLiteral("Processo Cancelado pelo Usuário")}));
-    EXPECT_EQ(dialogos.mensagens[0].titulo, QStringLiteral("Processo Cancelado"));
+    EXPECT_TRUE(dialogos.mensagens.isEmpty());
     EXPECT_EQ(ocorrencias(), 0);
 
     // The engine fails (a module table refuses the principal): rolled back,
@@ -511,14 +482,13 @@ TEST_P(AssistenteUnificacao, ConfirmacaoDaUnificacao)
                                     " constraint CK_DAV_CARNES_UNIF check (DEVEDOR <> 1))"));
     Banco().Executar(QStringLiteral("insert into DAV_CARNES (ID, DEVEDOR) values (1, 4)"));
     // The process has no protocol entry: asked whether to go on.
-    dialogos.mensagens.clear();
-    dialogos.respostas.enqueue(true);
     dialogos.respostas.enqueue(true);
     processo.Confirmar();
-    EXPECT_FALSE(assistente.ConfirmarUnificacao());
+    EXPECT_EQ(Recusa([&] { assistente.ConfirmarUnificacao(); }), cancelado);
     EXPECT_EQ(dialogos.perguntas.last(), QStringLiteral("Esta Ocorrência não possui registro no Protocolo, Prosseguir?"));
-    EXPECT_EQ(dialogos.textosVisualizados.size(), 1);
-    EXPECT_EQ(Textos(dialogos), QStringList({QStringLiteral("Processo Cancelado pelo Usuário")}));
+    EXPECT_TRUE(dialogos.textosVisualizados.isEmpty());
+    EXPECT_FALSE(assistente.LogErros().isEmpty());
+    EXPECT_TRUE(dialogos.mensagens.isEmpty());
     EXPECT_EQ(ocorrencias(), 0);
     EXPECT_EQ(Contar(QStringLiteral("select D011 from KOLT_LDIVIDA where D000 = 1")), 5);
     EXPECT_EQ(assistente.Passo(), TAssistenteUnificacao::TPasso::Confirmacao);
@@ -531,10 +501,10 @@ TEST_P(AssistenteUnificacao, ConfirmacaoDaUnificacao)
     Banco().Executar(QStringLiteral("drop table DAV_CARNES"));
     dialogos.mensagens.clear();
     dialogos.respostas.enqueue(true);
-    dialogos.respostas.enqueue(true);
     processo.Confirmar();
-    ASSERT_TRUE(assistente.ConfirmarUnificacao());
-    EXPECT_EQ(Textos(dialogos), QStringList({QStringLiteral("Unificação Concluída com Sucesso")}));
+    assistente.ConfirmarUnificacao();
+    EXPECT_TRUE(dialogos.mensagens.isEmpty());
+    EXPECT_TRUE(assistente.LogErros().isEmpty());
     EXPECT_EQ(Contar(QStringLiteral("select D011 from KOLT_LDIVIDA where D000 = 1")), 1);
     EXPECT_EQ(Contar(QStringLiteral("select count(*) from UVE_OCORRENCIAS where TIPO = 'WUXE' and MOTIVO = 260"
                                     " and REF_ORIGEM = 1 and PROCESSO = '77/2026'")),

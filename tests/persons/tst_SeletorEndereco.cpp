@@ -148,16 +148,18 @@ TEST_P(SeletorEndereco, NovoEnderecoDeFora)
         dialogos.respostas.enqueue(caso.resposta);
         const TNovoEnderecoDeFora novo{QString::fromUtf8(caso.nome), QString::fromUtf8(caso.bairro),
                                        QStringLiteral("2"), QStringLiteral("1"), QStringLiteral("5")};
-        const TInclusaoEnderecoDeFora inclusao = IncluirEnderecoDeFora(AliasPadrao, novo);
+        TInclusaoEnderecoDeFora inclusao;
+        const auto recusa = Lancado<ERecusa>([&] { inclusao = IncluirEnderecoDeFora(AliasPadrao, novo); });
         EXPECT_EQ(inclusao.Aceita, caso.aceita);
         EXPECT_EQ(inclusao.Codigo, caso.codigo);
+        EXPECT_TRUE(dialogos.mensagens.isEmpty());
         const QString mensagem = QString::fromUtf8(caso.mensagem);
         if (mensagem.isEmpty()) {
-            EXPECT_TRUE(dialogos.mensagens.isEmpty());
+            EXPECT_FALSE(recusa.has_value());
         } else {
-            ASSERT_EQ(dialogos.mensagens.size(), 1);
-            EXPECT_EQ(dialogos.mensagens.at(0).texto, mensagem);
-            EXPECT_EQ(dialogos.mensagens.at(0).titulo, QStringLiteral("Atenção"));
+            ASSERT_TRUE(recusa.has_value());
+            EXPECT_EQ(recusa->Mensagem(), mensagem);
+            EXPECT_EQ(recusa->Titulo(), QStringLiteral("Atenção"));
         }
     }
     // The inactive address was reactivated in place, not added again.

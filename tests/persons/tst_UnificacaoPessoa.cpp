@@ -58,8 +58,11 @@ protected:
         unificacao.LoadFromDataSet({{200, QStringLiteral("MIGRADA")}, {300, QStringLiteral("ESPECIAL")}});
         unificacao.SetRefOcorrencia(ocorrencia);
         unificacao.SetProgresso(&progresso);
-        return unificacao.Unificar();
+        const bool unificou = unificacao.Unificar();
+        FLog = unificacao.Log();
+        return unificou;
     }
+    QStringList FLog;   // the errors of the last run
     QString Texto(const QString &sql) { return Banco().Valor(sql).toString().trimmed(); }
 };
 
@@ -96,10 +99,8 @@ TEST_P(TesteUnificacao, MoveReferenciasEContribuintes)
                                     " and ID_OCORRENCIA = 9 and ID_USUARIO = 80 and ID_PESSOA_UNIFICADA in (200, 300)")),
               2);
     EXPECT_EQ(Contar(QStringLiteral("select count(*) from UVE_OCORRENCIAS where REFERENCIAL = 9")), 1);
-    ASSERT_EQ(dialogos.mensagens.size(), 1);
-    EXPECT_EQ(dialogos.mensagens[0].titulo, QStringLiteral("Unificação Concluída"));
-    EXPECT_EQ(dialogos.mensagens[0].texto, QStringLiteral("Unificação Concluída com Sucesso"));
-    EXPECT_TRUE(dialogos.textosVisualizados.isEmpty());
+    EXPECT_TRUE(dialogos.mensagens.isEmpty());
+    EXPECT_TRUE(FLog.isEmpty());
     EXPECT_EQ(progresso.maximo, 48);
     EXPECT_EQ(progresso.textos.size(), 47);
     EXPECT_EQ(progresso.textos.first(), QStringLiteral("Atualizando Tabela 'Unificação de Contribuintes'"));
@@ -184,9 +185,8 @@ TEST_P(TesteUnificacao, MobiliarioDuplicadoDesfazTudo)
         TDialogosTeste dialogos;
         TProgressoUnificacao progresso;
         EXPECT_FALSE(Unificar(9, progresso));
-        ASSERT_EQ(dialogos.textosVisualizados.size(), 1);
-        EXPECT_EQ(dialogos.textosVisualizados[0].titulo, QStringLiteral("Log de Erros da Unificação de Pessoas"));
-        const QStringList log = dialogos.textosVisualizados[0].linhas;
+        EXPECT_TRUE(dialogos.textosVisualizados.isEmpty());
+        const QStringList log = FLog;
         EXPECT_TRUE(log.contains(QStringLiteral(" -> Não foi possível unificar a tabela DRYX_MOBILIARIO pois existem"
                                                 " mobilíarios duplicados: ")))
             << log.join(u'\n').toStdString();

@@ -210,7 +210,7 @@ TEST_P(AlteracoesDB, ValidaVersaoModulo)
     EXPECT_TRUE(dialogos.mensagens.isEmpty());
 
     // Asked to end the program: the clerk learns which version is needed.
-    EXPECT_THROW(ValidaVersaoModulo(QStringLiteral("UVEZ"), 9, 74, true), EEncerrarPrograma);
+    EXPECT_TRUE(Encerrou(dialogos, [&] { ValidaVersaoModulo(QStringLiteral("UVEZ"), 9, 74, true); }));
     ASSERT_EQ(dialogos.mensagens.size(), 1);
     EXPECT_EQ(dialogos.mensagens[0].titulo, QStringLiteral("Dependência de Versão"));
     EXPECT_EQ(dialogos.mensagens[0].texto.split(QLatin1Char('\r')),

@@ -394,7 +394,7 @@ TEST_P(AtualizaKOLT, BancoEm999AvisaAtualizaEEncerra)
     {
         TDialogosTeste dialogos;
         dialogos.respostas << true << true;   // the upgrade, then 9.107's question
-        EXPECT_THROW(TAtualizadorBanco({9, 182}, registro).Executar(), EEncerrarPrograma);
+        EXPECT_TRUE(Encerrou(dialogos, [&] { TAtualizadorBanco({9, 182}, registro).Executar(); }));
         ASSERT_FALSE(dialogos.mensagens.isEmpty());
         EXPECT_EQ(dialogos.mensagens.first().titulo, QStringLiteral("Atualização do KOLT"));
         EXPECT_EQ(dialogos.mensagens.first().texto,
@@ -406,7 +406,7 @@ TEST_P(AtualizaKOLT, BancoEm999AvisaAtualizaEEncerra)
     {
         TDialogosTeste dialogos;
         dialogos.respostas << true << false;
-        EXPECT_THROW(TAtualizadorBanco({9, 182}, registro).Executar(), EEncerrarPrograma);
+        EXPECT_TRUE(Encerrou(dialogos, [&] { TAtualizadorBanco({9, 182}, registro).Executar(); }));
         EXPECT_EQ(Versao("KOLT"), QStringLiteral("9.000106"));
     }
 }

@@ -116,7 +116,7 @@ TEST_P(AtualizadorBanco, NaoEncerraSemMudarNada)
 {
     TDialogosTeste dialogos;
     Versao(QStringLiteral("9.000181"));
-    EXPECT_THROW(Executar(), EEncerrarPrograma);
+    EXPECT_TRUE(Encerrou(dialogos, [&] { Executar(); }));
     EXPECT_EQ(dialogos.perguntas.size(), 1);
     EXPECT_TRUE(dialogos.mensagens.isEmpty());
     EXPECT_TRUE(FPassos.isEmpty());
@@ -173,7 +173,7 @@ TEST_P(AtualizadorBanco, ProgramaAnteriorAoBanco)
         TDialogosTeste dialogos;
         dialogos.respostas.enqueue(caso.resposta);
         if (caso.encerra) {
-            EXPECT_THROW(Executar(), EEncerrarPrograma);
+            EXPECT_TRUE(Encerrou(dialogos, [&] { Executar(); }));
             ASSERT_EQ(dialogos.mensagens.size(), 1);
             EXPECT_EQ(dialogos.mensagens[0].titulo, QStringLiteral("Validar Versão"));
             EXPECT_EQ(dialogos.mensagens[0].texto, recusa);
@@ -192,7 +192,7 @@ TEST_P(AtualizadorBanco, SemProcedimentoDoModulo)
     Versao(QStringLiteral("9.000182"));
     TRegistroAlteracoes outro;
     outro.Registrar(QStringLiteral("ZEQO"), [](int, int) {});
-    EXPECT_THROW(TAtualizadorBanco(atualizador_Programa, outro).Executar(), EEncerrarPrograma);
+    EXPECT_TRUE(Encerrou(dialogos, [&] { TAtualizadorBanco(atualizador_Programa, outro).Executar(); }));
     ASSERT_EQ(dialogos.mensagens.size(), 1);
     EXPECT_EQ(dialogos.mensagens[0].titulo, QStringLiteral("Validação"));
     EXPECT_EQ(dialogos.mensagens[0].texto, QStringLiteral("Não foi encontrada função de atualização de banco de dados"));
@@ -211,7 +211,7 @@ TEST_P(AtualizadorBanco, PassoQueFalhaEncerraComOTextoDoServidor)
     {
         TDialogosTeste dialogos;
         dialogos.respostas.enqueue(true);
-        EXPECT_THROW(Executar(), EEncerrarPrograma);
+        EXPECT_TRUE(Encerrou(dialogos, [&] { Executar(); }));
         ASSERT_EQ(dialogos.mensagens.size(), 1);
         const QString texto = dialogos.mensagens[0].texto;
         EXPECT_EQ(dialogos.mensagens[0].titulo, QStringLiteral("Erro"));
@@ -247,7 +247,7 @@ TEST_P(AtualizadorBanco, VersaoIlegivelEncerraComAMensagemDeFalha)
 {
     Versao(QString());
     TDialogosTeste dialogos;
-    EXPECT_THROW(Executar(), EEncerrarPrograma);
+    EXPECT_TRUE(Encerrou(dialogos, [&] { Executar(); }));
     EXPECT_TRUE(dialogos.perguntas.isEmpty());
     ASSERT_EQ(dialogos.mensagens.size(), 1);
     EXPECT_TRUE(dialogos.mensagens[0].texto.startsWith(
@@ -264,7 +264,7 @@ TEST_P(AtualizadorBanco, VersaoAbaixoDaMinimaRecusada)
         Versao(QString::fromLatin1(versao));
         TDialogosTeste dialogos;
         dialogos.respostas.enqueue(true);
-        EXPECT_THROW(Executar(), EEncerrarPrograma);
+        EXPECT_TRUE(Encerrou(dialogos, [&] { Executar(); }));
         EXPECT_TRUE(dialogos.perguntas.isEmpty());
         ASSERT_EQ(dialogos.mensagens.size(), 1);
         EXPECT_EQ(dialogos.mensagens[0].titulo, QStringLiteral("Validar Versão"));

@@ -99,3 +99,20 @@ TEST(AcaoJanela, OTituloEOIconeDaJanelaValemSobreOsDoPrograma)
     EXPECT_EQ(dialogos.mensagens.at(1).titulo, QStringLiteral("Atenção"));
     EXPECT_EQ(dialogos.mensagens.at(1).icone, IDialogos::TIcone::Erro);
 }
+
+// A refusal that carries its own title shows under it, with the window's
+// icon; a plain error of the same action under the action's title.
+TEST(AcaoJanela, RecusaComTituloProprio)
+{
+    QWidget janela;
+    janela.setWindowTitle(QStringLiteral("Explorer"));
+    TDialogosTeste dialogos;
+    ExecutarAcao(&janela, [] { throw ERecusa(QStringLiteral("Executar Sentença"), QStringLiteral("Linha SQL não Autorizada.")); },
+                 QString(), IDialogos::TIcone::Aviso);
+    ExecutarAcao(&janela, [] { throw EKoltErro(QStringLiteral("Outra.")); }, QString(), IDialogos::TIcone::Aviso);
+    ASSERT_EQ(dialogos.mensagens.size(), 2);
+    EXPECT_EQ(dialogos.mensagens.at(0).titulo, QStringLiteral("Executar Sentença"));
+    EXPECT_EQ(dialogos.mensagens.at(0).texto, QStringLiteral("Linha SQL não Autorizada."));
+    EXPECT_EQ(dialogos.mensagens.at(0).icone, IDialogos::TIcone::Aviso);
+    EXPECT_EQ(dialogos.mensagens.at(1).titulo, QStringLiteral("Explorer"));
+}

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -31,6 +32,43 @@ TEST(SelecaoPastaRegras, PastaComUmaBarraNoFim)
         SCOPED_TRACE(caso.nome);
         EXPECT_EQ(PastaComSeparador(caso.pasta), caso.esperada);
     }
+}
+
+// A new folder is created inside the folder under a plain name; the window
+// is told when the name is no folder's, already taken or cannot be made.
+TEST(SelecaoPastaRegras, NovaPastaSemFalarComOFuncionario)
+{
+    QTemporaryDir temporaria;
+    ASSERT_TRUE(temporaria.isValid());
+    const QString pasta = QDir(temporaria.path()).canonicalPath();
+    TDialogosTeste dialogos;
+    struct TCaso {
+        const char *nome;
+        QString digitado;
+        TNovaPasta esperado;
+        QString nova;
+    };
+    const QList<TCaso> casos{
+        {"nome simples", QStringLiteral(" Saida "), TNovaPasta::Criada, pasta + QStringLiteral("/Saida")},
+        {"caminho reduzido ao nome", QStringLiteral("../fora"), TNovaPasta::Criada, pasta + QStringLiteral("/fora")},
+        {"já existe", QStringLiteral("Saida"), TNovaPasta::JaExiste, QString()},
+        {"ponto", QStringLiteral(".."), TNovaPasta::SemNome, QString()},
+        {"vazio", QStringLiteral("  "), TNovaPasta::SemNome, QString()},
+        {"dentro de um arquivo", QStringLiteral("x"), TNovaPasta::Invalida, QString()},
+    };
+    QFile arquivo(pasta + QStringLiteral("/arquivo"));
+    ASSERT_TRUE(arquivo.open(QIODevice::WriteOnly));
+    arquivo.close();
+    for (const TCaso &caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        const QString dentro = caso.esperado == TNovaPasta::Invalida ? pasta + QStringLiteral("/arquivo") : pasta;
+        QString nova;
+        EXPECT_EQ(CriarNovaPasta(dentro, caso.digitado, nova), caso.esperado);
+        EXPECT_EQ(nova, caso.nova);
+        if (!caso.nova.isEmpty())
+            EXPECT_TRUE(QFileInfo(caso.nova).isDir());
+    }
+    EXPECT_TRUE(dialogos.mensagens.isEmpty());
 }
 
 class SelecaoPasta : public testing::Test

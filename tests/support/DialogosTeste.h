@@ -1,7 +1,9 @@
 #pragma once
 
 #include "ConjuntoDados.h"
+#include "DM_Geral.h"
 #include "Dialogos.h"
+#include "Excecoes.h"
 
 #include <QDate>
 #include <QList>
@@ -9,6 +11,9 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+
+#include <functional>
+#include <optional>
 
 // Dialogs for tests: every message box is recorded; questions, text entries
 // and choices are answered from scripts filled by the test (an empty script
@@ -175,3 +180,44 @@ private:
     QVariant ProximaEntrada() { return entradas.isEmpty() ? QVariant() : entradas.dequeue(); }
     int ProximoBotao() { return botoes.isEmpty() ? mrCancelar : botoes.dequeue(); }
 };
+
+// The message of the program's error (EKoltErro) the action throws; a null
+// text when it throws none. Logic refuses by throwing; tests read the refusal
+// here as they read a recorded message.
+inline QString Recusa(const std::function<void()> &acao)
+{
+    try {
+        acao();
+    } catch (const EKoltErro &erro) {
+        return erro.Mensagem();
+    }
+    return QString();
+}
+
+// Runs an action that must end the program (EEncerrarPrograma) and records
+// in dialogos the message the program's start or window then shows, as a
+// message box would be recorded. False when the action did not end it.
+inline bool Encerrou(TDialogosTeste &dialogos, const std::function<void()> &acao)
+{
+    try {
+        acao();
+    } catch (const EEncerrarPrograma &erro) {
+        if (erro.Avisar())
+            dialogos.mensagens.append({erro.Titulo(), erro.Mensagem(), erro.Icone()});
+        return true;
+    }
+    return false;
+}
+
+// The error of kind E the action throws, to read its title or kind; empty
+// when it throws none.
+template <class E>
+std::optional<E> Lancado(const std::function<void()> &acao)
+{
+    try {
+        acao();
+    } catch (const E &erro) {
+        return erro;
+    }
+    return std::nullopt;
+}

@@ -254,8 +254,9 @@ bool TF_Login::LogonAutomatico()
     try {
         resultado = tipo == TServicoLogin::TLogonAutomatico::Dominio ? FServico.AutoLogon_Dominio()
                                                                       : FServico.AutoLogon();
-    } catch (const EEncerrarPrograma &) {
-        // Already told.
+    } catch (const EEncerrarPrograma &erro) {
+        if (erro.Avisar())
+            Dialogos().Mensagem(erro.Titulo(), erro.Mensagem(), erro.Icone());
     } catch (const EKoltErro &erro) {
         Dialogos().Mensagem(QStringLiteral("Login"), erro.Mensagem(), IDialogos::TIcone::Erro);
     }
@@ -276,7 +277,9 @@ void TF_Login::btOkClick()
     TServicoLogin::TResultado resultado = TServicoLogin::TResultado::Permanecer;
     try {
         resultado = FServico.Entrar(cmbDominio->currentText(), edtUsuario->text(), edtSenha->text());
-    } catch (const EEncerrarPrograma &) {
+    } catch (const EEncerrarPrograma &erro) {
+        if (erro.Avisar())
+            Dialogos().Mensagem(erro.Titulo(), erro.Mensagem(), erro.Icone());
         resultado = TServicoLogin::TResultado::Encerrar;
     } catch (const EKoltErro &erro) {
         // The database could not be opened or read: another try may do.
@@ -287,6 +290,9 @@ void TF_Login::btOkClick()
 
 void TF_Login::Terminar(TServicoLogin::TResultado resultado)
 {
+    const TServicoLogin::TMensagem &mensagem = FServico.Mensagem();
+    if (!mensagem.Texto.isEmpty())
+        Dialogos().Mensagem(mensagem.Titulo, mensagem.Texto, mensagem.Icone);
     // Opening the chosen database may have put it back as it stood before
     // an upgrade cut short.
     if (DM_Geral) {

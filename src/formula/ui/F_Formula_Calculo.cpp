@@ -387,6 +387,7 @@ void TF_Formula_Calculo::FormShow()
     }
     if (DM_Geral != nullptr) {
         if (!DM_Geral->FuncDLL_Abrir()) {
+            Dialogos().Mensagem(QStringLiteral("Atenção!!!"), TDM_Geral::MensagemFuncDLLAusente, IDialogos::TIcone::Aviso);
             FecharJanela();
             return;
         }

@@ -317,6 +317,8 @@ void TF_ProcFormulas::FormShow()
     FBibliotecaAberta = DM_Geral && DM_Geral->FuncDLL_Abrir();
     if (!FBibliotecaAberta) {
         // Without the formulas' functions nothing here can run.
+        if (DM_Geral)
+            Dialogos().Mensagem(QStringLiteral("Atenção!!!"), TDM_Geral::MensagemFuncDLLAusente, IDialogos::TIcone::Aviso);
         QTimer::singleShot(0, this, &TF_ProcFormulas::FecharJanela);
         return;
     }

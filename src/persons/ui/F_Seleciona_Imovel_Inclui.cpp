@@ -119,5 +119,5 @@ void TF_Seleciona_Imovel_Inclui::Confirmar()
             return;
         FCodigo = inclusao.Codigo;
         accept();
-    }, QStringLiteral("Erro"));
+    }, QStringLiteral("Erro"), IDialogos::TIcone::Aviso);
 }

@@ -30,6 +30,8 @@
 namespace {
 
 const QString unifj_Titulo = QStringLiteral("Unificação de Pessoas");
+const QString unifj_Tramitacao = QStringLiteral("Tramitação");
+const QString unifj_Atencao = QStringLiteral("Atenção");
 
 // The pictures of the "Seleção" column and its legend: a coloured disc
 // with the kind's letter.
@@ -152,12 +154,9 @@ TfrmUnificacaoPessoas::TfrmUnificacaoPessoas(QWidget *pai)
     setWindowTitle(unifj_Titulo);
     resize(980, 640);
     try {
-        if (!TAssistenteUnificacao::VerificarVersaoAdministracao())
-            throw EAbortado(QStringLiteral("Módulo UVEZ anterior a 9.23: janela não aberta."));
-    } catch (const EAbortado &) {
-        throw;
+        TAssistenteUnificacao::VerificarVersaoAdministracao();
     } catch (const EKoltErro &erro) {
-        Dialogos().Mensagem(QStringLiteral("Atenção"), erro.Mensagem(), IDialogos::TIcone::Erro);
+        Dialogos().Mensagem(QStringLiteral("Atenção"), erro.Mensagem(), IDialogos::TIcone::Aviso);
         throw EAbortado(erro.Mensagem());
     }
 
@@ -279,25 +278,25 @@ QWidget *TfrmUnificacaoPessoas::CriarPasso1()
     connect(btnPasso1Pesquisar, &QPushButton::clicked, this, &TfrmUnificacaoPessoas::btnPasso1PesquisarClick);
     connect(btnPasso1Adicionar, &QPushButton::clicked, this,
             [this] { ExecutarAcao(this, [this] { FAssistente->Adicionar(LinhaAtual(grdPasso1Pessoas)); },
-                                  unifj_Titulo); });
+                                  unifj_Tramitacao, IDialogos::TIcone::Aviso); });
     connect(grdPasso1Pessoas, &QAbstractItemView::doubleClicked, this,
             [this] { ExecutarAcao(this, [this] { FAssistente->Adicionar(LinhaAtual(grdPasso1Pessoas)); },
-                                  unifj_Titulo); });
+                                  unifj_Tramitacao, IDialogos::TIcone::Aviso); });
     connect(btnPasso1Remover, &QPushButton::clicked, this,
             [this] { ExecutarAcao(this, [this] { FAssistente->Remover(LinhaAtual(grdPasso1Selecionadas)); },
-                                  unifj_Titulo); });
+                                  unifj_Atencao, IDialogos::TIcone::Aviso); });
     connect(cbxPasso1Adicionar, &QComboBox::activated, this, [this](int item) {
         if (item == 1)
-            ExecutarAcao(this, [this] { FAssistente->AdicionarTodos(); }, unifj_Titulo);
+            ExecutarAcao(this, [this] { FAssistente->AdicionarTodos(); }, unifj_Tramitacao, IDialogos::TIcone::Aviso);
         cbxPasso1Adicionar->setCurrentIndex(0);
     });
     connect(cbxPasso1Remover, &QComboBox::activated, this, [this](int item) {
         if (item == 1)
-            ExecutarAcao(this, [this] { FAssistente->RemoverTodos(); }, unifj_Titulo);
+            ExecutarAcao(this, [this] { FAssistente->RemoverTodos(); }, unifj_Atencao, IDialogos::TIcone::Aviso);
         cbxPasso1Remover->setCurrentIndex(0);
     });
     connect(btnPasso1Avancar, &QPushButton::clicked, this,
-            [this] { ExecutarAcao(this, [this] { FAssistente->AvancarPasso2(); }, unifj_Titulo); });
+            [this] { ExecutarAcao(this, [this] { AvancarPasso2(); }, QStringLiteral("Avançar"), IDialogos::TIcone::Aviso); });
     connect(btnFechar, &QPushButton::clicked, this, &QWidget::close);
     CampoPesquisaMudou();
     return pagina;
@@ -369,12 +368,12 @@ QWidget *TfrmUnificacaoPessoas::CriarPasso2()
     connect(grdPasso2Pessoas, &QAbstractItemView::clicked, this, &TfrmUnificacaoPessoas::GradePasso2Clicada);
     connect(btnPasso2Adicionar, &QPushButton::clicked, this, &TfrmUnificacaoPessoas::btnPasso2AdicionarClick);
     connect(btnPasso2Remover, &QPushButton::clicked, this,
-            [this] { ExecutarAcao(this, [this] { FAssistente->RemoverPessoa(LinhaAtual(grdPasso2Pessoas)); },
-                                  unifj_Titulo); });
+            [this] { ExecutarAcao(this, [this] { RemoverPessoa(LinhaAtual(grdPasso2Pessoas)); }, unifj_Atencao,
+                                  IDialogos::TIcone::Aviso); });
     connect(btnPasso2Voltar, &QPushButton::clicked, this,
             [this] { ExecutarAcao(this, [this] { FAssistente->VoltarPasso1(); }, unifj_Titulo); });
     connect(btnPasso2Avancar, &QPushButton::clicked, this,
-            [this] { ExecutarAcao(this, [this] { FAssistente->AvancarPasso3(); }, unifj_Titulo); });
+            [this] { ExecutarAcao(this, [this] { FAssistente->AvancarPasso3(); }, unifj_Titulo, IDialogos::TIcone::Aviso); });
     return pagina;
 }
 
@@ -430,18 +429,20 @@ QWidget *TfrmUnificacaoPessoas::CriarPasso3()
 
     connect(btnPasso3Remover, &QPushButton::clicked, this,
             [this] { ExecutarAcao(this, [this] { FAssistente->RemoverUnificacao(LinhaAtual(grdPasso3Unificacao)); },
-                                  unifj_Titulo); });
+                                  unifj_Tramitacao, IDialogos::TIcone::Aviso); });
     connect(btnPasso3Adicionar, &QPushButton::clicked, this,
             [this] { ExecutarAcao(this, [this] { FAssistente->AdicionarUnificacao(LinhaAtual(grdPasso3Removidas)); },
-                                  unifj_Titulo); });
+                                  unifj_Tramitacao, IDialogos::TIcone::Aviso); });
     connect(cbxPasso3Remover, &QComboBox::activated, this, [this](int item) {
         if (item == 1)
-            ExecutarAcao(this, [this] { FAssistente->RemoverUnificacaoTodos(); }, unifj_Titulo);
+            ExecutarAcao(this, [this] { FAssistente->RemoverUnificacaoTodos(); }, unifj_Tramitacao,
+                         IDialogos::TIcone::Aviso);
         cbxPasso3Remover->setCurrentIndex(0);
     });
     connect(cbxPasso3Adicionar, &QComboBox::activated, this, [this](int item) {
         if (item == 1)
-            ExecutarAcao(this, [this] { FAssistente->AdicionarUnificacaoTodos(); }, unifj_Titulo);
+            ExecutarAcao(this, [this] { FAssistente->AdicionarUnificacaoTodos(); }, unifj_Tramitacao,
+                         IDialogos::TIcone::Aviso);
         cbxPasso3Adicionar->setCurrentIndex(0);
     });
     connect(btnPasso3Voltar, &QPushButton::clicked, this,
@@ -449,7 +450,7 @@ QWidget *TfrmUnificacaoPessoas::CriarPasso3()
     connect(btnPasso3Confirmar, &QPushButton::clicked, this, [this] {
         // The bar shows only while the unification runs.
         pbUnificacao->show();
-        ExecutarAcao(this, [this] { FAssistente->ConfirmarUnificacao(); }, unifj_Titulo);
+        ExecutarAcao(this, [this] { ConfirmarUnificacao(); }, unifj_Titulo, IDialogos::TIcone::Aviso);
         pbUnificacao->hide();
     });
     connect(btnPasso3Fechar, &QPushButton::clicked, this, &QWidget::close);
@@ -493,7 +494,50 @@ void TfrmUnificacaoPessoas::btnPasso1PesquisarClick()
     if (edtPesquisa->text().isEmpty())
         return;
     const auto campo = static_cast<TAssistenteUnificacao::TCampoPesquisa>(cbxCampoPesquisa->currentIndex());
-    ExecutarAcao(this, [this, campo] { FAssistente->Pesquisar(campo, edtPesquisa->text()); }, unifj_Titulo);
+    ExecutarAcao(this, [this, campo] {
+        if (!FAssistente->Pesquisar(campo, edtPesquisa->text()))
+            Dialogos().Mensagem(QStringLiteral("Pesquisar"), QStringLiteral("Nenhuma Pessoa foi Encontrada com o Filtro Efetuado"),
+                                IDialogos::TIcone::Informacao);
+    }, unifj_Titulo);
+}
+
+void TfrmUnificacaoPessoas::AvancarPasso2()
+{
+    if (FAssistente->Selecionadas().Quantidade() == 1
+        && !Dialogos().Pergunta(QStringLiteral("Avançar"),
+                                QStringLiteral("Apenas uma pessoa foi selecionada nesse passo:\r\n\r\nDeseja continuar e "
+                                               "adicionar mais pessoas manualmente no próximo passo?")))
+        return;
+    FAssistente->AvancarPasso2();
+}
+
+void TfrmUnificacaoPessoas::RemoverPessoa(int linha)
+{
+    const QString nome = FAssistente->PessoaARemover(linha);
+    if (nome.isNull()
+        || !Dialogos().Pergunta(QStringLiteral("Remoção de Pessoas"),
+                                QStringLiteral("Deseja realmete excluir a pessoa selecionada?\r\n") + nome))
+        return;
+    FAssistente->RemoverPessoa(linha);
+}
+
+void TfrmUnificacaoPessoas::ConfirmarUnificacao()
+{
+    FAssistente->VerificarUnificacao();
+    if (!Dialogos().Pergunta(QStringLiteral("Unificação de Pessoas"),
+                             QStringLiteral("Confirma a unificação dos contribuintes?\rObs: O Processo de unificação é "
+                                            "irreversível, não podendo ser desfeito após finalização.")))
+        return;
+    try {
+        FAssistente->ConfirmarUnificacao();
+    } catch (const EKoltErro &) {
+        // The engine's errors are read before the refusal is shown.
+        if (!FAssistente->LogErros().isEmpty())
+            Dialogos().VisualizarTexto(QStringLiteral("Log de Erros da Unificação de Pessoas"), FAssistente->LogErros());
+        throw;
+    }
+    Dialogos().Mensagem(QStringLiteral("Unificação Concluída"), QStringLiteral("Unificação Concluída com Sucesso"),
+                        IDialogos::TIcone::Informacao);
 }
 
 void TfrmUnificacaoPessoas::btnPasso2AdicionarClick()
@@ -504,7 +548,7 @@ void TfrmUnificacaoPessoas::btnPasso2AdicionarClick()
                 ? TFabrica<ISeletorPessoaUnificacao>::Criar()->Executar(this)
                 : TfrmCadPessoaContribuinte::Selecionar(QString(), aPesqTodos, QString(), true, true, false, this);
         FAssistente->AdicionarPessoa(pessoa);
-    }, unifj_Titulo);
+    }, QStringLiteral("Pessoa Inválida"), IDialogos::TIcone::Aviso);
 }
 
 void TfrmUnificacaoPessoas::GradePasso2Clicada(const QModelIndex &indice)
@@ -512,7 +556,14 @@ void TfrmUnificacaoPessoas::GradePasso2Clicada(const QModelIndex &indice)
     if (grdPasso2Pessoas->NomeColuna(indice.column()) != QStringLiteral("SELECIONADO"))
         return;
     const int linha = grdPasso2Pessoas->IndiceOrigem(indice).row();
-    ExecutarAcao(this, [this, linha] { FAssistente->MarcarPrincipal(linha); }, unifj_Titulo);
+    ExecutarAcao(this, [this, linha] {
+        if (FAssistente->MarcacaoTrocaPrincipal(linha)
+            && !Dialogos().Pergunta(QStringLiteral("Alterar Pessoa Principal"),
+                                    QStringLiteral("Já existe uma pessoa definida como principal!\r\n\r\nDeseja alterar a "
+                                                   "pessoa principal?")))
+            return;
+        FAssistente->MarcarPrincipal(linha);
+    }, QStringLiteral("Seleção Inválida"), IDialogos::TIcone::Aviso);
 }
 
 int TfrmUnificacaoPessoas::LinhaAtual(TGradeKolt *grade)

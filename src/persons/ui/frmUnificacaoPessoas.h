@@ -85,6 +85,10 @@ public:
 
     void btnPasso1PesquisarClick();
     void btnPasso2AdicionarClick();
+    // The actions whose confirmation the window asks before calling the wizard.
+    void AvancarPasso2();
+    void RemoverPessoa(int linha);
+    void ConfirmarUnificacao();
 
 protected:
     void FormShow() override;

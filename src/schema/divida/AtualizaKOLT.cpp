@@ -1,7 +1,7 @@
 #include "AtualizaKOLT.h"
 
-#include "Dialogos.h"
 #include "DM_Geral.h"
+#include "Dialogos.h"
 #include "Excecoes.h"
 #include "PassosKOLT.h"
 
@@ -15,13 +15,11 @@ void Atualiza_KOLT(int Versao, int SubVersao)
     TCadeiaAlteracoes cadeia(QStringLiteral("KOLT"));
 
     // A database met at start-up this old was brought here by a program
-    // that no longer fits it: the clerk is told, the steps still run, and
-    // the program ends after them. A new database starts at this version by
+    // that no longer fits it: the steps still run, and the program ends
+    // after them, telling the clerk why. A new database starts at this version by
     // design and is not warned about.
     const bool avisar = !ConstruindoBancoNovo() && cadeia.Versao().Versao <= 9 && cadeia.Versao().SubVersao <= 99;
     const QString aviso = QStringLiteral("Para atualizar o KOLT corretamente, utilize uma versão até a 9.105.x.x");
-    if (avisar)
-        Dialogos().Mensagem(QStringLiteral("Atualização do KOLT"), aviso, IDialogos::TIcone::Aviso);
 
     PassosKOLT100(cadeia);
     PassosKOLT110(cadeia);
@@ -33,5 +31,5 @@ void Atualiza_KOLT(int Versao, int SubVersao)
     PassosKOLT170(cadeia);
 
     if (avisar)
-        throw EEncerrarPrograma(aviso);
+        throw EEncerrarPrograma(aviso, QStringLiteral("Atualização do KOLT"), IDialogos::TIcone::Aviso);
 }

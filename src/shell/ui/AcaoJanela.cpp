@@ -33,6 +33,8 @@ void ExecutarAcao(const QWidget *janela, const std::function<void()> &acao, cons
         acao();
     } catch (const EAbortado &) {
         // abandoned on purpose: nothing to show
+    } catch (const ERecusa &recusa) {
+        Dialogos().Mensagem(recusa.Titulo(), recusa.Mensagem(), icone);
     } catch (const EKoltErro &erro) {
         Dialogos().Mensagem(acaoj_Titulo(janela, titulo), erro.Mensagem(), icone);
     } catch (const std::exception &erro) {

@@ -11,7 +11,8 @@ class QWidget;
 // event handler that may fail runs its work through it.
 //   - EAbortado (abandoned on purpose) ends the action quietly;
 //   - the program's errors (EKoltErro) show their Mensagem() under titulo,
-//     or under the window's title when titulo is empty;
+//     or under the window's title when titulo is empty; a refusal with a
+//     title of its own (ERecusa) under that title;
 //   - anything else shows a generic message under the same title and is
 //     written to the log with its own text, which the clerk does not see.
 // Windows do not write their own catch-and-show; a window catches only to

@@ -419,8 +419,10 @@ void TF_Principal::IniciarSessao()
             return;
         }
         FormPaint2();
-    } catch (const EEncerrarPrograma &) {
-        QCoreApplication::exit(1);   // the clerk has been told why
+    } catch (const EEncerrarPrograma &erro) {
+        if (erro.Avisar())
+            Dialogos().Mensagem(erro.Titulo(), erro.Mensagem(), erro.Icone());
+        QCoreApplication::exit(1);
     } catch (const EKoltErro &erro) {
         Dialogos().Mensagem(QStringLiteral("Tessaly"), erro.Mensagem(), IDialogos::TIcone::Erro);
         QCoreApplication::exit(1);
@@ -430,8 +432,16 @@ void TF_Principal::IniciarSessao()
 bool TF_Principal::FormShow()
 {
     FLogado = false;
-    if (!ConfAcessos1().Login())
+    try {
+        if (!ConfAcessos1().Login())
+            return false;
+    } catch (const ERecusa &recusa) {
+        Dialogos().Mensagem(recusa.Titulo(), recusa.Mensagem(), IDialogos::TIcone::Aviso);
         return false;
+    }
+    if (ConfAcessos1().AlarmeFollowUp())
+        Dialogos().Mensagem(QStringLiteral("Follow-Up"), QStringLiteral("Verifique seu Follow-Up!"),
+                            IDialogos::TIcone::Aviso);
     FLogado = true;
     SetaMenus();
     AjustarCaption();
@@ -587,7 +597,9 @@ void TF_Principal::AgendarPintura()
         FPinturaAgendada = false;
         try {
             FormPaint2();
-        } catch (const EEncerrarPrograma &) {
+        } catch (const EEncerrarPrograma &erro) {
+            if (erro.Avisar())
+                Dialogos().Mensagem(erro.Titulo(), erro.Mensagem(), erro.Icone());
             QCoreApplication::exit(1);
         } catch (const EKoltErro &erro) {
             TraduzirErro(erro);
@@ -633,7 +645,9 @@ void TF_Principal::Executar(const std::function<void()> &comando)
         comando();
     } catch (const EAbortado &) {
         // silent stop
-    } catch (const EEncerrarPrograma &) {
+    } catch (const EEncerrarPrograma &erro) {
+        if (erro.Avisar())
+            Dialogos().Mensagem(erro.Titulo(), erro.Mensagem(), erro.Icone());
         QCoreApplication::exit(1);
     } catch (const EKoltErro &erro) {
         TraduzirErro(erro);

@@ -1,5 +1,6 @@
 #include "frmSelecaoPasta.h"
 
+#include "Dialogos.h"
 #include "ImagensPadrao.h"
 #include "Info.h"
 #include "SelecaoPasta.h"
@@ -154,9 +155,25 @@ void TfrmSelecaoPasta::showEvent(QShowEvent *evento)
 
 void TfrmSelecaoPasta::NovaPastaClick()
 {
-    const QString nova = CriarNovaPasta(edtCaminho->text());
-    if (nova.isEmpty())
-        return;
+    QString nova;
+    for (;;) {
+        QString nome;
+        if (!Dialogos().EntrarTexto(QStringLiteral("Nova Pasta"), QStringLiteral("Especifique o nome da nova pasta:"),
+                                    nome))
+            return;
+        const TNovaPasta criacao = CriarNovaPasta(edtCaminho->text(), nome, nova);
+        if (criacao == TNovaPasta::JaExiste) {
+            Dialogos().Mensagem(QStringLiteral("Atenção"), QStringLiteral("Já existe uma pasta com o nome especificado!"),
+                                IDialogos::TIcone::Aviso);
+            continue;
+        }
+        if (criacao == TNovaPasta::Invalida)
+            Dialogos().Mensagem(QStringLiteral("Atenção!"), QStringLiteral("Pasta de Destino Inválida!!"),
+                                IDialogos::TIcone::Aviso);
+        if (criacao != TNovaPasta::Criada)
+            return;
+        break;
+    }
     stvPasta->collapseAll();
     IrParaPasta(nova);
 }
@@ -168,9 +185,13 @@ void TfrmSelecaoPasta::ConfirmarClick()
     edtCaminho->setText(caixa);
     switch (conferencia) {
     case TConferenciaDestino::PastaInvalida:
+        Dialogos().Mensagem(QStringLiteral("Atenção!"), QStringLiteral("Pasta de Destino Inválida!!"),
+                            IDialogos::TIcone::Aviso);
         stvPasta->setFocus();
         return;
     case TConferenciaDestino::SemNomeArquivo:
+        Dialogos().Mensagem(QStringLiteral("Atenção!!"), QStringLiteral("Defina um nome de arquivo!!"),
+                            IDialogos::TIcone::Aviso);
         edtNomeArq->setFocus();
         return;
     case TConferenciaDestino::Confirmado:

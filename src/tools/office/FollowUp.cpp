@@ -4,7 +4,6 @@
 #include "Banco.h"
 #include "BancoSQL.h"
 #include "ConjuntoDados.h"
-#include "Dialogos.h"
 #include "Excecoes.h"
 #include "FuncoesDB.h"
 #include "Info.h"
@@ -123,13 +122,10 @@ bool TFollowUp::TemNota() const
     return Notas->Ativo() && Notas->Quantidade() > 0 && Notas->Linha() >= 0;
 }
 
-bool TFollowUp::PodeEditar() const
+void TFollowUp::VerificarEdicao() const
 {
-    if (TemNota())
-        return true;
-    Dialogos().Mensagem(QStringLiteral("Edição de Assuntos"), QStringLiteral("Não existe assunto para editar!"),
-                        IDialogos::TIcone::Informacao);
-    return false;
+    if (!TemNota())
+        throw ERecusa(QStringLiteral("Edição de Assuntos"), QStringLiteral("Não existe assunto para editar!"));
 }
 
 TNotaFollowUp TFollowUp::Atual() const
@@ -149,15 +145,14 @@ bool TFollowUp::Salvar(const TNotaFollowUp &nota, bool novo, QString *campoFalta
     const QString grupo = nota.Grupo.trimmed();
     const QString assunto = nota.Assunto.trimmed();
     const auto recusar = [&](const QString &campo, const QString &texto) {
-        Dialogos().Mensagem(QStringLiteral("Salvar Assunto"), texto, IDialogos::TIcone::Aviso);
         if (campoFaltando)
             *campoFaltando = campo;
-        return false;
+        return ERecusa(QStringLiteral("Salvar Assunto"), texto);
     };
     if (grupo.isEmpty())
-        return recusar(QStringLiteral("GRUPO"), QStringLiteral("É necessário o preenchimento do campo Grupo!"));
+        throw recusar(QStringLiteral("GRUPO"), QStringLiteral("É necessário o preenchimento do campo Grupo!"));
     if (assunto.isEmpty())
-        return recusar(QStringLiteral("ASSUNTO"),
+        throw recusar(QStringLiteral("ASSUNTO"),
                        QStringLiteral("É necessário o preenchimento do campo Assunto!"));
     if (!novo && !TemNota())
         throw EKoltErro(QStringLiteral("Não existe assunto para editar!"));
@@ -207,17 +202,17 @@ bool TFollowUp::Salvar(const TNotaFollowUp &nota, bool novo, QString *campoFalta
     return true;
 }
 
+QString TFollowUp::AssuntoAExcluir() const
+{
+    if (!TemNota())
+        throw ERecusa(QStringLiteral("Exclusão de Assunto"), QStringLiteral("Não existe assunto para excluir!"));
+    return Atual().Assunto;
+}
+
 bool TFollowUp::Excluir()
 {
-    if (!TemNota()) {
-        Dialogos().Mensagem(QStringLiteral("Exclusão de Assunto"), QStringLiteral("Não existe assunto para excluir!"),
-                            IDialogos::TIcone::Informacao);
-        return false;
-    }
+    AssuntoAExcluir();
     const TNotaFollowUp nota = Atual();
-    if (!Dialogos().Pergunta(QStringLiteral("Exclusão de Assunto"),
-                             QStringLiteral("Deseja realmente excluir o assunto ") + nota.Assunto + u'?'))
-        return false;
 
     {
         TTransacao transacao(AliasPadrao);

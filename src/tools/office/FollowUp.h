@@ -57,11 +57,13 @@ public:
     // gets "GRUPO" or "ASSUNTO"). The notes, groups and subjects are
     // reloaded, keeping the position.
     bool Salvar(const TNotaFollowUp &nota, bool novo, QString *campoFaltando = nullptr);
-    // Asks and deletes the current note of the selected user. False when
-    // there is none (after a message) or the clerk says no.
+    // The subject of the current note, for the window's question before
+    // Excluir; with no note, refused (ERecusa).
+    QString AssuntoAExcluir() const;
+    // Deletes the current note of the selected user; with no note, refused.
     bool Excluir();
-    // With no note: "Não existe assunto para editar!" and false.
-    bool PodeEditar() const;
+    // With no note, refused: "Não existe assunto para editar!" (ERecusa).
+    void VerificarEdicao() const;
     // The current note.
     TNotaFollowUp Atual() const;
 

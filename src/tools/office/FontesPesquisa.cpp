@@ -5,7 +5,6 @@
 #include "BancoSQL.h"
 #include "CatalogoBanco.h"
 #include "ConjuntoDados.h"
-#include "Dialogos.h"
 #include "Excecoes.h"
 #include "FuncoesDB.h"
 
@@ -72,10 +71,6 @@ bool TFontesPesquisa::AumentarPalavraChave()
 {
     if (TamanhoCampoBD(AliasPadrao, fontes_Tabela, QStringLiteral("PALAVRA_CHAVE")) != 20)
         return false;
-    Dialogos().Mensagem(QStringLiteral("Aumento de Campo"),
-                        QStringLiteral("O sistema estará trocando o tamanho do campo [Palavra_Chave].\n"
-                                       "Favor entrar novamente na tela."),
-                        IDialogos::TIcone::Aviso);
     try {
         TTransacao transacao(AliasPadrao);
         if (AlterTableField_BDE(AliasPadrao, fontes_Tabela, QStringLiteral("PALAVRA_CHAVE"),
@@ -177,11 +172,16 @@ void TFontesPesquisa::Salvar(const TFontePesquisa &fonte, bool novo)
     Lista->Localizar(QStringLiteral("REFERENCIAL"), referencial);
 }
 
-void TFontesPesquisa::Excluir()
+void TFontesPesquisa::VerificarExclusao() const
 {
     ExigirGerir();
     if (Referencial() == 0)
         throw EKoltErro(QStringLiteral("Não há fonte para excluir!"));
+}
+
+bool TFontesPesquisa::Excluir()
+{
+    VerificarExclusao();
     {
         TTransacao transacao(AliasPadrao);
         TAuditoria auditor;
@@ -197,6 +197,7 @@ void TFontesPesquisa::Excluir()
     Abrir(FCondicao);
     if (Lista->Quantidade() > 0)
         Lista->IrPara(qMin(linha, Lista->Quantidade() - 1));
+    return true;
 }
 
 QList<TDocumentoDigitalizado> TFontesPesquisa::Documentos() const
@@ -226,10 +227,11 @@ void TFontesPesquisa::AdicionarFontes(const QStringList &arquivos)
     transacao.Confirmar();
 }
 
-void TFontesPesquisa::RemoverDocumento(const TDocumentoDigitalizado &documento)
+bool TFontesPesquisa::RemoverDocumento(const TDocumentoDigitalizado &documento)
 {
     ExigirGerir();
     DocumentosDigitalizados().Remover(documento.Id);
+    return true;
 }
 
 QString TFontesPesquisa::PrepararAbertura(const TDocumentoDigitalizado &documento) const

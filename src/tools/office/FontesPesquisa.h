@@ -60,9 +60,12 @@ public:
     // reloads the list and the choices and stands on the saved row. Throws
     // EKoltErro without the manage right.
     void Salvar(const TFontePesquisa &fonte, bool novo);
-    // Deletes the current source (its documents stay); the window asked
-    // first. Throws EKoltErro "Não há fonte para excluir!" on an empty list.
-    void Excluir();
+    // The refusals of Excluir (no manage right, an empty list), checked
+    // before the window asks.
+    void VerificarExclusao() const;
+    // Deletes the current source (its documents stay); refused as
+    // VerificarExclusao refuses.
+    bool Excluir();
 
     // ---- Attached documents of the current source
     QList<TDocumentoDigitalizado> Documentos() const;
@@ -70,8 +73,8 @@ public:
     // without the right or when a file cannot be read; database errors
     // (an extension longer than the column, for one) reach the caller.
     void AdicionarFontes(const QStringList &arquivos);
-    // Removes a document (the window asked first).
-    void RemoverDocumento(const TDocumentoDigitalizado &documento);
+    // Removes a document (the window asks first).
+    bool RemoverDocumento(const TDocumentoDigitalizado &documento);
     // Writes the document into a temporary file for the desktop's viewer
     // and gives its path (GravarDocumentoTemporario).
     QString PrepararAbertura(const TDocumentoDigitalizado &documento) const;

@@ -6,7 +6,6 @@
 #include "CatalogoBanco.h"
 #include "ConjuntoDados.h"
 #include "Dialeto.h"
-#include "Dialogos.h"
 #include "Excecoes.h"
 #include "FuncoesTexto.h"
 
@@ -228,13 +227,15 @@ bool TListaTelefonica::Salvar(const TTelefone &telefone, const std::optional<TTe
     return true;
 }
 
-bool TListaTelefonica::Excluir()
+bool TListaTelefonica::PodeExcluir() const
 {
     ExigirGerir();
-    if (!Lista->Ativo() || Lista->Quantidade() == 0)
-        return false;
-    if (!Dialogos().Pergunta(QStringLiteral("Exclusão de Telefone da Lista"),
-                             QStringLiteral("Deseja realmente excluir o telefone selecionado?")))
+    return Lista->Ativo() && Lista->Quantidade() > 0;
+}
+
+bool TListaTelefonica::Excluir()
+{
+    if (!PodeExcluir())
         return false;
 
     const TTelefone t = Atual();

@@ -62,8 +62,11 @@ public:
     // with nothing saved.
     bool Salvar(const TTelefone &telefone, const std::optional<TTelefone> &original);
 
-    // Asks, audits and deletes the current entry. False when the list is
-    // empty or the clerk says no. Throws EKoltErro without the manage right.
+    // Whether there is an entry to delete (the window then asks); throws
+    // EKoltErro without the manage right.
+    bool PodeExcluir() const;
+    // Audits and deletes the current entry. False when the list is empty.
+    // Throws EKoltErro without the manage right.
     bool Excluir();
 
     // The audit text of an action ("Incluiu", "Editou", "Excluiu") on an

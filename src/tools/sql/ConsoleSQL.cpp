@@ -107,8 +107,7 @@ TResultadoSQL TConsoleSQL::Executar(const QString &texto, int editor)
     if (EhScript(sql) && !ComTransacao()) {
         if (!Info.SysAdmin)
             throw ESQLNaoPermitido(QStringLiteral("Somente consultas (SELECT) podem ser executadas."));
-        Dialogos().Mensagem(QStringLiteral("Alerta"), consql_MensagemScript, IDialogos::TIcone::Aviso);
-        throw EAbortado(consql_MensagemScript);
+        throw ERecusa(QStringLiteral("Alerta"), consql_MensagemScript);
     }
 
     QHash<QString, QVariant> parametros;

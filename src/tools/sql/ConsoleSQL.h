@@ -59,8 +59,8 @@ public:
     // with success in that editor writes a history row. Asks the clerk the
     // value of every parameter ("Parâmetros"), proposing the last one typed.
     // A script (a statement that is not a query) without the switch is
-    // refused: administrators get the warning "Alerta" and EAbortado, other
-    // users ESQLNaoPermitido. Throws EBancoDados when the server fails.
+    // refused: administrators get ERecusa "Alerta" (asked to open the
+    // transaction), other users ESQLNaoPermitido. Throws EBancoDados when the server fails.
     TResultadoSQL Executar(const QString &texto, int editor = 0);
 
     // The last value typed for each parameter (by upper-case name).

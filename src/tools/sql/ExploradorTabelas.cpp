@@ -5,7 +5,7 @@
 #include "BancoSQL.h"
 #include "ConjuntoDados.h"
 #include "Dialeto.h"
-#include "Dialogos.h"
+#include "Excecoes.h"
 #include "Info.h"
 #include "LeitorSQL.h"
 
@@ -143,18 +143,13 @@ bool TExploradorTabelas::Executar(const QString &texto, TConjuntoDados &resultad
     try {
         TExecutorSQL::ConferirConsulta(texto, TDialeto::DaConexao(AliasPadrao));
     } catch (const ESQLNaoPermitido &) {
-        Dialogos().Mensagem(QStringLiteral("Executar Sentença"), QStringLiteral("Linha SQL não Autorizada."),
-                            IDialogos::TIcone::Aviso);
         AuditarAcessoNoPrograma(QStringLiteral("UVE_USERS_SUPER"), QStringLiteral("Linha SQL não Autorizada: ")
                                                              + TExecutorSQL::Identificadores(texto).value(0));
-        return false;
+        throw ERecusa(QStringLiteral("Executar Sentença"), QStringLiteral("Linha SQL não Autorizada."));
     }
     const QString tabela = TabelaNaoAutorizada(texto);
-    if (!tabela.isEmpty()) {
-        Dialogos().Mensagem(explo_Titulo, QStringLiteral("Pesquisa não Autorizada em ") + tabela,
-                            IDialogos::TIcone::Aviso);
-        return false;
-    }
+    if (!tabela.isEmpty())
+        throw ERecusa(explo_Titulo, QStringLiteral("Pesquisa não Autorizada em ") + tabela);
 
     // The session's markers are bound; the clerk gives the rest.
     QHash<QString, QVariant> valores;
@@ -179,14 +174,14 @@ bool TExploradorTabelas::Executar(const QString &texto, TConjuntoDados &resultad
         linhas = executor.ExecutarEm(resultado, texto, valores).TemResultado;
     } catch (const ESQLNaoPermitido &) {
         // The server reported something other than a query.
-        Dialogos().Mensagem(QStringLiteral("Executar Sentença"), QStringLiteral("Linha SQL não Autorizada."),
-                            IDialogos::TIcone::Aviso);
         AuditarAcessoNoPrograma(QStringLiteral("UVE_USERS_SUPER"), QStringLiteral("Linha SQL não Autorizada: ")
                                                              + TExecutorSQL::Identificadores(texto).value(0));
-        return false;
+        throw ERecusa(QStringLiteral("Executar Sentença"), QStringLiteral("Linha SQL não Autorizada."));
     } catch (const EBancoDados &erro) {
-        Dialogos().Mensagem(QStringLiteral("ERRO"), QStringLiteral("Erro ao executar linha SQL\n") + erro.TextoServidor(),
-                            IDialogos::TIcone::Erro);
+        // The failed text stays in the history, to be mended.
+        FHistorico << texto;
+        FPosicao = FHistorico.size() - 1;
+        throw ERecusa(QStringLiteral("ERRO"), QStringLiteral("Erro ao executar linha SQL\n") + erro.TextoServidor());
     }
     FHistorico << texto;
     FPosicao = FHistorico.size() - 1;

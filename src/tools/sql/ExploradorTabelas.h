@@ -66,9 +66,10 @@ public:
     static QList<TColuna> Estrutura(const QString &tabela);
 
     // Runs the statement of the editor into the data set, as the window's
-    // "Executar" does: refusals and errors are shown to the clerk (a refused
-    // statement that is not a query is also audited); the text enters the
-    // history when it ran or the server failed. True when rows came back.
+    // "Executar" does: refusals and the server's failure are thrown as
+    // ERecusa with the clerk's title (a refused statement that is not a
+    // query is also audited); the text enters the history when it ran or
+    // the server failed. True when rows came back.
     bool Executar(const QString &texto, TConjuntoDados &resultado, const TPedirParametros &pedir);
 
     // ---- History of the statements run in the window

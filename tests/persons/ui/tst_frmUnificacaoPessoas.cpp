@@ -211,6 +211,7 @@ TEST_P(JanelaUnificacao, TresPassos)
     janela.btnPasso3Confirmar->click();
     EXPECT_EQ(janela.pgcPassos->currentIndex(), 2);
     EXPECT_TRUE(dialogos.mensagens.isEmpty());
+    EXPECT_TRUE(dialogos.perguntas.value(0).startsWith(QStringLiteral("Confirma a unificação dos contribuintes?")));
 
     janela.btnPasso3Voltar->click();
     EXPECT_EQ(janela.pgcPassos->currentIndex(), 1);
@@ -218,6 +219,72 @@ TEST_P(JanelaUnificacao, TresPassos)
     janela.btnPasso2Voltar->click();
     EXPECT_EQ(janela.pgcPassos->currentIndex(), 0);
     EXPECT_EQ(janela.pnlDescricao->text(), QStringLiteral("Seleção de Pessoas para a Pré-Unificação"));
+}
+
+// The window asks before the wizard acts, and shows the wizard's refusals
+// under the titles the clerk knows: nobody to advance with, one person
+// only, another principal, a person to remove.
+TEST_P(JanelaUnificacao, PerguntasAntesDasAcoes)
+{
+    TDialogosTeste dialogos;
+    TfrmUnificacaoPessoas janela;
+    janela.show();
+    janela.btnPasso1Avancar->click();
+    ASSERT_EQ(dialogos.mensagens.size(), 1);
+    EXPECT_EQ(dialogos.mensagens[0].titulo, QStringLiteral("Avançar"));
+    EXPECT_EQ(dialogos.mensagens[0].texto, QStringLiteral("Selecione ao menos uma pessoa para avançar"));
+    EXPECT_EQ(dialogos.mensagens[0].icone, IDialogos::TIcone::Aviso);
+
+    Digitar(janela.edtPesquisa, QStringLiteral("NINGUÉM"));
+    janela.btnPasso1Pesquisar->click();
+    ASSERT_EQ(dialogos.mensagens.size(), 2);
+    EXPECT_EQ(dialogos.mensagens[1].titulo, QStringLiteral("Pesquisar"));
+    EXPECT_EQ(dialogos.mensagens[1].texto, QStringLiteral("Nenhuma Pessoa foi Encontrada com o Filtro Efetuado"));
+
+    // One person: asked whether to go on; No stays at step 1.
+    janela.edtPesquisa->clear();
+    Digitar(janela.edtPesquisa, QStringLiteral("JOÃO D'"));
+    janela.btnPasso1Pesquisar->click();
+    janela.grdPasso1Pessoas->selectRow(0);
+    janela.btnPasso1Adicionar->click();
+    ASSERT_EQ(janela.Assistente().Selecionadas().Quantidade(), 1);
+    janela.btnPasso1Avancar->click();
+    EXPECT_TRUE(dialogos.perguntas.value(0).startsWith(QStringLiteral("Apenas uma pessoa foi selecionada nesse passo:")));
+    EXPECT_EQ(janela.pgcPassos->currentIndex(), 0);
+    emit janela.cbxPasso1Adicionar->activated(1);
+    janela.btnPasso1Avancar->click();
+    EXPECT_EQ(dialogos.perguntas.size(), 1);
+    ASSERT_EQ(janela.pgcPassos->currentIndex(), 1);
+
+    // Another principal: asked; No keeps the first.
+    Clicar(janela.grdPasso2Pessoas, 1, QStringLiteral("SELECIONADO"));
+    ASSERT_EQ(janela.Assistente().Principal().IDPessoa, 1);
+    Clicar(janela.grdPasso2Pessoas, 4, QStringLiteral("SELECIONADO"));
+    EXPECT_EQ(dialogos.perguntas.last(),
+              QStringLiteral("Já existe uma pessoa definida como principal!\r\n\r\nDeseja alterar a pessoa principal?"));
+    EXPECT_EQ(janela.Assistente().Principal().IDPessoa, 1);
+    dialogos.respostas.enqueue(true);
+    Clicar(janela.grdPasso2Pessoas, 4, QStringLiteral("SELECIONADO"));
+    EXPECT_EQ(janela.Assistente().Principal().IDPessoa, 4);
+
+    // The principal is refused without a question; another person is
+    // removed when the clerk confirms the question naming it.
+    const int perguntas = dialogos.perguntas.size();
+    const int principal = janela.Assistente().IdsSelecionados().indexOf(QStringLiteral("4"));
+    janela.grdPasso2Pessoas->selectRow(janela.grdPasso2Pessoas->IndiceNaGrade(
+        janela.Assistente().Selecionadas().index(principal, 0)).row());
+    janela.btnPasso2Remover->click();
+    EXPECT_EQ(dialogos.perguntas.size(), perguntas);
+    EXPECT_EQ(dialogos.mensagens.last().titulo, QStringLiteral("Atenção"));
+    EXPECT_TRUE(dialogos.mensagens.last().texto.startsWith(
+        QStringLiteral("A Pessoa Selecionada como Principal não pode ser Removida")));
+    const int outra = janela.Assistente().IdsSelecionados().indexOf(QStringLiteral("1"));
+    janela.grdPasso2Pessoas->selectRow(janela.grdPasso2Pessoas->IndiceNaGrade(
+        janela.Assistente().Selecionadas().index(outra, 0)).row());
+    dialogos.respostas.enqueue(true);
+    janela.btnPasso2Remover->click();
+    EXPECT_EQ(dialogos.perguntas.last(), QStringLiteral("Deseja realmete excluir a pessoa selecionada?\r\nJOÃO D'ÁVILA"));
+    EXPECT_FALSE(janela.Assistente().IdsSelecionados().contains(QStringLiteral("1")));
 }
 
 } // namespace

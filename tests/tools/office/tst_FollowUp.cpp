@@ -60,11 +60,10 @@ TEST_P(FollowUp, SoODonoVeEFechaSuasNotas)
     EXPECT_THROW(follow.SelecionarUsuario(81), EKoltErro);
 
     TDialogosTeste dialogos;
-    EXPECT_FALSE(follow.PodeEditar());
-    EXPECT_FALSE(follow.Excluir());
-    ASSERT_EQ(dialogos.mensagens.size(), 2);
-    EXPECT_EQ(dialogos.mensagens[0].texto, QStringLiteral("Não existe assunto para editar!"));
-    EXPECT_EQ(dialogos.mensagens[1].texto, QStringLiteral("Não existe assunto para excluir!"));
+    EXPECT_EQ(Recusa([&] { follow.VerificarEdicao(); }), QStringLiteral("Não existe assunto para editar!"));
+    EXPECT_EQ(Recusa([&] { follow.AssuntoAExcluir(); }), QStringLiteral("Não existe assunto para excluir!"));
+    EXPECT_EQ(Recusa([&] { follow.Excluir(); }), QStringLiteral("Não existe assunto para excluir!"));
+    EXPECT_TRUE(dialogos.mensagens.isEmpty());
 
     ASSERT_TRUE(follow.Salvar(followtst_Nota(QStringLiteral("Cobrança"), QStringLiteral("Prazo")), true));
     EXPECT_EQ(follow.Notas->Quantidade(), 1);
@@ -73,9 +72,10 @@ TEST_P(FollowUp, SoODonoVeEFechaSuasNotas)
     EXPECT_EQ(follow.Notas->Valor(QStringLiteral("ALARME_TEXTO")).toString(), QStringLiteral("Sim"));
     EXPECT_EQ(follow.Notas->Valor(QStringLiteral("NOME_REMETENTE")).toString(), QStringLiteral("Maria Souza"));
 
-    dialogos.respostas.enqueue(true);
+    EXPECT_NO_THROW(follow.VerificarEdicao());
+    EXPECT_EQ(follow.AssuntoAExcluir(), QStringLiteral("Prazo"));
     ASSERT_TRUE(follow.Excluir());
-    EXPECT_EQ(dialogos.perguntas.last(), QStringLiteral("Deseja realmente excluir o assunto Prazo?"));
+    EXPECT_TRUE(dialogos.perguntas.isEmpty());
     EXPECT_EQ(Banco().Valor(QStringLiteral("select count(*) from UVE_TAREFAS")).toInt(), 1);
     EXPECT_EQ(Banco().Valor(QStringLiteral("select USUARIO from UVE_TAREFAS")).toInt(), 81);
 
@@ -102,13 +102,13 @@ TEST_P(FollowUp, GerenteEscreveParaOutroUsuario)
 
     TDialogosTeste dialogos;
     QString faltando;
-    EXPECT_FALSE(follow.Salvar(followtst_Nota(QString(), QStringLiteral("Prazo")), true, &faltando));
+    EXPECT_EQ(Recusa([&] { follow.Salvar(followtst_Nota(QString(), QStringLiteral("Prazo")), true, &faltando); }),
+              QStringLiteral("É necessário o preenchimento do campo Grupo!"));
     EXPECT_EQ(faltando, QStringLiteral("GRUPO"));
-    EXPECT_FALSE(follow.Salvar(followtst_Nota(QStringLiteral("Cobrança"), QStringLiteral("  ")), true, &faltando));
+    EXPECT_EQ(Recusa([&] { follow.Salvar(followtst_Nota(QStringLiteral("Cobrança"), QStringLiteral("  ")), true, &faltando); }),
+              QStringLiteral("É necessário o preenchimento do campo Assunto!"));
     EXPECT_EQ(faltando, QStringLiteral("ASSUNTO"));
-    ASSERT_EQ(dialogos.mensagens.size(), 2);
-    EXPECT_EQ(dialogos.mensagens[0].texto, QStringLiteral("É necessário o preenchimento do campo Grupo!"));
-    EXPECT_EQ(dialogos.mensagens[1].texto, QStringLiteral("É necessário o preenchimento do campo Assunto!"));
+    EXPECT_TRUE(dialogos.mensagens.isEmpty());
     EXPECT_EQ(Banco().Valor(QStringLiteral("select count(*) from UVE_TAREFAS")).toInt(), 0);
 
     ASSERT_TRUE(follow.Salvar(followtst_Nota(QStringLiteral("Execução"), QStringLiteral("Penhora"), false), true));
@@ -141,12 +141,14 @@ TEST_P(FollowUp, AlarmePendenteAvisaNoLogin)
         Info.Codigo_Usuario = usuarioDoLogin;
         return true;
     });
+    // What the main window warns of after the login.
     const auto avisos = [&] {
         TDialogosTeste dialogos;
         EXPECT_TRUE(ConfAcessos1().Login());
+        EXPECT_TRUE(dialogos.mensagens.isEmpty());
         QStringList textos;
-        for (const auto &mensagem : dialogos.mensagens)
-            textos.append(mensagem.titulo + u'|' + mensagem.texto);
+        if (ConfAcessos1().AlarmeFollowUp())
+            textos.append(QStringLiteral("Follow-Up|Verifique seu Follow-Up!"));
         return textos;
     };
 

@@ -66,9 +66,10 @@ TEST_P(FontesPesquisa, IncluiEditaExcluiEAudita)
     EXPECT_EQ(fontes.Atual().Fonte, QStringLiteral("Lei 6.830"));
     EXPECT_EQ(fontes.Fontes, QStringList({QStringLiteral("CTN"), QStringLiteral("Lei 6.830")}));
 
-    fontes.Excluir();
+    EXPECT_NO_THROW(fontes.VerificarExclusao());
+    ASSERT_TRUE(fontes.Excluir());
     EXPECT_EQ(fontes.Lista->Quantidade(), 1);
-    EXPECT_TRUE(dialogos.perguntas.isEmpty()) << "the window asks";
+    EXPECT_TRUE(dialogos.perguntas.isEmpty());
 
     const auto linhas = LinhasAuditoriaEscritorio();
     ASSERT_EQ(linhas.size(), 4);
@@ -91,6 +92,7 @@ TEST_P(FontesPesquisa, ConsultaNaoGrava)
     dialogos.respostas.enqueue(true);
     EXPECT_THROW(fontes.Salvar(fontestst_Fonte(QStringLiteral("Outra")), true), EKoltErro);
     EXPECT_THROW(fontes.Salvar(fontestst_Fonte(QStringLiteral("Outra")), false), EKoltErro);
+    EXPECT_THROW(fontes.VerificarExclusao(), EKoltErro);
     EXPECT_THROW(fontes.Excluir(), EKoltErro);
     EXPECT_THROW(fontes.AdicionarFontes({fontestst_Arquivo(pasta, QStringLiteral("a.pdf"), "%PDF")}), EKoltErro);
     EXPECT_THROW(fontes.RemoverDocumento({1, QStringLiteral("a"), QStringLiteral(".pdf")}), EKoltErro);
@@ -153,8 +155,8 @@ TEST_P(FontesPesquisa, DocumentosGuardamBytesENuncaExecutam)
                  EBancoDados);
     EXPECT_EQ(fontes.Documentos().size(), 3);
 
-    fontes.RemoverDocumento(documentos[1]);
-    EXPECT_TRUE(dialogos.perguntas.isEmpty()) << "the window asks";
+    ASSERT_TRUE(fontes.RemoverDocumento(documentos[1]));
+    EXPECT_TRUE(dialogos.perguntas.isEmpty());
     EXPECT_EQ(fontes.Documentos().size(), 2);
 }
 
@@ -191,11 +193,9 @@ TEST_P(FontesPesquisa, PalavraChaveCurtaEAumentada)
                                     "PALAVRA_CHAVE char(20), DATA timestamp)"));
     TDialogosTeste dialogos;
     EXPECT_TRUE(TFontesPesquisa::AumentarPalavraChave());
-    ASSERT_EQ(dialogos.mensagens.size(), 1);
-    EXPECT_EQ(dialogos.mensagens[0].titulo, QStringLiteral("Aumento de Campo"));
     EXPECT_EQ(TamanhoCampoBD(AliasPadrao, QStringLiteral("UVE_FONTE_PESQUISA"), QStringLiteral("PALAVRA_CHAVE")), 50);
     EXPECT_FALSE(TFontesPesquisa::AumentarPalavraChave());
-    EXPECT_EQ(dialogos.mensagens.size(), 1);
+    EXPECT_TRUE(dialogos.mensagens.isEmpty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Servidores, FontesPesquisa, testing::ValuesIn(ServidoresDeTeste()), NomeServidorTeste);

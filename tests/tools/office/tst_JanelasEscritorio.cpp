@@ -188,6 +188,32 @@ TEST_P(JanelasEscritorio, FollowUpDoProprioUsuario)
     EXPECT_EQ(janela.memDescricao->toPlainText(), QStringLiteral("Texto novo"));
     janela.btnCancelarClick();
     EXPECT_TRUE(janela.Navegando());
+
+    // A field left empty is refused under the save's title and gets the
+    // focus; nothing is saved.
+    janela.btnNovoClick();
+    janela.cbAssunto->setEditText(QStringLiteral("Sem grupo"));
+    janela.btnSalvarClick();
+    ASSERT_EQ(dialogos.mensagens.size(), 2);
+    EXPECT_EQ(dialogos.mensagens[1].titulo, QStringLiteral("Salvar Assunto"));
+    EXPECT_EQ(dialogos.mensagens[1].texto, QStringLiteral("É necessário o preenchimento do campo Grupo!"));
+    EXPECT_EQ(dialogos.mensagens[1].icone, IDialogos::TIcone::Aviso);
+    EXPECT_FALSE(janela.Navegando());
+    janela.btnCancelarClick();
+
+    // With no note left: editing and deleting are refused under their
+    // titles, without a question.
+    TF_Follow_Up vazia;
+    vazia.show();
+    vazia.btnEditarClick();
+    vazia.btnExcluirClick();
+    ASSERT_EQ(dialogos.mensagens.size(), 4);
+    EXPECT_EQ(dialogos.mensagens[2].titulo, QStringLiteral("Edição de Assuntos"));
+    EXPECT_EQ(dialogos.mensagens[2].texto, QStringLiteral("Não existe assunto para editar!"));
+    EXPECT_EQ(dialogos.mensagens[3].titulo, QStringLiteral("Exclusão de Assunto"));
+    EXPECT_EQ(dialogos.mensagens[3].texto, QStringLiteral("Não existe assunto para excluir!"));
+    EXPECT_TRUE(dialogos.perguntas.isEmpty());
+    EXPECT_TRUE(vazia.Navegando());
 }
 
 // A manager sees every user, starts on his own notes with his own row

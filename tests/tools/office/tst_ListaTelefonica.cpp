@@ -114,15 +114,13 @@ TEST_P(ListaTelefonica, IncluiEditaExcluiEAudita)
     EXPECT_EQ(Banco().Valor(QStringLiteral("select count(*) from UVE_TELEFONES where NOME = 'Bruno'")).toInt(), 2);
     EXPECT_EQ(Banco().Valor(QStringLiteral("select count(*) from UVE_TELEFONES where RAMAL = '300'")).toInt(), 1);
 
-    // Deleting: asked, audited, only the current entry.
+    // Deleting (the window asks first): audited, only the current entry.
     Banco().Executar(QStringLiteral("update UVE_TELEFONES set RAMAL = NULL"));
     lista.Abrir();
     lista.Lista->IrPara(1);
-    dialogos.respostas.enqueue(false);
-    EXPECT_FALSE(lista.Excluir());
-    dialogos.respostas.enqueue(true);
+    EXPECT_TRUE(lista.PodeExcluir());
     EXPECT_TRUE(lista.Excluir());
-    EXPECT_EQ(dialogos.perguntas.last(), QStringLiteral("Deseja realmente excluir o telefone selecionado?"));
+    EXPECT_TRUE(dialogos.perguntas.isEmpty());
     EXPECT_EQ(listatst_Nomes(lista), QStringList({"Bruna's ção", "Bruno"}));
 
     const auto linhas = LinhasAuditoriaEscritorio();

@@ -81,11 +81,11 @@ TEST_P(ConsoleSQL, ScriptSoComTransacaoDoAdministrador)
     TConsoleSQL console(QStringLiteral("Dívidas"));
     const QString update = QStringLiteral("update TX_CONS set NOME = 'dois' where ID = 1");
 
-    EXPECT_THROW(console.Executar(update), EAbortado);
-    ASSERT_EQ(dialogos.mensagens.size(), 1);
-    EXPECT_EQ(dialogos.mensagens.at(0).titulo, QStringLiteral("Alerta"));
-    EXPECT_EQ(dialogos.mensagens.at(0).texto,
-              QStringLiteral("Para executar scripts é necessário abrir transação com banco de dados!"));
+    const auto recusa = Lancado<ERecusa>([&] { console.Executar(update); });
+    ASSERT_TRUE(recusa.has_value());
+    EXPECT_EQ(recusa->Titulo(), QStringLiteral("Alerta"));
+    EXPECT_EQ(recusa->Mensagem(), QStringLiteral("Para executar scripts é necessário abrir transação com banco de dados!"));
+    EXPECT_TRUE(dialogos.mensagens.isEmpty());
     EXPECT_EQ(Nome(), QStringLiteral("um"));
 
     ASSERT_TRUE(console.AbrirTransacao());

@@ -72,15 +72,16 @@ TEST_P(ExploradorTabelas, SoTabelasConcedidas)
         SCOPED_TRACE(c.sql);
         dialogos.mensagens.clear();
         TConjuntoDados resultado;
-        const bool linhas = explorador.Executar(QString::fromUtf8(c.sql), resultado, {});
+        bool linhas = false;
+        const QString recusa = Recusa([&] { linhas = explorador.Executar(QString::fromUtf8(c.sql), resultado, {}); });
+        EXPECT_TRUE(dialogos.mensagens.isEmpty());
         if (*c.recusada == 0) {
             ASSERT_TRUE(linhas);
             EXPECT_EQ(resultado.Quantidade(), 1);
-            EXPECT_TRUE(dialogos.mensagens.isEmpty());
+            EXPECT_TRUE(recusa.isNull());
         } else {
             EXPECT_FALSE(linhas);
-            ASSERT_EQ(dialogos.mensagens.size(), 1);
-            EXPECT_EQ(dialogos.mensagens.at(0).texto, QStringLiteral("Pesquisa não Autorizada em ") + QLatin1String(c.recusada));
+            EXPECT_EQ(recusa, QStringLiteral("Pesquisa não Autorizada em ") + QLatin1String(c.recusada));
         }
     }
     EXPECT_EQ(explorador.Historico().size(), 1);
@@ -92,9 +93,11 @@ static void expl_EsperarRecusa(TExploradorTabelas &explorador, TDialogosTeste &d
     SCOPED_TRACE(sql);
     dialogos.mensagens.clear();
     TConjuntoDados resultado;
-    EXPECT_FALSE(explorador.Executar(QString::fromUtf8(sql), resultado, {}));
-    ASSERT_EQ(dialogos.mensagens.size(), 1);
-    EXPECT_EQ(dialogos.mensagens.at(0).texto, QStringLiteral("Linha SQL não Autorizada."));
+    const auto recusa = Lancado<ERecusa>([&] { explorador.Executar(QString::fromUtf8(sql), resultado, {}); });
+    ASSERT_TRUE(recusa.has_value());
+    EXPECT_EQ(recusa->Titulo(), QStringLiteral("Executar Sentença"));
+    EXPECT_EQ(recusa->Mensagem(), QStringLiteral("Linha SQL não Autorizada."));
+    EXPECT_TRUE(dialogos.mensagens.isEmpty());
 }
 
 // Anything but one query is refused and audited, supervisor or not; a
@@ -152,10 +155,11 @@ TEST_P(ExploradorTabelas, HistoricoEErros)
 
     const QString primeira = QStringLiteral("select NADA from TX_PROCEDIMENTOS");
     const QString segunda = QStringLiteral("select ID from TX_PROCEDIMENTOS where ID = :ID");
-    EXPECT_FALSE(explorador.Executar(primeira, resultado, {}));
-    ASSERT_EQ(dialogos.mensagens.size(), 1);
-    EXPECT_EQ(dialogos.mensagens.at(0).titulo, QStringLiteral("ERRO"));
-    EXPECT_TRUE(dialogos.mensagens.at(0).texto.startsWith(QStringLiteral("Erro ao executar linha SQL\n")));
+    const auto erro = Lancado<ERecusa>([&] { explorador.Executar(primeira, resultado, {}); });
+    ASSERT_TRUE(erro.has_value());
+    EXPECT_EQ(erro->Titulo(), QStringLiteral("ERRO"));
+    EXPECT_TRUE(erro->Mensagem().startsWith(QStringLiteral("Erro ao executar linha SQL\n")));
+    EXPECT_TRUE(dialogos.mensagens.isEmpty());
 
     QStringList pedidos;
     EXPECT_TRUE(explorador.Executar(segunda, resultado, [&](const QStringList &nomes, QHash<QString, QVariant> &valores) {

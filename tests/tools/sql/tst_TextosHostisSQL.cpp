@@ -106,7 +106,7 @@ TEST_P(TextosHostisSQL, FormaDeUmServidorSoParaQuemNaoTemTabelasConferidas)
     const QString sql = Postgres() ? QStringLiteral("select $t$a;b$t$ as T from TX_HOSTIL")
                                    : QStringLiteral("select q'{a;b'}' as T from TX_HOSTIL");
     TConjuntoDados resultado;
-    EXPECT_FALSE(TExploradorTabelas(false, false).Executar(sql, resultado, {}));
+    EXPECT_FALSE(Recusa([&] { TExploradorTabelas(false, false).Executar(sql, resultado, {}); }).isNull());
     EXPECT_TRUE(TExploradorTabelas(true, false).Executar(sql, resultado, {}));
     EXPECT_EQ(resultado.Quantidade(), 3);
     EXPECT_EQ(resultado.Valor(0).toString(), Postgres() ? QStringLiteral("a;b") : QStringLiteral("a;b'"));

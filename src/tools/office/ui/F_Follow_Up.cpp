@@ -247,7 +247,12 @@ void TF_Follow_Up::btnNovoClick()
 
 void TF_Follow_Up::btnEditarClick()
 {
-    if (!Dados->PodeEditar())
+    bool pode = false;
+    ExecutarAcao(this, [&] {
+        Dados->VerificarEdicao();
+        pode = true;
+    }, QString(), IDialogos::TIcone::Informacao);
+    if (!pode)
         return;
     novo = false;
     const TNotaFollowUp nota = Dados->Atual();
@@ -276,8 +281,12 @@ void TF_Follow_Up::btnSalvarClick()
             return;
         }
     } catch (const EKoltErro &erro) {
-        // Nothing was saved: the clerk keeps what he typed and may cancel.
-        Dialogos().Mensagem(QStringLiteral("Salvar Assunto"), erro.Mensagem(), IDialogos::TIcone::Erro);
+        // Nothing was saved: the clerk keeps what he typed and may cancel;
+        // a field left empty gets the focus.
+        Dialogos().Mensagem(QStringLiteral("Salvar Assunto"), erro.Mensagem(),
+                            faltando.isEmpty() ? IDialogos::TIcone::Erro : IDialogos::TIcone::Aviso);
+        if (!faltando.isEmpty())
+            (faltando == QStringLiteral("GRUPO") ? cbGrupo : cbAssunto)->setFocus();
         return;
     }
     Estado(true);
@@ -298,8 +307,11 @@ void TF_Follow_Up::btnCancelarClick()
 void TF_Follow_Up::btnExcluirClick()
 {
     ExecutarAcao(nullptr, [&] {
-        Dados->Excluir();
-    }, QStringLiteral("Exclusão de Assunto"));
+        const QString assunto = Dados->AssuntoAExcluir();
+        if (Dialogos().Pergunta(QStringLiteral("Exclusão de Assunto"),
+                                QStringLiteral("Deseja realmente excluir o assunto ") + assunto + u'?'))
+            Dados->Excluir();
+    }, QStringLiteral("Exclusão de Assunto"), IDialogos::TIcone::Informacao);
     MontarNotas();
 }
 

@@ -231,7 +231,10 @@ void TF_ListaTelef::btnCancelarClick()
 void TF_ListaTelef::btnExcluirClick()
 {
     ExecutarAcao(nullptr, [&] {
-        Dados->Excluir();
+        if (Dados->PodeExcluir()
+            && Dialogos().Pergunta(QStringLiteral("Exclusão de Telefone da Lista"),
+                                   QStringLiteral("Deseja realmente excluir o telefone selecionado?")))
+            Dados->Excluir();
     }, QStringLiteral("Exclusão de Telefone da Lista"));
     Estado(true);
     MostrarAtual();

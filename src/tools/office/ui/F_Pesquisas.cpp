@@ -213,8 +213,13 @@ void TF_Pesquisas::FormShow()
     TF_Padrao::FormShow();
     // An older database keeps the keyword in 20 characters: it is enlarged
     // and the window is opened again.
-    if (TFontesPesquisa::AumentarPalavraChave())
+    if (TFontesPesquisa::AumentarPalavraChave()) {
+        Dialogos().Mensagem(QStringLiteral("Aumento de Campo"),
+                            QStringLiteral("O sistema estará trocando o tamanho do campo [Palavra_Chave].\n"
+                                           "Favor entrar novamente na tela."),
+                            IDialogos::TIcone::Aviso);
         QTimer::singleShot(0, this, &TF_Pesquisas::FecharJanela);
+    }
 }
 
 void TF_Pesquisas::CarregarEscolhas()
@@ -317,6 +322,17 @@ void TF_Pesquisas::VoltarParaLista()
     CarregarEscolhas();
     ListaMudou();
     emit Dados->Lista->RegistroMudou();
+}
+
+bool TF_Pesquisas::ConfirmarExclusao()
+{
+    // The refusals (no right, nothing to delete) come before the question.
+    bool podeExcluir = false;
+    ExecutarAcao(this, [&] {
+        Dados->VerificarExclusao();
+        podeExcluir = true;
+    }, QStringLiteral("Exclusão de Fonte"));
+    return podeExcluir && TfrmCicloCadastro::ConfirmarExclusao();
 }
 
 void TF_Pesquisas::ExcluirRegistro()

@@ -70,6 +70,7 @@ protected:
     void GravarRegistro(TOperacao operacao) override;
     void RegistroGravado() override;
     void EdicaoCancelada() override;
+    bool ConfirmarExclusao() override;
     void ExcluirRegistro() override;
     void EstadoMudou() override;
 

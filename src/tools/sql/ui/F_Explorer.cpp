@@ -284,7 +284,10 @@ void TF_Explorer::ExecutarClick()
 {
     if (!FExplorador)
         return;
-    if (FExplorador->Executar(mmSQL->toPlainText(), *cdsResultado, fexp_PedirParametros)) {
+    bool linhas = false;
+    ExecutarAcao(this, [this, &linhas] { linhas = FExplorador->Executar(mmSQL->toPlainText(), *cdsResultado, fexp_PedirParametros); },
+                 QString(), IDialogos::TIcone::Aviso);
+    if (linhas) {
         grdResultado->resizeColumnsToContents();
         grdResultado->setFocus();
     } else {

@@ -515,6 +515,8 @@ void TfrmShowSQL::Executar()
             SQLGrid->resizeColumnsToContents();
         }
     } catch (const EAbortado &) {
+    } catch (const ERecusa &recusa) {
+        Dialogos().Mensagem(recusa.Titulo(), recusa.Mensagem(), IDialogos::TIcone::Aviso);
     } catch (const EKoltErro &erro) {
         shsql_MostrarErro(erro);
     }
