@@ -65,8 +65,9 @@ TEST(SelecaoPastaRegras, NovaPastaSemFalarComOFuncionario)
         QString nova;
         EXPECT_EQ(CriarNovaPasta(dentro, caso.digitado, nova), caso.esperado);
         EXPECT_EQ(nova, caso.nova);
-        if (!caso.nova.isEmpty())
+        if (!caso.nova.isEmpty()) {
             EXPECT_TRUE(QFileInfo(caso.nova).isDir());
+        }
     }
     EXPECT_TRUE(dialogos.mensagens.isEmpty());
 }
