@@ -3,7 +3,6 @@
 #include "Auditoria.h"
 #include "Banco.h"
 #include "BancoSQL.h"
-#include "Dialogos.h"
 #include "DocumentosOcorrencia.h"
 #include "Excecoes.h"
 #include "Fabricas.h"
@@ -139,7 +138,6 @@ bool GravarProcesso(const QString &AModulo, int ARefOrigem, int AMotivo, const Q
         return gravou;
     } catch (const EKoltErro &erro) {
         // The action must not go on without its record.
-        Dialogos().Mensagem(QStringLiteral("Erro ao salvar ocorrência"), erro.Mensagem(), IDialogos::TIcone::Erro);
-        return false;
+        throw ERecusa(QStringLiteral("Erro ao salvar ocorrência"), erro.Mensagem());
     }
 }

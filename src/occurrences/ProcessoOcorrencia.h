@@ -96,8 +96,9 @@ int GravarProcesso(const QString &AModulo, int ARefOrigem, const TInfoOcorrencia
 
 // Asks for the process as the module parameter AParametro ("PROCESSO" when
 // empty) says (0 mandatory, 1 never, 2 optional) and records it. False when
-// the caller must not go on: a mandatory dialog cancelled, the protocol
-// refused the process, or the occurrence could not be written (the error
-// is shown).
+// the caller must not go on: a mandatory dialog cancelled or the protocol
+// refused the process. An occurrence that could not be written is thrown
+// as ERecusa ("Erro ao salvar ocorrência", the error's own text): the
+// caller does not go on either.
 bool GravarProcesso(const QString &AModulo, int ARefOrigem, int AMotivo, const QString &AParametro,
                     const QString &ATexto);

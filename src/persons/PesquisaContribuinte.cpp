@@ -3,7 +3,7 @@
 #include "Banco.h"
 #include "BancoSQL.h"
 #include "CatalogoBanco.h"
-#include "Dialogos.h"
+#include "Excecoes.h"
 #include "FuncoesDB.h"
 #include "FuncoesTexto.h"
 #include "Parametros.h"
@@ -381,23 +381,21 @@ bool LinhaBaixada(const TConjuntoDados &lista, int linha)
 
 int ValidarSelecaoContribuinte(const QString &acao, const TConjuntoDados &lista, bool selMigracao, bool selInativo)
 {
-    if (acao == QStringLiteral("Inserir") || acao == QStringLiteral("Editar")) {
-        Dialogos().Mensagem(QStringLiteral("Atenção"), QStringLiteral("Usuário em Edição ou Inserção"),
-                            IDialogos::TIcone::Aviso);
-        return -1;
-    }
-    if (!lista.Ativo() || lista.Quantidade() == 0) {
-        Dialogos().Mensagem(QStringLiteral("Atenção"), QStringLiteral("Nenhum registro selecionado"),
-                            IDialogos::TIcone::Aviso);
-        return -1;
-    }
+    if (acao == QStringLiteral("Inserir") || acao == QStringLiteral("Editar"))
+        throw ERecusa(QStringLiteral("Atenção"), QStringLiteral("Usuário em Edição ou Inserção"));
+    if (!lista.Ativo() || lista.Quantidade() == 0)
+        throw ERecusa(QStringLiteral("Atenção"), QStringLiteral("Nenhum registro selecionado"));
     const QVariant tipo = lista.Valor(QStringLiteral("ID_TP_ENTIDADE"));
     const bool migracao = ValorNulo(tipo) || tipo.toInt() == 0;
     const bool inativo = lista.Valor(QStringLiteral("ATIVO")).toInt() == 0;
-    const bool valida = ValidarCondicoes(
-        {migracao && !selMigracao, inativo && !selInativo},
-        {QStringLiteral("Usuário com tipo inválido para a seleção: ") + lista.Valor(QStringLiteral("ENTIDADE")).toString(),
-         QStringLiteral("Usuário inativo não pode ser selecionado!")},
-        QStringLiteral("Validar Condições de Seleção"));
-    return valida ? lista.Valor(QStringLiteral("ID_PESSOA")).toInt() : -1;
+    // Every broken rule, one a line, in one refusal.
+    QStringList recusas;
+    if (migracao && !selMigracao)
+        recusas << QStringLiteral("Usuário com tipo inválido para a seleção: ")
+                       + lista.Valor(QStringLiteral("ENTIDADE")).toString();
+    if (inativo && !selInativo)
+        recusas << QStringLiteral("Usuário inativo não pode ser selecionado!");
+    if (!recusas.isEmpty())
+        throw ERecusa(QStringLiteral("Validar Condições de Seleção"), recusas.join(u'\n'));
+    return lista.Valor(QStringLiteral("ID_PESSOA")).toInt();
 }

@@ -104,6 +104,7 @@ bool LinhaBaixada(const TConjuntoDados &lista, int linha);
 
 // The checks before a row of the list is chosen. acao: "Consultar" while
 // browsing ("Inserir"/"Editar" refuse); selMigracao, selInativo: migration
-// persons and inactive taxpayers may be chosen. The refusals are told to
-// the clerk (Dialogos); the answer is the person id, or -1.
+// persons and inactive taxpayers may be chosen. The answer is the person
+// id; a refusal is thrown as ERecusa ("Atenção", or "Validar Condições de
+// Seleção" with every broken rule of the row, one a line).
 int ValidarSelecaoContribuinte(const QString &acao, const TConjuntoDados &lista, bool selMigracao, bool selInativo);

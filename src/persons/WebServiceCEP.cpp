@@ -6,7 +6,6 @@
 #include "Configuracao.h"
 #include "Criptografia.h"
 #include "DM_Geral.h"
-#include "Dialogos.h"
 #include "Excecoes.h"
 #include "Info.h"
 #include "Parametros.h"
@@ -227,8 +226,7 @@ QString TWebServiceCEP::Avisos(TErrorCode codigo, const QString &complemento)
         texto = QStringLiteral("Falha com a Conexão/Internet: ") + complemento;
         break;
     }
-    if (FExibeAvisos)
-        Dialogos().Mensagem(QStringLiteral("Erro"), texto, IDialogos::TIcone::Erro);
+    FAviso = texto;
     return texto;
 }
 
@@ -249,6 +247,7 @@ void TWebServiceCEP::setCEP(const QString &cep)
         return;
     const QScopedValueRollback consultando(FConsultando, true);
     FStatus = false;
+    FAviso.clear();
     FCep = Digitos(cep);
     LimparEndereco();
     if (FCep.size() != 8) {

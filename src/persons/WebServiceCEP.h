@@ -28,9 +28,9 @@
 // answer trickles in. Meanwhile the event loop runs in full under a busy
 // cursor: the windows repaint and answer the clerk, so a window that starts
 // a lookup must expect to be closed before it returns (hold a QPointer). A
-// lookup asked for while one waits finds nothing and says nothing. Failures
-// are shown through Dialogos() only when ExibeAvisos is set; Status tells
-// whether the last lookup found the address.
+// lookup asked for while one waits finds nothing and says nothing. Status
+// tells whether the last lookup found the address; when it did not, Aviso
+// holds what the window tells the clerk (title "Erro").
 class TWebServiceCEP
 {
 public:
@@ -52,7 +52,6 @@ public:
     // The deadline of each lookup from now on, in milliseconds; 0 or less
     // restores the 20 s.
     static void setPrazo(int milissegundos);
-    void setExibeAvisos(bool valor) { FExibeAvisos = valor; }
 
     const QString &CEP() const { return FCep; }
     const QString &Municipio() const { return FMunicipio; }
@@ -61,12 +60,14 @@ public:
     const QString &TipoLogradouro() const { return FTipoLogradouro; }
     const QString &Logradouro() const { return FLogradouro; }
     bool Status() const { return FStatus; }
-    bool ExibeAvisos() const { return FExibeAvisos; }
+    // The message of the last lookup's failure; empty when it found the
+    // address or said nothing.
+    const QString &Aviso() const { return FAviso; }
     int FonteConsulta() const { return FFonteConsulta; }
 
     // The text with every character other than 0-9 removed.
     static QString Digitos(const QString &texto);
-    // The message of a code, with the complement; shown when ExibeAvisos.
+    // The message of a code, with the complement; kept as Aviso.
     QString Avisos(TErrorCode codigo, const QString &complemento = QString());
 
     // The post office's request for a CEP, in the service's namespace.
@@ -84,7 +85,7 @@ private:
 
     QString FCep, FMunicipio, FUF, FBairro, FTipoLogradouro, FLogradouro;
     bool FStatus = false;
-    bool FExibeAvisos = false;
+    QString FAviso;
     bool FConsultando = false;
     int FFonteConsulta = fcHTTP;
     std::optional<TProxySuporte> FProxy;   // password in the clear, or no credentials

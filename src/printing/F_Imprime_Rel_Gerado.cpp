@@ -440,14 +440,11 @@ namespace {
 
 // Mode 1 is for the holders of the designer's key only; the refusal is the
 // one the menu gives for a window the user may not open.
-bool imprel_PodeDesenhar(const QString &AChaveDesigner)
+void imprel_ConferirDesigner(const QString &AChaveDesigner)
 {
     const QString chave = AChaveDesigner.isEmpty() ? ChaveDesignerPadrao() : AChaveDesigner;
-    if (Acessos().Conferir(chave))
-        return true;
-    Dialogos().Mensagem(QStringLiteral("Acesso Negado"), QStringLiteral("Usuário sem acesso a esta tela."),
-                        IDialogos::TIcone::Aviso);
-    return false;
+    if (!Acessos().Conferir(chave))
+        throw ERecusa(QStringLiteral("Acesso Negado"), QStringLiteral("Usuário sem acesso a esta tela."));
 }
 
 // Mode 1: the designer on the stored design, then the question; true when
@@ -521,14 +518,11 @@ bool imprel_Imprimir(TF_Imprime_Rel_Gerado &motor, int ACodigo, int ARelPreview,
     }
 }
 
-bool imprel_SemDesign(const TF_Imprime_Rel_Gerado &motor, int ARelPreview)
+void imprel_ConferirDesign(const TF_Imprime_Rel_Gerado &motor, int ARelPreview)
 {
-    if (!motor.LayoutRel().Relatorio.isEmpty() || ARelPreview == mdDesigner)
-        return false;
-    Dialogos().Mensagem(QStringLiteral("Imprimir Relatório"),
-                        QStringLiteral("Relatório Sem Moldura para ser Impresso ou Visualizado"),
-                        IDialogos::TIcone::Aviso);
-    return true;
+    if (motor.LayoutRel().Relatorio.isEmpty() && ARelPreview != mdDesigner)
+        throw ERecusa(QStringLiteral("Imprimir Relatório"),
+                      QStringLiteral("Relatório Sem Moldura para ser Impresso ou Visualizado"));
 }
 
 bool imprel_Contar(int ACodigo, bool impresso)
@@ -543,12 +537,11 @@ bool imprel_Contar(int ACodigo, bool impresso)
 bool ImprimeRel(int ACodigo, TConjuntoDados &ADataSetOrigem, int ARelPreview, int AOrigem, int AIdImpressora,
                 int AQtdCopias, const QString &ACodValidacao, int ARefCertidao, const QString &AChaveDesigner)
 {
-    if (ARelPreview == mdDesigner && !imprel_PodeDesenhar(AChaveDesigner))
-        return false;
+    if (ARelPreview == mdDesigner)
+        imprel_ConferirDesigner(AChaveDesigner);
     TF_Imprime_Rel_Gerado motor;
     motor.AbrirLayout(ACodigo);
-    if (imprel_SemDesign(motor, ARelPreview))
-        return false;
+    imprel_ConferirDesign(motor, ARelPreview);
     motor.CopiarMestre(ADataSetOrigem);
     const bool contarPaginas = TF_Imprime_Rel_Gerado::ExibirTotalPaginas();
     // A cancelled dialog does not stop the print: the layout finds no
@@ -564,8 +557,8 @@ bool ImprimeRel(int ACodigo, const QList<TConjuntoDados *> &AListaDataSets, int 
                 int AIdImpressora, int AQtdCopias, const QString &ACodValidacao, int ARefCertidao,
                 int ANaturezaCobranca, const QString &AChaveDesigner)
 {
-    if (ARelPreview == mdDesigner && !imprel_PodeDesenhar(AChaveDesigner))
-        return false;
+    if (ARelPreview == mdDesigner)
+        imprel_ConferirDesigner(AChaveDesigner);
     TF_Imprime_Rel_Gerado motor;
     motor.AbrirLayout(ACodigo);
     motor.Parametros(motor.LayoutRel().Parametros.split(QRegularExpression(QStringLiteral("\r?\n"))),
@@ -583,8 +576,7 @@ bool ImprimeRel(int ACodigo, const QList<TConjuntoDados *> &AListaDataSets, int 
                             IDialogos::TIcone::Informacao);
         return imprel_Contar(ACodigo, motor.CarregaRelDB(ARefCertidao, true));
     }
-    if (imprel_SemDesign(motor, ARelPreview))
-        return false;
+    imprel_ConferirDesign(motor, ARelPreview);
     const bool impresso = imprel_Imprimir(motor, ACodigo, ARelPreview, AOrigem, AIdImpressora, AQtdCopias,
                                           ACodValidacao, ARefCertidao, false, true);
     return imprel_Contar(ACodigo, impresso);

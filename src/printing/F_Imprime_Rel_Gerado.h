@@ -149,8 +149,10 @@ private:
 // mode 4, stored; a true result counts the print on the layout.
 //
 // Mode 1 opens the designer only for a user holding AChaveDesigner (empty:
-// the module's ChaveDesignerPadrao); anyone else is told "Usuário sem
-// acesso a esta tela." and gets false. A stored design the engine cannot
+// the module's ChaveDesignerPadrao); anyone else is refused with ERecusa
+// ("Acesso Negado", "Usuário sem acesso a esta tela."). A layout without a
+// design is refused in the other modes with ERecusa ("Imprimir Relatório",
+// "Relatório Sem Moldura para ser Impresso ou Visualizado"). A stored design the engine cannot
 // read is refused with its message (EKoltErro) and never opened, so the
 // only copy is not overwritten. On closing the designer the clerk is asked
 // "Confirma Gravação"; Yes writes the design into RELATORIO, No leaves the

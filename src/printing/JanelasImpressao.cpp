@@ -1,6 +1,6 @@
 #include "JanelasImpressao.h"
 
-#include "Dialogos.h"
+#include "Excecoes.h"
 #include "PaginasPreparadas.h"
 
 bool IJanelasImpressao::Visualizar(const TPaginasPreparadas &)
@@ -15,9 +15,7 @@ bool IJanelasImpressao::ParametrosUsuario(QList<TLinhaParametroUsuario> &)
 
 bool IJanelasImpressao::Designer(TDesignLayout &)
 {
-    Dialogos().Mensagem(QStringLiteral("Imprimir Relatório"), MensagemDesignerIndisponivel(),
-                        IDialogos::TIcone::Aviso);
-    return false;
+    throw ERecusa(QStringLiteral("Imprimir Relatório"), MensagemDesignerIndisponivel());
 }
 
 bool IJanelasImpressao::VisualizarPDF(const QByteArray &)

@@ -49,8 +49,8 @@ public:
     virtual bool ParametrosUsuario(QList<TLinhaParametroUsuario> &linhas);
     // Opens the layout designer on the design; true when the clerk closed
     // it with a design to keep (design.Relatorio then holds it). The silent
-    // one tells the clerk "Designer de layouts não disponível." and answers
-    // false.
+    // one refuses with ERecusa ("Imprimir Relatório", "Designer de layouts
+    // não disponível.").
     virtual bool Designer(TDesignLayout &design);
     // The PDF in the modal PDF viewer; true when the clerk printed or saved
     // it.

@@ -4,7 +4,6 @@
 #include "BancoSQL.h"
 #include "CatalogoBanco.h"
 #include "DM_Geral.h"
-#include "Dialogos.h"
 #include "DocumentosEmitidos.h"
 #include "Excecoes.h"
 #include "F_Imprime_Rel_Gerado.h"
@@ -140,12 +139,8 @@ void TMonitorRelatorios::PreencherParametros()
     PreencherValoresSessao(Tb_Parametros, true);
 }
 
-void TMonitorRelatorios::PedirSubTitulo()
+void TMonitorRelatorios::DefinirSubTitulo(const QString &subTitulo)
 {
-    QString subTitulo = Descricao();
-    if (!Dialogos().EntrarTexto(QStringLiteral("Gerador de Relatório"), QStringLiteral("Informe o Subtitulo do Relatório:"),
-                                subTitulo))
-        subTitulo = Descricao();
     Tb_Parametros.Editar();
     Tb_Parametros.DefinirValor(QStringLiteral("SubTitulo"), subTitulo.left(60));
     Tb_Parametros.Gravar();
@@ -181,21 +176,21 @@ std::unique_ptr<TRelatorioLayout> TMonitorRelatorios::Relatorio()
     return relatorio;
 }
 
-bool TMonitorRelatorios::Visualizar()
+bool TMonitorRelatorios::Visualizar(const QString &subTitulo)
 {
     if (Vazio())
         return false;
-    PedirSubTitulo();
+    DefinirSubTitulo(subTitulo);
     LerParametrosUsuario(false);
     std::unique_ptr<TRelatorioLayout> relatorio = Relatorio();
     return JanelasImpressao()->Visualizar(relatorio->PrepararPaginas());
 }
 
-bool TMonitorRelatorios::Imprimir()
+bool TMonitorRelatorios::Imprimir(const QString &subTitulo)
 {
     if (Vazio())
         return false;
-    PedirSubTitulo();
+    DefinirSubTitulo(subTitulo);
     // The values of the last preview of this report; another report's
     // values would not fit, so it takes its own defaults.
     if (FParametrosDe != Codigo())

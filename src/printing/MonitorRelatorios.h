@@ -52,20 +52,21 @@ public:
     QString Descricao() const;
     QString Aplicacao() const;
 
-    // Asks the subtitle ("Gerador de Relatório", "Informe o Subtitulo do
-    // Relatório:") with the report's description as its start value;
-    // cancelling keeps the description. The answer goes to SubTitulo.
-    void PedirSubTitulo();
-    // Asks the report's user parameters (the UserPar lines of APLICACAO)
+    // The report's subtitle (at most 60 characters) into SubTitulo. The
+    // window asks it before a preview or a print, starting from the
+    // description.
+    void DefinirSubTitulo(const QString &subTitulo);
+    // With the subtitle given, asks the report's user parameters (the UserPar lines of APLICACAO)
     // and previews it; the preview goes on when the clerk cancels the
     // parameters. The print counter is not touched. True when the clerk
     // printed from the preview.
-    bool Visualizar();
-    // Prints the report on the current printer, with the parameters of its
+    bool Visualizar(const QString &subTitulo);
+    // Prints the report (with the subtitle given) on the current printer,
+    // with the parameters of its
     // last preview (their defaults when it had none), and counts the
     // print (AtualizarContadorRel) once the job was sent. False when it was
     // not sent. Throws EKoltErro when the report cannot be printed.
-    bool Imprimir();
+    bool Imprimir(const QString &subTitulo);
 
     QString Modulo;
     int CodigoUsuario = 0;

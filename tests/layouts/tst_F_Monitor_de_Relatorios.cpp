@@ -147,6 +147,8 @@ TEST_P(JanelaMonitorRelatorios, AbrePeloMenuImprimeEDevolveAConexao)
     FDialogos.textos.enqueue(QStringLiteral("Centro"));
     janela->BT_VisualizarClick();
     EXPECT_EQ(FJanelas.Previas, 1);
+    // The window asked the subtitle before the preview.
+    EXPECT_TRUE(FDialogos.textos.isEmpty());
     janela->BT_ImprimirClick();
     EXPECT_EQ(FJanelas.Impressos, 1);
     EXPECT_TRUE(FDialogos.mensagens.isEmpty());

@@ -177,8 +177,8 @@ TEST_P(Processos, GravarProcessoParametro)
               QStringLiteral("parcial"));
 }
 
-// A file that cannot be stored fails the record: the clerk is told and the
-// action does not go on, with no occurrence left behind.
+// A file that cannot be stored fails the record: the refusal is thrown for
+// the window to tell, and the action does not go on, with no occurrence left behind.
 TEST_P(Processos, GravarProcessoFalhaNaoSegue)
 {
     TJanelaProcessoTeste janela;
@@ -189,9 +189,12 @@ TEST_P(Processos, GravarProcessoFalhaNaoSegue)
     resposta.IdOcorrencia = 3;
     resposta.Anexos.append({QStringLiteral("sumiu"), QStringLiteral(".pdf"), FPasta.filePath(QStringLiteral("sumiu.pdf"))});
     janela.respostas.enqueue(resposta);
-    EXPECT_FALSE(GravarProcesso(QStringLiteral("KOLT"), 5, 134, QStringLiteral("PROC_EXE"), QString()));
-    ASSERT_EQ(dialogos.mensagens.size(), 1);
-    EXPECT_EQ(dialogos.mensagens[0].titulo, QStringLiteral("Erro ao salvar ocorrência"));
+    const auto recusa = Lancado<ERecusa>(
+        [] { GravarProcesso(QStringLiteral("KOLT"), 5, 134, QStringLiteral("PROC_EXE"), QString()); });
+    ASSERT_TRUE(recusa.has_value());
+    EXPECT_EQ(recusa->Titulo(), QStringLiteral("Erro ao salvar ocorrência"));
+    EXPECT_FALSE(recusa->Mensagem().isEmpty());
+    EXPECT_TRUE(dialogos.mensagens.isEmpty());
     EXPECT_EQ(Contar(QStringLiteral("select count(*) from UVE_OCORRENCIAS")), 0);
 }
 

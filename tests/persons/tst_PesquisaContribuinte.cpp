@@ -285,7 +285,8 @@ TEST_P(TestePesquisaContribuinte, CredorComoVisao)
     ConferirCredor(true);
 }
 
-// The checks before a row is chosen: each refusal told, both in one box.
+// The checks before a row is chosen: each refusal thrown with its title,
+// both broken rules in one.
 TEST_P(TestePesquisaContribuinte, RegrasDaSelecao)
 {
     Pessoa(1, 2, QStringLiteral("ATIVA"), QStringLiteral("11111111111"));
@@ -295,7 +296,10 @@ TEST_P(TestePesquisaContribuinte, RegrasDaSelecao)
 
     TPesquisaContribuinte pesquisa;
     TDialogosTeste dialogos;
-    EXPECT_EQ(ValidarSelecaoContribuinte(QStringLiteral("Consultar"), pesquisa.Lista(), false, false), -1);
+    const auto vazia = Lancado<ERecusa>(
+        [&] { ValidarSelecaoContribuinte(QStringLiteral("Consultar"), pesquisa.Lista(), false, false); });
+    ASSERT_TRUE(vazia.has_value());
+    EXPECT_EQ(vazia->Mensagem(), QStringLiteral("Nenhum registro selecionado"));
     pesquisa.Pesquisar(QString(), QString(), QString());
 
     const QString migracao = QStringLiteral("Usuário com tipo inválido para a seleção: Migração");
@@ -323,23 +327,24 @@ TEST_P(TestePesquisaContribuinte, RegrasDaSelecao)
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nome);
-        dialogos.mensagens.clear();
         ASSERT_TRUE(pesquisa.Lista().Localizar(QStringLiteral("ID_PESSOA"), c.id));
-        EXPECT_EQ(ValidarSelecaoContribuinte(c.acao, pesquisa.Lista(), c.selMigracao, c.selInativo), c.esperado);
+        int escolhido = -1;
+        const auto recusa = Lancado<ERecusa>(
+            [&] { escolhido = ValidarSelecaoContribuinte(c.acao, pesquisa.Lista(), c.selMigracao, c.selInativo); });
+        EXPECT_EQ(escolhido, c.esperado);
         if (c.mensagem.isEmpty()) {
-            EXPECT_TRUE(dialogos.mensagens.isEmpty());
+            EXPECT_FALSE(recusa.has_value());
         } else {
-            ASSERT_EQ(dialogos.mensagens.size(), 1);
-            EXPECT_EQ(dialogos.mensagens.at(0).titulo, c.titulo);
-            EXPECT_EQ(dialogos.mensagens.at(0).texto, c.mensagem);
+            ASSERT_TRUE(recusa.has_value());
+            EXPECT_EQ(recusa->Titulo(), c.titulo);
+            EXPECT_EQ(recusa->Mensagem(), c.mensagem);
         }
     }
+    EXPECT_TRUE(dialogos.mensagens.isEmpty());
 
     pesquisa.Pesquisar(QString(), QString(), QStringLiteral("999999"));
-    dialogos.mensagens.clear();
-    EXPECT_EQ(ValidarSelecaoContribuinte(QStringLiteral("Consultar"), pesquisa.Lista(), true, true), -1);
-    ASSERT_EQ(dialogos.mensagens.size(), 1);
-    EXPECT_EQ(dialogos.mensagens.at(0).texto, QStringLiteral("Nenhum registro selecionado"));
+    EXPECT_EQ(Recusa([&] { ValidarSelecaoContribuinte(QStringLiteral("Consultar"), pesquisa.Lista(), true, true); }),
+              QStringLiteral("Nenhum registro selecionado"));
 }
 
 // The chosen person as the other windows receive it; the list's dates of

@@ -77,19 +77,19 @@ protected:
                                   QStringLiteral("N"), 1, 0, valor, QStringLiteral("S"), QString(), QString(), QString(),
                                   QString()));
     }
-    TWebServiceCEP &Cep()
+    TWebServiceCEP &Cep() { return TWebServiceCEP::Instancia(); }
+    // A lookup; its failure's message is kept for Mensagens, as the window
+    // would show it. The service itself shows nothing.
+    void Consultar(TWebServiceCEP &cep, const QString &codigo)
     {
-        TWebServiceCEP &cep = TWebServiceCEP::Instancia();
-        cep.setExibeAvisos(true);
-        return cep;
+        cep.setCEP(codigo);
+        if (!cep.Aviso().isEmpty())
+            FAvisos << cep.Aviso();
+        EXPECT_TRUE(FDialogos.mensagens.isEmpty());
     }
-    QStringList Mensagens() const
-    {
-        QStringList textos;
-        for (const auto &m : FDialogos.mensagens)
-            textos << m.texto;
-        return textos;
-    }
+    QStringList Mensagens() const { return FAvisos; }
+
+    QStringList FAvisos;
 
     TDialogosTeste FDialogos;
     TServidorHttpTeste FServico{200, cepRespostaPublica};
@@ -108,7 +108,7 @@ TEST_P(TesteCEP, ServicoPublicoFormasDoCepENaoEncontrado)
     EXPECT_EQ(cep.FonteConsulta(), TWebServiceCEP::fcHTTP);
     for (const QString &forma : {QStringLiteral("01001-000"), QStringLiteral("01.001-000"), QStringLiteral("01001000")}) {
         SCOPED_TRACE(forma.toStdString());
-        cep.setCEP(forma);
+        Consultar(cep, forma);
         EXPECT_TRUE(cep.Status());
         EXPECT_EQ(cep.CEP(), QStringLiteral("01001000"));
         EXPECT_EQ(cep.Municipio(), QStringLiteral("São Paulo"));
@@ -122,7 +122,7 @@ TEST_P(TesteCEP, ServicoPublicoFormasDoCepENaoEncontrado)
     EXPECT_TRUE(Mensagens().isEmpty());
 
     for (const QString &errado : {QStringLiteral("0100100"), QStringLiteral("010010000"), QString()}) {
-        cep.setCEP(errado);
+        Consultar(cep, errado);
         EXPECT_FALSE(cep.Status());
         EXPECT_TRUE(cep.Municipio().isEmpty());
     }
@@ -130,19 +130,19 @@ TEST_P(TesteCEP, ServicoPublicoFormasDoCepENaoEncontrado)
     EXPECT_EQ(FServico.Pedidos.size(), 3);
 
     FServico.Responder({200, "<webservicecep><resultado>2</resultado></webservicecep>", {}});
-    cep.setCEP(QStringLiteral("99999-999"));
+    Consultar(cep, QStringLiteral("99999-999"));
     EXPECT_FALSE(cep.Status());
     EXPECT_EQ(Mensagens().last(), QStringLiteral("Endereço não encontrado para o CEP informado."));
 
     // Not XML at all: a failure of the connection, with its reason.
     FServico.Responder({200, "<html>fora do ar", {}});
-    cep.setCEP(QStringLiteral("01001000"));
+    Consultar(cep, QStringLiteral("01001000"));
     EXPECT_FALSE(cep.Status());
     EXPECT_TRUE(Mensagens().last().startsWith(QStringLiteral("Falha com a Conexão/Internet: "))) << Mensagens().last().toStdString();
 
     // An answer far larger than an address is refused, not kept.
     FServico.Responder({200, QByteArray(300 * 1024, 'x'), {}});
-    cep.setCEP(QStringLiteral("01001000"));
+    Consultar(cep, QStringLiteral("01001000"));
     EXPECT_FALSE(cep.Status());
     EXPECT_EQ(Mensagens().last(),
               QStringLiteral("Falha com a Conexão/Internet: A resposta do serviço de CEP excede o tamanho permitido."));
@@ -172,8 +172,8 @@ TEST_P(TesteCEP, ServicoQueGotejaDesisteNoPrazo)
     vigia.start(60000);
 
     TWebServiceCEP &cep = Cep();
-    QTimer::singleShot(300, [&cep] { cep.setCEP(QStringLiteral("02002000")); });
-    cep.setCEP(QStringLiteral("01001000"));
+    QTimer::singleShot(300, [this, &cep] { Consultar(cep, QStringLiteral("02002000")); });
+    Consultar(cep, QStringLiteral("01001000"));
     vigia.stop();
 
     EXPECT_FALSE(vigiaFechou) << "a consulta só terminou quando o vigia derrubou o serviço";
@@ -189,7 +189,7 @@ TEST_P(TesteCEP, ServicoQueGotejaDesisteNoPrazo)
     TWebServiceCEP::setPrazo(1200);
     vigia.start(60000);
     try {
-        Cep().setCEP(QStringLiteral("01001000"));
+        Consultar(Cep(), QStringLiteral("01001000"));
         ADD_FAILURE() << "a consulta terminou sem erro";
     } catch (const EKoltErro &erro) {
         EXPECT_EQ(erro.Mensagem(), QStringLiteral("O serviço de CEP não respondeu em 2 segundos."));
@@ -215,7 +215,7 @@ TEST_P(TesteCEP, EscolhaDaFonte)
     Banco().Executar(QStringLiteral("update UVE_PARAMETROS set VALOR = '3' where MODULO = 'UVEZ' and PARAMETRO = 'CONSUCEP'"));
     TWebServiceCEP &cep = Cep();
     EXPECT_EQ(cep.FonteConsulta(), 3);
-    cep.setCEP(QStringLiteral("01001000"));
+    Consultar(cep, QStringLiteral("01001000"));
     EXPECT_FALSE(cep.Status());
     EXPECT_TRUE(Mensagens().isEmpty());
     EXPECT_TRUE(FServico.Pedidos.isEmpty());
@@ -232,7 +232,7 @@ TEST_P(TesteCEP, CorreiosEnvelopeERespostaDoServico)
 
     FServico.Responder({200, cepRespostaCorreios("01001000", "Praça da Sé"), {}});
     TWebServiceCEP &cep = Cep();
-    cep.setCEP(QStringLiteral("01001-000"));
+    Consultar(cep, QStringLiteral("01001-000"));
     ASSERT_EQ(FServico.Requisicoes.size(), 1);
     EXPECT_EQ(FServico.Requisicoes[0].Linha,
               QStringLiteral("POST /SigepMasterJPA/AtendeClienteService/AtendeCliente HTTP/1.1"));
@@ -246,7 +246,7 @@ TEST_P(TesteCEP, CorreiosEnvelopeERespostaDoServico)
     // Three words: the first is the type. Another code in the answer:
     // filled, but not found.
     FServico.Responder({200, cepRespostaCorreios("01001999", "Rua Sete Setembro"), {}});
-    cep.setCEP(QStringLiteral("01001000"));
+    Consultar(cep, QStringLiteral("01001000"));
     EXPECT_FALSE(cep.Status());
     EXPECT_EQ(cep.TipoLogradouro(), QStringLiteral("Rua"));
     EXPECT_EQ(cep.Logradouro(), QStringLiteral("Sete Setembro"));
@@ -258,7 +258,7 @@ TEST_P(TesteCEP, CorreiosEnvelopeERespostaDoServico)
                         "<ns2:SigepClienteException xmlns:ns2=\"http://cliente.teste/\">CEP NAO ENCONTRADO"
                         "</ns2:SigepClienteException></detail></soap:Fault></soap:Body></soap:Envelope>",
                         {}});
-    cep.setCEP(QStringLiteral("01001000"));
+    Consultar(cep, QStringLiteral("01001000"));
     EXPECT_FALSE(cep.Status());
     EXPECT_TRUE(Mensagens().isEmpty());
 }
@@ -296,7 +296,7 @@ TEST_P(TesteCEP, ProxyRecebeASenhaEmClaro)
         linha.Executar();
 
         TWebServiceCEP &cep = Cep();
-        cep.setCEP(QStringLiteral("01001000"));
+        Consultar(cep, QStringLiteral("01001000"));
         EXPECT_TRUE(cep.Status());
         ASSERT_FALSE(proxy.Requisicoes.isEmpty());
         EXPECT_EQ(proxy.Requisicoes.last().Linha,
@@ -364,8 +364,8 @@ TEST_P(TesteCEP, BancoLocalDeCep)
     };
     for (const Caso &caso : casos) {
         SCOPED_TRACE(caso.cep);
-        FDialogos.mensagens.clear();
-        cep.setCEP(QString::fromUtf8(caso.cep));
+        FAvisos.clear();
+        Consultar(cep, QString::fromUtf8(caso.cep));
         EXPECT_EQ(cep.Status(), caso.achou);
         EXPECT_EQ(cep.Municipio(), caso.municipio);
         EXPECT_EQ(cep.UF(), caso.uf);

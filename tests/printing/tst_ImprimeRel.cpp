@@ -277,19 +277,25 @@ TEST_P(ImprimeRelTeste, DesignerSoParaQuemTemAChave)
         Janelas.Designs = 0;
         Dialogos.mensagens.clear();
         auto dados = imprelt_Dados(QStringLiteral("qry"), {QStringLiteral("Ana")});
-        EXPECT_FALSE(ImprimeRel(1, *dados, mdDesigner, 0, -1, 1, QString(), 0, c.chavePedida));
+        bool impresso = true;
+        const auto recusa = Lancado<ERecusa>(
+            [&] { impresso = ImprimeRel(1, *dados, mdDesigner, 0, -1, 1, QString(), 0, c.chavePedida); });
         EXPECT_EQ(Janelas.Designs, c.abre ? 1 : 0);
+        EXPECT_TRUE(Dialogos.mensagens.isEmpty());
         if (c.abre) {
+            EXPECT_FALSE(recusa.has_value());
+            EXPECT_FALSE(impresso);
             EXPECT_EQ(Janelas.DesignRecebido, design);
-            EXPECT_TRUE(Dialogos.mensagens.isEmpty());
         } else {
-            ASSERT_EQ(Dialogos.mensagens.size(), 1);
-            EXPECT_EQ(Dialogos.mensagens.first().texto, QStringLiteral("Usuário sem acesso a esta tela."));
+            ASSERT_TRUE(recusa.has_value());
+            EXPECT_EQ(recusa->Titulo(), QStringLiteral("Acesso Negado"));
+            EXPECT_EQ(recusa->Mensagem(), QStringLiteral("Usuário sem acesso a esta tela."));
         }
     }
     // The list form checks the key too.
     auto dados = imprelt_Dados(QStringLiteral("qry"), {QStringLiteral("Ana")});
-    EXPECT_FALSE(ImprimeRel(1, {dados.get()}, mdDesigner, 0, -1, 1, QString(), 0, 2));
+    EXPECT_EQ(Recusa([&] { ImprimeRel(1, {dados.get()}, mdDesigner, 0, -1, 1, QString(), 0, 2); }),
+              QStringLiteral("Usuário sem acesso a esta tela."));
     EXPECT_EQ(Janelas.Designs, 0);
     EXPECT_TRUE(Dialogos.perguntas.isEmpty());
 }
@@ -390,13 +396,15 @@ TEST_P(ImprimeRelTeste, DesignerRecebeOsConjuntosEContaAImpressaoDaPrevia)
     EXPECT_EQ(Janelas.ConjuntosRecebidos.at(1).second, (QStringList{QStringLiteral("ID"), QStringLiteral("NOME")}));
 }
 
-TEST_P(ImprimeRelTeste, SemDesignAvisaENaoImprime)
+TEST_P(ImprimeRelTeste, SemDesignRecusaENaoImprime)
 {
     imprelt_GravarLayout(1, QByteArray());
     auto dados = imprelt_Dados(QStringLiteral("qry"), {QStringLiteral("Ana")});
-    EXPECT_FALSE(ImprimeRel(1, *dados, mdVisualizar));
-    ASSERT_EQ(Dialogos.mensagens.size(), 1);
-    EXPECT_EQ(Dialogos.mensagens.first().texto, QStringLiteral("Relatório Sem Moldura para ser Impresso ou Visualizado"));
+    const auto recusa = Lancado<ERecusa>([&] { ImprimeRel(1, *dados, mdVisualizar); });
+    ASSERT_TRUE(recusa.has_value());
+    EXPECT_EQ(recusa->Titulo(), QStringLiteral("Imprimir Relatório"));
+    EXPECT_EQ(recusa->Mensagem(), QStringLiteral("Relatório Sem Moldura para ser Impresso ou Visualizado"));
+    EXPECT_TRUE(Dialogos.mensagens.isEmpty());
     EXPECT_EQ(Janelas.Previas, 0);
     EXPECT_EQ(Impressoes(1), 0);
 }

@@ -167,24 +167,23 @@ TEST_P(MonitorRelatorios, ListaPorUsuarioESituacao)
     EXPECT_EQ(Descricoes(monitor), QStringList{QStringLiteral("Com o usuário")});
 }
 
-// Preview asks the subtitle and the user parameters and counts nothing;
-// print counts once the job was sent, with the subtitle's default when the
-// clerk cancels it. A job that was not sent is not counted.
+// Preview prints the subtitle given, asks the user parameters and counts
+// nothing; print counts once the job was sent. A job that was not sent is
+// not counted. The subtitle is the window's question: the monitor asks
+// nothing of it.
 TEST_P(MonitorRelatorios, VisualizarNaoContaImprimirConta)
 {
     GravarRelatorio(1, QStringLiteral("Débitos por bairro"));
     TMonitorRelatorios monitor;
     monitor.Abrir();
 
-    FDialogos.textos.enqueue(QStringLiteral("Bairro Centro"));
-    EXPECT_FALSE(monitor.Visualizar());
+    EXPECT_FALSE(monitor.Visualizar(QStringLiteral("Bairro Centro")));
     ASSERT_EQ(FJanelas.Previas.size(), 1);
     EXPECT_EQ(FJanelas.Previas[0], QStringLiteral("Bairro Centro|Dívida Ativa|Maria Souza"));
     EXPECT_EQ(FJanelas.DialogosParametros, 1);
     EXPECT_EQ(Impressoes(1), 0);
 
-    FDialogos.textos.enqueue(QString());   // cancelled: the description stays
-    EXPECT_TRUE(monitor.Imprimir());
+    EXPECT_TRUE(monitor.Imprimir(monitor.Descricao()));
     ASSERT_EQ(FJanelas.Impressos.size(), 1);
     EXPECT_EQ(FJanelas.Impressos[0], QStringLiteral("Débitos por bairro|Dívida Ativa|Maria Souza"));
     EXPECT_EQ(FJanelas.DialogosParametros, 1) << "printing asks no parameters";
@@ -192,8 +191,9 @@ TEST_P(MonitorRelatorios, VisualizarNaoContaImprimirConta)
     EXPECT_FALSE(ValorNulo(Banco().Valor(QStringLiteral("select ULTIMA_IMPRESSAO from UVE_RELATORIOS where CODIGO = 1"))));
 
     FJanelas.Enviar = false;
-    EXPECT_FALSE(monitor.Imprimir());
+    EXPECT_FALSE(monitor.Imprimir(monitor.Descricao()));
     EXPECT_EQ(Impressoes(1), 1);
+    EXPECT_TRUE(FDialogos.mensagens.isEmpty());
 }
 
 // A label named LABEL_CODIGO_VERACIDADE shows a new validation code, one
@@ -210,7 +210,7 @@ TEST_P(MonitorRelatorios, CodigoDeVeracidade)
     const int antes = Banco().Valor(QStringLiteral("select count(*) from UVE_DOCUMENTOS_EMISSAO")).toInt();
     TMonitorRelatorios monitor;
     monitor.Abrir();
-    ASSERT_TRUE(monitor.Imprimir());
+    ASSERT_TRUE(monitor.Imprimir(monitor.Descricao()));
     ASSERT_EQ(FJanelas.Impressos.size(), 1);
     const QString codigo = FJanelas.Impressos[0].section(QLatin1Char('|'), 3);
     EXPECT_EQ(codigo.size(), 15) << codigo.toStdString();
@@ -225,12 +225,12 @@ TEST_P(MonitorRelatorios, FormatoAntigoRecusado)
     TMonitorRelatorios monitor;
     monitor.Abrir();
     try {
-        monitor.Imprimir();
+        monitor.Imprimir(monitor.Descricao());
         ADD_FAILURE() << "printed a design it cannot read";
     } catch (const EKoltErro &erro) {
         EXPECT_EQ(erro.Mensagem(), MensagemFormatoLayout());
     }
-    EXPECT_THROW(monitor.Visualizar(), EKoltErro);
+    EXPECT_THROW(monitor.Visualizar(monitor.Descricao()), EKoltErro);
     EXPECT_TRUE(FJanelas.Impressos.isEmpty());
     EXPECT_EQ(Impressoes(1), 0);
 }
@@ -251,7 +251,7 @@ TEST_P(MonitorRelatorios, ConsultaDoRelatorioSoLeitura)
     GravarRelatorio(1, QStringLiteral("Perigoso"), design);
     TMonitorRelatorios monitor;
     monitor.Abrir();
-    EXPECT_THROW(monitor.Visualizar(), EKoltErro);
+    EXPECT_THROW(monitor.Visualizar(monitor.Descricao()), EKoltErro);
     EXPECT_EQ(Banco().Valor(QStringLiteral("select count(*) from UVE_MODULOS where MODULO = 'KOLT'")).toInt(), 1);
 }
 

@@ -159,18 +159,18 @@ TEST_P(AtualizaZEQ, SociosExcluidosVaoParaOHistorico)
               QStringLiteral("9/12/SOCIO/-1/-1"));
 }
 
-TEST_P(AtualizaZEQ, FalhaAoInstalarMostraAMensagemEFalhaOPasso)
+TEST_P(AtualizaZEQ, FalhaAoInstalarFalhaOPassoComAMensagem)
 {
     Versao(QStringLiteral("ZEQO"), QStringLiteral("9.000019"));
     Banco().Executar(QStringLiteral("drop table UVE_DOCUMENTOS_EMISSAO"));
     TDialogosTeste dialogos;
-    EXPECT_ANY_THROW(Atualiza_ZEQ(9, 20));
+    const auto falha = Lancado<ERecusa>([] { Atualiza_ZEQ(9, 20); });
     EXPECT_EQ(VersaoZEQO(), QStringLiteral("9.000019/9.000019"));
-    ASSERT_EQ(dialogos.mensagens.size(), 1);
-    EXPECT_EQ(dialogos.mensagens.at(0).titulo, QStringLiteral("Erro de atualização de sistema"));
-    EXPECT_TRUE(dialogos.mensagens.at(0).texto.startsWith(
+    EXPECT_TRUE(dialogos.mensagens.isEmpty());
+    ASSERT_TRUE(falha.has_value());
+    EXPECT_EQ(falha->Titulo(), QStringLiteral("Erro de atualização de sistema"));
+    EXPECT_TRUE(falha->Mensagem().startsWith(
         QStringLiteral("Não foi possível criar ou alterar a procedure ADE_CRYPT.\r\nPor favor, entre em contato")));
-    EXPECT_EQ(dialogos.mensagens.at(0).icone, IDialogos::TIcone::Erro);
 }
 
 // The address procedure installs over a database that lost the old one.

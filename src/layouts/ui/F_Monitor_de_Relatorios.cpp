@@ -96,19 +96,29 @@ void TF_Monitor_de_Relatorios::MostrarAplicacao()
     mmAplicacao->setPlainText(FMonitor && !FMonitor->Vazio() ? FMonitor->Aplicacao() : QString());
 }
 
+QString TF_Monitor_de_Relatorios::PedirSubTitulo() const
+{
+    QString subTitulo = FMonitor->Descricao();
+    if (!Dialogos().EntrarTexto(QStringLiteral("Gerador de Relatório"), QStringLiteral("Informe o Subtitulo do Relatório:"),
+                                subTitulo))
+        subTitulo = FMonitor->Descricao();
+    return subTitulo;
+}
+
 void TF_Monitor_de_Relatorios::BT_VisualizarClick()
 {
     if (!FMonitor || FMonitor->Vazio())
         return;
-    ExecutarAcao(this, [this] { FMonitor->Visualizar(); });
+    ExecutarAcao(this, [this] { FMonitor->Visualizar(PedirSubTitulo()); });
 }
 
 void TF_Monitor_de_Relatorios::BT_ImprimirClick()
 {
     if (!FMonitor || FMonitor->Vazio())
         return;
+    const QString subTitulo = PedirSubTitulo();
     try {
-        FMonitor->Imprimir();
+        FMonitor->Imprimir(subTitulo);
     } catch (const EAbortado &) {
     } catch (const EKoltErro &erro) {
         Dialogos().Mensagem(QStringLiteral("Atenção!!!"), QStringLiteral("Erro no Gerado ") + erro.Mensagem(),

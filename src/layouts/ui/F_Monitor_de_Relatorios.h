@@ -40,6 +40,9 @@ protected:
 
 private:
     void MostrarAplicacao();
+    // The subtitle for the next preview or print, asked with the report's
+    // description as its start value; cancelling keeps the description.
+    QString PedirSubTitulo() const;
 
     std::unique_ptr<TMonitorRelatorios> FMonitor;
 };

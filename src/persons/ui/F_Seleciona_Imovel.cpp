@@ -744,7 +744,6 @@ void TF_Seleciona_Imovel::BuscarCEP()
     FIdCEP.reset();
 
     TWebServiceCEP &servico = TWebServiceCEP::Instancia();
-    servico.setExibeAvisos(true);
     {
         // The window answers while the lookup waits: the code cannot be
         // changed or looked up again meanwhile.
@@ -756,6 +755,8 @@ void TF_Seleciona_Imovel::BuscarCEP()
         });
         servico.setCEP(TWebServiceCEP::Digitos(edCEP->text()));
     }
+    if (!servico.Aviso().isEmpty())
+        Dialogos().Mensagem(QStringLiteral("Erro"), servico.Aviso(), IDialogos::TIcone::Erro);
     if (!servico.Status()) {
         pbCEP->hide();
         return;

@@ -435,7 +435,6 @@ void TfraEnderecosContribuinte::preencherEndereco(TGrupo &grupo, const QString &
 {
     const QPointer<TfraEnderecosContribuinte> viva(this);
     TWebServiceCEP &servico = TWebServiceCEP::Instancia();
-    servico.setExibeAvisos(true);
     {
         // The window answers while the lookup waits: no second lookup
         // meanwhile.
@@ -447,6 +446,8 @@ void TfraEnderecosContribuinte::preencherEndereco(TGrupo &grupo, const QString &
         });
         servico.setCEP(cep);
     }
+    if (!servico.Aviso().isEmpty())
+        Dialogos().Mensagem(QStringLiteral("Erro"), servico.Aviso(), IDialogos::TIcone::Erro);
     if (!viva || !servico.Status())
         return;
     if (FBloquearEndereco)

@@ -194,8 +194,7 @@ TDadosPessoa TfrmCadPessoaContribuinte::Selecionar(const QString &ATermoPesquisa
             janela->btnPesquisarClick();
             TConjuntoDados &lista = janela->Pesquisa().Lista();
             if (lista.Ativo() && lista.Quantidade() == 1) {
-                janela->idPessoa = ValidarSelecaoContribuinte(janela->Acao(), lista, janela->SelMigracao,
-                                                              janela->SelInativo);
+                janela->idPessoa = janela->SelecaoValidada();
                 escolhido = janela->idPessoa;
                 janela->FecharJanela();
             }
@@ -384,9 +383,17 @@ void TfrmCadPessoaContribuinte::PrepFiltroCadContrib()
     FiltroPrepCadContrib = true;
 }
 
+int TfrmCadPessoaContribuinte::SelecaoValidada()
+{
+    int escolhido = -1;
+    ExecutarAcao(this, [&] { escolhido = ValidarSelecaoContribuinte(Acao(), FPesquisa->Lista(), SelMigracao, SelInativo); },
+                 QString(), IDialogos::TIcone::Aviso);
+    return escolhido;
+}
+
 void TfrmCadPessoaContribuinte::btnSelecionarClick()
 {
-    const int escolhido = ValidarSelecaoContribuinte(Acao(), FPesquisa->Lista(), SelMigracao, SelInativo);
+    const int escolhido = SelecaoValidada();
     if (escolhido < 0)
         return;
     idPessoa = escolhido;

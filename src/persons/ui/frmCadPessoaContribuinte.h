@@ -87,6 +87,8 @@ public:
     void Pesquisar(const QString &AFiltro, const QString &AFiltroConstrutor, const QString &Documento);
     void btnPesquisarClick();
     void btnFiltrarClick();
+    // The row's person, or -1 with the refusal told to the clerk.
+    int SelecaoValidada();
     void btnSelecionarClick();
     void btnNovoClick();
     void btnEditarClick();

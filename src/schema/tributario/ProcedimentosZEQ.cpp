@@ -5,7 +5,6 @@
 #include "CatalogoBanco.h"
 #include "Dialeto.h"
 #include "DialetoInterno.h"
-#include "Dialogos.h"
 #include "Excecoes.h"
 #include "ScriptSQL.h"
 #include "ScriptsZEQ.h"
@@ -25,18 +24,16 @@ QString procedimentos_TextoDoErro(const std::exception &erro)
     return QString::fromLocal8Bit(erro.what());
 }
 
-// Runs Trabalho; a failure is shown with msgProcedure for Objeto and goes
-// on to the caller.
+// Runs Trabalho; a failure goes on to the caller as msgProcedure for
+// Objeto, under its own title.
 bool procedimentos_Relatando(const QString &objeto, const std::function<void()> &trabalho)
 {
     try {
         trabalho();
         return true;
     } catch (const std::exception &erro) {
-        Dialogos().Mensagem(QStringLiteral("Erro de atualização de sistema"),
-                            ProcedimentosZEQ::msgProcedure().arg(objeto, procedimentos_TextoDoErro(erro)),
-                            IDialogos::TIcone::Erro);
-        throw;
+        throw ERecusa(QStringLiteral("Erro de atualização de sistema"),
+                      ProcedimentosZEQ::msgProcedure().arg(objeto, procedimentos_TextoDoErro(erro)));
     }
 }
 

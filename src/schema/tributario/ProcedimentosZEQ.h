@@ -6,10 +6,10 @@
 // Installs the common tax module's server objects: one routine per object,
 // named after it, that creates or replaces it on the main connection
 // (AliasPadrao) from its script (ScriptsZEQ) in a transaction of its own.
-// Each returns true when the object is installed. On a failure the clerk
-// sees msgProcedure (title "Erro de atualização de sistema"), the
-// transaction is rolled back and the exception goes on to the upgrade
-// step, which fails.
+// Each returns true when the object is installed. On a failure the
+// transaction is rolled back and ERecusa (title "Erro de atualização de
+// sistema", text msgProcedure) goes on to the upgrade step, which fails
+// with it.
 namespace ProcedimentosZEQ {
 
 // The message of an object that could not be installed: %1 the object,

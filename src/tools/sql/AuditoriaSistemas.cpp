@@ -2,7 +2,6 @@
 
 #include "Banco.h"
 #include "ConjuntoDados.h"
-#include "Dialogos.h"
 #include "Excecoes.h"
 #include "ExportaGrade.h"
 #include "PaginaRelatorio.h"
@@ -59,8 +58,7 @@ bool TFiltroAuditoria::TemCondicao() const
 void AbrirAuditoria(TConjuntoDados &lista, const QString &conexao, const TFiltroAuditoria &filtro)
 {
     if (!filtro.TemCondicao()) {
-        Dialogos().Mensagem(QStringLiteral("Atenção"), MsgSelecioneCondicao, IDialogos::TIcone::Aviso);
-        throw EAbortado(MsgSelecioneCondicao);
+        throw ERecusa(QStringLiteral("Atenção"), MsgSelecioneCondicao);
     }
     lista.Fechar();
     lista.DefinirConexao(conexao);

@@ -35,8 +35,8 @@ inline const QString MsgSelecioneCondicao = QStringLiteral("Selecione alguma con
 // Opens the list (fields DATA_OCORRENCIA, MODULO, NOME, NOME_COMPUTADOR,
 // OCORRENCIA, ID_ESTABELECIMENTO and REFERENCIAL) on the lines of the whole
 // days from Inicio to Fim that match the filter, ordered by time and, within
-// one instant, by number. Without a condition it shows MsgSelecioneCondicao,
-// leaves the list as it was and throws EAbortado.
+// one instant, by number. Without a condition it leaves the list as it was
+// and throws ERecusa ("Atenção", MsgSelecioneCondicao).
 void AbrirAuditoria(TConjuntoDados &lista, const QString &conexao, const TFiltroAuditoria &filtro);
 
 // The time of the latest line of the list; null when it is empty.

@@ -84,13 +84,10 @@ void TConsoleSQL::Rollback()
     RegravarHistorico();
 }
 
-void TConsoleSQL::Encerrar()
+void TConsoleSQL::Encerrar(bool gravar)
 {
     if (!FTransacao)
         return;
-    const bool gravar = Dialogos().Pergunta(
-        QStringLiteral("Transação Pendente"),
-        QStringLiteral("Há transação pendente com o banco de dados.\nDeseja gravar as alterações (Commit)?"));
     if (gravar)
         Commit();
     else

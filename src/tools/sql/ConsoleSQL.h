@@ -49,9 +49,10 @@ public:
     bool ComTransacao() const { return static_cast<bool>(FTransacao); }
     void Commit();
     void Rollback();
-    // Closing with the switch on: asks whether to keep the changes and
-    // commits or rolls back, so no transaction outlives the console.
-    void Encerrar();
+    // Closing with the switch on: commits when gravar (the window asked
+    // first), else rolls back, so no transaction outlives the
+    // console. Nothing without a transaction.
+    void Encerrar(bool gravar);
 
     // ---- Running
     // Runs the text of an editor (editor: any number that tells the

@@ -5,7 +5,6 @@
 #include "CatalogoBanco.h"
 #include "ConjuntoDados.h"
 #include "Dialeto.h"
-#include "Dialogos.h"
 #include "Excecoes.h"
 #include "ExecucaoSentenca.h"
 #include "FuncoesDB.h"
@@ -306,9 +305,7 @@ void GravarConfigCampo(const QString &conexao, const TConfigCampo &campo, const 
             return c.Nome.compare(campo.Campo, Qt::CaseInsensitive) == 0;
         });
         if (coluna == colunas.end() || !ColunaNumericaGrafico(coluna->Classe)) {
-            Dialogos().Mensagem(QStringLiteral("Validar Campo"), QStringLiteral("Campo não pode ser definido como eixo Y"),
-                                IDialogos::TIcone::Aviso);
-            throw EAbortado(QStringLiteral("Campo não pode ser definido como eixo Y"));
+            throw ERecusa(QStringLiteral("Validar Campo"), QStringLiteral("Campo não pode ser definido como eixo Y"));
         }
     }
     // The statement's columns are read first: the read-only run wants no

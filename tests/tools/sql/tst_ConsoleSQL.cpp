@@ -124,24 +124,24 @@ TEST_P(ConsoleSQL, UsuarioComumSoConsulta)
     EXPECT_FALSE(TransacaoAberta(AliasPadrao));
 }
 
-// Closing with the switch on asks, then commits or rolls back: no
+// Closing with the switch on commits or rolls back, as the window's
+// question was answered: no
 // transaction outlives the console, so other windows can open again. The
 // history keeps what was typed inside the transaction either way, with the
 // time it ran.
-TEST_P(ConsoleSQL, FecharComTransacaoPergunta)
+TEST_P(ConsoleSQL, FecharComTransacaoGravaOuDesfaz)
 {
     int historico = 0;
     for (const bool gravar : {false, true}) {
         SCOPED_TRACE(gravar ? "Commit" : "Rollback");
         TDialogosTeste dialogos;
-        dialogos.respostas.enqueue(gravar);
         TConsoleSQL console;
         ASSERT_TRUE(console.AbrirTransacao());
         const QDateTime antes = ServerNow();
         console.Executar(QStringLiteral("update TX_CONS set NOME = 'fechou' where ID = 1"));
         console.Executar(QStringLiteral("select NOME from TX_CONS"));
-        console.Encerrar();
-        EXPECT_EQ(dialogos.perguntas.size(), 1);
+        console.Encerrar(gravar);
+        EXPECT_TRUE(dialogos.perguntas.isEmpty());
         EXPECT_FALSE(TransacaoAberta(AliasPadrao));
         EXPECT_EQ(Nome(), gravar ? QStringLiteral("fechou") : QStringLiteral("um"));
         historico += 2;

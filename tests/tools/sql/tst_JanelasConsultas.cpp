@@ -254,8 +254,15 @@ TEST_P(JanelasConsultas, AuditoriaExigeCondicaoEFiltraTextoLiteral)
 
     EXPECT_FALSE(janela.BT_FiltrarClick());
     ASSERT_EQ(dialogos.mensagens.size(), 1);
+    EXPECT_EQ(dialogos.mensagens.at(0).titulo, QStringLiteral("Atenção"));
     EXPECT_EQ(dialogos.mensagens.at(0).texto, QStringLiteral("Selecione alguma condição antes de Continuar"));
     EXPECT_FALSE(janela.TB_Auditoria->Ativo());
+    // The logic refuses by throwing; the window told the clerk.
+    const auto recusa
+        = Lancado<ERecusa>([&] { AbrirAuditoria(*janela.TB_Auditoria, AliasPadrao, TFiltroAuditoria()); });
+    ASSERT_TRUE(recusa.has_value());
+    EXPECT_EQ(recusa->Mensagem(), MsgSelecioneCondicao);
+    EXPECT_EQ(dialogos.mensagens.size(), 1);
     janela.BT_MonitorarClick();
     EXPECT_FALSE(janela.Monitorando());
 

@@ -367,9 +367,11 @@ TEST_P(SentencasSQL, EixoYSomenteNumerico)
             GravarConfigCampo(AliasPadrao, campo, sql);
             EXPECT_TRUE(dialogos.mensagens.isEmpty());
         } else {
-            EXPECT_THROW(GravarConfigCampo(AliasPadrao, campo, sql), EAbortado);
-            ASSERT_EQ(dialogos.mensagens.size(), 1);
-            EXPECT_EQ(dialogos.mensagens.at(0).texto, QStringLiteral("Campo não pode ser definido como eixo Y"));
+            const auto recusa = Lancado<ERecusa>([&] { GravarConfigCampo(AliasPadrao, campo, sql); });
+            ASSERT_TRUE(recusa.has_value());
+            EXPECT_EQ(recusa->Titulo(), QStringLiteral("Validar Campo"));
+            EXPECT_EQ(recusa->Mensagem(), QStringLiteral("Campo não pode ser definido como eixo Y"));
+            EXPECT_TRUE(dialogos.mensagens.isEmpty());
         }
         bool gravado = false;
         for (const TConfigCampo &c : LerConfigCampos(AliasPadrao, ref))

@@ -222,7 +222,9 @@ bool TF_Auditoria::BT_FiltrarClick()
     const TFiltroAuditoria filtro = FiltroDoPainel();
     try {
         AbrirAuditoria(*TB_Auditoria, AliasPadrao, filtro);
-    } catch (const EAbortado &) {
+    } catch (const ERecusa &recusa) {
+        // Nothing listed: the caller stops too (monitoring ends).
+        Dialogos().Mensagem(recusa.Titulo(), recusa.Mensagem(), IDialogos::TIcone::Aviso);
         return false;
     }
     FFiltroAtivo = filtro;

@@ -579,7 +579,9 @@ void TF_SQL::GravarLinhaCampo(int linha)
     try {
         GravarConfigCampo(AliasPadrao, campo, FAtual.Relatorio);
         FCampos[linha] = campo;
-    } catch (const EAbortado &) {
+    } catch (const ERecusa &recusa) {
+        // The row goes back to what is stored.
+        Dialogos().Mensagem(recusa.Titulo(), recusa.Mensagem(), IDialogos::TIcone::Aviso);
         MostrarCampos();
     } catch (const EKoltErro &erro) {
         Dialogos().Mensagem(QStringLiteral("Erro"), erro.Mensagem(), IDialogos::TIcone::Erro);

@@ -571,7 +571,10 @@ void TfrmShowSQL::done(int resultado)
     // No transaction outlives the console: it would keep every module
     // window from opening.
     try {
-        FConsole.Encerrar();
+        if (FConsole.ComTransacao())
+            FConsole.Encerrar(Dialogos().Pergunta(
+                QStringLiteral("Transação Pendente"),
+                QStringLiteral("Há transação pendente com o banco de dados.\nDeseja gravar as alterações (Commit)?")));
     } catch (const EKoltErro &erro) {
         shsql_MostrarErro(erro);
     }
