@@ -361,7 +361,7 @@ TQ_Rel_AcessoGrupo::TQ_Rel_AcessoGrupo(int codigoGrupo, const QString &nomeGrupo
                                        const QString &opcao)
 {
     ExibirAssinatura = false;
-    if (ParametroExiste(QStringLiteral("ASSACESS"), Info.Modulo, QString(), true))
+    if (ParametroExiste(QStringLiteral("ASSACESS"), Info.Modulo, QString()))
         ExibirAssinatura =
             ParametroValor(QStringLiteral("ASSACESS"), Info.Modulo, QStringLiteral("N")).toString()
             == QLatin1String("S");

@@ -107,8 +107,8 @@ public:
 
 // "Usuários e Acessos de Grupo [...]": the group's members, then its
 // accesses module by module. The signature block follows the parameter
-// ASSACESS of the running module, which must exist (its missing-parameter
-// message is shown otherwise, and no block is printed).
+// ASSACESS of the running module; without it no block is printed (the
+// window that prints tells the clerk the parameter is missing).
 class TQ_Rel_AcessoGrupo : public TRelatorioAcessos
 {
 public:

@@ -296,7 +296,7 @@ void TDM_Geral::Connect()
         throw EEncerrarPrograma(texto, TituloPrograma, IDialogos::TIcone::Erro);
     }
 
-    if (ParametroExiste(QStringLiteral("PARCEIRO"), QStringLiteral("UVEZ"), QString(), false))
+    if (ParametroExiste(QStringLiteral("PARCEIRO"), QStringLiteral("UVEZ"), QString()))
         Info.Parceiro = ParametroValor(QStringLiteral("PARCEIRO"), QStringLiteral("UVEZ"), QString()).toString();
 }
 

@@ -5,7 +5,6 @@
 #include "CatalogoBanco.h"
 #include "Dialeto.h"
 #include "DialetoInterno.h"
-#include "Dialogos.h"
 #include "Excecoes.h"
 #include "FuncoesMatematicas.h"
 #include "FuncoesTexto.h"
@@ -314,15 +313,16 @@ QString AjustaFiltroTexto(const QString &texto)
 
 bool EmTransacao()
 {
-    if (!TransacaoAberta(AliasPadrao))
-        return false;
-    Dialogos().Mensagem(
-        QStringLiteral("Validar Transação"),
-        QStringLiteral("Existe(m) tarefa(s) não concluída(s) que impede(m) a execução dessa tarefa.")
-            + QLatin1Char('\r') + QStringLiteral("ID Transacao: ")
-            + QString::number(idTransacao()),
-        IDialogos::TIcone::Erro);
-    return true;
+    return TransacaoAberta(AliasPadrao);
+}
+
+void ValidarTransacao()
+{
+    if (!EmTransacao())
+        return;
+    throw ERecusa(QStringLiteral("Validar Transação"),
+                  QStringLiteral("Existe(m) tarefa(s) não concluída(s) que impede(m) a execução dessa tarefa.")
+                      + QLatin1Char('\r') + QStringLiteral("ID Transacao: ") + QString::number(idTransacao()));
 }
 
 qint64 idTransacao()

@@ -76,8 +76,10 @@ TVersaoModulo PegaVersaoModulo(const QString &AModulo, bool AUsaUVEVersoes);
 QString AjustaFiltroCampo(const QString &texto);
 QString AjustaFiltroTexto(const QString &texto);
 
-// A transaction is open on the main connection; then the clerk is told
-// that a pending task prevents the action.
+// A transaction is open on the main connection.
 bool EmTransacao();
+// Refuses an action while a transaction is open on the main connection: an
+// ERecusa titled "Validar Transação" that names the pending transaction.
+void ValidarTransacao();
 // The server's number of the current transaction of the main connection.
 qint64 idTransacao();

@@ -10,9 +10,10 @@
 
 namespace {
 
-// Opens one data set of a window on the connection; tells the time when
-// asked, reports a failure. False when it failed.
-bool fds_AbrirDaJanela(TConjuntoDados &conjunto, const QString &banco, const QString &mostrarTempo)
+// Opens one data set of a window on the connection; notes the time when
+// asked, notes a failure. False when it failed.
+bool fds_AbrirDaJanela(TConjuntoDados &conjunto, const QString &banco, const QString &mostrarTempo,
+                       QList<TAvisoTabela> &avisos)
 {
     conjunto.DefinirConexao(banco);
     QElapsedTimer relogio;
@@ -20,19 +21,19 @@ bool fds_AbrirDaJanela(TConjuntoDados &conjunto, const QString &banco, const QSt
     try {
         conjunto.Abrir();
     } catch (const EKoltErro &erro) {
-        Dialogos().Mensagem(QStringLiteral("Erro !!!"),
-                            QStringLiteral("Não foi possivel ativar a tabela [") + conjunto.objectName()
-                                + QStringLiteral("].") + QStringLiteral("\n\r") + QStringLiteral("Mensagem: ")
-                                + erro.Mensagem(),
-                            IDialogos::TIcone::Erro);
+        avisos.append({QStringLiteral("Erro !!!"),
+                       QStringLiteral("Não foi possivel ativar a tabela [") + conjunto.objectName()
+                           + QStringLiteral("].") + QStringLiteral("\n\r") + QStringLiteral("Mensagem: ")
+                           + erro.Mensagem(),
+                       IDialogos::TIcone::Erro});
         return false;
     }
     if (mostrarTempo == QLatin1String("S")) {
         const QString tempo = QTime(0, 0).addMSecs(static_cast<int>(relogio.elapsed())).toString(QStringLiteral("hh:mm:ss"));
-        Dialogos().Mensagem(QString(),
-                            QStringLiteral("Tempo de Abertura da Tabela [") + conjunto.objectName()
-                                + QStringLiteral("] :") + tempo,
-                            IDialogos::TIcone::Informacao);
+        avisos.append({QString(),
+                       QStringLiteral("Tempo de Abertura da Tabela [") + conjunto.objectName() + QStringLiteral("] :")
+                           + tempo,
+                       IDialogos::TIcone::Informacao});
     }
     return true;
 }
@@ -94,7 +95,8 @@ void Atualizar_Dados(TConjuntoDados &Tabela, const QString &Campo, const QVarian
     Tabela.Localizar(Campo, Chave);
 }
 
-bool LigarTabelas(QObject *Formulario, const QString &Banco, int vTag, const QString &MostrarTempo)
+bool LigarTabelas(QObject *Formulario, const QString &Banco, int vTag, const QString &MostrarTempo,
+                  QList<TAvisoTabela> &Avisos)
 {
     bool resultado = true;
     QList<TConjuntoDados *> detalhes;
@@ -106,11 +108,11 @@ bool LigarTabelas(QObject *Formulario, const QString &Banco, int vTag, const QSt
             detalhes.append(conjunto);
             continue;
         }
-        if (!fds_AbrirDaJanela(*conjunto, Banco, MostrarTempo))
+        if (!fds_AbrirDaJanela(*conjunto, Banco, MostrarTempo, Avisos))
             resultado = false;
     }
     for (TConjuntoDados *conjunto : detalhes) {
-        if (!fds_AbrirDaJanela(*conjunto, Banco, MostrarTempo))
+        if (!fds_AbrirDaJanela(*conjunto, Banco, MostrarTempo, Avisos))
             resultado = false;
     }
     return resultado;
@@ -125,7 +127,7 @@ void LigarTabelasDependentes(TConjuntoDados *Tabela)
     Tabela->Abrir();
 }
 
-bool DesligarTabelas(QObject *Formulario, const QString & /*Banco*/, int vTag)
+bool DesligarTabelas(QObject *Formulario, const QString & /*Banco*/, int vTag, QList<TAvisoTabela> &Avisos)
 {
     bool resultado = true;
     for (TConjuntoDados *conjunto : Formulario->findChildren<TConjuntoDados *>()) {
@@ -134,10 +136,10 @@ bool DesligarTabelas(QObject *Formulario, const QString & /*Banco*/, int vTag)
         try {
             conjunto->Fechar();
         } catch (const EKoltErro &) {
-            Dialogos().Mensagem(QStringLiteral("Erro !!!"),
-                                QStringLiteral("Não foi possivel desativar a tabela [") + conjunto->objectName()
-                                    + QStringLiteral("]."),
-                                IDialogos::TIcone::Erro);
+            Avisos.append({QStringLiteral("Erro !!!"),
+                           QStringLiteral("Não foi possivel desativar a tabela [") + conjunto->objectName()
+                               + QStringLiteral("]."),
+                           IDialogos::TIcone::Erro});
             resultado = false;
         }
     }

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "ConjuntoDados.h"
+#include "Dialogos.h"
 
+#include <QList>
 #include <QString>
 #include <QVariant>
 
@@ -29,19 +31,28 @@ void RefreshDataSetBookmark(TConjuntoDados &DataSet);
 // fields); the first row when none does.
 void Atualizar_Dados(TConjuntoDados &Tabela, const QString &Campo, const QVariant &Chave);
 
+// A note for the clerk from opening or closing a window's data sets; the
+// window shows them in order.
+struct TAvisoTabela {
+    QString Titulo;
+    QString Texto;
+    IDialogos::TIcone Icone;
+};
+
 // Opens the closed data sets with SQL among Formulario's children whose tag
 // is vTag, on the connection Banco: first those without a master, then the
-// details, each in creation order. With MostrarTempo "S" tells how long each
-// took. A data set that fails is reported and skipped; the result is false
+// details, each in creation order. With MostrarTempo "S" notes how long each
+// took. A data set that fails is noted and skipped; the result is false
 // when any failed.
-bool LigarTabelas(QObject *Formulario, const QString &Banco, int vTag, const QString &MostrarTempo);
+bool LigarTabelas(QObject *Formulario, const QString &Banco, int vTag, const QString &MostrarTempo,
+                  QList<TAvisoTabela> &Avisos);
 // Opens the data set after opening, up the chain, its masters. Nothing for
 // no data set or one in edit or insert; open ones stay open.
 void LigarTabelasDependentes(TConjuntoDados *Tabela);
 // Closes the open data sets among Formulario's children whose tag is vTag.
-// A close that fails is reported; the result is then false. Banco is not
+// A close that fails is noted; the result is then false. Banco is not
 // used.
-bool DesligarTabelas(QObject *Formulario, const QString &Banco, int vTag);
+bool DesligarTabelas(QObject *Formulario, const QString &Banco, int vTag, QList<TAvisoTabela> &Avisos);
 
 // In edit or insert.
 bool inEdit(const TConjuntoDados &DataSet);

@@ -2,7 +2,6 @@
 
 #include "Banco.h"
 #include "BancoSQL.h"
-#include "Dialogos.h"
 #include "Excecoes.h"
 #include "FuncoesDatas.h"
 #include "FuncoesTexto.h"
@@ -330,14 +329,12 @@ QVariant ValorParametro(const QString &NomeParametro, const QString &Modulo,
 
 // ---- Existence
 
-bool ParametroExiste(const QString &NomeParametro, const QString &Modulo,
-                     const QString &Competencia, bool ExibeMsg)
+bool ParametroExiste(const QString &NomeParametro, const QString &Modulo, const QString &Competencia)
 {
-    return ExisteParametro(NomeParametro, Modulo, Competencia, ExibeMsg);
+    return ExisteParametro(NomeParametro, Modulo, Competencia);
 }
 
-bool ExisteParametro(const QString &NomeParametro, const QString &Modulo,
-                     const QString &Competencia, bool ExibeMsg)
+bool ExisteParametro(const QString &NomeParametro, const QString &Modulo, const QString &Competencia)
 {
     bool existe = false;
     if (ChaveCabe(Modulo, NomeParametro, Competencia)) {
@@ -356,15 +353,14 @@ bool ExisteParametro(const QString &NomeParametro, const QString &Modulo,
         existe = consulta.Proximo() && consulta.Valor(0).toInt() > 0;
     }
 
-    if (!existe && ExibeMsg)
-        Dialogos().Mensagem(
-            QStringLiteral("Atenção!!!"),
-            QStringLiteral("O parâmetro ") + NomeParametro + QStringLiteral(" usado não existe!")
-                + QLatin1Char('\r')
-                + QStringLiteral("Por favor, acesse a janela de Parâmetros no menu "
-                                 "Supervisão/Parâmetros para que o mesmo seja criado."),
-            IDialogos::TIcone::Erro);
     return existe;
+}
+
+QString MensagemParametroInexistente(const QString &NomeParametro)
+{
+    return QStringLiteral("O parâmetro ") + NomeParametro + QStringLiteral(" usado não existe!") + QLatin1Char('\r')
+        + QStringLiteral("Por favor, acesse a janela de Parâmetros no menu "
+                         "Supervisão/Parâmetros para que o mesmo seja criado.");
 }
 
 // ---- Writing and deleting
@@ -379,7 +375,7 @@ bool GravaParametro(const QString &Modulo, const QString &NomeParametro, const Q
                     const QString &Competencia)
 {
     const QString competencia = CompetenciaDaLinha(Competencia);
-    if (!ExisteParametro(NomeParametro, Modulo, QString(), false))
+    if (!ExisteParametro(NomeParametro, Modulo, QString()))
         return false;
     if (!ChaveCabe(Modulo, NomeParametro, competencia))
         return false;
@@ -435,7 +431,7 @@ bool NovoParametro(const QString &Modulo, const QString &NomeParametro, const QS
     const QString modulo = Modulo.left(LarguraModulo);
     const QString codigo = NomeParametro.left(LarguraCodigo);
     const QString competencia = CompetenciaDaLinha(Competencia).left(LarguraCompetencia);
-    if (ExisteParametro(codigo, modulo, competencia, false))
+    if (ExisteParametro(codigo, modulo, competencia))
         return false;
 
     TConsulta consulta(AliasPadrao);

@@ -45,12 +45,12 @@ QVariant ValorParametro(const QString &NomeParametro, const QString &Modulo,
                         const QString &Default, const QString &Competencia = QString());
 
 // A row of that module and code exists (of that competence when one is
-// given). The code is compared exactly as stored. With ExibeMsg, a missing
-// parameter is reported to the clerk first.
-bool ParametroExiste(const QString &NomeParametro, const QString &Modulo,
-                     const QString &Competencia, bool ExibeMsg);
-bool ExisteParametro(const QString &NomeParametro, const QString &Modulo,
-                     const QString &Competencia, bool ExibeMsg);
+// given). The code is compared exactly as stored.
+bool ParametroExiste(const QString &NomeParametro, const QString &Modulo, const QString &Competencia);
+bool ExisteParametro(const QString &NomeParametro, const QString &Modulo, const QString &Competencia);
+// What a window tells the clerk (under "Atenção!!!") when a parameter it
+// relies on does not exist.
+QString MensagemParametroInexistente(const QString &NomeParametro);
 
 // Sets VALOR of the row of that module, code and competence (empty: the
 // general row). True only when a row was changed.

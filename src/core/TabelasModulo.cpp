@@ -5,7 +5,6 @@
 #include "ConjuntoDados.h"
 #include "Constantes.h"
 #include "Dialeto.h"
-#include "Dialogos.h"
 #include "Excecoes.h"
 #include "FuncoesTexto.h"
 #include "Info.h"
@@ -219,16 +218,13 @@ QString BuscarDesTipoConta(const QString &Modulo, int Codigo)
     return PegarTexto(LinhaDoModulo(vt_TipoConta, Modulo), Codigo + 1, u';');
 }
 
-bool POSSUI_SANCAO(int idPessoa, bool Aviso)
+bool POSSUI_SANCAO(int idPessoa)
 {
     TConsulta consulta(AliasPadrao);
     consulta.Preparar(QStringLiteral("select IDPESSOA from API_PESSOA_SANCAO where IDPESSOA = :IDPESSOA"));
     consulta.Vincular(QStringLiteral("IDPESSOA"), idPessoa);
     consulta.Executar();
-    const bool sancionada = consulta.Proximo();
-    if (sancionada && Aviso)
-        Dialogos().Mensagem(QStringLiteral("Aviso"), QStringLiteral("Pessoa sancionada!"), IDialogos::TIcone::Aviso);
-    return sancionada;
+    return consulta.Proximo();
 }
 
 QString TrazerElementoVetor(const QStringList &Vetor, int Numero)

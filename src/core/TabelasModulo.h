@@ -66,8 +66,9 @@ QString BuscarDesTipoCarne(int Codigo);
 // the module or the kind has none.
 QString BuscarDesTipoConta(const QString &Modulo, int Codigo);
 
-// The person is under a sanction. With Aviso the clerk is told so.
-bool POSSUI_SANCAO(int idPessoa, bool Aviso);
+// The person is under a sanction. A window that must warn the clerk shows
+// "Pessoa sancionada!" under "Aviso" itself.
+bool POSSUI_SANCAO(int idPessoa);
 
 // The text of the first "code;text" element whose code equals Numero; "N/D"
 // when none does. Throws EErroConversao when a code read is not a number.

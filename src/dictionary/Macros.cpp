@@ -8,7 +8,6 @@
 #include "ConfAcessos.h"
 #include "ConjuntoDados.h"
 #include "Dialeto.h"
-#include "Dialogos.h"
 #include "FuncoesDB.h"
 #include "FuncoesDatas.h"
 #include "FuncoesMatematicas.h"
@@ -601,6 +600,7 @@ bool TProcessoMacro::Gravar(const QVariant &antigo, const QVariant &novo) const
 void TProcessoMacro::Executar(const QVariantList &chaves)
 {
     FAlterados = 0;
+    FRecusas.clear();
     Preparar();
     AuditarAcessoNoPrograma(ConfAcessos1().ConferirChaves(ChaveGerenciarMacro),
                             QStringLiteral("Formulário: %1 || Executou a 'Macro%2'").arg(FLegenda, FMacro.Nome));
@@ -649,8 +649,8 @@ void TProcessoMacro::ExecutarComum(const QVariantList &chaves)
     transacao.Confirmar();
 }
 
-// One transaction per record: a record that fails is undone alone, the
-// clerk is told its key, and the run goes on.
+// One transaction per record: a record that fails is undone alone, its key
+// is noted, and the run goes on.
 void TProcessoMacro::ExecutarComplementar(const QVariantList &chaves)
 {
     // The new version copies every "U" column of the old one.
@@ -679,9 +679,7 @@ void TProcessoMacro::ExecutarComplementar(const QVariantList &chaves)
             transacao.Confirmar();
             ++FAlterados;
         } catch (const EBancoDados &) {
-            Dialogos().Mensagem(mac_TituloAtencao,
-                                QStringLiteral("Não foi possível fazer a alteração!\r\n[Referencial] = ") + chave.toString(),
-                                IDialogos::TIcone::Aviso);
+            FRecusas.append(QStringLiteral("Não foi possível fazer a alteração!\r\n[Referencial] = ") + chave.toString());
         }
     }
 }

@@ -169,8 +169,8 @@ QVariantList RegistrosDaMacro(const TTabelaMacro &tabela, const QString &condica
 // record as it was. A complementary table is changed record by record,
 // each in its own transaction: a new current row with the new value and
 // the old row superseded (ATIVO 2, the user and the server's time); a
-// record that fails is undone alone, the clerk is told its key and the run
-// goes on.
+// record that fails is undone alone, its key is noted for the window to
+// tell the clerk (Recusas) and the run goes on.
 //
 // A record whose column already holds the new value is left alone. Numbers
 // are read in the Brazilian form (1.234,56) and dates as dd/mm/yyyy,
@@ -189,6 +189,9 @@ public:
 
     // Records changed by the last run.
     int Alterados() const { return FAlterados; }
+    // What the window tells the clerk (under "Atenção") of each record of
+    // a complementary table the last run could not change, in order.
+    const QStringList &Recusas() const { return FRecusas; }
     // The macro as it ran: the content without its quotes, for a text or a
     // date column. The window stores it back.
     const TMacro &Macro() const { return FMacro; }
@@ -210,6 +213,7 @@ private:
     TTipoColuna FTipoColuna = TTipoColuna::Texto;
     QString FFonte;   // the column the content names; empty for a constant
     int FAlterados = 0;
+    QStringList FRecusas;
 };
 
 // The content as a run uses it for a text, date or choice column: without

@@ -34,8 +34,7 @@ int ImportarArquivoFormula(const QString &arquivo)
     // Only the name of the file counts, never its folder.
     const QString nome = TrocaFormula_NomeDoArquivo(arquivo);
     const bool jaCadastrada = TrocaFormula_JaCadastrada(Info.Modulo, nome, Info.Competencia);
-    if (!TrocaFormula_Validar(formula, nome, Info.Modulo, jaCadastrada, isTributario(Info.Modulo)))
-        return 0;
+    TrocaFormula_Validar(formula, nome, Info.Modulo, jaCadastrada, isTributario(Info.Modulo));
 
     TTransacao transacao(AliasPadrao);
     TCabecalhoFormula cabecalho;

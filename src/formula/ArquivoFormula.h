@@ -21,9 +21,9 @@ void ExportarArquivoFormula(const TCabecalhoFormula &cabecalho, const QList<TIte
 // (steps neither renumbered nor checked, blank records skipped), and the
 // formula's first version is written. All in one transaction.
 //
-// Every import condition that fails is shown in one box captioned
-// "Importar Fórmula" and the answer is 0, with nothing written. Otherwise
-// the answer is the new formula's code. A file that cannot be read or is
+// The import conditions that fail are refused together (ERecusa titled
+// "Importar Fórmula"), with nothing written. Otherwise the answer is the
+// new formula's code. A file that cannot be read or is
 // refused (no plain file, larger than TrocaFormula_TamanhoMaximo), an empty
 // file, a step that is not a number, a refused header or a database error
 // throw, and nothing of the import remains.

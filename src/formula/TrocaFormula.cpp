@@ -160,9 +160,15 @@ TCondicoesImportacao TrocaFormula_Condicoes(const TFormulaTroca &arquivo, const 
     return c;
 }
 
-bool TrocaFormula_Validar(const TFormulaTroca &arquivo, const QString &nome, const QString &modulo,
+void TrocaFormula_Validar(const TFormulaTroca &arquivo, const QString &nome, const QString &modulo,
                           bool jaCadastrada, bool tributario)
 {
     const TCondicoesImportacao c = TrocaFormula_Condicoes(arquivo, nome, modulo, jaCadastrada, tributario);
-    return ValidarCondicoes(c.Condicoes, c.Mensagens, QStringLiteral("Importar Fórmula"));
+    QStringList recusas;
+    for (qsizetype i = 0; i < qMin(c.Condicoes.size(), c.Mensagens.size()); ++i) {
+        if (c.Condicoes.at(i))
+            recusas.append(c.Mensagens.at(i));
+    }
+    if (!recusas.isEmpty())
+        throw ERecusa(QStringLiteral("Importar Fórmula"), recusas.join(u'\n'));
 }

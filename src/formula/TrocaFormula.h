@@ -73,6 +73,7 @@ struct TCondicoesImportacao {
 TCondicoesImportacao TrocaFormula_Condicoes(const TFormulaTroca &arquivo, const QString &nome,
                                             const QString &modulo, bool jaCadastrada, bool tributario);
 
-// Shows every condition that holds in one warning box; true when none does.
-bool TrocaFormula_Validar(const TFormulaTroca &arquivo, const QString &nome, const QString &modulo,
+// Refuses the import when any condition holds: one ERecusa titled
+// "Importar Fórmula" with the messages of all that hold, a line each.
+void TrocaFormula_Validar(const TFormulaTroca &arquivo, const QString &nome, const QString &modulo,
                           bool jaCadastrada, bool tributario);

@@ -14,6 +14,6 @@ TParametrosOcorrencias TParametrosOcorrencias::Ler()
     TParametrosOcorrencias p;
     const QString vask = QStringLiteral("VASK");
     p.Protocolo = ParametroValor(QStringLiteral("ZEQEPROT"), vask, p.Protocolo).toString().trimmed();
-    p.ProtocoloDeclarado = ParametroExiste(QStringLiteral("ZEQEPROT"), vask, QString(), false);
+    p.ProtocoloDeclarado = ParametroExiste(QStringLiteral("ZEQEPROT"), vask, QString());
     return p;
 }

@@ -190,7 +190,7 @@ void TWebServiceCEP::ConfiguraServidorProxy()
 void TWebServiceCEP::EscolherFonte()
 {
     const auto conectar = [] { return DM_Geral != nullptr && DM_Geral->conectarBancoCEP(); };
-    if (ExisteParametro(QStringLiteral("CONSUCEP"), QStringLiteral("UVEZ"), QString(), false)) {
+    if (ExisteParametro(QStringLiteral("CONSUCEP"), QStringLiteral("UVEZ"), QString())) {
         FFonteConsulta =
             ValorParametro(QStringLiteral("CONSUCEP"), QStringLiteral("UVEZ"), QStringLiteral("1")).toString().toInt();
         if (FFonteConsulta == fcBanco && !conectar())

@@ -5,7 +5,7 @@
 #include "CadastroPadrao.h"
 #include "CatalogoBanco.h"
 #include "ConjuntoDados.h"
-#include "Dialogos.h"
+#include "Excecoes.h"
 #include "FuncoesDatas.h"
 #include "Info.h"
 
@@ -137,9 +137,7 @@ void TF_Mem::Executa(const QString &Tabela, const QString &NomeCampoChave, const
                      const QString &Referencial, const QString &InscOrig)
 {
     if (Tabela.isEmpty() || !ExisteTabela(AliasPadrao, Tabela)) {
-        Dialogos().Mensagem(QString(), QStringLiteral("Tabela de Memória não encontrada !"),
-                            IDialogos::TIcone::Aviso);
-        return;
+        throw ERecusa(QString(), QStringLiteral("Tabela de Memória não encontrada !"));
     }
     if (!TFabrica<IVisualizadorMemoria>::Registrada())
         return;

@@ -160,8 +160,8 @@ public:
 
     // Shows the memory rows of one key of a register's "_M" table, newest
     // first. Tamanho_CampoChave is 0 for a numeric key. A table that does
-    // not exist on the main connection gives "Tabela de Memória não
-    // encontrada !" and nothing else.
+    // not exist on the main connection is refused (ERecusa without a title,
+    // "Tabela de Memória não encontrada !"), shown by the window's boundary.
     static void Executa(const QString &Tabela, const QString &NomeCampoChave, const QVariant &CampoChave,
                         int Tamanho_CampoChave, const QString &ChaveAcess, const QString &NomeTela,
                         const QString &Referencial, const QString &InscOrig);

@@ -535,7 +535,7 @@ TEST_P(RelatoriosAcesso, RelatorioDoGrupoPedeOParametroDoModulo)
 
     TQ_Rel_AcessoGrupo semParametro(4, QStringLiteral("Procuradoria"), true, QStringLiteral("S"));
     EXPECT_FALSE(semParametro.ExibirAssinatura);
-    EXPECT_EQ(dialogos.mensagens.size(), 1) << "the missing-parameter message";
+    EXPECT_TRUE(dialogos.mensagens.isEmpty()) << "the printing window tells the parameter is missing";
 
     ASSERT_TRUE(NovoParametro(QStringLiteral("KOLT"), QStringLiteral("ASSACESS"), QStringLiteral("ASSACESS"),
                               QStringLiteral("C"), 1, 0, QStringLiteral("S"), QStringLiteral("S"), QString(),

@@ -270,7 +270,8 @@ TEST_P(ConjuntoDados, LigarTabelasMestresPrimeiroFalhaRelatadaEDesligar)
     outraTag->DefinirTag(2);
 
     TDialogosTeste dialogos;
-    EXPECT_FALSE(LigarTabelas(&janela, AliasPadrao, 1, QStringLiteral("S")));
+    QList<TAvisoTabela> avisos;
+    EXPECT_FALSE(LigarTabelas(&janela, AliasPadrao, 1, QStringLiteral("S"), avisos));
 
     EXPECT_TRUE(mestre->Ativo());
     EXPECT_TRUE(detalhe->Ativo());
@@ -280,28 +281,30 @@ TEST_P(ConjuntoDados, LigarTabelasMestresPrimeiroFalhaRelatadaEDesligar)
     ASSERT_EQ(detalhe->Quantidade(), 1);
     EXPECT_EQ(detalhe->Valor(QStringLiteral("ID")).toInt(), 1);
 
-    ASSERT_EQ(dialogos.mensagens.size(), 3);
+    ASSERT_EQ(avisos.size(), 3);
     const QRegularExpression tempoMestre(QStringLiteral("^Tempo de Abertura da Tabela \\[qMestre\\] :\\d\\d:\\d\\d:\\d\\d$"));
     const QRegularExpression tempoDetalhe(QStringLiteral("^Tempo de Abertura da Tabela \\[qDetalhe\\] :\\d\\d:\\d\\d:\\d\\d$"));
-    EXPECT_TRUE(tempoMestre.match(dialogos.mensagens.at(0).texto).hasMatch()) << dialogos.mensagens.at(0).texto.toStdString();
-    EXPECT_EQ(dialogos.mensagens.at(1).titulo, QStringLiteral("Erro !!!"));
-    EXPECT_TRUE(dialogos.mensagens.at(1).texto.startsWith(
+    EXPECT_TRUE(tempoMestre.match(avisos.at(0).Texto).hasMatch()) << avisos.at(0).Texto.toStdString();
+    EXPECT_EQ(avisos.at(1).Titulo, QStringLiteral("Erro !!!"));
+    EXPECT_TRUE(avisos.at(1).Texto.startsWith(
         QStringLiteral("Não foi possivel ativar a tabela [qQuebrada].\n\rMensagem: ")))
-        << dialogos.mensagens.at(1).texto.toStdString();
-    EXPECT_TRUE(tempoDetalhe.match(dialogos.mensagens.at(2).texto).hasMatch()) << dialogos.mensagens.at(2).texto.toStdString();
+        << avisos.at(1).Texto.toStdString();
+    EXPECT_TRUE(tempoDetalhe.match(avisos.at(2).Texto).hasMatch()) << avisos.at(2).Texto.toStdString();
 
     // Closing by tag leaves the other tag's data set open.
     outraTag->Abrir();
-    EXPECT_TRUE(DesligarTabelas(&janela, AliasPadrao, 1));
+    EXPECT_TRUE(DesligarTabelas(&janela, AliasPadrao, 1, avisos));
     EXPECT_FALSE(mestre->Ativo());
     EXPECT_FALSE(detalhe->Ativo());
     EXPECT_TRUE(outraTag->Ativo());
 
     // Mended and without times: every one opens, nothing is shown.
     quebrada->DefinirSQL(QStringLiteral("select ID from T_CONJ"));
-    dialogos.mensagens.clear();
-    EXPECT_TRUE(LigarTabelas(&janela, AliasPadrao, 1, QStringLiteral("N")));
+    avisos.clear();
+    EXPECT_TRUE(LigarTabelas(&janela, AliasPadrao, 1, QStringLiteral("N"), avisos));
     EXPECT_TRUE(quebrada->Ativo());
+    EXPECT_TRUE(avisos.isEmpty());
+    // The logic shows nothing: the window shows the notes.
     EXPECT_TRUE(dialogos.mensagens.isEmpty());
 }
 

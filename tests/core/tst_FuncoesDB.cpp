@@ -171,25 +171,28 @@ TEST_P(FuncoesDB, FiltroSemAcentoNemCaixa)
     EXPECT_EQ(AjustaFiltroTexto(QStringLiteral("João")), Postgres() ? QStringLiteral("joao") : QStringLiteral("João"));
 }
 
-TEST_P(FuncoesDB, TransacaoPendenteAvisaComONumero)
+TEST_P(FuncoesDB, TransacaoPendenteRecusaComONumero)
 {
     TDialogosTeste dialogos;
     EXPECT_FALSE(EmTransacao());
-    EXPECT_TRUE(dialogos.mensagens.isEmpty());
+    EXPECT_NO_THROW(ValidarTransacao());
     {
         TTransacao transacao(AliasPadrao);
         const qint64 id = idTransacao();
         EXPECT_GT(id, 0);
         EXPECT_EQ(idTransacao(), id);
         EXPECT_TRUE(EmTransacao());
-        ASSERT_EQ(dialogos.mensagens.size(), 1);
-        EXPECT_EQ(dialogos.mensagens[0].titulo, QStringLiteral("Validar Transação"));
-        EXPECT_EQ(dialogos.mensagens[0].texto,
+        const auto recusa = Lancado<ERecusa>([] { ValidarTransacao(); });
+        ASSERT_TRUE(recusa);
+        EXPECT_EQ(recusa->Titulo(), QStringLiteral("Validar Transação"));
+        EXPECT_EQ(recusa->Mensagem(),
                   QStringLiteral("Existe(m) tarefa(s) não concluída(s) que impede(m) a execução dessa tarefa.\r"
                                  "ID Transacao: ")
                       + QString::number(id));
     }
     EXPECT_FALSE(EmTransacao());
+    // The logic shows nothing; the window's boundary shows the refusal.
+    EXPECT_TRUE(dialogos.mensagens.isEmpty());
 }
 
 TEST_P(FuncoesDB, TransacaoDesfeitaSemConfirmar)

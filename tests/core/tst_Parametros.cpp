@@ -63,7 +63,7 @@ TEST_P(Parametros, LeituraSemLinhaDevolveOPadraoDaChamada)
               QVariant(QStringLiteral("x")));
     EXPECT_EQ(ParametroValor(QStringLiteral("A"), QStringLiteral("MODULOLONGO"), QStringLiteral("y")),
               QVariant(QStringLiteral("y")));
-    EXPECT_FALSE(ParametroExiste(QStringLiteral("NUNCA"), QStringLiteral("KOLT"), QString(), false));
+    EXPECT_FALSE(ParametroExiste(QStringLiteral("NUNCA"), QStringLiteral("KOLT"), QString()));
 }
 
 TEST_P(Parametros, ConversaoPorTipo)
@@ -112,8 +112,8 @@ TEST_P(Parametros, CodigoLidoEmQualquerCaixaMasTestadoComoGravado)
     GravarLinhaParametro(QStringLiteral("MaxParc"), QStringLiteral("N"), 3, 0, QStringLiteral("12"));
     EXPECT_EQ(ParametroValor(QStringLiteral("MAXPARC"), QStringLiteral("KOLT"), QStringLiteral("1")).toInt(), 12);
     EXPECT_EQ(ParametroValor(QStringLiteral("maxparc"), QStringLiteral("KOLT"), QStringLiteral("1")).toInt(), 12);
-    EXPECT_TRUE(ExisteParametro(QStringLiteral("MaxParc"), QStringLiteral("KOLT"), QString(), false));
-    EXPECT_FALSE(ExisteParametro(QStringLiteral("MAXPARC"), QStringLiteral("KOLT"), QString(), false));
+    EXPECT_TRUE(ExisteParametro(QStringLiteral("MaxParc"), QStringLiteral("KOLT"), QString()));
+    EXPECT_FALSE(ExisteParametro(QStringLiteral("MAXPARC"), QStringLiteral("KOLT"), QString()));
 }
 
 TEST_P(Parametros, ParametroCompostoInteiroOuPorNome)
@@ -192,7 +192,7 @@ TEST_P(Parametros, ExcluirTodasApagaSoALinhaGeral)
                          QStringLiteral("202401"));
     EXPECT_TRUE(ParametroDeleta(kolt, QStringLiteral("DUPLO"), QStringLiteral("TODAS")));
     EXPECT_EQ(Banco().Valor(QStringLiteral("select count(*) from UVE_PARAMETROS")).toInt(), 1);
-    EXPECT_TRUE(ParametroExiste(QStringLiteral("DUPLO"), kolt, QStringLiteral("202401"), false));
+    EXPECT_TRUE(ParametroExiste(QStringLiteral("DUPLO"), kolt, QStringLiteral("202401")));
 }
 
 TEST_P(Parametros, DeclararNaoMexeEmLinhaExistente)
@@ -237,13 +237,14 @@ TEST_P(Parametros, ReconfigurarGuardaOValor)
     EXPECT_EQ(Banco().Valor(QStringLiteral("select count(*) from UVE_PARAMETROS where TIPO = 'I'")).toInt(), 2);
 }
 
-TEST_P(Parametros, ParametroInexistenteAvisadoQuandoPedido)
+TEST_P(Parametros, ParametroInexistenteSemAvisoDaLogica)
 {
     TDialogosTeste dialogos;
-    EXPECT_FALSE(ParametroExiste(QStringLiteral("SUMIDO"), QStringLiteral("KOLT"), QString(), true));
-    ASSERT_EQ(dialogos.mensagens.size(), 1);
-    EXPECT_EQ(dialogos.mensagens[0].titulo, QStringLiteral("Atenção!!!"));
-    EXPECT_TRUE(dialogos.mensagens[0].texto.startsWith(QStringLiteral("O parâmetro SUMIDO usado não existe!\rPor favor")));
+    EXPECT_FALSE(ParametroExiste(QStringLiteral("SUMIDO"), QStringLiteral("KOLT"), QString()));
+    EXPECT_TRUE(dialogos.mensagens.isEmpty());
+    EXPECT_EQ(MensagemParametroInexistente(QStringLiteral("SUMIDO")),
+              QStringLiteral("O parâmetro SUMIDO usado não existe!\rPor favor, acesse a janela de Parâmetros no "
+                             "menu Supervisão/Parâmetros para que o mesmo seja criado."));
 }
 
 // The module's declarations, through the registration the program makes at
@@ -280,7 +281,7 @@ TEST_P(Parametros, DeclaracoesDoModulo)
                   QStringLiteral("select ITEMS from UVE_PARAMETROS where PARAMETRO = 'DTFIXAAC'")))).size(), 32);
 
     EXPECT_EQ(ParametroValor(QStringLiteral("MinParc"), kolt, QStringLiteral("0")).toInt(), 1);
-    EXPECT_TRUE(ExisteParametro(QStringLiteral("PesqPess"), kolt, QString(), false));
+    EXPECT_TRUE(ExisteParametro(QStringLiteral("PesqPess"), kolt, QString()));
     EXPECT_EQ(Banco().Valor(QStringLiteral("select VISIVEL from UVE_PARAMETROS where PARAMETRO = 'CODPADMU'")).toString(),
               QStringLiteral("-"));
     const QVariant parcelas = ParametroValor(QStringLiteral("HONOFORM.PARCMAX1"), kolt, QStringLiteral("x"));
@@ -372,7 +373,7 @@ TEST_P(Parametros, DeclaracoesAoIniciarConcorrentes)
             EXPECT_THROW(CarregaParametrosAoIniciar(), EBancoDados);
         EXPECT_EQ(execucoes, caso.Execucoes);
         // A refused run leaves nothing behind.
-        EXPECT_EQ(ParametroExiste(QStringLiteral("CONC"), QStringLiteral("TSTC"), QString(), false), caso.Passa);
+        EXPECT_EQ(ParametroExiste(QStringLiteral("CONC"), QStringLiteral("TSTC"), QString()), caso.Passa);
     }
     Info.Modulo = anterior;
 }

@@ -197,15 +197,10 @@ TEST_P(TabelasModuloBanco, PessoaSancionada)
     Banco().Executar(QStringLiteral("insert into API_PESSOA_SANCAO (IDPESSOA) values (7)"));
     TDialogosTeste dialogos;
 
-    EXPECT_FALSE(POSSUI_SANCAO(8, true));
-    EXPECT_TRUE(POSSUI_SANCAO(7, false));
+    EXPECT_FALSE(POSSUI_SANCAO(8));
+    EXPECT_TRUE(POSSUI_SANCAO(7));
+    // The logic only answers; the window warns.
     EXPECT_TRUE(dialogos.mensagens.isEmpty());
-
-    EXPECT_TRUE(POSSUI_SANCAO(7, true));
-    ASSERT_EQ(dialogos.mensagens.size(), 1);
-    EXPECT_EQ(dialogos.mensagens[0].titulo, "Aviso");
-    EXPECT_EQ(dialogos.mensagens[0].texto, "Pessoa sancionada!");
-    EXPECT_EQ(dialogos.mensagens[0].icone, IDialogos::TIcone::Aviso);
 }
 
 INSTANTIATE_TEST_SUITE_P(Servidores, TabelasModuloBanco, testing::ValuesIn(ServidoresDeTeste()),

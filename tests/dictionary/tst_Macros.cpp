@@ -309,8 +309,8 @@ TEST_P(Macros, ExecucaoEmTabelaComplementarVersiona)
     TProcessoMacro processo(macro, extra, QStringLiteral("C"), QStringLiteral("Macros"));
     processo.Executar(chaves);
     EXPECT_EQ(processo.Alterados(), 2);
-    ASSERT_EQ(dialogos.mensagens.size(), 1);
-    EXPECT_EQ(dialogos.mensagens.first().texto, QStringLiteral("Não foi possível fazer a alteração!\r\n[Referencial] = 102"));
+    EXPECT_EQ(processo.Recusas(), QStringList{QStringLiteral("Não foi possível fazer a alteração!\r\n[Referencial] = 102")});
+    EXPECT_TRUE(dialogos.mensagens.isEmpty()) << "the window tells the clerk";
 
     EXPECT_EQ(Contar("select count(*) from DIC_EXTRA where ATIVO = 1 and U001 = 'CURTO' and U002 = 'um' "
                      "and REF_ORIGEM = 10 and ID_PRINCIPAL = 1 and ID_USUARIO is null and DT_ALTERACAO is null "

@@ -348,9 +348,17 @@ TEST_P(MemoriaCadastro, BotaoMemoriaAbreVisualizador)
     EXPECT_EQ(vistos, QStringList({QStringLiteral("BIA>CIDA"), QStringLiteral("ANA>BIA")}));
 
     Banco().Executar(QStringLiteral("drop table NOMES_M"));
-    TF_Mem::Executa(QStringLiteral("NOMES_M"), QStringLiteral("ID"), 1, 0, QString(), QString(), QString(), QString());
-    ASSERT_FALSE(dialogos.mensagens.isEmpty());
-    EXPECT_EQ(dialogos.mensagens.last().texto, QStringLiteral("Tabela de Memória não encontrada !"));
+    const auto recusa = Lancado<ERecusa>([] {
+        TF_Mem::Executa(QStringLiteral("NOMES_M"), QStringLiteral("ID"), 1, 0, QString(), QString(), QString(), QString());
+    });
+    ASSERT_TRUE(recusa);
+    EXPECT_EQ(recusa->Mensagem(), QStringLiteral("Tabela de Memória não encontrada !"));
+    // The window's button shows it through its boundary.
+    dialogos.mensagens.clear();
+    janela.btMemoria->click();
+    ASSERT_EQ(dialogos.mensagens.size(), 1);
+    EXPECT_EQ(dialogos.mensagens[0].texto, QStringLiteral("Tabela de Memória não encontrada !"));
+    EXPECT_TRUE(dialogos.mensagens[0].titulo.isEmpty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Servidores, MemoriaCadastro, testing::ValuesIn(ServidoresDeTeste()), NomeServidorTeste);

@@ -127,10 +127,10 @@ TEST_P(ArquivoFormula, IdaEVoltaComOArquivoDeReferencia)
     EXPECT_TRUE(exportado.startsWith(arqft_Cabecalho));
 
     // The same name is refused while the stored formula holds it.
-    EXPECT_EQ(ImportarArquivoFormula(arquivo), 0);
-    ASSERT_EQ(FDialogos.mensagens.size(), 1);
-    EXPECT_EQ(FDialogos.mensagens[0].titulo, QStringLiteral("Importar Fórmula"));
-    EXPECT_EQ(FDialogos.mensagens[0].texto, QStringLiteral("Fórmula Atualiza já cadastrada!"));
+    const auto recusa = Lancado<ERecusa>([&] { ImportarArquivoFormula(arquivo); });
+    ASSERT_TRUE(recusa);
+    EXPECT_EQ(recusa->Titulo(), QStringLiteral("Importar Fórmula"));
+    EXPECT_EQ(recusa->Mensagem(), QStringLiteral("Fórmula Atualiza já cadastrada!"));
 
     Banco().Executar(QStringLiteral("update UVE_FORMULAS_DE_CALCULO set NOME = 'Antiga' where CODIGO = %1")
                          .arg(cabecalho.Codigo));
@@ -177,13 +177,12 @@ TEST_P(ArquivoFormula, CondicoesRecusamJuntas)
     const QString arquivo = Caminho(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ.FOR"));
     arqft_Gravar(arquivo, QByteArray("QELM2000FORMULAIPTU77KOLT_LDivida             00\r\n")
                               + arqft_Registro("0001", "T_A", "1"));
-    EXPECT_EQ(ImportarArquivoFormula(arquivo), 0);
-    ASSERT_EQ(FDialogos.mensagens.size(), 1);
-    EXPECT_EQ(FDialogos.mensagens[0].titulo, QStringLiteral("Importar Fórmula"));
-    EXPECT_TRUE(FDialogos.mensagens[0].texto.contains(QStringLiteral("Nome da fórmula inválido!")));
-    EXPECT_TRUE(FDialogos.mensagens[0].texto.contains(QStringLiteral("Arquivo de fórmula não pertence a este sistema!")));
-    EXPECT_TRUE(FDialogos.mensagens[0].texto.contains(
-        QStringLiteral("Tipo da fórmula ABCDEFGHIJKLMNOPQRSTUVWXYZ inválido!")));
+    const auto recusa = Lancado<ERecusa>([&] { ImportarArquivoFormula(arquivo); });
+    ASSERT_TRUE(recusa);
+    EXPECT_EQ(recusa->Titulo(), QStringLiteral("Importar Fórmula"));
+    EXPECT_TRUE(recusa->Mensagem().contains(QStringLiteral("Nome da fórmula inválido!")));
+    EXPECT_TRUE(recusa->Mensagem().contains(QStringLiteral("Arquivo de fórmula não pertence a este sistema!")));
+    EXPECT_TRUE(recusa->Mensagem().contains(QStringLiteral("Tipo da fórmula ABCDEFGHIJKLMNOPQRSTUVWXYZ inválido!")));
     EXPECT_EQ(Banco().Valor(QStringLiteral("select count(*) from UVE_FORMULAS_DE_CALCULO")).toInt(), 0);
 
     // Twenty-five characters pass.
@@ -193,10 +192,9 @@ TEST_P(ArquivoFormula, CondicoesRecusamJuntas)
 
     // A deleted formula of that name blocks the import too.
     Banco().Executar(QStringLiteral("update UVE_FORMULAS_DE_CALCULO set ATIVO = 0"));
-    FDialogos.mensagens.clear();
-    EXPECT_EQ(ImportarArquivoFormula(aceito), 0);
-    ASSERT_EQ(FDialogos.mensagens.size(), 1);
-    EXPECT_EQ(FDialogos.mensagens[0].texto, QStringLiteral("Fórmula ABCDEFGHIJKLMNOPQRSTUVWXY já cadastrada!"));
+    EXPECT_EQ(Recusa([&] { ImportarArquivoFormula(aceito); }),
+              QStringLiteral("Fórmula ABCDEFGHIJKLMNOPQRSTUVWXY já cadastrada!"));
+    EXPECT_TRUE(FDialogos.mensagens.isEmpty());
 }
 
 TEST_P(ArquivoFormula, ArquivosHostisRecusadosNoLimiteImportado)

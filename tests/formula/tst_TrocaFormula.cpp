@@ -144,14 +144,14 @@ TEST(TrocaFormula, CondicoesDaImportacao)
     // Several failing conditions come together in one box.
     TDialogosTeste dialogos;
     const TFormulaTroca arquivo = TrocaFormula_Ler("QELM2000FORMULAKOLT77KOLT_LDivida             00\r\n");
-    EXPECT_FALSE(TrocaFormula_Validar(arquivo, nome, QStringLiteral("KOLT"), true, true));
-    ASSERT_EQ(dialogos.mensagens.size(), 1);
-    EXPECT_EQ(dialogos.mensagens.first().titulo, QStringLiteral("Importar Fórmula"));
-    EXPECT_EQ(dialogos.mensagens.first().texto, QStringLiteral("Fórmula Juros já cadastrada!\n"
-                                                               "Tipo da fórmula Juros inválido!\n"
-                                                               "Tabela em uso na fórmula Juros inválida!"));
-    EXPECT_TRUE(TrocaFormula_Validar(TrocaFormula_Ler(trocat_Arquivo("")), nome, QStringLiteral("KOLT"), false, true));
-    EXPECT_EQ(dialogos.mensagens.size(), 1);
+    const auto recusa = Lancado<ERecusa>([&] { TrocaFormula_Validar(arquivo, nome, QStringLiteral("KOLT"), true, true); });
+    ASSERT_TRUE(recusa);
+    EXPECT_EQ(recusa->Titulo(), QStringLiteral("Importar Fórmula"));
+    EXPECT_EQ(recusa->Mensagem(), QStringLiteral("Fórmula Juros já cadastrada!\n"
+                                                 "Tipo da fórmula Juros inválido!\n"
+                                                 "Tabela em uso na fórmula Juros inválida!"));
+    EXPECT_NO_THROW(TrocaFormula_Validar(TrocaFormula_Ler(trocat_Arquivo("")), nome, QStringLiteral("KOLT"), false, true));
+    EXPECT_TRUE(dialogos.mensagens.isEmpty());
 }
 
 TEST(TrocaFormula, NomeVemSoDoArquivo)

@@ -157,7 +157,7 @@ TEST_P(AtualizaKOLT, ParametrosRemodelados)
                       QString::fromLatin1(caso.efManual), QStringLiteral("S"), QString(), QString(), QString(), QString());
         Cadeia();
         EXPECT_EQ(valor("FILTRORE"), QString::fromLatin1(caso.filtrore));
-        EXPECT_FALSE(ParametroExiste(QStringLiteral("FILTEXCL"), kolt, QString(), false));
+        EXPECT_FALSE(ParametroExiste(QStringLiteral("FILTEXCL"), kolt, QString()));
         EXPECT_EQ(valor("EFMANUAL"), QString::fromLatin1(caso.efManualDepois));
 
         VersaoKOLT(117);

@@ -1,5 +1,8 @@
 #include "ImprimirRelatoriosAcesso.h"
 
+#include "Dialogos.h"
+#include "Info.h"
+#include "Parametros.h"
 #include "Q_Rel_Acessos.h"
 #include "frmSelOpcaoUsu.h"
 #include "frmVisualizarRelatorio.h"
@@ -30,6 +33,9 @@ void ImprimirAcessoUsuario(int codigoUsuario, const QString &usuario, bool detal
 
 void ImprimirAcessoGrupo(int codigoGrupo, const QString &nomeGrupo, bool detalhado, const QString &opcao)
 {
+    if (!ParametroExiste(QStringLiteral("ASSACESS"), Info.Modulo, QString()))
+        Dialogos().Mensagem(QStringLiteral("Atenção!!!"), MensagemParametroInexistente(QStringLiteral("ASSACESS")),
+                            IDialogos::TIcone::Erro);
     TQ_Rel_AcessoGrupo relatorio(codigoGrupo, nomeGrupo, detalhado, opcao);
     imprac_Visualizar(relatorio);
 }

@@ -646,6 +646,8 @@ void TF_Macro::btProcessarClick()
     }
     TProcessoMacro processo(*m, *tabela, tipo, Legenda());
     processo.Executar(ChavesDosRegistros());
+    for (const QString &recusa : processo.Recusas())
+        Dialogos().Mensagem(QStringLiteral("Atenção"), recusa, IDialogos::TIcone::Aviso);
     Dialogos().Mensagem(QStringLiteral("Informação"), QStringLiteral("Execucao Concluida!"),
                         IDialogos::TIcone::Informacao);
     FDic->Refresh();

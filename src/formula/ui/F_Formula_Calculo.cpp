@@ -709,6 +709,8 @@ void TF_Formula_Calculo::ImportarFormula(const QString &arquivo)
         codigo = ImportarArquivoFormula(arquivo);
     } catch (const ELinhaFormula &erro) {
         Mostrar(erro);
+    } catch (const ERecusa &recusa) {
+        Dialogos().Mensagem(recusa.Titulo(), recusa.Mensagem(), IDialogos::TIcone::Aviso);
     } catch (const EKoltErro &erro) {
         Dialogos().Mensagem(QStringLiteral("Importar Fórmula"), erro.Mensagem(), IDialogos::TIcone::Erro);
     }

@@ -199,8 +199,8 @@ void passos110_ArquivosDJO()
 void passos110_Passo116()
 {
     TransacaoPasso([] {
-        if (!ParametroExiste(QStringLiteral("FILTEXCL"), passos110_Modulo, QString(), false)
-            && ParametroExiste(QStringLiteral("FILTRORE"), passos110_Modulo, QString(), false))
+        if (!ParametroExiste(QStringLiteral("FILTEXCL"), passos110_Modulo, QString())
+            && ParametroExiste(QStringLiteral("FILTRORE"), passos110_Modulo, QString()))
             return;
         const bool excluidos =
             ParametroValor(QStringLiteral("FILTEXCL"), passos110_Modulo, QStringLiteral("N")).toString() == QStringLiteral("S");

@@ -232,6 +232,7 @@ TEST_P(JanelaVersoes, ExportarEImportar)
     ASSERT_EQ(dialogos.mensagens.size(), 3);
     EXPECT_EQ(dialogos.mensagens[2].titulo, QStringLiteral("Importar Fórmula"));
     EXPECT_EQ(dialogos.mensagens[2].texto, QStringLiteral("Fórmula Copia já cadastrada!"));
+    EXPECT_EQ(dialogos.mensagens[2].icone, IDialogos::TIcone::Aviso);
 
     // A folder that does not exist: an error, no completion message.
     janela.ExportarFormula(pasta->filePath(QStringLiteral("nao/existe/Copia.FOR")));
