@@ -104,8 +104,8 @@ public:
     // REFERENCIAL (active), an edited one in place, each in one unit with
     // its audit line ("Inseriu o Layout " + its description, "Alterou o
     // Layout " + the description it had). Without a description nothing is
-    // saved: EKoltErro "Especificar uma Descrição para o Relatório". On
-    // success edicao.Referencial holds the row's key.
+    // saved and EKoltErro asks for one. On success edicao.Referencial holds
+    // the row's key.
     void Salvar(TLayoutEdicao &edicao) const;
     // Deletes the row with its audit line "Deletou o Layout " + descricao.
     void Excluir(int referencial, const QString &descricao) const;

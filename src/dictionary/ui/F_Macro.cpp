@@ -226,7 +226,6 @@ void TF_Macro::LigarBotoes()
     ligar(btFiltrar, &TF_Macro::btFiltrarClick);
     ligar(btProcessar, &TF_Macro::btProcessarClick);
     connect(btUsuarios, &QPushButton::toggled, this, [this](bool mostrar) { Proteger([=, this] { btUsuariosClick(mostrar); }); });
-    connect(btFechar, &QPushButton::clicked, this, &TF_Macro::FecharJanela);
     connect(btAnterior, &QPushButton::clicked, this, [this] { Proteger([this] { IrParaMacro(FLinha - 1); }); });
     connect(btProximo, &QPushButton::clicked, this, [this] { Proteger([this] { IrParaMacro(FLinha + 1); }); });
     connect(btAtualizar, &QPushButton::clicked, this, [this] { Proteger([this] { FDic->Refresh(); AtualizarBotoes(); }); });
@@ -264,12 +263,7 @@ void TF_Macro::LigarCiclo()
 {
     LigarBotao(btAnterior, TAcaoCadastro::Lista, TVisivel::Navegando);
     LigarBotao(btProximo, TAcaoCadastro::Lista, TVisivel::Navegando);
-    LigarBotao(btNovo, TAcaoCadastro::Novo, TVisivel::Navegando);
-    LigarBotao(btEditar, TAcaoCadastro::Editar, TVisivel::Navegando);
-    LigarBotao(btExcluir, TAcaoCadastro::Excluir, TVisivel::Navegando);
-    LigarBotao(btFechar, TAcaoCadastro::Fechar, TVisivel::Navegando);
-    LigarBotao(btSalvar, TAcaoCadastro::Salvar, TVisivel::EmEdicao);
-    LigarBotao(btCancelar, TAcaoCadastro::Cancelar, TVisivel::EmEdicao);
+    LigarBotoesPadrao(btNovo, btEditar, btExcluir, btSalvar, btCancelar, btFechar, TVisivel::Navegando);
     TituloAcoes = QStringLiteral("Atenção!");
 }
 

@@ -183,7 +183,6 @@ void TF_Zeq_Plano_Contas::MontarJanela()
         grdContas->IrParaLinhaOrigem(qryContas->Linha());
     });
     connect(btImprimir, &QPushButton::clicked, this, proteger(&TF_Zeq_Plano_Contas::btImprimirClick));
-    connect(btFechar, &QPushButton::clicked, this, &TF_Zeq_Plano_Contas::FecharJanela);
     connect(ckInativas, &QCheckBox::toggled, this, [this] { Abrir(qryContas->Valor(QStringLiteral("CONTA")).toInt()); });
     connect(cbTipo, &QComboBox::currentIndexChanged, this, [this] {
         if (Ciclo().EmEdicao())
@@ -220,13 +219,8 @@ void TF_Zeq_Plano_Contas::LigarCiclo()
     });
     LigarBotao(btAnterior, QStringLiteral("Anterior"), TVisivel::Navegando);
     LigarBotao(btProximo, QStringLiteral("Proximo"), TVisivel::Navegando);
-    LigarBotao(btNovo, TAcaoCadastro::Novo, TVisivel::Navegando);
-    LigarBotao(btEditar, TAcaoCadastro::Editar, TVisivel::Navegando);
-    LigarBotao(btExcluir, TAcaoCadastro::Excluir, TVisivel::Navegando);
+    LigarBotoesPadrao(btNovo, btEditar, btExcluir, btSalvar, btCancelar, btFechar, TVisivel::Navegando);
     LigarBotao(btImprimir, TAcaoCadastro::Imprimir, TVisivel::Navegando);
-    LigarBotao(btFechar, TAcaoCadastro::Fechar, TVisivel::Navegando);
-    LigarBotao(btSalvar, TAcaoCadastro::Salvar, TVisivel::EmEdicao);
-    LigarBotao(btCancelar, TAcaoCadastro::Cancelar, TVisivel::EmEdicao);
     LigarCamposEdicao({tsDetalhes});
     TituloAcoes = QStringLiteral("Atenção!!!");
 }

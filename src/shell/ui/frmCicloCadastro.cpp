@@ -108,12 +108,13 @@ void TfrmCicloCadastro::LigarBotao(QAction *botao, const QString &acao, TVisivel
 }
 
 void TfrmCicloCadastro::LigarBotoesPadrao(QAbstractButton *novo, QAbstractButton *editar, QAbstractButton *excluir,
-                                          QAbstractButton *salvar, QAbstractButton *cancelar, QAbstractButton *fechar)
+                                          QAbstractButton *salvar, QAbstractButton *cancelar, QAbstractButton *fechar,
+                                          TVisivel visivelLista)
 {
     const std::pair<QAbstractButton *, std::pair<QString, TVisivel>> botoes[] = {
-        {novo, {TAcaoCadastro::Novo, TVisivel::Sempre}},
-        {editar, {TAcaoCadastro::Editar, TVisivel::Sempre}},
-        {excluir, {TAcaoCadastro::Excluir, TVisivel::Sempre}},
+        {novo, {TAcaoCadastro::Novo, visivelLista}},
+        {editar, {TAcaoCadastro::Editar, visivelLista}},
+        {excluir, {TAcaoCadastro::Excluir, visivelLista}},
         {salvar, {TAcaoCadastro::Salvar, TVisivel::EmEdicao}},
         {cancelar, {TAcaoCadastro::Cancelar, TVisivel::EmEdicao}},
         {fechar, {TAcaoCadastro::Fechar, TVisivel::Navegando}},

@@ -59,11 +59,13 @@ protected:
     // AtualizarBotoes once its controls are built.
     void LigarBotao(QAbstractButton *botao, const QString &acao, TVisivel visivel = TVisivel::Sempre);
     void LigarBotao(QAction *botao, const QString &acao, TVisivel visivel = TVisivel::Sempre);
-    // The usual bar in one call: Novo, Editar and Excluir always shown,
-    // Salvar and Cancelar while editing, Fechar while browsing (its click
-    // closes the window). A null button is left out.
+    // The usual bar in one call: Novo, Editar and Excluir shown by
+    // visivelLista (always, or only while browsing where a window hides
+    // them in edit), Salvar and Cancelar while editing, Fechar while
+    // browsing (its click closes the window). A null button is left out.
     void LigarBotoesPadrao(QAbstractButton *novo, QAbstractButton *editar, QAbstractButton *excluir,
-                           QAbstractButton *salvar, QAbstractButton *cancelar, QAbstractButton *fechar);
+                           QAbstractButton *salvar, QAbstractButton *cancelar, QAbstractButton *fechar,
+                           TVisivel visivelLista = TVisivel::Sempre);
     // Changes the visibility of a bound button (a picker shows "Selecionar").
     void DefinirVisibilidade(QObject *botao, TVisivel visivel);
     // The fields of the record: enabled while a record is edited or
