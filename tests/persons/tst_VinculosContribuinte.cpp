@@ -133,10 +133,9 @@ TEST_P(VinculosContribuinte, DonoNaoApareceComoCoResponsavel)
 
 // A debt shows its reference and inscription, followed by its execution's
 // number and year when it has one; an added party of an execution shows
-// the process, the principal party does not.
+// the process, the principal party of another process does not.
 TEST_P(VinculosContribuinte, DividaComESemExecucao)
 {
-    Banco().Executar(QStringLiteral("alter table KOLT_PARTES_PROCESSO add TP_PESSOA integer"));
     const char *const linhas[] = {
         "insert into KOLT_EXECUCAO (ID_EXECUCAO, PR_EXECUCAO, PR_EXECUCAO_ANO, PROCESSO_CNJ) "
         "values (9, ' 0001234 ', 2021, '0001234-56.2021.8.26.0001')",
@@ -144,7 +143,7 @@ TEST_P(VinculosContribuinte, DividaComESemExecucao)
         "insert into KOLT_LDIVIDA (D000, D011, D067, D017, D028, ID_EXECUCAO) values (2, 7, 7, 6, 2020, 9)",
         "insert into KOLT_LDIVIDA (D000, D011, D017, D028) values (3, 8, 7, 2020)",
         "insert into KOLT_PARTES_PROCESSO (ID_PARTE, ID_EXECUCAO, ID_PESSOA, TP_PESSOA) values (1, 9, 7, 2)",
-        "insert into KOLT_PARTES_PROCESSO (ID_PARTE, ID_EXECUCAO, ID_PESSOA, TP_PESSOA) values (2, 9, 7, 0)",
+        "insert into KOLT_PARTES_PROCESSO (ID_PARTE, ID_EXECUCAO, ID_PESSOA, TP_PESSOA) values (1, 10, 7, 0)",
     };
     for (const char *sql : linhas)
         Banco().Executar(QString::fromUtf8(sql));
@@ -166,12 +165,11 @@ TEST_P(VinculosContribuinte, DividaComESemExecucao)
 }
 
 // A new database lacks the tables of several modules (attendance,
-// cemetery, fines, public-price guides) and columns of others: their
-// members stay out and the search still works. Once a module's tables are
-// there, its links show.
+// cemetery, fines, public-price guides): their members stay out and the
+// search still works. Once a module's tables are there, its links show.
 TEST_P(VinculosContribuinte, ModuloAusenteFicaDeFora)
 {
-    EXPECT_TRUE(TVinculosContribuinte::SQLVinculos({1, 2, 3, 7, 8, 9, 16, 17}).isEmpty());
+    EXPECT_TRUE(TVinculosContribuinte::SQLVinculos({1, 2, 3, 8, 9, 16, 17}).isEmpty());
     TVinculosContribuinte vinculos;
     vinculos.Pesquisar(7, MontarListaVinculos({1, 2, 8}));
     EXPECT_TRUE(vinculos.Dados().Ativo());

@@ -243,8 +243,8 @@ TEST_P(AtualizaKOLT, EventosDosQuatroBlocos)
                                     "values (72, 1, 'KOPR', '2024-02-20', '2024-03-01', 139)"));
     // Block 2: a debt that left process 2 by hand.
     Banco().Executar(QStringLiteral("insert into KOLT_LDIVIDA (D000) values (1001)"));
-    Banco().Executar(QStringLiteral("insert into KOLT_EXECUCAO_HISTORICO (ID_HISTORICO, ID_EXECUCAO, ID_DIVIDA, DATA, ID_USUARIO) "
-                                    "values (1, 2, 1001, '2024-04-01', 1)"));
+    Banco().Executar(QStringLiteral("insert into KOLT_EXECUCAO_HISTORICO (ID_EXECUCAO, ID_DIVIDA, DATA_HISTORICO, ID_USUARIO) "
+                                    "values (2, 1001, '2024-04-01', 1)"));
     // Block 3: the petition of process 3 names a debt now in process 4.
     Banco().Executar(QStringLiteral("insert into KOLT_LDIVIDA (D000, ID_EXECUCAO) values (1002, 4)"));
     // Block 4: an agreement with one instalment paid and none overdue.

@@ -2,6 +2,7 @@
 #include "BancoTeste.h"
 #include "BaseSchema.h"
 #include "Dialeto.h"
+#include "Excecoes.h"
 
 #include <gtest/gtest.h>
 
@@ -40,6 +41,36 @@ TEST_P(BaseSchema, VersaoDeFormulaRecebeChaveEGuardaTextoLongo)
     EXPECT_EQ(Banco().Valor(QStringLiteral("select FORMULA from UVE_FORMULA_HISTORICO "
                                            "where REF_FORMULA_HISTORICO = 500")).toString(),
               longo);
+}
+
+// The parties of a process are numbered within it: each process has its
+// own party 1, a person is a party of a process once, and two parties of
+// one process never share a number.
+TEST_P(BaseSchema, PartesNumeradasDentroDoProcesso)
+{
+    const auto parte = [this](int processo, int pessoa, int numero) {
+        Banco().Executar(QStringLiteral("insert into KOLT_PARTES_PROCESSO (ID_EXECUCAO, ID_PESSOA, ID_PARTE) "
+                                        "values (%1, %2, %3)")
+                             .arg(processo)
+                             .arg(pessoa)
+                             .arg(numero));
+    };
+    const auto recusada = [&](int processo, int pessoa, int numero) {
+        try {
+            parte(processo, pessoa, numero);
+        } catch (const EBancoDados &erro) {
+            return erro.Tipo() == EBancoDados::TTipo::Duplicado;
+        }
+        return false;
+    };
+    parte(1, 7, 1);
+    parte(1, 8, 2);
+    EXPECT_NO_THROW(parte(2, 9, 1));
+    EXPECT_NO_THROW(parte(2, 7, 2));
+
+    EXPECT_TRUE(recusada(1, 7, 3)) << "a mesma pessoa duas vezes no processo";
+    EXPECT_TRUE(recusada(1, 9, 2)) << "duas partes com o mesmo número";
+    EXPECT_EQ(Banco().Valor(QStringLiteral("select count(*) from KOLT_PARTES_PROCESSO")).toInt(), 4);
 }
 
 // The Firebird and PostgreSQL forms describe the same tables and columns.

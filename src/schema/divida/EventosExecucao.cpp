@@ -226,7 +226,7 @@ void eventos_DividasRemovidas(TGravadorEventos &gravador, const TProcessoPendent
 {
     QList<TEventoExecucao> eventos;
     TConsulta consulta(AliasPadrao);
-    consulta.Preparar(QStringLiteral("SELECT H.ID_DIVIDA, COALESCE(H.DATA, V.D039) FROM KOLT_EXECUCAO_HISTORICO H "
+    consulta.Preparar(QStringLiteral("SELECT H.ID_DIVIDA, COALESCE(H.DATA_HISTORICO, V.D039) FROM KOLT_EXECUCAO_HISTORICO H "
                                      "LEFT JOIN KOLT_LDIVIDA V ON V.D000 = H.ID_DIVIDA WHERE H.ID_EXECUCAO = :PROCESSO "
                                      "UNION "
                                      "SELECT V.D000, V.D039 FROM KOLT_LDIVIDA V "

@@ -13,7 +13,7 @@ create table KOLT_MODELO_LIVROS (
 -- Attorneys who sign petitions and receive subpoenas.
 create table KOLT_PROCURADORES (
   ID_PROCURADOR integer not null,
-  NOME varchar(100),
+  NOME varchar(60),
   ADM_FOLLOWUP smallint,
   constraint KOLT_PROCURADORES_PK primary key (ID_PROCURADOR)
 );
@@ -21,53 +21,57 @@ create table KOLT_PROCURADORES (
 -- Fiscal execution processes and what happens to them.
 create table KOLT_EXECUCAO (
   ID_EXECUCAO integer not null,
-  STATUS smallint default 1 not null,
+  STATUS integer,
   ID_CARNE integer,
   ID_LOTE integer,
-  PROCESSO_CNJ varchar(25) default '',
+  PROCESSO_CNJ varchar(25),
   DT_RETORNO_FORUM timestamp,
   PR_EXECUCAO varchar(30),
-  PT_FORUM varchar(20),
+  PT_FORUM integer,
   PT_FORUM_ANO integer,
   PR_EXECUCAO_ANO integer,
   constraint KOLT_EXECUCAO_PK primary key (ID_EXECUCAO)
 );
 
+-- The debts of a cancelled process, one row each, kept until the process
+-- is reactivated.
 create table KOLT_EXECUCAO_HISTORICO (
-  ID_HISTORICO integer not null,
   ID_EXECUCAO integer not null,
   ID_DIVIDA integer not null,
-  DATA timestamp,
   ID_USUARIO integer,
-  constraint KOLT_EXECUCAO_HISTORICO_PK primary key (ID_HISTORICO)
+  DATA_HISTORICO timestamp,
+  constraint KOLT_EXECUCAO_HISTORICO_PK primary key (ID_EXECUCAO, ID_DIVIDA)
 );
 
 create table KOLT_EXECUCAO_TRAMITACAO (
   ID_TRAMITACAO integer not null,
   ID_EXECUCAO integer not null,
-  DATA timestamp,
   constraint KOLT_EXECUCAO_TRAMITACAO_PK primary key (ID_TRAMITACAO)
 );
 
+-- The parties of a process, a person once each. ID_PARTE is the party's
+-- order within its process, from 1; TP_PESSOA 0 the principal debtor, 1 a
+-- further party, 2 one added by hand.
 create table KOLT_PARTES_PROCESSO (
-  ID_PARTE integer not null,
   ID_EXECUCAO integer not null,
+  ID_PARTE integer not null,
   ID_PESSOA integer,
+  TP_PESSOA smallint,
   DS_LOGRADOURO varchar(100),
-  constraint KOLT_PARTES_PROCESSO_PK primary key (ID_PARTE)
+  constraint KOLT_PARTES_PROCESSO_PK primary key (ID_EXECUCAO, ID_PARTE),
+  constraint KOLT_PARTES_PROCESSO_UK01 unique (ID_EXECUCAO, ID_PESSOA)
 );
 
 -- Electronic petitions and the profiles that compose them.
 create table KOLT_PETICIONA_PERFIS (
   ID_PERFIL integer not null,
-  DS_PERFIL varchar(100),
+  DS_PERFIL varchar(60),
   constraint KOLT_PETICIONA_PERFIS_PK primary key (ID_PERFIL)
 );
 
 create table KOLT_PETICIONA_PERFIS_INT (
-  ID_PERFIL_INT integer not null,
   ID_PERFIL integer not null,
-  constraint KOLT_PETICIONA_PERFIS_INT_PK primary key (ID_PERFIL_INT),
+  constraint KOLT_PETICIONA_PERFIS_INT_PK primary key (ID_PERFIL),
   constraint KOLT_PETICIONA_PERFIS_INT_FK01 foreign key (ID_PERFIL) references KOLT_PETICIONA_PERFIS (ID_PERFIL)
 );
 
@@ -76,8 +80,8 @@ create table KOLT_PETICIONA_PERFIS_INT (
 create table KOLT_PETICIONAMENTO (
   ID_PETICIONAMENTO integer not null,
   ID_EXECUCAO integer,
-  ST_PETICIONAMENTO smallint default 0 not null,
-  ST_ENVIO smallint default 0 not null,
+  ST_PETICIONAMENTO smallint,
+  ST_ENVIO smallint,
   DT_HR_PROTOCOLO timestamp,
   XML_ENVIO blob sub_type 0 segment size 80,
   constraint KOLT_PETICIONAMENTO_PK primary key (ID_PETICIONAMENTO),
@@ -102,9 +106,9 @@ create table KOLT_INTIMACAO (
 -- subpoena's date, 2 the subpoena's date plus DIAS_PRAZO days.
 create table KOLT_INTIMACAO_PRAZO (
   ID_PRAZO integer not null,
-  DS_PRAZO varchar(100),
-  TP_DATA smallint default 0 not null,
-  DIAS_PRAZO integer default 0 not null,
+  DS_PRAZO varchar(60),
+  TP_DATA smallint,
+  DIAS_PRAZO integer,
   constraint KOLT_INTIMACAO_PRAZO_PK primary key (ID_PRAZO)
 );
 
@@ -114,6 +118,26 @@ create table KOLT_INTIMACAO_PRAZO_DETALHE (
   constraint KOLT_INTIMACAO_PRAZO_DET_PK primary key (ID_INTIMACAO, ID_PRAZO),
   constraint KOLT_INTIMACAO_PRAZO_DET_FK01 foreign key (ID_PRAZO) references KOLT_INTIMACAO_PRAZO (ID_PRAZO),
   constraint KOLT_INTIMACAO_PRAZO_DET_FK02 foreign key (ID_INTIMACAO) references KOLT_INTIMACAO (ID_INTIMACAO)
+);
+
+-- Petition lots: the processes gathered in a lot, each given the model of
+-- the petition printed for it.
+create table KOLT_PETICAO_LOTE (
+  ID_PETICAO_LOTE integer not null,
+  constraint KOLT_PETICAO_LOTE_PK primary key (ID_PETICAO_LOTE)
+);
+
+create table KOLT_PETICAO_MODELO (
+  ID_PETICAO_MODELO integer not null,
+  constraint KOLT_PETICAO_MODELO_PK primary key (ID_PETICAO_MODELO)
+);
+
+create table KOLT_PETICAO (
+  ID_PETICAO integer not null,
+  ID_PETICAO_LOTE integer,
+  ID_EXECUCAO integer,
+  ID_PETICAO_MODELO integer,
+  constraint KOLT_PETICAO_PK primary key (ID_PETICAO)
 );
 
 -- Judicial deposits of the processes. FRACAO_PAGA: the share of the
@@ -170,7 +194,7 @@ create table KOLT_TJSP_ASSUNTOS (
 
 create table KOLT_MOTIVO_TRAMITACOES (
   ID_MOTIVO_TRAMITACAO integer not null,
-  DS_MOTIVO_TRAMITACAO varchar(100),
+  DESCRICAO char(60),
   constraint KOLT_MOTIVO_TRAMITACOES_PK primary key (ID_MOTIVO_TRAMITACAO)
 );
 
