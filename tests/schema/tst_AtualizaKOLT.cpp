@@ -306,7 +306,7 @@ TEST_P(AtualizaKOLT, PassosDeDados)
                                    {QStringLiteral("XML"), QByteArray("<Peticao><Tipo>12</Tipo></Peticao>")}});
     // 9.177: partner types of two modules, the partner first (TIPODEV 1).
     for (const char *linha : {"'IPTU', 1", "'IPTU', 2", "'IPTU', 3", "'ISS', 1"})
-        Banco().Executar(QStringLiteral("insert into DRYX_SOCIOS_TP (MODULO, TIPO) values (%1)").arg(QString::fromLatin1(linha)));
+        Banco().Executar(QStringLiteral("insert into DRYX_SOCIOS_TP (MODULO, ID_SOCIO_TP) values (%1)").arg(QString::fromLatin1(linha)));
     NovoParametro(QStringLiteral("IPTU"), QStringLiteral("TIPODEV"), QStringLiteral("Devedor"), QStringLiteral("C"), 1, 0,
                   QStringLiteral("1"), QStringLiteral("S"), QString(), QString(), QString(), QString());
 
@@ -353,7 +353,7 @@ TEST_P(AtualizaKOLT, PassosDeDados)
     {
         SCOPED_TRACE("9.177 ordem dos sócios");
         TConsulta socios(AliasPadrao);
-        socios.Preparar(QStringLiteral("select MODULO, TIPO, ORDEM_AJUIZAMENTO, EXCLUSIVO, TODOS from DRYX_SOCIOS_TP order by MODULO, TIPO"));
+        socios.Preparar(QStringLiteral("select MODULO, ID_SOCIO_TP, ORDEM_AJUIZAMENTO, EXCLUSIVO, TODOS from DRYX_SOCIOS_TP order by MODULO, ID_SOCIO_TP"));
         socios.Executar();
         QStringList ordens;
         while (socios.Proximo())

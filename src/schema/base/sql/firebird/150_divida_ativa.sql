@@ -212,21 +212,22 @@ create table ZEQ_LOTE (
   constraint ZEQ_LOTE_PK primary key (ID_LOTE)
 );
 
--- Kinds of partner of a company, per module (TIPO 1 owner, 2 partner, ...).
+-- Kinds of partner of a company, per module (ID_SOCIO_TP 1 owner, 2
+-- partner, ...).
 create table DRYX_SOCIOS_TP (
   MODULO char(4) not null,
-  TIPO integer not null,
-  DESCRICAO varchar(60),
-  constraint DRYX_SOCIOS_TP_PK primary key (MODULO, TIPO)
+  ID_SOCIO_TP integer not null,
+  DS_SOCIO_TP varchar(50),
+  constraint DRYX_SOCIOS_TP_PK primary key (MODULO, ID_SOCIO_TP)
 );
 
 -- The users' own code tables (TIPO 'U').
 create table UVE_CADASTRO_TABELAS (
   ID integer not null,
-  DESCRICAO varchar(100),
+  DESCRICAO varchar(60),
   TIPO char(1),
   MODULO char(4),
-  POSSUI_VALOR char(1) default 'N',
+  POSSUI_VALOR char(1),
   constraint UVE_CADASTRO_TABELAS_PK primary key (ID)
 );
 
