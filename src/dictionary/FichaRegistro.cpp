@@ -719,14 +719,14 @@ void TFichaRegistro::CarregarCoResponsaveis()
 {
     TConsulta c(AliasPadrao);
     c.Preparar(QStringLiteral("select\n"
-                              "  s.CODIGO_SOCIO, s.ID_TIPO_SOCIO, s.TIPO, tp.DESCRICAO as DS_TIPO,\n"
+                              "  s.CODIGO_SOCIO, s.ID_TIPO_SOCIO, s.TIPO, tp.DS_SOCIO_TP as DS_TIPO,\n"
                               "  p.NOME_RAZAO, s.PERCENTAGEM, pf.RG_NUMERO, p.CPF_CNPJ,\n"
                               "  s.DATA_INICIO, s.DATA_TERMINO\n"
                               "from\n"
                               "  DRYX_SOCIOS s\n"
                               "  left join ROJ_PESSOA p on (p.ID_PESSOA = s.CODIGO_SOCIO)\n"
                               "  left join ROJ_PESSOA_FISICA pf on (pf.ID_PESSOA_FISICA = p.ID_PESSOA_FISICA)\n"
-                              "  left join DRYX_SOCIOS_TP tp on (tp.MODULO = s.MODULO and tp.TIPO = s.ID_TIPO_SOCIO)\n"
+                              "  left join DRYX_SOCIOS_TP tp on (tp.MODULO = s.MODULO and tp.ID_SOCIO_TP = s.ID_TIPO_SOCIO)\n"
                               "where\n"
                               "  s.REFERENCIAL_MOB = :REFERENCIAL and s.MODULO = :MODULO\n"
                               "order by\n"

@@ -44,11 +44,11 @@ const QString vincontrib_ValorDivida = QStringLiteral(
 
 // A partner row still in force of a module, with its partner type.
 #define VINCONTRIB_SOCIO(modulo)                                                                               \
-    "DRYX_SOCIOS s left join DRYX_SOCIOS_TP tp on (tp.MODULO = s.MODULO and tp.TIPO = s.ID_TIPO_SOCIO) "       \
+    "DRYX_SOCIOS s left join DRYX_SOCIOS_TP tp on (tp.MODULO = s.MODULO and tp.ID_SOCIO_TP = s.ID_TIPO_SOCIO) "       \
     "%1 where s.CODIGO_SOCIO = :ID and s.MODULO = '" modulo "' and s.DATA_TERMINO is null"
 #define VINCONTRIB_COLUNAS_SOCIO                                                                               \
     "DRYX_SOCIOS.CODIGO_SOCIO;DRYX_SOCIOS.REFERENCIAL_MOB;DRYX_SOCIOS.MODULO;DRYX_SOCIOS.DATA_TERMINO;"        \
-    "DRYX_SOCIOS.ID_TIPO_SOCIO;DRYX_SOCIOS_TP.MODULO;DRYX_SOCIOS_TP.TIPO;DRYX_SOCIOS_TP.DESCRICAO"
+    "DRYX_SOCIOS.ID_TIPO_SOCIO;DRYX_SOCIOS_TP.MODULO;DRYX_SOCIOS_TP.ID_SOCIO_TP;DRYX_SOCIOS_TP.DS_SOCIO_TP"
 
 const TMembroVinculoContrib vincontrib_Membros[] = {
     {1, "OSKA_CADASTRO.REF_PESSOA;OSKA_CADASTRO.NUMERO_PROCESSO;OSKA_CADASTRO.ANO_PROCESSO", "Atendimento",
@@ -96,7 +96,7 @@ const TMembroVinculoContrib vincontrib_Membros[] = {
      VINCONTRIB_TEXTO("a.I000"), "DRYX_IMOVEIS a where a.I011 = :TXT"},
     // A partner who also owns or bought the property is listed as such.
     {12, VINCONTRIB_COLUNAS_SOCIO ";DRYX_IMOVEIS.REFERENCIAL;DRYX_IMOVEIS.I000;DRYX_IMOVEIS.I001;DRYX_IMOVEIS.I011",
-     "Imobiliário", "'Inscrição imobiliária - Co-responsável ' || " VINCONTRIB_TEXTO("tp.DESCRICAO"),
+     "Imobiliário", "'Inscrição imobiliária - Co-responsável ' || " VINCONTRIB_TEXTO("tp.DS_SOCIO_TP"),
      VINCONTRIB_TEXTO("a.I000"), VINCONTRIB_SOCIO("IPTU")
      " and (a.I001 is null or a.I001 <> :ID) and (a.I011 is null or a.I011 <> :TXT)"},
     {13, "DRYX_MOBILIARIO.M001;DRYX_MOBILIARIO.M000", "Mobiliário", "'Inscrição mobiliária - Razão social'",
@@ -106,7 +106,7 @@ const TMembroVinculoContrib vincontrib_Membros[] = {
     {15,
      VINCONTRIB_COLUNAS_SOCIO
      ";DRYX_MOBILIARIO.REFERENCIAL;DRYX_MOBILIARIO.M000;DRYX_MOBILIARIO.M001;DRYX_MOBILIARIO.M012",
-     "Mobiliário", "'Inscrição mobiliária - Co-responsável ' || " VINCONTRIB_TEXTO("tp.DESCRICAO"),
+     "Mobiliário", "'Inscrição mobiliária - Co-responsável ' || " VINCONTRIB_TEXTO("tp.DS_SOCIO_TP"),
      VINCONTRIB_TEXTO("a.M000"), VINCONTRIB_SOCIO("PONF")
      " and (a.M001 is null or a.M001 <> :ID) and (a.M012 is null or a.M012 <> :ID)"},
     {16, "ZOC_CADASTRO_GUIAS.C001;ZOC_CADASTRO_GUIAS.REFERENCIAL;ZOC_CARNES.REFERENCIAL;ZOC_CARNES.REFERENCIAL_DADOS",

@@ -325,7 +325,7 @@ TEST_P(FichaRegistro, CoResponsaveisNoMobiliario)
     for (const QString &pessoa : pessoas)
         Banco().Executar(QStringLiteral("insert into ROJ_PESSOA (ID_PESSOA, NOME_RAZAO, CPF_CNPJ, ID_PESSOA_FISICA) "
                                         "values (%1)").arg(pessoa));
-    Banco().Executar(QStringLiteral("insert into DRYX_SOCIOS_TP (MODULO, TIPO, DESCRICAO) values ('PONF', 2, 'Sócio')"));
+    Banco().Executar(QStringLiteral("insert into DRYX_SOCIOS_TP (MODULO, ID_SOCIO_TP, DS_SOCIO_TP) values ('PONF', 2, 'Sócio')"));
     const QStringList socios{QStringLiteral("1, 10, '2020-01-01', null, 'PONF', 0"),
                              QStringLiteral("2, 11, '2020-01-01', null, 'PONF', 30"),
                              QStringLiteral("3, 12, '2019-01-01', '2021-01-01', 'PONF', 25"),

@@ -91,9 +91,9 @@ TEST_P(VinculosContribuinte, DonoNaoApareceComoCoResponsavel)
         "insert into ZOC_CADASTRO_GUIAS (REFERENCIAL, C001) values (2, 8)",
         "insert into ZOC_CARNES (REFERENCIAL, REFERENCIAL_DADOS) values (501, 1)",
         "insert into ZOC_CARNES (REFERENCIAL, REFERENCIAL_DADOS) values (502, 2)",
-        "insert into DRYX_SOCIOS_TP (MODULO, TIPO, DESCRICAO) values ('IPTU', 1, 'Fiador')",
-        "insert into DRYX_SOCIOS_TP (MODULO, TIPO, DESCRICAO) values ('PONF', 1, 'Sócio d''Ouro')",
-        "insert into DRYX_SOCIOS_TP (MODULO, TIPO, DESCRICAO) values ('ZOC', 1, 'Avalista')",
+        "insert into DRYX_SOCIOS_TP (MODULO, ID_SOCIO_TP, DS_SOCIO_TP) values ('IPTU', 1, 'Fiador')",
+        "insert into DRYX_SOCIOS_TP (MODULO, ID_SOCIO_TP, DS_SOCIO_TP) values ('PONF', 1, 'Sócio d''Ouro')",
+        "insert into DRYX_SOCIOS_TP (MODULO, ID_SOCIO_TP, DS_SOCIO_TP) values ('ZOC', 1, 'Avalista')",
     };
     for (const char *sql : linhas)
         Banco().Executar(QString::fromUtf8(sql));

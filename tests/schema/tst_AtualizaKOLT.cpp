@@ -10,6 +10,7 @@
 #include "CatalogoBanco.h"
 #include "Dialeto.h"
 #include "DialogosTeste.h"
+#include "Excecoes.h"
 #include "FuncoesDB.h"
 #include "Parametros.h"
 #include "PassosAlteracao.h"
@@ -291,7 +292,8 @@ TEST_P(AtualizaKOLT, PassosDeDados)
         Banco().Executar(QStringLiteral("insert into KOLT_INTIMACAO_PRAZO_DETALHE (ID_INTIMACAO, ID_PRAZO) values (10, %1)").arg(prazo));
     }
     // 9.107: a seizure before seizures had a kind.
-    Banco().Executar(QStringLiteral("insert into KOLT_PENHORA (ID_PENHORA, ID_EXECUCAO) values (3, 1)"));
+    Banco().Executar(QStringLiteral("insert into KOLT_PENHORA (ID_PENHORA, NR_PENHORA, ANO_PENHORA, ST_PENHORA) "
+                                    "values (3, 3, 2024, 0)"));
     // 9.124: debts numbered before the generator existed.
     Banco().Executar(QStringLiteral("insert into KOLT_LDIVIDA (D000) values (5)"));
     Banco().Executar(QStringLiteral("insert into KOLT_LDIVIDA (D000) values (40)"));
@@ -304,7 +306,7 @@ TEST_P(AtualizaKOLT, PassosDeDados)
                                    {QStringLiteral("XML"), QByteArray("<Peticao><Tipo>12</Tipo></Peticao>")}});
     // 9.177: partner types of two modules, the partner first (TIPODEV 1).
     for (const char *linha : {"'IPTU', 1", "'IPTU', 2", "'IPTU', 3", "'ISS', 1"})
-        Banco().Executar(QStringLiteral("insert into DRYX_SOCIOS_TP (MODULO, TIPO) values (%1)").arg(QString::fromLatin1(linha)));
+        Banco().Executar(QStringLiteral("insert into DRYX_SOCIOS_TP (MODULO, ID_SOCIO_TP) values (%1)").arg(QString::fromLatin1(linha)));
     NovoParametro(QStringLiteral("IPTU"), QStringLiteral("TIPODEV"), QStringLiteral("Devedor"), QStringLiteral("C"), 1, 0,
                   QStringLiteral("1"), QStringLiteral("S"), QString(), QString(), QString(), QString());
 
@@ -351,7 +353,7 @@ TEST_P(AtualizaKOLT, PassosDeDados)
     {
         SCOPED_TRACE("9.177 ordem dos sócios");
         TConsulta socios(AliasPadrao);
-        socios.Preparar(QStringLiteral("select MODULO, TIPO, ORDEM_AJUIZAMENTO, EXCLUSIVO, TODOS from DRYX_SOCIOS_TP order by MODULO, TIPO"));
+        socios.Preparar(QStringLiteral("select MODULO, ID_SOCIO_TP, ORDEM_AJUIZAMENTO, EXCLUSIVO, TODOS from DRYX_SOCIOS_TP order by MODULO, ID_SOCIO_TP"));
         socios.Executar();
         QStringList ordens;
         while (socios.Proximo())
@@ -382,6 +384,81 @@ TEST_P(AtualizaKOLT, PassosDeDados)
         EXPECT_EQ(Contar(QStringLiteral("select count(distinct DATA) from KOLT_PROTESTO_LOG")), 2);
         EXPECT_EQ(Contar(QStringLiteral("select count(distinct REFERENCIAL) from KOLT_PROTESTO_LOG")), 2);
     }
+}
+
+// 9.107 on a paid process: the first active deposit whose shares of the
+// debts add up to 1 is its payment; an inactive one, one that paid part
+// of the debts and one without shares are not.
+TEST_P(AtualizaKOLT, EventoDoDepositoQuePagouAsDividas)
+{
+    for (int processo : {1, 2}) {
+        Banco().Executar(QStringLiteral("insert into KOLT_EXECUCAO (ID_EXECUCAO, STATUS) values (%1, 3)").arg(processo));
+        Banco().Executar(QStringLiteral("insert into KOLT_PETICIONAMENTO (ID_PETICIONAMENTO, ID_EXECUCAO, ST_PETICIONAMENTO, "
+                                        "ST_ENVIO) values (%1, %2, 0, 1)")
+                             .arg(processo * 100 + 1)
+                             .arg(processo));
+    }
+    struct TDeposito {
+        int id;
+        int processo;
+        int situacao;
+        QList<double> fracoes;
+    };
+    const TDeposito depositos[] = {
+        {9, 1, 0, {1.0}},               // inactive
+        {10, 1, 1, {0.5, 0.25, 0.25}},  // the payment
+        {11, 1, 1, {1.0}},              // a later one
+        {20, 2, 1, {0.5, 0.4}},         // part of the debts
+        {21, 2, 1, {}},                 // no shares
+    };
+    int fracao = 0;
+    for (const TDeposito &deposito : depositos) {
+        Banco().Executar(QStringLiteral("insert into KOLT_DEPOSITOS_JUDICIAIS (ID_DEPOSITO_JUDICIAL, ID_EXECUCAO, "
+                                        "DT_DEPOSITO_JUDICIAL, VL_DEPOSITO_JUDICIAL, ST_DEPOSITO_JUDICIAL) "
+                                        "values (%1, %2, '2024-03-%3', 100, %4)")
+                             .arg(deposito.id)
+                             .arg(deposito.processo)
+                             .arg(deposito.id, 2, 10, QLatin1Char('0'))
+                             .arg(deposito.situacao));
+        for (double parte : deposito.fracoes) {
+            ++fracao;
+            Banco().Executar(QStringLiteral("insert into KOLT_DEPOSITOS_JUDICIAIS_FRACAO (ID_DEPOSITO_JUDICIAL_FRACAO, "
+                                            "ID_DEPOSITO_JUDICIAL, ID_DIVIDA, FRACAO_PAGA) values (%1, %2, %3, %4)")
+                                 .arg(fracao)
+                                 .arg(deposito.id)
+                                 .arg(1000 + fracao)
+                                 .arg(parte));
+        }
+    }
+
+    Cadeia();
+
+    TConsulta eventos(AliasPadrao);
+    eventos.Preparar(QStringLiteral("select ID_EXECUCAO, TP_EVENTO, ID_ORIGEM, DT_EVENTO from KOLT_EVENTOS"));
+    eventos.Executar();
+    QStringList achados;
+    while (eventos.Proximo())
+        achados << QStringLiteral("%1 %2 %3 %4")
+                       .arg(eventos.Valor(0).toInt())
+                       .arg(eventos.Valor(1).toInt())
+                       .arg(eventos.Valor(2).toInt())
+                       .arg(eventos.Valor(3).toDate().toString(Qt::ISODate));
+    EXPECT_EQ(achados, QStringList{QStringLiteral("1 4 10 2024-03-10")});
+}
+
+// A seizure lot holds a debt once; another lot may hold it too.
+TEST_P(AtualizaKOLT, PenhoraGuardaCadaDividaUmaVezPorLote)
+{
+    Cadeia();
+    for (int lote : {1, 2})
+        Banco().Executar(QStringLiteral("insert into KOLT_PENHORA (ID_PENHORA, NR_PENHORA, ANO_PENHORA, ST_PENHORA, TP_PENHORA) "
+                                        "values (%1, %1, 2024, 0, 0)")
+                             .arg(lote));
+    const QString detalhe = QStringLiteral("insert into KOLT_PENHORA_DETALHE (ID_PENHORA, ID_DIVIDA) values (%1, 1001)");
+    Banco().Executar(detalhe.arg(1));
+    Banco().Executar(detalhe.arg(2));
+    EXPECT_THROW(Banco().Executar(detalhe.arg(1)), EBancoDados);
+    EXPECT_EQ(Contar(QStringLiteral("select count(*) from KOLT_PENHORA_DETALHE")), 2);
 }
 
 // A database met at start-up at 9.99: the clerk is warned, every step

@@ -137,13 +137,18 @@ std::optional<TEventoExecucao> eventos_Guia(int processo)
                           {{QStringLiteral("PROCESSO"), processo}});
 }
 
-// A judicial deposit that paid the whole process.
+// An active judicial deposit that paid the whole process: the shares it
+// paid of the debts add up to 1. The sum of doubles is taken as 1 within
+// the last digits, as a debt's paid fraction is.
 std::optional<TEventoExecucao> eventos_Deposito(int processo)
 {
     return eventos_Buscar(4,
-                          QStringLiteral("SELECT D.ID_DEPOSITO_JUDICIAL, D.DT_DEPOSITO FROM KOLT_DEPOSITOS_JUDICIAIS D "
+                          QStringLiteral("SELECT D.ID_DEPOSITO_JUDICIAL, D.DT_DEPOSITO_JUDICIAL FROM KOLT_DEPOSITOS_JUDICIAIS D "
                                          "WHERE D.ID_EXECUCAO = :PROCESSO AND D.ST_DEPOSITO_JUDICIAL = 1 "
-                                         "AND D.FRACAO_PAGA >= 0.99999 ORDER BY D.ID_DEPOSITO_JUDICIAL $$rows(1)$$"),
+                                         "AND (SELECT SUM(F.FRACAO_PAGA) FROM KOLT_DEPOSITOS_JUDICIAIS_FRACAO F "
+                                         "WHERE F.ID_DEPOSITO_JUDICIAL = D.ID_DEPOSITO_JUDICIAL) "
+                                         "BETWEEN 0.99999999 AND 1.00000001 "
+                                         "ORDER BY D.ID_DEPOSITO_JUDICIAL $$rows(1)$$"),
                           {{QStringLiteral("PROCESSO"), processo}});
 }
 

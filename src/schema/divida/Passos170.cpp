@@ -40,9 +40,9 @@ void passos170_TiposSocio()
         const int primeiro = tipoDevedor == QStringLiteral("0") ? 1 : 2;
         ComandoKOLT(QStringLiteral("UPDATE dryx_socios_tp SET exclusivo = 'N', todos = 'S', ordem_ajuizamento = CASE "
                                    "WHEN modulo <> 'IPTU' THEN 4 "
-                                   "WHEN tipo = :PRIMEIRO THEN 1 "
-                                   "WHEN tipo = :SEGUNDO THEN 2 "
-                                   "WHEN tipo > 2 THEN 3 END "
+                                   "WHEN id_socio_tp = :PRIMEIRO THEN 1 "
+                                   "WHEN id_socio_tp = :SEGUNDO THEN 2 "
+                                   "WHEN id_socio_tp > 2 THEN 3 END "
                                    "WHERE exclusivo IS NULL"),
                     {{QStringLiteral("PRIMEIRO"), primeiro}, {QStringLiteral("SEGUNDO"), 3 - primeiro}});
     });

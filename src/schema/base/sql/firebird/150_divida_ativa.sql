@@ -3,11 +3,11 @@
 -- deposits and seizures, and the shared tables the steps fill. Only the
 -- columns the program's steps and their keys name; the steps add the rest.
 
--- Book models of the debt books.
+-- Book models of the debt books, by REFERENCIAL (a book's MODLIVRO); the
+-- steps add the printout's columns.
 create table KOLT_MODELO_LIVROS (
-  ID_MODELO integer not null,
-  DESCRICAO varchar(100),
-  constraint KOLT_MODELO_LIVROS_PK primary key (ID_MODELO)
+  REFERENCIAL integer not null,
+  constraint KOLT_MODELO_LIVROS_PK primary key (REFERENCIAL)
 );
 
 -- Attorneys who sign petitions and receive subpoenas.
@@ -140,49 +140,63 @@ create table KOLT_PETICAO (
   constraint KOLT_PETICAO_PK primary key (ID_PETICAO)
 );
 
--- Judicial deposits of the processes. FRACAO_PAGA: the share of the
--- process's debts the deposit pays (1 pays them all).
+-- Judicial deposits of the processes. ST_DEPOSITO_JUDICIAL 0 inactive,
+-- 1 active, 2 waiting for its guide to be paid.
 create table KOLT_DEPOSITOS_JUDICIAIS (
   ID_DEPOSITO_JUDICIAL integer not null,
   ID_EXECUCAO integer not null,
-  DT_DEPOSITO timestamp,
-  VALOR double precision default 0,
-  FRACAO_PAGA double precision default 0,
-  ST_DEPOSITO_JUDICIAL smallint default 0 not null,
+  DT_DEPOSITO_JUDICIAL timestamp,
+  VL_DEPOSITO_JUDICIAL double precision,
+  ST_DEPOSITO_JUDICIAL smallint,
   constraint KOLT_DEPOSITOS_JUDICIAIS_PK primary key (ID_DEPOSITO_JUDICIAL),
   constraint KOLT_DEPOSITOS_JUDICIAIS_FK01 foreign key (ID_EXECUCAO) references KOLT_EXECUCAO (ID_EXECUCAO)
 );
 
--- Seizures of the processes' debts.
+-- The share of each debt a deposit paid, one row per deposit and debt.
+create table KOLT_DEPOSITOS_JUDICIAIS_FRACAO (
+  ID_DEPOSITO_JUDICIAL_FRACAO integer not null,
+  ID_DEPOSITO_JUDICIAL integer,
+  ID_DIVIDA integer,
+  FRACAO_PAGA double precision,
+  constraint KOLT_DEPOSITOS_JUD_FRACAO_PK primary key (ID_DEPOSITO_JUDICIAL_FRACAO)
+);
+
+-- Seizure lots of the processes' debts (ST_PENHORA 0 open, 1 cancelled,
+-- 2 closed, 3 suspended), each debt once in a lot.
 create table KOLT_PENHORA (
   ID_PENHORA integer not null,
-  ID_EXECUCAO integer,
-  ST_PENHORA smallint default 0 not null,
   NR_PENHORA integer,
-  ANO_PENHORA integer,
+  ANO_PENHORA smallint,
+  ST_PENHORA smallint,
   constraint KOLT_PENHORA_PK primary key (ID_PENHORA)
 );
 
 create table KOLT_PENHORA_DETALHE (
-  ID_PENHORA_DETALHE integer not null,
   ID_PENHORA integer not null,
   ID_DIVIDA integer not null,
-  constraint KOLT_PENHORA_DETALHE_PK primary key (ID_PENHORA_DETALHE)
+  constraint KOLT_PENHORA_DETALHE_PK primary key (ID_PENHORA, ID_DIVIDA)
 );
 
+-- What a seized debt will carry, per month and year.
 create table KOLT_PENHORA_PROJECAO (
-  ID_DIVIDA integer not null,
-  MES smallint not null,
-  ANO smallint not null,
-  VALOR double precision default 0
+  ID_DIVIDA integer,
+  MES smallint,
+  ANO smallint
 );
 
+-- The keys of the seizure lots, the deposits and their shares of the debts.
+create sequence KOLT_PENHORA_G01;
+create sequence KOLT_DEPOSITOS_JUDICIAIS_G01;
+create sequence KOLT_DEPOSITOS_JUDICIAIS_FR_G01;
+
+-- Amendments of the debts' origin instalments; ESTORNO 'N' in force, 'S'
+-- reversed.
 create table KOLT_DETALHE_ADITAMENTOS (
-  ID_DETALHE integer not null,
+  ID_ADITAMENTO integer not null,
   REF_LDIVIDA integer,
   REF_PARCELA integer,
-  ESTORNO smallint default 0,
-  constraint KOLT_DETALHE_ADITAMENTOS_PK primary key (ID_DETALHE)
+  ESTORNO char(1),
+  constraint KOLT_DETALHE_ADITAMENTOS_PK primary key (ID_ADITAMENTO)
 );
 
 -- Court subjects and the reasons of a process's procedures.
@@ -206,37 +220,38 @@ create table KOLT_AJUIZAMENTO_CONFIG (
   constraint KOLT_AJUIZAMENTO_CONFIG_PK primary key (ID_CONFIG)
 );
 
--- Batches of payment guides of every module.
 -- Carnê types of the debts; a formula may be meant for one of them.
 create table KOLT_TIPO_CARNE (
   REFERENCIAL integer not null,
-  DESCRICAO varchar(60),
+  DESCRICAO char(30),
   DATA_VALIDADE timestamp,
   constraint PK_KOLT_TIPO_CARNE primary key (REFERENCIAL)
 );
 
+-- Batches of debts prepared for execution, shared with the common tax
+-- module (MODULO the module's code).
 create table ZEQ_LOTE (
   ID_LOTE integer not null,
   MODULO char(4),
-  DATA timestamp,
   constraint ZEQ_LOTE_PK primary key (ID_LOTE)
 );
 
--- Kinds of partner of a company, per module (TIPO 1 owner, 2 partner, ...).
+-- Kinds of partner of a company, per module (ID_SOCIO_TP 1 owner, 2
+-- partner, ...).
 create table DRYX_SOCIOS_TP (
   MODULO char(4) not null,
-  TIPO integer not null,
-  DESCRICAO varchar(60),
-  constraint DRYX_SOCIOS_TP_PK primary key (MODULO, TIPO)
+  ID_SOCIO_TP integer not null,
+  DS_SOCIO_TP varchar(50),
+  constraint DRYX_SOCIOS_TP_PK primary key (MODULO, ID_SOCIO_TP)
 );
 
 -- The users' own code tables (TIPO 'U').
 create table UVE_CADASTRO_TABELAS (
   ID integer not null,
-  DESCRICAO varchar(100),
+  DESCRICAO varchar(60),
   TIPO char(1),
   MODULO char(4),
-  POSSUI_VALOR char(1) default 'N',
+  POSSUI_VALOR char(1),
   constraint UVE_CADASTRO_TABELAS_PK primary key (ID)
 );
 
