@@ -79,12 +79,9 @@ protected:
             Banco().Executar(QStringLiteral("insert into KOLT_CARNES (REFERENCIAL, REFERENCIAL_DADOS, TRIBUTO, STATUS) "
                                             "values (%1)")
                                  .arg(QLatin1String(carne)));
-        int referencial = 0;
         for (const char *movimento : {"10, 3, 100", "10, 7, 50", "10, 5, 10", "10, 10, 99", "11, 3, 300", "11, 8, 20",
                                       "11, 9, 5", "12, 3, 1000"})
-            Banco().Executar(QStringLiteral("insert into KOLT_MOVIMENTOS (REFERENCIAL, REFERENCIAL_CARNE, CONTA, VALOR) "
-                                            "values (%1, %2)")
-                                 .arg(++referencial)
+            Banco().Executar(QStringLiteral("insert into KOLT_MOVIMENTOS (REFERENCIAL_CARNE, CONTA, VALOR) values (%1)")
                                  .arg(QLatin1String(movimento)));
         // Of the competence's accounts: 8 inactive, 9 outside summaries;
         // 10 belongs to another competence.

@@ -78,8 +78,6 @@ TEST(ListaVinculos, OrdemDosGrupos)
 // of the same record. A partner whose term ended is not listed.
 TEST_P(VinculosContribuinte, DonoNaoApareceComoCoResponsavel)
 {
-    Banco().Executar(QStringLiteral("create table ZOC_CADASTRO_GUIAS (REFERENCIAL integer not null, C000 varchar(60), "
-                                    "C001 integer)"));
     const char *const linhas[] = {
         "insert into DRYX_IMOVEIS (REFERENCIAL, I000, I001) values (1, '1001', 7)",
         "insert into DRYX_IMOVEIS (REFERENCIAL, I000, I001, I011) values (2, '1002', 8, '7')",
