@@ -164,12 +164,12 @@ TEST_P(VinculosContribuinte, DividaComESemExecucao)
 }
 
 // A new database lacks the tables of several modules (attendance,
-// cemetery, fines, public-price guides) and columns of others: their
-// members stay out and the search still works. Once a module's tables are
-// there, its links show.
+// cemetery graves, fines) and columns of others: their members stay out
+// and the search still works. Once a module's tables are there, its links
+// show.
 TEST_P(VinculosContribuinte, ModuloAusenteFicaDeFora)
 {
-    EXPECT_TRUE(TVinculosContribuinte::SQLVinculos({1, 2, 3, 7, 8, 9, 16, 17}).isEmpty());
+    EXPECT_TRUE(TVinculosContribuinte::SQLVinculos({1, 2, 3, 7, 8, 9}).isEmpty());
     TVinculosContribuinte vinculos;
     vinculos.Pesquisar(7, MontarListaVinculos({1, 2, 8}));
     EXPECT_TRUE(vinculos.Dados().Ativo());
