@@ -193,7 +193,7 @@ TEST_P(ObjetosZEQ, DebitoDoAntecessorSoComSucessoes)
     Parametro(QStringLiteral("PONF"), QStringLiteral("SUCTRIB"), QStringLiteral("05"));
     Banco().Executar(QStringLiteral("insert into DRYX_MOBILIARIO (REFERENCIAL, M000) values (1, '100')"));
     Banco().Executar(QStringLiteral("insert into DRYX_MOBILIARIO (REFERENCIAL, M000) values (2, '200')"));
-    Banco().Executar(QStringLiteral("insert into PONF_DADOS_ANUAIS (REFERENCIAL, REFERENCIAL_MOB) values (1, 1)"));
+    Banco().Executar(QStringLiteral("insert into PONF_DADOS_ANUAIS (REFERENCIAL, REFERENCIAL_MOBILIARIO) values (1, 1)"));
     Banco().Executar(QStringLiteral("insert into PONF_CARNES (REFERENCIAL, REFERENCIAL_DADOS, TRIBUTO, STATUS) values (1, 1, '05', 2)"));
     Banco().Executar(QStringLiteral("insert into PONF_PARCELAS (REFERENCIAL, REFERENCIAL_CARNE, PARCELA, VENCIMENTO, VALOR, STATUS) "
                                     "values (1, 1, 1, '2020-01-10 00:00:00', 80, 0)"));

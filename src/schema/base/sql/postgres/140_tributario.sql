@@ -429,11 +429,12 @@ create table BLQ_MOVIMENTOS (
   VALOR double precision
 );
 
--- Services tax: a business's data per competence (M000 its inscription),
--- its carnês and the activities declared per competence.
+-- Services tax: a business's data per competence (REFERENCIAL_MOBILIARIO
+-- the business, M000 its inscription), its carnês and the activities
+-- declared per competence.
 create table PONF_DADOS_ANUAIS (
   REFERENCIAL integer not null,
-  REFERENCIAL_MOB integer,
+  REFERENCIAL_MOBILIARIO integer,
   COMPETENCIA varchar(8),
   M000 varchar(20),
   constraint PK_PONF_DADOS_ANUAIS primary key (REFERENCIAL)
