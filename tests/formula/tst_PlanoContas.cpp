@@ -109,7 +109,7 @@ TEST_P(PlanoContasBanco, NumeracaoExclusaoEGravacao)
 
     EXPECT_EQ(PlanoContas::RecusaExclusao(QStringLiteral("KOLT"), 24).Mensagem,
               QStringLiteral("Esta Conta não Pode ser Excluída."));
-    Banco().Executar(QStringLiteral("insert into KOLT_MOVIMENTOS (REFERENCIAL, CONTA, VALOR) values (1, 1005, 10)"));
+    Banco().Executar(QStringLiteral("insert into KOLT_MOVIMENTOS (CONTA, VALOR) values (1005, 10)"));
     EXPECT_EQ(PlanoContas::RecusaExclusao(QStringLiteral("KOLT"), 1005).Mensagem,
               QStringLiteral("Consta Lançamento para este elemento!!!"));
     EXPECT_FALSE(PlanoContas::RecusaExclusao(QStringLiteral("KOLT"), 1001).Recusada());

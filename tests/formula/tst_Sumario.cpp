@@ -79,12 +79,9 @@ protected:
             Banco().Executar(QStringLiteral("insert into KOLT_CARNES (REFERENCIAL, REFERENCIAL_DADOS, TRIBUTO, STATUS) "
                                             "values (%1)")
                                  .arg(QLatin1String(carne)));
-        int referencial = 0;
         for (const char *movimento : {"10, 3, 100", "10, 7, 50", "10, 5, 10", "10, 10, 99", "11, 3, 300", "11, 8, 20",
                                       "11, 9, 5", "12, 3, 1000"})
-            Banco().Executar(QStringLiteral("insert into KOLT_MOVIMENTOS (REFERENCIAL, REFERENCIAL_CARNE, CONTA, VALOR) "
-                                            "values (%1, %2)")
-                                 .arg(++referencial)
+            Banco().Executar(QStringLiteral("insert into KOLT_MOVIMENTOS (REFERENCIAL_CARNE, CONTA, VALOR) values (%1)")
                                  .arg(QLatin1String(movimento)));
         // Of the competence's accounts: 8 inactive, 9 outside summaries;
         // 10 belongs to another competence.
@@ -131,6 +128,27 @@ TEST_P(SumarioBanco, CondicoesRestringemOsMovimentos)
     const QList<Sumario::TContaSumario> oferecidas = Sumario::ContasDoSumario(QStringLiteral("KOLT"), Info.Competencia);
     ASSERT_EQ(oferecidas.size(), 3);
     EXPECT_EQ(oferecidas.at(2).Codigo, 7);
+}
+
+// Another module's tables, joined by the links of the module dictionary:
+// the services tax's yearly data hang on their business by
+// REFERENCIAL_MOBILIARIO.
+TEST_P(SumarioBanco, OutroModuloPelosVinculosDoDicionario)
+{
+    for (const char *sql :
+         {"insert into DRYX_MOBILIARIO (REFERENCIAL, M000) values (1, 'M-1')",
+          "insert into PONF_DADOS_ANUAIS (REFERENCIAL, REFERENCIAL_MOBILIARIO, COMPETENCIA) values (5, 1, '202400')",
+          "insert into PONF_CARNES (REFERENCIAL, REFERENCIAL_DADOS, TRIBUTO, COMPETENCIA, STATUS) "
+          "values (50, 5, '02', '202400', 4)",
+          "insert into PONF_MOVIMENTOS (REFERENCIAL_CARNE, CONTA, VALOR) values (50, 3, 70)",
+          "insert into ZEQ_PLANO_CONTAS (MODULO, CONTA, ATIVA, RESUMO, COMPETENCIA, DESCRICAO, TIPO) "
+          "values ('PONF', 3, 'S', 'S', '202400', 'ISS', 1)"})
+        Banco().Executar(QString::fromLatin1(sql));
+    QStringList linhas;
+    for (const Sumario::TLinhaSumario &l :
+         Sumario::Sumarizar(QStringLiteral("PONF"), QStringLiteral("2024"), QString(), QString(), QString()))
+        linhas.append(QStringLiteral("%1:%2:%3").arg(l.Conta).arg(l.Ocorrencias).arg(l.Resumo));
+    EXPECT_EQ(linhas, QStringList{QStringLiteral("3:1:70")});
 }
 
 INSTANTIATE_TEST_SUITE_P(Servidores, SumarioBanco, testing::ValuesIn(ServidoresDeTeste()), NomeServidorTeste);

@@ -288,13 +288,13 @@ TEST_P(CadastroPessoas, FornecedorEPedidoDoCemiterioSeguemAGravacao)
 {
     Banco().Executar(QStringLiteral("create table ZUBE_FORNECEDORES (F000 integer not null primary key, F001 timestamp, "
                                     "F003 char(1))"));
-    Banco().Executar(QStringLiteral("create table DAV_SEPULTAMENTOS (ID_SEPULTAMENTO integer not null primary key, "
-                                    "ID_SOLICITANTE integer, SOLICITANTE varchar(60))"));
     Banco().Executar(QStringLiteral("create table DAV_SEPULTAMENTOS_M (CAMPO_CHAVE integer, CAMPO varchar(31), "
                                     "DATA timestamp, USUARIO integer, CONTEUDO_MODIFICADO varchar(255), "
                                     "VALOR_ATUAL varchar(255))"));
-    Banco().Executar(QStringLiteral("insert into DAV_SEPULTAMENTOS values (70, 2, 'BRUNO ANTIGO')"));
-    Banco().Executar(QStringLiteral("insert into DAV_SEPULTAMENTOS values (71, 1, 'ANA')"));
+    Banco().Executar(QStringLiteral("insert into DAV_SEPULTAMENTOS (ID_SEPULTAMENTO, ID_SOLICITANTE, SOLICITANTE) "
+                                    "values (70, 2, 'BRUNO ANTIGO')"));
+    Banco().Executar(QStringLiteral("insert into DAV_SEPULTAMENTOS (ID_SEPULTAMENTO, ID_SOLICITANTE, SOLICITANTE) "
+                                    "values (71, 1, 'ANA')"));
     DefinirParametroDryx(Banco(), QStringLiteral("KOLT"), QStringLiteral("PERGFORN"), QStringLiteral("S"));
     Abrir();
     // The supplier row is asked after the person is written.

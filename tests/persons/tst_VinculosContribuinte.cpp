@@ -78,8 +78,6 @@ TEST(ListaVinculos, OrdemDosGrupos)
 // of the same record. A partner whose term ended is not listed.
 TEST_P(VinculosContribuinte, DonoNaoApareceComoCoResponsavel)
 {
-    Banco().Executar(QStringLiteral("create table ZOC_CADASTRO_GUIAS (REFERENCIAL integer not null, C000 varchar(60), "
-                                    "C001 integer)"));
     const char *const linhas[] = {
         "insert into DRYX_IMOVEIS (REFERENCIAL, I000, I001) values (1, '1001', 7)",
         "insert into DRYX_IMOVEIS (REFERENCIAL, I000, I001, I011) values (2, '1002', 8, '7')",
@@ -165,11 +163,11 @@ TEST_P(VinculosContribuinte, DividaComESemExecucao)
 }
 
 // A new database lacks the tables of several modules (attendance,
-// cemetery, fines, public-price guides): their members stay out and the
-// search still works. Once a module's tables are there, its links show.
+// cemetery graves, fines): their members stay out and the search still
+// works. Once a module's tables are there, its links show.
 TEST_P(VinculosContribuinte, ModuloAusenteFicaDeFora)
 {
-    EXPECT_TRUE(TVinculosContribuinte::SQLVinculos({1, 2, 3, 8, 9, 16, 17}).isEmpty());
+    EXPECT_TRUE(TVinculosContribuinte::SQLVinculos({1, 2, 3, 8, 9}).isEmpty());
     TVinculosContribuinte vinculos;
     vinculos.Pesquisar(7, MontarListaVinculos({1, 2, 8}));
     EXPECT_TRUE(vinculos.Dados().Ativo());

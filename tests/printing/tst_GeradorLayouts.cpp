@@ -345,7 +345,7 @@ TEST_P(GeradorLayouts, TrocaDeAbaRefazTB_Dados)
 
         dados = gerador.DadosDoTipo(7);
         EXPECT_EQ(dados.Lista.first(), gerador.TB_Detalhes);
-        EXPECT_TRUE(gerlaytst_Campos(*gerador.TB_Dados).contains(QStringLiteral("ID_LOTE")));
+        EXPECT_TRUE(gerlaytst_Campos(*gerador.TB_Dados).contains(QStringLiteral("DTPAGTO")));
         EXPECT_FALSE(gerlaytst_Campos(*gerador.TB_Dados).contains(QStringLiteral("D001")));
 
         gerador.DadosDoTipo(20);

@@ -461,6 +461,39 @@ TEST_P(AtualizaKOLT, PenhoraGuardaCadaDividaUmaVezPorLote)
     EXPECT_EQ(Contar(QStringLiteral("select count(*) from KOLT_PENHORA_DETALHE")), 2);
 }
 
+// A process paid by a payment guide: the event names the guide by its
+// number, the key of the guides, and skips the paid guide of another
+// process's debt.
+TEST_P(AtualizaKOLT, QuitacaoPorGuiaNomeiaAGuiaPeloNumero)
+{
+    Banco().Executar(QStringLiteral("insert into KOLT_EXECUCAO (ID_EXECUCAO, STATUS) values (7, 3)"));
+    Banco().Executar(QStringLiteral("insert into KOLT_EXECUCAO (ID_EXECUCAO, STATUS) values (8, 0)"));
+    atualizaKOLT_Inserir(QStringLiteral("insert into KOLT_PETICIONAMENTO (ID_PETICIONAMENTO, ID_EXECUCAO, ST_PETICIONAMENTO, "
+                                        "ST_ENVIO, DT_HR_PROTOCOLO) values (701, 7, 0, 1, :PROTOCOLO)"),
+                         {{QStringLiteral("PROTOCOLO"), QVariant(QMetaType::fromType<QDateTime>())}});
+    Banco().Executar(QStringLiteral("insert into KOLT_LDIVIDA (D000, ID_EXECUCAO) values (1003, 7)"));
+    Banco().Executar(QStringLiteral("insert into KOLT_LDIVIDA (D000, ID_EXECUCAO) values (1004, 8)"));
+    Banco().Executar(QStringLiteral("insert into ZEQ_LOTE_PARCELAS (REFERENCIAL, STATUS, DTPAGTO) "
+                                    "values (899, 10, '2024-04-01')"));
+    Banco().Executar(QStringLiteral("insert into ZEQ_LOTE_PARCELAS (REFERENCIAL, STATUS, DTPAGTO) "
+                                    "values (900, 10, '2024-04-15')"));
+    Banco().Executar(QStringLiteral("insert into ZEQ_LOTE_PARCELAS_DET (REFERENCIAL, REF_LOTE, TIPO, REF_ORIGEM, MODULO) "
+                                    "values (1, 899, 1, 1004, 'KOLT')"));
+    Banco().Executar(QStringLiteral("insert into ZEQ_LOTE_PARCELAS_DET (REFERENCIAL, REF_LOTE, TIPO, REF_ORIGEM, MODULO) "
+                                    "values (2, 900, 1, 1003, 'KOLT')"));
+
+    Cadeia();
+
+    TConsulta eventos(AliasPadrao);
+    eventos.Preparar(QStringLiteral("select TP_EVENTO, ID_ORIGEM, DT_EVENTO from KOLT_EVENTOS where ID_EXECUCAO = 7"));
+    eventos.Executar();
+    ASSERT_TRUE(eventos.Proximo());
+    EXPECT_EQ(eventos.Valor(0).toInt(), 2);
+    EXPECT_EQ(eventos.Valor(1).toInt(), 900);
+    EXPECT_EQ(eventos.Valor(2).toDate(), QDate(2024, 4, 15));
+    EXPECT_FALSE(eventos.Proximo());
+}
+
 // A database met at start-up at 9.99: the clerk is warned, every step
 // runs, then the program ends. The question of 9.107 answered No ends the
 // program at that step.

@@ -138,7 +138,7 @@ TEST_P(ObjetosZEQ, ClassificacaoDeReceitaDasContasNovas)
     // tribute and competence year.
     Banco().Executar(QStringLiteral("insert into KOLT_CARNES (REFERENCIAL, TRIBUTO, COMPETENCIA, STATUS) values (1, '01', '202205', 2)"));
     Banco().Executar(QStringLiteral("insert into ZEQ_PLANO_CONTAS (MODULO, CONTA, COMPETENCIA, TIPO) values ('IPTU', 300, '', 1)"));
-    Banco().Executar(QStringLiteral("insert into KOLT_MOVIMENTOS (REFERENCIAL, REFERENCIAL_CARNE, CONTA, VALOR) values (1, 1, 300, 10)"));
+    Banco().Executar(QStringLiteral("insert into KOLT_MOVIMENTOS (REFERENCIAL_CARNE, CONTA, VALOR) values (1, 300, 10)"));
     EXPECT_EQ(Banco().Valor(resumo.arg(300)).toString(), QStringLiteral("5/2022/2022"));
     // The view shows them with their account.
     EXPECT_EQ(Banco().Valor(QStringLiteral("select count(*) from API_CLASSIFICACAO_RECEITA where CONTA = 300 and MODULO = 'IPTU'"))
@@ -193,7 +193,7 @@ TEST_P(ObjetosZEQ, DebitoDoAntecessorSoComSucessoes)
     Parametro(QStringLiteral("PONF"), QStringLiteral("SUCTRIB"), QStringLiteral("05"));
     Banco().Executar(QStringLiteral("insert into DRYX_MOBILIARIO (REFERENCIAL, M000) values (1, '100')"));
     Banco().Executar(QStringLiteral("insert into DRYX_MOBILIARIO (REFERENCIAL, M000) values (2, '200')"));
-    Banco().Executar(QStringLiteral("insert into PONF_DADOS_ANUAIS (REFERENCIAL, REFERENCIAL_MOB) values (1, 1)"));
+    Banco().Executar(QStringLiteral("insert into PONF_DADOS_ANUAIS (REFERENCIAL, REFERENCIAL_MOBILIARIO) values (1, 1)"));
     Banco().Executar(QStringLiteral("insert into PONF_CARNES (REFERENCIAL, REFERENCIAL_DADOS, TRIBUTO, STATUS) values (1, 1, '05', 2)"));
     Banco().Executar(QStringLiteral("insert into PONF_PARCELAS (REFERENCIAL, REFERENCIAL_CARNE, PARCELA, VENCIMENTO, VALOR, STATUS) "
                                     "values (1, 1, 1, '2020-01-10 00:00:00', 80, 0)"));

@@ -128,12 +128,12 @@ std::optional<TEventoExecucao> eventos_Guia(int processo)
     if (!ExisteTabela(AliasPadrao, QStringLiteral("ZEQ_LOTE_PARCELAS_DET")))
         return std::nullopt;
     return eventos_Buscar(2,
-                          QStringLiteral("SELECT L.ID_LOTE, L.DTPAGTO FROM ZEQ_LOTE_PARCELAS L WHERE L.STATUS = 10 "
+                          QStringLiteral("SELECT L.REFERENCIAL, L.DTPAGTO FROM ZEQ_LOTE_PARCELAS L WHERE L.STATUS = 10 "
                                          "AND EXISTS (SELECT 1 FROM ZEQ_LOTE_PARCELAS_DET D "
                                          "JOIN KOLT_LDIVIDA V ON V.D000 = D.REF_ORIGEM "
-                                         "WHERE D.REF_LOTE = L.ID_LOTE AND D.MODULO = 'KOLT' AND D.TIPO = 1 "
+                                         "WHERE D.REF_LOTE = L.REFERENCIAL AND D.MODULO = 'KOLT' AND D.TIPO = 1 "
                                          "AND V.ID_EXECUCAO = :PROCESSO) "
-                                         "ORDER BY L.ID_LOTE $$rows(1)$$"),
+                                         "ORDER BY L.REFERENCIAL $$rows(1)$$"),
                           {{QStringLiteral("PROCESSO"), processo}});
 }
 

@@ -531,7 +531,7 @@ TEST_P(JanelasContas, PlanoDeContas)
     EXPECT_EQ(jcont_Valor(QStringLiteral("select VARIAVEL from ZEQ_PLANO_CONTAS where CONTA = 1001")).toString(),
               QStringLiteral("C_MULTA"));
 
-    jcont_Executar(QStringLiteral("insert into KOLT_MOVIMENTOS (REFERENCIAL, CONTA, VALOR) values (1, 1001, 10)"));
+    jcont_Executar(QStringLiteral("insert into KOLT_MOVIMENTOS (CONTA, VALOR) values (1001, 10)"));
     ASSERT_TRUE(janela.qryContas->Localizar(QStringLiteral("CONTA"), 1001));
     janela.btExcluirClick();
     EXPECT_EQ(dialogos.mensagens.last().texto, QStringLiteral("Consta Lançamento para este elemento!!!"));
@@ -551,11 +551,8 @@ TEST_P(JanelasContas, SumarioDeContas)
     jcont_Executar(QStringLiteral("insert into UVE_COMPETENCIAS (MODULO, COMPETENCIA) values ('KOLT', '202400')"));
     jcont_Executar(QStringLiteral("insert into KOLT_CARNES (REFERENCIAL, REFERENCIAL_DADOS, TRIBUTO, STATUS) "
                                   "values (10, 1, '01', 1)"));
-    int referencial = 0;
     for (const char *movimento : {"3, 100", "3, 300", "7, 50"})
-        jcont_Executar(QStringLiteral("insert into KOLT_MOVIMENTOS (REFERENCIAL, REFERENCIAL_CARNE, CONTA, VALOR) "
-                                      "values (%1, 10, %2)")
-                           .arg(++referencial)
+        jcont_Executar(QStringLiteral("insert into KOLT_MOVIMENTOS (REFERENCIAL_CARNE, CONTA, VALOR) values (10, %1)")
                            .arg(QLatin1String(movimento)));
     for (const char *conta : {"3, 'IPTU Multa'", "7, 'ISS Multa'"})
         jcont_Executar(QStringLiteral("insert into ZEQ_PLANO_CONTAS (MODULO, CONTA, ATIVA, RESUMO, COMPETENCIA, "

@@ -14,7 +14,7 @@ begin
   select coalesce(sum(p.valor), 0), count(p.referencial) into r_deb_ponf, r_parcdeb_fat
     from naq_sucessao s
     join dryx_mobiliario suc on suc.referencial = s.ref_mob_sucessor
-    join ponf_dados_anuais d on d.referencial_mob = s.ref_mob_antecessor
+    join ponf_dados_anuais d on d.referencial_mobiliario = s.ref_mob_antecessor
     join ponf_carnes c on c.referencial_dados = d.referencial
     join ponf_parcelas p on p.referencial_carne = c.referencial
    where suc.m000 = trim(p_sucessor) and s.st_sucessao = 1

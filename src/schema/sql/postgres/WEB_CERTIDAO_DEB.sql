@@ -126,7 +126,7 @@ begin
     end if;
     select coalesce(sum(p.valor), 0), count(p.referencial) into deb_ponf, v_parc_ponf
       from dryx_mobiliario m
-      join ponf_dados_anuais d on d.referencial_mob = m.referencial
+      join ponf_dados_anuais d on d.referencial_mobiliario = m.referencial
       join ponf_carnes c on c.referencial_dados = d.referencial
       join ponf_parcelas p on p.referencial_carne = c.referencial
      where ((not v_pessoa and m.referencial = v_ref_mob) or (v_pessoa and (m.m002 = v_devedor or m.m001 = v_devedor)))

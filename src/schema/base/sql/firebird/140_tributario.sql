@@ -103,8 +103,8 @@ create table ZEQ_TRIBUTOS (
 
 create table ZEQ_TRIBUTOS_DETALHES (
   REFERENCIAL integer not null,
-  TRIBUTO char(2) not null,
-  COMPETENCIA varchar(8) default '000000',
+  TRIBUTO char(2),
+  COMPETENCIA varchar(8),
   PAG_VOLUNTARIO char(1),
   constraint PK_ZEQ_TRIBUTOS_DETALHES primary key (REFERENCIAL)
 );
@@ -147,15 +147,15 @@ create table ZEQ_CORRECAO_PARCELA_HIST (
 );
 create sequence ZEQ_CORRECAO_PARCELA_HIST_GN01;
 
--- Instalments gathered into one collection guide.
+-- Payment guides: what a taxpayer owes gathered into one bill, keyed by
+-- the guide number (REFERENCIAL).
 create table ZEQ_LOTE_PARCELAS (
-  ID_LOTE integer not null,
+  REFERENCIAL integer not null,
   VENCIMENTO timestamp,
   VALOR double precision,
-  REFERENCIAL integer,
   STATUS integer,
   DTPAGTO timestamp,
-  constraint PK_ZEQ_LOTE_PARCELAS primary key (ID_LOTE)
+  constraint PK_ZEQ_LOTE_PARCELAS primary key (REFERENCIAL)
 );
 
 -- Kinds of emitted documents: the first three letters of DESCRICAO are the
@@ -300,7 +300,7 @@ create table KOLT_LDIVIDA (
   D066 integer,
   D067 integer,
   D019 varchar(20),
-  D029 integer default 0,
+  D029 integer,
   D002 integer,
   D004 varchar(6),
   D006 timestamp,
@@ -328,8 +328,8 @@ create index KOLT_LDIVIDA_IX02 on KOLT_LDIVIDA (D011);
 -- Block list of persons: the latest row of a person rules.
 create table KOLT_LISTA_BLOQUEIO (
   ID_LISTA_BLOQUEIO integer not null,
-  ID_PESSOA integer not null,
-  ST_BLOQUEIO smallint default 0,
+  ID_PESSOA integer,
+  ST_BLOQUEIO smallint,
   DT_BLOQUEIO timestamp,
   constraint PK_KOLT_LISTA_BLOQUEIO primary key (ID_LISTA_BLOQUEIO)
 );
@@ -338,7 +338,9 @@ create index KOLT_LISTA_BLOQUEIO_IX01 on KOLT_LISTA_BLOQUEIO (ID_PESSOA);
 -- Carnês, instalments and account movements of the tax modules, one shape
 -- for all: a carnê belongs to the module's data row (REFERENCIAL_DADOS) and
 -- to a debtor; AVISO is its notice number; its instalments are unique per
--- number; STATUS as the suite's carnê and instalment status codes.
+-- number; STATUS as the suite's carnê and instalment status codes. The
+-- movements are a carnê's composition by revenue account, one row per
+-- account with a value.
 create table KOLT_CARNES (
   REFERENCIAL integer not null,
   REFERENCIAL_DADOS integer,
@@ -363,12 +365,9 @@ create table KOLT_PARCELAS (
 );
 create unique index KOLT_PARCELAS_UK01 on KOLT_PARCELAS (REFERENCIAL_CARNE, PARCELA);
 create table KOLT_MOVIMENTOS (
-  REFERENCIAL integer not null,
   REFERENCIAL_CARNE integer,
-  REFERENCIAL_PARCELA integer,
   CONTA integer,
-  VALOR double precision,
-  constraint PK_KOLT_MOVIMENTOS primary key (REFERENCIAL)
+  VALOR double precision
 );
 
 -- Property tax: carnês of a property's yearly row (REFERENCIAL_DADOS =
@@ -394,12 +393,9 @@ create table IPTU_PARCELAS (
 );
 create unique index IPTU_PARCELAS_UK01 on IPTU_PARCELAS (REFERENCIAL_CARNE, PARCELA);
 create table IPTU_MOVIMENTOS (
-  REFERENCIAL integer not null,
   REFERENCIAL_CARNE integer,
-  REFERENCIAL_PARCELA integer,
   CONTA integer,
-  VALOR double precision,
-  constraint PK_IPTU_MOVIMENTOS primary key (REFERENCIAL)
+  VALOR double precision
 );
 
 -- Improvement contributions: a register row per property, and its carnês.
@@ -428,19 +424,17 @@ create table BLQ_PARCELAS (
 );
 create unique index BLQ_PARCELAS_UK01 on BLQ_PARCELAS (REFERENCIAL_CARNE, PARCELA);
 create table BLQ_MOVIMENTOS (
-  REFERENCIAL integer not null,
   REFERENCIAL_CARNE integer,
-  REFERENCIAL_PARCELA integer,
   CONTA integer,
-  VALOR double precision,
-  constraint PK_BLQ_MOVIMENTOS primary key (REFERENCIAL)
+  VALOR double precision
 );
 
--- Services tax: a business's data per competence (M000 its inscription),
--- its carnês and the activities declared per competence.
+-- Services tax: a business's data per competence (REFERENCIAL_MOBILIARIO
+-- the business, M000 its inscription), its carnês and the activities
+-- declared per competence.
 create table PONF_DADOS_ANUAIS (
   REFERENCIAL integer not null,
-  REFERENCIAL_MOB integer,
+  REFERENCIAL_MOBILIARIO integer,
   COMPETENCIA varchar(8),
   M000 varchar(20),
   constraint PK_PONF_DADOS_ANUAIS primary key (REFERENCIAL)
@@ -466,12 +460,9 @@ create table PONF_PARCELAS (
 );
 create unique index PONF_PARCELAS_UK01 on PONF_PARCELAS (REFERENCIAL_CARNE, PARCELA);
 create table PONF_MOVIMENTOS (
-  REFERENCIAL integer not null,
   REFERENCIAL_CARNE integer,
-  REFERENCIAL_PARCELA integer,
   CONTA integer,
-  VALOR double precision,
-  constraint PK_PONF_MOVIMENTOS primary key (REFERENCIAL)
+  VALOR double precision
 );
 create table PONF_SUB_ATIVIDADES (
   REFERENCIAL integer not null,
@@ -512,12 +503,40 @@ create table ZOC_PARCELAS (
 );
 create unique index ZOC_PARCELAS_UK01 on ZOC_PARCELAS (REFERENCIAL_CARNE, PARCELA);
 create table ZOC_MOVIMENTOS (
-  REFERENCIAL integer not null,
   REFERENCIAL_CARNE integer,
-  REFERENCIAL_PARCELA integer,
   CONTA integer,
-  VALOR double precision,
-  constraint PK_ZOC_MOVIMENTOS primary key (REFERENCIAL)
+  VALOR double precision
+);
+
+-- Public prices: the guide register, one row per guide of a debtor (C000
+-- its title, C001 the debtor person); its carnês hang on REFERENCIAL.
+create table ZOC_CADASTRO_GUIAS (
+  REFERENCIAL integer not null,
+  C000 varchar(60),
+  C001 integer,
+  constraint PK_ZOC_CADASTRO_GUIAS primary key (REFERENCIAL)
+);
+
+-- Cemetery: the carnê register of a person, and the burials with the
+-- person who asked for each (SOLICITANTE keeps that person's name).
+create table DAV_CONTROLE_CARNES (
+  REFERENCIAL integer not null,
+  ID_PESSOA integer,
+  constraint PK_DAV_CONTROLE_CARNES primary key (REFERENCIAL)
+);
+create table DAV_SEPULTAMENTOS (
+  ID_SEPULTAMENTO integer not null,
+  ID_SOLICITANTE integer,
+  SOLICITANTE varchar(255),
+  constraint PK_DAV_SEPULTAMENTOS primary key (ID_SEPULTAMENTO)
+);
+
+-- Values of the fiscal units and indexes (SIGLA), each holding from its
+-- VIGENCIA on.
+create table UVE_VALOR_UF (
+  SIGLA varchar(8),
+  VIGENCIA timestamp,
+  VALOR double precision
 );
 
 -- The suite's supplier register: suppliers, their partners and sanctions.

@@ -18,12 +18,14 @@ create table UVE_ESTADOS (
 );
 
 -- Where the layouts find an address of other modules' registers: the
--- property tax's yearly data (I000 the inscription, I002 the street, I007
--- number, I008 complement, I010 postal code), the warehouses (REFERENCIAL a code of
+-- property tax's yearly data (REFERENCIAL_IMOVEIS the property, I000 the
+-- inscription, I002 the street, I007 number, I008 complement, I010 postal
+-- code), the warehouses (REFERENCIAL a code of
 -- three digits) and the municipality's own properties (P003 the street,
 -- P007 number, P008 complement, P012 postal code).
 create table IPTU_DADOS_ANUAIS (
   REFERENCIAL integer not null,
+  REFERENCIAL_IMOVEIS integer,
   I002 integer,
   I007 varchar(10),
   I008 varchar(30),

@@ -14,7 +14,7 @@ create table KOLT_DETALHE (
   VENCIMENTO timestamp,
   VALOR_IMPOSTO double precision,
   VALOR_TAXA double precision,
-  STATUS integer default 0,
+  STATUS integer,
   SALDO_ADITADO double precision,
   SALDO_IMPOSTO double precision,
   SALDO_TAXA double precision,
