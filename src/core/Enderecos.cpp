@@ -76,7 +76,8 @@ int ender_IdMunicipio(const QString &cidade, const QString &estado)
     return -1;
 }
 
-// The code of a street type by its name; -1 when unknown.
+// The code of a street type by its name; -1 when unknown. The registers
+// keep the type as a number: a key that is not one counts as unknown.
 int ender_IdTipoLogradouro(const QString &tipo)
 {
     TConsulta consulta(AliasPadrao);
@@ -91,7 +92,9 @@ int ender_IdTipoLogradouro(const QString &tipo)
     consulta.Executar();
     if (!consulta.Proximo())
         return -1;
-    return consulta.Valor(0).toInt();
+    bool numero = false;
+    const int codigo = consulta.Valor(0).toString().trimmed().toInt(&numero);
+    return numero && codigo >= 0 ? codigo : -1;
 }
 
 // The code of a district of the client municipality, created when missing.

@@ -388,9 +388,14 @@ std::unique_ptr<TDadosDicionario> TDicionario_Dados::CreateDicDataset(TCDDOption
                 colunasGrade.append(r.Table.isEmpty() && r.DescID == 0 ? r.Nome : r.Nome + QLatin1Char('L'));
             QString descricao;
             if (tipo == tcDescritivo) {
+                // The key of a descriptive table is text; the field holding
+                // it may be a number column, which PostgreSQL will not
+                // compare with text (and Firebird would turn a key such as
+                // "A1" into a number): the field's value is compared as text.
                 descricao = QStringLiteral("TB%1.Descricao").arg(n);
                 vFields += QStringLiteral("cast(%1 as varchar(60)) as %2L, ").arg(descricao, r.Nome);
-                tables += QStringLiteral("\n Left Join UVE_Tabelas_Descritivas TB%1 on TB%1.Chave = A.%2 and TB%1.ID = %3")
+                tables += QStringLiteral("\n Left Join UVE_Tabelas_Descritivas TB%1 on TB%1.Chave = cast(A.%2 as varchar(20)) "
+                                         "and TB%1.ID = %3")
                               .arg(n).arg(r.Nome).arg(r.DescID);
                 ++n;
             } else if (tipo == tcExterno && r.Table.compare(QStringLiteral("SQL"), Qt::CaseInsensitive) != 0) {

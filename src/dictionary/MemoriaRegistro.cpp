@@ -200,10 +200,8 @@ QString THistoricoMemoria::Renderizar(const QString &ACampo, const QString &AVal
     case 17: {
         if (ValorNulo(campo.AssociaTabela))
             return APadrao;
-        bool numero = false;
-        const int chave = AValor.trimmed().toInt(&numero);
-        if (!numero)
-            return AValor;
+        // The key of a descriptive table is text: "A1" as well as "3".
+        const QString chave = AValor.trimmed();
         return mreg_Consultar(
             [&](TConsulta &c) {
                 c.Preparar(mreg_SQLDescritiva);

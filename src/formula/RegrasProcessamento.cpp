@@ -97,11 +97,12 @@ void PrepararPontosCobranca(TConjuntoDados &dados, const QString &tabelaPai)
     dados.DefinirParametro(QStringLiteral("TABELA_PAI"), tabelaPai);
 }
 
+// The error code is a number; the descriptive table's key is text.
 void PrepararOcorrencias(TConjuntoDados &dados, const QString &modulo, int codigo)
 {
     dados.DefinirSQL(QStringLiteral(
         "SELECT TF.*, TD.Descricao FROM UVE_Erros_Formulas TF Left Join UVE_Tabelas_Descritivas TD "
-        "On (TD.ID = :ERRO) and (TD.Chave = TF.ERRO) WHERE (TF.Codigo_Formula = :CODIGO) AND (TF.Modulo = :MODULO) "
+        "On (TD.ID = :ERRO) and (TD.Chave = cast(TF.ERRO as varchar(11))) WHERE (TF.Codigo_Formula = :CODIGO) AND (TF.Modulo = :MODULO) "
         "ORDER BY TF.Identificacao"));
     dados.DefinirParametro(QStringLiteral("ERRO"), TabelaErrosFormula);
     dados.DefinirParametro(QStringLiteral("CODIGO"), codigo);

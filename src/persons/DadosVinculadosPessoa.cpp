@@ -23,8 +23,8 @@ const QString dvp_SQLImoveis = QStringLiteral(
     "from DRYX_IMOVEIS I\n"
     "left join DRYX_LOGRA L on (L.REFERENCIAL = I.I002)\n"
     "left join DRYX_BAIRROS B on (B.B000 = L.L005)\n"
-    "left join UVE_TABELAS_DESCRITIVAS T on (T.ID = 27 and cast(T.CHAVE as varchar(10)) = L.L002)\n"
-    "left join UVE_TABELAS_DESCRITIVAS P on (P.ID = 26 and cast(P.CHAVE as varchar(10)) = L.L003)\n"
+    "left join UVE_TABELAS_DESCRITIVAS T on (T.ID = 27 and T.CHAVE = L.L002)\n"
+    "left join UVE_TABELAS_DESCRITIVAS P on (P.ID = 26 and P.CHAVE = L.L003)\n"
     "where I.I001 = :P000\n"
     "union all\n"
     "select 'Compromissario' as TIPO, I.I000 as SIGLA, I.I002, L.L001 as SECAOQUADRA,\n"
@@ -33,8 +33,8 @@ const QString dvp_SQLImoveis = QStringLiteral(
     "from DRYX_IMOVEIS I\n"
     "left join DRYX_LOGRA L on (L.REFERENCIAL = I.I002)\n"
     "left join DRYX_BAIRROS B on (B.B000 = L.L005)\n"
-    "left join UVE_TABELAS_DESCRITIVAS T on (T.ID = 27 and cast(T.CHAVE as varchar(10)) = L.L002)\n"
-    "left join UVE_TABELAS_DESCRITIVAS P on (P.ID = 26 and cast(P.CHAVE as varchar(10)) = L.L003)\n"
+    "left join UVE_TABELAS_DESCRITIVAS T on (T.ID = 27 and T.CHAVE = L.L002)\n"
+    "left join UVE_TABELAS_DESCRITIVAS P on (P.ID = 26 and P.CHAVE = L.L003)\n"
     "where I.I011 = :P000_TEXTO");
 
 const QString dvp_SQLComercio = QStringLiteral(

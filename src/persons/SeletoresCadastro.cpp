@@ -128,7 +128,7 @@ int TipoLogradouroDoPrefixo(const QString &conexao, const QString &prefixo)
         "from UVE_TABELAS_DESCRITIVAS TDP\n"
         "left join ROJ_TP_LOGRADOURO STL on (upper(STL.DS_TP_LOGRADOURO) = upper(TDP.DESCRICAO))\n"
         "where (TDP.ID = 26)\n"
-        "  and ((cast(TDP.CHAVE as varchar(10)) = %1) or (upper(TDP.DESCRICAO) = %2))")
+        "  and ((TDP.CHAVE = %1) or (upper(TDP.DESCRICAO) = %2))")
                           .arg(selcad_Parametro(conexao, QStringLiteral("PREFIXO")),
                                selcad_Parametro(conexao, QStringLiteral("DESCRICAO"))));
     consulta.Vincular(QStringLiteral("PREFIXO"), prefixo.trimmed());

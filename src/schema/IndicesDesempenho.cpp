@@ -17,6 +17,15 @@ TIndiceDesempenho indices_Colunas(const QString &nome, const QString &tabela, co
     return {nome, tabela, sql, sql};
 }
 
+// An index on the columns of a foreign key, for the servers that do not
+// index one by themselves.
+TIndiceDesempenho indices_ChaveEstrangeira(const QString &nome, const QString &tabela, const QString &colunas)
+{
+    TIndiceDesempenho indice = indices_Colunas(nome, tabela, colunas);
+    indice.ColunasDeChaveEstrangeira = true;
+    return indice;
+}
+
 } // namespace
 
 const QVector<TIndiceDesempenho> &IndicesDesempenho()
@@ -45,16 +54,29 @@ const QVector<TIndiceDesempenho> &IndicesDesempenho()
         // kind and the record's key.
         indices_Colunas(QStringLiteral("UVE_OCORRENCIAS_IX1"), QStringLiteral("UVE_OCORRENCIAS"),
                         QStringLiteral("REF_ORIGEM, TIPO")),
+        // Whether a debt was sent to protest: the debt's register looks up
+        // its rows in the protest lots by the debt. The upgrade step gives
+        // PostgreSQL this index under the foreign key's name; a key that
+        // came under another name left it without one.
+        indices_ChaveEstrangeira(QStringLiteral("KOLT_PROTESTO_DIVIDA_FK02"), QStringLiteral("KOLT_PROTESTO_DIVIDA"),
+                                 QStringLiteral("ID_DIVIDA")),
     };
     return lista;
 }
 
+bool IndiceNecessario(const TIndiceDesempenho &indice, const TDialeto &dialeto)
+{
+    return !(indice.ColunasDeChaveEstrangeira && dialeto.IndexaChaveEstrangeira());
+}
+
 void CriarIndicesDesempenho(const QString &conexao)
 {
-    const bool postgres = TServidorDoDialeto::Postgres(TDialeto::DaConexao(conexao));
+    const TDialeto dialeto = TDialeto::DaConexao(conexao);
+    const bool postgres = TServidorDoDialeto::Postgres(dialeto);
     const QSqlDatabase banco = QSqlDatabase::database(conexao, false);
     for (const TIndiceDesempenho &indice : IndicesDesempenho()) {
-        if (ExisteIndice(conexao, indice.Nome) || !ExisteTabela(conexao, indice.Tabela))
+        if (!IndiceNecessario(indice, dialeto) || ExisteIndice(conexao, indice.Nome)
+            || !ExisteTabela(conexao, indice.Tabela))
             continue;
         try {
             ExecutarTexto(banco, postgres ? indice.SQLPostgres : indice.SQLFirebird);

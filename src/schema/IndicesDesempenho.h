@@ -3,6 +3,8 @@
 #include <QString>
 #include <QVector>
 
+class TDialeto;
+
 // The indexes the program's lookups need to run at the engine's speed.
 // Customer databases reach the program by the upgrade road, and an index
 // an upgrade step never made would be missing there: so the list is not
@@ -19,7 +21,14 @@ struct TIndiceDesempenho
     // differently.
     QString SQLFirebird;
     QString SQLPostgres;
+    // True for the columns of a foreign key: a server that indexes a
+    // foreign key by itself already has the index, under the key's name,
+    // and gets no second one.
+    bool ColunasDeChaveEstrangeira = false;
 };
+
+// Whether the index is made on the connection's server.
+bool IndiceNecessario(const TIndiceDesempenho &indice, const TDialeto &dialeto);
 
 // The list, in the order the indexes are created.
 const QVector<TIndiceDesempenho> &IndicesDesempenho();

@@ -36,9 +36,10 @@ protected:
                  QStringLiteral("insert into ROJ_ESTADO (ID_ESTADO, UF) values (25, 'SP')"),
                  QStringLiteral("insert into ROJ_MUNICIPIO (ID_MUNICIPIO, DS_MUNICIPIO, ID_ESTADO)"
                                 " values (%1, 'São Paulo', 25)").arg(SaoPaulo),
-                 QStringLiteral("insert into UVE_TABELAS_DESCRITIVAS (ID, CHAVE, DESCRICAO) values (26, 1, 'RUA')"),
-                 QStringLiteral("insert into UVE_TABELAS_DESCRITIVAS (ID, CHAVE, DESCRICAO) values (26, 2, 'AVENIDA')"),
-                 QStringLiteral("insert into UVE_TABELAS_DESCRITIVAS (ID, CHAVE, DESCRICAO) values (1, 3, 'BECO')"),
+                 QStringLiteral("insert into UVE_TABELAS_DESCRITIVAS (ID, CHAVE, DESCRICAO) values (26, '1', 'RUA')"),
+                 QStringLiteral("insert into UVE_TABELAS_DESCRITIVAS (ID, CHAVE, DESCRICAO) values (26, '2', 'AVENIDA')"),
+                 QStringLiteral("insert into UVE_TABELAS_DESCRITIVAS (ID, CHAVE, DESCRICAO) values (1, '3', 'BECO')"),
+                 QStringLiteral("insert into UVE_TABELAS_DESCRITIVAS (ID, CHAVE, DESCRICAO) values (26, 'TV', 'TRAVESSA')"),
              })
             Banco().Executar(sql);
     }
@@ -123,6 +124,7 @@ TEST_P(Enderecos, MunicipioPorNomeExatoETipoDesconhecido)
         {"Cabedelo", "PB", "RUA", "-1", 1},
         {"São Paulo", "PB", "RUA", "-1", 1},
         {"Sao Paulo", "SP", "BECO", "3550308", -1},
+        {"Sao Paulo", "SP", "Travessa", "3550308", -1},   // a key that is no number
         {"", "SP", "", "-1", -1},
     };
     int rua = 0;

@@ -118,6 +118,29 @@ TEST_P(DicionarioDados, ExemploDaDividaComposto)
     EXPECT_EQ(Dic.DataSet()->Valor(QStringLiteral("D001")).toString(), QStringLiteral("2024"));
 }
 
+// A descriptive table's key is text: the grid shows the description of a
+// code kept in a number column as of one kept in a text column.
+TEST_P(DicionarioDados, CodigosDescritivosEmColunaNumericaEDeTexto)
+{
+    Banco().Executar(QStringLiteral("alter table KOLT_LDIVIDA add CLASSE integer"));
+    Banco().Executar(QStringLiteral("alter table KOLT_LDIVIDA add FAIXA varchar(8)"));
+    Banco().Executar(QStringLiteral("update KOLT_LDIVIDA set CLASSE = 10, FAIXA = 'A1' where D000 = 2"));
+    for (const char *linha : {"(90, '1', 'Um')", "(90, '10', 'Dez')", "(91, 'A1', 'Primeira')"})
+        Banco().Executar(QStringLiteral("insert into UVE_TABELAS_DESCRITIVAS (ID, CHAVE, DESCRICAO) values %1")
+                             .arg(QLatin1String(linha)));
+    Campo(QStringLiteral("CLASSE"), QStringLiteral("Classe"), QStringLiteral("N"), QStringLiteral("1"), QStringLiteral("5"),
+          QStringLiteral(", ASSOCIA_TABELA"), QStringLiteral(", '90'"));
+    Campo(QStringLiteral("FAIXA"), QStringLiteral("Faixa"), QStringLiteral("C"), QStringLiteral("1"), QStringLiteral("6"),
+          QStringLiteral(", ASSOCIA_TABELA"), QStringLiteral(", '91'"));
+    ASSERT_TRUE(Dic.Activate());
+    TConjuntoDados &grade = *Dic.GridDataSet();
+    ASSERT_TRUE(IrPara(2));
+    EXPECT_EQ(grade.Valor(QStringLiteral("CLASSEL")).toString(), QStringLiteral("Dez"));
+    EXPECT_EQ(grade.Valor(QStringLiteral("FAIXAL")).toString(), QStringLiteral("Primeira"));
+    ASSERT_TRUE(IrPara(1));
+    EXPECT_TRUE(grade.Valor(QStringLiteral("CLASSEL")).isNull());
+}
+
 TEST_P(DicionarioDados, SemCampoCodificadoEChaveUmaVez)
 {
     Banco().Executar(QStringLiteral("update UVE_DICIONARIO_DADOS set ORDEM_GRID = null where TABELA = 'KOLT_LDivida' "

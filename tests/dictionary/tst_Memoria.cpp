@@ -90,7 +90,7 @@ protected:
         Banco().Executar(QStringLiteral("insert into BAIRROS_T values ('CEN', 'Centro')"));
         Banco().Executar(QStringLiteral("insert into FICHAS values (7, 'ANA', 1, 'CEN')"));
         Banco().Executar(QStringLiteral("insert into UVE_TABELAS_DESCRITIVAS (ID, CHAVE, DESCRICAO, ATIVA) "
-                                        "values (77, 1, 'Regular', 'S')"));
+                                        "values (77, '1', 'Regular', 'S')"));
         Dicionario(QStringLiteral("NOME"), QStringLiteral("Nome do Titular"), 0, QStringLiteral("null, null, null"));
         Dicionario(QStringLiteral("SITUACAO"), QStringLiteral("Situação"), 1, QStringLiteral("'77', null, null"));
         Dicionario(QStringLiteral("BAIRRO"), QStringLiteral("Bairro"), 2,
@@ -228,6 +228,24 @@ TEST_P(Memoria, HistoricoRenderizaPeloDicionario)
         EXPECT_EQ(linhas.at(i).Usuario, QStringLiteral("JOANA"));
     }
     EXPECT_GT(linhas.at(0).Data, linhas.at(3).Data);
+}
+
+// A descriptive table's key is text: a key of letters is rendered by its
+// description as a key of digits is.
+TEST_P(Memoria, ChaveDescritivaDeLetras)
+{
+    Banco().Executar(QStringLiteral("insert into UVE_TABELAS_DESCRITIVAS (ID, CHAVE, DESCRICAO, ATIVA) "
+                                    "values (77, 'SUSP', 'Suspensa', 'S')"));
+    TF_Mem::AddMemoria(nullptr, nullptr, 0, QStringLiteral("SUSP"), QStringLiteral("1"), QStringLiteral("SITUACAO"), 7,
+                       QStringLiteral("FICHAS_M"));
+    TPedidoMemoria pedido;
+    pedido.Tabela = QStringLiteral("FICHAS_M");
+    pedido.NomeCampoChave = QStringLiteral("ID");
+    pedido.CampoChave = 7;
+    const QList<TLinhaHistorico> linhas = THistoricoMemoria(pedido).Carregar();
+    ASSERT_EQ(linhas.size(), 1);
+    EXPECT_EQ(linhas.at(0).Desc_Cont_Mod, QStringLiteral("Regular"));
+    EXPECT_EQ(linhas.at(0).Desc_Valor_Atual, QStringLiteral("Suspensa"));
 }
 
 // A table that names its actions shows them, with the field's name as its

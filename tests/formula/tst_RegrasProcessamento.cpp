@@ -200,7 +200,7 @@ TEST_P(RegrasProcessamentoBanco, FormulasOferecidasPontosEOcorrencias)
     EXPECT_EQ(tregp_Nomes(pontos, QStringLiteral("TABELA")), (QStringList{QStringLiteral("Principal"), QStringLiteral("TAXA_LIXO")}));
 
     tregp_GarantirOcorrencias(Banco());
-    Banco().Executar(QStringLiteral("insert into UVE_TABELAS_DESCRITIVAS (ID, CHAVE, DESCRICAO) values (76, 3, 'Sem valor')"));
+    Banco().Executar(QStringLiteral("insert into UVE_TABELAS_DESCRITIVAS (ID, CHAVE, DESCRICAO) values (76, '3', 'Sem valor')"));
     for (const QString &linha : {QStringLiteral("'KOLT', 1, 'B', 3"), QStringLiteral("'KOLT', 1, 'A', 4"),
                                  QStringLiteral("'KOLT', 2, 'C', 3"), QStringLiteral("'OUTR', 1, 'D', 3")})
         Banco().Executar(QStringLiteral("insert into UVE_ERROS_FORMULAS (MODULO, CODIGO_FORMULA, IDENTIFICACAO, ERRO) "

@@ -74,8 +74,8 @@ protected:
     {
         for (const char *sql : {
                  "insert into DRYX_BAIRROS (B000, B001) values (9020, 'CENTRO')",
-                 "insert into UVE_TABELAS_DESCRITIVAS (ID, CHAVE, DESCRICAO) values (27, 9003, 'SANTO')",
-                 "insert into UVE_TABELAS_DESCRITIVAS (ID, CHAVE, DESCRICAO) values (26, 9007, 'RUA')",
+                 "insert into UVE_TABELAS_DESCRITIVAS (ID, CHAVE, DESCRICAO) values (27, '9003', 'SANTO')",
+                 "insert into UVE_TABELAS_DESCRITIVAS (ID, CHAVE, DESCRICAO) values (26, '9007', 'RUA')",
                  "insert into DRYX_LOGRA (REFERENCIAL, L000, L001, L002, L003, L004, L005) "
                  "values (9500, 95, 4, '9003', '9007', 'DAS FLORES', 9020)",
                  "insert into DRYX_IMOVEIS (REFERENCIAL, I000, I001, I002, I007, I008) "

@@ -42,9 +42,9 @@ protected:
                  "insert into ROJ_ESTADO (ID_ESTADO, UF) values (25, 'PB')",
                  "insert into ROJ_MUNICIPIO (ID_MUNICIPIO, DS_MUNICIPIO, ID_ESTADO) values (2507507, 'João Pessoa', 25)",
                  "insert into ROJ_MUNICIPIO (ID_MUNICIPIO, DS_MUNICIPIO, ID_ESTADO) values (2513703, 'Santa Rita', 25)",
-                 "insert into UVE_TABELAS_DESCRITIVAS (ID, CHAVE, DESCRICAO) values (26, 1, 'RUA')",
-                 "insert into UVE_TABELAS_DESCRITIVAS (ID, CHAVE, DESCRICAO) values (26, 2, 'AVENIDA')",
-                 "insert into UVE_TABELAS_DESCRITIVAS (ID, CHAVE, DESCRICAO) values (27, 5, 'DOUTOR')",
+                 "insert into UVE_TABELAS_DESCRITIVAS (ID, CHAVE, DESCRICAO) values (26, '1', 'RUA')",
+                 "insert into UVE_TABELAS_DESCRITIVAS (ID, CHAVE, DESCRICAO) values (26, '2', 'AVENIDA')",
+                 "insert into UVE_TABELAS_DESCRITIVAS (ID, CHAVE, DESCRICAO) values (27, '5', 'DOUTOR')",
                  "insert into DRYX_BAIRROS (B000, B001, B003) values (1, 'CENTRO', 'S')",
                  "insert into DRYX_BAIRROS (B000, B001, B003) values (2, 'TIBIRI', 'S')",
                  "insert into DRYX_LOGRA (REFERENCIAL, L000, L001, L003, L004, L005, L006, L009, ID_LOGRADOURO)"

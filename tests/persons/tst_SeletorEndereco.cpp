@@ -64,9 +64,12 @@ protected:
 };
 
 // The procedure a postal-code choice runs and the program's own lookup give
-// one id for the same texts, whichever of them made the address.
+// one id for the same texts, whichever of them made the address. A street
+// type keyed by letters is no code the registers can keep: both take it as
+// an unknown type.
 TEST_P(SeletorEndereco, ProcedimentoEGetIDEnderecoDaoOMesmoId)
 {
+    Banco().Executar(QStringLiteral("insert into UVE_TABELAS_DESCRITIVAS (ID, CHAVE, DESCRICAO) values (26, 'TV', 'TRAVESSA')"));
     struct TCaso {
         const char *nome;
         const char *bairro;
@@ -82,6 +85,8 @@ TEST_P(SeletorEndereco, ProcedimentoEGetIDEnderecoDaoOMesmoId)
         {"Beira Mar", "Tambaú", "AVENIDA", "JOAO PESSOA", "PB", false},
         {"Sem Cidade", "Centro", "BECO", "Atlântida", "ZZ", true},
         {"Sem Nome de Cidade", "", "", "", "PB", false},
+        {"Estreita", "Centro", "travessa", "Santa Rita", "PB", true},
+        {"Larga", "Centro", "Travessa", "Santa Rita", "PB", false},
     };
     for (const TCaso &caso : casos) {
         SCOPED_TRACE(caso.nome);
@@ -104,6 +109,9 @@ TEST_P(SeletorEndereco, ProcedimentoEGetIDEnderecoDaoOMesmoId)
         EXPECT_EQ(segundo, primeiro);
         EXPECT_EQ(IdDoProcedimento(QStringLiteral("N"), nome, bairro, tipo, cidade, estado), primeiro);
     }
+    EXPECT_EQ(Banco().Valor(QStringLiteral("select count(*) from DRYX_LOGRA where L004 in ('Estreita', 'Larga') "
+                                           "and L008 = -1 and L003 = '-1'")).toInt(),
+              2);
     // The street of the client municipality already there is found, not
     // added; the first new outside address follows the highest code.
     EXPECT_EQ(IdDoProcedimento(QStringLiteral("S"), QStringLiteral("DAS FLORES"), QStringLiteral("CENTRO"),

@@ -8,6 +8,7 @@
 #include "BancoSQL.h"
 #include "BancoTeste.h"
 #include "CatalogoBanco.h"
+#include "CatalogoTeste.h"
 #include "Dialeto.h"
 #include "DialogosTeste.h"
 #include "Excecoes.h"
@@ -521,103 +522,6 @@ TEST_P(AtualizaKOLT, BancoEm999AvisaAtualizaEEncerra)
     }
 }
 
-// The schema objects of a database, each as one comparable line, in the
-// names and terms both servers share.
-QStringList atualizaKOLT_Catalogo(const QString &conexao, TServidorTeste servidor)
-{
-    const bool postgres = servidor == TServidorTeste::Postgres;
-    QStringList linhas;
-    const auto ler = [&](const char *tipo, const QString &sql) {
-        TConsulta consulta(conexao);
-        consulta.Preparar(sql);
-        consulta.Executar();
-        while (consulta.Proximo())
-            linhas << QStringLiteral("%1 %2").arg(QString::fromLatin1(tipo), consulta.Valor(0).toString().trimmed().toUpper());
-    };
-    QStringList tabelas;
-    dbTableList(conexao, tabelas, QString());
-    for (const QString &tabela : std::as_const(tabelas)) {
-        if (tabela.contains(u'$'))
-            continue;
-        QStringList colunas;
-        dbFieldList(conexao, tabela, colunas);
-        for (const QString &coluna : std::as_const(colunas))
-            linhas << QStringLiteral("coluna %1.%2").arg(tabela.toUpper(), coluna.toUpper());
-    }
-    // Indexes by table, columns, uniqueness and direction, except those
-    // behind a key and those over expressions; their names may differ. (Firebird indexes a foreign key
-    // by itself; the index PostgreSQL gets for one bears the key's name.)
-    {
-        TConsulta consulta(conexao);
-        consulta.Preparar(postgres
-            ? QStringLiteral("select t.relname, i.relname, a.attname, case when x.indisunique then 1 else 0 end, "
-                             "x.indoption[k.ordem - 1] & 1 "
-                             "from pg_index x join pg_class i on i.oid = x.indexrelid join pg_class t on t.oid = x.indrelid "
-                             "join pg_namespace n on n.oid = t.relnamespace "
-                             "cross join lateral unnest(x.indkey) with ordinality as k(coluna, ordem) "
-                             "join pg_attribute a on a.attrelid = t.oid and a.attnum = k.coluna "
-                             "where n.nspname = current_schema() and x.indexprs is null and not exists (select 1 from pg_constraint c "
-                             "where c.conindid = x.indexrelid and c.contype in ('p', 'u') "
-                             "or c.conrelid = t.oid and c.contype = 'f' and c.conname = i.relname) "
-                             "order by 1, 2, k.ordem")
-            : QStringLiteral("select i.rdb$relation_name, i.rdb$index_name, s.rdb$field_name, "
-                             "coalesce(i.rdb$unique_flag, 0), coalesce(i.rdb$index_type, 0) "
-                             "from rdb$indices i join rdb$index_segments s on s.rdb$index_name = i.rdb$index_name "
-                             "where coalesce(i.rdb$system_flag, 0) = 0 and i.rdb$expression_source is null "
-                             "and not exists (select 1 from rdb$relation_constraints c "
-                             "where c.rdb$index_name = i.rdb$index_name) "
-                             "order by 1, 2, s.rdb$field_position"));
-        consulta.Executar();
-        QString chave, tabela, colunas;
-        bool unico = false, descendente = false;
-        const auto fechar = [&] {
-            if (!chave.isEmpty())
-                linhas << QStringLiteral("indice %1(%2)%3%4").arg(tabela, colunas, unico ? QStringLiteral(" unico") : QString(),
-                                                                descendente ? QStringLiteral(" desc") : QString());
-        };
-        while (consulta.Proximo()) {
-            const QString esta = consulta.Valor(0).toString().trimmed().toUpper() + QLatin1Char('.')
-                                 + consulta.Valor(1).toString().trimmed().toUpper();
-            if (esta != chave) {
-                fechar();
-                chave = esta;
-                tabela = consulta.Valor(0).toString().trimmed().toUpper();
-                colunas.clear();
-                unico = consulta.Valor(3).toInt() == 1;
-                descendente = false;
-            }
-            colunas += (colunas.isEmpty() ? QString() : QStringLiteral(",")) + consulta.Valor(2).toString().trimmed().toUpper();
-            descendente = descendente || consulta.Valor(4).toInt() == 1;
-        }
-        fechar();
-    }
-    if (postgres) {
-        ler("sequencia", QStringLiteral("select sequence_name from information_schema.sequences "
-                                        "where sequence_schema = current_schema()"));
-        ler("gatilho", QStringLiteral("select distinct trigger_name from information_schema.triggers "
-                                      "where trigger_schema = current_schema()"));
-        ler("visao", QStringLiteral("select table_name from information_schema.views where table_schema = current_schema()"));
-        // Functions, but not those of triggers, nor the stand-ins for
-        // Firebird's built-ins (gen_id, dateadd, datediff, iif) and the accent
-        // extension's own.
-        ler("procedimento", QStringLiteral("select distinct p.proname from pg_proc p "
-                                           "join pg_namespace n on n.oid = p.pronamespace "
-                                           "where n.nspname = current_schema() and p.prorettype <> 'trigger'::regtype "
-                                           "and p.proname not in ('gen_id', 'dateadd', 'datediff', 'iif') "
-                                           "and p.proname not like 'unaccent%'"));
-    } else {
-        ler("sequencia", QStringLiteral("select rdb$generator_name from rdb$generators where coalesce(rdb$system_flag, 0) = 0"));
-        ler("gatilho", QStringLiteral("select rdb$trigger_name from rdb$triggers where coalesce(rdb$system_flag, 0) = 0"));
-        ler("visao", QStringLiteral("select rdb$relation_name from rdb$relations where rdb$view_blr is not null "
-                                    "and coalesce(rdb$system_flag, 0) = 0"));
-        ler("procedimento", QStringLiteral("select rdb$procedure_name from rdb$procedures where coalesce(rdb$system_flag, 0) = 0 "
-                                           "union select rdb$function_name from rdb$functions "
-                                           "where coalesce(rdb$system_flag, 0) = 0"));
-    }
-    linhas.sort();
-    return linhas;
-}
-
 QStringList atualizaKOLT_CatalogoAposCadeia(TServidorTeste servidor)
 {
     const TBancoTeste banco(servidor, AliasPadrao, TModeloBanco::Base);
@@ -625,24 +529,20 @@ QStringList atualizaKOLT_CatalogoAposCadeia(TServidorTeste servidor)
         CreateHistTable();
     const TConstrucaoBancoNovo construcao;
     Atualiza_KOLT(9, 182);
-    return atualizaKOLT_Catalogo(AliasPadrao, servidor);
+    return CatalogoDoBanco(AliasPadrao, servidor);
 }
 
-// After the chain both servers hold the same tables, columns, indexes,
-// sequences, triggers, procedures and views.
+// After the chain both servers hold the same tables, columns with their
+// types, NOT NULL and defaults, keys, indexes, sequences, triggers,
+// procedures and views.
 TEST(AtualizaKOLTFormas, MesmoCatalogoNosDoisServidores)
 {
     if (ServidoresDeTeste().size() < 2)
         GTEST_SKIP() << "KOLT_TEST_PG não definido: só o Firebird está disponível";
     const QStringList firebird = atualizaKOLT_CatalogoAposCadeia(TServidorTeste::Firebird);
     const QStringList postgres = atualizaKOLT_CatalogoAposCadeia(TServidorTeste::Postgres);
-    QStringList soFirebird, soPostgres;
-    for (const QString &linha : firebird)
-        if (!postgres.contains(linha))
-            soFirebird << linha;
-    for (const QString &linha : postgres)
-        if (!firebird.contains(linha))
-            soPostgres << linha;
+    QStringList soFirebird = LinhasSoEm(firebird, postgres);
+    QStringList soPostgres = LinhasSoEm(postgres, firebird);
     // The common tax step that indexes the issued documents builds them
     // descending on Firebird and ascending on PostgreSQL (its own to mend).
     const auto conhecida = [](const QString &linha) {

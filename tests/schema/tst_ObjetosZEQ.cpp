@@ -253,7 +253,7 @@ TEST_P(ObjetosZEQ, EnderecosDasPartesDoProcesso)
     // it with a delivery address of its own.
     Banco().Executar(QStringLiteral("insert into UVE_CLIENTES (NOME, CODIGO_MUNICIPIO) values ('Prefeitura', 3550308)"));
     Banco().Executar(QStringLiteral("insert into DRYX_LOGRA (REFERENCIAL, L004, L008) values (15, 'DAS PALMEIRAS', 1)"));
-    Banco().Executar(QStringLiteral("insert into UVE_TABELAS_DESCRITIVAS (ID, CHAVE, DESCRICAO) values (26, 1, 'RUA')"));
+    Banco().Executar(QStringLiteral("insert into UVE_TABELAS_DESCRITIVAS (ID, CHAVE, DESCRICAO) values (26, '1', 'RUA')"));
     Banco().Executar(QStringLiteral("insert into DRYX_IMOVEIS (REFERENCIAL, I000, I002, I007, I010, I024, I025, I028) "
                                     "values (1, '001', 15, '10', '01000000', 'AV. CENTRAL', '99', 'SANTOS')"));
     const QString imovel = QStringLiteral("select trim(%1) from PROC_KOLT_ENDERECOS('001', 'IPTU')");

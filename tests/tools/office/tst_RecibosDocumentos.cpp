@@ -19,16 +19,17 @@
 
 namespace {
 
-// Kinds of descriptive table 1 (3 is inactive) in place of those a new
-// database starts with, a kind of another table, and one loan of each kind
-// 1 and 3, keyed 1 and 2 by the database.
+// Kinds of descriptive table 1 (3 is inactive, PRONT keyed by letters) in
+// place of those a new database starts with, a kind of another table, and
+// one loan of each kind 1 and 3, keyed 1 and 2 by the database.
 void recit_Preencher(TBancoTeste &banco)
 {
     banco.Executar(QStringLiteral("delete from UVE_TABELAS_DESCRITIVAS where ID = 1"));
-    banco.Executar(QStringLiteral("insert into UVE_TABELAS_DESCRITIVAS (ID, CHAVE, DESCRICAO, ATIVA) values (1, 1, 'Processo', 'S')"));
-    banco.Executar(QStringLiteral("insert into UVE_TABELAS_DESCRITIVAS (ID, CHAVE, DESCRICAO, ATIVA) values (1, 2, 'Pasta', 'S')"));
-    banco.Executar(QStringLiteral("insert into UVE_TABELAS_DESCRITIVAS (ID, CHAVE, DESCRICAO, ATIVA) values (1, 3, 'Fita', 'N')"));
-    banco.Executar(QStringLiteral("insert into UVE_TABELAS_DESCRITIVAS (ID, CHAVE, DESCRICAO, ATIVA) values (26, 4, 'Rua', 'S')"));
+    banco.Executar(QStringLiteral("insert into UVE_TABELAS_DESCRITIVAS (ID, CHAVE, DESCRICAO, ATIVA) values (1, '1', 'Processo', 'S')"));
+    banco.Executar(QStringLiteral("insert into UVE_TABELAS_DESCRITIVAS (ID, CHAVE, DESCRICAO, ATIVA) values (1, '2', 'Pasta', 'S')"));
+    banco.Executar(QStringLiteral("insert into UVE_TABELAS_DESCRITIVAS (ID, CHAVE, DESCRICAO, ATIVA) values (1, '3', 'Fita', 'N')"));
+    banco.Executar(QStringLiteral("insert into UVE_TABELAS_DESCRITIVAS (ID, CHAVE, DESCRICAO, ATIVA) values (1, 'PRONT', 'Prontuário', 'S')"));
+    banco.Executar(QStringLiteral("insert into UVE_TABELAS_DESCRITIVAS (ID, CHAVE, DESCRICAO, ATIVA) values (26, '4', 'Rua', 'S')"));
     banco.Executar(QStringLiteral(
         "insert into UVE_RECIBO_DOCUMENTO (TIPO_CARGA, DOCUMENTO, RESPONSAVEL, SAIDA, USUARIO_REG_SAIDA) "
         "values ('1', 'PROC-2024/15', 'Dr. Paulo', '2024-03-10 00:00:00', 80)"));
@@ -94,8 +95,10 @@ TEST_P(RecibosDocumentos, OnlyActiveKindsOfTableOneAreOffered)
 {
     recit_Preencher(Banco());
     const QList<QPair<QString, QString>> esperados = {{QStringLiteral("1"), QStringLiteral("Processo")},
-                                                      {QStringLiteral("2"), QStringLiteral("Pasta")}};
+                                                      {QStringLiteral("2"), QStringLiteral("Pasta")},
+                                                      {QStringLiteral("PRONT"), QStringLiteral("Prontuário")}};
     EXPECT_EQ(TCadastroRecibos::TiposCarga(), esperados);
+    EXPECT_EQ(TCadastroRecibos::DescricaoTipoCarga(QStringLiteral("PRONT")), QStringLiteral("Prontuário"));
     EXPECT_EQ(TCadastroRecibos::DescricaoTipoCarga(QStringLiteral("3")), QString());
 }
 

@@ -19,8 +19,8 @@ begin
            substring(T26.DESCRICAO from 1 for 60), substring(T27.DESCRICAO from 1 for 60), L.L008
       from DRYX_LOGRA L
       left join DRYX_BAIRROS B on B.B000 = L.L005
-      left join UVE_TABELAS_DESCRITIVAS T26 on T26.ID = 26 and T26.CHAVE = L.L008
-      left join UVE_TABELAS_DESCRITIVAS T27 on T27.ID = 27 and cast(T27.CHAVE as varchar(11)) = trim(L.L002)
+      left join UVE_TABELAS_DESCRITIVAS T26 on T26.ID = 26 and T26.CHAVE = cast(L.L008 as varchar(11))
+      left join UVE_TABELAS_DESCRITIVAS T27 on T27.ID = 27 and T27.CHAVE = trim(L.L002)
      where L.REFERENCIAL = :COD_LOGRA
       into :CODIGO, :PREFIXO, :TITULO, :NOME, :BAIRRO, :DES_PREFIXO, :DES_TITULO, :COD_TP_LOGRA;
     if (row_count = 0) then
@@ -55,8 +55,8 @@ begin
            substring(M.DS_MUNICIPIO from 1 for 60), E.E008, E.E009,
            substring(trim(E.E007) from 1 for 7), M.ID_MUNICIPIO, UM.CODIGO_TJRJ
       from DRYX_ENDERECOS E
-      left join UVE_TABELAS_DESCRITIVAS T26 on T26.ID = 26 and T26.CHAVE = E.E009
-      left join UVE_TABELAS_DESCRITIVAS T27 on T27.ID = 27 and cast(T27.CHAVE as varchar(11)) = trim(E.E002)
+      left join UVE_TABELAS_DESCRITIVAS T26 on T26.ID = 26 and T26.CHAVE = cast(E.E009 as varchar(11))
+      left join UVE_TABELAS_DESCRITIVAS T27 on T27.ID = 27 and T27.CHAVE = trim(E.E002)
       left join ROJ_MUNICIPIO M on cast(M.ID_MUNICIPIO as varchar(11)) = trim(E.E007)
       left join UVE_MUNICIPIOS UM on UM.ID_MUNICIPIO = M.ID_MUNICIPIO
      where E.E000 = :COD_LOGRA

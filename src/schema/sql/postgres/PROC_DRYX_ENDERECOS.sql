@@ -18,8 +18,8 @@ begin
       into codigo, prefixo, titulo, nome, bairro, des_prefixo, des_titulo, cod_tp_logra
       from dryx_logra l
       left join dryx_bairros b on b.b000 = l.l005
-      left join uve_tabelas_descritivas t26 on t26.id = 26 and t26.chave = l.l008
-      left join uve_tabelas_descritivas t27 on t27.id = 27 and t27.chave::varchar = trim(l.l002)
+      left join uve_tabelas_descritivas t26 on t26.id = 26 and t26.chave = cast(l.l008 as varchar(11))
+      left join uve_tabelas_descritivas t27 on t27.id = 27 and t27.chave = trim(l.l002)
      where l.referencial = cod_logra
      limit 1;
     if not found then
@@ -56,8 +56,8 @@ begin
       into codigo, prefixo, titulo, nome, bairro, des_prefixo, des_titulo, cidade, estado,
            cod_tp_logra, codigo_municipio, id_municipio, codigo_tjrj
       from dryx_enderecos e
-      left join uve_tabelas_descritivas t26 on t26.id = 26 and t26.chave = e.e009
-      left join uve_tabelas_descritivas t27 on t27.id = 27 and t27.chave::varchar = trim(e.e002)
+      left join uve_tabelas_descritivas t26 on t26.id = 26 and t26.chave = cast(e.e009 as varchar(11))
+      left join uve_tabelas_descritivas t27 on t27.id = 27 and t27.chave = trim(e.e002)
       left join roj_municipio m on m.id_municipio::varchar = trim(e.e007)
       left join uve_municipios um on um.id_municipio = m.id_municipio
      where e.e000 = cod_logra

@@ -24,7 +24,10 @@ create table UVE_CLIENTES (
   CD_SIAFI integer,
   FPAS integer,
   TIPO integer,
-  CODIGO_MUNICIPIO_IBGE integer
+  CODIGO_MUNICIPIO_IBGE integer,
+  ENDERECO varchar(100),
+  BAIRRO varchar(60),
+  CEP varchar(8)
 );
 
 -- Holidays. ANUAL 'S': the day and month repeat every year. ORIGEM 0: every

@@ -15,11 +15,12 @@ alter table UVE_MUNICIPIOS add ATIVO char(1);
 alter table UVE_MODULOS add TITULO_2 varchar(100);
 alter table UVE_MODULOS add TITULO_3 varchar(100);
 
--- Code lists shared by the suite, one list per ID (26: street types).
+-- Code lists shared by the suite, one list per ID (26: street types): each
+-- entry's key is a code of up to 8 letters or digits, ATIVA 'S' or 'N'.
 create table UVE_TABELAS_DESCRITIVAS (
   ID integer not null,
-  CHAVE integer not null,
-  DESCRICAO varchar(100) character set WIN1252 collate WIN_PTBR,
+  CHAVE varchar(8) not null,
+  DESCRICAO varchar(60) character set WIN1252 collate WIN_PTBR,
   ATIVA char(1),
   constraint PK_UVE_TABELAS_DESCRITIVAS primary key (ID, CHAVE)
 );

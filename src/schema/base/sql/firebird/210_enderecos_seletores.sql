@@ -76,6 +76,7 @@ declare variable MUNICIPIO integer = -1;
 declare variable ID integer;
 declare variable CLIENTE integer;
 declare variable TIPO integer = -1;
+declare variable CHAVE varchar(8);
 declare variable PREFIXO varchar(255);
 declare variable BAIRRO integer;
 begin
@@ -99,9 +100,13 @@ begin
         MUNICIPIO = ID;
     end
 
+  -- The street type's code is a number in the address registers: a key
+  -- of table 26 that is not one counts as an unknown type.
   select first 1 TD.CHAVE from UVE_TABELAS_DESCRITIVAS TD
    where (TD.ID = 26) and (TD.DESCRICAO = upper(trim(coalesce(:P_PREFIXO, ''))))
-    into :TIPO;
+    into :CHAVE;
+  if (CHAVE similar to '[0-9]+') then
+    TIPO = cast(CHAVE as integer);
   PREFIXO = cast(TIPO as varchar(11));
 
   -- The client's IBGE code, as the program reads it: -1 in a database

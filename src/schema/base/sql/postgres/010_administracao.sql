@@ -23,7 +23,10 @@ create table UVE_CLIENTES (
   CD_SIAFI integer,
   FPAS integer,
   TIPO integer,
-  CODIGO_MUNICIPIO_IBGE integer
+  CODIGO_MUNICIPIO_IBGE integer,
+  ENDERECO varchar(100),
+  BAIRRO varchar(60),
+  CEP varchar(8)
 );
 
 create table UVE_CALENDARIO (

@@ -68,6 +68,7 @@ declare
   v_estado text := coalesce(p_estado, '');
   v_municipio integer := -1;
   v_tipo integer;
+  v_chave varchar(8);
   v_prefixo text;
   v_cliente integer;
   v_bairro integer;
@@ -90,10 +91,12 @@ begin
     end loop;
   end if;
 
-  select td.chave into v_tipo from uve_tabelas_descritivas td
+  -- The street type's code is a number in the address registers: a key
+  -- of table 26 that is not one counts as an unknown type.
+  select td.chave into v_chave from uve_tabelas_descritivas td
    where td.id = 26 and td.descricao = upper(trim(coalesce(p_prefixo, '')))
    limit 1;
-  v_tipo := coalesce(v_tipo, -1);
+  v_tipo := case when v_chave ~ '^[0-9]+$' then v_chave::integer else -1 end;
   v_prefixo := v_tipo::text;
 
   -- The client's IBGE code, as the program reads it: -1 in a database
