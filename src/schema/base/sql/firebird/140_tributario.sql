@@ -11,7 +11,6 @@ create domain DM_LOGICO_NAO as smallint default 0 check (value in (0, 1));
 
 -- Extensions of landed tables read by the address and certificate procedures.
 alter table UVE_MUNICIPIOS add CODIGO_TJRJ integer;
-alter table UVE_TABELAS_DESCRITIVAS add ORIGEM integer;
 alter table DRYX_LOGRA add L002 varchar(10) character set WIN1252 collate WIN_PTBR;
 alter table DRYX_ENDERECOS add E002 varchar(10);
 alter table DRYX_ENDERECOS add E004 varchar(10);
