@@ -386,4 +386,4 @@ alter table KOLT_PARCELAS add DATA_PAGTO timestamp;
 -- The inscription number and year of a debt, which the
 -- occurrence frame and the occurrences report show.
 alter table KOLT_LDIVIDA add D017 integer;
-alter table KOLT_LDIVIDA add D028 integer;
+alter table KOLT_LDIVIDA add D028 varchar(4);

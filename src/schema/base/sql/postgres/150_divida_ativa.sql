@@ -387,7 +387,7 @@ alter table KOLT_PARCELAS add DATA_PAGTO timestamp;
 -- The inscription number and year of a debt, which the
 -- occurrence frame and the occurrences report show.
 alter table KOLT_LDIVIDA add D017 integer;
-alter table KOLT_LDIVIDA add D028 integer;
+alter table KOLT_LDIVIDA add D028 varchar(4);
 
 -- The indexes Firebird gives the foreign keys above by itself.
 create index KOLT_PETICIONA_PERFIS_INT_FK01 on KOLT_PETICIONA_PERFIS_INT (ID_PERFIL);
