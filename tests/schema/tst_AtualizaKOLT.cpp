@@ -40,6 +40,16 @@ protected:
         const TConstrucaoBancoNovo construcao;
         Atualiza_KOLT(9, 182);
     }
+    // Only the steps 9.100 to 9.109, where 9.107 writes the events of the
+    // execution processes: enough for the tests of those events.
+    void PassosAte109()
+    {
+        if (!dbTableExist(AliasPadrao, QStringLiteral("UVE_VERSOES_HISTORICO")))
+            CreateHistTable();
+        const TConstrucaoBancoNovo construcao;
+        TCadeiaAlteracoes cadeia(QStringLiteral("KOLT"));
+        PassosKOLT100(cadeia);
+    }
     void VersaoKOLT(int subVersao)
     {
         const QString texto = QStringLiteral("9.%1").arg(subVersao, 6, 10, QLatin1Char('0'));
@@ -256,7 +266,7 @@ TEST_P(AtualizaKOLT, EventosDosQuatroBlocos)
     Banco().Executar(QStringLiteral("insert into KOLT_PARCELAS (REFERENCIAL, REFERENCIAL_CARNE, PARCELA, VENCIMENTO, STATUS) "
                                     "values (2, 500, 2, '2099-05-10', 0)"));
 
-    Cadeia();
+    PassosAte109();
 
     TConsulta eventos(AliasPadrao);
     eventos.Preparar(QStringLiteral("select ID_EXECUCAO, TP_EVENTO, ID_ORIGEM, ID_PETICIONAMENTO, DT_EVENTO, ST_EVENTO "
@@ -276,7 +286,7 @@ TEST_P(AtualizaKOLT, EventosDosQuatroBlocos)
 
     // Run again: nothing doubles.
     VersaoKOLT(106);
-    Cadeia();
+    PassosAte109();
     EXPECT_EQ(Contar(QStringLiteral("select count(*) from KOLT_EVENTOS")), 4);
 }
 
@@ -432,7 +442,7 @@ TEST_P(AtualizaKOLT, EventoDoDepositoQuePagouAsDividas)
         }
     }
 
-    Cadeia();
+    PassosAte109();
 
     TConsulta eventos(AliasPadrao);
     eventos.Preparar(QStringLiteral("select ID_EXECUCAO, TP_EVENTO, ID_ORIGEM, DT_EVENTO from KOLT_EVENTOS"));
@@ -450,10 +460,9 @@ TEST_P(AtualizaKOLT, EventoDoDepositoQuePagouAsDividas)
 // A seizure lot holds a debt once; another lot may hold it too.
 TEST_P(AtualizaKOLT, PenhoraGuardaCadaDividaUmaVezPorLote)
 {
-    Cadeia();
     for (int lote : {1, 2})
-        Banco().Executar(QStringLiteral("insert into KOLT_PENHORA (ID_PENHORA, NR_PENHORA, ANO_PENHORA, ST_PENHORA, TP_PENHORA) "
-                                        "values (%1, %1, 2024, 0, 0)")
+        Banco().Executar(QStringLiteral("insert into KOLT_PENHORA (ID_PENHORA, NR_PENHORA, ANO_PENHORA, ST_PENHORA) "
+                                        "values (%1, %1, 2024, 0)")
                              .arg(lote));
     const QString detalhe = QStringLiteral("insert into KOLT_PENHORA_DETALHE (ID_PENHORA, ID_DIVIDA) values (%1, 1001)");
     Banco().Executar(detalhe.arg(1));
@@ -483,7 +492,7 @@ TEST_P(AtualizaKOLT, QuitacaoPorGuiaNomeiaAGuiaPeloNumero)
     Banco().Executar(QStringLiteral("insert into ZEQ_LOTE_PARCELAS_DET (REFERENCIAL, REF_LOTE, TIPO, REF_ORIGEM, MODULO) "
                                     "values (2, 900, 1, 1003, 'KOLT')"));
 
-    Cadeia();
+    PassosAte109();
 
     TConsulta eventos(AliasPadrao);
     eventos.Preparar(QStringLiteral("select TP_EVENTO, ID_ORIGEM, DT_EVENTO from KOLT_EVENTOS where ID_EXECUCAO = 7"));
