@@ -714,18 +714,20 @@ void TFichaRegistro::CarregarOcorrencias()
 
 // The partners of the business of the current record in the session's
 // module. The business's responsible person (M012) holds what the other
-// partners of the same type, in force today, leave of the 100%.
+// partners of the same type, in force today, leave of the 100%. The
+// document is the formatted one of the suite's person view.
 void TFichaRegistro::CarregarCoResponsaveis()
 {
     TConsulta c(AliasPadrao);
     c.Preparar(QStringLiteral("select\n"
                               "  s.CODIGO_SOCIO, s.ID_TIPO_SOCIO, s.TIPO, tp.DS_SOCIO_TP as DS_TIPO,\n"
-                              "  p.NOME_RAZAO, s.PERCENTAGEM, pf.RG_NUMERO, p.CPF_CNPJ,\n"
+                              "  p.NOME_RAZAO, s.PERCENTAGEM, pf.RG_NUMERO, pv.DOCUMENTO_FORMATADO,\n"
                               "  s.DATA_INICIO, s.DATA_TERMINO\n"
                               "from\n"
                               "  DRYX_SOCIOS s\n"
                               "  left join ROJ_PESSOA p on (p.ID_PESSOA = s.CODIGO_SOCIO)\n"
                               "  left join ROJ_PESSOA_FISICA pf on (pf.ID_PESSOA_FISICA = p.ID_PESSOA_FISICA)\n"
+                              "  left join ROJ_PESSOA_VIEW pv on (pv.ID_PESSOA = s.CODIGO_SOCIO)\n"
                               "  left join DRYX_SOCIOS_TP tp on (tp.MODULO = s.MODULO and tp.ID_SOCIO_TP = s.ID_TIPO_SOCIO)\n"
                               "where\n"
                               "  s.REFERENCIAL_MOB = :REFERENCIAL and s.MODULO = :MODULO\n"
@@ -752,7 +754,7 @@ void TFichaRegistro::CarregarCoResponsaveis()
             socio.DsTipo = c.Valor(QStringLiteral("TIPO")).toString().trimmed();
         socio.Nome = c.Valor(QStringLiteral("NOME_RAZAO")).toString().trimmed();
         socio.RG = c.Valor(QStringLiteral("RG_NUMERO")).toString().trimmed();
-        socio.Documento = c.Valor(QStringLiteral("CPF_CNPJ")).toString().trimmed();
+        socio.Documento = c.Valor(QStringLiteral("DOCUMENTO_FORMATADO")).toString().trimmed();
         socio.Percentual = c.Valor(QStringLiteral("PERCENTAGEM")).toDouble();
         socio.Inicio = c.Valor(QStringLiteral("DATA_INICIO")).toDate();
         socio.Termino = c.Valor(QStringLiteral("DATA_TERMINO")).toDate();

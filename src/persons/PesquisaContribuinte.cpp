@@ -18,7 +18,9 @@ namespace {
 // The list: the taxpayers of the inner select TD (persons as %TABELA gives
 // them), their principal (EP) and delivery (EE) addresses, the link filter
 // and the joins of the two yes/no columns. DISTINCT folds the rows that a
-// person with several businesses or link sources would repeat.
+// person with several businesses or link sources would repeat. Each address
+// is one row, the lowest of its role, as the suite's person view takes it:
+// a person whose register holds two principal addresses is listed once.
 const QString pesqcontrib_SQLLista = QStringLiteral(
     "SELECT DISTINCT %VIRTUCAMPOS TD.*, EP.*, EE.* "
     "FROM (SELECT C.CD_CONTRIBUINTE, C.ATIVO, C.APELIDO, C.PROFISSAO, C.NATURALIDADE, C.NOME_CONJUGE, "
@@ -41,8 +43,10 @@ const QString pesqcontrib_SQLLista = QStringLiteral(
     "        LEFT JOIN FORMATSTRING(F.CPF, '000.000.000-00') FCPF ON (0=0) "
     "        LEFT JOIN FORMATSTRING(J.CNPJ, '00.000.000/0000-00') FCNPJ ON (0=0) "
     "      %FILTROPESSOA) TD "
-    "LEFT JOIN ROJ_ENDERECO EP ON (EP.ID_PESSOA = TD.ID_PESSOA AND EP.PRINCIPAL = 1) "
-    "LEFT JOIN ROJ_ENDERECO EE ON (EE.ID_PESSOA = TD.ID_PESSOA AND EE.ENTREGA = 1) "
+    "LEFT JOIN ROJ_ENDERECO EP ON (EP.ID_ENDERECO = (SELECT MIN(E1.ID_ENDERECO) FROM ROJ_ENDERECO E1 "
+    "                                                 WHERE E1.ID_PESSOA = TD.ID_PESSOA AND E1.PRINCIPAL = 1)) "
+    "LEFT JOIN ROJ_ENDERECO EE ON (EE.ID_ENDERECO = (SELECT MIN(E2.ID_ENDERECO) FROM ROJ_ENDERECO E2 "
+    "                                                 WHERE E2.ID_PESSOA = TD.ID_PESSOA AND E2.ENTREGA = 1)) "
     "%FILTROVINCULO "
     "%VIRTUFROM "
     "%FILTROTD "

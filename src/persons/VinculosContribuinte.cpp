@@ -141,11 +141,14 @@ QString vincontrib_JoinSocio(int tipo)
     }
 }
 
+// The person's name and formatted document from the suite's person view,
+// which reads the document where the register keeps it.
 const QString vincontrib_SQLExterno = QStringLiteral(
     "select sub.ID_VINCULO, sub.MODULO, sub.DS_VINCULO, sub.VL_VINCULO, "
-    "       cast(sp.NOME_RAZAO as varchar(100)) as DS_PESSOA, cast(sp.CPF_CNPJ as varchar(20)) as DOCUMENTO "
+    "       cast(sp.NOME_RAZAO as varchar(100)) as DS_PESSOA, "
+    "       cast(sp.DOCUMENTO_FORMATADO as varchar(20)) as DOCUMENTO "
     "from (%1) sub "
-    "left join ROJ_PESSOA sp on (sp.ID_PESSOA = :ID_PESSOA) "
+    "left join ROJ_PESSOA_VIEW sp on (sp.ID_PESSOA = :ID_PESSOA) "
     "order by sub.ID_VINCULO, sub.MODULO, sub.DS_VINCULO, sub.VL_VINCULO");
 
 // Every column the member reads exists (asked once per statement).

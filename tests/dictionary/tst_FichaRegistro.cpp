@@ -317,14 +317,20 @@ TEST_P(FichaRegistro, CoResponsaveisNoMobiliario)
     Banco().Executar(QStringLiteral("alter table FICHA_CADASTRO add M012 integer"));
     Campo(QStringLiteral("M012"), QStringLiteral("Responsável"), QStringLiteral("N"), 1, 5, 200);
     Banco().Executar(QStringLiteral("update FICHA_CADASTRO set M012 = 10 where REFERENCIAL = 1"));
-    Banco().Executar(QStringLiteral("insert into ROJ_PESSOA_FISICA (ID_PESSOA_FISICA, RG_NUMERO) values (1, '12.345.678-9')"));
-    const QStringList pessoas{QStringLiteral("10, 'Ana Responsável', '11122233344', 1"),
-                              QStringLiteral("11, 'Bruno Sócio', '55566677788', null"),
-                              QStringLiteral("12, 'Carla Antiga', '99988877766', null"),
-                              QStringLiteral("13, 'Davi Outro Módulo', '12312312312', null")};
+    // The documents where the person register keeps them: natural persons'
+    // CPFs, a company's CNPJ.
+    Banco().Executar(QStringLiteral("insert into ROJ_PESSOA_FISICA (ID_PESSOA_FISICA, CPF, RG_NUMERO) "
+                                    "values (1, '11122233344', '12.345.678-9')"));
+    Banco().Executar(QStringLiteral("insert into ROJ_PESSOA_FISICA (ID_PESSOA_FISICA, CPF) values (12, '99988877766')"));
+    Banco().Executar(QStringLiteral("insert into ROJ_PESSOA_FISICA (ID_PESSOA_FISICA, CPF) values (13, '12312312312')"));
+    Banco().Executar(QStringLiteral("insert into ROJ_PESSOA_JURIDICA (ID_PESSOA_JURIDICA, CNPJ) values (11, '11222333000181')"));
+    const QStringList pessoas{QStringLiteral("10, 2, 'Ana Responsável', 1, null"),
+                              QStringLiteral("11, 1, 'Bruno Sócio', null, 11"),
+                              QStringLiteral("12, 2, 'Carla Antiga', 12, null"),
+                              QStringLiteral("13, 2, 'Davi Outro Módulo', 13, null")};
     for (const QString &pessoa : pessoas)
-        Banco().Executar(QStringLiteral("insert into ROJ_PESSOA (ID_PESSOA, NOME_RAZAO, CPF_CNPJ, ID_PESSOA_FISICA) "
-                                        "values (%1)").arg(pessoa));
+        Banco().Executar(QStringLiteral("insert into ROJ_PESSOA (ID_PESSOA, ID_TP_ENTIDADE, NOME_RAZAO, ID_PESSOA_FISICA, "
+                                        "ID_PESSOA_JURIDICA) values (%1)").arg(pessoa));
     Banco().Executar(QStringLiteral("insert into DRYX_SOCIOS_TP (MODULO, ID_SOCIO_TP, DS_SOCIO_TP) values ('PONF', 2, 'Sócio')"));
     const QStringList socios{QStringLiteral("1, 10, '2020-01-01', null, 'PONF', 0"),
                              QStringLiteral("2, 11, '2020-01-01', null, 'PONF', 30"),
@@ -347,11 +353,12 @@ TEST_P(FichaRegistro, CoResponsaveisNoMobiliario)
         return QString();
     };
     EXPECT_EQ(linha(QStringLiteral("Ana Responsável")),
-              QStringLiteral("Sócio Ana Responsável 70,00% 12.345.678-9 11122233344 01/01/2020"))
+              QStringLiteral("Sócio Ana Responsável 70,00% 12.345.678-9 111.222.333-44 01/01/2020"))
         << linhas.join(u'\n').toStdString();
-    EXPECT_EQ(linha(QStringLiteral("Bruno Sócio")), QStringLiteral("Sócio Bruno Sócio 30,00% 55566677788 01/01/2020"));
+    EXPECT_EQ(linha(QStringLiteral("Bruno Sócio")),
+              QStringLiteral("Sócio Bruno Sócio 30,00% 11.222.333/0001-81 01/01/2020"));
     EXPECT_EQ(linha(QStringLiteral("Carla Antiga")),
-              QStringLiteral("Sócio Carla Antiga 25,00% 99988877766 01/01/2019 01/01/2021"));
+              QStringLiteral("Sócio Carla Antiga 25,00% 999.888.777-66 01/01/2019 01/01/2021"));
     EXPECT_TRUE(linha(QStringLiteral("Davi Outro Módulo")).isEmpty());
     // The second business has no partners: one title only.
     EXPECT_EQ(linhas.join(u'\n').count(QStringLiteral("Co-Responsáveis:")), 1);

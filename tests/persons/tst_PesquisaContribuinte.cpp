@@ -162,6 +162,30 @@ TEST_P(TestePesquisaContribuinte, DigitosAchamDocumentosECodigos)
     EXPECT_EQ(Ids(pesquisa), (QList<int>{123, 5, 6, 7, 8, 9}));
 }
 
+// A register that holds two principal (and two delivery) addresses for one
+// person still lists the person once, with the lowest of each role.
+TEST_P(TestePesquisaContribuinte, DoisEnderecosPrincipaisUmaLinha)
+{
+    Pessoa(1, 2, QStringLiteral("A DOIS ENDERECOS"), QStringLiteral("11111111111"));
+    Pessoa(2, 2, QStringLiteral("B UM ENDERECO"), QStringLiteral("22222222222"));
+    const char *const enderecos[] = {
+        "(12, 1, 1, 0, 'RUA SEGUNDA')", "(11, 1, 1, 0, 'RUA PRIMEIRA')", "(14, 1, 0, 1, 'RUA ENTREGA B')",
+        "(13, 1, 0, 1, 'RUA ENTREGA A')", "(15, 2, 1, 1, 'RUA UNICA')",
+    };
+    for (const char *valores : enderecos)
+        Banco().Executar(QStringLiteral("insert into ROJ_ENDERECO (ID_ENDERECO, ID_PESSOA, PRINCIPAL, ENTREGA, "
+                                        "DS_LOGRADOURO) values %1")
+                             .arg(QLatin1String(valores)));
+
+    TPesquisaContribuinte pesquisa;
+    pesquisa.Pesquisar(QString(), QString(), QString());
+    EXPECT_EQ(Ids(pesquisa), (QList<int>{1, 2}));
+    EXPECT_EQ(Coluna(pesquisa, 1, QStringLiteral("DS_LOGRADOURO")), QStringLiteral("RUA PRIMEIRA"));
+    EXPECT_EQ(Coluna(pesquisa, 2, QStringLiteral("DS_LOGRADOURO")), QStringLiteral("RUA UNICA"));
+    pesquisa.Pesquisar(QString(), QString(), QStringLiteral("11111111111"));
+    EXPECT_EQ(Ids(pesquisa), (QList<int>{1}));
+}
+
 // Names compare without case and accents on PostgreSQL; what is typed is
 // bound, so quotes and LIKE wildcards are plain characters.
 TEST_P(TestePesquisaContribuinte, NomeComAspasECuringasNaoEscapa)

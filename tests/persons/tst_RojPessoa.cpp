@@ -67,6 +67,43 @@ TEST_P(TestePessoa, NovaPessoaTomaSeuIdUmaVez)
     EXPECT_EQ(Contar(QStringLiteral("select count(*) from ROJ_ENDERECO where ID_PESSOA = %1").arg(id)), 1);
 }
 
+// The suite's person view shows the document of a person saved through the
+// model, read where the model keeps it: a natural person's CPF and a legal
+// one's CNPJ in their masks, a special person's code; a changed CPF shows
+// at once.
+TEST_P(TestePessoa, DocumentoNaVisaoDasPessoas)
+{
+    const auto documento = [this](int id) {
+        return Banco()
+            .Valor(QStringLiteral("select DOCUMENTO_FORMATADO from ROJ_PESSOA_VIEW where ID_PESSOA = %1").arg(id))
+            .toString();
+    };
+    auto fisica = NovaFisica(QStringLiteral("MARIA DA SILVA"), CpfA, true);
+    ASSERT_EQ(fisica->Save(), QString());
+    EXPECT_EQ(documento(fisica->IDPessoa()), QStringLiteral("529.982.247-25"));
+
+    TRojPessoaJuridica juridica(-1);
+    juridica.SetNomeRazao(QStringLiteral("LOJA DO CENTRO LTDA"));
+    juridica.SetCNPJ(CnpjA);
+    juridica.SetEnderecoPrincipal(nullptr);
+    juridica.SetEnderecoEntrega(nullptr);
+    ASSERT_EQ(juridica.Save(), QString());
+    EXPECT_EQ(documento(juridica.IDPessoa()), QStringLiteral("11.222.333/0001-81"));
+
+    TRojPessoaEspecial especial(-1);
+    especial.SetNomeRazao(QStringLiteral("ESPÓLIO DE JOÃO"));
+    especial.SetCdEspecial(QStringLiteral("E-77"));
+    especial.SetEnderecoPrincipal(nullptr);
+    especial.SetEnderecoEntrega(nullptr);
+    ASSERT_EQ(especial.Save(), QString());
+    EXPECT_EQ(documento(especial.IDPessoa()), QStringLiteral("E-77"));
+
+    TRojPessoaFisica mudada(fisica->IDPessoa());
+    mudada.SetCPF(CpfB);
+    ASSERT_EQ(mudada.Save(), QString());
+    EXPECT_EQ(documento(fisica->IDPessoa()), QStringLiteral("111.444.777-35"));
+}
+
 TEST_P(TestePessoa, CpfDuplicadoInvalidoOuSemProcedure)
 {
     auto primeira = NovaFisica(QStringLiteral("MARIA DA SILVA"), CpfA, false);

@@ -27,7 +27,8 @@ public:
 
 // A natural principal (100), a migration person (200) and a special one
 // (300) to absorb, the occurrence recorded for the unification, and the
-// change-memory tables of the module tables the tests fill.
+// change memory of the debts, which a new database does not hold (that of
+// the businesses comes with the base).
 class TesteUnificacao : public TTestePessoas
 {
 protected:
@@ -42,11 +43,10 @@ protected:
         Banco().Executar(
             QStringLiteral("insert into ROJ_PESSOA (ID_PESSOA, ID_TP_ENTIDADE, NOME_RAZAO, CD_ESPECIAL) values (300, 3, 'ESPECIAL', '9')"));
         Ocorrencia(9);
-        for (const QString &tabela : {QStringLiteral("KOLT_LDIVIDA_M"), QStringLiteral("DRYX_MOBILIARIO_M")})
-            if (!ExisteTabela(AliasPadrao, tabela))
-                Banco().Executar(QStringLiteral("create table %1 (CAMPO_CHAVE varchar(60), CAMPO varchar(30), DATA timestamp,"
-                                                " USUARIO integer, CONTEUDO_MODIFICADO varchar(100), VALOR_ATUAL varchar(100))")
-                                     .arg(tabela));
+        if (!ExisteTabela(AliasPadrao, QStringLiteral("KOLT_LDIVIDA_M")))
+            Banco().Executar(QStringLiteral("create table KOLT_LDIVIDA_M (CAMPO_CHAVE varchar(60), CAMPO varchar(30),"
+                                            " DATA timestamp, USUARIO integer, CONTEUDO_MODIFICADO varchar(100),"
+                                            " VALOR_ATUAL varchar(100))"));
     }
     void Ocorrencia(int referencial)
     {

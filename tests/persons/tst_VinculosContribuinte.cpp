@@ -162,6 +162,24 @@ TEST_P(VinculosContribuinte, DividaComESemExecucao)
               }));
 }
 
+// The page's document column holds the formatted CPF of a person saved
+// through the person model, which writes it to the natural person's row.
+TEST_P(VinculosContribuinte, DocumentoDeUmaPessoaNova)
+{
+    auto pessoa = NovaFisica(QStringLiteral("MARIA DA SILVA"), CpfA, false);
+    ASSERT_EQ(pessoa->Save(), QString());
+    Banco().Executar(QStringLiteral("insert into KOLT_LDIVIDA (D000, D011, D017, D028) values (1, %1, 5, 2020)")
+                         .arg(pessoa->IDPessoa()));
+
+    TVinculosContribuinte vinculos;
+    vinculos.Pesquisar(pessoa->IDPessoa(), MontarListaVinculos({4}));
+    TConjuntoDados &dados = vinculos.Dados();
+    ASSERT_EQ(dados.Quantidade(), 1);
+    dados.Primeiro();
+    EXPECT_EQ(dados.Valor(QStringLiteral("DS_PESSOA")).toString(), QStringLiteral("MARIA DA SILVA"));
+    EXPECT_EQ(dados.Valor(QStringLiteral("DOCUMENTO")).toString(), QStringLiteral("529.982.247-25"));
+}
+
 // A new database lacks the tables of several modules (attendance,
 // cemetery graves, fines): their members stay out and the search still
 // works. Once a module's tables are there, its links show.

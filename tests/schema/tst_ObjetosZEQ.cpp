@@ -254,13 +254,16 @@ TEST_P(ObjetosZEQ, EnderecosDasPartesDoProcesso)
     Banco().Executar(QStringLiteral("insert into UVE_CLIENTES (NOME, CODIGO_MUNICIPIO) values ('Prefeitura', 3550308)"));
     Banco().Executar(QStringLiteral("insert into DRYX_LOGRA (REFERENCIAL, L004, L008) values (15, 'DAS PALMEIRAS', 1)"));
     Banco().Executar(QStringLiteral("insert into UVE_TABELAS_DESCRITIVAS (ID, CHAVE, DESCRICAO) values (26, '1', 'RUA')"));
-    Banco().Executar(QStringLiteral("insert into DRYX_IMOVEIS (REFERENCIAL, I000, I002, I007, I010, I024, I025, I028) "
-                                    "values (1, '001', 15, '10', '01000000', 'AV. CENTRAL', '99', 'SANTOS')"));
+    Banco().Executar(QStringLiteral("insert into DRYX_IMOVEIS (REFERENCIAL, I000, I002, I007, I010, I024, I025, I028, I030) "
+                                    "values (1, '001', 15, '10', '01000000', 'AV. CENTRAL', '99', 'SANTOS', '11010001')"));
     const QString imovel = QStringLiteral("select trim(%1) from PROC_KOLT_ENDERECOS('001', 'IPTU')");
     EXPECT_EQ(Banco().Valor(imovel.arg(QStringLiteral("ENDERECO_PRINCIPAL"))).toString(), QStringLiteral("RUA DAS PALMEIRAS"));
     EXPECT_EQ(Banco().Valor(imovel.arg(QStringLiteral("CIDADE_PRINCIPAL"))).toString(), QStringLiteral("São Paulo"));
     EXPECT_EQ(Banco().Valor(imovel.arg(QStringLiteral("ENDERECO_ENTREGA"))).toString(), QStringLiteral("AV. CENTRAL"));
     EXPECT_EQ(Banco().Valor(imovel.arg(QStringLiteral("CIDADE_ENTREGA"))).toString(), QStringLiteral("SANTOS"));
+    // The delivery address's own postal code; its state is the main one's.
+    EXPECT_EQ(Banco().Valor(imovel.arg(QStringLiteral("CEP_ENTREGA"))).toString(), QStringLiteral("11010001"));
+    EXPECT_EQ(Banco().Valor(imovel.arg(QStringLiteral("ESTADO_ENTREGA"))).toString(), QStringLiteral("SP"));
 
     // A person of another module: the main address, also for delivery.
     Banco().Executar(QStringLiteral("insert into ROJ_PESSOA (ID_PESSOA, ID_TP_ENTIDADE, NOME_RAZAO) values (7, 1, 'Maria')"));

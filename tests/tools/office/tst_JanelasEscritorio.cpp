@@ -1,8 +1,10 @@
 #include "AberturaArquivo.h"
 #include "AmbienteTeste.h"
+#include "Auditoria.h"
 #include "BancoTeste.h"
 #include "CampoData.h"
 #include "ConjuntoDados.h"
+#include "DM_Geral.h"
 #include "Despachante.h"
 #include "DialogosTeste.h"
 #include "DireitosTeste.h"
@@ -37,6 +39,7 @@
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QPrintDialog>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTabWidget>
@@ -141,6 +144,30 @@ TEST_P(JanelasEscritorio, ListaTelefonicaDireitosEEdicao)
     TQReport1_ListaL relatorio;
     relatorio.DataSet = janela.Dados->Lista;
     relatorio.SalvarPDF(janelastst_ArquivoCaptura(QStringLiteral("QReport1_ListaL"), QStringLiteral("pdf")));
+}
+
+// The print's audit line goes through the program's auditor, so the data
+// module's switch holds for this window as for the others: off, no line;
+// on, one.
+TEST_P(JanelasEscritorio, ListaTelefonicaImprimirSegueAAuditoriaDoPrograma)
+{
+    Banco().Executar(QStringLiteral("insert into UVE_TELEFONES (NOME, LOCAL, RAMAL, TELEFONE, EMAIL) "
+                                    "values ('Carla Dias', 'Procuradoria', '210', '3333-1000', 'carla@prefeitura.gov')"));
+    ConcederChavesTeste(80, {QStringLiteral("UVE_PESQ_RAMAIS")});
+    TDM_Geral dados;
+    dados.Inicializa(false);
+    ASSERT_NE(dados.Auditor(), nullptr);
+    TF_ListaTelef janela;
+    janela.show();
+    const QString linhas = QStringLiteral("select count(*) from UVE_AUDITORIA where CHAVE_DO_ACESSO = 'UVE_PESQ_RAMAIS' "
+                                          "and OCORRENCIA like 'Relat%rio Lista Telef%nica'");
+    for (const bool ativo : {false, true}) {
+        SCOPED_TRACE(ativo ? "ligada" : "desligada");
+        dados.Auditor()->DefinirAtivo(ativo);
+        QuandoAbrir<QPrintDialog>([](QPrintDialog *dialogo) { dialogo->reject(); });
+        janela.btnImprimir->click();
+        EXPECT_EQ(Banco().Valor(linhas).toInt(), ativo ? 1 : 0);
+    }
 }
 
 // A user without UVE_GERI_FOLLOW gets a caption naming him, no users' list,

@@ -1,8 +1,10 @@
 #include "AmbienteTeste.h"
+#include "Auditoria.h"
 #include "Banco.h"
 #include "BancoSQL.h"
 #include "BancoTeste.h"
 #include "ConjuntoDados.h"
+#include "DM_Geral.h"
 #include "DialogosTeste.h"
 #include "F_Auditoria.h"
 #include "F_Monitor_Consultas.h"
@@ -25,6 +27,7 @@
 #include <QLineEdit>
 #include <QSpinBox>
 #include <QPlainTextEdit>
+#include <QPrintDialog>
 #include <QPushButton>
 #include <QSqlDatabase>
 #include <QTabWidget>
@@ -302,6 +305,26 @@ TEST_P(JanelasConsultas, AuditoriaExigeCondicaoEFiltraTextoLiteral)
     janela.DateEdit1->setDate(fim);
     emit janela.DateEdit1->editingFinished();
     EXPECT_EQ(janela.DateEdit2->date(), fim);
+}
+
+// The print's audit line goes through the program's auditor, so the data
+// module's switch holds for this window as for the others: off, no line;
+// on, one.
+TEST_P(JanelasConsultas, AuditoriaImprimirSegueAAuditoriaDoPrograma)
+{
+    TDM_Geral dados;
+    dados.Inicializa(false);
+    ASSERT_NE(dados.Auditor(), nullptr);
+    TF_Auditoria janela;
+    const QString linhas = QStringLiteral("select count(*) from UVE_AUDITORIA where CHAVE_DO_ACESSO = 'UVE_PESQU_AUDIT' "
+                                          "and OCORRENCIA = 'Relatorio Auditoria'");
+    for (const bool ativo : {false, true}) {
+        SCOPED_TRACE(ativo ? "ligada" : "desligada");
+        dados.Auditor()->DefinirAtivo(ativo);
+        QuandoAbrir<QPrintDialog>([](QPrintDialog *dialogo) { dialogo->reject(); });
+        janela.BT_ImprimirClick();
+        EXPECT_EQ(Banco().Valor(linhas).toInt(), ativo ? 1 : 0);
+    }
 }
 
 // While monitoring, a line written by another connection is listed at the

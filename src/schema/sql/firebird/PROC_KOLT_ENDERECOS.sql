@@ -22,11 +22,10 @@ begin
   begin
     select first 1 I.I000, I.I002, substring(I.I007 from 1 for 10), I.I008, I.I010,
            trim(coalesce(I.I022 || ' ', '') || coalesce(I.I023 || ' ', '') || coalesce(I.I024, '')),
-           I.I025, I.I026, I.I027, I.I028, I.I029, I.I030
+           I.I025, I.I026, I.I027, I.I028, I.I030
       from DRYX_IMOVEIS I where I.I000 = trim(:CHAVE)
       into :INSCR_ORIGEM, :CODIGO_LOGRA_PRINCIPAL, :NUMERO_PRINCIPAL, :COMPLEMENTO_PRINCIPAL, :CEP_PRINCIPAL,
-           :RUA_ENTREGA, :NUMERO_ENTREGA, :COMPLEMENTO_ENTREGA, :BAIRRO_ENTREGA, :CIDADE_ENTREGA, :CEP_ENTREGA,
-           :ESTADO_ENTREGA;
+           :RUA_ENTREGA, :NUMERO_ENTREGA, :COMPLEMENTO_ENTREGA, :BAIRRO_ENTREGA, :CIDADE_ENTREGA, :CEP_ENTREGA;
     if (row_count = 0) then
       exit;
   end

@@ -19,10 +19,9 @@ begin
   if modulo in ('IPTU', 'BLQ') then
     select i.i000, i.i002, substring(i.i007 from 1 for 10), i.i008, i.i010,
            trim(coalesce(i.i022 || ' ', '') || coalesce(i.i023 || ' ', '') || coalesce(i.i024, '')),
-           i.i025, i.i026, i.i027, i.i028, i.i029, i.i030
+           i.i025, i.i026, i.i027, i.i028, i.i030
       into inscr_origem, codigo_logra_principal, numero_principal, complemento_principal, cep_principal,
-           v_rua_entrega, numero_entrega, complemento_entrega, bairro_entrega, cidade_entrega, cep_entrega,
-           estado_entrega
+           v_rua_entrega, numero_entrega, complemento_entrega, bairro_entrega, cidade_entrega, cep_entrega
       from dryx_imoveis i where i.i000 = trim(chave)
      limit 1;
     if not found then

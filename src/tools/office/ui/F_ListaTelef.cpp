@@ -265,8 +265,7 @@ void TF_ListaTelef::btnImprimirClick()
     const TControlesDesabilitados desabilitados(*lista);
     try {
         lista->Primeiro();
-        TAuditoria auditor;
-        auditor.AuditarAcesso(QStringLiteral("UVE_PESQ_RAMAIS"), QStringLiteral("Relatório Lista Telefônica"));
+        AuditarAcessoNoPrograma(QStringLiteral("UVE_PESQ_RAMAIS"), QStringLiteral("Relatório Lista Telefônica"));
         CreatePreview(
             [lista] {
                 auto relatorio = std::make_unique<TQReport1_ListaL>();

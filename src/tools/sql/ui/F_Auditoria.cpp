@@ -240,8 +240,7 @@ bool TF_Auditoria::BT_FiltrarClick()
 
 void TF_Auditoria::BT_ImprimirClick()
 {
-    TAuditoria auditor;
-    auditor.AuditarAcesso(QStringLiteral("UVE_PESQU_AUDIT"), QStringLiteral("Relatorio Auditoria"));
+    AuditarAcessoNoPrograma(QStringLiteral("UVE_PESQU_AUDIT"), QStringLiteral("Relatorio Auditoria"));
     const TControlesDesabilitados desabilitados(*TB_Auditoria);
     CreatePreview([this] { return std::unique_ptr<TRelatorioPadrao>(new TQReport1L_Auditoria(*TB_Auditoria)); },
                   QStringLiteral("Relatório de Auditoria"));

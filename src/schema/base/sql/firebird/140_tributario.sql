@@ -37,7 +37,6 @@ create table ROJ_PESSOA (
   ID_PESSOA integer not null,
   ID_TP_ENTIDADE integer,
   NOME_RAZAO varchar(100),
-  CPF_CNPJ varchar(18),
   ID_PESSOA_FISICA integer,
   ID_PESSOA_JURIDICA integer,
   CD_ESPECIAL varchar(20),
@@ -77,19 +76,6 @@ create table ROJ_ENDERECO (
   constraint FK_ROJ_ENDERECO_PESSOA foreign key (ID_PESSOA) references ROJ_PESSOA (ID_PESSOA)
 );
 create index ROJ_ENDERECO_IX01 on ROJ_ENDERECO (ID_PESSOA, PRINCIPAL);
-
--- A person with the main address: what the suite's services show of one.
-create view ROJ_PESSOA_VIEW (ID_PESSOA, ID_TP_ENTIDADE, NOME_RAZAO, CPF_CNPJ, LOGRADOURO, NUMERO,
-                             COMPLEMENTO, BAIRRO, CEP, CIDADE, UF) as
-select P.ID_PESSOA, P.ID_TP_ENTIDADE, P.NOME_RAZAO, P.CPF_CNPJ,
-       cast(trim(coalesce(TL.DS_TP_LOGRADOURO || ' ', '') || coalesce(E.DS_LOGRADOURO, '')) as varchar(131)),
-       E.NR_ENDERECO, E.COMPLEMENTO, E.BAIRRO, E.CEP, M.DS_MUNICIPIO, ES.UF
-  from ROJ_PESSOA P
-  left join ROJ_ENDERECO E on E.ID_ENDERECO = (select min(E2.ID_ENDERECO) from ROJ_ENDERECO E2
-                                                where E2.ID_PESSOA = P.ID_PESSOA and E2.PRINCIPAL = 1)
-  left join ROJ_TP_LOGRADOURO TL on TL.ID_TP_LOGRADOURO = E.ID_TP_LOGRADOURO
-  left join ROJ_MUNICIPIO M on M.ID_MUNICIPIO = E.ID_MUNICIPIO
-  left join ROJ_ESTADO ES on ES.ID_ESTADO = M.ID_ESTADO;
 
 -- Tributes of every tax module, and their details per competence
 -- (PAG_VOLUNTARIO 'S': paid at will, never counted as a debt).
@@ -203,8 +189,9 @@ create table UVE_RELATORIOS_ESPECIFICOS (
 -- The technical register: properties (I000 the inscription, I001 the owner,
 -- I005 the promissory buyer, I002 the street, I003 the block code, I006 the
 -- plot, I007 number, I008 complement, I010 postal code; I022 to I030 the
--- delivery address, used when its street I024 is filled; I021 the street
--- code of the second address the layouts print) and businesses
+-- delivery address, used when its street I024 is filled, I030 its postal
+-- code; I021 the street code of the second address the layouts print) and
+-- businesses
 -- (M000 the inscription, M001 the company, M002 the responsible person,
 -- M015 the street, M019 number, M020 complement, M022 postal code; M026 to
 -- M033 the delivery address, used when its street M028 is filled; M025 the
@@ -233,7 +220,7 @@ create table DRYX_IMOVEIS (
   I027 varchar(60),
   I028 varchar(60),
   I029 varchar(8),
-  I030 char(2),
+  I030 varchar(8),
   constraint PK_DRYX_IMOVEIS primary key (REFERENCIAL)
 );
 create index DRYX_IMOVEIS_IX01 on DRYX_IMOVEIS (I000);
@@ -262,6 +249,17 @@ create table DRYX_MOBILIARIO (
   constraint PK_DRYX_MOBILIARIO primary key (REFERENCIAL)
 );
 create index DRYX_MOBILIARIO_IX01 on DRYX_MOBILIARIO (M000);
+
+-- The change memory of the businesses, keyed by their REFERENCIAL.
+create table DRYX_MOBILIARIO_M (
+  CAMPO_CHAVE integer not null,
+  CAMPO char(31) not null,
+  DATA timestamp not null,
+  USUARIO integer not null,
+  CONTEUDO_MODIFICADO char(255),
+  VALOR_ATUAL char(255)
+);
+
 -- The activities of a business (A000 the activity code).
 create table DRYX_MOB_ATIVIDADE (
   REFERENCIAL integer not null,
