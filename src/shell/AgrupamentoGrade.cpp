@@ -612,13 +612,14 @@ void TAgrupamentoGrade::FecharDetalhes()
 }
 
 // The model's rows were read again: the open details read their rows again,
-// and those whose master is gone close.
+// and those whose master is gone close. A model without rows (a data set
+// closed before it opens again) keeps them open for its next rows.
 void TAgrupamentoGrade::RelerDetalhes()
 {
     if (!FDetalhe)
         return;
     FDetalhe->Esquecer();
-    if (FAbertos.isEmpty())
+    if (FAbertos.isEmpty() || sourceModel()->rowCount() == 0)
         return;
     QSet<QString> achados;
     for (int l = 0; l < sourceModel()->rowCount(); ++l) {
