@@ -24,7 +24,7 @@
 // the grid stays a table view. mapToSource gives nothing for a group row;
 // mapFromSource gives nothing for a row hidden in a collapsed group.
 //
-// Without grouping nor sorting the proxy is transparent: its rows are the
+// Without grouping, sorting nor an open detail the proxy is transparent: its rows are the
 // model's rows and every change passes through as it came. Otherwise a
 // change of the model's rows or of the grouping rebuilds the rows (a reset);
 // expanding or collapsing one group inserts or removes only its rows.

@@ -18,6 +18,7 @@
 #include <QImage>
 #include <QItemSelectionModel>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QVBoxLayout>
 #include <QWidget>
 
@@ -221,7 +222,18 @@ TEST_P(GradeDetalhe, DetalheSegueOSeuMestre)
     EXPECT_EQ(janela.Linhas(),
               (QStringList{"L4+", "T4", "D4a", "D4b", "D4c", "L2+", "T2", "D2a", "D2b", "L1", "L3+", "T3"}));
 
-    grade.AbrirDetalhe(janela.Linha(4), false);
+    // The clerk closes a detail with its +/- box, and opens one with +.
+    janela.show();
+    const int lote4 = janela.Linha(4);
+    const QRect celula = grade.visualRect(grade.model()->index(lote4, grade.ColunaDoExpansor()));
+    QTest::mouseClick(grade.viewport(), Qt::LeftButton, Qt::NoModifier,
+                      QPoint(celula.left() + 8, celula.top() + grade.AlturaLinhaDados() / 2));
+    grade.setCurrentIndex(grade.model()->index(janela.Linha(1), 1));
+    QTest::keyClick(&grade, Qt::Key_Plus);
+    EXPECT_EQ(janela.Linhas(), (QStringList{"L4", "L2+", "T2", "D2a", "D2b", "L1+", "T1", "D1a", "D1b", "L3+", "T3"}));
+    EXPECT_EQ(janela.Lote(grade.currentIndex().row()), 1) << "lot 1 stays current";
+    QTest::keyClick(&grade, Qt::Key_Minus);
+
     grade.DefinirAgrupamento({{QStringLiteral("SITUACAO"), false}});
     grade.ExpandirTudo();
     EXPECT_EQ(janela.Linhas(), (QStringList{"L0", "L1", "L3+", "T3", "L0", "L2+", "T2", "D2a", "D2b", "L0", "L4"}))
@@ -392,6 +404,34 @@ TEST_P(GradeDetalhe, ImpressaoComDetalhePreviaECores)
     EXPECT_TRUE(semPrevia.LinhasPrevia.isEmpty());
     EXPECT_EQ(semPrevia.Linhas.size(), 6);
     EXPECT_FALSE(lote2.isEmpty());
+}
+
+// With previews shown, a cell's editor stands on the row's first line, and
+// in the column of the +/- box it leaves the box free.
+TEST_P(GradeDetalhe, EditorNaPrimeiraLinhaDaCelula)
+{
+    gdt_TJanela janela;
+    janela.show();
+    TGradeKolt &grade = *janela.Grade;
+    grade.setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grade.DefinirPrevia(QStringLiteral("OBS"));
+    grade.MostrarPrevia(true);
+    for (const int coluna : {grade.ColunaDoExpansor(), grade.IndiceColuna(QStringLiteral("DESCRICAO"))}) {
+        SCOPED_TRACE(coluna);
+        const QModelIndex indice = grade.model()->index(1, coluna);
+        grade.setCurrentIndex(indice);
+        grade.edit(indice);
+        QWidget *editor = nullptr;
+        for (QWidget *filho : grade.viewport()->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
+            if (filho->isVisible())
+                editor = filho;
+        ASSERT_NE(editor, nullptr);
+        const QRect celula = grade.visualRect(indice);
+        EXPECT_LE(editor->geometry().bottom(), celula.top() + grade.AlturaLinhaDados());
+        EXPECT_EQ(editor->geometry().left() > celula.left() + 10, coluna == grade.ColunaDoExpansor());
+        grade.closePersistentEditor(indice);
+        QTest::keyClick(editor, Qt::Key_Escape);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Servidores, GradeDetalhe, testing::ValuesIn(ServidoresDeTeste()), NomeServidorTeste);

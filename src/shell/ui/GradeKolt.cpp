@@ -243,10 +243,9 @@ void TGradeKolt::AjustarAlturas()
     QHeaderView *linhas = verticalHeader();
     const int padrao = previa ? comPrevia : FAlturaLinha;
     if (linhas->defaultSectionSize() != padrao)
-        linhas->setDefaultSectionSize(padrao);
-    if (!previa && !FAlturasAjustadas)
+        linhas->setDefaultSectionSize(padrao);   // every row takes it
+    if (!previa || (!Agrupada() && !TemDetalhe()))
         return;
-    FAlturasAjustadas = previa;
     for (int l = 0; l < FAgrupador->rowCount(); ++l) {
         const bool dados = FAgrupador->TipoLinha(l) == TAgrupamentoGrade::TTipoLinha::Dados;
         const int altura = previa && dados ? comPrevia : FAlturaLinha;

@@ -288,7 +288,6 @@ private:
     QHash<QString, TRegraCelula> FRegras;           // by upper-case column name
     TTextoPrevia FPrevia;
     bool FMostrarPrevia = false;
-    bool FAlturasAjustadas = false;                 // rows have their own heights
     int FAlturaLinha = 0;                           // of a row without preview
     mutable QList<int> FLargurasDetalhe;            // measured once per change of the rows
 };
