@@ -129,7 +129,10 @@ public:
     // ";", fields of this grid's data set); its rows are read when a master
     // is first opened, and again when the master's data set is reopened.
     // colunas: the detail's fields shown, in order (empty: its visible
-    // ones), titled by their labels. A null detalhe removes the level.
+    // ones), titled by their labels. A null detalhe removes the level. The
+    // window keeps the data set, and uses it for nothing else: each reading
+    // closes and opens it. Opening the first detail reads the master's rows
+    // not read yet, as sorting does.
     void DefinirDetalhe(TConjuntoDados *detalhe, const QString &camposLigacao, const QStringList &colunas = {});
     bool TemDetalhe() const { return FAgrupador->Detalhe() != nullptr; }
     // Rows of the grid (of model()). Opening reads the rows; its errors
