@@ -27,6 +27,7 @@ constexpr double impg_FolgaCelulaMm = 0.8;        // inside each cell
 constexpr double impg_RecuoNivelMm = 4.0;         // per tree level
 constexpr double impg_EspessuraGradeMm = 0.1;     // the cell borders
 constexpr double impg_MmPorPixelTela = 25.4 / 96; // column widths come in screen pixels
+constexpr double impg_RecuoDetalheMm = 6.0;      // a detail level's step to the right
 const QColor impg_CorLinhas(160, 160, 160);
 const QColor impg_CorTitulos(224, 224, 224);
 
@@ -126,13 +127,18 @@ private:
     void Medir(QPaintDevice &dispositivo);
     void DesenharTextos(TPaginaRelatorio &pagina, const TTextosPagina &textos, double topo, const QFont &fonte);
     void DesenharCelula(TPaginaRelatorio &pagina, const QRectF &celula, const QString &texto,
-                        Qt::Alignment alinhamento, const QFont &fonte, bool quebrar, double recuo = 0);
+                        Qt::Alignment alinhamento, const QFont &fonte, bool quebrar, double recuo = 0,
+                        const QColor &cor = QColor());
     void DesenharTitulos(TPaginaRelatorio &pagina, const QRectF &area);
     void DesenharLinha(TPaginaRelatorio &pagina, const QRectF &area);
+    void DesenharPrevia(TPaginaRelatorio &pagina, const QRectF &area);
+    void DesenharDetalhe(TPaginaRelatorio &pagina, const QRectF &area);
+    double RecuoDetalhe(int linha) const;
 
     const TImpressaoGrade &FImpressao;
     QImage FMarca;
     QList<double> FLarguras;
+    QList<double> FLargurasDetalhe;   // before the indent is taken off (see RecuoDetalhe)
     QList<double> FAlturas;   // of each row
     QStringList FTitulos;
     double FLarguraPagina = 0;
@@ -180,15 +186,31 @@ void impg_TRelatorioGrade::Medir(QPaintDevice &dispositivo)
                                 impg_TopoCabecalhoMm + linhasCabecalho * medidas.Espacamento(FImpressao.FonteCabecalho)
                                     + impg_FolgaCabecalhoMm);
 
-    const auto alturaLinha = [&](const QStringList &textos, const QFont &fonte, bool quebrar) {
+    // The detail's columns keep their screen widths, shrunk when wider
+    // than the table.
+    double totalDetalhe = 0;
+    for (const TColunaImpressao &coluna : FImpressao.ColunasDetalhe) {
+        FLargurasDetalhe.append(std::max(1, coluna.Largura) * impg_MmPorPixelTela);
+        totalDetalhe += FLargurasDetalhe.last();
+    }
+    const double larguraDetalhe = larguraUtil - impg_RecuoDetalheMm;
+    if (totalDetalhe > larguraDetalhe && totalDetalhe > 0)
+        for (double &largura : FLargurasDetalhe)
+            largura *= larguraDetalhe / totalDetalhe;
+
+    const auto alturaCom = [&](const QStringList &textos, const QFont &fonte, bool quebrar,
+                               const QList<double> &larguras) {
         const double umaLinha = medidas.UmaLinha(fonte);
         double altura = umaLinha;
-        for (qsizetype c = 0; quebrar && c < FLarguras.size(); ++c) {
+        for (qsizetype c = 0; quebrar && c < larguras.size(); ++c) {
             const QString texto = textos.value(c);
             if (!texto.isEmpty())
-                altura = std::max(altura, medidas.Quebrado(texto, fonte, FLarguras.at(c) - 2 * impg_FolgaCelulaMm));
+                altura = std::max(altura, medidas.Quebrado(texto, fonte, larguras.at(c) - 2 * impg_FolgaCelulaMm));
         }
         return altura + 2 * impg_FolgaCelulaMm;
+    };
+    const auto alturaLinha = [&](const QStringList &textos, const QFont &fonte, bool quebrar) {
+        return alturaCom(textos, fonte, quebrar, FLarguras);
     };
     FAlturaTitulos = alturaLinha(FTitulos, impg_Negrito(FImpressao.Fonte), true);
     // A row taller than the room under the titles is cut to that room.
@@ -197,9 +219,16 @@ void impg_TRelatorioGrade::Medir(QPaintDevice &dispositivo)
     for (qsizetype l = 0; l < FImpressao.Linhas.size(); ++l) {
         // A group row is one line: its caption runs across the row.
         const bool grupo = FImpressao.LinhasGrupo.contains(int(l));
-        FAlturas.append(std::min(std::max(1.0, corpo),
-                                 alturaLinha(FImpressao.Linhas.at(l), FImpressao.Fonte,
-                                             FImpressao.AjustarLinhas && !grupo)));
+        double altura;
+        if (FImpressao.LinhasPrevia.contains(int(l)))
+            altura = alturaCom(FImpressao.Linhas.at(l).mid(0, 1), FImpressao.Fonte, FImpressao.AjustarLinhas,
+                               {larguraUtil});
+        else if (FImpressao.LinhasDetalhe.contains(int(l)) || FImpressao.LinhasTituloDetalhe.contains(int(l)))
+            altura = alturaCom(FImpressao.Linhas.at(l), FImpressao.Fonte, FImpressao.AjustarLinhas,
+                               FLargurasDetalhe);
+        else
+            altura = alturaLinha(FImpressao.Linhas.at(l), FImpressao.Fonte, FImpressao.AjustarLinhas && !grupo);
+        FAlturas.append(std::min(std::max(1.0, corpo), altura));
     }
 }
 
@@ -261,11 +290,51 @@ void impg_TRelatorioGrade::DesenharTextos(TPaginaRelatorio &pagina, const TTexto
 }
 
 void impg_TRelatorioGrade::DesenharCelula(TPaginaRelatorio &pagina, const QRectF &celula, const QString &texto,
-                                          Qt::Alignment alinhamento, const QFont &fonte, bool quebrar, double recuo)
+                                          Qt::Alignment alinhamento, const QFont &fonte, bool quebrar, double recuo,
+                                          const QColor &cor)
 {
     const QRectF area = celula.adjusted(impg_FolgaCelulaMm + recuo, impg_FolgaCelulaMm, -impg_FolgaCelulaMm,
                                         -impg_FolgaCelulaMm);
-    pagina.TextoCelula(area, texto, fonte, FImpressao.CorFonte, alinhamento, quebrar);
+    pagina.TextoCelula(area, texto, fonte, cor.isValid() ? cor : FImpressao.CorFonte, alinhamento, quebrar);
+}
+
+// The preview line spans the table, in italics, one step in.
+void impg_TRelatorioGrade::DesenharPrevia(TPaginaRelatorio &pagina, const QRectF &area)
+{
+    double largura = 0;
+    for (const double l : std::as_const(FLarguras))
+        largura += l;
+    const QRectF faixa(impg_MargemLateralMm, area.top(), largura, area.height());
+    pagina.Forma(TPaginaRelatorio::TForma::Retangulo, faixa, impg_EspessuraGradeMm, impg_CorLinhas);
+    QFont fonte = FImpressao.Fonte;
+    fonte.setItalic(true);
+    DesenharCelula(pagina, faixa, FImpressao.Linhas.at(FLinha).value(0), Qt::AlignLeft, fonte,
+                   FImpressao.AjustarLinhas, impg_RecuoNivelMm);
+}
+
+double impg_TRelatorioGrade::RecuoDetalhe(int linha) const
+{
+    return impg_RecuoNivelMm * FImpressao.Niveis.value(linha, 0) + impg_RecuoDetalheMm;
+}
+
+// A detail's row in the detail's own columns, indented under its master.
+void impg_TRelatorioGrade::DesenharDetalhe(TPaginaRelatorio &pagina, const QRectF &area)
+{
+    const int l = int(FLinha);
+    const bool titulo = FImpressao.LinhasTituloDetalhe.contains(l);
+    const QFont fonte = impg_Negrito(FImpressao.Fonte, titulo);
+    const QStringList &linha = FImpressao.Linhas.at(l);
+    double x = impg_MargemLateralMm + RecuoDetalhe(l);
+    const double fim = FLarguraPagina - impg_MargemLateralMm;
+    for (qsizetype c = 0; c < FLargurasDetalhe.size() && x < fim; ++c) {
+        const QRectF celula(x, area.top(), std::min(FLargurasDetalhe.at(c), fim - x), area.height());
+        const TEstiloCelula estilo = FImpressao.Estilos.value({l, int(c)});
+        pagina.Forma(TPaginaRelatorio::TForma::Retangulo, celula, impg_EspessuraGradeMm, impg_CorLinhas,
+                     titulo ? impg_CorTitulos : estilo.Fundo);
+        DesenharCelula(pagina, celula, linha.value(c), FImpressao.ColunasDetalhe.at(c).Alinhamento, fonte,
+                       FImpressao.AjustarLinhas, 0, estilo.Texto);
+        x += FLargurasDetalhe.at(c);
+    }
 }
 
 void impg_TRelatorioGrade::DesenharTitulos(TPaginaRelatorio &pagina, const QRectF &area)
@@ -284,6 +353,14 @@ void impg_TRelatorioGrade::DesenharTitulos(TPaginaRelatorio &pagina, const QRect
 void impg_TRelatorioGrade::DesenharLinha(TPaginaRelatorio &pagina, const QRectF &area)
 {
     const int l = int(FLinha);
+    if (FImpressao.LinhasPrevia.contains(l)) {
+        DesenharPrevia(pagina, area);
+        return;
+    }
+    if (FImpressao.LinhasDetalhe.contains(l) || FImpressao.LinhasTituloDetalhe.contains(l)) {
+        DesenharDetalhe(pagina, area);
+        return;
+    }
     const QStringList &linha = FImpressao.Linhas.at(l);
     const double recuo = impg_RecuoNivelMm * FImpressao.Niveis.value(l, 0);
     const bool grupo = FImpressao.LinhasGrupo.contains(l);
@@ -311,13 +388,20 @@ void impg_TRelatorioGrade::DesenharLinha(TPaginaRelatorio &pagina, const QRectF 
     x = inicio;
     for (qsizetype c = 0; c < FLarguras.size(); ++c) {
         const QRectF celula(x, area.top(), FLarguras.at(c), area.height());
-        pagina.Forma(TPaginaRelatorio::TForma::Retangulo, celula, impg_EspessuraGradeMm, impg_CorLinhas,
-                     grupo || total ? impg_CorTitulos : QColor());
+        // A cell rule's colours and font, as the grid shows them.
+        const TEstiloCelula estilo = FImpressao.Estilos.value({l, int(c)});
+        const QColor fundo = grupo || total ? impg_CorTitulos : estilo.Fundo;
+        pagina.Forma(TPaginaRelatorio::TForma::Retangulo, celula, impg_EspessuraGradeMm, impg_CorLinhas, fundo);
+        QFont daCelula = fonte;
+        if (estilo.Negrito)
+            daCelula.setBold(true);
+        if (estilo.Italico)
+            daCelula.setItalic(true);
         // A group's summaries stand right, under their columns.
         const Qt::Alignment alinhamento = grupo && c > 0 ? Qt::AlignRight : FImpressao.Colunas.at(c).Alinhamento;
         if (!(grupo && (c == 0 || juntas.contains(c))))
-            DesenharCelula(pagina, celula, linha.value(c), alinhamento, fonte, FImpressao.AjustarLinhas && !grupo,
-                           c == 0 ? recuo : 0);
+            DesenharCelula(pagina, celula, linha.value(c), alinhamento, daCelula, FImpressao.AjustarLinhas && !grupo,
+                           c == 0 ? recuo : 0, estilo.Texto);
         x += FLarguras.at(c);
     }
     if (grupo) {

@@ -6,6 +6,7 @@
 #include <QColor>
 #include <QDateTime>
 #include <QFont>
+#include <QHash>
 #include <QList>
 #include <QSet>
 #include <QString>
@@ -36,6 +37,18 @@ struct TColunaImpressao
     Qt::Alignment Alinhamento = Qt::AlignLeft;
 };
 
+// How a cell is drawn apart from its column (a cell rule of the grid): an
+// invalid colour keeps the normal one; Negrito and Italico add to the font.
+struct TEstiloCelula
+{
+    QColor Fundo;
+    QColor Texto;
+    bool Negrito = false;
+    bool Italico = false;
+
+    bool Vazio() const { return !Fundo.isValid() && !Texto.isValid() && !Negrito && !Italico; }
+};
+
 // Everything a printout of a grid needs.
 struct TImpressaoGrade
 {
@@ -47,6 +60,18 @@ struct TImpressaoGrade
     // are the group's summaries) and the totals of the footer (bold, shaded).
     QSet<int> LinhasGrupo;
     QSet<int> LinhasTotal;
+    // Cells drawn apart, by row and column (an index of Colunas, or of
+    // ColunasDetalhe on a detail row).
+    QHash<std::pair<int, int>, TEstiloCelula> Estilos;
+    // Preview lines: the row's first text runs across the width of the
+    // table, under the data row before it.
+    QSet<int> LinhasPrevia;
+    // A detail level printed beneath its master: indented one level more
+    // than its master (Niveis), in its own columns; its title row (shaded,
+    // bold) and its rows.
+    QList<TColunaImpressao> ColunasDetalhe;
+    QSet<int> LinhasTituloDetalhe;
+    QSet<int> LinhasDetalhe;
 
     QFont Fonte;
     QColor CorFonte = QColor(Qt::black);

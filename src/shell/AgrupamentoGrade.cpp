@@ -7,6 +7,9 @@
 
 namespace {
 
+// TItem::Detalhe of a detail's title row.
+constexpr int agrup_TituloDetalhe = -2;
+
 // Separates the values of a group's key from its parents' values.
 constexpr QChar agrup_Separador(0x1F);
 
@@ -39,19 +42,24 @@ void TAgrupamentoGrade::setSourceModel(QAbstractItemModel *modelo)
     QAbstractProxyModel::setSourceModel(modelo);
     FAgrupamento.clear();
     FOrdenacao.clear();
+    FAbertos.clear();
+    if (FDetalhe)
+        FDetalhe->Esquecer();
     if (modelo) {
         connect(modelo, &QAbstractItemModel::modelAboutToBeReset, this, [this] { beginResetModel(); });
         connect(modelo, &QAbstractItemModel::modelReset, this, [this] {
             // A data set reopened with rows on demand: what needs every row
-            // reads the rest now, inside this reset.
+            // reads the rest now, inside this reset; so do the open details.
             try {
                 if (PrecisaDeTodasAsLinhas()) {
                     FLendoOrigem = true;
                     qobject_cast<TConjuntoDados *>(sourceModel())->LerTodas();
                     FLendoOrigem = false;
                 }
+                RelerDetalhes();
             } catch (...) {
                 FLendoOrigem = false;
+                FAbertos.clear();
                 Reconstruir();
                 endResetModel();
                 throw;
@@ -82,6 +90,7 @@ void TAgrupamentoGrade::setSourceModel(QAbstractItemModel *modelo)
             connect(modelo, sinal, this, [this] {
                 FAgrupamento.clear();
                 FOrdenacao.clear();
+                FAbertos.clear();
                 Reconstruir();
                 endResetModel();
             });
@@ -93,6 +102,8 @@ void TAgrupamentoGrade::setSourceModel(QAbstractItemModel *modelo)
 void TAgrupamentoGrade::DefinirFormatador(TFormatarValor formatar)
 {
     FFormatar = std::move(formatar);
+    if (FDetalhe)
+        FDetalhe->DefinirFormatador(FFormatar);
     FCacheResumos.clear();
     FCacheRodape.clear();
 }
@@ -280,7 +291,7 @@ void TAgrupamentoGrade::MontarVisiveis()
     if (FAgrupamento.isEmpty()) {
         FVisiveis.reserve(FOrdem.size());
         for (const int linha : FOrdem)
-            FVisiveis.append({-1, linha});
+            AcrescentarLinha(linha);
     } else {
         for (const int grupo : FRaizes)
             AcrescentarVisiveis(grupo);
@@ -291,9 +302,29 @@ void TAgrupamentoGrade::MontarVisiveis()
         const TItem &item = FVisiveis.at(p);
         if (item.Grupo >= 0)
             FPosicaoGrupo[item.Grupo] = p;
-        else
+        else if (item.Detalhe == -1)
             FPosicao[item.Linha] = p;
     }
+}
+
+// A data row, and under it its open detail: the title row and its rows.
+void TAgrupamentoGrade::AcrescentarLinha(int linha)
+{
+    FVisiveis.append({-1, linha});
+    if (!AbertoNaOrigem(linha))
+        return;
+    FVisiveis.append({-1, linha, agrup_TituloDetalhe});
+    const int quantidade = FDetalhe->Quantidade(FDetalhe->Chave(*sourceModel(), linha));
+    for (int d = 0; d < quantidade; ++d)
+        FVisiveis.append({-1, linha, d});
+}
+
+bool TAgrupamentoGrade::AbertoNaOrigem(int linhaOrigem) const
+{
+    if (FAbertos.isEmpty() || !FDetalhe)
+        return false;
+    const QString chave = FDetalhe->Chave(*sourceModel(), linhaOrigem);
+    return FAbertos.contains(chave) && FDetalhe->Lido(chave);
 }
 
 void TAgrupamentoGrade::AcrescentarVisiveis(int grupo)
@@ -305,7 +336,7 @@ void TAgrupamentoGrade::AcrescentarVisiveis(int grupo)
     for (const int filho : g.Filhos)
         AcrescentarVisiveis(filho);
     for (const int linha : g.Linhas)
-        FVisiveis.append({-1, linha});
+        AcrescentarLinha(linha);
 }
 
 int TAgrupamentoGrade::VisiveisAbaixo(int grupo) const
@@ -314,6 +345,9 @@ int TAgrupamentoGrade::VisiveisAbaixo(int grupo) const
     if (!g.Expandido)
         return 0;
     int total = int(g.Linhas.size());
+    for (const int linha : g.Linhas)
+        if (AbertoNaOrigem(linha))
+            total += 1 + FDetalhe->Quantidade(FDetalhe->Chave(*sourceModel(), linha));
     for (const int filho : g.Filhos)
         total += 1 + VisiveisAbaixo(filho);
     return total;
@@ -413,6 +447,8 @@ QList<int> TAgrupamentoGrade::LinhasOrigem(int linha) const
     if (Transparente())
         return {linha};
     const TItem &item = FVisiveis.at(linha);
+    if (item.Detalhe != -1)
+        return {};
     if (item.Grupo < 0)
         return {item.Linha};
     QList<int> linhas;
@@ -459,7 +495,7 @@ QList<TAgrupamentoGrade::TLinhaImpressa> TAgrupamentoGrade::LinhasImpressas(bool
             linhas.append({-1, l, 0});
     } else if (FAgrupamento.isEmpty()) {
         for (const int l : FOrdem)
-            linhas.append({-1, l, 0});
+            AcrescentarImpressa(l, 0, linhas);
     } else {
         for (const int grupo : FRaizes)
             AcrescentarImpressas(grupo, todas, linhas);
@@ -476,7 +512,156 @@ void TAgrupamentoGrade::AcrescentarImpressas(int grupo, bool todas, QList<TLinha
     for (const int filho : g.Filhos)
         AcrescentarImpressas(filho, todas, linhas);
     for (const int linha : g.Linhas)
-        linhas.append({-1, linha, int(FAgrupamento.size())});
+        AcrescentarImpressa(linha, int(FAgrupamento.size()), linhas);
+}
+
+void TAgrupamentoGrade::AcrescentarImpressa(int linha, int nivel, QList<TLinhaImpressa> &linhas) const
+{
+    linhas.append({-1, linha, nivel});
+    if (!AbertoNaOrigem(linha))
+        return;
+    linhas.append({-1, linha, nivel, agrup_TituloDetalhe});
+    const int quantidade = FDetalhe->Quantidade(FDetalhe->Chave(*sourceModel(), linha));
+    for (int d = 0; d < quantidade; ++d)
+        linhas.append({-1, linha, nivel, d});
+}
+
+QStringList TAgrupamentoGrade::TextosDetalhe(const TLinhaImpressa &linha) const
+{
+    if (!FDetalhe || linha.Linha < 0 || linha.Detalhe == -1)
+        return {};
+    if (linha.Detalhe == agrup_TituloDetalhe)
+        return FDetalhe->Titulos();
+    const QString chave = FDetalhe->Chave(*sourceModel(), linha.Linha);
+    QStringList textos;
+    for (int c = 0; c < FDetalhe->Colunas(); ++c)
+        textos.append(FDetalhe->Texto(chave, linha.Detalhe, c));
+    return textos;
+}
+
+// ---- Detail level
+
+void TAgrupamentoGrade::DefinirDetalhe(std::unique_ptr<TDetalheGrade> detalhe)
+{
+    beginResetModel();
+    FDetalhe = std::move(detalhe);
+    if (FDetalhe)
+        FDetalhe->DefinirFormatador(FFormatar);
+    FAbertos.clear();
+    Reconstruir();
+    endResetModel();
+}
+
+TAgrupamentoGrade::TTipoLinha TAgrupamentoGrade::TipoLinha(int linha) const
+{
+    if (Transparente() || linha < 0 || linha >= FVisiveis.size())
+        return TTipoLinha::Dados;
+    const TItem &item = FVisiveis.at(linha);
+    if (item.Grupo >= 0)
+        return TTipoLinha::Grupo;
+    if (item.Detalhe == agrup_TituloDetalhe)
+        return TTipoLinha::TituloDetalhe;
+    return item.Detalhe >= 0 ? TTipoLinha::Detalhe : TTipoLinha::Dados;
+}
+
+bool TAgrupamentoGrade::DetalheAberto(int linha) const
+{
+    if (Transparente() || linha < 0 || linha >= FVisiveis.size() || TipoLinha(linha) != TTipoLinha::Dados)
+        return false;
+    return AbertoNaOrigem(FVisiveis.at(linha).Linha);
+}
+
+QString TAgrupamentoGrade::ChaveDaLinha(int linha) const
+{
+    const QModelIndex origem = mapToSource(index(linha, 0));
+    return origem.isValid() && FDetalhe ? FDetalhe->Chave(*sourceModel(), origem.row()) : QString();
+}
+
+// The proxy's rows are made again whole: a master key may stand on more
+// than one row, and the grid keeps its current and selected data rows
+// through a reset.
+void TAgrupamentoGrade::AbrirDetalhe(int linha, bool abrir)
+{
+    if (!FDetalhe || linha < 0 || linha >= rowCount() || TipoLinha(linha) != TTipoLinha::Dados
+        || DetalheAberto(linha) == abrir)
+        return;
+    const int origem = mapToSource(index(linha, 0)).row();
+    if (abrir) {
+        FDetalhe->Ler(*sourceModel(), origem);
+        if (Transparente())
+            LerTodasAsLinhas();
+    }
+    const QString chave = FDetalhe->Chave(*sourceModel(), origem);
+    beginResetModel();
+    if (abrir)
+        FAbertos.insert(chave);
+    else
+        FAbertos.remove(chave);
+    Reconstruir();
+    endResetModel();
+}
+
+void TAgrupamentoGrade::FecharDetalhes()
+{
+    if (FAbertos.isEmpty())
+        return;
+    beginResetModel();
+    FAbertos.clear();
+    Reconstruir();
+    endResetModel();
+}
+
+// The model's rows were read again: the open details read their rows again,
+// and those whose master is gone close. A model without rows (a data set
+// closed before it opens again) keeps them open for its next rows.
+void TAgrupamentoGrade::RelerDetalhes()
+{
+    if (!FDetalhe)
+        return;
+    FDetalhe->Esquecer();
+    if (FAbertos.isEmpty() || sourceModel()->rowCount() == 0)
+        return;
+    QSet<QString> achados;
+    for (int l = 0; l < sourceModel()->rowCount(); ++l) {
+        const QString chave = FDetalhe->Chave(*sourceModel(), l);
+        if (FAbertos.contains(chave)) {
+            FDetalhe->Ler(*sourceModel(), l);
+            achados.insert(chave);
+        }
+    }
+    FAbertos = achados;
+}
+
+int TAgrupamentoGrade::LinhaMestre(int linha) const
+{
+    const TTipoLinha tipo = TipoLinha(linha);
+    if (tipo != TTipoLinha::Detalhe && tipo != TTipoLinha::TituloDetalhe)
+        return -1;
+    return FVisiveis.at(linha).Linha;
+}
+
+int TAgrupamentoGrade::LinhaDoDetalhe(int linha) const
+{
+    return TipoLinha(linha) == TTipoLinha::Detalhe ? FVisiveis.at(linha).Detalhe : -1;
+}
+
+QVariant TAgrupamentoGrade::ValorDetalhe(int linha, int coluna) const
+{
+    if (TipoLinha(linha) != TTipoLinha::Detalhe)
+        return QVariant();
+    const TItem &item = FVisiveis.at(linha);
+    return FDetalhe->Valor(FDetalhe->Chave(*sourceModel(), item.Linha), item.Detalhe, coluna);
+}
+
+QString TAgrupamentoGrade::TextoDetalhe(int linha, int coluna) const
+{
+    const TTipoLinha tipo = TipoLinha(linha);
+    if (tipo == TTipoLinha::TituloDetalhe)
+        return FDetalhe->Titulos().value(coluna);
+    if (tipo != TTipoLinha::Detalhe)
+        return QString();
+    const TItem &item = FVisiveis.at(linha);
+    return FDetalhe->Texto(FDetalhe->Chave(*sourceModel(), item.Linha), item.Detalhe, coluna);
 }
 
 QString TAgrupamentoGrade::TextoGrupo(int grupo) const
@@ -580,7 +765,7 @@ QModelIndex TAgrupamentoGrade::mapToSource(const QModelIndex &indice) const
     if (Transparente())
         return sourceModel()->index(indice.row(), indice.column());
     const TItem &item = FVisiveis.at(indice.row());
-    if (item.Grupo >= 0)
+    if (item.Grupo >= 0 || item.Detalhe != -1)
         return QModelIndex();
     return sourceModel()->index(item.Linha, indice.column());
 }
@@ -637,6 +822,24 @@ QVariant TAgrupamentoGrade::data(const QModelIndex &indice, int papel) const
 {
     if (!indice.isValid() || !sourceModel())
         return QVariant();
+    if (papel == PapelTipoLinha)
+        return int(TipoLinha(indice.row()));
+    const TTipoLinha tipo = TipoLinha(indice.row());
+    if (tipo == TTipoLinha::Detalhe || tipo == TTipoLinha::TituloDetalhe) {
+        // The detail's columns stand under the grid's first columns.
+        switch (papel) {
+        case PapelGrupo:
+            return false;
+        case PapelNivel:
+            return int(FAgrupamento.size());
+        case Qt::DisplayRole: {
+            const QString texto = TextoDetalhe(indice.row(), indice.column());
+            return texto.isEmpty() ? QVariant() : QVariant(texto);
+        }
+        default:
+            return QVariant();
+        }
+    }
     const TGrupo *grupo = GrupoDaLinha(indice.row());
     if (!grupo) {
         switch (papel) {
@@ -645,8 +848,9 @@ QVariant TAgrupamentoGrade::data(const QModelIndex &indice, int papel) const
         case PapelNivel:
             return int(FAgrupamento.size());
         case PapelTextoGrupo:
-        case PapelExpandido:
             return QVariant();
+        case PapelExpandido:
+            return DetalheAberto(indice.row());
         default:
             return mapToSource(indice).data(papel);
         }
@@ -681,7 +885,7 @@ Qt::ItemFlags TAgrupamentoGrade::flags(const QModelIndex &indice) const
 {
     if (!indice.isValid())
         return Qt::NoItemFlags;
-    if (LinhaDeGrupo(indice.row()))
+    if (TipoLinha(indice.row()) != TTipoLinha::Dados)
         return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
     return sourceModel()->flags(mapToSource(indice));
 }
@@ -776,10 +980,16 @@ void TAgrupamentoGrade::ComecarLayout()
     FPersistentes = persistentIndexList();
     FPersistentesOrigem.clear();
     FPersistentesGrupo.clear();
+    FPersistentesDetalhe.clear();
     for (const QModelIndex &indice : std::as_const(FPersistentes)) {
         const TGrupo *grupo = GrupoDaLinha(indice.row());
         FPersistentesGrupo.append(grupo ? grupo->Chave : QString());
-        FPersistentesOrigem.append(QPersistentModelIndex(mapToSource(indice)));
+        // A detail row is found again under its master.
+        const int mestre = LinhaMestre(indice.row());
+        const bool detalhe = mestre >= 0;
+        FPersistentesDetalhe.append(detalhe ? FVisiveis.at(indice.row()).Detalhe : -1);
+        FPersistentesOrigem.append(QPersistentModelIndex(detalhe ? sourceModel()->index(mestre, indice.column())
+                                                                 : mapToSource(indice)));
     }
 }
 
@@ -793,15 +1003,24 @@ void TAgrupamentoGrade::TerminarLayout()
     QModelIndexList novos;
     for (qsizetype i = 0; i < FPersistentes.size(); ++i) {
         const int coluna = FPersistentes.at(i).column();
-        if (!FPersistentesGrupo.at(i).isEmpty())
+        const int detalhe = FPersistentesDetalhe.at(i);
+        if (!FPersistentesGrupo.at(i).isEmpty()) {
             novos.append(index(linhaDoGrupo.value(FPersistentesGrupo.at(i), -1), coluna));
-        else
+        } else if (detalhe != -1) {
+            const QModelIndex mestre = mapFromSource(FPersistentesOrigem.at(i));
+            const int deslocamento = detalhe == agrup_TituloDetalhe ? 1 : detalhe + 2;
+            novos.append(mestre.isValid() && DetalheAberto(mestre.row())
+                             ? index(mestre.row() + deslocamento, coluna)
+                             : QModelIndex());
+        } else {
             novos.append(mapFromSource(FPersistentesOrigem.at(i)));
+        }
     }
     changePersistentIndexList(FPersistentes, novos);
     FPersistentes.clear();
     FPersistentesOrigem.clear();
     FPersistentesGrupo.clear();
+    FPersistentesDetalhe.clear();
     emit layoutChanged();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DetalheGrade.h"
 #include "ResumoGrade.h"
 
 #include <QAbstractProxyModel>
@@ -9,6 +10,8 @@
 #include <QStringList>
 #include <QString>
 #include <QVariant>
+
+#include <memory>
 
 // The rows of a list as the program's grid shows them: sorted by the clerk's
 // columns and, when the list is grouped, under group rows, one level per
@@ -21,10 +24,17 @@
 // the grid stays a table view. mapToSource gives nothing for a group row;
 // mapFromSource gives nothing for a row hidden in a collapsed group.
 //
-// Without grouping nor sorting the proxy is transparent: its rows are the
+// Without grouping, sorting nor an open detail the proxy is transparent: its rows are the
 // model's rows and every change passes through as it came. Otherwise a
 // change of the model's rows or of the grouping rebuilds the rows (a reset);
 // expanding or collapsing one group inserts or removes only its rows.
+//
+// A detail level (DefinirDetalhe) puts under a data row whose detail is open
+// a title row with the detail's titles and the detail's rows; both are rows
+// of the proxy with no row of the model (mapToSource gives nothing). Open
+// details are kept by the master row's key: sorting and reading the model's
+// rows again keep them open under the same master (a reading of the model
+// reads their rows again).
 
 // A column the rows are sorted or grouped by.
 struct TColunaChave
@@ -43,8 +53,10 @@ public:
         PapelGrupo = Qt::UserRole + 0x4B47,   // bool: a group row
         PapelNivel,                           // int: a group's level from 0; a data row: the number of levels
         PapelTextoGrupo,                      // "Caption : value (n)" of a group row
-        PapelExpandido,                       // bool: a group row whose rows are shown
+        PapelExpandido,                       // bool: a group row whose rows are shown; a data row whose detail is open
+        PapelTipoLinha,                       // int: the row's TTipoLinha
     };
+    enum class TTipoLinha { Dados, Grupo, TituloDetalhe, Detalhe };
 
     explicit TAgrupamentoGrade(QObject *dono = nullptr);
 
@@ -96,15 +108,42 @@ public:
     // Makes the model's row visible by expanding the groups around it.
     void MostrarLinhaOrigem(int linhaOrigem);
 
+    // ---- Detail level. The proxy keeps it; nullptr removes it (and closes
+    // every detail).
+    void DefinirDetalhe(std::unique_ptr<TDetalheGrade> detalhe);
+    TDetalheGrade *Detalhe() const { return FDetalhe.get(); }
+    TTipoLinha TipoLinha(int linha) const;
+    // A data row whose detail is open.
+    bool DetalheAberto(int linha) const;
+    // Opens the detail under a data row (reading its rows the first time)
+    // or closes it; nothing for other rows. Opening the first detail reads
+    // the model's rows not read yet, as sorting does. Throws what the
+    // reading throws; the rows stay as they were then.
+    void AbrirDetalhe(int linha, bool abrir = true);
+    // Closes every detail.
+    void FecharDetalhes();
+    // Of a detail row or the detail's title row: the master's row of the
+    // model, -1 for other rows; the row of the detail (-1 for the title).
+    int LinhaMestre(int linha) const;
+    int LinhaDoDetalhe(int linha) const;
+    // A cell of a detail row (a column of the detail): its value and text.
+    QVariant ValorDetalhe(int linha, int coluna) const;
+    QString TextoDetalhe(int linha, int coluna) const;
+
     // ---- Every row, for printing and export: the rows shown, or with todas
     // also the rows of collapsed groups. A group row names its group (for
-    // TextoGrupo and TextoResumoDoGrupo), a data row the model's row.
+    // TextoGrupo and TextoResumoDoGrupo), a data row the model's row. The
+    // rows of an open detail follow their master: Linha is the master's row,
+    // Detalhe the detail's row (-2 for the detail's title row).
     struct TLinhaImpressa
     {
         int Grupo = -1;
         int Linha = -1;
         int Nivel = 0;
+        int Detalhe = -1;
     };
+    // The texts of a detail's printed row: its titles, or its cells.
+    QStringList TextosDetalhe(const TLinhaImpressa &linha) const;
     QList<TLinhaImpressa> LinhasImpressas(bool todas) const;
     QString TextoGrupo(int grupo) const;
     QString TextoResumoDoGrupo(int grupo, int coluna) const;
@@ -151,14 +190,21 @@ private:
         int Quantidade = 0;     // data rows under the group
         bool Expandido = false;
     };
-    // One row of the proxy: a group (Grupo >= 0) or a model's row.
+    // One row of the proxy: a group (Grupo >= 0) or a model's row, or under
+    // that row its detail's title (Detalhe -2) or a detail row (Detalhe >= 0).
     struct TItem
     {
         int Grupo = -1;
         int Linha = -1;
+        int Detalhe = -1;
     };
 
-    bool Transparente() const { return FAgrupamento.isEmpty() && FOrdenacao.isEmpty(); }
+    bool Transparente() const { return FAgrupamento.isEmpty() && FOrdenacao.isEmpty() && FAbertos.isEmpty(); }
+    void AcrescentarLinha(int linha);
+    void AcrescentarImpressa(int linha, int nivel, QList<TLinhaImpressa> &linhas) const;
+    bool AbertoNaOrigem(int linhaOrigem) const;
+    QString ChaveDaLinha(int linha) const;
+    void RelerDetalhes();
     bool PrecisaDeTodasAsLinhas() const;
     void Reconstruir();
     QList<int> LinhasOrdenadas() const;
@@ -198,6 +244,8 @@ private:
     QList<int> FOrdem;                // the model's rows sorted (not kept when transparent)
     QList<int> FPosicaoGrupo;         // group -> proxy row, -1 when hidden
     QList<int> FGrupoDaLinha;         // model row -> its group of the last level
+    std::unique_ptr<TDetalheGrade> FDetalhe;
+    QSet<QString> FAbertos;           // master keys of the open details
     mutable QHash<qint64, QString> FCacheResumos;   // by group and column
     mutable QHash<int, QString> FCacheRodape;       // by column
     bool FMudancaDireta = false;
@@ -206,4 +254,5 @@ private:
     QModelIndexList FPersistentes;
     QList<QPersistentModelIndex> FPersistentesOrigem;
     QStringList FPersistentesGrupo;
+    QList<int> FPersistentesDetalhe;  // of a detail row: its TItem::Detalhe, else -1
 };

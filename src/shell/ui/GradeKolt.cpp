@@ -6,6 +6,7 @@
 #include "ConjuntoDados.h"
 #include "Dialogos.h"
 #include "EditoresGrade.h"
+#include "DetalheGrade.h"
 #include "Excecoes.h"
 #include "ExportaGrade.h"
 #include "PainelAgrupamento.h"
@@ -31,6 +32,10 @@ namespace {
 // Width of a group level's step to the right, and of the +/- box.
 constexpr int gradek_Recuo = 16;
 constexpr int gradek_Indicador = 9;
+// Room of the detail's +/- box at the left of its column's data cells.
+constexpr int gradek_MargemExpansor = gradek_Indicador + 8;
+// The widest a detail column is measured.
+constexpr int gradek_LarguraMaximaDetalhe = 400;
 // Selections larger than this are not kept while the rows are made again.
 constexpr int gradek_MaximoSelecaoGuardada = 10000;
 
@@ -45,10 +50,45 @@ public:
     {
     }
 
+    // A data row's cells stand on its first line when previews show, and
+    // the expander's column leaves room for the +/- box.
+    void paint(QPainter *pintor, const QStyleOptionViewItem &opcao, const QModelIndex &indice) const override
+    {
+        QStyleOptionViewItem propria = opcao;
+        if (AjustarArea(propria, indice)) {
+            QRect margem = opcao.rect;
+            margem.setWidth(gradek_MargemExpansor);
+            margem.setHeight(propria.rect.height());
+            const QColor fundo = FGrade->EstiloCelula(indice).Fundo;
+            if (opcao.state.testFlag(QStyle::State_Selected))
+                pintor->fillRect(margem, opcao.palette.brush(QPalette::Highlight));
+            else if (fundo.isValid())
+                pintor->fillRect(margem, fundo);
+        }
+        TEditoresGrade::paint(pintor, propria, indice);
+    }
+
+    void updateEditorGeometry(QWidget *editor, const QStyleOptionViewItem &opcao,
+                              const QModelIndex &indice) const override
+    {
+        QStyleOptionViewItem propria = opcao;
+        AjustarArea(propria, indice);
+        TEditoresGrade::updateEditorGeometry(editor, propria, indice);
+    }
+
 protected:
     void initStyleOption(QStyleOptionViewItem *opcao, const QModelIndex &indice) const override
     {
         TEditoresGrade::initStyleOption(opcao, indice);
+        // A detail's rows are drawn by the grid in the detail's own columns.
+        const int tipo = indice.data(TAgrupamentoGrade::PapelTipoLinha).toInt();
+        if (tipo == int(TAgrupamentoGrade::TTipoLinha::Detalhe)
+            || tipo == int(TAgrupamentoGrade::TTipoLinha::TituloDetalhe)) {
+            opcao->features.setFlag(QStyleOptionViewItem::HasDisplay, false);
+            opcao->features.setFlag(QStyleOptionViewItem::HasCheckIndicator, false);
+            opcao->text.clear();
+            return;
+        }
         // A group row: its band colour and, under a column, the group's
         // summaries (the caption is drawn over the row by the grid).
         if (indice.data(TAgrupamentoGrade::PapelGrupo).toBool()) {
@@ -58,9 +98,16 @@ protected:
             opcao->features.setFlag(QStyleOptionViewItem::HasCheckIndicator, false);
             return;
         }
-        const QColor cor = FGrade->CorLinha(indice);
-        if (cor.isValid())
-            opcao->backgroundBrush = cor;
+        // The row colour and the column's rule.
+        const TEstiloCelula estilo = FGrade->EstiloCelula(indice);
+        if (estilo.Fundo.isValid())
+            opcao->backgroundBrush = estilo.Fundo;
+        if (estilo.Texto.isValid())
+            opcao->palette.setColor(QPalette::Text, estilo.Texto);
+        if (estilo.Negrito)
+            opcao->font.setBold(true);
+        if (estilo.Italico)
+            opcao->font.setItalic(true);
         switch (FGrade->EstiloColuna(indice.column())) {
         case TGradeKolt::TEstiloColuna::Marcacao:
         case TGradeKolt::TEstiloColuna::MarcacaoEditavel:
@@ -80,6 +127,19 @@ protected:
     }
 
 private:
+    // False when the cell keeps its whole area.
+    bool AjustarArea(QStyleOptionViewItem &opcao, const QModelIndex &indice) const
+    {
+        if (indice.data(TAgrupamentoGrade::PapelTipoLinha).toInt() != int(TAgrupamentoGrade::TTipoLinha::Dados))
+            return false;
+        if (FGrade->PreviaVisivel())
+            opcao.rect.setHeight(std::min(opcao.rect.height(), FGrade->AlturaLinhaDados() - 1));
+        if (indice.column() != FGrade->ColunaDoExpansor())
+            return false;
+        opcao.rect.setLeft(opcao.rect.left() + gradek_MargemExpansor);
+        return true;
+    }
+
     TGradeKolt *FGrade;
 };
 
@@ -101,6 +161,174 @@ QColor TGradeKolt::CorLinha(const QModelIndex &indice) const
     return FCorLinha(origem.row());
 }
 
+// ---- Cell rules
+
+void TGradeKolt::DefinirRegraCelula(const QString &coluna, TRegraCelula regra)
+{
+    if (regra)
+        FRegras.insert(coluna.toUpper(), std::move(regra));
+    else
+        FRegras.remove(coluna.toUpper());
+    viewport()->update();
+}
+
+TEstiloCelula TGradeKolt::EstiloCelulaOrigem(int linhaOrigem, int coluna) const
+{
+    TEstiloCelula estilo;
+    if (FCorLinha)
+        estilo.Fundo = FCorLinha(linhaOrigem);
+    const auto regra = FRegras.constFind(NomeColuna(coluna).toUpper());
+    if (regra == FRegras.constEnd())
+        return estilo;
+    const TEstiloCelula daRegra = regra.value()(linhaOrigem);
+    if (daRegra.Fundo.isValid())
+        estilo.Fundo = daRegra.Fundo;
+    estilo.Texto = daRegra.Texto;
+    estilo.Negrito = daRegra.Negrito;
+    estilo.Italico = daRegra.Italico;
+    return estilo;
+}
+
+TEstiloCelula TGradeKolt::EstiloCelula(const QModelIndex &indice) const
+{
+    if (!TemEstilos() || !indice.isValid())
+        return TEstiloCelula();
+    const QModelIndex origem = IndiceOrigem(indice);
+    if (!origem.isValid())
+        return TEstiloCelula();
+    return EstiloCelulaOrigem(origem.row(), origem.column());
+}
+
+// ---- Preview lines
+
+void TGradeKolt::DefinirPrevia(const QString &campo)
+{
+    DefinirPrevia([this, campo](int linhaOrigem) {
+        const int coluna = IndiceColuna(campo);
+        if (coluna < 0)
+            return QString();
+        return TextoCelula(FModelo->index(linhaOrigem, coluna).data(Qt::DisplayRole),
+                           FormatoExibicaoColuna(*FModelo, coluna));
+    });
+}
+
+void TGradeKolt::DefinirPrevia(TTextoPrevia regra)
+{
+    FPrevia = std::move(regra);
+    AjustarAlturas();
+    viewport()->update();
+}
+
+void TGradeKolt::MostrarPrevia(bool mostrar)
+{
+    FMostrarPrevia = mostrar;
+    AjustarAlturas();
+    viewport()->update();
+}
+
+QString TGradeKolt::TextoPrevia(int linhaOrigem) const
+{
+    if (!FPrevia || !FModelo || linhaOrigem < 0 || linhaOrigem >= FModelo->rowCount())
+        return QString();
+    return FPrevia(linhaOrigem);
+}
+
+// Data rows are two lines tall while previews show; group and detail rows
+// stay one line.
+void TGradeKolt::AjustarAlturas()
+{
+    FLargurasDetalhe.clear();
+    const bool previa = PreviaVisivel();
+    const int comPrevia = FAlturaLinha + fontMetrics().height() + 4;
+    QHeaderView *linhas = verticalHeader();
+    const int padrao = previa ? comPrevia : FAlturaLinha;
+    if (linhas->defaultSectionSize() != padrao)
+        linhas->setDefaultSectionSize(padrao);   // every row takes it
+    if (!previa || (!Agrupada() && !TemDetalhe()))
+        return;
+    for (int l = 0; l < FAgrupador->rowCount(); ++l) {
+        const bool dados = FAgrupador->TipoLinha(l) == TAgrupamentoGrade::TTipoLinha::Dados;
+        const int altura = previa && dados ? comPrevia : FAlturaLinha;
+        if (linhas->sectionSize(l) != altura)
+            linhas->resizeSection(l, altura);
+    }
+}
+
+// ---- Detail level
+
+void TGradeKolt::DefinirDetalhe(TConjuntoDados *detalhe, const QString &camposLigacao, const QStringList &colunas)
+{
+    if (!detalhe)
+        FAgrupador->DefinirDetalhe(nullptr);
+    else
+        FAgrupador->DefinirDetalhe(std::make_unique<TDetalheGrade>(detalhe, camposLigacao, colunas));
+    viewport()->update();
+}
+
+void TGradeKolt::AbrirDetalhe(int linha, bool abrir)
+{
+    FAgrupador->AbrirDetalhe(linha, abrir);
+}
+
+QVariant TGradeKolt::ValorDetalhe(int linha, const QString &campo) const
+{
+    const TDetalheGrade *detalhe = FAgrupador->Detalhe();
+    return detalhe ? FAgrupador->ValorDetalhe(linha, detalhe->IndiceColuna(campo)) : QVariant();
+}
+
+// Each column as wide as its title, its display width and its texts.
+QList<int> TGradeKolt::LargurasDetalhe() const
+{
+    const TDetalheGrade *detalhe = FAgrupador->Detalhe();
+    if (!detalhe)
+        return {};
+    if (FLargurasDetalhe.size() == detalhe->Colunas())
+        return FLargurasDetalhe;
+    QFont negrito = font();
+    negrito.setBold(true);
+    const QFontMetrics titulos(negrito);
+    const QFontMetrics textos(font());
+    QList<int> larguras;
+    for (int c = 0; c < detalhe->Colunas(); ++c)
+        larguras.append(std::max({titulos.horizontalAdvance(detalhe->Titulos().at(c)),
+                                  detalhe->Largura(c) * textos.horizontalAdvance(u'0'), 40}));
+    for (int l = 0; l < FAgrupador->rowCount(); ++l) {
+        if (FAgrupador->TipoLinha(l) != TAgrupamentoGrade::TTipoLinha::Detalhe)
+            continue;
+        for (int c = 0; c < detalhe->Colunas(); ++c)
+            larguras[c] = std::max(larguras.at(c), textos.horizontalAdvance(FAgrupador->TextoDetalhe(l, c)));
+    }
+    for (int &largura : larguras)
+        largura = std::min(largura + 12, gradek_LarguraMaximaDetalhe);
+    FLargurasDetalhe = larguras;
+    return larguras;
+}
+
+int TGradeKolt::ColunaDoExpansor() const
+{
+    if (!TemDetalhe())
+        return -1;
+    const QHeaderView *titulos = horizontalHeader();
+    for (int v = 0; v < titulos->count(); ++v)
+        if (!titulos->isSectionHidden(titulos->logicalIndex(v)))
+            return titulos->logicalIndex(v);
+    return -1;
+}
+
+// A detail's rows start one step right of their master's +/- box.
+int TGradeKolt::RecuoDetalhe() const
+{
+    const int coluna = ColunaDoExpansor();
+    return (coluna >= 0 ? columnViewportPosition(coluna) : 0) + gradek_MargemExpansor + gradek_Recuo;
+}
+
+void TGradeKolt::AlternarDetalhe(int linha)
+{
+    ExecutarAcao(nullptr, [&] {
+        AbrirDetalhe(linha, !DetalheAberto(linha));
+    }, QStringLiteral("Atenção"));
+}
+
 TGradeKolt::TGradeKolt(QWidget *pai)
     : QTableView(pai)
 {
@@ -117,9 +345,16 @@ TGradeKolt::TGradeKolt(QWidget *pai)
     horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
     connect(horizontalHeader(), &QHeaderView::sectionClicked, this, &TGradeKolt::TituloClicado);
 
+    FAlturaLinha = verticalHeader()->defaultSectionSize();
     FAgrupador = new TAgrupamentoGrade(this);
     FAgrupador->DefinirFormatador(TextoCelula);
     QTableView::setModel(FAgrupador);
+    // Rows made again take their heights again (after the view's own
+    // handling of the change).
+    connect(FAgrupador, &QAbstractItemModel::modelReset, this, &TGradeKolt::AjustarAlturas);
+    connect(FAgrupador, &QAbstractItemModel::rowsInserted, this, &TGradeKolt::AjustarAlturas);
+    connect(FAgrupador, &QAbstractItemModel::rowsRemoved, this, &TGradeKolt::AjustarAlturas);
+    connect(FAgrupador, &QAbstractItemModel::layoutChanged, this, &TGradeKolt::AjustarAlturas);
     // A regrouping or expanding makes the rows again: the current and
     // selected data rows stay current and selected.
     connect(FAgrupador, &QAbstractItemModel::modelAboutToBeReset, this, &TGradeKolt::GuardarPosicao);
@@ -666,16 +901,114 @@ void TGradeKolt::DesenharGrupo(QPainter &pintor, int linha) const
 void TGradeKolt::paintEvent(QPaintEvent *evento)
 {
     QTableView::paintEvent(evento);
-    if (!Agrupada() || FAgrupador->rowCount() == 0)
+    if ((!Agrupada() && !TemDetalhe() && !PreviaVisivel()) || FAgrupador->rowCount() == 0)
         return;
     QPainter pintor(viewport());
     const int primeira = std::max(0, rowAt(0));
     int ultima = rowAt(viewport()->height() - 1);
     if (ultima < 0)
         ultima = FAgrupador->rowCount() - 1;
-    for (int linha = primeira; linha <= ultima; ++linha)
-        if (FAgrupador->LinhaDeGrupo(linha))
+    for (int linha = primeira; linha <= ultima; ++linha) {
+        switch (FAgrupador->TipoLinha(linha)) {
+        case TAgrupamentoGrade::TTipoLinha::Grupo:
             DesenharGrupo(pintor, linha);
+            break;
+        case TAgrupamentoGrade::TTipoLinha::TituloDetalhe:
+        case TAgrupamentoGrade::TTipoLinha::Detalhe:
+            DesenharDetalhe(pintor, linha);
+            break;
+        case TAgrupamentoGrade::TTipoLinha::Dados:
+            if (PreviaVisivel())
+                DesenharPrevia(pintor, linha);
+            if (TemDetalhe())
+                DesenharExpansor(pintor, linha);
+            break;
+        }
+    }
+}
+
+// A detail's title or row across the grid, in the detail's own columns.
+void TGradeKolt::DesenharDetalhe(QPainter &pintor, int linha) const
+{
+    const bool titulo = FAgrupador->TipoLinha(linha) == TAgrupamentoGrade::TTipoLinha::TituloDetalhe;
+    const bool selecionada = selectionModel() && selectionModel()->isRowSelected(linha);
+    const int y = rowViewportPosition(linha);
+    const int altura = rowHeight(linha) - 1;
+    pintor.fillRect(QRect(0, y, viewport()->width(), altura), palette().brush(QPalette::Base));
+    QFont fonte = font();
+    fonte.setBold(titulo);
+    pintor.setFont(fonte);
+    const TDetalheGrade *detalhe = FAgrupador->Detalhe();
+    const QList<int> larguras = LargurasDetalhe();
+    int x = RecuoDetalhe();
+    for (int c = 0; c < larguras.size(); ++c) {
+        const QRect celula(x, y, larguras.at(c), altura);
+        pintor.fillRect(celula, palette().brush(selecionada ? QPalette::Highlight
+                                                 : titulo   ? QPalette::Button
+                                                            : QPalette::AlternateBase));
+        pintor.setPen(palette().color(QPalette::Mid));
+        pintor.drawLine(celula.topRight(), celula.bottomRight());
+        pintor.setPen(palette().color(selecionada ? QPalette::HighlightedText : QPalette::Text));
+        const QRect texto = celula.adjusted(4, 0, -4, 0);
+        const Qt::Alignment alinhamento = titulo ? Qt::AlignLeft | Qt::AlignVCenter
+                                                 : (detalhe->Alinhamento(c) & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter;
+        pintor.drawText(texto, int(alinhamento),
+                        pintor.fontMetrics().elidedText(FAgrupador->TextoDetalhe(linha, c), Qt::ElideRight, texto.width()));
+        x += larguras.at(c);
+    }
+    pintor.setPen(palette().color(QPalette::Mid));
+    pintor.drawLine(RecuoDetalhe(), y, RecuoDetalhe(), y + altura);
+}
+
+// The preview line under a data row's cells, across its columns.
+void TGradeKolt::DesenharPrevia(QPainter &pintor, int linha) const
+{
+    const int y = rowViewportPosition(linha) + FAlturaLinha - 1;
+    const int altura = rowHeight(linha) - FAlturaLinha;
+    const QModelIndex origem = IndiceOrigem(FAgrupador->index(linha, 0));
+    if (altura <= 0 || !origem.isValid())
+        return;
+    const bool selecionada = selectionModel() && selectionModel()->isRowSelected(linha);
+    const int largura = std::min(viewport()->width(), horizontalHeader()->length() - horizontalOffset());
+    const QRect area(0, y, largura, altura);
+    const QColor cor = FCorLinha ? FCorLinha(origem.row()) : QColor();
+    if (selecionada)
+        pintor.fillRect(area, palette().brush(QPalette::Highlight));
+    else
+        pintor.fillRect(area, cor.isValid() ? QBrush(cor) : palette().brush(QPalette::Base));
+    QFont fonte = font();
+    fonte.setItalic(true);
+    pintor.setFont(fonte);
+    pintor.setPen(palette().color(selecionada ? QPalette::HighlightedText : QPalette::Link));
+    const QRect texto = area.adjusted(gradek_MargemExpansor + 4, 0, -4, 0);
+    pintor.drawText(texto, Qt::AlignLeft | Qt::AlignVCenter,
+                    pintor.fontMetrics().elidedText(TextoPrevia(origem.row()), Qt::ElideRight, texto.width()));
+}
+
+// The +/- box of a data row, in the viewport.
+QRect TGradeKolt::RetanguloExpansor(int linha) const
+{
+    const int coluna = ColunaDoExpansor();
+    if (coluna < 0)
+        return QRect();
+    const int alturaCelulas = std::min(rowHeight(linha), FAlturaLinha);
+    return QRect(columnViewportPosition(coluna) + 4,
+                 rowViewportPosition(linha) + (alturaCelulas - gradek_Indicador) / 2, gradek_Indicador,
+                 gradek_Indicador);
+}
+
+void TGradeKolt::DesenharExpansor(QPainter &pintor, int linha) const
+{
+    const QRect caixa = RetanguloExpansor(linha);
+    if (caixa.isNull())
+        return;
+    const bool selecionada = selectionModel() && selectionModel()->isRowSelected(linha);
+    pintor.setPen(palette().color(selecionada ? QPalette::HighlightedText : QPalette::Text));
+    pintor.drawRect(caixa);
+    const int meio = caixa.center().y();
+    pintor.drawLine(caixa.left() + 2, meio, caixa.right() - 2, meio);
+    if (!DetalheAberto(linha))
+        pintor.drawLine(caixa.center().x(), caixa.top() + 2, caixa.center().x(), caixa.bottom() - 2);
 }
 
 void TGradeKolt::mousePressEvent(QMouseEvent *evento)
@@ -685,6 +1018,12 @@ void TGradeKolt::mousePressEvent(QMouseEvent *evento)
         && RetanguloIndicador(linha).adjusted(-3, -3, 3, 3).contains(evento->position().toPoint())) {
         ExpandirGrupo(linha, !FAgrupador->Expandido(linha));
         setCurrentIndex(FAgrupador->index(linha, std::max(0, currentIndex().column())));
+        return;
+    }
+    if (linha >= 0 && TemDetalhe() && evento->button() == Qt::LeftButton
+        && FAgrupador->TipoLinha(linha) == TAgrupamentoGrade::TTipoLinha::Dados
+        && RetanguloExpansor(linha).adjusted(-3, -3, 3, 3).contains(evento->position().toPoint())) {
+        AlternarDetalhe(linha);   // the current data row stays current
         return;
     }
     QTableView::mousePressEvent(evento);
@@ -714,6 +1053,14 @@ void TGradeKolt::keyPressEvent(QKeyEvent *evento)
             ExpandirGrupo(linha, false);
             return;
         }
+    }
+    // On a data row with a detail level: + opens it, - closes it.
+    if (linha >= 0 && TemDetalhe() && FAgrupador->TipoLinha(linha) == TAgrupamentoGrade::TTipoLinha::Dados
+        && (evento->key() == Qt::Key_Plus || evento->key() == Qt::Key_Minus)) {
+        const bool abrir = evento->key() == Qt::Key_Plus;
+        if (abrir != DetalheAberto(linha))
+            AlternarDetalhe(linha);
+        return;
     }
     QTableView::keyPressEvent(evento);
 }

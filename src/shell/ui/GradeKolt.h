@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AgrupamentoGrade.h"
+#include "ImpressaoGrade.h"
 #include "LayoutGrade.h"
 #include "OrdemGrade.h"
 #include "ResumoGrade.h"
@@ -18,6 +19,7 @@
 #include <functional>
 
 class TCabecalhoBandas;
+class TConjuntoDados;
 class TPainelAgrupamento;
 class TRodapeGrade;
 
@@ -90,6 +92,66 @@ public:
     // The rule's colour for a cell of the grid (an index of model()); an
     // invalid colour when there is no rule or the row is a group row.
     QColor CorLinha(const QModelIndex &indice) const;
+
+    // ---- Cell rules
+    // A rule of one column giving its cell's background, text colour or
+    // font from the cell's row in ModeloOrigem (a debt's status cell by its
+    // status). Kept by the column's name, so it holds when the data set is
+    // reopened; it wins over the row colour in its column. An empty rule
+    // removes it. Group and detail rows keep their own look; printing
+    // prints what the rules give.
+    using TRegraCelula = std::function<TEstiloCelula(int linhaOrigem)>;
+    void DefinirRegraCelula(const QString &coluna, TRegraCelula regra);
+    // How a cell of the model's row is drawn: the row colour, then the
+    // column's rule (a column of ModeloOrigem).
+    TEstiloCelula EstiloCelulaOrigem(int linhaOrigem, int coluna) const;
+    // The same for a cell of the grid (an index of model()); empty on group
+    // and detail rows.
+    TEstiloCelula EstiloCelula(const QModelIndex &indice) const;
+    // Whether a row colour or a cell rule is set.
+    bool TemEstilos() const { return FCorLinha || !FRegras.isEmpty(); }
+
+    // ---- Preview lines: a line of text under each data row, across the
+    // columns, from a field or a rule of the model's row. Shown only after
+    // MostrarPrevia(true); printed while shown.
+    using TTextoPrevia = std::function<QString(int linhaOrigem)>;
+    void DefinirPrevia(const QString &campo);
+    void DefinirPrevia(TTextoPrevia regra);
+    void MostrarPrevia(bool mostrar);
+    bool PreviaVisivel() const { return FMostrarPrevia && FPrevia; }
+    // The preview text of the model's row (empty without a preview).
+    QString TextoPrevia(int linhaOrigem) const;
+
+    // ---- Detail level: beneath a data row, the rows of a second data set
+    // bound to that row's key, opened and closed by the +/- box at the
+    // row's left (or + and - on the row). The detail's SQL names the key by
+    // placeholders of the link fields' names (camposLigacao, separated by
+    // ";", fields of this grid's data set); its rows are read when a master
+    // is first opened, and again when the master's data set is reopened.
+    // colunas: the detail's fields shown, in order (empty: its visible
+    // ones), titled by their labels. A null detalhe removes the level. The
+    // window keeps the data set, and uses it for nothing else: each reading
+    // closes and opens it. Opening the first detail reads the master's rows
+    // not read yet, as sorting does.
+    void DefinirDetalhe(TConjuntoDados *detalhe, const QString &camposLigacao, const QStringList &colunas = {});
+    bool TemDetalhe() const { return FAgrupador->Detalhe() != nullptr; }
+    // Rows of the grid (of model()). Opening reads the rows; its errors
+    // reach the caller and the grid stays as it was.
+    void AbrirDetalhe(int linha, bool abrir = true);
+    bool DetalheAberto(int linha) const { return FAgrupador->DetalheAberto(linha); }
+    // A detail row (selectable like any row): its master's row of the model
+    // (-1 for other rows) and its row of the detail (-1 on the title row).
+    int LinhaMestre(int linha) const { return FAgrupador->LinhaMestre(linha); }
+    int LinhaDoDetalhe(int linha) const { return FAgrupador->LinhaDoDetalhe(linha); }
+    // A field's value on a detail row of the grid; null elsewhere.
+    QVariant ValorDetalhe(int linha, const QString &campo) const;
+    // The width in pixels of each of the detail's columns on the screen.
+    QList<int> LargurasDetalhe() const;
+    // The column whose data cells make room at their left for the +/- box
+    // (the first shown); -1 without a detail level.
+    int ColunaDoExpansor() const;
+    // The height of a row's first line (its cells; below it, the preview).
+    int AlturaLinhaDados() const { return FAlturaLinha; }
 
     // ---- Sorting by the grid
     QList<TColunaOrdenada> ColunasOrdenadas() const { return FOrdenacao; }
@@ -191,6 +253,13 @@ private:
     void MostrarMarcaOrdemSQL();
     void AplicarCampos();
     void AplicarEstilos();
+    void AjustarAlturas();
+    void DesenharDetalhe(QPainter &pintor, int linha) const;
+    void DesenharPrevia(QPainter &pintor, int linha) const;
+    void DesenharExpansor(QPainter &pintor, int linha) const;
+    QRect RetanguloExpansor(int linha) const;
+    int RecuoDetalhe() const;
+    void AlternarDetalhe(int linha);
 
     TAgrupamentoGrade *FAgrupador = nullptr;
     TPainelAgrupamento *FPainel = nullptr;
@@ -219,6 +288,11 @@ private:
     QHash<QString, TEstiloColuna> FEstilos;          // by upper-case column name
     QHash<int, TEstiloColuna> FEstilosPorColuna;     // the same, by column of the model
     TCorLinha FCorLinha;
+    QHash<QString, TRegraCelula> FRegras;           // by upper-case column name
+    TTextoPrevia FPrevia;
+    bool FMostrarPrevia = false;
+    int FAlturaLinha = 0;                           // of a row without preview
+    mutable QList<int> FLargurasDetalhe;            // measured once per change of the rows
 };
 
 // Widens the last visible column so that the columns fill the grid's width;

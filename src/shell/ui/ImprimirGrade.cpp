@@ -3,6 +3,7 @@
 #include "AberturaArquivo.h"
 #include "AcaoJanela.h"
 #include "ConjuntoDados.h"
+#include "DetalheGrade.h"
 #include "Dialogos.h"
 #include "FuncoesDatas.h"
 #include "GradeKolt.h"
@@ -124,38 +125,66 @@ void gradeimp_Linhas(const QAbstractItemView &grade, const QModelIndex &pai, int
     }
 }
 
-// The rows of the program's grid when it is grouped or has a footer: group
-// rows (the caption in the first column, the group's summaries under
-// theirs), the data rows under them, and the footer's totals at the end.
+// The rows of the program's grid when it is grouped, has a footer, a detail
+// level, previews or cell colours: group rows (the caption in the first
+// column, the group's summaries under theirs), the data rows under them, and
+// the footer's totals at the end. A printout (impressao) also gets the
+// cells' colours, the preview lines and the open details beneath their
+// masters; an export has the master's rows alone.
 void gradeimp_LinhasKolt(const TGradeKolt &grade, const QList<int> &colunas, bool expandir, TDadosGrade &dados,
-                         QList<int> *niveis, QSet<int> *grupos, QSet<int> *totais)
+                         QList<int> *niveis, TImpressaoGrade *impressao)
 {
     const TAgrupamentoGrade *modelo = grade.ModeloAgrupado();
     const QAbstractItemModel *origem = grade.ModeloOrigem();
+    const auto acrescentar = [&](const QStringList &textos, int nivel) {
+        dados.Linhas.append(textos);
+        if (niveis)
+            niveis->append(nivel);
+    };
     for (const TAgrupamentoGrade::TLinhaImpressa &linha : modelo->LinhasImpressas(expandir)) {
+        const int numero = int(dados.Linhas.size());
         QStringList textos;
+        if (linha.Detalhe != -1) {
+            if (!impressao)
+                continue;
+            (linha.Detalhe == -2 ? impressao->LinhasTituloDetalhe : impressao->LinhasDetalhe).insert(numero);
+            acrescentar(modelo->TextosDetalhe(linha), linha.Nivel);
+            continue;
+        }
         if (linha.Grupo >= 0) {
             for (qsizetype i = 0; i < colunas.size(); ++i)
                 textos.append(i == 0 ? modelo->TextoGrupo(linha.Grupo)
                                      : modelo->TextoResumoDoGrupo(linha.Grupo, colunas.at(i)));
-            if (grupos)
-                grupos->insert(int(dados.Linhas.size()));
-        } else {
-            for (const int c : colunas)
-                textos.append(TextoCelula(origem->index(linha.Linha, c).data(Qt::DisplayRole),
-                                          FormatoExibicaoColuna(*origem, c)));
+            if (impressao)
+                impressao->LinhasGrupo.insert(numero);
+            acrescentar(textos, linha.Nivel);
+            continue;
         }
-        dados.Linhas.append(textos);
-        if (niveis)
-            niveis->append(linha.Nivel);
+        for (qsizetype i = 0; i < colunas.size(); ++i) {
+            const int c = colunas.at(i);
+            textos.append(TextoCelula(origem->index(linha.Linha, c).data(Qt::DisplayRole),
+                                      FormatoExibicaoColuna(*origem, c)));
+            const TEstiloCelula estilo = impressao && grade.TemEstilos() ? grade.EstiloCelulaOrigem(linha.Linha, c)
+                                                                        : TEstiloCelula();
+            if (!estilo.Vazio())
+                impressao->Estilos.insert({numero, int(i)}, estilo);
+        }
+        acrescentar(textos, linha.Nivel);
+        if (impressao && grade.PreviaVisivel()) {
+            const QString previa = grade.TextoPrevia(linha.Linha);
+            if (!previa.isEmpty()) {
+                impressao->LinhasPrevia.insert(int(dados.Linhas.size()));
+                acrescentar({previa}, linha.Nivel);
+            }
+        }
     }
     if (!modelo->TemRodape())
         return;
     QStringList textos;
     for (const int c : colunas)
         textos.append(modelo->TextoRodape(c));
-    if (totais)
-        totais->insert(int(dados.Linhas.size()));
+    if (impressao)
+        impressao->LinhasTotal.insert(int(dados.Linhas.size()));
     dados.Linhas.append(textos);
     if (niveis)
         niveis->append(0);
@@ -181,13 +210,30 @@ void gradeimp_LerTodas(const QAbstractItemView &grade)
         modelo->fetchMore(QModelIndex());
 }
 
-// The program's grid needs its own walk when it shows groups or a footer.
+// The program's grid needs its own walk when it shows groups, a footer, a
+// detail level, previews or cell colours.
 const TGradeKolt *gradeimp_KoltAgrupada(const QAbstractItemView &grade)
 {
     const auto *kolt = qobject_cast<const TGradeKolt *>(&grade);
-    if (kolt && kolt->ModeloOrigem() && (kolt->Agrupada() || kolt->ModeloAgrupado()->TemRodape()))
+    if (kolt && kolt->ModeloOrigem()
+        && (kolt->Agrupada() || kolt->ModeloAgrupado()->TemRodape() || kolt->TemDetalhe() || kolt->PreviaVisivel()
+            || kolt->TemEstilos()))
         return kolt;
     return nullptr;
+}
+
+// The detail's columns as the grid shows them.
+QList<TColunaImpressao> gradeimp_ColunasDetalhe(const TGradeKolt &grade)
+{
+    QList<TColunaImpressao> colunas;
+    const TDetalheGrade *detalhe = grade.ModeloAgrupado()->Detalhe();
+    if (!detalhe)
+        return colunas;
+    const QList<int> larguras = grade.LargurasDetalhe();
+    for (int c = 0; c < detalhe->Colunas(); ++c)
+        colunas.append({detalhe->Titulos().at(c), larguras.value(c, 100),
+                        detalhe->Alinhamento(c) & Qt::AlignHorizontal_Mask});
+    return colunas;
 }
 
 QList<int> gradeimp_ColunasUsadas(const QAbstractItemView &grade, const QList<int> &colunas)
@@ -327,7 +373,7 @@ TDadosGrade ColetarDadosGrade(const QAbstractItemView &grade, const QList<int> &
     for (const int c : usadas)
         dados.Titulos.append(modelo->headerData(c, Qt::Horizontal).toString());
     if (const TGradeKolt *kolt = gradeimp_KoltAgrupada(grade))
-        gradeimp_LinhasKolt(*kolt, usadas, expandir, dados, niveis, nullptr, nullptr);
+        gradeimp_LinhasKolt(*kolt, usadas, expandir, dados, niveis, nullptr);
     else
         gradeimp_Linhas(grade, QModelIndex(), 0, usadas, expandir, dados, niveis);
     return dados;
@@ -376,9 +422,9 @@ TImpressaoGrade MontarImpressaoGrade(const QAbstractItemView &grade, const TOpco
     QList<int> niveis;
     if (const TGradeKolt *kolt = gradeimp_KoltAgrupada(grade)) {
         TDadosGrade dados;
-        gradeimp_LinhasKolt(*kolt, colunas, opcoes.ExpandirGrade, dados, &niveis, &impressao.LinhasGrupo,
-                            &impressao.LinhasTotal);
+        gradeimp_LinhasKolt(*kolt, colunas, opcoes.ExpandirGrade, dados, &niveis, &impressao);
         impressao.Linhas = dados.Linhas;
+        impressao.ColunasDetalhe = gradeimp_ColunasDetalhe(*kolt);
         impressao.Niveis = niveis;
     } else {
         const TDadosGrade dados = ColetarDadosGrade(grade, colunas, opcoes.ExpandirGrade, &niveis);
@@ -436,7 +482,8 @@ void dxSelecaoFieldName(const QAbstractItemView &Nome_grid, QStringList &Registr
     if (coluna < 0 || !selecao)
         return;
     for (const QModelIndex &linha : selecao->selectedRows(coluna)) {
-        if (!linha.data(TAgrupamentoGrade::PapelGrupo).toBool())   // a group row holds no field
+        // A group row or a detail's row holds no field of the grid.
+        if (linha.data(TAgrupamentoGrade::PapelTipoLinha).toInt() == int(TAgrupamentoGrade::TTipoLinha::Dados))
             Registros.append(TextoExibidoGrade(Nome_grid, linha));
     }
 }
