@@ -113,9 +113,16 @@ void gradeimp_Linhas(const QAbstractItemView &grade, const QModelIndex &pai, int
         if ((tabela && tabela->isRowHidden(l)) || (arvore && arvore->isRowHidden(l, pai)))
             continue;
         QStringList textos;
-        for (const int c : colunas)
+        QVariantList valores;
+        for (const int c : colunas) {
             textos.append(TextoExibidoGrade(grade, modelo->index(l, c, pai)));
+            // The program's grid shows its values by TextoCelula: a
+            // spreadsheet may keep them typed.
+            if (qobject_cast<const TGradeKolt *>(&grade))
+                valores.append(modelo->index(l, c, pai).data(Qt::DisplayRole));
+        }
         dados.Linhas.append(textos);
+        dados.Valores.append(valores);
         if (niveis)
             niveis->append(nivel);
         const QModelIndex indice = modelo->index(l, 0, pai);
@@ -134,6 +141,7 @@ void gradeimp_LinhasKolt(const TGradeKolt &grade, const QList<int> &colunas, boo
     const QAbstractItemModel *origem = grade.ModeloOrigem();
     for (const TAgrupamentoGrade::TLinhaImpressa &linha : modelo->LinhasImpressas(expandir)) {
         QStringList textos;
+        QVariantList valores;
         if (linha.Grupo >= 0) {
             for (qsizetype i = 0; i < colunas.size(); ++i)
                 textos.append(i == 0 ? modelo->TextoGrupo(linha.Grupo)
@@ -141,11 +149,13 @@ void gradeimp_LinhasKolt(const TGradeKolt &grade, const QList<int> &colunas, boo
             if (grupos)
                 grupos->insert(int(dados.Linhas.size()));
         } else {
-            for (const int c : colunas)
-                textos.append(TextoCelula(origem->index(linha.Linha, c).data(Qt::DisplayRole),
-                                          FormatoExibicaoColuna(*origem, c)));
+            for (const int c : colunas) {
+                valores.append(origem->index(linha.Linha, c).data(Qt::DisplayRole));
+                textos.append(TextoCelula(valores.last(), FormatoExibicaoColuna(*origem, c)));
+            }
         }
         dados.Linhas.append(textos);
+        dados.Valores.append(valores);
         if (niveis)
             niveis->append(linha.Nivel);
     }
@@ -324,8 +334,12 @@ TDadosGrade ColetarDadosGrade(const QAbstractItemView &grade, const QList<int> &
         return dados;
     gradeimp_LerTodas(grade);
     const QList<int> usadas = gradeimp_ColunasUsadas(grade, colunas);
-    for (const int c : usadas)
+    const auto *gradeKolt = qobject_cast<const TGradeKolt *>(&grade);
+    for (const int c : usadas) {
         dados.Titulos.append(modelo->headerData(c, Qt::Horizontal).toString());
+        dados.Formatos.append(gradeKolt && gradeKolt->ModeloOrigem() ? FormatoExibicaoColuna(*gradeKolt->ModeloOrigem(), c)
+                                                                     : QString());
+    }
     if (const TGradeKolt *kolt = gradeimp_KoltAgrupada(grade))
         gradeimp_LinhasKolt(*kolt, usadas, expandir, dados, niveis, nullptr, nullptr);
     else
