@@ -2,6 +2,7 @@
 #include "ConjuntoDados.h"
 #include "ExportaGrade.h"
 #include "FuncoesMatematicas.h"
+#include "LeituraPlanilha.h"
 #include "PlanilhaXLSX.h"
 #include "ValoresTeste.h"
 #include "Win1252.h"
@@ -48,88 +49,6 @@ protected:
     TDadosGrade FDados;
 };
 
-namespace {
-
-// A cell of a workbook read back from its XML: its text (a shared string
-// resolved) or its number as written, whether it is a number, and its
-// number format ("General" for none, the built-in date format by its text).
-struct TCelulaLida
-{
-    QString Conteudo;
-    bool Numero = false;
-    QString Formato;
-    bool Negrito = false;
-};
-
-// The cells of the workbook's only sheet by reference ("B2").
-QMap<QString, TCelulaLida> expg_LerPlanilha(const QByteArray &arquivo)
-{
-    TZipArquivo zip(arquivo);
-    QStringList compartilhados;
-    {
-        QXmlStreamReader xml(ExtrairArquivoDoZIP(zip, QStringLiteral("xl/sharedStrings.xml")));
-        while (!xml.atEnd()) {
-            if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == QLatin1String("t"))
-                compartilhados.append(xml.readElementText());
-        }
-        EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
-    }
-    // Styles: the number format and the boldness of each cell format.
-    QMap<int, QString> formatosNumero = {{0, QStringLiteral("General")}, {14, QStringLiteral("m/d/yyyy")}};
-    QList<QPair<QString, bool>> estilos;
-    {
-        QList<bool> fontesNegrito;
-        QXmlStreamReader xml(ExtrairArquivoDoZIP(zip, QStringLiteral("xl/styles.xml")));
-        QString secao;
-        while (!xml.atEnd()) {
-            xml.readNext();
-            if (xml.isEndElement() && (xml.name() == QLatin1String("cellXfs") || xml.name() == QLatin1String("fonts")))
-                secao.clear();
-            if (!xml.isStartElement())
-                continue;
-            const auto atributo = [&xml](const char *nome) { return xml.attributes().value(QLatin1String(nome)).toString(); };
-            if (xml.name() == QLatin1String("cellXfs") || xml.name() == QLatin1String("fonts"))
-                secao = xml.name().toString();
-            else if (xml.name() == QLatin1String("numFmt"))
-                formatosNumero.insert(atributo("numFmtId").toInt(), atributo("formatCode"));
-            else if (secao == QLatin1String("fonts") && xml.name() == QLatin1String("font"))
-                fontesNegrito.append(false);
-            else if (secao == QLatin1String("fonts") && xml.name() == QLatin1String("b"))
-                fontesNegrito.last() = true;
-            else if (secao == QLatin1String("cellXfs") && xml.name() == QLatin1String("xf"))
-                estilos.append({formatosNumero.value(atributo("numFmtId").toInt()),
-                                fontesNegrito.value(atributo("fontId").toInt())});
-        }
-        EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
-    }
-    QMap<QString, TCelulaLida> celulas;
-    QXmlStreamReader xml(ExtrairArquivoDoZIP(zip, QStringLiteral("xl/worksheets/sheet1.xml")));
-    while (!xml.atEnd()) {
-        if (xml.readNext() != QXmlStreamReader::StartElement || xml.name() != QLatin1String("c"))
-            continue;
-        const QString referencia = xml.attributes().value(QLatin1String("r")).toString();
-        const QString tipo = xml.attributes().value(QLatin1String("t")).toString();
-        const auto estilo = estilos.value(xml.attributes().value(QLatin1String("s")).toInt(),
-                                          {QStringLiteral("General"), false});
-        TCelulaLida celula;
-        celula.Formato = estilo.first;
-        celula.Negrito = estilo.second;
-        while (xml.readNextStartElement()) {
-            if (xml.name() == QLatin1String("v")) {
-                const QString v = xml.readElementText();
-                celula.Numero = tipo.isEmpty() || tipo == QLatin1String("n");
-                celula.Conteudo = tipo == QLatin1String("s") ? compartilhados.value(v.toInt()) : v;
-            } else {
-                xml.skipCurrentElement();
-            }
-        }
-        celulas.insert(referencia, celula);
-    }
-    EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
-    return celulas;
-}
-
-} // namespace
 
 // The file's extension picks the format, ignoring case; csv separates by ","
 // in the older grid and by ";" in the newer; an unknown extension, and xlsx
@@ -206,7 +125,7 @@ TEST_F(ExportaGrade, XlsxDeTextosGuardaOsTextos)
         EXPECT_TRUE(partes.contains(QString::fromLatin1(parte))) << parte;
     EXPECT_TRUE(ExtrairArquivoDoZIP(zip, QStringLiteral("xl/workbook.xml")).contains("name=\"Planilha1\""));
 
-    const QMap<QString, TCelulaLida> celulas = expg_LerPlanilha(Ler(arquivo));
+    const QMap<QString, TCelulaLida> celulas = LerPlanilha(Ler(arquivo));
     EXPECT_EQ(celulas.size(), 9);
     const QStringList colunas = {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")};
     for (int c = 0; c < 3; ++c) {
@@ -258,7 +177,7 @@ TEST_F(ExportaGrade, XlsxDeUmConjuntoDeDadosGuardaNumerosEDatas)
 
     const QString arquivo = Arquivo(QStringLiteral("dados.xlsx"));
     ExpXLSX(dados, arquivo);
-    const QMap<QString, TCelulaLida> celulas = expg_LerPlanilha(Ler(arquivo));
+    const QMap<QString, TCelulaLida> celulas = LerPlanilha(Ler(arquivo));
     const TDadosGrade grade = DadosDoModelo(dados);
 
     EXPECT_EQ(celulas.value(QStringLiteral("A1")).Conteudo, QStringLiteral("CODIGO"));
