@@ -54,14 +54,15 @@ QString xlsx_Literal(const QString &texto)
 // The spreadsheet's number format for a display format of the program:
 // "#,##0.00" stays as it is, "R$ #,##0.00" keeps its text in quotes.
 // Without a display format, whole numbers show as they are and others in
-// the spreadsheet's general format.
-QByteArray xlsx_FormatoNumero(const QString &formato, bool inteiro)
+// the spreadsheet's general format. A number shown without decimals
+// ("0.###" of a whole number) gets no decimal point, as on the screen.
+QByteArray xlsx_FormatoNumero(const QString &formato, bool inteiro, bool semDecimais)
 {
     const std::optional<TFormatoNumero> f = LerFormatoNumero(formato);
     if (!f)
         return inteiro ? QByteArrayLiteral("0") : QByteArrayLiteral("General");
     QString numero = f->Agrupar ? QStringLiteral("#,##0") : QStringLiteral("0");
-    if (f->MaximoDecimais > 0)
+    if (f->MaximoDecimais > 0 && !(semDecimais && f->MinimoDecimais == 0))
         numero += u'.' + QString(f->MinimoDecimais, u'0') + QString(f->MaximoDecimais - f->MinimoDecimais, u'#');
     return (xlsx_Literal(f->Antes) + numero + xlsx_Literal(f->Depois)).toUtf8();
 }
@@ -107,7 +108,11 @@ public:
         : FDados(dados)
     {
         FPasta = QFile::encodeName(QFileInfo(arquivo).absolutePath());
+        // Rows are written in order and leave memory as they are written:
+        // a grid of a million rows fits (texts are then kept in their cells,
+        // not in a shared table).
         lxw_workbook_options opcoes{};
+        opcoes.constant_memory = LXW_TRUE;
         opcoes.tmpdir = FPasta.data();
         FPastaTrabalho = workbook_new_opt(QFile::encodeName(arquivo).constData(), &opcoes);
         if (!FPastaTrabalho)
@@ -175,8 +180,10 @@ private:
         if (texto.isEmpty() && (valor.isNull() || !valor.isValid()))
             return;
         if (!valor.isNull() && xlsx_Numero(valor) && std::isfinite(valor.toDouble())) {
-            Verificar(worksheet_write_number(FPlanilha, linha, coluna, NumeroExibido(valor.toDouble(), formato),
-                                             Formato(xlsx_FormatoNumero(formato, xlsx_Inteiro(valor)))));
+            const double numero = NumeroExibido(valor.toDouble(), formato);
+            const bool semDecimais = numero == std::trunc(numero);
+            Verificar(worksheet_write_number(FPlanilha, linha, coluna, numero,
+                                             Formato(xlsx_FormatoNumero(formato, xlsx_Inteiro(valor), semDecimais))));
             return;
         }
         if (!valor.isNull() && (valor.typeId() == QMetaType::QDate || valor.typeId() == QMetaType::QDateTime)) {

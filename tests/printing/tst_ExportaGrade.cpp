@@ -160,10 +160,13 @@ TEST_F(ExportaGrade, XlsxDeUmConjuntoDeDadosGuardaNumerosEDatas)
     campo("NOME", QMetaType::QString, QStringLiteral("Nome"), QString());
     campo("LIVRE", QMetaType::Double, QStringLiteral("Livre"), QString());
     campo("HORA", QMetaType::QDateTime, QStringLiteral("Hora"), QString());
+    campo("QTDE", QMetaType::Double, QStringLiteral("Quantidade"), QStringLiteral("0.###"));
     dados.CriarDados();
     const std::vector<TValorExibido> valores = ValoresExibidos();
     for (const TValorExibido &v : valores) {
+        const int i = int(&v - valores.data());
         dados.Adicionar();
+        dados.DefinirValor(QStringLiteral("QTDE"), i % 2 ? i + 0.25 : double(i));
         dados.DefinirValor(QStringLiteral("CODIGO"), 7);
         dados.DefinirValor(QStringLiteral("DATA"), QDate(2024, 5, 31));
         dados.DefinirValor(QStringLiteral("VALOR"), v.Valor);
@@ -209,9 +212,14 @@ TEST_F(ExportaGrade, XlsxDeUmConjuntoDeDadosGuardaNumerosEDatas)
         EXPECT_FALSE(celulas.value(u'D' + linha).Numero);
         EXPECT_EQ(celulas.value(u'E' + linha).Conteudo, QStringLiteral("0.3"));
         EXPECT_EQ(celulas.value(u'E' + linha).Formato, QStringLiteral("General"));
+
+        // Optional decimals: a whole number shows no decimal point.
+        const TCelulaLida quantidade = celulas.value(u'G' + linha);
+        EXPECT_EQ(quantidade.Conteudo, l % 2 ? QString::number(l) + QStringLiteral(".25") : QString::number(l));
+        EXPECT_EQ(quantidade.Formato, l % 2 ? QStringLiteral("0.###") : QStringLiteral("0"));
     }
     const QString nulos = QString::number(int(valores.size()) + 2);
-    for (const QChar coluna : QStringLiteral("ABCDEF"))
+    for (const QChar coluna : QStringLiteral("ABCDEFG"))
         EXPECT_FALSE(celulas.contains(coluna + nulos)) << qPrintable(coluna + nulos);
 }
 

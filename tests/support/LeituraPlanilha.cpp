@@ -21,8 +21,8 @@ QMap<QString, TCelulaLida> LerPlanilha(const QByteArray &arquivo)
         return QByteArray();
     };
     QStringList compartilhados;
-    {
-        QXmlStreamReader xml(parte(QStringLiteral("xl/sharedStrings.xml")));
+    if (const QByteArray textos = parte(QStringLiteral("xl/sharedStrings.xml")); !textos.isEmpty()) {
+        QXmlStreamReader xml(textos);
         while (!xml.atEnd()) {
             if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == QLatin1String("t"))
                 compartilhados.append(xml.readElementText());
@@ -74,6 +74,14 @@ QMap<QString, TCelulaLida> LerPlanilha(const QByteArray &arquivo)
                 const QString v = xml.readElementText();
                 celula.Numero = tipo.isEmpty() || tipo == QLatin1String("n");
                 celula.Conteudo = tipo == QLatin1String("s") ? compartilhados.value(v.toInt()) : v;
+            } else if (xml.name() == QLatin1String("is")) {
+                // A text kept in its cell: the runs of its "t" elements.
+                while (xml.readNextStartElement()) {
+                    if (xml.name() == QLatin1String("t"))
+                        celula.Conteudo += xml.readElementText();
+                    else
+                        xml.skipCurrentElement();
+                }
             } else {
                 xml.skipCurrentElement();
             }

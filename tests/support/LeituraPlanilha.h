@@ -8,7 +8,7 @@
 // reads them.
 
 // A cell of a workbook read back from its XML: its text (a shared string
-// resolved) or its number as written, whether it is a number, and its
+// resolved, or the text kept in the cell) or its number as written, whether it is a number, and its
 // number format ("General" for none, the built-in date format by its text).
 struct TCelulaLida
 {
