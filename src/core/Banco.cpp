@@ -2,6 +2,7 @@
 
 #include "Dialeto.h"
 #include "Excecoes.h"
+#include "FuncoesMatematicas.h"
 #include "LeitorSQL.h"
 #include "SentencasPreparadas.h"
 #include "firebird/DriverFirebird.h"
@@ -389,8 +390,9 @@ QVariant TConsulta::Valor(int coluna) const
     // The Firebird driver gives a number with decimals as whole units times
     // a power of ten (1.1500000000000001 for 1.15), or the double the
     // column holds.
-    if (campo.precision() > 0 && valor.typeId() == QMetaType::Double && !valor.isNull())
-        return ArredondaCasasBanco(valor.toDouble(), campo.precision());
+    // It is read as the amount it stands for, by the program's one rounding.
+    if (campo.precision() > 0 && campo.precision() <= 15 && valor.typeId() == QMetaType::Double && !valor.isNull())
+        return RoundDec(valor.toDouble(), campo.precision());
     return valor;
 }
 
@@ -808,24 +810,4 @@ bool ValorNulo(const QVariant &valor)
     default:
         return false;
     }
-}
-
-double ArredondaCasasBanco(double valor, int casas)
-{
-    if (!std::isfinite(valor) || casas < 0 || casas > 15)
-        return valor;
-    // The shortest text that reads back as this double: "1.005", not
-    // "1.00499999999999989".
-    const QString texto = QString::number(std::fabs(valor), 'f', QLocale::FloatingPointShortest);
-    const qsizetype ponto = texto.indexOf(QLatin1Char('.'));
-    if (ponto < 0 || texto.size() - ponto - 1 <= casas)
-        return valor;
-    bool ok = false;
-    qint64 unidades = (texto.left(ponto) + texto.mid(ponto + 1, casas)).toLongLong(&ok);
-    if (!ok || unidades >= (qint64(1) << 53))
-        return valor;
-    if (texto.at(ponto + 1 + casas) >= QLatin1Char('5'))
-        ++unidades;
-    const double arredondado = double(unidades) / std::pow(10.0, casas);
-    return valor < 0 ? -arredondado : arredondado;
 }

@@ -263,12 +263,6 @@ QVariant ValorSemPreenchimento(const QSqlField &campo, const QVariant &valor);
 // date, time or date-time.
 bool ValorNulo(const QVariant &valor);
 
-// The number rounded to casas decimals, half away from zero, as the
-// decimal text of the double reads (1.005 gives 1.01), as PostgreSQL rounds
-// a number written into a numeric column. Numbers too large for that come
-// back as they are.
-double ArredondaCasasBanco(double valor, int casas);
-
 // A text column or text blob as a QString, whatever form the driver hands
 // it in (the Firebird driver gives text blobs as bytes, in the connection's
 // UTF-8). Null stays a null QString.

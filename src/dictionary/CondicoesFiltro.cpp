@@ -6,6 +6,7 @@
 #include "Dialeto.h"
 #include "Excecoes.h"
 #include "FuncoesDB.h"
+#include "FuncoesMatematicas.h"
 #include "TabelasModulo.h"
 
 #include <QLocale>
@@ -401,7 +402,8 @@ TPecaFiltro TDeclaracoesFiltro::Montar(const TCampoFiltro &campo, int operador, 
             peca.ValorApresentacao = peca.ValorSQL;
         } else {
             peca.ValorSQL = NumeroSQL(valor.Numero);
-            peca.ValorApresentacao = condf_Local().toString(valor.Numero, 'f', std::max(0, campo.Decimais));
+            peca.ValorApresentacao = condf_Local().toString(RoundDec(valor.Numero, std::max(0, campo.Decimais)), 'f',
+                                                                  std::max(0, campo.Decimais));
         }
         valorSTR = peca.ValorSQL;
         break;

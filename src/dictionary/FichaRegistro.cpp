@@ -7,6 +7,7 @@
 #include "DicionarioDados.h"
 #include "Excecoes.h"
 #include "FuncoesDatas.h"
+#include "FuncoesMatematicas.h"
 #include "Info.h"
 #include "LeitorRTF.h"
 #include "Q_Padrao.h"
@@ -782,7 +783,7 @@ void TFichaRegistro::CarregarCoResponsaveis()
         linhas.DefinirValor(QStringLiteral("Tipo"), socio.DsTipo);
         linhas.DefinirValor(QStringLiteral("Nome"), socio.Nome);
         linhas.DefinirValor(QStringLiteral("Porcentagem"),
-                            QStringLiteral("%1%").arg(percentual, 0, 'f', 2).replace(u'.', u','));
+                            QStringLiteral("%1%").arg(RoundDec(percentual, 2), 0, 'f', 2).replace(u'.', u','));
         linhas.DefinirValor(QStringLiteral("RG"), socio.RG);
         linhas.DefinirValor(QStringLiteral("Documento"), socio.Documento);
         linhas.DefinirValor(QStringLiteral("DataInicio"), socio.Inicio.isValid() ? QVariant(socio.Inicio) : QVariant());

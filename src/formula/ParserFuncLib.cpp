@@ -286,11 +286,11 @@ void funcoes_FormatStr(TMathParser &, const TArgumentos &a, TValor &r)
     r = TValor::Texto(FormatStr(funcoes_Texto(a[0]), mascara).left(mascara.size()));
 }
 
-// The number with that many decimals, the locale's decimal separator and,
-// when asked, its thousands separator.
+// The number rounded by RoundDec to that many decimals, with the locale's
+// decimal separator and, when asked, its thousands separator.
 QString funcoes_NumeroFormatado(double valor, int decimais, bool milhar)
 {
-    const QString texto = QString::number(valor, 'f', decimais);
+    const QString texto = QString::number(RoundDec(valor, decimais), 'f', decimais);
     const bool negativo = texto.startsWith(QLatin1Char('-'));
     const QString semSinal = negativo ? texto.mid(1) : texto;
     const qsizetype ponto = semSinal.indexOf(QLatin1Char('.'));

@@ -1,6 +1,7 @@
 #include "ExportaGrade.h"
 
 #include "ConjuntoDados.h"
+#include "FuncoesMatematicas.h"
 #include "PlanilhaXLSX.h"
 #include "Win1252.h"
 
@@ -130,14 +131,26 @@ QByteArray expg_TextoRTF(const QString &texto)
 }
 
 
+// The decimals a number shows without a display format: up to 15
+// significant digits, what a double holds without the noise of binary
+// fractions (10987.050000000001 shows as 10.987,05).
+int expg_DecimaisSemFormato(double numero)
+{
+    const double absoluto = std::fabs(numero);
+    const int inteiros = absoluto >= 1 && std::isfinite(absoluto) ? int(std::floor(std::log10(absoluto))) + 1 : 1;
+    return std::clamp(15 - inteiros, 0, 15);
+}
+
 // A number in the Brazilian form with between minimo and maximo decimals
 // (trailing zeros beyond the minimum dropped), grouped by thousands or not.
+// The digits are those of the number rounded by RoundDec, not of its binary
+// value.
 QString expg_Numero(double numero, int minimo, int maximo, bool agrupar)
 {
     QLocale brasil(QLocale::Portuguese, QLocale::Brazil);
     if (!agrupar)
         brasil.setNumberOptions(QLocale::OmitGroupSeparator);
-    QString texto = brasil.toString(numero, 'f', maximo);
+    QString texto = brasil.toString(RoundDec(numero, maximo), 'f', maximo);
     int decimais = maximo;
     while (decimais > minimo && texto.endsWith(u'0')) {
         texto.chop(1);
@@ -148,35 +161,50 @@ QString expg_Numero(double numero, int minimo, int maximo, bool agrupar)
     return texto;
 }
 
-// Up to 15 significant digits: what a double holds without the noise of
-// binary fractions (10987.050000000001 shows as 10.987,05).
 QString expg_NumeroSemFormato(double numero)
 {
-    const double absoluto = std::fabs(numero);
-    const int inteiros = absoluto >= 1 ? int(std::floor(std::log10(absoluto))) + 1 : 1;
-    return expg_Numero(numero, 0, std::clamp(15 - inteiros, 0, 15), true);
+    return expg_Numero(numero, 0, expg_DecimaisSemFormato(numero), true);
 }
 
-// A number by a display format such as "#,##0.00" or "R$ 0.###" (only its
-// first section, the one for positive numbers).
+// A number by a display format such as "#,##0.00" or "R$ 0.###".
 QString expg_NumeroFormatado(double numero, const QString &formato)
 {
+    const std::optional<TFormatoNumero> f = LerFormatoNumero(formato);
+    if (!f)
+        return expg_NumeroSemFormato(numero);
+    return f->Antes + expg_Numero(numero, f->MinimoDecimais, f->MaximoDecimais, f->Agrupar) + f->Depois;
+}
+
+} // namespace
+
+std::optional<TFormatoNumero> LerFormatoNumero(const QString &formato)
+{
+    // Only the first section, the one for positive numbers.
     const QString secao = formato.section(u';', 0, 0);
     qsizetype inicio = secao.indexOf(QRegularExpression(QStringLiteral("[#0]")));
     if (inicio < 0)
-        return expg_NumeroSemFormato(numero);
+        return std::nullopt;
     // ",0.00": the comma in front asks for thousands separators.
     if (inicio > 0 && secao.at(inicio - 1) == u',')
         --inicio;
     const qsizetype fim = secao.lastIndexOf(QRegularExpression(QStringLiteral("[#0]")));
     const QString mascara = secao.mid(inicio, fim - inicio + 1);
     const QString decimais = mascara.section(u'.', 1);
-    const int minimo = int(decimais.count(u'0'));
-    const int maximo = minimo + int(decimais.count(u'#'));
-    return secao.left(inicio) + expg_Numero(numero, minimo, maximo, mascara.contains(u',')) + secao.mid(fim + 1);
+    TFormatoNumero f;
+    f.Antes = secao.left(inicio);
+    f.Depois = secao.mid(fim + 1);
+    f.MinimoDecimais = int(decimais.count(u'0'));
+    f.MaximoDecimais = std::min(f.MinimoDecimais + int(decimais.count(u'#')), 15);
+    f.MinimoDecimais = std::min(f.MinimoDecimais, f.MaximoDecimais);
+    f.Agrupar = mascara.contains(u',');
+    return f;
 }
 
-} // namespace
+double NumeroExibido(double numero, const QString &formato)
+{
+    const std::optional<TFormatoNumero> f = LerFormatoNumero(formato);
+    return RoundDec(numero, f ? f->MaximoDecimais : expg_DecimaisSemFormato(numero));
+}
 
 QString TextoCelula(const QVariant &valor, const QString &formato)
 {
@@ -220,13 +248,20 @@ TDadosGrade DadosDoModelo(const QAbstractItemModel &modelo, const QList<int> &co
             usadas.append(c);
     }
     TDadosGrade dados;
-    for (const int c : usadas)
+    for (const int c : usadas) {
         dados.Titulos.append(modelo.headerData(c, Qt::Horizontal).toString());
+        dados.Formatos.append(FormatoExibicaoColuna(modelo, c));
+    }
     for (int l = 0; l < modelo.rowCount(); ++l) {
         QStringList linha;
-        for (const int c : usadas)
-            linha.append(TextoCelula(modelo.index(l, c).data(Qt::DisplayRole), FormatoExibicaoColuna(modelo, c)));
+        QVariantList valores;
+        for (qsizetype i = 0; i < usadas.size(); ++i) {
+            const QVariant valor = modelo.index(l, usadas.at(i)).data(Qt::DisplayRole);
+            linha.append(TextoCelula(valor, dados.Formatos.at(i)));
+            valores.append(valor);
+        }
         dados.Linhas.append(linha);
+        dados.Valores.append(valores);
     }
     return dados;
 }

@@ -8,6 +8,8 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <optional>
+
 class QAbstractItemModel;
 
 // Exporting what a grid shows to a file: the grid's texts are taken once
@@ -25,10 +27,17 @@ enum class TFormatoExportacao { XLS, XLSX, RTF, HTML, TXT, CSV };
 
 // The texts of a grid as the clerk sees them: the titles of the columns
 // shown, in their order on the screen, and one list of cell texts per row.
+// Where the grid knows them, the values behind the texts (row by row, the
+// shape of Linhas) and each column's display format come along, so that a
+// spreadsheet keeps numbers and dates typed; a cell without a value (a
+// group's caption, a total, a grid that only has texts) is written as its
+// text.
 struct TDadosGrade
 {
     QStringList Titulos;
     QList<QStringList> Linhas;
+    QList<QVariantList> Valores;
+    QStringList Formatos;
 };
 
 // A file that could not be written.
@@ -45,7 +54,26 @@ public:
 // ("#,##0.00": grouped, two decimals; "0.###": up to three decimals, no
 // grouping; text around the digits is kept, as in "R$ #,##0.00"); without
 // one it shows up to 15 significant digits, so that 0.1 + 0.2 shows "0,3".
+// Every number shown goes through RoundDec first, to the decimals shown:
+// 2.675 with two decimals shows "2,68", never the "2,67" of its binary value.
 QString TextoCelula(const QVariant &valor, const QString &formato = QString());
+
+// A number's display format read: the text around the digits, the decimals
+// shown at least and at most, and whether thousands are grouped. Empty when
+// the format has no digit placeholder ("#" or "0").
+struct TFormatoNumero
+{
+    QString Antes;
+    QString Depois;
+    int MinimoDecimais = 0;
+    int MaximoDecimais = 0;
+    bool Agrupar = false;
+};
+std::optional<TFormatoNumero> LerFormatoNumero(const QString &formato);
+
+// The number a cell shows, as a number: rounded by RoundDec to the decimals
+// its display format shows (without one, to 15 significant digits).
+double NumeroExibido(double numero, const QString &formato = QString());
 
 // The display format of a column: the field's FormatoExibicao when the model
 // is a data set, else none.

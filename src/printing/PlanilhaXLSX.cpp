@@ -1,208 +1,230 @@
 #include "PlanilhaXLSX.h"
 
-#include "ZipArquivo.h"
-
 #include <QAbstractItemModel>
-#include <QXmlStreamWriter>
+#include <QDate>
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QTemporaryDir>
+
+#include <xlsxwriter.h>
 
 #include <algorithm>
+#include <cmath>
+#include <optional>
 
 namespace {
 
-const QString xlsx_NsPlanilha = QStringLiteral("http://schemas.openxmlformats.org/spreadsheetml/2006/main");
-const QString xlsx_NsRelacoes = QStringLiteral("http://schemas.openxmlformats.org/officeDocument/2006/relationships");
-const QString xlsx_NomePlanilha = QStringLiteral("Planilha1");
-constexpr int xlsx_UltimaColuna = 16384;   // column XFD
-// Cell formats of styles.xml: 1 text, 2 text in bold (the title row).
-constexpr int xlsx_FormatoTexto = 1;
-constexpr int xlsx_FormatoTitulo = 2;
+const char *const xlsx_NomePlanilha = "Planilha1";
+// The longest text a cell holds.
+constexpr qsizetype xlsx_MaximoTexto = 32767;
+const char *const xlsx_FormatoData = "dd/mm/yyyy";
+const char *const xlsx_FormatoDataHora = "dd/mm/yyyy hh:mm:ss";
 
-// The letters of a column counted from 1: 1 → "A", 27 → "AA".
-QString xlsx_LetrasColuna(int coluna)
-{
-    QString letras;
-    while (coluna > 0) {
-        const int resto = (coluna - 1) % 26;
-        letras.prepend(QChar(u'A' + resto));
-        coluna = (coluna - 1) / 26;
-    }
-    return letras;
-}
-
-// Text without the control characters XML 1.0 cannot hold.
+// Text without the control characters XML 1.0 cannot hold, cut to what a
+// cell holds.
 QString xlsx_TextoValido(const QString &texto)
 {
     QString resultado;
+    resultado.reserve(texto.size());
     for (const QChar c : texto) {
         if ((c.unicode() < 0x20 && c != u'\t' && c != u'\n' && c != u'\r') || c.unicode() >= 0xFFFE)
             continue;
         resultado.append(c);
     }
+    if (resultado.size() > xlsx_MaximoTexto) {
+        resultado.truncate(xlsx_MaximoTexto);
+        if (resultado.back().isHighSurrogate())
+            resultado.chop(1);
+    }
     return resultado;
 }
 
-QByteArray xlsx_TiposConteudo()
+// Literal text of a number format, in quotes: "R$ " stays "R$ ".
+QString xlsx_Literal(const QString &texto)
 {
-    return QByteArrayLiteral(
-        "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
-        "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
-        "<Default Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
-        "<Default Extension=\"xml\" ContentType=\"application/xml\"/>"
-        "<Override PartName=\"/xl/workbook.xml\" "
-        "ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml\"/>"
-        "<Override PartName=\"/xl/worksheets/sheet1.xml\" "
-        "ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml\"/>"
-        "<Override PartName=\"/xl/styles.xml\" "
-        "ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.styles+xml\"/>"
-        "</Types>");
+    if (texto.isEmpty())
+        return texto;
+    QString semAspas = texto;
+    semAspas.remove(u'"');
+    return u'"' + semAspas + u'"';
 }
 
-QByteArray xlsx_RelacoesPacote()
+// The spreadsheet's number format for a display format of the program:
+// "#,##0.00" stays as it is, "R$ #,##0.00" keeps its text in quotes.
+// Without a display format, whole numbers show as they are and others in
+// the spreadsheet's general format. A number shown without decimals
+// ("0.###" of a whole number) gets no decimal point, as on the screen.
+QByteArray xlsx_FormatoNumero(const QString &formato, bool inteiro, bool semDecimais)
 {
-    return QByteArrayLiteral(
-        "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
-        "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
-        "<Relationship Id=\"rId1\" "
-        "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument\" "
-        "Target=\"xl/workbook.xml\"/>"
-        "</Relationships>");
+    const std::optional<TFormatoNumero> f = LerFormatoNumero(formato);
+    if (!f)
+        return inteiro ? QByteArrayLiteral("0") : QByteArrayLiteral("General");
+    QString numero = f->Agrupar ? QStringLiteral("#,##0") : QStringLiteral("0");
+    if (f->MaximoDecimais > 0 && !(semDecimais && f->MinimoDecimais == 0))
+        numero += u'.' + QString(f->MinimoDecimais, u'0') + QString(f->MaximoDecimais - f->MinimoDecimais, u'#');
+    return (xlsx_Literal(f->Antes) + numero + xlsx_Literal(f->Depois)).toUtf8();
 }
 
-QByteArray xlsx_RelacoesPasta()
+bool xlsx_Inteiro(const QVariant &valor)
 {
-    return QByteArrayLiteral(
-        "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
-        "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
-        "<Relationship Id=\"rId1\" "
-        "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet\" "
-        "Target=\"worksheets/sheet1.xml\"/>"
-        "<Relationship Id=\"rId2\" "
-        "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles\" "
-        "Target=\"styles.xml\"/>"
-        "</Relationships>");
+    switch (valor.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+        return true;
+    default:
+        return false;
+    }
 }
 
-QByteArray xlsx_PastaDeTrabalho()
+bool xlsx_Numero(const QVariant &valor)
 {
-    QByteArray bytes;
-    QXmlStreamWriter xml(&bytes);
-    xml.writeStartDocument(QStringLiteral("1.0"), true);
-    xml.writeDefaultNamespace(xlsx_NsPlanilha);
-    xml.writeNamespace(xlsx_NsRelacoes, QStringLiteral("r"));
-    xml.writeStartElement(xlsx_NsPlanilha, QStringLiteral("workbook"));
-    xml.writeStartElement(xlsx_NsPlanilha, QStringLiteral("sheets"));
-    xml.writeEmptyElement(xlsx_NsPlanilha, QStringLiteral("sheet"));
-    xml.writeAttribute(QStringLiteral("name"), xlsx_NomePlanilha);
-    xml.writeAttribute(QStringLiteral("sheetId"), QStringLiteral("1"));
-    xml.writeAttribute(xlsx_NsRelacoes, QStringLiteral("id"), QStringLiteral("rId1"));
-    xml.writeEndElement();   // sheets
-    xml.writeEndElement();   // workbook
-    xml.writeEndDocument();
-    return bytes;
+    return xlsx_Inteiro(valor) || valor.typeId() == QMetaType::Double || valor.typeId() == QMetaType::Float;
 }
 
-// Format 49 is the built-in text format ("@").
-QByteArray xlsx_Estilos()
+// The date-time as the spreadsheet takes it; empty outside the years it
+// counts (1900 to 9999).
+std::optional<lxw_datetime> xlsx_DataHora(const QDateTime &dataHora)
 {
-    return QByteArrayLiteral(
-        "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
-        "<styleSheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
-        "<fonts count=\"2\">"
-        "<font><sz val=\"10\"/><name val=\"Arial\"/><family val=\"2\"/></font>"
-        "<font><b/><sz val=\"10\"/><name val=\"Arial\"/><family val=\"2\"/></font>"
-        "</fonts>"
-        "<fills count=\"2\"><fill><patternFill patternType=\"none\"/></fill>"
-        "<fill><patternFill patternType=\"gray125\"/></fill></fills>"
-        "<borders count=\"1\"><border><left/><right/><top/><bottom/><diagonal/></border></borders>"
-        "<cellStyleXfs count=\"1\"><xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\"/></cellStyleXfs>"
-        "<cellXfs count=\"3\">"
-        "<xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\" xfId=\"0\"/>"
-        "<xf numFmtId=\"49\" fontId=\"0\" fillId=\"0\" borderId=\"0\" xfId=\"0\" applyNumberFormat=\"1\"/>"
-        "<xf numFmtId=\"49\" fontId=\"1\" fillId=\"0\" borderId=\"0\" xfId=\"0\" applyNumberFormat=\"1\" "
-        "applyFont=\"1\"/>"
-        "</cellXfs>"
-        "<cellStyles count=\"1\"><cellStyle name=\"Normal\" xfId=\"0\" builtinId=\"0\"/></cellStyles>"
-        "</styleSheet>");
+    const QDate data = dataHora.date();
+    if (!data.isValid() || data.year() < 1900 || data.year() > 9999)
+        return std::nullopt;
+    const QTime hora = dataHora.time();
+    return lxw_datetime{data.year(), data.month(), data.day(), hora.hour(), hora.minute(),
+                        hora.second() + hora.msec() / 1000.0};
 }
 
-// Width of each column in characters: its longest text and a little room.
-QList<int> xlsx_Larguras(const TDadosGrade &dados)
+// One workbook being written into a file of a temporary folder; its formats
+// are made once per number format.
+class TEscritaPlanilha
 {
-    QList<int> larguras;
-    const auto medir = [&larguras](const QStringList &linha) {
-        for (qsizetype c = 0; c < linha.size(); ++c) {
-            if (larguras.size() <= c)
-                larguras.append(0);
-            larguras[c] = std::max(larguras.at(c), int(linha.at(c).size()));
+public:
+    TEscritaPlanilha(const QString &arquivo, const TDadosGrade &dados)
+        : FDados(dados)
+    {
+        FPasta = QFile::encodeName(QFileInfo(arquivo).absolutePath());
+        // Rows are written in order and leave memory as they are written:
+        // a grid of a million rows fits (texts are then kept in their cells,
+        // not in a shared table).
+        lxw_workbook_options opcoes{};
+        opcoes.constant_memory = LXW_TRUE;
+        opcoes.tmpdir = FPasta.data();
+        FPastaTrabalho = workbook_new_opt(QFile::encodeName(arquivo).constData(), &opcoes);
+        if (!FPastaTrabalho)
+            throw EExportacaoGrade(QStringLiteral("Não foi possível criar a planilha \"%1\".").arg(arquivo));
+        FPlanilha = workbook_add_worksheet(FPastaTrabalho, xlsx_NomePlanilha);
+        FTitulo = workbook_add_format(FPastaTrabalho);
+        format_set_bold(FTitulo);
+    }
+    ~TEscritaPlanilha()
+    {
+        if (FPastaTrabalho)
+            workbook_close(FPastaTrabalho);   // after a failure: frees it; the folder is thrown away
+    }
+    TEscritaPlanilha(const TEscritaPlanilha &) = delete;
+    TEscritaPlanilha &operator=(const TEscritaPlanilha &) = delete;
+
+    void Escrever()
+    {
+        for (qsizetype c = 0; c < FDados.Titulos.size(); ++c)
+            Verificar(worksheet_write_string(FPlanilha, 0, lxw_col_t(c), Utf8(FDados.Titulos.at(c)), FTitulo));
+        for (qsizetype l = 0; l < FDados.Linhas.size(); ++l) {
+            const QStringList &textos = FDados.Linhas.at(l);
+            const QVariantList valores = FDados.Valores.value(l);
+            for (qsizetype c = 0; c < textos.size(); ++c)
+                Celula(lxw_row_t(l + 1), lxw_col_t(c), textos.at(c), valores.value(c), FDados.Formatos.value(c));
         }
-    };
-    medir(dados.Titulos);
-    for (const QStringList &linha : dados.Linhas)
-        medir(linha);
-    for (int &largura : larguras)
-        largura = std::clamp(largura + 2, 8, 255);
-    return larguras;
-}
-
-void xlsx_EscreverLinha(QXmlStreamWriter &xml, int numero, const QStringList &textos, int formato)
-{
-    xml.writeStartElement(xlsx_NsPlanilha, QStringLiteral("row"));
-    xml.writeAttribute(QStringLiteral("r"), QString::number(numero));
-    for (qsizetype c = 0; c < textos.size(); ++c) {
-        const QString texto = xlsx_TextoValido(textos.at(c));
-        if (texto.isEmpty())
-            continue;   // the column's format already makes the empty cell text
-        xml.writeStartElement(xlsx_NsPlanilha, QStringLiteral("c"));
-        xml.writeAttribute(QStringLiteral("r"), xlsx_LetrasColuna(int(c) + 1) + QString::number(numero));
-        xml.writeAttribute(QStringLiteral("s"), QString::number(formato));
-        xml.writeAttribute(QStringLiteral("t"), QStringLiteral("inlineStr"));
-        xml.writeStartElement(xlsx_NsPlanilha, QStringLiteral("is"));
-        xml.writeStartElement(xlsx_NsPlanilha, QStringLiteral("t"));
-        if (texto.front().isSpace() || texto.back().isSpace())
-            xml.writeAttribute(QStringLiteral("xml:space"), QStringLiteral("preserve"));
-        xml.writeCharacters(texto);
-        xml.writeEndElement();   // t
-        xml.writeEndElement();   // is
-        xml.writeEndElement();   // c
+        Larguras();
     }
-    xml.writeEndElement();       // row
-}
 
-QByteArray xlsx_Planilha(const TDadosGrade &dados)
-{
-    QByteArray bytes;
-    QXmlStreamWriter xml(&bytes);
-    xml.writeStartDocument(QStringLiteral("1.0"), true);
-    xml.writeDefaultNamespace(xlsx_NsPlanilha);
-    xml.writeStartElement(xlsx_NsPlanilha, QStringLiteral("worksheet"));
-
-    // Every column of the sheet in the text format; those with data fitted.
-    xml.writeStartElement(xlsx_NsPlanilha, QStringLiteral("cols"));
-    const QList<int> larguras = xlsx_Larguras(dados);
-    for (qsizetype c = 0; c < larguras.size(); ++c) {
-        xml.writeEmptyElement(xlsx_NsPlanilha, QStringLiteral("col"));
-        xml.writeAttribute(QStringLiteral("min"), QString::number(c + 1));
-        xml.writeAttribute(QStringLiteral("max"), QString::number(c + 1));
-        xml.writeAttribute(QStringLiteral("width"), QString::number(larguras.at(c)));
-        xml.writeAttribute(QStringLiteral("style"), QString::number(xlsx_FormatoTexto));
-        xml.writeAttribute(QStringLiteral("customWidth"), QStringLiteral("1"));
+    void Fechar()
+    {
+        const lxw_error erro = workbook_close(FPastaTrabalho);
+        FPastaTrabalho = nullptr;
+        Verificar(erro);
     }
-    xml.writeEmptyElement(xlsx_NsPlanilha, QStringLiteral("col"));
-    xml.writeAttribute(QStringLiteral("min"), QString::number(larguras.size() + 1));
-    xml.writeAttribute(QStringLiteral("max"), QString::number(xlsx_UltimaColuna));
-    xml.writeAttribute(QStringLiteral("width"), QStringLiteral("9.140625"));
-    xml.writeAttribute(QStringLiteral("style"), QString::number(xlsx_FormatoTexto));
-    xml.writeEndElement();   // cols
 
-    xml.writeStartElement(xlsx_NsPlanilha, QStringLiteral("sheetData"));
-    xlsx_EscreverLinha(xml, 1, dados.Titulos, xlsx_FormatoTitulo);
-    for (qsizetype l = 0; l < dados.Linhas.size(); ++l)
-        xlsx_EscreverLinha(xml, int(l) + 2, dados.Linhas.at(l), xlsx_FormatoTexto);
-    xml.writeEndElement();   // sheetData
-    xml.writeEndElement();   // worksheet
-    xml.writeEndDocument();
-    return bytes;
-}
+private:
+    const char *Utf8(const QString &texto)
+    {
+        FTexto = xlsx_TextoValido(texto).toUtf8();
+        return FTexto.constData();
+    }
+
+    static void Verificar(lxw_error erro)
+    {
+        if (erro != LXW_NO_ERROR)
+            throw EExportacaoGrade(QStringLiteral("Não foi possível gravar a planilha: %1.")
+                                       .arg(QString::fromUtf8(lxw_strerror(erro))));
+    }
+
+    lxw_format *Formato(const QByteArray &numero)
+    {
+        lxw_format *&formato = FFormatos[numero];
+        if (!formato) {
+            formato = workbook_add_format(FPastaTrabalho);
+            format_set_num_format(formato, numero.constData());
+        }
+        return formato;
+    }
+
+    // A number or a date stays typed; anything else, and a value the grid
+    // did not give, is written as the grid's text.
+    void Celula(lxw_row_t linha, lxw_col_t coluna, const QString &texto, const QVariant &valor, const QString &formato)
+    {
+        if (texto.isEmpty() && (valor.isNull() || !valor.isValid()))
+            return;
+        if (!valor.isNull() && xlsx_Numero(valor) && std::isfinite(valor.toDouble())) {
+            const double numero = NumeroExibido(valor.toDouble(), formato);
+            const bool semDecimais = numero == std::trunc(numero);
+            Verificar(worksheet_write_number(FPlanilha, linha, coluna, numero,
+                                             Formato(xlsx_FormatoNumero(formato, xlsx_Inteiro(valor), semDecimais))));
+            return;
+        }
+        if (!valor.isNull() && (valor.typeId() == QMetaType::QDate || valor.typeId() == QMetaType::QDateTime)) {
+            const bool soData = valor.typeId() == QMetaType::QDate;
+            const QDateTime dataHora = soData ? valor.toDate().startOfDay() : valor.toDateTime();
+            if (std::optional<lxw_datetime> d = xlsx_DataHora(dataHora)) {
+                Verificar(worksheet_write_datetime(FPlanilha, linha, coluna, &*d,
+                                                   Formato(soData ? xlsx_FormatoData : xlsx_FormatoDataHora)));
+                return;
+            }
+        }
+        if (!texto.isEmpty())
+            Verificar(worksheet_write_string(FPlanilha, linha, coluna, Utf8(texto), nullptr));
+    }
+
+    // Width of each column in characters: its longest text and a little room.
+    void Larguras()
+    {
+        QList<int> larguras;
+        const auto medir = [&larguras](const QStringList &linha) {
+            for (qsizetype c = 0; c < linha.size(); ++c) {
+                if (larguras.size() <= c)
+                    larguras.append(0);
+                larguras[c] = std::max(larguras.at(c), int(linha.at(c).size()));
+            }
+        };
+        medir(FDados.Titulos);
+        for (const QStringList &linha : FDados.Linhas)
+            medir(linha);
+        for (qsizetype c = 0; c < larguras.size(); ++c)
+            worksheet_set_column(FPlanilha, lxw_col_t(c), lxw_col_t(c), std::clamp(larguras.at(c) + 2, 8, 255), nullptr);
+    }
+
+    const TDadosGrade &FDados;
+    QByteArray FPasta;
+    QByteArray FTexto;
+    lxw_workbook *FPastaTrabalho = nullptr;
+    lxw_worksheet *FPlanilha = nullptr;
+    lxw_format *FTitulo = nullptr;
+    QHash<QByteArray, lxw_format *> FFormatos;
+};
 
 } // namespace
 
@@ -212,14 +234,24 @@ QByteArray ConteudoXLSX(const TDadosGrade &dados)
         throw EExportacaoGrade(QStringLiteral("A planilha comporta no máximo %1 registros; a grade tem %2.")
                                    .arg(MaximoRegistrosXLSX)
                                    .arg(dados.Linhas.size()));
-    TZipArquivo zip;
-    zip.Adicionar(QStringLiteral("[Content_Types].xml"), xlsx_TiposConteudo());
-    zip.Adicionar(QStringLiteral("_rels/.rels"), xlsx_RelacoesPacote());
-    zip.Adicionar(QStringLiteral("xl/workbook.xml"), xlsx_PastaDeTrabalho());
-    zip.Adicionar(QStringLiteral("xl/_rels/workbook.xml.rels"), xlsx_RelacoesPasta());
-    zip.Adicionar(QStringLiteral("xl/styles.xml"), xlsx_Estilos());
-    zip.Adicionar(QStringLiteral("xl/worksheets/sheet1.xml"), xlsx_Planilha(dados));
-    return zip.Salvar();
+    if (dados.Titulos.size() > LXW_COL_MAX)
+        throw EExportacaoGrade(QStringLiteral("A planilha comporta no máximo %1 colunas; a grade tem %2.")
+                                   .arg(LXW_COL_MAX)
+                                   .arg(dados.Titulos.size()));
+    QTemporaryDir pasta;
+    if (!pasta.isValid())
+        throw EExportacaoGrade(QStringLiteral("Não foi possível criar a pasta temporária da planilha: %1.")
+                                   .arg(pasta.errorString()));
+    const QString arquivo = pasta.filePath(QStringLiteral("planilha.xlsx"));
+    {
+        TEscritaPlanilha escrita(arquivo, dados);
+        escrita.Escrever();
+        escrita.Fechar();
+    }
+    QFile f(arquivo);
+    if (!f.open(QIODevice::ReadOnly))
+        throw EExportacaoGrade(QStringLiteral("Não foi possível ler a planilha gravada: %1.").arg(f.errorString()));
+    return f.readAll();
 }
 
 void ExpXLSX(const QAbstractItemModel &DataSet, const QString &Arq)

@@ -7,15 +7,18 @@
 
 class QAbstractItemModel;
 
-// Workbooks in the Office Open XML form (.xlsx), written by the program
-// itself into a zip: one sheet, every cell formatted as text, the title row
-// in bold, one row per record and the columns wide enough for their texts.
+// Workbooks in the Office Open XML form (.xlsx), written by libxlsxwriter:
+// one sheet, the title row in bold, one row per record and the columns wide
+// enough for their texts. Numbers are numbers, rounded as the grid shows
+// them and in the column's display format; dates are dates ("dd/mm/yyyy",
+// with the time for date-times); everything else is the grid's text, in
+// UTF-8.
 
 // Records that fit in a sheet below its title row.
 inline constexpr int MaximoRegistrosXLSX = 1048575;
 
-// The workbook's bytes. Throws EExportacaoGrade when there are more rows than
-// a sheet holds.
+// The workbook's bytes. Throws EExportacaoGrade when there are more rows or
+// columns than a sheet holds, or the workbook cannot be written.
 QByteArray ConteudoXLSX(const TDadosGrade &dados);
 
 // Writes every column of the data set (titles from its header, texts as the

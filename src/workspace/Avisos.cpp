@@ -8,6 +8,7 @@
 #include "Excecoes.h"
 #include "ExecutorSQL.h"
 #include "FuncoesDB.h"
+#include "FuncoesMatematicas.h"
 #include "LeitorSQL.h"
 #include "VariaveisSessao.h"
 
@@ -97,7 +98,7 @@ QString avs_TextoValor(const QVariant &valor)
     switch (valor.typeId()) {
     case QMetaType::Double:
     case QMetaType::Float:
-        return QLocale().toString(valor.toDouble(), 'f', 2);
+        return QLocale().toString(RoundDec(valor.toDouble(), 2), 'f', 2);
     case QMetaType::QDate:
         return valor.toDate().toString(QStringLiteral("dd/MM/yyyy"));
     case QMetaType::QDateTime:

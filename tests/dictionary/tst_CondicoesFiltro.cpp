@@ -6,6 +6,8 @@
 #include "FiltroAtual.h"
 #include "PacoteDados.h"
 
+#include "ValoresTeste.h"
+
 #include <gtest/gtest.h>
 
 #include <QDate>
@@ -205,6 +207,20 @@ TEST_P(Condicoes, ListaDeNumeros)
     for (const QString &mostrado : {QStringLiteral("(1,x)"), QStringLiteral("(1) or (1=1)"), QStringLiteral("(3;15)")}) {
         SCOPED_TRACE(mostrado.toStdString());
         EXPECT_THROW(declaracoes.ValorDaPeca(valor, 6, mostrado), EErroConversao);
+    }
+}
+
+// The number a condition shows is rounded as every amount is, to the
+// field's decimals; the statement keeps the number typed.
+TEST_P(Condicoes, NumeroMostradoArredondado)
+{
+    const TDeclaracoesFiltro declaracoes(Construtor);
+    for (const TValorExibido &c : ValoresExibidos()) {
+        SCOPED_TRACE(c.Nome);
+        TValorFiltro numero;
+        numero.Numero = c.Valor;
+        const TPecaFiltro peca = declaracoes.Montar(Construtor.GetCampo(cValor), 4, numero);
+        EXPECT_EQ(peca.ValorApresentacao, QString::fromUtf8(c.DuasCasas));
     }
 }
 

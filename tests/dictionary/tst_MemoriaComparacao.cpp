@@ -10,6 +10,7 @@
 #include "DireitosTeste.h"
 #include "Info.h"
 #include "MemoriaComparacao.h"
+#include "ValoresTeste.h"
 #include "frmMemoriaComparacao.h"
 
 #include <gtest/gtest.h>
@@ -151,3 +152,13 @@ TEST_P(MemoriaComparacao, JanelaPintaPorTipoDeMudanca)
 }
 
 INSTANTIATE_TEST_SUITE_P(Servidores, MemoriaComparacao, testing::ValuesIn(ServidoresDeTeste()), NomeServidorTeste);
+
+// An amount of the memory shows as every amount does: rounded by RoundDec.
+TEST(MemoriaComparacaoValores, ValorArredondado)
+{
+    for (const TValorExibido &c : ValoresExibidos()) {
+        SCOPED_TRACE(c.Nome);
+        const QString guardado = QString::number(c.Valor, 'g', 17).replace(u'.', u',');
+        EXPECT_EQ(TComparacaoVersoes::Simplificar(guardado, 8), QString::fromUtf8(c.DuasCasas));
+    }
+}

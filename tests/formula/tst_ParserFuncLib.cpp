@@ -3,6 +3,8 @@
 #include "MathParser.h"
 #include "ParserRegFunc.h"
 
+#include "ValoresTeste.h"
+
 #include <gtest/gtest.h>
 
 #include <QDate>
@@ -76,6 +78,18 @@ TEST(ParserFuncLib, NumerosEEscolhas)
         {"CASE(X>0;'pos';'neg')", "Texto:pos"},
         {"CASE(FALSE;1)", "Nulo"},
     });
+}
+
+// FORMATNUM shows an amount as every window does: rounded by RoundDec.
+TEST(ParserFuncLib, FormatNumArredondaComoOPrograma)
+{
+    TLocalidadeBrasil brasil;
+    TMathParser parser;
+    for (const TValorExibido &c : ValoresExibidos()) {
+        SCOPED_TRACE(c.Nome);
+        const QString expressao = QStringLiteral("FORMATNUM(%1;7;2;TRUE)").arg(QString::number(c.Valor, 'g', 17));
+        EXPECT_EQ(AvaliarTexto(parser, expressao), QStringLiteral("Texto:") + QString::fromUtf8(c.DuasCasas).rightJustified(12));
+    }
 }
 
 TEST(ParserFuncLib, Textos)

@@ -1,7 +1,10 @@
 #include "AmbienteTeste.h"
 #include "ConjuntoDados.h"
 #include "ExportaGrade.h"
+#include "FuncoesMatematicas.h"
+#include "LeituraPlanilha.h"
 #include "PlanilhaXLSX.h"
+#include "ValoresTeste.h"
 #include "Win1252.h"
 #include "ZipArquivo.h"
 
@@ -11,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
 
@@ -45,28 +49,6 @@ protected:
     TDadosGrade FDados;
 };
 
-namespace {
-
-// The texts of the cells of a sheet, row by row, read back from the
-// workbook's XML.
-QList<QStringList> expg_CelulasDaPlanilha(const QByteArray &planilha)
-{
-    QList<QStringList> linhas;
-    QXmlStreamReader xml(planilha);
-    while (!xml.atEnd()) {
-        xml.readNext();
-        if (!xml.isStartElement())
-            continue;
-        if (xml.name() == QLatin1String("row"))
-            linhas.append(QStringList());
-        else if (xml.name() == QLatin1String("t") && !linhas.isEmpty())
-            linhas.last().append(xml.readElementText());
-    }
-    EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
-    return linhas;
-}
-
-} // namespace
 
 // The file's extension picks the format, ignoring case; csv separates by ","
 // in the older grid and by ";" in the newer; an unknown extension, and xlsx
@@ -126,10 +108,10 @@ TEST_F(ExportaGrade, TextoRtfEXls)
     EXPECT_EQ(textos.value(4), QStringLiteral("Ação \"Já\", & <Cia>"));
 }
 
-// The workbook is a zip with the parts a spreadsheet program needs; the
-// sheet holds the titles (bold) and the rows as inline text cells, every
-// column formatted as text.
-TEST_F(ExportaGrade, XlsxEhUmZipComOsValoresDaPlanilha)
+// The workbook of a grid that only has texts: a zip a spreadsheet program
+// opens, the titles in bold, every text as it was (UTF-8, markup and line
+// breaks kept).
+TEST_F(ExportaGrade, XlsxDeTextosGuardaOsTextos)
 {
     const QString arquivo = Arquivo(QStringLiteral("Consulta.xlsx"));
     ExportarDadosGrade(FDados, arquivo, TTipoGrade::Nova);
@@ -141,51 +123,118 @@ TEST_F(ExportaGrade, XlsxEhUmZipComOsValoresDaPlanilha)
     for (const char *parte : {"[Content_Types].xml", "_rels/.rels", "xl/workbook.xml", "xl/_rels/workbook.xml.rels",
                               "xl/styles.xml", "xl/worksheets/sheet1.xml"})
         EXPECT_TRUE(partes.contains(QString::fromLatin1(parte))) << parte;
+    EXPECT_TRUE(ExtrairArquivoDoZIP(zip, QStringLiteral("xl/workbook.xml")).contains("name=\"Planilha1\""));
 
-    const QByteArray planilha = ExtrairArquivoDoZIP(zip, QStringLiteral("xl/worksheets/sheet1.xml"));
-    const QList<QStringList> celulas = expg_CelulasDaPlanilha(planilha);
-    ASSERT_EQ(celulas.size(), 3);
-    EXPECT_EQ(celulas.at(0), FDados.Titulos);
-    EXPECT_EQ(celulas.at(1), FDados.Linhas.at(0));
-    EXPECT_EQ(celulas.at(2), FDados.Linhas.at(1));
-    EXPECT_TRUE(planilha.contains("<c r=\"B1\" s=\"2\" t=\"inlineStr\">"));
-    EXPECT_TRUE(planilha.contains("max=\"16384\""));
-    const QByteArray estilos = ExtrairArquivoDoZIP(zip, QStringLiteral("xl/styles.xml"));
-    EXPECT_TRUE(estilos.contains("numFmtId=\"49\" fontId=\"1\""));   // the title row: text, bold
+    const QMap<QString, TCelulaLida> celulas = LerPlanilha(Ler(arquivo));
+    EXPECT_EQ(celulas.size(), 9);
+    const QStringList colunas = {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")};
+    for (int c = 0; c < 3; ++c) {
+        EXPECT_EQ(celulas.value(colunas[c] + u'1').Conteudo, FDados.Titulos.at(c));
+        EXPECT_TRUE(celulas.value(colunas[c] + u'1').Negrito);
+        for (int l = 0; l < 2; ++l) {
+            const TCelulaLida celula = celulas.value(colunas[c] + QString::number(l + 2));
+            EXPECT_EQ(celula.Conteudo, FDados.Linhas.at(l).at(c));
+            EXPECT_FALSE(celula.Numero);
+            EXPECT_FALSE(celula.Negrito);
+        }
+    }
 }
 
-// ExpXLSX writes every column of a data set with its labels and the texts
-// the grid shows.
-TEST_F(ExportaGrade, ExpXLSXDeUmConjuntoDeDados)
+// Exported from a data set, a workbook holds what the grid showed, typed:
+// amounts are numbers rounded as the grid rounds them, in the column's
+// display format; dates are dates; texts are texts; an empty cell stays empty.
+TEST_F(ExportaGrade, XlsxDeUmConjuntoDeDadosGuardaNumerosEDatas)
 {
     TConjuntoDados dados(QStringLiteral("memDados"));
-    TCampo codigo;
-    codigo.Nome = QStringLiteral("CODIGO");
-    codigo.Tipo = QMetaType::Int;
-    TCampo data;
-    data.Nome = QStringLiteral("DATA");
-    data.Tipo = QMetaType::QDate;
-    data.Rotulo = QStringLiteral("Vencimento");
-    TCampo valor;
-    valor.Nome = QStringLiteral("VALOR");
-    valor.Tipo = QMetaType::Double;
-    dados.AdicionarCampo(codigo);
-    dados.AdicionarCampo(data);
-    dados.AdicionarCampo(valor);
+    const auto campo = [&dados](const char *nome, QMetaType::Type tipo, const QString &rotulo, const QString &formato) {
+        TCampo c;
+        c.Nome = QString::fromLatin1(nome);
+        c.Tipo = tipo;
+        c.Rotulo = rotulo;
+        c.FormatoExibicao = formato;
+        dados.AdicionarCampo(c);
+    };
+    campo("CODIGO", QMetaType::Int, QString(), QString());
+    campo("DATA", QMetaType::QDate, QStringLiteral("Vencimento"), QString());
+    campo("VALOR", QMetaType::Double, QStringLiteral("Valor"), QStringLiteral("R$ #,##0.00"));
+    campo("NOME", QMetaType::QString, QStringLiteral("Nome"), QString());
+    campo("LIVRE", QMetaType::Double, QStringLiteral("Livre"), QString());
+    campo("HORA", QMetaType::QDateTime, QStringLiteral("Hora"), QString());
+    campo("QTDE", QMetaType::Double, QStringLiteral("Quantidade"), QStringLiteral("0.###"));
     dados.CriarDados();
-    dados.Adicionar();
-    dados.DefinirValor(QStringLiteral("CODIGO"), 7);
-    dados.DefinirValor(QStringLiteral("DATA"), QDate(2024, 5, 31));
-    dados.DefinirValor(QStringLiteral("VALOR"), 1234567.5);
+    const std::vector<TValorExibido> valores = ValoresExibidos();
+    for (const TValorExibido &v : valores) {
+        const int i = int(&v - valores.data());
+        dados.Adicionar();
+        dados.DefinirValor(QStringLiteral("QTDE"), i % 2 ? i + 0.25 : double(i));
+        dados.DefinirValor(QStringLiteral("CODIGO"), 7);
+        dados.DefinirValor(QStringLiteral("DATA"), QDate(2024, 5, 31));
+        dados.DefinirValor(QStringLiteral("VALOR"), v.Valor);
+        dados.DefinirValor(QStringLiteral("NOME"), QStringLiteral("Ação € <b>"));
+        dados.DefinirValor(QStringLiteral("LIVRE"), 0.1 + 0.2);
+        dados.DefinirValor(QStringLiteral("HORA"), QDateTime(QDate(2024, 5, 31), QTime(12, 0)));
+        dados.Gravar();
+    }
+    dados.Adicionar();   // a row of nulls
     dados.Gravar();
 
     const QString arquivo = Arquivo(QStringLiteral("dados.xlsx"));
     ExpXLSX(dados, arquivo);
-    const QList<QStringList> celulas =
-        expg_CelulasDaPlanilha(ExtrairArquivoDoZIP(Ler(arquivo), QStringLiteral("xl/worksheets/sheet1.xml")));
-    ASSERT_EQ(celulas.size(), 2);
-    EXPECT_EQ(celulas.at(0), (QStringList{QStringLiteral("CODIGO"), QStringLiteral("Vencimento"), QStringLiteral("VALOR")}));
-    EXPECT_EQ(celulas.at(1), (QStringList{QStringLiteral("7"), QStringLiteral("31/05/2024"), QStringLiteral("1.234.567,5")}));
+    const QMap<QString, TCelulaLida> celulas = LerPlanilha(Ler(arquivo));
+    const TDadosGrade grade = DadosDoModelo(dados);
+
+    EXPECT_EQ(celulas.value(QStringLiteral("A1")).Conteudo, QStringLiteral("CODIGO"));
+    EXPECT_EQ(celulas.value(QStringLiteral("C1")).Conteudo, QStringLiteral("Valor"));
+    for (int l = 0; l < int(valores.size()); ++l) {
+        SCOPED_TRACE(valores.at(l).Nome);
+        const QString linha = QString::number(l + 2);
+        const TCelulaLida codigo = celulas.value(u'A' + linha);
+        EXPECT_TRUE(codigo.Numero);
+        EXPECT_EQ(codigo.Conteudo, QStringLiteral("7"));
+
+        // 31/05/2024 is day 45443 of the spreadsheet's count.
+        const TCelulaLida data = celulas.value(u'B' + linha);
+        EXPECT_TRUE(data.Numero);
+        EXPECT_EQ(data.Conteudo, QStringLiteral("45443"));
+        EXPECT_EQ(data.Formato, QStringLiteral("dd/mm/yyyy"));
+        const TCelulaLida hora = celulas.value(u'F' + linha);
+        EXPECT_EQ(hora.Conteudo, QStringLiteral("45443.5"));
+        EXPECT_EQ(hora.Formato, QStringLiteral("dd/mm/yyyy hh:mm:ss"));
+
+        // The amount: the number the grid shows, in the grid's format.
+        const TCelulaLida valor = celulas.value(u'C' + linha);
+        EXPECT_TRUE(valor.Numero);
+        EXPECT_EQ(valor.Formato, QStringLiteral("\"R$ \"#,##0.00"));
+        EXPECT_EQ(valor.Conteudo.toDouble(), NumeroBrasileiro(QString::fromUtf8(valores.at(l).DuasCasas)).value_or(-1));
+        EXPECT_EQ(grade.Linhas.at(l).at(2), QStringLiteral("R$ ") + QString::fromUtf8(valores.at(l).DuasCasas));
+
+        EXPECT_EQ(celulas.value(u'D' + linha).Conteudo, QStringLiteral("Ação € <b>"));
+        EXPECT_FALSE(celulas.value(u'D' + linha).Numero);
+        EXPECT_EQ(celulas.value(u'E' + linha).Conteudo, QStringLiteral("0.3"));
+        EXPECT_EQ(celulas.value(u'E' + linha).Formato, QStringLiteral("General"));
+
+        // Optional decimals: a whole number shows no decimal point.
+        const TCelulaLida quantidade = celulas.value(u'G' + linha);
+        EXPECT_EQ(quantidade.Conteudo, l % 2 ? QString::number(l) + QStringLiteral(".25") : QString::number(l));
+        EXPECT_EQ(quantidade.Formato, l % 2 ? QStringLiteral("0.###") : QStringLiteral("0"));
+    }
+    const QString nulos = QString::number(int(valores.size()) + 2);
+    for (const QChar coluna : QStringLiteral("ABCDEFG"))
+        EXPECT_FALSE(celulas.contains(coluna + nulos)) << qPrintable(coluna + nulos);
+}
+
+// More rows than a sheet holds are refused with a clear message.
+TEST_F(ExportaGrade, XlsxRecusaLinhasDemais)
+{
+    TDadosGrade grande;
+    grande.Titulos = {QStringLiteral("A")};
+    grande.Linhas.fill(QStringList{QString()}, MaximoRegistrosXLSX + 1);
+    try {
+        ConteudoXLSX(grande);
+        FAIL() << "no error";
+    } catch (const EExportacaoGrade &erro) {
+        EXPECT_EQ(erro.Mensagem(), QStringLiteral("A planilha comporta no máximo 1048575 registros; a grade tem 1048576."));
+    }
 }
 
 // A file that cannot be written gives a clear error and leaves nothing
@@ -265,5 +314,12 @@ TEST(ExportaGradeTexto, TextoDaCelula)
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nome);
         EXPECT_EQ(TextoCelula(c.valor, c.formato), c.esperado);
+    }
+    // Amounts: the digits of the value rounded by RoundDec, whatever the
+    // binary value says.
+    for (const TValorExibido &c : ValoresExibidos()) {
+        SCOPED_TRACE(c.Nome);
+        EXPECT_EQ(TextoCelula(c.Valor, QStringLiteral("#,##0.00")), QString::fromUtf8(c.DuasCasas));
+        EXPECT_EQ(TextoCelula(c.Valor, QStringLiteral("0.00")), QString::fromUtf8(c.DuasCasas).remove(u'.'));
     }
 }

@@ -10,6 +10,7 @@
 #include "PainelAvisos.h"
 #include "TextosHostis.h"
 #include "TrabalhoAvisos.h"
+#include "ValoresTeste.h"
 #include "frmConfigAviso.h"
 
 #include <QCoreApplication>
@@ -99,6 +100,18 @@ TEST(Avisos, LinhaComValorEData)
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
     EXPECT_EQ(LinhaDoAviso({1234.56, QDateTime(QDate(2024, 12, 31), QTime(10, 30)), QStringLiteral(" João "), 42, QVariant()}),
               QStringLiteral("1.234,56: 31/12/2024: João: 42: "));
+    QLocale::setDefault(anterior);
+}
+
+// A notice shows its amounts as every window does: rounded by RoundDec.
+TEST(Avisos, ValoresArredondados)
+{
+    const QLocale anterior;
+    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    for (const TValorExibido &c : ValoresExibidos()) {
+        SCOPED_TRACE(c.Nome);
+        EXPECT_EQ(LinhaDoAviso({c.Valor}), QString::fromUtf8(c.DuasCasas));
+    }
     QLocale::setDefault(anterior);
 }
 

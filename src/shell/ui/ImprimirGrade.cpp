@@ -114,9 +114,16 @@ void gradeimp_Linhas(const QAbstractItemView &grade, const QModelIndex &pai, int
         if ((tabela && tabela->isRowHidden(l)) || (arvore && arvore->isRowHidden(l, pai)))
             continue;
         QStringList textos;
-        for (const int c : colunas)
+        QVariantList valores;
+        for (const int c : colunas) {
             textos.append(TextoExibidoGrade(grade, modelo->index(l, c, pai)));
+            // The program's grid shows its values by TextoCelula: a
+            // spreadsheet may keep them typed.
+            if (qobject_cast<const TGradeKolt *>(&grade))
+                valores.append(modelo->index(l, c, pai).data(Qt::DisplayRole));
+        }
         dados.Linhas.append(textos);
+        dados.Valores.append(valores);
         if (niveis)
             niveis->append(nivel);
         const QModelIndex indice = modelo->index(l, 0, pai);
@@ -136,8 +143,9 @@ void gradeimp_LinhasKolt(const TGradeKolt &grade, const QList<int> &colunas, boo
 {
     const TAgrupamentoGrade *modelo = grade.ModeloAgrupado();
     const QAbstractItemModel *origem = grade.ModeloOrigem();
-    const auto acrescentar = [&](const QStringList &textos, int nivel) {
+    const auto acrescentar = [&](const QStringList &textos, int nivel, const QVariantList &valores = {}) {
         dados.Linhas.append(textos);
+        dados.Valores.append(valores);
         if (niveis)
             niveis->append(nivel);
     };
@@ -151,6 +159,7 @@ void gradeimp_LinhasKolt(const TGradeKolt &grade, const QList<int> &colunas, boo
             acrescentar(modelo->TextosDetalhe(linha), linha.Nivel);
             continue;
         }
+        QVariantList valores;
         if (linha.Grupo >= 0) {
             for (qsizetype i = 0; i < colunas.size(); ++i)
                 textos.append(i == 0 ? modelo->TextoGrupo(linha.Grupo)
@@ -162,14 +171,14 @@ void gradeimp_LinhasKolt(const TGradeKolt &grade, const QList<int> &colunas, boo
         }
         for (qsizetype i = 0; i < colunas.size(); ++i) {
             const int c = colunas.at(i);
-            textos.append(TextoCelula(origem->index(linha.Linha, c).data(Qt::DisplayRole),
-                                      FormatoExibicaoColuna(*origem, c)));
+            valores.append(origem->index(linha.Linha, c).data(Qt::DisplayRole));
+            textos.append(TextoCelula(valores.last(), FormatoExibicaoColuna(*origem, c)));
             const TEstiloCelula estilo = impressao && grade.TemEstilos() ? grade.EstiloCelulaOrigem(linha.Linha, c)
                                                                         : TEstiloCelula();
             if (!estilo.Vazio())
                 impressao->Estilos.insert({numero, int(i)}, estilo);
         }
-        acrescentar(textos, linha.Nivel);
+        acrescentar(textos, linha.Nivel, valores);
         if (impressao && grade.PreviaVisivel()) {
             const QString previa = grade.TextoPrevia(linha.Linha);
             if (!previa.isEmpty()) {
@@ -370,8 +379,12 @@ TDadosGrade ColetarDadosGrade(const QAbstractItemView &grade, const QList<int> &
         return dados;
     gradeimp_LerTodas(grade);
     const QList<int> usadas = gradeimp_ColunasUsadas(grade, colunas);
-    for (const int c : usadas)
+    const auto *gradeKolt = qobject_cast<const TGradeKolt *>(&grade);
+    for (const int c : usadas) {
         dados.Titulos.append(modelo->headerData(c, Qt::Horizontal).toString());
+        dados.Formatos.append(gradeKolt && gradeKolt->ModeloOrigem() ? FormatoExibicaoColuna(*gradeKolt->ModeloOrigem(), c)
+                                                                     : QString());
+    }
     if (const TGradeKolt *kolt = gradeimp_KoltAgrupada(grade))
         gradeimp_LinhasKolt(*kolt, usadas, expandir, dados, niveis, nullptr);
     else

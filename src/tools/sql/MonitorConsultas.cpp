@@ -254,9 +254,13 @@ void ExportarResultado(const TConjuntoDados &resultado, const QList<TConfigCampo
     }
     for (int linha = 0; linha < resultado.rowCount(); ++linha) {
         QStringList textos;
-        for (const int coluna : colunas)
-            textos.append(TextoCelula(resultado.index(linha, coluna).data(Qt::EditRole)));
+        QVariantList valores;
+        for (const int coluna : colunas) {
+            valores.append(resultado.index(linha, coluna).data(Qt::EditRole));
+            textos.append(TextoCelula(valores.last()));
+        }
         dados.Linhas.append(textos);
+        dados.Valores.append(valores);
     }
     const bool csv = QFileInfo(arquivo).suffix().compare(QLatin1String("csv"), Qt::CaseInsensitive) == 0;
     GravarArquivoExportado(arquivo, csv ? ConteudoCSV(dados, u';') : ConteudoXLSX(dados));

@@ -1,0 +1,94 @@
+#include "LeituraPlanilha.h"
+
+#include "ZipArquivo.h"
+
+#include <gtest/gtest.h>
+
+#include <QList>
+#include <QPair>
+#include <QStringList>
+#include <QXmlStreamReader>
+
+QMap<QString, TCelulaLida> LerPlanilha(const QByteArray &arquivo)
+{
+    TZipArquivo zip(arquivo);
+    // A workbook without texts has no shared strings.
+    const auto parte = [&zip](const QString &nome) {
+        for (int i = 0; i < zip.Count(); ++i) {
+            if (zip.Nome(i) == nome)
+                return ExtrairArquivoDoZIP(zip, nome);
+        }
+        return QByteArray();
+    };
+    QStringList compartilhados;
+    if (const QByteArray textos = parte(QStringLiteral("xl/sharedStrings.xml")); !textos.isEmpty()) {
+        QXmlStreamReader xml(textos);
+        while (!xml.atEnd()) {
+            if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == QLatin1String("t"))
+                compartilhados.append(xml.readElementText());
+        }
+        EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+    }
+    // Styles: the number format and the boldness of each cell format.
+    QMap<int, QString> formatosNumero = {{0, QStringLiteral("General")}, {14, QStringLiteral("m/d/yyyy")}};
+    QList<QPair<QString, bool>> estilos;
+    {
+        QList<bool> fontesNegrito;
+        QXmlStreamReader xml(parte(QStringLiteral("xl/styles.xml")));
+        QString secao;
+        while (!xml.atEnd()) {
+            xml.readNext();
+            if (xml.isEndElement() && (xml.name() == QLatin1String("cellXfs") || xml.name() == QLatin1String("fonts")))
+                secao.clear();
+            if (!xml.isStartElement())
+                continue;
+            const auto atributo = [&xml](const char *nome) { return xml.attributes().value(QLatin1String(nome)).toString(); };
+            if (xml.name() == QLatin1String("cellXfs") || xml.name() == QLatin1String("fonts"))
+                secao = xml.name().toString();
+            else if (xml.name() == QLatin1String("numFmt"))
+                formatosNumero.insert(atributo("numFmtId").toInt(), atributo("formatCode"));
+            else if (secao == QLatin1String("fonts") && xml.name() == QLatin1String("font"))
+                fontesNegrito.append(false);
+            else if (secao == QLatin1String("fonts") && xml.name() == QLatin1String("b"))
+                fontesNegrito.last() = true;
+            else if (secao == QLatin1String("cellXfs") && xml.name() == QLatin1String("xf"))
+                estilos.append({formatosNumero.value(atributo("numFmtId").toInt()),
+                                fontesNegrito.value(atributo("fontId").toInt())});
+        }
+        EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+    }
+    QMap<QString, TCelulaLida> celulas;
+    QXmlStreamReader xml(parte(QStringLiteral("xl/worksheets/sheet1.xml")));
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement || xml.name() != QLatin1String("c"))
+            continue;
+        const QString referencia = xml.attributes().value(QLatin1String("r")).toString();
+        const QString tipo = xml.attributes().value(QLatin1String("t")).toString();
+        const auto estilo = estilos.value(xml.attributes().value(QLatin1String("s")).toInt(),
+                                          {QStringLiteral("General"), false});
+        TCelulaLida celula;
+        celula.Formato = estilo.first;
+        celula.Negrito = estilo.second;
+        while (xml.readNextStartElement()) {
+            if (xml.name() == QLatin1String("v")) {
+                const QString v = xml.readElementText();
+                celula.Numero = tipo.isEmpty() || tipo == QLatin1String("n");
+                celula.Conteudo = tipo == QLatin1String("s") ? compartilhados.value(v.toInt()) : v;
+            } else if (xml.name() == QLatin1String("is")) {
+                // A text kept in its cell: the runs of its "t" elements.
+                while (xml.readNextStartElement()) {
+                    if (xml.name() == QLatin1String("t"))
+                        celula.Conteudo += xml.readElementText();
+                    else
+                        xml.skipCurrentElement();
+                }
+            } else {
+                xml.skipCurrentElement();
+            }
+        }
+        celulas.insert(referencia, celula);
+    }
+    EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+    return celulas;
+}
+
