@@ -443,6 +443,43 @@ TEST_F(Layouts, ManterJuntoLevaOGrupoInteiro)
     }
 }
 
+// Expressions run row after row give each row's own value, also where a
+// variable changes kind between rows (a number, then a text, then a
+// number again), and the page total adds them all.
+TEST_F(Layouts, ExpressoesPorLinha)
+{
+    auto dados = lay_Debitos(6);
+    TLayoutDocumento layout;
+    layout.Variaveis.append({QStringLiteral("V"), QStringLiteral("TB_Dados->VALOR / 10")});
+    layout.Variaveis.append({QStringLiteral("W"), QStringLiteral("V * 100")});
+    TBandaLayout &detalhe = layout.AdicionarBanda(TTipoBanda::Detalhe, QStringLiteral("Linha"), 6);
+    TComponenteLayout calculo = lay_Componente(TTipoComponente::Expressao, QStringLiteral("IF(V > 3; V * 2; V + 0.5)"),
+                                               QRectF(0, 0, 40, 5));
+    calculo.Mascara = QStringLiteral("A 0.00");
+    TComponenteLayout w = lay_Componente(TTipoComponente::Expressao, QStringLiteral("W"), QRectF(50, 0, 40, 5));
+    detalhe.Componentes = {calculo, w};
+    TComponenteLayout total = lay_Componente(TTipoComponente::Expressao, QStringLiteral("V * 2 - V"), QRectF(0, 0, 40, 5));
+    total.Somar = true;
+    total.Mascara = QStringLiteral("Total 0.00");
+    layout.AdicionarBanda(TTipoBanda::Sumario, QStringLiteral("Fim"), 6).Componentes.append(total);
+
+    TRelatorioLayout relatorio(layout);
+    relatorio.AdicionarDados(QStringLiteral("TB_Dados"), dados.get());
+    relatorio.VariavelCalculada = [&](const QString &nome, const QString &) -> QVariant {
+        if (nome == QLatin1String("W") && dados->Valor(QStringLiteral("VALOR")).toDouble() == 40)
+            return QStringLiteral("isento");
+        return {};
+    };
+    const QStringList textos = relatorio.PrepararPaginas().TextosDasPaginas().at(0);
+    EXPECT_EQ(textos.filter(QStringLiteral("A ")),
+              (QStringList{QStringLiteral("A 1,50"), QStringLiteral("A 2,50"), QStringLiteral("A 3,50"), QStringLiteral("A 8,00"),
+                           QStringLiteral("A 10,00"), QStringLiteral("A 12,00")}));
+    EXPECT_EQ(textos.mid(0, 12).filter(QRegularExpression(QStringLiteral("^(isento|\\d+)$"))),
+              (QStringList{QStringLiteral("100"), QStringLiteral("200"), QStringLiteral("300"), QStringLiteral("isento"),
+                           QStringLiteral("500"), QStringLiteral("600")}));
+    EXPECT_TRUE(textos.contains(QStringLiteral("Total 21,00")));
+}
+
 // A variable "BARRA=" (any case) gives every barcode of the layout its
 // content; the bars drawn read back as the same 44 digits.
 TEST_F(Layouts, BarraPreencheOsCodigosDeBarras)
