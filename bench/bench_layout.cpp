@@ -70,12 +70,14 @@ QByteArray benchlay_Pdf(TRelatorioBandas &relatorio)
 void BM_ClasseDeRelatorio(benchmark::State &state)
 {
     int paginas = 0;
+    qsizetype bytes = 0;
     for (auto _ : state) {
         TBenchLista relatorio;
-        benchmark::DoNotOptimize(benchlay_Pdf(relatorio));
+        bytes = benchlay_Pdf(relatorio).size();
         paginas += relatorio.PaginasImpressas();
     }
     state.counters["paginas/s"] = benchmark::Counter(paginas, benchmark::Counter::kIsRate);
+    state.counters["kB"] = double(bytes) / 1024;
 }
 BENCHMARK(BM_ClasseDeRelatorio)->Unit(benchmark::kMillisecond);
 
@@ -108,10 +110,8 @@ QByteArray benchlay_LayoutGravado()
     return layout.Gravar();
 }
 
-void BM_LayoutGravado(benchmark::State &state)
+void benchlay_Preencher(TConjuntoDados &dados)
 {
-    const QByteArray gravado = benchlay_LayoutGravado();
-    TConjuntoDados dados(QStringLiteral("TB_Dados"));
     TCampo nome;
     nome.Nome = QStringLiteral("NOME");
     dados.AdicionarCampo(nome);
@@ -126,16 +126,50 @@ void BM_LayoutGravado(benchmark::State &state)
         dados.DefinirValor(1, i * 10.0);
         dados.Gravar();
     }
+}
+
+void benchlay_Executar(benchmark::State &state, const QByteArray &gravado)
+{
+    TConjuntoDados dados(QStringLiteral("TB_Dados"));
+    benchlay_Preencher(dados);
     int paginas = 0;
+    qsizetype bytes = 0;
     for (auto _ : state) {
         TRelatorioLayout relatorio(TLayoutDocumento::Ler(gravado));
         relatorio.AdicionarDados(QStringLiteral("TB_Dados"), &dados);
-        benchmark::DoNotOptimize(benchlay_Pdf(relatorio));
+        bytes = benchlay_Pdf(relatorio).size();
         paginas += relatorio.PaginasImpressas();
     }
     state.counters["paginas/s"] = benchmark::Counter(paginas, benchmark::Counter::kIsRate);
+    state.counters["kB"] = double(bytes) / 1024;
+}
+
+void BM_LayoutGravado(benchmark::State &state)
+{
+    benchlay_Executar(state, benchlay_LayoutGravado());
 }
 BENCHMARK(BM_LayoutGravado)->Unit(benchmark::kMillisecond);
+
+// The same list with the amount as expressions, as carnês and certificates
+// print theirs: a calculated variable from the row, a column over it and a
+// total of the page.
+void BM_LayoutComExpressoes(benchmark::State &state)
+{
+    TLayoutDocumento layout = TLayoutDocumento::Ler(benchlay_LayoutGravado());
+    layout.Variaveis.append({QStringLiteral("CORRIGIDO"), QStringLiteral("TB_Dados->VALOR * 1.0125")});
+    TBandaLayout *detalhe = layout.Banda(QStringLiteral("Linha"));
+    TComponenteLayout &valor = detalhe->Componentes[1];
+    valor.Tipo = TTipoComponente::Expressao;
+    valor.Campo.clear();
+    valor.Texto = QStringLiteral("IF(CORRIGIDO > 5000; CORRIGIDO * 0.98; CORRIGIDO + 0.5)");
+    TComponenteLayout total = valor;
+    total.Texto = QStringLiteral("CORRIGIDO * 2 - CORRIGIDO");
+    total.Somar = true;
+    TBandaLayout &rodape = layout.AdicionarBanda(TTipoBanda::RodapePagina, QStringLiteral("Total"), 5);
+    rodape.Componentes.append(total);
+    benchlay_Executar(state, layout.Gravar());
+}
+BENCHMARK(BM_LayoutComExpressoes)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

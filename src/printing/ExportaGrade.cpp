@@ -180,14 +180,16 @@ QString expg_NumeroFormatado(double numero, const QString &formato)
 std::optional<TFormatoNumero> LerFormatoNumero(const QString &formato)
 {
     // Only the first section, the one for positive numbers.
+    // Made once: a report formats every row's amounts.
+    static const QRegularExpression digitos(QStringLiteral("[#0]"));
     const QString secao = formato.section(u';', 0, 0);
-    qsizetype inicio = secao.indexOf(QRegularExpression(QStringLiteral("[#0]")));
+    qsizetype inicio = secao.indexOf(digitos);
     if (inicio < 0)
         return std::nullopt;
     // ",0.00": the comma in front asks for thousands separators.
     if (inicio > 0 && secao.at(inicio - 1) == u',')
         --inicio;
-    const qsizetype fim = secao.lastIndexOf(QRegularExpression(QStringLiteral("[#0]")));
+    const qsizetype fim = secao.lastIndexOf(digitos);
     const QString mascara = secao.mid(inicio, fim - inicio + 1);
     const QString decimais = mascara.section(u'.', 1);
     TFormatoNumero f;

@@ -187,6 +187,8 @@ void TEscritorLayout::Banda(const TBandaLayout &banda)
     Texto(QStringLiteral("nome"), b.Nome);
     Numero(QStringLiteral("altura"), b.Altura);
     Texto(QStringLiteral("dados"), b.Dados);
+    Texto(QStringLiteral("camposMestre"), b.CamposMestre);
+    Texto(QStringLiteral("camposDetalhe"), b.CamposDetalhe);
     Texto(QStringLiteral("grupo"), b.Grupo);
     Texto(QStringLiteral("imprimirSe"), b.ImprimirSe);
     Texto(QStringLiteral("pai"), b.Pai);
@@ -348,6 +350,8 @@ TBandaLayout TLeitorLayout::Banda()
     b.Nome = Texto(QStringLiteral("nome"));
     b.Altura = Medida(QStringLiteral("altura"), 0, 0, layout_MaximoMm, QStringLiteral("banda %1").arg(b.Nome));
     b.Dados = Texto(QStringLiteral("dados"));
+    b.CamposMestre = Texto(QStringLiteral("camposMestre"));
+    b.CamposDetalhe = Texto(QStringLiteral("camposDetalhe"));
     b.Grupo = Texto(QStringLiteral("grupo"));
     b.ImprimirSe = Texto(QStringLiteral("imprimirSe"));
     b.Pai = Texto(QStringLiteral("pai"));

@@ -84,7 +84,8 @@ struct TConsultaLayout
 //     <Pagina largura altura margemEsquerda margemSuperior margemDireita
 //             margemInferior orientacao="retrato|paisagem"/>
 //     <Variavel nome texto/>  <Consulta nome>SELECT ...</Consulta>
-//     <Banda tipo nome altura dados grupo imprimirSe expandir pai ...>
+//     <Banda tipo nome altura dados camposMestre camposDetalhe grupo
+//            imprimirSe expandir pai ...>
 //       <Rotulo .../> <Campo .../> ...
 //     </Banda>
 //   </Layout>

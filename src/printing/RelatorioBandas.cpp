@@ -84,7 +84,11 @@ private:
     // does not fit), then its children.
     void ImprimirBanda(TBanda &banda, double alturaJunto = 0);
     void Desenhar(TBanda &banda, double y, double altura);
+    static QList<int> LinhasDe(TBanda &subDetalhe);
     void ImprimirSubDetalhes();
+    double AlturaSubDetalhes();
+    double AlturaDaLinha();
+    bool MantemGruposJuntos() const;
     QList<QVariantList> ChavesDasLinhas();
 
     TRelatorioBandas &R;
@@ -94,6 +98,9 @@ private:
     QHash<int, QList<TBanda *>> FPorTipo;
     QHash<QString, QList<TBanda *>> FFilhas;
     QList<TGrupo> FGrupos;
+    // The height of every row (detail, children and sub-details), read in
+    // the walk of the group keys when a group is kept together.
+    QList<double> FAlturasLinhas;
     std::unique_ptr<TPaginaRelatorio> FPagina;
     double FY = 0;
     double FInicioCorpo = 0;
@@ -231,31 +238,80 @@ void TRelatorioBandas::TExecucao::ImprimirBanda(TBanda &banda, double alturaJunt
         ImprimirBanda(*filha);
 }
 
-// Each sub-detail prints once per row of its data set; without rows it
-// prints nothing.
+// The rows of a sub-detail under the current master row.
+QList<int> TRelatorioBandas::TExecucao::LinhasDe(TBanda &subDetalhe)
+{
+    if (subDetalhe.LinhasDoMestre)
+        return subDetalhe.LinhasDoMestre();
+    TConjuntoDados *dados = subDetalhe.Conjunto;
+    QList<int> linhas;
+    if (!dados || !dados->Ativo())
+        return linhas;
+    const int quantidade = dados->Quantidade();
+    linhas.reserve(quantidade);
+    for (int i = 0; i < quantidade; ++i)
+        linhas.append(i);
+    return linhas;
+}
+
+// Each sub-detail prints once per row of its data set that belongs to the
+// current master row; without such rows it prints nothing.
 void TRelatorioBandas::TExecucao::ImprimirSubDetalhes()
 {
     for (TBanda *banda : DoTipo(TTipoBanda::SubDetalhe)) {
-        TConjuntoDados *dados = banda->Conjunto;
-        if (!dados || !dados->Ativo())
-            continue;
-        for (dados->Primeiro(); !dados->Fim(); dados->Proximo())
+        for (const int linha : LinhasDe(*banda)) {
+            banda->Conjunto->IrPara(linha);
             ImprimirBanda(*banda);
+        }
     }
 }
 
+double TRelatorioBandas::TExecucao::AlturaSubDetalhes()
+{
+    double altura = 0;
+    for (TBanda *banda : DoTipo(TTipoBanda::SubDetalhe)) {
+        for (const int linha : LinhasDe(*banda)) {
+            banda->Conjunto->IrPara(linha);
+            altura += AlturaComFilhas(*banda);
+        }
+    }
+    return altura;
+}
+
+// What the current row prints: its details with their children and
+// sub-details.
+double TRelatorioBandas::TExecucao::AlturaDaLinha()
+{
+    double altura = 0;
+    for (TBanda *detalhe : DoTipo(TTipoBanda::Detalhe)) {
+        if (Imprime(*detalhe))
+            altura += AlturaComFilhas(*detalhe) + AlturaSubDetalhes();
+    }
+    return altura;
+}
+
+bool TRelatorioBandas::TExecucao::MantemGruposJuntos() const
+{
+    return std::any_of(FGrupos.cbegin(), FGrupos.cend(), [](const TGrupo &g) { return g.Cabecalho->ManterJunto; });
+}
+
 // The group keys of every row, read in a walk of its own before the run, so
-// that a group footer knows its group ends while its last row is current.
+// that a group footer knows its group ends while its last row is current;
+// and, when a group is kept together, the height of every row.
 QList<QVariantList> TRelatorioBandas::TExecucao::ChavesDasLinhas()
 {
     QList<QVariantList> chaves;
+    FAlturasLinhas.clear();
     if (FGrupos.isEmpty())
         return chaves;
+    const bool alturas = MantemGruposJuntos();
     for (R.PrimeiroRegistro(); !R.FimDosRegistros(); R.ProximoRegistro()) {
         QVariantList linha;
         for (const TGrupo &grupo : FGrupos)
             linha.append(grupo.Cabecalho->ChaveGrupo ? grupo.Cabecalho->ChaveGrupo() : QVariant());
         chaves.append(linha);
+        if (alturas)
+            FAlturasLinhas.append(AlturaDaLinha());
     }
     return chaves;
 }
@@ -278,6 +334,24 @@ void TRelatorioBandas::TExecucao::Executar()
         return grupos;
     };
     const QList<TBanda *> detalhes = DoTipo(TTipoBanda::Detalhe);
+    // From the row where group g begins to the row where it ends: the
+    // headers of the groups inside it, the rows, and the footers.
+    const auto alturaDoGrupo = [&](int g, qsizetype primeira) {
+        double altura = 0;
+        for (qsizetype k = primeira; k < FAlturasLinhas.size(); ++k) {
+            for (int h = std::max(quebra(k - 1, k), g + 1); h < grupos; ++h)
+                altura += AlturaComFilhas(*FGrupos[h].Cabecalho);
+            altura += FAlturasLinhas[k];
+            const int fim = quebra(k, k + 1);
+            for (int h = std::max(fim, g); h < grupos; ++h) {
+                if (FGrupos[h].Rodape)
+                    altura += AlturaComFilhas(*FGrupos[h].Rodape);
+            }
+            if (fim <= g)
+                break;
+        }
+        return altura;
+    };
 
     AbrirPagina(0);
     qsizetype linha = 0;
@@ -295,13 +369,16 @@ void TRelatorioBandas::TExecucao::Executar()
                 if (!detalhes.isEmpty())
                     junto += AlturaComFilhas(*detalhes.first());
             }
+            if (cabecalho.ManterJunto)
+                junto = std::max(junto, AlturaComFilhas(cabecalho) + alturaDoGrupo(g, linha));
             ImprimirBanda(cabecalho, junto);
             FGruposAbertos = g + 1;
         }
         for (TBanda *detalhe : detalhes) {
             if (!Imprime(*detalhe))
                 continue;
-            ImprimirBanda(*detalhe);
+            const double junto = detalhe->ManterJunto ? AlturaComFilhas(*detalhe) + AlturaSubDetalhes() : 0;
+            ImprimirBanda(*detalhe, junto);
             ImprimirSubDetalhes();
         }
         ++R.FRegistros;
@@ -360,10 +437,16 @@ QList<TBanda> TRelatorioBandas::Bandas()
 
 void TRelatorioBandas::Executar(const TAbrirPagina &abrirPagina)
 {
-    AntesDeExecutar();
-    QuickRepBeforePrint();
-    TExecucao execucao(*this, abrirPagina);
-    execucao.Executar();
+    try {
+        AntesDeExecutar();
+        QuickRepBeforePrint();
+        TExecucao execucao(*this, abrirPagina);
+        execucao.Executar();
+    } catch (...) {
+        DepoisDeExecutar();
+        throw;
+    }
+    DepoisDeExecutar();
 }
 
 int TRelatorioBandas::Preparar()

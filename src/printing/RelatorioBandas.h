@@ -23,7 +23,7 @@ enum class TTipoBanda {
     CabecalhoColuna,   // under the page header (and the title) on every page
     CabecalhoGrupo,    // when its group expression changes
     Detalhe,           // once per row of the master
-    SubDetalhe,        // once per row of its own data set, after each detail
+    SubDetalhe,        // once per row of its own data set that belongs to the current detail row
     Filha,             // right after its parent band, whenever that prints
     RodapeGrupo,       // when its group ends (the group header named as pai)
     RodapePagina,      // at the bottom of every page
@@ -40,12 +40,22 @@ struct TBanda
     double Altura = 0;
     // The data set of the band by the caller's name; empty for the master.
     QString Dados;
+    // A sub-detail's link to its master: the master's fields (separated by
+    // ";") whose values its rows hold in CamposDetalhe (the same names when
+    // empty). Without them every row of its data set prints under each
+    // master row, unless its statement takes the master's fields (see the
+    // layout runner).
+    QString CamposMestre;
+    QString CamposDetalhe;
     // A group header's expression; a sub-detail's or a child's parent band.
     QString Grupo;
     QString ImprimirSe;
     QString Pai;
     bool Expandir = false;            // grows to what its contents need
-    bool ManterJunto = false;         // never cut (every band is kept whole)
+    // A detail: moves to a new page together with its sub-detail rows when
+    // they do not fit; a group header: the same with its whole group (its
+    // rows and its footer). Every band is kept whole anyway.
+    bool ManterJunto = false;
     bool ManterComProxima = false;    // moves to a new page with the band after it
     bool RepetirEmCadaPagina = false; // a group header printed again on a new page
     bool PresaAoRodape = false;       // drawn just above the page footer
@@ -53,11 +63,14 @@ struct TBanda
     // Filled by whoever builds the band list (report class or layout run):
     // the height of this printing (Altura when absent), whether it prints
     // now (always when absent), the group key of the current row, the rows
-    // of a sub-detail, and the drawing itself.
+    // of a sub-detail, and the drawing itself. LinhasDoMestre gives the
+    // rows of Conjunto (from 0) that belong to the current master row
+    // (Conjunto may be read again first); absent: every row.
     std::function<double()> CalcularAltura;
     std::function<bool()> Condicao;
     std::function<QVariant()> ChaveGrupo;
     TConjuntoDados *Conjunto = nullptr;
+    std::function<QList<int>()> LinhasDoMestre;
     std::function<void(TPaginaRelatorio &, const QRectF &)> Desenhar;
 };
 
@@ -124,6 +137,8 @@ protected:
     // For the report bases: runs before QuickRepBeforePrint at the start of
     // every run.
     virtual void AntesDeExecutar() {}
+    // Runs at the end of every run, also of one that failed.
+    virtual void DepoisDeExecutar() {}
     virtual void QuickRepBeforePrint() {}
 
     virtual void PrimeiroRegistro();

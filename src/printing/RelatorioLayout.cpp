@@ -23,6 +23,67 @@ bool layoutrel_UsaDados(TTipoComponente tipo)
            || tipo == TTipoComponente::CaixaMarcar;
 }
 
+QStringList layoutrel_Campos(const QString &campos)
+{
+    QStringList lista = campos.split(QLatin1Char(';'), Qt::SkipEmptyParts);
+    for (QString &campo : lista)
+        campo = campo.trimmed();
+    lista.removeAll(QString());
+    return lista;
+}
+
+// The link fields of a sub-detail: the master's and the detail's (the
+// master's names when the band gives none).
+std::pair<QStringList, QStringList> layoutrel_CamposLigacao(const TBanda &banda)
+{
+    const QStringList mestre = layoutrel_Campos(banda.CamposMestre);
+    const QStringList detalhe = banda.CamposDetalhe.trimmed().isEmpty() ? mestre : layoutrel_Campos(banda.CamposDetalhe);
+    return {mestre, detalhe};
+}
+
+// The values of the fields of the current row as one key: a number is the
+// same key whatever its type (an integer key against a decimal column).
+QString layoutrel_Chave(const TConjuntoDados &dados, const QStringList &campos)
+{
+    QString chave;
+    for (const QString &campo : campos) {
+        const QVariant valor = dados.Valor(campo);
+        if (valor.isNull())
+            chave += QLatin1Char('\x01');
+        else if (valor.typeId() == QMetaType::QString || valor.typeId() == QMetaType::QByteArray)
+            chave += QLatin1Char('t') + valor.toString();
+        else if (bool numero = false; valor.toDouble(&numero), numero)
+            chave += QLatin1Char('n') + QString::number(valor.toDouble(), 'g', 17);
+        else
+            chave += QLatin1Char('t') + valor.toString();
+        chave += QLatin1Char('\x1f');
+    }
+    return chave;
+}
+
+QList<int> layoutrel_TodasAsLinhas(TConjuntoDados &dados)
+{
+    QList<int> linhas;
+    if (!dados.Ativo())
+        return linhas;
+    const int quantidade = dados.Quantidade();
+    linhas.reserve(quantidade);
+    for (int i = 0; i < quantidade; ++i)
+        linhas.append(i);
+    return linhas;
+}
+
+// The rows of a detail data set by the key of their link fields.
+QHash<QString, QList<int>> layoutrel_Indice(TConjuntoDados &dados, const QStringList &campos)
+{
+    QHash<QString, QList<int>> indice;
+    for (const int linha : layoutrel_TodasAsLinhas(dados)) {
+        dados.IrPara(linha);
+        indice[layoutrel_Chave(dados, campos)].append(linha);
+    }
+    return indice;
+}
+
 } // namespace
 
 TRelatorioLayout::TRelatorioLayout(const TLayoutDocumento &layout)
@@ -33,7 +94,11 @@ TRelatorioLayout::TRelatorioLayout(const TLayoutDocumento &layout)
     ReportTitle = FLayout.Titulo;
 }
 
-TRelatorioLayout::~TRelatorioLayout() = default;
+TRelatorioLayout::~TRelatorioLayout()
+{
+    if (FConexaoRelidas && DM_Geral)
+        DM_Geral->DB_Rel_Fechar();
+}
 
 void TRelatorioLayout::AdicionarDados(const QString &nome, TConjuntoDados *dados)
 {
@@ -97,9 +162,14 @@ QByteArray TRelatorioLayout::Compilado(const QString &expressao)
     return codigo;
 }
 
+// On the typed form of the expression, which falls back on the parser's own
+// evaluator wherever it does not apply (texts, data-set fields...).
 TValor TRelatorioLayout::Avaliar(const QString &expressao)
 {
-    return FParser->ExecComp(Compilado(expressao));
+    auto achado = FRapidos.constFind(expressao);
+    if (achado == FRapidos.constEnd())
+        achado = FRapidos.insert(expressao, std::make_shared<TCodigoRapido>(*FParser, Compilado(expressao)));
+    return (*achado)->Avaliar();
 }
 
 // Everything the layout names, checked once before the first page: the data
@@ -126,6 +196,8 @@ void TRelatorioLayout::Conferir()
             Conjunto(b.Dados);
         if (b.Tipo == TTipoBanda::SubDetalhe && b.Dados.isEmpty())
             throw EKoltErro(QStringLiteral("A banda %1 do layout não diz de que dados é.").arg(b.Nome));
+        if (b.Tipo == TTipoBanda::SubDetalhe)
+            ConferirLigacao(b);
         for (const QString &expressao : {b.Grupo, b.ImprimirSe}) {
             if (!expressao.isEmpty())
                 Compilado(expressao);
@@ -149,6 +221,111 @@ void TRelatorioLayout::Conferir()
         else if (!VariavelCalculada)
             Compilado(variavel.Texto);
     }
+}
+
+void TRelatorioLayout::ConferirLigacao(const TBanda &subDetalhe)
+{
+    const auto [mestre, detalhe] = layoutrel_CamposLigacao(subDetalhe);
+    if (mestre.isEmpty() && detalhe.isEmpty())
+        return;
+    if (mestre.size() != detalhe.size())
+        throw EKoltErro(QStringLiteral("A banda %1 do layout liga %2 campos do mestre a %3 campos do detalhe.")
+                            .arg(subDetalhe.Nome)
+                            .arg(mestre.size())
+                            .arg(detalhe.size()));
+    if (!FMestre)
+        throw EKoltErro(QStringLiteral("A banda %1 do layout se liga a um mestre, mas o layout não tem dados principais.")
+                            .arg(subDetalhe.Nome));
+    const TConjuntoDados *dados = Conjunto(subDetalhe.Dados);
+    for (const QString &campo : mestre) {
+        if (FMestre->IndiceCampo(campo) < 0)
+            throw EKoltErro(QStringLiteral("O campo de ligação %1 da banda %2 não existe nos dados principais.")
+                                .arg(campo, subDetalhe.Nome));
+    }
+    for (const QString &campo : detalhe) {
+        if (dados->IndiceCampo(campo) < 0)
+            throw EKoltErro(QStringLiteral("O campo de ligação %1 da banda %2 não existe nos dados %3.")
+                                .arg(campo, subDetalhe.Nome, subDetalhe.Dados));
+    }
+}
+
+// The layout's query that gave the data set, when it must run again for
+// every master row: some of its parameters are fields of the master.
+const TConsultaLayout *TRelatorioLayout::ConsultaRelidaPorLinha(TConjuntoDados *dados) const
+{
+    if (!FMestre || dados == FMestre)
+        return nullptr;
+    for (std::size_t i = 0; i < FResultados.size(); ++i) {
+        if (FResultados[i].get() != dados)
+            continue;
+        const TConsultaLayout &consulta = FLayout.Consultas.at(qsizetype(i));
+        for (const QString &nome : TExecutorSQL::Parametros(consulta.SQL)) {
+            if (FMestre->IndiceCampo(nome) >= 0)
+                return &consulta;
+        }
+    }
+    return nullptr;
+}
+
+// Runs the query again with the master's current row (its fields first,
+// then the other data sets' as at the first reading), unless the values
+// are those of the last reading. True when it ran.
+bool TRelatorioLayout::Reler(const TConsultaLayout &consulta, TConjuntoDados &dados, QHash<QString, QVariant> &lidos)
+{
+    QHash<QString, QVariant> parametros = ParametrosConsulta(consulta.SQL);
+    for (const QString &nome : TExecutorSQL::Parametros(consulta.SQL)) {
+        if (FMestre->IndiceCampo(nome) >= 0)
+            parametros.insert(nome, FMestre->Valor(nome));
+    }
+    if (dados.Ativo() && !lidos.isEmpty() && parametros == lidos)
+        return false;
+    const bool conexaoRelatorios = ConexaoConsultas.isEmpty();
+    if (conexaoRelatorios && !FConexaoRelidas) {
+        if (!DM_Geral || !DM_Geral->DB_Rel_Abrir())
+            throw EKoltErro(QStringLiteral("Não foi possível abrir a conexão de relatórios."));
+        FConexaoRelidas = true;
+    }
+    TExecutorSQL executor(conexaoRelatorios ? AliasRel : ConexaoConsultas, TModoSQL::SomenteLeitura);
+    executor.ExecutarEm(dados, consulta.SQL, parametros);
+    lidos = parametros;
+    return true;
+}
+
+// The rows of a sub-detail under the current master row: its query read
+// again for that row where it takes the master's fields, then the rows
+// whose link fields hold the master's values where the band names them.
+std::function<QList<int>()> TRelatorioLayout::LinhasDoMestre(const TBanda &subDetalhe)
+{
+    TConjuntoDados *dados = Conjunto(subDetalhe.Dados);
+    const TConsultaLayout *consulta = ConsultaRelidaPorLinha(dados);
+    const auto [mestre, detalhe] = layoutrel_CamposLigacao(subDetalhe);
+    if (!consulta && mestre.isEmpty())
+        return {};
+    struct TEstado {
+        QHash<QString, QVariant> Lidos;
+        QHash<QString, QList<int>> Indice;
+        bool Indexado = false;
+    };
+    auto estado = std::make_shared<TEstado>();
+    return [this, dados, consulta, mestre, detalhe, estado]() -> QList<int> {
+        if (consulta && Reler(*consulta, *dados, estado->Lidos))
+            estado->Indexado = false;
+        if (mestre.isEmpty())
+            return layoutrel_TodasAsLinhas(*dados);
+        if (!estado->Indexado) {
+            estado->Indice = layoutrel_Indice(*dados, detalhe);
+            estado->Indexado = true;
+        }
+        return estado->Indice.value(layoutrel_Chave(*FMestre, mestre));
+    };
+}
+
+void TRelatorioLayout::DepoisDeExecutar()
+{
+    FPaginaAtual = nullptr;
+    if (FConexaoRelidas && DM_Geral)
+        DM_Geral->DB_Rel_Fechar();
+    FConexaoRelidas = false;
 }
 
 QHash<QString, QVariant> TRelatorioLayout::ParametrosConsulta(const QString &sql) const
@@ -323,8 +500,10 @@ QList<TBanda> TRelatorioLayout::Bandas()
             const QString grupo = b.Grupo;
             b.ChaveGrupo = [this, grupo] { return Avaliar(grupo).ParaQVariant(); };
         }
-        if (b.Tipo == TTipoBanda::SubDetalhe)
+        if (b.Tipo == TTipoBanda::SubDetalhe) {
             b.Conjunto = Conjunto(b.Dados);
+            b.LinhasDoMestre = LinhasDoMestre(b);
+        }
         const bool detalhe = b.Tipo == TTipoBanda::Detalhe;
         b.Desenhar = [this, origem, detalhe](TPaginaRelatorio &pagina, const QRectF &area) {
             DesenharBanda(pagina, *origem, area);

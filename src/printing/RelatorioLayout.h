@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CodigoRapido.h"
 #include "LayoutDocumento.h"
 #include "MathParser.h"
 #include "RelatorioBandas.h"
@@ -35,6 +36,17 @@
 // (AliasRel, opened and closed through DM_Geral); their ":NAME" parameters
 // take the fields of that name of the data sets' current rows (in the
 // order given). Each result is a data set under the query's name.
+//
+// A sub-detail prints the rows of its data set that belong to the current
+// master row. When its data set is one of the layout's queries whose
+// parameters name fields of the master, the query runs again for every
+// master row with that row's values (on the same connection, held open
+// until the run ends); this holds for older layouts too, which printed the
+// first master's rows under every master. When the band names link fields
+// (CamposMestre, CamposDetalhe), only the rows whose link fields hold the
+// master's values print. A sub-detail with neither prints every row of its
+// data set under each master row, as a caller's data set linked by
+// TConjuntoDados::DefinirMestre does by itself.
 //
 // Before the first page everything the layout names is checked (data sets,
 // fields, expressions), so a faulty layout fails with a clear message and
@@ -74,6 +86,7 @@ public:
 
 protected:
     void AntesDeExecutar() override;
+    void DepoisDeExecutar() override;
     QList<TBanda> Bandas() override;
     void PrimeiroRegistro() override;
     bool FimDosRegistros() const override;
@@ -87,8 +100,12 @@ private:
     QByteArray Compilado(const QString &expressao);
     TValor Avaliar(const QString &expressao);
     void Conferir();
+    void ConferirLigacao(const TBanda &subDetalhe);
     void ExecutarConsultas();
     QHash<QString, QVariant> ParametrosConsulta(const QString &sql) const;
+    const TConsultaLayout *ConsultaRelidaPorLinha(TConjuntoDados *dados) const;
+    bool Reler(const TConsultaLayout &consulta, TConjuntoDados &dados, QHash<QString, QVariant> &lidos);
+    std::function<QList<int>()> LinhasDoMestre(const TBanda &subDetalhe);
     bool UsaTotalPaginas() const;
     void CalcularVariaveis();
     void AcumularSomas();
@@ -104,6 +121,8 @@ private:
     bool FSemMestre = false;
     bool FLinhaUnicaImpressa = false;
     QHash<QString, QByteArray> FCompilados;
+    // The typed form of each expression, made at its first evaluation.
+    QHash<QString, std::shared_ptr<TCodigoRapido>> FRapidos;
     QHash<const TComponenteLayout *, double> FSomas;
     // The components that total their expression, found by Conferir.
     QList<const TComponenteLayout *> FSomados;
@@ -111,6 +130,8 @@ private:
     QHash<const TComponenteLayout *, QFont> FFontes;
     std::vector<std::unique_ptr<TConjuntoDados>> FResultados;
     bool FConsultasExecutadas = false;
+    // The report connection held open by queries read again per master row.
+    bool FConexaoRelidas = false;
     TPaginaRelatorio *FPaginaAtual = nullptr;
     QString FConteudoBarras;
     int FTotalPaginas = 0;

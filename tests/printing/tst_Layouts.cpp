@@ -21,11 +21,13 @@
 #include <QDir>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QRegularExpression>
 #include <QFile>
 #include <QImage>
 #include <QListWidget>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <functional>
 #include <limits>
 
@@ -292,6 +294,190 @@ TEST_F(Layouts, GruposESubDetalhes)
     ASSERT_FALSE(segunda.isEmpty());
     EXPECT_TRUE(segunda.first().startsWith(QLatin1String("G"))) << segunda.first().toStdString();
     EXPECT_EQ(todos.count(QStringLiteral("G1")) + todos.count(QStringLiteral("G2")) + todos.count(QStringLiteral("G3")), 5);
+}
+
+namespace {
+
+// Carnês and their instalments: a detail per carnê (field ID, text NOME)
+// and a sub-detail over the instalments of DS_Parcelas.
+TLayoutDocumento lay_Carnes(double alturaCarne, double alturaParcela)
+{
+    TLayoutDocumento layout;
+    TBandaLayout &carne = layout.AdicionarBanda(TTipoBanda::Detalhe, QStringLiteral("Carne"), alturaCarne);
+    carne.Componentes.append(lay_Componente(TTipoComponente::Campo, QString(), QRectF(0, 0, 80, 6), QStringLiteral("NOME")));
+    TBandaLayout &parcela = layout.AdicionarBanda(TTipoBanda::SubDetalhe, QStringLiteral("Parcelas"), alturaParcela);
+    parcela.Banda.Dados = QStringLiteral("DS_Parcelas");
+    TComponenteLayout texto = lay_Componente(TTipoComponente::Campo, QString(), QRectF(10, 0, 80, 5), QStringLiteral("TEXTO"));
+    texto.Dados = QStringLiteral("Parcelas");
+    parcela.Componentes.append(texto);
+    return layout;
+}
+
+// Carnês 1 to n named "Carnê n", with parcelas[n - 1] instalments each
+// ("Parcela i do carnê n", linked by ID_CARNE).
+std::pair<std::unique_ptr<TConjuntoDados>, std::unique_ptr<TConjuntoDados>> lay_DadosCarnes(const QList<int> &parcelas)
+{
+    auto carnes = lay_Dados(QStringLiteral("TB_Dados"), {{QStringLiteral("ID"), QMetaType::Int},
+                                                         {QStringLiteral("NOME"), QMetaType::QString}});
+    auto linhas = lay_Dados(QStringLiteral("Parcelas"), {{QStringLiteral("ID_CARNE"), QMetaType::Double},
+                                                         {QStringLiteral("TEXTO"), QMetaType::QString}});
+    // The instalments come mixed, not in the carnês' order.
+    for (int i = 1; i <= *std::max_element(parcelas.cbegin(), parcelas.cend()); ++i) {
+        for (qsizetype c = parcelas.size(); c >= 1; --c) {
+            if (i <= parcelas.at(c - 1))
+                lay_Linha(*linhas, {double(c), QStringLiteral("Parcela %1 do carnê %2").arg(i).arg(c)});
+        }
+    }
+    for (qsizetype c = 1; c <= parcelas.size(); ++c)
+        lay_Linha(*carnes, {int(c), QStringLiteral("Carnê %1").arg(c)});
+    return {std::move(carnes), std::move(linhas)};
+}
+
+// What the PDF shows, one line of text per entry, blank lines dropped.
+QStringList lay_LinhasDoPdf(const QString &arquivo)
+{
+    QStringList linhas = TextoDoPdf(arquivo).split(QRegularExpression(QStringLiteral("[\\n\\f]")), Qt::SkipEmptyParts);
+    for (QString &linha : linhas)
+        linha = linha.trimmed();
+    linhas.removeAll(QString());
+    return linhas;
+}
+
+} // namespace
+
+// A sub-detail linked to its master by fields prints under each carnê its
+// own instalments only, in their order, and nothing under a carnê without
+// any; the link is kept in the stored layout.
+TEST_F(Layouts, SubDetalheLigadoAoMestre)
+{
+    auto [carnes, parcelas] = lay_DadosCarnes({2, 3, 0});
+    TLayoutDocumento layout = lay_Carnes(8, 5);
+    layout.Banda(QStringLiteral("Parcelas"))->Banda.CamposMestre = QStringLiteral("ID");
+    layout.Banda(QStringLiteral("Parcelas"))->Banda.CamposDetalhe = QStringLiteral("ID_CARNE");
+    const TLayoutDocumento lido = TLayoutDocumento::Ler(layout.Gravar());
+    EXPECT_EQ(lido.Bandas.at(1).Banda.CamposDetalhe, QStringLiteral("ID_CARNE"));
+
+    TRelatorioLayout relatorio(lido);
+    relatorio.AdicionarDados(QStringLiteral("TB_Dados"), carnes.get());
+    relatorio.AdicionarDados(QStringLiteral("Parcelas"), parcelas.get());
+    const QString pdf = QDir(PastaImagensTeste()).filePath(QStringLiteral("carnes_com_parcelas.pdf"));
+    relatorio.SalvarPDF(pdf);
+    EXPECT_EQ(lay_LinhasDoPdf(pdf),
+              (QStringList{QStringLiteral("Carnê 1"), QStringLiteral("Parcela 1 do carnê 1"), QStringLiteral("Parcela 2 do carnê 1"),
+                           QStringLiteral("Carnê 2"), QStringLiteral("Parcela 1 do carnê 2"), QStringLiteral("Parcela 2 do carnê 2"),
+                           QStringLiteral("Parcela 3 do carnê 2"), QStringLiteral("Carnê 3")}));
+
+    // Link fields that do not match stop the run before the first page.
+    for (const auto &[mestre, detalhe] : {std::pair{QStringLiteral("ID"), QStringLiteral("CARNE")},
+                                          std::pair{QStringLiteral("CODIGO"), QStringLiteral("ID_CARNE")},
+                                          std::pair{QStringLiteral("ID;NOME"), QStringLiteral("ID_CARNE")}}) {
+        SCOPED_TRACE(mestre.toStdString() + " / " + detalhe.toStdString());
+        TLayoutDocumento errado = lay_Carnes(8, 5);
+        errado.Banda(QStringLiteral("Parcelas"))->Banda.CamposMestre = mestre;
+        errado.Banda(QStringLiteral("Parcelas"))->Banda.CamposDetalhe = detalhe;
+        TRelatorioLayout falho(errado);
+        falho.AdicionarDados(QStringLiteral("TB_Dados"), carnes.get());
+        falho.AdicionarDados(QStringLiteral("Parcelas"), parcelas.get());
+        EXPECT_THROW(falho.Preparar(), EKoltErro);
+        EXPECT_EQ(falho.PaginasImpressas(), 0);
+    }
+}
+
+// Kept together, a carnê moves to a new page with all its instalments when
+// they do not fit below the one before, and so does a whole group (header,
+// rows and footer); not kept together, they are cut at the page's end. The
+// page's body is 277 mm.
+TEST_F(Layouts, ManterJuntoLevaOGrupoInteiro)
+{
+    const auto paginaDe = [](const QList<QStringList> &paginas, const QString &texto) {
+        for (qsizetype p = 0; p < paginas.size(); ++p) {
+            if (paginas.at(p).contains(texto))
+                return int(p + 1);
+        }
+        return 0;
+    };
+    // Carnê 1 takes 20 + 20 x 10 mm, carnê 2 20 + 5 x 10 mm.
+    auto [carnes, parcelas] = lay_DadosCarnes({20, 5});
+    for (const bool junto : {false, true}) {
+        SCOPED_TRACE(junto);
+        TLayoutDocumento layout = lay_Carnes(20, 10);
+        layout.Banda(QStringLiteral("Carne"))->Banda.ManterJunto = junto;
+        layout.Banda(QStringLiteral("Parcelas"))->Banda.CamposMestre = QStringLiteral("ID");
+        layout.Banda(QStringLiteral("Parcelas"))->Banda.CamposDetalhe = QStringLiteral("ID_CARNE");
+        TRelatorioLayout relatorio(TLayoutDocumento::Ler(layout.Gravar()));
+        relatorio.AdicionarDados(QStringLiteral("TB_Dados"), carnes.get());
+        relatorio.AdicionarDados(QStringLiteral("Parcelas"), parcelas.get());
+        relatorio.Preparar();
+        const QList<QStringList> &paginas = relatorio.TextosDasPaginas();
+        EXPECT_EQ(paginaDe(paginas, QStringLiteral("Carnê 2")), junto ? 2 : 1);
+        EXPECT_EQ(paginaDe(paginas, QStringLiteral("Parcela 1 do carnê 2")), junto ? 2 : 1);
+        EXPECT_EQ(paginaDe(paginas, QStringLiteral("Parcela 5 do carnê 2")), 2);
+    }
+
+    // Groups of rows: G1 takes 10 + 12 x 20 + 10 mm, G2 10 + 2 x 20 + 10 mm;
+    // G2's header alone would fit on the first page.
+    auto linhas = lay_Dados(QStringLiteral("TB_Dados"), {{QStringLiteral("NOME"), QMetaType::QString},
+                                                         {QStringLiteral("GRUPO"), QMetaType::QString}});
+    for (int i = 1; i <= 14; ++i)
+        lay_Linha(*linhas, {QStringLiteral("Linha %1").arg(i), i <= 12 ? QStringLiteral("G1") : QStringLiteral("G2")});
+    for (const bool junto : {false, true}) {
+        SCOPED_TRACE(junto);
+        TLayoutDocumento layout;
+        TBandaLayout &cabecalho = layout.AdicionarBanda(TTipoBanda::CabecalhoGrupo, QStringLiteral("PorGrupo"), 10);
+        cabecalho.Banda.Grupo = QStringLiteral("TB_Dados->GRUPO");
+        cabecalho.Banda.ManterJunto = junto;
+        cabecalho.Componentes.append(lay_Componente(TTipoComponente::Campo, QString(), QRectF(0, 0, 80, 6), QStringLiteral("GRUPO")));
+        layout.AdicionarBanda(TTipoBanda::Detalhe, QStringLiteral("Linha"), 20)
+            .Componentes.append(lay_Componente(TTipoComponente::Campo, QString(), QRectF(0, 0, 80, 6), QStringLiteral("NOME")));
+        TBandaLayout &rodape = layout.AdicionarBanda(TTipoBanda::RodapeGrupo, QStringLiteral("FimGrupo"), 10);
+        rodape.Banda.Pai = QStringLiteral("PorGrupo");
+        rodape.Componentes.append(lay_Componente(TTipoComponente::Rotulo, QStringLiteral("Fim do grupo"), QRectF(0, 0, 80, 6)));
+        TRelatorioLayout relatorio(TLayoutDocumento::Ler(layout.Gravar()));
+        relatorio.AdicionarDados(QStringLiteral("TB_Dados"), linhas.get());
+        relatorio.Preparar();
+        const QList<QStringList> &paginas = relatorio.TextosDasPaginas();
+        ASSERT_EQ(paginas.size(), 2);
+        EXPECT_EQ(paginaDe(paginas, QStringLiteral("G2")), junto ? 2 : 1);
+        EXPECT_EQ(paginaDe(paginas, QStringLiteral("Linha 13")), 2);
+        EXPECT_EQ(paginas.at(1).first(), junto ? QStringLiteral("G2") : QStringLiteral("Linha 13"));
+    }
+}
+
+// Expressions run row after row give each row's own value, also where a
+// variable changes kind between rows (a number, then a text, then a
+// number again), and the page total adds them all.
+TEST_F(Layouts, ExpressoesPorLinha)
+{
+    auto dados = lay_Debitos(6);
+    TLayoutDocumento layout;
+    layout.Variaveis.append({QStringLiteral("V"), QStringLiteral("TB_Dados->VALOR / 10")});
+    layout.Variaveis.append({QStringLiteral("W"), QStringLiteral("V * 100")});
+    TBandaLayout &detalhe = layout.AdicionarBanda(TTipoBanda::Detalhe, QStringLiteral("Linha"), 6);
+    TComponenteLayout calculo = lay_Componente(TTipoComponente::Expressao, QStringLiteral("IF(V > 3; V * 2; V + 0.5)"),
+                                               QRectF(0, 0, 40, 5));
+    calculo.Mascara = QStringLiteral("A 0.00");
+    TComponenteLayout w = lay_Componente(TTipoComponente::Expressao, QStringLiteral("W"), QRectF(50, 0, 40, 5));
+    detalhe.Componentes = {calculo, w};
+    TComponenteLayout total = lay_Componente(TTipoComponente::Expressao, QStringLiteral("V * 2 - V"), QRectF(0, 0, 40, 5));
+    total.Somar = true;
+    total.Mascara = QStringLiteral("Total 0.00");
+    layout.AdicionarBanda(TTipoBanda::Sumario, QStringLiteral("Fim"), 6).Componentes.append(total);
+
+    TRelatorioLayout relatorio(layout);
+    relatorio.AdicionarDados(QStringLiteral("TB_Dados"), dados.get());
+    relatorio.VariavelCalculada = [&](const QString &nome, const QString &) -> QVariant {
+        if (nome == QLatin1String("W") && dados->Valor(QStringLiteral("VALOR")).toDouble() == 40)
+            return QStringLiteral("isento");
+        return {};
+    };
+    const QStringList textos = relatorio.PrepararPaginas().TextosDasPaginas().at(0);
+    EXPECT_EQ(textos.filter(QStringLiteral("A ")),
+              (QStringList{QStringLiteral("A 1,50"), QStringLiteral("A 2,50"), QStringLiteral("A 3,50"), QStringLiteral("A 8,00"),
+                           QStringLiteral("A 10,00"), QStringLiteral("A 12,00")}));
+    EXPECT_EQ(textos.mid(0, 12).filter(QRegularExpression(QStringLiteral("^(isento|\\d+)$"))),
+              (QStringList{QStringLiteral("100"), QStringLiteral("200"), QStringLiteral("300"), QStringLiteral("isento"),
+                           QStringLiteral("500"), QStringLiteral("600")}));
+    EXPECT_TRUE(textos.contains(QStringLiteral("Total 21,00")));
 }
 
 // A variable "BARRA=" (any case) gives every barcode of the layout its
@@ -722,6 +908,36 @@ TEST_P(LayoutsBanco, ConsultaSomenteLeitura)
     else
         EXPECT_NO_THROW(escritor.PrepararPaginas());
     EXPECT_EQ(Banco().Valor(QStringLiteral("select count(*) from TX_LAYOUT")).toInt(), 2);
+}
+
+// A sub-detail over a layout's query whose parameter is the master's key
+// (a stored layout without link fields) reads it again for every carnê:
+// each carnê shows its own instalments, a carnê without any shows none.
+// Read once, the first carnê's instalments printed under every carnê.
+TEST_P(LayoutsBanco, SubDetalheRelidoPorCarne)
+{
+    Banco().Executar(QStringLiteral("create table TX_PARCELA (ID_CARNE integer not null, N integer not null, TEXTO varchar(40))"));
+    for (const auto &[carne, n] : {std::pair{2, 1}, std::pair{1, 2}, std::pair{1, 1}, std::pair{2, 2}, std::pair{2, 3}})
+        Banco().Executar(QStringLiteral("insert into TX_PARCELA (ID_CARNE, N, TEXTO) values (%1, %2, 'Parcela %2 do carnê %1')")
+                             .arg(carne)
+                             .arg(n));
+    auto carnes = lay_Dados(QStringLiteral("TB_Dados"), {{QStringLiteral("ID"), QMetaType::Int},
+                                                         {QStringLiteral("NOME"), QMetaType::QString}});
+    for (int c = 1; c <= 3; ++c)
+        lay_Linha(*carnes, {c, QStringLiteral("Carnê %1").arg(c)});
+
+    TLayoutDocumento layout = lay_Carnes(8, 5);
+    layout.Consultas.append({QStringLiteral("Parcelas"),
+                             QStringLiteral("select TEXTO from TX_PARCELA where ID_CARNE = :ID order by N")});
+    TRelatorioLayout relatorio(TLayoutDocumento::Ler(layout.Gravar()));
+    relatorio.ConexaoConsultas = AliasPadrao;
+    relatorio.AdicionarDados(QStringLiteral("TB_Dados"), carnes.get());
+    const QString pdf = QDir(PastaImagensTeste()).filePath(QStringLiteral("carnes_relidos_%1.pdf").arg(Postgres() ? "pg" : "fb"));
+    relatorio.SalvarPDF(pdf);
+    EXPECT_EQ(lay_LinhasDoPdf(pdf),
+              (QStringList{QStringLiteral("Carnê 1"), QStringLiteral("Parcela 1 do carnê 1"), QStringLiteral("Parcela 2 do carnê 1"),
+                           QStringLiteral("Carnê 2"), QStringLiteral("Parcela 1 do carnê 2"), QStringLiteral("Parcela 2 do carnê 2"),
+                           QStringLiteral("Parcela 3 do carnê 2"), QStringLiteral("Carnê 3")}));
 }
 
 // A layout's query that hides a second statement behind a comment or a

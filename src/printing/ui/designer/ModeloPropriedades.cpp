@@ -176,6 +176,14 @@ bool mp_BandaDeDados(TTipoBanda t)
 {
     return t == TTipoBanda::Detalhe || t == TTipoBanda::SubDetalhe;
 }
+bool mp_BandaSubDetalhe(TTipoBanda t)
+{
+    return t == TTipoBanda::SubDetalhe;
+}
+bool mp_BandaMantidaJunta(TTipoBanda t)
+{
+    return t == TTipoBanda::Detalhe || t == TTipoBanda::CabecalhoGrupo;
+}
 bool mp_BandaDeGrupo(TTipoBanda t)
 {
     return t == TTipoBanda::CabecalhoGrupo;
@@ -343,6 +351,12 @@ QList<mp_TPropriedade> mp_PropriedadesBanda()
         mp_DaBanda(QStringLiteral("Conjunto de dados"), E::ListaLivre, mp_BandaDeDados,
                    [](const B &b) -> V { return b.Dados; }, [](B &b, const V &v) { b.Dados = v.toString().trimmed(); },
                    mp_TOpcoes::Conjuntos),
+        mp_DaBanda(QStringLiteral("Campos do mestre"), E::Texto, mp_BandaSubDetalhe,
+                   [](const B &b) -> V { return b.CamposMestre; },
+                   [](B &b, const V &v) { b.CamposMestre = v.toString().trimmed(); }),
+        mp_DaBanda(QStringLiteral("Campos do detalhe"), E::Texto, mp_BandaSubDetalhe,
+                   [](const B &b) -> V { return b.CamposDetalhe; },
+                   [](B &b, const V &v) { b.CamposDetalhe = v.toString().trimmed(); }),
         mp_DaBanda(QStringLiteral("Agrupar por"), E::Expressao, mp_BandaDeGrupo,
                    [](const B &b) -> V { return b.Grupo; }, [](B &b, const V &v) { b.Grupo = v.toString().trimmed(); }),
         mp_DaBanda(QStringLiteral("Imprimir se"), E::Expressao, mp_TodasBandas,
@@ -352,6 +366,8 @@ QList<mp_TPropriedade> mp_PropriedadesBanda()
                    mp_TOpcoes::BandasPai),
         mp_DaBanda(QStringLiteral("Expandir"), E::SimNao, mp_TodasBandas,
                    [](const B &b) -> V { return b.Expandir; }, [](B &b, const V &v) { b.Expandir = v.toBool(); }),
+        mp_DaBanda(QStringLiteral("Manter junto"), E::SimNao, mp_BandaMantidaJunta,
+                   [](const B &b) -> V { return b.ManterJunto; }, [](B &b, const V &v) { b.ManterJunto = v.toBool(); }),
         mp_DaBanda(QStringLiteral("Manter com a próxima"), E::SimNao, mp_TodasBandas,
                    [](const B &b) -> V { return b.ManterComProxima; }, [](B &b, const V &v) { b.ManterComProxima = v.toBool(); }),
         mp_DaBanda(QStringLiteral("Repetir em cada página"), E::SimNao, mp_BandaDeGrupo,
