@@ -179,9 +179,9 @@ QString expg_NumeroFormatado(double numero, const QString &formato)
 
 std::optional<TFormatoNumero> LerFormatoNumero(const QString &formato)
 {
-    // Only the first section, the one for positive numbers.
     // Made once: a report formats every row's amounts.
     static const QRegularExpression digitos(QStringLiteral("[#0]"));
+    // Only the first section, the one for positive numbers.
     const QString secao = formato.section(u';', 0, 0);
     qsizetype inicio = secao.indexOf(digitos);
     if (inicio < 0)
