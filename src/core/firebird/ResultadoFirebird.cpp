@@ -4,6 +4,8 @@
 #include "ErroFirebird.h"
 #include "ValoresFirebird.h"
 
+#include "SentencasPreparadas.h"
+
 #include <QSqlField>
 
 namespace {
@@ -188,8 +190,11 @@ bool TResultadoFirebird::exec()
     if (!FDriver || !FDriver->isOpen() || !FSentenca)
         return Falhar(ErroDriverFirebird(QStringLiteral("A instrução não está preparada."), QSqlError::StatementError));
 
-    if (FTipo == isc_info_sql_stmt_ddl)
+    if (FTipo == isc_info_sql_stmt_ddl) {
         FDriver->RenovarTransacaoLeitura();
+        // Whoever runs it, statements kept for the connection are stale now.
+        TabelasMudaram(FDriver);
+    }
     QSqlError erro;
     isc_tr_handle *transacao = Transacao(&erro);
     if (!transacao)
