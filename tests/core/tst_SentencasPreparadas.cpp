@@ -10,6 +10,8 @@
 #include <functional>
 
 #include <QSqlQuery>
+#include <QStringList>
+#include <QtGlobal>
 
 // Statements kept per connection and lent again: a batch runs the same
 // small statements thousands of times, so each must be prepared once, and
@@ -196,6 +198,57 @@ TEST_P(SentencasPreparadas, GuardadaSobreviveAoFimDasTransacoes)
         transacao.Confirmar();
     }
     EXPECT_EQ(sentprep_Nome(1), QStringLiteral("item 1"));
+}
+
+// What the drivers log while it lives.
+class TAvisosDriver
+{
+public:
+    TAvisosDriver() { FAnterior = qInstallMessageHandler(&TAvisosDriver::Receber); }
+    ~TAvisosDriver()
+    {
+        qInstallMessageHandler(FAnterior);
+        FAvisos.clear();
+    }
+    TAvisosDriver(const TAvisosDriver &) = delete;
+    TAvisosDriver &operator=(const TAvisosDriver &) = delete;
+
+    static const QStringList &Avisos() { return FAvisos; }
+
+private:
+    static void Receber(QtMsgType, const QMessageLogContext &, const QString &texto) { FAvisos.append(texto); }
+
+    static inline QtMessageHandler FAnterior = nullptr;
+    static inline QStringList FAvisos;
+};
+
+// A statement that fails inside a nested unit is freed once the server takes
+// commands again (on PostgreSQL the failed transaction refuses to free it
+// until the unit is undone): nothing is logged, and the unit around goes on.
+TEST_P(SentencasPreparadas, FalhaEmUnidadeInternaNaoDeixaSentencaSemLiberar)
+{
+    TAvisosDriver avisos;
+    {
+        TTransacao transacao(AliasPadrao);
+        for (int vez = 0; vez < 2; ++vez) {
+            try {
+                TTransacao interna(AliasPadrao);
+                TConsulta duplicada(AliasPadrao);
+                duplicada.Preparar(QStringLiteral("insert into TS_ITEM (ID, NOME) values (:ID, 'x')"));
+                duplicada.Vincular(QStringLiteral("ID"), 1);
+                duplicada.Executar();
+                ADD_FAILURE() << "chave duplicada aceita";
+            } catch (const EBancoDados &) {
+            }
+            TConsulta consulta(AliasPadrao);
+            consulta.Preparar(QStringLiteral("select NOME from TS_ITEM where ID = :ID and 1000 = 1000"));
+            consulta.Vincular(QStringLiteral("ID"), 2);
+            EXPECT_EQ(consulta.ValorUnico().toString(), QStringLiteral("item 2"));
+        }
+        transacao.Confirmar();
+    }
+    EXPECT_EQ(sentprep_Nome(3), QStringLiteral("item 3"));
+    EXPECT_TRUE(avisos.Avisos().isEmpty()) << avisos.Avisos().join(u'\n').toStdString();
 }
 
 TEST_P(SentencasPreparadas, ConexaoGuardaNoMaximoACapacidade)
