@@ -35,10 +35,16 @@ struct benchg_TCenario
     std::unique_ptr<TGradeKolt> Grade;
 };
 
+// The scenario of the run, built by the first benchmark that needs it and
+// destroyed by main() while the application object still lives (a widget
+// outliving it would crash the program at its exit).
+std::unique_ptr<benchg_TCenario> benchg_Atual;
+
 benchg_TCenario &benchg_Cenario()
 {
-    static benchg_TCenario cenario = [] {
-        benchg_TCenario c;
+    if (!benchg_Atual) {
+        benchg_Atual = std::make_unique<benchg_TCenario>();
+        benchg_TCenario &c = *benchg_Atual;
         c.Dados = std::make_unique<TConjuntoDados>(QStringLiteral("qryGrande"));
         c.Dados->AdicionarCampo(NovoCampo(QStringLiteral("INSCRICAO"), QMetaType::QString, QStringLiteral("Inscrição")));
         c.Dados->AdicionarCampo(NovoCampo(QStringLiteral("CARNE"), QMetaType::Int, QStringLiteral("Carnê")));
@@ -61,9 +67,8 @@ benchg_TCenario &benchg_Cenario()
         c.Grade->setModel(c.Dados.get());
         c.Grade->show();
         c.Grade->grab();
-        return c;
-    }();
-    return cenario;
+    }
+    return *benchg_Atual;
 }
 
 // Groups by the inscription (1,000 groups, all expanded) with a sum of the
@@ -139,5 +144,6 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    benchg_Atual.reset();
     return 0;
 }

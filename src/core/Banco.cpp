@@ -253,9 +253,15 @@ TConsulta::TConsulta(const QSqlDatabase &conexao)
 {
 }
 
+namespace {
+
+void banco_Devolver(const QSqlDatabase &conexao, std::unique_ptr<TSentencaPreparada> sentenca);
+
+} // namespace
+
 TConsulta::~TConsulta()
 {
-    TSentencasPreparadas::Devolver(FConexao, std::move(FSentenca));
+    banco_Devolver(FConexao, std::move(FSentenca));
 }
 
 QSqlQuery &TConsulta::Query()
@@ -276,7 +282,7 @@ void TConsulta::PrepararTexto(const QString &texto)
     FTextoPreparado = texto;
     const bool soAvancar = FSentenca->Query.isForwardOnly();
     std::unique_ptr<TSentencaPreparada> guardada = TSentencasPreparadas::Tomar(FConexao, texto);
-    TSentencasPreparadas::Devolver(FConexao, std::move(FSentenca));
+    banco_Devolver(FConexao, std::move(FSentenca));
     if (guardada) {
         FSentenca = std::move(guardada);
         FSentenca->Query.setForwardOnly(soAvancar);
@@ -354,7 +360,7 @@ void TConsulta::ExecutarDireto(const QString &sql)
     ExigirUmaSentenca(FConexao, FSQL);
     // Run once and never kept: give the statement held so far back first.
     const bool soAvancar = FSentenca->Query.isForwardOnly();
-    TSentencasPreparadas::Devolver(FConexao, std::move(FSentenca));
+    banco_Devolver(FConexao, std::move(FSentenca));
     if (SentencaDeDefinicao(FSQL))
         TSentencasPreparadas::Esvaziar(FConexao.connectionName());
     FSentenca = std::make_unique<TSentencaPreparada>(FConexao);
@@ -629,6 +635,11 @@ struct TUnidadeTrabalho
     bool Desfazivel;   // can undo itself: the transaction's own guard, or a savepoint
     bool Condenada;    // an inner unit that could not undo itself was abandoned
     QList<std::function<void()>> AposConfirmar;   // effects waiting for the commit
+    // Statements that failed in the unit, freed when it ends: on PostgreSQL
+    // a failed transaction refuses even to free a statement until the unit
+    // is undone (the statement would stay on the server, and the driver
+    // would log its refusal).
+    QList<std::shared_ptr<TSentencaPreparada>> Falhas = {};
 };
 
 // The open units of each connection, outermost first. Connections are used
@@ -655,6 +666,12 @@ bool banco_VoltarAoPonto(const QSqlDatabase &db, const QString &ponto)
     return true;
 }
 
+// The statements that failed in the innermost unit, taken from it.
+QList<std::shared_ptr<TSentencaPreparada>> banco_TomarFalhas(const QString &conexao)
+{
+    return std::move(banco_Unidades(conexao).last().Falhas);
+}
+
 // Work was left half done in the innermost unit that can undo itself: it
 // must not be kept.
 void banco_CondenarUnidade(QList<TUnidadeTrabalho> &unidades)
@@ -666,6 +683,21 @@ void banco_CondenarUnidade(QList<TUnidadeTrabalho> &unidades)
         }
     }
 }
+
+// Gives a statement back to the connection's store; one whose last run failed
+// inside a unit of work waits for the end of that unit to be freed.
+void banco_Devolver(const QSqlDatabase &conexao, std::unique_ptr<TSentencaPreparada> sentenca)
+{
+    if (sentenca && sentenca->Query.lastError().isValid()) {
+        QList<TUnidadeTrabalho> &unidades = banco_Unidades(conexao.connectionName());
+        if (!unidades.isEmpty()) {
+            unidades.last().Falhas.append(std::shared_ptr<TSentencaPreparada>(std::move(sentenca)));
+            return;
+        }
+    }
+    TSentencasPreparadas::Devolver(conexao, std::move(sentenca));
+}
+
 
 } // namespace
 
@@ -723,6 +755,7 @@ void TTransacao::Confirmar()
     }
     if (FPropria) {
         const QList<std::function<void()>> efeitos = std::move(banco_Unidades(FConexao).last().AposConfirmar);
+        const QList<std::shared_ptr<TSentencaPreparada>> falhas = banco_TomarFalhas(FConexao);   // freed after the end
         Encerrar();
         if (!db.commit()) {
             EBancoDados erro = ErroDoBanco(db.lastError(), QStringLiteral("COMMIT"), db);
@@ -761,6 +794,8 @@ void TTransacao::Desfazer()
     if (FNivel == 0)
         return;
     AbandonarInternas();
+    // Freed when this function ends, after the rollback.
+    QList<std::shared_ptr<TSentencaPreparada>> falhas = banco_TomarFalhas(FConexao);
     Encerrar();
     QSqlDatabase db = QSqlDatabase::database(FConexao, false);
     if (FPropria) {
@@ -768,9 +803,12 @@ void TTransacao::Desfazer()
         return;
     }
     // A unit without savepoint, or one whose rollback the server refused,
-    // leaves its work in the unit around it.
-    if (FPontoSalvamento.isEmpty() || !banco_VoltarAoPonto(db, FPontoSalvamento))
-        banco_CondenarUnidade(banco_Unidades(FConexao));
+    // leaves its work, and its failed statements, in the unit around it.
+    if (FPontoSalvamento.isEmpty() || !banco_VoltarAoPonto(db, FPontoSalvamento)) {
+        QList<TUnidadeTrabalho> &unidades = banco_Unidades(FConexao);
+        banco_CondenarUnidade(unidades);
+        unidades.last().Falhas.append(std::move(falhas));
+    }
 }
 
 bool TransacaoAberta(const QString &conexao)

@@ -11,18 +11,36 @@
 #include <list>
 #include <unordered_map>
 
+namespace {
+
+const char *const sentprep_PropriedadeSessao = "kolt_sessao";
+
+qulonglong sentprep_Sessao(const QSqlDatabase &conexao)
+{
+    return conexao.isValid() ? conexao.driver()->property(sentprep_PropriedadeSessao).toULongLong() : 0;
+}
+
+// Gives the driver's connection a number no statement was prepared under.
+void sentprep_NovaSessao(QSqlDriver *driver)
+{
+    static QAtomicInteger<qulonglong> ultima = 0;
+    driver->setProperty(sentprep_PropriedadeSessao, ++ultima);
+}
+
+} // namespace
+
 TSentencaPreparada::TSentencaPreparada(const QSqlDatabase &conexao)
     : Query(conexao)
+    , Sessao(sentprep_Sessao(conexao))
 {
 }
 
 namespace {
 
-const char *const sentprep_PropriedadeSessao = "kolt_sessao";
-
 // The statements of one connection, the most recently used first, and the
 // session they were prepared in: a connection closed and opened again under
-// the same name is a new session, where the old statements mean nothing.
+// the same name, or whose tables changed, is a new session, where the old
+// statements mean nothing.
 struct TSentencasConexao
 {
     qulonglong Sessao = 0;
@@ -46,11 +64,6 @@ TDepositoSentencas &sentprep_Deposito()
     return *deposito;
 }
 
-qulonglong sentprep_Sessao(const QSqlDatabase &conexao)
-{
-    return conexao.driver()->property(sentprep_PropriedadeSessao).toULongLong();
-}
-
 bool sentprep_MesmaSessao(const TSentencasConexao &sentencas, const QSqlDatabase &conexao)
 {
     return sentencas.Sessao == sentprep_Sessao(conexao);
@@ -70,9 +83,15 @@ void sentprep_Limpar(QSqlQuery &query)
 
 void MarcarSessaoNova(const QSqlDatabase &conexao)
 {
-    static QAtomicInteger<qulonglong> ultima = 0;
     if (conexao.isValid())
-        conexao.driver()->setProperty(sentprep_PropriedadeSessao, ++ultima);
+        sentprep_NovaSessao(conexao.driver());
+}
+
+void TabelasMudaram(QSqlDriver *driver)
+{
+    // Only a session already marked keeps statements.
+    if (driver && driver->property(sentprep_PropriedadeSessao).toULongLong() != 0)
+        sentprep_NovaSessao(driver);
 }
 
 bool TSentencasPreparadas::Reutilizavel(const QSqlDatabase &conexao)
@@ -111,9 +130,11 @@ void TSentencasPreparadas::Devolver(const QSqlDatabase &conexao, std::unique_ptr
 {
     if (!sentenca || sentenca->Texto.isEmpty() || !Reutilizavel(conexao) || !conexao.isOpen())
         return;
-    // A text set on the query behind TConsulta's back, or a run that failed
-    // (the server may have dropped the statement with its transaction).
-    if (sentenca->Query.lastQuery() != sentenca->Texto || sentenca->Query.lastError().isValid())
+    // A text set on the query behind TConsulta's back, a run that failed
+    // (the server may have dropped the statement with its transaction), or
+    // a statement prepared before the tables changed.
+    if (sentenca->Query.lastQuery() != sentenca->Texto || sentenca->Query.lastError().isValid()
+        || sentenca->Sessao != sentprep_Sessao(conexao))
         return;
     sentprep_Limpar(sentenca->Query);
     sentenca->Hash = qHash(sentenca->Texto);
@@ -137,6 +158,8 @@ void TSentencasPreparadas::Devolver(const QSqlDatabase &conexao, std::unique_ptr
 
 void TSentencasPreparadas::Esvaziar(const QString &nomeConexao)
 {
+    // The statements lent out now are dropped when they come back.
+    TabelasMudaram(QSqlDatabase::database(nomeConexao, false).driver());
     std::list<std::unique_ptr<TSentencaPreparada>> removidas;   // destroyed after the lock is released
     TDepositoSentencas &deposito = sentprep_Deposito();
     QMutexLocker trava(&deposito.Trava);
@@ -167,10 +190,9 @@ int TSentencasPreparadas::Quantidade(const QString &nomeConexao)
 
 namespace {
 
-// The first word of a statement, in upper case, past blanks and comments.
-QString sentprep_PrimeiraPalavra(const QString &sql)
+// The word at i, in upper case, past blanks and comments; i is left after it.
+QString sentprep_Palavra(const QString &sql, qsizetype &i)
 {
-    qsizetype i = 0;
     const qsizetype n = sql.size();
     while (i < n) {
         if (sql.at(i).isSpace()) {
@@ -198,8 +220,13 @@ bool SentencaDeDefinicao(const QString &sql)
     static const QStringList palavras = {
         QStringLiteral("CREATE"),  QStringLiteral("ALTER"), QStringLiteral("DROP"),   QStringLiteral("RECREATE"),
         QStringLiteral("COMMENT"), QStringLiteral("GRANT"), QStringLiteral("REVOKE"), QStringLiteral("TRUNCATE"),
+        QStringLiteral("DO"),
     };
-    return palavras.contains(sentprep_PrimeiraPalavra(sql));
+    qsizetype i = 0;
+    const QString primeira = sentprep_Palavra(sql, i);
+    if (palavras.contains(primeira))
+        return true;
+    return primeira == QLatin1String("EXECUTE") && sentprep_Palavra(sql, i) == QLatin1String("BLOCK");
 }
 
 void RemoverConexao(const QString &nome)

@@ -8,6 +8,7 @@
 #include <memory>
 
 class QSqlDatabase;
+class QSqlDriver;
 
 // Preparing a statement costs the server a parse and a plan, often more
 // than running it: a lookup the program makes thousands of times in a batch
@@ -23,6 +24,7 @@ struct TSentencaPreparada
 
     QSqlQuery Query;
     QString Texto;          // the text Query was prepared from; empty: not to be kept
+    qulonglong Sessao;      // the connection's session when it was prepared
     size_t Hash = 0;        // qHash(Texto), to find it quickly
 
     bool ColunasLidas = false;
@@ -55,9 +57,10 @@ public:
     // dropped.
     static void Devolver(const QSqlDatabase &conexao, std::unique_ptr<TSentencaPreparada> sentenca);
 
-    // Drops every statement kept for the connection: before it closes, and
-    // before a change of the tables (a kept statement would hold on to the
-    // tables it reads, and its plan would be stale).
+    // Drops every statement kept for the connection, and those lent out
+    // now when they come back: before it closes, and before a change of the
+    // tables (a kept statement would hold on to the tables it reads, and its
+    // plan would be stale).
     static void Esvaziar(const QString &nomeConexao);
     static void EsvaziarTodas();
 
@@ -66,8 +69,9 @@ public:
 };
 
 // Whether a statement changes the tables themselves (CREATE, ALTER, DROP,
-// RECREATE, COMMENT ON, GRANT, REVOKE...), after which the statements
-// kept for the connection must be prepared again.
+// RECREATE, COMMENT ON, GRANT, REVOKE...), or may do it inside (a block:
+// EXECUTE BLOCK, DO), after which the statements kept for the connection
+// must be prepared again.
 bool SentencaDeDefinicao(const QString &sql);
 
 // Marks the connection just opened as a new session. Statements are kept
@@ -75,6 +79,11 @@ bool SentencaDeDefinicao(const QString &sql);
 // connection is opened through AbrirConexao (or TConexaoThread), which
 // mark it, and closed through RemoverConexao.
 void MarcarSessaoNova(const QSqlDatabase &conexao);
+
+// The tables of the driver's connection changed: the statements kept for it,
+// and those lent out now, are not lent again. The Firebird driver calls it
+// for every change of the tables it runs, whatever runs it.
+void TabelasMudaram(QSqlDriver *driver);
 
 // Closes and removes a connection by name, dropping first the statements
 // kept for it.

@@ -720,17 +720,20 @@ TMathParser::~TMathParser() = default;
 
 void TMathParser::SetVar(const QString &nome, const TValor &valor)
 {
-    TNomeLembrado &lembrado = FNomesLembrados[IndiceLembrado(nome)];
-    if (!valor.EhVazio() && lembrado.Slot >= 0 && lembrado.Nome == nome) {
-        FLocalVarV[size_t(lembrado.Slot)] = valor;
-        return;
+    if (!valor.EhVazio()) {
+        const int lembrado = SlotLembrado(nome);
+        if (lembrado >= 0) {
+            FLocalVarV[size_t(lembrado)] = valor;
+            return;
+        }
     }
     // Names already in upper case, as compiled texts and most callers give
     // them, are found without converting them.
+    ++FBuscasDeNomes;
     auto it = FLocalVars.constFind(nome);
     if (it != FLocalVars.constEnd() && !valor.EhVazio()) {
         FLocalVarV[size_t(it.value())] = valor;
-        lembrado = TNomeLembrado{nome, it.value()};
+        Lembrar(nome, it.value());
         return;
     }
     const QString chave = nome.toUpper();
@@ -742,7 +745,17 @@ void TMathParser::SetVar(const QString &nome, const TValor &valor)
     }
     const int slot = it != FLocalVars.constEnd() ? it.value() : CriarVariavel(chave, nome);
     FLocalVarV[size_t(slot)] = valor;
-    lembrado = TNomeLembrado{nome, slot};
+    Lembrar(nome, slot);
+}
+
+// A text without characters of its own (an empty or null one) has no
+// identity to be found by.
+void TMathParser::Lembrar(const QString &nome, int slot)
+{
+    if (nome.isEmpty())
+        return;
+    FNomesLembrados[FProximoLembrado] = TNomeLembrado{nome, slot};
+    FProximoLembrado = (FProximoLembrado + 1) % QuantidadeLembrados;
 }
 
 void TMathParser::SetVar(const QString &nome, const QVariant &valor)
@@ -805,6 +818,7 @@ int TMathParser::CriarVariavel(const QString &chave, const QString &nome)
 void TMathParser::ExcluirVariavel(int slot)
 {
     FNomesLembrados.fill(TNomeLembrado());
+    FProximoLembrado = 0;
     const QString chave = FNomeDoSlot[size_t(slot)];
     FLocalVars.remove(chave);
     FLocalVarV[size_t(slot)] = TValor();

@@ -121,6 +121,9 @@ public:
     // the variable's while it exists. SetVarSlot throws EErroFaixa for a
     // free slot; a Vazio value deletes the variable.
     int SlotVariavel(const QString &nome) const;
+    // How many times SetVar had to look a name up in the table of variables
+    // rather than find it among the names it met last (for the tests).
+    qint64 BuscasDeNomes() const { return FBuscasDeNomes; }
     // The value of every slot, Vazio for a free one: what the compiled
     // code reads, for evaluators that read the slots themselves.
     const std::vector<TValor> &ValoresSlots() const { return FLocalVarV; }
@@ -172,19 +175,32 @@ private:
     friend class TCompilador;
 
     void SetVarSlotGeral(int slot, const TValor &valor);
-    // The slots of the names SetVar met last, by the address of the text:
-    // loops that set the same variables by name, with the same texts, skip
-    // the hash lookup. Forgotten whenever a variable is deleted.
+    // The slots of the names SetVar met last, found by the identity of the
+    // text (its characters' address and length), never by where that address
+    // falls in a table: loops that set the same few variables by name skip
+    // the hash lookup whatever the build or the hash seed. The copy of the
+    // text held here keeps its characters from changing under the address.
+    // The oldest is replaced; all are forgotten whenever a variable is
+    // deleted.
     struct TNomeLembrado {
         QString Nome;
         int Slot = -1;
     };
-    static constexpr size_t QuantidadeLembrados = 8;
-    static size_t IndiceLembrado(const QString &nome)
+    static constexpr size_t QuantidadeLembrados = 16;
+    int SlotLembrado(const QString &nome) const
     {
-        return (reinterpret_cast<quintptr>(nome.constData()) >> 4) & (QuantidadeLembrados - 1);
+        const QChar *dados = nome.constData();
+        const qsizetype tamanho = nome.size();
+        for (const TNomeLembrado &lembrado : FNomesLembrados) {
+            if (lembrado.Nome.constData() == dados && lembrado.Nome.size() == tamanho)
+                return lembrado.Slot;
+        }
+        return -1;
     }
+    void Lembrar(const QString &nome, int slot);
     std::array<TNomeLembrado, QuantidadeLembrados> FNomesLembrados;
+    size_t FProximoLembrado = 0;   // the entry Lembrar replaces next
+    qint64 FBuscasDeNomes = 0;
     int CriarVariavel(const QString &chave, const QString &nome);
     void ExcluirVariavel(int slot);
 

@@ -133,9 +133,8 @@ TEST_P(FormasResultado, TravarLinhaLeOQueOutraConexaoGravou)
 }
 
 // While the transaction that locked a row is open, another connection's
-// change of it waits; it goes on only once the lock is released (on
-// Firebird it then meets the lock holder's newer version and fails as a
-// lock conflict; PostgreSQL applies it).
+// change of it waits; it goes on only once the lock is released, and then
+// applies to the row as the lock holder left it, on both servers.
 TEST_P(FormasResultado, TravarLinhaSeguraAteOFimDaTransacao)
 {
     std::atomic<bool> conectada{false};
@@ -166,13 +165,9 @@ TEST_P(FormasResultado, TravarLinhaSeguraAteOFimDaTransacao)
         transacao.Confirmar();
     }
     outra.join();
-    if (Postgres()) {
-        EXPECT_TRUE(gravou);
-        EXPECT_EQ(Banco().Valor(QStringLiteral("select NOME from T_FORMA where ID = 1")).toString(),
-                  QStringLiteral("DEPOIS"));
-    } else {
-        EXPECT_EQ(falha, EBancoDados::TTipo::Bloqueio);
-    }
+    EXPECT_FALSE(falha.has_value());
+    EXPECT_TRUE(gravou);
+    EXPECT_EQ(Banco().Valor(QStringLiteral("select NOME from T_FORMA where ID = 1")).toString(), QStringLiteral("DEPOIS"));
 }
 
 // A row the server cannot compute is an error, on the server that finds it

@@ -2,9 +2,16 @@
 #include "BancoSQL.h"
 #include "BancoTeste.h"
 #include "Excecoes.h"
+#include "ExecutorSQL.h"
 #include "SentencasPreparadas.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
+
+#include <QSqlQuery>
+#include <QStringList>
+#include <QtGlobal>
 
 // Statements kept per connection and lent again: a batch runs the same
 // small statements thousands of times, so each must be prepared once, and
@@ -93,6 +100,64 @@ TEST_P(SentencasPreparadas, MudancaDasTabelasEsvaziaAsGuardadas)
     EXPECT_EQ(sentprep_Nome(1), QStringLiteral("novo"));
 }
 
+// Every road by which the program changes a table drops the statements
+// kept for the connection: a statement kept from before reads the table as
+// it is now (on PostgreSQL a kept plan whose columns changed would fail, on
+// Firebird it would read the old columns or hold the table).
+TEST_P(SentencasPreparadas, CadaCaminhoDeMudancaDasTabelasEsvaziaAsGuardadas)
+{
+    const QString todas = QStringLiteral("select * from TS_ITEM where ID = :ID");
+    const auto colunas = [&] {
+        TConsulta consulta(AliasPadrao);
+        consulta.Preparar(todas);
+        consulta.Vincular(QStringLiteral("ID"), 1);
+        consulta.Executar();
+        EXPECT_TRUE(consulta.Proximo());
+        return consulta.Registro().count();
+    };
+    const QSqlDatabase conexao = Banco().Conexao();
+    const struct
+    {
+        const char *caminho;
+        std::function<void(const QString &)> executar;
+    } caminhos[] = {
+        {"TConsulta::ExecutarDireto", [](const QString &sql) { TConsulta(AliasPadrao).ExecutarDireto(sql); }},
+        {"ExecutarTexto", [&](const QString &sql) { ExecutarTexto(conexao, sql); }},
+        {"console", [](const QString &sql) { TExecutorSQL(AliasPadrao, TModoSQL::Alteracao).Executar(sql); }},
+        {"bloco", [&](const QString &sql) {
+             // A block that changes the table from inside, as a schema
+             // step may.
+             ExecutarTexto(conexao, Postgres() ? QStringLiteral("do $$ begin execute '%1'; end $$").arg(sql)
+                                               : QStringLiteral("execute block as begin execute statement '%1'; end")
+                                                     .arg(sql));
+         }},
+        {"consulta sem TConsulta", [&](const QString &sql) {
+             // Qt's own query, as a tool or a test may run one; on Firebird
+             // the program's driver sees the change whatever runs it.
+             if (Postgres())
+                 return;
+             QSqlQuery query(conexao);
+             ASSERT_TRUE(query.exec(sql));
+         }},
+    };
+    ASSERT_EQ(colunas(), 2);
+    int coluna = 0;
+    for (const auto &c : caminhos) {
+        ++coluna;
+        ASSERT_GE(Guardadas(), 1) << c.caminho;
+        {
+            // Lent out while the table changes, and given back after.
+            TConsulta emUso(AliasPadrao);
+            emUso.Preparar(todas);
+            ASSERT_NO_THROW(c.executar(QStringLiteral("alter table TS_ITEM add EXTRA%1 integer").arg(coluna)))
+                << c.caminho;
+        }
+        TConsulta nova(AliasPadrao);   // run once, never kept
+        nova.ExecutarDireto(QStringLiteral("select * from TS_ITEM where 1 = 0"));
+        EXPECT_EQ(colunas(), nova.Registro().count()) << c.caminho;
+    }
+}
+
 // Closed and opened again under the same name, the connection is a new
 // session: the statements of the old one are never lent.
 TEST_P(SentencasPreparadas, ConexaoReabertaNaoUsaAsDaSessaoAnterior)
@@ -135,6 +200,57 @@ TEST_P(SentencasPreparadas, GuardadaSobreviveAoFimDasTransacoes)
     EXPECT_EQ(sentprep_Nome(1), QStringLiteral("item 1"));
 }
 
+// What the drivers log while it lives.
+class TAvisosDriver
+{
+public:
+    TAvisosDriver() { FAnterior = qInstallMessageHandler(&TAvisosDriver::Receber); }
+    ~TAvisosDriver()
+    {
+        qInstallMessageHandler(FAnterior);
+        FAvisos.clear();
+    }
+    TAvisosDriver(const TAvisosDriver &) = delete;
+    TAvisosDriver &operator=(const TAvisosDriver &) = delete;
+
+    static const QStringList &Avisos() { return FAvisos; }
+
+private:
+    static void Receber(QtMsgType, const QMessageLogContext &, const QString &texto) { FAvisos.append(texto); }
+
+    static inline QtMessageHandler FAnterior = nullptr;
+    static inline QStringList FAvisos;
+};
+
+// A statement that fails inside a nested unit is freed once the server takes
+// commands again (on PostgreSQL the failed transaction refuses to free it
+// until the unit is undone): nothing is logged, and the unit around goes on.
+TEST_P(SentencasPreparadas, FalhaEmUnidadeInternaNaoDeixaSentencaSemLiberar)
+{
+    TAvisosDriver avisos;
+    {
+        TTransacao transacao(AliasPadrao);
+        for (int vez = 0; vez < 2; ++vez) {
+            try {
+                TTransacao interna(AliasPadrao);
+                TConsulta duplicada(AliasPadrao);
+                duplicada.Preparar(QStringLiteral("insert into TS_ITEM (ID, NOME) values (:ID, 'x')"));
+                duplicada.Vincular(QStringLiteral("ID"), 1);
+                duplicada.Executar();
+                ADD_FAILURE() << "chave duplicada aceita";
+            } catch (const EBancoDados &) {
+            }
+            TConsulta consulta(AliasPadrao);
+            consulta.Preparar(QStringLiteral("select NOME from TS_ITEM where ID = :ID and 1000 = 1000"));
+            consulta.Vincular(QStringLiteral("ID"), 2);
+            EXPECT_EQ(consulta.ValorUnico().toString(), QStringLiteral("item 2"));
+        }
+        transacao.Confirmar();
+    }
+    EXPECT_EQ(sentprep_Nome(3), QStringLiteral("item 3"));
+    EXPECT_TRUE(avisos.Avisos().isEmpty()) << avisos.Avisos().join(u'\n').toStdString();
+}
+
 TEST_P(SentencasPreparadas, ConexaoGuardaNoMaximoACapacidade)
 {
     for (int k = 0; k < TSentencasPreparadas::Capacidade + 10; ++k) {
@@ -164,6 +280,9 @@ TEST(SentencaDeDefinicao, ReconheceAPrimeiraPalavra)
         {"  -- comentário\n ALTER TABLE T ADD B integer", true},
         {"/* x */ drop index I", true},
         {"recreate view V as select 1 from T", true},
+        {"execute block as begin execute statement 'drop table T'; end", true},
+        {"do $$ begin execute 'drop table T'; end $$", true},
+        {"execute procedure P", false},
         {"comment on table T is 'x'", true},
         {"select * from CREATE_LOG", false},
         {"update T set DROP_ = 1", false},

@@ -1,12 +1,21 @@
 #include "Banco.h"
 #include "BancoSQL.h"
 #include "BancoTeste.h"
+#include "Dialeto.h"
 #include "Excecoes.h"
 
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+
+#include <atomic>
+#include <chrono>
 #include <functional>
+#include <future>
 #include <memory>
+#include <thread>
 
 // Units of work nested on one connection, as the batch writers nest them:
 // each test writes rows with known ids and checks which ones were stored.
@@ -284,6 +293,62 @@ TEST_P(Transacao, AposConfirmarSemCommitNaoRoda)
     EXPECT_THROW(externa.Confirmar(), ETransacaoIncompleta);
     EXPECT_FALSE(rodou);
     EXPECT_THROW(externa.AposConfirmar([] {}), EKoltErro);
+}
+
+// A statement that meets a row another session holds waits as long as the
+// connection's lock timeout says, not a second less nor for ever (Firebird
+// counts its own timeout in whole seconds of the clock: left to it, 1 s
+// could end at once and 2 s after about 1.5 s).
+TEST_P(Transacao, EsperaPorLinhaTravadaDuraOTempoDado)
+{
+    const QString escritas[] = {
+        QStringLiteral("update TX_UNIDADE set ID = 100 where ID = 100"),
+        QStringLiteral("select ID from TX_UNIDADE where ID = 100") + TDialeto::DaConexao(Banco().Conexao()).TravaLinha(),
+    };
+    for (const int segundos : {1, 2})
+    for (const QString &escrita : escritas) {
+        SCOPED_TRACE(QStringLiteral("%1 s: %2").arg(segundos).arg(escrita).toStdString());
+        TTransacao transacao(AliasPadrao);
+        TConsulta(AliasPadrao).ExecutarDireto(QStringLiteral("update TX_UNIDADE set ID = 100 where ID = 100"));
+
+        const TParametrosConexao parametros = Banco().Parametros();
+        const bool postgres = Postgres();
+        std::atomic<bool> gravou{true};
+        std::atomic<qint64> esperou{-1};
+        std::promise<void> fim;
+        std::future<void> terminou = fim.get_future();
+        std::thread outra([&] {
+            const QString nome = QStringLiteral("kolt_teste_espera_trava");
+            {
+                QSqlDatabase db = AbrirConexao(nome, parametros);
+                QSqlQuery query(db);
+                if (postgres) {
+                    query.exec(QStringLiteral("set lock_timeout = '%1s'").arg(segundos));
+                } else {
+                    db.close();
+                    db.setConnectOptions(QStringLiteral("ISC_DPB_LC_CTYPE=UTF8;ISC_TPB_LOCK_TIMEOUT=%1").arg(segundos));
+                    db.open();
+                }
+                db.transaction();
+                QElapsedTimer relogio;
+                relogio.start();
+                gravou = query.exec(escrita) && (query.isSelect() ? query.next() : true);
+                esperou = relogio.elapsed();
+                query.finish();
+                db.rollback();
+            }
+            QSqlDatabase::removeDatabase(nome);
+            fim.set_value();
+        });
+        // A generous watchdog: the wait must end by itself, while the row is
+        // still held.
+        const bool acabou = terminou.wait_for(std::chrono::seconds(60)) == std::future_status::ready;
+        transacao.Desfazer();
+        outra.join();
+        ASSERT_TRUE(acabou);
+        EXPECT_FALSE(gravou);
+        EXPECT_GE(esperou, segundos * 900) << "esperou " << esperou << " ms";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Servidores, Transacao, testing::ValuesIn(ServidoresDeTeste()), NomeServidorTeste);

@@ -7,6 +7,8 @@
 
 #include <QStringList>
 
+#include <string>
+
 namespace {
 
 QByteArray Bytes(std::initializer_list<int> valores)
@@ -215,6 +217,31 @@ TEST(MathParser, VariaveisSlotsEModosDeLigacao)
     parser.ClearVars();
     EXPECT_TRUE(parser.NomesVariaveis().isEmpty());
     EXPECT_EQ(DescreverValor(parser.Exec(QStringLiteral("TRUE"))), QStringLiteral("Booleano:true"));
+}
+
+// A loop that sets the same few variables by name finds each among the
+// names it met last, wherever the names' texts lie in memory (here 128
+// bytes apart, as a build may happen to place them).
+TEST(MathParser, SetVarPorNomeLembraOsNomesOndeQuerQueEstejam)
+{
+    static char16_t area[3 * 64] = {};   // 64 characters: 128 bytes
+    const char16_t *nomes[] = {u"MESES", u"IMP", u"TAX"};
+    QString textos[3];
+    for (int i = 0; i < 3; ++i) {
+        std::char_traits<char16_t>::copy(area + 64 * i, nomes[i], std::char_traits<char16_t>::length(nomes[i]));
+        textos[i] = QString::fromRawData(reinterpret_cast<const QChar *>(area + 64 * i),
+                                         qsizetype(std::char_traits<char16_t>::length(nomes[i])));
+    }
+    TMathParser parser;
+    for (const QString &texto : textos)
+        parser.SetVar(texto, TValor::Numero(0));
+    const qint64 buscas = parser.BuscasDeNomes();
+    for (int vez = 1; vez <= 100; ++vez) {
+        for (int i = 0; i < 3; ++i)
+            parser.SetVar(textos[i], TValor::Numero(vez * 10 + i));
+    }
+    EXPECT_EQ(parser.BuscasDeNomes(), buscas);
+    EXPECT_EQ(DescreverValor(parser.Exec(QStringLiteral("MESES+IMP+TAX"))), QStringLiteral("Numero:3003"));
 }
 
 TEST(MathParser, VetoresPorIndice)

@@ -216,21 +216,14 @@ bool TDriverFirebird::EncerrarTransacao(isc_tr_handle *transacao, bool confirmar
     return true;
 }
 
-// Writes, reads committed data (the newest committed version of a row,
-// without waiting for one being changed) and waits for a locked row up to
-// the lock timeout.
+// Writes and reads committed data (the newest committed version of a row,
+// without waiting for one being changed); a locked row fails the statement
+// at once, and the statement waits for it itself (TResultadoFirebird::exec).
 QByteArray TDriverFirebird::ParametrosEscrita() const
 {
-    QByteArray parametros;
-    parametros.append(static_cast<char>(isc_tpb_version3));
-    parametros.append(static_cast<char>(isc_tpb_write));
-    parametros.append(static_cast<char>(isc_tpb_read_committed));
-    parametros.append(static_cast<char>(isc_tpb_rec_version));
-    parametros.append(static_cast<char>(isc_tpb_wait));
-    parametros.append(static_cast<char>(isc_tpb_lock_timeout));
-    parametros.append(static_cast<char>(sizeof(ISC_LONG)));
-    parametros.append(dfb_Numero(FEsperaTrava));
-    return parametros;
+    static const char parametros[] = {isc_tpb_version3, isc_tpb_write, isc_tpb_read_committed, isc_tpb_rec_version,
+                                      isc_tpb_nowait};
+    return QByteArray(parametros, sizeof parametros);
 }
 
 bool TDriverFirebird::IniciarTransacaoEscrita(isc_tr_handle *transacao, QSqlError *erro)

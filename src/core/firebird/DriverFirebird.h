@@ -21,7 +21,11 @@ void RegistrarDriverFirebird();
 // committed data and waits for a locked row up to the lock timeout (the
 // connect option ISC_TPB_LOCK_TIMEOUT, in seconds; 10 when not given), so
 // that a row another clerk holds gives a lock conflict instead of a window
-// that hangs. Outside it, a SELECT runs in one read-only read-committed
+// that hangs. The wait is the driver's own (Firebird's lasts whole seconds
+// of the clock, so 1 s may not wait at all): a statement that meets a row
+// another transaction holds runs again, a few milliseconds apart, until the
+// row is free or the timeout has passed; a SELECT ... WITH LOCK reads its
+// rows when it runs. Outside it, a SELECT runs in one read-only read-committed
 // transaction the connection keeps open (it sees every commit at once, its
 // own and other connections', holds back no garbage collection, and costs
 // no start and commit per statement); any other statement runs in a write
@@ -61,6 +65,8 @@ public:
 
     // For the driver's results.
     isc_db_handle *Banco() { return &FBanco; }
+    // The seconds a statement waits for a row another transaction holds.
+    int EsperaTrava() const { return FEsperaTrava; }
     // The explicit transaction; null when none is open.
     isc_tr_handle *TransacaoExplicita() { return FTransacao ? &FTransacao : nullptr; }
     // The connection's read transaction, started at its first use; null

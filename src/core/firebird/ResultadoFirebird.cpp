@@ -4,7 +4,15 @@
 #include "ErroFirebird.h"
 #include "ValoresFirebird.h"
 
+#include "SentencasPreparadas.h"
+
+#include <QDeadlineTimer>
+#include <QRegularExpression>
 #include <QSqlField>
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
 
 namespace {
 
@@ -18,6 +26,18 @@ int rfb_TipoSentenca(isc_stmt_handle *sentenca)
         return 0;
     const short tamanho = static_cast<short>(isc_vax_integer(resposta + 1, 2));
     return static_cast<int>(isc_vax_integer(resposta + 3, tamanho));
+}
+
+// Whether a run failed on a row another transaction holds.
+bool rfb_ConflitoDeTrava(const ISC_STATUS *status)
+{
+    for (const ISC_STATUS *p = status; *p != isc_arg_end; p += 2) {
+        if (*p == isc_arg_gds && (p[1] == isc_lock_conflict || p[1] == isc_update_conflict || p[1] == isc_deadlock))
+            return true;
+        if (*p == isc_arg_cstring)
+            ++p;   // length and text
+    }
+    return false;
 }
 
 bool rfb_AbreCursor(int tipo)
@@ -85,6 +105,9 @@ bool TResultadoFirebird::prepare(const QString &sql)
     if (!transacao)
         return Falhar(erro);
 
+    static const QRegularExpression comTrava(QStringLiteral("\\bWITH\\s+LOCK\\b"),
+                                             QRegularExpression::CaseInsensitiveOption);
+    FTravaLinhas = comTrava.match(sql).hasMatch();
     ISC_STATUS_ARRAY status{};
     const QByteArray texto = sql.toUtf8();
     if (isc_dsql_allocate_statement(status, FDriver->Banco(), &FSentenca)
@@ -122,7 +145,7 @@ void TResultadoFirebird::MontarRegistro()
 void TResultadoFirebird::LiberarSentenca()
 {
     FecharCursor();
-    FPendente.reset();
+    FPendentes.clear();
     if (FSentenca) {
         ISC_STATUS_ARRAY status{};
         isc_dsql_free_statement(status, &FSentenca, DSQL_drop);
@@ -179,7 +202,7 @@ bool TResultadoFirebird::VincularParametros(isc_tr_handle *transacao, QSqlError 
 bool TResultadoFirebird::exec()
 {
     FecharCursor();
-    FPendente.reset();
+    FPendentes.clear();
     FLinhas.clear();
     FLidas = 0;
     FLinhasAfetadas = -1;
@@ -188,8 +211,11 @@ bool TResultadoFirebird::exec()
     if (!FDriver || !FDriver->isOpen() || !FSentenca)
         return Falhar(ErroDriverFirebird(QStringLiteral("A instrução não está preparada."), QSqlError::StatementError));
 
-    if (FTipo == isc_info_sql_stmt_ddl)
+    if (FTipo == isc_info_sql_stmt_ddl) {
         FDriver->RenovarTransacaoLeitura();
+        // Whoever runs it, statements kept for the connection are stale now.
+        TabelasMudaram(FDriver);
+    }
     QSqlError erro;
     isc_tr_handle *transacao = Transacao(&erro);
     if (!transacao)
@@ -199,34 +225,77 @@ bool TResultadoFirebird::exec()
         EncerrarPropria(false, &descarte);
         return Falhar(erro);
     }
+    // The transactions do not wait for a locked row: Firebird counts its
+    // own lock timeout in whole seconds of the clock, so the wait is made
+    // here, running the statement again (its failed run was undone) until
+    // the row is free or the connection's lock timeout has passed.
+    const QDeadlineTimer prazo(std::chrono::seconds(FDriver->EsperaTrava()));
+    std::chrono::milliseconds pausa(2);
     ISC_STATUS_ARRAY status{};
-    const bool procedimento = FTipo == isc_info_sql_stmt_exec_procedure && FColunas.Quantidade() > 0;
-    const ISC_STATUS falha =
-        procedimento ? isc_dsql_execute2(status, transacao, &FSentenca, SQL_DIALECT_V6, FParametros.Area(), FColunas.Area())
-                     : isc_dsql_execute(status, transacao, &FSentenca, SQL_DIALECT_V6, FParametros.Area());
-    if (falha) {
-        erro = ErroFirebird(QStringLiteral("Não foi possível executar a instrução"), status, QSqlError::StatementError);
-        QSqlError descarte;
-        EncerrarPropria(false, &descarte);
-        return Falhar(erro);
-    }
-    FTransacaoCursor = transacao;
-    if (procedimento) {
-        QVariantList linha;
-        if (!LerColunas(&linha, &erro)) {
+    while (!Executar(transacao, status, &erro)) {
+        if (!rfb_ConflitoDeTrava(status) || prazo.hasExpired()) {
             QSqlError descarte;
             EncerrarPropria(false, &descarte);
             return Falhar(erro);
         }
-        FPendente = linha;
+        std::this_thread::sleep_for(std::min(pausa, std::chrono::milliseconds(std::max<qint64>(prazo.remainingTime(), 0))));
+        pausa = std::min(pausa * 2, std::chrono::milliseconds(50));
     }
-    FCursorAberto = rfb_AbreCursor(FTipo);
     if (!isSelect())
         ContarLinhasAfetadas();
     if (!FCursorAberto && !EncerrarPropria(true, &erro))
         return Falhar(erro);
     setActive(true);
     return true;
+}
+
+// Runs the statement once in the transaction. A procedure's row is read at
+// once, and so are the rows a SELECT ... WITH LOCK locks (a row held by
+// another session shows on the fetch that locks it): a failed run leaves
+// nothing open.
+bool TResultadoFirebird::Executar(isc_tr_handle *transacao, ISC_STATUS *status, QSqlError *erro)
+{
+    FPendentes.clear();
+    const bool procedimento = FTipo == isc_info_sql_stmt_exec_procedure && FColunas.Quantidade() > 0;
+    const ISC_STATUS falha =
+        procedimento ? isc_dsql_execute2(status, transacao, &FSentenca, SQL_DIALECT_V6, FParametros.Area(), FColunas.Area())
+                     : isc_dsql_execute(status, transacao, &FSentenca, SQL_DIALECT_V6, FParametros.Area());
+    if (falha) {
+        *erro = ErroFirebird(QStringLiteral("Não foi possível executar a instrução"), status, QSqlError::StatementError);
+        return false;
+    }
+    FTransacaoCursor = transacao;
+    if (procedimento) {
+        QVariantList linha;
+        if (!LerColunas(&linha, erro))
+            return false;
+        FPendentes.push_back(linha);
+    }
+    FCursorAberto = rfb_AbreCursor(FTipo);
+    if (FCursorAberto && (FTipo == isc_info_sql_stmt_select_for_upd || FTravaLinhas))
+        return LerTodasAsLinhas(status, erro);
+    return true;
+}
+
+bool TResultadoFirebird::LerTodasAsLinhas(ISC_STATUS *status, QSqlError *erro)
+{
+    for (;;) {
+        const ISC_STATUS resultado = isc_dsql_fetch(status, &FSentenca, SQL_DIALECT_V6, FColunas.Area());
+        QVariantList linha;
+        if (resultado == 0 && LerColunas(&linha, erro)) {
+            FPendentes.push_back(linha);
+            continue;
+        }
+        if (resultado != 0 && resultado != 100)
+            *erro = ErroFirebird(QStringLiteral("Não foi possível ler a linha"), status, QSqlError::StatementError);
+        ISC_STATUS_ARRAY fechamento{};
+        isc_dsql_free_statement(fechamento, &FSentenca, DSQL_close);
+        FCursorAberto = false;
+        if (resultado == 100)
+            return true;
+        FPendentes.clear();
+        return false;
+    }
 }
 
 // Inserted, changed and deleted rows of the last run.
@@ -291,7 +360,7 @@ void TResultadoFirebird::TransacaoEncerrando(const isc_tr_handle *transacao)
 void TResultadoFirebird::detachFromResultSet()
 {
     FecharCursor();
-    FPendente.reset();
+    FPendentes.clear();
 }
 
 // ---- Rows
@@ -314,9 +383,9 @@ bool TResultadoFirebird::LerColunas(QVariantList *linha, QSqlError *erro)
 bool TResultadoFirebird::LerLinha()
 {
     QVariantList linha;
-    if (FPendente) {
-        linha = *FPendente;
-        FPendente.reset();
+    if (!FPendentes.empty()) {
+        linha = std::move(FPendentes.front());
+        FPendentes.pop_front();
     } else {
         if (!FCursorAberto || !FDriver)
             return false;

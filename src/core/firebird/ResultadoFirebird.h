@@ -10,6 +10,7 @@
 
 #include <ibase.h>
 
+#include <deque>
 #include <optional>
 
 class TDriverFirebird;
@@ -60,6 +61,8 @@ private:
     isc_tr_handle *Transacao(QSqlError *erro);
     bool VincularParametros(isc_tr_handle *transacao, QSqlError *erro);
     bool LerLinha();
+    bool Executar(isc_tr_handle *transacao, ISC_STATUS *status, QSqlError *erro);
+    bool LerTodasAsLinhas(ISC_STATUS *status, QSqlError *erro);
     bool LerColunas(QVariantList *linha, QSqlError *erro);
     void FecharCursor();
     bool EncerrarPropria(bool confirmar, QSqlError *erro);
@@ -70,13 +73,14 @@ private:
     QPointer<TDriverFirebird> FDriver;
     isc_stmt_handle FSentenca = 0;
     int FTipo = 0;                       // isc_info_sql_stmt_*
+    bool FTravaLinhas = false;           // a SELECT ... WITH LOCK
     TDescritorFirebird FParametros;
     TDescritorFirebird FColunas;
     QSqlRecord FRegistro;
     isc_tr_handle FPropria = 0;          // a write transaction for this statement alone
     isc_tr_handle *FTransacaoCursor = nullptr;
     bool FCursorAberto = false;
-    std::optional<QVariantList> FPendente;   // the one row a procedure gave
+    std::deque<QVariantList> FPendentes; // rows read in exec, not yet handed out
     QList<QVariantList> FLinhas;         // forward-only: the current row only
     int FLidas = 0;                      // rows read from the server so far
     int FLinhasAfetadas = -1;
