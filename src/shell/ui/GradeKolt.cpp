@@ -167,6 +167,10 @@ QModelIndex TGradeKolt::IndiceOrigem(const QModelIndex &indice) const
 
 QString TGradeKolt::TextoExibido(const QModelIndex &indice) const
 {
+    // A pick-list column shows its entry's description in place of the code.
+    if (const TEditoresGrade *editores = EditoresDaGrade(*this))
+        if (const std::optional<QString> descricao = editores->TextoDaLista(indice))
+            return *descricao;
     const QString formato = FModelo ? FormatoExibicaoColuna(*FModelo, indice.column()) : QString();
     return TextoCelula(indice.data(Qt::DisplayRole), formato);
 }

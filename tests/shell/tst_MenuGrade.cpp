@@ -1,0 +1,269 @@
+// The column chooser of the grid's titles: the clerk shows, hides and
+// moves columns, and finds them so when the window opens again, for his
+// login only.
+
+#include "AmbienteTeste.h"
+#include "BancoTeste.h"
+#include "ConjuntoDados.h"
+#include "DialogosTeste.h"
+#include "F_Padrao.h"
+#include "GradeKolt.h"
+#include "Info.h"
+#include "LayoutGrade.h"
+#include "MenuGrade.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QMenu>
+#include <QPainter>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <memory>
+
+namespace {
+
+// A list of debts: the key (invisible), the taxpayer, the amount, the
+// situation and the due date.
+class TJanelaDebitos : public TF_Padrao
+{
+public:
+    // guardarLayout: the window keeps its grid's layout (its exit needs a
+    // database, for the audit).
+    explicit TJanelaDebitos(bool guardarLayout = true)
+        : TF_Padrao(QStringLiteral("Débitos"))
+    {
+        AutoSaveGridSettings = guardarLayout;
+        Dados = new TConjuntoDados(QStringLiteral("cdsDebitos"), this);
+        TCampo id = NovoCampo(QStringLiteral("ID"), QMetaType::Int, QStringLiteral("Código"));
+        id.Visivel = false;
+        Dados->AdicionarCampo(id);
+        Dados->AdicionarCampo(
+            NovoCampo(QStringLiteral("CONTRIBUINTE"), QMetaType::QString, QStringLiteral("Contribuinte")));
+        Dados->AdicionarCampo(NovoCampo(QStringLiteral("VALOR"), QMetaType::Double, QStringLiteral("Valor")));
+        Dados->AdicionarCampo(NovoCampo(QStringLiteral("SITUACAO"), QMetaType::Int, QStringLiteral("Situação")));
+        Dados->AdicionarCampo(
+            NovoCampo(QStringLiteral("VENCIMENTO"), QMetaType::QDate, QStringLiteral("Vencimento")));
+        Dados->CriarDados();
+        for (int i = 1; i <= 3; ++i) {
+            Dados->Adicionar();
+            Dados->DefinirValor(QStringLiteral("ID"), i);
+            Dados->DefinirValor(QStringLiteral("CONTRIBUINTE"), QStringLiteral("Contribuinte %1").arg(i));
+            Dados->DefinirValor(QStringLiteral("VALOR"), 100.0 * i);
+            Dados->DefinirValor(QStringLiteral("SITUACAO"), i);
+            Dados->DefinirValor(QStringLiteral("VENCIMENTO"), QDate(2024, i, 10));
+            Dados->Gravar();
+        }
+        Grade = new TGradeKolt(this);
+        Grade->setObjectName(QStringLiteral("grdDebitos"));
+        Grade->setModel(Dados);
+        PadronizaCxGridDBTableView(Grade);
+        auto *layout = new QVBoxLayout(this);
+        layout->addWidget(Grade);
+        resize(640, 260);
+    }
+
+    // The names of the columns shown, in screen order.
+    QStringList Colunas() const
+    {
+        QStringList nomes;
+        const QHeaderView *titulos = Grade->horizontalHeader();
+        for (int v = 0; v < titulos->count(); ++v) {
+            if (!titulos->isSectionHidden(titulos->logicalIndex(v)))
+                nomes.append(Grade->NomeColuna(titulos->logicalIndex(v)));
+        }
+        return nomes;
+    }
+
+    // Runs an entry of the titles' menu opened on a column.
+    void Escolher(const QString &coluna, const QString &entrada) const
+    {
+        std::unique_ptr<QMenu> menu(MenuTitulosGrade(*Grade, Grade->IndiceColuna(coluna)));
+        QAction *item = menu->findChild<QAction *>(entrada);
+        ASSERT_NE(item, nullptr) << entrada.toStdString();
+        ASSERT_TRUE(item->isEnabled()) << entrada.toStdString();
+        item->trigger();
+    }
+
+    TConjuntoDados *Dados = nullptr;
+    TGradeKolt *Grade = nullptr;
+};
+
+// The entries of the chooser's columns: name, ticked, enabled.
+QStringList EntradasColunas(QMenu &menu)
+{
+    QStringList entradas;
+    for (QAction *item : menu.actions()) {
+        if (!item->objectName().startsWith(QStringLiteral("padraoColuna")))
+            continue;
+        entradas.append(item->objectName().mid(12) + (item->isChecked() ? QStringLiteral(" [x]") : QString())
+                        + (item->isEnabled() ? QString() : QStringLiteral(" (fixa)")));
+    }
+    return entradas;
+}
+
+struct TSessaoColunas
+{
+    decltype(Info.Caminho) caminho = Info.Caminho;
+    decltype(Info.Usuario) usuario = Info.Usuario;
+    ~TSessaoColunas()
+    {
+        Info.Caminho = caminho;
+        Info.Usuario = usuario;
+    }
+};
+
+} // namespace
+
+// The exit of a module window is audited: the window needs a database.
+class MenuGradeColunas : public TesteBanco
+{
+};
+
+TEST_P(MenuGradeColunas, EscolhaDeColunasSobreviveAoReinicio)
+{
+    TDialogosTeste dialogos;
+    TSessaoColunas sessao;
+    QTemporaryDir pasta;
+    ASSERT_TRUE(pasta.isValid());
+    Info.Caminho = pasta.path();
+    Info.Usuario = QStringLiteral("maria");
+    const QStringList desenho = {QStringLiteral("CONTRIBUINTE"), QStringLiteral("VALOR"), QStringLiteral("SITUACAO"),
+                                 QStringLiteral("VENCIMENTO")};
+
+    auto *primeira = new TJanelaDebitos;
+    primeira->show();
+    ASSERT_EQ(primeira->Colunas(), desenho);
+    {
+        // The invisible key is not offered; every shown column is ticked.
+        std::unique_ptr<QMenu> menu(MenuTitulosGrade(*primeira->Grade, primeira->Grade->IndiceColuna(QStringLiteral("VALOR"))));
+        EXPECT_EQ(EntradasColunas(*menu),
+                  (QStringList{QStringLiteral("CONTRIBUINTE [x]"), QStringLiteral("VALOR [x]"),
+                               QStringLiteral("SITUACAO [x]"), QStringLiteral("VENCIMENTO [x]")}));
+        EXPECT_EQ(menu->findChild<QAction *>(QStringLiteral("padraoColunaVALOR"))->text(), QStringLiteral("Valor"));
+    }
+    primeira->Escolher(QStringLiteral("VALOR"), QStringLiteral("padraoColunaSITUACAO"));
+    primeira->Escolher(QStringLiteral("VALOR"), QStringLiteral("padraoMoverEsquerda"));
+    // Moving right passes over the hidden situation.
+    primeira->Escolher(QStringLiteral("CONTRIBUINTE"), QStringLiteral("padraoMoverDireita"));
+    const QStringList escolhidas = {QStringLiteral("VALOR"), QStringLiteral("VENCIMENTO"),
+                                    QStringLiteral("CONTRIBUINTE")};
+    EXPECT_EQ(primeira->Colunas(), escolhidas);
+    {
+        // At the ends there is nowhere to move.
+        std::unique_ptr<QMenu> menu(MenuTitulosGrade(*primeira->Grade, primeira->Grade->IndiceColuna(QStringLiteral("VALOR"))));
+        EXPECT_FALSE(menu->findChild<QAction *>(QStringLiteral("padraoMoverEsquerda"))->isEnabled());
+        EXPECT_TRUE(menu->findChild<QAction *>(QStringLiteral("padraoMoverDireita"))->isEnabled());
+    }
+    primeira->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(QFileInfo::exists(ArquivoLayoutGrades()));
+
+    // The program started again: a new window reads the same layout file.
+    auto *segunda = new TJanelaDebitos;
+    segunda->show();
+    EXPECT_EQ(segunda->Colunas(), escolhidas);
+    {
+        std::unique_ptr<QMenu> menu(MenuTitulosGrade(*segunda->Grade, -1));
+        EXPECT_EQ(EntradasColunas(*menu),
+                  (QStringList{QStringLiteral("VALOR [x]"), QStringLiteral("SITUACAO"), QStringLiteral("VENCIMENTO [x]"),
+                               QStringLiteral("CONTRIBUINTE [x]")}));
+        EXPECT_FALSE(menu->findChild<QAction *>(QStringLiteral("padraoMoverEsquerda"))->isEnabled());
+    }
+    // Shown again from the chooser, it comes back where it stood.
+    segunda->Escolher(QStringLiteral("VALOR"), QStringLiteral("padraoColunaSITUACAO"));
+    EXPECT_EQ(segunda->Colunas(), (QStringList{QStringLiteral("VALOR"), QStringLiteral("SITUACAO"),
+                                               QStringLiteral("VENCIMENTO"), QStringLiteral("CONTRIBUINTE")}));
+    segunda->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    // Another login keeps its own layouts: his window opens as designed.
+    Info.Usuario = QStringLiteral("joao");
+    auto *outro = new TJanelaDebitos;
+    outro->show();
+    EXPECT_EQ(outro->Colunas(), desenho);
+    outro->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(dialogos.mensagens.isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Servidores, MenuGradeColunas, testing::ValuesIn(ServidoresDeTeste()), NomeServidorTeste);
+
+// The last column shown cannot be hidden; grouped columns are not offered
+// (the grouping hides them); a right click on a title opens the chooser.
+TEST(MenuGrade, EscolhaDeColunasPeloTitulo)
+{
+    ASSERT_TRUE(TemQApplication());
+    TJanelaDebitos janela(false);
+    janela.show();
+    TGradeKolt &grade = *janela.Grade;
+    for (const char *coluna : {"CONTRIBUINTE", "VALOR", "SITUACAO"})
+        janela.Escolher(QStringLiteral("VENCIMENTO"), QStringLiteral("padraoColuna") + QLatin1String(coluna));
+    EXPECT_EQ(janela.Colunas(), QStringList{QStringLiteral("VENCIMENTO")});
+    {
+        std::unique_ptr<QMenu> menu(MenuTitulosGrade(grade, grade.IndiceColuna(QStringLiteral("VENCIMENTO"))));
+        EXPECT_EQ(EntradasColunas(*menu),
+                  (QStringList{QStringLiteral("CONTRIBUINTE"), QStringLiteral("VALOR"), QStringLiteral("SITUACAO"),
+                               QStringLiteral("VENCIMENTO [x] (fixa)")}));
+        EXPECT_FALSE(menu->findChild<QAction *>(QStringLiteral("padraoMoverEsquerda"))->isEnabled());
+        EXPECT_FALSE(menu->findChild<QAction *>(QStringLiteral("padraoMoverDireita"))->isEnabled());
+    }
+    for (const char *coluna : {"CONTRIBUINTE", "VALOR", "SITUACAO"})
+        janela.Escolher(QStringLiteral("VENCIMENTO"), QStringLiteral("padraoColuna") + QLatin1String(coluna));
+
+    grade.DefinirAgrupamento({{QStringLiteral("SITUACAO"), false}});
+    {
+        std::unique_ptr<QMenu> menu(MenuTitulosGrade(grade, -1));
+        EXPECT_EQ(menu->findChild<QAction *>(QStringLiteral("padraoColunaSITUACAO")), nullptr);
+    }
+    grade.DefinirAgrupamento({});
+
+    // A right click on a title: the chooser, for that column.
+    QString aberto;
+    bool esquerda = true;
+    QTimer::singleShot(0, [&] {
+        if (auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget())) {
+            aberto = menu->objectName();
+            esquerda = menu->findChild<QAction *>(QStringLiteral("padraoMoverEsquerda"))->isEnabled();
+            menu->close();
+        }
+    });
+    QHeaderView *titulos = grade.horizontalHeader();
+    const int primeira = grade.IndiceColuna(QStringLiteral("CONTRIBUINTE"));
+    const QPoint ponto(titulos->sectionViewportPosition(primeira) + 5, titulos->height() / 2);
+    QContextMenuEvent clique(QContextMenuEvent::Mouse, ponto, titulos->viewport()->mapToGlobal(ponto));
+    QCoreApplication::sendEvent(titulos->viewport(), &clique);
+    EXPECT_EQ(aberto, QStringLiteral("padraoMenuTitulos"));
+    EXPECT_FALSE(esquerda) << "aberto sobre a primeira coluna";
+}
+
+// What the clerk sees: the chooser open under a title, with a column hidden.
+TEST(MenuGrade, RetratoDaEscolhaDeColunas)
+{
+    ASSERT_TRUE(TemQApplication());
+    TJanelaDebitos janela(false);
+    janela.show();
+    janela.Escolher(QStringLiteral("VALOR"), QStringLiteral("padraoColunaSITUACAO"));
+    TGradeKolt &grade = *janela.Grade;
+    const int valor = grade.IndiceColuna(QStringLiteral("VALOR"));
+    QHeaderView *titulos = grade.horizontalHeader();
+    const QPoint ponto(titulos->sectionViewportPosition(valor) + 10, titulos->height() / 2);
+    std::unique_ptr<QMenu> menu(MenuTitulosGrade(grade, valor, &janela));
+    menu->popup(titulos->viewport()->mapToGlobal(ponto));
+    ASSERT_TRUE(menu->isVisible());
+    QPixmap retrato = janela.grab();
+    {
+        QPainter pintor(&retrato);
+        pintor.drawPixmap(janela.mapFromGlobal(menu->mapToGlobal(QPoint(0, 0))), menu->grab());
+    }
+    retrato.save(QDir(PastaImagensTeste()).filePath(QStringLiteral("EscolhaColunas.png")));
+    menu->close();
+}
