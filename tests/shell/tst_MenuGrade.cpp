@@ -197,6 +197,95 @@ TEST_P(MenuGradeColunas, EscolhaDeColunasSobreviveAoReinicio)
 
 INSTANTIATE_TEST_SUITE_P(Servidores, MenuGradeColunas, testing::ValuesIn(ServidoresDeTeste()), NomeServidorTeste);
 
+// A list whose columns come from its query, read when the clerk asks
+// (after the window opened, and again on each refresh): what he chose in
+// the chooser holds over a refresh, and over the window's closing, which
+// closes the query before the layout is kept.
+class TJanelaConsulta : public TF_Padrao
+{
+public:
+    TJanelaConsulta()
+        : TF_Padrao(QStringLiteral("Consulta"))
+    {
+        Dados = new TConjuntoDados(QStringLiteral("qConsulta"), this);
+        Dados->DefinirSQL(QStringLiteral("select ID, NOME, VALOR, BAIRRO from T_LISTA order by ID"));
+        Grade = new TGradeKolt(this);
+        Grade->setObjectName(QStringLiteral("grdConsulta"));
+        Grade->setModel(Dados);
+        PadronizaCxGridDBTableView(Grade);
+        auto *layout = new QVBoxLayout(this);
+        layout->addWidget(Grade);
+        resize(640, 260);
+    }
+
+    void Atualizar()
+    {
+        Dados->Fechar();
+        Dados->Abrir();
+    }
+
+    QStringList Colunas() const
+    {
+        QStringList nomes;
+        const QHeaderView *titulos = Grade->horizontalHeader();
+        for (int v = 0; v < titulos->count(); ++v) {
+            if (!titulos->isSectionHidden(titulos->logicalIndex(v)))
+                nomes.append(Grade->NomeColuna(titulos->logicalIndex(v)).toUpper());
+        }
+        return nomes;
+    }
+
+    TConjuntoDados *Dados = nullptr;
+    TGradeKolt *Grade = nullptr;
+};
+
+TEST_P(MenuGradeColunas, ColunasDaConsultaLidaDepoisDeAbrir)
+{
+    TDialogosTeste dialogos;
+    TSessaoColunas sessao;
+    QTemporaryDir pasta;
+    ASSERT_TRUE(pasta.isValid());
+    Info.Caminho = pasta.path();
+    Info.Usuario = QStringLiteral("maria");
+    Banco().Executar(QStringLiteral("create table T_LISTA (ID integer not null primary key, NOME varchar(30), "
+                                    "VALOR double precision, BAIRRO varchar(30))"));
+    Banco().Executar(QStringLiteral("insert into T_LISTA values (1, 'Ana', 10.5, 'Centro')"));
+
+    auto *primeira = new TJanelaConsulta;
+    primeira->show();
+    primeira->Atualizar();
+    ASSERT_EQ(primeira->Colunas(), (QStringList{QStringLiteral("ID"), QStringLiteral("NOME"), QStringLiteral("VALOR"),
+                                                QStringLiteral("BAIRRO")}));
+    TGradeKolt &grade = *primeira->Grade;
+    const auto escolher = [](TGradeKolt &g, const QString &coluna, const QString &entrada) {
+        std::unique_ptr<QMenu> menu(MenuTitulosGrade(g, g.IndiceColuna(coluna)));
+        QAction *item = menu->findChild<QAction *>(entrada);
+        ASSERT_NE(item, nullptr) << entrada.toStdString();
+        item->trigger();
+    };
+    // The query gives its own letter case to the names (lower on PostgreSQL).
+    escolher(grade, QStringLiteral("NOME"),
+             QStringLiteral("padraoColuna") + grade.NomeColuna(grade.IndiceColuna(QStringLiteral("NOME"))));
+    escolher(grade, QStringLiteral("BAIRRO"), QStringLiteral("padraoMoverEsquerda"));
+    grade.setColumnWidth(grade.IndiceColuna(QStringLiteral("VALOR")), 177);
+    const QStringList escolhidas = {QStringLiteral("ID"), QStringLiteral("BAIRRO"), QStringLiteral("VALOR")};
+    ASSERT_EQ(primeira->Colunas(), escolhidas);
+
+    primeira->Atualizar();
+    EXPECT_EQ(primeira->Colunas(), escolhidas) << "depois de atualizar a consulta";
+    EXPECT_EQ(grade.columnWidth(grade.IndiceColuna(QStringLiteral("VALOR"))), 177);
+    primeira->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    auto *segunda = new TJanelaConsulta;
+    segunda->show();
+    segunda->Atualizar();
+    EXPECT_EQ(segunda->Colunas(), escolhidas) << "na janela aberta de novo";
+    segunda->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(dialogos.mensagens.isEmpty());
+}
+
 // The last column shown cannot be hidden; grouped columns are not offered
 // (the grouping hides them); a right click on a title opens the chooser.
 TEST(MenuGrade, EscolhaDeColunasPeloTitulo)

@@ -25,6 +25,7 @@
 #include <QStyledItemDelegate>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -145,8 +146,11 @@ void TGradeKolt::setModel(QAbstractItemModel *modelo)
         disconnect(FModelo, nullptr, this, nullptr);
     FModelo = modelo;
     FAgrupador->setSourceModel(modelo);
-    if (modelo)
+    if (modelo) {
+        connect(modelo, &QAbstractItemModel::modelAboutToBeReset, this, &TGradeKolt::GuardarColunas);
         connect(modelo, &QAbstractItemModel::modelReset, this, &TGradeKolt::AplicarCampos);
+    }
+    FColunasGuardadas.clear();
     FOrdenacao.clear();
     FNaoPersonalizaveis.clear();
     FOcultasPorGrupo.clear();
@@ -256,6 +260,16 @@ void TGradeKolt::AplicarCampos()
             }
         }
     }
+    if (novosCampos && !campos.isEmpty() && !FColunasGuardadas.isEmpty())
+        AplicarColunas(std::exchange(FColunasGuardadas, {}));
+}
+
+// A data set about to be reset may lose its fields (and the grid its
+// columns) until it opens again.
+void TGradeKolt::GuardarColunas()
+{
+    if (horizontalHeader()->count() > 0)
+        FColunasGuardadas = Layout().Colunas;
 }
 
 void TGradeKolt::DefinirColunasOrdenadas(const QList<TColunaOrdenada> &colunas)
@@ -839,6 +853,8 @@ TLayoutGrade TGradeKolt::Layout() const
 {
     TLayoutGrade layout;
     const QHeaderView *cabecalho = horizontalHeader();
+    if (cabecalho->count() == 0)
+        layout.Colunas = FColunasGuardadas;
     for (int v = 0; v < cabecalho->count(); ++v) {
         const int coluna = cabecalho->logicalIndex(v);
         const bool visivel = !isColumnHidden(coluna) || FOcultasPorGrupo.contains(coluna);
@@ -852,11 +868,11 @@ TLayoutGrade TGradeKolt::Layout() const
     return layout;
 }
 
-void TGradeKolt::AplicarLayout(const TLayoutGrade &layout)
+void TGradeKolt::AplicarColunas(const QList<TColunaLayout> &colunas)
 {
     QHeaderView *cabecalho = horizontalHeader();
     int posicao = 0;
-    for (const TColunaLayout &c : layout.Colunas) {
+    for (const TColunaLayout &c : colunas) {
         const int coluna = IndiceColuna(c.Nome);
         if (coluna < 0)
             continue;   // a column the window no longer has
@@ -866,6 +882,13 @@ void TGradeKolt::AplicarLayout(const TLayoutGrade &layout)
         if (Personalizavel(coluna))
             setColumnHidden(coluna, !c.Visivel);
     }
+}
+
+void TGradeKolt::AplicarLayout(const TLayoutGrade &layout)
+{
+    if (horizontalHeader()->count() == 0)
+        FColunasGuardadas = layout.Colunas;   // the data set is not open yet
+    AplicarColunas(layout.Colunas);
     if (!FOrdemPorSQL)
         DefinirColunasOrdenadas(layout.Ordenacao);
     if (layout.TemAgrupamento)

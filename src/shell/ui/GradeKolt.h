@@ -191,6 +191,8 @@ private:
     void MostrarMarcaOrdemSQL();
     void AplicarCampos();
     void AplicarEstilos();
+    void AplicarColunas(const QList<TColunaLayout> &colunas);
+    void GuardarColunas();
 
     TAgrupamentoGrade *FAgrupador = nullptr;
     TPainelAgrupamento *FPainel = nullptr;
@@ -219,6 +221,10 @@ private:
     QHash<QString, TEstiloColuna> FEstilos;          // by upper-case column name
     QHash<int, TEstiloColuna> FEstilosPorColuna;     // the same, by column of the model
     TCorLinha FCorLinha;
+    // The clerk's columns while the data set has none (a query that takes
+    // its fields from its result, closed or not yet open): given back when
+    // the fields come.
+    QList<TColunaLayout> FColunasGuardadas;
 };
 
 // Widens the last visible column so that the columns fill the grid's width;
