@@ -9,6 +9,7 @@
 #include "F_Padrao.h"
 #include "GradeKolt.h"
 #include "Info.h"
+#include "JanelaModalTeste.h"
 #include "LayoutGrade.h"
 #include "MenuGrade.h"
 
