@@ -24,6 +24,7 @@
 #include <QHeaderView>
 #include <QMenu>
 #include <QPainter>
+#include <QStandardItemModel>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -316,23 +317,33 @@ TEST(MenuGrade, EscolhaDeColunasPeloTitulo)
     }
     grade.DefinirAgrupamento({});
 
-    // A right click on a title: the chooser, for that column.
-    QString aberto;
-    bool esquerda = true;
-    QTimer::singleShot(0, [&] {
-        if (auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget())) {
-            aberto = menu->objectName();
-            esquerda = menu->findChild<QAction *>(QStringLiteral("padraoMoverEsquerda"))->isEnabled();
-            menu->close();
-        }
-    });
-    QHeaderView *titulos = grade.horizontalHeader();
-    const int primeira = grade.IndiceColuna(QStringLiteral("CONTRIBUINTE"));
-    const QPoint ponto(titulos->sectionViewportPosition(primeira) + 5, titulos->height() / 2);
-    QContextMenuEvent clique(QContextMenuEvent::Mouse, ponto, titulos->viewport()->mapToGlobal(ponto));
-    QCoreApplication::sendEvent(titulos->viewport(), &clique);
-    EXPECT_EQ(aberto, QStringLiteral("padraoMenuTitulos"));
-    EXPECT_FALSE(esquerda) << "aberto sobre a primeira coluna";
+    // A right click on a title: the chooser, for that column, on every
+    // grid of the program (this one has no standard menu).
+    QStandardItemModel modelo(2, 3);
+    modelo.setHorizontalHeaderLabels({QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")});
+    TGradeKolt avulsa;
+    avulsa.setModel(&modelo);
+    avulsa.resize(400, 150);
+    avulsa.show();
+    const auto clicarTitulo = [&](int coluna) {
+        QStringList visto;
+        QTimer::singleShot(0, [&] {
+            if (auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget())) {
+                visto << menu->objectName()
+                      << (menu->findChild<QAction *>(QStringLiteral("padraoMoverEsquerda"))->isEnabled()
+                              ? QStringLiteral("esquerda")
+                              : QStringLiteral("-"));
+                menu->close();
+            }
+        });
+        QHeaderView *titulos = avulsa.horizontalHeader();
+        const QPoint ponto(titulos->sectionViewportPosition(coluna) + 5, titulos->height() / 2);
+        QContextMenuEvent clique(QContextMenuEvent::Mouse, ponto, titulos->viewport()->mapToGlobal(ponto));
+        QCoreApplication::sendEvent(titulos->viewport(), &clique);
+        return visto;
+    };
+    EXPECT_EQ(clicarTitulo(0), (QStringList{QStringLiteral("padraoMenuTitulos"), QStringLiteral("-")}));
+    EXPECT_EQ(clicarTitulo(1), (QStringList{QStringLiteral("padraoMenuTitulos"), QStringLiteral("esquerda")}));
 }
 
 // What the clerk sees: the chooser open under a title, with a column hidden.

@@ -8,6 +8,7 @@
 #include "EditoresGrade.h"
 #include "Excecoes.h"
 #include "ExportaGrade.h"
+#include "MenuGrade.h"
 #include "PainelAgrupamento.h"
 #include "RodapeGrade.h"
 
@@ -117,6 +118,7 @@ TGradeKolt::TGradeKolt(QWidget *pai)
     horizontalHeader()->setSortIndicatorShown(true);
     horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
     connect(horizontalHeader(), &QHeaderView::sectionClicked, this, &TGradeKolt::TituloClicado);
+    LigarEscolhaColunas(this);   // the titles' menu: the column chooser
 
     FAgrupador = new TAgrupamentoGrade(this);
     FAgrupador->DefinirFormatador(TextoCelula);

@@ -164,20 +164,6 @@ int menug_ColunasVisiveis(const QHeaderView &titulos)
     return titulos.count() - titulos.hiddenSectionCount();
 }
 
-// A right click on the titles of the program's grid opens the column chooser.
-void menug_LigarEscolhaColunas(TGradeKolt *grade)
-{
-    if (grade->property(menug_ComEscolhaColunas).toBool())
-        return;
-    grade->setProperty(menug_ComEscolhaColunas, true);
-    QHeaderView *titulos = grade->horizontalHeader();
-    titulos->setContextMenuPolicy(Qt::CustomContextMenu);
-    QObject::connect(titulos, &QHeaderView::customContextMenuRequested, grade, [grade, titulos](const QPoint &ponto) {
-        std::unique_ptr<QMenu> menu(MenuTitulosGrade(*grade, titulos->logicalIndexAt(ponto), grade));
-        menu->exec(titulos->viewport()->mapToGlobal(ponto));
-    });
-}
-
 void menug_Padronizar(QAbstractItemView *grade, bool nova)
 {
     if (!grade || !menug_VisaoDeTabela(grade))
@@ -223,8 +209,6 @@ void menug_Padronizar(QAbstractItemView *grade, bool nova)
     };
     grade->insertActions(grade->actions().value(0, nullptr), padrao);
     grade->setContextMenuPolicy(Qt::ActionsContextMenu);
-    if (auto *kolt = qobject_cast<TGradeKolt *>(grade))
-        menug_LigarEscolhaColunas(kolt);
 }
 
 } // namespace
@@ -277,6 +261,19 @@ void PadronizaCxGridDBTableView(QAbstractItemView *AGridPadronizar)
 void PadronizadxGrid(QAbstractItemView *pgrid)
 {
     menug_Padronizar(pgrid, false);
+}
+
+void LigarEscolhaColunas(TGradeKolt *grade)
+{
+    if (grade->property(menug_ComEscolhaColunas).toBool())
+        return;
+    grade->setProperty(menug_ComEscolhaColunas, true);
+    QHeaderView *titulos = grade->horizontalHeader();
+    titulos->setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(titulos, &QHeaderView::customContextMenuRequested, grade, [grade, titulos](const QPoint &ponto) {
+        std::unique_ptr<QMenu> menu(MenuTitulosGrade(*grade, titulos->logicalIndexAt(ponto), grade));
+        menu->exec(titulos->viewport()->mapToGlobal(ponto));
+    });
 }
 
 QMenu *MenuTitulosGrade(TGradeKolt &grade, int coluna, QWidget *pai)

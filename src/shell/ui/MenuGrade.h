@@ -8,8 +8,7 @@ class QWidget;
 class TGradeKolt;
 
 // The popup menu every list of the program offers: copy, export, print,
-// collapse and expand, above the grid's own entries; on the program's grid
-// (TGradeKolt) its column titles get the column chooser (MenuTitulosGrade). The entries carry the
+// collapse and expand, above the grid's own entries. The entries carry the
 // names other code finds them by ("padraoCopiar", "padraoSubMenuExportar",
 // "padraoExportarXLS", ...). Both calls may run again on the same grid
 // without repeating entries.
@@ -48,3 +47,7 @@ void AcrescentarItensAgrupamento(QMenu &menu, QAbstractItemView &grade);
 // keeps in the grid layout file (ArquivoLayoutGrades) when it closes and
 // restores when it opens again.
 QMenu *MenuTitulosGrade(TGradeKolt &grade, int coluna, QWidget *pai = nullptr);
+
+// Makes a right click on the grid's titles open that menu (every program
+// grid does it when made). Calling it again changes nothing.
+void LigarEscolhaColunas(TGradeKolt *grade);
