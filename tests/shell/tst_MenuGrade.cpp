@@ -346,6 +346,40 @@ TEST(MenuGrade, EscolhaDeColunasPeloTitulo)
     EXPECT_EQ(clicarTitulo(1), (QStringList{QStringLiteral("padraoMenuTitulos"), QStringLiteral("esquerda")}));
 }
 
+// A data set made again with other fields keeps the columns the clerk hid;
+// a field that was hidden for being invisible shows once it comes visible.
+TEST(MenuGrade, CamposRefeitosGuardamSoOQueOEscrivaoEscondeu)
+{
+    ASSERT_TRUE(TemQApplication());
+    const auto campos = [](TConjuntoDados &dados, bool bVisivel, bool comD) {
+        for (const char *nome : {"A", "B", "C", "D"}) {
+            TCampo campo = NovoCampo(QString::fromLatin1(nome), QMetaType::Int, QString::fromLatin1(nome));
+            campo.Visivel = campo.Nome != QLatin1String("B") || bVisivel;
+            if (campo.Nome != QLatin1String("D") || comD)
+                dados.AdicionarCampo(campo);
+        }
+        dados.CriarDados();
+    };
+    TConjuntoDados dados(QStringLiteral("cdsCampos"));
+    campos(dados, false, false);
+    TGradeKolt grade;
+    grade.setModel(&dados);
+    grade.show();
+    std::unique_ptr<QMenu> menu(MenuTitulosGrade(grade, -1));
+    menu->findChild<QAction *>(QStringLiteral("padraoColunaC"))->trigger();
+    const auto oculta = [&](const char *nome) { return grade.isColumnHidden(grade.IndiceColuna(QString::fromLatin1(nome))); };
+    ASSERT_TRUE(oculta("B"));
+    ASSERT_TRUE(oculta("C"));
+
+    dados.Fechar();
+    dados.RemoverCampos();
+    campos(dados, true, true);
+    EXPECT_FALSE(oculta("A"));
+    EXPECT_FALSE(oculta("B")) << "invisível antes, visível agora";
+    EXPECT_TRUE(oculta("C")) << "escondida pelo escrivão";
+    EXPECT_FALSE(oculta("D"));
+}
+
 // What the clerk sees: the chooser open under a title, with a column hidden.
 TEST(MenuGrade, RetratoDaEscolhaDeColunas)
 {

@@ -262,16 +262,26 @@ void TGradeKolt::AplicarCampos()
             }
         }
     }
-    if (novosCampos && !campos.isEmpty() && !FColunasGuardadas.isEmpty())
-        AplicarColunas(std::exchange(FColunasGuardadas, {}));
+    if (novosCampos && !campos.isEmpty())
+        AplicarColunas(FColunasGuardadas);
 }
 
 // A data set about to be reset may lose its fields (and the grid its
-// columns) until it opens again.
+// columns) until it opens again, or get them back one by one. Only the clerk
+// hides columns here: a field hidden because it was invisible shows if it
+// comes back visible. Columns missing for now keep what was kept for them.
 void TGradeKolt::GuardarColunas()
 {
-    if (horizontalHeader()->count() > 0)
-        FColunasGuardadas = Layout().Colunas;
+    if (horizontalHeader()->count() == 0)
+        return;
+    QList<TColunaLayout> colunas = Layout().Colunas;
+    for (TColunaLayout &c : colunas)
+        c.Visivel = c.Visivel || !Personalizavel(IndiceColuna(c.Nome));
+    for (const TColunaLayout &antes : std::as_const(FColunasGuardadas)) {
+        if (IndiceColuna(antes.Nome) < 0)
+            colunas.append(antes);
+    }
+    FColunasGuardadas = colunas;
 }
 
 void TGradeKolt::DefinirColunasOrdenadas(const QList<TColunaOrdenada> &colunas)

@@ -221,9 +221,10 @@ private:
     QHash<QString, TEstiloColuna> FEstilos;          // by upper-case column name
     QHash<int, TEstiloColuna> FEstilosPorColuna;     // the same, by column of the model
     TCorLinha FCorLinha;
-    // The clerk's columns while the data set has none (a query that takes
-    // its fields from its result, closed or not yet open): given back when
-    // the fields come.
+    // The clerk's columns kept over a reset of the data set that may take
+    // its fields away (a query that takes its fields from its result,
+    // closed or not yet open; fields made again): given back when the
+    // fields come.
     QList<TColunaLayout> FColunasGuardadas;
 };
 
