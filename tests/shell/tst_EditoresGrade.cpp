@@ -1,4 +1,5 @@
 #include "AmbienteTeste.h"
+#include "BancoTeste.h"
 #include "ConjuntoDados.h"
 #include "DialogosTeste.h"
 #include "EditoresGrade.h"
@@ -8,12 +9,16 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
+#include <QComboBox>
 #include <QDateEdit>
 #include <QDir>
 #include <QLineEdit>
+#include <QPainter>
 #include <QTest>
 
 #include <cmath>
+#include <utility>
 
 // A schedule of instalments edited inside the grid's cells, as a clerk
 // types: due dates, amounts with the Brazilian comma, a masked code and tick
@@ -65,6 +70,7 @@ protected:
         quitado.SomenteLeitura = true;
         dados.AdicionarCampo(quitado);
         dados.AdicionarCampo(NovoCampo(QStringLiteral("ISENTO"), QMetaType::Bool, QStringLiteral("Isento")));
+        dados.AdicionarCampo(NovoCampo(QStringLiteral("SITUACAO"), QMetaType::Int, QStringLiteral("Situação")));
         dados.CriarDados();
         for (int parcela = 1; parcela <= 4; ++parcela) {
             dados.Adicionar();
@@ -76,6 +82,7 @@ protected:
             dados.DefinirValor(QStringLiteral("PAGO"), parcela % 2 == 0);
             dados.DefinirValor(QStringLiteral("SELECIONADO"), 0);
             dados.DefinirValor(QStringLiteral("ISENTO"), false);
+            dados.DefinirValor(QStringLiteral("SITUACAO"), parcela);
             dados.Gravar();
         }
         dados.Primeiro();
@@ -278,6 +285,93 @@ TEST_F(EditoresGrade, MarcacaoViraComCliqueOuEspaco)
     EXPECT_EQ(Valor(3, "PAGO"), QVariant(true));
 }
 
+// The situation of an instalment is chosen from a fixed list: the cell keeps
+// the code and shows the description; typed letters jump in the list; a
+// text that is not in it is refused with the grid's message.
+TEST_F(EditoresGrade, ListaFixaGuardaOCodigoEMostraADescricao)
+{
+    TEditoresGrade *editores = EditoresDaGrade(grade);
+    ASSERT_NE(editores, nullptr);
+    editores->DefinirListaFixa(QStringLiteral("situacao"), {{1, QStringLiteral("Em aberto")},
+                                                            {2, QStringLiteral("Pago")},
+                                                            {3, QStringLiteral("Parcelado")},
+                                                            {5, QStringLiteral("Cancelado")}});
+    EXPECT_EQ(editores->TipoEditor(Celula(0, "SITUACAO")), TEditoresGrade::TTipoEditor::Lista);
+    EXPECT_EQ(grade.TextoExibido(Celula(1, "SITUACAO")), QStringLiteral("Pago"));
+    EXPECT_EQ(grade.TextoExibido(Celula(3, "SITUACAO")), QStringLiteral("4")) << "código fora da lista: o código";
+    EXPECT_EQ(grade.TextoExibido(Celula(1, "PARCELA")), QStringLiteral("2")) << "as outras colunas não mudam";
+
+    // Typed letters make the first entry that begins with them current.
+    const QModelIndex celula = Celula(0, "SITUACAO");
+    grade.setCurrentIndex(celula);
+    grade.edit(celula);
+    auto *lista = qobject_cast<QComboBox *>(grade.indexWidget(celula));
+    ASSERT_NE(lista, nullptr);
+    EXPECT_EQ(lista->currentText(), QStringLiteral("Em aberto"));
+    lista->showPopup();
+    lista->lineEdit()->clear();
+    QTest::keyClicks(lista->lineEdit(), QStringLiteral("pa"));
+    EXPECT_EQ(lista->view()->currentIndex().data().toString(), QStringLiteral("Pago"));
+    QTest::keyClicks(lista->lineEdit(), QStringLiteral("r"));
+    EXPECT_EQ(lista->view()->currentIndex().data().toString(), QStringLiteral("Parcelado"));
+    lista->hidePopup();
+    QTest::keyClick(lista, Qt::Key_Escape);
+    EXPECT_EQ(Valor(0, "SITUACAO"), QVariant(1));
+
+    struct Caso
+    {
+        const char *nome;
+        QString digitado;
+        QVariant esperado;   // invalid: refused, the code stays
+    };
+    const Caso casos[] = {
+        {"descrição inteira", QStringLiteral("Cancelado"), 5},
+        {"outra caixa de letra", QStringLiteral("EM ABERTO"), 1},
+        {"completada ao digitar", QStringLiteral("Parc"), 3},
+        {"fora da lista", QStringLiteral("Suspenso"), QVariant()},
+        {"o código não é a descrição", QStringLiteral("2"), QVariant()},
+        {"apagada", QString(), QVariant(QMetaType(QMetaType::Int))},
+    };
+    // What is typed is completed in the focused editor, as the clerk types.
+    grade.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&grade));
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        dados.IrPara(2);
+        dados.Editar();
+        dados.DefinirValor(QStringLiteral("SITUACAO"), 2);
+        dados.Gravar();
+        dialogos.mensagens.clear();
+        const QModelIndex alvo = Celula(2, "SITUACAO");
+        grade.setCurrentIndex(alvo);
+        grade.edit(alvo);
+        auto *editor = qobject_cast<QComboBox *>(grade.indexWidget(alvo));
+        ASSERT_NE(editor, nullptr);
+        editor->setFocus();
+        editor->lineEdit()->clear();
+        QTest::keyClicks(editor->lineEdit(), c.digitado);
+        const bool aceito = Confirmar(editor, alvo);
+        EXPECT_EQ(aceito, c.esperado.isValid());
+        if (!c.esperado.isValid()) {
+            ASSERT_EQ(dialogos.mensagens.size(), 1);
+            EXPECT_EQ(dialogos.mensagens[0].texto,
+                      QStringLiteral("Valor de entrada inválido. Use a tecla Esc para abandonar as alterações"));
+            EXPECT_EQ(Valor(2, "SITUACAO"), QVariant(2));
+        } else if (c.esperado.isNull()) {
+            EXPECT_TRUE(Valor(2, "SITUACAO").isNull());
+            EXPECT_EQ(grade.TextoExibido(alvo), QString());
+        } else {
+            EXPECT_TRUE(dialogos.mensagens.isEmpty());
+            EXPECT_EQ(Valor(2, "SITUACAO"), c.esperado);
+        }
+    }
+
+    // Without its list the column shows and edits the code again.
+    editores->RemoverLista(QStringLiteral("SITUACAO"));
+    EXPECT_EQ(grade.TextoExibido(Celula(1, "SITUACAO")), QStringLiteral("2"));
+    EXPECT_NE(editores->TipoEditor(Celula(1, "SITUACAO")), TEditoresGrade::TTipoEditor::Lista);
+}
+
 // What the clerk sees: a row with its editors open, under the build folder.
 TEST_F(EditoresGrade, Retrato)
 {
@@ -289,3 +383,99 @@ TEST_F(EditoresGrade, Retrato)
     retrato.save(QDir(PastaImagensTeste()).filePath(QStringLiteral("EditoresGrade.png")));
     EXPECT_NE(qobject_cast<QDateEdit *>(grade.indexWidget(Celula(1, "VENCIMENTO"))), nullptr);
 }
+
+// The pick list open over its cell, as the clerk sees it.
+TEST_F(EditoresGrade, RetratoDaListaAberta)
+{
+    EditoresDaGrade(grade)->DefinirListaFixa(QStringLiteral("SITUACAO"), {{1, QStringLiteral("Em aberto")},
+                                                                         {2, QStringLiteral("Pago")},
+                                                                         {3, QStringLiteral("Parcelado")},
+                                                                         {5, QStringLiteral("Cancelado")}});
+    grade.resize(900, 260);
+    const QModelIndex celula = Celula(1, "SITUACAO");
+    grade.scrollTo(celula);
+    grade.setCurrentIndex(celula);
+    grade.edit(celula);
+    auto *lista = qobject_cast<QComboBox *>(grade.indexWidget(celula));
+    ASSERT_NE(lista, nullptr);
+    lista->showPopup();
+    QWidget *popup = lista->view()->window();
+    ASSERT_TRUE(popup->isVisible());
+    // The grid and, over it where it opens, the list.
+    QPixmap retrato = grade.grab();
+    {
+        QPainter pintor(&retrato);
+        pintor.drawPixmap(grade.mapFromGlobal(popup->mapToGlobal(QPoint(0, 0))), popup->grab());
+    }
+    retrato.save(QDir(PastaImagensTeste()).filePath(QStringLiteral("ListaNaGrade.png")));
+    lista->hidePopup();
+}
+
+// The list of a column read from a table: the situations of the debts,
+// read again when the table's data set is reopened. On both servers.
+class EditoresGradeBanco : public TesteBanco
+{
+};
+
+TEST_P(EditoresGradeBanco, ListaDeUmConjuntoDeDados)
+{
+    ASSERT_TRUE(TemQApplication());
+    TDialogosTeste dialogos;
+    Banco().Executar(QStringLiteral("create table T_SITUACAO (CODIGO integer not null primary key, "
+                                    "DESCRICAO varchar(30))"));
+    Banco().Executar(QStringLiteral("insert into T_SITUACAO values (10, 'Ativa')"));
+    Banco().Executar(QStringLiteral("insert into T_SITUACAO values (20, 'Ajuizada')"));
+    Banco().Executar(QStringLiteral("insert into T_SITUACAO values (30, 'Quitada')"));
+
+    TConjuntoDados situacoes(QStringLiteral("qSituacoes"));
+    situacoes.DefinirSQL(QStringLiteral("select CODIGO, DESCRICAO from T_SITUACAO order by DESCRICAO"));
+    situacoes.Abrir();
+
+    TConjuntoDados debitos(QStringLiteral("cdsDebitos"));
+    debitos.AdicionarCampo(NovoCampo(QStringLiteral("ID"), QMetaType::Int, QStringLiteral("Débito")));
+    debitos.AdicionarCampo(NovoCampo(QStringLiteral("SITUACAO"), QMetaType::Int, QStringLiteral("Situação")));
+    debitos.CriarDados();
+    for (const auto &[id, situacao] : {std::pair{1, 10}, std::pair{2, 30}, std::pair{3, 40}}) {
+        debitos.Adicionar();
+        debitos.DefinirValor(QStringLiteral("ID"), id);
+        debitos.DefinirValor(QStringLiteral("SITUACAO"), situacao);
+        debitos.Gravar();
+    }
+    TGradeKolt grade;
+    grade.setModel(&debitos);
+    grade.resize(500, 200);
+    grade.show();
+    EditoresDaGrade(grade)->DefinirListaDados(QStringLiteral("SITUACAO"), &situacoes, QStringLiteral("CODIGO"),
+                                              QStringLiteral("DESCRICAO"));
+    const auto celula = [&](int linha) { return grade.model()->index(linha, grade.IndiceColuna(QStringLiteral("SITUACAO"))); };
+
+    QStringList descricoes;
+    for (const TItemLista &item : EditoresDaGrade(grade)->ItensLista(celula(0).column()))
+        descricoes.append(item.Descricao);
+    EXPECT_EQ(descricoes, (QStringList{QStringLiteral("Ajuizada"), QStringLiteral("Ativa"), QStringLiteral("Quitada")}));
+    EXPECT_EQ(grade.TextoExibido(celula(0)), QStringLiteral("Ativa"));
+    EXPECT_EQ(grade.TextoExibido(celula(1)), QStringLiteral("Quitada"));
+    EXPECT_EQ(grade.TextoExibido(celula(2)), QStringLiteral("40"));
+
+    // Chosen by its description, kept by its code.
+    grade.setCurrentIndex(celula(0));
+    grade.edit(celula(0));
+    auto *lista = qobject_cast<QComboBox *>(grade.indexWidget(celula(0)));
+    ASSERT_NE(lista, nullptr);
+    lista->lineEdit()->clear();
+    QTest::keyClicks(lista->lineEdit(), QStringLiteral("Ajuizada"));
+    QTest::keyClick(lista, Qt::Key_Tab);
+    EXPECT_EQ(grade.indexWidget(celula(0)), nullptr);
+    EXPECT_EQ(debitos.index(0, 1).data(Qt::EditRole).toInt(), 20);
+    EXPECT_EQ(grade.TextoExibido(celula(0)), QStringLiteral("Ajuizada"));
+    EXPECT_TRUE(dialogos.mensagens.isEmpty());
+
+    // A situation added to the table is in the list once it is read again.
+    Banco().Executar(QStringLiteral("insert into T_SITUACAO values (40, 'Suspensa')"));
+    EXPECT_EQ(grade.TextoExibido(celula(2)), QStringLiteral("40"));
+    situacoes.Fechar();
+    situacoes.Abrir();
+    EXPECT_EQ(grade.TextoExibido(celula(2)), QStringLiteral("Suspensa"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Servidores, EditoresGradeBanco, testing::ValuesIn(ServidoresDeTeste()), NomeServidorTeste);

@@ -13,6 +13,7 @@
 #include "F_Padrao.h"
 #include "FuncoesTexto.h"
 #include "Info.h"
+#include "JanelaProvisoria.h"
 #include "MenuModulos.h"
 
 #include <gtest/gtest.h>
@@ -398,6 +399,46 @@ TEST_P(DespachanteMenus, JanelaQueRecusaAbrirEncerraEmSilencio)
     EXPECT_EQ(despachante->JanelaDoAbridor(peticoes), nullptr);
     EXPECT_EQ(Auditoria().size(), 1) << "a linha de entrada já foi gravada";
     EXPECT_TRUE(dialogos.mensagens.isEmpty());
+}
+
+// A class whose factory nobody registered yet (or whose registration was
+// taken back) opens the public "not available" window, captioned as the
+// entry that opened it; a registered factory opens its own window.
+TEST_P(DespachanteMenus, FabricaNaoRegistradaAbreJanelaProvisoriaComOCaption)
+{
+    Conceder({QStringLiteral("KOLT_GERA_PETLO")});
+    QAction *peticoes = despachante->Entrada(QStringLiteral("mniPeticoes"));
+    ASSERT_NE(peticoes, nullptr);
+    ASSERT_EQ(LinhaDaTag(63).AuditStr, QStringLiteral("Petição em Lote"));
+    const auto abrir = [&]() -> TF_Padrao * {
+        peticoes->trigger();
+        return area->subWindowList().size() == 1 ? Janela(0) : nullptr;
+    };
+
+    auto *provisoria = dynamic_cast<TJanelaProvisoria *>(abrir());
+    ASSERT_NE(provisoria, nullptr);
+    EXPECT_EQ(provisoria->windowTitle(), LinhaDaTag(63).AuditStr);
+    EXPECT_EQ(provisoria->property("NomeClass").toString(), QStringLiteral("TfrmPeticaoLote"));
+    EXPECT_EQ(provisoria->Aviso()->text(), TJanelaProvisoria::TextoIndisponivel());
+    EXPECT_TRUE(provisoria->Aviso()->isVisible());
+    area->subWindowList().at(0)->grab().save(
+        QDir(PastaImagensTeste()).filePath(QStringLiteral("JanelaProvisoria.png")));
+    FecharTudo();
+
+    RegistrarJanela(QStringLiteral("TfrmPeticaoLote"), [](QWidget *dono) { return new TJanelaRegistrada(dono); });
+    EXPECT_NE(dynamic_cast<TJanelaRegistrada *>(abrir()), nullptr);
+    FecharTudo();
+
+    LimparRegistroJanelas();
+    provisoria = dynamic_cast<TJanelaProvisoria *>(abrir());
+    ASSERT_NE(provisoria, nullptr);
+    EXPECT_EQ(provisoria->windowTitle(), LinhaDaTag(63).AuditStr);
+    FecharTudo();
+
+    // Opened by another window, outside the menu, with the caption it is given.
+    TJanelaProvisoria solta(QStringLiteral("Lotes de Notificação"));
+    EXPECT_EQ(solta.windowTitle(), QStringLiteral("Lotes de Notificação"));
+    EXPECT_EQ(solta.findChild<QLabel *>(QStringLiteral("lblIndisponivel")), solta.Aviso());
 }
 
 TEST_P(DespachanteMenus, AbrirMaximizadoSoAPrimeiraJanela)

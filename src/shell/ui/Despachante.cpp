@@ -5,18 +5,17 @@
 #include "Dialogos.h"
 #include "Excecoes.h"
 #include "F_Padrao.h"
+#include "JanelaProvisoria.h"
 #include "MenuModulos.h"
 #include "NovidadesVersao.h"
 
 #include <QAbstractButton>
 #include <QAction>
-#include <QLabel>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
-#include <QVBoxLayout>
 
 #include <memory>
 
@@ -265,24 +264,6 @@ bool desp_TemAcesso(const ModuloInfo &linha)
 {
     return linha.ChaveAcesso.isEmpty() || ConfAcessos1().Conferir(linha.ChaveAcesso);
 }
-
-// The module window of a class that has no window of its own yet: a module
-// window with the row's caption that says so, centred, so that nobody waits
-// for data that will not come.
-class TJanelaProvisoria : public TF_Padrao
-{
-public:
-    TJanelaProvisoria(const QString &caption, QWidget *dono)
-        : TF_Padrao(caption, dono)
-    {
-        auto *aviso = new QLabel(QStringLiteral("Esta janela ainda não está disponível nesta versão."), this);
-        aviso->setObjectName(QStringLiteral("lblIndisponivel"));
-        aviso->setAlignment(Qt::AlignCenter);
-        aviso->setWordWrap(true);
-        auto *layout = new QVBoxLayout(this);
-        layout->addWidget(aviso);
-    }
-};
 
 } // namespace
 

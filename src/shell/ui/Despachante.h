@@ -23,8 +23,9 @@ class TF_Padrao;
 //
 // Windows live in several libraries above this one, so they are registered
 // here by class name at program start (RegistrarJanela); a row whose class
-// has no registered window opens a placeholder module window with the row's
-// caption, so every entry works before its window exists.
+// has no registered window opens the "not available" module window
+// (TJanelaProvisoria, JanelaProvisoria.h) with the row's caption, so every
+// entry works before its window exists.
 
 // Creates the window of a row as an MDI child owned by dono (the main
 // window). A window that refuses to open (pending transaction) returns

@@ -9,6 +9,9 @@
 #include "FuncoesMatematicas.h"
 #include "GradeKolt.h"
 
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QCompleter>
 #include <QDateEdit>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -18,8 +21,61 @@
 
 namespace {
 
-// Editors of amounts carry their number of decimals in this property.
+// Editors of amounts carry their number of decimals in this property;
+// pick-list editors carry this one.
 const char *const edgrade_Decimais = "edgrade_Decimais";
+const char *const edgrade_Lista = "edgrade_Lista";
+
+// The grid's own refusal of a text that is not in a pick list.
+const QString &edgrade_ForaDaLista()
+{
+    static const QString texto =
+        QStringLiteral("Valor de entrada inválido. Use a tecla Esc para abandonar as alterações");
+    return texto;
+}
+
+// Codes read from different places (a fixed list, a data set, a cell) may
+// come as different number types, or as text padded by a fixed-width
+// column.
+bool edgrade_MesmoCodigo(const QVariant &a, const QVariant &b)
+{
+    if (ValorNulo(a) || ValorNulo(b))
+        return false;
+    const auto numero = [](const QVariant &v) {
+        return TipoNumerico(static_cast<QMetaType::Type>(v.metaType().id()));
+    };
+    if (numero(a) && numero(b))
+        return a.toDouble() == b.toDouble();
+    return a.toString().trimmed() == b.toString().trimmed();
+}
+
+// The entry of the list whose description is the text, letter case
+// ignored; -1 when none.
+int edgrade_ItemDoTexto(const QComboBox &lista, const QString &texto)
+{
+    const QString procurado = texto.trimmed();
+    for (int i = 0; i < lista.count(); ++i) {
+        if (lista.itemText(i).compare(procurado, Qt::CaseInsensitive) == 0)
+            return i;
+    }
+    return -1;
+}
+
+// Letters typed into the list's box make the first entry that begins
+// with them the current one of the open list.
+void edgrade_SeguirDigitacao(QComboBox *lista, const QString &texto)
+{
+    if (texto.isEmpty())
+        return;
+    for (int i = 0; i < lista->count(); ++i) {
+        if (lista->itemText(i).startsWith(texto, Qt::CaseInsensitive)) {
+            const QModelIndex item = lista->model()->index(i, lista->modelColumn());
+            lista->view()->setCurrentIndex(item);
+            lista->view()->scrollTo(item);
+            return;
+        }
+    }
+}
 
 // Decimals an amount is typed with: those of the field's edit format, else
 // of its display format ("#,##0.00": 2; "0.###": 3); two without either.
@@ -73,6 +129,8 @@ const TCampo *TEditoresGrade::Campo(const QModelIndex &indice) const
 
 TEditoresGrade::TTipoEditor TEditoresGrade::TipoEditor(const QModelIndex &indice) const
 {
+    if (FGrade->IndiceOrigem(indice).isValid() && Lista(indice.column()) != nullptr)
+        return TTipoEditor::Lista;
     const TCampo *campo = Campo(indice);
     if (campo == nullptr)
         return TTipoEditor::Padrao;
@@ -117,6 +175,24 @@ QWidget *TEditoresGrade::createEditor(QWidget *pai, const QStyleOptionViewItem &
         editor->setValidator(new QRegularExpressionValidator(QRegularExpression(parcial), editor));
         return editor;
     }
+    case TTipoEditor::Lista: {
+        auto *editor = new QComboBox(pai);
+        editor->setProperty(edgrade_Lista, true);
+        editor->setEditable(true);
+        editor->setInsertPolicy(QComboBox::NoInsert);
+        editor->setMaxVisibleItems(12);
+        for (const TItemLista &item : Lista(indice.column())->Itens)
+            editor->addItem(item.Descricao, item.Codigo);
+        // What is typed is completed, in place, with the first description
+        // that begins with it.
+        auto *completa = new QCompleter(editor->model(), editor);
+        completa->setCompletionMode(QCompleter::InlineCompletion);
+        completa->setCaseSensitivity(Qt::CaseInsensitive);
+        editor->setCompleter(completa);
+        QObject::connect(editor->lineEdit(), &QLineEdit::textEdited, editor,
+                         [editor](const QString &texto) { edgrade_SeguirDigitacao(editor, texto); });
+        return editor;
+    }
     case TTipoEditor::Padrao:
         break;
     }
@@ -139,6 +215,19 @@ void TEditoresGrade::setEditorData(QWidget *editor, const QModelIndex &indice) c
         const QString formato = decimais > 0 ? QStringLiteral("0.") + QString(decimais, QLatin1Char('0'))
                                              : QStringLiteral("0");
         static_cast<QLineEdit *>(editor)->setText(ValorNulo(valor) ? QString() : TextoCelula(valor.toDouble(), formato));
+        return;
+    }
+    case TTipoEditor::Lista: {
+        auto *lista = static_cast<QComboBox *>(editor);
+        int atual = -1;
+        for (int i = 0; i < lista->count() && atual < 0; ++i) {
+            if (edgrade_MesmoCodigo(lista->itemData(i), valor))
+                atual = i;
+        }
+        lista->setCurrentIndex(atual);
+        if (atual < 0)
+            lista->setEditText(ValorNulo(valor) ? QString() : valor.toString().trimmed());
+        lista->lineEdit()->selectAll();
         return;
     }
     case TTipoEditor::Marcacao:
@@ -185,6 +274,18 @@ void TEditoresGrade::setModelData(QWidget *editor, QAbstractItemModel *modelo, c
             modelo->setData(indice, RoundDec(*valor, editor->property(edgrade_Decimais).toInt()), Qt::EditRole);
         return;
     }
+    case TTipoEditor::Lista: {
+        const auto *lista = static_cast<QComboBox *>(editor);
+        const QString texto = lista->currentText().trimmed();
+        if (texto.isEmpty()) {
+            modelo->setData(indice, campo != nullptr ? edgrade_Nulo(*campo) : QVariant(), Qt::EditRole);
+            return;
+        }
+        const int item = edgrade_ItemDoTexto(*lista, texto);
+        if (item >= 0)
+            modelo->setData(indice, lista->itemData(item), Qt::EditRole);
+        return;   // a text outside the list was refused on leaving
+    }
     case TTipoEditor::Marcacao:
     case TTipoEditor::Padrao:
         break;
@@ -197,6 +298,14 @@ bool TEditoresGrade::ConfirmarEditor(QWidget *editor)
 {
     if (auto *data = qobject_cast<QDateEdit *>(editor))
         return ConfirmarDataDigitada(data);
+    if (editor->property(edgrade_Lista).isValid()) {
+        const auto *lista = static_cast<QComboBox *>(editor);
+        const QString texto = lista->currentText().trimmed();
+        if (texto.isEmpty() || edgrade_ItemDoTexto(*lista, texto) >= 0)
+            return true;
+        Dialogos().Mensagem(QStringLiteral("Valor inválido"), edgrade_ForaDaLista(), IDialogos::TIcone::Aviso);
+        return false;
+    }
     if (!editor->property(edgrade_Decimais).isValid())
         return true;
     const QString texto = static_cast<QLineEdit *>(editor)->text().trimmed();
@@ -270,4 +379,113 @@ bool TEditoresGrade::editorEvent(QEvent *evento, QAbstractItemModel *modelo, con
     default:
         return false;
     }
+}
+
+// ---- Pick lists
+
+void TEditoresGrade::DefinirListaFixa(const QString &coluna, const QList<TItemLista> &itens)
+{
+    RemoverLista(coluna);
+    TLista lista;
+    lista.Itens = itens;
+    lista.Lida = true;
+    FListas.insert(coluna.toUpper(), lista);
+    FGrade->viewport()->update();
+}
+
+void TEditoresGrade::DefinirListaDados(const QString &coluna, const TConjuntoDados *dados,
+                                       const QString &campoCodigo, const QString &campoDescricao)
+{
+    RemoverLista(coluna);
+    TLista lista;
+    lista.Dados = dados;
+    lista.CampoCodigo = campoCodigo;
+    lista.CampoDescricao = campoDescricao;
+    const QString chave = coluna.toUpper();
+    // Whatever changes the data set's rows makes the list be read again.
+    const auto mudou = [this, chave] {
+        const auto it = FListas.find(chave);
+        if (it != FListas.end())
+            it->Lida = false;
+        FGrade->viewport()->update();
+    };
+    lista.Ligacoes = {
+        connect(dados, &QAbstractItemModel::modelReset, this, mudou),
+        connect(dados, &QAbstractItemModel::rowsInserted, this, mudou),
+        connect(dados, &QAbstractItemModel::rowsRemoved, this, mudou),
+        connect(dados, &QAbstractItemModel::dataChanged, this, mudou),
+        connect(dados, &QAbstractItemModel::layoutChanged, this, mudou),
+    };
+    FListas.insert(chave, lista);
+    FGrade->viewport()->update();
+}
+
+void TEditoresGrade::RemoverLista(const QString &coluna)
+{
+    const auto it = FListas.find(coluna.toUpper());
+    if (it == FListas.end())
+        return;
+    for (const QMetaObject::Connection &ligacao : std::as_const(it->Ligacoes))
+        disconnect(ligacao);
+    FListas.erase(it);
+    FGrade->viewport()->update();
+}
+
+void TEditoresGrade::LerLista(TLista &lista) const
+{
+    lista.Lida = true;
+    if (lista.Dados.isNull())
+        return;   // a fixed list
+    lista.Itens.clear();
+    const TConjuntoDados *dados = lista.Dados;
+    const int codigo = dados->IndiceCampo(lista.CampoCodigo);
+    const int descricao = dados->IndiceCampo(lista.CampoDescricao);
+    if (!dados->Ativo() || codigo < 0 || descricao < 0)
+        return;
+    for (int linha = 0; linha < dados->rowCount(); ++linha) {
+        const QVariant valor = dados->index(linha, codigo).data(Qt::EditRole);
+        if (ValorNulo(valor))
+            continue;
+        lista.Itens.append({valor, dados->index(linha, descricao).data(Qt::EditRole).toString().trimmed()});
+    }
+}
+
+const TEditoresGrade::TLista *TEditoresGrade::Lista(int coluna) const
+{
+    if (FListas.isEmpty())
+        return nullptr;
+    const auto it = FListas.find(FGrade->NomeColuna(coluna).toUpper());
+    if (it == FListas.end())
+        return nullptr;
+    if (!it->Lida)
+        LerLista(*it);
+    return &*it;
+}
+
+QList<TItemLista> TEditoresGrade::ItensLista(int coluna) const
+{
+    const TLista *lista = Lista(coluna);
+    return lista != nullptr ? lista->Itens : QList<TItemLista>();
+}
+
+std::optional<QString> TEditoresGrade::TextoDaLista(const QModelIndex &indice) const
+{
+    if (!FGrade->IndiceOrigem(indice).isValid())
+        return std::nullopt;
+    const TLista *lista = Lista(indice.column());
+    if (lista == nullptr)
+        return std::nullopt;
+    const QVariant valor = indice.data(Qt::EditRole);
+    if (ValorNulo(valor))
+        return QString();
+    for (const TItemLista &item : lista->Itens) {
+        if (edgrade_MesmoCodigo(item.Codigo, valor))
+            return item.Descricao;
+    }
+    return valor.toString().trimmed();
+}
+
+TEditoresGrade *EditoresDaGrade(const TGradeKolt &grade)
+{
+    return dynamic_cast<TEditoresGrade *>(grade.itemDelegate());
 }

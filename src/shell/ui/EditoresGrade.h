@@ -1,11 +1,26 @@
 #pragma once
 
+#include <QHash>
+#include <QList>
+#include <QMetaObject>
+#include <QPointer>
+#include <QString>
 #include <QStyledItemDelegate>
+#include <QVariant>
 
 #include <optional>
 
 struct TCampo;
+class TConjuntoDados;
 class TGradeKolt;
+
+// An entry of a cell's pick list: the code the cell keeps, the description
+// the clerk sees and chooses.
+struct TItemLista
+{
+    QVariant Codigo;
+    QString Descricao;
+};
 
 
 // The editors of the program's grid cells, chosen by the cell's field when
@@ -25,6 +40,14 @@ class TGradeKolt;
 //   decimals as its display format shows (two without one), the keypad's
 //   dot typing the comma; a text that is no number is refused with
 //   "Valor inválido" and the editor stays; emptied, the field is null.
+// - a column given a pick list (DefinirListaFixa, DefinirListaDados) is
+//   chosen from it: the cell keeps the entry's code and shows, prints and
+//   exports its description; letters typed jump to the first description
+//   that begins with them; a text that is no description of the list is
+//   refused with the grid's message "Valor de entrada inválido. Use a
+//   tecla Esc para abandonar as alterações" and the editor stays; emptied,
+//   the cell is null. This holds for any model, the column named as
+//   TGradeKolt::NomeColuna names it.
 // Other fields, and models other than data sets, keep Qt's own editors.
 // Cells whose field is read-only, and grids without edit triggers, are not
 // edited at all.
@@ -33,13 +56,31 @@ class TEditoresGrade : public QStyledItemDelegate
 public:
     explicit TEditoresGrade(TGradeKolt *grade);
 
-    enum class TTipoEditor { Padrao, Marcacao, Mascara, Data, Valor };
+    enum class TTipoEditor { Padrao, Marcacao, Mascara, Data, Valor, Lista };
     // The editor a cell (an index of the grid's model) gets.
     TTipoEditor TipoEditor(const QModelIndex &indice) const;
 
     QWidget *createEditor(QWidget *pai, const QStyleOptionViewItem &opcao, const QModelIndex &indice) const override;
     void setEditorData(QWidget *editor, const QModelIndex &indice) const override;
     void setModelData(QWidget *editor, QAbstractItemModel *modelo, const QModelIndex &indice) const override;
+
+    // ---- Pick lists, by column name (they hold when the data set is
+    // reopened with its fields)
+    // A list of fixed entries, in the order shown.
+    void DefinirListaFixa(const QString &coluna, const QList<TItemLista> &itens);
+    // The rows of a data set, codes from one field and descriptions from
+    // another, in the data set's order; read again whenever the data set
+    // changes (reopened, rows added or edited). The rows it has read are
+    // the list: a data set that reads on demand should read them all.
+    void DefinirListaDados(const QString &coluna, const TConjuntoDados *dados, const QString &campoCodigo,
+                           const QString &campoDescricao);
+    void RemoverLista(const QString &coluna);
+    // The entries of the list of a column of the grid; empty without one.
+    QList<TItemLista> ItensLista(int coluna) const;
+    // The text a data cell of a column with a list shows: the description
+    // of its code, the code itself when the list lacks it, empty for a
+    // null; nothing for other columns and group rows.
+    std::optional<QString> TextoDaLista(const QModelIndex &indice) const;
 
 protected:
     bool editorEvent(QEvent *evento, QAbstractItemModel *modelo, const QStyleOptionViewItem &opcao,
@@ -51,10 +92,26 @@ protected:
     TGradeKolt *Grade() const { return FGrade; }
 
 private:
+    struct TLista
+    {
+        QList<TItemLista> Itens;
+        QPointer<const TConjuntoDados> Dados;   // null: a fixed list
+        QString CampoCodigo;
+        QString CampoDescricao;
+        bool Lida = false;
+        QList<QMetaObject::Connection> Ligacoes;
+    };
+
+    const TLista *Lista(int coluna) const;
+    void LerLista(TLista &lista) const;
     const TCampo *Campo(const QModelIndex &indice) const;
     bool ConfirmarEditor(QWidget *editor);
     bool InverterMarcacao(QAbstractItemModel *modelo, const QModelIndex &indice) const;
 
     TGradeKolt *FGrade;
     bool FConfirmando = false;   // a refusal's message is on screen
+    mutable QHash<QString, TLista> FListas;   // by upper-case column name
 };
+
+// The cell editors of a grid (its item delegate).
+TEditoresGrade *EditoresDaGrade(const TGradeKolt &grade);

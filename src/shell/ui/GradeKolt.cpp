@@ -9,6 +9,7 @@
 #include "DetalheGrade.h"
 #include "Excecoes.h"
 #include "ExportaGrade.h"
+#include "MenuGrade.h"
 #include "PainelAgrupamento.h"
 #include "RodapeGrade.h"
 
@@ -26,6 +27,7 @@
 #include <QStyledItemDelegate>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -344,6 +346,7 @@ TGradeKolt::TGradeKolt(QWidget *pai)
     horizontalHeader()->setSortIndicatorShown(true);
     horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
     connect(horizontalHeader(), &QHeaderView::sectionClicked, this, &TGradeKolt::TituloClicado);
+    LigarEscolhaColunas(this);   // the titles' menu: the column chooser
 
     FAlturaLinha = verticalHeader()->defaultSectionSize();
     FAgrupador = new TAgrupamentoGrade(this);
@@ -380,8 +383,11 @@ void TGradeKolt::setModel(QAbstractItemModel *modelo)
         disconnect(FModelo, nullptr, this, nullptr);
     FModelo = modelo;
     FAgrupador->setSourceModel(modelo);
-    if (modelo)
+    if (modelo) {
+        connect(modelo, &QAbstractItemModel::modelAboutToBeReset, this, &TGradeKolt::GuardarColunas);
         connect(modelo, &QAbstractItemModel::modelReset, this, &TGradeKolt::AplicarCampos);
+    }
+    FColunasGuardadas.clear();
     FOrdenacao.clear();
     FNaoPersonalizaveis.clear();
     FOcultasPorGrupo.clear();
@@ -402,6 +408,10 @@ QModelIndex TGradeKolt::IndiceOrigem(const QModelIndex &indice) const
 
 QString TGradeKolt::TextoExibido(const QModelIndex &indice) const
 {
+    // A pick-list column shows its entry's description in place of the code.
+    if (const TEditoresGrade *editores = EditoresDaGrade(*this))
+        if (const std::optional<QString> descricao = editores->TextoDaLista(indice))
+            return *descricao;
     const QString formato = FModelo ? FormatoExibicaoColuna(*FModelo, indice.column()) : QString();
     return TextoCelula(indice.data(Qt::DisplayRole), formato);
 }
@@ -487,6 +497,26 @@ void TGradeKolt::AplicarCampos()
             }
         }
     }
+    if (novosCampos && !campos.isEmpty())
+        AplicarColunas(FColunasGuardadas);
+}
+
+// A data set about to be reset may lose its fields (and the grid its
+// columns) until it opens again, or get them back one by one. Only the clerk
+// hides columns here: a field hidden because it was invisible shows if it
+// comes back visible. Columns missing for now keep what was kept for them.
+void TGradeKolt::GuardarColunas()
+{
+    if (horizontalHeader()->count() == 0)
+        return;
+    QList<TColunaLayout> colunas = Layout().Colunas;
+    for (TColunaLayout &c : colunas)
+        c.Visivel = c.Visivel || !Personalizavel(IndiceColuna(c.Nome));
+    for (const TColunaLayout &antes : std::as_const(FColunasGuardadas)) {
+        if (IndiceColuna(antes.Nome) < 0)
+            colunas.append(antes);
+    }
+    FColunasGuardadas = colunas;
 }
 
 void TGradeKolt::DefinirColunasOrdenadas(const QList<TColunaOrdenada> &colunas)
@@ -1182,6 +1212,8 @@ TLayoutGrade TGradeKolt::Layout() const
 {
     TLayoutGrade layout;
     const QHeaderView *cabecalho = horizontalHeader();
+    if (cabecalho->count() == 0)
+        layout.Colunas = FColunasGuardadas;
     for (int v = 0; v < cabecalho->count(); ++v) {
         const int coluna = cabecalho->logicalIndex(v);
         const bool visivel = !isColumnHidden(coluna) || FOcultasPorGrupo.contains(coluna);
@@ -1195,11 +1227,11 @@ TLayoutGrade TGradeKolt::Layout() const
     return layout;
 }
 
-void TGradeKolt::AplicarLayout(const TLayoutGrade &layout)
+void TGradeKolt::AplicarColunas(const QList<TColunaLayout> &colunas)
 {
     QHeaderView *cabecalho = horizontalHeader();
     int posicao = 0;
-    for (const TColunaLayout &c : layout.Colunas) {
+    for (const TColunaLayout &c : colunas) {
         const int coluna = IndiceColuna(c.Nome);
         if (coluna < 0)
             continue;   // a column the window no longer has
@@ -1209,6 +1241,13 @@ void TGradeKolt::AplicarLayout(const TLayoutGrade &layout)
         if (Personalizavel(coluna))
             setColumnHidden(coluna, !c.Visivel);
     }
+}
+
+void TGradeKolt::AplicarLayout(const TLayoutGrade &layout)
+{
+    if (horizontalHeader()->count() == 0)
+        FColunasGuardadas = layout.Colunas;   // the data set is not open yet
+    AplicarColunas(layout.Colunas);
     if (!FOrdemPorSQL)
         DefinirColunasOrdenadas(layout.Ordenacao);
     if (layout.TemAgrupamento)

@@ -260,6 +260,8 @@ private:
     QRect RetanguloExpansor(int linha) const;
     int RecuoDetalhe() const;
     void AlternarDetalhe(int linha);
+    void AplicarColunas(const QList<TColunaLayout> &colunas);
+    void GuardarColunas();
 
     TAgrupamentoGrade *FAgrupador = nullptr;
     TPainelAgrupamento *FPainel = nullptr;
@@ -293,6 +295,11 @@ private:
     bool FMostrarPrevia = false;
     int FAlturaLinha = 0;                           // of a row without preview
     mutable QList<int> FLargurasDetalhe;            // measured once per change of the rows
+    // The clerk's columns kept over a reset of the data set that may take
+    // its fields away (a query that takes its fields from its result,
+    // closed or not yet open; fields made again): given back when the
+    // fields come.
+    QList<TColunaLayout> FColunasGuardadas;
 };
 
 // Widens the last visible column so that the columns fill the grid's width;

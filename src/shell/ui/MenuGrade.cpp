@@ -17,8 +17,12 @@
 #include <QTreeView>
 
 #include <functional>
+#include <memory>
 
 namespace {
+
+// Set on a grid whose titles already open the column chooser.
+const char *const menug_ComEscolhaColunas = "menug_ComEscolhaColunas";
 
 // Top margin of the printed grid, in thousandths of a millimetre.
 constexpr int menug_MargemSuperior = 30000;
@@ -144,6 +148,22 @@ void menug_Arvore(const QPointer<QAbstractItemView> &grade, bool expandir)
         arvore->collapseAll();
 }
 
+// The visual position a column moves to: past the next shown column on
+// that side; -1 when it is the first (last) shown already.
+int menug_PosicaoVizinha(const QHeaderView &titulos, int coluna, int passo)
+{
+    for (int v = titulos.visualIndex(coluna) + passo; v >= 0 && v < titulos.count(); v += passo) {
+        if (!titulos.isSectionHidden(titulos.logicalIndex(v)))
+            return v;
+    }
+    return -1;
+}
+
+int menug_ColunasVisiveis(const QHeaderView &titulos)
+{
+    return titulos.count() - titulos.hiddenSectionCount();
+}
+
 void menug_Padronizar(QAbstractItemView *grade, bool nova)
 {
     if (!grade || !menug_VisaoDeTabela(grade))
@@ -241,4 +261,69 @@ void PadronizaCxGridDBTableView(QAbstractItemView *AGridPadronizar)
 void PadronizadxGrid(QAbstractItemView *pgrid)
 {
     menug_Padronizar(pgrid, false);
+}
+
+void LigarEscolhaColunas(TGradeKolt *grade)
+{
+    if (grade->property(menug_ComEscolhaColunas).toBool())
+        return;
+    grade->setProperty(menug_ComEscolhaColunas, true);
+    QHeaderView *titulos = grade->horizontalHeader();
+    titulos->setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(titulos, &QHeaderView::customContextMenuRequested, grade, [grade, titulos](const QPoint &ponto) {
+        std::unique_ptr<QMenu> menu(MenuTitulosGrade(*grade, titulos->logicalIndexAt(ponto), grade));
+        menu->exec(titulos->viewport()->mapToGlobal(ponto));
+    });
+}
+
+QMenu *MenuTitulosGrade(TGradeKolt &grade, int coluna, QWidget *pai)
+{
+    auto *menu = new QMenu(pai);
+    menu->setObjectName(QStringLiteral("padraoMenuTitulos"));
+    const QPointer<TGradeKolt> alvo(&grade);
+    QHeaderView *titulos = grade.horizontalHeader();
+    const QAbstractItemModel *modelo = grade.model();
+    QStringList agrupadas;
+    for (const TColunaOrdenada &grupo : grade.ColunasAgrupadas())
+        agrupadas.append(grupo.Campo.toUpper());
+
+    for (int v = 0; modelo != nullptr && v < titulos->count(); ++v) {
+        const int c = titulos->logicalIndex(v);
+        const QString nome = grade.NomeColuna(c);
+        if (!grade.Personalizavel(c) || agrupadas.contains(nome.toUpper()))
+            continue;
+        QAction *item = menu->addAction(modelo->headerData(c, Qt::Horizontal).toString());
+        item->setObjectName(QStringLiteral("padraoColuna") + nome);
+        item->setCheckable(true);
+        const bool visivel = !grade.isColumnHidden(c);
+        item->setChecked(visivel);
+        item->setEnabled(!visivel || menug_ColunasVisiveis(*titulos) > 1);
+        QObject::connect(item, &QAction::toggled, menu, [alvo, nome](bool mostrar) {
+            if (!alvo)
+                return;
+            const int indice = alvo->IndiceColuna(nome);
+            if (indice >= 0 && (mostrar || menug_ColunasVisiveis(*alvo->horizontalHeader()) > 1))
+                alvo->setColumnHidden(indice, !mostrar);
+        });
+    }
+
+    menu->addSeparator();
+    const QString nome = grade.NomeColuna(coluna);
+    const auto mover = [&](const QString &texto, const QString &objeto, int passo) {
+        QAction *item = menu->addAction(texto);
+        item->setObjectName(objeto);
+        item->setEnabled(coluna >= 0 && menug_PosicaoVizinha(*titulos, coluna, passo) >= 0);
+        QObject::connect(item, &QAction::triggered, menu, [alvo, nome, passo] {
+            if (!alvo)
+                return;
+            QHeaderView *cabecalho = alvo->horizontalHeader();
+            const int indice = alvo->IndiceColuna(nome);
+            const int destino = indice >= 0 ? menug_PosicaoVizinha(*cabecalho, indice, passo) : -1;
+            if (destino >= 0)
+                cabecalho->moveSection(cabecalho->visualIndex(indice), destino);
+        });
+    };
+    mover(QStringLiteral("Mover para a esquerda"), QStringLiteral("padraoMoverEsquerda"), -1);
+    mover(QStringLiteral("Mover para a direita"), QStringLiteral("padraoMoverDireita"), 1);
+    return menu;
 }
