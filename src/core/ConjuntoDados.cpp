@@ -10,7 +10,9 @@
 #include <QSqlField>
 #include <QSqlRecord>
 
+#include <algorithm>
 #include <exception>
+#include <limits>
 
 namespace {
 
@@ -97,6 +99,39 @@ QString conj_SemOrdenacaoFinal(const QString &sql, const TDialeto &dialeto)
             return QString();
     }
     return sql.left(pecas.at(ordem).Inicio);
+}
+
+// Whether the statement limits its own rows at its outer level (LIMIT,
+// OFFSET, FETCH, ROWS, or FIRST/SKIP after SELECT): a page's limit cannot be
+// added after it.
+bool conj_LimitaAsLinhas(const QString &sql, const TDialeto &dialeto)
+{
+    const QList<TPecaSQL> pecas = PecasSQL(sql, dialeto.FormasTexto());
+    static const QStringList limites = {QStringLiteral("LIMIT"), QStringLiteral("OFFSET"), QStringLiteral("FETCH"),
+                                        QStringLiteral("ROWS")};
+    int profundidade = 0;
+    for (int i = 0; i < pecas.size(); ++i) {
+        const TPecaSQL &peca = pecas.at(i);
+        if (peca.Tipo == TPecaSQL::Outro && peca.Fim - peca.Inicio == 1) {
+            const QChar c = sql.at(peca.Inicio);
+            profundidade += c == u'(' ? 1 : c == u')' ? -1 : 0;
+        }
+        if (profundidade != 0 || peca.Tipo != TPecaSQL::Palavra)
+            continue;
+        if (limites.contains(peca.Texto))
+            return true;
+        if ((peca.Texto == QLatin1String("FIRST") || peca.Texto == QLatin1String("SKIP")) && i > 0
+            && pecas.at(i - 1).Texto == QLatin1String("SELECT"))
+            return true;
+    }
+    return false;
+}
+
+// The statement's rows numbered from 1 in its order, as KOLT_POS, beside
+// its columns: where the server finds a row's position.
+QString conj_Numeradas(const QString &sql)
+{
+    return QStringLiteral("select row_number() over () as KOLT_POS, q.* from (%1\n) q").arg(sql);
 }
 
 } // namespace
@@ -343,6 +378,9 @@ void TConjuntoDados::Abrir()
     FTodasLidas = FLinhasPorPagina <= 0 || linhas.size() < FLinhasPorPagina;
     FUltimaLida = linhas.isEmpty() ? QVariantList() : linhas.last();
     FAlteradasEmMemoria = false;
+    FEspalhado = false;
+    FNaoLidas = 0;
+    FInseridas.clear();
     FFalhaAoLer = false;
     FEdicao.clear();
     FEstado = TEstadoDados::Navegacao;
@@ -359,12 +397,23 @@ QString TConjuntoDados::SQLDesde(int deslocamento, int quantidade) const
 {
     if (quantidade <= 0 && deslocamento <= 0)
         return FSQL;
+    const QString sql = SQLPaginavel();
+    const TDialeto dialeto = TDialeto::DaConexao(Conexao());
+    // On a line of its own: the text may end in a line comment.
+    return sql + u'\n' + (quantidade > 0 ? dialeto.LimitaLinhas(quantidade, deslocamento) : dialeto.PulaLinhas(deslocamento));
+}
+
+// The SQL without a closing ";", as a derived table when it limits its own
+// rows, so that a page's limit can follow it.
+QString TConjuntoDados::SQLPaginavel() const
+{
     QString sql = FSQL.trimmed();
     while (sql.endsWith(u';'))
         sql.chop(1);
     const TDialeto dialeto = TDialeto::DaConexao(Conexao());
-    // On a line of its own: the text may end in a line comment.
-    return sql + u'\n' + (quantidade > 0 ? dialeto.LimitaLinhas(quantidade, deslocamento) : dialeto.PulaLinhas(deslocamento));
+    if (!conj_LimitaAsLinhas(PadronizaSQLFirebirdPostgres(sql, dialeto), dialeto))
+        return sql;
+    return QStringLiteral("select * from (\n%1\n) q").arg(sql);
 }
 
 QVariantList TConjuntoDados::LinhaDaConsulta(const TConsulta &consulta, const QList<TCampo> &campos,
@@ -408,6 +457,44 @@ bool TConjuntoDados::LerMais(int quantidade, const TParada &parar) const
     if (!Ativo() || FTodasLidas)
         return false;
     auto *eu = const_cast<TConjuntoDados *>(this);
+    if (FEspalhado) {
+        // Pages come by LerPagina; here only the whole rest, in one reading
+        // of every row that checks the rows read on the way.
+        if (quantidade > 0)
+            return false;
+        TConsulta consulta(Conexao());
+        consulta.Query().setForwardOnly(true);
+        consulta.Preparar(SQLDesde(0, 0));
+        VincularParametros(consulta);
+        consulta.Executar();
+        QList<QVariantList> linhas = FLinhas;
+        int inserida = 0;
+        for (int linha = 0; linha < linhas.size(); ++linha) {
+            if (inserida < FInseridas.size() && FInseridas.at(inserida) == linha) {
+                ++inserida;
+                continue;
+            }
+            const bool confere = consulta.Proximo();
+            const QVariantList lida = confere ? LinhaDaConsulta(consulta, FCampos, FColunas) : QVariantList();
+            if (!confere || (!linhas.at(linha).isEmpty() && !MesmaLinha(lida, linhas.at(linha)))) {
+                consulta.Query().finish();
+                return eu->LerDeNovo(0, true);
+            }
+            if (linhas.at(linha).isEmpty())
+                linhas[linha] = lida;
+        }
+        if (consulta.Proximo()) {
+            consulta.Query().finish();
+            return eu->LerDeNovo(0, true);
+        }
+        eu->FLinhas = linhas;
+        eu->FNaoLidas = 0;
+        eu->FTodasLidas = true;
+        eu->CalcularCampos();
+        if (!ControlesDesabilitados() && !FLinhas.isEmpty() && !FCampos.isEmpty())
+            emit eu->dataChanged(index(0, 0), index(int(FLinhas.size()) - 1, int(FCampos.size()) - 1));
+        return false;
+    }
     const bool sobreposta = FLidasDoServidor > 0;
     TConsulta consulta(Conexao());
     consulta.Query().setForwardOnly(true);
@@ -415,7 +502,7 @@ bool TConjuntoDados::LerMais(int quantidade, const TParada &parar) const
     VincularParametros(consulta);
     consulta.Executar();
     if (sobreposta) {
-        if (!consulta.Proximo() || !MesmaLinhaLida(LinhaDaConsulta(consulta, FCampos, FColunas))) {
+        if (!consulta.Proximo() || !MesmaLinha(LinhaDaConsulta(consulta, FCampos, FColunas), FUltimaLida)) {
             consulta.Query().finish();
             return eu->LerDeNovo(FLidasDoServidor + qMax(quantidade, 0), quantidade <= 0);
         }
@@ -443,14 +530,15 @@ bool TConjuntoDados::LerMais(int quantidade, const TParada &parar) const
     return false;
 }
 
-// Whether a row of the SQL is the last row read, as it was read: by the
-// key fields when there are some, else by every column.
-bool TConjuntoDados::MesmaLinhaLida(const QVariantList &linha) const
+// Whether a row of the SQL is a row read before (the last row read, a
+// row beside a page), as it was read: by the key fields when there are
+// some, else by every column.
+bool TConjuntoDados::MesmaLinha(const QVariantList &linha, const QVariantList &outra) const
 {
     QList<int> indices = IndicesDoMarcador();
     for (int i = 0; i < indices.size(); ++i) {
         const int campo = indices.at(i);
-        if (FColunas.value(campo, -1) >= 0 && !conj_ValoresIguais(linha.at(campo), FUltimaLida.value(campo)))
+        if (FColunas.value(campo, -1) >= 0 && !conj_ValoresIguais(linha.at(campo), outra.value(campo)))
             return false;
     }
     return true;
@@ -473,8 +561,12 @@ bool TConjuntoDados::LerDeNovo(int linhas, bool todas)
 
     ComecarReset();
     FLinhas = novas;
+    FEspalhado = false;
+    FNaoLidas = 0;
+    FInseridas.clear();
     FLidasDoServidor = int(novas.size());
     FTodasLidas = todas || novas.size() < linhas;
+    FFalhaAoLer = false;
     FUltimaLida = novas.isEmpty() ? QVariantList() : novas.last();
     CalcularCampos();
     const QList<int> indices = IndicesDoMarcador();
@@ -487,11 +579,202 @@ bool TConjuntoDados::LerDeNovo(int linhas, bool todas)
     return true;
 }
 
-// Reads until the row (from 0) is in memory, or the SQL has no more rows.
+// Reads until the row (from 0) is in memory, or the SQL has no more rows:
+// the rows before it when it is near the rows read, else its page alone.
 void TConjuntoDados::LerAte(int linha) const
 {
-    if (linha >= FLinhas.size() && !FTodasLidas)
+    if (FTodasLidas || linha < 0)
+        return;
+    if (!FEspalhado && Longe(linha))
+        Espalhar();
+    if (FEspalhado)
+        LerPagina(linha, true);
+    else if (linha >= FLinhas.size())
         LerMais(qMax(linha + 1 - int(FLinhas.size()), FLinhasPorPagina));
+}
+
+// A row more than a few pages below the rows read: reading the rows before
+// it would cost more than asking the server.
+bool TConjuntoDados::Longe(int linha) const
+{
+    return FLinhasPorPagina > 0 && linha >= FLinhas.size() + 4 * qlonglong(FLinhasPorPagina);
+}
+
+// The row's place among the server's rows (the rows inserted in memory
+// before it left out), and back.
+int TConjuntoDados::PosicaoServidor(int linha) const
+{
+    int antes = 0;
+    while (antes < FInseridas.size() && FInseridas.at(antes) < linha)
+        ++antes;
+    return linha - antes;
+}
+
+int TConjuntoDados::LinhaDaPosicao(int posicao) const
+{
+    int linha = posicao;
+    for (const int inserida : FInseridas)
+        if (inserida <= linha)
+            ++linha;
+    return linha;
+}
+
+// The server counts the rows; every row not read yet takes its place, empty,
+// after the rows read.
+void TConjuntoDados::Espalhar() const
+{
+    if (FEspalhado || FTodasLidas)
+        return;
+    auto *eu = const_cast<TConjuntoDados *>(this);
+    const QString semOrdem = conj_SemOrdenacaoFinal(FSQL, TDialeto::DaConexao(Conexao()));
+    TConsulta consulta(Conexao());
+    consulta.Preparar(QStringLiteral("select count(*) from (%1\n) q").arg(semOrdem.isEmpty() ? SQLPaginavel() : semOrdem));
+    VincularParametros(consulta);
+    consulta.Executar();
+    const qlonglong total = consulta.Proximo() ? consulta.Valor(0).toLongLong() : 0;
+    consulta.Query().finish();
+    const int faltam = int(qBound<qlonglong>(0, total - FLidasDoServidor, std::numeric_limits<int>::max() - FLinhas.size()));
+    eu->FEspalhado = true;
+    const int primeira = int(FLinhas.size());
+    if (faltam > 0) {
+        const bool avisar = !ControlesDesabilitados();
+        if (avisar) {
+            ++eu->FMudancasEmCurso;
+            eu->beginInsertRows(QModelIndex(), primeira, primeira + faltam - 1);
+        }
+        eu->FLinhas.resize(primeira + faltam);
+        if (avisar) {
+            eu->endInsertRows();
+            --eu->FMudancasEmCurso;
+        }
+    }
+    eu->FNaoLidas = faltam;
+    eu->FTodasLidas = faltam == 0;
+}
+
+// Reads the page of rows not read yet around the row, with the row read
+// just before and after it when there is one, to see that no row was added
+// or deleted before them since. When one was: with podeRecomecar the rows
+// are read again from the first page (Recomecar); else nothing is read and
+// views stop asking (false).
+bool TConjuntoDados::LerPagina(int linha, bool podeRecomecar) const
+{
+    if (!FEspalhado || linha < 0 || linha >= FLinhas.size() || LinhaLida(linha))
+        return true;
+    auto *eu = const_cast<TConjuntoDados *>(this);
+    // The run of rows not read around the row: rows of the server one after
+    // the other.
+    int inicio = linha;
+    int fim = linha + 1;
+    while (inicio > 0 && FLinhas.at(inicio - 1).isEmpty())
+        --inicio;
+    while (fim < FLinhas.size() && FLinhas.at(fim).isEmpty())
+        ++fim;
+    const int pagina = qMax(FLinhasPorPagina, 1);
+    const int de = qMax(inicio, qMin(linha - pagina / 2, fim - pagina));
+    const int ate = qMin(fim, de + pagina);
+    const int antes = de == inicio && de > 0 && !FInseridas.contains(de - 1) ? 1 : 0;
+    const int depois = ate == fim && ate < FLinhas.size() && !FInseridas.contains(ate) ? 1 : 0;
+
+    TConsulta consulta(Conexao());
+    consulta.Query().setForwardOnly(true);
+    consulta.Preparar(SQLDesde(PosicaoServidor(de) - antes, ate - de + antes + depois));
+    VincularParametros(consulta);
+    consulta.Executar();
+    QList<QVariantList> lidas = LerLinhas(consulta, FCampos, FColunas);
+    bool confere = lidas.size() == ate - de + antes + depois;
+    if (confere && antes)
+        confere = MesmaLinha(lidas.first(), FLinhas.at(de - 1));
+    if (confere && depois)
+        confere = MesmaLinha(lidas.last(), FLinhas.at(ate));
+    if (!confere) {
+        if (!podeRecomecar) {
+            eu->FFalhaAoLer = true;
+            return false;
+        }
+        Recomecar();
+        return false;
+    }
+    for (int k = 0; k < ate - de; ++k)
+        eu->FLinhas[de + k] = lidas.at(k + antes);
+    eu->FNaoLidas -= ate - de;
+    eu->FTodasLidas = FNaoLidas == 0;
+    eu->CalcularCampos(de, ate);
+    if (!ControlesDesabilitados() && !FCampos.isEmpty())
+        emit eu->dataChanged(index(de, 0), index(ate - 1, int(FCampos.size()) - 1));
+    return true;
+}
+
+// Rows were added or deleted on the server among the rows read: the first
+// page is read again and the current row found again by its bookmark.
+// EKoltErro when rows in memory hold changes.
+void TConjuntoDados::Recomecar() const
+{
+    auto *eu = const_cast<TConjuntoDados *>(this);
+    if (FRecomecos > 0)
+        throw EKoltErro(QStringLiteral("Os registros de %1 mudaram no banco de dados enquanto eram lidos; "
+                                       "atualize a consulta.").arg(objectName()));
+    const TMarcador marcador = Marcador();
+    ++FRecomecos;
+    try {
+        eu->LerDeNovo(FLinhasPorPagina, FLinhasPorPagina <= 0);
+        const QList<int> indices = IndicesDoMarcador();
+        if (!marcador.isEmpty() && marcador.size() == indices.size() && Marcador() != marcador) {
+            const int linha = ProcurarLendo(indices, marcador);
+            if (linha >= 0)
+                eu->MoverPara(linha, false, false);
+        }
+    } catch (...) {
+        --FRecomecos;
+        throw;
+    }
+    --FRecomecos;
+}
+
+// Whether the server can compare the fields: plain columns of the result.
+bool TConjuntoDados::BuscavelNoServidor(const QList<int> &indices) const
+{
+    for (const int indice : indices)
+        if (!AgregavelNoServidor(indice))
+            return false;
+    return !indices.isEmpty();
+}
+
+// The place (from 0) among the SQL's rows of the first row whose fields
+// hold the values, as the server compares them; -1 when there is none.
+int TConjuntoDados::PosicaoNoServidor(const QList<int> &indices, const QVariantList &valores) const
+{
+    QStringList condicoes;
+    for (int k = 0; k < indices.size(); ++k) {
+        // The name is the result's own, checked by NomeSQL (BuscavelNoServidor).
+        const QString coluna = QStringLiteral("r.\"%1\"").arg(FColunasResultado.at(indices.at(k)));
+        condicoes.append(ValorNulo(valores.at(k)) ? coluna + QStringLiteral(" is null")
+                                                  : QStringLiteral("%1 = :KOLT_V%2").arg(coluna).arg(k));
+    }
+    TConsulta consulta(Conexao());
+    consulta.Preparar(QStringLiteral("select min(r.KOLT_POS) from (%1) r where %2")
+                          .arg(conj_Numeradas(SQLPaginavel()), condicoes.join(QStringLiteral(" and "))));
+    VincularParametros(consulta);
+    for (int k = 0; k < indices.size(); ++k)
+        if (!ValorNulo(valores.at(k)))
+            consulta.Vincular(QStringLiteral("KOLT_V%1").arg(k), valores.at(k));
+    consulta.Executar();
+    const QVariant posicao = consulta.Proximo() ? consulta.Valor(0) : QVariant();
+    consulta.Query().finish();
+    return ValorNulo(posicao) ? -1 : int(posicao.toLongLong() - 1);
+}
+
+// Makes the row passo rows from the current one read, also when reading
+// it made the rows be read again (the current row then elsewhere).
+void TConjuntoDados::LerVizinha(int passo)
+{
+    for (int vez = 0; vez < 2; ++vez) {
+        const int alvo = FLinha + passo;
+        LerAte(alvo);
+        if (alvo < 0 || alvo >= FLinhas.size() || LinhaLida(alvo))
+            return;
+    }
+    throw EKoltErro(QStringLiteral("Não foi possível ler a linha %1 de %2.").arg(FLinha + passo).arg(objectName()));
 }
 
 void TConjuntoDados::LerTodas()
@@ -502,7 +785,8 @@ void TConjuntoDados::LerTodas()
 
 int TConjuntoDados::Quantidade() const
 {
-    LerMais(0);
+    if (!FTodasLidas && FLinhasPorPagina > 0)
+        Espalhar();
     return int(FLinhas.size());
 }
 
@@ -549,9 +833,9 @@ TAgregadoRestante TConjuntoDados::AgregarRestantes(int campo, TAgregacao agregac
         expressoes += QStringLiteral(", max(%1)").arg(coluna);
         break;
     }
-    const auto agregar = [&](const QString &sql) {
+    const auto agregar = [&](const QString &sql, const QString &onde = QString()) {
         TConsulta consulta(Conexao());
-        consulta.Preparar(QStringLiteral("select %1 from (%2\n) q").arg(expressoes, sql));
+        consulta.Preparar(QStringLiteral("select %1 from (%2\n) q%3").arg(expressoes, sql, onde));
         VincularParametros(consulta);
         consulta.Executar();
         TAgregadoRestante agregado;
@@ -566,7 +850,14 @@ TAgregadoRestante TConjuntoDados::AgregarRestantes(int campo, TAgregacao agregac
     // rows read: every row needs no order, the rows read are the first
     // ones of the order, which the server finds by its index.
     const QString semOrdem = conj_SemOrdenacaoFinal(FSQL, TDialeto::DaConexao(Conexao()));
-    if (agregacao == TAgregacao::Minimo || agregacao == TAgregacao::Maximo || semOrdem.isEmpty())
+    if (FEspalhado)
+        return agregar(conj_Numeradas(SQLPaginavel()), QStringLiteral(" where ") + FaixasNaoLidas());
+    // The smallest or largest value of every row, while the rows read hold
+    // what the server holds.
+    const bool extremo = agregacao == TAgregacao::Minimo || agregacao == TAgregacao::Maximo;
+    if (extremo && !FAlteradasEmMemoria && FEstado == TEstadoDados::Navegacao)
+        return agregar(semOrdem.isEmpty() ? SQLPaginavel() : semOrdem);
+    if (extremo || semOrdem.isEmpty())
         return agregar(SQLDesde(FLidasDoServidor, 0));
     TAgregadoRestante resto = agregar(semOrdem);
     const TAgregadoRestante lidas = agregar(SQLDesde(0, FLidasDoServidor));
@@ -576,7 +867,33 @@ TAgregadoRestante TConjuntoDados::AgregarRestantes(int campo, TAgregacao agregac
     return resto;
 }
 
-void TConjuntoDados::CalcularCampos(int desde)
+// The places (from 1) of the rows not read yet among the server's rows, as
+// a condition on KOLT_POS: one range for each run of them.
+QString TConjuntoDados::FaixasNaoLidas() const
+{
+    QStringList faixas;
+    int posicao = 0;       // of the row, from 1
+    int inicioFaixa = 0;   // 0: not in a run
+    int inserida = 0;
+    for (int linha = 0; linha <= FLinhas.size(); ++linha) {
+        const bool emMemoria = inserida < FInseridas.size() && FInseridas.at(inserida) == linha;
+        if (emMemoria) {
+            ++inserida;
+            continue;
+        }
+        const bool naoLida = linha < FLinhas.size() && FLinhas.at(linha).isEmpty();
+        ++posicao;
+        if (naoLida && inicioFaixa == 0)
+            inicioFaixa = posicao;
+        if (!naoLida && inicioFaixa > 0) {
+            faixas.append(QStringLiteral("q.KOLT_POS between %1 and %2").arg(inicioFaixa).arg(posicao - 1));
+            inicioFaixa = 0;
+        }
+    }
+    return faixas.isEmpty() ? QStringLiteral("1 = 0") : faixas.join(QStringLiteral(" or "));
+}
+
+void TConjuntoDados::CalcularCampos(int desde, int ate)
 {
     QList<int> calculados;
     for (int i = 0; i < FCampos.size(); ++i) {
@@ -590,7 +907,9 @@ void TConjuntoDados::CalcularCampos(int desde)
     const int atual = FLinha;
     const TEstadoDados estado = FEstado;
     FEstado = TEstadoDados::Navegacao;
-    for (int linha = desde; linha < FLinhas.size(); ++linha) {
+    for (int linha = desde; linha < (ate < 0 ? FLinhas.size() : ate); ++linha) {
+        if (FLinhas.at(linha).isEmpty())
+            continue;
         FLinha = linha;
         for (int i : calculados)
             FLinhas[linha][i] = conj_NoTipoDoCampo(FCampos.at(i), FCampos.at(i).Calculo(*this));
@@ -634,6 +953,9 @@ void TConjuntoDados::DescartarLinhas(TEstadoDados estado)
     FColunas.clear();
     FColunasResultado.clear();
     FTodasLidas = true;
+    FEspalhado = false;
+    FNaoLidas = 0;
+    FInseridas.clear();
     FLidasDoServidor = 0;
     FUltimaLida.clear();
     FAlteradasEmMemoria = false;
@@ -669,6 +991,7 @@ void TConjuntoDados::Primeiro()
 {
     ExigirAtivo();
     GravarSeEmEdicao();
+    LerAte(0);
     MoverPara(FLinhas.isEmpty() ? -1 : 0, true, FLinhas.isEmpty());
 }
 
@@ -676,7 +999,10 @@ void TConjuntoDados::Ultimo()
 {
     ExigirAtivo();
     GravarSeEmEdicao();
-    LerMais(0);
+    if (!FTodasLidas) {
+        Espalhar();
+        LerAte(int(FLinhas.size()) - 1);
+    }
     MoverPara(FLinhas.size() - 1, FLinhas.isEmpty(), true);
 }
 
@@ -686,7 +1012,7 @@ void TConjuntoDados::Proximo()
     GravarSeEmEdicao();
     if (FFim)
         return;
-    LerAte(FLinha + 1);
+    LerVizinha(1);
     if (FLinha + 1 < FLinhas.size())
         MoverPara(FLinha + 1, false, false);
     else
@@ -700,6 +1026,8 @@ void TConjuntoDados::Anterior()
     if (FInicio)
         return;
     if (FLinha > 0)
+        LerVizinha(-1);
+    if (FLinha > 0)
         MoverPara(FLinha - 1, false, false);
     else
         MoverPara(FLinha, true, false);
@@ -712,17 +1040,39 @@ void TConjuntoDados::IrPara(int linha)
         LerAte(linha);
     if (linha < 0 || linha >= FLinhas.size())
         throw EErroFaixa(QStringLiteral("Linha %1 fora de %2.").arg(linha).arg(objectName()));
+    // Reading its page may have read the rows again (Recomecar).
+    LerAte(linha);
+    if (!LinhaLida(linha))
+        throw EKoltErro(QStringLiteral("Não foi possível ler a linha %1 de %2.").arg(linha).arg(objectName()));
     GravarSeEmEdicao();
     MoverPara(linha, false, false);
 }
 
 // The first row that matches among the rows in memory, then among the rows
-// not read yet; -1 when no row of the SQL matches.
+// not read yet; -1 when no row of the SQL matches. The server gives the
+// row's place and the rows up to it are read when it is near, its page
+// alone when it is far; fields the server cannot compare (calculated)
+// are looked for reading the rows.
 int TConjuntoDados::ProcurarLendo(const QList<int> &indices, const QVariantList &valores) const
 {
     int linha = ProcurarLinha(indices, valores, 0);
     if (linha >= 0 || FTodasLidas)
         return linha;
+    if (BuscavelNoServidor(indices)) {
+        const int posicao = PosicaoNoServidor(indices, valores);
+        if (posicao < 0)
+            return -1;
+        const int alvo = LinhaDaPosicao(posicao);
+        // A row read already did not match: it was changed in memory.
+        if (LinhaLida(alvo))
+            return -1;
+        LerAte(alvo);
+        return ProcurarLinha(indices, valores, 0);
+    }
+    if (FEspalhado) {
+        LerMais(0);
+        return ProcurarLinha(indices, valores, 0);
+    }
     // The rest in one statement, read as far as the row: a row far down
     // costs one pass over the rows before it.
     const int antes = int(FLinhas.size());
@@ -739,6 +1089,8 @@ int TConjuntoDados::ProcurarLendo(const QList<int> &indices, const QVariantList 
 int TConjuntoDados::ProcurarLinha(const QList<int> &indices, const QVariantList &valores, int desde) const
 {
     for (int linha = desde; linha < FLinhas.size(); ++linha) {
+        if (FLinhas.at(linha).isEmpty())
+            continue;
         bool igual = true;
         for (int k = 0; k < indices.size() && igual; ++k)
             igual = conj_ValoresIguais(FLinhas.at(linha).at(indices.at(k)), valores.at(k));
@@ -841,8 +1193,10 @@ void TConjuntoDados::Adicionar()
 {
     ExigirAtivo();
     GravarSeEmEdicao();
-    // After the last row of the SQL, not of the rows read so far.
-    LerMais(0);
+    // After the last row of the SQL, not of the rows read so far: the
+    // server counts the rest, which is not read.
+    if (!FTodasLidas)
+        Espalhar();
     ComecarInsercao(FLinhas.size());
 }
 
@@ -857,6 +1211,9 @@ void TConjuntoDados::ComecarInsercao(int posicao)
         beginInsertRows(QModelIndex(), posicao, posicao);
     }
     FLinhas.insert(posicao, FEdicao);
+    for (int &inserida : FInseridas)
+        inserida += inserida >= posicao ? 1 : 0;
+    FInseridas.insert(std::lower_bound(FInseridas.begin(), FInseridas.end(), posicao), posicao);
     if (avisar) {
         endInsertRows();
         --FMudancasEmCurso;
@@ -913,6 +1270,9 @@ void TConjuntoDados::Cancelar()
         beginRemoveRows(QModelIndex(), linhaInserida, linhaInserida);
     }
     FLinhas.removeAt(linhaInserida);
+    FInseridas.removeOne(linhaInserida);
+    for (int &inserida : FInseridas)
+        inserida -= inserida > linhaInserida ? 1 : 0;
     FEdicao.clear();
     FEstado = TEstadoDados::Navegacao;
     // Back to the row that was current before the insertion.
@@ -1048,6 +1408,22 @@ QVariant TConjuntoDados::data(const QModelIndex &indice, int papel) const
     // are gone; it gets nothing until the reset.
     if (!indice.isValid() || indice.row() >= FLinhas.size() || indice.column() >= FCampos.size())
         return QVariant();
+    if (papel == Qt::TextAlignmentRole)
+        return static_cast<int>(FCampos.at(indice.column()).Alinhamento);
+    if (FLinhas.at(indice.row()).isEmpty()) {
+        // A row not read yet: its page is read as a view shows it. No error
+        // crosses Qt's event handling; the next move of the cursor that
+        // needs the row reports it.
+        if ((papel != Qt::DisplayRole && papel != Qt::EditRole) || FMudancasEmCurso > 0 || FFalhaAoLer)
+            return QVariant();
+        try {
+            LerPagina(indice.row(), false);
+        } catch (const EKoltErro &) {
+            const_cast<TConjuntoDados *>(this)->FFalhaAoLer = true;
+        }
+        if (FLinhas.at(indice.row()).isEmpty())
+            return QVariant();
+    }
     const bool emEdicao = FEstado == TEstadoDados::Edicao || FEstado == TEstadoDados::Insercao;
     const QVariant valor = emEdicao && indice.row() == FLinha ? FEdicao.at(indice.column())
                                                                : FLinhas.at(indice.row()).at(indice.column());
@@ -1084,7 +1460,7 @@ Qt::ItemFlags TConjuntoDados::flags(const QModelIndex &indice) const
 
 bool TConjuntoDados::canFetchMore(const QModelIndex &pai) const
 {
-    return !pai.isValid() && Ativo() && !FTodasLidas && !FFalhaAoLer;
+    return !pai.isValid() && Ativo() && !FTodasLidas && !FEspalhado && !FFalhaAoLer;
 }
 
 void TConjuntoDados::fetchMore(const QModelIndex &pai)
