@@ -5,6 +5,7 @@
 #include "Dialeto.h"
 #include "Excecoes.h"
 #include "LeitorSQL.h"
+#include "Parametros.h"
 
 #include <QDateTime>
 #include <QSqlField>
@@ -127,6 +128,44 @@ bool conj_LimitaAsLinhas(const QString &sql, const TDialeto &dialeto)
     return false;
 }
 
+// The column of the final ORDER BY when it orders by one plain column
+// ([alias.]NAME [ASC|DESC]) and nothing follows it; empty otherwise.
+QString conj_ColunaDaOrdem(const QString &sql, const TDialeto &dialeto, bool &descendente)
+{
+    const QList<TPecaSQL> pecas = PecasSQL(sql, dialeto.FormasTexto());
+    int profundidade = 0;
+    int ordem = -1;
+    for (int i = 0; i < pecas.size(); ++i) {
+        const TPecaSQL &peca = pecas.at(i);
+        if (peca.Tipo == TPecaSQL::Outro && peca.Fim - peca.Inicio == 1) {
+            const QChar c = sql.at(peca.Inicio);
+            profundidade += c == u'(' ? 1 : c == u')' ? -1 : 0;
+        }
+        if (profundidade == 0 && peca.Tipo == TPecaSQL::Palavra && peca.Texto == QLatin1String("ORDER")
+            && i + 1 < pecas.size() && pecas.at(i + 1).Texto == QLatin1String("BY"))
+            ordem = i;
+    }
+    if (ordem < 0)
+        return QString();
+    QList<TPecaSQL> resto = pecas.mid(ordem + 2);
+    if (!resto.isEmpty() && resto.last().Tipo == TPecaSQL::PontoVirgula)
+        resto.removeLast();
+    descendente = false;
+    if (!resto.isEmpty() && resto.last().Tipo == TPecaSQL::Palavra
+        && (resto.last().Texto == QLatin1String("ASC") || resto.last().Texto == QLatin1String("DESC"))) {
+        descendente = resto.last().Texto == QLatin1String("DESC");
+        resto.removeLast();
+    }
+    const auto ponto = [&](const TPecaSQL &peca) {
+        return peca.Tipo == TPecaSQL::Outro && peca.Fim - peca.Inicio == 1 && sql.at(peca.Inicio) == u'.';
+    };
+    if (resto.size() == 3 && resto.at(0).Tipo == TPecaSQL::Palavra && ponto(resto.at(1)))
+        resto = resto.mid(2);
+    if (resto.size() != 1 || resto.first().Tipo != TPecaSQL::Palavra)
+        return QString();
+    return resto.first().Texto;
+}
+
 // The statement's rows numbered from 1 in its order, as KOLT_POS, beside
 // its columns: where the server finds a row's position.
 QString conj_Numeradas(const QString &sql)
@@ -158,6 +197,19 @@ bool TipoNumerico(QMetaType::Type tipo)
 QMetaType::Type TipoDoValor(const QVariant &valor)
 {
     return static_cast<QMetaType::Type>(valor.metaType().id());
+}
+
+bool TabelaGrande(const QString &tabela)
+{
+    static const QStringList grandes = {QStringLiteral("KOLT_LDIVIDA"),  QStringLiteral("KOLT_DETALHE"),
+                                        QStringLiteral("KOLT_CARNES"),   QStringLiteral("KOLT_PARCELAS"),
+                                        QStringLiteral("KOLT_EXECUCAO"), QStringLiteral("ROJ_PESSOA")};
+    return grandes.contains(tabela.trimmed().toUpper());
+}
+
+int LinhasPorPaginaGrandes()
+{
+    return qMax(0, ParametroValor(QStringLiteral("PAGGRADE"), QStringLiteral("KOLT"), QStringLiteral("300")).toInt());
 }
 
 TCampo NovoCampo(const QString &nome, QMetaType::Type tipo, const QString &rotulo, bool visivel, int tamanho,
@@ -621,18 +673,20 @@ int TConjuntoDados::LinhaDaPosicao(int posicao) const
 
 // The server counts the rows; every row not read yet takes its place, empty,
 // after the rows read.
-void TConjuntoDados::Espalhar() const
+void TConjuntoDados::Espalhar(qlonglong total) const
 {
     if (FEspalhado || FTodasLidas)
         return;
     auto *eu = const_cast<TConjuntoDados *>(this);
-    const QString semOrdem = conj_SemOrdenacaoFinal(FSQL, TDialeto::DaConexao(Conexao()));
-    TConsulta consulta(Conexao());
-    consulta.Preparar(QStringLiteral("select count(*) from (%1\n) q").arg(semOrdem.isEmpty() ? SQLPaginavel() : semOrdem));
-    VincularParametros(consulta);
-    consulta.Executar();
-    const qlonglong total = consulta.Proximo() ? consulta.Valor(0).toLongLong() : 0;
-    consulta.Query().finish();
+    if (total < 0) {
+        const QString semOrdem = conj_SemOrdenacaoFinal(FSQL, TDialeto::DaConexao(Conexao()));
+        TConsulta consulta(Conexao());
+        consulta.Preparar(QStringLiteral("select count(*) from (%1\n) q").arg(semOrdem.isEmpty() ? SQLPaginavel() : semOrdem));
+        VincularParametros(consulta);
+        consulta.Executar();
+        total = consulta.Proximo() ? consulta.Valor(0).toLongLong() : 0;
+        consulta.Query().finish();
+    }
     const int faltam = int(qBound<qlonglong>(0, total - FLidasDoServidor, std::numeric_limits<int>::max() - FLinhas.size()));
     eu->FEspalhado = true;
     const int primeira = int(FLinhas.size());
@@ -670,6 +724,8 @@ bool TConjuntoDados::LerPagina(int linha, bool podeRecomecar) const
         --inicio;
     while (fim < FLinhas.size() && FLinhas.at(fim).isEmpty())
         ++fim;
+    if (LerPorChave(inicio, fim, linha) > 0)
+        return true;
     const int pagina = qMax(FLinhasPorPagina, 1);
     const int de = qMax(inicio, qMin(linha - pagina / 2, fim - pagina));
     const int ate = qMin(fim, de + pagina);
@@ -703,6 +759,75 @@ bool TConjuntoDados::LerPagina(int linha, bool podeRecomecar) const
     if (!ControlesDesabilitados() && !FCampos.isEmpty())
         emit eu->dataChanged(index(de, 0), index(ate - 1, int(FCampos.size()) - 1));
     return true;
+}
+
+// The field the SQL's order runs by, when the order is one plain column of
+// the result (and the statement does not limit its rows); -1 otherwise.
+int TConjuntoDados::OrdemSimples(bool *descendente) const
+{
+    bool desc = false;
+    const QString coluna = conj_ColunaDaOrdem(FSQL, TDialeto::DaConexao(Conexao()), desc);
+    if (coluna.isEmpty() || conj_SemOrdenacaoFinal(FSQL, TDialeto::DaConexao(Conexao())).isEmpty())
+        return -1;
+    for (int campo = 0; campo < FColunasResultado.size(); ++campo) {
+        if (FColunasResultado.at(campo).compare(coluna, Qt::CaseInsensitive) == 0 && AgregavelNoServidor(campo)) {
+            if (descendente)
+                *descendente = desc;
+            return campo;
+        }
+    }
+    return -1;
+}
+
+// With an order by one column, the rows of the run not read (inicio to
+// fim) next to a row read are found by its value through the order's
+// index, not by skipping every row before them: the page after the row
+// read before the run, or before the row read after it. The rows placed
+// (0: the order is not simple, no row read is near, or the server gave
+// fewer rows than the run holds, as with nulls: the caller reads by
+// position).
+int TConjuntoDados::LerPorChave(int inicio, int fim, int linha) const
+{
+    bool descendente = false;
+    const int campo = OrdemSimples(&descendente);
+    const int pagina = qMax(FLinhasPorPagina, 1);
+    if (campo < 0)
+        return 0;
+    const bool depoisDeLida = inicio > 0 && !FInseridas.contains(inicio - 1) && linha - inicio < pagina
+                              && !ValorNulo(FLinhas.at(inicio - 1).at(campo));
+    const bool antesDeLida = !depoisDeLida && fim < FLinhas.size() && !FInseridas.contains(fim) && fim - linha <= pagina
+                             && !ValorNulo(FLinhas.at(fim).at(campo));
+    if (!depoisDeLida && !antesDeLida)
+        return 0;
+    const int quantidade = qMin(pagina, fim - inicio);
+    const QVariant limite = depoisDeLida ? FLinhas.at(inicio - 1).at(campo) : FLinhas.at(fim).at(campo);
+    // Forward in the order after the row read, or backward before it.
+    const bool maiores = depoisDeLida != descendente;
+    const QString coluna = QStringLiteral("q.\"%1\"").arg(FColunasResultado.at(campo));
+    const TDialeto dialeto = TDialeto::DaConexao(Conexao());
+    TConsulta consulta(Conexao());
+    consulta.Query().setForwardOnly(true);
+    consulta.Preparar(QStringLiteral("select * from (%1\n) q where %2 %3 :KOLT_LIMITE order by %2 %4\n%5")
+                          .arg(SQLPaginavel(), coluna, maiores ? QStringLiteral(">") : QStringLiteral("<"),
+                               maiores ? QStringLiteral("asc") : QStringLiteral("desc"), dialeto.LimitaLinhas(quantidade)));
+    VincularParametros(consulta);
+    consulta.Vincular(QStringLiteral("KOLT_LIMITE"), limite);
+    consulta.Executar();
+    QList<QVariantList> lidas = LerLinhas(consulta, FCampos, FColunas);
+    if (lidas.size() != quantidade)
+        return 0;
+    auto *eu = const_cast<TConjuntoDados *>(this);
+    const int de = depoisDeLida ? inicio : fim - quantidade;
+    if (!depoisDeLida)
+        std::reverse(lidas.begin(), lidas.end());
+    for (int k = 0; k < quantidade; ++k)
+        eu->FLinhas[de + k] = lidas.at(k);
+    eu->FNaoLidas -= quantidade;
+    eu->FTodasLidas = FNaoLidas == 0;
+    eu->CalcularCampos(de, de + quantidade);
+    if (!ControlesDesabilitados() && !FCampos.isEmpty())
+        emit eu->dataChanged(index(de, 0), index(de + quantidade - 1, int(FCampos.size()) - 1));
+    return quantidade;
 }
 
 // Rows were added or deleted on the server among the rows read: the first
@@ -745,23 +870,64 @@ bool TConjuntoDados::BuscavelNoServidor(const QList<int> &indices) const
 int TConjuntoDados::PosicaoNoServidor(const QList<int> &indices, const QVariantList &valores) const
 {
     QStringList condicoes;
+    QVariantList vinculos;
     for (int k = 0; k < indices.size(); ++k) {
+        // A value that is not of the field's type matches no row (a text
+        // that is not a number in a number field); bound as it is, the
+        // server would refuse the statement.
+        QVariant valor = valores.at(k);
+        const QMetaType::Type tipo = FCampos.at(indices.at(k)).Tipo;
+        if (!ValorNulo(valor) && tipo != QMetaType::UnknownType && TipoDoValor(valor) != tipo
+            && !valor.convert(QMetaType(tipo)))
+            return -1;
+        vinculos.append(valor);
         // The name is the result's own, checked by NomeSQL (BuscavelNoServidor).
         const QString coluna = QStringLiteral("r.\"%1\"").arg(FColunasResultado.at(indices.at(k)));
-        condicoes.append(ValorNulo(valores.at(k)) ? coluna + QStringLiteral(" is null")
-                                                  : QStringLiteral("%1 = :KOLT_V%2").arg(coluna).arg(k));
+        condicoes.append(ValorNulo(valor) ? coluna + QStringLiteral(" is null")
+                                          : QStringLiteral("%1 = :KOLT_V%2").arg(coluna).arg(k));
     }
     TConsulta consulta(Conexao());
     consulta.Preparar(QStringLiteral("select min(r.KOLT_POS) from (%1) r where %2")
                           .arg(conj_Numeradas(SQLPaginavel()), condicoes.join(QStringLiteral(" and "))));
     VincularParametros(consulta);
     for (int k = 0; k < indices.size(); ++k)
-        if (!ValorNulo(valores.at(k)))
-            consulta.Vincular(QStringLiteral("KOLT_V%1").arg(k), valores.at(k));
+        if (!ValorNulo(vinculos.at(k)))
+            consulta.Vincular(QStringLiteral("KOLT_V%1").arg(k), vinculos.at(k));
     consulta.Executar();
     const QVariant posicao = consulta.Proximo() ? consulta.Valor(0) : QVariant();
     consulta.Query().finish();
     return ValorNulo(posicao) ? -1 : int(posicao.toLongLong() - 1);
+}
+
+// The place (from 0) the value takes in the SQL's order by the field: the
+// count of the rows before it (nulls included where the server puts them
+// first); total: every row, from the same statement. -1 when the value is
+// not of the field's type.
+int TConjuntoDados::PosicaoPelaOrdem(int campo, const QVariant &valor, qlonglong &total) const
+{
+    QVariant vinculo = valor;
+    const QMetaType::Type tipo = FCampos.at(campo).Tipo;
+    if (tipo != QMetaType::UnknownType && TipoDoValor(vinculo) != tipo && !vinculo.convert(QMetaType(tipo)))
+        return -1;
+    bool descendente = false;
+    OrdemSimples(&descendente);
+    const TDialeto dialeto = TDialeto::DaConexao(Conexao());
+    const QString coluna = QStringLiteral("q.\"%1\"").arg(FColunasResultado.at(campo));
+    QString antes = QStringLiteral("%1 %2 :KOLT_VALOR").arg(coluna, descendente ? QStringLiteral(">") : QStringLiteral("<"));
+    if (dialeto.NulosPrimeiro() != descendente)
+        antes = QStringLiteral("(%1 or %2 is null)").arg(antes, coluna);
+    TConsulta consulta(Conexao());
+    consulta.Preparar(QStringLiteral("select count(*), count(case when %1 then 1 end) from (%2\n) q")
+                          .arg(antes, conj_SemOrdenacaoFinal(FSQL, dialeto)));
+    VincularParametros(consulta);
+    consulta.Vincular(QStringLiteral("KOLT_VALOR"), vinculo);
+    consulta.Executar();
+    if (!consulta.Proximo())
+        return -1;
+    total = consulta.Valor(0).toLongLong();
+    const qlonglong posicao = consulta.Valor(1).toLongLong();
+    consulta.Query().finish();
+    return posicao >= total ? -1 : int(posicao);
 }
 
 // Makes the row passo rows from the current one read, also when reading
@@ -1058,6 +1224,23 @@ int TConjuntoDados::ProcurarLendo(const QList<int> &indices, const QVariantList 
     int linha = ProcurarLinha(indices, valores, 0);
     if (linha >= 0 || FTodasLidas)
         return linha;
+    bool descendente = false;
+    const int ordem = indices.size() == 1 && !ValorNulo(valores.first()) ? OrdemSimples(&descendente) : -1;
+    if (ordem >= 0 && ordem == indices.first()) {
+        // By the order's column: its place is the count of the rows before
+        // it, which the server finds by the order's index.
+        qlonglong total = -1;
+        const int posicao = PosicaoPelaOrdem(ordem, valores.first(), total);
+        if (posicao < 0)
+            return -1;
+        const int alvo = LinhaDaPosicao(posicao);
+        if (LinhaLida(alvo))
+            return ProcurarLinha(indices, valores, 0);
+        if (!FEspalhado && Longe(alvo))
+            Espalhar(total);
+        LerAte(alvo);
+        return ProcurarLinha(indices, valores, 0);
+    }
     if (BuscavelNoServidor(indices)) {
         const int posicao = PosicaoNoServidor(indices, valores);
         if (posicao < 0)

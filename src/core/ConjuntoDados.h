@@ -83,6 +83,14 @@ struct TAgregadoRestante
     QVariant Valor;             // the sum, smallest or largest value; null when there is none
 };
 
+// The registers whose lists are large (debts, their detail, carnês,
+// instalments, executions, persons): their windows read them a page at a
+// time.
+bool TabelaGrande(const QString &tabela);
+// The page of those lists: the parameter PAGGRADE of KOLT (default 300;
+// 0 reads every row).
+int LinhasPorPaginaGrandes();
+
 class TConjuntoDados : public QAbstractTableModel
 {
     Q_OBJECT
@@ -292,10 +300,13 @@ private:
     int PosicaoServidor(int linha) const;
     int LinhaDaPosicao(int posicao) const;
     bool Longe(int linha) const;
-    void Espalhar() const;
+    void Espalhar(qlonglong total = -1) const;
+    int OrdemSimples(bool *descendente = nullptr) const;
+    int LerPorChave(int inicio, int fim, int linha) const;
     bool LerPagina(int linha, bool podeRecomecar) const;
     void Recomecar() const;
     int PosicaoNoServidor(const QList<int> &indices, const QVariantList &valores) const;
+    int PosicaoPelaOrdem(int campo, const QVariant &valor, qlonglong &total) const;
     void LerVizinha(int passo);
     bool BuscavelNoServidor(const QList<int> &indices) const;
     mutable int FRecomecos = 0;             // Recomecar under way

@@ -134,6 +134,9 @@ TEST_P(LinhasSobDemanda, LocalizarEMarcadorDeLinhaNaoLida)
     EXPECT_FALSE(dados.Localizar(QStringLiteral("NOME"), QStringLiteral("ninguém")));
     EXPECT_EQ(dados.Linha(), 229);
     EXPECT_EQ(dados.QuantidadeLida(), lidas);
+    // Nor a text that is not a number, in a number field.
+    EXPECT_FALSE(dados.Localizar(QStringLiteral("ID"), QStringLiteral("abc")));
+    EXPECT_EQ(dados.Linha(), 229);
 
     // Back to a row after reopening: the bookmark reads as far as the row.
     dados.IrPara(179);
@@ -504,20 +507,38 @@ TEST_P(LinhasSobDemandaGrande, ComoALeituraCompleta)
     EXPECT_TRUE(dados->TodasLidas());
 }
 
-// Rows deleted on the server while the rows far down are read by pages:
-// the data set reads again and keeps its current row.
+// Rows deleted on the server while the rows far down are read by pages.
+// In an order by one column the page next to a row read comes by its value:
+// the rows follow the row read, none skipped or repeated. In another order
+// it comes by position: the data set sees the shift, reads again and keeps
+// its current row.
 TEST_P(LinhasSobDemandaGrande, LinhaExcluidaEntrePaginasLonge)
 {
-    const QString sql = QStringLiteral("select ID, CHAVE, GRUPO, VALOR from T_GRANDE order by CHAVE");
-    const auto dados = Dados(sql, lsd_PaginaGrande, QStringLiteral("CHAVE"));
-    ASSERT_TRUE(dados->Localizar(QStringLiteral("CHAVE"), lsd_Grande - 1));
-    Banco().Executar(QStringLiteral("delete from T_GRANDE where CHAVE = 100"));
-    EXPECT_EQ(dados->index(300, 1).data(Qt::EditRole), QVariant());   // a view is not told off
-    dados->IrPara(300);
-    EXPECT_EQ(dados->Valor(QStringLiteral("CHAVE")).toInt(), 301);
-    EXPECT_EQ(dados->index(600, 1).data(Qt::EditRole).toInt(), 601);   // views read pages again
-    ASSERT_TRUE(dados->Localizar(QStringLiteral("CHAVE"), lsd_Grande - 1));
-    EXPECT_EQ(dados->Linha(), lsd_Grande - 2);
+    struct Caso {
+        const char *nome;
+        QString sql;
+        int excluida;
+        int chaveNaLinha300;
+        int linhaDaUltima;
+    };
+    // One after the other on the same table: the second case misses 100 too.
+    const Caso casos[] = {
+        {"ordem por uma coluna", QStringLiteral("select ID, CHAVE, GRUPO, VALOR from T_GRANDE order by CHAVE"), 100, 300,
+         lsd_Grande - 1},
+        {"ordem por posição", QStringLiteral("select ID, CHAVE, GRUPO, VALOR from T_GRANDE order by CHAVE, ID"), 50, 302,
+         lsd_Grande - 3},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        const auto dados = Dados(c.sql, lsd_PaginaGrande, QStringLiteral("CHAVE"));
+        ASSERT_TRUE(dados->Localizar(QStringLiteral("CHAVE"), lsd_Grande - 1));
+        Banco().Executar(QStringLiteral("delete from T_GRANDE where CHAVE = %1").arg(c.excluida));
+        dados->IrPara(300);
+        EXPECT_EQ(dados->Valor(QStringLiteral("CHAVE")).toInt(), c.chaveNaLinha300);
+        EXPECT_EQ(dados->index(301, 1).data(Qt::EditRole).toInt(), c.chaveNaLinha300 + 1);
+        ASSERT_TRUE(dados->Localizar(QStringLiteral("CHAVE"), lsd_Grande - 1));
+        EXPECT_EQ(dados->Linha(), c.linhaDaUltima);
+    }
 }
 
 // Statements that page in another way: SELECT DISTINCT, a derived table,
