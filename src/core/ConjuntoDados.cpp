@@ -802,13 +802,27 @@ int TConjuntoDados::LerPorChave(int inicio, int fim, int linha) const
     const int quantidade = qMin(pagina, fim - inicio);
     const QVariant limite = depoisDeLida ? FLinhas.at(inicio - 1).at(campo) : FLinhas.at(fim).at(campo);
     // Forward in the order after the row read, or backward before it.
-    const bool maiores = depoisDeLida != descendente;
+    return LerFaixaPorValor(depoisDeLida ? inicio : fim - quantidade, quantidade, limite, depoisDeLida, false);
+}
+
+// Reads quantidade rows not read, from the row de on, by the value of the
+// order's column: the rows after limite in the order (depois) or before it
+// (incluso: limite's own rows too). 0 when the server gives another count.
+int TConjuntoDados::LerFaixaPorValor(int de, int quantidade, const QVariant &limite, bool depois, bool incluso) const
+{
+    bool descendente = false;
+    const int campo = OrdemSimples(&descendente);
+    if (campo < 0 || quantidade <= 0)
+        return 0;
+    const bool maiores = depois != descendente;
+    const bool depoisDeLida = depois;
     const QString coluna = QStringLiteral("q.\"%1\"").arg(FColunasResultado.at(campo));
     const TDialeto dialeto = TDialeto::DaConexao(Conexao());
     TConsulta consulta(Conexao());
     consulta.Query().setForwardOnly(true);
     consulta.Preparar(QStringLiteral("select * from (%1\n) q where %2 %3 :KOLT_LIMITE order by %2 %4\n%5")
-                          .arg(SQLPaginavel(), coluna, maiores ? QStringLiteral(">") : QStringLiteral("<"),
+                          .arg(SQLPaginavel(), coluna,
+                               (maiores ? QStringLiteral(">") : QStringLiteral("<")) + (incluso ? QStringLiteral("=") : QString()),
                                maiores ? QStringLiteral("asc") : QStringLiteral("desc"), dialeto.LimitaLinhas(quantidade)));
     VincularParametros(consulta);
     consulta.Vincular(QStringLiteral("KOLT_LIMITE"), limite);
@@ -816,8 +830,10 @@ int TConjuntoDados::LerPorChave(int inicio, int fim, int linha) const
     QList<QVariantList> lidas = LerLinhas(consulta, FCampos, FColunas);
     if (lidas.size() != quantidade)
         return 0;
+    for (int k = 0; k < quantidade; ++k)
+        if (LinhaLida(de + k))
+            return 0;
     auto *eu = const_cast<TConjuntoDados *>(this);
-    const int de = depoisDeLida ? inicio : fim - quantidade;
     if (!depoisDeLida)
         std::reverse(lidas.begin(), lidas.end());
     for (int k = 0; k < quantidade; ++k)
@@ -1238,6 +1254,19 @@ int TConjuntoDados::ProcurarLendo(const QList<int> &indices, const QVariantList 
             return ProcurarLinha(indices, valores, 0);
         if (!FEspalhado && Longe(alvo))
             Espalhar(total);
+        if (FEspalhado && alvo < FLinhas.size() && !LinhaLida(alvo)) {
+            // The page from the row on, and half a page before it, by the value.
+            int inicio = alvo;
+            int fim = alvo + 1;
+            while (inicio > 0 && FLinhas.at(inicio - 1).isEmpty())
+                --inicio;
+            while (fim < FLinhas.size() && FLinhas.at(fim).isEmpty())
+                ++fim;
+            const int pagina = qMax(FLinhasPorPagina, 1);
+            if (LerFaixaPorValor(alvo, qMin(pagina, fim - alvo), valores.first(), true, true) > 0)
+                LerFaixaPorValor(alvo - qMin(pagina / 2, alvo - inicio), qMin(pagina / 2, alvo - inicio), valores.first(),
+                                 false, false);
+        }
         LerAte(alvo);
         return ProcurarLinha(indices, valores, 0);
     }

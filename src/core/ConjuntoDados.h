@@ -303,6 +303,7 @@ private:
     void Espalhar(qlonglong total = -1) const;
     int OrdemSimples(bool *descendente = nullptr) const;
     int LerPorChave(int inicio, int fim, int linha) const;
+    int LerFaixaPorValor(int de, int quantidade, const QVariant &limite, bool maiores, bool incluso) const;
     bool LerPagina(int linha, bool podeRecomecar) const;
     void Recomecar() const;
     int PosicaoNoServidor(const QList<int> &indices, const QVariantList &valores) const;

@@ -462,7 +462,7 @@ TEST_P(LinhasSobDemandaGrande, ComoALeituraCompleta)
     ASSERT_TRUE(dados->Localizar(QStringLiteral("CHAVE"), lsd_Grande - 1));
     EXPECT_EQ(dados->Linha(), lsd_Grande - 1);
     EXPECT_EQ(Atual(*dados), todas.last());
-    EXPECT_LE(dados->QuantidadeLida(), 2 * lsd_PaginaGrande);
+    EXPECT_LE(dados->QuantidadeLida(), 3 * lsd_PaginaGrande);
     EXPECT_EQ(dados->rowCount(), lsd_Grande);
     EXPECT_FALSE(dados->canFetchMore(QModelIndex()));
     EXPECT_EQ(dados->Quantidade(), lsd_Grande);
@@ -485,7 +485,7 @@ TEST_P(LinhasSobDemandaGrande, ComoALeituraCompleta)
     dados->Abrir();
     dados->IrParaMarcador(marcador);
     EXPECT_EQ(dados->Linha(), 15000);
-    EXPECT_LE(dados->QuantidadeLida(), 2 * lsd_PaginaGrande);
+    EXPECT_LE(dados->QuantidadeLida(), 3 * lsd_PaginaGrande);
 
     // A row added goes after the last one, the rest not read.
     dados->Adicionar();
@@ -494,7 +494,7 @@ TEST_P(LinhasSobDemandaGrande, ComoALeituraCompleta)
     dados->DefinirValor(QStringLiteral("VALOR"), -1.0);
     dados->Gravar();
     EXPECT_EQ(dados->Linha(), lsd_Grande);
-    EXPECT_LE(dados->QuantidadeLida(), 2 * lsd_PaginaGrande + 1);
+    EXPECT_LE(dados->QuantidadeLida(), 3 * lsd_PaginaGrande + 1);
     EXPECT_EQ(Minimo(*dados, valor), -1.0);
     // And the rows are those of the full reading, the new one last.
     QList<QVariantList> esperadas = todas;
