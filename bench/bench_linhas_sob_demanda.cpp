@@ -5,7 +5,11 @@
 // - the first page shown in a grid (data set opened, attached to a
 //   TGradeKolt, painted offscreen), read a page at a time and, as before,
 //   with every row read; and with a footer sum, which the server gives;
-// - a Localizar of a row nine tenths down the list;
+// - a Localizar of a row nine tenths down the list, and of the last row;
+// - a register window's list opening: a page of a large register's size,
+//   counted (as the dictionary's refresh asks) and shown;
+// - the memory of the data set holding every row (as after scrolling),
+//   beside the same rows read into a plain list (bytes in use, mallinfo2);
 // - the bare engine: a plain QSqlQuery reading the first page, and reading
 //   the list until the same row.
 //   cmake -S . -B build/rel -G Ninja -DCMAKE_BUILD_TYPE=Release -DKOLT_BENCHMARKS=ON
@@ -25,6 +29,8 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+
+#include <malloc.h>
 
 #include <memory>
 #include <string>
@@ -125,6 +131,81 @@ void blsd_Localizar(benchmark::State &state, const blsd_TServidor *servidor, int
     }
 }
 
+// The last row of the list.
+void blsd_LocalizarUltima(benchmark::State &state, const blsd_TServidor *servidor, int pagina)
+{
+    const int chave = servidor->Linhas - 1;
+    for (auto _ : state) {
+        const auto dados = blsd_Dados(*servidor, pagina);
+        dados->Abrir();
+        if (!dados->Localizar(QStringLiteral("CHAVE"), chave) || dados->Linha() != chave)
+            state.SkipWithError("linha não encontrada");
+    }
+}
+
+void BM_LocalizarUltimaSobDemanda(benchmark::State &state, const blsd_TServidor *servidor)
+{
+    blsd_LocalizarUltima(state, servidor, blsd_Pagina);
+}
+
+void BM_LocalizarUltimaLendoTudo(benchmark::State &state, const blsd_TServidor *servidor)
+{
+    blsd_LocalizarUltima(state, servidor, 0);
+}
+
+// A register window's list: a page of the large registers' size, the rows
+// counted as the dictionary's refresh asks, shown in the grid.
+void BM_JanelaCadastroAbre(benchmark::State &state, const blsd_TServidor *servidor)
+{
+    for (auto _ : state) {
+        const auto dados = blsd_Dados(*servidor, 300);
+        dados->Abrir();
+        benchmark::DoNotOptimize(dados->Quantidade());
+        blsd_Mostrar(*dados, false);
+    }
+}
+
+std::size_t blsd_BytesEmUso()
+{
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+}
+
+// Every row read into the data set (as after a grid scrolled through all of
+// them; read here in one statement, as a page at a time by position would
+// take minutes): its bytes beside those of the same rows in a plain list.
+void BM_MemoriaAposRolarTudo(benchmark::State &state, const blsd_TServidor *servidor)
+{
+    for (auto _ : state) {
+        const std::size_t antesNua = blsd_BytesEmUso();
+        double bytesNua = 0;
+        {
+            const QSqlDatabase db = QSqlDatabase::database(servidor->Conexao, false);
+            QSqlQuery query(db);
+            query.setForwardOnly(true);
+            query.exec(blsd_Consulta);
+            QList<QVariantList> linhas;
+            while (query.next()) {
+                QVariantList linha;
+                for (int c = 0; c < 5; ++c)
+                    linha.append(query.value(c));
+                linhas.append(linha);
+            }
+            query.finish();
+            bytesNua = double(blsd_BytesEmUso() - antesNua);
+        }
+        const std::size_t antes = blsd_BytesEmUso();
+        const auto dados = blsd_Dados(*servidor, blsd_Pagina);
+        dados->Abrir();
+        dados->LerTodas();
+        const double bytes = double(blsd_BytesEmUso() - antes);
+        state.counters["MB_dados"] = bytes / 1e6;
+        state.counters["MB_lista_nua"] = bytesNua / 1e6;
+        state.counters["razao"] = bytes / bytesNua;
+        state.counters["linhas"] = dados->QuantidadeLida();
+    }
+}
+
 void BM_LocalizarLongeSobDemanda(benchmark::State &state, const blsd_TServidor *servidor)
 {
     blsd_Localizar(state, servidor, blsd_Pagina);
@@ -154,6 +235,27 @@ void BM_PaginaQueryNua(benchmark::State &state, const blsd_TServidor *servidor)
         }
         if (linhas != blsd_Pagina)
             state.SkipWithError("página incompleta");
+    }
+}
+
+void BM_LocalizarUltimaQueryNua(benchmark::State &state, const blsd_TServidor *servidor)
+{
+    const QSqlDatabase db = QSqlDatabase::database(servidor->Conexao, false);
+    const int chave = servidor->Linhas - 1;
+    for (auto _ : state) {
+        QSqlQuery query(db);
+        query.setForwardOnly(true);
+        if (!query.exec(blsd_Consulta))
+            state.SkipWithError(qPrintable(query.lastError().text()));
+        bool achou = false;
+        while (!achou && query.next()) {
+            for (int c = 0; c < 5; ++c)
+                benchmark::DoNotOptimize(query.value(c));
+            achou = query.value(1).toInt() == chave;
+        }
+        if (!achou)
+            state.SkipWithError("linha não encontrada");
+        query.finish();
     }
 }
 
@@ -194,6 +296,11 @@ void blsd_Registrar(const blsd_TServidor &servidor)
     registrar("LocalizarLongeSobDemanda", BM_LocalizarLongeSobDemanda, 2);
     registrar("LocalizarLongeLendoTudo", BM_LocalizarLongeLendoTudo, 2);
     registrar("LocalizarLongeQueryNua", BM_LocalizarLongeQueryNua, 2);
+    registrar("LocalizarUltimaSobDemanda", BM_LocalizarUltimaSobDemanda, 5);
+    registrar("LocalizarUltimaLendoTudo", BM_LocalizarUltimaLendoTudo, 2);
+    registrar("LocalizarUltimaQueryNua", BM_LocalizarUltimaQueryNua, 2);
+    registrar("JanelaCadastroAbre", BM_JanelaCadastroAbre, 5);
+    registrar("MemoriaAposRolarTudo", BM_MemoriaAposRolarTudo, 1);
 }
 
 } // namespace

@@ -5,12 +5,15 @@
 #include "Dialeto.h"
 #include "Excecoes.h"
 #include "LeitorSQL.h"
+#include "Parametros.h"
 
 #include <QDateTime>
 #include <QSqlField>
 #include <QSqlRecord>
 
+#include <algorithm>
 #include <exception>
+#include <limits>
 
 namespace {
 
@@ -99,6 +102,77 @@ QString conj_SemOrdenacaoFinal(const QString &sql, const TDialeto &dialeto)
     return sql.left(pecas.at(ordem).Inicio);
 }
 
+// Whether the statement limits its own rows at its outer level (LIMIT,
+// OFFSET, FETCH, ROWS, or FIRST/SKIP after SELECT): a page's limit cannot be
+// added after it.
+bool conj_LimitaAsLinhas(const QString &sql, const TDialeto &dialeto)
+{
+    const QList<TPecaSQL> pecas = PecasSQL(sql, dialeto.FormasTexto());
+    static const QStringList limites = {QStringLiteral("LIMIT"), QStringLiteral("OFFSET"), QStringLiteral("FETCH"),
+                                        QStringLiteral("ROWS")};
+    int profundidade = 0;
+    for (int i = 0; i < pecas.size(); ++i) {
+        const TPecaSQL &peca = pecas.at(i);
+        if (peca.Tipo == TPecaSQL::Outro && peca.Fim - peca.Inicio == 1) {
+            const QChar c = sql.at(peca.Inicio);
+            profundidade += c == u'(' ? 1 : c == u')' ? -1 : 0;
+        }
+        if (profundidade != 0 || peca.Tipo != TPecaSQL::Palavra)
+            continue;
+        if (limites.contains(peca.Texto))
+            return true;
+        if ((peca.Texto == QLatin1String("FIRST") || peca.Texto == QLatin1String("SKIP")) && i > 0
+            && pecas.at(i - 1).Texto == QLatin1String("SELECT"))
+            return true;
+    }
+    return false;
+}
+
+// The column of the final ORDER BY when it orders by one plain column
+// ([alias.]NAME [ASC|DESC]) and nothing follows it; empty otherwise.
+QString conj_ColunaDaOrdem(const QString &sql, const TDialeto &dialeto, bool &descendente)
+{
+    const QList<TPecaSQL> pecas = PecasSQL(sql, dialeto.FormasTexto());
+    int profundidade = 0;
+    int ordem = -1;
+    for (int i = 0; i < pecas.size(); ++i) {
+        const TPecaSQL &peca = pecas.at(i);
+        if (peca.Tipo == TPecaSQL::Outro && peca.Fim - peca.Inicio == 1) {
+            const QChar c = sql.at(peca.Inicio);
+            profundidade += c == u'(' ? 1 : c == u')' ? -1 : 0;
+        }
+        if (profundidade == 0 && peca.Tipo == TPecaSQL::Palavra && peca.Texto == QLatin1String("ORDER")
+            && i + 1 < pecas.size() && pecas.at(i + 1).Texto == QLatin1String("BY"))
+            ordem = i;
+    }
+    if (ordem < 0)
+        return QString();
+    QList<TPecaSQL> resto = pecas.mid(ordem + 2);
+    if (!resto.isEmpty() && resto.last().Tipo == TPecaSQL::PontoVirgula)
+        resto.removeLast();
+    descendente = false;
+    if (!resto.isEmpty() && resto.last().Tipo == TPecaSQL::Palavra
+        && (resto.last().Texto == QLatin1String("ASC") || resto.last().Texto == QLatin1String("DESC"))) {
+        descendente = resto.last().Texto == QLatin1String("DESC");
+        resto.removeLast();
+    }
+    const auto ponto = [&](const TPecaSQL &peca) {
+        return peca.Tipo == TPecaSQL::Outro && peca.Fim - peca.Inicio == 1 && sql.at(peca.Inicio) == u'.';
+    };
+    if (resto.size() == 3 && resto.at(0).Tipo == TPecaSQL::Palavra && ponto(resto.at(1)))
+        resto = resto.mid(2);
+    if (resto.size() != 1 || resto.first().Tipo != TPecaSQL::Palavra)
+        return QString();
+    return resto.first().Texto;
+}
+
+// The statement's rows numbered from 1 in its order, as KOLT_POS, beside
+// its columns: where the server finds a row's position.
+QString conj_Numeradas(const QString &sql)
+{
+    return QStringLiteral("select row_number() over () as KOLT_POS, q.* from (%1\n) q").arg(sql);
+}
+
 } // namespace
 
 bool TipoNumerico(QMetaType::Type tipo)
@@ -123,6 +197,19 @@ bool TipoNumerico(QMetaType::Type tipo)
 QMetaType::Type TipoDoValor(const QVariant &valor)
 {
     return static_cast<QMetaType::Type>(valor.metaType().id());
+}
+
+bool TabelaGrande(const QString &tabela)
+{
+    static const QStringList grandes = {QStringLiteral("KOLT_LDIVIDA"),  QStringLiteral("KOLT_DETALHE"),
+                                        QStringLiteral("KOLT_CARNES"),   QStringLiteral("KOLT_PARCELAS"),
+                                        QStringLiteral("KOLT_EXECUCAO"), QStringLiteral("ROJ_PESSOA")};
+    return grandes.contains(tabela.trimmed().toUpper());
+}
+
+int LinhasPorPaginaGrandes()
+{
+    return qMax(0, ParametroValor(QStringLiteral("PAGGRADE"), QStringLiteral("KOLT"), QStringLiteral("300")).toInt());
 }
 
 TCampo NovoCampo(const QString &nome, QMetaType::Type tipo, const QString &rotulo, bool visivel, int tamanho,
@@ -343,6 +430,9 @@ void TConjuntoDados::Abrir()
     FTodasLidas = FLinhasPorPagina <= 0 || linhas.size() < FLinhasPorPagina;
     FUltimaLida = linhas.isEmpty() ? QVariantList() : linhas.last();
     FAlteradasEmMemoria = false;
+    FEspalhado = false;
+    FNaoLidas = 0;
+    FInseridas.clear();
     FFalhaAoLer = false;
     FEdicao.clear();
     FEstado = TEstadoDados::Navegacao;
@@ -359,12 +449,23 @@ QString TConjuntoDados::SQLDesde(int deslocamento, int quantidade) const
 {
     if (quantidade <= 0 && deslocamento <= 0)
         return FSQL;
+    const QString sql = SQLPaginavel();
+    const TDialeto dialeto = TDialeto::DaConexao(Conexao());
+    // On a line of its own: the text may end in a line comment.
+    return sql + u'\n' + (quantidade > 0 ? dialeto.LimitaLinhas(quantidade, deslocamento) : dialeto.PulaLinhas(deslocamento));
+}
+
+// The SQL without a closing ";", as a derived table when it limits its own
+// rows, so that a page's limit can follow it.
+QString TConjuntoDados::SQLPaginavel() const
+{
     QString sql = FSQL.trimmed();
     while (sql.endsWith(u';'))
         sql.chop(1);
     const TDialeto dialeto = TDialeto::DaConexao(Conexao());
-    // On a line of its own: the text may end in a line comment.
-    return sql + u'\n' + (quantidade > 0 ? dialeto.LimitaLinhas(quantidade, deslocamento) : dialeto.PulaLinhas(deslocamento));
+    if (!conj_LimitaAsLinhas(PadronizaSQLFirebirdPostgres(sql, dialeto), dialeto))
+        return sql;
+    return QStringLiteral("select * from (\n%1\n) q").arg(sql);
 }
 
 QVariantList TConjuntoDados::LinhaDaConsulta(const TConsulta &consulta, const QList<TCampo> &campos,
@@ -408,6 +509,44 @@ bool TConjuntoDados::LerMais(int quantidade, const TParada &parar) const
     if (!Ativo() || FTodasLidas)
         return false;
     auto *eu = const_cast<TConjuntoDados *>(this);
+    if (FEspalhado) {
+        // Pages come by LerPagina; here only the whole rest, in one reading
+        // of every row that checks the rows read on the way.
+        if (quantidade > 0)
+            return false;
+        TConsulta consulta(Conexao());
+        consulta.Query().setForwardOnly(true);
+        consulta.Preparar(SQLDesde(0, 0));
+        VincularParametros(consulta);
+        consulta.Executar();
+        QList<QVariantList> linhas = FLinhas;
+        int inserida = 0;
+        for (int linha = 0; linha < linhas.size(); ++linha) {
+            if (inserida < FInseridas.size() && FInseridas.at(inserida) == linha) {
+                ++inserida;
+                continue;
+            }
+            const bool confere = consulta.Proximo();
+            const QVariantList lida = confere ? LinhaDaConsulta(consulta, FCampos, FColunas) : QVariantList();
+            if (!confere || (!linhas.at(linha).isEmpty() && !MesmaLinha(lida, linhas.at(linha)))) {
+                consulta.Query().finish();
+                return eu->LerDeNovo(0, true);
+            }
+            if (linhas.at(linha).isEmpty())
+                linhas[linha] = lida;
+        }
+        if (consulta.Proximo()) {
+            consulta.Query().finish();
+            return eu->LerDeNovo(0, true);
+        }
+        eu->FLinhas = linhas;
+        eu->FNaoLidas = 0;
+        eu->FTodasLidas = true;
+        eu->CalcularCampos();
+        if (!ControlesDesabilitados() && !FLinhas.isEmpty() && !FCampos.isEmpty())
+            emit eu->dataChanged(index(0, 0), index(int(FLinhas.size()) - 1, int(FCampos.size()) - 1));
+        return false;
+    }
     const bool sobreposta = FLidasDoServidor > 0;
     TConsulta consulta(Conexao());
     consulta.Query().setForwardOnly(true);
@@ -415,7 +554,7 @@ bool TConjuntoDados::LerMais(int quantidade, const TParada &parar) const
     VincularParametros(consulta);
     consulta.Executar();
     if (sobreposta) {
-        if (!consulta.Proximo() || !MesmaLinhaLida(LinhaDaConsulta(consulta, FCampos, FColunas))) {
+        if (!consulta.Proximo() || !MesmaLinha(LinhaDaConsulta(consulta, FCampos, FColunas), FUltimaLida)) {
             consulta.Query().finish();
             return eu->LerDeNovo(FLidasDoServidor + qMax(quantidade, 0), quantidade <= 0);
         }
@@ -443,14 +582,15 @@ bool TConjuntoDados::LerMais(int quantidade, const TParada &parar) const
     return false;
 }
 
-// Whether a row of the SQL is the last row read, as it was read: by the
-// key fields when there are some, else by every column.
-bool TConjuntoDados::MesmaLinhaLida(const QVariantList &linha) const
+// Whether a row of the SQL is a row read before (the last row read, a
+// row beside a page), as it was read: by the key fields when there are
+// some, else by every column.
+bool TConjuntoDados::MesmaLinha(const QVariantList &linha, const QVariantList &outra) const
 {
     QList<int> indices = IndicesDoMarcador();
     for (int i = 0; i < indices.size(); ++i) {
         const int campo = indices.at(i);
-        if (FColunas.value(campo, -1) >= 0 && !conj_ValoresIguais(linha.at(campo), FUltimaLida.value(campo)))
+        if (FColunas.value(campo, -1) >= 0 && !conj_ValoresIguais(linha.at(campo), outra.value(campo)))
             return false;
     }
     return true;
@@ -473,8 +613,12 @@ bool TConjuntoDados::LerDeNovo(int linhas, bool todas)
 
     ComecarReset();
     FLinhas = novas;
+    FEspalhado = false;
+    FNaoLidas = 0;
+    FInseridas.clear();
     FLidasDoServidor = int(novas.size());
     FTodasLidas = todas || novas.size() < linhas;
+    FFalhaAoLer = false;
     FUltimaLida = novas.isEmpty() ? QVariantList() : novas.last();
     CalcularCampos();
     const QList<int> indices = IndicesDoMarcador();
@@ -487,11 +631,332 @@ bool TConjuntoDados::LerDeNovo(int linhas, bool todas)
     return true;
 }
 
-// Reads until the row (from 0) is in memory, or the SQL has no more rows.
+// Reads until the row (from 0) is in memory, or the SQL has no more rows:
+// the rows before it when it is near the rows read, else its page alone.
 void TConjuntoDados::LerAte(int linha) const
 {
-    if (linha >= FLinhas.size() && !FTodasLidas)
+    if (FTodasLidas || linha < 0)
+        return;
+    if (!FEspalhado && Longe(linha))
+        Espalhar();
+    if (FEspalhado)
+        LerPagina(linha, true);
+    else if (linha >= FLinhas.size())
         LerMais(qMax(linha + 1 - int(FLinhas.size()), FLinhasPorPagina));
+}
+
+// A row more than a few pages below the rows read: reading the rows before
+// it would cost more than asking the server.
+bool TConjuntoDados::Longe(int linha) const
+{
+    return FLinhasPorPagina > 0 && linha >= FLinhas.size() + 4 * qlonglong(FLinhasPorPagina);
+}
+
+// The row's place among the server's rows (the rows inserted in memory
+// before it left out), and back.
+int TConjuntoDados::PosicaoServidor(int linha) const
+{
+    int antes = 0;
+    while (antes < FInseridas.size() && FInseridas.at(antes) < linha)
+        ++antes;
+    return linha - antes;
+}
+
+int TConjuntoDados::LinhaDaPosicao(int posicao) const
+{
+    int linha = posicao;
+    for (const int inserida : FInseridas)
+        if (inserida <= linha)
+            ++linha;
+    return linha;
+}
+
+// The server counts the rows; every row not read yet takes its place, empty,
+// after the rows read.
+void TConjuntoDados::Espalhar(qlonglong total) const
+{
+    if (FEspalhado || FTodasLidas)
+        return;
+    auto *eu = const_cast<TConjuntoDados *>(this);
+    if (total < 0) {
+        const QString semOrdem = conj_SemOrdenacaoFinal(FSQL, TDialeto::DaConexao(Conexao()));
+        TConsulta consulta(Conexao());
+        consulta.Preparar(QStringLiteral("select count(*) from (%1\n) q").arg(semOrdem.isEmpty() ? SQLPaginavel() : semOrdem));
+        VincularParametros(consulta);
+        consulta.Executar();
+        total = consulta.Proximo() ? consulta.Valor(0).toLongLong() : 0;
+        consulta.Query().finish();
+    }
+    const int faltam = int(qBound<qlonglong>(0, total - FLidasDoServidor, std::numeric_limits<int>::max() - FLinhas.size()));
+    eu->FEspalhado = true;
+    const int primeira = int(FLinhas.size());
+    if (faltam > 0) {
+        const bool avisar = !ControlesDesabilitados();
+        if (avisar) {
+            ++eu->FMudancasEmCurso;
+            eu->beginInsertRows(QModelIndex(), primeira, primeira + faltam - 1);
+        }
+        eu->FLinhas.resize(primeira + faltam);
+        if (avisar) {
+            eu->endInsertRows();
+            --eu->FMudancasEmCurso;
+        }
+    }
+    eu->FNaoLidas = faltam;
+    eu->FTodasLidas = faltam == 0;
+}
+
+// Reads the page of rows not read yet around the row, with the row read
+// just before and after it when there is one, to see that no row was added
+// or deleted before them since. When one was: with podeRecomecar the rows
+// are read again from the first page (Recomecar); else nothing is read and
+// views stop asking (false).
+bool TConjuntoDados::LerPagina(int linha, bool podeRecomecar) const
+{
+    if (!FEspalhado || linha < 0 || linha >= FLinhas.size() || LinhaLida(linha))
+        return true;
+    auto *eu = const_cast<TConjuntoDados *>(this);
+    // The run of rows not read around the row: rows of the server one after
+    // the other.
+    int inicio = linha;
+    int fim = linha + 1;
+    while (inicio > 0 && FLinhas.at(inicio - 1).isEmpty())
+        --inicio;
+    while (fim < FLinhas.size() && FLinhas.at(fim).isEmpty())
+        ++fim;
+    if (LerPorChave(inicio, fim, linha) > 0)
+        return true;
+    const int pagina = qMax(FLinhasPorPagina, 1);
+    const int de = qMax(inicio, qMin(linha - pagina / 2, fim - pagina));
+    const int ate = qMin(fim, de + pagina);
+    const int antes = de == inicio && de > 0 && !FInseridas.contains(de - 1) ? 1 : 0;
+    const int depois = ate == fim && ate < FLinhas.size() && !FInseridas.contains(ate) ? 1 : 0;
+
+    TConsulta consulta(Conexao());
+    consulta.Query().setForwardOnly(true);
+    consulta.Preparar(SQLDesde(PosicaoServidor(de) - antes, ate - de + antes + depois));
+    VincularParametros(consulta);
+    consulta.Executar();
+    QList<QVariantList> lidas = LerLinhas(consulta, FCampos, FColunas);
+    bool confere = lidas.size() == ate - de + antes + depois;
+    if (confere && antes)
+        confere = MesmaLinha(lidas.first(), FLinhas.at(de - 1));
+    if (confere && depois)
+        confere = MesmaLinha(lidas.last(), FLinhas.at(ate));
+    if (!confere) {
+        if (!podeRecomecar) {
+            eu->FFalhaAoLer = true;
+            return false;
+        }
+        Recomecar();
+        return false;
+    }
+    for (int k = 0; k < ate - de; ++k)
+        eu->FLinhas[de + k] = lidas.at(k + antes);
+    eu->FNaoLidas -= ate - de;
+    eu->FTodasLidas = FNaoLidas == 0;
+    eu->CalcularCampos(de, ate);
+    if (!ControlesDesabilitados() && !FCampos.isEmpty())
+        emit eu->dataChanged(index(de, 0), index(ate - 1, int(FCampos.size()) - 1));
+    return true;
+}
+
+// The field the SQL's order runs by, when the order is one plain column of
+// the result (and the statement does not limit its rows); -1 otherwise.
+int TConjuntoDados::OrdemSimples(bool *descendente) const
+{
+    bool desc = false;
+    const QString coluna = conj_ColunaDaOrdem(FSQL, TDialeto::DaConexao(Conexao()), desc);
+    if (coluna.isEmpty() || conj_SemOrdenacaoFinal(FSQL, TDialeto::DaConexao(Conexao())).isEmpty())
+        return -1;
+    for (int campo = 0; campo < FColunasResultado.size(); ++campo) {
+        if (FColunasResultado.at(campo).compare(coluna, Qt::CaseInsensitive) == 0 && AgregavelNoServidor(campo)) {
+            if (descendente)
+                *descendente = desc;
+            return campo;
+        }
+    }
+    return -1;
+}
+
+// With an order by one column, the rows of the run not read (inicio to
+// fim) next to a row read are found by its value through the order's
+// index, not by skipping every row before them: the page after the row
+// read before the run, or before the row read after it. The rows placed
+// (0: the order is not simple, no row read is near, or the server gave
+// fewer rows than the run holds, as with nulls: the caller reads by
+// position).
+int TConjuntoDados::LerPorChave(int inicio, int fim, int linha) const
+{
+    bool descendente = false;
+    const int campo = OrdemSimples(&descendente);
+    const int pagina = qMax(FLinhasPorPagina, 1);
+    if (campo < 0)
+        return 0;
+    const bool depoisDeLida = inicio > 0 && !FInseridas.contains(inicio - 1) && linha - inicio < pagina
+                              && !ValorNulo(FLinhas.at(inicio - 1).at(campo));
+    const bool antesDeLida = !depoisDeLida && fim < FLinhas.size() && !FInseridas.contains(fim) && fim - linha <= pagina
+                             && !ValorNulo(FLinhas.at(fim).at(campo));
+    if (!depoisDeLida && !antesDeLida)
+        return 0;
+    const int quantidade = qMin(pagina, fim - inicio);
+    const QVariant limite = depoisDeLida ? FLinhas.at(inicio - 1).at(campo) : FLinhas.at(fim).at(campo);
+    // Forward in the order after the row read, or backward before it.
+    return LerFaixaPorValor(depoisDeLida ? inicio : fim - quantidade, quantidade, limite, depoisDeLida, false);
+}
+
+// Reads quantidade rows not read, from the row de on, by the value of the
+// order's column: the rows after limite in the order (depois) or before it
+// (incluso: limite's own rows too). 0 when the server gives another count.
+int TConjuntoDados::LerFaixaPorValor(int de, int quantidade, const QVariant &limite, bool depois, bool incluso) const
+{
+    bool descendente = false;
+    const int campo = OrdemSimples(&descendente);
+    if (campo < 0 || quantidade <= 0)
+        return 0;
+    const bool maiores = depois != descendente;
+    const bool depoisDeLida = depois;
+    const QString coluna = QStringLiteral("q.\"%1\"").arg(FColunasResultado.at(campo));
+    const TDialeto dialeto = TDialeto::DaConexao(Conexao());
+    TConsulta consulta(Conexao());
+    consulta.Query().setForwardOnly(true);
+    consulta.Preparar(QStringLiteral("select * from (%1\n) q where %2 %3 :KOLT_LIMITE order by %2 %4\n%5")
+                          .arg(SQLPaginavel(), coluna,
+                               (maiores ? QStringLiteral(">") : QStringLiteral("<")) + (incluso ? QStringLiteral("=") : QString()),
+                               maiores ? QStringLiteral("asc") : QStringLiteral("desc"), dialeto.LimitaLinhas(quantidade)));
+    VincularParametros(consulta);
+    consulta.Vincular(QStringLiteral("KOLT_LIMITE"), limite);
+    consulta.Executar();
+    QList<QVariantList> lidas = LerLinhas(consulta, FCampos, FColunas);
+    if (lidas.size() != quantidade)
+        return 0;
+    for (int k = 0; k < quantidade; ++k)
+        if (LinhaLida(de + k))
+            return 0;
+    auto *eu = const_cast<TConjuntoDados *>(this);
+    if (!depoisDeLida)
+        std::reverse(lidas.begin(), lidas.end());
+    for (int k = 0; k < quantidade; ++k)
+        eu->FLinhas[de + k] = lidas.at(k);
+    eu->FNaoLidas -= quantidade;
+    eu->FTodasLidas = FNaoLidas == 0;
+    eu->CalcularCampos(de, de + quantidade);
+    if (!ControlesDesabilitados() && !FCampos.isEmpty())
+        emit eu->dataChanged(index(de, 0), index(de + quantidade - 1, int(FCampos.size()) - 1));
+    return quantidade;
+}
+
+// Rows were added or deleted on the server among the rows read: the first
+// page is read again and the current row found again by its bookmark.
+// EKoltErro when rows in memory hold changes.
+void TConjuntoDados::Recomecar() const
+{
+    auto *eu = const_cast<TConjuntoDados *>(this);
+    if (FRecomecos > 0)
+        throw EKoltErro(QStringLiteral("Os registros de %1 mudaram no banco de dados enquanto eram lidos; "
+                                       "atualize a consulta.").arg(objectName()));
+    const TMarcador marcador = Marcador();
+    ++FRecomecos;
+    try {
+        eu->LerDeNovo(FLinhasPorPagina, FLinhasPorPagina <= 0);
+        const QList<int> indices = IndicesDoMarcador();
+        if (!marcador.isEmpty() && marcador.size() == indices.size() && Marcador() != marcador) {
+            const int linha = ProcurarLendo(indices, marcador);
+            if (linha >= 0)
+                eu->MoverPara(linha, false, false);
+        }
+    } catch (...) {
+        --FRecomecos;
+        throw;
+    }
+    --FRecomecos;
+}
+
+// Whether the server can compare the fields: plain columns of the result.
+bool TConjuntoDados::BuscavelNoServidor(const QList<int> &indices) const
+{
+    for (const int indice : indices)
+        if (!AgregavelNoServidor(indice))
+            return false;
+    return !indices.isEmpty();
+}
+
+// The place (from 0) among the SQL's rows of the first row whose fields
+// hold the values, as the server compares them; -1 when there is none.
+int TConjuntoDados::PosicaoNoServidor(const QList<int> &indices, const QVariantList &valores) const
+{
+    QStringList condicoes;
+    QVariantList vinculos;
+    for (int k = 0; k < indices.size(); ++k) {
+        // A value that is not of the field's type matches no row (a text
+        // that is not a number in a number field); bound as it is, the
+        // server would refuse the statement.
+        QVariant valor = valores.at(k);
+        const QMetaType::Type tipo = FCampos.at(indices.at(k)).Tipo;
+        if (!ValorNulo(valor) && tipo != QMetaType::UnknownType && TipoDoValor(valor) != tipo
+            && !valor.convert(QMetaType(tipo)))
+            return -1;
+        vinculos.append(valor);
+        // The name is the result's own, checked by NomeSQL (BuscavelNoServidor).
+        const QString coluna = QStringLiteral("r.\"%1\"").arg(FColunasResultado.at(indices.at(k)));
+        condicoes.append(ValorNulo(valor) ? coluna + QStringLiteral(" is null")
+                                          : QStringLiteral("%1 = :KOLT_V%2").arg(coluna).arg(k));
+    }
+    TConsulta consulta(Conexao());
+    consulta.Preparar(QStringLiteral("select min(r.KOLT_POS) from (%1) r where %2")
+                          .arg(conj_Numeradas(SQLPaginavel()), condicoes.join(QStringLiteral(" and "))));
+    VincularParametros(consulta);
+    for (int k = 0; k < indices.size(); ++k)
+        if (!ValorNulo(vinculos.at(k)))
+            consulta.Vincular(QStringLiteral("KOLT_V%1").arg(k), vinculos.at(k));
+    consulta.Executar();
+    const QVariant posicao = consulta.Proximo() ? consulta.Valor(0) : QVariant();
+    consulta.Query().finish();
+    return ValorNulo(posicao) ? -1 : int(posicao.toLongLong() - 1);
+}
+
+// The place (from 0) the value takes in the SQL's order by the field: the
+// count of the rows before it (nulls included where the server puts them
+// first); total: every row, from the same statement. -1 when the value is
+// not of the field's type.
+int TConjuntoDados::PosicaoPelaOrdem(int campo, const QVariant &valor, qlonglong &total) const
+{
+    QVariant vinculo = valor;
+    const QMetaType::Type tipo = FCampos.at(campo).Tipo;
+    if (tipo != QMetaType::UnknownType && TipoDoValor(vinculo) != tipo && !vinculo.convert(QMetaType(tipo)))
+        return -1;
+    bool descendente = false;
+    OrdemSimples(&descendente);
+    const TDialeto dialeto = TDialeto::DaConexao(Conexao());
+    const QString coluna = QStringLiteral("q.\"%1\"").arg(FColunasResultado.at(campo));
+    QString antes = QStringLiteral("%1 %2 :KOLT_VALOR").arg(coluna, descendente ? QStringLiteral(">") : QStringLiteral("<"));
+    if (dialeto.NulosPrimeiro() != descendente)
+        antes = QStringLiteral("(%1 or %2 is null)").arg(antes, coluna);
+    TConsulta consulta(Conexao());
+    consulta.Preparar(QStringLiteral("select count(*), count(case when %1 then 1 end) from (%2\n) q")
+                          .arg(antes, conj_SemOrdenacaoFinal(FSQL, dialeto)));
+    VincularParametros(consulta);
+    consulta.Vincular(QStringLiteral("KOLT_VALOR"), vinculo);
+    consulta.Executar();
+    if (!consulta.Proximo())
+        return -1;
+    total = consulta.Valor(0).toLongLong();
+    const qlonglong posicao = consulta.Valor(1).toLongLong();
+    consulta.Query().finish();
+    return posicao >= total ? -1 : int(posicao);
+}
+
+// Makes the row passo rows from the current one read, also when reading
+// it made the rows be read again (the current row then elsewhere).
+void TConjuntoDados::LerVizinha(int passo)
+{
+    for (int vez = 0; vez < 2; ++vez) {
+        const int alvo = FLinha + passo;
+        LerAte(alvo);
+        if (alvo < 0 || alvo >= FLinhas.size() || LinhaLida(alvo))
+            return;
+    }
+    throw EKoltErro(QStringLiteral("Não foi possível ler a linha %1 de %2.").arg(FLinha + passo).arg(objectName()));
 }
 
 void TConjuntoDados::LerTodas()
@@ -502,7 +967,8 @@ void TConjuntoDados::LerTodas()
 
 int TConjuntoDados::Quantidade() const
 {
-    LerMais(0);
+    if (!FTodasLidas && FLinhasPorPagina > 0)
+        Espalhar();
     return int(FLinhas.size());
 }
 
@@ -549,9 +1015,9 @@ TAgregadoRestante TConjuntoDados::AgregarRestantes(int campo, TAgregacao agregac
         expressoes += QStringLiteral(", max(%1)").arg(coluna);
         break;
     }
-    const auto agregar = [&](const QString &sql) {
+    const auto agregar = [&](const QString &sql, const QString &onde = QString()) {
         TConsulta consulta(Conexao());
-        consulta.Preparar(QStringLiteral("select %1 from (%2\n) q").arg(expressoes, sql));
+        consulta.Preparar(QStringLiteral("select %1 from (%2\n) q%3").arg(expressoes, sql, onde));
         VincularParametros(consulta);
         consulta.Executar();
         TAgregadoRestante agregado;
@@ -566,7 +1032,14 @@ TAgregadoRestante TConjuntoDados::AgregarRestantes(int campo, TAgregacao agregac
     // rows read: every row needs no order, the rows read are the first
     // ones of the order, which the server finds by its index.
     const QString semOrdem = conj_SemOrdenacaoFinal(FSQL, TDialeto::DaConexao(Conexao()));
-    if (agregacao == TAgregacao::Minimo || agregacao == TAgregacao::Maximo || semOrdem.isEmpty())
+    if (FEspalhado)
+        return agregar(conj_Numeradas(SQLPaginavel()), QStringLiteral(" where ") + FaixasNaoLidas());
+    // The smallest or largest value of every row, while the rows read hold
+    // what the server holds.
+    const bool extremo = agregacao == TAgregacao::Minimo || agregacao == TAgregacao::Maximo;
+    if (extremo && !FAlteradasEmMemoria && FEstado == TEstadoDados::Navegacao)
+        return agregar(semOrdem.isEmpty() ? SQLPaginavel() : semOrdem);
+    if (extremo || semOrdem.isEmpty())
         return agregar(SQLDesde(FLidasDoServidor, 0));
     TAgregadoRestante resto = agregar(semOrdem);
     const TAgregadoRestante lidas = agregar(SQLDesde(0, FLidasDoServidor));
@@ -576,7 +1049,33 @@ TAgregadoRestante TConjuntoDados::AgregarRestantes(int campo, TAgregacao agregac
     return resto;
 }
 
-void TConjuntoDados::CalcularCampos(int desde)
+// The places (from 1) of the rows not read yet among the server's rows, as
+// a condition on KOLT_POS: one range for each run of them.
+QString TConjuntoDados::FaixasNaoLidas() const
+{
+    QStringList faixas;
+    int posicao = 0;       // of the row, from 1
+    int inicioFaixa = 0;   // 0: not in a run
+    int inserida = 0;
+    for (int linha = 0; linha <= FLinhas.size(); ++linha) {
+        const bool emMemoria = inserida < FInseridas.size() && FInseridas.at(inserida) == linha;
+        if (emMemoria) {
+            ++inserida;
+            continue;
+        }
+        const bool naoLida = linha < FLinhas.size() && FLinhas.at(linha).isEmpty();
+        ++posicao;
+        if (naoLida && inicioFaixa == 0)
+            inicioFaixa = posicao;
+        if (!naoLida && inicioFaixa > 0) {
+            faixas.append(QStringLiteral("q.KOLT_POS between %1 and %2").arg(inicioFaixa).arg(posicao - 1));
+            inicioFaixa = 0;
+        }
+    }
+    return faixas.isEmpty() ? QStringLiteral("1 = 0") : faixas.join(QStringLiteral(" or "));
+}
+
+void TConjuntoDados::CalcularCampos(int desde, int ate)
 {
     QList<int> calculados;
     for (int i = 0; i < FCampos.size(); ++i) {
@@ -590,7 +1089,9 @@ void TConjuntoDados::CalcularCampos(int desde)
     const int atual = FLinha;
     const TEstadoDados estado = FEstado;
     FEstado = TEstadoDados::Navegacao;
-    for (int linha = desde; linha < FLinhas.size(); ++linha) {
+    for (int linha = desde; linha < (ate < 0 ? FLinhas.size() : ate); ++linha) {
+        if (FLinhas.at(linha).isEmpty())
+            continue;
         FLinha = linha;
         for (int i : calculados)
             FLinhas[linha][i] = conj_NoTipoDoCampo(FCampos.at(i), FCampos.at(i).Calculo(*this));
@@ -634,6 +1135,9 @@ void TConjuntoDados::DescartarLinhas(TEstadoDados estado)
     FColunas.clear();
     FColunasResultado.clear();
     FTodasLidas = true;
+    FEspalhado = false;
+    FNaoLidas = 0;
+    FInseridas.clear();
     FLidasDoServidor = 0;
     FUltimaLida.clear();
     FAlteradasEmMemoria = false;
@@ -669,6 +1173,7 @@ void TConjuntoDados::Primeiro()
 {
     ExigirAtivo();
     GravarSeEmEdicao();
+    LerAte(0);
     MoverPara(FLinhas.isEmpty() ? -1 : 0, true, FLinhas.isEmpty());
 }
 
@@ -676,7 +1181,10 @@ void TConjuntoDados::Ultimo()
 {
     ExigirAtivo();
     GravarSeEmEdicao();
-    LerMais(0);
+    if (!FTodasLidas) {
+        Espalhar();
+        LerAte(int(FLinhas.size()) - 1);
+    }
     MoverPara(FLinhas.size() - 1, FLinhas.isEmpty(), true);
 }
 
@@ -686,7 +1194,7 @@ void TConjuntoDados::Proximo()
     GravarSeEmEdicao();
     if (FFim)
         return;
-    LerAte(FLinha + 1);
+    LerVizinha(1);
     if (FLinha + 1 < FLinhas.size())
         MoverPara(FLinha + 1, false, false);
     else
@@ -700,6 +1208,8 @@ void TConjuntoDados::Anterior()
     if (FInicio)
         return;
     if (FLinha > 0)
+        LerVizinha(-1);
+    if (FLinha > 0)
         MoverPara(FLinha - 1, false, false);
     else
         MoverPara(FLinha, true, false);
@@ -712,17 +1222,69 @@ void TConjuntoDados::IrPara(int linha)
         LerAte(linha);
     if (linha < 0 || linha >= FLinhas.size())
         throw EErroFaixa(QStringLiteral("Linha %1 fora de %2.").arg(linha).arg(objectName()));
+    // Reading its page may have read the rows again (Recomecar).
+    LerAte(linha);
+    if (!LinhaLida(linha))
+        throw EKoltErro(QStringLiteral("Não foi possível ler a linha %1 de %2.").arg(linha).arg(objectName()));
     GravarSeEmEdicao();
     MoverPara(linha, false, false);
 }
 
 // The first row that matches among the rows in memory, then among the rows
-// not read yet; -1 when no row of the SQL matches.
+// not read yet; -1 when no row of the SQL matches. The server gives the
+// row's place and the rows up to it are read when it is near, its page
+// alone when it is far; fields the server cannot compare (calculated)
+// are looked for reading the rows.
 int TConjuntoDados::ProcurarLendo(const QList<int> &indices, const QVariantList &valores) const
 {
     int linha = ProcurarLinha(indices, valores, 0);
     if (linha >= 0 || FTodasLidas)
         return linha;
+    bool descendente = false;
+    const int ordem = indices.size() == 1 && !ValorNulo(valores.first()) ? OrdemSimples(&descendente) : -1;
+    if (ordem >= 0 && ordem == indices.first()) {
+        // By the order's column: its place is the count of the rows before
+        // it, which the server finds by the order's index.
+        qlonglong total = -1;
+        const int posicao = PosicaoPelaOrdem(ordem, valores.first(), total);
+        if (posicao < 0)
+            return -1;
+        const int alvo = LinhaDaPosicao(posicao);
+        if (LinhaLida(alvo))
+            return ProcurarLinha(indices, valores, 0);
+        if (!FEspalhado && Longe(alvo))
+            Espalhar(total);
+        if (FEspalhado && alvo < FLinhas.size() && !LinhaLida(alvo)) {
+            // The page from the row on, and half a page before it, by the value.
+            int inicio = alvo;
+            int fim = alvo + 1;
+            while (inicio > 0 && FLinhas.at(inicio - 1).isEmpty())
+                --inicio;
+            while (fim < FLinhas.size() && FLinhas.at(fim).isEmpty())
+                ++fim;
+            const int pagina = qMax(FLinhasPorPagina, 1);
+            if (LerFaixaPorValor(alvo, qMin(pagina, fim - alvo), valores.first(), true, true) > 0)
+                LerFaixaPorValor(alvo - qMin(pagina / 2, alvo - inicio), qMin(pagina / 2, alvo - inicio), valores.first(),
+                                 false, false);
+        }
+        LerAte(alvo);
+        return ProcurarLinha(indices, valores, 0);
+    }
+    if (BuscavelNoServidor(indices)) {
+        const int posicao = PosicaoNoServidor(indices, valores);
+        if (posicao < 0)
+            return -1;
+        const int alvo = LinhaDaPosicao(posicao);
+        // A row read already did not match: it was changed in memory.
+        if (LinhaLida(alvo))
+            return -1;
+        LerAte(alvo);
+        return ProcurarLinha(indices, valores, 0);
+    }
+    if (FEspalhado) {
+        LerMais(0);
+        return ProcurarLinha(indices, valores, 0);
+    }
     // The rest in one statement, read as far as the row: a row far down
     // costs one pass over the rows before it.
     const int antes = int(FLinhas.size());
@@ -739,6 +1301,8 @@ int TConjuntoDados::ProcurarLendo(const QList<int> &indices, const QVariantList 
 int TConjuntoDados::ProcurarLinha(const QList<int> &indices, const QVariantList &valores, int desde) const
 {
     for (int linha = desde; linha < FLinhas.size(); ++linha) {
+        if (FLinhas.at(linha).isEmpty())
+            continue;
         bool igual = true;
         for (int k = 0; k < indices.size() && igual; ++k)
             igual = conj_ValoresIguais(FLinhas.at(linha).at(indices.at(k)), valores.at(k));
@@ -841,8 +1405,10 @@ void TConjuntoDados::Adicionar()
 {
     ExigirAtivo();
     GravarSeEmEdicao();
-    // After the last row of the SQL, not of the rows read so far.
-    LerMais(0);
+    // After the last row of the SQL, not of the rows read so far: the
+    // server counts the rest, which is not read.
+    if (!FTodasLidas)
+        Espalhar();
     ComecarInsercao(FLinhas.size());
 }
 
@@ -857,6 +1423,9 @@ void TConjuntoDados::ComecarInsercao(int posicao)
         beginInsertRows(QModelIndex(), posicao, posicao);
     }
     FLinhas.insert(posicao, FEdicao);
+    for (int &inserida : FInseridas)
+        inserida += inserida >= posicao ? 1 : 0;
+    FInseridas.insert(std::lower_bound(FInseridas.begin(), FInseridas.end(), posicao), posicao);
     if (avisar) {
         endInsertRows();
         --FMudancasEmCurso;
@@ -913,6 +1482,9 @@ void TConjuntoDados::Cancelar()
         beginRemoveRows(QModelIndex(), linhaInserida, linhaInserida);
     }
     FLinhas.removeAt(linhaInserida);
+    FInseridas.removeOne(linhaInserida);
+    for (int &inserida : FInseridas)
+        inserida -= inserida > linhaInserida ? 1 : 0;
     FEdicao.clear();
     FEstado = TEstadoDados::Navegacao;
     // Back to the row that was current before the insertion.
@@ -1048,6 +1620,22 @@ QVariant TConjuntoDados::data(const QModelIndex &indice, int papel) const
     // are gone; it gets nothing until the reset.
     if (!indice.isValid() || indice.row() >= FLinhas.size() || indice.column() >= FCampos.size())
         return QVariant();
+    if (papel == Qt::TextAlignmentRole)
+        return static_cast<int>(FCampos.at(indice.column()).Alinhamento);
+    if (FLinhas.at(indice.row()).isEmpty()) {
+        // A row not read yet: its page is read as a view shows it. No error
+        // crosses Qt's event handling; the next move of the cursor that
+        // needs the row reports it.
+        if ((papel != Qt::DisplayRole && papel != Qt::EditRole) || FMudancasEmCurso > 0 || FFalhaAoLer)
+            return QVariant();
+        try {
+            LerPagina(indice.row(), false);
+        } catch (const EKoltErro &) {
+            const_cast<TConjuntoDados *>(this)->FFalhaAoLer = true;
+        }
+        if (FLinhas.at(indice.row()).isEmpty())
+            return QVariant();
+    }
     const bool emEdicao = FEstado == TEstadoDados::Edicao || FEstado == TEstadoDados::Insercao;
     const QVariant valor = emEdicao && indice.row() == FLinha ? FEdicao.at(indice.column())
                                                                : FLinhas.at(indice.row()).at(indice.column());
@@ -1084,7 +1672,7 @@ Qt::ItemFlags TConjuntoDados::flags(const QModelIndex &indice) const
 
 bool TConjuntoDados::canFetchMore(const QModelIndex &pai) const
 {
-    return !pai.isValid() && Ativo() && !FTodasLidas && !FFalhaAoLer;
+    return !pai.isValid() && Ativo() && !FTodasLidas && !FEspalhado && !FFalhaAoLer;
 }
 
 void TConjuntoDados::fetchMore(const QModelIndex &pai)

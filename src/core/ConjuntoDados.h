@@ -83,6 +83,14 @@ struct TAgregadoRestante
     QVariant Valor;             // the sum, smallest or largest value; null when there is none
 };
 
+// The registers whose lists are large (debts, their detail, carnês,
+// instalments, executions, persons): their windows read them a page at a
+// time.
+bool TabelaGrande(const QString &tabela);
+// The page of those lists: the parameter PAGGRADE of KOLT (default 300;
+// 0 reads every row).
+int LinhasPorPaginaGrandes();
+
 class TConjuntoDados : public QAbstractTableModel
 {
     Q_OBJECT
@@ -130,18 +138,28 @@ public:
     // With linhas > 0, Abrir reads only the first linhas rows of the SQL and
     // the others come a page at a time when they are needed: a grid
     // scrolling down (canFetchMore/fetchMore), a move past the last row
-    // read, IrPara, Localizar or a bookmark of a row not read yet. What needs
-    // every row reads them all first: Quantidade, Ultimo, Adicionar. The SQL
-    // must give every row one place (an ORDER BY ending in a unique key) and
-    // must not limit its rows itself. A page starts at the last row read:
+    // read, IrPara, Localizar or a bookmark of a row not read yet. The SQL
+    // must give every row one place (an ORDER BY ending in a unique key); a
+    // statement that limits its own rows (LIMIT, ROWS, FETCH, FIRST) is
+    // paged as a derived table. A page starts at the last row read:
     // when another connection added or deleted rows before it, the rows
     // read are read again (the current row kept by its bookmark), or, when
     // rows in memory hold changes, EKoltErro asks for a refresh. 0, the
     // default: Abrir reads every row. Taken at the next opening.
+    //
+    // A row far below the rows read (IrPara, Localizar or a bookmark more
+    // than a few pages down), Quantidade, Ultimo and Adicionar do not read
+    // the rows before it: the server counts the rows, and the data set holds
+    // every row from then on, the ones not read yet empty (LinhaLida false)
+    // until the cursor or a view reaches them and their page is read.
+    // Localizar and bookmarks ask the server for the row's position first.
     void DefinirLinhasPorPagina(int linhas) { FLinhasPorPagina = qMax(linhas, 0); }
     int LinhasPorPagina() const { return FLinhasPorPagina; }
     // Every row of the SQL is in memory (also when closed).
     bool TodasLidas() const { return FTodasLidas; }
+    // Whether the row (from 0, below rowCount) holds its values; false for a
+    // row of the server not read yet.
+    bool LinhaLida(int linha) const { return linha >= 0 && linha < FLinhas.size() && !FLinhas.at(linha).isEmpty(); }
     // Reads the rows not read yet.
     void LerTodas();
     // Whether the server can summarise the field over the rows not read
@@ -149,10 +167,14 @@ public:
     bool AgregavelNoServidor(int campo) const;
     // Asks the server the count of values and the sum, smallest or largest
     // value of the field over the rows of the SQL not read yet, with the
-    // same bound values (the SQL as a derived table); the rows in memory
-    // (with their edits) are the caller's to add. Nothing when every row is
-    // read. Throws EKoltErro for a field the server cannot summarise,
-    // EBancoDados when it fails.
+    // same bound values (the SQL as a derived table), in one statement; the
+    // rows in memory (with their edits) are the caller's to add. The
+    // smallest and largest value may also count the rows read, as the
+    // server holds them, while none of them was changed in memory: combined
+    // with the rows in memory that gives the same answer, and the server
+    // finds it over the whole statement without skipping rows. Nothing when
+    // every row is read. Throws EKoltErro for a field the server cannot
+    // summarise, EBancoDados when it fails.
     TAgregadoRestante AgregarRestantes(int campo, TAgregacao agregacao) const;
 
     // ---- Opening and closing
@@ -185,10 +207,11 @@ public:
     // The current row, from 0; -1 when there is none.
     int Linha() const { return FLinha; }
     void IrPara(int linha);
-    // Every row: reads the rows not read yet.
+    // Every row: with rows on demand the server counts the rows not read.
     int Quantidade() const;
-    // The rows in memory, without reading more.
-    int QuantidadeLida() const { return FLinhas.size(); }
+    // The rows read into memory (with those added in memory), without
+    // reading more.
+    int QuantidadeLida() const { return int(FLinhas.size()) - FNaoLidas; }
     // Moves to the first row whose fields (names separated by ";") hold
     // exactly the values (one value, or a QVariantList with one per field).
     // False, and the cursor stays, when no row matches.
@@ -269,15 +292,32 @@ private:
     void TerminarReset();
     QList<int> IndicesDoMarcador() const;
     void MestreMudou();
-    void CalcularCampos(int desde = 0);
+    void CalcularCampos(int desde = 0, int ate = -1);
     QString SQLDesde(int deslocamento, int quantidade) const;
+    QString SQLPaginavel() const;
+    QString FaixasNaoLidas() const;
+    // Rows on demand far from the rows read (see DefinirLinhasPorPagina).
+    int PosicaoServidor(int linha) const;
+    int LinhaDaPosicao(int posicao) const;
+    bool Longe(int linha) const;
+    void Espalhar(qlonglong total = -1) const;
+    int OrdemSimples(bool *descendente = nullptr) const;
+    int LerPorChave(int inicio, int fim, int linha) const;
+    int LerFaixaPorValor(int de, int quantidade, const QVariant &limite, bool maiores, bool incluso) const;
+    bool LerPagina(int linha, bool podeRecomecar) const;
+    void Recomecar() const;
+    int PosicaoNoServidor(const QList<int> &indices, const QVariantList &valores) const;
+    int PosicaoPelaOrdem(int campo, const QVariant &valor, qlonglong &total) const;
+    void LerVizinha(int passo);
+    bool BuscavelNoServidor(const QList<int> &indices) const;
+    mutable int FRecomecos = 0;             // Recomecar under way
     // Stops a reading at a row (as read, before its calculated fields).
     using TParada = std::function<bool(const QVariantList &linha)>;
     static QVariantList LinhaDaConsulta(const TConsulta &consulta, const QList<TCampo> &campos, const QList<int> &colunas);
     static QList<QVariantList> LerLinhas(TConsulta &consulta, const QList<TCampo> &campos, const QList<int> &colunas,
                                          const TParada &parar = {}, bool *parou = nullptr);
     bool LerMais(int quantidade, const TParada &parar = {}) const;
-    bool MesmaLinhaLida(const QVariantList &linha) const;
+    bool MesmaLinha(const QVariantList &linha, const QVariantList &outra) const;
     bool LerDeNovo(int linhas, bool todas);
     void LerAte(int linha) const;
     int ProcurarLendo(const QList<int> &indices, const QVariantList &valores) const;
@@ -306,6 +346,12 @@ private:
     bool FFalhaAoLer = false;               // a view's fetchMore failed: views stop asking
     QVariantList FUltimaLida;               // the last row read, as the server gave it
     bool FAlteradasEmMemoria = false;       // rows kept (Gravar) since the opening
+    // Rows on demand far down: FLinhas holds every row of the server, those
+    // not read yet empty (FNaoLidas of them). FInseridas: the rows inserted
+    // in memory (not of the server), ascending.
+    bool FEspalhado = false;
+    int FNaoLidas = 0;
+    QList<int> FInseridas;
     int FMudancasEmCurso = 0;               // changes of the rows being told to the views
     QVariantList FEdicao;                   // values of the row being edited
     TEstadoDados FEstado = TEstadoDados::Inativo;

@@ -305,6 +305,11 @@ QString TDialeto::PulaLinhas(int deslocamento) const
     return QStringLiteral(" rows %1 to %2").arg(qlonglong(deslocamento) + 1).arg(std::numeric_limits<int>::max());
 }
 
+bool TDialeto::NulosPrimeiro() const
+{
+    return !Postgres();
+}
+
 QString TDialeto::TravaLinha() const
 {
     return Postgres() ? QStringLiteral(" FOR UPDATE") : QStringLiteral(" WITH LOCK");

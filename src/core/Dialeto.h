@@ -96,6 +96,9 @@ public:
     // Every row after the first deslocamento ones; goes at the end of a
     // select: " rows 101 to 2147483647" / " offset 100"; empty for 0.
     QString PulaLinhas(int deslocamento) const;
+    // Whether an ascending order puts nulls before every value (Firebird)
+    // or after them (PostgreSQL); a descending order the other way.
+    bool NulosPrimeiro() const;
     // Locks the rows a select returns until the transaction ends, so that a
     // read-modify-write sees no change in between; goes at the end of the
     // select: " WITH LOCK" / " FOR UPDATE".

@@ -26,6 +26,7 @@ struct TDeclaracaoParametro {
 const TDeclaracaoParametro DeclaracoesKolt[] = {
     {"M_AR_ANT", "L", 1, "N", "S", "Habilitar Manutenção de Acordos Antiga", "", ""},
     {"GRIDADV", "L", 1, "0", "S", "Usar Grid Avançado (Mais Lento)", "", ""},
+    {"PAGGRADE", "N", 5, "300", "S", "Linhas lidas por vez nas listas grandes (0: todas)", "", ""},
     {"FIDICDIV", "L", 1, "0", "S", "Filtrar Dicionário ao Iniciar", "", ""},
     {"FICADDIV", "L", 1, "0", "S", "Usar Filtro Rápido na Dívida Ativa", "", ""},
     {"FILTRAP", "L", 1, "S", "S", "Manutenção de Acordos com Filtro Dic. Dados", "", ""},

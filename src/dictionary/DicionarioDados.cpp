@@ -523,7 +523,22 @@ std::unique_ptr<TDadosDicionario> TDicionario_Dados::CreateDicDataset(TCDDOption
 void TDicionario_Dados::Reabrir(TDadosDicionario &dados)
 {
     dados.Dados->Fechar();
-    const QString sql = PadronizaSQLFirebirdPostgres(dados.Macros.Expandir(dados.Modelo),
+    // The grid of a large register reads a page at a time, in an order that
+    // ends in the key (each row one place).
+    const int pagina = &dados == FGrade.get() && !(Options & (ddForReport | dddxLoadAllRecords)) && TabelaGrande(Table)
+                           && !KeyField.isEmpty() ? LinhasPorPaginaGrandes() : 0;
+    TMacrosSQL macros = dados.Macros;
+    if (pagina > 0) {
+        const QString ordem = macros.Condicao(QStringLiteral("Order"));
+        const QString chave = QStringLiteral("A.") + KeyField;
+        if (ordem.trimmed().isEmpty())
+            macros.DefinirTexto(QStringLiteral("Order"), QStringLiteral(" Order by ") + chave);
+        else if (!ordem.contains(chave, Qt::CaseInsensitive))
+            macros.DefinirTexto(QStringLiteral("Order"), ordem + QStringLiteral(", ") + chave);
+        dados.Dados->DefinirCamposChave(KeyField);
+    }
+    dados.Dados->DefinirLinhasPorPagina(pagina);
+    const QString sql = PadronizaSQLFirebirdPostgres(macros.Expandir(dados.Modelo),
                                                      TDialeto::DaConexao(AliasPadrao));
     dados.Dados->DefinirSQL(sql);
     dados.Dados->Abrir();

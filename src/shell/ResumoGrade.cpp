@@ -106,12 +106,15 @@ QVariant CalcularResumo(const QAbstractItemModel &modelo, const TResumoColuna &r
 
 QVariant CalcularResumoTotal(const QAbstractItemModel &modelo, const TResumoColuna &resumo)
 {
-    QList<int> linhas(modelo.rowCount());
-    for (int l = 0; l < linhas.size(); ++l)
-        linhas[l] = l;
+    // The rows of a data set not read yet are the server's to summarise.
+    const auto *dados = qobject_cast<const TConjuntoDados *>(&modelo);
+    QList<int> linhas;
+    linhas.reserve(modelo.rowCount());
+    for (int l = 0; l < modelo.rowCount(); ++l)
+        if (!dados || dados->LinhaLida(l))
+            linhas.append(l);
     TAcumuloResumo acumulo;
     acumulo.Acrescentar(modelo, resumo, linhas);
-    const auto *dados = qobject_cast<const TConjuntoDados *>(&modelo);
     if (dados && dados->Ativo() && !dados->TodasLidas() && dados->AgregavelNoServidor(resumo.Coluna)) {
         const TAgregadoRestante resto = dados->AgregarRestantes(resumo.Coluna, resumo_Agregacao(resumo.Tipo));
         acumulo.Quantidade += resto.Quantidade;

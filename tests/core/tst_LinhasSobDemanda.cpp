@@ -15,6 +15,9 @@
 #include <QAbstractItemModelTester>
 #include <QSet>
 
+#include <limits>
+#include <memory>
+
 namespace {
 
 // T_DEMANDA: IDs 1 to 250; GRUPO the ID modulo 3; VALOR the ID times 1.25,
@@ -126,10 +129,14 @@ TEST_P(LinhasSobDemanda, LocalizarEMarcadorDeLinhaNaoLida)
     EXPECT_EQ(dados.Linha(), 229);
     EXPECT_EQ(dados.Valor(QStringLiteral("NOME")).toString(), QStringLiteral("n230"));
 
-    // A value no row holds: every row is looked at, the cursor stays.
+    // A value no row holds: the server says so, the cursor stays.
+    const int lidas = dados.QuantidadeLida();
     EXPECT_FALSE(dados.Localizar(QStringLiteral("NOME"), QStringLiteral("ninguém")));
     EXPECT_EQ(dados.Linha(), 229);
-    EXPECT_TRUE(dados.TodasLidas());
+    EXPECT_EQ(dados.QuantidadeLida(), lidas);
+    // Nor a text that is not a number, in a number field.
+    EXPECT_FALSE(dados.Localizar(QStringLiteral("ID"), QStringLiteral("abc")));
+    EXPECT_EQ(dados.Linha(), 229);
 
     // Back to a row after reopening: the bookmark reads as far as the row.
     dados.IrPara(179);
@@ -309,8 +316,16 @@ TEST_P(LinhasSobDemanda, AgregadosDasLinhasNaoLidas)
     const TAgregadoRestante somado = dados.AgregarRestantes(valor, TAgregacao::Soma);
     EXPECT_EQ(somado.Quantidade, quantidade);
     EXPECT_NEAR(somado.Valor.toDouble(), soma, 1e-6);
-    EXPECT_EQ(dados.AgregarRestantes(valor, TAgregacao::Minimo).Valor.toDouble(), 51 * 1.25);
+    // The smallest and largest value come from every row while the rows
+    // read hold what the server holds; with a row changed in memory, from
+    // the rows not read alone.
+    EXPECT_EQ(dados.AgregarRestantes(valor, TAgregacao::Minimo).Valor.toDouble(), 11 * 1.25);
     EXPECT_EQ(dados.AgregarRestantes(valor, TAgregacao::Maximo).Valor.toDouble(), 249 * 1.25);
+    dados.Primeiro();
+    dados.Editar();
+    dados.DefinirValor(valor, 1000.0);
+    dados.Gravar();
+    EXPECT_EQ(dados.AgregarRestantes(valor, TAgregacao::Minimo).Valor.toDouble(), 51 * 1.25);
     EXPECT_EQ(dados.AgregarRestantes(dados.IndiceCampo(QStringLiteral("NOME")), TAgregacao::Contagem).Quantidade,
               lsd_Linhas - 50);
 
@@ -334,5 +349,242 @@ TEST_P(LinhasSobDemanda, AgregadosDasLinhasNaoLidas)
 }
 
 INSTANTIATE_TEST_SUITE_P(Servidores, LinhasSobDemanda, testing::ValuesIn(ServidoresDeTeste()), NomeServidorTeste);
+
+// A large list read a page at a time gives the rows and values of a full
+// reading: the first page, a row far down found by Localizar, IrPara and a
+// bookmark (the rows before it not read), a row added, the smallest value
+// and the sum of a footer, a SELECT DISTINCT list and a statement that
+// limits its own rows.
+// T_GRANDE: IDs 1 to 20,000; CHAVE runs over 0..19,999 in another order
+// (7919 is prime and does not divide the count); VALOR null for every
+// 13th row.
+constexpr int lsd_Grande = 20000;
+constexpr int lsd_PaginaGrande = 200;
+
+class LinhasSobDemandaGrande : public TesteBanco
+{
+protected:
+    void SetUp() override
+    {
+        TesteBanco::SetUp();
+        if (HasFatalFailure())
+            return;
+        Banco().Executar(QStringLiteral("create table T_GRANDE (ID integer not null primary key, CHAVE integer not null,"
+                                        " GRUPO integer, VALOR double precision)"));
+        Banco().Executar(QStringLiteral("create unique index T_GRANDE_CHAVE on T_GRANDE (CHAVE)"));
+        TTransacao transacao(AliasPadrao);
+        TConsulta consulta(AliasPadrao);
+        consulta.Preparar(QStringLiteral("insert into T_GRANDE (ID, CHAVE, GRUPO, VALOR) values (:ID, :CHAVE, :GRUPO, :VALOR)"));
+        for (int id = 1; id <= lsd_Grande; ++id) {
+            consulta.Vincular(QStringLiteral("ID"), id);
+            consulta.Vincular(QStringLiteral("CHAVE"), int(qlonglong(id) * 7919 % lsd_Grande));
+            consulta.Vincular(QStringLiteral("GRUPO"), id % 7);
+            consulta.Vincular(QStringLiteral("VALOR"),
+                              id % 13 == 0 ? QVariant(QMetaType(QMetaType::Double)) : QVariant((id % 1000) / 4.0));
+            consulta.Executar();
+        }
+        transacao.Confirmar();
+    }
+
+    static std::unique_ptr<TConjuntoDados> Dados(const QString &sql, int pagina, const QString &chave)
+    {
+        auto dados = std::make_unique<TConjuntoDados>(QStringLiteral("qGrande"));
+        dados->DefinirSQL(sql);
+        dados->DefinirCamposChave(chave);
+        dados->DefinirLinhasPorPagina(pagina);
+        dados->Abrir();
+        return dados;
+    }
+
+    // Every row as a view reads it (the pages not read come as asked).
+    static QList<QVariantList> Linhas(const TConjuntoDados &dados)
+    {
+        QList<QVariantList> linhas;
+        for (int linha = 0; linha < dados.rowCount(); ++linha) {
+            QVariantList valores;
+            for (int coluna = 0; coluna < dados.columnCount(); ++coluna)
+                valores.append(dados.index(linha, coluna).data(Qt::EditRole));
+            linhas.append(valores);
+        }
+        return linhas;
+    }
+
+    static QVariantList Atual(const TConjuntoDados &dados)
+    {
+        QVariantList valores;
+        for (int campo = 0; campo < dados.Campos().size(); ++campo)
+            valores.append(dados.Valor(campo));
+        return valores;
+    }
+
+    // The smallest value of the field: the rows in memory and the server's
+    // answer for the rest, as a footer combines them.
+    static double Minimo(const TConjuntoDados &dados, int campo)
+    {
+        double minimo = std::numeric_limits<double>::max();
+        for (int linha = 0; linha < dados.rowCount(); ++linha) {
+            if (!dados.LinhaLida(linha))
+                continue;
+            const QVariant v = dados.index(linha, campo).data(Qt::EditRole);
+            if (!v.isNull())
+                minimo = qMin(minimo, v.toDouble());
+        }
+        const TAgregadoRestante resto = dados.AgregarRestantes(campo, TAgregacao::Minimo);
+        return resto.Valor.isNull() ? minimo : qMin(minimo, resto.Valor.toDouble());
+    }
+
+    static double Soma(const TConjuntoDados &dados, int campo)
+    {
+        double soma = 0;
+        for (int linha = 0; linha < dados.rowCount(); ++linha)
+            if (dados.LinhaLida(linha))
+                soma += dados.index(linha, campo).data(Qt::EditRole).toDouble();
+        return soma + dados.AgregarRestantes(campo, TAgregacao::Soma).Valor.toDouble();
+    }
+};
+
+TEST_P(LinhasSobDemandaGrande, ComoALeituraCompleta)
+{
+    const QString sql = QStringLiteral("select ID, CHAVE, GRUPO, VALOR from T_GRANDE order by CHAVE");
+    const auto completo = Dados(sql, 0, QStringLiteral("CHAVE"));
+    const QList<QVariantList> todas = Linhas(*completo);
+    ASSERT_EQ(todas.size(), lsd_Grande);
+
+    const auto dados = Dados(sql, lsd_PaginaGrande, QStringLiteral("CHAVE"));
+    EXPECT_EQ(dados->QuantidadeLida(), lsd_PaginaGrande);
+    EXPECT_EQ(Atual(*dados), todas.first());
+    const int valor = dados->IndiceCampo(QStringLiteral("VALOR"));
+    const double minimo = Minimo(*completo, valor);
+    const double soma = Soma(*completo, valor);
+    EXPECT_EQ(Minimo(*dados, valor), minimo);
+
+    // The last row: the server gives its place, its page alone is read.
+    ASSERT_TRUE(dados->Localizar(QStringLiteral("CHAVE"), lsd_Grande - 1));
+    EXPECT_EQ(dados->Linha(), lsd_Grande - 1);
+    EXPECT_EQ(Atual(*dados), todas.last());
+    EXPECT_LE(dados->QuantidadeLida(), 3 * lsd_PaginaGrande);
+    EXPECT_EQ(dados->rowCount(), lsd_Grande);
+    EXPECT_FALSE(dados->canFetchMore(QModelIndex()));
+    EXPECT_EQ(dados->Quantidade(), lsd_Grande);
+    // Up from there, and into the middle.
+    for (int passo = 0; passo < lsd_PaginaGrande + 5; ++passo)
+        dados->Anterior();
+    EXPECT_EQ(Atual(*dados), todas.at(lsd_Grande - 1 - lsd_PaginaGrande - 5));
+    dados->IrPara(lsd_Grande / 2);
+    EXPECT_EQ(Atual(*dados), todas.at(lsd_Grande / 2));
+    dados->Proximo();
+    EXPECT_EQ(Atual(*dados), todas.at(lsd_Grande / 2 + 1));
+    // The footers over rows read here and there.
+    EXPECT_EQ(Minimo(*dados, valor), minimo);
+    EXPECT_NEAR(Soma(*dados, valor), soma, 1e-6);
+
+    // A bookmark far down, after reopening.
+    dados->IrPara(15000);
+    const TMarcador marcador = dados->Marcador();
+    dados->Fechar();
+    dados->Abrir();
+    dados->IrParaMarcador(marcador);
+    EXPECT_EQ(dados->Linha(), 15000);
+    EXPECT_LE(dados->QuantidadeLida(), 3 * lsd_PaginaGrande);
+
+    // A row added goes after the last one, the rest not read.
+    dados->Adicionar();
+    dados->DefinirValor(QStringLiteral("ID"), 99999);
+    dados->DefinirValor(QStringLiteral("CHAVE"), 99999);
+    dados->DefinirValor(QStringLiteral("VALOR"), -1.0);
+    dados->Gravar();
+    EXPECT_EQ(dados->Linha(), lsd_Grande);
+    EXPECT_LE(dados->QuantidadeLida(), 3 * lsd_PaginaGrande + 1);
+    EXPECT_EQ(Minimo(*dados, valor), -1.0);
+    // And the rows are those of the full reading, the new one last.
+    QList<QVariantList> esperadas = todas;
+    esperadas.append(QVariantList{99999, 99999, QVariant(QMetaType(QMetaType::Int)), -1.0});
+    const QList<QVariantList> lidas = Linhas(*dados);
+    ASSERT_EQ(lidas.size(), esperadas.size());
+    for (int linha = 0; linha < lidas.size() - 1; ++linha)
+        ASSERT_EQ(lidas.at(linha), esperadas.at(linha)) << linha;
+    EXPECT_EQ(lidas.last().at(1).toInt(), 99999);
+    EXPECT_TRUE(dados->TodasLidas());
+}
+
+// Rows deleted on the server while the rows far down are read by pages.
+// In an order by one column the page next to a row read comes by its value:
+// the rows follow the row read, none skipped or repeated. In another order
+// it comes by position: the data set sees the shift, reads again and keeps
+// its current row.
+TEST_P(LinhasSobDemandaGrande, LinhaExcluidaEntrePaginasLonge)
+{
+    struct Caso {
+        const char *nome;
+        QString sql;
+        int excluida;
+        int chaveNaLinha300;
+        int linhaDaUltima;
+    };
+    // One after the other on the same table: the second case misses 100 too.
+    const Caso casos[] = {
+        {"ordem por uma coluna", QStringLiteral("select ID, CHAVE, GRUPO, VALOR from T_GRANDE order by CHAVE"), 100, 300,
+         lsd_Grande - 1},
+        {"ordem por posição", QStringLiteral("select ID, CHAVE, GRUPO, VALOR from T_GRANDE order by CHAVE, ID"), 50, 302,
+         lsd_Grande - 3},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        const auto dados = Dados(c.sql, lsd_PaginaGrande, QStringLiteral("CHAVE"));
+        ASSERT_TRUE(dados->Localizar(QStringLiteral("CHAVE"), lsd_Grande - 1));
+        Banco().Executar(QStringLiteral("delete from T_GRANDE where CHAVE = %1").arg(c.excluida));
+        dados->IrPara(300);
+        EXPECT_EQ(dados->Valor(QStringLiteral("CHAVE")).toInt(), c.chaveNaLinha300);
+        EXPECT_EQ(dados->index(301, 1).data(Qt::EditRole).toInt(), c.chaveNaLinha300 + 1);
+        ASSERT_TRUE(dados->Localizar(QStringLiteral("CHAVE"), lsd_Grande - 1));
+        EXPECT_EQ(dados->Linha(), c.linhaDaUltima);
+    }
+}
+
+// Statements that page in another way: SELECT DISTINCT, a derived table,
+// one that limits its own rows (as the process list's limit macro does).
+TEST_P(LinhasSobDemandaGrande, DistinctTabelaDerivadaELimiteProprio)
+{
+    struct Caso {
+        const char *nome;
+        QString sql;
+        QString chave;
+        int linhas;
+    };
+    const Caso casos[] = {
+        {"distinct", QStringLiteral("select distinct GRUPO, CHAVE / 10 as FAIXA from T_GRANDE order by 2, 1"),
+         QStringLiteral("GRUPO;FAIXA"), -1},
+        {"tabela derivada", QStringLiteral("select q.CHAVE, q.VALOR from (select CHAVE, VALOR from T_GRANDE where ID > 10) q"
+                                           " order by q.CHAVE desc"), QStringLiteral("CHAVE"), lsd_Grande - 10},
+        {"limite próprio", QStringLiteral("select ID, CHAVE, VALOR from T_GRANDE where ID > 0 order by CHAVE $$rows(5000)$$"),
+         QStringLiteral("CHAVE"), 5000},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        const auto completo = Dados(c.sql, 0, c.chave);
+        const QList<QVariantList> todas = Linhas(*completo);
+        if (c.linhas >= 0)
+            ASSERT_EQ(todas.size(), c.linhas);
+
+        const auto dados = Dados(c.sql, lsd_PaginaGrande, c.chave);
+        EXPECT_EQ(Atual(*dados), todas.first());
+        EXPECT_EQ(dados->Quantidade(), todas.size());
+        const QStringList chave = c.chave.split(u';');
+        QVariantList ultima;
+        for (const QString &campo : chave)
+            ultima.append(todas.last().at(completo->IndiceCampo(campo)));
+        ASSERT_TRUE(dados->Localizar(c.chave, chave.size() == 1 ? ultima.first() : QVariant(ultima)));
+        EXPECT_EQ(dados->Linha(), todas.size() - 1);
+        EXPECT_EQ(Atual(*dados), todas.last());
+        const int campo = dados->Campos().size() - 1;
+        if (dados->AgregavelNoServidor(campo))
+            EXPECT_EQ(Minimo(*dados, campo), Minimo(*completo, campo));
+        dados->Ultimo();
+        EXPECT_EQ(Atual(*dados), todas.last());
+        EXPECT_EQ(Linhas(*dados), todas);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Servidores, LinhasSobDemandaGrande, testing::ValuesIn(ServidoresDeTeste()), NomeServidorTeste);
 
 } // namespace

@@ -264,10 +264,10 @@ TEST_P(Parametros, DeclaracoesDoModulo)
                               QStringLiteral("0,2"), QStringLiteral("S"), QString(), QString(), QString(), QString()));
 
     CarregaParametros();
-    EXPECT_EQ(Banco().Valor(QStringLiteral("select count(*) from UVE_PARAMETROS where MODULO = 'KOLT'")).toInt(), 184);
+    EXPECT_EQ(Banco().Valor(QStringLiteral("select count(*) from UVE_PARAMETROS where MODULO = 'KOLT'")).toInt(), 185);
     ASSERT_TRUE(ParametroGrava(kolt, QStringLiteral("TOLERAR"), QStringLiteral("9")));
     CarregaParametros();
-    EXPECT_EQ(Banco().Valor(QStringLiteral("select count(*) from UVE_PARAMETROS where MODULO = 'KOLT'")).toInt(), 184);
+    EXPECT_EQ(Banco().Valor(QStringLiteral("select count(*) from UVE_PARAMETROS where MODULO = 'KOLT'")).toInt(), 185);
     EXPECT_EQ(ParametroValor(QStringLiteral("TOLERAR"), kolt, QStringLiteral("0")).toInt(), 9);
 
     EXPECT_EQ(ValorGravado(Banco(), QStringLiteral("DIVFLTST")), QStringLiteral("0,2"));
@@ -306,7 +306,7 @@ TEST_P(Parametros, DeclaracoesAoIniciar)
     // A new database: the declared values are there from the first start.
     EXPECT_EQ(ParametroValor(QStringLiteral("FILTRAP"), kolt, QStringLiteral("N")), QVariant(QStringLiteral("N")));
     ASSERT_TRUE(CarregaParametrosAoIniciar());
-    EXPECT_EQ(Banco().Valor(contagem).toInt(), 184);
+    EXPECT_EQ(Banco().Valor(contagem).toInt(), 185);
     EXPECT_EQ(ParametroValor(QStringLiteral("FILTRAP"), kolt, QStringLiteral("N")), QVariant(QStringLiteral("S")));
 
     // The clerk changes a value; a newer version declares a parameter this
@@ -314,7 +314,7 @@ TEST_P(Parametros, DeclaracoesAoIniciar)
     ASSERT_TRUE(ParametroGrava(kolt, QStringLiteral("FILTRAP"), QStringLiteral("N")));
     ASSERT_TRUE(ParametroDeleta(kolt, QStringLiteral("DIASCERT"), QString()));
     ASSERT_TRUE(CarregaParametrosAoIniciar());
-    EXPECT_EQ(Banco().Valor(contagem).toInt(), 184);
+    EXPECT_EQ(Banco().Valor(contagem).toInt(), 185);
     EXPECT_EQ(ValorGravado(Banco(), QStringLiteral("FILTRAP")), QStringLiteral("N"));
     EXPECT_EQ(ValorGravado(Banco(), QStringLiteral("DIASCERT")), QStringLiteral("30"));
 

@@ -7,6 +7,7 @@
 #include "GradeDicionario.h"
 #include "GradeKolt.h"
 #include "Info.h"
+#include "Parametros.h"
 #include "ServicosDicionario.h"
 
 #include <gtest/gtest.h>
@@ -418,6 +419,33 @@ TEST_P(DicionarioDados, GradeDaJanela)
         EXPECT_EQ(grade.columnWidth(grade.IndiceColuna(QStringLiteral("D001"))), 177);
     }
     Info.Caminho = caminho;
+}
+
+// The debt register is large: its grid reads a page of the size the
+// setting gives, in an order that ends in the key, and finds a row far
+// down through the server.
+TEST_P(DicionarioDados, RegistroGrandeLidoPorPaginas)
+{
+    for (int divida = 3; divida <= 9; ++divida)
+        Banco().Executar(QStringLiteral("insert into KOLT_LDIVIDA (D000, D001, D029) values (%1, '2025', 0)").arg(divida));
+    if (!ParametroGrava(QStringLiteral("KOLT"), QStringLiteral("PAGGRADE"), QStringLiteral("2")))
+        NovoParametro(QStringLiteral("KOLT"), QStringLiteral("PAGGRADE"), QStringLiteral("Linhas"), QStringLiteral("N"), 5,
+                      0, QStringLiteral("2"), QStringLiteral("S"), QString(), QString(), QString(), QString());
+    ASSERT_TRUE(Dic.Activate());
+    TConjuntoDados &grade = *Dic.GridDataSet();
+    EXPECT_EQ(grade.LinhasPorPagina(), 2);
+    EXPECT_EQ(grade.QuantidadeLida(), 2);
+    EXPECT_TRUE(Sql().contains(QStringLiteral("Order by A.D000")));
+    EXPECT_EQ(grade.Quantidade(), 9);
+    ASSERT_TRUE(grade.Localizar(QStringLiteral("D000"), 9));
+    EXPECT_EQ(grade.Linha(), 8);
+    EXPECT_EQ(grade.Valor(QStringLiteral("D029L")).toString(), QStringLiteral("Em Aberto"));
+    EXPECT_LT(grade.QuantidadeLida(), 9);
+    // An order chosen by the clerk ends in the key too.
+    Dic.SetOrder(QStringLiteral("D001 desc"));
+    EXPECT_TRUE(Sql().contains(QStringLiteral("Order by A.D001 desc, A.D000")));
+    grade.Primeiro();
+    EXPECT_EQ(grade.Valor(QStringLiteral("D000")).toInt(), 3);
 }
 
 INSTANTIATE_TEST_SUITE_P(Servidores, DicionarioDados, testing::ValuesIn(ServidoresDeTeste()), NomeServidorTeste);
