@@ -563,8 +563,9 @@ TEST_P(LinhasSobDemandaGrande, DistinctTabelaDerivadaELimiteProprio)
         SCOPED_TRACE(c.nome);
         const auto completo = Dados(c.sql, 0, c.chave);
         const QList<QVariantList> todas = Linhas(*completo);
-        if (c.linhas >= 0)
+        if (c.linhas >= 0) {
             ASSERT_EQ(todas.size(), c.linhas);
+        }
 
         const auto dados = Dados(c.sql, lsd_PaginaGrande, c.chave);
         EXPECT_EQ(Atual(*dados), todas.first());
@@ -577,8 +578,9 @@ TEST_P(LinhasSobDemandaGrande, DistinctTabelaDerivadaELimiteProprio)
         EXPECT_EQ(dados->Linha(), todas.size() - 1);
         EXPECT_EQ(Atual(*dados), todas.last());
         const int campo = dados->Campos().size() - 1;
-        if (dados->AgregavelNoServidor(campo))
+        if (dados->AgregavelNoServidor(campo)) {
             EXPECT_EQ(Minimo(*dados, campo), Minimo(*completo, campo));
+        }
         dados->Ultimo();
         EXPECT_EQ(Atual(*dados), todas.last());
         EXPECT_EQ(Linhas(*dados), todas);

@@ -175,7 +175,7 @@ TEST_P(JanelaParametros, PrimeiraESegundaAbertura)
     ASSERT_EQ(Valor(contagem).toInt(), 0);
     {
         TF_Parametros janela;
-        EXPECT_EQ(Valor(contagem).toInt(), 184 + 6);
+        EXPECT_EQ(Valor(contagem).toInt(), 185 + 6);
         EXPECT_FALSE(Info.RefreshPrincipal);
         janela.FecharJanela();
         EXPECT_TRUE(Info.RefreshPrincipal);
@@ -183,7 +183,7 @@ TEST_P(JanelaParametros, PrimeiraESegundaAbertura)
     ASSERT_TRUE(ParametroGrava(QStringLiteral("KOLT"), QStringLiteral("POSMARCA"), QStringLiteral("1")));
     ASSERT_TRUE(ParametroGrava(QStringLiteral("KOLT"), QStringLiteral("ACORDO"), QStringLiteral("2")));
     TF_Parametros janela;
-    EXPECT_EQ(Valor(contagem).toInt(), 184 + 6);
+    EXPECT_EQ(Valor(contagem).toInt(), 185 + 6);
     janela.IrParaParametro(QStringLiteral("POSMARCA"));
     ASSERT_GE(janela.LinhaAtual(), 0) << (dialogos.mensagens.isEmpty() ? std::string() : dialogos.mensagens.last().texto.toStdString());
     EXPECT_EQ(janela.Lista->Linha(janela.LinhaAtual()).Conteudo, QStringLiteral("Superior Direita"));
