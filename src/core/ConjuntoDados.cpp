@@ -820,8 +820,12 @@ int TConjuntoDados::LerFaixaPorValor(int de, int quantidade, const QVariant &lim
     const TDialeto dialeto = TDialeto::DaConexao(Conexao());
     TConsulta consulta(Conexao());
     consulta.Query().setForwardOnly(true);
+    // The statement without its own order: the page orders by the same
+    // column, and an inner order would keep the server from reading the
+    // column's index backwards (a page before a row far down sorted every
+    // row before it).
     consulta.Preparar(QStringLiteral("select * from (%1\n) q where %2 %3 :KOLT_LIMITE order by %2 %4\n%5")
-                          .arg(SQLPaginavel(), coluna,
+                          .arg(conj_SemOrdenacaoFinal(FSQL, dialeto), coluna,
                                (maiores ? QStringLiteral(">") : QStringLiteral("<")) + (incluso ? QStringLiteral("=") : QString()),
                                maiores ? QStringLiteral("asc") : QStringLiteral("desc"), dialeto.LimitaLinhas(quantidade)));
     VincularParametros(consulta);
