@@ -3,6 +3,7 @@
 
 #include "AvisosModeloTeste.h"
 #include "Banco.h"
+#include "BancoSQL.h"
 #include "BancoTeste.h"
 #include "ConjuntoDados.h"
 #include "Excecoes.h"
