@@ -62,6 +62,30 @@ QVariant conj_NoTipoDoCampo(const TCampo &campo, const QVariant &valor)
     return valor.isNull() ? QVariant(QMetaType(QMetaType::QDate)) : QVariant(valor.toDateTime().date());
 }
 
+// The depth of parentheses after one piece of the text.
+int conj_Profundidade(const QString &sql, const TPecaSQL &peca, int profundidade)
+{
+    if (peca.Tipo != TPecaSQL::Outro || peca.Fim - peca.Inicio != 1)
+        return profundidade;
+    const QChar c = sql.at(peca.Inicio);
+    return profundidade + (c == u'(' ? 1 : c == u')' ? -1 : 0);
+}
+
+// The piece ORDER of the last ORDER BY outside parentheses; -1 without one.
+int conj_UltimaOrdem(const QString &sql, const QList<TPecaSQL> &pecas)
+{
+    int profundidade = 0;
+    int ordem = -1;
+    for (int i = 0; i < pecas.size(); ++i) {
+        const TPecaSQL &peca = pecas.at(i);
+        profundidade = conj_Profundidade(sql, peca, profundidade);
+        if (profundidade == 0 && peca.Tipo == TPecaSQL::Palavra && peca.Texto == QLatin1String("ORDER")
+            && i + 1 < pecas.size() && pecas.at(i + 1).Texto == QLatin1String("BY"))
+            ordem = i;
+    }
+    return ordem;
+}
+
 // The statement without its final ORDER BY, for a summary of all its rows,
 // which needs no order (and a server sorting a million rows for a sum takes
 // long); empty when the text has no such clause or something follows the
@@ -69,33 +93,19 @@ QVariant conj_NoTipoDoCampo(const TCampo &campo, const QVariant &valor)
 QString conj_SemOrdenacaoFinal(const QString &sql, const TDialeto &dialeto)
 {
     const QList<TPecaSQL> pecas = PecasSQL(sql, dialeto.FormasTexto());
-    int profundidade = 0;
-    int ordem = -1;   // the piece ORDER of the last ORDER BY outside parentheses
-    for (int i = 0; i < pecas.size(); ++i) {
-        const TPecaSQL &peca = pecas.at(i);
-        if (peca.Tipo == TPecaSQL::Outro && peca.Fim - peca.Inicio == 1) {
-            const QChar c = sql.at(peca.Inicio);
-            profundidade += c == u'(' ? 1 : c == u')' ? -1 : 0;
-        }
-        if (profundidade == 0 && peca.Tipo == TPecaSQL::Palavra && peca.Texto == QLatin1String("ORDER")
-            && i + 1 < pecas.size() && pecas.at(i + 1).Texto == QLatin1String("BY"))
-            ordem = i;
-    }
+    const int ordem = conj_UltimaOrdem(sql, pecas);
     if (ordem < 0)
         return QString();
     static const QStringList depoisProibido = {QStringLiteral("ROWS"),  QStringLiteral("LIMIT"), QStringLiteral("OFFSET"),
                                                QStringLiteral("FETCH"), QStringLiteral("FOR"),   QStringLiteral("WITH"),
                                                QStringLiteral("UNION"), QStringLiteral("PLAN"),  QStringLiteral("SELECT")};
-    profundidade = 0;
+    int profundidade = 0;
     for (int i = ordem + 2; i < pecas.size(); ++i) {
         const TPecaSQL &peca = pecas.at(i);
         if (peca.Tipo == TPecaSQL::Literal || peca.Tipo == TPecaSQL::PontoVirgula || peca.Tipo == TPecaSQL::Parametro
             || peca.Tipo == TPecaSQL::Duvidosa)
             return QString();
-        if (peca.Tipo == TPecaSQL::Outro && peca.Fim - peca.Inicio == 1) {
-            const QChar c = sql.at(peca.Inicio);
-            profundidade += c == u'(' ? 1 : c == u')' ? -1 : 0;
-        }
+        profundidade = conj_Profundidade(sql, peca, profundidade);
         if (profundidade == 0 && peca.Tipo == TPecaSQL::Palavra && depoisProibido.contains(peca.Texto))
             return QString();
     }
@@ -113,10 +123,7 @@ bool conj_LimitaAsLinhas(const QString &sql, const TDialeto &dialeto)
     int profundidade = 0;
     for (int i = 0; i < pecas.size(); ++i) {
         const TPecaSQL &peca = pecas.at(i);
-        if (peca.Tipo == TPecaSQL::Outro && peca.Fim - peca.Inicio == 1) {
-            const QChar c = sql.at(peca.Inicio);
-            profundidade += c == u'(' ? 1 : c == u')' ? -1 : 0;
-        }
+        profundidade = conj_Profundidade(sql, peca, profundidade);
         if (profundidade != 0 || peca.Tipo != TPecaSQL::Palavra)
             continue;
         if (limites.contains(peca.Texto))
@@ -133,18 +140,7 @@ bool conj_LimitaAsLinhas(const QString &sql, const TDialeto &dialeto)
 QString conj_ColunaDaOrdem(const QString &sql, const TDialeto &dialeto, bool &descendente)
 {
     const QList<TPecaSQL> pecas = PecasSQL(sql, dialeto.FormasTexto());
-    int profundidade = 0;
-    int ordem = -1;
-    for (int i = 0; i < pecas.size(); ++i) {
-        const TPecaSQL &peca = pecas.at(i);
-        if (peca.Tipo == TPecaSQL::Outro && peca.Fim - peca.Inicio == 1) {
-            const QChar c = sql.at(peca.Inicio);
-            profundidade += c == u'(' ? 1 : c == u')' ? -1 : 0;
-        }
-        if (profundidade == 0 && peca.Tipo == TPecaSQL::Palavra && peca.Texto == QLatin1String("ORDER")
-            && i + 1 < pecas.size() && pecas.at(i + 1).Texto == QLatin1String("BY"))
-            ordem = i;
-    }
+    const int ordem = conj_UltimaOrdem(sql, pecas);
     if (ordem < 0)
         return QString();
     QList<TPecaSQL> resto = pecas.mid(ordem + 2);
