@@ -8,8 +8,9 @@
 // - a Localizar of a row nine tenths down the list, and of the last row;
 // - a register window's list opening: a page of a large register's size,
 //   counted (as the dictionary's refresh asks) and shown;
-// - the memory of the data set holding every row (as after scrolling),
-//   beside the same rows read into a plain list (bytes in use, mallinfo2);
+// - a grid scrolled from the top to the last row, a page at a time: the
+//   time, and the memory of the data set and grid beside the same rows read
+//   into a plain list (bytes in use, mallinfo2);
 // - the bare engine: a plain QSqlQuery reading the first page, and reading
 //   the list until the same row.
 //   cmake -S . -B build/rel -G Ninja -DCMAKE_BUILD_TYPE=Release -DKOLT_BENCHMARKS=ON
@@ -171,12 +172,13 @@ std::size_t blsd_BytesEmUso()
     return info.uordblks + info.hblkhd;
 }
 
-// Every row read into the data set (as after a grid scrolled through all of
-// them; read here in one statement, as a page at a time by position would
-// take minutes): its bytes beside those of the same rows in a plain list.
-void BM_MemoriaAposRolarTudo(benchmark::State &state, const blsd_TServidor *servidor)
+// A grid scrolled from the top to the last row, a page at a time as the
+// view asks for more: the time, and the bytes of the data set and the grid
+// beside those of the same rows read into a plain list.
+void BM_RolarAteOFim(benchmark::State &state, const blsd_TServidor *servidor)
 {
     for (auto _ : state) {
+        state.PauseTiming();
         const std::size_t antesNua = blsd_BytesEmUso();
         double bytesNua = 0;
         {
@@ -195,14 +197,38 @@ void BM_MemoriaAposRolarTudo(benchmark::State &state, const blsd_TServidor *serv
             bytesNua = double(blsd_BytesEmUso() - antesNua);
         }
         const std::size_t antes = blsd_BytesEmUso();
+        state.ResumeTiming();
         const auto dados = blsd_Dados(*servidor, blsd_Pagina);
+        auto grade = std::make_unique<TGradeKolt>();
+        grade->resize(1000, 700);
+        grade->setModel(dados.get());
         dados->Abrir();
-        dados->LerTodas();
+        while (dados->canFetchMore(QModelIndex()))
+            dados->fetchMore(QModelIndex());
+        state.PauseTiming();
         const double bytes = double(blsd_BytesEmUso() - antes);
-        state.counters["MB_dados"] = bytes / 1e6;
+        state.counters["MB_dados_e_grade"] = bytes / 1e6;
         state.counters["MB_lista_nua"] = bytesNua / 1e6;
         state.counters["razao"] = bytes / bytesNua;
         state.counters["linhas"] = dados->QuantidadeLida();
+        grade.reset();
+        state.ResumeTiming();
+    }
+}
+
+// The bare engine reading every row of the list in one statement.
+void BM_RolarAteOFimQueryNua(benchmark::State &state, const blsd_TServidor *servidor)
+{
+    const QSqlDatabase db = QSqlDatabase::database(servidor->Conexao, false);
+    for (auto _ : state) {
+        QSqlQuery query(db);
+        query.setForwardOnly(true);
+        if (!query.exec(blsd_Consulta))
+            state.SkipWithError(qPrintable(query.lastError().text()));
+        while (query.next())
+            for (int c = 0; c < 5; ++c)
+                benchmark::DoNotOptimize(query.value(c));
+        query.finish();
     }
 }
 
@@ -300,7 +326,8 @@ void blsd_Registrar(const blsd_TServidor &servidor)
     registrar("LocalizarUltimaLendoTudo", BM_LocalizarUltimaLendoTudo, 2);
     registrar("LocalizarUltimaQueryNua", BM_LocalizarUltimaQueryNua, 2);
     registrar("JanelaCadastroAbre", BM_JanelaCadastroAbre, 5);
-    registrar("MemoriaAposRolarTudo", BM_MemoriaAposRolarTudo, 1);
+    registrar("RolarAteOFim", BM_RolarAteOFim, 1);
+    registrar("RolarAteOFimQueryNua", BM_RolarAteOFimQueryNua, 1);
 }
 
 } // namespace

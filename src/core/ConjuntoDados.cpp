@@ -112,6 +112,21 @@ QString conj_SemOrdenacaoFinal(const QString &sql, const TDialeto &dialeto)
     return sql.left(pecas.at(ordem).Inicio);
 }
 
+// The statement with more keys after those of its final ORDER BY (as
+// "2, 4"), placed after the clause's last piece, before a closing ";" or a
+// comment; empty when the final order is not the statement's last clause.
+QString conj_ComDesempate(const QString &sql, const TDialeto &dialeto, const QString &desempate)
+{
+    if (conj_SemOrdenacaoFinal(sql, dialeto).isEmpty())
+        return QString();
+    const QList<TPecaSQL> pecas = PecasSQL(sql, dialeto.FormasTexto());
+    int ultima = int(pecas.size()) - 1;
+    while (ultima >= 0 && pecas.at(ultima).Tipo == TPecaSQL::PontoVirgula)
+        --ultima;
+    const int fim = pecas.at(ultima).Fim;
+    return sql.left(fim) + QStringLiteral(", ") + desempate + sql.mid(fim);
+}
+
 // Whether the statement limits its own rows at its outer level (LIMIT,
 // OFFSET, FETCH, ROWS, or FIRST/SKIP after SELECT): a page's limit cannot be
 // added after it.
@@ -384,6 +399,15 @@ void TConjuntoDados::Abrir()
     if (FSQL.trimmed().isEmpty())
         throw EKoltErro(QStringLiteral("O conjunto de dados %1 não tem SQL para abrir.").arg(objectName()));
 
+    AbrirPrimeiraPagina();
+    // The first page came without the key after the order: read it again
+    // with it, so that the next pages follow it.
+    if (!FTodasLidas && AprenderDesempate())
+        LerDeNovo(FLinhasPorPagina, false);
+}
+
+void TConjuntoDados::AbrirPrimeiraPagina()
+{
     TConsulta consulta(Conexao());
     consulta.Query().setForwardOnly(true);
     consulta.Preparar(SQLDesde(0, FLinhasPorPagina));
@@ -459,9 +483,55 @@ QString TConjuntoDados::SQLPaginavel() const
     while (sql.endsWith(u';'))
         sql.chop(1);
     const TDialeto dialeto = TDialeto::DaConexao(Conexao());
-    if (!conj_LimitaAsLinhas(PadronizaSQLFirebirdPostgres(sql, dialeto), dialeto))
-        return sql;
-    return QStringLiteral("select * from (\n%1\n) q").arg(sql);
+    if (conj_LimitaAsLinhas(PadronizaSQLFirebirdPostgres(sql, dialeto), dialeto))
+        return QStringLiteral("select * from (\n%1\n) q").arg(sql);
+    const QString desempate = Desempate();
+    const QString comDesempate = desempate.isEmpty() ? QString() : conj_ComDesempate(sql, dialeto, desempate);
+    return comDesempate.isEmpty() ? sql : comDesempate;
+}
+
+// Rows of the same value in the order come in any order the server likes,
+// and a server sorting for a page (the first rows of a sort) may give them
+// in another order than for the next page, which would then repeat or skip
+// rows. When the order is not by the key alone, the pages order those rows
+// by the key as well: the key columns' places in the result ("2, 4"),
+// known once the statement was run. Empty when nothing is to be added.
+QString TConjuntoDados::Desempate(const QString &direcao) const
+{
+    if (FLinhasPorPagina <= 0 || FDesempate.isEmpty() || FDesempateDe != FSQL + u'\n' + FCamposChave)
+        return QString();
+    if (direcao.isEmpty())
+        return FDesempate;
+    QStringList colunas = FDesempate.split(QStringLiteral(", "));
+    for (QString &coluna : colunas)
+        coluna += u' ' + direcao;
+    return colunas.join(QStringLiteral(", "));
+}
+
+// Learns the key columns' places in the result just read (see Desempate).
+// True when they were not known for this statement before.
+bool TConjuntoDados::AprenderDesempate()
+{
+    const QString de = FSQL + u'\n' + FCamposChave;
+    if (FDesempateDe == de)
+        return false;
+    FDesempateDe = de;
+    FDesempate.clear();
+    if (FLinhasPorPagina <= 0 || FCamposChave.trimmed().isEmpty() || OrdemPelaChave() >= 0)
+        return false;
+    QStringList colunas;
+    for (const int campo : IndicesDoMarcador()) {
+        if (FColunas.value(campo, -1) < 0)
+            return false;
+        colunas.append(QString::number(FColunas.at(campo) + 1));
+    }
+    const TDialeto dialeto = TDialeto::DaConexao(Conexao());
+    const QString sql = FSQL.trimmed();
+    if (conj_LimitaAsLinhas(PadronizaSQLFirebirdPostgres(sql, dialeto), dialeto)
+        || conj_ComDesempate(sql, dialeto, colunas.join(QStringLiteral(", "))).isEmpty())
+        return false;
+    FDesempate = colunas.join(QStringLiteral(", "));
+    return true;
 }
 
 QVariantList TConjuntoDados::LinhaDaConsulta(const TConsulta &consulta, const QList<TCampo> &campos,
@@ -543,6 +613,8 @@ bool TConjuntoDados::LerMais(int quantidade, const TParada &parar) const
             emit eu->dataChanged(index(0, 0), index(int(FLinhas.size()) - 1, int(FCampos.size()) - 1));
         return false;
     }
+    if (quantidade > 0 && LerMaisPelaChave(quantidade, parar))
+        return false;
     const bool sobreposta = FLidasDoServidor > 0;
     TConsulta consulta(Conexao());
     consulta.Query().setForwardOnly(true);
@@ -557,11 +629,54 @@ bool TConjuntoDados::LerMais(int quantidade, const TParada &parar) const
     }
     bool parou = false;
     const QList<QVariantList> novas = LerLinhas(consulta, FCampos, FColunas, parar, &parou);
+    AcrescentarLidas(novas, !parou && (quantidade <= 0 || novas.size() < quantidade));
+    return false;
+}
 
-    eu->FLidasDoServidor += int(novas.size());
-    eu->FTodasLidas = !parou && (quantidade <= 0 || novas.size() < quantidade);
-    if (novas.isEmpty())
+// Reads the next quantidade rows by the key the SQL is ordered by: the rows
+// after the last one read, which the server finds through the key's index
+// in the time of one page, however far down (skipping the rows before them
+// costs as many rows as were read). Rows added or deleted before the rows
+// read do not shift the next ones. False, with nothing read, where the
+// order is not by the key alone, the last row read has no key, or the
+// server gave fewer rows while rows without a key may still follow in the
+// order: the caller reads by position.
+bool TConjuntoDados::LerMaisPelaChave(int quantidade, const TParada &parar) const
+{
+    bool descendente = false;
+    const int campo = OrdemPelaChave(&descendente);
+    if (campo < 0 || FUltimaLida.isEmpty() || ValorNulo(FUltimaLida.at(campo)))
         return false;
+    const TDialeto dialeto = TDialeto::DaConexao(Conexao());
+    const QString coluna = QStringLiteral("q.\"%1\"").arg(FColunasResultado.at(campo));
+    TConsulta consulta(Conexao());
+    consulta.Query().setForwardOnly(true);
+    consulta.Preparar(QStringLiteral("select * from (%1\n) q where %2 %3 :KOLT_LIMITE order by %2 %4\n%5")
+                          .arg(conj_SemOrdenacaoFinal(FSQL, dialeto), coluna,
+                               descendente ? QStringLiteral("<") : QStringLiteral(">"),
+                               descendente ? QStringLiteral("desc") : QStringLiteral("asc"),
+                               dialeto.LimitaLinhas(quantidade)));
+    VincularParametros(consulta);
+    consulta.Vincular(QStringLiteral("KOLT_LIMITE"), FUltimaLida.at(campo));
+    consulta.Executar();
+    bool parou = false;
+    const QList<QVariantList> novas = LerLinhas(consulta, FCampos, FColunas, parar, &parou);
+    const bool ultimas = !parou && novas.size() < quantidade;
+    // Nulls sort after every key on one server and before it on the other.
+    if (ultimas && dialeto.NulosPrimeiro() == descendente)
+        return false;
+    AcrescentarLidas(novas, ultimas);
+    return true;
+}
+
+// Appends the rows read from the server after the rows in memory.
+void TConjuntoDados::AcrescentarLidas(const QList<QVariantList> &novas, bool ultimas) const
+{
+    auto *eu = const_cast<TConjuntoDados *>(this);
+    eu->FLidasDoServidor += int(novas.size());
+    eu->FTodasLidas = ultimas;
+    if (novas.isEmpty())
+        return;
     eu->FUltimaLida = novas.last();
     const int primeira = int(FLinhas.size());
     const bool avisar = !ControlesDesabilitados();
@@ -575,7 +690,6 @@ bool TConjuntoDados::LerMais(int quantidade, const TParada &parar) const
         eu->endInsertRows();
         --eu->FMudancasEmCurso;
     }
-    return false;
 }
 
 // Whether a row of the SQL is a row read before (the last row read, a
@@ -775,7 +889,18 @@ int TConjuntoDados::OrdemSimples(bool *descendente) const
     return -1;
 }
 
-// With an order by one column, the rows of the run not read (inicio to
+// The key field when the SQL's order is by it alone (OrdemSimples): no two
+// rows share its value, so the rows after a value are the rows after the
+// row that holds it. -1 otherwise (a column of repeated values, or no key).
+int TConjuntoDados::OrdemPelaChave(bool *descendente) const
+{
+    if (FCamposChave.trimmed().isEmpty())
+        return -1;
+    const int campo = OrdemSimples(descendente);
+    return campo >= 0 && IndicesDoMarcador() == QList<int>{campo} ? campo : -1;
+}
+
+// With an order by the key, the rows of the run not read (inicio to
 // fim) next to a row read are found by its value through the order's
 // index, not by skipping every row before them: the page after the row
 // read before the run, or before the row read after it. The rows placed
@@ -785,7 +910,7 @@ int TConjuntoDados::OrdemSimples(bool *descendente) const
 int TConjuntoDados::LerPorChave(int inicio, int fim, int linha) const
 {
     bool descendente = false;
-    const int campo = OrdemSimples(&descendente);
+    const int campo = OrdemPelaChave(&descendente);
     const int pagina = qMax(FLinhasPorPagina, 1);
     if (campo < 0)
         return 0;
@@ -820,10 +945,14 @@ int TConjuntoDados::LerFaixaPorValor(int de, int quantidade, const QVariant &lim
     // column, and an inner order would keep the server from reading the
     // column's index backwards (a page before a row far down sorted every
     // row before it).
-    consulta.Preparar(QStringLiteral("select * from (%1\n) q where %2 %3 :KOLT_LIMITE order by %2 %4\n%5")
+    const QString direcao = maiores ? QStringLiteral("asc") : QStringLiteral("desc");
+    QString ordem = QStringLiteral("%1 %2").arg(coluna, direcao);
+    if (!Desempate().isEmpty())
+        ordem += QStringLiteral(", ") + Desempate(direcao);
+    consulta.Preparar(QStringLiteral("select * from (%1\n) q where %2 %3 :KOLT_LIMITE order by %4\n%5")
                           .arg(conj_SemOrdenacaoFinal(FSQL, dialeto), coluna,
                                (maiores ? QStringLiteral(">") : QStringLiteral("<")) + (incluso ? QStringLiteral("=") : QString()),
-                               maiores ? QStringLiteral("asc") : QStringLiteral("desc"), dialeto.LimitaLinhas(quantidade)));
+                               ordem, dialeto.LimitaLinhas(quantidade)));
     VincularParametros(consulta);
     consulta.Vincular(QStringLiteral("KOLT_LIMITE"), limite);
     consulta.Executar();

@@ -295,6 +295,9 @@ private:
     void CalcularCampos(int desde = 0, int ate = -1);
     QString SQLDesde(int deslocamento, int quantidade) const;
     QString SQLPaginavel() const;
+    QString Desempate(const QString &direcao = QString()) const;
+    bool AprenderDesempate();
+    void AbrirPrimeiraPagina();
     QString FaixasNaoLidas() const;
     // Rows on demand far from the rows read (see DefinirLinhasPorPagina).
     int PosicaoServidor(int linha) const;
@@ -302,6 +305,7 @@ private:
     bool Longe(int linha) const;
     void Espalhar(qlonglong total = -1) const;
     int OrdemSimples(bool *descendente = nullptr) const;
+    int OrdemPelaChave(bool *descendente = nullptr) const;
     int LerPorChave(int inicio, int fim, int linha) const;
     int LerFaixaPorValor(int de, int quantidade, const QVariant &limite, bool maiores, bool incluso) const;
     bool LerPagina(int linha, bool podeRecomecar) const;
@@ -317,6 +321,8 @@ private:
     static QList<QVariantList> LerLinhas(TConsulta &consulta, const QList<TCampo> &campos, const QList<int> &colunas,
                                          const TParada &parar = {}, bool *parou = nullptr);
     bool LerMais(int quantidade, const TParada &parar = {}) const;
+    bool LerMaisPelaChave(int quantidade, const TParada &parar) const;
+    void AcrescentarLidas(const QList<QVariantList> &novas, bool ultimas) const;
     bool MesmaLinha(const QVariantList &linha, const QVariantList &outra) const;
     bool LerDeNovo(int linhas, bool todas);
     void LerAte(int linha) const;
@@ -342,6 +348,8 @@ private:
     bool FTodasLidas = true;
     int FLidasDoServidor = 0;
     QStringList FColunasResultado;
+    QString FDesempate;                     // see Desempate
+    QString FDesempateDe;                   // the SQL and key it was learned for
     QList<int> FColunas;                    // each field's column of the result; -1: calculated
     bool FFalhaAoLer = false;               // a view's fetchMore failed: views stop asking
     QVariantList FUltimaLida;               // the last row read, as the server gave it

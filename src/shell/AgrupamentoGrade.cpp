@@ -116,6 +116,14 @@ QString TAgrupamentoGrade::TextoValor(const QVariant &valor, int coluna, const Q
     return valor.toString();
 }
 
+QString TAgrupamentoGrade::TextoExibido(const QVariant &valor, int coluna) const
+{
+    if (FTextoExibido)
+        if (const std::optional<QString> texto = FTextoExibido(coluna, valor))
+            return *texto;
+    return TextoValor(valor, coluna);
+}
+
 QString TAgrupamentoGrade::FormatoColuna(int coluna) const
 {
     const auto *dados = qobject_cast<const TConjuntoDados *>(sourceModel());
@@ -671,7 +679,7 @@ QString TAgrupamentoGrade::TextoGrupo(int grupo) const
     const TGrupo &g = FGrupos.at(grupo);
     const int coluna = FAgrupamento.at(g.Nivel).Coluna;
     return sourceModel()->headerData(coluna, Qt::Horizontal).toString() + QStringLiteral(" : ")
-           + TextoValor(g.Valor, coluna) + QStringLiteral(" (") + QString::number(g.Quantidade) + u')';
+           + TextoExibido(g.Valor, coluna) + QStringLiteral(" (") + QString::number(g.Quantidade) + u')';
 }
 
 // ---- Summaries

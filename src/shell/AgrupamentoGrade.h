@@ -11,7 +11,9 @@
 #include <QString>
 #include <QVariant>
 
+#include <functional>
 #include <memory>
+#include <optional>
 
 // The rows of a list as the program's grid shows them: sorted by the clerk's
 // columns and, when the list is grouped, under group rows, one level per
@@ -68,6 +70,12 @@ public:
     void DefinirFormatador(TFormatarValor formatar);
     // The text of a value by the column's display format.
     QString TextoValor(const QVariant &valor, int coluna, const QString &formato = QString()) const;
+    // What a column shows in place of its values (a pick list shows the
+    // entry's description for the code it holds); no value: the value's text.
+    using TTextoExibido = std::function<std::optional<QString>(int coluna, const QVariant &valor)>;
+    void DefinirTextoExibido(TTextoExibido texto) { FTextoExibido = std::move(texto); }
+    // A value's text as its column shows it.
+    QString TextoExibido(const QVariant &valor, int coluna) const;
 
     // ---- Rows on demand. A data set (TConjuntoDados) that reads its rows a
     // page at a time reads them all before the rows are sorted or grouped
@@ -232,6 +240,7 @@ private:
     QList<TColunaChave> FAgrupamento;
     QList<TResumoColuna> FResumos;
     TFormatarValor FFormatar;
+    TTextoExibido FTextoExibido;
 
     QList<TGrupo> FGrupos;
     QList<int> FRaizes;               // groups of level 0, in order

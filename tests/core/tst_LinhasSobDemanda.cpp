@@ -15,6 +15,7 @@
 #include <QAbstractItemModelTester>
 #include <QSet>
 
+#include <algorithm>
 #include <limits>
 #include <memory>
 
@@ -48,9 +49,9 @@ protected:
     }
 
     // A data set over the table, paginas rows a page, from the ID minimo on.
-    void Preparar(TConjuntoDados &dados, int pagina, int minimo = 1)
+    void Preparar(TConjuntoDados &dados, int pagina, int minimo = 1, const QString &ordem = QStringLiteral("ID"))
     {
-        dados.DefinirSQL(QStringLiteral("select ID, GRUPO, NOME, VALOR from T_DEMANDA where ID >= :MINIMO order by ID"));
+        dados.DefinirSQL(QStringLiteral("select ID, GRUPO, NOME, VALOR from T_DEMANDA where ID >= :MINIMO order by %1").arg(ordem));
         dados.DefinirParametro(QStringLiteral("MINIMO"), minimo);
         dados.DefinirCamposChave(QStringLiteral("ID"));
         dados.DefinirLinhasPorPagina(pagina);
@@ -209,10 +210,12 @@ TEST_P(LinhasSobDemanda, EdicaoEmConjuntoParcial)
 }
 
 // Rows added or deleted by another connection before the rows read would
-// shift the next page: the data set reads its rows again instead, keeping
-// the current row, or refuses when its rows hold changes not written.
+// shift the next page read by position: the data set reads its rows again
+// instead, keeping the current row, or refuses when its rows hold changes
+// not written. (Ordered by ID and NOME, the list pages by position.)
 TEST_P(LinhasSobDemanda, MudancasNoBancoEntrePaginas)
 {
+    const QString porPosicao = QStringLiteral("ID, NOME");
     struct Caso {
         const char *nome;
         QString mudanca;
@@ -225,7 +228,7 @@ TEST_P(LinhasSobDemanda, MudancasNoBancoEntrePaginas)
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nome);
         TConjuntoDados dados(QStringLiteral("qDemanda"));
-        Preparar(dados, 20, 0);
+        Preparar(dados, 20, 0, porPosicao);
         dados.Abrir();
         dados.IrPara(10);
         const QVariant atual = dados.Valor(QStringLiteral("ID"));
@@ -243,7 +246,7 @@ TEST_P(LinhasSobDemanda, MudancasNoBancoEntrePaginas)
 
     // A change kept in memory would be lost by reading again.
     TConjuntoDados dados(QStringLiteral("qDemanda"));
-    Preparar(dados, 20, 0);
+    Preparar(dados, 20, 0, porPosicao);
     dados.Abrir();
     dados.IrPara(3);
     dados.Editar();
@@ -256,6 +259,34 @@ TEST_P(LinhasSobDemanda, MudancasNoBancoEntrePaginas)
     dados.fetchMore(QModelIndex());
     EXPECT_FALSE(dados.canFetchMore(QModelIndex()));
     EXPECT_EQ(dados.QuantidadeLida(), 20);
+}
+
+// Ordered by its key, the next page is the rows after the last key read:
+// rows added or deleted before it shift nothing, the rows in memory stay
+// as they are, changes kept in memory included.
+TEST_P(LinhasSobDemanda, MudancasNoBancoEntrePaginasPelaChave)
+{
+    const QString mudancas[] = {QStringLiteral("delete from T_DEMANDA where ID = 2"),
+                                QStringLiteral("insert into T_DEMANDA (ID, NOME) values (0, 'zero')")};
+    for (const QString &mudanca : mudancas) {
+        SCOPED_TRACE(mudanca.toStdString());
+        TConjuntoDados dados(QStringLiteral("qDemanda"));
+        Preparar(dados, 20, 0);
+        dados.Abrir();
+        dados.IrPara(3);
+        dados.Editar();
+        dados.DefinirValor(QStringLiteral("NOME"), QStringLiteral("meu"));
+        dados.Gravar();
+        Banco().Executar(mudanca);
+        dados.IrPara(30);
+        EXPECT_EQ(dados.Valor(QStringLiteral("ID")).toInt(), 31);
+        EXPECT_EQ(dados.index(3, 2).data(Qt::EditRole).toString(), QStringLiteral("meu"));
+        EXPECT_EQ(dados.index(1, 0).data(Qt::EditRole).toInt(), 2);
+        EXPECT_EQ(dados.QuantidadeLida(), 40);
+        Banco().Executar(QStringLiteral("delete from T_DEMANDA where ID in (0, 1, 2)"));
+        Banco().Executar(QStringLiteral("insert into T_DEMANDA (ID, NOME) values (1, 'n1')"));
+        Banco().Executar(QStringLiteral("insert into T_DEMANDA (ID, NOME) values (2, 'n2')"));
+    }
 }
 
 // What the server says of the rows not read yet, added to the rows in
@@ -538,6 +569,57 @@ TEST_P(LinhasSobDemandaGrande, LinhaExcluidaEntrePaginasLonge)
         EXPECT_EQ(dados->index(301, 1).data(Qt::EditRole).toInt(), c.chaveNaLinha300 + 1);
         ASSERT_TRUE(dados->Localizar(QStringLiteral("CHAVE"), lsd_Grande - 1));
         EXPECT_EQ(dados->Linha(), c.linhaDaUltima);
+    }
+}
+
+// A grid scrolled from the top to the end, a page at a time as the view
+// asks, holds the rows of a full reading, each once: by the key when the
+// list is ordered by it (the next page after the last key read), by
+// position in an order of repeated values. The same after a row far down
+// was found first, where the pages between come next to rows read.
+TEST_P(LinhasSobDemandaGrande, RolarAteOFimComoALeituraCompleta)
+{
+    struct Caso {
+        const char *nome;
+        QString sql;
+        bool ordemTotal;   // the full reading gives the same order
+        bool longeAntes;   // a row far down found before scrolling
+    };
+    const Caso casos[] = {
+        {"pela chave", QStringLiteral("select ID, CHAVE, GRUPO, VALOR from T_GRANDE order by CHAVE"), true, false},
+        {"pela chave, descendente", QStringLiteral("select ID, CHAVE, GRUPO, VALOR from T_GRANDE order by CHAVE desc"),
+         true, false},
+        {"valores repetidos", QStringLiteral("select ID, CHAVE, GRUPO, VALOR from T_GRANDE order by GRUPO"), false, false},
+        {"valores repetidos, linha longe antes",
+         QStringLiteral("select ID, CHAVE, GRUPO, VALOR from T_GRANDE order by GRUPO"), false, true},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        const auto completo = Dados(c.sql, 0, QStringLiteral("CHAVE"));
+        const QList<QVariantList> todas = Linhas(*completo);
+        const auto dados = Dados(c.sql, lsd_PaginaGrande, QStringLiteral("CHAVE"));
+        if (c.longeAntes) {
+            ASSERT_TRUE(dados->Localizar(QStringLiteral("GRUPO"), 6));
+        }
+        while (dados->canFetchMore(QModelIndex()))
+            dados->fetchMore(QModelIndex());
+        const QList<QVariantList> lidas = Linhas(*dados);
+        ASSERT_EQ(lidas.size(), todas.size());
+        EXPECT_TRUE(dados->TodasLidas());
+        if (c.ordemTotal) {
+            EXPECT_EQ(lidas, todas);
+            continue;
+        }
+        QList<int> chaves;
+        for (int linha = 0; linha < lidas.size(); ++linha) {
+            if (linha > 0) {
+                ASSERT_LE(lidas.at(linha - 1).at(2).toInt(), lidas.at(linha).at(2).toInt()) << linha;
+            }
+            chaves.append(lidas.at(linha).at(1).toInt());
+        }
+        std::sort(chaves.begin(), chaves.end());
+        for (int chave = 0; chave < lsd_Grande; ++chave)
+            ASSERT_EQ(chaves.at(chave), chave);
     }
 }
 

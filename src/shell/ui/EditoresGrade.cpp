@@ -472,10 +472,14 @@ std::optional<QString> TEditoresGrade::TextoDaLista(const QModelIndex &indice) c
 {
     if (!FGrade->IndiceOrigem(indice).isValid())
         return std::nullopt;
-    const TLista *lista = Lista(indice.column());
+    return TextoDaLista(indice.column(), indice.data(Qt::EditRole));
+}
+
+std::optional<QString> TEditoresGrade::TextoDaLista(int coluna, const QVariant &valor) const
+{
+    const TLista *lista = Lista(coluna);
     if (lista == nullptr)
         return std::nullopt;
-    const QVariant valor = indice.data(Qt::EditRole);
     if (ValorNulo(valor))
         return QString();
     for (const TItemLista &item : lista->Itens) {

@@ -81,6 +81,8 @@ public:
     // of its code, the code itself when the list lacks it, empty for a
     // null; nothing for other columns and group rows.
     std::optional<QString> TextoDaLista(const QModelIndex &indice) const;
+    // The same for a value of the column (a group's value, a printed cell).
+    std::optional<QString> TextoDaLista(int coluna, const QVariant &valor) const;
 
 protected:
     bool editorEvent(QEvent *evento, QAbstractItemModel *modelo, const QStyleOptionViewItem &opcao,

@@ -5,6 +5,7 @@
 #include "ConjuntoDados.h"
 #include "DetalheGrade.h"
 #include "Dialogos.h"
+#include "EditoresGrade.h"
 #include "FuncoesDatas.h"
 #include "GradeKolt.h"
 #include "Info.h"
@@ -172,6 +173,10 @@ void gradeimp_LinhasKolt(const TGradeKolt &grade, const QList<int> &colunas, boo
         for (qsizetype i = 0; i < colunas.size(); ++i) {
             const int c = colunas.at(i);
             valores.append(origem->index(linha.Linha, c).data(Qt::DisplayRole));
+            // A pick-list column prints and exports the description it shows.
+            if (const TEditoresGrade *editores = EditoresDaGrade(grade))
+                if (const std::optional<QString> descricao = editores->TextoDaLista(c, valores.last()))
+                    valores.last() = *descricao;
             textos.append(TextoCelula(valores.last(), FormatoExibicaoColuna(*origem, c)));
             const TEstiloCelula estilo = impressao && grade.TemEstilos() ? grade.EstiloCelulaOrigem(linha.Linha, c)
                                                                         : TEstiloCelula();
