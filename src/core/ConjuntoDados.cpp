@@ -633,36 +633,56 @@ bool TConjuntoDados::LerMais(int quantidade, const TParada &parar) const
     return false;
 }
 
-// Reads the next quantidade rows by the key the SQL is ordered by: the rows
-// after the last one read, which the server finds through the key's index
+// Reads the next quantidade rows by the value of the SQL's order: the rows
+// after the last one read, which the server finds through the order's index
 // in the time of one page, however far down (skipping the rows before them
 // costs as many rows as were read). Rows added or deleted before the rows
-// read do not shift the next ones. False, with nothing read, where the
-// order is not by the key alone, the last row read has no key, or the
-// server gave fewer rows while rows without a key may still follow in the
-// order: the caller reads by position.
+// read do not shift the next ones. The order by the key alone needs its
+// value; an order by a column of repeated values, paged by the key as well
+// (Desempate), its value and the key's. False, with nothing read, where the
+// order is neither, the last row read has no such values, or the server
+// gave fewer rows while rows without a value in the order may still follow:
+// the caller reads by position.
 bool TConjuntoDados::LerMaisPelaChave(int quantidade, const TParada &parar) const
 {
     bool descendente = false;
-    const int campo = OrdemPelaChave(&descendente);
-    if (campo < 0 || FUltimaLida.isEmpty() || ValorNulo(FUltimaLida.at(campo)))
+    int campo = OrdemPelaChave(&descendente);
+    int chave = -1;   // the key, after a column of repeated values
+    if (campo < 0) {
+        const QList<int> indices = IndicesDoMarcador();
+        campo = OrdemSimples(&descendente);
+        if (campo < 0 || Desempate().isEmpty() || indices.size() != 1 || !AgregavelNoServidor(indices.first()))
+            return false;
+        chave = indices.first();
+    }
+    if (FUltimaLida.isEmpty() || ValorNulo(FUltimaLida.at(campo)) || (chave >= 0 && ValorNulo(FUltimaLida.at(chave))))
         return false;
     const TDialeto dialeto = TDialeto::DaConexao(Conexao());
     const QString coluna = QStringLiteral("q.\"%1\"").arg(FColunasResultado.at(campo));
+    const QString direcao = descendente ? QStringLiteral("desc") : QStringLiteral("asc");
+    QString onde = QStringLiteral("%1 %2 :KOLT_LIMITE").arg(coluna, descendente ? QStringLiteral("<") : QStringLiteral(">"));
+    QString ordem = QStringLiteral("%1 %2").arg(coluna, direcao);
+    if (chave >= 0) {
+        // The rows of the same value after the key read, then the next
+        // values; the first condition lets the server start at the value.
+        const QString colunaChave = QStringLiteral("q.\"%1\"").arg(FColunasResultado.at(chave));
+        onde = QStringLiteral("%1 %2= :KOLT_LIMITE and (%3 or %4 > :KOLT_CHAVE)")
+                   .arg(coluna, descendente ? QStringLiteral("<") : QStringLiteral(">"), onde, colunaChave);
+        ordem += QStringLiteral(", %1 asc").arg(colunaChave);
+    }
     TConsulta consulta(Conexao());
     consulta.Query().setForwardOnly(true);
-    consulta.Preparar(QStringLiteral("select * from (%1\n) q where %2 %3 :KOLT_LIMITE order by %2 %4\n%5")
-                          .arg(conj_SemOrdenacaoFinal(FSQL, dialeto), coluna,
-                               descendente ? QStringLiteral("<") : QStringLiteral(">"),
-                               descendente ? QStringLiteral("desc") : QStringLiteral("asc"),
-                               dialeto.LimitaLinhas(quantidade)));
+    consulta.Preparar(QStringLiteral("select * from (%1\n) q where %2 order by %3\n%4")
+                          .arg(conj_SemOrdenacaoFinal(FSQL, dialeto), onde, ordem, dialeto.LimitaLinhas(quantidade)));
     VincularParametros(consulta);
     consulta.Vincular(QStringLiteral("KOLT_LIMITE"), FUltimaLida.at(campo));
+    if (chave >= 0)
+        consulta.Vincular(QStringLiteral("KOLT_CHAVE"), FUltimaLida.at(chave));
     consulta.Executar();
     bool parou = false;
     const QList<QVariantList> novas = LerLinhas(consulta, FCampos, FColunas, parar, &parou);
     const bool ultimas = !parou && novas.size() < quantidade;
-    // Nulls sort after every key on one server and before it on the other.
+    // Nulls sort after every value on one server and before it on the other.
     if (ultimas && dialeto.NulosPrimeiro() == descendente)
         return false;
     AcrescentarLidas(novas, ultimas);
