@@ -635,6 +635,7 @@ TEST_P(ProcFormulasBancoNovo, DicionarioDoBancoNovoListaFiltraEProcessa)
     janela.btFiltrar->click();
     // The open debts: the kind's own filter leaves debt 3, in agreement, out.
     EXPECT_EQ(janela.Grade()->Quantidade(), 2);
+    janela.grab().save(QDir(PastaImagensTeste()).filePath(QStringLiteral("F_ProcFormulas_banco_novo.png")));
     janela.btProcessar->click();
     ASSERT_FALSE(dialogos.mensagens.isEmpty());
     EXPECT_TRUE(dialogos.mensagens.last().texto.startsWith(QStringLiteral("Processo concluído para ")))
