@@ -175,17 +175,19 @@ TEST_P(TabelasModuloBanco, DescricaoDeTabelas)
     Banco().Executar(QStringLiteral("delete from UVE_DESCRICAO_TABELAS where TABELA = 'KOLT_LDIVIDA'"));
     Banco().Executar(QStringLiteral(
         "insert into UVE_DESCRICAO_TABELAS (TABELA, DESCRICAO) values ('KOLT_LDIVIDA', 'Dívidas ativas')"));
+    // The dictionary's description of another table (the debt register has
+    // the base's own).
     Banco().Executar(QStringLiteral(
-        "insert into UVE_DICIONARIO_TABELAS (TABELA, DESCRICAO) values ('KOLT_LDivida', 'Cadastro da dívida')"));
+        "insert into UVE_DICIONARIO_TABELAS (TABELA, DESCRICAO) values ('KOLT_Execucao', 'Cadastro da execução')"));
 
     EXPECT_EQ(BuscarDescricaoTabela(QStringLiteral("kolt_ldivida"), QStringLiteral("t")), "Dívidas ativas");
     EXPECT_EQ(BuscarDescricaoTabela(QStringLiteral("KOLT_LDivida"), QStringLiteral("T")), "Dívidas ativas");
-    EXPECT_EQ(BuscarDescricaoTabela(QStringLiteral("KOLT_LDivida"), QStringLiteral("D")), "Cadastro da dívida");
+    EXPECT_EQ(BuscarDescricaoTabela(QStringLiteral("KOLT_Execucao"), QStringLiteral("D")), "Cadastro da execução");
     EXPECT_EQ(BuscarDescricaoTabela(QStringLiteral("kolt_ldivida"), QString()), "");
     EXPECT_EQ(BuscarDescricaoTabela(QStringLiteral("X' or '1'='1"), QStringLiteral("T")), "");
 
     Banco().Executar(QStringLiteral("drop table UVE_DICIONARIO_TABELAS"));
-    EXPECT_EQ(BuscarDescricaoTabela(QStringLiteral("KOLT_LDivida"), QStringLiteral("D")), "");
+    EXPECT_EQ(BuscarDescricaoTabela(QStringLiteral("KOLT_Execucao"), QStringLiteral("D")), "");
 }
 
 TEST_P(TabelasModuloBanco, PessoaSancionada)

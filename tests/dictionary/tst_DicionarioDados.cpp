@@ -450,6 +450,67 @@ TEST_P(DicionarioDados, RegistroGrandeLidoPorPaginas)
 
 INSTANTIATE_TEST_SUITE_P(Servidores, DicionarioDados, testing::ValuesIn(ServidoresDeTeste()), NomeServidorTeste);
 
+// The debt register as a new database describes it, nothing added: the key
+// named by the dictionary's row of the table, the grid's columns and the
+// filter's fields (what the formula run and the macros open).
+class DicionarioBancoNovo : public TesteBanco
+{
+protected:
+    void TearDown() override
+    {
+        Dic.Deactivate();
+        TesteBanco::TearDown();
+    }
+
+    TDialogosTeste Dialogos;
+    TDicionario_Dados Dic;
+};
+
+TEST_P(DicionarioBancoNovo, CadastroDeDividasListadoEFiltrado)
+{
+    Banco().Executar(QStringLiteral("insert into KOLT_LDIVIDA (D000, D001, D019, D004, D010, D029) "
+                                    "values (1, 'IPTU', '0101', '2024', 150.5, 0)"));
+    Banco().Executar(QStringLiteral("insert into KOLT_LDIVIDA (D000, D001, D019, D004, D010, D029) "
+                                    "values (2, 'PONF', '0202', '2025', 80, 3)"));
+    Dic.Table = QStringLiteral("KOLT_LDivida");
+    Dic.KeyField = Banco().Valor(QStringLiteral("select CAMPO_CHAVE from UVE_DICIONARIO_TABELAS "
+                                                "where upper(TABELA) = 'KOLT_LDIVIDA'")).toString().trimmed();
+    Dic.Options = TDicionario_Dados::ddUseFilter;
+    ASSERT_EQ(Dic.KeyField, QStringLiteral("D000"));
+    ASSERT_TRUE(Dic.Activate());
+    EXPECT_TRUE(Dialogos.mensagens.isEmpty());
+
+    TConjuntoDados &grade = *Dic.GridDataSet();
+    ASSERT_EQ(grade.Quantidade(), 2);
+    EXPECT_EQ(grade.Campo(QStringLiteral("D000")).Rotulo, QStringLiteral("Ref. da Dívida"));
+    EXPECT_EQ(grade.Campo(QStringLiteral("D019")).Rotulo, QStringLiteral("Inscrição Origem"));
+    for (int i = 0; i < grade.Quantidade(); ++i) {
+        grade.IrPara(i);
+        if (grade.Valor(QStringLiteral("D000")).toInt() == 2)
+            EXPECT_EQ(grade.Valor(QStringLiteral("D029L")).toString(), QStringLiteral("Quitado"));
+    }
+
+    QHash<QString, QString> campos;
+    for (const TCampoFiltro &c : Dic.FilterObj()->Campos())
+        campos.insert(c.DescricaoCampo, c.NomeCampo);
+    for (const char *rotulo : {"Ref. da Dívida", "Inscrição Origem", "Módulo de Origem", "Ano", "Valor Atualizado",
+                               "Situação", "Data da Dívida"}) {
+        SCOPED_TRACE(rotulo);
+        EXPECT_TRUE(campos.contains(QString::fromUtf8(rotulo)));
+    }
+    const QString condicao = campos.value(QStringLiteral("Módulo de Origem")) + QStringLiteral(" = 'PONF'");
+    TFabrica<IDialogoFiltro>::RegistrarChamada([condicao](TConstrutorDeFiltro &f) {
+        f.AcaoBotao = 1;
+        f.LinhaRetornoSQL = condicao;
+    });
+    EXPECT_TRUE(Dic.FilterExecute());
+    TFabrica<IDialogoFiltro>::Remover();
+    ASSERT_EQ(grade.Quantidade(), 1);
+    EXPECT_EQ(grade.Valor(QStringLiteral("D000")).toInt(), 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Servidores, DicionarioBancoNovo, testing::ValuesIn(ServidoresDeTeste()), NomeServidorTeste);
+
 TEST(DicionarioTextos, SubstituicaoSemDiferencaDeCaixa)
 {
     EXPECT_EQ(ReplaceStrNoCase(QStringLiteral("a:X b:x"), QStringLiteral(":x"), QStringLiteral(":xx")),

@@ -53,7 +53,10 @@ protected:
         CriarUsuarioTeste(81, QStringLiteral("JOANA"));
         CriarUsuarioTeste(82, QStringLiteral("PEDRO"));
         ConcederChavesTeste(81, {ChaveGerenciarMacro});
-        // Three debts, and the dictionary rows of the columns macros write.
+        // Three debts, and the dictionary rows of the columns macros write:
+        // the steps' own rows and the test's, in place of a new database's.
+        Banco().Executar(QStringLiteral("delete from UVE_DICIONARIO_DADOS where TABELA = 'KOLT_LDivida' "
+                                        "and NOME_CAMPO not in ('D029', 'D031', 'D073', 'D077')"));
         Banco().Executar(QStringLiteral("insert into KOLT_LDIVIDA (D000, D019, D031, D010) values (1, '10,5', 'PAGO', 1)"));
         Banco().Executar(QStringLiteral("insert into KOLT_LDIVIDA (D000, D019, D031, D010) values (2, 'X''Y', null, 2)"));
         Banco().Executar(QStringLiteral("insert into KOLT_LDIVIDA (D000, D019, D031, D010) values (3, '7', 'ABERTO', 3)"));

@@ -228,6 +228,8 @@ protected:
 TEST_P(EditorFormulas, ConferenciaDasLinhas)
 {
     TLocalidadeBrasil brasil;
+    // The field as this test describes it, in place of a new database's.
+    Banco().Executar(QStringLiteral("delete from UVE_DICIONARIO_DADOS where TABELA = 'KOLT_LDivida' and NOME_CAMPO = 'D010'"));
     Banco().Executar(QStringLiteral("insert into UVE_DICIONARIO_DADOS (TABELA, NOME_CAMPO, MODULO, DESCRICAO_CAMPO, "
                                     "TIPO, TIPO_DADO, TAMANHO, DECIMAIS, OBRIGATORIO, EXPORTAVEL) values "
                                     "('KOLT_LDivida', 'D010', 'KOLT', 'Valor', 'N', 0, 12, 2, 'N', 'S')"));

@@ -77,6 +77,7 @@ protected:
     // 7 and 8), with their tables.
     void CriarComplementares()
     {
+        Banco().Executar(QStringLiteral("delete from UVE_DICIONARIO_TABELAS where TABELA = 'KOLT_LDivida'"));
         Banco().Executar(QStringLiteral("insert into UVE_DICIONARIO_TABELAS (TABELA, MODULO) values ('KOLT_LDivida', 'KOLT')"));
         Banco().Executar(QStringLiteral("insert into UVE_DICIONARIO_CADASTROS (REFERENCIAL, TABELA, TABELA_PAI, DESCRICAO) "
                                         "values (7, 'DIVIDA_EXTRA', 'KOLT_LDivida', 'Dados extras da dívida')"));

@@ -124,7 +124,7 @@ protected:
         Info.Caminho = fgrt_PastaPrograma();
         Info.Codigo_Usuario = 80;
         CriarUsuarioTeste(80, QStringLiteral("MARIA"));
-        GravarVersaoUVE(QStringLiteral("9.000074"));
+        // The administration module's version is the new database's own.
         TF_Padrao::AutoSaveGridError = true;   // no layout files here
         // Offscreen there is no window list: the search only records what
         // it was asked for and finds nothing.

@@ -38,8 +38,6 @@ protected:
         Banco().Executar(QStringLiteral("insert into ROJ_ESTADO (ID_ESTADO, UF) values (97, 'YY')"));
         Banco().Executar(QStringLiteral("insert into ROJ_MUNICIPIO (ID_MUNICIPIO, DS_MUNICIPIO, ID_ESTADO) "
                                         "values (9700001, 'OUTRA TERRA', 97)"));
-        Banco().Executar(QStringLiteral(
-            "insert into ROJ_TP_ESTADO_CIVIL (ID_TP_ESTADO_CIVIL, DS_TP_ESTADO_CIVIL) values (1, 'Casado(a)')"));
     }
 
     void TearDown() override

@@ -112,8 +112,8 @@ protected:
         Info.Competencia = QStringLiteral("202601");
         Info.UsaRojPessoa = true;
         // A person's main address in São Paulo (SP), the street the
-        // registers below point at (person addresses are 90000000 + id).
-        Banco().Executar(QStringLiteral("insert into ROJ_TP_LOGRADOURO (ID_TP_LOGRADOURO, DS_TP_LOGRADOURO) values (1, 'Rua')"));
+        // registers below point at (person addresses are 90000000 + id);
+        // street type 1 is "Rua" of the new database's list.
         Banco().Executar(QStringLiteral("insert into ROJ_PESSOA (ID_PESSOA, NOME_RAZAO) values (1, 'Maria')"));
         Banco().Executar(QStringLiteral(
             "insert into ROJ_ENDERECO (ID_ENDERECO, ID_PESSOA, PRINCIPAL, ENTREGA, ID_TP_LOGRADOURO, DS_LOGRADOURO, "

@@ -62,11 +62,16 @@ protected:
         TesteBanco::SetUp();
         FModulo = Info.Modulo;
         Info.Modulo = QStringLiteral("KOLT");
-        // The dictionary of the debt register (the base has D029 and D031
-        // outside the grid and D073, a value of its own statement): a plain
-        // field and one with no kind in the grid, one outside it, another
-        // value of its own statement (kind 4 with the display flag 16) and
-        // a decoration.
+        // The dictionary of the debt register (the steps' rows D029 and D031
+        // outside the grid and D073, a value of its own statement, in place
+        // of a new database's): a plain field and one with no kind in the
+        // grid, one outside it, another value of its own statement (kind 4
+        // with the display flag 16) and a decoration.
+        Banco().Executar(QStringLiteral("delete from UVE_DICIONARIO_DADOS where TABELA = 'KOLT_LDivida' "
+                                        "and NOME_CAMPO not in ('D029', 'D031', 'D073', 'D077')"));
+        Banco().Executar(QStringLiteral("update UVE_DICIONARIO_DADOS set ORDEM_GRID = null, ORDEM_FILTRO = null, "
+                                        "APRESENTACAO = null where TABELA = 'KOLT_LDivida'"));
+        Banco().Executar(QStringLiteral("delete from UVE_DICIONARIO_TABELAS where TABELA = 'KOLT_LDivida'"));
         Dicionario(QStringLiteral("KOLT_LDivida"), QStringLiteral("D001"), QStringLiteral("0"), 1);
         Dicionario(QStringLiteral("KOLT_LDivida"), QStringLiteral("D019"), QStringLiteral("null"), 2);
         Dicionario(QStringLiteral("KOLT_LDivida"), QStringLiteral("D010"), QStringLiteral("1"), 0);

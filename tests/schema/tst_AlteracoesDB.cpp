@@ -98,8 +98,8 @@ TEST_P(AlteracoesDB, VersaoBancoComparaComoNumero)
         EXPECT_EQ(VersaoBanco(QStringLiteral("KOLT"), 1), 9);
         EXPECT_EQ(SubVersaoBanco(QStringLiteral("KOLT"), 1), caso.versoesSub);
     }
-    EXPECT_EQ(VersaoBanco(QStringLiteral("UVEZ"), 0), 0);
-    EXPECT_EQ(SubVersaoBanco(QStringLiteral("UVEZ"), 1), 0);
+    EXPECT_EQ(VersaoBanco(QStringLiteral("UVEX"), 0), 0);
+    EXPECT_EQ(SubVersaoBanco(QStringLiteral("UVEX"), 1), 0);
 }
 
 // LUV keeps its versions in the tables of its own suite.
@@ -171,10 +171,10 @@ TEST_P(AlteracoesDB, GravarVersaoBancoNaTransacaoDoChamador)
     // A module without a row in UVE_VERSOES gets none.
     {
         TTransacao transacao(AliasPadrao);
-        GravarVersaoBanco(QStringLiteral("UVEZ"), 9, 74);
+        GravarVersaoBanco(QStringLiteral("UVEX"), 9, 74);
         transacao.Confirmar();
     }
-    EXPECT_EQ(Banco().Valor(QStringLiteral("select count(*) from UVE_VERSOES where MODULO = 'UVEZ'")).toInt(), 0);
+    EXPECT_EQ(Banco().Valor(QStringLiteral("select count(*) from UVE_VERSOES where MODULO = 'UVEX'")).toInt(), 0);
 }
 
 TEST_P(AlteracoesDB, CriarVersaoROJUmaVez)
@@ -200,7 +200,7 @@ TEST_P(AlteracoesDB, ValidaVersaoModulo)
     };
     const TCaso casos[] = {
         {"UVEY", 9, 74, true},  {"UVEY", 9, 73, true},   {"UVEY", 8, 999, true},
-        {"UVEY", 9, 75, false}, {"UVEY", 10, 0, false},  {"UVEZ", 0, 1, false},
+        {"UVEY", 9, 75, false}, {"UVEY", 10, 0, false},  {"UVEX", 0, 1, false},
     };
     for (const TCaso &caso : casos) {
         SCOPED_TRACE(testing::Message() << caso.modulo << " " << caso.versao << "." << caso.subVersao);
@@ -210,12 +210,12 @@ TEST_P(AlteracoesDB, ValidaVersaoModulo)
     EXPECT_TRUE(dialogos.mensagens.isEmpty());
 
     // Asked to end the program: the clerk learns which version is needed.
-    EXPECT_TRUE(Encerrou(dialogos, [&] { ValidaVersaoModulo(QStringLiteral("UVEZ"), 9, 74, true); }));
+    EXPECT_TRUE(Encerrou(dialogos, [&] { ValidaVersaoModulo(QStringLiteral("UVEY"), 9, 75, true); }));
     ASSERT_EQ(dialogos.mensagens.size(), 1);
     EXPECT_EQ(dialogos.mensagens[0].titulo, QStringLiteral("Dependência de Versão"));
     EXPECT_EQ(dialogos.mensagens[0].texto.split(QLatin1Char('\r')),
               (QStringList{QStringLiteral("Para utilizar a versão 9.183.x.x do KOLT, é necessário"),
-                           QStringLiteral("que o módulo UVEZ esteja na versão 9.74.x.x"),
+                           QStringLiteral("que o módulo UVEY esteja na versão 9.75.x.x"),
                            QStringLiteral("Por favor, atualize-o para continuar.")}));
 }
 

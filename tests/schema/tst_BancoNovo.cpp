@@ -1,13 +1,16 @@
 // The new-database road: the base schema, then the running module's
 // upgrade steps, with nobody to ask and nothing shown.
 
+#include "AlteracoesDB.h"
 #include "AlteracoesPrograma.h"
+#include "AtualizacaoBanco.h"
 #include "AtualizadorBanco.h"
 #include "Banco.h"
 #include "BancoSQL.h"
 #include "BancoTeste.h"
 #include "DialogosTeste.h"
 #include "Excecoes.h"
+#include "FuncoesDB.h"
 #include "PassosAlteracao.h"
 
 #include <gtest/gtest.h>
@@ -93,5 +96,30 @@ TEST_P(BancoNovo, FalhaChegaAQuemConstroi)
 }
 
 INSTANTIATE_TEST_SUITE_P(Servidores, BancoNovo, testing::ValuesIn(ServidoresDeTeste()), NomeServidorTeste);
+
+// The database the program builds.
+class VersoesBancoNovo : public TesteBanco
+{
+};
+
+// The administration module, whose objects the base holds, is recorded at a
+// version that passes every check the program's windows make of it (report
+// generator 9.74, person unification 9.23, e-mail layouts 9.2, ...), read
+// from either table.
+TEST_P(VersoesBancoNovo, AdministracaoPassaNasVerificacoesDasJanelas)
+{
+    struct TCaso {
+        int versao;
+        int subVersao;
+    };
+    for (const TCaso caso : {TCaso{9, 74}, TCaso{9, 23}, TCaso{9, 22}, TCaso{9, 4}, TCaso{9, 2}, TCaso{6, 21}}) {
+        SCOPED_TRACE(testing::Message() << caso.versao << "." << caso.subVersao);
+        EXPECT_TRUE(ValidaVersaoModulo(QStringLiteral("UVEZ"), caso.versao, caso.subVersao, false));
+    }
+    // The unification reads the larger of the two tables.
+    EXPECT_GE(NumeroVersaoBanco(PegaVersaoModulo(QStringLiteral("UVEZ"), false)), 9023);
+}
+
+INSTANTIATE_TEST_SUITE_P(Servidores, VersoesBancoNovo, testing::ValuesIn(ServidoresDeTeste()), NomeServidorTeste);
 
 } // namespace

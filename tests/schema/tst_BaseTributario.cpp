@@ -72,7 +72,6 @@ TEST_P(BaseTributario, ParametroValorPrefereACompetenciaDepoisOGeral)
 TEST_P(BaseTributario, EnderecoDeUmaPessoaPeloCodigo)
 {
     Banco().Executar(QStringLiteral("insert into ROJ_PESSOA (ID_PESSOA, NOME_RAZAO) values (7, 'Maria')"));
-    Banco().Executar(QStringLiteral("insert into ROJ_TP_LOGRADOURO (ID_TP_LOGRADOURO, DS_TP_LOGRADOURO) values (1, 'RUA')"));
     Banco().Executar(QStringLiteral("insert into ROJ_ENDERECO (ID_ENDERECO, ID_PESSOA, PRINCIPAL, ID_TP_LOGRADOURO, "
                                     "DS_LOGRADOURO, BAIRRO, ID_MUNICIPIO) values (12, 7, 1, 1, 'DAS FLORES', 'CENTRO', 3550308)"));
     EXPECT_EQ(Banco().Valor(QStringLiteral("select trim(NOME) || '/' || trim(BAIRRO) || '/' || trim(CIDADE) || '/' || ESTADO "
@@ -80,7 +79,7 @@ TEST_P(BaseTributario, EnderecoDeUmaPessoaPeloCodigo)
               QStringLiteral("DAS FLORES/CENTRO/São Paulo/SP"));
     EXPECT_FALSE(Banco().Valor(QStringLiteral("select NOME from PROC_DRYX_ENDERECOS(90000013)")).isValid());
     EXPECT_EQ(Banco().Valor(QStringLiteral("select LOGRADOURO from ROJ_PESSOA_VIEW where ID_PESSOA = 7")).toString(),
-              QStringLiteral("RUA DAS FLORES"));
+              QStringLiteral("Rua DAS FLORES"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Servidores, BaseTributario, testing::ValuesIn(ServidoresDeTeste()), NomeServidorTeste);

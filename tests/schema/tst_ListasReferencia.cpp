@@ -1,5 +1,6 @@
 #include "BancoSQL.h"
 #include "BancoTeste.h"
+#include "CatalogoBanco.h"
 #include "Dialeto.h"
 #include "Excecoes.h"
 #include "ListasReferencia.h"
@@ -69,6 +70,63 @@ TEST_P(ListasReferencia, BancosPeloCodigoDeCompensacao)
                   "select DESCRICAO from UVE_TABELAS_INTERNAS where TIPO = 'BANCOS' and CHAVE = '104'")),
               QStringLiteral("Caixa Econômica Federal"));
 }
+
+// The address of a new person needs a street type, and the postal-code
+// lookup picks the first type whose name starts with the one the service
+// gives: each name once, whatever its case. The person model takes marital
+// statuses 0 to 5 only.
+TEST_P(ListasReferencia, TiposDeLogradouroEEstadosCivisDoCadastroDePessoas)
+{
+    EXPECT_GT(Banco().Valor(QStringLiteral("select count(*) from ROJ_TP_LOGRADOURO")).toInt(), 40);
+    EXPECT_EQ(Banco().Valor(QStringLiteral("select count(*) from ROJ_TP_LOGRADOURO "
+                                           "group by upper(DS_TP_LOGRADOURO) having count(*) > 1")),
+              QVariant());
+    for (const char *nome : {"Rua", "Avenida", "Travessa", "Praça", "Rodovia", "Estrada", "Servidão", "Anel Viário"}) {
+        SCOPED_TRACE(nome);
+        EXPECT_EQ(Banco()
+                      .Valor(QStringLiteral("select count(*) from ROJ_TP_LOGRADOURO where DS_TP_LOGRADOURO = '%1'")
+                                 .arg(QString::fromUtf8(nome)))
+                      .toInt(),
+                  1);
+    }
+
+    TConsulta estados(AliasPadrao);
+    estados.Preparar(QStringLiteral("select ID_TP_ESTADO_CIVIL, DS_TP_ESTADO_CIVIL from ROJ_TP_ESTADO_CIVIL "
+                                    "order by ID_TP_ESTADO_CIVIL"));
+    estados.Executar();
+    QStringList lidos;
+    while (estados.Proximo())
+        lidos.append(estados.Valor(0).toString() + u' ' + estados.Valor(1).toString());
+    EXPECT_EQ(lidos, (QStringList{QStringLiteral("0 Solteiro(a)"), QStringLiteral("1 Casado(a)"),
+                                  QStringLiteral("2 Divorciado(a)"), QStringLiteral("3 Viúvo(a)"),
+                                  QStringLiteral("4 Separado(a) judicialmente"), QStringLiteral("5 União estável")}));
+}
+
+// The windows build their selects from the dictionary: every field it
+// describes on a new database, besides the SQL details, is a column of its
+// table there, and so is the key of each described table.
+class DicionarioBancoNovo : public TesteBanco
+{
+};
+
+TEST_P(DicionarioBancoNovo, CamposEChavesSaoColunasDasTabelas)
+{
+    TConsulta campos(AliasPadrao);
+    campos.Preparar(QStringLiteral("select TABELA, NOME_CAMPO from UVE_DICIONARIO_DADOS "
+                                   "where coalesce(TIPO_DADO, 0) <> 4 "
+                                   "union all select TABELA, CAMPO_CHAVE from UVE_DICIONARIO_TABELAS"));
+    campos.Executar();
+    int lidos = 0;
+    while (campos.Proximo()) {
+        ++lidos;
+        const QString tabela = campos.Valor(0).toString().trimmed();
+        const QString campo = campos.Valor(1).toString().trimmed();
+        EXPECT_TRUE(ExisteCampo(AliasPadrao, tabela, campo)) << tabela.toStdString() << "." << campo.toStdString();
+    }
+    EXPECT_GT(lidos, 20);
+}
+
+INSTANTIATE_TEST_SUITE_P(Servidores, DicionarioBancoNovo, testing::ValuesIn(ServidoresDeTeste()), NomeServidorTeste);
 
 // Every table of the base is in the explorer's catalogue, with a
 // description, and the catalogue names no table the base lacks.

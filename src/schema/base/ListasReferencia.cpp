@@ -35,9 +35,25 @@ const listas_TLista listas_LISTAS[] = {
     {"estados.csv", "insert into UVE_ESTADOS (UF, NOME_ESTADO) values (:UF, :NOME)"},
     {"municipios.csv", "insert into ROJ_MUNICIPIO (ID_MUNICIPIO, DS_MUNICIPIO, ID_ESTADO) "
                        "values (:ID_MUNICIPIO, :NOME, :ID_ESTADO)"},
+    // The person register's street types, from the postal service's list;
+    // the abbreviation stays in the file, the table has no column for it.
+    {"logradouros.csv", "insert into ROJ_TP_LOGRADOURO (ID_TP_LOGRADOURO, DS_TP_LOGRADOURO) "
+                        "values (:ID_TP_LOGRADOURO, :NOME)"},
+    // Its marital statuses, codes 0 to 5 (a person without one has none).
+    {"estados_civis.csv", "insert into ROJ_TP_ESTADO_CIVIL (ID_TP_ESTADO_CIVIL, DS_TP_ESTADO_CIVIL) "
+                          "values (:ID_TP_ESTADO_CIVIL, :NOME)"},
     // The bank list of the financial institutions: the internal table BANCOS.
     {"bancos.csv", "insert into UVE_TABELAS_INTERNAS (TIPO, CHAVE, DESCRICAO) values ('BANCOS', :CODIGO, :NOME)"},
     {"tabelas.csv", "insert into UVE_DESCRICAO_TABELAS (TABELA, DESCRICAO) values (:TABELA, :DESCRICAO)"},
+    // The data dictionary of the registers the windows list and filter: the
+    // table with its key field, and its fields (the grid's and the filter's
+    // in order; the steps add and correct some of them).
+    {"dicionario_tabelas.csv", "insert into UVE_DICIONARIO_TABELAS (TABELA, DESCRICAO, CAMPO_CHAVE, MODULO) "
+                               "values (:TABELA, :DESCRICAO, :CAMPO_CHAVE, :MODULO)"},
+    {"dicionario.csv", "insert into UVE_DICIONARIO_DADOS (TABELA, NOME_CAMPO, MODULO, DESCRICAO_CAMPO, TIPO, TIPO_DADO, "
+                       "TAMANHO, DECIMAIS, ORDEM_GRID, ORDEM_FILTRO, APRESENTACAO, OBRIGATORIO, EXPORTAVEL) "
+                       "values (:TABELA, :NOME_CAMPO, :MODULO, :DESCRICAO_CAMPO, :TIPO, 0, :TAMANHO, :DECIMAIS, "
+                       ":ORDEM_GRID, :ORDEM_FILTRO, :APRESENTACAO, 'N', 'S')"},
     // Descriptive table 1: the kinds of documents lent.
     {"descritivas.csv", "insert into UVE_TABELAS_DESCRITIVAS (ID, CHAVE, DESCRICAO, ATIVA) "
                         "values (:ID, :CHAVE, :DESCRICAO, :ATIVA)"},

@@ -6,14 +6,18 @@
 
 // The public reference lists a new database starts with, which the suite's
 // administration module would otherwise have filled: the federative units
-// and the municipalities with their IBGE codes, the financial institutions
-// with their clearing (COMPE) codes, the catalogue of the tables of the base
-// offered by the table explorer, and the kinds of documents lent.
+// and the municipalities with their IBGE codes, the street types and the
+// marital statuses of the person register, the financial institutions with
+// their clearing (COMPE) codes, the catalogue of the tables of the base
+// offered by the table explorer, the kinds of documents lent, and the data
+// dictionary of the debt register.
 //
 // Each list is a data file of the folder dados/ beside the scripts, compiled
 // in as a resource: UTF-8, one row per line, fields separated by ";", and a
-// header naming the fields. scripts/listas-referencia rebuilds the public
-// ones from their sources; the catalogue and the kinds are kept by hand.
+// header naming the fields. scripts/listas-referencia rebuilds the units,
+// municipalities and banks from their sources; the street types were
+// converted once from the postal service's list, and the other lists are
+// kept by hand.
 class TListasReferencia
 {
 public:

@@ -568,6 +568,82 @@ TEST_P(ProcFormulas, SemBibliotecaAJanelaFecha)
 
 INSTANTIATE_TEST_SUITE_P(Servidores, ProcFormulas, testing::ValuesIn(ServidoresDeTeste()), NomeServidorTeste);
 
+// A new database as the program builds it, with only a formula the clerk
+// wrote: the dictionary it brings lists the debts, filters them and lets
+// the run start.
+class ProcFormulasBancoNovo : public TesteBanco
+{
+protected:
+    void SetUp() override
+    {
+        TesteBanco::SetUp();
+        ASSERT_TRUE(TemQApplication());
+        FInfo = Info;
+        Info.Modulo = QStringLiteral("KOLT");
+        Info.Competencia.clear();
+        Info.Caminho = QStringLiteral(KOLT_PASTA_BIBLIOTECAS "/");
+        FDados = std::make_unique<TDM_Geral>();
+    }
+
+    void TearDown() override
+    {
+        TFabrica<IDialogoFiltro>::Remover();
+        FDados.reset();
+        Info = FInfo;
+        TesteBanco::TearDown();
+    }
+
+    TInfo FInfo;
+    std::unique_ptr<TDM_Geral> FDados;
+};
+
+TEST_P(ProcFormulasBancoNovo, DicionarioDoBancoNovoListaFiltraEProcessa)
+{
+    TAcessosTeste acessos({QStringLiteral("KOLT_GERE_PFORM")});
+    TDialogosTeste dialogos;
+    {
+        // No formula yet: nothing to list, nothing to say.
+        TF_ProcFormulas vazia;
+        vazia.show();
+        EXPECT_TRUE(dialogos.mensagens.isEmpty()) << dialogos.mensagens.value(0).texto.toStdString();
+    }
+    Banco().Executar(QStringLiteral("insert into UVE_FORMULAS_DE_CALCULO (CODIGO, MODULO, NOME, TIPO, COMPETENCIA, "
+                                    "TABELA, ATIVO) values (1, 'KOLT', 'Atualiza', 2, '', 'KOLT_LDivida', 1)"));
+    int ordem = 0;
+    for (const char *saida : {"P_MULTA", "P_JUROS", "P_CORRECAO", "P_GARE", "P_GRU", "P_HONORARIOS", "P_CORRIGIDO",
+                              "P_JUROS_CONT"}) {
+        ++ordem;
+        Banco().Executar(QStringLiteral("insert into UVE_FORMULA (REF_FORMULA_ITEM, CODIGO, ORDEM, RESULTADO, EXPRESSAO) "
+                                        "values (%1, 1, %1, '%2', '0')")
+                             .arg(ordem)
+                             .arg(QLatin1String(saida)));
+    }
+    for (int d = 1; d <= 3; ++d)
+        Banco().Executar(QStringLiteral("insert into KOLT_LDIVIDA (D000, D001, D029) values (%1, 'IPTU', %2)")
+                             .arg(d)
+                             .arg(d == 3 ? 1 : 0));
+
+    TF_ProcFormulas janela;
+    janela.show();
+    EXPECT_TRUE(dialogos.mensagens.isEmpty()) << dialogos.mensagens.value(0).texto.toStdString();
+    ASSERT_NE(janela.Grade(), nullptr);
+    TFabrica<IDialogoFiltro>::RegistrarChamada([](TConstrutorDeFiltro &construtor) {
+        construtor.LinhaRetornoSQL = QStringLiteral("(0=0)");
+        construtor.LinhaApres = construtor.LinhaRetornoSQL;
+        construtor.AcaoBotao = 1;
+    });
+    janela.btFiltrar->click();
+    // The open debts: the kind's own filter leaves debt 3, in agreement, out.
+    EXPECT_EQ(janela.Grade()->Quantidade(), 2);
+    janela.grab().save(QDir(PastaImagensTeste()).filePath(QStringLiteral("F_ProcFormulas_banco_novo.png")));
+    janela.btProcessar->click();
+    ASSERT_FALSE(dialogos.mensagens.isEmpty());
+    EXPECT_TRUE(dialogos.mensagens.last().texto.startsWith(QStringLiteral("Processo concluído para ")))
+        << dialogos.mensagens.last().texto.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Servidores, ProcFormulasBancoNovo, testing::ValuesIn(ServidoresDeTeste()), NomeServidorTeste);
+
 // The progress window alone: the work runs once shown, and "Cancelar"
 // asks before it stops the work.
 TEST(ProcessoFormula, CancelarPerguntaAntes)

@@ -44,7 +44,7 @@ protected:
         FPasta = PastaTemporariaTeste(QStringLiteral("unificacao"));
         Info.Caminho = FPasta->path() + u'/';
         CriarUsuarioTeste(80, QStringLiteral("MARIA"));
-        VersaoUVEZ(QStringLiteral("9.23"));
+        // The administration module's version is the new database's own.
         Banco().Executar(QStringLiteral("update ROJ_ESTADO set DS_ESTADO = 'ESTADO DE TESTE' where ID_ESTADO = 98"));
         for (const char *sql : {
                  "insert into ROJ_PESSOA_FISICA (ID_PESSOA_FISICA, CPF, MAE) values (1, '52998224725', 'ANA')",

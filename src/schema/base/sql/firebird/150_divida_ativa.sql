@@ -342,9 +342,10 @@ create table UVE_DICIONARIO_DADOS (
   constraint PK_UVE_DICIONARIO_DADOS primary key (TABELA, NOME_CAMPO)
 );
 
--- The fields of the debt register that the steps correct.
-insert into UVE_DICIONARIO_DADOS (TABELA, NOME_CAMPO, MODULO, DESCRICAO_CAMPO, TIPO, TIPO_DADO, TAMANHO, DECIMAIS, OBRIGATORIO, EXPORTAVEL)
-  values ('KOLT_LDivida', 'D029', 'KOLT', 'Situação', 'N', 0, 1, 0, 'N', 'S');
+-- The fields of the debt register that the steps correct (the others are
+-- in the reference lists, dicionario.csv; the status is the grid's eighth).
+insert into UVE_DICIONARIO_DADOS (TABELA, NOME_CAMPO, MODULO, DESCRICAO_CAMPO, TIPO, TIPO_DADO, TAMANHO, DECIMAIS, ORDEM_GRID, ORDEM_FILTRO, APRESENTACAO, OBRIGATORIO, EXPORTAVEL)
+  values ('KOLT_LDivida', 'D029', 'KOLT', 'Situação', 'N', 0, 1, 0, 8, 8, 8, 'N', 'S');
 insert into UVE_DICIONARIO_DADOS (TABELA, NOME_CAMPO, MODULO, DESCRICAO_CAMPO, TIPO, TIPO_DADO, TAMANHO, DECIMAIS, OBRIGATORIO, EXPORTAVEL)
   values ('KOLT_LDivida', 'D031', 'KOLT', 'Número do Documento', 'C', 0, 10, 0, 'N', 'S');
 insert into UVE_DICIONARIO_DADOS (TABELA, NOME_CAMPO, MODULO, DESCRICAO_CAMPO, TIPO, TIPO_DADO, TAMANHO, DECIMAIS, TABELA_EXTERNA, OBRIGATORIO, EXPORTAVEL)

@@ -68,7 +68,7 @@ insert into ROJ_TP_ENTIDADE (ID_TP_ENTIDADE, DS_TP_ENTIDADE) values (1, 'Pessoa 
 insert into ROJ_TP_ENTIDADE (ID_TP_ENTIDADE, DS_TP_ENTIDADE) values (2, 'Pessoa Física');
 insert into ROJ_TP_ENTIDADE (ID_TP_ENTIDADE, DS_TP_ENTIDADE) values (3, 'Identificação Especial (Sem CPF/CNPJ)');
 
--- Marital status 0 to 5; filled by the suite's administration module.
+-- Marital status 0 to 5; the reference lists fill it (estados_civis.csv).
 create table ROJ_TP_ESTADO_CIVIL (
   ID_TP_ESTADO_CIVIL integer not null,
   DS_TP_ESTADO_CIVIL varchar(30),
