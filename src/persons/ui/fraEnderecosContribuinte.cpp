@@ -5,6 +5,7 @@
 #include "Dialogos.h"
 #include "Enderecos.h"
 #include "FuncoesTexto.h"
+#include "ImagensPadrao.h"
 #include "Info.h"
 #include "LigaDesliga.h"
 #include "RojPessoa.h"
@@ -202,7 +203,7 @@ void TfraEnderecosContribuinte::CriarGrupo(TGrupo &grupo, const QString &titulo,
     }
     pesquisa->setProperty("Tag", tagBusca);
     grupo.rbPesquisa[0]->setChecked(true);
-    grupo.btnBuscar = new QPushButton(QStringLiteral("Buscar"), pesquisa);
+    grupo.btnBuscar = new QPushButton(IconePadrao(37), QStringLiteral("Buscar"), pesquisa);
     grupo.btnBuscar->setProperty("Tag", tagBusca);
     linha->addWidget(grupo.btnBuscar);
     grade->addWidget(pesquisa, 4, 0, 1, 6);

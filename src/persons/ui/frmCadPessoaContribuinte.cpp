@@ -59,7 +59,9 @@ TfrmCadPessoaContribuinte::TfrmCadPessoaContribuinte(QWidget *pai)
     DefinirAcoes();
     CriarPaginasEdicao();
     Botoes();
-    resize(900, 560);
+    // Fits the main window of a 1366 × 768 screen with its title and its
+    // buttons in view; the taller pages scroll inside.
+    resize(900, 520);
 }
 
 TfrmCadPessoaContribuinte::~TfrmCadPessoaContribuinte() = default;
@@ -123,6 +125,13 @@ void TfrmCadPessoaContribuinte::CriarControles()
     actConsultarMemoria = menuOpcoes->addAction(QStringLiteral("Consultar Memória"));
     actAlterarTipo = menuOpcoes->addAction(QStringLiteral("Alterar Tipo Pessoa"));
     btnOpcoes->setMenu(menuOpcoes);
+    btnOpcoes->setIcon(IconePadrao(36));
+    btnOpcoes->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    const std::pair<QPushButton *, int> figuras[] = {{btnPesquisar, 37}, {btnNovo, 35},     {btnEditar, 20},
+                                                     {btnImprimir, 32},  {btnSalvar, 42},   {btnCancelar, 10},
+                                                     {btnSelecionar, 11}, {btnFechar, 24}};
+    for (const auto &[botao, figura] : figuras)
+        botao->setIcon(IconePadrao(figura));
     auto *linhaBotoes = new QHBoxLayout;
     linhaBotoes->addWidget(pnlBaixa);
     linhaBotoes->addStretch(1);
