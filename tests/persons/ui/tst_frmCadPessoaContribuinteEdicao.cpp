@@ -661,7 +661,9 @@ TEST_P(CadContribuinteEdicao, CabeNaTelaDe1366x768)
     principal.statusBar()->showMessage(QStringLiteral("Pronto"));
     auto *area = new QMdiArea(&principal);
     principal.setCentralWidget(area);
-    principal.resize(1366, 768);
+    // The main window maximised on that screen: less the task bar and its
+    // own title bar.
+    principal.resize(1366, 768 - 40 - 30);
     principal.show();
 
     auto *janela = new TfrmCadPessoaContribuinte;
@@ -696,14 +698,20 @@ TEST_P(CadContribuinteEdicao, CabeNaTelaDe1366x768)
     }
     EXPECT_TRUE(visivel.contains(sub->geometry()));
 
-    QDir().mkpath(QStringLiteral(KOLT_PASTA_IMAGENS_TESTE));
-    const QString arquivo =
-        QStringLiteral(KOLT_PASTA_IMAGENS_TESTE "/CadastroContribuintes_1366x768_%1.png").arg(NomeServidorTeste(testing::TestParamInfo<TServidorTeste>(GetParam(), 0)).c_str());
-    EXPECT_TRUE(principal.grab().save(arquivo)) << arquivo.toStdString();
-
     sub->showMaximized();
     QCoreApplication::processEvents();
     EXPECT_TRUE(emVista(janela->btnSalvar));
+    sub->showNormal();
+
+    // The picture: the whole screen's size, the window placed as above.
+    principal.resize(1366, 768);
+    QCoreApplication::processEvents();
+    const QRect tela = area->viewport()->rect();
+    sub->move((tela.width() - sub->width()) / 2, (tela.height() - sub->height()) / 2);
+    QDir().mkpath(QStringLiteral(KOLT_PASTA_IMAGENS_TESTE));
+    const QString arquivo = QStringLiteral(KOLT_PASTA_IMAGENS_TESTE "/CadastroContribuintes_1366x768_%1.png")
+                                .arg(Postgres() ? QStringLiteral("Postgres") : QStringLiteral("Firebird"));
+    EXPECT_TRUE(principal.grab().save(arquivo)) << arquivo.toStdString();
     janela->btnCancelar->click();
 }
 
