@@ -76,7 +76,7 @@ void TfrmCadPessoaContribuinte::CriarControles()
     rotulo->setBuddy(edtPesquisa);
     btnPesquisar = cadpescontrib_Botao(this, QStringLiteral("&Pesquisar"), "btnPesquisar");
     btnFiltrar = cadpescontrib_Botao(this, QStringLiteral("Filtra&r"), "btnFiltrar");
-    btnFiltrar->setIcon(IconeFiltro(25));
+    btnFiltrar->setIcon(IconePadrao(25));
     chkVinculo = new QCheckBox(QStringLiteral("Somente exibir pessoas vinculadas aos tributos"), this);
     chkVinculo->setObjectName(QStringLiteral("chkVinculo"));
 
@@ -293,7 +293,7 @@ void TfrmCadPessoaContribuinte::btnFiltrarClick()
     if (!FiltroPrepCadContrib)
         PrepFiltroCadContrib();
     const bool aplicado = FCDFiltro.Executar();
-    btnFiltrar->setIcon(IconeFiltro(FCDFiltro.Resultado.trimmed().isEmpty() ? 25 : 26));
+    btnFiltrar->setIcon(IconePadrao(FCDFiltro.Resultado.trimmed().isEmpty() ? 25 : 26));
     if (!aplicado)
         return;
     LimparFiltroRapido();
@@ -426,7 +426,7 @@ void TfrmCadPessoaContribuinte::btnNovoClick()
 void TfrmCadPessoaContribuinte::LimparFiltro()
 {
     FCDFiltro.LimpaFiltro();
-    btnFiltrar->setIcon(IconeFiltro(25));
+    btnFiltrar->setIcon(IconePadrao(25));
 }
 
 void TfrmCadPessoaContribuinte::LimparFiltroRapido()

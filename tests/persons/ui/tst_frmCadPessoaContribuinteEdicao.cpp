@@ -608,31 +608,46 @@ TEST_P(CadContribuinteEdicao, EtapaDoEnderecoVoltaAoRegistro)
     EXPECT_EQ(Contar(QStringLiteral("select count(*) from ROJ_PESSOA where NOME_RAZAO = 'DESISTIU'")), 0);
 }
 
-// Closing with a record in edit asks first: "Cancelar" keeps the window
-// and what was typed, "Não" drops the record and closes.
+// Closing the window's frame in the main window with a record in edit
+// asks first: "Cancelar" keeps the window and what was typed, "Não" drops
+// the record and closes.
 TEST_P(CadContribuinteEdicao, FecharComEdicaoPergunta)
 {
     TDialogosTeste dialogos;
+    QMdiArea area;
+    area.resize(1200, 700);
+    area.show();
     QPointer<TfrmCadPessoaContribuinte> janela = new TfrmCadPessoaContribuinte;
     janela->DefinirDireitos(edicao_Direitos(true, false));
-    janela->show();
+    QPointer<QMdiSubWindow> sub = area.addSubWindow(janela);
+    sub->show();
     edicao_NovaFisica(CpfA);
     janela->btnNovo->click();
     janela->fraDetalhes->edtNomeRazao->setText(QStringLiteral("ANA DE SOUZA"));
 
     dialogos.botoes.enqueue(IDialogos::mrCancelar);
-    EXPECT_FALSE(janela->close());
+    EXPECT_FALSE(sub->close());
     ASSERT_EQ(dialogos.mensagensBotoes.size(), 1);
     EXPECT_EQ(dialogos.mensagensBotoes[0].texto,
               QStringLiteral("Existem alterações não salvas em Cadastro de Contribuintes. Deseja salvá-las?"));
+    ASSERT_FALSE(janela.isNull());
     EXPECT_EQ(janela->Acao(), QStringLiteral("Inserir"));
     EXPECT_EQ(janela->fraDetalhes->edtNomeRazao->text(), QStringLiteral("ANA DE SOUZA"));
 
     dialogos.botoes.enqueue(IDialogos::mrNao);
-    EXPECT_TRUE(janela->close());
+    EXPECT_TRUE(sub->close());
     EXPECT_EQ(dialogos.mensagensBotoes.size(), 2);
     EXPECT_EQ(Contar(QStringLiteral("select count(*) from ROJ_PESSOA where NOME_RAZAO = 'ANA DE SOUZA'")), 0);
-    delete janela.data();
+}
+
+// The buttons of the register show their pictures.
+TEST_P(CadContribuinteEdicao, BotoesComFiguras)
+{
+    TfrmCadPessoaContribuinte janela;
+    for (QAbstractButton *botao : std::initializer_list<QAbstractButton *>{
+             janela.btnPesquisar, janela.btnFiltrar, janela.btnNovo, janela.btnEditar, janela.btnImprimir,
+             janela.btnSalvar, janela.btnCancelar, janela.btnSelecionar, janela.btnFechar, janela.btnOpcoes})
+        EXPECT_FALSE(botao->icon().isNull()) << botao->objectName().toStdString();
 }
 
 // The phone boxes take digits and the usual punctuation; a letter typed
