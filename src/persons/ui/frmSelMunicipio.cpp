@@ -14,6 +14,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <utility>
+
 TfrmSelMunicipio::TfrmSelMunicipio(QWidget *pai)
     : QDialog(pai)
 {

@@ -17,6 +17,8 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
+
 #include <QDir>
 #include <QGroupBox>
 #include <QImage>
