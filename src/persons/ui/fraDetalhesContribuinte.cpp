@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QValidator>
 #include <QVBoxLayout>
 
 namespace {
@@ -60,6 +61,31 @@ QString fradet_Digitos(const QString &texto)
     return digitos;
 }
 
+// A phone number holds digits and the usual punctuation: anything else
+// typed or pasted is dropped as it comes (a number stored earlier with a
+// letter in it still takes the clerk's corrections).
+class fradet_ValidadorTelefone : public QValidator
+{
+public:
+    using QValidator::QValidator;
+
+    State validate(QString &texto, int &posicao) const override
+    {
+        QString limpo;
+        int novaPosicao = posicao;
+        for (int i = 0; i < texto.size(); ++i) {
+            const QChar c = texto.at(i);
+            if (c.isDigit() || QStringLiteral(" ()+./-").contains(c))
+                limpo += c;
+            else if (i < posicao)
+                --novaPosicao;
+        }
+        texto = limpo;
+        posicao = novaPosicao;
+        return Acceptable;
+    }
+};
+
 // The name-like texts are stored without repeated, leading or trailing
 // blanks (a leading blank would put the name apart in every ordered list),
 // and the box shows what is stored.
@@ -94,8 +120,7 @@ TfraDetalhesContribuinte::TfraDetalhesContribuinte(QWidget *pai)
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), this));
     // A phone number is digits with the usual punctuation: a letter is
     // refused as it is typed or pasted.
-    auto *telefone =
-        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9 ()+./-]*")), this);
+    auto *telefone = new fradet_ValidadorTelefone(this);
     for (QLineEdit *edit : {edtFone1, edtFone2, edtFax, edtCelular})
         edit->setValidator(telefone);
 }

@@ -653,7 +653,8 @@ TEST_P(CadContribuinteEdicao, BotoesComFiguras)
 }
 
 // The phone boxes take digits and the usual punctuation; a letter typed
-// is refused.
+// or pasted is refused. A number stored earlier with letters still takes
+// the clerk's corrections.
 TEST_P(CadContribuinteEdicao, TelefoneRecusaLetras)
 {
     TfraDetalhesContribuinte detalhes;
@@ -661,7 +662,14 @@ TEST_P(CadContribuinteEdicao, TelefoneRecusaLetras)
         SCOPED_TRACE(fone->objectName().toStdString());
         QTest::keyClicks(fone, QStringLiteral("(11) 9a8765-4321 r.2"));
         EXPECT_EQ(fone->text(), QStringLiteral("(11) 98765-4321 .2"));
+        fone->clear();
+        fone->insert(QStringLiteral("3333-4444 ramal 12"));
+        EXPECT_EQ(fone->text(), QStringLiteral("3333-4444  12"));
     }
+    detalhes.edtFone1->setText(QStringLiteral("3333-4444 ramal 2"));
+    detalhes.edtFone1->end(false);
+    QTest::keyClick(detalhes.edtFone1, Qt::Key_Backspace);
+    EXPECT_EQ(detalhes.edtFone1->text(), QStringLiteral("3333-4444  "));
 }
 
 // On the main window of a 1366 × 768 screen the register opens whole in
