@@ -253,14 +253,17 @@ void TPesquisaContribuinte::Pesquisar(const QString &filtroPessoa, const QString
     Abrir(tabela, filtroPessoa, filtroConstrutor, parametros);
 }
 
+QString TPesquisaContribuinte::CondicaoNome()
+{
+    return QStringLiteral("(UDF_COLLATEBR(p.nome_razao) like UDF_COLLATEBR(cast(:NOME_PESQUISA as varchar(1000))) "
+                          "escape '\\')");
+}
+
 void TPesquisaContribuinte::PesquisarNome(const QString &nome)
 {
-    const QString condicao = QStringLiteral("(") + AjustaFiltroCampo(QStringLiteral("p.nome_razao"))
-        + QStringLiteral(" like cast(:NOME_PESQUISA as varchar(1000)) escape '\\')");
     QVariantMap parametros;
-    parametros.insert(QStringLiteral("NOME_PESQUISA"),
-                      u'%' + EscaparLike(AjustaFiltroTexto(nome.trimmed())) + u'%');
-    Abrir(QStringLiteral("ROJ_PESSOA"), condicao, QString(), parametros);
+    parametros.insert(QStringLiteral("NOME_PESQUISA"), u'%' + EscaparLike(nome.trimmed()) + u'%');
+    Abrir(QStringLiteral("ROJ_PESSOA"), CondicaoNome(), QString(), parametros);
 }
 
 void TPesquisaContribuinte::Abrir(const QString &tabela, const QString &condicaoPessoa, const QString &filtroTD,

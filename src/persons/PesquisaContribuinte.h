@@ -64,9 +64,15 @@ public:
     //  - documento: digits found in a CPF, CNPJ or special code, or equal
     //    to a person id or a taxpayer code.
     void Pesquisar(const QString &filtroPessoa, const QString &filtroConstrutor, const QString &documento);
-    // Part of the name, compared without case and accents where the server
-    // can (AjustaFiltroCampo).
+    // Part of the name, compared in capitals with the accents folded on
+    // both servers: "maria", "MARIA" and "Maria" find "María". The typed
+    // text is bound, its LIKE wildcards plain characters.
     void PesquisarNome(const QString &nome);
+    // The condition of that search over ROJ_PESSOA p, with the parameter
+    // NOME_PESQUISA ("%" + escaped text + "%"). On PostgreSQL a trigram
+    // index over the folded name serves it (ROJ_PESSOA_NOME_BUSCA); no
+    // index of Firebird can serve a text searched inside the name.
+    static QString CondicaoNome();
 
     // The statement as it was last opened (for the tests and the log).
     QString SQLAtual() const { return FLista.SQL(); }

@@ -59,7 +59,6 @@ struct TRespostaCEP
 {
     QByteArray Corpo;
     bool Conectado = true;   // false: no answer at all from the server
-    QString Erro;            // the failure, empty when none
 };
 
 // The busy cursor while a lookup waits, where there are windows.
@@ -119,10 +118,8 @@ TRespostaCEP cep_Enviar(QNetworkAccessManager &rede, const QNetworkRequest &pedi
         throw EKoltErro(QStringLiteral("A resposta do serviço de CEP excede o tamanho permitido."));
     if (esgotado)
         throw EKoltErro(QStringLiteral("O serviço de CEP não respondeu em %1 segundos.").arg((cep_PrazoMs + 999) / 1000));
-    if (resposta->error() != QNetworkReply::NoError) {
-        resultado.Erro = resposta->errorString();
+    if (resposta->error() != QNetworkReply::NoError)
         resultado.Conectado = resposta->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid();
-    }
     return resultado;
 }
 
@@ -300,8 +297,12 @@ void TWebServiceCEP::getDadosFromCorreios()
     pedido.setRawHeader("SOAPAction", "\"\"");
     const QByteArray envelope = EnvelopeConsultaCEP(FCep, FNamespaceCorreios);
     const TRespostaCEP resposta = cep_Enviar(rede, pedido, &envelope);
+    if (resposta.Corpo.isEmpty() && !resposta.Conectado) {
+        Avisos(ecSemConexao);
+        return;
+    }
     if (resposta.Corpo.isEmpty())
-        throw EKoltErro(QStringLiteral("Falha na consulta do CEP: ") + resposta.Erro);
+        throw EKoltErro(QStringLiteral("Falha na consulta do CEP: o serviço não enviou resposta."));
 
     // The fields of the address are the children of "return"; the service
     // sends the street in "end", read as the street ("logradouro").
@@ -353,7 +354,7 @@ void TWebServiceCEP::getDadosFromCorreios()
     if (falha)
         throw EKoltErro(QStringLiteral("Falha na consulta do CEP: ") + textoFalha);
     if (xml.hasError())
-        throw EKoltErro(QStringLiteral("Resposta inválida do serviço de CEP: ") + xml.errorString());
+        throw EKoltErro(QStringLiteral("Resposta inválida do serviço de CEP."));
     cep_DividirLogradouro(logradouro, FTipoLogradouro, FLogradouro);
     FStatus = FCep == cepRetornado;
 }
@@ -374,16 +375,23 @@ void TWebServiceCEP::getDadosFromHTTP()
     consulta.addQueryItem(QStringLiteral("formato"), QStringLiteral("xml"));
     url.setQuery(consulta);
     const TRespostaCEP resposta = cep_Enviar(rede, QNetworkRequest(url), nullptr);
-    if (resposta.Corpo.isEmpty() && !resposta.Conectado)
+    // Offline the service is not reached: that alone is told, there is
+    // no answer to read.
+    if (resposta.Corpo.isEmpty() && !resposta.Conectado) {
         Avisos(ecSemConexao);
+        return;
+    }
     LerXMLFromHTML(resposta.Corpo);
 }
 
 void TWebServiceCEP::LerXMLFromHTML(const QByteArray &texto)
 {
     QXmlStreamReader xml(texto);
+    // What the XML reader says of a broken answer is technical and in
+    // English: the clerk is told the answer was not the service's.
+    const QString invalida = QStringLiteral("Resposta inválida do serviço de CEP.");
     if (!xml.readNextStartElement() || xml.name() != QLatin1String("webservicecep"))
-        throw EKoltErro(xml.hasError() ? xml.errorString() : QStringLiteral("Resposta sem o elemento webservicecep."));
+        throw EKoltErro(invalida);
     QString resultado, cidade, uf, bairro, tipo, logradouro;
     while (xml.readNextStartElement()) {
         const QString nome = xml.name().toString();
@@ -402,7 +410,7 @@ void TWebServiceCEP::LerXMLFromHTML(const QByteArray &texto)
             logradouro = valor;
     }
     if (xml.hasError())
-        throw EKoltErro(xml.errorString());
+        throw EKoltErro(invalida);
     if (resultado != QLatin1String("1")) {
         Avisos(ecEndNaoEncontrado);
         return;

@@ -30,7 +30,9 @@
 // a lookup must expect to be closed before it returns (hold a QPointer). A
 // lookup asked for while one waits finds nothing and says nothing. Status
 // tells whether the last lookup found the address; when it did not, Aviso
-// holds what the window tells the clerk (title "Erro").
+// holds what the window tells the clerk (title "Erro"). A service out of
+// reach (no connection) is one Aviso, whatever the source, and no
+// exception.
 class TWebServiceCEP
 {
 public:

@@ -8,6 +8,9 @@
 #include "PesquisaContribuinte.h"
 
 #include <QDate>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
 
 #include <algorithm>
 
@@ -186,29 +189,62 @@ TEST_P(TestePesquisaContribuinte, DoisEnderecosPrincipaisUmaLinha)
     EXPECT_EQ(Ids(pesquisa), (QList<int>{1}));
 }
 
-// Names compare without case and accents on PostgreSQL; what is typed is
-// bound, so quotes and LIKE wildcards are plain characters.
+// Names compare in capitals with the accents folded, on both servers;
+// what is typed is bound, so quotes and LIKE wildcards are plain
+// characters.
 TEST_P(TestePesquisaContribuinte, NomeComAspasECuringasNaoEscapa)
 {
     Pessoa(1, 2, QStringLiteral("JOÃO D'ÁVILA"), QStringLiteral("52998224725"));
-    Pessoa(2, 2, QStringLiteral("MARIA DA SILVA"), QStringLiteral("11144477735"));
+    Pessoa(2, 2, QStringLiteral("Maria da Silva"), QStringLiteral("11144477735"));
     Pessoa(3, 2, QStringLiteral("ana da Sílva"), QStringLiteral("22222222222"));
     Pessoa(4, 1, QStringLiteral("CEM POR CENTO 100% LTDA"), QStringLiteral("11222333000181"));
 
+    struct TCaso {
+        const char *texto;
+        QList<int> ids;
+    };
+    const TCaso casos[] = {
+        {"Maria", {2}},
+        {"MARIA", {2}},
+        {"maria", {2}},
+        {"maría", {2}},
+        {"SILVA", {2, 3}},
+        {"sílva", {2, 3}},
+        {"joao d'avila", {1}},
+        {"D'ÁVILA", {1}},
+        {"%", {4}},
+        {"_A", {}},
+        {"x'; drop table ROJ_PESSOA; --", {}},
+    };
     TPesquisaContribuinte pesquisa;
-    pesquisa.PesquisarNome(QStringLiteral("D'ÁVILA"));
-    EXPECT_EQ(Ids(pesquisa), (QList<int>{1}));
-    pesquisa.PesquisarNome(QStringLiteral("SILVA"));
-    QList<int> silvas = Ids(pesquisa);
-    std::sort(silvas.begin(), silvas.end());
-    EXPECT_EQ(silvas, Postgres() ? (QList<int>{2, 3}) : (QList<int>{2}));
-    pesquisa.PesquisarNome(QStringLiteral("%"));
-    EXPECT_EQ(Ids(pesquisa), (QList<int>{4}));
-    pesquisa.PesquisarNome(QStringLiteral("_A"));
-    EXPECT_TRUE(Ids(pesquisa).isEmpty());
-    pesquisa.PesquisarNome(QStringLiteral("x'; drop table ROJ_PESSOA; --"));
-    EXPECT_TRUE(Ids(pesquisa).isEmpty());
+    for (const TCaso &c : casos) {
+        SCOPED_TRACE(c.texto);
+        pesquisa.PesquisarNome(QString::fromUtf8(c.texto));
+        QList<int> ids = Ids(pesquisa);
+        std::sort(ids.begin(), ids.end());
+        EXPECT_EQ(ids, c.ids);
+    }
     EXPECT_EQ(Banco().Valor(QStringLiteral("select count(*) from ROJ_PESSOA")).toInt(), 4);
+}
+
+// On PostgreSQL an index fits the name's comparison: with the table scan
+// ruled out, the server still answers it through the index.
+TEST_P(TestePesquisaContribuinte, IndiceDoNomeServeAPesquisa)
+{
+    if (!Postgres())
+        GTEST_SKIP() << "no index of Firebird serves a text searched inside a column";
+    Banco().Executar(QStringLiteral("set enable_seqscan = off"));
+    // EXPLAIN cannot be prepared: the value goes into the text, as a literal.
+    QSqlQuery plano(QSqlDatabase::database(AliasPadrao));
+    ASSERT_TRUE(plano.exec(QStringLiteral("explain select p.ID_PESSOA from ROJ_PESSOA p where ")
+                           + QString(TPesquisaContribuinte::CondicaoNome())
+                                 .replace(QStringLiteral(":NOME_PESQUISA"), QStringLiteral("'%MARIA%'"))))
+        << plano.lastError().text().toStdString();
+    QStringList linhas;
+    while (plano.next())
+        linhas << plano.value(0).toString();
+    Banco().Executar(QStringLiteral("reset enable_seqscan"));
+    EXPECT_TRUE(linhas.join(u'\n').contains(QStringLiteral("roj_pessoa_nome_busca"))) << linhas.join(u'\n').toStdString();
 }
 
 // Unified taxpayers never show; inactive ones do; the kind restriction

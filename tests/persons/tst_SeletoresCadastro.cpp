@@ -149,8 +149,10 @@ protected:
     }
 };
 
-// The names filter: letter case ignored, what is typed searched for as it
-// stands; an inactive municipality is never offered.
+// The names filter: letter case and accents ignored, what is typed
+// searched for as it stands; an inactive municipality is never offered.
+// The list is read once: typing narrows it without going to the server
+// (a row stored after the window opened is not offered).
 TEST_P(SelMunicipio, FiltroSobreALista)
 {
     Banco().Executar(QStringLiteral("update ROJ_MUNICIPIO set ATIVO = 0 where ID_MUNICIPIO = 3550308"));
@@ -163,6 +165,7 @@ TEST_P(SelMunicipio, FiltroSobreALista)
     };
     const TCaso casos[] = {
         {"joão pessoa", 2507507, 9900001},
+        {"JOAO PESSOA", 2507507, 9900001},
         {"são paulo", 1303908, 3550308},
         {"d'oeste 1", 9900001, 2507507},
         {"100%", 9900001, 2507507},
@@ -174,6 +177,10 @@ TEST_P(SelMunicipio, FiltroSobreALista)
     TfrmSelMunicipio janela;
     EXPECT_GT(janela.Municipios()->Quantidade(), 5000);
     EXPECT_TRUE(janela.btSelecionar->isEnabled());
+    Banco().Executar(QStringLiteral("insert into ROJ_MUNICIPIO (ID_MUNICIPIO, DS_MUNICIPIO, ID_ESTADO)"
+                                    " values (9900002, 'CIDADE DEPOIS DE ABERTA', 25)"));
+    janela.edFiltro->setText(QStringLiteral("depois de aberta"));
+    EXPECT_EQ(janela.Municipios()->Quantidade(), 0);
     for (const TCaso &caso : casos) {
         SCOPED_TRACE(caso.filtro);
         janela.edFiltro->setText(QString::fromUtf8(caso.filtro));

@@ -14,6 +14,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QTcpServer>
 #include <QTimer>
 
 #include <memory>
@@ -133,6 +134,7 @@ TEST_P(TesteCEP, ServicoPublicoFormasDoCepENaoEncontrado)
     Consultar(cep, QStringLiteral("99999-999"));
     EXPECT_FALSE(cep.Status());
     EXPECT_EQ(Mensagens().last(), QStringLiteral("Endereço não encontrado para o CEP informado."));
+
 
     // Not XML at all: a failure of the connection, with its reason.
     FServico.Responder({200, "<html>fora do ar", {}});
@@ -261,6 +263,51 @@ TEST_P(TesteCEP, CorreiosEnvelopeERespostaDoServico)
     Consultar(cep, QStringLiteral("01001000"));
     EXPECT_FALSE(cep.Status());
     EXPECT_TRUE(Mensagens().isEmpty());
+}
+
+// Out of reach (nothing listens on the port) either source says one
+// thing, in Portuguese, and throws nothing; an answer that is not the
+// service's is told in Portuguese too, without the XML reader's words.
+TEST_P(TesteCEP, ServicoForaDoArUmaMensagem)
+{
+    QTcpServer livre;
+    ASSERT_TRUE(livre.listen(QHostAddress::LocalHost));
+    const QString fechado = QStringLiteral("http://127.0.0.1:%1/cep").arg(livre.serverPort());
+    livre.close();
+
+    struct TCaso {
+        const char *nome;
+        const char *fonte;
+        bool foraDoAr;
+        const char *mensagem;   // the one Aviso; empty: the lookup throws this text instead
+        const char *erro;
+    };
+    const TCaso casos[] = {
+        {"publico fora do ar", "1", true, "Não há conexão com a internet.", ""},
+        {"correios fora do ar", "0", true, "Não há conexão com a internet.", ""},
+        {"publico responde lixo", "1", false,
+         "Falha com a Conexão/Internet: Resposta inválida do serviço de CEP.", ""},
+        {"correios responde lixo", "0", false, "", "Resposta inválida do serviço de CEP."},
+    };
+    for (const TCaso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        Configurar(c.foraDoAr ? fechado : FServico.Url(), c.foraDoAr ? fechado : FServico.Url());
+        Banco().Executar(QStringLiteral("delete from UVE_PARAMETROS where MODULO = 'UVEZ' and PARAMETRO = 'CONSUCEP'"));
+        Fonte(QString::fromLatin1(c.fonte));
+        TWebServiceCEP::Liberar();
+        if (!c.foraDoAr)
+            FServico.Responder({200, "<html>fora do ar", {}});
+        FAvisos.clear();
+        QString erro;
+        try {
+            Consultar(Cep(), QStringLiteral("01001000"));
+        } catch (const EKoltErro &e) {
+            erro = e.Mensagem();
+        }
+        EXPECT_FALSE(Cep().Status());
+        EXPECT_EQ(erro, QString::fromUtf8(c.erro));
+        EXPECT_EQ(Mensagens(), *c.mensagem ? QStringList{QString::fromUtf8(c.mensagem)} : QStringList());
+    }
 }
 
 // Through the suite's proxy: the clear password reaches it, from the

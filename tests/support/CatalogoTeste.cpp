@@ -280,13 +280,14 @@ QStringList CatalogoDoBanco(const QString &conexao, TServidorTeste servidor)
                                       "where trigger_schema = current_schema()"));
         ler("visao", QStringLiteral("select table_name from information_schema.views where table_schema = current_schema()"));
         // Functions, but not those of triggers, nor the stand-ins for
-        // Firebird's built-ins (gen_id, dateadd, datediff, iif) and the accent
-        // extension's own.
+        // Firebird's built-ins (gen_id, dateadd, datediff, iif), nor those
+        // an extension brings (accents, trigrams).
         ler("procedimento", QStringLiteral("select distinct p.proname from pg_proc p "
                                            "join pg_namespace n on n.oid = p.pronamespace "
                                            "where n.nspname = current_schema() and p.prorettype <> 'trigger'::regtype "
                                            "and p.proname not in ('gen_id', 'dateadd', 'datediff', 'iif') "
-                                           "and p.proname not like 'unaccent%'"));
+                                           "and not exists (select 1 from pg_depend d where d.classid = "
+                                           "'pg_proc'::regclass and d.objid = p.oid and d.deptype = 'e')"));
     } else {
         ler("sequencia", QStringLiteral("select rdb$generator_name from rdb$generators where coalesce(rdb$system_flag, 0) = 0"));
         ler("gatilho", QStringLiteral("select rdb$trigger_name from rdb$triggers where coalesce(rdb$system_flag, 0) = 0"));

@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QValidator>
 #include <QVBoxLayout>
 
 namespace {
@@ -50,6 +51,41 @@ QDate fradet_Data(const QVariantMap &linha, const char *campo)
     return valor.isNull() ? QDate() : valor.toDateTime().date();
 }
 
+QString fradet_Digitos(const QString &texto)
+{
+    QString digitos;
+    for (const QChar c : texto) {
+        if (c.isDigit())
+            digitos += c;
+    }
+    return digitos;
+}
+
+// A phone number holds digits and the usual punctuation: anything else
+// typed or pasted is dropped as it comes (a number stored earlier with a
+// letter in it still takes the clerk's corrections).
+class fradet_ValidadorTelefone : public QValidator
+{
+public:
+    using QValidator::QValidator;
+
+    State validate(QString &texto, int &posicao) const override
+    {
+        QString limpo;
+        int novaPosicao = posicao;
+        for (int i = 0; i < texto.size(); ++i) {
+            const QChar c = texto.at(i);
+            if (c.isDigit() || QStringLiteral(" ()+./-").contains(c))
+                limpo += c;
+            else if (i < posicao)
+                --novaPosicao;
+        }
+        texto = limpo;
+        posicao = novaPosicao;
+        return Acceptable;
+    }
+};
+
 // The name-like texts are stored without repeated, leading or trailing
 // blanks (a leading blank would put the name apart in every ordered list),
 // and the box shows what is stored.
@@ -78,10 +114,15 @@ TfraDetalhesContribuinte::TfraDetalhesContribuinte(QWidget *pai)
     layout->addWidget(pnlJuridica);
     layout->addWidget(pnlEspecial);
     layout->addStretch(1);
-    // The code and the documents take digits only.
-    auto *digitos = new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), this);
-    for (QLineEdit *edit : {edtCodContribuinte, edtCPF, edtCNPJ})
-        edit->setValidator(digitos);
+    // The code takes digits only; the documents are shown with their mask
+    // and read as digits.
+    edtCodContribuinte->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), this));
+    // A phone number is digits with the usual punctuation: a letter is
+    // refused as it is typed or pasted.
+    auto *telefone = new fradet_ValidadorTelefone(this);
+    for (QLineEdit *edit : {edtFone1, edtFone2, edtFax, edtCelular})
+        edit->setValidator(telefone);
 }
 
 void TfraDetalhesContribuinte::CriarPessoa()
@@ -147,7 +188,8 @@ void TfraDetalhesContribuinte::CriarFisica()
 {
     pnlFisica = new QGroupBox(QStringLiteral("Pessoa Física"), this);
     auto *form = new QFormLayout(pnlFisica);
-    edtCPF = fradet_Edit(pnlFisica, "edtCPF", 11);
+    edtCPF = fradet_Edit(pnlFisica, "edtCPF", 14);
+    edtCPF->setInputMask(QStringLiteral("000.000.000-00"));
     edtCPF->setReadOnly(true);
     form->addRow(QStringLiteral("CPF"), edtCPF);
     edtRG = fradet_Edit(pnlFisica, "edtRG", 15);
@@ -189,7 +231,8 @@ void TfraDetalhesContribuinte::CriarJuridica()
 {
     pnlJuridica = new QGroupBox(QStringLiteral("Pessoa Jurídica"), this);
     auto *form = new QFormLayout(pnlJuridica);
-    edtCNPJ = fradet_Edit(pnlJuridica, "edtCNPJ", 14);
+    edtCNPJ = fradet_Edit(pnlJuridica, "edtCNPJ", 18);
+    edtCNPJ->setInputMask(QStringLiteral("00.000.000/0000-00"));
     edtCNPJ->setReadOnly(true);
     edtFantasia = fradet_Edit(pnlJuridica, "edtFantasia", 80);
     edtIE = fradet_Edit(pnlJuridica, "edtIE", 20);
@@ -366,7 +409,7 @@ void TfraDetalhesContribuinte::setValuesContribuinte(TContribuinte &contribuinte
     p.SetNrRegistroBaixa(edtNumRegistroBaixa->text().trimmed());
     if (auto *fisica = dynamic_cast<TContribuintePFisica *>(&contribuinte)) {
         TRojPessoaFisica &f = fisica->Fisica();
-        f.SetCPF(edtCPF->text());
+        f.SetCPF(fradet_Digitos(edtCPF->text()));
         f.SetRGNumero(edtRG->text().trimmed());
         f.SetRGOrgaoExpeditor(fradet_Limpo(edtOrgaoExpeditor));
         f.SetRGDtExpedicao(DataDoCampo(edtDtExpedicao));
@@ -382,7 +425,7 @@ void TfraDetalhesContribuinte::setValuesContribuinte(TContribuinte &contribuinte
         fisica->SetNaturalidade(IdEscolhido(cbNaturalidade));
     } else if (auto *juridica = dynamic_cast<TContribuintePJuridica *>(&contribuinte)) {
         TRojPessoaJuridica &j = juridica->Juridica();
-        j.SetCNPJ(edtCNPJ->text());
+        j.SetCNPJ(fradet_Digitos(edtCNPJ->text()));
         j.SetFantasia(fradet_Limpo(edtFantasia));
         j.SetIE(edtIE->text().trimmed());
         j.SetIM(edtIM->text().trimmed());
@@ -396,9 +439,9 @@ QString TfraDetalhesContribuinte::Documento(int tpEntidade) const
 {
     switch (tpEntidade) {
     case 1:
-        return edtCNPJ->text();
+        return fradet_Digitos(edtCNPJ->text());
     case 2:
-        return edtCPF->text();
+        return fradet_Digitos(edtCPF->text());
     case 3:
         return edtCodEspecial->text();
     default:

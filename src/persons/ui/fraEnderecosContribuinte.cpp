@@ -1,10 +1,12 @@
 #include "fraEnderecosContribuinte.h"
 
+#include "AcaoJanela.h"
 #include "Banco.h"
 #include "BancoSQL.h"
 #include "Dialogos.h"
 #include "Enderecos.h"
 #include "FuncoesTexto.h"
+#include "ImagensPadrao.h"
 #include "Info.h"
 #include "LigaDesliga.h"
 #include "RojPessoa.h"
@@ -202,7 +204,7 @@ void TfraEnderecosContribuinte::CriarGrupo(TGrupo &grupo, const QString &titulo,
     }
     pesquisa->setProperty("Tag", tagBusca);
     grupo.rbPesquisa[0]->setChecked(true);
-    grupo.btnBuscar = new QPushButton(QStringLiteral("Buscar"), pesquisa);
+    grupo.btnBuscar = new QPushButton(IconePadrao(37), QStringLiteral("Buscar"), pesquisa);
     grupo.btnBuscar->setProperty("Tag", tagBusca);
     linha->addWidget(grupo.btnBuscar);
     grade->addWidget(pesquisa, 4, 0, 1, 6);
@@ -210,8 +212,13 @@ void TfraEnderecosContribuinte::CriarGrupo(TGrupo &grupo, const QString &titulo,
     grade->setColumnStretch(4, 1);
 
     TGrupo *alvo = &grupo;
-    connect(grupo.btnBuscar, &QPushButton::clicked, this, [this, alvo] { btnBuscarEnderecoClick(*alvo); });
-    connect(grupo.btnMunicipio, &QPushButton::clicked, this, [this, alvo] { btnMunicipioClick(*alvo); });
+    // The lookups may outlive the page (the clerk closes the window while
+    // one waits): their failures are titled without asking the page.
+    const QString tituloErro = QStringLiteral("Erro");
+    connect(grupo.btnBuscar, &QPushButton::clicked, this,
+            [this, alvo, tituloErro] { ExecutarAcao(nullptr, [this, alvo] { btnBuscarEnderecoClick(*alvo); }, tituloErro); });
+    connect(grupo.btnMunicipio, &QPushButton::clicked, this,
+            [this, alvo, tituloErro] { ExecutarAcao(nullptr, [this, alvo] { btnMunicipioClick(*alvo); }, tituloErro); });
 }
 
 void TfraEnderecosContribuinte::LigaDesligaGrupo(TGrupo &grupo, bool ligar)

@@ -24,6 +24,7 @@
 #include <QVBoxLayout>
 
 #include <exception>
+#include <utility>
 
 namespace {
 
@@ -59,7 +60,9 @@ TfrmCadPessoaContribuinte::TfrmCadPessoaContribuinte(QWidget *pai)
     DefinirAcoes();
     CriarPaginasEdicao();
     Botoes();
-    resize(900, 560);
+    // Fits the main window of a 1366 × 768 screen with its title and its
+    // buttons in view; the taller pages scroll inside.
+    resize(900, 520);
 }
 
 TfrmCadPessoaContribuinte::~TfrmCadPessoaContribuinte() = default;
@@ -74,7 +77,7 @@ void TfrmCadPessoaContribuinte::CriarControles()
     rotulo->setBuddy(edtPesquisa);
     btnPesquisar = cadpescontrib_Botao(this, QStringLiteral("&Pesquisar"), "btnPesquisar");
     btnFiltrar = cadpescontrib_Botao(this, QStringLiteral("Filtra&r"), "btnFiltrar");
-    btnFiltrar->setIcon(IconeFiltro(25));
+    btnFiltrar->setIcon(IconePadrao(25));
     chkVinculo = new QCheckBox(QStringLiteral("Somente exibir pessoas vinculadas aos tributos"), this);
     chkVinculo->setObjectName(QStringLiteral("chkVinculo"));
 
@@ -123,6 +126,13 @@ void TfrmCadPessoaContribuinte::CriarControles()
     actConsultarMemoria = menuOpcoes->addAction(QStringLiteral("Consultar Memória"));
     actAlterarTipo = menuOpcoes->addAction(QStringLiteral("Alterar Tipo Pessoa"));
     btnOpcoes->setMenu(menuOpcoes);
+    btnOpcoes->setIcon(IconePadrao(36));
+    btnOpcoes->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    const std::pair<QPushButton *, int> figuras[] = {{btnPesquisar, 37}, {btnNovo, 35},     {btnEditar, 20},
+                                                     {btnImprimir, 32},  {btnSalvar, 42},   {btnCancelar, 10},
+                                                     {btnSelecionar, 11}, {btnFechar, 24}};
+    for (const auto &[botao, figura] : figuras)
+        botao->setIcon(IconePadrao(figura));
     auto *linhaBotoes = new QHBoxLayout;
     linhaBotoes->addWidget(pnlBaixa);
     linhaBotoes->addStretch(1);
@@ -284,7 +294,7 @@ void TfrmCadPessoaContribuinte::btnFiltrarClick()
     if (!FiltroPrepCadContrib)
         PrepFiltroCadContrib();
     const bool aplicado = FCDFiltro.Executar();
-    btnFiltrar->setIcon(IconeFiltro(FCDFiltro.Resultado.trimmed().isEmpty() ? 25 : 26));
+    btnFiltrar->setIcon(IconePadrao(FCDFiltro.Resultado.trimmed().isEmpty() ? 25 : 26));
     if (!aplicado)
         return;
     LimparFiltroRapido();
@@ -417,7 +427,7 @@ void TfrmCadPessoaContribuinte::btnNovoClick()
 void TfrmCadPessoaContribuinte::LimparFiltro()
 {
     FCDFiltro.LimpaFiltro();
-    btnFiltrar->setIcon(IconeFiltro(25));
+    btnFiltrar->setIcon(IconePadrao(25));
 }
 
 void TfrmCadPessoaContribuinte::LimparFiltroRapido()

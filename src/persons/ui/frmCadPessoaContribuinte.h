@@ -94,6 +94,12 @@ public:
     void btnEditarClick();
     void btnSalvarClick();
     void btnCancelarClick();
+    // "&Cancelar" while editing: on the address page the save asked for,
+    // back to the record with everything typed; otherwise the record's
+    // edit is dropped (the cycle's Cancelar).
+    void btnCancelarEdicaoClick();
+    // Whether a save sent the clerk to the address page and waits for it.
+    bool EtapaEndereco() const { return FEtapaEndereco; }
     void AlterarTipoPessoaClick();
     // 0 inactivates, 1 reactivates the current row's taxpayer.
     void setAtivoInativo(int ativo);
@@ -215,11 +221,14 @@ private:
     // The name box's button: a legal person's name as the federal revenue has it.
     void NomeDaReceita();
     bool GravarComVinculos(int idPessoa, const QString &nomeAntigo, const QString &nomeNovo);
+    // The taxpayer's own check: its message and the end of the save.
+    void ValidarContribuinte();
     void TerminarEdicao();
     void RecarregarLista(int idPessoa, bool insercao);
     void pcContribuinteChange(int pagina);
     void CriarPaginaVinculos();
     bool FMudandoPagina = false;
+    bool FEtapaEndereco = false;
     int FPaginaAnterior = 0;
     // The path of the edit the cycle is entering; empty: "&Editar".
     std::function<void()> FEntradaEdicao;

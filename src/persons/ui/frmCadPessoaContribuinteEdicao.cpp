@@ -34,6 +34,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QSqlRecord>
 #include <QTabWidget>
 #include <QToolButton>
@@ -87,15 +88,26 @@ constexpr int cadpesed_PgEnderecos = 2;
 constexpr int cadpesed_PgOcorrencias = 3;
 constexpr int cadpesed_PgVinculos = 4;
 
+// The detail and address pages are taller than a laptop's screen: each
+// scrolls inside its page, so that the window and its buttons stay in view.
+QScrollArea *cadpesed_Rolagem(QWidget *pagina, QWidget *pai)
+{
+    auto *rolagem = new QScrollArea(pai);
+    rolagem->setObjectName(pagina->objectName() + QStringLiteral("Rolagem"));
+    rolagem->setWidgetResizable(true);
+    rolagem->setFrameShape(QFrame::NoFrame);
+    rolagem->setWidget(pagina);
+    return rolagem;
+}
+
 } // namespace
 
 void TfrmCadPessoaContribuinte::CriarPaginasEdicao()
 {
-    fraDetalhes = new TfraDetalhesContribuinte(pgcPrincipal);
-    pgcPrincipal->addTab(fraDetalhes, QStringLiteral("De&talhes"));
-    fraEnderecos =
-        new TfraEnderecosContribuinte(FDireitos.BloquearEndereco, FDireitos.PesqEndLograSuportada, pgcPrincipal);
-    pgcPrincipal->addTab(fraEnderecos, QStringLiteral("Ende&reços"));
+    fraDetalhes = new TfraDetalhesContribuinte;
+    pgcPrincipal->addTab(cadpesed_Rolagem(fraDetalhes, pgcPrincipal), QStringLiteral("De&talhes"));
+    fraEnderecos = new TfraEnderecosContribuinte(FDireitos.BloquearEndereco, FDireitos.PesqEndLograSuportada);
+    pgcPrincipal->addTab(cadpesed_Rolagem(fraEnderecos, pgcPrincipal), QStringLiteral("Ende&reços"));
     tsOcorrencias = new QWidget(pgcPrincipal);
     tsOcorrencias->setObjectName(QStringLiteral("tsOcorrencias"));
     new QVBoxLayout(tsOcorrencias);
@@ -175,7 +187,14 @@ void TfrmCadPessoaContribuinte::DefinirAcoes()
     LigarBotao(btnEditar, TAcaoCadastro::Editar, TVisivel::Navegando);
     LigarBotao(btnImprimir, TAcaoCadastro::Imprimir, TVisivel::Navegando);
     LigarBotao(btnSalvar, TAcaoCadastro::Salvar, TVisivel::EmEdicao);
-    LigarBotao(btnCancelar, TAcaoCadastro::Cancelar, TVisivel::EmEdicao);
+    // "&Cancelar" ends the address step of a save before it drops the record.
+    const QString cancelarEdicao = QStringLiteral("CancelarEdicao");
+    ciclo.DefinirAcao(cancelarEdicao, [](const TSituacaoCadastro &s) { return s.EmEdicao(); });
+    LigarBotao(btnCancelar, cancelarEdicao, TVisivel::EmEdicao);
+    connect(btnCancelar, &QPushButton::clicked, this, [this] {
+        btnCancelar->setFocus();
+        btnCancelarEdicaoClick();
+    });
     LigarBotao(btnOpcoes, consulta, TVisivel::Navegando);
     // Shown in the picker only (EstadoMudou).
     LigarBotao(btnSelecionar, consulta);
@@ -225,6 +244,8 @@ void TfrmCadPessoaContribuinte::pcContribuinteChange(int pagina)
         return;
     }
     FPaginaAnterior = pagina;
+    if (pagina != cadpesed_PgEnderecos)
+        FEtapaEndereco = false;
     if (!Ciclo().Navegando())
         return;
     if (pagina == cadpesed_PgDetalhes || pagina == cadpesed_PgEnderecos) {
@@ -472,7 +493,7 @@ void TfrmCadPessoaContribuinte::AlterarTipoPessoaClick()
 
 void TfrmCadPessoaContribuinte::NomeDaReceita()
 {
-    const QString cnpj = fraDetalhes->edtCNPJ->text().trimmed();
+    const QString cnpj = fraDetalhes->Documento(1);
     if (cnpj.isEmpty())
         return;
     TSelTPContribuinte dados;
@@ -505,21 +526,7 @@ void TfrmCadPessoaContribuinte::btnSalvarClick()
     const bool insercao = Ciclo().Inserindo();
     TRojPessoa &pessoa = FContribuinte->Pessoa();
     const int idPessoa = FContribuinte->getIDPessoa();
-
-    // Addresses: an empty page for a person without address rows asks
-    // first; otherwise the page is what the person's addresses become.
-    const bool semLinhas = idPessoa < 1 || !ExisteEnderecoPessoa(idPessoa);
-    if (fraEnderecos->checkEnderecos() == 1 && semLinhas) {
-        if ((insercao || FDireitos.Gerencia)
-            && Dialogos().Pergunta(QStringLiteral("Atenção!"),
-                                   QStringLiteral("Deseja Cadastrar o endereço deste Contribuinte?"))) {
-            pgcPrincipal->setCurrentIndex(cadpesed_PgEnderecos);
-            throw EAbortado(QStringLiteral("Endereço a cadastrar"));
-        }
-        fraEnderecos->setValuesEndereco(pessoa, false);
-    } else {
-        fraEnderecos->setValuesEndereco(pessoa, true);
-    }
+    fraDetalhes->setValuesContribuinte(*FContribuinte, FTpEntidade, FContribuinte->isNewContribuinte());
 
     // A person without document renamed may be a namesake: the clerk
     // checks its links first.
@@ -530,14 +537,27 @@ void TfrmCadPessoaContribuinte::btnSalvarClick()
         throw EAbortado(QStringLiteral("Vínculos não confirmados"));
     }
 
-    fraDetalhes->setValuesContribuinte(*FContribuinte, FTpEntidade, FContribuinte->isNewContribuinte());
-    const QString invalido = FContribuinte->validate();
-    if (!invalido.isEmpty()) {
-        Dialogos().Mensagem(QStringLiteral("Atenção!!!"),
-                            QStringLiteral("O preenchimento do(s) campo(s) listado(s) está errado ou nulo: \r\r")
-                                + invalido,
-                            IDialogos::TIcone::Aviso);
-        throw EAbortado(invalido);
+    // Addresses: an empty page for a person without address rows asks
+    // first, once the person itself is right (an empty name is told
+    // before any question about the address); otherwise the page is what
+    // the person's addresses become.
+    const bool semLinhas = idPessoa < 1 || !ExisteEnderecoPessoa(idPessoa);
+    if (fraEnderecos->checkEnderecos() == 1 && semLinhas) {
+        fraEnderecos->setValuesEndereco(pessoa, false);
+        ValidarContribuinte();
+        if ((insercao || FDireitos.Gerencia)
+            && Dialogos().Pergunta(QStringLiteral("Atenção!"),
+                                   QStringLiteral("Deseja Cadastrar o endereço deste Contribuinte?"))) {
+            // The address step: the record stays in edit with everything
+            // typed; "&Cancelar" on the address page ends the step, not
+            // the record.
+            pgcPrincipal->setCurrentIndex(cadpesed_PgEnderecos);
+            FEtapaEndereco = true;
+            throw EAbortado(QStringLiteral("Endereço a cadastrar"));
+        }
+    } else {
+        fraEnderecos->setValuesEndereco(pessoa, true);
+        ValidarContribuinte();
     }
 
     TGravacaoContribuinte gravacao;
@@ -571,6 +591,30 @@ void TfrmCadPessoaContribuinte::btnSalvarClick()
     FGravadoNovo = insercao;
 }
 
+void TfrmCadPessoaContribuinte::ValidarContribuinte()
+{
+    const QString invalido = FContribuinte->validate();
+    if (invalido.isEmpty())
+        return;
+    Dialogos().Mensagem(QStringLiteral("Atenção!!!"),
+                        QStringLiteral("O preenchimento do(s) campo(s) listado(s) está errado ou nulo: \r\r")
+                            + invalido,
+                        IDialogos::TIcone::Aviso);
+    throw EAbortado(invalido);
+}
+
+void TfrmCadPessoaContribuinte::btnCancelarEdicaoClick()
+{
+    if (!FEtapaEndereco) {
+        CicloCancelar();
+        return;
+    }
+    // The clerk gives up the address, not the person: back to the record
+    // with everything typed.
+    FEtapaEndereco = false;
+    pgcPrincipal->setCurrentIndex(cadpesed_PgDetalhes);
+}
+
 void TfrmCadPessoaContribuinte::GravarRegistro(TOperacao)
 {
     btnSalvarClick();
@@ -590,6 +634,7 @@ void TfrmCadPessoaContribuinte::EdicaoCancelada()
 void TfrmCadPessoaContribuinte::TerminarEdicao()
 {
     FContribuinte.reset();
+    FEtapaEndereco = false;
     FNomeBloqueado = false;
     for (QWidget *controle : fraDetalhes->ControlesPessoa())
         controle->setEnabled(true);

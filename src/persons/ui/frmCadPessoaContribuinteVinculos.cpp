@@ -10,6 +10,7 @@
 #include "FichaCadastralPessoa.h"
 #include "FuncoesTexto.h"
 #include "GradeKolt.h"
+#include "ImagensPadrao.h"
 #include "ImprimirGrade.h"
 #include "MenuGrade.h"
 #include "VinculosContribuinte.h"
@@ -66,6 +67,7 @@ void TfrmCadPessoaContribuinte::CriarPaginaVinculos()
     }
     btnPesquisarVinculos = new QPushButton(QStringLiteral("&Pesquisar"), tsVinculos);
     btnPesquisarVinculos->setObjectName(QStringLiteral("btnPesquisarVinculos"));
+    btnPesquisarVinculos->setIcon(IconePadrao(37));
     auto *colunaBotao = new QVBoxLayout;
     colunaBotao->addStretch(1);
     colunaBotao->addWidget(btnPesquisarVinculos);

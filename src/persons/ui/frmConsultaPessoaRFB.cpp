@@ -1,5 +1,6 @@
 #include "frmConsultaPessoaRFB.h"
 
+#include "Dialogos.h"
 #include "PaginaWeb.h"
 
 #include <QEventLoop>
@@ -45,7 +46,14 @@ void TfrmConsultaPessoaRFB::ConsultarCNPJ(const QString &documento, TSelTPContri
     TfrmConsultaPessoaRFB janela(documento, pai);
     janela.FPagina->Navegar(URLCNPJ());
     QString texto;
-    if (janela.AguardarPrimeiroCarregamento()) {
+    if (!janela.AguardarPrimeiroCarregamento()) {
+        // Offline, or the page is down: the clerk is told, rather than
+        // left waiting for a window that never comes.
+        Dialogos().Mensagem(QStringLiteral("Atenção!"),
+                            QStringLiteral("Não foi possível acessar a consulta da Receita Federal. Verifique a "
+                                           "conexão com a internet e tente novamente."),
+                            IDialogos::TIcone::Aviso);
+    } else {
         // Not exec(): hiding the window at the confirmation must not end
         // the wait, the answer page's load does.
         QEventLoop laco;
@@ -55,6 +63,10 @@ void TfrmConsultaPessoaRFB::ConsultarCNPJ(const QString &documento, TSelTPContri
         laco.exec();
         if (janela.FRespondido)
             texto = janela.LerTextoPagina();
+        else if (janela.FConfirmado)
+            Dialogos().Mensagem(QStringLiteral("Atenção!"),
+                                QStringLiteral("A Receita Federal não respondeu à consulta. Tente novamente."),
+                                IDialogos::TIcone::Aviso);
     }
     PreencherDadosCNPJ(texto, dados);
 }

@@ -12,8 +12,9 @@ class TPaginaWeb;
 // only its captcha: the CNPJ is filled in by the program, the clerk answers
 // the captcha and confirms, and the company's data are read from the
 // answer page. The page belongs to an outside service; a page that does not
-// load, or answers anything but the company's data, leaves the fields empty
-// and nothing is reported.
+// load (offline), or an answer that never comes, is told to the clerk and
+// leaves the fields empty; an answer with anything but the company's data
+// leaves them empty too.
 class TfrmConsultaPessoaRFB : public QDialog
 {
     Q_OBJECT

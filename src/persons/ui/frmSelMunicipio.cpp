@@ -5,6 +5,7 @@
 #include "ConjuntoDados.h"
 #include "Dialogos.h"
 #include "Excecoes.h"
+#include "FuncoesTexto.h"
 #include "GradeKolt.h"
 
 #include <QHBoxLayout>
@@ -13,13 +14,14 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <utility>
+
 TfrmSelMunicipio::TfrmSelMunicipio(QWidget *pai)
     : QDialog(pai)
 {
     setWindowTitle(QStringLiteral("Seleção de Município"));
     resize(520, 420);
     FMunicipios = new TConjuntoDados(QStringLiteral("quMunicipios"), this);
-    FMunicipios->DefinirConexao(AliasPadrao);
     FMunicipios->AdicionarCampo(NovoCampo(QStringLiteral("ID_MUNICIPIO"), QMetaType::Int, QStringLiteral("Código")));
     FMunicipios->AdicionarCampo(NovoCampo(QStringLiteral("DS_MUNICIPIO"), QMetaType::QString, QStringLiteral("Município")));
     FMunicipios->AdicionarCampo(NovoCampo(QStringLiteral("UF"), QMetaType::QString, QStringLiteral("UF")));
@@ -49,7 +51,25 @@ TfrmSelMunicipio::TfrmSelMunicipio(QWidget *pai)
             accept();
     });
     connect(btCancelar, &QPushButton::clicked, this, &QDialog::reject);
+    ExecutarAcao(nullptr, [this] { LerMunicipios(); }, QStringLiteral("Erro"));
     Filtrar();
+}
+
+void TfrmSelMunicipio::LerMunicipios()
+{
+    TConjuntoDados leitura;
+    leitura.DefinirConexao(AliasPadrao);
+    DefinirListaMunicipiosROJ(leitura, QString());
+    leitura.Abrir();
+    FLidos.reserve(leitura.Quantidade());
+    for (leitura.Primeiro(); !leitura.Fim(); leitura.Proximo()) {
+        TMunicipioLido m;
+        m.ID = leitura.Valor(QStringLiteral("ID_MUNICIPIO")).toInt();
+        m.Nome = leitura.Valor(QStringLiteral("DS_MUNICIPIO")).toString();
+        m.UF = leitura.Valor(QStringLiteral("UF")).toString();
+        m.Chave = tiraAcento(m.Nome, true);
+        FLidos.append(m);
+    }
 }
 
 TSelMunicipio TfrmSelMunicipio::SelecionaMunicipio()
@@ -61,13 +81,21 @@ TSelMunicipio TfrmSelMunicipio::SelecionaMunicipio()
 
 void TfrmSelMunicipio::Filtrar()
 {
-    ExecutarAcao(nullptr, [&] {
-        FMunicipios->Fechar();
-        DefinirListaMunicipiosROJ(*FMunicipios, edFiltro->text());
-        FMunicipios->Abrir();
-        FMunicipios->Primeiro();
-    }, QStringLiteral("Erro"));
-    btSelecionar->setEnabled(FMunicipios->Ativo() && FMunicipios->Quantidade() > 0);
+    const QString filtro = tiraAcento(edFiltro->text().trimmed(), true);
+    FMunicipios->DesabilitarControles();
+    FMunicipios->CriarDados();
+    for (const TMunicipioLido &m : std::as_const(FLidos)) {
+        if (!filtro.isEmpty() && !m.Chave.contains(filtro))
+            continue;
+        FMunicipios->Adicionar();
+        FMunicipios->DefinirValor(0, m.ID);
+        FMunicipios->DefinirValor(1, m.Nome);
+        FMunicipios->DefinirValor(2, m.UF);
+        FMunicipios->Gravar();
+    }
+    FMunicipios->Primeiro();
+    FMunicipios->HabilitarControles();
+    btSelecionar->setEnabled(FMunicipios->Quantidade() > 0);
 }
 
 TSelMunicipio TfrmSelMunicipio::Resultado() const

@@ -25,6 +25,7 @@
 #include <QRadioButton>
 #include <QPointer>
 #include <QTabWidget>
+#include <QTcpServer>
 #include <QTimer>
 
 #include <memory>
@@ -250,6 +251,41 @@ TEST_P(EnderecosContribuinte, JanelaFechadaDuranteAConsultaDoCep)
     EXPECT_TRUE(TWebServiceCEP::Instancia().Status());
     EXPECT_TRUE(dialogos.mensagens.isEmpty());
     delete janela.data();
+}
+
+// The postal-code lookup offline, from either source: one message box, in
+// Portuguese, and the person typed stays as it was.
+TEST_P(EnderecosContribuinte, CepForaDoArUmaMensagem)
+{
+    QTcpServer livre;
+    ASSERT_TRUE(livre.listen(QHostAddress::LocalHost));
+    const QString fechado = QStringLiteral("http://127.0.0.1:%1/cep").arg(livre.serverPort());
+    livre.close();
+    QFile arquivo(QDir(Info.Caminho).filePath(QLatin1String(NomeArquivoConfiguracao)));
+    ASSERT_TRUE(arquivo.open(QIODevice::WriteOnly));
+    arquivo.write(QStringLiteral("[Servicos]\r\nCEPCorreios=%1\r\nCEPPublico=%1\r\n").arg(fechado).toUtf8());
+    arquivo.close();
+
+    for (const char *fonte : {"1", "0"}) {
+        SCOPED_TRACE(fonte);
+        Banco().Executar(QStringLiteral("update UVE_PARAMETROS set VALOR = '%1' where MODULO = 'UVEZ' and "
+                                        "PARAMETRO = 'CONSUCEP'")
+                             .arg(QLatin1String(fonte)));
+        TWebServiceCEP::Liberar();
+        TDialogosTeste dialogos;
+        std::unique_ptr<TfrmCadPessoaContribuinte> janela = NovaJanela();
+        TfraEnderecosContribuinte::TGrupo &principal = janela->fraEnderecos->Principal;
+        principal.rbPesquisa[0]->setChecked(true);
+        dialogos.entradas.enqueue(QStringLiteral("01001000"));
+        principal.btnBuscar->click();
+        ASSERT_EQ(dialogos.mensagens.size(), 1);
+        EXPECT_EQ(dialogos.mensagens[0].titulo, QStringLiteral("Erro"));
+        EXPECT_EQ(dialogos.mensagens[0].texto, QStringLiteral("Não há conexão com a internet."));
+        EXPECT_TRUE(principal.edtLogradouro->text().isEmpty());
+        EXPECT_EQ(janela->Acao(), QStringLiteral("Inserir"));
+        EXPECT_EQ(janela->fraDetalhes->edtNomeRazao->text(), QStringLiteral("ANA DE SOUZA"));
+        janela->btnCancelar->click();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Servidores, EnderecosContribuinte, testing::ValuesIn(ServidoresDeTeste()),

@@ -17,8 +17,20 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
+
 #include <QDir>
 #include <QGroupBox>
+#include <QImage>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QPointer>
+#include <QScrollArea>
+#include <QStatusBar>
+#include <QTest>
+#include <QToolBar>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QQueue>
@@ -301,7 +313,9 @@ TEST_P(CadContribuinteEdicao, NovoSemEndereco)
     janela.btnNovo->click();
     ASSERT_EQ(janela.Acao(), QStringLiteral("Inserir"));
     EXPECT_EQ(janela.pgcPrincipal->currentIndex(), 1);
-    EXPECT_EQ(janela.fraDetalhes->edtCPF->text(), CpfA);
+    // The CPF shows with its mask and is read as its digits.
+    EXPECT_EQ(janela.fraDetalhes->edtCPF->text(), QStringLiteral("529.982.247-25"));
+    EXPECT_EQ(janela.fraDetalhes->Documento(2), CpfA);
     EXPECT_EQ(janela.fraDetalhes->edtCodContribuinte->text(), QStringLiteral("51"));
     EXPECT_TRUE(janela.fraDetalhes->edtNomeRazao->isEnabled());
     janela.fraDetalhes->edtNomeRazao->setText(QStringLiteral(" ANA   DE  SOUZA "));
@@ -443,9 +457,8 @@ TEST_P(CadContribuinteEdicao, RenomearPessoaSemDocumentoComImovel)
     });
     janela.btnEditar->click();
     ASSERT_EQ(janela.Acao(), QStringLiteral("Editar"));
-    EXPECT_EQ(janela.fraDetalhes->edtCPF->text(), CpfB);
+    EXPECT_EQ(janela.fraDetalhes->Documento(2), CpfB);
     janela.fraDetalhes->edtNomeRazao->setText(QStringLiteral("JOAO HOMONIMO"));
-    dialogos.respostas.enqueue(false);   // no address
     dialogos.respostas.enqueue(false);   // the links do not belong to him
     janela.btnSalvar->click();
     ASSERT_EQ(dialogos.alertas.size(), 1);
@@ -506,6 +519,225 @@ TEST_P(CadContribuinteEdicao, NovoNoSeletorEEscolhido)
     EXPECT_EQ(escolhida.Nome, QStringLiteral("PEDRO NOVO"));
     EXPECT_EQ(escolhida.CPF, CpfA);
     EXPECT_GT(escolhida.IDPessoa, 0);
+}
+
+// The kind dialog answering a new natural person of the document.
+void edicao_NovaFisica(const QString &cpf)
+{
+    TFabrica<IEscolhaTipoContribuinte>::RegistrarChamada([cpf](int, int, int, int, const QString &) {
+        TSelTPContribuinte t;
+        t.TPEntidade = 2;
+        t.Documento = cpf;
+        return t;
+    });
+}
+
+// A complete principal address, also for delivery, on the street type the
+// fixture holds ("RUA").
+void edicao_PreencherEndereco(TfraEnderecosContribuinte &enderecos)
+{
+    TfraEnderecosContribuinte::TGrupo &g = enderecos.Principal;
+    g.cbTipoLogradouro->setCurrentIndex(g.cbTipoLogradouro->findText(QStringLiteral("RUA")));
+    g.edtLogradouro->setText(QStringLiteral("DAS FLORES"));
+    g.edtNumero->setText(QStringLiteral("10"));
+    g.edtBairro->setText(QStringLiteral("CENTRO"));
+    g.edtMunicipio->setText(QStringLiteral("VILA SÃO TESTE"));
+    g.edtUF->setText(QStringLiteral("ZZ"));
+    g.edtCEP->setText(QStringLiteral("01001000"));
+    g.idMun = 9800001;
+    enderecos.ckbEntrega->setChecked(true);
+}
+
+// A new person: an empty name is told before any question about the
+// address; "Sim" to the address question opens the address page, where
+// "&Cancelar" gives up the address step and goes back to the record with
+// everything typed; the record is saved once the address is there. Out
+// of the step, "&Cancelar" drops the record as always.
+TEST_P(CadContribuinteEdicao, EtapaDoEnderecoVoltaAoRegistro)
+{
+    TDialogosTeste dialogos;
+    TfrmCadPessoaContribuinte janela;
+    janela.DefinirDireitos(edicao_Direitos(true, false));
+    edicao_NovaFisica(CpfA);
+    janela.btnNovo->click();
+    ASSERT_EQ(janela.Acao(), QStringLiteral("Inserir"));
+
+    janela.btnSalvar->click();
+    EXPECT_TRUE(dialogos.perguntas.isEmpty()) << dialogos.perguntas.join(u'|').toStdString();
+    ASSERT_EQ(dialogos.mensagens.size(), 1);
+    EXPECT_TRUE(dialogos.mensagens[0].texto.contains(QStringLiteral("Nome / Razão Social")))
+        << dialogos.mensagens[0].texto.toStdString();
+    EXPECT_EQ(janela.Acao(), QStringLiteral("Inserir"));
+
+    janela.fraDetalhes->edtNomeRazao->setText(QStringLiteral("ANA DE SOUZA"));
+    janela.fraDetalhes->edtFone1->setText(QStringLiteral("(11) 3333-4444"));
+    dialogos.respostas.enqueue(true);   // yes: the address
+    janela.btnSalvar->click();
+    EXPECT_EQ(dialogos.perguntas, QStringList{QStringLiteral("Deseja Cadastrar o endereço deste Contribuinte?")});
+    EXPECT_EQ(janela.pgcPrincipal->currentIndex(), 2);
+    EXPECT_TRUE(janela.EtapaEndereco());
+
+    janela.btnCancelar->click();
+    EXPECT_EQ(janela.Acao(), QStringLiteral("Inserir"));
+    EXPECT_FALSE(janela.EtapaEndereco());
+    EXPECT_EQ(janela.pgcPrincipal->currentIndex(), 1);
+    EXPECT_EQ(janela.fraDetalhes->edtNomeRazao->text(), QStringLiteral("ANA DE SOUZA"));
+    EXPECT_EQ(janela.fraDetalhes->edtFone1->text(), QStringLiteral("(11) 3333-4444"));
+    EXPECT_EQ(janela.fraDetalhes->Documento(2), CpfA);
+    EXPECT_EQ(Contar(QStringLiteral("select count(*) from ROJ_PESSOA_FISICA where CPF = '%1'").arg(CpfA)), 0);
+
+    janela.pgcPrincipal->setCurrentIndex(2);
+    edicao_PreencherEndereco(*janela.fraEnderecos);
+    dialogos.respostas.enqueue(true);   // "Deseja efetuar pesquisa total?"
+    janela.btnSalvar->click();
+    ASSERT_EQ(janela.Acao(), QStringLiteral("Consultar")) << Textos(dialogos).join(u'|').toStdString();
+    EXPECT_EQ(Banco()
+                  .Valor(QStringLiteral("select T.DS_TP_LOGRADOURO from ROJ_ENDERECO E inner join ROJ_PESSOA P on "
+                                        "(P.ID_PESSOA = E.ID_PESSOA) inner join ROJ_PESSOA_FISICA F on "
+                                        "(F.ID_PESSOA_FISICA = P.ID_PESSOA_FISICA) inner join ROJ_TP_LOGRADOURO T on "
+                                        "(T.ID_TP_LOGRADOURO = E.ID_TP_LOGRADOURO) where F.CPF = '%1' and "
+                                        "E.PRINCIPAL = 1 and E.ENTREGA = 1")
+                             .arg(CpfA))
+                  .toString()
+                  .trimmed(),
+              QStringLiteral("RUA"));
+
+    edicao_NovaFisica(CpfB);
+    janela.btnNovo->click();
+    janela.fraDetalhes->edtNomeRazao->setText(QStringLiteral("DESISTIU"));
+    janela.btnCancelar->click();
+    EXPECT_EQ(janela.Acao(), QStringLiteral("Consultar"));
+    EXPECT_EQ(Contar(QStringLiteral("select count(*) from ROJ_PESSOA where NOME_RAZAO = 'DESISTIU'")), 0);
+}
+
+// Closing the window's frame in the main window with a record in edit
+// asks first: "Cancelar" keeps the window and what was typed, "Não" drops
+// the record and closes.
+TEST_P(CadContribuinteEdicao, FecharComEdicaoPergunta)
+{
+    TDialogosTeste dialogos;
+    QMdiArea area;
+    area.resize(1200, 700);
+    area.show();
+    QPointer<TfrmCadPessoaContribuinte> janela = new TfrmCadPessoaContribuinte;
+    janela->DefinirDireitos(edicao_Direitos(true, false));
+    QPointer<QMdiSubWindow> sub = area.addSubWindow(janela);
+    sub->show();
+    edicao_NovaFisica(CpfA);
+    janela->btnNovo->click();
+    janela->fraDetalhes->edtNomeRazao->setText(QStringLiteral("ANA DE SOUZA"));
+
+    dialogos.botoes.enqueue(IDialogos::mrCancelar);
+    EXPECT_FALSE(sub->close());
+    ASSERT_EQ(dialogos.mensagensBotoes.size(), 1);
+    EXPECT_EQ(dialogos.mensagensBotoes[0].texto,
+              QStringLiteral("Existem alterações não salvas em Cadastro de Contribuintes. Deseja salvá-las?"));
+    ASSERT_FALSE(janela.isNull());
+    EXPECT_EQ(janela->Acao(), QStringLiteral("Inserir"));
+    EXPECT_EQ(janela->fraDetalhes->edtNomeRazao->text(), QStringLiteral("ANA DE SOUZA"));
+
+    dialogos.botoes.enqueue(IDialogos::mrNao);
+    EXPECT_TRUE(sub->close());
+    EXPECT_EQ(dialogos.mensagensBotoes.size(), 2);
+    EXPECT_EQ(Contar(QStringLiteral("select count(*) from ROJ_PESSOA where NOME_RAZAO = 'ANA DE SOUZA'")), 0);
+}
+
+// The buttons of the register show their pictures.
+TEST_P(CadContribuinteEdicao, BotoesComFiguras)
+{
+    TfrmCadPessoaContribuinte janela;
+    for (QAbstractButton *botao : std::initializer_list<QAbstractButton *>{
+             janela.btnPesquisar, janela.btnFiltrar, janela.btnNovo, janela.btnEditar, janela.btnImprimir,
+             janela.btnSalvar, janela.btnCancelar, janela.btnSelecionar, janela.btnFechar, janela.btnOpcoes})
+        EXPECT_FALSE(botao->icon().isNull()) << botao->objectName().toStdString();
+}
+
+// The phone boxes take digits and the usual punctuation; a letter typed
+// or pasted is refused. A number stored earlier with letters still takes
+// the clerk's corrections.
+TEST_P(CadContribuinteEdicao, TelefoneRecusaLetras)
+{
+    TfraDetalhesContribuinte detalhes;
+    for (QLineEdit *fone : {detalhes.edtFone1, detalhes.edtFone2, detalhes.edtFax, detalhes.edtCelular}) {
+        SCOPED_TRACE(fone->objectName().toStdString());
+        QTest::keyClicks(fone, QStringLiteral("(11) 9a8765-4321 r.2"));
+        EXPECT_EQ(fone->text(), QStringLiteral("(11) 98765-4321 .2"));
+        fone->clear();
+        fone->insert(QStringLiteral("3333-4444 ramal 12"));
+        EXPECT_EQ(fone->text(), QStringLiteral("3333-4444  12"));
+    }
+    detalhes.edtFone1->setText(QStringLiteral("3333-4444 ramal 2"));
+    detalhes.edtFone1->end(false);
+    QTest::keyClick(detalhes.edtFone1, Qt::Key_Backspace);
+    EXPECT_EQ(detalhes.edtFone1->text(), QStringLiteral("3333-4444  "));
+}
+
+// On the main window of a 1366 × 768 screen the register opens whole in
+// the window area, and with a new person and its address on screen its
+// "&Salvar" is in view: the tall pages scroll inside the window. The
+// picture goes under the build folder for a person to look at.
+TEST_P(CadContribuinteEdicao, CabeNaTelaDe1366x768)
+{
+    TDialogosTeste dialogos;
+    QMainWindow principal;
+    principal.setWindowTitle(QStringLiteral("Tessaly"));
+    principal.menuBar()->addMenu(QStringLiteral("Cadastros"));
+    principal.addToolBar(QStringLiteral("Atalhos"))->addAction(QStringLiteral("Contribuintes"));
+    principal.statusBar()->showMessage(QStringLiteral("Pronto"));
+    auto *area = new QMdiArea(&principal);
+    principal.setCentralWidget(area);
+    // The main window maximised on that screen: less the task bar and its
+    // own title bar.
+    principal.resize(1366, 768 - 40 - 30);
+    principal.show();
+
+    auto *janela = new TfrmCadPessoaContribuinte;
+    janela->DefinirDireitos(edicao_Direitos(true, false));
+    QMdiSubWindow *sub = area->addSubWindow(janela);
+    sub->show();
+    // Placed as the dispatcher places a window: centred in the area.
+    const QRect visivel = area->viewport()->rect();
+    sub->move((visivel.width() - sub->width()) / 2, (visivel.height() - sub->height()) / 2);
+    EXPECT_TRUE(visivel.contains(sub->geometry()))
+        << sub->width() << "x" << sub->height() << " em " << visivel.width() << "x" << visivel.height();
+
+    edicao_NovaFisica(CpfA);
+    janela->btnNovo->click();
+    janela->fraDetalhes->edtNomeRazao->setText(QStringLiteral("ANA DE SOUZA"));
+    janela->fraDetalhes->edtFone1->setText(QStringLiteral("(11) 3333-4444"));
+    janela->pgcPrincipal->setCurrentIndex(2);
+    edicao_PreencherEndereco(*janela->fraEnderecos);
+    QCoreApplication::processEvents();
+
+    const auto emVista = [&](QWidget *controle) {
+        const QRect onde(controle->mapTo(area->viewport(), QPoint(0, 0)), controle->size());
+        return controle->isVisible() && visivel.contains(onde);
+    };
+    for (int pagina : {1, 2}) {
+        janela->pgcPrincipal->setCurrentIndex(pagina);
+        QCoreApplication::processEvents();
+        SCOPED_TRACE(pagina);
+        EXPECT_TRUE(emVista(janela->btnSalvar));
+        EXPECT_TRUE(emVista(janela->btnCancelar));
+        EXPECT_NE(qobject_cast<QScrollArea *>(janela->pgcPrincipal->currentWidget()), nullptr);
+    }
+    EXPECT_TRUE(visivel.contains(sub->geometry()));
+
+    sub->showMaximized();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(emVista(janela->btnSalvar));
+    sub->showNormal();
+
+    // The picture: the whole screen's size, the window placed as above.
+    principal.resize(1366, 768);
+    QCoreApplication::processEvents();
+    const QRect tela = area->viewport()->rect();
+    sub->move((tela.width() - sub->width()) / 2, (tela.height() - sub->height()) / 2);
+    QDir().mkpath(QStringLiteral(KOLT_PASTA_IMAGENS_TESTE));
+    const QString arquivo = QStringLiteral(KOLT_PASTA_IMAGENS_TESTE "/CadastroContribuintes_1366x768_%1.png")
+                                .arg(Postgres() ? QStringLiteral("Postgres") : QStringLiteral("Firebird"));
+    EXPECT_TRUE(principal.grab().save(arquivo)) << arquivo.toStdString();
+    janela->btnCancelar->click();
 }
 
 INSTANTIATE_TEST_SUITE_P(Servidores, CadContribuinteEdicao, testing::ValuesIn(ServidoresDeTeste()),

@@ -248,8 +248,9 @@ TEST_F(ConsultaPessoaRFB, ConfirmarLeAResposta)
     EXPECT_EQ(dados.TPEntidade, 1);
 }
 
-// Closed before confirming, or a page that never loads: every field empty,
-// nothing told.
+// Closed before confirming: every field empty, nothing told. A page that
+// never loads (offline, or without the browser): every field empty, and
+// the clerk told so in Portuguese, once.
 TEST_F(ConsultaPessoaRFB, FecharOuFalharDeixaVazio)
 {
     TDialogosTeste dialogos;
@@ -259,11 +260,32 @@ TEST_F(ConsultaPessoaRFB, FecharOuFalharDeixaVazio)
     EXPECT_TRUE(dados.NomeEmpresa.isEmpty());
     EXPECT_TRUE(dados.CEP.isEmpty());
     EXPECT_EQ(TPaginaRoteirizada::scripts.size(), 1);
+    EXPECT_TRUE(dialogos.mensagens.isEmpty());
 
+    const QString offline = QStringLiteral("Não foi possível acessar a consulta da Receita Federal. Verifique a "
+                                           "conexão com a internet e tente novamente.");
     TPaginaRoteirizada::carregaComSucesso = false;
     TfrmConsultaPessoaRFB::ConsultarCNPJ(QStringLiteral("11222333000181"), dados);
     EXPECT_TRUE(dados.NomeEmpresa.isEmpty());
-    EXPECT_TRUE(dialogos.mensagens.isEmpty());
+    ASSERT_EQ(dialogos.mensagens.size(), 1);
+    EXPECT_EQ(dialogos.mensagens[0].texto, offline);
+
+    // The answer page fails after the confirmation: said too.
+    TPaginaRoteirizada::carregaComSucesso = true;
+    QuandoAbrir<TfrmConsultaPessoaRFB>([](TfrmConsultaPessoaRFB *janela) {
+        TPaginaRoteirizada::carregaComSucesso = false;
+        janela->btnConfirmar->click();
+    });
+    TfrmConsultaPessoaRFB::ConsultarCNPJ(QStringLiteral("11222333000181"), dados);
+    EXPECT_TRUE(dados.NomeEmpresa.isEmpty());
+    ASSERT_EQ(dialogos.mensagens.size(), 2);
+    EXPECT_EQ(dialogos.mensagens[1].texto, QStringLiteral("A Receita Federal não respondeu à consulta. Tente novamente."));
+
+    // Without the embedded browser the stand-in page never loads either.
+    TFabrica<ICriadorPaginaWeb>::Remover();
+    TfrmConsultaPessoaRFB::ConsultarCNPJ(QStringLiteral("11222333000181"), dados);
+    ASSERT_EQ(dialogos.mensagens.size(), 3);
+    EXPECT_EQ(dialogos.mensagens[2].texto, offline);
 }
 
 } // namespace

@@ -30,6 +30,11 @@ create table ROJ_PESSOA_JURIDICA (
 create index ROJ_PESSOA_JURIDICA_CNPJ on ROJ_PESSOA_JURIDICA (CNPJ);
 
 create index ROJ_PESSOA_CD_ESPECIAL on ROJ_PESSOA (CD_ESPECIAL);
+-- Persons are searched by a part of the name, in capitals and without
+-- accents (udf_collatebr(NOME_RAZAO) like '%...%'): only a trigram index
+-- on that expression serves a text found inside the name.
+create extension if not exists pg_trgm;
+create index ROJ_PESSOA_NOME_BUSCA on ROJ_PESSOA using gin ((udf_collatebr(NOME_RAZAO)) gin_trgm_ops);
 create index ROJ_ENDERECO_ID_PESSOA on ROJ_ENDERECO (ID_PESSOA);
 
 -- One row per changed field and save, values as text.
