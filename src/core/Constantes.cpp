@@ -60,6 +60,17 @@ constexpr unsigned int cstCoresStatusCarnes[] = {
     cstCorOliva,                            // 12 Suspenso
 };
 
+// Debt status colours (D029).
+constexpr unsigned int cstCoresStatus[] = {
+    cstCorRoxo,      // 0 Em Aberto
+    cstCorAzul,      // 1 Em Acordo
+    cstCorVermelho,  // 2 Em Execução
+    cstCorVerde,     // 3 Quitado
+    cstCorCinza,     // 4 Cancelado
+    cstCorCiano,     // 5 Anistiada
+    cstCorOliva,     // 6 Suspenso
+};
+
 constexpr QStringView cstStatusParcela[] = {
     u"Sem Pagamento", u"Pendente", u"Anulada", u"Pagamento Cancelado",
     u"Baixa Manual", u"Baixa Automatica", u"Restituida Parcial",
@@ -80,6 +91,9 @@ constexpr QStringView cstStatusProcessoExecucao[] = {
 constexpr QStringView cstStatusExecucao[] = {
     u"Não Ajuizado", u"Em Ajuizamento", u"Em Execução",
 };
+
+// The letters of D016, in the order of cstStatusExecucao.
+constexpr QStringView cstLetrasStatusExecucao = u"NPS";
 
 constexpr QStringView cstLocalAjuizamento[] = {
     u"0 - Justiça Estadual", u"1 - Justiça Federal",
@@ -236,6 +250,18 @@ unsigned int TTabelaCores::Cor(int codigo) const
     return FCores[codigo];
 }
 
+QString TextoStatusExecucao(QStringView letra)
+{
+    const QStringView codigo = letra.trimmed();
+    if (codigo.isEmpty())
+        return QString();
+    const qsizetype indice = codigo.size() == 1 ? cstLetrasStatusExecucao.indexOf(codigo.front()) : -1;
+    if (indice < 0)
+        throw EErroFaixa(QStringLiteral("Situação de ajuizamento \"%1\" fora da tabela vt_Status_Execucao (N, P ou S)")
+                             .arg(codigo));
+    return vt_Status_Execucao.Texto(static_cast<int>(indice));
+}
+
 QString LinhaDoModulo(const TTabelaConstante &tabela, const QString &modulo)
 {
     for (int i = 0; i < tabela.Count(); ++i) {
@@ -257,6 +283,8 @@ constinit const TTabelaConstante vt_Status_Carne(
     u"vt_Status_Carne", cstStatusCarne, ConstantesContagem(cstStatusCarne));
 constinit const TTabelaCores vt_Cores_Status_Carnes(
     u"vt_Cores_Status_Carnes", cstCoresStatusCarnes, ConstantesContagem(cstCoresStatusCarnes));
+constinit const TTabelaCores VT_Cores_Status(
+    u"VT_Cores_Status", cstCoresStatus, ConstantesContagem(cstCoresStatus));
 constinit const TTabelaConstante vt_Status_Parcela(
     u"vt_Status_Parcela", cstStatusParcela, ConstantesContagem(cstStatusParcela));
 constinit const TTabelaConstante vt_status11_Parc(

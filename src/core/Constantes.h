@@ -59,6 +59,11 @@ private:
     int FCount;
 };
 
+// The text of a debt's filing state (D016): "N" "Não Ajuizado", "P" "Em
+// Ajuizamento", "S" "Em Execução"; empty for an empty or null column. Any
+// other letter throws EErroFaixa.
+QString TextoStatusExecucao(QStringView letra);
+
 // The row of a per-module table ("MODULO;texto;texto") whose first field is
 // the module code given (Info.Modulo); empty when the table has no such row.
 QString LinhaDoModulo(const TTabelaConstante &tabela, const QString &modulo);
@@ -69,13 +74,14 @@ inline constexpr QChar t_DelimitadorFuncoesDll{u'|'};
 
 // Status and kind tables (index = stored code).
 extern const TTabelaConstante vt_Status_DividaAtiva;      // D029; code 7 is empty, the register offers 0 to 6
+extern const TTabelaCores     VT_Cores_Status;            // text colour by debt status (D029), 0 to 6
 extern const TTabelaConstante vt_Status_DetalhesDivida;   // origin instalment of a debt
 extern const TTabelaConstante vt_Status_Carne;            // carnê and payment guide
 extern const TTabelaCores     vt_Cores_Status_Carnes;     // text colour by carnê status
 extern const TTabelaConstante vt_Status_Parcela;          // instalment
 extern const TTabelaConstante vt_status11_Parc;           // stage of an instalment in status 11
 extern const TTabelaConstante vt_Status_Processo_Execucao;
-extern const TTabelaConstante vt_Status_Execucao;         // execution stage of a debt
+extern const TTabelaConstante vt_Status_Execucao;         // execution stage of a debt, by the letter of D016
 extern const TTabelaConstante vt_local_ajuzamento;        // court of filing
 extern const TTabelaConstante vt_Apensamento;             // process attachment role
 extern const TTabelaConstante vt_Tipo_Certidao;

@@ -2,6 +2,7 @@
 
 #include "Banco.h"
 #include "Excecoes.h"
+#include "FuncoesMatematicas.h"
 
 #include <cmath>
 
@@ -21,6 +22,8 @@ double parcelas_ParteImposto(double valorImposto, double valorTaxa, double saldo
         // Written as the suite's SQL writes it, so that the same doubles
         // give the same result: floor((x * 100 + .5) / 100).
         return std::floor(((saldoAditado * proporcao * 100) + .5) / 100);
+    case TDivisaoSaldoAditado::Centavos:
+        return RoundDec(saldoAditado * proporcao, 2);
     }
     return 0;
 }

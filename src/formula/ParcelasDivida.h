@@ -21,6 +21,10 @@ enum class TDivisaoSaldoAditado {
     // is 6); the fee takes the rest. The update of debts by formula uses
     // it, as the other debt computations of the suite do.
     UnidadeInteira,
+    // The tax takes x rounded to cents, halves away from zero (a share of
+    // 7.505 is 7.51); the fee takes the rest. The payment guides of debts
+    // split this way.
+    Centavos,
 };
 
 // The principal of an instalment, split.

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QColor>
+
 namespace {
 
 struct TstConstantesContagem
@@ -189,6 +191,49 @@ TEST(ConstantesCores, CorDeCadaStatusDeCarne)
     }
     EXPECT_THROW(vt_Cores_Status_Carnes.Cor(13), EErroFaixa);
     EXPECT_THROW(vt_Cores_Status_Carnes[-1], EErroFaixa);
+}
+
+// The debt status as the register shows it: each code's text and colour.
+// The colours are written here as the suite's settings give them, 0x00BBGGRR,
+// so a table entered without swapping red and blue shows up.
+TEST(ConstantesCores, TextoECorDeCadaStatusDeDivida)
+{
+    struct Caso
+    {
+        int status;
+        const char16_t *texto;
+        unsigned int corBGR;
+    };
+    const Caso casos[] = {
+        {0, u"Em Aberto", 0x800080},   {1, u"Em Acordo", 0xFF0000}, {2, u"Em Execução", 0x0000FF},
+        {3, u"Quitado", 0x008000},     {4, u"Cancelado", 0x808080}, {5, u"Anistiada", 0xFFFF00},
+        {6, u"Suspenso", 0x008080},
+    };
+    ASSERT_EQ(VT_Cores_Status.Count(), 7);
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.status);
+        EXPECT_EQ(vt_Status_DividaAtiva.Texto(c.status), QString::fromUtf16(c.texto));
+        const QColor cor(QRgb(VT_Cores_Status.Cor(c.status)));
+        EXPECT_EQ(cor, QColor(c.corBGR & 0xFF, (c.corBGR >> 8) & 0xFF, (c.corBGR >> 16) & 0xFF));
+    }
+    EXPECT_EQ(QColor(QRgb(VT_Cores_Status[1])), QColor(0, 0, 255));
+    EXPECT_THROW(VT_Cores_Status.Cor(7), EErroFaixa);
+}
+
+// The filing state is stored as a letter; its text comes from
+// vt_Status_Execucao.
+TEST(ConstantesTabelas, TextoDaSituacaoDeAjuizamento)
+{
+    EXPECT_EQ(TextoStatusExecucao(u"N"), QStringLiteral("Não Ajuizado"));
+    EXPECT_EQ(TextoStatusExecucao(u"P"), QStringLiteral("Em Ajuizamento"));
+    EXPECT_EQ(TextoStatusExecucao(u"S"), QStringLiteral("Em Execução"));
+    // A char(1) column may come back padded; a null column has no state.
+    EXPECT_EQ(TextoStatusExecucao(u"P "), QStringLiteral("Em Ajuizamento"));
+    EXPECT_TRUE(TextoStatusExecucao(QString()).isEmpty());
+    for (const char16_t *letra : {u"X", u"p", u"NP"}) {
+        SCOPED_TRACE(QString::fromUtf16(letra).toStdString());
+        EXPECT_THROW(TextoStatusExecucao(letra), EErroFaixa);
+    }
 }
 
 TEST(ConstantesModulo, LinhaDoModuloKOLTEmCadaTabela)

@@ -5,6 +5,7 @@
 #include "ConjuntoDados.h"
 #include "ControleProgresso.h"
 #include "Excecoes.h"
+#include "ParcelasDivida.h"
 #include "ProcessamentoDivida.h"
 
 #include <gtest/gtest.h>
@@ -15,30 +16,43 @@
 
 namespace {
 
-// The split of the amended balance, as every debt computation makes it.
-TEST(ParcelasDivida, DivisaoDoSaldoAditadoEmUnidadesInteiras)
+// The split of the amended balance, in both modes. The shares of the
+// Parts' own examples: 150.37 over 60/40 and 10.00 over 30/10.
+TEST(ParcelasDivida, DivisaoDoSaldoAditadoNosDoisModos)
 {
+    constexpr TDivisaoSaldoAditado inteira = TDivisaoSaldoAditado::UnidadeInteira;
+    constexpr TDivisaoSaldoAditado centavos = TDivisaoSaldoAditado::Centavos;
     struct TCaso {
         const char *nome;
+        TDivisaoSaldoAditado modo;
         double imposto, taxa, saldoImposto, saldoTaxa, aditado;
         double principalImposto, principalTaxa;
     };
     const TCaso casos[] = {
-        {"parte 6,6667 vira 6", 100, 50, 0, 0, 10, 106, 54},
-        {"meio centavo arredonda para cima", 199, 1, 0, 0, 1, 200, 1},
-        {"só imposto", 100, 0, 0, 0, 10, 110, 0},
-        {"só taxa", 0, 30, 0, 0, 10, 0, 40},
-        {"saldos somados", 100, 50, 2, 3, 0, 102, 53},
-        {"sem imposto nem taxa o aditado não vai a nenhum", 0, 0, 5, 5, 10, 5, 5},
+        {"parte 6,6667 vira 6", inteira, 100, 50, 0, 0, 10, 106, 54},
+        {"meio centavo arredonda para cima", inteira, 199, 1, 0, 0, 1, 200, 1},
+        {"só imposto", inteira, 100, 0, 0, 0, 10, 110, 0},
+        {"só taxa", inteira, 0, 30, 0, 0, 10, 0, 40},
+        {"saldos somados", inteira, 100, 50, 2, 3, 0, 102, 53},
+        {"sem imposto nem taxa o aditado não vai a nenhum", inteira, 0, 0, 5, 5, 10, 5, 5},
+        {"150,37 sobre 60/40 em unidades", inteira, 60, 40, 0, 0, 150.37, 60 + 90, 40 + 60.37},
+        {"10,00 sobre 30/10 em unidades", inteira, 30, 10, 0, 0, 10, 30 + 7, 10 + 3},
+        {"10,00 sobre 30/10 em centavos", centavos, 30, 10, 0, 0, 10, 30 + 7.5, 10 + 2.5},
+        {"150,37 sobre 60/40 em centavos", centavos, 60, 40, 0, 0, 150.37, 60 + 90.22, 40 + 60.15},
+        {"parte 6,6667 vira 6,67", centavos, 100, 50, 0, 0, 10, 106.67, 53.33},
+        {"meio centavo em centavos arredonda para cima", centavos, 1, 1, 0, 0, 0.01, 1.01, 1},
+        {"sem imposto nem taxa em centavos", centavos, 0, 0, 5, 5, 10, 5, 5},
+        {"saldos somados em centavos", centavos, 100, 50, 2, 3, 0, 102, 53},
     };
     for (const TCaso &c : casos) {
         SCOPED_TRACE(c.nome);
         const TPrincipalParcela principal = DividirSaldoAditado(c.imposto, c.taxa, c.saldoImposto, c.saldoTaxa,
-                                                                c.aditado, TDivisaoSaldoAditado::UnidadeInteira);
-        EXPECT_DOUBLE_EQ(principal.Imposto, c.principalImposto);
-        EXPECT_DOUBLE_EQ(principal.Taxa, c.principalTaxa);
+                                                                c.aditado, c.modo);
+        EXPECT_NEAR(principal.Imposto, c.principalImposto, 1e-9);
+        EXPECT_NEAR(principal.Taxa, c.principalTaxa, 1e-9);
     }
-    EXPECT_THROW(DividirSaldoAditado(10, -10, 0, 0, 5, TDivisaoSaldoAditado::UnidadeInteira), EKoltErro);
+    for (const TDivisaoSaldoAditado modo : {inteira, centavos})
+        EXPECT_THROW(DividirSaldoAditado(10, -10, 0, 0, 5, modo), EKoltErro);
 }
 
 // The run screen's side of a run: every evaluation through its interpreter,
@@ -174,6 +188,47 @@ protected:
     TAcompanhamentoTeste FAcompanhamento;
     QStringList FLog;
 };
+
+// The active instalments as the debt computations read them, split in
+// either mode; a null amount counts as 0, and with neither tax nor fee the
+// amended balance goes to neither part.
+TEST_P(ProcessamentoDivida, ParcelasLidasComNulosEmCadaModo)
+{
+    const char *linhas[] = {
+        "(5, 51, 1, 30, null, null, null, 10, 0)",
+        "(5, 52, 2, null, null, 2, null, 10, 0)",
+        "(5, 53, 3, 30, 10, null, null, 10, 0)",
+        "(5, 54, 4, 30, 10, 1, 1, null, 0)",
+        "(5, 55, 5, 30, 10, 0, 0, 10, 1)",
+    };
+    Banco().Executar(QStringLiteral("insert into KOLT_LDIVIDA (D000, D001, D029) values (5, 'IPTU', 0)"));
+    for (const char *linha : linhas)
+        Banco().Executar(QStringLiteral("insert into KOLT_DETALHE (REF_LDIVIDA, REF_PARCELA, PARCELA, VALOR_IMPOSTO, "
+                                        "VALOR_TAXA, SALDO_IMPOSTO, SALDO_TAXA, SALDO_ADITADO, STATUS) values %1")
+                             .arg(QLatin1String(linha)));
+
+    struct TCaso {
+        TDivisaoSaldoAditado modo;
+        double imposto[4];
+        double taxa[4];
+    };
+    const TCaso casos[] = {
+        {TDivisaoSaldoAditado::UnidadeInteira, {40, 2, 37, 31}, {0, 0, 13, 11}},
+        {TDivisaoSaldoAditado::Centavos, {40, 2, 37.5, 31}, {0, 0, 12.5, 11}},
+    };
+    for (const TCaso &caso : casos) {
+        SCOPED_TRACE(static_cast<int>(caso.modo));
+        TParcelasDivida leitor(AliasPadrao, caso.modo);
+        const QList<TParcelaDivida> parcelas = leitor.Ler(5);
+        ASSERT_EQ(parcelas.size(), 4);
+        for (int i = 0; i < 4; ++i) {
+            SCOPED_TRACE(parcelas.at(i).RefParcela);
+            EXPECT_EQ(parcelas.at(i).RefParcela, 51 + i);
+            EXPECT_NEAR(parcelas.at(i).ValorImposto, caso.imposto[i], 1e-9);
+            EXPECT_NEAR(parcelas.at(i).ValorTaxa, caso.taxa[i], 1e-9);
+        }
+    }
+}
 
 // Outside execution the guides and fees are 0 and the formula goes to
 // D054; in execution they are summed and it goes to D055. The total due
