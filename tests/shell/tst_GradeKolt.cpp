@@ -452,6 +452,21 @@ TEST_F(GradeKolt, CaixaDeMarcarSobreOTituloDaColuna)
     EXPECT_FALSE(marcar->isVisible());
 }
 
+// A field without a width of its own gets a column its title fits in.
+TEST_F(GradeKolt, ColunaSemLarguraCabeOTitulo)
+{
+    TConjuntoDados dados(QStringLiteral("qryTitulos"));
+    dados.AdicionarCampo(gradet_Campo(QStringLiteral("D005"), QMetaType::QString, QStringLiteral("Inscrição Origem do Débito")));
+    dados.AdicionarCampo(gradet_Campo(QStringLiteral("D001"), QMetaType::Int, QStringLiteral("Ano")));
+    dados.CriarDados();
+    TGradeKolt grade;
+    grade.setModel(&dados);
+    const QHeaderView *cabecalho = grade.horizontalHeader();
+    EXPECT_GE(grade.columnWidth(0), cabecalho->sectionSizeHint(0));
+    EXPECT_GT(grade.columnWidth(0), cabecalho->defaultSectionSize());
+    EXPECT_EQ(grade.columnWidth(1), cabecalho->defaultSectionSize()) << "a short title keeps the usual width";
+}
+
 // The last visible column takes the room the others leave.
 TEST_F(GradeKolt, ResizeGridPreencheALargura)
 {

@@ -495,10 +495,10 @@ void TGradeKolt::AplicarCampos()
             setColumnHidden(c, true);
         } else if (novosCampos) {
             setColumnHidden(c, false);
-            if (campo.Largura > 0) {
-                const int texto = campo.Largura * fontMetrics().horizontalAdvance(u'0') + 12;
-                setColumnWidth(c, std::max(texto, horizontalHeader()->sectionSizeHint(c)));
-            }
+            // Wide enough for its title, and for the field's width when it has one.
+            const int texto = campo.Largura > 0 ? campo.Largura * fontMetrics().horizontalAdvance(u'0') + 12
+                                                : horizontalHeader()->defaultSectionSize();
+            setColumnWidth(c, std::max(texto, horizontalHeader()->sectionSizeHint(c)));
         }
     }
     if (novosCampos && !campos.isEmpty())
