@@ -1,9 +1,12 @@
 #include "AmbienteTeste.h"
 #include "BancoTeste.h"
+#include "DialogosTeste.h"
 #include "ConjuntoDados.h"
 #include "Excecoes.h"
+#include "EscolhaImpressora.h"
 #include "ExecutorSQL.h"
 #include "JanelaModalTeste.h"
+#include "JanelasImpressaoQt.h"
 #include "LayoutDocumento.h"
 #include "LeituraPdf.h"
 #include "PaginasPreparadas.h"
@@ -21,6 +24,7 @@
 #include <QDir>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QRegularExpression>
 #include <QFile>
 #include <QImage>
@@ -778,6 +782,75 @@ TEST_F(Layouts, VisualizacaoNaoExecutaDeNovo)
     EXPECT_TRUE(impressas.at(2).contains(QStringLiteral("Contribuinte 60"))) << impressas.at(2).toStdString();
     janela.resize(1000, 700);
     janela.grab().save(QDir(PastaImagensTeste()).filePath(QStringLiteral("visualizacao_layout.png")));
+}
+
+// The preview of a layout comes with no print dialog before it: its
+// "Imprimir" lets the clerk choose where the pages go, a printer or a PDF
+// file, so a machine without a printer still prints; a cancel prints
+// nothing and says nothing.
+TEST_F(Layouts, ImprimirDaVisualizacaoDeixaEscolherImpressoraOuPDF)
+{
+    auto dados = lay_Debitos(60);
+    TRelatorioLayout relatorio(lay_Lista());
+    relatorio.AdicionarDados(QStringLiteral("TB_Dados"), dados.get());
+    const TPaginasPreparadas paginas = relatorio.PrepararPaginas();
+    ASSERT_EQ(paginas.Quantidade(), 3);
+
+    struct TCaso {
+        const char *nome;
+        bool escolhe;
+    };
+    for (const TCaso caso : {TCaso{"PDF escolhido", true}, TCaso{"cancelado", false}}) {
+        SCOPED_TRACE(caso.nome);
+        TDialogosTeste dialogos;
+        const QString destino = Arquivo(QString::fromLatin1(caso.nome) + QStringLiteral(".pdf"));
+        int escolhas = 0;
+        TFabrica<IEscolhaImpressora>::RegistrarChamada([&](QPrinter &impressora, QWidget *) {
+            ++escolhas;
+            impressora.setOutputFormat(QPrinter::PdfFormat);
+            impressora.setOutputFileName(destino);
+            return caso.escolhe;
+        });
+        QuandoAbrir<TfrmVisualizarRelatorio>([](TfrmVisualizarRelatorio *previa) {
+            previa->ImprimirClick();
+            previa->accept();
+        });
+        TJanelasImpressaoQt janelas;
+        EXPECT_EQ(janelas.Visualizar(paginas), caso.escolhe);
+        TFabrica<IEscolhaImpressora>::Remover();
+        EXPECT_EQ(escolhas, 1);
+        EXPECT_TRUE(dialogos.mensagens.isEmpty())
+            << (dialogos.mensagens.isEmpty() ? std::string() : dialogos.mensagens.first().texto.toStdString());
+        if (caso.escolhe) {
+            EXPECT_EQ(PaginasDoPdf(destino).size(), 3);
+        }
+    }
+}
+
+// A print without a dialog on a machine without any printer asks where to
+// print instead of failing with "Não foi possível iniciar a impressão.".
+TEST_F(Layouts, ImpressaoDiretaSemImpressoraPergunta)
+{
+    if (!QPrinterInfo::availablePrinters().isEmpty())
+        GTEST_SKIP() << "esta máquina tem impressoras";
+    auto dados = lay_Debitos(5);
+    TRelatorioLayout relatorio(lay_Lista());
+    relatorio.AdicionarDados(QStringLiteral("TB_Dados"), dados.get());
+    const TPaginasPreparadas paginas = relatorio.PrepararPaginas();
+    const QString destino = Arquivo(QStringLiteral("direto.pdf"));
+    bool aceita = false;
+    TFabrica<IEscolhaImpressora>::RegistrarChamada([&](QPrinter &impressora, QWidget *) {
+        impressora.setOutputFormat(QPrinter::PdfFormat);
+        impressora.setOutputFileName(destino);
+        return aceita;
+    });
+    TJanelasImpressaoQt janelas;
+    EXPECT_FALSE(janelas.Imprimir(paginas, -1, 1));
+    EXPECT_FALSE(QFile::exists(destino));
+    aceita = true;
+    EXPECT_TRUE(janelas.Imprimir(paginas, -1, 1));
+    EXPECT_EQ(PaginasDoPdf(destino).size(), 1);
+    TFabrica<IEscolhaImpressora>::Remover();
 }
 
 // ---- On the database
