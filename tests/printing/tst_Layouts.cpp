@@ -239,6 +239,50 @@ TEST_F(Layouts, SemLinhasImprimeUmaVez)
     EXPECT_EQ(guia.TextosDasPaginas().at(0), QStringList{QStringLiteral("Guia única")});
 }
 
+// A detail band that names no data set runs over the master (the first data
+// set given). Over an empty master, with every field from another data set,
+// it would print a blank page: the layout is refused before the first page,
+// saying which band and which data. A band that names its data, reads the
+// master too, or runs over a master with rows prints as before.
+TEST_F(Layouts, DetalheSemDadosComCamposDeOutrosDados)
+{
+    auto vazio = lay_Dados(QStringLiteral("TB_Dados"), {{QStringLiteral("VAZIO"), QMetaType::Int}});
+    auto umaLinha = lay_Dados(QStringLiteral("TB_Dados"), {{QStringLiteral("VAZIO"), QMetaType::Int}});
+    lay_Linha(*umaLinha, {1});
+    auto debitos = lay_Debitos(3);
+    const auto imprimir = [&](TConjuntoDados *mestre, const std::function<void(TBandaLayout &)> &ajustar) {
+        TLayoutDocumento layout = lay_Lista();
+        TBandaLayout &detalhe = layout.Bandas[2];
+        for (TComponenteLayout &c : detalhe.Componentes)
+            c.Dados = QStringLiteral("Consulta1");
+        ajustar(detalhe);
+        TRelatorioLayout relatorio(layout);
+        relatorio.AdicionarDados(QStringLiteral("TB_Dados"), mestre);
+        relatorio.AdicionarDados(QStringLiteral("Consulta1"), debitos.get());
+        debitos->Primeiro();
+        return relatorio.PrepararPaginas();
+    };
+    try {
+        imprimir(vazio.get(), [](TBandaLayout &) {});
+        ADD_FAILURE() << "imprimiu uma página em branco";
+    } catch (const EKoltErro &erro) {
+        EXPECT_EQ(erro.Mensagem(), QStringLiteral("A banda Detalhe do layout não diz de que dados é: seus campos são "
+                                                  "de Consulta1, mas ela percorre os dados principais, que não têm "
+                                                  "linhas. Escolha o \"Conjunto de dados\" da banda."));
+    }
+    const TPaginasPreparadas comDados =
+        imprimir(vazio.get(), [](TBandaLayout &b) { b.Banda.Dados = QStringLiteral("Consulta1"); });
+    EXPECT_TRUE(lay_Contem(comDados.TextosDasPaginas().at(0), QStringLiteral("Contribuinte 3")));
+    const TPaginasPreparadas comMestre = imprimir(vazio.get(), [](TBandaLayout &b) {
+        b.Componentes.append(lay_Componente(TTipoComponente::Campo, QString(), QRectF(150, 0, 20, 5),
+                                            QStringLiteral("VAZIO")));
+    });
+    EXPECT_EQ(comMestre.Quantidade(), 1);
+    // A lookup per master row: the current row of the other data set.
+    const TPaginasPreparadas consulta = imprimir(umaLinha.get(), [](TBandaLayout &) {});
+    EXPECT_TRUE(lay_Contem(consulta.TextosDasPaginas().at(0), QStringLiteral("Contribuinte 1")));
+}
+
 // Groups: the header prints when the key changes and again on top of a new
 // page while its group goes on; the footer totals its own group. A
 // sub-detail prints its rows under each master row, nothing without rows.
