@@ -808,6 +808,7 @@ TEST_F(Layouts, VisualizacaoNaoExecutaDeNovo)
     impressora.setOutputFormat(QPrinter::PdfFormat);
     impressora.setOutputFileName(Arquivo(QStringLiteral("impresso.pdf")));
     TfrmVisualizarRelatorio janela(relatorio, impressora);
+    janela.EscolherAoImprimir = false;   // the PDF printer was chosen before
     janela.show();
     const int depoisDeAbrir = chamadas;
     EXPECT_GT(depoisDeAbrir, 0);

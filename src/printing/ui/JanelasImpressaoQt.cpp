@@ -16,7 +16,6 @@ bool TJanelasImpressaoQt::Visualizar(const TPaginasPreparadas &paginas)
 {
     QPrinter impressora(QPrinter::HighResolution);
     TfrmVisualizarRelatorio previa(paginas, impressora, true, QApplication::activeWindow());
-    previa.EscolherAoImprimir = true;
     previa.setWindowState(previa.windowState() | Qt::WindowMaximized);
     previa.exec();
     return previa.Impresso();

@@ -267,6 +267,7 @@ bool CreatePreview(const TFabricaRelatorio &fabrica, const QString &titulo, bool
         return true;
     }
     TfrmVisualizarRelatorio visualizacao(*relatorio, impressora, QApplication::activeWindow());
+    visualizacao.EscolherAoImprimir = false;
     visualizacao.setWindowState(Qt::WindowMaximized);
     visualizacao.exec();
     return visualizacao.Impresso();
