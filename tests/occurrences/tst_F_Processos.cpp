@@ -201,6 +201,7 @@ TEST_P(JanelaProcessos, EntradasDaJanela)
         EXPECT_EQ(janela->edtAno->text(), QStringLiteral("2024"));
         EXPECT_EQ(janela->cbTipo->currentData().toInt(), 9001);
         EXPECT_EQ(janela->mmHistorico->toPlainText(), QStringLiteral("primeira ção"));
+        EXPECT_EQ(janela->gbAnexar->title(), QStringLiteral("Anexar (1 Arquivo)"));
         janela->mmHistorico->setPlainText(QStringLiteral("segunda"));
         janela->btOK->click();
         FecharSeAberta(janela, dialogos);
@@ -214,6 +215,8 @@ TEST_P(JanelaProcessos, EntradasDaJanela)
     EXPECT_EQ(Valor(QStringLiteral("select count(*) from UVE_OCORRENCIAS")), QStringLiteral("1"));
     EXPECT_EQ(Valor(QStringLiteral("select HISTORICO from UVE_OCORRENCIAS where REFERENCIAL = ") + chave),
               QStringLiteral("segunda"));
+    // The stored file was shown, not stored again.
+    EXPECT_EQ(Valor(QStringLiteral("select count(*) from UVE_DOCUMENTO_DIGITALIZADO")), QStringLiteral("1"));
 
     QuandoAbrir<TF_Processos>([&](TF_Processos *janela) {
         EXPECT_EQ(janela->windowTitle(), QStringLiteral("Visualização de Ocorrência"));

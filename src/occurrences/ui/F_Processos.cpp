@@ -593,6 +593,7 @@ bool TF_Processos::EditarOcorrencia(int refOrigem, int refOcorrencia, int Motivo
         const int barra = ocorrencia.Processo.indexOf(u'/');
         janela.edtProcesso->setText(barra < 0 ? ocorrencia.Processo : ocorrencia.Processo.left(barra));
         janela.edtAno->setText(barra < 0 ? QString() : ocorrencia.Processo.mid(barra + 1));
+        janela.MostrarAnexosGuardados(PrincipalOcorrencia(ocorrencia.IdPrincipal, refOcorrencia));
         if (janela.exec() != QDialog::Accepted)
             return true;
         return GravarOcorrencia(refOrigem, refOcorrencia, tpOcorrencia, AuditoriaForm, false, janela.Dados());
