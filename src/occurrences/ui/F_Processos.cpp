@@ -426,7 +426,7 @@ void TF_Processos::lstAnexosCellClicked(int linha, int coluna)
     // The stored documents come first and are only shown.
     if (linha < FGuardados.size()) {
         if (coluna == colVisualizar)
-            AbrirGuardado(int(linha));
+            AbrirGuardado(linha);
         return;
     }
     linha -= int(FGuardados.size());
