@@ -10,7 +10,7 @@
 #include <QFile>
 #include <QHash>
 #include <QRegularExpression>
-#include <QSet>
+#include <QStringList>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
@@ -100,18 +100,57 @@ IDocumentosDigitalizados &DocumentosDigitalizados()
     return padrao;
 }
 
-bool DocumentoAbrivel(const QString &extensao)
+namespace {
+
+// The types the desktop may open for the clerk, in the order the file
+// dialogs list them.
+const QStringList &docdig_Abriveis()
 {
-    static const QSet<QString> conhecidas = {
-        QStringLiteral(".pdf"), QStringLiteral(".txt"), QStringLiteral(".rtf"), QStringLiteral(".csv"),
-        QStringLiteral(".doc"), QStringLiteral(".docx"), QStringLiteral(".odt"), QStringLiteral(".xls"),
-        QStringLiteral(".xlsx"), QStringLiteral(".ods"), QStringLiteral(".ppt"), QStringLiteral(".pptx"),
-        QStringLiteral(".odp"), QStringLiteral(".png"), QStringLiteral(".jpg"), QStringLiteral(".jpeg"),
-        QStringLiteral(".jpe"), // a ".jpeg" stored in four characters
-        QStringLiteral(".gif"), QStringLiteral(".bmp"), QStringLiteral(".tif"), QStringLiteral(".tiff"),
+    static const QStringList abriveis = {
+        QStringLiteral(".pdf"), QStringLiteral(".doc"), QStringLiteral(".docx"), QStringLiteral(".odt"),
+        QStringLiteral(".rtf"), QStringLiteral(".txt"), QStringLiteral(".xls"), QStringLiteral(".xlsx"),
+        QStringLiteral(".ods"), QStringLiteral(".csv"), QStringLiteral(".ppt"), QStringLiteral(".pptx"),
+        QStringLiteral(".odp"), QStringLiteral(".jpg"), QStringLiteral(".jpeg"), QStringLiteral(".png"),
+        QStringLiteral(".bmp"), QStringLiteral(".gif"), QStringLiteral(".tif"), QStringLiteral(".tiff"),
         QStringLiteral(".dwg"),
     };
-    return conhecidas.contains(extensao.trimmed().toLower());
+    return abriveis;
+}
+
+QString docdig_Mascaras(const QStringList &extensoes)
+{
+    QStringList mascaras;
+    for (const QString &extensao : extensoes)
+        mascaras.append(QLatin1Char('*') + extensao);
+    return mascaras.join(QLatin1Char(' '));
+}
+
+} // namespace
+
+bool DocumentoAbrivel(const QString &extensao)
+{
+    const QString procurada = extensao.trimmed().toLower();
+    // A ".jpeg" stored in four characters.
+    return procurada == QStringLiteral(".jpe") || docdig_Abriveis().contains(procurada);
+}
+
+QString FiltroArquivosDocumento()
+{
+    const QStringList filtros = {
+        QStringLiteral("Documentos e imagens (%1)").arg(docdig_Mascaras(docdig_Abriveis())),
+        QStringLiteral("PDF (*.pdf)"),
+        QStringLiteral("Imagens (%1)")
+            .arg(docdig_Mascaras({QStringLiteral(".jpg"), QStringLiteral(".jpeg"), QStringLiteral(".png"),
+                                  QStringLiteral(".bmp"), QStringLiteral(".gif"), QStringLiteral(".tif"),
+                                  QStringLiteral(".tiff")})),
+        QStringLiteral("Textos e planilhas (%1)")
+            .arg(docdig_Mascaras({QStringLiteral(".doc"), QStringLiteral(".docx"), QStringLiteral(".odt"),
+                                  QStringLiteral(".rtf"), QStringLiteral(".txt"), QStringLiteral(".xls"),
+                                  QStringLiteral(".xlsx"), QStringLiteral(".ods"), QStringLiteral(".csv")})),
+        QStringLiteral("AutoCAD (*.dwg)"),
+        QStringLiteral("Todos os arquivos (*)"),
+    };
+    return filtros.join(QStringLiteral(";;"));
 }
 
 QString GravarDocumentoTemporario(const TDocumentoDigitalizado &documento, const QByteArray &conteudo)

@@ -52,6 +52,11 @@ IDocumentosDigitalizados &DocumentosDigitalizados();
 // Anything else (programs, scripts, links) is never handed to the desktop.
 bool DocumentoAbrivel(const QString &extensao);
 
+// The name filters of a dialog where the clerk picks files to attach: first
+// every type the desktop may open (DocumentoAbrivel) at once, then PDF,
+// pictures, texts and spreadsheets, AutoCAD, and at last every file.
+QString FiltroArquivosDocumento();
+
 // Writes the document into a file of this run's own temporary folder (made
 // with a unique name, open to its owner only, removed when the program
 // ends), named after its description reduced to a plain file name, and

@@ -8,8 +8,11 @@
 #include "DocumentosOcorrencia.h"
 #include "Excecoes.h"
 #include "FuncoesDB.h"
+#include "FuncoesDatas.h"
 #include "Info.h"
 #include "Ocorrencia.h"
+
+#include <QRegularExpression>
 
 namespace {
 
@@ -28,7 +31,25 @@ QString gravacao_Palavras(const QString &tipo)
     return QStringLiteral("do registro");
 }
 
+constexpr int gravacao_PrimeiroAno = 1900;
+
 } // namespace
+
+QString RecusaAnoProcesso(const QString &ano, int anoAtual)
+{
+    if (ano.isEmpty())
+        return QString();
+    const int ultimo = anoAtual + 1;
+    const QString recusa = QStringLiteral("Ano do processo inválido: \"%1\". Informe o ano com quatro dígitos, de %2 a %3.")
+                               .arg(ano)
+                               .arg(gravacao_PrimeiroAno)
+                               .arg(ultimo);
+    static const QRegularExpression quatroDigitos(QStringLiteral("^[0-9]{4}$"));
+    if (!quatroDigitos.match(ano).hasMatch())
+        return recusa;
+    const int numero = ano.toInt();
+    return numero < gravacao_PrimeiroAno || numero > ultimo ? recusa : QString();
+}
 
 int PegarIdPrincipal(int referencial)
 {
@@ -50,6 +71,9 @@ void SalvaDoc(int referencial, const TAnexosOcorrencia &anexos, const QString &A
 bool GravarOcorrencia(int RefOrigem, int refOcorrencia, const QString &tipo, const QString &AuditoriaForm, bool Novo,
                       const TDadosOcorrencia &dados, int *NovaChave)
 {
+    const QString recusaAno = RecusaAnoProcesso(dados.Ano, ServerNow().date().year());
+    if (!recusaAno.isEmpty())
+        throw ERecusa(QStringLiteral("Atenção!!!"), recusaAno);
     const QString processo = dados.Numero + u'/' + dados.Ano;
     const QString palavras = gravacao_Palavras(tipo);
     TAuditoria auditor;

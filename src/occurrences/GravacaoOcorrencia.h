@@ -17,6 +17,12 @@ struct TDadosOcorrencia
     TAnexosOcorrencia Anexos;  // files added in the dialog
 };
 
+// Why the year of a process, as the clerk typed it, is not a year: it must
+// be four digits, from 1900 to the year after anoAtual (a process may be
+// opened at the turn of the year). Empty when it is one, and when nothing
+// was typed: whether the year is required is the dialog's rule.
+QString RecusaAnoProcesso(const QString &ano, int anoAtual);
+
 // The principal id of an occurrence given its key.
 int PegarIdPrincipal(int referencial);
 
@@ -26,7 +32,9 @@ int PegarIdPrincipal(int referencial);
 // stored row is superseded (ATIVO 2) and a manual row sharing its principal
 // id is written, both in one transaction, so a refused insert leaves the
 // stored row as it was. Every audit line starts with AuditoriaForm. False
-// when the protocol check refused the row. NovaChave, when given, receives
+// when the protocol check refused the row; a year that is not one
+// (RecusaAnoProcesso, against the server's year) is refused with ERecusa
+// before anything is written. NovaChave, when given, receives
 // the key of a new row.
 bool GravarOcorrencia(int RefOrigem, int refOcorrencia, const QString &tipo, const QString &AuditoriaForm, bool Novo,
                       const TDadosOcorrencia &dados, int *NovaChave = nullptr);

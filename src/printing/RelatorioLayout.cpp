@@ -198,6 +198,8 @@ void TRelatorioLayout::Conferir()
             throw EKoltErro(QStringLiteral("A banda %1 do layout não diz de que dados é.").arg(b.Nome));
         if (b.Tipo == TTipoBanda::SubDetalhe)
             ConferirLigacao(b);
+        if (b.Tipo == TTipoBanda::Detalhe && b.Dados.isEmpty())
+            ConferirDadosDoDetalhe(banda);
         for (const QString &expressao : {b.Grupo, b.ImprimirSe}) {
             if (!expressao.isEmpty())
                 Compilado(expressao);
@@ -221,6 +223,31 @@ void TRelatorioLayout::Conferir()
         else if (!VariavelCalculada)
             Compilado(variavel.Texto);
     }
+}
+
+// A detail band that names no data set runs over the master. Over an
+// empty master it prints nothing; when every field it shows comes from
+// other data sets, the band was meant to run over one of those, and the
+// clerk would get a blank page without knowing why.
+void TRelatorioLayout::ConferirDadosDoDetalhe(const TBandaLayout &detalhe)
+{
+    if (!FMestre || (FMestre->Ativo() && FMestre->Quantidade() > 0))
+        return;
+    QStringList outros;
+    for (const TComponenteLayout &c : detalhe.Componentes) {
+        if (!layoutrel_UsaDados(c.Tipo) || c.Campo.isEmpty())
+            continue;
+        if (ConjuntoDoComponente(c) == FMestre)
+            return;
+        if (!outros.contains(c.Dados, Qt::CaseInsensitive))
+            outros.append(c.Dados);
+    }
+    if (outros.isEmpty())
+        return;
+    throw EKoltErro(QStringLiteral("A banda %1 do layout não diz de que dados é: seus campos são de %2, mas ela "
+                                   "percorre os dados principais, que não têm linhas. Escolha o \"Conjunto de "
+                                   "dados\" da banda.")
+                        .arg(detalhe.Banda.Nome, outros.join(QStringLiteral(", "))));
 }
 
 void TRelatorioLayout::ConferirLigacao(const TBanda &subDetalhe)

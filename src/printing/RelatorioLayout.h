@@ -101,6 +101,7 @@ private:
     TValor Avaliar(const QString &expressao);
     void Conferir();
     void ConferirLigacao(const TBanda &subDetalhe);
+    void ConferirDadosDoDetalhe(const TBandaLayout &detalhe);
     void ExecutarConsultas();
     QHash<QString, QVariant> ParametrosConsulta(const QString &sql) const;
     const TConsultaLayout *ConsultaRelidaPorLinha(TConjuntoDados *dados) const;

@@ -16,6 +16,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDir>
+#include <QFileDialog>
 #include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
@@ -200,6 +201,7 @@ TEST_P(JanelaProcessos, EntradasDaJanela)
         EXPECT_EQ(janela->edtAno->text(), QStringLiteral("2024"));
         EXPECT_EQ(janela->cbTipo->currentData().toInt(), 9001);
         EXPECT_EQ(janela->mmHistorico->toPlainText(), QStringLiteral("primeira ção"));
+        EXPECT_EQ(janela->gbAnexar->title(), QStringLiteral("Anexar (1 Arquivo)"));
         janela->mmHistorico->setPlainText(QStringLiteral("segunda"));
         janela->btOK->click();
         FecharSeAberta(janela, dialogos);
@@ -213,6 +215,8 @@ TEST_P(JanelaProcessos, EntradasDaJanela)
     EXPECT_EQ(Valor(QStringLiteral("select count(*) from UVE_OCORRENCIAS")), QStringLiteral("1"));
     EXPECT_EQ(Valor(QStringLiteral("select HISTORICO from UVE_OCORRENCIAS where REFERENCIAL = ") + chave),
               QStringLiteral("segunda"));
+    // The stored file was shown, not stored again.
+    EXPECT_EQ(Valor(QStringLiteral("select count(*) from UVE_DOCUMENTO_DIGITALIZADO")), QStringLiteral("1"));
 
     QuandoAbrir<TF_Processos>([&](TF_Processos *janela) {
         EXPECT_EQ(janela->windowTitle(), QStringLiteral("Visualização de Ocorrência"));
@@ -221,10 +225,30 @@ TEST_P(JanelaProcessos, EntradasDaJanela)
         EXPECT_TRUE(janela->mmHistorico->isReadOnly());
         EXPECT_TRUE(janela->btOK->isHidden());
         EXPECT_EQ(janela->btCancelar->text(), QStringLiteral("&Fechar"));
+        // The stored file is listed, counted in the caption, and opens;
+        // nothing is added or removed from here.
+        EXPECT_EQ(janela->gbAnexar->title(), QStringLiteral("Anexar (1 Arquivo)"));
+        EXPECT_EQ(janela->lstAnexos->rowCount(), 1);
+        EXPECT_EQ(janela->lstAnexos->item(0, TF_Processos::colArquivo)->text(), QStringLiteral("termo.pdf"));
+        EXPECT_EQ(janela->lstAnexos->item(0, TF_Processos::colRemover), nullptr);
+        EXPECT_TRUE(janela->btAnexar->isHidden());
+        janela->lstAnexosCellClicked(0, TF_Processos::colVisualizar);
+        janela->lstAnexosCellClicked(0, TF_Processos::colRemover);
+        EXPECT_EQ(janela->lstAnexos->rowCount(), 1);
         Gravar(*janela, QStringLiteral("processos_visualizacao"));
         janela->btCancelar->click();
     });
+    QStringList abertos;
+    TFabrica<IAberturaArquivo>::RegistrarChamada([&](const QString &arquivo) {
+        abertos.append(arquivo);
+        return true;
+    });
     TF_Processos::VisualizarOcorrencia(chave.toInt());
+    TFabrica<IAberturaArquivo>::Remover();
+    ASSERT_EQ(abertos.size(), 1);
+    QFile aberto(abertos.first());
+    ASSERT_TRUE(aberto.open(QIODevice::ReadOnly));
+    EXPECT_EQ(aberto.readAll(), QByteArrayLiteral("%PDF-1.4 termo"));
 
     // A system occurrence edited without the correction right is refused.
     Banco().Executar(QStringLiteral("update UVE_OCORRENCIAS set EDITAVEL = 1, MOTIVO = 125"));
@@ -253,7 +277,7 @@ TEST_P(JanelaProcessos, AnexosVisualizarERemover)
     janela.AdicionarAnexo(Arquivo(QStringLiteral("laudo.pdf"), QByteArrayLiteral("%PDF laudo")));
     janela.AdicionarAnexo(Arquivo(QStringLiteral("rodar.sh"), QByteArrayLiteral("echo")));
     janela.AdicionarAnexo(FPasta.filePath(QStringLiteral("sumiu.pdf")));
-    EXPECT_EQ(janela.gbAnexar->title(), QStringLiteral("Anexar (3 Arquivo(s))"));
+    EXPECT_EQ(janela.gbAnexar->title(), QStringLiteral("Anexar (3 Arquivos)"));
     EXPECT_EQ(janela.lstAnexos->item(0, TF_Processos::colVisualizar)->text(), QStringLiteral("Visualizar"));
     Gravar(janela, QStringLiteral("processos_anexos"));
 
@@ -285,7 +309,57 @@ TEST_P(JanelaProcessos, AnexosVisualizarERemover)
     janela.lstAnexosCellClicked(1, TF_Processos::colRemover);
     EXPECT_EQ(janela.lstAnexos->rowCount(), 2);
     EXPECT_EQ(janela.lstAnexos->item(1, TF_Processos::colArquivo)->text(), QStringLiteral("sumiu.pdf"));
+    EXPECT_EQ(janela.gbAnexar->title(), QStringLiteral("Anexar (2 Arquivos)"));
     EXPECT_EQ(dialogos.perguntas.last(), QStringLiteral("Deseja Apagar o Registro? "));
+}
+
+// The file dialog opens on every document type the program opens at once,
+// so a PDF, a scanned picture or an office file shows without a change of
+// filter; every file remains one choice away.
+TEST_P(JanelaProcessos, DialogoDeAnexosAbreNosDocumentos)
+{
+    const QString laudo = Arquivo(QStringLiteral("laudo.pdf"), QByteArrayLiteral("%PDF laudo"));
+    TF_Processos janela;
+    EXPECT_EQ(janela.gbAnexar->title(), QStringLiteral("Anexar (0 Arquivos)"));
+    QString filtro;
+    QStringList filtros;
+    QuandoAbrir<QFileDialog>([&](QFileDialog *dialogo) {
+        filtro = dialogo->selectedNameFilter();
+        filtros = dialogo->nameFilters();
+        dialogo->selectFile(laudo);
+        static_cast<QDialog *>(dialogo)->accept();
+    });
+    janela.btAnexarClick();
+    EXPECT_TRUE(filtro.startsWith(QStringLiteral("Documentos e imagens ("))) << filtro.toStdString();
+    for (const char *mascara : {"*.pdf", "*.jpg", "*.png", "*.bmp", "*.docx", "*.odt", "*.xlsx", "*.dwg"})
+        EXPECT_TRUE(filtro.contains(QLatin1String(mascara))) << mascara;
+    EXPECT_EQ(filtros.last(), QStringLiteral("Todos os arquivos (*)"));
+    ASSERT_EQ(janela.lstAnexos->rowCount(), 1);
+    EXPECT_EQ(janela.gbAnexar->title(), QStringLiteral("Anexar (1 Arquivo)"));
+}
+
+// The year takes digits only, and OK refuses digits that make no year.
+TEST_P(JanelaProcessos, AnoDoProcessoRecusado)
+{
+    TDialogosTeste dialogos;
+    TF_Processos janela;
+    janela.PreparaFormulario(QStringLiteral("KOCD"), QStringLiteral("Nova Ocorrência"));
+    janela.edtProcesso->setText(QStringLiteral("12"));
+    janela.edtAno->setFocus();
+    Digitar(janela.edtAno, QStringLiteral("X202"));
+    EXPECT_EQ(janela.edtAno->text(), QStringLiteral("202"));
+    janela.btOKClick();
+    ASSERT_EQ(dialogos.mensagens.size(), 1);
+    EXPECT_TRUE(dialogos.mensagens[0].texto.startsWith(QStringLiteral("Ano do processo inválido")))
+        << dialogos.mensagens[0].texto.toStdString();
+    EXPECT_EQ(janela.result(), QDialog::Rejected);
+    // The refused year is selected, to be typed over.
+    Digitar(janela.edtAno, QStringLiteral("2024"));
+    EXPECT_EQ(janela.edtAno->text(), QStringLiteral("2024"));
+    janela.btOKClick();
+    // The year passes; the next check (the type's mandatory occurrence) speaks.
+    ASSERT_EQ(dialogos.mensagens.size(), 2);
+    EXPECT_EQ(dialogos.mensagens[1].texto, QStringLiteral("A ocorrência é obrigatória"));
 }
 
 // "Visualizar" on an attachment that became a pipe, a device, a folder or a

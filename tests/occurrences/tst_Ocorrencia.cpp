@@ -5,6 +5,7 @@
 #include "AcessosTeste.h"
 #include "AmbienteTeste.h"
 #include "DialogosTeste.h"
+#include "Excecoes.h"
 #include "GravacaoOcorrencia.h"
 #include "Info.h"
 #include "Ocorrencia.h"
@@ -194,6 +195,43 @@ TEST_P(Ocorrencias, InsercaoRapidaDeOcorrencia)
     const int primeira = InsereOcorrenciaBanco(QStringLiteral("Nova"), 1, 1);
     EXPECT_EQ(primeira, maior + 1);
     EXPECT_EQ(InsereOcorrenciaBanco(QStringLiteral("Outra"), 1, 1), primeira + 1);
+}
+
+// A process year is four digits making a year from 1900 to next year; what
+// is not is refused before anything is written, on a new row and on an edit.
+TEST_P(Ocorrencias, AnoDoProcessoSoComDigitosDeUmAno)
+{
+    struct TCaso {
+        const char *ano;
+        bool aceito;
+    };
+    const TCaso casos[] = {
+        {"", true},       {"2024", true},  {"1900", true},  {"2026", true},  {"2027", true},
+        {"X202", false},  {"202", false},  {"20245", false}, {"0000", false}, {"1899", false},
+        {"2028", false},  {" 202", false}, {"２０２４", false},
+    };
+    for (const TCaso &caso : casos) {
+        SCOPED_TRACE(caso.ano);
+        const QString recusa = RecusaAnoProcesso(QString::fromUtf8(caso.ano), 2026);
+        EXPECT_EQ(recusa.isEmpty(), caso.aceito) << recusa.toStdString();
+        if (!caso.aceito) {
+            EXPECT_TRUE(recusa.startsWith(QStringLiteral("Ano do processo inválido"))) << recusa.toStdString();
+        }
+    }
+
+    TDialogosTeste dialogos;
+    TDadosOcorrencia dados;
+    dados.Numero = QStringLiteral("5");
+    dados.Ano = QStringLiteral("X202");
+    dados.Data = QDateTime(QDate(2024, 5, 4), QTime());
+    EXPECT_THROW(GravarOcorrencia(77, 0, QStringLiteral("KOCD"), QString(), true, dados), ERecusa);
+    EXPECT_EQ(Linhas(), 0);
+    const int gravada = Gravar(0);
+    EXPECT_THROW(GravarOcorrencia(77, gravada, QStringLiteral("KOCD"), QString(), false, dados), ERecusa);
+    EXPECT_EQ(Banco().Valor(QStringLiteral("select PROCESSO from UVE_OCORRENCIAS where REFERENCIAL = %1").arg(gravada))
+                  .toString(),
+              QStringLiteral("1/2020"));
+    EXPECT_TRUE(dialogos.mensagens.isEmpty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Servidores, Ocorrencias, testing::ValuesIn(ServidoresDeTeste()), NomeServidorTeste);

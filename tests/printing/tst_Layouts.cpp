@@ -1,9 +1,12 @@
 #include "AmbienteTeste.h"
 #include "BancoTeste.h"
+#include "DialogosTeste.h"
 #include "ConjuntoDados.h"
 #include "Excecoes.h"
+#include "EscolhaImpressora.h"
 #include "ExecutorSQL.h"
 #include "JanelaModalTeste.h"
+#include "JanelasImpressaoQt.h"
 #include "LayoutDocumento.h"
 #include "LeituraPdf.h"
 #include "PaginasPreparadas.h"
@@ -21,6 +24,7 @@
 #include <QDir>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QRegularExpression>
 #include <QFile>
 #include <QImage>
@@ -233,6 +237,50 @@ TEST_F(Layouts, SemLinhasImprimeUmaVez)
     const TPaginasPreparadas guia = semDados.PrepararPaginas();
     ASSERT_EQ(guia.Quantidade(), 1);
     EXPECT_EQ(guia.TextosDasPaginas().at(0), QStringList{QStringLiteral("Guia única")});
+}
+
+// A detail band that names no data set runs over the master (the first data
+// set given). Over an empty master, with every field from another data set,
+// it would print a blank page: the layout is refused before the first page,
+// saying which band and which data. A band that names its data, reads the
+// master too, or runs over a master with rows prints as before.
+TEST_F(Layouts, DetalheSemDadosComCamposDeOutrosDados)
+{
+    auto vazio = lay_Dados(QStringLiteral("TB_Dados"), {{QStringLiteral("VAZIO"), QMetaType::Int}});
+    auto umaLinha = lay_Dados(QStringLiteral("TB_Dados"), {{QStringLiteral("VAZIO"), QMetaType::Int}});
+    lay_Linha(*umaLinha, {1});
+    auto debitos = lay_Debitos(3);
+    const auto imprimir = [&](TConjuntoDados *mestre, const std::function<void(TBandaLayout &)> &ajustar) {
+        TLayoutDocumento layout = lay_Lista();
+        TBandaLayout &detalhe = layout.Bandas[2];
+        for (TComponenteLayout &c : detalhe.Componentes)
+            c.Dados = QStringLiteral("Consulta1");
+        ajustar(detalhe);
+        TRelatorioLayout relatorio(layout);
+        relatorio.AdicionarDados(QStringLiteral("TB_Dados"), mestre);
+        relatorio.AdicionarDados(QStringLiteral("Consulta1"), debitos.get());
+        debitos->Primeiro();
+        return relatorio.PrepararPaginas();
+    };
+    try {
+        imprimir(vazio.get(), [](TBandaLayout &) {});
+        ADD_FAILURE() << "imprimiu uma página em branco";
+    } catch (const EKoltErro &erro) {
+        EXPECT_EQ(erro.Mensagem(), QStringLiteral("A banda Detalhe do layout não diz de que dados é: seus campos são "
+                                                  "de Consulta1, mas ela percorre os dados principais, que não têm "
+                                                  "linhas. Escolha o \"Conjunto de dados\" da banda."));
+    }
+    const TPaginasPreparadas comDados =
+        imprimir(vazio.get(), [](TBandaLayout &b) { b.Banda.Dados = QStringLiteral("Consulta1"); });
+    EXPECT_TRUE(lay_Contem(comDados.TextosDasPaginas().at(0), QStringLiteral("Contribuinte 3")));
+    const TPaginasPreparadas comMestre = imprimir(vazio.get(), [](TBandaLayout &b) {
+        b.Componentes.append(lay_Componente(TTipoComponente::Campo, QString(), QRectF(150, 0, 20, 5),
+                                            QStringLiteral("VAZIO")));
+    });
+    EXPECT_EQ(comMestre.Quantidade(), 1);
+    // A lookup per master row: the current row of the other data set.
+    const TPaginasPreparadas consulta = imprimir(umaLinha.get(), [](TBandaLayout &) {});
+    EXPECT_TRUE(lay_Contem(consulta.TextosDasPaginas().at(0), QStringLiteral("Contribuinte 1")));
 }
 
 // Groups: the header prints when the key changes and again on top of a new
@@ -760,6 +808,7 @@ TEST_F(Layouts, VisualizacaoNaoExecutaDeNovo)
     impressora.setOutputFormat(QPrinter::PdfFormat);
     impressora.setOutputFileName(Arquivo(QStringLiteral("impresso.pdf")));
     TfrmVisualizarRelatorio janela(relatorio, impressora);
+    janela.EscolherAoImprimir = false;   // the PDF printer was chosen before
     janela.show();
     const int depoisDeAbrir = chamadas;
     EXPECT_GT(depoisDeAbrir, 0);
@@ -778,6 +827,75 @@ TEST_F(Layouts, VisualizacaoNaoExecutaDeNovo)
     EXPECT_TRUE(impressas.at(2).contains(QStringLiteral("Contribuinte 60"))) << impressas.at(2).toStdString();
     janela.resize(1000, 700);
     janela.grab().save(QDir(PastaImagensTeste()).filePath(QStringLiteral("visualizacao_layout.png")));
+}
+
+// The preview of a layout comes with no print dialog before it: its
+// "Imprimir" lets the clerk choose where the pages go, a printer or a PDF
+// file, so a machine without a printer still prints; a cancel prints
+// nothing and says nothing.
+TEST_F(Layouts, ImprimirDaVisualizacaoDeixaEscolherImpressoraOuPDF)
+{
+    auto dados = lay_Debitos(60);
+    TRelatorioLayout relatorio(lay_Lista());
+    relatorio.AdicionarDados(QStringLiteral("TB_Dados"), dados.get());
+    const TPaginasPreparadas paginas = relatorio.PrepararPaginas();
+    ASSERT_EQ(paginas.Quantidade(), 3);
+
+    struct TCaso {
+        const char *nome;
+        bool escolhe;
+    };
+    for (const TCaso caso : {TCaso{"PDF escolhido", true}, TCaso{"cancelado", false}}) {
+        SCOPED_TRACE(caso.nome);
+        TDialogosTeste dialogos;
+        const QString destino = Arquivo(QString::fromLatin1(caso.nome) + QStringLiteral(".pdf"));
+        int escolhas = 0;
+        TFabrica<IEscolhaImpressora>::RegistrarChamada([&](QPrinter &impressora, QWidget *) {
+            ++escolhas;
+            impressora.setOutputFormat(QPrinter::PdfFormat);
+            impressora.setOutputFileName(destino);
+            return caso.escolhe;
+        });
+        QuandoAbrir<TfrmVisualizarRelatorio>([](TfrmVisualizarRelatorio *previa) {
+            previa->ImprimirClick();
+            previa->accept();
+        });
+        TJanelasImpressaoQt janelas;
+        EXPECT_EQ(janelas.Visualizar(paginas), caso.escolhe);
+        TFabrica<IEscolhaImpressora>::Remover();
+        EXPECT_EQ(escolhas, 1);
+        EXPECT_TRUE(dialogos.mensagens.isEmpty())
+            << (dialogos.mensagens.isEmpty() ? std::string() : dialogos.mensagens.first().texto.toStdString());
+        if (caso.escolhe) {
+            EXPECT_EQ(PaginasDoPdf(destino).size(), 3);
+        }
+    }
+}
+
+// A print without a dialog on a machine without any printer asks where to
+// print instead of failing with "Não foi possível iniciar a impressão.".
+TEST_F(Layouts, ImpressaoDiretaSemImpressoraPergunta)
+{
+    if (!QPrinterInfo::availablePrinters().isEmpty())
+        GTEST_SKIP() << "esta máquina tem impressoras";
+    auto dados = lay_Debitos(5);
+    TRelatorioLayout relatorio(lay_Lista());
+    relatorio.AdicionarDados(QStringLiteral("TB_Dados"), dados.get());
+    const TPaginasPreparadas paginas = relatorio.PrepararPaginas();
+    const QString destino = Arquivo(QStringLiteral("direto.pdf"));
+    bool aceita = false;
+    TFabrica<IEscolhaImpressora>::RegistrarChamada([&](QPrinter &impressora, QWidget *) {
+        impressora.setOutputFormat(QPrinter::PdfFormat);
+        impressora.setOutputFileName(destino);
+        return aceita;
+    });
+    TJanelasImpressaoQt janelas;
+    EXPECT_FALSE(janelas.Imprimir(paginas, -1, 1));
+    EXPECT_FALSE(QFile::exists(destino));
+    aceita = true;
+    EXPECT_TRUE(janelas.Imprimir(paginas, -1, 1));
+    EXPECT_EQ(PaginasDoPdf(destino).size(), 1);
+    TFabrica<IEscolhaImpressora>::Remover();
 }
 
 // ---- On the database

@@ -1,6 +1,7 @@
 #include "ArquivoIni.h"
 #include "BancoSQL.h"
 #include "BancoTeste.h"
+#include "EscolhaImpressora.h"
 #include "Excecoes.h"
 #include "FuncoesDatas.h"
 #include "Info.h"
@@ -366,6 +367,30 @@ TEST_P(Relatorios, CreatePreviewPerguntaAImpressora)
                   QStringLiteral("Título dado"));
     EXPECT_EQ(titulo, QStringLiteral("Título dado"));
     EXPECT_EQ(paginas, 2);   // 40 lines fill one portrait page but not one landscape page
+}
+
+// One print dialog per report: the printer chosen before the preview (a PDF
+// file here) is where "Imprimir" sends the pages, without asking again.
+TEST_P(Relatorios, CreatePreviewImprimeOndeFoiEscolhido)
+{
+    QTemporaryDir pasta;
+    const QString destino = pasta.filePath(QStringLiteral("relatorio.pdf"));
+    int escolhas = 0;
+    TFabrica<IEscolhaImpressora>::RegistrarChamada([&](QPrinter &impressora, QWidget *) {
+        ++escolhas;
+        impressora.setOutputFormat(QPrinter::PdfFormat);
+        impressora.setOutputFileName(destino);
+        return true;
+    });
+    QuandoAbrir<TfrmVisualizarRelatorio>([](TfrmVisualizarRelatorio *janela) {
+        janela->ImprimirClick();
+        janela->accept();
+    });
+    EXPECT_TRUE(CreatePreview([] { return std::unique_ptr<TRelatorioPadrao>(new TRetratoLinhas(40)); },
+                              QStringLiteral("Título dado")));
+    TFabrica<IEscolhaImpressora>::Remover();
+    EXPECT_EQ(escolhas, 1);
+    EXPECT_EQ(PaginasDoPdf(destino).size(), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Servidores, Relatorios, testing::ValuesIn(ServidoresDeTeste()), NomeServidorTeste);

@@ -184,6 +184,9 @@ TEST(VisualizarPDF, ListaMostraOPrimeiroDocumentoAdicionado)
     EXPECT_EQ(visor->QuantidadePaginas(), 1) << "the second document waits to be chosen";
     visor->lstDocumentos->setCurrentRow(1);
     EXPECT_EQ(visor->QuantidadePaginas(), 3);
+    // The zoom reads as a Brazilian clerk writes a percentage.
+    visor->spnZoom->setValue(100);
+    EXPECT_EQ(visor->spnZoom->text(), QStringLiteral("100%"));
 }
 
 // A PDF built to hang or crash a reader costs the clerk a message, never the

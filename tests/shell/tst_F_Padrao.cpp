@@ -536,7 +536,10 @@ TEST_P(FormBarraBanco, ToolActionsCarryTheirTagsAndTheBarShowsTheDesignItems)
     }
     EXPECT_EQ(mostrados, (QStringList{"SpeedItem4", "SpeedItem7", "SpeedItem6", "SpeedItem10", "SpeedItem5",
                                       "SpeedItem12", "SpeedItem15", "SpeedItem16", "SpeedItem18", "spiPortal",
-                                      "spiSOS", "spiRelatorios"}));
+                                      "spiSOS", "spiRelatorios", "SpiBuscaMenu"}));
+    // The main window starts on the default layout: the same buttons, the
+    // menu search among them before any configuration.
+    EXPECT_EQ(barra.LayoutPadrao().Itens, mostrados);
 
     // A bar item runs its tool action and follows its enabled state.
     int disparos = 0;
@@ -645,5 +648,59 @@ TEST(CampoDataVazia, DataDigitadaInteira)
             // A save by shortcut key is refused too.
             EXPECT_FALSE(ConfirmarDatasDigitadas(&janela));
         }
+    }
+}
+
+// Ctrl+A selects the whole date of a filled field, as in any text field,
+// and a date typed over the selection (or Backspace on it) replaces it,
+// whether the date was stored or is being typed.
+TEST(CampoDataVazia, CtrlASelecionaADataInteira)
+{
+    const auto tecla = [](QWidget *alvo, int chave, const QString &texto = QString(),
+                          Qt::KeyboardModifiers modificadores = Qt::NoModifier) {
+        QKeyEvent evento(QEvent::KeyPress, chave, modificadores, texto);
+        QApplication::sendEvent(alvo, &evento);
+    };
+    const auto digitar = [&](QWidget *alvo, const QString &texto) {
+        for (const QChar c : texto)
+            tecla(alvo, c.isDigit() ? Qt::Key_0 + c.digitValue() : Qt::Key_Slash, QString(c));
+    };
+    struct TCaso {
+        const char *nome;
+        bool digitando;        // Ctrl+A while a date is being typed
+        const char *depois;    // typed over the selection; empty: Backspace
+        QDate data;            // invalid: the field ends empty
+    };
+    const TCaso casos[] = {
+        {"gravada, digitada por cima", false, "01022025", QDate(2025, 2, 1)},
+        {"em digitação, digitada por cima", true, "01022025", QDate(2025, 2, 1)},
+        {"gravada, apagada", false, "", QDate()},
+    };
+    for (const TCaso &caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        TDialogosTeste dialogos;
+        QWidget janela;
+        auto *campo = new QDateEdit(&janela);
+        campo->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+        (new QVBoxLayout(&janela))->addWidget(campo);
+        PrepararCampoDataVazia(campo);
+        MostrarDataNoCampo(campo, QDate(2024, 3, 15));
+        janela.show();
+        QApplication::setActiveWindow(&janela);
+        campo->setFocus();
+        if (caso.digitando)
+            digitar(campo, QStringLiteral("1503"));
+        tecla(campo, Qt::Key_A, QStringLiteral("\x01"), Qt::ControlModifier);
+        auto *editor = campo->findChild<QLineEdit *>();
+        ASSERT_NE(editor, nullptr);
+        EXPECT_EQ(editor->selectedText(), editor->text());
+        EXPECT_FALSE(editor->selectedText().trimmed().isEmpty());
+        if (QString::fromLatin1(caso.depois).isEmpty())
+            tecla(campo, Qt::Key_Backspace);
+        else
+            digitar(campo, QString::fromLatin1(caso.depois));
+        EXPECT_TRUE(ConfirmarDatasDigitadas(&janela));
+        EXPECT_EQ(DataDoCampo(campo), caso.data);
+        EXPECT_TRUE(dialogos.mensagens.isEmpty());
     }
 }

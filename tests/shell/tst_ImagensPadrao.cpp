@@ -33,8 +33,10 @@ TEST(ImagensPadrao, TodaImagemExisteNoTemaInstalado)
         for (const TImagemTema &imagem : *lista)
             imgt_EsperarNoTema(QString::fromLatin1(imagem.Icone));
     }
-    for (const TImagemItemBarra &imagem : ImagensItensBarra())
-        imgt_EsperarNoTema(QString::fromLatin1(imagem.Icone));
+    for (const QList<TImagemItemBarra> *lista : {&ImagensItensBarra(), &ImagensDesigner()}) {
+        for (const TImagemItemBarra &imagem : *lista)
+            imgt_EsperarNoTema(QString::fromLatin1(imagem.Icone));
+    }
     imgt_EsperarNoTema(NomeIconePrograma());
     EXPECT_FALSE(IconeAtalho(0).pixmap(48, 48).isNull());
     EXPECT_FALSE(QApplication::windowIcon().isNull());

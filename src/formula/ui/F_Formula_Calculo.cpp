@@ -13,6 +13,7 @@
 #include "Dialogos.h"
 #include "FuncoesBiblioteca.h"
 #include "GradeKolt.h"
+#include "ImagensPadrao.h"
 #include "ImprimirGrade.h"
 #include "Info.h"
 #include "PaginaHistoricoFormula.h"
@@ -111,11 +112,19 @@ private:
     TGradeKolt *FGrade;
 };
 
-QPushButton *formcalc_Botao(const QString &texto, QWidget *pai, const QString &dica = QString())
+// A button with its standard picture (ImagensPadrao; none for -1). A button
+// whose text is only an arrow shows the picture alone when the theme has it,
+// its text being the tip already.
+QPushButton *formcalc_Botao(const QString &texto, QWidget *pai, const QString &dica = QString(), int imagem = -1)
 {
     auto *botao = new QPushButton(texto, pai);
     if (!dica.isEmpty())
         botao->setToolTip(dica);
+    if (imagem < 0)
+        return botao;
+    ImgBotao(botao, imagem);
+    if (!botao->icon().isNull() && texto.size() == 1 && !texto.at(0).isLetterOrNumber())
+        botao->setText(QString());
     return botao;
 }
 
@@ -149,16 +158,16 @@ TF_Formula_Calculo::~TF_Formula_Calculo()
 
 void TF_Formula_Calculo::CriarControles()
 {
-    btNovo = formcalc_Botao(QStringLiteral("&Novo"), this);
-    btEditar = formcalc_Botao(QStringLiteral("E&ditar"), this);
-    btExcluir = formcalc_Botao(QStringLiteral("&Excluir"), this);
-    btSalvar = formcalc_Botao(QStringLiteral("&Salvar"), this);
-    btCancelar = formcalc_Botao(QStringLiteral("&Cancelar"), this);
-    btAnterior = formcalc_Botao(QStringLiteral("<"), this, QStringLiteral("Posiciona no registro anterior"));
-    btProximo = formcalc_Botao(QStringLiteral(">"), this, QStringLiteral("Posiciona no próximo registro"));
-    btImprimir = formcalc_Botao(QStringLiteral("&Imprimir"), this);
-    btFechar = formcalc_Botao(QStringLiteral("&Fechar"), this);
-    btPropriedades = formcalc_Botao(QStringLiteral("Propriedades"), this, QStringLiteral("Mostrar / Ocultar Propriedades"));
+    btNovo = formcalc_Botao(QStringLiteral("&Novo"), this, QString(), 35);
+    btEditar = formcalc_Botao(QStringLiteral("E&ditar"), this, QString(), 20);
+    btExcluir = formcalc_Botao(QStringLiteral("&Excluir"), this, QString(), 22);
+    btSalvar = formcalc_Botao(QStringLiteral("&Salvar"), this, QString(), 42);
+    btCancelar = formcalc_Botao(QStringLiteral("&Cancelar"), this, QString(), 10);
+    btAnterior = formcalc_Botao(QStringLiteral("<"), this, QStringLiteral("Posiciona no registro anterior"), 12);
+    btProximo = formcalc_Botao(QStringLiteral(">"), this, QStringLiteral("Posiciona no próximo registro"), 16);
+    btImprimir = formcalc_Botao(QStringLiteral("&Imprimir"), this, QString(), 32);
+    btFechar = formcalc_Botao(QStringLiteral("&Fechar"), this, QString(), 24);
+    btPropriedades = formcalc_Botao(QStringLiteral("Propriedades"), this, QStringLiteral("Mostrar / Ocultar Propriedades"), 102);
     auto *barra = new QHBoxLayout;
     for (QPushButton *b : {btNovo, btEditar, btExcluir, btSalvar, btCancelar, btAnterior, btProximo, btImprimir})
         barra->addWidget(b);
@@ -186,9 +195,9 @@ void TF_Formula_Calculo::CriarControles()
     edtValidade->setCalendarPopup(true);
     edtValidade->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
     chkInativas = new QCheckBox(QStringLiteral("Exibir Formulas Inativas"), pgFormulas);
-    btCopiar = formcalc_Botao(QStringLiteral("Co&piar"), pgFormulas);
-    btExportar = formcalc_Botao(QStringLiteral("E&xportar"), pgFormulas);
-    btImportar = formcalc_Botao(QStringLiteral("Importa&r"), pgFormulas);
+    btCopiar = formcalc_Botao(QStringLiteral("Co&piar"), pgFormulas, QString(), 2);
+    btExportar = formcalc_Botao(QStringLiteral("E&xportar"), pgFormulas, QString(), 23);
+    btImportar = formcalc_Botao(QStringLiteral("Importa&r"), pgFormulas, QString(), 31);
     auto *campos = new QFormLayout;
     campos->addRow(QStringLiteral("Nome"), edtNome);
     campos->addRow(QStringLiteral("Tipo"), cbTipo);
@@ -223,8 +232,8 @@ void TF_Formula_Calculo::CriarControles()
     auto *pgTributos = new QWidget(pgEsquerda);
     lstDisponiveis = new QListWidget(pgTributos);
     lstDaFormula = new QListWidget(pgTributos);
-    btVincular = formcalc_Botao(QStringLiteral(">"), pgTributos);
-    btDesvincular = formcalc_Botao(QStringLiteral("<"), pgTributos);
+    btVincular = formcalc_Botao(QStringLiteral(">"), pgTributos, QStringLiteral("Vincular o tributo à fórmula"), 16);
+    btDesvincular = formcalc_Botao(QStringLiteral("<"), pgTributos, QStringLiteral("Desvincular o tributo da fórmula"), 12);
     auto *layTributos = new QGridLayout(pgTributos);
     layTributos->addWidget(new QLabel(QStringLiteral("Tributos Disponíveis"), pgTributos), 0, 0);
     layTributos->addWidget(lstDisponiveis, 1, 0);
@@ -255,18 +264,18 @@ void TF_Formula_Calculo::CriarControles()
     edtResultado->setMaxLength(40);
     mmExpressao = new QPlainTextEdit(linhas);
     mmExpressao->setMaximumHeight(70);
-    btNovaLinha = formcalc_Botao(QStringLiteral("No&vo"), linhas);
-    btEditarLinha = formcalc_Botao(QStringLiteral("Edit&ar"), linhas);
-    btExcluirLinha = formcalc_Botao(QStringLiteral("Excl&uir"), linhas);
-    btCopiarLinha = formcalc_Botao(QStringLiteral("C&opiar"), linhas);
+    btNovaLinha = formcalc_Botao(QStringLiteral("No&vo"), linhas, QString(), 35);
+    btEditarLinha = formcalc_Botao(QStringLiteral("Edit&ar"), linhas, QString(), 20);
+    btExcluirLinha = formcalc_Botao(QStringLiteral("Excl&uir"), linhas, QString(), 22);
+    btCopiarLinha = formcalc_Botao(QStringLiteral("C&opiar"), linhas, QString(), 2);
     btSubir = formcalc_Botao(QStringLiteral("▲"), linhas, QStringLiteral("Mover Linha para cima"));
     btDescer = formcalc_Botao(QStringLiteral("▼"), linhas, QStringLiteral("Mover Linha para baixo"));
-    btGravarLinha = formcalc_Botao(QStringLiteral("&Gravar Linha"), linhas);
-    btDesfazerLinha = formcalc_Botao(QStringLiteral("Desfazer Linha"), linhas);
-    btSalvarLinhas = formcalc_Botao(QStringLiteral("Sal&var"), linhas);
-    btCancelarLinhas = formcalc_Botao(QStringLiteral("Cancel&ar"), linhas);
-    btAtualizarRegras = formcalc_Botao(QStringLiteral("Atualizar Regras"), linhas);
-    btExportarLinhas = formcalc_Botao(QStringLiteral("Exportar"), linhas);
+    btGravarLinha = formcalc_Botao(QStringLiteral("&Gravar Linha"), linhas, QString(), 11);
+    btDesfazerLinha = formcalc_Botao(QStringLiteral("Desfazer Linha"), linhas, QString(), 94);
+    btSalvarLinhas = formcalc_Botao(QStringLiteral("Sal&var"), linhas, QString(), 42);
+    btCancelarLinhas = formcalc_Botao(QStringLiteral("Cancel&ar"), linhas, QString(), 10);
+    btAtualizarRegras = formcalc_Botao(QStringLiteral("Atualizar Regras"), linhas, QString(), 6);
+    btExportarLinhas = formcalc_Botao(QStringLiteral("Exportar"), linhas, QString(), 23);
     auto *edicao = new QHBoxLayout;
     edicao->addWidget(new QLabel(QStringLiteral("Passo"), linhas));
     edicao->addWidget(edtPasso);

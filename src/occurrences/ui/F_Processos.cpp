@@ -5,10 +5,12 @@
 #include "BancoSQL.h"
 #include "CatalogoBanco.h"
 #include "DocumentosDigitalizados.h"
+#include "DocumentosOcorrencia.h"
 #include "Dialogos.h"
 #include "Excecoes.h"
 #include "F_Historico_Padrao.h"
 #include "FuncoesDatas.h"
+#include "Info.h"
 #include "Ocorrencia.h"
 #include "ParametrosOcorrencias.h"
 
@@ -25,6 +27,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QRegularExpressionValidator>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -98,6 +102,8 @@ TF_Processos::TF_Processos(QWidget *pai)
     edtProcesso->setMaxLength(15);
     edtAno = new QLineEdit(this);
     edtAno->setMaxLength(4);
+    // A year has digits only; whether they make a year is checked on OK.
+    edtAno->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,4}")), edtAno));
     edtData = new QDateEdit(this);
     edtData->setCalendarPopup(true);
     edtData->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
@@ -327,6 +333,12 @@ void TF_Processos::btOKClick()
         edtProcesso->setFocus();
         return;
     }
+    if (const QString recusa = RecusaAnoProcesso(edtAno->text(), ServerNow().date().year()); !recusa.isEmpty()) {
+        aviso(QStringLiteral("Aviso"), recusa);
+        edtAno->setFocus();
+        edtAno->selectAll();
+        return;
+    }
     if (xObrigatorio && !edtData->date().isValid()) {
         aviso(QStringLiteral("Aviso"), QStringLiteral("Preenchimento da data do processo é obrigatorio!"));
         edtData->setFocus();
@@ -401,17 +413,23 @@ void TF_Processos::AdicionarAnexo(const QString &caminho)
 
 void TF_Processos::btAnexarClick()
 {
-    const QStringList arquivos = QFileDialog::getOpenFileNames(
-        this, QStringLiteral("Selecione o Documento"), QString(),
-        QStringLiteral("Bitmap (*.bmp);;JPEG (*.jpg);;PDF (*.pdf);;PNG (*.png);;AutoCAD (*.dwg);;Todos (*.*)"));
+    const QStringList arquivos = QFileDialog::getOpenFileNames(this, QStringLiteral("Selecione o Documento"), QString(),
+                                                               FiltroArquivosDocumento());
     for (const QString &arquivo : arquivos)
         AdicionarAnexo(arquivo);
 }
 
 void TF_Processos::lstAnexosCellClicked(int linha, int coluna)
 {
-    if (linha < 0 || linha >= FAnexos.size())
+    if (linha < 0 || linha >= lstAnexos->rowCount())
         return;
+    // The stored documents come first and are only shown.
+    if (linha < FGuardados.size()) {
+        if (coluna == colVisualizar)
+            AbrirGuardado(linha);
+        return;
+    }
+    linha -= int(FGuardados.size());
     if (coluna == colVisualizar) {
         AbrirAnexo(linha);
         return;
@@ -423,12 +441,16 @@ void TF_Processos::lstAnexosCellClicked(int linha, int coluna)
     AtualizarAnexos();
 }
 
+void TF_Processos::MostrarAnexosGuardados(int registro)
+{
+    FGuardados = DocumentosDoRegistro(Info.Modulo, QStringLiteral("UVE_OCORRENCIAS"), registro);
+    AtualizarAnexos();
+}
+
 void TF_Processos::AbrirAnexo(int linha)
 {
-    const QString titulo = QStringLiteral("Abrir Documento");
     const TAnexoOcorrencia &anexo = FAnexos.at(linha);
-    QString copia;
-    try {
+    AbrirCopia([&anexo] {
         const QByteArray conteudo = LerArquivoDocumento(anexo.Diretorio);
         // The stored extension is cut to four characters; the viewer is
         // chosen by the file's own.
@@ -436,7 +458,24 @@ void TF_Processos::AbrirAnexo(int linha)
         TDocumentoDigitalizado documento;
         documento.Descricao = info.completeBaseName();
         documento.Extensao = QStringLiteral(".") + info.suffix();
-        copia = GravarDocumentoTemporario(documento, conteudo);
+        return GravarDocumentoTemporario(documento, conteudo);
+    });
+}
+
+void TF_Processos::AbrirGuardado(int indice)
+{
+    const TDocumentoDigitalizado &documento = FGuardados.at(indice);
+    AbrirCopia([&documento] {
+        return GravarDocumentoTemporario(documento, DocumentosDigitalizados().Conteudo(documento.Id));
+    });
+}
+
+void TF_Processos::AbrirCopia(const std::function<QString()> &copiar)
+{
+    const QString titulo = QStringLiteral("Abrir Documento");
+    QString copia;
+    try {
+        copia = copiar();
     } catch (const EKoltErro &erro) {
         Dialogos().Mensagem(titulo, QStringLiteral("Não foi possível realizar a leitura do documento.\n") + erro.Mensagem(),
                             IDialogos::TIcone::Aviso);
@@ -450,12 +489,14 @@ void TF_Processos::AbrirAnexo(int linha)
 void TF_Processos::AtualizarAnexos()
 {
     lstAnexos->setRowCount(0);
-    for (const TAnexoOcorrencia &anexo : FAnexos) {
+    const auto linhaDoArquivo = [this](const QString &nome, bool removivel) {
         const int linha = lstAnexos->rowCount();
         lstAnexos->insertRow(linha);
-        lstAnexos->setItem(linha, colArquivo, new QTableWidgetItem(anexo.DsDocumento));
-        // The two action cells look like links: a click on them acts.
+        lstAnexos->setItem(linha, colArquivo, new QTableWidgetItem(nome));
+        // The action cells look like links: a click on them acts.
         for (int coluna : {colVisualizar, colRemover}) {
+            if (coluna == colRemover && !removivel)
+                continue;
             auto *acao = new QTableWidgetItem(coluna == colVisualizar ? QStringLiteral("Visualizar")
                                                                       : QStringLiteral("Remover"));
             QFont fonte = acao->font();
@@ -464,9 +505,19 @@ void TF_Processos::AtualizarAnexos()
             acao->setForeground(QColor(Qt::blue));
             lstAnexos->setItem(linha, coluna, acao);
         }
-    }
-    gbAnexar->setTitle(FAnexos.isEmpty() ? QStringLiteral("Anexar (0 Arquivo)")
-                                         : QStringLiteral("Anexar (%1 Arquivo(s))").arg(FAnexos.size()));
+    };
+    for (const TDocumentoDigitalizado &documento : std::as_const(FGuardados))
+        linhaDoArquivo(documento.Descricao, false);
+    for (const TAnexoOcorrencia &anexo : std::as_const(FAnexos))
+        linhaDoArquivo(anexo.DsDocumento, true);
+    gbAnexar->setTitle(TituloAnexos(lstAnexos->rowCount()));
+}
+
+QString TF_Processos::TituloAnexos(int quantidade)
+{
+    return QStringLiteral("Anexar (%1 %2)")
+        .arg(quantidade)
+        .arg(quantidade == 1 ? QStringLiteral("Arquivo") : QStringLiteral("Arquivos"));
 }
 
 TDadosOcorrencia TF_Processos::Dados() const
@@ -542,6 +593,7 @@ bool TF_Processos::EditarOcorrencia(int refOrigem, int refOcorrencia, int Motivo
         const int barra = ocorrencia.Processo.indexOf(u'/');
         janela.edtProcesso->setText(barra < 0 ? ocorrencia.Processo : ocorrencia.Processo.left(barra));
         janela.edtAno->setText(barra < 0 ? QString() : ocorrencia.Processo.mid(barra + 1));
+        janela.MostrarAnexosGuardados(PrincipalOcorrencia(ocorrencia.IdPrincipal, refOcorrencia));
         if (janela.exec() != QDialog::Accepted)
             return true;
         return GravarOcorrencia(refOrigem, refOcorrencia, tpOcorrencia, AuditoriaForm, false, janela.Dados());
@@ -569,6 +621,8 @@ void TF_Processos::VisualizarOcorrencia(int refOcorrencia)
     janela.mmHistorico->setReadOnly(true);
     janela.btOK->hide();
     janela.btModelo->hide();
+    janela.btAnexar->hide();
     janela.btCancelar->setText(QStringLiteral("&Fechar"));
+    janela.MostrarAnexosGuardados(PrincipalOcorrencia(ocorrencia.IdPrincipal, refOcorrencia));
     janela.exec();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DocumentosDigitalizados.h"
 #include "GravacaoOcorrencia.h"
 #include "ProcessoOcorrencia.h"
 
@@ -71,6 +72,11 @@ public:
     // temporary folder, and only for the document types the desktop may
     // open (GravarDocumentoTemporario), handed to the desktop's viewer.
     void AbrirAnexo(int linha);
+    // Lists the documents stored against an occurrence (its principal key)
+    // before the files added here; they are shown, never removed here.
+    void MostrarAnexosGuardados(int registro);
+    // The caption of the attachment group for that many files.
+    static QString TituloAnexos(int quantidade);
 
     void btOKClick();
     void btNovaOcorrenciaClick();
@@ -99,6 +105,10 @@ public:
 
 private:
     void AtualizarAnexos();
+    void AbrirGuardado(int indice);
+    // Opens the private copy copiar makes; a copy refused or a desktop
+    // without a viewer for it is told to the clerk.
+    void AbrirCopia(const std::function<QString()> &copiar);
     void Colorir(unsigned cor);
     void Selecionar(int idTipo, int idOcorrencia);
 
@@ -109,6 +119,7 @@ private:
         int Padrao;
     };
     QList<TTipoLista> FTipos;
+    QList<TDocumentoDigitalizado> FGuardados;
     TAnexosOcorrencia FAnexos;
     unsigned FCor = 0;
     bool FLegenda = false;

@@ -349,10 +349,7 @@ void TFrameDocumentos::btArquivoClick()
 {
     QFileDialog dialogo(this, QStringLiteral("Selecione o Documento"));
     dialogo.setFileMode(QFileDialog::ExistingFile);
-    dialogo.setNameFilter(!Filter_Documento.isEmpty()
-                              ? Filter_Documento
-                              : QStringLiteral("Bitmap (*.bmp);;JPEG (*.jpg);;PDF (*.pdf);;PNG (*.png);;"
-                                               "AutoCAD (*.dwg);;Todos (*.*)"));
+    dialogo.setNameFilter(!Filter_Documento.isEmpty() ? Filter_Documento : FiltroArquivosDocumento());
     if (dialogo.exec() != QDialog::Accepted || dialogo.selectedFiles().isEmpty())
         return;
     CarregarArquivo(dialogo.selectedFiles().constFirst());

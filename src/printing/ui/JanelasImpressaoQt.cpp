@@ -1,5 +1,6 @@
 #include "JanelasImpressaoQt.h"
 
+#include "EscolhaImpressora.h"
 #include "F_Imprime_Rel_Gerado_Parametros.h"
 #include "LayoutDocumento.h"
 #include "PaginasPreparadas.h"
@@ -46,6 +47,8 @@ bool TJanelasImpressaoQt::VisualizarPDF(const QByteArray &pdf)
 bool TJanelasImpressaoQt::Imprimir(const TPaginasPreparadas &paginas, int idImpressora, int copias)
 {
     std::unique_ptr<QPrinter> impressora = NovaImpressora(idImpressora);
+    if (!GarantirDestinoImpressao(*impressora, QApplication::activeWindow()))
+        return false;
     impressora->setCopyCount(qMax(1, copias));
     // Pages replay their texts right only at the resolution they were
     // recorded at (PaginasPreparadas.h).

@@ -2,6 +2,7 @@
 
 #include "Dialogos.h"
 #include "DocumentoPDF.h"
+#include "EscolhaImpressora.h"
 #include "Excecoes.h"
 #include "FuncoesArquivos.h"
 #include "PaginasPDF.h"
@@ -16,7 +17,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPainter>
-#include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
@@ -80,7 +80,7 @@ void TfrmVisualizarPDF::Montar()
     spnZoom = new QSpinBox(this);
     spnZoom->setRange(10, 500);
     spnZoom->setSingleStep(10);
-    spnZoom->setPrefix(QStringLiteral("%"));
+    spnZoom->setSuffix(QStringLiteral("%"));
     spnZoom->setValue(100);
     tbFerramentas->addWidget(spnZoom);
     cbxAjuste = new QComboBox(this);
@@ -392,11 +392,8 @@ void TfrmVisualizarPDF::Imprimir(bool comDialogo)
     if (!FDocumento)
         return;
     QPrinter impressora(QPrinter::HighResolution);
-    if (comDialogo) {
-        QPrintDialog dialogo(&impressora, this);
-        if (dialogo.exec() != QDialog::Accepted)
-            return;
-    }
+    if (comDialogo ? !EscolherImpressora(impressora, this) : !GarantirDestinoImpressao(impressora, this))
+        return;
     QPainter pintor;
     if (!pintor.begin(&impressora))
         return;

@@ -2,6 +2,7 @@
 
 #include "ArquivoIni.h"
 #include "Dialogos.h"
+#include "EscolhaImpressora.h"
 #include "Excecoes.h"
 #include "Q_Padrao.h"
 
@@ -12,7 +13,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPixmap>
-#include <QPrintDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QPushButton>
@@ -229,10 +229,17 @@ void TfrmVisualizarRelatorio::SalvarPDFClick()
     SalvarPDF(arquivo);
 }
 
-// The printer and its settings were chosen in the print dialog that came
-// before the preview: one dialog per report, so printing goes there at once.
+// When the printer and its settings were chosen in the print dialog that
+// came before the preview (one dialog per report) printing goes there at
+// once; otherwise the clerk chooses now, a printer or a PDF file.
 void TfrmVisualizarRelatorio::ImprimirClick()
 {
+    if (EscolherAoImprimir) {
+        if (!EscolherImpressora(FImpressora, this))
+            return;
+        // The dialog may have put another printer, at its own resolution.
+        FImpressora.setResolution(FPaginas.Resolucao());
+    }
     try {
         FPaginas.Imprimir(FImpressora);
         FImpresso = true;
@@ -247,8 +254,7 @@ bool CreatePreview(const TFabricaRelatorio &fabrica, const QString &titulo, bool
     QPrinter impressora(QPrinter::HighResolution);
     impressora.setPageLayout(relatorio->Pagina);
 
-    QPrintDialog configuracao(&impressora, QApplication::activeWindow());
-    if (configuracao.exec() != QDialog::Accepted)
+    if (!EscolherImpressora(impressora, QApplication::activeWindow()))
         return false;
     relatorio->Pagina.setOrientation(impressora.pageLayout().orientation());
 
@@ -261,6 +267,7 @@ bool CreatePreview(const TFabricaRelatorio &fabrica, const QString &titulo, bool
         return true;
     }
     TfrmVisualizarRelatorio visualizacao(*relatorio, impressora, QApplication::activeWindow());
+    visualizacao.EscolherAoImprimir = false;
     visualizacao.setWindowState(Qt::WindowMaximized);
     visualizacao.exec();
     return visualizacao.Impresso();

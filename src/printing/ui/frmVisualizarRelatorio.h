@@ -44,7 +44,11 @@ public:
     // Whether the clerk printed the pages from this preview.
     bool Impresso() const { return FImpresso; }
     // The command "Imprimir": every page to the printer (with its copies).
+    // With EscolherAoImprimir the clerk first chooses a printer or a PDF
+    // file (EscolherImpressora); clear it when the printer was chosen in a
+    // print dialog before the preview.
     void ImprimirClick();
+    bool EscolherAoImprimir = true;
 
     QPrintPreviewWidget *Visualizacao = nullptr;
     QListWidget *lstMiniaturas = nullptr;

@@ -262,6 +262,40 @@ QIcon IconeArvoreAcessos(int indice)
     return imgp_IconeDaLista(ImagensArvoreAcessos(), indice);
 }
 
+// ---- The layout designer
+
+const QList<TImagemItemBarra> &ImagensDesigner()
+{
+    static const QList<TImagemItemBarra> lista = {
+        {"Desfazer", "edit-undo"},
+        {"Refazer", "edit-redo"},
+        {"Excluir", "edit-delete"},
+        {"Visualizar", "document-preview"},
+        {"Fechar", "window-close"},
+        {"Ampliar", "zoom-in"},
+        {"Reduzir", "zoom-out"},
+        {"Texto", "draw-text"},
+        {"Campo", "text-field"},
+        {"Expressão", "insert-math-expression"},
+        {"Sistema", "documentinfo"},
+        {"Memo", "insert-text-frame"},
+        {"Imagem", "insert-image"},
+        {"Código de Barras", "view-barcode"},
+        {"Forma", "draw-rectangle"},
+        {"Caixa de Marcar", "checkbox"},
+    };
+    return lista;
+}
+
+QIcon IconeDesigner(const QString &nome)
+{
+    for (const TImagemItemBarra &imagem : ImagensDesigner()) {
+        if (nome == QString::fromUtf8(imagem.Item))
+            return QIcon::fromTheme(QString::fromLatin1(imagem.Icone));
+    }
+    return QIcon();
+}
+
 // ---- The program's icon: a tax office's.
 
 QString NomeIconePrograma()

@@ -74,6 +74,14 @@ QIcon IconeItemBarra(const QString &item);
 const QList<TImagemTema> &ImagensArvoreAcessos();
 QIcon IconeArvoreAcessos(int indice);
 
+// ---- The layout designer's tool bars: its commands ("Desfazer",
+// "Refazer", "Excluir", "Visualizar", "Fechar", "Ampliar", "Reduzir") and
+// the components of its palette, by the name the palette shows ("Texto",
+// "Campo", "Código de Barras"...).
+const QList<TImagemItemBarra> &ImagensDesigner();
+// The picture of a command or component by that name; null when none.
+QIcon IconeDesigner(const QString &nome);
+
 // ---- The program's own icon, on the main window and the module windows.
 QString NomeIconePrograma();
 QIcon IconePrograma();

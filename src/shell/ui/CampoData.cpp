@@ -6,6 +6,7 @@
 #include <QDateTimeEdit>
 #include <QEvent>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLineEdit>
 #include <QPointer>
 #include <QRegularExpression>
@@ -92,9 +93,20 @@ private:
             FCampo->setCurrentSectionIndex(chave == Qt::Key_Backtab ? 0 : FCampo->sectionCount() - 1);
             return false;
         }
+        if (tecla->matches(QKeySequence::SelectAll)) {
+            // The whole date, not the section the cursor stands in.
+            Editor()->selectAll();
+            return true;
+        }
         if (chave == Qt::Key_Escape && FDigitando) {
             Terminar();
             MostrarTexto(FTextoAnterior);
+            return true;
+        }
+        if (chave == Qt::Key_Backspace && TudoSelecionado()) {
+            Comecar();
+            FDigitado.clear();
+            Mostrar();
             return true;
         }
         if (chave == Qt::Key_Backspace && FDigitando) {
@@ -107,20 +119,34 @@ private:
             return false;   // arrows, shortcuts and the like work as usual
         if (!texto.at(0).isDigit() && texto != QStringLiteral("/"))
             return true;   // a date has nothing else
-        if (!FDigitando) {
-            FDigitando = true;
+        // What is typed over the whole text replaces it.
+        if (TudoSelecionado())
             FDigitado.clear();
-            FTextoAnterior = Editor()->text();
-            // The editor's own check would rewrite the text while it is
-            // typed ("29/02/2023" becomes 28/02/2023): it rests until the
-            // typed date is taken or dropped.
-            FValidador = Editor()->validator();
-            Editor()->setValidator(nullptr);
-        }
+        Comecar();
         if (FDigitado.size() < 10)
             FDigitado += texto;
         Mostrar();
         return true;
+    }
+
+    bool TudoSelecionado() const
+    {
+        const QLineEdit *editor = Editor();
+        return editor->hasSelectedText() && editor->selectedText() == editor->text();
+    }
+
+    void Comecar()
+    {
+        if (FDigitando)
+            return;
+        FDigitando = true;
+        FDigitado.clear();
+        FTextoAnterior = Editor()->text();
+        // The editor's own check would rewrite the text while it is
+        // typed ("29/02/2023" becomes 28/02/2023): it rests until the
+        // typed date is taken or dropped.
+        FValidador = Editor()->validator();
+        Editor()->setValidator(nullptr);
     }
 
     void Mostrar() { MostrarTexto(FDigitado); }

@@ -17,7 +17,8 @@ class QWidget;
 // taken. The typed text becomes the date on Tab, Enter or when the focus
 // leaves; a date that does not exist is refused there with "Data inválida"
 // and the focus stays in the editor. Backspace corrects, Esc gives the
-// previous date back.
+// previous date back. Ctrl+A selects the whole text (not one section), and
+// what is typed or erased over it replaces it.
 void PrepararCampoDataVazia(QDateTimeEdit *campo, const QDateTime &vazia = QDateTime(QDate(1899, 12, 30), QTime(0, 0)));
 
 // The editor's date, invalid when it is empty; and the other way round.

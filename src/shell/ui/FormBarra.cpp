@@ -227,7 +227,7 @@ void TFormBarra::CriarBarra()
     connect(actRelatorio, &QAction::changed, relatorios,
             [this, relatorios] { relatorios->setEnabled(actRelatorio->isEnabled()); });
 
-    connect(NovoItem(QStringLiteral("SpiBuscaMenu"), QStringLiteral("Busca Menu"), false), &QAction::triggered,
+    connect(NovoItem(QStringLiteral("SpiBuscaMenu"), QStringLiteral("Busca Menu"), true), &QAction::triggered,
             this, &TFormBarra::SpiBuscaMenuClick);
 }
 
@@ -286,6 +286,7 @@ TLayoutBarra TFormBarra::LayoutPadrao() const
         QStringLiteral("SpeedItem10"), QStringLiteral("SpeedItem5"),  QStringLiteral("SpeedItem12"),
         QStringLiteral("SpeedItem15"), QStringLiteral("SpeedItem16"), QStringLiteral("SpeedItem18"),
         QStringLiteral("spiPortal"),   QStringLiteral("spiSOS"),      QStringLiteral("spiRelatorios"),
+        QStringLiteral("SpiBuscaMenu"),
     };
     TLayoutBarra layout;
     layout.Etiquetas = true;

@@ -76,6 +76,17 @@ TEST_P(JanelaFormulas, EscreverConferirSalvarCopiarEImprimir)
     TF_Formula_Calculo janela;
     janela.show();
     EXPECT_EQ(janela.ChaveDeAcesso, QStringLiteral("KOLT_GERE_FORMU"));
+    // Every command button shows its picture; an arrow shows the picture alone.
+    for (QPushButton *botao :
+         {janela.btNovo, janela.btEditar, janela.btExcluir, janela.btSalvar, janela.btCancelar, janela.btAnterior,
+          janela.btProximo, janela.btImprimir, janela.btFechar, janela.btPropriedades, janela.btCopiar,
+          janela.btExportar, janela.btImportar, janela.btVincular, janela.btDesvincular, janela.btNovaLinha,
+          janela.btEditarLinha, janela.btExcluirLinha, janela.btCopiarLinha, janela.btGravarLinha,
+          janela.btDesfazerLinha, janela.btSalvarLinhas, janela.btCancelarLinhas, janela.btAtualizarRegras,
+          janela.btExportarLinhas})
+        EXPECT_FALSE(botao->icon().isNull()) << botao->toolTip().toStdString() << botao->text().toStdString();
+    EXPECT_TRUE(janela.btProximo->text().isEmpty());
+    EXPECT_EQ(janela.btProximo->toolTip(), QStringLiteral("Posiciona no próximo registro"));
 
     // A header is refused until it has a name and a kind.
     janela.btNovoClick();

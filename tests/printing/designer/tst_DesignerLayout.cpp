@@ -375,6 +375,16 @@ TEST_F(DesignerJanelaTeste, ImagemDaJanelaComUmLayoutDeExemplo)
     const QString arquivo = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("designer-layout.png"));
     EXPECT_TRUE(imagem.save(arquivo)) << arquivo.toStdString();
     EXPECT_EQ(Janela->windowTitle(), QStringLiteral("Designer de Layouts - Relação de Devedores"));
+    // Every command and component of the tool bars shows its picture.
+    for (const char *barra : {"tbComandos", "tbPaleta"}) {
+        auto *ferramentas = Janela->findChild<QToolBar *>(QLatin1String(barra));
+        ASSERT_NE(ferramentas, nullptr) << barra;
+        for (QAction *acao : ferramentas->actions()) {
+            if (!acao->isSeparator()) {
+                EXPECT_FALSE(acao->icon().isNull()) << barra << " " << acao->text().toStdString();
+            }
+        }
+    }
     Janela->hide();
 }
 

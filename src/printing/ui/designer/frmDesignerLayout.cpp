@@ -5,6 +5,7 @@
 #include "DialogosDesigner.h"
 #include "EdicaoLayout.h"
 #include "Excecoes.h"
+#include "ImagensPadrao.h"
 #include "JanelasImpressao.h"
 #include "ListaCamposLayout.h"
 #include "OperacoesDesigner.h"
@@ -130,11 +131,19 @@ void TfrmDesignerLayout::MontarMenus(QMainWindow *janela)
     });
 
     QMenu *menuExibir = janela->menuBar()->addMenu(QStringLiteral("E&xibir"));
-    menuExibir->addAction(QStringLiteral("&Ampliar"), QKeySequence::ZoomIn, this, [this] { Zoom(1.25); });
-    menuExibir->addAction(QStringLiteral("&Reduzir"), QKeySequence::ZoomOut, this, [this] { Zoom(0.8); });
+    menuExibir->addAction(QStringLiteral("&Ampliar"), QKeySequence::ZoomIn, this, [this] { Zoom(1.25); })
+        ->setIcon(IconeDesigner(QStringLiteral("Ampliar")));
+    menuExibir->addAction(QStringLiteral("&Reduzir"), QKeySequence::ZoomOut, this, [this] { Zoom(0.8); })
+        ->setIcon(IconeDesigner(QStringLiteral("Reduzir")));
 
+    acDesfazer->setIcon(IconeDesigner(QStringLiteral("Desfazer")));
+    acRefazer->setIcon(IconeDesigner(QStringLiteral("Refazer")));
+    acExcluir->setIcon(IconeDesigner(QStringLiteral("Excluir")));
+    acVisualizar->setIcon(IconeDesigner(QStringLiteral("Visualizar")));
+    acFechar->setIcon(IconeDesigner(QStringLiteral("Fechar")));
     QToolBar *comandos = janela->addToolBar(QStringLiteral("Comandos"));
     comandos->setObjectName(QStringLiteral("tbComandos"));
+    comandos->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     comandos->addAction(acDesfazer);
     comandos->addAction(acRefazer);
     comandos->addAction(acExcluir);
@@ -145,10 +154,15 @@ void TfrmDesignerLayout::MontarMenus(QMainWindow *janela)
 
 void TfrmDesignerLayout::MontarPaleta(QMainWindow *janela)
 {
+    // The components on a line of their own: with their names they need
+    // the width of a laptop's screen.
+    janela->addToolBarBreak();
     Paleta = janela->addToolBar(QStringLiteral("Componentes"));
     Paleta->setObjectName(QStringLiteral("tbPaleta"));
+    Paleta->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     for (TTipoComponente tipo : OperacoesDesigner::TiposDaPaleta()) {
-        QAction *acao = Paleta->addAction(OperacoesDesigner::NomeDoTipo(tipo));
+        QAction *acao = Paleta->addAction(IconeDesigner(OperacoesDesigner::NomeDoTipo(tipo)),
+                                          OperacoesDesigner::NomeDoTipo(tipo));
         acao->setToolTip(QStringLiteral("Inserir %1 na banda selecionada").arg(OperacoesDesigner::NomeDoTipo(tipo)));
         connect(acao, &QAction::triggered, this, [this, tipo] {
             if (!FCena->InserirComponente(tipo))
