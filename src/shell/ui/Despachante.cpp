@@ -277,6 +277,11 @@ void RegistrarImpressao(const QString &NomeClass, TImpressaoModulo imprimir)
     desp_Impressoes().insert(NomeClass, std::move(imprimir));
 }
 
+bool JanelaRegistrada(const QString &NomeClass)
+{
+    return static_cast<bool>(desp_Fabricas().value(NomeClass));
+}
+
 void LimparRegistroJanelas()
 {
     desp_Fabricas().clear();
