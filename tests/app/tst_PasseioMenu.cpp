@@ -22,6 +22,7 @@
 #include "ParametrosKolt.h"
 #include "RegistroFabricas.h"
 #include "ServicoLogin.h"
+#include "frmCicloCadastro.h"
 
 #include <QAction>
 #include <QApplication>
@@ -34,6 +35,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPointer>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -94,6 +96,10 @@ public:
         FRelogio.start();
     }
 
+    // A dialog of this class is part of an action (a choice the clerk
+    // makes on the way): it is accepted as it stands, not noted.
+    void Aceitar(const QString &classe) { FAceitos.append(classe); }
+
     // What was closed since the last call.
     QStringList Tomar()
     {
@@ -110,6 +116,10 @@ private:
             auto *dialogo = qobject_cast<QDialog *>(janela);
             if (dialogo == nullptr && !janela->isModal())
                 continue;
+            if (dialogo != nullptr && FAceitos.contains(QString::fromLatin1(janela->metaObject()->className()))) {
+                dialogo->accept();
+                continue;
+            }
             QString texto = janela->metaObject()->className() + QStringLiteral(" \"") + janela->windowTitle()
                             + QLatin1Char('"');
             if (auto *caixa = qobject_cast<QMessageBox *>(janela))
@@ -124,6 +134,7 @@ private:
 
     QTimer FRelogio;
     QStringList FVistos;
+    QStringList FAceitos;
 };
 
 // Lets the windows run what they left for the event loop (a load after
@@ -238,11 +249,47 @@ TEsperado EsperadoDaEntrada(int tag, QString &classe)
     return JanelaRegistrada(classe) ? TEsperado::Janela : TEsperado::Provisoria;
 }
 
+// A record window with a new record typed in asks before it closes:
+// Cancelar keeps it open with the record, Não drops the record and closes.
+void ConferirPerguntaAoFechar(TfrmCicloCadastro &janela, TDialogosTeste &dialogos, TVigiaDialogos &vigia,
+                              const std::string &nome)
+{
+    if (!janela.Ciclo().Habilitada(TAcaoCadastro::Novo))
+        return;
+    janela.CicloNovo();
+    Esperar();
+    QStringList vistos = MensagensMostradas(dialogos) + vigia.Tomar();
+    EXPECT_TRUE(vistos.isEmpty()) << nome << " mostrou em Novo:\n  " << vistos.join(QStringLiteral("\n  ")).toStdString();
+    if (!janela.Ciclo().AlteracoesPendentes()) {
+        ADD_FAILURE() << nome << ": Novo não abriu um registro";
+        return;
+    }
+    const QString pergunta =
+        QStringLiteral("Existem alterações não salvas em ") + janela.windowTitle() + QStringLiteral(". Deseja salvá-las?");
+    dialogos.botoes.enqueue(IDialogos::mrCancelar);
+    janela.FecharJanela();
+    Esperar();
+    ASSERT_EQ(dialogos.mensagensBotoes.size(), 1) << nome << " fechou com um registro novo sem perguntar";
+    EXPECT_EQ(dialogos.mensagensBotoes.first().texto, pergunta) << nome;
+    EXPECT_TRUE(janela.isVisible()) << nome << ": Cancelar não manteve a janela";
+    EXPECT_TRUE(janela.Ciclo().Inserindo()) << nome << ": Cancelar não manteve o registro";
+    dialogos.mensagensBotoes.clear();
+    // Não: the record is dropped and the window closes.
+    dialogos.botoes.enqueue(IDialogos::mrNao);
+    janela.FecharJanela();
+    Esperar();
+    EXPECT_EQ(dialogos.mensagensBotoes.size(), 1) << nome;
+    vistos = MensagensMostradas(dialogos) + vigia.Tomar();
+    dialogos.botoes.clear();
+}
+
 TEST_P(PasseioMenu, CadaEntradaAbreSuaJanelaSemMensagemEFecha)
 {
     TDialogosTeste dialogos;
     TF_Principal &principal = Entrar();
     TVigiaDialogos vigia;
+    // A new taxpayer starts by the choice of its kind.
+    vigia.Aceitar(QStringLiteral("TfrmTpPessoaContribuinte"));
     Esperar();
     ASSERT_TRUE(principal.Entrou());
     ASSERT_TRUE(MensagensMostradas(dialogos).isEmpty());
@@ -278,13 +325,17 @@ TEST_P(PasseioMenu, CadaEntradaAbreSuaJanelaSemMensagemEFecha)
         } else if (novas.size() != 1) {
             ADD_FAILURE() << nome << " (" << classe.toStdString() << ") abriu " << novas.size() << " janelas";
         } else {
-            auto *janela = qobject_cast<TF_Padrao *>(novas.first()->widget());
+            QPointer<TF_Padrao> janela = qobject_cast<TF_Padrao *>(novas.first()->widget());
             ASSERT_NE(janela, nullptr) << nome;
-            const bool provisoria = dynamic_cast<TJanelaProvisoria *>(janela) != nullptr;
+            const bool provisoria = dynamic_cast<TJanelaProvisoria *>(janela.data()) != nullptr;
             EXPECT_EQ(provisoria, esperado == TEsperado::Provisoria)
                 << nome << " (" << classe.toStdString() << ")";
 
-            janela->FecharJanela();
+            if (auto *cadastro = dynamic_cast<TfrmCicloCadastro *>(janela.data()))
+                ConferirPerguntaAoFechar(*cadastro, dialogos, vigia, nome);
+
+            if (janela)
+                janela->FecharJanela();
             Esperar();
             vistos = MensagensMostradas(dialogos) + vigia.Tomar();
             EXPECT_TRUE(vistos.isEmpty()) << nome << " mostrou ao fechar:\n  "
