@@ -24,6 +24,7 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
@@ -154,6 +155,35 @@ TEST_P(JanelaFormulas, EscreverConferirSalvarCopiarEImprimir)
               QStringLiteral("As linhas da fórmula foram alteradas\r\nDeseja salvar as alterações feitas antes de "
                              "fechar a tela?"));
     EXPECT_EQ(Gravadas(codigo), QStringLiteral("1=T_TOTAL=T_BASE + 'ção' 2==: fim do cálculo"));
+}
+
+// A formula header being typed is not lost by closing: the window asks,
+// Cancelar keeps the header in edit, Sim saves it and the window closes.
+TEST_P(JanelaFormulas, CabecalhoEmEdicaoPerguntaAntesDeFechar)
+{
+    TAcessosTeste acessos({QStringLiteral("KOLT_GERE_FORMU")});
+    TDialogosTeste dialogos;
+    auto *janela = new TF_Formula_Calculo;
+    QPointer<TF_Formula_Calculo> viva = janela;
+    janela->show();
+    janela->btNovoClick();
+    janela->edtNome->setText(QStringLiteral("Juros"));
+    janela->cbTipo->setCurrentIndex(janela->cbTipo->findData(2));
+    janela->cbTipoChanged();
+
+    dialogos.botoes.enqueue(IDialogos::mrCancelar);
+    EXPECT_FALSE(janela->close());
+    ASSERT_EQ(dialogos.mensagensBotoes.size(), 1);
+    EXPECT_EQ(dialogos.mensagensBotoes[0].texto,
+              QStringLiteral("Existem alterações não salvas em Construtor de Fórmulas de Cálculo. Deseja salvá-las?"));
+    EXPECT_EQ(janela->edtNome->text(), QStringLiteral("Juros"));
+
+    dialogos.botoes.enqueue(IDialogos::mrSim);
+    EXPECT_TRUE(janela->close());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(viva.isNull());
+    EXPECT_EQ(Banco().Valor(QStringLiteral("select count(*) from UVE_FORMULAS_DE_CALCULO where NOME = 'Juros'")).toInt(), 1);
+    EXPECT_TRUE(dialogos.mensagens.isEmpty());
 }
 
 // "Ir para" and the search, from the window.
