@@ -10,6 +10,7 @@
 #include "JanelaModalTeste.h"
 
 #include "AlteracoesPrograma.h"
+#include "BancoSQL.h"
 #include "ConfAcessos.h"
 #include "DM_Geral.h"
 #include "Despachante.h"
@@ -27,6 +28,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
+#include <QDir>
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QLabel>
@@ -36,6 +38,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPointer>
+#include <QRect>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -249,6 +252,15 @@ TEsperado EsperadoDaEntrada(int tag, QString &classe)
     return JanelaRegistrada(classe) ? TEsperado::Janela : TEsperado::Provisoria;
 }
 
+// The main window as the clerk sees it with the window just opened, for a
+// person to look at.
+void RetratarPrincipal(TF_Principal &principal, const QString &classe)
+{
+    const QString servidor = BancoSQL.Postgres ? QStringLiteral("_pg") : QStringLiteral("_fb");
+    principal.grab().save(QDir(PastaImagensTeste()).filePath(QStringLiteral("passeio_") + classe + servidor
+                                                             + QStringLiteral(".png")));
+}
+
 // A record window with a new record typed in asks before it closes:
 // Cancelar keeps it open with the record, Não drops the record and closes.
 void ConferirPerguntaAoFechar(TfrmCicloCadastro &janela, TDialogosTeste &dialogos, TVigiaDialogos &vigia,
@@ -330,6 +342,15 @@ TEST_P(PasseioMenu, CadaEntradaAbreSuaJanelaSemMensagemEFecha)
             const bool provisoria = dynamic_cast<TJanelaProvisoria *>(janela.data()) != nullptr;
             EXPECT_EQ(provisoria, esperado == TEsperado::Provisoria)
                 << nome << " (" << classe.toStdString() << ")";
+            // On the common laptop's screen the whole window, its title and
+            // its buttons, is inside the main window's work area.
+            const QRect visivel(QPoint(0, 0), area->viewport()->size());
+            EXPECT_TRUE(visivel.contains(novas.first()->geometry()))
+                << nome << " não cabe na área de " << visivel.width() << " x " << visivel.height() << ": ocupa "
+                << novas.first()->x() << ", " << novas.first()->y() << ", " << novas.first()->width() << " x "
+                << novas.first()->height();
+            if (!provisoria)
+                RetratarPrincipal(principal, classe);
 
             if (auto *cadastro = dynamic_cast<TfrmCicloCadastro *>(janela.data()))
                 ConferirPerguntaAoFechar(*cadastro, dialogos, vigia, nome);
