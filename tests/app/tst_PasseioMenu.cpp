@@ -24,6 +24,7 @@
 #include "RegistroFabricas.h"
 #include "ServicoLogin.h"
 #include "frmCicloCadastro.h"
+#include "frmTpPessoaContribuinte.h"
 
 #include <QAction>
 #include <QApplication>
@@ -31,18 +32,23 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QFileInfo>
+#include <QHash>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QRect>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -100,8 +106,11 @@ public:
     }
 
     // A dialog of this class is part of an action (a choice the clerk
-    // makes on the way): it is accepted as it stands, not noted.
-    void Aceitar(const QString &classe) { FAceitos.append(classe); }
+    // makes on the way): it is answered as the clerk would, not noted.
+    void Responder(const QString &classe, std::function<void(QDialog *)> resposta)
+    {
+        FRespostas.insert(classe, std::move(resposta));
+    }
 
     // What was closed since the last call.
     QStringList Tomar()
@@ -119,8 +128,11 @@ private:
             auto *dialogo = qobject_cast<QDialog *>(janela);
             if (dialogo == nullptr && !janela->isModal())
                 continue;
-            if (dialogo != nullptr && FAceitos.contains(QString::fromLatin1(janela->metaObject()->className()))) {
-                dialogo->accept();
+            const auto resposta = FRespostas.constFind(QString::fromLatin1(janela->metaObject()->className()));
+            if (dialogo != nullptr && resposta != FRespostas.constEnd()) {
+                (*resposta)(dialogo);
+                if (dialogo->isVisible())
+                    dialogo->reject();
                 continue;
             }
             QString texto = janela->metaObject()->className() + QStringLiteral(" \"") + janela->windowTitle()
@@ -137,7 +149,7 @@ private:
 
     QTimer FRelogio;
     QStringList FVistos;
-    QStringList FAceitos;
+    QHash<QString, std::function<void(QDialog *)>> FRespostas;
 };
 
 // Lets the windows run what they left for the event loop (a load after
@@ -263,8 +275,8 @@ void RetratarPrincipal(TF_Principal &principal, const QString &classe)
 
 // A record window with a new record typed in asks before it closes:
 // Cancelar keeps it open with the record, Não drops the record and closes.
-void ConferirPerguntaAoFechar(TfrmCicloCadastro &janela, TDialogosTeste &dialogos, TVigiaDialogos &vigia,
-                              const std::string &nome)
+void ConferirPerguntaAoFechar(TF_Principal &principal, TfrmCicloCadastro &janela, TDialogosTeste &dialogos,
+                              TVigiaDialogos &vigia, const std::string &nome)
 {
     if (!janela.Ciclo().Habilitada(TAcaoCadastro::Novo))
         return;
@@ -276,6 +288,12 @@ void ConferirPerguntaAoFechar(TfrmCicloCadastro &janela, TDialogosTeste &dialogo
         ADD_FAILURE() << nome << ": Novo não abriu um registro";
         return;
     }
+    // The record's pages and its Salvar stay inside the work area.
+    const QRect visivel(QPoint(0, 0), principal.Area()->viewport()->size());
+    EXPECT_TRUE(visivel.contains(janela.SubJanela()->geometry()))
+        << nome << " em edição não cabe na área: ocupa " << janela.SubJanela()->width() << " x "
+        << janela.SubJanela()->height();
+    RetratarPrincipal(principal, janela.property("NomeClass").toString() + QStringLiteral("_novo"));
     const QString pergunta =
         QStringLiteral("Existem alterações não salvas em ") + janela.windowTitle() + QStringLiteral(". Deseja salvá-las?");
     dialogos.botoes.enqueue(IDialogos::mrCancelar);
@@ -300,8 +318,13 @@ TEST_P(PasseioMenu, CadaEntradaAbreSuaJanelaSemMensagemEFecha)
     TDialogosTeste dialogos;
     TF_Principal &principal = Entrar();
     TVigiaDialogos vigia;
-    // A new taxpayer starts by the choice of its kind.
-    vigia.Aceitar(QStringLiteral("TfrmTpPessoaContribuinte"));
+    // A new taxpayer starts by the choice of its kind and document.
+    vigia.Responder(QStringLiteral("TfrmTpPessoaContribuinte"), [](QDialog *dialogo) {
+        auto *tipo = static_cast<TfrmTpPessoaContribuinte *>(dialogo);
+        tipo->rbFisica->click();
+        tipo->edtDocumento->setText(QStringLiteral("52998224725"));
+        tipo->btnConfirmar->click();
+    });
     Esperar();
     ASSERT_TRUE(principal.Entrou());
     ASSERT_TRUE(MensagensMostradas(dialogos).isEmpty());
@@ -353,7 +376,7 @@ TEST_P(PasseioMenu, CadaEntradaAbreSuaJanelaSemMensagemEFecha)
                 RetratarPrincipal(principal, classe);
 
             if (auto *cadastro = dynamic_cast<TfrmCicloCadastro *>(janela.data()))
-                ConferirPerguntaAoFechar(*cadastro, dialogos, vigia, nome);
+                ConferirPerguntaAoFechar(principal, *cadastro, dialogos, vigia, nome);
 
             if (janela)
                 janela->FecharJanela();
