@@ -398,6 +398,41 @@ TEST_P(PasseioMenu, CadaEntradaAbreSuaJanelaSemMensagemEFecha)
     }
 }
 
+// The main window's own entries that open a dialog of their own open it
+// without a message before it.
+TEST_P(PasseioMenu, EntradasComDialogoProprioAbremSemMensagem)
+{
+    TDialogosTeste dialogos;
+    TF_Principal &principal = Entrar();
+    TVigiaDialogos vigia;
+    Esperar();
+    ASSERT_TRUE(principal.Entrou());
+    const struct {
+        const char *entrada;
+        const char *dialogo;
+    } casos[] = {
+        {"Verificar1", "TF_AcessosDisponiveis"},
+        {"AlteraraSenha1", "TF_Cad_User"},
+        {"Configurar1", "TfrmConfigurarBarra"},
+        {"Sobre2", "TAboutBox"},
+    };
+    for (const auto &caso : casos) {
+        SCOPED_TRACE(caso.entrada);
+        QAction *acao = principal.Menus()->Entrada(QString::fromLatin1(caso.entrada));
+        ASSERT_NE(acao, nullptr);
+        ASSERT_TRUE(acao->isVisible() && acao->isEnabled());
+        MensagensMostradas(dialogos);
+        vigia.Tomar();
+        acao->trigger();
+        Esperar();
+        const QStringList vistos = vigia.Tomar();
+        EXPECT_TRUE(MensagensMostradas(dialogos).isEmpty());
+        ASSERT_EQ(vistos.size(), 1) << vistos.join(QStringLiteral("; ")).toStdString();
+        EXPECT_TRUE(vistos.first().startsWith(QString::fromLatin1(caso.dialogo) + QLatin1Char(' ')))
+            << vistos.first().toStdString();
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Servidores, PasseioMenu, testing::ValuesIn(ServidoresDeTeste()), NomeServidorTeste);
 
 } // namespace
