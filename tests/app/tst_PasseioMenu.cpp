@@ -196,8 +196,9 @@ protected:
             return;
         ASSERT_TRUE(TemQApplication());
         ASSERT_TRUE(FPasta.isValid());
+        // Other cases of this program take the factories away when they end.
+        RegistrarFabricas(VersaoDoPrograma(QStringLiteral(KOLT_VERSAO)));
         static const bool registrado = [] {
-            RegistrarFabricas(VersaoDoPrograma(QStringLiteral(KOLT_VERSAO)));
             RegistraParametrosKolt();
             RegistrarFuncoesRelatorio();
             RegistrarAlteracoesPrograma();
