@@ -197,6 +197,9 @@ TEST_P(JanelaFormulas, IrParaELocalizar)
         Banco().Executar(QStringLiteral("insert into UVE_FORMULA (CODIGO, ORDEM, RESULTADO, EXPRESSAO) "
                                         "values (81, %1, 'T_%1', 'T_1 + T_1')").arg(i));
     TF_Formula_Calculo janela;
+    // Wide enough for the whole expression column: the grid does not scroll
+    // sideways under the hits looked at below.
+    janela.resize(1600, 620);
     janela.show();
     janela.IrPara(QStringLiteral("00002"));
     EXPECT_EQ(dialogos.mensagens.last().texto, QStringLiteral("Número de linha inválido"));
