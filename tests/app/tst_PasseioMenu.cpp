@@ -12,7 +12,6 @@
 #include "AlteracoesPrograma.h"
 #include "BancoSQL.h"
 #include "ConfAcessos.h"
-#include "DM_Geral.h"
 #include "Despachante.h"
 #include "F_Padrao.h"
 #include "F_Principal.h"
@@ -33,7 +32,6 @@
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QHash>
-#include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -50,6 +48,7 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -310,8 +309,10 @@ void ConferirPerguntaAoFechar(TF_Principal &principal, TfrmCicloCadastro &janela
     janela.FecharJanela();
     Esperar();
     EXPECT_EQ(dialogos.mensagensBotoes.size(), 1) << nome;
-    vistos = MensagensMostradas(dialogos) + vigia.Tomar();
+    dialogos.mensagensBotoes.clear();
     dialogos.botoes.clear();
+    vistos = MensagensMostradas(dialogos) + vigia.Tomar();
+    EXPECT_TRUE(vistos.isEmpty()) << nome << " mostrou ao descartar:\n  " << vistos.join(QStringLiteral("\n  ")).toStdString();
 }
 
 TEST_P(PasseioMenu, CadaEntradaAbreSuaJanelaSemMensagemEFecha)
