@@ -8,6 +8,7 @@
 #include "Excecoes.h"
 #include "F_Cad_User.h"
 #include "F_Filtro.h"
+#include "F_Geren_Acessos.h"
 #include "F_Login.h"
 #include "F_MemVisualizador.h"
 #include "F_Padrao.h"
@@ -15,14 +16,18 @@
 #include "F_Principal.h"
 #include "F_Processos.h"
 #include "F_Seleciona_Imovel.h"
+#include "FerramentasEscritorio.h"
 #include "F_SubDic.h"
 #include "FactoryUsuario.h"
 #include "FerramentasSQL.h"
 #include "ImpressaoEscolhida.h"
 #include "JanelasDicionario.h"
+#include "JanelasFormula.h"
 #include "JanelasImpressao.h"
 #include "JanelasImpressaoQt.h"
 #include "JanelasLayouts.h"
+#include "JanelasOcorrencias.h"
+#include "JanelasPessoas.h"
 #include "LinhasFormula.h"
 #include "PaginaWeb.h"
 #include "PaginaWebEngine.h"
@@ -75,6 +80,18 @@ void RegistrarFabricas(const TVersaoModulo &programa)
     // The windows the printing engine opens (preview, user parameters,
     // designer, PDF viewer, printer).
     TFabrica<IJanelasImpressao>::Registrar([] { return std::make_unique<TJanelasImpressaoQt>(); });
+}
+
+void RegistrarJanelasDoPrograma()
+{
+    RegistrarGerenciadorAcessos();
+    RegistrarFerramentasSQL();
+    RegistrarFerramentasEscritorio();
+    RegistrarJanelasFormula();
+    RegistrarJanelasDicionario();
+    RegistrarJanelasPessoas();
+    RegistrarJanelasOcorrencias();
+    RegistrarJanelasLayouts();
 }
 
 std::vector<TFabricaNecessaria> FabricasDoPrograma()

@@ -11,6 +11,11 @@
 // The program's version is the one the database upgrade brings it to.
 void RegistrarFabricas(const TVersaoModulo &programa);
 
+// The windows the menus open, by class name (the dispatcher's registry):
+// every library's windows, the same for the program and for the tests that
+// walk its menu.
+void RegistrarJanelasDoPrograma();
+
 // Every interface the program needs a factory for, kept beside the
 // registration: a new seam adds its line to both.
 std::vector<TFabricaNecessaria> FabricasDoPrograma();

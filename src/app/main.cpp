@@ -6,19 +6,12 @@
 #include "Configuracao.h"
 #include "DM_Geral.h"
 #include "DialogosQt.h"
-#include "F_Geren_Acessos.h"
 #include "F_Principal.h"
-#include "FerramentasEscritorio.h"
 #include "FerramentasSQL.h"
 #include "FuncoesRelatorio.h"
 #include "ImagensPadrao.h"
 #include "Excecoes.h"
 #include "Info.h"
-#include "JanelasDicionario.h"
-#include "JanelasFormula.h"
-#include "JanelasPessoas.h"
-#include "JanelasLayouts.h"
-#include "JanelasOcorrencias.h"
 #include "PaginaWebEngine.h"
 #include "ParametrosKolt.h"
 #include "RegistroFabricas.h"
@@ -70,14 +63,7 @@ int main(int argc, char *argv[])
     RegistrarFuncoesRelatorio();
 
     // The windows the menus open, by class name.
-    RegistrarGerenciadorAcessos();
-    RegistrarFerramentasSQL();
-    RegistrarFerramentasEscritorio();
-    RegistrarJanelasFormula();
-    RegistrarJanelasDicionario();
-    RegistrarJanelasPessoas();
-    RegistrarJanelasOcorrencias();
-    RegistrarJanelasLayouts();
+    RegistrarJanelasDoPrograma();
 
     // The schema upgrades run when the main window is first shown (the
     // registered IAtualizadorBanco); a new embedded database is built by the

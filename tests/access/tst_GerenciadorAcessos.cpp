@@ -25,6 +25,7 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTabWidget>
@@ -591,6 +592,43 @@ TEST_P(GerenciadorAcessos, FecharFechaAJanelaDoModulo)
     janela->btnFechar->click();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(area.subWindowList().isEmpty());
+}
+
+// Rights being changed are not lost by closing: the window asks, Cancelar
+// keeps the edit, Sim saves them (without asking again) and it closes.
+TEST_P(GerenciadorAcessos, AcessosEmEdicaoPerguntamAntesDeFechar)
+{
+    Info.Codigo_Usuario = 1;
+    ConfAcessos1().Atualizar();
+    TDialogosTeste dialogos;
+    auto *janela = new TF_Geren_Acessos;
+    QPointer<TF_Geren_Acessos> viva = janela;
+    janela->show();
+    QApplication::processEvents();
+    QTreeWidgetItem *kolt = janela->trlGrupos->topLevelItem(1)->child(0)->child(1);
+    ASSERT_EQ(kolt->text(0), "KOLT");
+    janela->trlGrupos->setCurrentItem(kolt);
+    janela->btnEditarClick();
+    janela->grdAcessos->selectRow(0);
+    dialogos.respostas << true;
+    janela->grpAcessosLote->button(0)->click();   // "Sim" on the chosen row
+    ASSERT_EQ(janela->Direitos()->Linhas().at(0).Acesso, "Sim");
+    const int posicao = janela->Direitos()->Linhas().at(0).IdAcesso;
+    dialogos.perguntas.clear();
+
+    dialogos.botoes.enqueue(IDialogos::mrCancelar);
+    EXPECT_FALSE(janela->close());
+    ASSERT_EQ(dialogos.mensagensBotoes.size(), 1);
+    EXPECT_EQ(dialogos.mensagensBotoes[0].texto,
+              QStringLiteral("Existem alterações não salvas em Gerenciamento de Acessos. Deseja salvá-las?"));
+    EXPECT_TRUE(janela->EmEdicao());
+
+    dialogos.botoes.enqueue(IDialogos::mrSim);
+    EXPECT_TRUE(janela->close());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(viva.isNull());
+    EXPECT_TRUE(dialogos.perguntas.isEmpty());
+    EXPECT_EQ(Acessos("UVE_ACESSOS_GRUPO", 5, gert_Kolt).mid(posicao - 1, 1), "1");
 }
 
 TEST_P(GerenciadorAcessos, JanelaDoSupervisor)

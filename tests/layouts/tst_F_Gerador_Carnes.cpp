@@ -3,6 +3,7 @@
 #include "BancoTeste.h"
 #include "ConjuntoDados.h"
 #include "Despachante.h"
+#include "DialogosTeste.h"
 #include "DireitosTeste.h"
 #include "F_Gerador_Carnes.h"
 #include "Frame_Layout.h"
@@ -15,9 +16,11 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QPushButton>
 #include <QTabBar>
 
@@ -236,6 +239,35 @@ TEST_P(JanelaGeradorCarnes, ConsultaVisualizaMasNaoAltera)
         for (QPushButton *botao : {frame.BT_Novo, frame.BT_Editar, frame.BT_EditarRel, frame.BT_Excluir, frame.BT_Opcoes})
             EXPECT_FALSE(botao->isEnabled()) << botao->text().toStdString();
     }
+}
+
+// A new layout being typed is not lost by closing the window: Cancelar
+// keeps it in edit, Não drops it and the window closes.
+TEST_P(JanelaGeradorCarnes, LayoutEmEdicaoPerguntaAntesDeFechar)
+{
+    ConcederChavesTeste(80, {QStringLiteral("KOLT_GERE_GELAY")});
+    TDialogosTeste dialogos;
+    auto *janela = new TF_Gerador_Carnes;
+    QPointer<TF_Gerador_Carnes> viva = janela;
+    janela->show();
+    TFrame_Layout &frame = *janela->Frame_Layout1;
+    frame.BT_NovoClick();
+    ASSERT_TRUE(frame.Editando());
+    frame.edDescricao->setText(QStringLiteral("Carnê novo"));
+
+    dialogos.botoes.enqueue(IDialogos::mrCancelar);
+    EXPECT_FALSE(janela->close());
+    ASSERT_EQ(dialogos.mensagensBotoes.size(), 1);
+    EXPECT_EQ(dialogos.mensagensBotoes[0].texto,
+              QStringLiteral("Existem alterações não salvas em Gerador de Layouts. Deseja salvá-las?"));
+    EXPECT_TRUE(frame.Editando());
+    EXPECT_EQ(frame.edDescricao->text(), QStringLiteral("Carnê novo"));
+
+    dialogos.botoes.enqueue(IDialogos::mrNao);
+    EXPECT_TRUE(janela->close());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(viva.isNull());
+    EXPECT_EQ(Banco().Valor(QStringLiteral("select count(*) from UVE_RELATORIOS_ESPECIFICOS")).toInt(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Servidores, JanelaGeradorCarnes, testing::ValuesIn(ServidoresDeTeste()), NomeServidorTeste);

@@ -151,6 +151,14 @@ TEST_P(JanelaProcessos, HistoricoPadraoRecusado)
     EXPECT_EQ(modelos.mmHistorico->toPlainText(), QStringLiteral("texto recusado"));
     EXPECT_EQ(Banco().Valor(QStringLiteral("select count(*) from ZEQ_HISTORICO_PADRAO")).toInt(), 0);
 
+    // Closing with the refused text still typed asks; Cancelar keeps it.
+    modelos.show();
+    dialogos.botoes.enqueue(IDialogos::mrCancelar);
+    modelos.close();
+    EXPECT_TRUE(modelos.isVisible());
+    EXPECT_EQ(dialogos.mensagensBotoes.size(), 1);
+    EXPECT_TRUE(modelos.Ciclo().Inserindo());
+
     modelos.edtResumo->setText(QStringLiteral("Aceito"));
     modelos.btSalvarClick();
     EXPECT_TRUE(modelos.Ciclo().Navegando());

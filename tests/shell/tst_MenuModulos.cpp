@@ -25,6 +25,7 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QRect>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -439,6 +440,44 @@ TEST_P(DespachanteMenus, FabricaNaoRegistradaAbreJanelaProvisoriaComOCaption)
     TJanelaProvisoria solta(QStringLiteral("Lotes de Notificação"));
     EXPECT_EQ(solta.windowTitle(), QStringLiteral("Lotes de Notificação"));
     EXPECT_EQ(solta.findChild<QLabel *>(QStringLiteral("lblIndisponivel")), solta.Aviso());
+}
+
+// A window made for a larger screen opens inside the work area: cut down
+// to the area as far as its minimum size allows, never above or left of it.
+TEST_P(DespachanteMenus, JanelaMaiorQueAAreaAbreDentroDela)
+{
+    Supervisor();
+    struct TCaso {
+        const char *nome;
+        QSize tamanho;
+        QSize minimo;
+    };
+    const TCaso casos[] = {
+        {"alta", {600, 1100}, {300, 200}},
+        {"larga", {1500, 300}, {400, 200}},
+        {"mínimo maior que a área", {900, 1100}, {300, 900}},
+    };
+    const QSize espaco = area->viewport()->size();
+    for (const TCaso &caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        RegistrarJanela(QStringLiteral("TfrmPeticaoLote"), [caso](QWidget *dono) {
+            auto *janela = new TJanelaRegistrada(dono);
+            janela->resize(caso.tamanho);
+            janela->setMinimumSize(caso.minimo);
+            return janela;
+        });
+        despachante->AbreModulo(63);
+        ASSERT_EQ(area->subWindowList().size(), 1);
+        QMdiSubWindow *sub = area->subWindowList().at(0);
+        EXPECT_GE(sub->x(), 0);
+        EXPECT_GE(sub->y(), 0);
+        if (caso.minimo.height() < espaco.height()) {
+            EXPECT_TRUE(QRect(QPoint(0, 0), espaco).contains(sub->geometry()));
+        } else {
+            EXPECT_EQ(sub->y(), 0) << "the title stays in sight";
+        }
+        FecharTudo();
+    }
 }
 
 TEST_P(DespachanteMenus, AbrirMaximizadoSoAPrimeiraJanela)

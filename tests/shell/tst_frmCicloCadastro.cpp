@@ -1,12 +1,16 @@
 // The base window of the record cycle: the bound buttons follow the cycle,
 // a refused save shows its message and keeps what was typed, the delete
-// question is the window's, and closing with unsaved edits asks first.
+// question is the window's, and closing with unsaved edits asks first, in a
+// module window and in a dialog on a cycle of its own.
 
+#include "AcaoJanela.h"
 #include "DialogosTeste.h"
 #include "Excecoes.h"
 #include "frmCicloCadastro.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -133,4 +137,79 @@ TEST(frmCicloCadastro, PerguntaDeExclusaoEAlteracoesAoFechar)
     ASSERT_EQ(dialogos.mensagensBotoes.size(), 2);
     EXPECT_EQ(dialogos.mensagensBotoes.first().texto,
               QStringLiteral("Existem alterações não salvas em Cadastro de Cores. Deseja salvá-las?"));
+}
+
+namespace {
+
+// A dialog that keeps one name on a cycle of its own; "ERRO" is refused.
+class cicjt_TDialogo : public QDialog
+{
+public:
+    cicjt_TDialogo()
+    {
+        setWindowTitle(QStringLiteral("Avisos"));
+        edNome = new QLineEdit(this);
+        ciclo.Passos.Gravar = [this](TOperacao) {
+            if (edNome->text() == QStringLiteral("ERRO"))
+                throw EKoltErro(QStringLiteral("Nome recusado."));
+            guardado = edNome->text();
+        };
+        ciclo.Passos.Cancelar = [this] { edNome->setText(guardado); };
+        ciclo.DefinirGerencia(true);
+        PerguntarAoFecharDialogo(
+            this, ciclo, [this] { ExecutarAcao(this, [this] { ciclo.Salvar(); }); }, [this] { ciclo.Cancelar(); });
+    }
+
+    TCicloCadastro ciclo;
+    QLineEdit *edNome = nullptr;
+    QString guardado = QStringLiteral("AZUL");
+};
+
+} // namespace
+
+// Esc and the title bar's close button ask while a record is typed: Sim
+// saves and closes (a refused save stays open with the text), Não drops and
+// closes, Cancelar stays; with nothing typed they close without a question.
+TEST(frmCicloCadastro, DialogoPerguntaAntesDeFecharComRegistroDigitado)
+{
+    ASSERT_TRUE(qobject_cast<QApplication *>(QCoreApplication::instance()));
+    struct TCaso {
+        const char *nome;
+        bool esc;
+        bool editar;
+        int resposta;
+        const char *digitado;
+        bool fecha;
+        const char *guardado;
+    };
+    const TCaso casos[] = {
+        {"fechar, Sim", false, true, IDialogos::mrSim, "VERDE", true, "VERDE"},
+        {"Esc, Sim", true, true, IDialogos::mrSim, "VERDE", true, "VERDE"},
+        {"Sim recusado", false, true, IDialogos::mrSim, "ERRO", false, "AZUL"},
+        {"Esc, Não", true, true, IDialogos::mrNao, "VERDE", true, "AZUL"},
+        {"fechar, Cancelar", false, true, IDialogos::mrCancelar, "VERDE", false, "AZUL"},
+        {"nada digitado", true, false, IDialogos::mrCancelar, "", true, "AZUL"},
+    };
+    for (const TCaso &caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        TDialogosTeste dialogos;
+        cicjt_TDialogo dialogo;
+        dialogo.show();
+        if (caso.editar) {
+            dialogo.ciclo.Novo();
+            dialogo.edNome->setText(QString::fromUtf8(caso.digitado));
+        }
+        dialogos.botoes.enqueue(caso.resposta);
+        if (caso.esc) {
+            QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+            QApplication::sendEvent(dialogo.edNome, &esc);
+        } else {
+            dialogo.close();
+        }
+        EXPECT_EQ(!dialogo.isVisible(), caso.fecha);
+        EXPECT_EQ(dialogo.guardado, QString::fromUtf8(caso.guardado));
+        EXPECT_EQ(dialogos.mensagensBotoes.size(), caso.editar ? 1 : 0);
+        if (!caso.fecha)
+            EXPECT_EQ(dialogo.edNome->text(), QString::fromUtf8(caso.digitado)) << "nada do que foi digitado se perde";
+    }
 }

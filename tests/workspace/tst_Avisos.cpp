@@ -422,6 +422,16 @@ TEST_P(AvisosBanco, ConfiguracaoRecusaEscritaEGravaMarcas)
     janela.BT_GravarClick();
     EXPECT_EQ(dialogos.mensagens.last().texto, QStringLiteral("SQL não pode ser nula."));
 
+    // Closing with the notice typed asks first; Cancelar keeps it typed.
+    janela.show();
+    dialogos.botoes.enqueue(IDialogos::mrCancelar);
+    janela.close();
+    EXPECT_TRUE(janela.isVisible());
+    ASSERT_EQ(dialogos.mensagensBotoes.size(), 1);
+    EXPECT_TRUE(dialogos.mensagensBotoes[0].texto.startsWith(QStringLiteral("Existem alterações não salvas em ")));
+    EXPECT_TRUE(janela.Editando());
+    EXPECT_EQ(janela.edTitulo->text(), QStringLiteral("Apaga"));
+
     janela.mmSQL->setPlainText(QStringLiteral("select nome from uve_usuarios where codigo_usuario = Info.Codigo_Usuario"));
     janela.BT_GravarClick();
     EXPECT_FALSE(janela.Editando());

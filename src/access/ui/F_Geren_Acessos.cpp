@@ -801,19 +801,18 @@ void TF_Geren_Acessos::btnEditarClick()
     DefinirModoEdicao(true);
 }
 
-void TF_Geren_Acessos::btnSalvarClick()
+void TF_Geren_Acessos::PostarCelula()
 {
-    btnSalvar->setFocus();
     // A value still in the cell's drop-down is posted before anything else.
     if (QWidget *editor = grdAcessos->indexWidget(grdAcessos->currentIndex())) {
         QAbstractItemDelegate *delegado = grdAcessos->itemDelegateForIndex(grdAcessos->currentIndex());
         emit delegado->commitData(editor);
         emit delegado->closeEditor(editor);
     }
-    if (!emEdicao)
-        return;
-    if (!Dialogos().Pergunta(QStringLiteral("Salvar acessos"), QStringLiteral("Salvar as alterações?")))
-        return;
+}
+
+bool TF_Geren_Acessos::GravarAcessos()
+{
     const QModelIndex atual = FFiltroDireitos->mapToSource(grdAcessos->currentIndex());
     if (atual.isValid())
         Indice = FDireitos->Linhas().at(atual.row()).IdAcesso;
@@ -821,9 +820,22 @@ void TF_Geren_Acessos::btnSalvarClick()
         FDireitos->SalvarAcessos(FEscopo);
     } catch (const EKoltErro &erro) {
         MostrarErro(erro);
-        return;
+        return false;
     }
     DefinirModoEdicao(false);
+    return true;
+}
+
+void TF_Geren_Acessos::btnSalvarClick()
+{
+    btnSalvar->setFocus();
+    PostarCelula();
+    if (!emEdicao)
+        return;
+    if (!Dialogos().Pergunta(QStringLiteral("Salvar acessos"), QStringLiteral("Salvar as alterações?")))
+        return;
+    if (!GravarAcessos())
+        return;
     Dialogos().Mensagem(QStringLiteral("Salvar acessos"), QStringLiteral("Acesso(s) salvo(s) com sucesso."),
                         IDialogos::TIcone::Informacao);
     IrParaIndice();
@@ -831,11 +843,22 @@ void TF_Geren_Acessos::btnSalvarClick()
 
 void TF_Geren_Acessos::btnCancelarClick()
 {
-    if (Dialogos().Pergunta(QStringLiteral("Cancelar edição de acessos"), QStringLiteral("Deseja cancelar as alterações?"))) {
-        DefinirModoEdicao(false);
-        Navegar(ArvoreAtiva()->currentItem());
-    }
+    if (Dialogos().Pergunta(QStringLiteral("Cancelar edição de acessos"), QStringLiteral("Deseja cancelar as alterações?")))
+        DescartarAlteracoes();
     IrParaIndice();
+}
+
+// Closing: the clerk already answered the window's question.
+void TF_Geren_Acessos::SalvarAlteracoes()
+{
+    PostarCelula();
+    GravarAcessos();
+}
+
+void TF_Geren_Acessos::DescartarAlteracoes()
+{
+    DefinirModoEdicao(false);
+    Navegar(ArvoreAtiva()->currentItem());
 }
 
 void TF_Geren_Acessos::rdgAcessosLoteClick(int item)

@@ -171,6 +171,10 @@ public:
 protected:
     void FormShow() override;
     void FormClose(TCloseAction &acao) override;
+    // Rights being changed are saved or dropped before the window closes.
+    bool AlteracoesPendentes() const override { return emEdicao; }
+    void SalvarAlteracoes() override;
+    void DescartarAlteracoes() override;
 
 private:
     void CriarEsquerda(QWidget *esquerda);
@@ -214,6 +218,10 @@ private:
     TModeloDireitos *FDireitos = nullptr;
     TFiltroDireitos *FFiltroDireitos = nullptr;
     bool emEdicao = false;
+    // Posts the value still in the grid's cell editor.
+    void PostarCelula();
+    // Writes the rights in edit; false when refused (the clerk was told why).
+    bool GravarAcessos();
     int Indice = 0;
     QString FModuloSelecionado;
     int FAbaAtual = abaGrupos;

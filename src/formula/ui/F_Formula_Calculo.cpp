@@ -281,11 +281,20 @@ void TF_Formula_Calculo::CriarControles()
     edicao->addWidget(edtPasso);
     edicao->addWidget(new QLabel(QStringLiteral("Resultado"), linhas));
     edicao->addWidget(edtResultado, 1);
-    auto *botoesLinha = new QHBoxLayout;
+    // The line's buttons over the lines' own, in two rows, so that the
+    // window fits a laptop's screen.
+    auto *botoesLinha = new QVBoxLayout;
+    auto *botoesDaLinha = new QHBoxLayout;
     for (QPushButton *b : {btNovaLinha, btEditarLinha, btExcluirLinha, btCopiarLinha, btSubir, btDescer, btGravarLinha,
-                           btDesfazerLinha, btSalvarLinhas, btCancelarLinhas, btAtualizarRegras, btExportarLinhas})
-        botoesLinha->addWidget(b);
-    botoesLinha->addStretch();
+                           btDesfazerLinha})
+        botoesDaLinha->addWidget(b);
+    botoesDaLinha->addStretch();
+    auto *botoesDasLinhas = new QHBoxLayout;
+    for (QPushButton *b : {btSalvarLinhas, btCancelarLinhas, btAtualizarRegras, btExportarLinhas})
+        botoesDasLinhas->addWidget(b);
+    botoesDasLinhas->addStretch();
+    botoesLinha->addLayout(botoesDaLinha);
+    botoesLinha->addLayout(botoesDasLinhas);
     auto *layLinhas = new QVBoxLayout(linhas);
     layLinhas->addWidget(grdLinhas, 1);
     layLinhas->addLayout(edicao);

@@ -121,7 +121,13 @@ public:
 
 protected:
     void FormShow() override;
+    // Changed lines are offered to be saved here, in the window's words.
     void FormClose(TCloseAction &acao) override;
+    // A header being typed (a new formula or an edited one) is saved or
+    // dropped before the window closes.
+    bool AlteracoesPendentes() const override { return FCabecalho != TEstado::Navegando; }
+    void SalvarAlteracoes() override { btSalvarClick(); }
+    void DescartarAlteracoes() override { btCancelarClick(); }
 
 private:
     enum class TEstado { Navegando, Incluindo, Editando };

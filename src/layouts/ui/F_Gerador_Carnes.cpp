@@ -96,6 +96,21 @@ void TF_Gerador_Carnes::FormClose(TCloseAction &acao)
     Dados->Fechar();
 }
 
+bool TF_Gerador_Carnes::AlteracoesPendentes() const
+{
+    return Frame_Layout1->Editando();
+}
+
+void TF_Gerador_Carnes::SalvarAlteracoes()
+{
+    Frame_Layout1->BT_SalvarClick();
+}
+
+void TF_Gerador_Carnes::DescartarAlteracoes()
+{
+    Frame_Layout1->BT_CancelarClick();
+}
+
 void TF_Gerador_Carnes::LigarFrame(int tipo, const TDadosLayout &dados)
 {
     if (dados.Unico)

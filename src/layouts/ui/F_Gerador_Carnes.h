@@ -47,6 +47,11 @@ public:
 protected:
     void FormShow() override;
     void FormClose(TCloseAction &acao) override;
+    // A layout being typed in the frame is saved or dropped before the
+    // window closes.
+    bool AlteracoesPendentes() const override;
+    void SalvarAlteracoes() override;
+    void DescartarAlteracoes() override;
 
 private:
     void LigarFrame(int tipo, const TDadosLayout &dados);

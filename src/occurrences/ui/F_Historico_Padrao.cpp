@@ -5,6 +5,7 @@
 #include "BancoSQL.h"
 #include "Dialogos.h"
 #include "Info.h"
+#include "frmCicloCadastro.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -67,6 +68,7 @@ TF_Historico_Padrao::TF_Historico_Padrao(QWidget *pai)
     connect(btTransferir, &QPushButton::clicked, this, &TF_Historico_Padrao::btTransferirClick);
 
     MontarCiclo();
+    PerguntarAoFecharDialogo(this, FCiclo, [this] { btSalvarClick(); }, [this] { btCancelarClick(); });
     Abrir(0);
     lstResumos->setFocus();
 }

@@ -277,6 +277,11 @@ void RegistrarImpressao(const QString &NomeClass, TImpressaoModulo imprimir)
     desp_Impressoes().insert(NomeClass, std::move(imprimir));
 }
 
+bool JanelaRegistrada(const QString &NomeClass)
+{
+    return static_cast<bool>(desp_Fabricas().value(NomeClass));
+}
+
 void LimparRegistroJanelas()
 {
     desp_Fabricas().clear();
@@ -516,15 +521,20 @@ TF_Padrao *TDespachante::CriarJanela(const QString &NomeClass, const QString &ca
 }
 
 // Centres a window in normal state in the MDI area (which is the main
-// window's client area less its tool bars and status bar).
+// window's client area less its tool bars and status bar). A window taller
+// or wider than the area is made to fit it, down to its minimum size, and
+// never starts above or left of it: its title and buttons stay in sight on
+// a small screen.
 void TDespachante::Posicionar(TF_Padrao *janela)
 {
     QMdiSubWindow *sub = janela->SubJanela();
     if (sub == nullptr || sub->isMaximized() || sub->isMinimized())
         return;
     const QSize area = FArea->viewport()->size();
-    const int esquerda = (area.width() - sub->width()) / 2;
-    const int topo = (area.height() - sub->height()) / 2;
+    if (sub->width() > area.width() || sub->height() > area.height())
+        sub->resize(sub->size().boundedTo(area).expandedTo(sub->minimumSizeHint()));
+    const int esquerda = qMax(0, (area.width() - sub->width()) / 2);
+    const int topo = qMax(0, (area.height() - sub->height()) / 2);
     sub->move(esquerda, topo);
 }
 

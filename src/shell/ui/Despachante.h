@@ -38,6 +38,8 @@ using TImpressaoModulo = std::function<void()>;
 // A second registration of the same name replaces the first.
 void RegistrarJanela(const QString &NomeClass, TFabricaJanela fabrica);
 void RegistrarImpressao(const QString &NomeClass, TImpressaoModulo imprimir);
+// Whether a window is registered for the class name.
+bool JanelaRegistrada(const QString &NomeClass);
 // Forgets every registration (tests).
 void LimparRegistroJanelas();
 

@@ -260,6 +260,14 @@ void TF_Padrao::MostraModulo()
         activateWindow();
 }
 
+int PerguntarAlteracoesNaoSalvas(const QString &titulo)
+{
+    return Dialogos().MessageTimer(
+        QStringLiteral("Existem alterações não salvas em ") + titulo + QStringLiteral(". Deseja salvá-las?"),
+        QStringLiteral("Confirmação"), IDialogos::TTipoMensagem::Confirmacao,
+        IDialogos::btnSim | IDialogos::btnNao | IDialogos::btnCancelar, 0);
+}
+
 bool TF_Padrao::ConfirmarAlteracoesPendentes()
 {
     // Register windows embedded in this one first, then the window itself.
@@ -269,10 +277,7 @@ bool TF_Padrao::ConfirmarAlteracoesPendentes()
         if (!janela->AlteracoesPendentes())
             continue;
         MostraModulo();
-        const int resposta = Dialogos().MessageTimer(
-            QStringLiteral("Existem alterações não salvas em ") + windowTitle() + QStringLiteral(". Deseja salvá-las?"),
-            QStringLiteral("Confirmação"), IDialogos::TTipoMensagem::Confirmacao,
-            IDialogos::btnSim | IDialogos::btnNao | IDialogos::btnCancelar, 0);
+        const int resposta = PerguntarAlteracoesNaoSalvas(windowTitle());
         if (resposta == IDialogos::mrSim) {
             janela->SalvarAlteracoes();
             if (janela->AlteracoesPendentes())

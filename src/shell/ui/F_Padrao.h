@@ -168,6 +168,11 @@ private:
     bool FFechado = false;
 };
 
+// The question before a window or dialog closes with edits not saved:
+// "Existem alterações não salvas em <titulo>. Deseja salvá-las?", Sim / Não /
+// Cancelar. Answers IDialogos::mrSim, mrNao or mrCancelar.
+int PerguntarAlteracoesNaoSalvas(const QString &titulo);
+
 // The SQL console of a window, which a later part of the program serves for
 // the system-menu command "Exibir SQL Script": its caption and its data sets
 // with their names, from the last created to the first. Until one is

@@ -5,6 +5,9 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QDialog>
+#include <QEvent>
+#include <QKeyEvent>
 
 #include <utility>
 
@@ -180,6 +183,74 @@ void TfrmCicloCadastro::AtualizarBotoes()
             SetComponentColor(ligado.Campo, detalhes ? C_CONTROLS_COLOR_ENABLED() : C_CONTROLS_COLOR_DISABLED);
     }
     EstadoMudou();
+}
+
+// ---- Dialogs on a cycle of their own
+
+namespace {
+
+// Watches the dialog's close button and Esc while a record is being typed.
+class ciclj_TGuardaDialogo : public QObject
+{
+public:
+    ciclj_TGuardaDialogo(QDialog *dialogo, const TCicloCadastro &ciclo, std::function<void()> salvar,
+                         std::function<void()> cancelar)
+        : QObject(dialogo)
+        , FDialogo(dialogo)
+        , FCiclo(ciclo)
+        , FSalvar(std::move(salvar))
+        , FCancelar(std::move(cancelar))
+    {
+        dialogo->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject *objeto, QEvent *evento) override
+    {
+        if (objeto != FDialogo || !FCiclo.AlteracoesPendentes() || !Fecha(evento))
+            return false;
+        if (PodeFechar())
+            return false;
+        evento->ignore();
+        return true;
+    }
+
+private:
+    static bool Fecha(QEvent *evento)
+    {
+        if (evento->type() == QEvent::Close)
+            return true;
+        return evento->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(evento)->key() == Qt::Key_Escape
+               && static_cast<QKeyEvent *>(evento)->modifiers() == Qt::NoModifier;
+    }
+
+    bool PodeFechar()
+    {
+        const int resposta = PerguntarAlteracoesNaoSalvas(FDialogo->windowTitle());
+        if (resposta == IDialogos::mrSim) {
+            if (FSalvar)
+                FSalvar();
+            return !FCiclo.AlteracoesPendentes();
+        }
+        if (resposta == IDialogos::mrNao) {
+            if (FCancelar)
+                FCancelar();
+            return !FCiclo.AlteracoesPendentes();
+        }
+        return false;
+    }
+
+    QDialog *FDialogo;
+    const TCicloCadastro &FCiclo;
+    std::function<void()> FSalvar;
+    std::function<void()> FCancelar;
+};
+
+} // namespace
+
+void PerguntarAoFecharDialogo(QDialog *dialogo, const TCicloCadastro &ciclo, std::function<void()> salvar,
+                              std::function<void()> cancelar)
+{
+    new ciclj_TGuardaDialogo(dialogo, ciclo, std::move(salvar), std::move(cancelar));
 }
 
 #include "moc_frmCicloCadastro.cpp"

@@ -7,8 +7,11 @@
 #include <QPointer>
 #include <QString>
 
+#include <functional>
+
 class QAbstractButton;
 class QAction;
+class QDialog;
 
 // The base of every window that edits records: it drives the one record
 // cycle (TCicloCadastro). A window builds its own controls, binds its
@@ -118,3 +121,12 @@ private:
     };
     QList<TCampoLigado> FCamposEdicao;
 };
+
+// A dialog that edits records on a cycle of its own asks, as a module window
+// does, before Esc or the close button of its title bar drop a record being
+// typed (PerguntarAlteracoesNaoSalvas): Sim runs salvar and closes once the
+// record is saved (a refused save keeps the dialog open with what was
+// typed), Não runs cancelar and closes, Cancelar keeps the dialog open. The
+// cycle must outlive the dialog's events (a member of the dialog).
+void PerguntarAoFecharDialogo(QDialog *dialogo, const TCicloCadastro &ciclo, std::function<void()> salvar,
+                              std::function<void()> cancelar);

@@ -3,6 +3,7 @@
 #include "AcaoJanela.h"
 #include "Dialogos.h"
 #include "Excecoes.h"
+#include "frmCicloCadastro.h"
 #include "FuncoesTexto.h"
 #include "ImagensPadrao.h"
 #include "Info.h"
@@ -152,6 +153,7 @@ TfrmConfigAviso::TfrmConfigAviso(QWidget *pai)
     });
 
     MontarCiclo();
+    PerguntarAoFecharDialogo(this, FCiclo, [this] { BT_GravarClick(); }, [this] { BT_CancelarClick(); });
     CarregarAvisos(0);
     Botoes();
 }

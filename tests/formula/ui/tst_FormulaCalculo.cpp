@@ -24,6 +24,7 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
@@ -167,6 +168,35 @@ TEST_P(JanelaFormulas, EscreverConferirSalvarCopiarEImprimir)
     EXPECT_EQ(Gravadas(codigo), QStringLiteral("1=T_TOTAL=T_BASE + 'ção' 2==: fim do cálculo"));
 }
 
+// A formula header being typed is not lost by closing: the window asks,
+// Cancelar keeps the header in edit, Sim saves it and the window closes.
+TEST_P(JanelaFormulas, CabecalhoEmEdicaoPerguntaAntesDeFechar)
+{
+    TAcessosTeste acessos({QStringLiteral("KOLT_GERE_FORMU")});
+    TDialogosTeste dialogos;
+    auto *janela = new TF_Formula_Calculo;
+    QPointer<TF_Formula_Calculo> viva = janela;
+    janela->show();
+    janela->btNovoClick();
+    janela->edtNome->setText(QStringLiteral("Juros"));
+    janela->cbTipo->setCurrentIndex(janela->cbTipo->findData(2));
+    janela->cbTipoChanged();
+
+    dialogos.botoes.enqueue(IDialogos::mrCancelar);
+    EXPECT_FALSE(janela->close());
+    ASSERT_EQ(dialogos.mensagensBotoes.size(), 1);
+    EXPECT_EQ(dialogos.mensagensBotoes[0].texto,
+              QStringLiteral("Existem alterações não salvas em Construtor de Fórmulas de Cálculo. Deseja salvá-las?"));
+    EXPECT_EQ(janela->edtNome->text(), QStringLiteral("Juros"));
+
+    dialogos.botoes.enqueue(IDialogos::mrSim);
+    EXPECT_TRUE(janela->close());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(viva.isNull());
+    EXPECT_EQ(Banco().Valor(QStringLiteral("select count(*) from UVE_FORMULAS_DE_CALCULO where NOME = 'Juros'")).toInt(), 1);
+    EXPECT_TRUE(dialogos.mensagens.isEmpty());
+}
+
 // "Ir para" and the search, from the window.
 TEST_P(JanelaFormulas, IrParaELocalizar)
 {
@@ -178,6 +208,9 @@ TEST_P(JanelaFormulas, IrParaELocalizar)
         Banco().Executar(QStringLiteral("insert into UVE_FORMULA (CODIGO, ORDEM, RESULTADO, EXPRESSAO) "
                                         "values (81, %1, 'T_%1', 'T_1 + T_1')").arg(i));
     TF_Formula_Calculo janela;
+    // Wide enough for the whole expression column: the grid does not scroll
+    // sideways under the hits looked at below.
+    janela.resize(1600, 620);
     janela.show();
     janela.IrPara(QStringLiteral("00002"));
     EXPECT_EQ(dialogos.mensagens.last().texto, QStringLiteral("Número de linha inválido"));

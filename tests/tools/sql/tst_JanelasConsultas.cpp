@@ -20,9 +20,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFile>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSpinBox>
@@ -403,6 +405,14 @@ TEST_P(JanelasConsultas, RegistroGravaNovaSentencaDoExplorador)
     QuandoAbrir<TF_SQL>([&](TF_SQL *janela) {
         EXPECT_TRUE(janela->Ciclo().EmEdicao());
         EXPECT_EQ(janela->PageControl1->currentIndex(), int(TF_SQL::abaDetalhes));
+        // Esc with the new statement being typed asks first; Cancelar keeps it.
+        dialogos.botoes.enqueue(IDialogos::mrCancelar);
+        QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(janela, &esc);
+        EXPECT_TRUE(janela->isVisible());
+        EXPECT_TRUE(janela->Ciclo().EmEdicao());
+        ASSERT_EQ(dialogos.mensagensBotoes.size(), 1);
+        dialogos.mensagensBotoes.clear();
         janela->edDescricao->setText(QStringLiteral("Módulos"));
         janela->AtualizarCamposChave();
         janela->cbCampoChave->setCurrentIndex(janela->cbCampoChave->findText(QStringLiteral("MODULO"), Qt::MatchFixedString));

@@ -40,7 +40,7 @@ QComboBox *followf_Escolha(QWidget *pai)
 } // namespace
 
 TF_Follow_Up::TF_Follow_Up(QWidget *pai)
-    : TF_Padrao(QStringLiteral("Follow-Up"), pai)
+    : TfrmCicloCadastro(QStringLiteral("Follow-Up"), pai)
 {
     setObjectName(QStringLiteral("F_Follow_Up"));
     AutoSaveGridSettings = false;
@@ -89,19 +89,21 @@ TF_Follow_Up::TF_Follow_Up(QWidget *pai)
     divisor->setSizes({180, 420, 160});
 
     auto *botoes = new QHBoxLayout;
-    const auto botao = [&](const QString &texto, void (TF_Follow_Up::*acao)()) {
+    const auto botao = [&](const QString &texto) {
         auto *b = new QPushButton(texto, this);
-        connect(b, &QPushButton::clicked, this, acao);
+        b->setAutoDefault(false);
         botoes->addWidget(b);
         return b;
     };
-    btnNovo = botao(QStringLiteral("&Novo"), &TF_Follow_Up::btnNovoClick);
-    btnEditar = botao(QStringLiteral("E&ditar"), &TF_Follow_Up::btnEditarClick);
-    btnExcluir = botao(QStringLiteral("&Excluir"), &TF_Follow_Up::btnExcluirClick);
+    btnNovo = botao(QStringLiteral("&Novo"));
+    btnEditar = botao(QStringLiteral("E&ditar"));
+    btnExcluir = botao(QStringLiteral("&Excluir"));
     botoes->addStretch();
-    btnSalvar = botao(QStringLiteral("&Salvar"), &TF_Follow_Up::btnSalvarClick);
-    btnCancelar = botao(QStringLiteral("&Cancelar"), &TF_Follow_Up::btnCancelarClick);
-    btnFechar = botao(QStringLiteral("&Fechar"), &TF_Follow_Up::FecharJanela);
+    btnSalvar = botao(QStringLiteral("&Salvar"));
+    btnCancelar = botao(QStringLiteral("&Cancelar"));
+    btnFechar = botao(QStringLiteral("&Fechar"));
+    connect(btnEditar, &QPushButton::clicked, this, &TF_Follow_Up::btnEditarClick);
+    connect(btnExcluir, &QPushButton::clicked, this, &TF_Follow_Up::btnExcluirClick);
     ImgBotao(btnNovo, 35);
     ImgBotao(btnEditar, 20);
     ImgBotao(btnExcluir, 22);
@@ -124,18 +126,24 @@ TF_Follow_Up::TF_Follow_Up(QWidget *pai)
 
     setWindowTitle(Dados->Titulo());
     MontarNotas();
-    Estado(true);
+
+    // Everyone keeps his own notes; the edit and delete buttons are offered
+    // while browsing and tell themselves when there is no note.
+    Ciclo().DefinirGerencia(true);
+    Ciclo().DefinirAcao(TAcaoCadastro::Editar, [](const TSituacaoCadastro &s) { return s.Navegando(); });
+    Ciclo().DefinirAcao(QStringLiteral("EditarNota"), [](const TSituacaoCadastro &s) { return s.Navegando(); });
+    Ciclo().DefinirAcao(QStringLiteral("ExcluirNota"), [](const TSituacaoCadastro &s) { return s.Navegando(); });
+    LigarBotoesPadrao(btnNovo, nullptr, nullptr, btnSalvar, btnCancelar, btnFechar);
+    DefinirVisibilidade(btnSalvar, TVisivel::Sempre);
+    DefinirVisibilidade(btnCancelar, TVisivel::Sempre);
+    LigarBotao(btnEditar, QStringLiteral("EditarNota"));
+    LigarBotao(btnExcluir, QStringLiteral("ExcluirNota"), TVisivel::Navegando);
+    AtualizarBotoes();
 }
 
-void TF_Follow_Up::Estado(bool navegando)
+void TF_Follow_Up::EstadoMudou()
 {
-    FNavegando = navegando;
-    btnNovo->setEnabled(navegando);
-    btnEditar->setEnabled(navegando);
-    btnExcluir->setVisible(navegando);
-    btnFechar->setVisible(navegando);
-    btnSalvar->setEnabled(!navegando);
-    btnCancelar->setEnabled(!navegando);
+    const bool navegando = Navegando();
     grdUsuarios->setEnabled(navegando);
     arvNotas->setEnabled(navegando);
     pnlEdicao->setVisible(!navegando);
@@ -220,7 +228,7 @@ void TF_Follow_Up::NotaEscolhida()
 
 void TF_Follow_Up::MostrarDescricao()
 {
-    if (FNavegando)
+    if (Navegando())
         memDescricao->setPlainText(Dados->Atual().Descricao);
 }
 
@@ -231,15 +239,21 @@ void TF_Follow_Up::LimparEditores()
     chkAlarme->setChecked(false);
 }
 
-void TF_Follow_Up::btnNovoClick()
+void TF_Follow_Up::CarregarEscolhas()
 {
-    novo = true;
     cbGrupo->clear();
     cbGrupo->addItems(Dados->Grupos);
     cbAssunto->clear();
     cbAssunto->addItems(Dados->Assuntos);
+}
+
+// ---- The cycle's steps
+
+void TF_Follow_Up::IniciarInsercao()
+{
+    novo = true;
+    CarregarEscolhas();
     LimparEditores();
-    Estado(false);
     memDescricao->clear();
     chkAlarme->setChecked(true);
     cbGrupo->setFocus();
@@ -252,22 +266,22 @@ void TF_Follow_Up::btnEditarClick()
         Dados->VerificarEdicao();
         pode = true;
     }, QString(), IDialogos::TIcone::Informacao);
-    if (!pode)
-        return;
+    if (pode)
+        CicloEditar();
+}
+
+void TF_Follow_Up::IniciarEdicao()
+{
     novo = false;
     const TNotaFollowUp nota = Dados->Atual();
-    cbGrupo->clear();
-    cbGrupo->addItems(Dados->Grupos);
-    cbAssunto->clear();
-    cbAssunto->addItems(Dados->Assuntos);
+    CarregarEscolhas();
     cbGrupo->setEditText(nota.Grupo);
     cbAssunto->setEditText(nota.Assunto);
     chkAlarme->setChecked(nota.Alarme);
-    Estado(false);
     memDescricao->setPlainText(nota.Descricao);
 }
 
-void TF_Follow_Up::btnSalvarClick()
+void TF_Follow_Up::GravarRegistro(TOperacao)
 {
     TNotaFollowUp nota;
     nota.Grupo = cbGrupo->currentText();
@@ -275,30 +289,37 @@ void TF_Follow_Up::btnSalvarClick()
     nota.Descricao = memDescricao->toPlainText();
     nota.Alarme = chkAlarme->isChecked();
     QString faltando;
-    try {
-        if (!Dados->Salvar(nota, novo, &faltando)) {
-            (faltando == QStringLiteral("GRUPO") ? cbGrupo : cbAssunto)->setFocus();
-            return;
-        }
-    } catch (const EKoltErro &erro) {
-        // Nothing was saved: the clerk keeps what he typed and may cancel;
-        // a field left empty gets the focus.
-        Dialogos().Mensagem(QStringLiteral("Salvar Assunto"), erro.Mensagem(),
-                            faltando.isEmpty() ? IDialogos::TIcone::Erro : IDialogos::TIcone::Aviso);
+    const auto focarFaltando = [&] {
         if (!faltando.isEmpty())
             (faltando == QStringLiteral("GRUPO") ? cbGrupo : cbAssunto)->setFocus();
-        return;
+    };
+    try {
+        if (!Dados->Salvar(nota, novo, &faltando)) {
+            focarFaltando();
+            throw EAbortado(QStringLiteral("assunto recusado ao salvar"));
+        }
+    } catch (const EAbortado &) {
+        throw;
+    } catch (const EKoltErro &erro) {
+        // Nothing was saved: the clerk keeps what he typed and may cancel;
+        // a field left empty is a warning and gets the focus.
+        Dialogos().Mensagem(QStringLiteral("Salvar Assunto"), erro.Mensagem(),
+                            faltando.isEmpty() ? IDialogos::TIcone::Erro : IDialogos::TIcone::Aviso);
+        focarFaltando();
+        throw EAbortado(QStringLiteral("assunto recusado ao salvar"));
     }
-    Estado(true);
+}
+
+void TF_Follow_Up::RegistroGravado()
+{
     LimparEditores();
     MontarNotas();
 }
 
-void TF_Follow_Up::btnCancelarClick()
+void TF_Follow_Up::EdicaoCancelada()
 {
     LimparEditores();
     memDescricao->clear();
-    Estado(true);
     MostrarDescricao();
     if (grdUsuarios->isVisible())
         grdUsuarios->setFocus();

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "F_Padrao.h"
 #include "FollowUp.h"
+#include "frmCicloCadastro.h"
 
 class QCheckBox;
 class QComboBox;
@@ -13,8 +13,10 @@ class QWidget;
 class TGradeKolt;
 
 // "Follow-Up": the user's personal notes, grouped by group. A holder of
-// UVE_GERI_FOLLOW also sees the list of users and keeps their notes.
-class TF_Follow_Up : public TF_Padrao
+// UVE_GERI_FOLLOW also sees the list of users and keeps their notes. Runs on
+// the record cycle; its edit and delete buttons are extras that say first,
+// in their own words, when there is no note to edit or delete.
+class TF_Follow_Up : public TfrmCicloCadastro
 {
     Q_OBJECT
 
@@ -41,30 +43,31 @@ public:
     // The edit in progress is a new note.
     bool novo = false;
 
-    void btnNovoClick();
+    void btnNovoClick() { CicloNovo(); }
     void btnEditarClick();
-    void btnSalvarClick();
-    void btnCancelarClick();
+    void btnSalvarClick() { CicloSalvar(); }
+    void btnCancelarClick() { CicloCancelar(); }
     void btnExcluirClick();
 
-    void Estado(bool navegando);
-    bool Navegando() const { return FNavegando; }
+    bool Navegando() const { return Ciclo().Navegando(); }
     // Rebuilds the grouped notes from the data set, all expanded.
     void MontarNotas();
 
 protected:
-    // A row in edit is saved or dropped before the window closes.
-    bool AlteracoesPendentes() const override { return !FNavegando; }
-    void SalvarAlteracoes() override { btnSalvarClick(); }
-    void DescartarAlteracoes() override { btnCancelarClick(); }
+    void IniciarInsercao() override;
+    void IniciarEdicao() override;
+    // A refused save has told the clerk why: the note stays in edit.
+    void GravarRegistro(TOperacao operacao) override;
+    void RegistroGravado() override;
+    void EdicaoCancelada() override;
+    void EstadoMudou() override;
 
 private:
+    void CarregarEscolhas();
     // Marks the selected user's row in the users' grid.
     void MarcarUsuarioNaGrade();
     void UsuarioMudou();
     void NotaEscolhida();
     void MostrarDescricao();
     void LimparEditores();
-
-    bool FNavegando = true;
 };

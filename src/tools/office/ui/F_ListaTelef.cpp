@@ -37,7 +37,7 @@ QLineEdit *listaf_Edit(QWidget *pai, int tamanho)
 } // namespace
 
 TF_ListaTelef::TF_ListaTelef(QWidget *pai)
-    : TF_Padrao(listaf_Titulo, pai)
+    : TfrmCicloCadastro(listaf_Titulo, pai)
 {
     setObjectName(QStringLiteral("F_ListaTelef"));
     resize(760, 460);
@@ -68,21 +68,23 @@ TF_ListaTelef::TF_ListaTelef(QWidget *pai)
     pcPaginas->addTab(detalhes, QStringLiteral("Detal&hes"));
 
     auto *botoes = new QHBoxLayout;
-    const auto botao = [&](const QString &texto, void (TF_ListaTelef::*acao)()) {
+    const auto botao = [&](const QString &texto) {
         auto *b = new QPushButton(texto, this);
-        connect(b, &QPushButton::clicked, this, acao);
+        b->setAutoDefault(false);
         botoes->addWidget(b);
         return b;
     };
-    btnNovo = botao(QStringLiteral("&Novo"), &TF_ListaTelef::btnNovoClick);
-    btnEditar = botao(QStringLiteral("E&ditar"), &TF_ListaTelef::btnEditarClick);
-    btnFiltrar = botao(QStringLiteral("Filtra&r"), &TF_ListaTelef::btnFiltrarClick);
-    btnExcluir = botao(QStringLiteral("&Excluir"), &TF_ListaTelef::btnExcluirClick);
-    btnImprimir = botao(QStringLiteral("&Imprimir"), &TF_ListaTelef::btnImprimirClick);
+    btnNovo = botao(QStringLiteral("&Novo"));
+    btnEditar = botao(QStringLiteral("E&ditar"));
+    btnFiltrar = botao(QStringLiteral("Filtra&r"));
+    btnExcluir = botao(QStringLiteral("&Excluir"));
+    btnImprimir = botao(QStringLiteral("&Imprimir"));
     botoes->addStretch();
-    btnSalvar = botao(QStringLiteral("&Salvar"), &TF_ListaTelef::btnSalvarClick);
-    btnCancelar = botao(QStringLiteral("&Cancelar"), &TF_ListaTelef::btnCancelarClick);
-    btnFechar = botao(QStringLiteral("&Fechar"), &TF_ListaTelef::FecharJanela);
+    btnSalvar = botao(QStringLiteral("&Salvar"));
+    btnCancelar = botao(QStringLiteral("&Cancelar"));
+    btnFechar = botao(QStringLiteral("&Fechar"));
+    connect(btnFiltrar, &QPushButton::clicked, this, &TF_ListaTelef::btnFiltrarClick);
+    connect(btnImprimir, &QPushButton::clicked, this, &TF_ListaTelef::btnImprimirClick);
     ImgBotao(btnNovo, 35);
     ImgBotao(btnEditar, 20);
     ImgBotao(btnFiltrar, 25);
@@ -116,36 +118,45 @@ TF_ListaTelef::TF_ListaTelef(QWidget *pai)
     connect(Dados->Lista, &TConjuntoDados::RegistroMudou, this, &TF_ListaTelef::MostrarAtual);
     connect(grdLista->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex &atual) {
-                if (FNavegando && atual.isValid())
+                if (Navegando() && atual.isValid())
                     Dados->Lista->IrPara(grdLista->IndiceOrigem(atual).row());
             });
-    Estado(true);
+
+    Ciclo().DefinirAcao(QStringLiteral("Filtrar"), [](const TSituacaoCadastro &s) { return s.Navegando(); });
+    LigarBotoesPadrao(btnNovo, btnEditar, btnExcluir, btnSalvar, btnCancelar, btnFechar);
+    LigarBotao(btnImprimir, TAcaoCadastro::Imprimir, TVisivel::Navegando);
+    LigarBotao(btnFiltrar, QStringLiteral("Filtrar"));
+    LigarCamposEdicao({edtTelefone, edtNome, edtLocal, edtEmail, edtRamal, edtCelular});
+    TituloAcoes = listaf_Titulo;
+    TituloExclusao = QStringLiteral("Exclusão de Telefone da Lista");
+    PerguntaExclusao = QStringLiteral("Deseja realmente excluir o telefone selecionado?");
+    Ciclo().DefinirGerencia(Dados->Gerir());
+    ListaMudou();
+    AtualizarBotoes();
     pcPaginas->setCurrentIndex(0);
     MostrarAtual();
 }
 
-void TF_ListaTelef::Estado(bool navegando)
+void TF_ListaTelef::ListaMudou()
 {
-    FNavegando = navegando;
-    const bool temLinhas = Dados->Lista->Quantidade() > 0;
-    btnNovo->setEnabled(navegando && Dados->Gerir());
-    btnEditar->setEnabled(navegando && Dados->Gerir() && temLinhas);
-    btnExcluir->setEnabled(navegando && Dados->Gerir() && temLinhas);
-    btnImprimir->setEnabled(navegando && temLinhas);
-    btnImprimir->setVisible(navegando);
-    btnFiltrar->setEnabled(navegando);
-    btnFechar->setVisible(navegando);
-    btnSalvar->setEnabled(!navegando);
-    btnCancelar->setEnabled(!navegando);
-    for (QLineEdit *edit : {edtTelefone, edtNome, edtLocal, edtEmail, edtRamal, edtCelular})
-        edit->setEnabled(!navegando);
-    grdLista->setEnabled(navegando);
+    Ciclo().DefinirListaVazia(Dados->Lista->Quantidade() == 0);
 }
 
+void TF_ListaTelef::EstadoMudou()
+{
+    grdLista->setEnabled(Navegando());
+}
+
+// The current entry in the edits and the grid, while browsing (the list
+// moves under an edit only when it is read again).
 void TF_ListaTelef::MostrarAtual()
 {
-    if (!FNavegando)
-        return;
+    if (Navegando())
+        MostrarRegistro();
+}
+
+void TF_ListaTelef::MostrarRegistro()
+{
     const TTelefone t = Dados->Atual();
     edtTelefone->setText(t.Telefone);
     edtNome->setText(t.Nome);
@@ -180,63 +191,57 @@ TTelefone TF_ListaTelef::Digitado() const
     return t;
 }
 
-void TF_ListaTelef::btnNovoClick()
+// ---- The cycle's steps
+
+void TF_ListaTelef::IniciarInsercao()
 {
     FOriginal.reset();
-    Estado(false);
     pcPaginas->setCurrentIndex(1);
     for (QLineEdit *edit : {edtTelefone, edtNome, edtLocal, edtEmail, edtRamal, edtCelular})
         edit->clear();
     edtTelefone->setFocus();
 }
 
-void TF_ListaTelef::btnEditarClick()
+void TF_ListaTelef::IniciarEdicao()
 {
-    if (Dados->Lista->Quantidade() == 0)
-        return;
-    MostrarAtual();
+    MostrarRegistro();
     FOriginal = Dados->Atual();
-    Estado(false);
     pcPaginas->setCurrentIndex(1);
     edtTelefone->setFocus();
 }
 
-void TF_ListaTelef::btnSalvarClick()
+void TF_ListaTelef::GravarRegistro(TOperacao)
 {
-    try {
-        if (!Dados->Salvar(Digitado(), FOriginal))
-            return;
-    } catch (const EAbortado &) {
-        return;
-    } catch (const EKoltErro &erro) {
-        Dialogos().Mensagem(listaf_Titulo, erro.Mensagem(), IDialogos::TIcone::Erro);
-        return;
-    }
+    if (!Dados->Salvar(Digitado(), FOriginal))
+        throw EAbortado(QStringLiteral("telefone recusado ao salvar"));
+}
+
+void TF_ListaTelef::RegistroGravado()
+{
     FOriginal.reset();
-    Estado(true);
+    ListaMudou();
     grdLista->resizeColumnsToContents();
     MostrarAtual();
     pcPaginas->setCurrentIndex(0);
     grdLista->setFocus();
 }
 
-void TF_ListaTelef::btnCancelarClick()
+void TF_ListaTelef::EdicaoCancelada()
 {
     FOriginal.reset();
-    Estado(true);
     MostrarAtual();
     pcPaginas->setCurrentIndex(0);
 }
 
-void TF_ListaTelef::btnExcluirClick()
+bool TF_ListaTelef::ConfirmarExclusao()
 {
-    ExecutarAcao(nullptr, [&] {
-        if (Dados->PodeExcluir()
-            && Dialogos().Pergunta(QStringLiteral("Exclusão de Telefone da Lista"),
-                                   QStringLiteral("Deseja realmente excluir o telefone selecionado?")))
-            Dados->Excluir();
-    }, QStringLiteral("Exclusão de Telefone da Lista"));
-    Estado(true);
+    return Dados->PodeExcluir() && TfrmCicloCadastro::ConfirmarExclusao();
+}
+
+void TF_ListaTelef::ExcluirRegistro()
+{
+    Dados->Excluir();
+    ListaMudou();
     MostrarAtual();
     pcPaginas->setCurrentIndex(0);
 }
@@ -251,7 +256,7 @@ void TF_ListaTelef::btnFiltrarClick()
     // The button's picture tells whether a filter holds.
     btnFiltrar->setProperty("FiltroAtivo", Dados->FiltroAtivo());
     ImgBotao(btnFiltrar, Dados->FiltroAtivo() ? 26 : 25);
-    Estado(true);
+    ListaMudou();
     MostrarAtual();
 }
 

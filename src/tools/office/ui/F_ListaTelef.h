@@ -1,8 +1,8 @@
 #pragma once
 
-#include "F_Padrao.h"
 #include "ListaTelefonica.h"
 #include "ServicosDicionario.h"
+#include "frmCicloCadastro.h"
 
 #include <optional>
 
@@ -13,8 +13,9 @@ class TGradeKolt;
 
 // "Lista Telefônica": the internal phone list. Everyone who opens it may
 // browse, filter, copy and print; holders of UVE_GERI_RAMAIS also add, edit
-// and delete entries.
-class TF_ListaTelef : public TF_Padrao
+// and delete entries. Runs on the record cycle; "Filtra&r" is its extra
+// (browsing).
+class TF_ListaTelef : public TfrmCicloCadastro
 {
     Q_OBJECT
 
@@ -41,30 +42,35 @@ public:
     QPushButton *btnSalvar = nullptr;
     QPushButton *btnCancelar = nullptr;
 
-    void btnNovoClick();
-    void btnEditarClick();
-    void btnSalvarClick();
-    void btnCancelarClick();
-    void btnExcluirClick();
+    // The buttons' actions (the cycle's, inside the error boundary).
+    void btnNovoClick() { CicloNovo(); }
+    void btnEditarClick() { CicloEditar(); }
+    void btnSalvarClick() { CicloSalvar(); }
+    void btnCancelarClick() { CicloCancelar(); }
+    void btnExcluirClick() { CicloExcluir(); }
     void btnFiltrarClick();
     void btnImprimirClick();
     // Puts the focused cell's text on the clipboard.
     void CopiarClick();
 
-    // Browsing (true) or editing (false): buttons and edits follow.
-    void Estado(bool navegando);
-    bool Navegando() const { return FNavegando; }
+    bool Navegando() const { return Ciclo().Navegando(); }
 
 protected:
-    // A row in edit is saved or dropped before the window closes.
-    bool AlteracoesPendentes() const override { return !FNavegando; }
-    void SalvarAlteracoes() override { btnSalvarClick(); }
-    void DescartarAlteracoes() override { btnCancelarClick(); }
+    void IniciarInsercao() override;
+    void IniciarEdicao() override;
+    // A check that fails has told the clerk why: the entry stays in edit.
+    void GravarRegistro(TOperacao operacao) override;
+    void RegistroGravado() override;
+    void EdicaoCancelada() override;
+    bool ConfirmarExclusao() override;
+    void ExcluirRegistro() override;
+    void EstadoMudou() override;
 
 private:
     void MostrarAtual();
+    void MostrarRegistro();
+    void ListaMudou();
     TTelefone Digitado() const;
 
-    bool FNavegando = true;
     std::optional<TTelefone> FOriginal;   // the entry being edited; none for a new one
 };

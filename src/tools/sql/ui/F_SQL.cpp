@@ -7,6 +7,7 @@
 #include "Excecoes.h"
 #include "ImagensPadrao.h"
 #include "Info.h"
+#include "frmCicloCadastro.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -192,6 +193,7 @@ TF_SQL::TF_SQL(QWidget *pai)
         cbModulo->addItem(QStringLiteral("%1 - %2").arg(modulo, nome), modulo);
 
     PrepararCiclo();
+    PerguntarAoFecharDialogo(this, FCiclo, [this] { BT_SalvarClick(); }, [this] { BT_CancelarClick(); });
     CarregarSentencas();
     resize(760, 500);
 }
