@@ -398,11 +398,13 @@ create index KOLT_LISTA_BLOQUEIO_IX01 on KOLT_LISTA_BLOQUEIO (ID_PESSOA);
 -- dictionary): a carnê belongs to the module's data row (REFERENCIAL_DADOS)
 -- and to a debtor; STATUS 0 to 12 as the carnê status codes, PAGTO the day
 -- of its last status write, TIPO_CARNE its type, CARNE_ANTERIOR the carnê
--- it replaced (null or 0 none), AVISO its notice number, RESPONSAVEL and
--- DATA_CRIACAO the user and moment of its split into instalments. Its
--- instalments are unique per number (0 the single payment), STATUS 0 to
--- 13 as the instalment status codes, VL_ORIGINAL the value before a later
--- change; a posting writes DATA_PAGTO and VLR_PAGO. The movements are a
+-- it replaced (null or 0 none), AVISO its notice number, DT_ENTREGA the
+-- day it was delivered, COMPETENCIA_BASE the competence its values refer
+-- to, RESPONSAVEL and DATA_CRIACAO the user and moment of its split into
+-- instalments. Its instalments are unique per number (0 the single
+-- payment), STATUS 0 to 13 as the instalment status codes, VL_ORIGINAL the
+-- value before a later change; a posting writes DATA_PAGTO, VLR_PAGO and
+-- DATA_CONTABIL (the day the payment was booked). The movements are a
 -- carnê's composition by revenue account, one row per account with a
 -- value. New keys come from the module's counter <module>_CARNES_1.
 --
@@ -414,22 +416,35 @@ create index KOLT_LISTA_BLOQUEIO_IX01 on KOLT_LISTA_BLOQUEIO (ID_PESSOA);
 -- HONO, GARE, TRAM and GRU how fees, state guide, court costs and federal
 -- guide are paid (1 own carnê, 2 with the first instalment, 3 spread);
 -- FORM_* the formulas used; ID_LOTE_CANCELAMENTO the batch that cancelled
--- it. Instalment keys come from KOLT_PARCELAS_1; ORIGEM_LANCAMENTO 2 marks
--- the movements an agreement wrote. Its TIPO_CARNE, DATA_CRIACAO and
--- DATA_PAGTO come with the debt register's own script.
+-- it; the agreement's record also reads its paid value VLR_PAGO,
+-- DIF_PAGAMENTO, TIPO, LOTE, POSICAO and the fiscal unit REF_UNF with its
+-- value VALOR_UNF and CASAS_DECIMAIS. Instalment keys come from
+-- KOLT_PARCELAS_1; ORIGEM_LANCAMENTO 2 marks the movements an agreement
+-- wrote. Its TIPO_CARNE, DATA_CRIACAO and DATA_PAGTO come with the debt
+-- register's own script.
 create table KOLT_CARNES (
   REFERENCIAL integer not null,
   REFERENCIAL_DADOS integer,
   TRIBUTO char(2),
   COMPETENCIA varchar(8),
+  COMPETENCIA_BASE varchar(8),
   STATUS integer,
   PAGTO timestamp,
   DEVEDOR integer,
   RESPONSAVEL integer,
   CARNE_ANTERIOR integer,
   AVISO integer,
+  DT_ENTREGA timestamp,
   TOTAL double precision,
   VENCIMENTO timestamp,
+  VLR_PAGO double precision,
+  DIF_PAGAMENTO double precision,
+  TIPO varchar(10),
+  LOTE integer,
+  POSICAO integer,
+  VALOR_UNF double precision,
+  REF_UNF integer,
+  CASAS_DECIMAIS integer,
   SUBAVISO integer,
   TERMO varchar(20),
   PROCESSO varchar(30),
@@ -456,6 +471,7 @@ create table KOLT_PARCELAS (
   VL_ORIGINAL double precision,
   STATUS integer,
   VLR_PAGO double precision,
+  DATA_CONTABIL timestamp,
   PARCELA_ORIGEM_DIFERENCA integer,
   constraint PK_KOLT_PARCELAS primary key (REFERENCIAL)
 );
@@ -475,6 +491,7 @@ create table IPTU_CARNES (
   REFERENCIAL_DADOS integer,
   TRIBUTO char(2),
   COMPETENCIA varchar(8),
+  COMPETENCIA_BASE varchar(8),
   STATUS integer,
   PAGTO timestamp,
   TIPO_CARNE integer,
@@ -483,6 +500,7 @@ create table IPTU_CARNES (
   DATA_CRIACAO timestamp,
   CARNE_ANTERIOR integer,
   AVISO integer,
+  DT_ENTREGA timestamp,
   TOTAL double precision,
   constraint PK_IPTU_CARNES primary key (REFERENCIAL)
 );
@@ -497,6 +515,7 @@ create table IPTU_PARCELAS (
   STATUS integer,
   DATA_PAGTO timestamp,
   VLR_PAGO double precision,
+  DATA_CONTABIL timestamp,
   PARCELA_ORIGEM_DIFERENCA integer,
   constraint PK_IPTU_PARCELAS primary key (REFERENCIAL)
 );
@@ -518,6 +537,7 @@ create table BLQ_CARNES (
   REFERENCIAL_DADOS integer,
   TRIBUTO char(2),
   COMPETENCIA varchar(8),
+  COMPETENCIA_BASE varchar(8),
   STATUS integer,
   PAGTO timestamp,
   TIPO_CARNE integer,
@@ -526,6 +546,7 @@ create table BLQ_CARNES (
   DATA_CRIACAO timestamp,
   CARNE_ANTERIOR integer,
   AVISO integer,
+  DT_ENTREGA timestamp,
   TOTAL double precision,
   constraint PK_BLQ_CARNES primary key (REFERENCIAL)
 );
@@ -540,6 +561,7 @@ create table BLQ_PARCELAS (
   STATUS integer,
   DATA_PAGTO timestamp,
   VLR_PAGO double precision,
+  DATA_CONTABIL timestamp,
   PARCELA_ORIGEM_DIFERENCA integer,
   constraint PK_BLQ_PARCELAS primary key (REFERENCIAL)
 );
@@ -565,6 +587,7 @@ create table PONF_CARNES (
   REFERENCIAL_DADOS integer,
   TRIBUTO char(2),
   COMPETENCIA varchar(8),
+  COMPETENCIA_BASE varchar(8),
   STATUS integer,
   PAGTO timestamp,
   TIPO_CARNE integer,
@@ -573,6 +596,7 @@ create table PONF_CARNES (
   DATA_CRIACAO timestamp,
   CARNE_ANTERIOR integer,
   AVISO integer,
+  DT_ENTREGA timestamp,
   TOTAL double precision,
   constraint PK_PONF_CARNES primary key (REFERENCIAL)
 );
@@ -587,6 +611,7 @@ create table PONF_PARCELAS (
   STATUS integer,
   DATA_PAGTO timestamp,
   VLR_PAGO double precision,
+  DATA_CONTABIL timestamp,
   PARCELA_ORIGEM_DIFERENCA integer,
   constraint PK_PONF_PARCELAS primary key (REFERENCIAL)
 );
@@ -619,6 +644,7 @@ create table ZOC_CARNES (
   REFERENCIAL_DADOS integer,
   TRIBUTO char(2),
   COMPETENCIA varchar(8),
+  COMPETENCIA_BASE varchar(8),
   STATUS integer,
   PAGTO timestamp,
   TIPO_CARNE integer,
@@ -627,6 +653,7 @@ create table ZOC_CARNES (
   DATA_CRIACAO timestamp,
   CARNE_ANTERIOR integer,
   AVISO integer,
+  DT_ENTREGA timestamp,
   TOTAL double precision,
   constraint PK_ZOC_CARNES primary key (REFERENCIAL)
 );
@@ -640,6 +667,7 @@ create table ZOC_PARCELAS (
   STATUS integer,
   DATA_PAGTO timestamp,
   VLR_PAGO double precision,
+  DATA_CONTABIL timestamp,
   PARCELA_ORIGEM_DIFERENCA integer,
   constraint PK_ZOC_PARCELAS primary key (REFERENCIAL)
 );
