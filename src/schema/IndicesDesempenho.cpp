@@ -50,6 +50,18 @@ const QVector<TIndiceDesempenho> &IndicesDesempenho()
                         QStringLiteral("I000")),
         indices_Colunas(QStringLiteral("PONF_DADOS_ANUAIS_IX01"), QStringLiteral("PONF_DADOS_ANUAIS"),
                         QStringLiteral("M000")),
+        // The debts of an agreement carnê, and the debts of an origin
+        // inscription within its module.
+        indices_Colunas(QStringLiteral("KOLT_LDIVIDA_IX04"), QStringLiteral("KOLT_LDIVIDA"), QStringLiteral("D012")),
+        indices_Colunas(QStringLiteral("KOLT_LDIVIDA_IX05"), QStringLiteral("KOLT_LDIVIDA"),
+                        QStringLiteral("D019, D001")),
+        // The payment guides that hold a debt or an instalment.
+        indices_Colunas(QStringLiteral("ZEQ_LOTE_PARCELAS_DET_IX02"), QStringLiteral("ZEQ_LOTE_PARCELAS_DET"),
+                        QStringLiteral("REF_ORIGEM")),
+        // The bank reference numbers of an instalment or a guide, within a
+        // number sequence.
+        indices_Colunas(QStringLiteral("ZEQ_NUMERO_IX01"), QStringLiteral("ZEQ_NUMERO"),
+                        QStringLiteral("SEQUENCIA, MODULO, REF_PARCELA")),
         // The occurrences of one record: every reader looks them up by the
         // kind and the record's key.
         indices_Colunas(QStringLiteral("UVE_OCORRENCIAS_IX1"), QStringLiteral("UVE_OCORRENCIAS"),

@@ -79,10 +79,20 @@ create index ROJ_ENDERECO_IX01 on ROJ_ENDERECO (ID_PESSOA, PRINCIPAL);
 
 -- Tributes of every tax module, and their details per competence
 -- (PAG_VOLUNTARIO 'S': paid at will, never counted as a debt).
+-- A tribute's update options are three flags ("1" updated, "0" not): fine,
+-- interest and monetary correction; REF_REGRA its value-update rule (tribute
+-- "00" holds the rule of guides and agreement instalments); NATUREZA_COBRANCA
+-- 0 tax, 1 non-tax collection.
 create table ZEQ_TRIBUTOS (
   TRIBUTO char(2) not null,
   MODULO char(4),
   DESCRICAO char(35),
+  ID_TRIBUTO_TJRJ integer,
+  OPCOES_ATUALIZACAO varchar(3),
+  PERMITE_LANCAMENTO integer,
+  RESUMO_FUNDAMENTO blob sub_type 1 segment size 80,
+  NATUREZA_COBRANCA integer,
+  REF_REGRA integer,
   constraint PK_ZEQ_TRIBUTOS primary key (TRIBUTO)
 );
 
@@ -122,26 +132,39 @@ create table ZEQ_CLASSIFICACAO_REC_CONTA (
   constraint PK_ZEQ_CLASSIFICACAO_REC_CONTA primary key (ID_CLASSIFICACAO_REC_CONTA)
 );
 
--- Corrections of instalment values, one row each.
+-- The monetary updates of instalment values, one row per instalment and
+-- application: the value before (VLPARCELA) and after, the module of the
+-- session and the calculation's parameters as "name = value" pairs
+-- separated by ";".
 create table ZEQ_CORRECAO_PARCELA_HIST (
   IDCORRECAO integer not null,
   IDPARCELA integer,
-  DT_CORRECAO timestamp,
-  VL_ANTERIOR double precision,
-  VL_CORRIGIDO double precision
+  MODULO char(4),
+  DTCORRECAO timestamp,
+  VLPARCELA double precision,
+  VLCORRIGIDO double precision,
+  EXPRESSAO varchar(1000)
 );
 create sequence ZEQ_CORRECAO_PARCELA_HIST_GN01;
 
 -- Payment guides: what a taxpayer owes gathered into one bill, keyed by
--- the guide number (REFERENCIAL).
+-- the guide number (REFERENCIAL, drawn from ZEQ_LOTE_PARCELAS_T01); STATUS
+-- as the carnê status codes; REF_CARNE the carnê the guide was made for
+-- (-1 none), MODULO what it pays, USUARIO the user who made it.
 create table ZEQ_LOTE_PARCELAS (
   REFERENCIAL integer not null,
   VENCIMENTO timestamp,
   VALOR double precision,
+  VALOR_PAGO double precision,
   STATUS integer,
   DTPAGTO timestamp,
+  REF_CARNE integer,
+  MODULO char(4),
+  DATA_CRIACAO timestamp,
+  USUARIO integer,
   constraint PK_ZEQ_LOTE_PARCELAS primary key (REFERENCIAL)
 );
+create sequence ZEQ_LOTE_PARCELAS_T01;
 
 -- Kinds of emitted documents: the first three letters of DESCRICAO are the
 -- kind's code ("CLV - ...").
@@ -195,7 +218,8 @@ create table UVE_RELATORIOS_ESPECIFICOS (
 -- (M000 the inscription, M001 the company, M002 the responsible person,
 -- M015 the street, M019 number, M020 complement, M022 postal code; M026 to
 -- M033 the delivery address, used when its street M028 is filled; M025 the
--- street code of the second address the layouts print).
+-- street code of the second address the layouts print; M059 and M060 the
+-- REFERENCIAL of the business it succeeded and of its successor).
 create table DRYX_IMOVEIS (
   REFERENCIAL integer not null,
   I000 varchar(20) not null,
@@ -246,6 +270,8 @@ create table DRYX_MOBILIARIO (
   M031 varchar(60),
   M032 varchar(60),
   M033 varchar(8),
+  M059 integer,
+  M060 integer,
   constraint PK_DRYX_MOBILIARIO primary key (REFERENCIAL)
 );
 create index DRYX_MOBILIARIO_IX01 on DRYX_MOBILIARIO (M000);
@@ -285,38 +311,73 @@ create table DRYX_SOCIOS (
   constraint PK_DRYX_SOCIOS primary key (ID_SOCIO)
 );
 
--- This program's debt register (D000 key, D001 origin module, D004 year of
--- collection, D010 value, D011 debtor, D012 agreement carnê, D019
--- inscription of origin, D029 status: 0 open, 1 in agreement, 6 suspended).
+-- This program's debt register, one row per inscribed debt: D000 key,
+-- D001 origin module, D019 origin inscription, D011 debtor, D009 initial
+-- and D010 current value, D012 the agreement carnê (null or 0: none), D029
+-- status (0 open, 1 in agreement, 2 in execution, 3 settled, 4 cancelled,
+-- 5 amnestied, 6 suspended), D016 filing state ("N", "P", "S"); D002 and
+-- D005 the debt book and its page, D026 and D027 the execution book and
+-- its page; D034 to D036, D041, D042, D047, D048, D070 the results of the
+-- last update, D049 to D053 and D068 those frozen for filing; D074 the
+-- start of the prescription count, D075 and D076 the date and batch of a
+-- batch cancellation of agreements.
 create table KOLT_LDIVIDA (
   D000 integer not null,
   D001 varchar(4),
+  D002 integer,
+  D004 varchar(6),
+  D005 integer,
+  D006 timestamp,
+  D007 varchar(8),
+  D009 double precision,
   D010 double precision,
   D011 integer,
   D012 integer,
-  D066 integer,
-  D067 integer,
+  D013 varchar(100),
+  D014 timestamp,
+  D016 char(1),
   D019 varchar(20),
-  D029 integer,
-  D002 integer,
-  D004 varchar(6),
-  D006 timestamp,
-  D007 varchar(8),
+  D020 char(2),
+  D021 integer,
   D022 timestamp,
+  D023 timestamp,
+  D025 timestamp,
+  D026 integer,
+  D027 integer,
+  D029 integer,
   D034 double precision,
   D035 double precision,
   D036 double precision,
-  D045 varchar(8),
-  D016 char(1),
-  D025 timestamp,
+  D037 varchar(3),
   D038 double precision,
   D041 double precision,
   D042 double precision,
+  D043 varchar(30),
+  D044 char(1),
+  D045 varchar(8),
   D047 double precision,
   D048 double precision,
+  D049 double precision,
+  D050 double precision,
+  D051 double precision,
+  D052 double precision,
+  D053 timestamp,
   D054 integer,
   D055 integer,
+  D056 integer,
+  D058 integer,
+  D059 integer,
+  D060 varchar(60),
+  D066 integer,
+  D067 integer,
+  D068 double precision,
+  D069 timestamp,
   D070 double precision,
+  D074 timestamp,
+  D075 timestamp,
+  D076 integer,
+  CANCELAMENTO_MANUAL integer,
+  DT_PRESCRICAO timestamp,
   constraint PK_KOLT_LDIVIDA primary key (D000)
 );
 create index KOLT_LDIVIDA_IX01 on KOLT_LDIVIDA (D019);
@@ -333,39 +394,95 @@ create table KOLT_LISTA_BLOQUEIO (
 create index KOLT_LISTA_BLOQUEIO_IX01 on KOLT_LISTA_BLOQUEIO (ID_PESSOA);
 
 -- Carnês, instalments and account movements of the tax modules, one shape
--- for all: a carnê belongs to the module's data row (REFERENCIAL_DADOS) and
--- to a debtor; AVISO is its notice number; its instalments are unique per
--- number; STATUS as the suite's carnê and instalment status codes. The
--- movements are a carnê's composition by revenue account, one row per
--- account with a value.
+-- for all (the payment core reads every module's through the module
+-- dictionary): a carnê belongs to the module's data row (REFERENCIAL_DADOS)
+-- and to a debtor; STATUS 0 to 12 as the carnê status codes, PAGTO the day
+-- of its last status write, TIPO_CARNE its type, CARNE_ANTERIOR the carnê
+-- it replaced (null or 0 none), AVISO its notice number, DT_ENTREGA the
+-- day it was delivered, COMPETENCIA_BASE the competence its values refer
+-- to, RESPONSAVEL and DATA_CRIACAO the user and moment of its split into
+-- instalments. Its instalments are unique per number (0 the single
+-- payment), STATUS 0 to 13 as the instalment status codes, VL_ORIGINAL the
+-- value before a later change; a posting writes DATA_PAGTO, VLR_PAGO and
+-- DATA_CONTABIL (the day the payment was booked). The movements are a
+-- carnê's composition by revenue account, one row per account with a
+-- value. New keys come from the module's counter <module>_CARNES_1.
+--
+-- This module's carnês are its agreements: VENCIMENTO the agreement date,
+-- SUBAVISO 0 for the main carnê and 1, 2, ... for its complementary carnês
+-- (CARNE_ANTERIOR the main one), TERMO the agreement term, PROCESSO its
+-- administrative process, RESPONSAVEL_CARNE a person responsible other
+-- than the debtor, DEDUCAO and DESCONTO its discounts, TOTAL its total;
+-- HONO, GARE, TRAM and GRU how fees, state guide, court costs and federal
+-- guide are paid (1 own carnê, 2 with the first instalment, 3 spread);
+-- FORM_* the formulas used; ID_LOTE_CANCELAMENTO the batch that cancelled
+-- it; the agreement's record also reads its paid value VLR_PAGO,
+-- DIF_PAGAMENTO, TIPO, LOTE, POSICAO and the fiscal unit REF_UNF with its
+-- value VALOR_UNF and CASAS_DECIMAIS. Instalment keys come from
+-- KOLT_PARCELAS_1; ORIGEM_LANCAMENTO 2 marks the movements an agreement
+-- wrote. Its TIPO_CARNE, DATA_CRIACAO and DATA_PAGTO come with the debt
+-- register's own script.
 create table KOLT_CARNES (
   REFERENCIAL integer not null,
   REFERENCIAL_DADOS integer,
   TRIBUTO char(2),
   COMPETENCIA varchar(8),
+  COMPETENCIA_BASE varchar(8),
   STATUS integer,
+  PAGTO timestamp,
   DEVEDOR integer,
+  RESPONSAVEL integer,
   CARNE_ANTERIOR integer,
-  PROCESSO varchar(30),
   AVISO integer,
+  DT_ENTREGA timestamp,
+  TOTAL double precision,
+  VENCIMENTO timestamp,
+  VLR_PAGO double precision,
+  DIF_PAGAMENTO double precision,
+  TIPO varchar(10),
+  LOTE integer,
+  POSICAO integer,
+  VALOR_UNF double precision,
+  REF_UNF integer,
+  CASAS_DECIMAIS integer,
+  SUBAVISO integer,
+  TERMO varchar(20),
+  PROCESSO varchar(30),
+  RESPONSAVEL_CARNE integer,
+  DEDUCAO double precision,
+  DESCONTO double precision,
+  HONO integer,
+  GARE integer,
+  TRAM integer,
+  GRU integer,
+  FORM_AC_DIV integer,
+  FORM_ATUAL_DIV integer,
+  FORM_AC_EXEC integer,
+  ID_LOTE_CANCELAMENTO integer,
   constraint PK_KOLT_CARNES primary key (REFERENCIAL)
 );
+create sequence KOLT_CARNES_1;
 create table KOLT_PARCELAS (
   REFERENCIAL integer not null,
   REFERENCIAL_CARNE integer not null,
   PARCELA integer not null,
   VENCIMENTO timestamp,
   VALOR double precision,
+  VL_ORIGINAL double precision,
   STATUS integer,
   VLR_PAGO double precision,
+  DATA_CONTABIL timestamp,
+  PARCELA_ORIGEM_DIFERENCA integer,
   constraint PK_KOLT_PARCELAS primary key (REFERENCIAL)
 );
 create unique index KOLT_PARCELAS_UK01 on KOLT_PARCELAS (REFERENCIAL_CARNE, PARCELA);
 create table KOLT_MOVIMENTOS (
   REFERENCIAL_CARNE integer,
   CONTA integer,
-  VALOR double precision
+  VALOR double precision,
+  ORIGEM_LANCAMENTO integer
 );
+create sequence KOLT_PARCELAS_1;
 
 -- Property tax: carnês of a property's yearly row (REFERENCIAL_DADOS =
 -- IPTU_DADOS_ANUAIS).
@@ -374,18 +491,32 @@ create table IPTU_CARNES (
   REFERENCIAL_DADOS integer,
   TRIBUTO char(2),
   COMPETENCIA varchar(8),
+  COMPETENCIA_BASE varchar(8),
   STATUS integer,
+  PAGTO timestamp,
+  TIPO_CARNE integer,
   DEVEDOR integer,
+  RESPONSAVEL integer,
+  DATA_CRIACAO timestamp,
+  CARNE_ANTERIOR integer,
   AVISO integer,
+  DT_ENTREGA timestamp,
+  TOTAL double precision,
   constraint PK_IPTU_CARNES primary key (REFERENCIAL)
 );
+create sequence IPTU_CARNES_1;
 create table IPTU_PARCELAS (
   REFERENCIAL integer not null,
   REFERENCIAL_CARNE integer not null,
   PARCELA integer not null,
   VENCIMENTO timestamp,
   VALOR double precision,
+  VL_ORIGINAL double precision,
   STATUS integer,
+  DATA_PAGTO timestamp,
+  VLR_PAGO double precision,
+  DATA_CONTABIL timestamp,
+  PARCELA_ORIGEM_DIFERENCA integer,
   constraint PK_IPTU_PARCELAS primary key (REFERENCIAL)
 );
 create unique index IPTU_PARCELAS_UK01 on IPTU_PARCELAS (REFERENCIAL_CARNE, PARCELA);
@@ -406,17 +537,32 @@ create table BLQ_CARNES (
   REFERENCIAL_DADOS integer,
   TRIBUTO char(2),
   COMPETENCIA varchar(8),
+  COMPETENCIA_BASE varchar(8),
   STATUS integer,
+  PAGTO timestamp,
+  TIPO_CARNE integer,
   DEVEDOR integer,
+  RESPONSAVEL integer,
+  DATA_CRIACAO timestamp,
+  CARNE_ANTERIOR integer,
+  AVISO integer,
+  DT_ENTREGA timestamp,
+  TOTAL double precision,
   constraint PK_BLQ_CARNES primary key (REFERENCIAL)
 );
+create sequence BLQ_CARNES_1;
 create table BLQ_PARCELAS (
   REFERENCIAL integer not null,
   REFERENCIAL_CARNE integer not null,
   PARCELA integer not null,
   VENCIMENTO timestamp,
   VALOR double precision,
+  VL_ORIGINAL double precision,
   STATUS integer,
+  DATA_PAGTO timestamp,
+  VLR_PAGO double precision,
+  DATA_CONTABIL timestamp,
+  PARCELA_ORIGEM_DIFERENCA integer,
   constraint PK_BLQ_PARCELAS primary key (REFERENCIAL)
 );
 create unique index BLQ_PARCELAS_UK01 on BLQ_PARCELAS (REFERENCIAL_CARNE, PARCELA);
@@ -441,18 +587,32 @@ create table PONF_CARNES (
   REFERENCIAL_DADOS integer,
   TRIBUTO char(2),
   COMPETENCIA varchar(8),
+  COMPETENCIA_BASE varchar(8),
   STATUS integer,
+  PAGTO timestamp,
+  TIPO_CARNE integer,
   DEVEDOR integer,
+  RESPONSAVEL integer,
+  DATA_CRIACAO timestamp,
+  CARNE_ANTERIOR integer,
   AVISO integer,
+  DT_ENTREGA timestamp,
+  TOTAL double precision,
   constraint PK_PONF_CARNES primary key (REFERENCIAL)
 );
+create sequence PONF_CARNES_1;
 create table PONF_PARCELAS (
   REFERENCIAL integer not null,
   REFERENCIAL_CARNE integer not null,
   PARCELA integer not null,
   VENCIMENTO timestamp,
   VALOR double precision,
+  VL_ORIGINAL double precision,
   STATUS integer,
+  DATA_PAGTO timestamp,
+  VLR_PAGO double precision,
+  DATA_CONTABIL timestamp,
+  PARCELA_ORIGEM_DIFERENCA integer,
   constraint PK_PONF_PARCELAS primary key (REFERENCIAL)
 );
 create unique index PONF_PARCELAS_UK01 on PONF_PARCELAS (REFERENCIAL_CARNE, PARCELA);
@@ -484,9 +644,17 @@ create table ZOC_CARNES (
   REFERENCIAL_DADOS integer,
   TRIBUTO char(2),
   COMPETENCIA varchar(8),
+  COMPETENCIA_BASE varchar(8),
   STATUS integer,
+  PAGTO timestamp,
+  TIPO_CARNE integer,
   DEVEDOR integer,
+  RESPONSAVEL integer,
+  DATA_CRIACAO timestamp,
+  CARNE_ANTERIOR integer,
   AVISO integer,
+  DT_ENTREGA timestamp,
+  TOTAL double precision,
   constraint PK_ZOC_CARNES primary key (REFERENCIAL)
 );
 create table ZOC_PARCELAS (
@@ -495,7 +663,12 @@ create table ZOC_PARCELAS (
   PARCELA integer not null,
   VENCIMENTO timestamp,
   VALOR double precision,
+  VL_ORIGINAL double precision,
   STATUS integer,
+  DATA_PAGTO timestamp,
+  VLR_PAGO double precision,
+  DATA_CONTABIL timestamp,
+  PARCELA_ORIGEM_DIFERENCA integer,
   constraint PK_ZOC_PARCELAS primary key (REFERENCIAL)
 );
 create unique index ZOC_PARCELAS_UK01 on ZOC_PARCELAS (REFERENCIAL_CARNE, PARCELA);

@@ -19,8 +19,9 @@ create table UVE_ESTADOS (
 
 -- Where the layouts find an address of other modules' registers: the
 -- property tax's yearly data (REFERENCIAL_IMOVEIS the property, I000 the
--- inscription, I002 the street, I007 number, I008 complement, I010 postal
--- code), the warehouses (REFERENCIAL a code of
+-- inscription, COMPETENCIA the year followed by "00", STATUS 1 the row in
+-- force, I001 the owner and I011 the promissory buyer, I002 the street,
+-- I007 number, I008 complement, I010 postal code), the warehouses (REFERENCIAL a code of
 -- three digits) and the municipality's own properties (P003 the street,
 -- P007 number, P008 complement, P012 postal code).
 create table IPTU_DADOS_ANUAIS (
@@ -31,6 +32,10 @@ create table IPTU_DADOS_ANUAIS (
   I008 varchar(30),
   I010 varchar(8),
   I000 varchar(20),
+  COMPETENCIA varchar(8),
+  STATUS integer,
+  I001 integer,
+  I011 integer,
   constraint PK_IPTU_DADOS_ANUAIS primary key (REFERENCIAL)
 );
 
@@ -69,8 +74,9 @@ create table UVE_USUARIOS_RELATORIO (
 
 -- The lines of a payment guide, one per thing it pays (TIPO 0 an agreement
 -- instalment, 1 a debt, 2 a judicial deposit: REF_ORIGEM is its key in
--- MODULO); REF_LOTE is the guide of ZEQ_LOTE_PARCELAS. The report generator
--- offers its columns to the guide layouts.
+-- MODULO); REF_LOTE is the guide of ZEQ_LOTE_PARCELAS; new keys come from
+-- ZEQ_LOTE_PARCELAS_DET_T01. The report generator offers its columns to
+-- the guide layouts.
 create table ZEQ_LOTE_PARCELAS_DET (
   REFERENCIAL integer not null,
   REF_LOTE integer,
@@ -84,6 +90,7 @@ create table ZEQ_LOTE_PARCELAS_DET (
   constraint PK_ZEQ_LOTE_PARCELAS_DET primary key (REFERENCIAL)
 );
 create index ZEQ_LOTE_PARCELAS_DET_IX01 on ZEQ_LOTE_PARCELAS_DET (REF_LOTE);
+create sequence ZEQ_LOTE_PARCELAS_DET_T01;
 
 -- The debts of a notice batch, one row each, with the notice generated
 -- for it.
