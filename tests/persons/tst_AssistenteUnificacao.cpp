@@ -475,8 +475,6 @@ TEST_P(AssistenteUnificacao, ConfirmacaoDaUnificacao)
 
     // The engine fails (a module table refuses the principal): rolled back,
     // the occurrence gone, the lists as they were.
-    Banco().Executar(QStringLiteral("create table KOLT_LDIVIDA_M (CAMPO_CHAVE varchar(60), CAMPO varchar(30), DATA timestamp,"
-                                    " USUARIO integer, CONTEUDO_MODIFICADO varchar(100), VALOR_ATUAL varchar(100))"));
     Banco().Executar(QStringLiteral("insert into KOLT_LDIVIDA (D000, D001, D011) values (1, 'IPTU', 5)"));
     Banco().Executar(QStringLiteral("create table DAV_CARNES (ID integer, DEVEDOR integer,"
                                     " constraint CK_DAV_CARNES_UNIF check (DEVEDOR <> 1))"));

@@ -26,9 +26,7 @@ public:
 } // namespace
 
 // A natural principal (100), a migration person (200) and a special one
-// (300) to absorb, the occurrence recorded for the unification, and the
-// change memory of the debts, which a new database does not hold (that of
-// the businesses comes with the base).
+// (300) to absorb, and the occurrence recorded for the unification.
 class TesteUnificacao : public TTestePessoas
 {
 protected:
@@ -43,10 +41,6 @@ protected:
         Banco().Executar(
             QStringLiteral("insert into ROJ_PESSOA (ID_PESSOA, ID_TP_ENTIDADE, NOME_RAZAO, CD_ESPECIAL) values (300, 3, 'ESPECIAL', '9')"));
         Ocorrencia(9);
-        if (!ExisteTabela(AliasPadrao, QStringLiteral("KOLT_LDIVIDA_M")))
-            Banco().Executar(QStringLiteral("create table KOLT_LDIVIDA_M (CAMPO_CHAVE varchar(60), CAMPO varchar(30),"
-                                            " DATA timestamp, USUARIO integer, CONTEUDO_MODIFICADO varchar(100),"
-                                            " VALOR_ATUAL varchar(100))"));
     }
     void Ocorrencia(int referencial)
     {
