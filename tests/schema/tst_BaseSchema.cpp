@@ -120,7 +120,7 @@ TEST(BaseSchemaFormas, MesmasTabelasEColunasNosDoisServidores)
                                    QStringLiteral("KOLT_"), QStringLiteral("DRYX_"), QStringLiteral("IPTU_"),
                                    QStringLiteral("PONF_"), QStringLiteral("BLQ_"), QStringLiteral("ZOC_"),
                                    QStringLiteral("CAJ_"), QStringLiteral("FYQ_"), QStringLiteral("MURV_"),
-                                   QStringLiteral("WEXL_")}) {
+                                   QStringLiteral("WEXL_"), QStringLiteral("DAV_")}) {
         QStringList achadas;
         dbTableList(QStringLiteral("forma_firebird"), achadas, prefixo);
         tabelasFirebird += achadas;

@@ -1,8 +1,9 @@
 -- The collection tables the debt register, the agreements and the payment
 -- core read and write besides the carnês: guide accounts, bank reference
 -- numbers and covenants, discounts, change memories, books, deposit
--- accounts, batch actions, the MURV carnês, the update rules, fiscal units,
--- due-date schedules, bank movements and the services-tax credit statement.
+-- accounts, batch actions, the MURV and cemetery carnês, the update rules,
+-- fiscal units, due-date schedules, bank movements, the services-tax credit
+-- statement, fine classifications and the municipality's officials.
 
 -- The revenue accounts of a payment guide, one row per account (VALOR
 -- always positive, 2 decimals).
@@ -180,6 +181,45 @@ create table MURV_PARCELAS (
   constraint PK_MURV_PARCELAS primary key (REFERENCIAL)
 );
 create unique index MURV_PARCELAS_UK01 on MURV_PARCELAS (REF_CARNE, PARCELA);
+
+-- The carnês, instalments and account movements of the cemetery module,
+-- numbered from DAV_CARNES_GN.
+create table DAV_CARNES (
+  REFERENCIAL integer not null,
+  REFERENCIAL_DADOS integer,
+  TRIBUTO char(2),
+  COMPETENCIA varchar(8),
+  STATUS integer,
+  PAGTO timestamp,
+  TIPO_CARNE integer,
+  CARNE_ANTERIOR integer,
+  AVISO integer,
+  DEVEDOR integer,
+  RESPONSAVEL integer,
+  DATA_CRIACAO timestamp,
+  constraint PK_DAV_CARNES primary key (REFERENCIAL)
+);
+create sequence DAV_CARNES_GN;
+
+create table DAV_PARCELAS (
+  REFERENCIAL integer not null,
+  REFERENCIAL_CARNE integer not null,
+  PARCELA integer not null,
+  VENCIMENTO timestamp,
+  VALOR double precision,
+  STATUS integer,
+  DATA_PAGTO timestamp,
+  VLR_PAGO double precision,
+  PARCELA_ORIGEM_DIFERENCA integer,
+  constraint PK_DAV_PARCELAS primary key (REFERENCIAL)
+);
+create unique index DAV_PARCELAS_UK01 on DAV_PARCELAS (REFERENCIAL_CARNE, PARCELA);
+
+create table DAV_MOVIMENTOS (
+  REFERENCIAL_CARNE integer,
+  CONTA integer,
+  VALOR double precision
+);
 
 -- The value-update rules of the tributes, in force from INICIO, and their
 -- expressions: ID '02' fine, '03' interest, '04' correction; TIPO 0 when
