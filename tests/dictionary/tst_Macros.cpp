@@ -237,9 +237,11 @@ TEST_P(Macros, CondicaoComParametrosVinculados)
 }
 
 // A record already holding the value is skipped with no memory row; an old
-// null is recorded as "NULO"; the memory table is made when missing.
+// null is recorded as "NULO"; the memory table is made when missing (a new
+// database has it: dropped here).
 TEST_P(Macros, ExecucaoEmTabelaComumGravaMemoria)
 {
+    Banco().Executar(QStringLiteral("drop table KOLT_LDIVIDA_M"));
     ASSERT_FALSE(ExisteTabela(AliasPadrao, QStringLiteral("KOLT_LDIVIDA_M")));
     TProcessoMacro processo(Macro("D031", "'PAGO'"), Tabela, QStringLiteral("C"), QStringLiteral("Macros"));
     processo.Executar(Todos());

@@ -475,12 +475,9 @@ TEST_P(AssistenteUnificacao, ConfirmacaoDaUnificacao)
 
     // The engine fails (a module table refuses the principal): rolled back,
     // the occurrence gone, the lists as they were.
-    Banco().Executar(QStringLiteral("create table KOLT_LDIVIDA_M (CAMPO_CHAVE varchar(60), CAMPO varchar(30), DATA timestamp,"
-                                    " USUARIO integer, CONTEUDO_MODIFICADO varchar(100), VALOR_ATUAL varchar(100))"));
     Banco().Executar(QStringLiteral("insert into KOLT_LDIVIDA (D000, D001, D011) values (1, 'IPTU', 5)"));
-    Banco().Executar(QStringLiteral("create table DAV_CARNES (ID integer, DEVEDOR integer,"
-                                    " constraint CK_DAV_CARNES_UNIF check (DEVEDOR <> 1))"));
-    Banco().Executar(QStringLiteral("insert into DAV_CARNES (ID, DEVEDOR) values (1, 4)"));
+    Banco().Executar(QStringLiteral("alter table DAV_CARNES add constraint CK_DAV_CARNES_UNIF check (DEVEDOR <> 1)"));
+    Banco().Executar(QStringLiteral("insert into DAV_CARNES (REFERENCIAL, DEVEDOR) values (1, 4)"));
     // The process has no protocol entry: asked whether to go on.
     dialogos.respostas.enqueue(true);
     processo.Confirmar();
@@ -498,7 +495,7 @@ TEST_P(AssistenteUnificacao, ConfirmacaoDaUnificacao)
     EXPECT_FALSE(TransacaoAberta(AliasPadrao));
 
     // Unified.
-    Banco().Executar(QStringLiteral("drop table DAV_CARNES"));
+    Banco().Executar(QStringLiteral("alter table DAV_CARNES drop constraint CK_DAV_CARNES_UNIF"));
     dialogos.mensagens.clear();
     dialogos.respostas.enqueue(true);
     processo.Confirmar();

@@ -26,9 +26,7 @@ public:
 } // namespace
 
 // A natural principal (100), a migration person (200) and a special one
-// (300) to absorb, the occurrence recorded for the unification, and the
-// change memory of the debts, which a new database does not hold (that of
-// the businesses comes with the base).
+// (300) to absorb, and the occurrence recorded for the unification.
 class TesteUnificacao : public TTestePessoas
 {
 protected:
@@ -43,10 +41,6 @@ protected:
         Banco().Executar(
             QStringLiteral("insert into ROJ_PESSOA (ID_PESSOA, ID_TP_ENTIDADE, NOME_RAZAO, CD_ESPECIAL) values (300, 3, 'ESPECIAL', '9')"));
         Ocorrencia(9);
-        if (!ExisteTabela(AliasPadrao, QStringLiteral("KOLT_LDIVIDA_M")))
-            Banco().Executar(QStringLiteral("create table KOLT_LDIVIDA_M (CAMPO_CHAVE varchar(60), CAMPO varchar(30),"
-                                            " DATA timestamp, USUARIO integer, CONTEUDO_MODIFICADO varchar(100),"
-                                            " VALOR_ATUAL varchar(100))"));
     }
     void Ocorrencia(int referencial)
     {
@@ -177,9 +171,8 @@ TEST_P(TesteUnificacao, MobiliarioDuplicadoDesfazTudo)
     Banco().Executar(QStringLiteral("insert into PONF_SUB_ATIVIDADES (REFERENCIAL, S000, COMPETENCIA, S002) values (2, 'B', '2026', 'SERVIÇOS')"));
     Banco().Executar(QStringLiteral("insert into KOLT_LDIVIDA (D000, D001, D011) values (1, 'IPTU', 200)"));
     // A module table whose person column refuses the principal's id.
-    Banco().Executar(QStringLiteral("create table DAV_CARNES (ID integer, DEVEDOR integer,"
-                                    " constraint CK_DAV_CARNES_TESTE check (DEVEDOR <> 100))"));
-    Banco().Executar(QStringLiteral("insert into DAV_CARNES (ID, DEVEDOR) values (1, 300)"));
+    Banco().Executar(QStringLiteral("alter table DAV_CARNES add constraint CK_DAV_CARNES_TESTE check (DEVEDOR <> 100)"));
+    Banco().Executar(QStringLiteral("insert into DAV_CARNES (REFERENCIAL, DEVEDOR) values (1, 300)"));
 
     {
         TDialogosTeste dialogos;
@@ -205,7 +198,7 @@ TEST_P(TesteUnificacao, MobiliarioDuplicadoDesfazTudo)
 
     // Activity B, and the carnê table fixed: the owner moves.
     Banco().Executar(QStringLiteral("update DRYX_MOB_ATIVIDADE set A000 = 'B' where REFERENCIAL = 2"));
-    Banco().Executar(QStringLiteral("drop table DAV_CARNES"));
+    Banco().Executar(QStringLiteral("alter table DAV_CARNES drop constraint CK_DAV_CARNES_TESTE"));
     Ocorrencia(10);
     TDialogosTeste dialogos;
     TProgressoUnificacao progresso;
@@ -213,6 +206,7 @@ TEST_P(TesteUnificacao, MobiliarioDuplicadoDesfazTudo)
     EXPECT_EQ(Contar(QStringLiteral("select M001 from DRYX_MOBILIARIO where REFERENCIAL = 2")), 100);
     EXPECT_EQ(Contar(QStringLiteral("select count(*) from DRYX_MOBILIARIO_M where CAMPO = 'M001' and CAMPO_CHAVE = '2'")), 1);
     EXPECT_EQ(Contar(QStringLiteral("select D011 from KOLT_LDIVIDA where D000 = 1")), 100);
+    EXPECT_EQ(Contar(QStringLiteral("select DEVEDOR from DAV_CARNES where REFERENCIAL = 1")), 100);
 }
 
 INSTANTIATE_TEST_SUITE_P(Servidores, TesteUnificacao, testing::ValuesIn(ServidoresDeTeste()), NomeServidorTeste);

@@ -73,6 +73,40 @@ TEST_P(BaseSchema, PartesNumeradasDentroDoProcesso)
     EXPECT_EQ(Banco().Valor(QStringLiteral("select count(*) from KOLT_PARTES_PROCESSO")).toInt(), 4);
 }
 
+// The keys the writers count on to refuse a second row: a bank reference
+// number is given once per sequence (the number allocator retries on the
+// refusal) and a module is linked to a book once; the same number in
+// another sequence and another module on the same book are accepted.
+TEST_P(BaseSchema, ChavesQueRecusamASegundaLinha)
+{
+    struct TCaso
+    {
+        const char *primeira;
+        const char *aceita;
+        const char *recusada;
+    };
+    const TCaso casos[] = {
+        {"insert into ZEQ_NUMERO (SEQUENCIA, NUMERO, MODULO, REF_PARCELA) values (1, 500, 'IPTU', 10)",
+         "insert into ZEQ_NUMERO (SEQUENCIA, NUMERO, MODULO, REF_PARCELA) values (2, 500, 'IPTU', 10)",
+         "insert into ZEQ_NUMERO (SEQUENCIA, NUMERO, MODULO, REF_PARCELA) values (1, 500, 'ZEQ', 11)"},
+        {"insert into KOLT_LIVROS_USO (ID_LIVRO, MODULO) values (3, 'IPTU')",
+         "insert into KOLT_LIVROS_USO (ID_LIVRO, MODULO) values (3, 'PONF')",
+         "insert into KOLT_LIVROS_USO (ID_LIVRO, MODULO) values (3, 'IPTU')"},
+    };
+    for (const TCaso &caso : casos) {
+        SCOPED_TRACE(caso.recusada);
+        Banco().Executar(QString::fromUtf8(caso.primeira));
+        EXPECT_NO_THROW(Banco().Executar(QString::fromUtf8(caso.aceita)));
+        bool duplicada = false;
+        try {
+            Banco().Executar(QString::fromUtf8(caso.recusada));
+        } catch (const EBancoDados &erro) {
+            duplicada = erro.Tipo() == EBancoDados::TTipo::Duplicado;
+        }
+        EXPECT_TRUE(duplicada);
+    }
+}
+
 // The Firebird and PostgreSQL forms describe the same tables and columns.
 TEST(BaseSchemaFormas, MesmasTabelasEColunasNosDoisServidores)
 {
@@ -85,7 +119,8 @@ TEST(BaseSchemaFormas, MesmasTabelasEColunasNosDoisServidores)
     for (const QString &prefixo : {QStringLiteral("UVE_"), QStringLiteral("ROJ_"), QStringLiteral("ZEQ_"),
                                    QStringLiteral("KOLT_"), QStringLiteral("DRYX_"), QStringLiteral("IPTU_"),
                                    QStringLiteral("PONF_"), QStringLiteral("BLQ_"), QStringLiteral("ZOC_"),
-                                   QStringLiteral("CAJ_")}) {
+                                   QStringLiteral("CAJ_"), QStringLiteral("FYQ_"), QStringLiteral("MURV_"),
+                                   QStringLiteral("WEXL_"), QStringLiteral("DAV_")}) {
         QStringList achadas;
         dbTableList(QStringLiteral("forma_firebird"), achadas, prefixo);
         tabelasFirebird += achadas;

@@ -3,10 +3,17 @@
 -- deposits and seizures, and the shared tables the steps fill. Only the
 -- columns the program's steps and their keys name; the steps add the rest.
 
--- Book models of the debt books, by REFERENCIAL (a book's MODLIVRO); the
--- steps add the printout's columns.
+-- Book models of the debt books, by REFERENCIAL (a book's MODLIVRO): MODELO
+-- the number users see, lines per page and per record (records per page =
+-- LINHAS_PAG div LINHAS_REG), pages per book, STATUS 'A' active or 'I'
+-- inactive. The steps add the printout's columns.
 create table KOLT_MODELO_LIVROS (
   REFERENCIAL integer not null,
+  MODELO smallint,
+  LINHAS_PAG smallint,
+  LINHAS_REG smallint,
+  PAGINAS integer,
+  STATUS char(1),
   constraint KOLT_MODELO_LIVROS_PK primary key (REFERENCIAL)
 );
 
@@ -18,7 +25,15 @@ create table KOLT_PROCURADORES (
   constraint KOLT_PROCURADORES_PK primary key (ID_PROCURADOR)
 );
 
--- Fiscal execution processes and what happens to them.
+-- Fiscal execution processes and what happens to them. STATUS 0 open,
+-- 1 in agreement (ID_CARNE the agreement carnê), 2 being filed, 3 settled,
+-- 4 cancelled, 5 suspended, 6 split. ID_MESTRE the master process of an
+-- attachment (its own id when none); PR_SUBEXECUCAO the sub-number within
+-- one court number; SEQUENCIA/SEQUENCIA_ANO the administrative number.
+-- HONORARIO_PAGO, GARE_PAGO, GRU_PAGO 'S' when the fees, the state and the
+-- federal guide were paid apart; FRACAO_* their shares paid through the
+-- program (0 to 1). CANCELAMENTO_MANUAL 1 when a user cancelled it;
+-- ARREMATADO 1 when the seized property was auctioned.
 create table KOLT_EXECUCAO (
   ID_EXECUCAO integer not null,
   STATUS integer,
@@ -30,22 +45,53 @@ create table KOLT_EXECUCAO (
   PT_FORUM integer,
   PT_FORUM_ANO integer,
   PR_EXECUCAO_ANO integer,
+  PR_SUBEXECUCAO integer,
+  ID_MESTRE integer,
+  SEQUENCIA integer,
+  SEQUENCIA_ANO integer,
+  ID_VARA integer,
+  ID_PROCURADOR integer,
+  FORMA_INSCRICAO char(1),
+  DT_ENVIO_FORUM timestamp,
+  DT_ATUALIZACAO_CALCULO timestamp,
+  VL_AJUIZADO double precision,
+  VL_AJUIZADO_MULTA double precision,
+  VL_AJUIZADO_JUROS double precision,
+  VL_AJUIZADO_CORRECAO double precision,
+  HONORARIO_PAGO char(1),
+  GARE_PAGO char(1),
+  GRU_PAGO char(1),
+  FRACAO_HONO double precision,
+  FRACAO_GARE double precision,
+  FRACAO_GRU double precision,
+  CANCELAMENTO_MANUAL integer,
+  DT_LEILAO timestamp,
+  ARREMATADO smallint,
   constraint KOLT_EXECUCAO_PK primary key (ID_EXECUCAO)
 );
 
 -- The debts of a cancelled process, one row each, kept until the process
--- is reactivated.
+-- is reactivated, with the court number the process had.
 create table KOLT_EXECUCAO_HISTORICO (
   ID_EXECUCAO integer not null,
   ID_DIVIDA integer not null,
   ID_USUARIO integer,
   DATA_HISTORICO timestamp,
+  PR_EXECUCAO varchar(30),
+  PR_EXECUCAO_ANO integer,
   constraint KOLT_EXECUCAO_HISTORICO_PK primary key (ID_EXECUCAO, ID_DIVIDA)
 );
 
+-- The procedural events and court costs of a process: the motive, the
+-- date, the value (an amount or a quantity, by the motive's POSSUI_VALOR)
+-- and the share paid (0 to 1).
 create table KOLT_EXECUCAO_TRAMITACAO (
   ID_TRAMITACAO integer not null,
   ID_EXECUCAO integer not null,
+  ID_MOTIVO_TRAMITACAO integer,
+  DT_LANCAMENTO timestamp,
+  VALOR double precision,
+  FRACAO_PAGA double precision,
   constraint KOLT_EXECUCAO_TRAMITACAO_PK primary key (ID_TRAMITACAO)
 );
 
@@ -152,12 +198,19 @@ create table KOLT_DEPOSITOS_JUDICIAIS (
   constraint KOLT_DEPOSITOS_JUDICIAIS_FK01 foreign key (ID_EXECUCAO) references KOLT_EXECUCAO (ID_EXECUCAO)
 );
 
--- The share of each debt a deposit paid, one row per deposit and debt.
+-- The share of each debt a deposit paid, one row per deposit and debt,
+-- with the debt's correction, fine, interest and value at the deposit date
+-- and the amount of the deposit applied to it.
 create table KOLT_DEPOSITOS_JUDICIAIS_FRACAO (
   ID_DEPOSITO_JUDICIAL_FRACAO integer not null,
   ID_DEPOSITO_JUDICIAL integer,
   ID_DIVIDA integer,
   FRACAO_PAGA double precision,
+  VALOR_CORRECAO double precision,
+  VALOR_MULTA double precision,
+  VALOR_JUROS double precision,
+  VALOR_DIVIDA double precision,
+  VALOR_PAGO double precision,
   constraint KOLT_DEPOSITOS_JUD_FRACAO_PK primary key (ID_DEPOSITO_JUDICIAL_FRACAO)
 );
 
@@ -171,9 +224,13 @@ create table KOLT_PENHORA (
   constraint KOLT_PENHORA_PK primary key (ID_PENHORA)
 );
 
+-- LIBERAR_ACORDO and LIBERAR_GUIA 1 when the seized debt may still get an
+-- agreement or a payment guide while its lot is open.
 create table KOLT_PENHORA_DETALHE (
   ID_PENHORA integer not null,
   ID_DIVIDA integer not null,
+  LIBERAR_ACORDO smallint,
+  LIBERAR_GUIA smallint,
   constraint KOLT_PENHORA_DETALHE_PK primary key (ID_PENHORA, ID_DIVIDA)
 );
 
@@ -206,9 +263,14 @@ create table KOLT_TJSP_ASSUNTOS (
   constraint KOLT_TJSP_ASSUNTOS_PK primary key (ID_ASSUNTO)
 );
 
+-- POSSUI_VALOR: 'Q' the cost is VALOR times the event's quantity, 'A' a
+-- fixed amount VALOR, 'S' no value; ID_CONTA the account it is charged to.
 create table KOLT_MOTIVO_TRAMITACOES (
   ID_MOTIVO_TRAMITACAO integer not null,
   DESCRICAO char(60),
+  POSSUI_VALOR char(1),
+  VALOR double precision,
+  ID_CONTA integer,
   constraint KOLT_MOTIVO_TRAMITACOES_PK primary key (ID_MOTIVO_TRAMITACAO)
 );
 
@@ -220,19 +282,36 @@ create table KOLT_AJUIZAMENTO_CONFIG (
   constraint KOLT_AJUIZAMENTO_CONFIG_PK primary key (ID_CONFIG)
 );
 
--- Carnê types of the debts; a formula may be meant for one of them.
+-- Agreement carnê types the users define (codes from 21; 0 to 20 are the
+-- built-in types); a formula may be meant for one of them. With
+-- USAR_PARAMETROS 'S' an agreement of the type takes the type's own limits
+-- instead of the module's parameters.
 create table KOLT_TIPO_CARNE (
   REFERENCIAL integer not null,
   DESCRICAO char(30),
   DATA_VALIDADE timestamp,
+  USAR_PARAMETROS char(1),
+  MAX_PARC integer,
+  VALOR_MIN_ACORDO double precision,
+  VALOR_MIN_PARC double precision,
   constraint PK_KOLT_TIPO_CARNE primary key (REFERENCIAL)
 );
 
 -- Batches of debts prepared for execution, shared with the common tax
--- module (MODULO the module's code).
+-- module (MODULO the module's code). TIPO_LOTE 0 debts in agreement, 1 open
+-- debts; STATUS 0 open, 1 pre-filed, 4 handed over to protest;
+-- TIPO_EXECUCAO '0' manual, '1' court batch file, '2' electronic, '3'
+-- protest.
 create table ZEQ_LOTE (
   ID_LOTE integer not null,
   MODULO char(4),
+  TIPO_LOTE integer,
+  DT_ABERTURA timestamp,
+  USUARIO_ABERTURA integer,
+  STATUS integer,
+  DESCRICAO varchar(80),
+  OBS blob sub_type 1 segment size 80,
+  TIPO_EXECUCAO char(1),
   constraint ZEQ_LOTE_PK primary key (ID_LOTE)
 );
 
