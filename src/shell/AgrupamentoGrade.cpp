@@ -121,6 +121,10 @@ QString TAgrupamentoGrade::TextoExibido(const QVariant &valor, int coluna) const
     if (FTextoExibido)
         if (const std::optional<QString> texto = FTextoExibido(coluna, valor))
             return *texto;
+    // A field that shows a text for its code (a status, a subject).
+    const auto *dados = qobject_cast<const TConjuntoDados *>(sourceModel());
+    if (dados && coluna >= 0 && coluna < dados->Campos().size() && dados->Campos().at(coluna).TextoExibicao)
+        return dados->Campos().at(coluna).TextoExibicao(valor);
     return TextoValor(valor, coluna);
 }
 

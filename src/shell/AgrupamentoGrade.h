@@ -71,7 +71,8 @@ public:
     // The text of a value by the column's display format.
     QString TextoValor(const QVariant &valor, int coluna, const QString &formato = QString()) const;
     // What a column shows in place of its values (a pick list shows the
-    // entry's description for the code it holds); no value: the value's text.
+    // entry's description for the code it holds); no value: the field's
+    // own text for it (TCampo::TextoExibicao), else the value's text.
     using TTextoExibido = std::function<std::optional<QString>(int coluna, const QVariant &valor)>;
     void DefinirTextoExibido(TTextoExibido texto) { FTextoExibido = std::move(texto); }
     // A value's text as its column shows it.

@@ -591,6 +591,30 @@ TEST_F(GradeKolt, AgrupadaRespondeComLinhasDeDados)
     EXPECT_EQ(janela.Dados->Linha(), 4);
 }
 
+// A code column that shows a text for its code groups under that text.
+TEST_F(GradeKolt, GrupoDeCodigoMostraOTexto)
+{
+    TConjuntoDados dados(QStringLiteral("qryTipos"));
+    dados.AdicionarCampo(gradet_Campo(QStringLiteral("ID"), QMetaType::Int, QStringLiteral("Código")));
+    TCampo assunto = gradet_Campo(QStringLiteral("ASSUNTO"), QMetaType::Int, QStringLiteral("Assunto"));
+    assunto.TextoExibicao = [](const QVariant &valor) {
+        return valor.toInt() == 2 ? QStringLiteral("Cobrança") : valor.toString();
+    };
+    dados.AdicionarCampo(assunto);
+    dados.CriarDados();
+    for (const int id : {1, 2}) {
+        dados.Adicionar();
+        dados.DefinirValor(QStringLiteral("ID"), id);
+        dados.DefinirValor(QStringLiteral("ASSUNTO"), 2);
+        dados.Gravar();
+    }
+    TGradeKolt grade;
+    grade.setModel(&dados);
+    grade.DefinirAgrupamento({{QStringLiteral("ASSUNTO"), false}});
+    EXPECT_EQ(grade.model()->index(0, 0).data(TAgrupamentoGrade::PapelTextoGrupo).toString(),
+              QStringLiteral("Assunto : Cobrança (2)"));
+}
+
 // The group panel shows the grouped columns while the window allows it; a
 // column dropped on it groups at the level where it falls, dropped back on
 // the titles it ungroups. The footer sums under its column and the group
