@@ -4,6 +4,7 @@
 #include "Banco.h"
 #include "BancoSQL.h"
 #include "BaseSchema.h"
+#include "ConjuntoCanonico.h"
 #include "Dialeto.h"
 #include "Excecoes.h"
 #include "ImpressaoSchema.h"
@@ -106,13 +107,26 @@ QString teste_Impressao()
     return QStringLiteral(KOLT_IMPRESSAO_SCHEMA);
 }
 
-// Fills an empty database, open under the connection name: the bare base,
-// or the database the program builds by its new-database road, which runs
-// on AliasPadrao (the name is then AliasPadrao).
-void teste_PrepararModelo(TModeloBanco modelo, QSqlDatabase &db)
+// The model a model is copied from before it is filled: the canonical set
+// is written on a copy of the program's database.
+bool teste_CopiaDoPrograma(TModeloBanco modelo)
+{
+    return modelo == TModeloBanco::Dividas;
+}
+
+// Fills a database open under the connection name: an empty one with the
+// bare base, or with the database the program builds by its new-database
+// road, which runs on AliasPadrao (the name is then AliasPadrao); a copy of
+// the program's database with the canonical set.
+void teste_PrepararModelo(TModeloBanco modelo, QSqlDatabase &db, const QString &nome)
 {
     if (modelo == TModeloBanco::Base) {
         TBaseSchema::Criar(db);
+        return;
+    }
+    if (modelo == TModeloBanco::Dividas) {
+        ConfigurarVariaveisBancoSQL(DriverDoAlias(db));
+        MontarConjuntoCanonico(nome);
         return;
     }
     static TRegistroAlteracoes registro;
@@ -134,7 +148,7 @@ void teste_PrepararModelo(TModeloBanco modelo, QSqlDatabase &db)
 // no test holds yet when the first database of its process is made.
 QString teste_ConexaoModelo(TModeloBanco modelo)
 {
-    if (modelo == TModeloBanco::Base)
+    if (modelo != TModeloBanco::Programa)
         return QStringLiteral("kolt_teste_aux_%1").arg(++teste_Contador);
     if (QSqlDatabase::contains(AliasPadrao))
         throw EKoltErro(QStringLiteral("O modelo dos bancos de teste é criado antes de abrir %1.").arg(AliasPadrao));
@@ -143,7 +157,14 @@ QString teste_ConexaoModelo(TModeloBanco modelo)
 
 QString teste_NomeModelo(TModeloBanco modelo)
 {
-    return modelo == TModeloBanco::Base ? QStringLiteral("base") : QStringLiteral("programa");
+    switch (modelo) {
+    case TModeloBanco::Base:
+        return QStringLiteral("base");
+    case TModeloBanco::Dividas:
+        return QStringLiteral("dividas");
+    default:
+        return QStringLiteral("programa");
+    }
 }
 
 void teste_FecharModelo(const QString &nome, QSqlDatabase &db)
@@ -157,10 +178,12 @@ QString teste_ModeloFirebird(TModeloBanco modelo)
 {
     // Built once per version of the schema's sources, then kept for every
     // process.
-    static QString prontos[2];   // Programa, Base
+    static QString prontos[3];   // Programa, Base, Dividas
     QString &pronto = prontos[static_cast<int>(modelo)];
     if (!pronto.isEmpty())
         return pronto;
+    // Before the lock, which is not taken twice.
+    const QString origem = teste_CopiaDoPrograma(modelo) ? teste_ModeloFirebird(TModeloBanco::Programa) : QString();
     const QDir pasta(teste_PastaTrabalho());
     const QString arquivo =
         pasta.filePath(QStringLiteral("%1-%2.fdb").arg(teste_NomeModelo(modelo), teste_Impressao()));
@@ -168,11 +191,17 @@ QString teste_ModeloFirebird(TModeloBanco modelo)
     if (!QFile::exists(arquivo)) {
         const QString novo = arquivo + QStringLiteral(".novo");
         QFile::remove(novo);
-        CriarBancoFirebird(novo, teste_UsuarioFirebird, QString());
+        if (origem.isEmpty()) {
+            CriarBancoFirebird(novo, teste_UsuarioFirebird, QString());
+        } else {
+            if (!QFile::copy(origem, novo))
+                throw EKoltErro(QStringLiteral("Não foi possível copiar %1.").arg(origem));
+            QFile::setPermissions(novo, QFile::ReadOwner | QFile::WriteOwner);
+        }
         const QString nome = teste_ConexaoModelo(modelo);
         QSqlDatabase db = AbrirConexao(nome, teste_ParametrosFirebird(novo));
         try {
-            teste_PrepararModelo(modelo, db);
+            teste_PrepararModelo(modelo, db, nome);
         } catch (...) {
             teste_FecharModelo(nome, db);
             QFile::remove(novo);
@@ -207,10 +236,12 @@ QSqlDatabase teste_AdministracaoPostgres()
 
 QString teste_ModeloPostgres(TModeloBanco modelo)
 {
-    static QString prontos[2];   // Programa, Base
+    static QString prontos[3];   // Programa, Base, Dividas
     QString &pronto = prontos[static_cast<int>(modelo)];
     if (!pronto.isEmpty())
         return pronto;
+    // Before the lock, which is not taken twice.
+    const QString origem = teste_CopiaDoPrograma(modelo) ? teste_ModeloPostgres(TModeloBanco::Programa) : QString();
     const QString banco = QStringLiteral("kolt_%1_%2").arg(teste_NomeModelo(modelo), teste_Impressao());
     TTravaModelo trava;
     QSqlDatabase admin = teste_AdministracaoPostgres();
@@ -220,13 +251,16 @@ QString teste_ModeloPostgres(TModeloBanco modelo)
     consulta.Executar();
     if (!consulta.Proximo()) {
         ExecutarTexto(admin, QStringLiteral("drop database if exists %1_novo").arg(banco));
-        ExecutarTexto(admin, QStringLiteral("create database %1_novo encoding 'WIN1252' lc_collate 'C' "
-                                            "lc_ctype 'C' template template0").arg(banco));
+        if (origem.isEmpty())
+            ExecutarTexto(admin, QStringLiteral("create database %1_novo encoding 'WIN1252' lc_collate 'C' "
+                                                "lc_ctype 'C' template template0").arg(banco));
+        else
+            ExecutarTexto(admin, QStringLiteral("create database %1_novo template %2").arg(banco, origem));
         const QString nome = teste_ConexaoModelo(modelo);
         QSqlDatabase db = AbrirConexao(nome, teste_ParametrosPostgres(banco + QStringLiteral("_novo")));
         try {
             ExecutarTexto(db, QStringLiteral("set client_min_messages = warning"));
-            teste_PrepararModelo(modelo, db);
+            teste_PrepararModelo(modelo, db, nome);
         } catch (...) {
             teste_FecharModelo(nome, db);
             throw;

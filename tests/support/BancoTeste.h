@@ -36,8 +36,9 @@ inline void PrintTo(TServidorTeste servidor, std::ostream *os)
 std::string NomeServidorTeste(const testing::TestParamInfo<TServidorTeste> &info);
 
 // What a new test database holds: what the program builds, the bare base,
-// or nothing at all (for building it in the test).
-enum class TModeloBanco { Programa, Base, Vazio };
+// nothing at all (for building it in the test), or what the program builds
+// with the canonical set of debts and agreements (ConjuntoCanonico.h).
+enum class TModeloBanco { Programa, Base, Dividas, Vazio };
 
 class TBancoTeste
 {
@@ -92,6 +93,15 @@ class TesteBancoBase : public TesteBanco
 {
 protected:
     TModeloBanco Modelo() const override { return TModeloBanco::Base; }
+};
+
+// The same on the program's database holding the canonical set of debts,
+// agreements and what they stand on (ConjuntoCanonico.h), built once per
+// version of the schema's and the set's sources.
+class TesteBancoDividas : public TesteBanco
+{
+protected:
+    TModeloBanco Modelo() const override { return TModeloBanco::Dividas; }
 };
 
 // Whether a statement run on a second connection to the same database, from

@@ -1,14 +1,20 @@
 # Writes SAIDA, a header naming a digest of every file under PASTA (the base
-# scripts, the procedure scripts and the upgrade steps) and of the program's
-# VERSAO: the test databases the program builds are kept under that name,
-# so any change to them builds them again. The header is rewritten only
-# when the digest changes.
-file(GLOB_RECURSE arquivos LIST_DIRECTORIES false RELATIVE "${PASTA}" "${PASTA}/*")
-list(SORT arquivos)
+# scripts, the procedure scripts and the upgrade steps), under PASTA_DADOS
+# (the builder of test data and the sets written with it) and of the
+# program's VERSAO: the test databases are kept under that name, so any
+# change to them builds them again. The header is rewritten only when the
+# digest changes.
 set(conteudo "${VERSAO}\n")
-foreach(arquivo IN LISTS arquivos)
-  file(SHA256 "${PASTA}/${arquivo}" soma)
-  string(APPEND conteudo "${arquivo} ${soma}\n")
+foreach(pasta IN ITEMS "${PASTA}" "${PASTA_DADOS}")
+  if(pasta STREQUAL "")
+    continue()
+  endif()
+  file(GLOB_RECURSE arquivos LIST_DIRECTORIES false RELATIVE "${pasta}" "${pasta}/*")
+  list(SORT arquivos)
+  foreach(arquivo IN LISTS arquivos)
+    file(SHA256 "${pasta}/${arquivo}" soma)
+    string(APPEND conteudo "${arquivo} ${soma}\n")
+  endforeach()
 endforeach()
 string(SHA256 impressao "${conteudo}")
 string(SUBSTRING "${impressao}" 0 16 impressao)
