@@ -169,6 +169,7 @@ QString teste_NomeModelo(TModeloBanco modelo)
 
 void teste_FecharModelo(const QString &nome, QSqlDatabase &db)
 {
+    TSentencasPreparadas::Esvaziar(nome);   // statements kept by the set's writes
     db.close();
     db = QSqlDatabase();
     RemoverConexao(nome);
