@@ -74,8 +74,9 @@ void canonico_Empresas(TDadosTeste &dados, const TPessoasCanonicas &pessoas)
 void canonico_Tributo(TDadosTeste &dados)
 {
     const int regra = dados.Regra(QDate(2019, 1, 1));
-    dados.ExpressaoRegra(regra, 1, QStringLiteral("MU"), 1, 1, 30, QStringLiteral("VALOR * 0.02"));
-    dados.ExpressaoRegra(regra, 2, QStringLiteral("MU"), 1, 31, 99999, QStringLiteral("VALOR * 0.10"));
+    // Fine ("02"), ranges of days late (kind 0).
+    dados.ExpressaoRegra(regra, 1, QStringLiteral("02"), 0, 1, 30, QStringLiteral("VALOR * 0.02"));
+    dados.ExpressaoRegra(regra, 2, QStringLiteral("02"), 0, 31, 99999, QStringLiteral("VALOR * 0.10"));
     dados.Tributo(QStringLiteral("00"), QStringLiteral("IPTU"), QStringLiteral("Imposto Predial e Territorial"),
                   regra);
 }
@@ -238,7 +239,8 @@ void canonico_DividasPorStatus(TDadosTeste &dados, const TPessoasCanonicas &pess
 
 // A debt whose one detail carries the undivided amendment balance 150.37
 // over tax 60 / fee 40; a debt whose detail of 1000.00 had three 10 %
-// discounts. Gives the first (a debt guide covers it).
+// discounts (percentage discounts: no value, a compound 27.1 % on the
+// detail). Gives the first (a debt guide covers it).
 int canonico_DividasDeValor(TDadosTeste &dados, const TPessoasCanonicas &pessoas, const TImoveisCanonicos &imoveis)
 {
     TCarneTeste carne;
@@ -256,37 +258,44 @@ int canonico_DividasDeValor(TDadosTeste &dados, const TPessoasCanonicas &pessoas
     const TInscricaoTeste descontada = dados.Inscrever(
         canonico_Divida(QStringLiteral("PONF"), QStringLiteral("2020"), pessoas.Sucessora, QStringLiteral("110"), 0),
         {{1000.00, 0.00, QDate(2020, 3, 10)}});
+    // Compound: 100 - 90 % of 90 % of 90 % of 100.
     for (int i = 0; i < 3; ++i)
-        dados.Desconto(descontada.Divida, descontada.Parcelas[0], 10.0, 100.00);
+        dados.Desconto(descontada.Divida, descontada.Parcelas[0], 10.0, 0, QDate(2022, 1, 10 + i));
+    dados.TotaisDesconto(descontada.Divida, descontada.Parcelas[0], 0, 27.1);
     return divida;
 }
 
-// A guide of a debt and a guide of an agreement instalment.
+// A calculated guide (status 1) of a debt (detail kind 1) and one of an
+// agreement instalment (detail kind 0).
 void canonico_Guias(TDadosTeste &dados, int divida, const TAcordoTeste &acordo)
 {
-    const int guiaDivida = dados.Guia(QStringLiteral("KOLT"), QDate(2022, 7, 29), 100.00, 0);
+    const int guiaDivida = dados.Guia(QStringLiteral("KOLT"), QDate(2022, 7, 29), 100.00, 1);
     dados.DetalheGuia(guiaDivida, 1, divida, QStringLiteral("KOLT"), 100.00);
-    const int guiaAcordo = dados.Guia(QStringLiteral("KOLT"), QDate(2022, 3, 31), 150.00, 0);
-    dados.DetalheGuia(guiaAcordo, 2, acordo.Parcelas[0], QStringLiteral("KOLT"), 150.00);
+    const int guiaAcordo = dados.Guia(QStringLiteral("KOLT"), QDate(2022, 3, 31), 150.00, 1);
+    dados.DetalheGuia(guiaAcordo, 0, acordo.Parcelas[0], QStringLiteral("KOLT"), 150.00);
 }
 
 // Fiscal-unit rates, the book model, the formulas and the covenant.
 void canonico_Tabelas(TDadosTeste &dados, const QList<int> &parcelasIptu)
 {
-    dados.UnidadeFiscal(QStringLiteral("TXJ"), QStringLiteral("Taxa de juros ao mês (%)"));
-    dados.ValorUnidadeFiscal(QStringLiteral("TXJ"), QDate(2019, 1, 1), 1.0);
-    dados.ValorUnidadeFiscal(QStringLiteral("TXJ"), QDate(2021, 1, 1), 2.0);
+    // A series of monthly rates summed over a period (kind 2).
+    dados.UnidadeFiscal(QStringLiteral("TXJ"), QStringLiteral("Taxa de juros ao mês (%)"), 2);
+    dados.ValorUnidadeFiscal(QStringLiteral("TXJ"), QDate(2021, 1, 1), 1.0);
+    dados.ValorUnidadeFiscal(QStringLiteral("TXJ"), QDate(2021, 2, 1), 2.0);
 
     dados.ModeloLivro(1, 60, 4, 200);
 
-    dados.Formula(QStringLiteral("KOLT"), QStringLiteral("Multa"), 1, QStringLiteral("MULTA"),
-                  QStringLiteral("VALOR * 0.02"));
-    dados.Formula(QStringLiteral("KOLT"), QStringLiteral("Juros"), 2, QStringLiteral("JUROS"),
-                  QStringLiteral("VALOR * 0.01"));
-    dados.Formula(QStringLiteral("KOLT"), QStringLiteral("Correção"), 3, QStringLiteral("CORRECAO"),
-                  QStringLiteral("VALOR * 0.05"));
-    dados.Formula(QStringLiteral("KOLT"), QStringLiteral("Acordo"), 4, QStringLiteral("VALOR"),
-                  QStringLiteral("VALOR"));
+    // Kinds 1 guide of debts, 2 update of debts, 3 agreement, 4 guide of
+    // debts in execution.
+    const QString tabela = QStringLiteral("KOLT_LDivida");
+    dados.Formula(QStringLiteral("KOLT"), QStringLiteral("Guia de dívidas"), 1, QStringLiteral("VALOR"),
+                  QStringLiteral("VALOR + MULTA + JUROS"), tabela);
+    dados.Formula(QStringLiteral("KOLT"), QStringLiteral("Atualização"), 2, QStringLiteral("MULTA"),
+                  QStringLiteral("VALOR * 0.02"), tabela);
+    dados.Formula(QStringLiteral("KOLT"), QStringLiteral("Acordo"), 3, QStringLiteral("VALOR"),
+                  QStringLiteral("VALOR"), tabela);
+    dados.Formula(QStringLiteral("KOLT"), QStringLiteral("Guia em execução"), 4, QStringLiteral("VALOR"),
+                  QStringLiteral("VALOR * 1.1"), tabela);
 
     const int sequencia = dados.Sequencia(QStringLiteral("Nosso número"));
     dados.Convenio(QStringLiteral("Convênio IPTU"), canonico_Banco, QStringLiteral("1234567"), sequencia);

@@ -184,16 +184,30 @@ void TDadosTeste::Detalhe(int divida, int parcela, int numero, const TParcelaOri
                                              {QStringLiteral("SALDO_ADITADO"), RoundDec(saldoAditado, 2)}});
 }
 
-int TDadosTeste::Desconto(int divida, int parcela, double porcentagem, double valor)
+int TDadosTeste::Desconto(int divida, int parcela, double porcentagem, double valor, const QDate &lancamento)
 {
     const int chave = ProximaChave(QStringLiteral("KOLT_DETALHE_DESCONTO"), QStringLiteral("ID_DESCONTO"));
     Inserir(QStringLiteral("KOLT_DETALHE_DESCONTO"), {{QStringLiteral("ID_DESCONTO"), chave},
                                                       {QStringLiteral("REF_LDIVIDA"), divida},
                                                       {QStringLiteral("REF_PARCELA"), parcela},
+                                                      {QStringLiteral("DT_LANCAMENTO"), dados_Data(lancamento)},
                                                       {QStringLiteral("ESTORNO"), QStringLiteral("N")},
                                                       {QStringLiteral("PORCENTAGEM"), porcentagem},
                                                       {QStringLiteral("VALOR"), RoundDec(valor, 2)}});
     return chave;
+}
+
+void TDadosTeste::TotaisDesconto(int divida, int parcela, double valor, double porcentagem)
+{
+    TConsulta consulta(FConexao);
+    consulta.Preparar(QStringLiteral("update KOLT_DETALHE set DESCONTO = :DESCONTO, PORCENTAGEM = :PORCENTAGEM "
+                                     "where REF_LDIVIDA = :DIVIDA and REF_PARCELA = :PARCELA"));
+    consulta.Vincular(QStringLiteral("DESCONTO"),
+                      valor == 0 ? QVariant(QMetaType::fromType<double>()) : QVariant(RoundDec(valor, 2)));
+    consulta.Vincular(QStringLiteral("PORCENTAGEM"), porcentagem);
+    consulta.Vincular(QStringLiteral("DIVIDA"), divida);
+    consulta.Vincular(QStringLiteral("PARCELA"), parcela);
+    consulta.ExecutarUmaLinha();
 }
 
 TInscricaoTeste TDadosTeste::Inscrever(const TDividaTeste &divida, const QList<TParcelaOrigemTeste> &origens)
@@ -378,11 +392,11 @@ void TDadosTeste::Tributo(const QString &codigo, const QString &modulo, const QS
                                              {QStringLiteral("REF_REGRA"), dados_Chave(regra)}});
 }
 
-void TDadosTeste::UnidadeFiscal(const QString &sigla, const QString &descricao)
+void TDadosTeste::UnidadeFiscal(const QString &sigla, const QString &descricao, int tipo)
 {
     Inserir(QStringLiteral("UVE_UNI_FISCAL"), {{QStringLiteral("SIGLA"), sigla},
                                                {QStringLiteral("DESCRICAO"), descricao},
-                                               {QStringLiteral("TIPO"), 0}});
+                                               {QStringLiteral("TIPO"), tipo}});
 }
 
 void TDadosTeste::ValorUnidadeFiscal(const QString &sigla, const QDate &vigencia, double valor)
@@ -405,13 +419,14 @@ int TDadosTeste::ModeloLivro(int modelo, int linhasPagina, int linhasRegistro, i
 }
 
 int TDadosTeste::Formula(const QString &modulo, const QString &nome, int tipo, const QString &resultado,
-                         const QString &expressao)
+                         const QString &expressao, const QString &tabela)
 {
     const int codigo = ProximaChave(QStringLiteral("UVE_FORMULAS_DE_CALCULO"), QStringLiteral("CODIGO"));
     Inserir(QStringLiteral("UVE_FORMULAS_DE_CALCULO"), {{QStringLiteral("CODIGO"), codigo},
                                                         {QStringLiteral("MODULO"), modulo},
                                                         {QStringLiteral("NOME"), nome},
                                                         {QStringLiteral("TIPO"), tipo},
+                                                        {QStringLiteral("TABELA"), TextoOuNulo(tabela)},
                                                         {QStringLiteral("ATIVO"), 1}});
     const int item = ProximaChave(QStringLiteral("UVE_FORMULA"), QStringLiteral("REF_FORMULA_ITEM"));
     Inserir(QStringLiteral("UVE_FORMULA"), {{QStringLiteral("REF_FORMULA_ITEM"), item},

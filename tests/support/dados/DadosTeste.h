@@ -92,7 +92,12 @@ public:
     int Divida(const TDividaTeste &divida, double valorInicial);
     void Detalhe(int divida, int parcela, int numero, const TParcelaOrigemTeste &origem, int status = 0,
                  double saldoAditado = 0);
-    int Desconto(int divida, int parcela, double porcentagem, double valor);
+    // A discount of an origin instalment: a value (percentage 0) or a
+    // percentage (value 0), not reversed.
+    int Desconto(int divida, int parcela, double porcentagem, double valor, const QDate &lancamento);
+    // The discount totals kept on the detail: the sum of its value
+    // discounts (0: none, kept as null) and the compound percentage.
+    void TotaisDesconto(int divida, int parcela, double valor, double porcentagem);
     // An inscription as the inscription routine leaves it: a carnê of the
     // debt's module at status 8 (in the debt register), one instalment per
     // origin at status 11, and the debt with one active detail for each,
@@ -131,13 +136,16 @@ public:
     void Tributo(const QString &codigo, const QString &modulo, const QString &descricao, int regra);
 
     // Fiscal units and their values in time.
-    void UnidadeFiscal(const QString &sigla, const QString &descricao);
+    // Kind 0: a series of unit values; 1 and 2: of percentage rates,
+    // compounded or summed over a period.
+    void UnidadeFiscal(const QString &sigla, const QString &descricao, int tipo);
     void ValorUnidadeFiscal(const QString &sigla, const QDate &vigencia, double valor);
 
     // Book models, formulas, covenants and their number sequences.
     int ModeloLivro(int modelo, int linhasPagina, int linhasRegistro, int paginas);
+    // A formula of one line.
     int Formula(const QString &modulo, const QString &nome, int tipo, const QString &resultado,
-                const QString &expressao);
+                const QString &expressao, const QString &tabela = QString());
     int Sequencia(const QString &descricao);
     void Numero(int sequencia, int numero, const QString &modulo, int parcela);
     int Convenio(const QString &descricao, int banco, const QString &convenio, int sequencia);
