@@ -11,6 +11,7 @@
 #include "BaseBench.h"
 
 #include "Banco.h"
+#include "BancoSQL.h"
 #include "BaseSchema.h"
 #include "Excecoes.h"
 #include "GeradorDividas.h"

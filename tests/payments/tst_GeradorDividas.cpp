@@ -2,6 +2,7 @@
 #include "GeradorDividas.h"
 
 #include "Banco.h"
+#include "BancoSQL.h"
 #include "BancoTeste.h"
 #include "Excecoes.h"
 #include "FuncoesDB.h"
