@@ -6,12 +6,17 @@
 #include "BancoTeste.h"
 #include "Excecoes.h"
 #include "FuncoesDB.h"
+#include "ModeloGerado.h"
+#include "SentencasPreparadas.h"
 
 #include <gtest/gtest.h>
 
+#include <QDateTime>
+#include <QFileInfo>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QStringList>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -160,6 +165,31 @@ TEST_P(GeradorDividas, LoteRecusadoNaoDeixaNada)
     EXPECT_EQ(gd_Contar(Banco(), QStringLiteral("select count(*) from IPTU_CARNES")), 0);
     EXPECT_EQ(gd_Contar(Banco(), QStringLiteral("select count(*) from PONF_PARCELAS")), 0);
     EXPECT_EQ(gd_Contar(Banco(), QStringLiteral("select count(*) from KOLT_DETALHE")), 1);
+}
+
+// A template is built once and then handed back as it stands, with the rows
+// of its options; every option that changes the rows names another one.
+TEST(ModeloGerado, UmModeloPorOpcoesFeitoUmaVez)
+{
+    QTemporaryDir pasta;
+    const QString arquivo = ModeloGeradoFirebird(pasta.path(), {30, 1, false});
+    const QDateTime feito = QFileInfo(arquivo).lastModified();
+    EXPECT_EQ(ModeloGeradoFirebird(pasta.path(), {30, 1, false}), arquivo);
+    EXPECT_EQ(QFileInfo(arquivo).lastModified(), feito);
+
+    const QString nome = QStringLiteral("kolt_modelo_gerado_lido");
+    TParametrosConexao parametros;
+    parametros.Banco = arquivo;
+    parametros.Usuario = QStringLiteral("SYSDBA");
+    AbrirConexao(nome, parametros);
+    const QStringList lidas = gd_Linhas(nome);
+    RemoverConexao(nome);
+    EXPECT_EQ(lidas.first().count(QLatin1Char('\n')) + 1, 30);
+
+    const QString base = NomeModeloGerado({30, 1, false});
+    for (const TOpcoesGerador &outras : {TOpcoesGerador{31, 1, false}, TOpcoesGerador{30, 2, false},
+                                         TOpcoesGerador{30, 1, true}})
+        EXPECT_NE(NomeModeloGerado(outras), base);
 }
 
 INSTANTIATE_TEST_SUITE_P(Servidores, GeradorDividas, testing::ValuesIn(ServidoresDeTeste()), NomeServidorTeste);
