@@ -1,33 +1,43 @@
 // The update of debts by a formula against the engine's own speed, on an
 // embedded Firebird file with the base schema, and on PostgreSQL too when
-// KOLT_TEST_PG names a server (a database of its own there, dropped at the
-// end): 100,000 generated debts of 3 active instalments each go through a
-// typical update formula (TProcessamentoDivida: the debts as the items of a
-// batch, confirmed in chunks, each debt read, computed and written with
-// statements prepared once), and then the same rows take the same columns
-// by a bare batched UPDATE (QSqlQuery::execBatch, one transaction, values
-// computed beforehand). Each starts from its own copy of the generated
-// database, so that neither pays for the record versions the other left.
+// KOLT_TEST_PG names a server (copies of the generated template there, the
+// last dropped at the end): 100,000 generated debts of 1 to 4 details each (the debt generator's
+// set, kept as a template between runs) go through a typical update formula
+// (TProcessamentoDivida: the debts as the items of a batch, confirmed in
+// chunks, each debt read, computed and written with statements prepared
+// once), and then the same rows take the same columns by a bare batched
+// UPDATE (QSqlQuery::execBatch, one transaction, values computed
+// beforehand). Beside them the bare baseline of every batch: the bare read
+// of all debts with their details, and the bare update of D010, D025,
+// D034-D036. Each starts from its own copy of the generated database, so
+// that none pays for the record versions another left.
 // The target debts are read into their data set before the clock starts, as
 // the run screen reads them before the run.
 //   ninja -C build/rel kolt_bench_processamento_divida && build/rel/bench/kolt_bench_processamento_divida
 // items_per_second is the number of debts per second; the goal is the
 // formula run within 3 times the bare UPDATE's time.
+// The generated templates are kept in KOLT_BENCH_MODELOS (the system's
+// temporary folder when unset) and, on PostgreSQL, as databases named
+// dividas_<digest>_<debts>_<seed>.
 
 #include "BaseBench.h"
 
 #include "Banco.h"
+#include "BaseNua.h"
 #include "BancoSQL.h"
 #include "Calculo.h"
 #include "ConjuntoDados.h"
 #include "ControleProgresso.h"
 #include "Excecoes.h"
+#include "GeradorDividas.h"
 #include "Info.h"
+#include "ModeloGerado.h"
 #include "ProcessamentoDivida.h"
 #include "SentencasPreparadas.h"
 #include "ServidorBench.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -41,7 +51,7 @@
 namespace {
 
 constexpr int bpd_Dividas = 100000;
-constexpr int bpd_ParcelasPorDivida = 3;
+constexpr quint32 bpd_Semente = 1;
 constexpr int bpd_Formula = 1;
 
 // Interest by month late, a fine when late, monetary correction, as the
@@ -83,35 +93,6 @@ void bpd_CriarFormula()
     transacao.Confirmar();
 }
 
-void bpd_CriarDividas()
-{
-    TTransacao transacao(AliasPadrao);
-    TConsulta divida(AliasPadrao);
-    divida.Preparar(QStringLiteral("insert into KOLT_LDIVIDA (D000, D001, D016, D038, D029) "
-                                   "values (:D000, 'KOLT', :D016, :D038, 0)"));
-    TConsulta parcela(AliasPadrao);
-    parcela.Preparar(QStringLiteral(
-        "insert into KOLT_DETALHE (REF_LDIVIDA, REF_PARCELA, PARCELA, VENCIMENTO, VALOR_IMPOSTO, VALOR_TAXA, "
-        "SALDO_ADITADO, STATUS) values (:REF, :REF_PARCELA, :PARCELA, :VENCIMENTO, :IMPOSTO, :TAXA, :ADITADO, 0)"));
-    for (int d = 1; d <= bpd_Dividas; ++d) {
-        divida.Vincular(QStringLiteral("D000"), d);
-        divida.Vincular(QStringLiteral("D016"), d % 10 == 0 ? QStringLiteral("S") : QStringLiteral("N"));
-        divida.Vincular(QStringLiteral("D038"), d % 4 == 0 ? 0.25 : 0.0);
-        divida.Executar();
-        for (int p = 1; p <= bpd_ParcelasPorDivida; ++p) {
-            parcela.Vincular(QStringLiteral("REF"), d);
-            parcela.Vincular(QStringLiteral("REF_PARCELA"), d * bpd_ParcelasPorDivida + p);
-            parcela.Vincular(QStringLiteral("PARCELA"), p);
-            parcela.Vincular(QStringLiteral("VENCIMENTO"), QDateTime(QDate(2020, p, 10), QTime(0, 0)));
-            parcela.Vincular(QStringLiteral("IMPOSTO"), 100.0 + d % 97);
-            parcela.Vincular(QStringLiteral("TAXA"), 10.0 + p);
-            parcela.Vincular(QStringLiteral("ADITADO"), d % 3 == 0 ? 7.5 : 0.0);
-            parcela.Executar();
-        }
-    }
-    transacao.Confirmar();
-}
-
 // The run screen's side: no stop, no bar to paint.
 class TProgressoBench : public IControleProgresso
 {
@@ -131,7 +112,8 @@ struct TServidorBpd
 QString bpd_Modelo;  // the generated file each benchmark starts from
 QString bpd_Copia;   // the file a benchmark works on
 
-// The main connection on a fresh copy of the generated file.
+// The main connection on a fresh copy of the generated file, with the
+// formula.
 void bpd_AbrirCopiaFirebird()
 {
     RemoverConexao(AliasPadrao);
@@ -143,10 +125,11 @@ void bpd_AbrirCopiaFirebird()
     parametros.Usuario = QStringLiteral("SYSDBA");
     AbrirConexao(AliasPadrao, parametros);
     ConfigurarVariaveisBancoSQL(DriverNameFirebird);
+    bpd_CriarFormula();
 }
 
 // On PostgreSQL the generated database is the template of each copy.
-const QString bpd_ModeloPostgres = QStringLiteral("kolt_bench_pd_modelo");
+QString bpd_ModeloPostgres;
 const QString bpd_CopiaPostgres = QStringLiteral("kolt_bench_pd");
 
 void bpd_ComandoAdministrador(const QString &sql)
@@ -167,6 +150,7 @@ void bpd_AbrirCopiaPostgres()
         QStringLiteral("create database %1 template %2").arg(bpd_CopiaPostgres, bpd_ModeloPostgres));
     AbrirConexao(AliasPadrao, ParametrosPostgresBench(qEnvironmentVariable("KOLT_TEST_PG"), bpd_CopiaPostgres));
     ConfigurarVariaveisBancoSQL(DriverNamePostgres);
+    bpd_CriarFormula();
 }
 
 void BM_ProcessamentoDivida(benchmark::State &state, const TServidorBpd *servidor)
@@ -207,12 +191,18 @@ void BM_UpdateEmLote(benchmark::State &state, const TServidorBpd *servidor)
     QSqlDatabase db = QSqlDatabase::database(AliasPadrao, false);
     QList<QVariantList> parcelas(7);
     QList<QVariantList> dividas(10);
+    QSqlQuery ativas(db);
+    ativas.setForwardOnly(true);
+    if (!ativas.exec(QStringLiteral("select REF_LDIVIDA, REF_PARCELA from KOLT_DETALHE where STATUS = 0 "
+                                    "order by REF_LDIVIDA, REF_PARCELA")))
+        state.SkipWithError(qPrintable(ativas.lastError().text()));
+    while (ativas.next()) {
+        const QVariantList valores{1.11, 2.22, 3.33, 113.33, 0.0, ativas.value(0), ativas.value(1)};
+        for (int i = 0; i < valores.size(); ++i)
+            parcelas[i].append(valores.at(i));
+    }
+    ativas.finish();
     for (int d = 1; d <= bpd_Dividas; ++d) {
-        for (int p = 1; p <= bpd_ParcelasPorDivida; ++p) {
-            const QVariantList valores{1.11, 2.22, 3.33, 113.33, 0.0, d, d * bpd_ParcelasPorDivida + p};
-            for (int i = 0; i < valores.size(); ++i)
-                parcelas[i].append(valores.at(i));
-        }
         const QVariantList valores{350.0, 3.33, 6.66, 9.99, 0.0, 0.0, 0.0, 340.0, 0.0, d};
         for (int i = 0; i < valores.size(); ++i)
             dividas[i].append(valores.at(i));
@@ -236,6 +226,36 @@ void BM_UpdateEmLote(benchmark::State &state, const TServidorBpd *servidor)
     state.SetItemsProcessed(state.iterations() * bpd_Dividas);
 }
 
+// The bare baseline of every batch: all debts with their details read by a
+// bare prepared query.
+void BM_LeituraNua(benchmark::State &state, const TServidorBpd *servidor)
+{
+    servidor->AbrirCopia();
+    for (auto _ : state) {
+        const TLeituraNua leitura = LerDividasNuas(AliasPadrao);
+        if (leitura.Dividas != bpd_Dividas)
+            state.SkipWithError("a leitura não viu todas as dívidas");
+        benchmark::DoNotOptimize(leitura.Total);
+    }
+    state.SetItemsProcessed(state.iterations() * bpd_Dividas);
+}
+
+// ... and D010, D025, D034-D036 of all debts written with execBatch in one
+// transaction, the values computed before the clock.
+void BM_AtualizacaoNua(benchmark::State &state, const TServidorBpd *servidor)
+{
+    servidor->AbrirCopia();
+    const TAtualizacaoNua atualizacao = PrepararAtualizacaoNua(AliasPadrao);
+    for (auto _ : state) {
+        try {
+            AtualizarDividasNuas(AliasPadrao, atualizacao);
+        } catch (const EKoltErro &erro) {
+            state.SkipWithError(qPrintable(erro.Mensagem()));
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * atualizacao.Dividas());
+}
+
 const TServidorBpd bpd_Firebird{bpd_AbrirCopiaFirebird};
 const TServidorBpd bpd_Postgres{bpd_AbrirCopiaPostgres};
 
@@ -248,14 +268,19 @@ void bpd_Registrar(const char *nome, const TServidorBpd &servidor)
     benchmark::RegisterBenchmark(("BM_UpdateEmLote" + sufixo).c_str(), BM_UpdateEmLote, &servidor)
         ->Iterations(1)
         ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(("BM_LeituraNua" + sufixo).c_str(), BM_LeituraNua, &servidor)
+        ->Iterations(1)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(("BM_AtualizacaoNua" + sufixo).c_str(), BM_AtualizacaoNua, &servidor)
+        ->Iterations(1)
+        ->Unit(benchmark::kMillisecond);
 }
 
-// The formula and the debts in the database open as the main connection.
-void bpd_Gerar()
+// Where the generated templates are kept between runs.
+QString bpd_PastaModelos()
 {
-    bpd_CriarFormula();
-    bpd_CriarDividas();
-    RemoverConexao(AliasPadrao);
+    const QString pasta = qEnvironmentVariable("KOLT_BENCH_MODELOS");
+    return pasta.isEmpty() ? QDir::temp().filePath(QStringLiteral("kolt-bench-modelos")) : pasta;
 }
 
 } // namespace
@@ -267,22 +292,15 @@ int main(int argc, char **argv)
     Info.Modulo = QStringLiteral("KOLT");
     Info.Competencia = QString(QLatin1String(""));
 
+    const TOpcoesGerador opcoes{bpd_Dividas, bpd_Semente, false};
     QTemporaryDir pasta;
-    bpd_Modelo = pasta.filePath(QStringLiteral("MODELO.FDB"));
+    bpd_Modelo = ModeloGeradoFirebird(bpd_PastaModelos(), opcoes);
     bpd_Copia = pasta.filePath(QStringLiteral("BENCH.FDB"));
-    CriarBaseFirebirdBench(bpd_Modelo);
-    bpd_Gerar();
     bpd_Registrar("Firebird", bpd_Firebird);
 
     const bool postgres = !qEnvironmentVariable("KOLT_TEST_PG").isEmpty();
     if (postgres) {
-        bpd_ComandoAdministrador(QStringLiteral("drop database if exists %1").arg(bpd_ModeloPostgres));
-        bpd_ComandoAdministrador(QStringLiteral("create database %1").arg(bpd_ModeloPostgres));
-        TBaseSchema::Criar(
-            AbrirConexao(AliasPadrao, ParametrosPostgresBench(qEnvironmentVariable("KOLT_TEST_PG"), bpd_ModeloPostgres)));
-        CriarIndicesDesempenho(AliasPadrao);
-        ConfigurarVariaveisBancoSQL(DriverNamePostgres);
-        bpd_Gerar();
+        bpd_ModeloPostgres = ModeloGeradoPostgres(ParametrosPostgresBench(qEnvironmentVariable("KOLT_TEST_PG")), opcoes);
         bpd_Registrar("Postgres", bpd_Postgres);
     }
 
@@ -291,9 +309,7 @@ int main(int argc, char **argv)
     benchmark::Shutdown();
 
     RemoverConexao(AliasPadrao);
-    if (postgres) {
+    if (postgres)
         bpd_ComandoAdministrador(QStringLiteral("drop database if exists %1").arg(bpd_CopiaPostgres));
-        bpd_ComandoAdministrador(QStringLiteral("drop database if exists %1").arg(bpd_ModeloPostgres));
-    }
     return 0;
 }

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QString>
+#include <QtGlobal>
+
+// Volume of debts for benchmarks and for the tests that need many rows.
+//
+// Each debt has 1 to 4 details, each detail the instalment of an origin
+// carnê (IPTU or PONF) it was inscribed from, at status 11 ("Divida Ativa");
+// the debt's D009 is the tax + fee of its active details. About a fifth of
+// the debts are in an agreement (a KOLT carnê with its instalments and its
+// tax and fee movements, named by D012), about one in twenty in an execution
+// (ID_EXECUCAO, D016 "S"), the rest open. On request, as many origin carnês
+// again with overdue open instalments that no debt holds yet, for the
+// inscription.
+//
+// The same options give the same rows: every choice comes from a generator
+// of numbers seeded with Semente. Keys follow the highest key each table
+// already holds, so the rows can join a database that has others.
+struct TOpcoesGerador
+{
+    int Dividas = 1000;
+    quint32 Semente = 1;
+    bool CarnesAInscrever = false;
+};
+
+// How many rows of each kind one run wrote.
+struct TResumoGerador
+{
+    qint64 Dividas = 0;
+    qint64 Detalhes = 0;
+    qint64 CarnesOrigem = 0;
+    qint64 ParcelasOrigem = 0;
+    qint64 Acordos = 0;
+    qint64 ParcelasAcordo = 0;
+    qint64 MovimentosAcordo = 0;
+    qint64 Execucoes = 0;
+
+    qint64 Linhas() const
+    {
+        return Dividas + Detalhes + CarnesOrigem + ParcelasOrigem + Acordos + ParcelasAcordo + MovimentosAcordo
+               + Execucoes;
+    }
+};
+
+// Writes the rows on the connection named, with statements prepared once and
+// run in batches (execBatch), in one unit of work: on any failure nothing is
+// left. Then moves the carnê and instalment counters past the new keys.
+// Throws EBancoDados when the server refuses a batch.
+TResumoGerador GerarDividas(const QString &conexao, const TOpcoesGerador &opcoes);

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "Banco.h"
+#include "GeradorDividas.h"
+
+#include <QString>
+
+// Generated data sets kept as templates, so that a benchmark run does not
+// pay the generation again: one per (options, digest of the schema's and the
+// generator's sources). A template holds the base schema, the performance
+// indexes and the generated rows. Built on first asking, under a lock, and
+// kept for later runs; a run works on a copy (a file copy, or CREATE
+// DATABASE ... TEMPLATE).
+
+// The template's name: "dividas_<digest>_<debts>_<seed>", with "_inscrever"
+// when the carnês to inscribe are asked for.
+QString NomeModeloGerado(const TOpcoesGerador &opcoes);
+
+// The embedded Firebird file of the template, in pasta (created when
+// missing). Throws EKoltErro when it cannot be built.
+QString ModeloGeradoFirebird(const QString &pasta, const TOpcoesGerador &opcoes);
+
+// The PostgreSQL database of the template on the server that administracao
+// reaches (any database of it: the maintenance one will do).
+QString ModeloGeradoPostgres(const TParametrosConexao &administracao, const TOpcoesGerador &opcoes);
