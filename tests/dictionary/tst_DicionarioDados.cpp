@@ -486,8 +486,9 @@ TEST_P(DicionarioBancoNovo, CadastroDeDividasListadoEFiltrado)
     EXPECT_EQ(grade.Campo(QStringLiteral("D019")).Rotulo, QStringLiteral("Inscrição Origem"));
     for (int i = 0; i < grade.Quantidade(); ++i) {
         grade.IrPara(i);
-        if (grade.Valor(QStringLiteral("D000")).toInt() == 2)
+        if (grade.Valor(QStringLiteral("D000")).toInt() == 2) {
             EXPECT_EQ(grade.Valor(QStringLiteral("D029L")).toString(), QStringLiteral("Quitado"));
+        }
     }
 
     QHash<QString, QString> campos;

@@ -209,7 +209,8 @@ TEST(frmCicloCadastro, DialogoPerguntaAntesDeFecharComRegistroDigitado)
         EXPECT_EQ(!dialogo.isVisible(), caso.fecha);
         EXPECT_EQ(dialogo.guardado, QString::fromUtf8(caso.guardado));
         EXPECT_EQ(dialogos.mensagensBotoes.size(), caso.editar ? 1 : 0);
-        if (!caso.fecha)
+        if (!caso.fecha) {
             EXPECT_EQ(dialogo.edNome->text(), QString::fromUtf8(caso.digitado)) << "nada do que foi digitado se perde";
+        }
     }
 }
