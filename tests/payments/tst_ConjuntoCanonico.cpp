@@ -1,5 +1,6 @@
 #include "AcordoDivida.h"
 #include "Banco.h"
+#include "BancoSQL.h"
 #include "BancoTeste.h"
 #include "ConjuntoCanonico.h"
 #include "DadosTeste.h"
