@@ -216,8 +216,8 @@ void BM_RolarAteOFim(benchmark::State &state, const blsd_TServidor *servidor)
     }
 }
 
-// The bare engine reading every row of the list in one statement.
-void BM_RolarAteOFimQueryNua(benchmark::State &state, const blsd_TServidor *servidor)
+// The bare engine reading the list until the row of the key (-1: every row).
+void blsd_LerNuaAte(benchmark::State &state, const blsd_TServidor *servidor, int chave)
 {
     const QSqlDatabase db = QSqlDatabase::database(servidor->Conexao, false);
     for (auto _ : state) {
@@ -225,11 +225,22 @@ void BM_RolarAteOFimQueryNua(benchmark::State &state, const blsd_TServidor *serv
         query.setForwardOnly(true);
         if (!query.exec(blsd_Consulta))
             state.SkipWithError(qPrintable(query.lastError().text()));
-        while (query.next())
+        bool achou = false;
+        while (!achou && query.next()) {
             for (int c = 0; c < 5; ++c)
                 benchmark::DoNotOptimize(query.value(c));
+            achou = chave >= 0 && query.value(1).toInt() == chave;
+        }
+        if (chave >= 0 && !achou)
+            state.SkipWithError("linha não encontrada");
         query.finish();
     }
+}
+
+// The bare engine reading every row of the list in one statement.
+void BM_RolarAteOFimQueryNua(benchmark::State &state, const blsd_TServidor *servidor)
+{
+    blsd_LerNuaAte(state, servidor, -1);
 }
 
 void BM_LocalizarLongeSobDemanda(benchmark::State &state, const blsd_TServidor *servidor)
@@ -266,44 +277,12 @@ void BM_PaginaQueryNua(benchmark::State &state, const blsd_TServidor *servidor)
 
 void BM_LocalizarUltimaQueryNua(benchmark::State &state, const blsd_TServidor *servidor)
 {
-    const QSqlDatabase db = QSqlDatabase::database(servidor->Conexao, false);
-    const int chave = servidor->Linhas - 1;
-    for (auto _ : state) {
-        QSqlQuery query(db);
-        query.setForwardOnly(true);
-        if (!query.exec(blsd_Consulta))
-            state.SkipWithError(qPrintable(query.lastError().text()));
-        bool achou = false;
-        while (!achou && query.next()) {
-            for (int c = 0; c < 5; ++c)
-                benchmark::DoNotOptimize(query.value(c));
-            achou = query.value(1).toInt() == chave;
-        }
-        if (!achou)
-            state.SkipWithError("linha não encontrada");
-        query.finish();
-    }
+    blsd_LerNuaAte(state, servidor, servidor->Linhas - 1);
 }
 
 void BM_LocalizarLongeQueryNua(benchmark::State &state, const blsd_TServidor *servidor)
 {
-    const QSqlDatabase db = QSqlDatabase::database(servidor->Conexao, false);
-    const int chave = servidor->Linhas / 10 * 9;
-    for (auto _ : state) {
-        QSqlQuery query(db);
-        query.setForwardOnly(true);
-        if (!query.exec(blsd_Consulta))
-            state.SkipWithError(qPrintable(query.lastError().text()));
-        bool achou = false;
-        while (!achou && query.next()) {
-            for (int c = 0; c < 5; ++c)
-                benchmark::DoNotOptimize(query.value(c));
-            achou = query.value(1).toInt() == chave;
-        }
-        if (!achou)
-            state.SkipWithError("linha não encontrada");
-        query.finish();
-    }
+    blsd_LerNuaAte(state, servidor, servidor->Linhas / 10 * 9);
 }
 
 void blsd_Registrar(const blsd_TServidor &servidor)

@@ -670,23 +670,38 @@ bool TConjuntoDados::LerMaisPelaChave(int quantidade, const TParada &parar) cons
                    .arg(coluna, descendente ? QStringLiteral("<") : QStringLiteral(">"), onde, colunaChave);
         ordem += QStringLiteral(", %1 asc").arg(colunaChave);
     }
-    TConsulta consulta(Conexao());
-    consulta.Query().setForwardOnly(true);
-    consulta.Preparar(QStringLiteral("select * from (%1\n) q where %2 order by %3\n%4")
-                          .arg(conj_SemOrdenacaoFinal(FSQL, dialeto), onde, ordem, dialeto.LimitaLinhas(quantidade)));
-    VincularParametros(consulta);
-    consulta.Vincular(QStringLiteral("KOLT_LIMITE"), FUltimaLida.at(campo));
-    if (chave >= 0)
-        consulta.Vincular(QStringLiteral("KOLT_CHAVE"), FUltimaLida.at(chave));
-    consulta.Executar();
     bool parou = false;
-    const QList<QVariantList> novas = LerLinhas(consulta, FCampos, FColunas, parar, &parou);
+    const QList<QVariantList> novas = LerPorValor(onde, ordem, quantidade, FUltimaLida.at(campo),
+                                                  chave >= 0 ? FUltimaLida.at(chave) : QVariant(), parar, &parou);
     const bool ultimas = !parou && novas.size() < quantidade;
     // Nulls sort after every value on one server and before it on the other.
     if (ultimas && dialeto.NulosPrimeiro() == descendente)
         return false;
     AcrescentarLidas(novas, ultimas);
     return true;
+}
+
+// The rows of the SQL that meet onde, in the order ordem, at most quantidade:
+// a page found by a value of the order (bound as KOLT_LIMITE) and of the key
+// (KOLT_CHAVE, when given). The statement goes without its own order: the
+// page orders by the same column, and an inner order would keep the server
+// from reading the column's index backwards (a page before a row far down
+// sorted every row before it).
+QList<QVariantList> TConjuntoDados::LerPorValor(const QString &onde, const QString &ordem, int quantidade,
+                                                const QVariant &limite, const QVariant &chave, const TParada &parar,
+                                                bool *parou) const
+{
+    const TDialeto dialeto = TDialeto::DaConexao(Conexao());
+    TConsulta consulta(Conexao());
+    consulta.Query().setForwardOnly(true);
+    consulta.Preparar(QStringLiteral("select * from (%1\n) q where %2 order by %3\n%4")
+                          .arg(conj_SemOrdenacaoFinal(FSQL, dialeto), onde, ordem, dialeto.LimitaLinhas(quantidade)));
+    VincularParametros(consulta);
+    consulta.Vincular(QStringLiteral("KOLT_LIMITE"), limite);
+    if (chave.isValid())
+        consulta.Vincular(QStringLiteral("KOLT_CHAVE"), chave);
+    consulta.Executar();
+    return LerLinhas(consulta, FCampos, FColunas, parar, parou);
 }
 
 // Appends the rows read from the server after the rows in memory.
@@ -958,25 +973,13 @@ int TConjuntoDados::LerFaixaPorValor(int de, int quantidade, const QVariant &lim
     const bool maiores = depois != descendente;
     const bool depoisDeLida = depois;
     const QString coluna = QStringLiteral("q.\"%1\"").arg(FColunasResultado.at(campo));
-    const TDialeto dialeto = TDialeto::DaConexao(Conexao());
-    TConsulta consulta(Conexao());
-    consulta.Query().setForwardOnly(true);
-    // The statement without its own order: the page orders by the same
-    // column, and an inner order would keep the server from reading the
-    // column's index backwards (a page before a row far down sorted every
-    // row before it).
     const QString direcao = maiores ? QStringLiteral("asc") : QStringLiteral("desc");
     QString ordem = QStringLiteral("%1 %2").arg(coluna, direcao);
     if (!Desempate().isEmpty())
         ordem += QStringLiteral(", ") + Desempate(direcao);
-    consulta.Preparar(QStringLiteral("select * from (%1\n) q where %2 %3 :KOLT_LIMITE order by %4\n%5")
-                          .arg(conj_SemOrdenacaoFinal(FSQL, dialeto), coluna,
-                               (maiores ? QStringLiteral(">") : QStringLiteral("<")) + (incluso ? QStringLiteral("=") : QString()),
-                               ordem, dialeto.LimitaLinhas(quantidade)));
-    VincularParametros(consulta);
-    consulta.Vincular(QStringLiteral("KOLT_LIMITE"), limite);
-    consulta.Executar();
-    QList<QVariantList> lidas = LerLinhas(consulta, FCampos, FColunas);
+    const QString onde = QStringLiteral("%1 %2 :KOLT_LIMITE")
+                             .arg(coluna, (maiores ? QStringLiteral(">") : QStringLiteral("<")) + (incluso ? QStringLiteral("=") : QString()));
+    QList<QVariantList> lidas = LerPorValor(onde, ordem, quantidade, limite);
     if (lidas.size() != quantidade)
         return 0;
     for (int k = 0; k < quantidade; ++k)

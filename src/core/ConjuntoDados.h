@@ -322,6 +322,9 @@ private:
                                          const TParada &parar = {}, bool *parou = nullptr);
     bool LerMais(int quantidade, const TParada &parar = {}) const;
     bool LerMaisPelaChave(int quantidade, const TParada &parar) const;
+    QList<QVariantList> LerPorValor(const QString &onde, const QString &ordem, int quantidade, const QVariant &limite,
+                                    const QVariant &chave = QVariant(), const TParada &parar = {},
+                                    bool *parou = nullptr) const;
     void AcrescentarLidas(const QList<QVariantList> &novas, bool ultimas) const;
     bool MesmaLinha(const QVariantList &linha, const QVariantList &outra) const;
     bool LerDeNovo(int linhas, bool todas);
