@@ -21,12 +21,14 @@
 #include "FactoryUsuario.h"
 #include "FerramentasSQL.h"
 #include "ImpressaoEscolhida.h"
+#include "JanelasAcordos.h"
 #include "JanelasDicionario.h"
 #include "JanelasFormula.h"
 #include "JanelasImpressao.h"
 #include "JanelasImpressaoQt.h"
 #include "JanelasLayouts.h"
 #include "JanelasOcorrencias.h"
+#include "JanelasPagamentos.h"
 #include "JanelasPessoas.h"
 #include "LinhasFormula.h"
 #include "PaginaWeb.h"
@@ -92,6 +94,8 @@ void RegistrarJanelasDoPrograma()
     RegistrarJanelasPessoas();
     RegistrarJanelasOcorrencias();
     RegistrarJanelasLayouts();
+    RegistrarJanelasPagamentos();
+    RegistrarJanelasAcordos();
 }
 
 std::vector<TFabricaNecessaria> FabricasDoPrograma()

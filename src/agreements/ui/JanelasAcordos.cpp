@@ -1,0 +1,7 @@
+#include "JanelasAcordos.h"
+
+#include "Despachante.h"
+
+void RegistrarJanelasAcordos()
+{
+}

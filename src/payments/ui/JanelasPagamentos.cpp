@@ -1,0 +1,7 @@
+#include "JanelasPagamentos.h"
+
+#include "Despachante.h"
+
+void RegistrarJanelasPagamentos()
+{
+}
