@@ -108,6 +108,15 @@ double RoundDec(double Valor, int Dec)
     return escalado == 0.0 ? 0.0 : escalado / fator;
 }
 
+double RoundDecPar(double Valor, int Dec)
+{
+    // std::nearbyint rounds halves to even in the default rounding mode,
+    // which the program never changes.
+    const double fator = matematicas_PotenciaDe10(Dec);
+    const double escalado = std::nearbyint(matematicas_Arredondar15(Valor * fator));
+    return escalado == 0.0 ? 0.0 : escalado / fator;
+}
+
 double TruncDec(double Valor, int Dec)
 {
     const double fator = matematicas_PotenciaDe10(Dec);

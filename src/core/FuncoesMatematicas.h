@@ -38,6 +38,13 @@ double NTrunc(double Value);
 // integers there: RoundDec(123456789012.34567, 4) == 123456789012.3457.
 // A result of zero is never negative.
 double RoundDec(double Valor, int Dec);
+// Valor rounded to Dec decimals with ties to even, decided on its decimal
+// value: the scaled value is read at 15 significant digits as RoundDec
+// reads it, then a half goes to the even neighbour. RoundDecPar(0.125, 2)
+// == 0.12, RoundDecPar(0.375, 2) == 0.38, RoundDecPar(1.005, 2) == 1.00
+// (1.005 is below the half in binary, a half in decimal). The rounding of
+// a payment guide's amounts. A result of zero is never negative.
+double RoundDecPar(double Valor, int Dec);
 
 // The number a clerk typed with the Brazilian separators: "1.234,56",
 // "1234,5", "-12". Dots only group thousands; empty when the text is not a
