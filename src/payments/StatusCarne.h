@@ -92,6 +92,7 @@ QString DescStatusParc(int RefParc, int Status);
 // The next notice number of a new carnê of the module in the competence
 // (empty: the current ones), as six digits: the highest AVISO plus 1 among
 // the module's carnês of that competence (of every competence for BLQ).
-// Draw it inside the unit of work that writes the carnê: a second
-// workstation waits for it.
+// Draw it inside the unit of work that writes the carnê (EKoltErro
+// outside one): a second workstation drawing for the same table waits until
+// that unit ends.
 QString ProximoAviso(const QString &AModulo = QString(), const QString &ACompetencia = QString());
