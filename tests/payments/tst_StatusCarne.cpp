@@ -367,6 +367,9 @@ TEST_P(StatusCarne, DescStatusParc)
     EXPECT_EQ(DescStatusParc(inscrita, 11), QStringLiteral("Inativo (Dívida Fiscal)"));
     // A paid instalment is the debt's text only in the fines module.
     EXPECT_EQ(DescStatusParc(inscrita, 4), QStringLiteral("Baixa Manual"));
+    Banco().Executar(QStringLiteral("update KOLT_LDIVIDA set D001 = 'WEXL' where D000 = %1").arg(inscricao.Divida));
+    Info.Modulo = QStringLiteral("WEXL");
+    EXPECT_EQ(DescStatusParc(inscrita, 4), QStringLiteral("Inativo (Dívida Fiscal)"));
 }
 
 // The next notice number: per competence, across competences for BLQ.
