@@ -159,8 +159,9 @@ TEST_P(ImprimirGuiaQuitaJanela, ImprimePelaEscolha)
         EXPECT_EQ(Status(outras[0]), caso.outras);
         EXPECT_EQ(Status(outras[1]), caso.outras);
         ASSERT_EQ(FJanelas.Previas.size(), caso.previas);
-        if (caso.previas > 0)
+        if (caso.previas > 0) {
             EXPECT_TRUE(FJanelas.Previas[0].contains(QString::number(guia))) << FJanelas.Previas[0].toStdString();
+        }
         if (caso.mensagem.isEmpty()) {
             EXPECT_TRUE(FDialogos.mensagens.isEmpty());
         } else {
