@@ -75,9 +75,8 @@ void TF_CadTipoAcordo::DeclararCampos()
     quPadrao->DefinirSQL(SQLListaTiposAcordo);
     quPadrao->AdicionarCampo(NovoCampo(cadtipo_Chave, QMetaType::Int, QStringLiteral("Referencial"), true, 0, 10));
     quPadrao->AdicionarCampo(NovoCampo(QStringLiteral("DESCRICAO"), QMetaType::QString, QStringLiteral("Descrição"), true, 30, 30));
-    TCampo validade = NovoCampo(QStringLiteral("DATA_VALIDADE"), QMetaType::QDateTime, QStringLiteral("Válido até"), true, 0, 12);
-    validade.FormatoExibicao = QStringLiteral("dd/MM/yyyy");
-    quPadrao->AdicionarCampo(validade);
+    // The validity is a day: the list shows the date alone.
+    quPadrao->AdicionarCampo(NovoCampo(QStringLiteral("DATA_VALIDADE"), QMetaType::QDate, QStringLiteral("Válido até"), true, 0, 12));
 
     quPadraoEdicao->DefinirSQL(SQLEdicaoTipoAcordo);
     quPadraoEdicao->AdicionarCampo(NovoCampo(cadtipo_Chave, QMetaType::Int, QStringLiteral("Referencial")));
