@@ -100,9 +100,11 @@ void TF_CadTipoAcordo::MontarDetalhes()
     edReferencial->setReadOnly(true);
     edReferencial->setFocusPolicy(Qt::NoFocus);
     edReferencial->setMaximumWidth(100);
+    SetComponentColor(edReferencial, C_CONTROLS_COLOR_DISABLED);
     edDescricao = new QLineEdit(tsDetalhes);
     edDescricao->setObjectName(QStringLiteral("edDescricao"));
     edDescricao->setMaxLength(30);
+    edDescricao->setMaximumWidth(320);
     edValidade = new QDateTimeEdit(tsDetalhes);
     edValidade->setObjectName(QStringLiteral("edValidade"));
     edValidade->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
