@@ -273,6 +273,10 @@ void RetratarPrincipal(TF_Principal &principal, const QString &classe)
                                                              + QStringLiteral(".png")));
 }
 
+// The record windows whose own close is refused while a record is typed
+// ("Salve ou cancele as alterações."): they ask when the program is left.
+const QStringList RecusamFecharEmEdicao = {QStringLiteral("TF_CadTipoAcordo")};
+
 // A record window with a new record typed in asks before it closes:
 // Cancelar keeps it open with the record, Não drops the record and closes.
 void ConferirPerguntaAoFechar(TF_Principal &principal, TfrmCicloCadastro &janela, TDialogosTeste &dialogos,
@@ -296,6 +300,23 @@ void ConferirPerguntaAoFechar(TF_Principal &principal, TfrmCicloCadastro &janela
     RetratarPrincipal(principal, janela.property("NomeClass").toString() + QStringLiteral("_novo"));
     const QString pergunta =
         QStringLiteral("Existem alterações não salvas em ") + janela.windowTitle() + QStringLiteral(". Deseja salvá-las?");
+    if (RecusamFecharEmEdicao.contains(janela.property("NomeClass").toString())) {
+        // Its own close is refused; leaving the program asks, and Não drops
+        // the record.
+        janela.FecharJanela();
+        Esperar();
+        vistos = MensagensMostradas(dialogos) + vigia.Tomar();
+        EXPECT_EQ(vistos, QStringList{QStringLiteral("Erro: Salve ou cancele as alterações.")}) << nome;
+        EXPECT_TRUE(janela.isVisible() && janela.Ciclo().Inserindo()) << nome << ": a recusa não manteve o registro";
+        dialogos.botoes.enqueue(IDialogos::mrNao);
+        EXPECT_TRUE(janela.ConfirmarAlteracoesPendentes()) << nome;
+        ASSERT_EQ(dialogos.mensagensBotoes.size(), 1) << nome << " não perguntou ao sair do programa";
+        EXPECT_EQ(dialogos.mensagensBotoes.first().texto, pergunta) << nome;
+        EXPECT_FALSE(janela.Ciclo().AlteracoesPendentes()) << nome;
+        dialogos.mensagensBotoes.clear();
+        dialogos.botoes.clear();
+        return;
+    }
     dialogos.botoes.enqueue(IDialogos::mrCancelar);
     janela.FecharJanela();
     Esperar();
