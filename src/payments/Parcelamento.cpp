@@ -88,12 +88,11 @@ void RecusarCarneEmUso(const TTabelasCarne &tabelas, int refCarne)
 // The dates of a named schedule of the module, with its single payment.
 void DatasDoPlano(const TTabelasCarne &tabelas, const QString &nome, bool ignoraVencidas, TPlano &plano)
 {
-    const QString modulo = tabelas.Modulo == QLatin1String("IPTU_REVISOES") ? QStringLiteral("IPTU") : tabelas.Modulo;
     const QDate hoje = ServerToday();
     TConsulta cronograma(AliasPadrao);
     cronograma.Preparar(QStringLiteral("select REFERENCIAL, INICIO, UNICA from UVE_VENCIMENTOS "
                                        "where MODULO = :MODULO and NOME = :NOME order by REFERENCIAL $$rows(1)$$"));
-    cronograma.Vincular(QStringLiteral("MODULO"), modulo);
+    cronograma.Vincular(QStringLiteral("MODULO"), tabelas.Modulo);
     cronograma.Vincular(QStringLiteral("NOME"), nome);
     cronograma.Executar();
     if (cronograma.Proximo()) {
