@@ -78,14 +78,8 @@ protected:
         // The test data wrote its keys itself: the counter of this module's
         // instalment keys goes past them, as the program keeps it.
         ReiniciarContador(MaiorParcelaKolt() + 1);
-        FHoje = Info.Data;
+        // The session's date, against which past schedule dates are told.
         Info.Data = QDate(2025, 1, 1);
-    }
-
-    void TearDown() override
-    {
-        Info.Data = FHoje;
-        TesteBancoDividas::TearDown();
     }
 
     static int Carne(TDadosTeste &dados, const QString &modulo, int status)
@@ -161,7 +155,6 @@ protected:
     int FComNumero = 0;
     int FComPaga = 0;
     int FMurvPaga = 0;
-    QDate FHoje;
 };
 
 // A total over one first due date, in each module's tables and keys
