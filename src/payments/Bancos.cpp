@@ -15,7 +15,7 @@ int bancos_Resto2a7(const QString &texto)
     int soma = 0;
     int peso = 2;
     for (qsizetype i = texto.size() - 1; i >= 0; --i) {
-        soma += texto.at(i).digitValue() * peso;
+        soma += (texto.at(i).unicode() - u'0') * peso;
         peso = peso == 7 ? 2 : peso + 1;
     }
     return soma % 11;
@@ -97,7 +97,7 @@ QString Numero033(const QString &agencia, qint64 numero)
     static const char pesos[] = "7319731973";
     int soma = 0;
     for (int i = 0; i < 10; ++i)
-        soma += pesado.at(i).digitValue() * (pesos[i] - '0') % 10;
+        soma += (pesado.at(i).unicode() - u'0') * (pesos[i] - '0') % 10;
     return agencia + u' ' + nosso + u' ' + QString::number((10 - soma % 10) % 10);
 }
 

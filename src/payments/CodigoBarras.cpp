@@ -17,7 +17,7 @@ int codbar_Soma(const QString &texto, int pesoMinimo, int pesoMaximo)
     int soma = 0;
     int peso = pesoMinimo;
     for (qsizetype i = texto.size() - 1; i >= 0; --i) {
-        soma += texto.at(i).digitValue() * peso;
+        soma += (texto.at(i).unicode() - u'0') * peso;
         peso = peso == pesoMaximo ? pesoMinimo : peso + 1;
     }
     return soma;
@@ -93,7 +93,7 @@ QString DigitB10(const QString &texto)
     int soma = 0;
     int peso = 2;
     for (qsizetype i = texto.size() - 1; i >= 0; --i) {
-        const int produto = texto.at(i).digitValue() * peso;
+        const int produto = (texto.at(i).unicode() - u'0') * peso;
         soma += produto > 9 ? produto - 9 : produto;
         peso = 3 - peso;
     }
@@ -162,12 +162,22 @@ QString BarraXXX(const QString &banco, const QString &campoLivre, double valor, 
 QString LinhaXXX(const QString &barra)
 {
     codbar_Conferir44(barra, QStringLiteral("código de barras"));
-    const QString livre = barra.mid(19);
-    const QString campo1 = codbar_CampoComDigito(barra.left(4) + livre.left(5));
-    const QString campo2 = codbar_CampoComDigito(livre.mid(5, 10));
-    const QString campo3 = codbar_CampoComDigito(livre.mid(15, 10));
-    return campo1.left(5) + u'.' + campo1.mid(5) + u' ' + campo2.left(5) + u'.' + campo2.mid(5) + u' '
-           + campo3.left(5) + u'.' + campo3.mid(5) + u' ' + barra.at(4) + u' ' + barra.mid(5, 14);
+    // The free field is barra[19..43].
+    const QString campo1 = codbar_CampoComDigito(barra.left(4) + barra.mid(19, 5));
+    const QString campo2 = codbar_CampoComDigito(barra.mid(24, 10));
+    const QString campo3 = codbar_CampoComDigito(barra.mid(34, 10));
+    QString linha;
+    linha.reserve(54);
+    for (const QString *campo : {&campo1, &campo2, &campo3}) {
+        linha.append(QStringView(*campo).left(5));
+        linha.append(u'.');
+        linha.append(QStringView(*campo).mid(5));
+        linha.append(u' ');
+    }
+    linha.append(barra.at(4));
+    linha.append(u' ');
+    linha.append(QStringView(barra).mid(5, 14));
+    return linha;
 }
 
 QString VoltaLinha(const QString &barra)

@@ -1,6 +1,7 @@
 #include "FuncoesFormulaPagamentos.h"
 
 #include "Banco.h"
+#include "BancoSQL.h"
 #include "Bancos.h"
 #include "CodigoBarras.h"
 #include "FuncoesDatas.h"
