@@ -94,8 +94,9 @@ TEST(CodigoBarras, BarrasELinhasDosBancos)
         const QString barra = c.barra();
         EXPECT_EQ(barra, QLatin1String(c.codigo));
         const QString linha = c.linha();
-        if (c.linhaEsperada)
+        if (c.linhaEsperada) {
             EXPECT_EQ(linha, QLatin1String(c.linhaEsperada));
+        }
         EXPECT_EQ(linha, VoltaLinha(barra));
         EXPECT_EQ(VoltaBarra(linha), barra);
     }

@@ -1,4 +1,5 @@
 #include "Banco.h"
+#include "BancoSQL.h"
 #include "BancoTeste.h"
 #include "Bancos.h"
 #include "CodigoBarras.h"
@@ -89,8 +90,9 @@ TEST_F(FuncoesFormulaPagamentos, PublicadasNaOrdem)
         ASSERT_GT(posicao, anterior);
         // PEGARENDERECO is also the layouts' own, which the program
         // publishes before.
-        if (maiusculo != QLatin1String("PEGARENDERECO"))
+        if (maiusculo != QLatin1String("PEGARENDERECO")) {
             EXPECT_EQ(publicadas.count(maiusculo), 1);
+        }
         anterior = posicao;
     }
 }
