@@ -19,8 +19,8 @@
 // ---- Check digits (weights from the rightmost digit leftwards)
 
 // Modulo 10, weights 2, 1, 2, ...: the digits of the products are added;
-// 10 - (sum mod 10), "0" on a multiple of 10. Calc_D1 and Digito10_001 are
-// the same digit.
+// 10 - (sum mod 10), "0" on a multiple of 10. Digito10_001, the formula's
+// name, is the same digit.
 QString DigitB10(const QString &texto);
 QString Digito10_001(const QString &texto);
 // Modulo 11, weights 2 to 9: the first character of 11 - (sum mod 11), so
