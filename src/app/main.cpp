@@ -8,6 +8,7 @@
 #include "DialogosQt.h"
 #include "F_Principal.h"
 #include "FerramentasSQL.h"
+#include "FuncoesFormulaPagamentos.h"
 #include "FuncoesRelatorio.h"
 #include "ImagensPadrao.h"
 #include "Excecoes.h"
@@ -61,6 +62,8 @@ int main(int argc, char *argv[])
     // The layouts' functions of the formula language, and the windows the
     // printing engine opens (preview, user parameters, PDF viewer, printer).
     RegistrarFuncoesRelatorio();
+    // The payment core's: barcodes, lines and bank reference numbers.
+    RegistrarFuncoesPagamentos();
 
     // The windows the menus open, by class name.
     RegistrarJanelasDoPrograma();

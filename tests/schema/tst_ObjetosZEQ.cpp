@@ -52,8 +52,10 @@ TEST_P(ObjetosZEQ, FatorDeVencimentoEDigitoModulo10)
 {
     EXPECT_EQ(Banco().Valor(QStringLiteral("select FV from FATOR_VENC(cast('1997-10-07 00:00:00' as timestamp))")).toInt(), 0);
     EXPECT_EQ(Banco().Valor(QStringLiteral("select FV from FATOR_VENC(cast('2000-07-03 18:30:00' as timestamp))")).toInt(), 1000);
+    // Today, with the field's restart at 1000 after 9999 (22/02/2025).
+    const qint64 dias = QDate(1997, 10, 7).daysTo(QDate::currentDate());
     EXPECT_EQ(Banco().Valor(QStringLiteral("select FV from FATOR_VENC(null)")).toInt(),
-              QDate(1997, 10, 7).daysTo(QDate::currentDate()));
+              dias > 9999 ? (dias - 1000) % 9000 + 1000 : dias);
 
     struct TCaso
     {
