@@ -8,6 +8,7 @@
 #include "FuncoesRelatorio.h"
 #include "MathParser.h"
 #include "ParserRegFunc.h"
+#include "ValoresParcela.h"
 #include "Valor.h"
 
 #include <QStringList>
@@ -267,11 +268,10 @@ void RegistrarFuncoesPagamentos()
     if (registradas)
         return;
     registradas = true;
-    // Published in this order. The fiscal units and the sequence numbers
-    // come first:
-    //   UNIDADE_FISCAL, UNIDADE_FISCAL_AC, Pegar_Numero_Sequencia,
-    //   Pegar_Numero_Sequencia_Convenio
-    // (their registrations go here, before LinhaDigitavel).
+    // Published in this order: the fiscal units and the sequence numbers
+    // first, then the codes.
+    ParserRegFunction(QStringLiteral("UNIDADE_FISCAL"), FuncaoUnidadeFiscal);
+    ParserRegFunction(QStringLiteral("UNIDADE_FISCAL_AC"), FuncaoUnidadeFiscalAc);
     ParserRegFunction(QStringLiteral("LinhaDigitavel"), pag_LinhaDigitavel);
     ParserRegFunction(QStringLiteral("MontarCodBarras"), pag_MontarCodBarras);
     ParserRegFunction(QStringLiteral("AnosAcordo"), pag_AnosAcordo);
