@@ -23,6 +23,7 @@
 #include "ImpressaoEscolhida.h"
 #include "JanelasAcordos.h"
 #include "JanelasDicionario.h"
+#include "JanelasDividas.h"
 #include "JanelasFormula.h"
 #include "JanelasImpressao.h"
 #include "JanelasImpressaoQt.h"
@@ -95,6 +96,7 @@ void RegistrarJanelasDoPrograma()
     RegistrarJanelasOcorrencias();
     RegistrarJanelasLayouts();
     RegistrarJanelasPagamentos();
+    RegistrarJanelasDividas();
     RegistrarJanelasAcordos();
 }
 

@@ -1,0 +1,1 @@
+#include "DividaAtiva.h"

@@ -1,0 +1,3 @@
+#pragma once
+
+// The debt register's routines start here.

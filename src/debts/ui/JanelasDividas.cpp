@@ -1,0 +1,7 @@
+#include "JanelasDividas.h"
+
+#include "Despachante.h"
+
+void RegistrarJanelasDividas()
+{
+}

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QString>
+
+// Keeping the debt register and the execution processes consistent when a
+// debt is cancelled or reactivated, or a payment settles an agreement. Each
+// routine joins the caller's unit of work (a savepoint inside it, or a unit
+// of its own when none is open), writes change memory and audit lines for
+// what it changes, and raises the program's errors for the calling window
+// to show. ATelaAuditoria is the caption of the calling window, written in
+// parentheses at the start of every audit line.
+
+// Cancels the debt. Returns false, having written nothing, when the debt
+// is in an execution and ACancelarDividaEmExecucao is not set.
+bool CancelarDivida(int ARefDivida, const QString &ATelaAuditoria, bool ACancelamentoManual, bool ACancelarAcordo,
+                    bool ACancelarComPagto, bool ACancelarDividaEmExecucao);
+
+// Reactivates a cancelled debt (a debt with an excluded detail is left as
+// it is).
+void ReativarDivida(int ARefDivida, const QString &ATelaAuditoria);
+
+// The status of an execution process derived again from its debts.
+void AtualizarSTProcessoExecucao(int AIDExecucao, const QString &ATelaAuditoria, bool ACancelamentoManual);
+
+// No instalment of the agreement of this instalment is still owing.
+bool ValidarQuitacaoExecucao(int RefParcela);
+
+// The court costs of the execution paid through the carnê's instalment.
+void updateExecucaoTramitacao(int ReferencialCarne, int Parcela, int idExecucao);
