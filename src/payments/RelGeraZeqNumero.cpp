@@ -1,6 +1,7 @@
 #include "RelGeraZeqNumero.h"
 
 #include "ArquivoIni.h"
+#include "Banco.h"
 #include "BancoSQL.h"
 #include "Info.h"
 #include "JanelasImpressao.h"

@@ -8,7 +8,10 @@
 #include "Excecoes.h"
 #include "FuncoesDB.h"
 #include "Info.h"
+#include "MathParser.h"
 #include "ObjetosZeqNumero.h"
+#include "ParserRegFunc.h"
+#include "Valor.h"
 
 #include <QVariant>
 
@@ -151,4 +154,35 @@ int zeqnum_SequenciaConvenio(int convenio)
 int Pegar_Numero_Sequencia_Convenio(int Convenio, int Parcela, const QString &Modulo)
 {
     return Pegar_Numero_Sequencia(zeqnum_SequenciaConvenio(Convenio), Parcela, Modulo);
+}
+
+namespace {
+
+QString zeqnum_ModuloArgumento(const TArgumentos &argumentos)
+{
+    return argumentos.Quantidade() >= 3 ? argumentos[2].ParaTexto().trimmed() : QString();
+}
+
+} // namespace
+
+void _Pegar_Numero_Sequencia(TMathParser &, const TArgumentos &argumentos, TValor &resultado)
+{
+    resultado = TValor::Inteiro(Pegar_Numero_Sequencia(argumentos[0].ParaInteiro(), argumentos[1].ParaInteiro(),
+                                                       zeqnum_ModuloArgumento(argumentos)));
+}
+
+void _Pegar_Numero_Sequencia_Convenio(TMathParser &, const TArgumentos &argumentos, TValor &resultado)
+{
+    resultado = TValor::Inteiro(Pegar_Numero_Sequencia_Convenio(
+        argumentos[0].ParaInteiro(), argumentos[1].ParaInteiro(), zeqnum_ModuloArgumento(argumentos)));
+}
+
+void RegistrarFuncoesZeqNumero()
+{
+    static bool registradas = false;
+    if (registradas)
+        return;
+    registradas = true;
+    ParserRegFunction(QStringLiteral("Pegar_Numero_Sequencia"), _Pegar_Numero_Sequencia);
+    ParserRegFunction(QStringLiteral("Pegar_Numero_Sequencia_Convenio"), _Pegar_Numero_Sequencia_Convenio);
 }

@@ -2,6 +2,10 @@
 
 #include <QString>
 
+class TArgumentos;
+class TMathParser;
+class TValor;
+
 // The bank reference numbers ("nosso número") of instalments and payment
 // guides: one number per owner in each number sequence of ZEQ_NUMERO,
 // drawn from the sequence's generator and kept for ever. An owner is an
@@ -36,3 +40,13 @@ int Pegar_Numero_Sequencia(int Sequencia, int Parcela, const QString &Modulo = Q
 // covenant without a row or without a sequence), then
 // Pegar_Numero_Sequencia.
 int Pegar_Numero_Sequencia_Convenio(int Convenio, int Parcela, const QString &Modulo = QString());
+
+// The formula functions of the same names, for the layouts that print
+// carnês and guides: Pegar_Numero_Sequencia(sequence; instalment [; module])
+// and Pegar_Numero_Sequencia_Convenio(covenant; instalment [; module]); the
+// module is taken when a third argument is given. Each gives the number as
+// an integer.
+void _Pegar_Numero_Sequencia(TMathParser &parser, const TArgumentos &argumentos, TValor &resultado);
+void _Pegar_Numero_Sequencia_Convenio(TMathParser &parser, const TArgumentos &argumentos, TValor &resultado);
+// Publishes both in the formula functions' registry (once).
+void RegistrarFuncoesZeqNumero();

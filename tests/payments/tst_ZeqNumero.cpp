@@ -8,6 +8,9 @@
 #include "Dialeto.h"
 #include "Excecoes.h"
 #include "Info.h"
+#include "MathParser.h"
+#include "ParserRegFunc.h"
+#include "Valor.h"
 
 #include <gtest/gtest.h>
 
@@ -129,6 +132,15 @@ TEST_P(NumerosZeq, ConvenioEModuloPadrao)
     EXPECT_EQ(Pegar_Numero_Sequencia_Convenio(999, 10, QStringLiteral("IPTU")), 2);
     EXPECT_EQ(tzeq_Contar(Banco(), QStringLiteral("SEQUENCIA=6 and MODULO='ISSQ' and REF_PARCELA=10")), 1);
     EXPECT_EQ(tzeq_Contar(Banco(), QStringLiteral("SEQUENCIA=0 and MODULO='IPTU' and REF_PARCELA=10")), 1);
+
+    // The same through the formula functions the layouts call.
+    RegistrarFuncoesZeqNumero();
+    TMathParser parser;
+    ParserAddFunction(parser, QStringLiteral("Pegar_Numero_Sequencia"));
+    ParserAddFunction(parser, QStringLiteral("Pegar_Numero_Sequencia_Convenio"));
+    EXPECT_EQ(parser.Exec(QStringLiteral("Pegar_Numero_Sequencia(6; 10)")).ParaInteiro(), 2);
+    EXPECT_EQ(parser.Exec(QStringLiteral("Pegar_Numero_Sequencia(6; 10; 'IPTU')")).ParaInteiro(), 3);
+    EXPECT_EQ(parser.Exec(QStringLiteral("Pegar_Numero_Sequencia_Convenio(123456; 10; 'IPTU')")).ParaInteiro(), 3);
     Info.Modulo = anterior;
 }
 
