@@ -211,9 +211,11 @@ void bzeq_Registrar(const char *nome, const TServidorBzeq &servidor)
     const std::string sufixo = std::string("/") + nome;
     benchmark::RegisterBenchmark(("BM_ProcessarZeqNumero" + sufixo).c_str(), BM_ProcessarZeqNumero, &servidor)
         ->Iterations(1)
+        ->UseRealTime()
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark(("BM_ZeqNumeroNuo" + sufixo).c_str(), BM_ZeqNumeroNuo, &servidor)
         ->Iterations(1)
+        ->UseRealTime()
         ->Unit(benchmark::kMillisecond);
 }
 

@@ -41,6 +41,12 @@ const QString gerazeq_SQLConvenios = QStringLiteral(
     "where c.SEQUENCIA is not null\n"
     "order by c.REFERENCIAL");
 
+// Carnês confirmed together: a commit per carnê costs more than the
+// carnê's own statements. Each carnê stays a unit of its own: when one
+// fails, its chunk is run again carnê by carnê, so the carnês before it are
+// kept and the failing one leaves nothing.
+constexpr int gerazeq_CarnesPorConfirmacao = 100;
+
 const QString gerazeq_Tributos = QStringLiteral("Tributos");
 const QString gerazeq_Pessoas = QStringLiteral("Pessoas");
 
@@ -325,6 +331,7 @@ int TGeraZeqNumero::Processar(const TConvenioZeq &convenio, IControleProgresso *
 
     TExecucaoLote lote(AliasPadrao, progresso);
     lote.PararNaPrimeiraRecusa(true);
+    lote.ConfirmarACada(gerazeq_CarnesPorConfirmacao);
     const TResultadoLote resultado = lote.Executar(
         int(carnes.size()), QStringLiteral("Gerando ZEQ Número"),
         [&](int indice) { return QStringLiteral("Carnê %1").arg(carnes.at(indice)); },

@@ -50,32 +50,36 @@ QVariant zeqnum_Buscar(int sequencia, const QString &modulo, int parcela)
     return busca.ValorUnico();
 }
 
-int zeqnum_Sortear(const QString &gerador)
+void zeqnum_Inserir(int sequencia, int numero, const QString &modulo, int parcela)
 {
-    return zeqnum_Isolado([&] { return int(getGeneratorValorRx(gerador, 1)); });
+    TConsulta insercao(AliasPadrao);
+    insercao.Preparar(zeqnum_SQLInsercao);
+    insercao.Vincular(QStringLiteral("Seq"), sequencia);
+    insercao.Vincular(QStringLiteral("Num"), numero);
+    insercao.Vincular(QStringLiteral("Modulo"), modulo);
+    insercao.Vincular(QStringLiteral("Parcela"), parcela);
+    insercao.Executar();
 }
 
-// Inserts the number; false when the key refuses it (the number is
-// taken), any other failure thrown.
-bool zeqnum_Inserir(int sequencia, int numero, const QString &modulo, int parcela)
+// A number drawn from the generator and inserted, in one isolated unit; a
+// failure leaves Sorteado telling whether the draw got through (the
+// insertion was refused) or not (the draw failed).
+struct zeqnum_Tentativa
 {
-    try {
-        return zeqnum_Isolado([&] {
-            TConsulta insercao(AliasPadrao);
-            insercao.Preparar(zeqnum_SQLInsercao);
-            insercao.Vincular(QStringLiteral("Seq"), sequencia);
-            insercao.Vincular(QStringLiteral("Num"), numero);
-            insercao.Vincular(QStringLiteral("Modulo"), modulo);
-            insercao.Vincular(QStringLiteral("Parcela"), parcela);
-            insercao.Executar();
-            return true;
+    bool Sorteado = false;
+    int Numero = 0;
+
+    void Executar(const QString &gerador, int sequencia, const QString &modulo, int parcela)
+    {
+        Sorteado = false;
+        zeqnum_Isolado([&] {
+            Numero = int(getGeneratorValorRx(gerador, 1));
+            Sorteado = true;
+            zeqnum_Inserir(sequencia, Numero, modulo, parcela);
+            return 0;
         });
-    } catch (const EBancoDados &erro) {
-        if (erro.Tipo() != EBancoDados::TTipo::Duplicado)
-            throw;
-        return false;
     }
-}
+};
 
 } // namespace
 
@@ -85,32 +89,38 @@ int ZeqNumero::PegarNumero(int Sequencia, const QString &Modulo, int Parcela)
     if (!ValorNulo(existente))
         return existente.toInt();
 
+    // A failed draw is a missing generator when the catalogue lacks it: it
+    // is made and the draw tried once more. A refused insertion of a drawn
+    // number is a taken number when the key refused it.
     const QString gerador = NomeGeradorZeqNumero(Sequencia);
-    int numero = 0;
+    zeqnum_Tentativa tentativa;
     try {
-        numero = zeqnum_Sortear(gerador);
-    } catch (const EBancoDados &) {
-        if (ExisteGenerator(AliasPadrao, gerador))
+        tentativa.Executar(gerador, Sequencia, Modulo, Parcela);
+        return tentativa.Numero;
+    } catch (const EBancoDados &erro) {
+        if (tentativa.Sorteado && erro.Tipo() != EBancoDados::TTipo::Duplicado)
             throw;
-        UpdateDB(Sequencia);
-        numero = zeqnum_Sortear(gerador);
+        if (!tentativa.Sorteado) {
+            if (ExisteGenerator(AliasPadrao, gerador))
+                throw;
+            UpdateDB(Sequencia);
+            try {
+                tentativa.Executar(gerador, Sequencia, Modulo, Parcela);
+                return tentativa.Numero;
+            } catch (const EBancoDados &segundo) {
+                if (!tentativa.Sorteado || segundo.Tipo() != EBancoDados::TTipo::Duplicado)
+                    throw;
+            }
+        }
     }
-    if (zeqnum_Inserir(Sequencia, numero, Modulo, Parcela))
-        return numero;
 
     // Taken: the highest number of the sequence + 1 (the trigger moves the
     // generator up to it). A second refusal reaches the caller.
     int proximo = ProximoNumeroMacro(AliasPadrao, QStringLiteral("ZEQ_NUMERO"), QStringLiteral("NUMERO"),
                                      QStringLiteral("SEQUENCIA=%1").arg(Sequencia));
-    if (proximo == numero)
+    if (proximo == tentativa.Numero)
         ++proximo;
-    TConsulta insercao(AliasPadrao);
-    insercao.Preparar(zeqnum_SQLInsercao);
-    insercao.Vincular(QStringLiteral("Seq"), Sequencia);
-    insercao.Vincular(QStringLiteral("Num"), proximo);
-    insercao.Vincular(QStringLiteral("Modulo"), Modulo);
-    insercao.Vincular(QStringLiteral("Parcela"), Parcela);
-    insercao.Executar();
+    zeqnum_Inserir(Sequencia, proximo, Modulo, Parcela);
     return proximo;
 }
 
