@@ -9,6 +9,7 @@
 #include "MathParser.h"
 #include "ParserRegFunc.h"
 #include "ValoresParcela.h"
+#include "ZeqNumero.h"
 #include "Valor.h"
 
 #include <QStringList>
@@ -272,6 +273,8 @@ void RegistrarFuncoesPagamentos()
     // first, then the codes.
     ParserRegFunction(QStringLiteral("UNIDADE_FISCAL"), FuncaoUnidadeFiscal);
     ParserRegFunction(QStringLiteral("UNIDADE_FISCAL_AC"), FuncaoUnidadeFiscalAc);
+    ParserRegFunction(QStringLiteral("Pegar_Numero_Sequencia"), _Pegar_Numero_Sequencia);
+    ParserRegFunction(QStringLiteral("Pegar_Numero_Sequencia_Convenio"), _Pegar_Numero_Sequencia_Convenio);
     ParserRegFunction(QStringLiteral("LinhaDigitavel"), pag_LinhaDigitavel);
     ParserRegFunction(QStringLiteral("MontarCodBarras"), pag_MontarCodBarras);
     ParserRegFunction(QStringLiteral("AnosAcordo"), pag_AnosAcordo);

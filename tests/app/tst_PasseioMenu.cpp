@@ -338,6 +338,11 @@ void ConferirPerguntaAoFechar(TF_Principal &principal, TfrmCicloCadastro &janela
 
 TEST_P(PasseioMenu, CadaEntradaAbreSuaJanelaSemMensagemEFecha)
 {
+    // The window that allocates bank reference numbers works on a covenant
+    // that gives them; on a database without one it says so and closes.
+    Banco().Executar(QStringLiteral("insert into ZEQ_SEQUENCIA (SEQUENCIA, DS_SEQUENCIA) values (1, 'Nosso número')"));
+    Banco().Executar(QStringLiteral("insert into FYQ_CONVENIOS (REFERENCIAL, DESCRICAO, SEQUENCIA) "
+                                    "values (1, 'Convênio', 1)"));
     TDialogosTeste dialogos;
     TF_Principal &principal = Entrar();
     TVigiaDialogos vigia;

@@ -29,7 +29,7 @@
 namespace {
 
 const char *const funcpag_Nomes[] = {
-    "UNIDADE_FISCAL", "UNIDADE_FISCAL_AC",
+    "UNIDADE_FISCAL", "UNIDADE_FISCAL_AC", "Pegar_Numero_Sequencia", "Pegar_Numero_Sequencia_Convenio",
     "LinhaDigitavel", "MontarCodBarras", "AnosAcordo",      "PEGARENDERECO",   "Digito11_001",  "Digito10_001",
     "Linha001",       "Barra001",        "Numero001",       "Linha033",        "Barra033",      "Numero033",
     "Linha104",       "Barra104",        "Numero104",       "Linha104_SIGCB",  "Barra104_SIGCB", "Numero104_SIGCB",

@@ -1,0 +1,189 @@
+#include "ZeqNumero.h"
+
+#include "Banco.h"
+#include "BancoSQL.h"
+#include "CatalogoBanco.h"
+#include "ConexaoThread.h"
+#include "Dialeto.h"
+#include "Excecoes.h"
+#include "FuncoesDB.h"
+#include "Info.h"
+#include "MathParser.h"
+#include "ObjetosZeqNumero.h"
+#include "ParserRegFunc.h"
+#include "Valor.h"
+
+#include <QVariant>
+
+namespace {
+
+const QString zeqnum_SQLBusca = QStringLiteral(
+    "Select Numero from ZEQ_Numero where Sequencia=:Seq and Modulo=:Modulo and Ref_Parcela=:Parcela");
+const QString zeqnum_SQLInsercao = QStringLiteral(
+    "Insert into ZEQ_Numero (Sequencia, Numero, Modulo, Ref_Parcela) Values (:Seq, :Num, :Modulo, :Parcela)");
+
+// A statement that may fail on its own without spoiling the caller's
+// transaction: inside a savepoint where a refused statement would leave
+// the transaction unusable (PostgreSQL); as it is elsewhere, where a
+// refusal leaves the transaction as it was and the savepoint would only
+// cost.
+template <typename F>
+auto zeqnum_Isolado(F &&funcao)
+{
+    const bool pontoSalvamento =
+        TransacaoAberta(AliasPadrao) && TDialeto::DaConexao(AliasPadrao).ErroAbortaTransacao();
+    if (!pontoSalvamento)
+        return funcao();
+    TTransacao unidade(AliasPadrao);
+    auto resultado = funcao();
+    unidade.Confirmar();
+    return resultado;
+}
+
+QVariant zeqnum_Buscar(int sequencia, const QString &modulo, int parcela)
+{
+    TConsulta busca(AliasPadrao);
+    busca.Preparar(zeqnum_SQLBusca);
+    busca.Vincular(QStringLiteral("Seq"), sequencia);
+    busca.Vincular(QStringLiteral("Modulo"), modulo);
+    busca.Vincular(QStringLiteral("Parcela"), parcela);
+    return busca.ValorUnico();
+}
+
+void zeqnum_Inserir(int sequencia, int numero, const QString &modulo, int parcela)
+{
+    TConsulta insercao(AliasPadrao);
+    insercao.Preparar(zeqnum_SQLInsercao);
+    insercao.Vincular(QStringLiteral("Seq"), sequencia);
+    insercao.Vincular(QStringLiteral("Num"), numero);
+    insercao.Vincular(QStringLiteral("Modulo"), modulo);
+    insercao.Vincular(QStringLiteral("Parcela"), parcela);
+    insercao.Executar();
+}
+
+// A number drawn from the generator and inserted, in one isolated unit; a
+// failure leaves Sorteado telling whether the draw got through (the
+// insertion was refused) or not (the draw failed).
+struct zeqnum_Tentativa
+{
+    bool Sorteado = false;
+    int Numero = 0;
+
+    void Executar(const QString &gerador, int sequencia, const QString &modulo, int parcela)
+    {
+        Sorteado = false;
+        zeqnum_Isolado([&] {
+            Numero = int(getGeneratorValorRx(gerador, 1));
+            Sorteado = true;
+            zeqnum_Inserir(sequencia, Numero, modulo, parcela);
+            return 0;
+        });
+    }
+};
+
+} // namespace
+
+int ZeqNumero::PegarNumero(int Sequencia, const QString &Modulo, int Parcela)
+{
+    const QVariant existente = zeqnum_Buscar(Sequencia, Modulo, Parcela);
+    if (!ValorNulo(existente))
+        return existente.toInt();
+
+    // A failed draw is a missing generator when the catalogue lacks it: it
+    // is made and the draw tried once more. A refused insertion of a drawn
+    // number is a taken number when the key refused it.
+    const QString gerador = NomeGeradorZeqNumero(Sequencia);
+    zeqnum_Tentativa tentativa;
+    try {
+        tentativa.Executar(gerador, Sequencia, Modulo, Parcela);
+        return tentativa.Numero;
+    } catch (const EBancoDados &erro) {
+        if (tentativa.Sorteado && erro.Tipo() != EBancoDados::TTipo::Duplicado)
+            throw;
+        if (!tentativa.Sorteado) {
+            if (ExisteGenerator(AliasPadrao, gerador))
+                throw;
+            UpdateDB(Sequencia);
+            try {
+                tentativa.Executar(gerador, Sequencia, Modulo, Parcela);
+                return tentativa.Numero;
+            } catch (const EBancoDados &segundo) {
+                if (!tentativa.Sorteado || segundo.Tipo() != EBancoDados::TTipo::Duplicado)
+                    throw;
+            }
+        }
+    }
+
+    // Taken: the highest number of the sequence + 1 (the trigger moves the
+    // generator up to it). A second refusal reaches the caller.
+    int proximo = ProximoNumeroMacro(AliasPadrao, QStringLiteral("ZEQ_NUMERO"), QStringLiteral("NUMERO"),
+                                     QStringLiteral("SEQUENCIA=%1").arg(Sequencia));
+    if (proximo == tentativa.Numero)
+        ++proximo;
+    zeqnum_Inserir(Sequencia, proximo, Modulo, Parcela);
+    return proximo;
+}
+
+// With a transaction open on the main connection: a server that runs DDL
+// inside it does so there (a new object is seen by its own transaction at
+// once, and goes with it when the unit is undone); Firebird, which uses a
+// new object only once committed, commits it on a connection of its own.
+void ZeqNumero::UpdateDB(int Sequencia)
+{
+    if (!TransacaoAberta(AliasPadrao) || TDialeto::DaConexao(AliasPadrao).DDLEmTransacao()) {
+        CriarObjetosZeqNumero(AliasPadrao, Sequencia);
+        return;
+    }
+    const QString conexao = QStringLiteral("ZeqNumero_UpdateDB");
+    const TConexaoThread propria(conexao);
+    CriarObjetosZeqNumero(conexao, Sequencia);
+}
+
+int Pegar_Numero_Sequencia(int Sequencia, int Parcela, const QString &Modulo)
+{
+    return ZeqNumero::PegarNumero(Sequencia, Modulo.isEmpty() ? Info.Modulo : Modulo, Parcela);
+}
+
+namespace {
+
+int zeqnum_SequenciaConvenio(int convenio)
+{
+    TConsulta consulta(AliasPadrao);
+    const TDialeto dialeto = TDialeto::DaConexao(consulta.Conexao());
+    consulta.Preparar(QStringLiteral("select sequencia from fyq_convenios where convenio = %1")
+                          .arg(dialeto.TextoVinculado(QStringLiteral(":CONVENIO"), 20)));
+    consulta.Vincular(QStringLiteral("CONVENIO"), QString::number(convenio));
+    consulta.Executar();
+    return consulta.Proximo() ? consulta.Valor(0).toInt() : 0;
+}
+
+} // namespace
+
+// The covenant is read at every call (its prepared statement is kept by
+// the connection): a remembered covenant would outlive a change of its row.
+int Pegar_Numero_Sequencia_Convenio(int Convenio, int Parcela, const QString &Modulo)
+{
+    return Pegar_Numero_Sequencia(zeqnum_SequenciaConvenio(Convenio), Parcela, Modulo);
+}
+
+namespace {
+
+QString zeqnum_ModuloArgumento(const TArgumentos &argumentos)
+{
+    return argumentos.Quantidade() >= 3 ? argumentos[2].ParaTexto().trimmed() : QString();
+}
+
+} // namespace
+
+void _Pegar_Numero_Sequencia(TMathParser &, const TArgumentos &argumentos, TValor &resultado)
+{
+    resultado = TValor::Inteiro(Pegar_Numero_Sequencia(argumentos[0].ParaInteiro(), argumentos[1].ParaInteiro(),
+                                                       zeqnum_ModuloArgumento(argumentos)));
+}
+
+void _Pegar_Numero_Sequencia_Convenio(TMathParser &, const TArgumentos &argumentos, TValor &resultado)
+{
+    resultado = TValor::Inteiro(Pegar_Numero_Sequencia_Convenio(
+        argumentos[0].ParaInteiro(), argumentos[1].ParaInteiro(), zeqnum_ModuloArgumento(argumentos)));
+}
+
