@@ -11,6 +11,7 @@
 #include <QString>
 
 #include <memory>
+#include <utility>
 
 class TConjuntoDados;
 class TConsulta;

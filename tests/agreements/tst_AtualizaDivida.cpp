@@ -1,6 +1,7 @@
 #include "AtualizaDivida.h"
 
 #include "Banco.h"
+#include "BancoSQL.h"
 #include "BancoTeste.h"
 #include "Calculo.h"
 #include "ControleProgresso.h"
