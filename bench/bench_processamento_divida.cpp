@@ -11,6 +11,10 @@
 // of all debts with their details, and the bare update of D010, D025,
 // D034-D036. Each starts from its own copy of the generated database, so
 // that none pays for the record versions another left.
+// The debt updater (TAtualizaDivida) runs beside them over the list of all
+// the debts, every one open for it (the generator leaves some in agreements
+// and executions), with the same formula completed with the outputs the
+// updater requires, in one unit of work.
 // The target debts are read into their data set before the clock starts, as
 // the run screen reads them before the run.
 //   ninja -C build/rel kolt_bench_processamento_divida && build/rel/bench/kolt_bench_processamento_divida
@@ -22,6 +26,7 @@
 
 #include "BaseBench.h"
 
+#include "AtualizaDivida.h"
 #include "Banco.h"
 #include "BaseNua.h"
 #include "BancoSQL.h"
@@ -37,15 +42,20 @@
 #include "ServidorBench.h"
 
 #include <QCoreApplication>
+#include <QDate>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QList>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QStringList>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
 #include <functional>
+#include <iterator>
 #include <string>
 
 namespace {
@@ -53,16 +63,17 @@ namespace {
 constexpr int bpd_Dividas = 100000;
 constexpr quint32 bpd_Semente = 1;
 constexpr int bpd_Formula = 1;
+// The same formula with the outputs the debt updater requires.
+constexpr int bpd_FormulaAtualizacao = 2;
+
+struct TLinhaBpd {
+    const char *resultado;
+    const char *expressao;
+};
 
 // Interest by month late, a fine when late, monetary correction, as the
 // municipality's update formulas go.
-void bpd_CriarFormula()
-{
-    struct TLinha {
-        const char *resultado;
-        const char *expressao;
-    };
-    const TLinha linhas[] = {
+const TLinhaBpd bpd_Linhas[] = {
         {"T_DIAS", "IF(I_Hoje > I_DVencimento; I_Hoje - I_DVencimento; 0)"},
         {"T_MESES", "T_DIAS / 30"},
         {"T_BASE", "I_Valor_Imposto + I_Valor_Taxa"},
@@ -72,24 +83,41 @@ void bpd_CriarFormula()
         {"P_JUROS", "T_CORRIGIDO * 0.01 * T_MESES"},
         {"P_CORRIGIDO", "T_CORRIGIDO"},
         {"P_JUROS_CONT", "0"},
-    };
-    TTransacao transacao(AliasPadrao);
+};
+const TLinhaBpd bpd_LinhasAtualizacao[] = {
+    {"P_GARE", "0"},
+    {"P_GRU", "0"},
+    {"P_HONORARIOS", "0"},
+};
+
+void bpd_GravarFormula(int codigo, const QString &nome, const QList<TLinhaBpd> &linhas)
+{
     TConsulta cabecalho(AliasPadrao);
     cabecalho.Preparar(QStringLiteral("insert into UVE_FORMULAS_DE_CALCULO (CODIGO, MODULO, NOME, TIPO, COMPETENCIA, "
-                                      "TABELA) values (:CODIGO, 'KOLT', 'Atualização', 2, '', 'KOLT_LDivida')"));
-    cabecalho.Vincular(QStringLiteral("CODIGO"), bpd_Formula);
+                                      "TABELA) values (:CODIGO, 'KOLT', :NOME, 2, '', 'KOLT_LDivida')"));
+    cabecalho.Vincular(QStringLiteral("CODIGO"), codigo);
+    cabecalho.Vincular(QStringLiteral("NOME"), nome);
     cabecalho.Executar();
     TConsulta linha(AliasPadrao);
     linha.Preparar(QStringLiteral("insert into UVE_FORMULA (CODIGO, ORDEM, RESULTADO, EXPRESSAO) "
                                   "values (:CODIGO, :ORDEM, :RESULTADO, :EXPRESSAO)"));
     int ordem = 0;
-    for (const TLinha &l : linhas) {
-        linha.Vincular(QStringLiteral("CODIGO"), bpd_Formula);
+    for (const TLinhaBpd &l : linhas) {
+        linha.Vincular(QStringLiteral("CODIGO"), codigo);
         linha.Vincular(QStringLiteral("ORDEM"), ++ordem);
         linha.Vincular(QStringLiteral("RESULTADO"), QString::fromLatin1(l.resultado));
         linha.Vincular(QStringLiteral("EXPRESSAO"), QString::fromLatin1(l.expressao));
         linha.Executar();
     }
+}
+
+void bpd_CriarFormula()
+{
+    TTransacao transacao(AliasPadrao);
+    const QList<TLinhaBpd> linhas(std::begin(bpd_Linhas), std::end(bpd_Linhas));
+    bpd_GravarFormula(bpd_Formula, QStringLiteral("Atualização"), linhas);
+    bpd_GravarFormula(bpd_FormulaAtualizacao, QStringLiteral("Atualização completa"),
+                      linhas + QList<TLinhaBpd>(std::begin(bpd_LinhasAtualizacao), std::end(bpd_LinhasAtualizacao)));
     transacao.Confirmar();
 }
 
@@ -173,6 +201,55 @@ void BM_ProcessamentoDivida(benchmark::State &state, const TServidorBpd *servido
     }
     FinalizaFormula(formula);
     CalculoFinaliza();
+    state.SetItemsProcessed(state.iterations() * bpd_Dividas);
+}
+
+// The debt updater over the list of every debt, all of them open, with
+// its window hidden: the list, the choice of formula and its preparation
+// before the clock, the run (reads, formula, writes and the commit) on it.
+void BM_AtualizaDivida(benchmark::State &state, const TServidorBpd *servidor)
+{
+    servidor->AbrirCopia();
+    {
+        // The protests the updater looks at come with an upgrade step: on
+        // the base schema, their table without rows, and its index.
+        const QSqlDatabase db = QSqlDatabase::database(AliasPadrao, false);
+        ExecutarTexto(db, QStringLiteral("create table KOLT_PROTESTO_DIVIDA (ID_PROTESTO_DIVIDA integer not null "
+                                         "primary key, ID_DIVIDA integer not null, DT_RETORNO timestamp)"));
+        ExecutarTexto(db, QStringLiteral("create index KOLT_PROTESTO_DIVIDA_FK02 on KOLT_PROTESTO_DIVIDA (ID_DIVIDA)"));
+        TTransacao transacao(AliasPadrao);
+        TConsulta abrir(AliasPadrao);
+        abrir.ExecutarDireto(QStringLiteral("update KOLT_LDIVIDA set D029 = 0"));
+        transacao.Confirmar();
+    }
+    QStringList lista;
+    {
+        TConsulta dividas(AliasPadrao);
+        dividas.Preparar(QStringLiteral("select D000 from KOLT_LDIVIDA order by D000"));
+        dividas.Executar();
+        while (dividas.Proximo())
+            lista.append(dividas.Valor(0).toString());
+    }
+    if (lista.size() != bpd_Dividas)
+        state.SkipWithError("a lista não tem todas as dívidas");
+    TAtualizaDivida atualizador;
+    atualizador.SetExibeForm(false);
+    atualizador.SetFormulaPadrao(bpd_FormulaAtualizacao);
+    atualizador.SetConcatenacaoD000(lista.join(QLatin1Char(',')));
+    TProgressoBench progresso;
+    atualizador.SetProgresso(&progresso);
+    for (auto _ : state) {
+        state.PauseTiming();
+        atualizador.Preparar(QDateTime(QDate(2024, 6, 30), QTime(0, 0)));
+        state.ResumeTiming();
+        try {
+            atualizador.Calcular();
+        } catch (const EKoltErro &erro) {
+            state.SkipWithError(qPrintable(erro.Mensagem()));
+        }
+        if (!atualizador.Calculado())
+            state.SkipWithError("a atualização não terminou");
+    }
     state.SetItemsProcessed(state.iterations() * bpd_Dividas);
 }
 
@@ -263,6 +340,9 @@ void bpd_Registrar(const char *nome, const TServidorBpd &servidor)
 {
     const std::string sufixo = std::string("/") + nome;
     benchmark::RegisterBenchmark(("BM_ProcessamentoDivida" + sufixo).c_str(), BM_ProcessamentoDivida, &servidor)
+        ->Iterations(1)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(("BM_AtualizaDivida" + sufixo).c_str(), BM_AtualizaDivida, &servidor)
         ->Iterations(1)
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark(("BM_UpdateEmLote" + sufixo).c_str(), BM_UpdateEmLote, &servidor)

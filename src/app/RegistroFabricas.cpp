@@ -1,6 +1,7 @@
 #include "RegistroFabricas.h"
 
 #include "AlteracoesPrograma.h"
+#include "AtualizaDivida.h"
 #include "AtualizacaoBanco.h"
 #include "ConfAcessos.h"
 #include "EditorDocumentoRico.h"
@@ -83,6 +84,9 @@ void RegistrarFabricas(const TVersaoModulo &programa)
     // The windows the printing engine opens (preview, user parameters,
     // designer, PDF viewer, printer).
     TFabrica<IJanelasImpressao>::Registrar([] { return std::make_unique<TJanelasImpressaoQt>(); });
+    // The payment core and the debt register update debts with the
+    // agreements' updater.
+    TFabrica<IAtualizaDivida>::Registrar([] { return std::make_unique<TAtualizaDivida>(); });
 }
 
 void RegistrarJanelasDoPrograma()
@@ -123,6 +127,7 @@ std::vector<TFabricaNecessaria> FabricasDoPrograma()
         FabricaNecessaria<IJanelaProcesso>(),
         FabricaNecessaria<IHistoricoLinhas>(),
         FabricaNecessaria<IJanelasImpressao>(),
+        FabricaNecessaria<IAtualizaDivida>(),
     };
 }
 

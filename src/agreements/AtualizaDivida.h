@@ -1,0 +1,116 @@
+#pragma once
+
+#include "AtualizadorDivida.h"
+#include "Calculo.h"
+#include "VetorFormulas.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QPair>
+#include <QSet>
+#include <QString>
+
+#include <memory>
+
+class TConjuntoDados;
+class TConsulta;
+class TParcelasDivida;
+struct TParcelaDivida;
+
+// The debt updater (AtualizadorDivida.h): the debts of the list that are
+// open (D029 = 0) and not under a protest still waiting for its return,
+// those not filed in court first; per debt its active instalments as
+// TParcelasDivida reads them (the amended balance split in whole currency
+// units); per instalment the formula's inputs set, its outputs reset, the
+// formula run and its rounded outputs written; per debt the sums and the
+// total after the paid fraction. The inscription and book values of an
+// instalment are set once and frozen afterwards.
+//
+// The debt list reaches SQL only as integers. Long lists are read a
+// thousand references at a time (a statement's text has a size limit), in
+// the same unit of work.
+class TAtualizaDivida final : public IAtualizaDivida
+{
+public:
+    // Reads the server's date and time (the reference date until Preparar
+    // sets one, and the validity date of the formulas offered).
+    TAtualizaDivida();
+    ~TAtualizaDivida() override;
+
+    TAtualizaDivida(const TAtualizaDivida &) = delete;
+    TAtualizaDivida &operator=(const TAtualizaDivida &) = delete;
+
+    void SetConcatenacaoD000(const QString &dividas) override;
+    QString ConcatenacaoD000() const override { return FConcatenacaoD000; }
+    void SetFormulaPadrao(int codigo) override { FFormulaPadrao = codigo; }
+    int FormulaPadrao() const override { return FFormulaPadrao; }
+    void SetCalculoObrigatorio(bool obrigatorio) override { FCalculoObrigatorio = obrigatorio; }
+    bool CalculoObrigatorio() const override { return FCalculoObrigatorio; }
+    void SetExibeForm(bool exibe) override { FExibeForm = exibe; }
+    bool ExibeForm() const override { return FExibeForm; }
+    void SetHoje(const QDateTime &hoje) override { FHoje = hoje; }
+    QDateTime Hoje() const override { return FHoje; }
+    void SetOnCalc(TAoCalcular aoCalcular) override { FOnCalc = std::move(aoCalcular); }
+    void SetProgresso(IControleProgresso *progresso) override { FProgresso = progresso; }
+    bool Calculado() const override { return FCalculado; }
+
+    void Preparar(const QDateTime &dataAtualizacao = QDateTime()) override;
+    void Calcular() override;
+    int FormulaUsada() const override { return FFormula; }
+    void CalcularD010() override;
+    double AtualizaDescontoDetalhe(int refDivida, int refParcela) override;
+
+    // References per reading of the debts.
+    static constexpr int DividasPorLeitura = 1000;
+
+private:
+    struct TSomas;
+
+    // The condition on D000 of one slice of the list (or of every debt
+    // when no list was set); the slices of the list.
+    QStringList CondicoesDividas() const;
+    void AbrirDividas(const QString &condicao);
+    int ContarDividas(const QStringList &condicoes) const;
+    // Sets Formula from the default or the clerk's choice; false when the
+    // clerk cancelled.
+    bool EscolherFormula();
+    [[noreturn]] void LancarSemFormula();
+    // Frees the prepared formula and stops the engine, when started.
+    void Encerrar();
+
+    void ProcessarDividas(const QStringList &condicoes);
+    void LerDescontos(const QString &condicao);
+    void AtualizarDivida();
+    void DefinirEntradas(int refDivida, const QString &modulo, const TParcelaDivida &parcela);
+    void GravarParcela(int refDivida, int refParcela, const TSomas &saidas);
+    void GravarDivida(int refDivida, const TSomas &somas, double fracaoPaga);
+
+    QList<int> FDividas;
+    bool FListaDefinida = false;
+    QString FConcatenacaoD000 = QStringLiteral("0=0");
+    QString FConcatSomenteDividas;
+    int FFormulaPadrao = 0;
+    bool FCalculoObrigatorio = false;
+    bool FExibeForm = true;
+    QDateTime FHoje;
+    QDateTime FCriacao;
+    TAoCalcular FOnCalc;
+    IControleProgresso *FProgresso = nullptr;
+    bool FCalculado = false;
+    bool FPreparado = false;
+    bool FFormulaEmpty = false;
+    bool FCalculoIniciado = false;
+    int FFormula = 0;
+    QString FNomeFormula;
+
+    std::unique_ptr<TConjuntoDados> FQuDivida;
+    TFormulaRec FFormulaRec;
+    QList<TSaidaZerada> FSaidasZeradas;
+    // Per run: the instalments' reader, the two writes, the instalments
+    // of the slice that have discounts.
+    std::unique_ptr<TParcelasDivida> FParcelas;
+    std::unique_ptr<TConsulta> FScriptDetalhes;
+    std::unique_ptr<TConsulta> FScriptDivida;
+    std::unique_ptr<TConsulta> FDesconto;
+    QSet<QPair<int, int>> FComDesconto;
+};
