@@ -39,11 +39,14 @@ QVariant ajudaexec_Inteiro(const QString &texto, const QString &nome)
     return valor;
 }
 
-// The lock of one court process's sub-execution numbers. The texts are
-// the caller's: a process number longer than the column matches no
-// execution, so only its kept part names the lock.
+// The lock of one court process's sub-execution numbers: the numbers it
+// reads, so one lock for every execution without a court number, whatever
+// its court. The texts are the caller's: a process number longer than the
+// column matches no execution, so only its kept part names the lock.
 QString ajudaexec_NomeTrava(const QString &processo, const QString &ano, const QString &vara)
 {
+    if (processo.isEmpty() || ano.isEmpty())
+        return QStringLiteral("SUBEXECUCAO:");
     return QStringLiteral("SUBEXECUCAO:%1/%2/%3")
         .arg(processo.trimmed().left(ajudaexec_TamanhoProcesso + 1), ano.trimmed().left(11), vara.trimmed().left(11));
 }
@@ -112,16 +115,17 @@ void HistoricoProcesso(int IdTpOcorrencia, int IdOcorrencia, int Id_Execucao, in
     AuditarAcessoNoPrograma(Chave, texto.left(255));
 }
 
-int RetornaSubExecucao(const QString &processo, const QString &ano, const QString &vara)
+int RetornaSubExecucao(const QString &processo, const QString &ano, const QString &vara, const QString &conexao)
 {
-    TConsulta consulta(AliasPadrao);
+    const QString alias = conexao.isEmpty() ? AliasPadrao : conexao;
+    TConsulta consulta(alias);
     if (processo.isEmpty() || ano.isEmpty()) {
         consulta.Preparar(QStringLiteral("select max(PR_SUBEXECUCAO) from KOLT_EXECUCAO\n"
                                          "where PR_EXECUCAO is null and PR_EXECUCAO_ANO is null"));
     } else {
         const QVariant anoNumero = ajudaexec_Inteiro(ano, QStringLiteral("Ano"));
         const QVariant varaNumero = ajudaexec_Inteiro(vara, QStringLiteral("Vara"));
-        const TDialeto dialeto = TDialeto::DaConexao(AliasPadrao);
+        const TDialeto dialeto = TDialeto::DaConexao(alias);
         consulta.Preparar(
             QStringLiteral("select max(PR_SUBEXECUCAO) from KOLT_EXECUCAO\n"
                            "where PR_EXECUCAO = %1 and PR_EXECUCAO_ANO = :ANO and ID_VARA = :VARA")
@@ -135,10 +139,11 @@ int RetornaSubExecucao(const QString &processo, const QString &ano, const QStrin
     return maximo.isNull() ? -1 : maximo.toInt();
 }
 
-int RetornaSubExecucaoTravada(const QString &processo, const QString &ano, const QString &vara)
+int RetornaSubExecucaoTravada(const QString &processo, const QString &ano, const QString &vara,
+                              const QString &conexao)
 {
-    TravarNome(AliasPadrao, ajudaexec_NomeTrava(processo, ano, vara));
-    return RetornaSubExecucao(processo, ano, vara);
+    TravarNome(conexao.isEmpty() ? AliasPadrao : conexao, ajudaexec_NomeTrava(processo, ano, vara));
+    return RetornaSubExecucao(processo, ano, vara, conexao);
 }
 
 void AtualizarDividasExecucao(int AIDExecucao, int AIDFormula, bool AAtualizarSuspensas,

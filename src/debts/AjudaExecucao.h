@@ -44,15 +44,18 @@ void HistoricoProcesso(int IdTpOcorrencia, int IdOcorrencia, int Id_Execucao, in
 // court), −1 when it has none. Without a number or a year it looks at the
 // executions that have neither, whatever their court. A year or a court
 // that is not a whole number is refused (EErroConversao); an empty court
-// matches no execution.
-int RetornaSubExecucao(const QString &processo, const QString &ano, const QString &vara);
+// matches no execution. conexao names the connection to read on (empty:
+// the main one), for a worker thread that has its own.
+int RetornaSubExecucao(const QString &processo, const QString &ano, const QString &vara,
+                       const QString &conexao = QString());
 // The same for a caller that numbers a new sub-execution with the result
 // + 1 in its unit of work: it first takes the court process's named lock
-// (TravaNomeada.h) in the transaction open on the main connection, so a
+// (TravaNomeada.h) in the transaction open on the connection, so a
 // second workstation numbering under the same court process waits until
 // that transaction ends and then reads the number written here. Throws
 // EKoltErro outside a transaction.
-int RetornaSubExecucaoTravada(const QString &processo, const QString &ano, const QString &vara);
+int RetornaSubExecucaoTravada(const QString &processo, const QString &ano, const QString &vara,
+                              const QString &conexao = QString());
 
 // Brings the open debts of the execution up to date with the update formula
 // AIDFormula, also the suspended ones when AAtualizarSuspensas. With an
