@@ -19,6 +19,7 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -80,6 +81,14 @@ TEST(JanelaLog, ListaVaziaMostraADescricao)
     EXPECT_FALSE(janela.btnSalvar->isHidden());
     for (QPushButton *botao : {janela.btnConfirmar, janela.btnSalvar, janela.btnFechar})
         EXPECT_FALSE(botao->icon().isNull()) << botao->text().toStdString();
+    EXPECT_EQ(QApplication::focusWidget(), janela.btnFechar);
+    // A click on the memo leaves the focus on "Fechar": the memo never
+    // holds the caret.
+    janela.memDescricao->setFocus();
+    const QPointF ponto(10, 10);
+    QMouseEvent clique(QEvent::MouseButtonPress, ponto, janela.memDescricao->viewport()->mapToGlobal(ponto),
+                       Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(janela.memDescricao->viewport(), &clique);
     EXPECT_EQ(QApplication::focusWidget(), janela.btnFechar);
     janela.grab().save(QDir(PastaImagensTeste()).filePath(QStringLiteral("frmLog_vazio.png")));
 
