@@ -72,6 +72,25 @@ QStringList atualiza_Textos(const QList<int> &dividas)
     return textos;
 }
 
+// "coluna in (:XREF0, ..., :XREFn)", one placeholder per reference of a
+// slice.
+QString atualiza_CondicaoFatia(const QString &coluna, int referencias)
+{
+    QStringList marcas;
+    for (int i = 0; i < referencias; ++i)
+        marcas.append(QStringLiteral(":XREF%1").arg(i));
+    return coluna + QStringLiteral(" in (") + marcas.join(QLatin1Char(',')) + QLatin1Char(')');
+}
+
+// The references of a slice to its placeholders; a short slice repeats its
+// last reference.
+template <class TVincular>
+void atualiza_VincularFatia(const QList<int> &dividas, int referencias, TVincular vincular)
+{
+    for (int i = 0; i < referencias; ++i)
+        vincular(QStringLiteral("XREF%1").arg(i), dividas.at(qMin(i, int(dividas.size()) - 1)));
+}
+
 } // namespace
 
 // The amounts of one instalment, or the sums of a debt.
@@ -141,30 +160,43 @@ void TAtualizaDivida::SetConcatenacaoD000(const QString &dividas)
                                                + QStringLiteral(")");
 }
 
-QStringList TAtualizaDivida::CondicoesDividas() const
+QList<TAtualizaDivida::TFatia> TAtualizaDivida::Fatias() const
 {
     if (!FListaDefinida)
-        return {QStringLiteral("0=0")};
-    QStringList condicoes;
+        return {TFatia{true, {}}};
+    QList<TFatia> fatias;
     for (int inicio = 0; inicio < FDividas.size(); inicio += DividasPorLeitura)
-        condicoes.append(AgruparListaComOR(atualiza_Textos(FDividas.mid(inicio, DividasPorLeitura)),
-                                           QStringLiteral("a.D000")));
-    return condicoes;
+        fatias.append(TFatia{false, FDividas.mid(inicio, DividasPorLeitura)});
+    return fatias;
 }
 
-void TAtualizaDivida::AbrirDividas(const QString &condicao)
+// A slice without references (an empty list) selects nothing.
+void TAtualizaDivida::AbrirDividas(const TFatia &fatia)
 {
     FQuDivida->Fechar();
-    FQuDivida->DefinirSQL(atualiza_SqlDividas(condicao));
+    const bool vazia = !fatia.Todas && fatia.Dividas.isEmpty();
+    FQuDivida->DefinirSQL(atualiza_SqlDividas(
+        fatia.Todas ? QStringLiteral("0=0")
+        : vazia     ? QStringLiteral("1=0")
+                    : atualiza_CondicaoFatia(QStringLiteral("a.D000"), DividasPorLeitura)));
+    if (!fatia.Todas && !vazia)
+        atualiza_VincularFatia(fatia.Dividas, DividasPorLeitura, [this](const QString &nome, int divida) {
+            FQuDivida->DefinirParametro(nome, divida);
+        });
     FQuDivida->Abrir();
 }
 
-int TAtualizaDivida::ContarDividas(const QStringList &condicoes) const
+int TAtualizaDivida::ContarDividas(const QList<TFatia> &fatias) const
 {
     int total = 0;
-    for (const QString &condicao : condicoes) {
+    for (const TFatia &fatia : fatias) {
         TConsulta contagem(AliasPadrao);
-        contagem.Preparar(atualiza_SqlContagem(condicao));
+        contagem.Preparar(atualiza_SqlContagem(
+            fatia.Todas ? QStringLiteral("0=0") : atualiza_CondicaoFatia(QStringLiteral("a.D000"), DividasPorLeitura)));
+        if (!fatia.Todas)
+            atualiza_VincularFatia(fatia.Dividas, DividasPorLeitura, [&contagem](const QString &nome, int divida) {
+                contagem.Vincular(nome, divida);
+            });
         total += contagem.ValorUnico().toInt();
     }
     return total;
@@ -185,8 +217,8 @@ void TAtualizaDivida::Preparar(const QDateTime &dataAtualizacao)
 {
     Encerrar();
     FHoje = dataAtualizacao.isValid() ? dataAtualizacao : ServerNow();
-    const QStringList condicoes = CondicoesDividas();
-    AbrirDividas(condicoes.isEmpty() ? QStringLiteral("1=0") : condicoes.first());
+    const QList<TFatia> fatias = Fatias();
+    AbrirDividas(fatias.isEmpty() ? TFatia() : fatias.first());
     CalculoInicia();
     FCalculoIniciado = true;
     try {
@@ -272,10 +304,10 @@ void TAtualizaDivida::Calcular()
     FPreparado = false;
     FCalculado = false;
     try {
-        const QStringList condicoes = CondicoesDividas();
+        const QList<TFatia> fatias = Fatias();
         if (FProgresso)
-            FProgresso->InitProgress(ContarDividas(condicoes), QStringLiteral("Processando Fórmula"), false);
-        ProcessarDividas(condicoes);
+            FProgresso->InitProgress(ContarDividas(fatias), QStringLiteral("Processando Fórmula"), false);
+        ProcessarDividas(fatias);
     } catch (...) {
         if (FProgresso)
             FProgresso->EndProgress();
@@ -292,7 +324,7 @@ void TAtualizaDivida::Calcular()
 
 // The whole run is one unit of work: the run's own transaction, or a
 // savepoint inside the caller's. The audit line belongs to it.
-void TAtualizaDivida::ProcessarDividas(const QStringList &condicoes)
+void TAtualizaDivida::ProcessarDividas(const QList<TFatia> &fatias)
 {
     TTransacao transacao(AliasPadrao);
     FParcelas = std::make_unique<TParcelasDivida>(AliasPadrao, TDivisaoSaldoAditado::UnidadeInteira);
@@ -329,9 +361,9 @@ void TAtualizaDivida::ProcessarDividas(const QStringList &condicoes)
         "D054 = case when ID_EXECUCAO is null then cast(:FORMULA_DIVIDA as integer) else D054 end, "
         "D055 = case when ID_EXECUCAO is null then D055 else cast(:FORMULA_EXECUCAO as integer) end, "
         "D070 = :GRU where D000 = :REF_LDIVIDA"));
-    for (const QString &condicao : condicoes) {
-        AbrirDividas(condicao);
-        LerDescontos(QString(condicao).replace(QStringLiteral("a.D000"), QStringLiteral("REF_LDIVIDA")));
+    for (const TFatia &fatia : fatias) {
+        AbrirDividas(fatia);
+        LerDescontos(fatia);
         for (FQuDivida->Primeiro(); !FQuDivida->Fim(); FQuDivida->Proximo()) {
             if (FProgresso && FProgresso->ParadaSolicitada())
                 throw EAbortado(QStringLiteral("Processamento cancelado."));
@@ -351,13 +383,18 @@ void TAtualizaDivida::ProcessarDividas(const QStringList &condicoes)
 
 // The instalments of the slice that have discounts not reversed: only
 // theirs are computed.
-void TAtualizaDivida::LerDescontos(const QString &condicao)
+void TAtualizaDivida::LerDescontos(const TFatia &fatia)
 {
     FComDesconto.clear();
     TConsulta descontos(AliasPadrao);
     descontos.Preparar(QStringLiteral("select distinct REF_LDIVIDA, REF_PARCELA from KOLT_DETALHE_DESCONTO "
                                       "where (%1) and ESTORNO = 'N'")
-                           .arg(condicao));
+                           .arg(fatia.Todas ? QStringLiteral("0=0")
+                                            : atualiza_CondicaoFatia(QStringLiteral("REF_LDIVIDA"), DividasPorLeitura)));
+    if (!fatia.Todas)
+        atualiza_VincularFatia(fatia.Dividas, DividasPorLeitura, [&descontos](const QString &nome, int divida) {
+            descontos.Vincular(nome, divida);
+        });
     descontos.Executar();
     while (descontos.Proximo())
         FComDesconto.insert({descontos.Valor(0).toInt(), descontos.Valor(1).toInt()});

@@ -11,6 +11,7 @@
 #include <QString>
 
 #include <memory>
+#include <utility>
 
 class TConjuntoDados;
 class TConsulta;
@@ -26,9 +27,10 @@ struct TParcelaDivida;
 // total after the paid fraction. The inscription and book values of an
 // instalment are set once and frozen afterwards.
 //
-// The debt list reaches SQL only as integers. Long lists are read a
-// thousand references at a time (a statement's text has a size limit), in
-// the same unit of work.
+// The debt list reaches SQL only as bound integers: the debts are read a
+// slice of the list at a time, in the same unit of work, with statements
+// prepared once (a list of literals would make a new statement per slice,
+// and a whole list in one text would pass the size a statement may have).
 class TAtualizaDivida final : public IAtualizaDivida
 {
 public:
@@ -60,17 +62,22 @@ public:
     void CalcularD010() override;
     double AtualizaDescontoDetalhe(int refDivida, int refParcela) override;
 
-    // References per reading of the debts.
-    static constexpr int DividasPorLeitura = 1000;
+    // References per reading of the debts, bound to one statement
+    // prepared once.
+    static constexpr int DividasPorLeitura = 100;
 
 private:
     struct TSomas;
 
-    // The condition on D000 of one slice of the list (or of every debt
-    // when no list was set); the slices of the list.
-    QStringList CondicoesDividas() const;
-    void AbrirDividas(const QString &condicao);
-    int ContarDividas(const QStringList &condicoes) const;
+    // A slice of the list: its references, or every debt when no list was
+    // set.
+    struct TFatia {
+        bool Todas = false;
+        QList<int> Dividas;
+    };
+    QList<TFatia> Fatias() const;
+    void AbrirDividas(const TFatia &fatia);
+    int ContarDividas(const QList<TFatia> &fatias) const;
     // Sets Formula from the default or the clerk's choice; false when the
     // clerk cancelled.
     bool EscolherFormula();
@@ -78,8 +85,8 @@ private:
     // Frees the prepared formula and stops the engine, when started.
     void Encerrar();
 
-    void ProcessarDividas(const QStringList &condicoes);
-    void LerDescontos(const QString &condicao);
+    void ProcessarDividas(const QList<TFatia> &fatias);
+    void LerDescontos(const TFatia &fatia);
     void AtualizarDivida();
     void DefinirEntradas(int refDivida, const QString &modulo, const TParcelaDivida &parcela);
     void GravarParcela(int refDivida, int refParcela, const TSomas &saidas);

@@ -1,6 +1,7 @@
 #include "AtualizaDivida.h"
 
 #include "Banco.h"
+#include "BancoSQL.h"
 #include "BancoTeste.h"
 #include "Calculo.h"
 #include "ControleProgresso.h"
@@ -269,11 +270,13 @@ TEST_P(AtualizaDivida, SoDividasAbertasSemProtestoPendente)
 
 // What the formula receives: the amended balance 150.37 over tax 60 and
 // fee 40 split in whole units (60 + 90, 40 + 60.37), the reference date,
-// the list and the debt's module; OnCalc sees each detail's run.
+// the list, the debt's module and columns; OnCalc sees each detail's run.
 TEST_P(AtualizaDivida, EntradasDaFormula)
 {
-    const int formula = Formula(QStringLiteral("Eco"), Obrigatorias({"P_MULTA", "P_JUROS"}) + TLinha{"P_MULTA", "I_Valor_Imposto"}
-                                                             + TLinha{"P_JUROS", "I_Valor_Taxa"});
+    const int formula = Formula(QStringLiteral("Eco"), Obrigatorias({"P_MULTA", "P_JUROS", "P_CORRECAO"})
+                                                           + TLinha{"P_MULTA", "I_Valor_Imposto"}
+                                                           + TLinha{"P_JUROS", "I_Valor_Taxa"}
+                                                           + TLinha{"P_CORRECAO", "DA_D009"});
     const int aditada =
         Banco().Valor(QStringLiteral("select REF_LDIVIDA from KOLT_DETALHE where SALDO_ADITADO = 150.37")).toInt();
     const int parcela =
@@ -299,6 +302,9 @@ TEST_P(AtualizaDivida, EntradasDaFormula)
 
     EXPECT_DOUBLE_EQ(Detalhe(aditada, parcela, "MULTA").toDouble(), 150);
     EXPECT_DOUBLE_EQ(Detalhe(aditada, parcela, "JUROS").toDouble(), 100.37);
+    // The formula reads the debt under way.
+    EXPECT_DOUBLE_EQ(Detalhe(aditada, parcela, "CORRECAO").toDouble(), 100);
+    EXPECT_DOUBLE_EQ(Detalhe(outra.Divida, outra.Parcelas[1], "CORRECAO").toDouble(), 35);
     ASSERT_EQ(vistos.size(), 3);
     const QString lista = QStringLiteral("%1,%2").arg(aditada).arg(outra.Divida);
     EXPECT_EQ(vistos[0].dividas, lista);
