@@ -20,6 +20,7 @@
 #include "F_SubDic.h"
 #include "FactoryUsuario.h"
 #include "FerramentasSQL.h"
+#include "FuncoesDivida.h"
 #include "ImpressaoEscolhida.h"
 #include "JanelasAcordos.h"
 #include "JanelasDicionario.h"
@@ -83,6 +84,8 @@ void RegistrarFabricas(const TVersaoModulo &programa)
     // The windows the printing engine opens (preview, user parameters,
     // designer, PDF viewer, printer).
     TFabrica<IJanelasImpressao>::Registrar([] { return std::make_unique<TJanelasImpressaoQt>(); });
+    // The first paint ends the property revisions whose time is up.
+    PassosPrincipal().FinalizarProcessoRevisao = &FinalizarProcessoRevisao;
 }
 
 void RegistrarJanelasDoPrograma()
