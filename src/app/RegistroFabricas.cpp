@@ -21,6 +21,7 @@
 #include "FactoryUsuario.h"
 #include "FerramentasSQL.h"
 #include "FuncoesDivida.h"
+#include "FuncoesTexto.h"
 #include "ImpressaoEscolhida.h"
 #include "JanelasAcordos.h"
 #include "JanelasDicionario.h"
@@ -84,8 +85,17 @@ void RegistrarFabricas(const TVersaoModulo &programa)
     // The windows the printing engine opens (preview, user parameters,
     // designer, PDF viewer, printer).
     TFabrica<IJanelasImpressao>::Registrar([] { return std::make_unique<TJanelasImpressaoQt>(); });
-    // The first paint ends the property revisions whose time is up.
-    PassosPrincipal().FinalizarProcessoRevisao = &FinalizarProcessoRevisao;
+    // The first paint ends the property revisions whose time is up. A
+    // failure (already undone) is shown as any unexpected error and the
+    // start goes on: the first paint after the login ends the program on an
+    // error of its own steps, and the revisions are tried again next time.
+    PassosPrincipal().FinalizarProcessoRevisao = [] {
+        try {
+            FinalizarProcessoRevisao();
+        } catch (const EKoltErro &erro) {
+            TraduzirErro(erro);
+        }
+    };
 }
 
 void RegistrarJanelasDoPrograma()
