@@ -21,6 +21,8 @@
 #include "F_SubDic.h"
 #include "FactoryUsuario.h"
 #include "FerramentasSQL.h"
+#include "FuncoesDivida.h"
+#include "FuncoesTexto.h"
 #include "ImpressaoEscolhida.h"
 #include "JanelasAcordos.h"
 #include "JanelasDicionario.h"
@@ -87,6 +89,17 @@ void RegistrarFabricas(const TVersaoModulo &programa)
     // The payment core and the debt register update debts with the
     // agreements' updater.
     TFabrica<IAtualizaDivida>::Registrar([] { return std::make_unique<TAtualizaDivida>(); });
+    // The first paint ends the property revisions whose time is up. A
+    // failure (already undone) is shown as any unexpected error and the
+    // start goes on: the first paint after the login ends the program on an
+    // error of its own steps, and the revisions are tried again next time.
+    PassosPrincipal().FinalizarProcessoRevisao = [] {
+        try {
+            FinalizarProcessoRevisao();
+        } catch (const EKoltErro &erro) {
+            TraduzirErro(erro);
+        }
+    };
 }
 
 void RegistrarJanelasDoPrograma()

@@ -1,3 +1,0 @@
-#pragma once
-
-// The debt register's routines start here.
