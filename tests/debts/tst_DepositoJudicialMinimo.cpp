@@ -188,11 +188,22 @@ TEST_P(DepositoJudicialMinimo, CancelaAcordoRecusas)
 
 // Cancelling a debt with its agreement: the agreement goes first, and the
 // debt's memory runs from the agreement (1) to open (0) to cancelled (4).
+// An agreement that refuses leaves the debt as it was.
 TEST_P(DepositoJudicialMinimo, CancelarDividaComAcordo)
 {
     TDadosTeste dados(AliasPadrao);
     const int divida = Divida(1, 0);
-    const TAcordoTeste acordo = dados.Acordo({divida}, {50.00}, 2, 1, QDate(2023, 2, 1));
+    const TAcordoTeste acordo = dados.Acordo({divida}, {50.00}, 4, 1, QDate(2023, 2, 1));
+
+    try {
+        CancelarDivida(divida, depmint_Tela, true, true, false, false);
+        ADD_FAILURE() << "sem recusa";
+    } catch (const EKoltErro &e) {
+        EXPECT_EQ(e.Mensagem(), QStringLiteral("Carnê Principal com Pagamento"));
+    }
+    EXPECT_EQ(Inteiro(QStringLiteral("select D029 from KOLT_LDIVIDA where D000 = %1").arg(divida)), 1);
+    EXPECT_EQ(Inteiro(QStringLiteral("select count(*) from KOLT_LDIVIDA_M where CAMPO_CHAVE = %1").arg(divida)), 0);
+    EXPECT_EQ(StatusCarne(acordo.Carne), 4);
 
     EXPECT_TRUE(CancelarDivida(divida, depmint_Tela, true, true, true, false));
 
