@@ -10,8 +10,10 @@
 // to show. ATelaAuditoria is the caption of the calling window, written in
 // parentheses at the start of every audit line.
 
-// Cancels the debt. Returns false, having written nothing, when the debt
-// is in an execution and ACancelarDividaEmExecucao is not set.
+// Cancels the debt, first its agreement when ACancelarAcordo (a refusal of
+// the agreement's cancellation is raised and leaves the debt as it was).
+// Returns false, having written nothing, when the debt does not exist or is
+// in an execution and ACancelarDividaEmExecucao is not set.
 bool CancelarDivida(int ARefDivida, const QString &ATelaAuditoria, bool ACancelamentoManual, bool ACancelarAcordo,
                     bool ACancelarComPagto, bool ACancelarDividaEmExecucao);
 
@@ -19,7 +21,10 @@ bool CancelarDivida(int ARefDivida, const QString &ATelaAuditoria, bool ACancela
 // it is).
 void ReativarDivida(int ARefDivida, const QString &ATelaAuditoria);
 
-// The status of an execution process derived again from its debts.
+// The status of an execution process derived again from its debts; one
+// whose debts match no rule (none at all, say) and one split up (6) keep
+// theirs. All its debts cancelled or amnestied cancel it, and with it its
+// debts not paid, cancelled or suspended.
 void AtualizarSTProcessoExecucao(int AIDExecucao, const QString &ATelaAuditoria, bool ACancelamentoManual);
 
 // No instalment of the agreement of this instalment is still owing.
