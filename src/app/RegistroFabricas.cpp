@@ -4,6 +4,7 @@
 #include "AtualizaDivida.h"
 #include "AtualizacaoBanco.h"
 #include "ConfAcessos.h"
+#include "DepositoJudicialMinimo.h"
 #include "EditorDocumentoRico.h"
 #include "EditorTextoRico.h"
 #include "Excecoes.h"
@@ -100,6 +101,9 @@ void RegistrarFabricas(const TVersaoModulo &programa)
             TraduzirErro(erro);
         }
     };
+    // Agreement cancellations and deposit guides change the debts' paid
+    // fractions through the judicial deposits.
+    RegistrarDepositoJudicialMinimo();
 }
 
 void RegistrarJanelasDoPrograma()
@@ -141,6 +145,7 @@ std::vector<TFabricaNecessaria> FabricasDoPrograma()
         FabricaNecessaria<IHistoricoLinhas>(),
         FabricaNecessaria<IJanelasImpressao>(),
         FabricaNecessaria<IAtualizaDivida>(),
+        FabricaNecessaria<IDepositoJudicial>(),
     };
 }
 

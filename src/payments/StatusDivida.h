@@ -10,8 +10,10 @@
 // to show. ATelaAuditoria is the caption of the calling window, written in
 // parentheses at the start of every audit line.
 
-// Cancels the debt. Returns false, having written nothing, when the debt
-// is in an execution and ACancelarDividaEmExecucao is not set.
+// Cancels the debt, first its agreement when ACancelarAcordo (a refusal of
+// the agreement's cancellation is raised and leaves the debt as it was).
+// Returns false, having written nothing, when the debt does not exist or is
+// in an execution and ACancelarDividaEmExecucao is not set.
 bool CancelarDivida(int ARefDivida, const QString &ATelaAuditoria, bool ACancelamentoManual, bool ACancelarAcordo,
                     bool ACancelarComPagto, bool ACancelarDividaEmExecucao);
 
@@ -19,11 +21,19 @@ bool CancelarDivida(int ARefDivida, const QString &ATelaAuditoria, bool ACancela
 // it is).
 void ReativarDivida(int ARefDivida, const QString &ATelaAuditoria);
 
-// The status of an execution process derived again from its debts.
+// The status of an execution process derived again from its debts; one
+// whose debts match no rule (none at all, say) and one split up (6) keep
+// theirs. All its debts cancelled or amnestied cancel it, and with it its
+// debts not paid, cancelled or suspended.
 void AtualizarSTProcessoExecucao(int AIDExecucao, const QString &ATelaAuditoria, bool ACancelamentoManual);
 
 // No instalment of the agreement of this instalment is still owing.
 bool ValidarQuitacaoExecucao(int RefParcela);
 
-// The court costs of the execution paid through the carnê's instalment.
+// The court costs of the execution, launched up to the carnê's creation,
+// marked paid through the carnê's instalment Parcela: by a court-costs carnê
+// once settled, by the first instalment of a carnê that pays them with it
+// (TRAM 2), or by the execution's own agreement carnê once settled (TRAM 3).
+// With idExecucao 0 the execution is the one whose own agreement carnê
+// (ID_CARNE) is the carnê's agreement: the carnê, or the one it complements.
 void updateExecucaoTramitacao(int ReferencialCarne, int Parcela, int idExecucao);
