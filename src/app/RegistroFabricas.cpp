@@ -21,6 +21,7 @@
 #include "FactoryUsuario.h"
 #include "FerramentasSQL.h"
 #include "ImpressaoEscolhida.h"
+#include "ImprimirCarne.h"
 #include "JanelasAcordos.h"
 #include "JanelasDicionario.h"
 #include "JanelasDividas.h"
@@ -123,6 +124,8 @@ std::vector<TFabricaNecessaria> FabricasDoPrograma()
         FabricaNecessaria<IJanelaProcesso>(),
         FabricaNecessaria<IHistoricoLinhas>(),
         FabricaNecessaria<IJanelasImpressao>(),
+        // carnê printing
+        FabricaNecessaria<ICriarImprimirCarne>(),
     };
 }
 
