@@ -140,6 +140,9 @@ TEST_P(ImprimirCarne, Cabecalhos)
     EXPECT_EQ(CabecalhoConsultaCarne(QStringLiteral("KRAZ"), comDono, comDono),
               QStringLiteral("Identificação: 01.001.0001\n") + ConjuntoCanonico::NomeApostrofo);
 
+    EXPECT_EQ(CabecalhoConsultaWEXL(QStringLiteral("ABC1D23"), QStringLiteral("ABC-1D23")),
+              QStringLiteral("Identificação: ABC-1D23\nPlaca do Veículo: ABC1D23\n") + ConjuntoCanonico::NomeSublinhado);
+
     TDadosTeste dados(AliasPadrao);
     TDividaTeste divida;
     divida.Ano = QStringLiteral("2019");
