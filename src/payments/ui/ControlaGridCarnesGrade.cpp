@@ -1,5 +1,6 @@
 #include "ControlaGridCarnesGrade.h"
 
+#include "AcaoJanela.h"
 #include "Dialogos.h"
 #include "GradeKolt.h"
 
@@ -73,11 +74,14 @@ void TControlaGridCarnesGrade::Clique()
     FRegras.Clique(Selecionadas());
 }
 
+// Reading the instalments may fail (a lost connection): the clerk is told
+// and the selection stays as the grid has it.
 void TControlaGridCarnesGrade::SelecaoMudou()
 {
     if (FLimpando || !FGrade)
         return;
-    const QString recusa = FRegras.SelecaoMudou(Selecionadas());
+    QString recusa;
+    ExecutarAcao(FGrade, [&] { recusa = FRegras.SelecaoMudou(Selecionadas()); }, QStringLiteral("Atenção!!!"));
     if (recusa.isEmpty())
         return;
     FLimpando = true;
