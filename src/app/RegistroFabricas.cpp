@@ -21,7 +21,6 @@
 #include "FactoryUsuario.h"
 #include "FerramentasSQL.h"
 #include "ImpressaoEscolhida.h"
-#include "ImprimirCarne.h"
 #include "JanelasAcordos.h"
 #include "JanelasDicionario.h"
 #include "JanelasDividas.h"
@@ -124,8 +123,6 @@ std::vector<TFabricaNecessaria> FabricasDoPrograma()
         FabricaNecessaria<IJanelaProcesso>(),
         FabricaNecessaria<IHistoricoLinhas>(),
         FabricaNecessaria<IJanelasImpressao>(),
-        // carnê printing
-        FabricaNecessaria<ICriarImprimirCarne>(),
     };
 }
 
