@@ -1,9 +1,14 @@
 #include "JanelasPagamentos.h"
 
 #include "Despachante.h"
+#include "Fabricas.h"
+#include "ImprimirCarne.h"
+#include "ImprimirCarneEscolha.h"
 #include "frmGeraZeqNumero.h"
 
 void RegistrarJanelasPagamentos()
 {
     RegistrarJanela(QStringLiteral("TfrmGeraZeqNumero"), [](QWidget *dono) { return new TfrmGeraZeqNumero(dono); });
+    // The carnê search makes its module's printer through this factory.
+    TFabrica<ICriarImprimirCarne>::RegistrarChamada(&NovoImprimirCarne);
 }
