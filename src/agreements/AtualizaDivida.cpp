@@ -13,6 +13,7 @@
 #include "MathParser.h"
 #include "ParcelasDivida.h"
 #include "RegrasProcessamento.h"
+#include "SomasDivida.h"
 #include "Valor.h"
 
 #include <utility>
@@ -93,37 +94,12 @@ void atualiza_VincularFatia(const QList<int> &dividas, int referencias, TVincula
 
 } // namespace
 
-// The amounts of one instalment, or the sums of a debt.
-struct TAtualizaDivida::TSomas {
-    double Imposto = 0;
-    double Taxa = 0;
-    double Multa = 0;
-    double Juros = 0;
-    double Correcao = 0;
-    double Desconto = 0;
-    double Gare = 0;
-    double Gru = 0;
-    double Honorarios = 0;
-    double Corrigido = 0;
-    double JurosCont = 0;
+// The amounts of one instalment, or the sums of a debt, with the
+// instalment's values at inscription (not summed).
+struct TAtualizaDivida::TSomas : TSomasDivida {
     double MultaInsc = 0;
     double JurosInsc = 0;
     double CorrecaoInsc = 0;
-
-    void Somar(const TSomas &outro)
-    {
-        Imposto += outro.Imposto;
-        Taxa += outro.Taxa;
-        Multa += outro.Multa;
-        Juros += outro.Juros;
-        Correcao += outro.Correcao;
-        Desconto += outro.Desconto;
-        Gare += outro.Gare;
-        Gru += outro.Gru;
-        Honorarios += outro.Honorarios;
-        Corrigido += outro.Corrigido;
-        JurosCont += outro.JurosCont;
-    }
 };
 
 TAtualizaDivida::TAtualizaDivida()

@@ -2,6 +2,7 @@
 
 #include "ExecucaoFormula.h"
 #include "ParcelasDivida.h"
+#include "SomasDivida.h"
 #include "VetorFormulas.h"
 
 #include <QString>
@@ -79,7 +80,7 @@ public:
     int Processar(TConjuntoDados &dados, bool individual, QStringList &log);
 
 private:
-    struct TTotais;
+    using TTotais = TSomasDivida;
 
     // One debt, as an item of the batch: throws EKoltErro when it fails,
     // EAbortado when the clerk stopped it.
