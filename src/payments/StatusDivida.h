@@ -25,5 +25,10 @@ void AtualizarSTProcessoExecucao(int AIDExecucao, const QString &ATelaAuditoria,
 // No instalment of the agreement of this instalment is still owing.
 bool ValidarQuitacaoExecucao(int RefParcela);
 
-// The court costs of the execution paid through the carnê's instalment.
+// The court costs of the execution, launched up to the carnê's creation,
+// marked paid through the carnê's instalment Parcela: by a court-costs carnê
+// once settled, by the first instalment of a carnê that pays them with it
+// (TRAM 2), or by the execution's own agreement carnê once settled (TRAM 3).
+// With idExecucao 0 the execution is the one whose own agreement carnê
+// (ID_CARNE) is the carnê's agreement: the carnê, or the one it complements.
 void updateExecucaoTramitacao(int ReferencialCarne, int Parcela, int idExecucao);

@@ -1,0 +1,365 @@
+#include "StatusDivida.h"
+
+#include "AjudaAcordo.h"
+#include "Auditoria.h"
+#include "Banco.h"
+#include "BancoSQL.h"
+#include "CadastroPadrao.h"
+#include "FuncoesDatas.h"
+#include "ServicosDicionario.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QVariant>
+
+#include <optional>
+#include <utility>
+
+namespace {
+
+const QString statusdiv_MemoriaDivida = QStringLiteral("KOLT_LDIVIDA_M");
+const QString statusdiv_MemoriaExecucao = QStringLiteral("KOLT_EXECUCAO_M");
+
+// Debt statuses (D029).
+constexpr int statusdiv_DividaAberta = 0;
+constexpr int statusdiv_DividaAcordo = 1;
+constexpr int statusdiv_DividaCancelada = 4;
+
+// Execution statuses.
+constexpr int statusdiv_ExecucaoCancelada = 4;
+constexpr int statusdiv_ExecucaoDesmembrada = 6;
+
+// Carnê kind of the court costs, and when a carnê pays them (TRAM).
+constexpr int statusdiv_CarneCustas = 7;
+constexpr int statusdiv_CarneQuitado = 10;
+constexpr int statusdiv_CustasNaPrimeira = 2;
+constexpr int statusdiv_CustasNaQuitacao = 3;
+
+int statusdiv_Inteiro(const QVariant &valor)
+{
+    return ValorNulo(valor) ? 0 : valor.toInt();
+}
+
+void statusdiv_Executar(const QString &sql, const QList<std::pair<QString, QVariant>> &valores)
+{
+    TConsulta consulta(AliasPadrao);
+    consulta.Preparar(sql);
+    for (const auto &[nome, valor] : valores)
+        consulta.Vincular(nome, valor);
+    consulta.Executar();
+}
+
+QVariant statusdiv_Valor(const QString &sql, const QList<std::pair<QString, QVariant>> &valores)
+{
+    TConsulta consulta(AliasPadrao);
+    consulta.Preparar(sql);
+    for (const auto &[nome, valor] : valores)
+        consulta.Vincular(nome, valor);
+    return consulta.ValorUnico();
+}
+
+void statusdiv_Auditar(const QString &tela, const QString &texto)
+{
+    TAuditoria auditoria;
+    auditoria.Auditar(QStringLiteral("(%1)%2").arg(tela, texto));
+}
+
+// The debt's row, locked, with what the helpers read of it.
+struct TLinhaDivida
+{
+    int Acordo = 0;          // D012
+    QString Inscricao;       // D019
+    int Execucao = 0;        // ID_EXECUCAO; 0: none
+    int Status = 0;          // D029
+    QVariant Cancelamento;   // D039
+    bool Ajuizada = false;   // D016 'S'
+};
+
+std::optional<TLinhaDivida> statusdiv_TravarDivida(int divida)
+{
+    const auto linha = TravarLinha(AliasPadrao, QStringLiteral("KOLT_LDIVIDA"),
+                                   {QStringLiteral("D012"), QStringLiteral("D019"), QStringLiteral("ID_EXECUCAO"),
+                                    QStringLiteral("D029"), QStringLiteral("D039"), QStringLiteral("D016")},
+                                   {{QStringLiteral("D000"), divida}});
+    if (!linha)
+        return std::nullopt;
+    TLinhaDivida d;
+    d.Acordo = statusdiv_Inteiro(linha->at(0));
+    d.Inscricao = linha->at(1).toString().trimmed();
+    d.Execucao = statusdiv_Inteiro(linha->at(2));
+    d.Status = statusdiv_Inteiro(linha->at(3));
+    d.Cancelamento = linha->at(4);
+    d.Ajuizada = linha->at(5).toString().trimmed().toUpper() == QLatin1String("S");
+    return d;
+}
+
+// What the debts of an execution add up to, and the execution's status.
+struct TResumoExecucao
+{
+    int Total = 0;
+    int EmAberto = 0;
+    int EmAcordo = 0;
+    int Quitado = 0;
+    int Cancelado = 0;
+    int Suspenso = 0;
+};
+
+TResumoExecucao statusdiv_Resumo(int execucao)
+{
+    TConsulta consulta(AliasPadrao);
+    consulta.Preparar(QStringLiteral(
+        "select count(*), "
+        "sum(case when D029 in (0, 2) then 1 else 0 end), "
+        "sum(case when D029 = 1 then 1 else 0 end), "
+        "sum(case when D029 = 3 then 1 else 0 end), "
+        "sum(case when D029 in (4, 5) then 1 else 0 end), "
+        "sum(case when D029 = 6 then 1 else 0 end) "
+        "from KOLT_LDIVIDA where ID_EXECUCAO = :EXECUCAO"));
+    consulta.Vincular(QStringLiteral("EXECUCAO"), execucao);
+    consulta.Executar();
+    TResumoExecucao r;
+    if (consulta.Proximo()) {
+        r.Total = statusdiv_Inteiro(consulta.Valor(0));
+        r.EmAberto = statusdiv_Inteiro(consulta.Valor(1));
+        r.EmAcordo = statusdiv_Inteiro(consulta.Valor(2));
+        r.Quitado = statusdiv_Inteiro(consulta.Valor(3));
+        r.Cancelado = statusdiv_Inteiro(consulta.Valor(4));
+        r.Suspenso = statusdiv_Inteiro(consulta.Valor(5));
+    }
+    // The execution counts as one row even without debts.
+    r.Total = qMax(r.Total, 1);
+    return r;
+}
+
+// The status the debts give an execution, with the action the change
+// memory records and the audit text.
+struct TRegraExecucao
+{
+    int Status;
+    QString Acao;
+    QString Texto;
+    QString Sufixo;   // written after the execution's id
+};
+
+std::optional<TRegraExecucao> statusdiv_Regra(const TResumoExecucao &r)
+{
+    if (r.EmAberto >= 1)
+        return TRegraExecucao{0, QStringLiteral("Reabertura de Processo de Execução"),
+                              QStringLiteral("Reabriu o Débito da Execução de nº "), QString()};
+    if (r.EmAcordo >= 1)
+        return TRegraExecucao{1, QStringLiteral("Reativação de Processo de Execução"),
+                              QStringLiteral("Reativou o Débito da Execução de nº "), QStringLiteral("(Em Acordo)")};
+    if (r.Cancelado == r.Total)
+        return TRegraExecucao{statusdiv_ExecucaoCancelada, QStringLiteral("Cancelamento de Processo de Execução"),
+                              QStringLiteral("Cancelou o Débito da Execução de nº "), QString()};
+    if (r.Suspenso > 0)
+        return TRegraExecucao{5, QStringLiteral("Suspensão de Processo de Execução"),
+                              QStringLiteral("Suspendeu o Débito da Execução de nº"), QString()};
+    if (r.Cancelado + r.Quitado == r.Total)
+        return TRegraExecucao{3, QStringLiteral("Quitação de Processo de Execução"),
+                              QStringLiteral("Quitou o Débito da Execução de nº"), QString()};
+    return std::nullopt;
+}
+
+// Cancels the execution with its debts still owing: the execution when it
+// is open or filing, and every debt not paid, cancelled or suspended, with
+// their change memory, all at one moment and as cancelled by hand.
+void statusdiv_CancelarExecucao(int execucao)
+{
+    const QDateTime momento = ServerNow();
+    statusdiv_Executar(QStringLiteral("update KOLT_EXECUCAO set STATUS = 4, CANCELAMENTO_MANUAL = 1 "
+                                      "where ID_EXECUCAO = :EXECUCAO and STATUS in (0, 2)"),
+                       {{QStringLiteral("EXECUCAO"), execucao}});
+    QList<std::pair<int, std::pair<int, QVariant>>> dividas;   // D000, D029 and D039 before
+    {
+        TConsulta consulta(AliasPadrao);
+        consulta.Preparar(QStringLiteral("select D000, D029, D039 from KOLT_LDIVIDA "
+                                         "where ID_EXECUCAO = :EXECUCAO and D029 not in (3, 4, 6) order by D000"));
+        consulta.Vincular(QStringLiteral("EXECUCAO"), execucao);
+        consulta.Executar();
+        while (consulta.Proximo())
+            dividas.append({consulta.Valor(0).toInt(), {statusdiv_Inteiro(consulta.Valor(1)), consulta.Valor(2)}});
+    }
+    for (const auto &[divida, anterior] : dividas) {
+        TF_Mem::AdicionarMemoria(statusdiv_MemoriaDivida, divida, QString(), QString::number(statusdiv_DividaCancelada),
+                                 QString::number(anterior.first), QStringLiteral("D029"), momento);
+        TF_Mem::AdicionarMemoria(statusdiv_MemoriaDivida, divida, QString(), TextoMemoria(momento),
+                                 TextoMemoria(anterior.second), QStringLiteral("D039"), momento);
+    }
+    statusdiv_Executar(QStringLiteral("update KOLT_LDIVIDA set D029 = 4, CANCELAMENTO_MANUAL = 1, D039 = :MOMENTO "
+                                      "where ID_EXECUCAO = :EXECUCAO and D029 not in (3, 4, 6)"),
+                       {{QStringLiteral("MOMENTO"), momento}, {QStringLiteral("EXECUCAO"), execucao}});
+}
+
+// The execution whose own agreement carnê is the carnê's agreement (the
+// carnê, or the one it complements); 0 when none.
+int statusdiv_ExecucaoDoAcordo(int carne)
+{
+    return statusdiv_Inteiro(statusdiv_Valor(
+        QStringLiteral("select min(E.ID_EXECUCAO) from KOLT_EXECUCAO E join KOLT_CARNES C "
+                       "on E.ID_CARNE = case when C.CARNE_ANTERIOR is not null and C.CARNE_ANTERIOR <> 0 "
+                       "then C.CARNE_ANTERIOR else C.REFERENCIAL end where C.REFERENCIAL = :CARNE"),
+        {{QStringLiteral("CARNE"), carne}}));
+}
+
+} // namespace
+
+bool CancelarDivida(int ARefDivida, const QString &ATelaAuditoria, bool ACancelamentoManual, bool ACancelarAcordo,
+                    bool ACancelarComPagto, bool ACancelarDividaEmExecucao)
+{
+    TTransacao unidade(AliasPadrao);
+    std::optional<TLinhaDivida> divida = statusdiv_TravarDivida(ARefDivida);
+    if (!divida)
+        return false;
+    // A debt of an execution is cancelled only when the caller says so.
+    if (divida->Execucao > 0 && !ACancelarDividaEmExecucao)
+        return false;
+
+    if (ACancelarAcordo && divida->Acordo > 0) {
+        CancelaAcordo(divida->Acordo, ATelaAuditoria, ACancelarComPagto, -1);
+        // The agreement's cancellation reopened the debt: the memory below
+        // goes on from there.
+        divida = statusdiv_TravarDivida(ARefDivida);
+    }
+
+    const QDateTime momento = ServerNow();
+    statusdiv_Executar(QStringLiteral("update KOLT_LDIVIDA set D029 = :STATUS, CANCELAMENTO_MANUAL = :MANUAL, "
+                                      "D039 = :MOMENTO where D000 = :DIVIDA"),
+                       {{QStringLiteral("STATUS"), statusdiv_DividaCancelada},
+                        {QStringLiteral("MANUAL"), ACancelamentoManual ? 1 : 0},
+                        {QStringLiteral("MOMENTO"), momento},
+                        {QStringLiteral("DIVIDA"), ARefDivida}});
+    TF_Mem::AdicionarMemoria(statusdiv_MemoriaDivida, ARefDivida, QString(), QString::number(statusdiv_DividaCancelada),
+                             QString::number(divida->Status), QStringLiteral("D029"), momento);
+    TF_Mem::AdicionarMemoria(statusdiv_MemoriaDivida, ARefDivida, QString(), TextoMemoria(momento),
+                             TextoMemoria(divida->Cancelamento), QStringLiteral("D039"), momento);
+    statusdiv_Auditar(ATelaAuditoria, QStringLiteral("Cancelou registro de n.º:%1|Inscr. Origem %2")
+                                          .arg(ARefDivida)
+                                          .arg(divida->Inscricao));
+
+    if (divida->Ajuizada && divida->Execucao > 0)
+        AtualizarSTProcessoExecucao(divida->Execucao, ATelaAuditoria, ACancelamentoManual);
+    unidade.Confirmar();
+    return true;
+}
+
+void ReativarDivida(int ARefDivida, const QString &ATelaAuditoria)
+{
+    TTransacao unidade(AliasPadrao);
+    const std::optional<TLinhaDivida> divida = statusdiv_TravarDivida(ARefDivida);
+    if (!divida)
+        return;
+    const int excluidos = statusdiv_Inteiro(statusdiv_Valor(
+        QStringLiteral("select count(*) from KOLT_DETALHE where REF_LDIVIDA = :DIVIDA and STATUS = 2"),
+        {{QStringLiteral("DIVIDA"), ARefDivida}}));
+    if (excluidos > 0)
+        return;
+
+    const int status = divida->Acordo > 0 ? statusdiv_DividaAcordo : statusdiv_DividaAberta;
+    const QDateTime momento = ServerNow();
+    statusdiv_Executar(QStringLiteral("update KOLT_LDIVIDA set D029 = :STATUS, CANCELAMENTO_MANUAL = 0, D039 = null "
+                                      "where D000 = :DIVIDA"),
+                       {{QStringLiteral("STATUS"), status}, {QStringLiteral("DIVIDA"), ARefDivida}});
+    TF_Mem::AdicionarMemoria(statusdiv_MemoriaDivida, ARefDivida, QString(), QString::number(status),
+                             QString::number(divida->Status), QStringLiteral("D029"), momento);
+    TF_Mem::AdicionarMemoria(statusdiv_MemoriaDivida, ARefDivida, QString(), QString(),
+                             TextoMemoria(divida->Cancelamento), QStringLiteral("D039"), momento);
+    statusdiv_Auditar(ATelaAuditoria, QStringLiteral("Reativou o registro nº:%1|Inscr. Origem: %2")
+                                          .arg(ARefDivida)
+                                          .arg(divida->Inscricao));
+
+    // The agreement carnê: with payment when any of its instalments is paid.
+    if (divida->Acordo > 0)
+        statusdiv_Executar(QStringLiteral("update KOLT_CARNES set STATUS = case when exists "
+                                          "(select 1 from KOLT_PARCELAS P where P.REFERENCIAL_CARNE = :PARCELAS "
+                                          "and P.STATUS in (4, 5)) then 4 else 2 end where REFERENCIAL = :CARNE"),
+                           {{QStringLiteral("PARCELAS"), divida->Acordo}, {QStringLiteral("CARNE"), divida->Acordo}});
+    if (divida->Execucao > 0)
+        AtualizarSTProcessoExecucao(divida->Execucao, ATelaAuditoria, false);
+    unidade.Confirmar();
+}
+
+void AtualizarSTProcessoExecucao(int AIDExecucao, const QString &ATelaAuditoria, bool ACancelamentoManual)
+{
+    TTransacao unidade(AliasPadrao);
+    const auto execucao = TravarLinha(AliasPadrao, QStringLiteral("KOLT_EXECUCAO"), {QStringLiteral("STATUS")},
+                                      {{QStringLiteral("ID_EXECUCAO"), AIDExecucao}});
+    if (!execucao)
+        return;
+    const int atual = statusdiv_Inteiro(execucao->at(0));
+    if (atual == statusdiv_ExecucaoDesmembrada)
+        return;
+    // No rule holds for an execution without debts: its status stays.
+    const std::optional<TRegraExecucao> regra = statusdiv_Regra(statusdiv_Resumo(AIDExecucao));
+    if (!regra)
+        return;
+
+    if (regra->Status == statusdiv_ExecucaoCancelada)
+        statusdiv_CancelarExecucao(AIDExecucao);
+    statusdiv_Executar(QStringLiteral("update KOLT_EXECUCAO set STATUS = :STATUS, CANCELAMENTO_MANUAL = :MANUAL "
+                                      "where ID_EXECUCAO = :EXECUCAO"),
+                       {{QStringLiteral("STATUS"), regra->Status},
+                        {QStringLiteral("MANUAL"), ACancelamentoManual ? 1 : 0},
+                        {QStringLiteral("EXECUCAO"), AIDExecucao}});
+    TF_Mem::AdicionarMemoria(statusdiv_MemoriaExecucao, AIDExecucao, regra->Acao, QString::number(regra->Status),
+                             QString::number(atual), QStringLiteral("STATUS"));
+    statusdiv_Auditar(ATelaAuditoria, regra->Texto + QString::number(AIDExecucao) + regra->Sufixo);
+    unidade.Confirmar();
+}
+
+bool ValidarQuitacaoExecucao(int RefParcela)
+{
+    // The agreement: the carnê the instalment's carnê complements, or that
+    // carnê itself.
+    const QVariant acordo = statusdiv_Valor(
+        QStringLiteral("select case when C.CARNE_ANTERIOR is not null and C.CARNE_ANTERIOR <> 0 "
+                       "then C.CARNE_ANTERIOR else C.REFERENCIAL end "
+                       "from KOLT_PARCELAS P join KOLT_CARNES C on C.REFERENCIAL = P.REFERENCIAL_CARNE "
+                       "where P.REFERENCIAL = :PARCELA"),
+        {{QStringLiteral("PARCELA"), RefParcela}});
+    if (ValorNulo(acordo))
+        return true;
+    const QVariant devendo = statusdiv_Valor(
+        QStringLiteral("select count(*) from KOLT_PARCELAS P join KOLT_CARNES C on C.REFERENCIAL = P.REFERENCIAL_CARNE "
+                       "where (C.REFERENCIAL = :ACORDO or C.CARNE_ANTERIOR = :COMPLEMENTO) "
+                       "and (C.STATUS = 1 or C.STATUS not in (0, 1, 6, 7, 8, 9, 11, 12)) "
+                       "and P.STATUS in (0, 3, 7)"),
+        {{QStringLiteral("ACORDO"), acordo}, {QStringLiteral("COMPLEMENTO"), acordo}});
+    return statusdiv_Inteiro(devendo) == 0;
+}
+
+void updateExecucaoTramitacao(int ReferencialCarne, int Parcela, int idExecucao)
+{
+    TConsulta carne(AliasPadrao);
+    carne.Preparar(QStringLiteral("select TIPO_CARNE, STATUS, DATA_CRIACAO, TRAM from KOLT_CARNES where REFERENCIAL = :CARNE"));
+    carne.Vincular(QStringLiteral("CARNE"), ReferencialCarne);
+    carne.Executar();
+    if (!carne.Proximo())
+        return;
+    const int tipo = statusdiv_Inteiro(carne.Valor(0));
+    const int status = statusdiv_Inteiro(carne.Valor(1));
+    const QVariant criacao = carne.Valor(2);
+    const int tram = statusdiv_Inteiro(carne.Valor(3));
+    const int execucao = idExecucao > 0 ? idExecucao : statusdiv_ExecucaoDoAcordo(ReferencialCarne);
+    if (execucao <= 0)
+        return;
+
+    bool pagas = false;
+    if (tipo == statusdiv_CarneCustas)
+        pagas = status == statusdiv_CarneQuitado;
+    else if (tram == statusdiv_CustasNaPrimeira)
+        pagas = Parcela == 1;
+    else if (tram == statusdiv_CustasNaQuitacao && status == statusdiv_CarneQuitado)
+        pagas = statusdiv_Inteiro(statusdiv_Valor(
+                    QStringLiteral("select ID_CARNE from KOLT_EXECUCAO where ID_EXECUCAO = :EXECUCAO"),
+                    {{QStringLiteral("EXECUCAO"), execucao}}))
+                == ReferencialCarne;
+    if (!pagas || ValorNulo(criacao))
+        return;
+
+    TTransacao unidade(AliasPadrao);
+    statusdiv_Executar(QStringLiteral("update KOLT_EXECUCAO_TRAMITACAO set FRACAO_PAGA = 1 "
+                                      "where ID_EXECUCAO = :EXECUCAO and DT_LANCAMENTO <= :CRIACAO"),
+                       {{QStringLiteral("EXECUCAO"), execucao}, {QStringLiteral("CRIACAO"), criacao}});
+    unidade.Confirmar();
+}
