@@ -3,6 +3,7 @@
 #include "AlteracoesPrograma.h"
 #include "AtualizacaoBanco.h"
 #include "ConfAcessos.h"
+#include "DepositoJudicialMinimo.h"
 #include "EditorDocumentoRico.h"
 #include "EditorTextoRico.h"
 #include "Excecoes.h"
@@ -83,6 +84,9 @@ void RegistrarFabricas(const TVersaoModulo &programa)
     // The windows the printing engine opens (preview, user parameters,
     // designer, PDF viewer, printer).
     TFabrica<IJanelasImpressao>::Registrar([] { return std::make_unique<TJanelasImpressaoQt>(); });
+    // Agreement cancellations and deposit guides change the debts' paid
+    // fractions through the judicial deposits.
+    RegistrarDepositoJudicialMinimo();
 }
 
 void RegistrarJanelasDoPrograma()
@@ -123,6 +127,7 @@ std::vector<TFabricaNecessaria> FabricasDoPrograma()
         FabricaNecessaria<IJanelaProcesso>(),
         FabricaNecessaria<IHistoricoLinhas>(),
         FabricaNecessaria<IJanelasImpressao>(),
+        FabricaNecessaria<IDepositoJudicial>(),
     };
 }
 

@@ -44,10 +44,35 @@ void CancelaAcordo(int RefCarne, const QString &ATelaAuditoria, bool CancelaComP
 // the carnê active and the debts' statuses afterwards is the caller's.
 bool ReativaAcordo(int xAcordo, const QString &ATelaAuditoria, QStringList *Erro = nullptr);
 
-// The due date of a new agreement's first instalment, from the module's
-// parameters (DTFIXAAC, DIAVNPAC, TOL_VENC, DIAS1PAR, PRVMMSSE, DTPRIPAR)
-// and the server's date. A fixed day the month lacks falls on the month's
-// last day.
+// The module KOLT's parameters of the first instalment's due date.
+struct TParametrosVencimentoAcordo
+{
+    // DTFIXAAC, default null: fixed due days. Item 0 "S" turns them on;
+    // item d, for today's day d, holds the day in its digits (none: d) and
+    // one "+" for each month to add.
+    QStringList DiasFixos;
+    // DIAVNPAC, default "0": the due day of the month; below 1, none.
+    int DiaVencimento = 0;
+    // TOL_VENC and DIAS1PAR, default "0": days of tolerance after the due
+    // day and days after it for the first instalment; the smaller whole
+    // number of them is added.
+    double Tolerancia = 0;
+    double DiasPrimeira = 0;
+    // PRVMMSSE, default "N": "S" lets the date fall in the next month.
+    bool ProximoMes = false;
+    // DTPRIPAR, default "N": "S" makes the first instalment fall due today.
+    bool VenceHoje = false;
+
+    static TParametrosVencimentoAcordo Ler();
+};
+
+// The due date of a new agreement's first instalment on the day hoje: a
+// fixed day when DiasFixos is on (a day the month lacks falls on the
+// month's last day), else the due day plus the days of the first
+// instalment, kept in the current month unless ProximoMes; today with
+// VenceHoje.
+QDate CalculaVencimento1Parcela(const QDate &hoje, const TParametrosVencimentoAcordo &p);
+// The same from the module's parameters on the server's date.
 QDate CalculaVencimento1Parcela();
 
 // The inscriptions of the businesses before (Seleciona "A") or after ("S")

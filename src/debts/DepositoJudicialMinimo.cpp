@@ -1,0 +1,384 @@
+#include "DepositoJudicialMinimo.h"
+
+#include "Auditoria.h"
+#include "Banco.h"
+#include "BancoSQL.h"
+#include "CadastroPadrao.h"
+#include "CatalogoBanco.h"
+#include "Excecoes.h"
+#include "Fabricas.h"
+#include "FuncoesDatas.h"
+#include "Info.h"
+#include "Parametros.h"
+#include "ServicosDicionario.h"
+#include "StatusDivida.h"
+
+#include <QDateTime>
+#include <QStringList>
+#include <QVariant>
+
+#include <algorithm>
+#include <memory>
+#include <optional>
+#include <utility>
+
+namespace {
+
+const QString depmin_TelaRecalculo = QStringLiteral("Depósitos Judiciais");
+
+// Deposit statuses.
+constexpr int depmin_Ativo = 1;
+constexpr int depmin_AguardandoGuia = 2;
+
+// Carnê statuses.
+constexpr int depmin_CarneQuitado = 10;
+
+int depmin_Inteiro(const QVariant &valor)
+{
+    return ValorNulo(valor) ? 0 : valor.toInt();
+}
+
+double depmin_Real(const QVariant &valor)
+{
+    return ValorNulo(valor) ? 0.0 : valor.toDouble();
+}
+
+void depmin_Executar(const QString &sql, const QList<std::pair<QString, QVariant>> &valores)
+{
+    TConsulta consulta(AliasPadrao);
+    consulta.Preparar(sql);
+    for (const auto &[nome, valor] : valores)
+        consulta.Vincular(nome, valor);
+    consulta.Executar();
+}
+
+// The integers of the first column of a query.
+QList<int> depmin_Lista(const QString &sql, const QList<std::pair<QString, QVariant>> &valores)
+{
+    TConsulta consulta(AliasPadrao);
+    consulta.Preparar(sql);
+    for (const auto &[nome, valor] : valores)
+        consulta.Vincular(nome, valor);
+    consulta.Executar();
+    QList<int> lista;
+    while (consulta.Proximo())
+        lista.append(consulta.Valor(0).toInt());
+    return lista;
+}
+
+QString depmin_Texto(const QList<int> &numeros)
+{
+    QStringList textos;
+    for (const int n : numeros)
+        textos.append(QString::number(n));
+    return textos.join(QLatin1Char(','));
+}
+
+// The session's module is KOLT for the length of a call.
+class TModuloKolt
+{
+public:
+    TModuloKolt()
+        : FAnterior(Info.Modulo)
+    {
+        Info.Modulo = QStringLiteral("KOLT");
+    }
+    ~TModuloKolt() { Info.Modulo = FAnterior; }
+    TModuloKolt(const TModuloKolt &) = delete;
+    TModuloKolt &operator=(const TModuloKolt &) = delete;
+
+private:
+    QString FAnterior;
+};
+
+// The executions of the debts, each once.
+QList<int> depmin_Execucoes(const QList<int> &dividas)
+{
+    QList<int> execucoes;
+    for (const int divida : dividas) {
+        TConsulta consulta(AliasPadrao);
+        consulta.Preparar(QStringLiteral("select ID_EXECUCAO from KOLT_LDIVIDA where D000 = :DIVIDA"));
+        consulta.Vincular(QStringLiteral("DIVIDA"), divida);
+        const int execucao = depmin_Inteiro(consulta.ValorUnico());
+        if (execucao > 0 && !execucoes.contains(execucao))
+            execucoes.append(execucao);
+    }
+    std::sort(execucoes.begin(), execucoes.end());
+    return execucoes;
+}
+
+void depmin_AtualizarExecucoes(const QList<int> &dividas, const QString &tela)
+{
+    for (const int execucao : depmin_Execucoes(dividas))
+        AtualizarSTProcessoExecucao(execucao, tela, false);
+}
+
+// What the debt's cancelled agreements and active deposits paid of it.
+double depmin_FracaoPaga(int divida)
+{
+    TConsulta acordos(AliasPadrao);
+    acordos.Preparar(QStringLiteral("select sum(H.VALOR_QUITADO) from KOLT_ACORDOS_HISTORICO H "
+                                    "join KOLT_CARNES C on C.REFERENCIAL = H.REF_ACORDO "
+                                    "where H.REF_DIVIDA = :DIVIDA and C.STATUS = 6 "
+                                    "and (C.CARNE_ANTERIOR is null or C.CARNE_ANTERIOR = 0)"));
+    acordos.Vincular(QStringLiteral("DIVIDA"), divida);
+    TConsulta depositos(AliasPadrao);
+    depositos.Preparar(QStringLiteral("select sum(F.FRACAO_PAGA) from KOLT_DEPOSITOS_JUDICIAIS_FRACAO F "
+                                      "join KOLT_DEPOSITOS_JUDICIAIS D on D.ID_DEPOSITO_JUDICIAL = F.ID_DEPOSITO_JUDICIAL "
+                                      "where F.ID_DIVIDA = :DIVIDA and D.ST_DEPOSITO_JUDICIAL = 1"));
+    depositos.Vincular(QStringLiteral("DIVIDA"), divida);
+    return std::clamp(depmin_Real(acordos.ValorUnico()) + depmin_Real(depositos.ValorUnico()), 0.0, 1.0);
+}
+
+void depmin_RecalcularFracoes(const QList<int> &dividas)
+{
+    for (const int divida : dividas) {
+        const auto linha = TravarLinha(AliasPadrao, QStringLiteral("KOLT_LDIVIDA"), {QStringLiteral("D038")},
+                                       {{QStringLiteral("D000"), divida}});
+        if (!linha)
+            continue;
+        const double fracao = depmin_FracaoPaga(divida);
+        depmin_Executar(QStringLiteral("update KOLT_LDIVIDA set D038 = :FRACAO where D000 = :DIVIDA"),
+                        {{QStringLiteral("FRACAO"), fracao}, {QStringLiteral("DIVIDA"), divida}});
+        TF_Mem::AdicionarMemoria(QStringLiteral("KOLT_LDIVIDA_M"), divida, QString(), TextoMemoria(fracao),
+                                 TextoMemoria(linha->at(0)), QStringLiteral("D038"));
+    }
+}
+
+// The share of the carnê paid: 1 with its single payment paid, else the
+// value of its paid regular instalments over the value of them all.
+double depmin_FracaoCarne(int carne)
+{
+    TConsulta consulta(AliasPadrao);
+    consulta.Preparar(QStringLiteral(
+        "select sum(case when PARCELA > 0 then VALOR else 0 end), "
+        "sum(case when PARCELA > 0 and STATUS in (4, 5, 6, 12) then VALOR else 0 end), "
+        "sum(case when PARCELA = 0 and STATUS in (4, 5, 6, 12) then 1 else 0 end) "
+        "from KOLT_PARCELAS where REFERENCIAL_CARNE = :CARNE"));
+    consulta.Vincular(QStringLiteral("CARNE"), carne);
+    consulta.Executar();
+    if (!consulta.Proximo())
+        return 0;
+    if (depmin_Inteiro(consulta.Valor(2)) > 0)
+        return 1;
+    const double total = depmin_Real(consulta.Valor(0));
+    return total > 0 ? std::min(depmin_Real(consulta.Valor(1)) / total, 1.0) : 0.0;
+}
+
+// The refusal of an agreement carnê of that status, or empty.
+QString depmin_Recusa(const std::optional<QVariantList> &carne, bool cancelarComPagamento)
+{
+    const QString tipo = QStringLiteral("Principal");
+    if (!carne)
+        return QStringLiteral("Carnê %1 inválido").arg(tipo);
+    const int status = depmin_Inteiro(carne->at(0));
+    if ((status == 4 || status == 5) && !cancelarComPagamento)
+        return QStringLiteral("Carnê %1 com Pagamento").arg(tipo);
+    if (status >= 6 && status <= 12)
+        return QStringLiteral("Status inválido para Cancelamento do Carnê %1").arg(tipo);
+    return QString();
+}
+
+// A debt of the agreement with its execution when that execution is the
+// agreement's own.
+struct TDividaAcordo
+{
+    int Divida = 0;
+    QVariant Execucao;
+};
+
+QList<TDividaAcordo> depmin_DividasAcordo(int acordo)
+{
+    TConsulta consulta(AliasPadrao);
+    consulta.Preparar(QStringLiteral("select L.D000, E.ID_EXECUCAO from KOLT_LDIVIDA L "
+                                     "left join KOLT_EXECUCAO E on E.ID_EXECUCAO = L.ID_EXECUCAO and E.ID_CARNE = :PROPRIO "
+                                     "where L.D012 = :ACORDO order by L.D000"));
+    consulta.Vincular(QStringLiteral("PROPRIO"), acordo);
+    consulta.Vincular(QStringLiteral("ACORDO"), acordo);
+    consulta.Executar();
+    QList<TDividaAcordo> dividas;
+    while (consulta.Proximo())
+        dividas.append({consulta.Valor(0).toInt(), consulta.Valor(1)});
+    return dividas;
+}
+
+// One cancelled carnê of the agreement: its status, its history rows in
+// place of those it had, and its audit line.
+void depmin_CancelarCarne(int carne, int lote, const QList<TDividaAcordo> &dividas, const QString &auditoria)
+{
+    const double fracao = depmin_FracaoCarne(carne);
+    if (lote > 0)
+        depmin_Executar(QStringLiteral("update KOLT_CARNES set STATUS = 6, ID_LOTE_CANCELAMENTO = :LOTE where REFERENCIAL = :CARNE"),
+                        {{QStringLiteral("LOTE"), lote}, {QStringLiteral("CARNE"), carne}});
+    else
+        depmin_Executar(QStringLiteral("update KOLT_CARNES set STATUS = 6 where REFERENCIAL = :CARNE"),
+                        {{QStringLiteral("CARNE"), carne}});
+    depmin_Executar(QStringLiteral("delete from KOLT_ACORDOS_HISTORICO where REF_ACORDO = :CARNE"),
+                    {{QStringLiteral("CARNE"), carne}});
+    const QDateTime momento = ServerNow();
+    TConsulta insere(AliasPadrao);
+    insere.Preparar(QStringLiteral("insert into KOLT_ACORDOS_HISTORICO (REF_ACORDO, REF_DIVIDA, DATA, USUARIO, VALOR_QUITADO, "
+                                   "ID_EXECUCAO) values (:CARNE, :DIVIDA, :DATA, :USUARIO, :FRACAO, :EXECUCAO)"));
+    for (const TDividaAcordo &divida : dividas) {
+        insere.Vincular(QStringLiteral("CARNE"), carne);
+        insere.Vincular(QStringLiteral("DIVIDA"), divida.Divida);
+        insere.Vincular(QStringLiteral("DATA"), momento);
+        insere.Vincular(QStringLiteral("USUARIO"), Info.Codigo_Usuario);
+        insere.Vincular(QStringLiteral("FRACAO"), fracao);
+        insere.Vincular(QStringLiteral("EXECUCAO"), ValorNulo(divida.Execucao) ? QVariant(QMetaType::fromType<int>())
+                                                                               : divida.Execucao);
+        insere.Executar();
+    }
+    TAuditoria auditor;
+    auditor.Auditar(auditoria.left(255));
+}
+
+// The debt leaves the agreement: an agreement status goes back to open.
+void depmin_Desvincular(int acordo, int divida)
+{
+    const auto linha = TravarLinha(AliasPadrao, QStringLiteral("KOLT_LDIVIDA"), {QStringLiteral("D029")},
+                                   {{QStringLiteral("D000"), divida}});
+    if (!linha)
+        return;
+    const int anterior = depmin_Inteiro(linha->at(0));
+    const int novo = anterior == 1 ? 0 : anterior;
+    depmin_Executar(QStringLiteral("update KOLT_LDIVIDA set D012 = null, D029 = :STATUS where D012 = :ACORDO and D000 = :DIVIDA"),
+                    {{QStringLiteral("STATUS"), novo}, {QStringLiteral("ACORDO"), acordo}, {QStringLiteral("DIVIDA"), divida}});
+    TF_Mem::AdicionarMemoria(QStringLiteral("KOLT_LDIVIDA_M"), divida, QString(), QString::number(novo),
+                             QString::number(anterior), QStringLiteral("D029"));
+}
+
+// The paid fractions are the cancellation formula's, which the caller runs
+// afterwards, when the module has one and the database lacks the procedure.
+bool depmin_FracaoPelaFormula()
+{
+    return ParametroValor(QStringLiteral("FORMCANA"), QStringLiteral("KOLT"), QStringLiteral("0")).toInt() > 0
+           && !ExisteProcedure(AliasPadrao, QStringLiteral("PROC_FRACAOPAGA"));
+}
+
+QString depmin_TextoAcordo(const QString &tela, const QString &acao, int carne, const QVariant &aviso,
+                           const QList<int> &execucoes, const QList<int> &dividas)
+{
+    return QStringLiteral("(%1)%2 %3 aviso %4 exec:[%5] div:[%6]")
+        .arg(tela, acao)
+        .arg(carne)
+        .arg(ValorNulo(aviso) ? QString() : aviso.toString(), depmin_Texto(execucoes), depmin_Texto(dividas));
+}
+
+} // namespace
+
+bool TDepositoJudicialMinimo::QuitarGuiaDepositoJudicial(int idDeposito)
+{
+    const TModuloKolt modulo;
+    TTransacao unidade(AliasPadrao);
+    const auto deposito = TravarLinha(AliasPadrao, QStringLiteral("KOLT_DEPOSITOS_JUDICIAIS"),
+                                      {QStringLiteral("ST_DEPOSITO_JUDICIAL")},
+                                      {{QStringLiteral("ID_DEPOSITO_JUDICIAL"), idDeposito}});
+    // Only a deposit waiting for its guide is applied by paying it.
+    if (!deposito || depmin_Inteiro(deposito->at(0)) != depmin_AguardandoGuia)
+        return false;
+    depmin_Executar(QStringLiteral("update KOLT_DEPOSITOS_JUDICIAIS set ST_DEPOSITO_JUDICIAL = :STATUS "
+                                   "where ID_DEPOSITO_JUDICIAL = :DEPOSITO"),
+                    {{QStringLiteral("STATUS"), depmin_Ativo}, {QStringLiteral("DEPOSITO"), idDeposito}});
+    const QList<int> dividas = depmin_Lista(QStringLiteral("select distinct ID_DIVIDA from KOLT_DEPOSITOS_JUDICIAIS_FRACAO "
+                                                           "where ID_DEPOSITO_JUDICIAL = :DEPOSITO order by ID_DIVIDA"),
+                                            {{QStringLiteral("DEPOSITO"), idDeposito}});
+    RecalcularFracao(dividas, 0, false);
+    unidade.Confirmar();
+    return true;
+}
+
+void TDepositoJudicialMinimo::ReverterGuiaDepositoJudicial(int idDeposito)
+{
+    const TModuloKolt modulo;
+    TTransacao unidade(AliasPadrao);
+    const auto deposito = TravarLinha(AliasPadrao, QStringLiteral("KOLT_DEPOSITOS_JUDICIAIS"),
+                                      {QStringLiteral("ST_DEPOSITO_JUDICIAL")},
+                                      {{QStringLiteral("ID_DEPOSITO_JUDICIAL"), idDeposito}});
+    if (!deposito)
+        throw EKoltErro(QStringLiteral("Depósito judicial %1 não encontrado: o pagamento da sua guia não pode ser estornado.")
+                            .arg(idDeposito));
+    const QList<int> dividas = depmin_Lista(QStringLiteral("select distinct ID_DIVIDA from KOLT_DEPOSITOS_JUDICIAIS_FRACAO "
+                                                           "where ID_DEPOSITO_JUDICIAL = :DEPOSITO order by ID_DIVIDA"),
+                                            {{QStringLiteral("DEPOSITO"), idDeposito}});
+    depmin_Executar(QStringLiteral("update KOLT_DEPOSITOS_JUDICIAIS set ST_DEPOSITO_JUDICIAL = :STATUS "
+                                   "where ID_DEPOSITO_JUDICIAL = :DEPOSITO"),
+                    {{QStringLiteral("STATUS"), depmin_AguardandoGuia}, {QStringLiteral("DEPOSITO"), idDeposito}});
+    depmin_Executar(QStringLiteral("delete from KOLT_DEPOSITOS_JUDICIAIS_FRACAO where ID_DEPOSITO_JUDICIAL = :DEPOSITO"),
+                    {{QStringLiteral("DEPOSITO"), idDeposito}});
+    RecalcularFracao(dividas, 0, false);
+    unidade.Confirmar();
+}
+
+void TDepositoJudicialMinimo::CancelarAcordo(int carneAcordo, bool cancelarComPagamento, int loteCancelamento,
+                                             const QString &tela)
+{
+    TTransacao unidade(AliasPadrao);
+    const auto acordo = TravarLinha(AliasPadrao, QStringLiteral("KOLT_CARNES"), {QStringLiteral("STATUS")},
+                                    {{QStringLiteral("REFERENCIAL"), carneAcordo}});
+    const QString recusa = depmin_Recusa(acordo, cancelarComPagamento);
+    if (!recusa.isEmpty())
+        throw EKoltErro(recusa);
+
+    const QList<TDividaAcordo> dividas = depmin_DividasAcordo(carneAcordo);
+    QList<int> referencias;
+    for (const TDividaAcordo &divida : dividas)
+        referencias.append(divida.Divida);
+    const QList<int> execucoes = depmin_Execucoes(referencias);
+
+    // The agreement first, then its complementary carnês not yet
+    // cancelled; a settled one stays as it is.
+    TConsulta carnes(AliasPadrao);
+    carnes.Preparar(QStringLiteral("select REFERENCIAL, STATUS, AVISO from KOLT_CARNES "
+                                   "where REFERENCIAL = :ACORDO or (CARNE_ANTERIOR = :COMPLEMENTO and STATUS <> 6) "
+                                   "order by case when REFERENCIAL = :PRIMEIRO then 0 else 1 end, REFERENCIAL"));
+    carnes.Vincular(QStringLiteral("ACORDO"), carneAcordo);
+    carnes.Vincular(QStringLiteral("COMPLEMENTO"), carneAcordo);
+    carnes.Vincular(QStringLiteral("PRIMEIRO"), carneAcordo);
+    carnes.Executar();
+    QList<std::pair<int, QVariant>> cancelar;
+    while (carnes.Proximo())
+        if (depmin_Inteiro(carnes.Valor(1)) != depmin_CarneQuitado)
+            cancelar.append({carnes.Valor(0).toInt(), carnes.Valor(2)});
+    for (const auto &[carne, aviso] : cancelar)
+        depmin_CancelarCarne(carne, loteCancelamento, dividas,
+                             depmin_TextoAcordo(tela, QStringLiteral("Cancelou Acordo"), carne, aviso, execucoes, referencias));
+
+    for (const int divida : referencias)
+        depmin_Desvincular(carneAcordo, divida);
+    if (!depmin_FracaoPelaFormula())
+        depmin_RecalcularFracoes(referencias);
+    depmin_AtualizarExecucoes(referencias, tela);
+    unidade.Confirmar();
+}
+
+void TDepositoJudicialMinimo::ReativarAcordo(int carneAcordo, const QString &tela)
+{
+    TTransacao unidade(AliasPadrao);
+    TConsulta consulta(AliasPadrao);
+    consulta.Preparar(QStringLiteral("select AVISO from KOLT_CARNES where REFERENCIAL = :ACORDO"));
+    consulta.Vincular(QStringLiteral("ACORDO"), carneAcordo);
+    const QVariant aviso = consulta.ValorUnico();
+    const QList<int> dividas = depmin_Lista(QStringLiteral("select D000 from KOLT_LDIVIDA where D012 = :ACORDO order by D000"),
+                                            {{QStringLiteral("ACORDO"), carneAcordo}});
+    TAuditoria auditor;
+    auditor.Auditar(depmin_TextoAcordo(tela, QStringLiteral("Reativou o acordo"), carneAcordo, aviso,
+                                       depmin_Execucoes(dividas), dividas)
+                        .left(255));
+    unidade.Confirmar();
+}
+
+void TDepositoJudicialMinimo::RecalcularFracao(const QList<int> &dividas, int tipoAcao, bool cancelamentoPrincipal)
+{
+    Q_UNUSED(tipoAcao);
+    Q_UNUSED(cancelamentoPrincipal);
+    TTransacao unidade(AliasPadrao);
+    depmin_RecalcularFracoes(dividas);
+    depmin_AtualizarExecucoes(dividas, depmin_TelaRecalculo);
+    unidade.Confirmar();
+}
+
+void RegistrarDepositoJudicialMinimo()
+{
+    TFabrica<IDepositoJudicial>::Registrar([] { return std::make_unique<TDepositoJudicialMinimo>(); });
+}
