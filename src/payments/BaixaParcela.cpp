@@ -3,6 +3,7 @@
 #include "Banco.h"
 #include "BancoSQL.h"
 #include "DepositoJudicial.h"
+#include "Dialeto.h"
 #include "Excecoes.h"
 #include "FuncoesDatas.h"
 #include "FuncoesMatematicas.h"
@@ -41,8 +42,13 @@ struct TContextoBaixa
     QString Processo;
     int IdTpOcorrencia = -1;
     int IdOcorrencia = -1;
-    bool CancelaDivida = true;
     QHash<QString, QList<int>> Postadas;   // the instalments posted by this call, by module
+
+    // CANCDIV, read when a rule first asks for it.
+    bool CancelaDivida();
+
+private:
+    std::optional<bool> FCancelaDivida;
 };
 
 int baixa_Inteiro(const QVariant &valor)
@@ -119,6 +125,13 @@ bool baixa_CancelaDivida()
            == QLatin1String("S");
 }
 
+bool TContextoBaixa::CancelaDivida()
+{
+    if (!FCancelaDivida)
+        FCancelaDivida = baixa_CancelaDivida();
+    return *FCancelaDivida;
+}
+
 // An instalment and its carnê, both rows locked for this unit of work.
 struct TParcelaTravada
 {
@@ -131,19 +144,22 @@ struct TParcelaTravada
 
 std::optional<TParcelaTravada> baixa_TravarParcela(const TTabelasCarne &t, int refParcela)
 {
-    // The carnê is locked first, so every posting of the carnê waits for
-    // the one before it and reads its instalments as it left them.
-    const QVariant ligacao = baixa_Unico(QStringLiteral("select %1 from %2 where REFERENCIAL = :PARCELA")
-                                             .arg(t.LigacaoCarne, t.Parcelas),
-                                         {{QStringLiteral("PARCELA"), refParcela}});
+    // The carnê is locked first, found through the instalment in the same
+    // statement, so every posting of the carnê waits for the one before it
+    // and reads its instalments as it left them.
     TParcelaTravada lida;
-    lida.Carne = baixa_Inteiro(ligacao);
-    if (lida.Carne > 0) {
-        const auto carne = TravarLinha(AliasPadrao, t.Carnes, {QStringLiteral("STATUS")},
-                                       {{QStringLiteral("REFERENCIAL"), lida.Carne}});
-        lida.CarneExiste = carne.has_value();
-        if (carne)
-            lida.StatusCarne = baixa_Inteiro(carne->at(0));
+    {
+        TConsulta carne(AliasPadrao);
+        carne.Preparar(QStringLiteral("select REFERENCIAL, STATUS from %1 where REFERENCIAL = "
+                                      "(select %2 from %3 where REFERENCIAL = :PARCELA)")
+                           .arg(t.Carnes, t.LigacaoCarne, t.Parcelas)
+                       + TDialeto::DaConexao(AliasPadrao).TravaLinha());
+        carne.Vincular(QStringLiteral("PARCELA"), refParcela);
+        carne.Executar();
+        if (carne.Proximo()) {
+            lida.CarneExiste = true;
+            lida.StatusCarne = baixa_Inteiro(carne.Valor(1));
+        }
     }
     const auto parcela = TravarLinha(AliasPadrao, t.Parcelas, {t.LigacaoCarne, QStringLiteral("PARCELA"), QStringLiteral("STATUS")},
                                      {{QStringLiteral("REFERENCIAL"), refParcela}});
@@ -270,7 +286,7 @@ void baixa_AcordoPago(const TContextoBaixa &ctx, int refParcela, int numero, int
 
 // A regular instalment posted with status 12 after its inscription: its
 // detail in the debt register goes inactive and the debt follows.
-void baixa_PosInscricao(const TContextoBaixa &ctx, const QString &modulo, int refParcela, int numero, int carne)
+void baixa_PosInscricao(TContextoBaixa &ctx, const QString &modulo, int refParcela, int numero, int carne)
 {
     TConsulta consulta(AliasPadrao);
     consulta.Preparar(QStringLiteral("select D.REF_LDIVIDA from KOLT_DETALHE D join KOLT_LDIVIDA L on L.D000 = D.REF_LDIVIDA "
@@ -280,7 +296,7 @@ void baixa_PosInscricao(const TContextoBaixa &ctx, const QString &modulo, int re
     consulta.Executar();
     const int divida = consulta.Proximo() ? baixa_Inteiro(consulta.Valor(0)) : 0;
     if (divida > 0) {
-        if (ctx.CancelaDivida) {
+        if (ctx.CancelaDivida()) {
             baixa_Executar(QStringLiteral("update KOLT_DETALHE set STATUS = 1, CANCELAMENTO_MANUAL = 0, DATA_INATIVACAO = :HOJE "
                                           "where REF_LDIVIDA = :DIVIDA and REF_PARCELA = :PARCELA"),
                            {{QStringLiteral("HOJE"), baixa_DataHora(ServerNow().date())},
@@ -368,11 +384,16 @@ void baixa_PostarParcela(TContextoBaixa &ctx, const QString &modulo, int refParc
         return;
     // The carnê's status from what is still open besides what this call
     // posted.
-    const int abertas = baixa_Inteiro(baixa_Unico(QStringLiteral("select count(*) from %1 where %2 = :CARNE "
-                                                                 "and STATUS in (%3) and not %4")
-                                                      .arg(t.Parcelas, t.LigacaoCarne, baixa_Lista(c.ParcelaAbertaPostagem),
-                                                           baixa_CondicaoLista(QStringLiteral("REFERENCIAL"), postadas)),
-                                                  doCarne));
+    TConsulta resumo(AliasPadrao);
+    resumo.Preparar(QStringLiteral("select sum(case when STATUS in (%3) and not %4 then 1 else 0 end), "
+                                   "sum(case when STATUS = 11 then 1 else 0 end) from %1 where %2 = :CARNE")
+                        .arg(t.Parcelas, t.LigacaoCarne, baixa_Lista(c.ParcelaAbertaPostagem),
+                             baixa_CondicaoLista(QStringLiteral("REFERENCIAL"), postadas)));
+    resumo.Vincular(QStringLiteral("CARNE"), lida->Carne);
+    resumo.Executar();
+    const bool temLinha = resumo.Proximo();
+    const int abertas = temLinha ? baixa_Inteiro(resumo.Valor(0)) : 0;
+    const int emDivida = temLinha ? baixa_Inteiro(resumo.Valor(1)) : 0;
     int novoStatus = lida->StatusCarne;
     if (t.Murv()) {
         if (QList<int>{0, 1, 5}.contains(lida->StatusCarne))
@@ -380,12 +401,8 @@ void baixa_PostarParcela(TContextoBaixa &ctx, const QString &modulo, int refParc
     } else if (lida->StatusCarne < 6) {
         if (abertas > 0)
             novoStatus = c.CarneComPagamento;
-        else {
-            const int emDivida = baixa_Inteiro(baixa_Unico(
-                QStringLiteral("select count(*) from %1 where %2 = :CARNE and STATUS = 11").arg(t.Parcelas, t.LigacaoCarne),
-                doCarne));
+        else
             novoStatus = emDivida > 0 ? c.CarneEmDivida : c.CarneQuitado;
-        }
     }
     baixa_Executar(QStringLiteral("update %1 set STATUS = :STATUS where REFERENCIAL = :CARNE").arg(t.Carnes),
                    {{QStringLiteral("STATUS"), novoStatus}, {QStringLiteral("CARNE"), lida->Carne}});
@@ -395,7 +412,7 @@ void baixa_PostarParcela(TContextoBaixa &ctx, const QString &modulo, int refParc
 
     if (lida->Numero > 0 && ctx.Status == 12)
         baixa_PosInscricao(ctx, t.Modulo, refParcela, lida->Numero, lida->Carne);
-    else if (lida->Numero == 0 && t.Modulo != baixa_Kolt && t.Modulo != baixa_Guia && ctx.CancelaDivida)
+    else if (lida->Numero == 0 && t.Modulo != baixa_Kolt && t.Modulo != baixa_Guia && ctx.CancelaDivida())
         baixa_UnicaDeOrigem(ctx, t, lida->Carne);
 }
 
@@ -489,7 +506,7 @@ void baixa_PostarGuia(TContextoBaixa &ctx, int guia, double valor)
             break;
         }
     }
-    if (ctx.CancelaDivida)
+    if (ctx.CancelaDivida())
         baixa_CancelarDividasDaGuia(guia);
 }
 
@@ -723,7 +740,6 @@ void BaixarParcela(const QString &Modulo, int Ref_Parcela, const QDate &Data_Pag
     ctx.IdOcorrencia = IDOcorrencia;
 
     TTransacao unidade(AliasPadrao);
-    ctx.CancelaDivida = baixa_CancelaDivida();
     if (Modulo.trimmed().toUpper() == baixa_Guia)
         baixa_PostarGuia(ctx, Ref_Parcela, Valor);
     else

@@ -4,6 +4,7 @@
 #include "BancoTeste.h"
 #include "DadosTeste.h"
 #include "DepositoJudicial.h"
+#include "DepositoJudicialMinimo.h"
 #include "Excecoes.h"
 #include "Fabricas.h"
 #include "Info.h"
@@ -15,8 +16,6 @@
 #include <QPair>
 #include <QString>
 
-#include <memory>
-
 namespace {
 
 // An instalment of a case: its number (0 the single payment) and status.
@@ -27,33 +26,6 @@ QString baixat_Ligacao(const QString &modulo)
     return modulo == QLatin1String("MURV") ? QStringLiteral("REF_CARNE") : QStringLiteral("REFERENCIAL_CARNE");
 }
 
-// The judicial deposits as the tests see them: a paid guide activates the
-// deposit (1), its reversal puts it back to waiting for the guide (2).
-class TDepositoTeste : public IDepositoJudicial
-{
-public:
-    bool QuitarGuiaDepositoJudicial(int idDeposito) override
-    {
-        Situacao(idDeposito, 1);
-        return true;
-    }
-    void ReverterGuiaDepositoJudicial(int idDeposito) override { Situacao(idDeposito, 2); }
-    void CancelarAcordo(int, bool, int, const QString &) override {}
-    void ReativarAcordo(int, const QString &) override {}
-    void RecalcularFracao(const QList<int> &, int, bool) override {}
-
-private:
-    static void Situacao(int idDeposito, int situacao)
-    {
-        TConsulta consulta(AliasPadrao);
-        consulta.Preparar(QStringLiteral("update KOLT_DEPOSITOS_JUDICIAIS set ST_DEPOSITO_JUDICIAL = :ST "
-                                         "where ID_DEPOSITO_JUDICIAL = :ID"));
-        consulta.Vincular(QStringLiteral("ST"), situacao);
-        consulta.Vincular(QStringLiteral("ID"), idDeposito);
-        consulta.ExecutarUmaLinha();
-    }
-};
-
 class BaixaParcela : public TesteBancoDividas
 {
 protected:
@@ -63,7 +35,7 @@ protected:
         FInfo = Info;
         Info.Modulo = QStringLiteral("KOLT");
         Info.Codigo_Usuario = 31;
-        TFabrica<IDepositoJudicial>::Registrar([] { return std::make_unique<TDepositoTeste>(); });
+        RegistrarDepositoJudicialMinimo();
     }
     void TearDown() override
     {
