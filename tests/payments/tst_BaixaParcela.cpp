@@ -229,6 +229,38 @@ TEST_P(BaixaParcela, AcordoQuitado)
     }
 }
 
+// Settling an agreement of debts filed in court: the debts' own execution
+// closes (4), the execution opened on the agreement is settled (3), and
+// the court costs paid on settlement are those of the execution opened on
+// the agreement, not of the last execution of its debts.
+TEST_P(BaixaParcela, AcordoAjuizadoQuitaExecucaoECustas)
+{
+    TDadosTeste dados(AliasPadrao);
+    const int daDivida = dados.Execucao(1, QStringLiteral("5/2020"), 2020);
+    const int doAcordo = dados.Execucao(1, QStringLiteral("6/2024"), 2024);
+    TDividaTeste ajuizada;
+    ajuizada.Ano = QStringLiteral("2019");
+    ajuizada.Ajuizamento = QStringLiteral("S");
+    ajuizada.Execucao = daDivida;
+    const int divida = dados.Divida(ajuizada, 80.00);
+    const TAcordoTeste acordo = dados.Acordo({divida}, {80.00}, 2, 1, QDate(2024, 1, 10), 0);
+    Banco().Executar(QStringLiteral("update KOLT_CARNES set TRAM = 3, DATA_CRIACAO = '2024-01-10 00:00:00' where REFERENCIAL = %1")
+                         .arg(acordo.Carne));
+    Banco().Executar(QStringLiteral("update KOLT_EXECUCAO set ID_CARNE = %1 where ID_EXECUCAO = %2").arg(acordo.Carne).arg(doAcordo));
+    const int motivo = dados.MotivoTramitacao(QStringLiteral("Custas"), QStringLiteral("S"), 30.00, 0);
+    const int custasDivida = dados.Tramitacao(daDivida, motivo, 30.00, QDate(2023, 5, 2));
+    const int custasAcordo = dados.Tramitacao(doAcordo, motivo, 30.00, QDate(2023, 5, 2));
+
+    BaixarParcela(QStringLiteral("KOLT"), acordo.Parcelas[0], QDate(2024, 2, 9), 80.00, QString(), -1, -1);
+    EXPECT_EQ(D029(divida), 3);
+    const QString status = QStringLiteral("select STATUS from KOLT_EXECUCAO where ID_EXECUCAO = %1");
+    EXPECT_EQ(Inteiro(status.arg(daDivida)), 4);
+    EXPECT_EQ(Inteiro(status.arg(doAcordo)), 3);
+    const QString fracao = QStringLiteral("select FRACAO_PAGA from KOLT_EXECUCAO_TRAMITACAO where ID_TRAMITACAO = %1");
+    EXPECT_DOUBLE_EQ(Numero(fracao.arg(custasAcordo)), 1.0);
+    EXPECT_DOUBLE_EQ(Numero(fracao.arg(custasDivida)), 0.0);
+}
+
 // A posting with status 12 of an inscribed instalment (CANCDIV "S")
 // inactivates only its detail, recomputes D009 and cancels the debt when
 // nothing is left, with an occurrence on the debt each time; with "N" no
