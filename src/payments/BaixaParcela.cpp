@@ -23,6 +23,7 @@
 #include <QTime>
 #include <QVariant>
 
+#include <optional>
 #include <utility>
 
 namespace {
