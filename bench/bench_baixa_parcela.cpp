@@ -15,6 +15,7 @@
 
 #include "BaixaParcela.h"
 #include "Banco.h"
+#include "BancoGeradoBench.h"
 #include "BancoSQL.h"
 #include "Excecoes.h"
 #include "GeradorDividas.h"
@@ -48,42 +49,17 @@ struct TServidorBbp
     std::function<void()> AbrirCopia;
 };
 
-QString bbp_Modelo;
-QString bbp_Copia;
+// The generated set each benchmark starts from a fresh copy of.
+const TBancoGeradoBench *bbp_Banco = nullptr;
 
 void bbp_AbrirCopiaFirebird()
 {
-    RemoverConexao(AliasPadrao);
-    QFile::remove(bbp_Copia);
-    if (!QFile::copy(bbp_Modelo, bbp_Copia))
-        throw EKoltErro(QStringLiteral("Não foi possível copiar %1").arg(bbp_Modelo));
-    TParametrosConexao parametros;
-    parametros.Banco = bbp_Copia;
-    parametros.Usuario = QStringLiteral("SYSDBA");
-    AbrirConexao(AliasPadrao, parametros);
-    ConfigurarVariaveisBancoSQL(DriverNameFirebird);
-}
-
-QString bbp_ModeloPostgres;
-const QString bbp_CopiaPostgres = QStringLiteral("kolt_bench_bp");
-
-void bbp_ComandoAdministrador(const QString &sql)
-{
-    const QString nome = QStringLiteral("BENCH_ADMIN");
-    {
-        QSqlDatabase admin = AbrirConexao(nome, ParametrosPostgresBench(qEnvironmentVariable("KOLT_TEST_PG")));
-        ExecutarTexto(admin, sql);
-    }
-    RemoverConexao(nome);
+    bbp_Banco->AbrirCopiaFirebird();
 }
 
 void bbp_AbrirCopiaPostgres()
 {
-    RemoverConexao(AliasPadrao);
-    bbp_ComandoAdministrador(QStringLiteral("drop database if exists %1").arg(bbp_CopiaPostgres));
-    bbp_ComandoAdministrador(QStringLiteral("create database %1 template %2").arg(bbp_CopiaPostgres, bbp_ModeloPostgres));
-    AbrirConexao(AliasPadrao, ParametrosPostgresBench(qEnvironmentVariable("KOLT_TEST_PG"), bbp_CopiaPostgres));
-    ConfigurarVariaveisBancoSQL(DriverNamePostgres);
+    bbp_Banco->AbrirCopiaPostgres();
 }
 
 // The open instalments of the origin carnês, the first ones by key, with
@@ -192,12 +168,6 @@ void bbp_Registrar(const char *nome, const TServidorBbp &servidor)
         ->Unit(benchmark::kMillisecond);
 }
 
-QString bbp_PastaModelos()
-{
-    const QString pasta = qEnvironmentVariable("KOLT_BENCH_MODELOS");
-    return pasta.isEmpty() ? QDir::temp().filePath(QStringLiteral("kolt-bench-modelos")) : pasta;
-}
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -208,23 +178,15 @@ int main(int argc, char **argv)
     Info.Competencia = QString(QLatin1String(""));
 
     const TOpcoesGerador opcoes{bbp_Dividas, bbp_Semente, true};
-    QTemporaryDir pasta;
-    bbp_Modelo = ModeloGeradoFirebird(bbp_PastaModelos(), opcoes);
-    bbp_Copia = pasta.filePath(QStringLiteral("BENCH.FDB"));
+    const TBancoGeradoBench banco(opcoes, QStringLiteral("kolt_bench_bp"));
+    bbp_Banco = &banco;
     bbp_Registrar("Firebird", bbp_Firebird);
-
-    const bool postgres = !qEnvironmentVariable("KOLT_TEST_PG").isEmpty();
-    if (postgres) {
-        bbp_ModeloPostgres = ModeloGeradoPostgres(ParametrosPostgresBench(qEnvironmentVariable("KOLT_TEST_PG")), opcoes);
+    if (banco.Postgres())
         bbp_Registrar("Postgres", bbp_Postgres);
-    }
 
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
 
-    RemoverConexao(AliasPadrao);
-    if (postgres)
-        bbp_ComandoAdministrador(QStringLiteral("drop database if exists %1").arg(bbp_CopiaPostgres));
     return 0;
 }

@@ -28,6 +28,7 @@
 
 #include "AtualizaDivida.h"
 #include "Banco.h"
+#include "BancoGeradoBench.h"
 #include "BaseNua.h"
 #include "BancoSQL.h"
 #include "Calculo.h"
@@ -137,47 +138,20 @@ struct TServidorBpd
     std::function<void()> AbrirCopia;
 };
 
-QString bpd_Modelo;  // the generated file each benchmark starts from
-QString bpd_Copia;   // the file a benchmark works on
+// The generated set each benchmark starts from a fresh copy of.
+const TBancoGeradoBench *bpd_Banco = nullptr;
 
 // The main connection on a fresh copy of the generated file, with the
 // formula.
 void bpd_AbrirCopiaFirebird()
 {
-    RemoverConexao(AliasPadrao);
-    QFile::remove(bpd_Copia);
-    if (!QFile::copy(bpd_Modelo, bpd_Copia))
-        throw EKoltErro(QStringLiteral("Não foi possível copiar %1").arg(bpd_Modelo));
-    TParametrosConexao parametros;
-    parametros.Banco = bpd_Copia;
-    parametros.Usuario = QStringLiteral("SYSDBA");
-    AbrirConexao(AliasPadrao, parametros);
-    ConfigurarVariaveisBancoSQL(DriverNameFirebird);
+    bpd_Banco->AbrirCopiaFirebird();
     bpd_CriarFormula();
-}
-
-// On PostgreSQL the generated database is the template of each copy.
-QString bpd_ModeloPostgres;
-const QString bpd_CopiaPostgres = QStringLiteral("kolt_bench_pd");
-
-void bpd_ComandoAdministrador(const QString &sql)
-{
-    const QString nome = QStringLiteral("BENCH_ADMIN");
-    {
-        QSqlDatabase admin = AbrirConexao(nome, ParametrosPostgresBench(qEnvironmentVariable("KOLT_TEST_PG")));
-        ExecutarTexto(admin, sql);
-    }
-    RemoverConexao(nome);
 }
 
 void bpd_AbrirCopiaPostgres()
 {
-    RemoverConexao(AliasPadrao);
-    bpd_ComandoAdministrador(QStringLiteral("drop database if exists %1").arg(bpd_CopiaPostgres));
-    bpd_ComandoAdministrador(
-        QStringLiteral("create database %1 template %2").arg(bpd_CopiaPostgres, bpd_ModeloPostgres));
-    AbrirConexao(AliasPadrao, ParametrosPostgresBench(qEnvironmentVariable("KOLT_TEST_PG"), bpd_CopiaPostgres));
-    ConfigurarVariaveisBancoSQL(DriverNamePostgres);
+    bpd_Banco->AbrirCopiaPostgres();
     bpd_CriarFormula();
 }
 
@@ -356,13 +330,6 @@ void bpd_Registrar(const char *nome, const TServidorBpd &servidor)
         ->Unit(benchmark::kMillisecond);
 }
 
-// Where the generated templates are kept between runs.
-QString bpd_PastaModelos()
-{
-    const QString pasta = qEnvironmentVariable("KOLT_BENCH_MODELOS");
-    return pasta.isEmpty() ? QDir::temp().filePath(QStringLiteral("kolt-bench-modelos")) : pasta;
-}
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -373,23 +340,15 @@ int main(int argc, char **argv)
     Info.Competencia = QString(QLatin1String(""));
 
     const TOpcoesGerador opcoes{bpd_Dividas, bpd_Semente, false};
-    QTemporaryDir pasta;
-    bpd_Modelo = ModeloGeradoFirebird(bpd_PastaModelos(), opcoes);
-    bpd_Copia = pasta.filePath(QStringLiteral("BENCH.FDB"));
+    const TBancoGeradoBench banco(opcoes, QStringLiteral("kolt_bench_pd"));
+    bpd_Banco = &banco;
     bpd_Registrar("Firebird", bpd_Firebird);
-
-    const bool postgres = !qEnvironmentVariable("KOLT_TEST_PG").isEmpty();
-    if (postgres) {
-        bpd_ModeloPostgres = ModeloGeradoPostgres(ParametrosPostgresBench(qEnvironmentVariable("KOLT_TEST_PG")), opcoes);
+    if (banco.Postgres())
         bpd_Registrar("Postgres", bpd_Postgres);
-    }
 
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
 
-    RemoverConexao(AliasPadrao);
-    if (postgres)
-        bpd_ComandoAdministrador(QStringLiteral("drop database if exists %1").arg(bpd_CopiaPostgres));
     return 0;
 }

@@ -18,6 +18,7 @@
 #include "BaseBench.h"
 
 #include "Banco.h"
+#include "BancoGeradoBench.h"
 #include "BancoSQL.h"
 #include "ControleProgresso.h"
 #include "Dialeto.h"
@@ -61,10 +62,8 @@ struct TServidorBzeq
     std::function<void()> AbrirCopia;
 };
 
-QString bzeq_Modelo;
-QString bzeq_Copia;
-QString bzeq_ModeloPostgres;
-const QString bzeq_CopiaPostgres = QStringLiteral("kolt_bench_zeq");
+// The generated set each benchmark starts from a fresh copy of.
+const TBancoGeradoBench *bzeq_Banco = nullptr;
 
 // The carnês measured: every agreement carnê, or those of the first
 // KOLT_BENCH_PARCELAS instalments.
@@ -108,36 +107,13 @@ void bzeq_Preparar()
 
 void bzeq_AbrirCopiaFirebird()
 {
-    RemoverConexao(AliasPadrao);
-    QFile::remove(bzeq_Copia);
-    if (!QFile::copy(bzeq_Modelo, bzeq_Copia))
-        throw EKoltErro(QStringLiteral("Não foi possível copiar %1").arg(bzeq_Modelo));
-    TParametrosConexao parametros;
-    parametros.Banco = bzeq_Copia;
-    parametros.Usuario = QStringLiteral("SYSDBA");
-    AbrirConexao(AliasPadrao, parametros);
-    ConfigurarVariaveisBancoSQL(DriverNameFirebird);
+    bzeq_Banco->AbrirCopiaFirebird();
     bzeq_Preparar();
-}
-
-void bzeq_ComandoAdministrador(const QString &sql)
-{
-    const QString nome = QStringLiteral("BENCH_ADMIN");
-    {
-        QSqlDatabase admin = AbrirConexao(nome, ParametrosPostgresBench(qEnvironmentVariable("KOLT_TEST_PG")));
-        ExecutarTexto(admin, sql);
-    }
-    RemoverConexao(nome);
 }
 
 void bzeq_AbrirCopiaPostgres()
 {
-    RemoverConexao(AliasPadrao);
-    bzeq_ComandoAdministrador(QStringLiteral("drop database if exists %1").arg(bzeq_CopiaPostgres));
-    bzeq_ComandoAdministrador(
-        QStringLiteral("create database %1 template %2").arg(bzeq_CopiaPostgres, bzeq_ModeloPostgres));
-    AbrirConexao(AliasPadrao, ParametrosPostgresBench(qEnvironmentVariable("KOLT_TEST_PG"), bzeq_CopiaPostgres));
-    ConfigurarVariaveisBancoSQL(DriverNamePostgres);
+    bzeq_Banco->AbrirCopiaPostgres();
     bzeq_Preparar();
 }
 
@@ -219,12 +195,6 @@ void bzeq_Registrar(const char *nome, const TServidorBzeq &servidor)
         ->Unit(benchmark::kMillisecond);
 }
 
-QString bzeq_PastaModelos()
-{
-    const QString pasta = qEnvironmentVariable("KOLT_BENCH_MODELOS");
-    return pasta.isEmpty() ? QDir::temp().filePath(QStringLiteral("kolt-bench-modelos")) : pasta;
-}
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -235,23 +205,15 @@ int main(int argc, char **argv)
     Info.Competencia = QString(QLatin1String(""));
 
     const TOpcoesGerador opcoes{bzeq_Dividas, bzeq_Semente, false};
-    QTemporaryDir pasta;
-    bzeq_Modelo = ModeloGeradoFirebird(bzeq_PastaModelos(), opcoes);
-    bzeq_Copia = pasta.filePath(QStringLiteral("BENCH.FDB"));
+    const TBancoGeradoBench banco(opcoes, QStringLiteral("kolt_bench_zeq"));
+    bzeq_Banco = &banco;
     bzeq_Registrar("Firebird", bzeq_Firebird);
-
-    const bool postgres = !qEnvironmentVariable("KOLT_TEST_PG").isEmpty();
-    if (postgres) {
-        bzeq_ModeloPostgres = ModeloGeradoPostgres(ParametrosPostgresBench(qEnvironmentVariable("KOLT_TEST_PG")), opcoes);
+    if (banco.Postgres())
         bzeq_Registrar("Postgres", bzeq_Postgres);
-    }
 
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
 
-    RemoverConexao(AliasPadrao);
-    if (postgres)
-        bzeq_ComandoAdministrador(QStringLiteral("drop database if exists %1").arg(bzeq_CopiaPostgres));
     return 0;
 }

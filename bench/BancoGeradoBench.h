@@ -1,0 +1,97 @@
+#pragma once
+
+#include "Banco.h"
+#include "BancoSQL.h"
+#include "Excecoes.h"
+#include "GeradorDividas.h"
+#include "ModeloGerado.h"
+#include "SentencasPreparadas.h"
+#include "ServidorBench.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSqlDatabase>
+#include <QString>
+#include <QTemporaryDir>
+
+// The debt generator's set as the database a benchmark measures. The
+// generated templates are kept between runs (in KOLT_BENCH_MODELOS, else in
+// a folder of the system's temporary folder; on PostgreSQL as databases
+// named after the set), and before each measurement the main connection is
+// opened on a fresh copy of them, so that none pays for the record versions
+// another left. PostgreSQL is measured when KOLT_TEST_PG names a server; its
+// copy is dropped when the object goes. Made in main, after the framework
+// is initialised.
+class TBancoGeradoBench
+{
+public:
+    TBancoGeradoBench(const TOpcoesGerador &opcoes, const QString &copiaPostgres)
+        : FCopia(FPasta.filePath(QStringLiteral("BENCH.FDB")))
+        , FCopiaPostgres(copiaPostgres)
+    {
+        FModelo = ModeloGeradoFirebird(PastaModelos(), opcoes);
+        if (!EnderecoPostgres().isEmpty())
+            FModeloPostgres = ModeloGeradoPostgres(ParametrosPostgresBench(EnderecoPostgres()), opcoes);
+    }
+
+    ~TBancoGeradoBench()
+    {
+        RemoverConexao(AliasPadrao);
+        if (Postgres())
+            ComandoAdministrador(QStringLiteral("drop database if exists %1").arg(FCopiaPostgres));
+    }
+
+    TBancoGeradoBench(const TBancoGeradoBench &) = delete;
+    TBancoGeradoBench &operator=(const TBancoGeradoBench &) = delete;
+
+    bool Postgres() const { return !FModeloPostgres.isEmpty(); }
+
+    void AbrirCopiaFirebird() const
+    {
+        RemoverConexao(AliasPadrao);
+        QFile::remove(FCopia);
+        if (!QFile::copy(FModelo, FCopia))
+            throw EKoltErro(QStringLiteral("Não foi possível copiar %1").arg(FModelo));
+        TParametrosConexao parametros;
+        parametros.Banco = FCopia;
+        parametros.Usuario = QStringLiteral("SYSDBA");
+        AbrirConexao(AliasPadrao, parametros);
+        ConfigurarVariaveisBancoSQL(DriverNameFirebird);
+    }
+
+    void AbrirCopiaPostgres() const
+    {
+        RemoverConexao(AliasPadrao);
+        ComandoAdministrador(QStringLiteral("drop database if exists %1").arg(FCopiaPostgres));
+        ComandoAdministrador(QStringLiteral("create database %1 template %2").arg(FCopiaPostgres, FModeloPostgres));
+        AbrirConexao(AliasPadrao, ParametrosPostgresBench(EnderecoPostgres(), FCopiaPostgres));
+        ConfigurarVariaveisBancoSQL(DriverNamePostgres);
+    }
+
+private:
+    static QString EnderecoPostgres() { return qEnvironmentVariable("KOLT_TEST_PG"); }
+
+    static QString PastaModelos()
+    {
+        const QString pasta = qEnvironmentVariable("KOLT_BENCH_MODELOS");
+        return pasta.isEmpty() ? QDir::temp().filePath(QStringLiteral("kolt-bench-modelos")) : pasta;
+    }
+
+    // A statement on the server's administration database (copies are
+    // made and dropped there, never inside themselves).
+    static void ComandoAdministrador(const QString &sql)
+    {
+        const QString nome = QStringLiteral("BENCH_ADMIN");
+        {
+            QSqlDatabase admin = AbrirConexao(nome, ParametrosPostgresBench(EnderecoPostgres()));
+            ExecutarTexto(admin, sql);
+        }
+        RemoverConexao(nome);
+    }
+
+    QTemporaryDir FPasta;
+    QString FCopia;
+    QString FCopiaPostgres;
+    QString FModelo;
+    QString FModeloPostgres;
+};
