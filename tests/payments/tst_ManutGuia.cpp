@@ -349,6 +349,38 @@ TEST_P(ManutGuia, CancelamentoDoPagamento)
     }
 }
 
+// A loose services-tax guide: the credit its posting gave the business is
+// taken back when its payment is cancelled.
+TEST_P(ManutGuia, CancelamentoDoPagamentoDeGuiaAvulsa)
+{
+    TDadosTeste dados(AliasPadrao);
+    const int anuais = Inteiro(QStringLiteral("select coalesce(max(REFERENCIAL), 0) + 1 from PONF_DADOS_ANUAIS"));
+    dados.Executar(QStringLiteral("insert into PONF_DADOS_ANUAIS (REFERENCIAL, REFERENCIAL_MOBILIARIO, COMPETENCIA) "
+                                  "values (%1, 90, '2024')")
+                       .arg(anuais));
+    TCarneTeste carne;
+    carne.Modulo = QStringLiteral("PONF");
+    carne.Dados = anuais;
+    carne.Competencia = QStringLiteral("2024");
+    carne.Status = 2;
+    const int parcela = dados.Parcela(QStringLiteral("PONF"), dados.Carne(carne), 1, QDate(2024, 5, 10), 30.00, 0);
+    const int guia = dados.Guia(QStringLiteral("PONF"), QDate(2024, 5, 10), 30.00, 1);
+    dados.DetalheGuia(guia, 3, parcela, QStringLiteral("PONF"), 30.00);
+    const QString saldo = QStringLiteral("select VL_SALDO_FINAL from PONF_EXTRATO_MOVIMENTO where ID_EXTRATO_MOVIMENTO = "
+                                         "(select max(ID_EXTRATO_MOVIMENTO) from PONF_EXTRATO_MOVIMENTO)");
+
+    ASSERT_TRUE(Acao(guia, TAcaoGuia::agBaixaManual, false, 30.00));
+    EXPECT_DOUBLE_EQ(Banco().Valor(saldo).toDouble(), 30.00);
+    EXPECT_TRUE(Acao(guia, TAcaoGuia::agCancelamentoPagamento));
+    EXPECT_DOUBLE_EQ(Banco().Valor(saldo).toDouble(), 0.00);
+    EXPECT_EQ(Inteiro(QStringLiteral("select count(*) from PONF_EXTRATO_SOLICITACAO where VALOR = -30 "
+                                     "and ST_SOLICITACAO = 1 and ID_PARCELA = %1")
+                          .arg(parcela)),
+              1);
+    EXPECT_EQ(Inteiro(QStringLiteral("select STATUS from PONF_PARCELAS where REFERENCIAL = %1").arg(parcela)), 0);
+    EXPECT_EQ(StatusGuia(guia), 2);
+}
+
 TEST_P(ManutGuia, CancelamentoDoPagamentoRecusado)
 {
     struct TCaso
