@@ -13,6 +13,7 @@
 #include "StatusCarne.h"
 #include "TabelasModulo.h"
 
+#include <QDebug>
 #include <QSet>
 #include <QVariant>
 
@@ -132,14 +133,17 @@ bool TManutGuia::Executar(TAcaoGuia AAcao)
     LerIdentificacao();
 
     // Everything the action writes, the process records first; a failure
-    // undoes it all.
+    // undoes it all. The clerk is told only that the action was not done
+    // (the posting and the payment cancellation say nothing); the log keeps
+    // why.
     const auto gravar = [&](const std::function<void()> &escrita) {
         try {
             GravarProcessoParcelas();
             escrita();
             transacao.Confirmar();
             return true;
-        } catch (const EKoltErro &) {
+        } catch (const EKoltErro &erro) {
+            qWarning().noquote() << "Guia" << Referencial << "não alterada:" << erro.Mensagem();
             return false;
         }
     };
