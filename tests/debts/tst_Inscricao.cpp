@@ -13,6 +13,8 @@
 #include <gtest/gtest.h>
 
 #include <QDate>
+#include <QDateTime>
+#include <QTime>
 #include <QList>
 #include <QString>
 
@@ -249,6 +251,53 @@ TEST_P(Inscricao, DoisCarnesUmaDivida)
     // The next debt of the year takes the next number.
     const int segunda = Inscrever(Carne({0}).Parcelas);
     EXPECT_EQ(Divida(segunda, QStringLiteral("D017")).toInt(), 2);
+}
+
+// The debtor: the carnê's unless the caller asks for the register's (1 or
+// 3) and they differ; the register's when the carnê has none.
+TEST_P(Inscricao, DevedorDoCarneOuDoCadastro)
+{
+    struct Caso
+    {
+        const char *nome;
+        bool devedorNoCarne;
+        int origem;
+        bool esperaDono;
+    };
+    const Caso casos[] = {
+        {"carnê", true, 0, false},
+        {"carnê, sempre", true, 2, false},
+        {"cadastro quando difere", true, 1, true},
+        {"cadastro sempre", true, 3, true},
+        {"carnê sem devedor", false, 0, true},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        int livro = 0;
+        const TCarne carne = Carne({0}, 3, c.devedorNoCarne ? Outro : 0);
+        const int divida = InscreveDividaParcela(QStringLiteral("IPTU"), carne.Parcelas, DataInscricao, livro, {}, c.origem);
+        ASSERT_GT(divida, 0);
+        EXPECT_EQ(Divida(divida, QStringLiteral("D011")).toInt(), c.esperaDono ? Dono : Outro);
+    }
+}
+
+// With a process the occurrence of motive 124 goes on every instalment and
+// on the debt, and D031 holds the process when INFPD031 asks for one.
+TEST_P(Inscricao, ComProcesso)
+{
+    Parametro(QStringLiteral("INFPD031"), QStringLiteral("S"));
+    TInfoOcorrencia info;
+    info.Processo = QStringLiteral("123/2024");
+    info.Data = QDateTime(QDate(2024, 5, 2), QTime(0, 0));
+    info.Historico = QStringLiteral("Inscrição d'água 100% _ €");
+    const TCarne carne = Carne({0, 0});
+    const int divida = Inscrever(carne.Parcelas, 0, info);
+    ASSERT_GT(divida, 0);
+    EXPECT_EQ(Divida(divida, QStringLiteral("D031")).toString(), QStringLiteral("123/2024"));
+    const QString ocorrencias = QStringLiteral("select count(*) from UVE_OCORRENCIAS where MOTIVO = 124 and %1");
+    for (int p : carne.Parcelas)
+        EXPECT_EQ(Banco().Valor(ocorrencias.arg(QStringLiteral("REF_ORIGEM = %1 and TIPO = 'IPPA'").arg(p))).toInt(), 1);
+    EXPECT_EQ(Banco().Valor(ocorrencias.arg(QStringLiteral("REF_ORIGEM = %1 and TIPO = 'KOCD'").arg(divida))).toInt(), 1);
 }
 
 // A delivery on or before 1/1/1900 is no delivery; a carnê of ZOC is all
