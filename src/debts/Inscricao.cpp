@@ -5,7 +5,6 @@
 #include "BancoSQL.h"
 #include "Dialeto.h"
 #include "Excecoes.h"
-#include "FuncoesDB.h"
 #include "FuncoesMatematicas.h"
 #include "Info.h"
 #include "LivroDivida.h"
@@ -32,28 +31,27 @@ QVariant inscr_NuloInteiro() { return QVariant(QMetaType::fromType<int>()); }
 QVariant inscr_NuloDataHora() { return QVariant(QMetaType::fromType<QDateTime>()); }
 QVariant inscr_DataHora(const QDate &data) { return data.isValid() ? QVariant(QDateTime(data, QTime(0, 0))) : inscr_NuloDataHora(); }
 
-// The process to write into D031: the one given when the KOLT parameter
-// INFPD031 asks for it, otherwise none.
-bool inscr_ExigeProcesso()
+// What the server gives a new debt, in one read inside the unit that
+// writes it: its key (KOLT_LDIVIDA_G01), today's date and its year.
+struct inscr_Servidor
 {
-    return ParametroValor(QStringLiteral("INFPD031"), QStringLiteral("KOLT"), QString()).toString()
-           == QLatin1String("S");
-}
-
-// The server's date and its year, read in the unit that writes them.
-struct inscr_Hoje
-{
-    QDate Data;
+    int D000 = 0;
+    QDate Hoje;
     QString Ano;
 };
 
-inscr_Hoje inscr_LerHoje()
+inscr_Servidor inscr_LerServidor()
 {
     const TDialeto dialeto = TDialeto::DaConexao(AliasPadrao);
     TConsulta consulta(AliasPadrao);
-    consulta.Preparar(dialeto.SelectSemTabela(QStringLiteral("cast(%1 as date) as HOJE").arg(dialeto.Agora())));
-    const QDate hoje = consulta.ValorUnico().toDate();
-    return {hoje, QString::number(hoje.year())};
+    consulta.Preparar(dialeto.SelectSemTabela(QStringLiteral("$$gen_id(KOLT_LDIVIDA_G01,1)$$ as D000, "
+                                                             "cast(%1 as date) as HOJE")
+                                                  .arg(dialeto.Agora())));
+    consulta.Executar();
+    if (!consulta.Proximo())
+        throw EKoltErro(QStringLiteral("O servidor não deu o número da nova dívida."));
+    const QDate hoje = consulta.Valor(QStringLiteral("HOJE")).toDate();
+    return {consulta.Valor(QStringLiteral("D000")).toInt(), hoje, QString::number(hoje.year())};
 }
 
 // One origin instalment as the reader gives it, with its carnê and the
@@ -80,7 +78,7 @@ struct inscr_Linha
 // The instalment reader of a module: instalment, carnê, yearly data and
 // register, with three debtor candidates and whether each is blocked for
 // inscription.
-QString inscr_SQLLeitor(const QString &modulo, const TTabelasCarne &tabelas)
+QString inscr_SQLLeitor(const QString &modulo, const TTabelasCarne &tabelas, const TParametrosInscricao &parametros)
 {
     const TDicInfo dic = DicCamposLink(modulo);
     if (dic.Tabela_Dados.isEmpty() || dic.Tabela_Principal.isEmpty())
@@ -93,8 +91,7 @@ QString inscr_SQLLeitor(const QString &modulo, const TTabelasCarne &tabelas)
         // The promissory buyer is kept as text.
         cadastro1 = QStringLiteral("CAD.I001");
         cadastro2 = QStringLiteral("cast(nullif(trim(CAD.I011), '') as integer)");
-        if (ParametroValor(QStringLiteral("TIPODEV"), QStringLiteral("IPTU"), QStringLiteral("0")).toString()
-            == QLatin1String("1"))
+        if (parametros.CompromissarioPrimeiro)
             std::swap(cadastro1, cadastro2);
     } else if (modulo == QLatin1String("PONF")) {
         mestre = QStringLiteral("D.M037");
@@ -202,10 +199,11 @@ struct inscr_Divida
 
 // Steps through the instalments in the order given, checking that they
 // belong together and may be inscribed; a code ≤ 0 when not.
-int inscr_Percorrer(const QString &modulo, const QList<int> &parcelas, int origemDevedor, inscr_Divida &divida)
+int inscr_Percorrer(const QString &modulo, const QList<int> &parcelas, int origemDevedor,
+                    const TParametrosInscricao &parametros, inscr_Divida &divida)
 {
     const TTabelasCarne tabelas = TabelasCarne(modulo);
-    const QString leitor = inscr_SQLLeitor(modulo, tabelas);
+    const QString leitor = inscr_SQLLeitor(modulo, tabelas, parametros);
     bool doCadastro = false;
     for (int referencial : parcelas) {
         const std::optional<inscr_Linha> lida = inscr_LerParcela(leitor, referencial);
@@ -323,7 +321,7 @@ struct inscr_NovaDivida
     bool Multa = false;        // a fine keeps no debtor of the book (D066)
 };
 
-void inscr_InserirDivida(const inscr_NovaDivida &d, const inscr_Hoje &hoje, const inscr_Numeros &numeros)
+void inscr_InserirDivida(const inscr_NovaDivida &d, const inscr_Servidor &servidor, const inscr_Numeros &numeros)
 {
     TConsulta consulta(AliasPadrao);
     consulta.Preparar(QStringLiteral(
@@ -338,7 +336,7 @@ void inscr_InserirDivida(const inscr_NovaDivida &d, const inscr_Hoje &hoje, cons
     consulta.Vincular(QStringLiteral("D002"), livro ? QVariant(d.Livro) : inscr_NuloInteiro());
     consulta.Vincular(QStringLiteral("D005"), livro ? QVariant(d.Pagina) : inscr_NuloInteiro());
     consulta.Vincular(QStringLiteral("D056"), numeros.Certidao);
-    consulta.Vincular(QStringLiteral("D006"), inscr_DataHora(hoje.Data));
+    consulta.Vincular(QStringLiteral("D006"), inscr_DataHora(servidor.Hoje));
     consulta.Vincular(QStringLiteral("D007"), d.Aviso);
     consulta.Vincular(QStringLiteral("D009"), d.Total);
     consulta.Vincular(QStringLiteral("D010"), d.Total);
@@ -348,7 +346,7 @@ void inscr_InserirDivida(const inscr_NovaDivida &d, const inscr_Hoje &hoje, cons
     consulta.Vincular(QStringLiteral("D017"), numeros.Inscricao);
     consulta.Vincular(QStringLiteral("D019"), TextoOuNulo(d.Inscricao));
     consulta.Vincular(QStringLiteral("D020"), d.Tributo);
-    consulta.Vincular(QStringLiteral("D028"), hoje.Ano);
+    consulta.Vincular(QStringLiteral("D028"), servidor.Ano);
     consulta.Vincular(QStringLiteral("D043"), TextoOuNulo(d.Mestre));
     consulta.Vincular(QStringLiteral("D045"), TextoOuNulo(d.D045));
     consulta.Vincular(QStringLiteral("D031"), TextoOuNulo(d.Processo));
@@ -414,10 +412,10 @@ void inscr_MarcarCarne(const TTabelasCarne &tabelas, int carne)
 }
 
 int inscr_Inscrever(const QString &modulo, const QList<int> &parcelas, const QDate &dataInsc, int &refLivro,
-                    const TInfoOcorrencia &info, int origemDevedor)
+                    const TInfoOcorrencia &info, int origemDevedor, const TParametrosInscricao &parametros)
 {
     QString processo;
-    if (inscr_ExigeProcesso()) {
+    if (parametros.ExigeProcesso) {
         processo = info.Processo.trimmed();
         if (processo.isEmpty())
             return ResultadoInscricao::NadaGravado;
@@ -425,12 +423,13 @@ int inscr_Inscrever(const QString &modulo, const QList<int> &parcelas, const QDa
 
     TTransacao unidade(AliasPadrao);
     inscr_Divida divida;
-    const int walk = inscr_Percorrer(modulo, parcelas, origemDevedor, divida);
+    const int walk = inscr_Percorrer(modulo, parcelas, origemDevedor, parametros, divida);
     if (walk <= 0)
         return walk;
     inscr_Competencias(modulo, divida);
 
-    const int d000 = static_cast<int>(getGeneratorValor(QStringLiteral("KOLT_LDIVIDA_G01"), 1));
+    const inscr_Servidor servidor = inscr_LerServidor();
+    const int d000 = servidor.D000;
     QStringList referencias;
     for (int referencial : parcelas)
         referencias.append(QString::number(referencial));
@@ -446,8 +445,7 @@ int inscr_Inscrever(const QString &modulo, const QList<int> &parcelas, const QDa
         int sequencia = 0;
         BuscaLivro(livro, pagina, sequencia);
     }
-    const inscr_Hoje hoje = inscr_LerHoje();
-    const inscr_Numeros numeros = inscr_Numerar(hoje.Ano, livro >= 1);
+    const inscr_Numeros numeros = inscr_Numerar(servidor.Ano, livro >= 1);
 
     const inscr_Linha &primeira = divida.Parcelas.first();
     inscr_NovaDivida nova;
@@ -466,7 +464,7 @@ int inscr_Inscrever(const QString &modulo, const QList<int> &parcelas, const QDa
     nova.D045 = inscr_D045(modulo, divida.CompetenciaBase);
     nova.Processo = processo;
     nova.Entrega = primeira.Entrega;
-    inscr_InserirDivida(nova, hoje, numeros);
+    inscr_InserirDivida(nova, servidor, numeros);
 
     const TTabelasCarne tabelas = TabelasCarne(modulo);
     const bool comProcesso = !info.Processo.trimmed().isEmpty();
@@ -493,18 +491,31 @@ int inscr_Inscrever(const QString &modulo, const QList<int> &parcelas, const QDa
 
 } // namespace
 
+TParametrosInscricao TParametrosInscricao::Ler()
+{
+    TParametrosInscricao p;
+    p.ExigeProcesso =
+        ParametroValor(QStringLiteral("INFPD031"), QStringLiteral("KOLT"), QString()).toString() == QLatin1String("S");
+    p.CompromissarioPrimeiro =
+        ParametroValor(QStringLiteral("TIPODEV"), QStringLiteral("IPTU"), QStringLiteral("0")).toString()
+        == QLatin1String("1");
+    return p;
+}
+
 QString NomeTravaInscricao(const QString &ano)
 {
     return QStringLiteral("KOLT_LDIVIDA.INSCRICAO.%1").arg(ano);
 }
 
 int InscreveDividaParcela(const QString &Modulo, const QList<int> &Parcelas, const QDate &DataInsc, int &Ref_Livro,
-                          const TInfoOcorrencia &InfoOcorrencia, int OrigemDevedor)
+                          const TInfoOcorrencia &InfoOcorrencia, int OrigemDevedor,
+                          const TParametrosInscricao *Parametros)
 {
     if (Parcelas.isEmpty())
         return ResultadoInscricao::ListaVazia;
     try {
-        return inscr_Inscrever(Modulo, Parcelas, DataInsc, Ref_Livro, InfoOcorrencia, OrigemDevedor);
+        const TParametrosInscricao parametros = Parametros ? *Parametros : TParametrosInscricao::Ler();
+        return inscr_Inscrever(Modulo, Parcelas, DataInsc, Ref_Livro, InfoOcorrencia, OrigemDevedor, parametros);
     } catch (const std::exception &erro) {
         // The unit is undone already; the caller counts the result.
         qWarning().noquote() << QStringLiteral("Inscrição em dívida ativa não gravada:") << erro.what();
@@ -513,7 +524,8 @@ int InscreveDividaParcela(const QString &Modulo, const QList<int> &Parcelas, con
 }
 
 int InscreveDividaCarne(const QString &Modulo, int Carne, int &Ref_Livro, const QDate &DataInsc,
-                        const TInfoOcorrencia &InfoOcorrencia, int OrigemDevedor)
+                        const TInfoOcorrencia &InfoOcorrencia, int OrigemDevedor,
+                        const TParametrosInscricao *Parametros)
 {
     QList<int> parcelas;
     try {
@@ -530,22 +542,22 @@ int InscreveDividaCarne(const QString &Modulo, int Carne, int &Ref_Livro, const 
         qWarning().noquote() << QStringLiteral("Inscrição em dívida ativa não gravada:") << erro.what();
         return ResultadoInscricao::NadaGravado;
     }
-    return InscreveDividaParcela(Modulo, parcelas, DataInsc, Ref_Livro, InfoOcorrencia, OrigemDevedor);
+    return InscreveDividaParcela(Modulo, parcelas, DataInsc, Ref_Livro, InfoOcorrencia, OrigemDevedor, Parametros);
 }
 
 int InscreveDividaMultas(const TMultaInscricao &Multa, int &RefLivro, const QDate &DataInsc, const QString &Processo)
 {
-    const QString processo = inscr_ExigeProcesso() ? Processo.trimmed() : QString();
+    const QString processo = TParametrosInscricao::Ler().ExigeProcesso ? Processo.trimmed() : QString();
     TTransacao unidade(AliasPadrao);
-    const int d000 = static_cast<int>(getGeneratorValor(QStringLiteral("KOLT_LDIVIDA_G01"), 1));
+    const inscr_Servidor servidor = inscr_LerServidor();
+    const int d000 = servidor.D000;
     int livro = RefLivro;
     int pagina = 0;
     if (livro > 0) {
         int sequencia = 0;
         BuscaLivro(livro, pagina, sequencia);
     }
-    const inscr_Hoje hoje = inscr_LerHoje();
-    const inscr_Numeros numeros = inscr_Numerar(hoje.Ano, false);
+    const inscr_Numeros numeros = inscr_Numerar(servidor.Ano, false);
 
     inscr_NovaDivida nova;
     nova.D000 = d000;
@@ -562,7 +574,7 @@ int InscreveDividaMultas(const TMultaInscricao &Multa, int &RefLivro, const QDat
     nova.Tributo = ParametroValor(QStringLiteral("TRIB_PAR"), QStringLiteral("WEXL"), QStringLiteral("M1")).toString();
     nova.D045 = QString::number(Multa.Infracao.year());
     nova.Processo = processo;
-    inscr_InserirDivida(nova, hoje, numeros);
+    inscr_InserirDivida(nova, servidor, numeros);
     inscr_InserirDetalhe(d000, Multa.IdMulta, 1, Multa.Vencimento.isValid() ? Multa.Vencimento : Multa.Infracao,
                          Multa.ValorAtualizado, 0);
 

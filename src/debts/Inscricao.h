@@ -39,6 +39,16 @@ constexpr int Carne = 0;
 constexpr int Cadastro = 1;
 } // namespace OrigemDevedorInscricao
 
+// The parameters an inscription reads: a batch reads them once and passes
+// them to every call; a call without them reads them itself.
+struct TParametrosInscricao
+{
+    bool ExigeProcesso = false;           // KOLT INFPD031 "S": no process, nothing written
+    bool CompromissarioPrimeiro = false;  // IPTU TIPODEV 1: the promissory buyer before the owner
+
+    static TParametrosInscricao Ler();
+};
+
 // The name of the lock held over the inscription numbers of a year.
 QString NomeTravaInscricao(const QString &ano);
 
@@ -50,13 +60,15 @@ QString NomeTravaInscricao(const QString &ano);
 // ResultadoInscricao code; never throws: an error undoes this debt's unit
 // and gives NadaGravado.
 int InscreveDividaParcela(const QString &Modulo, const QList<int> &Parcelas, const QDate &DataInsc, int &Ref_Livro,
-                          const TInfoOcorrencia &InfoOcorrencia, int OrigemDevedor);
+                          const TInfoOcorrencia &InfoOcorrencia, int OrigemDevedor,
+                          const TParametrosInscricao *Parametros = nullptr);
 
 // Inscribes every open instalment (0, 1, 3, 7; not the single payment) of
 // the carnê, as InscreveDividaParcela; a pending one (1) refuses the carnê
 // with ParcelaInvalida.
 int InscreveDividaCarne(const QString &Modulo, int Carne, int &Ref_Livro, const QDate &DataInsc,
-                        const TInfoOcorrencia &InfoOcorrencia, int OrigemDevedor);
+                        const TInfoOcorrencia &InfoOcorrencia, int OrigemDevedor,
+                        const TParametrosInscricao *Parametros = nullptr);
 
 // A traffic fine of WEXL_MULTAS, as the fines list shows it.
 struct TMultaInscricao

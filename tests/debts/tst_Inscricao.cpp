@@ -197,6 +197,14 @@ TEST_P(Inscricao, CarnePendenteEProcessoExigido)
                                   OrigemDevedorInscricao::Carne),
               ResultadoInscricao::ParcelaInvalida);
 
+    // Parameters read once by a batch and passed in are the ones that count.
+    TParametrosInscricao exige;
+    exige.ExigeProcesso = true;
+    const TCarne outro = Carne({0});
+    EXPECT_EQ(InscreveDividaCarne(QStringLiteral("IPTU"), outro.Carne, livro, DataInscricao, {},
+                                  OrigemDevedorInscricao::Carne, &exige),
+              ResultadoInscricao::NadaGravado);
+
     Parametro(QStringLiteral("INFPD031"), QStringLiteral("S"));
     const TCarne aberto = Carne({0, 0});
     EXPECT_EQ(InscreveDividaCarne(QStringLiteral("IPTU"), aberto.Carne, livro, DataInscricao, {},
