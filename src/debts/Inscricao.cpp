@@ -29,7 +29,10 @@ constexpr int inscr_MotivoInscricao = 124;
 
 QVariant inscr_NuloInteiro() { return QVariant(QMetaType::fromType<int>()); }
 QVariant inscr_NuloDataHora() { return QVariant(QMetaType::fromType<QDateTime>()); }
-QVariant inscr_DataHora(const QDate &data) { return data.isValid() ? QVariant(QDateTime(data, QTime(0, 0))) : inscr_NuloDataHora(); }
+QVariant inscr_DataHora(const QDate &data)
+{
+    return data.isValid() ? QVariant(QDateTime(data, QTime(0, 0))) : inscr_NuloDataHora();
+}
 
 // What the server gives a new debt, in one read inside the unit that
 // writes it: its key (KOLT_LDIVIDA_G01), today's date and its year.

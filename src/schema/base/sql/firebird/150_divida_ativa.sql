@@ -467,7 +467,3 @@ alter table KOLT_PARCELAS add DATA_PAGTO timestamp;
 -- occurrence frame and the occurrences report show.
 alter table KOLT_LDIVIDA add D017 integer;
 alter table KOLT_LDIVIDA add D028 varchar(4);
--- The highest inscription and certificate numbers of a year, read at every
--- inscription.
-create descending index KOLT_LDIVIDA_IX_D017 on KOLT_LDIVIDA (D028, D017);
-create descending index KOLT_LDIVIDA_IX_D056 on KOLT_LDIVIDA (D028, D056);
