@@ -14,8 +14,9 @@
 //   transaction.
 // Each starts from its own copy of the template.
 //   ninja -C build/rel kolt_bench_inscricao && build/rel/bench/kolt_bench_inscricao
-// items_per_second is carnês per second; the goal is the inscription within
-// 3 times the bare baseline. KOLT_BENCH_CARNES sets the number of carnês
+// items_per_second is carnês per second of wall time (the server's time
+// counts); the goal is the batch inscription within 3 times the bare
+// baseline. KOLT_BENCH_CARNES sets the number of carnês
 // (100,000 by default); KOLT_BENCH_CARNES_PG the PostgreSQL slice (the same
 // by default).
 
@@ -350,12 +351,15 @@ void bin_Registrar(const char *nome, const TServidorBin &servidor)
     const std::string sufixo = std::string("/") + nome;
     benchmark::RegisterBenchmark(("BM_Inscricao" + sufixo).c_str(), BM_Inscricao, &servidor)
         ->Iterations(1)
+        ->UseRealTime()
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark(("BM_InscricaoEmLote" + sufixo).c_str(), BM_InscricaoEmLote, &servidor)
         ->Iterations(1)
+        ->UseRealTime()
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark(("BM_InscricaoNua" + sufixo).c_str(), BM_InscricaoNua, &servidor)
         ->Iterations(1)
+        ->UseRealTime()
         ->Unit(benchmark::kMillisecond);
 }
 
