@@ -55,6 +55,15 @@ const QVector<TIndiceDesempenho> &IndicesDesempenho()
         indices_Colunas(QStringLiteral("KOLT_LDIVIDA_IX04"), QStringLiteral("KOLT_LDIVIDA"), QStringLiteral("D012")),
         indices_Colunas(QStringLiteral("KOLT_LDIVIDA_IX05"), QStringLiteral("KOLT_LDIVIDA"),
                         QStringLiteral("D019, D001")),
+        // The highest inscription and certificate numbers of a year, read at
+        // every inscription by a descending walk (Firebird walks an index
+        // one way only).
+        {QStringLiteral("KOLT_LDIVIDA_IX06"), QStringLiteral("KOLT_LDIVIDA"),
+         QStringLiteral("create descending index KOLT_LDIVIDA_IX06 on KOLT_LDIVIDA (D028, D017)"),
+         QStringLiteral("create index KOLT_LDIVIDA_IX06 on KOLT_LDIVIDA (D028, D017)")},
+        {QStringLiteral("KOLT_LDIVIDA_IX07"), QStringLiteral("KOLT_LDIVIDA"),
+         QStringLiteral("create descending index KOLT_LDIVIDA_IX07 on KOLT_LDIVIDA (D028, D056)"),
+         QStringLiteral("create index KOLT_LDIVIDA_IX07 on KOLT_LDIVIDA (D028, D056)")},
         // The payment guides that hold a debt or an instalment.
         indices_Colunas(QStringLiteral("ZEQ_LOTE_PARCELAS_DET_IX02"), QStringLiteral("ZEQ_LOTE_PARCELAS_DET"),
                         QStringLiteral("REF_ORIGEM")),

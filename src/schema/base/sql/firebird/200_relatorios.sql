@@ -36,6 +36,7 @@ create table IPTU_DADOS_ANUAIS (
   STATUS integer,
   I001 integer,
   I011 integer,
+  I042 varchar(30),
   constraint PK_IPTU_DADOS_ANUAIS primary key (REFERENCIAL)
 );
 

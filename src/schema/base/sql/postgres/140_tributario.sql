@@ -580,6 +580,7 @@ create table PONF_DADOS_ANUAIS (
   REFERENCIAL_MOBILIARIO integer,
   COMPETENCIA varchar(8),
   M000 varchar(20),
+  M037 varchar(30),
   constraint PK_PONF_DADOS_ANUAIS primary key (REFERENCIAL)
 );
 create table PONF_CARNES (

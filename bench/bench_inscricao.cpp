@@ -1,0 +1,412 @@
+// Inscription of whole carnês into the debt register against the engine's
+// own speed, on an embedded Firebird file and on PostgreSQL too when
+// KOLT_TEST_PG names a server. The debt generator's set with its origin
+// carnês to inscribe (one per generated debt, IPTU or PONF, 1 to 4 open
+// instalments each), kept as a template between runs, is given what a
+// municipality's register holds for them (the yearly data row and the
+// register entry with its owner, the carnê printed) outside the clock.
+// Then:
+// - BM_Inscricao: InscreveDividaCarne for every carnê, each its own unit
+//   of work, with the statements reused per connection;
+// - BM_InscricaoNua: the bare baseline of the same rows: the open
+//   instalments of every carnê read by one bare prepared query, the debts,
+//   their details and the status changes written with execBatch in one
+//   transaction.
+// Each starts from its own copy of the template.
+//   ninja -C build/rel kolt_bench_inscricao && build/rel/bench/kolt_bench_inscricao
+// items_per_second is carnês per second of wall time (the server's time
+// counts); the goal is the batch inscription within 3 times the bare
+// baseline. KOLT_BENCH_CARNES sets the number of carnês
+// (100,000 by default); KOLT_BENCH_CARNES_PG the PostgreSQL slice (the same
+// by default).
+
+#include "BaseBench.h"
+
+#include "Banco.h"
+#include "BancoSQL.h"
+#include "CatalogoBanco.h"
+#include "Excecoes.h"
+#include "ExecucaoLote.h"
+#include "GeradorDividas.h"
+#include "Info.h"
+#include "ProcedimentosZEQ.h"
+#include "Inscricao.h"
+#include "ModeloGerado.h"
+#include "SentencasPreparadas.h"
+#include "ServidorBench.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QHash>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <functional>
+#include <string>
+
+namespace {
+
+constexpr quint32 bin_Semente = 1;
+const QDate bin_DataInscricao(2024, 6, 3);
+
+struct TServidorBin
+{
+    std::function<void()> AbrirCopia;
+    int Carnes = 0;
+};
+
+QString bin_Modelo;  // the generated Firebird file
+QString bin_Copia;
+QString bin_ModeloPostgres;
+const QString bin_CopiaPostgres = QStringLiteral("kolt_bench_inscricao");
+
+void bin_Executar(const QString &sql)
+{
+    QSqlQuery query(QSqlDatabase::database(AliasPadrao, false));
+    if (!query.exec(sql))
+        throw EKoltErro(query.lastError().text() + QStringLiteral(" — ") + sql);
+}
+
+// The template holds the base schema: the objects the program's upgrade
+// steps and its start-up add, that the inscription uses, are added here.
+void bin_PrepararObjetos()
+{
+    const QSqlDatabase db = QSqlDatabase::database(AliasPadrao, false);
+    if (!ExisteTabela(AliasPadrao, QStringLiteral("UVE_TRAVAS")))
+        ExecutarTexto(db, QStringLiteral("create table UVE_TRAVAS (NOME varchar(160) not null, "
+                                         "constraint PK_UVE_TRAVAS primary key (NOME))"));
+    if (!ExisteGenerator(AliasPadrao, QStringLiteral("KOLT_LDIVIDA_G01")))
+        ExecutarTexto(db, QStringLiteral("create sequence KOLT_LDIVIDA_G01"));
+    if (!ExisteCampo(AliasPadrao, QStringLiteral("KOLT_LISTA_BLOQUEIO"), QStringLiteral("TP_BLOQUEIO")))
+        ExecutarTexto(db, QStringLiteral("alter table KOLT_LISTA_BLOQUEIO add TP_BLOQUEIO smallint"));
+    ProcedimentosZEQ::PROC_PESSOA_BLOQUEADA();
+    TSentencasPreparadas::Esvaziar(AliasPadrao);
+}
+
+// What the register holds for the carnês to inscribe (status 1 in the
+// generator): a yearly data row and a register entry with an owner for
+// each data reference, and the carnê printed (2). The debt counter goes
+// past the generated debts.
+void bin_PrepararCadastro()
+{
+    struct TModulo
+    {
+        const char *modulo;
+        const char *dados;
+        const char *ligacao;
+        const char *ident;
+        const char *cadastro;
+        const char *pessoa;
+    };
+    const TModulo modulos[] = {
+        {"IPTU", "IPTU_DADOS_ANUAIS", "REFERENCIAL_IMOVEIS", "I000", "DRYX_IMOVEIS", "I001"},
+        {"PONF", "PONF_DADOS_ANUAIS", "REFERENCIAL_MOBILIARIO", "M000", "DRYX_MOBILIARIO", "M001"},
+    };
+    bin_PrepararObjetos();
+    QSqlDatabase db = QSqlDatabase::database(AliasPadrao, false);
+    db.transaction();
+    for (const TModulo &m : modulos) {
+        const QString modulo = QString::fromLatin1(m.modulo);
+        bin_Executar(QStringLiteral("insert into %1 (REFERENCIAL, %2, %3) "
+                                    "select distinct REFERENCIAL_DADOS, REFERENCIAL_DADOS, "
+                                    "cast(REFERENCIAL_DADOS as varchar(20)) from %4_CARNES C "
+                                    "where not exists (select 1 from %1 D where D.REFERENCIAL = C.REFERENCIAL_DADOS)")
+                         .arg(QString::fromLatin1(m.dados), QString::fromLatin1(m.ligacao), QString::fromLatin1(m.ident), modulo));
+        bin_Executar(QStringLiteral("insert into %1 (REFERENCIAL, %2, %3) "
+                                    "select REFERENCIAL, %2, 1000 + REFERENCIAL from %4 D "
+                                    "where not exists (select 1 from %1 CAD where CAD.REFERENCIAL = D.REFERENCIAL)")
+                         .arg(QString::fromLatin1(m.cadastro), QString::fromLatin1(m.ident), QString::fromLatin1(m.pessoa),
+                              QString::fromLatin1(m.dados)));
+        bin_Executar(QStringLiteral("update %1_CARNES set STATUS = 2 where STATUS = 1").arg(modulo));
+    }
+    db.commit();
+    AtualizaGenerator(QStringLiteral("KOLT_LDIVIDA_G01"), QStringLiteral("KOLT_LDIVIDA"), QStringLiteral("D000"));
+}
+
+struct TCarneBin
+{
+    QString Modulo;
+    int Carne;
+};
+
+QList<TCarneBin> bin_CarnesAInscrever()
+{
+    QList<TCarneBin> carnes;
+    for (const QString modulo : {QStringLiteral("IPTU"), QStringLiteral("PONF")}) {
+        QSqlQuery query(QSqlDatabase::database(AliasPadrao, false));
+        query.setForwardOnly(true);
+        if (!query.exec(QStringLiteral("select REFERENCIAL from %1_CARNES where STATUS = 2 order by REFERENCIAL").arg(modulo)))
+            throw EKoltErro(query.lastError().text());
+        while (query.next())
+            carnes.append({modulo, query.value(0).toInt()});
+    }
+    return carnes;
+}
+
+void bin_AbrirCopiaFirebird()
+{
+    RemoverConexao(AliasPadrao);
+    QFile::remove(bin_Copia);
+    if (!QFile::copy(bin_Modelo, bin_Copia))
+        throw EKoltErro(QStringLiteral("Não foi possível copiar %1").arg(bin_Modelo));
+    TParametrosConexao parametros;
+    parametros.Banco = bin_Copia;
+    parametros.Usuario = QStringLiteral("SYSDBA");
+    AbrirConexao(AliasPadrao, parametros);
+    ConfigurarVariaveisBancoSQL(DriverNameFirebird);
+    bin_PrepararCadastro();
+}
+
+void bin_ComandoAdministrador(const QString &sql)
+{
+    const QString nome = QStringLiteral("BENCH_ADMIN");
+    {
+        QSqlDatabase admin = AbrirConexao(nome, ParametrosPostgresBench(qEnvironmentVariable("KOLT_TEST_PG")));
+        ExecutarTexto(admin, sql);
+    }
+    RemoverConexao(nome);
+}
+
+void bin_AbrirCopiaPostgres()
+{
+    RemoverConexao(AliasPadrao);
+    bin_ComandoAdministrador(QStringLiteral("drop database if exists %1").arg(bin_CopiaPostgres));
+    bin_ComandoAdministrador(QStringLiteral("create database %1 template %2").arg(bin_CopiaPostgres, bin_ModeloPostgres));
+    AbrirConexao(AliasPadrao, ParametrosPostgresBench(qEnvironmentVariable("KOLT_TEST_PG"), bin_CopiaPostgres));
+    ConfigurarVariaveisBancoSQL(DriverNamePostgres);
+    bin_PrepararCadastro();
+}
+
+void BM_Inscricao(benchmark::State &state, const TServidorBin *servidor)
+{
+    servidor->AbrirCopia();
+    const QList<TCarneBin> carnes = bin_CarnesAInscrever();
+    if (carnes.size() != servidor->Carnes)
+        state.SkipWithError("o modelo não tem os carnês esperados");
+    const TParametrosInscricao parametros = TParametrosInscricao::Ler();
+    for (auto _ : state) {
+        int inscritas = 0;
+        for (const TCarneBin &c : carnes) {
+            int livro = 0;
+            if (InscreveDividaCarne(c.Modulo, c.Carne, livro, bin_DataInscricao, {}, OrigemDevedorInscricao::Carne,
+                                    &parametros)
+                > 0)
+                ++inscritas;
+        }
+        if (inscritas != carnes.size())
+            state.SkipWithError(qPrintable(QStringLiteral("só %1 de %2 carnês inscritos").arg(inscritas).arg(carnes.size())));
+    }
+    state.SetItemsProcessed(state.iterations() * carnes.size());
+}
+
+// The batch window's way: the carnês as the items of a batch confirmed in
+// chunks of 1,000, each inscription a nested unit of its chunk.
+void BM_InscricaoEmLote(benchmark::State &state, const TServidorBin *servidor)
+{
+    servidor->AbrirCopia();
+    const QList<TCarneBin> carnes = bin_CarnesAInscrever();
+    if (carnes.size() != servidor->Carnes)
+        state.SkipWithError("o modelo não tem os carnês esperados");
+    const TParametrosInscricao parametros = TParametrosInscricao::Ler();
+    for (auto _ : state) {
+        TExecucaoLote lote(AliasPadrao, nullptr);
+        lote.ConfirmarACada(1000);
+        const TResultadoLote resultado = lote.Executar(
+            carnes.size(), QStringLiteral("Inscrição"), [&](int i) { return QString::number(carnes.at(i).Carne); },
+            [&](int i) {
+                int livro = 0;
+                const TCarneBin &c = carnes.at(i);
+                const int divida = InscreveDividaCarne(c.Modulo, c.Carne, livro, bin_DataInscricao, {},
+                                                       OrigemDevedorInscricao::Carne, &parametros);
+                if (divida <= 0)
+                    throw EKoltErro(QStringLiteral("Carnê %1 não inscrito: %2").arg(c.Carne).arg(divida));
+            });
+        if (resultado.Concluidos != carnes.size())
+            state.SkipWithError(qPrintable(QStringLiteral("só %1 de %2 carnês inscritos").arg(resultado.Concluidos).arg(carnes.size())));
+    }
+    state.SetItemsProcessed(state.iterations() * carnes.size());
+}
+
+bool bin_Lote(QSqlQuery &query, const QList<QVariantList> &colunas)
+{
+    for (int i = 0; i < colunas.size(); ++i)
+        query.bindValue(i, colunas.at(i));
+    return query.execBatch();
+}
+
+void bin_Acrescentar(QList<QVariantList> &colunas, const QVariantList &valores)
+{
+    for (int i = 0; i < valores.size(); ++i)
+        colunas[i].append(valores.at(i));
+}
+
+// The same debts as the inscription writes, bare: one read of every open
+// instalment with its carnê and register, then four batches.
+void BM_InscricaoNua(benchmark::State &state, const TServidorBin *servidor)
+{
+    servidor->AbrirCopia();
+    QSqlDatabase db = QSqlDatabase::database(AliasPadrao, false);
+    int carnes = 0;
+    for (auto _ : state) {
+        QList<QVariantList> dividas(12);
+        QList<QVariantList> detalhes(6);
+        QHash<QString, QList<QVariantList>> parcelas;   // by module: the instalment keys
+        QHash<QString, QList<QVariantList>> carnesLidos;
+        int lidos = 0;
+        QSqlQuery maximo(db);
+        maximo.exec(QStringLiteral("select max(D000) from KOLT_LDIVIDA"));
+        maximo.next();
+        int d000 = maximo.value(0).toInt();
+        maximo.finish();
+        int d017 = 0;
+        for (const QString modulo : {QStringLiteral("IPTU"), QStringLiteral("PONF")}) {
+            const bool iptu = modulo == QLatin1String("IPTU");
+            parcelas[modulo] = QList<QVariantList>(1);
+            carnesLidos[modulo] = QList<QVariantList>(1);
+            QSqlQuery leitura(db);
+            leitura.setForwardOnly(true);
+            leitura.prepare(QStringLiteral("select P.REFERENCIAL, P.REFERENCIAL_CARNE, P.PARCELA, P.VENCIMENTO, P.VALOR, "
+                                           "C.COMPETENCIA, C.TRIBUTO, C.AVISO, D.%2, CAD.%3 "
+                                           "from %1_PARCELAS P join %1_CARNES C on C.REFERENCIAL = P.REFERENCIAL_CARNE "
+                                           "join %4 D on D.REFERENCIAL = C.REFERENCIAL_DADOS "
+                                           "join %5 CAD on CAD.REFERENCIAL = D.%6 "
+                                           "where C.STATUS = ? and P.STATUS in (0, 1, 3, 7) and P.PARCELA > 0 "
+                                           "order by P.REFERENCIAL_CARNE, P.REFERENCIAL")
+                                .arg(modulo, iptu ? QStringLiteral("I000") : QStringLiteral("M000"),
+                                     iptu ? QStringLiteral("I001") : QStringLiteral("M001"),
+                                     iptu ? QStringLiteral("IPTU_DADOS_ANUAIS") : QStringLiteral("PONF_DADOS_ANUAIS"),
+                                     iptu ? QStringLiteral("DRYX_IMOVEIS") : QStringLiteral("DRYX_MOBILIARIO"),
+                                     iptu ? QStringLiteral("REFERENCIAL_IMOVEIS") : QStringLiteral("REFERENCIAL_MOBILIARIO")));
+            leitura.addBindValue(2);
+            if (!leitura.exec())
+                state.SkipWithError(qPrintable(leitura.lastError().text()));
+            int carneAtual = 0;
+            double total = 0;
+            QVariantList cabeca;
+            auto fecharDivida = [&] {
+                if (carneAtual == 0)
+                    return;
+                cabeca[7] = total;
+                cabeca[8] = total;
+                bin_Acrescentar(dividas, cabeca);
+                carnesLidos[modulo][0].append(carneAtual);
+                ++lidos;
+            };
+            while (leitura.next()) {
+                const int carne = leitura.value(1).toInt();
+                if (carne != carneAtual) {
+                    fecharDivida();
+                    carneAtual = carne;
+                    total = 0;
+                    ++d000;
+                    cabeca = {d000, modulo, leitura.value(5).toString().left(4), QDate::currentDate(),
+                              QStringLiteral("%1").arg(leitura.value(7).toInt(), 8, 10, QLatin1Char('0')),
+                              leitura.value(9), QDateTime(bin_DataInscricao, QTime(0, 0)), 0.0, 0.0, ++d017,
+                              leitura.value(8), leitura.value(6)};
+                }
+                const double valor = leitura.value(4).toDouble();
+                total += valor;
+                bin_Acrescentar(detalhes, {d000, leitura.value(0), leitura.value(2), leitura.value(3), valor, 0.0});
+                parcelas[modulo][0].append(leitura.value(0));
+            }
+            fecharDivida();
+        }
+        db.transaction();
+        QSqlQuery divida(db);
+        divida.prepare(QStringLiteral("insert into KOLT_LDIVIDA (D000, D001, D004, D006, D007, D011, D014, D009, D010, "
+                                      "D017, D019, D020, D016, D028, D029, D037, D044) "
+                                      "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 'N', '2024', 0, '001', 'S')"));
+        QSqlQuery detalhe(db);
+        detalhe.prepare(QStringLiteral("insert into KOLT_DETALHE (REF_LDIVIDA, REF_PARCELA, PARCELA, VENCIMENTO, "
+                                       "VALOR_IMPOSTO, VALOR_TAXA, STATUS) values (?, ?, ?, ?, ?, ?, 0)"));
+        QSqlQuery parcelaIPTU(db);
+        parcelaIPTU.prepare(QStringLiteral("update IPTU_PARCELAS set STATUS = 11 where REFERENCIAL = ?"));
+        QSqlQuery parcelaPONF(db);
+        parcelaPONF.prepare(QStringLiteral("update PONF_PARCELAS set STATUS = 11 where REFERENCIAL = ?"));
+        QSqlQuery carneIPTU(db);
+        carneIPTU.prepare(QStringLiteral("update IPTU_CARNES set STATUS = 8 where REFERENCIAL = ?"));
+        QSqlQuery carnePONF(db);
+        carnePONF.prepare(QStringLiteral("update PONF_CARNES set STATUS = 8 where REFERENCIAL = ?"));
+        if (!bin_Lote(divida, dividas) || !bin_Lote(detalhe, detalhes)
+            || !bin_Lote(parcelaIPTU, parcelas[QStringLiteral("IPTU")]) || !bin_Lote(parcelaPONF, parcelas[QStringLiteral("PONF")])
+            || !bin_Lote(carneIPTU, carnesLidos[QStringLiteral("IPTU")]) || !bin_Lote(carnePONF, carnesLidos[QStringLiteral("PONF")]))
+            state.SkipWithError(qPrintable(divida.lastError().text() + detalhe.lastError().text()));
+        db.commit();
+        carnes = lidos;
+    }
+    if (carnes != servidor->Carnes)
+        state.SkipWithError("a leitura nua não viu todos os carnês");
+    state.SetItemsProcessed(state.iterations() * carnes);
+}
+
+TServidorBin bin_Firebird{bin_AbrirCopiaFirebird, 0};
+TServidorBin bin_Postgres{bin_AbrirCopiaPostgres, 0};
+
+void bin_Registrar(const char *nome, const TServidorBin &servidor)
+{
+    const std::string sufixo = std::string("/") + nome;
+    benchmark::RegisterBenchmark(("BM_Inscricao" + sufixo).c_str(), BM_Inscricao, &servidor)
+        ->Iterations(1)
+        ->UseRealTime()
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(("BM_InscricaoEmLote" + sufixo).c_str(), BM_InscricaoEmLote, &servidor)
+        ->Iterations(1)
+        ->UseRealTime()
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(("BM_InscricaoNua" + sufixo).c_str(), BM_InscricaoNua, &servidor)
+        ->Iterations(1)
+        ->UseRealTime()
+        ->Unit(benchmark::kMillisecond);
+}
+
+QString bin_PastaModelos()
+{
+    const QString pasta = qEnvironmentVariable("KOLT_BENCH_MODELOS");
+    return pasta.isEmpty() ? QDir::temp().filePath(QStringLiteral("kolt-bench-modelos")) : pasta;
+}
+
+int bin_Quantidade(const char *variavel, int padrao)
+{
+    bool ok = false;
+    const int n = qEnvironmentVariableIntValue(variavel, &ok);
+    return ok && n > 0 ? n : padrao;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    InicializarFramework();
+    Info.Modulo = QStringLiteral("KOLT");
+    Info.Competencia = QString(QLatin1String(""));
+
+    const int carnes = bin_Quantidade("KOLT_BENCH_CARNES", 100000);
+    QTemporaryDir pasta;
+    bin_Modelo = ModeloGeradoFirebird(bin_PastaModelos(), {carnes, bin_Semente, true});
+    bin_Copia = pasta.filePath(QStringLiteral("BENCH.FDB"));
+    bin_Firebird.Carnes = carnes;
+    bin_Registrar("Firebird", bin_Firebird);
+
+    const bool postgres = !qEnvironmentVariable("KOLT_TEST_PG").isEmpty();
+    if (postgres) {
+        const int fatia = bin_Quantidade("KOLT_BENCH_CARNES_PG", carnes);
+        bin_ModeloPostgres = ModeloGeradoPostgres(ParametrosPostgresBench(qEnvironmentVariable("KOLT_TEST_PG")),
+                                                  {fatia, bin_Semente, true});
+        bin_Postgres.Carnes = fatia;
+        bin_Registrar("Postgres", bin_Postgres);
+    }
+
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+
+    RemoverConexao(AliasPadrao);
+    if (postgres)
+        bin_ComandoAdministrador(QStringLiteral("drop database if exists %1").arg(bin_CopiaPostgres));
+    return 0;
+}

@@ -1,0 +1,592 @@
+#include "Inscricao.h"
+
+#include "Auditoria.h"
+#include "Banco.h"
+#include "BancoSQL.h"
+#include "Dialeto.h"
+#include "Excecoes.h"
+#include "FuncoesMatematicas.h"
+#include "Info.h"
+#include "LivroDivida.h"
+#include "Ocorrencia.h"
+#include "Parametros.h"
+#include "TabelasCarne.h"
+#include "TabelasModulo.h"
+#include "TravaNomeada.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <QStringList>
+#include <QVariant>
+#include <QtDebug>
+
+#include <optional>
+
+namespace {
+
+// Motive of the occurrence written on each inscribed instalment.
+constexpr int inscr_MotivoInscricao = 124;
+
+QVariant inscr_NuloInteiro() { return QVariant(QMetaType::fromType<int>()); }
+QVariant inscr_NuloDataHora() { return QVariant(QMetaType::fromType<QDateTime>()); }
+QVariant inscr_DataHora(const QDate &data)
+{
+    return data.isValid() ? QVariant(QDateTime(data, QTime(0, 0))) : inscr_NuloDataHora();
+}
+
+// What the server gives a new debt, in one read inside the unit that
+// writes it: its key (KOLT_LDIVIDA_G01), today's date and its year.
+struct inscr_Servidor
+{
+    int D000 = 0;
+    QDate Hoje;
+    QString Ano;
+};
+
+inscr_Servidor inscr_LerServidor()
+{
+    const TDialeto dialeto = TDialeto::DaConexao(AliasPadrao);
+    TConsulta consulta(AliasPadrao);
+    consulta.Preparar(dialeto.SelectSemTabela(QStringLiteral("$$gen_id(KOLT_LDIVIDA_G01,1)$$ as D000, "
+                                                             "cast(%1 as date) as HOJE")
+                                                  .arg(dialeto.Agora())));
+    consulta.Executar();
+    if (!consulta.Proximo())
+        throw EKoltErro(QStringLiteral("O servidor não deu o número da nova dívida."));
+    const QDate hoje = consulta.Valor(QStringLiteral("HOJE")).toDate();
+    return {consulta.Valor(QStringLiteral("D000")).toInt(), hoje, QString::number(hoje.year())};
+}
+
+// One origin instalment as the reader gives it, with its carnê and the
+// debtors it may go to.
+struct inscr_Linha
+{
+    QString InscOrigem;
+    QString Competencia;
+    QString CompetenciaBase;
+    QString Tributo;
+    int Carne = 0;
+    int Parcela = 0;
+    QDate Vencimento;
+    double Valor = 0;
+    int Status = 0;
+    int StatusCarne = 0;
+    qint64 Aviso = 0;
+    QString InscMestre;
+    QDate Entrega;
+    int Devedor = 0;            // first not blocked of the carnê's and the register's; 0 none
+    int DevedorCadastro = 0;    // first not blocked of the register's; 0 none
+};
+
+// The instalment reader of a module: instalment, carnê, yearly data and
+// register, with three debtor candidates and whether each is blocked for
+// inscription.
+QString inscr_SQLLeitor(const QString &modulo, const TTabelasCarne &tabelas, const TParametrosInscricao &parametros)
+{
+    const TDicInfo dic = DicCamposLink(modulo);
+    if (dic.Tabela_Dados.isEmpty() || dic.Tabela_Principal.isEmpty())
+        throw EKoltErro(QStringLiteral("O módulo %1 não tem cadastro para inscrição em dívida ativa.").arg(modulo));
+    QString mestre = QStringLiteral("cast(NULL as varchar(30))");
+    QString cadastro1 = QStringLiteral("CAD.") + NomeSQL(dic.Pessoa);
+    QString cadastro2 = cadastro1;
+    if (modulo == QLatin1String("IPTU")) {
+        mestre = QStringLiteral("D.I042");
+        // The promissory buyer is kept as text.
+        cadastro1 = QStringLiteral("CAD.I001");
+        cadastro2 = QStringLiteral("cast(nullif(trim(CAD.I011), '') as integer)");
+        if (parametros.CompromissarioPrimeiro)
+            std::swap(cadastro1, cadastro2);
+    } else if (modulo == QLatin1String("PONF")) {
+        mestre = QStringLiteral("D.M037");
+    }
+    const QString bloqueio = QStringLiteral("(select B.O_BLOQUEIO from PROC_PESSOA_BLOQUEADA(%1, 2) B)");
+    return QStringLiteral(
+               "select D.%1 as INSCORIGEM, C.COMPETENCIA, C.TRIBUTO, C.REFERENCIAL, P.PARCELA, P.VENCIMENTO,\n"
+               "  P.VALOR, P.STATUS, C.STATUS as STATUSC, C.AVISO, C.COMPETENCIA_BASE, %2 as INSCMESTRE,\n"
+               "  C.DT_ENTREGA,\n"
+               "  C.DEVEDOR as DEV0, %3 as BLQ0, %4 as DEV1, %5 as BLQ1, %6 as DEV2, %7 as BLQ2\n"
+               "from %8 P\n"
+               "join %9 C on C.REFERENCIAL = P.%10\n"
+               "left join %11 D on D.%12 = C.REFERENCIAL_DADOS\n"
+               "left join %13 CAD on CAD.%14 = D.%15\n"
+               "where P.REFERENCIAL = :REF")
+        .arg(NomeSQL(dic.Campo_Ident), mestre, bloqueio.arg(QStringLiteral("C.DEVEDOR")), cadastro1,
+             bloqueio.arg(cadastro1), cadastro2, bloqueio.arg(cadastro2), tabelas.Parcelas, tabelas.Carnes)
+        .arg(tabelas.LigacaoCarne, NomeSQL(dic.Tabela_Dados), NomeSQL(dic.Campo_Dados_Ref),
+             NomeSQL(dic.Tabela_Principal), NomeSQL(dic.Campo_Principal_Link), NomeSQL(dic.Campo_Dados_Link));
+}
+
+// A candidate debtor: present, not -1, not blocked.
+bool inscr_Candidato(const QVariant &devedor, const QVariant &bloqueio)
+{
+    return !ValorNulo(devedor) && devedor.toInt() != -1 && bloqueio.toInt() != 1;
+}
+
+std::optional<inscr_Linha> inscr_LerParcela(const QString &sql, int parcela)
+{
+    TConsulta consulta(AliasPadrao);
+    consulta.Preparar(sql);
+    consulta.Vincular(QStringLiteral("REF"), parcela);
+    consulta.Executar();
+    if (!consulta.Proximo())
+        return std::nullopt;
+    inscr_Linha l;
+    l.InscOrigem = consulta.Valor(QStringLiteral("INSCORIGEM")).toString();
+    l.Competencia = consulta.Valor(QStringLiteral("COMPETENCIA")).toString();
+    l.CompetenciaBase = consulta.Valor(QStringLiteral("COMPETENCIA_BASE")).toString();
+    l.Tributo = consulta.Valor(QStringLiteral("TRIBUTO")).toString();
+    l.Carne = consulta.Valor(QStringLiteral("REFERENCIAL")).toInt();
+    l.Parcela = consulta.Valor(QStringLiteral("PARCELA")).toInt();
+    l.Vencimento = consulta.Valor(QStringLiteral("VENCIMENTO")).toDate();
+    l.Valor = consulta.Valor(QStringLiteral("VALOR")).toDouble();
+    l.Status = consulta.Valor(QStringLiteral("STATUS")).toInt();
+    l.StatusCarne = consulta.Valor(QStringLiteral("STATUSC")).toInt();
+    l.Aviso = consulta.Valor(QStringLiteral("AVISO")).toLongLong();
+    l.InscMestre = consulta.Valor(QStringLiteral("INSCMESTRE")).toString().trimmed();
+    l.Entrega = consulta.Valor(QStringLiteral("DT_ENTREGA")).toDate();
+    for (int i = 0; i < 3 && l.Devedor == 0; ++i) {
+        const QVariant devedor = consulta.Valor(QStringLiteral("DEV%1").arg(i));
+        if (inscr_Candidato(devedor, consulta.Valor(QStringLiteral("BLQ%1").arg(i))))
+            l.Devedor = devedor.toInt();
+    }
+    for (int i = 1; i < 3 && l.DevedorCadastro == 0; ++i) {
+        const QVariant devedor = consulta.Valor(QStringLiteral("DEV%1").arg(i));
+        if (inscr_Candidato(devedor, consulta.Valor(QStringLiteral("BLQ%1").arg(i))))
+            l.DevedorCadastro = devedor.toInt();
+    }
+    return l;
+}
+
+// The share of the carnê's value that is tax: tax / (tax + fee) of its
+// movements, by the kind of their accounts; 1 without any; 0 (all fee) for
+// modules ZOC and BLQ.
+double inscr_Fracao(const QString &modulo, const TTabelasCarne &tabelas, int carne, const QString &competencia)
+{
+    if (modulo == QLatin1String("ZOC") || modulo == QLatin1String("BLQ"))
+        return 0;
+    if (tabelas.Movimentos.isEmpty())
+        return 1;
+    TConsulta consulta(AliasPadrao);
+    consulta.Preparar(QStringLiteral(
+        "select sum(case when PC.TIPO = 0 then M.VALOR else 0 end) as IMPOSTO,\n"
+        "       sum(case when PC.TIPO = 1 then M.VALOR else 0 end) as TAXA\n"
+        "from %1 M\n"
+        "join ZEQ_PLANO_CONTAS PC on PC.CONTA = M.CONTA and PC.MODULO = :MODULO\n"
+        "  and (PC.COMPETENCIA = '' or PC.COMPETENCIA = :COMPETENCIA)\n"
+        "where M.%2 = :CARNE")
+                          .arg(tabelas.Movimentos, tabelas.LigacaoCarne));
+    consulta.Vincular(QStringLiteral("MODULO"), modulo);
+    consulta.Vincular(QStringLiteral("COMPETENCIA"), competencia);
+    consulta.Vincular(QStringLiteral("CARNE"), carne);
+    consulta.Executar();
+    if (!consulta.Proximo())
+        return 1;
+    const double imposto = consulta.Valor(QStringLiteral("IMPOSTO")).toDouble();
+    const double taxa = consulta.Valor(QStringLiteral("TAXA")).toDouble();
+    return imposto + taxa != 0 ? imposto / (imposto + taxa) : 1;
+}
+
+// What the walk over the instalments found: the debt to write.
+struct inscr_Divida
+{
+    QList<inscr_Linha> Parcelas;
+    QHash<int, double> Fracoes;   // by carnê
+    QList<int> Carnes;            // in the order met
+    double Total = 0;
+    QDate PrimeiroVencimento;
+    int Devedor = 0;
+    QString Competencia;
+    QString CompetenciaBase;
+    int AnoPrimeiraParcela = 0;   // BLQ
+};
+
+// Steps through the instalments in the order given, checking that they
+// belong together and may be inscribed; a code ≤ 0 when not.
+int inscr_Percorrer(const QString &modulo, const QList<int> &parcelas, int origemDevedor,
+                    const TParametrosInscricao &parametros, inscr_Divida &divida)
+{
+    const TTabelasCarne tabelas = TabelasCarne(modulo);
+    const QString leitor = inscr_SQLLeitor(modulo, tabelas, parametros);
+    bool doCadastro = false;
+    for (int referencial : parcelas) {
+        const std::optional<inscr_Linha> lida = inscr_LerParcela(leitor, referencial);
+        if (!lida)
+            throw EKoltErro(QStringLiteral("Parcela %1 não encontrada.").arg(referencial));
+        const inscr_Linha &l = *lida;
+        if (divida.Parcelas.isEmpty()) {
+            doCadastro = l.Devedor == 0
+                         || ((origemDevedor == 1 || origemDevedor == 3) && l.Devedor >= 1
+                             && l.Devedor != l.DevedorCadastro);
+            divida.AnoPrimeiraParcela = l.Vencimento.year();
+        }
+        const int devedor = doCadastro ? l.DevedorCadastro : l.Devedor;
+        if (!divida.Parcelas.isEmpty()) {
+            const inscr_Linha &p = divida.Parcelas.first();
+            if (l.Tributo != p.Tributo || devedor != divida.Devedor || l.Competencia != p.Competencia
+                || l.CompetenciaBase != p.CompetenciaBase || l.InscOrigem != p.InscOrigem)
+                return ResultadoInscricao::Diverge;
+        }
+        divida.Devedor = devedor;
+        if (devedor < 1)
+            return ResultadoInscricao::SemDevedor;
+        divida.Parcelas.append(l);
+        divida.Total = RoundDec(divida.Total + l.Valor, 2);
+        if (!divida.PrimeiroVencimento.isValid() || l.Vencimento < divida.PrimeiroVencimento)
+            divida.PrimeiroVencimento = l.Vencimento;
+        if (l.Status != 0 && l.Status != 3 && l.Status != 7)
+            return ResultadoInscricao::ParcelaInvalida;
+        if (!divida.Fracoes.contains(l.Carne)) {
+            divida.Fracoes.insert(l.Carne, inscr_Fracao(modulo, tabelas, l.Carne, l.Competencia));
+            divida.Carnes.append(l.Carne);
+            if (l.StatusCarne != 2 && l.StatusCarne != 3 && l.StatusCarne != 4 && l.StatusCarne != 8)
+                return ResultadoInscricao::CarneInvalido;
+        }
+    }
+    return 1;
+}
+
+// The debt's competence and base competence, by module.
+void inscr_Competencias(const QString &modulo, inscr_Divida &divida)
+{
+    const inscr_Linha &primeira = divida.Parcelas.first();
+    const int anoVencimento = divida.PrimeiroVencimento.year();
+    divida.Competencia = primeira.Competencia.left(4);
+    divida.CompetenciaBase = primeira.CompetenciaBase;
+    if (modulo == QLatin1String("ZOC")) {
+        divida.CompetenciaBase =
+            QString::number(qMin(primeira.CompetenciaBase.toInt(), anoVencimento)) + QStringLiteral("00");
+    } else if (modulo == QLatin1String("BLQ")) {
+        divida.Competencia = QString::number(anoVencimento);
+        divida.CompetenciaBase = QString::number(divida.AnoPrimeiraParcela);
+    } else if (modulo == QLatin1String("DAV") || modulo == QLatin1String("WEXL")) {
+        divida.Competencia = QString::number(anoVencimento);
+        divida.CompetenciaBase = divida.Competencia;
+    }
+}
+
+// D045: the base competence's year (as text for BLQ and DAV).
+QString inscr_D045(const QString &modulo, const QString &competenciaBase)
+{
+    if (modulo == QLatin1String("BLQ") || modulo == QLatin1String("DAV"))
+        return competenciaBase;
+    if (modulo == QLatin1String("WEXL"))
+        return QString::number(competenciaBase.toInt());
+    return QString::number(competenciaBase.toInt() / 100);
+}
+
+// The numbers of the year drawn for a new debt, under the year's lock.
+struct inscr_Numeros
+{
+    int Inscricao = 0;      // D017
+    QVariant Certidao;      // D056, null without a book
+};
+
+int inscr_Maximo(const QString &coluna, const QString &ano)
+{
+    // The highest number of the year through the index (D028, column),
+    // rather than a max() that would read every debt of the year.
+    TConsulta consulta(AliasPadrao);
+    consulta.Preparar(QStringLiteral("select %1 from KOLT_LDIVIDA\n"
+                                     "where D028 = :ANO and %1 is not null\n"
+                                     "order by D028 desc, %1 desc $$rows(1)$$")
+                          .arg(coluna));
+    consulta.Vincular(QStringLiteral("ANO"), ano);
+    return consulta.ValorUnico().toInt();
+}
+
+inscr_Numeros inscr_Numerar(const QString &ano, bool comLivro)
+{
+    TravarNome(AliasPadrao, NomeTravaInscricao(ano));
+    inscr_Numeros numeros;
+    numeros.Inscricao = inscr_Maximo(QStringLiteral("D017"), ano) + 1;
+    numeros.Certidao = comLivro ? QVariant(inscr_Maximo(QStringLiteral("D056"), ano) + 1) : inscr_NuloInteiro();
+    return numeros;
+}
+
+// The columns of a new debt that every inscription writes.
+struct inscr_NovaDivida
+{
+    int D000 = 0;
+    QString Modulo;
+    QString Competencia;
+    int Livro = 0;             // 0: no book
+    int Pagina = 0;
+    QString Aviso;
+    double Total = 0;
+    int Devedor = 0;
+    QDate DataInsc;
+    QString Inscricao;         // D019
+    QString Tributo;
+    QString Mestre;
+    QString D045;
+    QString Processo;
+    QDate Entrega;
+    bool Multa = false;        // a fine keeps no debtor of the book (D066)
+};
+
+void inscr_InserirDivida(const inscr_NovaDivida &d, const inscr_Servidor &servidor, const inscr_Numeros &numeros)
+{
+    TConsulta consulta(AliasPadrao);
+    consulta.Preparar(QStringLiteral(
+        "insert into KOLT_LDIVIDA (D000, D001, D004, D002, D005, D056, D006, D007, D009, D010, D011, D066, D014,\n"
+        "  D016, D017, D019, D020, D028, D029, D037, D043, D044, D045, D031, D059, D060, D074)\n"
+        "values (:D000, :D001, :D004, :D002, :D005, :D056, :D006, :D007, :D009, :D010, :D011, :D066, :D014,\n"
+        "  'N', :D017, :D019, :D020, :D028, 0, '001', :D043, 'S', :D045, :D031, :D059, :D060, :D074)"));
+    const bool livro = d.Livro > 0;
+    consulta.Vincular(QStringLiteral("D000"), d.D000);
+    consulta.Vincular(QStringLiteral("D001"), d.Modulo);
+    consulta.Vincular(QStringLiteral("D004"), d.Competencia);
+    consulta.Vincular(QStringLiteral("D002"), livro ? QVariant(d.Livro) : inscr_NuloInteiro());
+    consulta.Vincular(QStringLiteral("D005"), livro ? QVariant(d.Pagina) : inscr_NuloInteiro());
+    consulta.Vincular(QStringLiteral("D056"), numeros.Certidao);
+    consulta.Vincular(QStringLiteral("D006"), inscr_DataHora(servidor.Hoje));
+    consulta.Vincular(QStringLiteral("D007"), d.Aviso);
+    consulta.Vincular(QStringLiteral("D009"), d.Total);
+    consulta.Vincular(QStringLiteral("D010"), d.Total);
+    consulta.Vincular(QStringLiteral("D011"), d.Devedor);
+    consulta.Vincular(QStringLiteral("D066"), livro && !d.Multa ? QVariant(d.Devedor) : inscr_NuloInteiro());
+    consulta.Vincular(QStringLiteral("D014"), inscr_DataHora(d.DataInsc));
+    consulta.Vincular(QStringLiteral("D017"), numeros.Inscricao);
+    consulta.Vincular(QStringLiteral("D019"), TextoOuNulo(d.Inscricao));
+    consulta.Vincular(QStringLiteral("D020"), d.Tributo);
+    consulta.Vincular(QStringLiteral("D028"), servidor.Ano);
+    consulta.Vincular(QStringLiteral("D043"), TextoOuNulo(d.Mestre));
+    consulta.Vincular(QStringLiteral("D045"), TextoOuNulo(d.D045));
+    consulta.Vincular(QStringLiteral("D031"), TextoOuNulo(d.Processo));
+    consulta.Vincular(QStringLiteral("D059"), Info.Codigo_Usuario);
+    consulta.Vincular(QStringLiteral("D060"), TextoOuNulo(Info.NomeComputador));
+    consulta.Vincular(QStringLiteral("D074"),
+                      d.Entrega.isValid() && d.Entrega > QDate(1900, 1, 1) ? inscr_DataHora(d.Entrega)
+                                                                          : inscr_NuloDataHora());
+    consulta.Executar();
+}
+
+void inscr_InserirDetalhe(int divida, int parcela, int numero, const QDate &vencimento, double imposto,
+                          double taxa)
+{
+    TConsulta consulta(AliasPadrao);
+    consulta.Preparar(QStringLiteral(
+        "insert into KOLT_DETALHE (REF_LDIVIDA, REF_PARCELA, PARCELA, VENCIMENTO, VALOR_IMPOSTO, VALOR_TAXA, STATUS)\n"
+        "values (:DIVIDA, :PARCELA, :NUMERO, :VENCIMENTO, :IMPOSTO, :TAXA, 0)"));
+    consulta.Vincular(QStringLiteral("DIVIDA"), divida);
+    consulta.Vincular(QStringLiteral("PARCELA"), parcela);
+    consulta.Vincular(QStringLiteral("NUMERO"), numero);
+    consulta.Vincular(QStringLiteral("VENCIMENTO"), inscr_DataHora(vencimento));
+    consulta.Vincular(QStringLiteral("IMPOSTO"), imposto);
+    consulta.Vincular(QStringLiteral("TAXA"), taxa);
+    consulta.Executar();
+}
+
+// Records the process on an origin; a refusal of the protocol check ends
+// the inscription.
+void inscr_Ocorrencia(int origem, const TInfoOcorrencia &info, const QString &tipo, bool assunto)
+{
+    TOcorrencia ocorrencia;
+    ocorrencia.Assunto = assunto;
+    if (!ocorrencia.Incluir(origem, inscr_MotivoInscricao, info.TipoOcorrencia, info.IdOcorrencia, info.Processo,
+                            info.Data, info.Historico, tipo, false))
+        throw EAbortado(QStringLiteral("Processo Cancelado pelo usuário"));
+}
+
+// The origin instalment is inscribed: only from an open status, so that an
+// instalment another workstation changed meanwhile undoes this debt.
+void inscr_MarcarParcela(const TTabelasCarne &tabelas, int parcela)
+{
+    TConsulta consulta(AliasPadrao);
+    consulta.Preparar(QStringLiteral("update %1 set STATUS = 11 where REFERENCIAL = :PARCELA and STATUS in (0, 3, 7)")
+                          .arg(tabelas.Parcelas));
+    consulta.Vincular(QStringLiteral("PARCELA"), parcela);
+    consulta.ExecutarUmaLinha();
+}
+
+// A carnê left without open instalments is in the debt register (8),
+// unless it was cancelled or beyond.
+void inscr_MarcarCarne(const TTabelasCarne &tabelas, int carne)
+{
+    TConsulta consulta(AliasPadrao);
+    consulta.Preparar(QStringLiteral("update %1 set STATUS = 8\n"
+                                     "where REFERENCIAL = :CARNE and STATUS < 6\n"
+                                     "  and not exists (select 1 from %2 P where P.%3 = :CARNE_PARCELAS\n"
+                                     "                  and P.PARCELA > 0 and P.STATUS in (0, 1, 3, 7))")
+                          .arg(tabelas.Carnes, tabelas.Parcelas, tabelas.LigacaoCarne));
+    consulta.Vincular(QStringLiteral("CARNE"), carne);
+    consulta.Vincular(QStringLiteral("CARNE_PARCELAS"), carne);
+    consulta.Executar();
+}
+
+int inscr_Inscrever(const QString &modulo, const QList<int> &parcelas, const QDate &dataInsc, int &refLivro,
+                    const TInfoOcorrencia &info, int origemDevedor, const TParametrosInscricao &parametros)
+{
+    QString processo;
+    if (parametros.ExigeProcesso) {
+        processo = info.Processo.trimmed();
+        if (processo.isEmpty())
+            return ResultadoInscricao::NadaGravado;
+    }
+
+    TTransacao unidade(AliasPadrao);
+    inscr_Divida divida;
+    const int walk = inscr_Percorrer(modulo, parcelas, origemDevedor, parametros, divida);
+    if (walk <= 0)
+        return walk;
+    inscr_Competencias(modulo, divida);
+
+    const inscr_Servidor servidor = inscr_LerServidor();
+    const int d000 = servidor.D000;
+    QStringList referencias;
+    for (int referencial : parcelas)
+        referencias.append(QString::number(referencial));
+    AuditarNoPrograma(QStringLiteral("Inseriu %1 parcelas para a dívida %2:[%3]")
+                          .arg(parcelas.size())
+                          .arg(d000)
+                          .arg(referencias.join(QLatin1Char(',')))
+                          .left(255));
+
+    int livro = refLivro;
+    int pagina = 0;
+    if (livro >= 1) {
+        int sequencia = 0;
+        BuscaLivro(livro, pagina, sequencia);
+    }
+    const inscr_Numeros numeros = inscr_Numerar(servidor.Ano, livro >= 1);
+
+    const inscr_Linha &primeira = divida.Parcelas.first();
+    inscr_NovaDivida nova;
+    nova.D000 = d000;
+    nova.Modulo = modulo;
+    nova.Competencia = divida.Competencia;
+    nova.Livro = livro >= 1 ? livro : 0;
+    nova.Pagina = pagina;
+    nova.Aviso = QStringLiteral("%1").arg(primeira.Aviso, 8, 10, QLatin1Char('0'));
+    nova.Total = divida.Total;
+    nova.Devedor = divida.Devedor;
+    nova.DataInsc = dataInsc;
+    nova.Inscricao = modulo == QLatin1String("ZOC") ? QString::number(divida.Devedor) : primeira.InscOrigem;
+    nova.Tributo = primeira.Tributo;
+    nova.Mestre = primeira.InscMestre;
+    nova.D045 = inscr_D045(modulo, divida.CompetenciaBase);
+    nova.Processo = processo;
+    nova.Entrega = primeira.Entrega;
+    inscr_InserirDivida(nova, servidor, numeros);
+
+    const TTabelasCarne tabelas = TabelasCarne(modulo);
+    const bool comProcesso = !info.Processo.trimmed().isEmpty();
+    const QString tipoOrigem = modulo.left(2) + QStringLiteral("PA");
+    for (int i = 0; i < divida.Parcelas.size(); ++i) {
+        const inscr_Linha &l = divida.Parcelas.at(i);
+        const int referencial = parcelas.at(i);
+        const double imposto = RoundDec(l.Valor * divida.Fracoes.value(l.Carne), 2);
+        inscr_InserirDetalhe(d000, referencial, l.Parcela, l.Vencimento, imposto, RoundDec(l.Valor - imposto, 2));
+        if (comProcesso) {
+            inscr_Ocorrencia(referencial, info, tipoOrigem, i == 0);
+            if (i == 0)
+                inscr_Ocorrencia(d000, info, QStringLiteral("KOCD"), false);
+        }
+        inscr_MarcarParcela(tabelas, referencial);
+    }
+    for (int carne : divida.Carnes)
+        inscr_MarcarCarne(tabelas, carne);
+
+    unidade.Confirmar();
+    refLivro = livro;
+    return d000;
+}
+
+} // namespace
+
+TParametrosInscricao TParametrosInscricao::Ler()
+{
+    TParametrosInscricao p;
+    p.ExigeProcesso =
+        ParametroValor(QStringLiteral("INFPD031"), QStringLiteral("KOLT"), QString()).toString() == QLatin1String("S");
+    p.CompromissarioPrimeiro =
+        ParametroValor(QStringLiteral("TIPODEV"), QStringLiteral("IPTU"), QStringLiteral("0")).toString()
+        == QLatin1String("1");
+    return p;
+}
+
+QString NomeTravaInscricao(const QString &ano)
+{
+    return QStringLiteral("KOLT_LDIVIDA.INSCRICAO.%1").arg(ano);
+}
+
+int InscreveDividaParcela(const QString &Modulo, const QList<int> &Parcelas, const QDate &DataInsc, int &Ref_Livro,
+                          const TInfoOcorrencia &InfoOcorrencia, int OrigemDevedor,
+                          const TParametrosInscricao *Parametros)
+{
+    if (Parcelas.isEmpty())
+        return ResultadoInscricao::ListaVazia;
+    try {
+        const TParametrosInscricao parametros = Parametros ? *Parametros : TParametrosInscricao::Ler();
+        return inscr_Inscrever(Modulo, Parcelas, DataInsc, Ref_Livro, InfoOcorrencia, OrigemDevedor, parametros);
+    } catch (const std::exception &erro) {
+        // The unit is undone already; the caller counts the result.
+        qWarning().noquote() << QStringLiteral("Inscrição em dívida ativa não gravada:") << erro.what();
+        return ResultadoInscricao::NadaGravado;
+    }
+}
+
+int InscreveDividaCarne(const QString &Modulo, int Carne, int &Ref_Livro, const QDate &DataInsc,
+                        const TInfoOcorrencia &InfoOcorrencia, int OrigemDevedor,
+                        const TParametrosInscricao *Parametros)
+{
+    QList<int> parcelas;
+    try {
+        const TTabelasCarne tabelas = TabelasCarne(Modulo);
+        TConsulta consulta(AliasPadrao);
+        consulta.Preparar(QStringLiteral("select REFERENCIAL from %1\n"
+                                         "where %2 = :CARNE and STATUS in (0, 1, 3, 7) and PARCELA > 0")
+                              .arg(tabelas.Parcelas, tabelas.LigacaoCarne));
+        consulta.Vincular(QStringLiteral("CARNE"), Carne);
+        consulta.Executar();
+        while (consulta.Proximo())
+            parcelas.append(consulta.Valor(0).toInt());
+    } catch (const std::exception &erro) {
+        qWarning().noquote() << QStringLiteral("Inscrição em dívida ativa não gravada:") << erro.what();
+        return ResultadoInscricao::NadaGravado;
+    }
+    return InscreveDividaParcela(Modulo, parcelas, DataInsc, Ref_Livro, InfoOcorrencia, OrigemDevedor, Parametros);
+}
+
+int InscreveDividaMultas(const TMultaInscricao &Multa, int &RefLivro, const QDate &DataInsc, const QString &Processo)
+{
+    const QString processo = TParametrosInscricao::Ler().ExigeProcesso ? Processo.trimmed() : QString();
+    TTransacao unidade(AliasPadrao);
+    const inscr_Servidor servidor = inscr_LerServidor();
+    const int d000 = servidor.D000;
+    int livro = RefLivro;
+    int pagina = 0;
+    if (livro > 0) {
+        int sequencia = 0;
+        BuscaLivro(livro, pagina, sequencia);
+    }
+    const inscr_Numeros numeros = inscr_Numerar(servidor.Ano, false);
+
+    inscr_NovaDivida nova;
+    nova.D000 = d000;
+    nova.Modulo = QStringLiteral("WEXL");
+    nova.Multa = true;
+    nova.Competencia = QString::number(Multa.Infracao.year());
+    nova.Livro = livro > 0 ? livro : 0;
+    nova.Pagina = pagina;
+    nova.Aviso = QStringLiteral("%1").arg(Multa.IdMulta, 8, 10, QLatin1Char('0'));
+    nova.Total = Multa.ValorAtualizado;
+    nova.Devedor = Multa.Devedor;
+    nova.DataInsc = DataInsc;
+    nova.Inscricao = Multa.Renavam;
+    nova.Tributo = ParametroValor(QStringLiteral("TRIB_PAR"), QStringLiteral("WEXL"), QStringLiteral("M1")).toString();
+    nova.D045 = QString::number(Multa.Infracao.year());
+    nova.Processo = processo;
+    inscr_InserirDivida(nova, servidor, numeros);
+    inscr_InserirDetalhe(d000, Multa.IdMulta, 1, Multa.Vencimento.isValid() ? Multa.Vencimento : Multa.Infracao,
+                         Multa.ValorAtualizado, 0);
+
+    TConsulta multa(AliasPadrao);
+    multa.Preparar(QStringLiteral("update WEXL_MULTAS set ST_MULTA = 4 where ID_MULTA = :MULTA"));
+    multa.Vincular(QStringLiteral("MULTA"), Multa.IdMulta);
+    multa.ExecutarUmaLinha();
+    AuditarNoPrograma(QStringLiteral("Inseriu a multa %1 para a dívida %2").arg(Multa.IdMulta).arg(d000));
+    unidade.Confirmar();
+    RefLivro = livro;
+    return d000;
+}

@@ -1,0 +1,220 @@
+#include "LivroDivida.h"
+
+#include "Banco.h"
+#include "BancoSQL.h"
+#include "Dialogos.h"
+#include "Excecoes.h"
+#include "FuncoesDB.h"
+#include "Parametros.h"
+#include "TravaNomeada.h"
+
+#include <QVariant>
+
+#include <optional>
+
+namespace {
+
+// A book as the slot routines read it, with its model.
+struct livro_Livro
+{
+    int Referencial = 0;
+    QVariant Ano;
+    int UltimaPagina = 0;     // 0: not used yet
+    int NumRegistros = 0;
+    int RegistrosPorPagina = 0;
+    int Paginas = 0;
+};
+
+const QString livro_Titulo = QStringLiteral("Atenção!!!");
+
+int livro_FolhaInicial()
+{
+    return ParametroValor(QStringLiteral("FOLHAINI"), QStringLiteral("KOLT"), QStringLiteral("2")).toInt();
+}
+
+// Reads the book under its lock; none when there is no such book. A book
+// whose model is missing, or gives no record per page, is refused: every
+// debt would otherwise open a new book.
+std::optional<livro_Livro> livro_Ler(int referencial)
+{
+    TravarNome(AliasPadrao, NomeTravaLivro(referencial));
+    TConsulta consulta(AliasPadrao);
+    consulta.Preparar(QStringLiteral(
+        "select L.ANO, L.ULTIMA_PAGINA, L.NUM_REGISTROS, M.REFERENCIAL as MODELO, M.LINHAS_PAG, M.LINHAS_REG,\n"
+        "       M.PAGINAS\n"
+        "from KOLT_LIVROS L\n"
+        "left join KOLT_MODELO_LIVROS M on M.REFERENCIAL = L.MODLIVRO\n"
+        "where L.REFERENCIAL = :LIVRO"));
+    consulta.Vincular(QStringLiteral("LIVRO"), referencial);
+    consulta.Executar();
+    if (!consulta.Proximo())
+        return std::nullopt;
+    livro_Livro livro;
+    livro.Referencial = referencial;
+    livro.Ano = consulta.Valor(QStringLiteral("ANO"));
+    livro.UltimaPagina = qMax(0, consulta.Valor(QStringLiteral("ULTIMA_PAGINA")).toInt());
+    livro.NumRegistros = consulta.Valor(QStringLiteral("NUM_REGISTROS")).toInt();
+    const int linhasPagina = consulta.Valor(QStringLiteral("LINHAS_PAG")).toInt();
+    const int linhasRegistro = consulta.Valor(QStringLiteral("LINHAS_REG")).toInt();
+    if (ValorNulo(consulta.Valor(QStringLiteral("MODELO"))) || linhasPagina <= 0 || linhasRegistro <= 0)
+        throw ERecusa(livro_Titulo,
+                      QStringLiteral("O livro %1 não tem um modelo válido (linhas por página e por registro).\n"
+                                     "Escolha o modelo do livro antes de inscrever dívidas nele.")
+                          .arg(referencial));
+    livro.RegistrosPorPagina = linhasPagina / linhasRegistro;
+    livro.Paginas = consulta.Valor(QStringLiteral("PAGINAS")).toInt();
+    return livro;
+}
+
+std::optional<livro_Livro> livro_LerExistente(int referencial)
+{
+    std::optional<livro_Livro> livro = livro_Ler(referencial);
+    if (!livro)
+        throw ERecusa(livro_Titulo, QStringLiteral("Livro não Encontrado."));
+    return livro;
+}
+
+// The page in use and the records on it; Abrir marks the book open ("A").
+void livro_GravarContadores(int referencial, int pagina, int registros, bool abrir)
+{
+    TConsulta consulta(AliasPadrao);
+    consulta.Preparar(abrir ? QStringLiteral("update KOLT_LIVROS set ULTIMA_PAGINA = :PAGINA,\n"
+                                             "  NUM_REGISTROS = :REGISTROS, STATUS = 'A'\n"
+                                             "where REFERENCIAL = :LIVRO")
+                            : QStringLiteral("update KOLT_LIVROS set ULTIMA_PAGINA = :PAGINA,\n"
+                                             "  NUM_REGISTROS = :REGISTROS\n"
+                                             "where REFERENCIAL = :LIVRO"));
+    consulta.Vincular(QStringLiteral("PAGINA"), pagina);
+    consulta.Vincular(QStringLiteral("REGISTROS"), registros);
+    consulta.Vincular(QStringLiteral("LIVRO"), referencial);
+    consulta.Executar();
+}
+
+// The next book number of the year, under the year's lock.
+int livro_ProximoNumero(const QVariant &ano)
+{
+    TravarNome(AliasPadrao, QStringLiteral("KOLT_LIVROS.LIVRO.%1").arg(ano.toString()));
+    TConsulta consulta(AliasPadrao);
+    consulta.Preparar(QStringLiteral("select max(LIVRO) from KOLT_LIVROS where ANO = :ANO"));
+    consulta.Vincular(QStringLiteral("ANO"), ano);
+    return consulta.ValorUnico().toInt() + 1;
+}
+
+// Closes the full book and opens the next one of its year with its model,
+// description, composition and uses, the first page taken by one record.
+// Returns the new book's key.
+int livro_AbrirProximo(const livro_Livro &cheio, int primeiraPagina)
+{
+    TConsulta fecha(AliasPadrao);
+    fecha.Preparar(QStringLiteral("update KOLT_LIVROS set STATUS = 'F' where REFERENCIAL = :LIVRO"));
+    fecha.Vincular(QStringLiteral("LIVRO"), cheio.Referencial);
+    fecha.ExecutarUmaLinha();
+
+    const int novo = ProximoNumeroMacroTravado(AliasPadrao, QStringLiteral("KOLT_LIVROS"),
+                                               QStringLiteral("REFERENCIAL"), QString());
+    const int numero = livro_ProximoNumero(cheio.Ano);
+
+    TConsulta insere(AliasPadrao);
+    insere.Preparar(QStringLiteral(
+        "insert into KOLT_LIVROS (REFERENCIAL, LIVRO, ANO, STATUS, MODLIVRO, ULTIMA_PAGINA, NUM_REGISTROS,\n"
+        "  DESCRICAO, TIPO_LIVRO, COMPOSICAO)\n"
+        "select :NOVO, :NUMERO, ANO, 'A', MODLIVRO, :PAGINA, 1, DESCRICAO, 'D', COMPOSICAO\n"
+        "from KOLT_LIVROS where REFERENCIAL = :CHEIO"));
+    insere.Vincular(QStringLiteral("NOVO"), novo);
+    insere.Vincular(QStringLiteral("NUMERO"), numero);
+    insere.Vincular(QStringLiteral("PAGINA"), primeiraPagina);
+    insere.Vincular(QStringLiteral("CHEIO"), cheio.Referencial);
+    insere.ExecutarUmaLinha();
+
+    TConsulta usos(AliasPadrao);
+    usos.Preparar(QStringLiteral("insert into KOLT_LIVROS_USO (ID_LIVRO, MODULO)\n"
+                                 "select :NOVO, MODULO from KOLT_LIVROS_USO where ID_LIVRO = :CHEIO"));
+    usos.Vincular(QStringLiteral("NOVO"), novo);
+    usos.Vincular(QStringLiteral("CHEIO"), cheio.Referencial);
+    usos.Executar();
+    return novo;
+}
+
+bool livro_Cheio(const livro_Livro &livro)
+{
+    return livro.NumRegistros == livro.RegistrosPorPagina && livro.UltimaPagina >= livro.Paginas;
+}
+
+} // namespace
+
+QString NomeTravaLivro(int livro)
+{
+    return QStringLiteral("KOLT_LIVROS.%1").arg(livro);
+}
+
+int Inscrever_No_Livro(int &ReferencialLivro, int &ReferencialPagina, int Ref_Livro, bool Msg, int NumFolhaLivro)
+{
+    const int primeiraPagina = NumFolhaLivro > 0 ? NumFolhaLivro : livro_FolhaInicial();
+    const std::optional<livro_Livro> lido = Msg ? livro_LerExistente(Ref_Livro) : livro_Ler(Ref_Livro);
+    ReferencialLivro = Ref_Livro;
+    if (!lido) {
+        ReferencialPagina = primeiraPagina;
+        return RespostaLivroCheio::SemPergunta;
+    }
+    const livro_Livro &livro = *lido;
+
+    if (livro.UltimaPagina <= 0) {
+        livro_GravarContadores(livro.Referencial, primeiraPagina, 1, true);
+        ReferencialPagina = primeiraPagina;
+        return RespostaLivroCheio::SemPergunta;
+    }
+    if (livro.NumRegistros < livro.RegistrosPorPagina) {
+        livro_GravarContadores(livro.Referencial, livro.UltimaPagina, livro.NumRegistros + 1, true);
+        ReferencialPagina = livro.UltimaPagina;
+        return RespostaLivroCheio::SemPergunta;
+    }
+    if (livro.NumRegistros > livro.RegistrosPorPagina) {
+        ReferencialPagina = livro.UltimaPagina;
+        return RespostaLivroCheio::SemPergunta;
+    }
+    if (!livro_Cheio(livro)) {
+        livro_GravarContadores(livro.Referencial, livro.UltimaPagina + 1, 1, true);
+        ReferencialPagina = livro.UltimaPagina + 1;
+        return RespostaLivroCheio::SemPergunta;
+    }
+
+    int resposta = RespostaLivroCheio::SemPergunta;
+    if (Msg) {
+        resposta = Dialogos().MessageTimer(
+            QStringLiteral("Livro cheio! Confirma a criação de um novo livro?\r"
+                           "[Sim: Cria um livro para as dívidas seguintes]\r"
+                           "[Não: Encerra o livro e a inscrição de novas dívidas]\r"
+                           "[Sim para todos: Cria um livro quando necessário e não mostra essa confirmação "
+                           "novamente]"),
+            QStringLiteral("Criação de Livro"), IDialogos::TTipoMensagem::Confirmacao,
+            IDialogos::btnSim | IDialogos::btnNao | IDialogos::btnSimParaTodos, 0);
+        if (resposta != RespostaLivroCheio::Sim && resposta != RespostaLivroCheio::SimParaTodos)
+            return resposta;
+    }
+    ReferencialLivro = livro_AbrirProximo(livro, primeiraPagina);
+    ReferencialPagina = primeiraPagina;
+    return resposta;
+}
+
+void BuscaLivro(int &Ref_Livro, int &Pagina, int &Sequencia)
+{
+    const int primeiraPagina = livro_FolhaInicial();
+    if (Ref_Livro == 0) {
+        Pagina = primeiraPagina;
+        Sequencia = 0;
+        return;
+    }
+    const livro_Livro livro = *livro_LerExistente(Ref_Livro);
+    Sequencia = livro.NumRegistros + 1;
+    Pagina = livro.UltimaPagina > 0 ? livro.UltimaPagina : primeiraPagina;
+    if (Sequencia > livro.RegistrosPorPagina) {
+        Sequencia = 1;
+        ++Pagina;
+        if (Pagina > livro.Paginas) {
+            Pagina = primeiraPagina;
+            Ref_Livro = livro_AbrirProximo(livro, Pagina);
+            return;
+        }
+    }
+    livro_GravarContadores(Ref_Livro, Pagina, Sequencia, false);
+}
