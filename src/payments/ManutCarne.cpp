@@ -677,7 +677,9 @@ bool TManutParcela::BaixarGrupo()
         primeira = false;
     }
     AtualizarCarne();
-    if (Info.Modulo == manut_Kolt)
+    // The court costs follow the carnê of the last instalment, an
+    // agreement carnê when the group is of this program's module.
+    if (Info.Modulo == manut_Kolt && FModulo == manut_Kolt)
         updateExecucaoTramitacao(ReferencialCarne(), Parcela(), QStringLiteral("S"), idExecucao);
     unidade.Confirmar();
     return true;
@@ -685,14 +687,13 @@ bool TManutParcela::BaixarGrupo()
 
 bool TManutParcela::CancelarPagamento()
 {
-    const int status = StatusCancelamento(false);
     const TDecisaoProcesso decisao = PerguntarProcesso(manut_MotivoCancelamento);
     TTransacao unidade(AliasPadrao);
     bool feito = false;
     if (decisao != TDecisaoProcesso::Parar && GravarProcessoParcela(decisao, true)) {
         try {
             TTransacao passo(AliasPadrao);
-            EscreverCancelamento(status);
+            EscreverCancelamento(StatusCancelamento(false));
             passo.Confirmar();
         } catch (const EKoltErro &) {
             throw ECancelarPagamento(QStringLiteral("Erro ao cancelar pagamento da parcela de referencial ")
