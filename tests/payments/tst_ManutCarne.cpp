@@ -401,6 +401,22 @@ TEST_P(ManutCarne, GrupoComErroDesfazTudo)
     EXPECT_EQ(Status(), (QList<int>{4, 4}));
 }
 
+// A change locks the carnê and the instalment before it reads them: a
+// second station changing the carnê waits for the unit to end, also when
+// the change writes only the instalment.
+TEST_P(ManutCarne, TravaCarneAntesDeLer)
+{
+    const QList<int> refs = Carne(2, {{1, 0}});
+    TTransacao unidade(AliasPadrao);
+    FManut->Referencial = refs[0];
+    FManut->DefinirDataVencimento(QDate(2024, 9, 30));
+    ASSERT_TRUE(FManut->AlterarDados());
+    EXPECT_TRUE(OutraConexaoEspera(Banco().Parametros(),
+                                   QStringLiteral("update IPTU_CARNES set AVISO = 78 where REFERENCIAL = %1").arg(FCarne),
+                                   [&] { unidade.Confirmar(); }));
+    EXPECT_EQ(Coluna(QStringLiteral("VENCIMENTO"), refs[0]).toDateTime().date(), QDate(2024, 9, 30));
+}
+
 } // namespace
 
 INSTANTIATE_TEST_SUITE_P(Servidores, ManutCarne, testing::ValuesIn(ServidoresDeTeste()), NomeServidorTeste);
