@@ -9,6 +9,7 @@
 #include "Info.h"
 #include "ManutCarneKOLT.h"
 #include "ProcessoOcorrencia.h"
+#include "TabelasModulo.h"
 
 #include <gtest/gtest.h>
 
@@ -204,6 +205,33 @@ TEST_P(ManutCarneKOLT, DescricaoPeloTipo)
         ASSERT_TRUE(carnes.Localizar(QStringLiteral("REFCARNE"), c.carne));
         EXPECT_EQ(carnes.Valor(QStringLiteral("V_DescricaoCarne")).toString(), c.descricao);
     }
+}
+
+// With the accounts shown, the current row brings its carnê's movements
+// and the debts of its initial agreement, a complementary carnê's too.
+TEST_P(ManutCarneKOLT, ContasEDividasDoAcordo)
+{
+    const int acordo = Carne(2, 1, 0, {QDate(2024, 7, 10)});
+    const int complementar = Carne(2, 3, acordo, {QDate(2024, 8, 10)});
+    Acordo(acordo);
+    TDadosTeste dados(AliasPadrao);
+    dados.Movimento(QStringLiteral("KOLT"), complementar, 21, 35.00);
+
+    auto pesquisa = std::make_unique<TPesqCarneKOLT>();
+    pesquisa->Referencial = FDivida;
+    pesquisa->ReferencialAcordo = acordo;
+    pesquisa->ComContas = true;
+    pesquisa->Pesquisar();
+    ASSERT_TRUE(pesquisa->QueryCarnes().Localizar(QStringLiteral("REFCARNE"), complementar));
+    TConjuntoDados &contas = pesquisa->QueryContas();
+    ASSERT_EQ(contas.Quantidade(), 1);
+    EXPECT_EQ(contas.Valor(QStringLiteral("NOME")).toString().trimmed(), QStringLiteral("HONO"));
+    EXPECT_DOUBLE_EQ(contas.Valor(QStringLiteral("VALOR")).toDouble(), 35.00);
+    EXPECT_EQ(contas.Valor(QStringLiteral("Desc_Tipo")).toString(), BuscarDesTipoConta(QStringLiteral("KOLT"), 1));
+    TConjuntoDados &dividas = pesquisa->QueryDividas();
+    ASSERT_EQ(dividas.Quantidade(), 1);
+    EXPECT_EQ(dividas.Valor(QStringLiteral("D000")).toInt(), FDivida);
+    EXPECT_EQ(pesquisa->ReferencialAcordo, acordo);
 }
 
 // Fee carnês only for a user who may consult no other carnê, when the
