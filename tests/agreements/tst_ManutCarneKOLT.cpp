@@ -300,6 +300,41 @@ TEST_P(ManutCarneKOLT, ParcelaDerivaDividas)
               0);
 }
 
+// The court costs of an execution follow the payment of the costs carnê
+// that the register names: paid with it, unpaid again when the payment is
+// cancelled; costs launched after the carnê was made stay as they are.
+TEST_P(ManutCarneKOLT, CustasDaExecucao)
+{
+    TDadosTeste dados(AliasPadrao);
+    const int acordo = Carne(2, 1, 0, {QDate(2024, 7, 10)});
+    Acordo(acordo);
+    const int execucao = dados.Execucao(1, QStringLiteral("100"), 2023);
+    Banco().Executar(QStringLiteral("update KOLT_EXECUCAO set ID_CARNE = %1 where ID_EXECUCAO = %2").arg(acordo).arg(execucao));
+    const int motivo = dados.MotivoTramitacao(QStringLiteral("Citação"), QStringLiteral("S"), 20.00, 22);
+    const int antes = dados.Tramitacao(execucao, motivo, 20.00, QDate(2024, 1, 5));
+    const int depois = dados.Tramitacao(execucao, motivo, 20.00, QDate(2024, 6, 1));
+    const int custas = Carne(2, 7, acordo, {QDate(2024, 7, 10)});
+    Banco().Executar(QStringLiteral("update KOLT_CARNES set DATA_CRIACAO = '2024-02-01' where REFERENCIAL = %1").arg(custas));
+    const auto fracao = [&](int tramitacao) {
+        return Banco().Valor(QStringLiteral("select FRACAO_PAGA from KOLT_EXECUCAO_TRAMITACAO where ID_TRAMITACAO = %1").arg(tramitacao)).toDouble();
+    };
+
+    TManutParcelaKOLT manut;
+    manut.Processo = QStringLiteral("PROCESSO");
+    manut.Referencial = FParcelas.last();
+    manut.RefCarne = custas;
+    manut.ParcelaAcordo = 1;
+    manut.idExecucao = execucao;
+    manut.DefinirValorPago(100.00);
+    manut.DefinirDataPagamento(QDate(2024, 5, 2));
+    ASSERT_TRUE(manut.Baixar());
+    EXPECT_DOUBLE_EQ(fracao(antes), 1.0);
+    EXPECT_DOUBLE_EQ(fracao(depois), 0.0);
+
+    ASSERT_TRUE(manut.CancelarPagamento());
+    EXPECT_DOUBLE_EQ(fracao(antes), 0.0);
+}
+
 } // namespace
 
 INSTANTIATE_TEST_SUITE_P(Servidores, ManutCarneKOLT, testing::ValuesIn(ServidoresDeTeste()), NomeServidorTeste);
