@@ -463,6 +463,8 @@ alter table KOLT_LDIVIDA add ID_EXECUCAO integer;
 alter table KOLT_CARNES add TIPO_CARNE integer;
 alter table KOLT_CARNES add DATA_CRIACAO timestamp;
 alter table KOLT_PARCELAS add DATA_PAGTO timestamp;
+-- The formula of the execution an agreement carnê was calculated with.
+alter table KOLT_CARNES add FORM_EXEC integer;
 -- The inscription number and year of a debt, which the
 -- occurrence frame and the occurrences report show.
 alter table KOLT_LDIVIDA add D017 integer;
