@@ -26,12 +26,18 @@ class TBancoGeradoBench
 {
 public:
     TBancoGeradoBench(const TOpcoesGerador &opcoes, const QString &copiaPostgres)
+        : TBancoGeradoBench(opcoes, copiaPostgres, opcoes)
+    {
+    }
+
+    // A set of its own on PostgreSQL (a slice of the Firebird one, say).
+    TBancoGeradoBench(const TOpcoesGerador &opcoes, const QString &copiaPostgres, const TOpcoesGerador &opcoesPostgres)
         : FCopia(FPasta.filePath(QStringLiteral("BENCH.FDB")))
         , FCopiaPostgres(copiaPostgres)
     {
         FModelo = ModeloGeradoFirebird(PastaModelos(), opcoes);
         if (!EnderecoPostgres().isEmpty())
-            FModeloPostgres = ModeloGeradoPostgres(ParametrosPostgresBench(EnderecoPostgres()), opcoes);
+            FModeloPostgres = ModeloGeradoPostgres(ParametrosPostgresBench(EnderecoPostgres()), opcoesPostgres);
     }
 
     ~TBancoGeradoBench()

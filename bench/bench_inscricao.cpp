@@ -23,6 +23,7 @@
 #include "BaseBench.h"
 
 #include "Banco.h"
+#include "BancoGeradoBench.h"
 #include "BancoSQL.h"
 #include "CatalogoBanco.h"
 #include "Excecoes.h"
@@ -36,12 +37,9 @@
 #include "ServidorBench.h"
 
 #include <QCoreApplication>
-#include <QDir>
-#include <QFile>
 #include <QHash>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -59,10 +57,8 @@ struct TServidorBin
     int Carnes = 0;
 };
 
-QString bin_Modelo;  // the generated Firebird file
-QString bin_Copia;
-QString bin_ModeloPostgres;
-const QString bin_CopiaPostgres = QStringLiteral("kolt_bench_inscricao");
+// The generated set each benchmark starts from a fresh copy of.
+const TBancoGeradoBench *bin_Banco = nullptr;
 
 void bin_Executar(const QString &sql)
 {
@@ -136,7 +132,7 @@ struct TCarneBin
 QList<TCarneBin> bin_CarnesAInscrever()
 {
     QList<TCarneBin> carnes;
-    for (const QString modulo : {QStringLiteral("IPTU"), QStringLiteral("PONF")}) {
+    for (const QString &modulo : {QStringLiteral("IPTU"), QStringLiteral("PONF")}) {
         QSqlQuery query(QSqlDatabase::database(AliasPadrao, false));
         query.setForwardOnly(true);
         if (!query.exec(QStringLiteral("select REFERENCIAL from %1_CARNES where STATUS = 2 order by REFERENCIAL").arg(modulo)))
@@ -149,35 +145,13 @@ QList<TCarneBin> bin_CarnesAInscrever()
 
 void bin_AbrirCopiaFirebird()
 {
-    RemoverConexao(AliasPadrao);
-    QFile::remove(bin_Copia);
-    if (!QFile::copy(bin_Modelo, bin_Copia))
-        throw EKoltErro(QStringLiteral("Não foi possível copiar %1").arg(bin_Modelo));
-    TParametrosConexao parametros;
-    parametros.Banco = bin_Copia;
-    parametros.Usuario = QStringLiteral("SYSDBA");
-    AbrirConexao(AliasPadrao, parametros);
-    ConfigurarVariaveisBancoSQL(DriverNameFirebird);
+    bin_Banco->AbrirCopiaFirebird();
     bin_PrepararCadastro();
-}
-
-void bin_ComandoAdministrador(const QString &sql)
-{
-    const QString nome = QStringLiteral("BENCH_ADMIN");
-    {
-        QSqlDatabase admin = AbrirConexao(nome, ParametrosPostgresBench(qEnvironmentVariable("KOLT_TEST_PG")));
-        ExecutarTexto(admin, sql);
-    }
-    RemoverConexao(nome);
 }
 
 void bin_AbrirCopiaPostgres()
 {
-    RemoverConexao(AliasPadrao);
-    bin_ComandoAdministrador(QStringLiteral("drop database if exists %1").arg(bin_CopiaPostgres));
-    bin_ComandoAdministrador(QStringLiteral("create database %1 template %2").arg(bin_CopiaPostgres, bin_ModeloPostgres));
-    AbrirConexao(AliasPadrao, ParametrosPostgresBench(qEnvironmentVariable("KOLT_TEST_PG"), bin_CopiaPostgres));
-    ConfigurarVariaveisBancoSQL(DriverNamePostgres);
+    bin_Banco->AbrirCopiaPostgres();
     bin_PrepararCadastro();
 }
 
@@ -263,7 +237,7 @@ void BM_InscricaoNua(benchmark::State &state, const TServidorBin *servidor)
         int d000 = maximo.value(0).toInt();
         maximo.finish();
         int d017 = 0;
-        for (const QString modulo : {QStringLiteral("IPTU"), QStringLiteral("PONF")}) {
+        for (const QString &modulo : {QStringLiteral("IPTU"), QStringLiteral("PONF")}) {
             const bool iptu = modulo == QLatin1String("IPTU");
             parcelas[modulo] = QList<QVariantList>(1);
             carnesLidos[modulo] = QList<QVariantList>(1);
@@ -363,12 +337,6 @@ void bin_Registrar(const char *nome, const TServidorBin &servidor)
         ->Unit(benchmark::kMillisecond);
 }
 
-QString bin_PastaModelos()
-{
-    const QString pasta = qEnvironmentVariable("KOLT_BENCH_MODELOS");
-    return pasta.isEmpty() ? QDir::temp().filePath(QStringLiteral("kolt-bench-modelos")) : pasta;
-}
-
 int bin_Quantidade(const char *variavel, int padrao)
 {
     bool ok = false;
@@ -386,17 +354,12 @@ int main(int argc, char **argv)
     Info.Competencia = QString(QLatin1String(""));
 
     const int carnes = bin_Quantidade("KOLT_BENCH_CARNES", 100000);
-    QTemporaryDir pasta;
-    bin_Modelo = ModeloGeradoFirebird(bin_PastaModelos(), {carnes, bin_Semente, true});
-    bin_Copia = pasta.filePath(QStringLiteral("BENCH.FDB"));
+    const int fatia = bin_Quantidade("KOLT_BENCH_CARNES_PG", carnes);
+    const TBancoGeradoBench banco({carnes, bin_Semente, true}, QStringLiteral("kolt_bench_inscricao"), {fatia, bin_Semente, true});
+    bin_Banco = &banco;
     bin_Firebird.Carnes = carnes;
     bin_Registrar("Firebird", bin_Firebird);
-
-    const bool postgres = !qEnvironmentVariable("KOLT_TEST_PG").isEmpty();
-    if (postgres) {
-        const int fatia = bin_Quantidade("KOLT_BENCH_CARNES_PG", carnes);
-        bin_ModeloPostgres = ModeloGeradoPostgres(ParametrosPostgresBench(qEnvironmentVariable("KOLT_TEST_PG")),
-                                                  {fatia, bin_Semente, true});
+    if (banco.Postgres()) {
         bin_Postgres.Carnes = fatia;
         bin_Registrar("Postgres", bin_Postgres);
     }
@@ -404,9 +367,5 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-
-    RemoverConexao(AliasPadrao);
-    if (postgres)
-        bin_ComandoAdministrador(QStringLiteral("drop database if exists %1").arg(bin_CopiaPostgres));
     return 0;
 }
