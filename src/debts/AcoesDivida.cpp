@@ -2,6 +2,7 @@
 
 #include "Auditoria.h"
 #include "Banco.h"
+#include "BancoSQL.h"
 #include "CadastroPadrao.h"
 #include "ConjuntoDados.h"
 #include "Constantes.h"
