@@ -138,14 +138,16 @@ void acoesdiv_MudarStatus(int divida, int de, int para)
 
 TDividaAcao DividaDaLinha(const TConjuntoDados &dados)
 {
+    // A column the data set lacks reads as empty.
+    auto valor = [&](const char *campo) {
+        const QString nome = QString::fromLatin1(campo);
+        return dados.IndiceCampo(nome) < 0 ? QVariant() : dados.Valor(nome);
+    };
     auto inteiro = [&](const char *campo) {
-        const QVariant valor = dados.Valor(QString::fromLatin1(campo));
-        return ValorNulo(valor) ? 0 : valor.toInt();
+        const QVariant v = valor(campo);
+        return ValorNulo(v) ? 0 : v.toInt();
     };
-    auto texto = [&](const char *campo) {
-        const int indice = dados.IndiceCampo(QString::fromLatin1(campo));
-        return indice < 0 ? QString() : dados.Valor(QString::fromLatin1(campo)).toString().trimmed();
-    };
+    auto texto = [&](const char *campo) { return valor(campo).toString().trimmed(); };
     TDividaAcao divida;
     divida.Divida = inteiro("D000");
     divida.Modulo = texto("D001");
@@ -153,7 +155,7 @@ TDividaAcao DividaDaLinha(const TConjuntoDados &dados)
     divida.Ajuizamento = texto("D016");
     divida.Inscricao = texto("D019");
     divida.Status = inteiro("D029");
-    divida.FracaoPaga = dados.Valor(QStringLiteral("D038")).toDouble();
+    divida.FracaoPaga = valor("D038").toDouble();
     divida.Execucao = inteiro("ID_EXECUCAO");
     divida.SituacaoExibida = texto("D077L");
     return divida;
