@@ -11,7 +11,8 @@
 // every debt with execBatch in one transaction. Each starts from its own
 // copy of the generated database.
 //   ninja -C build/rel kolt_bench_acoes_divida && build/rel/bench/kolt_bench_acoes_divida
-// items_per_second is the number of debts per second. KOLT_BENCH_DIVIDAS
+// items_per_second is the number of debts per second of wall-clock time
+// (the commits of one unit per debt wait on the disk). KOLT_BENCH_DIVIDAS
 // sets how many debts are generated (100,000 when unset).
 
 #include "AcoesDivida.h"
@@ -193,12 +194,15 @@ void bad_Registrar(const char *nome, const TServidorBad &servidor)
     const std::string sufixo = std::string("/") + nome;
     benchmark::RegisterBenchmark(("BM_CancelarDividas" + sufixo).c_str(), BM_CancelarDividas, &servidor)
         ->Iterations(1)
+        ->UseRealTime()
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark(("BM_LeituraNua" + sufixo).c_str(), BM_LeituraNua, &servidor)
         ->Iterations(1)
+        ->UseRealTime()
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark(("BM_CancelamentoNuo" + sufixo).c_str(), BM_CancelamentoNuo, &servidor)
         ->Iterations(1)
+        ->UseRealTime()
         ->Unit(benchmark::kMillisecond);
 }
 
