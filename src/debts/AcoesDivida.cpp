@@ -1,0 +1,785 @@
+#include "AcoesDivida.h"
+
+#include "Auditoria.h"
+#include "Banco.h"
+#include "BancoSQL.h"
+#include "CadastroPadrao.h"
+#include "ConjuntoDados.h"
+#include "Constantes.h"
+#include "DepositoJudicial.h"
+#include "Dialogos.h"
+#include "Excecoes.h"
+#include "ExecucaoLote.h"
+#include "FuncoesDatas.h"
+#include "FuncoesDivida.h"
+#include "Info.h"
+#include "Parametros.h"
+#include "ProcessoOcorrencia.h"
+#include "ServicosDicionario.h"
+#include "StatusCarne.h"
+#include "StatusDivida.h"
+#include "TabelasCarne.h"
+
+#include <QDateTime>
+#include <QSet>
+#include <QVariant>
+
+#include <utility>
+
+namespace {
+
+const QString acoesdiv_Memoria = QStringLiteral("KOLT_LDIVIDA_M");
+
+// Occurrence motives.
+constexpr int acoesdiv_MotivoCancelamento = 120;
+constexpr int acoesdiv_MotivoReativacao = 121;
+constexpr int acoesdiv_MotivoSuspensao = 122;
+constexpr int acoesdiv_MotivoQuitacao = 215;
+constexpr int acoesdiv_MotivoReversao = 216;
+constexpr int acoesdiv_MotivoQuitacaoExecucao = 139;
+constexpr int acoesdiv_MotivoReversaoExecucao = 140;
+
+// Debt statuses (D029).
+constexpr int acoesdiv_Aberta = 0;
+constexpr int acoesdiv_EmAcordo = 1;
+constexpr int acoesdiv_Quitada = 3;
+constexpr int acoesdiv_Cancelada = 4;
+constexpr int acoesdiv_Suspensa = 6;
+
+using TValores = QList<std::pair<QString, QVariant>>;
+
+void acoesdiv_Executar(const QString &sql, const TValores &valores)
+{
+    TConsulta consulta(AliasPadrao);
+    consulta.Preparar(sql);
+    for (const auto &[nome, valor] : valores)
+        consulta.Vincular(nome, valor);
+    consulta.Executar();
+}
+
+int acoesdiv_Inteiro(const QString &sql, const TValores &valores)
+{
+    TConsulta consulta(AliasPadrao);
+    consulta.Preparar(sql);
+    for (const auto &[nome, valor] : valores)
+        consulta.Vincular(nome, valor);
+    const QVariant valor = consulta.ValorUnico();
+    return ValorNulo(valor) ? 0 : valor.toInt();
+}
+
+QString acoesdiv_TextoStatus(int status)
+{
+    if (status < 0 || status >= vt_Status_DividaAtiva.Count())
+        return QString::number(status);
+    return vt_Status_DividaAtiva[status];
+}
+
+bool acoesdiv_Ajuizada(const TDividaAcao &divida)
+{
+    return divida.Ajuizamento == u"P" || divida.Ajuizamento == u"S";
+}
+
+QString acoesdiv_Tela(bool lote)
+{
+    return lote ? QStringLiteral("Dívida-Lote") : QStringLiteral("Dívida");
+}
+
+QString acoesdiv_Modulo()
+{
+    return Info.Modulo;
+}
+
+// The process as InformaProcesso gives it (PROCESSO decides whether it is
+// asked); nullopt-like Confirmado false when a compulsory one was refused.
+TInfoOcorrencia acoesdiv_InformaProcesso(int assunto)
+{
+    TInfoOcorrencia info;
+    info.CodSis = assunto;
+    info.Confirmado = InformaProcesso(info.TipoOcorrencia, info.IdOcorrencia, info.Historico, assunto, info.Data,
+                                      info.Processo);
+    return info;
+}
+
+// Writes the occurrence of a debt (or an execution); a process the
+// protocol refuses fails the unit it belongs to.
+void acoesdiv_Ocorrencia(int origem, int motivo, const TInfoOcorrencia &info, bool assunto, bool verificar)
+{
+    const int tipo = info.TipoOcorrencia != 0 ? info.TipoOcorrencia : RetornaTPOcorrencia(motivo);
+    if (!GravaProc(acoesdiv_Modulo(), origem, motivo, info.Processo, info.Data, info.Historico, assunto, tipo,
+                   info.IdOcorrencia, verificar, nullptr))
+        throw EKoltErro(QStringLiteral("O processo %1 foi recusado.").arg(info.Processo));
+}
+
+int acoesdiv_StatusExecucao(int execucao)
+{
+    if (execucao <= 0)
+        return -1;
+    return acoesdiv_Inteiro(QStringLiteral("select STATUS from KOLT_EXECUCAO where ID_EXECUCAO = :EXECUCAO"),
+                            {{QStringLiteral("EXECUCAO"), execucao}});
+}
+
+// D029 moved from one status to the other, with its change memory; a debt
+// no longer at the first status is an error (another clerk changed it).
+void acoesdiv_MudarStatus(int divida, int de, int para)
+{
+    TConsulta consulta(AliasPadrao);
+    consulta.Preparar(QStringLiteral("update KOLT_LDIVIDA set D029 = :PARA where D000 = :DIVIDA and D029 = :DE"));
+    consulta.Vincular(QStringLiteral("PARA"), para);
+    consulta.Vincular(QStringLiteral("DIVIDA"), divida);
+    consulta.Vincular(QStringLiteral("DE"), de);
+    consulta.ExecutarUmaLinha();
+    TF_Mem::AdicionarMemoria(acoesdiv_Memoria, divida, QString(), QString::number(para), QString::number(de),
+                             QStringLiteral("D029"));
+}
+
+} // namespace
+
+// ---- Rows of the register
+
+TDividaAcao DividaDaLinha(const TConjuntoDados &dados)
+{
+    // A column the data set lacks reads as empty.
+    auto valor = [&](const char *campo) {
+        const QString nome = QString::fromLatin1(campo);
+        return dados.IndiceCampo(nome) < 0 ? QVariant() : dados.Valor(nome);
+    };
+    auto inteiro = [&](const char *campo) {
+        const QVariant v = valor(campo);
+        return ValorNulo(v) ? 0 : v.toInt();
+    };
+    auto texto = [&](const char *campo) { return valor(campo).toString().trimmed(); };
+    TDividaAcao divida;
+    divida.Divida = inteiro("D000");
+    divida.Modulo = texto("D001");
+    divida.Acordo = inteiro("D012");
+    divida.Ajuizamento = texto("D016");
+    divida.Inscricao = texto("D019");
+    divida.Status = inteiro("D029");
+    divida.FracaoPaga = valor("D038").toDouble();
+    divida.Execucao = inteiro("ID_EXECUCAO");
+    divida.SituacaoExibida = texto("D077L");
+    return divida;
+}
+
+QList<TDividaAcao> DividasDoConjunto(TConjuntoDados &dados)
+{
+    QList<TDividaAcao> dividas;
+    dados.LerTodas();
+    for (dados.Primeiro(); !dados.Fim(); dados.Proximo())
+        dividas.append(DividaDaLinha(dados));
+    return dividas;
+}
+
+// ---- The data module
+
+TdmAcoesDivida::TdmAcoesDivida(IControleProgresso *progresso)
+    : FProgresso(progresso)
+{
+}
+
+void TdmAcoesDivida::IniciarLog()
+{
+    FLog.clear();
+    FTituloLog.clear();
+}
+
+void TdmAcoesDivida::Registrar(int divida, const QString &motivo)
+{
+    FLog.append({divida, motivo});
+}
+
+bool TdmAcoesDivida::MostrarLog(const QString &titulo, int quantidade)
+{
+    if (FLog.isEmpty())
+        return true;
+    FTituloLog = titulo;
+    TConjuntoDados dados(QStringLiteral("cdsLog"));
+    dados.AdicionarCampo(NovoCampo(QStringLiteral("ID"), QMetaType::Int, QStringLiteral("ID")));
+    dados.AdicionarCampo(NovoCampo(QStringLiteral("LOG"), QMetaType::QString, QStringLiteral("Motivo"), true, 200));
+    dados.CriarDados();
+    for (const TLinhaLogAcao &linha : std::as_const(FLog)) {
+        dados.Adicionar();
+        dados.DefinirValor(QStringLiteral("ID"), linha.Divida);
+        dados.DefinirValor(QStringLiteral("LOG"), linha.Motivo);
+        dados.Gravar();
+    }
+    dados.Primeiro();
+    Dialogos().FormAlertaGrid(dados, titulo, QString(), QStringLiteral("ID"), {}, QString(), 0);
+    return FLog.size() != quantidade;
+}
+
+// ---- Checks
+
+bool TdmAcoesDivida::EmProtesto(const TDividaAcao &ADivida)
+{
+    return ADivida.SituacaoExibida == u"Aguardando Protesto";
+}
+
+bool TdmAcoesDivida::PodeCancelarDivida(const TDividaAcao &ADivida, bool ACancelarDividaEmExecucao,
+                                        bool aCancelaAcordo, bool aCancelaSuspensa)
+{
+    const bool permitido = ADivida.Status == acoesdiv_Aberta || (aCancelaAcordo && ADivida.Status == acoesdiv_EmAcordo)
+                           || (aCancelaSuspensa && ADivida.Status == acoesdiv_Suspensa);
+    return (ADivida.Ajuizamento == u"N" || ACancelarDividaEmExecucao) && permitido && !EmProtesto(ADivida);
+}
+
+bool TdmAcoesDivida::PodeCancelarAcordo(const TDividaAcao &ADivida)
+{
+    return ADivida.Acordo >= 1 && ADivida.Status == acoesdiv_EmAcordo && ADivida.Ajuizamento == u"N";
+}
+
+int TdmAcoesDivida::ConferirAcordo(int AIDDivida)
+{
+    return acoesdiv_Inteiro(QStringLiteral("select count(*) from KOLT_ACORDOS_HISTORICO where REF_DIVIDA = :DIVIDA"),
+                            {{QStringLiteral("DIVIDA"), AIDDivida}});
+}
+
+int TdmAcoesDivida::ConferirDetalhe(const QList<int> &AStatus, int AIDDivida)
+{
+    if (AStatus.isEmpty())
+        return 0;
+    // The statuses are bound one by one: the list never becomes SQL text.
+    QStringList marcas;
+    TValores valores{{QStringLiteral("DIVIDA"), AIDDivida}};
+    for (int i = 0; i < AStatus.size(); ++i) {
+        marcas.append(QStringLiteral(":S%1").arg(i));
+        valores.append({QStringLiteral("S%1").arg(i), AStatus.at(i)});
+    }
+    return acoesdiv_Inteiro(QStringLiteral("select count(*) from KOLT_DETALHE where REF_LDIVIDA = :DIVIDA "
+                                           "and STATUS in (%1)")
+                                .arg(marcas.join(QStringLiteral(", "))),
+                            valores);
+}
+
+bool TdmAcoesDivida::ExistemParcelasPagas(int RefCarne)
+{
+    return acoesdiv_Inteiro(QStringLiteral("select count(*) from KOLT_PARCELAS where REFERENCIAL_CARNE = :CARNE "
+                                           "and STATUS in (4, 5, 6, 12)"),
+                            {{QStringLiteral("CARNE"), RefCarne}})
+           > 0;
+}
+
+// ---- Cancel
+
+QString TdmAcoesDivida::AvisoCancelamento(bool ALote)
+{
+    return QStringLiteral("Dívidas com status %1%2ou %3 ou já canceladas não %4 canceladas.")
+        .arg(TextoStatusExecucao(u"P"), QStringLiteral("\n"), TextoStatusExecucao(u"S"),
+             ALote ? QStringLiteral("serão") : QStringLiteral("podem ser"));
+}
+
+void TdmAcoesDivida::ConferirCancelamento(const TDividaAcao &ADivida, bool ACancelarDividaEmExecucao)
+{
+    if (!PodeCancelarDivida(ADivida, ACancelarDividaEmExecucao, false, false))
+        throw ERecusa(QStringLiteral("Cancelar Dívidas"), AvisoCancelamento(false));
+}
+
+bool TdmAcoesDivida::CancelarDividas(const QList<TDividaAcao> &ADividas, bool ALote, bool ACancelarDividaEmExecucao,
+                                     const TRespostasCancelamento &ARespostas)
+{
+    IniciarLog();
+    if (ADividas.isEmpty())
+        return false;
+    const QString titulo = QStringLiteral("Cancelar Dívida");
+    const TDividaAcao &atual = ADividas.first();
+    if (!ALote)
+        ConferirCancelamento(atual, ACancelarDividaEmExecucao);
+    if (!ARespostas.Confirmado)
+        throw ERecusa(titulo, QStringLiteral("Cancelamento abortado pelo usuário!"));
+
+    const bool obrigatorio = ParametroValor(QStringLiteral("PROC_DAT"), Info.Modulo, QStringLiteral("1")).toInt() == 0;
+    const TInfoOcorrencia processo = PegarProcesso(obrigatorio, acoesdiv_MotivoCancelamento, QString(), nullptr);
+    if (!processo.Confirmado)
+        throw ERecusa(titulo, (ALote ? QStringLiteral("Dívidas não podem ser canceladas!")
+                                     : QStringLiteral("Dívida não pode ser cancelada!"))
+                                  + QStringLiteral("\nPreenchimento do processo é obrigatório!"));
+
+    // The agreement and suspension questions, as the window asked them.
+    const bool perguntouAcordo = ALote || atual.Acordo >= 1;
+    const bool perguntouSuspensa = ALote || atual.Status == acoesdiv_Suspensa;
+    const bool cancelaAcordo = perguntouAcordo && ARespostas.Acordo == IDialogos::mrSim;
+    const bool cancelaSuspensa = perguntouSuspensa && ARespostas.Suspensa == IDialogos::mrSim;
+    const int ultima = perguntouSuspensa ? ARespostas.Suspensa : perguntouAcordo ? ARespostas.Acordo : 0;
+    if (ultima == IDialogos::mrCancelar)
+        return true;
+
+    const QList<TDividaAcao> dividas = ALote ? ADividas : ADividas.mid(0, 1);
+    const QString tela = acoesdiv_Tela(ALote);
+    QSet<int> canceladas;
+    TExecucaoLote execucao(AliasPadrao, FProgresso);
+    execucao.Executar(
+        dividas.size(), QStringLiteral("Cancelando Dívidas"),
+        [&](int i) { return QString::number(dividas.at(i).Divida); },
+        [&](int i) {
+            const TDividaAcao &divida = dividas.at(i);
+            if (!PodeCancelarDivida(divida, ACancelarDividaEmExecucao, cancelaAcordo, cancelaSuspensa))
+                return;
+            // The agreement, the debt and its occurrence stand or fall together.
+            if (!CancelarDivida(divida.Divida, tela, true, cancelaAcordo && PodeCancelarAcordo(divida), cancelaAcordo,
+                                ACancelarDividaEmExecucao))
+                return;
+            acoesdiv_Ocorrencia(divida.Divida, acoesdiv_MotivoCancelamento, processo, false, true);
+            canceladas.insert(i);
+        });
+    for (const TRecusaLote &recusa : execucao.Recusas()) {
+        canceladas.remove(recusa.Indice);
+        Registrar(dividas.at(recusa.Indice).Divida, QStringLiteral("Acordo inválido"));
+    }
+
+    if (ALote) {
+        Dialogos().Mensagem(
+            titulo,
+            QStringLiteral("Processo concluído com sucesso!\rTotal de dívidas canceladas: %1\rTotal de dívidas "
+                           "ignoradas: %2\r\rDívidas com stauts \"Em Ajuizamento\", \"Em Execução\" ou já "
+                           "\"Canceladas\" não foram canceladas neste processo!")
+                .arg(canceladas.size())
+                .arg(dividas.size() - canceladas.size()),
+            IDialogos::TIcone::Informacao);
+    } else if (!canceladas.isEmpty()) {
+        Dialogos().Mensagem(titulo, QStringLiteral("Divida cancelada com sucesso!"), IDialogos::TIcone::Informacao);
+    }
+    return MostrarLog(QStringLiteral("Dívidas não canceladas"), dividas.size());
+}
+
+// ---- Suspend
+
+void TdmAcoesDivida::ConferirSuspensao(const TDividaAcao &ADivida, bool ASuspenderDividaEmExecucao)
+{
+    QStringList falhas;
+    if (ADivida.Status > acoesdiv_EmAcordo)
+        falhas.append(QStringLiteral("A dívida não pode ser suspensa com o status ")
+                      + acoesdiv_TextoStatus(ADivida.Status));
+    if (acoesdiv_Ajuizada(ADivida) && !ASuspenderDividaEmExecucao)
+        falhas.append(QStringLiteral("A dívida não pode ser suspensa Em Ajuizamento ou Em Execução"));
+    if (EmProtesto(ADivida))
+        falhas.append(QStringLiteral("A dívida não pode ser suspensa aguardando protesto"));
+    if (!falhas.isEmpty())
+        throw ERecusa(QStringLiteral("Suspender Dívida"), falhas.join(QStringLiteral("\n")));
+}
+
+bool TdmAcoesDivida::SuspenderDividas(const QList<TDividaAcao> &ADividas, bool ALote, const QString &AChaveAuditoria,
+                                      bool ASuspenderDividaEmExecucao, const TRespostasSuspensao &ARespostas)
+{
+    IniciarLog();
+    if (ADividas.isEmpty())
+        return false;
+    const QString titulo = QStringLiteral("Suspender Dívidas");
+    const TDividaAcao &atual = ADividas.first();
+    if (!ALote)
+        ConferirSuspensao(atual, ASuspenderDividaEmExecucao);
+    if (!ARespostas.Confirmado)
+        throw ERecusa(titulo, QStringLiteral("Suspensão abortada pelo usuário!"));
+    if (!ALote && atual.Status == acoesdiv_EmAcordo && ARespostas.Acordo == IDialogos::mrCancelar)
+        return false;
+    const bool suspendeAcordo = (ALote || atual.Status == acoesdiv_EmAcordo) && ARespostas.Acordo == IDialogos::mrSim;
+
+    const TInfoOcorrencia processo = acoesdiv_InformaProcesso(acoesdiv_MotivoSuspensao);
+    if (!processo.Confirmado)
+        throw ERecusa(titulo, QStringLiteral("Suspensão não pode ser realizada!\nPreenchimento do processo é obrigatório"));
+
+    const QList<TDividaAcao> dividas = ALote ? ADividas : ADividas.mid(0, 1);
+    TExecucaoLote execucao(AliasPadrao, FProgresso);
+    execucao.Executar(
+        dividas.size(), QStringLiteral("Suspendendo Dívidas"),
+        [&](int i) { return QString::number(dividas.at(i).Divida); },
+        [&](int i) {
+            const TDividaAcao &divida = dividas.at(i);
+            if (ALote) {
+                const int antes = FLog.size();
+                if (divida.Status > acoesdiv_EmAcordo)
+                    Registrar(divida.Divida, QStringLiteral("Dívida com status ") + acoesdiv_TextoStatus(divida.Status));
+                if (acoesdiv_Ajuizada(divida) && !ASuspenderDividaEmExecucao)
+                    Registrar(divida.Divida, QStringLiteral("Dívida Em Ajuizamento ou Em Execução"));
+                if (EmProtesto(divida))
+                    Registrar(divida.Divida, QStringLiteral("Dívida aguardando protesto"));
+                if (FLog.size() != antes)
+                    return;
+            }
+            const QDateTime momento = ServerNow();
+            const QVariant cancelamento = [&] {
+                TConsulta consulta(AliasPadrao);
+                consulta.Preparar(QStringLiteral("select D039 from KOLT_LDIVIDA where D000 = :DIVIDA"));
+                consulta.Vincular(QStringLiteral("DIVIDA"), divida.Divida);
+                return consulta.ValorUnico();
+            }();
+            TF_Mem::AdicionarMemoria(acoesdiv_Memoria, divida.Divida, QString(), QString::number(acoesdiv_Suspensa),
+                                     QString::number(divida.Status), QStringLiteral("D029"), momento);
+            TF_Mem::AdicionarMemoria(acoesdiv_Memoria, divida.Divida, QString(), TextoMemoria(momento),
+                                     TextoMemoria(cancelamento), QStringLiteral("D039"), momento);
+            acoesdiv_Executar(QStringLiteral("update KOLT_LDIVIDA set D029 = 6, D039 = :MOMENTO where D000 = :DIVIDA"),
+                              {{QStringLiteral("MOMENTO"), momento}, {QStringLiteral("DIVIDA"), divida.Divida}});
+            // The agreement carnê and its complementary carnês.
+            if (suspendeAcordo && divida.Status == acoesdiv_EmAcordo && divida.Acordo > 0)
+                acoesdiv_Executar(QStringLiteral("update KOLT_CARNES set STATUS = 12 "
+                                                 "where REFERENCIAL = :CARNE or CARNE_ANTERIOR = :ANTERIOR"),
+                                  {{QStringLiteral("CARNE"), divida.Acordo}, {QStringLiteral("ANTERIOR"), divida.Acordo}});
+            AuditarAcessoNoPrograma(AChaveAuditoria,
+                                    QStringLiteral("Suspendeu registro de n.º %1 |Inscr. Origem %2 (Cadastro de Dívida Ativa)")
+                                        .arg(divida.Divida)
+                                        .arg(divida.Inscricao));
+            acoesdiv_Ocorrencia(divida.Divida, acoesdiv_MotivoSuspensao, processo, true, false);
+        });
+    for (const TRecusaLote &recusa : execucao.Recusas())
+        Registrar(dividas.at(recusa.Indice).Divida, recusa.Motivo);
+    return MostrarLog(QStringLiteral("Dívidas não suspensas"), dividas.size());
+}
+
+// ---- Reactivate
+
+bool TdmAcoesDivida::EscolheTipoReativacao()
+{
+    return ParametroValor(QStringLiteral("REATCONF"), Info.Modulo, QStringLiteral("N")).toString() == u"S";
+}
+
+void TdmAcoesDivida::ConferirReativacao(const TDividaAcao &ADivida, bool AReativarDividaEmExecucao)
+{
+    QStringList falhas;
+    if (ADivida.Status != acoesdiv_Cancelada && ADivida.Status != acoesdiv_Suspensa)
+        falhas.append(QStringLiteral("A dívida não pode ser reativada com o status ")
+                      + acoesdiv_TextoStatus(ADivida.Status));
+    if (ConferirDetalhe({2}, ADivida.Divida) > 0)
+        falhas.append(QStringLiteral("A dívida não pode ser reativada com o status Excluída"));
+    if (acoesdiv_Ajuizada(ADivida) && !AReativarDividaEmExecucao)
+        falhas.append(QStringLiteral("A dívida não pode ser reativada Em Ajuizamento ou Em Execução"));
+    if (EmProtesto(ADivida))
+        falhas.append(QStringLiteral("A dívida não pode ser reativada aguardando protesto"));
+    if (!falhas.isEmpty())
+        throw ERecusa(QStringLiteral("Reativar Dívida"), falhas.join(QStringLiteral("\n")));
+}
+
+bool TdmAcoesDivida::ReativarDividas(const QList<TDividaAcao> &ADividas, bool ALote, bool AReativarDividaEmExecucao,
+                                     bool AConfirmado, int ATipo)
+{
+    IniciarLog();
+    if (ADividas.isEmpty())
+        return false;
+    if (!ALote)
+        ConferirReativacao(ADividas.first(), AReativarDividaEmExecucao);
+    if (!AConfirmado)
+        throw ERecusa(QStringLiteral("Reativar Dívida"), QStringLiteral("Reativação abortada pelo usuário!"));
+    const TInfoOcorrencia processo = acoesdiv_InformaProcesso(acoesdiv_MotivoReativacao);
+    if (!processo.Confirmado)
+        throw ERecusa(QStringLiteral("Reativar Dívidas"),
+                      QStringLiteral("Reativação não pode ser realizada!\nPreenchimento do processo é obrigatório"));
+
+    const QList<TDividaAcao> dividas = ALote ? ADividas : ADividas.mid(0, 1);
+    const QString tela = acoesdiv_Tela(ALote);
+    TExecucaoLote execucao(AliasPadrao, FProgresso);
+    execucao.PararNaPrimeiraRecusa(true);
+    execucao.Executar(
+        dividas.size(), QStringLiteral("Reativando Dívidas"),
+        [&](int i) { return QString::number(dividas.at(i).Divida); },
+        [&](int i) {
+            const TDividaAcao &divida = dividas.at(i);
+            // The last failing check gives the reason.
+            QString motivo;
+            if (ALote) {
+                if (divida.Status != acoesdiv_Cancelada && divida.Status != acoesdiv_Suspensa)
+                    motivo = QStringLiteral("Dívida com status ") + acoesdiv_TextoStatus(divida.Status);
+                if (acoesdiv_Ajuizada(divida) && !AReativarDividaEmExecucao)
+                    motivo = QStringLiteral("Dívida Em Ajuizamento ou Em Execução");
+                if (ConferirDetalhe({2}, divida.Divida) > 0)
+                    motivo = QStringLiteral("Dívida com status Excluído");
+                if (EmProtesto(divida))
+                    motivo = QStringLiteral("Dívida aguardando protesto");
+            }
+            const bool aceita = motivo.isEmpty();
+            bool reativar = aceita;
+            if (ATipo == 1)
+                reativar = aceita && divida.Status == acoesdiv_Cancelada;
+            else if (ATipo == 2)
+                reativar = aceita && divida.Status == acoesdiv_Suspensa;
+            if (ATipo == -1 && !aceita)
+                Registrar(divida.Divida, motivo);
+            if (!reativar)
+                return;
+            ReativarDivida(divida.Divida, tela);
+            acoesdiv_Ocorrencia(divida.Divida, acoesdiv_MotivoReativacao, processo, true, false);
+        });
+    if (!execucao.Recusas().isEmpty()) {
+        if (!ALote)
+            throw ERecusa(QStringLiteral("Reativar Dívida"), QStringLiteral("Dívida não pode ser reativada!"));
+        Registrar(dividas.at(execucao.Recusas().first().Indice).Divida,
+                  QStringLiteral("Erro desconhecido ao reativar dívida"));
+    }
+    return MostrarLog(QStringLiteral("Dívidas não reativadas"), dividas.size());
+}
+
+// ---- Return to the origin module
+
+QStringList TdmAcoesDivida::MotivosRetorno(const TDividaAcao &divida, bool lote)
+{
+    const bool permiteAcordo =
+        ParametroValor(QStringLiteral("VOLTMODO"), Info.Modulo, QStringLiteral("N")).toString() == u"S";
+    const bool acordoPago = divida.Acordo > 0 && permiteAcordo && ExistemParcelasPagas(divida.Acordo);
+    QStringList motivos;
+    auto falha = [&](bool condicao, const QString &emLote, const QString &sozinha) {
+        if (condicao)
+            motivos.append(lote ? emLote : sozinha);
+    };
+    const QString prefixo = QStringLiteral("A dívida não pode voltar ao módulo de origem ");
+    falha(divida.Status > acoesdiv_Aberta, QStringLiteral("Dívida com status ") + acoesdiv_TextoStatus(divida.Status),
+          prefixo + QStringLiteral("com o status ") + acoesdiv_TextoStatus(divida.Status));
+    falha(divida.FracaoPaga > 0, QStringLiteral("Dívida com fração de pagamento"),
+          prefixo + QStringLiteral("com fração de pagamento"));
+    falha(acordoPago, QStringLiteral("Dívida com acordo e com parcela(s) paga(s)"),
+          prefixo + QStringLiteral("com acordo e com parcela(s) paga(s) "));
+    falha(divida.Acordo > 0 && !permiteAcordo, QStringLiteral("Dívida com acordo"),
+          prefixo + QStringLiteral("com acordo"));
+    falha(acoesdiv_Ajuizada(divida), QStringLiteral("Dívida em execução"),
+          prefixo + QStringLiteral("estando em execução"));
+    falha(!permiteAcordo && ConferirAcordo(divida.Divida) > 0, QStringLiteral("Dívida com acordo inativo"),
+          prefixo + QStringLiteral("com acordo inativo"));
+    falha(ConferirDetalhe({1, 2}, divida.Divida) > 0, QStringLiteral("Dívida com parcelas inativas"),
+          prefixo + QStringLiteral("com parcelas inativadas"));
+    falha(EmProtesto(divida), QStringLiteral("Dívida aguardando protesto"),
+          prefixo + QStringLiteral("aguardando protesto"));
+    return motivos;
+}
+
+void TdmAcoesDivida::ConferirRetorno(const TDividaAcao &ADivida)
+{
+    const QStringList falhas = MotivosRetorno(ADivida, false);
+    if (!falhas.isEmpty())
+        throw ERecusa(QStringLiteral("Voltar Dívida à Origem"), falhas.join(QStringLiteral("\n")));
+}
+
+bool TdmAcoesDivida::VoltarAoModuloOrigem(const QList<TDividaAcao> &ADividas, bool ALote, bool AConfirmado)
+{
+    IniciarLog();
+    if (ADividas.isEmpty())
+        return false;
+    const QString titulo = QStringLiteral("Voltar Dívidas à Origem");
+    if (!ALote)
+        ConferirRetorno(ADividas.first());
+    if (!AConfirmado)
+        throw ERecusa(titulo, QStringLiteral("Retorno abortado pelo usuário!"));
+    const TInfoOcorrencia processo = acoesdiv_InformaProcesso(acoesdiv_MotivoCancelamento);
+    if (!processo.Confirmado)
+        throw ERecusa(titulo, QStringLiteral("Retorno não pode ser realizado!\nPreenchimento do processo é obrigatório"));
+
+    const QList<TDividaAcao> dividas = ALote ? ADividas : ADividas.mid(0, 1);
+    TExecucaoLote execucao(AliasPadrao, FProgresso);
+    execucao.Executar(
+        dividas.size(), QStringLiteral("Voltando Dívidas à Origem"),
+        [&](int i) { return QString::number(dividas.at(i).Divida); },
+        [&](int i) {
+            const TDividaAcao &divida = dividas.at(i);
+            if (ALote) {
+                const QStringList motivos = MotivosRetorno(divida, true);
+                for (const QString &motivo : motivos)
+                    Registrar(divida.Divida, motivo);
+                if (!motivos.isEmpty())
+                    return;
+            }
+            ExcluirDivida(divida.Divida, divida.Inscricao, divida.Modulo);
+            AuditarNoPrograma(QStringLiteral("Voltou ao Módulo de Origem o registro nº: %1 |Inscr. Origem: %2 "
+                                             "(Cadastro de Dívida Ativa - Volta ao Módulo de Origem%3)")
+                                  .arg(divida.Divida)
+                                  .arg(divida.Inscricao, ALote ? QStringLiteral(" as Dívidas do Filtro") : QString()));
+            acoesdiv_Ocorrencia(divida.Divida, acoesdiv_MotivoCancelamento, processo, false, false);
+        });
+    for (const TRecusaLote &recusa : execucao.Recusas())
+        Registrar(dividas.at(recusa.Indice).Divida, QStringLiteral("Erro ao voltar dívida ao módulo de origem"));
+    return MostrarLog(QStringLiteral("Dívidas não retornadas"), dividas.size());
+}
+
+bool TdmAcoesDivida::ExcluirDivida(int AIDDivida, const QString &AInscricao, const QString &AModulo)
+{
+    TTransacao unidade(AliasPadrao);
+    const QDateTime momento = ServerNow();
+    const int status = acoesdiv_Inteiro(QStringLiteral("select D029 from KOLT_LDIVIDA where D000 = :DIVIDA"),
+                                        {{QStringLiteral("DIVIDA"), AIDDivida}});
+    acoesdiv_Executar(QStringLiteral("insert into KOLT_LDIVIDA_HISTORICO (ID_DIVIDA, ID_ORIGEM, MODULO, ID_USUARIO, "
+                                     "DATA_HISTORICO) values (:DIVIDA, :ORIGEM, :MODULO, :USUARIO, :MOMENTO)"),
+                      {{QStringLiteral("DIVIDA"), AIDDivida},
+                       {QStringLiteral("ORIGEM"), AInscricao},
+                       {QStringLiteral("MODULO"), AModulo},
+                       {QStringLiteral("USUARIO"), Info.Codigo_Usuario},
+                       {QStringLiteral("MOMENTO"), momento}});
+    TF_Mem::AdicionarMemoria(acoesdiv_Memoria, AIDDivida, QString(), QString::number(acoesdiv_Cancelada),
+                             QString::number(status), QStringLiteral("D029"), momento);
+    acoesdiv_Executar(QStringLiteral("update KOLT_LDIVIDA set D029 = 4, CANCELAMENTO_MANUAL = 1, D039 = :MOMENTO "
+                                     "where D000 = :DIVIDA"),
+                      {{QStringLiteral("MOMENTO"), momento}, {QStringLiteral("DIVIDA"), AIDDivida}});
+    acoesdiv_Executar(QStringLiteral("update KOLT_DETALHE set STATUS = 2 where REF_LDIVIDA = :DIVIDA"),
+                      {{QStringLiteral("DIVIDA"), AIDDivida}});
+
+    if (AModulo == u"WEXL") {
+        // A traffic fine: the fine is open again; no carnê.
+        acoesdiv_Executar(QStringLiteral("update WEXL_MULTAS set ST_MULTA = 0 where ID_MULTA = "
+                                         "(select min(REF_PARCELA) from KOLT_DETALHE where REF_LDIVIDA = :DIVIDA)"),
+                          {{QStringLiteral("DIVIDA"), AIDDivida}});
+        unidade.Confirmar();
+        return true;
+    }
+
+    const TTabelasCarne tabelas = TabelasCarne(AModulo);
+    acoesdiv_Executar(QStringLiteral("update %1 set STATUS = 0 where REFERENCIAL in "
+                                     "(select REF_PARCELA from KOLT_DETALHE where REF_LDIVIDA = :DIVIDA)")
+                          .arg(tabelas.Parcelas),
+                      {{QStringLiteral("DIVIDA"), AIDDivida}});
+    QList<int> carnes;
+    {
+        TConsulta consulta(AliasPadrao);
+        consulta.Preparar(QStringLiteral("select distinct P.%1 from %2 P join KOLT_DETALHE D on D.REF_PARCELA = "
+                                         "P.REFERENCIAL where D.REF_LDIVIDA = :DIVIDA and P.%1 > 0")
+                              .arg(tabelas.LigacaoCarne, tabelas.Parcelas));
+        consulta.Vincular(QStringLiteral("DIVIDA"), AIDDivida);
+        consulta.Executar();
+        while (consulta.Proximo())
+            carnes.append(consulta.Valor(0).toInt());
+    }
+    for (int carne : std::as_const(carnes))
+        UpdateCarne(carne, true, false, AModulo, false);
+    unidade.Confirmar();
+    return true;
+}
+
+// ---- Settlement by process
+
+void TdmAcoesDivida::ConferirQuitacao(const QList<TDividaAcao> &ADividas, const QDate &ADataLeilao)
+{
+    const QString titulo = QStringLiteral("Quitação por Processo");
+    if (ADividas.isEmpty())
+        throw ERecusa(titulo, QStringLiteral("Não há dívida selecionada!"));
+    if (ADataLeilao.isValid() && ParametroExiste(QStringLiteral("QUITLEIL"), Info.Modulo, QString())) {
+        const int dias = ParametroValor(QStringLiteral("QUITLEIL"), Info.Modulo, QStringLiteral("0")).toInt();
+        const QDate limite = ADataLeilao.addDays(-dias);
+        if (ServerNow().date() > limite) {
+            const QString formato = QStringLiteral("dd/MM/yyyy hh:mm:ss");
+            throw ERecusa(titulo, QStringLiteral("A Quitação não pode ser realizada, pois a data limite era %1, %2 "
+                                                 "dias antes da data do Leilão: %3.")
+                                      .arg(QDateTime(limite, QTime(0, 0)).toString(formato))
+                                      .arg(dias)
+                                      .arg(QDateTime(ADataLeilao, QTime(0, 0)).toString(formato)));
+        }
+    }
+    const TDividaAcao &divida = ADividas.first();
+    if (divida.Status != acoesdiv_Aberta)
+        throw ERecusa(titulo, QStringLiteral("Apenas dividas em aberto podem ser quitadas por processo!"));
+    if (EmProtesto(divida))
+        throw ERecusa(titulo, QStringLiteral("Dívidas aguardando protesto não podem ser quitadas por processo!"));
+}
+
+bool TdmAcoesDivida::QuitarPorProcesso(const QList<TDividaAcao> &ADividas, const QDate &ADataLeilao, bool AConfirmado)
+{
+    const QString titulo = QStringLiteral("Quitação por Processo");
+    ConferirQuitacao(ADividas, ADataLeilao);
+    if (!AConfirmado)
+        return false;
+    const TInfoOcorrencia processo =
+        PegarProcesso(true, acoesdiv_MotivoQuitacao,
+                      QStringLiteral("Quitou essa divida de forma manual mediante processo.\r\r"), nullptr);
+    if (!processo.Confirmado)
+        throw ERecusa(titulo, QStringLiteral("Impossível prosseguir sem a confirmação do número do processo!"));
+
+    const TDividaAcao &divida = ADividas.first();
+    try {
+        TTransacao transacao(AliasPadrao);
+        acoesdiv_Ocorrencia(divida.Divida, acoesdiv_MotivoQuitacao, processo, false, false);
+        const int statusExecucao = acoesdiv_StatusExecucao(divida.Execucao);
+        acoesdiv_MudarStatus(divida.Divida, acoesdiv_Aberta, acoesdiv_Quitada);
+        if (statusExecucao == 0) {
+            AtualizarSTProcessoExecucao(divida.Execucao, QStringLiteral("Cadastro da Divida - Quitação por Processo"),
+                                        false);
+            if (acoesdiv_StatusExecucao(divida.Execucao) == 3) {
+                TInfoOcorrencia execucao = processo;
+                execucao.TipoOcorrencia = RetornaTPOcorrencia(acoesdiv_MotivoQuitacaoExecucao);
+                execucao.IdOcorrencia = 0;
+                acoesdiv_Ocorrencia(divida.Execucao, acoesdiv_MotivoQuitacaoExecucao, execucao, false, false);
+            }
+        }
+        transacao.Confirmar();
+    } catch (const EKoltErro &) {
+        throw ERecusa(titulo, QStringLiteral("Falha na quitação da divida!"));
+    }
+    return true;
+}
+
+void TdmAcoesDivida::ConferirReversao(const QList<TDividaAcao> &ADividas)
+{
+    if (ADividas.isEmpty())
+        throw ERecusa(QStringLiteral("Reversão de Quitação"), QStringLiteral("Não há dívida selecionada!"));
+    const TDividaAcao &divida = ADividas.first();
+    const QString titulo = QStringLiteral("Validar Dívida");
+    if (divida.Status != acoesdiv_Quitada)
+        throw ERecusa(titulo, QStringLiteral("Somente dívidas quitadas podem ser revertidas!"));
+    // A settlement by process newer than the last reversal of one.
+    const int quitacoes = acoesdiv_Inteiro(
+        QStringLiteral("select count(*) from UVE_OCORRENCIAS where MOTIVO = :QUITACAO and REF_ORIGEM = :DIVIDA "
+                       "and ULT_ALTERACAO > coalesce((select max(R.ULT_ALTERACAO) from UVE_OCORRENCIAS R "
+                       "where R.MOTIVO = :REVERSAO and R.REF_ORIGEM = :DIVIDA_REVERSAO), :INICIO)"),
+        {{QStringLiteral("QUITACAO"), acoesdiv_MotivoQuitacao},
+         {QStringLiteral("DIVIDA"), divida.Divida},
+         {QStringLiteral("REVERSAO"), acoesdiv_MotivoReversao},
+         {QStringLiteral("DIVIDA_REVERSAO"), divida.Divida},
+         {QStringLiteral("INICIO"), QDateTime(QDate(1899, 12, 1), QTime(0, 0))}});
+    if (quitacoes == 0)
+        throw ERecusa(titulo, QStringLiteral("Somente dívidas quitadas manualmente por processo podem ser revertidas!"));
+}
+
+bool TdmAcoesDivida::ReverterQuitacaoPorProcesso(const QList<TDividaAcao> &ADividas, bool AConfirmado)
+{
+    const QString titulo = QStringLiteral("Reverter Quitação de Dívida");
+    ConferirReversao(ADividas);
+    if (!AConfirmado)
+        return false;
+    const TInfoOcorrencia processo =
+        PegarProcesso(true, acoesdiv_MotivoReversao,
+                      QStringLiteral("Reversão de quitação de dívida quitada mediante processo."), nullptr);
+    if (!processo.Confirmado)
+        throw ERecusa(titulo, QStringLiteral("Impossível prosseguir sem a confirmação do número do processo!"));
+
+    const TDividaAcao &divida = ADividas.first();
+    try {
+        TTransacao transacao(AliasPadrao);
+        const int statusExecucao = acoesdiv_StatusExecucao(divida.Execucao);
+        acoesdiv_Ocorrencia(divida.Divida, acoesdiv_MotivoReversao, processo, false, false);
+        acoesdiv_MudarStatus(divida.Divida, acoesdiv_Quitada, acoesdiv_Aberta);
+        if (divida.Execucao > 0 && statusExecucao == 3) {
+            AtualizarSTProcessoExecucao(divida.Execucao,
+                                        QStringLiteral("Cadastro da Divida - Reversão de Quitação por Processo"), false);
+            TInfoOcorrencia execucao = processo;
+            execucao.TipoOcorrencia = RetornaTPOcorrencia(acoesdiv_MotivoReversaoExecucao);
+            execucao.IdOcorrencia = 0;
+            acoesdiv_Ocorrencia(divida.Execucao, acoesdiv_MotivoReversaoExecucao, execucao, false, false);
+        }
+        transacao.Confirmar();
+    } catch (const EKoltErro &) {
+        throw ERecusa(titulo, QStringLiteral("Falha na reversão de quitação de dívida"));
+    }
+    return true;
+}
+
+// ---- Paid fraction
+
+bool TdmAcoesDivida::RecalcularFracaoPaga(const QList<TDividaAcao> &ADividas, bool ALote)
+{
+    IniciarLog();
+    if (ADividas.isEmpty())
+        throw ERecusa(QStringLiteral("Recálculo de Fração Paga"), QStringLiteral("Não há dívida selecionada!"));
+    auto recalcular = [](int divida, int tipoAcao) {
+        TTransacao unidade(AliasPadrao);
+        DepositoJudicial()->RecalcularFracao({divida}, tipoAcao, true);
+        AuditarNoPrograma(QStringLiteral("Recalculou fração paga da dívida %1 manualmente").arg(divida));
+        unidade.Confirmar();
+    };
+    if (!ALote) {
+        recalcular(ADividas.first().Divida, -1);
+        return true;
+    }
+    TExecucaoLote execucao(AliasPadrao, FProgresso);
+    const TResultadoLote resultado = execucao.Executar(
+        ADividas.size(), QStringLiteral("Recálculo de fração paga em lote"),
+        [&](int i) { return QString::number(ADividas.at(i).Divida); },
+        [&](int i) { recalcular(ADividas.at(i).Divida, 6); });
+    for (const TRecusaLote &recusa : execucao.Recusas())
+        Registrar(ADividas.at(recusa.Indice).Divida, recusa.Motivo);
+    if (resultado.Interrompido && execucao.Recusas().isEmpty())
+        throw EAbortado(QStringLiteral("Recálculo de fração paga interrompido."));
+    MostrarLog(QStringLiteral("Dívidas sem fração recalculada"), ADividas.size());
+    Dialogos().Mensagem(QStringLiteral("Recálculo de Fração Paga em Lote"), QStringLiteral("Processo concluído"),
+                        IDialogos::TIcone::Informacao);
+    return true;
+}
