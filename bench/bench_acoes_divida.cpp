@@ -17,6 +17,7 @@
 
 #include "AcoesDivida.h"
 #include "Banco.h"
+#include "BancoGeradoBench.h"
 #include "BancoSQL.h"
 #include "BaseNua.h"
 #include "DepositoJudicialMinimo.h"
@@ -32,12 +33,9 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
-#include <QDir>
-#include <QFile>
 #include <QList>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -69,42 +67,17 @@ struct TServidorBad
     std::function<void()> AbrirCopia;
 };
 
-QString bad_Modelo;
-QString bad_Copia;
+// The generated set each benchmark starts from a fresh copy of.
+const TBancoGeradoBench *bad_Banco = nullptr;
 
 void bad_AbrirCopiaFirebird()
 {
-    RemoverConexao(AliasPadrao);
-    QFile::remove(bad_Copia);
-    if (!QFile::copy(bad_Modelo, bad_Copia))
-        throw EKoltErro(QStringLiteral("Não foi possível copiar %1").arg(bad_Modelo));
-    TParametrosConexao parametros;
-    parametros.Banco = bad_Copia;
-    parametros.Usuario = QStringLiteral("SYSDBA");
-    AbrirConexao(AliasPadrao, parametros);
-    ConfigurarVariaveisBancoSQL(DriverNameFirebird);
-}
-
-QString bad_ModeloPostgres;
-const QString bad_CopiaPostgres = QStringLiteral("kolt_bench_acoes");
-
-void bad_ComandoAdministrador(const QString &sql)
-{
-    const QString nome = QStringLiteral("BENCH_ADMIN");
-    {
-        QSqlDatabase admin = AbrirConexao(nome, ParametrosPostgresBench(qEnvironmentVariable("KOLT_TEST_PG")));
-        ExecutarTexto(admin, sql);
-    }
-    RemoverConexao(nome);
+    bad_Banco->AbrirCopiaFirebird();
 }
 
 void bad_AbrirCopiaPostgres()
 {
-    RemoverConexao(AliasPadrao);
-    bad_ComandoAdministrador(QStringLiteral("drop database if exists %1").arg(bad_CopiaPostgres));
-    bad_ComandoAdministrador(QStringLiteral("create database %1 template %2").arg(bad_CopiaPostgres, bad_ModeloPostgres));
-    AbrirConexao(AliasPadrao, ParametrosPostgresBench(qEnvironmentVariable("KOLT_TEST_PG"), bad_CopiaPostgres));
-    ConfigurarVariaveisBancoSQL(DriverNamePostgres);
+    bad_Banco->AbrirCopiaPostgres();
 }
 
 // The register's rows of every debt, read before the clock as the window
@@ -206,12 +179,6 @@ void bad_Registrar(const char *nome, const TServidorBad &servidor)
         ->Unit(benchmark::kMillisecond);
 }
 
-QString bad_PastaModelos()
-{
-    const QString pasta = qEnvironmentVariable("KOLT_BENCH_MODELOS");
-    return pasta.isEmpty() ? QDir::temp().filePath(QStringLiteral("kolt-bench-modelos")) : pasta;
-}
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -225,23 +192,15 @@ int main(int argc, char **argv)
         bad_Dividas = dividas;
 
     const TOpcoesGerador opcoes{bad_Dividas, bad_Semente, false};
-    QTemporaryDir pasta;
-    bad_Modelo = ModeloGeradoFirebird(bad_PastaModelos(), opcoes);
-    bad_Copia = pasta.filePath(QStringLiteral("BENCH.FDB"));
+    const TBancoGeradoBench banco(opcoes, QStringLiteral("kolt_bench_acoes"));
+    bad_Banco = &banco;
     bad_Registrar("Firebird", bad_Firebird);
-
-    const bool postgres = !qEnvironmentVariable("KOLT_TEST_PG").isEmpty();
-    if (postgres) {
-        bad_ModeloPostgres = ModeloGeradoPostgres(ParametrosPostgresBench(qEnvironmentVariable("KOLT_TEST_PG")), opcoes);
+    if (banco.Postgres())
         bad_Registrar("Postgres", bad_Postgres);
-    }
 
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
 
-    RemoverConexao(AliasPadrao);
-    if (postgres)
-        bad_ComandoAdministrador(QStringLiteral("drop database if exists %1").arg(bad_CopiaPostgres));
     return 0;
 }

@@ -28,6 +28,9 @@
 
 namespace {
 
+// Debts of a batch cancellation confirmed together.
+constexpr int acoesdiv_DividasPorConfirmacao = 200;
+
 const QString acoesdiv_Memoria = QStringLiteral("KOLT_LDIVIDA_M");
 
 // Occurrence motives.
@@ -307,6 +310,9 @@ bool TdmAcoesDivida::CancelarDividas(const QList<TDividaAcao> &ADividas, bool AL
     const QString tela = acoesdiv_Tela(ALote);
     QSet<int> canceladas;
     TExecucaoLote execucao(AliasPadrao, FProgresso);
+    // Each debt stands or falls alone; a batch confirms them in chunks, so
+    // that the disk is not waited on once per debt.
+    execucao.ConfirmarACada(acoesdiv_DividasPorConfirmacao);
     execucao.Executar(
         dividas.size(), QStringLiteral("Cancelando Dívidas"),
         [&](int i) { return QString::number(dividas.at(i).Divida); },
