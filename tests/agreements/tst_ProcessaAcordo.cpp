@@ -1,0 +1,231 @@
+#include "ProcessaAcordo.h"
+
+#include "Banco.h"
+#include "BancoSQL.h"
+#include "BancoTeste.h"
+#include "Calculo.h"
+#include "DadosTeste.h"
+#include "DialogosTeste.h"
+#include "Excecoes.h"
+#include "Fabricas.h"
+#include "Info.h"
+#include "dmValoresExecucao.h"
+
+#include <gtest/gtest.h>
+
+#include <QDate>
+#include <QDateTime>
+
+#include <memory>
+
+namespace {
+
+class ProcessaAcordo : public TesteBancoDividas
+{
+protected:
+    void SetUp() override
+    {
+        TesteBancoDividas::SetUp();
+        RegistrarValoresExecucaoMinimo();
+        FDados = std::make_unique<TDadosTeste>(AliasPadrao);
+        // The first instalment falls due on the reference date.
+        Parametro(QStringLiteral("DTPRIPAR"), QStringLiteral("S"));
+        Parametro(QStringLiteral("PARC_RAT"), QStringLiteral("0"));
+    }
+    void TearDown() override
+    {
+        while (CalculoUsuarios() > 0)
+            CalculoFinaliza();
+        TesteBancoDividas::TearDown();
+    }
+
+    void Parametro(const QString &codigo, const QString &valor)
+    {
+        for (const QString &modulo : {QStringLiteral("KOLT"), Info.Modulo}) {
+            TConsulta apaga(AliasPadrao);
+            apaga.Preparar(QStringLiteral("delete from UVE_PARAMETROS where MODULO = :M and PARAMETRO = :P"));
+            apaga.Vincular(QStringLiteral("M"), modulo);
+            apaga.Vincular(QStringLiteral("P"), codigo);
+            apaga.Executar();
+            TConsulta insere(AliasPadrao);
+            insere.Preparar(QStringLiteral("insert into UVE_PARAMETROS (MODULO, PARAMETRO, COMPETENCIA, TIPO, VALOR) "
+                                           "values (:M, :P, '', 'N', :V)"));
+            insere.Vincular(QStringLiteral("M"), modulo);
+            insere.Vincular(QStringLiteral("P"), codigo);
+            insere.Vincular(QStringLiteral("V"), valor);
+            insere.Executar();
+            if (modulo == Info.Modulo)
+                break;
+        }
+    }
+
+    // An open debt of one origin instalment.
+    int NovaDivida(double imposto, double taxa, double fracaoPaga = 0, int execucao = 0)
+    {
+        TDividaTeste divida;
+        divida.Ano = QStringLiteral("2018");
+        divida.Inscricao = QStringLiteral("0001");
+        divida.FracaoPaga = fracaoPaga;
+        divida.Execucao = execucao;
+        return FDados->Inscrever(divida, {{imposto, taxa, QDate(2018, 3, 10)}}).Divida;
+    }
+
+    std::unique_ptr<TProcessaAcordo> Calculadora(const QList<int> &dividas, const QList<int> &execucoes = {},
+                                                 TTipoCarne tipo = TTipoCarne::tcDivida)
+    {
+        auto calculadora = std::make_unique<TProcessaAcordo>(QStringLiteral("Teste"), Hoje, tipo);
+        calculadora->SetDividas(dividas);
+        calculadora->SetExecucoes(execucoes);
+        calculadora->Formula = TProcessaAcordo::SemFormula;
+        calculadora->MaxParcela = 10;
+        return calculadora;
+    }
+
+    static QList<double> Valores(const TProcessaAcordo &c)
+    {
+        QList<double> valores;
+        for (int i = 1; i <= c.Parcelas(); ++i)
+            valores.append(c.Valor(i));
+        return valores;
+    }
+
+    const QDateTime Hoje{QDate(2030, 1, 31), QTime(10, 0)};
+    std::unique_ptr<TDadosTeste> FDados;
+    TDialogosTeste FDialogos;
+};
+
+void ExpectValores(const QList<double> &obtidos, const QList<double> &esperados)
+{
+    ASSERT_EQ(obtidos.size(), esperados.size());
+    for (int i = 0; i < obtidos.size(); ++i)
+        EXPECT_NEAR(obtidos.at(i), esperados.at(i), 1e-9) << "parcela " << i + 1;
+}
+
+} // namespace
+
+// 100.00 in 3: shares truncated to cents, the remainder on the last
+// instalment, or on the first with PARC_RAT 1; due dates a month apart
+// from 31 January, clamped to the month's end.
+TEST_P(ProcessaAcordo, RestoNaUltimaOuNaPrimeira)
+{
+    const int divida = NovaDivida(100, 0);
+    for (const auto &[parcRat, esperados] : {std::pair{"0", QList<double>{33.33, 33.33, 33.34}},
+                                             std::pair{"1", QList<double>{33.34, 33.33, 33.33}}}) {
+        Parametro(QStringLiteral("PARC_RAT"), QString::fromLatin1(parcRat));
+        auto c = Calculadora({divida});
+        c->PreviaAcordo();
+        c->SetParcelas(3);
+        ExpectValores(Valores(*c), esperados);
+        EXPECT_DOUBLE_EQ(c->Total(), 100);
+        EXPECT_EQ(c->Vencimento(1), QDate(2030, 1, 31));
+        EXPECT_EQ(c->Vencimento(2), QDate(2030, 2, 28));
+        EXPECT_EQ(c->Vencimento(3), QDate(2030, 3, 31));
+    }
+}
+
+// MinValor 50 over 120: options 1 and 2; option 1 exists even below the
+// minimum; counts outside the options are refused.
+TEST_P(ProcessaAcordo, OpcoesAteOValorMinimo)
+{
+    auto c = Calculadora({NovaDivida(120, 0)});
+    c->MinValor = 50;
+    c->PreviaAcordo();
+    EXPECT_EQ(c->PreviaParcelas(), 2);
+    EXPECT_DOUBLE_EQ(c->PreviaValores(2), 60);
+    EXPECT_DOUBLE_EQ(c->PreviaValores(3), 0);
+    EXPECT_THROW(c->SetParcelas(3), EErroFaixa);
+    EXPECT_THROW(c->SetParcelas(0), EErroFaixa);
+
+    c->MinValor = 500;
+    c->PreviaAcordo();
+    EXPECT_EQ(c->PreviaParcelas(), 1);
+    EXPECT_DOUBLE_EQ(c->PreviaValores(1), 120);
+}
+
+// The launch discount splits by the tax share; a debt fully paid adds
+// nothing but its discounts still count.
+TEST_P(ProcessaAcordo, DescontosECargaDasDividas)
+{
+    auto c = Calculadora({NovaDivida(300, 100)});
+    c->PreviaAcordo();
+    c->SetDescontoLanc(10);
+    EXPECT_NEAR(c->TotalImposto(), 292.5, 1e-9);
+    EXPECT_NEAR(c->TotalTaxa(), 97.5, 1e-9);
+    EXPECT_NEAR(c->PreviaValores(1), 390, 1e-9);
+
+    const int paga = NovaDivida(50, 0, 1);
+    Banco().Executar(QStringLiteral("update KOLT_DETALHE set DESCONTO = 5 where REF_LDIVIDA = %1").arg(paga));
+    auto d = Calculadora({NovaDivida(200, 0), paga});
+    d->PreviaAcordo();
+    EXPECT_NEAR(d->TotalImposto(), 200, 1e-9);
+    EXPECT_NEAR(d->Desconto, 5, 1e-9);
+}
+
+TEST_P(ProcessaAcordo, RecusaListasVazias)
+{
+    auto semDividas = Calculadora({});
+    EXPECT_THROW(semDividas->PreviaAcordo(), EKoltErro);
+    auto semExecucoes = Calculadora({NovaDivida(10, 0)}, {}, TTipoCarne::tcExecDespesas);
+    EXPECT_THROW(semExecucoes->PreviaAcordo(), EKoltErro);
+}
+
+// Court costs by motive kind: Q value x quantity, A the motive's amount,
+// S left out, other the event's value; each times the unpaid fraction.
+// Spread, they join the total; in the first instalment, they land there.
+TEST_P(ProcessaAcordo, CustasPorTipoDeMotivo)
+{
+    const int execucao = FDados->Execucao(0, QStringLiteral("15"), 2019);
+    const int divida = NovaDivida(100, 0, 0, execucao);
+    const int q = FDados->MotivoTramitacao(QStringLiteral("Quantidade"), QStringLiteral("Q"), 2.5, 31);
+    const int a = FDados->MotivoTramitacao(QStringLiteral("Fixo"), QStringLiteral("A"), 7, 31);
+    const int s = FDados->MotivoTramitacao(QStringLiteral("Sem"), QStringLiteral("S"), 99, 31);
+    const int e = FDados->MotivoTramitacao(QStringLiteral("Evento"), QStringLiteral("E"), 0, 32);
+    FDados->Tramitacao(execucao, q, 4, QDate(2020, 1, 1));       // 10
+    FDados->Tramitacao(execucao, a, 1, QDate(2020, 1, 1));       // 7
+    FDados->Tramitacao(execucao, s, 50, QDate(2020, 1, 1));      // none
+    const int metade = FDados->Tramitacao(execucao, e, 20, QDate(2020, 1, 1));  // 20 x 0.5
+    Banco().Executar(QStringLiteral("update KOLT_EXECUCAO_TRAMITACAO set FRACAO_PAGA = 0.5 where ID_TRAMITACAO = %1").arg(metade));
+
+    auto c = Calculadora({divida}, {execucao}, TTipoCarne::tcExecDespesas);
+    c->TramitacoesPagamento = TFormaPagamento::fpRateio;
+    c->PreviaAcordo();
+    EXPECT_NEAR(c->PreviaValores(1), 127, 1e-9);
+    c->SetParcelas(2);
+    EXPECT_NEAR(c->Tramitacoes(), 27, 1e-9);
+    ASSERT_EQ(c->Despesas().size(), 5);
+    EXPECT_NEAR(c->Despesas().at(3).Valor + c->Despesas().at(4).Valor, 27, 1e-9);
+
+    auto d = Calculadora({divida}, {execucao}, TTipoCarne::tcExecDespesas);
+    d->TramitacoesPagamento = TFormaPagamento::fpParcela;
+    d->PreviaAcordo();
+    d->SetParcelas(2);
+    ExpectValores(Valores(*d), {50 + 27, 50});
+    EXPECT_NEAR(d->GetTotalDespesas(2), 27, 1e-9);
+    // The fees (a tenth of the amount in execution) go by their own carnê.
+    EXPECT_NEAR(d->Honorarios(), 10, 1e-9);
+    EXPECT_NEAR(d->GetTotalDespesas(1), 10, 1e-9);
+}
+
+// ACORDO 0 refuses a blank process; 2 asks with its own question; 1
+// accepts it.
+TEST_P(ProcessaAcordo, ProcessoEConfirmacao)
+{
+    auto c = Calculadora({NovaDivida(10, 0)});
+    Parametro(QStringLiteral("ACORDO"), QStringLiteral("0"));
+    try {
+        c->SetProcesso(QStringLiteral("  "));
+        FAIL() << "processo em branco aceito";
+    } catch (const EKoltErro &erro) {
+        EXPECT_EQ(erro.Mensagem(), QStringLiteral("O processo deve ser preenchido!!!"));
+    }
+    c->SetProcesso(QStringLiteral("123/2019"));
+    EXPECT_EQ(c->Mensagem(), QStringLiteral("Confirma parcelamento em "));
+    Parametro(QStringLiteral("ACORDO"), QStringLiteral("2"));
+    c->SetProcesso(QString());
+    EXPECT_TRUE(c->Mensagem().startsWith(QStringLiteral("Confirma acordo com processo não preenchido e parcelamento em ")));
+    Parametro(QStringLiteral("ACORDO"), QStringLiteral("1"));
+    c->SetProcesso(QString());
+    EXPECT_EQ(c->Mensagem(), QStringLiteral("Confirma parcelamento em "));
+}
+
+INSTANTIATE_TEST_SUITE_P(Servidores, ProcessaAcordo, testing::ValuesIn(ServidoresDeTeste()), NomeServidorTeste);
