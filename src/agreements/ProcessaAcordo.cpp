@@ -690,11 +690,12 @@ void TProcessaAcordo::SetHonorariosParcelas(int k)
     }
     ExigirContagem(k, PreviaHonorariosParcelas());
     if (DifParcelaHonorarios == QStringLiteral("S")) {
-        const QVariant forma = ParametroValor(QStringLiteral("HONOFORM"), QStringLiteral("KOLT"), QStringLiteral("NULL"));
-        const QStringList campos = forma.toString().split(QLatin1Char('|'));
+        // HONOFORM: HABILITA, PARCMAX1 (the largest count whose first
+        // instalment is set apart), PCRMIN1P.
+        const QVariant maximo = ParametroValor(QStringLiteral("HONOFORM.PARCMAX1"), QStringLiteral("KOLT"), QStringLiteral("NULL"));
         bool ok = false;
-        const int parcMax1 = campos.value(1).trimmed().toInt(&ok);
-        if (forma.isNull() || campos.size() < 3 || !ok)
+        const int parcMax1 = maximo.toInt(&ok);
+        if (maximo.isNull() || !ok)
             throw EKoltErro(QStringLiteral("O parâmetro HONOFORM deve ser preenchido para diferenciar a primeira "
                                            "parcela dos honorários."));
         if (k <= parcMax1) {

@@ -39,7 +39,8 @@ protected:
         TesteBancoDividas::TearDown();
     }
 
-    void Parametro(const QString &codigo, const QString &valor)
+    void Parametro(const QString &codigo, const QString &valor, const QString &tipo = QStringLiteral("N"),
+                   const QString &itens = QString())
     {
         for (const QString &modulo : {QStringLiteral("KOLT"), Info.Modulo}) {
             TConsulta apaga(AliasPadrao);
@@ -48,8 +49,10 @@ protected:
             apaga.Vincular(QStringLiteral("P"), codigo);
             apaga.Executar();
             TConsulta insere(AliasPadrao);
-            insere.Preparar(QStringLiteral("insert into UVE_PARAMETROS (MODULO, PARAMETRO, COMPETENCIA, TIPO, VALOR) "
-                                           "values (:M, :P, '', 'N', :V)"));
+            insere.Preparar(QStringLiteral("insert into UVE_PARAMETROS (MODULO, PARAMETRO, COMPETENCIA, TIPO, VALOR, "
+                                           "ITEMS) values (:M, :P, '', :T, :V, :I)"));
+            insere.Vincular(QStringLiteral("T"), tipo);
+            insere.Vincular(QStringLiteral("I"), itens);
             insere.Vincular(QStringLiteral("M"), modulo);
             insere.Vincular(QStringLiteral("P"), codigo);
             insere.Vincular(QStringLiteral("V"), valor);
@@ -79,6 +82,43 @@ protected:
         calculadora->Formula = TProcessaAcordo::SemFormula;
         calculadora->MaxParcela = 10;
         return calculadora;
+    }
+
+
+    // A stored agreement formula, with its lines (result, expression) in
+    // order.
+    int Formula(const QList<QPair<QString, QString>> &linhas)
+    {
+        const int codigo = Banco().Valor(QStringLiteral("select coalesce(max(CODIGO), 0) + 1 from UVE_FORMULAS_DE_CALCULO")).toInt();
+        TConsulta cabecalho(AliasPadrao);
+        cabecalho.Preparar(QStringLiteral("insert into UVE_FORMULAS_DE_CALCULO (CODIGO, MODULO, NOME, TIPO, COMPETENCIA, "
+                                          "TABELA, ATIVO) values (:CODIGO, 'KOLT', 'Acordo', 4, '', '', 1)"));
+        cabecalho.Vincular(QStringLiteral("CODIGO"), codigo);
+        cabecalho.Executar();
+        int ordem = 0;
+        for (const auto &[resultado, expressao] : linhas) {
+            const int item =
+                Banco().Valor(QStringLiteral("select coalesce(max(REF_FORMULA_ITEM), 0) + 1 from UVE_FORMULA")).toInt();
+            TConsulta insercao(AliasPadrao);
+            insercao.Preparar(QStringLiteral("insert into UVE_FORMULA (REF_FORMULA_ITEM, CODIGO, ORDEM, RESULTADO, "
+                                             "EXPRESSAO) values (:ITEM, :CODIGO, :ORDEM, :RESULTADO, :EXPRESSAO)"));
+            insercao.Vincular(QStringLiteral("ITEM"), item);
+            insercao.Vincular(QStringLiteral("CODIGO"), codigo);
+            insercao.Vincular(QStringLiteral("ORDEM"), ++ordem);
+            insercao.Vincular(QStringLiteral("RESULTADO"), resultado);
+            insercao.Vincular(QStringLiteral("EXPRESSAO"), expressao);
+            insercao.Executar();
+        }
+        return codigo;
+    }
+
+    // A debt of an execution process, with its GARE and GRU.
+    int DividaExecutada(int execucao, double imposto, double gare, double gru)
+    {
+        const int divida = NovaDivida(imposto, 0, 0, execucao);
+        FDados->AlterarDivida(divida, QStringLiteral("D041"), gare);
+        FDados->AlterarDivida(divida, QStringLiteral("D070"), gru);
+        return divida;
     }
 
     static QList<double> Valores(const TProcessaAcordo &c)
@@ -226,6 +266,108 @@ TEST_P(ProcessaAcordo, ProcessoEConfirmacao)
     Parametro(QStringLiteral("ACORDO"), QStringLiteral("1"));
     c->SetProcesso(QString());
     EXPECT_EQ(c->Mensagem(), QStringLiteral("Confirma parcelamento em "));
+}
+
+// A formula giving P_TOTAL as instalment values: each instalment gets its
+// value plus an equal share of the spread GARE, the remainder of the share
+// on the last; an array longer than the count is refused.
+TEST_P(ProcessaAcordo, FormulaComTotalPorParcela)
+{
+    const int execucao = FDados->Execucao(0, QStringLiteral("15"), 2019);
+    auto c = Calculadora({NovaDivida(100, 0, 0, execucao)}, {execucao}, TTipoCarne::tcExecDespesas);
+    c->Formula = Formula({{QStringLiteral("P_TOTAL"), QStringLiteral("ARRAY(10;20;30)")},
+                          {QStringLiteral("P_GARE"), QStringLiteral("3.01")}});
+    c->GarePagamento = TFormaPagamento::fpRateio;
+    c->PreviaAcordo();
+    ASSERT_EQ(c->PreviaParcelas(), 10);
+    EXPECT_NEAR(c->PreviaValores(1), 13.01, 1e-9);
+    EXPECT_NEAR(c->PreviaValores(3), 63.01 / 3, 1e-9);
+    c->SetParcelas(3);
+    ExpectValores(Valores(*c), {11, 21, 31.01});
+    EXPECT_THROW(c->SetParcelas(2), EErroFaixa);
+    EXPECT_NEAR(c->GetParcelaUnica(), 10, 1e-9);
+}
+
+// The GARE scheme: options while the share stays at or above its
+// minimum; the count's shares truncated, the remainder last or first.
+// The GRU scheme sums to its total.
+TEST_P(ProcessaAcordo, EsquemasGareEGRU)
+{
+    const int execucao = FDados->Execucao(0, QStringLiteral("15"), 2019);
+    const int divida = DividaExecutada(execucao, 100, 100, 10);
+    auto c = Calculadora({divida}, {execucao}, TTipoCarne::tcExecDespesas);
+    c->MinValorGare = 40;
+    c->MaxParcelaGare = 10;
+    c->MaxParcelaGRU = 10;
+    c->PreviaAcordo();
+    c->PreviaGare();
+    EXPECT_EQ(c->PreviaGareParcelas(), 0) << "sem opção escolhida, nada";
+    c->SetParcelas(1);
+    c->PreviaGare();
+    ASSERT_EQ(c->PreviaGareParcelas(), 2);
+    EXPECT_DOUBLE_EQ(c->PreviaGareValores(1), 100);
+    EXPECT_DOUBLE_EQ(c->PreviaGareValores(2), 50);
+    EXPECT_THROW(c->SetGareParcelas(3), EErroFaixa);
+
+    c->MinValorGare = 0;
+    c->PreviaGare();
+    for (const auto &[parcRat, esperados] : {std::pair{"0", QList<double>{33.33, 33.33, 33.34}},
+                                             std::pair{"1", QList<double>{33.34, 33.33, 33.33}}}) {
+        Parametro(QStringLiteral("PARC_RAT"), QString::fromLatin1(parcRat));
+        c->SetGareParcelas(3);
+        ExpectValores({c->GareValor(1), c->GareValor(2), c->GareValor(3)}, esperados);
+        EXPECT_EQ(c->GareVencimento(2), QDate(2030, 2, 28));
+    }
+    Parametro(QStringLiteral("PARC_RAT"), QStringLiteral("0"));
+    c->PreviaGRU();
+    c->SetGRUParcelas(3);
+    ExpectValores({c->GRUValor(1), c->GRUValor(2), c->GRUValor(3)}, {3.33, 3.33, 3.34});
+    EXPECT_DOUBLE_EQ(c->GRUValor(1) + c->GRUValor(2) + c->GRUValor(3), 10);
+    EXPECT_DOUBLE_EQ(c->GRUValor(4), 0);
+}
+
+// The fee scheme takes the fee total of the main option of each count;
+// option 1 worth 0 accepts no count; a differentiated first fee needs
+// HONOFORM.
+TEST_P(ProcessaAcordo, EsquemaHonorarios)
+{
+    const int execucao = FDados->Execucao(0, QStringLiteral("15"), 2019);
+    const int divida = NovaDivida(500, 0, 0, execucao);
+    for (const char *parcRat : {"0", "1"}) {
+        Parametro(QStringLiteral("PARC_RAT"), QString::fromLatin1(parcRat));
+        Banco().Executar(QStringLiteral("delete from UVE_PARAMETROS where PARAMETRO = 'HONOFORM'"));
+        auto c = Calculadora({divida}, {execucao}, TTipoCarne::tcExecDespesas);
+        c->Formula = Formula({{QStringLiteral("P_TOTAL"), QStringLiteral("500")},
+                              {QStringLiteral("P_HONORARIOS"), QStringLiteral("IF(I_NPARCELA=1;100;120)")}});
+        c->MaxParcelaHonorarios = 5;
+        c->PreviaAcordo();
+        c->SetParcelas(2);
+        c->PreviaHonorarios();
+        ASSERT_EQ(c->PreviaHonorariosParcelas(), 5);
+        EXPECT_DOUBLE_EQ(c->PreviaHonorariosValores(1), 100);
+        EXPECT_DOUBLE_EQ(c->PreviaHonorariosValores(2), 60);
+        c->SetHonorariosParcelas(2);
+        ExpectValores({c->HonorariosValor(1), c->HonorariosValor(2)}, {60, 60});
+
+        c->DifParcelaHonorarios = QStringLiteral("S");
+        EXPECT_THROW(c->SetHonorariosParcelas(2), EKoltErro) << "HONOFORM ausente";
+        Parametro(QStringLiteral("HONOFORM"), QStringLiteral("True|2|30"), QStringLiteral("V"),
+                  QStringLiteral("HABILITA|Habilitar|L\nPARCMAX1|Máximo|I\nPCRMIN1P|Mínimo|I"));
+        c->SetHonorariosParcelas(2);
+        EXPECT_EQ(c->HonorariosParcelas(), 2);
+        EXPECT_DOUBLE_EQ(c->HonorariosValor(1), 0) << "o chamador preenche";
+        c->SetHonorariosValor(1, 45);
+        EXPECT_DOUBLE_EQ(c->HonorariosValor(1), 45);
+    }
+
+    auto z = Calculadora({divida}, {execucao}, TTipoCarne::tcExecDespesas);
+    z->Formula = Formula({{QStringLiteral("P_TOTAL"), QStringLiteral("500")}});
+    z->MaxParcelaHonorarios = 5;
+    z->PreviaAcordo();
+    z->SetParcelas(1);
+    z->PreviaHonorarios();
+    z->SetHonorariosParcelas(3);
+    EXPECT_EQ(z->HonorariosParcelas(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Servidores, ProcessaAcordo, testing::ValuesIn(ServidoresDeTeste()), NomeServidorTeste);
