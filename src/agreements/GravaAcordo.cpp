@@ -211,7 +211,7 @@ void TProcessaAcordo::GravarDividas()
 {
     QString sql = QStringLiteral("update KOLT_LDIVIDA set D012 = :D012, D029 = 1, D022 = :D022");
     if (FSalvarInterrupcaoPrescricao)
-        sql += QStringLiteral(", D074 = case when $$datediff(year, D074, CURRENT_TIMESTAMP)$$ <= 5 "
+        sql += QStringLiteral(", D074 = case when $$datediff(year, D074, cast(CURRENT_TIMESTAMP as timestamp))$$ <= 5 "
                               "and cast(:INTPREAC as char(1)) = 'S' then :D074 else D074 end");
     sql += QStringLiteral(" where D000 = :D000");
     const QDateTime agora = ServerNow();

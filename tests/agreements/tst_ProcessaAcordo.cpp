@@ -4,6 +4,8 @@
 #include "BancoSQL.h"
 #include "BancoTeste.h"
 #include "Calculo.h"
+#include "CatalogoBanco.h"
+#include "FuncoesDB.h"
 #include "DadosTeste.h"
 #include "DialogosTeste.h"
 #include "Excecoes.h"
@@ -27,10 +29,19 @@ protected:
     {
         TesteBancoDividas::SetUp();
         RegistrarValoresExecucaoMinimo();
+        // The canonical set writes carnês and instalments by key.
+        AtualizaGenerator(QStringLiteral("KOLT_CARNES_1"), QStringLiteral("KOLT_CARNES"), QStringLiteral("REFERENCIAL"));
+        AtualizaGenerator(QStringLiteral("KOLT_PARCELAS_1"), QStringLiteral("KOLT_PARCELAS"), QStringLiteral("REFERENCIAL"));
         FDados = std::make_unique<TDadosTeste>(AliasPadrao);
         // The first instalment falls due on the reference date.
         Parametro(QStringLiteral("DTPRIPAR"), QStringLiteral("S"));
         Parametro(QStringLiteral("PARC_RAT"), QStringLiteral("0"));
+        // Court-cost accounts of the chart that executions use.
+        Banco().Executar(QStringLiteral("delete from ZEQ_PLANO_CONTAS where MODULO = 'KOLT' and CONTA in (31, 32)"));
+        Banco().Executar(QStringLiteral("insert into ZEQ_PLANO_CONTAS (MODULO, CONTA, COMPETENCIA, USAR_EXECUCAO) "
+                                        "values ('KOLT', 31, '', 'S')"));
+        Banco().Executar(QStringLiteral("insert into ZEQ_PLANO_CONTAS (MODULO, CONTA, COMPETENCIA, USAR_EXECUCAO) "
+                                        "values ('KOLT', 32, '', 'S')"));
     }
     void TearDown() override
     {
@@ -39,7 +50,7 @@ protected:
         TesteBancoDividas::TearDown();
     }
 
-    void Parametro(const QString &codigo, const QString &valor, const QString &tipo = QStringLiteral("N"),
+    void Parametro(const QString &codigo, const QString &valor, const QString &tipo = QStringLiteral("C"),
                    const QString &itens = QString())
     {
         for (const QString &modulo : {QStringLiteral("KOLT"), Info.Modulo}) {
@@ -50,7 +61,7 @@ protected:
             apaga.Executar();
             TConsulta insere(AliasPadrao);
             insere.Preparar(QStringLiteral("insert into UVE_PARAMETROS (MODULO, PARAMETRO, COMPETENCIA, TIPO, VALOR, "
-                                           "ITEMS) values (:M, :P, '', :T, :V, :I)"));
+                                           "ITEMS, TAMANHO) values (:M, :P, '', :T, :V, :I, 255)"));
             insere.Vincular(QStringLiteral("T"), tipo);
             insere.Vincular(QStringLiteral("I"), itens);
             insere.Vincular(QStringLiteral("M"), modulo);
@@ -119,6 +130,37 @@ protected:
         FDados->AlterarDivida(divida, QStringLiteral("D041"), gare);
         FDados->AlterarDivida(divida, QStringLiteral("D070"), gru);
         return divida;
+    }
+
+
+    // A calculator of an execution agreement of two instalments over one
+    // debt of 100 with GARE 30, GRU 12 and court costs 27, ready to write.
+    std::unique_ptr<TProcessaAcordo> AcordoExecucao(TFormaPagamento forma, int parcelas = 2)
+    {
+        const int execucao = FDados->Execucao(0, QStringLiteral("15"), 2019);
+        const int divida = DividaExecutada(execucao, 100, 30, 12);
+        const int motivo = FDados->MotivoTramitacao(QStringLiteral("Fixo"), QStringLiteral("A"), 27, 31);
+        FDados->Tramitacao(execucao, motivo, 1, QDate(2020, 1, 1));
+        auto c = Calculadora({divida}, {execucao}, TTipoCarne::tcExecDespesas);
+        c->GarePagamento = c->GRUPagamento = c->HonorariosPagamento = c->TramitacoesPagamento = forma;
+        c->MaxParcelaGare = c->MaxParcelaGRU = c->MaxParcelaHonorarios = c->MaxParcelaTramitacoes = 5;
+        c->PreviaAcordo();
+        c->SetParcelas(parcelas);
+        c->SetProcesso(QStringLiteral("1/2030"));
+        return c;
+    }
+    int Contar(const QString &sql) { return Banco().Valor(sql).toInt(); }
+    // The accounts of a carnê's movements, in account order.
+    QList<QPair<int, double>> Movimentos(int carne)
+    {
+        QList<QPair<int, double>> movimentos;
+        TConsulta leitura(AliasPadrao);
+        leitura.Preparar(QStringLiteral("select CONTA, VALOR from KOLT_MOVIMENTOS where REFERENCIAL_CARNE = :C order by CONTA"));
+        leitura.Vincular(QStringLiteral("C"), carne);
+        leitura.Executar();
+        while (leitura.Proximo())
+            movimentos.append({leitura.Valor(0).toInt(), leitura.Valor(1).toDouble()});
+        return movimentos;
     }
 
     static QList<double> Valores(const TProcessaAcordo &c)
@@ -368,6 +410,199 @@ TEST_P(ProcessaAcordo, EsquemaHonorarios)
     z->PreviaHonorarios();
     z->SetHonorariosParcelas(3);
     EXPECT_EQ(z->HonorariosParcelas(), 0);
+}
+
+// Declined, nothing is written; the question ends with the count.
+TEST_P(ProcessaAcordo, GravacaoRecusadaNaoGrava)
+{
+    const int antes = Contar(QStringLiteral("select count(*) from KOLT_CARNES"));
+    for (const auto &[parcelas, fim] : {std::pair{1, " 1 parcela?"}, std::pair{2, " 2 parcelas?"}}) {
+        auto c = AcordoExecucao(TFormaPagamento::fpRateio, parcelas);
+        FDialogos.respostas.enqueue(false);
+        EXPECT_FALSE(c->GravaAcordo(true));
+        ASSERT_FALSE(FDialogos.perguntas.isEmpty());
+        EXPECT_TRUE(FDialogos.perguntas.last().endsWith(QString::fromUtf8(fim))) << FDialogos.perguntas.last().toStdString();
+    }
+    EXPECT_EQ(Contar(QStringLiteral("select count(*) from KOLT_CARNES")), antes);
+}
+
+// Every expense spread: only the main carnê, its movements the debts'
+// accounts plus GARE 23, GRU 24, fees 21 and the court-cost account; the
+// debt and the execution join the agreement.
+TEST_P(ProcessaAcordo, DespesasRateadasSoNoCarnePrincipal)
+{
+    auto c = AcordoExecucao(TFormaPagamento::fpRateio);
+    ASSERT_TRUE(c->GravaAcordo(false)) << (FDialogos.mensagens.isEmpty() ? "" : FDialogos.mensagens.last().texto.toStdString());
+    const int k = c->ReferencialAcordo();
+    EXPECT_EQ(Contar(QStringLiteral("select count(*) from KOLT_CARNES where CARNE_ANTERIOR = %1").arg(k)), 0);
+    EXPECT_EQ(Contar(QStringLiteral("select count(*) from KOLT_PARCELAS where REFERENCIAL_CARNE = %1").arg(k)), 2);
+    const auto movimentos = Movimentos(k);
+    QList<int> contas;
+    for (const auto &[conta, valor] : movimentos)
+        contas.append(conta);
+    EXPECT_EQ(contas, (QList<int>{1, 21, 23, 24, 31}));
+    EXPECT_EQ(Contar(QStringLiteral("select count(*) from KOLT_LDIVIDA where D012 = %1 and D029 = 1").arg(k)), 1);
+    EXPECT_EQ(Contar(QStringLiteral("select count(*) from KOLT_EXECUCAO where ID_CARNE = %1 and STATUS = 1").arg(k)), 1);
+    EXPECT_EQ(Contar(QStringLiteral("select count(*) from KOLT_ACDIV_HISTORICO where REF_ACORDO = %1").arg(k)), 1);
+}
+
+// Fees and GARE by own carnês: subnotices 0, 1 (type 6) and 2 (type 8),
+// one notice; with fees of 0 the GARE carnê takes subnotice 1.
+TEST_P(ProcessaAcordo, CarnesComplementaresNumerados)
+{
+    auto c = AcordoExecucao(TFormaPagamento::fpRateio);
+    c->HonorariosPagamento = c->GarePagamento = TFormaPagamento::fpCarne;
+    c->PreviaAcordo();
+    c->SetParcelas(2);
+    c->PreviaHonorarios();
+    c->SetHonorariosParcelas(1);
+    c->PreviaGare();
+    c->SetGareParcelas(2);
+    ASSERT_TRUE(c->GravaAcordo(false)) << (FDialogos.mensagens.isEmpty() ? "" : FDialogos.mensagens.last().texto.toStdString());
+    const int k = c->ReferencialAcordo();
+    TConsulta carnes(AliasPadrao);
+    carnes.Preparar(QStringLiteral("select SUBAVISO, TIPO_CARNE, AVISO, REFERENCIAL from KOLT_CARNES "
+                                   "where REFERENCIAL = :K or CARNE_ANTERIOR = :K2 order by SUBAVISO"));
+    carnes.Vincular(QStringLiteral("K"), k);
+    carnes.Vincular(QStringLiteral("K2"), k);
+    carnes.Executar();
+    QList<QList<int>> lidos;
+    QSet<int> avisos;
+    QList<int> refs;
+    while (carnes.Proximo()) {
+        lidos.append({carnes.Valor(0).toInt(), carnes.Valor(1).toInt()});
+        avisos.insert(carnes.Valor(2).toInt());
+        refs.append(carnes.Valor(3).toInt());
+    }
+    EXPECT_EQ(lidos, (QList<QList<int>>{{0, 1}, {1, 6}, {2, 8}}));
+    EXPECT_EQ(avisos.size(), 1);
+    ASSERT_EQ(refs.size(), 3);
+    EXPECT_EQ(Movimentos(refs.at(1)), (QList<QPair<int, double>>{{21, 10}}));
+    EXPECT_EQ(Movimentos(refs.at(2)), (QList<QPair<int, double>>{{23, 30}}));
+    EXPECT_EQ(Contar(QStringLiteral("select count(*) from KOLT_PARCELAS where REFERENCIAL_CARNE = %1").arg(refs.at(2))), 2);
+
+    // Fees of 0 by own carnê: no fee carnê.
+    const int execucao = FDados->Execucao(0, QStringLiteral("16"), 2019);
+    const int divida = DividaExecutada(execucao, 100, 30, 0);
+    Banco().Executar(QStringLiteral("update KOLT_EXECUCAO set HONORARIO_PAGO = 'S' where ID_EXECUCAO = %1").arg(execucao));
+    auto z = Calculadora({divida}, {execucao}, TTipoCarne::tcExecDespesas);
+    z->GRUPagamento = z->TramitacoesPagamento = TFormaPagamento::fpRateio;
+    z->MaxParcelaGare = 5;
+    z->PreviaAcordo();
+    z->SetParcelas(1);
+    z->PreviaGare();
+    z->SetGareParcelas(1);
+    z->SetProcesso(QStringLiteral("2/2030"));
+    ASSERT_TRUE(z->GravaAcordo(false));
+    EXPECT_EQ(Contar(QStringLiteral("select SUBAVISO from KOLT_CARNES where CARNE_ANTERIOR = %1 and TIPO_CARNE = 8")
+                         .arg(z->ReferencialAcordo())),
+              1);
+    EXPECT_EQ(Contar(QStringLiteral("select count(*) from KOLT_CARNES where CARNE_ANTERIOR = %1").arg(z->ReferencialAcordo())), 1);
+}
+
+// GARE in the first instalment: TOTAL is the option's total, the
+// instalments sum to it plus the GARE.
+TEST_P(ProcessaAcordo, GareNaPrimeiraParcela)
+{
+    auto c = AcordoExecucao(TFormaPagamento::fpRateio);
+    c->GarePagamento = TFormaPagamento::fpParcela;
+    c->PreviaAcordo();
+    c->SetParcelas(2);
+    ASSERT_TRUE(c->GravaAcordo(false));
+    const int k = c->ReferencialAcordo();
+    const double total = Banco().Valor(QStringLiteral("select TOTAL from KOLT_CARNES where REFERENCIAL = %1").arg(k)).toDouble();
+    const double soma =
+        Banco().Valor(QStringLiteral("select sum(VALOR) from KOLT_PARCELAS where REFERENCIAL_CARNE = %1").arg(k)).toDouble();
+    EXPECT_NEAR(total, c->Total(), 1e-6);
+    EXPECT_NEAR(soma, total + 30, 1e-6);
+}
+
+// Three debts: three history rows and an audit ending with their list;
+// "Ref Parc" the agreement's last instalment; with APENSA the earliest
+// process becomes the master.
+TEST_P(ProcessaAcordo, AuditoriaEApensamento)
+{
+    Parametro(QStringLiteral("APENSA"), QStringLiteral("S"));
+    const int e2019 = FDados->Execucao(0, QStringLiteral("15"), 2019);
+    const int e2018 = FDados->Execucao(0, QStringLiteral("40"), 2018);
+    const QList<int> dividas{NovaDivida(10, 0, 0, e2019), NovaDivida(20, 0, 0, e2018), NovaDivida(30, 0, 0, e2019)};
+    auto c = Calculadora(dividas, {e2019, e2018}, TTipoCarne::tcExecDespesas);
+    c->GarePagamento = c->GRUPagamento = c->HonorariosPagamento = c->TramitacoesPagamento = TFormaPagamento::fpRateio;
+    c->PreviaAcordo();
+    c->SetParcelas(2);
+    c->SetProcesso(QStringLiteral("3/2030"));
+    ASSERT_TRUE(c->GravaAcordo(false)) << (FDialogos.mensagens.isEmpty() ? "" : FDialogos.mensagens.last().texto.toStdString());
+    const int k = c->ReferencialAcordo();
+    EXPECT_EQ(Contar(QStringLiteral("select count(*) from KOLT_ACDIV_HISTORICO where REF_ACORDO = %1").arg(k)), 3);
+    const QString auditoria =
+        Banco().Valor(QStringLiteral("select OCORRENCIA from UVE_AUDITORIA where OCORRENCIA like '(Teste)Ref Acordo: %1 %'").arg(k)).toString();
+    EXPECT_TRUE(auditoria.endsWith(QStringLiteral(" Divs: [%1,%2,%3]").arg(dividas[0]).arg(dividas[1]).arg(dividas[2])))
+        << auditoria.toStdString();
+    const int ultima = Contar(QStringLiteral("select max(REFERENCIAL) from KOLT_PARCELAS where REFERENCIAL_CARNE = %1").arg(k));
+    EXPECT_TRUE(auditoria.contains(QStringLiteral(" Ref Parc: %1 ").arg(ultima)));
+    EXPECT_EQ(Contar(QStringLiteral("select count(*) from KOLT_EXECUCAO where ID_MESTRE = %1").arg(e2018)), 2);
+
+    // Many executions: cut at 250.
+    QList<int> muitas;
+    for (int i = 0; i < 40; ++i)
+        muitas.append(1000000 + i);
+    auto longa = Calculadora({NovaDivida(10, 0)}, muitas, TTipoCarne::tcDivida);
+    longa->PreviaAcordo();
+    longa->SetParcelas(1);
+    longa->SetProcesso(QStringLiteral("4/2030"));
+    ASSERT_TRUE(longa->GravaAcordo(false));
+    const QString historico = Banco().Valor(QStringLiteral("select HISTORICO from UVE_OCORRENCIAS where MOTIVO = 115 "
+                                                           "and REF_ORIGEM = %1").arg(longa->ReferencialAcordo())).toString();
+    EXPECT_EQ(historico.indexOf(QStringLiteral("\r\n")), 250) << historico.toStdString();
+}
+
+// Inside the caller's transaction, a failure in the history step shows
+// its message, gives false and undoes only this agreement: the caller's
+// writes stay and its transaction goes on.
+TEST_P(ProcessaAcordo, FalhaDentroDaTransacaoDoChamador)
+{
+    auto c = AcordoExecucao(TFormaPagamento::fpRateio);
+    const int divida = Contar(QStringLiteral("select max(D000) from KOLT_LDIVIDA"));
+    const int proximo = int(getGeneratorValor(QStringLiteral("KOLT_CARNES_1"), 0)) + 1;
+    Banco().Executar(QStringLiteral("insert into KOLT_ACDIV_HISTORICO (REF_DIVIDA, REF_ACORDO) values (%1, %2)")
+                         .arg(divida)
+                         .arg(proximo));
+    const int carnesAntes = Contar(QStringLiteral("select count(*) from KOLT_CARNES"));
+    {
+        TTransacao chamador(AliasPadrao);
+        Banco().Executar(QStringLiteral("update KOLT_EXECUCAO set SEQUENCIA = 77"));
+        EXPECT_FALSE(c->GravaAcordo(false));
+        ASSERT_FALSE(FDialogos.mensagens.isEmpty());
+        EXPECT_EQ(FDialogos.mensagens.last().titulo, QStringLiteral("ATENÇÃO"));
+        EXPECT_EQ(Contar(QStringLiteral("select count(*) from KOLT_CARNES")), carnesAntes);
+        EXPECT_EQ(Contar(QStringLiteral("select count(*) from KOLT_LDIVIDA where D012 = %1").arg(proximo)), 0);
+        EXPECT_EQ(Contar(QStringLiteral("select count(*) from KOLT_PARCELAS where REFERENCIAL_CARNE = %1").arg(proximo)), 0);
+        chamador.Confirmar();
+    }
+    EXPECT_EQ(Contar(QStringLiteral("select count(*) from KOLT_EXECUCAO where SEQUENCIA is distinct from 77")), 0);
+    EXPECT_EQ(Contar(QStringLiteral("select count(*) from KOLT_CARNES")), carnesAntes);
+}
+
+// A debt another agreement took since the calculation is refused with
+// nothing written.
+TEST_P(ProcessaAcordo, DividaJaEmOutroAcordo)
+{
+    auto primeiro = AcordoExecucao(TFormaPagamento::fpRateio);
+    const int divida = Contar(QStringLiteral("select max(D000) from KOLT_LDIVIDA"));
+    auto segundo = Calculadora({divida}, {Contar(QStringLiteral("select max(ID_EXECUCAO) from KOLT_EXECUCAO"))},
+                               TTipoCarne::tcExecDespesas);
+    segundo->GarePagamento = segundo->GRUPagamento = segundo->HonorariosPagamento = segundo->TramitacoesPagamento =
+        TFormaPagamento::fpRateio;
+    segundo->PreviaAcordo();
+    segundo->SetParcelas(1);
+    segundo->SetProcesso(QStringLiteral("5/2030"));
+    ASSERT_TRUE(primeiro->GravaAcordo(false));
+    const int carnes = Contar(QStringLiteral("select count(*) from KOLT_CARNES"));
+    EXPECT_FALSE(segundo->GravaAcordo(false));
+    ASSERT_FALSE(FDialogos.mensagens.isEmpty());
+    EXPECT_EQ(FDialogos.mensagens.last().texto,
+              QStringLiteral("A dívida %1 já está no acordo %2.").arg(divida).arg(primeiro->ReferencialAcordo()));
+    EXPECT_EQ(Contar(QStringLiteral("select count(*) from KOLT_CARNES")), carnes);
 }
 
 INSTANTIATE_TEST_SUITE_P(Servidores, ProcessaAcordo, testing::ValuesIn(ServidoresDeTeste()), NomeServidorTeste);
