@@ -605,4 +605,46 @@ TEST_P(ProcessaAcordo, DividaJaEmOutroAcordo)
     EXPECT_EQ(Contar(QStringLiteral("select count(*) from KOLT_CARNES")), carnes);
 }
 
+// The writer holds the debts it takes until its unit ends: another
+// connection changing the debt waits for it. Two saves take different
+// notice numbers.
+TEST_P(ProcessaAcordo, GravacaoTravaADividaEAvisoNovo)
+{
+    auto c = AcordoExecucao(TFormaPagamento::fpRateio);
+    const int divida = Contar(QStringLiteral("select max(D000) from KOLT_LDIVIDA"));
+    {
+        TTransacao chamador(AliasPadrao);
+        ASSERT_TRUE(c->GravaAcordo(false));
+        EXPECT_TRUE(OutraConexaoEspera(Banco().Parametros(),
+                                       QStringLiteral("update KOLT_LDIVIDA set D013 = D013 where D000 = %1").arg(divida),
+                                       [&] { chamador.Confirmar(); }));
+    }
+    auto outro = AcordoExecucao(TFormaPagamento::fpRateio);
+    ASSERT_TRUE(outro->GravaAcordo(false));
+    const auto aviso = [&](int carne) {
+        return Contar(QStringLiteral("select AVISO from KOLT_CARNES where REFERENCIAL = %1").arg(carne));
+    };
+    EXPECT_GT(aviso(outro->ReferencialAcordo()), aviso(c->ReferencialAcordo()));
+}
+
+// D074 moves to the agreement's moment only while it is at most five
+// years old.
+TEST_P(ProcessaAcordo, InterrupcaoDaPrescricao)
+{
+    const int recente = NovaDivida(10, 0);
+    const int antiga = NovaDivida(10, 0);
+    FDados->AlterarDivida(recente, QStringLiteral("D074"), QDateTime(QDate::currentDate().addYears(-3), QTime(0, 0)));
+    FDados->AlterarDivida(antiga, QStringLiteral("D074"), QDateTime(QDate(2001, 5, 1), QTime(0, 0)));
+    auto c = Calculadora({recente, antiga});
+    c->PreviaAcordo();
+    c->SetParcelas(1);
+    c->SetProcesso(QStringLiteral("6/2030"));
+    ASSERT_TRUE(c->GravaAcordo(false)) << (FDialogos.mensagens.isEmpty() ? "" : FDialogos.mensagens.last().texto.toStdString());
+    const auto d074 = [&](int divida) {
+        return Banco().Valor(QStringLiteral("select D074 from KOLT_LDIVIDA where D000 = %1").arg(divida)).toDateTime().date();
+    };
+    EXPECT_EQ(d074(recente), QDate::currentDate());
+    EXPECT_EQ(d074(antiga), QDate(2001, 5, 1));
+}
+
 INSTANTIATE_TEST_SUITE_P(Servidores, ProcessaAcordo, testing::ValuesIn(ServidoresDeTeste()), NomeServidorTeste);
