@@ -50,7 +50,6 @@ int Gravada(TFormaPagamento forma)
 
 } // namespace gravaAcordo
 
-using namespace gravaAcordo;
 
 bool TProcessaAcordo::GravaAcordo(bool confirmar)
 {
@@ -63,14 +62,14 @@ bool TProcessaAcordo::GravaAcordo(bool confirmar)
     try {
         TTransacao transacao(AliasPadrao);
         TravarDividas();
-        FReferencialAcordo = NovoCarne();
+        FReferencialAcordo = gravaAcordo::NovoCarne();
         const QString aviso = GetAviso();
         GravarCarnePrincipal(aviso);
         GravarHistorico();
         GravarDividas();
         GravarExecucoes();
         const QString auditoria = GravarAuditoria();
-        GravaProc(Info.Modulo, FReferencialAcordo, motivoAcordo, QString(), ServerNow(),
+        GravaProc(Info.Modulo, FReferencialAcordo, gravaAcordo::motivoAcordo, QString(), ServerNow(),
                   auditoria + QStringLiteral("\r\n") + ParcelasModificadas, true, 0, 0, false, nullptr);
 
         QList<TConta> movimentos = FContas;
@@ -136,15 +135,15 @@ void TProcessaAcordo::GravarCarnePrincipal(const QString &aviso)
     carne.Vincular(QStringLiteral("TERMO"), Termo);
     carne.Vincular(QStringLiteral("DEVEDOR"), Devedor);
     carne.Vincular(QStringLiteral("RESPONSAVEL"), Responsavel);
-    carne.Vincular(QStringLiteral("DEDUCAO"), Dinheiro(Desconto));
-    carne.Vincular(QStringLiteral("DESCONTO"), Dinheiro(FDescontoLanc));
-    carne.Vincular(QStringLiteral("TOTAL"), Dinheiro(Total()));
-    carne.Vincular(QStringLiteral("HONO"), Gravada(HonorariosPagamento));
-    carne.Vincular(QStringLiteral("GARE"), Gravada(GarePagamento));
-    carne.Vincular(QStringLiteral("TRAM"), Gravada(TramitacoesPagamento));
-    carne.Vincular(QStringLiteral("GRU"), Gravada(GRUPagamento));
+    carne.Vincular(QStringLiteral("DEDUCAO"), gravaAcordo::Dinheiro(Desconto));
+    carne.Vincular(QStringLiteral("DESCONTO"), gravaAcordo::Dinheiro(FDescontoLanc));
+    carne.Vincular(QStringLiteral("TOTAL"), gravaAcordo::Dinheiro(Total()));
+    carne.Vincular(QStringLiteral("HONO"), gravaAcordo::Gravada(HonorariosPagamento));
+    carne.Vincular(QStringLiteral("GARE"), gravaAcordo::Gravada(GarePagamento));
+    carne.Vincular(QStringLiteral("TRAM"), gravaAcordo::Gravada(TramitacoesPagamento));
+    carne.Vincular(QStringLiteral("GRU"), gravaAcordo::Gravada(GRUPagamento));
     carne.Executar();
-    Parcelar(modulo, FReferencialAcordo, FParcelas, Devedor, FValorParcelas, FVencimentoParcelas, 0, MinValor, false,
+    Parcelar(gravaAcordo::modulo, FReferencialAcordo, FParcelas, Devedor, FValorParcelas, FVencimentoParcelas, 0, MinValor, false,
              false);
 }
 
@@ -192,14 +191,14 @@ void TProcessaAcordo::GravarHistorico()
         historico.Vincular(QStringLiteral("JUROS"), leitura.Valor(2));
         historico.Vincular(QStringLiteral("TOTAL"), leitura.Valor(4));
         historico.Vincular(QStringLiteral("FRACAO"), leitura.Valor(5));
-        historico.Vincular(QStringLiteral("INICIAL_DESC"), Dinheiro(fInicial * inicial));
-        historico.Vincular(QStringLiteral("CORRECAO_DESC"), Dinheiro(fCorrecao * correcao));
-        historico.Vincular(QStringLiteral("MULTA_DESC"), Dinheiro(fMulta * multa));
-        historico.Vincular(QStringLiteral("JUROS_DESC"), Dinheiro(fJuros * juros));
-        historico.Vincular(QStringLiteral("F_INICIAL"), Dinheiro(fInicial));
-        historico.Vincular(QStringLiteral("F_CORRECAO"), Dinheiro(fCorrecao));
-        historico.Vincular(QStringLiteral("F_MULTA"), Dinheiro(fMulta));
-        historico.Vincular(QStringLiteral("F_JUROS"), Dinheiro(fJuros));
+        historico.Vincular(QStringLiteral("INICIAL_DESC"), gravaAcordo::Dinheiro(fInicial * inicial));
+        historico.Vincular(QStringLiteral("CORRECAO_DESC"), gravaAcordo::Dinheiro(fCorrecao * correcao));
+        historico.Vincular(QStringLiteral("MULTA_DESC"), gravaAcordo::Dinheiro(fMulta * multa));
+        historico.Vincular(QStringLiteral("JUROS_DESC"), gravaAcordo::Dinheiro(fJuros * juros));
+        historico.Vincular(QStringLiteral("F_INICIAL"), gravaAcordo::Dinheiro(fInicial));
+        historico.Vincular(QStringLiteral("F_CORRECAO"), gravaAcordo::Dinheiro(fCorrecao));
+        historico.Vincular(QStringLiteral("F_MULTA"), gravaAcordo::Dinheiro(fMulta));
+        historico.Vincular(QStringLiteral("F_JUROS"), gravaAcordo::Dinheiro(fJuros));
         historico.Executar();
     }
 }
@@ -278,7 +277,7 @@ QString TProcessaAcordo::GravarAuditoria()
                            + QStringLiteral(" Vlr Total: ") + QString::number(Total(), 'f', 2)
                            + QStringLiteral(" Venc1: ") + Vencimento(1).toString(QStringLiteral("dd/MM/yyyy"))
                            + QStringLiteral(" Form Ac Exec: ") + QString::number(Formula) + QStringLiteral(" Execs: [")
-                           + Juntar(FExecucoes) + QStringLiteral("]") + QStringLiteral(" Divs: [") + Juntar(FDividas)
+                           + gravaAcordo::Juntar(FExecucoes) + QStringLiteral("]") + QStringLiteral(" Divs: [") + gravaAcordo::Juntar(FDividas)
                            + QStringLiteral("]"))
                               .left(250);
     AuditarNoPrograma(texto);
@@ -299,14 +298,14 @@ void TProcessaAcordo::GravarMovimentos(int carne, const QList<TConta> &movimento
                                        "values (:REF, :CON, :VAL, 2)"));
         insere.Vincular(QStringLiteral("REF"), carne);
         insere.Vincular(QStringLiteral("CON"), conta.Numero);
-        insere.Vincular(QStringLiteral("VAL"), Dinheiro(conta.Valor));
+        insere.Vincular(QStringLiteral("VAL"), gravaAcordo::Dinheiro(conta.Valor));
         insere.Executar();
     }
 }
 
 int TProcessaAcordo::GravarComplementar(int tipo, const QString &aviso, int subaviso)
 {
-    const int carne = NovoCarne();
+    const int carne = gravaAcordo::NovoCarne();
     TConsulta insere(AliasPadrao);
     insere.Preparar(QStringLiteral("insert into KOLT_CARNES (REFERENCIAL, REFERENCIAL_DADOS, CARNE_ANTERIOR, TIPO_CARNE, "
                                    "AVISO, SUBAVISO) values (:REFERENCIAL, :DADOS, :ANTERIOR, :TIPO, :AVISO, :SUBAVISO)"));
@@ -322,7 +321,7 @@ int TProcessaAcordo::GravarComplementar(int tipo, const QString &aviso, int suba
 
 void TProcessaAcordo::ParcelarEsquema(int carne, const TEsquema &esquema, double minimo)
 {
-    Parcelar(modulo, carne, esquema.Parcelas, Devedor, esquema.Valor, esquema.Vencimento, 0, minimo, false, false);
+    Parcelar(gravaAcordo::modulo, carne, esquema.Parcelas, Devedor, esquema.Valor, esquema.Vencimento, 0, minimo, false, false);
 }
 
 // The accounts named by a complementary carnê's list, with the values of
@@ -380,7 +379,7 @@ void TProcessaAcordo::GravarComplementares(const QString &aviso)
         double soma = 0;
         for (const TConta &conta : movimentos)
             soma += conta.Valor;
-        Parcelar(modulo, carne, 1, Devedor, QList<double>{soma}, QList<QDate>{Vencimento(1)}, 0, MinValor, false, false);
+        Parcelar(gravaAcordo::modulo, carne, 1, Devedor, QList<double>{soma}, QList<QDate>{Vencimento(1)}, 0, MinValor, false, false);
         GravarMovimentos(carne, movimentos, true);
     };
     if (complementar.Cria)
@@ -397,10 +396,10 @@ void TProcessaAcordo::GravarComplementares(const QString &aviso)
         if (FCarneTipoValorParc.size() >= 2 && somaParcelas > 0) {
             if (FCarneTipoValorParc.size() > FParcelas)
                 throw EErroFaixa(QStringLiteral("A fórmula deu mais valores de parcela do carnê que parcelas do acordo."));
-            Parcelar(modulo, carne, int(FCarneTipoValorParc.size()), Devedor, FCarneTipoValorParc,
+            Parcelar(gravaAcordo::modulo, carne, int(FCarneTipoValorParc.size()), Devedor, FCarneTipoValorParc,
                      FVencimentoParcelas.mid(0, FCarneTipoValorParc.size()), 0, 0, false, false);
         } else {
-            Parcelar(modulo, carne, 1, Devedor, QList<double>{soma}, QList<QDate>{Vencimento(1)}, 0, MinValor, false,
+            Parcelar(gravaAcordo::modulo, carne, 1, Devedor, QList<double>{soma}, QList<QDate>{Vencimento(1)}, 0, MinValor, false,
                      false);
         }
         GravarMovimentos(carne, FContasValorNome, true);

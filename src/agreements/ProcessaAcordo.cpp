@@ -60,7 +60,6 @@ int BaseContas(const QString &modulo)
 
 } // namespace processaAcordo
 
-using namespace processaAcordo;
 
 TProcessaAcordo::TProcessaAcordo(const QString &telaAuditoria, const QDateTime &hoje, TTipoCarne tipoCarne)
     : TelaAuditoria(telaAuditoria), FTpCarne(tipoCarne), FHoje(hoje.isValid() ? hoje : ServerNow())
@@ -206,7 +205,7 @@ void TProcessaAcordo::CarregaContas()
 
     FContas.clear();
     if (Formula == SemFormula) {
-        const int base = BaseContas(FModulo);
+        const int base = processaAcordo::BaseContas(FModulo);
         const double valores[] = {tp, tc, tf, ti, fp, fc, ff, fi};
         const int numeros[] = {base, base + 1, base + 2, base + 3, 17, 18, 19, 20};
         for (int i = 0; i < 8; ++i)
@@ -332,11 +331,11 @@ double TProcessaAcordo::LerSaida(const QString &nome, int n) const
 {
     const TValor valor = FFormRec.Parser->GetVar(nome);
     if (!valor.EhVetor())
-        return RoundDec(Numero(valor), 2);
+        return RoundDec(processaAcordo::Numero(valor), 2);
     double soma = 0;
     const TListaValores &itens = valor.ValorVetor();
     for (int i = 0; i < n && i < int(itens.size()); ++i)
-        soma += RoundDec(Numero(itens.at(size_t(i))), 2);
+        soma += RoundDec(processaAcordo::Numero(itens.at(size_t(i))), 2);
     return soma;
 }
 
@@ -384,10 +383,10 @@ void TProcessaAcordo::CarneComFormula()
         CalcularFormula(FFormRec);
 
         const TValor parcHono = p.GetVar(QStringLiteral("I_PARCHONO"));
-        if (Preenchido(parcHono))
-            MaxParcelaHonorarios = int(Numero(parcHono));
+        if (processaAcordo::Preenchido(parcHono))
+            MaxParcelaHonorarios = int(processaAcordo::Numero(parcHono));
         const TValor difParcHono = p.GetVar(QStringLiteral("I_DIFPARCHONO"));
-        if (Preenchido(difParcHono))
+        if (processaAcordo::Preenchido(difParcHono))
             DifParcelaHonorarios = difParcHono.ParaTexto();
 
         double total = LerSaida(QStringLiteral("P_TOTAL"), n);
@@ -413,20 +412,20 @@ void TProcessaAcordo::CarneComFormula()
 
         TComplementar complementar;
         const TValor contaComp = p.GetVar(QStringLiteral("I_CONTA_COMP"));
-        if (Preenchido(contaComp))
+        if (processaAcordo::Preenchido(contaComp))
             complementar = {true, TipoCarneAcordo::Complementar, contaComp.ParaTexto(),
                             p.GetVar(QStringLiteral("I_VALOR_COMP"))};
         FComplementar.append(complementar);
         TComplementar porTipo;
         const TValor compContas = p.GetVar(QStringLiteral("I_COMPCONTAS"));
-        if (Preenchido(compContas))
-            porTipo = {true, int(Numero(p.GetVar(QStringLiteral("I_TPCARNECMP")))), compContas.ParaTexto(),
+        if (processaAcordo::Preenchido(compContas))
+            porTipo = {true, int(processaAcordo::Numero(p.GetVar(QStringLiteral("I_TPCARNECMP")))), compContas.ParaTexto(),
                        p.GetVar(QStringLiteral("I_COMPVALPAR"))};
         FComplementarPorTipo.append(porTipo);
-        if (Preenchido(p.GetVar(QStringLiteral("I_ARRAYCONTAS")))) {
+        if (processaAcordo::Preenchido(p.GetVar(QStringLiteral("I_ARRAYCONTAS")))) {
             FCriaCarneTipo = true;
             const TValor tipo = p.GetVar(QStringLiteral("I_TPCARNE"));
-            FTpCriaCarne = tipo.EhVazio() || tipo.EhNulo() ? TipoCarneAcordo::Complementar : int(Numero(tipo));
+            FTpCriaCarne = tipo.EhVazio() || tipo.EhNulo() ? TipoCarneAcordo::Complementar : int(processaAcordo::Numero(tipo));
         }
     }
 }
@@ -457,7 +456,7 @@ void TProcessaAcordo::SetParcelas(int n)
         for (TConta &conta : FContas) {
             if (conta.Variavel.isEmpty())
                 continue;
-            conta.Valor = Numero(p.GetVar(conta.Variavel));
+            conta.Valor = processaAcordo::Numero(p.GetVar(conta.Variavel));
             for (TConta &despesa : FDespesas) {
                 if (conta.Numero > 20 && conta.Numero == despesa.Numero) {
                     despesa.Valor = conta.Valor;
@@ -466,10 +465,10 @@ void TProcessaAcordo::SetParcelas(int n)
             }
         }
         const TValor arrayContas = p.GetVar(QStringLiteral("I_ARRAYCONTAS"));
-        if (Preenchido(arrayContas)) {
+        if (processaAcordo::Preenchido(arrayContas)) {
             FContasValorNome.clear();
-            for (const QString &variavel : ItensLista(arrayContas.ParaTexto())) {
-                const double valor = Numero(p.GetVar(variavel));
+            for (const QString &variavel : processaAcordo::ItensLista(arrayContas.ParaTexto())) {
+                const double valor = processaAcordo::Numero(p.GetVar(variavel));
                 for (const TConta &conta : FContas)
                     if (valor != 0 && conta.Variavel == variavel)
                         FContasValorNome.append({conta.Numero, variavel, valor});
@@ -477,13 +476,13 @@ void TProcessaAcordo::SetParcelas(int n)
             }
         }
         const TValor vlParcela = p.GetVar(QStringLiteral("I_VLPARCELA"));
-        if (Preenchido(vlParcela)) {
+        if (processaAcordo::Preenchido(vlParcela)) {
             FCarneTipoValorParc.clear();
             if (vlParcela.EhVetor())
                 for (const TValor &item : vlParcela.ValorVetor())
-                    FCarneTipoValorParc.append(Numero(item));
+                    FCarneTipoValorParc.append(processaAcordo::Numero(item));
             else
-                FCarneTipoValorParc.append(Numero(vlParcela));
+                FCarneTipoValorParc.append(processaAcordo::Numero(vlParcela));
         }
         const TValor total = p.GetVar(QStringLiteral("P_TOTAL"));
         if (total.EhVetor()) {
@@ -493,7 +492,7 @@ void TProcessaAcordo::SetParcelas(int n)
                                      .arg(itens.size())
                                      .arg(n));
             for (int i = 0; i < int(itens.size()); ++i) {
-                fixos[i] = RoundDec(Numero(itens.at(size_t(i))), 2);
+                fixos[i] = RoundDec(processaAcordo::Numero(itens.at(size_t(i))), 2);
                 somaFixos += fixos[i];
             }
         }
@@ -534,8 +533,8 @@ double TProcessaAcordo::GetParcelaUnica()
     CalcularFormula(FFormRec);
     const TValor total = FFormRec.Parser->GetVar(QStringLiteral("P_TOTAL"));
     if (total.EhVetor())
-        return total.ValorVetor().empty() ? 0 : RoundDec(Numero(total.ValorVetor().front()), 2);
-    return RoundDec(Numero(total), 2);
+        return total.ValorVetor().empty() ? 0 : RoundDec(processaAcordo::Numero(total.ValorVetor().front()), 2);
+    return RoundDec(processaAcordo::Numero(total), 2);
 }
 
 double TProcessaAcordo::GetTotalDespesas(int tipo) const
@@ -666,19 +665,19 @@ void ExigirContagem(int k, int opcoes)
 
 void TProcessaAcordo::SetGareParcelas(int k)
 {
-    ExigirContagem(k, PreviaGareParcelas());
+    processaAcordo::ExigirContagem(k, PreviaGareParcelas());
     EsquemaParcelas(FGare, k, Gare());
 }
 
 void TProcessaAcordo::SetGRUParcelas(int k)
 {
-    ExigirContagem(k, PreviaGRUParcelas());
+    processaAcordo::ExigirContagem(k, PreviaGRUParcelas());
     EsquemaParcelas(FGRU, k, GRU());
 }
 
 void TProcessaAcordo::SetTramitacoesParcelas(int k)
 {
-    ExigirContagem(k, PreviaTramitacoesParcelas());
+    processaAcordo::ExigirContagem(k, PreviaTramitacoesParcelas());
     EsquemaParcelas(FTramitacoes, k, Tramitacoes());
 }
 
@@ -688,7 +687,7 @@ void TProcessaAcordo::SetHonorariosParcelas(int k)
         EsquemaParcelas(FHonorarios, 0, 0);
         return;
     }
-    ExigirContagem(k, PreviaHonorariosParcelas());
+    processaAcordo::ExigirContagem(k, PreviaHonorariosParcelas());
     if (DifParcelaHonorarios == QStringLiteral("S")) {
         // HONOFORM: HABILITA, PARCMAX1 (the largest count whose first
         // instalment is set apart), PCRMIN1P.
