@@ -11,6 +11,7 @@
 #include "Excecoes.h"
 #include "Fabricas.h"
 #include "Info.h"
+#include "ObjAcordo.h"
 #include "dmValoresExecucao.h"
 
 #include <gtest/gtest.h>
@@ -42,6 +43,9 @@ protected:
                                         "values ('KOLT', 31, '', 'S')"));
         Banco().Executar(QStringLiteral("insert into ZEQ_PLANO_CONTAS (MODULO, CONTA, COMPETENCIA, USAR_EXECUCAO) "
                                         "values ('KOLT', 32, '', 'S')"));
+        Banco().Executar(QStringLiteral("delete from ZEQ_PLANO_CONTAS where MODULO = 'KOLT' and CONTA = 33"));
+        Banco().Executar(QStringLiteral("insert into ZEQ_PLANO_CONTAS (MODULO, CONTA, COMPETENCIA, VARIAVEL, DECIMAIS) "
+                                        "values ('KOLT', 33, '', 'C_COMPA', 2)"));
     }
     void TearDown() override
     {
@@ -645,6 +649,38 @@ TEST_P(ProcessaAcordo, InterrupcaoDaPrescricao)
     };
     EXPECT_EQ(d074(recente), QDate::currentDate());
     EXPECT_EQ(d074(antiga), QDate(2001, 5, 1));
+}
+
+// The formula's complementary carnê: one instalment worth its accounts,
+// due with the first main instalment; the agreement reads back through
+// the agreement objects, its carnês each with movements.
+TEST_P(ProcessaAcordo, CarneComplementarDaFormula)
+{
+    const int execucao = FDados->Execucao(0, QStringLiteral("15"), 2019);
+    auto c = Calculadora({NovaDivida(100, 0, 0, execucao)}, {execucao}, TTipoCarne::tcExecDespesas);
+    c->Formula = Formula({{QStringLiteral("P_TOTAL"), QStringLiteral("100")},
+                          {QStringLiteral("C_COMPA"), QStringLiteral("100")},
+                          {QStringLiteral("I_CONTA_COMP"), QStringLiteral("'C_COMPA'")},
+                          {QStringLiteral("I_VALOR_COMP"), QStringLiteral("7.5")}});
+    c->GarePagamento = c->GRUPagamento = c->HonorariosPagamento = c->TramitacoesPagamento = TFormaPagamento::fpRateio;
+    c->PreviaAcordo();
+    c->SetParcelas(2);
+    c->SetProcesso(QStringLiteral("7/2030"));
+    ASSERT_TRUE(c->GravaAcordo(false)) << (FDialogos.mensagens.isEmpty() ? "" : FDialogos.mensagens.last().texto.toStdString());
+    const int k = c->ReferencialAcordo();
+    EXPECT_EQ(Movimentos(k), (QList<QPair<int, double>>{{33, 100}}));
+    const int comp = Contar(QStringLiteral("select REFERENCIAL from KOLT_CARNES where CARNE_ANTERIOR = %1 and TIPO_CARNE = 2 "
+                                           "and SUBAVISO = 1").arg(k));
+    ASSERT_GT(comp, 0);
+    EXPECT_EQ(Movimentos(comp), (QList<QPair<int, double>>{{33, 7.5}}));
+
+    TobjAcordo acordo(k);
+    const TKoltListaParcelas &parcelas = acordo.GetListaParcelas();
+    ASSERT_EQ(parcelas.Count(), 2);
+    EXPECT_DOUBLE_EQ(parcelas.Items(0).Campos().Valor() + parcelas.Items(1).Campos().Valor(), c->Total());
+    TobjAcordo complementar(comp);
+    ASSERT_EQ(complementar.GetListaParcelas().Count(), 1);
+    EXPECT_DOUBLE_EQ(complementar.GetListaParcelas().Items(0).Campos().Valor(), 7.5);
 }
 
 INSTANTIATE_TEST_SUITE_P(Servidores, ProcessaAcordo, testing::ValuesIn(ServidoresDeTeste()), NomeServidorTeste);
