@@ -51,6 +51,7 @@ protected:
     {
         while (CalculoUsuarios() > 0)
             CalculoFinaliza();
+        TFabrica<IValoresExecucao>::Remover();
         TesteBancoDividas::TearDown();
     }
 
