@@ -1,6 +1,7 @@
 #include "dmValoresExecucao.h"
 
 #include "Banco.h"
+#include "BancoSQL.h"
 #include "BancoTeste.h"
 #include "DadosTeste.h"
 #include "Excecoes.h"
