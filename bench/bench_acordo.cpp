@@ -16,10 +16,13 @@
 #include "Banco.h"
 #include "BancoGeradoBench.h"
 #include "BancoSQL.h"
+#include "CatalogoBanco.h"
+#include "Dialogos.h"
 #include "Excecoes.h"
 #include "FuncoesDB.h"
 #include "GeradorDividas.h"
 #include "Info.h"
+#include "PassosKOLT.h"
 #include "ProcessaAcordo.h"
 
 #include <QCoreApplication>
@@ -46,6 +49,18 @@ struct TServidorBac
 };
 
 const TBancoGeradoBench *bac_Banco = nullptr;
+
+// The silent dialogs, keeping the last message: a refused agreement's.
+class TDialogosBac : public IDialogos
+{
+public:
+    void Mensagem(const QString &, const QString &texto, TIcone) override { Ultima = texto; }
+    bool Pergunta(const QString &, const QString &) override { return false; }
+    bool EntrarTexto(const QString &, const QString &, QString &) override { return false; }
+    int Escolher(const QString &, const QString &, const QStringList &) override { return -1; }
+    QString Ultima;
+};
+TDialogosBac bac_Dialogos;
 
 int bac_Quantidade()
 {
@@ -86,6 +101,8 @@ void BM_GravaAcordo(benchmark::State &state, const TServidorBac *servidor)
                     acordo.SetParcelas(acordo.PreviaParcelas());
                     acordo.SetProcesso(QStringLiteral("1/2024"));
                     gravados += acordo.GravaAcordo(false) ? 1 : 0;
+                    if (gravados == 0)
+                        throw EKoltErro(QStringLiteral("O primeiro acordo não foi gravado: ") + bac_Dialogos.Ultima);
                 }
                 unidade.Confirmar();
             }
@@ -166,8 +183,32 @@ void BM_AcordoNu(benchmark::State &state, const TServidorBac *servidor)
     state.SetItemsProcessed(state.iterations() * dividas.size());
 }
 
-const TServidorBac bac_Firebird{[] { bac_Banco->AbrirCopiaFirebird(); }};
-const TServidorBac bac_Postgres{[] { bac_Banco->AbrirCopiaPostgres(); }};
+// The generated set stands at the base schema: the agreement's history
+// table, the carnê type and the named locks come with the program's
+// upgrade steps and start-up.
+void bac_Completar()
+{
+    CriarTabelaKOLT(QStringLiteral("KOLT_ACDIV_HISTORICO"),
+                    QStringLiteral("CREATE TABLE KOLT_ACDIV_HISTORICO (REF_DIVIDA INTEGER NOT NULL, REF_ACORDO INTEGER NOT NULL, "
+                                   "DATA TIMESTAMP, VLR_INICIAL DOUBLE PRECISION, VLR_CORRECAO DOUBLE PRECISION, "
+                                   "VLR_MULTA DOUBLE PRECISION, VLR_JUROS DOUBLE PRECISION, VLR_TOTAL DOUBLE PRECISION, "
+                                   "FRACAO_PAGA DOUBLE PRECISION, VLRINICIAL_DESC DOUBLE PRECISION, "
+                                   "VLRCORRECAO_DESC DOUBLE PRECISION, VLRMULTA_DESC DOUBLE PRECISION, "
+                                   "VLRJUROS_DESC DOUBLE PRECISION, FRACDESC_VLINICIAL DOUBLE PRECISION, "
+                                   "FRACDESC_VLCORRECAO DOUBLE PRECISION, FRACDESC_VLMULTA DOUBLE PRECISION, "
+                                   "FRACDESC_VLJUROS DOUBLE PRECISION, "
+                                   "CONSTRAINT PK_KOLT_ACDIV_HISTORICO PRIMARY KEY (REF_DIVIDA, REF_ACORDO))"));
+    CriarCampoKOLT(QStringLiteral("KOLT_CARNES"), QStringLiteral("TIPO_CARNE"), QStringLiteral("INTEGER"));
+    // The named locks' table that the start-up makes.
+    CriarTabelaKOLT(QStringLiteral("UVE_TRAVAS"), QStringLiteral("create table UVE_TRAVAS (NOME varchar(160) not null, "
+                                                                 "constraint PK_UVE_TRAVAS primary key (NOME))"));
+    // The generator writes carnês and instalments by key.
+    AtualizaGenerator(QStringLiteral("KOLT_CARNES_1"), QStringLiteral("KOLT_CARNES"), QStringLiteral("REFERENCIAL"));
+    AtualizaGenerator(QStringLiteral("KOLT_PARCELAS_1"), QStringLiteral("KOLT_PARCELAS"), QStringLiteral("REFERENCIAL"));
+}
+
+const TServidorBac bac_Firebird{[] { bac_Banco->AbrirCopiaFirebird(); bac_Completar(); }};
+const TServidorBac bac_Postgres{[] { bac_Banco->AbrirCopiaPostgres(); bac_Completar(); }};
 
 void bac_Registrar(const char *nome, const TServidorBac &servidor)
 {
@@ -192,6 +233,7 @@ int main(int argc, char **argv)
     const TOpcoesGerador opcoes{bac_Dividas, bac_Semente, true};
     const TBancoGeradoBench banco(opcoes, QStringLiteral("kolt_bench_ac"));
     bac_Banco = &banco;
+    InstalarDialogos(&bac_Dialogos);
     bac_Registrar("Firebird", bac_Firebird);
     if (banco.Postgres())
         bac_Registrar("Postgres", bac_Postgres);
