@@ -5,6 +5,7 @@
 #include "AtualizacaoBanco.h"
 #include "ConfAcessos.h"
 #include "DepositoJudicialMinimo.h"
+#include "dmValoresExecucao.h"
 #include "EditorDocumentoRico.h"
 #include "EditorTextoRico.h"
 #include "Excecoes.h"
@@ -104,6 +105,8 @@ void RegistrarFabricas(const TVersaoModulo &programa)
     // Agreement cancellations and deposit guides change the debts' paid
     // fractions through the judicial deposits.
     RegistrarDepositoJudicialMinimo();
+    // The agreement calculator reads the values of execution processes.
+    RegistrarValoresExecucaoMinimo();
 }
 
 void RegistrarJanelasDoPrograma()
@@ -146,6 +149,7 @@ std::vector<TFabricaNecessaria> FabricasDoPrograma()
         FabricaNecessaria<IJanelasImpressao>(),
         FabricaNecessaria<IAtualizaDivida>(),
         FabricaNecessaria<IDepositoJudicial>(),
+        FabricaNecessaria<IValoresExecucao>(),
     };
 }
 

@@ -1,0 +1,246 @@
+// The agreement calculator and writer against the engine's own speed, on an
+// embedded Firebird file, and on PostgreSQL too when KOLT_TEST_PG names a
+// server: the open debts of the debt generator's set (kept as a template
+// between runs) each become a one-debt agreement of three instalments
+// without formula (PreviaAcordo, SetParcelas, SetProcesso, GravaAcordo),
+// confirmed in units of 1,000 as the batch agreements confirm; then the same
+// rows are written bare: the debts and their details read by one query, the
+// carnês, instalments, movements and history rows inserted and the debts
+// updated by execBatch in one transaction. Each starts from its own copy of
+// the generated database.
+//   ninja -C build/rel kolt_bench_acordo && build/rel/bench/kolt_bench_acordo
+// items_per_second is the number of agreements (debts) per second; the goal
+// of the batch agreements is the writer within 3 times the bare baseline.
+// KOLT_BENCH_ACORDOS sets how many debts (default 10,000).
+
+#include "Banco.h"
+#include "BancoGeradoBench.h"
+#include "BancoSQL.h"
+#include "CatalogoBanco.h"
+#include "Dialogos.h"
+#include "Excecoes.h"
+#include "FuncoesDB.h"
+#include "GeradorDividas.h"
+#include "Info.h"
+#include "PassosKOLT.h"
+#include "ProcessaAcordo.h"
+
+#include <QCoreApplication>
+#include <QDate>
+#include <QDateTime>
+#include <QSqlError>
+#include <QSqlQuery>
+
+#include <benchmark/benchmark.h>
+
+#include <functional>
+#include <string>
+
+namespace {
+
+constexpr int bac_Dividas = 100000;
+constexpr quint32 bac_Semente = 1;
+constexpr int bac_PorUnidade = 1000;
+constexpr int bac_Parcelas = 3;
+
+struct TServidorBac
+{
+    std::function<void()> AbrirCopia;
+};
+
+const TBancoGeradoBench *bac_Banco = nullptr;
+
+// The silent dialogs, keeping the last message: a refused agreement's.
+class TDialogosBac : public IDialogos
+{
+public:
+    void Mensagem(const QString &, const QString &texto, TIcone) override { Ultima = texto; }
+    bool Pergunta(const QString &, const QString &) override { return false; }
+    bool EntrarTexto(const QString &, const QString &, QString &) override { return false; }
+    int Escolher(const QString &, const QString &, const QStringList &) override { return -1; }
+    QString Ultima;
+};
+TDialogosBac bac_Dialogos;
+
+int bac_Quantidade()
+{
+    bool ok = false;
+    const int n = qEnvironmentVariableIntValue("KOLT_BENCH_ACORDOS", &ok);
+    return ok && n > 0 ? n : 10000;
+}
+
+// The open debts not in any agreement, the first ones by key.
+QList<int> bac_DividasAbertas()
+{
+    QSqlQuery consulta(QSqlDatabase::database(AliasPadrao, false));
+    consulta.setForwardOnly(true);
+    consulta.exec(QStringLiteral("select D000 from KOLT_LDIVIDA where D029 = 0 and D012 is null order by D000"));
+    QList<int> dividas;
+    const int quantidade = bac_Quantidade();
+    while (consulta.next() && dividas.size() < quantidade)
+        dividas.append(consulta.value(0).toInt());
+    return dividas;
+}
+
+void BM_GravaAcordo(benchmark::State &state, const TServidorBac *servidor)
+{
+    servidor->AbrirCopia();
+    const QList<int> dividas = bac_DividasAbertas();
+    int gravados = 0;
+    for (auto _ : state) {
+        try {
+            for (qsizetype i = 0; i < dividas.size(); i += bac_PorUnidade) {
+                TTransacao unidade(AliasPadrao);
+                for (qsizetype j = i; j < qMin(dividas.size(), i + bac_PorUnidade); ++j) {
+                    TProcessaAcordo acordo(QStringLiteral("Bench"), QDateTime(QDate(2024, 7, 15), QTime(0, 0)),
+                                           TTipoCarne::tcDivida);
+                    acordo.SetDividas({dividas[j]});
+                    acordo.Formula = TProcessaAcordo::SemFormula;
+                    acordo.MaxParcela = bac_Parcelas;
+                    acordo.PreviaAcordo();
+                    acordo.SetParcelas(acordo.PreviaParcelas());
+                    acordo.SetProcesso(QStringLiteral("1/2024"));
+                    gravados += acordo.GravaAcordo(false) ? 1 : 0;
+                    if (gravados == 0)
+                        throw EKoltErro(QStringLiteral("O primeiro acordo não foi gravado: ") + bac_Dialogos.Ultima);
+                }
+                unidade.Confirmar();
+            }
+        } catch (const EKoltErro &erro) {
+            state.SkipWithError(qPrintable(erro.Mensagem()));
+        }
+    }
+    if (gravados != dividas.size())
+        state.SkipWithError("nem todo acordo foi gravado");
+    state.SetItemsProcessed(state.iterations() * dividas.size());
+}
+
+bool bac_Lote(QSqlQuery &query, const QList<QVariantList> &colunas)
+{
+    for (int i = 0; i < colunas.size(); ++i)
+        query.bindValue(i, colunas.at(i));
+    return query.execBatch();
+}
+
+// The engine's floor: the debts and their details read by one query, the
+// same rows written by one batch per statement, in one transaction.
+void BM_AcordoNu(benchmark::State &state, const TServidorBac *servidor)
+{
+    servidor->AbrirCopia();
+    const QList<int> dividas = bac_DividasAbertas();
+    const int ultima = dividas.isEmpty() ? 0 : dividas.last();
+    QSqlDatabase db = QSqlDatabase::database(AliasPadrao, false);
+    const QDateTime agora(QDate(2024, 7, 15), QTime(0, 0));
+    for (auto _ : state) {
+        const qint64 primeiroCarne = getGeneratorValor(QStringLiteral("KOLT_CARNES_1"), int(dividas.size()));
+        const qint64 primeiraParcela = getGeneratorValor(QStringLiteral("KOLT_PARCELAS_1"), int(dividas.size()) * bac_Parcelas);
+        db.transaction();
+        QSqlQuery leitura(db);
+        leitura.setForwardOnly(true);
+        leitura.prepare(QStringLiteral("select a.D000, a.D009, a.D034, a.D035, a.D036, a.D010, a.D038, "
+                                       "sum(coalesce(b.VALOR_IMPOSTO, 0) + coalesce(b.VALOR_TAXA, 0)) "
+                                       "from KOLT_LDIVIDA a join KOLT_DETALHE b on (b.REF_LDIVIDA = a.D000 and b.STATUS = 0) "
+                                       "where a.D029 = 0 and a.D012 is null and a.D000 <= ? "
+                                       "group by a.D000, a.D009, a.D034, a.D035, a.D036, a.D010, a.D038 order by a.D000"));
+        leitura.addBindValue(ultima);
+        if (!leitura.exec())
+            state.SkipWithError(qPrintable(leitura.lastError().text()));
+        QList<QVariantList> carne(5), parcela(6), movimento(3), historico(9), divida(3);
+        qint64 chave = primeiroCarne - dividas.size() + 1;
+        qint64 chaveParcela = primeiraParcela - qint64(dividas.size()) * bac_Parcelas + 1;
+        while (leitura.next()) {
+            const double total = leitura.value(7).toDouble();
+            carne[0].append(chave), carne[1].append(leitura.value(0)), carne[2].append(agora), carne[3].append(total),
+                carne[4].append(1);
+            for (int p = 1; p <= bac_Parcelas; ++p) {
+                parcela[0].append(chaveParcela++), parcela[1].append(chave), parcela[2].append(p);
+                parcela[3].append(agora.addMonths(p - 1)), parcela[4].append(total / bac_Parcelas), parcela[5].append(0);
+            }
+            movimento[0].append(chave), movimento[1].append(1), movimento[2].append(total);
+            historico[0].append(leitura.value(0)), historico[1].append(chave), historico[2].append(agora);
+            for (int c = 1; c <= 6; ++c)
+                historico[2 + c].append(leitura.value(c));
+            divida[0].append(chave), divida[1].append(agora), divida[2].append(leitura.value(0));
+            ++chave;
+        }
+        leitura.finish();
+        QSqlQuery c(db), p(db), m(db), h(db), d(db);
+        c.prepare(QStringLiteral("insert into KOLT_CARNES (REFERENCIAL, REFERENCIAL_DADOS, VENCIMENTO, TOTAL, STATUS, "
+                                 "TRIBUTO, SUBAVISO) values (?, ?, ?, ?, ?, '00', 0)"));
+        p.prepare(QStringLiteral("insert into KOLT_PARCELAS (REFERENCIAL, REFERENCIAL_CARNE, PARCELA, VENCIMENTO, VALOR, "
+                                 "STATUS) values (?, ?, ?, ?, ?, ?)"));
+        m.prepare(QStringLiteral("insert into KOLT_MOVIMENTOS (REFERENCIAL_CARNE, CONTA, VALOR, ORIGEM_LANCAMENTO) "
+                                 "values (?, ?, ?, 2)"));
+        h.prepare(QStringLiteral("insert into KOLT_ACDIV_HISTORICO (REF_DIVIDA, REF_ACORDO, DATA, VLR_INICIAL, VLR_MULTA, "
+                                 "VLR_JUROS, VLR_CORRECAO, VLR_TOTAL, FRACAO_PAGA) values (?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+        d.prepare(QStringLiteral("update KOLT_LDIVIDA set D012 = ?, D029 = 1, D022 = ? where D000 = ?"));
+        if (!bac_Lote(c, carne) || !bac_Lote(p, parcela) || !bac_Lote(m, movimento) || !bac_Lote(h, historico)
+            || !bac_Lote(d, divida))
+            state.SkipWithError(qPrintable(c.lastError().text() + p.lastError().text() + m.lastError().text()
+                                           + h.lastError().text() + d.lastError().text()));
+        db.commit();
+    }
+    state.SetItemsProcessed(state.iterations() * dividas.size());
+}
+
+// The generated set stands at the base schema: the agreement's history
+// table, the carnê type and the named locks come with the program's
+// upgrade steps and start-up.
+void bac_Completar()
+{
+    CriarTabelaKOLT(QStringLiteral("KOLT_ACDIV_HISTORICO"),
+                    QStringLiteral("CREATE TABLE KOLT_ACDIV_HISTORICO (REF_DIVIDA INTEGER NOT NULL, REF_ACORDO INTEGER NOT NULL, "
+                                   "DATA TIMESTAMP, VLR_INICIAL DOUBLE PRECISION, VLR_CORRECAO DOUBLE PRECISION, "
+                                   "VLR_MULTA DOUBLE PRECISION, VLR_JUROS DOUBLE PRECISION, VLR_TOTAL DOUBLE PRECISION, "
+                                   "FRACAO_PAGA DOUBLE PRECISION, VLRINICIAL_DESC DOUBLE PRECISION, "
+                                   "VLRCORRECAO_DESC DOUBLE PRECISION, VLRMULTA_DESC DOUBLE PRECISION, "
+                                   "VLRJUROS_DESC DOUBLE PRECISION, FRACDESC_VLINICIAL DOUBLE PRECISION, "
+                                   "FRACDESC_VLCORRECAO DOUBLE PRECISION, FRACDESC_VLMULTA DOUBLE PRECISION, "
+                                   "FRACDESC_VLJUROS DOUBLE PRECISION, "
+                                   "CONSTRAINT PK_KOLT_ACDIV_HISTORICO PRIMARY KEY (REF_DIVIDA, REF_ACORDO))"));
+    CriarCampoKOLT(QStringLiteral("KOLT_CARNES"), QStringLiteral("TIPO_CARNE"), QStringLiteral("INTEGER"));
+    // The named locks' table that the start-up makes.
+    CriarTabelaKOLT(QStringLiteral("UVE_TRAVAS"), QStringLiteral("create table UVE_TRAVAS (NOME varchar(160) not null, "
+                                                                 "constraint PK_UVE_TRAVAS primary key (NOME))"));
+    // The generator writes carnês and instalments by key.
+    AtualizaGenerator(QStringLiteral("KOLT_CARNES_1"), QStringLiteral("KOLT_CARNES"), QStringLiteral("REFERENCIAL"));
+    AtualizaGenerator(QStringLiteral("KOLT_PARCELAS_1"), QStringLiteral("KOLT_PARCELAS"), QStringLiteral("REFERENCIAL"));
+}
+
+const TServidorBac bac_Firebird{[] { bac_Banco->AbrirCopiaFirebird(); bac_Completar(); }};
+const TServidorBac bac_Postgres{[] { bac_Banco->AbrirCopiaPostgres(); bac_Completar(); }};
+
+void bac_Registrar(const char *nome, const TServidorBac &servidor)
+{
+    const std::string sufixo = std::string("/") + nome;
+    benchmark::RegisterBenchmark(("BM_GravaAcordo" + sufixo).c_str(), BM_GravaAcordo, &servidor)
+        ->Iterations(1)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(("BM_AcordoNu" + sufixo).c_str(), BM_AcordoNu, &servidor)
+        ->Iterations(1)
+        ->Unit(benchmark::kMillisecond);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    InicializarFramework();
+    Info.Modulo = QStringLiteral("KOLT");
+    Info.Competencia = QString(QLatin1String(""));
+
+    const TOpcoesGerador opcoes{bac_Dividas, bac_Semente, true};
+    const TBancoGeradoBench banco(opcoes, QStringLiteral("kolt_bench_ac"));
+    bac_Banco = &banco;
+    InstalarDialogos(&bac_Dialogos);
+    bac_Registrar("Firebird", bac_Firebird);
+    if (banco.Postgres())
+        bac_Registrar("Postgres", bac_Postgres);
+
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+
+    return 0;
+}
