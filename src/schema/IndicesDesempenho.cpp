@@ -64,6 +64,11 @@ const QVector<TIndiceDesempenho> &IndicesDesempenho()
         {QStringLiteral("KOLT_LDIVIDA_IX07"), QStringLiteral("KOLT_LDIVIDA"),
          QStringLiteral("create descending index KOLT_LDIVIDA_IX07 on KOLT_LDIVIDA (D028, D056)"),
          QStringLiteral("create index KOLT_LDIVIDA_IX07 on KOLT_LDIVIDA (D028, D056)")},
+        // The highest notice number, read at every new agreement by a
+        // descending walk.
+        {QStringLiteral("KOLT_CARNES_IX01"), QStringLiteral("KOLT_CARNES"),
+         QStringLiteral("create descending index KOLT_CARNES_IX01 on KOLT_CARNES (AVISO)"),
+         QStringLiteral("create index KOLT_CARNES_IX01 on KOLT_CARNES (AVISO)")},
         // The payment guides that hold a debt or an instalment.
         indices_Colunas(QStringLiteral("ZEQ_LOTE_PARCELAS_DET_IX02"), QStringLiteral("ZEQ_LOTE_PARCELAS_DET"),
                         QStringLiteral("REF_ORIGEM")),
