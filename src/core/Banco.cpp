@@ -461,6 +461,42 @@ QVariant TConsulta::ValorUnico()
     return valor;
 }
 
+namespace {
+
+void banco_Preparar(TConsulta &consulta, const QString &sql, const TValoresSQL &valores)
+{
+    consulta.Preparar(sql);
+    for (const auto &[nome, valor] : valores)
+        consulta.Vincular(nome, valor);
+}
+
+} // namespace
+
+void ExecutarSQL(const QString &conexao, const QString &sql, const TValoresSQL &valores)
+{
+    TConsulta consulta(conexao);
+    banco_Preparar(consulta, sql, valores);
+    consulta.Executar();
+}
+
+QVariant ValorUnicoSQL(const QString &conexao, const QString &sql, const TValoresSQL &valores)
+{
+    TConsulta consulta(conexao);
+    banco_Preparar(consulta, sql, valores);
+    return consulta.ValorUnico();
+}
+
+QList<int> InteirosSQL(const QString &conexao, const QString &sql, const TValoresSQL &valores)
+{
+    TConsulta consulta(conexao);
+    banco_Preparar(consulta, sql, valores);
+    consulta.Executar();
+    QList<int> inteiros;
+    while (consulta.Proximo())
+        inteiros.append(consulta.Valor(0).toInt());
+    return inteiros;
+}
+
 std::optional<QVariantList> TravarLinha(const QString &conexao, const QString &tabela, const QStringList &colunas,
                                         const QList<TChaveLinha> &chave)
 {

@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 
 class EBancoDados;
 struct TSentencaPreparada;
@@ -140,6 +141,17 @@ private:
     QString FSQL;              // the statement, through the dialect layer
     QString FTextoPreparado;   // what the statement holds
 };
+
+// Values bound by name, for the statements written beside the code that
+// runs them.
+using TValoresSQL = QList<std::pair<QString, QVariant>>;
+
+// One statement on the connection with its values bound, through a
+// TConsulta (so the connection's prepared statement is reused): run it;
+// its only value (ValorUnico); the integers of its first column, null as 0.
+void ExecutarSQL(const QString &conexao, const QString &sql, const TValoresSQL &valores);
+QVariant ValorUnicoSQL(const QString &conexao, const QString &sql, const TValoresSQL &valores);
+QList<int> InteirosSQL(const QString &conexao, const QString &sql, const TValoresSQL &valores);
 
 // A key column of a row and the value that finds it.
 struct TChaveLinha

@@ -51,15 +51,6 @@ constexpr int acoesdiv_Suspensa = 6;
 
 using TValores = QList<std::pair<QString, QVariant>>;
 
-void acoesdiv_Executar(const QString &sql, const TValores &valores)
-{
-    TConsulta consulta(AliasPadrao);
-    consulta.Preparar(sql);
-    for (const auto &[nome, valor] : valores)
-        consulta.Vincular(nome, valor);
-    consulta.Executar();
-}
-
 int acoesdiv_Inteiro(const QString &sql, const TValores &valores)
 {
     TConsulta consulta(AliasPadrao);
@@ -412,13 +403,15 @@ bool TdmAcoesDivida::SuspenderDividas(const QList<TDividaAcao> &ADividas, bool A
                                      QString::number(divida.Status), QStringLiteral("D029"), momento);
             TF_Mem::AdicionarMemoria(acoesdiv_Memoria, divida.Divida, QString(), TextoMemoria(momento),
                                      TextoMemoria(cancelamento), QStringLiteral("D039"), momento);
-            acoesdiv_Executar(QStringLiteral("update KOLT_LDIVIDA set D029 = 6, D039 = :MOMENTO where D000 = :DIVIDA"),
-                              {{QStringLiteral("MOMENTO"), momento}, {QStringLiteral("DIVIDA"), divida.Divida}});
+            ExecutarSQL(AliasPadrao,
+                        QStringLiteral("update KOLT_LDIVIDA set D029 = 6, D039 = :MOMENTO where D000 = :DIVIDA"),
+                        {{QStringLiteral("MOMENTO"), momento}, {QStringLiteral("DIVIDA"), divida.Divida}});
             // The agreement carnê and its complementary carnês.
             if (suspendeAcordo && divida.Status == acoesdiv_EmAcordo && divida.Acordo > 0)
-                acoesdiv_Executar(QStringLiteral("update KOLT_CARNES set STATUS = 12 "
-                                                 "where REFERENCIAL = :CARNE or CARNE_ANTERIOR = :ANTERIOR"),
-                                  {{QStringLiteral("CARNE"), divida.Acordo}, {QStringLiteral("ANTERIOR"), divida.Acordo}});
+                ExecutarSQL(AliasPadrao,
+                            QStringLiteral("update KOLT_CARNES set STATUS = 12 "
+                                           "where REFERENCIAL = :CARNE or CARNE_ANTERIOR = :ANTERIOR"),
+                            {{QStringLiteral("CARNE"), divida.Acordo}, {QStringLiteral("ANTERIOR"), divida.Acordo}});
             AuditarAcessoNoPrograma(AChaveAuditoria,
                                     QStringLiteral("Suspendeu registro de n.º %1 |Inscr. Origem %2 (Cadastro de Dívida Ativa)")
                                         .arg(divida.Divida)
@@ -596,35 +589,39 @@ bool TdmAcoesDivida::ExcluirDivida(int AIDDivida, const QString &AInscricao, con
     const QDateTime momento = ServerNow();
     const int status = acoesdiv_Inteiro(QStringLiteral("select D029 from KOLT_LDIVIDA where D000 = :DIVIDA"),
                                         {{QStringLiteral("DIVIDA"), AIDDivida}});
-    acoesdiv_Executar(QStringLiteral("insert into KOLT_LDIVIDA_HISTORICO (ID_DIVIDA, ID_ORIGEM, MODULO, ID_USUARIO, "
-                                     "DATA_HISTORICO) values (:DIVIDA, :ORIGEM, :MODULO, :USUARIO, :MOMENTO)"),
-                      {{QStringLiteral("DIVIDA"), AIDDivida},
-                       {QStringLiteral("ORIGEM"), AInscricao},
-                       {QStringLiteral("MODULO"), AModulo},
-                       {QStringLiteral("USUARIO"), Info.Codigo_Usuario},
-                       {QStringLiteral("MOMENTO"), momento}});
+    ExecutarSQL(AliasPadrao,
+                QStringLiteral("insert into KOLT_LDIVIDA_HISTORICO (ID_DIVIDA, ID_ORIGEM, MODULO, ID_USUARIO, "
+                               "DATA_HISTORICO) values (:DIVIDA, :ORIGEM, :MODULO, :USUARIO, :MOMENTO)"),
+                {{QStringLiteral("DIVIDA"), AIDDivida},
+                 {QStringLiteral("ORIGEM"), AInscricao},
+                 {QStringLiteral("MODULO"), AModulo},
+                 {QStringLiteral("USUARIO"), Info.Codigo_Usuario},
+                 {QStringLiteral("MOMENTO"), momento}});
     TF_Mem::AdicionarMemoria(acoesdiv_Memoria, AIDDivida, QString(), QString::number(acoesdiv_Cancelada),
                              QString::number(status), QStringLiteral("D029"), momento);
-    acoesdiv_Executar(QStringLiteral("update KOLT_LDIVIDA set D029 = 4, CANCELAMENTO_MANUAL = 1, D039 = :MOMENTO "
-                                     "where D000 = :DIVIDA"),
-                      {{QStringLiteral("MOMENTO"), momento}, {QStringLiteral("DIVIDA"), AIDDivida}});
-    acoesdiv_Executar(QStringLiteral("update KOLT_DETALHE set STATUS = 2 where REF_LDIVIDA = :DIVIDA"),
-                      {{QStringLiteral("DIVIDA"), AIDDivida}});
+    ExecutarSQL(AliasPadrao,
+                QStringLiteral("update KOLT_LDIVIDA set D029 = 4, CANCELAMENTO_MANUAL = 1, D039 = :MOMENTO "
+                               "where D000 = :DIVIDA"),
+                {{QStringLiteral("MOMENTO"), momento}, {QStringLiteral("DIVIDA"), AIDDivida}});
+    ExecutarSQL(AliasPadrao, QStringLiteral("update KOLT_DETALHE set STATUS = 2 where REF_LDIVIDA = :DIVIDA"),
+                {{QStringLiteral("DIVIDA"), AIDDivida}});
 
     if (AModulo == u"WEXL") {
         // A traffic fine: the fine is open again; no carnê.
-        acoesdiv_Executar(QStringLiteral("update WEXL_MULTAS set ST_MULTA = 0 where ID_MULTA = "
-                                         "(select min(REF_PARCELA) from KOLT_DETALHE where REF_LDIVIDA = :DIVIDA)"),
-                          {{QStringLiteral("DIVIDA"), AIDDivida}});
+        ExecutarSQL(AliasPadrao,
+                    QStringLiteral("update WEXL_MULTAS set ST_MULTA = 0 where ID_MULTA = "
+                                   "(select min(REF_PARCELA) from KOLT_DETALHE where REF_LDIVIDA = :DIVIDA)"),
+                    {{QStringLiteral("DIVIDA"), AIDDivida}});
         unidade.Confirmar();
         return true;
     }
 
     const TTabelasCarne tabelas = TabelasCarne(AModulo);
-    acoesdiv_Executar(QStringLiteral("update %1 set STATUS = 0 where REFERENCIAL in "
-                                     "(select REF_PARCELA from KOLT_DETALHE where REF_LDIVIDA = :DIVIDA)")
-                          .arg(tabelas.Parcelas),
-                      {{QStringLiteral("DIVIDA"), AIDDivida}});
+    ExecutarSQL(AliasPadrao,
+                QStringLiteral("update %1 set STATUS = 0 where REFERENCIAL in "
+                               "(select REF_PARCELA from KOLT_DETALHE where REF_LDIVIDA = :DIVIDA)")
+                    .arg(tabelas.Parcelas),
+                {{QStringLiteral("DIVIDA"), AIDDivida}});
     QList<int> carnes;
     {
         TConsulta consulta(AliasPadrao);

@@ -43,29 +43,6 @@ double depmin_Real(const QVariant &valor)
     return ValorNulo(valor) ? 0.0 : valor.toDouble();
 }
 
-void depmin_Executar(const QString &sql, const QList<std::pair<QString, QVariant>> &valores)
-{
-    TConsulta consulta(AliasPadrao);
-    consulta.Preparar(sql);
-    for (const auto &[nome, valor] : valores)
-        consulta.Vincular(nome, valor);
-    consulta.Executar();
-}
-
-// The integers of the first column of a query.
-QList<int> depmin_Lista(const QString &sql, const QList<std::pair<QString, QVariant>> &valores)
-{
-    TConsulta consulta(AliasPadrao);
-    consulta.Preparar(sql);
-    for (const auto &[nome, valor] : valores)
-        consulta.Vincular(nome, valor);
-    consulta.Executar();
-    QList<int> lista;
-    while (consulta.Proximo())
-        lista.append(consulta.Valor(0).toInt());
-    return lista;
-}
-
 QString depmin_Texto(const QList<int> &numeros)
 {
     QStringList textos;
@@ -138,8 +115,8 @@ void depmin_RecalcularFracoes(const QList<int> &dividas)
         if (!linha)
             continue;
         const double fracao = depmin_FracaoPaga(divida);
-        depmin_Executar(QStringLiteral("update KOLT_LDIVIDA set D038 = :FRACAO where D000 = :DIVIDA"),
-                        {{QStringLiteral("FRACAO"), fracao}, {QStringLiteral("DIVIDA"), divida}});
+        ExecutarSQL(AliasPadrao, QStringLiteral("update KOLT_LDIVIDA set D038 = :FRACAO where D000 = :DIVIDA"),
+                    {{QStringLiteral("FRACAO"), fracao}, {QStringLiteral("DIVIDA"), divida}});
         TF_Mem::AdicionarMemoria(QStringLiteral("KOLT_LDIVIDA_M"), divida, QString(), TextoMemoria(fracao),
                                  TextoMemoria(linha->at(0)), QStringLiteral("D038"));
     }
@@ -208,13 +185,15 @@ void depmin_CancelarCarne(int carne, int lote, const QList<TDividaAcordo> &divid
 {
     const double fracao = depmin_FracaoCarne(carne);
     if (lote > 0)
-        depmin_Executar(QStringLiteral("update KOLT_CARNES set STATUS = 6, ID_LOTE_CANCELAMENTO = :LOTE where REFERENCIAL = :CARNE"),
-                        {{QStringLiteral("LOTE"), lote}, {QStringLiteral("CARNE"), carne}});
+        ExecutarSQL(AliasPadrao,
+                    QStringLiteral(
+                        "update KOLT_CARNES set STATUS = 6, ID_LOTE_CANCELAMENTO = :LOTE where REFERENCIAL = :CARNE"),
+                    {{QStringLiteral("LOTE"), lote}, {QStringLiteral("CARNE"), carne}});
     else
-        depmin_Executar(QStringLiteral("update KOLT_CARNES set STATUS = 6 where REFERENCIAL = :CARNE"),
-                        {{QStringLiteral("CARNE"), carne}});
-    depmin_Executar(QStringLiteral("delete from KOLT_ACORDOS_HISTORICO where REF_ACORDO = :CARNE"),
+        ExecutarSQL(AliasPadrao, QStringLiteral("update KOLT_CARNES set STATUS = 6 where REFERENCIAL = :CARNE"),
                     {{QStringLiteral("CARNE"), carne}});
+    ExecutarSQL(AliasPadrao, QStringLiteral("delete from KOLT_ACORDOS_HISTORICO where REF_ACORDO = :CARNE"),
+                {{QStringLiteral("CARNE"), carne}});
     const QDateTime momento = ServerNow();
     TConsulta insere(AliasPadrao);
     insere.Preparar(QStringLiteral("insert into KOLT_ACORDOS_HISTORICO (REF_ACORDO, REF_DIVIDA, DATA, USUARIO, VALOR_QUITADO, "
@@ -242,8 +221,10 @@ void depmin_Desvincular(int acordo, int divida)
         return;
     const int anterior = depmin_Inteiro(linha->at(0));
     const int novo = anterior == 1 ? 0 : anterior;
-    depmin_Executar(QStringLiteral("update KOLT_LDIVIDA set D012 = null, D029 = :STATUS where D012 = :ACORDO and D000 = :DIVIDA"),
-                    {{QStringLiteral("STATUS"), novo}, {QStringLiteral("ACORDO"), acordo}, {QStringLiteral("DIVIDA"), divida}});
+    ExecutarSQL(
+        AliasPadrao,
+        QStringLiteral("update KOLT_LDIVIDA set D012 = null, D029 = :STATUS where D012 = :ACORDO and D000 = :DIVIDA"),
+        {{QStringLiteral("STATUS"), novo}, {QStringLiteral("ACORDO"), acordo}, {QStringLiteral("DIVIDA"), divida}});
     TF_Mem::AdicionarMemoria(QStringLiteral("KOLT_LDIVIDA_M"), divida, QString(), QString::number(novo),
                              QString::number(anterior), QStringLiteral("D029"));
 }
@@ -277,12 +258,15 @@ bool TDepositoJudicialMinimo::QuitarGuiaDepositoJudicial(int idDeposito)
     // Only a deposit waiting for its guide is applied by paying it.
     if (!deposito || depmin_Inteiro(deposito->at(0)) != depmin_AguardandoGuia)
         return false;
-    depmin_Executar(QStringLiteral("update KOLT_DEPOSITOS_JUDICIAIS set ST_DEPOSITO_JUDICIAL = :STATUS "
-                                   "where ID_DEPOSITO_JUDICIAL = :DEPOSITO"),
-                    {{QStringLiteral("STATUS"), depmin_Ativo}, {QStringLiteral("DEPOSITO"), idDeposito}});
-    const QList<int> dividas = depmin_Lista(QStringLiteral("select distinct ID_DIVIDA from KOLT_DEPOSITOS_JUDICIAIS_FRACAO "
-                                                           "where ID_DEPOSITO_JUDICIAL = :DEPOSITO order by ID_DIVIDA"),
-                                            {{QStringLiteral("DEPOSITO"), idDeposito}});
+    ExecutarSQL(AliasPadrao,
+                QStringLiteral("update KOLT_DEPOSITOS_JUDICIAIS set ST_DEPOSITO_JUDICIAL = :STATUS "
+                               "where ID_DEPOSITO_JUDICIAL = :DEPOSITO"),
+                {{QStringLiteral("STATUS"), depmin_Ativo}, {QStringLiteral("DEPOSITO"), idDeposito}});
+    const QList<int> dividas =
+        InteirosSQL(AliasPadrao,
+                    QStringLiteral("select distinct ID_DIVIDA from KOLT_DEPOSITOS_JUDICIAIS_FRACAO "
+                                   "where ID_DEPOSITO_JUDICIAL = :DEPOSITO order by ID_DIVIDA"),
+                    {{QStringLiteral("DEPOSITO"), idDeposito}});
     RecalcularFracao(dividas, 0, false);
     unidade.Confirmar();
     return true;
@@ -298,14 +282,18 @@ void TDepositoJudicialMinimo::ReverterGuiaDepositoJudicial(int idDeposito)
     if (!deposito)
         throw EKoltErro(QStringLiteral("Depósito judicial %1 não encontrado: o pagamento da sua guia não pode ser estornado.")
                             .arg(idDeposito));
-    const QList<int> dividas = depmin_Lista(QStringLiteral("select distinct ID_DIVIDA from KOLT_DEPOSITOS_JUDICIAIS_FRACAO "
-                                                           "where ID_DEPOSITO_JUDICIAL = :DEPOSITO order by ID_DIVIDA"),
-                                            {{QStringLiteral("DEPOSITO"), idDeposito}});
-    depmin_Executar(QStringLiteral("update KOLT_DEPOSITOS_JUDICIAIS set ST_DEPOSITO_JUDICIAL = :STATUS "
-                                   "where ID_DEPOSITO_JUDICIAL = :DEPOSITO"),
-                    {{QStringLiteral("STATUS"), depmin_AguardandoGuia}, {QStringLiteral("DEPOSITO"), idDeposito}});
-    depmin_Executar(QStringLiteral("delete from KOLT_DEPOSITOS_JUDICIAIS_FRACAO where ID_DEPOSITO_JUDICIAL = :DEPOSITO"),
+    const QList<int> dividas =
+        InteirosSQL(AliasPadrao,
+                    QStringLiteral("select distinct ID_DIVIDA from KOLT_DEPOSITOS_JUDICIAIS_FRACAO "
+                                   "where ID_DEPOSITO_JUDICIAL = :DEPOSITO order by ID_DIVIDA"),
                     {{QStringLiteral("DEPOSITO"), idDeposito}});
+    ExecutarSQL(AliasPadrao,
+                QStringLiteral("update KOLT_DEPOSITOS_JUDICIAIS set ST_DEPOSITO_JUDICIAL = :STATUS "
+                               "where ID_DEPOSITO_JUDICIAL = :DEPOSITO"),
+                {{QStringLiteral("STATUS"), depmin_AguardandoGuia}, {QStringLiteral("DEPOSITO"), idDeposito}});
+    ExecutarSQL(AliasPadrao,
+                QStringLiteral("delete from KOLT_DEPOSITOS_JUDICIAIS_FRACAO where ID_DEPOSITO_JUDICIAL = :DEPOSITO"),
+                {{QStringLiteral("DEPOSITO"), idDeposito}});
     RecalcularFracao(dividas, 0, false);
     unidade.Confirmar();
 }
@@ -359,8 +347,9 @@ void TDepositoJudicialMinimo::ReativarAcordo(int carneAcordo, const QString &tel
     consulta.Preparar(QStringLiteral("select AVISO from KOLT_CARNES where REFERENCIAL = :ACORDO"));
     consulta.Vincular(QStringLiteral("ACORDO"), carneAcordo);
     const QVariant aviso = consulta.ValorUnico();
-    const QList<int> dividas = depmin_Lista(QStringLiteral("select D000 from KOLT_LDIVIDA where D012 = :ACORDO order by D000"),
-                                            {{QStringLiteral("ACORDO"), carneAcordo}});
+    const QList<int> dividas =
+        InteirosSQL(AliasPadrao, QStringLiteral("select D000 from KOLT_LDIVIDA where D012 = :ACORDO order by D000"),
+                    {{QStringLiteral("ACORDO"), carneAcordo}});
     TAuditoria auditor;
     auditor.Auditar(depmin_TextoAcordo(tela, QStringLiteral("Reativou o acordo"), carneAcordo, aviso,
                                        depmin_Execucoes(dividas), dividas)

@@ -33,24 +33,6 @@ int ajudaac_Inteiro(const QVariant &valor)
     return ValorNulo(valor) ? 0 : valor.toInt();
 }
 
-QVariant ajudaac_Valor(const QString &sql, const QList<std::pair<QString, QVariant>> &valores)
-{
-    TConsulta consulta(AliasPadrao);
-    consulta.Preparar(sql);
-    for (const auto &[nome, valor] : valores)
-        consulta.Vincular(nome, valor);
-    return consulta.ValorUnico();
-}
-
-void ajudaac_Executar(const QString &sql, const QList<std::pair<QString, QVariant>> &valores)
-{
-    TConsulta consulta(AliasPadrao);
-    consulta.Preparar(sql);
-    for (const auto &[nome, valor] : valores)
-        consulta.Vincular(nome, valor);
-    consulta.Executar();
-}
-
 // A refusal: into the caller's list, or raised.
 template <class TErro>
 bool ajudaac_Recusar(QStringList *erro, const QString &motivo, const QString &mensagem)
@@ -86,12 +68,14 @@ QList<TLinhaHistorico> ajudaac_Historico(int acordo)
 // (the carnê this one replaced counts as this one).
 bool ajudaac_EmOutroAcordo(int acordo)
 {
-    const QVariant outros = ajudaac_Valor(
-        QStringLiteral("select count(*) from KOLT_ACORDOS_HISTORICO H "
-                       "join KOLT_LDIVIDA L on L.D000 = H.REF_DIVIDA "
-                       "join KOLT_CARNES C on C.REFERENCIAL = H.REF_ACORDO "
-                       "where H.REF_ACORDO = :ACORDO and L.D012 > 0 and L.D012 <> "
-                       "case when C.CARNE_ANTERIOR is null or C.CARNE_ANTERIOR = 0 then C.REFERENCIAL else C.CARNE_ANTERIOR end"),
+    const QVariant outros = ValorUnicoSQL(
+        AliasPadrao,
+        QStringLiteral(
+            "select count(*) from KOLT_ACORDOS_HISTORICO H "
+            "join KOLT_LDIVIDA L on L.D000 = H.REF_DIVIDA "
+            "join KOLT_CARNES C on C.REFERENCIAL = H.REF_ACORDO "
+            "where H.REF_ACORDO = :ACORDO and L.D012 > 0 and L.D012 <> "
+            "case when C.CARNE_ANTERIOR is null or C.CARNE_ANTERIOR = 0 then C.REFERENCIAL else C.CARNE_ANTERIOR end"),
         {{QStringLiteral("ACORDO"), acordo}});
     return ajudaac_Inteiro(outros) > 0;
 }
@@ -100,17 +84,20 @@ bool ajudaac_EmOutroAcordo(int acordo)
 // complementary carnês, has a paid instalment.
 bool ajudaac_PosteriorComPagamento(int acordo)
 {
-    const QVariant criacao = ajudaac_Valor(QStringLiteral("select DATA_CRIACAO from KOLT_CARNES where REFERENCIAL = :ACORDO"),
-                                           {{QStringLiteral("ACORDO"), acordo}});
+    const QVariant criacao =
+        ValorUnicoSQL(AliasPadrao, QStringLiteral("select DATA_CRIACAO from KOLT_CARNES where REFERENCIAL = :ACORDO"),
+                      {{QStringLiteral("ACORDO"), acordo}});
     if (ValorNulo(criacao))
         return false;
-    const QVariant ultimo = ajudaac_Valor(
-        QStringLiteral("select max(C.DATA_CRIACAO) from KOLT_CARNES C "
-                       "where C.REFERENCIAL in (select H2.REF_ACORDO from KOLT_ACORDOS_HISTORICO H2 where H2.REF_DIVIDA in "
-                       "(select H.REF_DIVIDA from KOLT_ACORDOS_HISTORICO H where H.REF_ACORDO = :ACORDO)) "
-                       "and (C.CARNE_ANTERIOR is null or C.CARNE_ANTERIOR <> :COMPLEMENTO) "
-                       "and exists (select 1 from KOLT_PARCELAS P where P.REFERENCIAL_CARNE = C.REFERENCIAL "
-                       "and P.STATUS in (4, 5))"),
+    const QVariant ultimo = ValorUnicoSQL(
+        AliasPadrao,
+        QStringLiteral(
+            "select max(C.DATA_CRIACAO) from KOLT_CARNES C "
+            "where C.REFERENCIAL in (select H2.REF_ACORDO from KOLT_ACORDOS_HISTORICO H2 where H2.REF_DIVIDA in "
+            "(select H.REF_DIVIDA from KOLT_ACORDOS_HISTORICO H where H.REF_ACORDO = :ACORDO)) "
+            "and (C.CARNE_ANTERIOR is null or C.CARNE_ANTERIOR <> :COMPLEMENTO) "
+            "and exists (select 1 from KOLT_PARCELAS P where P.REFERENCIAL_CARNE = C.REFERENCIAL "
+            "and P.STATUS in (4, 5))"),
         {{QStringLiteral("ACORDO"), acordo}, {QStringLiteral("COMPLEMENTO"), acordo}});
     return !ValorNulo(ultimo) && ultimo.toDateTime() > criacao.toDateTime();
 }
@@ -130,10 +117,11 @@ int ajudaac_StatusComplementar(int carne)
         return ajudaac_Impresso;
     // Settled: every regular instalment of the carnê counts as paid, or
     // its one single payment is paid.
-    const QVariant regulares = ajudaac_Valor(
-        QStringLiteral("select sum(case when STATUS in (2, 4, 5, 6, 9, 12) then 0 else 1 end) "
-                       "from KOLT_PARCELAS where REFERENCIAL_CARNE = :CARNE and PARCELA > 0"),
-        {{QStringLiteral("CARNE"), carne}});
+    const QVariant regulares =
+        ValorUnicoSQL(AliasPadrao,
+                      QStringLiteral("select sum(case when STATUS in (2, 4, 5, 6, 9, 12) then 0 else 1 end) "
+                                     "from KOLT_PARCELAS where REFERENCIAL_CARNE = :CARNE and PARCELA > 0"),
+                      {{QStringLiteral("CARNE"), carne}});
     if (ajudaac_Inteiro(regulares) == 0 || ajudaac_Inteiro(consulta.Valor(1)) == 1)
         return ajudaac_Quitado;
 
@@ -181,11 +169,12 @@ void ajudaac_DevolverDivida(int acordo, const TLinhaHistorico &linha)
         return;
     const double atual = ValorNulo(divida->at(2)) ? 0.0 : divida->at(2).toDouble();
     const double fracao = std::max(atual - linha.Quitado, 0.0);
-    ajudaac_Executar(QStringLiteral("update KOLT_LDIVIDA set D029 = 1, D012 = :ACORDO, D038 = :FRACAO "
-                                    "where D000 = :DIVIDA and (D012 is null or D012 = 0)"),
-                     {{QStringLiteral("ACORDO"), acordo},
-                      {QStringLiteral("FRACAO"), fracao},
-                      {QStringLiteral("DIVIDA"), linha.Divida}});
+    ExecutarSQL(AliasPadrao,
+                QStringLiteral("update KOLT_LDIVIDA set D029 = 1, D012 = :ACORDO, D038 = :FRACAO "
+                               "where D000 = :DIVIDA and (D012 is null or D012 = 0)"),
+                {{QStringLiteral("ACORDO"), acordo},
+                 {QStringLiteral("FRACAO"), fracao},
+                 {QStringLiteral("DIVIDA"), linha.Divida}});
     const QDateTime momento = ServerNow();
     const QString tabela = QStringLiteral("KOLT_LDIVIDA_M");
     TF_Mem::AdicionarMemoria(tabela, linha.Divida, QString(), QStringLiteral("1"),
@@ -210,7 +199,8 @@ int ajudaac_Digitos(const QString &texto)
 // inscricao, through its column M059 (before) or M060 (after).
 QString ajudaac_Vizinha(const QString &inscricao, const QString &coluna)
 {
-    const QVariant vizinha = ajudaac_Valor(
+    const QVariant vizinha = ValorUnicoSQL(
+        AliasPadrao,
         QStringLiteral("select V.M000 from DRYX_MOBILIARIO B join DRYX_MOBILIARIO V on V.REFERENCIAL = B.%1 "
                        "where B.M000 = :INSCRICAO order by B.REFERENCIAL $$rows(1)$$")
             .arg(coluna),
@@ -275,17 +265,19 @@ bool ReativaAcordo(int xAcordo, const QString &ATelaAuditoria, QStringList *Erro
     }
     const QString apagaHistorico = QStringLiteral("delete from KOLT_ACORDOS_HISTORICO where REF_ACORDO = :CARNE");
     for (const int carne : complementares)
-        ajudaac_Executar(apagaHistorico, {{QStringLiteral("CARNE"), carne}});
-    ajudaac_Executar(apagaHistorico, {{QStringLiteral("CARNE"), xAcordo}});
+        ExecutarSQL(AliasPadrao, apagaHistorico, {{QStringLiteral("CARNE"), carne}});
+    ExecutarSQL(AliasPadrao, apagaHistorico, {{QStringLiteral("CARNE"), xAcordo}});
 
     for (const TLinhaHistorico &linha : historico)
         ajudaac_DevolverDivida(xAcordo, linha);
 
     const QString statusCarne = QStringLiteral("update KOLT_CARNES set STATUS = :STATUS where REFERENCIAL = :CARNE");
     for (const int carne : complementares)
-        ajudaac_Executar(statusCarne, {{QStringLiteral("STATUS"), ajudaac_StatusComplementar(carne)}, {QStringLiteral("CARNE"), carne}});
-    ajudaac_Executar(statusCarne, {{QStringLiteral("STATUS"), pago ? ajudaac_ComPagamento : ajudaac_Entregue},
-                                   {QStringLiteral("CARNE"), xAcordo}});
+        ExecutarSQL(AliasPadrao, statusCarne,
+                    {{QStringLiteral("STATUS"), ajudaac_StatusComplementar(carne)}, {QStringLiteral("CARNE"), carne}});
+    ExecutarSQL(AliasPadrao, statusCarne,
+                {{QStringLiteral("STATUS"), pago ? ajudaac_ComPagamento : ajudaac_Entregue},
+                 {QStringLiteral("CARNE"), xAcordo}});
 
     const std::unique_ptr<IDepositoJudicial> deposito = DepositoJudicial();
     deposito->ReativarAcordo(xAcordo, ATelaAuditoria);

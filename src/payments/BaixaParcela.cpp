@@ -87,39 +87,6 @@ QString baixa_CondicaoLista(const QString &coluna, const QList<int> &chaves)
     return QStringLiteral("(%1)").arg(grupos.join(QStringLiteral(" or ")));
 }
 
-// Runs a statement of this file with bound values.
-void baixa_Executar(const QString &sql, const QList<std::pair<QString, QVariant>> &valores)
-{
-    TConsulta consulta(AliasPadrao);
-    consulta.Preparar(sql);
-    for (const auto &[nome, valor] : valores)
-        consulta.Vincular(nome, valor);
-    consulta.Executar();
-}
-
-QVariant baixa_Unico(const QString &sql, const QList<std::pair<QString, QVariant>> &valores)
-{
-    TConsulta consulta(AliasPadrao);
-    consulta.Preparar(sql);
-    for (const auto &[nome, valor] : valores)
-        consulta.Vincular(nome, valor);
-    return consulta.ValorUnico();
-}
-
-// The integers of the first column of every row.
-QList<int> baixa_Inteiros(const QString &sql, const QList<std::pair<QString, QVariant>> &valores)
-{
-    TConsulta consulta(AliasPadrao);
-    consulta.Preparar(sql);
-    for (const auto &[nome, valor] : valores)
-        consulta.Vincular(nome, valor);
-    consulta.Executar();
-    QList<int> lista;
-    while (consulta.Proximo())
-        lista.append(baixa_Inteiro(consulta.Valor(0)));
-    return lista;
-}
-
 bool baixa_CancelaDivida()
 {
     return ParametroValor(QStringLiteral("CANCDIV"), baixa_Kolt, QStringLiteral("S")).toString().trimmed().toUpper()
@@ -180,17 +147,20 @@ void baixa_RecalcularDivida(int divida)
 {
     TravarLinha(AliasPadrao, QStringLiteral("KOLT_LDIVIDA"), {QStringLiteral("D029")},
                 {{QStringLiteral("D000"), divida}});
-    const double valor = RoundDec(
-        baixa_Valor(baixa_Unico(QStringLiteral("select sum(coalesce(VALOR_IMPOSTO, 0) + coalesce(VALOR_TAXA, 0)) "
-                                               "from KOLT_DETALHE where REF_LDIVIDA = :DIVIDA and coalesce(STATUS, 0) = 0"),
-                                {{QStringLiteral("DIVIDA"), divida}})),
-        2);
-    baixa_Executar(QStringLiteral("update KOLT_LDIVIDA set D009 = :VALOR where D000 = :DIVIDA"),
-                   {{QStringLiteral("VALOR"), valor}, {QStringLiteral("DIVIDA"), divida}});
+    const double valor =
+        RoundDec(baixa_Valor(ValorUnicoSQL(
+                     AliasPadrao,
+                     QStringLiteral("select sum(coalesce(VALOR_IMPOSTO, 0) + coalesce(VALOR_TAXA, 0)) "
+                                    "from KOLT_DETALHE where REF_LDIVIDA = :DIVIDA and coalesce(STATUS, 0) = 0"),
+                     {{QStringLiteral("DIVIDA"), divida}})),
+                 2);
+    ExecutarSQL(AliasPadrao, QStringLiteral("update KOLT_LDIVIDA set D009 = :VALOR where D000 = :DIVIDA"),
+                {{QStringLiteral("VALOR"), valor}, {QStringLiteral("DIVIDA"), divida}});
     if (valor == 0)
-        baixa_Executar(QStringLiteral("update KOLT_LDIVIDA set D029 = 4, CANCELAMENTO_MANUAL = 0, D039 = :AGORA "
-                                      "where D000 = :DIVIDA and D029 = 0"),
-                       {{QStringLiteral("AGORA"), ServerNow()}, {QStringLiteral("DIVIDA"), divida}});
+        ExecutarSQL(AliasPadrao,
+                    QStringLiteral("update KOLT_LDIVIDA set D029 = 4, CANCELAMENTO_MANUAL = 0, D039 = :AGORA "
+                                   "where D000 = :DIVIDA and D029 = 0"),
+                    {{QStringLiteral("AGORA"), ServerNow()}, {QStringLiteral("DIVIDA"), divida}});
 }
 
 void baixa_Ocorrencia(const TContextoBaixa &ctx, int divida, const QString &texto)
@@ -213,10 +183,11 @@ void baixa_EncerrarExecucaoDaDivida(int divida)
     const int execucao = baixa_Inteiro(consulta.Valor(2));
     if (baixa_Inteiro(consulta.Valor(0)) != 4 || baixa_Valor(consulta.Valor(1)) != 0 || execucao <= 0)
         return;
-    baixa_Executar(QStringLiteral("update KOLT_EXECUCAO set STATUS = 4, CANCELAMENTO_MANUAL = 0 "
-                                  "where ID_EXECUCAO = :EXECUCAO and not exists (select 1 from KOLT_LDIVIDA "
-                                  "where ID_EXECUCAO = :EXECUCAO and D029 in (0, 1))"),
-                   {{QStringLiteral("EXECUCAO"), execucao}});
+    ExecutarSQL(AliasPadrao,
+                QStringLiteral("update KOLT_EXECUCAO set STATUS = 4, CANCELAMENTO_MANUAL = 0 "
+                               "where ID_EXECUCAO = :EXECUCAO and not exists (select 1 from KOLT_LDIVIDA "
+                               "where ID_EXECUCAO = :EXECUCAO and D029 in (0, 1))"),
+                {{QStringLiteral("EXECUCAO"), execucao}});
 }
 
 // The execution whose own agreement carnê is the carnê; 0 when none.
@@ -235,8 +206,8 @@ int baixa_ExecucaoDoCarne(int carne)
 // executions follow.
 void baixa_AcordoPago(const TContextoBaixa &ctx, int refParcela, int numero, int carne, int novoStatus)
 {
-    baixa_Executar(QStringLiteral("update KOLT_LDIVIDA set D074 = :DATA where D012 = :CARNE"),
-                   {{QStringLiteral("DATA"), baixa_DataHora(ctx.Data)}, {QStringLiteral("CARNE"), carne}});
+    ExecutarSQL(AliasPadrao, QStringLiteral("update KOLT_LDIVIDA set D074 = :DATA where D012 = :CARNE"),
+                {{QStringLiteral("DATA"), baixa_DataHora(ctx.Data)}, {QStringLiteral("CARNE"), carne}});
     if (novoStatus != 10)
         return;
     TConsulta consulta(AliasPadrao);
@@ -253,34 +224,42 @@ void baixa_AcordoPago(const TContextoBaixa &ctx, int refParcela, int numero, int
 
     const bool quitado = ValidarQuitacaoExecucao(refParcela);
     if (quitado)
-        baixa_Executar(QStringLiteral("update KOLT_LDIVIDA set D029 = 3 where D012 = :ACORDO and D029 = 1 and D012 > 0"),
-                       doAcordo);
-    const bool ajuizado = baixa_Inteiro(baixa_Unico(QStringLiteral("select count(*) from KOLT_LDIVIDA "
-                                                                   "where D012 = :ACORDO and D016 = 'S'"),
-                                                    doAcordo))
-                          > 0;
+        ExecutarSQL(AliasPadrao,
+                    QStringLiteral("update KOLT_LDIVIDA set D029 = 3 where D012 = :ACORDO and D029 = 1 and D012 > 0"),
+                    doAcordo);
+    const bool ajuizado = baixa_Inteiro(ValorUnicoSQL(AliasPadrao,
+                                                      QStringLiteral("select count(*) from KOLT_LDIVIDA "
+                                                                     "where D012 = :ACORDO and D016 = 'S'"),
+                                                      doAcordo)) > 0;
     if (!ajuizado)
         return;
-    const QList<int> execucoes = baixa_Inteiros(QStringLiteral("select distinct ID_EXECUCAO from KOLT_LDIVIDA "
-                                                               "where D012 = :ACORDO and ID_EXECUCAO is not null"),
-                                                doAcordo);
+    const QList<int> execucoes = InteirosSQL(AliasPadrao,
+                                             QStringLiteral("select distinct ID_EXECUCAO from KOLT_LDIVIDA "
+                                                            "where D012 = :ACORDO and ID_EXECUCAO is not null"),
+                                             doAcordo);
     for (int execucao : execucoes)
-        baixa_Executar(QStringLiteral("update KOLT_EXECUCAO set STATUS = 4, CANCELAMENTO_MANUAL = 0 "
-                                      "where ID_EXECUCAO = :EXECUCAO and STATUS = 1 and ID_CARNE is null "
-                                      "and not exists (select 1 from KOLT_LDIVIDA where ID_EXECUCAO = :EXECUCAO "
-                                      "and D029 in (0, 1, 2, 6))"),
-                       {{QStringLiteral("EXECUCAO"), execucao}});
+        ExecutarSQL(AliasPadrao,
+                    QStringLiteral("update KOLT_EXECUCAO set STATUS = 4, CANCELAMENTO_MANUAL = 0 "
+                                   "where ID_EXECUCAO = :EXECUCAO and STATUS = 1 and ID_CARNE is null "
+                                   "and not exists (select 1 from KOLT_LDIVIDA where ID_EXECUCAO = :EXECUCAO "
+                                   "and D029 in (0, 1, 2, 6))"),
+                    {{QStringLiteral("EXECUCAO"), execucao}});
     if (!quitado)
         return;
-    const QList<int> proprias = baixa_Inteiros(QStringLiteral("select ID_EXECUCAO from KOLT_EXECUCAO "
-                                                              "where ID_CARNE = :ACORDO and STATUS = 1"),
-                                               doAcordo);
+    const QList<int> proprias = InteirosSQL(AliasPadrao,
+                                            QStringLiteral("select ID_EXECUCAO from KOLT_EXECUCAO "
+                                                           "where ID_CARNE = :ACORDO and STATUS = 1"),
+                                            doAcordo);
     for (int execucao : proprias)
-        baixa_Executar(QStringLiteral("update KOLT_EXECUCAO set STATUS = case "
-                                      "when not exists (select 1 from KOLT_LDIVIDA where ID_EXECUCAO = :EXECUCAO and D029 in (0, 1, 2, 6)) then 3 "
-                                      "when not exists (select 1 from KOLT_LDIVIDA where ID_EXECUCAO = :EXECUCAO and D029 = 1) then 0 "
-                                      "else 1 end where ID_EXECUCAO = :EXECUCAO"),
-                       {{QStringLiteral("EXECUCAO"), execucao}});
+        ExecutarSQL(
+            AliasPadrao,
+            QStringLiteral(
+                "update KOLT_EXECUCAO set STATUS = case "
+                "when not exists (select 1 from KOLT_LDIVIDA where ID_EXECUCAO = :EXECUCAO and D029 in (0, 1, 2, 6)) "
+                "then 3 "
+                "when not exists (select 1 from KOLT_LDIVIDA where ID_EXECUCAO = :EXECUCAO and D029 = 1) then 0 "
+                "else 1 end where ID_EXECUCAO = :EXECUCAO"),
+            {{QStringLiteral("EXECUCAO"), execucao}});
     // The court costs are those of the execution the agreement belongs to.
     updateExecucaoTramitacao(acordo, numero, baixa_ExecucaoDoCarne(acordo));
 }
@@ -298,11 +277,13 @@ void baixa_PosInscricao(TContextoBaixa &ctx, const QString &modulo, int refParce
     const int divida = consulta.Proximo() ? baixa_Inteiro(consulta.Valor(0)) : 0;
     if (divida > 0) {
         if (ctx.CancelaDivida()) {
-            baixa_Executar(QStringLiteral("update KOLT_DETALHE set STATUS = 1, CANCELAMENTO_MANUAL = 0, DATA_INATIVACAO = :HOJE "
-                                          "where REF_LDIVIDA = :DIVIDA and REF_PARCELA = :PARCELA"),
-                           {{QStringLiteral("HOJE"), baixa_DataHora(ServerNow().date())},
-                            {QStringLiteral("DIVIDA"), divida},
-                            {QStringLiteral("PARCELA"), refParcela}});
+            ExecutarSQL(
+                AliasPadrao,
+                QStringLiteral("update KOLT_DETALHE set STATUS = 1, CANCELAMENTO_MANUAL = 0, DATA_INATIVACAO = :HOJE "
+                               "where REF_LDIVIDA = :DIVIDA and REF_PARCELA = :PARCELA"),
+                {{QStringLiteral("HOJE"), baixa_DataHora(ServerNow().date())},
+                 {QStringLiteral("DIVIDA"), divida},
+                 {QStringLiteral("PARCELA"), refParcela}});
             baixa_RecalcularDivida(divida);
             baixa_Ocorrencia(ctx, divida,
                              QStringLiteral("Cancelado o detalhe da Dívida por motivo de baixa no módulo de Origem"));
@@ -332,9 +313,10 @@ void baixa_UnicaDeOrigem(const TContextoBaixa &ctx, const TTabelasCarne &t, int 
 
     QList<int> dividas;
     for (const auto &[divida, parcela] : detalhes) {
-        baixa_Executar(QStringLiteral("update KOLT_DETALHE set STATUS = 1, CANCELAMENTO_MANUAL = 0 "
-                                      "where REF_LDIVIDA = :DIVIDA and REF_PARCELA = :PARCELA"),
-                       {{QStringLiteral("DIVIDA"), divida}, {QStringLiteral("PARCELA"), parcela}});
+        ExecutarSQL(AliasPadrao,
+                    QStringLiteral("update KOLT_DETALHE set STATUS = 1, CANCELAMENTO_MANUAL = 0 "
+                                   "where REF_LDIVIDA = :DIVIDA and REF_PARCELA = :PARCELA"),
+                    {{QStringLiteral("DIVIDA"), divida}, {QStringLiteral("PARCELA"), parcela}});
         baixa_RecalcularDivida(divida);
         baixa_Ocorrencia(ctx, divida,
                          QStringLiteral("Cancelado o detalhe da Dívida por motivo de baixa na unica no módulo de Origem"));
@@ -360,26 +342,30 @@ void baixa_PostarParcela(TContextoBaixa &ctx, const QString &modulo, int refParc
         postadas.append(refParcela);
 
     const QString colunaValor = t.Murv() ? QStringLiteral("VALOR_PAGTO") : QStringLiteral("VLR_PAGO");
-    baixa_Executar(QStringLiteral("update %1 set DATA_PAGTO = :DATA, %2 = :VALOR, STATUS = :STATUS where REFERENCIAL = :PARCELA")
-                       .arg(t.Parcelas, colunaValor),
-                   {{QStringLiteral("DATA"), baixa_DataHora(ctx.Data)},
-                    {QStringLiteral("VALOR"), RoundDec(valor, 2)},
-                    {QStringLiteral("STATUS"), ctx.Status},
-                    {QStringLiteral("PARCELA"), refParcela}});
+    ExecutarSQL(
+        AliasPadrao,
+        QStringLiteral("update %1 set DATA_PAGTO = :DATA, %2 = :VALOR, STATUS = :STATUS where REFERENCIAL = :PARCELA")
+            .arg(t.Parcelas, colunaValor),
+        {{QStringLiteral("DATA"), baixa_DataHora(ctx.Data)},
+         {QStringLiteral("VALOR"), RoundDec(valor, 2)},
+         {QStringLiteral("STATUS"), ctx.Status},
+         {QStringLiteral("PARCELA"), refParcela}});
 
     const QList<std::pair<QString, QVariant>> doCarne{{QStringLiteral("CARNE"), lida->Carne}};
     if (lida->Numero > 0)
-        baixa_Executar(QStringLiteral("update %1 set STATUS = %2 where %3 = :CARNE and PARCELA = 0 and STATUS = 0")
-                           .arg(t.Parcelas)
-                           .arg(c.UnicaPorParcelas)
-                           .arg(t.LigacaoCarne),
-                       doCarne);
+        ExecutarSQL(AliasPadrao,
+                    QStringLiteral("update %1 set STATUS = %2 where %3 = :CARNE and PARCELA = 0 and STATUS = 0")
+                        .arg(t.Parcelas)
+                        .arg(c.UnicaPorParcelas)
+                        .arg(t.LigacaoCarne),
+                    doCarne);
     else
-        baixa_Executar(QStringLiteral("update %1 set STATUS = %2 where %3 = :CARNE and PARCELA > 0 and STATUS = 0")
-                           .arg(t.Parcelas)
-                           .arg(c.ParcelaPelaUnica)
-                           .arg(t.LigacaoCarne),
-                       doCarne);
+        ExecutarSQL(AliasPadrao,
+                    QStringLiteral("update %1 set STATUS = %2 where %3 = :CARNE and PARCELA > 0 and STATUS = 0")
+                        .arg(t.Parcelas)
+                        .arg(c.ParcelaPelaUnica)
+                        .arg(t.LigacaoCarne),
+                    doCarne);
 
     if (!lida->CarneExiste)
         return;
@@ -405,8 +391,8 @@ void baixa_PostarParcela(TContextoBaixa &ctx, const QString &modulo, int refParc
         else
             novoStatus = emDivida > 0 ? c.CarneEmDivida : c.CarneQuitado;
     }
-    baixa_Executar(QStringLiteral("update %1 set STATUS = :STATUS where REFERENCIAL = :CARNE").arg(t.Carnes),
-                   {{QStringLiteral("STATUS"), novoStatus}, {QStringLiteral("CARNE"), lida->Carne}});
+    ExecutarSQL(AliasPadrao, QStringLiteral("update %1 set STATUS = :STATUS where REFERENCIAL = :CARNE").arg(t.Carnes),
+                {{QStringLiteral("STATUS"), novoStatus}, {QStringLiteral("CARNE"), lida->Carne}});
 
     if (t.Modulo == baixa_Kolt)
         baixa_AcordoPago(ctx, refParcela, lida->Numero, lida->Carne, novoStatus);
@@ -450,19 +436,23 @@ QList<TDetalheGuia> baixa_DetalhesGuia(int guia)
 // left), open and outside any execution, are cancelled.
 void baixa_CancelarDividasDaGuia(int guia)
 {
-    const QList<int> dividas = baixa_Inteiros(
-        QStringLiteral("select distinct D.REF_LDIVIDA from ZEQ_LOTE_PARCELAS_DET G "
-                       "join KOLT_DETALHE D on D.REF_PARCELA = G.REF_ORIGEM "
-                       "join KOLT_LDIVIDA L on L.D000 = D.REF_LDIVIDA and L.D001 = G.MODULO "
-                       "where G.REF_LOTE = :GUIA and G.TIPO in (0, 3)"),
-        {{QStringLiteral("GUIA"), guia}});
+    const QList<int> dividas =
+        InteirosSQL(AliasPadrao,
+                    QStringLiteral("select distinct D.REF_LDIVIDA from ZEQ_LOTE_PARCELAS_DET G "
+                                   "join KOLT_DETALHE D on D.REF_PARCELA = G.REF_ORIGEM "
+                                   "join KOLT_LDIVIDA L on L.D000 = D.REF_LDIVIDA and L.D001 = G.MODULO "
+                                   "where G.REF_LOTE = :GUIA and G.TIPO in (0, 3)"),
+                    {{QStringLiteral("GUIA"), guia}});
     if (dividas.isEmpty())
         return;
-    baixa_Executar(QStringLiteral("update KOLT_LDIVIDA set D029 = 4, CANCELAMENTO_MANUAL = 0, D039 = :AGORA "
-                                  "where %1 and D029 = 0 and ID_EXECUCAO is null and not exists "
-                                  "(select 1 from KOLT_DETALHE D where D.REF_LDIVIDA = KOLT_LDIVIDA.D000 and coalesce(D.STATUS, 0) = 0)")
-                       .arg(baixa_CondicaoLista(QStringLiteral("D000"), dividas)),
-                   {{QStringLiteral("AGORA"), ServerNow()}});
+    ExecutarSQL(
+        AliasPadrao,
+        QStringLiteral(
+            "update KOLT_LDIVIDA set D029 = 4, CANCELAMENTO_MANUAL = 0, D039 = :AGORA "
+            "where %1 and D029 = 0 and ID_EXECUCAO is null and not exists "
+            "(select 1 from KOLT_DETALHE D where D.REF_LDIVIDA = KOLT_LDIVIDA.D000 and coalesce(D.STATUS, 0) = 0)")
+            .arg(baixa_CondicaoLista(QStringLiteral("D000"), dividas)),
+        {{QStringLiteral("AGORA"), ServerNow()}});
 }
 
 void baixa_PostarGuia(TContextoBaixa &ctx, int guia, double valor)
@@ -477,20 +467,22 @@ void baixa_PostarGuia(TContextoBaixa &ctx, int guia, double valor)
 
     const double valorGuia = baixa_Valor(linha->at(0));
     const double razao = valorGuia != 0 ? valor / valorGuia : 1.0;
-    baixa_Executar(QStringLiteral("update ZEQ_LOTE_PARCELAS set VALOR_PAGO = :VALOR, DTPAGTO = :DATA, STATUS = 10 "
-                                  "where REFERENCIAL = :GUIA"),
-                   {{QStringLiteral("VALOR"), RoundDec(valor, 2)},
-                    {QStringLiteral("DATA"), baixa_DataHora(ctx.Data)},
-                    {QStringLiteral("GUIA"), guia}});
+    ExecutarSQL(AliasPadrao,
+                QStringLiteral("update ZEQ_LOTE_PARCELAS set VALOR_PAGO = :VALOR, DTPAGTO = :DATA, STATUS = 10 "
+                               "where REFERENCIAL = :GUIA"),
+                {{QStringLiteral("VALOR"), RoundDec(valor, 2)},
+                 {QStringLiteral("DATA"), baixa_DataHora(ctx.Data)},
+                 {QStringLiteral("GUIA"), guia}});
 
     for (const TDetalheGuia &detalhe : detalhes) {
         const double postado = RoundDec(detalhe.Total * razao, 2);
         switch (detalhe.Tipo) {
         case baixa_Divida: {
-            const int execucao = baixa_Inteiro(baixa_Unico(
-                QStringLiteral("select ID_EXECUCAO from KOLT_LDIVIDA where D000 = :DIVIDA"), {{QStringLiteral("DIVIDA"), detalhe.Origem}}));
-            baixa_Executar(QStringLiteral("update KOLT_LDIVIDA set D029 = 3 where D000 = :DIVIDA"),
-                           {{QStringLiteral("DIVIDA"), detalhe.Origem}});
+            const int execucao = baixa_Inteiro(
+                ValorUnicoSQL(AliasPadrao, QStringLiteral("select ID_EXECUCAO from KOLT_LDIVIDA where D000 = :DIVIDA"),
+                              {{QStringLiteral("DIVIDA"), detalhe.Origem}}));
+            ExecutarSQL(AliasPadrao, QStringLiteral("update KOLT_LDIVIDA set D029 = 3 where D000 = :DIVIDA"),
+                        {{QStringLiteral("DIVIDA"), detalhe.Origem}});
             if (execucao > 0)
                 AtualizarSTProcessoExecucao(execucao, baixa_Tela, false);
             break;
@@ -529,20 +521,22 @@ std::optional<int> baixa_Procurar(const TDetalheGuia &detalhe)
     QVariant achado;
     switch (detalhe.Tipo) {
     case baixa_Divida:
-        achado = baixa_Unico(QStringLiteral("select D012 from KOLT_LDIVIDA where D000 = :CHAVE"),
-                             {{QStringLiteral("CHAVE"), detalhe.Origem}});
+        achado = ValorUnicoSQL(AliasPadrao, QStringLiteral("select D012 from KOLT_LDIVIDA where D000 = :CHAVE"),
+                               {{QStringLiteral("CHAVE"), detalhe.Origem}});
         break;
     case baixa_Deposito:
-        achado = baixa_Unico(QStringLiteral("select ID_DEPOSITO_JUDICIAL from KOLT_DEPOSITOS_JUDICIAIS "
-                                            "where ID_DEPOSITO_JUDICIAL = :CHAVE"),
-                             {{QStringLiteral("CHAVE"), detalhe.Origem}});
+        achado = ValorUnicoSQL(AliasPadrao,
+                               QStringLiteral("select ID_DEPOSITO_JUDICIAL from KOLT_DEPOSITOS_JUDICIAIS "
+                                              "where ID_DEPOSITO_JUDICIAL = :CHAVE"),
+                               {{QStringLiteral("CHAVE"), detalhe.Origem}});
         break;
     default: {
         if (!baixa_TemParcelas(detalhe.Modulo))
             return std::nullopt;
         const TTabelasCarne t = TabelasCarne(detalhe.Modulo);
-        achado = baixa_Unico(QStringLiteral("select %1 from %2 where REFERENCIAL = :CHAVE").arg(t.LigacaoCarne, t.Parcelas),
-                             {{QStringLiteral("CHAVE"), detalhe.Origem}});
+        achado = ValorUnicoSQL(
+            AliasPadrao, QStringLiteral("select %1 from %2 where REFERENCIAL = :CHAVE").arg(t.LigacaoCarne, t.Parcelas),
+            {{QStringLiteral("CHAVE"), detalhe.Origem}});
         break;
     }
     }
@@ -579,8 +573,9 @@ void baixa_ReverterParcelaAvulsa(int refMovimento, int refParcela, const QString
     if (!baixa_TemParcelas(modulo))
         return;
     const TTabelasCarne t = TabelasCarne(modulo);
-    const QVariant carne = baixa_Unico(QStringLiteral("select %1 from %2 where REFERENCIAL = :PARCELA").arg(t.LigacaoCarne, t.Parcelas),
-                                       {{QStringLiteral("PARCELA"), refParcela}});
+    const QVariant carne = ValorUnicoSQL(
+        AliasPadrao, QStringLiteral("select %1 from %2 where REFERENCIAL = :PARCELA").arg(t.LigacaoCarne, t.Parcelas),
+        {{QStringLiteral("PARCELA"), refParcela}});
     if (ValorNulo(carne))
         return;
     const auto movimento = baixa_MovimentoRestante(refMovimento, refParcela, modulo);
@@ -648,16 +643,19 @@ void baixa_ReverterDivida(int divida)
                                    {{QStringLiteral("D000"), divida}});
     if (!linha)
         return;
-    baixa_Executar(QStringLiteral("update KOLT_LDIVIDA set D029 = case when exists (select 1 from KOLT_CARNES C "
-                                  "where C.REFERENCIAL_DADOS = :DIVIDA and C.STATUS not in (6, 10)) then 1 else 0 end "
-                                  "where D000 = :DIVIDA"),
-                   {{QStringLiteral("DIVIDA"), divida}});
+    ExecutarSQL(AliasPadrao,
+                QStringLiteral("update KOLT_LDIVIDA set D029 = case when exists (select 1 from KOLT_CARNES C "
+                               "where C.REFERENCIAL_DADOS = :DIVIDA and C.STATUS not in (6, 10)) then 1 else 0 end "
+                               "where D000 = :DIVIDA"),
+                {{QStringLiteral("DIVIDA"), divida}});
     const int execucao = baixa_Inteiro(linha->at(0));
     if (execucao > 0)
-        baixa_Executar(QStringLiteral("update KOLT_EXECUCAO set STATUS = case when exists (select 1 from KOLT_LDIVIDA "
-                                      "where ID_EXECUCAO = :EXECUCAO and (D029 is null or D029 not in (3, 4))) then 0 else 3 end "
-                                      "where ID_EXECUCAO = :EXECUCAO"),
-                       {{QStringLiteral("EXECUCAO"), execucao}});
+        ExecutarSQL(
+            AliasPadrao,
+            QStringLiteral("update KOLT_EXECUCAO set STATUS = case when exists (select 1 from KOLT_LDIVIDA "
+                           "where ID_EXECUCAO = :EXECUCAO and (D029 is null or D029 not in (3, 4))) then 0 else 3 end "
+                           "where ID_EXECUCAO = :EXECUCAO"),
+            {{QStringLiteral("EXECUCAO"), execucao}});
 }
 
 void baixa_ReverterParcela(int refParcela, const QString &modulo)
@@ -671,26 +669,31 @@ void baixa_ReverterParcela(int refParcela, const QString &modulo)
 
     int restaurar = 0;
     if (t.Modulo != baixa_Kolt) {
-        const int origem = baixa_Inteiro(baixa_Unico(QStringLiteral("select count(*) from KOLT_DETALHE D "
-                                                                    "join KOLT_LDIVIDA L on L.D000 = D.REF_LDIVIDA "
-                                                                    "where D.REF_PARCELA = :PARCELA and L.D001 = :MODULO "
-                                                                    "and coalesce(D.STATUS, 0) < 2"),
-                                                     {{QStringLiteral("PARCELA"), refParcela}, {QStringLiteral("MODULO"), t.Modulo}}));
+        const int origem = baixa_Inteiro(
+            ValorUnicoSQL(AliasPadrao,
+                          QStringLiteral("select count(*) from KOLT_DETALHE D "
+                                         "join KOLT_LDIVIDA L on L.D000 = D.REF_LDIVIDA "
+                                         "where D.REF_PARCELA = :PARCELA and L.D001 = :MODULO "
+                                         "and coalesce(D.STATUS, 0) < 2"),
+                          {{QStringLiteral("PARCELA"), refParcela}, {QStringLiteral("MODULO"), t.Modulo}}));
         if (origem > 0)
             restaurar = c.ParcelaOrigemDivida;
     }
     const QList<std::pair<QString, QVariant>> doCarne{{QStringLiteral("CARNE"), lida->Carne}};
 
     // With only this instalment paid, the single payment can be paid again.
-    const int pagas = baixa_Inteiro(baixa_Unico(QStringLiteral("select count(*) from %1 where %2 = :CARNE and STATUS in (%3)")
-                                                    .arg(t.Parcelas, t.LigacaoCarne, baixa_Lista(c.UnicaPaga)),
-                                                doCarne));
+    const int pagas =
+        baixa_Inteiro(ValorUnicoSQL(AliasPadrao,
+                                    QStringLiteral("select count(*) from %1 where %2 = :CARNE and STATUS in (%3)")
+                                        .arg(t.Parcelas, t.LigacaoCarne, baixa_Lista(c.UnicaPaga)),
+                                    doCarne));
     if (pagas == 1) {
         const QString travada = t.Murv() ? QStringLiteral("STATUS = %1").arg(c.UnicaPorParcelas)
                                          : QStringLiteral("STATUS not in (0, 2, 8, 13)");
-        baixa_Executar(QStringLiteral("update %1 set STATUS = 0 where %2 = :CARNE and PARCELA = 0 and %3")
-                           .arg(t.Parcelas, t.LigacaoCarne, travada),
-                       doCarne);
+        ExecutarSQL(AliasPadrao,
+                    QStringLiteral("update %1 set STATUS = 0 where %2 = :CARNE and PARCELA = 0 and %3")
+                        .arg(t.Parcelas, t.LigacaoCarne, travada),
+                    doCarne);
     }
 
     if (cancelaDivida) {
@@ -703,29 +706,37 @@ void baixa_ReverterParcela(int refParcela, const QString &modulo)
         consulta.Executar();
         if (consulta.Proximo()) {
             const int divida = baixa_Inteiro(consulta.Valor(0));
-            baixa_Executar(QStringLiteral("update KOLT_DETALHE set STATUS = 0 where REF_LDIVIDA = :DIVIDA and REF_PARCELA = :PARCELA"),
-                           {{QStringLiteral("DIVIDA"), divida}, {QStringLiteral("PARCELA"), refParcela}});
-            baixa_Executar(QStringLiteral("update KOLT_LDIVIDA set D029 = case when D012 is null then 0 else 1 end "
-                                          "where D000 = :DIVIDA and coalesce(CANCELAMENTO_MANUAL, 0) <> 1"),
-                           {{QStringLiteral("DIVIDA"), divida}});
+            ExecutarSQL(
+                AliasPadrao,
+                QStringLiteral(
+                    "update KOLT_DETALHE set STATUS = 0 where REF_LDIVIDA = :DIVIDA and REF_PARCELA = :PARCELA"),
+                {{QStringLiteral("DIVIDA"), divida}, {QStringLiteral("PARCELA"), refParcela}});
+            ExecutarSQL(AliasPadrao,
+                        QStringLiteral("update KOLT_LDIVIDA set D029 = case when D012 is null then 0 else 1 end "
+                                       "where D000 = :DIVIDA and coalesce(CANCELAMENTO_MANUAL, 0) <> 1"),
+                        {{QStringLiteral("DIVIDA"), divida}});
         }
     }
 
     const QString colunaValor = t.Murv() ? QStringLiteral("VALOR_PAGTO") : QStringLiteral("VLR_PAGO");
-    baixa_Executar(QStringLiteral("update %1 set %2 = null, DATA_PAGTO = null, STATUS = :STATUS where REFERENCIAL = :PARCELA")
-                       .arg(t.Parcelas, colunaValor),
-                   {{QStringLiteral("STATUS"), restaurar}, {QStringLiteral("PARCELA"), refParcela}});
+    ExecutarSQL(
+        AliasPadrao,
+        QStringLiteral("update %1 set %2 = null, DATA_PAGTO = null, STATUS = :STATUS where REFERENCIAL = :PARCELA")
+            .arg(t.Parcelas, colunaValor),
+        {{QStringLiteral("STATUS"), restaurar}, {QStringLiteral("PARCELA"), refParcela}});
 
     if (RestTotal(lida->Carne, t.Modulo))
-        baixa_Executar(QStringLiteral("update %1 set STATUS = :STATUS where %2 = :CARNE and PARCELA = 0 and STATUS = %3")
-                           .arg(t.Parcelas, t.LigacaoCarne)
-                           .arg(c.UnicaPorParcelas),
-                       {{QStringLiteral("STATUS"), restaurar}, {QStringLiteral("CARNE"), lida->Carne}});
+        ExecutarSQL(AliasPadrao,
+                    QStringLiteral("update %1 set STATUS = :STATUS where %2 = :CARNE and PARCELA = 0 and STATUS = %3")
+                        .arg(t.Parcelas, t.LigacaoCarne)
+                        .arg(c.UnicaPorParcelas),
+                    {{QStringLiteral("STATUS"), restaurar}, {QStringLiteral("CARNE"), lida->Carne}});
     if (lida->Numero == 0)
-        baixa_Executar(QStringLiteral("update %1 set STATUS = :STATUS where %2 = :CARNE and PARCELA > 0 and STATUS = %3")
-                           .arg(t.Parcelas, t.LigacaoCarne)
-                           .arg(c.ParcelaPelaUnica),
-                       {{QStringLiteral("STATUS"), restaurar}, {QStringLiteral("CARNE"), lida->Carne}});
+        ExecutarSQL(AliasPadrao,
+                    QStringLiteral("update %1 set STATUS = :STATUS where %2 = :CARNE and PARCELA > 0 and STATUS = %3")
+                        .arg(t.Parcelas, t.LigacaoCarne)
+                        .arg(c.ParcelaPelaUnica),
+                    {{QStringLiteral("STATUS"), restaurar}, {QStringLiteral("CARNE"), lida->Carne}});
 }
 
 } // namespace

@@ -59,24 +59,6 @@ QVariant manut_DataHora(const QDate &data)
     return data.isValid() ? QVariant(QDateTime(data, QTime(0, 0))) : QVariant(QMetaType(QMetaType::QDateTime));
 }
 
-void manut_Executar(const QString &sql, const manut_Valores &valores)
-{
-    TConsulta consulta(AliasPadrao);
-    consulta.Preparar(sql);
-    for (const auto &[nome, valor] : valores)
-        consulta.Vincular(nome, valor);
-    consulta.Executar();
-}
-
-QVariant manut_Unico(const QString &sql, const manut_Valores &valores)
-{
-    TConsulta consulta(AliasPadrao);
-    consulta.Preparar(sql);
-    for (const auto &[nome, valor] : valores)
-        consulta.Vincular(nome, valor);
-    return consulta.ValorUnico();
-}
-
 QString manut_ColunaPago(const TTabelasCarne &t)
 {
     return t.Murv() ? QStringLiteral("VALOR_PAGTO") : QStringLiteral("VLR_PAGO");
@@ -176,8 +158,9 @@ IImprimirCarne &TPesqCarne::Impressao()
 int TManutCarne::Status() const
 {
     const TTabelasCarne t = TabelasCarne(FModulo);
-    const QVariant status = manut_Unico(QStringLiteral("select STATUS from %1 where REFERENCIAL = :CARNE").arg(t.Carnes),
-                                        {{QStringLiteral("CARNE"), Referencial}});
+    const QVariant status =
+        ValorUnicoSQL(AliasPadrao, QStringLiteral("select STATUS from %1 where REFERENCIAL = :CARNE").arg(t.Carnes),
+                      {{QStringLiteral("CARNE"), Referencial}});
     return ValorNulo(status) ? -1 : status.toInt();
 }
 
@@ -274,10 +257,12 @@ QString TManutParcela::DescParcela() const
 int TManutParcela::ReferencialBase() const
 {
     const TTabelasCarne t = TabelasCarne(FModulo);
-    return manut_Inteiro(manut_Unico(QStringLiteral("select C.REFERENCIAL_DADOS from %1 P join %2 C on C.REFERENCIAL = P.%3 "
-                                                    "where P.REFERENCIAL = :PARCELA")
-                                         .arg(t.Parcelas, t.Carnes, t.LigacaoCarne),
-                                     {{QStringLiteral("PARCELA"), Referencial}}));
+    return manut_Inteiro(
+        ValorUnicoSQL(AliasPadrao,
+                      QStringLiteral("select C.REFERENCIAL_DADOS from %1 P join %2 C on C.REFERENCIAL = P.%3 "
+                                     "where P.REFERENCIAL = :PARCELA")
+                          .arg(t.Parcelas, t.Carnes, t.LigacaoCarne),
+                      {{QStringLiteral("PARCELA"), Referencial}}));
 }
 
 QString TManutParcela::StatusParcelaStr() const
@@ -307,10 +292,11 @@ int TManutParcela::StatusUnica() const
 int TManutParcela::Aviso() const
 {
     const TTabelasCarne t = TabelasCarne(FModulo);
-    return manut_Inteiro(manut_Unico(QStringLiteral("select C.AVISO from %1 P join %2 C on C.REFERENCIAL = P.%3 "
-                                                    "where P.REFERENCIAL = :PARCELA")
-                                         .arg(t.Parcelas, t.Carnes, t.LigacaoCarne),
-                                     {{QStringLiteral("PARCELA"), Referencial}}));
+    return manut_Inteiro(ValorUnicoSQL(AliasPadrao,
+                                       QStringLiteral("select C.AVISO from %1 P join %2 C on C.REFERENCIAL = P.%3 "
+                                                      "where P.REFERENCIAL = :PARCELA")
+                                           .arg(t.Parcelas, t.Carnes, t.LigacaoCarne),
+                                       {{QStringLiteral("PARCELA"), Referencial}}));
 }
 
 QString TManutParcela::Inscricao() const
@@ -319,9 +305,11 @@ QString TManutParcela::Inscricao() const
     if (!manut_NomeUtil(dic.Tabela_Dados) || !manut_NomeUtil(dic.Campo_Ident) || !manut_NomeUtil(dic.Campo_Principal_Link))
         return QString();
     const TTabelasCarne t = TabelasCarne(FModulo);
-    const QVariant valor = manut_Unico(
-        QStringLiteral("select A.%1 from %2 P join %3 C on C.REFERENCIAL = P.%4 join %5 A on A.%6 = C.REFERENCIAL_DADOS "
-                       "where P.REFERENCIAL = :PARCELA")
+    const QVariant valor = ValorUnicoSQL(
+        AliasPadrao,
+        QStringLiteral(
+            "select A.%1 from %2 P join %3 C on C.REFERENCIAL = P.%4 join %5 A on A.%6 = C.REFERENCIAL_DADOS "
+            "where P.REFERENCIAL = :PARCELA")
             .arg(NomeSQL(dic.Campo_Ident), t.Parcelas, t.Carnes, t.LigacaoCarne, NomeSQL(dic.Tabela_Dados),
                  NomeSQL(dic.Campo_Principal_Link)),
         {{QStringLiteral("PARCELA"), Referencial}});
@@ -333,9 +321,11 @@ QString TManutParcela::DescCampoIdent() const
     const TDicInfo dic = DicCamposLink(FModulo);
     if (!manut_NomeUtil(dic.Campo_Ident))
         return QString();
-    const QVariant descricao = manut_Unico(
-        QStringLiteral("select DESCRICAO_CAMPO from UVE_DICIONARIO_DADOS where upper(TABELA) = :TABELA and upper(NOME_CAMPO) = :CAMPO"),
-        {{QStringLiteral("TABELA"), dic.Tabela_Principal.toUpper()}, {QStringLiteral("CAMPO"), dic.Campo_Ident.toUpper()}});
+    const QVariant descricao = ValorUnicoSQL(AliasPadrao,
+                                             QStringLiteral("select DESCRICAO_CAMPO from UVE_DICIONARIO_DADOS where "
+                                                            "upper(TABELA) = :TABELA and upper(NOME_CAMPO) = :CAMPO"),
+                                             {{QStringLiteral("TABELA"), dic.Tabela_Principal.toUpper()},
+                                              {QStringLiteral("CAMPO"), dic.Campo_Ident.toUpper()}});
     const QString texto = ValorNulo(descricao) ? QString() : descricao.toString().trimmed();
     return texto.isEmpty() ? dic.Campo_Ident : texto;
 }
@@ -427,10 +417,11 @@ int TManutParcela::StatusCancelamento(bool grupo)
     // Paid instalments of the other kind: the single payment for a regular
     // one, the regular ones for the single payment.
     const QString outra = lida.Numero > 0 ? QStringLiteral("P.PARCELA = 0") : QStringLiteral("P.PARCELA > 0");
-    const int pagas = manut_Inteiro(manut_Unico(
-        QStringLiteral("select count(*) from %1 P where P.%2 = :CARNE and P.STATUS in (4,5,6,12) and %3")
-            .arg(t.Parcelas, t.LigacaoCarne, outra),
-        {{QStringLiteral("CARNE"), lida.Carne}}));
+    const int pagas = manut_Inteiro(
+        ValorUnicoSQL(AliasPadrao,
+                      QStringLiteral("select count(*) from %1 P where P.%2 = :CARNE and P.STATUS in (4,5,6,12) and %3")
+                          .arg(t.Parcelas, t.LigacaoCarne, outra),
+                      {{QStringLiteral("CARNE"), lida.Carne}}));
     int status = 0;
     if (pagas > 0)
         status = lida.Numero > 0 ? 9 : 10;
@@ -493,7 +484,8 @@ void TManutParcela::EscreverRestituicao()
         else if (lida.StatusCarne == 12)
             status = 13;
         else if (lida.Numero == 0) {
-            const int pagas = manut_Inteiro(manut_Unico(
+            const int pagas = manut_Inteiro(ValorUnicoSQL(
+                AliasPadrao,
                 QStringLiteral("select count(*) from %1 where %2 = :CARNE and STATUS in (4,5) and PARCELA <> 0")
                     .arg(t.Parcelas, t.LigacaoCarne),
                 {{QStringLiteral("CARNE"), lida.Carne}}));
@@ -546,20 +538,23 @@ void TManutParcela::Consistencia()
         return;
     const manut_Valores carne{{QStringLiteral("CARNE"), lida.Carne}};
     if (RestTotal(lida.Carne, FModulo))
-        manut_Executar(QStringLiteral("update %1 set STATUS = 0 where %2 = :CARNE and STATUS = 10 and PARCELA = 0")
-                           .arg(t.Parcelas, t.LigacaoCarne),
-                       carne);
+        ExecutarSQL(AliasPadrao,
+                    QStringLiteral("update %1 set STATUS = 0 where %2 = :CARNE and STATUS = 10 and PARCELA = 0")
+                        .arg(t.Parcelas, t.LigacaoCarne),
+                    carne);
     if (lida.Numero != 0)
         return;
     const int status = StatusParcela();
     if (status == 0 || status == 3 || status == 7 || status == 10)
-        manut_Executar(QStringLiteral("update %1 set STATUS = 0 where %2 = :CARNE and PARCELA > 0 and STATUS = 9")
-                           .arg(t.Parcelas, t.LigacaoCarne),
-                       carne);
+        ExecutarSQL(AliasPadrao,
+                    QStringLiteral("update %1 set STATUS = 0 where %2 = :CARNE and PARCELA > 0 and STATUS = 9")
+                        .arg(t.Parcelas, t.LigacaoCarne),
+                    carne);
     else if (status == 4 || status == 5)
-        manut_Executar(QStringLiteral("update %1 set STATUS = 9 where %2 = :CARNE and PARCELA > 0 and STATUS not in (4,5)")
-                           .arg(t.Parcelas, t.LigacaoCarne),
-                       carne);
+        ExecutarSQL(AliasPadrao,
+                    QStringLiteral("update %1 set STATUS = 9 where %2 = :CARNE and PARCELA > 0 and STATUS not in (4,5)")
+                        .arg(t.Parcelas, t.LigacaoCarne),
+                    carne);
 }
 
 void TManutParcela::AtualizarCarne()
@@ -594,20 +589,24 @@ void TManutParcela::updateExecucaoTramitacao(int carne, int Parcela, const QStri
     else if (tram == 2)
         atualizar = Parcela == 1;
     else if (tram == 3 && statusConfere)
-        atualizar = manut_Inteiro(manut_Unico(QStringLiteral("select count(*) from KOLT_EXECUCAO where ID_EXECUCAO = :EXECUCAO "
-                                                             "and ID_CARNE = :CARNE"),
-                                              {{QStringLiteral("EXECUCAO"), execucao}, {QStringLiteral("CARNE"), carne}}))
-                    > 0;
+        atualizar = manut_Inteiro(
+                        ValorUnicoSQL(AliasPadrao,
+                                      QStringLiteral("select count(*) from KOLT_EXECUCAO where ID_EXECUCAO = :EXECUCAO "
+                                                     "and ID_CARNE = :CARNE"),
+                                      {{QStringLiteral("EXECUCAO"), execucao}, {QStringLiteral("CARNE"), carne}})) > 0;
     if (!atualizar || ValorNulo(criacao))
         return;
 
     TTransacao unidade(AliasPadrao);
     // Below TRAM 2 the costs belong to the executions of the carnê it replaced.
     const int carneExecucoes = tram < 2 ? anterior : carne;
-    manut_Executar(QStringLiteral("update KOLT_EXECUCAO_TRAMITACAO set FRACAO_PAGA = :FRACAO where DT_LANCAMENTO <= :CRIACAO "
-                                  "and ID_EXECUCAO in (select ID_EXECUCAO from KOLT_EXECUCAO where ID_CARNE = :CARNE)"),
-                   {{QStringLiteral("FRACAO"), pago ? 1 : 0}, {QStringLiteral("CRIACAO"), criacao},
-                    {QStringLiteral("CARNE"), carneExecucoes}});
+    ExecutarSQL(
+        AliasPadrao,
+        QStringLiteral("update KOLT_EXECUCAO_TRAMITACAO set FRACAO_PAGA = :FRACAO where DT_LANCAMENTO <= :CRIACAO "
+                       "and ID_EXECUCAO in (select ID_EXECUCAO from KOLT_EXECUCAO where ID_CARNE = :CARNE)"),
+        {{QStringLiteral("FRACAO"), pago ? 1 : 0},
+         {QStringLiteral("CRIACAO"), criacao},
+         {QStringLiteral("CARNE"), carneExecucoes}});
     unidade.Confirmar();
 }
 

@@ -158,16 +158,6 @@ int statuscarne_Derivado(const TTabelasCarne &tabelas, const TCodigosStatus &c, 
     return c.CarneAberto;
 }
 
-// Runs an update of the program's text with bound integer values.
-void statuscarne_Executar(const QString &sql, const QList<std::pair<QString, QVariant>> &valores)
-{
-    TConsulta consulta(AliasPadrao);
-    consulta.Preparar(sql);
-    for (const auto &[nome, valor] : valores)
-        consulta.Vincular(nome, valor);
-    consulta.Executar();
-}
-
 // The status of an agreement from the count of its debts: 3 settled, 0
 // open, 1 partly.
 int statuscarne_StatusAcordo(int numDiv, int quitado, int emAberto)
@@ -216,28 +206,33 @@ void UpdateCarne(int xRef, bool xAtivo, bool xUpdatePar, const QString &AModulo,
     int status = xSuspender ? statuscarne_Suspenso : statuscarne_Cancelado;
     if (xAtivo)
         status = semMovimento ? codigos.CarneQuitado : statuscarne_Derivado(t, codigos, xRef);
-    statuscarne_Executar(QStringLiteral("update %1 set STATUS = :STATUS, PAGTO = :PAGTO where REFERENCIAL = :CARNE").arg(t.Carnes),
-                         {{QStringLiteral("STATUS"), status},
-                          {QStringLiteral("PAGTO"), statuscarne_DataServidor()},
-                          {QStringLiteral("CARNE"), xRef}});
+    ExecutarSQL(
+        AliasPadrao,
+        QStringLiteral("update %1 set STATUS = :STATUS, PAGTO = :PAGTO where REFERENCIAL = :CARNE").arg(t.Carnes),
+        {{QStringLiteral("STATUS"), status},
+         {QStringLiteral("PAGTO"), statuscarne_DataServidor()},
+         {QStringLiteral("CARNE"), xRef}});
 
     if (xUpdatePar) {
         const QString trocaStatus = QStringLiteral("update %1 set STATUS = :NOVO where %2 = :CARNE and STATUS = :ATUAL")
                                         .arg(t.Parcelas, t.LigacaoCarne);
         if (!xAtivo && xSuspender) {
-            statuscarne_Executar(trocaStatus, {{QStringLiteral("NOVO"), statuscarne_ParcelaSuspensa},
-                                               {QStringLiteral("CARNE"), xRef},
-                                               {QStringLiteral("ATUAL"), statuscarne_ParcelaAberta}});
+            ExecutarSQL(AliasPadrao, trocaStatus,
+                        {{QStringLiteral("NOVO"), statuscarne_ParcelaSuspensa},
+                         {QStringLiteral("CARNE"), xRef},
+                         {QStringLiteral("ATUAL"), statuscarne_ParcelaAberta}});
         } else if (!xAtivo) {
             if (anterior > 0)
-                statuscarne_Executar(QStringLiteral("update %1 set PARCELA_ORIGEM_DIFERENCA = null where %2 = :CARNE")
-                                         .arg(t.Parcelas, t.LigacaoCarne),
-                                     {{QStringLiteral("CARNE"), anterior}});
+                ExecutarSQL(AliasPadrao,
+                            QStringLiteral("update %1 set PARCELA_ORIGEM_DIFERENCA = null where %2 = :CARNE")
+                                .arg(t.Parcelas, t.LigacaoCarne),
+                            {{QStringLiteral("CARNE"), anterior}});
         } else if (xSuspender) {
             const int reativada = semMovimento ? statuscarne_ParcelaAnulada : statuscarne_ParcelaAberta;
-            statuscarne_Executar(trocaStatus, {{QStringLiteral("NOVO"), reativada},
-                                               {QStringLiteral("CARNE"), xRef},
-                                               {QStringLiteral("ATUAL"), statuscarne_ParcelaSuspensa}});
+            ExecutarSQL(AliasPadrao, trocaStatus,
+                        {{QStringLiteral("NOVO"), reativada},
+                         {QStringLiteral("CARNE"), xRef},
+                         {QStringLiteral("ATUAL"), statuscarne_ParcelaSuspensa}});
         }
     }
     unidade.Confirmar();
@@ -247,9 +242,10 @@ void AtualizaCarne(const QString &Modulo, int Ref_Carne)
 {
     TTransacao unidade(AliasPadrao);
     if (Modulo.toUpper() == QLatin1String("ZEQ")) {
-        statuscarne_Executar(QStringLiteral("update ZEQ_LOTE_PARCELAS set STATUS = 3, VALOR_PAGO = 0, DTPAGTO = null "
-                                            "where REFERENCIAL = :GUIA"),
-                             {{QStringLiteral("GUIA"), Ref_Carne}});
+        ExecutarSQL(AliasPadrao,
+                    QStringLiteral("update ZEQ_LOTE_PARCELAS set STATUS = 3, VALOR_PAGO = 0, DTPAGTO = null "
+                                   "where REFERENCIAL = :GUIA"),
+                    {{QStringLiteral("GUIA"), Ref_Carne}});
         unidade.Confirmar();
         return;
     }
@@ -291,18 +287,18 @@ void AtualizaCarne(const QString &Modulo, int Ref_Carne)
     const QString troca = QStringLiteral("update %1 set STATUS = :NOVO where %2 = :CARNE and PARCELA %3 and STATUS = :ATUAL")
                               .arg(t.Parcelas, t.LigacaoCarne);
     const bool unicaPaga = c.ParcelaPaga.contains(unica);
-    statuscarne_Executar(troca.arg(QStringLiteral("> 0")),
-                         {{QStringLiteral("NOVO"), unicaPaga ? c.ParcelaPelaUnica : statuscarne_ParcelaAberta},
-                          {QStringLiteral("CARNE"), Ref_Carne},
-                          {QStringLiteral("ATUAL"), unicaPaga ? statuscarne_ParcelaAberta : c.ParcelaPelaUnica}});
+    ExecutarSQL(AliasPadrao, troca.arg(QStringLiteral("> 0")),
+                {{QStringLiteral("NOVO"), unicaPaga ? c.ParcelaPelaUnica : statuscarne_ParcelaAberta},
+                 {QStringLiteral("CARNE"), Ref_Carne},
+                 {QStringLiteral("ATUAL"), unicaPaga ? statuscarne_ParcelaAberta : c.ParcelaPelaUnica}});
 
     // The single payment against the regular ones, when it is not open.
     if (unica > 0) {
         const bool comPagamento = dividas > 0 || pagas > 0;
-        statuscarne_Executar(troca.arg(QStringLiteral("= 0")),
-                             {{QStringLiteral("NOVO"), comPagamento ? c.UnicaPorParcelas : statuscarne_ParcelaAberta},
-                              {QStringLiteral("CARNE"), Ref_Carne},
-                              {QStringLiteral("ATUAL"), comPagamento ? statuscarne_ParcelaAberta : c.UnicaPorParcelas}});
+        ExecutarSQL(AliasPadrao, troca.arg(QStringLiteral("= 0")),
+                    {{QStringLiteral("NOVO"), comPagamento ? c.UnicaPorParcelas : statuscarne_ParcelaAberta},
+                     {QStringLiteral("CARNE"), Ref_Carne},
+                     {QStringLiteral("ATUAL"), comPagamento ? statuscarne_ParcelaAberta : c.UnicaPorParcelas}});
     }
 
     // The carnê.
@@ -316,8 +312,9 @@ void AtualizaCarne(const QString &Modulo, int Ref_Carne)
         else if (pagas >= 1)
             novo = c.CarneComPagamento;
         if (novo != c.CarneAbertoEstorno || atual > c.CarneAbertoEstorno)
-            statuscarne_Executar(QStringLiteral("update %1 set STATUS = :STATUS where REFERENCIAL = :CARNE").arg(t.Carnes),
-                                 {{QStringLiteral("STATUS"), novo}, {QStringLiteral("CARNE"), Ref_Carne}});
+            ExecutarSQL(AliasPadrao,
+                        QStringLiteral("update %1 set STATUS = :STATUS where REFERENCIAL = :CARNE").arg(t.Carnes),
+                        {{QStringLiteral("STATUS"), novo}, {QStringLiteral("CARNE"), Ref_Carne}});
     }
 
     if (t.Modulo == QLatin1String("KOLT"))
@@ -352,8 +349,9 @@ void AtualizaCadDivida(int refCarne)
     for (const auto &[acordo, status] : acordos) {
         if (acordo <= 0)
             continue;
-        statuscarne_Executar(QStringLiteral("update KOLT_LDIVIDA set D029 = :STATUS where D012 = :ACORDO and D029 in (0, 1, 3)"),
-                             {{QStringLiteral("STATUS"), status}, {QStringLiteral("ACORDO"), acordo}});
+        ExecutarSQL(AliasPadrao,
+                    QStringLiteral("update KOLT_LDIVIDA set D029 = :STATUS where D012 = :ACORDO and D029 in (0, 1, 3)"),
+                    {{QStringLiteral("STATUS"), status}, {QStringLiteral("ACORDO"), acordo}});
     }
 
     // The executions whose own agreement carnê this is.
@@ -369,8 +367,10 @@ void AtualizaCadDivida(int refCarne)
         if (execucoes.Proximo())
             status = statuscarne_StatusAcordo(statuscarne_Inteiro(execucoes.Valor(0)), statuscarne_Inteiro(execucoes.Valor(2)),
                                               statuscarne_Inteiro(execucoes.Valor(1)));
-        statuscarne_Executar(QStringLiteral("update KOLT_EXECUCAO set STATUS = :STATUS where ID_CARNE = :CARNE and STATUS in (0, 1, 3)"),
-                             {{QStringLiteral("STATUS"), status}, {QStringLiteral("CARNE"), refCarne}});
+        ExecutarSQL(
+            AliasPadrao,
+            QStringLiteral("update KOLT_EXECUCAO set STATUS = :STATUS where ID_CARNE = :CARNE and STATUS in (0, 1, 3)"),
+            {{QStringLiteral("STATUS"), status}, {QStringLiteral("CARNE"), refCarne}});
     }
     unidade.Confirmar();
 }

@@ -40,24 +40,6 @@ int statusdiv_Inteiro(const QVariant &valor)
     return ValorNulo(valor) ? 0 : valor.toInt();
 }
 
-void statusdiv_Executar(const QString &sql, const QList<std::pair<QString, QVariant>> &valores)
-{
-    TConsulta consulta(AliasPadrao);
-    consulta.Preparar(sql);
-    for (const auto &[nome, valor] : valores)
-        consulta.Vincular(nome, valor);
-    consulta.Executar();
-}
-
-QVariant statusdiv_Valor(const QString &sql, const QList<std::pair<QString, QVariant>> &valores)
-{
-    TConsulta consulta(AliasPadrao);
-    consulta.Preparar(sql);
-    for (const auto &[nome, valor] : valores)
-        consulta.Vincular(nome, valor);
-    return consulta.ValorUnico();
-}
-
 void statusdiv_Auditar(const QString &tela, const QString &texto)
 {
     TAuditoria auditoria;
@@ -167,9 +149,10 @@ std::optional<TRegraExecucao> statusdiv_Regra(const TResumoExecucao &r)
 void statusdiv_CancelarExecucao(int execucao)
 {
     const QDateTime momento = ServerNow();
-    statusdiv_Executar(QStringLiteral("update KOLT_EXECUCAO set STATUS = 4, CANCELAMENTO_MANUAL = 1 "
-                                      "where ID_EXECUCAO = :EXECUCAO and STATUS in (0, 2)"),
-                       {{QStringLiteral("EXECUCAO"), execucao}});
+    ExecutarSQL(AliasPadrao,
+                QStringLiteral("update KOLT_EXECUCAO set STATUS = 4, CANCELAMENTO_MANUAL = 1 "
+                               "where ID_EXECUCAO = :EXECUCAO and STATUS in (0, 2)"),
+                {{QStringLiteral("EXECUCAO"), execucao}});
     QList<std::pair<int, std::pair<int, QVariant>>> dividas;   // D000, D029 and D039 before
     {
         TConsulta consulta(AliasPadrao);
@@ -186,20 +169,22 @@ void statusdiv_CancelarExecucao(int execucao)
         TF_Mem::AdicionarMemoria(statusdiv_MemoriaDivida, divida, QString(), TextoMemoria(momento),
                                  TextoMemoria(anterior.second), QStringLiteral("D039"), momento);
     }
-    statusdiv_Executar(QStringLiteral("update KOLT_LDIVIDA set D029 = 4, CANCELAMENTO_MANUAL = 1, D039 = :MOMENTO "
-                                      "where ID_EXECUCAO = :EXECUCAO and D029 not in (3, 4, 6)"),
-                       {{QStringLiteral("MOMENTO"), momento}, {QStringLiteral("EXECUCAO"), execucao}});
+    ExecutarSQL(AliasPadrao,
+                QStringLiteral("update KOLT_LDIVIDA set D029 = 4, CANCELAMENTO_MANUAL = 1, D039 = :MOMENTO "
+                               "where ID_EXECUCAO = :EXECUCAO and D029 not in (3, 4, 6)"),
+                {{QStringLiteral("MOMENTO"), momento}, {QStringLiteral("EXECUCAO"), execucao}});
 }
 
 // The execution whose own agreement carnê is the carnê's agreement (the
 // carnê, or the one it complements); 0 when none.
 int statusdiv_ExecucaoDoAcordo(int carne)
 {
-    return statusdiv_Inteiro(statusdiv_Valor(
-        QStringLiteral("select min(E.ID_EXECUCAO) from KOLT_EXECUCAO E join KOLT_CARNES C "
-                       "on E.ID_CARNE = case when C.CARNE_ANTERIOR is not null and C.CARNE_ANTERIOR <> 0 "
-                       "then C.CARNE_ANTERIOR else C.REFERENCIAL end where C.REFERENCIAL = :CARNE"),
-        {{QStringLiteral("CARNE"), carne}}));
+    return statusdiv_Inteiro(
+        ValorUnicoSQL(AliasPadrao,
+                      QStringLiteral("select min(E.ID_EXECUCAO) from KOLT_EXECUCAO E join KOLT_CARNES C "
+                                     "on E.ID_CARNE = case when C.CARNE_ANTERIOR is not null and C.CARNE_ANTERIOR <> 0 "
+                                     "then C.CARNE_ANTERIOR else C.REFERENCIAL end where C.REFERENCIAL = :CARNE"),
+                      {{QStringLiteral("CARNE"), carne}}));
 }
 
 } // namespace
@@ -223,12 +208,13 @@ bool CancelarDivida(int ARefDivida, const QString &ATelaAuditoria, bool ACancela
     }
 
     const QDateTime momento = ServerNow();
-    statusdiv_Executar(QStringLiteral("update KOLT_LDIVIDA set D029 = :STATUS, CANCELAMENTO_MANUAL = :MANUAL, "
-                                      "D039 = :MOMENTO where D000 = :DIVIDA"),
-                       {{QStringLiteral("STATUS"), statusdiv_DividaCancelada},
-                        {QStringLiteral("MANUAL"), ACancelamentoManual ? 1 : 0},
-                        {QStringLiteral("MOMENTO"), momento},
-                        {QStringLiteral("DIVIDA"), ARefDivida}});
+    ExecutarSQL(AliasPadrao,
+                QStringLiteral("update KOLT_LDIVIDA set D029 = :STATUS, CANCELAMENTO_MANUAL = :MANUAL, "
+                               "D039 = :MOMENTO where D000 = :DIVIDA"),
+                {{QStringLiteral("STATUS"), statusdiv_DividaCancelada},
+                 {QStringLiteral("MANUAL"), ACancelamentoManual ? 1 : 0},
+                 {QStringLiteral("MOMENTO"), momento},
+                 {QStringLiteral("DIVIDA"), ARefDivida}});
     TF_Mem::AdicionarMemoria(statusdiv_MemoriaDivida, ARefDivida, QString(), QString::number(statusdiv_DividaCancelada),
                              QString::number(divida->Status), QStringLiteral("D029"), momento);
     TF_Mem::AdicionarMemoria(statusdiv_MemoriaDivida, ARefDivida, QString(), TextoMemoria(momento),
@@ -249,17 +235,18 @@ void ReativarDivida(int ARefDivida, const QString &ATelaAuditoria)
     const std::optional<TLinhaDivida> divida = statusdiv_TravarDivida(ARefDivida);
     if (!divida)
         return;
-    const int excluidos = statusdiv_Inteiro(statusdiv_Valor(
-        QStringLiteral("select count(*) from KOLT_DETALHE where REF_LDIVIDA = :DIVIDA and STATUS = 2"),
+    const int excluidos = statusdiv_Inteiro(ValorUnicoSQL(
+        AliasPadrao, QStringLiteral("select count(*) from KOLT_DETALHE where REF_LDIVIDA = :DIVIDA and STATUS = 2"),
         {{QStringLiteral("DIVIDA"), ARefDivida}}));
     if (excluidos > 0)
         return;
 
     const int status = divida->Acordo > 0 ? statusdiv_DividaAcordo : statusdiv_DividaAberta;
     const QDateTime momento = ServerNow();
-    statusdiv_Executar(QStringLiteral("update KOLT_LDIVIDA set D029 = :STATUS, CANCELAMENTO_MANUAL = 0, D039 = null "
-                                      "where D000 = :DIVIDA"),
-                       {{QStringLiteral("STATUS"), status}, {QStringLiteral("DIVIDA"), ARefDivida}});
+    ExecutarSQL(AliasPadrao,
+                QStringLiteral("update KOLT_LDIVIDA set D029 = :STATUS, CANCELAMENTO_MANUAL = 0, D039 = null "
+                               "where D000 = :DIVIDA"),
+                {{QStringLiteral("STATUS"), status}, {QStringLiteral("DIVIDA"), ARefDivida}});
     TF_Mem::AdicionarMemoria(statusdiv_MemoriaDivida, ARefDivida, QString(), QString::number(status),
                              QString::number(divida->Status), QStringLiteral("D029"), momento);
     TF_Mem::AdicionarMemoria(statusdiv_MemoriaDivida, ARefDivida, QString(), QString(),
@@ -270,10 +257,11 @@ void ReativarDivida(int ARefDivida, const QString &ATelaAuditoria)
 
     // The agreement carnê: with payment when any of its instalments is paid.
     if (divida->Acordo > 0)
-        statusdiv_Executar(QStringLiteral("update KOLT_CARNES set STATUS = case when exists "
-                                          "(select 1 from KOLT_PARCELAS P where P.REFERENCIAL_CARNE = :PARCELAS "
-                                          "and P.STATUS in (4, 5)) then 4 else 2 end where REFERENCIAL = :CARNE"),
-                           {{QStringLiteral("PARCELAS"), divida->Acordo}, {QStringLiteral("CARNE"), divida->Acordo}});
+        ExecutarSQL(AliasPadrao,
+                    QStringLiteral("update KOLT_CARNES set STATUS = case when exists "
+                                   "(select 1 from KOLT_PARCELAS P where P.REFERENCIAL_CARNE = :PARCELAS "
+                                   "and P.STATUS in (4, 5)) then 4 else 2 end where REFERENCIAL = :CARNE"),
+                    {{QStringLiteral("PARCELAS"), divida->Acordo}, {QStringLiteral("CARNE"), divida->Acordo}});
     if (divida->Execucao > 0)
         AtualizarSTProcessoExecucao(divida->Execucao, ATelaAuditoria, false);
     unidade.Confirmar();
@@ -296,11 +284,12 @@ void AtualizarSTProcessoExecucao(int AIDExecucao, const QString &ATelaAuditoria,
 
     if (regra->Status == statusdiv_ExecucaoCancelada)
         statusdiv_CancelarExecucao(AIDExecucao);
-    statusdiv_Executar(QStringLiteral("update KOLT_EXECUCAO set STATUS = :STATUS, CANCELAMENTO_MANUAL = :MANUAL "
-                                      "where ID_EXECUCAO = :EXECUCAO"),
-                       {{QStringLiteral("STATUS"), regra->Status},
-                        {QStringLiteral("MANUAL"), ACancelamentoManual ? 1 : 0},
-                        {QStringLiteral("EXECUCAO"), AIDExecucao}});
+    ExecutarSQL(AliasPadrao,
+                QStringLiteral("update KOLT_EXECUCAO set STATUS = :STATUS, CANCELAMENTO_MANUAL = :MANUAL "
+                               "where ID_EXECUCAO = :EXECUCAO"),
+                {{QStringLiteral("STATUS"), regra->Status},
+                 {QStringLiteral("MANUAL"), ACancelamentoManual ? 1 : 0},
+                 {QStringLiteral("EXECUCAO"), AIDExecucao}});
     TF_Mem::AdicionarMemoria(statusdiv_MemoriaExecucao, AIDExecucao, regra->Acao, QString::number(regra->Status),
                              QString::number(atual), QStringLiteral("STATUS"));
     statusdiv_Auditar(ATelaAuditoria, regra->Texto + QString::number(AIDExecucao) + regra->Sufixo);
@@ -311,15 +300,17 @@ bool ValidarQuitacaoExecucao(int RefParcela)
 {
     // The agreement: the carnê the instalment's carnê complements, or that
     // carnê itself.
-    const QVariant acordo = statusdiv_Valor(
-        QStringLiteral("select case when C.CARNE_ANTERIOR is not null and C.CARNE_ANTERIOR <> 0 "
-                       "then C.CARNE_ANTERIOR else C.REFERENCIAL end "
-                       "from KOLT_PARCELAS P join KOLT_CARNES C on C.REFERENCIAL = P.REFERENCIAL_CARNE "
-                       "where P.REFERENCIAL = :PARCELA"),
-        {{QStringLiteral("PARCELA"), RefParcela}});
+    const QVariant acordo =
+        ValorUnicoSQL(AliasPadrao,
+                      QStringLiteral("select case when C.CARNE_ANTERIOR is not null and C.CARNE_ANTERIOR <> 0 "
+                                     "then C.CARNE_ANTERIOR else C.REFERENCIAL end "
+                                     "from KOLT_PARCELAS P join KOLT_CARNES C on C.REFERENCIAL = P.REFERENCIAL_CARNE "
+                                     "where P.REFERENCIAL = :PARCELA"),
+                      {{QStringLiteral("PARCELA"), RefParcela}});
     if (ValorNulo(acordo))
         return true;
-    const QVariant devendo = statusdiv_Valor(
+    const QVariant devendo = ValorUnicoSQL(
+        AliasPadrao,
         QStringLiteral("select count(*) from KOLT_PARCELAS P join KOLT_CARNES C on C.REFERENCIAL = P.REFERENCIAL_CARNE "
                        "where (C.REFERENCIAL = :ACORDO or C.CARNE_ANTERIOR = :COMPLEMENTO) "
                        "and (C.STATUS = 1 or C.STATUS not in (0, 1, 6, 7, 8, 9, 11, 12)) "
@@ -350,16 +341,16 @@ void updateExecucaoTramitacao(int ReferencialCarne, int Parcela, int idExecucao)
     else if (tram == statusdiv_CustasNaPrimeira)
         pagas = Parcela == 1;
     else if (tram == statusdiv_CustasNaQuitacao && status == statusdiv_CarneQuitado)
-        pagas = statusdiv_Inteiro(statusdiv_Valor(
-                    QStringLiteral("select ID_CARNE from KOLT_EXECUCAO where ID_EXECUCAO = :EXECUCAO"),
-                    {{QStringLiteral("EXECUCAO"), execucao}}))
-                == ReferencialCarne;
+        pagas = statusdiv_Inteiro(ValorUnicoSQL(
+                    AliasPadrao, QStringLiteral("select ID_CARNE from KOLT_EXECUCAO where ID_EXECUCAO = :EXECUCAO"),
+                    {{QStringLiteral("EXECUCAO"), execucao}})) == ReferencialCarne;
     if (!pagas || ValorNulo(criacao))
         return;
 
     TTransacao unidade(AliasPadrao);
-    statusdiv_Executar(QStringLiteral("update KOLT_EXECUCAO_TRAMITACAO set FRACAO_PAGA = 1 "
-                                      "where ID_EXECUCAO = :EXECUCAO and DT_LANCAMENTO <= :CRIACAO"),
-                       {{QStringLiteral("EXECUCAO"), execucao}, {QStringLiteral("CRIACAO"), criacao}});
+    ExecutarSQL(AliasPadrao,
+                QStringLiteral("update KOLT_EXECUCAO_TRAMITACAO set FRACAO_PAGA = 1 "
+                               "where ID_EXECUCAO = :EXECUCAO and DT_LANCAMENTO <= :CRIACAO"),
+                {{QStringLiteral("EXECUCAO"), execucao}, {QStringLiteral("CRIACAO"), criacao}});
     unidade.Confirmar();
 }
