@@ -58,7 +58,6 @@ create table DRYX_LOGRA (
   L004 varchar(100) character set WIN1252 collate WIN_PTBR,
   L005 integer,
   L008 integer,
-  L009 char(1),
   constraint PK_DRYX_LOGRA primary key (REFERENCIAL)
 );
 

@@ -56,7 +56,6 @@ create table DRYX_LOGRA (
   L004 varchar(100),
   L005 integer,
   L008 integer,
-  L009 char(1),
   constraint PK_DRYX_LOGRA primary key (REFERENCIAL)
 );
 
