@@ -41,6 +41,13 @@ TCampo CampoValor(const QString &nome, const QString &rotulo)
     return campo;
 }
 
+// A typed value longer than the column it is compared with finds nothing
+// (Firebird would refuse the comparison as a truncation).
+bool Cabe(const QString &texto, int tamanho)
+{
+    return texto.size() <= tamanho;
+}
+
 } // namespace loccarne
 
 TLocalizarCarne::TLocalizarCarne() = default;
@@ -53,6 +60,8 @@ QStringList TLocalizarCarne::Modulos()
 int TLocalizarCarne::IPTU_GetReferencial(const QString &inscricao)
 {
     FInscricao = inscricao.trimmed();
+    if (!loccarne::Cabe(FInscricao, 20))
+        return -1;
     return loccarne::PrimeiroInteiro(
         QStringLiteral("SELECT REFERENCIAL FROM DRYX_IMOVEIS WHERE I000 = :I000 ORDER BY REFERENCIAL"),
         {{QStringLiteral("I000"), FInscricao}});
@@ -66,6 +75,8 @@ int TLocalizarCarne::BLQ_GetReferencial(const QString &inscricao)
 int TLocalizarCarne::PONF_GetReferencial(const QString &inscricao)
 {
     FInscricao = inscricao.trimmed();
+    if (!loccarne::Cabe(FInscricao, 20))
+        return -1;
     return loccarne::PrimeiroInteiro(
         QStringLiteral("SELECT REFERENCIAL FROM DRYX_MOBILIARIO WHERE M000 = :M000 ORDER BY REFERENCIAL"),
         {{QStringLiteral("M000"), FInscricao}});
@@ -75,11 +86,14 @@ int TLocalizarCarne::ZOC_GetReferencial(TDocumentoPessoa documento, const QStrin
 {
     FInscricao.clear();
     QString coluna;
+    int tamanho = 0;
     switch (documento) {
-    case TDocumentoPessoa::CPF: coluna = QStringLiteral("PF.CPF"); break;
-    case TDocumentoPessoa::RG: coluna = QStringLiteral("PF.RG_NUMERO"); break;
-    case TDocumentoPessoa::CNPJ: coluna = QStringLiteral("PJ.CNPJ"); break;
+    case TDocumentoPessoa::CPF: coluna = QStringLiteral("PF.CPF"); tamanho = 11; break;
+    case TDocumentoPessoa::RG: coluna = QStringLiteral("PF.RG_NUMERO"); tamanho = 15; break;
+    case TDocumentoPessoa::CNPJ: coluna = QStringLiteral("PJ.CNPJ"); tamanho = 14; break;
     }
+    if (!loccarne::Cabe(numero.trimmed(), tamanho))
+        return -1;
     return loccarne::PrimeiroInteiro(
         QStringLiteral("SELECT P.ID_PESSOA FROM ROJ_PESSOA P "
                        "LEFT JOIN ROJ_PESSOA_FISICA PF ON (PF.ID_PESSOA_FISICA = P.ID_PESSOA_FISICA) "
@@ -99,6 +113,8 @@ QString TLocalizarCarne::FiltroDados(const QString &sql, const TValoresSQL &valo
 
 QString TLocalizarCarne::IPTU_GetFiltroCarne(int imovel, const QString &ano)
 {
+    if (!loccarne::Cabe(ano.trimmed(), 6))
+        return QString();
     return FiltroDados(QStringLiteral("SELECT REFERENCIAL FROM IPTU_DADOS_ANUAIS WHERE STATUS = 1 "
                                       "AND COMPETENCIA = :COMPETENCIA AND REFERENCIAL_IMOVEIS = :IMOVEL "
                                       "ORDER BY REFERENCIAL"),
@@ -108,6 +124,8 @@ QString TLocalizarCarne::IPTU_GetFiltroCarne(int imovel, const QString &ano)
 
 QString TLocalizarCarne::BLQ_GetFiltroCarne(int imovel, const QString &plano)
 {
+    if (!loccarne::Cabe(plano.trimmed(), 8))
+        return QString();
     return FiltroDados(QStringLiteral("SELECT REFERENCIAL FROM BLQ_CADASTRO WHERE COMPETENCIA = :COMPETENCIA "
                                       "AND M000 = :IMOVEL ORDER BY REFERENCIAL"),
                        {{QStringLiteral("COMPETENCIA"), plano.trimmed()}, {QStringLiteral("IMOVEL"), imovel}});
@@ -115,6 +133,8 @@ QString TLocalizarCarne::BLQ_GetFiltroCarne(int imovel, const QString &plano)
 
 QString TLocalizarCarne::PONF_GetFiltroCarne(int empresa, const QString &ano)
 {
+    if (!loccarne::Cabe(ano.trimmed(), 6))
+        return QString();
     return FiltroDados(QStringLiteral("SELECT REFERENCIAL FROM PONF_DADOS_ANUAIS WHERE STATUS = 1 "
                                       "AND COMPETENCIA = :COMPETENCIA AND REFERENCIAL_MOBILIARIO = :EMPRESA "
                                       "ORDER BY REFERENCIAL"),
