@@ -24,9 +24,15 @@ void AbrirLogradourosAtivos(TConjuntoDados &dados, const QString &conexao, const
     QString sql = QStringLiteral("SELECT DISTINCT L.REFERENCIAL, L.L000 AS CODIGO, L.L004 AS LOGRADOURO "
                                  "FROM DRYX_LOGRA L WHERE (L.L000 > 0) AND (L.L009 = 'S') ");
     const QString texto = pesquisa.trimmed().toUpper();
-    if (!texto.isEmpty())
-        sql += QStringLiteral("AND ((CAST(L.L000 AS VARCHAR(20)) LIKE :PESQUISA ESCAPE '\\') "
-                              "OR (UPPER(L.L004) LIKE :PESQUISA_NOME ESCAPE '\\')) ");
+    // No street name is longer than its column: a longer text finds none.
+    if (texto.size() > TamanhoNomeLogradouro)
+        sql += QStringLiteral("AND (1 = 0) ");
+    // The patterns are cast to a width that holds any escaped text of a
+    // name's length, so that Firebird does not take the column's width
+    // for them.
+    else if (!texto.isEmpty())
+        sql += QStringLiteral("AND ((CAST(L.L000 AS VARCHAR(20)) LIKE CAST(:PESQUISA AS VARCHAR(210)) ESCAPE '\\') "
+                              "OR (UPPER(L.L004) LIKE CAST(:PESQUISA_NOME AS VARCHAR(210)) ESCAPE '\\')) ");
     sql += QStringLiteral("ORDER BY 3, 1");
 
     dados.Fechar();
@@ -39,7 +45,7 @@ void AbrirLogradourosAtivos(TConjuntoDados &dados, const QString &conexao, const
     dados.DefinirCamposChave(QStringLiteral("REFERENCIAL"));
     dados.DefinirConexao(ConexaoAbas(conexao));
     dados.DefinirSQL(sql);
-    if (!texto.isEmpty()) {
+    if (!texto.isEmpty() && texto.size() <= TamanhoNomeLogradouro) {
         const QString padrao = QLatin1Char('%') + EscaparLike(texto) + QLatin1Char('%');
         dados.DefinirParametro(QStringLiteral("PESQUISA"), padrao);
         dados.DefinirParametro(QStringLiteral("PESQUISA_NOME"), padrao);

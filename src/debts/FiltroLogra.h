@@ -26,6 +26,9 @@ struct TLogradouroEscolhido
 void AcrescentarLogradouros(TFiltroLogra &filtro, const QString &campoFiltro,
                             const QList<TLogradouroEscolhido> &logradouros);
 
+// The width of a street's name (L004).
+inline constexpr int TamanhoNomeLogradouro = 100;
+
 // Reads the active streets (L000 > 0, L009 'S') into the data set (closed
 // first), distinct, ordered by name: REFERENCIAL, CODIGO (L000) and
 // LOGRADOURO (L004). A search text keeps those whose code or name holds it

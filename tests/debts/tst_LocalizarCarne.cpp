@@ -127,7 +127,8 @@ protected:
             const char *ativo;
         };
         for (const TRua &r : {TRua{1, 10, "RUA DAS FLORES", "S"}, TRua{2, 20, "AVENIDA 100% BRASIL", "S"},
-                              TRua{3, 0, "RUA SEM CODIGO", "S"}, TRua{4, 30, "RUA INATIVA", "N"}})
+                              TRua{3, 0, "RUA SEM CODIGO", "S"}, TRua{4, 30, "RUA INATIVA", "N"},
+                              TRua{5, 40, "BECO DO CORAÇÃO", "S"}})
             Sql(QStringLiteral("insert into DRYX_LOGRA (REFERENCIAL, L000, L004, L009) values (:R, :C, :N, :A)"),
                 {{QStringLiteral("R"), r.ref},
                  {QStringLiteral("C"), r.codigo},
@@ -299,12 +300,15 @@ TEST_P(LocalizarCarne, LogradourosAtivosComPesquisaLiteral)
         QList<int> esperado;
     };
     const Caso casos[] = {
-        {"", {2, 1}},
+        {"", {2, 5, 1}},
         {"rua", {1}},
         {"20", {2}},
         {"%", {2}},
         {"_", {}},
         {"' OR 1=1 --", {}},
+        {"CORAÇÃO", {5}},
+        {"AVENIDA 100% BRASIL E MAIS ALGUMA COISA", {}},
+        {"%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%", {}},
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.pesquisa);
@@ -441,16 +445,16 @@ TEST_P(LocalizarCarneJanela, SeletorDeLogradouros)
         EXPECT_EQ(janela->windowTitle(), QStringLiteral("Selecione o Logradouro Desejado"));
         Digitar(janela->edtPesquisa, QStringLiteral("a"));
         EXPECT_EQ(janela->edtPesquisa->text(), QStringLiteral("A"));
-        EXPECT_EQ(janela->Logradouros()->Quantidade(), 2);
+        EXPECT_EQ(janela->Logradouros()->Quantidade(), 3);
         janela->resize(560, 300);
         janela->grab().save(QDir(PastaImagensTeste()).filePath(QStringLiteral("F_PegarLograPorNome.png")));
         janela->btnOK->click();
     });
     TFiltroLogra todos = TF_PegarLograPorNome::SelecionaLogradouro(QStringLiteral("CAMPO"));
-    EXPECT_EQ(todos.LograFiltro, QStringLiteral("(CAMPO = 2) or (CAMPO = 1)"));
+    EXPECT_EQ(todos.LograFiltro, QStringLiteral("(CAMPO = 2) or (CAMPO = 5) or (CAMPO = 1)"));
 
     QuandoAbrir<TF_PegarLograPorNome>([](TF_PegarLograPorNome *janela) {
-        janela->grdLogradouros->selectRow(1);
+        janela->grdLogradouros->selectRow(2);
         janela->btnOK->click();
     });
     TFiltroLogra um = TF_PegarLograPorNome::SelecionaLogradouro(QStringLiteral("CAMPO"));

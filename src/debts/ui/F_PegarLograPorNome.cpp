@@ -21,6 +21,7 @@ TF_PegarLograPorNome::TF_PegarLograPorNome(QWidget *pai)
 
     edtPesquisa = new QLineEdit(this);
     edtPesquisa->setObjectName(QStringLiteral("edtPesquisa"));
+    edtPesquisa->setMaxLength(TamanhoNomeLogradouro);
     grdLogradouros = new TGradeKolt(this);
     grdLogradouros->setObjectName(QStringLiteral("grdLogradouros"));
     grdLogradouros->setModel(FLogradouros);
