@@ -210,6 +210,14 @@ void TVencimentosAcordo::RegenerarPeloMinimo(double totalAcordo)
     Publicar(parcela);
 }
 
+void TVencimentosAcordo::CorrigirPrimeiroVencimento(const QDate &data)
+{
+    if (FParcelas.isEmpty())
+        return;
+    FParcelas[0].Vencimento = data;
+    Publicar(1);
+}
+
 double TVencimentosAcordo::SomaValores() const
 {
     double soma = 0;

@@ -67,6 +67,9 @@ public:
     // after the last edited one; later instalments are dropped. The
     // schedule never grows.
     void RegenerarPeloMinimo(double totalAcordo);
+    // The first due date set by the save's own limits, without the
+    // clerk's checks; the later dates stay.
+    void CorrigirPrimeiroVencimento(const QDate &data);
 
     bool MinimoNaoCalc() const { return FMinimoNaoCalc; }
     bool AlterouValor() const { return FAlterouValor; }
