@@ -402,7 +402,7 @@ int GravarCarne(const TCarneNovo &c, QList<int> &carnes)
                  {QStringLiteral("DADOS"), c.Dados},
                  {QStringLiteral("VENCIMENTO"), QDateTime(ServerToday(), QTime(0, 0))},
                  {QStringLiteral("TIPO"), c.Tipo},
-                 {QStringLiteral("AVISO"), QStringLiteral("%1").arg(aviso, 8, 10, QLatin1Char('0'))},
+                 {QStringLiteral("AVISO"), aviso},
                  {QStringLiteral("DEVEDOR"), c.Devedor},
                  {QStringLiteral("PROCESSO"), TextoOuNulo(c.Processo)},
                  {QStringLiteral("TERMO"), TextoOuNulo(c.Termo)},
