@@ -382,6 +382,66 @@ TEST_P(ProcessarDados, GravarComFormula)
     }
 }
 
+// The open payoff guides of the debts are cancelled inside the save's unit
+// of work: a save that fails leaves them open. The update formula's code
+// goes only to this save's carnês, not to an older carnê of the same debt.
+TEST_P(ProcessarDados, GuiasECodigosDeFormulaNaUnidadeDoAcordo)
+{
+    Conta(41, QStringLiteral("C_IPTUPRIN"));
+    const int divida = Divida(400);
+    FDados->AlterarDivida(divida, QStringLiteral("D054"), 77);
+    const int guia = FDados->Guia(QStringLiteral("KOLT"), QDate(2026, 1, 10), 400, 0);
+    FDados->DetalheGuia(guia, 1, divida, QStringLiteral("KOLT"), 400);
+    TCarneTeste antigo;
+    antigo.Modulo = QStringLiteral("KOLT");
+    antigo.Dados = divida;
+    antigo.Status = 6;
+    const int carneAntigo = FDados->Carne(antigo);
+    auto statusGuia = [&] {
+        return Valor(QStringLiteral("select STATUS from ZEQ_LOTE_PARCELAS where REFERENCIAL = :G"), {{QStringLiteral("G"), guia}}).toInt();
+    };
+
+    const int zerada = Formula({{QStringLiteral("P_TOTAL"), QStringLiteral("I_Valor_Imposto")},
+                                {QStringLiteral("C_IPTUPRIN"), QStringLiteral("0")}});
+    const int boa = Formula({{QStringLiteral("P_TOTAL"), QStringLiteral("I_Valor_Imposto")},
+                             {QStringLiteral("C_IPTUPRIN"), QStringLiteral("I_Valor_Imposto")}});
+    TProcessarDados assistente(divida, false, 3, false);
+    assistente.DefinirUsarFormula(true);
+    assistente.DefinirFormula(zerada);
+    assistente.Selecionar({divida});
+    ASSERT_TRUE(assistente.ProximoPasso());
+    FDialogos.respostas.enqueue(true);   // the confirmation; then the guides' question
+    EXPECT_FALSE(Salvar(assistente, 1));
+    EXPECT_TRUE(FDialogos.perguntas.last().startsWith(QStringLiteral("Esse Processo Cancelará todas as Guias")));
+    EXPECT_LT(statusGuia(), 6);
+
+    assistente.DefinirFormula(boa);
+    ASSERT_TRUE(assistente.ProximoPasso());
+    FDialogos.respostas.enqueue(true);
+    ASSERT_TRUE(Salvar(assistente, 1)) << Mensagens().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(statusGuia(), 6);
+    EXPECT_EQ(Valor(QStringLiteral("select FORM_ATUAL_DIV from KOLT_CARNES where REFERENCIAL = :C"),
+                    {{QStringLiteral("C"), assistente.CarneGravado()}}).toInt(), 77);
+    EXPECT_EQ(Valor(QStringLiteral("select FORM_AC_DIV from KOLT_CARNES where REFERENCIAL = :C"),
+                    {{QStringLiteral("C"), assistente.CarneGravado()}}).toInt(), boa);
+    EXPECT_TRUE(ValorNulo(Valor(QStringLiteral("select FORM_ATUAL_DIV from KOLT_CARNES where REFERENCIAL = :C"),
+                                {{QStringLiteral("C"), carneAntigo}})));
+}
+
+// Declining a total below the least instalment stays on the debt page.
+TEST_P(ProcessarDados, ValorAbaixoDoMinimo)
+{
+    Parametro(QStringLiteral("MinParc"), QStringLiteral("2000"));
+    const int divida = Divida(1000);
+    TProcessarDados assistente(divida, false, 3, false);
+    assistente.Selecionar({divida});
+    EXPECT_FALSE(assistente.ProximoPasso());
+    EXPECT_EQ(FDialogos.perguntas.last(), QStringLiteral("Valor Abaixo do Mínimo\rDeseja prosseguir?"));
+    FDialogos.respostas.enqueue(true);
+    EXPECT_TRUE(assistente.ProximoPasso());
+    EXPECT_EQ(assistente.Previa().Quantidade(), 1);
+}
+
 // After the minimum-based split shortened the schedule, the save writes
 // exactly its rows and values.
 TEST_P(ProcessarDados, GravarDepoisDaRegeneracao)
