@@ -34,7 +34,6 @@ TVencimentosAcordo::TVencimentosAcordo(TConjuntoDados &tabela, const TRegrasVenc
     TCampo parcela = NovoCampo(QStringLiteral("Parcela"), QMetaType::Int, QStringLiteral("Parcela"));
     FTabela.AdicionarCampo(parcela);
     TCampo vencimento = NovoCampo(QStringLiteral("Vencimento"), QMetaType::QDate, QStringLiteral("Data"));
-    vencimento.MascaraEdicao = QStringLiteral("99/99/0000");
     FTabela.AdicionarCampo(vencimento);
     TCampo dia = NovoCampo(QStringLiteral("Dia_Semana"), QMetaType::QString, QStringLiteral("Dia da Semana"), true, 15);
     FTabela.AdicionarCampo(dia);
@@ -51,6 +50,11 @@ QString TVencimentosAcordo::DiaSemana(const QDate &data)
     static const char *const nomes[] = {"Segunda-Feira", "Terça-Feira", "Quarta-Feira", "Quinta-Feira",
                                         "Sexta-Feira", "Sábado", "Domingo"};
     return data.isValid() ? QString::fromUtf8(nomes[data.dayOfWeek() - 1]) : QString();
+}
+
+void TVencimentosAcordo::Mostrar()
+{
+    Publicar(FTabela.Linha() + 1);
 }
 
 void TVencimentosAcordo::Limpar()

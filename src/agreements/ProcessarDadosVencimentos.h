@@ -52,6 +52,9 @@ public:
     void Montar(int parcelas, double total, const QDate &primeiro, const QList<double> &valoresFormula,
                 int codFormula);
     void Limpar();
+    // Shows the schedule again in the table (after the clerk typed a
+    // change the rules did not take).
+    void Mostrar();
 
     // The due date of instalment parcela moved to data. True when kept:
     // the later instalments then move to monthly dates after it (or the
