@@ -332,18 +332,33 @@ void TProcessarDados::AbrirDividas(const QString &filtro, const QVariantMap &par
         FDividas.DefinirParametro(it.key(), it.value());
     FDividas.DefinirLinhasPorPagina(0);
     FDividas.Abrir();
-    // Captions from the data dictionary for the fields named "D...".
+    if (!FRotulos.isEmpty() || FDividas.Campos().isEmpty())
+        return;
+    // Captions from the data dictionary for the fields named "D...": the
+    // fields are defined once with them and the list read again.
     TConsulta dicionario(AliasPadrao);
     dicionario.Preparar(QStringLiteral("select DESCRICAO_CAMPO from UVE_DICIONARIO_DADOS "
                                        "where upper(TABELA) = 'KOLT_LDIVIDA' and upper(NOME_CAMPO) = :CAMPO"));
-    for (const TCampo &campo : FDividas.Campos()) {
-        if (!campo.Nome.startsWith(u'D', Qt::CaseInsensitive))
+    QList<TCampo> campos = FDividas.Campos();
+    for (TCampo &campo : campos) {
+        campo.Nome = campo.Nome.toUpper();
+        if (campo.Nome == u"FRAPAG")
+            campo.Rotulo = QStringLiteral("Fração Paga");
+        if (!campo.Nome.startsWith(u'D'))
             continue;
-        dicionario.Vincular(QStringLiteral("CAMPO"), campo.Nome.toUpper());
+        dicionario.Vincular(QStringLiteral("CAMPO"), campo.Nome);
         const QString rotulo = dicionario.ValorUnico().toString().trimmed();
-        if (!rotulo.isEmpty())
-            FRotulos.insert(campo.Nome.toUpper(), rotulo);
+        if (!rotulo.isEmpty()) {
+            campo.Rotulo = rotulo;
+            FRotulos.insert(campo.Nome, rotulo);
+        }
     }
+    FRotulos.insert(QStringLiteral("FRAPAG"), QStringLiteral("Fração Paga"));
+    FDividas.Fechar();
+    FDividas.RemoverCampos();
+    for (const TCampo &campo : std::as_const(campos))
+        FDividas.AdicionarCampo(campo);
+    FDividas.Abrir();
 }
 
 void TProcessarDados::Selecionar(const QList<int> &dividas)

@@ -442,6 +442,49 @@ TEST_P(ProcessarDados, ValorAbaixoDoMinimo)
     EXPECT_EQ(assistente.Previa().Quantidade(), 1);
 }
 
+// A PONF business's debts come with those of its predecessor and
+// successor (each inscription once), and not another business's.
+TEST_P(ProcessarDados, CandidatosDaCadeiaDeEmpresas)
+{
+    const int pessoa = FDados->Pessoa(QStringLiteral("Empresa"));
+    const int base = Banco().Valor(QStringLiteral("select coalesce(max(REFERENCIAL), 0) from DRYX_MOBILIARIO")).toInt();
+    FDados->Empresa(base + 1, QStringLiteral("E-1"), pessoa, 0, base + 2);
+    FDados->Empresa(base + 2, QStringLiteral("E-2"), pessoa, base + 1, base + 3);
+    FDados->Empresa(base + 3, QStringLiteral("E-3"), pessoa, base + 2, 0);
+    FDados->Empresa(base + 4, QStringLiteral("E-4"), pessoa, 0, 0);
+    QList<int> dividas;
+    for (const QString &inscricao : {QStringLiteral("E-1"), QStringLiteral("E-2"), QStringLiteral("E-3"),
+                                     QStringLiteral("E-4")}) {
+        dividas.append(Divida(10, 0, QStringLiteral("IPTU"), inscricao));
+        FDados->AlterarDivida(dividas.last(), QStringLiteral("D001"), QStringLiteral("PONF"));
+    }
+    TProcessarDados assistente(dividas.at(1), false, 3, false);
+    QList<int> listadas;
+    for (assistente.Dividas().Primeiro(); !assistente.Dividas().Fim(); assistente.Dividas().Proximo())
+        listadas.append(assistente.Dividas().Valor(QStringLiteral("D000")).toInt());
+    EXPECT_EQ(listadas, dividas.mid(0, 3));
+}
+
+// Twelve refused posts of the carnê row end the save with the general
+// error and nothing written: the first refusal is silent, the next ten are
+// told, the last one is the general error.
+TEST_P(ProcessarDados, CarneRecusadoDozeVezes)
+{
+    const int divida = Divida(300);
+    auto assistente = Assistente(divida, {divida});
+    TCarneTeste ocupado;
+    ocupado.Modulo = QStringLiteral("KOLT");
+    for (int i = 0; i < 12; ++i)
+        FDados->Carne(ocupado);   // the generator's next twelve keys are taken
+    const int carnes = CarnesDoModulo();
+    const int mensagens = int(FDialogos.mensagens.size());
+    EXPECT_FALSE(Salvar(*assistente, 1));
+    EXPECT_EQ(FDialogos.mensagens.size() - mensagens, 11);
+    EXPECT_TRUE(Mensagens().last().startsWith(QStringLiteral("Ocorreu um erro ao realizar o acordo!")));
+    EXPECT_EQ(CarnesDoModulo(), carnes);
+    EXPECT_EQ(Valor(QStringLiteral("select D029 from KOLT_LDIVIDA where D000 = :D"), {{QStringLiteral("D"), divida}}).toInt(), 0);
+}
+
 // After the minimum-based split shortened the schedule, the save writes
 // exactly its rows and values.
 TEST_P(ProcessarDados, GravarDepoisDaRegeneracao)
