@@ -601,15 +601,38 @@ void TProcessarDados::DefinirFormula(int codigo)
 bool TProcessarDados::DefinirResponsavel(int pessoa)
 {
     TConsulta consulta(AliasPadrao);
-    consulta.Preparar(QStringLiteral("select NOME_RAZAO, ID_PESSOA_FISICA from ROJ_PESSOA where ID_PESSOA = :PESSOA"));
+    consulta.Preparar(QStringLiteral(
+        "select p.NOME_RAZAO, p.ID_PESSOA_FISICA, e.DS_LOGRADOURO, e.NR_ENDERECO, e.BAIRRO, e.ID_MUNICIPIO, e.CEP "
+        "from ROJ_PESSOA p left join ROJ_ENDERECO e on (e.ID_PESSOA = p.ID_PESSOA and e.PRINCIPAL = 1) "
+        "where p.ID_PESSOA = :PESSOA"));
     consulta.Vincular(QStringLiteral("PESSOA"), pessoa);
     consulta.Executar();
     if (!consulta.Proximo())
         return false;
-    if (FBloqueioRespTermo == 2 && ValorNulo(consulta.Valor(1))) {
-        Dialogos().Mensagem(QStringLiteral("Validar Endereço do Responsável"),
-                            QStringLiteral("O responsável pelo termo deve ser pessoa física."), IDialogos::TIcone::Aviso);
-        return false;
+    if (FBloqueioRespTermo == 2) {
+        // A natural person with a complete address.
+        auto vazio = [&](int coluna) {
+            const QVariant valor = consulta.Valor(coluna);
+            return ValorNulo(valor) || valor.toString().trimmed().isEmpty() || valor.toString().trimmed() == u"0";
+        };
+        QStringList faltas;
+        if (ValorNulo(consulta.Valor(1)))
+            faltas.append(QStringLiteral("O responsável pelo termo deve ser pessoa física!"));
+        if (vazio(2))
+            faltas.append(QStringLiteral("Endereço do responsável pelo termo é obrigatório!"));
+        if (vazio(3))
+            faltas.append(QStringLiteral("Número do responsável pelo termo é obrigatório!"));
+        if (vazio(4))
+            faltas.append(QStringLiteral("Bairro do responsável pelo termo é obrigatório!"));
+        if (vazio(5))
+            faltas.append(QStringLiteral("Cidade do responsável pelo termo é obrigatório!"));
+        if (vazio(6))
+            faltas.append(QStringLiteral("CEP do responsável pelo termo é obrigatório!"));
+        if (!faltas.isEmpty()) {
+            Dialogos().Mensagem(QStringLiteral("Validar Endereço do Responsável"), faltas.join(QLatin1Char('\n')),
+                                IDialogos::TIcone::Aviso);
+            return false;
+        }
     }
     Responsavel = pessoa;
     NomeResponsavel = consulta.Valor(0).toString().trimmed();

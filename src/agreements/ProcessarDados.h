@@ -116,6 +116,8 @@ public:
     // parts of the address told) when a natural person with a complete
     // address is required and this one lacks something.
     bool DefinirResponsavel(int pessoa);
+    // Only natural persons with a complete address may answer for the term.
+    bool ResponsavelPessoaFisica() const { return FBloqueioRespTermo == 2; }
     // What the process field accepts of a typed character at the caret.
     static bool AceitaCaractereProcesso(const QString &texto, int cursor, QChar caractere);
     bool Alterado() const { return FAlterado; }

@@ -485,6 +485,34 @@ TEST_P(ProcessarDados, CarneRecusadoDozeVezes)
     EXPECT_EQ(Valor(QStringLiteral("select D029 from KOLT_LDIVIDA where D000 = :D"), {{QStringLiteral("D"), divida}}).toInt(), 0);
 }
 
+// With BLACREPR 2 the term's responsible must be a natural person with a
+// complete main address; the missing parts are told together.
+TEST_P(ProcessarDados, ResponsavelComEnderecoCompleto)
+{
+    Parametro(QStringLiteral("BLACREPR"), QStringLiteral("2"));
+    const int divida = Divida(100);
+    const int pessoa = FDados->Pessoa(QStringLiteral("Responsável"));
+    ExecutarSQL(AliasPadrao, QStringLiteral("update ROJ_PESSOA set ID_PESSOA_FISICA = :P where ID_PESSOA = :P"),
+                {{QStringLiteral("P"), pessoa}});
+    const int municipio = Banco().Valor(QStringLiteral("select min(ID_MUNICIPIO) from ROJ_MUNICIPIO")).toInt();
+    const int endereco = FDados->Endereco(pessoa, municipio, QStringLiteral("Rua A"), QStringLiteral("10"));
+    ExecutarSQL(AliasPadrao, QStringLiteral("update ROJ_ENDERECO set ID_MUNICIPIO = null where ID_ENDERECO = :E"),
+                {{QStringLiteral("E"), endereco}});
+    TProcessarDados assistente(divida, false, 3, false);
+    EXPECT_FALSE(assistente.DefinirResponsavel(pessoa));
+    EXPECT_EQ(FDialogos.mensagens.last().titulo, QStringLiteral("Validar Endereço do Responsável"));
+    EXPECT_EQ(FDialogos.mensagens.last().texto,
+              QStringLiteral("Bairro do responsável pelo termo é obrigatório!\nCidade do responsável pelo termo é "
+                             "obrigatório!\nCEP do responsável pelo termo é obrigatório!"));
+    EXPECT_EQ(assistente.Responsavel, 0);
+    ExecutarSQL(AliasPadrao,
+                QStringLiteral("update ROJ_ENDERECO set BAIRRO = 'Centro', CEP = '01001000', ID_MUNICIPIO = :M "
+                               "where ID_ENDERECO = :E"),
+                {{QStringLiteral("M"), municipio}, {QStringLiteral("E"), endereco}});
+    EXPECT_TRUE(assistente.DefinirResponsavel(pessoa));
+    EXPECT_EQ(assistente.NomeResponsavel, QStringLiteral("Responsável"));
+}
+
 // After the minimum-based split shortened the schedule, the save writes
 // exactly its rows and values.
 TEST_P(ProcessarDados, GravarDepoisDaRegeneracao)

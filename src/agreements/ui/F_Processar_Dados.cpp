@@ -490,14 +490,23 @@ void TF_Processar_Dados::SairDoDesconto()
 void TF_Processar_Dados::EscolherResponsavel()
 {
     ExecutarAcao(this, [this] {
-        TPegarPessoa pegar;
-        pegar.SetTitulo(QStringLiteral("Responsável pelo Termo"));
-        if (FAssistente->Responsavel > 0)
-            pegar.SetCodigo(FAssistente->Responsavel);
-        if (!pegar.Executar() || pegar.Codigo() <= 0)
-            return;
-        if (FAssistente->DefinirResponsavel(pegar.Codigo()))
-            Edt_Responsavel->setText(FAssistente->NomeResponsavel);
+        int atual = FAssistente->Responsavel;
+        // A person refused for an incomplete address is offered again.
+        for (;;) {
+            TPegarPessoa pegar;
+            pegar.SetTitulo(QStringLiteral("Responsável pelo Termo"));
+            if (FAssistente->ResponsavelPessoaFisica())
+                pegar.SetTipoDePessoa(TTipoPessoa::tFisica);
+            if (atual > 0)
+                pegar.SetCodigo(atual);
+            if (!pegar.Executar() || pegar.Codigo() <= 0)
+                return;
+            if (FAssistente->DefinirResponsavel(pegar.Codigo())) {
+                Edt_Responsavel->setText(FAssistente->NomeResponsavel);
+                return;
+            }
+            atual = pegar.Codigo();
+        }
     });
 }
 
