@@ -513,6 +513,63 @@ TEST_P(ProcessarDados, ResponsavelComEnderecoCompleto)
     EXPECT_EQ(assistente.NomeResponsavel, QStringLiteral("Responsável"));
 }
 
+// The value update runs on the open debts the filter gives (those not
+// filed, by the module's default) and the formula's code goes to those
+// debts only; a simulation keeps nothing of it, whatever it was answered.
+TEST_P(ProcessarDados, AtualizacaoDosValores)
+{
+    QList<QPair<QString, QString>> linhas;
+    for (const char *saida : {"P_MULTA", "P_JUROS", "P_CORRECAO", "P_CORRIGIDO", "P_JUROS_CONT", "P_GARE", "P_GRU",
+                              "P_HONORARIOS"})
+        linhas.append({QString::fromLatin1(saida), QStringLiteral("0")});
+    linhas.append({QStringLiteral("P_MULTA"), QStringLiteral("7")});
+    const int codigo = Formula(linhas);
+    ExecutarSQL(AliasPadrao, QStringLiteral("update UVE_FORMULAS_DE_CALCULO set TIPO = 2, TABELA = 'KOLT_LDivida' "
+                                            "where CODIGO = :C"),
+                {{QStringLiteral("C"), codigo}});
+    Parametro(QStringLiteral("FORMEXEC"), QString::number(codigo));
+    Parametro(QStringLiteral("ATUA_DAT"), QStringLiteral("2"));
+    const int naoAjuizada = Divida(100);
+    const int ajuizada = Divida(100);
+    FDados->AlterarDivida(ajuizada, QStringLiteral("D016"), QStringLiteral("S"));
+    auto d054 = [&](int divida) {
+        return Valor(QStringLiteral("select D054 from KOLT_LDIVIDA where D000 = :D"), {{QStringLiteral("D"), divida}});
+    };
+
+    for (const bool respostaSimulacao : {false, true}) {
+        FDialogos.entradas.enqueue(ServerToday());
+        FDialogos.respostas.enqueue(respostaSimulacao);
+        {
+            TProcessarDados simulacao(naoAjuizada, false, 3, true);
+            EXPECT_EQ(d054(naoAjuizada).toInt(), codigo);
+        }
+        EXPECT_TRUE(ValorNulo(d054(naoAjuizada))) << respostaSimulacao;
+        EXPECT_DOUBLE_EQ(Valor(QStringLiteral("select coalesce(D034, 0) from KOLT_LDIVIDA where D000 = :D"),
+                               {{QStringLiteral("D"), naoAjuizada}}).toDouble(), 0) << respostaSimulacao;
+    }
+
+    TProcessarDados assistente(naoAjuizada, false, 3, false);
+    EXPECT_EQ(d054(naoAjuizada).toInt(), codigo);
+    EXPECT_TRUE(ValorNulo(d054(ajuizada)));
+    EXPECT_EQ(assistente.Dividas().Quantidade(), 2);
+}
+
+// The process field takes digits, one "/" at the end or four before it,
+// and no fifth year digit.
+TEST(ProcessoDoAcordo, CaracteresAceitos)
+{
+    struct TCaso { const char *texto; int cursor; char tecla; bool aceito; };
+    for (const TCaso &caso : {TCaso{"123", 3, '4', true}, TCaso{"123", 3, 'a', false}, TCaso{"123", 3, '/', true},
+                              TCaso{"12/2026", 7, '/', false}, TCaso{"12/2026", 7, '7', false},
+                              TCaso{"12/202", 6, '6', true}, TCaso{"12/2026", 1, '5', true},
+                              TCaso{"122026", 2, '/', true}, TCaso{"122026", 1, '/', false}}) {
+        EXPECT_EQ(TProcessarDados::AceitaCaractereProcesso(QString::fromLatin1(caso.texto), caso.cursor,
+                                                           QChar::fromLatin1(caso.tecla)),
+                  caso.aceito)
+            << caso.texto << " " << caso.tecla;
+    }
+}
+
 // After the minimum-based split shortened the schedule, the save writes
 // exactly its rows and values.
 TEST_P(ProcessarDados, GravarDepoisDaRegeneracao)
