@@ -43,9 +43,6 @@ QVariant Parametro(const QString &codigo, const QString &padrao)
     return ParametroValor(codigo, Modulo, padrao);
 }
 
-// A stop of the save that has already told the clerk why.
-struct TParada {};
-
 void Avisar(const QString &texto, IDialogos::TIcone icone = IDialogos::TIcone::Aviso,
             const QString &titulo = QStringLiteral("Atenção"))
 {
@@ -209,12 +206,8 @@ bool TProcessarDados::Salvar()
     }
     int parcelas = 0;
     QString confirmacao, modificadas;
-    try {
-        if (!ConferirAntesDeGravar(parcelas, confirmacao, modificadas))
-            return false;
-    } catch (const TParada &) {
+    if (!ConferirAntesDeGravar(parcelas, confirmacao, modificadas))
         return false;
-    }
     try {
         Gravar(parcelas, modificadas);
     } catch (const ESemMovimento &) {
@@ -385,8 +378,9 @@ struct TCarneNovo
 
 int GravarCarne(const TCarneNovo &c, QList<int> &carnes)
 {
+    int referencial = 0;
     for (int tentativa = 1;; ++tentativa) {
-        const int referencial = int(getGeneratorValor(QStringLiteral("KOLT_CARNES_1"), 1));
+        referencial = int(getGeneratorValor(QStringLiteral("KOLT_CARNES_1"), 1));
         try {
             TTransacao unidade(AliasPadrao);
             const int aviso =
@@ -413,10 +407,7 @@ int GravarCarne(const TCarneNovo &c, QList<int> &carnes)
                  {QStringLiteral("TOTAL"), c.Total},
                  {QStringLiteral("DESCONTO"), c.Desconto}});
             unidade.Confirmar();
-            carnes.append(referencial);
-            AuditarAcessoNoPrograma(QStringLiteral("KOLT_GERE_CADIV"),
-                                    QStringLiteral("Inseriu registro nº: %1 (Cadastro de Dívida Ativa/Acordos)").arg(referencial));
-            return referencial;
+            break;
         } catch (const EBancoDados &erro) {
             if (tentativa >= TentativasCarne)
                 throw;
@@ -424,6 +415,10 @@ int GravarCarne(const TCarneNovo &c, QList<int> &carnes)
                 Dialogos().Mensagem(TituloSalvar, erro.Mensagem(), IDialogos::TIcone::Erro);
         }
     }
+    carnes.append(referencial);
+    AuditarAcessoNoPrograma(QStringLiteral("KOLT_GERE_CADIV"),
+                            QStringLiteral("Inseriu registro nº: %1 (Cadastro de Dívida Ativa/Acordos)").arg(referencial));
+    return referencial;
 }
 
 } // namespace processarGravacao

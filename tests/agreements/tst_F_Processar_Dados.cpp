@@ -17,6 +17,7 @@
 #include "FuncoesDatas.h"
 #include "GradeKolt.h"
 #include "Info.h"
+#include "JanelaModalTeste.h"
 #include "ProcessarDados.h"
 
 #include <gtest/gtest.h>

@@ -266,7 +266,6 @@ TEST_P(ProcessarDados, RecusasAntesDeGravar)
         QString mensagem;
     };
     const QDate hoje = ServerToday();
-    const QString fimDoMes = UltimoDiadoMes(hoje).toString(QStringLiteral("dd/MM/yyyy"));
     for (const TCaso &caso : {
              TCaso{"ano de dois dígitos", QStringLiteral("123/26"), QStringLiteral("12"), 2, false,
                    QStringLiteral("Ano do Processo não preeenchido ou inválido!")},
@@ -289,11 +288,11 @@ TEST_P(ProcessarDados, RecusasAntesDeGravar)
         FDialogos.respostas.enqueue(true);
         EXPECT_FALSE(assistente->Salvar()) << caso.nome;
         EXPECT_EQ(Mensagens().last(), caso.mensagem) << caso.nome;
-        if (caso.primeiraNoProximoMes)
+        if (caso.primeiraNoProximoMes) {
             EXPECT_EQ(assistente->Vencimentos().Parcelas().first().Vencimento, hoje) << caso.nome;
+        }
         EXPECT_EQ(Valor(QStringLiteral("select D029 from KOLT_LDIVIDA where D000 = :D"), {{QStringLiteral("D"), divida}}).toInt(), 0);
     }
-    EXPECT_TRUE(fimDoMes.size() > 0);
 }
 
 // The fixed-account path: the carnê, its instalments, the debts joined,
@@ -307,7 +306,7 @@ TEST_P(ProcessarDados, GravarSemFormula)
     Parametro(QStringLiteral("DIVIEXEC"), QStringLiteral("S"));
     const QDate hoje = ServerToday();
     const QDateTime antiga(QDate(hoje.year() - 4, 6, 1), QTime(0, 0));
-    for (const QString intPreAc : {QStringLiteral("S"), QStringLiteral("N")}) {
+    for (const QString &intPreAc : {QStringLiteral("S"), QStringLiteral("N")}) {
         Parametro(QStringLiteral("INTPREAC"), intPreAc);
         const int execucao = FDados->Execucao(0, QStringLiteral("7"), 2021);
         const int divida = Divida(900, 0, QStringLiteral("IPTU"), QStringLiteral("81") + intPreAc, execucao);
