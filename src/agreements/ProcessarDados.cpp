@@ -339,11 +339,23 @@ void TProcessarDados::AbrirDividas(const QString &filtro, const QVariantMap &par
     TConsulta dicionario(AliasPadrao);
     dicionario.Preparar(QStringLiteral("select DESCRICAO_CAMPO from UVE_DICIONARIO_DADOS "
                                        "where upper(TABELA) = 'KOLT_LDIVIDA' and upper(NOME_CAMPO) = :CAMPO"));
+    // Money shown with cents; the keys and flags the rules read stay hidden.
+    static const QStringList dinheiro = {QStringLiteral("D009"), QStringLiteral("D034"), QStringLiteral("D035"),
+                                         QStringLiteral("D036"), QStringLiteral("D010"), QStringLiteral("TOTAL"),
+                                         QStringLiteral("VALORATUALCALC"), QStringLiteral("D042"), QStringLiteral("D043")};
+    static const QStringList ocultos = {QStringLiteral("ID_EXECUCAO"), QStringLiteral("D038"), QStringLiteral("TOTAL"),
+                                        QStringLiteral("D054"), QStringLiteral("STATUSPENHORA")};
     QList<TCampo> campos = FDividas.Campos();
     for (TCampo &campo : campos) {
         campo.Nome = campo.Nome.toUpper();
+        if (dinheiro.contains(campo.Nome))
+            campo.FormatoExibicao = QStringLiteral(",0.00");
+        if (ocultos.contains(campo.Nome))
+            campo.Visivel = false;
         if (campo.Nome == u"FRAPAG")
             campo.Rotulo = QStringLiteral("Fração Paga");
+        if (campo.Nome == u"VALORATUALCALC")
+            campo.Rotulo = QStringLiteral("Valor Atual");
         if (!campo.Nome.startsWith(u'D'))
             continue;
         dicionario.Vincular(QStringLiteral("CAMPO"), campo.Nome);

@@ -8,6 +8,7 @@
 #include "Banco.h"
 #include "BancoSQL.h"
 #include "BancoTeste.h"
+#include "CabecalhoBandas.h"
 #include "CatalogoBanco.h"
 #include "DadosTeste.h"
 #include "DepositoJudicialMinimo.h"
@@ -139,6 +140,27 @@ TEST_P(JanelaProcessarDados, FecharPelaBarraDeTitulo)
         EXPECT_EQ(Carnes(), resposta == IDialogos::mrSim ? antes + 1 : antes);
         EXPECT_EQ(janela->result(), resposta == IDialogos::mrSim ? QDialog::Accepted : QDialog::Rejected);
     }
+}
+
+// When every debt must go in, the debt grid's band says so in red and
+// every row is taken without a choice.
+TEST_P(JanelaProcessarDados, TodasAsDividas)
+{
+    ExecutarSQL(AliasPadrao,
+                QStringLiteral("insert into UVE_PARAMETROS (MODULO, PARAMETRO, COMPETENCIA, TIPO, VALOR, TAMANHO) "
+                               "values ('KOLT', 'PRACOIND', '', 'C', 'N', 255)"),
+                {});
+    TF_Processar_Dados janela(nullptr, FDivida, false, 3, false);
+    janela.show();
+    QApplication::processEvents();
+    EXPECT_EQ(janela.grdDividas->Bandas().value(0).Titulo,
+              QStringLiteral("  Atenção! - O Acordo será processado com todas as dívidas da Inscrição."));
+    EXPECT_EQ(janela.grdDividas->CabecalhoDeBandas()->palette().color(QPalette::WindowText), QColor(Qt::red));
+    janela.grab().save(QDir(PastaImagensTeste()).filePath(
+        Postgres() ? QStringLiteral("F_Processar_Dados_dividas_pg.png") : QStringLiteral("F_Processar_Dados_dividas.png")));
+    janela.ProximoPasso();
+    EXPECT_TRUE(janela.PaginaParcelas());
+    EXPECT_EQ(janela.ListadeDividas(), QStringList{QString::number(FDivida)});
 }
 
 // A simulation closes with "&Fechar", cannot save and never asks.

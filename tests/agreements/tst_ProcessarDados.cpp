@@ -569,6 +569,41 @@ TEST(ProcessoDoAcordo, CaracteresAceitos)
     }
 }
 
+// Accounts the formula lists in I_COMPCONTAS go to a complementary carnê
+// of one instalment due on the agreement's first due date, not to the
+// agreement's carnê.
+TEST_P(ProcessarDados, CarneComplementarDasContasListadas)
+{
+    Conta(41, QStringLiteral("C_IPTUPRIN"));
+    Conta(42, QStringLiteral("C_COMPX"));
+    const int divida = Divida(600);
+    const int formula = Formula({{QStringLiteral("P_TOTAL"), QStringLiteral("I_Valor_Imposto")},
+                                 {QStringLiteral("C_IPTUPRIN"), QStringLiteral("I_Valor_Imposto - 100")},
+                                 {QStringLiteral("C_COMPX"), QStringLiteral("100")},
+                                 {QStringLiteral("I_COMPCONTAS"), QStringLiteral("'C_COMPX'")}});
+    TProcessarDados assistente(divida, false, 3, false);
+    assistente.DefinirUsarFormula(true);
+    assistente.DefinirFormula(formula);
+    assistente.Selecionar({divida});
+    ASSERT_TRUE(assistente.ProximoPasso());
+    ASSERT_TRUE(Salvar(assistente, 2)) << Mensagens().join(QLatin1Char('|')).toStdString();
+    const int carne = assistente.CarneGravado();
+    EXPECT_EQ(Movimentos(carne), (QList<QPair<int, double>>{{41, 500}}));
+    const int complementar = Valor(QStringLiteral("select REFERENCIAL from KOLT_CARNES where CARNE_ANTERIOR = :C"),
+                                   {{QStringLiteral("C"), carne}}).toInt();
+    ASSERT_GT(complementar, 0);
+    EXPECT_EQ(Movimentos(complementar), (QList<QPair<int, double>>{{42, 100}}));
+    TConsulta parcela(AliasPadrao);
+    parcela.Preparar(QStringLiteral("select VALOR, VENCIMENTO from KOLT_PARCELAS where REFERENCIAL_CARNE = :C "
+                                    "and PARCELA > 0"));
+    parcela.Vincular(QStringLiteral("C"), complementar);
+    parcela.Executar();
+    ASSERT_TRUE(parcela.Proximo());
+    EXPECT_DOUBLE_EQ(parcela.Valor(0).toDouble(), 100);
+    EXPECT_EQ(parcela.Valor(1).toDateTime().date(), assistente.Vencimentos().Parcelas().first().Vencimento);
+    EXPECT_FALSE(parcela.Proximo());
+}
+
 // After the minimum-based split shortened the schedule, the save writes
 // exactly its rows and values.
 TEST_P(ProcessarDados, GravarDepoisDaRegeneracao)

@@ -68,12 +68,18 @@ QList<TResumoGrade> Somas(const QStringList &campos)
     return resumos;
 }
 
-QStringList CamposVisiveis(const TConjuntoDados &dados)
+// The band stands over the debt's reference and values, the first columns,
+// so that its caption is read without scrolling.
+QStringList CamposDaBanda(const TConjuntoDados &dados)
 {
     QStringList campos;
-    for (const TCampo &campo : dados.Campos())
-        if (campo.Visivel)
-            campos.append(campo.Nome);
+    for (const TCampo &campo : dados.Campos()) {
+        if (!campo.Visivel)
+            continue;
+        campos.append(campo.Nome);
+        if (campo.Nome.compare(QStringLiteral("VALORATUALCALC"), Qt::CaseInsensitive) == 0)
+            break;
+    }
     return campos;
 }
 
@@ -202,7 +208,7 @@ void TF_Processar_Dados::AtualizarBandaDividas()
 {
     const QString aviso = FAssistente->AvisoTodasDividas();
     grdDividas->DefinirBandas({{aviso.isEmpty() ? QStringLiteral("Dívidas") : aviso,
-                                fProcessarDados::CamposVisiveis(FAssistente->Dividas())}});
+                                fProcessarDados::CamposDaBanda(FAssistente->Dividas())}});
     if (TCabecalhoBandas *bandas = grdDividas->CabecalhoDeBandas()) {
         QPalette cores = bandas->palette();
         cores.setColor(QPalette::WindowText, aviso.isEmpty() ? palette().color(QPalette::WindowText) : QColor(Qt::red));
