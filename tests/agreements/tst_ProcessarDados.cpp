@@ -604,6 +604,53 @@ TEST_P(ProcessarDados, CarneComplementarDasContasListadas)
     EXPECT_FALSE(parcela.Proximo());
 }
 
+// I_CONTA_COMP: a complementary carnê of type 2 with the listed account
+// at I_VALOR_COMP, due on the page's complementary date; the formula's
+// variables keep their values, so the agreement's carnê has the account
+// too. Instalment values the formula gives one by one are the ones saved.
+TEST_P(ProcessarDados, ContaComplementarEValoresDaFormula)
+{
+    Conta(41, QStringLiteral("C_IPTUPRIN"));
+    Conta(43, QStringLiteral("C_COMPY"));
+    const int divida = Divida(600);
+    const int formula = Formula({{QStringLiteral("P_TOTAL"), QStringLiteral("ARRAY(300;200;100)")},
+                                 {QStringLiteral("C_IPTUPRIN"), QStringLiteral("I_Valor_Imposto")},
+                                 {QStringLiteral("C_COMPY"), QStringLiteral("30")},
+                                 {QStringLiteral("I_CONTA_COMP"), QStringLiteral("'C_COMPY'")},
+                                 {QStringLiteral("I_VALOR_COMP"), QStringLiteral("25")}});
+    TProcessarDados assistente(divida, false, 3, false);
+    assistente.DefinirUsarFormula(true);
+    assistente.DefinirFormula(formula);
+    assistente.Selecionar({divida});
+    ASSERT_TRUE(assistente.ProximoPasso());
+    ASSERT_TRUE(assistente.TemContaComplementar());
+    const QDate complementar = ServerToday().addDays(40);
+    assistente.DefinirVencimentoComplementar(complementar);
+    ASSERT_TRUE(Salvar(assistente, 3)) << Mensagens().join(QLatin1Char('|')).toStdString();
+    const int carne = assistente.CarneGravado();
+    EXPECT_EQ(Movimentos(carne), (QList<QPair<int, double>>{{41, 600}, {43, 30}}));
+    auto parcelas = [&](int c) {
+        QList<QPair<double, QDate>> lista;
+        TConsulta consulta(AliasPadrao);
+        consulta.Preparar(QStringLiteral("select VALOR, VENCIMENTO from KOLT_PARCELAS where REFERENCIAL_CARNE = :C "
+                                         "and PARCELA > 0 order by PARCELA"));
+        consulta.Vincular(QStringLiteral("C"), c);
+        consulta.Executar();
+        while (consulta.Proximo())
+            lista.append({consulta.Valor(0).toDouble(), consulta.Valor(1).toDateTime().date()});
+        return lista;
+    };
+    QList<double> valores;
+    for (const auto &p : parcelas(carne))
+        valores.append(p.first);
+    EXPECT_EQ(valores, (QList<double>{300, 200, 100}));
+    const int comp = Valor(QStringLiteral("select REFERENCIAL from KOLT_CARNES where CARNE_ANTERIOR = :C and TIPO_CARNE = 2"),
+                           {{QStringLiteral("C"), carne}}).toInt();
+    ASSERT_GT(comp, 0);
+    EXPECT_EQ(Movimentos(comp), (QList<QPair<int, double>>{{43, 25}}));
+    EXPECT_EQ(parcelas(comp), (QList<QPair<double, QDate>>{{25, complementar}}));
+}
+
 // After the minimum-based split shortened the schedule, the save writes
 // exactly its rows and values.
 TEST_P(ProcessarDados, GravarDepoisDaRegeneracao)
