@@ -277,8 +277,10 @@ bool TProcessarDados::ConferirAntesDeGravar(int &parcelas, QString &confirmacao,
         const QDate hoje = ServerToday();
         const QDate primeira = v.Parcelas().first().Vencimento;
         const QDate ultimoDia = UltimoDiadoMes(hoje);
+        // Here the module's default keeps the first due date in the month.
+        const bool noMes = Parametro(QStringLiteral("PRVMMSSE"), QStringLiteral("N")).toString().trimmed() == u"N";
         std::optional<QDate> limite;
-        if (FRegras.ObrigaUltimoDia && primeira > ultimoDia)
+        if (noMes && primeira > ultimoDia)
             limite = qMin(hoje.addDays(dias1Par), ultimoDia);
         else if (dias1Par > 0 && primeira > hoje.addDays(dias1Par))
             limite = hoje.addDays(dias1Par);

@@ -326,8 +326,12 @@ TEST_P(ProcessarDados, GravarSemFormula)
         EXPECT_EQ(Valor(QStringLiteral("select STATUS from KOLT_EXECUCAO where ID_EXECUCAO = :E"), {{QStringLiteral("E"), execucao}}).toInt(), 1);
         EXPECT_EQ(Movimentos(carne), (QList<QPair<int, double>>{{1, 900}}));
         EXPECT_EQ(Valor(QStringLiteral("select count(1) from KOLT_ACDIV_HISTORICO where REF_ACORDO = :C"), {{QStringLiteral("C"), carne}}).toInt(), 0);
-        EXPECT_TRUE(Valor(QStringLiteral("select max(OCORRENCIA) from UVE_AUDITORIA where OCORRENCIA like :T"),
-                          {{QStringLiteral("T"), QStringLiteral("(Dívida)Ref Acordo: %1 %").arg(carne)}}).isValid());
+        // The audit line names the last instalment written.
+        const int ultimaParcela = Valor(QStringLiteral("select max(REFERENCIAL) from KOLT_PARCELAS where REFERENCIAL_CARNE = :C"),
+                                        {{QStringLiteral("C"), carne}}).toInt();
+        EXPECT_EQ(Valor(QStringLiteral("select count(1) from UVE_AUDITORIA where OCORRENCIA like :T"),
+                        {{QStringLiteral("T"), QStringLiteral("(Dívida)Ref Acordo: %1 Ref Parc: %2 Num Parc: 3 %")
+                                                   .arg(carne).arg(ultimaParcela)}}).toInt(), 1);
         EXPECT_EQ(Valor(QStringLiteral("select count(1) from UVE_OCORRENCIAS where REF_ORIGEM = :C and MOTIVO = 115"),
                         {{QStringLiteral("C"), carne}}).toInt(), 1);
         EXPECT_EQ(Valor(QStringLiteral("select AVISO from KOLT_CARNES where REFERENCIAL = :C"), {{QStringLiteral("C"), carne}})
