@@ -163,6 +163,29 @@ TEST_P(JanelaProcessarDados, TodasAsDividas)
     EXPECT_EQ(janela.ListadeDividas(), QStringList{QString::number(FDivida)});
 }
 
+// The debt register opens the wizard through its registered factory: true
+// and the debts taken after a save; false, with no window, when a
+// simulation's date is refused.
+TEST_P(JanelaProcessarDados, AbertoPelaFabrica)
+{
+    RegistrarAcordoNovo();
+    QuandoAbrir<TF_Processar_Dados>([&](TF_Processar_Dados *janela) {
+        janela->grdDividas->selectionModel()->select(janela->grdDividas->model()->index(0, 0),
+                                                     QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        janela->ProximoPasso();
+        janela->DBE_Processo->setText(QStringLiteral("9/2026"));
+        FDialogos.respostas.enqueue(true);
+        janela->Salvar();
+    });
+    QStringList dividas;
+    EXPECT_TRUE(TFabrica<IAbrirAcordoNovo>::Criar()->Executar(nullptr, FDivida, TModoAcordoNovo::Novo, 3, &dividas));
+    EXPECT_EQ(dividas, QStringList{QString::number(FDivida)});
+
+    FDialogos.entradas.enqueue(QVariant());
+    EXPECT_FALSE(TFabrica<IAbrirAcordoNovo>::Criar()->Executar(nullptr, FDivida, TModoAcordoNovo::Simulacao, 3, &dividas));
+    TFabrica<IAbrirAcordoNovo>::Remover();
+}
+
 // A simulation closes with "&Fechar", cannot save and never asks.
 TEST_P(JanelaProcessarDados, Simulacao)
 {
