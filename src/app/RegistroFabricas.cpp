@@ -17,6 +17,7 @@
 #include "F_Padrao.h"
 #include "F_PesquisaUsuario.h"
 #include "F_Principal.h"
+#include "F_Processar_Dados.h"
 #include "F_Processos.h"
 #include "F_Seleciona_Imovel.h"
 #include "FerramentasEscritorio.h"
@@ -107,6 +108,8 @@ void RegistrarFabricas(const TVersaoModulo &programa)
     RegistrarDepositoJudicialMinimo();
     // The agreement calculator reads the values of execution processes.
     RegistrarValoresExecucaoMinimo();
+    // The debt register opens the new-agreement wizard of the agreements.
+    RegistrarAcordoNovo();
 }
 
 void RegistrarJanelasDoPrograma()
@@ -150,6 +153,7 @@ std::vector<TFabricaNecessaria> FabricasDoPrograma()
         FabricaNecessaria<IAtualizaDivida>(),
         FabricaNecessaria<IDepositoJudicial>(),
         FabricaNecessaria<IValoresExecucao>(),
+        FabricaNecessaria<IAbrirAcordoNovo>(),
     };
 }
 

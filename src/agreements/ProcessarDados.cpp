@@ -1,0 +1,671 @@
+#include "ProcessarDados.h"
+
+#include "Acessos.h"
+#include "AjudaAcordo.h"
+#include "AtualizaDivida.h"
+#include "Banco.h"
+#include "BancoSQL.h"
+#include "Dialogos.h"
+#include "Excecoes.h"
+#include "FuncoesDatas.h"
+#include "FuncoesDivida.h"
+#include "FuncoesMatematicas.h"
+#include "Parametros.h"
+
+#include <QStringList>
+
+namespace processarDados {
+
+const QString Modulo = QStringLiteral("KOLT");
+
+QVariant Parametro(const QString &codigo, const QString &padrao)
+{
+    return ParametroValor(codigo, Modulo, padrao);
+}
+
+QString Texto(const QString &codigo, const QString &padrao)
+{
+    return Parametro(codigo, padrao).toString().trimmed();
+}
+
+// IPTU and BLQ debts count as one module.
+QString ModuloComparado(const QString &modulo)
+{
+    return modulo == u"BLQ" ? QStringLiteral("IPTU") : modulo;
+}
+
+// The candidates: open debts of the filter, oldest inscription first. The
+// seizure flag is that of the debt's row in an open seizure lot.
+const QString SQLDividas = QStringLiteral(
+    "select d.D000, d.ID_EXECUCAO, d.D009, d.D034, d.D035, d.D036, d.D038, d.D038 as FRAPAG, d.D010, "
+    "d.D010 as TOTAL, coalesce(d.D010, 0) + coalesce(d.D042, 0) as VALORATUALCALC, d.D001, d.D017 as IDA, "
+    "d.D016, d.D019, d.D004, d.D025, d.D042, d.D043, d.D045, d.D014, d.D054, "
+    "(select max(t.DESCRICAO) from ZEQ_TRIBUTOS t where t.TRIBUTO = d.D020 and t.MODULO = d.D001) as TRIBUTO, "
+    "(select p.NOME_RAZAO from ROJ_PESSOA p where p.ID_PESSOA = d.D011) as D013, "
+    "(select max(pd.LIBERAR_ACORDO) from KOLT_PENHORA_DETALHE pd join KOLT_PENHORA pe "
+    "on (pe.ID_PENHORA = pd.ID_PENHORA) where pd.ID_DIVIDA = d.D000 and pe.ST_PENHORA = 0) as STATUSPENHORA "
+    "from KOLT_LDIVIDA d where d.D029 = 0 and %1 order by d.D019, d.D045, d.D000");
+
+// A deposit of the debt's execution still waiting for its guide.
+bool DepositoPendente(int execucao)
+{
+    if (execucao <= 0)
+        return false;
+    return ValorUnicoSQL(AliasPadrao,
+                         QStringLiteral("select count(1) from KOLT_DEPOSITOS_JUDICIAIS where ID_EXECUCAO = :EXECUCAO "
+                                        "and ST_DEPOSITO_JUDICIAL = 2"),
+                         {{QStringLiteral("EXECUCAO"), execucao}})
+               .toInt() > 0;
+}
+
+// A deposit of the debt's execution, not inactive, dated after agora.
+bool DepositoFuturo(int execucao, const QDateTime &agora)
+{
+    if (execucao <= 0)
+        return false;
+    return ValorUnicoSQL(AliasPadrao,
+                         QStringLiteral("select count(1) from KOLT_DEPOSITOS_JUDICIAIS where ID_EXECUCAO = :EXECUCAO "
+                                        "and ST_DEPOSITO_JUDICIAL <> 0 and DT_DEPOSITO_JUDICIAL > :AGORA"),
+                         {{QStringLiteral("EXECUCAO"), execucao}, {QStringLiteral("AGORA"), agora}})
+               .toInt() > 0;
+}
+
+// A debt sent to the notary and not yet back, or protested.
+bool EmProtesto(int divida)
+{
+    return ValorUnicoSQL(AliasPadrao,
+                         QStringLiteral("select count(1) from KOLT_PROTESTO_DIVIDA where ID_DIVIDA = :DIVIDA "
+                                        "and (TP_OCORRENCIA is null or TP_OCORRENCIA = '2')"),
+                         {{QStringLiteral("DIVIDA"), divida}})
+               .toInt() > 0;
+}
+
+} // namespace processarDados
+
+TProcessarDados::TProcessarDados(int dividaReferencia, bool refazer, int atuaRefaz, bool simulacao)
+    : FRefazer(refazer)
+    , FAtuaRefaz(atuaRefaz)
+    , FSimulacao(simulacao)
+{
+    using namespace processarDados;
+    LerReferencia(dividaReferencia);
+    LerParametros();
+
+    FLog.AdicionarCampo(NovoCampo(QStringLiteral("IDDIVIDA"), QMetaType::Int, QStringLiteral("Dívida")));
+    FLog.AdicionarCampo(NovoCampo(QStringLiteral("LOG"), QMetaType::QString, QStringLiteral("Motivo"), true, 100));
+    FLog.CriarDados();
+    CriarPreviaAcordo(FPrevia);
+    FVencimentos = std::make_unique<TVencimentosAcordo>(FTabelaVencimentos, FRegras);
+
+    if (FSimulacao) {
+        QDate data = ServerToday();
+        if (!Dialogos().InputDate(QStringLiteral("Data"), QStringLiteral("Seleciona a data da Simulação"), data,
+                                  IDialogos::csPopup))
+            throw EAbortado(QStringLiteral("Simulação cancelada."));
+        FDtHj = QDateTime(data, QTime(0, 0));
+        FRegras.Hoje = data;
+        FVencimentos->DefinirRegras(FRegras);
+        AbrirSimulacao();
+    } else {
+        FDtHj = ServerNow();
+    }
+
+    FTiposCarne.DefinirConexao(AliasPadrao);
+    FTiposCarne.DefinirSQL(QStringLiteral(
+        "select REFERENCIAL, DESCRICAO, USAR_PARAMETROS, MAX_PARC, VALOR_MIN_ACORDO, VALOR_MIN_PARC "
+        "from KOLT_TIPO_CARNE where DATA_VALIDADE >= :HOJE or REFERENCIAL = 1 order by REFERENCIAL"));
+    FTiposCarne.DefinirParametro(QStringLiteral("HOJE"), QDateTime(ServerToday(), QTime(0, 0)));
+    FTiposCarne.Abrir();
+
+    FFormulas.DefinirConexao(AliasPadrao);
+    FFormulas.DefinirSQL(QStringLiteral(
+        "select CODIGO, NOME, TIPO_CARNE from UVE_FORMULAS_DE_CALCULO where MODULO = 'KOLT' and TIPO = 1 "
+        "and ATIVO = 1 and (DT_VALIDADE is null or DT_VALIDADE >= :HOJE) order by NOME"));
+    FFormulas.DefinirParametro(QStringLiteral("HOJE"), QDateTime(ServerToday(), QTime(0, 0)));
+    FFormulas.Abrir();
+
+    FAtualizaDivida = std::make_unique<TAtualizaDivida>();
+    FAtualizaDivida->SetFormulaPadrao(Parametro(QStringLiteral("FORMEXEC"), QStringLiteral("0")).toInt());
+    FAtualizaDivida->SetExibeForm(false);
+
+    // A preset agreement formula, with its carnê type.
+    const int formulaPadrao = Parametro(QStringLiteral("FORMACOR"), QStringLiteral("0")).toInt();
+    if (FormulasDisponiveis() && formulaPadrao > 0 && FFormulas.Localizar(QStringLiteral("CODIGO"), formulaPadrao)) {
+        FUsarFormula = true;
+        DefinirFormula(formulaPadrao);
+    }
+    FiltrarDividas(false);
+}
+
+TProcessarDados::~TProcessarDados()
+{
+    // A simulation leaves nothing behind.
+    if (FTransacaoSimulacao) {
+        try {
+            FTransacaoSimulacao->Desfazer();
+        } catch (...) {
+        }
+    }
+}
+
+QString TProcessarDados::Titulo() const
+{
+    return FSimulacao ? QStringLiteral("Simulação de Acordo") : QStringLiteral("Novo Acordo");
+}
+
+void TProcessarDados::LerReferencia(int divida)
+{
+    TConsulta consulta(AliasPadrao);
+    consulta.Preparar(QStringLiteral("select d.D000, d.D001, d.D011, d.D016, d.D019, d.D020, "
+                                     "(select p.NOME_RAZAO from ROJ_PESSOA p where p.ID_PESSOA = d.D011) "
+                                     "from KOLT_LDIVIDA d where d.D000 = :DIVIDA"));
+    consulta.Vincular(QStringLiteral("DIVIDA"), divida);
+    consulta.Executar();
+    if (!consulta.Proximo())
+        throw EKoltErro(QStringLiteral("Dívida %1 não encontrada.").arg(divida));
+    FRef.D000 = consulta.Valor(0).toInt();
+    FRef.D001 = consulta.Valor(1).toString().trimmed();
+    FRef.D011 = consulta.Valor(2).toInt();
+    FRef.D016 = consulta.Valor(3).toString().trimmed();
+    FRef.D019 = consulta.Valor(4).toString().trimmed();
+    FRef.D020 = consulta.Valor(5).toString().trimmed();
+    FNomeDevedor = consulta.Valor(6).toString().trimmed();
+}
+
+void TProcessarDados::LerParametros()
+{
+    using namespace processarDados;
+    FDiviExec = Texto(QStringLiteral("ACOREXDA"), QStringLiteral("N")) == u"S"
+                    ? Texto(QStringLiteral("DIVIEXEC"), QStringLiteral("N"))
+                    : QStringLiteral("N");
+    FValorParMin = Parametro(QStringLiteral("MinParc"), QStringLiteral("0")).toDouble();
+    FValorAcordMin = Parametro(QStringLiteral("MinAcord"), QStringLiteral("1")).toDouble();
+    FTodasDividas = Texto(QStringLiteral("PRACOIND"), QStringLiteral("S")) == u"N";
+    FBloqueioRespTermo = Parametro(QStringLiteral("BLACREPR"), QStringLiteral("0")).toInt();
+    FProcessoObrigatorio = Parametro(QStringLiteral("ACORDO"), QStringLiteral("2")).toInt();
+    FAgruparVisivel = Texto(QStringLiteral("ACORDEVE"), QStringLiteral("N")) == u"S";
+    FDescontoHabilitado = Texto(QStringLiteral("DESC_ACO"), QStringLiteral("S")) == u"S";
+
+    const QDate hoje = ServerToday();
+    FRegras.Hoje = hoje;
+    FRegras.Retroativo = Acessos().Conferir(QStringLiteral("KOLT_GERE_RETRO"));
+    const QVariant tolerancia = Parametro(QStringLiteral("TOL_VENC"), QStringLiteral("NULL"));
+    FRegras.LimiteVencimento = ValorNulo(tolerancia) ? QDate() : hoje.addDays(tolerancia.toInt());
+    FRegras.IgualDataAcordo = Texto(QStringLiteral("DTPRIPAR"), QStringLiteral("N")) == u"S";
+    FRegras.ObrigaUltimoDia = Texto(QStringLiteral("PRVMMSSE"), QStringLiteral("S")) == u"N";
+    FRegras.RestoNaPrimeira = Parametro(QStringLiteral("PARC_RAT"), QStringLiteral("0")).toInt() == 1;
+    FRegras.TipoAlteracaoParcela = Parametro(QStringLiteral("ALTVPDIV"), QStringLiteral("0")).toInt();
+    FRegras.AlteraValor = Acessos().Conferir(QStringLiteral("KOLT_GERE_ALTVPDIV")) && FRegras.TipoAlteracaoParcela > 0;
+    FRegras.ValorParMin = FValorParMin;
+}
+
+void TProcessarDados::AbrirSimulacao()
+{
+    // The whole simulation runs in one transaction undone when it ends,
+    // whatever the answer: the value update must not stay either.
+    FTransacaoSimulacao = std::make_unique<TTransacao>(AliasPadrao);
+    if (!Dialogos().Pergunta(QStringLiteral("Simulação de Acordo"),
+                             QStringLiteral("Deseja simular com as dívidas que estão atualmente em acordo ativo?")))
+        return;
+    const QList<int> carnes =
+        InteirosSQL(AliasPadrao,
+                    QStringLiteral("select distinct D012 from KOLT_LDIVIDA where D019 = :INSCRICAO and D001 = :MODULO "
+                                   "and D029 = 1"),
+                    {{QStringLiteral("INSCRICAO"), FRef.D019}, {QStringLiteral("MODULO"), FRef.D001}});
+    for (const int carne : carnes)
+        if (carne > 0)
+            CancelaAcordo(carne, QStringLiteral("Simulação de Acordo"), true, -1);
+}
+
+QString TProcessarDados::SituacaoAjuizamento() const
+{
+    if (FRef.D016.startsWith(u'P'))
+        return QStringLiteral("Dívidas pré-ajuizadas");
+    if (FRef.D016.startsWith(u'S'))
+        return QStringLiteral("Dívidas em execução");
+    return QStringLiteral("Dívidas não ajuizadas");
+}
+
+QString TProcessarDados::CorSituacao() const
+{
+    if (FRef.D016.startsWith(u'P'))
+        return QStringLiteral("yellow");
+    if (FRef.D016.startsWith(u'S'))
+        return QStringLiteral("red");
+    return QStringLiteral("white");
+}
+
+QString TProcessarDados::AvisoTodasDividas() const
+{
+    if (!FTodasDividas)
+        return QString();
+    return QStringLiteral("  Atenção! - O Acordo será processado com todas as dívidas ") +
+           (FPorDevedor ? QStringLiteral("do Devedor") : QStringLiteral("da Inscrição")) + QStringLiteral(".");
+}
+
+// ---- The debt page
+
+QString TProcessarDados::Filtro(QVariantMap &parametros) const
+{
+    const QString d = QStringLiteral("d.");
+    if (FPorDevedor) {
+        parametros.insert(QStringLiteral("F_DEVEDOR"), FRef.D011);
+        return d + QStringLiteral("D011 = :F_DEVEDOR");
+    }
+    parametros.insert(QStringLiteral("F_INSCRICAO"), FRef.D019);
+    if (FRef.D001 == u"IPTU" || FRef.D001 == u"BLQ")
+        return QStringLiteral("(%1D019 = :F_INSCRICAO) and (%1D001 = 'IPTU' or %1D001 = 'BLQ')").arg(d);
+    parametros.insert(QStringLiteral("F_MODULO"), FRef.D001);
+    if (FRef.D001 == u"PONF") {
+        // The business's predecessors and successors too, each once.
+        QStringList nomes{QStringLiteral(":F_INSCRICAO")};
+        const QStringList cadeia = ProcuraInscAnteSuc(FRef.D019, QStringLiteral("T"));
+        for (int i = 0; i < cadeia.size(); ++i) {
+            const QString nome = QStringLiteral("F_INSC%1").arg(i);
+            parametros.insert(nome, cadeia.at(i));
+            nomes.append(QLatin1Char(':') + nome);
+        }
+        return QStringLiteral("d.D019 in (%1) and (d.D001 = :F_MODULO)").arg(nomes.join(QStringLiteral(", ")));
+    }
+    return QStringLiteral("(%1D019 = :F_INSCRICAO) and (%1D001 = :F_MODULO)").arg(d);
+}
+
+void TProcessarDados::FiltrarDividas(bool porDevedor)
+{
+    FPorDevedor = porDevedor;
+    QVariantMap parametros;
+    const QString filtro = Filtro(parametros);
+    AtualizaDividas(ConcatenarDividas(filtro, FDiviExec, parametros));
+
+    QString condicao = QLatin1Char('(') + filtro + QLatin1Char(')');
+    if (FDiviExec == u"S") {
+        condicao += QStringLiteral(" and (d.D016 = :F_AJUIZAMENTO)");
+        parametros.insert(QStringLiteral("F_AJUIZAMENTO"), FRef.D016);
+    }
+    AbrirDividas(condicao, parametros);
+    FSelecionadas.clear();
+    if (FTodasDividas)
+        for (FDividas.Primeiro(); !FDividas.Fim(); FDividas.Proximo())
+            FSelecionadas.append(FDividas.Valor(QStringLiteral("D000")).toInt());
+    FDividas.Primeiro();
+}
+
+void TProcessarDados::AtualizaDividas(const QString &lista)
+{
+    int modo = 0;
+    if (FAtuaRefaz == 0)
+        modo = 0;
+    else if (FAtuaRefaz == 1 || FAtuaRefaz == 2)
+        modo = 1;
+    else
+        modo = processarDados::Parametro(QStringLiteral("ATUA_DAT"), QStringLiteral("1")).toInt();
+    if (modo == 1 || lista.isEmpty())
+        return;
+    try {
+        FAtualizaDivida->SetConcatenacaoD000(lista);
+        FAtualizaDivida->SetCalculoObrigatorio(modo == 0);
+        FAtualizaDivida->Preparar(FDtHj);
+        FAtualizaDivida->Calcular();
+        const int formula = FAtualizaDivida->FormulaUsada();
+        if (formula != IAtualizaDivida::SemFormula) {
+            // The formula goes to the debts the updater ran on.
+            TTransacao transacao(AliasPadrao);
+            ExecutarSQL(AliasPadrao,
+                        QStringLiteral("update KOLT_LDIVIDA set D054 = :FORMULA where ") +
+                            FAtualizaDivida->ConcatenacaoD000(),
+                        {{QStringLiteral("FORMULA"), formula}});
+            transacao.Confirmar();
+        }
+    } catch (const EAbortado &) {
+        throw;
+    } catch (const EKoltErro &erro) {
+        Dialogos().Mensagem(QStringLiteral("Atenção!!!"), erro.Mensagem(), IDialogos::TIcone::Aviso);
+    }
+}
+
+void TProcessarDados::AbrirDividas(const QString &filtro, const QVariantMap &parametros)
+{
+    FDividas.Fechar();
+    FDividas.DefinirConexao(AliasPadrao);
+    FDividas.DefinirSQL(processarDados::SQLDividas.arg(filtro));
+    for (auto it = parametros.cbegin(); it != parametros.cend(); ++it)
+        FDividas.DefinirParametro(it.key(), it.value());
+    FDividas.DefinirLinhasPorPagina(0);
+    FDividas.Abrir();
+    if (!FRotulos.isEmpty() || FDividas.Campos().isEmpty())
+        return;
+    // Captions from the data dictionary for the fields named "D...": the
+    // fields are defined once with them and the list read again.
+    TConsulta dicionario(AliasPadrao);
+    dicionario.Preparar(QStringLiteral("select DESCRICAO_CAMPO from UVE_DICIONARIO_DADOS "
+                                       "where upper(TABELA) = 'KOLT_LDIVIDA' and upper(NOME_CAMPO) = :CAMPO"));
+    // Money shown with cents; the keys and flags the rules read stay hidden.
+    static const QStringList dinheiro = {QStringLiteral("D009"), QStringLiteral("D034"), QStringLiteral("D035"),
+                                         QStringLiteral("D036"), QStringLiteral("D010"), QStringLiteral("TOTAL"),
+                                         QStringLiteral("VALORATUALCALC"), QStringLiteral("D042"), QStringLiteral("D043")};
+    static const QStringList ocultos = {QStringLiteral("ID_EXECUCAO"), QStringLiteral("D038"), QStringLiteral("TOTAL"),
+                                        QStringLiteral("D054"), QStringLiteral("STATUSPENHORA")};
+    QList<TCampo> campos = FDividas.Campos();
+    for (TCampo &campo : campos) {
+        campo.Nome = campo.Nome.toUpper();
+        if (dinheiro.contains(campo.Nome))
+            campo.FormatoExibicao = QStringLiteral(",0.00");
+        if (ocultos.contains(campo.Nome))
+            campo.Visivel = false;
+        if (campo.Nome == u"FRAPAG")
+            campo.Rotulo = QStringLiteral("Fração Paga");
+        if (campo.Nome == u"VALORATUALCALC")
+            campo.Rotulo = QStringLiteral("Valor Atual");
+        if (!campo.Nome.startsWith(u'D'))
+            continue;
+        dicionario.Vincular(QStringLiteral("CAMPO"), campo.Nome);
+        const QString rotulo = dicionario.ValorUnico().toString().trimmed();
+        if (!rotulo.isEmpty()) {
+            campo.Rotulo = rotulo;
+            FRotulos.insert(campo.Nome, rotulo);
+        }
+    }
+    FRotulos.insert(QStringLiteral("FRAPAG"), QStringLiteral("Fração Paga"));
+    FDividas.Fechar();
+    FDividas.RemoverCampos();
+    for (const TCampo &campo : std::as_const(campos))
+        FDividas.AdicionarCampo(campo);
+    FDividas.Abrir();
+}
+
+void TProcessarDados::Selecionar(const QList<int> &dividas)
+{
+    if (FTodasDividas)
+        return;
+    FSelecionadas = dividas;
+}
+
+QList<TProcessarDados::TSelecionada> TProcessarDados::LinhasSelecionadas()
+{
+    QList<TSelecionada> linhas;
+    for (const int divida : std::as_const(FSelecionadas)) {
+        if (!FDividas.Localizar(QStringLiteral("D000"), divida))
+            continue;
+        TSelecionada s;
+        s.Divida = divida;
+        s.Execucao = FDividas.Valor(QStringLiteral("ID_EXECUCAO")).toInt();
+        const QVariant d054 = FDividas.Valor(QStringLiteral("D054"));
+        s.FormulaAtualizacao = ValorNulo(d054) ? -1 : d054.toInt();
+        s.Valor = FDividas.Valor(QStringLiteral("D010")).toDouble();
+        s.Modulo = FDividas.Valor(QStringLiteral("D001")).toString().trimmed();
+        s.StatusPenhora = FDividas.Valor(QStringLiteral("STATUSPENHORA"));
+        linhas.append(s);
+    }
+    return linhas;
+}
+
+QString TProcessarDados::Recusa(const TSelecionada &divida, const QString &moduloPrimeira) const
+{
+    using namespace processarDados;
+    if (DepositoPendente(divida.Execucao))
+        return QStringLiteral("Dívida possui depósito judicial em aberto");
+    if (DepositoFuturo(divida.Execucao, ServerNow()))
+        return QStringLiteral("Dívida com depósito judicial lançado com data posterior à criação do acordo");
+    if (!FSimulacao && !ValorNulo(divida.StatusPenhora) && divida.StatusPenhora.toInt() == 0)
+        return QStringLiteral("Dívida em penhora e bloqueada para geração de acordo. ");
+    if (EmProtesto(divida.Divida))
+        return QStringLiteral("Dívida em protesto");
+    if (!moduloPrimeira.isEmpty() && ModuloComparado(divida.Modulo) != ModuloComparado(moduloPrimeira))
+        return QStringLiteral("Dívida com módulo diferente da primeira dívida selecionada");
+    return QString();
+}
+
+bool TProcessarDados::ProximoPasso()
+{
+    FVencimentos->Limpar();
+    if (FTodasDividas) {
+        FSelecionadas.clear();
+        for (FDividas.Primeiro(); !FDividas.Fim(); FDividas.Proximo())
+            FSelecionadas.append(FDividas.Valor(QStringLiteral("D000")).toInt());
+    }
+    const int formInfo = processarDados::Parametro(QStringLiteral("FORMINFO"), QStringLiteral("1")).toInt();
+    if (formInfo == 0 && FFormula <= 0) {
+        Dialogos().Mensagem(QStringLiteral("Aviso"),
+                            QStringLiteral("Você deve selecionar uma fórmula de cálculo para proseguir com o acordo."),
+                            IDialogos::TIcone::Aviso);
+        FUsarFormula = true;
+        return false;
+    }
+    if (formInfo == 2 && FFormula <= 0 &&
+        Dialogos().Pergunta(QStringLiteral("Aviso"), QStringLiteral("Deseja utilizar uma fórmula de cálculo para o acordo?"))) {
+        FUsarFormula = true;
+        return false;
+    }
+    const QList<TSelecionada> linhas = LinhasSelecionadas();
+    if (linhas.isEmpty()) {
+        Dialogos().Mensagem(QStringLiteral("Atenção"), QStringLiteral("Escolha pelo menos uma dívida!!!"),
+                            IDialogos::TIcone::Aviso);
+        return false;
+    }
+    if (FUsarFormula && FFormula <= 0) {
+        Dialogos().Mensagem(QStringLiteral("Atenção"),
+                            QStringLiteral("Escolha uma fórmula ou remova a seleção do campo \"Usar Fórmula\"!!!"),
+                            IDialogos::TIcone::Aviso);
+        return false;
+    }
+
+    FListadeDividas.clear();
+    FLog.Esvaziar();
+    QString moduloPrimeira;
+    for (const TSelecionada &divida : linhas) {
+        FListadeDividas.append(QString::number(divida.Divida));
+        const QString recusa = Recusa(divida, moduloPrimeira);
+        if (!recusa.isEmpty()) {
+            FLog.Adicionar();
+            FLog.DefinirValor(QStringLiteral("IDDIVIDA"), divida.Divida);
+            FLog.DefinirValor(QStringLiteral("LOG"), recusa);
+            FLog.Gravar();
+        } else if (moduloPrimeira.isEmpty()) {
+            moduloPrimeira = divida.Modulo;
+        }
+    }
+    if (FLog.Quantidade() > 0) {
+        FLog.Primeiro();
+        Dialogos().FormAlertaGrid(FLog, QStringLiteral("Validação do Acordo"),
+                                  QStringLiteral("As seguintes dívidas impedem a realização de acordo"),
+                                  QStringLiteral("IDDIVIDA"), {}, QString(), 50);
+        FLog.Esvaziar();
+        return false;
+    }
+    return CalcularPrevia();
+}
+
+// ---- The previews
+
+bool TProcessarDados::CalcularPrevia()
+{
+    if (FUsarFormula && FFormula > 0) {
+        CarneComFormula();
+        return true;
+    }
+    LimparFormula();
+    return CarneSemFormula();
+}
+
+void TProcessarDados::LimparFormula()
+{
+    FListaValor.clear();
+    FTemContaComplementar = false;
+}
+
+bool TProcessarDados::CarneSemFormula()
+{
+    double total = 0;
+    for (const TSelecionada &divida : LinhasSelecionadas())
+        total = RoundDec(total + divida.Valor, 4);
+
+    int maximo = 1;
+    double minimo = 0;
+    if (FTipoCarne > 0 && FTiposCarne.Localizar(QStringLiteral("REFERENCIAL"), FTipoCarne) &&
+        FTiposCarne.Valor(QStringLiteral("USAR_PARAMETROS")).toString().trimmed() == u"S") {
+        maximo = FTiposCarne.Valor(QStringLiteral("MAX_PARC")).toInt();
+        minimo = FTiposCarne.Valor(QStringLiteral("VALOR_MIN_PARC")).toDouble();
+    } else {
+        maximo = processarDados::Parametro(QStringLiteral("MaxParc"), QStringLiteral("1")).toInt();
+        minimo = processarDados::Parametro(QStringLiteral("MinParc"), QStringLiteral("0")).toDouble();
+        FMinAcordo = processarDados::Parametro(QStringLiteral("MinAcord"), QStringLiteral("1")).toDouble();
+    }
+    if (maximo <= 0)
+        maximo = 1;
+
+    if (total < minimo &&
+        !Dialogos().Pergunta(QStringLiteral("Atenção"), QStringLiteral("Valor Abaixo do Mínimo\rDeseja prosseguir?")))
+        return false;
+
+    FTotalAcordo = total;
+    FDescontoCarne = FDesconto;
+    FTotalCarne = RoundDec(total - FDesconto, 4);
+    const double minAcordo = ValorNulo(FMinAcordo) ? 0 : FMinAcordo.toDouble();
+
+    FPrevia.DesabilitarControles();
+    FPrevia.Esvaziar();
+    if (FTotalCarne >= minAcordo) {
+        for (int n = 1; n <= maximo; ++n) {
+            const bool unica = FTotalCarne <= minimo;
+            const double valor = unica ? FTotalCarne : RoundDec(FTotalCarne / n, 4);
+            const bool mantem = valor >= minimo || (FTotalCarne >= minAcordo && FTotalCarne < minimo);
+            if (!mantem)
+                break;
+            FPrevia.Adicionar();
+            FPrevia.DefinirValor(QStringLiteral("Referencial"), FRef.D000);
+            FPrevia.DefinirValor(QStringLiteral("Parcelas"), unica ? 1 : n);
+            FPrevia.DefinirValor(QStringLiteral("Valor"), valor);
+            FPrevia.DefinirValor(QStringLiteral("Total"), FTotalCarne);
+            FPrevia.Gravar();
+            if (unica)
+                break;
+        }
+    }
+    FPrevia.HabilitarControles();
+    EscolherPrevia(0);
+    return true;
+}
+
+void TProcessarDados::CarneComFormula()
+{
+    QList<int> dividas;
+    for (const QString &divida : std::as_const(FListadeDividas))
+        dividas.append(divida.toInt());
+    const TResultadoFormulaDivida resultado =
+        CarneComFormulaDivida(FFormula, FTipoCarne, FRef.D001, QVariant(), QVariant(), dividas, FDesconto, FPrevia);
+    FListaValor = resultado.ListaValor;
+    FTemContaComplementar = resultado.TemContaComplementar;
+    FTotalAcordo = resultado.TotalAcordo;
+    if (FTemContaComplementar) {
+        const int dias = processarDados::Parametro(QStringLiteral("TOL_VENC"), QStringLiteral("0")).toInt();
+        FVencimentoComplementar = FDtHj.date().addDays(dias).addMonths(1);
+    }
+    EscolherPrevia(0);
+}
+
+void TProcessarDados::EscolherPrevia(int linha)
+{
+    if (linha < 0 || linha >= FPrevia.Quantidade()) {
+        FVencimentos->Limpar();
+        return;
+    }
+    FPrevia.IrPara(linha);
+    const int n = FPrevia.Valor(QStringLiteral("Parcelas")).toInt();
+    const double total = FPrevia.Valor(QStringLiteral("Total")).toDouble();
+    const QDate primeiro = CalculaVencimento1Parcela(FDtHj.date(), TParametrosVencimentoAcordo::Ler());
+    FVencimentos->Montar(n, total, primeiro, FListaValor.value(n - 1), FUsarFormula ? FFormula : 0);
+}
+
+bool TProcessarDados::DefinirDesconto(double desconto)
+{
+    desconto = RoundDec(desconto, 2);
+    if (desconto >= FTotalAcordo && desconto != 0) {
+        Dialogos().Mensagem(QStringLiteral("Atenção !!!"), QStringLiteral("Desconto deve ser inferior ao total do acordo"),
+                            IDialogos::TIcone::Aviso);
+        return false;
+    }
+    FDesconto = desconto;
+    if (!FListadeDividas.isEmpty())
+        CalcularPrevia();
+    return true;
+}
+
+void TProcessarDados::DefinirUsarFormula(bool usar)
+{
+    FUsarFormula = usar;
+    if (!usar) {
+        FFormula = 0;
+        return;
+    }
+    if (FFormulas.Ativo() && !FFormulas.Fim() && FFormulas.Quantidade() > 0)
+        DefinirFormula(FFormulas.Valor(QStringLiteral("CODIGO")).toInt());
+}
+
+void TProcessarDados::DefinirFormula(int codigo)
+{
+    FFormula = codigo;
+    if (codigo <= 0 || !FFormulas.Localizar(QStringLiteral("CODIGO"), codigo))
+        return;
+    const int tipo = FFormulas.Valor(QStringLiteral("TIPO_CARNE")).toInt();
+    FTipoCarne = FTiposCarne.Localizar(QStringLiteral("REFERENCIAL"), tipo) ? tipo : 0;
+}
+
+bool TProcessarDados::DefinirResponsavel(int pessoa)
+{
+    TConsulta consulta(AliasPadrao);
+    consulta.Preparar(QStringLiteral(
+        "select p.NOME_RAZAO, p.ID_PESSOA_FISICA, e.DS_LOGRADOURO, e.NR_ENDERECO, e.BAIRRO, e.ID_MUNICIPIO, e.CEP "
+        "from ROJ_PESSOA p left join ROJ_ENDERECO e on (e.ID_PESSOA = p.ID_PESSOA and e.PRINCIPAL = 1) "
+        "where p.ID_PESSOA = :PESSOA"));
+    consulta.Vincular(QStringLiteral("PESSOA"), pessoa);
+    consulta.Executar();
+    if (!consulta.Proximo())
+        return false;
+    if (FBloqueioRespTermo == 2) {
+        // A natural person with a complete address.
+        auto vazio = [&](int coluna) {
+            const QVariant valor = consulta.Valor(coluna);
+            return ValorNulo(valor) || valor.toString().trimmed().isEmpty() || valor.toString().trimmed() == u"0";
+        };
+        QStringList faltas;
+        if (ValorNulo(consulta.Valor(1)))
+            faltas.append(QStringLiteral("O responsável pelo termo deve ser pessoa física!"));
+        if (vazio(2))
+            faltas.append(QStringLiteral("Endereço do responsável pelo termo é obrigatório!"));
+        if (vazio(3))
+            faltas.append(QStringLiteral("Número do responsável pelo termo é obrigatório!"));
+        if (vazio(4))
+            faltas.append(QStringLiteral("Bairro do responsável pelo termo é obrigatório!"));
+        if (vazio(5))
+            faltas.append(QStringLiteral("Cidade do responsável pelo termo é obrigatório!"));
+        if (vazio(6))
+            faltas.append(QStringLiteral("CEP do responsável pelo termo é obrigatório!"));
+        if (!faltas.isEmpty()) {
+            Dialogos().Mensagem(QStringLiteral("Validar Endereço do Responsável"), faltas.join(QLatin1Char('\n')),
+                                IDialogos::TIcone::Aviso);
+            return false;
+        }
+    }
+    Responsavel = pessoa;
+    NomeResponsavel = consulta.Valor(0).toString().trimmed();
+    FAlterado = true;
+    return true;
+}
+
+bool TProcessarDados::AceitaCaractereProcesso(const QString &texto, int cursor, QChar caractere)
+{
+    if (caractere == u'\b')
+        return true;
+    const int barra = texto.indexOf(u'/');
+    if (caractere == u'/') {
+        if (barra >= 0)
+            return false;
+        return cursor == texto.size() || cursor == texto.size() - 4;
+    }
+    if (!caractere.isDigit())
+        return false;
+    // A fifth digit of the year is refused.
+    if (barra >= 0 && cursor > barra && texto.size() - barra - 1 >= 4)
+        return false;
+    return true;
+}

@@ -1,0 +1,217 @@
+#pragma once
+
+#include "CarneComFormulaDivida.h"
+#include "ConjuntoDados.h"
+#include "ProcessarDadosVencimentos.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+class IAtualizaDivida;
+class TTransacao;
+
+// The new-agreement wizard without its window: the debts of the reference
+// debt's inscription (or debtor) that may go into one agreement, their
+// values brought up to date, the checks of the chosen ones, the preview of
+// every number of instalments (the plain sum or the agreement formula), the
+// schedule of the chosen number, the save and the simulation.
+//
+// Three ways in: a new agreement; a redo, where the caller holds the open
+// transaction in which it cancelled the old agreement (the save is then a
+// nested unit inside it and neither commits nor rolls it back); and a
+// simulation, whose whole life runs in a transaction rolled back when it
+// ends, so that nothing it does (cancelled agreements, updated values)
+// stays. Questions go through Dialogos(); refusals are messages, and
+// nothing is written before the save.
+class TProcessarDados
+{
+public:
+    // dividaReferencia: D000 of the register's current debt. atuaRefaz:
+    // the update mode (3 for a new agreement and a simulation). A
+    // simulation asks for its date first: refused, EAbortado.
+    TProcessarDados(int dividaReferencia, bool refazer, int atuaRefaz, bool simulacao);
+    ~TProcessarDados();
+    TProcessarDados(const TProcessarDados &) = delete;
+    TProcessarDados &operator=(const TProcessarDados &) = delete;
+
+    bool Simulacao() const { return FSimulacao; }
+    bool Refazer() const { return FRefazer; }
+    QString Titulo() const;
+    QDateTime DataCalculo() const { return FDtHj; }
+
+    // ---- The reference debt.
+    int DividaReferencia() const { return FRef.D000; }
+    QString ModuloReferencia() const { return FRef.D001; }
+    int Devedor() const { return FRef.D011; }
+    QString NomeDevedor() const { return FNomeDevedor; }
+    // The status strip of the reference debt's filing state and its colour
+    // name ("white", "yellow", "red").
+    QString SituacaoAjuizamento() const;
+    QString CorSituacao() const;
+
+    // ---- The debt page.
+    // The candidates, after the value update of the open debts of the
+    // filter: same debtor, or same inscription (IPTU and BLQ together; a
+    // PONF business with its predecessors and successors).
+    void FiltrarDividas(bool porDevedor);
+    bool PorDevedor() const { return FPorDevedor; }
+    bool AgruparPorDevedorVisivel() const { return FAgruparVisivel; }
+    TConjuntoDados &Dividas() { return FDividas; }
+    // The data dictionary's caption of a debt field (empty: none).
+    QString RotuloCampo(const QString &campo) const { return FRotulos.value(campo.toUpper()); }
+    // The chosen debts (D000) in the clerk's order; every debt when all
+    // must go in.
+    void Selecionar(const QList<int> &dividas);
+    QList<int> Selecionadas() const { return FSelecionadas; }
+    bool TodasDividas() const { return FTodasDividas; }
+    // The grid's band caption when every debt goes in (empty otherwise).
+    QString AvisoTodasDividas() const;
+
+    // Checks the chosen debts and computes the preview; true when the
+    // instalment page may be shown. Refusals are listed in the alert grid.
+    bool ProximoPasso();
+    QStringList ListadeDividas() const { return FListadeDividas; }
+    QString ImprimeDividas() const { return FListadeDividas.join(QLatin1Char(',')); }
+    TConjuntoDados &Log() { return FLog; }
+
+    // ---- The instalment page.
+    TConjuntoDados &Formulas() { return FFormulas; }
+    TConjuntoDados &TiposCarne() { return FTiposCarne; }
+    bool FormulasDisponiveis() const { return FFormulas.Quantidade() > 0; }
+    bool UsarFormula() const { return FUsarFormula; }
+    void DefinirUsarFormula(bool usar);
+    int Formula() const { return FFormula; }
+    void DefinirFormula(int codigo);
+    int TipoCarne() const { return FTipoCarne; }
+    void DefinirTipoCarne(int tipo) { FTipoCarne = tipo; }
+    bool DescontoHabilitado() const { return FDescontoHabilitado; }
+    double Desconto() const { return FDesconto; }
+    // Leaving the discount field: a discount not below the agreement's
+    // total is refused (false); a valid one recomputes the preview.
+    bool DefinirDesconto(double desconto);
+    double TotalAcordo() const { return FTotalAcordo; }
+    bool TemContaComplementar() const { return FTemContaComplementar; }
+    QDate VencimentoComplementar() const { return FVencimentoComplementar; }
+    void DefinirVencimentoComplementar(const QDate &data) { FVencimentoComplementar = data; }
+
+    TConjuntoDados &Previa() { return FPrevia; }
+    // Chooses a preview row (0-based) and builds its schedule.
+    void EscolherPrevia(int linha);
+    TConjuntoDados &TabelaVencimentos() { return FTabelaVencimentos; }
+    TVencimentosAcordo &Vencimentos() { return *FVencimentos; }
+    bool ProcessoHabilitado() const { return FProcessoObrigatorio != 1; }
+    bool ResponsavelHabilitado() const { return !FSimulacao; }
+    bool SalvarHabilitado() const { return !FSimulacao; }
+
+    QString Processo;
+    QString Termo;
+    int Responsavel = 0;
+    QString NomeResponsavel;
+    // The responsible person chosen in the picker: false (with the missing
+    // parts of the address told) when a natural person with a complete
+    // address is required and this one lacks something.
+    bool DefinirResponsavel(int pessoa);
+    // Only natural persons with a complete address may answer for the term.
+    bool ResponsavelPessoaFisica() const { return FBloqueioRespTermo == 2; }
+    // What the process field accepts of a typed character at the caret.
+    static bool AceitaCaractereProcesso(const QString &texto, int cursor, QChar caractere);
+    bool Alterado() const { return FAlterado; }
+    void MarcarAlterado() { FAlterado = true; }
+
+    // ---- The save: true when the agreement was written (and, outside a
+    // redo, committed). CarneGravado is then its carnê.
+    bool Salvar();
+    int CarneGravado() const { return FCarneGravado; }
+
+private:
+    struct TDividaReferencia
+    {
+        int D000 = 0;
+        QString D001;
+        int D011 = 0;
+        QString D016;
+        QString D019;
+        QString D020;
+    };
+    struct TSelecionada
+    {
+        int Divida = 0;
+        int Execucao = 0;     // 0: none
+        int FormulaAtualizacao = -1;   // D054; -1: none
+        double Valor = 0;     // D010
+        QString Modulo;
+        QVariant StatusPenhora;
+    };
+
+    void LerParametros();
+    void LerReferencia(int divida);
+    void AbrirSimulacao();
+    QString Filtro(QVariantMap &parametros) const;
+    void AtualizaDividas(const QString &lista);
+    void AbrirDividas(const QString &filtro, const QVariantMap &parametros);
+    QList<TSelecionada> LinhasSelecionadas();
+    QString Recusa(const TSelecionada &divida, const QString &moduloPrimeira) const;
+    bool CalcularPrevia();
+    bool CarneSemFormula();
+    void CarneComFormula();
+    void LimparFormula();
+
+    // The save's steps.
+    bool ConferirAntesDeGravar(int &parcelas, QString &confirmacao, QString &modificadas);
+    void Gravar(int parcelas, const QString &modificadas);
+    void GravarContasFixas(int carne, const QList<TSelecionada> &selecionadas);
+    void GravarContasFormula(int carne, int parcelas, const QList<TSelecionada> &selecionadas,
+                             const QList<QDate> &datas, QList<int> &carnes);
+
+    bool FRefazer = false;
+    int FAtuaRefaz = 3;
+    bool FSimulacao = false;
+    QDateTime FDtHj;
+    TDividaReferencia FRef;
+    QString FNomeDevedor;
+    std::unique_ptr<TTransacao> FTransacaoSimulacao;
+    std::unique_ptr<IAtualizaDivida> FAtualizaDivida;
+
+    // Module parameters read at creation.
+    QString FDiviExec = QStringLiteral("N");
+    double FValorParMin = 0;
+    double FValorAcordMin = 1;
+    bool FTodasDividas = false;
+    int FBloqueioRespTermo = 0;
+    int FProcessoObrigatorio = 2;
+    bool FAgruparVisivel = false;
+    bool FDescontoHabilitado = true;
+    TRegrasVencimento FRegras;
+
+    bool FPorDevedor = false;
+    TConjuntoDados FDividas;
+    TConjuntoDados FLog;
+    TConjuntoDados FFormulas;
+    TConjuntoDados FTiposCarne;
+    TConjuntoDados FPrevia;
+    TConjuntoDados FTabelaVencimentos;
+    std::unique_ptr<TVencimentosAcordo> FVencimentos;
+    QHash<QString, QString> FRotulos;
+    QList<int> FSelecionadas;
+    QStringList FListadeDividas;
+
+    bool FUsarFormula = false;
+    int FFormula = 0;
+    int FTipoCarne = 1;
+    double FDesconto = 0;
+    double FTotalAcordo = 0;
+    double FTotalCarne = 0;      // the carnê's TOTAL without a formula
+    double FDescontoCarne = 0;   // and its DESCONTO
+    QVariant FMinAcordo;         // the least agreement; null: none (a carnê type's limits)
+    TListaValoresAcordo FListaValor;
+    bool FTemContaComplementar = false;
+    QDate FVencimentoComplementar;
+    bool FAlterado = false;
+    bool FCancelarGuias = false;
+    int FCarneGravado = 0;
+};

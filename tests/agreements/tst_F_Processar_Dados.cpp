@@ -1,0 +1,205 @@
+// The new-agreement wizard's window offscreen on both servers: the debt
+// page, the instalment page with its bands and footers (pictured to the
+// test pictures folder), the title-bar close after a schedule edit, and a
+// simulation's buttons.
+
+#include "AcessosTeste.h"
+#include "AmbienteTeste.h"
+#include "Banco.h"
+#include "BancoSQL.h"
+#include "BancoTeste.h"
+#include "CabecalhoBandas.h"
+#include "CatalogoBanco.h"
+#include "DadosTeste.h"
+#include "DepositoJudicialMinimo.h"
+#include "DialogosTeste.h"
+#include "F_Processar_Dados.h"
+#include "Fabricas.h"
+#include "FuncoesDatas.h"
+#include "GradeKolt.h"
+#include "Info.h"
+#include "JanelaModalTeste.h"
+#include "ProcessarDados.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QItemSelectionModel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+#include <memory>
+
+namespace {
+
+class JanelaProcessarDados : public TesteBancoDividas
+{
+protected:
+    void SetUp() override
+    {
+        TesteBancoDividas::SetUp();
+        ASSERT_TRUE(TemQApplication());
+        FData = Info.Data;
+        Info.Data = ServerNow().date();
+        FPasta = std::make_unique<QTemporaryDir>();
+        qputenv("KOLT_DATA", FPasta->path().toUtf8());
+        RegistrarDepositoJudicialMinimo();
+        AtualizaGenerator(QStringLiteral("KOLT_CARNES_1"), QStringLiteral("KOLT_CARNES"), QStringLiteral("REFERENCIAL"));
+        AtualizaGenerator(QStringLiteral("KOLT_PARCELAS_1"), QStringLiteral("KOLT_PARCELAS"), QStringLiteral("REFERENCIAL"));
+        for (const auto &[codigo, valor] : {std::pair{"MaxParc", "12"}, std::pair{"NPARC_EE", "12"},
+                                            std::pair{"DTPRIPAR", "S"}, std::pair{"PRVMMSSE", "S"}}) {
+            ExecutarSQL(AliasPadrao, QStringLiteral("delete from UVE_PARAMETROS where MODULO = 'KOLT' and PARAMETRO = :P"),
+                        {{QStringLiteral("P"), QString::fromLatin1(codigo)}});
+            ExecutarSQL(AliasPadrao,
+                        QStringLiteral("insert into UVE_PARAMETROS (MODULO, PARAMETRO, COMPETENCIA, TIPO, VALOR, TAMANHO) "
+                                       "values ('KOLT', :P, '', 'C', :V, 255)"),
+                        {{QStringLiteral("P"), QString::fromLatin1(codigo)}, {QStringLiteral("V"), QString::fromLatin1(valor)}});
+        }
+        TDadosTeste dados(AliasPadrao);
+        TDividaTeste divida;
+        divida.Ano = QStringLiteral("2019");
+        divida.Inscricao = QStringLiteral("9100");
+        divida.Devedor = dados.Pessoa(QStringLiteral("Contribuinte da Janela"));
+        FDivida = dados.Inscrever(divida, {{1000, 0, QDate(2019, 3, 10)}}).Divida;
+    }
+    void TearDown() override
+    {
+        Info.Data = FData;
+        qunsetenv("KOLT_DATA");
+        TFabrica<IDepositoJudicial>::Remover();
+        TesteBancoDividas::TearDown();
+    }
+
+    // The window on the instalment page with the debt chosen and three
+    // instalments in the preview.
+    std::unique_ptr<TF_Processar_Dados> NaPaginaDeParcelas(bool simulacao = false)
+    {
+        auto janela = std::make_unique<TF_Processar_Dados>(nullptr, FDivida, false, 3, simulacao);
+        janela->show();
+        janela->grdDividas->selectionModel()->select(janela->grdDividas->model()->index(0, 0),
+                                                     QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        janela->ProximoPasso();
+        EXPECT_TRUE(janela->PaginaParcelas());
+        janela->dxDBGrid3->setCurrentIndex(janela->dxDBGrid3->model()->index(2, 0));
+        QApplication::processEvents();
+        return janela;
+    }
+
+    int Carnes() { return ValorUnicoSQL(AliasPadrao, QStringLiteral("select count(1) from KOLT_CARNES"), {}).toInt(); }
+
+    QDate FData;
+    std::unique_ptr<QTemporaryDir> FPasta;
+    int FDivida = 0;
+    TDialogosTeste FDialogos;
+    TAcessosTeste FAcessos;
+};
+
+// The chosen debt reaches the instalment page; the preview and the schedule
+// show their bands, the schedule's footer sums its values, and a due date
+// typed in its cell moves the later ones.
+TEST_P(JanelaProcessarDados, PaginaDeParcelas)
+{
+    auto janela = NaPaginaDeParcelas();
+    EXPECT_EQ(janela->windowTitle(), QStringLiteral("Novo Acordo"));
+    EXPECT_EQ(janela->dxDBGrid3->Bandas().value(0).Titulo, QStringLiteral("Previsão de Valores"));
+    EXPECT_EQ(janela->dxDBGrid2->Bandas().value(0).Titulo, QStringLiteral("Vencimentos"));
+    EXPECT_EQ(janela->Assistente().Vencimentos().Quantidade(), 3);
+    EXPECT_EQ(janela->dxDBGrid2->TextoRodape(QStringLiteral("Valor")), QStringLiteral("1.000,00"));
+    EXPECT_EQ(janela->grdDividas->TextoRodape(QStringLiteral("D010")), QStringLiteral("1.000,00"));
+
+    TConjuntoDados &tabela = janela->Assistente().TabelaVencimentos();
+    const QDate segunda = janela->Assistente().Vencimentos().Parcelas().at(1).Vencimento.addDays(3);
+    tabela.setData(tabela.index(1, tabela.IndiceCampo(QStringLiteral("Vencimento"))), segunda, Qt::EditRole);
+    QApplication::processEvents();
+    EXPECT_EQ(janela->Assistente().Vencimentos().Parcelas().at(2).Vencimento, segunda.addMonths(1));
+
+    janela->grab().save(QDir(PastaImagensTeste()).filePath(
+        Postgres() ? QStringLiteral("F_Processar_Dados_parcelas_pg.png") : QStringLiteral("F_Processar_Dados_parcelas.png")));
+}
+
+// Closing by the title bar after a schedule edit asks whether to save:
+// "Não" writes nothing, "Sim" saves as the save button does.
+TEST_P(JanelaProcessarDados, FecharPelaBarraDeTitulo)
+{
+    for (const int resposta : {int(IDialogos::mrNao), int(IDialogos::mrSim)}) {
+        auto janela = NaPaginaDeParcelas();
+        TConjuntoDados &tabela = janela->Assistente().TabelaVencimentos();
+        const QDate data = janela->Assistente().Vencimentos().Parcelas().at(2).Vencimento.addDays(1);
+        tabela.setData(tabela.index(2, tabela.IndiceCampo(QStringLiteral("Vencimento"))), data, Qt::EditRole);
+        QApplication::processEvents();
+        janela->DBE_Processo->setText(QStringLiteral("44/2026"));
+        const int antes = Carnes();
+        FDialogos.botoes.enqueue(resposta);
+        FDialogos.respostas.enqueue(true);   // the save's confirmation
+        janela->close();
+        EXPECT_TRUE(FDialogos.mensagensBotoes.last().texto.startsWith(
+            QStringLiteral("Existem alterações não salvas em Novo Acordo. Deseja salvá-las?")));
+        EXPECT_FALSE(janela->isVisible());
+        EXPECT_EQ(Carnes(), resposta == IDialogos::mrSim ? antes + 1 : antes);
+        EXPECT_EQ(janela->result(), resposta == IDialogos::mrSim ? QDialog::Accepted : QDialog::Rejected);
+    }
+}
+
+// When every debt must go in, the debt grid's band says so in red and
+// every row is taken without a choice.
+TEST_P(JanelaProcessarDados, TodasAsDividas)
+{
+    ExecutarSQL(AliasPadrao,
+                QStringLiteral("insert into UVE_PARAMETROS (MODULO, PARAMETRO, COMPETENCIA, TIPO, VALOR, TAMANHO) "
+                               "values ('KOLT', 'PRACOIND', '', 'C', 'N', 255)"),
+                {});
+    TF_Processar_Dados janela(nullptr, FDivida, false, 3, false);
+    janela.show();
+    QApplication::processEvents();
+    EXPECT_EQ(janela.grdDividas->Bandas().value(0).Titulo,
+              QStringLiteral("  Atenção! - O Acordo será processado com todas as dívidas da Inscrição."));
+    EXPECT_EQ(janela.grdDividas->CabecalhoDeBandas()->palette().color(QPalette::WindowText), QColor(Qt::red));
+    janela.grab().save(QDir(PastaImagensTeste()).filePath(
+        Postgres() ? QStringLiteral("F_Processar_Dados_dividas_pg.png") : QStringLiteral("F_Processar_Dados_dividas.png")));
+    janela.ProximoPasso();
+    EXPECT_TRUE(janela.PaginaParcelas());
+    EXPECT_EQ(janela.ListadeDividas(), QStringList{QString::number(FDivida)});
+}
+
+// The debt register opens the wizard through its registered factory: true
+// and the debts taken after a save; false, with no window, when a
+// simulation's date is refused.
+TEST_P(JanelaProcessarDados, AbertoPelaFabrica)
+{
+    RegistrarAcordoNovo();
+    QuandoAbrir<TF_Processar_Dados>([&](TF_Processar_Dados *janela) {
+        janela->grdDividas->selectionModel()->select(janela->grdDividas->model()->index(0, 0),
+                                                     QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        janela->ProximoPasso();
+        janela->DBE_Processo->setText(QStringLiteral("9/2026"));
+        FDialogos.respostas.enqueue(true);
+        janela->Salvar();
+    });
+    QStringList dividas;
+    EXPECT_TRUE(TFabrica<IAbrirAcordoNovo>::Criar()->Executar(nullptr, FDivida, TModoAcordoNovo::Novo, 3, &dividas));
+    EXPECT_EQ(dividas, QStringList{QString::number(FDivida)});
+
+    FDialogos.entradas.enqueue(QVariant());
+    EXPECT_FALSE(TFabrica<IAbrirAcordoNovo>::Criar()->Executar(nullptr, FDivida, TModoAcordoNovo::Simulacao, 3, &dividas));
+    TFabrica<IAbrirAcordoNovo>::Remover();
+}
+
+// A simulation closes with "&Fechar", cannot save and never asks.
+TEST_P(JanelaProcessarDados, Simulacao)
+{
+    FDialogos.entradas.enqueue(ServerToday());
+    auto janela = NaPaginaDeParcelas(true);
+    EXPECT_EQ(janela->windowTitle(), QStringLiteral("Simulação de Acordo"));
+    EXPECT_EQ(janela->btnCancelar->text(), QStringLiteral("&Fechar"));
+    EXPECT_FALSE(janela->btnSalvar->isEnabled());
+    janela->Assistente().MarcarAlterado();
+    janela->close();
+    EXPECT_TRUE(FDialogos.mensagensBotoes.isEmpty());
+    EXPECT_FALSE(janela->isVisible());
+}
+
+INSTANTIATE_TEST_SUITE_P(Servidores, JanelaProcessarDados, testing::ValuesIn(ServidoresDeTeste()), NomeServidorTeste);
+
+} // namespace
