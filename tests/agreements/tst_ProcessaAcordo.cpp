@@ -11,6 +11,8 @@
 #include "Excecoes.h"
 #include "Fabricas.h"
 #include "Info.h"
+#include "ConjuntoDados.h"
+#include "ManutCarneKOLT.h"
 #include "ObjAcordo.h"
 #include "dmValoresExecucao.h"
 
@@ -18,6 +20,8 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QMap>
+#include <QSet>
 
 #include <memory>
 
@@ -682,6 +686,71 @@ TEST_P(ProcessaAcordo, CarneComplementarDaFormula)
     TobjAcordo complementar(comp);
     ASSERT_EQ(complementar.GetListaParcelas().Count(), 1);
     EXPECT_DOUBLE_EQ(complementar.GetListaParcelas().Items(0).Campos().Valor(), 7.5);
+}
+
+// An agreement with its fee and GARE carnês reads back through the debt's
+// carnê search: each carnê with its instalments, the same notice, the main
+// agreement as the initial one, and movements worth its instalments; the
+// debt listed under the agreement.
+TEST_P(ProcessaAcordo, AcordoGravadoNaPesquisaDeCarnes)
+{
+    auto c = AcordoExecucao(TFormaPagamento::fpRateio);
+    c->HonorariosPagamento = c->GarePagamento = TFormaPagamento::fpCarne;
+    c->PreviaAcordo();
+    c->SetParcelas(2);
+    c->PreviaHonorarios();
+    c->SetHonorariosParcelas(1);
+    c->PreviaGare();
+    c->SetGareParcelas(2);
+    ASSERT_TRUE(c->GravaAcordo(false)) << (FDialogos.mensagens.isEmpty() ? "" : FDialogos.mensagens.last().texto.toStdString());
+    const int k = c->ReferencialAcordo();
+    const int divida = Contar(QStringLiteral("select max(D000) from KOLT_LDIVIDA"));
+    const int aviso = Contar(QStringLiteral("select AVISO from KOLT_CARNES where REFERENCIAL = %1").arg(k));
+
+    TPesqCarneKOLT pesquisa;
+    pesquisa.Referencial = divida;
+    pesquisa.ReferencialAcordo = k;
+    pesquisa.ComContas = true;
+    pesquisa.Pesquisar();
+    TConjuntoDados &carnes = pesquisa.QueryCarnes();
+    struct TLido {
+        int tipo = 0, parcelas = 0;
+        double valor = 0;
+    };
+    QMap<int, TLido> lidos;
+    for (carnes.Primeiro(); !carnes.Fim(); carnes.Proximo()) {
+        TLido &lido = lidos[carnes.Valor(QStringLiteral("REFCARNE")).toInt()];
+        lido.tipo = carnes.Valor(QStringLiteral("TIPO_CARNE")).toInt();
+        lido.parcelas += 1;
+        lido.valor += carnes.Valor(QStringLiteral("VALOR")).toDouble();
+        EXPECT_EQ(carnes.Valor(QStringLiteral("CARNEINICIAL")).toInt(), k);
+        EXPECT_EQ(carnes.Valor(QStringLiteral("AVISO")).toInt(), aviso);
+    }
+    ASSERT_EQ(lidos.size(), 3);
+    ASSERT_TRUE(lidos.contains(k));
+    EXPECT_EQ(lidos[k].parcelas, 2);
+    EXPECT_NEAR(lidos[k].valor, c->Total(), 1e-6);
+    QMap<int, QPair<int, double>> porTipo;  // type: instalments, value
+    for (auto l = lidos.cbegin(); l != lidos.cend(); ++l)
+        porTipo[l->tipo] = {l->parcelas, l->valor};
+    EXPECT_EQ(porTipo.value(6).first, 1);
+    EXPECT_NEAR(porTipo.value(6).second, 10, 1e-6);
+    EXPECT_EQ(porTipo.value(8).first, 2);
+    EXPECT_NEAR(porTipo.value(8).second, 30, 1e-6);
+
+    for (auto l = lidos.cbegin(); l != lidos.cend(); ++l) {
+        ASSERT_TRUE(carnes.Localizar(QStringLiteral("REFCARNE"), l.key()));
+        TConjuntoDados &contas = pesquisa.QueryContas();
+        ASSERT_GT(contas.Quantidade(), 0) << "carnê " << l.key() << " sem movimentos";
+        double soma = 0;
+        for (contas.Primeiro(); !contas.Fim(); contas.Proximo())
+            soma += contas.Valor(QStringLiteral("VALOR")).toDouble();
+        EXPECT_NEAR(soma, l->valor, 1e-6) << "carnê " << l.key();
+        TConjuntoDados &dividas = pesquisa.QueryDividas();
+        ASSERT_EQ(dividas.Quantidade(), 1);
+        EXPECT_EQ(dividas.Valor(QStringLiteral("D000")).toInt(), divida);
+        EXPECT_EQ(dividas.Valor(QStringLiteral("D012")).toInt(), k);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Servidores, ProcessaAcordo, testing::ValuesIn(ServidoresDeTeste()), NomeServidorTeste);
