@@ -753,4 +753,106 @@ TEST_P(ProcessaAcordo, AcordoGravadoNaPesquisaDeCarnes)
     }
 }
 
+// The formula's complementary carnê by type: the type it names, one
+// instalment worth the listed accounts, each with the value of its place
+// in the list (written even when 0), an item naming no account left out.
+TEST_P(ProcessaAcordo, CarneComplementarPorTipo)
+{
+    Banco().Executar(QStringLiteral("delete from ZEQ_PLANO_CONTAS where MODULO = 'KOLT' and CONTA = 34"));
+    Banco().Executar(QStringLiteral("insert into ZEQ_PLANO_CONTAS (MODULO, CONTA, COMPETENCIA, VARIAVEL, DECIMAIS) "
+                                    "values ('KOLT', 34, '', 'C_COMPB', 2)"));
+    const int execucao = FDados->Execucao(0, QStringLiteral("15"), 2019);
+    auto c = Calculadora({NovaDivida(100, 0, 0, execucao)}, {execucao}, TTipoCarne::tcExecDespesas);
+    c->Formula = Formula({{QStringLiteral("P_TOTAL"), QStringLiteral("100")},
+                          {QStringLiteral("C_COMPA"), QStringLiteral("100")},
+                          {QStringLiteral("I_COMPCONTAS"), QStringLiteral("'C_COMPA;C_NADA;C_COMPB'")},
+                          {QStringLiteral("I_TPCARNECMP"), QStringLiteral("9")},
+                          {QStringLiteral("I_COMPVALPAR"), QStringLiteral("ARRAY(4.25;99;0)")}});
+    c->GarePagamento = c->GRUPagamento = c->HonorariosPagamento = c->TramitacoesPagamento = TFormaPagamento::fpRateio;
+    c->PreviaAcordo();
+    c->SetParcelas(2);
+    c->SetProcesso(QStringLiteral("8/2030"));
+    ASSERT_TRUE(c->GravaAcordo(false)) << (FDialogos.mensagens.isEmpty() ? "" : FDialogos.mensagens.last().texto.toStdString());
+    const int k = c->ReferencialAcordo();
+    const int comp = Contar(QStringLiteral("select REFERENCIAL from KOLT_CARNES where CARNE_ANTERIOR = %1 and TIPO_CARNE = 9 "
+                                           "and SUBAVISO = 1").arg(k));
+    ASSERT_GT(comp, 0);
+    EXPECT_EQ(Contar(QStringLiteral("select count(*) from KOLT_CARNES where CARNE_ANTERIOR = %1").arg(k)), 1);
+    EXPECT_EQ(Movimentos(comp), (QList<QPair<int, double>>{{33, 4.25}, {34, 0}}));
+    TobjAcordo complementar(comp);
+    ASSERT_EQ(complementar.GetListaParcelas().Count(), 1);
+    EXPECT_DOUBLE_EQ(complementar.GetListaParcelas().Items(0).Campos().Valor(), 4.25);
+    EXPECT_EQ(Banco().Valor(QStringLiteral("select VENCIMENTO from KOLT_PARCELAS where REFERENCIAL_CARNE = %1").arg(comp))
+                  .toDateTime()
+                  .date(),
+              c->Vencimento(1));
+}
+
+// The formula-typed carnê: the pairs of the named accounts that hold a
+// value; one instalment per value the formula gives, due with the main
+// instalments, or one worth the pairs due with the first; the type the
+// formula names, else 2. More values than instalments are refused with
+// nothing written.
+TEST_P(ProcessaAcordo, CarneTipadoPelaFormula)
+{
+    Banco().Executar(QStringLiteral("delete from ZEQ_PLANO_CONTAS where MODULO = 'KOLT' and CONTA = 34"));
+    Banco().Executar(QStringLiteral("insert into ZEQ_PLANO_CONTAS (MODULO, CONTA, COMPETENCIA, VARIAVEL, DECIMAIS) "
+                                    "values ('KOLT', 34, '', 'C_COMPB', 2)"));
+    struct Caso {
+        const char *nome;
+        QList<QPair<QString, QString>> extras;
+        int tipo;
+        QList<double> parcelas;  // empty: refused
+    };
+    const QList<Caso> casos{
+        {"valor por parcela",
+         {{QStringLiteral("I_TPCARNE"), QStringLiteral("12")}, {QStringLiteral("I_VLPARCELA"), QStringLiteral("ARRAY(3;4)")}},
+         12,
+         {3, 4}},
+        {"uma parcela com os pares", {}, 2, {6}},
+        {"valor unico", {{QStringLiteral("I_VLPARCELA"), QStringLiteral("5")}}, 2, {6}},
+        {"mais valores que parcelas", {{QStringLiteral("I_VLPARCELA"), QStringLiteral("ARRAY(1;2;3)")}}, 0, {}},
+    };
+    for (const Caso &caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        const int execucao = FDados->Execucao(0, QStringLiteral("15"), 2019);
+        auto c = Calculadora({NovaDivida(100, 0, 0, execucao)}, {execucao}, TTipoCarne::tcExecDespesas);
+        QList<QPair<QString, QString>> linhas{{QStringLiteral("P_TOTAL"), QStringLiteral("100")},
+                                              {QStringLiteral("C_COMPA"), QStringLiteral("6")},
+                                              {QStringLiteral("C_COMPB"), QStringLiteral("0")},
+                                              {QStringLiteral("I_ARRAYCONTAS"), QStringLiteral("'C_COMPA;C_COMPB'")}};
+        linhas += caso.extras;
+        c->Formula = Formula(linhas);
+        c->GarePagamento = c->GRUPagamento = c->HonorariosPagamento = c->TramitacoesPagamento = TFormaPagamento::fpRateio;
+        c->PreviaAcordo();
+        c->SetParcelas(2);
+        c->SetProcesso(QStringLiteral("9/2030"));
+        const int carnesAntes = Contar(QStringLiteral("select count(*) from KOLT_CARNES"));
+        if (caso.parcelas.isEmpty()) {
+            EXPECT_FALSE(c->GravaAcordo(false));
+            ASSERT_FALSE(FDialogos.mensagens.isEmpty());
+            EXPECT_EQ(FDialogos.mensagens.last().titulo, QStringLiteral("ATENÇÃO"));
+            EXPECT_EQ(Contar(QStringLiteral("select count(*) from KOLT_CARNES")), carnesAntes);
+            continue;
+        }
+        ASSERT_TRUE(c->GravaAcordo(false)) << (FDialogos.mensagens.isEmpty() ? "" : FDialogos.mensagens.last().texto.toStdString());
+        const int k = c->ReferencialAcordo();
+        const int tipado = Contar(QStringLiteral("select REFERENCIAL from KOLT_CARNES where CARNE_ANTERIOR = %1 and SUBAVISO = 1").arg(k));
+        ASSERT_GT(tipado, 0);
+        EXPECT_EQ(Contar(QStringLiteral("select TIPO_CARNE from KOLT_CARNES where REFERENCIAL = %1").arg(tipado)), caso.tipo);
+        EXPECT_EQ(Movimentos(tipado), (QList<QPair<int, double>>{{33, 6}}));
+        TConsulta parcelas(AliasPadrao);
+        parcelas.Preparar(QStringLiteral("select VALOR, VENCIMENTO from KOLT_PARCELAS where REFERENCIAL_CARNE = :C order by PARCELA"));
+        parcelas.Vincular(QStringLiteral("C"), tipado);
+        parcelas.Executar();
+        QList<double> valores;
+        int i = 0;
+        while (parcelas.Proximo()) {
+            valores.append(parcelas.Valor(0).toDouble());
+            EXPECT_EQ(parcelas.Valor(1).toDateTime().date(), c->Vencimento(++i));
+        }
+        ExpectValores(valores, caso.parcelas);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Servidores, ProcessaAcordo, testing::ValuesIn(ServidoresDeTeste()), NomeServidorTeste);
