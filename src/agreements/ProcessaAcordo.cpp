@@ -58,16 +58,72 @@ int BaseContas(const QString &modulo)
     return 13;
 }
 
+// Each module parameter of the agreement, read alone.
+bool LerDataPrimeiraParcela()
+{
+    return ParametroValor(QStringLiteral("DTPRIPAR"), QStringLiteral("KOLT"), QStringLiteral("N")).toString()
+           == QStringLiteral("S");
+}
+
+bool LerSalvarInterrupcaoPrescricao()
+{
+    return ParametroValor(QStringLiteral("INTPREAC"), QStringLiteral("KOLT"), QStringLiteral("S")).toString()
+           == QStringLiteral("S");
+}
+
+QString LerInterrompePrescricao()
+{
+    return ParametroValor(QStringLiteral("INTPREAC"), Info.Modulo, QStringLiteral("S")).toString();
+}
+
+bool LerRestoNaPrimeira()
+{
+    return ParametroValor(QStringLiteral("PARC_RAT"), Info.Modulo, QStringLiteral("0")).toInt() == 1;
+}
+
+int LerRegraProcesso()
+{
+    return ParametroValor(QStringLiteral("ACORDO"), QStringLiteral("KOLT"), QStringLiteral("2")).toInt();
+}
+
+bool LerApensa()
+{
+    return ParametroValor(QStringLiteral("APENSA"), QStringLiteral("KOLT"), QStringLiteral("NULL")).toString()
+           == QStringLiteral("S");
+}
+
+// HONOFORM: HABILITA, PARCMAX1 (the largest count whose first fee
+// instalment is set apart), PCRMIN1P.
+QVariant LerPrimeiraHonorariosAte()
+{
+    return ParametroValor(QStringLiteral("HONOFORM.PARCMAX1"), QStringLiteral("KOLT"), QStringLiteral("NULL"));
+}
+
 } // namespace processaAcordo
 
-
-TProcessaAcordo::TProcessaAcordo(const QString &telaAuditoria, const QDateTime &hoje, TTipoCarne tipoCarne)
-    : TelaAuditoria(telaAuditoria), FTpCarne(tipoCarne), FHoje(hoje.isValid() ? hoje : ServerNow())
+TParametrosAcordo TParametrosAcordo::Ler()
 {
-    DataPrimeiraParcela =
-        ParametroValor(QStringLiteral("DTPRIPAR"), QStringLiteral("KOLT"), QStringLiteral("N")).toString() == QStringLiteral("S");
+    TParametrosAcordo p;
+    p.DataPrimeiraParcela = processaAcordo::LerDataPrimeiraParcela();
+    p.SalvarInterrupcaoPrescricao = processaAcordo::LerSalvarInterrupcaoPrescricao();
+    p.InterrompePrescricao = processaAcordo::LerInterrompePrescricao();
+    p.RestoNaPrimeira = processaAcordo::LerRestoNaPrimeira();
+    p.RegraProcesso = processaAcordo::LerRegraProcesso();
+    p.Apensa = processaAcordo::LerApensa();
+    p.PrimeiraHonorariosAte = processaAcordo::LerPrimeiraHonorariosAte();
+    p.Vencimento = TParametrosVencimentoAcordo::Ler();
+    return p;
+}
+
+
+TProcessaAcordo::TProcessaAcordo(const QString &telaAuditoria, const QDateTime &hoje, TTipoCarne tipoCarne,
+                                 const std::optional<TParametrosAcordo> &parametros)
+    : TelaAuditoria(telaAuditoria), FTpCarne(tipoCarne), FParametros(parametros),
+      FHoje(hoje.isValid() ? hoje : ServerNow())
+{
+    DataPrimeiraParcela = FParametros ? FParametros->DataPrimeiraParcela : processaAcordo::LerDataPrimeiraParcela();
     FSalvarInterrupcaoPrescricao =
-        ParametroValor(QStringLiteral("INTPREAC"), QStringLiteral("KOLT"), QStringLiteral("S")).toString() == QStringLiteral("S");
+        FParametros ? FParametros->SalvarInterrupcaoPrescricao : processaAcordo::LerSalvarInterrupcaoPrescricao();
 }
 
 TProcessaAcordo::~TProcessaAcordo()
@@ -432,14 +488,34 @@ void TProcessaAcordo::CarneComFormula()
 
 QDate TProcessaAcordo::PrimeiroVencimento() const
 {
-    TParametrosVencimentoAcordo parametros = TParametrosVencimentoAcordo::Ler();
+    TParametrosVencimentoAcordo parametros = FParametros ? FParametros->Vencimento : TParametrosVencimentoAcordo::Ler();
     parametros.VenceHoje = parametros.VenceHoje || DataPrimeiraParcela;
     return CalculaVencimento1Parcela(FHoje.date(), parametros);
 }
 
 bool TProcessaAcordo::RestoNaPrimeira() const
 {
-    return ParametroValor(QStringLiteral("PARC_RAT"), Info.Modulo, QStringLiteral("0")).toInt() == 1;
+    return FParametros ? FParametros->RestoNaPrimeira : processaAcordo::LerRestoNaPrimeira();
+}
+
+int TProcessaAcordo::RegraProcesso() const
+{
+    return FParametros ? FParametros->RegraProcesso : processaAcordo::LerRegraProcesso();
+}
+
+QString TProcessaAcordo::InterrompePrescricao() const
+{
+    return FParametros ? FParametros->InterrompePrescricao : processaAcordo::LerInterrompePrescricao();
+}
+
+bool TProcessaAcordo::Apensa() const
+{
+    return FParametros ? FParametros->Apensa : processaAcordo::LerApensa();
+}
+
+QVariant TProcessaAcordo::PrimeiraHonorariosAte() const
+{
+    return FParametros ? FParametros->PrimeiraHonorariosAte : processaAcordo::LerPrimeiraHonorariosAte();
 }
 
 void TProcessaAcordo::SetParcelas(int n)
@@ -568,7 +644,7 @@ void TProcessaAcordo::SetProcesso(const QString &processo)
 {
     FProcesso = processo;
     FMensagem = QStringLiteral("Confirma parcelamento em ");
-    const int regra = ParametroValor(QStringLiteral("ACORDO"), QStringLiteral("KOLT"), QStringLiteral("2")).toInt();
+    const int regra = RegraProcesso();
     if (processo.trimmed().isEmpty()) {
         if (regra == 0)
             throw EKoltErro(QStringLiteral("O processo deve ser preenchido!!!"));
@@ -580,8 +656,14 @@ void TProcessaAcordo::SetProcesso(const QString &processo)
 QString TProcessaAcordo::GetAviso()
 {
     TTransacao transacao(AliasPadrao);
-    const int aviso = ProximoNumeroMacroTravado(AliasPadrao, QStringLiteral("KOLT_CARNES"), QStringLiteral("AVISO"), QString());
+    const QString aviso = ProximoAviso();
     transacao.Confirmar();
+    return aviso;
+}
+
+QString TProcessaAcordo::ProximoAviso()
+{
+    const int aviso = ProximoNumeroMacroTravado(AliasPadrao, QStringLiteral("KOLT_CARNES"), QStringLiteral("AVISO"), QString());
     return QStringLiteral("%1").arg(aviso, 8, 10, QLatin1Char('0'));
 }
 
@@ -689,9 +771,7 @@ void TProcessaAcordo::SetHonorariosParcelas(int k)
     }
     processaAcordo::ExigirContagem(k, PreviaHonorariosParcelas());
     if (DifParcelaHonorarios == QStringLiteral("S")) {
-        // HONOFORM: HABILITA, PARCMAX1 (the largest count whose first
-        // instalment is set apart), PCRMIN1P.
-        const QVariant maximo = ParametroValor(QStringLiteral("HONOFORM.PARCMAX1"), QStringLiteral("KOLT"), QStringLiteral("NULL"));
+        const QVariant maximo = PrimeiraHonorariosAte();
         bool ok = false;
         const int parcMax1 = maximo.toInt(&ok);
         if (maximo.isNull() || !ok)

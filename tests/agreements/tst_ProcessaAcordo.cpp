@@ -319,6 +319,34 @@ TEST_P(ProcessaAcordo, ProcessoEConfirmacao)
     EXPECT_EQ(c->Mensagem(), QStringLiteral("Confirma parcelamento em "));
 }
 
+// A batch reads the module parameters once and hands them to each
+// calculator: such a calculator keeps to them after the table changes,
+// one without them follows the table.
+TEST_P(ProcessaAcordo, ParametrosLidosUmaVez)
+{
+    const int divida = NovaDivida(100, 0);
+    Parametro(QStringLiteral("PARC_RAT"), QStringLiteral("1"));
+    Parametro(QStringLiteral("ACORDO"), QStringLiteral("0"));
+    const TParametrosAcordo lidos = TParametrosAcordo::Ler();
+    Parametro(QStringLiteral("PARC_RAT"), QStringLiteral("0"));
+    Parametro(QStringLiteral("ACORDO"), QStringLiteral("1"));
+
+    TProcessaAcordo lote(QStringLiteral("Teste"), Hoje, TTipoCarne::tcDivida, lidos);
+    lote.SetDividas({divida});
+    lote.Formula = TProcessaAcordo::SemFormula;
+    lote.MaxParcela = 3;
+    lote.PreviaAcordo();
+    lote.SetParcelas(3);
+    ExpectValores(Valores(lote), {33.34, 33.33, 33.33});
+    EXPECT_THROW(lote.SetProcesso(QString()), EKoltErro);
+
+    auto janela = Calculadora({divida});
+    janela->PreviaAcordo();
+    janela->SetParcelas(3);
+    ExpectValores(Valores(*janela), {33.33, 33.33, 33.34});
+    EXPECT_NO_THROW(janela->SetProcesso(QString()));
+}
+
 // A formula giving P_TOTAL as instalment values: each instalment gets its
 // value plus an equal share of the spread GARE, the remainder of the share
 // on the last; an array longer than the count is refused.
