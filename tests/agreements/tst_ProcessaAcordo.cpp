@@ -252,6 +252,39 @@ TEST_P(ProcessaAcordo, DescontosECargaDasDividas)
     EXPECT_NEAR(d->Desconto, 5, 1e-9);
 }
 
+// The added balance splits between tax and fee in whole units of the tax
+// share; the discount percentage comes off the principal by the tax
+// share; without tax or fee the added balance counts nowhere.
+TEST_P(ProcessaAcordo, SaldoAditadoEPorcentagem)
+{
+    struct Caso {
+        const char *nome;
+        double imposto, taxa, aditado, porcentagem;
+        double totalImposto, totalTaxa, desconto;
+    };
+    const QList<Caso> casos{
+        {"aditado em unidades", 300, 100, 10.10, 0, 307, 103.10, 0},
+        {"porcentagem", 200, 0, 0, 10, 180, 0, 20},
+        {"sem imposto nem taxa", 0, 0, 50, 0, 0, 0, 0},
+    };
+    for (const Caso &caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        const int divida = NovaDivida(caso.imposto, caso.taxa);
+        TConsulta altera(AliasPadrao);
+        altera.Preparar(QStringLiteral("update KOLT_DETALHE set SALDO_ADITADO = :ADITADO, PORCENTAGEM = :PORCENTAGEM "
+                                       "where REF_LDIVIDA = :DIVIDA"));
+        altera.Vincular(QStringLiteral("ADITADO"), caso.aditado);
+        altera.Vincular(QStringLiteral("PORCENTAGEM"), caso.porcentagem);
+        altera.Vincular(QStringLiteral("DIVIDA"), divida);
+        altera.Executar();
+        auto c = Calculadora({divida});
+        c->PreviaAcordo();
+        EXPECT_NEAR(c->TotalImposto(), caso.totalImposto, 1e-9);
+        EXPECT_NEAR(c->TotalTaxa(), caso.totalTaxa, 1e-9);
+        EXPECT_NEAR(c->Desconto, caso.desconto, 1e-9);
+    }
+}
+
 TEST_P(ProcessaAcordo, RecusaListasVazias)
 {
     auto semDividas = Calculadora({});
