@@ -22,7 +22,7 @@ struct TParametrosAcordo
 {
     bool DataPrimeiraParcela = false;        // DTPRIPAR of KOLT, default "N"
     bool SalvarInterrupcaoPrescricao = true; // INTPREAC of KOLT, default "S"
-    QString InterrompePrescricao;            // INTPREAC of the session's module, default "S"
+    QString InterrompePrescricao = QStringLiteral("S"); // INTPREAC of the session's module
     bool RestoNaPrimeira = false;            // PARC_RAT of the session's module is 1
     int RegraProcesso = 2;                   // ACORDO of KOLT: 0 required, 1 free, 2 asked
     bool Apensa = false;                     // APENSA of KOLT is "S"
