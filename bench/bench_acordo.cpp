@@ -9,7 +9,8 @@
 // updated by execBatch in one transaction. Each starts from its own copy of
 // the generated database.
 //   ninja -C build/rel kolt_bench_acordo && build/rel/bench/kolt_bench_acordo
-// items_per_second is the number of agreements (debts) per second; the goal
+// items_per_second is the number of agreements (debts) per second of
+// wall-clock time (PostgreSQL works in its own process); the goal
 // of the batch agreements is the writer within 3 times the bare baseline.
 // KOLT_BENCH_ACORDOS sets how many debts (default 10,000).
 
@@ -86,6 +87,8 @@ void BM_GravaAcordo(benchmark::State &state, const TServidorBac *servidor)
 {
     servidor->AbrirCopia();
     const QList<int> dividas = bac_DividasAbertas();
+    // The module parameters, read once for the whole batch.
+    const TParametrosAcordo parametros = TParametrosAcordo::Ler();
     int gravados = 0;
     for (auto _ : state) {
         try {
@@ -93,7 +96,7 @@ void BM_GravaAcordo(benchmark::State &state, const TServidorBac *servidor)
                 TTransacao unidade(AliasPadrao);
                 for (qsizetype j = i; j < qMin(dividas.size(), i + bac_PorUnidade); ++j) {
                     TProcessaAcordo acordo(QStringLiteral("Bench"), QDateTime(QDate(2024, 7, 15), QTime(0, 0)),
-                                           TTipoCarne::tcDivida);
+                                           TTipoCarne::tcDivida, parametros);
                     acordo.SetDividas({dividas[j]});
                     acordo.Formula = TProcessaAcordo::SemFormula;
                     acordo.MaxParcela = bac_Parcelas;
@@ -215,9 +218,11 @@ void bac_Registrar(const char *nome, const TServidorBac &servidor)
     const std::string sufixo = std::string("/") + nome;
     benchmark::RegisterBenchmark(("BM_GravaAcordo" + sufixo).c_str(), BM_GravaAcordo, &servidor)
         ->Iterations(1)
+        ->UseRealTime()
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark(("BM_AcordoNu" + sufixo).c_str(), BM_AcordoNu, &servidor)
         ->Iterations(1)
+        ->UseRealTime()
         ->Unit(benchmark::kMillisecond);
 }
 

@@ -14,7 +14,6 @@
 #include "FuncoesDatas.h"
 #include "FuncoesMatematicas.h"
 #include "Info.h"
-#include "Parametros.h"
 #include "Parcelamento.h"
 #include "ProcessoOcorrencia.h"
 
@@ -61,15 +60,17 @@ bool TProcessaAcordo::GravaAcordo(bool confirmar)
         return false;
     try {
         TTransacao transacao(AliasPadrao);
-        TravarDividas();
+        const QList<QVariantList> historico = TravarDividas();
+        // One moment for the whole agreement.
+        const QDateTime agora = ServerNow();
         FReferencialAcordo = gravaAcordo::NovoCarne();
-        const QString aviso = GetAviso();
-        GravarCarnePrincipal(aviso);
-        GravarHistorico();
-        GravarDividas();
+        const QString aviso = ProximoAviso();
+        GravarCarnePrincipal(aviso, agora);
+        GravarHistorico(historico);
+        GravarDividas(agora);
         GravarExecucoes();
         const QString auditoria = GravarAuditoria();
-        GravaProc(Info.Modulo, FReferencialAcordo, gravaAcordo::motivoAcordo, QString(), ServerNow(),
+        GravaProc(Info.Modulo, FReferencialAcordo, gravaAcordo::motivoAcordo, QString(), agora,
                   auditoria + QStringLiteral("\r\n") + ParcelasModificadas, true, 0, 0, false, nullptr);
 
         QList<TConta> movimentos = FContas;
@@ -99,26 +100,33 @@ bool TProcessaAcordo::GravaAcordo(bool confirmar)
 }
 
 // Locks the debts and executions the agreement changes; a debt another
-// agreement took since the calculation is refused.
-void TProcessaAcordo::TravarDividas()
+// agreement took since the calculation is refused. The lock reads, per
+// debt, what its history row keeps: initial value, fine, interest,
+// correction, total and paid fraction.
+QList<QVariantList> TProcessaAcordo::TravarDividas()
 {
     ExigirDividas();
+    QList<QVariantList> historico;
     for (const int divida : FDividas) {
         const auto linha = TravarLinha(AliasPadrao, QStringLiteral("KOLT_LDIVIDA"),
-                                       {QStringLiteral("D012"), QStringLiteral("D029")},
+                                       {QStringLiteral("D012"), QStringLiteral("D029"), QStringLiteral("D009"),
+                                        QStringLiteral("D034"), QStringLiteral("D035"), QStringLiteral("D036"),
+                                        QStringLiteral("D010"), QStringLiteral("D038")},
                                        {{QStringLiteral("D000"), divida}});
         if (!linha)
             throw EKoltErro(QStringLiteral("A dívida %1 não existe.").arg(divida));
         if (linha->at(1).toInt() == 1 && linha->at(0).toInt() > 0)
             throw EKoltErro(QStringLiteral("A dívida %1 já está no acordo %2.").arg(divida).arg(linha->at(0).toInt()));
+        historico.append(linha->mid(2));
     }
     if (FTpCarne == TTipoCarne::tcExecucao || FTpCarne == TTipoCarne::tcExecDespesas)
         for (const int execucao : FExecucoes)
             TravarLinha(AliasPadrao, QStringLiteral("KOLT_EXECUCAO"), {QStringLiteral("STATUS")},
                         {{QStringLiteral("ID_EXECUCAO"), execucao}});
+    return historico;
 }
 
-void TProcessaAcordo::GravarCarnePrincipal(const QString &aviso)
+void TProcessaAcordo::GravarCarnePrincipal(const QString &aviso, const QDateTime &agora)
 {
     TConsulta carne(AliasPadrao);
     carne.Preparar(QStringLiteral(
@@ -128,7 +136,7 @@ void TProcessaAcordo::GravarCarnePrincipal(const QString &aviso)
         ":RESPONSAVEL, :DEDUCAO, :DESCONTO, :TOTAL, :HONO, :GARE, :TRAM, :GRU, 0)"));
     carne.Vincular(QStringLiteral("REFERENCIAL"), FReferencialAcordo);
     carne.Vincular(QStringLiteral("DADOS"), FDividas.first());
-    carne.Vincular(QStringLiteral("VENCIMENTO"), QDateTime(ServerNow().date(), QTime(0, 0)));
+    carne.Vincular(QStringLiteral("VENCIMENTO"), QDateTime(agora.date(), QTime(0, 0)));
     carne.Vincular(QStringLiteral("TIPO_CARNE"), TipoCarne == -1 ? TipoCarneAcordo::Inicial : TipoCarne);
     carne.Vincular(QStringLiteral("PROCESSO"), FProcesso);
     carne.Vincular(QStringLiteral("AVISO"), aviso.toInt());
@@ -147,7 +155,9 @@ void TProcessaAcordo::GravarCarnePrincipal(const QString &aviso)
              false);
 }
 
-void TProcessaAcordo::GravarHistorico()
+// One history row per debt, with the values read when the debt was locked
+// (initial, fine, interest, correction, total, paid fraction).
+void TProcessaAcordo::GravarHistorico(const QList<QVariantList> &valores)
 {
     const QString prefixo = PrefixoContaAcordo(FModulo);
     const auto variavel = [&](const QString &nome) {
@@ -164,17 +174,10 @@ void TProcessaAcordo::GravarHistorico()
     const double fMulta = fator(QStringLiteral("MUL"), FTotalMulta);
     const double fJuros = fator(QStringLiteral("JUR"), FTotalJuros);
     const QDate hoje = ServerToday();
-    for (const int divida : FDividas) {
-        TConsulta leitura(AliasPadrao);
-        leitura.Preparar(QStringLiteral("select d.D009 as VLR_INICIAL, d.D034 as VLR_MULTA, d.D035 as VLR_JUROS, "
-                                        "d.D036 as VLR_CORRECAO, d.D010 as VL_TOTAL, d.D038 as FRACAO_PAGA "
-                                        "from KOLT_LDIVIDA d where (d.D000 = :XD000)"));
-        leitura.Vincular(QStringLiteral("XD000"), divida);
-        leitura.Executar();
-        if (!leitura.Proximo())
-            throw EKoltErro(QStringLiteral("A dívida %1 não existe.").arg(divida));
-        const double inicial = leitura.Valor(0).toDouble(), multa = leitura.Valor(1).toDouble();
-        const double juros = leitura.Valor(2).toDouble(), correcao = leitura.Valor(3).toDouble();
+    for (qsizetype i = 0; i < FDividas.size(); ++i) {
+        const QVariantList &lidos = valores.at(i);
+        const double inicial = lidos.at(0).toDouble(), multa = lidos.at(1).toDouble();
+        const double juros = lidos.at(2).toDouble(), correcao = lidos.at(3).toDouble();
         TConsulta historico(AliasPadrao);
         historico.Preparar(QStringLiteral(
             "insert into KOLT_ACDIV_HISTORICO (REF_DIVIDA, REF_ACORDO, DATA, VLR_INICIAL, VLR_CORRECAO, VLR_MULTA, "
@@ -182,15 +185,15 @@ void TProcessaAcordo::GravarHistorico()
             "FRACDESC_VLINICIAL, FRACDESC_VLCORRECAO, FRACDESC_VLMULTA, FRACDESC_VLJUROS) values (:DIVIDA, :ACORDO, "
             ":DATA, :INICIAL, :CORRECAO, :MULTA, :JUROS, :TOTAL, :FRACAO, :INICIAL_DESC, :CORRECAO_DESC, "
             ":MULTA_DESC, :JUROS_DESC, :F_INICIAL, :F_CORRECAO, :F_MULTA, :F_JUROS)"));
-        historico.Vincular(QStringLiteral("DIVIDA"), divida);
+        historico.Vincular(QStringLiteral("DIVIDA"), FDividas.at(i));
         historico.Vincular(QStringLiteral("ACORDO"), FReferencialAcordo);
         historico.Vincular(QStringLiteral("DATA"), QDateTime(hoje, QTime(0, 0)));
-        historico.Vincular(QStringLiteral("INICIAL"), leitura.Valor(0));
-        historico.Vincular(QStringLiteral("CORRECAO"), leitura.Valor(3));
-        historico.Vincular(QStringLiteral("MULTA"), leitura.Valor(1));
-        historico.Vincular(QStringLiteral("JUROS"), leitura.Valor(2));
-        historico.Vincular(QStringLiteral("TOTAL"), leitura.Valor(4));
-        historico.Vincular(QStringLiteral("FRACAO"), leitura.Valor(5));
+        historico.Vincular(QStringLiteral("INICIAL"), lidos.at(0));
+        historico.Vincular(QStringLiteral("CORRECAO"), lidos.at(3));
+        historico.Vincular(QStringLiteral("MULTA"), lidos.at(1));
+        historico.Vincular(QStringLiteral("JUROS"), lidos.at(2));
+        historico.Vincular(QStringLiteral("TOTAL"), lidos.at(4));
+        historico.Vincular(QStringLiteral("FRACAO"), lidos.at(5));
         historico.Vincular(QStringLiteral("INICIAL_DESC"), gravaAcordo::Dinheiro(fInicial * inicial));
         historico.Vincular(QStringLiteral("CORRECAO_DESC"), gravaAcordo::Dinheiro(fCorrecao * correcao));
         historico.Vincular(QStringLiteral("MULTA_DESC"), gravaAcordo::Dinheiro(fMulta * multa));
@@ -206,15 +209,14 @@ void TProcessaAcordo::GravarHistorico()
 // The debts join the agreement (D012, status 1, D022 the moment); with
 // INTPREAC the prescription interruption D074 moves to now while it is at
 // most five years old.
-void TProcessaAcordo::GravarDividas()
+void TProcessaAcordo::GravarDividas(const QDateTime &agora)
 {
     QString sql = QStringLiteral("update KOLT_LDIVIDA set D012 = :D012, D029 = 1, D022 = :D022");
     if (FSalvarInterrupcaoPrescricao)
         sql += QStringLiteral(", D074 = case when $$datediff(year, D074, cast(CURRENT_TIMESTAMP as timestamp))$$ <= 5 "
                               "and cast(:INTPREAC as char(1)) = 'S' then :D074 else D074 end");
     sql += QStringLiteral(" where D000 = :D000");
-    const QDateTime agora = ServerNow();
-    const QString interrompe = ParametroValor(QStringLiteral("INTPREAC"), Info.Modulo, QStringLiteral("S")).toString();
+    const QString interrompe = InterrompePrescricao();
     for (const int divida : FDividas) {
         TConsulta dividas(AliasPadrao);
         dividas.Preparar(sql);
@@ -241,8 +243,7 @@ void TProcessaAcordo::GravarExecucoes()
         processo.Vincular(QStringLiteral("ID_EXECUCAO"), execucao);
         processo.Executar();
     }
-    if (ParametroValor(QStringLiteral("APENSA"), QStringLiteral("KOLT"), QStringLiteral("NULL")).toString()
-        != QStringLiteral("S"))
+    if (!Apensa())
         return;
     TConsulta mestre(AliasPadrao);
     mestre.Preparar(QStringLiteral("select ID_EXECUCAO from KOLT_EXECUCAO where ID_CARNE = :ID_CARNE "

@@ -46,6 +46,47 @@ QStringList ItensLista(const QString &texto)
     return itens;
 }
 
+// What a debt's active origin instalments owe, summed row by row: the tax
+// and fee amounts (VI, VT), with the added balance split between them in
+// whole units as the debt updater splits it (the exact tax share plus
+// 0.005, rounded down to a unit), correction, fine and interest, their
+// parts under the row's discount percentage (DI, DT, DCOR, DMUL, DJUR) and
+// the discounts (DES).
+struct TSomaDetalhes
+{
+    int Linhas = 0;
+    double VI = 0, VT = 0, COR = 0, MUL = 0, JUR = 0, DI = 0, DT = 0, DES = 0, DCOR = 0, DMUL = 0, DJUR = 0;
+
+    // A row of VALOR_IMPOSTO, SALDO_IMPOSTO, VALOR_TAXA, SALDO_TAXA,
+    // SALDO_ADITADO, CORRECAO, MULTA, JUROS, PORCENTAGEM, DESCONTO; null
+    // counts 0.
+    void Somar(const TConsulta &linha)
+    {
+        const auto v = [&](int coluna) { return linha.Valor(coluna).toDouble(); };
+        const double valorImposto = v(0), saldoImposto = v(1), valorTaxa = v(2), saldoTaxa = v(3), aditado = v(4);
+        const double correcao = v(5), multa = v(6), juros = v(7), porcentagem = v(8);
+        double imposto = valorImposto + saldoImposto;
+        double taxa = valorTaxa + saldoTaxa;
+        if (valorImposto > 0 || valorTaxa > 0) {
+            const double parte = std::floor((aditado * valorImposto / (valorImposto + valorTaxa) * 100 + 0.5) / 100);
+            imposto += parte;
+            taxa += aditado - parte;
+        }
+        ++Linhas;
+        VI += imposto;
+        VT += taxa;
+        COR += correcao;
+        MUL += multa;
+        JUR += juros;
+        DI += imposto * porcentagem / 100;
+        DT += taxa * porcentagem / 100;
+        DES += v(9);
+        DCOR += correcao * porcentagem / 100;
+        DMUL += multa * porcentagem / 100;
+        DJUR += juros * porcentagem / 100;
+    }
+};
+
 // The base of the tax accounts of an origin module.
 int BaseContas(const QString &modulo)
 {
@@ -58,16 +99,72 @@ int BaseContas(const QString &modulo)
     return 13;
 }
 
+// Each module parameter of the agreement, read alone.
+bool LerDataPrimeiraParcela()
+{
+    return ParametroValor(QStringLiteral("DTPRIPAR"), QStringLiteral("KOLT"), QStringLiteral("N")).toString()
+           == QStringLiteral("S");
+}
+
+bool LerSalvarInterrupcaoPrescricao()
+{
+    return ParametroValor(QStringLiteral("INTPREAC"), QStringLiteral("KOLT"), QStringLiteral("S")).toString()
+           == QStringLiteral("S");
+}
+
+QString LerInterrompePrescricao()
+{
+    return ParametroValor(QStringLiteral("INTPREAC"), Info.Modulo, QStringLiteral("S")).toString();
+}
+
+bool LerRestoNaPrimeira()
+{
+    return ParametroValor(QStringLiteral("PARC_RAT"), Info.Modulo, QStringLiteral("0")).toInt() == 1;
+}
+
+int LerRegraProcesso()
+{
+    return ParametroValor(QStringLiteral("ACORDO"), QStringLiteral("KOLT"), QStringLiteral("2")).toInt();
+}
+
+bool LerApensa()
+{
+    return ParametroValor(QStringLiteral("APENSA"), QStringLiteral("KOLT"), QStringLiteral("NULL")).toString()
+           == QStringLiteral("S");
+}
+
+// HONOFORM: HABILITA, PARCMAX1 (the largest count whose first fee
+// instalment is set apart), PCRMIN1P.
+QVariant LerPrimeiraHonorariosAte()
+{
+    return ParametroValor(QStringLiteral("HONOFORM.PARCMAX1"), QStringLiteral("KOLT"), QStringLiteral("NULL"));
+}
+
 } // namespace processaAcordo
 
-
-TProcessaAcordo::TProcessaAcordo(const QString &telaAuditoria, const QDateTime &hoje, TTipoCarne tipoCarne)
-    : TelaAuditoria(telaAuditoria), FTpCarne(tipoCarne), FHoje(hoje.isValid() ? hoje : ServerNow())
+TParametrosAcordo TParametrosAcordo::Ler()
 {
-    DataPrimeiraParcela =
-        ParametroValor(QStringLiteral("DTPRIPAR"), QStringLiteral("KOLT"), QStringLiteral("N")).toString() == QStringLiteral("S");
+    TParametrosAcordo p;
+    p.DataPrimeiraParcela = processaAcordo::LerDataPrimeiraParcela();
+    p.SalvarInterrupcaoPrescricao = processaAcordo::LerSalvarInterrupcaoPrescricao();
+    p.InterrompePrescricao = processaAcordo::LerInterrompePrescricao();
+    p.RestoNaPrimeira = processaAcordo::LerRestoNaPrimeira();
+    p.RegraProcesso = processaAcordo::LerRegraProcesso();
+    p.Apensa = processaAcordo::LerApensa();
+    p.PrimeiraHonorariosAte = processaAcordo::LerPrimeiraHonorariosAte();
+    p.Vencimento = TParametrosVencimentoAcordo::Ler();
+    return p;
+}
+
+
+TProcessaAcordo::TProcessaAcordo(const QString &telaAuditoria, const QDateTime &hoje, TTipoCarne tipoCarne,
+                                 const std::optional<TParametrosAcordo> &parametros)
+    : TelaAuditoria(telaAuditoria), FTpCarne(tipoCarne), FParametros(parametros),
+      FHoje(hoje.isValid() ? hoje : ServerNow())
+{
+    DataPrimeiraParcela = FParametros ? FParametros->DataPrimeiraParcela : processaAcordo::LerDataPrimeiraParcela();
     FSalvarInterrupcaoPrescricao =
-        ParametroValor(QStringLiteral("INTPREAC"), QStringLiteral("KOLT"), QStringLiteral("S")).toString() == QStringLiteral("S");
+        FParametros ? FParametros->SalvarInterrupcaoPrescricao : processaAcordo::LerSalvarInterrupcaoPrescricao();
 }
 
 TProcessaAcordo::~TProcessaAcordo()
@@ -149,51 +246,35 @@ void TProcessaAcordo::CarregaContas()
     }
     Desconto = 0;
     double tp = 0, tc = 0, tf = 0, ti = 0, fp = 0, fc = 0, ff = 0, fi = 0;
-    // The tax and fee amounts of a row, the added balance split between
-    // them in whole units as the debt updater splits it.
-    const QString imposto = QStringLiteral(
-        "(coalesce(b.VALOR_IMPOSTO, 0) + coalesce(b.SALDO_IMPOSTO, 0) + case when coalesce(b.VALOR_IMPOSTO, 0) > 0 "
-        "or coalesce(b.VALOR_TAXA, 0) > 0 then floor((coalesce(b.SALDO_ADITADO, 0) * coalesce(b.VALOR_IMPOSTO, 0) "
-        "/ (coalesce(b.VALOR_IMPOSTO, 0) + coalesce(b.VALOR_TAXA, 0)) * 100 + 0.5) / 100) else 0 end)");
-    const QString taxa = QStringLiteral(
-        "(coalesce(b.VALOR_TAXA, 0) + coalesce(b.SALDO_TAXA, 0) + case when coalesce(b.VALOR_IMPOSTO, 0) > 0 "
-        "or coalesce(b.VALOR_TAXA, 0) > 0 then coalesce(b.SALDO_ADITADO, 0) - floor((coalesce(b.SALDO_ADITADO, 0) "
-        "* coalesce(b.VALOR_IMPOSTO, 0) / (coalesce(b.VALOR_IMPOSTO, 0) + coalesce(b.VALOR_TAXA, 0)) * 100 + 0.5) "
-        "/ 100) else 0 end)");
-    const QString sql =
-        QStringLiteral("select sum(%1), sum(%2), sum(coalesce(b.CORRECAO, 0)), sum(coalesce(b.MULTA, 0)), "
-                       "sum(coalesce(b.JUROS, 0)), sum(%1 * coalesce(b.PORCENTAGEM, 0) / 100), "
-                       "sum(%2 * coalesce(b.PORCENTAGEM, 0) / 100), sum(coalesce(b.DESCONTO, 0)), "
-                       "sum(coalesce(b.CORRECAO, 0) * coalesce(b.PORCENTAGEM, 0) / 100), "
-                       "sum(coalesce(b.MULTA, 0) * coalesce(b.PORCENTAGEM, 0) / 100), "
-                       "sum(coalesce(b.JUROS, 0) * coalesce(b.PORCENTAGEM, 0) / 100), coalesce(a.D038, 0) "
-                       "from KOLT_DETALHE b join KOLT_LDIVIDA a on (a.D000 = b.REF_LDIVIDA) "
-                       "where b.REF_LDIVIDA = :DIVIDA and b.STATUS = 0 group by a.D038")
-            .arg(imposto, taxa);
+    // The debt's active origin instalments, summed here: an aggregate of
+    // these expressions costs the server more to set up than to run.
+    TConsulta detalhes(AliasPadrao);
+    detalhes.Preparar(QStringLiteral(
+        "select b.VALOR_IMPOSTO, b.SALDO_IMPOSTO, b.VALOR_TAXA, b.SALDO_TAXA, b.SALDO_ADITADO, b.CORRECAO, b.MULTA, "
+        "b.JUROS, b.PORCENTAGEM, b.DESCONTO, a.D038 from KOLT_DETALHE b join KOLT_LDIVIDA a on (a.D000 = b.REF_LDIVIDA) "
+        "where b.REF_LDIVIDA = :DIVIDA and b.STATUS = 0 order by b.REF_PARCELA"));
     for (const int divida : FDividas) {
-        TConsulta detalhes(AliasPadrao);
-        detalhes.Preparar(sql);
         detalhes.Vincular(QStringLiteral("DIVIDA"), divida);
         detalhes.Executar();
+        processaAcordo::TSomaDetalhes soma;
+        double pago = 0;
         while (detalhes.Proximo()) {
-            const double vi = detalhes.Valor(0).toDouble(), vt = detalhes.Valor(1).toDouble();
-            const double cor = detalhes.Valor(2).toDouble(), mul = detalhes.Valor(3).toDouble();
-            const double jur = detalhes.Valor(4).toDouble(), di = detalhes.Valor(5).toDouble();
-            const double dt = detalhes.Valor(6).toDouble(), des = detalhes.Valor(7).toDouble();
-            const double dcor = detalhes.Valor(8).toDouble(), dmul = detalhes.Valor(9).toDouble();
-            const double djur = detalhes.Valor(10).toDouble();
-            const double u = 1 - detalhes.Valor(11).toDouble();
-            const double r = vi + vt == 0 ? 1 : vt / (vi + vt);
-            tp += (vi - (des + di) * (1 - r)) * u;
-            tc += (cor - dcor) * (1 - r) * u;
-            tf += (mul - dmul) * (1 - r) * u;
-            ti += (jur - djur) * (1 - r) * u;
-            fp += (vt - (des + dt) * (1 - r)) * u;
-            fc += (cor - dcor) * r * u;
-            ff += (mul - dmul) * r * u;
-            fi += (jur - djur) * r * u;
-            Desconto += di + des + dt + dmul + djur + dcor;
+            soma.Somar(detalhes);
+            pago = detalhes.Valor(10).toDouble();
         }
+        if (soma.Linhas == 0)
+            continue;
+        const double u = 1 - pago;
+        const double r = soma.VI + soma.VT == 0 ? 1 : soma.VT / (soma.VI + soma.VT);
+        tp += (soma.VI - (soma.DES + soma.DI) * (1 - r)) * u;
+        tc += (soma.COR - soma.DCOR) * (1 - r) * u;
+        tf += (soma.MUL - soma.DMUL) * (1 - r) * u;
+        ti += (soma.JUR - soma.DJUR) * (1 - r) * u;
+        fp += (soma.VT - (soma.DES + soma.DT) * (1 - r)) * u;
+        fc += (soma.COR - soma.DCOR) * r * u;
+        ff += (soma.MUL - soma.DMUL) * r * u;
+        fi += (soma.JUR - soma.DJUR) * r * u;
+        Desconto += soma.DI + soma.DES + soma.DT + soma.DMUL + soma.DJUR + soma.DCOR;
     }
     const double s = tp + fp == 0 ? 1 : tp / (tp + fp);
     const double descontoImposto = RoundDec(FDescontoLanc * s, 2);
@@ -432,14 +513,34 @@ void TProcessaAcordo::CarneComFormula()
 
 QDate TProcessaAcordo::PrimeiroVencimento() const
 {
-    TParametrosVencimentoAcordo parametros = TParametrosVencimentoAcordo::Ler();
+    TParametrosVencimentoAcordo parametros = FParametros ? FParametros->Vencimento : TParametrosVencimentoAcordo::Ler();
     parametros.VenceHoje = parametros.VenceHoje || DataPrimeiraParcela;
     return CalculaVencimento1Parcela(FHoje.date(), parametros);
 }
 
 bool TProcessaAcordo::RestoNaPrimeira() const
 {
-    return ParametroValor(QStringLiteral("PARC_RAT"), Info.Modulo, QStringLiteral("0")).toInt() == 1;
+    return FParametros ? FParametros->RestoNaPrimeira : processaAcordo::LerRestoNaPrimeira();
+}
+
+int TProcessaAcordo::RegraProcesso() const
+{
+    return FParametros ? FParametros->RegraProcesso : processaAcordo::LerRegraProcesso();
+}
+
+QString TProcessaAcordo::InterrompePrescricao() const
+{
+    return FParametros ? FParametros->InterrompePrescricao : processaAcordo::LerInterrompePrescricao();
+}
+
+bool TProcessaAcordo::Apensa() const
+{
+    return FParametros ? FParametros->Apensa : processaAcordo::LerApensa();
+}
+
+QVariant TProcessaAcordo::PrimeiraHonorariosAte() const
+{
+    return FParametros ? FParametros->PrimeiraHonorariosAte : processaAcordo::LerPrimeiraHonorariosAte();
 }
 
 void TProcessaAcordo::SetParcelas(int n)
@@ -568,7 +669,7 @@ void TProcessaAcordo::SetProcesso(const QString &processo)
 {
     FProcesso = processo;
     FMensagem = QStringLiteral("Confirma parcelamento em ");
-    const int regra = ParametroValor(QStringLiteral("ACORDO"), QStringLiteral("KOLT"), QStringLiteral("2")).toInt();
+    const int regra = RegraProcesso();
     if (processo.trimmed().isEmpty()) {
         if (regra == 0)
             throw EKoltErro(QStringLiteral("O processo deve ser preenchido!!!"));
@@ -580,8 +681,14 @@ void TProcessaAcordo::SetProcesso(const QString &processo)
 QString TProcessaAcordo::GetAviso()
 {
     TTransacao transacao(AliasPadrao);
-    const int aviso = ProximoNumeroMacroTravado(AliasPadrao, QStringLiteral("KOLT_CARNES"), QStringLiteral("AVISO"), QString());
+    const QString aviso = ProximoAviso();
     transacao.Confirmar();
+    return aviso;
+}
+
+QString TProcessaAcordo::ProximoAviso()
+{
+    const int aviso = ProximoNumeroMacroTravado(AliasPadrao, QStringLiteral("KOLT_CARNES"), QStringLiteral("AVISO"), QString());
     return QStringLiteral("%1").arg(aviso, 8, 10, QLatin1Char('0'));
 }
 
@@ -689,9 +796,7 @@ void TProcessaAcordo::SetHonorariosParcelas(int k)
     }
     processaAcordo::ExigirContagem(k, PreviaHonorariosParcelas());
     if (DifParcelaHonorarios == QStringLiteral("S")) {
-        // HONOFORM: HABILITA, PARCMAX1 (the largest count whose first
-        // instalment is set apart), PCRMIN1P.
-        const QVariant maximo = ParametroValor(QStringLiteral("HONOFORM.PARCMAX1"), QStringLiteral("KOLT"), QStringLiteral("NULL"));
+        const QVariant maximo = PrimeiraHonorariosAte();
         bool ok = false;
         const int parcMax1 = maximo.toInt(&ok);
         if (maximo.isNull() || !ok)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "AjudaAcordo.h"
 #include "Calculo.h"
 #include "CodigosAcordo.h"
 #include "Valor.h"
@@ -8,6 +9,28 @@
 #include <QDateTime>
 #include <QList>
 #include <QString>
+#include <QVariant>
+#include <QVariantList>
+
+#include <optional>
+
+// The module parameters the calculator and its writer read. A batch that
+// makes one calculator per agreement reads them once (Ler) and hands them
+// to each calculator; a calculator given none reads each one when it needs
+// it, so an open window sees a parameter changed meanwhile.
+struct TParametrosAcordo
+{
+    bool DataPrimeiraParcela = false;        // DTPRIPAR of KOLT, default "N"
+    bool SalvarInterrupcaoPrescricao = true; // INTPREAC of KOLT, default "S"
+    QString InterrompePrescricao = QStringLiteral("S"); // INTPREAC of the session's module
+    bool RestoNaPrimeira = false;            // PARC_RAT of the session's module is 1
+    int RegraProcesso = 2;                   // ACORDO of KOLT: 0 required, 1 free, 2 asked
+    bool Apensa = false;                     // APENSA of KOLT is "S"
+    QVariant PrimeiraHonorariosAte;          // PARCMAX1 of HONOFORM of KOLT, null when unset
+    TParametrosVencimentoAcordo Vencimento;  // the first due date's
+
+    static TParametrosAcordo Ler();
+};
 
 // The agreement calculator of execution processes: it loads what the debts
 // owe by part, lists the totals of every number of instalments from 1 while
@@ -32,7 +55,10 @@ public:
     static constexpr int SemFormula = -1;
 
     // hoje: the reference date of the formula (invalid: the server's now).
-    TProcessaAcordo(const QString &telaAuditoria, const QDateTime &hoje, TTipoCarne tipoCarne);
+    // parametros: the module parameters read once by a batch; without
+    // them each is read where it is used.
+    TProcessaAcordo(const QString &telaAuditoria, const QDateTime &hoje, TTipoCarne tipoCarne,
+                    const std::optional<TParametrosAcordo> &parametros = std::nullopt);
     ~TProcessaAcordo();
     TProcessaAcordo(const TProcessaAcordo &) = delete;
     TProcessaAcordo &operator=(const TProcessaAcordo &) = delete;
@@ -211,23 +237,31 @@ private:
     QString ListaDividas() const;
     QDate PrimeiroVencimento() const;
     bool RestoNaPrimeira() const;
+    int RegraProcesso() const;
+    QString InterrompePrescricao() const;
+    bool Apensa() const;
+    QVariant PrimeiraHonorariosAte() const;
+    // The next notice number in the unit of work already open.
+    QString ProximoAviso();
     void PreviaEsquema(TEsquema &esquema, const QList<double> &totais, double minimo, int maximo);
     void EsquemaParcelas(TEsquema &esquema, int k, double total);
 
     // The writer's steps.
-    void GravarCarnePrincipal(const QString &aviso);
-    void GravarHistorico();
-    void GravarDividas();
+    void GravarCarnePrincipal(const QString &aviso, const QDateTime &agora);
+    void GravarHistorico(const QList<QVariantList> &valores);
+    void GravarDividas(const QDateTime &agora);
     void GravarExecucoes();
     QString GravarAuditoria();
     void GravarMovimentos(int carne, const QList<TConta> &movimentos, bool mesmoZero);
     int GravarComplementar(int tipo, const QString &aviso, int subaviso);
     void GravarComplementares(const QString &aviso);
-    void TravarDividas();
+    // Locks the debts and gives, per debt, the values its history row keeps.
+    QList<QVariantList> TravarDividas();
     QList<TConta> ContasDaLista(const QString &contas, const TValor &valores) const;
     void ParcelarEsquema(int carne, const TEsquema &esquema, double minimo);
 
     TTipoCarne FTpCarne;
+    std::optional<TParametrosAcordo> FParametros;
     QDateTime FHoje;
     bool FSalvarInterrupcaoPrescricao = true;
     int FReferencialAcordo = 0;

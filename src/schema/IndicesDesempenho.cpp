@@ -69,6 +69,10 @@ const QVector<TIndiceDesempenho> &IndicesDesempenho()
         {QStringLiteral("KOLT_CARNES_IX01"), QStringLiteral("KOLT_CARNES"),
          QStringLiteral("create descending index KOLT_CARNES_IX01 on KOLT_CARNES (AVISO)"),
          QStringLiteral("create index KOLT_CARNES_IX01 on KOLT_CARNES (AVISO)")},
+        // The account movements of a carnê, cleared and written at every new
+        // agreement and read by the carnê searches.
+        indices_Colunas(QStringLiteral("KOLT_MOVIMENTOS_IX01"), QStringLiteral("KOLT_MOVIMENTOS"),
+                        QStringLiteral("REFERENCIAL_CARNE")),
         // The payment guides that hold a debt or an instalment.
         indices_Colunas(QStringLiteral("ZEQ_LOTE_PARCELAS_DET_IX02"), QStringLiteral("ZEQ_LOTE_PARCELAS_DET"),
                         QStringLiteral("REF_ORIGEM")),

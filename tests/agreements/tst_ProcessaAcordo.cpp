@@ -11,6 +11,8 @@
 #include "Excecoes.h"
 #include "Fabricas.h"
 #include "Info.h"
+#include "ConjuntoDados.h"
+#include "ManutCarneKOLT.h"
 #include "ObjAcordo.h"
 #include "dmValoresExecucao.h"
 
@@ -18,6 +20,8 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QMap>
+#include <QSet>
 
 #include <memory>
 
@@ -248,6 +252,39 @@ TEST_P(ProcessaAcordo, DescontosECargaDasDividas)
     EXPECT_NEAR(d->Desconto, 5, 1e-9);
 }
 
+// The added balance splits between tax and fee in whole units of the tax
+// share; the discount percentage comes off the principal by the tax
+// share; without tax or fee the added balance counts nowhere.
+TEST_P(ProcessaAcordo, SaldoAditadoEPorcentagem)
+{
+    struct Caso {
+        const char *nome;
+        double imposto, taxa, aditado, porcentagem;
+        double totalImposto, totalTaxa, desconto;
+    };
+    const QList<Caso> casos{
+        {"aditado em unidades", 300, 100, 10.10, 0, 307, 103.10, 0},
+        {"porcentagem", 200, 0, 0, 10, 180, 0, 20},
+        {"sem imposto nem taxa", 0, 0, 50, 0, 0, 0, 0},
+    };
+    for (const Caso &caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        const int divida = NovaDivida(caso.imposto, caso.taxa);
+        TConsulta altera(AliasPadrao);
+        altera.Preparar(QStringLiteral("update KOLT_DETALHE set SALDO_ADITADO = :ADITADO, PORCENTAGEM = :PORCENTAGEM "
+                                       "where REF_LDIVIDA = :DIVIDA"));
+        altera.Vincular(QStringLiteral("ADITADO"), caso.aditado);
+        altera.Vincular(QStringLiteral("PORCENTAGEM"), caso.porcentagem);
+        altera.Vincular(QStringLiteral("DIVIDA"), divida);
+        altera.Executar();
+        auto c = Calculadora({divida});
+        c->PreviaAcordo();
+        EXPECT_NEAR(c->TotalImposto(), caso.totalImposto, 1e-9);
+        EXPECT_NEAR(c->TotalTaxa(), caso.totalTaxa, 1e-9);
+        EXPECT_NEAR(c->Desconto, caso.desconto, 1e-9);
+    }
+}
+
 TEST_P(ProcessaAcordo, RecusaListasVazias)
 {
     auto semDividas = Calculadora({});
@@ -313,6 +350,34 @@ TEST_P(ProcessaAcordo, ProcessoEConfirmacao)
     Parametro(QStringLiteral("ACORDO"), QStringLiteral("1"));
     c->SetProcesso(QString());
     EXPECT_EQ(c->Mensagem(), QStringLiteral("Confirma parcelamento em "));
+}
+
+// A batch reads the module parameters once and hands them to each
+// calculator: such a calculator keeps to them after the table changes,
+// one without them follows the table.
+TEST_P(ProcessaAcordo, ParametrosLidosUmaVez)
+{
+    const int divida = NovaDivida(100, 0);
+    Parametro(QStringLiteral("PARC_RAT"), QStringLiteral("1"));
+    Parametro(QStringLiteral("ACORDO"), QStringLiteral("0"));
+    const TParametrosAcordo lidos = TParametrosAcordo::Ler();
+    Parametro(QStringLiteral("PARC_RAT"), QStringLiteral("0"));
+    Parametro(QStringLiteral("ACORDO"), QStringLiteral("1"));
+
+    TProcessaAcordo lote(QStringLiteral("Teste"), Hoje, TTipoCarne::tcDivida, lidos);
+    lote.SetDividas({divida});
+    lote.Formula = TProcessaAcordo::SemFormula;
+    lote.MaxParcela = 3;
+    lote.PreviaAcordo();
+    lote.SetParcelas(3);
+    ExpectValores(Valores(lote), {33.34, 33.33, 33.33});
+    EXPECT_THROW(lote.SetProcesso(QString()), EKoltErro);
+
+    auto janela = Calculadora({divida});
+    janela->PreviaAcordo();
+    janela->SetParcelas(3);
+    ExpectValores(Valores(*janela), {33.33, 33.33, 33.34});
+    EXPECT_NO_THROW(janela->SetProcesso(QString()));
 }
 
 // A formula giving P_TOTAL as instalment values: each instalment gets its
@@ -682,6 +747,173 @@ TEST_P(ProcessaAcordo, CarneComplementarDaFormula)
     TobjAcordo complementar(comp);
     ASSERT_EQ(complementar.GetListaParcelas().Count(), 1);
     EXPECT_DOUBLE_EQ(complementar.GetListaParcelas().Items(0).Campos().Valor(), 7.5);
+}
+
+// An agreement with its fee and GARE carnês reads back through the debt's
+// carnê search: each carnê with its instalments, the same notice, the main
+// agreement as the initial one, and movements worth its instalments; the
+// debt listed under the agreement.
+TEST_P(ProcessaAcordo, AcordoGravadoNaPesquisaDeCarnes)
+{
+    auto c = AcordoExecucao(TFormaPagamento::fpRateio);
+    c->HonorariosPagamento = c->GarePagamento = TFormaPagamento::fpCarne;
+    c->PreviaAcordo();
+    c->SetParcelas(2);
+    c->PreviaHonorarios();
+    c->SetHonorariosParcelas(1);
+    c->PreviaGare();
+    c->SetGareParcelas(2);
+    ASSERT_TRUE(c->GravaAcordo(false)) << (FDialogos.mensagens.isEmpty() ? "" : FDialogos.mensagens.last().texto.toStdString());
+    const int k = c->ReferencialAcordo();
+    const int divida = Contar(QStringLiteral("select max(D000) from KOLT_LDIVIDA"));
+    const int aviso = Contar(QStringLiteral("select AVISO from KOLT_CARNES where REFERENCIAL = %1").arg(k));
+
+    TPesqCarneKOLT pesquisa;
+    pesquisa.Referencial = divida;
+    pesquisa.ReferencialAcordo = k;
+    pesquisa.ComContas = true;
+    pesquisa.Pesquisar();
+    TConjuntoDados &carnes = pesquisa.QueryCarnes();
+    struct TLido {
+        int tipo = 0, parcelas = 0;
+        double valor = 0;
+    };
+    QMap<int, TLido> lidos;
+    for (carnes.Primeiro(); !carnes.Fim(); carnes.Proximo()) {
+        TLido &lido = lidos[carnes.Valor(QStringLiteral("REFCARNE")).toInt()];
+        lido.tipo = carnes.Valor(QStringLiteral("TIPO_CARNE")).toInt();
+        lido.parcelas += 1;
+        lido.valor += carnes.Valor(QStringLiteral("VALOR")).toDouble();
+        EXPECT_EQ(carnes.Valor(QStringLiteral("CARNEINICIAL")).toInt(), k);
+        EXPECT_EQ(carnes.Valor(QStringLiteral("AVISO")).toInt(), aviso);
+    }
+    ASSERT_EQ(lidos.size(), 3);
+    ASSERT_TRUE(lidos.contains(k));
+    EXPECT_EQ(lidos[k].parcelas, 2);
+    EXPECT_NEAR(lidos[k].valor, c->Total(), 1e-6);
+    QMap<int, QPair<int, double>> porTipo;  // type: instalments, value
+    for (auto l = lidos.cbegin(); l != lidos.cend(); ++l)
+        porTipo[l->tipo] = {l->parcelas, l->valor};
+    EXPECT_EQ(porTipo.value(6).first, 1);
+    EXPECT_NEAR(porTipo.value(6).second, 10, 1e-6);
+    EXPECT_EQ(porTipo.value(8).first, 2);
+    EXPECT_NEAR(porTipo.value(8).second, 30, 1e-6);
+
+    for (auto l = lidos.cbegin(); l != lidos.cend(); ++l) {
+        ASSERT_TRUE(carnes.Localizar(QStringLiteral("REFCARNE"), l.key()));
+        TConjuntoDados &contas = pesquisa.QueryContas();
+        ASSERT_GT(contas.Quantidade(), 0) << "carnê " << l.key() << " sem movimentos";
+        double soma = 0;
+        for (contas.Primeiro(); !contas.Fim(); contas.Proximo())
+            soma += contas.Valor(QStringLiteral("VALOR")).toDouble();
+        EXPECT_NEAR(soma, l->valor, 1e-6) << "carnê " << l.key();
+        TConjuntoDados &dividas = pesquisa.QueryDividas();
+        ASSERT_EQ(dividas.Quantidade(), 1);
+        EXPECT_EQ(dividas.Valor(QStringLiteral("D000")).toInt(), divida);
+        EXPECT_EQ(dividas.Valor(QStringLiteral("D012")).toInt(), k);
+    }
+}
+
+// The formula's complementary carnê by type: the type it names, one
+// instalment worth the listed accounts, each with the value of its place
+// in the list (written even when 0), an item naming no account left out.
+TEST_P(ProcessaAcordo, CarneComplementarPorTipo)
+{
+    Banco().Executar(QStringLiteral("delete from ZEQ_PLANO_CONTAS where MODULO = 'KOLT' and CONTA = 34"));
+    Banco().Executar(QStringLiteral("insert into ZEQ_PLANO_CONTAS (MODULO, CONTA, COMPETENCIA, VARIAVEL, DECIMAIS) "
+                                    "values ('KOLT', 34, '', 'C_COMPB', 2)"));
+    const int execucao = FDados->Execucao(0, QStringLiteral("15"), 2019);
+    auto c = Calculadora({NovaDivida(100, 0, 0, execucao)}, {execucao}, TTipoCarne::tcExecDespesas);
+    c->Formula = Formula({{QStringLiteral("P_TOTAL"), QStringLiteral("100")},
+                          {QStringLiteral("C_COMPA"), QStringLiteral("100")},
+                          {QStringLiteral("I_COMPCONTAS"), QStringLiteral("'C_COMPA;C_NADA;C_COMPB'")},
+                          {QStringLiteral("I_TPCARNECMP"), QStringLiteral("9")},
+                          {QStringLiteral("I_COMPVALPAR"), QStringLiteral("ARRAY(4.25;99;0)")}});
+    c->GarePagamento = c->GRUPagamento = c->HonorariosPagamento = c->TramitacoesPagamento = TFormaPagamento::fpRateio;
+    c->PreviaAcordo();
+    c->SetParcelas(2);
+    c->SetProcesso(QStringLiteral("8/2030"));
+    ASSERT_TRUE(c->GravaAcordo(false)) << (FDialogos.mensagens.isEmpty() ? "" : FDialogos.mensagens.last().texto.toStdString());
+    const int k = c->ReferencialAcordo();
+    const int comp = Contar(QStringLiteral("select REFERENCIAL from KOLT_CARNES where CARNE_ANTERIOR = %1 and TIPO_CARNE = 9 "
+                                           "and SUBAVISO = 1").arg(k));
+    ASSERT_GT(comp, 0);
+    EXPECT_EQ(Contar(QStringLiteral("select count(*) from KOLT_CARNES where CARNE_ANTERIOR = %1").arg(k)), 1);
+    EXPECT_EQ(Movimentos(comp), (QList<QPair<int, double>>{{33, 4.25}, {34, 0}}));
+    TobjAcordo complementar(comp);
+    ASSERT_EQ(complementar.GetListaParcelas().Count(), 1);
+    EXPECT_DOUBLE_EQ(complementar.GetListaParcelas().Items(0).Campos().Valor(), 4.25);
+    EXPECT_EQ(Banco().Valor(QStringLiteral("select VENCIMENTO from KOLT_PARCELAS where REFERENCIAL_CARNE = %1").arg(comp))
+                  .toDateTime()
+                  .date(),
+              c->Vencimento(1));
+}
+
+// The formula-typed carnê: the pairs of the named accounts that hold a
+// value; one instalment per value the formula gives, due with the main
+// instalments, or one worth the pairs due with the first; the type the
+// formula names, else 2. More values than instalments are refused with
+// nothing written.
+TEST_P(ProcessaAcordo, CarneTipadoPelaFormula)
+{
+    Banco().Executar(QStringLiteral("delete from ZEQ_PLANO_CONTAS where MODULO = 'KOLT' and CONTA = 34"));
+    Banco().Executar(QStringLiteral("insert into ZEQ_PLANO_CONTAS (MODULO, CONTA, COMPETENCIA, VARIAVEL, DECIMAIS) "
+                                    "values ('KOLT', 34, '', 'C_COMPB', 2)"));
+    struct Caso {
+        const char *nome;
+        QList<QPair<QString, QString>> extras;
+        int tipo;
+        QList<double> parcelas;  // empty: refused
+    };
+    const QList<Caso> casos{
+        {"valor por parcela",
+         {{QStringLiteral("I_TPCARNE"), QStringLiteral("12")}, {QStringLiteral("I_VLPARCELA"), QStringLiteral("ARRAY(3;4)")}},
+         12,
+         {3, 4}},
+        {"uma parcela com os pares", {}, 2, {6}},
+        {"valor unico", {{QStringLiteral("I_VLPARCELA"), QStringLiteral("5")}}, 2, {6}},
+        {"mais valores que parcelas", {{QStringLiteral("I_VLPARCELA"), QStringLiteral("ARRAY(1;2;3)")}}, 0, {}},
+    };
+    for (const Caso &caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        const int execucao = FDados->Execucao(0, QStringLiteral("15"), 2019);
+        auto c = Calculadora({NovaDivida(100, 0, 0, execucao)}, {execucao}, TTipoCarne::tcExecDespesas);
+        QList<QPair<QString, QString>> linhas{{QStringLiteral("P_TOTAL"), QStringLiteral("100")},
+                                              {QStringLiteral("C_COMPA"), QStringLiteral("6")},
+                                              {QStringLiteral("C_COMPB"), QStringLiteral("0")},
+                                              {QStringLiteral("I_ARRAYCONTAS"), QStringLiteral("'C_COMPA;C_COMPB'")}};
+        linhas += caso.extras;
+        c->Formula = Formula(linhas);
+        c->GarePagamento = c->GRUPagamento = c->HonorariosPagamento = c->TramitacoesPagamento = TFormaPagamento::fpRateio;
+        c->PreviaAcordo();
+        c->SetParcelas(2);
+        c->SetProcesso(QStringLiteral("9/2030"));
+        const int carnesAntes = Contar(QStringLiteral("select count(*) from KOLT_CARNES"));
+        if (caso.parcelas.isEmpty()) {
+            EXPECT_FALSE(c->GravaAcordo(false));
+            ASSERT_FALSE(FDialogos.mensagens.isEmpty());
+            EXPECT_EQ(FDialogos.mensagens.last().titulo, QStringLiteral("ATENÇÃO"));
+            EXPECT_EQ(Contar(QStringLiteral("select count(*) from KOLT_CARNES")), carnesAntes);
+            continue;
+        }
+        ASSERT_TRUE(c->GravaAcordo(false)) << (FDialogos.mensagens.isEmpty() ? "" : FDialogos.mensagens.last().texto.toStdString());
+        const int k = c->ReferencialAcordo();
+        const int tipado = Contar(QStringLiteral("select REFERENCIAL from KOLT_CARNES where CARNE_ANTERIOR = %1 and SUBAVISO = 1").arg(k));
+        ASSERT_GT(tipado, 0);
+        EXPECT_EQ(Contar(QStringLiteral("select TIPO_CARNE from KOLT_CARNES where REFERENCIAL = %1").arg(tipado)), caso.tipo);
+        EXPECT_EQ(Movimentos(tipado), (QList<QPair<int, double>>{{33, 6}}));
+        TConsulta parcelas(AliasPadrao);
+        parcelas.Preparar(QStringLiteral("select VALOR, VENCIMENTO from KOLT_PARCELAS where REFERENCIAL_CARNE = :C order by PARCELA"));
+        parcelas.Vincular(QStringLiteral("C"), tipado);
+        parcelas.Executar();
+        QList<double> valores;
+        int i = 0;
+        while (parcelas.Proximo()) {
+            valores.append(parcelas.Valor(0).toDouble());
+            EXPECT_EQ(parcelas.Valor(1).toDateTime().date(), c->Vencimento(++i));
+        }
+        ExpectValores(valores, caso.parcelas);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Servidores, ProcessaAcordo, testing::ValuesIn(ServidoresDeTeste()), NomeServidorTeste);
