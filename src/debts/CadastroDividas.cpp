@@ -14,6 +14,7 @@
 #include "FuncoesDB.h"
 #include "Info.h"
 #include "Parametros.h"
+#include "PegarLivro.h"
 #include "ProcessoOcorrencia.h"
 #include "ServicosDicionario.h"
 #include "TabelasModulo.h"
@@ -184,7 +185,8 @@ TParametrosCadastroDivida TParametrosCadastroDivida::Ler()
 TCadastroDividas::TCadastroDividas(TVarianteCadastroDivida variante)
     : FVariante(variante)
 {
-    FDic.Table = Tabela;
+    // The dictionary names the table as the suite writes it.
+    FDic.Table = QStringLiteral("KOLT_LDivida");
     FDic.KeyField = QStringLiteral("D000");
     FDic.Options = TDicionario_Dados::ddUseFilter;
     FDic.ComPaginas = true;
@@ -393,13 +395,20 @@ QString TCadastroDividas::MensagemNaoEncontrado() const
     return texto + QStringLiteral(" ,Porém Existe(m) %1 Débito(s) em Execução Fiscal.").arg(emExecucao);
 }
 
-QString TCadastroDividas::CondicaoEndereco(int modulo, const TFiltroLogra &logra) const
+void TCadastroDividas::VerificarModuloEndereco(int modulo)
 {
     const QList<TModuloFiltro> modulos = ModulosFiltro();
     const TModuloFiltro escolhido = modulos.value(modulo, modulos.first());
     if (escolhido.Codigo == QStringLiteral("DAV") || escolhido.Codigo == QStringLiteral("WEXL"))
         throw ERecusa(QStringLiteral("Atenção"), QStringLiteral("Módulo ") + escolhido.Legenda
                                                       + QStringLiteral(" é incompatível com a pesquisa por endereços"));
+}
+
+QString TCadastroDividas::CondicaoEndereco(int modulo, const TFiltroLogra &logra) const
+{
+    VerificarModuloEndereco(modulo);
+    const QList<TModuloFiltro> modulos = ModulosFiltro();
+    const TModuloFiltro escolhido = modulos.value(modulo, modulos.first());
     QStringList buscar;
     if (escolhido.Codigo.isEmpty())
         buscar = {QStringLiteral("IPTU"), QStringLiteral("PONF"), QStringLiteral("BLQ"), QStringLiteral("ZOC")};
@@ -802,6 +811,24 @@ void TCadastroDividas::AuditarFicha(bool individual) const
     TAuditoria().AuditarAcesso(ChaveGerencia, texto);
 }
 
+TSucessaoTributaria TCadastroDividas::SucessaoTributaria(const QString &inscricao)
+{
+    TSucessaoTributaria s;
+    if (inscricao.trimmed().isEmpty())
+        return s;
+    TConsulta q(AliasPadrao);
+    q.Preparar(QStringLiteral("select (select P.M000 from DRYX_MOBILIARIO P where P.REFERENCIAL = M.M059), "
+                              "(select S.M000 from DRYX_MOBILIARIO S where S.REFERENCIAL = M.M060) "
+                              "from DRYX_MOBILIARIO M where M.M000 = :INSCRICAO"));
+    q.Vincular(QStringLiteral("INSCRICAO"), inscricao.trimmed());
+    q.Executar();
+    if (q.Proximo()) {
+        s.Antecessora = q.Valor(0).toString().trimmed();
+        s.Sucessora = q.Valor(1).toString().trimmed();
+    }
+    return s;
+}
+
 // ---- Display (Windows colours: purple, blue, red, green, gray, aqua, olive)
 
 QColor TCadastroDividas::CorStatus(int status)
@@ -853,4 +880,21 @@ QString TCadastroDividas::TextoAjuizamento(const QString &d016)
     if (s == QStringLiteral("S"))
         return QStringLiteral("Em Execução");
     return QStringLiteral("Não Ajuizado");
+}
+
+// ---- The least book picker's list
+
+QString SQLLivrosAbertos(const QString &tipo, const QString &ano)
+{
+    static const QRegularExpression letra(QStringLiteral("^[A-Za-z]?$"));
+    static const QRegularExpression digitos(QStringLiteral("^[0-9]{0,6}$"));
+    const bool valido = letra.match(tipo).hasMatch() && digitos.match(ano.trimmed()).hasMatch();
+    QString sql = QStringLiteral("select REFERENCIAL, LIVRO, ANO, ULTIMA_PAGINA from KOLT_LIVROS where STATUS = 'A'");
+    if (!valido)
+        return sql + QStringLiteral(" and 0=1");
+    if (!tipo.isEmpty())
+        sql += QStringLiteral(" and TIPO_LIVRO = ") + TextoLiteralSQL(tipo);
+    if (!ano.trimmed().isEmpty())
+        sql += QStringLiteral(" and ANO = ") + QString::number(ano.trimmed().left(4).toInt());
+    return sql + QStringLiteral(" order by REFERENCIAL");
 }

@@ -105,6 +105,14 @@ struct TModuloFiltro
     QString Codigo;   // empty for "Todos"
 };
 
+// The predecessor and successor businesses of a business inscription.
+struct TSucessaoTributaria
+{
+    QString Antecessora;
+    QString Sucessora;
+    bool Existe() const { return !Antecessora.isEmpty() || !Sucessora.isEmpty(); }
+};
+
 // The title and top margin of the printed list ("Consulta").
 struct TTituloConsulta
 {
@@ -185,6 +193,9 @@ public:
     // The address item's condition: the debts of the streets in the
     // installed modules the choice searches.
     QString CondicaoEndereco(int modulo, const TFiltroLogra &logra) const;
+    // Refuses the modules the address item cannot search (before the
+    // street is asked).
+    static void VerificarModuloEndereco(int modulo);
     // The co-responsible item's condition: the inscriptions the person
     // holds or shares, with their modules.
     static QString CondicaoCoResponsavel(int pessoa);
@@ -258,6 +269,8 @@ public:
     // ---- Printing
     static TTituloConsulta TituloConsulta(const QString &rapido, const QString &composto, bool temDivida);
     void AuditarFicha(bool individual) const;
+
+    static TSucessaoTributaria SucessaoTributaria(const QString &inscricao);
 
     // ---- Display
     static QColor CorStatus(int status);

@@ -1,0 +1,247 @@
+// The debt register window offscreen over the canonical set, on both
+// servers: filtering, colours, grouping, the record sheet, the status menu
+// and the question when it closes with a debt in edit. Pictures go under
+// the build folder.
+
+#include "AcessosTeste.h"
+#include "BancoSQL.h"
+#include "BancoTeste.h"
+#include "ConjuntoDados.h"
+#include "DadosTeste.h"
+#include "DialogosTeste.h"
+#include "Despachante.h"
+#include "F_CadastroDA.h"
+#include "F_Imprime_Dic.h"
+#include "GradeKolt.h"
+#include "Info.h"
+#include "JanelaModalTeste.h"
+#include "JanelasDividas.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
+
+#include <memory>
+
+namespace {
+
+class JanelaCadastroDividas : public TesteBancoDividas
+{
+protected:
+    void SetUp() override
+    {
+        TesteBancoDividas::SetUp();
+        ASSERT_TRUE(TemQApplication());
+        FInfo = Info;
+        FPasta = std::make_unique<QTemporaryDir>();
+        Info.Caminho = FPasta->path() + QLatin1Char('/');
+        Info.Modulo = QStringLiteral("KOLT");
+        Info.Usuario = QStringLiteral("CARLA");
+        Info.Codigo_Usuario = 31;
+        Info.Data = QDate(2026, 3, 2);
+        if (Banco().Valor(QStringLiteral("select count(*) from UVE_CLIENTES")).toInt() == 0)
+            Banco().Executar(QStringLiteral("insert into UVE_CLIENTES (NOME) values ('Prefeitura')"));
+        Parametro(QStringLiteral("FICADDIV"), QStringLiteral("S"));
+        Parametro(QStringLiteral("PREXECDA"), QStringLiteral("S"));
+        TDadosTeste dados(AliasPadrao);
+        TDividaTeste d;
+        d.Modulo = QStringLiteral("IPTU");
+        d.Ano = QStringLiteral("2024");
+        d.Devedor = 1;
+        d.Inscricao = QStringLiteral("83'5%");
+        livre = dados.Divida(d, 10.0);
+        d.Status = 2;
+        d.Ajuizamento = QStringLiteral("S");
+        filed = dados.Divida(d, 20.0);
+        d.Status = 0;
+        d.Ajuizamento = QStringLiteral("N");
+        livro = dados.Divida(d, 30.0);
+        dados.AlterarDivida(livro, QStringLiteral("D002"), 4);
+    }
+    void TearDown() override
+    {
+        TF_CadastroDA::EscolherPessoa() = nullptr;
+        Info = FInfo;
+        FPasta.reset();
+        TesteBancoDividas::TearDown();
+    }
+
+    void Parametro(const QString &codigo, const QString &valor)
+    {
+        Banco().Executar(
+            QStringLiteral("delete from UVE_PARAMETROS where MODULO = 'KOLT' and PARAMETRO = '%1'").arg(codigo));
+        Banco().Executar(QStringLiteral("insert into UVE_PARAMETROS (MODULO, PARAMETRO, COMPETENCIA, TIPO, "
+                                        "TAMANHO, DECIMAIS, VALOR) values ('KOLT', '%1', '', 'C', 10, 0, '%2')")
+                             .arg(codigo, valor));
+    }
+
+    void Foto(QWidget &janela, const char *nome)
+    {
+        QDir().mkpath(QStringLiteral(KOLT_PASTA_IMAGENS_TESTE));
+        janela.grab().save(QStringLiteral(KOLT_PASTA_IMAGENS_TESTE "/%1_%2.png")
+                               .arg(QString::fromLatin1(nome), Postgres() ? QStringLiteral("pg") : QStringLiteral("fb")));
+    }
+
+    static int Linha(TF_CadastroDA &janela, int d000)
+    {
+        TConjuntoDados *grade = janela.Cadastro().Dic().GridDataSet();
+        grade->LerTodas();
+        const int coluna = grade->IndiceCampo(QStringLiteral("D000"));
+        for (int linha = 0; linha < grade->Quantidade(); ++linha)
+            if (grade->index(linha, coluna).data(Qt::EditRole).toInt() == d000)
+                return linha;
+        return -1;
+    }
+
+    void FiltrarOrigem(TF_CadastroDA &janela, const QString &inscricao)
+    {
+        janela.cbFiltro->setCurrentIndex(int(TItemFiltroRapido::InscricaoOrigem));
+        janela.edtFiltro->setText(inscricao);
+        janela.Btn_ConfFiltro->click();
+    }
+
+    int livre = 0, filed = 0, livro = 0;
+    TInfo FInfo;
+    std::unique_ptr<QTemporaryDir> FPasta;
+    TDialogosTeste Dialogos;
+    TAcessosTeste Acessos{{QStringLiteral("KOLT_GERE_CADIV")}};
+};
+
+// The register opens empty with the quick filter, finds the debts of an
+// inscription typed with "'" and "%", colours them by status, filing state
+// and book, groups, and prints the sheet of the current debt only.
+TEST_P(JanelaCadastroDividas, FiltraColoreAgrupaEImprime)
+{
+    RegistrarJanelasDividas();
+    EXPECT_TRUE(JanelaRegistrada(QStringLiteral("TF_CadastroDA_full")));
+    EXPECT_TRUE(JanelaRegistrada(QStringLiteral("TF_CadastroDA_compact")));
+    TF_CadastroDA_full janela;
+    ASSERT_TRUE(janela.Ativo());
+    EXPECT_EQ(F_CadastroDA.data(), &janela);
+    EXPECT_EQ(janela.windowTitle(), QStringLiteral("Cobrança Amigável"));
+    EXPECT_TRUE(janela.Cadastro().Vazio());
+    janela.show();
+    QApplication::processEvents();
+
+    FiltrarOrigem(janela, QStringLiteral("83'5%"));
+    EXPECT_TRUE(Dialogos.mensagens.isEmpty());
+    const int lLivre = Linha(janela, livre);
+    const int lFiled = Linha(janela, filed);
+    const int lLivro = Linha(janela, livro);
+    ASSERT_GE(lLivre, 0);
+    ASSERT_GE(lFiled, 0);
+    ASSERT_GE(lLivro, 0);
+    EXPECT_EQ(janela.Cadastro().Dic().GridDataSet()->Quantidade(), 3);
+    TConjuntoDados *grade = janela.Cadastro().Dic().GridDataSet();
+    int status = grade->IndiceCampo(QStringLiteral("D029L"));
+    if (status < 0)
+        status = grade->IndiceCampo(QStringLiteral("D029"));
+    ASSERT_GE(status, 0);
+    EXPECT_EQ(janela.dxDBGrid->EstiloCelulaOrigem(lLivre, status).Texto, TCadastroDividas::CorStatus(0));
+    EXPECT_EQ(janela.dxDBGrid->EstiloCelulaOrigem(lFiled, status).Texto, TCadastroDividas::CorStatus(2));
+    const int ajuizamento = grade->IndiceCampo(QStringLiteral("D016"));
+    ASSERT_GE(ajuizamento, 0);
+    EXPECT_EQ(janela.dxDBGrid->EstiloCelulaOrigem(lFiled, ajuizamento).Texto, QColor(0xFF, 0, 0));
+    const int valor = grade->IndiceCampo(QStringLiteral("D010"));
+    EXPECT_EQ(janela.dxDBGrid->EstiloCelulaOrigem(lLivre, valor).Fundo, TCadastroDividas::CorCobrancaAmigavel);
+    EXPECT_FALSE(janela.dxDBGrid->EstiloCelulaOrigem(lLivro, valor).Fundo.isValid());
+
+    // A filed debt locks the edits.
+    janela.dxDBGrid->IrParaLinhaOrigem(lFiled);
+    QApplication::processEvents();
+    EXPECT_FALSE(janela.Btn_Alterar->isEnabled());
+    janela.dxDBGrid->IrParaLinhaOrigem(lLivre);
+    QApplication::processEvents();
+    EXPECT_TRUE(janela.Btn_Alterar->isEnabled());
+
+    // The sheet of the current debt holds that debt alone.
+    int fichas = -1;
+    QuandoAbrir<TF_Imprime_Dic>([&fichas](TF_Imprime_Dic *ficha) {
+        fichas = ficha->Ficha().Registros().Quantidade();
+        ficha->reject();
+    });
+    janela.mniEspelhoIndividual->trigger();
+    EXPECT_EQ(fichas, 1);
+
+    janela.cbFiltro->setCurrentIndex(int(TItemFiltroRapido::PesquisaTotal));
+    janela.Btn_ConfFiltro->click();
+    EXPECT_FALSE(janela.btnExpandir->isVisible());
+    janela.dxDBGrid->AgruparPorColuna(QStringLiteral("D001"));
+    QApplication::processEvents();
+    EXPECT_TRUE(janela.btnExpandir->isVisible());
+    janela.chkLegenda->setChecked(true);
+    QApplication::processEvents();
+    Foto(janela, "F_CadastroDA");
+    EXPECT_TRUE(Dialogos.mensagens.isEmpty());
+    janela.close();
+}
+
+// The compact register shows no debt that a book holds, whatever the filter.
+TEST_P(JanelaCadastroDividas, VarianteCompactaSemLivro)
+{
+    TF_CadastroDA_compact janela;
+    ASSERT_TRUE(janela.Ativo());
+    EXPECT_EQ(janela.windowTitle(), QStringLiteral("Parcelamento de débito não inscrito"));
+    EXPECT_FALSE(janela.chkLegenda->isVisibleTo(&janela));
+    EXPECT_FALSE(janela.mniLevantamento->isVisible());
+    janela.show();
+    FiltrarOrigem(janela, QStringLiteral("83'5%"));
+    EXPECT_GE(Linha(janela, livre), 0);
+    EXPECT_EQ(Linha(janela, livro), -1);
+    janela.close();
+}
+
+// The status menu refuses an empty choice and reopens; a new choice
+// filters at once.
+TEST_P(JanelaCadastroDividas, MenuDeStatus)
+{
+    TF_CadastroDA_full janela;
+    ASSERT_TRUE(janela.Ativo());
+    janela.show();
+    FiltrarOrigem(janela, QStringLiteral("83'5%"));
+    for (QAction *acao : janela.ppmStatus->actions())
+        acao->setChecked(false);
+    janela.StatusFechado();
+    ASSERT_EQ(Dialogos.mensagens.size(), 1);
+    EXPECT_EQ(Dialogos.mensagens.at(0).texto, QStringLiteral("Ao menos um status deve estar selecionado!"));
+    EXPECT_TRUE(janela.ppmStatus->isVisible());
+    janela.ppmStatus->hide();
+    janela.ppmStatus->actions().at(2)->setChecked(true);
+    janela.StatusFechado();
+    EXPECT_EQ(janela.Cadastro().FiltroStatus, QStringLiteral("2"));
+    EXPECT_EQ(Linha(janela, filed), 0);
+    EXPECT_EQ(janela.Cadastro().Dic().GridDataSet()->Quantidade(), 1);
+    janela.close();
+}
+
+// Closing with a debt in edit asks; "Não" leaves the stored row as it was.
+TEST_P(JanelaCadastroDividas, FecharComEdicaoPergunta)
+{
+    auto *janela = new TF_CadastroDA_full;
+    janela->setAttribute(Qt::WA_DeleteOnClose);
+    ASSERT_TRUE(janela->Ativo());
+    janela->show();
+    FiltrarOrigem(*janela, QStringLiteral("83'5%"));
+    janela->dxDBGrid->IrParaLinhaOrigem(Linha(*janela, livre));
+    ASSERT_TRUE(janela->CicloEditar());
+    janela->Cadastro().Dic().DataSet()->DefinirValor(QStringLiteral("D005"), 77);
+    Dialogos.botoes.enqueue(IDialogos::mrNao);
+    QPointer<TF_CadastroDA> vigia(janela);
+    janela->close();
+    QApplication::processEvents();
+    EXPECT_TRUE(vigia.isNull());
+    EXPECT_TRUE(Banco().Valor(QStringLiteral("select D005 from KOLT_LDIVIDA where D000 = %1").arg(livre)).isNull());
+}
+
+} // namespace
+
+INSTANTIATE_TEST_SUITE_P(Servidores, JanelaCadastroDividas, testing::ValuesIn(ServidoresDeTeste()), NomeServidorTeste);
