@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DicionarioDados.h"
+#include "FiltroLogra.h"
 
 #include <QColor>
 #include <QDate>
@@ -67,14 +68,6 @@ enum class TItemFiltroRapido
     ProcessoCNJ = 9,
     LoteExecucao = 10,
     PeriodoPrescricao = 11,
-};
-
-// The street chosen for the address item: its readable text and a
-// condition in which "CAMPO" stands for the street column of each module.
-struct TFiltroLogra
-{
-    QString LograApresentacao;
-    QString LograFiltro;
 };
 
 // What the clerk gave the quick filter.

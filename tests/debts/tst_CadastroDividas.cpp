@@ -338,7 +338,9 @@ TEST_P(CadastroDividas, FiltroPorEndereco)
 {
     TCadastroDividas c;
     ASSERT_TRUE(c.Ativar());
-    TFiltroLogra rua{QStringLiteral("Rua das Flores"), QStringLiteral("CAMPO = 9183")};
+    TFiltroLogra rua;
+    rua.LograApresentacao = QStringLiteral("Rua das Flores");
+    rua.LograFiltro = QStringLiteral("(CAMPO = 9183)");
     try {
         c.CondicaoEndereco(2, rua);
         FAIL();

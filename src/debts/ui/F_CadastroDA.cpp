@@ -8,6 +8,11 @@
 #include "Excecoes.h"
 #include "F_Impressao_Carne_Escolha.h"
 #include "F_Imprime_Dic.h"
+#include "F_PegarLograPorNome.h"
+#include "FrameCoResponsaveis.h"
+#include "FrameDocumentosDivida.h"
+#include "FrameHistoricoDivida.h"
+#include "FrameNotificacoesDivida.h"
 #include "GradeDicionario.h"
 #include "GradeKolt.h"
 #include "ImagensPadrao.h"
@@ -71,11 +76,10 @@ int fcda_PessoaPadrao(QWidget *, int atual, QString &nome)
     return pegar.Codigo();
 }
 
-bool fcda_LogradouroPadrao(QWidget *, TFiltroLogra &)
+bool fcda_LogradouroPadrao(QWidget *pai, TFiltroLogra &logra)
 {
-    Dialogos().Mensagem(QStringLiteral("Endereço"), TJanelaProvisoria::TextoIndisponivel(),
-                        IDialogos::TIcone::Informacao);
-    return false;
+    logra = TF_PegarLograPorNome::SelecionaLogradouro(QStringLiteral("CAMPO"), pai);
+    return !logra.LograFiltro.isEmpty();
 }
 
 void fcda_Indisponivel(const QString &titulo)
@@ -398,6 +402,7 @@ void TF_CadastroDA::Abrir()
     }
     if (!FAtivo)
         return;
+    CriarAbas();
     const TParametrosCadastroDivida &p = FCad.Parametros;
     dxDBGrid->DefinirPainelAgrupamento(p.GradeAvancada);
     DefinirCores();
@@ -437,6 +442,47 @@ void TF_CadastroDA::Abrir()
     PageControl1->setCurrentWidget(TabPrincipal);
     AtualizarExpansao();
     AfterScroll_DIV();
+}
+
+// The tabs around the current debt, after the edit pages.
+void TF_CadastroDA::CriarAbas()
+{
+    FrameHistorico = new TFrameHistoricoDivida(PageControl1);
+    FrameHistorico->setObjectName(QStringLiteral("TabHistorico"));
+    PageControl1->addTab(FrameHistorico, QStringLiteral("&Histórico"));
+    FrameCoResponsaveis = new TFrameCoResponsaveis(PageControl1);
+    FrameCoResponsaveis->setObjectName(QStringLiteral("TabCoResponsaveis"));
+    PageControl1->addTab(FrameCoResponsaveis, QStringLiteral("&Co-Responsáveis"));
+    FrameNotificacoes = new TFrameNotificacoesDivida(PageControl1);
+    FrameNotificacoes->setObjectName(QStringLiteral("TabNotificacoes"));
+    PageControl1->addTab(FrameNotificacoes, QStringLiteral("N&otificações"));
+    FrameDocumentos = new TFrameDocumentosDivida(PageControl1);
+    FrameDocumentos->setObjectName(QStringLiteral("TabDocumentos"));
+    PageControl1->addTab(FrameDocumentos, QStringLiteral("Documentos Digitalizados"));
+    connect(FrameDocumentos, &TFrameDocumentosDivida::RegistroAnterior, this, [this] {
+        btnAnterior->click();
+        MostrarAba(FrameDocumentos);
+    });
+    connect(FrameDocumentos, &TFrameDocumentosDivida::RegistroPosterior, this, [this] {
+        btnProximo->click();
+        MostrarAba(FrameDocumentos);
+    });
+}
+
+// A tab around the debt shows the debt current now.
+void TF_CadastroDA::MostrarAba(QWidget *aba)
+{
+    const int divida = FCad.DividaAtual();
+    ExecutarAcao(this, [&] {
+        if (aba == FrameHistorico)
+            FrameHistorico->MostrarDivida(QString(), divida);
+        else if (aba == FrameCoResponsaveis)
+            FrameCoResponsaveis->MostrarDivida(QString(), divida);
+        else if (aba == FrameNotificacoes)
+            FrameNotificacoes->MostrarDivida(QString(), divida);
+        else if (aba == FrameDocumentos)
+            FrameDocumentos->MostrarDivida(QString(), divida);
+    });
 }
 
 // Status and filing cells by their codes, the protest cell by its text,
@@ -831,7 +877,10 @@ void TF_CadastroDA::PaginaMudou(int indice)
         return;
     const int principal = PageControl1->indexOf(TabPrincipal);
     int destino = indice;
-    if (indice == principal && FCad.Editando() && UltimaGuia != principal) {
+    QWidget *aba = PageControl1->widget(indice);
+    const bool abaDaDivida = aba && (aba == FrameHistorico || aba == FrameCoResponsaveis || aba == FrameNotificacoes
+                                     || aba == FrameDocumentos);
+    if ((indice == principal || abaDaDivida) && FCad.Editando() && UltimaGuia != indice) {
         Dialogos().Mensagem(QStringLiteral("Atenção!!!"), QStringLiteral("Salve ou Cancele as Alterações."),
                             IDialogos::TIcone::Aviso);
         destino = UltimaGuia;
@@ -846,6 +895,8 @@ void TF_CadastroDA::PaginaMudou(int indice)
     UltimaGuia = destino;
     if (destino == principal && !FCad.Editando())
         AfterScroll_DIV();
+    else if (destino == indice && abaDaDivida)
+        MostrarAba(aba);
 }
 
 // The status menu stays open while the clerk ticks its items; the legend

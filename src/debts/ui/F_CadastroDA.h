@@ -19,6 +19,10 @@ class QLineEdit;
 class QMenu;
 class QPushButton;
 class QTabWidget;
+class TFrameCoResponsaveis;
+class TFrameDocumentosDivida;
+class TFrameHistoricoDivida;
+class TFrameNotificacoesDivida;
 class TGradeDicionario;
 class TGradeKolt;
 class TPaginasDicionario;
@@ -87,6 +91,11 @@ public:
     QAction *mniRelatorios = nullptr;
     QAction *mniHistoricoLancamentos = nullptr;
     QPushButton *Btn_Fechar = nullptr;
+    // The tabs around the current debt.
+    TFrameHistoricoDivida *FrameHistorico = nullptr;
+    TFrameCoResponsaveis *FrameCoResponsaveis = nullptr;
+    TFrameNotificacoesDivida *FrameNotificacoes = nullptr;
+    TFrameDocumentosDivida *FrameDocumentos = nullptr;
 
     bool Gerencia = false;
     int UltimaGuia = 0;
@@ -122,6 +131,8 @@ private:
     void CriarMenus();
     void DefinirAcoes();
     void Abrir();
+    void CriarAbas();
+    void MostrarAba(QWidget *aba);
     void DefinirCores();
     void DecorarCampos();
     void cbFiltroChange();

@@ -112,5 +112,16 @@ create table KOLT_NOTIFICACOES_GERADAS (
   LOTE integer,
   SEQ_NUM integer,
   SEQ_ANO integer,
+  DIVIDA integer,
+  MODULO char(4),
+  DTGERACAO timestamp,
+  REFDOCUMENTO integer,
+  DOCUMENTO blob sub_type 0 segment size 80,
+  USUARIO integer,
+  TIPO_GRUPO smallint,
+  ID_GUIA_QUITACAO integer,
+  ID_MODELO_GUIA integer,
+  GUIA_QUITACAO blob sub_type 0 segment size 80,
+  TIPO_SEQ integer,
   constraint PK_KOLT_NOTIFICACOES_GERADAS primary key (IDNOTIFICACAOGERADA)
 );

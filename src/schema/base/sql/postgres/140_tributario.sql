@@ -530,6 +530,8 @@ create table IPTU_MOVIMENTOS (
 create table BLQ_CADASTRO (
   REFERENCIAL integer not null,
   REFERENCIAL_IMOVEL integer,
+  COMPETENCIA varchar(8),
+  M000 integer,
   constraint PK_BLQ_CADASTRO primary key (REFERENCIAL)
 );
 create table BLQ_CARNES (
@@ -581,6 +583,7 @@ create table PONF_DADOS_ANUAIS (
   COMPETENCIA varchar(8),
   M000 varchar(20),
   M037 varchar(30),
+  STATUS integer,
   constraint PK_PONF_DADOS_ANUAIS primary key (REFERENCIAL)
 );
 create table PONF_CARNES (
