@@ -297,6 +297,17 @@ TEST_P(CadastroDividas, FiltrosRapidosListamSuasDividas)
     };
     TCadastroDividas c;
     ASSERT_TRUE(c.Ativar());
+    // The co-responsible: the inscriptions the person owns, in their modules.
+    TPedidoFiltroRapido corresponsavel;
+    corresponsavel.Item = TItemFiltroRapido::CoResponsavel;
+    corresponsavel.Pessoa = 1;
+    corresponsavel.NomePessoa = QStringLiteral("Dono");
+    c.AplicarFiltroRapido(c.MontarFiltroRapido(corresponsavel));
+    EXPECT_EQ(c.FiltroRapido, QStringLiteral("Co-Responsável = Dono"));
+    EXPECT_EQ(Listadas(c), Consulta(QStringLiteral("select D000 from KOLT_LDIVIDA where D001 in ('IPTU', 'BLQ') and "
+                                                   "D019 in (select I000 from DRYX_IMOVEIS where I001 = 1) and "
+                                                   "D029 in (0,1,2,6)")));
+    EXPECT_FALSE(Listadas(c).isEmpty());
     for (const TCaso &caso : casos) {
         SCOPED_TRACE(caso.valor.toStdString());
         Filtrar(c, caso.item, caso.valor, caso.modulo);

@@ -12,6 +12,8 @@
 #include "Despachante.h"
 #include "F_CadastroDA.h"
 #include "F_Imprime_Dic.h"
+#include "FrameCoResponsaveis.h"
+#include "FrameHistoricoDivida.h"
 #include "GradeKolt.h"
 #include "Info.h"
 #include "JanelaModalTeste.h"
@@ -240,6 +242,38 @@ TEST_P(JanelaCadastroDividas, FecharComEdicaoPergunta)
     QApplication::processEvents();
     EXPECT_TRUE(vigia.isNull());
     EXPECT_TRUE(Banco().Valor(QStringLiteral("select D005 from KOLT_LDIVIDA where D000 = %1").arg(livre)).isNull());
+}
+
+
+// The tabs around the debt show the debt under the cursor; while a debt is
+// in edit they are refused and the edit page stays.
+TEST_P(JanelaCadastroDividas, AbasDaDivida)
+{
+    TF_CadastroDA_full janela;
+    ASSERT_TRUE(janela.Ativo());
+    janela.show();
+    // With no debt listed only the main tab opens.
+    janela.PageControl1->setCurrentWidget(janela.FrameCoResponsaveis);
+    EXPECT_EQ(janela.PageControl1->currentWidget(), janela.TabPrincipal);
+
+    FiltrarOrigem(janela, QStringLiteral("01.001.0001"));
+    ASSERT_FALSE(janela.Cadastro().Vazio());
+    janela.PageControl1->setCurrentWidget(janela.FrameCoResponsaveis);
+    EXPECT_EQ(janela.PageControl1->currentWidget(), janela.FrameCoResponsaveis);
+    ASSERT_NE(janela.FrameCoResponsaveis->Socios(), nullptr);
+    EXPECT_TRUE(janela.FrameCoResponsaveis->Socios()->Ativo());
+    janela.PageControl1->setCurrentWidget(janela.TabPrincipal);
+    QApplication::processEvents();
+    Foto(janela, "F_CadastroDA_abas");
+
+    ASSERT_TRUE(janela.CicloEditar());
+    const int antes = Dialogos.mensagens.size();
+    janela.PageControl1->setCurrentWidget(janela.FrameHistorico);
+    EXPECT_NE(janela.PageControl1->currentWidget(), janela.FrameHistorico);
+    ASSERT_EQ(Dialogos.mensagens.size(), antes + 1);
+    EXPECT_EQ(Dialogos.mensagens.last().texto, QStringLiteral("Salve ou Cancele as Alterações."));
+    ASSERT_TRUE(janela.CicloCancelar());
+    janela.close();
 }
 
 } // namespace
