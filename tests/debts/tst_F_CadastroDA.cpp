@@ -26,6 +26,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -273,6 +274,25 @@ TEST_P(JanelaCadastroDividas, AbasDaDivida)
     ASSERT_EQ(Dialogos.mensagens.size(), antes + 1);
     EXPECT_EQ(Dialogos.mensagens.last().texto, QStringLiteral("Salve ou Cancele as Alterações."));
     ASSERT_TRUE(janela.CicloCancelar());
+    janela.close();
+}
+
+
+// A business with a predecessor and a successor offers both; a link
+// filters the other business's debts.
+TEST_P(JanelaCadastroDividas, SucessaoTributaria)
+{
+    TF_CadastroDA_full janela;
+    ASSERT_TRUE(janela.Ativo());
+    janela.show();
+    FiltrarOrigem(janela, QStringLiteral("100"));
+    ASSERT_TRUE(janela.lblSucessao->isVisible());
+    EXPECT_TRUE(janela.lblSucessao->text().contains(QStringLiteral("Ir Para antecessora: 90")));
+    EXPECT_TRUE(janela.lblSucessao->text().contains(QStringLiteral("Ir para sucessora: 110")));
+    emit janela.lblSucessao->linkActivated(QStringLiteral("110"));
+    EXPECT_EQ(janela.edtFiltro->text(), QStringLiteral("110"));
+    EXPECT_EQ(janela.Cadastro().FiltroRapido, QStringLiteral("Inscrição Origem = 110"));
+    EXPECT_EQ(janela.pnlIdentidade->text(), QStringLiteral("110"));
     janela.close();
 }
 
