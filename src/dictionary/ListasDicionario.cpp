@@ -70,7 +70,7 @@ void TListasDicionario::Criar(const std::map<QString, FieldRecord> &campos)
             QString texto = SubstituirMarcadores(ElementoParametros(r.Parameters, 2), FCompetencia, FSuplementar).trimmed();
             // A detail written as an expression of the row (the grid reads it
             // as a column) is read for the record as a query of one row.
-            if (!texto.startsWith(QStringLiteral("select"), Qt::CaseInsensitive))
+            if (!texto.isEmpty() && !texto.startsWith(QStringLiteral("select"), Qt::CaseInsensitive))
                 texto = QStringLiteral("select (%1) as %2L from RDB$DATABASE").arg(texto, r.Nome);
             lista->Dados->DefinirSQL(texto);
         } else {
