@@ -57,6 +57,9 @@ void TListasDicionario::Criar(const std::map<QString, FieldRecord> &campos)
         const int tipo = r.Tipo();
         if (tipo != tcDescritivo && tipo != tcExterno && tipo != tcDetalheSQL)
             continue;
+        // A detail whose statement was never written has nothing to read.
+        if (tipo == tcDetalheSQL && lst_SQL(r) && ElementoParametros(r.Parameters, 2).trimmed().isEmpty())
+            continue;
         auto lista = std::make_unique<TLista>();
         lista->Campo = r.Nome;
         lista->Dados = std::make_unique<TConjuntoDados>(QStringLiteral("Q_") + r.Nome);
@@ -70,7 +73,7 @@ void TListasDicionario::Criar(const std::map<QString, FieldRecord> &campos)
             QString texto = SubstituirMarcadores(ElementoParametros(r.Parameters, 2), FCompetencia, FSuplementar).trimmed();
             // A detail written as an expression of the row (the grid reads it
             // as a column) is read for the record as a query of one row.
-            if (!texto.isEmpty() && !texto.startsWith(QStringLiteral("select"), Qt::CaseInsensitive))
+            if (!texto.startsWith(QStringLiteral("select"), Qt::CaseInsensitive))
                 texto = QStringLiteral("select (%1) as %2L from RDB$DATABASE").arg(texto, r.Nome);
             lista->Dados->DefinirSQL(texto);
         } else {

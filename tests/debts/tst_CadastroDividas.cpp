@@ -528,6 +528,23 @@ TEST_P(CadastroDividas, SemProcessoNadaEhGravado)
     EXPECT_TRUE(Banco().Valor(QStringLiteral("select D005 from KOLT_LDIVIDA where D000 = %1").arg(aspas)).isNull());
 }
 
+// The seizure field of the register is a dictionary detail written as an
+// expression of the row; a database whose row holds no statement at all
+// opens the register too.
+TEST_P(CadastroDividas, DetalheDoDicionarioSemSentenca)
+{
+    {
+        TCadastroDividas c;
+        ASSERT_TRUE(c.Ativar());
+        EXPECT_NE(c.Dic().Lookup(QStringLiteral("D073")), nullptr);
+    }
+    Banco().Executar(QStringLiteral("update UVE_DICIONARIO_DADOS set TE_PARAMETROS = null where TABELA = "
+                                    "'KOLT_LDivida' and NOME_CAMPO = 'D073'"));
+    TCadastroDividas c;
+    EXPECT_TRUE(c.Ativar());
+    EXPECT_EQ(c.Dic().Lookup(QStringLiteral("D073")), nullptr);
+}
+
 TEST(TituloConsultaDividas, QuebraOFiltroLongo)
 {
     EXPECT_EQ(TCadastroDividas::TituloConsulta(QString(), QString(), true).Filtro,
