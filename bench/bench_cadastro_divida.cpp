@@ -78,8 +78,13 @@ TValoresFiltro bcd_Valores()
 void bcd_Ler(TCadastroDividas &c)
 {
     TConjuntoDados *grade = c.Dic().GridDataSet();
-    if (grade && grade->Quantidade() > 0)
-        benchmark::DoNotOptimize(grade->Valor(QStringLiteral("D000")));
+    try {
+        if (grade && grade->Quantidade() > 0)
+            benchmark::DoNotOptimize(grade->Valor(QStringLiteral("D000")));
+    } catch (const EKoltErro &) {
+        qWarning("%s", qPrintable(grade->SQL()));
+        throw;
+    }
 }
 
 void BM_AbrirCadastro(benchmark::State &state, const TServidorBcd *servidor)
@@ -87,8 +92,15 @@ void BM_AbrirCadastro(benchmark::State &state, const TServidorBcd *servidor)
     servidor->AbrirCopia();
     for (auto _ : state) {
         TCadastroDividas c;
-        if (!c.Ativar())
-            state.SkipWithError("o dicionário recusou o cadastro");
+        try {
+            if (!c.Ativar())
+                state.SkipWithError("o dicionário recusou o cadastro");
+        } catch (const EKoltErro &erro) {
+            if (const TConjuntoDados *grade = c.Dic().GridDataSet())
+                qWarning("%s", qPrintable(grade->SQL()));
+            state.SkipWithError(qPrintable(erro.Mensagem()));
+            return;
+        }
         bcd_Ler(c);
     }
 }

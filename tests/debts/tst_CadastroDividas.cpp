@@ -545,6 +545,22 @@ TEST_P(CadastroDividas, DetalheDoDicionarioSemSentenca)
     EXPECT_EQ(c.Dic().Lookup(QStringLiteral("D073")), nullptr);
 }
 
+// A register read a page at a time counts its rows through a derived
+// table, also when its dictionary describes no field (the list then ends
+// in a constant column).
+TEST_P(CadastroDividas, ListaEmPaginasSemDescricoes)
+{
+    Parametro(QStringLiteral("PAGGRADE"), QStringLiteral("2"));
+    Parametro(QStringLiteral("PREXECDA"), QStringLiteral("S"));
+    Banco().Executar(QStringLiteral("update UVE_DICIONARIO_DADOS set TIPO_DADO = 0, TABELA_EXTERNA = null, "
+                                    "TE_PARAMETROS = null where TABELA = 'KOLT_LDivida'"));
+    TCadastroDividas c;
+    ASSERT_TRUE(c.Ativar());
+    EXPECT_EQ(c.Dic().GridDataSet()->LinhasPorPagina(), 2);
+    EXPECT_EQ(c.Dic().GridDataSet()->Quantidade(),
+              Banco().Valor(QStringLiteral("select count(*) from KOLT_LDIVIDA")).toInt());
+}
+
 TEST(TituloConsultaDividas, QuebraOFiltroLongo)
 {
     EXPECT_EQ(TCadastroDividas::TituloConsulta(QString(), QString(), true).Filtro,
