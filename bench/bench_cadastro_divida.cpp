@@ -38,6 +38,7 @@ const TBancoGeradoBench *bcd_Banco = nullptr;
 struct TServidorBcd
 {
     std::function<void()> AbrirCopia;
+    bool Postgres = false;
 };
 
 void bcd_AbrirCopiaFirebird()
@@ -153,7 +154,7 @@ void BM_PrimeiraPaginaNua(benchmark::State &state, const TServidorBcd *servidor)
 {
     servidor->AbrirCopia();
     QSqlDatabase db = QSqlDatabase::database(AliasPadrao, false);
-    const bool postgres = db.driverName() == DriverNamePostgres;
+    const bool postgres = servidor->Postgres;
     for (auto _ : state) {
         QSqlQuery q(db);
         q.setForwardOnly(true);
@@ -206,8 +207,8 @@ void BM_ListaNua(benchmark::State &state, const TServidorBcd *servidor)
     state.SetItemsProcessed(state.iterations() * bcd_Dividas);
 }
 
-const TServidorBcd bcd_Firebird{bcd_AbrirCopiaFirebird};
-const TServidorBcd bcd_Postgres{bcd_AbrirCopiaPostgres};
+const TServidorBcd bcd_Firebird{bcd_AbrirCopiaFirebird, false};
+const TServidorBcd bcd_Postgres{bcd_AbrirCopiaPostgres, true};
 
 void bcd_Registrar(const char *nome, const TServidorBcd &servidor)
 {
