@@ -781,14 +781,15 @@ void TF_CadastroDA::PosicionarLegenda()
 void TF_CadastroDA::IniciarInsercao()
 {
     FCad.Novo();
-    if (PageControl1->count() > 1)
+    // The first edit page, when the dictionary gives the register any.
+    if (FPaginas && FPaginas->PaginasGeradas() > 0)
         PageControl1->setCurrentIndex(1);
 }
 
 void TF_CadastroDA::IniciarEdicao()
 {
     FCad.Editar();
-    if (PageControl1->count() > 1 && PageControl1->currentWidget() == TabPrincipal)
+    if (FPaginas && FPaginas->PaginasGeradas() > 0 && PageControl1->currentWidget() == TabPrincipal)
         PageControl1->setCurrentIndex(1);
 }
 
