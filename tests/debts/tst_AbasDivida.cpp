@@ -483,6 +483,23 @@ TEST_P(AbasDividaJanela, HistoricoMostraAsOcorrenciasDaDivida)
     EXPECT_TRUE(frame.FrameOcorrencias->isEnabled());
 }
 
+// An empty register (no current debt) shows empty tabs.
+TEST_P(AbasDividaJanela, SemDividaAtualAsAbasFicamVazias)
+{
+    TAcessosTeste acessos({QStringLiteral("UVE_USERS_SUPER")});
+    TFrameCoResponsaveis coResponsaveis;
+    coResponsaveis.MostrarDivida(QString(), 0);
+    EXPECT_EQ(coResponsaveis.Socios()->Quantidade(), 0);
+    TFrameNotificacoesDivida notificacoes;
+    notificacoes.MostrarDivida(QString(), 0);
+    EXPECT_FALSE(notificacoes.btnImprimir->isEnabled());
+    TFrameDocumentosDivida documentos;
+    documentos.MostrarDivida(QString(), 0);
+    EXPECT_FALSE(documentos.pgcDocumentos->isTabEnabled(1));
+    TFrameHistoricoDivida historico;
+    historico.MostrarDivida(QString(), 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(Servidores, AbasDivida, testing::ValuesIn(ServidoresDeTeste()), NomeServidorTeste);
 INSTANTIATE_TEST_SUITE_P(Servidores, AbasDividaJanela, testing::ValuesIn(ServidoresDeTeste()), NomeServidorTeste);
 
