@@ -332,9 +332,11 @@ TFiltroRapidoMontado TCadastroDividas::MontarFiltroRapido(const TPedidoFiltroRap
             return f;
         const QString numero = v.section(QLatin1Char('/'), 0, 0).trimmed();
         const QString ano = v.section(QLatin1Char('/'), 1, 1).trimmed();
+        if (numero.isEmpty())
+            throw ERecusa(cdiv_TituloFiltrar, cdiv_ValorInvalido);
         QString cond = QStringLiteral("pr_execucao = ") + TextoLiteralSQL(numero);
         if (!ano.isEmpty())
-            cond += QStringLiteral(" and pr_execucao_ano = ") + TextoLiteralSQL(ano);
+            cond += QStringLiteral(" and pr_execucao_ano = %1").arg(cdiv_LerInteiro(ano));
         f.Condicao = QStringLiteral("A.ID_EXECUCAO in (select id_execucao from kolt_execucao where %1)").arg(cond);
         f.Texto = item + QStringLiteral(" = ") + v;
         return f;

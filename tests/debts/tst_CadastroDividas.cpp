@@ -337,6 +337,13 @@ TEST_P(CadastroDividas, ValorNaoInteiroEhRecusado)
             }
         }
     }
+    // A process's year is an integer too.
+    for (const QString &valor : {QStringLiteral("12/20x4"), QStringLiteral("/2024")}) {
+        TPedidoFiltroRapido p;
+        p.Item = TItemFiltroRapido::ProcessoExecucao;
+        p.Valor = valor;
+        EXPECT_THROW(c.MontarFiltroRapido(p), ERecusa) << valor.toStdString();
+    }
     // The list stays as the last filter left it.
     EXPECT_EQ(Listadas(c), QSet<int>{aspas});
     // An empty value does nothing.
