@@ -18,6 +18,7 @@
 #include "Info.h"
 #include "JanelaModalTeste.h"
 #include "JanelasDividas.h"
+#include "ProcessoOcorrencia.h"
 
 #include <gtest/gtest.h>
 
@@ -25,6 +26,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateTime>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -294,6 +296,65 @@ TEST_P(JanelaCadastroDividas, SucessaoTributaria)
     EXPECT_EQ(janela.Cadastro().FiltroRapido, QStringLiteral("Inscrição Origem = 110"));
     EXPECT_EQ(janela.pnlIdentidade->text(), QStringLiteral("110"));
     janela.close();
+}
+
+
+// "Sim" saves as "&Salvar" does, the process question included; without the
+// process the save is refused and the window stays open with the edit.
+TEST_P(JanelaCadastroDividas, FecharComEdicaoSimSalva)
+{
+    struct TProcesso : IJanelaProcesso
+    {
+        bool aceitar = false;
+        TRespostaProcesso Mostrar(const TPedidoProcesso &pedido) override
+        {
+            TRespostaProcesso r;
+            r.Aceito = aceitar;
+            r.Numero = QStringLiteral("9");
+            r.Ano = QStringLiteral("2026");
+            r.Data = QDateTime(QDate(2026, 3, 2), QTime(9, 0));
+            r.Historico = pedido.Historico;
+            return r;
+        }
+    } processo;
+    TFabrica<IJanelaProcesso>::Registrar([&processo] { return std::make_unique<TJanelaProcessoDe>(processo); });
+    Parametro(QStringLiteral("PROC_DAT"), QStringLiteral("0"));
+    auto *janela = new TF_CadastroDA_full;
+    janela->setAttribute(Qt::WA_DeleteOnClose);
+    QPointer<TF_CadastroDA> vigia(janela);
+    ASSERT_TRUE(janela->Ativo());
+    janela->show();
+    FiltrarOrigem(*janela, QStringLiteral("83'5%"));
+    janela->dxDBGrid->IrParaLinhaOrigem(Linha(*janela, livre));
+    ASSERT_TRUE(janela->CicloEditar());
+    janela->Cadastro().Dic().DataSet()->DefinirValor(QStringLiteral("D005"), 77);
+
+    // Without a book the save is refused before any process is asked.
+    Dialogos.botoes.enqueue(IDialogos::mrSim);
+    janela->close();
+    QApplication::processEvents();
+    ASSERT_FALSE(vigia.isNull());
+    ASSERT_EQ(Dialogos.mensagens.size(), 1);
+    EXPECT_EQ(Dialogos.mensagens.at(0).texto, QStringLiteral("É Obrigatório informar o Livro de Inscrição na Divida."));
+    Dialogos.mensagens.clear();
+    janela->Cadastro().Dic().DataSet()->DefinirValor(QStringLiteral("D002"), 0);
+
+    Dialogos.botoes.enqueue(IDialogos::mrSim);
+    janela->close();
+    QApplication::processEvents();
+    ASSERT_FALSE(vigia.isNull());
+    EXPECT_TRUE(janela->Ciclo().EmEdicao());
+    EXPECT_TRUE(Banco().Valor(QStringLiteral("select D005 from KOLT_LDIVIDA where D000 = %1").arg(livre)).isNull());
+
+    processo.aceitar = true;
+    Dialogos.respostas.enqueue(true);   // no protocol record: go on
+    Dialogos.botoes.enqueue(IDialogos::mrSim);
+    janela->close();
+    QApplication::processEvents();
+    EXPECT_TRUE(Dialogos.mensagens.isEmpty());
+    EXPECT_TRUE(vigia.isNull());
+    EXPECT_EQ(Banco().Valor(QStringLiteral("select D005 from KOLT_LDIVIDA where D000 = %1").arg(livre)).toInt(), 77);
+    TFabrica<IJanelaProcesso>::Remover();
 }
 
 } // namespace
