@@ -34,6 +34,7 @@
 #include "JanelasImpressao.h"
 #include "JanelasImpressaoQt.h"
 #include "JanelasLayouts.h"
+#include "F_CadastroDA.h"
 #include "JanelasOcorrencias.h"
 #include "JanelasPagamentos.h"
 #include "JanelasPessoas.h"
@@ -42,6 +43,7 @@
 #include "PaginaWebEngine.h"
 #include "PaginasDicionario.h"
 #include "PegarImovel.h"
+#include "PegarLivro.h"
 #include "PegarPessoa.h"
 #include "ProcessoOcorrencia.h"
 #include "SeletoresPessoas.h"
@@ -92,6 +94,9 @@ void RegistrarFabricas(const TVersaoModulo &programa)
     // The payment core and the debt register update debts with the
     // agreements' updater.
     TFabrica<IAtualizaDivida>::Registrar([] { return std::make_unique<TAtualizaDivida>(); });
+    // The debt register's execution book picker: the open books' list until
+    // the debt books' window gives its own.
+    TFabrica<IPegarLivro>::RegistrarChamada(&PegarLivroAberto);
     // The first paint ends the property revisions whose time is up. A
     // failure (already undone) is shown as any unexpected error and the
     // start goes on: the first paint after the login ends the program on an

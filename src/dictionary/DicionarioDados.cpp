@@ -458,8 +458,11 @@ std::unique_ptr<TDadosDicionario> TDicionario_Dados::CreateDicDataset(TCDDOption
         if (r != FFieldsList.end())
             r->second.LookupOrd = posicao + armazenadas;
     }
+    // Without descriptions the list still needs a column after the stored
+    // ones; it is named, so that the statement may stand as a derived table
+    // (the pages of a large list count and seek through one).
     if (vFields.isEmpty())
-        vFields = QStringLiteral("0, ");
+        vFields = QStringLiteral("0 as SEM_DESCRICAO, ");
     vFields.chop(2);
 
     auto dados = std::make_unique<TDadosDicionario>();

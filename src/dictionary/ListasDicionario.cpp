@@ -57,6 +57,9 @@ void TListasDicionario::Criar(const std::map<QString, FieldRecord> &campos)
         const int tipo = r.Tipo();
         if (tipo != tcDescritivo && tipo != tcExterno && tipo != tcDetalheSQL)
             continue;
+        // A detail whose statement was never written has nothing to read.
+        if (tipo == tcDetalheSQL && lst_SQL(r) && ElementoParametros(r.Parameters, 2).trimmed().isEmpty())
+            continue;
         auto lista = std::make_unique<TLista>();
         lista->Campo = r.Nome;
         lista->Dados = std::make_unique<TConjuntoDados>(QStringLiteral("Q_") + r.Nome);
@@ -67,7 +70,12 @@ void TListasDicionario::Criar(const std::map<QString, FieldRecord> &campos)
             lista->Dados->DefinirParametro(QStringLiteral("XID"), r.DescID);
             lista->Dados->Abrir();
         } else if (lst_SQL(r)) {
-            lista->Dados->DefinirSQL(SubstituirMarcadores(ElementoParametros(r.Parameters, 2), FCompetencia, FSuplementar));
+            QString texto = SubstituirMarcadores(ElementoParametros(r.Parameters, 2), FCompetencia, FSuplementar).trimmed();
+            // A detail written as an expression of the row (the grid reads it
+            // as a column) is read for the record as a query of one row.
+            if (!texto.startsWith(QStringLiteral("select"), Qt::CaseInsensitive))
+                texto = QStringLiteral("select (%1) as %2L from RDB$DATABASE").arg(texto, r.Nome);
+            lista->Dados->DefinirSQL(texto);
         } else {
             const QString chaves = ElementoParametros(r.Parameters, 0);
             const QString mostra = ElementoParametros(r.Parameters, 1);

@@ -90,6 +90,27 @@ const QVector<TIndiceDesempenho> &IndicesDesempenho()
         // came under another name left it without one.
         indices_ChaveEstrangeira(QStringLiteral("KOLT_PROTESTO_DIVIDA_FK02"), QStringLiteral("KOLT_PROTESTO_DIVIDA"),
                                  QStringLiteral("ID_DIVIDA")),
+        // The debt register's quick filters: by inscription number, master
+        // inscription, status, filing state, book, prescription date and
+        // agreement, each compared alone.
+        indices_Colunas(QStringLiteral("KOLT_LDIVIDA_IX08"), QStringLiteral("KOLT_LDIVIDA"), QStringLiteral("D017")),
+        indices_Colunas(QStringLiteral("KOLT_LDIVIDA_IX09"), QStringLiteral("KOLT_LDIVIDA"), QStringLiteral("D043")),
+        indices_Colunas(QStringLiteral("KOLT_LDIVIDA_IX10"), QStringLiteral("KOLT_LDIVIDA"), QStringLiteral("D029")),
+        indices_Colunas(QStringLiteral("KOLT_LDIVIDA_IX11"), QStringLiteral("KOLT_LDIVIDA"), QStringLiteral("D016")),
+        indices_Colunas(QStringLiteral("KOLT_LDIVIDA_IX12"), QStringLiteral("KOLT_LDIVIDA"), QStringLiteral("D002")),
+        indices_Colunas(QStringLiteral("KOLT_LDIVIDA_IX13"), QStringLiteral("KOLT_LDIVIDA"), QStringLiteral("D069")),
+        // The execution processes by number and year, and by court number.
+        indices_Colunas(QStringLiteral("KOLT_EXECUCAO_IX10"), QStringLiteral("KOLT_EXECUCAO"),
+                        QStringLiteral("PR_EXECUCAO, PR_EXECUCAO_ANO")),
+        indices_Colunas(QStringLiteral("KOLT_EXECUCAO_IX11"), QStringLiteral("KOLT_EXECUCAO"),
+                        QStringLiteral("PROCESSO_CNJ")),
+        // The debts of an execution batch.
+        indices_Colunas(QStringLiteral("ZEQ_LOTE_INSCRICOES_IX01"), QStringLiteral("ZEQ_LOTE_INSCRICOES"),
+                        QStringLiteral("ID_LOTE")),
+        // The address filter: the properties and businesses of a street.
+        indices_Colunas(QStringLiteral("DRYX_IMOVEIS_IX_RUA"), QStringLiteral("DRYX_IMOVEIS"), QStringLiteral("I002")),
+        indices_Colunas(QStringLiteral("DRYX_MOBILIARIO_IX_RUA"), QStringLiteral("DRYX_MOBILIARIO"),
+                        QStringLiteral("M015")),
     };
     return lista;
 }

@@ -150,7 +150,8 @@ TEST_P(DicionarioDados, SemCampoCodificadoEChaveUmaVez)
     ASSERT_TRUE(Dic.Activate());
     // The key and the extra column outside the dictionary join the list once.
     EXPECT_EQ(Macro(QStringLiteral("LFields")), QStringLiteral("A.D001, A.D000, A.D010, "));
-    EXPECT_EQ(Macro(QStringLiteral("VFields")), QStringLiteral("0"));
+    // Without descriptions a named constant closes the list.
+    EXPECT_EQ(Macro(QStringLiteral("VFields")), QStringLiteral("0 as SEM_DESCRICAO"));
     EXPECT_EQ(Dic.GridDataSet()->Quantidade(), 2);
 }
 

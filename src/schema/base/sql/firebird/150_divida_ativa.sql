@@ -469,3 +469,40 @@ alter table KOLT_CARNES add FORM_EXEC integer;
 -- occurrence frame and the occurrences report show.
 alter table KOLT_LDIVIDA add D017 integer;
 alter table KOLT_LDIVIDA add D028 varchar(4);
+
+-- The debts of an execution batch, one row per debt ("item"); the key is
+-- the database's. The debt register finds a batch's debts through ID_LOTE.
+create table ZEQ_LOTE_INSCRICOES (
+  ID_LOTE_ITENS integer not null,
+  ID_LOTE integer,
+  MODULO varchar(4),
+  ID_DIVIDA integer,
+  INSCRITO char(1),
+  DT_PROCESSAMENTO timestamp,
+  CRITICADO char(1),
+  ID_AGRUPA_CONTRIBUINTE integer,
+  SEQUENCIA integer,
+  SEQUENCIA_ANO integer,
+  LOG blob sub_type 1 segment size 80,
+  CRIT_FRACAO char(1),
+  CRIT_END_ENT char(1),
+  CRIT_END_IMO char(1),
+  CRIT_CPF char(1),
+  CRIT_CONT char(1),
+  CRIT_SIT char(1),
+  CRIT_PARTES char(1),
+  constraint PK_ZEQ_LOTE_INSCRICOES primary key (ID_LOTE_ITENS)
+);
+create sequence ZEQ_LOTE_INSCRICOES_G01;
+
+set term ^ ;
+
+create trigger ZEQ_LOTE_INSCRICOES_TG01 for ZEQ_LOTE_INSCRICOES
+active before insert position 0
+as
+begin
+  if (new.ID_LOTE_ITENS is null or new.ID_LOTE_ITENS = 0) then
+    new.ID_LOTE_ITENS = gen_id(ZEQ_LOTE_INSCRICOES_G01, 1);
+end^
+
+set term ; ^

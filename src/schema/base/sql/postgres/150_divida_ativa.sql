@@ -478,3 +478,41 @@ create index KOLT_INTIMACAO_FK01 on KOLT_INTIMACAO (ID_EXECUCAO);
 create index KOLT_INTIMACAO_PRAZO_DET_FK01 on KOLT_INTIMACAO_PRAZO_DETALHE (ID_PRAZO);
 create index KOLT_INTIMACAO_PRAZO_DET_FK02 on KOLT_INTIMACAO_PRAZO_DETALHE (ID_INTIMACAO);
 create index KOLT_DEPOSITOS_JUDICIAIS_FK01 on KOLT_DEPOSITOS_JUDICIAIS (ID_EXECUCAO);
+
+-- The debts of an execution batch, one row per debt ("item"); the key is
+-- the database's. The debt register finds a batch's debts through ID_LOTE.
+create table ZEQ_LOTE_INSCRICOES (
+  ID_LOTE_ITENS integer not null,
+  ID_LOTE integer,
+  MODULO varchar(4),
+  ID_DIVIDA integer,
+  INSCRITO char(1),
+  DT_PROCESSAMENTO timestamp,
+  CRITICADO char(1),
+  ID_AGRUPA_CONTRIBUINTE integer,
+  SEQUENCIA integer,
+  SEQUENCIA_ANO integer,
+  LOG text,
+  CRIT_FRACAO char(1),
+  CRIT_END_ENT char(1),
+  CRIT_END_IMO char(1),
+  CRIT_CPF char(1),
+  CRIT_CONT char(1),
+  CRIT_SIT char(1),
+  CRIT_PARTES char(1),
+  constraint PK_ZEQ_LOTE_INSCRICOES primary key (ID_LOTE_ITENS)
+);
+create sequence ZEQ_LOTE_INSCRICOES_G01;
+
+create or replace function zeq_lote_inscricoes_tg01() returns trigger as $$
+begin
+  if new.id_lote_itens is null or new.id_lote_itens = 0 then
+    new.id_lote_itens := gen_id('ZEQ_LOTE_INSCRICOES_G01', 1);
+  end if;
+  return new;
+end
+$$ language plpgsql;
+
+drop trigger if exists zeq_lote_inscricoes_tg01 on zeq_lote_inscricoes;
+create trigger zeq_lote_inscricoes_tg01 before insert on zeq_lote_inscricoes
+  for each row execute procedure zeq_lote_inscricoes_tg01();

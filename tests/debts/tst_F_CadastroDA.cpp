@@ -1,0 +1,362 @@
+// The debt register window offscreen over the canonical set, on both
+// servers: filtering, colours, grouping, the record sheet, the status menu
+// and the question when it closes with a debt in edit. Pictures go under
+// the build folder.
+
+#include "AcessosTeste.h"
+#include "BancoSQL.h"
+#include "BancoTeste.h"
+#include "ConjuntoDados.h"
+#include "DadosTeste.h"
+#include "DialogosTeste.h"
+#include "Despachante.h"
+#include "F_CadastroDA.h"
+#include "F_Imprime_Dic.h"
+#include "FrameCoResponsaveis.h"
+#include "FrameHistoricoDivida.h"
+#include "GradeKolt.h"
+#include "Info.h"
+#include "JanelaModalTeste.h"
+#include "JanelasDividas.h"
+#include "ProcessoOcorrencia.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateTime>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
+
+#include <memory>
+
+namespace {
+
+class JanelaCadastroDividas : public TesteBancoDividas
+{
+protected:
+    void SetUp() override
+    {
+        TesteBancoDividas::SetUp();
+        ASSERT_TRUE(TemQApplication());
+        FInfo = Info;
+        FPasta = std::make_unique<QTemporaryDir>();
+        Info.Caminho = FPasta->path() + QLatin1Char('/');
+        Info.Modulo = QStringLiteral("KOLT");
+        Info.Usuario = QStringLiteral("CARLA");
+        Info.Codigo_Usuario = 31;
+        Info.Data = QDate(2026, 3, 2);
+        if (Banco().Valor(QStringLiteral("select count(*) from UVE_CLIENTES")).toInt() == 0)
+            Banco().Executar(QStringLiteral("insert into UVE_CLIENTES (NOME) values ('Prefeitura')"));
+        Parametro(QStringLiteral("FICADDIV"), QStringLiteral("S"));
+        Parametro(QStringLiteral("PREXECDA"), QStringLiteral("S"));
+        TDadosTeste dados(AliasPadrao);
+        TDividaTeste d;
+        d.Modulo = QStringLiteral("IPTU");
+        d.Ano = QStringLiteral("2024");
+        d.Devedor = 1;
+        d.Inscricao = QStringLiteral("83'5%");
+        livre = dados.Divida(d, 10.0);
+        d.Status = 2;
+        d.Ajuizamento = QStringLiteral("S");
+        filed = dados.Divida(d, 20.0);
+        d.Status = 0;
+        d.Ajuizamento = QStringLiteral("N");
+        livro = dados.Divida(d, 30.0);
+        dados.AlterarDivida(livro, QStringLiteral("D002"), 4);
+    }
+    void TearDown() override
+    {
+        TF_CadastroDA::EscolherPessoa() = nullptr;
+        Info = FInfo;
+        FPasta.reset();
+        TesteBancoDividas::TearDown();
+    }
+
+    void Parametro(const QString &codigo, const QString &valor)
+    {
+        Banco().Executar(
+            QStringLiteral("delete from UVE_PARAMETROS where MODULO = 'KOLT' and PARAMETRO = '%1'").arg(codigo));
+        Banco().Executar(QStringLiteral("insert into UVE_PARAMETROS (MODULO, PARAMETRO, COMPETENCIA, TIPO, "
+                                        "TAMANHO, DECIMAIS, VALOR) values ('KOLT', '%1', '', 'C', 10, 0, '%2')")
+                             .arg(codigo, valor));
+    }
+
+    void Foto(QWidget &janela, const char *nome)
+    {
+        QDir().mkpath(QStringLiteral(KOLT_PASTA_IMAGENS_TESTE));
+        janela.grab().save(QStringLiteral(KOLT_PASTA_IMAGENS_TESTE "/%1_%2.png")
+                               .arg(QString::fromLatin1(nome), Postgres() ? QStringLiteral("pg") : QStringLiteral("fb")));
+    }
+
+    static int Linha(TF_CadastroDA &janela, int d000)
+    {
+        TConjuntoDados *grade = janela.Cadastro().Dic().GridDataSet();
+        grade->LerTodas();
+        const int coluna = grade->IndiceCampo(QStringLiteral("D000"));
+        for (int linha = 0; linha < grade->Quantidade(); ++linha)
+            if (grade->index(linha, coluna).data(Qt::EditRole).toInt() == d000)
+                return linha;
+        return -1;
+    }
+
+    void FiltrarOrigem(TF_CadastroDA &janela, const QString &inscricao)
+    {
+        janela.cbFiltro->setCurrentIndex(int(TItemFiltroRapido::InscricaoOrigem));
+        janela.edtFiltro->setText(inscricao);
+        janela.Btn_ConfFiltro->click();
+    }
+
+    int livre = 0, filed = 0, livro = 0;
+    TInfo FInfo;
+    std::unique_ptr<QTemporaryDir> FPasta;
+    TDialogosTeste Dialogos;
+    TAcessosTeste Acessos{{QStringLiteral("KOLT_GERE_CADIV")}};
+};
+
+// The register opens empty with the quick filter, finds the debts of an
+// inscription typed with "'" and "%", colours them by status, filing state
+// and book, groups, and prints the sheet of the current debt only.
+TEST_P(JanelaCadastroDividas, FiltraColoreAgrupaEImprime)
+{
+    RegistrarJanelasDividas();
+    EXPECT_TRUE(JanelaRegistrada(QStringLiteral("TF_CadastroDA_full")));
+    EXPECT_TRUE(JanelaRegistrada(QStringLiteral("TF_CadastroDA_compact")));
+    TF_CadastroDA_full janela;
+    ASSERT_TRUE(janela.Ativo());
+    EXPECT_EQ(F_CadastroDA.data(), &janela);
+    EXPECT_EQ(janela.windowTitle(), QStringLiteral("Cobrança Amigável"));
+    EXPECT_TRUE(janela.Cadastro().Vazio());
+    janela.show();
+    QApplication::processEvents();
+
+    FiltrarOrigem(janela, QStringLiteral("83'5%"));
+    EXPECT_TRUE(Dialogos.mensagens.isEmpty());
+    const int lLivre = Linha(janela, livre);
+    const int lFiled = Linha(janela, filed);
+    const int lLivro = Linha(janela, livro);
+    ASSERT_GE(lLivre, 0);
+    ASSERT_GE(lFiled, 0);
+    ASSERT_GE(lLivro, 0);
+    EXPECT_EQ(janela.Cadastro().Dic().GridDataSet()->Quantidade(), 3);
+    TConjuntoDados *grade = janela.Cadastro().Dic().GridDataSet();
+    int status = grade->IndiceCampo(QStringLiteral("D029L"));
+    if (status < 0)
+        status = grade->IndiceCampo(QStringLiteral("D029"));
+    ASSERT_GE(status, 0);
+    EXPECT_EQ(janela.dxDBGrid->EstiloCelulaOrigem(lLivre, status).Texto, TCadastroDividas::CorStatus(0));
+    EXPECT_EQ(janela.dxDBGrid->EstiloCelulaOrigem(lFiled, status).Texto, TCadastroDividas::CorStatus(2));
+    const int ajuizamento = grade->IndiceCampo(QStringLiteral("D016"));
+    ASSERT_GE(ajuizamento, 0);
+    EXPECT_EQ(janela.dxDBGrid->EstiloCelulaOrigem(lFiled, ajuizamento).Texto, QColor(0xFF, 0, 0));
+    const int valor = grade->IndiceCampo(QStringLiteral("D010"));
+    EXPECT_EQ(janela.dxDBGrid->EstiloCelulaOrigem(lLivre, valor).Fundo, TCadastroDividas::CorCobrancaAmigavel);
+    EXPECT_FALSE(janela.dxDBGrid->EstiloCelulaOrigem(lLivro, valor).Fundo.isValid());
+
+    // A filed debt locks the edits.
+    janela.dxDBGrid->IrParaLinhaOrigem(lFiled);
+    QApplication::processEvents();
+    EXPECT_FALSE(janela.Btn_Alterar->isEnabled());
+    janela.dxDBGrid->IrParaLinhaOrigem(lLivre);
+    QApplication::processEvents();
+    EXPECT_TRUE(janela.Btn_Alterar->isEnabled());
+
+    // The sheet of the current debt holds that debt alone.
+    int fichas = -1;
+    QuandoAbrir<TF_Imprime_Dic>([&fichas](TF_Imprime_Dic *ficha) {
+        fichas = ficha->Ficha().Registros().Quantidade();
+        ficha->reject();
+    });
+    janela.mniEspelhoIndividual->trigger();
+    EXPECT_EQ(fichas, 1);
+
+    janela.cbFiltro->setCurrentIndex(int(TItemFiltroRapido::PesquisaTotal));
+    janela.Btn_ConfFiltro->click();
+    EXPECT_FALSE(janela.btnExpandir->isVisible());
+    janela.dxDBGrid->AgruparPorColuna(QStringLiteral("D001"));
+    QApplication::processEvents();
+    EXPECT_TRUE(janela.btnExpandir->isVisible());
+    janela.chkLegenda->setChecked(true);
+    QApplication::processEvents();
+    Foto(janela, "F_CadastroDA");
+    EXPECT_TRUE(Dialogos.mensagens.isEmpty());
+    janela.close();
+}
+
+// The compact register shows no debt that a book holds, whatever the filter.
+TEST_P(JanelaCadastroDividas, VarianteCompactaSemLivro)
+{
+    TF_CadastroDA_compact janela;
+    ASSERT_TRUE(janela.Ativo());
+    EXPECT_EQ(janela.windowTitle(), QStringLiteral("Parcelamento de débito não inscrito"));
+    EXPECT_FALSE(janela.chkLegenda->isVisibleTo(&janela));
+    EXPECT_FALSE(janela.mniLevantamento->isVisible());
+    janela.show();
+    FiltrarOrigem(janela, QStringLiteral("83'5%"));
+    EXPECT_GE(Linha(janela, livre), 0);
+    EXPECT_EQ(Linha(janela, livro), -1);
+    janela.close();
+}
+
+// The status menu refuses an empty choice and reopens; a new choice
+// filters at once.
+TEST_P(JanelaCadastroDividas, MenuDeStatus)
+{
+    TF_CadastroDA_full janela;
+    ASSERT_TRUE(janela.Ativo());
+    janela.show();
+    FiltrarOrigem(janela, QStringLiteral("83'5%"));
+    for (QAction *acao : janela.ppmStatus->actions())
+        acao->setChecked(false);
+    janela.StatusFechado();
+    ASSERT_EQ(Dialogos.mensagens.size(), 1);
+    EXPECT_EQ(Dialogos.mensagens.at(0).texto, QStringLiteral("Ao menos um status deve estar selecionado!"));
+    EXPECT_TRUE(janela.ppmStatus->isVisible());
+    janela.ppmStatus->hide();
+    janela.ppmStatus->actions().at(2)->setChecked(true);
+    janela.StatusFechado();
+    EXPECT_EQ(janela.Cadastro().FiltroStatus, QStringLiteral("2"));
+    EXPECT_EQ(Linha(janela, filed), 0);
+    EXPECT_EQ(janela.Cadastro().Dic().GridDataSet()->Quantidade(), 1);
+    janela.close();
+}
+
+// Closing with a debt in edit asks; "Não" leaves the stored row as it was.
+TEST_P(JanelaCadastroDividas, FecharComEdicaoPergunta)
+{
+    auto *janela = new TF_CadastroDA_full;
+    janela->setAttribute(Qt::WA_DeleteOnClose);
+    ASSERT_TRUE(janela->Ativo());
+    janela->show();
+    FiltrarOrigem(*janela, QStringLiteral("83'5%"));
+    janela->dxDBGrid->IrParaLinhaOrigem(Linha(*janela, livre));
+    ASSERT_TRUE(janela->CicloEditar());
+    janela->Cadastro().Dic().DataSet()->DefinirValor(QStringLiteral("D005"), 77);
+    Dialogos.botoes.enqueue(IDialogos::mrNao);
+    QPointer<TF_CadastroDA> vigia(janela);
+    janela->close();
+    QApplication::processEvents();
+    EXPECT_TRUE(vigia.isNull());
+    EXPECT_TRUE(Banco().Valor(QStringLiteral("select D005 from KOLT_LDIVIDA where D000 = %1").arg(livre)).isNull());
+}
+
+
+// The tabs around the debt show the debt under the cursor; while a debt is
+// in edit they are refused and the edit page stays.
+TEST_P(JanelaCadastroDividas, AbasDaDivida)
+{
+    TF_CadastroDA_full janela;
+    ASSERT_TRUE(janela.Ativo());
+    janela.show();
+    // With no debt listed only the main tab opens.
+    janela.PageControl1->setCurrentWidget(janela.FrameCoResponsaveis);
+    EXPECT_EQ(janela.PageControl1->currentWidget(), janela.TabPrincipal);
+
+    FiltrarOrigem(janela, QStringLiteral("01.001.0001"));
+    ASSERT_FALSE(janela.Cadastro().Vazio());
+    janela.PageControl1->setCurrentWidget(janela.FrameCoResponsaveis);
+    EXPECT_EQ(janela.PageControl1->currentWidget(), janela.FrameCoResponsaveis);
+    ASSERT_NE(janela.FrameCoResponsaveis->Socios(), nullptr);
+    EXPECT_TRUE(janela.FrameCoResponsaveis->Socios()->Ativo());
+    janela.PageControl1->setCurrentWidget(janela.TabPrincipal);
+    QApplication::processEvents();
+    Foto(janela, "F_CadastroDA_abas");
+
+    ASSERT_TRUE(janela.CicloEditar());
+    const int antes = Dialogos.mensagens.size();
+    janela.PageControl1->setCurrentWidget(janela.FrameHistorico);
+    EXPECT_NE(janela.PageControl1->currentWidget(), janela.FrameHistorico);
+    ASSERT_EQ(Dialogos.mensagens.size(), antes + 1);
+    EXPECT_EQ(Dialogos.mensagens.last().texto, QStringLiteral("Salve ou Cancele as Alterações."));
+    ASSERT_TRUE(janela.CicloCancelar());
+    janela.close();
+}
+
+
+// A business with a predecessor and a successor offers both; a link
+// filters the other business's debts.
+TEST_P(JanelaCadastroDividas, SucessaoTributaria)
+{
+    TF_CadastroDA_full janela;
+    ASSERT_TRUE(janela.Ativo());
+    janela.show();
+    FiltrarOrigem(janela, QStringLiteral("100"));
+    ASSERT_TRUE(janela.lblSucessao->isVisible());
+    EXPECT_TRUE(janela.lblSucessao->text().contains(QStringLiteral("Ir Para antecessora: 90")));
+    EXPECT_TRUE(janela.lblSucessao->text().contains(QStringLiteral("Ir para sucessora: 110")));
+    emit janela.lblSucessao->linkActivated(QStringLiteral("110"));
+    EXPECT_EQ(janela.edtFiltro->text(), QStringLiteral("110"));
+    EXPECT_EQ(janela.Cadastro().FiltroRapido, QStringLiteral("Inscrição Origem = 110"));
+    EXPECT_EQ(janela.pnlIdentidade->text(), QStringLiteral("110"));
+    janela.close();
+}
+
+
+// "Sim" saves as "&Salvar" does, the process question included; without the
+// process the save is refused and the window stays open with the edit.
+TEST_P(JanelaCadastroDividas, FecharComEdicaoSimSalva)
+{
+    struct TProcesso : IJanelaProcesso
+    {
+        bool aceitar = false;
+        TRespostaProcesso Mostrar(const TPedidoProcesso &pedido) override
+        {
+            TRespostaProcesso r;
+            r.Aceito = aceitar;
+            r.Numero = QStringLiteral("9");
+            r.Ano = QStringLiteral("2026");
+            r.Data = QDateTime(QDate(2026, 3, 2), QTime(9, 0));
+            r.Historico = pedido.Historico;
+            return r;
+        }
+    } processo;
+    TFabrica<IJanelaProcesso>::Registrar([&processo] { return std::make_unique<TJanelaProcessoDe>(processo); });
+    Parametro(QStringLiteral("PROC_DAT"), QStringLiteral("0"));
+    auto *janela = new TF_CadastroDA_full;
+    janela->setAttribute(Qt::WA_DeleteOnClose);
+    QPointer<TF_CadastroDA> vigia(janela);
+    ASSERT_TRUE(janela->Ativo());
+    janela->show();
+    FiltrarOrigem(*janela, QStringLiteral("83'5%"));
+    janela->dxDBGrid->IrParaLinhaOrigem(Linha(*janela, livre));
+    ASSERT_TRUE(janela->CicloEditar());
+    janela->Cadastro().Dic().DataSet()->DefinirValor(QStringLiteral("D005"), 77);
+
+    // Without a book the save is refused before any process is asked.
+    Dialogos.botoes.enqueue(IDialogos::mrSim);
+    janela->close();
+    QApplication::processEvents();
+    ASSERT_FALSE(vigia.isNull());
+    ASSERT_EQ(Dialogos.mensagens.size(), 1);
+    EXPECT_EQ(Dialogos.mensagens.at(0).texto, QStringLiteral("É Obrigatório informar o Livro de Inscrição na Divida."));
+    Dialogos.mensagens.clear();
+    janela->Cadastro().Dic().DataSet()->DefinirValor(QStringLiteral("D002"), 0);
+
+    Dialogos.botoes.enqueue(IDialogos::mrSim);
+    janela->close();
+    QApplication::processEvents();
+    ASSERT_FALSE(vigia.isNull());
+    EXPECT_TRUE(janela->Ciclo().EmEdicao());
+    EXPECT_TRUE(Banco().Valor(QStringLiteral("select D005 from KOLT_LDIVIDA where D000 = %1").arg(livre)).isNull());
+
+    processo.aceitar = true;
+    Dialogos.respostas.enqueue(true);   // no protocol record: go on
+    Dialogos.botoes.enqueue(IDialogos::mrSim);
+    janela->close();
+    QApplication::processEvents();
+    EXPECT_TRUE(Dialogos.mensagens.isEmpty());
+    EXPECT_TRUE(vigia.isNull());
+    EXPECT_EQ(Banco().Valor(QStringLiteral("select D005 from KOLT_LDIVIDA where D000 = %1").arg(livre)).toInt(), 77);
+    TFabrica<IJanelaProcesso>::Remover();
+}
+
+} // namespace
+
+INSTANTIATE_TEST_SUITE_P(Servidores, JanelaCadastroDividas, testing::ValuesIn(ServidoresDeTeste()), NomeServidorTeste);
