@@ -166,6 +166,37 @@ protected:
         Banco().Executar(QStringLiteral("update KOLT_DETALHE set %1 where REF_LDIVIDA = %2").arg(atribuicoes).arg(divida));
     }
 
+    // The debt under protest (a protest without return date).
+    void Protestar(int divida)
+    {
+        const int protesto = Inteiro(QStringLiteral("select coalesce(max(ID_PROTESTO), 0) + 1 from KOLT_PROTESTO"));
+        Banco().Executar(QStringLiteral("insert into KOLT_PROTESTO (ID_PROTESTO, ID_BANCO, CONTA) values (%1, 1, '1')")
+                             .arg(protesto));
+        const int pessoa = FDados->Pessoa(QStringLiteral("Devedor protestado"));
+        const int linha = Inteiro(QStringLiteral("select coalesce(max(ID_PROTESTO_DIVIDA), 0) + 1 from KOLT_PROTESTO_DIVIDA"));
+        Banco().Executar(QStringLiteral("insert into KOLT_PROTESTO_DIVIDA (ID_PROTESTO_DIVIDA, ID_PROTESTO, ID_DIVIDA, "
+                                        "ID_PESSOA) values (%1, %2, %3, %4)")
+                             .arg(linha)
+                             .arg(protesto)
+                             .arg(divida)
+                             .arg(pessoa));
+    }
+    // The debt in an open seizure batch number/year that does not release
+    // it for guides.
+    void Penhorar(int divida, int numero, int ano)
+    {
+        const int penhora = Inteiro(QStringLiteral("select coalesce(max(ID_PENHORA), 0) + 1 from KOLT_PENHORA"));
+        Banco().Executar(QStringLiteral("insert into KOLT_PENHORA (ID_PENHORA, NR_PENHORA, ANO_PENHORA, ST_PENHORA, TP_PENHORA) "
+                                        "values (%1, %2, %3, 0, 0)")
+                             .arg(penhora)
+                             .arg(numero)
+                             .arg(ano));
+        Banco().Executar(QStringLiteral("insert into KOLT_PENHORA_DETALHE (ID_PENHORA, ID_DIVIDA, LIBERAR_ACORDO, "
+                                        "LIBERAR_GUIA) values (%1, %2, 0, 0)")
+                             .arg(penhora)
+                             .arg(divida));
+    }
+
     int Inteiro(const QString &sql) { return Banco().Valor(sql).toInt(); }
     double Numero(const QString &sql) { return Banco().Valor(sql).toDouble(); }
 
