@@ -126,6 +126,30 @@ void TGuiaQuitacaoLote::Filtrar(std::function<bool(const TDividaLote &)> filtro)
     NumerarGrupos();
 }
 
+void TGuiaQuitacaoLote::FiltrarPorCondicao(const QString &condicao)
+{
+    if (condicao.trimmed().isEmpty()) {
+        Filtrar({});
+        return;
+    }
+    TConsulta consulta(AliasPadrao);
+    consulta.Preparar(QStringLiteral(
+        "select L.ref_divida from (select a.D000 as ref_divida, a.D001 as origem, a.D004 as ano_cobranca, "
+        "a.D009 as valor, a.D010 as total_atualizado, a.D034 as multa, a.D035 as juros, a.D036 as correcao, "
+        "a.D019 as inscricao, a.D025 as data_atualizacao, T.DESCRICAO as tributo, P.NOME_RAZAO as nome, "
+        "a.D038 as fracao_paga from KOLT_LDIVIDA a "
+        "left join ZEQ_TRIBUTOS T on (T.TRIBUTO = a.D020) "
+        "left join ROJ_PESSOA P on (P.ID_PESSOA = a.D011) "
+        "where (a.D029 = 0) and (a.D009 > 0) and (a.D010 > 0) and (%1)%2) L where (%3)")
+                          .arg(FFiltro_SQL, FCondicaoExecucao, condicao));
+    lote_Vincular(consulta, FValoresFiltro);
+    consulta.Executar();
+    QSet<int> aceitas;
+    while (consulta.Proximo())
+        aceitas.insert(consulta.Valor(0).toInt());
+    Filtrar([aceitas](const TDividaLote &divida) { return aceitas.contains(divida.RefDivida); });
+}
+
 // A run of debts of the same inscription is one group; a debt without
 // inscription is a group of its own, whether or not a filter left debts
 // without inscription next to each other.

@@ -80,6 +80,12 @@ public:
     // numbers the groups again.
     void Filtrar(std::function<bool(const TDividaLote &)> filtro);
     bool Filtrado() const { return static_cast<bool>(FFiltro); }
+    // The debts of the list that meet a condition of the filter composer
+    // over the list's columns (ref_divida, origem, ano_cobranca, valor,
+    // total_atualizado, multa, juros, correcao, inscricao,
+    // data_atualizacao, tributo, nome, fracao_paga); the list itself is not
+    // read again.
+    void FiltrarPorCondicao(const QString &condicao);
     // The debts shown, in order, with their groups.
     const QList<TDividaLote> &Dividas() const { return FDividas; }
 
