@@ -8,6 +8,7 @@
 #include "DadosTeste.h"
 #include "DialogosTeste.h"
 #include "Fabricas.h"
+#include "FuncoesDatas.h"
 #include "Info.h"
 
 #include <QDateTime>
@@ -74,6 +75,7 @@ protected:
         FInfo = Info;
         Info.Modulo = QStringLiteral("KOLT");
         Info.Codigo_Usuario = 31;
+        Info.Data = ServerNow().date();   // the session's date, as a login sets it
         AtualizaGenerator(QStringLiteral("ZEQ_LOTE_PARCELAS_T01"), QStringLiteral("ZEQ_LOTE_PARCELAS"),
                           QStringLiteral("REFERENCIAL"));
         AtualizaGenerator(QStringLiteral("ZEQ_LOTE_PARCELAS_DET_T01"), QStringLiteral("ZEQ_LOTE_PARCELAS_DET"),
