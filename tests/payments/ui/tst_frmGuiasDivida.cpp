@@ -5,7 +5,10 @@
 #include "GradeKolt.h"
 #include "GuiaQuitacaoLote.h"
 #include "JanelaModalTeste.h"
+#include "frmGeraGuiaQuitacao.h"
+#include "frmGeraGuiaQuitacaoDiv.h"
 #include "frmGuiaQuitacaoLote.h"
+#include "FuncoesDatas.h"
 
 #include <gtest/gtest.h>
 
@@ -77,6 +80,92 @@ TEST_P(JanelasGuiaDivida, LoteVazio)
     janela.btnProcessar->click();
     ASSERT_EQ(FDialogos.mensagens.size(), 1);
     EXPECT_EQ(FDialogos.mensagens.first().texto, QStringLiteral("Não há dívidas para a geração de guia de quitação!"));
+}
+
+// The debt payoff window lists the current debt's companions with their
+// sums, paints the seized one, refuses it, and makes the guide of the
+// others.
+TEST_P(JanelasGuiaDivida, QuitacaoDeDividas)
+{
+    FormulasPadrao();
+    const int a = Divida(QStringLiteral("98.1"), {{30, 10}});
+    const int b = Divida(QStringLiteral("98.1"), {{25, 0}}, QStringLiteral("BLQ"));
+    const int penhorada = Divida(QStringLiteral("98.1"), {{5, 0}});
+    Penhorar(penhorada, 3, 2025);
+
+    TfrmGeraGuiaQuitacaoDiv janela;
+    janela.Abrir(a, false);
+    janela.resize(900, 360);
+    janela.show();
+    QApplication::processEvents();
+    Foto(janela, QStringLiteral("guia_quitacao_dividas"));
+    ASSERT_EQ(janela.Dividas().rowCount(), 3);
+
+    janela.grdDividas->selectAll();
+    janela.btnGerarClick();
+    ASSERT_EQ(FDialogos.alertas.size(), 1);
+    EXPECT_EQ(FDialogos.alertas.first().titulo, QStringLiteral("Validação do Acordo"));
+    EXPECT_EQ(janela.GuiaGerada(), 0);
+
+    janela.grdDividas->clearSelection();
+    janela.grdDividas->selectRow(0);
+    janela.grdDividas->selectionModel()->select(janela.grdDividas->model()->index(1, 0),
+                                                QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    FDialogos.respostas.enqueue(false);   // do not print
+    janela.btnGerarClick();
+    ASSERT_GT(janela.GuiaGerada(), 0);
+    EXPECT_EQ(Inteiro(QStringLiteral("select count(*) from ZEQ_LOTE_PARCELAS_DET where REF_LOTE = %1 and REF_ORIGEM in "
+                                     "(%2, %3)")
+                          .arg(janela.GuiaGerada())
+                          .arg(a)
+                          .arg(b)),
+              2);
+    EXPECT_EQ(FDialogos.mensagens.last().texto, QStringLiteral("Guia Gerada com Sucesso."));
+}
+
+// The agreement payoff window groups the instalments by carnê with their
+// count and sums; nothing selected is refused; the selected instalments
+// make one guide.
+TEST_P(JanelasGuiaDivida, QuitacaoDeAcordo)
+{
+    const int d1 = Divida(QStringLiteral("99.1"), {{300, 0}});
+    const int d2 = Divida(QStringLiteral("99.2"), {{300, 0}});
+    const TAcordoTeste primeiro = FDados->Acordo({d1}, {100, 100, 100}, 0, 1, QDate(2024, 1, 10));
+    const TAcordoTeste segundo = FDados->Acordo({d2}, {150, 150}, 0, 1, QDate(2024, 1, 10));
+
+    TfrmGeraGuiaQuitacao janela;
+    int id = 0;
+    for (const TAcordoTeste &acordo : {primeiro, segundo}) {
+        for (int i = 0; i < acordo.Parcelas.size(); ++i) {
+            TParcelaGuiaAcordo parcela;
+            parcela.IDGeraGuia = ++id;
+            parcela.RefCarne = acordo.Carne;
+            parcela.RefOrigem = acordo.Parcelas.at(i);
+            parcela.NumParc = QString::number(i + 1);
+            parcela.Vencimento = ServerToday().addDays(30 * (i + 1));
+            parcela.Valor = acordo.Carne == primeiro.Carne ? 100 : 150;
+            parcela.Total = parcela.Valor;
+            janela.AdicionarParcela(parcela);
+        }
+    }
+    janela.resize(640, 420);
+    janela.show();
+    QApplication::processEvents();
+    Foto(janela, QStringLiteral("guia_quitacao_acordo"));
+    EXPECT_TRUE(janela.btnGerar->isEnabled());
+
+    janela.btnGerarClick();
+    ASSERT_FALSE(FDialogos.mensagens.isEmpty());
+    EXPECT_EQ(FDialogos.mensagens.last().texto, QStringLiteral("Selecione pelo menos uma Parcela!"));
+
+    janela.grdParcelas->selectAll();
+    FDialogos.respostas.enqueue(false);   // do not print
+    janela.btnGerarClick();
+    ASSERT_GT(janela.GuiaGerada(), 0);
+    EXPECT_EQ(Inteiro(QStringLiteral("select count(*) from ZEQ_LOTE_PARCELAS_DET where REF_LOTE = %1 and TIPO = 0")
+                          .arg(janela.GuiaGerada())),
+              5);
+    EXPECT_EQ(janela.Geracao().RefCarneGuia, -1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Servidores, JanelasGuiaDivida, testing::ValuesIn(ServidoresDeTeste()), NomeServidorTeste);
