@@ -221,6 +221,23 @@ QString LotePenhoraBloqueio(int idDivida)
     return lote.Valor(0).toString() + QLatin1Char('/') + lote.Valor(1).toString();
 }
 
+void GravarFormulaAtualizacao(const QList<int> &dividas, int formula)
+{
+    constexpr int porSentenca = 100;
+    for (int inicio = 0; inicio < dividas.size(); inicio += porSentenca) {
+        const int quantidade = int(qMin<qsizetype>(porSentenca, dividas.size() - inicio));
+        QStringList marcas;
+        TValoresSQL valores{{QStringLiteral("FORMULA"), formula}};
+        for (int i = 0; i < quantidade; ++i) {
+            marcas.append(QStringLiteral(":D%1").arg(i));
+            valores.append({QStringLiteral("D%1").arg(i), dividas.at(inicio + i)});
+        }
+        ExecutarSQL(AliasPadrao,
+                    QStringLiteral("update KOLT_LDIVIDA set D054 = :FORMULA where D000 in (%1)").arg(marcas.join(u',')),
+                    valores);
+    }
+}
+
 QString JuntarReferencias(const QList<int> &referencias)
 {
     QStringList textos;

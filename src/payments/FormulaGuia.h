@@ -130,6 +130,17 @@ public:
 // the debt is free.
 QString LotePenhoraBloqueio(int idDivida);
 
+// A debt that keeps a guide from being made, and why.
+struct TBloqueioGuia
+{
+    int RefDivida = 0;
+    QString Log;
+};
+
+// The debts keep the update formula that valued them (D054), written a
+// hundred references a statement, every value bound.
+void GravarFormulaAtualizacao(const QList<int> &dividas, int formula);
+
 // Joins references with ",".
 QString JuntarReferencias(const QList<int> &referencias);
 

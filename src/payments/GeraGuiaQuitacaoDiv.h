@@ -32,13 +32,6 @@ struct TDividaGuiaDiv
     QString LotePenhora;             // that batch, "number/year"
 };
 
-// A debt that keeps the guide from being made, and why.
-struct TBloqueioGuia
-{
-    int RefDivida = 0;
-    QString Log;
-};
-
 class TGeraGuiaQuitacaoDiv
 {
 public:

@@ -224,29 +224,10 @@ void TGuiaQuitacaoLote::AtualizarLista(const QList<int> &dividas)
         FAtualizador->Preparar(QDateTime(DataGeracao, QTime(0, 0)));
         FAtualizador->Calcular();
         if (FAtualizador->FormulaUsada() != IAtualizaDivida::SemFormula)
-            GravarFormulaUsada(dividas, FAtualizador->FormulaUsada());
+            GravarFormulaAtualizacao(dividas, FAtualizador->FormulaUsada());
         transacao.Confirmar();
     } catch (const EKoltErro &erro) {
         Dialogos().Mensagem(QStringLiteral("Atenção!"), erro.Mensagem(), IDialogos::TIcone::Erro);
-    }
-}
-
-// The debts keep the update formula that valued them, written a hundred
-// references a statement, every value bound.
-void TGuiaQuitacaoLote::GravarFormulaUsada(const QList<int> &dividas, int formula)
-{
-    constexpr int porSentenca = 100;
-    for (int inicio = 0; inicio < dividas.size(); inicio += porSentenca) {
-        const int quantidade = int(qMin<qsizetype>(porSentenca, dividas.size() - inicio));
-        QStringList marcas;
-        TValoresSQL valores{{QStringLiteral("FORMULA"), formula}};
-        for (int i = 0; i < quantidade; ++i) {
-            marcas.append(QStringLiteral(":D%1").arg(i));
-            valores.append({QStringLiteral("D%1").arg(i), dividas.at(inicio + i)});
-        }
-        ExecutarSQL(AliasPadrao,
-                    QStringLiteral("update KOLT_LDIVIDA set D054 = :FORMULA where D000 in (%1)").arg(marcas.join(u',')),
-                    valores);
     }
 }
 

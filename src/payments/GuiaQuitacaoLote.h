@@ -108,7 +108,6 @@ private:
     void NumerarGrupos();
     void AtualizarDividas(IControleProgresso *progresso);
     void AtualizarLista(const QList<int> &dividas);
-    void GravarFormulaUsada(const QList<int> &dividas, int formula);
     void GerarGuias(IControleProgresso *progresso);
     void GerarGuiaDoGrupo(int inicio, int fim);
     TFormulaGuia &Formula(bool execucao);
