@@ -8,6 +8,17 @@
 #include "frmGeraGuiaQuitacao.h"
 #include "frmGeraGuiaQuitacaoDiv.h"
 #include "frmGuiaQuitacaoLote.h"
+#include "frmGuiadeQuitacaoDivida.h"
+#include "GuiaQuitacao.h"
+#include "JanelasImpressao.h"
+#include "LayoutDocumento.h"
+#include "PaginasPreparadas.h"
+#include "RelatoriosEspecificos.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
 #include "FuncoesDatas.h"
 
 #include <gtest/gtest.h>
@@ -18,9 +29,46 @@
 
 namespace {
 
+// The preview: a picture of its first page, and the clerk prints.
+class guiasdivw_Janelas : public IJanelasImpressao
+{
+public:
+    bool Visualizar(const TPaginasPreparadas &paginas) override
+    {
+        Previas.append(paginas.TextosDasPaginas().value(0).join(QLatin1Char('|')));
+        if (paginas.Quantidade() > 0)
+            paginas.Imagem(0, 100).save(QDir(PastaImagensTeste()).filePath(QStringLiteral("guia_quitacao_menu_previa.png")));
+        return true;
+    }
+    QStringList Previas;
+};
+
 class JanelasGuiaDivida : public TesteGuiaDivida
 {
 protected:
+    // A guide layout of kind 7: the guide's number and value, and a band
+    // per detail with the debt and its value.
+    int GravarLayout()
+    {
+        TLayoutDocumento layout;
+        TBandaLayout &cabecalho = layout.AdicionarBanda(TTipoBanda::Detalhe, QStringLiteral("Guia"), 12);
+        for (const auto &campo : {std::pair{"REFERENCIAL", 0}, std::pair{"VALOR", 50}}) {
+            TComponenteLayout componente;
+            componente.Tipo = TTipoComponente::Campo;
+            componente.Caixa = QRectF(campo.second, 0, 45, 6);
+            componente.Campo = QString::fromLatin1(campo.first);
+            cabecalho.Componentes.append(componente);
+        }
+        const int referencial = Inteiro(QStringLiteral("select coalesce(max(REFERENCIAL), 0) + 1 from UVE_RELATORIOS_ESPECIFICOS"));
+        TConsulta c(AliasPadrao);
+        c.Preparar(QStringLiteral("insert into UVE_RELATORIOS_ESPECIFICOS (REFERENCIAL, MODULO, TIPO, DESCRICAO, "
+                                  "RELATORIO, ST_RELATORIO) values (:R, 'KOLT', 7, 'Guia de Quitação da Dívida', :RELATORIO, 1)"));
+        c.Vincular(QStringLiteral("R"), referencial);
+        c.Vincular(QStringLiteral("RELATORIO"), layout.Gravar());
+        c.Executar();
+        return referencial;
+    }
+
     void SetUp() override
     {
         if (!TemQApplication())
@@ -166,6 +214,62 @@ TEST_P(JanelasGuiaDivida, QuitacaoDeAcordo)
                           .arg(janela.GuiaGerada())),
               5);
     EXPECT_EQ(janela.Geracao().RefCarneGuia, -1);
+}
+
+// Menu 70: the defaults come from the parameters; "Todos" makes one guide
+// of every listed debt, previewed with the chosen layout and marked
+// printed; the same guide printed to PDF.
+TEST_P(JanelasGuiaDivida, GuiaDoMenu)
+{
+    ASSERT_TRUE(CriarCamposContador());
+    guiasdivw_Janelas previas;
+    TFabrica<IJanelasImpressao>::Registrar([&previas] { return std::make_unique<TJanelasImpressaoDe>(previas); });
+    const int atualizacao = FDados->Formula(QStringLiteral("KOLT"), QStringLiteral("Atualização"), 2,
+                                            QStringLiteral("P_NADA"), QStringLiteral("0"));
+    const int guiaFormula = FormulaContas(1, 100);
+    const int layout = GravarLayout();
+    Parametro(QStringLiteral("KOLT"), QStringLiteral("FORMGUIE"), QString::number(atualizacao));
+    Parametro(QStringLiteral("KOLT"), QStringLiteral("FORMDIVA"), QString::number(guiaFormula));
+    Parametro(QStringLiteral("KOLT"), QStringLiteral("LYPDGQDV"), QString::number(layout));
+    const int a = Divida(QStringLiteral("87.1"), {{30, 10}});
+    const int b = Divida(QStringLiteral("87.1"), {{20, 0}}, QStringLiteral("BLQ"));
+
+    TfrmGuiadeQuitacaoDivida janela;
+    janela.ValidarAtribuicaoConfigs();
+    EXPECT_TRUE(FDialogos.mensagens.isEmpty());
+    janela.edPesquisa->setText(QStringLiteral("87.1"));
+    janela.btnPesquisarClick();
+    for (const auto &mensagem : FDialogos.mensagens)
+        ADD_FAILURE() << mensagem.titulo.toStdString() << ": " << mensagem.texto.toStdString();
+    ASSERT_EQ(janela.Guia().Itens().size(), 2);
+    ASSERT_EQ(janela.Lista().rowCount(), 2);
+    EXPECT_EQ(TAtualizadorGuiaTeste::Estado().Listas.size(), 1);
+    EXPECT_EQ(Inteiro(QStringLiteral("select count(*) from KOLT_LDIVIDA where D054 = %1").arg(atualizacao)), 2);
+    janela.resize(860, 560);
+    janela.show();
+    QApplication::processEvents();
+    Foto(janela, QStringLiteral("guia_quitacao_menu"));
+
+    janela.btnGerarClick();   // nothing selected, "Todos" unchecked
+    EXPECT_EQ(FDialogos.mensagens.last().texto,
+              QStringLiteral("É necessário selecionar ao menos um registro para gerar a guia."));
+    janela.chkTodos->setChecked(true);
+    janela.btnGerarClick();
+    const int guia = janela.GuiaGerada();
+    ASSERT_GT(guia, 0) << FDialogos.mensagens.last().texto.toStdString();
+    EXPECT_EQ(Inteiro(QStringLiteral("select count(*) from ZEQ_LOTE_PARCELAS_DET where REF_LOTE = %1 and REF_ORIGEM in "
+                                     "(%2, %3)").arg(guia).arg(a).arg(b)),
+              2);
+    ASSERT_EQ(previas.Previas.size(), 1);
+    EXPECT_TRUE(previas.Previas.first().contains(QString::number(guia))) << previas.Previas.first().toStdString();
+    EXPECT_EQ(Inteiro(QStringLiteral("select STATUS from ZEQ_LOTE_PARCELAS where REFERENCIAL = %1").arg(guia)), 2);
+
+    const QString pdf = QDir(PastaImagensTeste()).filePath(QStringLiteral("guia_quitacao_menu.pdf"));
+    ImprimirGuiaQuitaPDF(guia, layout, pdf, nullptr);
+    QFile arquivo(pdf);
+    ASSERT_TRUE(arquivo.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(arquivo.read(4) == "%PDF");
+    TFabrica<IJanelasImpressao>::Remover();
 }
 
 INSTANTIATE_TEST_SUITE_P(Servidores, JanelasGuiaDivida, testing::ValuesIn(ServidoresDeTeste()), NomeServidorTeste);
