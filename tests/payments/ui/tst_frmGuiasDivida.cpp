@@ -9,6 +9,7 @@
 #include "frmGeraGuiaQuitacaoDiv.h"
 #include "frmGuiaQuitacaoLote.h"
 #include "frmGuiadeQuitacaoDivida.h"
+#include "Frame_GuiasQuitacao.h"
 #include "GuiaQuitacao.h"
 #include "JanelasImpressao.h"
 #include "LayoutDocumento.h"
@@ -270,6 +271,57 @@ TEST_P(JanelasGuiaDivida, GuiaDoMenu)
     ASSERT_TRUE(arquivo.open(QIODevice::ReadOnly));
     EXPECT_TRUE(arquivo.read(4) == "%PDF");
     TFabrica<IJanelasImpressao>::Remover();
+}
+
+// The guide frame: the instalment's guides ("Multiplos" for several
+// carnês), cancelled ones behind their check box, cancellation through the
+// button, which a paid guide does not offer.
+TEST_P(JanelasGuiaDivida, FrameDeGuias)
+{
+    const int divida = Divida(QStringLiteral("85.1"), {{200, 0}});
+    const TAcordoTeste acordo = FDados->Acordo({divida}, {100, 100}, 0, 1, QDate(2024, 1, 10));
+    const auto guia = [&](int status, double pago, int carne) {
+        const int numero = FDados->Guia(QStringLiteral("KOLT"), QDate(2031, 1, 10), 100, status);
+        ExecutarSQL(AliasPadrao, QStringLiteral("update ZEQ_LOTE_PARCELAS set VALOR_PAGO = :P, REF_CARNE = :C where "
+                                                "REFERENCIAL = :G"),
+                    {{QStringLiteral("P"), pago}, {QStringLiteral("C"), carne}, {QStringLiteral("G"), numero}});
+        for (int parcela : acordo.Parcelas)
+            FDados->DetalheGuia(numero, 0, parcela, QStringLiteral("KOLT"), 50);
+        return numero;
+    };
+    const int aberta = guia(2, 0, -1);
+    const int paga = guia(10, 100, acordo.Carne);
+    const int cancelada = guia(6, 0, acordo.Carne);
+
+    TFrame_GuiasQuitacao frame;
+    frame.FrameOn(acordo.Parcelas.first(), true, false);
+    frame.resize(900, 520);
+    frame.show();
+    QApplication::processEvents();
+    Foto(frame, QStringLiteral("frame_guias_quitacao"));
+    ASSERT_EQ(frame.QU_GuiaQ().rowCount(), 2);
+    EXPECT_EQ(frame.QU_GuiaQ().data(frame.QU_GuiaQ().index(0, 1)).toString(), QStringLiteral("Multiplos"));
+    EXPECT_EQ(frame.QU_ParcGuia().rowCount(), 2);
+    frame.chkCanceladas->setChecked(true);
+    EXPECT_EQ(frame.QU_GuiaQ().rowCount(), 3);
+
+    frame.DBG_GuiasQuitacao->IrParaLinhaOrigem(1);
+    frame.DBG_GuiasQuitacaoChangeNodeEx();
+    EXPECT_EQ(frame.GuiaAtual(), paga);
+    EXPECT_FALSE(frame.Btn_Cancelar->isEnabled());
+    frame.DBG_GuiasQuitacao->IrParaLinhaOrigem(2);
+    frame.DBG_GuiasQuitacaoChangeNodeEx();
+    EXPECT_EQ(frame.GuiaAtual(), cancelada);
+    EXPECT_TRUE(frame.btnReativar->isEnabled());
+
+    frame.DBG_GuiasQuitacao->IrParaLinhaOrigem(0);
+    frame.DBG_GuiasQuitacaoChangeNodeEx();
+    ASSERT_EQ(frame.GuiaAtual(), aberta);
+    ASSERT_TRUE(frame.Btn_Cancelar->isEnabled());
+    FDialogos.respostas.enqueue(true);
+    frame.Btn_CancelarClick();
+    EXPECT_EQ(FDialogos.mensagens.last().texto, QStringLiteral("Guia Cancelada com Sucesso!"));
+    EXPECT_EQ(Inteiro(QStringLiteral("select STATUS from ZEQ_LOTE_PARCELAS where REFERENCIAL = %1").arg(aberta)), 6);
 }
 
 INSTANTIATE_TEST_SUITE_P(Servidores, JanelasGuiaDivida, testing::ValuesIn(ServidoresDeTeste()), NomeServidorTeste);
