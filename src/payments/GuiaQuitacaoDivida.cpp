@@ -10,6 +10,7 @@
 #include "GeraLote.h"
 #include "Info.h"
 #include "Parametros.h"
+#include "RelatoriosEspecificos.h"
 #include "ValoresParcela.h"
 
 #include <algorithm>
@@ -184,18 +185,30 @@ QList<TOpcaoGuia> TGuiaQuitacaoDivida::FormulasGuia()
 
 QList<TOpcaoGuia> TGuiaQuitacaoDivida::Layouts() const
 {
-    TConsulta consulta(AliasPadrao);
-    consulta.Preparar(QStringLiteral("select REFERENCIAL, DESCRICAO, coalesce(NUMERO_IMPRESSAO, 0), "
-                                     "case when RELATORIO is null then 0 else 1 end from UVE_RELATORIOS_ESPECIFICOS "
-                                     "where (MODULO = :MODULO) and (TIPO = :TIPO) order by DESCRICAO, REFERENCIAL"));
-    consulta.Vincular(QStringLiteral("MODULO"), Info.Modulo);
-    consulta.Vincular(QStringLiteral("TIPO"), Divida ? 7 : 8);
-    consulta.Executar();
     struct TLayout { TOpcaoGuia Opcao; int Impressoes; bool Desenhado; };
+    const auto consultar = [this] {
+        TConsulta consulta(AliasPadrao);
+        consulta.Preparar(QStringLiteral("select REFERENCIAL, DESCRICAO, coalesce(NUMERO_IMPRESSAO, 0), "
+                                         "case when RELATORIO is null then 0 else 1 end from UVE_RELATORIOS_ESPECIFICOS "
+                                         "where (MODULO = :MODULO) and (TIPO = :TIPO) order by DESCRICAO, REFERENCIAL"));
+        consulta.Vincular(QStringLiteral("MODULO"), Info.Modulo);
+        consulta.Vincular(QStringLiteral("TIPO"), Divida ? 7 : 8);
+        consulta.Executar();
+        QList<TLayout> layouts;
+        while (consulta.Proximo())
+            layouts.append({{consulta.Valor(0).toInt(), consulta.Valor(1).toString().trimmed()},
+                            consulta.Valor(2).toInt(), consulta.Valor(3).toInt() == 1});
+        return layouts;
+    };
     QList<TLayout> layouts;
-    while (consulta.Proximo())
-        layouts.append({{consulta.Valor(0).toInt(), consulta.Valor(1).toString().trimmed()}, consulta.Valor(2).toInt(),
-                        consulta.Valor(3).toInt() == 1});
+    try {
+        layouts = consultar();
+    } catch (const EBancoDados &) {
+        // A database older than the print counters: their columns are
+        // made and the query runs once more.
+        CriarCamposContador();
+        layouts = consultar();
+    }
     QList<TOpcaoGuia> lista;
     if (!LayoutsPorUso) {
         for (const TLayout &layout : std::as_const(layouts))
