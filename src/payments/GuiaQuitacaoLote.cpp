@@ -21,22 +21,22 @@
 
 namespace {
 
-const QString lote_Titulo = QStringLiteral("Gerar Guia de Quitação em Lote");
+const QString guialote_Titulo = QStringLiteral("Gerar Guia de Quitação em Lote");
 
-QString lote_Parametro(const QString &codigo, const QString &modulo, const QString &padrao)
+QString guialote_Parametro(const QString &codigo, const QString &modulo, const QString &padrao)
 {
     return ParametroValor(codigo, modulo, padrao).toString().trimmed();
 }
 
 // The message of any error.
-QString lote_Mensagem(const std::exception &erro)
+QString guialote_Mensagem(const std::exception &erro)
 {
     if (const auto *kolt = dynamic_cast<const EKoltErro *>(&erro))
         return kolt->Mensagem();
     return QString::fromLocal8Bit(erro.what());
 }
 
-TDividaLote lote_LerDivida(const TConsulta &consulta)
+TDividaLote guialote_LerDivida(const TConsulta &consulta)
 {
     TDividaLote divida;
     divida.Origem = consulta.Valor(0).toString().trimmed();
@@ -64,7 +64,7 @@ TDividaLote lote_LerDivida(const TConsulta &consulta)
     return divida;
 }
 
-void lote_Vincular(TConsulta &consulta, const TValoresSQL &valores)
+void guialote_Vincular(TConsulta &consulta, const TValoresSQL &valores)
 {
     for (const auto &valor : valores)
         consulta.Vincular(valor.first, valor.second);
@@ -84,10 +84,10 @@ TGuiaQuitacaoLote::~TGuiaQuitacaoLote() = default;
 
 QString TGuiaQuitacaoLote::CondicaoExecucao()
 {
-    if (lote_Parametro(QStringLiteral("ACOREXDA"), Info.Modulo, QStringLiteral("N")) == QLatin1String("S")
-        && lote_Parametro(QStringLiteral("DIVIEXEC"), QStringLiteral("KOLT"), QStringLiteral("N")) == QLatin1String("S"))
+    if (guialote_Parametro(QStringLiteral("ACOREXDA"), Info.Modulo, QStringLiteral("N")) == QLatin1String("S")
+        && guialote_Parametro(QStringLiteral("DIVIEXEC"), QStringLiteral("KOLT"), QStringLiteral("N")) == QLatin1String("S"))
         return QString();
-    if (lote_Parametro(QStringLiteral("ACPREAJU"), Info.Modulo, QStringLiteral("N")) == QLatin1String("N"))
+    if (guialote_Parametro(QStringLiteral("ACPREAJU"), Info.Modulo, QStringLiteral("N")) == QLatin1String("N"))
         return QStringLiteral(" and (a.D016 <> 'P')");
     return QString();
 }
@@ -107,11 +107,11 @@ void TGuiaQuitacaoLote::Ler()
         "where (a.D029 = 0) and (a.D009 > 0) and (a.D010 > 0) and (%1)%2 "
         "order by a.D001, a.D019, a.D000")
                           .arg(FFiltro_SQL, FCondicaoExecucao));
-    lote_Vincular(consulta, FValoresFiltro);
+    guialote_Vincular(consulta, FValoresFiltro);
     consulta.Executar();
     FLidas.clear();
     while (consulta.Proximo())
-        FLidas.append(lote_LerDivida(consulta));
+        FLidas.append(guialote_LerDivida(consulta));
     Filtrar(FFiltro);
 }
 
@@ -142,7 +142,7 @@ void TGuiaQuitacaoLote::FiltrarPorCondicao(const QString &condicao)
         "left join ROJ_PESSOA P on (P.ID_PESSOA = a.D011) "
         "where (a.D029 = 0) and (a.D009 > 0) and (a.D010 > 0) and (%1)%2) L where (%3)")
                           .arg(FFiltro_SQL, FCondicaoExecucao, condicao));
-    lote_Vincular(consulta, FValoresFiltro);
+    guialote_Vincular(consulta, FValoresFiltro);
     consulta.Executar();
     QSet<int> aceitas;
     while (consulta.Proximo())
@@ -209,13 +209,13 @@ void TGuiaQuitacaoLote::AtualizarDividas(IControleProgresso *progresso)
 // An update that fails is told and the batch goes on with the stored values.
 void TGuiaQuitacaoLote::AtualizarLista(const QList<int> &dividas)
 {
-    const QString atualizar = lote_Parametro(QStringLiteral("ATUA_DAT"), Info.Modulo, QStringLiteral("1"));
+    const QString atualizar = guialote_Parametro(QStringLiteral("ATUA_DAT"), Info.Modulo, QStringLiteral("1"));
     if (atualizar == QLatin1String("1"))
         return;
     if (!FAtualizador) {
         FAtualizador = TFabrica<IAtualizaDivida>::Criar();
         FAtualizador->SetExibeForm(false);
-        FAtualizador->SetFormulaPadrao(lote_Parametro(QStringLiteral("FORMGUIE"), Info.Modulo, QStringLiteral("-1")).toInt());
+        FAtualizador->SetFormulaPadrao(guialote_Parametro(QStringLiteral("FORMGUIE"), Info.Modulo, QStringLiteral("-1")).toInt());
     }
     try {
         TTransacao transacao(AliasPadrao);
@@ -340,7 +340,7 @@ void TGuiaQuitacaoLote::GerarGuiaDoGrupo(int inicio, int fim)
         if (contas.Vazia()) {
             guia.Abort();
             FErros.append({grupo, atual, QStringLiteral("Erro ao Gerar a GUIA - SEM MOVIMENTO!")});
-            throw ERecusa(lote_Titulo, FErros.last().Log);
+            throw ERecusa(guialote_Titulo, FErros.last().Log);
         }
         for (int j = 0; j < contas.Contas.size(); ++j) {
             guia.LoteMov().Conta = contas.Contas.at(j);
@@ -360,12 +360,12 @@ void TGuiaQuitacaoLote::GerarGuiaDoGrupo(int inicio, int fim)
         if (erro.Tipo() == EBancoDados::TTipo::ConexaoPerdida)
             throw;
         FErros.append({grupo, atual, (QStringLiteral("Erro ao Gerar a GUIA! ") + erro.Mensagem()).left(100)});
-        throw ERecusa(lote_Titulo, FErros.last().Log);
+        throw ERecusa(guialote_Titulo, FErros.last().Log);
     } catch (const std::exception &erro) {
         // Refused as an item of the batch: its unit is undone, the next
         // group goes on (a refusal of the guide builder must not stop it).
-        FErros.append({grupo, atual, (QStringLiteral("Erro ao Gerar a GUIA! ") + lote_Mensagem(erro)).left(100)});
-        throw ERecusa(lote_Titulo, FErros.last().Log);
+        FErros.append({grupo, atual, (QStringLiteral("Erro ao Gerar a GUIA! ") + guialote_Mensagem(erro)).left(100)});
+        throw ERecusa(guialote_Titulo, FErros.last().Log);
     }
 }
 
@@ -380,7 +380,7 @@ QList<int> TGuiaQuitacaoLote::GuiasParaImpressao() const
                                      "group by a.D019, a.D001 order by 1")
                           .arg(FFiltro_SQL, FCondicaoExecucao));
     consulta.Vincular(QStringLiteral("MODULO_GUIA"), Info.Modulo);
-    lote_Vincular(consulta, FValoresFiltro);
+    guialote_Vincular(consulta, FValoresFiltro);
     consulta.Executar();
     QList<int> guias;
     while (consulta.Proximo()) {
