@@ -3,6 +3,7 @@
 #include "Banco.h"
 #include "BancoSQL.h"
 #include "Calculo.h"
+#include "CatalogoBanco.h"
 #include "Dialogos.h"
 #include "FuncoesDatas.h"
 #include "FuncoesMatematicas.h"
@@ -197,8 +198,20 @@ int FormulaGuiaOuEscolha(const QString &parametro, int tipo)
     return formula > 0 ? formula : EscolherFormulaGuia(tipo);
 }
 
+TProtesto::TProtesto()
+    : FTabela(ExisteTabela(AliasPadrao, QStringLiteral("KOLT_PROTESTO_DIVIDA")))
+{
+}
+
 bool TProtesto::EmProtesto(int idDivida)
 {
+    return TProtesto().DividaEmProtesto(idDivida);
+}
+
+bool TProtesto::DividaEmProtesto(int idDivida) const
+{
+    if (!FTabela)
+        return false;
     return ValorUnicoSQL(AliasPadrao,
                          QStringLiteral("select count(*) from KOLT_PROTESTO_DIVIDA where (ID_DIVIDA = :DIVIDA) "
                                         "and (DT_RETORNO is null)"),

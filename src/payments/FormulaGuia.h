@@ -118,11 +118,20 @@ int EscolherFormulaGuia(int tipo);
 // The parameter's formula when above 0, otherwise the clerk's choice.
 int FormulaGuiaOuEscolha(const QString &parametro, int tipo);
 
-// The debt has a protest without return date.
+// Whether debts are under protest (a protest without return date). A
+// database without the protest tables has no debt under protest; the
+// object looks for them once.
 class TProtesto
 {
 public:
+    TProtesto();
+
+    bool DividaEmProtesto(int idDivida) const;
+    // The same for one debt.
     static bool EmProtesto(int idDivida);
+
+private:
+    bool FTabela = false;
 };
 
 // The open seizure batch (ST_PENHORA 0) that holds the debt without

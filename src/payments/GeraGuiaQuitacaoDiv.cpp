@@ -138,13 +138,14 @@ int TGeraGuiaQuitacaoDiv::Gerar(const QList<int> &selecionadas, const QDate &ven
     }
 
     // Debts under seizure or protest keep the guide from being made.
+    const TProtesto protesto;
     for (int divida : std::as_const(dividas)) {
         const QString lote = LotePenhoraBloqueio(divida);
         if (!lote.isEmpty())
             FBloqueios.append({divida, QStringLiteral("Dívida em penhora e bloqueada para geração de guia. Lote de "
                                                       "Penhora: ")
                                            + lote});
-        if (TProtesto::EmProtesto(divida))
+        if (protesto.DividaEmProtesto(divida))
             FBloqueios.append({divida, QStringLiteral("Dívida em protesto")});
     }
     if (!FBloqueios.isEmpty())

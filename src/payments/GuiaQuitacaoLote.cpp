@@ -186,9 +186,10 @@ void TGuiaQuitacaoLote::AtualizarDividas(IControleProgresso *progresso)
         progresso->InitProgress(int(FDividas.size()),
                                 QStringLiteral("Atualizando Dívidas - Total de Dívidas: %1").arg(FDividas.size()), true);
     const QDate hoje = ServerToday();
+    const TProtesto protesto;
     QList<int> pendentes;
     for (const TDividaLote &divida : std::as_const(FDividas)) {
-        if (TProtesto::EmProtesto(divida.RefDivida))
+        if (protesto.DividaEmProtesto(divida.RefDivida))
             FBloqueios.append({divida.Grupo, divida.RefDivida, QStringLiteral("Dívida em protesto")});
         if (divida.DataAtualizacao.date() != hoje)
             pendentes.append(divida.RefDivida);

@@ -163,7 +163,8 @@ TEST_P(GuiaQuitacaoLote, GerarGuiasEmLote)
 }
 
 // Nothing listed: nothing to generate. Updates off (ATUA_DAT 1) run no
-// updater.
+// updater. A database without the protest tables (a module not installed)
+// has no debt under protest.
 TEST_P(GuiaQuitacaoLote, SemDividasOuSemAtualizacao)
 {
     {
@@ -173,6 +174,8 @@ TEST_P(GuiaQuitacaoLote, SemDividasOuSemAtualizacao)
     Parametro(QStringLiteral("KOLT"), QStringLiteral("FORMDIVA"), QString::number(FormulaContas(1, 100)));
     Parametro(QStringLiteral("KOLT"), QStringLiteral("FORMEXEA"), QString::number(FormulaContas(4, 200)));
     const int divida = DividaLote(QStringLiteral("IPTU"), QStringLiteral("92.1"), 10);
+    Banco().Executar(QStringLiteral("drop table KOLT_PROTESTO_LOG"));
+    Banco().Executar(QStringLiteral("drop table KOLT_PROTESTO_DIVIDA"));
     auto lote = Lote();
     ASSERT_TRUE(lote->Gerar(nullptr));
     EXPECT_TRUE(TAtualizadorGuiaTeste::Estado().Listas.isEmpty());
