@@ -27,9 +27,11 @@
 #include "GeradorDividas.h"
 #include "GuiaQuitacaoLote.h"
 #include "Info.h"
+#include "PassosKOLT.h"
 #include "ServidorBench.h"
 
 #include <QCoreApplication>
+#include <QDebug>
 #include <QDateTime>
 #include <QList>
 #include <QSqlError>
@@ -81,9 +83,13 @@ void bgl_Parametro(const QString &codigo, const QString &valor)
                 {{QStringLiteral("P"), codigo}, {QStringLiteral("V"), valor}});
 }
 
-// The formulas and parameters of the run, outside the clock.
+// The formulas and parameters of the run, outside the clock. The
+// generated set stands at the base schema: the guide's responsible person
+// and calculation date come with the program's upgrade steps.
 void bgl_Preparar()
 {
+    CriarCampoKOLT(QStringLiteral("ZEQ_LOTE_PARCELAS"), QStringLiteral("RESPONSAVEL_GUIA"), QStringLiteral("INTEGER"));
+    CriarCampoKOLT(QStringLiteral("ZEQ_LOTE_PARCELAS"), QStringLiteral("DT_CALCULO"), QStringLiteral("TIMESTAMP"));
     Info.Data = ServerNow().date();
     QList<std::pair<QString, QString>> atualizacao;
     for (const char *saida : {"P_JUROS_CONT", "P_GARE", "P_GRU", "P_HONORARIOS", "P_CORRIGIDO"})
@@ -119,6 +125,8 @@ void BM_GuiasEmLote(benchmark::State &state, const TServidorBgl *servidor)
             lote.Gerar(nullptr);
             guias = int(lote.Guias().size());
             erros = int(lote.Erros().size() + lote.Bloqueios().size());
+            if (!lote.Erros().isEmpty())
+                qWarning().noquote() << "Primeira recusa:" << lote.Erros().first().Log;
         } catch (const EKoltErro &erro) {
             state.SkipWithError(qPrintable(erro.Mensagem()));
         }

@@ -274,13 +274,30 @@ void TGuiaQuitacaoLote::GerarGuias(IControleProgresso *progresso)
         inicio = fim;
     }
 
+    // Guides are confirmed a chunk at a time; a chunk with a failing guide
+    // runs again guide by guide, so that only that guide is left out.
+    FGuiasPorGrupo.clear();
+    FErrosPorGrupo.clear();
     TExecucaoLote lote(AliasPadrao, progresso);
+    lote.ConfirmarACada(GuiasPorConfirmacao);
     lote.Executar(
         int(grupos.size()), QStringLiteral("Gerando Guias de Quitação - Total de Dívidas: %1").arg(FDividas.size()),
         [&](int indice) { return QStringLiteral("Grupo %1").arg(FDividas.at(grupos.at(indice).first).Grupo); },
         [&](int indice) { GerarGuiaDoGrupo(grupos.at(indice).first, grupos.at(indice).second); });
     FFormulaDivida.reset();
     FFormulaExecucao.reset();
+    FGuias = FGuiasPorGrupo.values();
+    FErros = FErrosPorGrupo.values();
+}
+
+// A guide that failed: kept once per group (a chunk run again guide by
+// guide meets the same failure again), and its message for the refusal.
+QString TGuiaQuitacaoLote::Errar(int grupo, int divida, const QString &mensagem)
+{
+    const QString texto = mensagem.left(100);
+    FErrosPorGrupo.insert(grupo, {grupo, divida, texto});
+    FGuiasPorGrupo.remove(grupo);
+    return texto;
 }
 
 void TGuiaQuitacaoLote::GerarGuiaDoGrupo(int inicio, int fim)
@@ -340,8 +357,7 @@ void TGuiaQuitacaoLote::GerarGuiaDoGrupo(int inicio, int fim)
         }
         if (contas.Vazia()) {
             guia.Abort();
-            FErros.append({grupo, atual, QStringLiteral("Erro ao Gerar a GUIA - SEM MOVIMENTO!")});
-            throw ERecusa(guialote_Titulo, FErros.last().Log);
+            throw ERecusa(guialote_Titulo, Errar(grupo, atual, QStringLiteral("Erro ao Gerar a GUIA - SEM MOVIMENTO!")));
         }
         for (int j = 0; j < contas.Contas.size(); ++j) {
             guia.LoteMov().Conta = contas.Contas.at(j);
@@ -354,19 +370,18 @@ void TGuiaQuitacaoLote::GerarGuiaDoGrupo(int inicio, int fim)
             guia.LoteMov().Save();
         }
         guia.Save();
-        FGuias.append(guia.Lote().Referencial());
+        FGuiasPorGrupo.insert(grupo, guia.Lote().Referencial());
     } catch (const ERecusa &) {
         throw;
     } catch (const EBancoDados &erro) {
         if (erro.Tipo() == EBancoDados::TTipo::ConexaoPerdida)
             throw;
-        FErros.append({grupo, atual, (QStringLiteral("Erro ao Gerar a GUIA! ") + erro.Mensagem()).left(100)});
-        throw ERecusa(guialote_Titulo, FErros.last().Log);
+        throw ERecusa(guialote_Titulo, Errar(grupo, atual, QStringLiteral("Erro ao Gerar a GUIA! ") + erro.Mensagem()));
     } catch (const std::exception &erro) {
         // Refused as an item of the batch: its unit is undone, the next
         // group goes on (a refusal of the guide builder must not stop it).
-        FErros.append({grupo, atual, (QStringLiteral("Erro ao Gerar a GUIA! ") + guialote_Mensagem(erro)).left(100)});
-        throw ERecusa(guialote_Titulo, FErros.last().Log);
+        throw ERecusa(guialote_Titulo,
+                      Errar(grupo, atual, QStringLiteral("Erro ao Gerar a GUIA! ") + guialote_Mensagem(erro)));
     }
 }
 

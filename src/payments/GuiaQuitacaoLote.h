@@ -5,6 +5,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QList>
+#include <QMap>
 #include <QString>
 
 #include <functional>
@@ -103,6 +104,8 @@ public:
 
     // Runs over the debts in chunks of at most this many.
     static constexpr int TamanhoLoteAtualizacao = 1000;
+    // Guides confirmed together.
+    static constexpr int GuiasPorConfirmacao = 200;
 
 private:
     void NumerarGrupos();
@@ -110,6 +113,7 @@ private:
     void AtualizarLista(const QList<int> &dividas);
     void GerarGuias(IControleProgresso *progresso);
     void GerarGuiaDoGrupo(int inicio, int fim);
+    QString Errar(int grupo, int divida, const QString &mensagem);
     TFormulaGuia &Formula(bool execucao);
 
     QString FFiltro_SQL;
@@ -121,6 +125,8 @@ private:
     QList<TOcorrenciaLote> FBloqueios;
     QList<TOcorrenciaLote> FErros;
     QList<int> FGuias;
+    QMap<int, int> FGuiasPorGrupo;               // group -> guide
+    QMap<int, TOcorrenciaLote> FErrosPorGrupo;
     std::unique_ptr<IAtualizaDivida> FAtualizador;
     std::unique_ptr<TLeitorDividaGuia> FLeitor;
     int FCodigoFormulaDivida = 0;
