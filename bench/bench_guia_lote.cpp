@@ -1,0 +1,256 @@
+// Payment guides in batch against the engine's own speed, on an embedded
+// Firebird file, and on PostgreSQL too when KOLT_TEST_PG names a server:
+// every debt of the debt generator's set (kept as a template between runs)
+// goes through TGuiaQuitacaoLote as the batch window runs it: the stale
+// debts updated by the debt updater in chunks of 1000 with a formula of
+// constants, the list read again, then one guide per run of an inscription
+// with its guide formula (compiled once), its details and its movements,
+// each guide a unit of its own. Beside it the bare baseline of the same
+// rows: the bare read of every debt with its details, the bare update of
+// the debts' values with execBatch in one transaction, and the bare insert
+// of one guide per inscription with one detail per debt and one movement
+// per guide with execBatch in one transaction. Each starts from its own copy
+// of the generated database.
+//   ninja -C build/rel kolt_bench_guia_lote && build/rel/bench/kolt_bench_guia_lote
+// items_per_second is the number of debts per second of wall-clock time.
+// KOLT_BENCH_DIVIDAS sets how many debts are generated (100,000 when unset).
+
+#include "AtualizaDivida.h"
+#include "Banco.h"
+#include "BancoGeradoBench.h"
+#include "BancoSQL.h"
+#include "BaseNua.h"
+#include "CatalogoBanco.h"
+#include "Excecoes.h"
+#include "Fabricas.h"
+#include "FuncoesDatas.h"
+#include "GeradorDividas.h"
+#include "GuiaQuitacaoLote.h"
+#include "Info.h"
+#include "PassosKOLT.h"
+#include "ServidorBench.h"
+
+#include <QCoreApplication>
+#include <QDebug>
+#include <QDateTime>
+#include <QList>
+#include <QSqlError>
+#include <QSqlQuery>
+
+#include <benchmark/benchmark.h>
+
+#include <functional>
+#include <string>
+
+namespace {
+
+int bgl_Dividas = 100000;
+constexpr quint32 bgl_Semente = 1;
+
+struct TServidorBgl
+{
+    std::function<void()> AbrirCopia;
+};
+
+const TBancoGeradoBench *bgl_Banco = nullptr;
+
+int bgl_Formula(int tipo, const QList<std::pair<QString, QString>> &linhas)
+{
+    const int codigo = ValorUnicoSQL(AliasPadrao, QStringLiteral("select coalesce(max(CODIGO), 0) + 1 from UVE_FORMULAS_DE_CALCULO"), {}).toInt();
+    ExecutarSQL(AliasPadrao,
+                QStringLiteral("insert into UVE_FORMULAS_DE_CALCULO (CODIGO, MODULO, NOME, TIPO, COMPETENCIA, TABELA, ATIVO) "
+                               "values (:C, 'KOLT', :N, :T, '', 'KOLT_LDivida', 1)"),
+                {{QStringLiteral("C"), codigo}, {QStringLiteral("N"), QStringLiteral("Bench %1").arg(tipo)}, {QStringLiteral("T"), tipo}});
+    int ordem = 0;
+    for (const auto &linha : linhas) {
+        const int item = ValorUnicoSQL(AliasPadrao, QStringLiteral("select coalesce(max(REF_FORMULA_ITEM), 0) + 1 from UVE_FORMULA"), {}).toInt();
+        ExecutarSQL(AliasPadrao,
+                    QStringLiteral("insert into UVE_FORMULA (REF_FORMULA_ITEM, CODIGO, ORDEM, RESULTADO, EXPRESSAO) "
+                                   "values (:I, :C, :O, :R, :E)"),
+                    {{QStringLiteral("I"), item}, {QStringLiteral("C"), codigo}, {QStringLiteral("O"), ++ordem},
+                     {QStringLiteral("R"), linha.first}, {QStringLiteral("E"), linha.second}});
+    }
+    return codigo;
+}
+
+void bgl_Parametro(const QString &codigo, const QString &valor)
+{
+    ExecutarSQL(AliasPadrao, QStringLiteral("delete from UVE_PARAMETROS where MODULO = 'KOLT' and PARAMETRO = :P"),
+                {{QStringLiteral("P"), codigo}});
+    ExecutarSQL(AliasPadrao,
+                QStringLiteral("insert into UVE_PARAMETROS (MODULO, PARAMETRO, COMPETENCIA, TIPO, TAMANHO, DECIMAIS, VALOR) "
+                               "values ('KOLT', :P, '', 'C', 20, 0, :V)"),
+                {{QStringLiteral("P"), codigo}, {QStringLiteral("V"), valor}});
+}
+
+// The formulas and parameters of the run, outside the clock. The
+// generated set stands at the base schema: the guide's responsible person
+// and calculation date come with the program's upgrade steps.
+void bgl_Preparar()
+{
+    CriarCampoKOLT(QStringLiteral("ZEQ_LOTE_PARCELAS"), QStringLiteral("RESPONSAVEL_GUIA"), QStringLiteral("INTEGER"));
+    CriarCampoKOLT(QStringLiteral("ZEQ_LOTE_PARCELAS"), QStringLiteral("DT_CALCULO"), QStringLiteral("TIMESTAMP"));
+    Info.Data = ServerNow().date();
+    QList<std::pair<QString, QString>> atualizacao;
+    for (const char *saida : {"P_JUROS_CONT", "P_GARE", "P_GRU", "P_HONORARIOS", "P_CORRIGIDO"})
+        atualizacao.append({QString::fromLatin1(saida), QStringLiteral("0")});
+    atualizacao.append({QStringLiteral("P_MULTA"), QStringLiteral("1.5")});
+    atualizacao.append({QStringLiteral("P_JUROS"), QStringLiteral("0.75")});
+    atualizacao.append({QStringLiteral("P_CORRECAO"), QStringLiteral("0.25")});
+    const QList<std::pair<QString, QString>> guia = {
+        {QStringLiteral("I_CONTAS"), QStringLiteral("Array(101; 102; 103; 104)")},
+        {QStringLiteral("I_CONTAS_VALOR"),
+         QStringLiteral("Array(I_Valor_Imposto + I_Valor_Taxa; I_Juros; I_Correcao; I_Multa)")}};
+    bgl_Parametro(QStringLiteral("ATUA_DAT"), QStringLiteral("0"));
+    bgl_Parametro(QStringLiteral("FORMGUIE"), QString::number(bgl_Formula(2, atualizacao)));
+    bgl_Parametro(QStringLiteral("FORMDIVA"), QString::number(bgl_Formula(1, guia)));
+    bgl_Parametro(QStringLiteral("FORMEXEA"), QString::number(bgl_Formula(4, guia)));
+    AtualizaGenerator(QStringLiteral("ZEQ_LOTE_PARCELAS_T01"), QStringLiteral("ZEQ_LOTE_PARCELAS"), QStringLiteral("REFERENCIAL"));
+    AtualizaGenerator(QStringLiteral("ZEQ_LOTE_PARCELAS_DET_T01"), QStringLiteral("ZEQ_LOTE_PARCELAS_DET"),
+                      QStringLiteral("REFERENCIAL"));
+}
+
+void BM_GuiasEmLote(benchmark::State &state, const TServidorBgl *servidor)
+{
+    servidor->AbrirCopia();
+    bgl_Preparar();
+    int dividas = 0;
+    int guias = 0;
+    int erros = 0;
+    for (auto _ : state) {
+        try {
+            TGuiaQuitacaoLote lote(QStringLiteral("0=0"), {});
+            lote.Ler();
+            dividas = int(lote.Dividas().size());
+            lote.Gerar(nullptr);
+            guias = int(lote.Guias().size());
+            erros = int(lote.Erros().size() + lote.Bloqueios().size());
+            if (!lote.Erros().isEmpty())
+                qWarning().noquote() << "Primeira recusa:" << lote.Erros().first().Log;
+        } catch (const EKoltErro &erro) {
+            state.SkipWithError(qPrintable(erro.Mensagem()));
+        }
+    }
+    state.counters["dividas"] = dividas;
+    state.counters["guias"] = guias;
+    state.counters["recusadas"] = erros;
+    state.SetItemsProcessed(state.iterations() * dividas);
+}
+
+void BM_LeituraNua(benchmark::State &state, const TServidorBgl *servidor)
+{
+    servidor->AbrirCopia();
+    for (auto _ : state) {
+        const TLeituraNua leitura = LerDividasNuas(AliasPadrao);
+        benchmark::DoNotOptimize(leitura.Total);
+    }
+    state.SetItemsProcessed(state.iterations() * bgl_Dividas);
+}
+
+void BM_AtualizacaoNua(benchmark::State &state, const TServidorBgl *servidor)
+{
+    servidor->AbrirCopia();
+    const TAtualizacaoNua atualizacao = PrepararAtualizacaoNua(AliasPadrao);
+    for (auto _ : state)
+        AtualizarDividasNuas(AliasPadrao, atualizacao);
+    state.SetItemsProcessed(state.iterations() * atualizacao.Dividas());
+}
+
+// One guide per run of an inscription, a detail per debt and a movement per
+// guide, written with execBatch in one transaction.
+void BM_GuiasNuas(benchmark::State &state, const TServidorBgl *servidor)
+{
+    servidor->AbrirCopia();
+    QVariantList guias, valoresGuia, detalhes, lotes, origens, valores, movLotes, movValores;
+    {
+        QSqlQuery leitura(QSqlDatabase::database(AliasPadrao, false));
+        leitura.setForwardOnly(true);
+        leitura.exec(QStringLiteral("select D000, D019, D010 from KOLT_LDIVIDA where D029 = 0 and D009 > 0 and D010 > 0 "
+                                    "order by D001, D019, D000"));
+        QString anterior;
+        int guia = 10000000;
+        int detalhe = 10000000;
+        while (leitura.next()) {
+            const QString inscricao = leitura.value(1).toString();
+            if (guias.isEmpty() || inscricao != anterior || inscricao.isEmpty()) {
+                guias.append(++guia);
+                valoresGuia.append(0.0);
+            }
+            anterior = inscricao;
+            detalhes.append(++detalhe);
+            lotes.append(guia);
+            origens.append(leitura.value(0));
+            valores.append(leitura.value(2));
+            valoresGuia.last() = valoresGuia.last().toDouble() + leitura.value(2).toDouble();
+        }
+        movLotes = guias;
+        movValores = valoresGuia;
+    }
+    QSqlDatabase db = QSqlDatabase::database(AliasPadrao, false);
+    const QVariantList modulo(guias.size(), QStringLiteral("KOLT"));
+    const QVariantList moduloDet(detalhes.size(), QStringLiteral("KOLT"));
+    const QVariantList tipo(detalhes.size(), 1);
+    const QVariantList conta(guias.size(), 101);
+    const QVariantList status(guias.size(), 1);
+    for (auto _ : state) {
+        db.transaction();
+        const auto lote = [&](const QString &sql, const QList<QVariantList> &colunas) {
+            QSqlQuery q(db);
+            q.prepare(sql);
+            for (int i = 0; i < colunas.size(); ++i)
+                q.bindValue(i, colunas.at(i));
+            if (!q.execBatch())
+                state.SkipWithError(qPrintable(q.lastError().text()));
+        };
+        lote(QStringLiteral("insert into ZEQ_LOTE_PARCELAS (REFERENCIAL, VALOR, MODULO, STATUS) values (?, ?, ?, ?)"),
+             {guias, valoresGuia, modulo, status});
+        lote(QStringLiteral("insert into ZEQ_LOTE_PARCELAS_DET (REFERENCIAL, REF_LOTE, REF_ORIGEM, VALOR, MODULO, TIPO) "
+                            "values (?, ?, ?, ?, ?, ?)"),
+             {detalhes, lotes, origens, valores, moduloDet, tipo});
+        lote(QStringLiteral("insert into ZEQ_LOTE_PARCELAS_MOV (REF_LOTE, CONTA, VALOR) values (?, ?, ?)"),
+             {movLotes, conta, movValores});
+        db.commit();
+    }
+    state.counters["guias"] = guias.size();
+    state.SetItemsProcessed(state.iterations() * detalhes.size());
+}
+
+const TServidorBgl bgl_Firebird{[] { bgl_Banco->AbrirCopiaFirebird(); }};
+const TServidorBgl bgl_Postgres{[] { bgl_Banco->AbrirCopiaPostgres(); }};
+
+void bgl_Registrar(const char *nome, const TServidorBgl &servidor)
+{
+    const std::string sufixo = std::string("/") + nome;
+    for (const auto &[rotulo, funcao] :
+         {std::pair{"BM_GuiasEmLote", &BM_GuiasEmLote}, std::pair{"BM_LeituraNua", &BM_LeituraNua},
+          std::pair{"BM_AtualizacaoNua", &BM_AtualizacaoNua}, std::pair{"BM_GuiasNuas", &BM_GuiasNuas}})
+        benchmark::RegisterBenchmark((rotulo + sufixo).c_str(), funcao, &servidor)
+            ->Iterations(1)
+            ->UseRealTime()
+            ->Unit(benchmark::kMillisecond);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    InicializarFramework();
+    Info.Modulo = QStringLiteral("KOLT");
+    Info.Competencia = QString(QLatin1String(""));
+    TFabrica<IAtualizaDivida>::Registrar([] { return std::make_unique<TAtualizaDivida>(); });
+    if (const int dividas = qEnvironmentVariableIntValue("KOLT_BENCH_DIVIDAS"); dividas > 0)
+        bgl_Dividas = dividas;
+
+    const TOpcoesGerador opcoes{bgl_Dividas, bgl_Semente, false};
+    const TBancoGeradoBench banco(opcoes, QStringLiteral("kolt_bench_guia_lote"));
+    bgl_Banco = &banco;
+    bgl_Registrar("Firebird", bgl_Firebird);
+    if (banco.Postgres())
+        bgl_Registrar("Postgres", bgl_Postgres);
+
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

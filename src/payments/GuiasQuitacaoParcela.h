@@ -1,0 +1,95 @@
+#pragma once
+
+#include <QDate>
+#include <QDateTime>
+#include <QList>
+#include <QString>
+
+// The payment guides made for an instalment of this program's module (or
+// for every instalment of its carnê), with each guide's instalments and
+// bank payments, and what a clerk does to a guide from the guide frame:
+// cancel, reactivate, post by hand, restitute.
+
+struct TGuiaParcela
+{
+    int Referencial = 0;
+    QDate Vencimento;
+    double Valor = 0;
+    double ValorPago = 0;
+    int Status = 0;
+    QDate DataPagamento;
+    QDateTime DataCriacao;
+    int RefCarne = 0;           // -1: several carnês
+    QString Modulo;
+    QDate DataCalculo;
+    QString Tributo;
+    QString DescricaoTributo;
+    QString Usuario;
+    QString Responsavel;
+};
+
+struct TParcelaDaGuia
+{
+    int RefDetalhe = 0;         // the guide detail
+    int RefOrigem = 0;          // the instalment
+    double Valor = 0;
+    int Parcela = 0;
+    int RefCarne = 0;
+    int Status = 0;
+};
+
+struct TPagamentoGuia
+{
+    QDate DataPagamento;
+    double ValorPago = 0;
+    int Status = 0;
+    int RefMovimento = 0;
+    int RefParcela = 0;
+};
+
+class TGuiasQuitacaoParcela
+{
+public:
+    // The instalment and the rights: Gerencia from the owner, the posting
+    // right (KOLT_GERE_BPARC, or the module's _GERE_MPBXM) and the
+    // restitution right (_GERE_MPRES) read here.
+    void FrameOn(int refParcela, bool gerencia, bool divida);
+
+    int RefParc = 0;
+    bool Gerencia = false;
+    bool Divida = false;
+    bool BPARC = false;
+    bool RestituirParcela = false;
+
+    // The guides of the instalment (or of its carnê), cancelled ones too
+    // when asked; every value bound.
+    QList<TGuiaParcela> Guias(bool doCarne, bool canceladas) const;
+    static QList<TParcelaDaGuia> ParcelasDaGuia(int guia);
+    static QList<TPagamentoGuia> PagamentosDaGuia(int guia);
+
+    // What the buttons allow for a guide of that status.
+    bool PodeCancelar(int status) const { return Gerencia && status != 4 && status != 6 && status != 10; }
+    bool PodeReativar(int status) const { return Gerencia && status == 6; }
+    bool PodeBaixar() const { return Gerencia || BPARC; }
+    bool PodeRestituir(int status, bool temParcelas) const
+    {
+        return status == 10 && temParcelas && (RestituirParcela || Gerencia);
+    }
+
+    // Cancels (status 6) or reactivates (status 2) the guide when it meets
+    // the conditions (not paid or cancelled, nothing paid), with an audit
+    // line and an occurrence on each of its instalments, in one unit of
+    // work. A guide that does not meet them changes nothing and is refused
+    // (ERecusa) with the reason.
+    void CancelarGuia(int guia);
+    void ReativarGuia(int guia);
+
+    // Reverses the guide's payment (the movement, or the guide's posting
+    // when none is given) after the process was recorded on its
+    // instalments, in one unit of work, the guide's row locked first. False
+    // when the clerk did not confirm the process.
+    bool Restituir(int guia, int refMovimento);
+
+private:
+    void MudarStatus(int guia, bool cancelar);
+};
