@@ -1,5 +1,6 @@
 #include "Descontos.h"
 
+#include "Acessos.h"
 #include "AtualizadorDivida.h"
 #include "Auditoria.h"
 #include "Banco.h"
@@ -53,6 +54,12 @@ void Fim(IControleProgresso *progresso)
 {
     if (progresso != nullptr)
         progresso->EndProgress();
+}
+
+void ConferirDireito()
+{
+    if (!Acessos().Conferir(Chave))
+        throw ERecusa(QStringLiteral("Aplicar Desconto"), QStringLiteral("Usuário não tem acesso ao lançamento de descontos."));
 }
 
 QString Dinheiro(double valor)
@@ -245,6 +252,7 @@ void TDescontos::Aplicar(const QList<int> &dividas, const QList<int> &parcelas, 
                          IControleProgresso *progresso)
 {
     const QString titulo = QStringLiteral("Preenchimento Obrigatório");
+    descontos::ConferirDireito();
     const bool porcentagem = novo.Porcentagem > 0;
     if (dividas.isEmpty())
         throw ERecusa(QStringLiteral("Novo Desconto"), QStringLiteral("Selecione dívida(s) para aplicar desconto!"));
@@ -317,6 +325,7 @@ void TDescontos::Estornar(const QList<TLinhaDesconto> &linhas, const TInfoOcorre
 {
     if (linhas.isEmpty())
         throw ERecusa(QStringLiteral("Estornar Descontos"), QStringLiteral("Não há descontos para estornar!"));
+    descontos::ConferirDireito();
     TTransacao unidade(AliasPadrao);
     TConsulta estorna(AliasPadrao);
     estorna.Preparar(QStringLiteral("update KOLT_DETALHE_DESCONTO set ESTORNO = 'S' "

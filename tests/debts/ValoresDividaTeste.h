@@ -2,6 +2,7 @@
 
 #include "Banco.h"
 #include "BancoSQL.h"
+#include "AcessosTeste.h"
 #include "BancoTeste.h"
 #include "DadosTeste.h"
 #include "DialogosTeste.h"
@@ -57,6 +58,9 @@ protected:
         Info.Modulo = QStringLiteral("KOLT");
         Info.Codigo_Usuario = 31;
         FDialogos = std::make_unique<TDialogosTeste>();
+        FAcessos = std::make_unique<TAcessosTeste>(
+            QStringList{QStringLiteral("KOLT_GERE_CADIV"), QStringLiteral("KOLT_GERE_BDESA"), QStringLiteral("KOLT_GERE_BDESC"),
+                        QStringLiteral("KOLT_GERE_BADIT"), QStringLiteral("KOLT_GERE_REPAOR"), QStringLiteral("KOLT_GERE_DEDUC")});
         TFabrica<IJanelaProcesso>::Registrar([this] { return std::make_unique<TJanelaProcessoDe>(FProcesso); });
         Parametro(QStringLiteral("PROCESSO"), QStringLiteral("1"));
         Parametro(QStringLiteral("PROC_DAT"), QStringLiteral("0"));
@@ -66,6 +70,7 @@ protected:
     void TearDown() override
     {
         TFabrica<IJanelaProcesso>::Remover();
+        FAcessos.reset();
         FDialogos.reset();
         Info = FInfo;
         TesteBancoDividas::TearDown();
@@ -97,10 +102,12 @@ protected:
     }
 
     TDialogosTeste &Dialogo() { return *FDialogos; }
+    TAcessosTeste &Direitos() { return *FAcessos; }
     TJanelaProcessoValores &Processo() { return FProcesso; }
 
 private:
     TInfo FInfo;
     std::unique_ptr<TDialogosTeste> FDialogos;
+    std::unique_ptr<TAcessosTeste> FAcessos;
     TJanelaProcessoValores FProcesso;
 };
