@@ -57,6 +57,7 @@ protected:
         FInfo = Info;
         Info.Modulo = QStringLiteral("KOLT");
         Info.Codigo_Usuario = 31;
+        Info.Data = QDate(2024, 6, 3);   // the session's date, "today" of the operations
         FDialogos = std::make_unique<TDialogosTeste>();
         FAcessos = std::make_unique<TAcessosTeste>(
             QStringList{QStringLiteral("KOLT_GERE_CADIV"), QStringLiteral("KOLT_GERE_BDESA"), QStringLiteral("KOLT_GERE_BDESC"),
