@@ -188,6 +188,14 @@ QList<QPair<int, QString>> TAditamentos::Contas(const QString &modulo, int parce
     return contas;
 }
 
+QString TAditamentos::ModuloDivida(int divida)
+{
+    return ValorUnicoSQL(AliasPadrao, QStringLiteral("select D001 from KOLT_LDIVIDA where D000 = :DIVIDA"),
+                         {{QStringLiteral("DIVIDA"), divida}})
+        .toString()
+        .trimmed();
+}
+
 void TAditamentos::GravarSaldos(int divida, int parcela)
 {
     TTransacao unidade(AliasPadrao);

@@ -82,6 +82,8 @@ public:
     // those its carnê's movements use, then every active one of its
     // competence; each (account, description) once.
     static QList<QPair<int, QString>> Contas(const QString &modulo, int parcela);
+    // The debt's origin module (D001).
+    static QString ModuloDivida(int divida);
 
     // One amendment of one instalment, in one unit of work: the occurrence
     // (motive 206), the row, its audit line and the instalment's nets. A

@@ -103,6 +103,14 @@ QList<TDeducao> TDeducoes::Listar(int divida, bool canceladas)
     return lista;
 }
 
+QString TDeducoes::AnoInscricao(int divida)
+{
+    return ValorUnicoSQL(AliasPadrao, QStringLiteral("select D028 from KOLT_LDIVIDA where D000 = :DIVIDA"),
+                         {{QStringLiteral("DIVIDA"), divida}})
+        .toString()
+        .trimmed();
+}
+
 void TDeducoes::Conferir(const TNovaDeducao &nova)
 {
     const QString titulo = QStringLiteral("Confirmar Dedução");

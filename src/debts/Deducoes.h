@@ -60,6 +60,8 @@ public:
     static constexpr int Motivo = 217;
 
     static QList<TDeducao> Listar(int divida, bool canceladas);
+    // The debt's inscription year (D028).
+    static QString AnoInscricao(int divida);
     // Refuses (ERecusa, "Confirmar Dedução") a deduction without due date,
     // value or process, before the process dialog opens.
     static void Conferir(const TNovaDeducao &nova);
