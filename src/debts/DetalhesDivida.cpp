@@ -1,6 +1,7 @@
 #include "DetalhesDivida.h"
 
 #include "Acessos.h"
+#include "AtualizacaoBanco.h"
 #include "AtualizadorDivida.h"
 #include "Auditoria.h"
 #include "Banco.h"
@@ -125,6 +126,46 @@ QList<TDetalheDivida> TDetalhesDivida::Listar(int divida, bool inativos)
         }
     }
     return lista;
+}
+
+TDividaDetalhes TDetalhesDivida::LerDivida(int divida)
+{
+    TConsulta c(AliasPadrao);
+    c.Preparar(QStringLiteral("select D000, D001, D004, D017, D028, D019, D029, D016, D025 from KOLT_LDIVIDA "
+                              "where D000 = :DIVIDA"));
+    c.Vincular(QStringLiteral("DIVIDA"), divida);
+    c.Executar();
+    if (!c.Proximo())
+        throw ERecusa(QStringLiteral("Atenção"), QStringLiteral("Dívida %1 não encontrada.").arg(divida));
+    TDividaDetalhes d;
+    d.Divida = c.Valor(0).toInt();
+    d.Modulo = c.Valor(1).toString().trimmed();
+    d.Ano = c.Valor(2).toString().trimmed();
+    d.Inscricao = c.Valor(3).toString().trimmed();
+    d.AnoInscricao = c.Valor(4).toString().trimmed();
+    d.InscOrigem = c.Valor(5).toString().trimmed();
+    d.Status = c.Valor(6).toInt();
+    d.Ajuizamento = c.Valor(7).toString().trimmed();
+    d.Atualizacao = c.Valor(8).toDateTime();
+    return d;
+}
+
+TParametrosDetalhes TDetalhesDivida::LerParametros()
+{
+    TParametrosDetalhes p;
+    p.AlteraDividaEmExecucao =
+        ParametroValor(QStringLiteral("ACOREXDA"), detalhesdiv::Modulo, QStringLiteral("N")).toString() == u"S";
+    p.UsarPercentual = ParametroValor(QStringLiteral("DESPERAT"), detalhesdiv::Modulo, QStringLiteral("N")).toString() == u"S";
+    p.FormulaDeducao = ParametroValor(QStringLiteral("FORMDED"), detalhesdiv::Modulo, QStringLiteral("0")).toInt();
+    return p;
+}
+
+bool TDetalhesDivida::ModuloPermiteRetorno(const QString &modulo)
+{
+    if (modulo != u"ZOC")
+        return true;
+    const int versao = VersaoBanco(QStringLiteral("ZOC"), 0);
+    return versao > 9 || (versao == 9 && SubVersaoBanco(QStringLiteral("ZOC"), 0) >= 7);
 }
 
 QString TDetalhesDivida::LegendaAtualizacao(const QDateTime &d025)

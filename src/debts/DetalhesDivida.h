@@ -54,6 +54,28 @@ struct TEdicaoDetalhe
     double Desconto = 0;
 };
 
+// The debt as the details tab needs it.
+struct TDividaDetalhes
+{
+    int Divida = 0;
+    QString Modulo;        // D001
+    QString Ano;           // D004
+    QString Inscricao;     // D017
+    QString AnoInscricao;  // D028
+    QString InscOrigem;    // D019
+    int Status = 0;        // D029
+    QString Ajuizamento;   // D016
+    QDateTime Atualizacao; // D025
+};
+
+// The module parameters the tab reads once per debt shown.
+struct TParametrosDetalhes
+{
+    bool AlteraDividaEmExecucao = false;   // ACOREXDA
+    bool UsarPercentual = false;           // DESPERAT
+    int FormulaDeducao = 0;                // FORMDED
+};
+
 // What a (de)activation did to the debt.
 enum class TEfeitoStatusDetalhe { Nenhum, DividaReativada, DividaCancelada };
 
@@ -62,6 +84,12 @@ class TDetalhesDivida
 public:
     // The details of the debt, only the active ones unless inativos.
     static QList<TDetalheDivida> Listar(int divida, bool inativos);
+    // Throws ERecusa when the debt does not exist.
+    static TDividaDetalhes LerDivida(int divida);
+    static TParametrosDetalhes LerParametros();
+    // Returning instalments to the public-prices module needs its schema at
+    // 9.7 or later.
+    static bool ModuloPermiteRetorno(const QString &modulo);
     // The band caption: when the debt was last brought up to date.
     static QString LegendaAtualizacao(const QDateTime &d025);
     // The debt waits for protest: a protest row without return.
