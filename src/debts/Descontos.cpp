@@ -75,7 +75,7 @@ QList<TDividaDesconto> TDescontos::Dividas(const QList<int> &dividas)
     consulta.Preparar(QStringLiteral(
         "select l.D000, l.D001, l.D017, l.D028, l.D019, p.NOME_RAZAO, l.D010, l.D029, l.D016, l.D045, "
         "e.PR_EXECUCAO, e.PR_EXECUCAO_ANO "
-        "from KOLT_LDIVIDA l left join ROJ_PESSOA p on p.REFERENCIAL = l.D011 "
+        "from KOLT_LDIVIDA l left join ROJ_PESSOA p on p.ID_PESSOA = l.D011 "
         "left join KOLT_EXECUCAO e on e.ID_EXECUCAO = l.ID_EXECUCAO "
         "where l.D000 = :DIVIDA"));
     QList<TDividaDesconto> lista;

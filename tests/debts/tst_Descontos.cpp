@@ -82,6 +82,9 @@ TEST_P(Descontos, ModoParcelaDaOValorACadaUma)
 
     TDescontos::Aplicar({divida.Divida}, divida.Parcelas, Valor(10));
     EXPECT_EQ(Valores(divida.Divida), (QList<double>{10.00, 10.00, 10.00}));
+    const QList<TDividaDesconto> dividas = TDescontos::Dividas({divida.Divida});
+    ASSERT_EQ(dividas.size(), 1);
+    EXPECT_EQ(dividas[0].InscOrigem, QStringLiteral("55.001"));
     // Balances after it: 2.00, 5.00, 20.00.
     EXPECT_DOUBLE_EQ(TDescontos::Saldo({divida.Divida}), 27.00);
 }

@@ -81,6 +81,7 @@ TFrameDetalhesDivida::TFrameDetalhesDivida(QWidget *pai)
     edParcela = new QSpinBox(entrada);
     edParcela->setRange(0, 9999);
     edVencimento = new QDateTimeEdit(entrada);
+    edVencimento->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
     PrepararCampoDataVazia(edVencimento);
     edImposto = CampoDinheiro(entrada);
     edTaxa = CampoDinheiro(entrada);
@@ -115,6 +116,7 @@ TFrameDetalhesDivida::TFrameDetalhesDivida(QWidget *pai)
     btnAcoes = new QToolButton(this);
     btnAcoes->setText(QStringLiteral("Ações"));
     btnAcoes->setPopupMode(QToolButton::InstantPopup);
+    btnAcoes->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     auto *menu = new QMenu(btnAcoes);
     QAction *retornar = menu->addAction(QStringLiteral("Voltar detalhes ao módulo Origem"));
     btnAcoes->setMenu(menu);

@@ -57,7 +57,8 @@ TfrmAditamentos::TfrmAditamentos(int refDivida, const QList<TParcelaAditamento> 
     g->addWidget(lbData, r++, 1);
     g->addWidget(new QLabel(QStringLiteral("Forma de Cálculo"), this), r, 0);
     g->addWidget(cbForma, r++, 1);
-    g->addWidget(new QLabel(QStringLiteral("Conta:"), this), r, 0);
+    lbConta = new QLabel(QStringLiteral("Conta:"), this);
+    g->addWidget(lbConta, r, 0);
     g->addWidget(cbConta, r++, 1);
     g->addWidget(new QLabel(QStringLiteral("Tipo de Lançamento"), this), r, 0);
     g->addWidget(cbTipo, r++, 1);
@@ -85,6 +86,7 @@ TfrmAditamentos::TfrmAditamentos(int refDivida, const QList<TParcelaAditamento> 
 
     connect(cbForma, &QComboBox::currentIndexChanged, this, [this](int forma) {
         cbConta->setVisible(forma == aditamento::Taxa);
+        lbConta->setVisible(forma == aditamento::Taxa);
         cbConta->setCurrentIndex(0);
         lbLembrete->setText(LembreteFormaAditamento(forma));
     });
@@ -112,6 +114,7 @@ TfrmAditamentos::TfrmAditamentos(int refDivida, const QList<TParcelaAditamento> 
             cbConta->addItem(QStringLiteral("%1 - %2").arg(conta).arg(descricao.trimmed()), conta);
     });
     cbConta->setVisible(false);
+    lbConta->setVisible(false);
     rbValor->setChecked(true);
     TrocarTipoValor();
 }

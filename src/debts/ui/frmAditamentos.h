@@ -35,6 +35,7 @@ public:
     QLabel *lbData = nullptr;
     QComboBox *cbForma = nullptr;
     QComboBox *cbConta = nullptr;
+    QLabel *lbConta = nullptr;
     QComboBox *cbTipo = nullptr;
     QLineEdit *edProcesso = nullptr;
     QLineEdit *edAno = nullptr;

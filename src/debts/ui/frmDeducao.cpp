@@ -92,11 +92,13 @@ TfrmDeducao::TfrmDeducao(const QString &inscOrigem, int inscDivida, int referenc
     edParcela = new QSpinBox(entrada);
     edParcela->setRange(0, 9999);
     edVencimento = new QDateTimeEdit(entrada);
+    edVencimento->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
     PrepararCampoDataVazia(edVencimento);
     edValor = CampoDinheiro(entrada);
     edProcesso = new QLineEdit(entrada);
     edProcesso->setMaxLength(10);
     edData = new QDateTimeEdit(entrada);
+    edData->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
     PrepararCampoDataVazia(edData);
     btnConfirmar = new QPushButton(QStringLiteral("&Confirmar"), entrada);
     btnVoltar = new QPushButton(QStringLiteral("Ca&ncelar"), entrada);

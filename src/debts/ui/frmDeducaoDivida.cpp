@@ -62,6 +62,7 @@ TfrmDeducaoDivida::TfrmDeducaoDivida(int divida, QWidget *pai)
 
     auto *entrada = new QWidget;
     edData = new QDateTimeEdit(entrada);
+    edData->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
     PrepararCampoDataVazia(edData);
     btnCalcular = new QPushButton(QStringLiteral("C&alcular"), entrada);
     ImgBotao(btnCalcular, 9);

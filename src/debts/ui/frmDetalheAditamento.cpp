@@ -112,7 +112,8 @@ TfrmDetalheAditamento::TfrmDetalheAditamento(int refDivida, int refParcela, int 
     lDetalhes->addWidget(cbTipo, 1, 1);
     lDetalhes->addWidget(new QLabel(QStringLiteral("Forma de Cálculo"), abaDetalhes), 2, 0);
     lDetalhes->addWidget(cbForma, 2, 1);
-    lDetalhes->addWidget(new QLabel(QStringLiteral("Conta:"), abaDetalhes), 3, 0);
+    lbConta = new QLabel(QStringLiteral("Conta:"), abaDetalhes);
+    lDetalhes->addWidget(lbConta, 3, 0);
     lDetalhes->addWidget(cbConta, 3, 1);
     lDetalhes->addWidget(rbValor, 4, 0);
     lDetalhes->addWidget(edValor, 4, 1);
@@ -247,6 +248,7 @@ void TfrmDetalheAditamento::TrocarForma()
 {
     const bool taxa = cbForma->currentIndex() == aditamento::Taxa;
     cbConta->setVisible(taxa);
+    lbConta->setVisible(taxa);
     if (FEdicao)
         cbConta->setCurrentIndex(0);
     lbLembrete->setText(LembreteFormaAditamento(cbForma->currentIndex()));

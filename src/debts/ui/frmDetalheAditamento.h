@@ -53,6 +53,7 @@ public:
     QComboBox *cbTipo = nullptr;
     QComboBox *cbForma = nullptr;
     QComboBox *cbConta = nullptr;
+    QLabel *lbConta = nullptr;
     QLabel *lbLembrete = nullptr;
     QRadioButton *rbValor = nullptr;
     QRadioButton *rbPorcentagem = nullptr;
