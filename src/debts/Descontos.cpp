@@ -67,6 +67,45 @@ QString Dinheiro(double valor)
     return QLocale(QLocale::Portuguese, QLocale::Brazil).toString(valor, 'f', 2);
 }
 
+// DESCONTO and PORCENTAGEM of instalments from their rows in force, with
+// the two statements prepared once for a run.
+class TTotais
+{
+public:
+    TTotais()
+        : FLinhas(AliasPadrao)
+        , FGrava(AliasPadrao)
+    {
+        FLinhas.Preparar(QStringLiteral("select VALOR, PORCENTAGEM from KOLT_DETALHE_DESCONTO "
+                                        "where REF_LDIVIDA = :DIVIDA and REF_PARCELA = :PARCELA and ESTORNO = 'N' "
+                                        "order by DT_LANCAMENTO, ID_DESCONTO"));
+        FGrava.Preparar(QStringLiteral("update KOLT_DETALHE set DESCONTO = :DESCONTO, PORCENTAGEM = :PORCENTAGEM "
+                                       "where REF_LDIVIDA = :DIVIDA and REF_PARCELA = :PARCELA"));
+    }
+
+    void Gravar(int divida, int parcela)
+    {
+        FLinhas.Vincular(QStringLiteral("DIVIDA"), divida);
+        FLinhas.Vincular(QStringLiteral("PARCELA"), parcela);
+        FLinhas.Executar();
+        QVariant valor;   // null when no row is in force
+        double restante = 100;
+        while (FLinhas.Proximo()) {
+            valor = valor.toDouble() + FLinhas.Valor(0).toDouble();
+            restante -= restante * FLinhas.Valor(1).toDouble() / 100;
+        }
+        FGrava.Vincular(QStringLiteral("DESCONTO"), ValorNulo(valor) ? QVariant(QMetaType(QMetaType::Double)) : valor);
+        FGrava.Vincular(QStringLiteral("PORCENTAGEM"), 100 - restante);
+        FGrava.Vincular(QStringLiteral("DIVIDA"), divida);
+        FGrava.Vincular(QStringLiteral("PARCELA"), parcela);
+        FGrava.ExecutarUmaLinha();
+    }
+
+private:
+    TConsulta FLinhas;
+    TConsulta FGrava;
+};
+
 } // namespace descontos
 
 QList<TDividaDesconto> TDescontos::Dividas(const QList<int> &dividas)
@@ -224,27 +263,8 @@ void TDescontos::AtualizarTotais(int divida, int parcela)
                                      {{QStringLiteral("REF_LDIVIDA"), divida}, {QStringLiteral("REF_PARCELA"), parcela}});
     if (!detalhe)
         throw EKoltErro(QStringLiteral("A parcela %1 não é detalhe da dívida %2.").arg(parcela).arg(divida));
-    TConsulta linhas(AliasPadrao);
-    linhas.Preparar(QStringLiteral("select VALOR, PORCENTAGEM from KOLT_DETALHE_DESCONTO "
-                                   "where REF_LDIVIDA = :DIVIDA and REF_PARCELA = :PARCELA and ESTORNO = 'N' "
-                                   "order by DT_LANCAMENTO, ID_DESCONTO"));
-    linhas.Vincular(QStringLiteral("DIVIDA"), divida);
-    linhas.Vincular(QStringLiteral("PARCELA"), parcela);
-    linhas.Executar();
-    QVariant valor;   // null when no row is in force
-    double restante = 100;
-    while (linhas.Proximo()) {
-        valor = valor.toDouble() + linhas.Valor(0).toDouble();
-        restante -= restante * linhas.Valor(1).toDouble() / 100;
-    }
-    TConsulta grava(AliasPadrao);
-    grava.Preparar(QStringLiteral("update KOLT_DETALHE set DESCONTO = :DESCONTO, PORCENTAGEM = :PORCENTAGEM "
-                                  "where REF_LDIVIDA = :DIVIDA and REF_PARCELA = :PARCELA"));
-    grava.Vincular(QStringLiteral("DESCONTO"), ValorNulo(valor) ? QVariant(QMetaType(QMetaType::Double)) : valor);
-    grava.Vincular(QStringLiteral("PORCENTAGEM"), 100 - restante);
-    grava.Vincular(QStringLiteral("DIVIDA"), divida);
-    grava.Vincular(QStringLiteral("PARCELA"), parcela);
-    grava.ExecutarUmaLinha();
+    descontos::TTotais totais;
+    totais.Gravar(divida, parcela);
     unidade.Confirmar();
 }
 
@@ -297,6 +317,9 @@ void TDescontos::Aplicar(const QList<int> &dividas, const QList<int> &parcelas, 
         "PROCESSO_NUMERO, PROCESSO_ANO, VALOR, PORCENTAGEM, OBS) values (:ID, :DIVIDA, :PARCELA, :LANCAMENTO, "
         ":USUARIO, 'N', :NUMERO, :ANO, :VALOR, :PORCENTAGEM, :OBS)"));
     TAuditoria auditoria;
+    // The discount rows of these debts are written only under the key lock
+    // drawn above, so their totals need no further lock.
+    descontos::TTotais totais;
     for (const TSaldoParcela &saldo : saldos) {
         const double valorLinha = porcentagem ? 0 : somenteParcelas ? valor : RoundDec(saldo.Saldo * fator, 2);
         insere.Vincular(QStringLiteral("ID"), id);
@@ -310,7 +333,7 @@ void TDescontos::Aplicar(const QList<int> &dividas, const QList<int> &parcelas, 
         insere.Vincular(QStringLiteral("PORCENTAGEM"), porcentagem ? novo.Porcentagem : 0.0);
         insere.Vincular(QStringLiteral("OBS"), novo.Obs);
         insere.Executar();
-        AtualizarTotais(saldo.Divida, saldo.RefParcela);
+        totais.Gravar(saldo.Divida, saldo.RefParcela);
         auditoria.AuditarAcesso(descontos::Chave,
                                 QStringLiteral("Inseriu o desconto número %1 - Cadastro de Descontos").arg(id));
         ++id;
