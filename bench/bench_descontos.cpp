@@ -15,11 +15,14 @@
 // discount within 3 times the bare read plus the bare writes.
 // KOLT_BENCH_DIVIDAS sets how many debts are generated (100,000 when unset).
 
+#include "Acessos.h"
 #include "AtualizaDivida.h"
 #include "Banco.h"
 #include "BancoGeradoBench.h"
 #include "BancoSQL.h"
 #include "BaseNua.h"
+#include "CatalogoBanco.h"
+#include "PassosKOLT.h"
 #include "Descontos.h"
 #include "Excecoes.h"
 #include "GeradorDividas.h"
@@ -39,11 +42,20 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 
 namespace {
 
 int bdesc_Dividas = 100000;
 constexpr quint32 bdesc_Semente = 1;
+
+// The clerk of the run holds the discount key.
+class TAcessosBdesc : public IAcessos
+{
+public:
+    bool Conferir(const QString &chaves) const override { return chaves.contains(QStringLiteral("KOLT_GERE_BDESC")); }
+    bool ConferirAcessoOutroModulo(const QString &, const QString &, const QString &) override { return false; }
+};
 
 struct TServidorBdesc
 {
@@ -148,16 +160,32 @@ void BM_DescontoNuo(benchmark::State &state, const TServidorBdesc *servidor)
     state.SetItemsProcessed(state.iterations() * bdesc_Dividas);
 }
 
-const TServidorBdesc bdesc_Firebird{[] { bdesc_Banco->AbrirCopiaFirebird(); }};
-const TServidorBdesc bdesc_Postgres{[] { bdesc_Banco->AbrirCopiaPostgres(); }};
+// The generated set stands at the base schema: the named locks' table that
+// the discount's key is drawn under comes with the program's start-up.
+void bdesc_Completar()
+{
+    CriarTabelaKOLT(QStringLiteral("UVE_TRAVAS"), QStringLiteral("create table UVE_TRAVAS (NOME varchar(160) not null, "
+                                                                 "constraint PK_UVE_TRAVAS primary key (NOME))"));
+}
+
+const TServidorBdesc bdesc_Firebird{[] {
+    bdesc_Banco->AbrirCopiaFirebird();
+    bdesc_Completar();
+}};
+const TServidorBdesc bdesc_Postgres{[] {
+    bdesc_Banco->AbrirCopiaPostgres();
+    bdesc_Completar();
+}};
 
 void bdesc_Registrar(const char *nome, const TServidorBdesc &servidor)
 {
     const std::string sufixo = std::string("/") + nome;
-    for (const auto &[titulo, funcao] :
-         {std::pair{"BM_DescontoPercentual", BM_DescontoPercentual}, std::pair{"BM_LeituraNua", BM_LeituraNua},
-          std::pair{"BM_DescontoNuo", BM_DescontoNuo}})
-        benchmark::RegisterBenchmark((titulo + sufixo).c_str(), funcao, &servidor)
+    using TFuncao = void (*)(benchmark::State &, const TServidorBdesc *);
+    const std::pair<const char *, TFuncao> medidas[] = {{"BM_DescontoPercentual", BM_DescontoPercentual},
+                                                        {"BM_LeituraNua", BM_LeituraNua},
+                                                        {"BM_DescontoNuo", BM_DescontoNuo}};
+    for (const auto &[titulo, funcao] : medidas)
+        benchmark::RegisterBenchmark((std::string(titulo) + sufixo).c_str(), funcao, &servidor)
             ->Iterations(1)
             ->UseRealTime()
             ->Unit(benchmark::kMillisecond);
@@ -171,6 +199,8 @@ int main(int argc, char **argv)
     InicializarFramework();
     Info.Modulo = QStringLiteral("KOLT");
     Info.Codigo_Usuario = 1;
+    TAcessosBdesc acessos;
+    InstalarAcessos(&acessos);
     if (const int dividas = qEnvironmentVariableIntValue("KOLT_BENCH_DIVIDAS"); dividas > 0)
         bdesc_Dividas = dividas;
 
@@ -184,6 +214,7 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    InstalarAcessos(nullptr);
 
     return 0;
 }

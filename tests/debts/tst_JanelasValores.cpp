@@ -162,6 +162,12 @@ TEST_P(JanelasValores, Deducoes)
         EXPECT_EQ(Linhas(QStringLiteral("select count(*) from KOLT_DEDUCOES where ID_DIVIDA = %1 and ID_PARCELA is null").arg(d.Divida)), 1);
         EXPECT_FALSE(janela.EmEdicao());
     }
+    // The register refuses the simple deduction without a deduction formula.
+    Parametro(QStringLiteral("FORMDED"), QStringLiteral("0"));
+    EXPECT_FALSE(TFrameDetalhesDivida::DeducaoSimples(nullptr, d.Divida));
+    ASSERT_FALSE(Dialogo().mensagens.isEmpty());
+    EXPECT_EQ(Dialogo().mensagens.last().texto,
+              QStringLiteral("Para usar esta opção, é necessário cadastrar\r\no código da fórmula, em Parâmetros!"));
     {
         TfrmDeducaoDivida janela(d.Divida);
         janela.btnNovoClick();

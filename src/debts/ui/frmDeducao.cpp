@@ -272,10 +272,8 @@ void TfrmDeducao::reject()
         const int resposta = PerguntarAlteracoesNaoSalvas(windowTitle());
         if (resposta == IDialogos::mrCancelar)
             return;
-        if (resposta == IDialogos::mrSim) {
-            btnConfirmarClick();
+        if (resposta == IDialogos::mrSim && !btnConfirmarClick())
             return;
-        }
     }
     QDialog::reject();
 }
