@@ -86,6 +86,10 @@ const QVector<TIndiceDesempenho> &IndicesDesempenho()
         // came under another name left it without one.
         indices_ChaveEstrangeira(QStringLiteral("KOLT_PROTESTO_DIVIDA_FK02"), QStringLiteral("KOLT_PROTESTO_DIVIDA"),
                                  QStringLiteral("ID_DIVIDA")),
+        // The discounts of an instalment: its totals, its balance and the
+        // debt updater read them by the debt and the instalment.
+        indices_Colunas(QStringLiteral("KOLT_DETALHE_DESCONTO_IX01"), QStringLiteral("KOLT_DETALHE_DESCONTO"),
+                        QStringLiteral("REF_LDIVIDA, REF_PARCELA")),
     };
     return lista;
 }
