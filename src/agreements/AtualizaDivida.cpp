@@ -3,6 +3,7 @@
 #include "Auditoria.h"
 #include "Banco.h"
 #include "BancoSQL.h"
+#include "CalculoDesconto.h"
 #include "ConjuntoDados.h"
 #include "ControleProgresso.h"
 #include "Dialogos.h"
@@ -483,40 +484,9 @@ void TAtualizaDivida::GravarDivida(int refDivida, const TSomas &somas, double fr
 
 double TAtualizaDivida::AtualizaDescontoDetalhe(int refDivida, int refParcela)
 {
-    if (!FDesconto) {
-        FDesconto = std::make_unique<TConsulta>(AliasPadrao);
-        FDesconto->Preparar(QStringLiteral(
-            "select coalesce(d.SALDO_ADITADO, 0) + coalesce(d.SALDO_IMPOSTO, 0) + coalesce(d.SALDO_TAXA, 0) "
-            "+ coalesce(d.VALOR_IMPOSTO, 0) + coalesce(d.VALOR_TAXA, 0) + coalesce(d.MULTA, 0) "
-            "+ coalesce(d.JUROS, 0) + coalesce(d.CORRECAO, 0) as BASE, "
-            "x.ID_DESCONTO, coalesce(x.VALOR, 0) as VALOR, coalesce(x.PORCENTAGEM, 0) as PORCENTAGEM "
-            "from KOLT_DETALHE d left join KOLT_DETALHE_DESCONTO x on (x.REF_LDIVIDA = d.REF_LDIVIDA) "
-            "and (x.REF_PARCELA = d.REF_PARCELA) and (x.ESTORNO = 'N') "
-            "where (d.REF_LDIVIDA = :REF_LDIVIDA) and (d.REF_PARCELA = :REF_PARCELA) "
-            "order by x.ID_DESCONTO"));
-    }
-    TConsulta &consulta = *FDesconto;
-    consulta.Vincular(QStringLiteral("REF_LDIVIDA"), refDivida);
-    consulta.Vincular(QStringLiteral("REF_PARCELA"), refParcela);
-    consulta.Executar();
-    double restante = 0;
-    double total = 0;
-    bool primeira = true;
-    while (consulta.Proximo()) {
-        if (primeira) {
-            restante = consulta.Valor(0).toDouble();
-            primeira = false;
-        }
-        if (ValorNulo(consulta.Valor(1)))
-            continue;
-        // Each percentage applies to what the earlier rows left.
-        const double desconto =
-            RoundDec(consulta.Valor(2).toDouble() + consulta.Valor(3).toDouble() / 100 * restante, 4);
-        total += desconto;
-        restante -= desconto;
-    }
-    consulta.Query().finish();
-    return total;
+    if (!FDesconto)
+        FDesconto = std::make_unique<TCalculoDesconto>();
+    return FDesconto->Total(refDivida, refParcela);
 }
 
 // D010 from the stored values of the active instalments, after the paid

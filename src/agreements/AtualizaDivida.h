@@ -14,6 +14,7 @@
 #include <utility>
 
 class TConjuntoDados;
+class TCalculoDesconto;
 class TConsulta;
 class TParcelasDivida;
 struct TParcelaDivida;
@@ -118,6 +119,6 @@ private:
     std::unique_ptr<TParcelasDivida> FParcelas;
     std::unique_ptr<TConsulta> FScriptDetalhes;
     std::unique_ptr<TConsulta> FScriptDivida;
-    std::unique_ptr<TConsulta> FDesconto;
+    std::unique_ptr<TCalculoDesconto> FDesconto;
     QSet<QPair<int, int>> FComDesconto;
 };

@@ -7,6 +7,7 @@
 #include "CatalogoBanco.h"
 #include "Excecoes.h"
 #include "Fabricas.h"
+#include "FuncoesDB.h"
 #include "FuncoesDatas.h"
 #include "Info.h"
 #include "Parametros.h"
@@ -14,6 +15,8 @@
 #include "StatusDivida.h"
 
 #include <QDateTime>
+#include <QMetaType>
+#include <QTime>
 #include <QStringList>
 #include <QVariant>
 
@@ -370,4 +373,93 @@ void TDepositoJudicialMinimo::RecalcularFracao(const QList<int> &dividas, int ti
 void RegistrarDepositoJudicialMinimo()
 {
     TFabrica<IDepositoJudicial>::Registrar([] { return std::make_unique<TDepositoJudicialMinimo>(); });
+}
+
+int TDepositoJudicialMinimo::LancarDepositoJudicial(const TLancamentoDeposito &lancamento)
+{
+    const QString titulo = lancamento.Tipo == 1 ? QStringLiteral("Erro ao Lançar Dedução")
+                                                : QStringLiteral("Erro ao Lançar Depósito Judicial");
+    if (!lancamento.Data.isValid())
+        throw ERecusa(titulo, QStringLiteral("Data do lançamento não informada."));
+    if (lancamento.Valor <= 0)
+        throw ERecusa(titulo, QStringLiteral("O valor do lançamento deve ser maior que zero."));
+    if (lancamento.Dividas.isEmpty())
+        throw ERecusa(titulo, QStringLiteral("Nenhuma dívida informada para o lançamento."));
+    TTransacao unidade(AliasPadrao);
+    double total = 0;
+    QList<double> valores;
+    for (const int divida : lancamento.Dividas) {
+        const auto linha = TravarLinha(AliasPadrao, QStringLiteral("KOLT_LDIVIDA"), {QStringLiteral("D010")},
+                                       {{QStringLiteral("D000"), divida}});
+        if (!linha)
+            throw ERecusa(titulo, QStringLiteral("Dívida %1 não encontrada.").arg(divida));
+        const QVariant posterior = ValorUnicoSQL(
+            AliasPadrao,
+            QStringLiteral("select count(*) from KOLT_ACORDOS_HISTORICO where REF_DIVIDA = :DIVIDA and DATA > :DATA"),
+            {{QStringLiteral("DIVIDA"), divida}, {QStringLiteral("DATA"), QDateTime(lancamento.Data, QTime(23, 59, 59))}});
+        if (posterior.toInt() > 0)
+            throw ERecusa(titulo, QStringLiteral("A dívida %1 possui acordo feito após a data do lançamento.").arg(divida));
+        valores.append(depmin_Real(linha->at(0)));
+        total += valores.last();
+    }
+    const int id = ProximoNumeroTravado(AliasPadrao, QStringLiteral("KOLT_DEPOSITOS_JUDICIAIS"),
+                                        QStringLiteral("ID_DEPOSITO_JUDICIAL"), false, QString());
+    ExecutarSQL(AliasPadrao,
+                QStringLiteral("insert into KOLT_DEPOSITOS_JUDICIAIS (ID_DEPOSITO_JUDICIAL, ID_EXECUCAO, "
+                               "DT_DEPOSITO_JUDICIAL, VL_DEPOSITO_JUDICIAL, ST_DEPOSITO_JUDICIAL, TP_DEPOSITO_JUDICIAL) "
+                               "values (:ID, :EXECUCAO, :DATA, :VALOR, :STATUS, :TIPO)"),
+                {{QStringLiteral("ID"), id},
+                 {QStringLiteral("EXECUCAO"),
+                  lancamento.Execucao > 0 ? QVariant(lancamento.Execucao) : QVariant(QMetaType(QMetaType::Int))},
+                 {QStringLiteral("DATA"), QDateTime(lancamento.Data, QTime(0, 0))},
+                 {QStringLiteral("VALOR"), lancamento.Valor},
+                 {QStringLiteral("STATUS"), depmin_Ativo},
+                 {QStringLiteral("TIPO"), lancamento.Tipo}});
+    int fracaoId = ProximoNumeroTravado(AliasPadrao, QStringLiteral("KOLT_DEPOSITOS_JUDICIAIS_FRACAO"),
+                                        QStringLiteral("ID_DEPOSITO_JUDICIAL_FRACAO"), false, QString());
+    for (int i = 0; i < lancamento.Dividas.size(); ++i) {
+        const double valorDivida = valores[i];
+        const double pago = total > 0 ? lancamento.Valor * valorDivida / total : 0;
+        const double fracao = valorDivida > 0 ? std::min(1.0, pago / valorDivida) : 0;
+        ExecutarSQL(AliasPadrao,
+                    QStringLiteral("insert into KOLT_DEPOSITOS_JUDICIAIS_FRACAO (ID_DEPOSITO_JUDICIAL_FRACAO, "
+                                   "ID_DEPOSITO_JUDICIAL, ID_DIVIDA, FRACAO_PAGA, VALOR_DIVIDA, VALOR_PAGO) "
+                                   "values (:ID, :DEPOSITO, :DIVIDA, :FRACAO, :VALOR_DIVIDA, :PAGO)"),
+                    {{QStringLiteral("ID"), fracaoId++},
+                     {QStringLiteral("DEPOSITO"), id},
+                     {QStringLiteral("DIVIDA"), lancamento.Dividas[i]},
+                     {QStringLiteral("FRACAO"), fracao},
+                     {QStringLiteral("VALOR_DIVIDA"), valorDivida},
+                     {QStringLiteral("PAGO"), pago}});
+    }
+    RecalcularFracao(lancamento.Dividas, 0, false);
+    AuditarAcessoNoPrograma(QString(), QStringLiteral("Lançou o depósito judicial %1 do tipo %2 no valor de %3")
+                                           .arg(id)
+                                           .arg(lancamento.Tipo)
+                                           .arg(lancamento.Valor, 0, 'f', 2));
+    unidade.Confirmar();
+    return id;
+}
+
+void TDepositoJudicialMinimo::InativarDepositoJudicial(int idDeposito)
+{
+    TTransacao unidade(AliasPadrao);
+    const auto deposito = TravarLinha(AliasPadrao, QStringLiteral("KOLT_DEPOSITOS_JUDICIAIS"),
+                                      {QStringLiteral("ST_DEPOSITO_JUDICIAL")},
+                                      {{QStringLiteral("ID_DEPOSITO_JUDICIAL"), idDeposito}});
+    if (!deposito || depmin_Inteiro(deposito->at(0)) != depmin_Ativo)
+        throw ERecusa(QStringLiteral("Inativar Depósito Judicial"),
+                      QStringLiteral("O depósito judicial %1 não está ativo.").arg(idDeposito));
+    ExecutarSQL(AliasPadrao,
+                QStringLiteral("update KOLT_DEPOSITOS_JUDICIAIS set ST_DEPOSITO_JUDICIAL = 0 "
+                               "where ID_DEPOSITO_JUDICIAL = :DEPOSITO"),
+                {{QStringLiteral("DEPOSITO"), idDeposito}});
+    const QList<int> dividas =
+        InteirosSQL(AliasPadrao,
+                    QStringLiteral("select distinct ID_DIVIDA from KOLT_DEPOSITOS_JUDICIAIS_FRACAO "
+                                   "where ID_DEPOSITO_JUDICIAL = :DEPOSITO order by ID_DIVIDA"),
+                    {{QStringLiteral("DEPOSITO"), idDeposito}});
+    RecalcularFracao(dividas, 0, false);
+    AuditarAcessoNoPrograma(QString(), QStringLiteral("Inativou o depósito judicial %1").arg(idDeposito));
+    unidade.Confirmar();
 }

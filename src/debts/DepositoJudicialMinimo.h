@@ -35,6 +35,10 @@ public:
     // D038 of each debt recomputed (with change memory), then the statuses
     // of their executions.
     void RecalcularFracao(const QList<int> &dividas, int tipoAcao, bool cancelamentoPrincipal) override;
+    // The deposit row and one fraction row per debt (the share of the value
+    // over the debt's D010, at most the whole debt).
+    int LancarDepositoJudicial(const TLancamentoDeposito &lancamento) override;
+    void InativarDepositoJudicial(int idDeposito) override;
 };
 
 // Registers TDepositoJudicialMinimo as the program's judicial deposits.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDate>
 #include <QList>
 #include <QString>
 
@@ -11,6 +12,18 @@
 // the program registers the implementation (TFabrica<IDepositoJudicial>) and
 // the payment core and the debt register reach it through DepositoJudicial().
 // Each call joins the caller's unit of work; errors go on to the caller.
+// A deposit to book: of an execution (0: none), of a kind (1: a deduction
+// by use of credit), over the debts, at a date.
+struct TLancamentoDeposito
+{
+    int Execucao = 0;
+    int Tipo = 0;
+    QList<int> Dividas;
+    QDate Data;
+    QString Obs;
+    double Valor = 0;
+};
+
 class IDepositoJudicial
 {
 public:
@@ -33,6 +46,15 @@ public:
     // The paid fractions (D038) of the debts recomputed; D010 too for the
     // action kinds 2 and 3.
     virtual void RecalcularFracao(const QList<int> &dividas, int tipoAcao, bool cancelamentoPrincipal) = 0;
+    // Books an active deposit over the debts, its value shared in proportion
+    // to their current values (D010), and recomputes their paid fractions.
+    // Refuses (ERecusa, "Erro ao Lançar " + the kind) a missing date, a value
+    // of 0 or less, and a debt with an agreement made after the date.
+    // Returns the deposit's key.
+    virtual int LancarDepositoJudicial(const TLancamentoDeposito &lancamento) = 0;
+    // Inactivates the deposit (status 0) and recomputes the paid fractions
+    // of its debts.
+    virtual void InativarDepositoJudicial(int idDeposito) = 0;
 };
 
 // A new object of the registered implementation.

@@ -111,6 +111,10 @@ const QVector<TIndiceDesempenho> &IndicesDesempenho()
         indices_Colunas(QStringLiteral("DRYX_IMOVEIS_IX_RUA"), QStringLiteral("DRYX_IMOVEIS"), QStringLiteral("I002")),
         indices_Colunas(QStringLiteral("DRYX_MOBILIARIO_IX_RUA"), QStringLiteral("DRYX_MOBILIARIO"),
                         QStringLiteral("M015")),
+        // The discounts of an instalment: its totals, its balance and the
+        // debt updater read them by the debt and the instalment.
+        indices_Colunas(QStringLiteral("KOLT_DETALHE_DESCONTO_IX01"), QStringLiteral("KOLT_DETALHE_DESCONTO"),
+                        QStringLiteral("REF_LDIVIDA, REF_PARCELA")),
     };
     return lista;
 }

@@ -40,6 +40,8 @@ public:
     bool QuitarGuiaDepositoJudicial(int) override { return false; }
     void ReverterGuiaDepositoJudicial(int) override {}
     void CancelarAcordo(int, bool, int, const QString &) override {}
+    int LancarDepositoJudicial(const TLancamentoDeposito &) override { return 0; }
+    void InativarDepositoJudicial(int) override {}
     void ReativarAcordo(int carneAcordo, const QString &tela) override
     {
         FChamadas.Chamadas.append(QStringLiteral("Reativar %1 %2").arg(carneAcordo).arg(tela));

@@ -247,14 +247,47 @@ create sequence KOLT_DEPOSITOS_JUDICIAIS_G01;
 create sequence KOLT_DEPOSITOS_JUDICIAIS_FR_G01;
 
 -- Amendments of the debts' origin instalments; ESTORNO 'N' in force, 'S'
--- reversed.
+-- reversed. TIPO_LANCAMENTO 0 increase, 1 decrease; FORMA_DE_CALCULO 0 spread
+-- over tax and fee, 1 tax, 2 fee (ID_CONTA the fee's account, when chosen).
 create table KOLT_DETALHE_ADITAMENTOS (
   ID_ADITAMENTO integer not null,
   REF_LDIVIDA integer,
   REF_PARCELA integer,
+  DT_LANCAMENTO timestamp,
+  USUARIO integer,
   ESTORNO char(1),
+  TIPO_LANCAMENTO integer,
+  PROCESSO_NUMERO char(6),
+  PROCESSO_ANO char(4),
+  VALOR double precision,
+  OBS blob sub_type 1 segment size 80,
+  FORMA_DE_CALCULO integer,
+  ID_CONTA integer,
   constraint KOLT_DETALHE_ADITAMENTOS_PK primary key (ID_ADITAMENTO)
 );
+
+-- Simple deductions of the debts: an origin instalment paid elsewhere
+-- (ID_PARCELA null when typed by hand); CANCELADO 'N' in force, 'S'
+-- cancelled.
+create table KOLT_DEDUCOES (
+  ID_DEDUCAO integer not null,
+  ID_DIVIDA integer,
+  MODULO char(4),
+  ID_PARCELA integer,
+  INSCRICAO_ORIGEM char(20),
+  NUMERO_PARCELA integer,
+  VENCIMENTO_PARCELA timestamp,
+  VALOR_PARCELA double precision,
+  PROCESSO varchar(10),
+  DATA_DEDUCAO timestamp,
+  VALOR_DEDUCAO double precision,
+  VALOR_CORRIGIDO double precision,
+  FRACAO_REDUZIR double precision,
+  ID_USUARIO integer,
+  CANCELADO char(1),
+  constraint KOLT_DEDUCOES_PK primary key (ID_DEDUCAO)
+);
+create index KOLT_DEDUCOES_IX01 on KOLT_DEDUCOES (ID_DIVIDA);
 
 -- Court subjects and the reasons of a process's procedures.
 create table KOLT_TJSP_ASSUNTOS (

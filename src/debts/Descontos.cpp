@@ -1,0 +1,439 @@
+#include "Descontos.h"
+
+#include "Acessos.h"
+#include "AtualizadorDivida.h"
+#include "Auditoria.h"
+#include "Banco.h"
+#include "BancoSQL.h"
+#include "CalculoDesconto.h"
+#include "ControleProgresso.h"
+#include "Dialogos.h"
+#include "Excecoes.h"
+#include "Fabricas.h"
+#include "FuncoesDB.h"
+#include "FuncoesMatematicas.h"
+#include "Info.h"
+#include "Parametros.h"
+#include "ProcessoOcorrencia.h"
+#include "StatusDivida.h"
+
+#include <QHash>
+#include <QLocale>
+#include <QPair>
+#include <QSet>
+
+#include <memory>
+
+namespace descontos {
+
+const QString Modulo = QStringLiteral("KOLT");
+const QString Chave = QStringLiteral("KOLT_GERE_BDESC");
+constexpr int MotivoDesconto = 208;
+constexpr int MotivoEstorno = 209;
+constexpr int MotivoCancelamento = 120;
+
+// The eight stored amounts of an instalment, nulls as 0.
+const QString SomaDetalhe = QStringLiteral(
+    "coalesce(d.SALDO_ADITADO, 0) + coalesce(d.SALDO_IMPOSTO, 0) + coalesce(d.SALDO_TAXA, 0) "
+    "+ coalesce(d.VALOR_IMPOSTO, 0) + coalesce(d.VALOR_TAXA, 0) + coalesce(d.MULTA, 0) "
+    "+ coalesce(d.JUROS, 0) + coalesce(d.CORRECAO, 0)");
+
+void Progresso(IControleProgresso *progresso, int maximo, const QString &texto)
+{
+    if (progresso != nullptr)
+        progresso->InitProgress(maximo, texto, false);
+}
+
+void Passo(IControleProgresso *progresso)
+{
+    if (progresso != nullptr)
+        progresso->UpdateProgress();
+}
+
+void Fim(IControleProgresso *progresso)
+{
+    if (progresso != nullptr)
+        progresso->EndProgress();
+}
+
+void ConferirDireito()
+{
+    if (!Acessos().Conferir(Chave))
+        throw ERecusa(QStringLiteral("Aplicar Desconto"), QStringLiteral("Usuário não tem acesso ao lançamento de descontos."));
+}
+
+QString Dinheiro(double valor)
+{
+    return QLocale(QLocale::Portuguese, QLocale::Brazil).toString(valor, 'f', 2);
+}
+
+// DESCONTO and PORCENTAGEM of instalments from their rows in force, with
+// the two statements prepared once for a run.
+class TTotais
+{
+public:
+    TTotais()
+        : FLinhas(AliasPadrao)
+        , FGrava(AliasPadrao)
+    {
+        FLinhas.Preparar(QStringLiteral("select VALOR, PORCENTAGEM from KOLT_DETALHE_DESCONTO "
+                                        "where REF_LDIVIDA = :DIVIDA and REF_PARCELA = :PARCELA and ESTORNO = 'N' "
+                                        "order by DT_LANCAMENTO, ID_DESCONTO"));
+        FGrava.Preparar(QStringLiteral("update KOLT_DETALHE set DESCONTO = :DESCONTO, PORCENTAGEM = :PORCENTAGEM "
+                                       "where REF_LDIVIDA = :DIVIDA and REF_PARCELA = :PARCELA"));
+    }
+
+    void Gravar(int divida, int parcela)
+    {
+        FLinhas.Vincular(QStringLiteral("DIVIDA"), divida);
+        FLinhas.Vincular(QStringLiteral("PARCELA"), parcela);
+        FLinhas.Executar();
+        QVariant valor;   // null when no row is in force
+        double restante = 100;
+        while (FLinhas.Proximo()) {
+            valor = valor.toDouble() + FLinhas.Valor(0).toDouble();
+            restante -= restante * FLinhas.Valor(1).toDouble() / 100;
+        }
+        FGrava.Vincular(QStringLiteral("DESCONTO"), ValorNulo(valor) ? QVariant(QMetaType(QMetaType::Double)) : valor);
+        FGrava.Vincular(QStringLiteral("PORCENTAGEM"), 100 - restante);
+        FGrava.Vincular(QStringLiteral("DIVIDA"), divida);
+        FGrava.Vincular(QStringLiteral("PARCELA"), parcela);
+        FGrava.ExecutarUmaLinha();
+    }
+
+private:
+    TConsulta FLinhas;
+    TConsulta FGrava;
+};
+
+} // namespace descontos
+
+QList<TDividaDesconto> TDescontos::Dividas(const QList<int> &dividas)
+{
+    TConsulta consulta(AliasPadrao);
+    consulta.Preparar(QStringLiteral(
+        "select l.D000, l.D001, l.D017, l.D028, l.D019, p.NOME_RAZAO, l.D010, l.D029, l.D016, l.D045, "
+        "e.PR_EXECUCAO, e.PR_EXECUCAO_ANO "
+        "from KOLT_LDIVIDA l left join ROJ_PESSOA p on p.ID_PESSOA = l.D011 "
+        "left join KOLT_EXECUCAO e on e.ID_EXECUCAO = l.ID_EXECUCAO "
+        "where l.D000 = :DIVIDA"));
+    QList<TDividaDesconto> lista;
+    for (const int divida : dividas) {
+        consulta.Vincular(QStringLiteral("DIVIDA"), divida);
+        consulta.Executar();
+        if (!consulta.Proximo())
+            continue;
+        TDividaDesconto d;
+        d.Divida = consulta.Valor(0).toInt();
+        d.Origem = consulta.Valor(1).toString();
+        d.Ida = consulta.Valor(2).toString() + u'/' + consulta.Valor(3).toString();
+        d.InscOrigem = consulta.Valor(4).toString();
+        d.Devedor = consulta.Valor(5).toString();
+        d.VlAtual = consulta.Valor(6).toDouble();
+        d.Situacao = consulta.Valor(7).toInt();
+        d.EmExecucao = consulta.Valor(8).toString();
+        d.AnoBase = consulta.Valor(9).toString();
+        if (!ValorNulo(consulta.Valor(10)))
+            d.PrExecucao = consulta.Valor(10).toString() + u'/' + consulta.Valor(11).toString();
+        consulta.Query().finish();
+        lista.append(d);
+    }
+    return lista;
+}
+
+QList<TLinhaDesconto> TDescontos::Listar(const QList<int> &dividas, const QList<int> &parcelas, bool estornados)
+{
+    const QSet<int> somente(parcelas.cbegin(), parcelas.cend());
+    TConsulta consulta(AliasPadrao);
+    consulta.Preparar(QStringLiteral(
+        "select x.ID_DESCONTO, x.REF_LDIVIDA, x.REF_PARCELA, d.PARCELA, x.DT_LANCAMENTO, x.USUARIO, x.ESTORNO, "
+        "x.PROCESSO_NUMERO, x.PROCESSO_ANO, coalesce(x.VALOR, 0), coalesce(x.PORCENTAGEM, 0), x.OBS, "
+        "e.PR_EXECUCAO, e.PR_EXECUCAO_ANO, %1 as BASE "
+        "from KOLT_DETALHE_DESCONTO x "
+        "join KOLT_DETALHE d on d.REF_LDIVIDA = x.REF_LDIVIDA and d.REF_PARCELA = x.REF_PARCELA "
+        "join KOLT_LDIVIDA l on l.D000 = x.REF_LDIVIDA "
+        "left join KOLT_EXECUCAO e on e.ID_EXECUCAO = l.ID_EXECUCAO "
+        "where x.REF_LDIVIDA = :DIVIDA "
+        "order by x.REF_PARCELA, x.ID_DESCONTO").arg(descontos::SomaDetalhe));
+    QList<TLinhaDesconto> lista;
+    for (const int divida : dividas) {
+        consulta.Vincular(QStringLiteral("DIVIDA"), divida);
+        consulta.Executar();
+        int parcelaAtual = -1;
+        double base = 0;
+        while (consulta.Proximo()) {
+            TLinhaDesconto l;
+            l.Id = consulta.Valor(0).toInt();
+            l.Divida = consulta.Valor(1).toInt();
+            l.RefParcela = consulta.Valor(2).toInt();
+            l.Parcela = consulta.Valor(3).toInt();
+            l.Lancamento = consulta.Valor(4).toDateTime();
+            l.Usuario = consulta.Valor(5).toInt();
+            l.Estornado = consulta.Valor(6).toString() == u"S";
+            l.ProcessoNumero = consulta.Valor(7).toString();
+            l.ProcessoAno = consulta.Valor(8).toString();
+            l.ValorGravado = consulta.Valor(9).toDouble();
+            l.Porcentagem = consulta.Valor(10).toDouble();
+            l.Obs = consulta.Valor(11).toString();
+            if (!ValorNulo(consulta.Valor(12)))
+                l.PrExecucao = consulta.Valor(12).toString() + u'/' + consulta.Valor(13).toString();
+            if (l.RefParcela != parcelaAtual) {
+                parcelaAtual = l.RefParcela;
+                base = consulta.Valor(14).toDouble();
+            }
+            l.Valor = RoundDec(l.ValorGravado + base / 100 * l.Porcentagem, 2);
+            // A reversed row gives nothing to the rows after it.
+            if (!l.Estornado)
+                base -= l.Valor;
+            if ((somente.isEmpty() || somente.contains(l.RefParcela)) && (estornados || !l.Estornado))
+                lista.append(l);
+        }
+    }
+    return lista;
+}
+
+QList<TSaldoParcela> TDescontos::Saldos(const QList<int> &dividas, const QList<int> &parcelas)
+{
+    const QSet<int> somente(parcelas.cbegin(), parcelas.cend());
+    // Each instalment with its discount rows in force, in one read per debt.
+    TConsulta consulta(AliasPadrao);
+    consulta.Preparar(QStringLiteral(
+        "select d.REF_PARCELA, %1 as BASE, coalesce(l.D038, 0), x.ID_DESCONTO, coalesce(x.VALOR, 0), "
+        "coalesce(x.PORCENTAGEM, 0) "
+        "from KOLT_DETALHE d join KOLT_LDIVIDA l on l.D000 = d.REF_LDIVIDA "
+        "left join KOLT_DETALHE_DESCONTO x on x.REF_LDIVIDA = d.REF_LDIVIDA and x.REF_PARCELA = d.REF_PARCELA "
+        "and x.ESTORNO = 'N' "
+        "where d.REF_LDIVIDA = :DIVIDA "
+        "order by d.REF_PARCELA, x.ID_DESCONTO").arg(descontos::SomaDetalhe));
+    QList<TSaldoParcela> saldos;
+    for (const int divida : dividas) {
+        consulta.Vincular(QStringLiteral("DIVIDA"), divida);
+        consulta.Executar();
+        int parcela = -1;
+        double base = 0;
+        double fracao = 0;
+        QList<QPair<double, double>> linhas;
+        const auto fechar = [&] {
+            if (parcela < 0 || (!somente.isEmpty() && !somente.contains(parcela)))
+                return;
+            const double valor = RoundDec(base - TCalculoDesconto::Acumular(base, linhas), 2);
+            saldos.append({divida, parcela, valor - valor * fracao});
+        };
+        while (consulta.Proximo()) {
+            const int atual = consulta.Valor(0).toInt();
+            if (atual != parcela) {
+                fechar();
+                parcela = atual;
+                base = consulta.Valor(1).toDouble();
+                fracao = consulta.Valor(2).toDouble();
+                linhas.clear();
+            }
+            if (!ValorNulo(consulta.Valor(3)))
+                linhas.append({consulta.Valor(4).toDouble(), consulta.Valor(5).toDouble()});
+        }
+        fechar();
+    }
+    return saldos;
+}
+
+double TDescontos::Saldo(const QList<int> &dividas)
+{
+    double total = 0;
+    for (const TSaldoParcela &s : Saldos(dividas))
+        total += s.Saldo;
+    return RoundDec(total, 2);
+}
+
+double TDescontos::Maximo(const QList<int> &dividas, const QList<int> &parcelas)
+{
+    if (parcelas.isEmpty())
+        return Saldo(dividas);
+    double menor = 0;
+    for (const TSaldoParcela &s : Saldos(dividas, parcelas)) {
+        if (menor == 0 || menor > s.Saldo)
+            menor = s.Saldo;
+    }
+    return RoundDec(menor, 2);
+}
+
+void TDescontos::AtualizarTotais(int divida, int parcela)
+{
+    TTransacao unidade(AliasPadrao);
+    const auto detalhe = TravarLinha(AliasPadrao, QStringLiteral("KOLT_DETALHE"), {QStringLiteral("DESCONTO")},
+                                     {{QStringLiteral("REF_LDIVIDA"), divida}, {QStringLiteral("REF_PARCELA"), parcela}});
+    if (!detalhe)
+        throw EKoltErro(QStringLiteral("A parcela %1 não é detalhe da dívida %2.").arg(parcela).arg(divida));
+    descontos::TTotais totais;
+    totais.Gravar(divida, parcela);
+    unidade.Confirmar();
+}
+
+void TDescontos::Aplicar(const QList<int> &dividas, const QList<int> &parcelas, const TNovoDesconto &novo,
+                         IControleProgresso *progresso)
+{
+    const QString titulo = QStringLiteral("Preenchimento Obrigatório");
+    descontos::ConferirDireito();
+    const bool porcentagem = novo.Porcentagem > 0;
+    if (dividas.isEmpty())
+        throw ERecusa(QStringLiteral("Novo Desconto"), QStringLiteral("Selecione dívida(s) para aplicar desconto!"));
+    if (!porcentagem && novo.Valor <= 0)
+        throw ERecusa(titulo, QStringLiteral("Necessário o preenchimento do campo Valor!"));
+    if (novo.Porcentagem > 100)
+        throw ERecusa(titulo, QStringLiteral("A porcentagem do desconto deve estar entre 0 e 100!"));
+    const bool somenteParcelas = !parcelas.isEmpty();
+    const double valor = porcentagem ? 0 : RoundDec(novo.Valor, 2);
+
+    TTransacao unidade(AliasPadrao);
+    // The balances are read inside the unit, after the key lock below: a
+    // second clerk giving a discount to the same debts waits for this one.
+    int id = ProximoNumeroTravado(AliasPadrao, QStringLiteral("KOLT_DETALHE_DESCONTO"),
+                                  QStringLiteral("ID_DESCONTO"), false, QString());
+    const QList<TSaldoParcela> saldos = Saldos(dividas, parcelas);
+    double fator = 0;
+    if (!porcentagem) {
+        const double maximo = Maximo(dividas, parcelas);
+        if (maximo <= 0)
+            throw ERecusa(QStringLiteral("Novo Desconto"), QStringLiteral("Não há saldo para receber desconto."));
+        if (valor > maximo)
+            throw ERecusa(QStringLiteral("Novo Desconto"),
+                          QStringLiteral("O valor do desconto não pode ser maior que R$ %1.")
+                              .arg(descontos::Dinheiro(maximo)));
+        if (!somenteParcelas)
+            fator = valor / Saldo(dividas);
+    }
+
+    descontos::Progresso(progresso, dividas.size(), QStringLiteral("Criando ocorrência na dívida"));
+    const QString processo = novo.ProcessoNumero + u'/' + novo.ProcessoAno;
+    for (const int divida : dividas) {
+        GravaProc(descontos::Modulo, divida, descontos::MotivoDesconto, processo, novo.Lancamento, novo.Obs, true, 0,
+                  0, false, nullptr);
+        descontos::Passo(progresso);
+    }
+
+    descontos::Progresso(progresso, saldos.size(), QStringLiteral("Criando descontos"));
+    TConsulta insere(AliasPadrao);
+    insere.Preparar(QStringLiteral(
+        "insert into KOLT_DETALHE_DESCONTO (ID_DESCONTO, REF_LDIVIDA, REF_PARCELA, DT_LANCAMENTO, USUARIO, ESTORNO, "
+        "PROCESSO_NUMERO, PROCESSO_ANO, VALOR, PORCENTAGEM, OBS) values (:ID, :DIVIDA, :PARCELA, :LANCAMENTO, "
+        ":USUARIO, 'N', :NUMERO, :ANO, :VALOR, :PORCENTAGEM, :OBS)"));
+    TAuditoria auditoria;
+    // The discount rows of these debts are written only under the key lock
+    // drawn above, so their totals need no further lock.
+    descontos::TTotais totais;
+    for (const TSaldoParcela &saldo : saldos) {
+        const double valorLinha = porcentagem ? 0 : somenteParcelas ? valor : RoundDec(saldo.Saldo * fator, 2);
+        insere.Vincular(QStringLiteral("ID"), id);
+        insere.Vincular(QStringLiteral("DIVIDA"), saldo.Divida);
+        insere.Vincular(QStringLiteral("PARCELA"), saldo.RefParcela);
+        insere.Vincular(QStringLiteral("LANCAMENTO"), novo.Lancamento);
+        insere.Vincular(QStringLiteral("USUARIO"), Info.Codigo_Usuario);
+        insere.Vincular(QStringLiteral("NUMERO"), novo.ProcessoNumero.left(6));
+        insere.Vincular(QStringLiteral("ANO"), novo.ProcessoAno.left(4));
+        insere.Vincular(QStringLiteral("VALOR"), valorLinha);
+        insere.Vincular(QStringLiteral("PORCENTAGEM"), porcentagem ? novo.Porcentagem : 0.0);
+        insere.Vincular(QStringLiteral("OBS"), novo.Obs);
+        insere.Executar();
+        totais.Gravar(saldo.Divida, saldo.RefParcela);
+        auditoria.AuditarAcesso(descontos::Chave,
+                                QStringLiteral("Inseriu o desconto número %1 - Cadastro de Descontos").arg(id));
+        ++id;
+        descontos::Passo(progresso);
+    }
+    descontos::Fim(progresso);
+    unidade.Confirmar();
+}
+
+void TDescontos::Estornar(const QList<TLinhaDesconto> &linhas, const TInfoOcorrencia &processo,
+                          IControleProgresso *progresso)
+{
+    if (linhas.isEmpty())
+        throw ERecusa(QStringLiteral("Estornar Descontos"), QStringLiteral("Não há descontos para estornar!"));
+    descontos::ConferirDireito();
+    TTransacao unidade(AliasPadrao);
+    TConsulta estorna(AliasPadrao);
+    estorna.Preparar(QStringLiteral("update KOLT_DETALHE_DESCONTO set ESTORNO = 'S' "
+                                    "where ID_DESCONTO = :ID and ESTORNO = 'N'"));
+    TAuditoria auditoria;
+    descontos::Progresso(progresso, linhas.size(), QStringLiteral("Estornando descontos"));
+    int dividaAtual = 0;
+    for (const TLinhaDesconto &linha : linhas) {
+        if (linha.Divida != dividaAtual) {
+            dividaAtual = linha.Divida;
+            GravaProc(descontos::Modulo, linha.Divida, descontos::MotivoEstorno, processo.Processo, processo.Data,
+                      processo.Historico, true, processo.TipoOcorrencia, processo.IdOcorrencia, false, nullptr);
+        }
+        estorna.Vincular(QStringLiteral("ID"), linha.Id);
+        estorna.Executar();
+        if (estorna.LinhasAfetadas() != 1)
+            throw ERecusa(QStringLiteral("Estornar Descontos"),
+                          QStringLiteral("O desconto %1 já foi estornado.").arg(linha.Id));
+        AtualizarTotais(linha.Divida, linha.RefParcela);
+        auditoria.AuditarAcesso(descontos::Chave,
+                                QStringLiteral("Estornou o desconto de id [%1] - Cadastro de Descontos").arg(linha.Id));
+        descontos::Passo(progresso);
+    }
+    descontos::Fim(progresso);
+    unidade.Confirmar();
+}
+
+bool TDescontos::AtualizarDividas(const QList<int> &dividas)
+{
+    const int atualiza = ParametroValor(QStringLiteral("ATUADIVI"), descontos::Modulo, QStringLiteral("1")).toInt();
+    if (atualiza == 1 || dividas.isEmpty())
+        return false;
+    QStringList lista;
+    for (const int divida : dividas)
+        lista.append(QString::number(divida));
+    const std::unique_ptr<IAtualizaDivida> atualizador = TFabrica<IAtualizaDivida>::Criar();
+    atualizador->SetFormulaPadrao(
+        ParametroValor(QStringLiteral("FORMEXEC"), descontos::Modulo, QStringLiteral("0")).toInt());
+    atualizador->SetConcatenacaoD000(lista.join(u','));
+    atualizador->SetCalculoObrigatorio(atualiza == 0);
+    TTransacao unidade(AliasPadrao);
+    atualizador->Preparar();
+    atualizador->Calcular();
+    unidade.Confirmar();
+    return true;
+}
+
+QList<int> TDescontos::DividasZeradas(const QList<int> &dividas)
+{
+    TConsulta consulta(AliasPadrao);
+    consulta.Preparar(QStringLiteral("select D000 from KOLT_LDIVIDA where D000 = :DIVIDA and D029 = 0 "
+                                     "and coalesce(D010, 0) = 0"));
+    QList<int> zeradas;
+    for (const int divida : dividas) {
+        consulta.Vincular(QStringLiteral("DIVIDA"), divida);
+        if (!ValorNulo(consulta.ValorUnico()))
+            zeradas.append(divida);
+    }
+    return zeradas;
+}
+
+bool TDescontos::CancelarZeradas(const QList<int> &zeradas)
+{
+    if (zeradas.isEmpty())
+        return false;
+    if (!Dialogos().Pergunta(QStringLiteral("Cancelar Dívidas Zeradas"),
+                             QStringLiteral("Após o processo de desconto, algumas dívidas tiveram seu valor zerado\r\n"
+                                            "Deseja cancelar as dívidas com valor zerado?")))
+        return false;
+    const QString tituloCancelado = QStringLiteral("Cancelamento de Dívidas Zeradas");
+    const QString cancelado = QStringLiteral("Processo de Cancelamento de Dívidas Zeradas Cancelado pelo Usuário");
+    const bool obrigatorio = ParametroValor(QStringLiteral("PROC_DAT"), descontos::Modulo, QStringLiteral("0")).toInt() == 0;
+    TInfoOcorrencia processo =
+        PegarProcesso(obrigatorio, descontos::MotivoCancelamento,
+QString(), nullptr);
+    if (!processo.Confirmado)
+        throw ERecusa(tituloCancelado, cancelado);
+    processo.CodSis = descontos::MotivoCancelamento;
+    TTransacao unidade(AliasPadrao);
+    if (GravarProcesso(descontos::Modulo, zeradas.first(), processo, QString(), true) == 0)
+        throw ERecusa(tituloCancelado, cancelado);
+    for (int i = 1; i < zeradas.size(); ++i)
+        GravarProcesso(descontos::Modulo, zeradas[i], processo, QString(), false);
+    for (const int divida : zeradas)
+        CancelarDivida(divida, QStringLiteral("Desconto"), false, false, true, false);
+    unidade.Confirmar();
+    return true;
+}
