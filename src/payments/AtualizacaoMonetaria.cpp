@@ -103,17 +103,24 @@ TAtualizacaoMonetaria::TAtualizacaoMonetaria(const QString &modulo)
                                   atumon_Nome(dic.Campo_Ident), tabelas.Carnes, tabelas.Parcelas, tabelas.LigacaoCarne);
 
     const auto campo = [this](const QString &nome, QMetaType::Type tipo, const QString &rotulo, bool visivel = true,
-                              int tamanho = 0) { FParcelas.AdicionarCampo(NovoCampo(nome, tipo, rotulo, visivel, tamanho)); };
+                              int tamanho = 0) {
+        TCampo definicao = NovoCampo(nome, tipo, rotulo, visivel, tamanho);
+        if (tipo == QMetaType::Double)
+            definicao.FormatoExibicao = QStringLiteral(",0.00");
+        else if (tipo == QMetaType::QDate)
+            definicao.FormatoExibicao = QStringLiteral("dd/MM/yyyy");
+        FParcelas.AdicionarCampo(definicao);
+    };
     campo(QStringLiteral("IDCAMPO"), QMetaType::QString, QStringLiteral("Inscrição"), true, 50);
     campo(QStringLiteral("REFERENCIAL_CARNE"), QMetaType::Int, QStringLiteral("Carnê"), false);
     campo(QStringLiteral("AVISO"), QMetaType::QString, QStringLiteral("Aviso"), false, 6);
     campo(QStringLiteral("ANO"), QMetaType::QString, QStringLiteral("Ano"), false, 4);
-    campo(QStringLiteral("DATA_CRIACAO"), QMetaType::QDateTime, QStringLiteral("Criação"), false);
+    campo(QStringLiteral("DATA_CRIACAO"), QMetaType::QDate, QStringLiteral("Criação"), false);
     campo(QStringLiteral("TRIBUTO"), QMetaType::QString, QStringLiteral("Tributo"), true, 35);
     campo(QStringLiteral("CARNE"), QMetaType::QString, QStringLiteral("Carnê"), true, 50);
     campo(QStringLiteral("PARCELA"), QMetaType::Int, QStringLiteral("Parcela"));
     campo(QStringLiteral("REFERENCIAL"), QMetaType::Int, QStringLiteral("Referencial"));
-    campo(QStringLiteral("VENCIMENTO"), QMetaType::QDateTime, QStringLiteral("Vencimento"));
+    campo(QStringLiteral("VENCIMENTO"), QMetaType::QDate, QStringLiteral("Vencimento"));
     campo(QStringLiteral("VL_ORIGINAL"), QMetaType::Double, QStringLiteral("Valor Original"));
     campo(QStringLiteral("VALOR"), QMetaType::Double, QStringLiteral("Valor Atual"));
     campo(QStringLiteral("VALOR_ANTERIOR"), QMetaType::Double, QStringLiteral("Valor Anterior"), false);
@@ -152,12 +159,12 @@ void TAtualizacaoMonetaria::Pesquisar(const QString &condicao, const std::option
         FParcelas.DefinirValor(QStringLiteral("REFERENCIAL_CARNE"), carne);
         FParcelas.DefinirValor(QStringLiteral("AVISO"), aviso);
         FParcelas.DefinirValor(QStringLiteral("ANO"), ano);
-        FParcelas.DefinirValor(QStringLiteral("DATA_CRIACAO"), consulta.Valor(QStringLiteral("DATA_CRIACAO")));
+        FParcelas.DefinirValor(QStringLiteral("DATA_CRIACAO"), consulta.Valor(QStringLiteral("DATA_CRIACAO")).toDate());
         FParcelas.DefinirValor(QStringLiteral("TRIBUTO"), consulta.Valor(QStringLiteral("TRIBUTO")));
         FParcelas.DefinirValor(QStringLiteral("CARNE"), QStringLiteral("%1 -  Aviso : %2 -  Ano : %3").arg(carne).arg(aviso, ano));
         FParcelas.DefinirValor(QStringLiteral("PARCELA"), consulta.Valor(QStringLiteral("PARCELA")));
         FParcelas.DefinirValor(QStringLiteral("REFERENCIAL"), consulta.Valor(QStringLiteral("REFERENCIAL")));
-        FParcelas.DefinirValor(QStringLiteral("VENCIMENTO"), consulta.Valor(QStringLiteral("VENCIMENTO")));
+        FParcelas.DefinirValor(QStringLiteral("VENCIMENTO"), consulta.Valor(QStringLiteral("VENCIMENTO")).toDate());
         FParcelas.DefinirValor(QStringLiteral("VALOR"), consulta.Valor(QStringLiteral("VALOR")));
         FParcelas.DefinirValor(QStringLiteral("VL_ORIGINAL"), consulta.Valor(QStringLiteral("VL_ORIGINAL")));
         FParcelas.DefinirValor(QStringLiteral("VALOR_ANTERIOR"),

@@ -4,11 +4,14 @@
 #include "Fabricas.h"
 #include "ImprimirCarne.h"
 #include "ImprimirCarneEscolha.h"
+#include "frmAtualizacaoMonetariaParcelas.h"
 #include "frmGeraZeqNumero.h"
 
 void RegistrarJanelasPagamentos()
 {
     RegistrarJanela(QStringLiteral("TfrmGeraZeqNumero"), [](QWidget *dono) { return new TfrmGeraZeqNumero(dono); });
+    RegistrarJanela(QStringLiteral("TfrmAtualizacaoMonetariaParcelas"),
+                    [](QWidget *dono) { return new TfrmAtualizacaoMonetariaParcelas(dono); });
     // The carnê search makes its module's printer through this factory.
     TFabrica<ICriarImprimirCarne>::RegistrarChamada(&NovoImprimirCarne);
 }
