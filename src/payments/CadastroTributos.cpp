@@ -81,6 +81,34 @@ void TTributoEdicao::LerOpcoes(const QString &opcoes)
 
 TCadastroTributos::TCadastroTributos() : FTributos(QStringLiteral("qryTributos")), FLeis(QStringLiteral("qryLeis"))
 {
+    const auto campo = [](TConjuntoDados &dados, const QString &nome, QMetaType::Type tipo, const QString &rotulo,
+                          bool visivel = true) {
+        dados.AdicionarCampo(NovoCampo(nome, tipo, rotulo, visivel));
+    };
+    campo(FTributos, QStringLiteral("MODULO"), QMetaType::QString, QStringLiteral("Módulo"));
+    campo(FTributos, QStringLiteral("TRIBUTO"), QMetaType::QString, QStringLiteral("Tributo"));
+    campo(FTributos, QStringLiteral("DESCRICAO"), QMetaType::QString, QStringLiteral("Descrição"));
+    campo(FTributos, QStringLiteral("ID_TRIBUTO_TJRJ"), QMetaType::Int, QStringLiteral("Código TJ"), false);
+    campo(FTributos, QStringLiteral("DS_TRIBUTO_TJRJ"), QMetaType::QString, QStringLiteral("Tributo TJ"));
+    campo(FTributos, QStringLiteral("OPCOES_ATUALIZACAO"), QMetaType::QString, QStringLiteral("Opções"), false);
+    TCampo natureza = NovoCampo(QStringLiteral("NATUREZA_COBRANCA"), QMetaType::Int, QStringLiteral("Natureza da Cobrança"));
+    natureza.TextoExibicao = [](const QVariant &valor) {
+        return valor.toInt() == 1 ? QStringLiteral("Não Tributária") : QStringLiteral("Tributária");
+    };
+    FTributos.AdicionarCampo(natureza);
+    TCampo ativo = NovoCampo(QStringLiteral("ST_TRIBUTO"), QMetaType::Int, QStringLiteral("Ativo"));
+    ativo.TextoExibicao = [](const QVariant &valor) {
+        return valor.toInt() == 1 ? QStringLiteral("Sim") : QStringLiteral("Não");
+    };
+    FTributos.AdicionarCampo(ativo);
+    campo(FTributos, QStringLiteral("RESUMO_FUNDAMENTO"), QMetaType::QString, QStringLiteral("Resumo"), false);
+    campo(FLeis, QStringLiteral("TRIBUTO"), QMetaType::QString, QStringLiteral("Tributo"), false);
+    campo(FLeis, QStringLiteral("LINHA"), QMetaType::Int, QStringLiteral("Linha"));
+    campo(FLeis, QStringLiteral("REFERENCIA"), QMetaType::QString, QStringLiteral("Descrição"));
+    campo(FLeis, QStringLiteral("ARTIGO"), QMetaType::QString, QStringLiteral("Artigo"));
+    campo(FLeis, QStringLiteral("PARAGRAFO"), QMetaType::QString, QStringLiteral("Parágrafo"));
+    campo(FLeis, QStringLiteral("INCISO"), QMetaType::QString, QStringLiteral("Inciso"));
+    campo(FLeis, QStringLiteral("LEI"), QMetaType::QString, QStringLiteral("Lei"));
     FTributos.DefinirConexao(AliasPadrao);
     FTributos.DefinirSQL(cadtrib_SQLTributos);
     FTributos.DefinirCamposChave(QStringLiteral("TRIBUTO"));

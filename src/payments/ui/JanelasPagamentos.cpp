@@ -3,6 +3,7 @@
 #include "Despachante.h"
 #include "Fabricas.h"
 #include "ImprimirCarne.h"
+#include "F_Tributos.h"
 #include "ImprimirCarneEscolha.h"
 #include "frmAtualizacaoMonetariaParcelas.h"
 #include "frmGeraZeqNumero.h"
@@ -12,6 +13,7 @@ void RegistrarJanelasPagamentos()
     RegistrarJanela(QStringLiteral("TfrmGeraZeqNumero"), [](QWidget *dono) { return new TfrmGeraZeqNumero(dono); });
     RegistrarJanela(QStringLiteral("TfrmAtualizacaoMonetariaParcelas"),
                     [](QWidget *dono) { return new TfrmAtualizacaoMonetariaParcelas(dono); });
+    RegistrarJanela(QStringLiteral("TF_Tributos"), [](QWidget *dono) { return new TF_Tributos(dono); });
     // The carnê search makes its module's printer through this factory.
     TFabrica<ICriarImprimirCarne>::RegistrarChamada(&NovoImprimirCarne);
 }

@@ -104,6 +104,7 @@ create table ZEQ_TRIBUTOS_DETALHES (
   constraint PK_ZEQ_TRIBUTOS_DETALHES primary key (REFERENCIAL)
 );
 create index ZEQ_TRIBUTOS_DETALHES_IX01 on ZEQ_TRIBUTOS_DETALHES (TRIBUTO);
+create sequence ZEQ_TRIBUTOS_DETALHES_1;
 
 -- The lines of legal basis of each tribute (LINHA from 1, unique within the
 -- tribute), with the change memory of its rows keyed by the tribute.
