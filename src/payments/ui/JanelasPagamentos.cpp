@@ -3,6 +3,7 @@
 #include "Despachante.h"
 #include "Fabricas.h"
 #include "ImprimirCarne.h"
+#include "F_Tabelas.h"
 #include "F_Tributos.h"
 #include "ImprimirCarneEscolha.h"
 #include "frmAtualizacaoMonetariaParcelas.h"
@@ -14,6 +15,7 @@ void RegistrarJanelasPagamentos()
     RegistrarJanela(QStringLiteral("TfrmAtualizacaoMonetariaParcelas"),
                     [](QWidget *dono) { return new TfrmAtualizacaoMonetariaParcelas(dono); });
     RegistrarJanela(QStringLiteral("TF_Tributos"), [](QWidget *dono) { return new TF_Tributos(dono); });
+    RegistrarJanela(QStringLiteral("TF_Tabelas"), [](QWidget *dono) { return new TF_Tabelas(dono); });
     // The carnê search makes its module's printer through this factory.
     TFabrica<ICriarImprimirCarne>::RegistrarChamada(&NovoImprimirCarne);
 }
