@@ -7,6 +7,7 @@
 #include "F_Tributos.h"
 #include "ImprimirCarneEscolha.h"
 #include "frmAtualizacaoMonetariaParcelas.h"
+#include "frmBuscaNossoNumero.h"
 #include "frmGeraZeqNumero.h"
 
 void RegistrarJanelasPagamentos()
@@ -16,6 +17,7 @@ void RegistrarJanelasPagamentos()
                     [](QWidget *dono) { return new TfrmAtualizacaoMonetariaParcelas(dono); });
     RegistrarJanela(QStringLiteral("TF_Tributos"), [](QWidget *dono) { return new TF_Tributos(dono); });
     RegistrarJanela(QStringLiteral("TF_Tabelas"), [](QWidget *dono) { return new TF_Tabelas(dono); });
+    RegistrarJanela(QStringLiteral("TfrmBuscaNossoNumero"), [](QWidget *dono) { return new TfrmBuscaNossoNumero(dono); });
     // The carnê search makes its module's printer through this factory.
     TFabrica<ICriarImprimirCarne>::RegistrarChamada(&NovoImprimirCarne);
 }
