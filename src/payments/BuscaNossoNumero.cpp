@@ -7,6 +7,8 @@
 #include "TabelasCarne.h"
 #include "TabelasModulo.h"
 
+#include <QDate>
+
 namespace {
 
 double busca_Numero(const QVariant &valor)

@@ -1,6 +1,7 @@
 #include "F_Gerador.h"
 
 #include "AcaoJanela.h"
+#include "Banco.h"
 #include "BancoSQL.h"
 #include "DicionarioDados.h"
 #include "Dialogos.h"
