@@ -10,6 +10,8 @@
 #include "ImprimirGrade.h"
 #include "Info.h"
 #include "IsolamentoTeste.h"
+#include "JanelasImpressao.h"
+#include "PaginasPreparadas.h"
 #include "LeituraPdf.h"
 #include "frmPrintGridConfig.h"
 
@@ -20,6 +22,19 @@
 #include <QTemporaryDir>
 
 namespace {
+
+// The preview as the engine reaches it: the texts of its pages.
+class TJanelasRelTeste : public IJanelasImpressao
+{
+public:
+    bool Visualizar(const TPaginasPreparadas &paginas) override
+    {
+        for (const QStringList &pagina : paginas.TextosDasPaginas())
+            Textos << pagina.join(u' ');
+        return false;
+    }
+    QStringList Textos;
+};
 
 class DebitosContribuinteJanela : public TesteBanco
 {
@@ -86,6 +101,28 @@ TEST_P(DebitosContribuinteJanela, SomasEConsulta)
     const QString texto = TextoDoPdf(pdf);
     EXPECT_TRUE(texto.contains(QStringLiteral("Total Débitos = R$ ") + janela.TotalRodape())) << texto.toStdString();
     EXPECT_TRUE(texto.contains(QStringLiteral("Execução"))) << texto.toStdString();
+}
+
+// The report: the taxpayer's property with its debts under it and the
+// list's total.
+TEST_P(DebitosContribuinteJanela, Relatorio)
+{
+    TDadosTeste dados(AliasPadrao);
+    dados.Imovel(QStringLiteral("DA-EXEC"), Pessoa);
+    TJanelasRelTeste janelas;
+    TFabrica<IJanelasImpressao>::Registrar([&janelas] { return std::make_unique<TJanelasImpressaoDe>(janelas); });
+    TDialogosTeste dialogos;
+    TF_Rel_02 janela;
+    janela.show();
+    janela.EscolherPessoa(Pessoa, QStringLiteral("JOSE DEVEDOR"));
+    janela.Relatorio(false);
+    TFabrica<IJanelasImpressao>::Remover();
+    EXPECT_TRUE(dialogos.mensagens.isEmpty()) << dialogos.mensagens.first().texto.toStdString();
+    const QString texto = janelas.Textos.join(QStringLiteral(" "));
+    EXPECT_TRUE(texto.contains(QStringLiteral("DA-EXEC"))) << texto.toStdString();
+    EXPECT_TRUE(texto.contains(QStringLiteral("120,25"))) << texto.toStdString();
+    EXPECT_FALSE(texto.contains(QStringLiteral("79,50"))) << texto.toStdString();
+    EXPECT_TRUE(texto.contains(QStringLiteral("Total = R$199,75"))) << texto.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Servidores, DebitosContribuinteJanela, testing::ValuesIn(ServidoresDeTeste()), NomeServidorTeste);

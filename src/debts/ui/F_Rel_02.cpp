@@ -1,6 +1,11 @@
 #include "F_Rel_02.h"
 
 #include "AcaoJanela.h"
+#include "Dialogos.h"
+#include "JanelasImpressao.h"
+#include "PaginasPreparadas.h"
+#include "RelDebitosContribuinte.h"
+#include "RelatorioLayout.h"
 #include "FuncoesDatas.h"
 #include "GradeKolt.h"
 #include "ImagensPadrao.h"
@@ -44,6 +49,7 @@ TF_Rel_02::TF_Rel_02(QWidget *pai) : TF_Padrao(QStringLiteral("Relatório de Dé
     ImgBotao(btnImprimir, 32);
     auto *menu = new QMenu(btnImprimir);
     QAction *consulta = menu->addAction(QStringLiteral("&Consulta"));
+    QAction *relatorio = menu->addAction(QStringLiteral("&Relatório"));
     btnImprimir->setMenu(menu);
     auto *btnFechar = new QPushButton(QStringLiteral("&Fechar"), this);
     ImgBotao(btnFechar, 24);
@@ -66,6 +72,12 @@ TF_Rel_02::TF_Rel_02(QWidget *pai) : TF_Padrao(QStringLiteral("Relatório de Dé
     connect(btnExpandir, &QPushButton::clicked, grdDebitos, &TGradeKolt::ExpandirTudo);
     connect(btnRetrair, &QPushButton::clicked, grdDebitos, &TGradeKolt::RetrairTudo);
     connect(consulta, &QAction::triggered, this, &TF_Rel_02::Consulta);
+    connect(relatorio, &QAction::triggered, this, [this] {
+        const int escolha = Dialogos().Escolher(QStringLiteral("Pesquisar por"), QStringLiteral("Pesquisar por"),
+                                                {QStringLiteral("Proprietário"), QStringLiteral("Compromissário")});
+        if (escolha >= 0)
+            Relatorio(escolha == 1);
+    });
     connect(btnFechar, &QPushButton::clicked, this, &TF_Padrao::FecharJanela);
     Botoes();
 }
@@ -110,6 +122,19 @@ void TF_Rel_02::Consulta()
     ExecutarAcao(this, [this] {
         grdDebitos->ExpandirTudo();
         PrintGrid(*grdDebitos, FDebitos.TituloConsulta(FNome), QString(), true, 0);
+    });
+}
+
+void TF_Rel_02::Relatorio(bool compromissario)
+{
+    if (compromissario && FPessoa < 0) {
+        Dialogos().Mensagem(QStringLiteral("Atenção"), QStringLiteral("Compromissário não foi preenchido"),
+                            IDialogos::TIcone::Aviso);
+        return;
+    }
+    ExecutarAcao(this, [&] {
+        TQ_Rel_02 relatorio(FPessoa, compromissario, FDebitos);
+        JanelasImpressao()->Visualizar(relatorio.Relatorio().PrepararPaginas());
     });
 }
 

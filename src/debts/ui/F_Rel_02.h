@@ -34,6 +34,9 @@ public:
     QPushButton *btnImprimir = nullptr;
 
     void Consulta();
+    // The report of the taxpayer's registrations and their debts, searched
+    // by owner or by promissory buyer ("Pesquisar por").
+    void Relatorio(bool compromissario);
 
 private:
     void btnNomeClick();
