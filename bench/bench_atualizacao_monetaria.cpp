@@ -21,6 +21,7 @@
 #include "FuncoesMatematicas.h"
 #include "Info.h"
 #include "ServidorBench.h"
+#include "TabelasZEQ.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -156,14 +157,23 @@ void BM_AtualizacaoNua(benchmark::State &state, const TServidorBam *servidor)
     state.SetItemsProcessed(state.iterations() * linhas);
 }
 
+// The generated set stands at the base schema: the history's key, trigger,
+// index and user column come with the program's upgrade step.
+void bam_Completar()
+{
+    TabelasZEQ::RenumerarCorrecoes();
+}
+
 void bam_AbrirCopiaFirebird()
 {
     bam_Banco->AbrirCopiaFirebird();
+    bam_Completar();
 }
 
 void bam_AbrirCopiaPostgres()
 {
     bam_Banco->AbrirCopiaPostgres();
+    bam_Completar();
 }
 
 const TServidorBam bam_Firebird{bam_AbrirCopiaFirebird};
