@@ -281,6 +281,7 @@ int TAtualizacaoMonetaria::Aplicar(const QString &expressao, IControleProgresso 
     TExecucaoLote lote(AliasPadrao, progresso);
     lote.PararNaPrimeiraRecusa(true);
     lote.ConfirmarACada(atumon_ParcelasPorBloco);
+    std::optional<TControlesDesabilitados> quietos(std::in_place, FParcelas);   // the grids wait for the end
     const TResultadoLote resultado = lote.Executar(
         quantidade, QStringLiteral("Atualizando Parcelas"),
         [this](int linha) { return QStringLiteral("Parcela %1").arg(FParcelas.data(FParcelas.index(linha, FParcelas.IndiceCampo(QStringLiteral("REFERENCIAL"))), Qt::EditRole).toInt()); },
@@ -317,6 +318,7 @@ int TAtualizacaoMonetaria::Aplicar(const QString &expressao, IControleProgresso 
                                     .arg(referencial));
             }
         });
+    quietos.reset();
     if (!lote.Recusas().isEmpty())
         throw EKoltErro(lote.Recusas().constFirst().Motivo);
     if (resultado.Interrompido)
