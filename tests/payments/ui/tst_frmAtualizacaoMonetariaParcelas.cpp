@@ -73,6 +73,11 @@ TEST_P(AtualizacaoMonetariaJanela, ArredondamentoPelaJanela)
         janela.show();
         janela.btnOK->click();
         ASSERT_EQ(janela.Atualizacao().Parcelas().rowCount(), 1);
+        if (c.aMaior) {
+            janela.pgcPrincipal->setCurrentIndex(1);
+            janela.grab().save(QDir(PastaImagensTeste()).filePath(Postgres() ? QStringLiteral("atualizacao_monetaria_reajuste_pg.png")
+                                                                             : QStringLiteral("atualizacao_monetaria_reajuste_fb.png")));
+        }
         janela.edtIndiceMultiplicador->setValue(c.indice);
         (c.aMaior ? janela.rdbAMaior : janela.rdbNenhum)->setChecked(true);
         janela.btnCalcular->click();
