@@ -109,7 +109,7 @@ TEST_P(AtualizaZEQ, CadeiaCompletaSobreABase)
     Atualiza_ZEQ(9, 45);
     EXPECT_EQ(VersaoZEQO(), QStringLiteral("9.000045/9.000045"));
     EXPECT_TRUE(dialogos.mensagens.isEmpty()) << dialogos.mensagens.value(0).texto.toStdString();
-    EXPECT_EQ(getFieldTypeTexto(QStringLiteral("ZEQ_TRIBUTOS_LEGISLACAO_M"), QStringLiteral("CAMPO_CHAVE")),
+    EXPECT_EQ(getFieldTypeTexto(QStringLiteral("ZEQ_TRIBUTOS_LEIS_M"), QStringLiteral("CAMPO_CHAVE")),
               QStringLiteral("CHAR(2)"));
     for (const TAlteracaoIgnorada &ignorada : AlteracoesIgnoradas()) {
         SCOPED_TRACE((ignorada.Rotina + u' ' + ignorada.Objeto).toStdString());

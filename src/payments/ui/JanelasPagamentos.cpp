@@ -3,7 +3,12 @@
 #include "Despachante.h"
 #include "Fabricas.h"
 #include "ImprimirCarne.h"
+#include "F_Gerador.h"
+#include "F_Tabelas.h"
+#include "F_Tributos.h"
 #include "ImprimirCarneEscolha.h"
+#include "frmAtualizacaoMonetariaParcelas.h"
+#include "frmBuscaNossoNumero.h"
 #include "frmGeraZeqNumero.h"
 #include "frmGuiadeQuitacaoDivida.h"
 
@@ -13,6 +18,12 @@ void RegistrarJanelasPagamentos()
     // Payment guides of debts.
     RegistrarJanela(QStringLiteral("TfrmGuiadeQuitacaoDivida"),
                     [](QWidget *dono) { return new TfrmGuiadeQuitacaoDivida(dono); });
+    RegistrarJanela(QStringLiteral("TfrmAtualizacaoMonetariaParcelas"),
+                    [](QWidget *dono) { return new TfrmAtualizacaoMonetariaParcelas(dono); });
+    RegistrarJanela(QStringLiteral("TF_Tributos"), [](QWidget *dono) { return new TF_Tributos(dono); });
+    RegistrarJanela(QStringLiteral("TF_Tabelas"), [](QWidget *dono) { return new TF_Tabelas(dono); });
+    RegistrarJanela(QStringLiteral("TfrmBuscaNossoNumero"), [](QWidget *dono) { return new TfrmBuscaNossoNumero(dono); });
+    RegistrarJanela(QStringLiteral("TF_Gerador"), [](QWidget *dono) { return new TF_Gerador(dono); });
     // The carnê search makes its module's printer through this factory.
     TFabrica<ICriarImprimirCarne>::RegistrarChamada(&NovoImprimirCarne);
 }

@@ -144,7 +144,7 @@ std::map<int, std::function<void()>> atualizazeq_Passos()
         {24, [] { ADE_DECRYPT(); }},
         {25, [] { ADE_DECRYPT(); }},
         {26, [] {
-             AlterTableField(AliasPadrao, QStringLiteral("ZEQ_TRIBUTOS_LEGISLACAO_M"), QStringLiteral("CAMPO_CHAVE"),
+             AlterTableField(AliasPadrao, QStringLiteral("ZEQ_TRIBUTOS_LEIS_M"), QStringLiteral("CAMPO_CHAVE"),
                              QStringLiteral("CHAR(2)"));
          }},
         {27, [] {

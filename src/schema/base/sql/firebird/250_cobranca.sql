@@ -30,6 +30,43 @@ create table ZEQ_NUMERO (
   constraint PK_ZEQ_NUMERO primary key (SEQUENCIA, NUMERO)
 );
 
+-- The registration of reference numbers at the bank, kept by the bank
+-- registration of the common tax module (STATUS 0 sent, 2 refused, 3
+-- registered, 4 and 5 settled without and with registration, 6 critical
+-- failure, 11 awaiting approval), and its pending requests (STATUS 0).
+create table ZEQ_NUMERO_REGISTRO (
+  SEQUENCIA integer not null,
+  NUMERO integer not null,
+  STATUS integer,
+  PARCELA integer,
+  VENCIMENTO timestamp,
+  NUMERODOC varchar(20),
+  VALOR double precision,
+  SACADO varchar(60),
+  DOCUMENTO varchar(20),
+  LOGRADOURO varchar(60),
+  COMPLEMENTO varchar(40),
+  NUMEROLOG varchar(10),
+  BAIRRO varchar(40),
+  CIDADE varchar(40),
+  UF char(2),
+  CEP varchar(9),
+  VLRDESCONTO double precision,
+  DTDESCONTO timestamp,
+  INDJUROS integer,
+  INDMULTA integer,
+  DTBAIXA timestamp,
+  constraint PK_ZEQ_NUMERO_REGISTRO primary key (SEQUENCIA, NUMERO)
+);
+
+create table ZEQ_NUMERO_REGISTRO_DET (
+  REFERENCIAL integer not null,
+  SEQUENCIA integer,
+  NUMERO integer,
+  STATUS integer,
+  constraint PK_ZEQ_NUMERO_REGISTRO_DET primary key (REFERENCIAL)
+);
+
 -- Bank covenants of the suite's banking module (REF_BANCO a bank of
 -- UVE_BANCOS); SEQUENCIA the covenant's number sequence, null when it
 -- gives no numbers.

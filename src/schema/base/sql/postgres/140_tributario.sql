@@ -104,22 +104,64 @@ create table ZEQ_TRIBUTOS_DETALHES (
   constraint PK_ZEQ_TRIBUTOS_DETALHES primary key (REFERENCIAL)
 );
 create index ZEQ_TRIBUTOS_DETALHES_IX01 on ZEQ_TRIBUTOS_DETALHES (TRIBUTO);
+create sequence ZEQ_TRIBUTOS_DETALHES_1;
 
--- The laws behind each tribute, with the change memory of its rows.
-create table ZEQ_TRIBUTOS_LEGISLACAO (
-  ID_LEGISLACAO integer not null,
+-- The lines of legal basis of each tribute (LINHA from 1, unique within the
+-- tribute), with the change memory of its rows keyed by the tribute.
+create table ZEQ_TRIBUTOS_LEIS (
   TRIBUTO char(2) not null,
-  DESCRICAO varchar(200),
-  constraint PK_ZEQ_TRIBUTOS_LEGISLACAO primary key (ID_LEGISLACAO)
+  LINHA integer not null,
+  REFERENCIA varchar(200),
+  ARTIGO varchar(10),
+  PARAGRAFO varchar(10),
+  INCISO varchar(35),
+  LEI varchar(100),
+  constraint PK_ZEQ_TRIBUTOS_LEIS primary key (TRIBUTO, LINHA)
 );
 
-create table ZEQ_TRIBUTOS_LEGISLACAO_M (
+create table ZEQ_TRIBUTOS_LEIS_M (
   CAMPO_CHAVE varchar(2),
   CAMPO varchar(31),
   DATA timestamp,
   USUARIO integer,
   CONTEUDO_MODIFICADO varchar(250),
   VALOR_ATUAL varchar(250)
+);
+
+-- The state court's table of tributes, which ZEQ_TRIBUTOS.ID_TRIBUTO_TJRJ
+-- points to.
+create table ZEQ_TRIBUTOS_TJRJ (
+  ID_TRIBUTO_TJRJ integer not null,
+  DS_TRIBUTO_TJRJ varchar(100),
+  constraint PK_ZEQ_TRIBUTOS_TJRJ primary key (ID_TRIBUTO_TJRJ)
+);
+
+-- The tributes of the public-prices module a user of it may not use.
+create table ZEQ_TRIBUTOS_USU_BLOQ (
+  CODIGO_USUARIO integer not null,
+  CODIGO_TRIBUTO char(2) not null,
+  constraint PK_ZEQ_TRIBUTOS_USU_BLOQ primary key (CODIGO_USUARIO, CODIGO_TRIBUTO)
+);
+
+-- The carnê print layouts of a module: the layout document whole in
+-- RELATORIO, where it is applied in APLICACAO.
+create table UVE_LAYOUT_CARNES (
+  CODIGO integer not null,
+  DESCRICAO varchar(40),
+  MODULO char(4),
+  APLICACAO text,
+  RELATORIO bytea,
+  constraint PK_UVE_LAYOUT_CARNES primary key (CODIGO)
+);
+
+-- The value of a descriptive table's entry in a competence (the empty
+-- text: every competence).
+create table UVE_TABELAS_DESCRITIVAS_VLR (
+  COMPETENCIA varchar(6) not null,
+  ID integer not null,
+  CHAVE varchar(8) not null,
+  VALOR double precision,
+  constraint PK_UVE_TABELAS_DESCRITIVAS_VLR primary key (COMPETENCIA, ID, CHAVE)
 );
 
 -- The chart-of-accounts code of a revenue classification per year and body.

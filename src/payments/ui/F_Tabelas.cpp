@@ -1,0 +1,282 @@
+#include "F_Tabelas.h"
+
+#include "AcaoJanela.h"
+#include "Acessos.h"
+#include "Dialogos.h"
+#include "Excecoes.h"
+#include "GradeKolt.h"
+#include "ImagensPadrao.h"
+#include "ImprimirGrade.h"
+#include "Info.h"
+
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpressionValidator>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+// This module keeps no competence of its own: its values are shown but
+// never entered here.
+constexpr bool ftab_CompetenciaEditavel = false;
+
+QPushButton *ftab_Botao(QWidget *pai, const QString &texto, int imagem)
+{
+    auto *botao = new QPushButton(texto, pai);
+    ImgBotao(botao, imagem);
+    return botao;
+}
+
+} // namespace
+
+TF_Tabelas::TF_Tabelas(QWidget *pai)
+    : TF_Padrao(QStringLiteral("Tabelas Descritivas"), pai), FTabelas(Info.Modulo)
+{
+    setObjectName(QStringLiteral("F_Tabelas"));
+    AutoSaveGridSettings = false;
+    resize(720, 520);
+
+    cmbTabela = new QComboBox(this);
+    cmbTabela->setObjectName(QStringLiteral("cmbTabela"));
+    grdEntradas = new TGradeKolt(this);
+    grdEntradas->setObjectName(QStringLiteral("grdEntradas"));
+    grdEntradas->setModel(&FTabelas.Entradas());
+    grdEntradas->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grdEntradas->setSelectionMode(QAbstractItemView::SingleSelection);
+    grdEntradas->setEditTriggers(QAbstractItemView::NoEditTriggers);
+
+    pnlEdicao = new QWidget(this);
+    edtChave = new QLineEdit(pnlEdicao);
+    edtChave->setMaxLength(8);
+    edtChave->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[A-Za-z0-9]{0,8}")), edtChave));
+    edtDescricao = new QLineEdit(pnlEdicao);
+    edtDescricao->setMaxLength(60);
+    rdbAtivaSim = new QRadioButton(QStringLiteral("Sim"), pnlEdicao);
+    rdbAtivaNao = new QRadioButton(QStringLiteral("Não"), pnlEdicao);
+    edtValor = new QDoubleSpinBox(pnlEdicao);
+    edtValor->setDecimals(2);
+    edtValor->setRange(-9999999999.99, 9999999999.99);
+    edtValor->setGroupSeparatorShown(true);
+    edtValor->setLocale(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    edtValor->setButtonSymbols(QAbstractSpinBox::NoButtons);
+    auto *ativa = new QHBoxLayout;
+    ativa->addWidget(rdbAtivaSim);
+    ativa->addWidget(rdbAtivaNao);
+    ativa->addStretch();
+    auto *campos = new QFormLayout(pnlEdicao);
+    campos->addRow(QStringLiteral("Chave"), edtChave);
+    campos->addRow(QStringLiteral("Descrição"), edtDescricao);
+    campos->addRow(QStringLiteral("Ativa"), ativa);
+    campos->addRow(QStringLiteral("Valor"), edtValor);
+
+    btnNovo = ftab_Botao(this, QStringLiteral("&Novo"), 35);
+    btnEditar = ftab_Botao(this, QStringLiteral("E&ditar"), 20);
+    btnFiltrar = ftab_Botao(this, QStringLiteral("Fi&ltrar"), 25);
+    btnImprimir = ftab_Botao(this, QStringLiteral("I&mprimir"), 32);
+    btnSalvar = ftab_Botao(this, QStringLiteral("&Salvar"), 42);
+    btnCancelar = ftab_Botao(this, QStringLiteral("&Cancelar"), 10);
+    btnFechar = ftab_Botao(this, QStringLiteral("&Fechar"), 24);
+    auto *botoes = new QHBoxLayout;
+    for (QPushButton *botao : {btnNovo, btnEditar, btnSalvar, btnCancelar, btnFiltrar, btnImprimir})
+        botoes->addWidget(botao);
+    botoes->addStretch();
+    botoes->addWidget(btnFechar);
+
+    auto *tabela = new QFormLayout;
+    tabela->addRow(QStringLiteral("Tabela:"), cmbTabela);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(tabela);
+    layout->addWidget(grdEntradas, 1);
+    layout->addWidget(pnlEdicao);
+    layout->addLayout(botoes);
+
+    Filtro.NomeTela = TConstrutorDeFiltro::NomeTelaDaClasse(metaObject()->className());
+    Filtro.SetMode(TConstrutorDeFiltro::moSQL);
+    Filtro.AddCampos(QStringLiteral("TD.CHAVE"), QStringLiteral("Chave"), u'C', 8, 0, QString(), QStringLiteral("ecNormal"));
+    Filtro.AddCampos(QStringLiteral("TD.DESCRICAO"), QStringLiteral("Descrição"), u'C', 60, 0, QString(), QStringLiteral("ecNormal"));
+    Filtro.AddCampos(QStringLiteral("TD.ATIVA"), QStringLiteral("Ativa"), u'C', 1, 0, QStringLiteral("ATIVA"), QStringLiteral("ecNormal"));
+    Filtro.AddTabela(QStringLiteral("ATIVA"), QStringLiteral("Sim"), u'C', QStringLiteral("S"));
+    Filtro.AddTabela(QStringLiteral("ATIVA"), QStringLiteral("Não"), u'C', QStringLiteral("N"));
+    Filtro.AddCampos(QStringLiteral("TDV.VALOR"), QStringLiteral("Valor"), u'N', 10, 2, QString(), QStringLiteral("ecNormal"));
+
+    FPodeEditar = Acessos().Conferir(QStringLiteral("KOLT_GERE_TABEL"));
+    FPodeValor = Acessos().Conferir(QStringLiteral("KOLT_VALO_TABEL"));
+
+    connect(cmbTabela, &QComboBox::currentIndexChanged, this, &TF_Tabelas::TabelaMudou);
+    connect(btnNovo, &QPushButton::clicked, this, &TF_Tabelas::btnNovoClick);
+    connect(btnEditar, &QPushButton::clicked, this, &TF_Tabelas::btnEditarClick);
+    connect(btnSalvar, &QPushButton::clicked, this, [this] { btnSalvarClick(); });
+    connect(btnCancelar, &QPushButton::clicked, this, &TF_Tabelas::btnCancelarClick);
+    connect(btnFiltrar, &QPushButton::clicked, this, &TF_Tabelas::btnFiltrarClick);
+    connect(btnImprimir, &QPushButton::clicked, this, [this] {
+        ExecutarAcao(this, [this] {
+            const TTabelaDescritiva *tabela = TabelaAtual();
+            PrintCxGrid(*grdEntradas,
+                        QStringLiteral("Tabela descritiva: %1 - %2 %3").arg(tabela ? tabela->Descricao : QString(), Info.Modulo, QString()),
+                        Filtro.LinhaApres, true, 0, 0);
+        });
+    });
+    connect(btnFechar, &QPushButton::clicked, this, &TF_Padrao::FecharJanela);
+}
+
+TF_Tabelas::~TF_Tabelas() = default;
+
+void TF_Tabelas::FormShow()
+{
+    TF_Padrao::FormShow();
+    bool fechar = false;
+    ExecutarAcao(this, [&] {
+        try {
+            TTabelasDescritivas::ExigirVersao();
+        } catch (const ERecusa &) {
+            fechar = true;
+            throw;
+        }
+        FCatalogo = FTabelas.Catalogo();
+        const QSignalBlocker quieto(cmbTabela);
+        for (const TTabelaDescritiva &tabela : FCatalogo)
+            cmbTabela->addItem(tabela.Descricao, tabela.Id);
+        cmbTabela->setCurrentIndex(FCatalogo.isEmpty() ? -1 : 0);
+    });
+    if (fechar) {
+        QTimer::singleShot(0, this, &TF_Padrao::FecharJanela);
+        return;
+    }
+    TabelaMudou();
+}
+
+const TTabelaDescritiva *TF_Tabelas::TabelaAtual() const
+{
+    const int indice = cmbTabela->currentIndex();
+    return indice >= 0 && indice < FCatalogo.size() ? &FCatalogo.at(indice) : nullptr;
+}
+
+void TF_Tabelas::TabelaMudou()
+{
+    ExecutarAcao(this, [this] {
+        const TTabelaDescritiva *tabela = TabelaAtual();
+        Filtro.LimpaFiltro();
+        ImgBotao(btnFiltrar, 25);
+        if (tabela)
+            FTabelas.AbrirEntradas(tabela->Id);
+        grdEntradas->setColumnHidden(grdEntradas->IndiceColuna(QStringLiteral("VALOR")), !tabela || !tabela->PossuiValor);
+    });
+    Botoes();
+}
+
+// Values are entered only where the table keeps them, by a user holding
+// the right, in a module that lets values be edited (this one never does).
+bool TF_Tabelas::ValorHabilitado() const
+{
+    const TTabelaDescritiva *tabela = TabelaAtual();
+    return tabela && tabela->PossuiValor && FPodeValor && ftab_CompetenciaEditavel;
+}
+
+void TF_Tabelas::Botoes()
+{
+    const bool temEntradas = FTabelas.Entradas().Ativo() && FTabelas.Entradas().rowCount() > 0;
+    const bool temTabela = TabelaAtual() != nullptr;
+    pnlEdicao->setVisible(FEditando);
+    btnNovo->setEnabled(!FEditando && FPodeEditar && temTabela);
+    btnEditar->setEnabled(!FEditando && FPodeEditar && temEntradas);
+    btnFiltrar->setEnabled(!FEditando && temTabela);
+    btnImprimir->setEnabled(!FEditando && temEntradas);
+    btnSalvar->setEnabled(FEditando);
+    btnCancelar->setEnabled(FEditando);
+    cmbTabela->setEnabled(!FEditando);
+    grdEntradas->setEnabled(!FEditando);
+    const TTabelaDescritiva *tabela = TabelaAtual();
+    edtValor->setVisible(tabela && tabela->PossuiValor);
+    edtValor->setEnabled(ValorHabilitado());
+}
+
+void TF_Tabelas::btnNovoClick()
+{
+    FEditando = true;
+    FChaveAnterior.clear();
+    edtChave->clear();
+    edtDescricao->clear();
+    rdbAtivaSim->setChecked(true);
+    edtValor->setValue(0);
+    Botoes();
+    edtChave->setFocus();
+}
+
+void TF_Tabelas::btnEditarClick()
+{
+    TConjuntoDados &entradas = FTabelas.Entradas();
+    if (entradas.rowCount() == 0)
+        return;
+    FEditando = true;
+    FChaveAnterior = entradas.Valor(QStringLiteral("CHAVE")).toString();
+    edtChave->setText(FChaveAnterior);
+    edtDescricao->setText(entradas.Valor(QStringLiteral("DESCRICAO")).toString());
+    const bool ativa = entradas.Valor(QStringLiteral("ATIVA")).toString().trimmed() == QLatin1String("S");
+    rdbAtivaSim->setChecked(ativa);
+    rdbAtivaNao->setChecked(!ativa);
+    edtValor->setValue(entradas.Valor(QStringLiteral("VALOR")).toDouble());
+    Botoes();
+    edtChave->setFocus();
+}
+
+bool TF_Tabelas::btnSalvarClick()
+{
+    const TTabelaDescritiva *tabela = TabelaAtual();
+    if (!tabela)
+        return false;
+    bool salvo = false;
+    const TEntradaDescritiva entrada{edtChave->text(), edtDescricao->text(), rdbAtivaSim->isChecked(),
+                                     ValorHabilitado() ? std::optional<double>(edtValor->value()) : std::nullopt};
+    ExecutarAcao(this, [&] {
+        try {
+            FTabelas.Salvar(tabela->Id, entrada, FChaveAnterior);
+        } catch (const ERecusa &) {
+            edtChave->setFocus();
+            throw;
+        }
+        salvo = true;
+    }, QStringLiteral("Salvar Tabela"), IDialogos::TIcone::Aviso);
+    if (!salvo)
+        return false;
+    FEditando = false;
+    ExecutarAcao(this, [&] {
+        FTabelas.AbrirEntradas(tabela->Id, Filtro.Resultado);
+        FTabelas.Entradas().Localizar(QStringLiteral("CHAVE"), entrada.Chave.trimmed());
+    });
+    Botoes();
+    return true;
+}
+
+void TF_Tabelas::btnCancelarClick()
+{
+    FEditando = false;
+    Botoes();
+}
+
+void TF_Tabelas::btnFiltrarClick()
+{
+    const TTabelaDescritiva *tabela = TabelaAtual();
+    if (!tabela)
+        return;
+    ExecutarAcao(this, [&] {
+        Filtro.Executar();
+        try {
+            FTabelas.AbrirEntradas(tabela->Id, Filtro.Resultado);
+        } catch (const ERecusa &) {
+            Filtro.LimpaFiltro();
+            throw;
+        }
+    }, QString(), IDialogos::TIcone::Erro);
+    ImgBotao(btnFiltrar, Filtro.Resultado.trimmed().isEmpty() ? 25 : 26);
+    Botoes();
+}
+
+#include "moc_F_Tabelas.cpp"

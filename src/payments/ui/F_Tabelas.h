@@ -1,0 +1,70 @@
+#pragma once
+
+#include "F_Padrao.h"
+#include "ServicosDicionario.h"
+#include "TabelasDescritivas.h"
+
+class QComboBox;
+class QDoubleSpinBox;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QWidget;
+class TGradeKolt;
+
+// "Tabelas Descritivas": the entries of the descriptive tables of the
+// administration module and of this one, with their value where the table
+// keeps one. The rules and writes are TTabelasDescritivas'.
+class TF_Tabelas : public TF_Padrao
+{
+    Q_OBJECT
+
+public:
+    explicit TF_Tabelas(QWidget *pai = nullptr);
+    ~TF_Tabelas() override;
+
+    TTabelasDescritivas &Tabelas() { return FTabelas; }
+    bool Editando() const { return FEditando; }
+    TConstrutorDeFiltro Filtro;
+
+    QComboBox *cmbTabela = nullptr;
+    TGradeKolt *grdEntradas = nullptr;
+    QWidget *pnlEdicao = nullptr;
+    QLineEdit *edtChave = nullptr;
+    QLineEdit *edtDescricao = nullptr;
+    QRadioButton *rdbAtivaSim = nullptr;
+    QRadioButton *rdbAtivaNao = nullptr;
+    QDoubleSpinBox *edtValor = nullptr;
+    QPushButton *btnNovo = nullptr;
+    QPushButton *btnEditar = nullptr;
+    QPushButton *btnFiltrar = nullptr;
+    QPushButton *btnImprimir = nullptr;
+    QPushButton *btnSalvar = nullptr;
+    QPushButton *btnCancelar = nullptr;
+    QPushButton *btnFechar = nullptr;
+
+    void btnNovoClick();
+    void btnEditarClick();
+    bool btnSalvarClick();
+    void btnCancelarClick();
+    void btnFiltrarClick();
+
+protected:
+    void FormShow() override;
+    bool AlteracoesPendentes() const override { return FEditando; }
+    void SalvarAlteracoes() override { btnSalvarClick(); }
+    void DescartarAlteracoes() override { btnCancelarClick(); }
+
+private:
+    const TTabelaDescritiva *TabelaAtual() const;
+    void TabelaMudou();
+    void Botoes();
+    bool ValorHabilitado() const;
+
+    TTabelasDescritivas FTabelas;
+    QList<TTabelaDescritiva> FCatalogo;
+    bool FEditando = false;
+    QString FChaveAnterior;   // empty for a new entry
+    bool FPodeEditar = false;
+    bool FPodeValor = false;
+};
