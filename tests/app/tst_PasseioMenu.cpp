@@ -343,10 +343,6 @@ TEST_P(PasseioMenu, CadaEntradaAbreSuaJanelaSemMensagemEFecha)
     Banco().Executar(QStringLiteral("insert into ZEQ_SEQUENCIA (SEQUENCIA, DS_SEQUENCIA) values (1, 'Nosso número')"));
     Banco().Executar(QStringLiteral("insert into FYQ_CONVENIOS (REFERENCIAL, DESCRICAO, SEQUENCIA) "
                                     "values (1, 'Convênio', 1)"));
-    // The descriptive tables need the administration schema at 9.87 or
-    // later; older ones say so and close.
-    Banco().Executar(QStringLiteral("update UVE_VERSOES set VERSAO = '9.000087' where MODULO = 'UVEZ'"));
-    Banco().Executar(QStringLiteral("update UVE_MODULOS set VERSAO = '9.000087' where MODULO = 'UVEZ'"));
     TDialogosTeste dialogos;
     TF_Principal &principal = Entrar();
     TVigiaDialogos vigia;

@@ -103,16 +103,16 @@ class VersoesBancoNovo : public TesteBanco
 };
 
 // The administration module, whose objects the base holds, is recorded at a
-// version that passes every check the program's windows make of it (report
-// generator 9.74, person unification 9.23, e-mail layouts 9.2, ...), read
-// from either table.
+// version that passes every check the program's windows make of it
+// (descriptive tables 9.87, report generator 9.74, person unification 9.23,
+// e-mail layouts 9.2, ...), read from either table.
 TEST_P(VersoesBancoNovo, AdministracaoPassaNasVerificacoesDasJanelas)
 {
     struct TCaso {
         int versao;
         int subVersao;
     };
-    for (const TCaso caso : {TCaso{9, 74}, TCaso{9, 23}, TCaso{9, 22}, TCaso{9, 4}, TCaso{9, 2}, TCaso{6, 21}}) {
+    for (const TCaso caso : {TCaso{9, 87}, TCaso{9, 74}, TCaso{9, 23}, TCaso{9, 22}, TCaso{9, 4}, TCaso{9, 2}, TCaso{6, 21}}) {
         SCOPED_TRACE(testing::Message() << caso.versao << "." << caso.subVersao);
         EXPECT_TRUE(ValidaVersaoModulo(QStringLiteral("UVEZ"), caso.versao, caso.subVersao, false));
     }

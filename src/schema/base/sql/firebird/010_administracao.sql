@@ -106,10 +106,10 @@ insert into UVE_MODULOS (MODULO, NOME_MODULO, VERSAO) values ('KOLT', 'Dívida A
 insert into UVE_VERSOES (MODULO, VERSAO) values ('KOLT', '9.000099');
 
 -- The administration module at the version whose objects the base holds,
--- 9.74: the version the program's windows ask of it (the report generator
--- 9.74, the person unification 9.23, ...). Its version row only: the list
--- of modules (UVE_MODULOS) stays this program's.
-insert into UVE_VERSOES (MODULO, VERSAO) values ('UVEZ', '9.000074');
+-- 9.87: the version the program's windows ask of it (the descriptive tables
+-- 9.87, the report generator 9.74, the person unification 9.23, ...). Its
+-- version row only: the list of modules (UVE_MODULOS) stays this program's.
+insert into UVE_VERSOES (MODULO, VERSAO) values ('UVEZ', '9.000087');
 
 -- The competences each module of the suite has opened ("202400").
 create table UVE_COMPETENCIAS (
