@@ -35,6 +35,8 @@ public:
     // D038 of each debt recomputed (with change memory), then the statuses
     // of their executions.
     void RecalcularFracao(const QList<int> &dividas, int tipoAcao, bool cancelamentoPrincipal) override;
+    // The formula FORMCANA run once for the carnê; nothing without one.
+    void CalculoFracaoFormula(int carneAcordo) override;
 };
 
 // Registers TDepositoJudicialMinimo as the program's judicial deposits.

@@ -33,6 +33,10 @@ public:
     // The paid fractions (D038) of the debts recomputed; D010 too for the
     // action kinds 2 and 3.
     virtual void RecalcularFracao(const QList<int> &dividas, int tipoAcao, bool cancelamentoPrincipal) = 0;
+    // Runs the module's agreement-cancellation formula (FORMCANA) for the
+    // cancelled agreement carnê, with I_RefCarne = the carnê; what it writes
+    // is the formula's. The cancellation windows call it after the commit.
+    virtual void CalculoFracaoFormula(int carneAcordo) = 0;
 };
 
 // A new object of the registered implementation.

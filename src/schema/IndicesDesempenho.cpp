@@ -86,6 +86,10 @@ const QVector<TIndiceDesempenho> &IndicesDesempenho()
         // came under another name left it without one.
         indices_ChaveEstrangeira(QStringLiteral("KOLT_PROTESTO_DIVIDA_FK02"), QStringLiteral("KOLT_PROTESTO_DIVIDA"),
                                  QStringLiteral("ID_DIVIDA")),
+        // The agreements a cancellation batch gathered: the batch lists and
+        // the refusal to delete a batch that names one.
+        indices_Colunas(QStringLiteral("KOLT_CARNES_IX02"), QStringLiteral("KOLT_CARNES"),
+                        QStringLiteral("ID_LOTE_CANCELAMENTO")),
     };
     return lista;
 }

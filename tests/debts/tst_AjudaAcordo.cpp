@@ -54,6 +54,7 @@ public:
                                       .arg(tipoAcao)
                                       .arg(cancelamentoPrincipal ? QStringLiteral("S") : QStringLiteral("N")));
     }
+    void CalculoFracaoFormula(int) override {}
 
 private:
     TChamadasDeposito &FChamadas;
