@@ -50,16 +50,16 @@ namespace LotesAcordosCancel {
 
 QString SQLRegistro()
 {
-    return QStringLiteral("select ID_LOTE, ID_LOTE_TIPO, DS_LOTE, SEQUENCIA, SEQUENCIA_ANO, MODULO, ST_LOTE, "
-                          "DT_CADASTRO_LOTE from UVE_LOTES where ID_LOTE_TIPO = 1 "
-                          "order by SEQUENCIA_ANO, SEQUENCIA");
+    return QStringLiteral("select ID_LOTE, DS_LOTE, SEQUENCIA, SEQUENCIA_ANO, MODULO, "
+                          "case when ST_LOTE = 1 then 'Sim' else 'Não' end as ATIVO, DT_CADASTRO_LOTE "
+                          "from UVE_LOTES where ID_LOTE_TIPO = 1 order by SEQUENCIA_ANO, SEQUENCIA, ID_LOTE");
 }
 
 QString SQLAcordosDoLote()
 {
     return QStringLiteral(
         "select C.REFERENCIAL, C.VENCIMENTO, C.TOTAL, C.AVISO, "
-        "(select P.P001 from DRYX_PESSOAS P where P.P000 = C.DEVEDOR) as DEVEDOR, "
+        "(select P.NOME_RAZAO from ROJ_PESSOA P where P.ID_PESSOA = C.DEVEDOR) as DEVEDOR, "
         "(select D.D019 from KOLT_LDIVIDA D where D.D000 = C.REFERENCIAL_DADOS) as INSCRICAO, C.DATA_CRIACAO "
         "from KOLT_CARNES C where C.ID_LOTE_CANCELAMENTO = :ID_LOTE order by C.REFERENCIAL");
 }
