@@ -23,6 +23,7 @@
 #include "BancoGeradoBench.h"
 #include "BancoSQL.h"
 #include "CancelamentoEmLote.h"
+#include "CatalogoBanco.h"
 #include "CancelarAcordosVencidos.h"
 #include "DepositoJudicialMinimo.h"
 #include "Excecoes.h"
@@ -105,6 +106,9 @@ void BM_CancelamentoEmLote(benchmark::State &state, const TServidorBca *servidor
         }
     }
     state.counters["cancelados"] = run.Cancelados();
+    state.counters["recusados"] = run.Recusas().size();
+    if (!run.Recusas().isEmpty())
+        state.SetLabel(run.Recusas().first().Motivo.left(120).toStdString());
     state.SetItemsProcessed(state.iterations() * dividas.size());
 }
 
@@ -189,8 +193,24 @@ void BM_Nua(benchmark::State &state, const TServidorBca *servidor)
     state.SetItemsProcessed(state.iterations() * acordos);
 }
 
-const TServidorBca bca_Firebird{[] { bca_Banco->AbrirCopiaFirebird(); }};
-const TServidorBca bca_Postgres{[] { bca_Banco->AbrirCopiaPostgres(); }};
+// The table of the named locks, which the program's start gives every
+// database and the generated set lacks.
+void bca_CriarTravas()
+{
+    if (!ExisteTabela(AliasPadrao, QStringLiteral("UVE_TRAVAS")))
+        ExecutarTexto(QSqlDatabase::database(AliasPadrao, false),
+                      QStringLiteral("create table UVE_TRAVAS (NOME varchar(160) not null, "
+                                     "constraint PK_UVE_TRAVAS primary key (NOME))"));
+}
+
+const TServidorBca bca_Firebird{[] {
+    bca_Banco->AbrirCopiaFirebird();
+    bca_CriarTravas();
+}};
+const TServidorBca bca_Postgres{[] {
+    bca_Banco->AbrirCopiaPostgres();
+    bca_CriarTravas();
+}};
 
 void bca_Registrar(const char *nome, const TServidorBca &servidor)
 {

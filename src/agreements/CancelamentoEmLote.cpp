@@ -33,7 +33,27 @@ TResultadoLote TCancelamentoEmLote::Executar(const QList<int> &dividas, bool com
     const QString marcar = QStringLiteral("update KOLT_LDIVIDA set D075 = :DATA, D076 = :LOTE where D000 = :ID_DIVIDA");
     const QString acordoAtual = QStringLiteral("select D012 from KOLT_LDIVIDA where D000 = :D000");
 
+    const QString numeroEscrito = QStringLiteral("select count(1) from KOLT_LDIVIDA where D076 = :LOTE");
+    // The run's number: drawn under the numbering lock by the first
+    // cancellation and written in its unit; until a unit that wrote it is
+    // committed, a later item takes it again only while the database (this
+    // transaction included) still holds it, so an undone chunk's number is
+    // drawn anew.
+    int pendente = 0;
+    const auto numeroDaExecucao = [&] {
+        if (FNumero > 0)
+            return FNumero;
+        if (pendente > 0
+            && ValorUnicoSQL(AliasPadrao, numeroEscrito, {{QStringLiteral("LOTE"), pendente}}).toInt() > 0)
+            return pendente;
+        pendente = ProximoNumeroMacroTravado(AliasPadrao, QStringLiteral("KOLT_LDIVIDA"), QStringLiteral("D076"), QString());
+        return pendente;
+    };
+
     TExecucaoLote execucao(AliasPadrao, FProgresso);
+    // Each debt is kept or refused alone; the commits go in chunks so that
+    // the disk is not waited on once per agreement.
+    execucao.ConfirmarACada(50);
     const TResultadoLote resultado = execucao.Executar(
         dividas.size(), QStringLiteral("Cancelando acordos"),
         [&](int i) { return QString::number(dividas.at(i)); },
@@ -43,13 +63,8 @@ TResultadoLote TCancelamentoEmLote::Executar(const QList<int> &dividas, bool com
             if (carne <= 0)
                 return;
             TTransacao unidade(AliasPadrao);
-            // The first cancellation draws the run's number and writes it in
-            // the same unit, so an overlapping run that draws after it sees it.
-            const bool primeiro = FNumero == 0;
-            const int numero = primeiro ? ProximoNumeroMacroTravado(AliasPadrao, QStringLiteral("KOLT_LDIVIDA"),
-                                                                    QStringLiteral("D076"), QString())
-                                        : FNumero;
             CancelarAcordoComProcesso(carne, TelaAuditoria, comPagamento, -1, processo);
+            const int numero = numeroDaExecucao();
             ExecutarSQL(AliasPadrao, marcar,
                         {{QStringLiteral("DATA"), QDateTime(ServerToday(), QTime(0, 0))},
                          {QStringLiteral("LOTE"), numero},

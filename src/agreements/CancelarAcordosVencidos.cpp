@@ -306,19 +306,27 @@ TResultadoLote TCancelamentoAcordosVencidos::Processar(const TFiltroAcordosVenci
     const QHash<int, QList<int>> vencidas = LerParcelasVencidas(filtro);
     FContadores.Encontrados = acordos.size();
 
+    // What became of each agreement: set by its item, so that an item run
+    // again (its chunk undone) leaves the same mark; a cancellation marks
+    // its agreement once its unit is committed.
+    enum TDesfecho : char { dfNenhum, dfIgnorado, dfListado };
+    QList<char> desfechos(acordos.size(), dfNenhum);
+    QList<int> atrasadas(acordos.size(), 0);
+
     TExecucaoLote execucao(AliasPadrao, FProgresso);
-    // A simulation writes nothing: its items need no unit each.
-    if (simulacao)
-        execucao.ConfirmarACada(500);
+    // Each agreement is kept or refused alone; the commits go in chunks so
+    // that the disk is not waited on once per agreement.
+    execucao.ConfirmarACada(simulacao ? 500 : 50);
     const TResultadoLote resultado = execucao.Executar(
         acordos.size(), QStringLiteral("Cancelando acordos"),
         [&](int i) { return QString::number(acordos.at(i).Carne); },
         [&](int i) {
             const TAcordo &acordo = acordos.at(i);
-            FContadores.Processados = i + 1;
+            desfechos[i] = dfNenhum;
             const QList<int> parcelas = vencidas.value(acordo.Carne);
+            atrasadas[i] = parcelas.size();
             if (!PodeCancelar(parcelas, filtro.NumeroParcelas, filtro.Consecutivas, filtro.Condicao)) {
-                ++FContadores.Ignorados;
+                desfechos[i] = dfIgnorado;
                 return;
             }
             // An agreement with an instalment beyond open, pending or
@@ -327,24 +335,29 @@ TResultadoLote TCancelamentoAcordosVencidos::Processar(const TFiltroAcordosVenci
                 return;
             if (filtro.FiltrarTotalParcelas
                 && !CompararParcelas(acordo.TotalParcelas, filtro.CondicaoTotal, filtro.TotalParcelas)) {
-                ++FContadores.Ignorados;
+                desfechos[i] = dfIgnorado;
                 return;
             }
-            TAcordo listado = acordo;
-            listado.Colunas[16] = parcelas.size();
             if (simulacao) {
-                Acrescentar(listado);
-                ++FContadores.Cancelados;
+                desfechos[i] = dfListado;
                 return;
             }
             TTransacao unidade(AliasPadrao);
-            unidade.AposConfirmar([this, listado] {
-                Acrescentar(listado);
-                ++FContadores.Cancelados;
-            });
+            unidade.AposConfirmar([&desfechos, i] { desfechos[i] = dfListado; });
             CancelarAcordoComProcesso(acordo.Carne, TelaAuditoria, true, lote, processo);
             unidade.Confirmar();
         });
+    FContadores.Processados = resultado.Concluidos + resultado.Recusados;
+    for (int i = 0; i < acordos.size(); ++i) {
+        if (desfechos.at(i) == dfIgnorado) {
+            ++FContadores.Ignorados;
+        } else if (desfechos.at(i) == dfListado) {
+            TAcordo listado = acordos.at(i);
+            listado.Colunas[16] = atrasadas.at(i);
+            Acrescentar(listado);
+            ++FContadores.Cancelados;
+        }
+    }
     for (const TRecusaLote &recusa : execucao.Recusas())
         FLog.append(QStringLiteral("Não foi possível cancelar o acordo: %1 - %2")
                         .arg(acordos.at(recusa.Indice).Carne)

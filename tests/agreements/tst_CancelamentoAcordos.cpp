@@ -288,8 +288,9 @@ TEST_P(CancelamentoAcordos, OpcoesDoFiltro)
 
 // A real run cancels into the batch, records the process's occurrence and
 // runs the cancellation formula after each commit while the database has
-// no PROC_FRACAOPAGA; a failing agreement is undone alone and logged; a
-// stop asked between agreements starts nothing more.
+// no PROC_FRACAOPAGA; an agreement the server refuses is undone alone and
+// logged, the others of its chunk kept; a stop asked between agreements
+// starts nothing more.
 TEST_P(CancelamentoAcordos, ProcessarCancelaUmPorUm)
 {
     Parametro(QStringLiteral("FORMCANA"), QStringLiteral("5"));
@@ -298,12 +299,22 @@ TEST_P(CancelamentoAcordos, ProcessarCancelaUmPorUm)
         carnes.append(Acordo({Divida(QStringLiteral("99.4%1").arg(i))}, 6));
     const int ocorrenciasAntes = Inteiro(QStringLiteral("select count(*) from UVE_OCORRENCIAS"));
 
+    // The server refuses to cancel the second agreement; the clerk stops
+    // the run after the third.
+    if (Postgres()) {
+        Banco().Executar(QStringLiteral("create function canct_recusa() returns trigger as $$ begin "
+                                        "if new.STATUS = 6 and new.REFERENCIAL = %1 then raise exception 'recusado'; end if; "
+                                        "return new; end $$ language plpgsql").arg(carnes[1]));
+        Banco().Executar(QStringLiteral("create trigger canct_recusa before update on KOLT_CARNES "
+                                        "for each row execute procedure canct_recusa()"));
+    } else {
+        Banco().Executar(QStringLiteral("create exception CANCT_RECUSA 'recusado'"));
+        Banco().Executar(QStringLiteral("create trigger CANCT_RECUSA for KOLT_CARNES before update as begin "
+                                        "if (new.STATUS = 6 and new.REFERENCIAL = %1) then exception CANCT_RECUSA; end")
+                             .arg(carnes[1]));
+    }
     TProgressoTeste progresso;
-    // Another clerk moves the second agreement out of reach while the first
-    // is being cancelled; the clerk stops the run after the third.
     progresso.AposItem = [&](int feitos) {
-        if (feitos == 1)
-            Banco().Executar(QStringLiteral("update KOLT_CARNES set STATUS = 7 where REFERENCIAL = %1").arg(carnes[1]));
         if (feitos == 3)
             progresso.Parar = true;
     };
@@ -312,7 +323,7 @@ TEST_P(CancelamentoAcordos, ProcessarCancelaUmPorUm)
 
     EXPECT_TRUE(resultado.Interrompido);
     EXPECT_EQ(StatusCarne(carnes[0]), 6);
-    EXPECT_EQ(StatusCarne(carnes[1]), 7);
+    EXPECT_EQ(StatusCarne(carnes[1]), 3);
     EXPECT_EQ(StatusCarne(carnes[2]), 6);
     EXPECT_EQ(StatusCarne(carnes[3]), 3);
     for (const int carne : {carnes[0], carnes[2]})
