@@ -24,6 +24,7 @@
 
 #include <QDate>
 #include <QList>
+#include <QMap>
 #include <QQueue>
 #include <QSet>
 #include <QString>
@@ -417,6 +418,34 @@ TEST_P(CancelamentoAcordos, LotesNumeradosPorAnoEProtegidos)
     terceiro.Descricao = QStringLiteral("Terceiro");
     EXPECT_TRUE(Lancado<ERecusa>([&] { LotesAcordosCancel::Gravar(terceiro); }).has_value());
     EXPECT_EQ(Inteiro(QStringLiteral("select count(*) from UVE_LOTES where DS_LOTE = 'Terceiro'")), 0);
+}
+
+// The list of a batch: one row per agreement it gathered, with its
+// cancellation date; a reactivated one stays with its current status and no
+// date (its history went at reactivation).
+TEST_P(CancelamentoAcordos, ListaDoLote)
+{
+    TAcessosTeste acessos({QStringLiteral("UVE_USERS_SUPER")});
+    TLoteCancelamento lote = LotesAcordosCancel::Novo();
+    lote.Descricao = QStringLiteral("Lista");
+    const int id = LotesAcordosCancel::Gravar(lote);
+    const int cancelado = Acordo({Divida(QStringLiteral("99.130"))}, 3);
+    const int reativado = Acordo({Divida(QStringLiteral("99.131"))}, 3);
+    CancelaAcordo(cancelado, QStringLiteral("Lote Vencida"), true, id);
+    CancelaAcordo(reativado, QStringLiteral("Lote Vencida"), true, id);
+    ReativaAcordo(reativado, QStringLiteral("Lote"), nullptr);
+
+    TConsulta lista(AliasPadrao);
+    lista.Preparar(LotesAcordosCancel::SQLConsultaLote());
+    lista.Vincular(QStringLiteral("ID_LOTE"), id);
+    lista.Executar();
+    QMap<int, std::pair<int, bool>> linhas;   // carnê: status, with a cancellation date
+    while (lista.Proximo())
+        linhas.insert(lista.Valor(QStringLiteral("REFERENCIAL")).toInt(),
+                      {lista.Valor(QStringLiteral("STATUS")).toInt(), !lista.Valor(QStringLiteral("DATA_CANCELAMENTO")).isNull()});
+    ASSERT_EQ(linhas.size(), 2);
+    EXPECT_EQ(linhas.value(cancelado), std::make_pair(6, true));
+    EXPECT_EQ(linhas.value(reativado), std::make_pair(3, false));
 }
 
 // ---- Batch cancellation
