@@ -191,22 +191,26 @@ void TCancelamentoAcordosVencidos::Conferir(bool simulacao, bool gradeFiltrada, 
 
 QString TCancelamentoAcordosVencidos::SQLAcordos(const TFiltroAcordosVencidos &f, TValoresSQL &valores)
 {
+    // The instalment figures come per carnê through the instalments' key
+    // (REFERENCIAL_CARNE first): a plan that does not depend on the
+    // tables' statistics, as a grouped join would.
+    const QString parcelas = QStringLiteral("from KOLT_PARCELAS P where P.REFERENCIAL_CARNE = C.REFERENCIAL");
     QString sql = QStringLiteral(
         "select A.D001, A.D007, A.D019, A.D006, A.D002, C.PROCESSO, A.D004, C.REFERENCIAL_DADOS, C.REFERENCIAL, "
-        "A.D022, P.TOTALPARCELAS, P.PARCELASPAGAS, P.VALOR_PARCELAS, P.VALOR_PARCELAS_PAGAS, P.ULTIMO_PAGAMENTO, "
-        "PE.NOME_RAZAO, P.PRIMEIROVENC, P.ULTIMOVENC, P.OUTROS_STATUS "
+        "A.D022, "
+        "(select count(1) %1) as TOTALPARCELAS, "
+        "(select count(1) %1 and P.STATUS in (4, 5)) as PARCELASPAGAS, "
+        "(select sum(P.VALOR) %1) as VALOR_PARCELAS, "
+        "(select sum(P.VLR_PAGO) %1 and P.STATUS in (4, 5)) as VALOR_PARCELAS_PAGAS, "
+        "(select max(P.DATA_PAGTO) %1 and P.STATUS in (4, 5)) as ULTIMO_PAGAMENTO, "
+        "PE.NOME_RAZAO, "
+        "(select min(P.VENCIMENTO) %1) as PRIMEIROVENC, "
+        "(select max(P.VENCIMENTO) %1) as ULTIMOVENC, "
+        "(select count(1) %1 and P.STATUS not in (0, 1, 3, 7)) as OUTROS_STATUS "
         "from KOLT_LDIVIDA A "
         "join KOLT_CARNES C on (A.D000 = C.REFERENCIAL_DADOS) "
-        "left join (select REFERENCIAL_CARNE, count(1) as TOTALPARCELAS, "
-        "sum(case when STATUS in (4, 5) then 1 else 0 end) as PARCELASPAGAS, "
-        "sum(VALOR) as VALOR_PARCELAS, "
-        "sum(case when STATUS in (4, 5) then VLR_PAGO else 0 end) as VALOR_PARCELAS_PAGAS, "
-        "max(case when STATUS in (4, 5) then DATA_PAGTO end) as ULTIMO_PAGAMENTO, "
-        "sum(case when STATUS in (0, 1, 3, 7) then 0 else 1 end) as OUTROS_STATUS, "
-        "min(VENCIMENTO) as PRIMEIROVENC, max(VENCIMENTO) as ULTIMOVENC "
-        "from KOLT_PARCELAS group by REFERENCIAL_CARNE) P on (P.REFERENCIAL_CARNE = C.REFERENCIAL) "
         "left join ROJ_PESSOA PE on (PE.ID_PESSOA = A.D011) "
-        "where A.D029 = 1 and ");
+        "where A.D029 = 1 and ").arg(parcelas);
     sql += cancvenc_CarnesAtivos;
     sql += cancvenc_Janela(QStringLiteral("C.DATA_CRIACAO"), QStringLiteral("CRIACAO"), f.CriadosAte, f.Criacao,
                            f.CriacaoFim, valores);
