@@ -19,6 +19,7 @@
 #include "ServicoLogin.h"
 #include "SinaisEncerramento.h"
 #include "TraducoesQt.h"
+#include "frmCancelamentoAcordo.h"
 
 #include <QApplication>
 #include <QLocale>
@@ -67,6 +68,8 @@ int main(int argc, char *argv[])
 
     // The windows the menus open, by class name.
     RegistrarJanelasDoPrograma();
+    // The main menu's agreement cancellation wizard.
+    PassosPrincipal().CancelamentoAcordos = &AbrirCancelamentoAcordos;
 
     // The schema upgrades run when the main window is first shown (the
     // registered IAtualizadorBanco); a new embedded database is built by the

@@ -2,6 +2,7 @@
 
 #include "Auditoria.h"
 #include "Banco.h"
+#include "Calculo.h"
 #include "BancoSQL.h"
 #include "CadastroPadrao.h"
 #include "CatalogoBanco.h"
@@ -358,6 +359,30 @@ void TDepositoJudicialMinimo::ReativarAcordo(int carneAcordo, const QString &tel
                                        depmin_Execucoes(dividas), dividas)
                         .left(255));
     unidade.Confirmar();
+}
+
+void TDepositoJudicialMinimo::CalculoFracaoFormula(int carneAcordo)
+{
+    const int codigo = ParametroValor(QStringLiteral("FORMCANA"), QStringLiteral("KOLT"), QStringLiteral("NULL")).toInt();
+    if (codigo <= 0)
+        return;
+    CalculoInicia();
+    TFormulaRec formula;
+    try {
+        formula = IniciaFormula(codigo, nullptr);
+        if (formula.Parser) {
+            formula.Parser->SetVar(QStringLiteral("I_REFCARNE"), TValor::Inteiro(carneAcordo));
+            CalcularFormula(formula);
+        }
+    } catch (...) {
+        if (formula.Parser)
+            FinalizaFormula(formula);
+        CalculoFinaliza();
+        throw;
+    }
+    if (formula.Parser)
+        FinalizaFormula(formula);
+    CalculoFinaliza();
 }
 
 void TDepositoJudicialMinimo::RecalcularFracao(const QList<int> &dividas, int tipoAcao, bool cancelamentoPrincipal)

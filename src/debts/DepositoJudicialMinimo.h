@@ -39,6 +39,8 @@ public:
     // over the debt's D010, at most the whole debt).
     int LancarDepositoJudicial(const TLancamentoDeposito &lancamento) override;
     void InativarDepositoJudicial(int idDeposito) override;
+    // The formula FORMCANA run once for the carnê; nothing without one.
+    void CalculoFracaoFormula(int carneAcordo) override;
 };
 
 // Registers TDepositoJudicialMinimo as the program's judicial deposits.

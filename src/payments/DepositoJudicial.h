@@ -55,6 +55,10 @@ public:
     // Inactivates the deposit (status 0) and recomputes the paid fractions
     // of its debts.
     virtual void InativarDepositoJudicial(int idDeposito) = 0;
+    // Runs the module's agreement-cancellation formula (FORMCANA) for the
+    // cancelled agreement carnê, with I_RefCarne = the carnê; what it writes
+    // is the formula's. The cancellation windows call it after the commit.
+    virtual void CalculoFracaoFormula(int carneAcordo) = 0;
 };
 
 // A new object of the registered implementation.

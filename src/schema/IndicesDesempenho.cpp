@@ -115,6 +115,10 @@ const QVector<TIndiceDesempenho> &IndicesDesempenho()
         // debt updater read them by the debt and the instalment.
         indices_Colunas(QStringLiteral("KOLT_DETALHE_DESCONTO_IX01"), QStringLiteral("KOLT_DETALHE_DESCONTO"),
                         QStringLiteral("REF_LDIVIDA, REF_PARCELA")),
+        // The agreements a cancellation batch gathered: the batch lists and
+        // the refusal to delete a batch that names one.
+        indices_Colunas(QStringLiteral("KOLT_CARNES_IX02"), QStringLiteral("KOLT_CARNES"),
+                        QStringLiteral("ID_LOTE_CANCELAMENTO")),
     };
     return lista;
 }

@@ -56,6 +56,7 @@ public:
                                       .arg(tipoAcao)
                                       .arg(cancelamentoPrincipal ? QStringLiteral("S") : QStringLiteral("N")));
     }
+    void CalculoFracaoFormula(int) override {}
 
 private:
     TChamadasDeposito &FChamadas;

@@ -2,8 +2,18 @@
 
 #include "Despachante.h"
 #include "F_CadTipoAcordo.h"
+#include "F_CancelamentoEmLote.h"
+#include "frmCancelarAcordos.h"
+#include "frmConsultaLotesAcCancel.h"
+#include "frmReativacaoEmLote.h"
 
 void RegistrarJanelasAcordos()
 {
     RegistrarJanela(QStringLiteral("TF_CadTipoAcordo"), [](QWidget *dono) { return new TF_CadTipoAcordo(dono); });
+    // Cancellation and reactivation of agreements.
+    RegistrarJanela(QStringLiteral("TF_CancelamentoEmLote"), [](QWidget *dono) { return new TF_CancelamentoEmLote(dono); });
+    RegistrarJanela(QStringLiteral("TfrmReativacaoEmLote"), [](QWidget *dono) { return new TfrmReativacaoEmLote(dono); });
+    RegistrarJanela(QStringLiteral("TfrmConsultaLotesAcCancel"),
+                    [](QWidget *dono) { return new TfrmConsultaLotesAcCancel(dono); });
+    RegistrarJanela(QStringLiteral("TfrmCancelarAcordos"), [](QWidget *dono) { return new TfrmCancelarAcordos(dono); });
 }

@@ -101,7 +101,6 @@ const TEntradaMenu desp_ArvoreMenu[] = {
     {"mnProcessamentos", "mniProcFormulas", "Processar Fórmulas", 2, false, false, ""},
     {"mnProcessamentos", "mniManutAcordos", "Manutenção de Acordos", 20, false, false, ""},
     {"mnProcessamentos", "mniAtualizarAcordos", "Atualizar Acordos", 29, false, false, ""},
-    {"mnProcessamentos", "CancelamentodeAcordos1", "Cancelamento de Acordos", 0, false, false, ""},
     {"mnProcessamentos", "mniAtualizacaoMonetaria", "&Atualização Monetária de Parcelas", 68, false, false, ""},
     {"mnProcessamentos", "mniPenhora", "Manutenção de Penhora / Arresto", 76, false, false, ""},
     {"mnProcessamentos", "mniProtesto", "Protesto", 85, false, false, ""},
@@ -184,6 +183,7 @@ const TEntradaMenu desp_ArvoreMenu[] = {
     {"mnCancelamentos", "mniCancelamentoAcordoFiltro", "Cancelamento de Acordo por Filtro cadastral", 17, false, false, ""},
     {"mnCancelamentos", "mniCancelaCobrancaFiltro", "Cancelamento de Co&brança Amigável por Filtro", 30, false, false, ""},
     {"mnCancelamentos", "mniCancelarAcordosParcelas", "Acordos com um número específico de Parcelas Vencidas", 65, false, false, ""},
+    {"mnCancelamentos", "CancelamentodeAcordos1", "Cancelamento de Acordos", 0, false, false, ""},
     {"mnSupervisao", "mniGerenciamentoAcessos", "Gerenciamento de Acessos", 0, false, desp_OCULTA, ""},
 
     // Ferramentas: the main window appends the tool entries after the

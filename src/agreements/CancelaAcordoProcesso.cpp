@@ -1,0 +1,52 @@
+#include "CancelaAcordoProcesso.h"
+
+#include "AjudaAcordo.h"
+#include "Banco.h"
+#include "BancoSQL.h"
+#include "CatalogoBanco.h"
+#include "DepositoJudicial.h"
+#include "Info.h"
+#include "OrigensOcorrencia.h"
+#include "Parametros.h"
+
+#include <memory>
+
+namespace {
+
+enum canproc_Modo { canproc_Sempre = 0, canproc_Nunca = 1 };
+
+} // namespace
+
+TInfoOcorrencia PedirProcessoCancelamento(const QString &titulo, const QString &mensagem)
+{
+    const int modo = ParametroValor(QStringLiteral("PROC_ACO"), Info.Modulo, QStringLiteral("0")).toInt();
+    if (modo == canproc_Nunca)
+        return TInfoOcorrencia();
+    const bool obrigatorio = modo == canproc_Sempre;
+    TInfoOcorrencia processo = PegarProcesso(obrigatorio, AssuntoCarneAcordo, QString(), nullptr);
+    if (processo.Confirmado)
+        return processo;
+    if (obrigatorio)
+        throw ERecusa(titulo, mensagem);
+    return TInfoOcorrencia();
+}
+
+void CancelarAcordoComProcesso(int carne, const QString &tela, bool comPagamento, int lote,
+                               const TInfoOcorrencia &processo)
+{
+    TTransacao unidade(AliasPadrao);
+    CancelaAcordo(carne, tela, comPagamento, lote);
+    // Without a dialog the occurrence carries no process, date or kind,
+    // only its origin: the carnê.
+    const QString origem = OrigemOcorrencia(AssuntoCarneAcordo, TLeituraOrigem::GravarProcesso, Info.Modulo).Tipo;
+    GravarProcesso(Info.Modulo, carne, processo, processo.Confirmado ? QString() : origem, false);
+    if (FormulaCancelamentoAposConfirmar())
+        unidade.AposConfirmar([carne] { DepositoJudicial()->CalculoFracaoFormula(carne); });
+    unidade.Confirmar();
+}
+
+bool FormulaCancelamentoAposConfirmar()
+{
+    return ParametroValor(QStringLiteral("FORMCANA"), QStringLiteral("KOLT"), QStringLiteral("NULL")).toInt() > 0
+           && !ExisteProcedure(AliasPadrao, QStringLiteral("PROC_FRACAOPAGA"));
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "ProcessoOcorrencia.h"
+
+#include <QString>
+
+// What every cancellation of agreements shares (the wizard, the batch
+// cancellation, the cancellation by overdue instalments): the process the
+// clerk gives for it, the cancellation recorded as an occurrence of the
+// carnê, and the module's cancellation formula after the commit.
+
+// The subject of the process of an agreement carnê.
+inline constexpr int AssuntoCarneAcordo = 110;
+
+// Asks for the process as the module parameter PROC_ACO says (0 always and
+// mandatory, 1 never, 2 optional). A mandatory dialog left without a process
+// is refused (ERecusa under the title, with the message); an optional one,
+// or none, gives an empty record.
+TInfoOcorrencia PedirProcessoCancelamento(const QString &titulo, const QString &mensagem);
+
+// Cancels the agreement carnê (CancelaAcordo, with the audit screen text,
+// the with-payments permission and the cancellation batch, -1 for none) and
+// records the process as an occurrence of the carnê, as one unit of work
+// (a savepoint inside the caller's). Once the transaction around it is
+// committed, the module's cancellation formula runs for the carnê when
+// FormulaCancelamentoAposConfirmar. A refusal comes back as an error.
+void CancelarAcordoComProcesso(int carne, const QString &tela, bool comPagamento, int lote,
+                               const TInfoOcorrencia &processo);
+
+// The module's cancellation formula (FORMCANA above 0) stands in for the
+// recomputation of the paid fractions: the database has no procedure
+// PROC_FRACAOPAGA.
+bool FormulaCancelamentoAposConfirmar();

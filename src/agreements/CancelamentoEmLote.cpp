@@ -1,0 +1,89 @@
+#include "CancelamentoEmLote.h"
+
+#include "Auditoria.h"
+#include "Banco.h"
+#include "BancoSQL.h"
+#include "CancelaAcordoProcesso.h"
+#include "FuncoesDB.h"
+#include "FuncoesDatas.h"
+
+#include <QDateTime>
+
+QString TCancelamentoEmLote::Condicao(bool emExecucao, bool comPagamento)
+{
+    QString condicao = QStringLiteral("(D012 > 0 and D016 = '%1' and D009 > 0 and D029 < 3)")
+                           .arg(emExecucao ? QLatin1Char('S') : QLatin1Char('N'));
+    if (!comPagamento)
+        condicao += QStringLiteral(" and (select count(1) from KOLT_PARCELAS PP where PP.REFERENCIAL_CARNE = D012 "
+                                   "and (PP.STATUS in (4, 5, 12))) = 0");
+    return condicao;
+}
+
+TCancelamentoEmLote::TCancelamentoEmLote(IControleProgresso *progresso)
+    : FProgresso(progresso)
+{
+}
+
+TResultadoLote TCancelamentoEmLote::Executar(const QList<int> &dividas, bool comPagamento,
+                                             const TInfoOcorrencia &processo, const QString &loteExecucao)
+{
+    FCancelados = 0;
+    FNumero = 0;
+    FRecusas.clear();
+    const QString marcar = QStringLiteral("update KOLT_LDIVIDA set D075 = :DATA, D076 = :LOTE where D000 = :ID_DIVIDA");
+    const QString acordoAtual = QStringLiteral("select D012 from KOLT_LDIVIDA where D000 = :D000");
+
+    const QString numeroEscrito = QStringLiteral("select count(1) from KOLT_LDIVIDA where D076 = :LOTE");
+    // The run's number: drawn under the numbering lock by the first
+    // cancellation and written in its unit; until a unit that wrote it is
+    // committed, a later item takes it again only while the database (this
+    // transaction included) still holds it, so an undone chunk's number is
+    // drawn anew.
+    int pendente = 0;
+    const auto numeroDaExecucao = [&] {
+        if (FNumero > 0)
+            return FNumero;
+        if (pendente > 0
+            && ValorUnicoSQL(AliasPadrao, numeroEscrito, {{QStringLiteral("LOTE"), pendente}}).toInt() > 0)
+            return pendente;
+        pendente = ProximoNumeroMacroTravado(AliasPadrao, QStringLiteral("KOLT_LDIVIDA"), QStringLiteral("D076"), QString());
+        return pendente;
+    };
+
+    TExecucaoLote execucao(AliasPadrao, FProgresso);
+    // Each debt is kept or refused alone; the commits go in chunks so that
+    // the disk is not waited on once per agreement.
+    execucao.ConfirmarACada(50);
+    const TResultadoLote resultado = execucao.Executar(
+        dividas.size(), QStringLiteral("Cancelando acordos"),
+        [&](int i) { return QString::number(dividas.at(i)); },
+        [&](int i) {
+            const int divida = dividas.at(i);
+            const int carne = ValorUnicoSQL(AliasPadrao, acordoAtual, {{QStringLiteral("D000"), divida}}).toInt();
+            if (carne <= 0)
+                return;
+            TTransacao unidade(AliasPadrao);
+            CancelarAcordoComProcesso(carne, TelaAuditoria, comPagamento, -1, processo);
+            const int numero = numeroDaExecucao();
+            ExecutarSQL(AliasPadrao, marcar,
+                        {{QStringLiteral("DATA"), QDateTime(ServerToday(), QTime(0, 0))},
+                         {QStringLiteral("LOTE"), numero},
+                         {QStringLiteral("ID_DIVIDA"), divida}});
+            unidade.AposConfirmar([this, numero] {
+                FNumero = numero;
+                ++FCancelados;
+            });
+            unidade.Confirmar();
+        });
+    FRecusas = execucao.Recusas();
+
+    QString texto = QStringLiteral("Cancelou %1 acordo(s) de %2 dívida(s) listada(s)").arg(FCancelados).arg(dividas.size());
+    if (FNumero > 0)
+        texto += QStringLiteral(", marcadas com o lote %1").arg(FNumero);
+    if (!FRecusas.isEmpty())
+        texto += QStringLiteral(", %1 recusada(s)").arg(FRecusas.size());
+    if (!loteExecucao.isEmpty())
+        texto += QStringLiteral("; lote de execução criado: ") + loteExecucao;
+    AuditarAcessoNoPrograma(QStringLiteral("UVE_USERS_SUPER"), texto.left(255));
+    return resultado;
+}

@@ -1,0 +1,89 @@
+#include "ReativacaoEmLote.h"
+
+#include "AjudaAcordo.h"
+#include "Banco.h"
+#include "BancoSQL.h"
+#include "Excecoes.h"
+#include "ExecucaoLote.h"
+
+#include <QSet>
+
+namespace {
+
+// The debt's latest recorded agreement; 0 when it has none.
+const QString reatlote_MaxAcordo = QStringLiteral(
+    "select cast(max(A.REF_ACORDO) as integer) as REF_ACORDO from KOLT_ACORDOS_HISTORICO A where A.REF_DIVIDA = :D000");
+// The debts of that agreement whose own latest recorded agreement is another.
+const QString reatlote_DivsAcordo = QStringLiteral(
+    "select count(1) from KOLT_ACORDOS_HISTORICO A where A.REF_ACORDO = :ACORDO "
+    "and (select max(Z.REF_ACORDO) from KOLT_ACORDOS_HISTORICO Z where Z.REF_DIVIDA = A.REF_DIVIDA) <> A.REF_ACORDO");
+const QString reatlote_DividasAcordo = QStringLiteral(
+    "select REF_DIVIDA from KOLT_ACORDOS_HISTORICO where REF_ACORDO = :ACORDO");
+
+QString reatlote_Linha(int divida, int acordo, const QString &motivo)
+{
+    return QStringLiteral("D000 = %1 - Ref_Acordo = %2 - %3").arg(divida).arg(acordo).arg(motivo);
+}
+
+} // namespace
+
+QString TReativacaoEmLote::Condicao(bool emExecucao)
+{
+    return QStringLiteral("((D012 = 0) or (D012 is null)) and D016 = '%1' and D029 = 0")
+        .arg(emExecucao ? QLatin1Char('S') : QLatin1Char('N'));
+}
+
+QString TReativacaoEmLote::ExpressaoLoteCancelamento()
+{
+    return QStringLiteral("(select C.ID_LOTE_CANCELAMENTO from KOLT_ACORDOS_HISTORICO H left join KOLT_CARNES C "
+                          "on (C.REFERENCIAL = H.REF_ACORDO) where H.REF_DIVIDA = A.D000 and C.TIPO_CARNE < 5 "
+                          "order by H.REF_ACORDO desc $$rows(1)$$)");
+}
+
+TReativacaoEmLote::TReativacaoEmLote(IControleProgresso *progresso)
+    : FProgresso(progresso)
+{
+}
+
+void TReativacaoEmLote::Executar(const QList<int> &dividas)
+{
+    FRecusas.clear();
+    FReativados = 0;
+    QStringList recusas;
+    int reativados = 0;
+    QSet<int> dividasReativadas;
+
+    TTransacao transacao(AliasPadrao);
+    TExecucaoLote execucao(AliasPadrao, FProgresso);
+    execucao.PararNaPrimeiraRecusa(true);
+    execucao.Executar(
+        dividas.size(), QStringLiteral("Reativando acordos"),
+        [&](int i) { return QString::number(dividas.at(i)); },
+        [&](int i) {
+            const int divida = dividas.at(i);
+            if (dividasReativadas.contains(divida))
+                return;
+            const int acordo =
+                ValorUnicoSQL(AliasPadrao, reatlote_MaxAcordo, {{QStringLiteral("D000"), divida}}).toInt();
+            if (ValorUnicoSQL(AliasPadrao, reatlote_DivsAcordo, {{QStringLiteral("ACORDO"), acordo}}).toInt() > 0) {
+                recusas.append(reatlote_Linha(divida, acordo, QStringLiteral("Existe outro acordo para esta dívida")));
+                return;
+            }
+            const QList<int> doAcordo =
+                InteirosSQL(AliasPadrao, reatlote_DividasAcordo, {{QStringLiteral("ACORDO"), acordo}});
+            QStringList erro;
+            if (!ReativaAcordo(acordo, TelaAuditoria, &erro)) {
+                recusas.append(reatlote_Linha(divida, acordo, erro.value(0)));
+                return;
+            }
+            ++reativados;
+            for (const int outra : doAcordo)
+                dividasReativadas.insert(outra);
+        });
+    // Any error undoes the whole run.
+    if (!execucao.Recusas().isEmpty())
+        throw EKoltErro(execucao.Recusas().first().Motivo);
+    transacao.Confirmar();
+    FRecusas = recusas;
+    FReativados = reativados;
+}
