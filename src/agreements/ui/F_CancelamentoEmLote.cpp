@@ -2,6 +2,8 @@
 
 #include "AcaoJanela.h"
 #include "Acessos.h"
+#include "Banco.h"
+#include "BancoSQL.h"
 #include "CancelaAcordoProcesso.h"
 #include "CancelamentoEmLote.h"
 #include "ConjuntoDados.h"
