@@ -17,6 +17,7 @@
 #include <QLocale>
 #include <QStringList>
 
+#include <initializer_list>
 #include <optional>
 
 namespace acordoExecucao {
@@ -101,6 +102,44 @@ QList<int> Inteiros(const QString &sql, const TValoresSQL &valores)
 QString Dinheiro(double valor)
 {
     return QLocale(QLocale::Portuguese, QLocale::Brazil).toString(valor, 'f', 2);
+}
+
+// How a grid shows the fields of a data set opened from SQL: caption, money
+// with cents, hidden. Defined once, then the data set is read again.
+struct TApresentacao
+{
+    const char *Campo;
+    const char *Rotulo;   // nullptr: hidden
+    bool Dinheiro = false;
+};
+
+void Apresentar(TConjuntoDados &dados, std::initializer_list<TApresentacao> apresentacao)
+{
+    if (dados.Campos().isEmpty() || !dados.Campos().first().Rotulo.isEmpty())
+        return;
+    QList<TCampo> campos = dados.Campos();
+    for (TCampo &campo : campos) {
+        campo.Nome = campo.Nome.toUpper();
+        campo.Rotulo = campo.Nome;
+        for (const TApresentacao &a : apresentacao) {
+            if (campo.Nome != QLatin1String(a.Campo))
+                continue;
+            campo.Visivel = a.Rotulo != nullptr;
+            if (a.Rotulo != nullptr)
+                campo.Rotulo = QString::fromUtf8(a.Rotulo);
+            if (a.Dinheiro)
+                campo.FormatoExibicao = QStringLiteral(",0.00");
+        }
+        if (campo.Nome == u"TEMACORDIV")
+            campo.TextoExibicao = [](const QVariant &valor) {
+                return valor.toInt() == 1 ? QStringLiteral("Parcial") : QStringLiteral("Não");
+            };
+    }
+    dados.Fechar();
+    dados.RemoverCampos();
+    for (const TCampo &campo : std::as_const(campos))
+        dados.AdicionarCampo(campo);
+    dados.Abrir();
 }
 
 } // namespace acordoExecucao
@@ -322,6 +361,15 @@ void TAcordoExecucao::ListarProcessos(TAgrupamentoExecucao agrupamento)
         FProcessos.DefinirParametro(it.key(), it.value());
     FProcessos.DefinirLinhasPorPagina(0);
     FProcessos.Abrir();
+    acordoExecucao::Apresentar(
+        FProcessos, {{"ID_EXECUCAO", nullptr}, {"PR_EXECUCAO", "Processo"}, {"PR_EXECUCAO_ANO", "Ano"},
+                     {"PT_FORUM", "Protocolo"}, {"PT_FORUM_ANO", "Ano Prot."}, {"ID_LOTE", "Lote"},
+                     {"SEQUENCIA", "Sequência"}, {"SEQUENCIA_ANO", "Ano Seq."}, {"ID_MESTRE", "ID Mestre"},
+                     {"VL_AJUIZADO", nullptr}, {"CONTRIBUINTE", "Contribuinte"}, {"TIPOAPENSAMENTO", nullptr},
+                     {"QTDEAPENSADOS", nullptr}, {"TEMACORDIV", "Acordo"}, {"VL_INICIAL", "Vr. Inicial", true},
+                     {"VL_MULTA", "Multa", true}, {"VL_JUROS", "Juros", true}, {"VL_CORRECAO", "Correção", true},
+                     {"VL_ATUALIZADO", "Vr. Atualizado", true}, {"VL_PAG_DESC", "Pago/Desconto", true},
+                     {"STATUSPENHORA", nullptr}});
 
     bool penhora = false;
     for (FProcessos.Primeiro(); !FProcessos.Fim(); FProcessos.Proximo())
@@ -356,6 +404,12 @@ void TAcordoExecucao::AbrirDividasProcesso(int idExecucao)
     FDividasProcesso.DefinirParametro(QStringLiteral("ID_EXECUCAO"), idExecucao);
     FDividasProcesso.DefinirLinhasPorPagina(0);
     FDividasProcesso.Abrir();
+    acordoExecucao::Apresentar(
+        FDividasProcesso, {{"D000", "Ref. Dívida"}, {"D009", "Valor Origem", true}, {"D034", "Multa", true},
+                           {"D035", "Juros", true}, {"D036", "Correção", true}, {"D010", "Valor Atual", true},
+                           {"D001", "Módulo"}, {"D019", "Inscrição Origem"}, {"TRIBUTO", "Tributo"},
+                           {"D004", "Ano Cobrança"}, {"D025", "Data de Atualização"}, {"D045", "Ano Base"},
+                           {"D038", "Fração Paga"}});
 }
 
 // The offered debts brought up to date; the execution formula the updater

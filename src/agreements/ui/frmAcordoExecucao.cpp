@@ -55,7 +55,9 @@ std::unique_ptr<TConjuntoDados> NovaPrevia()
 {
     auto tabela = std::make_unique<TConjuntoDados>();
     tabela->AdicionarCampo(NovoCampo(QStringLiteral("Parcelas"), QMetaType::Int, QStringLiteral("Parcelas")));
-    tabela->AdicionarCampo(NovoCampo(QStringLiteral("Valor"), QMetaType::Double, QStringLiteral("Valor")));
+    TCampo valor = NovoCampo(QStringLiteral("Valor"), QMetaType::Double, QStringLiteral("Valor"));
+    valor.FormatoExibicao = QStringLiteral(",0.00");
+    tabela->AdicionarCampo(valor);
     tabela->CriarDados();
     return tabela;
 }
@@ -66,7 +68,9 @@ std::unique_ptr<TConjuntoDados> NovosVencimentos()
     tabela->AdicionarCampo(NovoCampo(QStringLiteral("Parcela"), QMetaType::Int, QStringLiteral("Parcela")));
     tabela->AdicionarCampo(NovoCampo(QStringLiteral("Vencimento"), QMetaType::QDate, QStringLiteral("Data")));
     tabela->AdicionarCampo(NovoCampo(QStringLiteral("Dia_Semana"), QMetaType::QString, QStringLiteral("Dia da Semana"), true, 15));
-    tabela->AdicionarCampo(NovoCampo(QStringLiteral("Valor"), QMetaType::Double, QStringLiteral("Valor")));
+    TCampo valor = NovoCampo(QStringLiteral("Valor"), QMetaType::Double, QStringLiteral("Valor"));
+    valor.FormatoExibicao = QStringLiteral(",0.00");
+    tabela->AdicionarCampo(valor);
     tabela->CriarDados();
     return tabela;
 }
