@@ -397,6 +397,27 @@ TEST_P(AcordoExecucao, SalvarRecusado)
                     {{QStringLiteral("G"), guia}}).toInt(), 6);
 }
 
+// BLACREPR 2: a person without postal code is refused with the CEP
+// message; with a complete address the person answers for the term.
+TEST_P(AcordoExecucao, ResponsavelComEnderecoCompleto)
+{
+    Parametro(QStringLiteral("BLACREPR"), QStringLiteral("2"));
+    const int p = Processo(93);
+    Divida(p, 300);
+    auto acordo = Abrir(p);
+    const int pessoa = FDados->Pessoa(QStringLiteral("Responsável"));
+    const int endereco = FDados->Endereco(pessoa, 1, QStringLiteral("Rua A"), QStringLiteral("10"));
+    ExecutarSQL(AliasPadrao, QStringLiteral("update ROJ_ENDERECO set BAIRRO = 'Centro' where ID_ENDERECO = :E"),
+                {{QStringLiteral("E"), endereco}});
+    EXPECT_FALSE(acordo->DefinirResponsavel(pessoa));
+    EXPECT_EQ(Mensagens().last(), QStringLiteral("CEP do responsável pelo termo é obrigatório!"));
+    EXPECT_EQ(acordo->Responsavel, 0);
+    ExecutarSQL(AliasPadrao, QStringLiteral("update ROJ_ENDERECO set CEP = '13000000' where ID_ENDERECO = :E"),
+                {{QStringLiteral("E"), endereco}});
+    EXPECT_TRUE(acordo->DefinirResponsavel(pessoa));
+    EXPECT_EQ(acordo->NomeResponsavel, QStringLiteral("Responsável"));
+}
+
 // PRVMMSSE "N" and DIAS1PAR 10 with the first due date next month: the
 // message names the earlier limit and the date moves there.
 TEST_P(AcordoExecucao, PrimeiroVencimentoNoMes)

@@ -10,6 +10,7 @@
 #include "GradeKolt.h"
 #include "ImagensPadrao.h"
 #include "LayoutGrade.h"
+#include "PegarPessoa.h"
 #include "ProcessaAcordo.h"
 #include "ResumoGrade.h"
 
@@ -458,7 +459,11 @@ void TfrmAcordoExecucao::MontarParcelas(QWidget *pagina)
     edNomeResponsavel = new QLineEdit(pagina);
     edNomeResponsavel->setReadOnly(true);
     cabecalho->addWidget(edNomeResponsavel, 1);
+    edResponsavel = new QPushButton(QStringLiteral("..."), pagina);
+    edResponsavel->setEnabled(!FAcordo->Simulacao());
+    cabecalho->addWidget(edResponsavel);
     layout->addLayout(cabecalho);
+    connect(edResponsavel, &QPushButton::clicked, this, &TfrmAcordoExecucao::EscolherResponsavel);
 
     auto *valores = new QHBoxLayout;
     lbValorDebito = new QLabel(pagina);
@@ -596,6 +601,30 @@ void TfrmAcordoExecucao::VencimentoEditado(int linha)
         FAplicando = false;
     });
     FAplicando = false;
+}
+
+void TfrmAcordoExecucao::EscolherResponsavel()
+{
+    ExecutarAcao(this, [this] {
+        int atual = FAcordo->Responsavel;
+        // A person refused for an incomplete address is offered again, so
+        // that the clerk completes it in the picker and chooses again.
+        for (;;) {
+            TPegarPessoa pegar;
+            pegar.SetTitulo(QStringLiteral("Responsável pelo Termo"));
+            if (FAcordo->Parametros().BloquearRespTermo == 2)
+                pegar.SetTipoDePessoa(TTipoPessoa::tFisica);
+            if (atual > 0)
+                pegar.SetCodigo(atual);
+            if (!pegar.Executar() || pegar.Codigo() <= 0)
+                return;
+            if (FAcordo->DefinirResponsavel(pegar.Codigo())) {
+                edNomeResponsavel->setText(FAcordo->NomeResponsavel);
+                return;
+            }
+            atual = pegar.Codigo();
+        }
+    });
 }
 
 void TfrmAcordoExecucao::Voltar()

@@ -69,6 +69,7 @@ public:
     QLineEdit *edProcesso = nullptr;
     QLineEdit *edTermo = nullptr;
     QLineEdit *edNomeResponsavel = nullptr;
+    QPushButton *edResponsavel = nullptr;
     QLineEdit *edDesconto = nullptr;
     QLineEdit *edTotal = nullptr;
     QLabel *lbTitulo = nullptr;
@@ -95,6 +96,7 @@ private:
     void MostrarDespesa(int i);
     void MostrarAcordo();
     void VencimentoEditado(int linha);
+    void EscolherResponsavel();
     QString ArquivoLayout() const;
 
     std::unique_ptr<TAcordoExecucao> FAcordo;
