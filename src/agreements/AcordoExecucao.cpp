@@ -349,10 +349,10 @@ void TAcordoExecucao::ListarProcessos(TAgrupamentoExecucao agrupamento)
     FAgrupamento = Refazer() ? TAgrupamentoExecucao::PorInscricao : agrupamento;
     QVariantMap parametros;
     QString filtro = FiltroDividas(parametros);
-    if (!Refazer() && (FAbertura.AtuaRefaz == 0 || FAbertura.AtuaRefaz == 3))
-        AtualizaDividas(filtro, parametros);
     if (FParametros.SomenteAjuizadas && !Refazer())
         filtro = QLatin1Char('(') + filtro + QStringLiteral(") and (d.D016 = 'S')");
+    if (!Refazer() && (FAbertura.AtuaRefaz == 0 || FAbertura.AtuaRefaz == 3))
+        AtualizaDividas(filtro, parametros);
 
     FProcessos.Fechar();
     FProcessos.DefinirConexao(AliasPadrao);

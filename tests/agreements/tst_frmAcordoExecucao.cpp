@@ -8,6 +8,7 @@
 #include "BancoSQL.h"
 #include "BancoTeste.h"
 #include "Calculo.h"
+#include "ConjuntoDados.h"
 #include "DadosTeste.h"
 #include "DepositoJudicialMinimo.h"
 #include "DialogosTeste.h"
@@ -159,6 +160,31 @@ TEST_P(JanelaAcordoExecucao, NovoAcordoPelasTresPaginas)
                   .toInt(),
               carne);
     EXPECT_TRUE(QFileInfo::exists(QFileInfo(ArquivoLayoutGrades()).absolutePath() + QStringLiteral("/AcorExec.ini")));
+}
+
+// Spread mode: the first of three instalments typed as 300,00 in its cell
+// leaves 150,00 to each other one, and the footer keeps the rows' sum.
+TEST_P(JanelaAcordoExecucao, ValorEditadoNaCelula)
+{
+    FAcessos.chaves = QStringList{QStringLiteral("KOLT_GERE_ALTVPEXE")};
+    ExecutarSQL(AliasPadrao, QStringLiteral("delete from UVE_PARAMETROS where MODULO = 'KOLT' and PARAMETRO = 'ALTVPEXE'"), {});
+    ExecutarSQL(AliasPadrao, QStringLiteral("insert into UVE_PARAMETROS (MODULO, PARAMETRO, COMPETENCIA, TIPO, VALOR, "
+                                            "TAMANHO) values ('KOLT', 'ALTVPEXE', '', 'C', '2', 255)"), {});
+    auto janela = Janela(TModoAcordoExecucao::Novo);
+    janela->grdExecucao->selectionModel()->select(janela->grdExecucao->model()->index(0, 0),
+                                                  QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    janela->Ok();
+    janela->OkDespesas();
+    ASSERT_EQ(janela->Pagina(), 2) << Mensagens().join(u'|').toStdString();
+    janela->grdPrevia->setCurrentIndex(janela->grdPrevia->model()->index(2, 0));
+    ASSERT_EQ(janela->Acordo().Vencimentos().Quantidade(), 3);
+    TConjuntoDados &tabela = janela->Acordo().TabelaVencimentos();
+    tabela.setData(tabela.index(0, tabela.IndiceCampo(QStringLiteral("Valor"))), 300.0, Qt::EditRole);
+    QApplication::processEvents();
+    const auto &parcelas = janela->Acordo().Vencimentos().Parcelas();
+    EXPECT_NEAR(parcelas.at(1).Valor, 150.0, 0.005);
+    EXPECT_NEAR(parcelas.at(2).Valor, 150.0, 0.005);
+    EXPECT_EQ(janela->grdVencimentos->TextoRodape(QStringLiteral("Valor")), QStringLiteral("600,00"));
 }
 
 // A simulation closes by "&Fechar" and cannot save; a redo takes every
