@@ -468,7 +468,8 @@ void TfrmAcordoExecucao::MontarParcelas(QWidget *pagina)
     auto *valores = new QHBoxLayout;
     lbValorDebito = new QLabel(pagina);
     valores->addWidget(lbValorDebito);
-    valores->addWidget(new QLabel(QStringLiteral("Desconto:"), pagina));
+    auto *lbDesconto = new QLabel(QStringLiteral("Desconto:"), pagina);
+    valores->addWidget(lbDesconto);
     edDesconto = new QLineEdit(pagina);
     edDesconto->setEnabled(FAcordo->Parametros().DescontoHabilitado);
     valores->addWidget(edDesconto);
@@ -488,6 +489,28 @@ void TfrmAcordoExecucao::MontarParcelas(QWidget *pagina)
                 MostrarAcordo();
             else
                 edDesconto->setText(Dinheiro(FAcordo->Calculadora().DescontoLanc()));
+        });
+    });
+
+    // A negative discount is a surcharge, possible only where the total may
+    // be typed; leaving the total sets the discount that gives it.
+    connect(edDesconto, &QLineEdit::textEdited, this, [this, lbDesconto](const QString &texto) {
+        const double desconto = QLocale(QLocale::Portuguese, QLocale::Brazil).toDouble(texto);
+        lbDesconto->setText(FAcordo->Parametros().TotalSomenteLeitura || desconto >= 0 ? QStringLiteral("Desconto:")
+                                                                                       : QStringLiteral("Acréscimo:"));
+    });
+    connect(edTotal, &QLineEdit::editingFinished, this, [this] {
+        if (edTotal->isReadOnly())
+            return;
+        ExecutarAcao(this, [this] {
+            const double total = qMax(0.0, QLocale(QLocale::Portuguese, QLocale::Brazil).toDouble(edTotal->text()));
+            const double desconto = FAcordo->ValorDebito() - total;
+            if (desconto == FAcordo->Calculadora().DescontoLanc())
+                return;
+            if (FAcordo->DefinirDesconto(desconto)) {
+                edDesconto->setText(Dinheiro(desconto));
+                MostrarAcordo();
+            }
         });
     });
 
