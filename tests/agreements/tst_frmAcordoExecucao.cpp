@@ -187,6 +187,35 @@ TEST_P(JanelaAcordoExecucao, ValorEditadoNaCelula)
     EXPECT_EQ(janela->grdVencimentos->TextoRodape(QStringLiteral("Valor")), QStringLiteral("600,00"));
 }
 
+// Closing by the title bar after a due date edit asks whether to save:
+// "Não" writes nothing, "Sim" saves as the save button does.
+TEST_P(JanelaAcordoExecucao, FecharPelaBarraDeTitulo)
+{
+    for (const int resposta : {int(IDialogos::mrNao), int(IDialogos::mrSim)}) {
+        auto janela = Janela(TModoAcordoExecucao::Novo);
+        janela->grdExecucao->selectionModel()->select(janela->grdExecucao->model()->index(resposta == IDialogos::mrSim ? 1 : 0, 0),
+                                                      QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        janela->Ok();
+        janela->OkDespesas();
+        ASSERT_EQ(janela->Pagina(), 2) << Mensagens().join(u'|').toStdString();
+        janela->grdPrevia->setCurrentIndex(janela->grdPrevia->model()->index(1, 0));
+        TConjuntoDados &tabela = janela->Acordo().TabelaVencimentos();
+        const QDate data = janela->Acordo().Vencimentos().Parcelas().at(1).Vencimento.addDays(1);
+        tabela.setData(tabela.index(1, tabela.IndiceCampo(QStringLiteral("Vencimento"))), data, Qt::EditRole);
+        QApplication::processEvents();
+        ASSERT_EQ(janela->Acordo().Vencimentos().Parcelas().at(1).Vencimento, data);
+        const int antes = ValorUnicoSQL(AliasPadrao, QStringLiteral("select count(1) from KOLT_CARNES"), {}).toInt();
+        FDialogos.botoes.enqueue(resposta);
+        FDialogos.respostas.enqueue(true);   // the agreement's confirmation
+        janela->close();
+        EXPECT_TRUE(FDialogos.mensagensBotoes.last().texto.startsWith(QStringLiteral("Existem alterações não salvas")));
+        EXPECT_FALSE(janela->isVisible());
+        const int depois = ValorUnicoSQL(AliasPadrao, QStringLiteral("select count(1) from KOLT_CARNES"), {}).toInt();
+        EXPECT_EQ(depois > antes, resposta == IDialogos::mrSim) << Mensagens().join(u'|').toStdString();
+        EXPECT_EQ(janela->result(), resposta == IDialogos::mrSim ? QDialog::Accepted : QDialog::Rejected);
+    }
+}
+
 // A simulation closes by "&Fechar" and cannot save; a redo takes every
 // process of the agreement in a locked grid.
 TEST_P(JanelaAcordoExecucao, SimulacaoERefazer)
