@@ -5,6 +5,8 @@
 #include "BancoSQL.h"
 #include "BancoTeste.h"
 #include "Calculo.h"
+#include "FuncoesDB.h"
+#include "CatalogoBanco.h"
 #include "DadosTeste.h"
 #include "DepositoJudicialMinimo.h"
 #include "DialogosTeste.h"
