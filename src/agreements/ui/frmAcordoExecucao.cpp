@@ -15,6 +15,7 @@
 #include "ResumoGrade.h"
 
 #include <QCheckBox>
+#include <QColor>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
@@ -235,6 +236,19 @@ void TfrmAcordoExecucao::MontarSelecao(QWidget *pagina)
     grdExecucao->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grdExecucao->setEnabled(!FAcordo->GradeBloqueada());
     layout->addWidget(grdExecucao, 2);
+    // The process the clerk came from stands out, in the legend's colours.
+    grdExecucao->DefinirCorLinha([this](int linha) {
+        TConjuntoDados &dados = FAcordo->Processos();
+        const int id = dados.data(dados.index(linha, dados.IndiceCampo(QStringLiteral("ID_EXECUCAO"))), Qt::EditRole).toInt();
+        if (id != FAcordo->Abertura().IdExecucao || id <= 0)
+            return QColor();
+        const bool escolhido = FAcordo->TodasDividas() || FAcordo->Selecionadas().contains(id);
+        return escolhido ? QColor(128, 64, 0) : QColor(254, 208, 175);
+    });
+    auto *legenda = new QLabel(QStringLiteral("Processo selecionado na aba de Informações Principais"), pagina);
+    legenda->setStyleSheet(QStringLiteral("background-color: rgb(254, 208, 175); padding: 2px"));
+    legenda->setVisible(FAcordo->Abertura().IdExecucao > 0);
+    layout->addWidget(legenda, 0, Qt::AlignLeft);
     connect(grdExecucao->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
         if (FAplicando)
             return;
