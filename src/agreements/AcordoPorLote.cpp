@@ -72,30 +72,6 @@ QList<QList<int>> Unidades(const QList<TDividaLote> &dividas, bool agrupar, int 
     return unidades;
 }
 
-// The debts brought up to date with the module's execution formula.
-void AtualizarDividas(const QList<TDividaLote> &dividas)
-{
-    if (dividas.isEmpty())
-        return;
-    QStringList lista;
-    for (const TDividaLote &d : dividas)
-        lista.append(QString::number(d.Divida));
-    TAtualizaDivida atualiza;
-    atualiza.SetFormulaPadrao(ParametroValor(QStringLiteral("FORMEXEC"), Modulo, QStringLiteral("0")).toInt());
-    atualiza.SetExibeForm(false);
-    atualiza.SetConcatenacaoD000(lista.join(QLatin1Char(',')));
-    atualiza.SetCalculoObrigatorio(false);
-    try {
-        atualiza.Preparar();
-        atualiza.Calcular();
-    } catch (const EAbortado &) {
-        throw;
-    } catch (const EKoltErro &erro) {
-        throw EKoltErro(QStringLiteral("Erro na atualização da(s) divida(s) %1\n%2").arg(lista.join(QLatin1Char(',')),
-                                                                                       erro.Mensagem()));
-    }
-}
-
 // The principal account of the debt's origin module; correction, fine and
 // interest follow it.
 int ContaPrincipal(const QString &modulo)
@@ -381,6 +357,30 @@ QList<TRecusaAcordoLote> TAcordoPorLote::Validar(const QList<int> &dividas, cons
     return recusas;
 }
 
+void TAcordoPorLote::AtualizarDividas(const QList<int> &dividas)
+{
+    if (dividas.isEmpty())
+        return;
+    QStringList lista;
+    for (const int divida : dividas)
+        lista.append(QString::number(divida));
+    TAtualizaDivida atualiza;
+    atualiza.SetFormulaPadrao(
+        ParametroValor(QStringLiteral("FORMEXEC"), acordoPorLote::Modulo, QStringLiteral("0")).toInt());
+    atualiza.SetExibeForm(false);
+    atualiza.SetConcatenacaoD000(lista.join(QLatin1Char(',')));
+    atualiza.SetCalculoObrigatorio(false);
+    try {
+        atualiza.Preparar();
+        atualiza.Calcular();
+    } catch (const EAbortado &) {
+        throw;
+    } catch (const EKoltErro &erro) {
+        throw EKoltErro(QStringLiteral("Erro na atualização da(s) divida(s) %1\n%2").arg(lista.join(QLatin1Char(',')),
+                                                                                        erro.Mensagem()));
+    }
+}
+
 TAcordoPorLote::TAcordoPorLote(IControleProgresso *progresso)
     : FProgresso(progresso)
 {
@@ -393,7 +393,10 @@ TResultadoAcordoLote TAcordoPorLote::GerarAcordoDivida(const QList<int> &dividas
     if (opcoes.MaxParcelas <= 0 && opcoes.ValorMinimo == 0)
         return resultado;
     const QList<TDividaLote> lidas = LerDividas(dividas);
-    AtualizarDividas(lidas);
+    QList<int> atualizar;
+    for (const TDividaLote &d : lidas)
+        atualizar.append(d.Divida);
+    AtualizarDividas(atualizar);
     const QList<QList<int>> unidades = Unidades(lidas, opcoes.Agrupar, resultado.Ignoradas);
 
     const QString interrompe =

@@ -60,6 +60,11 @@ public:
     // blocks.
     static QList<TRecusaAcordoLote> Validar(const QList<int> &dividas, const QDateTime &agora);
 
+    // Brings the debts up to date with the module's execution formula
+    // (FORMEXEC). A failure is raised as "Erro na atualização da(s)
+    // divida(s) " with the list and the updater's message.
+    static void AtualizarDividas(const QList<int> &dividas);
+
     // progresso may be null.
     explicit TAcordoPorLote(IControleProgresso *progresso);
 

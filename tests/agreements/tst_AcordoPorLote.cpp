@@ -4,6 +4,7 @@
 #include "BancoSQL.h"
 #include "BancoTeste.h"
 #include "Calculo.h"
+#include "CatalogoBanco.h"
 #include "DadosTeste.h"
 #include "Excecoes.h"
 #include "FuncoesDatas.h"
