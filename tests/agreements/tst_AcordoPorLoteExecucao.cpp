@@ -215,6 +215,35 @@ TEST_P(AcordoPorLoteExecucao, IndividualUmAcordoPorProcesso)
     EXPECT_EQ(Acordo(m2), r.Acordos.first());
 }
 
+// The payoff guides go with their process's agreement: a process that gets
+// none (below the minimum) keeps its guide open.
+TEST_P(AcordoPorLoteExecucao, GuiasCanceladasSoComOAcordo)
+{
+    const int feita = FDados->Execucao(0, QStringLiteral("41"), 2020);
+    const int pequena = FDados->Execucao(0, QStringLiteral("42"), 2020);
+    const int d1 = Divida(feita, 500, QStringLiteral("6301"));
+    const int d2 = Divida(pequena, 50, QStringLiteral("6302"));
+    QList<int> guias;
+    for (const int d : {d1, d2}) {
+        const int guia = FDados->Guia(QStringLiteral("KOLT"), QDate(2026, 1, 20), 10, 0);
+        FDados->DetalheGuia(guia, 1, d, QStringLiteral("KOLT"), 10);
+        guias.append(guia);
+    }
+    FConfig.CancelarGuias = true;
+    TAcordoPorLoteExecucao lote(nullptr);
+    const TResultadoAcordoExecucao r = lote.Gerar(
+        TAcordoPorLoteExecucao::ListarExecucoes(QStringLiteral("A.ID_EXECUCAO in (%1, %2)").arg(feita).arg(pequena)), FConfig,
+        FLimites);
+    ASSERT_EQ(r.Acordos.size(), 1) << r.Erros.join(QLatin1Char('\n')).toStdString();
+    auto status = [&](int guia) {
+        return Valor(QStringLiteral("select STATUS from ZEQ_LOTE_PARCELAS where REFERENCIAL = :G"), {{QStringLiteral("G"), guia}})
+            .toInt();
+    };
+    EXPECT_EQ(status(guias.at(0)), 6);
+    EXPECT_LT(status(guias.at(1)), 6);
+    EXPECT_TRUE(r.Ocorrencias.contains(QStringLiteral("Guias de quitação cancelada. ID Execução: %1").arg(feita)));
+}
+
 INSTANTIATE_TEST_SUITE_P(Servidores, AcordoPorLoteExecucao, testing::ValuesIn(ServidoresDeTeste()), NomeServidorTeste);
 
 } // namespace
