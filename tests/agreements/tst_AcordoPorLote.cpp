@@ -305,6 +305,54 @@ TEST_P(AcordoPorLote, FalhaDeUmGrupoNaoDeixaNada)
     EXPECT_TRUE(TAcordoPorLote::MensagemFinal(r).contains(QStringLiteral("Acordos não feitos por erro: 2.")));
 }
 
+// With a formula its total is split and its accounts are the movements: the
+// module's and the fees' accounts, then those above 20 with a value. The
+// formula engine gives the accounts in cents already.
+TEST_P(AcordoPorLote, ContasDaFormula)
+{
+    const QList<QPair<int, QString>> plano = {{1, QStringLiteral("C_LPRIN")}, {17, QStringLiteral("C_LTAXA")},
+                                              {25, QStringLiteral("C_LZERO")}, {26, QStringLiteral("C_LEXTRA")}};
+    for (const auto &[conta, variavel] : plano) {
+        ExecutarSQL(AliasPadrao,
+                    QStringLiteral("delete from ZEQ_PLANO_CONTAS where MODULO = 'KOLT' and (CONTA = :C or VARIAVEL = :V)"),
+                    {{QStringLiteral("C"), conta}, {QStringLiteral("V"), variavel}});
+        ExecutarSQL(AliasPadrao,
+                    QStringLiteral("insert into ZEQ_PLANO_CONTAS (MODULO, CONTA, COMPETENCIA, VARIAVEL, DECIMAIS) "
+                                   "values ('KOLT', :C, '', :V, 4)"),
+                    {{QStringLiteral("C"), conta}, {QStringLiteral("V"), variavel}});
+    }
+    const int formula = Valor(QStringLiteral("select coalesce(max(CODIGO), 0) + 1 from UVE_FORMULAS_DE_CALCULO")).toInt();
+    ExecutarSQL(AliasPadrao,
+                QStringLiteral("insert into UVE_FORMULAS_DE_CALCULO (CODIGO, MODULO, NOME, TIPO, COMPETENCIA, TABELA, ATIVO) "
+                               "values (:C, 'KOLT', 'Acordo', 1, '', '', 1)"),
+                {{QStringLiteral("C"), formula}});
+    const QList<QPair<QString, QString>> linhas = {{QStringLiteral("P_TOTAL"), QStringLiteral("150")},
+                                                   {QStringLiteral("C_LPRIN"), QStringLiteral("142.996")},
+                                                   {QStringLiteral("C_LTAXA"), QStringLiteral("0.004")},
+                                                   {QStringLiteral("C_LZERO"), QStringLiteral("0.004")},
+                                                   {QStringLiteral("C_LEXTRA"), QStringLiteral("7")}};
+    int ordem = 0;
+    for (const auto &[resultado, expressao] : linhas) {
+        const int item = Valor(QStringLiteral("select coalesce(max(REF_FORMULA_ITEM), 0) + 1 from UVE_FORMULA")).toInt();
+        ExecutarSQL(AliasPadrao,
+                    QStringLiteral("insert into UVE_FORMULA (REF_FORMULA_ITEM, CODIGO, ORDEM, RESULTADO, EXPRESSAO) "
+                                   "values (:I, :C, :O, :R, :E)"),
+                    {{QStringLiteral("I"), item}, {QStringLiteral("C"), formula}, {QStringLiteral("O"), ++ordem},
+                     {QStringLiteral("R"), resultado}, {QStringLiteral("E"), expressao}});
+    }
+    const int d = Divida(100, 0, QStringLiteral("IPTU"), QStringLiteral("7601"));
+    FOpcoes.Formula = formula;
+    FOpcoes.MaxParcelas = 1;
+    FOpcoes.Vencimentos = TAcordoPorLote::VencimentosParcelas(FOpcoes.DataInicial, 1);
+    TAcordoPorLote lote(nullptr);
+    const TResultadoAcordoLote r = lote.GerarAcordoDivida({d}, FOpcoes);
+    ASSERT_EQ(r.Carnes.size(), 1);
+    const int carne = r.Carnes.first();
+    EXPECT_EQ(Movimentos(carne), (QList<QPair<int, double>>{{1, 143.0}, {26, 7.0}}));
+    EXPECT_DOUBLE_EQ(Valor(QStringLiteral("select sum(VALOR) from KOLT_PARCELAS where REFERENCIAL_CARNE = :C"),
+                           {{QStringLiteral("C"), carne}}).toDouble(), 150.0);
+}
+
 // A failing update ends the run before any carnê is written.
 TEST_P(AcordoPorLote, AtualizacaoFalhaNadaGrava)
 {
