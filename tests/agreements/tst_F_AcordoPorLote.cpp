@@ -14,12 +14,14 @@
 #include "F_AcordoPorLote.h"
 #include "FuncoesDatas.h"
 #include "Info.h"
+#include "JanelaModalTeste.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabWidget>
 #include <QTemporaryDir>
 
 #include <memory>

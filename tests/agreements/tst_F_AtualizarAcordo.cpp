@@ -13,6 +13,7 @@
 #include "DialogosTeste.h"
 #include "F_AtualizarAcordo.h"
 #include "GradeKolt.h"
+#include "JanelaModalTeste.h"
 
 #include <gtest/gtest.h>
 

@@ -11,6 +11,7 @@
 #include "GradeKolt.h"
 #include "ImagensPadrao.h"
 #include "Parametros.h"
+#include "ServicosDicionario.h"
 #include "TravaFechamento.h"
 
 #include <QCheckBox>

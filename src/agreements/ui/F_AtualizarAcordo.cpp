@@ -14,6 +14,7 @@
 #include "GradeDicionario.h"
 #include "GradeKolt.h"
 #include "ImagensPadrao.h"
+#include "ServicosDicionario.h"
 #include "TravaFechamento.h"
 
 #include <QCheckBox>
