@@ -1,6 +1,8 @@
 #include "JanelasAcordos.h"
 
 #include "Despachante.h"
+#include "F_AcordoPorLote.h"
+#include "F_AtualizarAcordo.h"
 #include "F_CadTipoAcordo.h"
 #include "F_CancelamentoEmLote.h"
 #include "frmCancelarAcordos.h"
@@ -16,4 +18,6 @@ void RegistrarJanelasAcordos()
     RegistrarJanela(QStringLiteral("TfrmConsultaLotesAcCancel"),
                     [](QWidget *dono) { return new TfrmConsultaLotesAcCancel(dono); });
     RegistrarJanela(QStringLiteral("TfrmCancelarAcordos"), [](QWidget *dono) { return new TfrmCancelarAcordos(dono); });
+    RegistrarJanela(QStringLiteral("TF_AcordoPorLote"), [](QWidget *dono) { return new TF_AcordoPorLote(dono); });
+    RegistrarJanela(QStringLiteral("TF_AtualizarAcordo"), [](QWidget *dono) { return new TF_AtualizarAcordo(dono); });
 }

@@ -1,0 +1,431 @@
+#include "AcordoPorLote.h"
+
+#include "AtualizaDivida.h"
+#include "Auditoria.h"
+#include "Banco.h"
+#include "BancoSQL.h"
+#include "CarneComFormulaDivida.h"
+#include "ConjuntoDados.h"
+#include "Excecoes.h"
+#include "FuncoesDB.h"
+#include "FuncoesDatas.h"
+#include "FuncoesMatematicas.h"
+#include "Parametros.h"
+#include "Parcelamento.h"
+
+#include <QLocale>
+#include <QPair>
+
+#include <algorithm>
+#include <array>
+#include <QMap>
+#include <QStringList>
+
+namespace acordoPorLote {
+
+const QString Modulo = QStringLiteral("KOLT");
+
+// A listed debt as the grouping sees it.
+struct TDividaLote
+{
+    int Divida = 0;
+    QString Modulo;      // D001
+    QString Inscricao;   // D019, empty when null
+};
+
+QList<TDividaLote> LerDividas(const QList<int> &dividas)
+{
+    QList<TDividaLote> lidas;
+    TConsulta consulta(AliasPadrao);
+    consulta.Preparar(QStringLiteral("select D001, D019 from KOLT_LDIVIDA where D000 = :D"));
+    for (const int divida : dividas) {
+        consulta.Vincular(QStringLiteral("D"), divida);
+        consulta.Executar();
+        if (!consulta.Proximo())
+            continue;
+        lidas.append({divida, consulta.Valor(0).toString().trimmed(), consulta.Valor(1).toString().trimmed()});
+    }
+    return lidas;
+}
+
+// The carnês to write, in the order of their inscription and module: each
+// the debts of one carnê.
+QList<QList<int>> Unidades(const QList<TDividaLote> &dividas, bool agrupar, int &ignoradas)
+{
+    QMap<QString, QList<int>> grupos;
+    for (const TDividaLote &d : dividas) {
+        if (d.Inscricao.isEmpty()) {
+            ++ignoradas;
+            continue;
+        }
+        grupos[d.Inscricao + QLatin1Char('=') + d.Modulo].append(d.Divida);
+    }
+    QList<QList<int>> unidades;
+    for (QList<int> grupo : std::as_const(grupos)) {
+        std::sort(grupo.begin(), grupo.end());
+        if (agrupar)
+            unidades.append(grupo);
+        else
+            for (const int divida : std::as_const(grupo))
+                unidades.append(QList<int>{divida});
+    }
+    return unidades;
+}
+
+// The principal account of the debt's origin module; correction, fine and
+// interest follow it.
+int ContaPrincipal(const QString &modulo)
+{
+    if (modulo == u"IPTU")
+        return 1;
+    if (modulo == u"PONF")
+        return 5;
+    if (modulo == u"BLQ")
+        return 9;
+    return 13;
+}
+
+// The eight sums of a carnê: principal, correction, fine, interest of the
+// tax (0 to 3), then of the fees (4 to 7).
+using TSomasContas = std::array<double, 8>;
+
+// What the debt's active origin instalments add to the sums, its paid
+// fraction taken off. The tax share of the amended balance is whole
+// currency units, as the module has always split it.
+void SomarDivida(int divida, TSomasContas &somas)
+{
+    const QString imposto = QStringLiteral(
+        "(coalesce(b.VALOR_IMPOSTO, 0) + coalesce(b.SALDO_IMPOSTO, 0) + case when coalesce(b.VALOR_IMPOSTO, 0) > 0 "
+        "or coalesce(b.VALOR_TAXA, 0) > 0 then floor((coalesce(b.SALDO_ADITADO, 0) * coalesce(b.VALOR_IMPOSTO, 0) "
+        "/ (coalesce(b.VALOR_IMPOSTO, 0) + coalesce(b.VALOR_TAXA, 0)) * 100 + 0.5) / 100) else 0 end)");
+    const QString taxa = QStringLiteral(
+        "(coalesce(b.VALOR_TAXA, 0) + coalesce(b.SALDO_TAXA, 0) + case when coalesce(b.VALOR_IMPOSTO, 0) > 0 "
+        "or coalesce(b.VALOR_TAXA, 0) > 0 then coalesce(b.SALDO_ADITADO, 0) - floor((coalesce(b.SALDO_ADITADO, 0) "
+        "* coalesce(b.VALOR_IMPOSTO, 0) / (coalesce(b.VALOR_IMPOSTO, 0) + coalesce(b.VALOR_TAXA, 0)) * 100 + 0.5) "
+        "/ 100) else 0 end)");
+    TConsulta consulta(AliasPadrao);
+    consulta.Preparar(QStringLiteral("select sum(%1), sum(%2), sum(coalesce(b.CORRECAO, 0)), sum(coalesce(b.MULTA, 0)), "
+                                     "sum(coalesce(b.JUROS, 0)), sum(coalesce(b.DESCONTO, 0)), coalesce(a.D038, 0) "
+                                     "from KOLT_DETALHE b join KOLT_LDIVIDA a on (a.D000 = b.REF_LDIVIDA) "
+                                     "where b.REF_LDIVIDA = :DIVIDA and b.STATUS = 0 group by a.D038")
+                          .arg(imposto, taxa));
+    consulta.Vincular(QStringLiteral("DIVIDA"), divida);
+    consulta.Executar();
+    while (consulta.Proximo()) {
+        auto v = [&](int c) { return consulta.Valor(c).toDouble(); };
+        const double vi = v(0), vt = v(1), cor = v(2), mul = v(3), jur = v(4), des = v(5);
+        const double pt = vi + vt == 0 ? 1 : vt / (vi + vt);
+        const double r = 1 - v(6);
+        const double liquido = (vi + vt - des) * r;
+        const double principal = (vi - des * (1 - pt)) * r;
+        const double partes[3] = {cor, mul, jur};
+        somas[0] += principal;
+        somas[4] += liquido - principal;
+        for (int k = 0; k < 3; ++k) {
+            const double doImposto = partes[k] * (1 - pt) * r;
+            somas[1 + k] += doImposto;
+            somas[5 + k] += partes[k] * r - doImposto;
+        }
+    }
+}
+
+// An "account=value" line of the formula; false when unreadable.
+bool LerConta(const QString &linha, int &conta, double &valor)
+{
+    const int igual = linha.indexOf(QLatin1Char('='));
+    if (igual <= 0)
+        return false;
+    bool ok = false;
+    conta = linha.left(igual).trimmed().toInt(&ok);
+    if (!ok)
+        return false;
+    valor = linha.mid(igual + 1).trimmed().toDouble(&ok);
+    if (!ok)
+        valor = 0;
+    return true;
+}
+
+void InserirMovimento(int carne, int conta, double valor)
+{
+    ExecutarSQL(AliasPadrao,
+                QStringLiteral("insert into KOLT_MOVIMENTOS (REFERENCIAL_CARNE, CONTA, VALOR, ORIGEM_LANCAMENTO) "
+                               "values (:REF, :CON, :VAL, 2)"),
+                {{QStringLiteral("REF"), carne}, {QStringLiteral("CON"), conta}, {QStringLiteral("VAL"), valor}});
+}
+
+// One carnê with its debts, movements and instalments, in the unit of work
+// the batch opened for it.
+class TGravacaoCarne
+{
+public:
+    TGravacaoCarne(const TOpcoesAcordoLote &opcoes, const QString &interrompe)
+        : FOpcoes(opcoes)
+        , FInterrompe(interrompe)
+    {
+    }
+
+    int Gravar(const QList<int> &dividas)
+    {
+        LerDividas(dividas);
+        const int carne = int(getGeneratorValor(QStringLiteral("KOLT_CARNES_1"), 1));
+        double total = 0;
+        for (const TDivida &d : std::as_const(FDividas))
+            total += d.Valor;
+        total = RoundDec(total, 2);
+        InserirCarne(carne, total);
+        for (const TDivida &d : std::as_const(FDividas))
+            Vincular(carne, d.Divida);
+
+        double aDividir = total;
+        TSomasContas somas{};
+        QList<QPair<int, double>> complementares;
+        if (FOpcoes.Formula > 0)
+            aDividir = SomasFormula(dividas, total, somas, complementares);
+        else
+            for (const TDivida &d : std::as_const(FDividas))
+                SomarDivida(d.Divida, somas);
+        GravarMovimentos(carne, somas, complementares);
+
+        Parcelar(Modulo, carne, FOpcoes.MaxParcelas, FDividas.first().Devedor, aDividir, FOpcoes.Vencimentos, 0,
+                 FOpcoes.ValorMinimo, false, false);
+        for (const TDivida &d : std::as_const(FDividas))
+            AuditarNoPrograma(QStringLiteral("(Lote)Efetuou acordo para inscrição:%1 Ref Acordo:%2 exec:[%3] div:[%4]")
+                                  .arg(d.Inscricao)
+                                  .arg(carne)
+                                  .arg(d.Execucao)
+                                  .arg(d.Divida)
+                                  .left(255));
+        return carne;
+    }
+
+private:
+    struct TDivida
+    {
+        int Divida = 0;
+        QString Modulo, Inscricao;
+        double Valor = 0;
+        int Devedor = 0;
+        QString Execucao;
+    };
+
+    void LerDividas(const QList<int> &dividas)
+    {
+        FDividas.clear();
+        TConsulta consulta(AliasPadrao);
+        consulta.Preparar(QStringLiteral("select D001, D019, D010, D011, ID_EXECUCAO from KOLT_LDIVIDA where D000 = :D"));
+        for (const int divida : dividas) {
+            consulta.Vincular(QStringLiteral("D"), divida);
+            consulta.Executar();
+            if (!consulta.Proximo())
+                throw EKoltErro(QStringLiteral("A dívida %1 não existe mais.").arg(divida));
+            FDividas.append({divida, consulta.Valor(0).toString().trimmed(), consulta.Valor(1).toString().trimmed(),
+                             consulta.Valor(2).toDouble(), consulta.Valor(3).toInt(), consulta.Valor(4).toString()});
+        }
+    }
+
+    void InserirCarne(int carne, double total)
+    {
+        const TDivida &primeira = FDividas.first();
+        const int aviso = ProximoNumeroMacroTravado(AliasPadrao, QStringLiteral("KOLT_CARNES"), QStringLiteral("AVISO"), QString());
+        ExecutarSQL(AliasPadrao,
+                    QStringLiteral("insert into KOLT_CARNES (REFERENCIAL, REFERENCIAL_DADOS, DEVEDOR, VENCIMENTO, "
+                                   "COMPETENCIA, TIPO_CARNE, STATUS, TOTAL, AVISO) values (:REF, :DADOS, :DEVEDOR, "
+                                   ":VENCIMENTO, :COMPETENCIA, 1, 1, :TOTAL, :AVISO)"),
+                    {{QStringLiteral("REF"), carne},
+                     {QStringLiteral("DADOS"), primeira.Divida},
+                     {QStringLiteral("DEVEDOR"), primeira.Devedor},
+                     {QStringLiteral("VENCIMENTO"), QDateTime(FOpcoes.DataInicial, QTime(0, 0))},
+                     {QStringLiteral("COMPETENCIA"), ServerToday().toString(QStringLiteral("yyyy")) + QStringLiteral("00")},
+                     {QStringLiteral("TOTAL"), total},
+                     {QStringLiteral("AVISO"), aviso}});
+    }
+
+    // The prescription start moves to the agreement date when the module
+    // interrupts it and it lies at most five calendar years back.
+    void Vincular(int carne, int divida)
+    {
+        const QDate limite(ServerToday().year() - 5, 1, 1);
+        ExecutarSQL(AliasPadrao,
+                    QStringLiteral("update KOLT_LDIVIDA set D029 = 1, D012 = :CARNE, D022 = :D022, "
+                                   "D074 = case when cast(:INTPREAC as char(1)) = 'S' and D074 >= :LIMITE then cast(:D022B as timestamp) else D074 end "
+                                   "where D000 = :D"),
+                    {{QStringLiteral("CARNE"), carne},
+                     {QStringLiteral("D022"), QDateTime(FOpcoes.DataInicial, QTime(0, 0))},
+                     {QStringLiteral("INTPREAC"), FInterrompe},
+                     {QStringLiteral("LIMITE"), QDateTime(limite, QTime(0, 0))},
+                     {QStringLiteral("D022B"), QDateTime(FOpcoes.DataInicial, QTime(0, 0))},
+                     {QStringLiteral("D"), divida}});
+    }
+
+    // The formula's accounts: the module's four and the fees' four into the
+    // sums, the accounts above 20 apart. Gives the value to split.
+    double SomasFormula(const QList<int> &dividas, double total, TSomasContas &somas,
+                        QList<QPair<int, double>> &complementares)
+    {
+        TConjuntoDados previa;
+        CriarPreviaAcordo(previa);
+        const TResultadoFormulaDivida r =
+            CarneComFormulaDivida(FOpcoes.Formula, FOpcoes.TipoCarne, FDividas.first().Modulo, FOpcoes.MaxParcelas,
+                                  FOpcoes.ValorMinimo, dividas, 0, previa);
+        const int base = ContaPrincipal(FDividas.first().Modulo);
+        for (const QString &linha : r.Contas) {
+            int conta = 0;
+            double valor = 0;
+            if (!LerConta(linha, conta, valor))
+                continue;
+            if (conta >= base && conta < base + 4)
+                somas[conta - base] = valor;
+            else if (conta >= 17 && conta <= 20)
+                somas[4 + conta - 17] = valor;
+            else if (conta > 20)
+                complementares.append({conta, valor});
+        }
+        return previa.Quantidade() > 0 ? r.TotalAcordo : total;
+    }
+
+    void GravarMovimentos(int carne, const TSomasContas &somas, const QList<QPair<int, double>> &complementares)
+    {
+        ExecutarSQL(AliasPadrao, QStringLiteral("delete from KOLT_MOVIMENTOS where REFERENCIAL_CARNE = :REF"),
+                    {{QStringLiteral("REF"), carne}});
+        const int base = ContaPrincipal(FDividas.first().Modulo);
+        for (int k = 0; k < 8; ++k)
+            if (somas[k] != 0)
+                InserirMovimento(carne, k < 4 ? base + k : 17 + k - 4, RoundDec(somas[k], 2));
+        for (const auto &[conta, valor] : complementares)
+            if (RoundDec(valor, 2) != 0)
+                InserirMovimento(carne, conta, RoundDec(valor, 2));
+    }
+
+    const TOpcoesAcordoLote &FOpcoes;
+    QString FInterrompe;
+    QList<TDivida> FDividas;
+};
+
+} // namespace acordoPorLote
+
+const QString TAcordoPorLote::FiltroDividas =
+    QStringLiteral("(D012 is NULL or D012=0) and D016='N' and D009 > 0  and D029 < 3");
+
+QList<QDate> TAcordoPorLote::VencimentosParcelas(const QDate &inicial, int quantidade)
+{
+    QList<QDate> datas;
+    for (int i = 1; i <= quantidade; ++i)
+        datas.append(DiaUtil(inicial.addMonths(i), TDiaUtil::td_dia, false));
+    return datas;
+}
+
+QList<TRecusaAcordoLote> TAcordoPorLote::Validar(const QList<int> &dividas, const QDateTime &agora)
+{
+    TConsulta pendente(AliasPadrao);
+    pendente.Preparar(QStringLiteral("select count(1) from KOLT_LDIVIDA df join KOLT_DEPOSITOS_JUDICIAIS d "
+                                     "on (d.ID_EXECUCAO = df.ID_EXECUCAO) where d.ST_DEPOSITO_JUDICIAL = 2 "
+                                     "and df.D000 = :D"));
+    TConsulta futuro(AliasPadrao);
+    futuro.Preparar(QStringLiteral("select count(1) from KOLT_DEPOSITOS_JUDICIAIS d join KOLT_DEPOSITOS_JUDICIAIS_FRACAO df "
+                                   "on (d.ID_DEPOSITO_JUDICIAL = df.ID_DEPOSITO_JUDICIAL) "
+                                   "where d.DT_DEPOSITO_JUDICIAL >= :DATA and df.ID_DIVIDA = :D"));
+    TConsulta penhora(AliasPadrao);
+    penhora.Preparar(QStringLiteral("select pe.NR_PENHORA, pe.ANO_PENHORA from KOLT_PENHORA_DETALHE pd join KOLT_PENHORA pe "
+                                    "on (pe.ID_PENHORA = pd.ID_PENHORA) where pd.ID_DIVIDA = :D and pe.ST_PENHORA = 0 "
+                                    "and coalesce(pd.LIBERAR_ACORDO, 0) = 0"));
+    TConsulta protesto(AliasPadrao);
+    protesto.Preparar(QStringLiteral("select count(1) from KOLT_PROTESTO_DIVIDA where ID_DIVIDA = :D and DT_RETORNO is null"));
+
+    auto conta = [](TConsulta &c, int divida) {
+        c.Vincular(QStringLiteral("D"), divida);
+        return c.ValorUnico().toInt();
+    };
+    QList<TRecusaAcordoLote> recusas;
+    for (const int divida : dividas) {
+        if (conta(pendente, divida) > 0) {
+            recusas.append({divida, QStringLiteral("Dívida possui Depósito Judicial em aberto")});
+            continue;
+        }
+        futuro.Vincular(QStringLiteral("DATA"), agora);
+        if (conta(futuro, divida) > 0) {
+            recusas.append({divida, QStringLiteral("Dívida possui Depósito Judicial lançado com data posterior à criação do acordo")});
+            continue;
+        }
+        penhora.Vincular(QStringLiteral("D"), divida);
+        penhora.Executar();
+        if (penhora.Proximo())
+            recusas.append({divida, QStringLiteral("Dívida em penhora e bloqueada para geração de acordo. Lote de Penhora: %1/%2")
+                                        .arg(penhora.Valor(0).toString(), penhora.Valor(1).toString())});
+        if (conta(protesto, divida) > 0)
+            recusas.append({divida, QStringLiteral("Dívida em protesto")});
+    }
+    return recusas;
+}
+
+void TAcordoPorLote::AtualizarDividas(const QList<int> &dividas)
+{
+    if (dividas.isEmpty())
+        return;
+    QStringList lista;
+    for (const int divida : dividas)
+        lista.append(QString::number(divida));
+    TAtualizaDivida atualiza;
+    atualiza.SetFormulaPadrao(
+        ParametroValor(QStringLiteral("FORMEXEC"), acordoPorLote::Modulo, QStringLiteral("0")).toInt());
+    atualiza.SetExibeForm(false);
+    atualiza.SetConcatenacaoD000(lista.join(QLatin1Char(',')));
+    atualiza.SetCalculoObrigatorio(false);
+    try {
+        atualiza.Preparar();
+        atualiza.Calcular();
+    } catch (const EAbortado &) {
+        throw;
+    } catch (const EKoltErro &erro) {
+        throw EKoltErro(QStringLiteral("Erro na atualização da(s) divida(s) %1\n%2").arg(lista.join(QLatin1Char(',')),
+                                                                                        erro.Mensagem()));
+    }
+}
+
+TAcordoPorLote::TAcordoPorLote(IControleProgresso *progresso)
+    : FProgresso(progresso)
+{
+}
+
+TResultadoAcordoLote TAcordoPorLote::GerarAcordoDivida(const QList<int> &dividas, const TOpcoesAcordoLote &opcoes)
+{
+    using namespace acordoPorLote;
+    TResultadoAcordoLote resultado;
+    if (opcoes.MaxParcelas <= 0 && opcoes.ValorMinimo == 0)
+        return resultado;
+    const QList<TDividaLote> lidas = LerDividas(dividas);
+    QList<int> atualizar;
+    for (const TDividaLote &d : lidas)
+        atualizar.append(d.Divida);
+    AtualizarDividas(atualizar);
+    const QList<QList<int>> unidades = Unidades(lidas, opcoes.Agrupar, resultado.Ignoradas);
+
+    const QString interrompe =
+        ParametroValor(QStringLiteral("INTPREAC"), Modulo, QStringLiteral("S")).toString().trimmed().toUpper();
+    TGravacaoCarne gravacao(opcoes, interrompe);
+    TExecucaoLote lote(AliasPadrao, FProgresso);
+    const TResultadoLote fim = lote.Executar(
+        int(unidades.size()), QStringLiteral("Gerando acordos"),
+        [&](int i) { return QStringLiteral("Dívida(s) %1").arg(unidades[i].first()); },
+        [&](int i) {
+            // The carnê counts once its unit is confirmed.
+            TTransacao unidade(AliasPadrao, TTransacao::TAninhamento::SemPontoSalvamento);
+            const int carne = gravacao.Gravar(unidades[i]);
+            unidade.AposConfirmar([&resultado, carne] { resultado.Carnes.append(carne); });
+            unidade.Confirmar();
+        });
+    resultado.Falhas = lote.Recusas();
+    resultado.Interrompido = fim.Interrompido;
+    return resultado;
+}
+
+QString TAcordoPorLote::MensagemFinal(const TResultadoAcordoLote &resultado)
+{
+    QString texto = QStringLiteral("Acordos feitos: %1.").arg(resultado.Carnes.size());
+    if (resultado.Ignoradas > 0)
+        texto += QStringLiteral("\nDívidas sem inscrição, sem acordo: %1.").arg(resultado.Ignoradas);
+    if (!resultado.Falhas.isEmpty())
+        texto += QStringLiteral("\nAcordos não feitos por erro: %1.").arg(resultado.Falhas.size());
+    if (resultado.Interrompido)
+        texto += QStringLiteral("\nProcessamento interrompido.");
+    return texto;
+}

@@ -1,0 +1,405 @@
+#include "AcordoPorLoteExecucao.h"
+
+#include "AcordoPorLote.h"
+#include "Banco.h"
+#include "BancoSQL.h"
+#include "Excecoes.h"
+#include "ExecucaoLote.h"
+#include "FuncoesDatas.h"
+#include "FuncoesDivida.h"
+#include "Parametros.h"
+#include "ProcessaAcordo.h"
+
+#include <QDateTime>
+#include <QTime>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+namespace acordoPorLoteExecucao {
+
+const QString Modulo = QStringLiteral("KOLT");
+
+QString Texto(const QString &codigo, const QString &padrao)
+{
+    return ParametroValor(codigo, Modulo, padrao).toString().trimmed();
+}
+
+QString Hora()
+{
+    return QTime::currentTime().toString(QStringLiteral("hh:mm:ss"));
+}
+
+// An eligible debt of a process.
+struct TDividaExecucao
+{
+    int Divida = 0;
+    QString Inscricao;
+    int Devedor = 0;
+};
+
+QList<TDividaExecucao> DividasExecucao(int execucao)
+{
+    QList<TDividaExecucao> dividas;
+    TConsulta consulta(AliasPadrao);
+    consulta.Preparar(QStringLiteral("select D.D000, D.D019, D.D011 from KOLT_LDIVIDA D where (D.ID_EXECUCAO = :ID_EXECUCAO) "
+                                     "and ((D.D012 is NULL) or (D.D012 = 0)) and D.D016 <> 'N' "
+                                     "and ((D.D029 = 0) or (D.D029 = 2)) order by D.D000"));
+    consulta.Vincular(QStringLiteral("ID_EXECUCAO"), execucao);
+    consulta.Executar();
+    while (consulta.Proximo())
+        dividas.append({consulta.Valor(0).toInt(), consulta.Valor(1).toString().trimmed(), consulta.Valor(2).toInt()});
+    return dividas;
+}
+
+// The log lines of the process's debts seized and not released for
+// agreement; empty when it may get one.
+QStringList Penhoras(int execucao)
+{
+    QStringList linhas;
+    TConsulta consulta(AliasPadrao);
+    consulta.Preparar(QStringLiteral("select d.D000, pe.NR_PENHORA, pe.ANO_PENHORA from KOLT_LDIVIDA d "
+                                     "join KOLT_PENHORA_DETALHE pd on (pd.ID_DIVIDA = d.D000) "
+                                     "join KOLT_PENHORA pe on (pe.ID_PENHORA = pd.ID_PENHORA) "
+                                     "where d.ID_EXECUCAO = :E and pe.ST_PENHORA = 0 and coalesce(pd.LIBERAR_ACORDO, 0) = 0 "
+                                     "order by d.D000"));
+    consulta.Vincular(QStringLiteral("E"), execucao);
+    consulta.Executar();
+    while (consulta.Proximo())
+        linhas.append(QStringLiteral("Não foi criado acordo para a execução nº %1: A dívida de referencial [%2] está em "
+                                     "penhora no lote [%3/%4] e bloqueada para acordo")
+                          .arg(execucao)
+                          .arg(consulta.Valor(0).toInt())
+                          .arg(consulta.Valor(1).toString(), consulta.Valor(2).toString()));
+    return linhas;
+}
+
+QString Lista(const QList<int> &numeros)
+{
+    QStringList itens;
+    for (const int n : numeros)
+        itens.append(QString::number(n));
+    return itens.join(QLatin1Char(','));
+}
+
+// One agreement over the debts of the processes.
+class TAcordoExecucao
+{
+public:
+    TAcordoExecucao(const TConfigAcordoExecucao &config, const TLimitesAcordoExecucao &limites,
+                    const TParametrosAcordo &parametros, TResultadoAcordoExecucao &resultado)
+        : FConfig(config)
+        , FLimites(limites)
+        , FParametros(parametros)
+        , FResultado(resultado)
+    {
+    }
+
+    void Executar(const QList<int> &dividas, const QList<int> &execucoes, int devedor, int n, const QString &id)
+    {
+        try {
+            std::unique_ptr<TProcessaAcordo> calculadora = Calculadora();
+            calculadora->SetDividas(dividas);
+            calculadora->SetExecucoes(execucoes);
+            calculadora->Devedor = devedor;
+            calculadora->PreviaAcordo();
+            // The calculator offers no more instalments than reach its minimum.
+            n = std::min(n, calculadora->PreviaParcelas());
+            if (n < 1)
+                throw EKoltErro(QStringLiteral("Valor total da execução menor do que o valor mínimo para acordo."));
+            calculadora->SetParcelas(n);
+            for (int i = 1; i <= n; ++i)
+                calculadora->SetVencimento(i, FConfig.Vencimento.addMonths(i - 1));
+            Esquemas(*calculadora);
+            calculadora->SetProcesso(FConfig.Processo);
+            calculadora->Termo = FConfig.Termo;
+            Gravar(*calculadora, dividas, execucoes, id);
+        } catch (const EAbortado &) {
+            throw;
+        } catch (const EKoltErro &erro) {
+            FResultado.Erros << QStringLiteral("Erro ao fazer acordo, ID Execução: ") + id << erro.Mensagem() << QString();
+        }
+    }
+
+private:
+    std::unique_ptr<TProcessaAcordo> Calculadora()
+    {
+        auto c = std::make_unique<TProcessaAcordo>(QStringLiteral("Lote"), ServerNow(), TTipoCarne::tcExecDespesas,
+                                                   FParametros);
+        c->Formula = FConfig.Formula > 0 ? FConfig.Formula : TProcessaAcordo::SemFormula;
+        c->MaxParcela = FConfig.MaxParcelas;
+        c->TipoCarne = -1;
+        if (FConfig.TipoCarne > 0) {
+            TConsulta tipo(AliasPadrao);
+            tipo.Preparar(QStringLiteral("select USAR_PARAMETROS, MAX_PARC from KOLT_TIPO_CARNE where REFERENCIAL = :R"));
+            tipo.Vincular(QStringLiteral("R"), FConfig.TipoCarne);
+            tipo.Executar();
+            if (tipo.Proximo() && tipo.Valor(0).toString().trimmed().toUpper() == u"S") {
+                c->MaxParcela = tipo.Valor(1).toInt();
+                c->TipoCarne = FConfig.TipoCarne;
+            }
+        }
+        c->MinValor = FConfig.ValorMinimo;
+        c->MaxParcelaHonorarios = FConfig.ParcelasHonorarios;
+        c->MinValorHonorarios = FLimites.ValMinHono;
+        c->MaxParcelaGare = FConfig.ParcelasGare;
+        c->MinValorGare = FLimites.ValMinGare;
+        c->MaxParcelaTramitacoes = FConfig.ParcelasTramitacoes;
+        c->MinValorTramitacoes = FLimites.ValMinTram;
+        c->GarePagamento = FConfig.GarePagamento;
+        c->TramitacoesPagamento = FConfig.TramitacoesPagamento;
+        c->HonorariosPagamento = FConfig.HonorariosPagamento;
+        return c;
+    }
+
+    // GARE, fees and court costs: the chosen number of instalments (at
+    // most what the scheme offers), a month apart from the first date.
+    void Esquemas(TProcessaAcordo &c)
+    {
+        const QDate d0 = FConfig.Vencimento;
+        c.PreviaGare();
+        if (c.PreviaGareParcelas() > 0) {
+            c.SetGareParcelas(std::clamp(FConfig.ParcelasGare, 1, c.PreviaGareParcelas()));
+            for (int i = 1; i <= c.GareParcelas(); ++i)
+                c.SetGareVencimento(i, d0.addMonths(i - 1));
+        }
+        c.PreviaHonorarios();
+        if (c.PreviaHonorariosParcelas() > 0) {
+            c.SetHonorariosParcelas(std::clamp(FConfig.ParcelasHonorarios, 1, c.PreviaHonorariosParcelas()));
+            for (int i = 1; i <= c.HonorariosParcelas(); ++i)
+                c.SetHonorariosVencimento(i, d0.addMonths(i - 1));
+        }
+        c.PreviaTramitacoes();
+        if (c.PreviaTramitacoesParcelas() > 0) {
+            c.SetTramitacoesParcelas(std::clamp(FConfig.ParcelasTramitacoes, 1, c.PreviaTramitacoesParcelas()));
+            for (int i = 1; i <= c.TramitacoesParcelas(); ++i)
+                c.SetTramitacoesVencimento(i, d0.addMonths(i - 1));
+        }
+    }
+
+    // The guides cancelled and the agreement written in one unit: a
+    // failing agreement keeps the guides too.
+    void Gravar(TProcessaAcordo &c, const QList<int> &dividas, const QList<int> &execucoes, const QString &id)
+    {
+        TTransacao unidade(AliasPadrao);
+        bool cancelou = false;
+        if (FConfig.CancelarGuias)
+            for (const int divida : dividas)
+                if (ExisteGuiaQuitacao(divida)) {
+                    CancelaGuiaDivida(divida);
+                    cancelou = true;
+                }
+        if (!c.GravaAcordo(false)) {
+            unidade.Desfazer();
+            FResultado.Erros << QStringLiteral("Erro ao fazer acordo, ID Execução: ") + id << QString();
+            return;
+        }
+        unidade.Confirmar();
+        if (cancelou)
+            FResultado.Ocorrencias << QStringLiteral("Guias de quitação cancelada. ID Execução: ") + Lista(execucoes);
+        FResultado.Acordos.append(c.ReferencialAcordo());
+        FResultado.Ocorrencias << QStringLiteral("Acordo feito, ID Execução: ") + id;
+    }
+
+    const TConfigAcordoExecucao &FConfig;
+    const TLimitesAcordoExecucao &FLimites;
+    const TParametrosAcordo &FParametros;
+    TResultadoAcordoExecucao &FResultado;
+};
+
+// A group of the grouped run: the processes of one inscription and module.
+struct TGrupoInscricao
+{
+    QString Inscricao;
+    QString Modulo;
+    QList<int> Execucoes;
+};
+
+} // namespace acordoPorLoteExecucao
+
+const QString TAcordoPorLoteExecucao::FiltroExecucoes = QStringLiteral(
+    "((D012 is NULL) or (D012 = 0)) and D016 <> 'N' and D009 > 0 and ((D029 = 0) or (D029 = 2))");
+
+TLimitesAcordoExecucao TLimitesAcordoExecucao::Ler()
+{
+    using namespace acordoPorLoteExecucao;
+    TLimitesAcordoExecucao l;
+    l.ValMinExec = Texto(QStringLiteral("MIVAL_EE"), QStringLiteral("0")).toDouble();
+    l.MaxParExec = Texto(QStringLiteral("NPARC_EE"), QStringLiteral("1")).toInt();
+    l.MaxParHono = Texto(QStringLiteral("NPARC_HO"), QStringLiteral("1")).toInt();
+    l.MaxParGARE = Texto(QStringLiteral("NPARC_GA"), QStringLiteral("1")).toInt();
+    l.MaxParTram = Texto(QStringLiteral("NPARC_TR"), QStringLiteral("1")).toInt();
+    l.ValMinHono = Texto(QStringLiteral("MIVAL_HO"), QStringLiteral("0")).toDouble();
+    l.ValMinGare = Texto(QStringLiteral("MIVAL_GA"), QStringLiteral("0")).toDouble();
+    l.ValMinTram = Texto(QStringLiteral("MIVAL_TR"), QStringLiteral("0")).toDouble();
+    l.GarePgto = Texto(QStringLiteral("GAREPGTO"), QStringLiteral("0")).toInt();
+    l.TramPgto = Texto(QStringLiteral("TRAMPGTO"), QStringLiteral("0")).toInt();
+    l.HonoPgto = Texto(QStringLiteral("HONOPGTO"), QStringLiteral("0")).toInt();
+    return l;
+}
+
+TConfigAcordoExecucao TConfigAcordoExecucao::Padrao(const TLimitesAcordoExecucao &limites, const QDate &vencimento)
+{
+    auto forma = [](int parametro) {
+        return parametro > 0 ? TFormaPagamento(std::min(parametro - 1, 2)) : TFormaPagamento::fpCarne;
+    };
+    TConfigAcordoExecucao c;
+    c.ValorMinimo = limites.ValMinExec;
+    c.MaxParcelas = limites.MaxParExec;
+    c.MinParcelas = 1;
+    c.ParcelasHonorarios = limites.MaxParHono;
+    c.ParcelasTramitacoes = limites.MaxParTram;
+    c.ParcelasGare = limites.MaxParGARE;
+    c.Vencimento = vencimento;
+    c.GarePagamento = forma(limites.GarePgto);
+    c.TramitacoesPagamento = forma(limites.TramPgto);
+    c.HonorariosPagamento = forma(limites.HonoPgto);
+    return c;
+}
+
+TFalhaConfigExecucao TAcordoPorLoteExecucao::Validar(const TConfigAcordoExecucao &config,
+                                                     const TLimitesAcordoExecucao &limites)
+{
+    using C = TCampoConfigExecucao;
+    if (config.Processo.trimmed().isEmpty())
+        return {C::Processo, QStringLiteral("É obrigatório informar um número de processo.")};
+    if (!(config.ValorMinimo > 0))
+        return {C::ValorMinimo, QStringLiteral("Valor mínimo da parcela para acordo deve ser maior do que 0 (Zero).")};
+    if (config.MinParcelas < 1)
+        return {C::MinParcelas, QStringLiteral("Mínimo de parcelas para o acordo deve ser maior ou igual a 1 (Um).")};
+    if (config.MaxParcelas > limites.MaxParExec)
+        return {C::MaxParcelas,
+                QStringLiteral("Máximo de parcelas para o acordo não pode ser maior do que %1.").arg(limites.MaxParExec)};
+    if (config.MinParcelas > config.MaxParcelas)
+        return {C::MinParcelas, QStringLiteral("Mínimo de parcelas para o acordo não pode ser maior do que o número "
+                                               "máximo de parcelas.")};
+    if (config.HonorariosPagamento == TFormaPagamento::fpCarne) {
+        if (config.ParcelasHonorarios > limites.MaxParHono)
+            return {C::ParcelasHonorarios, QStringLiteral("Máximo de parcelas para o parcelamento de Honorário não pode "
+                                                          "ser maior do que %1.").arg(limites.MaxParHono)};
+        if (config.ParcelasHonorarios < 1)
+            return {C::ParcelasHonorarios, QStringLiteral("Mínimo de parcelas para o parcelamento de Honorário deve ser "
+                                                          "maior ou igual a 1 (Um).")};
+    }
+    return {};
+}
+
+QList<TExecucaoListada> TAcordoPorLoteExecucao::ListarExecucoes(const QString &condicao)
+{
+    QList<TExecucaoListada> lista;
+    TConsulta consulta(AliasPadrao);
+    consulta.Preparar(QStringLiteral("select A.ID_EXECUCAO, A.D019, A.D001, max(E.PR_EXECUCAO_ANO), max(E.PR_EXECUCAO) "
+                                     "from KOLT_LDIVIDA A join KOLT_EXECUCAO E on (E.ID_EXECUCAO = A.ID_EXECUCAO) "
+                                     "where (%1) and E.ID_EXECUCAO is not null and ((A.D012 is NULL) or (A.D012 = 0)) "
+                                     "and A.D016 <> 'N' and ((A.D029 = 0) or (A.D029 = 2)) "
+                                     "group by A.ID_EXECUCAO, A.D019, A.D001 order by 5, 4, 1, 2, 3")
+                          .arg(condicao.trimmed().isEmpty() ? QStringLiteral("1 = 1") : condicao));
+    consulta.Executar();
+    while (consulta.Proximo())
+        lista.append({consulta.Valor(0).toInt(), consulta.Valor(1).toString().trimmed(), consulta.Valor(2).toString().trimmed()});
+    return lista;
+}
+
+int TAcordoPorLoteExecucao::TotalParcelas(const QList<int> &execucoes, double minimo, int maxParcelas)
+{
+    if (execucoes.isEmpty() || !(minimo > 0))
+        return 0;
+    double total = 0;
+    TConsulta consulta(AliasPadrao);
+    consulta.Preparar(QStringLiteral("select sum(coalesce(d.D010, 0)) from KOLT_LDIVIDA d where d.ID_EXECUCAO = :E "
+                                     "and ((d.D012 is NULL) or (d.D012 = 0)) and d.D016 <> 'N' "
+                                     "and ((d.D029 = 0) or (d.D029 = 2))"));
+    for (const int execucao : execucoes) {
+        consulta.Vincular(QStringLiteral("E"), execucao);
+        total += consulta.ValorUnico().toDouble();
+    }
+    // A cent's rounding error must not cost an instalment.
+    const int n = int(std::floor(total / minimo + 1e-9));
+    return std::min(n, maxParcelas);
+}
+
+TAcordoPorLoteExecucao::TAcordoPorLoteExecucao(IControleProgresso *progresso)
+    : FProgresso(progresso)
+{
+}
+
+TResultadoAcordoExecucao TAcordoPorLoteExecucao::Gerar(const QList<TExecucaoListada> &lista,
+                                                       const TConfigAcordoExecucao &config,
+                                                       const TLimitesAcordoExecucao &limites)
+{
+    using namespace acordoPorLoteExecucao;
+    TResultadoAcordoExecucao r;
+    const TParametrosAcordo parametros = TParametrosAcordo::Ler();
+    TAcordoExecucao acordo(config, limites, parametros, r);
+    r.Ocorrencias << QStringLiteral("Processo de criação de acordo em lote iniciado - ") + Hora();
+
+    // The items: one process each, or one group of processes each.
+    QList<TGrupoInscricao> itens;
+    for (const TExecucaoListada &linha : lista) {
+        const QStringList penhoras = Penhoras(linha.Execucao);
+        if (!penhoras.isEmpty()) {
+            r.Ocorrencias << penhoras;
+            continue;
+        }
+        auto grupo = std::find_if(itens.begin(), itens.end(), [&](const TGrupoInscricao &g) {
+            return g.Inscricao == linha.Inscricao && g.Modulo == linha.Modulo;
+        });
+        if (config.Agrupar && grupo != itens.end())
+            grupo->Execucoes.append(linha.Execucao);
+        else
+            itens.append({linha.Inscricao, linha.Modulo, {linha.Execucao}});
+    }
+
+    auto trabalho = [&](int i) {
+        const TGrupoInscricao &item = itens.at(i);
+        QList<int> execucoes;
+        QList<int> dividas;
+        int devedor = 0;
+        for (const int execucao : item.Execucoes) {
+            const QList<TDividaExecucao> lidas = DividasExecucao(execucao);
+            const bool outraInscricao = std::any_of(lidas.begin(), lidas.end(), [&](const TDividaExecucao &d) {
+                return d.Inscricao != item.Inscricao;
+            });
+            if (config.Agrupar && outraInscricao) {
+                r.Ocorrencias << QStringLiteral("Processo de execução de ID %1 não pôde ser agrupado por inscrição por "
+                                                "conter débitos de inscrições diferentes").arg(execucao);
+                continue;
+            }
+            if (lidas.isEmpty())
+                continue;
+            execucoes.append(execucao);
+            for (const TDividaExecucao &d : lidas) {
+                dividas.append(d.Divida);
+                devedor = d.Devedor;
+            }
+        }
+        if (dividas.isEmpty())
+            return;
+        try {
+            TAcordoPorLote::AtualizarDividas(dividas);
+        } catch (const EKoltErro &erro) {
+            r.Erros << erro.Mensagem() << QString();
+            throw;
+        }
+        const QString id = Lista(execucoes);
+        const int n = TotalParcelas(execucoes, config.ValorMinimo, config.MaxParcelas);
+        if (n < 1) {
+            r.Erros << (config.Agrupar ? QStringLiteral("ID de Execução: ") : QStringLiteral("ID Execução: ")) + id
+                           + QStringLiteral(" - Valor total da execução menor do que o valor mínimo para acordo.");
+            return;
+        }
+        acordo.Executar(dividas, execucoes, devedor, n, id);
+    };
+
+    TExecucaoLote lote(AliasPadrao, FProgresso);
+    // A failing debt update ends the run; the agreements made stay.
+    lote.PararNaPrimeiraRecusa(true);
+    lote.Executar(
+        int(itens.size()), QStringLiteral("Gerando acordos"),
+        [&](int i) { return QStringLiteral("Execução %1").arg(Lista(itens.at(i).Execucoes)); }, trabalho);
+    if (!lote.Recusas().isEmpty())
+        throw EKoltErro(lote.Recusas().first().Motivo);
+    r.Ocorrencias << QStringLiteral("Processo de criação de acordo em lote concluído - ") + Hora();
+    return r;
+}

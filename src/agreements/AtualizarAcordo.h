@@ -1,0 +1,63 @@
+#pragma once
+
+#include "ExecucaoFormula.h"
+
+#include <QList>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+class IControleProgresso;
+class TConsulta;
+
+// The update of agreements by a formula of the module's kind 3: for every
+// inscription of the listed debts in agreement, once, the formula runs on
+// each instalment of the agreement carnês of that inscription's debts and
+// the instalment gets the new value P_Valor_Parcela, rounded to cents. The
+// value before the first recomputation is kept in VL_ORIGINAL and is what
+// later runs start from (I_Valor_Parcela), so a run repeated with the same
+// formula gives the same values.
+//
+// Each inscription is one item of a batch (TExecucaoLote) and one unit of
+// work: its instalments change together or not at all. A formula that
+// fails stops the run with its error; the inscriptions done before stay.
+class TAtualizarAcordo
+{
+public:
+    static constexpr int TipoFormula = 3;
+
+    // One evaluation of the prepared formula for the inputs already set:
+    // the run screen's interpreter, or the step mode while the clerk
+    // follows the run.
+    using TAvaliacao = std::function<void(TFormulaRec &formula, TErroExecucao &erro)>;
+
+    // The module's kind-3 formula that has lines, the lowest code first; 0
+    // when there is none.
+    static int FormulaAtual();
+
+    // Refuses (EKoltErro) a formula without a line for an obligatory
+    // output of the kind.
+    static void ConferirSaidas(const TFormulaRec &formula);
+
+    TAtualizarAcordo(TFormulaRec &formula, IControleProgresso *progresso, TAvaliacao avaliacao = CalcularFormulaTela);
+    ~TAtualizarAcordo();
+    TAtualizarAcordo(const TAtualizarAcordo &) = delete;
+    TAtualizarAcordo &operator=(const TAtualizarAcordo &) = delete;
+
+    // Runs over the inscriptions (D019) of the debts in their order,
+    // consecutive repeats once. Returns the number of inscriptions
+    // processed. Throws EKoltErro with the formula's error, EAbortado
+    // when the clerk stopped the run.
+    int Processar(const QStringList &inscricoes);
+
+private:
+    void ProcessarInscricao(const QString &inscricao);
+
+    TFormulaRec &FFormula;
+    IControleProgresso *FProgresso;
+    TAvaliacao FAvaliacao;
+    std::unique_ptr<TConsulta> FParcelas;
+    std::unique_ptr<TConsulta> FOriginal;
+    std::unique_ptr<TConsulta> FValor;
+};

@@ -1,0 +1,145 @@
+#include "AtualizarAcordo.h"
+
+#include "Banco.h"
+#include "BancoSQL.h"
+#include "BancoTeste.h"
+#include "Calculo.h"
+#include "DadosTeste.h"
+#include "Excecoes.h"
+#include "FuncoesDatas.h"
+#include "Info.h"
+
+#include <gtest/gtest.h>
+
+#include <QDate>
+
+#include <memory>
+
+namespace {
+
+const QString Inscricao = QStringLiteral("5501");
+
+class AtualizarAcordo : public TesteBancoDividas
+{
+protected:
+    void SetUp() override
+    {
+        TesteBancoDividas::SetUp();
+        FDados = std::make_unique<TDadosTeste>(AliasPadrao);
+        const int devedor = FDados->Pessoa(QStringLiteral("Devedor"));
+        QList<int> dividas;
+        for (int i = 0; i < 3; ++i) {
+            TDividaTeste divida;
+            divida.Ano = QStringLiteral("2019");
+            divida.Inscricao = Inscricao;
+            divida.Devedor = devedor;
+            dividas.append(FDados->Inscrever(divida, {{100, 0, QDate(2019, 3, 10)}}).Divida);
+        }
+        FAcordo = FDados->Acordo(dividas, {100.00, 100.00}, 2, 1, QDate(2025, 1, 10));
+    }
+    void TearDown() override
+    {
+        while (CalculoUsuarios() > 0)
+            CalculoFinaliza();
+        TesteBancoDividas::TearDown();
+    }
+
+    int Formula(const QList<QPair<QString, QString>> &linhas)
+    {
+        const int codigo = Valor(QStringLiteral("select coalesce(max(CODIGO), 0) + 1 from UVE_FORMULAS_DE_CALCULO")).toInt();
+        ExecutarSQL(AliasPadrao,
+                    QStringLiteral("insert into UVE_FORMULAS_DE_CALCULO (CODIGO, MODULO, NOME, TIPO, COMPETENCIA, TABELA, "
+                                   "ATIVO) values (:C, 'KOLT', 'Índice', 3, '', 'KOLT_LDivida', 1)"),
+                    {{QStringLiteral("C"), codigo}});
+        int ordem = 0;
+        for (const auto &[resultado, expressao] : linhas) {
+            const int item = Valor(QStringLiteral("select coalesce(max(REF_FORMULA_ITEM), 0) + 1 from UVE_FORMULA")).toInt();
+            ExecutarSQL(AliasPadrao,
+                        QStringLiteral("insert into UVE_FORMULA (REF_FORMULA_ITEM, CODIGO, ORDEM, RESULTADO, EXPRESSAO) "
+                                       "values (:I, :C, :O, :R, :E)"),
+                        {{QStringLiteral("I"), item}, {QStringLiteral("C"), codigo}, {QStringLiteral("O"), ++ordem},
+                         {QStringLiteral("R"), resultado}, {QStringLiteral("E"), expressao}});
+        }
+        return codigo;
+    }
+
+    // One run of the formula over the inscriptions; gives the count.
+    int Rodar(int formula, const QStringList &inscricoes)
+    {
+        CalculoInicia();
+        TFormulaRec rec = IniciaFormula(formula, nullptr);
+        struct TFim {
+            TFormulaRec &r;
+            ~TFim()
+            {
+                FinalizaFormula(r);
+                CalculoFinaliza();
+            }
+        } fim{rec};
+        TAtualizarAcordo::ConferirSaidas(rec);
+        TAtualizarAcordo atualizar(rec, nullptr);
+        return atualizar.Processar(inscricoes);
+    }
+
+    QVariant Valor(const QString &sql, const TValoresSQL &valores = {}) { return ValorUnicoSQL(AliasPadrao, sql, valores); }
+    QVariant Parcela(int i, const QString &coluna)
+    {
+        return Valor(QStringLiteral("select %1 from KOLT_PARCELAS where REFERENCIAL = :R").arg(coluna),
+                     {{QStringLiteral("R"), FAcordo.Parcelas.at(i)}});
+    }
+
+    std::unique_ptr<TDadosTeste> FDados;
+    TAcordoTeste FAcordo;
+};
+
+// 100.00 recomputed to 110.00 keeps 100.00 as the original; a second run
+// starts again from it. Three debts of one inscription count once.
+TEST_P(AtualizarAcordo, ValorOriginalGuardadoUmaVez)
+{
+    const int formula = Formula({{QStringLiteral("P_Valor_Parcela"), QStringLiteral("I_Valor_Parcela * 1.1")}});
+    // The window takes the lowest code: the set's own formula comes first.
+    EXPECT_EQ(TAtualizarAcordo::FormulaAtual(),
+              Valor(QStringLiteral("select min(CODIGO) from UVE_FORMULAS_DE_CALCULO where MODULO = 'KOLT' and TIPO = 3")).toInt());
+    for (int rodada = 1; rodada <= 2; ++rodada) {
+        SCOPED_TRACE(rodada);
+        EXPECT_EQ(Rodar(formula, {Inscricao, Inscricao, Inscricao}), 1);
+        for (int i = 0; i < 2; ++i) {
+            EXPECT_DOUBLE_EQ(Parcela(i, QStringLiteral("VALOR")).toDouble(), 110.0);
+            EXPECT_DOUBLE_EQ(Parcela(i, QStringLiteral("VL_ORIGINAL")).toDouble(), 100.0);
+        }
+    }
+}
+
+// A value that does not change is not written: the original stays empty.
+TEST_P(AtualizarAcordo, ValorIgualNaoGrava)
+{
+    const int formula = Formula({{QStringLiteral("P_Valor_Parcela"), QStringLiteral("I_Valor_Parcela")}});
+    EXPECT_EQ(Rodar(formula, {Inscricao}), 1);
+    EXPECT_TRUE(Parcela(0, QStringLiteral("VL_ORIGINAL")).isNull());
+    EXPECT_DOUBLE_EQ(Parcela(0, QStringLiteral("VALOR")).toDouble(), 100.0);
+}
+
+// A formula without the required output is refused before anything runs;
+// a failing line stops the run and leaves the inscription as it was.
+TEST_P(AtualizarAcordo, ErrosDaFormula)
+{
+    const int semSaida = Formula({{QStringLiteral("T_X"), QStringLiteral("1")}});
+    try {
+        Rodar(semSaida, {Inscricao});
+        ADD_FAILURE();
+    } catch (const EKoltErro &erro) {
+        EXPECT_EQ(erro.Mensagem(),
+                  QStringLiteral("O parâmetro [ P_Valor_Parcela ] não foi inicializado, este parâmetro é obrigatório."));
+    }
+    const int falha = Formula({{QStringLiteral("P_Valor_Parcela"),
+                                QStringLiteral("IF(I_NPARCELA = 2; FUNCAO_QUE_NAO_EXISTE(1); I_Valor_Parcela * 2)")}});
+    EXPECT_THROW(Rodar(falha, {Inscricao}), EKoltErro);
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_DOUBLE_EQ(Parcela(i, QStringLiteral("VALOR")).toDouble(), 100.0);
+        EXPECT_TRUE(Parcela(i, QStringLiteral("VL_ORIGINAL")).isNull());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Servidores, AtualizarAcordo, testing::ValuesIn(ServidoresDeTeste()), NomeServidorTeste);
+
+} // namespace
