@@ -84,10 +84,10 @@ QString Lista(const QList<int> &numeros)
 }
 
 // One agreement over the debts of the processes.
-class TAcordoExecucao
+class TAcordoDoLote
 {
 public:
-    TAcordoExecucao(const TConfigAcordoExecucao &config, const TLimitesAcordoExecucao &limites,
+    TAcordoDoLote(const TConfigAcordoExecucao &config, const TLimitesAcordoExecucao &limites,
                     const TParametrosAcordo &parametros, TResultadoAcordoExecucao &resultado)
         : FConfig(config)
         , FLimites(limites)
@@ -331,7 +331,7 @@ TResultadoAcordoExecucao TAcordoPorLoteExecucao::Gerar(const QList<TExecucaoList
     using namespace acordoPorLoteExecucao;
     TResultadoAcordoExecucao r;
     const TParametrosAcordo parametros = TParametrosAcordo::Ler();
-    TAcordoExecucao acordo(config, limites, parametros, r);
+    TAcordoDoLote acordo(config, limites, parametros, r);
     r.Ocorrencias << QStringLiteral("Processo de criação de acordo em lote iniciado - ") + Hora();
 
     // The items: one process each, or one group of processes each.
