@@ -53,7 +53,33 @@ create table FYQ_MOVIMENTOS (
   DATA_PAGTO timestamp,
   VALOR_PAGO double precision,
   STATUS integer,
+  REF_ARQUIVO integer,
+  STATUS_CONTABIL integer,
+  ID_DISCREPANCIA integer,
+  NOSSO_NUMERO varchar(20),
+  DT_HR_BAIXA timestamp,
+  USUARIO_BAIXA integer,
   constraint PK_FYQ_MOVIMENTOS primary key (REF_MOVIMENTO)
+);
+
+-- The bank return files the movements came in (REF_CONVENIO a covenant of
+-- FYQ_CONVENIOS), with their import and movement dates and the bank's
+-- sequence number.
+create table FYQ_ARQUIVOS (
+  REFERENCIAL integer not null,
+  REF_CONVENIO integer,
+  DT_IMPORTACAO timestamp,
+  DT_MOVIMENTO timestamp,
+  SEQUENCIA_BANCO integer,
+  constraint PK_FYQ_ARQUIVOS primary key (REFERENCIAL)
+);
+
+-- The discrepancy codes a movement is classified by (ID_DISCREPANCIA of
+-- FYQ_MOVIMENTOS); 101 to 999 are registration events.
+create table FYQ_DISCREPANCIA (
+  REFERENCIAL integer not null,
+  DESCRICAO varchar(60),
+  constraint PK_FYQ_DISCREPANCIA primary key (REFERENCIAL)
 );
 
 -- Discounts of a debt's origin instalments: a value or a percentage, never
