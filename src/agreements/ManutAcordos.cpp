@@ -273,7 +273,7 @@ bool AlterarStatusParcelaAcordo(int refParcela, TAlteracaoStatusAcordo alteracao
         status = 3;
         break;
     }
-    const QDate hoje = ServerToday();
+    const QDate hoje = ServerNow().date();
     QDate vencimento = lida.Vencimento;
     if (novoVencimento.isValid() && novoVencimento != lida.Vencimento) {
         TAuditoria auditor;
@@ -310,7 +310,7 @@ void RecalcularStatusCarneAcordo(int carne)
         if (s != 2)
             menor = s;
 
-    const QDateTime hoje = Meianoite(ServerToday());
+    const QDateTime hoje = Meianoite(ServerNow().date());
     const auto gravar = [&](int novo, const QString &condicao, const QString &existem) {
         ExecutarSQL(AliasPadrao,
                     QStringLiteral("update KOLT_CARNES set STATUS = :STATUS, PAGTO = :PAGTO where REFERENCIAL = :CARNE") + condicao
@@ -351,6 +351,6 @@ void AtualizarTotaisCarneAcordo(int carne)
                 QStringLiteral("update KOLT_CARNES set VLR_PAGO = :PAGO, DIF_PAGAMENTO = :DIF, PAGTO = :PAGTO where REFERENCIAL = :CARNE"),
                 {{QStringLiteral("PAGO"), RoundDec(pago.toDouble(), 2)},
                  {QStringLiteral("DIF"), RoundDec(valor.toDouble() - pago.toDouble(), 2)},
-                 {QStringLiteral("PAGTO"), Meianoite(ServerToday())},
+                 {QStringLiteral("PAGTO"), Meianoite(ServerNow().date())},
                  {QStringLiteral("CARNE"), carne}});
 }

@@ -38,6 +38,7 @@
 #include "JanelasPagamentos.h"
 #include "JanelasPessoas.h"
 #include "LinhasFormula.h"
+#include "ObjetosAcordoKOLT.h"
 #include "PaginaWeb.h"
 #include "PaginaWebEngine.h"
 #include "PaginasDicionario.h"
@@ -110,6 +111,8 @@ void RegistrarFabricas(const TVersaoModulo &programa)
     RegistrarValoresExecucaoMinimo();
     // The debt register opens the new-agreement wizard of the agreements.
     RegistrarAcordoNovo();
+    // The register's agreements tab searches and changes agreement carnês.
+    RegistrarObjetosAcordoDivida();
 }
 
 void RegistrarJanelasDoPrograma()
@@ -154,6 +157,7 @@ std::vector<TFabricaNecessaria> FabricasDoPrograma()
         FabricaNecessaria<IDepositoJudicial>(),
         FabricaNecessaria<IValoresExecucao>(),
         FabricaNecessaria<IAbrirAcordoNovo>(),
+        FabricaNecessaria<IObjetosAcordoDivida>(),
     };
 }
 

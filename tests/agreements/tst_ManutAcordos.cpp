@@ -146,6 +146,7 @@ TEST_P(ManutAcordos, NadaEscolhidoEAnulacao)
     // annulling the open ones with a due-date change: the lowest status left is the paid one
     ASSERT_TRUE(AlterarStatusParcelaAcordo(FAberta, TAlteracaoStatusAcordo::Anulada, 100, QDate(2024, 6, 20), QStringLiteral("Tela")));
     EXPECT_EQ(Parcela(FAberta, QStringLiteral("STATUS")).toInt(), 2);
+    EXPECT_EQ(Parcela(FAberta, QStringLiteral("DATA_PAGTO")).toDateTime().date(), QDate::currentDate()) << "the server's date";
     EXPECT_EQ(Parcela(FAberta, QStringLiteral("VENCIMENTO")).toDateTime().date(), QDate(2024, 6, 20));
     ASSERT_TRUE(AlterarStatusParcelaAcordo(FUltima, TAlteracaoStatusAcordo::Anulada, 100, QDate(), QString()));
     EXPECT_EQ(Carne(QStringLiteral("STATUS")).toInt(), 10) << "paid with annulled instalments";

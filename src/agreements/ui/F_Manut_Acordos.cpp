@@ -408,7 +408,7 @@ void TF_Manut_Acordos::Baixa()
     VerificarBaixaAcordo(parcela);
     FStateTB = 1;
     edtValor->setText(TextoValor(ValorParcela(QStringLiteral("VALOR")).toDouble()));
-    MostrarDataNoCampo(edtDataPagto, ServerToday());
+    MostrarDataNoCampo(edtDataPagto, ServerNow().date());
     MostrarDataNoCampo(edtVencimento, ValorParcela(QStringLiteral("VENCIMENTO")).toDateTime().date());
     Botoes();
     edtValor->setFocus();
