@@ -118,6 +118,10 @@ TEST_P(FrameAcordos, GradeBaixaEEdicao)
     EXPECT_EQ(aba.edtValor->text(), QStringLiteral("100,00"));
     EXPECT_TRUE(DataDoCampo(aba.edtDataPagto).isValid()) << "the payment date starts at the server's date";
     Capturar(aba, QStringLiteral("FrameAcordosDivida_baixa"));
+    // a payment date before the due date keeps the instalment's value
+    MostrarDataNoCampo(aba.edtDataPagto, QDate::currentDate().addDays(1));
+    emit aba.edtDataPagto->editingFinished();
+    EXPECT_EQ(aba.edtValor->text(), QStringLiteral("100,00"));
     aba.btnSalvar->click();
     EXPECT_EQ(dialogos.mensagens.last().texto, QStringLiteral("Alteração efetuada com sucesso"));
     EXPECT_FALSE(aba.Manutenindo());

@@ -158,6 +158,22 @@ void TFrameAcordosDivida::MontarAcordos(QWidget *pagina)
     btnSalvar = botao(QStringLiteral("&Salvar"), 42);
     btnCancelar = botao(QStringLiteral("&Cancelar"), -1);
     layout->addLayout(botoes);
+    // Leaving the payment date of a single posting values the instalment on it.
+    connect(edtDataPagto, &QDateTimeEdit::editingFinished, this, [this] {
+        if (FStatusBaixa != 1 || Selecionadas().size() != 1)
+            return;
+        ExecutarAcao(this, [this] {
+            const int ref = Selecionadas().first().toInt();
+            QDate data = DataDoCampo(edtDataPagto);
+            if (!data.isValid())
+                data = ServerToday();
+            const QDate vencimento = ValorAtual(QStringLiteral("VENCIMENTO")).toDateTime().date();
+            if (data > vencimento)
+                edtValor->setText(TextoValor(ValorInicialBaixa(ref, data)));
+            else if (data != ServerToday())
+                edtValor->setText(TextoValor(ValorAtual(QStringLiteral("VALOR")).toDouble()));
+        });
+    });
     connect(btnBaixar, &QPushButton::clicked, this, [this] { ExecutarAcao(this, [this] { Baixar(); }, QStringLiteral("Erro!!!")); });
     connect(btnEditar, &QPushButton::clicked, this, [this] { ExecutarAcao(this, [this] { Editar(); }, QStringLiteral("Erro!!!")); });
     connect(btnSalvar, &QPushButton::clicked, this, [this] { ExecutarAcao(this, [this] { Salvar(); }, QStringLiteral("Erro!!!")); });
