@@ -233,7 +233,7 @@ QString TCancelamentoAcordosVencidos::SQLAcordos(const TFiltroAcordosVencidos &f
     if (!f.SemDiscrepancias.isEmpty()) {
         QVariantList codigos;
         for (const QString &codigo : f.SemDiscrepancias)
-            codigos.append(codigo);
+            codigos.append(codigo.toInt());
         sql += QStringLiteral(" and ((select count(1) from KOLT_PARCELAS PD left join FYQ_MOVIMENTOS BA on "
                               "(BA.MODULO = 'KOLT' and BA.REF_PARCELA = PD.REFERENCIAL) "
                               "where PD.REFERENCIAL_CARNE = C.REFERENCIAL and BA.DISCREPANCIA in (%1)) = 0)")

@@ -54,7 +54,7 @@ struct TFiltroAcordosVencidos
     bool ExecucaoFiscal = false;
     bool EmAjuizamento = false;
     QString AnoDebito;                // empty: every year
-    QStringList SemDiscrepancias;     // two-digit codes that exclude an agreement
+    QStringList SemDiscrepancias;     // codes ("01") of discrepancies that exclude an agreement
     // "Parcelas do acordo".
     bool FiltrarTotalParcelas = false;
     int CondicaoTotal = cpIgual;

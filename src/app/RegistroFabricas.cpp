@@ -39,6 +39,7 @@
 #include "JanelasPagamentos.h"
 #include "JanelasPessoas.h"
 #include "LinhasFormula.h"
+#include "ObjetosAcordoKOLT.h"
 #include "PaginaWeb.h"
 #include "PaginaWebEngine.h"
 #include "PaginasDicionario.h"
@@ -115,6 +116,8 @@ void RegistrarFabricas(const TVersaoModulo &programa)
     RegistrarValoresExecucaoMinimo();
     // The debt register opens the new-agreement wizard of the agreements.
     RegistrarAcordoNovo();
+    // The register's agreements tab searches and changes agreement carnês.
+    RegistrarObjetosAcordoDivida();
 }
 
 void RegistrarJanelasDoPrograma()
@@ -159,6 +162,7 @@ std::vector<TFabricaNecessaria> FabricasDoPrograma()
         FabricaNecessaria<IDepositoJudicial>(),
         FabricaNecessaria<IValoresExecucao>(),
         FabricaNecessaria<IAbrirAcordoNovo>(),
+        FabricaNecessaria<IObjetosAcordoDivida>(),
     };
 }
 

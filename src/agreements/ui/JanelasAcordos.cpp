@@ -8,6 +8,7 @@
 #include "frmCancelarAcordos.h"
 #include "frmConsultaLotesAcCancel.h"
 #include "frmReativacaoEmLote.h"
+#include "F_Manut_Acordos.h"
 
 void RegistrarJanelasAcordos()
 {
@@ -20,4 +21,5 @@ void RegistrarJanelasAcordos()
     RegistrarJanela(QStringLiteral("TfrmCancelarAcordos"), [](QWidget *dono) { return new TfrmCancelarAcordos(dono); });
     RegistrarJanela(QStringLiteral("TF_AcordoPorLote"), [](QWidget *dono) { return new TF_AcordoPorLote(dono); });
     RegistrarJanela(QStringLiteral("TF_AtualizarAcordo"), [](QWidget *dono) { return new TF_AtualizarAcordo(dono); });
+    RegistrarJanela(QStringLiteral("TF_Manut_Acordos"), [](QWidget *dono) { return new TF_Manut_Acordos(dono); });
 }

@@ -30,11 +30,10 @@ end^
 set term ; ^
 
 -- The discrepancies the collection module finds between a bank movement and
--- the instalment it pays: REFERENCIAL the code, shown and stored in the
--- movements (DISCREPANCIA) with two digits ("01").
+-- the instalment it pays: REFERENCIAL the code the movements hold
+-- (DISCREPANCIA), shown with two digits ("01").
 create table FYQ_DISCREPANCIA (
   REFERENCIAL integer not null,
   DESCRICAO varchar(60),
   constraint PK_FYQ_DISCREPANCIA primary key (REFERENCIAL)
 );
-alter table FYQ_MOVIMENTOS add DISCREPANCIA char(2);

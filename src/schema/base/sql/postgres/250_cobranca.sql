@@ -90,7 +90,25 @@ create table FYQ_MOVIMENTOS (
   DATA_PAGTO timestamp,
   VALOR_PAGO double precision,
   STATUS integer,
+  REF_ARQUIVO integer,
+  STATUS_CONTAB integer,
+  DISCREPANCIA integer,
+  NOSSO_NUMERO varchar(20),
+  DT_HR_BAIXA timestamp,
+  USER_BAIXA integer,
   constraint PK_FYQ_MOVIMENTOS primary key (REF_MOVIMENTO)
+);
+
+-- The bank return files the movements came in (REF_CONVENIO a covenant of
+-- FYQ_CONVENIOS), with their import and movement dates and the bank's
+-- sequence number.
+create table FYQ_ARQUIVOS (
+  REFERENCIAL integer not null,
+  REF_CONVENIO integer,
+  DATA_IMPORTACAO timestamp,
+  DATA_MOVIMENTO timestamp,
+  SEQUENCIA_BANCO integer,
+  constraint PK_FYQ_ARQUIVOS primary key (REFERENCIAL)
 );
 
 -- Discounts of a debt's origin instalments: a value or a percentage, never

@@ -1,0 +1,533 @@
+#include "F_Manut_Acordos.h"
+
+#include "AcaoJanela.h"
+#include "Acessos.h"
+#include "BancoSQL.h"
+#include "CampoData.h"
+#include "ConjuntoDados.h"
+#include "Constantes.h"
+#include "Dialogos.h"
+#include "Excecoes.h"
+#include "FuncoesDatas.h"
+#include "GradeKolt.h"
+#include "ImagensPadrao.h"
+#include "ImprimirGrade.h"
+#include "ManutAcordos.h"
+#include "ResumoGrade.h"
+
+#include <QCheckBox>
+#include <QDateTimeEdit>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpressionValidator>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace fManutAcordos {
+
+const QString Titulo = QStringLiteral("Manutenção de Acordos");
+
+// "1.234,56", "1234,56" and "1234.56" are all the same value.
+double ValorDigitado(const QString &texto)
+{
+    QString limpo = texto.trimmed();
+    if (limpo.contains(QLatin1Char(',')))
+        limpo = limpo.remove(QLatin1Char('.')).replace(QLatin1Char(','), QLatin1Char('.'));
+    bool ok = false;
+    const double valor = limpo.toDouble(&ok);
+    return ok ? valor : 0.0;
+}
+
+QString TextoValor(double valor) { return QLocale(QLocale::Portuguese, QLocale::Brazil).toString(valor, 'f', 2); }
+
+QString TextoSituacao(const QVariant &d029)
+{
+    static const QStringList textos = {QStringLiteral("Em Aberto"), QStringLiteral("Em Acordo"), QStringLiteral("Em Execução"),
+                                       QStringLiteral("Quitado"), QStringLiteral("Cancelado")};
+    const int codigo = ValorNulo(d029) ? -1 : d029.toInt();
+    return codigo >= 0 && codigo < textos.size() ? textos[codigo] : QString();
+}
+
+// The fields as the result gives them, with titles, hidden ones and
+// calculated ones, and the order of the grid.
+void Configurar(TConjuntoDados &dados, const QList<std::pair<QString, QString>> &visiveis, const QList<TCampo> &calculados,
+                const QStringList &dinheiro)
+{
+    dados.Abrir();
+    QList<TCampo> campos = dados.Campos();
+    dados.Fechar();
+    dados.RemoverCampos();
+    QList<TCampo> ordenados;
+    for (const auto &[nome, rotulo] : visiveis) {
+        for (TCampo calculado : calculados)
+            if (calculado.Nome == nome) {
+                calculado.Rotulo = rotulo;
+                ordenados.append(calculado);
+            }
+        for (TCampo &campo : campos)
+            if (campo.Nome.compare(nome, Qt::CaseInsensitive) == 0) {
+                campo.Rotulo = rotulo;
+                if (dinheiro.contains(nome))
+                    campo.FormatoExibicao = QStringLiteral(",0.00");
+                if (campo.Tipo == QMetaType::QDateTime || campo.Tipo == QMetaType::QDate)
+                    campo.FormatoExibicao = QStringLiteral("dd/MM/yyyy");
+                ordenados.append(campo);
+            }
+    }
+    for (TCampo &campo : campos) {
+        bool visivel = false;
+        for (const auto &par : visiveis)
+            visivel = visivel || campo.Nome.compare(par.first, Qt::CaseInsensitive) == 0;
+        if (!visivel) {
+            campo.Visivel = false;
+            ordenados.append(campo);
+        }
+    }
+    for (const TCampo &campo : std::as_const(ordenados))
+        dados.AdicionarCampo(campo);
+}
+
+TCampo Calculado(const QString &nome, std::function<QVariant(const TConjuntoDados &)> calculo)
+{
+    TCampo campo = NovoCampo(nome, QMetaType::QString, nome);
+    campo.Calculo = std::move(calculo);
+    return campo;
+}
+
+QPushButton *Botao(QWidget *pai, QHBoxLayout *linha, const QString &texto, int imagem)
+{
+    auto *botao = new QPushButton(texto, pai);
+    if (imagem >= 0)
+        ImgBotao(botao, imagem);
+    linha->addWidget(botao);
+    return botao;
+}
+
+} // namespace fManutAcordos
+
+using namespace fManutAcordos;
+
+TF_Manut_Acordos::TF_Manut_Acordos(QWidget *pai)
+    : TF_Padrao(Titulo, pai)
+    , FAcordos(std::make_unique<TConjuntoDados>(QStringLiteral("qryAcordos")))
+    , FParcelas(std::make_unique<TConjuntoDados>(QStringLiteral("qryParcelas")))
+{
+    setObjectName(QStringLiteral("TF_Manut_Acordos"));
+    resize(900, 560);
+    FGerencia = Acessos().Conferir(QStringLiteral("KOLT_GERE_MANAC;KOLT_USERS_SUPER"));
+
+    auto *layout = new QVBoxLayout(this);
+    MontarFiltro(this);
+    layout->addWidget(edtDevedor->parentWidget());
+    pgcAcordos = new QTabWidget(this);
+    layout->addWidget(pgcAcordos, 1);
+
+    auto *paginaLista = new QWidget(pgcAcordos);
+    auto *layoutLista = new QVBoxLayout(paginaLista);
+    grdAcordos = new TGradeKolt(paginaLista);
+    grdAcordos->setObjectName(QStringLiteral("grdAcordos"));
+    grdAcordos->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grdAcordos->setSelectionBehavior(QAbstractItemView::SelectRows);
+    layoutLista->addWidget(grdAcordos);
+    pgcAcordos->addTab(paginaLista, QStringLiteral("Acordos"));
+
+    auto *paginaDetalhes = new QWidget(pgcAcordos);
+    MontarDetalhes(paginaDetalhes);
+    pgcAcordos->addTab(paginaDetalhes, QStringLiteral("Detalhes do Acordo"));
+
+    PrepararConjuntos();
+    grdAcordos->setModel(FAcordos.get());
+    grdParcelas->setModel(FParcelas.get());
+    grdParcelas->DefinirResumos({TResumoGrade{QStringLiteral("VALOR"), TTipoResumo::Soma, QStringLiteral(",0.00")},
+                                 TResumoGrade{QStringLiteral("VLR_PAGO"), TTipoResumo::Soma, QStringLiteral(",0.00")}});
+
+    // Pages do not change while an edit is pending nor with an empty list.
+    connect(pgcAcordos, &QTabWidget::currentChanged, this, [this](int pagina) {
+        if (pagina == 1 && (FStateTB >= 0 || FAcordos->Quantidade() == 0)) {
+            const QSignalBlocker bloqueio(pgcAcordos);
+            pgcAcordos->setCurrentIndex(FStateTB >= 0 ? 1 : 0);
+            return;
+        }
+        if (pagina == 0 && FStateTB >= 0) {
+            const QSignalBlocker bloqueio(pgcAcordos);
+            pgcAcordos->setCurrentIndex(1);
+            return;
+        }
+        if (pagina == 1)
+            ExecutarAcao(this, [this] { MostrarDetalhes(); });
+    });
+    Botoes();
+}
+
+TF_Manut_Acordos::~TF_Manut_Acordos() = default;
+
+void TF_Manut_Acordos::MontarFiltro(QWidget *pai)
+{
+    auto *painel = new QGroupBox(QStringLiteral("Filtro Rápido"), pai);
+    auto *linha = new QHBoxLayout(painel);
+    const auto digitos = new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,9}")), painel);
+    auto campo = [&](const QString &rotulo, QLineEdit *&edit, const QString &nome) {
+        linha->addWidget(new QLabel(rotulo, painel));
+        edit = new QLineEdit(painel);
+        edit->setObjectName(nome);
+        linha->addWidget(edit);
+    };
+    campo(QStringLiteral("Devedor:"), edtDevedor, QStringLiteral("edtDevedor"));
+    campo(QStringLiteral("Inscrição:"), edtInscricao, QStringLiteral("edtInscricao"));
+    campo(QStringLiteral("Nº Acordo:"), edtAcordo, QStringLiteral("edtAcordo"));
+    edtDevedor->setValidator(digitos);
+    edtAcordo->setValidator(digitos);
+    edtInscricao->setMaxLength(40);
+    auto caixa = [&](const QString &rotulo) {
+        auto *c = new QCheckBox(rotulo, painel);
+        c->setChecked(true);
+        linha->addWidget(c);
+        return c;
+    };
+    chkAberto = caixa(QStringLiteral("Aberto"));
+    chkComPagto = caixa(QStringLiteral("Com Pagto."));
+    chkCancelado = caixa(QStringLiteral("Cancelado"));
+    chkQuitado = caixa(QStringLiteral("Quitado"));
+    btnOk = Botao(painel, linha, QStringLiteral("Ok"), -1);
+    connect(btnOk, &QPushButton::clicked, this, [this] { ExecutarAcao(this, [this] { Filtrar(); }); });
+}
+
+void TF_Manut_Acordos::MontarDetalhes(QWidget *pagina)
+{
+    auto *layout = new QVBoxLayout(pagina);
+    auto *cabecalho = new QHBoxLayout;
+    lblOrigem = new QLabel(pagina);
+    lblCarne = new QLabel(pagina);
+    cabecalho->addWidget(lblOrigem);
+    cabecalho->addStretch();
+    cabecalho->addWidget(lblCarne);
+    layout->addLayout(cabecalho);
+
+    grdParcelas = new TGradeKolt(pagina);
+    grdParcelas->setObjectName(QStringLiteral("grdParcelas"));
+    grdParcelas->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grdParcelas->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grdParcelas->setSelectionMode(QAbstractItemView::SingleSelection);
+    layout->addWidget(grdParcelas, 1);
+
+    auto *edicao = new QHBoxLayout;
+    lblValor = new QLabel(QStringLiteral("Valor Pago"), pagina);
+    edtValor = new QLineEdit(pagina);
+    edtValor->setMinimumWidth(110);
+    lblValor->setMinimumWidth(130);
+    edtValor->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.,]{0,15}")), edtValor));
+    edtDataPagto = new QDateTimeEdit(pagina);
+    edtVencimento = new QDateTimeEdit(pagina);
+    for (QDateTimeEdit *data : {edtDataPagto, edtVencimento}) {
+        data->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+        PrepararCampoDataVazia(data);
+    }
+    edicao->addWidget(lblValor);
+    edicao->addWidget(edtValor);
+    edicao->addWidget(new QLabel(QStringLiteral("Data Pagamento"), pagina));
+    edicao->addWidget(edtDataPagto);
+    edicao->addWidget(new QLabel(QStringLiteral("Vencimento"), pagina));
+    edicao->addWidget(edtVencimento);
+    rbRestituicao = new QRadioButton(QStringLiteral("Restituição"), pagina);
+    rbAnulada = new QRadioButton(QStringLiteral("Parcela Anulada"), pagina);
+    rbCancelado = new QRadioButton(QStringLiteral("Pagamento Cancelado"), pagina);
+    edicao->addStretch();
+    layout->addLayout(edicao);
+    auto *escolhas = new QHBoxLayout;
+    for (QRadioButton *escolha : {rbRestituicao, rbAnulada, rbCancelado}) {
+        escolhas->addWidget(escolha);
+        connect(escolha, &QRadioButton::toggled, this, [this](bool marcado) {
+            if (marcado)
+                EscolhaMudou();
+        });
+    }
+    escolhas->addStretch();
+    layout->addLayout(escolhas);
+
+    auto *botoes = new QHBoxLayout;
+    botoes->addStretch();
+    btnAnterior = Botao(pagina, botoes, QStringLiteral("Anterior"), -1);
+    btnProximo = Botao(pagina, botoes, QStringLiteral("Próximo"), -1);
+    btnBaixa = Botao(pagina, botoes, QStringLiteral("Baixa"), 8);
+    btnEditar = Botao(pagina, botoes, QStringLiteral("Editar"), -1);
+    btnGravar = Botao(pagina, botoes, QStringLiteral("Gravar"), 42);
+    btnCancelar = Botao(pagina, botoes, QStringLiteral("Cancelar"), -1);
+    btnImprimir = Botao(pagina, botoes, QStringLiteral("Imprimir"), 32);
+    btnFechar = Botao(pagina, botoes, QStringLiteral("Fechar"), 24);
+    layout->addLayout(botoes);
+
+    connect(btnAnterior, &QPushButton::clicked, this, [this] {
+        grdParcelas->setCurrentIndex(grdParcelas->model()->index(qMax(0, grdParcelas->currentIndex().row() - 1), 0));
+        Botoes();
+    });
+    connect(btnProximo, &QPushButton::clicked, this, [this] {
+        grdParcelas->setCurrentIndex(grdParcelas->model()->index(
+            qMin(grdParcelas->model()->rowCount() - 1, grdParcelas->currentIndex().row() + 1), 0));
+        Botoes();
+    });
+    connect(btnBaixa, &QPushButton::clicked, this, [this] { ExecutarAcao(this, [this] { Baixa(); }); });
+    connect(btnEditar, &QPushButton::clicked, this, [this] { ExecutarAcao(this, [this] { Editar(); }); });
+    connect(btnGravar, &QPushButton::clicked, this, [this] { ExecutarAcao(this, [this] { Gravar(); }); });
+    connect(btnCancelar, &QPushButton::clicked, this, [this] { Cancelar(); });
+    connect(btnImprimir, &QPushButton::clicked, this, [this] { ExecutarAcao(this, [this] { Imprimir(); }); });
+    connect(btnFechar, &QPushButton::clicked, this, [this] { FecharJanela(); });
+}
+
+void TF_Manut_Acordos::PrepararConjuntos()
+{
+    FAcordos->DefinirConexao(AliasPadrao);
+    FAcordos->DefinirLinhasPorPagina(0);
+    FAcordos->DefinirSQL(SQLListaAcordos(QStringLiteral("(0=1)")));
+    Configurar(*FAcordos,
+               {{QStringLiteral("D019"), QStringLiteral("Inscrição")},
+                {QStringLiteral("D012"), QStringLiteral("Nº Acordo")},
+                {QStringLiteral("NOME_RAZAO"), QStringLiteral("Devedor")},
+                {QStringLiteral("AVISO"), QStringLiteral("Aviso")},
+                {QStringLiteral("COMPETENCIA"), QStringLiteral("Competencia")},
+                {QStringLiteral("SITUACAOACORDO"), QStringLiteral("Situação Acordo")},
+                {QStringLiteral("TIPOACORDO"), QStringLiteral("Tipo Acordo")},
+                {QStringLiteral("SITUACAO"), QStringLiteral("Situação Cadastro")}},
+               {Calculado(QStringLiteral("COMPETENCIA"),
+                          [](const TConjuntoDados &d) { return CompetenciaAcordo(d.Valor(QStringLiteral("D012")).toInt()); }),
+                Calculado(QStringLiteral("SITUACAOACORDO"),
+                          [](const TConjuntoDados &d) {
+                              const QVariant s = d.Valor(QStringLiteral("STATUS"));
+                              const int codigo = ValorNulo(s) ? 0 : s.toInt();
+                              return codigo >= 0 && codigo < vt_Status_Carne.Count() ? vt_Status_Carne.Texto(codigo) : QString();
+                          }),
+                Calculado(QStringLiteral("TIPOACORDO"),
+                          [](const TConjuntoDados &d) { return TipoAcordoTexto(d.Valor(QStringLiteral("TIPO_CARNE")).toInt()); }),
+                Calculado(QStringLiteral("SITUACAO"), [](const TConjuntoDados &d) { return TextoSituacao(d.Valor(QStringLiteral("D029"))); })},
+               {});
+    FAcordos->Abrir();
+
+    FParcelas->DefinirConexao(AliasPadrao);
+    FParcelas->DefinirLinhasPorPagina(0);
+    FParcelas->DefinirSQL(QStringLiteral("select REFERENCIAL, REFERENCIAL_CARNE, PARCELA, VALOR, VENCIMENTO, VLR_PAGO, DATA_PAGTO, "
+                                         "STATUS, DATA_CONTABIL from KOLT_PARCELAS where REFERENCIAL_CARNE = :CARNE order by PARCELA"));
+    FParcelas->DefinirParametro(QStringLiteral("CARNE"), -1);
+    Configurar(*FParcelas,
+               {{QStringLiteral("NOMEPARCELA"), QStringLiteral("Parcela")},
+                {QStringLiteral("VENCIMENTO"), QStringLiteral("Vencimento")},
+                {QStringLiteral("VALOR"), QStringLiteral("Valor")},
+                {QStringLiteral("DATA_PAGTO"), QStringLiteral("Data Pagto.")},
+                {QStringLiteral("VLR_PAGO"), QStringLiteral("Valor Pago")},
+                {QStringLiteral("STATUSTEXTO"), QStringLiteral("Situação")},
+                {QStringLiteral("DATA_CONTABIL"), QStringLiteral("Data Contábil")}},
+               {Calculado(QStringLiteral("NOMEPARCELA"),
+                          [](const TConjuntoDados &d) {
+                              const int numero = d.Valor(QStringLiteral("PARCELA")).toInt();
+                              return numero == 0 ? QStringLiteral("Única") : QString::number(numero).right(4) + QStringLiteral("ª");
+                          }),
+                Calculado(QStringLiteral("STATUSTEXTO"),
+                          [](const TConjuntoDados &d) {
+                              const QVariant s = d.Valor(QStringLiteral("STATUS"));
+                              if (ValorNulo(s) || s.toInt() < 0 || s.toInt() >= vt_Status_Parcela.Count())
+                                  return QStringLiteral("Sem Pagamento");
+                              return vt_Status_Parcela.Texto(s.toInt());
+                          })},
+               {QStringLiteral("VALOR"), QStringLiteral("VLR_PAGO")});
+    FParcelas->Abrir();
+}
+
+void TF_Manut_Acordos::Filtrar()
+{
+    TFiltroRapidoAcordos filtro;
+    filtro.Devedor = edtDevedor->text();
+    filtro.Inscricao = edtInscricao->text();
+    filtro.Acordo = edtAcordo->text();
+    filtro.Aberto = chkAberto->isChecked();
+    filtro.ComPagto = chkComPagto->isChecked();
+    filtro.Cancelado = chkCancelado->isChecked();
+    filtro.Quitado = chkQuitado->isChecked();
+    TValoresSQL valores;
+    const QString condicao = CondicaoFiltroRapido(filtro, valores);
+    FAcordos->Fechar();
+    FAcordos->DefinirSQL(SQLListaAcordos(condicao));
+    for (const auto &[nome, valor] : valores)
+        FAcordos->DefinirParametro(nome, valor);
+    FAcordos->Abrir();
+    if (FAcordos->Quantidade() > 0)
+        grdAcordos->setCurrentIndex(grdAcordos->model()->index(0, 0));
+    Botoes();
+}
+
+void TF_Manut_Acordos::MostrarDetalhes()
+{
+    const int linha = grdAcordos->LinhaAtualOrigem();
+    FCarne = -1;
+    if (linha >= 0) {
+        FAcordos->IrPara(linha);
+        FCarne = FAcordos->Valor(QStringLiteral("CARNE")).toInt();
+        lblOrigem->setText(FAcordos->Valor(QStringLiteral("D001")).toString().trimmed() + QStringLiteral("  Inscrição Origem: ")
+                           + FAcordos->Valor(QStringLiteral("D019")).toString().trimmed());
+    }
+    AbrirParcelas();
+}
+
+void TF_Manut_Acordos::AbrirParcelas()
+{
+    const int atual = qMax(0, grdParcelas->currentIndex().row());
+    FParcelas->Fechar();
+    FParcelas->DefinirParametro(QStringLiteral("CARNE"), FCarne);
+    FParcelas->Abrir();
+    if (FParcelas->Quantidade() > 0)
+        grdParcelas->setCurrentIndex(grdParcelas->model()->index(qMin(atual, FParcelas->Quantidade() - 1), 0));
+    const QVariant status = ValorUnicoSQL(AliasPadrao, QStringLiteral("select STATUS from KOLT_CARNES where REFERENCIAL = :CARNE"),
+                                          {{QStringLiteral("CARNE"), FCarne}});
+    lblCarne->setText(FCarne < 0 ? QString()
+                                 : QStringLiteral("Carnê %1 - %2").arg(FCarne).arg(vt_Status_Carne.Texto(ValorNulo(status) ? 0 : status.toInt())));
+    Botoes();
+}
+
+int TF_Manut_Acordos::ParcelaAtual() const
+{
+    const QVariant ref = ValorParcela(QStringLiteral("REFERENCIAL"));
+    return ValorNulo(ref) ? -1 : ref.toInt();
+}
+
+QVariant TF_Manut_Acordos::ValorParcela(const QString &campo) const
+{
+    const int linha = grdParcelas->LinhaAtualOrigem();
+    if (linha < 0 || linha >= FParcelas->Quantidade())
+        return QVariant();
+    FParcelas->IrPara(linha);
+    return FParcelas->Valor(campo);
+}
+
+void TF_Manut_Acordos::Baixa()
+{
+    const int parcela = ParcelaAtual();
+    if (parcela < 0)
+        return;
+    VerificarBaixaAcordo(parcela);
+    FStateTB = 1;
+    edtValor->setText(TextoValor(ValorParcela(QStringLiteral("VALOR")).toDouble()));
+    MostrarDataNoCampo(edtDataPagto, ServerNow().date());
+    MostrarDataNoCampo(edtVencimento, ValorParcela(QStringLiteral("VENCIMENTO")).toDateTime().date());
+    Botoes();
+    edtValor->setFocus();
+}
+
+void TF_Manut_Acordos::Editar()
+{
+    if (FCarne < 0 || !ValorUnicoSQL(AliasPadrao, QStringLiteral("select count(*) from KOLT_CARNES where REFERENCIAL = :CARNE"),
+                                     {{QStringLiteral("CARNE"), FCarne}})
+                           .toInt())
+        throw EKoltErro(QStringLiteral("Não existem Carnê a ser alterado."));
+    const int parcela = ParcelaAtual();
+    if (parcela < 0)
+        return;
+    VerificarAlteracaoAcordo(parcela);
+    const int status = ValorParcela(QStringLiteral("STATUS")).toInt();
+    FStateTB = 0;
+    const bool paga = status == 4 || status == 5;
+    rbRestituicao->setEnabled(paga);
+    rbCancelado->setEnabled(paga);
+    rbAnulada->setEnabled(QList<int>{0, 1, 3, 7}.contains(status));
+    for (QRadioButton *escolha : {rbRestituicao, rbAnulada, rbCancelado}) {
+        escolha->setAutoExclusive(false);
+        escolha->setChecked(false);
+        escolha->setAutoExclusive(true);
+    }
+    edtValor->setText(TextoValor(ValorParcela(paga ? QStringLiteral("VLR_PAGO") : QStringLiteral("VALOR")).toDouble()));
+    MostrarDataNoCampo(edtDataPagto, ValorParcela(QStringLiteral("DATA_PAGTO")).toDateTime().date());
+    MostrarDataNoCampo(edtVencimento, ValorParcela(QStringLiteral("VENCIMENTO")).toDateTime().date());
+    Botoes();
+    edtVencimento->setEnabled(FGerencia && QList<int>{0, 1, 3, 7}.contains(status));
+}
+
+void TF_Manut_Acordos::EscolhaMudou()
+{
+    const bool restituicao = rbRestituicao->isChecked();
+    const bool anulada = rbAnulada->isChecked();
+    lblValor->setText(restituicao ? QStringLiteral("Valor da Restituição.")
+                      : anulada   ? QStringLiteral("Valor Anulado.")
+                                  : QStringLiteral("Valor Cancelado."));
+    edtValor->setText(TextoValor(ValorParcela(anulada ? QStringLiteral("VALOR") : QStringLiteral("VLR_PAGO")).toDouble()));
+    edtValor->setReadOnly(!restituicao);
+}
+
+void TF_Manut_Acordos::Gravar()
+{
+    if (FStateTB < 0)
+        return;
+    if (!ConfirmarDatasDigitadas(this))
+        return;
+    const int parcela = ParcelaAtual();
+    const double valor = ValorDigitado(edtValor->text());
+    if (FStateTB == 1) {
+        if (valor > 0 && valor < ValorParcela(QStringLiteral("VALOR")).toDouble()
+            && !Dialogos().Pergunta(QStringLiteral("Atenção"),
+                                    QStringLiteral("Valor pago é menor que o valor previsto!\r\nConfirma a baixa ?"))) {
+            Cancelar();
+            return;
+        }
+        if (!BaixaManualAcordo(parcela, valor, DataDoCampo(edtDataPagto)))
+            return;
+    } else {
+        const TAlteracaoStatusAcordo alteracao = rbRestituicao->isChecked() ? TAlteracaoStatusAcordo::Restituicao
+                                                 : rbAnulada->isChecked()   ? TAlteracaoStatusAcordo::Anulada
+                                                 : rbCancelado->isChecked() ? TAlteracaoStatusAcordo::PagamentoCancelado
+                                                                            : TAlteracaoStatusAcordo::Nenhuma;
+        if (alteracao == TAlteracaoStatusAcordo::Nenhuma)
+            throw EKoltErro(QStringLiteral("Deve-se selecionar o status a ser alterado."));
+        if (!Dialogos().Pergunta(QStringLiteral("Confirmação"), QStringLiteral("Confirma Alteração do Status da Parcela ?"))) {
+            Cancelar();
+            return;
+        }
+        const QDate vencimento = edtVencimento->isEnabled() ? DataDoCampo(edtVencimento) : QDate();
+        if (!AlterarStatusParcelaAcordo(parcela, alteracao, valor, vencimento, Titulo))
+            return;
+        Dialogos().Mensagem(QStringLiteral("Atenção!!!"), QStringLiteral("Alteração efetuada com sucesso !"),
+                            IDialogos::TIcone::Informacao);
+    }
+    Cancelar();
+    AbrirParcelas();
+}
+
+void TF_Manut_Acordos::Cancelar()
+{
+    FStateTB = -1;
+    lblValor->setText(QStringLiteral("Valor Pago"));
+    for (QRadioButton *escolha : {rbRestituicao, rbAnulada, rbCancelado}) {
+        escolha->setAutoExclusive(false);
+        escolha->setChecked(false);
+        escolha->setAutoExclusive(true);
+    }
+    Botoes();
+}
+
+void TF_Manut_Acordos::Botoes()
+{
+    const bool navegando = FStateTB < 0;
+    const bool temParcelas = FParcelas->Ativo() && FParcelas->Quantidade() > 0;
+    const int linha = grdParcelas->currentIndex().row();
+    btnAnterior->setEnabled(navegando && temParcelas && linha > 0);
+    btnProximo->setEnabled(navegando && temParcelas && linha < FParcelas->Quantidade() - 1);
+    btnBaixa->setEnabled(navegando && temParcelas);
+    btnEditar->setEnabled(navegando && temParcelas);
+    btnGravar->setVisible(!navegando);
+    btnCancelar->setVisible(!navegando);
+    btnFechar->setEnabled(navegando);
+    btnImprimir->setEnabled(navegando);
+    grdParcelas->setEnabled(navegando);
+    edtValor->setEnabled(!navegando);
+    edtValor->setReadOnly(FStateTB != 1);
+    edtDataPagto->setEnabled(FStateTB == 1);
+    edtVencimento->setEnabled(false);
+    for (QRadioButton *escolha : {rbRestituicao, rbAnulada, rbCancelado})
+        escolha->setVisible(FStateTB == 0);
+}
+
+void TF_Manut_Acordos::Imprimir()
+{
+    TGradeKolt *grade = pgcAcordos->currentIndex() == 0 ? grdAcordos : grdParcelas;
+    PrintGrid(*grade, QStringLiteral("Relatorio de Manutenção de Acordos (") + pgcAcordos->tabText(pgcAcordos->currentIndex()) + QStringLiteral(")"),
+              QString(), true, 30000);
+}

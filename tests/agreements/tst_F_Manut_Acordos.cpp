@@ -1,0 +1,157 @@
+// The agreement maintenance window offscreen on both servers: opened by its
+// menu Tag, the quick filter, a carnê's instalments with their sums, a
+// restitution typed through the window and the unsaved-edits question. A
+// picture of the details page goes to the test pictures folder.
+
+#include "AmbienteTeste.h"
+#include "Banco.h"
+#include "BancoSQL.h"
+#include "BancoTeste.h"
+#include "ConjuntoDados.h"
+#include "DadosTeste.h"
+#include "Despachante.h"
+#include "DialogosTeste.h"
+#include "DireitosTeste.h"
+#include "F_Manut_Acordos.h"
+#include "GradeKolt.h"
+#include "Info.h"
+#include "JanelasAcordos.h"
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
+
+#include <memory>
+
+namespace {
+
+class JanelaManutAcordos : public TesteBancoDividas
+{
+protected:
+    void SetUp() override
+    {
+        TesteBancoDividas::SetUp();
+        ASSERT_TRUE(TemQApplication());
+        FInfo = Info;
+        FPasta = std::make_unique<QTemporaryDir>();
+        Info.Caminho = FPasta->path() + QLatin1Char('/');
+        Info.Modulo = QStringLiteral("KOLT");
+        Info.Codigo_Usuario = 81;
+        CriarUsuarioTeste(81, QStringLiteral("JOANA"));
+        ConcederChavesTeste(81, {QStringLiteral("KOLT_GERE_MANAC")});
+        Banco().Executar(QStringLiteral("delete from UVE_PARAMETROS where MODULO = 'KOLT' and PARAMETRO = 'PROCESSO'"));
+        Banco().Executar(QStringLiteral("insert into UVE_PARAMETROS (MODULO, PARAMETRO, COMPETENCIA, TIPO, TAMANHO, DECIMAIS, VALOR) "
+                                        "values ('KOLT', 'PROCESSO', '', 'C', 1, 0, '1')"));
+        TDadosTeste dados(AliasPadrao);
+        TTransacao transacao(AliasPadrao);
+        TDividaTeste divida;
+        divida.Modulo = QStringLiteral("KOLT");
+        divida.Ano = QStringLiteral("2022");
+        FDivida = dados.Divida(divida, 300.00);
+        TCarneTeste carne;
+        carne.Modulo = QStringLiteral("KOLT");
+        carne.Dados = FDivida;
+        carne.Status = 4;
+        FCarne = dados.Carne(carne);
+        FPaga = dados.Parcela(QStringLiteral("KOLT"), FCarne, 1, QDate(2024, 5, 10), 100.00, 4);
+        dados.Parcela(QStringLiteral("KOLT"), FCarne, 2, QDate(2024, 6, 10), 120.00, 0);
+        transacao.Confirmar();
+        Banco().Executar(QStringLiteral("update KOLT_PARCELAS set VLR_PAGO = 100, DATA_PAGTO = '2024-05-10' where REFERENCIAL = %1").arg(FPaga));
+        Banco().Executar(QStringLiteral("update KOLT_LDIVIDA set D012 = %1, D029 = 1 where D000 = %2").arg(FCarne).arg(FDivida));
+    }
+    void TearDown() override
+    {
+        ConfAcessos1().Limpar();
+        Info = FInfo;
+        TesteBancoDividas::TearDown();
+    }
+
+    void Capturar(QWidget &janela, const QString &nome)
+    {
+        janela.grab().save(QDir(PastaImagensTeste()).filePath(nome + (Postgres() ? QStringLiteral("_pg.png") : QStringLiteral("_fb.png"))));
+    }
+
+    std::unique_ptr<QTemporaryDir> FPasta;
+    TInfo FInfo;
+    int FDivida = 0, FCarne = 0, FPaga = 0;
+};
+
+TEST_P(JanelaManutAcordos, FiltroDetalhesERestituicao)
+{
+    QMainWindow principal;
+    auto *area = new QMdiArea;
+    principal.setCentralWidget(area);
+    TDespachante despachante(&principal, area);
+    LimparRegistroJanelas();
+    RegistrarJanelasAcordos();
+    principal.resize(1000, 650);
+    principal.show();
+
+    TDialogosTeste dialogos;
+    despachante.AbreModulo(20);
+    ASSERT_EQ(area->subWindowList().size(), 1);
+    auto *janela = qobject_cast<TF_Manut_Acordos *>(area->subWindowList().first()->widget());
+    ASSERT_NE(janela, nullptr);
+    EXPECT_EQ(janela->Acordos().Quantidade(), 0) << "nothing listed before a filter";
+
+    // no status box: nothing; then the agreement number
+    for (QCheckBox *caixa : {janela->chkAberto, janela->chkComPagto, janela->chkCancelado, janela->chkQuitado})
+        caixa->setChecked(false);
+    janela->btnOk->click();
+    EXPECT_EQ(janela->Acordos().Quantidade(), 0);
+    janela->chkComPagto->setChecked(true);
+    janela->edtAcordo->setText(QString::number(FCarne));
+    janela->btnOk->click();
+    ASSERT_EQ(janela->Acordos().Quantidade(), 1);
+    EXPECT_EQ(janela->Acordos().Valor(QStringLiteral("COMPETENCIA")).toString(), QStringLiteral("2022"));
+
+    janela->pgcAcordos->setCurrentIndex(1);
+    ASSERT_EQ(janela->Parcelas().Quantidade(), 2);
+    EXPECT_EQ(janela->grdParcelas->TextoRodape(QStringLiteral("VALOR")), QStringLiteral("220,00"));
+    EXPECT_EQ(janela->grdParcelas->TextoRodape(QStringLiteral("VLR_PAGO")), QStringLiteral("100,00"));
+    Capturar(principal, QStringLiteral("F_Manut_Acordos_detalhes"));
+
+    // the paid instalment: a restitution of 30,00 confirmed
+    janela->grdParcelas->setCurrentIndex(janela->grdParcelas->model()->index(0, 0));
+    janela->btnEditar->click();
+    ASSERT_TRUE(janela->btnGravar->isVisible());
+    EXPECT_FALSE(janela->rbAnulada->isEnabled());
+    janela->btnGravar->click();
+    ASSERT_FALSE(dialogos.mensagens.isEmpty());
+    EXPECT_EQ(dialogos.mensagens.last().texto, QStringLiteral("Deve-se selecionar o status a ser alterado."));
+    janela->rbRestituicao->setChecked(true);
+    janela->edtValor->setText(QStringLiteral("30,00"));
+    Capturar(principal, QStringLiteral("F_Manut_Acordos_edicao"));
+    dialogos.respostas.enqueue(true);
+    janela->btnGravar->click();
+    EXPECT_EQ(dialogos.mensagens.last().texto, QStringLiteral("Alteração efetuada com sucesso !"));
+    EXPECT_DOUBLE_EQ(Banco().Valor(QStringLiteral("select VLR_PAGO from KOLT_PARCELAS where REFERENCIAL = %1").arg(FPaga)).toDouble(), 70.0);
+    EXPECT_EQ(Banco().Valor(QStringLiteral("select STATUS from KOLT_PARCELAS where REFERENCIAL = %1").arg(FPaga)).toInt(), 6);
+    EXPECT_EQ(janela->grdParcelas->TextoRodape(QStringLiteral("VLR_PAGO")), QStringLiteral("70,00"));
+
+    // an edit left pending asks before the window closes; "Não" drops it
+    janela->grdParcelas->setCurrentIndex(janela->grdParcelas->model()->index(1, 0));
+    janela->btnEditar->click();
+    ASSERT_TRUE(janela->btnGravar->isVisible());
+    EXPECT_TRUE(janela->rbAnulada->isEnabled());
+    EXPECT_FALSE(janela->rbRestituicao->isEnabled());
+    dialogos.botoes.enqueue(IDialogos::mrNao);
+    EXPECT_TRUE(janela->ConfirmarAlteracoesPendentes());
+    ASSERT_FALSE(dialogos.mensagensBotoes.isEmpty());
+    EXPECT_EQ(dialogos.mensagensBotoes.last().texto,
+              QStringLiteral("Existem alterações não salvas em Manutenção de Acordos. Deseja salvá-las?"));
+    EXPECT_FALSE(janela->btnGravar->isVisible());
+}
+
+INSTANTIATE_TEST_SUITE_P(Servidores, JanelaManutAcordos, testing::ValuesIn(ServidoresDeTeste()), NomeServidorTeste);
+
+} // namespace
