@@ -13,6 +13,7 @@
 #include "F_CadastroDA.h"
 #include "F_Imprime_Dic.h"
 #include "FrameCoResponsaveis.h"
+#include "FrameDetalhesDivida.h"
 #include "FrameHistoricoDivida.h"
 #include "GradeKolt.h"
 #include "Info.h"
@@ -34,6 +35,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QToolButton>
 
 #include <memory>
 
@@ -355,6 +357,79 @@ TEST_P(JanelaCadastroDividas, FecharComEdicaoSimSalva)
     EXPECT_TRUE(vigia.isNull());
     EXPECT_EQ(Banco().Valor(QStringLiteral("select D005 from KOLT_LDIVIDA where D000 = %1").arg(livre)).toInt(), 77);
     TFabrica<IJanelaProcesso>::Remover();
+}
+
+// The details tab shows the current debt's instalments with its own
+// button panel; a detail being typed keeps the clerk on the tab, and closing
+// the window asks about it: Sim with nothing chosen keeps the window open,
+// Não drops the detail and closes.
+TEST_P(JanelaCadastroDividas, AbaDetalhes)
+{
+    auto *janela = new TF_CadastroDA_full;
+    janela->setAttribute(Qt::WA_DeleteOnClose);
+    ASSERT_TRUE(janela->Ativo());
+    janela->show();
+    FiltrarOrigem(*janela, QStringLiteral("83'5%"));
+    janela->dxDBGrid->IrParaLinhaOrigem(Linha(*janela, livre));
+    janela->PageControl1->setCurrentWidget(janela->FrameDetalhes);
+    ASSERT_EQ(janela->PageControl1->currentWidget(), janela->FrameDetalhes);
+    EXPECT_EQ(janela->FrameDetalhes->Divida(), livre);
+    EXPECT_FALSE(janela->Panel1->isVisible());
+    EXPECT_TRUE(janela->FrameDetalhes->btnNovo->isEnabled());
+    QApplication::processEvents();
+    Foto(*janela, "F_CadastroDA_detalhes");
+
+    janela->FrameDetalhes->btnNovo->click();
+    ASSERT_TRUE(janela->FrameDetalhes->EmEdicao());
+    const int antes = Dialogos.mensagens.size();
+    janela->PageControl1->setCurrentWidget(janela->TabPrincipal);
+    EXPECT_EQ(janela->PageControl1->currentWidget(), janela->FrameDetalhes);
+    ASSERT_EQ(Dialogos.mensagens.size(), antes + 1);
+    EXPECT_EQ(Dialogos.mensagens.last().texto, QStringLiteral("Salve ou Cancele as Alterações."));
+
+    QPointer<TF_CadastroDA> vigia(janela);
+    Dialogos.botoes.enqueue(IDialogos::mrSim);
+    janela->close();
+    QApplication::processEvents();
+    ASSERT_FALSE(vigia.isNull());
+    EXPECT_TRUE(janela->FrameDetalhes->EmEdicao());
+    EXPECT_EQ(Dialogos.mensagens.last().texto, QStringLiteral("Preenchimento Obrigatório para o Campo selecionado."));
+
+    Dialogos.botoes.enqueue(IDialogos::mrNao);
+    janela->close();
+    QApplication::processEvents();
+    EXPECT_TRUE(vigia.isNull());
+}
+
+// The value operations of the main panel: "Desconto %" only with DESPERAT
+// and the manage key; a simple deduction without its formula is refused
+// with the parameter's message.
+TEST_P(JanelaCadastroDividas, OperacoesDeValorDoPainel)
+{
+    {
+        TF_CadastroDA_full janela;
+        ASSERT_TRUE(janela.Ativo());
+        janela.show();
+        FiltrarOrigem(janela, QStringLiteral("83'5%"));
+        EXPECT_FALSE(janela.btnDescontoPerc->isEnabled());
+        EXPECT_TRUE(janela.btnDeducao->isEnabled());
+        janela.mniDeducaoSimples->trigger();
+        ASSERT_FALSE(Dialogos.mensagens.isEmpty());
+        EXPECT_TRUE(Dialogos.mensagens.last().texto.contains(QStringLiteral("O Usuário não tem permissão para Dedução!")));
+        EXPECT_TRUE(Dialogos.mensagens.last().texto.contains(
+            QStringLiteral("Para usar esta opção, é necessário cadastrar\r\no código da fórmula, em Parâmetros!")));
+        janela.close();
+    }
+    Parametro(QStringLiteral("DESPERAT"), QStringLiteral("S"));
+    TF_CadastroDA_full janela;
+    ASSERT_TRUE(janela.Ativo());
+    janela.show();
+    FiltrarOrigem(janela, QStringLiteral("83'5%"));
+    EXPECT_TRUE(janela.btnDescontoPerc->isEnabled());
+    // Without the discount key the dialog never opens.
+    janela.btnDescontoPerc->click();
+    EXPECT_TRUE(Dialogos.mensagens.last().texto.contains(QStringLiteral("Usuário não tem acesso ao lançamento de descontos.")));
+    janela.close();
 }
 
 } // namespace
