@@ -14,6 +14,7 @@
 #include "F_Imprime_Dic.h"
 #include "FrameCoResponsaveis.h"
 #include "FrameDetalhesDivida.h"
+#include "Frame_GuiasQuitacao.h"
 #include "FrameHistoricoDivida.h"
 #include "GradeKolt.h"
 #include "Info.h"
@@ -429,6 +430,61 @@ TEST_P(JanelaCadastroDividas, OperacoesDeValorDoPainel)
     // Without the discount key the dialog never opens.
     janela.btnDescontoPerc->click();
     EXPECT_TRUE(Dialogos.mensagens.last().texto.contains(QStringLiteral("Usuário não tem acesso ao lançamento de descontos.")));
+    janela.close();
+}
+
+// The guides tab lists the guides holding the current debt (not a guide
+// of another module's instalment with the same number), the cancelled one
+// only on request; a guide with something paid is never cancelled.
+TEST_P(JanelaCadastroDividas, AbaGuias)
+{
+    TDadosTeste dados(AliasPadrao);
+    const QDate vencimento(2026, 3, 20);
+    const int aberta = dados.Guia(QStringLiteral("KOLT"), vencimento, 10.0, 2);
+    dados.DetalheGuia(aberta, 1, livre, QStringLiteral("KOLT"), 10.0);
+    const int cancelada = dados.Guia(QStringLiteral("KOLT"), vencimento, 10.0, 6);
+    dados.DetalheGuia(cancelada, 1, livre, QStringLiteral("KOLT"), 10.0);
+    const int outra = dados.Guia(QStringLiteral("IPTU"), vencimento, 10.0, 2);
+    dados.DetalheGuia(outra, 0, livre, QStringLiteral("IPTU"), 10.0);
+    const int paga = dados.Guia(QStringLiteral("KOLT"), vencimento, 10.0, 2);
+    dados.DetalheGuia(paga, 1, livre, QStringLiteral("KOLT"), 10.0);
+    Banco().Executar(QStringLiteral("update ZEQ_LOTE_PARCELAS set VALOR_PAGO = 0"));
+    Banco().Executar(QStringLiteral("update ZEQ_LOTE_PARCELAS set VALOR_PAGO = 5 where REFERENCIAL = %1").arg(paga));
+    TAcessosTeste acessos{{QStringLiteral("KOLT_GERE_CADIV"), QStringLiteral("KOLT_GERE_GUQTDV")}};
+
+    TF_CadastroDA_full janela;
+    ASSERT_TRUE(janela.Ativo());
+    janela.show();
+    FiltrarOrigem(janela, QStringLiteral("83'5%"));
+    janela.dxDBGrid->IrParaLinhaOrigem(Linha(janela, livre));
+    janela.PageControl1->setCurrentWidget(janela.FrameGuias);
+    ASSERT_EQ(janela.PageControl1->currentWidget(), janela.FrameGuias);
+    EXPECT_FALSE(janela.Panel1->isVisible());
+    const auto guias = [&] {
+        QList<int> lista;
+        for (const TGuiaParcela &g : janela.FrameGuias->Guias().Guias(false, janela.FrameGuias->chkCanceladas->isChecked()))
+            lista.append(g.Referencial);
+        return lista;
+    };
+    EXPECT_EQ(guias(), (QList<int>{aberta, paga}));
+    EXPECT_EQ(janela.FrameGuias->QU_GuiaQ().Quantidade(), 2);
+    janela.FrameGuias->chkCanceladas->setChecked(true);
+    EXPECT_EQ(guias(), (QList<int>{aberta, cancelada, paga}));
+    EXPECT_EQ(janela.FrameGuias->QU_GuiaQ().Quantidade(), 3);
+    QApplication::processEvents();
+    Foto(janela, "F_CadastroDA_guias");
+
+    for (const int guia : {paga, aberta}) {
+        janela.FrameGuias->QU_GuiaQ().IrPara(guias().indexOf(guia));
+        ASSERT_EQ(janela.FrameGuias->GuiaAtual(), guia);
+        Dialogos.respostas.enqueue(true);
+        janela.FrameGuias->Btn_CancelarClick();
+    }
+    const auto status = [&](int guia) {
+        return Banco().Valor(QStringLiteral("select STATUS from ZEQ_LOTE_PARCELAS where REFERENCIAL = %1").arg(guia)).toInt();
+    };
+    EXPECT_EQ(status(paga), 2);
+    EXPECT_EQ(status(aberta), 6);
     janela.close();
 }
 

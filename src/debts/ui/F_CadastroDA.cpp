@@ -12,6 +12,7 @@
 #include "FrameCoResponsaveis.h"
 #include "FrameDetalhesDivida.h"
 #include "FrameDocumentosDivida.h"
+#include "Frame_GuiasQuitacao.h"
 #include "FrameHistoricoDivida.h"
 #include "FrameNotificacoesDivida.h"
 #include "GradeDicionario.h"
@@ -478,6 +479,9 @@ void TF_CadastroDA::CriarAbas()
     FrameDetalhes->setObjectName(QStringLiteral("TabDetalhes"));
     PageControl1->addTab(FrameDetalhes, QStringLiteral("&Detalhes da Dívida"));
     connect(FrameDetalhes, &TFrameDetalhesDivida::DividaAlterada, this, &TF_CadastroDA::RecarregarDivida);
+    FrameGuias = new TFrame_GuiasQuitacao(PageControl1);
+    FrameGuias->setObjectName(QStringLiteral("TabGuias"));
+    PageControl1->addTab(FrameGuias, QStringLiteral("Guias de &Quitação"));
     FrameHistorico = new TFrameHistoricoDivida(PageControl1);
     FrameHistorico->setObjectName(QStringLiteral("TabHistorico"));
     PageControl1->addTab(FrameHistorico, QStringLiteral("&Histórico"));
@@ -515,6 +519,8 @@ void TF_CadastroDA::MostrarAba(QWidget *aba)
             FrameDocumentos->MostrarDivida(QString(), divida);
         else if (aba == FrameDetalhes)
             FrameDetalhes->MostrarDivida(divida);
+        else if (aba == FrameGuias)
+            FrameGuias->FrameOnDivida(divida, Acessos().Conferir(QStringLiteral("KOLT_GERE_GUQTDV")));
     });
 }
 
@@ -969,7 +975,7 @@ void TF_CadastroDA::PaginaMudou(int indice)
     int destino = indice;
     QWidget *aba = PageControl1->widget(indice);
     const bool abaDaDivida = aba && (aba == FrameHistorico || aba == FrameCoResponsaveis || aba == FrameNotificacoes
-                                     || aba == FrameDocumentos || aba == FrameDetalhes);
+                                     || aba == FrameDocumentos || aba == FrameDetalhes || aba == FrameGuias);
     const bool detalheEmEdicao = FrameDetalhes && FrameDetalhes->EmEdicao() && aba != FrameDetalhes;
     if ((((indice == principal || abaDaDivida) && FCad.Editando()) || detalheEmEdicao) && UltimaGuia != indice) {
         Dialogos().Mensagem(QStringLiteral("Atenção!!!"), QStringLiteral("Salve ou Cancele as Alterações."),
@@ -986,7 +992,7 @@ void TF_CadastroDA::PaginaMudou(int indice)
     UltimaGuia = destino;
     // The tabs with a button panel of their own hide the main one.
     QWidget *atual = PageControl1->widget(destino);
-    Panel1->setVisible(atual != FrameDetalhes && atual != FrameDocumentos);
+    Panel1->setVisible(atual != FrameDetalhes && atual != FrameGuias && atual != FrameDocumentos);
     if (destino == principal && !FCad.Editando()) {
         if (indice == destino && FAtivo)
             ExecutarAcao(this, [this] { FCad.Dic().Refresh(); });

@@ -22,6 +22,7 @@ class QTabWidget;
 class QToolButton;
 class TFrameCoResponsaveis;
 class TFrameDetalhesDivida;
+class TFrame_GuiasQuitacao;
 class TFrameDocumentosDivida;
 class TFrameHistoricoDivida;
 class TFrameNotificacoesDivida;
@@ -104,6 +105,8 @@ public:
     TFrameNotificacoesDivida *FrameNotificacoes = nullptr;
     TFrameDocumentosDivida *FrameDocumentos = nullptr;
     TFrameDetalhesDivida *FrameDetalhes = nullptr;
+    // "Guias de &Quitação": the guides holding the current debt.
+    TFrame_GuiasQuitacao *FrameGuias = nullptr;
 
     bool Gerencia = false;
     int UltimaGuia = 0;
