@@ -488,6 +488,66 @@ TEST_P(JanelaCadastroDividas, AbaGuias)
     janela.close();
 }
 
+// The status and filing cells show the texts of the debt's situation, on
+// screen and in print: " por Arrematação" only for a paid IPTU debt whose
+// execution ended in an auction, "Excluído" for a cancelled debt with
+// excluded details, the filing state by its name.
+TEST_P(JanelaCadastroDividas, TextosDeSituacao)
+{
+    TDadosTeste dados(AliasPadrao);
+    const int arrematada = dados.Execucao(3, QStringLiteral("7"), 2025);
+    Banco().Executar(QStringLiteral("update KOLT_EXECUCAO set ARREMATADO = 1 where ID_EXECUCAO = %1").arg(arrematada));
+    const int semLeilao = dados.Execucao(3, QStringLiteral("8"), 2025);
+    TDividaTeste d;
+    d.Modulo = QStringLiteral("IPTU");
+    d.Ano = QStringLiteral("2024");
+    d.Devedor = 1;
+    d.Inscricao = QStringLiteral("83T");
+    d.Status = 3;
+    d.Execucao = arrematada;
+    const int porArrematacao = dados.Divida(d, 10.0);
+    d.Execucao = semLeilao;
+    const int quitada = dados.Divida(d, 10.0);
+    d.Execucao = arrematada;
+    d.Modulo = QStringLiteral("PONF");
+    const int outroModulo = dados.Divida(d, 10.0);
+    d.Modulo = QStringLiteral("IPTU");
+    d.Execucao = 0;
+    d.Status = 4;
+    const int excluida = dados.Divida(d, 10.0);
+    dados.Detalhe(excluida, 9001, 1, TParcelaOrigemTeste(), 2);
+    const int cancelada = dados.Divida(d, 10.0);
+    d.Status = 0;
+    d.Ajuizamento = QStringLiteral("P");
+    const int emAjuizamento = dados.Divida(d, 10.0);
+    Parametro(QStringLiteral("DIVFLTST"), QStringLiteral("0,1,2,3,4,5,6"));
+
+    TF_CadastroDA_full janela;
+    ASSERT_TRUE(janela.Ativo());
+    janela.show();
+    FiltrarOrigem(janela, QStringLiteral("83T"));
+    const auto texto = [&](int divida, const char *d029, const char *d029l) {
+        int coluna = janela.dxDBGrid->IndiceColuna(QString::fromLatin1(d029l));
+        if (coluna < 0)
+            coluna = janela.dxDBGrid->IndiceColuna(QString::fromLatin1(d029));
+        const int linha = Linha(janela, divida);
+        if (coluna < 0 || linha < 0)
+            return QStringLiteral("(sem célula)");
+        TConjuntoDados *grade = janela.Cadastro().Dic().GridDataSet();
+        return janela.dxDBGrid->TextoExibido(janela.dxDBGrid->IndiceNaGrade(grade->index(linha, coluna)));
+    };
+    EXPECT_EQ(texto(porArrematacao, "D029", "D029L"), QStringLiteral("Quitado por Arrematação"));
+    EXPECT_EQ(texto(quitada, "D029", "D029L"), QStringLiteral("Quitado"));
+    EXPECT_EQ(texto(outroModulo, "D029", "D029L"), QStringLiteral("Quitado"));
+    EXPECT_EQ(texto(excluida, "D029", "D029L"), QStringLiteral("Excluído"));
+    EXPECT_EQ(texto(cancelada, "D029", "D029L"), QStringLiteral("Cancelado"));
+    EXPECT_EQ(texto(emAjuizamento, "D016", "D016L"), QStringLiteral("Em Ajuizamento"));
+    EXPECT_EQ(texto(cancelada, "D016", "D016L"), QStringLiteral("Não Ajuizado"));
+    QApplication::processEvents();
+    Foto(janela, "F_CadastroDA_situacao");
+    janela.close();
+}
+
 } // namespace
 
 INSTANTIATE_TEST_SUITE_P(Servidores, JanelaCadastroDividas, testing::ValuesIn(ServidoresDeTeste()), NomeServidorTeste);

@@ -530,12 +530,22 @@ void TF_CadastroDA::MostrarAba(QWidget *aba)
 void TF_CadastroDA::DefinirCores()
 {
     const bool avancada = FCad.Parametros.GradeAvancada;
+    // A list read again reads the debts' status texts again.
+    connect(FCad.Dic().GridDataSet(), &QAbstractItemModel::modelReset, this, [this] { FCad.EsquecerTextosStatus(); });
     const auto prescrita = [this](int linha) { return !FCad.ValorLinha(linha, QStringLiteral("D069")).isNull(); };
     const QColor cinza(0x80, 0x80, 0x80);
     const TConjuntoDados *grade = FCad.Dic().GridDataSet();
     for (const TCampo &campo : grade->Campos()) {
         const QString nome = campo.Nome.toUpper();
         TGradeKolt::TRegraCelula regra;
+        if (nome == QStringLiteral("D029") || nome == QStringLiteral("D029L"))
+            dxDBGrid->DefinirTextoCelula(campo.Nome, [this](int linha, const QString &texto) {
+                return FCad.TextoStatusLinha(linha, texto);
+            });
+        if (nome == QStringLiteral("D016") || nome == QStringLiteral("D016L"))
+            dxDBGrid->DefinirTextoCelula(campo.Nome, [this](int linha, const QString &) {
+                return TCadastroDividas::TextoAjuizamento(FCad.ValorLinha(linha, QStringLiteral("D016")).toString());
+            });
         if (nome == QStringLiteral("D029") || nome == QStringLiteral("D029L")) {
             regra = [this](int linha) {
                 TEstiloCelula e;
