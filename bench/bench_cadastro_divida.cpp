@@ -2,24 +2,32 @@
 // Firebird file, and on PostgreSQL too when KOLT_TEST_PG names a server:
 // opening the register (its first page), each quick filter confirmed, a
 // change of the ticked statuses, and the value update's list of the debts
-// found. Beside them the bare engine: the first page of the same rows read
-// with a prepared statement, and the list read bare. Each server starts
-// from its own copy of the generated database.
+// found, and the value update after a filter through the real debt updater.
+// Beside them the bare engine: the first page of the same rows read with a
+// prepared statement, the list read bare, and the update's rows read and
+// written by batched statements. Each server starts from its own copy of
+// the generated database.
 //   ninja -C build/rel kolt_bench_cadastro_divida && build/rel/bench/kolt_bench_cadastro_divida
 // KOLT_BENCH_DIVIDAS sets how many debts are generated (100,000 when unset).
 
+#include "AtualizaDivida.h"
 #include "Banco.h"
 #include "BancoGeradoBench.h"
 #include "BancoSQL.h"
 #include "CadastroDividas.h"
 #include "ConjuntoDados.h"
 #include "Excecoes.h"
+#include "Fabricas.h"
+#include "FuncoesDatas.h"
+#include "FuncoesMatematicas.h"
 #include "GeradorDividas.h"
 #include "Info.h"
+#include "PassosKOLT.h"
 #include "ModeloGerado.h"
 #include "ServidorBench.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -57,12 +65,14 @@ struct TValoresFiltro
     QString Origem;
     QString Referencia;
     QString Inscricao;
+    QString Mestre;
+    int Devedor = -1;
 };
 
 TValoresFiltro bcd_Valores()
 {
     TConsulta c(AliasPadrao);
-    c.Preparar(QStringLiteral("select D000, D019, D017 from KOLT_LDIVIDA where D000 = "
+    c.Preparar(QStringLiteral("select D000, D019, D017, D043, D011 from KOLT_LDIVIDA where D000 = "
                               "(select max(D000) / 2 from KOLT_LDIVIDA)"));
     c.Executar();
     TValoresFiltro v;
@@ -70,7 +80,13 @@ TValoresFiltro bcd_Valores()
         v.Referencia = c.Valor(0).toString();
         v.Origem = c.Valor(1).toString().trimmed();
         v.Inscricao = c.Valor(2).toString();
+        v.Mestre = c.Valor(3).toString().trimmed();
+        v.Devedor = c.Valor(4).isNull() ? -1 : c.Valor(4).toInt();
     }
+    if (v.Mestre.isEmpty())
+        v.Mestre = v.Origem;
+    if (v.Devedor <= 0)
+        v.Devedor = ValorUnicoSQL(AliasPadrao, QStringLiteral("select max(D011) from KOLT_LDIVIDA"), {}).toInt();
     if (v.Inscricao.isEmpty() || v.Inscricao == QStringLiteral("0"))
         v.Inscricao = QStringLiteral("1");
     return v;
@@ -117,10 +133,16 @@ void BM_FiltroRapido(benchmark::State &state, const TServidorBcd *servidor, TIte
     }
     TPedidoFiltroRapido pedido;
     pedido.Item = item;
-    pedido.Valor = item == TItemFiltroRapido::InscricaoOrigem ? valores.Origem
-                   : item == TItemFiltroRapido::RefDivida      ? valores.Referencia
+    pedido.Valor = item == TItemFiltroRapido::InscricaoOrigem  ? valores.Origem
+                   : item == TItemFiltroRapido::RefDivida       ? valores.Referencia
                    : item == TItemFiltroRapido::InscricaoDivida ? valores.Inscricao
+                   : item == TItemFiltroRapido::InscricaoMestre ? valores.Mestre
+                   : item == TItemFiltroRapido::ProcessoExecucao ? QStringLiteral("1/2020")
+                   : item == TItemFiltroRapido::ProcessoCNJ     ? QStringLiteral("0000001-00.2020.8.26.0001")
+                   : item == TItemFiltroRapido::LoteExecucao    ? QStringLiteral("1")
                                                                 : QString();
+    pedido.Pessoa = valores.Devedor;
+    pedido.NomePessoa = QStringLiteral("Devedor");
     pedido.De = QDate(2020, 1, 1);
     pedido.Ate = QDate(2020, 1, 31);
     for (auto _ : state) {
@@ -207,6 +229,106 @@ void BM_ListaNua(benchmark::State &state, const TServidorBcd *servidor)
     state.SetItemsProcessed(state.iterations() * bcd_Dividas);
 }
 
+// A debt-update formula of the module (fine, interest and correction over
+// the principal) as the register's default formula, outside the clock.
+int bcd_FormulaAtualizacao()
+{
+    const int codigo = ValorUnicoSQL(AliasPadrao,
+                                     QStringLiteral("select coalesce(max(CODIGO), 0) + 1 from UVE_FORMULAS_DE_CALCULO"), {})
+                           .toInt();
+    ExecutarSQL(AliasPadrao,
+                QStringLiteral("insert into UVE_FORMULAS_DE_CALCULO (CODIGO, MODULO, NOME, TIPO, COMPETENCIA, TABELA, "
+                               "ATIVO) values (:C, 'KOLT', 'Atualização', 2, '', 'KOLT_LDivida', 1)"),
+                {{QStringLiteral("C"), codigo}});
+    QList<std::pair<QString, QString>> linhas;
+    for (const char *saida : {"P_JUROS_CONT", "P_GARE", "P_GRU", "P_HONORARIOS", "P_CORRIGIDO"})
+        linhas.append({QString::fromLatin1(saida), QStringLiteral("0")});
+    linhas.append({QStringLiteral("P_MULTA"), QStringLiteral("1.5")});
+    linhas.append({QStringLiteral("P_JUROS"), QStringLiteral("0.75")});
+    linhas.append({QStringLiteral("P_CORRECAO"), QStringLiteral("0.25")});
+    int ordem = 0;
+    for (const auto &[resultado, expressao] : linhas) {
+        const int item =
+            ValorUnicoSQL(AliasPadrao, QStringLiteral("select coalesce(max(REF_FORMULA_ITEM), 0) + 1 from UVE_FORMULA"), {})
+                .toInt();
+        ExecutarSQL(AliasPadrao,
+                    QStringLiteral("insert into UVE_FORMULA (REF_FORMULA_ITEM, CODIGO, ORDEM, RESULTADO, EXPRESSAO) "
+                                   "values (:I, :C, :O, :R, :E)"),
+                    {{QStringLiteral("I"), item}, {QStringLiteral("C"), codigo}, {QStringLiteral("O"), ++ordem},
+                     {QStringLiteral("R"), resultado}, {QStringLiteral("E"), expressao}});
+    }
+    return codigo;
+}
+
+// The value update after "Pesquisa total" with ATUADIVI "Opcional": the
+// list from one query over the list's condition, then the real updater
+// over every debt it names.
+void BM_AtualizarAposFiltro(benchmark::State &state, const TServidorBcd *servidor)
+{
+    servidor->AbrirCopia();
+    // The generated set stands at the base schema: the protest table the
+    // updater reads comes with the program's upgrade steps.
+    CriarTabelaKOLT(QStringLiteral("KOLT_PROTESTO_DIVIDA"),
+                    QStringLiteral("create table KOLT_PROTESTO_DIVIDA (ID_DIVIDA integer not null, DT_RETORNO timestamp)"));
+    Info.Data = ServerNow().date();
+    TCadastroDividas c;
+    if (!c.Ativar()) {
+        state.SkipWithError("o dicionário recusou o cadastro");
+        return;
+    }
+    c.Parametros.Atualizacao = 2;
+    c.Parametros.FormulaExecucao = bcd_FormulaAtualizacao();
+    TPedidoFiltroRapido pedido;
+    pedido.Item = TItemFiltroRapido::PesquisaTotal;
+    c.AplicarFiltroRapido(c.MontarFiltroRapido(pedido));
+    for (auto _ : state) {
+        try {
+            if (!c.AtualizarAposFiltro())
+                state.SkipWithError("a atualização não rodou");
+        } catch (const EKoltErro &erro) {
+            state.SkipWithError(qPrintable(erro.Mensagem()));
+        }
+    }
+    state.counters["dividas"] = static_cast<double>(c.ListaAtualizacao().count(u',') + 1);
+}
+
+// The same debts bare: their details summed by one read, the debt's value
+// and update moment written by one execBatch, in one transaction.
+void BM_AtualizacaoNua(benchmark::State &state, const TServidorBcd *servidor)
+{
+    servidor->AbrirCopia();
+    QSqlDatabase db = QSqlDatabase::database(AliasPadrao, false);
+    for (auto _ : state) {
+        QVariantList dividas;
+        QVariantList valores;
+        {
+            QSqlQuery q(db);
+            q.setForwardOnly(true);
+            q.prepare(QStringLiteral("select A.D000, sum(coalesce(D.VALOR_IMPOSTO, 0) + coalesce(D.VALOR_TAXA, 0)) "
+                                     "from KOLT_LDIVIDA A join KOLT_DETALHE D on (D.REF_LDIVIDA = A.D000) "
+                                     "where A.D029 = 0 and A.D016 = 'N' and D.STATUS = 0 group by A.D000 order by A.D000"));
+            if (!q.exec())
+                state.SkipWithError(qPrintable(q.lastError().text()));
+            while (q.next()) {
+                dividas.append(q.value(0));
+                valores.append(RoundDec(q.value(1).toDouble() * 1.025, 2));
+            }
+        }
+        const QVariantList momentos(dividas.size(), QDateTime::currentDateTime());
+        db.transaction();
+        QSqlQuery grava(db);
+        grava.prepare(QStringLiteral("update KOLT_LDIVIDA set D010 = ?, D025 = ? where D000 = ?"));
+        grava.bindValue(0, valores);
+        grava.bindValue(1, momentos);
+        grava.bindValue(2, dividas);
+        if (!grava.execBatch())
+            state.SkipWithError(qPrintable(grava.lastError().text()));
+        grava.finish();
+        db.commit();
+        state.counters["dividas"] = static_cast<double>(dividas.size());
+    }
+}
+
 const TServidorBcd bcd_Firebird{bcd_AbrirCopiaFirebird, false};
 const TServidorBcd bcd_Postgres{bcd_AbrirCopiaPostgres, true};
 
@@ -227,12 +349,24 @@ void bcd_Registrar(const char *nome, const TServidorBcd &servidor)
         {"PesquisaTotal", TItemFiltroRapido::PesquisaTotal},
         {"RefDivida", TItemFiltroRapido::RefDivida},
         {"PeriodoPrescricao", TItemFiltroRapido::PeriodoPrescricao},
+        {"Devedor", TItemFiltroRapido::Devedor},
+        {"InscricaoMestre", TItemFiltroRapido::InscricaoMestre},
+        {"CoResponsavel", TItemFiltroRapido::CoResponsavel},
+        {"ProcessoExecucao", TItemFiltroRapido::ProcessoExecucao},
+        {"ProcessoCNJ", TItemFiltroRapido::ProcessoCNJ},
+        {"LoteExecucao", TItemFiltroRapido::LoteExecucao},
     };
     for (const auto &[titulo, item] : itens)
         registrar(std::string("BM_FiltroRapido_") + titulo, BM_FiltroRapido, item);
     registrar("BM_MudarStatus", BM_MudarStatus);
     registrar("BM_ListaAtualizacao", BM_ListaAtualizacao);
     registrar("BM_ListaNua", BM_ListaNua);
+    for (const auto &[titulo, funcao] : {std::pair{"BM_AtualizarAposFiltro", &BM_AtualizarAposFiltro},
+                                         std::pair{"BM_AtualizacaoNua", &BM_AtualizacaoNua}})
+        benchmark::RegisterBenchmark((std::string(titulo) + sufixo).c_str(), funcao, &servidor)
+            ->Iterations(1)
+            ->UseRealTime()
+            ->Unit(benchmark::kMillisecond);
 }
 
 } // namespace
@@ -249,6 +383,7 @@ int main(int argc, char **argv)
     const TOpcoesGerador opcoes{bcd_Dividas, bcd_Semente, false};
     const TBancoGeradoBench banco(opcoes, QStringLiteral("kolt_bench_cadastro_divida"));
     bcd_Banco = &banco;
+    TFabrica<IAtualizaDivida>::Registrar([] { return std::make_unique<TAtualizaDivida>(); });
     bcd_Registrar("Firebird", bcd_Firebird);
     if (banco.Postgres())
         bcd_Registrar("Postgres", bcd_Postgres);

@@ -874,6 +874,47 @@ QString TCadastroDividas::TextoStatus(int status)
     return TextosStatus().value(status);
 }
 
+QString TCadastroDividas::TextoStatusLinha(int linha, const QString &texto) const
+{
+    const QVariant status = ValorLinha(linha, QStringLiteral("D029"));
+    if (status.isNull() || (status.toInt() != 3 && status.toInt() != 4))
+        return texto;
+    const int divida = ValorLinha(linha, QStringLiteral("D000")).toInt();
+    auto encontrado = FTextosStatus.constFind(divida);
+    if (encontrado == FTextosStatus.constEnd()) {
+        TTextoStatus tipo = TTextoStatus::Proprio;
+        const QVariant execucao = ValorLinha(linha, QStringLiteral("ID_EXECUCAO"));
+        if (status.toInt() == 3) {
+            if (!execucao.isNull() && execucao.toInt() > 0
+                && ValorLinha(linha, QStringLiteral("D001")).toString().trimmed() == QStringLiteral("IPTU")
+                && ValorUnicoSQL(AliasPadrao,
+                                 QStringLiteral("select count(*) from KOLT_EXECUCAO where ID_EXECUCAO = :EXECUCAO "
+                                                "and STATUS = 3 and ARREMATADO = 1"),
+                                 {{QStringLiteral("EXECUCAO"), execucao.toInt()}})
+                           .toInt()
+                       > 0)
+                tipo = TTextoStatus::Arrematacao;
+        } else if (ValorUnicoSQL(AliasPadrao,
+                                 QStringLiteral("select count(*) from KOLT_DETALHE where REF_LDIVIDA = :DIVIDA "
+                                                "and STATUS = 2"),
+                                 {{QStringLiteral("DIVIDA"), divida}})
+                       .toInt()
+                   > 0) {
+            tipo = TTextoStatus::Excluido;
+        }
+        encontrado = FTextosStatus.insert(divida, tipo);
+    }
+    switch (encontrado.value()) {
+    case TTextoStatus::Arrematacao:
+        return texto + QStringLiteral(" por Arrematação");
+    case TTextoStatus::Excluido:
+        return QStringLiteral("Excluído");
+    case TTextoStatus::Proprio:
+        break;
+    }
+    return texto;
+}
+
 QString TCadastroDividas::TextoAjuizamento(const QString &d016)
 {
     const QString s = d016.trimmed().toUpper();

@@ -5,6 +5,7 @@
 
 #include <QColor>
 #include <QDate>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -271,6 +272,13 @@ public:
     static QColor CorProtesto(const QString &texto);
     static QString TextoStatus(int status);
     static QString TextoAjuizamento(const QString &d016);
+    // The status cell of a grid row: texto followed by " por Arrematação"
+    // for a paid IPTU debt whose execution (status 3) ended in an auction,
+    // "Excluído" for a cancelled debt with excluded origin details, texto
+    // otherwise. Read once per debt until EsquecerTextosStatus.
+    QString TextoStatusLinha(int linha, const QString &texto) const;
+    // The list was read again: the debts' texts are read anew.
+    void EsquecerTextosStatus() { FTextosStatus.clear(); }
 
 private:
     void LerNumerosNovos(TConjuntoDados &r);
@@ -279,4 +287,6 @@ private:
     TDicionario_Dados FDic;
     QList<int> FStatus;
     std::unique_ptr<IAtualizaDivida> FAtualizador;
+    enum class TTextoStatus { Proprio, Arrematacao, Excluido };
+    mutable QHash<int, TTextoStatus> FTextosStatus;
 };

@@ -16,19 +16,48 @@ void TGuiasQuitacaoParcela::FrameOn(int refParcela, bool gerencia, bool divida)
     RefParc = refParcela;
     Gerencia = gerencia;
     Divida = divida;
+    DaDivida = false;
     const QString modulo = Info.Modulo;
     BPARC = Acessos().Conferir(modulo == QLatin1String("KOLT") ? QStringLiteral("KOLT_GERE_BPARC")
                                                               : modulo + QStringLiteral("_GERE_MPBXM"));
     RestituirParcela = Acessos().Conferir(modulo + QStringLiteral("_GERE_MPRES"));
 }
 
+void TGuiasQuitacaoParcela::FrameOnDivida(int divida, bool gerencia)
+{
+    FrameOn(divida, gerencia, true);
+    DaDivida = true;
+}
+
 QList<TGuiaParcela> TGuiasQuitacaoParcela::Guias(bool doCarne, bool canceladas) const
+{
+    const QString situacao = canceladas ? QStringLiteral("LP.REFERENCIAL > 0") : QStringLiteral("LP.STATUS <> 6");
+    TConsulta consulta(AliasPadrao);
+    if (DaDivida) {
+        consulta.Preparar(
+            QStringLiteral(
+                "select LP.REFERENCIAL, LP.VENCIMENTO, LP.VALOR, LP.VALOR_PAGO, LP.STATUS, LP.DTPAGTO, "
+                "LP.DATA_CRIACAO, LP.REF_CARNE, LP.MODULO, LP.DT_CALCULO, '', '', "
+                "(select ZU.NOME from UVE_USUARIOS ZU where ZU.CODIGO_USUARIO = LP.USUARIO) as USUARIO, "
+                "(select SP.NOME_RAZAO from ROJ_PESSOA SP where SP.ID_PESSOA = LP.RESPONSAVEL_GUIA) as RESPONSAVEL_GUIA "
+                "from ZEQ_LOTE_PARCELAS LP "
+                "where exists (select 1 from ZEQ_LOTE_PARCELAS_DET PD where PD.REF_LOTE = LP.REFERENCIAL "
+                "and PD.REF_ORIGEM = :DIVIDA and PD.MODULO = 'KOLT') and (%1) order by LP.REFERENCIAL")
+                .arg(situacao));
+        consulta.Vincular(QStringLiteral("DIVIDA"), RefParc);
+    } else {
+        PrepararGuiasParcela(consulta, doCarne, situacao);
+    }
+    consulta.Executar();
+    return LerGuias(consulta);
+}
+
+void TGuiasQuitacaoParcela::PrepararGuiasParcela(TConsulta &consulta, bool doCarne, const QString &situacao) const
 {
     const TTabelasCarne tabelas = TabelasCarne(Info.Modulo);
     const QString filtro = doCarne ? QStringLiteral("(P.%1 = (select ZP.%1 from %2 ZP where ZP.REFERENCIAL = :PARCELA))")
                                          .arg(tabelas.LigacaoCarne, tabelas.Parcelas)
                                    : QStringLiteral("P.REFERENCIAL = :PARCELA");
-    TConsulta consulta(AliasPadrao);
     consulta.Preparar(
         QStringLiteral(
             "select distinct LP.REFERENCIAL, LP.VENCIMENTO, LP.VALOR, LP.VALOR_PAGO, LP.STATUS, LP.DTPAGTO, "
@@ -41,11 +70,13 @@ QList<TGuiaParcela> TGuiasQuitacaoParcela::Guias(bool doCarne, bool canceladas) 
             "join ZEQ_LOTE_PARCELAS_DET PD on ((PD.REF_ORIGEM = P.REFERENCIAL) and (PD.TIPO = 0) and (PD.MODULO = :MODULO)) "
             "join ZEQ_LOTE_PARCELAS LP on (LP.REFERENCIAL = PD.REF_LOTE) "
             "where (%4) and (%5) order by LP.REFERENCIAL")
-            .arg(tabelas.Parcelas, tabelas.Carnes, tabelas.LigacaoCarne, filtro,
-                 canceladas ? QStringLiteral("LP.REFERENCIAL > 0") : QStringLiteral("LP.STATUS <> 6")));
+            .arg(tabelas.Parcelas, tabelas.Carnes, tabelas.LigacaoCarne, filtro, situacao));
     consulta.Vincular(QStringLiteral("PARCELA"), RefParc);
     consulta.Vincular(QStringLiteral("MODULO"), Info.Modulo);
-    consulta.Executar();
+}
+
+QList<TGuiaParcela> TGuiasQuitacaoParcela::LerGuias(TConsulta &consulta)
+{
     QList<TGuiaParcela> guias;
     while (consulta.Proximo()) {
         TGuiaParcela guia;
@@ -73,7 +104,7 @@ QList<TParcelaDaGuia> TGuiasQuitacaoParcela::ParcelasDaGuia(int guia)
     const TTabelasCarne tabelas = TabelasCarne(Info.Modulo);
     TConsulta consulta(AliasPadrao);
     consulta.Preparar(QStringLiteral("select D.REFERENCIAL, D.REF_ORIGEM, D.VALOR, P.PARCELA, P.%1, P.STATUS "
-                                     "from ZEQ_LOTE_PARCELAS_DET D left join %2 P on (P.REFERENCIAL = D.REF_ORIGEM) "
+                                     "from ZEQ_LOTE_PARCELAS_DET D left join %2 P on ((P.REFERENCIAL = D.REF_ORIGEM) and (D.TIPO = 0)) "
                                      "where D.REF_LOTE = :REFERENCIAL order by D.REFERENCIAL")
                           .arg(tabelas.LigacaoCarne, tabelas.Parcelas));
     consulta.Vincular(QStringLiteral("REFERENCIAL"), guia);

@@ -5,6 +5,8 @@
 #include <QList>
 #include <QString>
 
+class TConsulta;
+
 // The payment guides made for an instalment of this program's module (or
 // for every instalment of its carnê), with each guide's instalments and
 // bank payments, and what a clerk does to a guide from the guide frame:
@@ -54,12 +56,16 @@ public:
     // right (KOLT_GERE_BPARC, or the module's _GERE_MPBXM) and the
     // restitution right (_GERE_MPRES) read here.
     void FrameOn(int refParcela, bool gerencia, bool divida);
+    // The guides of a debt of the register instead (the guides whose
+    // details take the debt, module KOLT); gerencia is the debt-guide right.
+    void FrameOnDivida(int divida, bool gerencia);
 
     int RefParc = 0;
     bool Gerencia = false;
     bool Divida = false;
     bool BPARC = false;
     bool RestituirParcela = false;
+    bool DaDivida = false;
 
     // The guides of the instalment (or of its carnê), cancelled ones too
     // when asked; every value bound.
@@ -92,4 +98,6 @@ public:
 
 private:
     void MudarStatus(int guia, bool cancelar);
+    void PrepararGuiasParcela(TConsulta &consulta, bool doCarne, const QString &situacao) const;
+    static QList<TGuiaParcela> LerGuias(TConsulta &consulta);
 };

@@ -13,6 +13,8 @@
 #include "F_CadastroDA.h"
 #include "F_Imprime_Dic.h"
 #include "FrameCoResponsaveis.h"
+#include "FrameDetalhesDivida.h"
+#include "Frame_GuiasQuitacao.h"
 #include "FrameHistoricoDivida.h"
 #include "GradeKolt.h"
 #include "Info.h"
@@ -34,6 +36,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QToolButton>
 
 #include <memory>
 
@@ -355,6 +358,194 @@ TEST_P(JanelaCadastroDividas, FecharComEdicaoSimSalva)
     EXPECT_TRUE(vigia.isNull());
     EXPECT_EQ(Banco().Valor(QStringLiteral("select D005 from KOLT_LDIVIDA where D000 = %1").arg(livre)).toInt(), 77);
     TFabrica<IJanelaProcesso>::Remover();
+}
+
+// The details tab shows the current debt's instalments with its own
+// button panel; a detail being typed keeps the clerk on the tab, and closing
+// the window asks about it: Sim with nothing chosen keeps the window open,
+// Não drops the detail and closes.
+TEST_P(JanelaCadastroDividas, AbaDetalhes)
+{
+    auto *janela = new TF_CadastroDA_full;
+    janela->setAttribute(Qt::WA_DeleteOnClose);
+    ASSERT_TRUE(janela->Ativo());
+    janela->show();
+    FiltrarOrigem(*janela, QStringLiteral("83'5%"));
+    janela->dxDBGrid->IrParaLinhaOrigem(Linha(*janela, livre));
+    janela->PageControl1->setCurrentWidget(janela->FrameDetalhes);
+    ASSERT_EQ(janela->PageControl1->currentWidget(), janela->FrameDetalhes);
+    EXPECT_EQ(janela->FrameDetalhes->Divida(), livre);
+    EXPECT_FALSE(janela->Panel1->isVisible());
+    EXPECT_TRUE(janela->FrameDetalhes->btnNovo->isEnabled());
+    QApplication::processEvents();
+    Foto(*janela, "F_CadastroDA_detalhes");
+
+    janela->FrameDetalhes->btnNovo->click();
+    ASSERT_TRUE(janela->FrameDetalhes->EmEdicao());
+    const int antes = Dialogos.mensagens.size();
+    janela->PageControl1->setCurrentWidget(janela->TabPrincipal);
+    EXPECT_EQ(janela->PageControl1->currentWidget(), janela->FrameDetalhes);
+    ASSERT_EQ(Dialogos.mensagens.size(), antes + 1);
+    EXPECT_EQ(Dialogos.mensagens.last().texto, QStringLiteral("Salve ou Cancele as Alterações."));
+
+    QPointer<TF_CadastroDA> vigia(janela);
+    Dialogos.botoes.enqueue(IDialogos::mrSim);
+    janela->close();
+    QApplication::processEvents();
+    ASSERT_FALSE(vigia.isNull());
+    EXPECT_TRUE(janela->FrameDetalhes->EmEdicao());
+    EXPECT_EQ(Dialogos.mensagens.last().texto, QStringLiteral("Preenchimento Obrigatório para o Campo selecionado."));
+
+    Dialogos.botoes.enqueue(IDialogos::mrNao);
+    janela->close();
+    QApplication::processEvents();
+    EXPECT_TRUE(vigia.isNull());
+}
+
+// The value operations of the main panel: "Desconto %" only with DESPERAT
+// and the manage key; a simple deduction without its formula is refused
+// with the parameter's message.
+TEST_P(JanelaCadastroDividas, OperacoesDeValorDoPainel)
+{
+    {
+        TF_CadastroDA_full janela;
+        ASSERT_TRUE(janela.Ativo());
+        janela.show();
+        FiltrarOrigem(janela, QStringLiteral("83'5%"));
+        EXPECT_FALSE(janela.btnDescontoPerc->isEnabled());
+        EXPECT_TRUE(janela.btnDeducao->isEnabled());
+        janela.mniDeducaoSimples->trigger();
+        ASSERT_FALSE(Dialogos.mensagens.isEmpty());
+        EXPECT_TRUE(Dialogos.mensagens.last().texto.contains(QStringLiteral("O Usuário não tem permissão para Dedução!")));
+        EXPECT_TRUE(Dialogos.mensagens.last().texto.contains(
+            QStringLiteral("Para usar esta opção, é necessário cadastrar\r\no código da fórmula, em Parâmetros!")));
+        janela.close();
+    }
+    Parametro(QStringLiteral("DESPERAT"), QStringLiteral("S"));
+    TF_CadastroDA_full janela;
+    ASSERT_TRUE(janela.Ativo());
+    janela.show();
+    FiltrarOrigem(janela, QStringLiteral("83'5%"));
+    EXPECT_TRUE(janela.btnDescontoPerc->isEnabled());
+    // Without the discount key the dialog never opens.
+    janela.btnDescontoPerc->click();
+    EXPECT_TRUE(Dialogos.mensagens.last().texto.contains(QStringLiteral("Usuário não tem acesso ao lançamento de descontos.")));
+    janela.close();
+}
+
+// The guides tab lists the guides holding the current debt (not a guide
+// of another module's instalment with the same number), the cancelled one
+// only on request; a guide with something paid is never cancelled.
+TEST_P(JanelaCadastroDividas, AbaGuias)
+{
+    TDadosTeste dados(AliasPadrao);
+    const QDate vencimento(2026, 3, 20);
+    const int aberta = dados.Guia(QStringLiteral("KOLT"), vencimento, 10.0, 2);
+    dados.DetalheGuia(aberta, 1, livre, QStringLiteral("KOLT"), 10.0);
+    const int cancelada = dados.Guia(QStringLiteral("KOLT"), vencimento, 10.0, 6);
+    dados.DetalheGuia(cancelada, 1, livre, QStringLiteral("KOLT"), 10.0);
+    const int outra = dados.Guia(QStringLiteral("IPTU"), vencimento, 10.0, 2);
+    dados.DetalheGuia(outra, 0, livre, QStringLiteral("IPTU"), 10.0);
+    const int paga = dados.Guia(QStringLiteral("KOLT"), vencimento, 10.0, 2);
+    dados.DetalheGuia(paga, 1, livre, QStringLiteral("KOLT"), 10.0);
+    Banco().Executar(QStringLiteral("update ZEQ_LOTE_PARCELAS set VALOR_PAGO = 0"));
+    Banco().Executar(QStringLiteral("update ZEQ_LOTE_PARCELAS set VALOR_PAGO = 5 where REFERENCIAL = %1").arg(paga));
+    TAcessosTeste acessos{{QStringLiteral("KOLT_GERE_CADIV"), QStringLiteral("KOLT_GERE_GUQTDV")}};
+
+    TF_CadastroDA_full janela;
+    ASSERT_TRUE(janela.Ativo());
+    janela.show();
+    FiltrarOrigem(janela, QStringLiteral("83'5%"));
+    janela.dxDBGrid->IrParaLinhaOrigem(Linha(janela, livre));
+    janela.PageControl1->setCurrentWidget(janela.FrameGuias);
+    ASSERT_EQ(janela.PageControl1->currentWidget(), janela.FrameGuias);
+    EXPECT_FALSE(janela.Panel1->isVisible());
+    const auto guias = [&] {
+        QList<int> lista;
+        for (const TGuiaParcela &g : janela.FrameGuias->Guias().Guias(false, janela.FrameGuias->chkCanceladas->isChecked()))
+            lista.append(g.Referencial);
+        return lista;
+    };
+    EXPECT_EQ(guias(), (QList<int>{aberta, paga}));
+    EXPECT_EQ(janela.FrameGuias->QU_GuiaQ().Quantidade(), 2);
+    janela.FrameGuias->chkCanceladas->setChecked(true);
+    EXPECT_EQ(guias(), (QList<int>{aberta, cancelada, paga}));
+    EXPECT_EQ(janela.FrameGuias->QU_GuiaQ().Quantidade(), 3);
+    QApplication::processEvents();
+    Foto(janela, "F_CadastroDA_guias");
+
+    for (const int guia : {paga, aberta}) {
+        janela.FrameGuias->QU_GuiaQ().IrPara(guias().indexOf(guia));
+        ASSERT_EQ(janela.FrameGuias->GuiaAtual(), guia);
+        Dialogos.respostas.enqueue(true);
+        janela.FrameGuias->Btn_CancelarClick();
+    }
+    const auto status = [&](int guia) {
+        return Banco().Valor(QStringLiteral("select STATUS from ZEQ_LOTE_PARCELAS where REFERENCIAL = %1").arg(guia)).toInt();
+    };
+    EXPECT_EQ(status(paga), 2);
+    EXPECT_EQ(status(aberta), 6);
+    janela.close();
+}
+
+// The status and filing cells show the texts of the debt's situation, on
+// screen and in print: " por Arrematação" only for a paid IPTU debt whose
+// execution ended in an auction, "Excluído" for a cancelled debt with
+// excluded details, the filing state by its name.
+TEST_P(JanelaCadastroDividas, TextosDeSituacao)
+{
+    TDadosTeste dados(AliasPadrao);
+    const int arrematada = dados.Execucao(3, QStringLiteral("7"), 2025);
+    Banco().Executar(QStringLiteral("update KOLT_EXECUCAO set ARREMATADO = 1 where ID_EXECUCAO = %1").arg(arrematada));
+    const int semLeilao = dados.Execucao(3, QStringLiteral("8"), 2025);
+    TDividaTeste d;
+    d.Modulo = QStringLiteral("IPTU");
+    d.Ano = QStringLiteral("2024");
+    d.Devedor = 1;
+    d.Inscricao = QStringLiteral("83T");
+    d.Status = 3;
+    d.Execucao = arrematada;
+    const int porArrematacao = dados.Divida(d, 10.0);
+    d.Execucao = semLeilao;
+    const int quitada = dados.Divida(d, 10.0);
+    d.Execucao = arrematada;
+    d.Modulo = QStringLiteral("PONF");
+    const int outroModulo = dados.Divida(d, 10.0);
+    d.Modulo = QStringLiteral("IPTU");
+    d.Execucao = 0;
+    d.Status = 4;
+    const int excluida = dados.Divida(d, 10.0);
+    dados.Detalhe(excluida, 9001, 1, TParcelaOrigemTeste(), 2);
+    const int cancelada = dados.Divida(d, 10.0);
+    d.Status = 0;
+    d.Ajuizamento = QStringLiteral("P");
+    const int emAjuizamento = dados.Divida(d, 10.0);
+    Parametro(QStringLiteral("DIVFLTST"), QStringLiteral("0,1,2,3,4,5,6"));
+
+    TF_CadastroDA_full janela;
+    ASSERT_TRUE(janela.Ativo());
+    janela.show();
+    FiltrarOrigem(janela, QStringLiteral("83T"));
+    const auto texto = [&](int divida, const char *d029, const char *d029l) {
+        int coluna = janela.dxDBGrid->IndiceColuna(QString::fromLatin1(d029l));
+        if (coluna < 0)
+            coluna = janela.dxDBGrid->IndiceColuna(QString::fromLatin1(d029));
+        const int linha = Linha(janela, divida);
+        if (coluna < 0 || linha < 0)
+            return QStringLiteral("(sem célula)");
+        TConjuntoDados *grade = janela.Cadastro().Dic().GridDataSet();
+        return janela.dxDBGrid->TextoExibido(janela.dxDBGrid->IndiceNaGrade(grade->index(linha, coluna)));
+    };
+    EXPECT_EQ(texto(porArrematacao, "D029", "D029L"), QStringLiteral("Quitado por Arrematação"));
+    EXPECT_EQ(texto(quitada, "D029", "D029L"), QStringLiteral("Quitado"));
+    EXPECT_EQ(texto(outroModulo, "D029", "D029L"), QStringLiteral("Quitado"));
+    EXPECT_EQ(texto(excluida, "D029", "D029L"), QStringLiteral("Excluído"));
+    EXPECT_EQ(texto(cancelada, "D029", "D029L"), QStringLiteral("Cancelado"));
+    EXPECT_EQ(texto(emAjuizamento, "D016", "D016L"), QStringLiteral("Em Ajuizamento"));
+    EXPECT_EQ(texto(cancelada, "D016", "D016L"), QStringLiteral("Não Ajuizado"));
+    QApplication::processEvents();
+    Foto(janela, "F_CadastroDA_situacao");
+    janela.close();
 }
 
 } // namespace

@@ -10,7 +10,9 @@
 #include "F_Imprime_Dic.h"
 #include "F_PegarLograPorNome.h"
 #include "FrameCoResponsaveis.h"
+#include "FrameDetalhesDivida.h"
 #include "FrameDocumentosDivida.h"
+#include "Frame_GuiasQuitacao.h"
 #include "FrameHistoricoDivida.h"
 #include "FrameNotificacoesDivida.h"
 #include "GradeDicionario.h"
@@ -55,6 +57,8 @@ const QString fcda_Anterior = QStringLiteral("Anterior");
 const QString fcda_Proximo = QStringLiteral("Proximo");
 const QString fcda_Filtrar = QStringLiteral("Filtrar");
 const QString fcda_Memoria = QStringLiteral("Memoria");
+const QString fcda_DescontoPerc = QStringLiteral("DescontoPerc");
+const QString fcda_Deducao = QStringLiteral("Deducao");
 const QString fcda_SecaoLayout = QStringLiteral("Cadastro");
 
 QPushButton *fcda_Botao(const QString &texto, int imagem, const char *nome, QWidget *pai)
@@ -244,6 +248,7 @@ void TF_CadastroDA::CriarComponentes()
     disposicao->addWidget(PageControl1, 1);
 
     auto *painel = new QWidget(this);
+    Panel1 = painel;
     painel->setObjectName(QStringLiteral("Panel1"));
     auto *barra = new QHBoxLayout(painel);
     barra->setContentsMargins(0, 4, 0, 0);
@@ -258,10 +263,22 @@ void TF_CadastroDA::CriarComponentes()
     Btn_Cancelar = fcda_Botao(QStringLiteral("&Cancelar"), 10, "Btn_Cancelar", painel);
     Btn_Memoria = fcda_Botao(QStringLiteral("&Memória"), 34, "Btn_Memoria", painel);
     btnImprimir = fcda_Botao(QStringLiteral("Imprimir"), 32, "btnImprimir", painel);
+    btnDescontoPerc = fcda_Botao(QStringLiteral("Desconto %"), 40, "btnDescontoPerc", painel);
+    btnDeducao = new QToolButton(painel);
+    btnDeducao->setObjectName(QStringLiteral("btnDeducao"));
+    btnDeducao->setText(QStringLiteral("Dedução"));
+    btnDeducao->setPopupMode(QToolButton::InstantPopup);
+    btnDeducao->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    ImgBotao(btnDeducao, 41);
+    auto *deducao = new QMenu(btnDeducao);
+    mniDeducaoSimples = deducao->addAction(QStringLiteral("Simples"));
+    mniDeducaoCredito = deducao->addAction(QStringLiteral("Crédito"));
+    btnDeducao->setMenu(deducao);
     Btn_Fechar = fcda_Botao(QStringLiteral("&Fechar"), 24, "Btn_Fechar", painel);
     for (QPushButton *botao : {btnAnterior, btnProximo, Btn_Incluir, Btn_Alterar, Btn_Filtrar, Btn_Gravar,
-                               Btn_Cancelar, Btn_Memoria, btnImprimir})
+                               Btn_Cancelar, Btn_Memoria, btnImprimir, btnDescontoPerc})
         barra->addWidget(botao);
+    barra->addWidget(btnDeducao);
     barra->addStretch(1);
     barra->addWidget(Btn_Fechar);
     disposicao->addWidget(painel);
@@ -295,6 +312,9 @@ void TF_CadastroDA::CriarComponentes()
         AtualizarExpansao();
     });
     connect(lblSucessao, &QLabel::linkActivated, this, &TF_CadastroDA::IrParaInscricao);
+    connect(btnDescontoPerc, &QPushButton::clicked, this, &TF_CadastroDA::btnDescontoPercClick);
+    connect(mniDeducaoSimples, &QAction::triggered, this, [this] { DeducaoClick(false); });
+    connect(mniDeducaoCredito, &QAction::triggered, this, [this] { DeducaoClick(true); });
     connect(PageControl1, &QTabWidget::currentChanged, this, &TF_CadastroDA::PaginaMudou);
 }
 
@@ -370,6 +390,12 @@ void TF_CadastroDA::DefinirAcoes()
     ciclo.DefinirAcao(fcda_Filtrar, [](const TSituacaoCadastro &s) { return s.Navegando(); });
     ciclo.DefinirAcao(fcda_Memoria, [](const TSituacaoCadastro &s) { return !s.ListaVazia; });
     ciclo.DefinirAcao(TAcaoCadastro::Imprimir, [](const TSituacaoCadastro &s) { return s.Navegando(); });
+    ciclo.DefinirAcao(fcda_DescontoPerc, [this](const TSituacaoCadastro &s) {
+        return s.Navegando() && s.Gerencia && FCad.Parametros.DESPERAT && !Arquivado();
+    });
+    ciclo.DefinirAcao(fcda_Deducao, [this](const TSituacaoCadastro &s) {
+        return s.Navegando() && !s.ListaVazia && !Arquivado();
+    });
 
     LigarBotao(btnAnterior, fcda_Anterior);
     LigarBotao(btnProximo, fcda_Proximo);
@@ -380,6 +406,8 @@ void TF_CadastroDA::DefinirAcoes()
     LigarBotao(Btn_Cancelar, TAcaoCadastro::Cancelar, TVisivel::EmEdicao);
     LigarBotao(Btn_Memoria, fcda_Memoria);
     LigarBotao(btnImprimir, TAcaoCadastro::Imprimir, TVisivel::Navegando);
+    LigarBotao(btnDescontoPerc, fcda_DescontoPerc);
+    LigarBotao(btnDeducao, fcda_Deducao);
     LigarBotao(Btn_Fechar, TAcaoCadastro::Fechar, TVisivel::Navegando);
 }
 
@@ -447,6 +475,13 @@ void TF_CadastroDA::Abrir()
 // The tabs around the current debt, after the edit pages.
 void TF_CadastroDA::CriarAbas()
 {
+    FrameDetalhes = new TFrameDetalhesDivida(PageControl1);
+    FrameDetalhes->setObjectName(QStringLiteral("TabDetalhes"));
+    PageControl1->addTab(FrameDetalhes, QStringLiteral("&Detalhes da Dívida"));
+    connect(FrameDetalhes, &TFrameDetalhesDivida::DividaAlterada, this, &TF_CadastroDA::RecarregarDivida);
+    FrameGuias = new TFrame_GuiasQuitacao(PageControl1);
+    FrameGuias->setObjectName(QStringLiteral("TabGuias"));
+    PageControl1->addTab(FrameGuias, QStringLiteral("Guias de &Quitação"));
     FrameHistorico = new TFrameHistoricoDivida(PageControl1);
     FrameHistorico->setObjectName(QStringLiteral("TabHistorico"));
     PageControl1->addTab(FrameHistorico, QStringLiteral("&Histórico"));
@@ -482,6 +517,10 @@ void TF_CadastroDA::MostrarAba(QWidget *aba)
             FrameNotificacoes->MostrarDivida(QString(), divida);
         else if (aba == FrameDocumentos)
             FrameDocumentos->MostrarDivida(QString(), divida);
+        else if (aba == FrameDetalhes)
+            FrameDetalhes->MostrarDivida(divida);
+        else if (aba == FrameGuias)
+            FrameGuias->FrameOnDivida(divida, Acessos().Conferir(QStringLiteral("KOLT_GERE_GUQTDV")));
     });
 }
 
@@ -491,12 +530,22 @@ void TF_CadastroDA::MostrarAba(QWidget *aba)
 void TF_CadastroDA::DefinirCores()
 {
     const bool avancada = FCad.Parametros.GradeAvancada;
+    // A list read again reads the debts' status texts again.
+    connect(FCad.Dic().GridDataSet(), &QAbstractItemModel::modelReset, this, [this] { FCad.EsquecerTextosStatus(); });
     const auto prescrita = [this](int linha) { return !FCad.ValorLinha(linha, QStringLiteral("D069")).isNull(); };
     const QColor cinza(0x80, 0x80, 0x80);
     const TConjuntoDados *grade = FCad.Dic().GridDataSet();
     for (const TCampo &campo : grade->Campos()) {
         const QString nome = campo.Nome.toUpper();
         TGradeKolt::TRegraCelula regra;
+        if (nome == QStringLiteral("D029") || nome == QStringLiteral("D029L"))
+            dxDBGrid->DefinirTextoCelula(campo.Nome, [this](int linha, const QString &texto) {
+                return FCad.TextoStatusLinha(linha, texto);
+            });
+        if (nome == QStringLiteral("D016") || nome == QStringLiteral("D016L"))
+            dxDBGrid->DefinirTextoCelula(campo.Nome, [this](int linha, const QString &) {
+                return TCadastroDividas::TextoAjuizamento(FCad.ValorLinha(linha, QStringLiteral("D016")).toString());
+            });
         if (nome == QStringLiteral("D029") || nome == QStringLiteral("D029L")) {
             regra = [this](int linha) {
                 TEstiloCelula e;
@@ -832,6 +881,62 @@ void TF_CadastroDA::PegarDevedor()
     });
 }
 
+// ---- Value operations of the main panel
+
+void TF_CadastroDA::btnDescontoPercClick()
+{
+    QList<int> dividas;
+    ExecutarAcao(this, [this, &dividas] {
+        TConjuntoDados *grade = FCad.Dic().GridDataSet();
+        const int linha = grade->Linha();
+        grade->LerTodas();
+        const int coluna = grade->IndiceCampo(QStringLiteral("D000"));
+        for (int i = 0; i < grade->Quantidade(); ++i)
+            dividas.append(grade->index(i, coluna).data(Qt::EditRole).toInt());
+        dxDBGrid->IrParaLinhaOrigem(linha);
+    });
+    if (TFrameDetalhesDivida::DescontoPercentual(this, dividas, FCad.DividaAtual()))
+        Btn_ConfFiltroClick();
+}
+
+void TF_CadastroDA::DeducaoClick(bool credito)
+{
+    const int divida = FCad.DividaAtual();
+    const bool alterou = credito ? TFrameDetalhesDivida::DeducaoCredito(this, divida)
+                                 : TFrameDetalhesDivida::DeducaoSimples(this, divida);
+    if (alterou)
+        RecarregarDivida();
+}
+
+void TF_CadastroDA::RecarregarDivida()
+{
+    ExecutarAcao(this, [this] { FCad.Dic().Refresh(); });
+    AfterScroll_DIV();
+}
+
+// ---- Unsaved edits: the debt's record and the detail being typed
+
+bool TF_CadastroDA::AlteracoesPendentes() const
+{
+    return TfrmCicloCadastro::AlteracoesPendentes() || (FrameDetalhes && FrameDetalhes->EmEdicao());
+}
+
+void TF_CadastroDA::SalvarAlteracoes()
+{
+    if (FrameDetalhes && FrameDetalhes->EmEdicao())
+        FrameDetalhes->btnSalvarClick();
+    if (TfrmCicloCadastro::AlteracoesPendentes())
+        TfrmCicloCadastro::SalvarAlteracoes();
+}
+
+void TF_CadastroDA::DescartarAlteracoes()
+{
+    if (FrameDetalhes && FrameDetalhes->EmEdicao())
+        FrameDetalhes->btnCancelarClick();
+    if (TfrmCicloCadastro::AlteracoesPendentes())
+        TfrmCicloCadastro::DescartarAlteracoes();
+}
+
 // ---- Printing
 
 void TF_CadastroDA::mniConsultaClick()
@@ -880,8 +985,9 @@ void TF_CadastroDA::PaginaMudou(int indice)
     int destino = indice;
     QWidget *aba = PageControl1->widget(indice);
     const bool abaDaDivida = aba && (aba == FrameHistorico || aba == FrameCoResponsaveis || aba == FrameNotificacoes
-                                     || aba == FrameDocumentos);
-    if ((indice == principal || abaDaDivida) && FCad.Editando() && UltimaGuia != indice) {
+                                     || aba == FrameDocumentos || aba == FrameDetalhes || aba == FrameGuias);
+    const bool detalheEmEdicao = FrameDetalhes && FrameDetalhes->EmEdicao() && aba != FrameDetalhes;
+    if ((((indice == principal || abaDaDivida) && FCad.Editando()) || detalheEmEdicao) && UltimaGuia != indice) {
         Dialogos().Mensagem(QStringLiteral("Atenção!!!"), QStringLiteral("Salve ou Cancele as Alterações."),
                             IDialogos::TIcone::Aviso);
         destino = UltimaGuia;
@@ -894,10 +1000,16 @@ void TF_CadastroDA::PaginaMudou(int indice)
         FVoltando = false;
     }
     UltimaGuia = destino;
-    if (destino == principal && !FCad.Editando())
+    // The tabs with a button panel of their own hide the main one.
+    QWidget *atual = PageControl1->widget(destino);
+    Panel1->setVisible(atual != FrameDetalhes && atual != FrameGuias && atual != FrameDocumentos);
+    if (destino == principal && !FCad.Editando()) {
+        if (indice == destino && FAtivo)
+            ExecutarAcao(this, [this] { FCad.Dic().Refresh(); });
         AfterScroll_DIV();
-    else if (destino == indice && abaDaDivida)
+    } else if (destino == indice && abaDaDivida) {
         MostrarAba(aba);
+    }
 }
 
 // The status menu stays open while the clerk ticks its items; the legend

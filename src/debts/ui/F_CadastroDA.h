@@ -19,7 +19,10 @@ class QLineEdit;
 class QMenu;
 class QPushButton;
 class QTabWidget;
+class QToolButton;
 class TFrameCoResponsaveis;
+class TFrameDetalhesDivida;
+class TFrame_GuiasQuitacao;
 class TFrameDocumentosDivida;
 class TFrameHistoricoDivida;
 class TFrameNotificacoesDivida;
@@ -83,6 +86,10 @@ public:
     QPushButton *Btn_Gravar = nullptr;
     QPushButton *Btn_Cancelar = nullptr;
     QPushButton *Btn_Memoria = nullptr;
+    QPushButton *btnDescontoPerc = nullptr;
+    QToolButton *btnDeducao = nullptr;
+    QAction *mniDeducaoSimples = nullptr;
+    QAction *mniDeducaoCredito = nullptr;
     QPushButton *btnImprimir = nullptr;
     QAction *mniConsulta = nullptr;
     QAction *mniEspelho = nullptr;
@@ -91,11 +98,15 @@ public:
     QAction *mniRelatorios = nullptr;
     QAction *mniHistoricoLancamentos = nullptr;
     QPushButton *Btn_Fechar = nullptr;
+    QWidget *Panel1 = nullptr;
     // The tabs around the current debt.
     TFrameHistoricoDivida *FrameHistorico = nullptr;
     TFrameCoResponsaveis *FrameCoResponsaveis = nullptr;
     TFrameNotificacoesDivida *FrameNotificacoes = nullptr;
     TFrameDocumentosDivida *FrameDocumentos = nullptr;
+    TFrameDetalhesDivida *FrameDetalhes = nullptr;
+    // "Guias de &Quitação": the guides holding the current debt.
+    TFrame_GuiasQuitacao *FrameGuias = nullptr;
 
     bool Gerencia = false;
     int UltimaGuia = 0;
@@ -113,6 +124,11 @@ public:
     void mniRelatoriosClick();
     void PegarLivroExecucao();
     void PegarDevedor();
+    // "Desconto %": the percentage discount over every debt listed, then the
+    // quick filter again, which brings the values up to date.
+    void btnDescontoPercClick();
+    // "Dedução" > "Simples" / "Crédito" over the current debt.
+    void DeducaoClick(bool credito);
 
 protected:
     void FormShow() override;
@@ -125,6 +141,10 @@ protected:
     void RegistroGravado() override;
     void EdicaoCancelada() override;
     void EstadoMudou() override;
+    // A debt in edit or a detail being typed on the details tab.
+    bool AlteracoesPendentes() const override;
+    void SalvarAlteracoes() override;
+    void DescartarAlteracoes() override;
 
 private:
     void CriarComponentes();
@@ -143,6 +163,8 @@ private:
     void PosicionarLegenda();
     void SalvarLayout();
     bool Arquivado() const;
+    // The grid read again on the current debt, after its values changed.
+    void RecarregarDivida();
 
     TCadastroDividas FCad;
     std::unique_ptr<TPaginasDicionario> FPaginas;

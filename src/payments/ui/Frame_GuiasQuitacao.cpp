@@ -199,6 +199,16 @@ TFrame_GuiasQuitacao::~TFrame_GuiasQuitacao() = default;
 void TFrame_GuiasQuitacao::FrameOn(int refParcela, bool gerencia, bool divida)
 {
     FGuias.FrameOn(refParcela, gerencia, divida);
+    chkGuiasCarne->setVisible(true);
+    AbrirGuias(0);
+}
+
+void TFrame_GuiasQuitacao::FrameOnDivida(int divida, bool gerencia)
+{
+    FGuias.FrameOnDivida(divida, gerencia);
+    // A debt's guides have no carnê to widen to.
+    chkGuiasCarne->setChecked(false);
+    chkGuiasCarne->setVisible(false);
     AbrirGuias(0);
 }
 

@@ -26,6 +26,9 @@ public:
     ~TFrame_GuiasQuitacao() override;
 
     void FrameOn(int refParcela, bool gerencia, bool divida);
+    // The guides of a debt of the register (the register's guides tab);
+    // gerencia is the debt-guide right.
+    void FrameOnDivida(int divida, bool gerencia);
 
     TGuiasQuitacaoParcela &Guias() { return FGuias; }
     TConjuntoDados &QU_GuiaQ() { return *FGuiasDados; }

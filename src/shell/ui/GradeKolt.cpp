@@ -191,6 +191,15 @@ TEstiloCelula TGradeKolt::EstiloCelulaOrigem(int linhaOrigem, int coluna) const
     return estilo;
 }
 
+void TGradeKolt::DefinirTextoCelula(const QString &coluna, TTextoCelula regra)
+{
+    if (regra)
+        FTextos.insert(coluna.toUpper(), std::move(regra));
+    else
+        FTextos.remove(coluna.toUpper());
+    viewport()->update();
+}
+
 TEstiloCelula TGradeKolt::EstiloCelula(const QModelIndex &indice) const
 {
     if (!TemEstilos() || !indice.isValid())
@@ -412,12 +421,23 @@ QModelIndex TGradeKolt::IndiceOrigem(const QModelIndex &indice) const
 
 QString TGradeKolt::TextoExibido(const QModelIndex &indice) const
 {
+    QString texto;
     // A pick-list column shows its entry's description in place of the code.
-    if (const TEditoresGrade *editores = EditoresDaGrade(*this))
-        if (const std::optional<QString> descricao = editores->TextoDaLista(indice))
-            return *descricao;
-    const QString formato = FModelo ? FormatoExibicaoColuna(*FModelo, indice.column()) : QString();
-    return TextoCelula(indice.data(Qt::DisplayRole), formato);
+    const TEditoresGrade *editores = EditoresDaGrade(*this);
+    const std::optional<QString> descricao = editores ? editores->TextoDaLista(indice) : std::nullopt;
+    if (descricao) {
+        texto = *descricao;
+    } else {
+        const QString formato = FModelo ? FormatoExibicaoColuna(*FModelo, indice.column()) : QString();
+        texto = TextoCelula(indice.data(Qt::DisplayRole), formato);
+    }
+    if (FTextos.isEmpty())
+        return texto;
+    const auto regra = FTextos.constFind(NomeColuna(indice.column()).toUpper());
+    const QModelIndex origem = IndiceOrigem(indice);
+    if (regra == FTextos.constEnd() || !origem.isValid())
+        return texto;
+    return regra.value()(origem.row(), texto);
 }
 
 QString TGradeKolt::NomeColuna(int coluna) const

@@ -60,7 +60,8 @@ public:
     // The model's index of a cell of the grid.
     QModelIndex IndiceOrigem(const QModelIndex &indice) const;
 
-    // The text a cell of the grid shows (an index of model()).
+    // The text a cell of the grid shows (an index of model()), after the
+    // column's text rule.
     QString TextoExibido(const QModelIndex &indice) const;
 
     // Columns are addressed by name: the field's name for a data set, the
@@ -110,6 +111,16 @@ public:
     TEstiloCelula EstiloCelula(const QModelIndex &indice) const;
     // Whether a row colour or a cell rule is set.
     bool TemEstilos() const { return FCorLinha || !FRegras.isEmpty(); }
+
+    // ---- Cell texts
+    // A rule of one column giving the text its cells show, from the cell's
+    // row in ModeloOrigem and the model's own text (a code shown by its
+    // name, a suffix added). Kept by the column's name like the cell rules;
+    // the model's value, sorting and grouping stay the model's. An empty
+    // rule removes it.
+    using TTextoCelula = std::function<QString(int linhaOrigem, const QString &texto)>;
+    // TextoExibido gives it, so the grid and its printout agree.
+    void DefinirTextoCelula(const QString &coluna, TTextoCelula regra);
 
     // ---- Preview lines: a line of text under each data row, across the
     // columns, from a field or a rule of the model's row. Shown only after
@@ -291,6 +302,7 @@ private:
     QHash<int, TEstiloColuna> FEstilosPorColuna;     // the same, by column of the model
     TCorLinha FCorLinha;
     QHash<QString, TRegraCelula> FRegras;           // by upper-case column name
+    QHash<QString, TTextoCelula> FTextos;           // by upper-case column name
     TTextoPrevia FPrevia;
     bool FMostrarPrevia = false;
     int FAlturaLinha = 0;                           // of a row without preview
