@@ -12,6 +12,7 @@
 #include "DialogosTeste.h"
 #include "Excecoes.h"
 #include "Fabricas.h"
+#include "FuncoesDatas.h"
 #include "Info.h"
 #include "LotesAcordosCancel.h"
 #include "Parametros.h"

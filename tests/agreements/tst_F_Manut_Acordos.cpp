@@ -15,6 +15,7 @@
 #include "F_Manut_Acordos.h"
 #include "GradeKolt.h"
 #include "Info.h"
+#include "JanelaModalTeste.h"
 #include "JanelasAcordos.h"
 
 #include <gtest/gtest.h>

@@ -15,12 +15,14 @@
 #include "FrameAcordosDivida.h"
 #include "GradeKolt.h"
 #include "Info.h"
+#include "JanelaModalTeste.h"
 #include "ManutCarne.h"
 #include "ObjetosAcordoDivida.h"
 #include "ObjetosAcordoKOLT.h"
 
 #include <gtest/gtest.h>
 
+#include <QDateTimeEdit>
 #include <QDir>
 #include <QItemSelectionModel>
 #include <QLineEdit>

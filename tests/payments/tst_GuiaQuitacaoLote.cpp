@@ -1,5 +1,6 @@
 #include "GuiaDividaTeste.h"
 
+#include "FormulaGuia.h"
 #include "FuncoesDatas.h"
 #include "GuiaQuitacaoLote.h"
 

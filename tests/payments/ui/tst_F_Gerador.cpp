@@ -7,6 +7,7 @@
 #include "DialogosTeste.h"
 #include "FuncoesFormulaPagamentos.h"
 #include "Info.h"
+#include "JanelaModalTeste.h"
 #include "JanelasImpressao.h"
 #include "LayoutDocumento.h"
 #include "PaginasPreparadas.h"

@@ -5,6 +5,7 @@
 #include "BancoTeste.h"
 #include "DialogosTeste.h"
 #include "Info.h"
+#include "JanelaModalTeste.h"
 
 #include <gtest/gtest.h>
 

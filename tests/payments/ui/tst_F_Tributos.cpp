@@ -6,6 +6,7 @@
 #include "DadosTeste.h"
 #include "DialogosTeste.h"
 #include "Info.h"
+#include "JanelaModalTeste.h"
 
 #include <gtest/gtest.h>
 

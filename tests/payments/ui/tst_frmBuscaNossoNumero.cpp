@@ -5,6 +5,7 @@
 #include "BancoTeste.h"
 #include "DadosTeste.h"
 #include "DialogosTeste.h"
+#include "JanelaModalTeste.h"
 
 #include <gtest/gtest.h>
 
