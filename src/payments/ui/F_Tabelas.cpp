@@ -109,6 +109,7 @@ TF_Tabelas::TF_Tabelas(QWidget *pai)
 
     FPodeEditar = Acessos().Conferir(QStringLiteral("KOLT_GERE_TABEL"));
     FPodeValor = Acessos().Conferir(QStringLiteral("KOLT_VALO_TABEL"));
+    LigarCiclo();
 
     connect(cmbTabela, &QComboBox::currentIndexChanged, this, &TF_Tabelas::TabelaMudou);
     connect(btnNovo, &QPushButton::clicked, this, &TF_Tabelas::btnNovoClick);
@@ -180,19 +181,64 @@ bool TF_Tabelas::ValorHabilitado() const
     return tabela && tabela->PossuiValor && FPodeValor && ftab_CompetenciaEditavel;
 }
 
+// The entry being typed follows the register's record cycle: new and
+// edit fill the fields, save writes the entry and reads the list again.
+void TF_Tabelas::LigarCiclo()
+{
+    FCiclo.DefinirGerencia(FPodeEditar);
+    FCiclo.Passos.Inserir = [this] {
+        FChaveAnterior.clear();
+        edtChave->clear();
+        edtDescricao->clear();
+        rdbAtivaSim->setChecked(true);
+        edtValor->setValue(0);
+    };
+    FCiclo.Passos.Editar = [this] {
+        const TConjuntoDados &entradas = FTabelas.Entradas();
+        FChaveAnterior = entradas.Valor(QStringLiteral("CHAVE")).toString();
+        edtChave->setText(FChaveAnterior);
+        edtDescricao->setText(entradas.Valor(QStringLiteral("DESCRICAO")).toString());
+        const bool ativa = entradas.Valor(QStringLiteral("ATIVA")).toString().trimmed() == QLatin1String("S");
+        rdbAtivaSim->setChecked(ativa);
+        rdbAtivaNao->setChecked(!ativa);
+        edtValor->setValue(entradas.Valor(QStringLiteral("VALOR")).toDouble());
+    };
+    FCiclo.Passos.Gravar = [this](TOperacao) {
+        const TTabelaDescritiva *tabela = TabelaAtual();
+        const TEntradaDescritiva entrada{edtChave->text(), edtDescricao->text(), rdbAtivaSim->isChecked(),
+                                         ValorHabilitado() ? std::optional<double>(edtValor->value()) : std::nullopt};
+        try {
+            FTabelas.Salvar(tabela->Id, entrada, FChaveAnterior);
+        } catch (const ERecusa &) {
+            edtChave->setFocus();
+            throw;
+        }
+        FChaveSalva = entrada.Chave.trimmed();
+    };
+    FCiclo.Passos.Gravado = [this] {
+        ExecutarAcao(this, [this] {
+            FTabelas.AbrirEntradas(TabelaAtual()->Id, Filtro.Resultado);
+            FTabelas.Entradas().Localizar(QStringLiteral("CHAVE"), FChaveSalva);
+        });
+    };
+    FCiclo.Passos.Mudou = [this] { Botoes(); };
+}
+
 void TF_Tabelas::Botoes()
 {
     const bool temEntradas = FTabelas.Entradas().Ativo() && FTabelas.Entradas().rowCount() > 0;
     const bool temTabela = TabelaAtual() != nullptr;
-    pnlEdicao->setVisible(FEditando);
-    btnNovo->setEnabled(!FEditando && FPodeEditar && temTabela);
-    btnEditar->setEnabled(!FEditando && FPodeEditar && temEntradas);
-    btnFiltrar->setEnabled(!FEditando && temTabela);
-    btnImprimir->setEnabled(!FEditando && temEntradas);
-    btnSalvar->setEnabled(FEditando);
-    btnCancelar->setEnabled(FEditando);
-    cmbTabela->setEnabled(!FEditando);
-    grdEntradas->setEnabled(!FEditando);
+    FCiclo.DefinirListaVazia(!temEntradas);
+    const bool navegando = FCiclo.Navegando();
+    pnlEdicao->setVisible(FCiclo.EmEdicao());
+    btnNovo->setEnabled(FCiclo.Habilitada(TAcaoCadastro::Novo) && temTabela);
+    btnEditar->setEnabled(FCiclo.Habilitada(TAcaoCadastro::Editar));
+    btnFiltrar->setEnabled(navegando && temTabela);
+    btnImprimir->setEnabled(FCiclo.Habilitada(TAcaoCadastro::Imprimir));
+    btnSalvar->setEnabled(FCiclo.Habilitada(TAcaoCadastro::Salvar));
+    btnCancelar->setEnabled(FCiclo.Habilitada(TAcaoCadastro::Cancelar));
+    cmbTabela->setEnabled(navegando);
+    grdEntradas->setEnabled(navegando);
     const TTabelaDescritiva *tabela = TabelaAtual();
     edtValor->setVisible(tabela && tabela->PossuiValor);
     edtValor->setEnabled(ValorHabilitado());
@@ -200,65 +246,30 @@ void TF_Tabelas::Botoes()
 
 void TF_Tabelas::btnNovoClick()
 {
-    FEditando = true;
-    FChaveAnterior.clear();
-    edtChave->clear();
-    edtDescricao->clear();
-    rdbAtivaSim->setChecked(true);
-    edtValor->setValue(0);
-    Botoes();
+    if (!TabelaAtual() || !FCiclo.Novo())
+        return;
     edtChave->setFocus();
 }
 
 void TF_Tabelas::btnEditarClick()
 {
-    TConjuntoDados &entradas = FTabelas.Entradas();
-    if (entradas.rowCount() == 0)
+    if (!FCiclo.Editar())
         return;
-    FEditando = true;
-    FChaveAnterior = entradas.Valor(QStringLiteral("CHAVE")).toString();
-    edtChave->setText(FChaveAnterior);
-    edtDescricao->setText(entradas.Valor(QStringLiteral("DESCRICAO")).toString());
-    const bool ativa = entradas.Valor(QStringLiteral("ATIVA")).toString().trimmed() == QLatin1String("S");
-    rdbAtivaSim->setChecked(ativa);
-    rdbAtivaNao->setChecked(!ativa);
-    edtValor->setValue(entradas.Valor(QStringLiteral("VALOR")).toDouble());
-    Botoes();
     edtChave->setFocus();
 }
 
 bool TF_Tabelas::btnSalvarClick()
 {
-    const TTabelaDescritiva *tabela = TabelaAtual();
-    if (!tabela)
+    if (!TabelaAtual())
         return false;
     bool salvo = false;
-    const TEntradaDescritiva entrada{edtChave->text(), edtDescricao->text(), rdbAtivaSim->isChecked(),
-                                     ValorHabilitado() ? std::optional<double>(edtValor->value()) : std::nullopt};
-    ExecutarAcao(this, [&] {
-        try {
-            FTabelas.Salvar(tabela->Id, entrada, FChaveAnterior);
-        } catch (const ERecusa &) {
-            edtChave->setFocus();
-            throw;
-        }
-        salvo = true;
-    }, QStringLiteral("Salvar Tabela"), IDialogos::TIcone::Aviso);
-    if (!salvo)
-        return false;
-    FEditando = false;
-    ExecutarAcao(this, [&] {
-        FTabelas.AbrirEntradas(tabela->Id, Filtro.Resultado);
-        FTabelas.Entradas().Localizar(QStringLiteral("CHAVE"), entrada.Chave.trimmed());
-    });
-    Botoes();
-    return true;
+    ExecutarAcao(this, [&] { salvo = FCiclo.Salvar(); }, QStringLiteral("Salvar Tabela"), IDialogos::TIcone::Aviso);
+    return salvo;
 }
 
 void TF_Tabelas::btnCancelarClick()
 {
-    FEditando = false;
-    Botoes();
+    FCiclo.Cancelar();
 }
 
 void TF_Tabelas::btnFiltrarClick()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CicloCadastro.h"
 #include "F_Padrao.h"
 #include "ServicosDicionario.h"
 #include "TabelasDescritivas.h"
@@ -24,7 +25,7 @@ public:
     ~TF_Tabelas() override;
 
     TTabelasDescritivas &Tabelas() { return FTabelas; }
-    bool Editando() const { return FEditando; }
+    bool Editando() const { return FCiclo.EmEdicao(); }
     TConstrutorDeFiltro Filtro;
 
     QComboBox *cmbTabela = nullptr;
@@ -51,7 +52,7 @@ public:
 
 protected:
     void FormShow() override;
-    bool AlteracoesPendentes() const override { return FEditando; }
+    bool AlteracoesPendentes() const override { return FCiclo.AlteracoesPendentes(); }
     void SalvarAlteracoes() override { btnSalvarClick(); }
     void DescartarAlteracoes() override { btnCancelarClick(); }
 
@@ -60,11 +61,13 @@ private:
     void TabelaMudou();
     void Botoes();
     bool ValorHabilitado() const;
+    void LigarCiclo();
 
     TTabelasDescritivas FTabelas;
     QList<TTabelaDescritiva> FCatalogo;
-    bool FEditando = false;
+    TCicloCadastro FCiclo;
     QString FChaveAnterior;   // empty for a new entry
+    QString FChaveSalva;      // the entry the list goes to after a save
     bool FPodeEditar = false;
     bool FPodeValor = false;
 };

@@ -1,5 +1,6 @@
 #include "F_Tabelas.h"
 
+#include "AcessosTeste.h"
 #include "AmbienteTeste.h"
 #include "BancoSQL.h"
 #include "BancoTeste.h"
@@ -50,6 +51,7 @@ protected:
 TEST_P(TabelasJanela, RenomearPelaJanela)
 {
     Versao(QStringLiteral("9.000090"));
+    TAcessosTeste acessos({QStringLiteral("KOLT_GERE_TABEL")});
     TDialogosTeste dialogos;
     TF_Tabelas janela;
     janela.show();
