@@ -425,11 +425,9 @@ bool TProcessarDados::ProximoPasso()
     }
     const int formInfo = processarDados::Parametro(QStringLiteral("FORMINFO"), QStringLiteral("1")).toInt();
     if (formInfo == 0 && FFormula <= 0) {
-        Dialogos().Mensagem(QStringLiteral("Aviso"),
-                            QStringLiteral("Você deve selecionar uma fórmula de cálculo para proseguir com o acordo."),
-                            IDialogos::TIcone::Aviso);
         FUsarFormula = true;
-        return false;
+        throw ERecusa(QStringLiteral("Aviso"),
+                      QStringLiteral("Você deve selecionar uma fórmula de cálculo para proseguir com o acordo."));
     }
     if (formInfo == 2 && FFormula <= 0 &&
         Dialogos().Pergunta(QStringLiteral("Aviso"), QStringLiteral("Deseja utilizar uma fórmula de cálculo para o acordo?"))) {
@@ -437,17 +435,11 @@ bool TProcessarDados::ProximoPasso()
         return false;
     }
     const QList<TSelecionada> linhas = LinhasSelecionadas();
-    if (linhas.isEmpty()) {
-        Dialogos().Mensagem(QStringLiteral("Atenção"), QStringLiteral("Escolha pelo menos uma dívida!!!"),
-                            IDialogos::TIcone::Aviso);
-        return false;
-    }
-    if (FUsarFormula && FFormula <= 0) {
-        Dialogos().Mensagem(QStringLiteral("Atenção"),
-                            QStringLiteral("Escolha uma fórmula ou remova a seleção do campo \"Usar Fórmula\"!!!"),
-                            IDialogos::TIcone::Aviso);
-        return false;
-    }
+    if (linhas.isEmpty())
+        throw ERecusa(QStringLiteral("Atenção"), QStringLiteral("Escolha pelo menos uma dívida!!!"));
+    if (FUsarFormula && FFormula <= 0)
+        throw ERecusa(QStringLiteral("Atenção"),
+                      QStringLiteral("Escolha uma fórmula ou remova a seleção do campo \"Usar Fórmula\"!!!"));
 
     FListadeDividas.clear();
     FLog.Esvaziar();
@@ -576,18 +568,14 @@ void TProcessarDados::EscolherPrevia(int linha)
     FVencimentos->Montar(n, total, primeiro, FListaValor.value(n - 1), FUsarFormula ? FFormula : 0);
 }
 
-bool TProcessarDados::DefinirDesconto(double desconto)
+void TProcessarDados::DefinirDesconto(double desconto)
 {
     desconto = RoundDec(desconto, 2);
-    if (desconto >= FTotalAcordo && desconto != 0) {
-        Dialogos().Mensagem(QStringLiteral("Atenção !!!"), QStringLiteral("Desconto deve ser inferior ao total do acordo"),
-                            IDialogos::TIcone::Aviso);
-        return false;
-    }
+    if (desconto >= FTotalAcordo && desconto != 0)
+        throw ERecusa(QStringLiteral("Atenção !!!"), QStringLiteral("Desconto deve ser inferior ao total do acordo"));
     FDesconto = desconto;
     if (!FListadeDividas.isEmpty())
         CalcularPrevia();
-    return true;
 }
 
 void TProcessarDados::DefinirUsarFormula(bool usar)
@@ -640,11 +628,8 @@ bool TProcessarDados::DefinirResponsavel(int pessoa)
             faltas.append(QStringLiteral("Cidade do responsável pelo termo é obrigatório!"));
         if (vazio(6))
             faltas.append(QStringLiteral("CEP do responsável pelo termo é obrigatório!"));
-        if (!faltas.isEmpty()) {
-            Dialogos().Mensagem(QStringLiteral("Validar Endereço do Responsável"), faltas.join(QLatin1Char('\n')),
-                                IDialogos::TIcone::Aviso);
-            return false;
-        }
+        if (!faltas.isEmpty())
+            throw ERecusa(QStringLiteral("Validar Endereço do Responsável"), faltas.join(QLatin1Char('\n')));
     }
     Responsavel = pessoa;
     NomeResponsavel = consulta.Valor(0).toString().trimmed();

@@ -73,7 +73,9 @@ public:
     QString AvisoTodasDividas() const;
 
     // Checks the chosen debts and computes the preview; true when the
-    // instalment page may be shown. Refusals are listed in the alert grid.
+    // instalment page may be shown. A missing choice (no debt, no formula)
+    // is refused with ERecusa; debts that block the agreement are listed in
+    // the alert grid and give false.
     bool ProximoPasso();
     QStringList ListadeDividas() const { return FListadeDividas; }
     QString ImprimeDividas() const { return FListadeDividas.join(QLatin1Char(',')); }
@@ -92,8 +94,8 @@ public:
     bool DescontoHabilitado() const { return FDescontoHabilitado; }
     double Desconto() const { return FDesconto; }
     // Leaving the discount field: a discount not below the agreement's
-    // total is refused (false); a valid one recomputes the preview.
-    bool DefinirDesconto(double desconto);
+    // total is refused (ERecusa); a valid one recomputes the preview.
+    void DefinirDesconto(double desconto);
     double TotalAcordo() const { return FTotalAcordo; }
     bool TemContaComplementar() const { return FTemContaComplementar; }
     QDate VencimentoComplementar() const { return FVencimentoComplementar; }
@@ -112,9 +114,9 @@ public:
     QString Termo;
     int Responsavel = 0;
     QString NomeResponsavel;
-    // The responsible person chosen in the picker: false (with the missing
-    // parts of the address told) when a natural person with a complete
-    // address is required and this one lacks something.
+    // The responsible person chosen in the picker; false when there is no
+    // such person. When a natural person with a complete address is
+    // required and this one lacks something, ERecusa tells what is missing.
     bool DefinirResponsavel(int pessoa);
     // Only natural persons with a complete address may answer for the term.
     bool ResponsavelPessoaFisica() const { return FBloqueioRespTermo == 2; }
@@ -124,7 +126,9 @@ public:
     void MarcarAlterado() { FAlterado = true; }
 
     // ---- The save: true when the agreement was written (and, outside a
-    // redo, committed). CarneGravado is then its carnê.
+    // redo, committed); CarneGravado is then its carnê. False when the
+    // clerk declined one of the questions. A check that fails, or a writing
+    // that failed and was undone, throws ERecusa with the text to show.
     bool Salvar();
     int CarneGravado() const { return FCarneGravado; }
 

@@ -43,10 +43,10 @@ QVariant Parametro(const QString &codigo, const QString &padrao)
     return ParametroValor(codigo, Modulo, padrao);
 }
 
-void Avisar(const QString &texto, IDialogos::TIcone icone = IDialogos::TIcone::Aviso,
-            const QString &titulo = QStringLiteral("Atenção"))
+// A check of the save that fails: told under its title, nothing written.
+[[noreturn]] void Recusar(const QString &texto, const QString &titulo = QStringLiteral("Atenção"))
 {
-    Dialogos().Mensagem(titulo, texto, icone);
+    throw ERecusa(titulo, texto);
 }
 
 // A carnê without movements after the writing: the save is undone.
@@ -197,13 +197,8 @@ bool TProcessarDados::Salvar()
     using namespace processarGravacao;
     if (FSimulacao)
         return false;
-    try {
-        if (!FRefazer)
-            ValidarTransacao();
-    } catch (const ERecusa &recusa) {
-        Avisar(recusa.Mensagem(), IDialogos::TIcone::Aviso, recusa.Titulo());
-        return false;
-    }
+    if (!FRefazer)
+        ValidarTransacao();
     int parcelas = 0;
     QString confirmacao, modificadas;
     if (!ConferirAntesDeGravar(parcelas, confirmacao, modificadas))
@@ -211,13 +206,13 @@ bool TProcessarDados::Salvar()
     try {
         Gravar(parcelas, modificadas);
     } catch (const ESemMovimento &) {
-        Avisar(QStringLiteral("Erro ao processar acordo, não foi encontrado movimento para um ou mais carnês!"),
-               IDialogos::TIcone::Erro, TituloSalvar);
-        return false;
+        Recusar(QStringLiteral("Erro ao processar acordo, não foi encontrado movimento para um ou mais carnês!"),
+                TituloSalvar);
+    } catch (const EAbortado &) {
+        throw;
     } catch (const EKoltErro &erro) {
-        Avisar(QStringLiteral("Ocorreu um erro ao realizar o acordo!") + QStringLiteral("\r\n") + erro.Mensagem(),
-               IDialogos::TIcone::Erro, TituloSalvar);
-        return false;
+        Recusar(QStringLiteral("Ocorreu um erro ao realizar o acordo!") + QStringLiteral("\r\n") + erro.Mensagem(),
+                TituloSalvar);
     }
     FAlterado = false;
     FTotalAcordo = 0;
@@ -232,9 +227,7 @@ bool TProcessarDados::ConferirAntesDeGravar(int &parcelas, QString &confirmacao,
     const double minAcordo = ValorNulo(FMinAcordo) ? 0 : FMinAcordo.toDouble();
 
     if (v.Quantidade() == 0 && !(FUsarFormula && FFormula > 0) && FTotalCarne < minAcordo) {
-        Avisar(QStringLiteral("Valor do acordo menor do que Valor mínimo permitido no Parâmetro MinAcord."),
-               IDialogos::TIcone::Informacao);
-        return false;
+        Recusar(QStringLiteral("Valor do acordo menor do que Valor mínimo permitido no Parâmetro MinAcord."));
     }
 
     // Edited values.
@@ -247,9 +240,11 @@ bool TProcessarDados::ConferirAntesDeGravar(int &parcelas, QString &confirmacao,
         const QString atualTexto = QString::number(v.SomaValores(), 'f', 2);
         const QString originalTexto = QString::number(v.SomaOriginais(), 'f', 2);
         if (FRegras.TipoAlteracaoParcela != 2 && atualTexto != originalTexto) {
-            Avisar(QStringLiteral("Valor Total Atual é diferente do Valor Total Original:\r  Total Atual    : ") +
-                       atualTexto + QStringLiteral("\r") + QStringLiteral("  Total Original : ") + originalTexto,
-                   IDialogos::TIcone::Informacao, QStringLiteral("Aviso"));
+            Dialogos().Mensagem(QStringLiteral("Aviso"),
+                                QStringLiteral("Valor Total Atual é diferente do Valor Total Original:\r  Total Atual    : ") +
+                                    atualTexto + QStringLiteral("\r") + QStringLiteral("  Total Original : ") +
+                                    originalTexto,
+                                IDialogos::TIcone::Informacao);
             modificadas = QStringLiteral("Parcelas Modificadas:\r\nParcela | Valor Original | Valor Atual") + modificadas;
         } else if (!modificadas.isEmpty()) {
             modificadas = QStringLiteral("Parcelas Modificadas:\r\nParcela | Valor Original | Valor Atual") + modificadas;
@@ -285,10 +280,9 @@ bool TProcessarDados::ConferirAntesDeGravar(int &parcelas, QString &confirmacao,
         else if (dias1Par > 0 && primeira > hoje.addDays(dias1Par))
             limite = hoje.addDays(dias1Par);
         if (limite) {
-            Avisar(QStringLiteral("A data de vencimento da primeira parcela não pode ser maior que ") +
-                   limite->toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral("!"));
             v.CorrigirPrimeiroVencimento(*limite);
-            return false;
+            Recusar(QStringLiteral("A data de vencimento da primeira parcela não pode ser maior que ") +
+                    limite->toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral("!"));
         }
     }
 
@@ -300,10 +294,8 @@ bool TProcessarDados::ConferirAntesDeGravar(int &parcelas, QString &confirmacao,
         const QString ano = barra < 0 ? QString() : Processo.mid(barra + 1);
         const bool anoValido = ano.size() == 4 && QDate(ano.toInt(), 1, 1).isValid() &&
                                std::all_of(ano.cbegin(), ano.cend(), [](QChar c) { return c.isDigit(); });
-        if (barra < 0 || !anoValido) {
-            Avisar(QStringLiteral("Ano do Processo não preeenchido ou inválido!"));
-            return false;
-        }
+        if (barra < 0 || !anoValido)
+            Recusar(QStringLiteral("Ano do Processo não preeenchido ou inválido!"));
     } else if (FProcessoObrigatorio == 2) {
         if (Processo.isEmpty()) {
             confirmacao = QStringLiteral("Confirma acordo com processo não preenchido e parcelamento em ");
@@ -315,14 +307,11 @@ bool TProcessarDados::ConferirAntesDeGravar(int &parcelas, QString &confirmacao,
             Processo.clear();
         }
     } else if (FProcessoObrigatorio == 0) {
-        Avisar(QStringLiteral("O processo deve ser preenchido!!!"));
-        return false;
+        Recusar(QStringLiteral("O processo deve ser preenchido!!!"));
     }
 
-    if (NomeResponsavel.trimmed().isEmpty() && FBloqueioRespTermo > 0) {
-        Avisar(QStringLiteral("O responsável não foi preenchido"));
-        return false;
-    }
+    if (NomeResponsavel.trimmed().isEmpty() && FBloqueioRespTermo > 0)
+        Recusar(QStringLiteral("O responsável não foi preenchido"));
 
     parcelas = FPrevia.Quantidade() > 0 && !FPrevia.Fim() ? FPrevia.Valor(QStringLiteral("Parcelas")).toInt() : 0;
     if (FRef.D016 != u"S") {
@@ -330,15 +319,11 @@ bool TProcessarDados::ConferirAntesDeGravar(int &parcelas, QString &confirmacao,
         if (FTipoCarne > 0 && FTiposCarne.Localizar(QStringLiteral("REFERENCIAL"), FTipoCarne) &&
             FTiposCarne.Valor(QStringLiteral("USAR_PARAMETROS")).toString().trimmed() == u"S")
             limite = FTiposCarne.Valor(QStringLiteral("MAX_PARC")).toInt();
-        if (parcelas > limite) {
-            Avisar(QStringLiteral("O número de parcelas não pode ultrapassar o permitido em parâmetro! ( %1 )").arg(limite));
-            return false;
-        }
+        if (parcelas > limite)
+            Recusar(QStringLiteral("O número de parcelas não pode ultrapassar o permitido em parâmetro! ( %1 )").arg(limite));
     }
-    if (parcelas == 0 || v.Quantidade() == 0) {
-        Avisar(QStringLiteral("Numero de Parcelas Inválidas Para Fazer Acordo!"));
-        return false;
-    }
+    if (parcelas == 0 || v.Quantidade() == 0)
+        Recusar(QStringLiteral("Numero de Parcelas Inválidas Para Fazer Acordo!"));
     const int linhas = v.Quantidade();
     if (!Dialogos().Pergunta(QStringLiteral("Confirmação"),
                              confirmacao + QString::number(linhas) +

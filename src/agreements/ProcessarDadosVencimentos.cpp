@@ -2,6 +2,7 @@
 
 #include "ConjuntoDados.h"
 #include "Dialogos.h"
+#include "Excecoes.h"
 #include "FuncoesDatas.h"
 #include "FuncoesMatematicas.h"
 
@@ -94,35 +95,34 @@ void TVencimentosAcordo::Montar(int parcelas, double total, const QDate &primeir
     Publicar(1);
 }
 
-bool TVencimentosAcordo::Recusar(const QString &texto, int parcelaAtual)
+void TVencimentosAcordo::Recusar(const QString &texto, int parcelaAtual)
 {
-    Dialogos().Mensagem(processarVencimentos::TituloRecusa, texto, IDialogos::TIcone::Aviso);
     Publicar(parcelaAtual);
-    return false;
+    throw ERecusa(processarVencimentos::TituloRecusa, texto);
 }
 
-bool TVencimentosAcordo::AlterarVencimento(int parcela, const QDate &data)
+void TVencimentosAcordo::AlterarVencimento(int parcela, const QDate &data)
 {
     using namespace processarVencimentos;
     if (parcela < 1 || parcela > Quantidade() || !data.isValid())
-        return Recusar(QStringLiteral("Data inválida."), parcela);
+        Recusar(QStringLiteral("Data inválida."), parcela);
     if (parcela == 1) {
         if (data < FRegras.Hoje) {
             const bool aceita = FRegras.Retroativo &&
                                 Dialogos().Pergunta(QStringLiteral("ATENÇÃO"),
                                                     QStringLiteral("Confirma a geração de acordo com data retroativa ?"));
             if (!aceita)
-                return Recusar(QStringLiteral("Esta data não pode ser menor que a data do Acordo."), parcela);
+                Recusar(QStringLiteral("Esta data não pode ser menor que a data do Acordo."), parcela);
         }
         if (FRegras.LimiteVencimento.isValid() && data > FRegras.LimiteVencimento)
-            return Recusar(LimiteSuperior(FRegras.LimiteVencimento), parcela);
+            Recusar(LimiteSuperior(FRegras.LimiteVencimento), parcela);
         const QDate ultimoDia = UltimoDiadoMes(FRegras.Hoje);
         if (FRegras.ObrigaUltimoDia && data > ultimoDia)
-            return Recusar(LimiteSuperior(ultimoDia), parcela);
+            Recusar(LimiteSuperior(ultimoDia), parcela);
         if (FRegras.IgualDataAcordo && data > FRegras.Hoje)
-            return Recusar(LimiteSuperior(FRegras.Hoje), parcela);
+            Recusar(LimiteSuperior(FRegras.Hoje), parcela);
     } else if (data < FParcelas.at(parcela - 2).Vencimento) {
-        return Recusar(QStringLiteral("Esta data não pode ser menor que a anterior."), parcela);
+        Recusar(QStringLiteral("Esta data não pode ser menor que a anterior."), parcela);
     }
     FParcelas[parcela - 1].Vencimento = data;
     if (FMinimoNaoCalc)
@@ -130,7 +130,6 @@ bool TVencimentosAcordo::AlterarVencimento(int parcela, const QDate &data)
     else
         RegenerarPeloMinimo(FTotalRegeneracao());
     Publicar(parcela);
-    return true;
 }
 
 void TVencimentosAcordo::MoverSeguintes(int parcela)

@@ -56,11 +56,11 @@ public:
     // change the rules did not take).
     void Mostrar();
 
-    // The due date of instalment parcela moved to data. True when kept:
-    // the later instalments then move to monthly dates after it (or the
-    // minimum-based split runs again after one). A refusal says why and
-    // leaves the schedule as it was.
-    bool AlterarVencimento(int parcela, const QDate &data);
+    // The due date of instalment parcela moved to data: the later
+    // instalments then move to monthly dates after it (or the minimum-based
+    // split runs again after one). A refusal (ERecusa) says why and leaves
+    // the schedule, and the table, as they were.
+    void AlterarVencimento(int parcela, const QDate &data);
     // The value of instalment parcela changed (only when values may be
     // edited, never the last one in mode 2; false otherwise). A value
     // below the least instalment is raised to it, with a warning.
@@ -90,7 +90,7 @@ public:
 private:
     void MoverSeguintes(int parcela);
     void Publicar(int parcelaAtual);
-    bool Recusar(const QString &texto, int parcelaAtual);
+    [[noreturn]] void Recusar(const QString &texto, int parcelaAtual);
     double FTotalRegeneracao() const { return FTotalAcordoRegeneracao; }
 
     TConjuntoDados &FTabela;

@@ -163,6 +163,27 @@ TEST_P(JanelaProcessarDados, TodasAsDividas)
     EXPECT_EQ(janela.ListadeDividas(), QStringList{QString::number(FDivida)});
 }
 
+// A step the wizard refuses is told by the window, which stays on the
+// debt page; a missing formula also ticks "Usar Fórmula".
+TEST_P(JanelaProcessarDados, PassoRecusado)
+{
+    ExecutarSQL(AliasPadrao,
+                QStringLiteral("insert into UVE_PARAMETROS (MODULO, PARAMETRO, COMPETENCIA, TIPO, VALOR, TAMANHO) "
+                               "values ('KOLT', 'FORMINFO', '', 'C', '0', 255)"),
+                {});
+    TF_Processar_Dados janela(nullptr, FDivida, false, 3, false);
+    janela.show();
+    janela.grdDividas->selectionModel()->select(janela.grdDividas->model()->index(0, 0),
+                                                QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    janela.cbx_Formulas->setChecked(false);
+    janela.ProximoPasso();
+    EXPECT_FALSE(janela.PaginaParcelas());
+    EXPECT_TRUE(janela.cbx_Formulas->isChecked());
+    ASSERT_FALSE(FDialogos.mensagens.isEmpty());
+    EXPECT_EQ(FDialogos.mensagens.last().texto,
+              QStringLiteral("Você deve selecionar uma fórmula de cálculo para proseguir com o acordo."));
+}
+
 // The debt register opens the wizard through its registered factory: true
 // and the debts taken after a save; false, with no window, when a
 // simulation's date is refused.

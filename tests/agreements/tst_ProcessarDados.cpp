@@ -181,8 +181,9 @@ TEST_P(ProcessarDados, CandidatosEChecagens)
     EXPECT_EQ(listadas, (QList<int>{iptu, blq}));
 
     assistente.Selecionar({});
-    EXPECT_FALSE(assistente.ProximoPasso());
-    EXPECT_EQ(Mensagens().last(), QStringLiteral("Escolha pelo menos uma dívida!!!"));
+    const auto semDivida = Lancado<ERecusa>([&] { assistente.ProximoPasso(); });
+    ASSERT_TRUE(semDivida.has_value());
+    EXPECT_EQ(semDivida->Mensagem(), QStringLiteral("Escolha pelo menos uma dívida!!!"));
     assistente.Selecionar({blq, iptu});
     EXPECT_TRUE(assistente.ProximoPasso());
     EXPECT_EQ(assistente.ListadeDividas(), (QStringList{QString::number(blq), QString::number(iptu)}));
@@ -246,9 +247,11 @@ TEST_P(ProcessarDados, PreviaSemFormula)
         EXPECT_EQ(assistente->Vencimentos().Quantidade(), 1) << minimo;
     }
     auto assistente = Assistente(divida, {divida});
-    EXPECT_FALSE(assistente->DefinirDesconto(1000));
-    EXPECT_EQ(Mensagens().last(), QStringLiteral("Desconto deve ser inferior ao total do acordo"));
-    EXPECT_TRUE(assistente->DefinirDesconto(100));
+    const auto descontoAlto = Lancado<ERecusa>([&] { assistente->DefinirDesconto(1000); });
+    ASSERT_TRUE(descontoAlto.has_value());
+    EXPECT_EQ(descontoAlto->Mensagem(), QStringLiteral("Desconto deve ser inferior ao total do acordo"));
+    EXPECT_DOUBLE_EQ(assistente->Desconto(), 0);
+    assistente->DefinirDesconto(100);
     assistente->Previa().Primeiro();
     EXPECT_DOUBLE_EQ(assistente->Previa().Valor(QStringLiteral("Total")).toDouble(), 900);
 }
@@ -286,8 +289,9 @@ TEST_P(ProcessarDados, RecusasAntesDeGravar)
         if (caso.primeiraNoProximoMes)
             assistente->Vencimentos().CorrigirPrimeiroVencimento(proximoMes);
         FDialogos.respostas.enqueue(true);
-        EXPECT_FALSE(assistente->Salvar()) << caso.nome;
-        EXPECT_EQ(Mensagens().last(), caso.mensagem) << caso.nome;
+        const auto recusa = Lancado<ERecusa>([&] { assistente->Salvar(); });
+        ASSERT_TRUE(recusa.has_value()) << caso.nome;
+        EXPECT_EQ(recusa->Mensagem(), caso.mensagem) << caso.nome;
         if (caso.primeiraNoProximoMes) {
             EXPECT_EQ(assistente->Vencimentos().Parcelas().first().Vencimento, hoje) << caso.nome;
         }
@@ -368,14 +372,16 @@ TEST_P(ProcessarDados, GravarComFormula)
         assistente->Selecionar({divida});
         ASSERT_TRUE(assistente->ProximoPasso());
         EXPECT_EQ(assistente->Previa().Quantidade(), 12);
-        EXPECT_EQ(Salvar(*assistente, 2), caso.grava);
         if (!caso.grava) {
-            EXPECT_EQ(Mensagens().last(),
+            const auto falha = Lancado<ERecusa>([&] { Salvar(*assistente, 2); });
+            ASSERT_TRUE(falha.has_value());
+            EXPECT_EQ(falha->Mensagem(),
                       QStringLiteral("Erro ao processar acordo, não foi encontrado movimento para um ou mais carnês!"));
             EXPECT_EQ(CarnesDoModulo(), carnesAntes);
             EXPECT_EQ(Valor(QStringLiteral("select D029 from KOLT_LDIVIDA where D000 = :D"), {{QStringLiteral("D"), divida}}).toInt(), 0);
             continue;
         }
+        ASSERT_TRUE(Salvar(*assistente, 2)) << Mensagens().join(QLatin1Char('|')).toStdString();
         const int carne = assistente->CarneGravado();
         EXPECT_EQ(Movimentos(carne), (QList<QPair<int, double>>{{41, 600}}));
         EXPECT_EQ(Valor(QStringLiteral("select FRACDESC_VLINICIAL from KOLT_ACDIV_HISTORICO where REF_ACORDO = :C"),
@@ -414,7 +420,7 @@ TEST_P(ProcessarDados, GuiasECodigosDeFormulaNaUnidadeDoAcordo)
     assistente.Selecionar({divida});
     ASSERT_TRUE(assistente.ProximoPasso());
     FDialogos.respostas.enqueue(true);   // the confirmation; then the guides' question
-    EXPECT_FALSE(Salvar(assistente, 1));
+    EXPECT_TRUE(Lancado<ERecusa>([&] { Salvar(assistente, 1); }).has_value());
     EXPECT_TRUE(FDialogos.perguntas.last().startsWith(QStringLiteral("Esse Processo Cancelará todas as Guias")));
     EXPECT_LT(statusGuia(), 6);
 
@@ -470,7 +476,7 @@ TEST_P(ProcessarDados, CandidatosDaCadeiaDeEmpresas)
 
 // Twelve refused posts of the carnê row end the save with the general
 // error and nothing written: the first refusal is silent, the next ten are
-// told, the last one is the general error.
+// told, the last one ends the save with the general error.
 TEST_P(ProcessarDados, CarneRecusadoDozeVezes)
 {
     const int divida = Divida(300);
@@ -481,9 +487,11 @@ TEST_P(ProcessarDados, CarneRecusadoDozeVezes)
         FDados->Carne(ocupado);   // the generator's next twelve keys are taken
     const int carnes = CarnesDoModulo();
     const int mensagens = int(FDialogos.mensagens.size());
-    EXPECT_FALSE(Salvar(*assistente, 1));
-    EXPECT_EQ(FDialogos.mensagens.size() - mensagens, 11);
-    EXPECT_TRUE(Mensagens().last().startsWith(QStringLiteral("Ocorreu um erro ao realizar o acordo!")));
+    const auto falha = Lancado<ERecusa>([&] { Salvar(*assistente, 1); });
+    ASSERT_TRUE(falha.has_value());
+    EXPECT_EQ(FDialogos.mensagens.size() - mensagens, 10);
+    EXPECT_EQ(falha->Titulo(), QStringLiteral("Salvar Acordo"));
+    EXPECT_TRUE(falha->Mensagem().startsWith(QStringLiteral("Ocorreu um erro ao realizar o acordo!")));
     EXPECT_EQ(CarnesDoModulo(), carnes);
     EXPECT_EQ(Valor(QStringLiteral("select D029 from KOLT_LDIVIDA where D000 = :D"), {{QStringLiteral("D"), divida}}).toInt(), 0);
 }
@@ -502,9 +510,10 @@ TEST_P(ProcessarDados, ResponsavelComEnderecoCompleto)
     ExecutarSQL(AliasPadrao, QStringLiteral("update ROJ_ENDERECO set ID_MUNICIPIO = null where ID_ENDERECO = :E"),
                 {{QStringLiteral("E"), endereco}});
     TProcessarDados assistente(divida, false, 3, false);
-    EXPECT_FALSE(assistente.DefinirResponsavel(pessoa));
-    EXPECT_EQ(FDialogos.mensagens.last().titulo, QStringLiteral("Validar Endereço do Responsável"));
-    EXPECT_EQ(FDialogos.mensagens.last().texto,
+    const auto recusa = Lancado<ERecusa>([&] { assistente.DefinirResponsavel(pessoa); });
+    ASSERT_TRUE(recusa.has_value());
+    EXPECT_EQ(recusa->Titulo(), QStringLiteral("Validar Endereço do Responsável"));
+    EXPECT_EQ(recusa->Mensagem(),
               QStringLiteral("Bairro do responsável pelo termo é obrigatório!\nCidade do responsável pelo termo é "
                              "obrigatório!\nCEP do responsável pelo termo é obrigatório!"));
     EXPECT_EQ(assistente.Responsavel, 0);
@@ -701,7 +710,7 @@ TEST_P(ProcessarDados, RefazerDentroDaTransacaoDoChamador)
         assistente.DefinirFormula(zerada);
         assistente.Selecionar({divida});
         ASSERT_TRUE(assistente.ProximoPasso());
-        EXPECT_FALSE(Salvar(assistente, 1));
+        EXPECT_TRUE(Lancado<ERecusa>([&] { Salvar(assistente, 1); }).has_value());
         EXPECT_TRUE(TransacaoAberta(AliasPadrao));
         EXPECT_EQ(CarnesDoModulo(), carnesAntes);
         assistente.DefinirFormula(boa);
@@ -737,8 +746,9 @@ TEST_P(ProcessarDados, DuasGravacoesSobreAMesmaDivida)
     ExecutarSQL(AliasPadrao, QStringLiteral("update KOLT_LDIVIDA set D029 = 1 where D000 = :D"), {{QStringLiteral("D"), divida}});
     const int depois = CarnesDoModulo();
     EXPECT_EQ(depois, carnesAntes + 1);
-    EXPECT_FALSE(Salvar(*segundo, 1));
-    EXPECT_TRUE(Mensagens().last().contains(QStringLiteral("não está mais em aberto")));
+    const auto recusa = Lancado<ERecusa>([&] { Salvar(*segundo, 1); });
+    ASSERT_TRUE(recusa.has_value());
+    EXPECT_TRUE(recusa->Mensagem().contains(QStringLiteral("não está mais em aberto")));
     EXPECT_EQ(CarnesDoModulo(), depois);
 }
 

@@ -2,6 +2,7 @@
 
 #include "ConjuntoDados.h"
 #include "DialogosTeste.h"
+#include "Excecoes.h"
 
 #include <gtest/gtest.h>
 
@@ -72,14 +73,16 @@ TEST(VencimentosAcordo, MoverData)
     TConjuntoDados tabela;
     TVencimentosAcordo v(tabela, Regras());
     v.Montar(6, 600, QDate(2026, 3, 10), {}, 0);
-    EXPECT_FALSE(v.AlterarVencimento(3, QDate(2026, 4, 1)));
-    ASSERT_EQ(dialogos.mensagens.size(), 1);
-    EXPECT_EQ(dialogos.mensagens.first().texto, QStringLiteral("Esta data não pode ser menor que a anterior."));
+    const auto recusa = Lancado<ERecusa>([&] { v.AlterarVencimento(3, QDate(2026, 4, 1)); });
+    ASSERT_TRUE(recusa.has_value());
+    EXPECT_EQ(recusa->Mensagem(), QStringLiteral("Esta data não pode ser menor que a anterior."));
     EXPECT_EQ(v.Parcelas().at(2).Vencimento, QDate(2026, 5, 10));
-    EXPECT_TRUE(v.AlterarVencimento(3, QDate(2026, 6, 20)));
+    tabela.IrPara(2);
+    EXPECT_EQ(tabela.Valor(QStringLiteral("Vencimento")).toDate(), QDate(2026, 5, 10));
+    v.AlterarVencimento(3, QDate(2026, 6, 20));
     EXPECT_EQ(Datas(v).mid(1), (QList<QDate>{QDate(2026, 4, 10), QDate(2026, 6, 20), QDate(2026, 7, 20),
                                              QDate(2026, 8, 20), QDate(2026, 9, 20)}));
-    EXPECT_TRUE(v.AlterarVencimento(1, QDate(2026, 3, 15)));
+    v.AlterarVencimento(1, QDate(2026, 3, 15));
     EXPECT_EQ(v.Parcelas().last().Vencimento, QDate(2026, 8, 15));
 }
 
@@ -116,12 +119,11 @@ TEST(VencimentosAcordo, LimitesDaPrimeiraData)
         regras.LimiteVencimento = caso.limite;
         TVencimentosAcordo v(tabela, regras);
         v.Montar(2, 100, Hoje, {}, 0);
-        EXPECT_EQ(v.AlterarVencimento(1, caso.data), caso.recusa.isEmpty()) << caso.nome;
+        const auto recusa = Lancado<ERecusa>([&] { v.AlterarVencimento(1, caso.data); });
+        EXPECT_EQ(recusa.has_value(), !caso.recusa.isEmpty()) << caso.nome;
         EXPECT_EQ(v.Parcelas().first().Vencimento, caso.recusa.isEmpty() ? caso.data : Hoje) << caso.nome;
-        if (!caso.recusa.isEmpty()) {
-            ASSERT_EQ(dialogos.mensagens.size(), 1) << caso.nome;
-            EXPECT_EQ(dialogos.mensagens.first().texto, caso.recusa) << caso.nome;
-        }
+        if (recusa)
+            EXPECT_EQ(recusa->Mensagem(), caso.recusa) << caso.nome;
     }
 }
 

@@ -30,6 +30,7 @@
 #include <QLocale>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QStackedWidget>
 #include <QStyledItemDelegate>
 #include <QTimer>
@@ -238,15 +239,18 @@ void TF_Processar_Dados::MostrarDividas()
 
 void TF_Processar_Dados::ProximoPasso()
 {
-    ExecutarAcao(this, [this] {
-        FAssistente->DefinirUsarFormula(cbx_Formulas->isChecked());
-        if (cbx_Formulas->isChecked() && lk_Formula->currentIndex() >= 0)
-            FAssistente->DefinirFormula(lk_Formula->currentData().toInt());
-        const bool seguir = FAssistente->ProximoPasso();
-        cbx_Formulas->setChecked(FAssistente->UsarFormula());
-        if (seguir)
-            MostrarParcelas();
-    });
+    ExecutarAcao(
+        this,
+        [this] {
+            FAssistente->DefinirUsarFormula(cbx_Formulas->isChecked());
+            if (cbx_Formulas->isChecked() && lk_Formula->currentIndex() >= 0)
+                FAssistente->DefinirFormula(lk_Formula->currentData().toInt());
+            // A refusal for a missing formula ticks "Usar Fórmula" too.
+            const auto marcarFormula = qScopeGuard([this] { cbx_Formulas->setChecked(FAssistente->UsarFormula()); });
+            if (FAssistente->ProximoPasso())
+                MostrarParcelas();
+        },
+        QString(), IDialogos::TIcone::Aviso);
 }
 
 void TF_Processar_Dados::Fechar()
@@ -463,8 +467,8 @@ void TF_Processar_Dados::VencimentoEditado(int linha)
         const TParcelaVencimento antes = v.Parcelas().at(linha);
         FAplicando = true;
         if (data != antes.Vencimento) {
-            if (v.AlterarVencimento(antes.Parcela, data))
-                FAssistente->MarcarAlterado();
+            v.AlterarVencimento(antes.Parcela, data);
+            FAssistente->MarcarAlterado();
         } else if (valor != antes.Valor) {
             if (v.AlterarValor(antes.Parcela, valor))
                 FAssistente->MarcarAlterado();
@@ -474,7 +478,7 @@ void TF_Processar_Dados::VencimentoEditado(int linha)
             v.Mostrar();
         }
         FAplicando = false;
-    });
+    }, QString(), IDialogos::TIcone::Aviso);
     FAplicando = false;
 }
 
@@ -485,11 +489,15 @@ void TF_Processar_Dados::SairDoDesconto()
         if (desconto == FAssistente->Desconto())
             return;
         FAplicando = true;
-        const bool aceito = FAssistente->DefinirDesconto(desconto);
-        FAplicando = false;
-        if (!aceito)
+        try {
+            FAssistente->DefinirDesconto(desconto);
+        } catch (const ERecusa &) {
+            // The clerk goes back to the refused discount.
             QTimer::singleShot(0, Ed_Desconto, [this] { Ed_Desconto->setFocus(); });
-    });
+            throw;
+        }
+        FAplicando = false;
+    }, QString(), IDialogos::TIcone::Aviso);
     FAplicando = false;
 }
 
@@ -507,7 +515,11 @@ void TF_Processar_Dados::EscolherResponsavel()
                 pegar.SetCodigo(atual);
             if (!pegar.Executar() || pegar.Codigo() <= 0)
                 return;
-            if (FAssistente->DefinirResponsavel(pegar.Codigo())) {
+            bool aceito = false;
+            ExecutarAcao(
+                this, [&] { aceito = FAssistente->DefinirResponsavel(pegar.Codigo()); }, QString(),
+                IDialogos::TIcone::Aviso);
+            if (aceito) {
                 Edt_Responsavel->setText(FAssistente->NomeResponsavel);
                 return;
             }
@@ -529,7 +541,7 @@ void TF_Processar_Dados::Salvar()
             FFechando = true;
             accept();
         }
-    });
+    }, QString(), IDialogos::TIcone::Aviso);
 }
 
 void TF_Processar_Dados::Cancelar()

@@ -627,9 +627,10 @@ void TfrmAcordoExecucao::VencimentoEditado(int linha)
         const double valor = tabela.data(tabela.index(linha, tabela.IndiceCampo(QStringLiteral("Valor"))), Qt::EditRole).toDouble();
         const TParcelaVencimento antes = v.Parcelas().at(linha);
         FAplicando = true;
-        if (data != antes.Vencimento)
-            FAlterado = v.AlterarVencimento(antes.Parcela, data) || FAlterado;
-        else if (valor != antes.Valor && !v.AlterarValor(antes.Parcela, valor))
+        if (data != antes.Vencimento) {
+            v.AlterarVencimento(antes.Parcela, data);
+            FAlterado = true;
+        } else if (valor != antes.Valor && !v.AlterarValor(antes.Parcela, valor))
             v.Mostrar();
         else if (valor != antes.Valor)
             FAlterado = true;
