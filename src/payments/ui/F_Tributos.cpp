@@ -106,6 +106,83 @@ TF_Tributos::TF_Tributos(QWidget *pai) : TF_Padrao(QStringLiteral("Classificaç�
     Rio = Info.Cliente.Estado.trimmed().compare(QLatin1String("RJ"), Qt::CaseInsensitive) == 0;
     lblTributoTJ->setVisible(Rio);
     cmbTributoTJ->setVisible(Rio);
+    LigarCicloTributo();
+    LigarCicloLei();
+}
+
+// The tribute's edit: this module neither creates nor deletes tributes.
+// Changing one takes the manage right of the register.
+void TF_Tributos::LigarCicloTributo()
+{
+    FCicloTributo.DefinirGerencia(Acessos().Conferir(QStringLiteral("KOLT_GERE_TRIBU")));
+    FCicloTributo.DefinirAcao(TAcaoCadastro::Novo, [](const TSituacaoCadastro &) { return false; });
+    FCicloTributo.DefinirAcao(TAcaoCadastro::Excluir, [](const TSituacaoCadastro &) { return false; });
+    FCicloTributo.Passos.Editar = [this] {
+        FAntes = FCadastro.Ler(TributoAtual());
+        MostrarTributo(FAntes);
+        HabilitaFormulario(true);
+    };
+    FCicloTributo.Passos.Gravar = [this](TOperacao) {
+        try {
+            FCadastro.Salvar(FAntes, TributoDaTela(), Rio);
+        } catch (const ERecusa &) {
+            edtDescricao->setFocus();
+            throw;
+        }
+    };
+    FCicloTributo.Passos.Gravado = [this] {
+        HabilitaFormulario(false);
+        ExecutarAcao(this, [this] { FCadastro.AbrirTributos(); });
+        TributoMudou();
+    };
+    FCicloTributo.Passos.Cancelar = [this] {
+        const QSignalBlocker quieto(pgcTributos);
+        pgcTributos->setCurrentIndex(ftrib_AbaTributos);
+        HabilitaFormulario(false);
+        TributoMudou();
+    };
+    FCicloTributo.Passos.Mudou = [this] { Botoes(); };
+}
+
+// The legal-basis lines of the selected tribute: new, edit, save, cancel
+// and delete, with the manage right of the lines.
+void TF_Tributos::LigarCicloLei()
+{
+    FCicloLei.DefinirGerencia(LeisGerencia);
+    FCicloLei.DefinirAcao(TAcaoCadastro::Novo, [this](const TSituacaoCadastro &s) {
+        return s.Navegando() && s.Gerencia && !TributoAtual().isEmpty();
+    });
+    FCicloLei.Passos.Inserir = [this] {
+        FLeiAntes = TLeiTributo{};
+        Linha_ant = 0;
+        for (QLineEdit *campo : {edtReferencia, edtArtigo, edtParagrafo, edtInciso, edtLei})
+            campo->clear();
+        edtLinha->setValue(FCadastro.ProximaLinha(TributoAtual()));
+    };
+    FCicloLei.Passos.Editar = [this] {
+        FLeiAntes = LeiAtual();
+        Linha_ant = FLeiAntes.Linha;
+    };
+    FCicloLei.Passos.Gravar = [this](TOperacao) {
+        FCadastro.SalvarLei(FLeiAntes, LeiDaTela(), Linha_ant);
+        FLinhaSalva = edtLinha->value();
+    };
+    FCicloLei.Passos.Gravado = [this] {
+        ExecutarAcao(this, [this] {
+            FCadastro.AbrirLeis(TributoAtual());
+            FCadastro.Leis().Localizar(QStringLiteral("LINHA"), FLinhaSalva);
+        });
+    };
+    FCicloLei.Passos.ConfirmarExclusao = [] {
+        return Dialogos().Pergunta(QStringLiteral("Excluir Linha"),
+                                   QStringLiteral("Deseja realmente excluir a linha selecionada ?"));
+    };
+    FCicloLei.Passos.Excluir = [this] {
+        const TLeiTributo lei = LeiAtual();
+        FCadastro.ExcluirLei(lei.Tributo, lei.Linha);
+        FCadastro.AbrirLeis(lei.Tributo);
+    };
+    FCicloLei.Passos.Mudou = [this] { Botoes2(); };
 }
 
 TF_Tributos::~TF_Tributos() = default;
@@ -234,7 +311,7 @@ QWidget *TF_Tributos::CriarAbaLeis()
     layout->addLayout(botoes);
 
     connect(&FCadastro.Leis(), &TConjuntoDados::RegistroMudou, this, [this] {
-        if (!FEditandoLei)
+        if (FCicloLei.Navegando())
             Botoes2();
     });
     connect(btnAnt, &QPushButton::clicked, this, [this] { Mover(-1); });
@@ -361,7 +438,7 @@ QString TF_Tributos::TributoAtual() const
 
 void TF_Tributos::TributoMudou()
 {
-    if (FEditandoTributo)
+    if (FCicloTributo.EmEdicao())
         return;
     ExecutarAcao(this, [this] {
         const QString tributo = TributoAtual();
@@ -413,33 +490,36 @@ void TF_Tributos::HabilitaFormulario(bool editar)
 void TF_Tributos::Botoes()
 {
     const bool temTributos = !TributoAtual().isEmpty();
-    grdTributos->setEnabled(!FEditandoTributo);
-    btnEditar->setEnabled(!FEditandoTributo && temTributos);
-    btnSalvar->setEnabled(FEditandoTributo);
-    btnNovo->setEnabled(false);
-    for (QPushButton *botao : {btnAnterior, btnProximo, btnMemoria, btnImprimir})
-        botao->setEnabled(!FEditandoTributo);
-    btnAnterior->setEnabled(!FEditandoTributo && temTributos);
-    btnProximo->setEnabled(!FEditandoTributo && temTributos);
+    FCicloTributo.DefinirListaVazia(!temTributos);
+    const bool navegando = FCicloTributo.Navegando();
+    grdTributos->setEnabled(navegando);
+    btnEditar->setEnabled(FCicloTributo.Habilitada(TAcaoCadastro::Editar));
+    btnSalvar->setEnabled(FCicloTributo.Habilitada(TAcaoCadastro::Salvar));
+    btnNovo->setEnabled(FCicloTributo.Habilitada(TAcaoCadastro::Novo));
+    btnMemoria->setEnabled(navegando);
+    btnImprimir->setEnabled(navegando);
+    btnAnterior->setEnabled(navegando && temTributos);
+    btnProximo->setEnabled(navegando && temTributos);
 }
 
 void TF_Tributos::Botoes2()
 {
-    const bool temTributo = !TributoAtual().isEmpty();
     const bool temLinhas = FCadastro.Leis().Ativo() && FCadastro.Leis().rowCount() > 0;
-    grdLeis->setEnabled(!FEditandoLei);
-    pnlLei->setEnabled(FEditandoLei);
-    btnNovoLei->setVisible(!FEditandoLei);
-    btnEditarLei->setVisible(!FEditandoLei);
-    btnExcluirLei->setVisible(!FEditandoLei);
-    btnMemoriaLei->setVisible(!FEditandoLei);
-    btnImprimirLei->setVisible(!FEditandoLei);
-    btnSalvarLei->setVisible(FEditandoLei);
-    btnCancelarLei->setVisible(FEditandoLei);
-    btnNovoLei->setEnabled(LeisGerencia && temTributo);
-    btnEditarLei->setEnabled(LeisGerencia && temLinhas);
-    btnExcluirLei->setEnabled(LeisGerencia && temLinhas);
-    if (!FEditandoLei) {
+    FCicloLei.DefinirListaVazia(!temLinhas);
+    const bool editando = FCicloLei.EmEdicao();
+    grdLeis->setEnabled(!editando);
+    pnlLei->setEnabled(editando);
+    btnNovoLei->setVisible(!editando);
+    btnEditarLei->setVisible(!editando);
+    btnExcluirLei->setVisible(!editando);
+    btnMemoriaLei->setVisible(!editando);
+    btnImprimirLei->setVisible(!editando);
+    btnSalvarLei->setVisible(editando);
+    btnCancelarLei->setVisible(editando);
+    btnNovoLei->setEnabled(FCicloLei.Habilitada(TAcaoCadastro::Novo));
+    btnEditarLei->setEnabled(FCicloLei.Habilitada(TAcaoCadastro::Editar));
+    btnExcluirLei->setEnabled(FCicloLei.Habilitada(TAcaoCadastro::Excluir));
+    if (!editando) {
         const TLeiTributo lei = LeiAtual();
         edtReferencia->setText(lei.Referencia);
         edtLinha->setValue(lei.Linha);
@@ -461,12 +541,12 @@ void TF_Tributos::Mover(int passo)
 
 void TF_Tributos::AbaMudou(int aba)
 {
-    if (FEditandoLei && aba != ftrib_AbaLeis) {
+    if (FCicloLei.EmEdicao() && aba != ftrib_AbaLeis) {
         const QSignalBlocker quieto(pgcTributos);
         pgcTributos->setCurrentIndex(ftrib_AbaLeis);
         return;
     }
-    if (FEditandoTributo && aba != ftrib_AbaTributos) {
+    if (FCicloTributo.EmEdicao() && aba != ftrib_AbaTributos) {
         const QSignalBlocker quieto(pgcTributos);
         pgcTributos->setCurrentIndex(ftrib_AbaTributos);
         return;
@@ -481,47 +561,20 @@ void TF_Tributos::AbaMudou(int aba)
 
 void TF_Tributos::btnEditarClick()
 {
-    if (TributoAtual().isEmpty())
-        return;
     ExecutarAcao(this, [this] {
-        FAntes = FCadastro.Ler(TributoAtual());
-        MostrarTributo(FAntes);
-        FEditandoTributo = true;
-        HabilitaFormulario(true);
-        Botoes();
-        edtDescricao->setFocus();
+        if (!TributoAtual().isEmpty() && FCicloTributo.Editar())
+            edtDescricao->setFocus();
     });
 }
 
 void TF_Tributos::btnSalvarClick()
 {
-    bool salvo = false;
-    ExecutarAcao(this, [&] {
-        try {
-            FCadastro.Salvar(FAntes, TributoDaTela(), Rio);
-        } catch (const ERecusa &) {
-            edtDescricao->setFocus();
-            throw;
-        }
-        salvo = true;
-    }, QStringLiteral("Verificação"), IDialogos::TIcone::Informacao);
-    if (!salvo)
-        return;
-    FEditandoTributo = false;
-    HabilitaFormulario(false);
-    ExecutarAcao(this, [this] { FCadastro.AbrirTributos(); });
-    TributoMudou();
-    Botoes();
+    ExecutarAcao(this, [this] { FCicloTributo.Salvar(); }, QStringLiteral("Verificação"), IDialogos::TIcone::Informacao);
 }
 
 void TF_Tributos::btnCancelarClick()
 {
-    FEditandoTributo = false;
-    const QSignalBlocker quieto(pgcTributos);
-    pgcTributos->setCurrentIndex(ftrib_AbaTributos);
-    HabilitaFormulario(false);
-    TributoMudou();
-    Botoes();
+    ExecutarAcao(this, [this] { FCicloTributo.Cancelar(); });
 }
 
 TLeiTributo TF_Tributos::LeiAtual() const
@@ -550,62 +603,32 @@ TLeiTributo TF_Tributos::LeiDaTela() const
 void TF_Tributos::btnNovoLeiClick()
 {
     ExecutarAcao(this, [this] {
-        FLeiAntes = TLeiTributo{};
-        Linha_ant = 0;
-        FEditandoLei = true;
-        Botoes2();
-        for (QLineEdit *campo : {edtReferencia, edtArtigo, edtParagrafo, edtInciso, edtLei})
-            campo->clear();
-        edtLinha->setValue(FCadastro.ProximaLinha(TributoAtual()));
-        edtReferencia->setFocus();
+        if (FCicloLei.Novo())
+            edtReferencia->setFocus();
     });
 }
 
 void TF_Tributos::btnEditarLeiClick()
 {
-    FLeiAntes = LeiAtual();
-    Linha_ant = FLeiAntes.Linha;
-    FEditandoLei = true;
-    Botoes2();
-    edtReferencia->setFocus();
+    ExecutarAcao(this, [this] {
+        if (FCicloLei.Editar())
+            edtReferencia->setFocus();
+    });
 }
 
 void TF_Tributos::btnSalvarLeiClick()
 {
-    bool salvo = false;
-    ExecutarAcao(this, [&] {
-        FCadastro.SalvarLei(FLeiAntes, LeiDaTela(), Linha_ant);
-        salvo = true;
-    });
-    if (!salvo)
-        return;
-    FEditandoLei = false;
-    const int linha = edtLinha->value();
-    ExecutarAcao(this, [&] {
-        FCadastro.AbrirLeis(TributoAtual());
-        FCadastro.Leis().Localizar(QStringLiteral("LINHA"), linha);
-    });
-    Botoes2();
+    ExecutarAcao(this, [this] { FCicloLei.Salvar(); });
 }
 
 void TF_Tributos::btnCancelarLeiClick()
 {
-    FEditandoLei = false;
-    Botoes2();
+    ExecutarAcao(this, [this] { FCicloLei.Cancelar(); });
 }
 
 void TF_Tributos::btnExcluirLeiClick()
 {
-    const TLeiTributo lei = LeiAtual();
-    if (lei.Linha == 0)
-        return;
-    if (!Dialogos().Pergunta(QStringLiteral("Excluir Linha"), QStringLiteral("Deseja realmente excluir a linha selecionada ?")))
-        return;
-    ExecutarAcao(this, [&] {
-        FCadastro.ExcluirLei(lei.Tributo, lei.Linha);
-        FCadastro.AbrirLeis(lei.Tributo);
-    });
-    Botoes2();
+    ExecutarAcao(this, [this] { FCicloLei.Excluir(); });
 }
 
 void TF_Tributos::CarregarUsuarios()
@@ -656,17 +679,17 @@ void TF_Tributos::Bloquear(bool bloquear)
 
 void TF_Tributos::SalvarAlteracoes()
 {
-    if (FEditandoLei)
+    if (FCicloLei.EmEdicao())
         btnSalvarLeiClick();
-    if (FEditandoTributo)
+    if (FCicloTributo.EmEdicao())
         btnSalvarClick();
 }
 
 void TF_Tributos::DescartarAlteracoes()
 {
-    if (FEditandoLei)
+    if (FCicloLei.EmEdicao())
         btnCancelarLeiClick();
-    if (FEditandoTributo)
+    if (FCicloTributo.EmEdicao())
         btnCancelarClick();
 }
 

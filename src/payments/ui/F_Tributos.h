@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CadastroTributos.h"
+#include "CicloCadastro.h"
 #include "F_Padrao.h"
 
 class QCheckBox;
@@ -29,8 +30,8 @@ public:
     ~TF_Tributos() override;
 
     TCadastroTributos &Cadastro() { return FCadastro; }
-    bool EditandoTributo() const { return FEditandoTributo; }
-    bool EditandoLei() const { return FEditandoLei; }
+    bool EditandoTributo() const { return FCicloTributo.EmEdicao(); }
+    bool EditandoLei() const { return FCicloLei.EmEdicao(); }
     bool LeisGerencia = false;
     bool Rio = false;
     int Linha_ant = 0;
@@ -96,7 +97,10 @@ public:
 
 protected:
     void FormShow() override;
-    bool AlteracoesPendentes() const override { return FEditandoTributo || FEditandoLei; }
+    bool AlteracoesPendentes() const override
+    {
+        return FCicloTributo.AlteracoesPendentes() || FCicloLei.AlteracoesPendentes();
+    }
     void SalvarAlteracoes() override;
     void DescartarAlteracoes() override;
 
@@ -117,12 +121,18 @@ private:
     void AbaMudou(int aba);
     void CarregarUsuarios();
     void CarregarTributosUsuario();
+    void LigarCicloTributo();
+    void LigarCicloLei();
 
     TCadastroTributos FCadastro;
     TTributoEdicao FAntes;
     TLeiTributo FLeiAntes;
-    bool FEditandoTributo = false;
-    bool FEditandoLei = false;
+    // The tribute and the legal-basis line each follow the register's
+    // record cycle; only one of them is in edit at a time (the tabs stay
+    // on the one being edited).
+    TCicloCadastro FCicloTributo;
+    TCicloCadastro FCicloLei;
+    int FLinhaSalva = 0;   // the line the list goes to after a save
     int FAbaAnterior = 0;
     int FUsuario = -1;
 };

@@ -1,5 +1,6 @@
 #include "F_Tributos.h"
 
+#include "AcessosTeste.h"
 #include "AmbienteTeste.h"
 #include "BancoSQL.h"
 #include "BancoTeste.h"
@@ -15,6 +16,7 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTabWidget>
 
 namespace {
@@ -45,6 +47,7 @@ protected:
 // leaves the window browsing.
 TEST_P(TributosJanela, EditarESalvar)
 {
+    TAcessosTeste acessos({QStringLiteral("KOLT_GERE_TRIBU")});
     TDialogosTeste dialogos;
     TF_Tributos janela;
     janela.show();
@@ -68,6 +71,41 @@ TEST_P(TributosJanela, EditarESalvar)
               QStringLiteral("101"));
     EXPECT_EQ(Banco().Valor(QStringLiteral("select PAG_VOLUNTARIO from ZEQ_TRIBUTOS_DETALHES where TRIBUTO = 'T1'")).toString(),
               QStringLiteral("S"));
+}
+
+// A clerk who may only look at the tributes cannot edit one; the lines of
+// legal basis follow their own right: a new line is saved and listed, then
+// deleted after the question.
+TEST_P(TributosJanela, SoConsultaELinhasDeLei)
+{
+    TAcessosTeste acessos({QStringLiteral("KOLT_PESQ_TRIBU"), QStringLiteral("KOLT_GERE_TRLEI")});
+    TDialogosTeste dialogos;
+    TF_Tributos janela;
+    janela.show();
+    ASSERT_TRUE(janela.Cadastro().Tributos().Localizar(QStringLiteral("TRIBUTO"), QStringLiteral("T1")));
+    EXPECT_FALSE(janela.btnEditar->isEnabled());
+    janela.btnEditarClick();
+    EXPECT_FALSE(janela.EditandoTributo());
+
+    janela.pgcTributos->setCurrentIndex(1);
+    ASSERT_TRUE(janela.btnNovoLei->isEnabled());
+    janela.btnNovoLei->click();
+    ASSERT_TRUE(janela.EditandoLei());
+    EXPECT_EQ(janela.edtLinha->value(), 1);
+    janela.edtReferencia->setText(QStringLiteral("Lei Complementar 1"));
+    janela.edtArtigo->setText(QStringLiteral("10"));
+    janela.btnSalvarLei->click();
+    ASSERT_FALSE(janela.EditandoLei()) << (dialogos.mensagens.isEmpty() ? std::string() : dialogos.mensagens.last().texto.toStdString());
+    EXPECT_EQ(janela.Cadastro().Leis().rowCount(), 1);
+    EXPECT_TRUE(janela.btnExcluirLei->isEnabled());
+
+    dialogos.respostas.enqueue(false);
+    janela.btnExcluirLei->click();
+    EXPECT_EQ(janela.Cadastro().Leis().rowCount(), 1);
+    dialogos.respostas.enqueue(true);
+    janela.btnExcluirLei->click();
+    EXPECT_EQ(janela.Cadastro().Leis().rowCount(), 0);
+    EXPECT_FALSE(janela.btnExcluirLei->isEnabled());
 }
 
 INSTANTIATE_TEST_SUITE_P(Servidores, TributosJanela, testing::ValuesIn(ServidoresDeTeste()), NomeServidorTeste);
