@@ -30,6 +30,9 @@
 namespace {
 
 const QString fger_Atencao = QStringLiteral("Atenção!!!");
+// The window's own actions in the record cycle.
+const QString fger_AcaoLayout = QStringLiteral("Layout");
+const QString fger_AcaoOpcoes = QStringLiteral("Opcoes");
 const QString fger_FiltroArquivos = QStringLiteral("Relatórios (*.rel);;Todos os Arquivos (*.*)");
 
 // The debt records the layouts print over, narrowed by the clerk's filter.
@@ -149,6 +152,54 @@ TF_Gerador::TF_Gerador(QWidget *pai)
     connect(btnOpcoes, &QPushButton::clicked, this, &TF_Gerador::btnOpcoesClick);
     connect(btnFiltrar, &QPushButton::clicked, this, &TF_Gerador::btnFiltrarClick);
     connect(btnFechar, &QPushButton::clicked, this, &TF_Padrao::FecharJanela);
+    LigarCiclo();
+}
+
+// A layout's description and application follow the register's record
+// cycle; its design, the options and the delete take the same right.
+void TF_Gerador::LigarCiclo()
+{
+    FCiclo.DefinirGerencia(TLayoutsCarne::PodeAlterar());
+    const auto comLayout = [](const TSituacaoCadastro &s) { return s.Navegando() && s.Gerencia && !s.ListaVazia; };
+    FCiclo.DefinirAcao(fger_AcaoLayout, comLayout);
+    FCiclo.DefinirAcao(fger_AcaoOpcoes, [](const TSituacaoCadastro &s) { return s.Navegando() && s.Gerencia; });
+    FCiclo.Passos.Inserir = [this] {
+        pgcGerador->setCurrentIndex(0);
+        FCodigoEditado = 0;
+        edtDescricao->clear();
+        memAplicacao->clear();
+    };
+    FCiclo.Passos.Editar = [this] { FCodigoEditado = CodigoAtual(); };
+    FCiclo.Passos.Gravar = [this](TOperacao) {
+        try {
+            xCodOld = FLayouts.Salvar(FCodigoEditado, edtDescricao->text(), memAplicacao->toPlainText());
+        } catch (const ERecusa &) {
+            edtDescricao->setFocus();
+            throw;
+        }
+        FCodigoEditado = xCodOld;
+    };
+    FCiclo.Passos.Gravado = [this] {
+        ExecutarAcao(this, [this] {
+            FLayouts.AbrirLista();
+            FLayouts.Lista().Localizar(QStringLiteral("CODIGO"), xCodOld);
+        });
+        LayoutMudou();
+    };
+    FCiclo.Passos.Cancelar = [this] { LayoutMudou(); };
+    FCiclo.Passos.ConfirmarExclusao = [this] {
+        pgcGerador->setCurrentIndex(0);
+        return Dialogos().Pergunta(fger_Atencao, QStringLiteral("Confirma Exclusão do Relatório?"));
+    };
+    FCiclo.Passos.Excluir = [this] {
+        const int codigo = CodigoAtual();
+        ExecutarAcao(this, [&] {
+            FLayouts.Excluir(codigo);
+            FLayouts.AbrirLista();
+        });
+        LayoutMudou();
+    };
+    FCiclo.Passos.Mudou = [this] { Botoes(); };
 }
 
 TF_Gerador::~TF_Gerador() = default;
@@ -183,7 +234,7 @@ int TF_Gerador::CodigoAtual() const
 
 void TF_Gerador::LayoutMudou()
 {
-    if (FEditando)
+    if (FCiclo.EmEdicao())
         return;
     TConjuntoDados &lista = FLayouts.Lista();
     const bool tem = lista.Ativo() && lista.rowCount() > 0;
@@ -193,80 +244,56 @@ void TF_Gerador::LayoutMudou()
 
 void TF_Gerador::Botoes()
 {
-    const bool gerencia = TLayoutsCarne::PodeAlterar();
     const bool temLista = CodigoAtual() > 0;
+    FCiclo.DefinirListaVazia(!temLista);
+    const bool editando = FCiclo.EmEdicao();
     const bool relatorio = pgcGerador->currentIndex() == 0;
     for (QPushButton *botao : {btnNovo, btnEditar, btnLayout, btnExcluir, btnVisualizar, btnImprimir, btnOpcoes, btnFiltrar})
-        botao->setVisible(!FEditando);
-    btnNovo->setEnabled(gerencia);
-    btnOpcoes->setEnabled(gerencia);
-    btnEditar->setEnabled(gerencia && temLista);
-    btnLayout->setEnabled(gerencia && temLista);
-    btnExcluir->setEnabled(gerencia && temLista);
+        botao->setVisible(!editando);
+    btnNovo->setEnabled(FCiclo.Habilitada(TAcaoCadastro::Novo));
+    btnOpcoes->setEnabled(FCiclo.Habilitada(fger_AcaoOpcoes));
+    btnEditar->setEnabled(FCiclo.Habilitada(TAcaoCadastro::Editar));
+    btnLayout->setEnabled(FCiclo.Habilitada(fger_AcaoLayout));
+    btnExcluir->setEnabled(FCiclo.Habilitada(TAcaoCadastro::Excluir));
     btnVisualizar->setEnabled(temLista);
     btnImprimir->setEnabled(temLista);
-    btnOpcoes->setVisible(!FEditando && relatorio);
-    btnFiltrar->setVisible(!FEditando && !relatorio);
+    btnOpcoes->setVisible(!editando && relatorio);
+    btnFiltrar->setVisible(!editando && !relatorio);
     btnFiltrar->setEnabled(!Filtro.Resultado.trimmed().isEmpty() || FBase.rowCount() > 0);
-    btnGravar->setVisible(FEditando);
-    btnCancelar->setVisible(FEditando);
-    grdLayouts->setEnabled(!FEditando);
-    edtDescricao->setReadOnly(!FEditando);
-    memAplicacao->setReadOnly(!FEditando);
-    pgcGerador->tabBar()->setEnabled(!FEditando);
+    btnGravar->setVisible(editando);
+    btnCancelar->setVisible(editando);
+    grdLayouts->setEnabled(!editando);
+    edtDescricao->setReadOnly(!editando);
+    memAplicacao->setReadOnly(!editando);
+    pgcGerador->tabBar()->setEnabled(!editando);
 }
 
 void TF_Gerador::btnNovoClick()
 {
-    pgcGerador->setCurrentIndex(0);
-    FEditando = true;
-    FCodigoEditado = 0;
-    edtDescricao->clear();
-    memAplicacao->clear();
-    Botoes();
-    edtDescricao->setFocus();
+    ExecutarAcao(this, [this] {
+        if (FCiclo.Novo())
+            edtDescricao->setFocus();
+    });
 }
 
 void TF_Gerador::btnEditarClick()
 {
-    if (CodigoAtual() == 0)
-        return;
-    FEditando = true;
-    FCodigoEditado = CodigoAtual();
-    Botoes();
-    edtDescricao->setFocus();
+    ExecutarAcao(this, [this] {
+        if (FCiclo.Editar())
+            edtDescricao->setFocus();
+    });
 }
 
 bool TF_Gerador::btnGravarClick()
 {
     bool gravado = false;
-    ExecutarAcao(this, [&] {
-        try {
-            xCodOld = FLayouts.Salvar(FCodigoEditado, edtDescricao->text(), memAplicacao->toPlainText());
-        } catch (const ERecusa &) {
-            edtDescricao->setFocus();
-            throw;
-        }
-        gravado = true;
-    }, fger_Atencao, IDialogos::TIcone::Aviso);
-    if (!gravado)
-        return false;
-    FEditando = false;
-    FCodigoEditado = xCodOld;
-    ExecutarAcao(this, [this] {
-        FLayouts.AbrirLista();
-        FLayouts.Lista().Localizar(QStringLiteral("CODIGO"), xCodOld);
-    });
-    LayoutMudou();
-    Botoes();
-    return true;
+    ExecutarAcao(this, [&] { gravado = FCiclo.Salvar(); }, fger_Atencao, IDialogos::TIcone::Aviso);
+    return gravado;
 }
 
 void TF_Gerador::btnCancelarClick()
 {
-    FEditando = false;
-    LayoutMudou();
-    Botoes();
+    ExecutarAcao(this, [this] { FCiclo.Cancelar(); });
 }
 
 // The stored design opens in the designer (a new one, titled by the
@@ -275,7 +302,7 @@ void TF_Gerador::btnCancelarClick()
 void TF_Gerador::btnLayoutClick()
 {
     const int codigo = CodigoAtual();
-    if (codigo == 0)
+    if (codigo == 0 || !FCiclo.Habilitada(fger_AcaoLayout))
         return;
     ExecutarAcao(this, [&] {
         TDesignLayout design;
@@ -296,18 +323,7 @@ void TF_Gerador::btnLayoutClick()
 
 void TF_Gerador::btnExcluirClick()
 {
-    const int codigo = CodigoAtual();
-    if (codigo == 0)
-        return;
-    pgcGerador->setCurrentIndex(0);
-    if (!Dialogos().Pergunta(fger_Atencao, QStringLiteral("Confirma Exclusão do Relatório?")))
-        return;
-    ExecutarAcao(this, [&] {
-        FLayouts.Excluir(codigo);
-        FLayouts.AbrirLista();
-    });
-    LayoutMudou();
-    Botoes();
+    ExecutarAcao(this, [this] { FCiclo.Excluir(); });
 }
 
 void TF_Gerador::Visualizar(bool imprimir)
@@ -339,6 +355,8 @@ void TF_Gerador::btnFiltrarClick()
 
 void TF_Gerador::btnOpcoesClick()
 {
+    if (!FCiclo.Habilitada(fger_AcaoOpcoes))
+        return;
     int opcao = -1;
     if (EscolherOpcao) {
         opcao = EscolherOpcao();

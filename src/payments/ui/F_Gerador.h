@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CicloCadastro.h"
 #include "F_Padrao.h"
 #include "LayoutsCarne.h"
 #include "ServicosDicionario.h"
@@ -47,7 +48,7 @@ public:
 
     TLayoutsCarne &Layouts() { return FLayouts; }
     TConjuntoDados &Base() { return FBase; }
-    bool Editando() const { return FEditando; }
+    bool Editando() const { return FCiclo.EmEdicao(); }
     int xCodOld = 0;
     QString Arquivo;
     TConstrutorDeFiltro Filtro;
@@ -89,7 +90,7 @@ public:
 
 protected:
     void FormShow() override;
-    bool AlteracoesPendentes() const override { return FEditando; }
+    bool AlteracoesPendentes() const override { return FCiclo.AlteracoesPendentes(); }
     void SalvarAlteracoes() override { btnGravarClick(); }
     void DescartarAlteracoes() override { btnCancelarClick(); }
 
@@ -98,9 +99,10 @@ private:
     void LayoutMudou();
     void Botoes();
     void AbrirBase();
+    void LigarCiclo();
 
     TLayoutsCarne FLayouts;
     TConjuntoDados FBase;
-    bool FEditando = false;
+    TCicloCadastro FCiclo;
     int FCodigoEditado = 0;   // 0: a new layout
 };

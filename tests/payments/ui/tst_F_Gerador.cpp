@@ -154,6 +154,24 @@ TEST_P(GeradorJanela, FormatoAntigoEConsulta)
     EXPECT_FALSE(consulta.btnOpcoes->isEnabled());
     EXPECT_TRUE(consulta.btnVisualizar->isEnabled());
     EXPECT_TRUE(consulta.btnImprimir->isEnabled());
+    // The actions check the right again when called without their buttons.
+    consulta.btnNovoClick();
+    consulta.btnEditarClick();
+    EXPECT_FALSE(consulta.Editando());
+    dialogos.respostas.enqueue(true);
+    consulta.btnExcluirClick();
+    EXPECT_EQ(layouts.Relatorio(codigo), tger_FormatoAntigo);
+
+    // An edit cancelled shows the stored description again.
+    acessos.chaves = QStringList{QStringLiteral("KOLT_GERE_CARNE")};
+    TF_Gerador gerente;
+    gerente.show();
+    gerente.btnEditarClick();
+    ASSERT_TRUE(gerente.Editando());
+    gerente.edtDescricao->setText(QStringLiteral("Outro"));
+    gerente.btnCancelarClick();
+    EXPECT_FALSE(gerente.Editando());
+    EXPECT_EQ(gerente.edtDescricao->text(), QStringLiteral("Antigo"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Servidores, GeradorJanela, testing::ValuesIn(ServidoresDeTeste()), NomeServidorTeste);
