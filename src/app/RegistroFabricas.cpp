@@ -28,6 +28,7 @@
 #include "FuncoesTexto.h"
 #include "ImpressaoEscolhida.h"
 #include "JanelasAcordos.h"
+#include "JanelasExecucaoLotes.h"
 #include "JanelasDicionario.h"
 #include "JanelasDividas.h"
 #include "JanelasFormula.h"
@@ -133,6 +134,7 @@ void RegistrarJanelasDoPrograma()
     RegistrarJanelasPagamentos();
     RegistrarJanelasDividas();
     RegistrarJanelasAcordos();
+    RegistrarJanelasExecucaoLotes();
 }
 
 std::vector<TFabricaNecessaria> FabricasDoPrograma()

@@ -425,10 +425,12 @@ create table KOLT_LDIVIDA (
 create index KOLT_LDIVIDA_IX01 on KOLT_LDIVIDA (D019);
 create index KOLT_LDIVIDA_IX02 on KOLT_LDIVIDA (D011);
 
--- Block list of persons: the latest row of a person rules.
+-- Block list of persons: the latest row of a person rules. The database
+-- gives each row its key, in increasing order (KOLT_LISTA_BLOQUEIO_G01).
 create table KOLT_LISTA_BLOQUEIO (
   ID_LISTA_BLOQUEIO integer not null,
   ID_PESSOA integer,
+  ID_USUARIO integer,
   ST_BLOQUEIO smallint,
   DT_BLOQUEIO timestamp,
   constraint PK_KOLT_LISTA_BLOQUEIO primary key (ID_LISTA_BLOQUEIO)

@@ -1,0 +1,190 @@
+// The execution registers' windows offscreen on both servers: the block
+// list's actions over a person and the staff types' register, opened from
+// their menu Tags. Pictures go to the test pictures folder.
+
+#include "AmbienteTeste.h"
+#include "Banco.h"
+#include "BancoSQL.h"
+#include "BancoTeste.h"
+#include "ConjuntoDados.h"
+#include "DadosTeste.h"
+#include "Despachante.h"
+#include "DialogosTeste.h"
+#include "DireitosTeste.h"
+#include "Info.h"
+#include "JanelaModalTeste.h"
+#include "JanelasExecucaoLotes.h"
+#include "frmListaBloqueioExecucao.h"
+#include "frmTiposProcuradoria.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QCheckBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
+
+#include <memory>
+
+namespace {
+
+class JanelasExecucaoCadastros : public TesteBancoDividas
+{
+protected:
+    void SetUp() override
+    {
+        TesteBancoDividas::SetUp();
+        ASSERT_TRUE(TemQApplication());
+        FCaminho = Info.Caminho;
+        FModulo = Info.Modulo;
+        FUsuario = Info.Codigo_Usuario;
+        FPasta = std::make_unique<QTemporaryDir>();
+        Info.Caminho = FPasta->path() + QLatin1Char('/');
+        Info.Modulo = QStringLiteral("KOLT");
+        Info.Codigo_Usuario = 81;
+        CriarUsuarioTeste(81, QStringLiteral("JOANA"));
+        ConcederChavesTeste(81, {QStringLiteral("KOLT_GERE_LSTBLQE"), QStringLiteral("KOLT_GERE_PROCU")});
+    }
+    void TearDown() override
+    {
+        ConfAcessos1().Limpar();
+        Info.Caminho = FCaminho;
+        Info.Modulo = FModulo;
+        Info.Codigo_Usuario = FUsuario;
+        TesteBancoDividas::TearDown();
+    }
+
+    // The window a menu Tag opens.
+    template <class J>
+    J *AbrirPeloMenu(TDespachante &despachante, QMdiArea *area, int tag)
+    {
+        despachante.AbreModulo(tag);
+        if (area->subWindowList().isEmpty())
+            return nullptr;
+        return qobject_cast<J *>(area->subWindowList().last()->widget());
+    }
+
+    void Capturar(QWidget &janela, const QString &nome)
+    {
+        janela.grab().save(QDir(PastaImagensTeste()).filePath(nome + (Postgres() ? QStringLiteral("_pg.png")
+                                                                                 : QStringLiteral("_fb.png"))));
+    }
+
+    std::unique_ptr<QTemporaryDir> FPasta;
+    QString FCaminho;
+    QString FModulo;
+    int FUsuario = 0;
+};
+
+// Tag 84: a new person blocked for lawsuits is listed "Bloqueado" with his
+// purpose; a closed purpose choice writes nothing; unblock, the history
+// page and the purposes change follow the latest row.
+TEST_P(JanelasExecucaoCadastros, ListaDeBloqueio)
+{
+    TDadosTeste dados(AliasPadrao);
+    const int pessoa = dados.Pessoa(QStringLiteral("Contribuinte Bloqueado"));
+    QMainWindow principal;
+    auto *area = new QMdiArea;
+    principal.setCentralWidget(area);
+    TDespachante despachante(&principal, area);
+    LimparRegistroJanelas();
+    RegistrarJanelasExecucaoLotes();
+    principal.resize(1000, 640);
+    principal.show();
+
+    TDialogosTeste dialogos;
+    auto *janela = AbrirPeloMenu<TfrmListaBloqueioExecucao>(despachante, area, 84);
+    ASSERT_NE(janela, nullptr);
+    EXPECT_EQ(janela->windowTitle(), QStringLiteral("Lista de Bloqueio"));
+    janela->EscolherPessoa = [pessoa] { return pessoa; };
+
+    janela->EscolherOpcoes = [] { return 0; };
+    dialogos.textos.enqueue(QStringLiteral("sem opção"));
+    janela->acNovaPessoa->trigger();
+    EXPECT_EQ(janela->Pessoas().Quantidade(), 0);
+
+    janela->EscolherOpcoes = [] { return 4; };
+    dialogos.textos.enqueue(QStringLiteral("Decisão judicial"));
+    janela->acNovaPessoa->trigger();
+    ASSERT_EQ(janela->Pessoas().Quantidade(), 1);
+    const QModelIndex situacao = janela->Pessoas().index(0, janela->Pessoas().IndiceCampo(QStringLiteral("ST_BLOQUEIO")));
+    EXPECT_EQ(janela->Pessoas().data(situacao, Qt::DisplayRole).toString(), QStringLiteral("Bloqueado"));
+    const QModelIndex opcoes = janela->Pessoas().index(0, janela->Pessoas().IndiceCampo(QStringLiteral("TP_BLOQUEIO")));
+    EXPECT_EQ(janela->Pessoas().data(opcoes, Qt::DisplayRole).toString(), QStringLiteral("Ajuizamento"));
+    EXPECT_TRUE(janela->btnDesbloquear->isEnabled());
+    EXPECT_TRUE(janela->btnOpcoes->isEnabled());
+    EXPECT_FALSE(janela->acPessoaSelecionada->isEnabled());
+    Capturar(*janela, QStringLiteral("frmListaBloqueioExecucao"));
+
+    dialogos.respostas.enqueue(true);
+    dialogos.textos.enqueue(QString());
+    janela->btnDesbloquear->click();
+    EXPECT_EQ(janela->Pessoas().data(situacao, Qt::DisplayRole).toString(), QStringLiteral("Desbloqueado"));
+    EXPECT_FALSE(janela->btnOpcoes->isEnabled());
+    EXPECT_TRUE(janela->acPessoaSelecionada->isEnabled());
+
+    janela->pgcLista->setCurrentIndex(1);
+    EXPECT_EQ(janela->Historico().Quantidade(), 2);
+    EXPECT_FALSE(janela->btnDesbloquear->isEnabled());
+    Capturar(*janela, QStringLiteral("frmListaBloqueioExecucao_historico"));
+    area->closeAllSubWindows();
+    LimparRegistroJanelas();
+}
+
+// Tag 80: the attorney's type refuses the edit; a new type is saved and
+// listed; without the manage right nothing may be added.
+TEST_P(JanelasExecucaoCadastros, TiposDeFuncionarios)
+{
+    QMainWindow principal;
+    auto *area = new QMdiArea;
+    principal.setCentralWidget(area);
+    TDespachante despachante(&principal, area);
+    LimparRegistroJanelas();
+    RegistrarJanelasExecucaoLotes();
+    principal.resize(900, 600);
+    principal.show();
+
+    TDialogosTeste dialogos;
+    auto *janela = AbrirPeloMenu<TfrmTiposProcuradoria>(despachante, area, 80);
+    ASSERT_NE(janela, nullptr);
+    ASSERT_EQ(janela->quPadrao->Quantidade(), 1);
+    janela->btEditar->click();
+    ASSERT_FALSE(dialogos.mensagens.isEmpty());
+    EXPECT_EQ(dialogos.mensagens.last().texto, QStringLiteral("Não é possível editar o tipo Procurador!"));
+    EXPECT_FALSE(janela->Ciclo().EmEdicao());
+
+    janela->btNovo->click();
+    ASSERT_TRUE(janela->Ciclo().EmEdicao());
+    EXPECT_TRUE(janela->ckAtivo->isChecked());
+    EXPECT_FALSE(janela->ckPeticionaInicial->isChecked());
+    janela->edTipo->setText(QStringLiteral("Assessor"));
+    emit janela->edTipo->textEdited(janela->edTipo->text());
+    janela->ckPeticionaIntermediario->setChecked(true);
+    Capturar(*janela, QStringLiteral("frmTiposProcuradoria"));
+    janela->btSalvar->click();
+    EXPECT_FALSE(janela->Ciclo().EmEdicao()) << (dialogos.mensagens.isEmpty() ? std::string()
+                                                                             : dialogos.mensagens.last().texto.toStdString());
+    EXPECT_EQ(janela->quPadrao->Quantidade(), 2);
+    EXPECT_EQ(Banco().Valor(QStringLiteral("select AC_PETICIONA_INTERMEDIARIO from KOLT_PROCURADORES_TIPOS "
+                                           "where DS_TIPO = 'Assessor'"))
+                  .toInt(),
+              1);
+    area->closeAllSubWindows();
+
+    ConcederChavesTeste(81, {QStringLiteral("KOLT_PESQ_PROCU")});
+    auto *consulta = AbrirPeloMenu<TfrmTiposProcuradoria>(despachante, area, 80);
+    ASSERT_NE(consulta, nullptr);
+    EXPECT_FALSE(consulta->btNovo->isEnabled());
+    area->closeAllSubWindows();
+    LimparRegistroJanelas();
+}
+
+INSTANTIATE_TEST_SUITE_P(Servidores, JanelasExecucaoCadastros, testing::ValuesIn(ServidoresDeTeste()), NomeServidorTeste);
+
+} // namespace
