@@ -1,6 +1,7 @@
 #include "GuiaDividaTeste.h"
 
 #include "AcessosTeste.h"
+#include "GuiaQuitacaoLote.h"
 #include "GuiasQuitacaoParcela.h"
 #include "ProcessoOcorrencia.h"
 
@@ -274,6 +275,36 @@ TEST_P(GuiasQuitacaoParcela, DireitosConferidosNaAcao)
     frame.FrameOnDivida(divida, false);
     EXPECT_TRUE(frame.PodeRestituir(10, true));
     EXPECT_FALSE(frame.PodeCancelar(2));
+}
+
+// The guides printed for the register's filtered debts: the newest debt
+// guide of each debt of the condition (its value bound), each guide once;
+// an instalment detail or another module's detail with the debt's number
+// is no debt guide.
+TEST_P(GuiasQuitacaoParcela, GuiasMaisRecentesDasDividas)
+{
+    const QString inscricao = QStringLiteral("86'P%");
+    const int a = Divida(inscricao, {{10, 0}});
+    const int b = Divida(inscricao, {{20, 0}});
+    const int fora = Divida(QStringLiteral("86.Q"), {{30, 0}});
+    const auto guia = [&](const QList<std::tuple<int, int, QString>> &detalhes) {
+        const int numero = FDados->Guia(QStringLiteral("KOLT"), QDate(2031, 1, 10), 10, 1);
+        for (const auto &[origem, tipo, modulo] : detalhes)
+            FDados->DetalheGuia(numero, tipo, origem, modulo, 10);
+        return numero;
+    };
+    const QString kolt = QStringLiteral("KOLT");
+    guia({{a, 1, kolt}});
+    const int deAeB = guia({{a, 1, kolt}, {b, 1, kolt}});
+    guia({{b, 0, kolt}, {a, 1, QStringLiteral("IPTU")}});
+    guia({{fora, 1, kolt}});
+
+    EXPECT_EQ(TGuiaQuitacaoLote::GuiasMaisRecentesDasDividas(QStringLiteral("a.D019 = :INSCRICAO"),
+                                                             {{QStringLiteral("INSCRICAO"), inscricao}}),
+              QList<int>({deAeB}));
+    EXPECT_TRUE(TGuiaQuitacaoLote::GuiasMaisRecentesDasDividas(QStringLiteral("a.D019 = :INSCRICAO"),
+                                                               {{QStringLiteral("INSCRICAO"), QStringLiteral("86.Z")}})
+                    .isEmpty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Servidores, GuiasQuitacaoParcela, testing::ValuesIn(ServidoresDeTeste()), NomeServidorTeste);
