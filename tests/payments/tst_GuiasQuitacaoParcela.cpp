@@ -211,6 +211,37 @@ TEST_P(GuiasQuitacaoParcela, BaixaManualDaGuiaDaDivida)
     }
 }
 
+// A debt's guide posted by hand and restituted from the register's tab:
+// the process on each of its debts, the guide back to unpaid; without
+// the process confirmed nothing changes.
+TEST_P(GuiasQuitacaoParcela, RestituicaoDaGuiaDaDivida)
+{
+    Parametro(QStringLiteral("KOLT"), QStringLiteral("PROCESSO"), QStringLiteral("1"));
+    const int divida = Divida(QStringLiteral("86.X"), {{50, 0}});
+    const int guia = FDados->Guia(QStringLiteral("KOLT"), QDate(2031, 1, 10), 50, 1);
+    ExecutarSQL(AliasPadrao, QStringLiteral("update ZEQ_LOTE_PARCELAS set VALOR_PAGO = 0 where REFERENCIAL = :G"),
+                {{QStringLiteral("G"), guia}});
+    FDados->DetalheGuia(guia, 1, divida, QStringLiteral("KOLT"), 50);
+    TAcessosTeste acessos{{QStringLiteral("KOLT_GERE_CADIV"), QStringLiteral("KOLT_GERE_MPRES")}};
+    guiasparct_Processo processo;
+    TGuiasQuitacaoParcela frame;
+    frame.FrameOnDivida(divida, false);
+    ASSERT_TRUE(frame.BaixarGuiaDivida(guia, 50, QDate(2026, 2, 27)));
+    const int paga = Status(guia);
+    ASSERT_TRUE(frame.PodeRestituir(paga, true)) << paga;
+
+    EXPECT_FALSE(frame.Restituir(guia, 0));   // the process dialog cancelled
+    EXPECT_EQ(Status(guia), paga);
+    EXPECT_EQ(Ocorrencias(divida, 101), 0);
+
+    processo.Aceitar();
+    FDialogos.respostas.enqueue(true);   // a process not in the protocol: go on
+    EXPECT_TRUE(frame.Restituir(guia, 0));
+    EXPECT_EQ(Ocorrencias(divida, 101), 1);
+    EXPECT_LT(Status(guia), 4);
+    EXPECT_EQ(Numero(QStringLiteral("select VALOR_PAGO from ZEQ_LOTE_PARCELAS where REFERENCIAL = %1").arg(guia)), 0.0);
+}
+
 // The debts of a debt's guide with their values and years, by year; the
 // year is a debt's only: an instalment detail whose number is also a
 // debt's number takes none.
