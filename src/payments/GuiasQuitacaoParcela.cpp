@@ -7,25 +7,13 @@
 #include "BaixaParcela.h"
 #include "Excecoes.h"
 #include "FuncoesDatas.h"
+#include "FuncoesMatematicas.h"
 #include "Info.h"
 #include "Parametros.h"
 #include "ProcessoOcorrencia.h"
 #include "TabelasCarne.h"
-#include "FuncoesMatematicas.h"
 
 #include <optional>
-
-void TGuiasQuitacaoParcela::FrameOn(int refParcela, bool gerencia, bool divida)
-{
-    RefParc = refParcela;
-    Gerencia = gerencia;
-    Divida = divida;
-    DaDivida = false;
-    const QString modulo = Info.Modulo;
-    BPARC = Acessos().Conferir(modulo == QLatin1String("KOLT") ? QStringLiteral("KOLT_GERE_BPARC")
-                                                              : modulo + QStringLiteral("_GERE_MPBXM"));
-    RestituirParcela = Acessos().Conferir(modulo + QStringLiteral("_GERE_MPRES"));
-}
 
 namespace {
 
@@ -63,6 +51,19 @@ std::optional<TInfoOcorrencia> guiasparc_ProcessoBaixa(const QString &historico,
 }
 
 } // namespace
+
+void TGuiasQuitacaoParcela::FrameOn(int refParcela, bool gerencia, bool divida)
+{
+    RefParc = refParcela;
+    Gerencia = gerencia;
+    Divida = divida;
+    DaDivida = false;
+    GerenciaCadastro = false;
+    const QString modulo = Info.Modulo;
+    BPARC = Acessos().Conferir(modulo == QLatin1String("KOLT") ? QStringLiteral("KOLT_GERE_BPARC")
+                                                              : modulo + QStringLiteral("_GERE_MPBXM"));
+    RestituirParcela = Acessos().Conferir(modulo + QStringLiteral("_GERE_MPRES"));
+}
 
 void TGuiasQuitacaoParcela::FrameOnDivida(int divida, bool gerencia)
 {

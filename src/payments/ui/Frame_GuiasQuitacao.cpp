@@ -481,10 +481,10 @@ void TFrame_GuiasQuitacao::BaixarGuiaDivida(const TGuiaParcela &guia)
         Dialogos().Mensagem(titulo, QStringLiteral("Não é possível baixar guia com o status atual!"), IDialogos::TIcone::Aviso);
         return;
     }
+    const int numero = guia.Referencial;
     const std::optional<std::pair<double, QDate>> baixa = frameguias_DadosBaixa(window(), guia.Valor);
     if (!baixa)
         return;
-    const int numero = guia.Referencial;
     ExecutarAcao(this, [&] {
         if (FGuias.BaixarGuiaDivida(numero, baixa->first, baixa->second))
             Dialogos().Mensagem(titulo, QStringLiteral("Baixa concluída com sucesso!"), IDialogos::TIcone::Informacao);
