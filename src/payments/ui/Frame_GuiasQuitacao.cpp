@@ -125,6 +125,8 @@ TFrame_GuiasQuitacao::TFrame_GuiasQuitacao(QWidget *pai)
                                      {"REF_CARNE", QMetaType::QString, "Termo de Acordo", true},
                                      {"VENCIMENTO", QMetaType::QDate, "Vencimento", true},
                                      {"VALOR", QMetaType::Double, "Valor", true},
+                                     {"VALOR_PAGO", QMetaType::Double, "Valor Pago", true},
+                                     {"DTPAGTO", QMetaType::QDate, "Data de Pagamento", true},
                                      {"STATUS", QMetaType::QString, "Status", true},
                                      {"MODULO", QMetaType::QString, "Modulo", true},
                                      {"DATA_CRIACAO", QMetaType::QDate, "Data de Criação", true},
@@ -251,6 +253,7 @@ TFrame_GuiasQuitacao::TFrame_GuiasQuitacao(QWidget *pai)
     connect(btnBaixar, &QPushButton::clicked, this, &TFrame_GuiasQuitacao::btnBaixarClick);
     connect(chkCanceladas, &QCheckBox::toggled, this, [this] { ExecutarAcao(this, [this] { AbrirGuias(0); }); });
     connect(chkGuiasCarne, &QCheckBox::toggled, this, [this] { ExecutarAcao(this, [this] { AbrirGuias(0); }); });
+    MostrarModo();
     AjustarBotoes();
 }
 
@@ -275,6 +278,11 @@ void TFrame_GuiasQuitacao::MostrarModo()
     DBG_ParcGuia->setVisible(!daDivida);
     DBG_DividasGuia->setVisible(daDivida);
     lblDetalhes->setText(daDivida ? QStringLiteral("Dívidas da Guia") : QStringLiteral("Parcelas da Guia"));
+    // A debt's guides show what was paid and when instead of the
+    // calculation date.
+    DBG_GuiasQuitacao->setColumnHidden(FGuiasDados->IndiceCampo(QStringLiteral("VALOR_PAGO")), !daDivida);
+    DBG_GuiasQuitacao->setColumnHidden(FGuiasDados->IndiceCampo(QStringLiteral("DTPAGTO")), !daDivida);
+    DBG_GuiasQuitacao->setColumnHidden(FGuiasDados->IndiceCampo(QStringLiteral("DT_CALCULO")), daDivida);
 }
 
 void TFrame_GuiasQuitacao::FrameOnDivida(int divida, bool gerencia)
@@ -313,6 +321,8 @@ void TFrame_GuiasQuitacao::AbrirGuias(int manter)
                                   guia.RefCarne == -1 ? QStringLiteral("Multiplos") : QString::number(guia.RefCarne));
         FGuiasDados->DefinirValor(QStringLiteral("VENCIMENTO"), guia.Vencimento);
         FGuiasDados->DefinirValor(QStringLiteral("VALOR"), guia.Valor);
+        FGuiasDados->DefinirValor(QStringLiteral("VALOR_PAGO"), guia.ValorPago);
+        FGuiasDados->DefinirValor(QStringLiteral("DTPAGTO"), guia.DataPagamento);
         FGuiasDados->DefinirValor(QStringLiteral("STATUS"), frameguias_StatusGuia(guia.Status));
         FGuiasDados->DefinirValor(QStringLiteral("MODULO"), guia.Modulo);
         FGuiasDados->DefinirValor(QStringLiteral("DATA_CRIACAO"), guia.DataCriacao.date());

@@ -64,6 +64,17 @@ public:
     int Vezes = 0;
 };
 
+// The captions of the grid's visible columns, in order.
+QStringList guiasdivw_Colunas(TGradeKolt &grade)
+{
+    QStringList colunas;
+    QAbstractItemModel *modelo = grade.model();
+    for (int coluna = 0; coluna < modelo->columnCount(); ++coluna)
+        if (!grade.isColumnHidden(coluna))
+            colunas << modelo->headerData(coluna, Qt::Horizontal).toString();
+    return colunas;
+}
+
 class JanelasGuiaDivida : public TesteGuiaDivida
 {
 protected:
@@ -322,6 +333,8 @@ TEST_P(JanelasGuiaDivida, FrameDeGuias)
     ASSERT_EQ(frame.QU_GuiaQ().rowCount(), 2);
     EXPECT_EQ(frame.QU_GuiaQ().data(frame.QU_GuiaQ().index(0, 1)).toString(), QStringLiteral("Multiplos"));
     EXPECT_EQ(frame.QU_ParcGuia().rowCount(), 2);
+    EXPECT_FALSE(guiasdivw_Colunas(*frame.DBG_GuiasQuitacao).contains(QStringLiteral("Valor Pago")));
+    EXPECT_TRUE(guiasdivw_Colunas(*frame.DBG_GuiasQuitacao).contains(QStringLiteral("Data de Cálculo")));
     frame.chkCanceladas->setChecked(true);
     EXPECT_EQ(frame.QU_GuiaQ().rowCount(), 3);
 
@@ -374,11 +387,11 @@ TEST_P(JanelasGuiaDivida, AbaGuiasDaDivida)
     EXPECT_FALSE(frame.DBG_ParcGuia->isVisible());
     EXPECT_FALSE(frame.btnReativar->isVisible());
     TConjuntoDados &dividas = frame.QU_DividasGuia();
-    QStringList colunas;
-    for (int coluna = 0; coluna < dividas.columnCount(); ++coluna)
-        if (!frame.DBG_DividasGuia->isColumnHidden(coluna))
-            colunas << dividas.headerData(coluna, Qt::Horizontal).toString();
-    EXPECT_EQ(colunas, (QStringList{QStringLiteral("Referencial"), QStringLiteral("Tipo"), QStringLiteral("Ref. Carnê"),
+    const QStringList guias = guiasdivw_Colunas(*frame.DBG_GuiasQuitacao);
+    EXPECT_TRUE(guias.contains(QStringLiteral("Valor Pago"))) << guias.join(u',').toStdString();
+    EXPECT_TRUE(guias.contains(QStringLiteral("Data de Pagamento"))) << guias.join(u',').toStdString();
+    EXPECT_FALSE(guias.contains(QStringLiteral("Data de Cálculo"))) << guias.join(u',').toStdString();
+    EXPECT_EQ(guiasdivw_Colunas(*frame.DBG_DividasGuia), (QStringList{QStringLiteral("Referencial"), QStringLiteral("Tipo"), QStringLiteral("Ref. Carnê"),
                                     QStringLiteral("Valor"), QStringLiteral("Correção"), QStringLiteral("Multa"),
                                     QStringLiteral("Juros"), QStringLiteral("ANO_BASE")}));
     ASSERT_EQ(dividas.rowCount(), 1);
@@ -422,6 +435,10 @@ TEST_P(JanelasGuiaDivida, AbaGuiasDaDivida)
     EXPECT_EQ(FDialogos.mensagens.last().texto, QStringLiteral("Baixa concluída com sucesso!"));
     EXPECT_DOUBLE_EQ(Numero(QStringLiteral("select VALOR_PAGO from ZEQ_LOTE_PARCELAS where REFERENCIAL = %1").arg(guia)), 87.65);
     EXPECT_GE(Inteiro(QStringLiteral("select STATUS from ZEQ_LOTE_PARCELAS where REFERENCIAL = %1").arg(guia)), 4);
+    EXPECT_DOUBLE_EQ(frame.QU_GuiaQ().data(frame.QU_GuiaQ().index(0, frame.QU_GuiaQ().IndiceCampo(QStringLiteral("VALOR_PAGO"))),
+                                           Qt::EditRole)
+                         .toDouble(),
+                     87.65);
 
     // Posted: a second posting is refused before the dialog.
     const int mensagens = FDialogos.mensagens.size();
