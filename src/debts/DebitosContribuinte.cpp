@@ -134,6 +134,21 @@ void TDebitosContribuinte::CarregarDividasSemAcordo(int pessoa)
     }
 }
 
+QString TDebitosContribuinte::RegraVencidas()
+{
+    return debcont_Vencidas;
+}
+
+QString TDebitosContribuinte::TextoStatusParcela(int status)
+{
+    return debcont_Texto(vt_Status_Parcela, status);
+}
+
+QString TDebitosContribuinte::TextoStatusCarne(int status)
+{
+    return debcont_Texto(vt_Status_Carne, status);
+}
+
 double TDebitosContribuinte::Total() const
 {
     double total = 0;

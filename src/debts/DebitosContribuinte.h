@@ -21,11 +21,19 @@ public:
     // INSCRICAO_ORIGEM, MODULO, TRIBUTO, REFCARNE, STATUSCARNE, V_STATUSCARNE,
     // COMPETENCIA, PARCELA, STATUS, V_STATUS, VALOR, VENCIMENTO.
     TConjuntoDados &Debitos() { return FDebitos; }
+    const TConjuntoDados &Debitos() const { return FDebitos; }
     void Carregar(int pessoa, const QDateTime &agora);
     // The sum of VALOR over the list.
     double Total() const;
     // "Débitos por Contribuinte\rContribuinte <nome>\rTotal Débitos = R$ <total>"
     QString TituloConsulta(const QString &nome) const;
+
+    // The overdue rule on the instalments p, :AGORA the moment, as
+    // " and ..." to follow a condition.
+    static QString RegraVencidas();
+    // The texts of an instalment's and of a carnê's status.
+    static QString TextoStatusParcela(int status);
+    static QString TextoStatusCarne(int status);
 
 private:
     void CarregarParcelas(const QString &sql, const QString &modulo, int pessoa, const QDateTime &agora);

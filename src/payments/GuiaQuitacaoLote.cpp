@@ -387,6 +387,25 @@ void TGuiaQuitacaoLote::GerarGuiaDoGrupo(int inicio, int fim)
 
 // ---- Printing
 
+QList<int> TGuiaQuitacaoLote::GuiasMaisRecentesDasDividas(const QString &filtro, const TValoresSQL &valores)
+{
+    TConsulta consulta(AliasPadrao);
+    consulta.Preparar(QStringLiteral("select max(PD.REF_LOTE) from ZEQ_LOTE_PARCELAS_DET PD "
+                                     "join KOLT_LDIVIDA a on (a.D000 = PD.REF_ORIGEM) "
+                                     "where (PD.MODULO = 'KOLT') and (PD.TIPO = 1) and (%1) "
+                                     "group by a.D000 order by 1")
+                          .arg(filtro.trimmed().isEmpty() ? QStringLiteral("0=0") : filtro));
+    guialote_Vincular(consulta, valores);
+    consulta.Executar();
+    QList<int> guias;
+    while (consulta.Proximo()) {
+        const int guia = consulta.Valor(0).toInt();
+        if (guia > 0 && !guias.contains(guia))
+            guias.append(guia);
+    }
+    return guias;
+}
+
 QList<int> TGuiaQuitacaoLote::GuiasParaImpressao() const
 {
     TConsulta consulta(AliasPadrao);

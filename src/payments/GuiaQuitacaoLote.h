@@ -101,6 +101,10 @@ public:
     // The newest debt guide of this module for each inscription and origin
     // of the condition's debts, found with one query.
     QList<int> GuiasParaImpressao() const;
+    // The newest debt guide (module KOLT, debt details) of each debt of a
+    // condition over KOLT_LDIVIDA (alias a, values bound), each guide once,
+    // found with one query.
+    static QList<int> GuiasMaisRecentesDasDividas(const QString &filtro, const TValoresSQL &valores);
 
     // Runs over the debts in chunks of at most this many.
     static constexpr int TamanhoLoteAtualizacao = 1000;

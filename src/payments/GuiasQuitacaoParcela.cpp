@@ -7,9 +7,50 @@
 #include "BaixaParcela.h"
 #include "Excecoes.h"
 #include "FuncoesDatas.h"
+#include "FuncoesMatematicas.h"
 #include "Info.h"
+#include "Parametros.h"
 #include "ProcessoOcorrencia.h"
 #include "TabelasCarne.h"
+
+#include <optional>
+
+namespace {
+
+const QString guiasparc_Baixar = QStringLiteral("Baixar Guia");
+
+// The guide's row locked for the unit of work in course, and its status.
+int guiasparc_TravarGuia(int guia, const QString &titulo)
+{
+    if (!TravarLinha(AliasPadrao, QStringLiteral("ZEQ_LOTE_PARCELAS"), {QStringLiteral("STATUS")},
+                     {{QStringLiteral("REFERENCIAL"), guia}}))
+        throw ERecusa(titulo, QStringLiteral("Guia %1 não encontrada.").arg(guia));
+    return ValorUnicoSQL(AliasPadrao, QStringLiteral("select STATUS from ZEQ_LOTE_PARCELAS where REFERENCIAL = :REF"),
+                         {{QStringLiteral("REF"), guia}})
+        .toInt();
+}
+
+// The process of a manual posting as PROCESSO of KOLT asks it; nullopt
+// when a mandatory one was not given.
+std::optional<TInfoOcorrencia> guiasparc_ProcessoBaixa(const QString &historico, bool &verificar)
+{
+    const QString modo = ParametroValor(QStringLiteral("PROCESSO"), QStringLiteral("KOLT"), QStringLiteral("0")).toString().trimmed();
+    verificar = false;
+    TInfoOcorrencia processo;
+    if (modo == QLatin1String("0")) {
+        processo = PegarProcesso(true, 100, historico, nullptr);
+        if (!processo.Confirmado || QString(processo.Processo).remove(u'/').trimmed().isEmpty())
+            return std::nullopt;
+        verificar = true;
+    } else if (modo == QLatin1String("2")) {
+        processo = PegarProcesso(false, -1, historico, nullptr);
+    }
+    if (QString(processo.Processo).remove(u'/').trimmed().isEmpty())
+        processo.Processo.clear();
+    return processo;
+}
+
+} // namespace
 
 void TGuiasQuitacaoParcela::FrameOn(int refParcela, bool gerencia, bool divida)
 {
@@ -17,6 +58,7 @@ void TGuiasQuitacaoParcela::FrameOn(int refParcela, bool gerencia, bool divida)
     Gerencia = gerencia;
     Divida = divida;
     DaDivida = false;
+    GerenciaCadastro = false;
     const QString modulo = Info.Modulo;
     BPARC = Acessos().Conferir(modulo == QLatin1String("KOLT") ? QStringLiteral("KOLT_GERE_BPARC")
                                                               : modulo + QStringLiteral("_GERE_MPBXM"));
@@ -27,6 +69,7 @@ void TGuiasQuitacaoParcela::FrameOnDivida(int divida, bool gerencia)
 {
     FrameOn(divida, gerencia, true);
     DaDivida = true;
+    GerenciaCadastro = Acessos().Conferir(QStringLiteral("KOLT_GERE_CADIV"));
 }
 
 QList<TGuiaParcela> TGuiasQuitacaoParcela::Guias(bool doCarne, bool canceladas) const
@@ -131,6 +174,65 @@ QList<TPagamentoGuia> TGuiasQuitacaoParcela::PagamentosDaGuia(int guia)
     return pagamentos;
 }
 
+QList<TDividaDaGuia> TGuiasQuitacaoParcela::DividasDaGuia(int guia)
+{
+    TConsulta consulta(AliasPadrao);
+    consulta.Preparar(QStringLiteral("select D.REFERENCIAL, D.TIPO, D.REF_ORIGEM, D.MODULO, D.VALOR, D.CORRECAO, D.MULTA, "
+                                     "D.JUROS, L.D004 as ANO_BASE from ZEQ_LOTE_PARCELAS_DET D "
+                                     "left join KOLT_LDIVIDA L on ((L.D000 = D.REF_ORIGEM) and (D.TIPO = 1)) "
+                                     "where D.REF_LOTE = :REFERENCIAL order by L.D004, D.REFERENCIAL"));
+    consulta.Vincular(QStringLiteral("REFERENCIAL"), guia);
+    consulta.Executar();
+    QList<TDividaDaGuia> dividas;
+    while (consulta.Proximo()) {
+        TDividaDaGuia divida;
+        divida.Referencial = consulta.Valor(0).toInt();
+        divida.Tipo = consulta.Valor(1).toInt();
+        divida.RefOrigem = consulta.Valor(2).toInt();
+        divida.Modulo = consulta.Valor(3).toString().trimmed();
+        divida.Valor = consulta.Valor(4).toDouble();
+        divida.Correcao = consulta.Valor(5).toDouble();
+        divida.Multa = consulta.Valor(6).toDouble();
+        divida.Juros = consulta.Valor(7).toDouble();
+        divida.AnoBase = consulta.Valor(8).toString().trimmed();
+        dividas.append(divida);
+    }
+    return dividas;
+}
+
+bool TGuiasQuitacaoParcela::BaixarGuiaDivida(int guia, double valor, const QDate &dataPagamento)
+{
+    if (!Acessos().Conferir(QStringLiteral("KOLT_GERE_CADIV")))
+        throw ERecusa(guiasparc_Baixar, QStringLiteral("Usuário não tem acesso à baixa manual de guias de quitação."));
+    const QString historico = QStringLiteral("BAIXA MANUAL DA GUIA: %1\r\n").arg(guia);
+    bool verificar = false;
+    const std::optional<TInfoOcorrencia> processo = guiasparc_ProcessoBaixa(historico, verificar);
+    if (!processo)
+        return false;
+    const QDateTime dataSessao(ServerToday(), QTime(0, 0));
+    const QString inscricao =
+        ValorUnicoSQL(AliasPadrao, QStringLiteral("select D019 from KOLT_LDIVIDA where D000 = :DIVIDA"),
+                      {{QStringLiteral("DIVIDA"), RefParc}})
+            .toString()
+            .trimmed();
+
+    TTransacao transacao(AliasPadrao);
+    if (guiasparc_TravarGuia(guia, guiasparc_Baixar) >= 4)
+        throw ERecusa(guiasparc_Baixar, QStringLiteral("Não é possível baixar guia com o status atual!"));
+    BaixarParcela(QStringLiteral("ZEQ"), guia, dataPagamento, RoundDec(valor, 2), 4, processo->Processo,
+                  processo->TipoOcorrencia, processo->IdOcorrencia);
+    bool primeira = true;
+    for (const TDividaDaGuia &divida : DividasDaGuia(guia)) {
+        if (!GravaProc(divida.Modulo, divida.RefOrigem, 100, processo->Processo, dataSessao, historico, primeira,
+                       processo->TipoOcorrencia, processo->IdOcorrencia, verificar && primeira, nullptr))
+            throw ERecusa(guiasparc_Baixar, QStringLiteral("O processo informado não foi aceito."));
+        primeira = false;
+    }
+    AuditarNoPrograma(QStringLiteral("Baixa Manual da Guia Ref. %1 | Inscrição %2").arg(guia).arg(inscricao));
+    transacao.Confirmar();
+    return true;
+}
+
 void TGuiasQuitacaoParcela::CancelarGuia(int guia)
 {
     MudarStatus(guia, true);
@@ -145,10 +247,12 @@ void TGuiasQuitacaoParcela::ReativarGuia(int guia)
 // guide did not meet them, which the clerk is told instead of a success.
 void TGuiasQuitacaoParcela::MudarStatus(int guia, bool cancelar)
 {
+    if (!Gerencia)
+        throw ERecusa(cancelar ? QStringLiteral("Cancelar Guia de Quitação") : QStringLiteral("Reativar Guia de Quitação"),
+                      DaDivida ? QStringLiteral("Usuário não tem acesso à manutenção de guias de quitação de dívida!")
+                               : QStringLiteral("Usuário não tem acesso à cancelar guia de quitação de acordo!"));
     TTransacao transacao(AliasPadrao);
-    if (!TravarLinha(AliasPadrao, QStringLiteral("ZEQ_LOTE_PARCELAS"), {QStringLiteral("STATUS")},
-                     {{QStringLiteral("REFERENCIAL"), guia}}))
-        throw ERecusa(QStringLiteral("Atenção!!!"), QStringLiteral("Guia %1 não encontrada.").arg(guia));
+    guiasparc_TravarGuia(guia, QStringLiteral("Atenção!!!"));
     TConsulta consulta(AliasPadrao);
     consulta.Preparar(cancelar ? QStringLiteral("update ZEQ_LOTE_PARCELAS set STATUS = 6 where REFERENCIAL = :REF "
                                                 "and STATUS <> 4 and STATUS <> 6 and STATUS <> 10 and VALOR_PAGO = 0")
@@ -177,13 +281,13 @@ void TGuiasQuitacaoParcela::MudarStatus(int guia, bool cancelar)
 
 bool TGuiasQuitacaoParcela::Restituir(int guia, int refMovimento)
 {
+    if (!RestituirParcela && !Gerencia)
+        throw ERecusa(QStringLiteral("Restituir"), QStringLiteral("Usuário não tem acesso à restituição de guias de quitação."));
     const TInfoOcorrencia processo = PegarProcesso(true, 101, QString(), nullptr);
     if (!processo.Confirmado)
         return false;
     TTransacao transacao(AliasPadrao);
-    if (!TravarLinha(AliasPadrao, QStringLiteral("ZEQ_LOTE_PARCELAS"), {QStringLiteral("STATUS")},
-                     {{QStringLiteral("REFERENCIAL"), guia}}))
-        throw ERecusa(QStringLiteral("Restituir"), QStringLiteral("Guia %1 não encontrada.").arg(guia));
+    guiasparc_TravarGuia(guia, QStringLiteral("Restituir"));
     bool primeira = true;
     for (const TParcelaDaGuia &parcela : ParcelasDaGuia(guia)) {
         if (GravarProcesso(Info.Modulo, parcela.RefOrigem, processo, QString(), primeira) == 0 && primeira)

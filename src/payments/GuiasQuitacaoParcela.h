@@ -40,6 +40,22 @@ struct TParcelaDaGuia
     int Status = 0;
 };
 
+// A detail of a debt's guide as the register lists it: the detail, its
+// kind, the debt (or instalment) it pays and its values, with the debt's
+// year.
+struct TDividaDaGuia
+{
+    int Referencial = 0;        // the guide detail
+    int Tipo = 0;
+    int RefOrigem = 0;
+    QString Modulo;
+    double Valor = 0;
+    double Correcao = 0;
+    double Multa = 0;
+    double Juros = 0;
+    QString AnoBase;            // D004 of a debt detail; empty otherwise
+};
+
 struct TPagamentoGuia
 {
     QDate DataPagamento;
@@ -66,21 +82,36 @@ public:
     bool BPARC = false;
     bool RestituirParcela = false;
     bool DaDivida = false;
+    // Manages the debt register (KOLT_GERE_CADIV): posts a debt's guide by
+    // hand. Read by FrameOnDivida.
+    bool GerenciaCadastro = false;
 
     // The guides of the instalment (or of its carnê), cancelled ones too
     // when asked; every value bound.
     QList<TGuiaParcela> Guias(bool doCarne, bool canceladas) const;
     static QList<TParcelaDaGuia> ParcelasDaGuia(int guia);
     static QList<TPagamentoGuia> PagamentosDaGuia(int guia);
+    // The details of a debt's guide, by the debts' year.
+    static QList<TDividaDaGuia> DividasDaGuia(int guia);
 
     // What the buttons allow for a guide of that status.
     bool PodeCancelar(int status) const { return Gerencia && status != 4 && status != 6 && status != 10; }
     bool PodeReativar(int status) const { return Gerencia && status == 6; }
-    bool PodeBaixar() const { return Gerencia || BPARC; }
+    bool PodeBaixar() const { return DaDivida ? GerenciaCadastro : (Gerencia || BPARC); }
     bool PodeRestituir(int status, bool temParcelas) const
     {
         return status == 10 && temParcelas && (RestituirParcela || Gerencia);
     }
+
+    // The manual posting of a guide of the register's current debt: the
+    // process as the parameter PROCESSO of KOLT asks it (0 mandatory, 2
+    // optional, anything else none), then, in one unit of work with the
+    // guide's row locked, the guide posted by hand, an occurrence on each
+    // of its debts and an audit line naming the debt's inscription. False
+    // when the clerk did not give the mandatory process; refusals (no
+    // right, a guide paid, cancelled or already posted) are ERecusa and
+    // leave everything as it was.
+    bool BaixarGuiaDivida(int guia, double valor, const QDate &dataPagamento);
 
     // Cancels (status 6) or reactivates (status 2) the guide when it meets
     // the conditions (not paid or cancelled, nothing paid), with an audit

@@ -99,7 +99,8 @@ void TF_Rel_02::EscolherPessoa(int pessoa, const QString &nome)
     FPessoa = pessoa;
     FNome = nome;
     edtNome->setText(nome);
-    FDebitos.Carregar(pessoa, ServerNow());
+    FAgora = ServerNow();
+    FDebitos.Carregar(pessoa, FAgora);
     grdDebitos->ExpandirTudo();
     Botoes();
 }
@@ -133,7 +134,7 @@ void TF_Rel_02::Relatorio(bool compromissario)
         return;
     }
     ExecutarAcao(this, [&] {
-        TQ_Rel_02 relatorio(FPessoa, compromissario, FDebitos);
+        TQ_Rel_02 relatorio(FPessoa, compromissario, FDebitos, FAgora.isValid() ? FAgora : ServerNow());
         JanelasImpressao()->Visualizar(relatorio.Relatorio().PrepararPaginas());
     });
 }

@@ -3,6 +3,8 @@
 #include "DebitosContribuinte.h"
 #include "F_Padrao.h"
 
+#include <QDateTime>
+
 class QLineEdit;
 class QPushButton;
 class TGradeKolt;
@@ -45,4 +47,5 @@ private:
     TDebitosContribuinte FDebitos;
     int FPessoa = -1;
     QString FNome;
+    QDateTime FAgora;   // the moment the list was read
 };

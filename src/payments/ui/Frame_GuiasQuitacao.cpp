@@ -24,11 +24,15 @@
 #include <QHBoxLayout>
 #include <QItemSelectionModel>
 #include <QLabel>
+#include <QLocale>
 #include <QMenu>
 #include <QPushButton>
 #include <QSplitter>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <optional>
+#include <utility>
 
 namespace {
 
@@ -69,6 +73,44 @@ void frameguias_Campos(TConjuntoDados &dados, const QList<std::tuple<const char 
     dados.CriarDados();
 }
 
+// "Dados da Baixa": the value paid and the payment date, preset with the
+// guide's value and the session's date; nullopt when not confirmed.
+std::optional<std::pair<double, QDate>> frameguias_DadosBaixa(QWidget *pai, double valorGuia)
+{
+    QDialog dialogo(pai);
+    dialogo.setObjectName(QStringLiteral("frmDadosBaixa"));
+    dialogo.setWindowTitle(QStringLiteral("Dados da Baixa"));
+    dialogo.setFixedSize(265, 125);
+    auto *valor = new QDoubleSpinBox(&dialogo);
+    valor->setObjectName(QStringLiteral("edValorPago"));
+    valor->setDecimals(2);
+    valor->setRange(0, 999999999.99);
+    valor->setGroupSeparatorShown(true);
+    valor->setValue(valorGuia);
+    auto *data = new QDateTimeEdit(&dialogo);
+    data->setObjectName(QStringLiteral("edDataPagamento"));
+    data->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    PrepararCampoDataVazia(data);
+    MostrarDataNoCampo(data, ServerToday());
+    auto *confirmar = new QPushButton(QStringLiteral("&Confirmar"), &dialogo);
+    auto *cancelar = new QPushButton(QStringLiteral("C&ancelar"), &dialogo);
+    auto *formulario = new QFormLayout(&dialogo);
+    formulario->addRow(QStringLiteral("Valor Pago  "), valor);
+    formulario->addRow(QStringLiteral("Data Pagamento  "), data);
+    auto *botoes = new QHBoxLayout;
+    botoes->addWidget(confirmar);
+    botoes->addWidget(cancelar);
+    formulario->addRow(botoes);
+    QObject::connect(confirmar, &QPushButton::clicked, &dialogo, [&] {
+        if (ConfirmarDataDigitada(data))
+            dialogo.accept();
+    });
+    QObject::connect(cancelar, &QPushButton::clicked, &dialogo, &QDialog::reject);
+    if (dialogo.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return std::make_pair(valor->value(), DataDoCampo(data));
+}
+
 } // namespace
 
 TFrame_GuiasQuitacao::TFrame_GuiasQuitacao(QWidget *pai)
@@ -76,12 +118,15 @@ TFrame_GuiasQuitacao::TFrame_GuiasQuitacao(QWidget *pai)
     , FGuiasDados(std::make_unique<TConjuntoDados>(QStringLiteral("QU_GuiaQ")))
     , FParcelas(std::make_unique<TConjuntoDados>(QStringLiteral("QU_ParcGuia")))
     , FPagamentos(std::make_unique<TConjuntoDados>(QStringLiteral("QU_Movimento2")))
+    , FDividas(std::make_unique<TConjuntoDados>(QStringLiteral("QU_DividasGuia")))
 {
     setObjectName(QStringLiteral("Frame_GuiasQuitacao"));
     frameguias_Campos(*FGuiasDados, {{"REFERENCIAL", QMetaType::Int, "Número da Guia", true},
                                      {"REF_CARNE", QMetaType::QString, "Termo de Acordo", true},
                                      {"VENCIMENTO", QMetaType::QDate, "Vencimento", true},
                                      {"VALOR", QMetaType::Double, "Valor", true},
+                                     {"VALOR_PAGO", QMetaType::Double, "Valor Pago", true},
+                                     {"DTPAGTO", QMetaType::QDate, "Data de Pagamento", true},
                                      {"STATUS", QMetaType::QString, "Status", true},
                                      {"MODULO", QMetaType::QString, "Modulo", true},
                                      {"DATA_CRIACAO", QMetaType::QDate, "Data de Criação", true},
@@ -97,6 +142,15 @@ TFrame_GuiasQuitacao::TFrame_GuiasQuitacao(QWidget *pai)
                                      {"VALOR_PAGO", QMetaType::Double, "Valor Pago", true},
                                      {"STATUS", QMetaType::QString, "Status", true},
                                      {"REF_MOVIMENTO", QMetaType::Int, "Movimento", false}});
+    frameguias_Campos(*FDividas, {{"REFERENCIAL", QMetaType::Int, "Referencial", true},
+                                  {"TIPO", QMetaType::Int, "Tipo", true},
+                                  {"REF_ORIGEM", QMetaType::Int, "Ref. Carnê", true},
+                                  {"VALOR", QMetaType::Double, "Valor", true},
+                                  {"CORRECAO", QMetaType::Double, "Correção", true},
+                                  {"MULTA", QMetaType::Double, "Multa", true},
+                                  {"JUROS", QMetaType::Double, "Juros", true},
+                                  {"ANO_BASE", QMetaType::QString, "ANO_BASE", true},
+                                  {"MODULO", QMetaType::QString, "Módulo", false}});
 
     auto *titulo = new QLabel(QStringLiteral("Guias de Quitação Geradas"), this);
     QFont fonte = titulo->font();
@@ -129,6 +183,12 @@ TFrame_GuiasQuitacao::TFrame_GuiasQuitacao(QWidget *pai)
     DBG_ParcGuia->setModel(FParcelas.get());
     DBG_ParcGuia->setEditTriggers(QAbstractItemView::NoEditTriggers);
     DBG_ParcGuia->DefinirAgrupamento({{QStringLiteral("REF_CARNE"), false}});
+    DBG_DividasGuia = new TGradeKolt(this);
+    DBG_DividasGuia->setObjectName(QStringLiteral("DBG_DividasGuia"));
+    DBG_DividasGuia->setModel(FDividas.get());
+    DBG_DividasGuia->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    DBG_DividasGuia->setSelectionBehavior(QAbstractItemView::SelectRows);
+    DBG_DividasGuia->setVisible(false);
 
     lblPagamentos = new QLabel(this);
     DBG_Pagamentos = new TGradeKolt(this);
@@ -169,8 +229,10 @@ TFrame_GuiasQuitacao::TFrame_GuiasQuitacao(QWidget *pai)
     auto *parcelas = new QWidget(this);
     auto *layoutParcelas = new QVBoxLayout(parcelas);
     layoutParcelas->setContentsMargins(0, 0, 0, 0);
-    layoutParcelas->addWidget(new QLabel(QStringLiteral("Parcelas da Guia"), parcelas));
+    lblDetalhes = new QLabel(QStringLiteral("Parcelas da Guia"), parcelas);
+    layoutParcelas->addWidget(lblDetalhes);
     layoutParcelas->addWidget(DBG_ParcGuia, 1);
+    layoutParcelas->addWidget(DBG_DividasGuia, 1);
     inferior->addWidget(parcelas);
     inferior->addWidget(pagamentos);
     auto *barra = new QHBoxLayout;
@@ -191,6 +253,7 @@ TFrame_GuiasQuitacao::TFrame_GuiasQuitacao(QWidget *pai)
     connect(btnBaixar, &QPushButton::clicked, this, &TFrame_GuiasQuitacao::btnBaixarClick);
     connect(chkCanceladas, &QCheckBox::toggled, this, [this] { ExecutarAcao(this, [this] { AbrirGuias(0); }); });
     connect(chkGuiasCarne, &QCheckBox::toggled, this, [this] { ExecutarAcao(this, [this] { AbrirGuias(0); }); });
+    MostrarModo();
     AjustarBotoes();
 }
 
@@ -199,16 +262,33 @@ TFrame_GuiasQuitacao::~TFrame_GuiasQuitacao() = default;
 void TFrame_GuiasQuitacao::FrameOn(int refParcela, bool gerencia, bool divida)
 {
     FGuias.FrameOn(refParcela, gerencia, divida);
-    chkGuiasCarne->setVisible(true);
+    MostrarModo();
     AbrirGuias(0);
+}
+
+// A debt's guides list the guide's debts instead of its instalments, have
+// no carnê to widen to and are not reactivated here.
+void TFrame_GuiasQuitacao::MostrarModo()
+{
+    const bool daDivida = FGuias.DaDivida;
+    if (daDivida)
+        chkGuiasCarne->setChecked(false);
+    chkGuiasCarne->setVisible(!daDivida);
+    btnReativar->setVisible(!daDivida);
+    DBG_ParcGuia->setVisible(!daDivida);
+    DBG_DividasGuia->setVisible(daDivida);
+    lblDetalhes->setText(daDivida ? QStringLiteral("Dívidas da Guia") : QStringLiteral("Parcelas da Guia"));
+    // A debt's guides show what was paid and when instead of the
+    // calculation date.
+    DBG_GuiasQuitacao->setColumnHidden(FGuiasDados->IndiceCampo(QStringLiteral("VALOR_PAGO")), !daDivida);
+    DBG_GuiasQuitacao->setColumnHidden(FGuiasDados->IndiceCampo(QStringLiteral("DTPAGTO")), !daDivida);
+    DBG_GuiasQuitacao->setColumnHidden(FGuiasDados->IndiceCampo(QStringLiteral("DT_CALCULO")), daDivida);
 }
 
 void TFrame_GuiasQuitacao::FrameOnDivida(int divida, bool gerencia)
 {
     FGuias.FrameOnDivida(divida, gerencia);
-    // A debt's guides have no carnê to widen to.
-    chkGuiasCarne->setChecked(false);
-    chkGuiasCarne->setVisible(false);
+    MostrarModo();
     AbrirGuias(0);
 }
 
@@ -241,6 +321,8 @@ void TFrame_GuiasQuitacao::AbrirGuias(int manter)
                                   guia.RefCarne == -1 ? QStringLiteral("Multiplos") : QString::number(guia.RefCarne));
         FGuiasDados->DefinirValor(QStringLiteral("VENCIMENTO"), guia.Vencimento);
         FGuiasDados->DefinirValor(QStringLiteral("VALOR"), guia.Valor);
+        FGuiasDados->DefinirValor(QStringLiteral("VALOR_PAGO"), guia.ValorPago);
+        FGuiasDados->DefinirValor(QStringLiteral("DTPAGTO"), guia.DataPagamento);
         FGuiasDados->DefinirValor(QStringLiteral("STATUS"), frameguias_StatusGuia(guia.Status));
         FGuiasDados->DefinirValor(QStringLiteral("MODULO"), guia.Modulo);
         FGuiasDados->DefinirValor(QStringLiteral("DATA_CRIACAO"), guia.DataCriacao.date());
@@ -268,8 +350,23 @@ void TFrame_GuiasQuitacao::AbrirDetalhes()
 {
     FParcelas->Esvaziar();
     FPagamentos->Esvaziar();
+    FDividas->Esvaziar();
     const TGuiaParcela *guia = Atual();
-    if (guia) {
+    if (guia && FGuias.DaDivida) {
+        for (const TDividaDaGuia &divida : TGuiasQuitacaoParcela::DividasDaGuia(guia->Referencial)) {
+            FDividas->Adicionar();
+            FDividas->DefinirValor(QStringLiteral("REFERENCIAL"), divida.Referencial);
+            FDividas->DefinirValor(QStringLiteral("TIPO"), divida.Tipo);
+            FDividas->DefinirValor(QStringLiteral("REF_ORIGEM"), divida.RefOrigem);
+            FDividas->DefinirValor(QStringLiteral("VALOR"), divida.Valor);
+            FDividas->DefinirValor(QStringLiteral("CORRECAO"), divida.Correcao);
+            FDividas->DefinirValor(QStringLiteral("MULTA"), divida.Multa);
+            FDividas->DefinirValor(QStringLiteral("JUROS"), divida.Juros);
+            FDividas->DefinirValor(QStringLiteral("ANO_BASE"), divida.AnoBase);
+            FDividas->DefinirValor(QStringLiteral("MODULO"), divida.Modulo);
+            FDividas->Gravar();
+        }
+    } else if (guia) {
         for (const TParcelaDaGuia &parcela : TGuiasQuitacaoParcela::ParcelasDaGuia(guia->Referencial)) {
             FParcelas->Adicionar();
             FParcelas->DefinirValor(QStringLiteral("REF_CARNE"), parcela.RefCarne);
@@ -303,8 +400,13 @@ void TFrame_GuiasQuitacao::AjustarBotoes()
     Btn_Cancelar->setEnabled(guia && FGuias.PodeCancelar(status));
     btnReativar->setEnabled(guia && FGuias.PodeReativar(status));
     btnBaixar->setEnabled(guia && FGuias.PodeBaixar());
-    btn_Restituir2->setEnabled(guia && FGuias.PodeRestituir(status, FParcelas->rowCount() > 0));
+    btn_Restituir2->setEnabled(guia && FGuias.PodeRestituir(status, DetalhesDaGuia() > 0));
     btnImprimir->setEnabled(guia != nullptr);
+}
+
+int TFrame_GuiasQuitacao::DetalhesDaGuia() const
+{
+    return FGuias.DaDivida ? FDividas->rowCount() : FParcelas->rowCount();
 }
 
 void TFrame_GuiasQuitacao::Btn_CancelarClick()
@@ -353,53 +455,49 @@ void TFrame_GuiasQuitacao::btn_Restituir2Click()
     });
 }
 
-// "Dados da Baixa": the value paid (the guide's value) and the date (the
-// session's), then the guide's manual posting.
+// The guide's manual posting with the value and date of "Dados da Baixa".
 void TFrame_GuiasQuitacao::btnBaixarClick()
 {
     const TGuiaParcela *guia = Atual();
     if (!guia)
         return;
-    QDialog dialogo(window());
-    dialogo.setObjectName(QStringLiteral("frmDadosBaixa"));
-    dialogo.setWindowTitle(QStringLiteral("Dados da Baixa"));
-    dialogo.setFixedSize(265, 125);
-    auto *valor = new QDoubleSpinBox(&dialogo);
-    valor->setObjectName(QStringLiteral("edValorPago"));
-    valor->setDecimals(2);
-    valor->setRange(0, 999999999.99);
-    valor->setGroupSeparatorShown(true);
-    valor->setValue(guia->Valor);
-    auto *data = new QDateTimeEdit(&dialogo);
-    data->setObjectName(QStringLiteral("edDataPagamento"));
-    data->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-    PrepararCampoDataVazia(data);
-    MostrarDataNoCampo(data, ServerToday());
-    auto *confirmar = new QPushButton(QStringLiteral("&Confirmar"), &dialogo);
-    auto *cancelar = new QPushButton(QStringLiteral("C&ancelar"), &dialogo);
-    auto *formulario = new QFormLayout(&dialogo);
-    formulario->addRow(QStringLiteral("Valor Pago  "), valor);
-    formulario->addRow(QStringLiteral("Data Pagamento  "), data);
-    auto *botoes = new QHBoxLayout;
-    botoes->addWidget(confirmar);
-    botoes->addWidget(cancelar);
-    formulario->addRow(botoes);
-    connect(confirmar, &QPushButton::clicked, &dialogo, [&] {
-        if (ConfirmarDataDigitada(data))
-            dialogo.accept();
-    });
-    connect(cancelar, &QPushButton::clicked, &dialogo, &QDialog::reject);
-    if (dialogo.exec() != QDialog::Accepted)
+    if (FGuias.DaDivida) {
+        BaixarGuiaDivida(*guia);
+        return;
+    }
+    const std::optional<std::pair<double, QDate>> baixa = frameguias_DadosBaixa(window(), guia->Valor);
+    if (!baixa)
         return;
     const int numero = guia->Referencial;
+    const QString tipo = guia->DescricaoTributo;
     ExecutarAcao(this, [&] {
         TManutGuia manutencao;
         manutencao.Referencial = numero;
         manutencao.BaixaPosDivida = Acessos().Conferir(Info.Modulo + QStringLiteral("_GERE_CPGADI"));
-        manutencao.TipoGuia = guia->DescricaoTributo;
-        manutencao.ValorPago = valor->value();
-        manutencao.DataPagamento = DataDoCampo(data);
+        manutencao.TipoGuia = tipo;
+        manutencao.ValorPago = baixa->first;
+        manutencao.DataPagamento = baixa->second;
         manutencao.Acao(TAcaoGuia::agBaixaManual);
+    });
+    ExecutarAcao(this, [&] { AbrirGuias(numero); });
+}
+
+// A guide of the register's debt: refused at once when already posted,
+// paid or cancelled; the posting and its error are shown.
+void TFrame_GuiasQuitacao::BaixarGuiaDivida(const TGuiaParcela &guia)
+{
+    const QString titulo = QStringLiteral("Baixar Guia");
+    if (guia.Status >= 4) {
+        Dialogos().Mensagem(titulo, QStringLiteral("Não é possível baixar guia com o status atual!"), IDialogos::TIcone::Aviso);
+        return;
+    }
+    const int numero = guia.Referencial;
+    const std::optional<std::pair<double, QDate>> baixa = frameguias_DadosBaixa(window(), guia.Valor);
+    if (!baixa)
+        return;
+    ExecutarAcao(this, [&] {
+        if (FGuias.BaixarGuiaDivida(numero, baixa->first, baixa->second))
+            Dialogos().Mensagem(titulo, QStringLiteral("Baixa concluída com sucesso!"), IDialogos::TIcone::Informacao);
     });
     ExecutarAcao(this, [&] { AbrirGuias(numero); });
 }
@@ -409,7 +507,8 @@ void TFrame_GuiasQuitacao::Boleto1Click()
     const int guia = GuiaAtual();
     if (guia <= 0)
         return;
-    ExecutarAcao(this, [&] { ImprimirGuiaQuita(guia, 8); });
+    // A debt's guide prints on the layouts of debt guides.
+    ExecutarAcao(this, [&] { ImprimirGuiaQuita(guia, FGuias.DaDivida ? 7 : 8); });
     ExecutarAcao(this, [&] { AbrirGuias(guia); });
 }
 
@@ -418,15 +517,17 @@ void TFrame_GuiasQuitacao::DadosGuiaClick()
     const TGuiaParcela *guia = Atual();
     if (!guia)
         return;
+    const QString separador = FGuias.DaDivida ? QStringLiteral(" ") : QStringLiteral("     ");
     const QString titulo =
-        QStringLiteral("Guia de Quitação: %1\nRef. do Carnê: %2     Data de Vencimento: %3     Valor: %4     Status da "
-                       "Guia: %5")
+        QStringLiteral("Guia de Quitação: %1\nRef. do Carnê: %2%6Data de Vencimento: %3%6Valor: %4%6Status da Guia: %5")
             .arg(guia->Referencial)
             .arg(guia->RefCarne)
             .arg(guia->Vencimento.toString(QStringLiteral("dd/MM/yyyy")))
             .arg(QLocale(QLocale::Portuguese, QLocale::Brazil).toString(guia->Valor, 'f', 2))
-            .arg(frameguias_StatusGuia(guia->Status));
+            .arg(frameguias_StatusGuia(guia->Status), separador);
     const int numero = guia->Referencial;
-    ExecutarAcao(this, [&] { PrintGrid(*DBG_ParcGuia, titulo, QString(), true, 0); });
+    // The register's tab prints its guides; the frame the guide's instalments.
+    TGradeKolt &grade = FGuias.DaDivida ? *DBG_GuiasQuitacao : *DBG_ParcGuia;
+    ExecutarAcao(this, [&] { PrintGrid(grade, titulo, QString(), true, 0); });
     ExecutarAcao(this, [&] { AbrirGuias(numero); });
 }

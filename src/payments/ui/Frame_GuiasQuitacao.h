@@ -34,6 +34,8 @@ public:
     TConjuntoDados &QU_GuiaQ() { return *FGuiasDados; }
     TConjuntoDados &QU_ParcGuia() { return *FParcelas; }
     TConjuntoDados &QU_Movimento2() { return *FPagamentos; }
+    // The debts of the current guide, in the register's guides tab.
+    TConjuntoDados &QU_DividasGuia() { return *FDividas; }
     // The guide of the current row; 0 when none.
     int GuiaAtual() const;
 
@@ -48,6 +50,8 @@ public:
 
     TGradeKolt *DBG_GuiasQuitacao = nullptr;
     TGradeKolt *DBG_ParcGuia = nullptr;
+    TGradeKolt *DBG_DividasGuia = nullptr;
+    QLabel *lblDetalhes = nullptr;
     TGradeKolt *DBG_Pagamentos = nullptr;
     QLabel *lblPagamentos = nullptr;
     QPushButton *btn_Restituir2 = nullptr;
@@ -62,6 +66,9 @@ private:
     void AbrirGuias(int manter);
     void AbrirDetalhes();
     void AjustarBotoes();
+    void MostrarModo();
+    int DetalhesDaGuia() const;
+    void BaixarGuiaDivida(const TGuiaParcela &guia);
     const TGuiaParcela *Atual() const;
 
     TGuiasQuitacaoParcela FGuias;
@@ -69,4 +76,5 @@ private:
     std::unique_ptr<TConjuntoDados> FGuiasDados;
     std::unique_ptr<TConjuntoDados> FParcelas;
     std::unique_ptr<TConjuntoDados> FPagamentos;
+    std::unique_ptr<TConjuntoDados> FDividas;
 };

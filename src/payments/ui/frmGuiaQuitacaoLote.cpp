@@ -13,9 +13,12 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QList>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <functional>
 
 namespace {
 
@@ -70,6 +73,36 @@ void frmlote_Mostrar(const QList<TOcorrenciaLote> &ocorrencias, const QString &t
     log.Primeiro();
     Dialogos().FormAlertaGrid(log, titulo, QStringLiteral("Não foi gerada guia para as seguintes dívidas"),
                               QStringLiteral("GRUPO"), {}, QString(), 50);
+}
+
+// The debt-guide layout of LYPDGQDV, the printer chosen without preview,
+// then each guide of the list straight to it.
+void frmlote_Imprimir(const std::function<QList<int>()> &guiasParaImprimir)
+{
+    const int layout = ParametroValor(QStringLiteral("LYPDGQDV"), QStringLiteral("KOLT"), QStringLiteral("0")).toInt();
+    if (layout == 0) {
+        Dialogos().Mensagem(frmlote_Atencao,
+                            QStringLiteral("Parâmetro LYPDGQDV sem definição de Layout para guia de quitação.\rPara "
+                                           "executar essa opção o Parâmetro LYPDGQDV deverá ter o número do Layout da "
+                                           "Guia de Quitação definido."),
+                            IDialogos::TIcone::Aviso);
+        return;
+    }
+    const TRetornoSemPreview escolha = TfrmImprimirSemPreview::ImprimirSemPreview(7, layout, false);
+    if (!escolha.Imprime)
+        return;
+    const QList<int> guias = guiasParaImprimir();
+    if (guias.isEmpty()) {
+        Dialogos().Mensagem(frmlote_Atencao,
+                            QStringLiteral("Não há Guias de Quitação geradas para impressão!\rÉ necessário Gerar Guias "
+                                           "de Quitação das Dívidas para executar essa operação!"),
+                            IDialogos::TIcone::Aviso);
+        return;
+    }
+    for (int guia : guias)
+        ImprimirGuiaQuitaLote(guia, escolha.idLayout, escolha.idImpressora);
+    Dialogos().Mensagem(QStringLiteral("Impresso"), QStringLiteral("Impressão Enviada com Sucesso!"),
+                        IDialogos::TIcone::Informacao);
 }
 
 } // namespace
@@ -244,28 +277,10 @@ void TfrmGuiaQuitacaoLote::btnProcessarClick()
 
 void TfrmGuiaQuitacaoLote::Imprimir()
 {
-    const int layout = ParametroValor(QStringLiteral("LYPDGQDV"), QStringLiteral("KOLT"), QStringLiteral("0")).toInt();
-    if (layout == 0) {
-        Dialogos().Mensagem(frmlote_Atencao,
-                            QStringLiteral("Parâmetro LYPDGQDV sem definição de Layout para guia de quitação.\rPara "
-                                           "executar essa opção o Parâmetro LYPDGQDV deverá ter o número do Layout da "
-                                           "Guia de Quitação definido."),
-                            IDialogos::TIcone::Aviso);
-        return;
-    }
-    const TRetornoSemPreview escolha = TfrmImprimirSemPreview::ImprimirSemPreview(7, layout, false);
-    if (!escolha.Imprime)
-        return;
-    const QList<int> guias = FLote->GuiasParaImpressao();
-    if (guias.isEmpty()) {
-        Dialogos().Mensagem(frmlote_Atencao,
-                            QStringLiteral("Não há Guias de Quitação geradas para impressão!\rÉ necessário Gerar Guias "
-                                           "de Quitação das Dívidas para executar essa operação!"),
-                            IDialogos::TIcone::Aviso);
-        return;
-    }
-    for (int guia : guias)
-        ImprimirGuiaQuitaLote(guia, escolha.idLayout, escolha.idImpressora);
-    Dialogos().Mensagem(QStringLiteral("Impresso"), QStringLiteral("Impressão Enviada com Sucesso!"),
-                        IDialogos::TIcone::Informacao);
+    frmlote_Imprimir([this] { return FLote->GuiasParaImpressao(); });
+}
+
+void TfrmGuiaQuitacaoLote::ImprimirGuiasDasDividas(const QString &filtro, const TValoresSQL &valores)
+{
+    frmlote_Imprimir([&] { return TGuiaQuitacaoLote::GuiasMaisRecentesDasDividas(filtro, valores); });
 }

@@ -27,6 +27,10 @@ public:
     // Creates the window for the debts of the register's condition (alias
     // a, values bound), shows it modally and frees it.
     static void GerarGuias(const QString &filtro, const TValoresSQL &valores, QWidget *pai = nullptr);
+    // "Imprimir Guia de Quitação para as Dívidas do Filtradas": the newest
+    // guide of each debt of the register's condition (alias a, values
+    // bound), straight to the printer chosen for the layout of LYPDGQDV.
+    static void ImprimirGuiasDasDividas(const QString &filtro, const TValoresSQL &valores);
 
     TfrmGuiaQuitacaoLote(const QString &filtro, const TValoresSQL &valores, QWidget *pai = nullptr);
     ~TfrmGuiaQuitacaoLote() override;

@@ -1,5 +1,6 @@
 #include "../GuiaDividaTeste.h"
 
+#include "AcessosTeste.h"
 #include "AmbienteTeste.h"
 #include "ConjuntoDados.h"
 #include "GradeKolt.h"
@@ -11,8 +12,10 @@
 #include "frmGuiadeQuitacaoDivida.h"
 #include "Frame_GuiasQuitacao.h"
 #include "GuiaQuitacao.h"
+#include "F_Impressao_Carne_Escolha.h"
 #include "JanelasImpressao.h"
 #include "LayoutDocumento.h"
+#include "LeituraPdf.h"
 #include "PaginasPreparadas.h"
 #include "RelatoriosEspecificos.h"
 
@@ -25,7 +28,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
+#include <QDoubleSpinBox>
 #include <QPushButton>
 
 namespace {
@@ -43,6 +48,32 @@ public:
     }
     QStringList Previas;
 };
+
+// The preview saving what it shows as a PDF.
+class guiasdivw_PrevisaoPdf : public IJanelasImpressao
+{
+public:
+    explicit guiasdivw_PrevisaoPdf(QString arquivo) : Arquivo(std::move(arquivo)) {}
+    bool Visualizar(const TPaginasPreparadas &paginas) override
+    {
+        paginas.SalvarPDF(Arquivo);
+        ++Vezes;
+        return true;
+    }
+    QString Arquivo;
+    int Vezes = 0;
+};
+
+// The captions of the grid's visible columns, in order.
+QStringList guiasdivw_Colunas(TGradeKolt &grade)
+{
+    QStringList colunas;
+    QAbstractItemModel *modelo = grade.model();
+    for (int coluna = 0; coluna < modelo->columnCount(); ++coluna)
+        if (!grade.isColumnHidden(coluna))
+            colunas << modelo->headerData(coluna, Qt::Horizontal).toString();
+    return colunas;
+}
 
 class JanelasGuiaDivida : public TesteGuiaDivida
 {
@@ -302,6 +333,8 @@ TEST_P(JanelasGuiaDivida, FrameDeGuias)
     ASSERT_EQ(frame.QU_GuiaQ().rowCount(), 2);
     EXPECT_EQ(frame.QU_GuiaQ().data(frame.QU_GuiaQ().index(0, 1)).toString(), QStringLiteral("Multiplos"));
     EXPECT_EQ(frame.QU_ParcGuia().rowCount(), 2);
+    EXPECT_FALSE(guiasdivw_Colunas(*frame.DBG_GuiasQuitacao).contains(QStringLiteral("Valor Pago")));
+    EXPECT_TRUE(guiasdivw_Colunas(*frame.DBG_GuiasQuitacao).contains(QStringLiteral("Data de Cálculo")));
     frame.chkCanceladas->setChecked(true);
     EXPECT_EQ(frame.QU_GuiaQ().rowCount(), 3);
 
@@ -322,6 +355,96 @@ TEST_P(JanelasGuiaDivida, FrameDeGuias)
     frame.Btn_CancelarClick();
     EXPECT_EQ(FDialogos.mensagens.last().texto, QStringLiteral("Guia Cancelada com Sucesso!"));
     EXPECT_EQ(Inteiro(QStringLiteral("select STATUS from ZEQ_LOTE_PARCELAS where REFERENCIAL = %1").arg(aberta)), 6);
+}
+
+// The register's guides tab (the frame over a debt): the guide's debts
+// with their values and year, no reactivation; the manual posting through
+// "Dados da Baixa" with the register's manage right; "Boleto" on the
+// layouts of debt guides (kind 7), read back from the PDF.
+TEST_P(JanelasGuiaDivida, AbaGuiasDaDivida)
+{
+    ASSERT_TRUE(CriarCamposContador());
+    Parametro(QStringLiteral("KOLT"), QStringLiteral("PROCESSO"), QStringLiteral("1"));
+    const int layout = GravarLayout();
+    const int divida = Divida(QStringLiteral("86.T"), {{70, 0}});
+    FDados->AlterarDivida(divida, QStringLiteral("D004"), QStringLiteral("2019"));
+    const int guia = FDados->Guia(QStringLiteral("KOLT"), QDate(2031, 1, 10), 87.65, 1);
+    ExecutarSQL(AliasPadrao, QStringLiteral("update ZEQ_LOTE_PARCELAS set VALOR_PAGO = 0 where REFERENCIAL = :G"),
+                {{QStringLiteral("G"), guia}});
+    const int detalhe = FDados->DetalheGuia(guia, 1, divida, QStringLiteral("KOLT"), 70);
+    ExecutarSQL(AliasPadrao, QStringLiteral("update ZEQ_LOTE_PARCELAS_DET set CORRECAO = 7.1, MULTA = 4.3, JUROS = 6.25 "
+                                            "where REFERENCIAL = :D"),
+                {{QStringLiteral("D"), detalhe}});
+    TAcessosTeste acessos{{QStringLiteral("KOLT_GERE_CADIV"), QStringLiteral("KOLT_GERE_GUQTDV")}};
+
+    TFrame_GuiasQuitacao frame;
+    frame.FrameOnDivida(divida, true);
+    frame.resize(980, 520);
+    frame.show();
+    QApplication::processEvents();
+    Foto(frame, QStringLiteral("aba_guias_divida"));
+    EXPECT_TRUE(frame.DBG_DividasGuia->isVisible());
+    EXPECT_FALSE(frame.DBG_ParcGuia->isVisible());
+    EXPECT_FALSE(frame.btnReativar->isVisible());
+    TConjuntoDados &dividas = frame.QU_DividasGuia();
+    const QStringList guias = guiasdivw_Colunas(*frame.DBG_GuiasQuitacao);
+    EXPECT_TRUE(guias.contains(QStringLiteral("Valor Pago"))) << guias.join(u',').toStdString();
+    EXPECT_TRUE(guias.contains(QStringLiteral("Data de Pagamento"))) << guias.join(u',').toStdString();
+    EXPECT_FALSE(guias.contains(QStringLiteral("Data de Cálculo"))) << guias.join(u',').toStdString();
+    EXPECT_EQ(guiasdivw_Colunas(*frame.DBG_DividasGuia), (QStringList{QStringLiteral("Referencial"), QStringLiteral("Tipo"), QStringLiteral("Ref. Carnê"),
+                                    QStringLiteral("Valor"), QStringLiteral("Correção"), QStringLiteral("Multa"),
+                                    QStringLiteral("Juros"), QStringLiteral("ANO_BASE")}));
+    ASSERT_EQ(dividas.rowCount(), 1);
+    const auto celula = [&](const char *campo) {
+        return dividas.data(dividas.index(0, dividas.IndiceCampo(QString::fromLatin1(campo))), Qt::EditRole);
+    };
+    EXPECT_EQ(celula("REF_ORIGEM").toInt(), divida);
+    EXPECT_DOUBLE_EQ(celula("JUROS").toDouble(), 6.25);
+    EXPECT_EQ(celula("ANO_BASE").toString(), QStringLiteral("2019"));
+    ASSERT_TRUE(frame.btnBaixar->isEnabled());
+    EXPECT_FALSE(frame.btn_Restituir2->isEnabled());
+
+    // "Boleto": the kind-7 chooser, the preview as a PDF.
+    const QString pdf = QDir(PastaImagensTeste()).filePath(QStringLiteral("aba_guias_divida_boleto.pdf"));
+    QFile::remove(pdf);
+    guiasdivw_PrevisaoPdf previa(pdf);
+    TFabrica<IJanelasImpressao>::Registrar([&previa] { return std::make_unique<TJanelasImpressaoDe>(previa); });
+    QuandoAbrir<TF_Impressao_Carne_Escolha>([layout](TF_Impressao_Carne_Escolha *escolha) {
+        EXPECT_EQ(escolha->Chave().toInt(), layout);
+        escolha->Btn_Imprimir->click();
+    });
+    frame.Boleto1Click();
+    TFabrica<IJanelasImpressao>::Remover();
+    ASSERT_EQ(previa.Vezes, 1);
+    const QString texto = TextoDoPdf(pdf);
+    EXPECT_TRUE(texto.contains(QString::number(guia))) << texto.toStdString();
+    EXPECT_TRUE(texto.contains(QStringLiteral("87,65"))) << texto.toStdString();
+
+    // "&Baixar": the value and date of "Dados da Baixa", the guide paid.
+    QuandoAbrir<QDialog>([](QDialog *dialogo) {
+        EXPECT_EQ(dialogo->objectName(), QStringLiteral("frmDadosBaixa"));
+        auto *valor = dialogo->findChild<QDoubleSpinBox *>(QStringLiteral("edValorPago"));
+        ASSERT_NE(valor, nullptr);
+        EXPECT_DOUBLE_EQ(valor->value(), 87.65);
+        for (QPushButton *botao : dialogo->findChildren<QPushButton *>())
+            if (botao->text() == QStringLiteral("&Confirmar"))
+                botao->click();
+    });
+    frame.btnBaixarClick();
+    ASSERT_FALSE(FDialogos.mensagens.isEmpty());
+    EXPECT_EQ(FDialogos.mensagens.last().texto, QStringLiteral("Baixa concluída com sucesso!"));
+    EXPECT_DOUBLE_EQ(Numero(QStringLiteral("select VALOR_PAGO from ZEQ_LOTE_PARCELAS where REFERENCIAL = %1").arg(guia)), 87.65);
+    EXPECT_GE(Inteiro(QStringLiteral("select STATUS from ZEQ_LOTE_PARCELAS where REFERENCIAL = %1").arg(guia)), 4);
+    EXPECT_DOUBLE_EQ(frame.QU_GuiaQ().data(frame.QU_GuiaQ().index(0, frame.QU_GuiaQ().IndiceCampo(QStringLiteral("VALOR_PAGO"))),
+                                           Qt::EditRole)
+                         .toDouble(),
+                     87.65);
+
+    // Posted: a second posting is refused before the dialog.
+    const int mensagens = FDialogos.mensagens.size();
+    frame.btnBaixarClick();
+    ASSERT_EQ(FDialogos.mensagens.size(), mensagens + 1);
+    EXPECT_EQ(FDialogos.mensagens.last().texto, QStringLiteral("Não é possível baixar guia com o status atual!"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Servidores, JanelasGuiaDivida, testing::ValuesIn(ServidoresDeTeste()), NomeServidorTeste);

@@ -16,6 +16,8 @@ alter table DRYX_LOGRA add ID_LOGRADOURO integer;
 
 -- B003 'S' while the district is in use.
 alter table DRYX_BAIRROS add B003 char(1);
+-- B002 the region the district belongs to.
+alter table DRYX_BAIRROS add B002 varchar(60);
 
 -- E010 'S' while the address is offered: 'S' unless someone turns it off,
 -- so that the addresses made from texts are offered too.
