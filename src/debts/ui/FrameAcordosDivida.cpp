@@ -117,7 +117,6 @@ using namespace frameAcordosDivida;
 
 TFrameAcordosDivida::TFrameAcordosDivida(QWidget *pai)
     : QWidget(pai)
-    , FObjetos(TFabrica<IObjetosAcordoDivida>::Criar())
     , FBaixas(std::make_unique<TConjuntoDados>(QStringLiteral("qryBaixasAcordo")))
     , FHistorico(std::make_unique<TConjuntoDados>(QStringLiteral("qryHistoricoCorrecao")))
 {
@@ -155,6 +154,13 @@ TFrameAcordosDivida::TFrameAcordosDivida(QWidget *pai)
 }
 
 TFrameAcordosDivida::~TFrameAcordosDivida() = default;
+
+IObjetosAcordoDivida &TFrameAcordosDivida::Objetos() const
+{
+    if (!FObjetos)
+        FObjetos = TFabrica<IObjetosAcordoDivida>::Criar();
+    return *FObjetos;
+}
 
 void TFrameAcordosDivida::MontarAcordos(QWidget *pagina)
 {
@@ -350,7 +356,7 @@ void TFrameAcordosDivida::MontarBotoes()
     });
     connect(chkCancelados, &QCheckBox::toggled, this, [this](bool marcado) {
         ExecutarAcao(this, [this, marcado] {
-            FObjetos->Pesquisa().DefinirExibirCancelados(marcado);
+            Objetos().Pesquisa().DefinirExibirCancelados(marcado);
             Recarregar();
         });
     });
@@ -466,8 +472,8 @@ void TFrameAcordosDivida::LerDivida()
 
 void TFrameAcordosDivida::Recarregar()
 {
-    FObjetos->PesquisarDivida(FDivida, FAcordo);
-    TPesqCarne &pesquisa = FObjetos->Pesquisa();
+    Objetos().PesquisarDivida(FDivida, FAcordo);
+    TPesqCarne &pesquisa = Objetos().Pesquisa();
     if (grdAcordos->ModeloOrigem() != &pesquisa.QueryCarnes()) {
         grdAcordos->setModel(&pesquisa.QueryCarnes());
         grdContas->setModel(&pesquisa.QueryContas());
@@ -476,7 +482,7 @@ void TFrameAcordosDivida::Recarregar()
         grdAcordos->AgruparPorColuna(QStringLiteral("V_DescricaoCarne"));
         FControle = new TControlaGridCarnesGrade(this);
         FControle->dxDBGrid = grdAcordos;
-        FControle->ManutParcela = &FObjetos->ManutParcela().Referenciais;
+        FControle->ManutParcela = &Objetos().ManutParcela().Referenciais;
         FControle->Configuar();
     }
     const TConjuntoDados &carnes = pesquisa.QueryCarnes();
@@ -615,7 +621,9 @@ void TFrameAcordosDivida::MostrarBaixas()
 
 QVariant TFrameAcordosDivida::ValorAtual(const QString &campo) const
 {
-    TConjuntoDados &carnes = FObjetos->Pesquisa().QueryCarnes();
+    if (!FObjetos)
+        return QVariant();
+    TConjuntoDados &carnes = Objetos().Pesquisa().QueryCarnes();
     int linha = grdAcordos->LinhaAtualOrigem();
     if (linha < 0 && carnes.Ativo() && carnes.Quantidade() > 0)
         linha = 0;
@@ -631,7 +639,7 @@ int TFrameAcordosDivida::ParcelaAtual() const
     return ref.isNull() ? 0 : ref.toInt();
 }
 
-QStringList TFrameAcordosDivida::Selecionadas() const { return FObjetos->ManutParcela().Referenciais; }
+QStringList TFrameAcordosDivida::Selecionadas() const { return FObjetos ? FObjetos->ManutParcela().Referenciais : QStringList(); }
 
 void TFrameAcordosDivida::Baixar()
 {
@@ -640,7 +648,7 @@ void TFrameAcordosDivida::Baixar()
     const QStringList selecionadas = Selecionadas();
     if (selecionadas.isEmpty())
         throw EKoltErro(QStringLiteral("Selecione pelo menos um registro!"));
-    TManutParcela &manut = FObjetos->ManutParcela();
+    TManutParcela &manut = Objetos().ManutParcela();
     FAcaoAcordo = 1;
     manut.Referencial = ParcelaAtual();
     if (ValorAtual(QStringLiteral("STATUSPARCELA")).toInt() == 2) {
@@ -687,7 +695,7 @@ void TFrameAcordosDivida::Editar()
     const QStringList selecionadas = Selecionadas();
     if (selecionadas.isEmpty())
         throw EKoltErro(QStringLiteral("Selecione pelo menos um registro!"));
-    TManutParcela &manut = FObjetos->ManutParcela();
+    TManutParcela &manut = Objetos().ManutParcela();
     FAcaoAcordo = 0;
     for (const QString &ref : selecionadas) {
         manut.Referencial = ref.toInt();
@@ -719,7 +727,7 @@ void TFrameAcordosDivida::Salvar()
 {
     if (FStatusBaixa == 0 || !ConfirmarDatasDigitadas(this))
         return;
-    TManutParcela &manut = FObjetos->ManutParcela();
+    TManutParcela &manut = Objetos().ManutParcela();
     const QStringList selecionadas = Selecionadas();
     const bool escolhido = rbRestituicao->isChecked() || rbAnular->isChecked() || rbCancelarPagto->isChecked()
                            || rbDataPagto->isChecked() || rbValorParcela->isChecked();
@@ -793,17 +801,17 @@ void TFrameAcordosDivida::Cancelar()
         escolha->setAutoExclusive(true);
     }
     grdAcordos->clearSelection();
-    FObjetos->ManutParcela().Referenciais.clear();
+    if (FObjetos)
+        FObjetos->ManutParcela().Referenciais.clear();
     Botoes();
 }
 
 void TFrameAcordosDivida::Botoes()
 {
-    const TConjuntoDados &carnes = FObjetos->Pesquisa().QueryCarnes();
     TEstadoAcordo estado;
     estado.StatusBaixa = FStatusBaixa;
     estado.Navegando = FStatusBaixa == 0;
-    estado.TemParcelas = carnes.Ativo() && carnes.Quantidade() > 0;
+    estado.TemParcelas = FObjetos && FObjetos->Pesquisa().QueryCarnes().Ativo() && FObjetos->Pesquisa().QueryCarnes().Quantidade() > 0;
     estado.StatusDivida = FStatusDivida;
     estado.Ajuizamento = FAjuizamento;
     estado.StatusParcela = ValorAtual(QStringLiteral("STATUSPARCELA")).toInt();
@@ -889,7 +897,7 @@ void TFrameAcordosDivida::Refazer()
     QStringList dividas;
     bool gravou = false;
     try {
-        gravou = RefazerAcordoDivida(FDivida, acordo, FObjetos->ManutCarne(), [&](int modo) {
+        gravou = RefazerAcordoDivida(FDivida, acordo, Objetos().ManutCarne(), [&](int modo) {
             return TFabrica<IAbrirAcordoNovo>::Criar()->Executar(window(), FDivida, TModoAcordoNovo::Refazer, modo, &dividas);
         });
     } catch (...) {
@@ -916,13 +924,13 @@ void TFrameAcordosDivida::CancelarReativarAcordo()
     if (reativar) {
         if (!Dialogos().Pergunta(QStringLiteral("Atenção"), QStringLiteral("Confirma a mudança do status do acordo?")))
             return;
-        if (!ReativarAcordoDivida(carne, FObjetos->ManutCarne()))
+        if (!ReativarAcordoDivida(carne, Objetos().ManutCarne()))
             return;
     } else {
         const QList<TDividaDoAcordo> dividas = DividasComDetalhes(carne);
         if (!Dialogos().Pergunta(QStringLiteral("Cancelamento de Acordo"), PerguntaCancelamentoAcordo(dividas)))
             return;
-        if (!CancelarAcordoDivida(carne, FObjetos->ManutCarne()))
+        if (!CancelarAcordoDivida(carne, Objetos().ManutCarne()))
             return;
         for (const TDividaDoAcordo &divida : dividas)
             canceladas << divida.Divida;
@@ -961,7 +969,7 @@ void TFrameAcordosDivida::Imprimir()
     ValidarTransacao();
     if (pgcAcordos->currentIndex() == pgComposicao)
         throw ERecusa(QStringLiteral("Atenção"), QStringLiteral("O relatório de composição do carnê ainda não está disponível."));
-    FObjetos->Pesquisa().Imprimir();
+    Objetos().Pesquisa().Imprimir();
 }
 
 // A payment guide for the unpaid instalments of the agreements listed.
@@ -973,7 +981,7 @@ void TFrameAcordosDivida::GerarGuia()
     VerificarLimiteLeilao(FDivida);
     auto *janela = new TfrmGeraGuiaQuitacao(window());
     janela->setAttribute(Qt::WA_DeleteOnClose);
-    TConjuntoDados &carnes = FObjetos->Pesquisa().QueryCarnes();
+    TConjuntoDados &carnes = Objetos().Pesquisa().QueryCarnes();
     int numero = 0;
     for (int i = 0; i < carnes.Quantidade(); ++i) {
         carnes.IrPara(i);

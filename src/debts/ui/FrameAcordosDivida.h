@@ -106,7 +106,9 @@ public:
     QPushButton *btnSalvar = nullptr;
     QPushButton *btnCancelar = nullptr;
 
-    IObjetosAcordoDivida &Objetos() const { return *FObjetos; }
+    // Made through the registered factory on first use: the register opens
+    // without the agreements until the tab is entered.
+    IObjetosAcordoDivida &Objetos() const;
     // The instalments the maintenance works on (the grid's group).
     QStringList Selecionadas() const;
     // The buttons as the rule gives them now.
@@ -151,7 +153,7 @@ private:
     int ParcelaAtual() const;
     QVariant ValorAtual(const QString &campo) const;
 
-    std::unique_ptr<IObjetosAcordoDivida> FObjetos;
+    mutable std::unique_ptr<IObjetosAcordoDivida> FObjetos;
     std::unique_ptr<TConjuntoDados> FBaixas;
     std::unique_ptr<TConjuntoDados> FHistorico;
     TControlaGridCarnesGrade *FControle = nullptr;
