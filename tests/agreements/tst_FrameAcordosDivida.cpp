@@ -310,6 +310,39 @@ TEST_P(FrameAcordos, HistoricoEResponsavel)
     EXPECT_EQ(aba.CampoResponsavel(QStringLiteral("DOCUMENTO")), QStringLiteral("<NÃO DEFINIDO>"));
 }
 
+// ALTVLRPA offers the value change of an open instalment; the composition
+// report, not built yet, says so instead of printing something else.
+TEST_P(FrameAcordos, ValorDaParcelaEImpressao)
+{
+    TDialogosTeste dialogos;
+    {
+        TFrameAcordosDivida aba;
+        aba.MostrarDivida(FDivida, FCarne);
+        Selecionar(aba, Linha(aba, FParcelas[1]));
+        aba.btnEditar->click();
+        ASSERT_TRUE(aba.Manutenindo());
+        EXPECT_FALSE(aba.rbValorParcela->isEnabled()) << "without ALTVLRPA";
+        aba.btnCancelar->click();
+    }
+    Banco().Executar(QStringLiteral("insert into UVE_PARAMETROS (MODULO, PARAMETRO, COMPETENCIA, TIPO, TAMANHO, DECIMAIS, VALOR) "
+                                    "values ('KOLT', 'ALTVLRPA', '', 'C', 1, 0, 'S')"));
+    TFrameAcordosDivida aba;
+    aba.MostrarDivida(FDivida, FCarne);
+    Selecionar(aba, Linha(aba, FParcelas[1]));
+    aba.btnEditar->click();
+    ASSERT_TRUE(aba.rbValorParcela->isEnabled());
+    aba.rbValorParcela->setChecked(true);
+    EXPECT_EQ(aba.lblValor->text(), QStringLiteral("Valor Parcela"));
+    aba.edtValor->setText(QStringLiteral("150,00"));
+    aba.btnSalvar->click();
+    EXPECT_EQ(dialogos.mensagens.last().texto, QStringLiteral("Alteração efetuada com sucesso"));
+    EXPECT_DOUBLE_EQ(Banco().Valor(QStringLiteral("select VALOR from KOLT_PARCELAS where REFERENCIAL = %1").arg(FParcelas[1])).toDouble(), 150.0);
+
+    aba.pgcAcordos->setCurrentIndex(1);
+    aba.btnImprimir->click();
+    EXPECT_EQ(dialogos.mensagens.last().texto, QStringLiteral("O relatório de composição do carnê ainda não está disponível."));
+}
+
 INSTANTIATE_TEST_SUITE_P(Servidores, FrameAcordos, testing::ValuesIn(ServidoresDeTeste()), NomeServidorTeste);
 
 } // namespace
