@@ -6,6 +6,7 @@
 
 #include "AbrirAcordoNovo.h"
 #include "AcessosTeste.h"
+#include "AtualizadorDivida.h"
 #include "AmbienteTeste.h"
 #include "Banco.h"
 #include "BancoSQL.h"
@@ -38,6 +39,36 @@
 #include <memory>
 
 namespace {
+
+// The debt updater, noting what it was asked to update.
+class TAtualizadorAnotado : public IAtualizaDivida
+{
+public:
+    explicit TAtualizadorAnotado(QStringList &listas) : FListas(listas) {}
+    void SetConcatenacaoD000(const QString &dividas) override { FLista = dividas; }
+    QString ConcatenacaoD000() const override { return FLista; }
+    void SetFormulaPadrao(int) override {}
+    int FormulaPadrao() const override { return 0; }
+    void SetCalculoObrigatorio(bool o) override { FObrigatorio = o; }
+    bool CalculoObrigatorio() const override { return FObrigatorio; }
+    void SetExibeForm(bool) override {}
+    bool ExibeForm() const override { return false; }
+    void SetHoje(const QDateTime &) override {}
+    QDateTime Hoje() const override { return {}; }
+    void SetOnCalc(TAoCalcular) override {}
+    void SetProgresso(IControleProgresso *) override {}
+    bool Calculado() const override { return true; }
+    void Preparar(const QDateTime &) override {}
+    void Calcular() override { FListas.append(FLista + (FObrigatorio ? QStringLiteral(" obrigatório") : QString())); }
+    int FormulaUsada() const override { return 1; }
+    void CalcularD010() override {}
+    double AtualizaDescontoDetalhe(int, int) override { return 0; }
+
+private:
+    QStringList &FListas;
+    QString FLista;
+    bool FObrigatorio = false;
+};
 
 class FrameAcordos : public TesteBancoDividas
 {
@@ -341,6 +372,39 @@ TEST_P(FrameAcordos, ValorDaParcelaEImpressao)
     aba.pgcAcordos->setCurrentIndex(1);
     aba.btnImprimir->click();
     EXPECT_EQ(dialogos.mensagens.last().texto, QStringLiteral("O relatório de composição do carnê ainda não está disponível."));
+}
+
+// After a cancellation the debts that had details are brought up to date
+// as ATUALIZA says: compulsory with 0, not at all with 1.
+TEST_P(FrameAcordos, AtualizacaoAposCancelamento)
+{
+    TDadosTeste(AliasPadrao).Detalhe(FDivida, 0, 1, {200.00, 100.00, QDate(2023, 3, 10)}, 0);
+    QStringList listas;
+    TFabrica<IAtualizaDivida>::Registrar([&listas] { return std::make_unique<TAtualizadorAnotado>(listas); });
+    struct Caso
+    {
+        const char *atualiza;
+        QStringList listas;
+    };
+    const Caso casos[] = {{"1", {}}, {"0", {QString::number(FDivida) + QStringLiteral(" obrigatório")}}};
+    for (const Caso &c : casos) {
+        listas.clear();
+        Banco().Executar(QStringLiteral("delete from UVE_PARAMETROS where MODULO = 'KOLT' and PARAMETRO = 'ATUALIZA'"));
+        Banco().Executar(QStringLiteral("insert into UVE_PARAMETROS (MODULO, PARAMETRO, COMPETENCIA, TIPO, TAMANHO, DECIMAIS, VALOR) "
+                                        "values ('KOLT', 'ATUALIZA', '', 'C', 1, 0, '%1')").arg(QString::fromLatin1(c.atualiza)));
+        Banco().Executar(QStringLiteral("update KOLT_CARNES set STATUS = 2 where REFERENCIAL = %1").arg(FCarne));
+        Banco().Executar(QStringLiteral("update KOLT_LDIVIDA set D012 = %1, D029 = 1 where D000 = %2").arg(FCarne).arg(FDivida));
+        TDialogosTeste dialogos;
+        TFrameAcordosDivida aba;
+        aba.MostrarDivida(FDivida, FCarne);
+        dialogos.respostas.enqueue(true);
+        aba.btnCancelarAcordo->click();
+        EXPECT_EQ(StatusCarne(), 6) << c.atualiza;
+        EXPECT_EQ(listas, c.listas) << c.atualiza;
+        if (!c.listas.isEmpty())
+            EXPECT_TRUE(dialogos.mensagens.last().texto.startsWith(QStringLiteral("Atualização executada com êxito. Tempo do processo ")));
+    }
+    TFabrica<IAtualizaDivida>::Remover();
 }
 
 INSTANTIATE_TEST_SUITE_P(Servidores, FrameAcordos, testing::ValuesIn(ServidoresDeTeste()), NomeServidorTeste);
