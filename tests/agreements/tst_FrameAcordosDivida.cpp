@@ -293,6 +293,37 @@ TEST_P(FrameAcordos, RefazerPeloAssistente)
     EXPECT_EQ(ouvidas, QStringList{QString::number(FDivida)});
 }
 
+// A new agreement for an open debt opens the wizard for a new agreement
+// and tells the register; a traffic fine is refused before the wizard.
+TEST_P(FrameAcordos, NovoAcordo)
+{
+    TDialogosTeste dialogos;
+    Banco().Executar(QStringLiteral("update KOLT_LDIVIDA set D012 = null, D029 = 0 where D000 = %1").arg(FDivida));
+    int aberturas = 0;
+    TFabrica<IAbrirAcordoNovo>::RegistrarChamada([&](QWidget *, int divida, TModoAcordoNovo modo, int atualizacao, QStringList *dividas) {
+        ++aberturas;
+        EXPECT_EQ(divida, FDivida);
+        EXPECT_EQ(modo, TModoAcordoNovo::Novo);
+        EXPECT_EQ(atualizacao, 3);
+        *dividas = {QString::number(FDivida)};
+        return true;
+    });
+    TFrameAcordosDivida aba;
+    aba.MostrarDivida(FDivida, 0);
+    bool ouviu = false;
+    QObject::connect(&aba, &TFrameAcordosDivida::DividaAlterada, [&](const QStringList &) { ouviu = true; });
+    ASSERT_TRUE(aba.btnNovo->isEnabled());
+    aba.btnNovo->click();
+    EXPECT_EQ(aberturas, 1);
+    EXPECT_TRUE(ouviu);
+
+    Banco().Executar(QStringLiteral("update KOLT_LDIVIDA set D001 = 'WEXL' where D000 = %1").arg(FDivida));
+    aba.btnNovo->click();
+    EXPECT_EQ(aberturas, 1);
+    ASSERT_FALSE(dialogos.mensagens.isEmpty());
+    EXPECT_TRUE(dialogos.mensagens.last().texto.startsWith(QStringLiteral("Não é possível realizar acordo para multas de trânsito!")));
+}
+
 // The update history of the current instalment with its expression, and
 // the responsible person of the carnê, changed through the picker.
 TEST_P(FrameAcordos, HistoricoEResponsavel)
