@@ -7,6 +7,7 @@
 #include "FuncoesDatas.h"
 #include "FuncoesDivida.h"
 #include "FuncoesMatematicas.h"
+#include "Info.h"
 #include "ManutCarneKOLT.h"
 #include "Parametros.h"
 #include "ProcessoOcorrencia.h"
@@ -157,8 +158,27 @@ QString CondicaoFiltroRapido(const TFiltroRapidoAcordos &filtro, TValoresSQL &va
         valores.clear();
         return QStringLiteral("(0=1)");
     }
+    const QString composta = filtro.Composta.trimmed();
+    if (!composta.isEmpty() && composta != QLatin1String("0=0") && composta != QLatin1String("(0=0)"))
+        partes << QStringLiteral("(") + composta + QStringLiteral(")");
     partes << QStringLiteral("(car.STATUS in (") + status.join(QStringLiteral(", ")) + QStringLiteral("))");
     return partes.join(QStringLiteral(" and "));
+}
+
+double ValorPagoAposData(int numeroParcela, double valor, double digitado, const QDate &vencimento, const QDate &pagamento)
+{
+    if (numeroParcela == 0 && pagamento.isValid() && vencimento.isValid() && pagamento > vencimento)
+        return valor;
+    return digitado;
+}
+
+QString SQLProcessosAcordo(int carne, int parcela, TValoresSQL &valores)
+{
+    const QString prefixo = Info.Modulo.left(2).toUpper();
+    valores = {{QStringLiteral("TIPO"), prefixo + (parcela < 0 ? QStringLiteral("CA") : QStringLiteral("PA"))},
+               {QStringLiteral("ORIGEM"), parcela < 0 ? carne : parcela}};
+    return QStringLiteral("select PROCESSO, DATA, HISTORICO from UVE_OCORRENCIAS where TIPO = :TIPO and REF_ORIGEM = :ORIGEM "
+                          "order by DATA, REFERENCIAL");
 }
 
 QString SQLListaAcordos(const QString &condicao)

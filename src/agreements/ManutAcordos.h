@@ -20,6 +20,10 @@ struct TFiltroRapidoAcordos
     bool ComPagto = true; // 4 and 5
     bool Cancelado = true;// 6
     bool Quitado = true;  // 10
+    // The filter composer's condition, written over the list's aliases by
+    // the composer's own field expressions; empty, "0=0" and "(0=0)" add
+    // nothing.
+    QString Composta;
 };
 
 // The list's condition (over the aliases div, car, pes) with its values to
@@ -30,6 +34,17 @@ QString CondicaoFiltroRapido(const TFiltroRapidoAcordos &filtro, TValoresSQL &va
 // The list's statement for a condition: one row per debt that is the base
 // debt of a carnê, ordered by D000.
 QString SQLListaAcordos(const QString &condicao);
+
+// The paid value a posting takes when the clerk leaves the payment date:
+// the single payment (instalment 0) paid after its due date takes its full
+// value; anything else keeps what was typed.
+double ValorPagoAposData(int numeroParcela, double valor, double digitado, const QDate &vencimento, const QDate &pagamento);
+
+// The occurrences of the module's kind for an agreement carnê (parcela -1:
+// kind "..CA", origin the carnê) or an instalment ("..PA", origin the
+// instalment): the statement and its values, "Processo", "Data" and the
+// history text, in date order.
+QString SQLProcessosAcordo(int carne, int parcela, TValoresSQL &valores);
 
 // The competence text of an agreement: the distinct D004 of its debts
 // joined by "/".

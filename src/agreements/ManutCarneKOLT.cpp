@@ -211,6 +211,7 @@ void TPesqCarneKOLT::ConfigurarQueryCarnes()
         {QStringLiteral("AVISO"), QStringLiteral("Aviso")},          {QStringLiteral("DESCONTO"), QStringLiteral("Desconto")},
         {QStringLiteral("VENCIMENTO"), QStringLiteral("Vencimento")}, {QStringLiteral("VALOR"), QStringLiteral("Valor")},
         {QStringLiteral("VLR_PAGO"), QStringLiteral("Valor Pago")},  {QStringLiteral("PROCESSO"), QStringLiteral("Processo")},
+        {QStringLiteral("REFPARCELA"), QStringLiteral("Referencial da Parcela")},
     };
     for (const auto &[nome, tipo] : colunas) {
         const QString n = QString::fromLatin1(nome);

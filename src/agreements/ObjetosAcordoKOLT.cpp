@@ -5,12 +5,15 @@
 TObjetosAcordoKOLT::TObjetosAcordoKOLT()
     : FPesquisa(std::make_unique<TPesqCarneKOLT>())
     , FParcela(std::make_unique<TManutParcelaKOLT>())
+    , FCarne(std::make_unique<TManutCarneKOLT>())
 {
     FPesquisa->DefinirCalcularMultaJuros(true);
     FPesquisa->DefinirExibirCancelados(false);
     FPesquisa->ComContas = true;
     FParcela->AuditoriaForm = QStringLiteral("Cadastro de Dívida Ativa: ");
     FParcela->Processo = QStringLiteral("PROCESSO");
+    FCarne->AuditoriaForm = QStringLiteral("Dívida");
+    FCarne->Processo = QStringLiteral("PROC_ACO");
 }
 
 TObjetosAcordoKOLT::~TObjetosAcordoKOLT() = default;
@@ -25,6 +28,8 @@ void TObjetosAcordoKOLT::PesquisarDivida(int divida, int acordo)
 }
 
 TManutParcela &TObjetosAcordoKOLT::ManutParcela() { return *FParcela; }
+
+TManutCarne &TObjetosAcordoKOLT::ManutCarne() { return *FCarne; }
 
 void RegistrarObjetosAcordoDivida()
 {

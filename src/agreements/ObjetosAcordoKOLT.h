@@ -6,6 +6,7 @@
 
 class TPesqCarneKOLT;
 class TManutParcelaKOLT;
+class TManutCarneKOLT;
 
 // The register's agreement objects: the search and the instalment
 // maintenance of this module's agreement carnês.
@@ -18,10 +19,12 @@ public:
     TPesqCarne &Pesquisa() override;
     void PesquisarDivida(int divida, int acordo) override;
     TManutParcela &ManutParcela() override;
+    TManutCarne &ManutCarne() override;
 
 private:
     std::unique_ptr<TPesqCarneKOLT> FPesquisa;
     std::unique_ptr<TManutParcelaKOLT> FParcela;
+    std::unique_ptr<TManutCarneKOLT> FCarne;
 };
 
 // Registers TObjetosAcordoKOLT as the factory of IObjetosAcordoDivida.

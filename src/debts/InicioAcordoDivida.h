@@ -8,3 +8,8 @@
 // execution (alteraDividaEmExecucao, the module's ACOREXDA). simulacao
 // words the last refusal for a simulation.
 void VerificarInicioAcordo(int divida, bool alteraDividaEmExecucao, bool simulacao = false);
+
+// Refuses (ERecusa) a guide or an agreement for a debt whose execution's
+// auction is closer than DIASLEIL days (unless DIASLEIL is "-1"), with the
+// quittance limit in the message.
+void VerificarLimiteLeilao(int divida);

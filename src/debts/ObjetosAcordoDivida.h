@@ -2,6 +2,7 @@
 
 #include "Fabricas.h"
 
+class TManutCarne;
 class TPesqCarne;
 class TManutParcela;
 
@@ -20,4 +21,7 @@ public:
     // Searches the agreements of the debt (D000) and its agreement (D012).
     virtual void PesquisarDivida(int divida, int acordo) = 0;
     virtual TManutParcela &ManutParcela() = 0;
+    // The carnê maintenance of agreement carnês (cancel, reactivate), with
+    // the audit caption "Dívida" and the process parameter PROC_ACO.
+    virtual TManutCarne &ManutCarne() = 0;
 };

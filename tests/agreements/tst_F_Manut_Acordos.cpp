@@ -12,11 +12,14 @@
 #include "Despachante.h"
 #include "DialogosTeste.h"
 #include "DireitosTeste.h"
+#include "F_CadastroDA.h"
+#include "F_Consulta_Proc.h"
 #include "F_Manut_Acordos.h"
 #include "GradeKolt.h"
 #include "Info.h"
 #include "JanelaModalTeste.h"
 #include "JanelasAcordos.h"
+#include "ServicosDicionario.h"
 
 #include <gtest/gtest.h>
 
@@ -26,6 +29,11 @@
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPlainTextEdit>
+#include <QToolButton>
+#include <QAction>
+#include <QDateTimeEdit>
+#include "CampoData.h"
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -151,6 +159,84 @@ TEST_P(JanelaManutAcordos, FiltroDetalhesERestituicao)
     EXPECT_EQ(dialogos.mensagensBotoes.last().texto,
               QStringLiteral("Existem alterações não salvas em Manutenção de Acordos. Deseja salvá-las?"));
     EXPECT_FALSE(janela->btnGravar->isVisible());
+}
+
+// The composer's condition narrows the list by its own aliases; the
+// debtor comes from the person picker; the single payment paid late takes
+// its full value; the processes of an instalment are listed, and
+// "Incluir" waits while an edit is pending when no process is asked.
+TEST_P(JanelaManutAcordos, ComposicaoDevedorUnicaEProcessos)
+{
+    TDadosTeste dados(AliasPadrao);
+    TDividaTeste outraDivida;
+    outraDivida.Modulo = QStringLiteral("KOLT");
+    outraDivida.Ano = QStringLiteral("2021");
+    const int outra = dados.Divida(outraDivida, 50.00);
+    dados.Acordo({outra}, {50.00}, 4, 1, QDate(2024, 1, 1));
+    const int unica = dados.Parcela(QStringLiteral("KOLT"), FCarne, 0, QDate(2024, 4, 1), 200.00, 0);
+    Banco().Executar(QStringLiteral("insert into UVE_OCORRENCIAS (REFERENCIAL, REF_ORIGEM, TIPO, DATA, HISTORICO, PROCESSO) "
+                                    "values (9001, %1, 'KOPA', '2024-04-02', 'Pedido do contribuinte', '123/2024')").arg(unica));
+
+    TDialogosTeste dialogos;
+    TF_Manut_Acordos janela;
+    janela.resize(1000, 600);
+    janela.show();
+    ASSERT_TRUE(janela.btnFiltrar->isVisible());
+    TFabrica<IDialogoFiltro>::RegistrarChamada([this](TConstrutorDeFiltro &c) {
+        c.LinhaRetornoSQL = QStringLiteral("div.D000 = %1").arg(FDivida);
+        c.LinhaApres = QStringLiteral("Ref. Dívida igual a %1").arg(FDivida);
+        c.AcaoBotao = 1;
+    });
+    janela.btnFiltrar->click();
+    TFabrica<IDialogoFiltro>::Remover();
+    ASSERT_EQ(janela.Acordos().Quantidade(), 1);
+    EXPECT_EQ(janela.lblFiltro->text(), QStringLiteral("Ref. Dívida igual a %1").arg(FDivida));
+
+    const auto escolher = TF_CadastroDA::EscolherPessoa();
+    TF_CadastroDA::EscolherPessoa() = [](QWidget *, int, QString &nome) {
+        nome = QStringLiteral("Fulano");
+        return 77;
+    };
+    janela.btnPegarDevedor->click();
+    TF_CadastroDA::EscolherPessoa() = escolher;
+    EXPECT_EQ(janela.edtDevedor->text(), QStringLiteral("77"));
+    janela.btnLimparDevedor->click();
+    EXPECT_TRUE(janela.edtDevedor->text().isEmpty());
+
+    janela.pgcAcordos->setCurrentIndex(1);
+    ASSERT_EQ(janela.Parcelas().Quantidade(), 3);
+    janela.grdParcelas->setCurrentIndex(janela.grdParcelas->model()->index(0, 0));
+    emit janela.grdParcelas->clicked(janela.grdParcelas->currentIndex());
+    EXPECT_TRUE(janela.mniIncluirProcesso->isEnabled());
+    janela.btnBaixa->click();
+    ASSERT_TRUE(janela.btnGravar->isVisible());
+    EXPECT_FALSE(janela.mniIncluirProcesso->isEnabled()) << "PROCESSO 1: no process during the edit";
+    janela.edtValor->setText(QStringLiteral("50,00"));
+    MostrarDataNoCampo(janela.edtDataPagto, QDate(2024, 4, 10));
+    emit janela.edtDataPagto->editingFinished();
+    EXPECT_EQ(janela.edtValor->text(), QStringLiteral("200,00")) << "the single payment paid late";
+    janela.btnCancelar->click();
+    EXPECT_FALSE(janela.mniIncluirProcesso->isEnabled()) << "until the list moves";
+    janela.btnProximo->click();
+    EXPECT_TRUE(janela.mniIncluirProcesso->isEnabled());
+    janela.btnBaixa->click();
+    janela.edtValor->setText(QStringLiteral("50,00"));
+    MostrarDataNoCampo(janela.edtDataPagto, QDate(2024, 7, 10));
+    emit janela.edtDataPagto->editingFinished();
+    EXPECT_EQ(janela.edtValor->text(), QStringLiteral("50,00")) << "another instalment keeps what was typed";
+    janela.btnCancelar->click();
+
+    janela.btnAnterior->click();
+    int linhas = -1;
+    QString historico;
+    QuandoAbrir<TF_Consulta_Proc>([&](TF_Consulta_Proc *consulta) {
+        linhas = consulta->Processos().Quantidade();
+        historico = consulta->mmHistorico->toPlainText();
+        consulta->btnFechar->click();
+    });
+    janela.mniConsultarProcesso->trigger();
+    EXPECT_EQ(linhas, 1);
+    EXPECT_EQ(historico, QStringLiteral("Pedido do contribuinte"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Servidores, JanelaManutAcordos, testing::ValuesIn(ServidoresDeTeste()), NomeServidorTeste);

@@ -4,6 +4,9 @@
 // with nothing chosen, and the postings window. Pictures go to the test
 // pictures folder.
 
+#include "AbrirAcordoNovo.h"
+#include "AcessosTeste.h"
+#include "AtualizadorDivida.h"
 #include "AmbienteTeste.h"
 #include "Banco.h"
 #include "BancoSQL.h"
@@ -11,7 +14,10 @@
 #include "CampoData.h"
 #include "ConjuntoDados.h"
 #include "DadosTeste.h"
+#include "DepositoJudicialMinimo.h"
 #include "DialogosTeste.h"
+#include "Excecoes.h"
+#include "F_CadastroDA.h"
 #include "FrameAcordosDivida.h"
 #include "GradeKolt.h"
 #include "Info.h"
@@ -28,8 +34,41 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTableWidget>
+
+#include <memory>
 
 namespace {
+
+// The debt updater, noting what it was asked to update.
+class TAtualizadorAnotado : public IAtualizaDivida
+{
+public:
+    explicit TAtualizadorAnotado(QStringList &listas) : FListas(listas) {}
+    void SetConcatenacaoD000(const QString &dividas) override { FLista = dividas; }
+    QString ConcatenacaoD000() const override { return FLista; }
+    void SetFormulaPadrao(int) override {}
+    int FormulaPadrao() const override { return 0; }
+    void SetCalculoObrigatorio(bool o) override { FObrigatorio = o; }
+    bool CalculoObrigatorio() const override { return FObrigatorio; }
+    void SetExibeForm(bool) override {}
+    bool ExibeForm() const override { return false; }
+    void SetHoje(const QDateTime &) override {}
+    QDateTime Hoje() const override { return {}; }
+    void SetOnCalc(TAoCalcular) override {}
+    void SetProgresso(IControleProgresso *) override {}
+    bool Calculado() const override { return true; }
+    void Preparar(const QDateTime &) override {}
+    void Calcular() override { FListas.append(FLista + (FObrigatorio ? QStringLiteral(" obrigatório") : QString())); }
+    int FormulaUsada() const override { return 1; }
+    void CalcularD010() override {}
+    double AtualizaDescontoDetalhe(int, int) override { return 0; }
+
+private:
+    QStringList &FListas;
+    QString FLista;
+    bool FObrigatorio = false;
+};
 
 class FrameAcordos : public TesteBancoDividas
 {
@@ -42,6 +81,12 @@ protected:
         Info.Modulo = QStringLiteral("KOLT");
         Info.Codigo_Usuario = 31;
         RegistrarObjetosAcordoDivida();
+        FAcessos = std::make_unique<TAcessosTeste>(QStringList{QStringLiteral("KOLT_GERE_CADIV"), QStringLiteral("KOLT_GERE_BPARC"),
+                                                               QStringLiteral("KOLT_GERE_CAACO"), QStringLiteral("KOLT_GERE_PFORM")});
+        TFabrica<IDepositoJudicial>::Registrar([] { return std::make_unique<TDepositoJudicialMinimo>(); });
+        Banco().Executar(QStringLiteral("delete from UVE_PARAMETROS where MODULO = 'KOLT' and PARAMETRO = 'PROC_ACO'"));
+        Banco().Executar(QStringLiteral("insert into UVE_PARAMETROS (MODULO, PARAMETRO, COMPETENCIA, TIPO, TAMANHO, DECIMAIS, VALOR) "
+                                        "values ('KOLT', 'PROC_ACO', '', 'C', 1, 0, '1')"));
         Banco().Executar(QStringLiteral("delete from UVE_PARAMETROS where MODULO = 'KOLT' and PARAMETRO = 'PROCESSO'"));
         Banco().Executar(QStringLiteral("insert into UVE_PARAMETROS (MODULO, PARAMETRO, COMPETENCIA, TIPO, TAMANHO, DECIMAIS, VALOR) "
                                         "values ('KOLT', 'PROCESSO', '', 'C', 1, 0, '1')"));
@@ -66,6 +111,9 @@ protected:
     void TearDown() override
     {
         TFabrica<IObjetosAcordoDivida>::Remover();
+        TFabrica<IDepositoJudicial>::Remover();
+        TFabrica<IAbrirAcordoNovo>::Remover();
+        FAcessos.reset();
         Info = FInfo;
         TesteBancoDividas::TearDown();
     }
@@ -82,6 +130,20 @@ protected:
         emit aba.grdAcordos->clicked(indice);
     }
 
+    // The row of the instalment in the search.
+    static int Linha(TFrameAcordosDivida &aba, int parcela)
+    {
+        TConjuntoDados &carnes = aba.Objetos().Pesquisa().QueryCarnes();
+        for (int i = 0; i < carnes.Quantidade(); ++i) {
+            carnes.IrPara(i);
+            if (carnes.Valor(QStringLiteral("REFPARCELA")).toInt() == parcela)
+                return i;
+        }
+        return -1;
+    }
+    int StatusCarne() { return Banco().Valor(QStringLiteral("select STATUS from KOLT_CARNES where REFERENCIAL = %1").arg(FCarne)).toInt(); }
+
+    std::unique_ptr<TAcessosTeste> FAcessos;
     TInfo FInfo;
     int FDivida = 0, FCarne = 0;
     QList<int> FParcelas;
@@ -144,6 +206,236 @@ TEST_P(FrameAcordos, GradeBaixaEEdicao)
     EXPECT_TRUE(aba.Manutenindo());
     aba.btnCancelar->click();
     EXPECT_FALSE(aba.Manutenindo());
+}
+
+// Posting needs its key as well as the manager's: the button stays off and
+// the action, called anyway, is refused.
+TEST_P(FrameAcordos, BaixaPedeSuaChave)
+{
+    TDialogosTeste dialogos;
+    FAcessos.reset();
+    FAcessos = std::make_unique<TAcessosTeste>(QStringList{QStringLiteral("KOLT_GERE_CADIV")});
+    TFrameAcordosDivida aba;
+    aba.MostrarDivida(FDivida, FCarne);
+    Selecionar(aba, Linha(aba, FParcelas[0]));
+    EXPECT_FALSE(aba.btnBaixar->isEnabled());
+    EXPECT_TRUE(aba.btnEditar->isEnabled());
+    EXPECT_FALSE(aba.btnCancelarAcordo->isEnabled());
+    EXPECT_TRUE(aba.btnRefazer->isEnabled());
+    EXPECT_THROW(aba.Baixar(), ERecusa);
+    EXPECT_FALSE(aba.Manutenindo());
+}
+
+// Cancelled from the tab, the agreement leaves the list; shown again with
+// the cancelled ones, it is reactivated with the same button.
+TEST_P(FrameAcordos, CancelarEReativar)
+{
+    TDialogosTeste dialogos;
+    TFrameAcordosDivida aba;
+    aba.MostrarDivida(FDivida, FCarne);
+    ASSERT_TRUE(aba.btnCancelarAcordo->isEnabled());
+    EXPECT_EQ(aba.btnCancelarAcordo->text(), QStringLiteral("Cancelar Aco&rdo"));
+    dialogos.respostas.enqueue(true);
+    aba.btnCancelarAcordo->click();
+    ASSERT_FALSE(dialogos.perguntas.isEmpty());
+    EXPECT_TRUE(dialogos.perguntas.last().startsWith(QStringLiteral("Deseja realmente cancelar esse acordo de Cobrança Amigavel?")));
+    ASSERT_FALSE(dialogos.mensagens.isEmpty());
+    EXPECT_EQ(dialogos.mensagens.last().texto, QStringLiteral("Alteração de status efetuada com sucesso"));
+    EXPECT_EQ(StatusCarne(), 6);
+    EXPECT_EQ(aba.Objetos().Pesquisa().QueryCarnes().Quantidade(), 0);
+
+    aba.chkCancelados->setChecked(true);
+    ASSERT_EQ(aba.Objetos().Pesquisa().QueryCarnes().Quantidade(), 3);
+    Selecionar(aba, 0);
+    EXPECT_EQ(aba.btnCancelarAcordo->text(), QStringLiteral("Reativar Aco&rdo"));
+    dialogos.respostas.enqueue(true);
+    aba.btnCancelarAcordo->click();
+    EXPECT_EQ(dialogos.perguntas.last(), QStringLiteral("Confirma a mudança do status do acordo?"));
+    EXPECT_EQ(dialogos.mensagens.last().texto, QStringLiteral("Alteração de status efetuada com sucesso"));
+    EXPECT_NE(StatusCarne(), 6);
+    EXPECT_EQ(Banco().Valor(QStringLiteral("select D012 from KOLT_LDIVIDA where D000 = %1").arg(FDivida)).toInt(), FCarne);
+}
+
+// The redo runs the wizard inside its unit: given up, the agreement is as
+// it was; saved, the old agreement stays cancelled and the register hears.
+TEST_P(FrameAcordos, RefazerPeloAssistente)
+{
+    TDialogosTeste dialogos;
+    int statusNoAssistente = -1;
+    bool grava = false;
+    TFabrica<IAbrirAcordoNovo>::RegistrarChamada([&](QWidget *, int divida, TModoAcordoNovo modo, int, QStringList *dividas) {
+        EXPECT_EQ(divida, FDivida);
+        EXPECT_EQ(modo, TModoAcordoNovo::Refazer);
+        statusNoAssistente = StatusCarne();
+        if (grava)
+            *dividas = {QString::number(FDivida)};
+        return grava;
+    });
+    TFrameAcordosDivida aba;
+    aba.MostrarDivida(FDivida, FCarne);
+    QStringList ouvidas;
+    bool ouviu = false;
+    QObject::connect(&aba, &TFrameAcordosDivida::DividaAlterada, [&](const QStringList &d) {
+        ouviu = true;
+        ouvidas = d;
+    });
+    dialogos.respostas.enqueue(true);
+    aba.btnRefazer->click();
+    EXPECT_EQ(statusNoAssistente, 6);
+    EXPECT_EQ(StatusCarne(), 2);
+    EXPECT_FALSE(ouviu);
+
+    grava = true;
+    dialogos.respostas.enqueue(true);
+    aba.btnRefazer->click();
+    EXPECT_EQ(StatusCarne(), 6);
+    EXPECT_TRUE(ouviu);
+    EXPECT_EQ(ouvidas, QStringList{QString::number(FDivida)});
+}
+
+// A new agreement for an open debt opens the wizard for a new agreement
+// and tells the register; a traffic fine is refused before the wizard.
+TEST_P(FrameAcordos, NovoAcordo)
+{
+    TDialogosTeste dialogos;
+    Banco().Executar(QStringLiteral("update KOLT_LDIVIDA set D012 = null, D029 = 0 where D000 = %1").arg(FDivida));
+    int aberturas = 0;
+    TFabrica<IAbrirAcordoNovo>::RegistrarChamada([&](QWidget *, int divida, TModoAcordoNovo modo, int atualizacao, QStringList *dividas) {
+        ++aberturas;
+        EXPECT_EQ(divida, FDivida);
+        EXPECT_EQ(modo, TModoAcordoNovo::Novo);
+        EXPECT_EQ(atualizacao, 3);
+        *dividas = {QString::number(FDivida)};
+        return true;
+    });
+    TFrameAcordosDivida aba;
+    aba.MostrarDivida(FDivida, 0);
+    bool ouviu = false;
+    QObject::connect(&aba, &TFrameAcordosDivida::DividaAlterada, [&](const QStringList &) { ouviu = true; });
+    ASSERT_TRUE(aba.btnNovo->isEnabled());
+    aba.btnNovo->click();
+    EXPECT_EQ(aberturas, 1);
+    EXPECT_TRUE(ouviu);
+
+    Banco().Executar(QStringLiteral("update KOLT_LDIVIDA set D001 = 'WEXL' where D000 = %1").arg(FDivida));
+    aba.btnNovo->click();
+    EXPECT_EQ(aberturas, 1);
+    ASSERT_FALSE(dialogos.mensagens.isEmpty());
+    EXPECT_TRUE(dialogos.mensagens.last().texto.startsWith(QStringLiteral("Não é possível realizar acordo para multas de trânsito!")));
+}
+
+// The update history of the current instalment with its expression, and
+// the responsible person of the carnê, changed through the picker.
+TEST_P(FrameAcordos, HistoricoEResponsavel)
+{
+    TDialogosTeste dialogos;
+    Banco().Executar(QStringLiteral("insert into ZEQ_CORRECAO_PARCELA_HIST (IDCORRECAO, IDPARCELA, MODULO, DTCORRECAO, VLPARCELA, VLCORRIGIDO, "
+                                    "EXPRESSAO) values (1, %1, 'KOLT', '2024-01-10', 100, 101.5, 'INDICE=1,015;DIAS=30')").arg(FParcelas[0]));
+    Banco().Executar(QStringLiteral("insert into ZEQ_CORRECAO_PARCELA_HIST (IDCORRECAO, IDPARCELA, MODULO, DTCORRECAO, VLPARCELA, VLCORRIGIDO, "
+                                    "EXPRESSAO) values (2, %1, 'KOLT', '2024-02-10', 100, 103, 'INDICE=1,03;DIAS=61;MULTA=0')").arg(FParcelas[0]));
+    TDadosTeste dados(AliasPadrao);
+    const int antigo = dados.Pessoa(QStringLiteral("Maria Antiga"));
+    Banco().Executar(QStringLiteral("insert into ROJ_PESSOA_FISICA (ID_PESSOA_FISICA, CPF) values (%1, '12345678901')").arg(antigo));
+    Banco().Executar(QStringLiteral("update ROJ_PESSOA set ID_PESSOA_FISICA = %1 where ID_PESSOA = %1").arg(antigo));
+    Banco().Executar(QStringLiteral("update KOLT_CARNES set RESPONSAVEL_CARNE = %1 where REFERENCIAL = %2").arg(antigo).arg(FCarne));
+    const int novo = dados.Pessoa(QStringLiteral("João Novo"));
+
+    TFrameAcordosDivida aba;
+    aba.resize(1100, 520);
+    aba.show();
+    aba.MostrarDivida(FDivida, FCarne);
+    Selecionar(aba, Linha(aba, FParcelas[0]));
+    EXPECT_TRUE(aba.pnlHistorico->isHidden());
+    aba.btnHistorico->click();
+    EXPECT_FALSE(aba.pnlHistorico->isHidden());
+    EXPECT_EQ(aba.btnHistorico->text(), QStringLiteral(">>"));
+    ASSERT_EQ(aba.grdHistorico->ModeloOrigem()->rowCount(), 2);
+    ASSERT_EQ(aba.lstExpressao->rowCount(), 3) << "the last update's expression";
+    EXPECT_EQ(aba.lstExpressao->item(2, 0)->text(), QStringLiteral("MULTA"));
+    EXPECT_EQ(aba.lstExpressao->item(1, 1)->text(), QStringLiteral("61"));
+    Capturar(aba, QStringLiteral("FrameAcordosDivida_historico"));
+
+    aba.pgcAcordos->setCurrentIndex(5);
+    EXPECT_EQ(aba.CampoResponsavel(QStringLiteral("NOME")), QStringLiteral("Maria Antiga"));
+    EXPECT_EQ(aba.CampoResponsavel(QStringLiteral("DOCUMENTO")), QStringLiteral("123.456.789-01"));
+    EXPECT_EQ(aba.CampoResponsavel(QStringLiteral("RG")), QStringLiteral("NÃO DEFINIDO"));
+    const auto escolher = TF_CadastroDA::EscolherPessoa();
+    TF_CadastroDA::EscolherPessoa() = [novo](QWidget *, int, QString &nome) {
+        nome = QStringLiteral("João Novo");
+        return novo;
+    };
+    dialogos.respostas.enqueue(true);
+    aba.btnEditarResponsavel->click();
+    TF_CadastroDA::EscolherPessoa() = escolher;
+    EXPECT_EQ(Banco().Valor(QStringLiteral("select RESPONSAVEL_CARNE from KOLT_CARNES where REFERENCIAL = %1").arg(FCarne)).toInt(), novo);
+    EXPECT_EQ(aba.CampoResponsavel(QStringLiteral("NOME")), QStringLiteral("João Novo"));
+    EXPECT_EQ(aba.CampoResponsavel(QStringLiteral("DOCUMENTO")), QStringLiteral("<NÃO DEFINIDO>"));
+}
+
+// ALTVLRPA offers the value change of an open instalment; the composition
+// report, not built yet, says so instead of printing something else.
+TEST_P(FrameAcordos, ValorDaParcelaEImpressao)
+{
+    TDialogosTeste dialogos;
+    {
+        TFrameAcordosDivida aba;
+        aba.MostrarDivida(FDivida, FCarne);
+        Selecionar(aba, Linha(aba, FParcelas[1]));
+        aba.btnEditar->click();
+        ASSERT_TRUE(aba.Manutenindo());
+        EXPECT_FALSE(aba.rbValorParcela->isEnabled()) << "without ALTVLRPA";
+        aba.btnCancelar->click();
+    }
+    Banco().Executar(QStringLiteral("insert into UVE_PARAMETROS (MODULO, PARAMETRO, COMPETENCIA, TIPO, TAMANHO, DECIMAIS, VALOR) "
+                                    "values ('KOLT', 'ALTVLRPA', '', 'C', 1, 0, 'S')"));
+    TFrameAcordosDivida aba;
+    aba.MostrarDivida(FDivida, FCarne);
+    Selecionar(aba, Linha(aba, FParcelas[1]));
+    aba.btnEditar->click();
+    ASSERT_TRUE(aba.rbValorParcela->isEnabled());
+    aba.rbValorParcela->setChecked(true);
+    EXPECT_EQ(aba.lblValor->text(), QStringLiteral("Valor Parcela"));
+    aba.edtValor->setText(QStringLiteral("150,00"));
+    aba.btnSalvar->click();
+    EXPECT_EQ(dialogos.mensagens.last().texto, QStringLiteral("Alteração efetuada com sucesso"));
+    EXPECT_DOUBLE_EQ(Banco().Valor(QStringLiteral("select VALOR from KOLT_PARCELAS where REFERENCIAL = %1").arg(FParcelas[1])).toDouble(), 150.0);
+
+    aba.pgcAcordos->setCurrentIndex(1);
+    aba.btnImprimir->click();
+    EXPECT_EQ(dialogos.mensagens.last().texto, QStringLiteral("O relatório de composição do carnê ainda não está disponível."));
+}
+
+// After a cancellation the debts that had details are brought up to date
+// as ATUALIZA says: compulsory with 0, not at all with 1.
+TEST_P(FrameAcordos, AtualizacaoAposCancelamento)
+{
+    TDadosTeste(AliasPadrao).Detalhe(FDivida, 0, 1, {200.00, 100.00, QDate(2023, 3, 10)}, 0);
+    QStringList listas;
+    TFabrica<IAtualizaDivida>::Registrar([&listas] { return std::make_unique<TAtualizadorAnotado>(listas); });
+    struct Caso
+    {
+        const char *atualiza;
+        QStringList listas;
+    };
+    const Caso casos[] = {{"1", {}}, {"0", {QString::number(FDivida) + QStringLiteral(" obrigatório")}}};
+    for (const Caso &c : casos) {
+        listas.clear();
+        Banco().Executar(QStringLiteral("delete from UVE_PARAMETROS where MODULO = 'KOLT' and PARAMETRO = 'ATUALIZA'"));
+        Banco().Executar(QStringLiteral("insert into UVE_PARAMETROS (MODULO, PARAMETRO, COMPETENCIA, TIPO, TAMANHO, DECIMAIS, VALOR) "
+                                        "values ('KOLT', 'ATUALIZA', '', 'C', 1, 0, '%1')").arg(QString::fromLatin1(c.atualiza)));
+        Banco().Executar(QStringLiteral("update KOLT_CARNES set STATUS = 2 where REFERENCIAL = %1").arg(FCarne));
+        Banco().Executar(QStringLiteral("update KOLT_LDIVIDA set D012 = %1, D029 = 1 where D000 = %2").arg(FCarne).arg(FDivida));
+        TDialogosTeste dialogos;
+        TFrameAcordosDivida aba;
+        aba.MostrarDivida(FDivida, FCarne);
+        dialogos.respostas.enqueue(true);
+        aba.btnCancelarAcordo->click();
+        EXPECT_EQ(StatusCarne(), 6) << c.atualiza;
+        EXPECT_EQ(listas, c.listas) << c.atualiza;
+        if (!c.listas.isEmpty())
+            EXPECT_TRUE(dialogos.mensagens.last().texto.startsWith(QStringLiteral("Atualização executada com êxito. Tempo do processo ")));
+    }
+    TFabrica<IAtualizaDivida>::Remover();
 }
 
 INSTANTIATE_TEST_SUITE_P(Servidores, FrameAcordos, testing::ValuesIn(ServidoresDeTeste()), NomeServidorTeste);

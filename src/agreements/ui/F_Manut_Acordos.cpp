@@ -12,8 +12,13 @@
 #include "GradeKolt.h"
 #include "ImagensPadrao.h"
 #include "ImprimirGrade.h"
+#include "F_CadastroDA.h"
+#include "F_Consulta_Proc.h"
 #include "ManutAcordos.h"
+#include "Parametros.h"
+#include "ProcessoOcorrencia.h"
 #include "ResumoGrade.h"
+#include "ServicosDicionario.h"
 
 #include <QCheckBox>
 #include <QDateTimeEdit>
@@ -22,6 +27,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QMenu>
+#include <QToolButton>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
@@ -120,6 +127,22 @@ TF_Manut_Acordos::TF_Manut_Acordos(QWidget *pai)
     setObjectName(QStringLiteral("TF_Manut_Acordos"));
     resize(900, 560);
     FGerencia = Acessos().Conferir(QStringLiteral("KOLT_GERE_MANAC;KOLT_USERS_SUPER"));
+    FProcesso = ParametroValor(QStringLiteral("PROCESSO"), QStringLiteral("KOLT"), QStringLiteral("0")).toInt();
+    FRapido = ParametroValor(QStringLiteral("FILTRAP"), QStringLiteral("KOLT"), QStringLiteral("S")).toString().trimmed().toUpper()
+              != QLatin1String("N");
+    // The composer's fields name the list's columns by its own aliases.
+    FConstrutor = std::make_unique<TConstrutorDeFiltro>();
+    FConstrutor->SetMode(TConstrutorDeFiltro::moSQL);
+    FConstrutor->NomeTela = QStringLiteral("F_Manut_Acordos");
+    FConstrutor->AddCampos(QStringLiteral("div.D000"), QStringLiteral("Ref. Dívida"), u'I', 10, 0, QString(), QString());
+    FConstrutor->AddCampos(QStringLiteral("div.D001"), QStringLiteral("Módulo"), u'C', 4, 0, QString(), QStringLiteral("U"));
+    FConstrutor->AddCampos(QStringLiteral("div.D004"), QStringLiteral("Ano"), u'C', 4, 0, QString(), QString());
+    FConstrutor->AddCampos(QStringLiteral("div.D011"), QStringLiteral("Devedor"), u'I', 10, 0, QString(), QString());
+    FConstrutor->AddCampos(QStringLiteral("div.D012"), QStringLiteral("Nº Acordo"), u'I', 10, 0, QString(), QString());
+    FConstrutor->AddCampos(QStringLiteral("div.D019"), QStringLiteral("Inscrição Origem"), u'C', 40, 0, QString(), QString());
+    FConstrutor->AddCampos(QStringLiteral("div.D029"), QStringLiteral("Situação Cadastro"), u'I', 2, 0, QString(), QString());
+    FConstrutor->AddCampos(QStringLiteral("car.AVISO"), QStringLiteral("Aviso"), u'I', 10, 0, QString(), QString());
+    FConstrutor->AddCampos(QStringLiteral("car.TIPO_CARNE"), QStringLiteral("Tipo Acordo"), u'I', 4, 0, QString(), QString());
 
     auto *layout = new QVBoxLayout(this);
     MontarFiltro(this);
@@ -194,7 +217,32 @@ void TF_Manut_Acordos::MontarFiltro(QWidget *pai)
     chkCancelado = caixa(QStringLiteral("Cancelado"));
     chkQuitado = caixa(QStringLiteral("Quitado"));
     btnOk = Botao(painel, linha, QStringLiteral("Ok"), -1);
+    btnFiltrar = Botao(painel, linha, QStringLiteral("Filtrar"), -1);
+    btnFiltrar->setVisible(FRapido);
+    lblFiltro = new QLabel(painel);
+    linha->addWidget(lblFiltro, 1);
     connect(btnOk, &QPushButton::clicked, this, [this] { ExecutarAcao(this, [this] { Filtrar(); }); });
+    connect(btnFiltrar, &QPushButton::clicked, this, [this] { ExecutarAcao(this, [this] { Composicao(); }); });
+    // the debtor's picker and the clear buttons
+    btnPegarDevedor = new QPushButton(QStringLiteral("..."), painel);
+    btnPegarDevedor->setToolTip(QStringLiteral("Pesquisar devedor"));
+    btnPegarDevedor->setFixedWidth(28);
+    linha->insertWidget(linha->indexOf(edtDevedor) + 1, btnPegarDevedor);
+    const auto limpar = [&](QLineEdit *campo) {
+        auto *b = new QPushButton(QStringLiteral("X"), painel);
+        b->setToolTip(QStringLiteral("Limpar"));
+        b->setFixedWidth(24);
+        int depois = linha->indexOf(campo) + 1;
+        if (campo == edtDevedor)
+            ++depois;
+        linha->insertWidget(depois, b);
+        connect(b, &QPushButton::clicked, campo, &QLineEdit::clear);
+        return b;
+    };
+    btnLimparDevedor = limpar(edtDevedor);
+    btnLimparInscricao = limpar(edtInscricao);
+    btnLimparAcordo = limpar(edtAcordo);
+    connect(btnPegarDevedor, &QPushButton::clicked, this, [this] { ExecutarAcao(this, [this] { PegarDevedor(); }); });
 }
 
 void TF_Manut_Acordos::MontarDetalhes(QWidget *pagina)
@@ -259,13 +307,38 @@ void TF_Manut_Acordos::MontarDetalhes(QWidget *pagina)
     btnCancelar = Botao(pagina, botoes, QStringLiteral("Cancelar"), -1);
     btnImprimir = Botao(pagina, botoes, QStringLiteral("Imprimir"), 32);
     btnFechar = Botao(pagina, botoes, QStringLiteral("Fechar"), 24);
+    btnProcessos = new QToolButton(pagina);
+    btnProcessos->setText(QStringLiteral("Processos"));
+    btnProcessos->setPopupMode(QToolButton::InstantPopup);
+    auto *menuProcessos = new QMenu(btnProcessos);
+    mniIncluirProcesso = menuProcessos->addAction(QStringLiteral("Incluir"));
+    mniConsultarProcesso = menuProcessos->addAction(QStringLiteral("Consultar"));
+    btnProcessos->setMenu(menuProcessos);
+    botoes->insertWidget(botoes->indexOf(btnImprimir), btnProcessos);
     layout->addLayout(botoes);
+    connect(mniIncluirProcesso, &QAction::triggered, this, [this] { ExecutarAcao(this, [this] { IncluirProcesso(); }); });
+    connect(mniConsultarProcesso, &QAction::triggered, this, [this] { ExecutarAcao(this, [this] { ConsultarProcesso(); }); });
+    // Leaving the payment date: the single payment paid late takes its full value.
+    connect(edtDataPagto, &QDateTimeEdit::editingFinished, this, [this] {
+        if (FStateTB != 1)
+            return;
+        const double valor = ValorParcela(QStringLiteral("VALOR")).toDouble();
+        const double pago = ValorPagoAposData(ValorParcela(QStringLiteral("PARCELA")).toInt(), valor, ValorDigitado(edtValor->text()),
+                                              ValorParcela(QStringLiteral("VENCIMENTO")).toDateTime().date(), DataDoCampo(edtDataPagto));
+        edtValor->setText(TextoValor(pago));
+    });
 
+    connect(grdParcelas, &QAbstractItemView::clicked, this, [this] {
+        FProcessoFeito = false;
+        Botoes();
+    });
     connect(btnAnterior, &QPushButton::clicked, this, [this] {
+        FProcessoFeito = false;
         grdParcelas->setCurrentIndex(grdParcelas->model()->index(qMax(0, grdParcelas->currentIndex().row() - 1), 0));
         Botoes();
     });
     connect(btnProximo, &QPushButton::clicked, this, [this] {
+        FProcessoFeito = false;
         grdParcelas->setCurrentIndex(grdParcelas->model()->index(
             qMin(grdParcelas->model()->rowCount() - 1, grdParcelas->currentIndex().row() + 1), 0));
         Botoes();
@@ -345,6 +418,7 @@ void TF_Manut_Acordos::Filtrar()
     filtro.ComPagto = chkComPagto->isChecked();
     filtro.Cancelado = chkCancelado->isChecked();
     filtro.Quitado = chkQuitado->isChecked();
+    filtro.Composta = FConstrutor->Resultado;
     TValoresSQL valores;
     const QString condicao = CondicaoFiltroRapido(filtro, valores);
     FAcordos->Fechar();
@@ -493,6 +567,8 @@ void TF_Manut_Acordos::Gravar()
 
 void TF_Manut_Acordos::Cancelar()
 {
+    if (FStateTB >= 0)
+        FProcessoFeito = true;
     FStateTB = -1;
     lblValor->setText(QStringLiteral("Valor Pago"));
     for (QRadioButton *escolha : {rbRestituicao, rbAnulada, rbCancelado}) {
@@ -523,6 +599,44 @@ void TF_Manut_Acordos::Botoes()
     edtVencimento->setEnabled(false);
     for (QRadioButton *escolha : {rbRestituicao, rbAnulada, rbCancelado})
         escolha->setVisible(FStateTB == 0);
+    btnProcessos->setEnabled(temParcelas);
+    mniIncluirProcesso->setEnabled(temParcelas && !FProcessoFeito && (navegando || FProcesso != 1));
+    mniConsultarProcesso->setEnabled(temParcelas);
+}
+
+void TF_Manut_Acordos::Composicao()
+{
+    FConstrutor->Executar();
+    lblFiltro->setText(FConstrutor->LinhaApres);
+    if (FRapido)
+        Filtrar();
+}
+
+void TF_Manut_Acordos::PegarDevedor()
+{
+    QString nome;
+    const int atual = edtDevedor->text().trimmed().isEmpty() ? -1 : edtDevedor->text().toInt();
+    const int pessoa = TF_CadastroDA::EscolherPessoa() ? TF_CadastroDA::EscolherPessoa()(this, atual, nome) : -1;
+    if (pessoa > 0)
+        edtDevedor->setText(QString::number(pessoa));
+}
+
+void TF_Manut_Acordos::IncluirProcesso()
+{
+    const int parcela = ParcelaAtual();
+    if (parcela < 0)
+        return;
+    GravarProcesso(QStringLiteral("KOLT"), parcela, 100, QStringLiteral("PROCESSO"), QString());
+}
+
+void TF_Manut_Acordos::ConsultarProcesso()
+{
+    const int parcela = ParcelaAtual();
+    if (parcela < 0)
+        return;
+    TF_Consulta_Proc consulta(this);
+    consulta.Abrir(FCarne, parcela);
+    consulta.exec();
 }
 
 void TF_Manut_Acordos::Imprimir()

@@ -4,6 +4,7 @@
 
 #include <memory>
 
+class QAction;
 class QCheckBox;
 class QDateTimeEdit;
 class QLabel;
@@ -11,7 +12,9 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class QTabWidget;
+class QToolButton;
 class TConjuntoDados;
+class TConstrutorDeFiltro;
 class TGradeKolt;
 
 // "Manutenção de Acordos": finds agreement carnês through the debts they
@@ -40,6 +43,13 @@ public:
     QCheckBox *chkCancelado = nullptr;
     QCheckBox *chkQuitado = nullptr;
     QPushButton *btnOk = nullptr;
+    QPushButton *btnPegarDevedor = nullptr;
+    QPushButton *btnLimparDevedor = nullptr;
+    QPushButton *btnLimparInscricao = nullptr;
+    QPushButton *btnLimparAcordo = nullptr;
+    // The filter composer (shown unless FILTRAP is "N") and its readable text.
+    QPushButton *btnFiltrar = nullptr;
+    QLabel *lblFiltro = nullptr;
 
     // ---- Pages
     QTabWidget *pgcAcordos = nullptr;
@@ -64,6 +74,10 @@ public:
     QPushButton *btnCancelar = nullptr;
     QPushButton *btnImprimir = nullptr;
     QPushButton *btnFechar = nullptr;
+    // "Processos": record a process for the instalment, or list its processes.
+    QToolButton *btnProcessos = nullptr;
+    QAction *mniIncluirProcesso = nullptr;
+    QAction *mniConsultarProcesso = nullptr;
 
     TConjuntoDados &Acordos() const { return *FAcordos; }
     TConjuntoDados &Parcelas() const { return *FParcelas; }
@@ -75,6 +89,12 @@ public:
     void Editar();
     void Gravar();
     void Cancelar();
+    // The filter composer, then the quick filter.
+    void Composicao();
+    // The debtor of the quick filter from the person picker.
+    void PegarDevedor();
+    void IncluirProcesso();
+    void ConsultarProcesso();
 
 protected:
     bool AlteracoesPendentes() const override { return FStateTB >= 0; }
@@ -97,4 +117,8 @@ private:
     bool FGerencia = false;
     int FStateTB = -1;        // 1 posting, 0 status change, -1 browsing
     int FCarne = -1;
+    int FProcesso = 0;        // PROCESSO: 0 always, 1 never, 2 optional
+    bool FRapido = true;      // FILTRAP other than "N": the composer is offered
+    bool FProcessoFeito = false; // "Incluir" waits for the list to move
+    std::unique_ptr<TConstrutorDeFiltro> FConstrutor;
 };

@@ -9,6 +9,7 @@
 #include "F_Impressao_Carne_Escolha.h"
 #include "F_Imprime_Dic.h"
 #include "F_PegarLograPorNome.h"
+#include "FrameAcordosDivida.h"
 #include "FrameCoResponsaveis.h"
 #include "FrameDetalhesDivida.h"
 #include "FrameDocumentosDivida.h"
@@ -479,6 +480,10 @@ void TF_CadastroDA::CriarAbas()
     FrameDetalhes->setObjectName(QStringLiteral("TabDetalhes"));
     PageControl1->addTab(FrameDetalhes, QStringLiteral("&Detalhes da Dívida"));
     connect(FrameDetalhes, &TFrameDetalhesDivida::DividaAlterada, this, &TF_CadastroDA::RecarregarDivida);
+    FrameAcordos = new TFrameAcordosDivida(PageControl1);
+    FrameAcordos->setObjectName(QStringLiteral("TabAcordos"));
+    PageControl1->addTab(FrameAcordos, QStringLiteral("&Acordos"));
+    connect(FrameAcordos, &TFrameAcordosDivida::DividaAlterada, this, &TF_CadastroDA::RecarregarDivida);
     FrameGuias = new TFrame_GuiasQuitacao(PageControl1);
     FrameGuias->setObjectName(QStringLiteral("TabGuias"));
     PageControl1->addTab(FrameGuias, QStringLiteral("Guias de &Quitação"));
@@ -519,6 +524,8 @@ void TF_CadastroDA::MostrarAba(QWidget *aba)
             FrameDocumentos->MostrarDivida(QString(), divida);
         else if (aba == FrameDetalhes)
             FrameDetalhes->MostrarDivida(divida);
+        else if (aba == FrameAcordos)
+            FrameAcordos->MostrarDivida(divida, FCad.Valor(QStringLiteral("D012")).toInt());
         else if (aba == FrameGuias)
             FrameGuias->FrameOnDivida(divida, Acessos().Conferir(QStringLiteral("KOLT_GERE_GUQTDV")));
     });
@@ -918,13 +925,16 @@ void TF_CadastroDA::RecarregarDivida()
 
 bool TF_CadastroDA::AlteracoesPendentes() const
 {
-    return TfrmCicloCadastro::AlteracoesPendentes() || (FrameDetalhes && FrameDetalhes->EmEdicao());
+    return TfrmCicloCadastro::AlteracoesPendentes() || (FrameDetalhes && FrameDetalhes->EmEdicao())
+           || (FrameAcordos && FrameAcordos->Manutenindo());
 }
 
 void TF_CadastroDA::SalvarAlteracoes()
 {
     if (FrameDetalhes && FrameDetalhes->EmEdicao())
         FrameDetalhes->btnSalvarClick();
+    if (FrameAcordos && FrameAcordos->Manutenindo())
+        FrameAcordos->btnSalvar->click();
     if (TfrmCicloCadastro::AlteracoesPendentes())
         TfrmCicloCadastro::SalvarAlteracoes();
 }
@@ -933,6 +943,8 @@ void TF_CadastroDA::DescartarAlteracoes()
 {
     if (FrameDetalhes && FrameDetalhes->EmEdicao())
         FrameDetalhes->btnCancelarClick();
+    if (FrameAcordos && FrameAcordos->Manutenindo())
+        FrameAcordos->CancelarManutencao();
     if (TfrmCicloCadastro::AlteracoesPendentes())
         TfrmCicloCadastro::DescartarAlteracoes();
 }
@@ -985,8 +997,10 @@ void TF_CadastroDA::PaginaMudou(int indice)
     int destino = indice;
     QWidget *aba = PageControl1->widget(indice);
     const bool abaDaDivida = aba && (aba == FrameHistorico || aba == FrameCoResponsaveis || aba == FrameNotificacoes
-                                     || aba == FrameDocumentos || aba == FrameDetalhes || aba == FrameGuias);
-    const bool detalheEmEdicao = FrameDetalhes && FrameDetalhes->EmEdicao() && aba != FrameDetalhes;
+                                     || aba == FrameDocumentos || aba == FrameDetalhes || aba == FrameGuias
+                                     || aba == FrameAcordos);
+    const bool detalheEmEdicao = (FrameDetalhes && FrameDetalhes->EmEdicao() && aba != FrameDetalhes)
+                                 || (FrameAcordos && FrameAcordos->Manutenindo() && aba != FrameAcordos);
     if ((((indice == principal || abaDaDivida) && FCad.Editando()) || detalheEmEdicao) && UltimaGuia != indice) {
         Dialogos().Mensagem(QStringLiteral("Atenção!!!"), QStringLiteral("Salve ou Cancele as Alterações."),
                             IDialogos::TIcone::Aviso);
@@ -1002,7 +1016,7 @@ void TF_CadastroDA::PaginaMudou(int indice)
     UltimaGuia = destino;
     // The tabs with a button panel of their own hide the main one.
     QWidget *atual = PageControl1->widget(destino);
-    Panel1->setVisible(atual != FrameDetalhes && atual != FrameGuias && atual != FrameDocumentos);
+    Panel1->setVisible(atual != FrameDetalhes && atual != FrameGuias && atual != FrameDocumentos && atual != FrameAcordos);
     if (destino == principal && !FCad.Editando()) {
         if (indice == destino && FAtivo)
             ExecutarAcao(this, [this] { FCad.Dic().Refresh(); });

@@ -20,6 +20,7 @@ class QMenu;
 class QPushButton;
 class QTabWidget;
 class QToolButton;
+class TFrameAcordosDivida;
 class TFrameCoResponsaveis;
 class TFrameDetalhesDivida;
 class TFrame_GuiasQuitacao;
@@ -105,6 +106,8 @@ public:
     TFrameNotificacoesDivida *FrameNotificacoes = nullptr;
     TFrameDocumentosDivida *FrameDocumentos = nullptr;
     TFrameDetalhesDivida *FrameDetalhes = nullptr;
+    // "&Acordos": the agreements of the current debt.
+    TFrameAcordosDivida *FrameAcordos = nullptr;
     // "Guias de &Quitação": the guides holding the current debt.
     TFrame_GuiasQuitacao *FrameGuias = nullptr;
 

@@ -1,6 +1,18 @@
 #include "FrameAcordosDivida.h"
 
+#include "AbrirAcordoNovo.h"
 #include "AcaoJanela.h"
+#include "AcordoDivida.h"
+#include "AtualizadorDivida.h"
+#include "Banco.h"
+#include "BancoSQL.h"
+#include "F_CadastroDA.h"
+#include "Frame_GuiasQuitacao.h"
+#include "Frame_Ocorrencias.h"
+#include "InicioAcordoDivida.h"
+#include "Parametros.h"
+#include "TabelasModulo.h"
+#include "frmGeraGuiaQuitacao.h"
 #include "CampoData.h"
 #include "ConjuntoDados.h"
 #include "ControlaGridCarnesGrade.h"
@@ -21,7 +33,14 @@
 
 #include <QCheckBox>
 #include <QDateTimeEdit>
+#include <QElapsedTimer>
+#include <QFormLayout>
 #include <QGroupBox>
+#include <QHeaderView>
+#include <QMenu>
+#include <QTableWidget>
+#include <QTime>
+#include <QToolButton>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -55,14 +74,51 @@ QString TextoValor(double valor) { return QLocale(QLocale::Portuguese, QLocale::
 
 void Informar(const QString &texto) { Dialogos().Mensagem(QStringLiteral("Atenção!!!"), texto, IDialogos::TIcone::Informacao); }
 
+// The sub-tabs, in order.
+enum TPagina { pgAcordos, pgComposicao, pgBaixas, pgProcessos, pgGuias, pgResponsavel };
+
+// CPF and CNPJ with their masks; a text of 12 characters as it is.
+QString DocumentoFormatado(const QString &cpf, const QString &cnpj)
+{
+    const QString doc = !cpf.trimmed().isEmpty() ? cpf.trimmed() : cnpj.trimmed();
+    if (doc.isEmpty())
+        return QStringLiteral("<NÃO DEFINIDO>");
+    if (doc.size() == 11)
+        return doc.left(3) + u'.' + doc.mid(3, 3) + u'.' + doc.mid(6, 3) + u'-' + doc.mid(9, 2);
+    if (doc.size() == 14)
+        return doc.left(2) + u'.' + doc.mid(2, 3) + u'.' + doc.mid(5, 3) + u'/' + doc.mid(8, 4) + u'-' + doc.mid(12, 2);
+    if (doc.size() == 12)
+        return doc;
+    return QString();
+}
+
+QString CepFormatado(const QString &cep)
+{
+    const QString d = cep.trimmed();
+    if (d.size() != 8)
+        return d;
+    return d.left(2) + u'.' + d.mid(2, 3) + u'-' + d.mid(5, 3);
+}
+
+const QStringList CamposResponsavel = {QStringLiteral("NOME"),     QStringLiteral("DOCUMENTO"), QStringLiteral("RG"),
+                                       QStringLiteral("ENDERECO"), QStringLiteral("NUMERO"),    QStringLiteral("BAIRRO"),
+                                       QStringLiteral("MUNICIPIO"), QStringLiteral("UF"),       QStringLiteral("CEP"),
+                                       QStringLiteral("TELEFONE"), QStringLiteral("EMAIL")};
+const QStringList RotulosResponsavel = {QStringLiteral("Nome"),     QStringLiteral("CPF/CNPJ"), QStringLiteral("RG"),
+                                        QStringLiteral("Endereço"), QStringLiteral("Número"),   QStringLiteral("Bairro"),
+                                        QStringLiteral("Município"), QStringLiteral("UF"),      QStringLiteral("CEP"),
+                                        QStringLiteral("Telefone"), QStringLiteral("E-mail")};
+
+QString Tempo(qint64 ms) { return QTime(0, 0).addMSecs(int(ms)).toString(QStringLiteral("hh:mm:ss")); }
+
 } // namespace frameAcordosDivida
 
 using namespace frameAcordosDivida;
 
 TFrameAcordosDivida::TFrameAcordosDivida(QWidget *pai)
     : QWidget(pai)
-    , FObjetos(TFabrica<IObjetosAcordoDivida>::Criar())
     , FBaixas(std::make_unique<TConjuntoDados>(QStringLiteral("qryBaixasAcordo")))
+    , FHistorico(std::make_unique<TConjuntoDados>(QStringLiteral("qryHistoricoCorrecao")))
 {
     auto *layout = new QVBoxLayout(this);
     pgcAcordos = new QTabWidget(this);
@@ -70,29 +126,47 @@ TFrameAcordosDivida::TFrameAcordosDivida(QWidget *pai)
     auto *acordos = new QWidget(pgcAcordos);
     auto *composicao = new QWidget(pgcAcordos);
     auto *baixas = new QWidget(pgcAcordos);
+    auto *processos = new QWidget(pgcAcordos);
+    tabResponsavel = new QWidget(pgcAcordos);
     MontarAcordos(acordos);
     MontarComposicao(composicao);
     MontarBaixas(baixas);
+    auto *layoutProcessos = new QVBoxLayout(processos);
+    rbProcessoCarne = new QCheckBox(QStringLiteral("Carnê"), processos);
+    rbProcessoCarne->setChecked(true);
+    rbProcessoCarne->setToolTip(QStringLiteral("Marcado: processos do carnê; desmarcado: da parcela"));
+    FrameProcessos = new TFrame_Ocorrencias(processos);
+    layoutProcessos->addWidget(rbProcessoCarne);
+    layoutProcessos->addWidget(FrameProcessos, 1);
+    FrameGuias = new TFrame_GuiasQuitacao(pgcAcordos);
+    MontarResponsavel(tabResponsavel);
     pgcAcordos->addTab(acordos, QStringLiteral("Acordos Existentes"));
     pgcAcordos->addTab(composicao, QStringLiteral("Composição do Carnê"));
     pgcAcordos->addTab(baixas, QStringLiteral("Detalhes das Baixas"));
-    connect(pgcAcordos, &QTabWidget::currentChanged, this, [this](int pagina) {
-        if (FStatusBaixa != 0 && pagina != 0) {
-            const QSignalBlocker bloqueio(pgcAcordos);
-            pgcAcordos->setCurrentIndex(0);
-            return;
-        }
-        if (pagina == 2)
-            ExecutarAcao(this, [this] { MostrarBaixas(); });
-    });
+    pgcAcordos->addTab(processos, QStringLiteral("Processos"));
+    pgcAcordos->addTab(FrameGuias, QStringLiteral("Guias de Quitação"));
+    pgcAcordos->addTab(tabResponsavel, QStringLiteral("Responsável Acordo"));
+    MontarBotoes();
+    layout->addWidget(pnlBotoes);
+    connect(pgcAcordos, &QTabWidget::currentChanged, this, &TFrameAcordosDivida::PaginaMudou);
+    connect(rbProcessoCarne, &QCheckBox::toggled, this, [this] { ExecutarAcao(this, [this] { MostrarProcessos(); }); });
     Botoes();
 }
 
 TFrameAcordosDivida::~TFrameAcordosDivida() = default;
 
+IObjetosAcordoDivida &TFrameAcordosDivida::Objetos() const
+{
+    if (!FObjetos)
+        FObjetos = TFabrica<IObjetosAcordoDivida>::Criar();
+    return *FObjetos;
+}
+
 void TFrameAcordosDivida::MontarAcordos(QWidget *pagina)
 {
-    auto *layout = new QVBoxLayout(pagina);
+    auto *lado = new QHBoxLayout(pagina);
+    auto *layout = new QVBoxLayout;
+    lado->addLayout(layout, 1);
     lblFormula = new QLabel(QStringLiteral("Fórmula do Acordo / Dívida: "), pagina);
     lblFormula->setToolTip(QStringLiteral("Este acordo teve sua fórmula excluída."));
     layout->addWidget(lblFormula);
@@ -101,6 +175,9 @@ void TFrameAcordosDivida::MontarAcordos(QWidget *pagina)
     grdAcordos->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grdAcordos->setSelectionBehavior(QAbstractItemView::SelectRows);
     layout->addWidget(grdAcordos, 1);
+    MontarHistorico(pagina);
+    lado->addWidget(pnlAlternaHistorico);
+    lado->addWidget(pnlHistorico);
 
     pnlManutencao = new QGroupBox(pagina);
     auto *painel = new QVBoxLayout(pnlManutencao);
@@ -143,21 +220,6 @@ void TFrameAcordosDivida::MontarAcordos(QWidget *pagina)
     painel->addLayout(escolhas);
     layout->addWidget(pnlManutencao);
 
-    auto *botoes = new QHBoxLayout;
-    botoes->addStretch();
-    const auto botao = [&](const QString &texto, int imagem) {
-        auto *b = new QPushButton(texto, pagina);
-        if (imagem >= 0)
-            ImgBotao(b, imagem);
-        botoes->addWidget(b);
-        return b;
-    };
-    btnDetalhesBaixa = botao(QStringLiteral("Ver Detalhes da Baixa"), -1);
-    btnBaixar = botao(QStringLiteral("&Baixar"), 8);
-    btnEditar = botao(QStringLiteral("&Editar"), -1);
-    btnSalvar = botao(QStringLiteral("&Salvar"), 42);
-    btnCancelar = botao(QStringLiteral("&Cancelar"), -1);
-    layout->addLayout(botoes);
     // Leaving the payment date of a single posting values the instalment on it.
     connect(edtDataPagto, &QDateTimeEdit::editingFinished, this, [this] {
         if (FStatusBaixa != 1 || Selecionadas().size() != 1)
@@ -174,11 +236,114 @@ void TFrameAcordosDivida::MontarAcordos(QWidget *pagina)
                 edtValor->setText(TextoValor(ValorAtual(QStringLiteral("VALOR")).toDouble()));
         });
     });
-    connect(btnBaixar, &QPushButton::clicked, this, [this] { ExecutarAcao(this, [this] { Baixar(); }, QStringLiteral("Erro!!!")); });
-    connect(btnEditar, &QPushButton::clicked, this, [this] { ExecutarAcao(this, [this] { Editar(); }, QStringLiteral("Erro!!!")); });
-    connect(btnSalvar, &QPushButton::clicked, this, [this] { ExecutarAcao(this, [this] { Salvar(); }, QStringLiteral("Erro!!!")); });
+    // The current instalment's update history follows the grid.
+    connect(grdAcordos, &QAbstractItemView::clicked, this, [this] {
+        ExecutarAcao(this, [this] {
+            MostrarHistorico();
+            Botoes();
+        });
+    });
+}
+
+// The update history of the current instalment, hidden at first behind a
+// narrow "<<" strip.
+void TFrameAcordosDivida::MontarHistorico(QWidget *pai)
+{
+    pnlAlternaHistorico = new QWidget(pai);
+    pnlAlternaHistorico->setFixedWidth(15 + 8);
+    auto *alterna = new QVBoxLayout(pnlAlternaHistorico);
+    alterna->setContentsMargins(0, 0, 0, 0);
+    btnHistorico = new QPushButton(QStringLiteral("<<"), pnlAlternaHistorico);
+    btnHistorico->setFixedWidth(15 + 8);
+    btnHistorico->setToolTip(QStringLiteral("Exibir Histórico da Parcela"));
+    alterna->addWidget(btnHistorico, 1);
+
+    pnlHistorico = new QWidget(pai);
+    pnlHistorico->setFixedWidth(270);
+    auto *layout = new QVBoxLayout(pnlHistorico);
+    layout->setContentsMargins(0, 0, 0, 0);
+    grdHistorico = new TGradeKolt(pnlHistorico);
+    grdHistorico->setObjectName(QStringLiteral("grdHistorico"));
+    grdHistorico->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    layout->addWidget(grdHistorico, 2);
+    layout->addWidget(new QLabel(QStringLiteral("Expressão"), pnlHistorico));
+    lstExpressao = new QTableWidget(0, 2, pnlHistorico);
+    lstExpressao->setHorizontalHeaderLabels({QStringLiteral("Campo"), QStringLiteral("Valor")});
+    lstExpressao->horizontalHeader()->setStretchLastSection(true);
+    lstExpressao->verticalHeader()->hide();
+    lstExpressao->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    layout->addWidget(lstExpressao, 1);
+    pnlHistorico->hide();
+    connect(btnHistorico, &QPushButton::clicked, this, [this] {
+        const bool mostrar = pnlHistorico->isHidden();
+        pnlHistorico->setVisible(mostrar);
+        btnHistorico->setText(mostrar ? QStringLiteral(">>") : QStringLiteral("<<"));
+        btnHistorico->setToolTip(mostrar ? QStringLiteral("Ocultar Histórico da Parcela") : QStringLiteral("Exibir Histórico da Parcela"));
+        if (mostrar)
+            ExecutarAcao(this, [this] { MostrarHistorico(); });
+    });
+    connect(grdHistorico, &QAbstractItemView::clicked, this, [this](const QModelIndex &) {
+        const int linha = grdHistorico->LinhaAtualOrigem();
+        lstExpressao->setRowCount(0);
+        if (linha < 0 || linha >= FHistorico->Quantidade())
+            return;
+        FHistorico->IrPara(linha);
+        const QStringList partes = FHistorico->Valor(QStringLiteral("EXPRESSAO")).toString().split(u';', Qt::SkipEmptyParts);
+        for (const QString &parte : partes) {
+            const int igual = parte.indexOf(u'=');
+            const int i = lstExpressao->rowCount();
+            lstExpressao->insertRow(i);
+            lstExpressao->setItem(i, 0, new QTableWidgetItem(igual >= 0 ? parte.left(igual).trimmed() : parte.trimmed()));
+            lstExpressao->setItem(i, 1, new QTableWidgetItem(igual >= 0 ? parte.mid(igual + 1).trimmed() : QString()));
+        }
+    });
+}
+
+void TFrameAcordosDivida::MontarBotoes()
+{
+    pnlBotoes = new QWidget(this);
+    auto *botoes = new QHBoxLayout(pnlBotoes);
+    botoes->setContentsMargins(0, 0, 0, 0);
+    chkCancelados = new QCheckBox(QStringLiteral("Exibir acordos cancelados"), pnlBotoes);
+    botoes->addWidget(chkCancelados);
+    botoes->addStretch();
+    const auto botao = [&](const QString &texto, int imagem) {
+        auto *b = new QPushButton(texto, pnlBotoes);
+        if (imagem >= 0)
+            ImgBotao(b, imagem);
+        botoes->addWidget(b);
+        return b;
+    };
+    btnNovo = botao(QStringLiteral("&Novo"), -1);
+    btnRefazer = botao(QStringLiteral("Re&fazer"), -1);
+    btnCancelarAcordo = botao(QStringLiteral("Cancelar Aco&rdo"), -1);
+    btnImprimir = botao(QStringLiteral("&Imprimir"), 32);
+    btnAcoes = new QToolButton(pnlBotoes);
+    btnAcoes->setText(QStringLiteral("Ações"));
+    btnAcoes->setPopupMode(QToolButton::InstantPopup);
+    auto *menu = new QMenu(btnAcoes);
+    mniGeraGuia = menu->addAction(QStringLiteral("Gera Guia de Quitação"));
+    mniDetalhesBaixa = menu->addAction(QStringLiteral("Ver Detalhes da Baixa"));
+    btnAcoes->setMenu(menu);
+    botoes->addWidget(btnAcoes);
+    btnBaixar = botao(QStringLiteral("&Baixar"), 8);
+    btnEditar = botao(QStringLiteral("&Editar"), -1);
+    btnSalvar = botao(QStringLiteral("&Salvar"), 42);
+    btnCancelar = botao(QStringLiteral("&Cancelar"), -1);
+
+    const auto acao = [this](QPushButton *b, void (TFrameAcordosDivida::*metodo)(), const QString &titulo) {
+        connect(b, &QPushButton::clicked, this, [this, metodo, titulo] { ExecutarAcao(this, [this, metodo] { (this->*metodo)(); }, titulo); });
+    };
+    acao(btnBaixar, &TFrameAcordosDivida::Baixar, QStringLiteral("Erro!!!"));
+    acao(btnEditar, &TFrameAcordosDivida::Editar, QStringLiteral("Erro!!!"));
+    acao(btnSalvar, &TFrameAcordosDivida::Salvar, QStringLiteral("Erro!!!"));
     connect(btnCancelar, &QPushButton::clicked, this, [this] { Cancelar(); });
-    connect(btnDetalhesBaixa, &QPushButton::clicked, this, [this] {
+    acao(btnNovo, &TFrameAcordosDivida::IncluirAcordo, QStringLiteral("Atenção"));
+    acao(btnRefazer, &TFrameAcordosDivida::Refazer, QStringLiteral("Atenção"));
+    acao(btnCancelarAcordo, &TFrameAcordosDivida::CancelarReativarAcordo, QStringLiteral("Atenção!!!"));
+    acao(btnImprimir, &TFrameAcordosDivida::Imprimir, QStringLiteral("Atenção"));
+    connect(mniGeraGuia, &QAction::triggered, this, [this] { ExecutarAcao(this, [this] { GerarGuia(); }, QStringLiteral("Gerar Guia de Quitação")); });
+    connect(mniDetalhesBaixa, &QAction::triggered, this, [this] {
         ExecutarAcao(this, [this] {
             const QVariant carne = ValorAtual(QStringLiteral("REFCARNE"));
             if (carne.isNull())
@@ -189,6 +354,40 @@ void TFrameAcordosDivida::MontarAcordos(QWidget *pagina)
             janela->show();
         });
     });
+    connect(chkCancelados, &QCheckBox::toggled, this, [this](bool marcado) {
+        ExecutarAcao(this, [this, marcado] {
+            Objetos().Pesquisa().DefinirExibirCancelados(marcado);
+            Recarregar();
+        });
+    });
+}
+
+void TFrameAcordosDivida::MontarResponsavel(QWidget *pagina)
+{
+    auto *layout = new QVBoxLayout(pagina);
+    auto *form = new QFormLayout;
+    for (int i = 0; i < CamposResponsavel.size(); ++i) {
+        auto *campo = new QLineEdit(pagina);
+        campo->setReadOnly(true);
+        campo->setObjectName(QStringLiteral("edt") + CamposResponsavel[i]);
+        FResponsavel.insert(CamposResponsavel[i], campo);
+        form->addRow(RotulosResponsavel[i], campo);
+    }
+    layout->addLayout(form);
+    auto *botoes = new QHBoxLayout;
+    botoes->addStretch();
+    btnEditarResponsavel = new QPushButton(QStringLiteral("Edi&tar"), pagina);
+    botoes->addWidget(btnEditarResponsavel);
+    layout->addLayout(botoes);
+    layout->addStretch();
+    connect(btnEditarResponsavel, &QPushButton::clicked, this,
+            [this] { ExecutarAcao(this, [this] { TrocarResponsavel(); }, QStringLiteral("Editar Responsável")); });
+}
+
+QString TFrameAcordosDivida::CampoResponsavel(const QString &campo) const
+{
+    const QLineEdit *edt = FResponsavel.value(campo);
+    return edt ? edt->text() : QString();
 }
 
 void TFrameAcordosDivida::MontarComposicao(QWidget *pagina)
@@ -239,15 +438,42 @@ void TFrameAcordosDivida::MostrarDivida(int codigoDivida, int acordo)
 {
     FDivida = codigoDivida;
     FAcordo = acordo;
+    FFlags = TFlagsAcordo::Ler();
+    FDireitos = TDireitosAcordo::Ler();
+    LerDivida();
     Cancelar();
     Recarregar();
-    pgcAcordos->setCurrentIndex(0);
+    const QSignalBlocker bloqueio(pgcAcordos);
+    pgcAcordos->setCurrentIndex(pgAcordos);
+    pnlBotoes->setVisible(true);
+}
+
+// The debt's status, filing state and debtor, which the buttons and the
+// agreement start read.
+void TFrameAcordosDivida::LerDivida()
+{
+    TConsulta consulta(AliasPadrao);
+    consulta.Preparar(QStringLiteral("select D029, D016, D011, D012 from KOLT_LDIVIDA where D000 = :DIVIDA"));
+    consulta.Vincular(QStringLiteral("DIVIDA"), FDivida);
+    consulta.Executar();
+    if (!consulta.Proximo()) {
+        FStatusDivida = 0;
+        FAjuizamento = QStringLiteral("N");
+        FDevedor = 0;
+        return;
+    }
+    FStatusDivida = consulta.Valor(0).toInt();
+    FAjuizamento = consulta.Valor(1).toString().trimmed();
+    if (FAjuizamento.isEmpty())
+        FAjuizamento = QStringLiteral("N");
+    FDevedor = consulta.Valor(2).toInt();
+    FAcordo = consulta.Valor(3).isNull() ? 0 : consulta.Valor(3).toInt();
 }
 
 void TFrameAcordosDivida::Recarregar()
 {
-    FObjetos->PesquisarDivida(FDivida, FAcordo);
-    TPesqCarne &pesquisa = FObjetos->Pesquisa();
+    Objetos().PesquisarDivida(FDivida, FAcordo);
+    TPesqCarne &pesquisa = Objetos().Pesquisa();
     if (grdAcordos->ModeloOrigem() != &pesquisa.QueryCarnes()) {
         grdAcordos->setModel(&pesquisa.QueryCarnes());
         grdContas->setModel(&pesquisa.QueryContas());
@@ -256,11 +482,15 @@ void TFrameAcordosDivida::Recarregar()
         grdAcordos->AgruparPorColuna(QStringLiteral("V_DescricaoCarne"));
         FControle = new TControlaGridCarnesGrade(this);
         FControle->dxDBGrid = grdAcordos;
-        FControle->ManutParcela = &FObjetos->ManutParcela().Referenciais;
+        FControle->ManutParcela = &Objetos().ManutParcela().Referenciais;
         FControle->Configuar();
     }
     const TConjuntoDados &carnes = pesquisa.QueryCarnes();
-    for (const QString &coluna : Ocultas) {
+    QStringList ocultas = Ocultas;
+    if (!TParametrosCadastroDivida::Ler().MultaJuros)
+        ocultas << QStringLiteral("MULTA") << QStringLiteral("JUROS") << QStringLiteral("CORRECAO") << QStringLiteral("PREVISTO")
+                << QStringLiteral("DIFERENCA");
+    for (const QString &coluna : ocultas) {
         const int indice = carnes.IndiceCampo(coluna);
         if (indice >= 0)
             grdAcordos->setColumnHidden(indice, true);
@@ -268,7 +498,116 @@ void TFrameAcordosDivida::Recarregar()
     grdAcordos->ExpandirTudo();
     lblFormula->setText(QStringLiteral("Fórmula do Acordo / Dívida: ") + ValorAtual(QStringLiteral("FORMACDIV")).toString().trimmed()
                         + QStringLiteral(" / ") + ValorAtual(QStringLiteral("FORMATDIV")).toString().trimmed());
+    if (!pnlHistorico->isHidden())
+        MostrarHistorico();
     Botoes();
+}
+
+void TFrameAcordosDivida::PaginaMudou(int pagina)
+{
+    if (FStatusBaixa != 0 && pagina != pgAcordos) {
+        const QSignalBlocker bloqueio(pgcAcordos);
+        pgcAcordos->setCurrentIndex(pgAcordos);
+        return;
+    }
+    // The processes and guides carry buttons of their own; the postings
+    // their print and export.
+    pnlBotoes->setVisible(pagina == pgAcordos || pagina == pgComposicao || pagina == pgResponsavel);
+    ExecutarAcao(this, [this, pagina] {
+        if (pagina == pgBaixas)
+            MostrarBaixas();
+        else if (pagina == pgProcessos)
+            MostrarProcessos();
+        else if (pagina == pgGuias)
+            FrameGuias->FrameOn(ParcelaAtual(), Acessos().Conferir(QStringLiteral("KOLT_GERE_GEGQU")), false);
+        else if (pagina == pgResponsavel)
+            MostrarResponsavel();
+    });
+}
+
+// The monetary updates of the current instalment, on the last one.
+void TFrameAcordosDivida::MostrarHistorico()
+{
+    grdHistorico->setModel(nullptr);
+    lstExpressao->setRowCount(0);
+    FHistorico->Fechar();
+    if (FHistorico->Campos().isEmpty()) {
+        FHistorico->DefinirSQL(QStringLiteral("select DTCORRECAO, VLPARCELA, VLCORRIGIDO, EXPRESSAO, IDPARCELA "
+                                              "from ZEQ_CORRECAO_PARCELA_HIST where IDPARCELA = :PARCELA order by DTCORRECAO, IDPARCELA"));
+        FHistorico->DefinirConexao(AliasPadrao);
+        const auto campo = [this](const QString &nome, QMetaType::Type tipo, const QString &rotulo, bool visivel) {
+            TCampo c;
+            c.Nome = nome;
+            c.Tipo = tipo;
+            c.Rotulo = rotulo;
+            c.Visivel = visivel;
+            if (tipo == QMetaType::Double) {
+                c.FormatoExibicao = QStringLiteral("0.00");
+                c.Alinhamento = Qt::AlignRight | Qt::AlignVCenter;
+            }
+            FHistorico->AdicionarCampo(c);
+        };
+        campo(QStringLiteral("DTCORRECAO"), QMetaType::QDateTime, QStringLiteral("Data"), true);
+        campo(QStringLiteral("VLPARCELA"), QMetaType::Double, QStringLiteral("Valor"), true);
+        campo(QStringLiteral("VLCORRIGIDO"), QMetaType::Double, QStringLiteral("Valor Corrigido"), true);
+        campo(QStringLiteral("EXPRESSAO"), QMetaType::QString, QStringLiteral("Expressão"), false);
+        campo(QStringLiteral("IDPARCELA"), QMetaType::Int, QStringLiteral("Parcela"), false);
+    }
+    FHistorico->DefinirParametro(QStringLiteral("PARCELA"), ParcelaAtual());
+    FHistorico->Abrir();
+    grdHistorico->setModel(FHistorico.get());
+    for (const QString &oculta : {QStringLiteral("EXPRESSAO"), QStringLiteral("IDPARCELA")})
+        grdHistorico->setColumnHidden(FHistorico->IndiceCampo(oculta), true);
+    if (FHistorico->Quantidade() > 0) {
+        grdHistorico->IrParaLinhaOrigem(FHistorico->Quantidade() - 1);
+        emit grdHistorico->clicked(grdHistorico->currentIndex());
+    }
+}
+
+// The carnê's responsible person, read again only when another one is due.
+void TFrameAcordosDivida::MostrarResponsavel()
+{
+    const int pessoa = ValorAtual(QStringLiteral("RESPONSAVEL_CARNE")).toInt();
+    if (pessoa == FResponsavelMostrado)
+        return;
+    FResponsavelMostrado = pessoa;
+    for (QLineEdit *campo : std::as_const(FResponsavel))
+        campo->clear();
+    TConsulta consulta(AliasPadrao);
+    consulta.Preparar(QStringLiteral(
+        "select P.NOME_RAZAO, F.CPF, J.CNPJ, F.RG_NUMERO, EP.DS_LOGRADOURO, EP.NR_ENDERECO, EP.BAIRRO, MP.DS_MUNICIPIO, SP.UF, "
+        "EP.CEP, P.FONE1, P.EMAIL from ROJ_PESSOA P "
+        "left join ROJ_PESSOA_FISICA F on F.ID_PESSOA_FISICA = P.ID_PESSOA_FISICA "
+        "left join ROJ_PESSOA_JURIDICA J on J.ID_PESSOA_JURIDICA = P.ID_PESSOA_JURIDICA "
+        "left join ROJ_ENDERECO EP on EP.ID_PESSOA = P.ID_PESSOA and EP.PRINCIPAL = 1 "
+        "left join ROJ_MUNICIPIO MP on MP.ID_MUNICIPIO = EP.ID_MUNICIPIO "
+        "left join ROJ_ESTADO SP on SP.ID_ESTADO = MP.ID_ESTADO "
+        "where P.ID_PESSOA = :PESSOA"));
+    consulta.Vincular(QStringLiteral("PESSOA"), pessoa);
+    consulta.Executar();
+    if (!consulta.Proximo())
+        return;
+    const auto texto = [&](int i) { return consulta.Valor(i).toString().trimmed(); };
+    FResponsavel[QStringLiteral("NOME")]->setText(texto(0));
+    FResponsavel[QStringLiteral("DOCUMENTO")]->setText(DocumentoFormatado(texto(1), texto(2)));
+    FResponsavel[QStringLiteral("RG")]->setText(texto(3).isEmpty() ? QStringLiteral("NÃO DEFINIDO") : texto(3));
+    FResponsavel[QStringLiteral("ENDERECO")]->setText(texto(4));
+    FResponsavel[QStringLiteral("NUMERO")]->setText(texto(5));
+    FResponsavel[QStringLiteral("BAIRRO")]->setText(texto(6));
+    FResponsavel[QStringLiteral("MUNICIPIO")]->setText(texto(7));
+    FResponsavel[QStringLiteral("UF")]->setText(texto(8));
+    FResponsavel[QStringLiteral("CEP")]->setText(CepFormatado(texto(9)));
+    FResponsavel[QStringLiteral("TELEFONE")]->setText(texto(10));
+    FResponsavel[QStringLiteral("EMAIL")]->setText(texto(11));
+}
+
+// The occurrences of the carnê (KOCA) or of the instalment (KOPA).
+void TFrameAcordosDivida::MostrarProcessos()
+{
+    if (rbProcessoCarne->isChecked())
+        FrameProcessos->FrameOn(QStringLiteral("KOCA"), ValorAtual(QStringLiteral("REFCARNE")).toInt(), true);
+    else
+        FrameProcessos->FrameOn(QStringLiteral("KOPA"), ParcelaAtual(), FDireitos.Gerencia);
 }
 
 void TFrameAcordosDivida::MostrarBaixas()
@@ -282,7 +621,9 @@ void TFrameAcordosDivida::MostrarBaixas()
 
 QVariant TFrameAcordosDivida::ValorAtual(const QString &campo) const
 {
-    TConjuntoDados &carnes = FObjetos->Pesquisa().QueryCarnes();
+    if (!FObjetos)
+        return QVariant();
+    TConjuntoDados &carnes = Objetos().Pesquisa().QueryCarnes();
     int linha = grdAcordos->LinhaAtualOrigem();
     if (linha < 0 && carnes.Ativo() && carnes.Quantidade() > 0)
         linha = 0;
@@ -298,15 +639,16 @@ int TFrameAcordosDivida::ParcelaAtual() const
     return ref.isNull() ? 0 : ref.toInt();
 }
 
-QStringList TFrameAcordosDivida::Selecionadas() const { return FObjetos->ManutParcela().Referenciais; }
+QStringList TFrameAcordosDivida::Selecionadas() const { return FObjetos ? FObjetos->ManutParcela().Referenciais : QStringList(); }
 
 void TFrameAcordosDivida::Baixar()
 {
     ValidarTransacao();
+    ConferirDireitoAcordo(TAcaoAcordo::Baixar, ValorAtual(QStringLiteral("TIPO_CARNE")).toInt());
     const QStringList selecionadas = Selecionadas();
     if (selecionadas.isEmpty())
         throw EKoltErro(QStringLiteral("Selecione pelo menos um registro!"));
-    TManutParcela &manut = FObjetos->ManutParcela();
+    TManutParcela &manut = Objetos().ManutParcela();
     FAcaoAcordo = 1;
     manut.Referencial = ParcelaAtual();
     if (ValorAtual(QStringLiteral("STATUSPARCELA")).toInt() == 2) {
@@ -349,10 +691,11 @@ void TFrameAcordosDivida::Baixar()
 void TFrameAcordosDivida::Editar()
 {
     ValidarTransacao();
+    ConferirDireitoAcordo(TAcaoAcordo::Editar);
     const QStringList selecionadas = Selecionadas();
     if (selecionadas.isEmpty())
         throw EKoltErro(QStringLiteral("Selecione pelo menos um registro!"));
-    TManutParcela &manut = FObjetos->ManutParcela();
+    TManutParcela &manut = Objetos().ManutParcela();
     FAcaoAcordo = 0;
     for (const QString &ref : selecionadas) {
         manut.Referencial = ref.toInt();
@@ -384,7 +727,7 @@ void TFrameAcordosDivida::Salvar()
 {
     if (FStatusBaixa == 0 || !ConfirmarDatasDigitadas(this))
         return;
-    TManutParcela &manut = FObjetos->ManutParcela();
+    TManutParcela &manut = Objetos().ManutParcela();
     const QStringList selecionadas = Selecionadas();
     const bool escolhido = rbRestituicao->isChecked() || rbAnular->isChecked() || rbCancelarPagto->isChecked()
                            || rbDataPagto->isChecked() || rbValorParcela->isChecked();
@@ -458,37 +801,225 @@ void TFrameAcordosDivida::Cancelar()
         escolha->setAutoExclusive(true);
     }
     grdAcordos->clearSelection();
-    FObjetos->ManutParcela().Referenciais.clear();
+    if (FObjetos)
+        FObjetos->ManutParcela().Referenciais.clear();
     Botoes();
 }
 
 void TFrameAcordosDivida::Botoes()
 {
-    const bool navegando = FStatusBaixa == 0;
-    const TConjuntoDados &carnes = FObjetos->Pesquisa().QueryCarnes();
-    const bool temParcelas = carnes.Ativo() && carnes.Quantidade() > 0;
-    const int status = ValorAtual(QStringLiteral("STATUSPARCELA")).toInt();
-    const int statusCarne = ValorAtual(QStringLiteral("STATUS")).toInt();
-    btnBaixar->setText(status == 2 ? QStringLiteral("&Reativar") : QStringLiteral("&Baixar"));
-    btnBaixar->setEnabled(navegando && temParcelas);
-    btnEditar->setEnabled(navegando && temParcelas);
-    btnEditar->setVisible(navegando);
-    btnSalvar->setEnabled(!navegando);
-    btnCancelar->setEnabled(!navegando);
-    btnDetalhesBaixa->setEnabled(navegando && temParcelas);
-    grdAcordos->setEnabled(navegando);
-    pnlManutencao->setVisible(!navegando);
-    const bool uma = Selecionadas().size() <= 1;
-    edtValor->setReadOnly(FStatusBaixa != 1);
-    edtDataPagto->setEnabled(FStatusBaixa == 1);
-    edtVencimento->setVisible(uma);
-    edtVencimento->setEnabled(FStatusBaixa == 2 && uma && (status == 0 || status == 1));
-    const bool cancelado = statusCarne == 6;
+    TEstadoAcordo estado;
+    estado.StatusBaixa = FStatusBaixa;
+    estado.Navegando = FStatusBaixa == 0;
+    estado.TemParcelas = FObjetos && FObjetos->Pesquisa().QueryCarnes().Ativo() && FObjetos->Pesquisa().QueryCarnes().Quantidade() > 0;
+    estado.StatusDivida = FStatusDivida;
+    estado.Ajuizamento = FAjuizamento;
+    estado.StatusParcela = ValorAtual(QStringLiteral("STATUSPARCELA")).toInt();
+    estado.StatusCarne = ValorAtual(QStringLiteral("STATUS")).toInt();
+    estado.TipoCarne = ValorAtual(QStringLiteral("TIPO_CARNE")).toInt();
+    estado.UmaParcela = Selecionadas().size() <= 1;
+    FBotoes = BotoesAcordo(estado, FFlags, FDireitos);
+    const TBotoesAcordo &b = FBotoes;
+
+    btnBaixar->setText(b.TextoBaixar);
+    ImgBotao(btnBaixar, estado.StatusParcela == 2 ? 39 : 8);
+    btnBaixar->setEnabled(b.Baixar);
+    btnEditar->setEnabled(b.Editar);
+    btnEditar->setVisible(b.EditarVisivel);
+    btnSalvar->setEnabled(b.Salvar);
+    btnCancelar->setEnabled(b.Cancelar);
+    btnNovo->setEnabled(b.Novo && b.Grade);
+    btnRefazer->setEnabled(b.Refazer);
+    btnCancelarAcordo->setEnabled(b.CancelarReativar);
+    btnCancelarAcordo->setText(b.TextoCancelarReativar);
+    btnCancelarAcordo->setToolTip(b.DicaCancelarReativar);
+    btnImprimir->setEnabled(b.Imprimir && b.Grade);
+    btnAcoes->setEnabled(b.Grade && estado.TemParcelas);
+    btnEditarResponsavel->setEnabled(b.EditarResponsavel);
+    grdAcordos->setEnabled(b.Grade);
+    chkCancelados->setEnabled(b.Grade);
+    pnlManutencao->setVisible(!estado.Navegando);
+    edtValor->setReadOnly(!b.ValorEditavel);
+    edtDataPagto->setEnabled(b.DataPagamentoEditavel);
+    edtVencimento->setVisible(b.VencimentoVisivel);
+    edtVencimento->setEnabled(b.VencimentoEditavel);
     for (QRadioButton *escolha : {rbRestituicao, rbAnular, rbCancelarPagto, rbDataPagto, rbValorParcela})
-        escolha->setVisible(FStatusBaixa == 2);
-    rbRestituicao->setEnabled(status != 0 && !cancelado);
-    rbDataPagto->setEnabled(status != 0 && !cancelado);
-    rbAnular->setEnabled(status == 0 && !cancelado);
-    rbCancelarPagto->setEnabled(status != 0);
-    rbValorParcela->setEnabled(status == 0 && statusCarne >= 1 && statusCarne <= 4);
+        escolha->setVisible(b.EscolhasVisiveis);
+    rbRestituicao->setEnabled(b.Restituicao);
+    rbDataPagto->setEnabled(b.AlterarDataPagamento);
+    rbAnular->setEnabled(b.Anular);
+    rbCancelarPagto->setEnabled(b.PagamentoCancelado);
+    rbValorParcela->setEnabled(b.AlterarValorParcela);
+}
+
+// ---- The agreement bar
+
+void TFrameAcordosDivida::IncluirAcordo()
+{
+    ValidarTransacao();
+    ConferirDireitoAcordo(TAcaoAcordo::Novo);
+    VerificarInicioAcordo(FDivida, FFlags.AlteraDividaEmExecucao);
+    if (FDevedor > 0 && POSSUI_SANCAO(FDevedor))
+        Dialogos().Mensagem(QStringLiteral("Aviso"), QStringLiteral("Pessoa sancionada!"), IDialogos::TIcone::Aviso);
+    AbrirAssistente(false);
+}
+
+void TFrameAcordosDivida::SimularAcordo()
+{
+    ValidarTransacao();
+    ConferirDireitoAcordo(TAcaoAcordo::Simulacao);
+    VerificarInicioAcordo(FDivida, FFlags.AlteraDividaEmExecucao, true);
+    AbrirAssistente(true);
+}
+
+// The wizard over the current debt; after a saved agreement the debt is
+// read again and the tab shows its agreements anew.
+void TFrameAcordosDivida::AbrirAssistente(bool simulacao)
+{
+    QStringList dividas;
+    const bool gravou = TFabrica<IAbrirAcordoNovo>::Criar()->Executar(
+        window(), FDivida, simulacao ? TModoAcordoNovo::Simulacao : TModoAcordoNovo::Novo, 3, &dividas);
+    if (!gravou)
+        return;
+    emit DividaAlterada(dividas);
+    MostrarDivida(FDivida, FAcordo);
+}
+
+void TFrameAcordosDivida::Refazer()
+{
+    ValidarTransacao();
+    ConferirDireitoAcordo(TAcaoAcordo::Refazer);
+    if (FAjuizamento != QLatin1String("N") && !FFlags.AlteraDividaEmExecucao)
+        throw ERecusa(QStringLiteral("Atenção"), QStringLiteral("Esta dívida só poderá fazer acordo na tela de Processo de Execução"));
+    if (!Dialogos().Pergunta(QStringLiteral("Atenção"), QStringLiteral("Confirma a realização de um novo acordo?")))
+        return;
+    const int acordo = FAcordo;
+    QStringList dividas;
+    bool gravou = false;
+    try {
+        gravou = RefazerAcordoDivida(FDivida, acordo, Objetos().ManutCarne(), [&](int modo) {
+            return TFabrica<IAbrirAcordoNovo>::Criar()->Executar(window(), FDivida, TModoAcordoNovo::Refazer, modo, &dividas);
+        });
+    } catch (...) {
+        MostrarDivida(FDivida, acordo);
+        throw;
+    }
+    if (gravou)
+        emit DividaAlterada(dividas);
+    MostrarDivida(FDivida, acordo);
+}
+
+void TFrameAcordosDivida::CancelarReativarAcordo()
+{
+    ValidarTransacao();
+    ConferirDireitoAcordo(TAcaoAcordo::CancelarReativar);
+    const int carne = ValorAtual(QStringLiteral("REFCARNE")).toInt();
+    if (carne <= 0)
+        return;
+    if (!ValidaAcordoDivida(FDivida, carne))
+        throw ERecusa(QStringLiteral("Atenção"),
+                      QStringLiteral("Não é possível alterar o status de um acordo da Execução Fiscal na tela da Dívida Ativa"));
+    const bool reativar = ValorAtual(QStringLiteral("STATUS")).toInt() == 6;
+    QList<int> canceladas;
+    if (reativar) {
+        if (!Dialogos().Pergunta(QStringLiteral("Atenção"), QStringLiteral("Confirma a mudança do status do acordo?")))
+            return;
+        if (!ReativarAcordoDivida(carne, Objetos().ManutCarne()))
+            return;
+    } else {
+        const QList<TDividaDoAcordo> dividas = DividasComDetalhes(carne);
+        if (!Dialogos().Pergunta(QStringLiteral("Cancelamento de Acordo"), PerguntaCancelamentoAcordo(dividas)))
+            return;
+        if (!CancelarAcordoDivida(carne, Objetos().ManutCarne()))
+            return;
+        for (const TDividaDoAcordo &divida : dividas)
+            canceladas << divida.Divida;
+    }
+    emit DividaAlterada(QStringList());
+    MostrarDivida(FDivida, carne);
+    Informar(QStringLiteral("Alteração de status efetuada com sucesso"));
+    if (!reativar)
+        AtualizarDividasCanceladas(canceladas);
+}
+
+// After a cancellation the debts that left the agreement are brought up to
+// date, as ATUALIZA says (0 always, compulsory; 1 never; 2 optional).
+void TFrameAcordosDivida::AtualizarDividasCanceladas(const QList<int> &dividas)
+{
+    const int atualiza = ParametroValor(QStringLiteral("ATUALIZA"), QStringLiteral("KOLT"), QStringLiteral("1")).toInt();
+    if (!FDireitos.Formula || atualiza == 1 || dividas.isEmpty())
+        return;
+    QStringList lista;
+    for (const int divida : dividas)
+        lista << QString::number(divida);
+    QElapsedTimer relogio;
+    relogio.start();
+    std::unique_ptr<IAtualizaDivida> atualizador = TFabrica<IAtualizaDivida>::Criar();
+    atualizador->SetConcatenacaoD000(lista.join(u','));
+    atualizador->SetCalculoObrigatorio(atualiza == 0);
+    atualizador->Preparar();
+    atualizador->Calcular();
+    Informar(QStringLiteral("Atualização executada com êxito. Tempo do processo ") + Tempo(relogio.elapsed()));
+}
+
+// The composition report of the carnê on the composition sub-tab; the
+// carnê print elsewhere.
+void TFrameAcordosDivida::Imprimir()
+{
+    ValidarTransacao();
+    if (pgcAcordos->currentIndex() == pgComposicao)
+        throw ERecusa(QStringLiteral("Atenção"), QStringLiteral("O relatório de composição do carnê ainda não está disponível."));
+    Objetos().Pesquisa().Imprimir();
+}
+
+// A payment guide for the unpaid instalments of the agreements listed.
+void TFrameAcordosDivida::GerarGuia()
+{
+    ValidarTransacao();
+    if (!Acessos().Conferir(QStringLiteral("KOLT_GERE_GEGQU")))
+        throw ERecusa(QStringLiteral("Gerar Guia de Quitação"), QStringLiteral("O Usuário não tem permissão para Gerar Guia de Quitação!"));
+    VerificarLimiteLeilao(FDivida);
+    auto *janela = new TfrmGeraGuiaQuitacao(window());
+    janela->setAttribute(Qt::WA_DeleteOnClose);
+    TConjuntoDados &carnes = Objetos().Pesquisa().QueryCarnes();
+    int numero = 0;
+    for (int i = 0; i < carnes.Quantidade(); ++i) {
+        carnes.IrPara(i);
+        if (carnes.Valor(QStringLiteral("V_Status_Parcela")).toString() != QLatin1String("Sem Pagamento"))
+            continue;
+        TParcelaGuiaAcordo parcela;
+        parcela.IDGeraGuia = ++numero;
+        parcela.NumParc = carnes.Valor(QStringLiteral("V_Nome_Parcela")).toString();
+        parcela.Vencimento = carnes.Valor(QStringLiteral("VENCIMENTO")).toDateTime().date();
+        parcela.RefOrigem = carnes.Valor(QStringLiteral("REFPARCELA")).toInt();
+        parcela.RefCarne = carnes.Valor(QStringLiteral("REFCARNE")).toInt();
+        parcela.Valor = RoundDec(carnes.Valor(QStringLiteral("VALOR")).toDouble(), 2);
+        parcela.Correcao = RoundDec(carnes.Valor(QStringLiteral("CORRECAO")).toDouble(), 2);
+        parcela.Multa = RoundDec(carnes.Valor(QStringLiteral("MULTA")).toDouble(), 2);
+        parcela.Juros = RoundDec(carnes.Valor(QStringLiteral("JUROS")).toDouble(), 2);
+        parcela.Total = RoundDec(parcela.Valor + parcela.Correcao + parcela.Multa + parcela.Juros, 2);
+        janela->AdicionarParcela(parcela);
+    }
+    janela->show();
+}
+
+void TFrameAcordosDivida::TrocarResponsavel()
+{
+    ConferirDireitoAcordo(TAcaoAcordo::TrocarResponsavel);
+    const int carne = ValorAtual(QStringLiteral("REFCARNE")).toInt();
+    if (carne <= 0)
+        return;
+    if (!Dialogos().Pergunta(QStringLiteral("Editar Responsável"),
+                             QStringLiteral("Deseja realmente trocar o responsável pelo acordo? Essa ação pode causar inconsistência em "
+                                            "documentos já emitidos e que estão em posse do contribuinte!")))
+        return;
+    QString nome;
+    const int atual = ValorAtual(QStringLiteral("RESPONSAVEL_CARNE")).toInt();
+    const int pessoa = TF_CadastroDA::EscolherPessoa() ? TF_CadastroDA::EscolherPessoa()(window(), atual, nome) : -1;
+    if (pessoa <= 0)
+        return;
+    TrocarResponsavelAcordo(carne, pessoa);
+    Recarregar();
+    FResponsavelMostrado = -1;
+    MostrarResponsavel();
 }
