@@ -32,6 +32,7 @@
 #include <QLocale>
 #include <QMap>
 #include <QPushButton>
+#include <QStyleOptionViewItem>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -290,6 +291,14 @@ TEST_P(JanelaAcordoExecucao, VencimentoDeDespesaNaCelula)
     ASSERT_EQ(antes.size(), 3);
     ASSERT_EQ(tabela->Quantidade(), 3);
     const int colunaData = tabela->IndiceCampo(QStringLiteral("Vencimento"));
+    // Only the date opens an editor.
+    QStyleOptionViewItem opcao;
+    std::unique_ptr<QWidget> editorData(grade->itemDelegate()->createEditor(
+        grade->viewport(), opcao, grade->model()->index(0, grade->IndiceColuna(QStringLiteral("Vencimento")))));
+    EXPECT_NE(editorData, nullptr);
+    EXPECT_EQ(grade->itemDelegate()->createEditor(grade->viewport(), opcao,
+                                                  grade->model()->index(0, grade->IndiceColuna(QStringLiteral("Valor")))),
+              nullptr);
     const QDate nova = antes.at(1).Vencimento.addDays(2);
     tabela->setData(tabela->index(1, colunaData), nova, Qt::EditRole);
     QApplication::processEvents();

@@ -3,6 +3,7 @@
 #include "AcaoJanela.h"
 #include "ConjuntoDados.h"
 #include "Dialogos.h"
+#include "EditoresGrade.h"
 #include "Excecoes.h"
 #include "F_Padrao.h"
 #include "FuncoesDB.h"
@@ -29,9 +30,9 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
+#include <QPointer>
 #include <QRadioButton>
 #include <QStackedWidget>
-#include <QStyledItemDelegate>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -106,48 +107,33 @@ void EncherVencimentos(TConjuntoDados &tabela, const QList<TParcelaVencimento> &
     tabela.Primeiro();
 }
 
-// An expense schedule: only the due date is typed. The grid's own
-// delegate draws and edits; this one only keeps other columns from
-// opening an editor.
-class TSomenteVencimento : public QStyledItemDelegate
+// An expense schedule: only the due date is typed, as every date of the
+// grid is; cells are drawn by the grid's own delegate.
+class TSomenteVencimento : public TEditoresGrade
 {
 public:
     explicit TSomenteVencimento(TGradeKolt *grade)
-        : QStyledItemDelegate(grade)
-        , FGrade(grade)
-        , FPadrao(grade->itemDelegate())
+        : TEditoresGrade(grade)
+        , FDesenho(grade->itemDelegate())
     {
     }
     QWidget *createEditor(QWidget *pai, const QStyleOptionViewItem &opcao, const QModelIndex &indice) const override
     {
-        if (FGrade->NomeColuna(indice.column()).compare(QStringLiteral("Vencimento"), Qt::CaseInsensitive) != 0)
+        if (Grade()->NomeColuna(indice.column()).compare(QStringLiteral("Vencimento"), Qt::CaseInsensitive) != 0)
             return nullptr;
-        return FPadrao->createEditor(pai, opcao, indice);
+        return TEditoresGrade::createEditor(pai, opcao, indice);
     }
     void paint(QPainter *pintor, const QStyleOptionViewItem &opcao, const QModelIndex &indice) const override
     {
-        FPadrao->paint(pintor, opcao, indice);
+        FDesenho->paint(pintor, opcao, indice);
     }
     QSize sizeHint(const QStyleOptionViewItem &opcao, const QModelIndex &indice) const override
     {
-        return FPadrao->sizeHint(opcao, indice);
-    }
-    void setEditorData(QWidget *editor, const QModelIndex &indice) const override
-    {
-        FPadrao->setEditorData(editor, indice);
-    }
-    void setModelData(QWidget *editor, QAbstractItemModel *modelo, const QModelIndex &indice) const override
-    {
-        FPadrao->setModelData(editor, modelo, indice);
-    }
-    void updateEditorGeometry(QWidget *editor, const QStyleOptionViewItem &opcao, const QModelIndex &indice) const override
-    {
-        FPadrao->updateEditorGeometry(editor, opcao, indice);
+        return FDesenho->sizeHint(opcao, indice);
     }
 
 private:
-    TGradeKolt *FGrade;
-    QAbstractItemDelegate *FPadrao;
+    QPointer<QAbstractItemDelegate> FDesenho;
 };
 
 const QStringList FormasPagamento = {QStringLiteral("Criar um carnê à parte"),
