@@ -5,15 +5,15 @@
 #include "AtualizaDivida.h"
 #include "Banco.h"
 #include "BancoSQL.h"
+#include "DepositoJudicial.h"
 #include "Dialogos.h"
 #include "Excecoes.h"
+#include "FormulaGuia.h"
 #include "FuncoesDB.h"
 #include "FuncoesDatas.h"
 #include "FuncoesDivida.h"
 #include "FuncoesMatematicas.h"
 #include "Parametros.h"
-#include "DepositoJudicial.h"
-#include "FormulaGuia.h"
 #include "ProcessaAcordo.h"
 
 #include <QLocale>
