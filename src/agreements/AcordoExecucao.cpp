@@ -5,8 +5,10 @@
 #include "AtualizaDivida.h"
 #include "Banco.h"
 #include "BancoSQL.h"
+#include "DepositoJudicial.h"
 #include "Dialogos.h"
 #include "Excecoes.h"
+#include "FormulaGuia.h"
 #include "FuncoesDB.h"
 #include "FuncoesDatas.h"
 #include "FuncoesDivida.h"
@@ -43,10 +45,9 @@ double Numero(const QString &codigo, const QString &padrao)
     return QLocale::c().toDouble(Texto(codigo, padrao).replace(QLatin1Char(','), QLatin1Char('.')));
 }
 
-void Avisar(const QString &texto, IDialogos::TIcone icone = IDialogos::TIcone::Informacao,
-            const QString &titulo = Atencao)
+[[noreturn]] void Recusar(const QString &texto, const QString &titulo = Atencao)
 {
-    Dialogos().Mensagem(titulo, texto, icone);
+    throw ERecusa(titulo, texto);
 }
 
 // The processes of the debt filter, one row each, only those without an
@@ -240,10 +241,17 @@ TAcordoExecucao::TAcordoExecucao(const TAbertura &abertura)
         "and ATIVO = 1 and (DT_VALIDADE is null or DT_VALIDADE >= :HOJE) order by NOME"));
     FFormulas.DefinirParametro(QStringLiteral("HOJE"), QDateTime(ServerToday(), QTime(0, 0)));
     FFormulas.Abrir();
+    FTiposCarne.DefinirConexao(AliasPadrao);
+    FTiposCarne.DefinirSQL(QStringLiteral(
+        "select REFERENCIAL, DESCRICAO, USAR_PARAMETROS, MAX_PARC, VALOR_MIN_PARC from KOLT_TIPO_CARNE "
+        "where DATA_VALIDADE >= :AGORA order by DESCRICAO"));
+    FTiposCarne.DefinirParametro(QStringLiteral("AGORA"), ServerNow());
+    FTiposCarne.Abrir();
     const int formulaPadrao = acordoExecucao::Inteiro(QStringLiteral("FORMACOE"), QStringLiteral("0"));
     if (formulaPadrao > 0 && FFormulas.Localizar(QStringLiteral("CODIGO"), formulaPadrao)) {
         FUsarFormula = true;
         FFormula = formulaPadrao;
+        TipoCarneDaFormula();
     }
 
     const QString telas[] = {QStringLiteral("Honorários"), QStringLiteral("GARE"), QStringLiteral("GRU"),
@@ -267,13 +275,13 @@ TAcordoExecucao::~TAcordoExecucao()
     FTransacaoSimulacao.reset();
 }
 
-bool TAcordoExecucao::IniciarSimulacao(bool comAcordosAtivos)
+void TAcordoExecucao::IniciarSimulacao(bool comAcordosAtivos)
 {
     if (!Simulacao() || FTransacaoSimulacao)
-        return true;
+        return;
     FTransacaoSimulacao = std::make_unique<TTransacao>(AliasPadrao);
     if (!comAcordosAtivos)
-        return true;
+        return;
     const QList<int> acordos = acordoExecucao::Inteiros(
         QStringLiteral("select distinct D012 from KOLT_LDIVIDA where D019 = :INSCRICAO and D001 = :MODULO "
                        "and coalesce(D012, 0) <> 0 and D029 = 1 and D016 = 'S' order by D012"),
@@ -285,16 +293,13 @@ bool TAcordoExecucao::IniciarSimulacao(bool comAcordosAtivos)
             unidade.Confirmar();
         } catch (const EKoltErro &erro) {
             FTransacaoSimulacao.reset();
-            Dialogos().Mensagem(QStringLiteral("Simular Acordo"),
-                                QStringLiteral("Não foi possível realizar a simulação por problemas no acordo de "
-                                               "referencial [%1]: \r\n\r\n%2")
-                                    .arg(acordo)
-                                    .arg(erro.Mensagem()),
-                                IDialogos::TIcone::Aviso);
-            return false;
+            throw ERecusa(QStringLiteral("Simular Acordo"),
+                          QStringLiteral("Não foi possível realizar a simulação por problemas no acordo de "
+                                         "referencial [%1]: \r\n\r\n%2")
+                              .arg(acordo)
+                              .arg(erro.Mensagem()));
         }
     }
-    return true;
 }
 
 // ---- The process list
@@ -440,7 +445,8 @@ void TAcordoExecucao::AtualizaDividas(const QString &filtro, const QVariantMap &
     } catch (const EAbortado &) {
         throw;
     } catch (const EKoltErro &erro) {
-        acordoExecucao::Avisar(erro.Mensagem(), IDialogos::TIcone::Informacao, QStringLiteral("Atenção!!!"));
+        // The list is shown all the same, with the values it had.
+        Dialogos().Mensagem(QStringLiteral("Atenção!!!"), erro.Mensagem(), IDialogos::TIcone::Informacao);
     }
 }
 
@@ -455,28 +461,53 @@ bool TAcordoExecucao::ChecaFormInfo()
         if (!Dialogos().Pergunta(acordoExecucao::TituloJanela,
                                  QStringLiteral("Deseja utilizar uma fórmula de cálculo para o acordo?")))
             return true;
-        FUsarFormula = true;
+        DefinirUsarFormula(true);
         return false;
     }
     if (forminfo != 0)
         return true;
-    if (FFormulas.Quantidade() == 0) {
-        acordoExecucao::Avisar(QStringLiteral("Não há fórmula de acordo de execução fiscal válida para prosseguir."),
-                               IDialogos::TIcone::Aviso, acordoExecucao::TituloJanela);
-    } else {
-        acordoExecucao::Avisar(QStringLiteral("Você deve selecionar uma fórmula de cálculo para prosseguir com o acordo."),
-                               IDialogos::TIcone::Informacao, acordoExecucao::TituloJanela);
-        FUsarFormula = true;
+    if (FFormulas.Quantidade() == 0)
+        acordoExecucao::Recusar(QStringLiteral("Não há fórmula de acordo de execução fiscal válida para prosseguir."),
+                                acordoExecucao::TituloJanela);
+    DefinirUsarFormula(true);
+    acordoExecucao::Recusar(QStringLiteral("Você deve selecionar uma fórmula de cálculo para prosseguir com o acordo."),
+                            acordoExecucao::TituloJanela);
+}
+
+void TAcordoExecucao::DefinirUsarFormula(bool usar)
+{
+    FUsarFormula = usar;
+    if (usar && FFormula <= 0 && FFormulas.Quantidade() > 0) {
+        FFormulas.Primeiro();
+        FFormula = FFormulas.Valor(QStringLiteral("CODIGO")).toInt();
     }
-    return false;
+    if (usar)
+        TipoCarneDaFormula();
+}
+
+void TAcordoExecucao::DefinirFormula(int codigo)
+{
+    FFormula = codigo;
+    if (FUsarFormula)
+        TipoCarneDaFormula();
+}
+
+void TAcordoExecucao::TipoCarneDaFormula()
+{
+    FTipoCarne = 0;
+    if (!FFormulas.Localizar(QStringLiteral("CODIGO"), FFormula))
+        return;
+    const int tipo = FFormulas.Valor(QStringLiteral("TIPO_CARNE")).toInt();
+    if (tipo > 0 && FTiposCarne.Localizar(QStringLiteral("REFERENCIAL"), tipo))
+        FTipoCarne = tipo;
 }
 
 // With attached processes required: a group (master and its attached
 // processes) with more than one open process goes whole or not at all.
-bool TAcordoExecucao::ConferirApensados()
+void TAcordoExecucao::ConferirApensados()
 {
     if (!FParametros.ObrigaAcordo)
-        return true;
+        return;
     QHash<int, int> escolhidosPorMestre;
     QHash<int, int> mestreDe;
     for (FProcessos.Primeiro(); !FProcessos.Fim(); FProcessos.Proximo()) {
@@ -496,8 +527,7 @@ bool TAcordoExecucao::ConferirApensados()
     }
     FProcessos.Primeiro();
     if (!ok)
-        acordoExecucao::Avisar(QStringLiteral("Favor Selecionar os Processos Apensados!"));
-    return ok;
+        acordoExecucao::Recusar(QStringLiteral("Favor Selecionar os Processos Apensados!"));
 }
 
 bool TAcordoExecucao::Confirmar()
@@ -509,14 +539,13 @@ bool TAcordoExecucao::Confirmar()
             FSelecionadas.append(FProcessos.Valor(QStringLiteral("ID_EXECUCAO")).toInt());
         FProcessos.Primeiro();
     }
-    if (FSelecionadas.isEmpty()) {
-        Avisar(QStringLiteral("Escolha pelo menos um processo!!!"));
-        return false;
-    }
+    if (FSelecionadas.isEmpty())
+        Recusar(QStringLiteral("Escolha pelo menos um processo!!!"));
 
     // Seizures and protests, told together.
     FLog.Esvaziar();
     if (!Simulacao()) {
+        const TProtesto protesto;
         for (int q = 0; q < FSelecionadas.size(); ++q) {
             const int execucao = FSelecionadas.at(q);
             TConsulta processo(AliasPadrao);
@@ -534,27 +563,13 @@ bool TAcordoExecucao::Confirmar()
                 FLog.DefinirValor(QStringLiteral("LOG"), texto);
                 FLog.Gravar();
             };
-            TConsulta penhora(AliasPadrao);
-            penhora.Preparar(QStringLiteral(
-                "select pd.ID_DIVIDA, pe.NR_PENHORA, pe.ANO_PENHORA from KOLT_PENHORA_DETALHE pd "
-                "join KOLT_PENHORA pe on (pe.ID_PENHORA = pd.ID_PENHORA) join KOLT_LDIVIDA d on (d.D000 = pd.ID_DIVIDA) "
-                "where d.ID_EXECUCAO = :ID and pe.ST_PENHORA = 0 and coalesce(pd.LIBERAR_ACORDO, 0) <> 1 "
-                "order by pd.ID_DIVIDA"));
-            penhora.Vincular(QStringLiteral("ID"), execucao);
-            penhora.Executar();
-            while (penhora.Proximo())
-                registrar(penhora.Valor(0).toInt(),
-                          QStringLiteral("Processo contém dívida em penhora e bloqueada para geração de acordo. "
-                                         "Lote de Penhora: ") +
-                              penhora.Valor(1).toString() + QLatin1Char('/') + penhora.Valor(2).toString());
-            const int protestos =
-                ValorUnicoSQL(AliasPadrao,
-                              QStringLiteral("select count(1) from KOLT_PROTESTO_DIVIDA pr join KOLT_LDIVIDA d "
-                                             "on (d.D000 = pr.ID_DIVIDA) where d.ID_EXECUCAO = :ID "
-                                             "and (pr.TP_OCORRENCIA is null or pr.TP_OCORRENCIA = '2')"),
-                              {{QStringLiteral("ID"), execucao}})
-                    .toInt();
-            if (protestos > 0)
+            for (const TRetornoPenhora &penhora : TPenhora::DividasEmPenhoraExecucao(execucao))
+                if (!penhora.LiberarAcordo)
+                    registrar(penhora.Divida,
+                              QStringLiteral("Processo contém dívida em penhora e bloqueada para geração de acordo. "
+                                             "Lote de Penhora: ") +
+                                  penhora.Lote);
+            if (protesto.EmProtestoExecucao(execucao))
                 registrar(0, QStringLiteral("Processo contém dívida(s) em protesto."));
         }
     }
@@ -576,33 +591,17 @@ bool TAcordoExecucao::Confirmar()
                       {{QStringLiteral("ID"), execucao}}))
             if (!FDividas.contains(divida))
                 FDividas.append(divida);
-    if (!ConferirApensados())
-        return false;
+    ConferirApensados();
 
-    for (const int execucao : std::as_const(FExecucoes)) {
-        const int pendentes = ValorUnicoSQL(AliasPadrao,
-                                            QStringLiteral("select count(1) from KOLT_DEPOSITOS_JUDICIAIS where "
-                                                           "ID_EXECUCAO = :ID and ST_DEPOSITO_JUDICIAL = 2"),
-                                            {{QStringLiteral("ID"), execucao}})
-                                  .toInt();
-        if (pendentes > 0) {
-            Avisar(QStringLiteral("Não é possivel criar o Acordo pois o seguinte ID Execução: %1 possui Depósito "
-                                  "Judicial em Aberto.")
-                       .arg(execucao));
-            return false;
-        }
-        const int futuros = ValorUnicoSQL(AliasPadrao,
-                                          QStringLiteral("select count(1) from KOLT_DEPOSITOS_JUDICIAIS where "
-                                                         "ID_EXECUCAO = :ID and ST_DEPOSITO_JUDICIAL <> 0 and "
-                                                         "DT_DEPOSITO_JUDICIAL > :AGORA"),
-                                          {{QStringLiteral("ID"), execucao}, {QStringLiteral("AGORA"), ServerNow()}})
-                                .toInt();
-        if (futuros > 0) {
-            Avisar(QStringLiteral("Não é possivel criar o Acordo pois existe, Depósito Judicial lançado com data "
-                                  "posterior à criação do Acordo."));
-            return false;
-        }
-    }
+    const std::unique_ptr<IDepositoJudicial> depositos = DepositoJudicial();
+    for (const int execucao : std::as_const(FExecucoes))
+        if (depositos->ExisteDepositoPendente(execucao))
+            Recusar(QStringLiteral("Não é possivel criar o Acordo pois o seguinte ID Execução: %1 possui Depósito "
+                                   "Judicial em Aberto.")
+                        .arg(execucao));
+    if (depositos->ValidaDepositoFuturo(FDividas, ServerNow()))
+        Recusar(QStringLiteral("Não é possivel criar o Acordo pois existe, Depósito Judicial lançado com data "
+                               "posterior à criação do Acordo."));
     PrepararCalculadora();
     return true;
 }
@@ -616,9 +615,16 @@ void TAcordoExecucao::PrepararCalculadora()
     FCalculadora->SetDividas(FDividas);
     FCalculadora->SetExecucoes(FExecucoes);
     FCalculadora->Formula = Formula() > 0 ? Formula() : TProcessaAcordo::SemFormula;
+    // A carnê type with limits of its own sets them; otherwise the module's.
     FCalculadora->MaxParcela = FParametros.MaxParcela;
     FCalculadora->MinValor = FParametros.MinimoEdicao;
     FCalculadora->TipoCarne = -1;
+    if (FTipoCarne > 0 && FTiposCarne.Localizar(QStringLiteral("REFERENCIAL"), FTipoCarne) &&
+        FTiposCarne.Valor(QStringLiteral("USAR_PARAMETROS")).toString().trimmed() == u"S") {
+        FCalculadora->MaxParcela = FTiposCarne.Valor(QStringLiteral("MAX_PARC")).toInt();
+        FCalculadora->MinValor = FTiposCarne.Valor(QStringLiteral("VALOR_MIN_PARC")).toDouble();
+        FCalculadora->TipoCarne = FTipoCarne;
+    }
     FCalculadora->MaxParcelaHonorarios = Inteiro(QStringLiteral("NPARC_HO"), QStringLiteral("1"));
     FCalculadora->MinValorHonorarios = Numero(QStringLiteral("MIVAL_HO"), QStringLiteral("0"));
     FCalculadora->MaxParcelaGare = Inteiro(QStringLiteral("NPARC_GA"), QStringLiteral("1"));
@@ -746,6 +752,38 @@ void TAcordoExecucao::DefinirPercentualHonorarios(double percentual)
         EscolherPreviaDespesa(0, int(d.Vencimentos.size()));
 }
 
+bool TAcordoExecucao::PercentualHonorariosAplicavel() const
+{
+    const int parcelas = int(FDespesas[0].Vencimentos.size());
+    return FDiferenciarHonorarios && parcelas > 1 && parcelas <= FParcMax1;
+}
+
+void TAcordoExecucao::AlterarVencimentoDespesa(int i, int parcela, const QDate &data)
+{
+    using namespace acordoExecucao;
+    QList<TParcelaVencimento> &vencimentos = FDespesas[i].Vencimentos;
+    if (parcela < 1 || parcela > vencimentos.size() || !data.isValid())
+        Recusar(QStringLiteral("Data inválida."), QStringLiteral("Atenção!!!"));
+    auto limite = [](const QDate &d) {
+        return QStringLiteral("Esta parcela não pode ter o vencimento superior à ") + d.toString(QStringLiteral("dd/MM/yyyy")) +
+               QStringLiteral(".");
+    };
+    if (parcela == 1) {
+        if (data < FRegras.Hoje)
+            Recusar(QStringLiteral("Esta data não pode ser menor que a data do Acordo."), QStringLiteral("Atenção!!!"));
+        if (FRegras.LimiteVencimento.isValid() && data > FRegras.LimiteVencimento)
+            Recusar(limite(FRegras.LimiteVencimento), QStringLiteral("Atenção!!!"));
+        if (FRegras.ObrigaUltimoDia && data > UltimoDiadoMes(FRegras.Hoje))
+            Recusar(limite(UltimoDiadoMes(FRegras.Hoje)), QStringLiteral("Atenção!!!"));
+        if (FRegras.IgualDataAcordo && data > FRegras.Hoje)
+            Recusar(limite(FRegras.Hoje), QStringLiteral("Atenção!!!"));
+    } else if (data < vencimentos.at(parcela - 2).Vencimento) {
+        Recusar(QStringLiteral("Esta data não pode ser menor que a anterior."), QStringLiteral("Atenção!!!"));
+    }
+    for (int k = parcela; k <= vencimentos.size(); ++k)
+        vencimentos[k - 1].Vencimento = data.addMonths(k - parcela);
+}
+
 void TAcordoExecucao::ConfirmarDespesas()
 {
     TProcessaAcordo &c = *FCalculadora;
@@ -828,11 +866,9 @@ bool TAcordoExecucao::DefinirDesconto(double desconto)
 {
     if (desconto < 0 && FParametros.TotalSomenteLeitura)
         return false;
-    if (FValorDebito <= desconto && FVencimentos->Quantidade() > 0) {
-        acordoExecucao::Avisar(QStringLiteral("O Valor do Desconto deverá ser inferior ao valor do débito"),
-                               IDialogos::TIcone::Aviso, QStringLiteral("Valor Inválido"));
-        return false;
-    }
+    if (FValorDebito <= desconto && FVencimentos->Quantidade() > 0)
+        acordoExecucao::Recusar(QStringLiteral("O Valor do Desconto deverá ser inferior ao valor do débito"),
+                                QStringLiteral("Valor Inválido"));
     FCalculadora->SetDescontoLanc(desconto);
     CalcularPrevia();
     return true;
@@ -859,11 +895,8 @@ bool TAcordoExecucao::DefinirResponsavel(int pessoa)
         for (int i = 0; i < 5; ++i)
             if (vazio(i + 1))
                 faltas.append(QString::fromUtf8(textos[i]) + QStringLiteral(" do responsável pelo termo é obrigatório!"));
-        if (!faltas.isEmpty()) {
-            Dialogos().Mensagem(QStringLiteral("Validar Endereço do Responsável"), faltas.join(QLatin1Char('\n')),
-                                IDialogos::TIcone::Aviso);
-            return false;
-        }
+        if (!faltas.isEmpty())
+            acordoExecucao::Recusar(faltas.join(QLatin1Char('\n')), QStringLiteral("Validar Endereço do Responsável"));
     }
     Responsavel = pessoa;
     NomeResponsavel = consulta.Valor(0).toString().trimmed();

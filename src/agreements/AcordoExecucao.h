@@ -80,8 +80,10 @@ struct TEsquemaDespesa
 
 // The execution agreement without its window: the processes offered, the
 // choice and its checks, the agreement's forecast and schedule over the
-// calculator, the four expense schemes, and the save. Questions go through
-// Dialogos(); refusals are messages and leave everything as it was.
+// calculator, the four expense schemes, and the save. Questions asked in
+// the middle of an action go through Dialogos(); refusals are thrown
+// (ERecusa, with the caption the clerk knows them by) and leave everything
+// as it was.
 class TAcordoExecucao
 {
 public:
@@ -105,9 +107,9 @@ public:
 
     // The simulation's start: with comAcordosAtivos the inscription's
     // active agreements are cancelled inside the simulation's transaction,
-    // each in a unit of its own. A refused cancellation is told and the
-    // whole simulation undone: false.
-    bool IniciarSimulacao(bool comAcordosAtivos);
+    // each in a unit of its own. A refused cancellation undoes the whole
+    // simulation and is thrown (ERecusa "Simular Acordo") naming the carnê.
+    void IniciarSimulacao(bool comAcordosAtivos);
 
     const TAbertura &Abertura() const { return FAbertura; }
     const TParametrosAcordoExecucao &Parametros() const { return FParametros; }
@@ -138,12 +140,20 @@ public:
 
     TConjuntoDados &Formulas() { return FFormulas; }
     bool UsarFormula() const { return FUsarFormula; }
-    void DefinirUsarFormula(bool usar) { FUsarFormula = usar; }
+    // Ticking the formula box, or choosing another formula, takes the
+    // carnê type the formula names (none when that type is not valid).
+    void DefinirUsarFormula(bool usar);
     int Formula() const { return FUsarFormula ? FFormula : 0; }
-    void DefinirFormula(int codigo) { FFormula = codigo; }
+    void DefinirFormula(int codigo);
+    // The valid carnê types; 0: none chosen.
+    TConjuntoDados &TiposCarne() { return FTiposCarne; }
+    int TipoCarne() const { return FTipoCarne; }
+    void DefinirTipoCarne(int tipo) { FTipoCarne = tipo; }
 
     // The checks of "OK" on the selection page and the calculator's
-    // set-up: true when the next page may be shown.
+    // set-up: true when the next page may be shown. A refusal is thrown;
+    // false when the refusal grid was shown, or the clerk chose to pick a
+    // formula first.
     bool Confirmar();
     const QList<int> &Dividas() const { return FDividas; }
     const QList<int> &Execucoes() const { return FExecucoes; }
@@ -158,6 +168,14 @@ public:
     bool PrimeiraHonorariosDiferenciada() const { return FDiferenciarHonorarios; }
     double PercentualMinimoHonorarios() const { return FPercentualMinimo; }
     void DefinirPercentualHonorarios(double percentual);
+    double PercentualHonorarios() const { return FPercentualHonorarios; }
+    // The percentage applies to the fee schedule shown: more than one
+    // instalment and no more than the module's limit.
+    bool PercentualHonorariosAplicavel() const;
+    // The due date of an expense instalment moved (i as in Despesa); the
+    // later ones follow a month apart. A date out of the schedule's limits
+    // is refused (ERecusa) and the schedule stays.
+    void AlterarVencimentoDespesa(int i, int parcela, const QDate &data);
     // Hands the expense choices to the calculator.
     void ConfirmarDespesas();
 
@@ -168,6 +186,8 @@ public:
     void EscolherPrevia(int parcelas);
     TVencimentosAcordo &Vencimentos() { return *FVencimentos; }
     TConjuntoDados &TabelaVencimentos() { return FTabelaVencimentos; }
+    // False for a surcharge where the total is read-only; a discount that
+    // reaches the debt is refused (ERecusa).
     bool DefinirDesconto(double desconto);
     double ValorDebito() const { return FValorDebito; }
 
@@ -175,11 +195,14 @@ public:
     QString Termo;
     int Responsavel = 0;
     QString NomeResponsavel;
-    // The person chosen for the term: with BLACREPR 2 only one with a
-    // complete address (false, the missing parts told).
+    // The person chosen for the term (false: no such person). With
+    // BLACREPR 2 one without a complete address is refused (ERecusa naming
+    // the missing parts).
     bool DefinirResponsavel(int pessoa);
 
-    // The save: true when the agreement was written.
+    // The save: true when the agreement was written; false when the clerk
+    // declined a question. Refusals and failures are thrown; nothing is
+    // written then.
     bool Salvar();
     int CarneGravado() const { return FCarneGravado; }
 
@@ -188,7 +211,8 @@ private:
     void AtualizaDividas(const QString &filtro, const QVariantMap &parametros);
     QString Recusa(int execucao, int &divida) const;
     bool ChecaFormInfo();
-    bool ConferirApensados();
+    void ConferirApensados();
+    void TipoCarneDaFormula();
     void PrepararCalculadora();
     void MontarDespesa(int i);
     void CalcularPrevia();
@@ -206,6 +230,8 @@ private:
     TConjuntoDados FDividasProcesso;
     TConjuntoDados FLog;
     TConjuntoDados FFormulas;
+    TConjuntoDados FTiposCarne;
+    int FTipoCarne = 0;
     TConjuntoDados FTabelaVencimentos;
     std::unique_ptr<TVencimentosAcordo> FVencimentos;
     TRegrasVencimento FRegras;

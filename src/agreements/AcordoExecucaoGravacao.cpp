@@ -23,9 +23,9 @@ namespace acordoExecucaoGravacao {
 
 const QString Atencao = QStringLiteral("Atenção");
 
-void Avisar(const QString &texto, IDialogos::TIcone icone = IDialogos::TIcone::Aviso, const QString &titulo = Atencao)
+[[noreturn]] void Recusar(const QString &texto)
 {
-    Dialogos().Mensagem(titulo, texto, icone);
+    throw ERecusa(Atencao, texto);
 }
 
 QString Dinheiro(double valor)
@@ -44,15 +44,10 @@ bool TAcordoExecucao::ConferirAntesDeGravar(QString &modificadas)
 {
     using namespace acordoExecucaoGravacao;
     TVencimentosAcordo &v = *FVencimentos;
-    if (FParametros.BloquearRespTermo != 0 && NomeResponsavel.trimmed().isEmpty()) {
-        Avisar(QStringLiteral("O responsável não foi preenchido"));
-        return false;
-    }
-    if (FPrevia.isEmpty()) {
-        Avisar(QStringLiteral("Valor do acordo menor do que Valor mínimo permitido no Parâmetro MinAcord."),
-               IDialogos::TIcone::Informacao);
-        return false;
-    }
+    if (FParametros.BloquearRespTermo != 0 && NomeResponsavel.trimmed().isEmpty())
+        Recusar(QStringLiteral("O responsável não foi preenchido"));
+    if (FPrevia.isEmpty())
+        Recusar(QStringLiteral("Valor do acordo menor do que Valor mínimo permitido no Parâmetro MinAcord."));
 
     if (FRegras.AlteraValor && v.Quantidade() > 0) {
         const double minimo = FParametros.MinimoEdicao;
@@ -65,9 +60,11 @@ bool TAcordoExecucao::ConferirAntesDeGravar(QString &modificadas)
         const QString atual = QString::number(v.SomaValores(), 'f', 2);
         const QString original = QString::number(v.SomaOriginais(), 'f', 2);
         if (FRegras.TipoAlteracaoParcela != 2 && atual != original) {
-            Avisar(QStringLiteral("Valor Total Atual é diferente do Valor Total Original:\r  Total Atual    : ") + atual +
-                       QStringLiteral("\r  Total Original : ") + original,
-                   IDialogos::TIcone::Informacao, QStringLiteral("Aviso"));
+            // A notice on the way: the save goes on.
+            Dialogos().Mensagem(QStringLiteral("Aviso"),
+                                QStringLiteral("Valor Total Atual é diferente do Valor Total Original:\r  Total Atual    : ") +
+                                    atual + QStringLiteral("\r  Total Original : ") + original,
+                                IDialogos::TIcone::Informacao);
             modificadas = QStringLiteral("Parcelas Modificadas:\r\nParcela | Valor Original | Valor Atual") + linhas;
         }
         const double ultima = v.Parcelas().last().Valor;
@@ -97,10 +94,10 @@ bool TAcordoExecucao::ConferirAntesDeGravar(QString &modificadas)
         else if (dias1Par > 0 && primeira > hoje.addDays(dias1Par))
             limite = hoje.addDays(dias1Par);
         if (limite) {
-            Avisar(QStringLiteral("A data de vencimento da primeira parcela não pode ser maior que ") +
-                   limite->toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral("!"));
+            // The date moves to the limit, for the clerk to save again.
             v.CorrigirPrimeiroVencimento(*limite);
-            return false;
+            Recusar(QStringLiteral("A data de vencimento da primeira parcela não pode ser maior que ") +
+                    limite->toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral("!"));
         }
     }
     return true;
@@ -138,25 +135,14 @@ bool TAcordoExecucao::Salvar()
     using namespace acordoExecucaoGravacao;
     if (Simulacao() || !FCalculadora)
         return false;
-    if (!Refazer() && EmTransacao()) {
-        try {
-            ValidarTransacao();
-        } catch (const ERecusa &recusa) {
-            Avisar(recusa.Mensagem(), IDialogos::TIcone::Aviso, recusa.Titulo());
-        }
-        return false;
-    }
+    if (!Refazer() && EmTransacao())
+        ValidarTransacao();
     QString modificadas;
     if (!ConferirAntesDeGravar(modificadas))
         return false;
 
     TProcessaAcordo &c = *FCalculadora;
-    try {
-        c.SetProcesso(Processo);
-    } catch (const EKoltErro &erro) {
-        Avisar(erro.Mensagem());
-        return false;
-    }
+    c.SetProcesso(Processo);
     c.Termo = Termo;
     c.Responsavel = Responsavel > 0 ? Responsavel : 0;
     for (const TParcelaVencimento &p : FVencimentos->Parcelas()) {
@@ -196,8 +182,7 @@ bool TAcordoExecucao::Salvar()
         return false;
     } catch (const EKoltErro &erro) {
         FCarneGravado = 0;
-        Avisar(QStringLiteral("Ocorreu um erro ao realizar o acordo!\r\n") + erro.Mensagem(), IDialogos::TIcone::Erro);
-        return false;
+        throw EKoltErro(QStringLiteral("Ocorreu um erro ao realizar o acordo!\r\n") + erro.Mensagem());
     }
     return true;
 }

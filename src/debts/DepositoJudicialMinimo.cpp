@@ -488,3 +488,46 @@ void TDepositoJudicialMinimo::InativarDepositoJudicial(int idDeposito)
     AuditarAcessoNoPrograma(QString(), QStringLiteral("Inativou o depósito judicial %1").arg(idDeposito));
     unidade.Confirmar();
 }
+
+bool TDepositoJudicialMinimo::ExisteDepositoPendente(int idExecucao)
+{
+    const bool semDividas =
+        ValorUnicoSQL(AliasPadrao,
+                      QStringLiteral("select count(1) from KOLT_LDIVIDA where ID_EXECUCAO = :EXECUCAO and D029 = 0"),
+                      {{QStringLiteral("EXECUCAO"), idExecucao}})
+            .toInt() == 0;
+    if (semDividas)
+        return true;
+    return ValorUnicoSQL(AliasPadrao,
+                         QStringLiteral("select count(1) from KOLT_DEPOSITOS_JUDICIAIS where ID_EXECUCAO = :EXECUCAO "
+                                        "and ST_DEPOSITO_JUDICIAL = :STATUS"),
+                         {{QStringLiteral("EXECUCAO"), idExecucao}, {QStringLiteral("STATUS"), depmin_AguardandoGuia}})
+               .toInt() > 0;
+}
+
+bool TDepositoJudicialMinimo::ValidaDepositoFuturo(const QList<int> &dividas, const QDateTime &momento)
+{
+    // A hundred debts a statement, each bound.
+    constexpr int porSentenca = 100;
+    for (int inicio = 0; inicio < dividas.size(); inicio += porSentenca) {
+        TValoresSQL valores{{QStringLiteral("MOMENTO"), momento}};
+        QStringList nomes;
+        for (int i = inicio; i < qMin(inicio + porSentenca, int(dividas.size())); ++i) {
+            const QString nome = QStringLiteral("D%1").arg(i - inicio);
+            valores.append({nome, dividas.at(i)});
+            nomes.append(QLatin1Char(':') + nome);
+        }
+        const int futuros =
+            ValorUnicoSQL(AliasPadrao,
+                          QStringLiteral("select count(1) from KOLT_DEPOSITOS_JUDICIAIS d "
+                                         "join KOLT_DEPOSITOS_JUDICIAIS_FRACAO f on (f.ID_DEPOSITO_JUDICIAL = d.ID_DEPOSITO_JUDICIAL) "
+                                         "where d.ST_DEPOSITO_JUDICIAL <> 0 and d.DT_DEPOSITO_JUDICIAL >= :MOMENTO "
+                                         "and f.ID_DIVIDA in (%1)")
+                              .arg(nomes.join(QStringLiteral(", "))),
+                          valores)
+                .toInt();
+        if (futuros > 0)
+            return true;
+    }
+    return false;
+}

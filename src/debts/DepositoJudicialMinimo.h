@@ -41,6 +41,8 @@ public:
     void InativarDepositoJudicial(int idDeposito) override;
     // The formula FORMCANA run once for the carnê; nothing without one.
     void CalculoFracaoFormula(int carneAcordo) override;
+    bool ExisteDepositoPendente(int idExecucao) override;
+    bool ValidaDepositoFuturo(const QList<int> &dividas, const QDateTime &momento) override;
 };
 
 // Registers TDepositoJudicialMinimo as the program's judicial deposits.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDate>
+#include <QDateTime>
 #include <QList>
 #include <QString>
 
@@ -59,6 +60,12 @@ public:
     // cancelled agreement carnê, with I_RefCarne = the carnê; what it writes
     // is the formula's. The cancellation windows call it after the commit.
     virtual void CalculoFracaoFormula(int carneAcordo) = 0;
+    // Whether a deposit of the process waits for its guide (status 2). A
+    // process without open debts cannot be checked and answers true.
+    virtual bool ExisteDepositoPendente(int idExecucao) = 0;
+    // Whether a deposit not inactivated, dated at or after momento, paid a
+    // fraction of one of the debts; false for no debts.
+    virtual bool ValidaDepositoFuturo(const QList<int> &dividas, const QDateTime &momento) = 0;
 };
 
 // A new object of the registered implementation.

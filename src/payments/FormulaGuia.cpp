@@ -220,6 +220,41 @@ bool TProtesto::DividaEmProtesto(int idDivida) const
            > 0;
 }
 
+bool TProtesto::EmProtestoExecucao(int idExecucao) const
+{
+    if (!FTabela)
+        return false;
+    return ValorUnicoSQL(AliasPadrao,
+                         QStringLiteral("select count(*) from KOLT_PROTESTO_DIVIDA p join KOLT_LDIVIDA d "
+                                        "on (d.D000 = p.ID_DIVIDA) where (d.ID_EXECUCAO = :EXECUCAO) "
+                                        "and (p.DT_RETORNO is null)"),
+                         {{QStringLiteral("EXECUCAO"), idExecucao}})
+               .toInt()
+           > 0;
+}
+
+QList<TRetornoPenhora> TPenhora::DividasEmPenhoraExecucao(int idExecucao)
+{
+    TConsulta consulta(AliasPadrao);
+    consulta.Preparar(QStringLiteral(
+        "select D.ID_DIVIDA, D.LIBERAR_ACORDO, D.LIBERAR_GUIA, P.NR_PENHORA, P.ANO_PENHORA "
+        "from KOLT_PENHORA_DETALHE D join KOLT_PENHORA P on (P.ID_PENHORA = D.ID_PENHORA) "
+        "join KOLT_LDIVIDA L on (L.D000 = D.ID_DIVIDA) "
+        "where (L.ID_EXECUCAO = :EXECUCAO) and (P.ST_PENHORA = 0) order by D.ID_DIVIDA"));
+    consulta.Vincular(QStringLiteral("EXECUCAO"), idExecucao);
+    consulta.Executar();
+    QList<TRetornoPenhora> retorno;
+    while (consulta.Proximo()) {
+        TRetornoPenhora item;
+        item.Divida = consulta.Valor(0).toInt();
+        item.LiberarAcordo = consulta.Valor(1).toInt() == 1;
+        item.LiberarGuia = consulta.Valor(2).toInt() == 1;
+        item.Lote = consulta.Valor(3).toString() + QLatin1Char('/') + consulta.Valor(4).toString();
+        retorno.append(item);
+    }
+    return retorno;
+}
+
 QString LotePenhoraBloqueio(int idDivida)
 {
     TConsulta lote(AliasPadrao);

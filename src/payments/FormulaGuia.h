@@ -129,9 +129,30 @@ public:
     bool DividaEmProtesto(int idDivida) const;
     // The same for one debt.
     static bool EmProtesto(int idDivida);
+    // Whether a debt of the execution process is under protest.
+    bool EmProtestoExecucao(int idExecucao) const;
 
 private:
     bool FTabela = false;
+};
+
+// A debt of an execution process held by an open seizure batch
+// (ST_PENHORA 0): whether the batch lets it go into an agreement or a
+// guide, and the batch as "number/year".
+struct TRetornoPenhora
+{
+    int Divida = 0;
+    bool LiberarAcordo = false;
+    bool LiberarGuia = false;
+    QString Lote;
+};
+
+// The seizures as far as agreements and guides ask about them.
+class TPenhora
+{
+public:
+    // The process's debts in open seizure batches, in debt order.
+    static QList<TRetornoPenhora> DividasEmPenhoraExecucao(int idExecucao);
 };
 
 // The open seizure batch (ST_PENHORA 0) that holds the debt without

@@ -138,6 +138,18 @@ protected:
     QVariant Valor(const QString &sql, const TValoresSQL &valores = {}) { return ValorUnicoSQL(AliasPadrao, sql, valores); }
     int Carnes() { return Valor(QStringLiteral("select count(1) from KOLT_CARNES")).toInt(); }
 
+    // The message of the refusal the action throws; empty when none.
+    template <typename TAcao>
+    static QString Recusa(TAcao &&acao)
+    {
+        try {
+            acao();
+        } catch (const EKoltErro &erro) {
+            return erro.Mensagem();
+        }
+        return QString();
+    }
+
     QStringList Mensagens() const
     {
         QStringList textos;
@@ -186,8 +198,7 @@ TEST_P(AcordoExecucao, EscolhaDosProcessos)
     EXPECT_EQ(acordo->Cabecalho(), QStringLiteral("Selecione o Processo de Execução Fiscal"));
 
     acordo->Selecionar({});
-    EXPECT_FALSE(acordo->Confirmar());
-    EXPECT_EQ(Mensagens().value(0), QStringLiteral("Escolha pelo menos um processo!!!"));
+    EXPECT_EQ(Recusa([&] { acordo->Confirmar(); }), QStringLiteral("Escolha pelo menos um processo!!!"));
 
     acordo->Selecionar({p1});
     ASSERT_TRUE(acordo->Confirmar()) << Mensagens().join(u'|').toStdString();
@@ -211,20 +222,21 @@ TEST_P(AcordoExecucao, ApensadosJuntos)
 
     acordo->ListarProcessos(TAgrupamentoExecucao::PorInscricao);
     acordo->Selecionar({a1});
-    EXPECT_FALSE(acordo->Confirmar());
-    EXPECT_EQ(Mensagens().value(0), QStringLiteral("Favor Selecionar os Processos Apensados!"));
+    EXPECT_EQ(Recusa([&] { acordo->Confirmar(); }), QStringLiteral("Favor Selecionar os Processos Apensados!"));
     acordo->Selecionar({mestre, a1, a2});
     EXPECT_TRUE(acordo->Confirmar()) << Mensagens().join(u'|').toStdString();
 }
 
 // PRACOIND "N", or a debt in an active seizure, takes every process, never
-// in a simulation; a seized debt not released refuses the agreement in the
-// alert grid.
+// in a simulation; a seized debt not released and a protest without return
+// refuse the agreement in the alert grid; a released one does not.
 TEST_P(AcordoExecucao, TodosOsProcessosEPenhora)
 {
     const int p1 = Processo(31), p2 = Processo(32);
     Divida(p1, 100);
     const int penhorada = Divida(p2, 100);
+    const int liberada = Divida(p2, 100);
+    const int protestada = Divida(p1, 100);
     Parametro(QStringLiteral("PRACOIND"), QStringLiteral("N"));
     {
         auto acordo = Abrir(p1);
@@ -241,14 +253,139 @@ TEST_P(AcordoExecucao, TodosOsProcessosEPenhora)
                                             "values (1, 7, 2024, 0, 0)"), {});
     ExecutarSQL(AliasPadrao, QStringLiteral("insert into KOLT_PENHORA_DETALHE (ID_PENHORA, ID_DIVIDA, LIBERAR_ACORDO) "
                                             "values (1, :D, 0)"), {{QStringLiteral("D"), penhorada}});
+    ExecutarSQL(AliasPadrao, QStringLiteral("insert into KOLT_PENHORA_DETALHE (ID_PENHORA, ID_DIVIDA, LIBERAR_ACORDO) "
+                                            "values (1, :D, 1)"), {{QStringLiteral("D"), liberada}});
+    ExecutarSQL(AliasPadrao, QStringLiteral("insert into KOLT_PROTESTO (ID_PROTESTO, ID_BANCO, CONTA, TP_LOTE) "
+                                            "values (901, 1, '1', 0)"), {});
+    ExecutarSQL(AliasPadrao, QStringLiteral("insert into KOLT_PROTESTO_DIVIDA (ID_PROTESTO_DIVIDA, ID_PROTESTO, ID_DIVIDA, ID_PESSOA) "
+                                            "values (901, 901, :D, :P)"),
+                {{QStringLiteral("D"), protestada}, {QStringLiteral("P"), FDevedor}});
     auto acordo = Abrir(p1);
     EXPECT_TRUE(acordo->TodasDividas());
     EXPECT_FALSE(acordo->Confirmar());
     ASSERT_EQ(FDialogos.alertas.size(), 1);
+    QStringList log;
+    for (acordo->Log().Primeiro(); !acordo->Log().Fim(); acordo->Log().Proximo())
+        log.append(QStringLiteral("%1 %2 %3")
+                       .arg(acordo->Log().Valor(QStringLiteral("PR_EXECUCAO")).toString())
+                       .arg(acordo->Log().Valor(QStringLiteral("ID_DIVIDA")).toInt())
+                       .arg(acordo->Log().Valor(QStringLiteral("LOG")).toString()));
+    EXPECT_EQ(log, (QStringList{QStringLiteral("31/2024 0 Processo contém dívida(s) em protesto."),
+                                QStringLiteral("32/2024 %1 Processo contém dívida em penhora e bloqueada para geração de "
+                                               "acordo. Lote de Penhora: 7/2024")
+                                    .arg(penhorada)}));
+
+    // Once the protest is back the process is free of it.
+    ExecutarSQL(AliasPadrao, QStringLiteral("update KOLT_PROTESTO_DIVIDA set DT_RETORNO = :D"),
+                {{QStringLiteral("D"), ServerNow()}});
+    EXPECT_FALSE(acordo->Confirmar());
     EXPECT_EQ(acordo->Log().Quantidade(), 1);
-    acordo->Log().Primeiro();
-    EXPECT_EQ(acordo->Log().Valor(QStringLiteral("ID_DIVIDA")).toInt(), penhorada);
-    EXPECT_TRUE(acordo->Log().Valor(QStringLiteral("LOG")).toString().endsWith(QStringLiteral("Lote de Penhora: 7/2024")));
+}
+
+// A deposit waiting for its guide refuses its process; a deposit dated
+// after now that paid part of a chosen debt refuses the agreement.
+TEST_P(AcordoExecucao, DepositosJudiciais)
+{
+    const int p1 = Processo(35), p2 = Processo(36);
+    const int d1 = Divida(p1, 100);
+    Divida(p2, 100);
+    ExecutarSQL(AliasPadrao,
+                QStringLiteral("insert into KOLT_DEPOSITOS_JUDICIAIS (ID_DEPOSITO_JUDICIAL, ID_EXECUCAO, DT_DEPOSITO_JUDICIAL, "
+                               "VL_DEPOSITO_JUDICIAL, ST_DEPOSITO_JUDICIAL) values (801, :E, :D, 50, 2)"),
+                {{QStringLiteral("E"), p2}, {QStringLiteral("D"), QDateTime(QDate(2024, 1, 10), QTime(0, 0))}});
+    auto acordo = Abrir(p1);
+    acordo->Selecionar({p1, p2});
+    EXPECT_EQ(Recusa([&] { acordo->Confirmar(); }),
+              QStringLiteral("Não é possivel criar o Acordo pois o seguinte ID Execução: %1 possui Depósito Judicial em "
+                             "Aberto.")
+                  .arg(p2));
+
+    TLancamentoDeposito futuro;
+    futuro.Execucao = p1;
+    futuro.Tipo = 1;
+    futuro.Dividas = {d1};
+    futuro.Data = ServerToday().addDays(5);
+    futuro.Valor = 10;
+    DepositoJudicial()->LancarDepositoJudicial(futuro);
+    acordo->Selecionar({p1});
+    EXPECT_EQ(Recusa([&] { acordo->Confirmar(); }),
+              QStringLiteral("Não é possivel criar o Acordo pois existe, Depósito Judicial lançado com data posterior à "
+                             "criação do Acordo."));
+}
+
+// The formula's carnê type is taken with the formula; a type with limits of
+// its own gives the calculator its instalments and type.
+TEST_P(AcordoExecucao, TipoDeCarneDaFormula)
+{
+    const int p = Processo(37);
+    Divida(p, 300);
+    ExecutarSQL(AliasPadrao,
+                QStringLiteral("insert into KOLT_TIPO_CARNE (REFERENCIAL, DESCRICAO, DATA_VALIDADE, USAR_PARAMETROS, MAX_PARC, "
+                               "VALOR_MIN_PARC) values (50, 'Execução em 2', :V, 'S', 2, 0)"),
+                {{QStringLiteral("V"), QDateTime(QDate(2099, 12, 31), QTime(0, 0))}});
+    const int comTipo =
+        FDados->Formula(QStringLiteral("KOLT"), QStringLiteral("Com tipo"), 4, QStringLiteral("VALOR"), QStringLiteral("1"));
+    const int semTipo =
+        FDados->Formula(QStringLiteral("KOLT"), QStringLiteral("Sem tipo"), 4, QStringLiteral("VALOR"), QStringLiteral("1"));
+    ExecutarSQL(AliasPadrao, QStringLiteral("update UVE_FORMULAS_DE_CALCULO set TIPO_CARNE = 50 where CODIGO = :C"),
+                {{QStringLiteral("C"), comTipo}});
+    auto acordo = Abrir(p);
+    EXPECT_EQ(acordo->TipoCarne(), 0);
+    acordo->DefinirFormula(comTipo);
+    acordo->DefinirUsarFormula(true);
+    EXPECT_EQ(acordo->TipoCarne(), 50);
+    acordo->DefinirFormula(semTipo);
+    EXPECT_EQ(acordo->TipoCarne(), 0);
+    acordo->DefinirFormula(comTipo);
+    acordo->Selecionar({p});
+    ASSERT_TRUE(acordo->Confirmar());
+    EXPECT_EQ(acordo->Calculadora().TipoCarne, 50);
+    EXPECT_EQ(acordo->Calculadora().MaxParcela, 2);
+}
+
+// An expense's due dates: the first within the agreement's limits, each
+// later one not before the one before; a kept date moves the later ones a
+// month apart, a refused one leaves the schedule.
+TEST_P(AcordoExecucao, VencimentosDasDespesas)
+{
+    Parametro(QStringLiteral("NPARC_HO"), QStringLiteral("3"));
+    const int p = Processo(38);
+    Divida(p, 3000);
+    auto acordo = Abrir(p);
+    acordo->Selecionar({p});
+    ASSERT_TRUE(acordo->Confirmar());
+    acordo->CalcularDespesas();
+    ASSERT_GE(acordo->Despesa(0).Previa.size(), 3);
+    acordo->EscolherPreviaDespesa(0, 3);
+    const QList<TParcelaVencimento> antes = acordo->Despesa(0).Vencimentos;
+    ASSERT_EQ(antes.size(), 3);
+    const QDate hoje = acordo->DataAcordo().date();
+    struct TCaso {
+        int parcela;
+        QDate data;
+        QString recusa;
+    };
+    const QList<TCaso> casos = {
+        {1, hoje.addDays(-1), QStringLiteral("Esta data não pode ser menor que a data do Acordo.")},
+        // DTPRIPAR "S": the first instalment falls due on the agreement's date.
+        {1, hoje.addDays(1),
+         QStringLiteral("Esta parcela não pode ter o vencimento superior à ") + hoje.toString(QStringLiteral("dd/MM/yyyy")) +
+             QStringLiteral(".")},
+        {2, antes.at(0).Vencimento.addDays(-1), QStringLiteral("Esta data não pode ser menor que a anterior.")},
+    };
+    for (const TCaso &caso : casos) {
+        EXPECT_EQ(Recusa([&] { acordo->AlterarVencimentoDespesa(0, caso.parcela, caso.data); }), caso.recusa);
+        EXPECT_EQ(acordo->Despesa(0).Vencimentos.at(caso.parcela - 1).Vencimento, antes.at(caso.parcela - 1).Vencimento);
+    }
+    const QDate nova = antes.at(1).Vencimento.addDays(3);
+    acordo->AlterarVencimentoDespesa(0, 2, nova);
+    EXPECT_EQ(acordo->Despesa(0).Vencimentos.at(0).Vencimento, antes.at(0).Vencimento);
+    EXPECT_EQ(acordo->Despesa(0).Vencimentos.at(1).Vencimento, nova);
+    EXPECT_EQ(acordo->Despesa(0).Vencimentos.at(2).Vencimento, nova.addMonths(1));
+
+    // The dates reach the calculator with the expense page.
+    acordo->ConfirmarDespesas();
+    EXPECT_EQ(acordo->Calculadora().HonorariosVencimento(3), nova.addMonths(1));
 }
 
 // FORMINFO 0 with valid formulas and none chosen: refused, the box ticked.
@@ -260,8 +397,8 @@ TEST_P(AcordoExecucao, FormulaObrigatoria)
     FDados->Formula(QStringLiteral("KOLT"), QStringLiteral("Acordo Exec"), 4, QStringLiteral("VALOR"), QStringLiteral("1"));
     auto acordo = Abrir(p);
     acordo->Selecionar({p});
-    EXPECT_FALSE(acordo->Confirmar());
-    EXPECT_EQ(Mensagens().value(0), QStringLiteral("Você deve selecionar uma fórmula de cálculo para prosseguir com o acordo."));
+    EXPECT_EQ(Recusa([&] { acordo->Confirmar(); }),
+              QStringLiteral("Você deve selecionar uma fórmula de cálculo para prosseguir com o acordo."));
     EXPECT_TRUE(acordo->UsarFormula());
 }
 
@@ -298,8 +435,8 @@ TEST_P(AcordoExecucao, AbaixoDoMinimoDoAcordo)
     ASSERT_EQ(acordo->Vencimentos().Quantidade(), 1);
     EXPECT_EQ(acordo->Vencimentos().Parcelas().first().Valor, 0.0);
     const int antes = Carnes();
-    EXPECT_FALSE(acordo->Salvar());
-    EXPECT_EQ(Mensagens().last(), QStringLiteral("Valor do acordo menor do que Valor mínimo permitido no Parâmetro MinAcord."));
+    EXPECT_EQ(Recusa([&] { acordo->Salvar(); }),
+              QStringLiteral("Valor do acordo menor do que Valor mínimo permitido no Parâmetro MinAcord."));
     EXPECT_EQ(Carnes(), antes);
 }
 
@@ -377,8 +514,7 @@ TEST_P(AcordoExecucao, SalvarRecusado)
     ASSERT_TRUE(acordo->Confirmar());
     AtePaginaDeParcelas(*acordo, 1);
     const int antes = Carnes();
-    EXPECT_FALSE(acordo->Salvar());
-    EXPECT_EQ(Mensagens().last(), QStringLiteral("O responsável não foi preenchido"));
+    EXPECT_EQ(Recusa([&] { acordo->Salvar(); }), QStringLiteral("O responsável não foi preenchido"));
 
     acordo->Responsavel = FDevedor;
     acordo->NomeResponsavel = QStringLiteral("Executado");
@@ -411,8 +547,8 @@ TEST_P(AcordoExecucao, ResponsavelComEnderecoCompleto)
     const int endereco = FDados->Endereco(pessoa, 1, QStringLiteral("Rua A"), QStringLiteral("10"));
     ExecutarSQL(AliasPadrao, QStringLiteral("update ROJ_ENDERECO set BAIRRO = 'Centro' where ID_ENDERECO = :E"),
                 {{QStringLiteral("E"), endereco}});
-    EXPECT_FALSE(acordo->DefinirResponsavel(pessoa));
-    EXPECT_EQ(Mensagens().last(), QStringLiteral("CEP do responsável pelo termo é obrigatório!"));
+    EXPECT_EQ(Recusa([&] { acordo->DefinirResponsavel(pessoa); }),
+              QStringLiteral("CEP do responsável pelo termo é obrigatório!"));
     EXPECT_EQ(acordo->Responsavel, 0);
     ExecutarSQL(AliasPadrao, QStringLiteral("update ROJ_ENDERECO set CEP = '13000000' where ID_ENDERECO = :E"),
                 {{QStringLiteral("E"), endereco}});
@@ -434,10 +570,10 @@ TEST_P(AcordoExecucao, PrimeiroVencimentoNoMes)
     Parametro(QStringLiteral("DIAS1PAR"), QStringLiteral("10"));
     const QDate hoje = ServerToday();
     acordo->Vencimentos().CorrigirPrimeiroVencimento(QDate(hoje.year(), hoje.month(), 1).addMonths(1).addDays(4));
-    EXPECT_FALSE(acordo->Salvar());
     const QDate limite = qMin(hoje.addDays(10), UltimoDiadoMes(hoje));
-    EXPECT_EQ(Mensagens().last(), QStringLiteral("A data de vencimento da primeira parcela não pode ser maior que ") +
-                                      limite.toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral("!"));
+    EXPECT_EQ(Recusa([&] { acordo->Salvar(); }),
+              QStringLiteral("A data de vencimento da primeira parcela não pode ser maior que ") +
+                  limite.toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral("!"));
     EXPECT_EQ(acordo->Vencimentos().Parcelas().first().Vencimento, limite);
 }
 
@@ -486,7 +622,7 @@ TEST_P(AcordoExecucao, SimulacaoNaoGuardaNada)
     };
     {
         auto simulacao = Abrir(p, TModoAcordoExecucao::Simulacao);
-        ASSERT_TRUE(simulacao->IniciarSimulacao(true)) << Mensagens().join(u'|').toStdString();
+        ASSERT_EQ(Recusa([&] { simulacao->IniciarSimulacao(true); }), QString());
         EXPECT_EQ(status(a1), 6);
         EXPECT_EQ(status(a2), 6);
         EXPECT_FALSE(simulacao->Salvar());
@@ -498,8 +634,7 @@ TEST_P(AcordoExecucao, SimulacaoNaoGuardaNada)
     TDepositoRecusando::Recusado = a2;
     TFabrica<IDepositoJudicial>::Registrar([] { return std::make_unique<TDepositoRecusando>(); });
     auto simulacao = Abrir(p, TModoAcordoExecucao::Simulacao);
-    EXPECT_FALSE(simulacao->IniciarSimulacao(true));
-    EXPECT_TRUE(Mensagens().last().contains(QStringLiteral("[%1]").arg(a2)));
+    EXPECT_TRUE(Recusa([&] { simulacao->IniciarSimulacao(true); }).contains(QStringLiteral("[%1]").arg(a2)));
     EXPECT_FALSE(EmTransacao());
     EXPECT_EQ(status(a1), 1);
     EXPECT_EQ(status(a2), 1);

@@ -16,6 +16,7 @@
 #include "Fabricas.h"
 #include "FuncoesDatas.h"
 #include "GradeKolt.h"
+#include "ImpressaoGrade.h"
 #include "Info.h"
 #include "JanelaModalTeste.h"
 #include "LayoutGrade.h"
@@ -28,7 +29,10 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QItemSelectionModel>
+#include <QLocale>
+#include <QMap>
 #include <QPushButton>
+#include <QStyleOptionViewItem>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -216,6 +220,100 @@ TEST_P(JanelaAcordoExecucao, FecharPelaBarraDeTitulo)
         EXPECT_EQ(depois > antes, resposta == IDialogos::mrSim) << Mensagens().join(u'|').toStdString();
         EXPECT_EQ(janela->result(), resposta == IDialogos::mrSim ? QDialog::Accepted : QDialog::Rejected);
     }
+}
+
+// "OK" with no process chosen shows the refusal under its caption and
+// stays on the page; an attached process is written red and bold, its
+// master green and bold, a process of its own plainly.
+TEST_P(JanelaAcordoExecucao, RecusaECoresDosProcessos)
+{
+    ExecutarSQL(AliasPadrao, QStringLiteral("update KOLT_EXECUCAO set ID_MESTRE = :M where ID_EXECUCAO = :E"),
+                {{QStringLiteral("M"), FProcessos.first()}, {QStringLiteral("E"), FProcessos.last()}});
+    TDadosTeste dados(AliasPadrao);
+    const int sozinho = dados.Execucao(0, QStringLiteral("399"), 2024);
+    ExecutarSQL(AliasPadrao, QStringLiteral("update KOLT_EXECUCAO set ID_MESTRE = ID_EXECUCAO where ID_EXECUCAO = :E"),
+                {{QStringLiteral("E"), sozinho}});
+    TDividaTeste divida;
+    divida.Ano = QStringLiteral("2021");
+    divida.Inscricao = Inscricao;
+    divida.Devedor = FDevedor;
+    divida.Ajuizamento = QStringLiteral("S");
+    divida.Execucao = sozinho;
+    dados.Inscrever(divida, {{100.0, 0, QDate(2021, 3, 10)}});
+
+    auto janela = Janela(TModoAcordoExecucao::Novo);
+    janela->Ok();
+    EXPECT_EQ(janela->Pagina(), 0);
+    ASSERT_FALSE(FDialogos.mensagens.isEmpty());
+    EXPECT_EQ(FDialogos.mensagens.last().titulo, QStringLiteral("Atenção"));
+    EXPECT_EQ(FDialogos.mensagens.last().texto, QStringLiteral("Escolha pelo menos um processo!!!"));
+
+    TConjuntoDados &processos = janela->Acordo().Processos();
+    const int coluna = janela->grdExecucao->IndiceColuna(QStringLiteral("PR_EXECUCAO"));
+    ASSERT_GE(coluna, 0);
+    QMap<int, TEstiloCelula> estilos;
+    for (int linha = 0; linha < processos.Quantidade(); ++linha) {
+        const int id =
+            processos.data(processos.index(linha, processos.IndiceCampo(QStringLiteral("ID_EXECUCAO"))), Qt::EditRole).toInt();
+        estilos.insert(id, janela->grdExecucao->EstiloCelulaOrigem(linha, coluna));
+    }
+    ASSERT_EQ(estilos.size(), 3);
+    EXPECT_EQ(estilos.value(FProcessos.first()).Texto, QColor(Qt::darkGreen));
+    EXPECT_TRUE(estilos.value(FProcessos.first()).Negrito);
+    EXPECT_EQ(estilos.value(FProcessos.last()).Texto, QColor(Qt::red));
+    EXPECT_TRUE(estilos.value(FProcessos.last()).Negrito);
+    EXPECT_FALSE(estilos.value(sozinho).Texto.isValid());
+    EXPECT_FALSE(estilos.value(sozinho).Negrito);
+    Fotografar(*janela, QStringLiteral("apensados"));
+}
+
+// A fee due date typed in its cell moves the later ones; one before the
+// agreement's date is refused under "Atenção!!!" and the cell shows the
+// schedule as it was.
+TEST_P(JanelaAcordoExecucao, VencimentoDeDespesaNaCelula)
+{
+    ExecutarSQL(AliasPadrao, QStringLiteral("delete from UVE_PARAMETROS where MODULO = 'KOLT' and PARAMETRO = 'NPARC_HO'"), {});
+    ExecutarSQL(AliasPadrao, QStringLiteral("insert into UVE_PARAMETROS (MODULO, PARAMETRO, COMPETENCIA, TIPO, VALOR, "
+                                            "TAMANHO) values ('KOLT', 'NPARC_HO', '', 'C', '3', 255)"), {});
+    auto janela = Janela(TModoAcordoExecucao::Novo);
+    janela->grdExecucao->selectionModel()->select(janela->grdExecucao->model()->index(0, 0),
+                                                  QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    janela->Ok();
+    ASSERT_EQ(janela->Pagina(), 1) << Mensagens().join(u'|').toStdString();
+    ASSERT_GE(janela->Acordo().Despesa(0).Previa.size(), 3);
+    TGradeKolt *previa = janela->GradePreviaDespesa(0);
+    previa->setCurrentIndex(previa->model()->index(2, 0));
+    TGradeKolt *grade = janela->GradeVencimentosDespesa(0);
+    auto *tabela = qobject_cast<TConjuntoDados *>(grade->ModeloOrigem());
+    ASSERT_NE(tabela, nullptr);
+
+    const QList<TParcelaVencimento> antes = janela->Acordo().Despesa(0).Vencimentos;
+    ASSERT_EQ(antes.size(), 3);
+    ASSERT_EQ(tabela->Quantidade(), 3);
+    const int colunaData = tabela->IndiceCampo(QStringLiteral("Vencimento"));
+    // Only the date opens an editor.
+    QStyleOptionViewItem opcao;
+    std::unique_ptr<QWidget> editorData(grade->itemDelegate()->createEditor(
+        grade->viewport(), opcao, grade->model()->index(0, grade->IndiceColuna(QStringLiteral("Vencimento")))));
+    EXPECT_NE(editorData, nullptr);
+    EXPECT_EQ(grade->itemDelegate()->createEditor(grade->viewport(), opcao,
+                                                  grade->model()->index(0, grade->IndiceColuna(QStringLiteral("Valor")))),
+              nullptr);
+    const QDate nova = antes.at(1).Vencimento.addDays(2);
+    tabela->setData(tabela->index(1, colunaData), nova, Qt::EditRole);
+    QApplication::processEvents();
+    EXPECT_EQ(janela->Acordo().Despesa(0).Vencimentos.at(2).Vencimento, nova.addMonths(1));
+    EXPECT_EQ(tabela->data(tabela->index(2, colunaData), Qt::EditRole).toDate(), nova.addMonths(1));
+    EXPECT_EQ(grade->TextoRodape(QStringLiteral("Valor")),
+              QLocale(QLocale::Portuguese, QLocale::Brazil).toString(janela->Acordo().Despesa(0).Total, 'f', 2));
+
+    tabela->setData(tabela->index(0, colunaData), janela->Acordo().DataAcordo().date().addDays(-3), Qt::EditRole);
+    QApplication::processEvents();
+    ASSERT_FALSE(FDialogos.mensagens.isEmpty());
+    EXPECT_EQ(FDialogos.mensagens.last().titulo, QStringLiteral("Atenção!!!"));
+    EXPECT_EQ(FDialogos.mensagens.last().texto, QStringLiteral("Esta data não pode ser menor que a data do Acordo."));
+    EXPECT_EQ(tabela->data(tabela->index(0, colunaData), Qt::EditRole).toDate(), antes.at(0).Vencimento);
+    Fotografar(*janela, QStringLiteral("despesas_vencimentos"));
 }
 
 // A simulation closes by "&Fechar" and cannot save; a redo takes every

@@ -57,6 +57,8 @@ public:
                                       .arg(cancelamentoPrincipal ? QStringLiteral("S") : QStringLiteral("N")));
     }
     void CalculoFracaoFormula(int) override {}
+    bool ExisteDepositoPendente(int) override { return false; }
+    bool ValidaDepositoFuturo(const QList<int> &, const QDateTime &) override { return false; }
 
 private:
     TChamadasDeposito &FChamadas;

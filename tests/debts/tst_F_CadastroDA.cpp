@@ -17,9 +17,14 @@
 #include "Frame_GuiasQuitacao.h"
 #include "FrameHistoricoDivida.h"
 #include "GradeKolt.h"
+#include "ImpressaoGrade.h"
 #include "Info.h"
 #include "JanelaModalTeste.h"
 #include "JanelasDividas.h"
+#include "ImprimirGrade.h"
+#include "LeituraPdf.h"
+#include "PegarLivro.h"
+#include "frmPrintGridConfig.h"
 #include "ProcessoOcorrencia.h"
 
 #include <gtest/gtest.h>
@@ -34,6 +39,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -549,5 +555,108 @@ TEST_P(JanelaCadastroDividas, TextosDeSituacao)
 }
 
 } // namespace
+
+// "Consulta" prints the grid as it stands under the title with the filter;
+// a filter that finds nothing says so in the title.
+TEST_P(JanelaCadastroDividas, ConsultaImpressa)
+{
+    QList<TImpressaoGrade> impressoes;
+    TFabrica<IVisualizacaoImpressao>::RegistrarChamada(
+        [&impressoes](QWidget *, const TImpressaoGrade &impressao) { impressoes.append(impressao); });
+    TF_CadastroDA_full janela;
+    ASSERT_TRUE(janela.Ativo());
+    janela.show();
+    FiltrarOrigem(janela, QStringLiteral("83'5%"));
+    QuandoAbrir<TfrmPrintGridConfig>([](TfrmPrintGridConfig *configuracao) { configuracao->btnImprimir->click(); });
+    janela.mniConsulta->trigger();
+    FiltrarOrigem(janela, QStringLiteral("inexistente"));
+    Dialogos.mensagens.clear();
+    QuandoAbrir<TfrmPrintGridConfig>([](TfrmPrintGridConfig *configuracao) { configuracao->btnImprimir->click(); });
+    janela.mniConsulta->trigger();
+    TFabrica<IVisualizacaoImpressao>::Remover();
+    ASSERT_EQ(impressoes.size(), 2);
+
+    const QString com = FPasta->filePath(QStringLiteral("consulta.pdf"));
+    const QString sem = FPasta->filePath(QStringLiteral("consulta_vazia.pdf"));
+    ASSERT_GT(GerarPDFImpressaoGrade(impressoes.at(0), com), 0);
+    ASSERT_GT(GerarPDFImpressaoGrade(impressoes.at(1), sem), 0);
+    // Read with its columns in place: each debt on its own line, as the
+    // grid shows it.
+    const QString texto = TextoDoPdf(com, true);
+    EXPECT_TRUE(texto.contains(QStringLiteral("Dívida Ativas"))) << texto.toStdString();
+    EXPECT_TRUE(texto.contains(QStringLiteral("Filtro: Inscrição Origem = 83'5%"))) << texto.toStdString();
+    const QList<std::pair<int, int>> linhas = {{livre, 10}, {filed, 20}, {livro, 30}};
+    for (const auto &[divida, valor] : linhas)
+        EXPECT_TRUE(texto.contains(QRegularExpression(
+            QStringLiteral("(^|\\n)\\s*%1\\s+83'5%\\s+IPTU\\s+2024\\s+1\\s+%2\\s").arg(divida).arg(valor))))
+            << divida << texto.toStdString();
+    EXPECT_TRUE(TextoDoPdf(sem).contains(QStringLiteral("Dívidas Ativas : Não existe Dívida para este Filtro")))
+        << TextoDoPdf(sem).toStdString();
+    janela.close();
+}
+
+// The edit page's execution book and debtor have their pickers, usable only
+// while the debt is in edit: the book of the debt's year with its last
+// page, the person chosen.
+TEST_P(JanelaCadastroDividas, SeletoresDaPaginaDeEdicao)
+{
+    TDadosTeste dados(AliasPadrao);
+    dados.SecaoDicionario(QStringLiteral("KOLT_LDivida"), 1, QStringLiteral("Dados da Dívida"));
+    dados.CampoNaSecao(QStringLiteral("KOLT_LDivida"), QStringLiteral("D011"), QStringLiteral("Cód. do Devedor"),
+                       QStringLiteral("N"), 1, 24, 10, 120);
+    dados.CampoNaSecao(QStringLiteral("KOLT_LDivida"), QStringLiteral("D026"), QStringLiteral("Livro de Execução"),
+                       QStringLiteral("N"), 1, 74, 10, 120);
+    Banco().Executar(QStringLiteral("insert into KOLT_LIVROS (REFERENCIAL, LIVRO, ANO, STATUS, ULTIMA_PAGINA, TIPO_LIVRO) "
+                                    "values (9100, 12, 2024, 'A', 34, 'E')"));
+    const int novoDevedor = dados.Pessoa(QStringLiteral("Devedor Escolhido"));
+    struct TPedidoLivro {
+        int atual = 0;
+        QString tipo, ano;
+    } pedido;
+    TFabrica<IPegarLivro>::RegistrarChamada([&pedido](int atual, const QString &tipo, const QString &ano) {
+        pedido = {atual, tipo, ano};
+        return 9100;
+    });
+    int devedorAtual = -1;
+    TF_CadastroDA::EscolherPessoa() = [&](QWidget *, int atual, QString &nome) {
+        devedorAtual = atual;
+        nome = QStringLiteral("Devedor Escolhido");
+        return novoDevedor;
+    };
+
+    TF_CadastroDA_full janela;
+    ASSERT_TRUE(janela.Ativo());
+    janela.show();
+    FiltrarOrigem(janela, QStringLiteral("83'5%"));
+    janela.dxDBGrid->IrParaLinhaOrigem(Linha(janela, livre));
+    QApplication::processEvents();
+    auto *livroExecucao = janela.PageControl1->findChild<QToolButton *>(QStringLiteral("btnPegarD026"));
+    auto *devedor = janela.PageControl1->findChild<QToolButton *>(QStringLiteral("btnPegarD011"));
+    ASSERT_NE(livroExecucao, nullptr);
+    ASSERT_NE(devedor, nullptr);
+    EXPECT_FALSE(livroExecucao->isEnabled());
+    EXPECT_FALSE(devedor->isEnabled());
+
+    ASSERT_TRUE(janela.CicloEditar());
+    EXPECT_TRUE(livroExecucao->isEnabled());
+    EXPECT_TRUE(devedor->isEnabled());
+    livroExecucao->click();
+    devedor->click();
+    TConjuntoDados *registro = janela.Cadastro().Dic().DataSet();
+    EXPECT_EQ(pedido.atual, -1);
+    EXPECT_EQ(pedido.tipo, QStringLiteral("E"));
+    EXPECT_EQ(pedido.ano, QStringLiteral("2024"));
+    EXPECT_EQ(registro->Valor(QStringLiteral("D026")).toInt(), 9100);
+    EXPECT_EQ(registro->Valor(QStringLiteral("D027")).toInt(), 34);
+    EXPECT_EQ(devedorAtual, 1);
+    EXPECT_EQ(registro->Valor(QStringLiteral("D011")).toInt(), novoDevedor);
+    EXPECT_TRUE(livroExecucao->parentWidget()->rect().contains(livroExecucao->geometry())) << "the button is not cut off";
+    janela.PageControl1->setCurrentWidget(livroExecucao->window()->findChild<QWidget *>(QStringLiteral("Secao_001")));
+    Foto(janela, "F_CadastroDA_edicao");
+    EXPECT_TRUE(Dialogos.mensagens.isEmpty()) << Dialogos.mensagens.value(0).texto.toStdString();
+    TFabrica<IPegarLivro>::Remover();
+    Dialogos.botoes.enqueue(IDialogos::mrNao);
+    janela.close();
+}
 
 INSTANTIATE_TEST_SUITE_P(Servidores, JanelaCadastroDividas, testing::ValuesIn(ServidoresDeTeste()), NomeServidorTeste);

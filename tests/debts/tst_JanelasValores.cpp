@@ -5,27 +5,34 @@
 #include "AmbienteTeste.h"
 #include "CampoData.h"
 #include "ConjuntoDados.h"
+#include "DadosTeste.h"
 #include "F_PegarParcelas.h"
 #include "FrameDetalhesDivida.h"
 #include "GradeKolt.h"
 #include "JanelaModalTeste.h"
 #include "ValoresDividaTeste.h"
 #include "frmAditamentos.h"
+#include "F_Historico_Padrao.h"
 #include "frmDeducao.h"
 #include "frmDeducaoDivida.h"
 #include "frmDescontos.h"
 #include "frmDetalheAditamento.h"
+#include "frmLocalizarCarne.h"
 #include "frmRetornaParcelaOrigem.h"
 
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDateTimeEdit>
 #include <QDir>
 #include <QDoubleSpinBox>
+#include <QSpinBox>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -92,9 +99,21 @@ TEST_P(JanelasValores, Descontos)
     janela.edValor->setValue(10);
     janela.edProcesso->setText(QStringLiteral("15"));
     janela.edAno->setText(QStringLiteral("2024"));
+    // "Modelo" puts the chosen standard history text in the note.
+    Banco().Executar(QStringLiteral("insert into ZEQ_HISTORICO_PADRAO (RESUMO, HISTORICO_PADRAO, MODULO) "
+                                    "values ('Desconto legal', 'Desconto concedido pela lei 10/2024', 'KOLT')"));
+    janela.mmObs->setPlainText(QStringLiteral("texto anterior"));
+    QuandoAbrir<TF_Historico_Padrao>([](TF_Historico_Padrao *modelos) {
+        ASSERT_EQ(modelos->lstResumos->count(), 1);
+        modelos->lstResumos->setCurrentRow(0);
+        modelos->btTransferirClick();
+    });
+    janela.btnModelo->click();
+    EXPECT_EQ(janela.mmObs->toPlainText(), QStringLiteral("Desconto concedido pela lei 10/2024"));
     Foto(janela, QStringLiteral("frmDescontos"));
     janela.btnSalvarClick();
     EXPECT_FALSE(janela.EmEdicao());
+    EXPECT_FALSE(janela.btnModelo->isEnabled());
     EXPECT_EQ(Linhas(QStringLiteral("select count(*) from KOLT_DETALHE_DESCONTO where REF_LDIVIDA = %1 and VALOR = 10").arg(d.Divida)), 2);
     janela.pcDescontos->setCurrentIndex(1);
     Foto(janela, QStringLiteral("frmDescontos_lista"));
@@ -174,6 +193,62 @@ TEST_P(JanelasValores, Deducoes)
         EXPECT_FALSE(janela.btnSalvar->isEnabled());
         Foto(janela, QStringLiteral("frmDeducaoDivida"));
     }
+}
+
+// The "Ref. Parcela:" button finds a paid instalment through the carnês of
+// the property and fills the entry with it; the deduction keeps its key.
+TEST_P(JanelasValores, DeducaoPelaParcelaLocalizada)
+{
+    ASSERT_TRUE(TemQApplication());
+    const TInscricaoTeste d = Divida({{80.00, 20.00}});
+    TDadosTeste dados(AliasPadrao);
+    const int imovel = Inteiro(QStringLiteral("select REFERENCIAL from DRYX_IMOVEIS where I000 = '01.001.0001'"));
+    ASSERT_GT(imovel, 0);
+    Banco().Executar(QStringLiteral("insert into IPTU_DADOS_ANUAIS (REFERENCIAL, REFERENCIAL_IMOVEIS, COMPETENCIA, STATUS) "
+                                    "values (700, %1, '202300', 1)")
+                         .arg(imovel));
+    TCarneTeste carne;
+    carne.Dados = 700;
+    carne.Competencia = QStringLiteral("2023");
+    carne.Status = 4;
+    carne.TipoCarne = 1;
+    const int referencial = dados.Carne(carne);
+    const int paga = dados.Parcela(QStringLiteral("IPTU"), referencial, 1, QDate(2023, 3, 10), 120.50, 4);
+    Banco().Executar(QStringLiteral("update IPTU_PARCELAS set VLR_PAGO = 121.00 where REFERENCIAL = %1").arg(paga));
+    dados.Parcela(QStringLiteral("IPTU"), referencial, 2, QDate(2023, 4, 10), 120.50, 0);
+
+    TfrmDeducao janela(QStringLiteral("55.001"), 1, d.Divida, true);
+    janela.btnNovaClick();
+    janela.cbModulo->setCurrentText(QStringLiteral("IPTU"));
+    QString titulo;
+    int parcelasOferecidas = -1;
+    QuandoAbrir<TfrmLocalizarModulo>([&](TfrmLocalizarModulo *tela) {
+        titulo = tela->windowTitle();
+        tela->edtCompetencia->setText(QStringLiteral("2023"));
+        tela->edtInscricao->setText(QStringLiteral("01.001.0001"));
+        QuandoAbrir<TfrmLocalizarCarnes>([&](TfrmLocalizarCarnes *carnes) {
+            QuandoAbrir<TfrmLocalizarParcelas>([&](TfrmLocalizarParcelas *parcelas) {
+                parcelasOferecidas = parcelas->Parcelas()->Quantidade();
+                parcelas->btnProximo->click();
+            });
+            carnes->btnProximo->click();
+        });
+        tela->btnProximo->click();
+    });
+    janela.btnLocalizarParcela->click();
+    EXPECT_EQ(titulo, QStringLiteral("Localizar parcela referente a dedução a ser realizada"));
+    EXPECT_EQ(parcelasOferecidas, 1);   // the open instalment is not offered
+    EXPECT_EQ(janela.cbModulo->currentText(), QStringLiteral("IPTU"));
+    EXPECT_EQ(janela.edRefParcela->text(), QString::number(paga));
+    EXPECT_EQ(janela.edInscricao->text(), QStringLiteral("01.001.0001"));
+    EXPECT_EQ(janela.edParcela->value(), 1);
+    EXPECT_EQ(DataDoCampo(janela.edVencimento), QDate(2023, 3, 10));
+    EXPECT_DOUBLE_EQ(janela.edValor->value(), 121.00);
+    janela.edProcesso->setText(QStringLiteral("9/2024"));
+    Foto(janela, QStringLiteral("frmDeducao_parcela"));
+    Processo().Aceitar();
+    EXPECT_TRUE(janela.btnConfirmarClick()) << (Dialogo().mensagens.isEmpty() ? std::string() : Dialogo().mensagens.last().texto.toStdString());
+    EXPECT_EQ(Inteiro(QStringLiteral("select ID_PARCELA from KOLT_DEDUCOES where ID_DIVIDA = %1").arg(d.Divida)), paga);
 }
 
 // The picker and the return window over instalments of an IPTU carnê.

@@ -3,12 +3,14 @@
 #include "AcaoJanela.h"
 #include "ConjuntoDados.h"
 #include "Dialogos.h"
+#include "EditoresGrade.h"
 #include "Excecoes.h"
 #include "F_Padrao.h"
 #include "FuncoesDB.h"
 #include "FuncoesDatas.h"
 #include "GradeKolt.h"
 #include "ImagensPadrao.h"
+#include "ImpressaoGrade.h"
 #include "LayoutGrade.h"
 #include "PegarPessoa.h"
 #include "ProcessaAcordo.h"
@@ -19,6 +21,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
+#include <QDoubleSpinBox>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -27,6 +30,7 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
+#include <QPointer>
 #include <QRadioButton>
 #include <QStackedWidget>
 #include <QTimer>
@@ -103,6 +107,35 @@ void EncherVencimentos(TConjuntoDados &tabela, const QList<TParcelaVencimento> &
     tabela.Primeiro();
 }
 
+// An expense schedule: only the due date is typed, as every date of the
+// grid is; cells are drawn by the grid's own delegate.
+class TSomenteVencimento : public TEditoresGrade
+{
+public:
+    explicit TSomenteVencimento(TGradeKolt *grade)
+        : TEditoresGrade(grade)
+        , FDesenho(grade->itemDelegate())
+    {
+    }
+    QWidget *createEditor(QWidget *pai, const QStyleOptionViewItem &opcao, const QModelIndex &indice) const override
+    {
+        if (Grade()->NomeColuna(indice.column()).compare(QStringLiteral("Vencimento"), Qt::CaseInsensitive) != 0)
+            return nullptr;
+        return TEditoresGrade::createEditor(pai, opcao, indice);
+    }
+    void paint(QPainter *pintor, const QStyleOptionViewItem &opcao, const QModelIndex &indice) const override
+    {
+        FDesenho->paint(pintor, opcao, indice);
+    }
+    QSize sizeHint(const QStyleOptionViewItem &opcao, const QModelIndex &indice) const override
+    {
+        return FDesenho->sizeHint(opcao, indice);
+    }
+
+private:
+    QPointer<QAbstractItemDelegate> FDesenho;
+};
+
 const QStringList FormasPagamento = {QStringLiteral("Criar um carnê à parte"),
                                      QStringLiteral("Incluir valor na primeira parcela do acordo"),
                                      QStringLiteral("Ratear o valor nas parcelas do acordo")};
@@ -137,6 +170,16 @@ TfrmAcordoExecucao::~TfrmAcordoExecucao()
         delete painel;
 }
 
+TGradeKolt *TfrmAcordoExecucao::GradePreviaDespesa(int i) const
+{
+    return FPaineis.at(i)->Previa;
+}
+
+TGradeKolt *TfrmAcordoExecucao::GradeVencimentosDespesa(int i) const
+{
+    return FPaineis.at(i)->Vencimentos;
+}
+
 int TfrmAcordoExecucao::Pagina() const
 {
     return FPaginas->currentIndex();
@@ -150,14 +193,13 @@ QString TfrmAcordoExecucao::ArquivoLayout() const
 bool TfrmAcordoExecucao::GerarAcordo(TAcordo tipo, const QString &inscricao, int devedor, const QString &modulo,
                                      int procSelecionado, bool simulacao)
 {
-    if (EmTransacao()) {
-        try {
-            ValidarTransacao();
-        } catch (const ERecusa &recusa) {
-            Dialogos().Mensagem(recusa.Titulo(), recusa.Mensagem(), IDialogos::TIcone::Aviso);
-        }
+    bool livre = false;
+    ExecutarAcao(nullptr, [&] {
+        ValidarTransacao();
+        livre = true;
+    });
+    if (!livre)
         return false;
-    }
     TAcordoExecucao::TAbertura abertura;
     abertura.Modo = simulacao ? TModoAcordoExecucao::Simulacao : TModoAcordoExecucao::Novo;
     abertura.Acordo = tipo;
@@ -176,7 +218,12 @@ bool TfrmAcordoExecucao::GerarAcordo(TAcordo tipo, const QString &inscricao, int
                                         QStringLiteral("Deseja simular com as execuções que estão atualmente em acordo ativo?"));
     }
     auto acordo = std::make_unique<TAcordoExecucao>(abertura);
-    if (!acordo->IniciarSimulacao(comAtivos))
+    bool iniciada = false;
+    ExecutarAcao(nullptr, [&] {
+        acordo->IniciarSimulacao(comAtivos);
+        iniciada = true;
+    });
+    if (!iniciada)
         return false;
     TfrmAcordoExecucao janela(nullptr, std::move(acordo));
     return janela.exec() == QDialog::Accepted;
@@ -284,26 +331,39 @@ void TfrmAcordoExecucao::MontarSelecao(QWidget *pagina)
     for (formulas.Primeiro(); !formulas.Fim(); formulas.Proximo())
         cbFormula->addItem(formulas.Valor(QStringLiteral("NOME")).toString().trimmed(), formulas.Valor(QStringLiteral("CODIGO")));
     cbx_Formulas->setEnabled(cbFormula->count() > 0);
-    cbx_Formulas->setChecked(FAcordo->UsarFormula());
-    cbFormula->setCurrentIndex(FAcordo->UsarFormula() ? cbFormula->findData(FAcordo->Formula()) : -1);
-    cbFormula->setEnabled(cbx_Formulas->isChecked());
     const bool comDividas = FAcordo->Abertura().Acordo != TAcordo::acDespesas;
     cbx_Formulas->setVisible(comDividas);
     cbFormula->setVisible(comDividas);
+    auto *lbTipoCarne = new QLabel(QStringLiteral("Tipo de Carnê:"), pagina);
+    lk_TipoCarne = new QComboBox(pagina);
+    lk_TipoCarne->setObjectName(QStringLiteral("lk_TipoCarne"));
+    TConjuntoDados &tipos = FAcordo->TiposCarne();
+    for (tipos.Primeiro(); !tipos.Fim(); tipos.Proximo())
+        lk_TipoCarne->addItem(tipos.Valor(QStringLiteral("DESCRICAO")).toString().trimmed(),
+                              tipos.Valor(QStringLiteral("REFERENCIAL")));
+    lbTipoCarne->setVisible(comDividas);
+    lk_TipoCarne->setVisible(comDividas);
+    MostrarFormula();
     connect(cbx_Formulas, &QCheckBox::toggled, this, [this](bool marcado) {
+        if (FAplicando)
+            return;
         FAcordo->DefinirUsarFormula(marcado);
-        cbFormula->setEnabled(marcado);
-        if (!marcado)
-            cbFormula->setCurrentIndex(-1);
-        else if (cbFormula->currentIndex() < 0 && cbFormula->count() > 0)
-            cbFormula->setCurrentIndex(0);
+        MostrarFormula();
     });
     connect(cbFormula, &QComboBox::currentIndexChanged, this, [this](int indice) {
-        if (indice >= 0)
-            FAcordo->DefinirFormula(cbFormula->itemData(indice).toInt());
+        if (FAplicando || indice < 0)
+            return;
+        FAcordo->DefinirFormula(cbFormula->itemData(indice).toInt());
+        MostrarFormula();
+    });
+    connect(lk_TipoCarne, &QComboBox::currentIndexChanged, this, [this](int indice) {
+        if (!FAplicando)
+            FAcordo->DefinirTipoCarne(indice < 0 ? 0 : lk_TipoCarne->itemData(indice).toInt());
     });
     rodape->addWidget(cbx_Formulas);
     rodape->addWidget(cbFormula, 1);
+    rodape->addWidget(lbTipoCarne);
+    rodape->addWidget(lk_TipoCarne, 1);
     rodape->addStretch();
     btOk = new QPushButton(QStringLiteral("OK"), pagina);
     btCancelar1 = new QPushButton(pagina);
@@ -315,10 +375,68 @@ void TfrmAcordoExecucao::MontarSelecao(QWidget *pagina)
     connect(btCancelar1, &QPushButton::clicked, this, &TfrmAcordoExecucao::Cancelar);
 }
 
+// The formula box, its formula and the carnê type as the model holds them.
+void TfrmAcordoExecucao::MostrarFormula()
+{
+    FAplicando = true;
+    cbx_Formulas->setChecked(FAcordo->UsarFormula());
+    cbFormula->setCurrentIndex(FAcordo->UsarFormula() ? cbFormula->findData(FAcordo->Formula()) : -1);
+    cbFormula->setEnabled(FAcordo->UsarFormula());
+    lk_TipoCarne->setCurrentIndex(lk_TipoCarne->findData(FAcordo->TipoCarne()));
+    FAplicando = false;
+}
+
+// The process rows by how they are attached: red bold an attached one,
+// green bold a master with attached ones; the paid or discounted part red
+// above 0, an agreement of part of the debts on a red cell.
+void TfrmAcordoExecucao::ColorirProcessos()
+{
+    TConjuntoDados &dados = FAcordo->Processos();
+    auto valor = [&dados](int linha, const QString &campo) {
+        return dados.data(dados.index(linha, dados.IndiceCampo(campo)), Qt::EditRole);
+    };
+    auto porApensamento = [valor](int linha) {
+        TEstiloCelula estilo;
+        switch (valor(linha, QStringLiteral("TIPOAPENSAMENTO")).toInt()) {
+        case 0:
+            estilo.Texto = QColor(Qt::red);
+            estilo.Negrito = true;
+            break;
+        case 1:
+            estilo.Texto = QColor(Qt::darkGreen);
+            estilo.Negrito = true;
+            break;
+        default:
+            break;
+        }
+        return estilo;
+    };
+    for (const TCampo &campo : dados.Campos()) {
+        const QString nome = campo.Nome.toUpper();
+        if (nome == u"VL_PAG_DESC")
+            grdExecucao->DefinirRegraCelula(nome, [valor, porApensamento](int linha) {
+                TEstiloCelula estilo = porApensamento(linha);
+                if (valor(linha, QStringLiteral("VL_PAG_DESC")).toDouble() > 0)
+                    estilo.Texto = QColor(Qt::red);
+                return estilo;
+            });
+        else if (nome == u"TEMACORDIV")
+            grdExecucao->DefinirRegraCelula(nome, [valor, porApensamento](int linha) {
+                TEstiloCelula estilo = porApensamento(linha);
+                if (valor(linha, QStringLiteral("TEMACORDIV")).toInt() == 1)
+                    estilo.Fundo = QColor(Qt::red);
+                return estilo;
+            });
+        else
+            grdExecucao->DefinirRegraCelula(nome, porApensamento);
+    }
+}
+
 void TfrmAcordoExecucao::Listar(TAgrupamentoExecucao agrupamento)
 {
     ExecutarAcao(this, [&] {
         FAcordo->ListarProcessos(agrupamento);
+        ColorirProcessos();
         FAplicando = true;
         grdExecucao->clearSelection();
         TConjuntoDados &dados = FAcordo->Processos();
@@ -345,8 +463,15 @@ void TfrmAcordoExecucao::Listar(TAgrupamentoExecucao agrupamento)
 void TfrmAcordoExecucao::Ok()
 {
     ExecutarAcao(this, [this] {
-        const bool seguir = FAcordo->Confirmar();
-        cbx_Formulas->setChecked(FAcordo->UsarFormula());
+        bool seguir = false;
+        try {
+            seguir = FAcordo->Confirmar();
+        } catch (...) {
+            // A refusal may have ticked the formula box for the clerk.
+            MostrarFormula();
+            throw;
+        }
+        MostrarFormula();
         if (!seguir)
             return;
         if (FAcordo->Abertura().Acordo == TAcordo::acExecucao) {
@@ -386,10 +511,41 @@ void TfrmAcordoExecucao::MontarDespesas(QWidget *pagina)
         p.Previa->setSelectionBehavior(QAbstractItemView::SelectRows);
         p.Previa->setSelectionMode(QAbstractItemView::SingleSelection);
         p.Vencimentos = new TGradeKolt(p.Grupo);
+        p.Vencimentos->setObjectName(QStringLiteral("gdVencimentos%1").arg(i));
         p.Vencimentos->setModel(p.TabelaVencimentos.get());
+        p.Vencimentos->setItemDelegate(new TSomenteVencimento(p.Vencimentos));
         p.Vencimentos->DefinirResumos(Somas({QStringLiteral("Valor")}));
         coluna->addWidget(p.Valor);
-        coluna->addWidget(p.Forma);
+        if (i == 0) {
+            // The fees' first instalment may take a larger share.
+            auto *linha = new QHBoxLayout;
+            linha->addWidget(p.Forma, 1);
+            p.RotuloPercentual = new QLabel(QStringLiteral("% 1ª Parcela"), p.Grupo);
+            edtDiferenciar1Parcela = new QDoubleSpinBox(p.Grupo);
+            edtDiferenciar1Parcela->setObjectName(QStringLiteral("edtDiferenciar1Parcela"));
+            edtDiferenciar1Parcela->setDecimals(2);
+            edtDiferenciar1Parcela->setMaximum(99);
+            edtDiferenciar1Parcela->setKeyboardTracking(false);
+            linha->addWidget(p.RotuloPercentual);
+            linha->addWidget(edtDiferenciar1Parcela);
+            coluna->addLayout(linha);
+            p.RotuloPercentual->setVisible(false);
+            edtDiferenciar1Parcela->setVisible(false);
+            connect(edtDiferenciar1Parcela, &QDoubleSpinBox::valueChanged, this, [this](double percentual) {
+                if (FAplicando)
+                    return;
+                ExecutarAcao(this, [&] { FAcordo->DefinirPercentualHonorarios(percentual); });
+                MostrarDespesa(0);
+            });
+        } else {
+            coluna->addWidget(p.Forma);
+        }
+        connect(p.TabelaVencimentos.get(), &QAbstractItemModel::dataChanged, this, [this, i](const QModelIndex &inicio) {
+            if (FAplicando || !inicio.isValid())
+                return;
+            const int linha = inicio.row();
+            QTimer::singleShot(0, this, [this, i, linha] { VencimentoDespesaEditado(i, linha); });
+        });
         coluna->addWidget(new QLabel(QStringLiteral("Previsão de Valores"), p.Grupo));
         coluna->addWidget(p.Previa, 1);
         coluna->addWidget(new QLabel(QStringLiteral("Vencimentos"), p.Grupo));
@@ -407,10 +563,7 @@ void TfrmAcordoExecucao::MontarDespesas(QWidget *pagina)
                         return;
                     ExecutarAcao(this, [&] {
                         FAcordo->EscolherPreviaDespesa(i, FPaineis[i]->Previa->IndiceOrigem(atual).row() + 1);
-                        FAplicando = true;
-                        EncherVencimentos(*FPaineis[i]->TabelaVencimentos, FAcordo->Despesa(i).Vencimentos);
-                        FPaineis[i]->Valor->setText(QStringLiteral("Valor: ") + Dinheiro(FAcordo->Despesa(i).Total));
-                        FAplicando = false;
+                        MostrarVencimentosDespesa(i);
                     });
                     FAplicando = false;
                 });
@@ -437,12 +590,46 @@ void TfrmAcordoExecucao::MostrarDespesa(int i)
     TPainelDespesa &p = *FPaineis[i];
     const TEsquemaDespesa &d = FAcordo->Despesa(i);
     FAplicando = true;
-    p.Valor->setText(QStringLiteral("Valor: ") + Dinheiro(d.Total));
     p.Forma->setCurrentIndex(int(d.Forma));
     p.Forma->setEnabled(d.Habilitado);
     EncherPrevia(*p.TabelaPrevia, d.Previa);
-    EncherVencimentos(*p.TabelaVencimentos, d.Vencimentos);
+    if (!d.Vencimentos.isEmpty() && d.Vencimentos.size() - 1 < p.TabelaPrevia->Quantidade())
+        p.Previa->setCurrentIndex(p.Previa->model()->index(int(d.Vencimentos.size()) - 1, 0));
     FAplicando = false;
+    MostrarVencimentosDespesa(i);
+}
+
+// An expense's schedule, its value and, for the fees, the percentage box.
+void TfrmAcordoExecucao::MostrarVencimentosDespesa(int i)
+{
+    TPainelDespesa &p = *FPaineis[i];
+    const TEsquemaDespesa &d = FAcordo->Despesa(i);
+    FAplicando = true;
+    EncherVencimentos(*p.TabelaVencimentos, d.Vencimentos);
+    p.Valor->setText(QStringLiteral("Valor: ") + Dinheiro(d.Total));
+    if (i == 0) {
+        const bool diferenciar = FAcordo->PrimeiraHonorariosDiferenciada();
+        p.RotuloPercentual->setVisible(diferenciar);
+        edtDiferenciar1Parcela->setVisible(diferenciar);
+        edtDiferenciar1Parcela->setMinimum(diferenciar ? FAcordo->PercentualMinimoHonorarios() : 0);
+        edtDiferenciar1Parcela->setValue(FAcordo->PercentualHonorarios());
+        edtDiferenciar1Parcela->setEnabled(FAcordo->PercentualHonorariosAplicavel());
+    }
+    FAplicando = false;
+}
+
+void TfrmAcordoExecucao::VencimentoDespesaEditado(int i, int linha)
+{
+    TConjuntoDados &tabela = *FPaineis[i]->TabelaVencimentos;
+    if (linha < 0 || linha >= tabela.Quantidade())
+        return;
+    const int parcela = tabela.data(tabela.index(linha, tabela.IndiceCampo(QStringLiteral("Parcela"))), Qt::EditRole).toInt();
+    const QDate data = tabela.data(tabela.index(linha, tabela.IndiceCampo(QStringLiteral("Vencimento"))), Qt::EditRole).toDate();
+    ExecutarAcao(this, [&] { FAcordo->AlterarVencimentoDespesa(i, parcela, data); }, QStringLiteral("Atenção!!!"));
+    // Moved or refused, the grid shows the schedule as it stands.
+    MostrarVencimentosDespesa(i);
+    FPaineis[i]->Vencimentos->setCurrentIndex(
+        FPaineis[i]->Vencimentos->model()->index(linha, FPaineis[i]->Vencimentos->IndiceColuna(QStringLiteral("Vencimento"))));
 }
 
 void TfrmAcordoExecucao::OkDespesas()
@@ -495,15 +682,18 @@ void TfrmAcordoExecucao::MontarParcelas(QWidget *pagina)
     valores->addWidget(lbDespesas, 1);
     layout->addLayout(valores);
     connect(edDesconto, &QLineEdit::editingFinished, this, [this] {
-        ExecutarAcao(this, [this] {
+        bool aceito = true;
+        ExecutarAcao(this, [&] {
             const double desconto = QLocale(QLocale::Portuguese, QLocale::Brazil).toDouble(edDesconto->text());
             if (desconto == FAcordo->Calculadora().DescontoLanc())
                 return;
-            if (FAcordo->DefinirDesconto(desconto))
+            aceito = false;
+            aceito = FAcordo->DefinirDesconto(desconto);
+            if (aceito)
                 MostrarAcordo();
-            else
-                edDesconto->setText(Dinheiro(FAcordo->Calculadora().DescontoLanc()));
         });
+        if (!aceito)
+            edDesconto->setText(Dinheiro(FAcordo->Calculadora().DescontoLanc()));
     });
 
     // A negative discount is a surcharge, possible only where the total may
@@ -656,7 +846,9 @@ void TfrmAcordoExecucao::EscolherResponsavel()
                 pegar.SetCodigo(atual);
             if (!pegar.Executar() || pegar.Codigo() <= 0)
                 return;
-            if (FAcordo->DefinirResponsavel(pegar.Codigo())) {
+            bool aceito = false;
+            ExecutarAcao(this, [&] { aceito = FAcordo->DefinirResponsavel(pegar.Codigo()); });
+            if (aceito) {
                 edNomeResponsavel->setText(FAcordo->NomeResponsavel);
                 return;
             }

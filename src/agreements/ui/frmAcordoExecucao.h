@@ -9,6 +9,7 @@
 class QCheckBox;
 class QComboBox;
 class QDateEdit;
+class QDoubleSpinBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -58,6 +59,7 @@ public:
     QRadioButton *rbApensamento = nullptr;
     QCheckBox *cbx_Formulas = nullptr;
     QComboBox *cbFormula = nullptr;
+    QComboBox *lk_TipoCarne = nullptr;
     QPushButton *btOk = nullptr;
     QPushButton *btCancelar1 = nullptr;
     QPushButton *btVoltarCustas = nullptr;
@@ -73,6 +75,12 @@ public:
     QLineEdit *edDesconto = nullptr;
     QLineEdit *edTotal = nullptr;
     QLabel *lbTitulo = nullptr;
+    // The fee panel's percentage of a differentiated first instalment.
+    QDoubleSpinBox *edtDiferenciar1Parcela = nullptr;
+    // An expense's forecast and schedule grids: 0 fees, 1 GARE, 2 GRU,
+    // 3 court costs.
+    TGradeKolt *GradePreviaDespesa(int i) const;
+    TGradeKolt *GradeVencimentosDespesa(int i) const;
 
 protected:
     void closeEvent(QCloseEvent *evento) override;
@@ -85,6 +93,7 @@ private:
         QComboBox *Forma = nullptr;
         TGradeKolt *Previa = nullptr;
         TGradeKolt *Vencimentos = nullptr;
+        QLabel *RotuloPercentual = nullptr;
         std::unique_ptr<TConjuntoDados> TabelaPrevia;
         std::unique_ptr<TConjuntoDados> TabelaVencimentos;
     };
@@ -96,6 +105,10 @@ private:
     void MostrarDespesa(int i);
     void MostrarAcordo();
     void VencimentoEditado(int linha);
+    void VencimentoDespesaEditado(int i, int linha);
+    void MostrarVencimentosDespesa(int i);
+    void MostrarFormula();
+    void ColorirProcessos();
     void EscolherResponsavel();
     QString ArquivoLayout() const;
 

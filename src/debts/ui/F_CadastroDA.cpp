@@ -613,6 +613,9 @@ void TF_CadastroDA::DecorarCampos()
         botao->setText(QStringLiteral("..."));
         botao->setGeometry(controle->geometry().right() + 2, controle->geometry().top(), 24,
                            controle->geometry().height());
+        // The page's box was sized to its fields: it makes room for the button.
+        QWidget *caixa = controle->parentWidget();
+        caixa->resize(qMax(caixa->width(), botao->geometry().right() + 10), caixa->height());
         connect(botao, &QToolButton::clicked, this, acao);
         LigarCamposEdicao({botao}, false);
     };

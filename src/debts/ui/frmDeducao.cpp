@@ -3,6 +3,7 @@
 #include "AcaoJanela.h"
 #include "CampoData.h"
 #include "ConjuntoDados.h"
+#include "CtrlWinLocalizarCarne.h"
 #include "Dialogos.h"
 #include "Excecoes.h"
 #include "F_Padrao.h"
@@ -106,7 +107,12 @@ TfrmDeducao::TfrmDeducao(const QString &inscOrigem, int inscDivida, int referenc
     ImgBotao(btnVoltar, 10);
     auto *campos = new QFormLayout;
     campos->addRow(QStringLiteral("Módulo:"), cbModulo);
-    campos->addRow(QStringLiteral("Ref. Parcela:"), edRefParcela);
+    btnLocalizarParcela = new QPushButton(QStringLiteral("..."), entrada);
+    btnLocalizarParcela->setToolTip(QStringLiteral("Localizar parcela"));
+    auto *refParcela = new QHBoxLayout;
+    refParcela->addWidget(edRefParcela, 1);
+    refParcela->addWidget(btnLocalizarParcela);
+    campos->addRow(QStringLiteral("Ref. Parcela:"), refParcela);
     campos->addRow(QStringLiteral("Inscrição de Origem:"), edInscricao);
     campos->addRow(QStringLiteral("Parcela:"), edParcela);
     campos->addRow(QStringLiteral("Vencimento:"), edVencimento);
@@ -142,6 +148,8 @@ TfrmDeducao::TfrmDeducao(const QString &inscOrigem, int inscDivida, int referenc
     });
 
     connect(btnNova, &QPushButton::clicked, this, [this] { ExecutarAcao(this, [this] { btnNovaClick(); }); });
+    connect(btnLocalizarParcela, &QPushButton::clicked, this,
+            [this] { ExecutarAcao(this, [this] { btnLocalizarParcelaClick(); }); });
     connect(btnConfirmar, &QPushButton::clicked, this, [this] { btnConfirmarClick(); });
     connect(btnVoltar, &QPushButton::clicked, this, [this] { paginas->setCurrentIndex(frmdeducao::PaginaLista); });
     connect(btnCancelarDeducao, &QPushButton::clicked, this,
@@ -251,6 +259,25 @@ bool TfrmDeducao::btnConfirmarClick()
         QStringLiteral("Confirmar Dedução"));
     ExecutarAcao(this, [this] { Recarregar(); });
     return feito;
+}
+
+// The paid instalment of the chosen module, found through its carnês;
+// the instalment fills the entry.
+void TfrmDeducao::btnLocalizarParcelaClick()
+{
+    TCtrlWinLocalizarParcela localizar(this);
+    localizar.FModulo = cbModulo->currentText();
+    localizar.FFiltroCarne = QStringLiteral("((a.status >= 4) and (a.status <= 6)) or (a.status = 10)");
+    localizar.FFiltroParcela = QStringLiteral("(a.status = 4) or (a.status = 5)");
+    localizar.CarregarTelas(QStringLiteral("Localizar parcela referente a dedução a ser realizada"));
+    if (localizar.FRefParcela <= 0)
+        return;
+    cbModulo->setCurrentText(localizar.FModulo);
+    edRefParcela->setText(QString::number(localizar.FRefParcela));
+    edInscricao->setText(localizar.FInscricao);
+    edParcela->setValue(localizar.FParcela);
+    MostrarDataNoCampo(edVencimento, localizar.FVencimento);
+    edValor->setValue(localizar.FValorPago);
 }
 
 void TfrmDeducao::btnCancelarDeducaoClick()

@@ -43,6 +43,8 @@ public:
     QCheckBox *chkOcultarOrigem = nullptr;
     QComboBox *cbModulo = nullptr;
     QLineEdit *edRefParcela = nullptr;
+    // Finds the paid instalment the deduction refers to.
+    QPushButton *btnLocalizarParcela = nullptr;
     QLineEdit *edInscricao = nullptr;
     QSpinBox *edParcela = nullptr;
     QDateTimeEdit *edVencimento = nullptr;
@@ -59,6 +61,7 @@ public:
     void btnNovaClick();
     bool btnConfirmarClick();
     void btnCancelarDeducaoClick();
+    void btnLocalizarParcelaClick();
 
 protected:
     void reject() override;

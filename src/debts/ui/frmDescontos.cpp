@@ -6,6 +6,7 @@
 #include "Constantes.h"
 #include "Dialogos.h"
 #include "Excecoes.h"
+#include "F_Historico_Padrao.h"
 #include "F_Padrao.h"
 #include "FuncoesDatas.h"
 #include "GradeKolt.h"
@@ -103,8 +104,14 @@ TfrmDescontos::TfrmDescontos(bool execucao, bool usarPercentual, const QList<int
     lProcesso->addWidget(new QLabel(QStringLiteral("/"), abaDetalhes));
     lProcesso->addWidget(edAno);
     lDetalhes->addLayout(lProcesso, 3, 1);
-    lDetalhes->addWidget(new QLabel(QStringLiteral("Observação:"), abaDetalhes), 4, 0, Qt::AlignTop);
+    btnModelo = new QPushButton(QStringLiteral("Modelo"), abaDetalhes);
+    auto *lObs = new QVBoxLayout;
+    lObs->addWidget(new QLabel(QStringLiteral("Observação:"), abaDetalhes));
+    lObs->addWidget(btnModelo);
+    lObs->addStretch();
+    lDetalhes->addLayout(lObs, 4, 0);
     lDetalhes->addWidget(mmObs, 4, 1);
+    connect(btnModelo, &QPushButton::clicked, this, [this] { ExecutarAcao(this, [this] { btnModeloClick(); }); });
     pcDescontos->addTab(abaDetalhes, QStringLiteral("Detalhes"));
 
     lbMaximo = new QLabel(this);
@@ -267,7 +274,7 @@ void TfrmDescontos::DefinirEdicao(bool edicao)
     btnCancelar->setVisible(edicao);
     pcDescontos->setTabEnabled(frmdescontos::AbaDividas, !edicao);
     pcDescontos->setTabEnabled(frmdescontos::AbaDescontos, !edicao);
-    for (QWidget *w : std::initializer_list<QWidget *>{rbValor, edValor, edData, edProcesso, edAno, mmObs})
+    for (QWidget *w : std::initializer_list<QWidget *>{rbValor, edValor, edData, edProcesso, edAno, mmObs, btnModelo})
         w->setEnabled(edicao);
     rbPorcentagem->setEnabled(edicao && FUsarPercentual);
     TrocarTipo();
@@ -452,4 +459,12 @@ bool TfrmDescontos::Descontar(bool AExecucao, bool AUsarPercentual, const QList<
     TfrmDescontos janela(AExecucao, AUsarPercentual, AListaParcelas, AListaDividas, pai);
     janela.exec();
     return janela.Alterou();
+}
+
+void TfrmDescontos::btnModeloClick()
+{
+    TF_Historico_Padrao modelos(this);
+    modelos.exec();
+    if (modelos.Transfere)
+        mmObs->setPlainText(modelos.Texto());
 }

@@ -57,6 +57,8 @@ public:
     QLineEdit *edProcesso = nullptr;
     QLineEdit *edAno = nullptr;
     QPlainTextEdit *mmObs = nullptr;
+    // Copies a standard history text into the note.
+    QPushButton *btnModelo = nullptr;
     QLabel *lbMaximo = nullptr;
     QLabel *lbTotal = nullptr;
     QLabel *lbSaldo = nullptr;
@@ -73,6 +75,7 @@ public:
     void btnCancelarClick();
     void btnEstornarClick();
     void btnImprimirClick();
+    void btnModeloClick();
 
 protected:
     void reject() override;

@@ -418,6 +418,43 @@ int TDadosTeste::ModeloLivro(int modelo, int linhasPagina, int linhasRegistro, i
     return chave;
 }
 
+void TDadosTeste::SecaoDicionario(const QString &tabela, int secao, const QString &nome)
+{
+    Inserir(QStringLiteral("UVE_SECOES_CADASTROS"),
+            {{QStringLiteral("TABELA"), tabela}, {QStringLiteral("SECAO"), secao}, {QStringLiteral("NOME"), nome}});
+}
+
+void TDadosTeste::CampoNaSecao(const QString &tabela, const QString &campo, const QString &descricao,
+                               const QString &tipo, int secao, int topo, int esquerda, int largura)
+{
+    TConsulta existe(FConexao);
+    existe.Preparar(QStringLiteral("select count(*) from UVE_DICIONARIO_DADOS where TABELA = :TABELA and NOME_CAMPO = :CAMPO"));
+    existe.Vincular(QStringLiteral("TABELA"), tabela);
+    existe.Vincular(QStringLiteral("CAMPO"), campo);
+    if (existe.ValorUnico().toInt() == 0)
+        Inserir(QStringLiteral("UVE_DICIONARIO_DADOS"), {{QStringLiteral("TABELA"), tabela},
+                                                         {QStringLiteral("NOME_CAMPO"), campo},
+                                                         {QStringLiteral("MODULO"), QStringLiteral("KOLT")},
+                                                         {QStringLiteral("DESCRICAO_CAMPO"), descricao},
+                                                         {QStringLiteral("TIPO"), tipo},
+                                                         {QStringLiteral("TIPO_DADO"), 0},
+                                                         {QStringLiteral("TAMANHO"), 10},
+                                                         {QStringLiteral("DECIMAIS"), 0},
+                                                         {QStringLiteral("APRESENTACAO"), 90},
+                                                         {QStringLiteral("OBRIGATORIO"), QStringLiteral("N")},
+                                                         {QStringLiteral("EXPORTAVEL"), QStringLiteral("S")}});
+    TConsulta lugar(FConexao);
+    lugar.Preparar(QStringLiteral("update UVE_DICIONARIO_DADOS set SECAO = :SECAO, TOPO = :TOPO, ESQUERDA = :ESQUERDA, "
+                                  "LARGURA = :LARGURA, ALTURA = 21 where TABELA = :TABELA and NOME_CAMPO = :CAMPO"));
+    lugar.Vincular(QStringLiteral("SECAO"), secao);
+    lugar.Vincular(QStringLiteral("TOPO"), topo);
+    lugar.Vincular(QStringLiteral("ESQUERDA"), esquerda);
+    lugar.Vincular(QStringLiteral("LARGURA"), largura);
+    lugar.Vincular(QStringLiteral("TABELA"), tabela);
+    lugar.Vincular(QStringLiteral("CAMPO"), campo);
+    lugar.Executar();
+}
+
 int TDadosTeste::Formula(const QString &modulo, const QString &nome, int tipo, const QString &resultado,
                          const QString &expressao, const QString &tabela)
 {

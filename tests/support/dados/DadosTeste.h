@@ -155,6 +155,13 @@ public:
     void CriarTabelaMultas();
     int Multa(int pessoa, const QString &placa, const QDate &infracao, double valor);
 
+    // The generated edit pages of a register: a section of the table's
+    // dictionary, and a field placed on it at pixel positions (its
+    // dictionary row made when the table's dictionary lacks it).
+    void SecaoDicionario(const QString &tabela, int secao, const QString &nome);
+    void CampoNaSecao(const QString &tabela, const QString &campo, const QString &descricao, const QString &tipo,
+                      int secao, int topo, int esquerda, int largura);
+
     // Runs a statement of the builder's own text as it stands (the tables a
     // scenario creates, as an installed module would).
     void Executar(const QString &sql);
