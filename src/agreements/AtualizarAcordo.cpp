@@ -3,6 +3,7 @@
 #include "Banco.h"
 #include "BancoSQL.h"
 #include "Calculo.h"
+#include "ControleProgresso.h"
 #include "Excecoes.h"
 #include "ExecucaoLote.h"
 #include "FuncoesDatas.h"
@@ -96,6 +97,10 @@ void TAtualizarAcordo::ProcessarInscricao(const QString &inscricao)
         FAvaliacao(FFormula, erro);
         if (!erro.Vazio())
             throw EKoltErro(QStringLiteral("Erro na Linha '%1'\n%2").arg(erro.Linha, erro.Mensagem));
+        // Cancelled while the clerk followed this instalment: its value is
+        // not written and the inscription's unit is undone.
+        if (FProgresso && FProgresso->ParadaSolicitada())
+            throw EAbortado(QStringLiteral("Processamento cancelado."));
         const TValor saida = p.GetVar(QStringLiteral("P_Valor_Parcela"));
         const double novo = RoundDec(saida.EhNulo() || saida.EhVazio() ? 0 : saida.ParaNumero(), 2);
         if (novo == RoundDec(parcela.Valor, 2))

@@ -47,8 +47,9 @@ public:
 
     // Runs over the inscriptions (D019) of the debts in their order,
     // consecutive repeats once. Returns the number of inscriptions
-    // processed. Throws EKoltErro with the formula's error, EAbortado
-    // when the clerk stopped the run.
+    // processed. Throws EKoltErro with the formula's error. A stop asked
+    // through the progress ends the run: between inscriptions, or in the
+    // middle of one after an evaluation, whose inscription is then undone.
     int Processar(const QStringList &inscricoes);
 
 private:
