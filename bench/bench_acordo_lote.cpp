@@ -72,6 +72,13 @@ public:
 };
 TDialogosBal bal_Dialogos;
 
+// An error as the report shows it: its last lines, not the list of debts
+// that heads it.
+QString bal_Curta(const QString &mensagem)
+{
+    return mensagem.section(QLatin1Char('\n'), -2).right(300);
+}
+
 QList<int> bal_Inteiros(const QString &sql)
 {
     return InteirosSQL(AliasPadrao, sql, TValoresSQL());
@@ -119,6 +126,13 @@ void bal_Completar()
                                    "FRACDESC_VLJUROS DOUBLE PRECISION, "
                                    "CONSTRAINT PK_KOLT_ACDIV_HISTORICO PRIMARY KEY (REF_DIVIDA, REF_ACORDO))"));
     CriarCampoKOLT(QStringLiteral("KOLT_CARNES"), QStringLiteral("TIPO_CARNE"), QStringLiteral("INTEGER"));
+    // The protests the debt updater looks at, without rows, with their index.
+    if (!ExisteTabela(AliasPadrao, QStringLiteral("KOLT_PROTESTO_DIVIDA"))) {
+        const QSqlDatabase db = QSqlDatabase::database(AliasPadrao, false);
+        ExecutarTexto(db, QStringLiteral("create table KOLT_PROTESTO_DIVIDA (ID_PROTESTO_DIVIDA integer not null "
+                                         "primary key, ID_DIVIDA integer not null, DT_RETORNO timestamp)"));
+        ExecutarTexto(db, QStringLiteral("create index KOLT_PROTESTO_DIVIDA_FK02 on KOLT_PROTESTO_DIVIDA (ID_DIVIDA)"));
+    }
     CriarTabelaKOLT(QStringLiteral("UVE_TRAVAS"), QStringLiteral("create table UVE_TRAVAS (NOME varchar(160) not null, "
                                                                  "constraint PK_UVE_TRAVAS primary key (NOME))"));
     AtualizaGenerator(QStringLiteral("KOLT_CARNES_1"), QStringLiteral("KOLT_CARNES"), QStringLiteral("REFERENCIAL"));
@@ -246,7 +260,7 @@ void BM_AcordoPorLote(benchmark::State &state, const TServidorBal *servidor, boo
             TAcordoPorLote lote(nullptr);
             resultado = lote.GerarAcordoDivida(dividas, opcoes);
         } catch (const EKoltErro &erro) {
-            state.SkipWithError(qPrintable(erro.Mensagem()));
+            state.SkipWithError(qPrintable(bal_Curta(erro.Mensagem())));
         }
     }
     state.counters["dividas"] = dividas.size();
@@ -277,7 +291,7 @@ void BM_AcordoExecucao(benchmark::State &state, const TServidorBal *servidor)
             TAcordoPorLoteExecucao lote(nullptr);
             resultado = lote.Gerar(lista, config, limites);
         } catch (const EKoltErro &erro) {
-            state.SkipWithError(qPrintable(erro.Mensagem()));
+            state.SkipWithError(qPrintable(bal_Curta(erro.Mensagem())));
         }
     }
     state.counters["processos"] = lista.size();
@@ -364,7 +378,7 @@ void BM_AtualizarAcordo(benchmark::State &state, const TServidorBal *servidor)
             FinalizaFormula(formula);
             CalculoFinaliza();
         } catch (const EKoltErro &erro) {
-            state.SkipWithError(qPrintable(erro.Mensagem()));
+            state.SkipWithError(qPrintable(bal_Curta(erro.Mensagem())));
         }
     }
     state.counters["inscricoes"] = processos;

@@ -398,6 +398,8 @@ int TF_AtualizarAcordo::Executar(TFormulaRec &formula, const QStringList &inscri
     TF_Processo processo(this);
     Processo = &processo;
     TAtualizarAcordo atualizar(formula, this, [this](TFormulaRec &f, TErroExecucao &erro) { Avaliar(f, erro); });
+    if (ckAcompanhamento->isChecked())
+        atualizar.ConfirmarACada(1);
     int processos = 0;
     processo.Proc = [&] { processos = atualizar.Processar(inscricoes); };
     if (ckAcompanhamento->isChecked()) {
