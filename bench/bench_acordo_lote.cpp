@@ -296,8 +296,8 @@ void BM_AcordoExecucao(benchmark::State &state, const TServidorBal *servidor)
     }
     state.counters["processos"] = lista.size();
     state.counters["erros"] = resultado.Erros.size();
-    if (!resultado.Erros.isEmpty())
-        state.SetLabel(resultado.Erros.first().left(160).toStdString());
+    if (resultado.Erros.size() > 1)
+        state.SetLabel((resultado.Erros.at(0) + QStringLiteral(": ") + resultado.Erros.at(1)).left(200).toStdString());
     state.SetItemsProcessed(state.iterations() * resultado.Acordos.size());
 }
 

@@ -431,6 +431,9 @@ TResultadoAcordoLote TAcordoPorLote::GerarAcordoDivida(const QList<int> &dividas
         ParametroValor(QStringLiteral("INTPREAC"), Modulo, QStringLiteral("S")).toString().trimmed().toUpper();
     TGravacaoCarne gravacao(opcoes, interrompe);
     TExecucaoLote lote(AliasPadrao, FProgresso);
+    // Each carnê is kept or refused alone; the commits go in chunks so that
+    // the disk is not waited on once per carnê.
+    lote.ConfirmarACada(50);
     const TResultadoLote fim = lote.Executar(
         int(unidades.size()), QStringLiteral("Gerando acordos"),
         [&](int i) { return QStringLiteral("Dívida(s) %1").arg(unidades[i].first()); },
