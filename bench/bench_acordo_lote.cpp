@@ -32,6 +32,7 @@
 #include "GeradorDividas.h"
 #include "Info.h"
 #include "PassosKOLT.h"
+#include "dmValoresExecucao.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -427,6 +428,9 @@ int main(int argc, char **argv)
     const TBancoGeradoBench banco(opcoes, QStringLiteral("kolt_bench_acordo_lote"));
     bal_Banco = &banco;
     InstalarDialogos(&bal_Dialogos);
+    // The execution values the agreement calculator asks for, as the
+    // program registers them at start.
+    RegistrarValoresExecucaoMinimo();
     bal_Registrar("Firebird", bal_Firebird);
     if (banco.Postgres())
         bal_Registrar("Postgres", bal_Postgres);
