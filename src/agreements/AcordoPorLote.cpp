@@ -14,6 +14,7 @@
 #include "Parcelamento.h"
 
 #include <QLocale>
+#include <QTime>
 #include <QPair>
 
 #include <algorithm>
@@ -357,6 +358,33 @@ QList<TRecusaAcordoLote> TAcordoPorLote::Validar(const QList<int> &dividas, cons
     return recusas;
 }
 
+QList<TEscolhaAcordoLote> TAcordoPorLote::Formulas(int tipo, const QDate &hoje)
+{
+    TConsulta q(AliasPadrao);
+    q.Preparar(QStringLiteral("select CODIGO, NOME, TIPO_CARNE from UVE_FORMULAS_DE_CALCULO where MODULO = 'KOLT' "
+                              "and TIPO = :TIPO and (DT_VALIDADE is null or DT_VALIDADE >= :HOJE) order by NOME, CODIGO"));
+    q.Vincular(QStringLiteral("TIPO"), tipo);
+    q.Vincular(QStringLiteral("HOJE"), QDateTime(hoje, QTime(0, 0)));
+    q.Executar();
+    QList<TEscolhaAcordoLote> lista;
+    while (q.Proximo())
+        lista.append({q.Valor(0).toInt(), q.Valor(1).toString().trimmed(), q.Valor(2).toInt()});
+    return lista;
+}
+
+QList<TEscolhaAcordoLote> TAcordoPorLote::TiposCarne(const QDate &inicial)
+{
+    TConsulta q(AliasPadrao);
+    q.Preparar(QStringLiteral("select REFERENCIAL, DESCRICAO from KOLT_TIPO_CARNE "
+                              "where DATA_VALIDADE is null or DATA_VALIDADE >= :INICIAL order by REFERENCIAL"));
+    q.Vincular(QStringLiteral("INICIAL"), QDateTime(inicial, QTime(0, 0)));
+    q.Executar();
+    QList<TEscolhaAcordoLote> lista;
+    while (q.Proximo())
+        lista.append({q.Valor(0).toInt(), q.Valor(1).toString().trimmed(), 0});
+    return lista;
+}
+
 void TAcordoPorLote::AtualizarDividas(const QList<int> &dividas)
 {
     if (dividas.isEmpty())
@@ -403,6 +431,9 @@ TResultadoAcordoLote TAcordoPorLote::GerarAcordoDivida(const QList<int> &dividas
         ParametroValor(QStringLiteral("INTPREAC"), Modulo, QStringLiteral("S")).toString().trimmed().toUpper();
     TGravacaoCarne gravacao(opcoes, interrompe);
     TExecucaoLote lote(AliasPadrao, FProgresso);
+    // Each carnê is kept or refused alone; the commits go in chunks so that
+    // the disk is not waited on once per carnê.
+    lote.ConfirmarACada(50);
     const TResultadoLote fim = lote.Executar(
         int(unidades.size()), QStringLiteral("Gerando acordos"),
         [&](int i) { return QStringLiteral("Dívida(s) %1").arg(unidades[i].first()); },

@@ -28,6 +28,14 @@ struct TOpcoesAcordoLote
     bool Agrupar = false;       // one carnê per inscription and module
 };
 
+// A formula or a carnê type the batch offers.
+struct TEscolhaAcordoLote
+{
+    int Codigo = 0;          // the formula's code, the type's key
+    QString Nome;
+    int TipoCarne = 0;       // a formula's carnê type; 0: none
+};
+
 // How a batch of debt agreements ended.
 struct TResultadoAcordoLote
 {
@@ -59,6 +67,12 @@ public:
     // two), in the debts' order. agora: the moment after which a deposit
     // blocks.
     static QList<TRecusaAcordoLote> Validar(const QList<int> &dividas, const QDateTime &agora);
+
+    // The module's formulas of that kind (1 for debt agreements, 4 for
+    // execution agreements) still valid on that day, by name.
+    static QList<TEscolhaAcordoLote> Formulas(int tipo, const QDate &hoje);
+    // The carnê types valid on or after that day, or without a validity.
+    static QList<TEscolhaAcordoLote> TiposCarne(const QDate &inicial);
 
     // Brings the debts up to date with the module's execution formula
     // (FORMEXEC). A failure is raised as "Erro na atualização da(s)

@@ -35,12 +35,15 @@ TAtualizarAcordo::TAtualizarAcordo(TFormulaRec &formula, IControleProgresso *pro
     , FAvaliacao(std::move(avaliacao))
 {
     // The instalments of the agreement carnês whose key debt has the
-    // inscription: each carnê once.
+    // inscription: each carnê once. The instalments are joined last (an
+    // outer join keeps that order on Firebird, which otherwise may read
+    // every instalment of the base for each inscription); a carnê without
+    // instalments gives a row of nulls, passed over.
     FParcelas = std::make_unique<TConsulta>(AliasPadrao);
     FParcelas->Preparar(QStringLiteral(
         "select p.REFERENCIAL, p.PARCELA, p.VENCIMENTO, p.VALOR, p.VL_ORIGINAL, c.TIPO_CARNE, c.REFERENCIAL "
         "from KOLT_LDIVIDA ld join KOLT_CARNES c on (c.REFERENCIAL = ld.D012) "
-        "join KOLT_PARCELAS p on (p.REFERENCIAL_CARNE = c.REFERENCIAL) "
+        "left join KOLT_PARCELAS p on (p.REFERENCIAL_CARNE = c.REFERENCIAL) "
         "where ld.D019 = :D019 and c.REFERENCIAL_DADOS = ld.D000 order by c.REFERENCIAL, p.PARCELA, p.REFERENCIAL"));
     FOriginal = std::make_unique<TConsulta>(AliasPadrao);
     FOriginal->Preparar(QStringLiteral("update KOLT_PARCELAS set VL_ORIGINAL = VALOR where REFERENCIAL = :REFERENCIAL "
@@ -61,6 +64,12 @@ int TAtualizarAcordo::Processar(const QStringList &inscricoes)
 
     TExecucaoLote lote(AliasPadrao, FProgresso);
     lote.PararNaPrimeiraRecusa(true);
+    lote.ConfirmarACada(FPorConfirmacao);
+    FLote = &lote;
+    struct TFimLote {
+        const TExecucaoLote *&Lote;
+        ~TFimLote() { Lote = nullptr; }
+    } fimLote{FLote};
     const TResultadoLote fim = lote.Executar(
         int(unicas.size()), QStringLiteral("Processando Fórmula"),
         [&](int i) { return QStringLiteral("Inscrição: ") + unicas.at(i); },
@@ -80,9 +89,12 @@ void TAtualizarAcordo::ProcessarInscricao(const QString &inscricao)
     QList<TParcela> parcelas;
     FParcelas->Vincular(QStringLiteral("D019"), inscricao);
     FParcelas->Executar();
-    while (FParcelas->Proximo())
+    while (FParcelas->Proximo()) {
+        if (FParcelas->Valor(0).isNull())
+            continue;
         parcelas.append({FParcelas->Valor(0).toInt(), FParcelas->Valor(1).toInt(), FParcelas->Valor(5).toInt(),
                          FParcelas->Valor(2).toDateTime(), FParcelas->Valor(3).toDouble(), FParcelas->Valor(4).toDouble()});
+    }
 
     TMathParser &p = *FFormula.Parser;
     for (const TParcela &parcela : std::as_const(parcelas)) {
@@ -96,6 +108,10 @@ void TAtualizarAcordo::ProcessarInscricao(const QString &inscricao)
         FAvaliacao(FFormula, erro);
         if (!erro.Vazio())
             throw EKoltErro(QStringLiteral("Erro na Linha '%1'\n%2").arg(erro.Linha, erro.Mensagem));
+        // Cancelled while the clerk followed this instalment: its value is
+        // not written and the inscription's unit is undone.
+        if (FLote && FLote->ParadaSolicitada())
+            throw EAbortado(QStringLiteral("Processamento cancelado."));
         const TValor saida = p.GetVar(QStringLiteral("P_Valor_Parcela"));
         const double novo = RoundDec(saida.EhNulo() || saida.EhVazio() ? 0 : saida.ParaNumero(), 2);
         if (novo == RoundDec(parcela.Valor, 2))

@@ -10,6 +10,7 @@
 
 class IControleProgresso;
 class TConsulta;
+class TExecucaoLote;
 
 // The update of agreements by a formula of the module's kind 3: for every
 // inscription of the listed debts in agreement, once, the formula runs on
@@ -19,9 +20,10 @@ class TConsulta;
 // later runs start from (I_Valor_Parcela), so a run repeated with the same
 // formula gives the same values.
 //
-// Each inscription is one item of a batch (TExecucaoLote) and one unit of
-// work: its instalments change together or not at all. A formula that
-// fails stops the run with its error; the inscriptions done before stay.
+// Each inscription is one item of a batch (TExecucaoLote): its instalments
+// change together or not at all. The inscriptions are confirmed in chunks
+// (ConfirmarACada); a formula that fails stops the run with its error, the
+// inscriptions before it kept and its own undone.
 class TAtualizarAcordo
 {
 public:
@@ -47,9 +49,15 @@ public:
 
     // Runs over the inscriptions (D019) of the debts in their order,
     // consecutive repeats once. Returns the number of inscriptions
-    // processed. Throws EKoltErro with the formula's error, EAbortado
-    // when the clerk stopped the run.
+    // processed. Throws EKoltErro with the formula's error. A stop asked
+    // through the progress ends the run: between inscriptions, or in the
+    // middle of one after an evaluation, whose inscription is then undone.
     int Processar(const QStringList &inscricoes);
+
+    // Inscriptions per confirmation (TExecucaoLote::ConfirmarACada). A run
+    // the clerk follows confirms each alone: an undone chunk would run its
+    // formulas again before the clerk's eyes.
+    void ConfirmarACada(int inscricoes) { FPorConfirmacao = inscricoes; }
 
 private:
     void ProcessarInscricao(const QString &inscricao);
@@ -57,6 +65,8 @@ private:
     TFormulaRec &FFormula;
     IControleProgresso *FProgresso;
     TAvaliacao FAvaliacao;
+    int FPorConfirmacao = 200;
+    const TExecucaoLote *FLote = nullptr;
     std::unique_ptr<TConsulta> FParcelas;
     std::unique_ptr<TConsulta> FOriginal;
     std::unique_ptr<TConsulta> FValor;

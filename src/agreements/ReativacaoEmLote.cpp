@@ -3,6 +3,7 @@
 #include "AjudaAcordo.h"
 #include "Banco.h"
 #include "BancoSQL.h"
+#include "CadastroDividas.h"
 #include "Excecoes.h"
 #include "ExecucaoLote.h"
 
@@ -86,4 +87,53 @@ void TReativacaoEmLote::Executar(const QList<int> &dividas)
     transacao.Confirmar();
     FRecusas = recusas;
     FReativados = reativados;
+}
+
+// ---- The list's texts
+
+QString TTextosReativacao::Ajuizamento(const QVariant &d016)
+{
+    return TCadastroDividas::TextoAjuizamento(d016.toString());
+}
+
+QString TTextosReativacao::Status(const QVariant &d029)
+{
+    return d029.isNull() ? QString() : TCadastroDividas::TextoStatus(d029.toInt());
+}
+
+QString TTextosReativacao::Livro(int referencial)
+{
+    auto achado = FLivros.constFind(referencial);
+    if (achado == FLivros.constEnd()) {
+        const QVariant livro = ValorUnicoSQL(AliasPadrao, QStringLiteral("select LIVRO from KOLT_LIVROS where REFERENCIAL = :R"),
+                                             {{QStringLiteral("R"), referencial}});
+        achado = FLivros.insert(referencial, livro.isNull() ? QString() : livro.toString().trimmed());
+    }
+    return achado.value();
+}
+
+QString TTextosReativacao::LivroDivida(const QVariant &d002)
+{
+    const QString livro = d002.isNull() || d002.toInt() <= 0 ? QString() : Livro(d002.toInt());
+    return livro.isEmpty() ? QStringLiteral("Sem Livro") : livro;
+}
+
+QString TTextosReativacao::LivroExecucao(const QVariant &d026)
+{
+    return d026.isNull() || d026.toInt() == -1 ? QString() : Livro(d026.toInt());
+}
+
+QString TTextosReativacao::Pessoa(const QVariant &d011)
+{
+    if (d011.isNull())
+        return QString();
+    const int id = d011.toInt();
+    auto achado = FPessoas.constFind(id);
+    if (achado == FPessoas.constEnd()) {
+        const QVariant nome = ValorUnicoSQL(AliasPadrao,
+                                            QStringLiteral("select NOME_RAZAO from ROJ_PESSOA where ID_PESSOA = :P"),
+                                            {{QStringLiteral("P"), id}});
+        achado = FPessoas.insert(id, nome.toString().trimmed());
+    }
+    return achado.value();
 }

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 
 class IControleProgresso;
 
@@ -38,4 +40,29 @@ private:
     IControleProgresso *FProgresso;
     QStringList FRecusas;
     int FReativados = 0;
+};
+
+// The texts the reactivation list shows for a debt's codes: its filing, its
+// status, the books of its inscription and execution, its debtor's name.
+// Each book and person is read once (bound) and kept while the object
+// lives.
+class TTextosReativacao
+{
+public:
+    // D016: "Em Ajuizamento", "Em Execução" or "Não Ajuizado".
+    static QString Ajuizamento(const QVariant &d016);
+    // D029: the debt status's text; empty for a null.
+    static QString Status(const QVariant &d029);
+    // D002: the book's number, "Sem Livro" when null, not above 0 or unknown.
+    QString LivroDivida(const QVariant &d002);
+    // D026: the book's number, empty when null, -1 or unknown.
+    QString LivroExecucao(const QVariant &d026);
+    // D011: the person's name, empty when null or unknown.
+    QString Pessoa(const QVariant &d011);
+
+private:
+    QString Livro(int referencial);
+
+    QHash<int, QString> FLivros;
+    QHash<int, QString> FPessoas;
 };

@@ -54,6 +54,17 @@ int TctrCancelamentoAcordo::ExisteInscricaoNum(const QString &inscricao)
         .toInt();
 }
 
+void TctrCancelamentoAcordo::ConferirSelecao(int opcao, const QString &numero)
+{
+    if (numero.trimmed().isEmpty())
+        throw ERecusa(ctrcanc_Atencao,
+                      QStringLiteral("Você tem que informar um númedo de acordo ou uma inscrição para prosseguir."));
+    if (opcao == 0 && !ExisteAcordoNum(numero))
+        throw ERecusa(ctrcanc_Atencao, QStringLiteral("Número de Acordo não encontrado, tente novamente."));
+    if (opcao != 0 && ExisteInscricaoNum(numero) <= 0)
+        throw ERecusa(ctrcanc_Atencao, QStringLiteral("Número de Inscrição não encontrado, tente novamente."));
+}
+
 void TctrCancelamentoAcordo::CarregarTelas()
 {
     FEtapa = ctrcanc_Inicial;
@@ -94,14 +105,6 @@ void TctrCancelamentoAcordo::TelaSelecaoAcordoInscricao()
 {
     QString numero = FInscricao;
     FResultado = FTelas.Tela02(FSelecao, numero);
-    if (FResultado == 1)
-        FInscricao = numero;
-    if (FResultado == 1 && FInscricao.trimmed().isEmpty()) {
-        Dialogos().Mensagem(ctrcanc_Atencao,
-                            QStringLiteral("Você tem que informar um númedo de acordo ou uma inscrição para prosseguir."),
-                            IDialogos::TIcone::Aviso);
-        return;
-    }
     if (FResultado == -1) {
         FEtapa = ctrcanc_Inicial;
         return;
@@ -110,19 +113,9 @@ void TctrCancelamentoAcordo::TelaSelecaoAcordoInscricao()
         FTelas.Bipe();
         return;
     }
-    if (FSelecao == 0) {
-        if (ExisteAcordoNum(FInscricao))
-            FEtapa = ctrcanc_Demonstrativo;
-        else
-            Dialogos().Mensagem(ctrcanc_Atencao, QStringLiteral("Número de Acordo não encontrado, tente novamente."),
-                                IDialogos::TIcone::Aviso);
-        return;
-    }
-    if (ExisteInscricaoNum(FInscricao) > 0)
-        FEtapa = ctrcanc_Inscricao;
-    else
-        Dialogos().Mensagem(ctrcanc_Atencao, QStringLiteral("Número de Inscrição não encontrado, tente novamente."),
-                            IDialogos::TIcone::Aviso);
+    FInscricao = numero;
+    ConferirSelecao(FSelecao, FInscricao);
+    FEtapa = FSelecao == 0 ? ctrcanc_Demonstrativo : ctrcanc_Inscricao;
 }
 
 void TctrCancelamentoAcordo::TelaDemostrativoAcordo()

@@ -60,7 +60,9 @@ public:
 
     explicit TctrCancelamentoAcordo(ITelasCancelamentoAcordo &telas);
 
-    // Runs the steps until a screen is left or a step ends the wizard.
+    // Runs the steps until a screen is left or a step ends the wizard. A
+    // number screen 2 let through that does not lead anywhere ends it with
+    // ConferirSelecao's refusal.
     void CarregarTelas();
 
     // The agreement number as typed; EErroConversao beyond 32 bits or for
@@ -69,6 +71,10 @@ public:
     static bool ExisteAcordoNum(const QString &numero);
     // The debts of the registration.
     static int ExisteInscricaoNum(const QString &inscricao);
+    // What screen 2 hands on: refuses (ERecusa) an empty number, an
+    // agreement that does not exist (opcao 0) and a registration without
+    // debts (opcao 1); EErroConversao for an agreement number beyond 32 bits.
+    static void ConferirSelecao(int opcao, const QString &numero);
 
     // The agreement as screen 3 shows it; the agreement's own error when the
     // carnê is gone.

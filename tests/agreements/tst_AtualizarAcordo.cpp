@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include <QDate>
 
 #include <memory>
@@ -137,6 +139,34 @@ TEST_P(AtualizarAcordo, ErrosDaFormula)
     for (int i = 0; i < 2; ++i) {
         EXPECT_DOUBLE_EQ(Parcela(i, QStringLiteral("VALOR")).toDouble(), 100.0);
         EXPECT_TRUE(Parcela(i, QStringLiteral("VL_ORIGINAL")).isNull());
+    }
+}
+
+// A formula that fails in the middle of a run stops it there: the
+// inscriptions before keep their new values (they share a confirmation
+// with the failing one), the failing one and those after keep theirs.
+TEST_P(AtualizarAcordo, ErroNoMeioDaRodada)
+{
+    const int devedor = FDados->Pessoa(QStringLiteral("Outro devedor"));
+    QList<TAcordoTeste> acordos;
+    for (const auto &[inscricao, valor] : {std::pair{"5502", 77.0}, std::pair{"5503", 50.0}}) {
+        TDividaTeste divida;
+        divida.Ano = QStringLiteral("2019");
+        divida.Inscricao = QString::fromLatin1(inscricao);
+        divida.Devedor = devedor;
+        const int d = FDados->Inscrever(divida, {{valor, 0, QDate(2019, 3, 10)}}).Divida;
+        acordos.append(FDados->Acordo({d}, {valor}, 1, 1, QDate(2025, 1, 10)));
+    }
+    // 77.00 divides by zero.
+    const int formula = Formula({{QStringLiteral("P_Valor_Parcela"),
+                                  QStringLiteral("I_Valor_Parcela * 2 + 1 / (I_Valor_Parcela - 77)")}});
+    EXPECT_THROW(Rodar(formula, {Inscricao, QStringLiteral("5502"), QStringLiteral("5503")}), EKoltErro);
+    EXPECT_DOUBLE_EQ(Parcela(0, QStringLiteral("VALOR")).toDouble(), 200.04);
+    EXPECT_DOUBLE_EQ(Parcela(0, QStringLiteral("VL_ORIGINAL")).toDouble(), 100.0);
+    for (const TAcordoTeste &acordo : std::as_const(acordos)) {
+        const QVariant original = Valor(QStringLiteral("select VL_ORIGINAL from KOLT_PARCELAS where REFERENCIAL = :R"),
+                                        {{QStringLiteral("R"), acordo.Parcelas.first()}});
+        EXPECT_TRUE(original.isNull());
     }
 }
 

@@ -3,6 +3,7 @@
 #include "Banco.h"
 #include "BancoSQL.h"
 #include "BancoTeste.h"
+#include "Calculo.h"
 #include "CancelamentoEmLote.h"
 #include "CancelarAcordosVencidos.h"
 #include "ConjuntoDados.h"
@@ -538,6 +539,41 @@ TEST_P(ReativacaoEmLote, ReativaOuRecusaCadaDivida)
 }
 
 // One transaction for the run: an error undoes what the run had done.
+// The list's codes as the clerk reads them; books and people unknown or
+// absent read as the list shows them.
+TEST_P(ReativacaoEmLote, TextosDaLista)
+{
+    Banco().Executar(QStringLiteral("insert into KOLT_LIVROS (REFERENCIAL, LIVRO, ANO) values (9301, 77, 2024)"));
+    const int pessoa = TDadosTeste(AliasPadrao).Pessoa(QStringLiteral("Maria da Reativação"));
+    TTextosReativacao textos;
+    const QVariant nulo;
+    const struct {
+        const char *caso;
+        QString obtido;
+        QString esperado;
+    } casos[] = {
+        {"D016 P", TTextosReativacao::Ajuizamento(QStringLiteral("P")), QStringLiteral("Em Ajuizamento")},
+        {"D016 S", TTextosReativacao::Ajuizamento(QStringLiteral("S")), QStringLiteral("Em Execução")},
+        {"D016 N", TTextosReativacao::Ajuizamento(QStringLiteral("N")), QStringLiteral("Não Ajuizado")},
+        {"D016 nulo", TTextosReativacao::Ajuizamento(nulo), QStringLiteral("Não Ajuizado")},
+        {"D029 nulo", TTextosReativacao::Status(nulo), QString()},
+        {"D002 livro", textos.LivroDivida(9301), QStringLiteral("77")},
+        {"D002 nulo", textos.LivroDivida(nulo), QStringLiteral("Sem Livro")},
+        {"D002 zero", textos.LivroDivida(0), QStringLiteral("Sem Livro")},
+        {"D002 sem livro", textos.LivroDivida(9399), QStringLiteral("Sem Livro")},
+        {"D026 livro", textos.LivroExecucao(9301), QStringLiteral("77")},
+        {"D026 -1", textos.LivroExecucao(-1), QString()},
+        {"D026 nulo", textos.LivroExecucao(nulo), QString()},
+        {"D026 sem livro", textos.LivroExecucao(9399), QString()},
+        {"D011 pessoa", textos.Pessoa(pessoa), QStringLiteral("Maria da Reativação")},
+        {"D011 nulo", textos.Pessoa(nulo), QString()},
+        {"D011 sem pessoa", textos.Pessoa(-5), QString()},
+    };
+    for (const auto &c : casos)
+        EXPECT_EQ(c.obtido, c.esperado) << c.caso;
+    EXPECT_FALSE(TTextosReativacao::Status(1).isEmpty());
+}
+
 TEST_P(ReativacaoEmLote, ErroDesfazTudo)
 {
     const int a = Divida(QStringLiteral("99.95"));
@@ -607,27 +643,48 @@ TEST_P(CancelamentoAcordos, AssistentePorNumeroEInscricao)
     const int divida = Divida(QStringLiteral("99.100"));
     const int carne = Acordo({divida}, 3);
     {
-        SCOPED_TRACE("inscrição sem dívidas e depois com dívidas");
+        SCOPED_TRACE("inscrição sem dívidas");
         TTelasTeste telas;
         telas.opcao = 1;
-        telas.numeros << QStringLiteral("00000000000000000000000001") << QStringLiteral("99.100");
-        telas.resultados << 1 << 1 << 1;
+        telas.numeros << QStringLiteral("00000000000000000000000001");
+        telas.resultados << 1 << 1;
+        const auto recusa = Lancado<ERecusa>([&] { TctrCancelamentoAcordo(telas).CarregarTelas(); });
+        ASSERT_TRUE(recusa.has_value());
+        EXPECT_EQ(recusa->Mensagem(), QStringLiteral("Número de Inscrição não encontrado, tente novamente."));
+        EXPECT_EQ(telas.telas, QList<int>({1, 2}));
+        EXPECT_TRUE(dialogos.mensagens.isEmpty());
+    }
+    {
+        SCOPED_TRACE("inscrição com dívidas");
+        TTelasTeste telas;
+        telas.opcao = 1;
+        telas.numeros << QStringLiteral("99.100");
+        telas.resultados << 1 << 1;
         TctrCancelamentoAcordo(telas).CarregarTelas();
-        EXPECT_EQ(telas.telas, QList<int>({1, 2, 2}));
-        ASSERT_EQ(dialogos.mensagens.size(), 2);
-        EXPECT_EQ(dialogos.mensagens[0].texto, QStringLiteral("Número de Inscrição não encontrado, tente novamente."));
-        EXPECT_EQ(dialogos.mensagens[1].texto, TctrCancelamentoAcordo::MetodoNaoImplementado);
+        EXPECT_EQ(telas.telas, QList<int>({1, 2}));
+        ASSERT_EQ(dialogos.mensagens.size(), 1);
+        EXPECT_EQ(dialogos.mensagens[0].texto, TctrCancelamentoAcordo::MetodoNaoImplementado);
     }
     dialogos.mensagens.clear();
     {
-        SCOPED_TRACE("acordo inexistente, voltar, depois o acordo cancelado");
+        SCOPED_TRACE("acordo inexistente");
         TTelasTeste telas;
-        telas.numeros << QStringLiteral("999999") << QString::number(carne) << QString::number(carne);
-        telas.resultados << 1 << 1 << 1 << -1 << 1 << 1;
+        telas.numeros << QStringLiteral("999999");
+        telas.resultados << 1 << 1;
+        const auto recusa = Lancado<ERecusa>([&] { TctrCancelamentoAcordo(telas).CarregarTelas(); });
+        ASSERT_TRUE(recusa.has_value());
+        EXPECT_EQ(recusa->Mensagem(), QStringLiteral("Número de Acordo não encontrado, tente novamente."));
+        EXPECT_EQ(telas.telas, QList<int>({1, 2}));
+    }
+    {
+        SCOPED_TRACE("o acordo, voltar, depois cancelado");
+        TTelasTeste telas;
+        telas.numeros << QString::number(carne) << QString::number(carne);
+        telas.resultados << 1 << 1 << -1 << 1 << 1;
         telas.cancelarNaTela03 = true;
         TctrCancelamentoAcordo(telas).CarregarTelas();
-        EXPECT_EQ(telas.telas, QList<int>({1, 2, 2, 3, 2, 3}));
-        EXPECT_EQ(dialogos.mensagens.first().texto, QStringLiteral("Número de Acordo não encontrado, tente novamente."));
+        EXPECT_EQ(telas.telas, QList<int>({1, 2, 3, 2, 3}));
+        ASSERT_EQ(dialogos.mensagens.size(), 1);
         EXPECT_EQ(dialogos.mensagens.last().texto, QStringLiteral("Acordo %1 cancelado com sucesso!").arg(carne));
         EXPECT_EQ(StatusCarne(carne), 6);
     }
@@ -636,6 +693,64 @@ TEST_P(CancelamentoAcordos, AssistentePorNumeroEInscricao)
         EXPECT_TRUE(Lancado<EErroConversao>([] { TctrCancelamentoAcordo::ExisteAcordoNum(QStringLiteral("9999999999")); })
                         .has_value());
     }
+}
+
+// What screen 2 may hand on: each refusal with its text, nothing thrown for
+// a number that leads somewhere.
+TEST_P(CancelamentoAcordos, SelecaoDoAssistente)
+{
+    Divida(QStringLiteral("99.130"));
+    const int carne = Acordo({Divida(QStringLiteral("99.131"))}, 3);
+    const struct {
+        int opcao;
+        QString numero;
+        const char *recusa;   // empty: accepted
+    } casos[] = {
+        {0, QString(), "Você tem que informar um númedo de acordo ou uma inscrição para prosseguir."},
+        {1, QStringLiteral("  "), "Você tem que informar um númedo de acordo ou uma inscrição para prosseguir."},
+        {0, QStringLiteral("999999"), "Número de Acordo não encontrado, tente novamente."},
+        {1, QString(26, u'9'), "Número de Inscrição não encontrado, tente novamente."},
+        {0, QString::number(carne), ""},
+        {1, QStringLiteral("99.130"), ""},
+    };
+    for (const auto &caso : casos) {
+        SCOPED_TRACE(caso.numero.toStdString());
+        const auto recusa = Lancado<ERecusa>([&] { TctrCancelamentoAcordo::ConferirSelecao(caso.opcao, caso.numero); });
+        if (*caso.recusa == '\0') {
+            EXPECT_FALSE(recusa.has_value());
+        } else {
+            ASSERT_TRUE(recusa.has_value());
+            EXPECT_EQ(recusa->Mensagem(), QString::fromUtf8(caso.recusa));
+            EXPECT_EQ(recusa->Titulo(), QStringLiteral("Atenção!!!"));
+        }
+    }
+    EXPECT_TRUE(Lancado<EErroConversao>([] { TctrCancelamentoAcordo::ConferirSelecao(0, QStringLiteral("9999999999")); })
+                    .has_value());
+}
+
+// The cancellation formula of the module gets the cancelled carnê as
+// I_RefCarne: its line divides by zero for carnê 42 only.
+TEST_P(CancelamentoAcordos, FormulaDeCancelamentoRecebeOCarne)
+{
+    TDialogosTeste dialogos;
+    const int codigo = Banco().Valor(QStringLiteral("select coalesce(max(CODIGO), 0) + 1 from UVE_FORMULAS_DE_CALCULO")).toInt();
+    Banco().Executar(QStringLiteral("insert into UVE_FORMULAS_DE_CALCULO (CODIGO, MODULO, NOME, TIPO, COMPETENCIA, TABELA, "
+                                    "ATIVO) values (%1, 'KOLT', 'Cancelamento', 5, '', 'KOLT_LDivida', 1)")
+                         .arg(codigo));
+    const int item = Banco().Valor(QStringLiteral("select coalesce(max(REF_FORMULA_ITEM), 0) + 1 from UVE_FORMULA")).toInt();
+    Banco().Executar(QStringLiteral("insert into UVE_FORMULA (REF_FORMULA_ITEM, CODIGO, ORDEM, RESULTADO, EXPRESSAO) "
+                                    "values (%1, %2, 1, 'T_X', '1 / (I_RefCarne - 42)')")
+                         .arg(item)
+                         .arg(codigo));
+    Parametro(QStringLiteral("FORMCANA"), QString::number(codigo));
+    TDepositoJudicialMinimo deposito;
+    deposito.CalculoFracaoFormula(41);
+    EXPECT_TRUE(dialogos.mensagens.isEmpty());
+    EXPECT_ANY_THROW(deposito.CalculoFracaoFormula(42));
+    ASSERT_FALSE(dialogos.mensagens.isEmpty());
+    EXPECT_TRUE(dialogos.mensagens.last().texto.startsWith(QStringLiteral("Erro na Linha '")))
+        << dialogos.mensagens.last().texto.toStdString();
+    EXPECT_EQ(CalculoUsuarios(), 0);
 }
 
 // Screen 3 offers the cancellation only for an agreement printed,

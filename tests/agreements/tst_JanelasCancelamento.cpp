@@ -234,6 +234,14 @@ TEST_P(JanelasCancelamento, TelasDoAssistente)
     Digitar(tela2.edtInscricao, QString(30, u'9'));
     EXPECT_EQ(tela2.edtInscricao->text().size(), 26);
     Capturar(tela2, QStringLiteral("frmCancelamentoAcordoTela02"));
+    {
+        // A registration without debts is refused and the screen stays.
+        TDialogosTeste dialogos;
+        tela2.btnProximo->click();
+        EXPECT_TRUE(tela2.isVisible());
+        ASSERT_EQ(dialogos.mensagens.size(), 1);
+        EXPECT_EQ(dialogos.mensagens[0].texto, QStringLiteral("Número de Inscrição não encontrado, tente novamente."));
+    }
 
     const int entregue = Acordo(QStringLiteral("98.3"));
     {

@@ -12,9 +12,11 @@
 #include "ImagensPadrao.h"
 #include "Parametros.h"
 #include "ServicosDicionario.h"
+#include "cxProgressControl.h"
 #include "TravaFechamento.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDateEdit>
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>
@@ -26,12 +28,16 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalBlocker>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace fAcordoPorLote {
 
@@ -50,12 +56,95 @@ QString Juntar(const QString &modo, const QString &usuario)
     return usuario.trimmed().isEmpty() ? modo : QStringLiteral("(%1) and (%2)").arg(modo, usuario);
 }
 
+// The formulas of the batch agreements: of debts (kind 1) and of
+// executions (kind 4).
+constexpr int FormulaDivida = 1;
+constexpr int FormulaExecucao = 4;
+// Where a formula item keeps its carnê type.
+constexpr int PapelTipoCarne = Qt::UserRole + 1;
+
+// The carnê types, after an empty choice (none).
+void PreencherTipos(QComboBox *tipos, const QList<TEscolhaAcordoLote> &lista)
+{
+    tipos->clear();
+    tipos->addItem(QString(), 0);
+    for (const TEscolhaAcordoLote &tipo : lista)
+        tipos->addItem(tipo.Nome, tipo.Codigo);
+}
+
+// The chosen formula's carnê type among the types; none when it is not there.
+void FormulaMudou(QComboBox *formula, QComboBox *tipos)
+{
+    if (formula->currentIndex() < 0)
+        return;
+    const int indice = tipos->findData(formula->currentData(PapelTipoCarne).toInt());
+    tipos->setCurrentIndex(indice > 0 ? indice : 0);
+}
+
+// "Usar Fórmula:" ticked offers the formulas, the first chosen; unticked
+// the box is cleared and disabled.
+void UsarFormulaMudou(QCheckBox *usar, QComboBox *formula, QComboBox *tipos, const QList<TEscolhaAcordoLote> &lista)
+{
+    const QSignalBlocker bloqueio(formula);
+    formula->clear();
+    formula->setEnabled(usar->isChecked());
+    if (!usar->isChecked())
+        return;
+    for (const TEscolhaAcordoLote &f : lista) {
+        formula->addItem(f.Nome, f.Codigo);
+        formula->setItemData(formula->count() - 1, f.TipoCarne, PapelTipoCarne);
+    }
+    formula->setCurrentIndex(formula->count() > 0 ? 0 : -1);
+    FormulaMudou(formula, tipos);
+}
+
+void LigarFormula(QCheckBox *usar, QComboBox *formula, QComboBox *tipos, const QList<TEscolhaAcordoLote> *lista)
+{
+    formula->setEnabled(false);
+    QObject::connect(usar, &QCheckBox::toggled, formula, [=] { UsarFormulaMudou(usar, formula, tipos, *lista); });
+    QObject::connect(formula, &QComboBox::currentIndexChanged, formula, [=] { FormulaMudou(formula, tipos); });
+}
+
+// The formula chosen, 0 when none.
+int FormulaEscolhida(const QCheckBox *usar, const QComboBox *formula)
+{
+    return usar->isChecked() && formula->currentIndex() >= 0 ? formula->currentData().toInt() : 0;
+}
+
+// A payment form picker of the settings and its number of instalments,
+// which counts only for a carnê of its own.
+QComboBox *PickerPagamento(QSpinBox *parcelas, QWidget *pai)
+{
+    auto *picker = new QComboBox(pai);
+    picker->addItems({QStringLiteral("Criar um carnê à parte"), QStringLiteral("Incluir valor na primeira parcela do acordo"),
+                      QStringLiteral("Ratear o valor nas parcelas do acordo")});
+    QObject::connect(picker, &QComboBox::currentIndexChanged, parcelas, [=](int item) { parcelas->setEnabled(item == 0); });
+    return picker;
+}
+
+// The module's form: above 0 the form n - 1 is fixed; otherwise the clerk chooses.
+void PadraoPagamento(QComboBox *picker, QSpinBox *parcelas, int parametro)
+{
+    picker->setCurrentIndex(parametro > 0 ? std::min(parametro - 1, 2) : 0);
+    picker->setEnabled(parametro <= 0);
+    parcelas->setEnabled(picker->currentIndex() == 0);
+}
+
+QSpinBox *CampoParcelas(QWidget *pai)
+{
+    auto *campo = new QSpinBox(pai);
+    campo->setRange(0, 999);
+    return campo;
+}
+
 } // namespace fAcordoPorLote
 
 // ---- The instalment dialog
 
-TF_Acordo_InfoParcelas::TF_Acordo_InfoParcelas(const TOpcoesAcordoLote &opcoes, QWidget *pai)
+TF_Acordo_InfoParcelas::TF_Acordo_InfoParcelas(const TOpcoesAcordoLote &opcoes, const QList<TEscolhaAcordoLote> &formulas,
+                                               const QList<TEscolhaAcordoLote> &tipos, QWidget *pai)
     : QDialog(pai)
+    , FFormulas(formulas)
 {
     setWindowTitle(QStringLiteral("Parcelas"));
     setObjectName(QStringLiteral("F_Acordo_InfoParcelas"));
@@ -78,6 +167,13 @@ TF_Acordo_InfoParcelas::TF_Acordo_InfoParcelas(const TOpcoesAcordoLote &opcoes, 
     campos->addRow(QStringLiteral("Nº Maximo de Parcelas"), numero);
     campos->addRow(QStringLiteral("Valor Mínimo"), edtValorMinimo);
     campos->addRow(QStringLiteral("Vencimento Inicial"), edtVencimento);
+    cbTipoCarne = new QComboBox(this);
+    fAcordoPorLote::PreencherTipos(cbTipoCarne, tipos);
+    campos->addRow(QStringLiteral("Tipo do carnê:"), cbTipoCarne);
+    cbx_Formulas = new QCheckBox(QStringLiteral("Usar Fórmula:"), this);
+    cbFormula = new QComboBox(this);
+    fAcordoPorLote::LigarFormula(cbx_Formulas, cbFormula, cbTipoCarne, &FFormulas);
+    campos->addRow(cbx_Formulas, cbFormula);
     layout->addLayout(campos);
     grdVencimentos = new QTableWidget(0, 3, this);
     grdVencimentos->setHorizontalHeaderLabels({QStringLiteral("Parcela"), QStringLiteral("Data"), QStringLiteral("Dia da Semana")});
@@ -118,6 +214,8 @@ TOpcoesAcordoLote TF_Acordo_InfoParcelas::Opcoes(const TOpcoesAcordoLote &base) 
     o.MaxParcelas = edtNumParcelas->value();
     o.ValorMinimo = edtValorMinimo->value();
     o.DataInicial = edtVencimento->date();
+    o.Formula = fAcordoPorLote::FormulaEscolhida(cbx_Formulas, cbFormula);
+    o.TipoCarne = cbTipoCarne->currentData().toInt();
     o.Vencimentos.clear();
     for (int i = 0; i < grdVencimentos->rowCount(); ++i) {
         const QDate data = QDate::fromString(grdVencimentos->item(i, 1)->text(), QStringLiteral("dd/MM/yyyy"));
@@ -150,9 +248,10 @@ TF_AcordoPorLote::TF_AcordoPorLote(QWidget *pai)
     OpcoesDivida.ValorMinimo = Parametro(QStringLiteral("MinParc"), QStringLiteral("0")).toDouble();
     OpcoesDivida.DataInicial = ServerToday();
     FLimites = TLimitesAcordoExecucao::Ler();
+    FProgresso = std::make_unique<TcxProgressControl>(pbProgresso, btParar);
     btnConfigClick();
     PerguntarParcelas = [this](TOpcoesAcordoLote &opcoes) {
-        TF_Acordo_InfoParcelas dialogo(opcoes, this);
+        TF_Acordo_InfoParcelas dialogo(opcoes, FFormulasDivida, FTiposCarne, this);
         if (dialogo.exec() != QDialog::Accepted)
             return false;
         opcoes = dialogo.Opcoes(opcoes);
@@ -185,6 +284,14 @@ void TF_AcordoPorLote::MontarJanela()
     for (QWidget *w : std::initializer_list<QWidget *>{rbDivida, rbExecucao, ckAgrupar, BT_Filtrar, BT_Acordo, btnConfig})
         lateral->addWidget(w);
     lateral->addStretch();
+    pbProgresso = new QProgressBar(this);
+    pbProgresso->setTextVisible(true);
+    pbProgresso->hide();
+    btParar = new QPushButton(QStringLiteral("&Parar"), this);
+    btParar->setEnabled(false);
+    ImgBotao(btParar, 10);
+    lateral->addWidget(pbProgresso);
+    lateral->addWidget(btParar);
     lateral->addWidget(BT_Fechar);
     layout->addLayout(lateral);
 
@@ -205,27 +312,7 @@ void TF_AcordoPorLote::MontarJanela()
     grdExecucoes->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grdExecucoes->horizontalHeader()->setStretchLastSection(true);
     colunas->addWidget(grdExecucoes, 1);
-    auto *config = new QGroupBox(QStringLiteral("Configuração de Acordo para Execução Fiscal"), execucao);
-    auto *campos = new QFormLayout(config);
-    edProcesso = new QLineEdit(config);
-    edTermo = new QLineEdit(config);
-    edValorMinimo = new QDoubleSpinBox(config);
-    edValorMinimo->setRange(0, 1e9);
-    edMinParcelas = new QSpinBox(config);
-    edMinParcelas->setRange(0, 999);
-    edMaxParcelas = new QSpinBox(config);
-    edMaxParcelas->setRange(0, 999);
-    edVencimento = new QLineEdit(config);
-    edVencimento->setInputMask(QStringLiteral("99/99/9999;_"));
-    ckCancelarGuias = new QCheckBox(QStringLiteral("Cancelar Guias de Quitação"), config);
-    campos->addRow(QStringLiteral("Processo:"), edProcesso);
-    campos->addRow(QStringLiteral("Termo:"), edTermo);
-    campos->addRow(QStringLiteral("Valor Mínimo"), edValorMinimo);
-    campos->addRow(QStringLiteral("Mín. de parcelas"), edMinParcelas);
-    campos->addRow(QStringLiteral("Max. de parcelas"), edMaxParcelas);
-    campos->addRow(QStringLiteral("Vencimento inicial"), edVencimento);
-    campos->addRow(ckCancelarGuias);
-    colunas->addWidget(config);
+    colunas->addWidget(MontarConfiguracao(execucao));
     dxPgAcordo->addTab(execucao, QStringLiteral("Acordo de Execução Fiscal"));
     centro->addWidget(dxPgAcordo, 3);
 
@@ -249,6 +336,70 @@ void TF_AcordoPorLote::MontarJanela()
     connect(BT_Fechar, &QPushButton::clicked, this, &QWidget::close);
 }
 
+QWidget *TF_AcordoPorLote::MontarConfiguracao(QWidget *pai)
+{
+    using namespace fAcordoPorLote;
+    auto *config = new QGroupBox(QStringLiteral("Configuração de Acordo para Execução Fiscal"), pai);
+    auto *grade = new QHBoxLayout(config);
+    auto *campos = new QFormLayout;
+    cbTipoCarne = new QComboBox(config);
+    cbx_Formulas = new QCheckBox(QStringLiteral("Usar Fórmula:"), config);
+    cbFormula = new QComboBox(config);
+    LigarFormula(cbx_Formulas, cbFormula, cbTipoCarne, &FFormulasExecucao);
+    edProcesso = new QLineEdit(config);
+    edTermo = new QLineEdit(config);
+    edValorMinimo = new QDoubleSpinBox(config);
+    edValorMinimo->setRange(0, 1e9);
+    edMinParcelas = new QSpinBox(config);
+    edMinParcelas->setRange(0, 999);
+    edMaxParcelas = new QSpinBox(config);
+    edMaxParcelas->setRange(0, 999);
+    edVencimento = new QLineEdit(config);
+    edVencimento->setInputMask(QStringLiteral("99/99/9999;_"));
+    ckCancelarGuias = new QCheckBox(QStringLiteral("Cancelar Guias de Quitação"), config);
+    campos->addRow(QStringLiteral("Tipo do carnê:"), cbTipoCarne);
+    campos->addRow(cbx_Formulas, cbFormula);
+    campos->addRow(QStringLiteral("Processo:"), edProcesso);
+    campos->addRow(QStringLiteral("Termo:"), edTermo);
+    campos->addRow(QStringLiteral("Valor Mínimo"), edValorMinimo);
+    campos->addRow(QStringLiteral("Mín. de parcelas"), edMinParcelas);
+    campos->addRow(QStringLiteral("Max. de parcelas"), edMaxParcelas);
+    campos->addRow(QStringLiteral("Vencimento inicial"), edVencimento);
+    campos->addRow(ckCancelarGuias);
+    grade->addLayout(campos, 1);
+
+    auto *formas = new QVBoxLayout;
+    const auto grupo = [&](const QString &titulo, QComboBox *&picker, QSpinBox *&parcelas) {
+        auto *caixa = new QGroupBox(titulo, config);
+        auto *linhas = new QFormLayout(caixa);
+        parcelas = CampoParcelas(caixa);
+        picker = PickerPagamento(parcelas, caixa);
+        linhas->addRow(QStringLiteral("Forma de Pagamento:"), picker);
+        linhas->addRow(QStringLiteral("Nº Parcelas"), parcelas);
+        formas->addWidget(caixa);
+    };
+    grupo(QStringLiteral("GARE:"), cbGarePagamento, edParcelasGare);
+    grupo(QStringLiteral("Tramitações:"), cbTramitacoesPagamento, edParcelasTramitacoes);
+    grupo(QStringLiteral("Honorarios"), cbHonorariosPagamento, edParcelasHonorarios);
+    formas->addStretch();
+    grade->addLayout(formas, 1);
+    connect(ckCancelarGuias, &QCheckBox::clicked, this, [this] { ckCancelarGuiasClick(); });
+    return config;
+}
+
+// Cancelling the processes' guides is audited: the tick stays only when
+// the clerk confirms.
+void TF_AcordoPorLote::ckCancelarGuiasClick()
+{
+    if (!ckCancelarGuias->isChecked())
+        return;
+    const bool sim = Dialogos().Pergunta(
+        QStringLiteral("Aviso"),
+        QStringLiteral("Confirma o cancelamento de guias de quitação caso exista uma para as Execuções selecionadas?\r"
+                       "Este procedimento será auditado pelo sistema utilizando as informações do usuário logado."));
+    ckCancelarGuias->setChecked(sim);
+}
+
 void TF_AcordoPorLote::Botoes()
 {
     const bool execucao = rbExecucao->isChecked();
@@ -262,6 +413,8 @@ void TF_AcordoPorLote::rbDividaClick()
 {
     FFiltroModo = TAcordoPorLote::FiltroDividas;
     FFiltroUsuario.clear();
+    FFormulasDivida = TAcordoPorLote::Formulas(fAcordoPorLote::FormulaDivida, ServerToday());
+    FTiposCarne = TAcordoPorLote::TiposCarne(OpcoesDivida.DataInicial);
     dxPgAcordo->setCurrentIndex(0);
     FDicionario->SetExternalFilter(FFiltroModo);
     if (!FDicionario->Active()) {
@@ -277,8 +430,16 @@ void TF_AcordoPorLote::rbDividaClick()
 
 void TF_AcordoPorLote::rbExecucaoClick()
 {
+    using namespace fAcordoPorLote;
     FFiltroModo = TAcordoPorLoteExecucao::FiltroExecucoes;
     FFiltroUsuario.clear();
+    FFormulasExecucao = TAcordoPorLote::Formulas(FormulaExecucao, ServerToday());
+    FTiposCarne = TAcordoPorLote::TiposCarne(OpcoesDivida.DataInicial);
+    PreencherTipos(cbTipoCarne, FTiposCarne);
+    UsarFormulaMudou(cbx_Formulas, cbFormula, cbTipoCarne, FFormulasExecucao);
+    PadraoPagamento(cbGarePagamento, edParcelasGare, FLimites.GarePgto);
+    PadraoPagamento(cbTramitacoesPagamento, edParcelasTramitacoes, FLimites.TramPgto);
+    PadraoPagamento(cbHonorariosPagamento, edParcelasHonorarios, FLimites.HonoPgto);
     dxPgAcordo->setCurrentIndex(1);
     FDicionario->SetExternalFilter(FFiltroModo);
     if (!FDicionario->Active()) {
@@ -368,7 +529,7 @@ void TF_AcordoPorLote::GerarAcordoDivida()
     OpcoesDivida = opcoes;
     opcoes.Agrupar = ckAgrupar->isChecked();
     TTravaFechamento trava(this);
-    TAcordoPorLote lote(nullptr);
+    TAcordoPorLote lote(FProgresso.get());
     TResultadoAcordoLote resultado;
     try {
         resultado = lote.GerarAcordoDivida(dividas, opcoes);
@@ -394,6 +555,16 @@ TConfigAcordoExecucao TF_AcordoPorLote::ConfigExecucao() const
     c.Vencimento = QDate::fromString(edVencimento->text(), QStringLiteral("dd/MM/yyyy"));
     c.CancelarGuias = ckCancelarGuias->isChecked();
     c.Agrupar = ckAgrupar->isChecked();
+    const int formula = fAcordoPorLote::FormulaEscolhida(cbx_Formulas, cbFormula);
+    c.Formula = formula > 0 ? formula : -1;
+    const int tipo = cbTipoCarne->currentData().toInt();
+    c.TipoCarne = tipo > 0 ? tipo : -1;
+    c.GarePagamento = TFormaPagamento(cbGarePagamento->currentIndex());
+    c.TramitacoesPagamento = TFormaPagamento(cbTramitacoesPagamento->currentIndex());
+    c.HonorariosPagamento = TFormaPagamento(cbHonorariosPagamento->currentIndex());
+    c.ParcelasGare = edParcelasGare->value();
+    c.ParcelasTramitacoes = edParcelasTramitacoes->value();
+    c.ParcelasHonorarios = edParcelasHonorarios->value();
     return c;
 }
 
@@ -402,6 +573,9 @@ void TF_AcordoPorLote::btnConfigClick()
     edValorMinimo->setValue(FLimites.ValMinExec);
     edMaxParcelas->setValue(FLimites.MaxParExec);
     edMinParcelas->setValue(1);
+    edParcelasHonorarios->setValue(FLimites.MaxParHono);
+    edParcelasTramitacoes->setValue(FLimites.MaxParTram);
+    edParcelasGare->setValue(FLimites.MaxParGARE);
     edVencimento->setText(OpcoesDivida.DataInicial.toString(QStringLiteral("dd/MM/yyyy")));
 }
 
@@ -415,6 +589,7 @@ void TF_AcordoPorLote::GerarAcordoExecucao()
         case TCampoConfigExecucao::Processo: edProcesso->setFocus(); break;
         case TCampoConfigExecucao::ValorMinimo: edValorMinimo->setFocus(); break;
         case TCampoConfigExecucao::MinParcelas: edMinParcelas->setFocus(); break;
+        case TCampoConfigExecucao::ParcelasHonorarios: edParcelasHonorarios->setFocus(); break;
         default: edMaxParcelas->setFocus(); break;
         }
         return;
@@ -423,7 +598,7 @@ void TF_AcordoPorLote::GerarAcordoExecucao()
         throw ERecusa(QStringLiteral("Aviso"), QStringLiteral("Vencimento inicial inválido."));
     BT_Acordo->setEnabled(false);
     TTravaFechamento trava(this);
-    TAcordoPorLoteExecucao lote(nullptr);
+    TAcordoPorLoteExecucao lote(FProgresso.get());
     const TResultadoAcordoExecucao r = lote.Gerar(FExecucoes, config, FLimites);
     for (const QString &linha : r.Ocorrencias)
         mmOcorrencias->appendPlainText(linha);

@@ -10,15 +10,18 @@
 #include <memory>
 
 class QCheckBox;
+class QComboBox;
 class QDateEdit;
 class QDoubleSpinBox;
 class QLineEdit;
 class QPlainTextEdit;
+class QProgressBar;
 class QPushButton;
 class QRadioButton;
 class QSpinBox;
 class QTabWidget;
 class QTableWidget;
+class TcxProgressControl;
 class TDicionario_Dados;
 class TGradeDicionario;
 class TGradeKolt;
@@ -31,8 +34,13 @@ class TF_Acordo_InfoParcelas : public QDialog
     Q_OBJECT
 
 public:
-    TF_Acordo_InfoParcelas(const TOpcoesAcordoLote &opcoes, QWidget *pai = nullptr);
+    // formulas and tipos: the lists "Usar Fórmula:" and the carnê type offer.
+    TF_Acordo_InfoParcelas(const TOpcoesAcordoLote &opcoes, const QList<TEscolhaAcordoLote> &formulas,
+                           const QList<TEscolhaAcordoLote> &tipos, QWidget *pai = nullptr);
 
+    QCheckBox *cbx_Formulas = nullptr;
+    QComboBox *cbFormula = nullptr;
+    QComboBox *cbTipoCarne = nullptr;
     QSpinBox *edtNumParcelas = nullptr;
     QDoubleSpinBox *edtValorMinimo = nullptr;
     QDateEdit *edtVencimento = nullptr;
@@ -44,6 +52,9 @@ public:
     void GerarVencimentos();
     // The choices as the clerk left them.
     TOpcoesAcordoLote Opcoes(const TOpcoesAcordoLote &base) const;
+
+private:
+    QList<TEscolhaAcordoLote> FFormulas;
 };
 
 // The batch agreements: debts of the register ("Dívida Ativa") or processes
@@ -69,7 +80,12 @@ public:
     QPushButton *BT_Acordo = nullptr;
     QPushButton *btnConfig = nullptr;
     QPushButton *BT_Fechar = nullptr;
+    QProgressBar *pbProgresso = nullptr;
+    QPushButton *btParar = nullptr;
     // The execution settings.
+    QComboBox *cbTipoCarne = nullptr;
+    QCheckBox *cbx_Formulas = nullptr;
+    QComboBox *cbFormula = nullptr;
     QLineEdit *edProcesso = nullptr;
     QLineEdit *edTermo = nullptr;
     QDoubleSpinBox *edValorMinimo = nullptr;
@@ -77,6 +93,14 @@ public:
     QSpinBox *edMaxParcelas = nullptr;
     QLineEdit *edVencimento = nullptr;
     QCheckBox *ckCancelarGuias = nullptr;
+    // How the GARE, the court costs and the fees are paid, and in how many
+    // instalments when they get a carnê of their own.
+    QComboBox *cbGarePagamento = nullptr;
+    QSpinBox *edParcelasGare = nullptr;
+    QComboBox *cbTramitacoesPagamento = nullptr;
+    QSpinBox *edParcelasTramitacoes = nullptr;
+    QComboBox *cbHonorariosPagamento = nullptr;
+    QSpinBox *edParcelasHonorarios = nullptr;
 
     void rbDividaClick();
     void rbExecucaoClick();
@@ -90,6 +114,8 @@ public:
     std::function<bool(TOpcoesAcordoLote &)> PerguntarParcelas;
 
     TOpcoesAcordoLote OpcoesDivida;
+    // The settings as the clerk left them.
+    TConfigAcordoExecucao ConfigExecucao() const;
 
 private:
     void MontarJanela();
@@ -97,7 +123,13 @@ private:
     void AbrirExecucoes();
     void GerarAcordoDivida();
     void GerarAcordoExecucao();
-    TConfigAcordoExecucao ConfigExecucao() const;
+    QWidget *MontarConfiguracao(QWidget *pai);
+    void ckCancelarGuiasClick();
+
+    std::unique_ptr<TcxProgressControl> FProgresso;
+    QList<TEscolhaAcordoLote> FFormulasDivida;
+    QList<TEscolhaAcordoLote> FFormulasExecucao;
+    QList<TEscolhaAcordoLote> FTiposCarne;
 
     std::unique_ptr<TDicionario_Dados> FDicionario;
     std::unique_ptr<TGradeDicionario> FGradeDicionario;

@@ -1,22 +1,37 @@
 #pragma once
 
+#include "ControleProgresso.h"
+#include "ExecucaoFormula.h"
+#include "ExecucaoLote.h"
 #include "F_Padrao.h"
+
+#include <QPointer>
+#include <QStringList>
 
 #include <memory>
 
 class QCheckBox;
 class QComboBox;
 class QPushButton;
+class QSpinBox;
 class QTabWidget;
+class QTimer;
+class QWidget;
 class TConjuntoDados;
 class TDicionario_Dados;
+class TF_DebugEvaluate;
+class TF_Processo;
+class TFrame_Layout;
 class TGradeDicionario;
 class TGradeKolt;
 
 // The update of agreements by the module's agreement update formula: the
 // debts in agreement listed, the formula run over the instalments of their
-// inscriptions' agreements.
-class TF_AtualizarAcordo : public TF_Padrao
+// inscriptions' agreements, in the progress window, or instalment by
+// instalment on the "Debug" page when the clerk follows the run
+// ("Acompanhamento"). The window lends the run its progress and stop
+// (IControleProgresso) and the evaluation of each instalment.
+class TF_AtualizarAcordo : public TF_Padrao, public IControleProgresso
 {
     Q_OBJECT
 
@@ -26,29 +41,91 @@ public:
 
     QComboBox *cbFormula = nullptr;
     QCheckBox *ckIndividual = nullptr;
+    QCheckBox *ckAcompanhamento = nullptr;
     QTabWidget *pcPaginas = nullptr;
+    QWidget *tsCadastro = nullptr;
+    QWidget *tsOcorrencias = nullptr;
+    QWidget *tsModelos = nullptr;
+    QWidget *tsDebug = nullptr;
     TGradeKolt *grdDados = nullptr;
     TGradeKolt *grdOcorrencias = nullptr;
+    TFrame_Layout *Frame_Layout1 = nullptr;
     QPushButton *btAnterior = nullptr;
     QPushButton *btProximo = nullptr;
     QPushButton *btRecarregar = nullptr;
     QPushButton *btFiltrar = nullptr;
+    QPushButton *btImprimir = nullptr;
     QPushButton *btProcessar = nullptr;
     QPushButton *btFechar = nullptr;
+    // The "Debug" page.
+    TGradeKolt *grdLinhas = nullptr;
+    TGradeKolt *grdResultados = nullptr;
+    QSpinBox *edIntervalo = nullptr;
+    QPushButton *btAvaliar = nullptr;
+    QPushButton *btMonitorar = nullptr;
+    QPushButton *btRegistro = nullptr;
+    QPushButton *btLinha = nullptr;
+    QPushButton *btContinuar = nullptr;
+    QPushButton *btCancelarDebug = nullptr;
+
+    // How the last stepping pass ended: 0 open, 1 "&Registro", 2 every
+    // line stepped.
+    int Controle = 0;
+    // A stepping pass is open: one instalment followed line by line.
+    bool DebugRunning = false;
+    QPointer<TF_Processo> Processo;
+    QPointer<TF_DebugEvaluate> Avaliador;
 
     int Formula() const { return FFormula; }
     TConjuntoDados *Dividas() const;
+    TConjuntoDados &LinhasDebug() const { return *FLinhasDebug; }
+    TConjuntoDados &ResultadosDebug() const { return *FResultadosDebug; }
+    bool Animando() const;
+    bool Processando() const { return FLoteUnico.EmExecucao(); }
 
     void btFiltrarClick();
+    void btImprimirClick();
     void btProcessarClick();
+    // The stepping pass.
+    void btLinhaClick();
+    void btMonitorarClick();
+    void btRegistroClick();
+    void btContinuarClick();
+    void btCancelarDebugClick();
+    void btAvaliarClick();
+
+    // ---- IControleProgresso: the progress window of the run
+    void InitProgress(int maximo, const QString &texto, bool mostrarTempos) override;
+    void UpdateProgress(const QString &textoComplementar = QString()) override;
+    void EndProgress() override {}
+    bool ParadaSolicitada() const override;
 
 private:
     void MontarJanela();
+    QWidget *MontarDebug();
     void AbrirOcorrencias();
+    void PaginaMudou();
+    void MostrarPagina(QWidget *pagina);
+    void Processar();
+    int Executar(TFormulaRec &formula, const QStringList &inscricoes);
+    // One evaluation of the formula for the instalment whose inputs are set.
+    void Avaliar(TFormulaRec &formula, TErroExecucao &erro);
+    void CreateDebug(TFormulaRec &formula);
+    void CloseDebug();
+    // One line of the stepping pass.
+    void Linha();
 
     std::unique_ptr<TDicionario_Dados> FDicionario;
     std::unique_ptr<TGradeDicionario> FGradeDicionario;
     std::unique_ptr<TConjuntoDados> FOcorrencias;
+    std::unique_ptr<TConjuntoDados> FLinhasDebug;
+    std::unique_ptr<TConjuntoDados> FResultadosDebug;
+    std::unique_ptr<TDepuracaoFormula> FDepuracao;
+    TErroExecucao FErroDebug;   // the line that failed in the stepping pass
+    QTimer *FAnimacao = nullptr;
+    TLoteUnico FLoteUnico;
     int FFormula = 0;
     QString FNomeFormula;
+    int FPosicao = 0;
+    int FMaximo = 0;
 };

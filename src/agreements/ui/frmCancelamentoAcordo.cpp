@@ -3,6 +3,7 @@
 #include "AcaoJanela.h"
 #include "ConjuntoDados.h"
 #include "Dialogos.h"
+#include "Excecoes.h"
 #include "GradeKolt.h"
 #include "ImagensPadrao.h"
 
@@ -148,14 +149,18 @@ void TfrmCancelamentoAcordoTela02::LimitarDigitos()
     edtInscricao->setMaxLength(digitos);
 }
 
+// The screen stays open, with the refusal shown, until its number leads
+// somewhere.
 bool TfrmCancelamentoAcordoTela02::Avancar()
 {
-    if (rgOpcoes->checkedId() < 0) {
-        Dialogos().Mensagem(QStringLiteral("Atenção!!!"), QStringLiteral("Você tem que selecionar uma opção para continuar"),
-                            IDialogos::TIcone::Aviso);
-        return false;
-    }
-    return true;
+    bool conferido = false;
+    ExecutarAcao(this, [this, &conferido] {
+        if (rgOpcoes->checkedId() < 0)
+            throw ERecusa(QStringLiteral("Atenção!!!"), QStringLiteral("Você tem que selecionar uma opção para continuar"));
+        TctrCancelamentoAcordo::ConferirSelecao(rgOpcoes->checkedId(), edtInscricao->text());
+        conferido = true;
+    }, TctrCancelamentoAcordo::TituloCancelamento);
+    return conferido;
 }
 
 // ---- Screen 3

@@ -15,6 +15,7 @@
 #include "cxProgressControl.h"
 
 #include <QComboBox>
+#include <QPair>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -23,6 +24,8 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
+
+#include <functional>
 
 namespace {
 
@@ -48,6 +51,7 @@ TfrmReativacaoEmLote::TfrmReativacaoEmLote(QWidget *pai)
         if (!FDicionario->Activate())
             return;
         FGradeDicionario->Montar();
+        DefinirTextos();
         if (ParametroValor(QStringLiteral("LOTCANAC"), Info.Modulo, QStringLiteral("N")).toString() == QLatin1String("S")
             && FDicionario->FilterObj())
             FDicionario->FilterObj()->AddCampos(TReativacaoEmLote::ExpressaoLoteCancelamento(),
@@ -115,6 +119,36 @@ void TfrmReativacaoEmLote::MontarJanela()
             [this] { ExecutarAcao(this, [this] { BT_FiltrarClick(); }, freat_Titulo); });
     connect(BT_Acordo, &QPushButton::clicked, this, [this] { ExecutarAcao(this, [this] { BT_AcordoClick(); }, freat_Titulo); });
     connect(BT_Fechar, &QPushButton::clicked, this, &QWidget::close);
+}
+
+// The codes of the list read as the clerk knows them.
+void TfrmReativacaoEmLote::DefinirTextos()
+{
+    TConjuntoDados *grade = FDicionario->GridDataSet();
+    if (!grade)
+        return;
+    const auto valor = [grade](int linha, const QString &campo) {
+        const int coluna = grade->IndiceCampo(campo);
+        return coluna < 0 ? QVariant() : grade->index(linha, coluna).data(Qt::EditRole);
+    };
+    using TTexto = std::function<QString(const QVariant &)>;
+    const QList<QPair<QString, TTexto>> textos = {
+        {QStringLiteral("D016"), [](const QVariant &v) { return TTextosReativacao::Ajuizamento(v); }},
+        {QStringLiteral("D029"), [](const QVariant &v) { return TTextosReativacao::Status(v); }},
+        {QStringLiteral("D002"), [this](const QVariant &v) { return FTextos.LivroDivida(v); }},
+        {QStringLiteral("D026"), [this](const QVariant &v) { return FTextos.LivroExecucao(v); }},
+        {QStringLiteral("D011"), [this](const QVariant &v) { return FTextos.Pessoa(v); }},
+    };
+    for (const TCampo &campo : grade->Campos()) {
+        for (const auto &[nome, texto] : textos) {
+            if (campo.Nome.compare(nome, Qt::CaseInsensitive) != 0)
+                continue;
+            const QString coluna = campo.Nome;
+            grdDividas->DefinirTextoCelula(coluna, [valor, coluna, texto](int linha, const QString &) {
+                return texto(valor(linha, coluna));
+            });
+        }
+    }
 }
 
 void TfrmReativacaoEmLote::AplicarOpcoes()

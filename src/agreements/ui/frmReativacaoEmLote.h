@@ -2,6 +2,7 @@
 
 #include "ExecucaoLote.h"
 #include "F_Padrao.h"
+#include "ReativacaoEmLote.h"
 
 #include <QList>
 
@@ -47,10 +48,12 @@ public:
 private:
     void MontarJanela();
     void Botoes();
+    void DefinirTextos();
 
     std::unique_ptr<TDicionario_Dados> FDicionario;
     std::unique_ptr<TGradeDicionario> FGradeDicionario;
     std::unique_ptr<TcxProgressControl> FProgresso;
     TLoteUnico FLoteUnico;
     bool FExecutarLiberado = false;
+    TTextosReativacao FTextos;
 };
