@@ -93,6 +93,32 @@ QString TCancelaDivida::CondicaoPesquisa(const QString &filtro, const QString &f
 
 // ---- The list
 
+QList<TDividaCancelar> TCancelaDivida::LerDividas(const QList<int> &dividas)
+{
+    QList<TDividaCancelar> lidas;
+    TConsulta consulta(AliasPadrao);
+    consulta.Preparar(QStringLiteral("select D000, D004, D009, D010, D019, D016, ID_EXECUCAO, D029, D013 "
+                                     "from KOLT_LDIVIDA where D000 = :D"));
+    for (int divida : dividas) {
+        consulta.Vincular(QStringLiteral("D"), divida);
+        consulta.Executar();
+        if (!consulta.Proximo())
+            continue;
+        TDividaCancelar linha;
+        linha.Divida = consulta.Valor(0).toInt();
+        linha.Ano = consulta.Valor(1).toString().trimmed();
+        linha.ValorOrigem = consulta.Valor(2).toDouble();
+        linha.ValorAtualizado = consulta.Valor(3).toDouble();
+        linha.Inscricao = consulta.Valor(4).toString().trimmed();
+        linha.Ajuizamento = consulta.Valor(5).toString().trimmed();
+        linha.Execucao = consulta.Valor(6).toInt();
+        linha.Status = consulta.Valor(7).toInt();
+        linha.Devedor = consulta.Valor(8).toString().trimmed().left(100);
+        lidas.append(linha);
+    }
+    return lidas;
+}
+
 bool TCancelaDivida::Contem(int divida) const
 {
     return std::any_of(FLista.cbegin(), FLista.cend(), [divida](const TDividaCancelar &d) { return d.Divida == divida; });
@@ -136,7 +162,7 @@ int TCancelaDivida::RemoverPorEstagio(bool emExecucao)
 TResultadoCancelaDivida TCancelaDivida::Cancelar(TEstagioCancela estagio, bool cancelarEmExecucao,
                                                  IControleProgresso *progresso)
 {
-    FRecusas.clear();
+    FExecucao = std::make_unique<TExecucaoLote>(AliasPadrao, progresso);
     TResultadoCancelaDivida resultado;
     if (FLista.isEmpty())
         return resultado;
@@ -156,7 +182,7 @@ TResultadoCancelaDivida TCancelaDivida::Cancelar(TEstagioCancela estagio, bool c
     resultado.Lote = static_cast<int>(getGeneratorValor(QStringLiteral("KOLT_LOTE_ACOES_G01"), 1));
     const QList<TDividaCancelar> dividas = FLista;
     QList<int> execucoes;   // the executions met, in order
-    TExecucaoLote execucao(AliasPadrao, progresso);
+    TExecucaoLote &execucao = *FExecucao;
     const TResultadoLote fim = execucao.Executar(
         dividas.size(), QStringLiteral("Cancelando Dívidas"), [&](int i) { return QString::number(dividas.at(i).Divida); },
         [&](int i) {
@@ -169,11 +195,10 @@ TResultadoCancelaDivida TCancelaDivida::Cancelar(TEstagioCancela estagio, bool c
             if (gravaOcorrencia)
                 cancdiv::Ocorrencia(divida.Divida, MotivoDivida, processo);
         });
-    FRecusas = execucao.Recusas();
     resultado.Interrompido = fim.Interrompido;
 
     QSet<int> recusadas;
-    for (const TRecusaLote &recusa : FRecusas)
+    for (const TRecusaLote &recusa : execucao.Recusas())
         recusadas.insert(recusa.Indice);
     const int feitas = fim.Interrompido ? fim.Concluidos + fim.Recusados : dividas.size();
     for (int i = 0; i < dividas.size(); ++i) {
@@ -230,4 +255,16 @@ QString TCancelaDivida::SqlDividasDoLote()
         "left join KOLT_EXECUCAO E on E.ID_EXECUCAO = D.ID_EXECUCAO "
         "where L.ID_LOTE = :LOTE and L.ID_OPERACAO = 12 "
         "order by D.D000");
+}
+
+const QList<TRecusaLote> &TCancelaDivida::Recusas() const
+{
+    static const QList<TRecusaLote> nenhuma;
+    return FExecucao ? FExecucao->Recusas() : nenhuma;
+}
+
+void TCancelaDivida::MostrarRecusas(const QString &titulo) const
+{
+    if (FExecucao)
+        FExecucao->MostrarRecusas(titulo);
 }

@@ -5,6 +5,8 @@
 #include <QList>
 #include <QString>
 
+#include <memory>
+
 class IControleProgresso;
 struct TInfoOcorrencia;
 
@@ -74,6 +76,9 @@ public:
     static QString CondicaoPesquisa(const QString &filtro, const QString &filtroEstagio);
 
     // ---- The list
+    // The debts as the list shows them, in the order given; a key no debt
+    // has is left out.
+    static QList<TDividaCancelar> LerDividas(const QList<int> &dividas);
     const QList<TDividaCancelar> &Lista() const { return FLista; }
     // Adds the debts not listed yet; the number added.
     int Adicionar(const QList<TDividaCancelar> &dividas);
@@ -101,7 +106,9 @@ public:
     TResultadoCancelaDivida Cancelar(TEstagioCancela estagio, bool cancelarEmExecucao,
                                      IControleProgresso *progresso);
     // The refusals of the last run.
-    const QList<TRecusaLote> &Recusas() const { return FRecusas; }
+    const QList<TRecusaLote> &Recusas() const;
+    // Shows them in the alert window under the title; nothing when none.
+    void MostrarRecusas(const QString &titulo) const;
 
     // ---- Batches
     static QList<TLoteCancelamento> Lotes();
@@ -111,5 +118,5 @@ public:
 
 private:
     QList<TDividaCancelar> FLista;
-    QList<TRecusaLote> FRecusas;
+    std::unique_ptr<TExecucaoLote> FExecucao;   // the last run
 };

@@ -29,7 +29,7 @@ bool TCancelaDividaLote::PerguntaAcordo(int primeiraDivida)
 TResultadoCancelaDividaLote TCancelaDividaLote::Cancelar(const QList<int> &dividas, bool cancelarAcordos,
                                                          IControleProgresso *progresso)
 {
-    FRecusas.clear();
+    FExecucao = std::make_unique<TExecucaoLote>(AliasPadrao, progresso);
     TResultadoCancelaDividaLote resultado;
     const bool obrigatorio = ParametroValor(QStringLiteral("PROC_DAT"), Info.Modulo, QStringLiteral("0")).toInt() == 0;
     const TInfoOcorrencia processo = PegarProcesso(obrigatorio, Motivo, QString(), nullptr);
@@ -38,7 +38,7 @@ TResultadoCancelaDividaLote TCancelaDividaLote::Cancelar(const QList<int> &divid
                       QStringLiteral("Dívidas não podem ser Canceladas!\rPreenchimento do processo é obrigatório"));
     const int tipo = processo.TipoOcorrencia != 0 ? processo.TipoOcorrencia : RetornaTPOcorrencia(Motivo);
 
-    TExecucaoLote execucao(AliasPadrao, progresso);
+    TExecucaoLote &execucao = *FExecucao;
     const TResultadoLote fim = execucao.Executar(
         dividas.size(), QStringLiteral("Cancelando Dívidas"), [&](int i) { return QString::number(dividas.at(i)); },
         [&](int i) {
@@ -55,10 +55,9 @@ TResultadoCancelaDividaLote TCancelaDividaLote::Cancelar(const QList<int> &divid
                            false, tipo, processo.IdOcorrencia, true, nullptr))
                 throw EKoltErro(QStringLiteral("O processo %1 foi recusado.").arg(processo.Processo));
         });
-    FRecusas = execucao.Recusas();
     resultado.Interrompido = fim.Interrompido;
     QSet<int> recusadas;
-    for (const TRecusaLote &recusa : std::as_const(FRecusas))
+    for (const TRecusaLote &recusa : execucao.Recusas())
         recusadas.insert(recusa.Indice);
     const int feitas = fim.Interrompido ? fim.Concluidos + fim.Recusados : dividas.size();
     for (int i = 0; i < dividas.size(); ++i) {
@@ -77,4 +76,16 @@ QString TCancelaDividaLote::AvisoNaoCanceladas(const QList<int> &dividas)
         ids.append(QString::number(divida));
     return QStringLiteral("Dividas não Canceladas:\r\n") + ids.join(QStringLiteral(" , "))
            + QStringLiteral("\r\npor motivo de Acordos Inválidos");
+}
+
+const QList<TRecusaLote> &TCancelaDividaLote::Recusas() const
+{
+    static const QList<TRecusaLote> nenhuma;
+    return FExecucao ? FExecucao->Recusas() : nenhuma;
+}
+
+void TCancelaDividaLote::MostrarRecusas(const QString &titulo) const
+{
+    if (FExecucao)
+        FExecucao->MostrarRecusas(titulo);
 }

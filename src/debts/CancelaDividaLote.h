@@ -5,6 +5,8 @@
 #include <QList>
 #include <QString>
 
+#include <memory>
+
 class IControleProgresso;
 
 // What a batch cancellation did.
@@ -36,12 +38,14 @@ public:
     // them are listed as not cancelled.
     TResultadoCancelaDividaLote Cancelar(const QList<int> &dividas, bool cancelarAcordos,
                                          IControleProgresso *progresso);
-    const QList<TRecusaLote> &Recusas() const { return FRecusas; }
+    const QList<TRecusaLote> &Recusas() const;
+    // Shows them in the alert window under the title; nothing when none.
+    void MostrarRecusas(const QString &titulo) const;
 
     // "Dividas não Canceladas:\r\n" + the debts joined by " , " +
     // "\r\npor motivo de Acordos Inválidos"
     static QString AvisoNaoCanceladas(const QList<int> &dividas);
 
 private:
-    QList<TRecusaLote> FRecusas;
+    std::unique_ptr<TExecucaoLote> FExecucao;   // the last run
 };

@@ -124,13 +124,13 @@ QString TCancelaExecucaoLote::SqlListagem(const QString &filtroExecucao, const Q
 
 QString TCancelaExecucaoLote::SqlDividasProcesso()
 {
-    return QStringLiteral("select D001 as MODULO, D019 as INSCRICAO, D017, D018, D000, D029 from KOLT_LDIVIDA "
+    return QStringLiteral("select D001 as MODULO, D019 as INSCRICAO, D017, D028, D000, D029 from KOLT_LDIVIDA "
                           "where ID_EXECUCAO = :ID_EXECUCAO order by D000");
 }
 
 TResultadoCancelaExecucao TCancelaExecucaoLote::Processar(const QList<int> &execucoes, IControleProgresso *progresso)
 {
-    FRecusas.clear();
+    FExecucao = std::make_unique<TExecucaoLote>(AliasPadrao, progresso);
     const bool obrigatorio = ParametroValor(QStringLiteral("PROC_DAT"), Info.Modulo, QStringLiteral("0")).toInt() == 0;
     const TInfoOcorrencia processo = PegarProcesso(obrigatorio, Motivo(), QString(), nullptr);
     if (!processo.Confirmado)
@@ -139,11 +139,10 @@ TResultadoCancelaExecucao TCancelaExecucaoLote::Processar(const QList<int> &exec
                           ? QStringLiteral("Débitos não podem ser Cancelados!\rPreenchimento do processo é obrigatório")
                           : QStringLiteral("Processos de Execução não podem ser Cancelados!\rPreenchimento do "
                                            "processo é obrigatório"));
-    TExecucaoLote execucao(AliasPadrao, progresso);
+    TExecucaoLote &execucao = *FExecucao;
     const TResultadoLote fim = execucao.Executar(
         execucoes.size(), QStringLiteral("Processando..."), [&](int i) { return QString::number(execucoes.at(i)); },
         [&](int i) { CancelarExecucao(execucoes.at(i), processo); });
-    FRecusas = execucao.Recusas();
     return {fim.Concluidos, fim.Recusados, fim.Interrompido};
 }
 
@@ -231,4 +230,16 @@ void TCancelaExecucaoLote::CancelarProcesso(int execucao)
         TF_Mem::AdicionarMemoria(cancexec::Memoria, divida.Divida, QString(), TextoMemoria(momento),
                                  TextoMemoria(divida.Cancelamento), QStringLiteral("D039"), momento);
     }
+}
+
+const QList<TRecusaLote> &TCancelaExecucaoLote::Recusas() const
+{
+    static const QList<TRecusaLote> nenhuma;
+    return FExecucao ? FExecucao->Recusas() : nenhuma;
+}
+
+void TCancelaExecucaoLote::MostrarRecusas(const QString &titulo) const
+{
+    if (FExecucao)
+        FExecucao->MostrarRecusas(titulo);
 }

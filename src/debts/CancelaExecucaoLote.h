@@ -5,6 +5,8 @@
 #include <QList>
 #include <QString>
 
+#include <memory>
+
 class IControleProgresso;
 class TConstrutorDeFiltro;
 struct TInfoOcorrencia;
@@ -59,7 +61,9 @@ public:
     // A stop asked through progresso ends the run after the process in
     // hand, without counting an error.
     TResultadoCancelaExecucao Processar(const QList<int> &execucoes, IControleProgresso *progresso);
-    const QList<TRecusaLote> &Recusas() const { return FRecusas; }
+    const QList<TRecusaLote> &Recusas() const;
+    // Shows them in the alert window under the title; nothing when none.
+    void MostrarRecusas(const QString &titulo) const;
 
     // One process, with the process already asked (the unit of work of
     // Processar).
@@ -70,5 +74,5 @@ private:
     void CancelarProcesso(int execucao);
 
     TForma FForma;
-    QList<TRecusaLote> FRecusas;
+    std::unique_ptr<TExecucaoLote> FExecucao;   // the last run
 };
