@@ -37,7 +37,7 @@ void Ocorrencia(int origem, int motivo, const TInfoOcorrencia &processo)
 
 } // namespace cancdiv
 
-QString TLoteCancelamento::Texto() const
+QString TLoteCancelamentoDivida::Texto() const
 {
     return QStringLiteral("Lote ") + QString::number(Lote) + QStringLiteral(" - ") + QString::number(Quantidade)
            + QStringLiteral(" Dívidas");
@@ -232,9 +232,9 @@ TResultadoCancelaDivida TCancelaDivida::Cancelar(TEstagioCancela estagio, bool c
 
 // ---- Batches
 
-QList<TLoteCancelamento> TCancelaDivida::Lotes()
+QList<TLoteCancelamentoDivida> TCancelaDivida::Lotes()
 {
-    QList<TLoteCancelamento> lotes;
+    QList<TLoteCancelamentoDivida> lotes;
     TConsulta consulta(AliasPadrao);
     consulta.Preparar(QStringLiteral("select ID_LOTE, count(*) from KOLT_LOTE_ACOES where ID_OPERACAO = :OPERACAO "
                                      "group by ID_LOTE order by ID_LOTE"));

@@ -34,7 +34,7 @@ struct TDividaCancelar
 };
 
 // A cancellation batch of earlier runs.
-struct TLoteCancelamento
+struct TLoteCancelamentoDivida
 {
     int Lote = 0;
     int Quantidade = 0;
@@ -111,7 +111,7 @@ public:
     void MostrarRecusas(const QString &titulo) const;
 
     // ---- Batches
-    static QList<TLoteCancelamento> Lotes();
+    static QList<TLoteCancelamentoDivida> Lotes();
     // The debts of a batch with their current values, for the batch tab:
     // D000, D019, NOME_RAZAO, D004, D009, D010, D029, STATUS (execution).
     static QString SqlDividasDoLote();   // :LOTE

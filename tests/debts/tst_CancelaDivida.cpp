@@ -224,7 +224,7 @@ TEST_P(CancelaDivida, CancelamentoPorFiltroSegueOParametroProcesso)
 
         // The batch tab offers the run's batch with its two debts.
         bool achou = false;
-        for (const TLoteCancelamento &lote : TCancelaDivida::Lotes())
+        for (const TLoteCancelamentoDivida &lote : TCancelaDivida::Lotes())
             if (lote.Lote == resultado.Lote) {
                 achou = true;
                 EXPECT_EQ(lote.Texto(), QStringLiteral("Lote %1 - 2 Dívidas").arg(resultado.Lote));

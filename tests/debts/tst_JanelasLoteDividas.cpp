@@ -207,7 +207,7 @@ TEST_P(JanelasLoteDividas, CancelamentoEmLotePelaJanela)
     TDialogosTeste dialogos;
     const int a = Divida(QStringLiteral("JAN-LOTE-2"));
     const int b = Divida(QStringLiteral("JAN-LOTE-3"));
-    // The filter dialog the window opens at once confirms these two debts.
+    // The filter dialog confirms these two debts.
     const QString condicao = QStringLiteral("A.D000 in (%1, %2)").arg(a).arg(b);
     TFabrica<IDialogoFiltro>::RegistrarChamada([condicao](TConstrutorDeFiltro &construtor) {
         construtor.LinhaRetornoSQL = condicao;
@@ -215,9 +215,11 @@ TEST_P(JanelasLoteDividas, CancelamentoEmLotePelaJanela)
         construtor.AcaoBotao = 1;
     });
     TfrmCancelaDividaLote janela;
-    TFabrica<IDialogoFiltro>::Remover();
     janela.resize(900, 560);
     janela.show();
+    EXPECT_TRUE(janela.DividasListadas().isEmpty());
+    janela.btnFiltrar->click();
+    TFabrica<IDialogoFiltro>::Remover();
     EXPECT_EQ(janela.DividasListadas(), (QList<int>{a, b}));
     Capturar(janela, QStringLiteral("frmCancelaDividaLote_lista"));
     dialogos.respostas.enqueue(true);

@@ -504,7 +504,7 @@ void TF_CancelaDivida::CarregarLotes()
 {
     const QVariant atual = cbLote->currentData();
     cbLote->clear();
-    for (const TLoteCancelamento &lote : TCancelaDivida::Lotes())
+    for (const TLoteCancelamentoDivida &lote : TCancelaDivida::Lotes())
         cbLote->addItem(lote.Texto(), lote.Lote);
     const int indice = cbLote->findData(atual);
     cbLote->setCurrentIndex(indice >= 0 ? indice : -1);

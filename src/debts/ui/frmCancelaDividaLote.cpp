@@ -37,7 +37,9 @@ TfrmCancelaDividaLote::TfrmCancelaDividaLote(QWidget *pai)
     FDicionario->Options = TDicionario_Dados::ddUseFilter;
     FGradeDicionario = std::make_unique<TGradeDicionario>(*FDicionario, *grdDividas, objectName());
     ExecutarAcao(this, [this] {
-        if (!FDicionario->Activate(true))
+        // Nothing is listed until the clerk applies a filter.
+        FDicionario->SetExternalFilter(QStringLiteral("0=1"));
+        if (!FDicionario->Activate())
             return;
         FGradeDicionario->Montar();
     }, frmcancdivlote::Titulo);
@@ -90,8 +92,14 @@ void TfrmCancelaDividaLote::MontarJanela()
 
 void TfrmCancelaDividaLote::btnFiltrarClick()
 {
-    if (!FDicionario->Active() || !FDicionario->FilterExecute())
+    if (!FDicionario->Active())
         return;
+    const QString anterior = FDicionario->GetExternalFilter();
+    FDicionario->SetExternalFilter(QStringLiteral("0=0"));
+    if (!FDicionario->FilterExecute()) {
+        FDicionario->SetExternalFilter(anterior);
+        return;
+    }
     const QString filtro = FDicionario->FilterObj() ? FDicionario->FilterObj()->Resultado : QString();
     btnFiltrar->setIcon(IconeFiltro(filtro.trimmed().isEmpty() ? 0 : 1));
 }

@@ -37,8 +37,9 @@ TfrmVoltaOrigemLote::TfrmVoltaOrigemLote(QWidget *pai)
     FDicionario->Options = TDicionario_Dados::ddUseFilter;
     FGradeDicionario = std::make_unique<TGradeDicionario>(*FDicionario, *grdDividas, objectName());
     ExecutarAcao(this, [this] {
-        FDicionario->SetExternalFilter(TVoltaOrigemLote::Condicao(QString()));
-        if (!FDicionario->Activate(true))
+        // Nothing is listed until the clerk applies a filter.
+        FDicionario->SetExternalFilter(TVoltaOrigemLote::Condicao(QStringLiteral("0=1")));
+        if (!FDicionario->Activate())
             return;
         FGradeDicionario->Montar();
     }, frmvoltaorigem::Titulo);
@@ -91,8 +92,14 @@ void TfrmVoltaOrigemLote::MontarJanela()
 
 void TfrmVoltaOrigemLote::btnFiltrarClick()
 {
-    if (!FDicionario->Active() || !FDicionario->FilterExecute())
+    if (!FDicionario->Active())
         return;
+    const QString anterior = FDicionario->GetExternalFilter();
+    FDicionario->SetExternalFilter(TVoltaOrigemLote::Condicao(QString()));
+    if (!FDicionario->FilterExecute()) {
+        FDicionario->SetExternalFilter(anterior);
+        return;
+    }
     const QString filtro = FDicionario->FilterObj() ? FDicionario->FilterObj()->Resultado : QString();
     btnFiltrar->setIcon(IconeFiltro(filtro.trimmed().isEmpty() ? 0 : 1));
 }
