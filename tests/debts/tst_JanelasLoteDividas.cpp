@@ -28,12 +28,20 @@
 #include "ServicosDicionario.h"
 #include "frmCancelaDividaLote.h"
 #include "frmCancelaProcExecLote.h"
+#include "frmNotificacaoDividaLote.h"
+#include "LayoutDocumento.h"
+#include "MesclaPDF.h"
+#include "PaginasPreparadas.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
+#include <QRadioButton>
+#include <QStackedWidget>
+#include <QFile>
 #include <QDir>
 #include <QItemSelectionModel>
 #include <QLineEdit>
@@ -117,7 +125,7 @@ TEST_P(JanelasLoteDividas, AbremPeloMenu)
     CriarUsuarioTeste(31, QStringLiteral("MARIA"));
     ConcederChavesTeste(31, {QStringLiteral("KOLT_GERE_CANDV"), QStringLiteral("KOLT_GERE_ATORI"),
                              QStringLiteral("KOLT_GERE_CADCA"), QStringLiteral("KOLT_GERE_CANDE"),
-                             QStringLiteral("KOLT_GERA_CPEX")});
+                             QStringLiteral("KOLT_GERA_CPEX"), QStringLiteral("KOLT_GERE_NTFDIV")});
     QMainWindow principal;
     auto *area = new QMdiArea;
     principal.setCentralWidget(area);
@@ -132,7 +140,7 @@ TEST_P(JanelasLoteDividas, AbremPeloMenu)
         const char *classe;
     } casos[] = {
         {30, "TF_CancelaDivida"},       {60, "TfrmVoltaOrigemLote"},     {61, "TfrmCancelaDividaLote"},
-        {62, "TfrmCancelaExecucaoLote"}, {64, "TfrmCancelaProcExecLote"},
+        {62, "TfrmCancelaExecucaoLote"}, {64, "TfrmCancelaProcExecLote"}, {77, "TfrmNotificacaoDividaLote"},
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.classe);
@@ -251,6 +259,83 @@ TEST_P(JanelasLoteDividas, CancelamentoDeProcessosPelaJanela)
     janela.btnProcessar->click();
     EXPECT_EQ(dialogos.mensagens.last().texto, QStringLiteral("Cancelamento Abortado pelo Usuário!"));
     EXPECT_EQ(Banco().Valor(QStringLiteral("select STATUS from KOLT_EXECUCAO where ID_EXECUCAO = %1").arg(execucao)).toInt(), 0);
+}
+
+// A notice batch of the canonical set's open debts of one debtor goes
+// through its four steps in the window and prints one merged PDF.
+TEST_P(JanelasLoteDividas, LoteDeNotificacaoPelasQuatroEtapas)
+{
+    TDialogosTeste dialogos;
+    TLayoutDocumento layout;
+    TBandaLayout &detalhe = layout.AdicionarBanda(TTipoBanda::Detalhe, QStringLiteral("Detalhe"), 10);
+    TComponenteLayout campo;
+    campo.Tipo = TTipoComponente::Campo;
+    campo.Caixa = QRectF(0, 0, 90, 6);
+    campo.Campo = QStringLiteral("D000");
+    detalhe.Componentes.append(campo);
+    TConsulta c(AliasPadrao);
+    c.Preparar(QStringLiteral("insert into UVE_RELATORIOS_ESPECIFICOS (REFERENCIAL, MODULO, TIPO, DESCRICAO, RELATORIO, "
+                              "ST_RELATORIO) values (9201, 'KOLT', 11, 'Notificação de teste', :RELATORIO, 1)"));
+    c.Vincular(QStringLiteral("RELATORIO"), layout.Gravar());
+    c.Executar();
+    const int devedor = TDadosTeste(AliasPadrao).Pessoa(QStringLiteral("EVA NOTIFICADA"));
+    QList<int> dividas;
+    for (const QString &inscricao : {QStringLiteral("NJ-1"), QStringLiteral("NJ-2")}) {
+        TDividaTeste d;
+        d.Ano = QStringLiteral("2023");
+        d.Devedor = devedor;
+        d.Inscricao = inscricao;
+        dividas.append(TDadosTeste(AliasPadrao).Divida(d, 75.0));
+    }
+
+    TfrmNotificacaoDividaLote janela;
+    QList<QByteArray> impressos;
+    janela.MostrarPDF = [&](const QByteArray &pdf) { impressos.append(pdf); };
+    janela.resize(1000, 620);
+    janela.show();
+    janela.btnNovo->click();
+    EXPECT_EQ(janela.pcPaginas->currentIndex(), TfrmNotificacaoDividaLote::pgConfiguracao);
+    janela.btnSalvar->click();
+    EXPECT_EQ(dialogos.mensagens.last().texto, QStringLiteral("Descrição do lote não preenchida"));
+    janela.edDescricao->setText(QStringLiteral("Notificação de teste"));
+    janela.cbGrupo->setCurrentIndex(1);
+    janela.cbModelo->setCurrentIndex(janela.cbModelo->findData(9201));
+    Capturar(janela, QStringLiteral("frmNotificacaoDividaLote_configuracao"));
+    janela.btnSalvar->click();
+    EXPECT_EQ(dialogos.mensagens.last().texto, QStringLiteral("Lote de notificação salvo com sucesso."));
+    ASSERT_GT(janela.Lote().Id, 0);
+    janela.Lotes().Localizar(QStringLiteral("ID_NOTIFICACAO_LOTE"), janela.Lote().Id);
+    janela.AbrirLote();
+    EXPECT_EQ(janela.pcPaginas->currentIndex(), TfrmNotificacaoDividaLote::pgItens);
+
+    const QString condicao = QStringLiteral("A.D000 in (%1, %2)").arg(dividas.at(0)).arg(dividas.at(1));
+    TFabrica<IDialogoFiltro>::RegistrarChamada([condicao](TConstrutorDeFiltro &construtor) {
+        construtor.LinhaRetornoSQL = condicao;
+        construtor.LinhaApres = condicao;
+        construtor.AcaoBotao = 1;
+    });
+    janela.btnAdicionar->click();
+    TFabrica<IDialogoFiltro>::Remover();
+    EXPECT_EQ(janela.Itens().Quantidade(), 2);
+    Capturar(janela, QStringLiteral("frmNotificacaoDividaLote_itens"));
+    janela.btnPassarEtapa->click();
+    EXPECT_EQ(janela.pcPaginas->currentIndex(), TfrmNotificacaoDividaLote::pgGeracao);
+    EXPECT_EQ(janela.lblTotal->text(), QStringLiteral("Notificações do Lote: 1"));
+    janela.btnGerar->click();
+    EXPECT_EQ(dialogos.mensagens.last().texto, QStringLiteral("Lote concluído e baixado com sucesso."));
+    Capturar(janela, QStringLiteral("frmNotificacaoDividaLote_geracao"));
+    janela.btnPassarEtapa->click();
+    EXPECT_EQ(janela.pcPaginas->currentIndex(), TfrmNotificacaoDividaLote::pgImpressao);
+    EXPECT_EQ(janela.NotificacoesLote().Quantidade(), 1);
+    Capturar(janela, QStringLiteral("frmNotificacaoDividaLote_impressao"));
+    janela.btnImprimir->click();
+    ASSERT_EQ(impressos.size(), 1);
+    EXPECT_EQ(ContarPaginasPDF(impressos.first()), 1);
+    // The printed document, for a person to look at.
+    QFile arquivo(QDir(PastaImagensTeste()).filePath(Postgres() ? QStringLiteral("notificacoes_lote_pg.pdf")
+                                                                : QStringLiteral("notificacoes_lote_fb.pdf")));
+    ASSERT_TRUE(arquivo.open(QIODevice::WriteOnly));
+    arquivo.write(impressos.first());
 }
 
 } // namespace

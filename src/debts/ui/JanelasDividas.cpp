@@ -7,6 +7,7 @@
 #include "frmCancelaDividaLote.h"
 #include "frmCancelaExecucaoLote.h"
 #include "frmCancelaProcExecLote.h"
+#include "frmNotificacaoDividaLote.h"
 #include "frmVoltaOrigemLote.h"
 
 void RegistrarJanelasDividas()
@@ -25,4 +26,7 @@ void RegistrarJanelasDividas()
                     [](QWidget *dono) { return new TfrmCancelaExecucaoLote(dono); });
     RegistrarJanela(QStringLiteral("TfrmCancelaProcExecLote"),
                     [](QWidget *dono) { return new TfrmCancelaProcExecLote(dono); });
+    // Notice batches.
+    RegistrarJanela(QStringLiteral("TfrmNotificacaoDividaLote"),
+                    [](QWidget *dono) { return new TfrmNotificacaoDividaLote(dono); });
 }
