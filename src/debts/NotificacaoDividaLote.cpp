@@ -655,7 +655,7 @@ QList<int> TNotificacaoDividaLote::Notificacoes(int lote)
 
 void TNotificacaoDividaLote::ImprimirPDF(const QList<int> &notificacoes,
                                          const std::function<void(const QByteArray &pdf)> &mostrar,
-                                         IControleProgresso *progresso)
+                                         IControleProgresso *progresso, int segmento)
 {
     if (notificacoes.isEmpty())
         throw ERecusa(QStringLiteral("Imprimir Notificações"), QStringLiteral("Não há dívidas para imprimir."));
@@ -663,9 +663,9 @@ void TNotificacaoDividaLote::ImprimirPDF(const QList<int> &notificacoes,
         progresso->InitProgress(notificacoes.size(), QStringLiteral("Renderizando Relatório"), false);
     TConsulta c(AliasPadrao);
     c.Preparar(QStringLiteral("select DOCUMENTO from KOLT_NOTIFICACOES_GERADAS where IDNOTIFICACAOGERADA = :ID"));
-    for (int inicio = 0; inicio < notificacoes.size(); inicio += Segmento) {
+    for (int inicio = 0; inicio < notificacoes.size(); inicio += segmento) {
         TMesclaPDF mescla;
-        const int fim = std::min<int>(inicio + Segmento, notificacoes.size());
+        const int fim = std::min<int>(inicio + segmento, notificacoes.size());
         for (int i = inicio; i < fim; ++i) {
             c.Vincular(QStringLiteral("ID"), notificacoes.at(i));
             c.Executar();

@@ -141,11 +141,11 @@ public:
     // ---- Printing
     // The batch's notices (by generation date) and their stored documents.
     static QList<int> Notificacoes(int lote);
-    // The notices' documents merged, one document per segment of Segmento
+    // The notices' documents merged, one document per segment of
     // notices, each handed to mostrar; notices without a document are left
     // out. Nothing is written to disk but the merger's private folder.
     static void ImprimirPDF(const QList<int> &notificacoes, const std::function<void(const QByteArray &pdf)> &mostrar,
-                            IControleProgresso *progresso);
+                            IControleProgresso *progresso, int segmento = Segmento);
 
 private:
     void GerarGrupo(const TLoteNotificacao &lote, const TGrupoNotificacao &grupo);

@@ -224,9 +224,10 @@ TEST_P(NotificacaoDividaLote, GrupoQueFalhaNaoDeixaNadaDeSi)
     EXPECT_EQ(TNotificacaoDividaLote::LerLote(lote.Id).Status, 0);
 }
 
-// Printing 2500 stored notices shows three merged documents of 1000, 1000
-// and 500 pages.
-TEST_P(NotificacaoDividaLote, ImpressaoEmSegmentosDeMil)
+// Printing shows one merged document per segment, whose pages are the
+// stored documents (at a small scale: 25 notices in segments of 10 stand
+// for 2500 in segments of 1000).
+TEST_P(NotificacaoDividaLote, ImpressaoEmSegmentos)
 {
     const TLoteNotificacao lote = Lote(0);
     TConjuntoDados vazio(QStringLiteral("TB_Dados"));
@@ -243,7 +244,7 @@ TEST_P(NotificacaoDividaLote, ImpressaoEmSegmentosDeMil)
         TConsulta c(AliasPadrao);
         c.Preparar(QStringLiteral("insert into KOLT_NOTIFICACOES_GERADAS (IDNOTIFICACAOGERADA, LOTE, DTGERACAO, DOCUMENTO) "
                                   "values (:ID, :LOTE, :DATA, :DOCUMENTO)"));
-        for (int i = 1; i <= 2500; ++i) {
+        for (int i = 1; i <= 25; ++i) {
             c.Vincular(QStringLiteral("ID"), 900000 + i);
             c.Vincular(QStringLiteral("LOTE"), lote.Id);
             c.Vincular(QStringLiteral("DATA"), QDateTime(QDate(2026, 1, 1), QTime(0, 0)).addSecs(i));
@@ -253,11 +254,12 @@ TEST_P(NotificacaoDividaLote, ImpressaoEmSegmentosDeMil)
         unidade.Confirmar();
     }
     const QList<int> notificacoes = TNotificacaoDividaLote::Notificacoes(lote.Id);
-    ASSERT_EQ(notificacoes.size(), 2500);
+    ASSERT_EQ(notificacoes.size(), 25);
     QList<int> paginas;
-    TNotificacaoDividaLote::ImprimirPDF(notificacoes, [&](const QByteArray &documento) { paginas.append(ContarPaginasPDF(documento)); },
-                                        nullptr);
-    EXPECT_EQ(paginas, (QList<int>{1000, 1000, 500}));
+    TNotificacaoDividaLote::ImprimirPDF(
+        notificacoes, [&](const QByteArray &documento) { paginas.append(ContarPaginasPDF(documento)); }, nullptr, 10);
+    EXPECT_EQ(paginas, (QList<int>{10, 10, 5}));
+    EXPECT_EQ(TNotificacaoDividaLote::Segmento, 1000);
     EXPECT_THROW(TNotificacaoDividaLote::ImprimirPDF({}, [](const QByteArray &) {}, nullptr), ERecusa);
 }
 
