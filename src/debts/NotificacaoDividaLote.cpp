@@ -683,3 +683,70 @@ void TNotificacaoDividaLote::ImprimirPDF(const QList<int> &notificacoes,
     if (progresso)
         progresso->EndProgress();
 }
+
+// ---- Individual notices
+
+bool TNotificacaoDividaLote::NotificarDividas(const QList<int> &dividas,
+                                              const std::function<void(const QByteArray &pdf)> &mostrar,
+                                              IControleProgresso *progresso)
+{
+    const QString titulo = QStringLiteral("Notificação Individual");
+    if (dividas.isEmpty())
+        return false;
+    const QList<TLoteNotificacao> lotes = LotesIndividuais();
+    if (lotes.isEmpty())
+        throw ERecusa(titulo, QStringLiteral("Não há lote de notificação individual criado!\r\nÉ necessário cadastrar um em "
+                                             "Supervisão > Notificações de Dívida"));
+    int escolhido = 0;
+    if (lotes.size() > 1) {
+        QStringList nomes;
+        for (const TLoteNotificacao &lote : lotes)
+            nomes.append(QStringLiteral("%1/%2 - %3").arg(lote.Ano).arg(lote.Numero).arg(lote.Descricao));
+        escolhido = Dialogos().Escolher(titulo, QStringLiteral("Selecione o lote de notificação desejado"), nomes);
+        if (escolhido < 0)
+            throw ERecusa(titulo, QStringLiteral("Lote de notificação individual não selecionado!"));
+    }
+    const TLoteNotificacao &lote = lotes.at(escolhido);
+    QStringList ids;
+    for (int divida : dividas)
+        ids.append(QString::number(divida));
+    const QString dividasSQL = AgruparListaComOR(ids, QStringLiteral("ID_DIVIDA"));
+
+    // Debts notified in this batch before are notified again only when
+    // the clerk says so; their earlier items go.
+    const QList<int> notificadas = InteirosSQL(
+        AliasPadrao,
+        QStringLiteral("select distinct ID_DIVIDA from KOLT_NOTIFICACAO_LOTE_ITEM where ID_LOTE = :LOTE and ST_LOTE_ITEM = 1 "
+                       "and (")
+            + dividasSQL + QLatin1Char(')'),
+        {{QStringLiteral("LOTE"), lote.Id}});
+    if (!notificadas.isEmpty()) {
+        const QString texto = (dividas.size() == 1 ? QStringLiteral("A dívida já tem notificação gerada no lote selecionado!")
+                                                   : QStringLiteral("Há dívidas no filtro que já tiveram notificação gerada "
+                                                                    "no lote selecionado!"))
+                              + QStringLiteral("\r\nDeseja continuar e gerar novamente notificação para essas dívidas?");
+        if (!Dialogos().Pergunta(QStringLiteral("Regerar Notificação"), texto))
+            return false;
+    }
+    {
+        TTransacao unidade(AliasPadrao);
+        ExecutarSQL(AliasPadrao,
+                    QStringLiteral("update KOLT_NOTIFICACAO_LOTE_ITEM set ST_LOTE_ITEM = 0 where ID_LOTE = :LOTE and (")
+                        + dividasSQL + QLatin1Char(')'),
+                    {{QStringLiteral("LOTE"), lote.Id}});
+        unidade.Confirmar();
+    }
+    AdicionarDividas(lote.Id, QString(), dividas, 0);
+    const TResultadoGeracao resultado = Gerar(lote.Id, false, QString(), 0, progresso);
+    if (resultado.Interrompido)
+        return false;
+    const QList<int> notificacoes = InteirosSQL(
+        AliasPadrao,
+        QStringLiteral("select distinct ID_NOTIFICACAO_GERADA from KOLT_NOTIFICACAO_LOTE_ITEM where ID_LOTE = :LOTE and "
+                       "ST_LOTE_ITEM = 1 and (")
+            + dividasSQL + QLatin1Char(')'),
+        {{QStringLiteral("LOTE"), lote.Id}});
+    if (!notificacoes.isEmpty())
+        ImprimirPDF(notificacoes, mostrar, nullptr);
+    return true;
+}

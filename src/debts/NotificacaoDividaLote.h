@@ -147,6 +147,15 @@ public:
     static void ImprimirPDF(const QList<int> &notificacoes, const std::function<void(const QByteArray &pdf)> &mostrar,
                             IControleProgresso *progresso, int segmento = Segmento);
 
+    // ---- Individual notices
+    // Notifies the debts at once through an individual batch, without the
+    // window: the batch is the only individual one or the one the clerk
+    // picks; debts with notices in it already are notified again only when
+    // the clerk says so. The debts are added, their notices generated and
+    // printed (mostrar). False when the clerk stopped; refusals as ERecusa.
+    bool NotificarDividas(const QList<int> &dividas, const std::function<void(const QByteArray &pdf)> &mostrar,
+                          IControleProgresso *progresso);
+
 private:
     void GerarGrupo(const TLoteNotificacao &lote, const TGrupoNotificacao &grupo);
     void EncerrarSePuder(const TLoteNotificacao &lote, bool comFiltro, TResultadoGeracao &resultado);

@@ -237,6 +237,19 @@ QWidget *TfrmNotificacaoDividaLote::PaginaItens()
     FItens = new TConjuntoDados(QStringLiteral("mdsLoteItem"), this);
     FItens->DefinirConexao(AliasPadrao);
     FItens->DefinirSQL(TNotificacaoDividaLote::SqlItens());
+    const struct {
+        const char *nome;
+        QMetaType::Type tipo;
+        const char *rotulo;
+    } campos[] = {
+        {"ID_NOTIFICACAO_LOTE_ITEM", QMetaType::Int, "Item"},  {"ID_DIVIDA", QMetaType::Int, "Dívida"},
+        {"MODULO", QMetaType::QString, "Módulo"},               {"ID_DEVEDOR", QMetaType::Int, "Código Devedor"},
+        {"NOME_RAZAO", QMetaType::QString, "Devedor"},          {"INSCRICAO_ORIGEM", QMetaType::QString, "Inscrição Origem"},
+        {"ST_LOTE_ITEM", QMetaType::Int, "Situação"},           {"DT_ADICAO", QMetaType::QDateTime, "Adição"},
+        {"D010", QMetaType::Double, "Valor Atualizado"},
+    };
+    for (const auto &campo : campos)
+        FItens->AdicionarCampo(NovoCampo(QString::fromLatin1(campo.nome), campo.tipo, QString::fromUtf8(campo.rotulo)));
     grdItens = new TGradeKolt(pagina);
     grdItens->setObjectName(QStringLiteral("grdItens"));
     grdItens->setModel(FItens);
@@ -317,6 +330,14 @@ QWidget *TfrmNotificacaoDividaLote::PaginaImpressao()
     connect(btnImprimir, &QPushButton::clicked, this,
             [this] { ExecutarAcao(this, [this] { btnImprimirClick(); }, frmnotiflote::Titulo); });
     return pagina;
+}
+
+bool TfrmNotificacaoDividaLote::NotificarDividas(const QList<int> &dividas, QWidget *pai)
+{
+    Q_UNUSED(pai);
+    TNotificacaoDividaLote notificacao;
+    return notificacao.NotificarDividas(
+        dividas, [](const QByteArray &pdf) { TfrmVisualizarPDF::Visualizar(pdf); }, nullptr);
 }
 
 void TfrmNotificacaoDividaLote::CarregarModelos()

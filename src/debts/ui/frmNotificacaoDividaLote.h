@@ -76,6 +76,11 @@ public:
     // viewer, tests may keep them.
     std::function<void(const QByteArray &pdf)> MostrarPDF;
 
+    // Notifies the debts through an individual batch without showing the
+    // window (the register's entry for one debt or its filtered debts);
+    // the notices are shown in the PDF viewer.
+    static bool NotificarDividas(const QList<int> &dividas, QWidget *pai = nullptr);
+
     void CarregarLotes();
     void btnNovoClick();
     void btnEditarClick();
