@@ -3,6 +3,12 @@
 #include "Despachante.h"
 #include "F_CadastroDA.h"
 #include "F_Rel_02.h"
+#include "F_CancelaDivida.h"
+#include "frmCancelaDividaLote.h"
+#include "frmCancelaExecucaoLote.h"
+#include "frmCancelaProcExecLote.h"
+#include "frmNotificacaoDividaLote.h"
+#include "frmVoltaOrigemLote.h"
 
 void RegistrarJanelasDividas()
 {
@@ -12,4 +18,15 @@ void RegistrarJanelasDividas()
                     [](QWidget *dono) { return new TF_CadastroDA_compact(dono); });
     // The overdue debts of a taxpayer.
     RegistrarJanela(QStringLiteral("TF_Rel_02"), [](QWidget *dono) { return new TF_Rel_02(dono); });
+    // Batch operations on debts and on execution processes.
+    RegistrarJanela(QStringLiteral("TF_CancelaDivida"), [](QWidget *dono) { return new TF_CancelaDivida(dono); });
+    RegistrarJanela(QStringLiteral("TfrmVoltaOrigemLote"), [](QWidget *dono) { return new TfrmVoltaOrigemLote(dono); });
+    RegistrarJanela(QStringLiteral("TfrmCancelaDividaLote"), [](QWidget *dono) { return new TfrmCancelaDividaLote(dono); });
+    RegistrarJanela(QStringLiteral("TfrmCancelaExecucaoLote"),
+                    [](QWidget *dono) { return new TfrmCancelaExecucaoLote(dono); });
+    RegistrarJanela(QStringLiteral("TfrmCancelaProcExecLote"),
+                    [](QWidget *dono) { return new TfrmCancelaProcExecLote(dono); });
+    // Notice batches.
+    RegistrarJanela(QStringLiteral("TfrmNotificacaoDividaLote"),
+                    [](QWidget *dono) { return new TfrmNotificacaoDividaLote(dono); });
 }

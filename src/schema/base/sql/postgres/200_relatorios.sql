@@ -103,8 +103,15 @@ create table KOLT_NOTIFICACAO_LOTE_ITEM (
   ID_DEVEDOR integer,
   INSCRICAO_ORIGEM varchar(20),
   ID_NOTIFICACAO_GERADA integer,
+  ST_LOTE_ITEM smallint,
+  DT_ADICAO timestamp,
+  DT_GERACAO timestamp,
+  ID_USUARIO integer,
+  TP_GRUPO smallint,
   constraint PK_KOLT_NOTIFICACAO_LOTE_ITEM primary key (ID_NOTIFICACAO_LOTE_ITEM)
 );
+create sequence KOLT_NOTIFICACAO_LOTE_ITEM_G01;
+create index KOLT_NOTIFICACAO_LOTE_ITEM_IX01 on KOLT_NOTIFICACAO_LOTE_ITEM (ID_LOTE, ID_DIVIDA);
 
 -- The notices a batch generated, with their numbering in the batch.
 create table KOLT_NOTIFICACOES_GERADAS (
@@ -125,3 +132,5 @@ create table KOLT_NOTIFICACOES_GERADAS (
   TIPO_SEQ integer,
   constraint PK_KOLT_NOTIFICACOES_GERADAS primary key (IDNOTIFICACAOGERADA)
 );
+create sequence KOLT_NOTIFICACOES_GERADAS_G01;
+create index KOLT_NOTIFICACOES_GERADAS_IX01 on KOLT_NOTIFICACOES_GERADAS (LOTE, DIVIDA);

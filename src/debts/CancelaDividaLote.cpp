@@ -1,0 +1,91 @@
+#include "CancelaDividaLote.h"
+
+#include "Banco.h"
+#include "BancoSQL.h"
+#include "Excecoes.h"
+#include "Info.h"
+#include "Parametros.h"
+#include "ProcessoOcorrencia.h"
+#include "StatusDivida.h"
+
+#include <QSet>
+#include <QStringList>
+
+namespace canclote {
+
+const QString Titulo = QStringLiteral("Cancelar Divida em Lote");
+constexpr int StatusEmAcordo = 1;
+
+} // namespace canclote
+
+bool TCancelaDividaLote::PerguntaAcordo(int primeiraDivida)
+{
+    return ValorUnicoSQL(AliasPadrao, QStringLiteral("select D012 from KOLT_LDIVIDA where D000 = :D"),
+                         {{QStringLiteral("D"), primeiraDivida}})
+               .toInt()
+           > 0;
+}
+
+TResultadoCancelaDividaLote TCancelaDividaLote::Cancelar(const QList<int> &dividas, bool cancelarAcordos,
+                                                         IControleProgresso *progresso)
+{
+    FExecucao = std::make_unique<TExecucaoLote>(AliasPadrao, progresso);
+    TResultadoCancelaDividaLote resultado;
+    const bool obrigatorio = ParametroValor(QStringLiteral("PROC_DAT"), Info.Modulo, QStringLiteral("0")).toInt() == 0;
+    const TInfoOcorrencia processo = PegarProcesso(obrigatorio, Motivo, QString(), nullptr);
+    if (!processo.Confirmado)
+        throw ERecusa(canclote::Titulo,
+                      QStringLiteral("Dívidas não podem ser Canceladas!\rPreenchimento do processo é obrigatório"));
+    const int tipo = processo.TipoOcorrencia != 0 ? processo.TipoOcorrencia : RetornaTPOcorrencia(Motivo);
+
+    TExecucaoLote &execucao = *FExecucao;
+    const TResultadoLote fim = execucao.Executar(
+        dividas.size(), QStringLiteral("Cancelando Dívidas"), [&](int i) { return QString::number(dividas.at(i)); },
+        [&](int i) {
+            const int divida = dividas.at(i);
+            const int status = ValorUnicoSQL(AliasPadrao, QStringLiteral("select D029 from KOLT_LDIVIDA where D000 = :D"),
+                                             {{QStringLiteral("D"), divida}})
+                                   .toInt();
+            // An agreement the clerk chose to keep keeps its debts as well.
+            if (status == canclote::StatusEmAcordo && !cancelarAcordos)
+                throw ERecusa(canclote::Titulo, QStringLiteral("Dívida em acordo: o acordo não foi cancelado."));
+            if (!CancelarDivida(divida, Tela, true, cancelarAcordos, true, false))
+                throw ERecusa(canclote::Titulo, QStringLiteral("Dívida pertence a um processo de execução."));
+            if (!GravaProc(QStringLiteral("KOLT"), divida, Motivo, processo.Processo, processo.Data, processo.Historico,
+                           false, tipo, processo.IdOcorrencia, true, nullptr))
+                throw EKoltErro(QStringLiteral("O processo %1 foi recusado.").arg(processo.Processo));
+        });
+    resultado.Interrompido = fim.Interrompido;
+    QSet<int> recusadas;
+    for (const TRecusaLote &recusa : execucao.Recusas())
+        recusadas.insert(recusa.Indice);
+    const int feitas = fim.Interrompido ? fim.Concluidos + fim.Recusados : dividas.size();
+    for (int i = 0; i < dividas.size(); ++i) {
+        if (recusadas.contains(i) || i >= feitas)
+            resultado.NaoCanceladas.append(dividas.at(i));
+        else
+            resultado.Canceladas.append(dividas.at(i));
+    }
+    return resultado;
+}
+
+QString TCancelaDividaLote::AvisoNaoCanceladas(const QList<int> &dividas)
+{
+    QStringList ids;
+    for (int divida : dividas)
+        ids.append(QString::number(divida));
+    return QStringLiteral("Dividas não Canceladas:\r\n") + ids.join(QStringLiteral(" , "))
+           + QStringLiteral("\r\npor motivo de Acordos Inválidos");
+}
+
+const QList<TRecusaLote> &TCancelaDividaLote::Recusas() const
+{
+    static const QList<TRecusaLote> nenhuma;
+    return FExecucao ? FExecucao->Recusas() : nenhuma;
+}
+
+void TCancelaDividaLote::MostrarRecusas(const QString &titulo) const
+{
+    if (FExecucao)
+        FExecucao->MostrarRecusas(titulo);
+}

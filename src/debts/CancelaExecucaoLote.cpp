@@ -1,0 +1,245 @@
+#include "CancelaExecucaoLote.h"
+
+#include "Auditoria.h"
+#include "Banco.h"
+#include "CadastroPadrao.h"
+#include "BancoSQL.h"
+#include "Excecoes.h"
+#include "FuncoesDatas.h"
+#include "Info.h"
+#include "Parametros.h"
+#include "ProcessoOcorrencia.h"
+#include "ServicosDicionario.h"
+
+#include <QDateTime>
+
+namespace cancexec {
+
+const QString Memoria = QStringLiteral("KOLT_LDIVIDA_M");
+constexpr int ExecucaoCancelada = 4;
+constexpr int DividaCancelada = 4;
+
+// The debts of the process, in order, with what the run changes.
+struct TDividaExecucao
+{
+    int Divida = 0;
+    int Status = 0;
+    QString Ajuizamento;
+    QDateTime Cancelamento;
+};
+
+QList<TDividaExecucao> Dividas(int execucao)
+{
+    QList<TDividaExecucao> dividas;
+    TConsulta consulta(AliasPadrao);
+    consulta.Preparar(QStringLiteral("select D000, D029, D016, D039 from KOLT_LDIVIDA where ID_EXECUCAO = :ID "
+                                     "order by D000"));
+    consulta.Vincular(QStringLiteral("ID"), execucao);
+    consulta.Executar();
+    while (consulta.Proximo())
+        dividas.append({consulta.Valor(0).toInt(), consulta.Valor(1).toInt(), consulta.Valor(2).toString().trimmed(),
+                        consulta.Valor(3).toDateTime()});
+    return dividas;
+}
+
+} // namespace cancexec
+
+QString TCancelaExecucaoLote::ChaveAuditoria() const
+{
+    return FForma == TForma::Debitos ? QStringLiteral("KOLT_GERE_CANDE") : QStringLiteral("KOLT_GERA_CPEX");
+}
+
+QString TCancelaExecucaoLote::PerguntaParada() const
+{
+    return FForma == TForma::Debitos ? QStringLiteral("Deseja Cancelar o Débito?")
+                                     : QStringLiteral("Deseja Cancelar o Processo de Execução?");
+}
+
+void TCancelaExecucaoLote::PrepararFiltro(TConstrutorDeFiltro &construtor) const
+{
+    construtor.LimpaCampos();
+    construtor.SetMode(TConstrutorDeFiltro::moSQL);
+    const QString nil = QStringLiteral("nil");
+    const QString normal = QStringLiteral("ECNORMAL");
+    auto campo = [&](const QString &expressao, const QString &titulo, QChar tipo, int tamanho, int decimais) {
+        construtor.AddCampos(expressao, titulo, tipo, tamanho, decimais, nil, normal);
+    };
+    campo(QStringLiteral("E.ID_EXECUCAO"), QStringLiteral("Referencial"), u'N', 10, 0);
+    campo(QStringLiteral("E.PR_EXECUCAO_ANO"), QStringLiteral("Ano do Processo"), u'N', 4, 0);
+    campo(QStringLiteral("E.DT_ATUALIZACAO_CALCULO"), QStringLiteral("Data de Atualização do Calculo"), u'D', 10, 0);
+    campo(QStringLiteral("E.DT_ENVIO_FORUM"), QStringLiteral("Data de Envio"), u'D', 10, 0);
+    campo(QStringLiteral("E.DT_RETORNO_FORUM"), QStringLiteral("Data de Retorno"), u'D', 10, 0);
+    campo(QStringLiteral("E.ID_MESTRE"), QStringLiteral("ID Mestre"), u'N', 10, 0);
+    campo(QStringLiteral("E.ID_PROCURADOR"), QStringLiteral("ID Procurador"), u'N', 10, 0);
+    campo(QStringLiteral("E.FORMA_INSCRICAO"), QStringLiteral("Forma Inscrição"), u'C', 1, 0);
+    campo(QStringLiteral("E.GARE_PAGO"), QStringLiteral("Gare Pago"), u'C', 1, 0);
+    campo(QStringLiteral("E.HONORARIO_PAGO"), QStringLiteral("Honorario Pago"), u'C', 1, 0);
+    campo(QStringLiteral("E.ID_LOTE"), QStringLiteral("Lote"), u'N', 10, 0);
+    campo(QStringLiteral("E.ID_CARNE"), QStringLiteral("Número do Acordo"), u'N', 10, 0);
+    campo(QStringLiteral("E.PT_FORUM"), QStringLiteral("Protocolo Fórum"), u'N', 10, 0);
+    campo(QStringLiteral("E.SEQUENCIA"), QStringLiteral("Processo Admin."), u'N', 10, 0);
+    campo(QStringLiteral("E.SEQUENCIA_ANO"), QStringLiteral("Processo Admin. Ano"), u'N', 4, 0);
+    campo(QStringLiteral("E.PR_EXECUCAO"), QStringLiteral("Processo de Execução"), u'C', 20, 0);
+    if (FForma == TForma::Processos)
+        campo(QStringLiteral("E.PROCESSO_CNJ"), QStringLiteral("Processo C.N.J."), u'C', 25, 0);
+    campo(QStringLiteral("E.PT_FORUM_ANO"), QStringLiteral("Pt. Fórum Ano"), u'N', 4, 0);
+    campo(QStringLiteral("E.STATUS"), QStringLiteral("Situação"), u'N', 2, 0);
+    campo(QStringLiteral("E.PR_SUBEXECUCAO"), QStringLiteral("Sub Execução"), u'N', 10, 0);
+    campo(QStringLiteral("E.VL_AJUIZADO"), QStringLiteral("Valor Ajuizado"), u'N', 15, 2);
+    campo(QStringLiteral("E.ID_VARA"), QStringLiteral("Vara"), u'N', 10, 0);
+    campo(QStringLiteral("E.VL_AJUIZADO_CORRECAO"), QStringLiteral("Vlr. Ajuizado Correção"), u'N', 15, 2);
+    campo(QStringLiteral("E.VL_AJUIZADO_JUROS"), QStringLiteral("Vlr. Ajuizado Juros"), u'N', 15, 2);
+    campo(QStringLiteral("E.VL_AJUIZADO_MULTA"), QStringLiteral("Vlr. Ajuizado Multa"), u'N', 15, 2);
+    campo(QStringLiteral("(select count(1) from KOLT_PARCELAS PV where PV.REFERENCIAL_CARNE = E.ID_EXECUCAO and "
+                         "PV.VENCIMENTO < current_date and PV.DATA_PAGTO is null)"),
+          QStringLiteral("Num. de Parcelas Vencidas"), u'N', 10, 0);
+    campo(QStringLiteral("(select sum(SV.D010) from KOLT_LDIVIDA SV where SV.ID_EXECUCAO = E.ID_EXECUCAO)"),
+          QStringLiteral("Valor Atualizado"), u'N', 15, 2);
+}
+
+QString TCancelaExecucaoLote::CondicaoIndevidos()
+{
+    return QStringLiteral("(select count(1) from kolt_ldivida x where x.id_execucao = e.id_execucao and x.d029 > 0) > 0");
+}
+
+QString TCancelaExecucaoLote::SqlListagem(const QString &filtroExecucao, const QString &filtroDivida,
+                                          const QString &filtroIndevidos)
+{
+    auto condicao = [](const QString &filtro) { return filtro.trimmed().isEmpty() ? QStringLiteral("0=0") : filtro; };
+    return QStringLiteral(
+               "select E.ID_EXECUCAO, E.STATUS, E.PR_EXECUCAO, E.PR_EXECUCAO_ANO, E.PT_FORUM, E.PT_FORUM_ANO, "
+               "E.SEQUENCIA, E.SEQUENCIA_ANO, E.ID_MESTRE, E.ID_VARA, E.ID_LOTE, E.VL_AJUIZADO, PR.NOME as PROCURADOR, "
+               "(select P.NOME_RAZAO from KOLT_LDIVIDA DD left join ROJ_PESSOA P on P.ID_PESSOA = DD.D011 "
+               " where DD.ID_EXECUCAO = E.ID_EXECUCAO order by DD.D000 $$rows(1)$$) as DEVEDOR, "
+               "(select sum(DJ.VL_DEPOSITO_JUDICIAL) from KOLT_DEPOSITOS_JUDICIAIS DJ "
+               " where DJ.ID_EXECUCAO = E.ID_EXECUCAO and DJ.ST_DEPOSITO_JUDICIAL = 1) as DESPESAS_JUDICIAIS, "
+               "(select sum(SV.D010) from KOLT_LDIVIDA SV where SV.ID_EXECUCAO = E.ID_EXECUCAO) as VALOR_ATUALIZADO "
+               "from KOLT_EXECUCAO E "
+               "left join KOLT_PROCURADORES PR on PR.ID_PROCURADOR = E.ID_PROCURADOR "
+               "where E.STATUS in (0, 2) and (")
+           + condicao(filtroExecucao) + QStringLiteral(") and (") + condicao(filtroIndevidos)
+           + QStringLiteral(") and exists (select 1 from KOLT_LDIVIDA a where a.ID_EXECUCAO = E.ID_EXECUCAO and (")
+           + condicao(filtroDivida) + QStringLiteral(")) order by E.ID_EXECUCAO");
+}
+
+QString TCancelaExecucaoLote::SqlDividasProcesso()
+{
+    return QStringLiteral("select D001 as MODULO, D019 as INSCRICAO, D017, D028, D000, D029 from KOLT_LDIVIDA "
+                          "where ID_EXECUCAO = :ID_EXECUCAO order by D000");
+}
+
+TResultadoCancelaExecucao TCancelaExecucaoLote::Processar(const QList<int> &execucoes, IControleProgresso *progresso)
+{
+    FExecucao = std::make_unique<TExecucaoLote>(AliasPadrao, progresso);
+    const bool obrigatorio = ParametroValor(QStringLiteral("PROC_DAT"), Info.Modulo, QStringLiteral("0")).toInt() == 0;
+    const TInfoOcorrencia processo = PegarProcesso(obrigatorio, Motivo(), QString(), nullptr);
+    if (!processo.Confirmado)
+        throw ERecusa(QStringLiteral("Aviso"),
+                      FForma == TForma::Debitos
+                          ? QStringLiteral("Débitos não podem ser Cancelados!\rPreenchimento do processo é obrigatório")
+                          : QStringLiteral("Processos de Execução não podem ser Cancelados!\rPreenchimento do "
+                                           "processo é obrigatório"));
+    TExecucaoLote &execucao = *FExecucao;
+    const TResultadoLote fim = execucao.Executar(
+        execucoes.size(), QStringLiteral("Processando..."), [&](int i) { return QString::number(execucoes.at(i)); },
+        [&](int i) { CancelarExecucao(execucoes.at(i), processo); });
+    return {fim.Concluidos, fim.Recusados, fim.Interrompido};
+}
+
+void TCancelaExecucaoLote::CancelarExecucao(int execucao, const TInfoOcorrencia &processo)
+{
+    TTransacao unidade(AliasPadrao);
+    const std::optional<QVariantList> linha =
+        TravarLinha(AliasPadrao, QStringLiteral("KOLT_EXECUCAO"),
+                    {QStringLiteral("STATUS"), QStringLiteral("PR_EXECUCAO"), QStringLiteral("PR_EXECUCAO_ANO")},
+                    {{QStringLiteral("ID_EXECUCAO"), execucao}});
+    if (!linha)
+        throw EKoltErro(QStringLiteral("Processo de execução %1 não encontrado.").arg(execucao));
+    const int status = linha->at(0).toInt();
+    if (status != 0 && status != 2)
+        throw EKoltErro(QStringLiteral("Processo de execução %1 não está em aberto nem em ajuizamento.").arg(execucao));
+
+    if (FForma == TForma::Debitos)
+        CancelarDebitos(execucao);
+    else
+        CancelarProcesso(execucao);
+
+    ExecutarSQL(AliasPadrao,
+                QStringLiteral("update KOLT_EXECUCAO set STATUS = 4, CANCELAMENTO_MANUAL = 1 where ID_EXECUCAO = :ID"),
+                {{QStringLiteral("ID"), execucao}});
+    const int tipo = processo.TipoOcorrencia != 0 ? processo.TipoOcorrencia : RetornaTPOcorrencia(Motivo());
+    if (!GravaProc(QStringLiteral("KOLT"), execucao, Motivo(), processo.Processo, processo.Data, processo.Historico,
+                   false, tipo, processo.IdOcorrencia, true, nullptr))
+        throw EKoltErro(QStringLiteral("O processo %1 foi recusado.").arg(processo.Processo));
+    if (FForma == TForma::Debitos)
+        AuditarAcessoNoPrograma(ChaveAuditoria(),
+                                QStringLiteral("Cancelou o Débito da Execução de nº ") + QString::number(execucao));
+    else
+        AuditarAcessoNoPrograma(ChaveAuditoria(), QStringLiteral("Cancelou o Processo de Execução nº %1/%2[%3]")
+                                                      .arg(linha->at(1).toString().trimmed(), linha->at(2).toString())
+                                                      .arg(execucao));
+    unidade.Confirmar();
+}
+
+void TCancelaExecucaoLote::CancelarDebitos(int execucao)
+{
+    const QDateTime momento = ServerNow();
+    for (const cancexec::TDividaExecucao &divida : cancexec::Dividas(execucao)) {
+        // In agreement or paid: only the filing stage goes.
+        const bool mantemStatus = divida.Status == 1 || divida.Status == 3;
+        const int status = mantemStatus ? divida.Status : cancexec::DividaCancelada;
+        const QString estagio = mantemStatus ? QStringLiteral("N") : QStringLiteral("S");
+        ExecutarSQL(AliasPadrao,
+                    QStringLiteral("update KOLT_LDIVIDA set D029 = :STATUS, D016 = :ESTAGIO, D039 = :MOMENTO "
+                                   "where D000 = :D"),
+                    {{QStringLiteral("STATUS"), status},
+                     {QStringLiteral("ESTAGIO"), estagio},
+                     {QStringLiteral("MOMENTO"), momento},
+                     {QStringLiteral("D"), divida.Divida}});
+    }
+}
+
+void TCancelaExecucaoLote::CancelarProcesso(int execucao)
+{
+    const QDateTime momento = ServerNow();
+    const QList<cancexec::TDividaExecucao> dividas = cancexec::Dividas(execucao);
+    ExecutarSQL(AliasPadrao,
+                QStringLiteral("insert into KOLT_EXECUCAO_HISTORICO (ID_EXECUCAO, ID_DIVIDA, ID_USUARIO, DATA_HISTORICO, "
+                               "PR_EXECUCAO, PR_EXECUCAO_ANO) select E.ID_EXECUCAO, D.D000, :USUARIO, :MOMENTO, "
+                               "E.PR_EXECUCAO, E.PR_EXECUCAO_ANO from KOLT_EXECUCAO E join KOLT_LDIVIDA D on "
+                               "D.ID_EXECUCAO = E.ID_EXECUCAO where E.ID_EXECUCAO = :ID"),
+                {{QStringLiteral("USUARIO"), Info.Codigo_Usuario},
+                 {QStringLiteral("MOMENTO"), momento},
+                 {QStringLiteral("ID"), execucao}});
+    // Only this process's rows of its inscription batch: the batch may hold
+    // the debts of other processes as well.
+    ExecutarSQL(AliasPadrao,
+                QStringLiteral("delete from ZEQ_LOTE_INSCRICOES where ID_LOTE = (select ID_LOTE from KOLT_EXECUCAO "
+                               "where ID_EXECUCAO = :ID) and ID_DIVIDA in (select D000 from KOLT_LDIVIDA "
+                               "where ID_EXECUCAO = :ID2)"),
+                {{QStringLiteral("ID"), execucao}, {QStringLiteral("ID2"), execucao}});
+    ExecutarSQL(AliasPadrao,
+                QStringLiteral("update KOLT_LDIVIDA set ID_EXECUCAO = null, D016 = 'N', D039 = :MOMENTO "
+                               "where ID_EXECUCAO = :ID"),
+                {{QStringLiteral("MOMENTO"), momento}, {QStringLiteral("ID"), execucao}});
+    for (const cancexec::TDividaExecucao &divida : dividas) {
+        TF_Mem::AdicionarMemoria(cancexec::Memoria, divida.Divida, QString(), QString(), QString::number(execucao),
+                                 QStringLiteral("ID_EXECUCAO"), momento);
+        TF_Mem::AdicionarMemoria(cancexec::Memoria, divida.Divida, QString(), QStringLiteral("N"), divida.Ajuizamento,
+                                 QStringLiteral("D016"), momento);
+        TF_Mem::AdicionarMemoria(cancexec::Memoria, divida.Divida, QString(), TextoMemoria(momento),
+                                 TextoMemoria(divida.Cancelamento), QStringLiteral("D039"), momento);
+    }
+}
+
+const QList<TRecusaLote> &TCancelaExecucaoLote::Recusas() const
+{
+    static const QList<TRecusaLote> nenhuma;
+    return FExecucao ? FExecucao->Recusas() : nenhuma;
+}
+
+void TCancelaExecucaoLote::MostrarRecusas(const QString &titulo) const
+{
+    if (FExecucao)
+        FExecucao->MostrarRecusas(titulo);
+}

@@ -1,0 +1,752 @@
+#include "NotificacaoDividaLote.h"
+
+#include "Auditoria.h"
+#include "Banco.h"
+#include "BancoSQL.h"
+#include "ConjuntoDados.h"
+#include "ControleProgresso.h"
+#include "Dialogos.h"
+#include "Excecoes.h"
+#include "FuncoesDB.h"
+#include "FuncoesDatas.h"
+#include "FuncoesTexto.h"
+#include "Info.h"
+#include "MesclaPDF.h"
+#include "RelToPDF.h"
+
+#include <QDate>
+
+namespace notiflote {
+
+constexpr int ItemAguardando = 0;
+constexpr int ItemGerado = 1;
+constexpr int ItemFalhou = 4;
+
+// The column of the items that names a group, by grouping.
+QString CampoGrupoItem(int grupo)
+{
+    switch (grupo) {
+    case 0:
+        return QStringLiteral("LI.ID_DIVIDA");
+    case 1:
+        return QStringLiteral("LI.ID_DEVEDOR");
+    default:
+        return QStringLiteral("LI.INSCRICAO_ORIGEM");
+    }
+}
+
+// The columns of the debts a group list is grouped by.
+QString ColunasGrupo(int grupo)
+{
+    switch (grupo) {
+    case 0:
+        return QStringLiteral("D.D000, D.D011, D.D019");
+    case 1:
+        return QStringLiteral("D.D011");
+    default:
+        return QStringLiteral("D.D011, D.D019");
+    }
+}
+
+// The items of the batch that count: those whose debt is open, in
+// agreement or in execution, not set aside (2, 3).
+const QString ItensValidos = QStringLiteral(
+    "from KOLT_NOTIFICACAO_LOTE_ITEM LI join KOLT_LDIVIDA D on D.D000 = LI.ID_DIVIDA "
+    "where LI.ID_LOTE = :LOTE and D.D029 in (0, 1, 2) and coalesce(LI.ST_LOTE_ITEM, 0) not in (2, 3)");
+
+TLoteNotificacao LoteDaConsulta(const TConsulta &c)
+{
+    TLoteNotificacao lote;
+    lote.Id = c.Valor(QStringLiteral("ID_NOTIFICACAO_LOTE")).toInt();
+    lote.Numero = c.Valor(QStringLiteral("NR_LOTE")).toInt();
+    lote.Ano = c.Valor(QStringLiteral("ANO_LOTE")).toInt();
+    lote.Descricao = c.Valor(QStringLiteral("DS_LOTE")).toString();
+    lote.Abertura = c.Valor(QStringLiteral("DT_ABERTURA")).toDateTime();
+    lote.Encerramento = c.Valor(QStringLiteral("DT_ENCERRAMENTO")).toDateTime();
+    lote.Status = c.Valor(QStringLiteral("ST_LOTE")).toInt();
+    lote.Etapa = c.Valor(QStringLiteral("ST_ETAPA")).toInt();
+    lote.Grupo = c.Valor(QStringLiteral("TP_GRUPO")).isNull() ? -1 : c.Valor(QStringLiteral("TP_GRUPO")).toInt();
+    lote.Modelo = c.Valor(QStringLiteral("ID_MODELO_NOTIFICACAO")).toInt();
+    lote.TipoSeq = c.Valor(QStringLiteral("TIPO_SEQ")).toInt();
+    lote.SeqNum = c.Valor(QStringLiteral("SEQ_NUM")).toInt();
+    lote.SeqAno = c.Valor(QStringLiteral("SEQ_ANO")).toInt();
+    lote.Pdf = c.Valor(QStringLiteral("PDF")).toInt() == 1;
+    lote.Individual = lote.Status == 3;
+    return lote;
+}
+
+const QString ColunasLote = QStringLiteral(
+    "ID_NOTIFICACAO_LOTE, NR_LOTE, ANO_LOTE, DS_LOTE, DT_ABERTURA, DT_ENCERRAMENTO, ST_LOTE, ST_ETAPA, TP_GRUPO, "
+    "ID_MODELO_NOTIFICACAO, TIPO_SEQ, SEQ_NUM, SEQ_ANO, PDF");
+
+void Etapa(int lote, int etapa)
+{
+    ExecutarSQL(AliasPadrao, QStringLiteral("update KOLT_NOTIFICACAO_LOTE set ST_ETAPA = :ETAPA where ID_NOTIFICACAO_LOTE = :LOTE"),
+                {{QStringLiteral("ETAPA"), etapa}, {QStringLiteral("LOTE"), lote}});
+}
+
+// A debt of a group, with what the notice's document shows of it.
+struct TItemGrupo
+{
+    int Item = 0;
+    int Divida = 0;
+    QString Modulo;
+    int Devedor = 0;
+    QString Inscricao;
+    int Notificacao = 0;
+    QVariantList Valores;   // D010, D034, D035, D036, D004, D045, D029
+};
+
+QByteArray RenderizarRelatorio(int modelo, TConjuntoDados &dividas, TConjuntoDados &numeracao)
+{
+    QByteArray pdf;
+    QStringList parametros;
+    RelToPDF(modelo, QList<TConjuntoDados *>{&dividas, &numeracao}, pdf, &parametros);
+    return pdf;
+}
+
+} // namespace notiflote
+
+// ---- Batches
+
+TLoteNotificacao TNotificacaoDividaLote::NovoLote()
+{
+    TLoteNotificacao lote;
+    lote.Ano = ServerToday().year();
+    lote.Numero = ValorUnicoSQL(AliasPadrao,
+                                QStringLiteral("select max(NR_LOTE) from KOLT_NOTIFICACAO_LOTE where ANO_LOTE = :ANO"),
+                                {{QStringLiteral("ANO"), lote.Ano}})
+                      .toInt()
+                  + 1;
+    lote.Abertura = ServerNow();
+    lote.SeqNum = ValorUnicoSQL(AliasPadrao, QStringLiteral("select max(SEQ_NUM) from KOLT_NOTIFICACOES_GERADAS"), {}).toInt() + 1;
+    lote.SeqAno = ValorUnicoSQL(AliasPadrao, QStringLiteral("select max(SEQ_ANO) from KOLT_NOTIFICACOES_GERADAS"), {}).toInt();
+    if (lote.SeqAno == 0)
+        lote.SeqAno = Info.Data.isValid() ? Info.Data.year() : lote.Ano;
+    return lote;
+}
+
+TLoteNotificacao TNotificacaoDividaLote::LerLote(int id)
+{
+    TConsulta c(AliasPadrao);
+    c.Preparar(QStringLiteral("select ") + notiflote::ColunasLote
+               + QStringLiteral(" from KOLT_NOTIFICACAO_LOTE where ID_NOTIFICACAO_LOTE = :ID"));
+    c.Vincular(QStringLiteral("ID"), id);
+    c.Executar();
+    if (!c.Proximo())
+        throw ERecusa(TituloLote, QStringLiteral("Lote de notificação %1 não encontrado.").arg(id));
+    return notiflote::LoteDaConsulta(c);
+}
+
+QStringList TNotificacaoDividaLote::Validar(const TLoteNotificacao &lote)
+{
+    QStringList falhas;
+    if (lote.Grupo < 0 || lote.Grupo > 2)
+        falhas.append(QStringLiteral("Forma de agrupamento de dividas não preenchido"));
+    if (lote.Descricao.trimmed().isEmpty())
+        falhas.append(QStringLiteral("Descrição do lote não preenchida"));
+    if (lote.Modelo <= 0)
+        falhas.append(QStringLiteral("Modelo de Notificação não preenchido"));
+    return falhas;
+}
+
+void TNotificacaoDividaLote::SalvarLote(TLoteNotificacao &lote)
+{
+    const QStringList falhas = Validar(lote);
+    if (!falhas.isEmpty())
+        throw ERecusa(QStringLiteral("Validar Preenchimento"), falhas.join(QStringLiteral("\n")));
+    TLoteNotificacao novo = lote;
+    novo.Descricao = novo.Descricao.left(200);
+    novo.Etapa = 1;
+    if (novo.Individual) {
+        novo.Status = 3;
+        novo.Etapa = 3;
+    }
+    TTransacao unidade(AliasPadrao);
+    const bool inserir = novo.Id == 0;
+    if (inserir) {
+        novo.Id = static_cast<int>(getGeneratorValor(QStringLiteral("KOLT_NOTIFICACAO_LOTE_G01"), 1));
+        novo.Numero = ProximoNumeroMacroTravado(AliasPadrao, QStringLiteral("KOLT_NOTIFICACAO_LOTE"),
+                                                QStringLiteral("NR_LOTE"),
+                                                QStringLiteral("ANO_LOTE = %1").arg(novo.Ano));
+    }
+    const TValoresSQL valores = {
+        {QStringLiteral("ID"), novo.Id},
+        {QStringLiteral("NUMERO"), novo.Numero},
+        {QStringLiteral("ANO"), novo.Ano},
+        {QStringLiteral("DESCRICAO"), novo.Descricao},
+        {QStringLiteral("ABERTURA"), novo.Abertura.isValid() ? novo.Abertura : ServerNow()},
+        {QStringLiteral("STATUS"), novo.Status},
+        {QStringLiteral("ETAPA"), novo.Etapa},
+        {QStringLiteral("GRUPO"), novo.Grupo},
+        {QStringLiteral("USUARIO"), Info.Codigo_Usuario},
+        {QStringLiteral("MODELO"), novo.Modelo},
+        {QStringLiteral("TIPO_SEQ"), novo.TipoSeq},
+        {QStringLiteral("SEQ_NUM"), novo.SeqNum},
+        {QStringLiteral("SEQ_ANO"), novo.SeqAno},
+    };
+    if (inserir)
+        ExecutarSQL(AliasPadrao,
+                    QStringLiteral("insert into KOLT_NOTIFICACAO_LOTE (ID_NOTIFICACAO_LOTE, NR_LOTE, ANO_LOTE, DS_LOTE, "
+                                   "DT_ABERTURA, ST_LOTE, ST_ETAPA, TP_GRUPO, ID_USUARIO, ID_MODELO_NOTIFICACAO, TIPO_SEQ, "
+                                   "SEQ_NUM, SEQ_ANO, TP_REGERACAO, TP_GERACAO_GUIA) values (:ID, :NUMERO, :ANO, :DESCRICAO, "
+                                   ":ABERTURA, :STATUS, :ETAPA, :GRUPO, :USUARIO, :MODELO, :TIPO_SEQ, :SEQ_NUM, :SEQ_ANO, 0, 0)"),
+                    valores);
+    else
+        ExecutarSQL(AliasPadrao,
+                    QStringLiteral("update KOLT_NOTIFICACAO_LOTE set NR_LOTE = :NUMERO, ANO_LOTE = :ANO, DS_LOTE = :DESCRICAO, "
+                                   "DT_ABERTURA = :ABERTURA, ST_LOTE = :STATUS, ST_ETAPA = :ETAPA, TP_GRUPO = :GRUPO, "
+                                   "ID_USUARIO = :USUARIO, ID_MODELO_NOTIFICACAO = :MODELO, TIPO_SEQ = :TIPO_SEQ, "
+                                   "SEQ_NUM = :SEQ_NUM, SEQ_ANO = :SEQ_ANO where ID_NOTIFICACAO_LOTE = :ID"),
+                    valores);
+    unidade.Confirmar();
+    lote = novo;
+}
+
+QList<TLoteNotificacao> TNotificacaoDividaLote::LotesIndividuais()
+{
+    QList<TLoteNotificacao> lotes;
+    TConsulta c(AliasPadrao);
+    c.Preparar(QStringLiteral("select ") + notiflote::ColunasLote
+               + QStringLiteral(" from KOLT_NOTIFICACAO_LOTE where ST_LOTE = 3 order by ANO_LOTE, NR_LOTE"));
+    c.Executar();
+    while (c.Proximo())
+        lotes.append(notiflote::LoteDaConsulta(c));
+    return lotes;
+}
+
+// ---- Items
+
+int TNotificacaoDividaLote::AdicionarDividas(int lote, const QString &filtro, const QList<int> &referencias, int limite)
+{
+    const TLoteNotificacao dados = LerLote(lote);
+    QStringList ids;
+    for (int referencia : referencias)
+        ids.append(QString::number(referencia));
+    QString sql = QStringLiteral(
+        "insert into KOLT_NOTIFICACAO_LOTE_ITEM (ID_NOTIFICACAO_LOTE_ITEM, ID_DIVIDA, MODULO, ID_LOTE, ST_LOTE_ITEM, "
+        "DT_ADICAO, ID_USUARIO, TP_GRUPO, ID_DEVEDOR, INSCRICAO_ORIGEM) "
+        "select $$gen_id(KOLT_NOTIFICACAO_LOTE_ITEM_G01,1)$$, A.D000, A.D001, :LOTE, 0, :HOJE, :USUARIO, :GRUPO, A.D011, "
+        "A.D019 from KOLT_LDIVIDA A where A.D029 in (0, 1, 2) and not exists (select 1 from KOLT_NOTIFICACAO_LOTE_ITEM X "
+        "where X.ID_LOTE = :LOTE2 and X.ID_DIVIDA = A.D000)");
+    if (!filtro.trimmed().isEmpty())
+        sql += QStringLiteral(" and (") + filtro + QLatin1Char(')');
+    if (!ids.isEmpty())
+        sql += QStringLiteral(" and (") + AgruparListaComOR(ids, QStringLiteral("A.D000")) + QLatin1Char(')');
+    if (limite > 0)
+        sql += QStringLiteral(" order by A.D000 $$rows(%1)$$").arg(limite);
+    TTransacao unidade(AliasPadrao);
+    TConsulta c(AliasPadrao);
+    c.Preparar(sql);
+    c.Vincular(QStringLiteral("LOTE"), lote);
+    c.Vincular(QStringLiteral("LOTE2"), lote);
+    c.Vincular(QStringLiteral("HOJE"), ServerNow());
+    c.Vincular(QStringLiteral("USUARIO"), Info.Codigo_Usuario);
+    c.Vincular(QStringLiteral("GRUPO"), dados.Grupo);
+    c.Executar();
+    const int adicionadas = c.LinhasAfetadas();
+    unidade.Confirmar();
+    return adicionadas;
+}
+
+void TNotificacaoDividaLote::RemoverItens(int lote, const QList<int> &dividas)
+{
+    TTransacao unidade(AliasPadrao);
+    TConsulta c(AliasPadrao);
+    c.Preparar(QStringLiteral("delete from KOLT_NOTIFICACAO_LOTE_ITEM where ID_LOTE = :LOTE and ID_DIVIDA = :DIVIDA "
+                              "and coalesce(ST_LOTE_ITEM, 0) <> 1"));
+    for (int divida : dividas) {
+        c.Vincular(QStringLiteral("LOTE"), lote);
+        c.Vincular(QStringLiteral("DIVIDA"), divida);
+        c.Executar();
+    }
+    unidade.Confirmar();
+}
+
+QString TNotificacaoDividaLote::SqlItens()
+{
+    return QStringLiteral(
+        "select LI.ID_NOTIFICACAO_LOTE_ITEM, LI.ID_DIVIDA, LI.MODULO, LI.ID_DEVEDOR, P.NOME_RAZAO, LI.INSCRICAO_ORIGEM, "
+        "LI.ST_LOTE_ITEM, LI.DT_ADICAO, D.D010 from KOLT_NOTIFICACAO_LOTE_ITEM LI "
+        "join KOLT_LDIVIDA D on D.D000 = LI.ID_DIVIDA left join ROJ_PESSOA P on P.ID_PESSOA = LI.ID_DEVEDOR "
+        "where LI.ID_LOTE = :LOTE and coalesce(LI.ST_LOTE_ITEM, 0) <> 1 order by LI.ID_DIVIDA");
+}
+
+void TNotificacaoDividaLote::PassarEtapa(int lote)
+{
+    const TLoteNotificacao dados = LerLote(lote);
+    TTransacao unidade(AliasPadrao);
+    if (dados.Etapa <= 1) {
+        const int itens = ValorUnicoSQL(AliasPadrao,
+                                        QStringLiteral("select count(*) from KOLT_NOTIFICACAO_LOTE_ITEM where ID_LOTE = :LOTE"),
+                                        {{QStringLiteral("LOTE"), lote}})
+                              .toInt();
+        if (itens == 0)
+            throw ERecusa(QStringLiteral("Passar Etapa"),
+                          QStringLiteral("Deve-se adicionar dívidas ao lote de notificações a gerar."));
+        notiflote::Etapa(lote, 2);
+    } else if (dados.Etapa == 2) {
+        notiflote::Etapa(lote, 3);
+    }
+    unidade.Confirmar();
+}
+
+void TNotificacaoDividaLote::VoltarEtapa(int lote)
+{
+    const TLoteNotificacao dados = LerLote(lote);
+    TTransacao unidade(AliasPadrao);
+    const TValoresSQL valores = {{QStringLiteral("LOTE"), lote}};
+    if (dados.Etapa <= 1) {
+        ExecutarSQL(AliasPadrao, QStringLiteral("delete from KOLT_NOTIFICACAO_LOTE_ITEM where ID_LOTE = :LOTE"), valores);
+        notiflote::Etapa(lote, 0);
+    } else {
+        ExecutarSQL(AliasPadrao,
+                    QStringLiteral("delete from KOLT_NOTIFICACOES_DETALHE where ID_NOTIFICACAO in (select "
+                                   "ID_NOTIFICACAO_GERADA from KOLT_NOTIFICACAO_LOTE_ITEM where ID_LOTE = :LOTE)"),
+                    valores);
+        ExecutarSQL(AliasPadrao,
+                    QStringLiteral("delete from KOLT_NOTIFICACOES_GERADAS where IDNOTIFICACAOGERADA in (select "
+                                   "ID_NOTIFICACAO_GERADA from KOLT_NOTIFICACAO_LOTE_ITEM where ID_LOTE = :LOTE)"),
+                    valores);
+        ExecutarSQL(AliasPadrao,
+                    QStringLiteral("update KOLT_NOTIFICACAO_LOTE_ITEM set ST_LOTE_ITEM = 0, ID_NOTIFICACAO_GERADA = null, "
+                                   "DT_GERACAO = null where ID_LOTE = :LOTE"),
+                    valores);
+        notiflote::Etapa(lote, 1);
+    }
+    unidade.Confirmar();
+}
+
+// ---- Generation
+
+TContagemNotificacoes TNotificacaoDividaLote::Contar(int lote)
+{
+    const TLoteNotificacao dados = LerLote(lote);
+    const QString campo = notiflote::CampoGrupoItem(dados.Grupo);
+    TConsulta c(AliasPadrao);
+    c.Preparar(QStringLiteral("select count(*), sum(case when LI.ST_LOTE_ITEM = 1 then 1 else 0 end), count(distinct ")
+               + campo + QStringLiteral("), count(distinct case when coalesce(LI.ST_LOTE_ITEM, 0) <> 1 then ") + campo
+               + QStringLiteral(" end) ") + notiflote::ItensValidos);
+    c.Vincular(QStringLiteral("LOTE"), lote);
+    c.Executar();
+    TContagemNotificacoes contagem;
+    if (c.Proximo()) {
+        contagem.Itens = c.Valor(0).toInt();
+        contagem.Geradas = c.Valor(1).toInt();
+        contagem.Total = c.Valor(2).toInt();
+        contagem.Aguardando = c.Valor(3).toInt();
+    }
+    return contagem;
+}
+
+QList<TGrupoNotificacao> TNotificacaoDividaLote::Grupos(int lote, bool reprocessar, const QString &filtro, int limite)
+{
+    const TLoteNotificacao dados = LerLote(lote);
+    const QString colunas = notiflote::ColunasGrupo(dados.Grupo);
+    QString sql = QStringLiteral("select ") + colunas
+                  + QStringLiteral(", P.NOME_RAZAO, sum(D.D010), max(case when LI.ST_LOTE_ITEM = 4 then 1 else 0 end) "
+                                   "from KOLT_NOTIFICACAO_LOTE_ITEM LI join KOLT_LDIVIDA D on D.D000 = LI.ID_DIVIDA "
+                                   "left join ROJ_PESSOA P on P.ID_PESSOA = D.D011 where LI.ID_LOTE = :LOTE and "
+                                   "D.D029 in (0, 1, 2) and coalesce(LI.ST_LOTE_ITEM, 0) not in (2, 3)");
+    if (!reprocessar)
+        sql += QStringLiteral(" and coalesce(LI.ST_LOTE_ITEM, 0) <> 1");
+    sql += QStringLiteral(" group by ") + colunas + QStringLiteral(", P.NOME_RAZAO having sum(D.D010) > 0");
+    if (!filtro.trimmed().isEmpty())
+        sql += QStringLiteral(" and (") + filtro + QLatin1Char(')');
+    sql += QStringLiteral(" order by ") + colunas;
+    if (limite > 0)
+        sql += QStringLiteral(" $$rows(%1)$$").arg(limite);
+    TConsulta c(AliasPadrao);
+    c.Preparar(sql);
+    c.Vincular(QStringLiteral("LOTE"), lote);
+    c.Executar();
+    QList<TGrupoNotificacao> grupos;
+    while (c.Proximo()) {
+        TGrupoNotificacao grupo;
+        int coluna = 0;
+        if (dados.Grupo == 0)
+            grupo.Divida = c.Valor(coluna++).toInt();
+        grupo.Devedor = c.Valor(coluna++).toInt();
+        if (dados.Grupo != 1)
+            grupo.Inscricao = c.Valor(coluna++).toString().trimmed();
+        grupo.Nome = c.Valor(coluna++).toString().trimmed();
+        grupo.Valor = c.Valor(coluna++).toDouble();
+        grupo.Falha = c.Valor(coluna).toInt() == 1;
+        grupos.append(grupo);
+    }
+    return grupos;
+}
+
+TResultadoGeracao TNotificacaoDividaLote::Gerar(int lote, bool reprocessar, const QString &filtro, int limite,
+                                                IControleProgresso *progresso)
+{
+    const TLoteNotificacao dados = LerLote(lote);
+    if (Contar(lote).Itens == 0)
+        throw ERecusa(QStringLiteral("Gerar Lote"), QStringLiteral("Deve-se adicionar dívidas ao lote de notificações a gerar."));
+    const QList<TGrupoNotificacao> grupos = Grupos(lote, reprocessar, filtro, limite);
+    auto nome = [&](int i) {
+        const TGrupoNotificacao &g = grupos.at(i);
+        return dados.Grupo == 0   ? QString::number(g.Divida)
+               : dados.Grupo == 1 ? QString::number(g.Devedor)
+                                  : g.Inscricao;
+    };
+    FExecucao = std::make_unique<TExecucaoLote>(AliasPadrao, progresso);
+    const TResultadoLote fim = FExecucao->Executar(grupos.size(), QStringLiteral("Gerando notificações"), nome,
+                                                   [&](int i) { GerarGrupo(dados, grupos.at(i)); });
+
+    // A failed group left nothing of itself but the mark on its items.
+    for (const TRecusaLote &recusa : FExecucao->Recusas()) {
+        const TGrupoNotificacao &g = grupos.at(recusa.Indice);
+        TTransacao unidade(AliasPadrao);
+        const QString campo = notiflote::CampoGrupoItem(dados.Grupo);
+        const QVariant valor = dados.Grupo == 0 ? QVariant(g.Divida) : dados.Grupo == 1 ? QVariant(g.Devedor) : QVariant(g.Inscricao);
+        ExecutarSQL(AliasPadrao,
+                    QStringLiteral("update KOLT_NOTIFICACAO_LOTE_ITEM set ST_LOTE_ITEM = 4 where ID_LOTE = :LOTE and "
+                                   "coalesce(ST_LOTE_ITEM, 0) not in (2, 3) and ")
+                        + (dados.Grupo == 2 ? QStringLiteral("trim(INSCRICAO_ORIGEM) = trim(:VALOR)")
+                                            : campo.mid(3) + QStringLiteral(" = :VALOR")),
+                    {{QStringLiteral("LOTE"), lote}, {QStringLiteral("VALOR"), valor}});
+        unidade.Confirmar();
+    }
+
+    TResultadoGeracao resultado;
+    resultado.Geradas = fim.Concluidos;
+    resultado.Falhas = fim.Recusados;
+    resultado.Interrompido = fim.Interrompido;
+    if (!resultado.Interrompido)
+        EncerrarSePuder(dados, !filtro.trimmed().isEmpty() || limite > 0, resultado);
+    return resultado;
+}
+
+void TNotificacaoDividaLote::GerarGrupo(const TLoteNotificacao &lote, const TGrupoNotificacao &grupo)
+{
+    TTransacao unidade(AliasPadrao);
+    // The group's debts.
+    QString condicao;
+    QVariant valor;
+    switch (lote.Grupo) {
+    case 0:
+        condicao = QStringLiteral("LI.ID_DIVIDA = :VALOR");
+        valor = grupo.Divida;
+        break;
+    case 1:
+        condicao = QStringLiteral("LI.ID_DEVEDOR = :VALOR");
+        valor = grupo.Devedor;
+        break;
+    default:
+        condicao = QStringLiteral("trim(LI.INSCRICAO_ORIGEM) = trim(:VALOR)");
+        valor = grupo.Inscricao;
+        break;
+    }
+    QList<notiflote::TItemGrupo> itens;
+    {
+        TConsulta c(AliasPadrao);
+        c.Preparar(QStringLiteral("select LI.ID_NOTIFICACAO_LOTE_ITEM, LI.ID_DIVIDA, LI.MODULO, LI.ID_DEVEDOR, "
+                                  "LI.INSCRICAO_ORIGEM, LI.ID_NOTIFICACAO_GERADA, D.D010, D.D034, D.D035, D.D036, D.D004, "
+                                  "D.D045, D.D029 ")
+                   + notiflote::ItensValidos + QStringLiteral(" and ") + condicao
+                   + QStringLiteral(" order by LI.MODULO, LI.INSCRICAO_ORIGEM, D.D045, LI.ID_DIVIDA"));
+        c.Vincular(QStringLiteral("LOTE"), lote.Id);
+        c.Vincular(QStringLiteral("VALOR"), valor);
+        c.Executar();
+        while (c.Proximo()) {
+            notiflote::TItemGrupo item;
+            item.Item = c.Valor(0).toInt();
+            item.Divida = c.Valor(1).toInt();
+            item.Modulo = c.Valor(2).toString().trimmed();
+            item.Devedor = c.Valor(3).toInt();
+            item.Inscricao = c.Valor(4).toString().trimmed();
+            item.Notificacao = c.Valor(5).toInt();
+            for (int coluna = 6; coluna <= 12; ++coluna)
+                item.Valores.append(c.Valor(coluna));
+            itens.append(item);
+        }
+    }
+    if (itens.isEmpty())
+        return;
+    const notiflote::TItemGrupo &primeiro = itens.first();
+
+    // The notice: an earlier one of this debt in the batch is replaced,
+    // keeping its number.
+    int notificacao = 0;
+    int seqNum = 0;
+    int seqAno = lote.SeqAno;
+    int tipoSeq = lote.TipoSeq;
+    const TValoresSQL chave = {{QStringLiteral("LOTE"), lote.Id},
+                               {QStringLiteral("DIVIDA"), primeiro.Divida},
+                               {QStringLiteral("MODULO"), primeiro.Modulo},
+                               {QStringLiteral("GRUPO"), lote.Grupo}};
+    if (primeiro.Notificacao > 0)
+        notificacao = ValorUnicoSQL(AliasPadrao,
+                                    QStringLiteral("select IDNOTIFICACAOGERADA from KOLT_NOTIFICACOES_GERADAS where "
+                                                   "IDNOTIFICACAOGERADA = :ID"),
+                                    {{QStringLiteral("ID"), primeiro.Notificacao}})
+                          .toInt();
+    if (notificacao == 0)
+        notificacao = ValorUnicoSQL(AliasPadrao,
+                                    QStringLiteral("select max(IDNOTIFICACAOGERADA) from KOLT_NOTIFICACOES_GERADAS where "
+                                                   "LOTE = :LOTE and DIVIDA = :DIVIDA and MODULO = :MODULO and TIPO_GRUPO = :GRUPO"),
+                                    chave)
+                          .toInt();
+    if (notificacao == 0)
+        notificacao = ValorUnicoSQL(AliasPadrao,
+                                    QStringLiteral("select max(N.IDNOTIFICACAOGERADA) from KOLT_NOTIFICACOES_GERADAS N where "
+                                                   "N.LOTE = :LOTE and N.TIPO_GRUPO = :GRUPO and exists (select 1 from "
+                                                   "KOLT_NOTIFICACOES_DETALHE X where X.ID_NOTIFICACAO = N.IDNOTIFICACAOGERADA "
+                                                   "and X.ID_DIVIDA = :DIVIDA and X.MODULO = :MODULO)"),
+                                    chave)
+                          .toInt();
+    if (notificacao > 0) {
+        TConsulta c(AliasPadrao);
+        c.Preparar(QStringLiteral("select SEQ_NUM, SEQ_ANO, TIPO_SEQ from KOLT_NOTIFICACOES_GERADAS where "
+                                  "IDNOTIFICACAOGERADA = :ID"));
+        c.Vincular(QStringLiteral("ID"), notificacao);
+        c.Executar();
+        if (c.Proximo()) {
+            seqNum = c.Valor(0).toInt();
+            seqAno = c.Valor(1).toInt();
+            tipoSeq = c.Valor(2).toInt();
+        }
+        ExecutarSQL(AliasPadrao, QStringLiteral("delete from KOLT_NOTIFICACOES_DETALHE where ID_NOTIFICACAO = :ID"),
+                    {{QStringLiteral("ID"), notificacao}});
+        ExecutarSQL(AliasPadrao, QStringLiteral("delete from KOLT_NOTIFICACOES_GERADAS where IDNOTIFICACAOGERADA = :ID"),
+                    {{QStringLiteral("ID"), notificacao}});
+    } else {
+        notificacao = static_cast<int>(getGeneratorValor(QStringLiteral("KOLT_NOTIFICACOES_GERADAS_G01"), 1));
+        seqNum = ProximoNumeroMacroTravado(AliasPadrao, QStringLiteral("KOLT_NOTIFICACOES_GERADAS"),
+                                           QStringLiteral("SEQ_NUM"), QString());
+        if (seqNum <= lote.SeqNum)
+            seqNum = lote.SeqNum;
+    }
+    const QDateTime agora = ServerNow();
+    ExecutarSQL(AliasPadrao,
+                QStringLiteral("insert into KOLT_NOTIFICACOES_GERADAS (IDNOTIFICACAOGERADA, DIVIDA, MODULO, LOTE, DTGERACAO, "
+                               "REFDOCUMENTO, USUARIO, TIPO_GRUPO, TIPO_SEQ, SEQ_NUM, SEQ_ANO) values (:ID, :DIVIDA, :MODULO, "
+                               ":LOTE, :AGORA, :MODELO, :USUARIO, :GRUPO, :TIPO_SEQ, :SEQ_NUM, :SEQ_ANO)"),
+                {{QStringLiteral("ID"), notificacao},
+                 {QStringLiteral("DIVIDA"), primeiro.Divida},
+                 {QStringLiteral("MODULO"), primeiro.Modulo},
+                 {QStringLiteral("LOTE"), lote.Id},
+                 {QStringLiteral("AGORA"), agora},
+                 {QStringLiteral("MODELO"), lote.Modelo},
+                 {QStringLiteral("USUARIO"), Info.Codigo_Usuario},
+                 {QStringLiteral("GRUPO"), lote.Grupo},
+                 {QStringLiteral("TIPO_SEQ"), tipoSeq},
+                 {QStringLiteral("SEQ_NUM"), seqNum},
+                 {QStringLiteral("SEQ_ANO"), seqAno}});
+
+    // The document's data: the notice's debts and its numbering.
+    TConjuntoDados dividas(QStringLiteral("TB_Dados"));
+    for (const char *campo : {"D000", "D010", "D034", "D035", "D036", "D004", "D045", "D029", "ID_NOTIFICACAO_GERADA",
+                              "ID_NOTIFICACAO_LOTE_ITEM", "ID_DIVIDA", "MODULO", "ID_LOTE", "ID_DEVEDOR", "INSCRICAO_ORIGEM"})
+        dividas.AdicionarCampo(NovoCampo(QString::fromLatin1(campo),
+                                         QByteArray(campo) == "MODULO" || QByteArray(campo) == "INSCRICAO_ORIGEM"
+                                                 || QByteArray(campo) == "D004"
+                                             ? QMetaType::QString
+                                         : QByteArray(campo).startsWith("D0") && QByteArray(campo) != "D000"
+                                                 && QByteArray(campo) != "D029"
+                                             ? QMetaType::Double
+                                             : QMetaType::Int,
+                                         QString::fromLatin1(campo)));
+    dividas.CriarDados();
+
+    TConsulta detalhe(AliasPadrao);
+    detalhe.Preparar(QStringLiteral("insert into KOLT_NOTIFICACOES_DETALHE (ID_NOTIFICACAO, ID_DIVIDA, MODULO, DEVEDOR, "
+                                    "INSCRICAO_ORIGEM) values (:ID, :DIVIDA, :MODULO, :DEVEDOR, :INSCRICAO)"));
+    TConsulta item(AliasPadrao);
+    item.Preparar(QStringLiteral("update KOLT_NOTIFICACAO_LOTE_ITEM set ST_LOTE_ITEM = 1, ID_NOTIFICACAO_GERADA = :ID, "
+                                 "DT_GERACAO = :AGORA where ID_NOTIFICACAO_LOTE_ITEM = :ITEM"));
+    for (const notiflote::TItemGrupo &divida : itens) {
+        detalhe.Vincular(QStringLiteral("ID"), notificacao);
+        detalhe.Vincular(QStringLiteral("DIVIDA"), divida.Divida);
+        detalhe.Vincular(QStringLiteral("MODULO"), divida.Modulo);
+        detalhe.Vincular(QStringLiteral("DEVEDOR"), divida.Devedor);
+        detalhe.Vincular(QStringLiteral("INSCRICAO"), divida.Inscricao);
+        detalhe.Executar();
+        item.Vincular(QStringLiteral("ID"), notificacao);
+        item.Vincular(QStringLiteral("AGORA"), agora);
+        item.Vincular(QStringLiteral("ITEM"), divida.Item);
+        item.Executar();
+        AuditarNoPrograma(QStringLiteral("Gerou notificação de referencial [%1] para a dívida [%2]. Usuário: %3")
+                              .arg(lote.Modelo)
+                              .arg(divida.Divida)
+                              .arg(Info.Codigo_Usuario));
+        dividas.Adicionar();
+        dividas.DefinirValor(QStringLiteral("D000"), divida.Divida);
+        const QStringList colunas = {QStringLiteral("D010"), QStringLiteral("D034"), QStringLiteral("D035"),
+                                     QStringLiteral("D036"), QStringLiteral("D004"), QStringLiteral("D045"),
+                                     QStringLiteral("D029")};
+        for (int i = 0; i < colunas.size(); ++i)
+            dividas.DefinirValor(colunas.at(i), divida.Valores.value(i));
+        dividas.DefinirValor(QStringLiteral("ID_NOTIFICACAO_GERADA"), notificacao);
+        dividas.DefinirValor(QStringLiteral("ID_NOTIFICACAO_LOTE_ITEM"), divida.Item);
+        dividas.DefinirValor(QStringLiteral("ID_DIVIDA"), divida.Divida);
+        dividas.DefinirValor(QStringLiteral("MODULO"), divida.Modulo);
+        dividas.DefinirValor(QStringLiteral("ID_LOTE"), lote.Id);
+        dividas.DefinirValor(QStringLiteral("ID_DEVEDOR"), divida.Devedor);
+        dividas.DefinirValor(QStringLiteral("INSCRICAO_ORIGEM"), divida.Inscricao);
+        dividas.Gravar();
+    }
+    dividas.Primeiro();
+
+    TConjuntoDados numeracao(QStringLiteral("TB_Numeracao"));
+    numeracao.AdicionarCampo(NovoCampo(QStringLiteral("SEQ_NUM"), QMetaType::Int, QStringLiteral("SEQ_NUM")));
+    numeracao.AdicionarCampo(NovoCampo(QStringLiteral("SEQ_ANO"), QMetaType::Int, QStringLiteral("SEQ_ANO")));
+    numeracao.CriarDados();
+    numeracao.Adicionar();
+    numeracao.DefinirValor(QStringLiteral("SEQ_NUM"), seqNum);
+    numeracao.DefinirValor(QStringLiteral("SEQ_ANO"), seqAno);
+    numeracao.Gravar();
+    numeracao.Primeiro();
+
+    const QByteArray documento = FRenderizador ? FRenderizador(lote.Modelo, dividas, numeracao)
+                                               : notiflote::RenderizarRelatorio(lote.Modelo, dividas, numeracao);
+    TConsulta gravar(AliasPadrao);
+    gravar.Preparar(QStringLiteral("update KOLT_NOTIFICACOES_GERADAS set DOCUMENTO = :DOCUMENTO where IDNOTIFICACAOGERADA = :ID"));
+    gravar.Vincular(QStringLiteral("DOCUMENTO"), documento);
+    gravar.Vincular(QStringLiteral("ID"), notificacao);
+    gravar.ExecutarUmaLinha();
+    unidade.Confirmar();
+}
+
+void TNotificacaoDividaLote::EncerrarSePuder(const TLoteNotificacao &lote, bool comFiltro, TResultadoGeracao &resultado)
+{
+    const TContagemNotificacoes contagem = Contar(lote.Id);
+    if (contagem.Geradas == 0) {
+        resultado.NenhumaGerada = true;
+        return;
+    }
+    bool encerrar = contagem.Geradas == contagem.Itens || (resultado.Falhas == 0 && !comFiltro);
+    if (!encerrar && !comFiltro)
+        encerrar = Dialogos().Pergunta(TituloLote, QStringLiteral("Deseja encerrar lote mesmo este contendo Erros e/ou "
+                                                                  "Notificações Não Geradas no Processamento?"));
+    if (!encerrar)
+        return;
+    TTransacao unidade(AliasPadrao);
+    ExecutarSQL(AliasPadrao,
+                QStringLiteral("update KOLT_NOTIFICACAO_LOTE set ST_LOTE = case when ST_LOTE = 3 then 3 else 1 end, "
+                               "DT_ENCERRAMENTO = :AGORA where ID_NOTIFICACAO_LOTE = :LOTE"),
+                {{QStringLiteral("AGORA"), ServerNow()}, {QStringLiteral("LOTE"), lote.Id}});
+    unidade.Confirmar();
+    resultado.Encerrado = true;
+}
+
+const QList<TRecusaLote> &TNotificacaoDividaLote::Falhas() const
+{
+    static const QList<TRecusaLote> nenhuma;
+    return FExecucao ? FExecucao->Recusas() : nenhuma;
+}
+
+void TNotificacaoDividaLote::MostrarFalhas() const
+{
+    if (FExecucao)
+        FExecucao->MostrarRecusas(QStringLiteral("Dívidas sem notificação gerada por erro"));
+}
+
+// ---- Printing
+
+QList<int> TNotificacaoDividaLote::Notificacoes(int lote)
+{
+    return InteirosSQL(AliasPadrao,
+                       QStringLiteral("select IDNOTIFICACAOGERADA from KOLT_NOTIFICACOES_GERADAS where LOTE = :LOTE "
+                                      "order by DTGERACAO, IDNOTIFICACAOGERADA"),
+                       {{QStringLiteral("LOTE"), lote}});
+}
+
+void TNotificacaoDividaLote::ImprimirPDF(const QList<int> &notificacoes,
+                                         const std::function<void(const QByteArray &pdf)> &mostrar,
+                                         IControleProgresso *progresso, int segmento)
+{
+    if (notificacoes.isEmpty())
+        throw ERecusa(QStringLiteral("Imprimir Notificações"), QStringLiteral("Não há dívidas para imprimir."));
+    if (progresso)
+        progresso->InitProgress(notificacoes.size(), QStringLiteral("Renderizando Relatório"), false);
+    TConsulta c(AliasPadrao);
+    c.Preparar(QStringLiteral("select DOCUMENTO from KOLT_NOTIFICACOES_GERADAS where IDNOTIFICACAOGERADA = :ID"));
+    for (int inicio = 0; inicio < notificacoes.size(); inicio += segmento) {
+        TMesclaPDF mescla;
+        const int fim = std::min<int>(inicio + segmento, notificacoes.size());
+        for (int i = inicio; i < fim; ++i) {
+            c.Vincular(QStringLiteral("ID"), notificacoes.at(i));
+            c.Executar();
+            if (c.Proximo()) {
+                const QByteArray documento = c.Valor(0).toByteArray();
+                if (!documento.isEmpty())
+                    mescla.Anexar(documento);
+            }
+            if (progresso)
+                progresso->UpdateProgress();
+        }
+        if (mescla.Paginas() > 0)
+            mostrar(mescla.Documento());
+    }
+    if (progresso)
+        progresso->EndProgress();
+}
+
+// ---- Individual notices
+
+bool TNotificacaoDividaLote::NotificarDividas(const QList<int> &dividas,
+                                              const std::function<void(const QByteArray &pdf)> &mostrar,
+                                              IControleProgresso *progresso)
+{
+    const QString titulo = QStringLiteral("Notificação Individual");
+    if (dividas.isEmpty())
+        return false;
+    const QList<TLoteNotificacao> lotes = LotesIndividuais();
+    if (lotes.isEmpty())
+        throw ERecusa(titulo, QStringLiteral("Não há lote de notificação individual criado!\r\nÉ necessário cadastrar um em "
+                                             "Supervisão > Notificações de Dívida"));
+    int escolhido = 0;
+    if (lotes.size() > 1) {
+        QStringList nomes;
+        for (const TLoteNotificacao &lote : lotes)
+            nomes.append(QStringLiteral("%1/%2 - %3").arg(lote.Ano).arg(lote.Numero).arg(lote.Descricao));
+        escolhido = Dialogos().Escolher(titulo, QStringLiteral("Selecione o lote de notificação desejado"), nomes);
+        if (escolhido < 0)
+            throw ERecusa(titulo, QStringLiteral("Lote de notificação individual não selecionado!"));
+    }
+    const TLoteNotificacao &lote = lotes.at(escolhido);
+    QStringList ids;
+    for (int divida : dividas)
+        ids.append(QString::number(divida));
+    const QString dividasSQL = AgruparListaComOR(ids, QStringLiteral("ID_DIVIDA"));
+
+    // Debts notified in this batch before are notified again only when
+    // the clerk says so; their earlier items go.
+    const QList<int> notificadas = InteirosSQL(
+        AliasPadrao,
+        QStringLiteral("select distinct ID_DIVIDA from KOLT_NOTIFICACAO_LOTE_ITEM where ID_LOTE = :LOTE and ST_LOTE_ITEM = 1 "
+                       "and (")
+            + dividasSQL + QLatin1Char(')'),
+        {{QStringLiteral("LOTE"), lote.Id}});
+    if (!notificadas.isEmpty()) {
+        const QString texto = (dividas.size() == 1 ? QStringLiteral("A dívida já tem notificação gerada no lote selecionado!")
+                                                   : QStringLiteral("Há dívidas no filtro que já tiveram notificação gerada "
+                                                                    "no lote selecionado!"))
+                              + QStringLiteral("\r\nDeseja continuar e gerar novamente notificação para essas dívidas?");
+        if (!Dialogos().Pergunta(QStringLiteral("Regerar Notificação"), texto))
+            return false;
+    }
+    {
+        TTransacao unidade(AliasPadrao);
+        ExecutarSQL(AliasPadrao,
+                    QStringLiteral("update KOLT_NOTIFICACAO_LOTE_ITEM set ST_LOTE_ITEM = 0 where ID_LOTE = :LOTE and (")
+                        + dividasSQL + QLatin1Char(')'),
+                    {{QStringLiteral("LOTE"), lote.Id}});
+        unidade.Confirmar();
+    }
+    AdicionarDividas(lote.Id, QString(), dividas, 0);
+    const TResultadoGeracao resultado = Gerar(lote.Id, false, QString(), 0, progresso);
+    if (resultado.Interrompido)
+        return false;
+    const QList<int> notificacoes = InteirosSQL(
+        AliasPadrao,
+        QStringLiteral("select distinct ID_NOTIFICACAO_GERADA from KOLT_NOTIFICACAO_LOTE_ITEM where ID_LOTE = :LOTE and "
+                       "ST_LOTE_ITEM = 1 and (")
+            + dividasSQL + QLatin1Char(')'),
+        {{QStringLiteral("LOTE"), lote.Id}});
+    if (!notificacoes.isEmpty())
+        ImprimirPDF(notificacoes, mostrar, nullptr);
+    return true;
+}

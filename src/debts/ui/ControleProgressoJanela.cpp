@@ -1,0 +1,52 @@
+#include "ControleProgressoJanela.h"
+
+#include "Progresso.h"
+
+#include <QString>
+
+#include <utility>
+
+TControleProgressoJanela::TControleProgressoJanela(QWidget *dono, QString titulo)
+    : FDono(dono)
+    , FTitulo(std::move(titulo))
+{
+}
+
+TControleProgressoJanela::~TControleProgressoJanela()
+{
+    EndProgress();
+}
+
+void TControleProgressoJanela::InitProgress(int maximo, const QString &texto, bool)
+{
+    if (!FJanela)
+        FJanela = new TProgresso(FDono);
+    FJanela->Texto(FTitulo, texto);
+    FJanela->Maximo(maximo);
+}
+
+void TControleProgressoJanela::UpdateProgress(const QString &)
+{
+    if (FJanela)
+        FJanela->Atualiza(1);
+}
+
+void TControleProgressoJanela::EndProgress()
+{
+    if (!FJanela)
+        return;
+    FJanela->Finaliza();
+    FJanela->deleteLater();
+    FJanela = nullptr;
+}
+
+bool TControleProgressoJanela::ParadaSolicitada() const
+{
+    return FJanela && !FJanela->Rodando();
+}
+
+void TControleProgressoJanela::Retomar()
+{
+    if (FJanela)
+        FJanela->Continua();
+}

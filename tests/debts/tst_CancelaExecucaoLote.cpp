@@ -1,0 +1,290 @@
+#include "Banco.h"
+#include "BancoSQL.h"
+#include "BancoTeste.h"
+#include "CancelaExecucaoLote.h"
+#include "ControleProgresso.h"
+#include "DadosTeste.h"
+#include "DialogosTeste.h"
+#include "Excecoes.h"
+#include "Fabricas.h"
+#include "Info.h"
+#include "ParadaComPergunta.h"
+#include "ProcessoOcorrencia.h"
+
+#include <gtest/gtest.h>
+
+#include <QDate>
+#include <QDateTime>
+#include <QList>
+#include <QString>
+
+namespace {
+
+class TProcessoExecucaoRoteiro : public IJanelaProcesso
+{
+public:
+    bool aceitar = true;
+    QList<int> assuntos;
+
+    TProcessoExecucaoRoteiro()
+    {
+        TFabrica<IJanelaProcesso>::Registrar([this] { return std::make_unique<TJanelaProcessoDe>(*this); });
+    }
+    ~TProcessoExecucaoRoteiro() override { TFabrica<IJanelaProcesso>::Remover(); }
+
+    TRespostaProcesso Mostrar(const TPedidoProcesso &pedido) override
+    {
+        assuntos.append(pedido.Assunto);
+        TRespostaProcesso resposta;
+        resposta.Aceito = aceitar;
+        resposta.Numero = QStringLiteral("55");
+        resposta.Ano = QStringLiteral("2026");
+        resposta.Data = QDateTime(QDate(2026, 3, 2), QTime(10, 0));
+        return resposta;
+    }
+};
+
+// A bar whose clerk asks to stop once the given number of items is done.
+class TBarraQueParaLote : public IControleProgresso
+{
+public:
+    explicit TBarraQueParaLote(int pararApos) : FPararApos(pararApos) {}
+    void InitProgress(int, const QString &, bool) override { FFeitos = 0; }
+    void UpdateProgress(const QString &) override { ++FFeitos; }
+    void EndProgress() override {}
+    bool ParadaSolicitada() const override { return FPedido && FFeitos >= FPararApos; }
+    void Retomar() { FPedido = false; }
+
+private:
+    int FPararApos;
+    int FFeitos = 0;
+    bool FPedido = true;
+};
+
+class CancelaExecucaoLote : public TesteBancoDividas
+{
+protected:
+    void SetUp() override
+    {
+        TesteBancoDividas::SetUp();
+        FInfo = Info;
+        Info.Modulo = QStringLiteral("KOLT");
+        Info.Codigo_Usuario = 31;
+        Banco().Executar(QStringLiteral("delete from UVE_PARAMETROS where MODULO = 'KOLT' and PARAMETRO = 'PROC_DAT'"));
+    }
+    void TearDown() override
+    {
+        Info = FInfo;
+        TesteBancoDividas::TearDown();
+    }
+
+    int Execucao(int status = 0, int lote = 0)
+    {
+        const int id = TDadosTeste(AliasPadrao).Execucao(status, QStringLiteral("P-%1").arg(++FNumero), 2024);
+        if (lote > 0)
+            Banco().Executar(QStringLiteral("update KOLT_EXECUCAO set ID_LOTE = %1 where ID_EXECUCAO = %2").arg(lote).arg(id));
+        return id;
+    }
+    int Divida(int execucao, int status = 0)
+    {
+        TDividaTeste divida;
+        divida.Ano = QStringLiteral("2021");
+        divida.Inscricao = QStringLiteral("EXEC-%1").arg(++FNumero);
+        divida.Status = status;
+        divida.Ajuizamento = QStringLiteral("S");
+        divida.Execucao = execucao;
+        return TDadosTeste(AliasPadrao).Divida(divida, 80.0);
+    }
+    void InscricaoLote(int lote, int divida)
+    {
+        Banco().Executar(QStringLiteral("insert into ZEQ_LOTE_INSCRICOES (ID_LOTE_ITENS, ID_LOTE, MODULO, ID_DIVIDA) "
+                                        "values (%1, %2, 'KOLT', %3)")
+                             .arg(900000 + (++FNumero))
+                             .arg(lote)
+                             .arg(divida));
+    }
+
+    int Inteiro(const QString &sql) { return Banco().Valor(sql).toInt(); }
+    QString Texto(const QString &sql) { return Banco().Valor(sql).toString().trimmed(); }
+    int StatusExecucao(int id)
+    {
+        return Inteiro(QStringLiteral("select STATUS from KOLT_EXECUCAO where ID_EXECUCAO = %1").arg(id));
+    }
+    int Ocorrencias(int origem, int motivo)
+    {
+        return Inteiro(QStringLiteral("select count(*) from UVE_OCORRENCIAS where REF_ORIGEM = %1 and MOTIVO = %2")
+                           .arg(origem)
+                           .arg(motivo));
+    }
+    QList<int> Listados(const QString &indevidos = QString())
+    {
+        QList<int> ids;
+        TConsulta consulta(AliasPadrao);
+        consulta.Preparar(TCancelaExecucaoLote::SqlListagem(QString(), QString(), indevidos));
+        consulta.Executar();
+        while (consulta.Proximo())
+            ids.append(consulta.Valor(0).toInt());
+        return ids;
+    }
+
+    TDialogosTeste dialogos;
+    TProcessoExecucaoRoteiro processo;
+    TInfo FInfo;
+    int FNumero = 0;
+};
+
+// Only processes open or being filed are listed, and with the check box
+// only those holding a debt no longer open.
+TEST_P(CancelaExecucaoLote, ListagemSoProcessosAbertosOuEmAjuizamento)
+{
+    QList<int> porStatus;
+    for (int status = 0; status <= 6; ++status) {
+        porStatus.append(Execucao(status));
+        Divida(porStatus.last());
+    }
+    const int comPaga = Execucao(0);
+    Divida(comPaga, 3);
+    const QList<int> listados = Listados();
+    for (int status = 0; status <= 6; ++status)
+        EXPECT_EQ(listados.contains(porStatus.at(status)), status == 0 || status == 2) << status;
+    const QList<int> indevidos = Listados(TCancelaExecucaoLote::CondicaoIndevidos());
+    EXPECT_TRUE(indevidos.contains(comPaga));
+    EXPECT_FALSE(indevidos.contains(porStatus.at(0)));
+}
+
+// The debts of the process: the open one cancelled at stage 'S', those in
+// agreement or paid keep their status at stage 'N'; all get a cancellation
+// date; the process is cancelled by hand with its occurrence.
+TEST_P(CancelaExecucaoLote, CancelarDebitosDoProcesso)
+{
+    const int id = Execucao();
+    const int aberta = Divida(id, 0);
+    const int emAcordo = Divida(id, 1);
+    const int paga = Divida(id, 3);
+    TCancelaExecucaoLote lote(TCancelaExecucaoLote::TForma::Debitos);
+    const TResultadoCancelaExecucao resultado = lote.Processar({id}, nullptr);
+    EXPECT_EQ(resultado.Concluidos, 1);
+    EXPECT_EQ(processo.assuntos, QList<int>{132});
+    struct TEsperado {
+        int divida, status;
+        QString estagio;
+    };
+    for (const TEsperado &e : {TEsperado{aberta, 4, QStringLiteral("S")}, TEsperado{emAcordo, 1, QStringLiteral("N")},
+                               TEsperado{paga, 3, QStringLiteral("N")}}) {
+        EXPECT_EQ(Inteiro(QStringLiteral("select D029 from KOLT_LDIVIDA where D000 = %1").arg(e.divida)), e.status);
+        EXPECT_EQ(Texto(QStringLiteral("select D016 from KOLT_LDIVIDA where D000 = %1").arg(e.divida)), e.estagio);
+        EXPECT_FALSE(Banco().Valor(QStringLiteral("select D039 from KOLT_LDIVIDA where D000 = %1").arg(e.divida)).isNull());
+    }
+    EXPECT_EQ(StatusExecucao(id), 4);
+    EXPECT_EQ(Inteiro(QStringLiteral("select CANCELAMENTO_MANUAL from KOLT_EXECUCAO where ID_EXECUCAO = %1").arg(id)), 1);
+    EXPECT_EQ(Ocorrencias(id, 132), 1);
+}
+
+// The process is cancelled and its debts leave it, a history row each;
+// only its own rows of the inscription batch go.
+TEST_P(CancelaExecucaoLote, CancelarProcessoLiberaAsDividas)
+{
+    const int loteInscricao = 4711;
+    const int id = Execucao(2, loteInscricao);
+    const int outra = Execucao(0, loteInscricao);
+    const int a = Divida(id);
+    const int b = Divida(id, 1);
+    const int daOutra = Divida(outra);
+    for (int divida : {a, b, daOutra})
+        InscricaoLote(loteInscricao, divida);
+
+    TCancelaExecucaoLote lote(TCancelaExecucaoLote::TForma::Processos);
+    const TResultadoCancelaExecucao resultado = lote.Processar({id}, nullptr);
+    EXPECT_EQ(resultado.Concluidos, 1);
+    EXPECT_EQ(resultado.Erros, 0);
+    for (int divida : {a, b}) {
+        EXPECT_EQ(Inteiro(QStringLiteral("select count(*) from KOLT_LDIVIDA where D000 = %1 and ID_EXECUCAO is null "
+                                         "and D016 = 'N'")
+                              .arg(divida)),
+                  1);
+        EXPECT_EQ(Inteiro(QStringLiteral("select count(*) from KOLT_EXECUCAO_HISTORICO where ID_EXECUCAO = %1 and "
+                                         "ID_DIVIDA = %2 and PR_EXECUCAO is not null")
+                              .arg(id)
+                              .arg(divida)),
+                  1);
+        EXPECT_GT(Inteiro(QStringLiteral("select count(*) from KOLT_LDIVIDA_M where CAMPO_CHAVE = %1 and "
+                                         "CAMPO = 'ID_EXECUCAO'")
+                              .arg(divida)),
+                  0);
+    }
+    EXPECT_EQ(Inteiro(QStringLiteral("select count(*) from ZEQ_LOTE_INSCRICOES where ID_LOTE = %1").arg(loteInscricao)), 1);
+    EXPECT_EQ(Inteiro(QStringLiteral("select ID_DIVIDA from ZEQ_LOTE_INSCRICOES where ID_LOTE = %1").arg(loteInscricao)),
+              daOutra);
+    EXPECT_EQ(StatusExecucao(id), 4);
+    EXPECT_EQ(Ocorrencias(id, 130), 1);
+    EXPECT_EQ(Inteiro(QStringLiteral("select ID_EXECUCAO from KOLT_LDIVIDA where D000 = %1").arg(daOutra)), outra);
+}
+
+// A process whose occurrence fails is undone whole and counted; those
+// before and after it are done.
+TEST_P(CancelaExecucaoLote, FalhaDeUmProcessoDesfazSoEle)
+{
+    for (TCancelaExecucaoLote::TForma forma : {TCancelaExecucaoLote::TForma::Processos, TCancelaExecucaoLote::TForma::Debitos}) {
+        TCancelaExecucaoLote lote(forma);
+        const int primeiro = Execucao();
+        const int falha = Execucao();
+        const int ultimo = Execucao();
+        QList<int> dividas;
+        for (int id : {primeiro, falha, ultimo})
+            dividas.append(Divida(id));
+        Banco().Executar(QStringLiteral("alter table UVE_OCORRENCIAS add constraint TESTE_RECUSA check "
+                                        "(not (REF_ORIGEM = %1 and MOTIVO = %2))")
+                             .arg(falha)
+                             .arg(lote.Motivo()));
+        const TResultadoCancelaExecucao resultado = lote.Processar({primeiro, falha, ultimo}, nullptr);
+        Banco().Executar(QStringLiteral("alter table UVE_OCORRENCIAS drop constraint TESTE_RECUSA"));
+        EXPECT_EQ(resultado.Concluidos, 2);
+        EXPECT_EQ(resultado.Erros, 1);
+        EXPECT_EQ(StatusExecucao(primeiro), 4);
+        EXPECT_EQ(StatusExecucao(ultimo), 4);
+        EXPECT_EQ(StatusExecucao(falha), 0);
+        EXPECT_EQ(Inteiro(QStringLiteral("select count(*) from KOLT_LDIVIDA where D000 = %1 and ID_EXECUCAO = %2 and "
+                                         "D029 = 0 and D016 = 'S' and D039 is null")
+                              .arg(dividas.at(1))
+                              .arg(falha)),
+                  1);
+        EXPECT_EQ(Inteiro(QStringLiteral("select count(*) from KOLT_EXECUCAO_HISTORICO where ID_EXECUCAO = %1").arg(falha)), 0);
+    }
+}
+
+// A stop asks the window's question once the process in hand is done: No
+// goes on to the end, Yes ends the run keeping what was done.
+TEST_P(CancelaExecucaoLote, ParadaPerguntaAntesDeEncerrar)
+{
+    for (bool parar : {false, true}) {
+        const QList<int> ids = {Execucao(), Execucao(), Execucao()};
+        for (int id : ids)
+            Divida(id);
+        TBarraQueParaLote barra(1);
+        TCancelaExecucaoLote lote(TCancelaExecucaoLote::TForma::Processos);
+        TParadaComPergunta pergunta(&barra, QStringLiteral("Aviso"), lote.PerguntaParada(), [&] { barra.Retomar(); });
+        dialogos.perguntas.clear();
+        dialogos.respostas.enqueue(parar);
+        const TResultadoCancelaExecucao resultado = lote.Processar(ids, &pergunta);
+        EXPECT_EQ(dialogos.perguntas, QList<QString>{QStringLiteral("Deseja Cancelar o Processo de Execução?")});
+        EXPECT_EQ(resultado.Interrompido, parar);
+        EXPECT_EQ(resultado.Concluidos, parar ? 1 : 3);
+        EXPECT_EQ(resultado.Erros, 0);
+        EXPECT_EQ(StatusExecucao(ids.at(1)), parar ? 0 : 4);
+    }
+}
+
+// The mandatory process left unconfirmed stops before any process.
+TEST_P(CancelaExecucaoLote, ProcessoObrigatorioNaoInformado)
+{
+    processo.aceitar = false;
+    const int id = Execucao();
+    Divida(id);
+    TCancelaExecucaoLote lote(TCancelaExecucaoLote::TForma::Debitos);
+    EXPECT_THROW(lote.Processar({id}, nullptr), ERecusa);
+    EXPECT_EQ(StatusExecucao(id), 0);
+}
+
+} // namespace
+
+INSTANTIATE_TEST_SUITE_P(Servidores, CancelaExecucaoLote, testing::ValuesIn(ServidoresDeTeste()), NomeServidorTeste);

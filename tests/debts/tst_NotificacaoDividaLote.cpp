@@ -1,0 +1,308 @@
+#include "Banco.h"
+#include "BancoSQL.h"
+#include "BancoTeste.h"
+#include "ConjuntoDados.h"
+#include "DadosTeste.h"
+#include "DialogosTeste.h"
+#include "Excecoes.h"
+#include "Info.h"
+#include "LayoutDocumento.h"
+#include "MesclaPDF.h"
+#include "NotificacaoDividaLote.h"
+#include "RelToPDF.h"
+
+#include <gtest/gtest.h>
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+namespace {
+
+class NotificacaoDividaLote : public TesteBancoDividas
+{
+protected:
+    void SetUp() override
+    {
+        TesteBancoDividas::SetUp();
+        FInfo = Info;
+        Info.Modulo = QStringLiteral("KOLT");
+        Info.Codigo_Usuario = 31;
+    }
+    void TearDown() override
+    {
+        Info = FInfo;
+        TesteBancoDividas::TearDown();
+    }
+
+    // A notice layout of one detail band showing the debt.
+    int Layout()
+    {
+        TLayoutDocumento layout;
+        TBandaLayout &detalhe = layout.AdicionarBanda(TTipoBanda::Detalhe, QStringLiteral("Detalhe"), 10);
+        TComponenteLayout campo;
+        campo.Tipo = TTipoComponente::Campo;
+        campo.Caixa = QRectF(0, 0, 90, 6);
+        campo.Campo = QStringLiteral("D000");
+        detalhe.Componentes.append(campo);
+        const int id = Inteiro(QStringLiteral("select coalesce(max(REFERENCIAL), 0) + 1 from UVE_RELATORIOS_ESPECIFICOS"));
+        TConsulta c(AliasPadrao);
+        c.Preparar(QStringLiteral("insert into UVE_RELATORIOS_ESPECIFICOS (REFERENCIAL, MODULO, TIPO, DESCRICAO, RELATORIO, "
+                                  "ST_RELATORIO) values (:ID, 'KOLT', 11, 'Notificação', :RELATORIO, 1)"));
+        c.Vincular(QStringLiteral("ID"), id);
+        c.Vincular(QStringLiteral("RELATORIO"), layout.Gravar());
+        c.Executar();
+        return id;
+    }
+    TLoteNotificacao Lote(int grupo, int seqNum = 0)
+    {
+        TLoteNotificacao lote = TNotificacaoDividaLote::NovoLote();
+        lote.Descricao = QStringLiteral("Lote de teste");
+        lote.Grupo = grupo;
+        lote.Modelo = Layout();
+        if (seqNum > 0)
+            lote.SeqNum = seqNum;
+        TNotificacaoDividaLote::SalvarLote(lote);
+        return lote;
+    }
+    int Divida(int devedor, const QString &inscricao)
+    {
+        TDividaTeste divida;
+        divida.Ano = QStringLiteral("2023");
+        divida.Devedor = devedor;
+        divida.Inscricao = inscricao;
+        return TDadosTeste(AliasPadrao).Divida(divida, 50.0);
+    }
+    QString Entre(const QList<int> &dividas)
+    {
+        QStringList ids;
+        for (int d : dividas)
+            ids.append(QString::number(d));
+        return QStringLiteral("A.D000 in (") + ids.join(QLatin1Char(',')) + QLatin1Char(')');
+    }
+    int Inteiro(const QString &sql) { return Banco().Valor(sql).toInt(); }
+    int Notificacoes(int lote)
+    {
+        return Inteiro(QStringLiteral("select count(*) from KOLT_NOTIFICACOES_GERADAS where LOTE = %1").arg(lote));
+    }
+    int Detalhes(int lote)
+    {
+        return Inteiro(QStringLiteral("select count(*) from KOLT_NOTIFICACOES_DETALHE X join KOLT_NOTIFICACOES_GERADAS N "
+                                      "on N.IDNOTIFICACAOGERADA = X.ID_NOTIFICACAO where N.LOTE = %1")
+                           .arg(lote));
+    }
+    int StatusItem(int lote, int divida)
+    {
+        return Inteiro(QStringLiteral("select ST_LOTE_ITEM from KOLT_NOTIFICACAO_LOTE_ITEM where ID_LOTE = %1 and "
+                                      "ID_DIVIDA = %2")
+                           .arg(lote)
+                           .arg(divida));
+    }
+
+    TDialogosTeste dialogos;
+    TInfo FInfo;
+};
+
+// The settings refuse all their missing fields in one message.
+TEST_P(NotificacaoDividaLote, ConfiguracaoRecusaOsCamposFaltantesJuntos)
+{
+    TLoteNotificacao lote = TNotificacaoDividaLote::NovoLote();
+    lote.Grupo = -1;
+    try {
+        TNotificacaoDividaLote::SalvarLote(lote);
+        ADD_FAILURE() << "sem recusa";
+    } catch (const ERecusa &recusa) {
+        EXPECT_EQ(recusa.Titulo(), QStringLiteral("Validar Preenchimento"));
+        EXPECT_EQ(recusa.Mensagem(), QStringLiteral("Forma de agrupamento de dividas não preenchido\nDescrição do lote não "
+                                                    "preenchida\nModelo de Notificação não preenchido"));
+    }
+    EXPECT_EQ(lote.Id, 0);
+    const TLoteNotificacao salvo = Lote(2);
+    EXPECT_GT(salvo.Id, 0);
+    EXPECT_EQ(salvo.Etapa, 1);
+    EXPECT_EQ(TNotificacaoDividaLote::LerLote(salvo.Id).Descricao, QStringLiteral("Lote de teste"));
+}
+
+// Grouping by debtor: one notice per debtor, numbered upward from the
+// batch's first number, one detail row per debt, the PDF stored, no guide.
+// Adding a debt twice keeps one item; a debt cancelled meanwhile is left
+// out; a second run without reprocessing does nothing, with it the notices
+// are replaced keeping their numbers; going back deletes them.
+TEST_P(NotificacaoDividaLote, GeracaoPorDevedorRetomadaEVoltaDeEtapa)
+{
+    TDadosTeste dados(AliasPadrao);
+    const int ana = dados.Pessoa(QStringLiteral("ANA NOTIFICADA"));
+    const int beto = dados.Pessoa(QStringLiteral("BETO NOTIFICADO"));
+    const int a1 = Divida(ana, QStringLiteral("NOT-1"));
+    const int a2 = Divida(ana, QStringLiteral("NOT-2"));
+    const int b1 = Divida(beto, QStringLiteral("NOT-3"));
+    const int cancelada = Divida(beto, QStringLiteral("NOT-4"));
+    const TLoteNotificacao lote = Lote(1, 7000);
+
+    EXPECT_EQ(TNotificacaoDividaLote::AdicionarDividas(lote.Id, Entre({a1, a2, b1, cancelada}), {}, 0), 4);
+    EXPECT_EQ(TNotificacaoDividaLote::AdicionarDividas(lote.Id, Entre({a1}), {}, 0), 0);
+    EXPECT_EQ(TNotificacaoDividaLote::AdicionarDividas(lote.Id, QString(), {a1, b1}, 0), 0);
+    Banco().Executar(QStringLiteral("update KOLT_LDIVIDA set D029 = 4 where D000 = %1").arg(cancelada));
+    TNotificacaoDividaLote::PassarEtapa(lote.Id);
+
+    const TContagemNotificacoes antes = TNotificacaoDividaLote::Contar(lote.Id);
+    EXPECT_EQ(antes.Itens, 3);
+    EXPECT_EQ(antes.Total, 2);
+    EXPECT_EQ(antes.Aguardando, 2);
+
+    TNotificacaoDividaLote geracao;
+    const TResultadoGeracao resultado = geracao.Gerar(lote.Id, false, QString(), 0, nullptr);
+    EXPECT_EQ(resultado.Geradas, 2);
+    EXPECT_EQ(resultado.Falhas, 0);
+    EXPECT_TRUE(resultado.Encerrado);
+    EXPECT_EQ(TNotificacaoDividaLote::LerLote(lote.Id).Status, 1);
+    EXPECT_EQ(Notificacoes(lote.Id), 2);
+    EXPECT_EQ(Detalhes(lote.Id), 3);
+    EXPECT_EQ(StatusItem(lote.Id, cancelada), 0);
+    const int daAna = Inteiro(QStringLiteral("select ID_NOTIFICACAO_GERADA from KOLT_NOTIFICACAO_LOTE_ITEM where ID_DIVIDA = %1")
+                                  .arg(a1));
+    EXPECT_EQ(daAna, Inteiro(QStringLiteral("select ID_NOTIFICACAO_GERADA from KOLT_NOTIFICACAO_LOTE_ITEM where ID_DIVIDA = %1")
+                                 .arg(a2)));
+    EXPECT_EQ(Inteiro(QStringLiteral("select DIVIDA from KOLT_NOTIFICACOES_GERADAS where IDNOTIFICACAOGERADA = %1").arg(daAna)), a1);
+    EXPECT_EQ(Inteiro(QStringLiteral("select min(SEQ_NUM) from KOLT_NOTIFICACOES_GERADAS where LOTE = %1").arg(lote.Id)), 7000);
+    EXPECT_EQ(Inteiro(QStringLiteral("select max(SEQ_NUM) from KOLT_NOTIFICACOES_GERADAS where LOTE = %1").arg(lote.Id)), 7001);
+    EXPECT_EQ(Inteiro(QStringLiteral("select count(*) from KOLT_NOTIFICACOES_GERADAS where LOTE = %1 and ID_GUIA_QUITACAO is "
+                                     "null and ID_MODELO_GUIA is null and GUIA_QUITACAO is null")
+                          .arg(lote.Id)),
+              2);
+    TConsulta documento(AliasPadrao);
+    documento.Preparar(QStringLiteral("select DOCUMENTO from KOLT_NOTIFICACOES_GERADAS where IDNOTIFICACAOGERADA = :ID"));
+    documento.Vincular(QStringLiteral("ID"), daAna);
+    documento.Executar();
+    ASSERT_TRUE(documento.Proximo());
+    EXPECT_GE(ContarPaginasPDF(documento.Valor(0).toByteArray()), 1);
+
+    // Nothing waits: a second run generates nothing; reprocessing replaces
+    // both notices under their numbers.
+    EXPECT_EQ(geracao.Gerar(lote.Id, false, QString(), 0, nullptr).Geradas, 0);
+    EXPECT_EQ(geracao.Gerar(lote.Id, true, QString(), 0, nullptr).Geradas, 2);
+    EXPECT_EQ(Notificacoes(lote.Id), 2);
+    EXPECT_EQ(Detalhes(lote.Id), 3);
+    EXPECT_EQ(Inteiro(QStringLiteral("select min(SEQ_NUM) from KOLT_NOTIFICACOES_GERADAS where LOTE = %1").arg(lote.Id)), 7000);
+
+    // Back from generation: the notices and their details go, the items wait.
+    TNotificacaoDividaLote::VoltarEtapa(lote.Id);
+    EXPECT_EQ(Notificacoes(lote.Id), 0);
+    EXPECT_EQ(Detalhes(lote.Id), 0);
+    EXPECT_EQ(StatusItem(lote.Id, a1), 0);
+    EXPECT_EQ(TNotificacaoDividaLote::LerLote(lote.Id).Etapa, 1);
+}
+
+// A group whose document fails leaves nothing of itself but the failure
+// mark on its items; the other groups are done and the batch stays open.
+TEST_P(NotificacaoDividaLote, GrupoQueFalhaNaoDeixaNadaDeSi)
+{
+    TDadosTeste dados(AliasPadrao);
+    const int primeira = Divida(dados.Pessoa(QStringLiteral("CARLA")), QStringLiteral("NOTF-1"));
+    const int ultima = Divida(dados.Pessoa(QStringLiteral("DARIO")), QStringLiteral("NOTF-2"));
+    const TLoteNotificacao lote = Lote(0);
+    TNotificacaoDividaLote::AdicionarDividas(lote.Id, Entre({primeira, ultima}), {}, 0);
+    TNotificacaoDividaLote geracao;
+    geracao.DefinirRenderizador([&](int, TConjuntoDados &dividas, TConjuntoDados &) {
+        if (dividas.Valor(QStringLiteral("D000")).toInt() == ultima)
+            throw EKoltErro(QStringLiteral("Falha ao renderizar"));
+        return QByteArray("%PDF-teste");
+    });
+    dialogos.respostas.enqueue(false);   // do not close the batch with errors
+    const TResultadoGeracao resultado = geracao.Gerar(lote.Id, false, QString(), 0, nullptr);
+    EXPECT_EQ(resultado.Geradas, 1);
+    EXPECT_EQ(resultado.Falhas, 1);
+    EXPECT_FALSE(resultado.Encerrado);
+    EXPECT_EQ(dialogos.perguntas.size(), 1);
+    EXPECT_EQ(Notificacoes(lote.Id), 1);
+    EXPECT_EQ(Detalhes(lote.Id), 1);
+    EXPECT_EQ(StatusItem(lote.Id, primeira), 1);
+    EXPECT_EQ(StatusItem(lote.Id, ultima), 4);
+    EXPECT_EQ(Inteiro(QStringLiteral("select count(*) from KOLT_NOTIFICACOES_DETALHE where ID_DIVIDA = %1").arg(ultima)), 0);
+    ASSERT_EQ(geracao.Falhas().size(), 1);
+    EXPECT_EQ(geracao.Falhas().first().Item, QString::number(ultima));
+    EXPECT_EQ(TNotificacaoDividaLote::LerLote(lote.Id).Status, 0);
+}
+
+// Printing shows one merged document per segment, whose pages are the
+// stored documents (at a small scale: 25 notices in segments of 10 stand
+// for 2500 in segments of 1000).
+TEST_P(NotificacaoDividaLote, ImpressaoEmSegmentos)
+{
+    const TLoteNotificacao lote = Lote(0);
+    TConjuntoDados vazio(QStringLiteral("TB_Dados"));
+    vazio.AdicionarCampo(NovoCampo(QStringLiteral("D000"), QMetaType::Int, QStringLiteral("D000")));
+    vazio.CriarDados();
+    vazio.Adicionar();
+    vazio.DefinirValor(QStringLiteral("D000"), 1);
+    vazio.Gravar();
+    QByteArray pdf;
+    RelToPDF(lote.Modelo, vazio, pdf);
+    ASSERT_EQ(ContarPaginasPDF(pdf), 1);
+    {
+        TTransacao unidade(AliasPadrao);
+        TConsulta c(AliasPadrao);
+        c.Preparar(QStringLiteral("insert into KOLT_NOTIFICACOES_GERADAS (IDNOTIFICACAOGERADA, LOTE, DTGERACAO, DOCUMENTO) "
+                                  "values (:ID, :LOTE, :DATA, :DOCUMENTO)"));
+        for (int i = 1; i <= 25; ++i) {
+            c.Vincular(QStringLiteral("ID"), 900000 + i);
+            c.Vincular(QStringLiteral("LOTE"), lote.Id);
+            c.Vincular(QStringLiteral("DATA"), QDateTime(QDate(2026, 1, 1), QTime(0, 0)).addSecs(i));
+            c.Vincular(QStringLiteral("DOCUMENTO"), pdf);
+            c.Executar();
+        }
+        unidade.Confirmar();
+    }
+    const QList<int> notificacoes = TNotificacaoDividaLote::Notificacoes(lote.Id);
+    ASSERT_EQ(notificacoes.size(), 25);
+    QList<int> paginas;
+    TNotificacaoDividaLote::ImprimirPDF(
+        notificacoes, [&](const QByteArray &documento) { paginas.append(ContarPaginasPDF(documento)); }, nullptr, 10);
+    EXPECT_EQ(paginas, (QList<int>{10, 10, 5}));
+    EXPECT_EQ(TNotificacaoDividaLote::Segmento, 1000);
+    EXPECT_THROW(TNotificacaoDividaLote::ImprimirPDF({}, [](const QByteArray &) {}, nullptr), ERecusa);
+}
+
+// Individual notices: without an individual batch the clerk is told where
+// to make one; with it the debts are notified and printed at once, and a
+// second time only when the clerk says so.
+TEST_P(NotificacaoDividaLote, NotificacaoIndividual)
+{
+    const int divida = Divida(TDadosTeste(AliasPadrao).Pessoa(QStringLiteral("FABIO")), QStringLiteral("NOTI-1"));
+    TNotificacaoDividaLote notificacao;
+    QList<int> paginas;
+    const auto mostrar = [&](const QByteArray &pdf) { paginas.append(ContarPaginasPDF(pdf)); };
+    try {
+        notificacao.NotificarDividas({divida}, mostrar, nullptr);
+        ADD_FAILURE() << "sem recusa";
+    } catch (const ERecusa &recusa) {
+        EXPECT_EQ(recusa.Mensagem(), QStringLiteral("Não há lote de notificação individual criado!\r\nÉ necessário "
+                                                    "cadastrar um em Supervisão > Notificações de Dívida"));
+    }
+    TLoteNotificacao lote = TNotificacaoDividaLote::NovoLote();
+    lote.Descricao = QStringLiteral("Individual");
+    lote.Grupo = 0;
+    lote.Modelo = Layout();
+    lote.Individual = true;
+    TNotificacaoDividaLote::SalvarLote(lote);
+    EXPECT_EQ(lote.Status, 3);
+    EXPECT_EQ(lote.Etapa, 3);
+
+    EXPECT_TRUE(notificacao.NotificarDividas({divida}, mostrar, nullptr));
+    EXPECT_EQ(paginas, QList<int>{1});
+    EXPECT_EQ(Notificacoes(lote.Id), 1);
+    EXPECT_EQ(TNotificacaoDividaLote::LerLote(lote.Id).Status, 3);
+
+    dialogos.respostas.enqueue(false);
+    EXPECT_FALSE(notificacao.NotificarDividas({divida}, mostrar, nullptr));
+    EXPECT_EQ(dialogos.perguntas.last(), QStringLiteral("A dívida já tem notificação gerada no lote selecionado!\r\n"
+                                                         "Deseja continuar e gerar novamente notificação para essas dívidas?"));
+    dialogos.respostas.enqueue(true);
+    EXPECT_TRUE(notificacao.NotificarDividas({divida}, mostrar, nullptr));
+    EXPECT_EQ(paginas.size(), 2);
+    EXPECT_EQ(Notificacoes(lote.Id), 1);
+}
+
+} // namespace
+
+INSTANTIATE_TEST_SUITE_P(Servidores, NotificacaoDividaLote, testing::ValuesIn(ServidoresDeTeste()), NomeServidorTeste);
