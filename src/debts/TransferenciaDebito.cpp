@@ -12,6 +12,7 @@
 #include "ServicosDicionario.h"
 #include "TabelasModulo.h"
 
+#include <QHash>
 #include <QVariant>
 
 namespace transf_debito {
@@ -251,4 +252,32 @@ bool TTransferenciaDebito::Transferir(TTipoTransferencia tipo, const TInfoDevedo
     }
     transacao.Confirmar();
     return true;
+}
+
+QList<TLinhaTransferencia> ConsultarTransferencias(int identificador, bool execucao)
+{
+    const QString dividas = execucao ? QStringLiteral("select D000 from KOLT_LDIVIDA where ID_EXECUCAO = :CHAVE")
+                                     : QStringLiteral("select D000 from KOLT_LDIVIDA where D000 = :CHAVE");
+    TConsulta c(AliasPadrao);
+    c.Preparar(QStringLiteral("select m.DATA, m.CONTEUDO_MODIFICADO, u.NOME_COMPLETO, m.VALOR_ATUAL "
+                              "from KOLT_LDIVIDA_M m left join UVE_USUARIOS u on u.CODIGO_USUARIO = m.USUARIO "
+                              "where m.CAMPO = 'D011' and m.CAMPO_CHAVE in (%1) order by m.DATA, m.CAMPO_CHAVE")
+                   .arg(dividas));
+    c.Vincular(QStringLiteral("CHAVE"), identificador);
+    c.Executar();
+    // The ids are kept as texts; a text that is no number names nobody.
+    QHash<int, QString> nomes;
+    const auto nome = [&nomes](const QVariant &texto) {
+        bool numero = false;
+        const int pessoa = TextoValor(texto).toInt(&numero);
+        if (!numero || pessoa <= 0)
+            return QString();
+        if (!nomes.contains(pessoa))
+            nomes.insert(pessoa, NomePessoa(pessoa));
+        return nomes.value(pessoa);
+    };
+    QList<TLinhaTransferencia> linhas;
+    while (c.Proximo())
+        linhas.append({c.Valor(0).toDateTime(), nome(c.Valor(1)), TextoValor(c.Valor(2)), nome(c.Valor(3))});
+    return linhas;
 }

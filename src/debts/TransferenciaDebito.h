@@ -2,6 +2,7 @@
 
 #include "AcoesDivida.h"
 
+#include <QDateTime>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -24,6 +25,19 @@ struct TInfoDevedor
 };
 
 enum class TTipoTransferencia { Inscricao = 0, Contribuinte = 1 };
+
+// A taxpayer change recorded in a debt's change memory.
+struct TLinhaTransferencia
+{
+    QDateTime Data;
+    QString Anterior;   // the previous owner's name
+    QString Usuario;    // who moved it
+    QString Atual;      // the new owner's name
+};
+
+// The taxpayer changes of the debt (execucao false) or of every debt of
+// the execution, oldest first.
+QList<TLinhaTransferencia> ConsultarTransferencias(int identificador, bool execucao);
 
 class TTransferenciaDebito
 {

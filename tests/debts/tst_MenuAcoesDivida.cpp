@@ -11,11 +11,13 @@
 #include "DadosTeste.h"
 #include "DialogosTeste.h"
 #include "F_CadastroDA.h"
+#include "F_Transf_Debito.h"
 #include "GradeKolt.h"
 #include "Info.h"
 #include "JanelaModalTeste.h"
 #include "MenuAcoesDivida.h"
 #include "ProcessoOcorrencia.h"
+#include "frmConsultaTransferenciaDebito.h"
 
 #include <gtest/gtest.h>
 
@@ -23,9 +25,12 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
@@ -56,6 +61,10 @@ protected:
         Info.Usuario = QStringLiteral("CARLA");
         Info.Codigo_Usuario = 31;
         Info.Data = QDate(2026, 3, 2);
+        // Processes are taken as typed, without the protocol.
+        Banco().Executar(QStringLiteral("insert into UVE_PARAMETROS (MODULO, PARAMETRO, COMPETENCIA, TIPO, TAMANHO, "
+                                        "DECIMAIS, VALOR) values ('VASK', 'ZEQEPROT', '', 'C', 10, 0, '1')"));
+        Parametro(QStringLiteral("PROCESSO"), QStringLiteral("1"));
         if (Banco().Valor(QStringLiteral("select count(*) from UVE_CLIENTES")).toInt() == 0)
             Banco().Executar(QStringLiteral("insert into UVE_CLIENTES (NOME) values ('Prefeitura')"));
         Parametro(QStringLiteral("FICADDIV"), QStringLiteral("S"));
@@ -237,6 +246,63 @@ TEST_P(MenuAcoesDivida, TodasAsEntradasRodam)
     for (QWidget *solta : QApplication::topLevelWidgets())
         if (solta != &janela && solta->isVisible() && solta->inherits("TF_Padrao"))
             solta->close();
+    janela.close();
+}
+
+// The transfer from the register: the wizard refuses an inscription the
+// register lacks and stays on its step, moves the debt to the picked
+// taxpayer, the grid is read again, and the consultation lists the change.
+TEST_P(MenuAcoesDivida, TransferenciaPeloCadastro)
+{
+    Acessos.chaves.append(QStringLiteral("KOLT_GERE_TRDCA"));
+    const int bruno = TDadosTeste(AliasPadrao).Pessoa(QStringLiteral("BRUNO"));
+    TF_Transf_Debito::EscolherPessoa() = [bruno](QWidget *, const QString &) { return bruno; };
+    TF_CadastroDA_full janela;
+    ASSERT_TRUE(janela.Ativo());
+    janela.show();
+    Filtrar(janela, QStringLiteral("MENU-1"));
+    IrPara(janela, aberta);
+
+    QStringList passos;
+    QuandoAbrir<TF_Transf_Debito>([&](TF_Transf_Debito *w) {
+        EXPECT_TRUE(w->rbInscricao->isChecked());
+        w->btnAvancar1->click();
+        w->edEntrada->setText(QStringLiteral("NAO-EXISTE"));
+        w->btnAvancar2->click();
+        passos.append(QString::number(w->Paginas->currentIndex()));
+        w->btnVoltar->click();
+        w->rbContribuinte->setChecked(true);
+        w->btnAvancar1->click();
+        EXPECT_TRUE(w->edEntrada->isReadOnly());
+        w->btnPessoas->click();
+        w->btnAvancar2->click();
+        passos.append(QString::number(w->Paginas->currentIndex()));
+        passos.append(w->lblConfirmacao->text());
+        Foto(*w, "F_Transf_Debito");
+        w->btnSim->click();
+    });
+    janela.MenuAcoes->Executar(TAcaoDivida::Transferir);
+    EXPECT_EQ(passos, (QStringList{QStringLiteral("1"), QStringLiteral("2"),
+                                   QStringLiteral("Confirma a transferência de débito do contribuinte ANA para BRUNO?")}));
+    ASSERT_FALSE(Dialogos.mensagens.isEmpty());
+    EXPECT_EQ(Dialogos.mensagens.first().texto,
+              QStringLiteral("Inscrição inválida!\rA inscrição NAO-EXISTE não foi econtrada no cadastro do módulo IPTU."));
+    EXPECT_EQ(Banco().Valor(QStringLiteral("select D011 from KOLT_LDIVIDA where D000 = %1").arg(aberta)).toInt(), bruno);
+    EXPECT_EQ(janela.Cadastro().Valor(QStringLiteral("D000")).toInt(), aberta);
+    EXPECT_EQ(janela.Cadastro().Valor(QStringLiteral("D011")).toInt(), bruno);
+
+    int linhas = -1;
+    QuandoAbrir<TfrmConsultaTransferenciaDebito>([&](TfrmConsultaTransferenciaDebito *c) {
+        linhas = c->Lista().Quantidade();
+        c->Lista().Primeiro();
+        EXPECT_EQ(c->Lista().Valor(QStringLiteral("ANTERIOR")).toString(), QStringLiteral("ANA"));
+        EXPECT_EQ(c->Lista().Valor(QStringLiteral("ATUAL")).toString(), QStringLiteral("BRUNO"));
+        Foto(*c, "frmConsultaTransferenciaDebito");
+        c->reject();
+    });
+    janela.MenuAcoes->Executar(TAcaoDivida::ConsultarTransferencia);
+    EXPECT_EQ(linhas, 1);
+    TF_Transf_Debito::EscolherPessoa() = nullptr;
     janela.close();
 }
 

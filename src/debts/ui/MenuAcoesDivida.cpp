@@ -7,6 +7,7 @@
 #include "Dialogos.h"
 #include "Excecoes.h"
 #include "F_CadastroDA.h"
+#include "F_Transf_Debito.h"
 #include "Fabricas.h"
 #include "FuncoesDatas.h"
 #include "ImagensPadrao.h"
@@ -16,6 +17,7 @@
 #include "Progresso.h"
 #include "frmCentralOcorrencias.h"
 #include "frmConsultaProcesso.h"
+#include "frmConsultaTransferenciaDebito.h"
 #include "frmEscolherTPReativacao.h"
 #include "frmGeraGuiaQuitacaoDiv.h"
 #include "frmGuiaQuitacaoLote.h"
@@ -444,12 +446,20 @@ void TMenuAcoesDivida::SimularAcordo()
 
 void TMenuAcoesDivida::Transferir()
 {
-    Indisponivel(TAcaoDivida::Transferir);
+    const TDividaAcao atual = Atual();
+    if (atual.Divida <= 0)
+        return;
+    TTransferenciaDebito::ConferirDivida(atual, FParametros.TransferirEmExecucao);
+    if (TF_Transf_Debito::TranfereDebito(atual.Modulo, atual.Inscricao, atual.Divida, &FJanela))
+        Reler();
 }
 
 void TMenuAcoesDivida::ConsultarTransferencia()
 {
-    Indisponivel(TAcaoDivida::ConsultarTransferencia);
+    const TDividaAcao atual = Atual();
+    if (atual.Divida <= 0)
+        throw ERecusa(QStringLiteral("Atenção!!!"), QStringLiteral("Selecione pelo menos um registro!"));
+    TfrmConsultaTransferenciaDebito::Consultar(atual.Divida, 0, &FJanela);
 }
 
 void TMenuAcoesDivida::ConsultarInterrupcoes()
