@@ -18,6 +18,7 @@
 #include "MenuAcoesDivida.h"
 #include "ProcessoOcorrencia.h"
 #include "frmConsultaTransferenciaDebito.h"
+#include "frmConsultarPrescricao.h"
 
 #include <gtest/gtest.h>
 
@@ -38,6 +39,29 @@
 #include <memory>
 
 namespace {
+
+// The process dialog answering from a script: always a process.
+class TProcessoMenu : public IJanelaProcesso
+{
+public:
+    QList<int> assuntos;
+    TProcessoMenu()
+    {
+        TFabrica<IJanelaProcesso>::Registrar([this] { return std::make_unique<TJanelaProcessoDe>(*this); });
+    }
+    ~TProcessoMenu() override { TFabrica<IJanelaProcesso>::Remover(); }
+    TRespostaProcesso Mostrar(const TPedidoProcesso &pedido) override
+    {
+        assuntos.append(pedido.Assunto);
+        TRespostaProcesso resposta;
+        resposta.Aceito = true;
+        resposta.Numero = QStringLiteral("5");
+        resposta.Ano = QStringLiteral("2026");
+        resposta.Data = QDateTime(QDate(2026, 3, 2), QTime(10, 0));
+        resposta.Historico = pedido.Historico;
+        return resposta;
+    }
+};
 
 const QStringList todasAsChaves = {
     QStringLiteral("KOLT_GERE_CADIV"),  QStringLiteral("KOLT_GERE_CADCA"),   QStringLiteral("KOLT_GERE_REDCA"),
@@ -303,6 +327,93 @@ TEST_P(MenuAcoesDivida, TransferenciaPeloCadastro)
     janela.MenuAcoes->Executar(TAcaoDivida::ConsultarTransferencia);
     EXPECT_EQ(linhas, 1);
     TF_Transf_Debito::EscolherPessoa() = nullptr;
+    janela.close();
+}
+
+// Declaring the current debt prescribed from the menu: the date asked, the
+// process, the mark written and the grid read again on the same debt; a
+// second time lists the debt as already prescribed. A debt in agreement
+// answered "Não" is not prescribed and cancelled.
+TEST_P(MenuAcoesDivida, PrescricaoPeloCadastro)
+{
+    TProcessoMenu processo;
+    TF_CadastroDA_full janela;
+    ASSERT_TRUE(janela.Ativo());
+    janela.show();
+    Filtrar(janela, QStringLiteral("MENU-1"));
+    IrPara(janela, aberta);
+
+    Dialogos.entradas.enqueue(QDate(2026, 2, 20));
+    janela.MenuAcoes->Executar(TAcaoDivida::PrescreverInserir);
+    EXPECT_EQ(processo.assuntos, QList<int>{210});
+    EXPECT_EQ(Banco().Valor(QStringLiteral("select D069 from KOLT_LDIVIDA where D000 = %1").arg(aberta)).toDateTime(),
+              QDateTime(QDate(2026, 2, 20), QTime(0, 0)));
+    EXPECT_EQ(janela.Cadastro().Valor(QStringLiteral("D000")).toInt(), aberta);
+    EXPECT_TRUE(Dialogos.alertas.isEmpty());
+
+    Dialogos.entradas.enqueue(QDate(2026, 2, 21));
+    janela.MenuAcoes->Executar(TAcaoDivida::PrescreverInserir);
+    ASSERT_EQ(Dialogos.alertas.size(), 1);
+    EXPECT_EQ(Dialogos.alertas.at(0).titulo, QStringLiteral("Dívida não foi prescrita"));
+    EXPECT_EQ(Dialogos.alertas.at(0).linhas.value(0).value(1).toString(), QStringLiteral("Dívida já prescrita"));
+
+    // In agreement: "Não" to cancelling the agreement stops with the refusal.
+    Banco().Executar(QStringLiteral("update KOLT_LDIVIDA set D012 = 99 where D000 = %1").arg(acordo));
+    janela.Cadastro().Dic().Refresh();
+    IrPara(janela, acordo);
+    Dialogos.mensagens.clear();
+    Dialogos.botoes.enqueue(IDialogos::mrNao);
+    janela.MenuAcoes->Executar(TAcaoDivida::PrescreverCancelar);
+    EXPECT_EQ(Mensagens(), QStringList{QStringLiteral("Divida em acordo...\r\nCancele o acordo primeiro!")});
+    EXPECT_EQ(Banco().Valor(QStringLiteral("select D029 from KOLT_LDIVIDA where D000 = %1").arg(acordo)).toInt(), 1);
+    janela.close();
+}
+
+// The interruptions: none for a debt never in agreement; with INTPREAC "N"
+// the agreement creation is listed and painted with the legend; the
+// execution's view groups by debt and year.
+TEST_P(MenuAcoesDivida, InterrupcoesDePrescricao)
+{
+    TF_CadastroDA_full janela;
+    ASSERT_TRUE(janela.Ativo());
+    janela.show();
+    Filtrar(janela, QStringLiteral("MENU-1"));
+    IrPara(janela, aberta);
+    janela.MenuAcoes->Executar(TAcaoDivida::ConsultarInterrupcoes);
+    EXPECT_EQ(Mensagens(), QStringList{QStringLiteral("Não há interrupções de prescrição da dívida selecionada!")});
+
+    TDadosTeste dados(AliasPadrao);
+    const int execucao = dados.Execucao(0, QStringLiteral("0042"), 2026);
+    dados.AlterarDivida(aberta, QStringLiteral("ID_EXECUCAO"), execucao);
+    const TAcordoTeste acordoAtual = dados.Acordo({aberta}, {5.0, 5.0}, 3, 1, QDate(2025, 8, 1));
+    Banco().Executar(QStringLiteral("update KOLT_PARCELAS set STATUS = 4, DATA_PAGTO = '2025-09-05 00:00:00' "
+                                    "where REFERENCIAL = %1")
+                         .arg(acordoAtual.Parcelas.at(0)));
+    Parametro(QStringLiteral("INTPREAC"), QStringLiteral("N"));
+
+    bool legenda = false;
+    QStringList cores;
+    QuandoAbrir<TfrmConsultarPrescricao>([&](TfrmConsultarPrescricao *c) {
+        legenda = c->lblLegenda->isVisible();
+        for (int linha = 0; linha < c->Lista().Quantidade(); ++linha)
+            cores.append(c->grdInterrupcoes->EstiloCelulaOrigem(linha, 3).Fundo.name());
+        Foto(*c, "frmConsultarPrescricao");
+        c->reject();
+    });
+    janela.MenuAcoes->Executar(TAcaoDivida::ConsultarInterrupcoes);
+    EXPECT_TRUE(legenda);
+    EXPECT_EQ(cores, (QStringList{QStringLiteral("#000000"), TfrmConsultarPrescricao::CorDesconsiderada.name()}));
+
+    int grupos = 0;
+    QuandoAbrir<TfrmConsultarPrescricao>([&](TfrmConsultarPrescricao *c) {
+        for (int linha = 0; linha < c->grdInterrupcoes->model()->rowCount(); ++linha)
+            grupos += c->grdInterrupcoes->LinhaDeGrupo(linha) ? 1 : 0;
+        EXPECT_EQ(c->windowTitle(), QStringLiteral("Interrupções de Prescrição das dívidas do processo %1").arg(execucao));
+        Foto(*c, "frmConsultarPrescricao_Execucao");
+        c->reject();
+    });
+    TfrmConsultarPrescricao::ConsultarExecucao(execucao, &janela);
+    EXPECT_EQ(grupos, 1);
     janela.close();
 }
 

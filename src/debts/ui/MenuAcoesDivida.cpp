@@ -14,15 +14,18 @@
 #include "InicioAcordoDivida.h"
 #include "JanelaProvisoria.h"
 #include "JanelasAcoesDivida.h"
+#include "PrescricaoDivida.h"
 #include "Progresso.h"
 #include "frmCentralOcorrencias.h"
 #include "frmConsultaProcesso.h"
 #include "frmConsultaTransferenciaDebito.h"
+#include "frmConsultarPrescricao.h"
 #include "frmEscolherTPReativacao.h"
 #include "frmGeraGuiaQuitacaoDiv.h"
 #include "frmGuiaQuitacaoLote.h"
 
 #include <QAction>
+#include <QDateTime>
 #include <QBoxLayout>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -464,10 +467,85 @@ void TMenuAcoesDivida::ConsultarTransferencia()
 
 void TMenuAcoesDivida::ConsultarInterrupcoes()
 {
-    Indisponivel(TAcaoDivida::ConsultarInterrupcoes);
+    const TDividaAcao atual = Atual();
+    if (atual.Divida <= 0)
+        throw ERecusa(QStringLiteral("Interrupções de Prescrição"),
+                      QStringLiteral("Não há interrupções de prescrição da dívida selecionada!"));
+    TfrmConsultarPrescricao::Consultar(atual.Divida, &FJanela);
 }
+
+// ---- Prescription: the window asks, TPrescricaoDivida acts
 
 void TMenuAcoesDivida::Prescrever(TAcaoDivida acao)
 {
-    Indisponivel(acao);
+    using A = TAcaoDivida;
+    const bool lote = acao == A::PrescreverFiltradasInserir || acao == A::PrescreverFiltradasRemover
+                      || acao == A::PrescreverCancelarFiltradas;
+    const bool remover = acao == A::PrescreverRemover || acao == A::PrescreverFiltradasRemover;
+    const bool cancelar = acao == A::PrescreverCancelar || acao == A::PrescreverCancelarFiltradas;
+    if (FJanela.Cadastro().Vazio()) {
+        if (remover)
+            throw ERecusa(QStringLiteral("Remover Prescrição"), QStringLiteral("Não há Dívida(s) para remover Prescrição!"));
+        if (!lote && !cancelar)
+            throw ERecusa(QStringLiteral("Prescrever Dívida"), QStringLiteral("Não há dívida para Prescrever!"));
+        throw ERecusa(QStringLiteral("Prescrever Dívidas"), QStringLiteral("Não há Dívida(s) para Prescrever!"));
+    }
+    const TDividaAcao atual = Atual();
+    TPrescricaoDivida prescricao;
+    if (remover) {
+        const TInfoOcorrencia processo =
+            PegarProcesso(true, 211, QStringLiteral("Removeu a Prescrição da Dívida"), nullptr);
+        if (processo.Confirmado && prescricao.Remover(lote ? Todas() : QList<TDividaAcao>{atual}, lote, processo))
+            Reler();
+        return;
+    }
+
+    bool cancelarAcordos = false;
+    if (cancelar && !lote) {
+        TPrescricaoDivida::ConferirPrescreverCancelar(atual);
+        if (atual.Acordo >= 1) {
+            const int resposta = SimNaoCancelar(QStringLiteral("Atenção!!!"), QStringLiteral("Cancelar o Acordo da Dívida?"));
+            if (resposta == IDialogos::mrCancelar)
+                return;
+            if (resposta != IDialogos::mrSim)
+                throw ERecusa(QStringLiteral("Prescrever e Cancelar Dívida"),
+                              QStringLiteral("Divida em acordo...\r\nCancele o acordo primeiro!"));
+            cancelarAcordos = true;
+        }
+        if (!Dialogos().Pergunta(QStringLiteral("Prescrever e Cancelar Dívida"),
+                                 QStringLiteral("Deseja prescrever e cancelar a(s) divida(s)?"))) {
+            Reler();
+            return;
+        }
+    } else if (cancelar) {
+        const QString titulo = QStringLiteral("Prescrever e Cancelar Dívidas do Filtro");
+        const int resposta =
+            SimNaoCancelar(titulo, QStringLiteral("Caso exista acordos para as dívidas, deseja cancela-los?"));
+        if (resposta == IDialogos::mrCancelar)
+            return;
+        cancelarAcordos = resposta == IDialogos::mrSim;
+        if (!Dialogos().Pergunta(titulo, QStringLiteral("Deseja prescrever e cancelar as dívidas do filtro?"))) {
+            Reler();
+            return;
+        }
+    } else if (!lote) {
+        TPrescricaoDivida::ConferirDeclaracao(atual);
+    }
+
+    QDate dia = ServerNow().date();
+    if (!Dialogos().InputDate(QStringLiteral("Prescrição"), QStringLiteral("Informe a Data"), dia, IDialogos::csPopup)
+        || !dia.isValid())
+        return;
+    const QDateTime data(dia, QTime(0, 0));
+    const TInfoOcorrencia processo =
+        cancelar ? PegarProcesso(true, 214, TPrescricaoDivida::HistoricoPrescreverCancelar(data), nullptr)
+                 : PegarProcesso(true, 210, TPrescricaoDivida::HistoricoDeclaracao(data), nullptr);
+    if (!processo.Confirmado)
+        return;
+    const QList<TDividaAcao> dividas = lote ? Todas() : QList<TDividaAcao>{atual};
+    const bool mudou = cancelar ? prescricao.PrescreverECancelar(dividas, lote, cancelarAcordos,
+                                                                  FParametros.AlteraDividaEmExecucao, data, processo)
+                                : prescricao.Declarar(dividas, lote, data, processo);
+    if (mudou || cancelar)
+        Reler();
 }
