@@ -99,11 +99,15 @@ void TPrescricaoDivida::Mostrar(const QString &titulo)
     Dialogos().FormAlertaGrid(dados, titulo, QString(), QStringLiteral("ID_DIVIDA"), {}, QString(), 0);
 }
 
-// The process is verified with the protocol at the first debt only.
+// The process is verified with the protocol at the first debt only; the
+// protocol refusing it (the clerk was told why) stops the walk there.
 void TPrescricaoDivida::Ocorrencia(int divida, const TInfoOcorrencia &processo)
 {
-    if (GravarProcesso(Info.Modulo, divida, processo, QString(), FVerificar) <= 0)
+    if (GravarProcesso(Info.Modulo, divida, processo, QString(), FVerificar) <= 0) {
+        if (FVerificar)
+            throw EAbortado(QStringLiteral("O processo %1 foi recusado.").arg(processo.Processo));
         throw EKoltErro(QStringLiteral("O processo %1 foi recusado.").arg(processo.Processo));
+    }
     FVerificar = false;
 }
 

@@ -258,6 +258,24 @@ TEST_P(PrescricaoDivida, FalhaDeUmaDividaDoFiltro)
     EXPECT_EQ(Memorias(falha), 0);
 }
 
+// The protocol refusing the process at the first debt stops the walk:
+// nothing is written for any debt.
+TEST_P(PrescricaoDivida, ProtocoloRecusaOProcesso)
+{
+    const int primeira = Divida();
+    const int segunda = Divida();
+    Banco().Executar(QStringLiteral("update UVE_PARAMETROS set VALOR = '0' where MODULO = 'VASK' and PARAMETRO = 'ZEQEPROT'"));
+    TPrescricaoDivida p;
+    EXPECT_FALSE(p.Declarar(Linhas({primeira, segunda}), true, data, processo));
+    for (int d : {primeira, segunda}) {
+        EXPECT_TRUE(Prescricao(d).isNull());
+        EXPECT_EQ(Ocorrencias(d), 0);
+    }
+    ASSERT_EQ(Dialogos.mensagens.size(), 1);
+    EXPECT_EQ(Dialogos.mensagens.at(0).texto,
+              QStringLiteral("Ocorrência não possui Registro no Protocolo, Ocorrência Cancelada."));
+}
+
 // The actions check their key themselves.
 TEST_P(PrescricaoDivida, ConfereAChave)
 {

@@ -16,6 +16,8 @@
 #include "JanelasAcoesDivida.h"
 #include "PrescricaoDivida.h"
 #include "Progresso.h"
+#include "TravaFechamento.h"
+#include "cxProgressControl.h"
 #include "frmCentralOcorrencias.h"
 #include "frmConsultaProcesso.h"
 #include "frmConsultaTransferenciaDebito.h"
@@ -27,11 +29,17 @@
 #include <QAction>
 #include <QDateTime>
 #include <QBoxLayout>
+#include <QDialog>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
 #include <QToolButton>
+#include <QVBoxLayout>
+
+#include <memory>
 
 #include "Despachante.h"
 
@@ -66,6 +74,34 @@ void MostrarModulo(QWidget *janela)
     janela->setAttribute(Qt::WA_DeleteOnClose);
     janela->show();
 }
+
+// The progress of a filtered walk: a small window with the bar and its
+// stop button, the register kept open while the walk runs.
+class TProgressoFiltro
+{
+public:
+    explicit TProgressoFiltro(QWidget *registro)
+        : FTrava(registro)
+    {
+        FJanela.setWindowTitle(QStringLiteral("Processando..."));
+        FJanela.setObjectName(QStringLiteral("frmProgressoFiltro"));
+        auto *barra = new QProgressBar(&FJanela);
+        auto *parar = new QPushButton(QStringLiteral("&Parar"), &FJanela);
+        ImgBotao(parar, 10);
+        auto *disposicao = new QVBoxLayout(&FJanela);
+        disposicao->addWidget(barra);
+        disposicao->addWidget(parar, 0, Qt::AlignRight);
+        FJanela.resize(420, 90);
+        FControle = std::make_unique<TcxProgressControl>(barra, parar);
+        FJanela.show();
+    }
+    IControleProgresso *Controle() { return FControle.get(); }
+
+private:
+    TTravaFechamento FTrava;
+    QDialog FJanela;
+    std::unique_ptr<TcxProgressControl> FControle;
+};
 
 } // namespace menu_acoes
 
@@ -491,11 +527,14 @@ void TMenuAcoesDivida::Prescrever(TAcaoDivida acao)
         throw ERecusa(QStringLiteral("Prescrever Dívidas"), QStringLiteral("Não há Dívida(s) para Prescrever!"));
     }
     const TDividaAcao atual = Atual();
-    TPrescricaoDivida prescricao;
     if (remover) {
         const TInfoOcorrencia processo =
             PegarProcesso(true, 211, QStringLiteral("Removeu a Prescrição da Dívida"), nullptr);
-        if (processo.Confirmado && prescricao.Remover(lote ? Todas() : QList<TDividaAcao>{atual}, lote, processo))
+        if (!processo.Confirmado)
+            return;
+        std::unique_ptr<TProgressoFiltro> progresso = lote ? std::make_unique<TProgressoFiltro>(&FJanela) : nullptr;
+        TPrescricaoDivida prescricao(progresso ? progresso->Controle() : nullptr);
+        if (prescricao.Remover(lote ? Todas() : QList<TDividaAcao>{atual}, lote, processo))
             Reler();
         return;
     }
@@ -543,6 +582,8 @@ void TMenuAcoesDivida::Prescrever(TAcaoDivida acao)
     if (!processo.Confirmado)
         return;
     const QList<TDividaAcao> dividas = lote ? Todas() : QList<TDividaAcao>{atual};
+    std::unique_ptr<TProgressoFiltro> progresso = lote ? std::make_unique<TProgressoFiltro>(&FJanela) : nullptr;
+    TPrescricaoDivida prescricao(progresso ? progresso->Controle() : nullptr);
     const bool mudou = cancelar ? prescricao.PrescreverECancelar(dividas, lote, cancelarAcordos,
                                                                   FParametros.AlteraDividaEmExecucao, data, processo)
                                 : prescricao.Declarar(dividas, lote, data, processo);
