@@ -390,6 +390,32 @@ const QStringList dlgt_ItensAcordo{QStringLiteral("Parcelamento"), QStringLitera
 
 // The dialog offers OK alone; Esc and the title bar's close leave it open,
 // and OK answers the index of the item chosen.
+// The date dialog takes a date typed whole, as every date field does, and
+// OK takes it without leaving the field.
+TEST_F(DialogosJanelas, InputDateTomaADataDigitada)
+{
+    dlgt_TDialogosQtInstalados qt;
+    const auto digitar = [](TDialogoEntrada *d, const QString &texto) {
+        d->Data->setFocus();
+        QKeyEvent tudo(QEvent::KeyPress, Qt::Key_A, Qt::ControlModifier);
+        QApplication::sendEvent(d->Data, &tudo);
+        for (const QChar c : texto) {
+            QKeyEvent tecla(QEvent::KeyPress, c == u'/' ? Qt::Key_Slash : Qt::Key_0 + c.digitValue(), Qt::NoModifier,
+                            QString(c));
+            QApplication::sendEvent(d->Data, &tecla);
+        }
+    };
+    QDate data(2026, 3, 2);
+    QuandoAbrir<TDialogoEntrada>([&](TDialogoEntrada *d) {
+        EXPECT_EQ(d->Data->text(), QStringLiteral("02/03/2026"));
+        digitar(d, QStringLiteral("15032024"));
+        d->OK->click();
+    });
+    EXPECT_TRUE(Dialogos().InputDate(QStringLiteral("Prescrição"), QStringLiteral("Informe a Data"), data,
+                                     IDialogos::csPopup));
+    EXPECT_EQ(data, QDate(2024, 3, 15));
+}
+
 TEST_F(DialogosJanelas, EscolhaObrigatoriaSoTerminaComUmItemEscolhido)
 {
     dlgt_TDialogosQtInstalados qt;

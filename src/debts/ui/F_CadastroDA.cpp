@@ -22,6 +22,7 @@
 #include "ImprimirGrade.h"
 #include "Info.h"
 #include "JanelaProvisoria.h"
+#include "MenuAcoesDivida.h"
 #include "PaginasDicionario.h"
 #include "PegarLivro.h"
 #include "PegarPessoa.h"
@@ -410,6 +411,11 @@ void TF_CadastroDA::DefinirAcoes()
     LigarBotao(btnDescontoPerc, fcda_DescontoPerc);
     LigarBotao(btnDeducao, fcda_Deducao);
     LigarBotao(Btn_Fechar, TAcaoCadastro::Fechar, TVisivel::Navegando);
+
+    // "Ações": while browsing, with a debt under the cursor.
+    MenuAcoes = new TMenuAcoesDivida(*this);
+    ciclo.DefinirAcao(QStringLiteral("Acoes"), [](const TSituacaoCadastro &s) { return s.Navegando() && !s.ListaVazia; });
+    LigarBotao(MenuAcoes->Botao(), QStringLiteral("Acoes"));
 }
 
 void TF_CadastroDA::Abrir()

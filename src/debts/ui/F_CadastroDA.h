@@ -29,6 +29,7 @@ class TFrameHistoricoDivida;
 class TFrameNotificacoesDivida;
 class TGradeDicionario;
 class TGradeKolt;
+class TMenuAcoesDivida;
 class TPaginasDicionario;
 
 // The debt register ("Cobrança Amigável"): the clerks' main screen of the
@@ -110,6 +111,8 @@ public:
     TFrameAcordosDivida *FrameAcordos = nullptr;
     // "Guias de &Quitação": the guides holding the current debt.
     TFrame_GuiasQuitacao *FrameGuias = nullptr;
+    // "Ações": the operations on the current debt and on the filtered ones.
+    TMenuAcoesDivida *MenuAcoes = nullptr;
 
     bool Gerencia = false;
     int UltimaGuia = 0;

@@ -1,5 +1,7 @@
 #include "DialogosEntrada.h"
 
+#include "CampoData.h"
+
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QComboBox>
@@ -256,7 +258,9 @@ std::unique_ptr<TDialogoEntrada> TDialogoEntrada::CriarData(const QString &ACapt
     dialogo->Prompt = new QLabel(APrompt, dialogo.get());
     dialogo->Data = new QDateEdit(dialogo.get());
     dialogo->Data->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-    dialogo->Data->setDate(AValue.isValid() ? AValue : QDate::currentDate());
+    // Typed as every date field of the program takes it.
+    PrepararCampoDataVazia(dialogo->Data);
+    MostrarDataNoCampo(dialogo->Data, AValue.isValid() ? AValue : QDate::currentDate());
     dialogo->Prompt->setBuddy(dialogo->Data);
     if (ACalendarStyle == IDialogos::csPopup) {
         dialogo->Data->setCalendarPopup(true);
@@ -267,6 +271,13 @@ std::unique_ptr<TDialogoEntrada> TDialogoEntrada::CriarData(const QString &ACapt
         connect(dialogo->BotaoCalendario, &QToolButton::clicked, dialogo.get(), &TDialogoEntrada::AbrirCalendario);
     }
     dialogo->CriarBotoes(QStringLiteral("&OK"), QStringLiteral("&Cancelar"));
+    // OK takes the date still being typed; an impossible one keeps the dialog open.
+    disconnect(dialogo->OK, &QPushButton::clicked, dialogo.get(), &QDialog::accept);
+    TDialogoEntrada *janela = dialogo.get();
+    connect(dialogo->OK, &QPushButton::clicked, janela, [janela] {
+        if (ConfirmarDataDigitada(janela->Data))
+            janela->accept();
+    });
     dialogo->PosicionarPadrao(dialogo->Data, 41, 63);
     if (dialogo->BotaoCalendario) {
         // The calendar button takes the right end of the editor's width.
@@ -422,7 +433,7 @@ QString TDialogoEntrada::RespostaTexto() const
 
 QDate TDialogoEntrada::RespostaData() const
 {
-    return Data ? Data->date() : QDate();
+    return Data ? DataDoCampo(Data) : QDate();
 }
 
 double TDialogoEntrada::RespostaNumero() const

@@ -1,0 +1,312 @@
+#include "PrescricaoDivida.h"
+
+#include "Banco.h"
+#include "BancoSQL.h"
+#include "CadastroDividas.h"
+#include "CadastroPadrao.h"
+#include "ConjuntoDados.h"
+#include "Dialogos.h"
+#include "Excecoes.h"
+#include "ExecucaoLote.h"
+#include "FuncoesDatas.h"
+#include "Info.h"
+#include "Parametros.h"
+#include "RegrasAcoesDivida.h"
+#include "ServicosDicionario.h"
+#include "StatusDivida.h"
+
+#include <QVariant>
+
+#include <optional>
+
+namespace prescricao {
+
+const QString TituloDeclarar = QStringLiteral("Prescrever Dívida");
+const QString TituloPrescreverCancelar = QStringLiteral("Prescrever e Cancelar Dívida");
+const QString DividaEmAcordo = QStringLiteral("Divida em acordo...\r\nCancele o acordo primeiro!");
+const QString JaPrescrita = QStringLiteral("Dívida já prescrita");
+
+// The debt's row under the lock.
+struct TLinhaPrescricao
+{
+    int Status = 0;
+    QVariant Prescricao;   // D069
+    int Acordo = 0;        // D012
+    QString Ajuizamento;   // D016
+};
+
+TLinhaPrescricao Travar(int divida)
+{
+    const std::optional<QVariantList> linha =
+        TravarLinha(AliasPadrao, QStringLiteral("KOLT_LDIVIDA"),
+                    {QStringLiteral("D029"), QStringLiteral("D069"), QStringLiteral("D012"), QStringLiteral("D016")},
+                    {{QStringLiteral("D000"), divida}});
+    if (!linha)
+        throw ERecusa(TituloDeclarar, QStringLiteral("A dívida %1 não foi encontrada.").arg(divida));
+    TLinhaPrescricao l;
+    l.Status = linha->at(0).toInt();
+    l.Prescricao = linha->at(1);
+    l.Acordo = ValorNulo(linha->at(2)) ? 0 : linha->at(2).toInt();
+    l.Ajuizamento = linha->at(3).toString().trimmed();
+    return l;
+}
+
+// D069 and DT_PRESCRICAO written (a null date withdraws), with the change
+// memory of D069.
+void Marcar(int divida, const QVariant &anterior, const QDateTime &data)
+{
+    const QDateTime agora = ServerNow();
+    ExecutarSQL(AliasPadrao,
+                QStringLiteral("update KOLT_LDIVIDA set DT_PRESCRICAO = :DT_PRESCRICAO, D069 = :D069 where D000 = :D000"),
+                {{QStringLiteral("DT_PRESCRICAO"), data.isValid() ? QVariant(agora) : QVariant(QMetaType::fromType<QDateTime>())},
+                 {QStringLiteral("D069"), data.isValid() ? QVariant(data) : QVariant(QMetaType::fromType<QDateTime>())},
+                 {QStringLiteral("D000"), divida}});
+    TF_Mem::AdicionarMemoria(TCadastroDividas::TabelaMemoria, divida, QString(),
+                             data.isValid() ? TextoMemoria(data) : QString(), TextoMemoria(anterior),
+                             QStringLiteral("D069"), agora);
+}
+
+QString TextoData(const QDateTime &data)
+{
+    return data.toString(QStringLiteral("dd/MM/yyyy"));
+}
+
+} // namespace prescricao
+
+using namespace prescricao;
+
+TPrescricaoDivida::TPrescricaoDivida(IControleProgresso *progresso)
+    : FProgresso(progresso)
+{
+}
+
+void TPrescricaoDivida::Mostrar(const QString &titulo)
+{
+    if (FLog.isEmpty())
+        return;
+    FTituloLog = titulo;
+    TConjuntoDados dados(QStringLiteral("cdsLog"));
+    dados.AdicionarCampo(NovoCampo(QStringLiteral("ID_DIVIDA"), QMetaType::Int, QStringLiteral("Ref. da Dívida")));
+    dados.AdicionarCampo(NovoCampo(QStringLiteral("LOG"), QMetaType::QString, QStringLiteral("LOG"), true, 255));
+    dados.CriarDados();
+    for (const TLinhaLogAcao &linha : std::as_const(FLog)) {
+        dados.Adicionar();
+        dados.DefinirValor(QStringLiteral("ID_DIVIDA"), linha.Divida);
+        dados.DefinirValor(QStringLiteral("LOG"), linha.Motivo.left(255));
+        dados.Gravar();
+    }
+    dados.Primeiro();
+    Dialogos().FormAlertaGrid(dados, titulo, QString(), QStringLiteral("ID_DIVIDA"), {}, QString(), 0);
+}
+
+// The process is verified with the protocol at the first debt only; the
+// protocol refusing it (the clerk was told why) stops the walk there.
+void TPrescricaoDivida::Ocorrencia(int divida, const TInfoOcorrencia &processo)
+{
+    if (GravarProcesso(Info.Modulo, divida, processo, QString(), FVerificar) <= 0) {
+        if (FVerificar)
+            throw EAbortado(QStringLiteral("O processo %1 foi recusado.").arg(processo.Processo));
+        throw EKoltErro(QStringLiteral("O processo %1 foi recusado.").arg(processo.Processo));
+    }
+    FVerificar = false;
+}
+
+// ---- Declare and withdraw
+
+void TPrescricaoDivida::ConferirDeclaracao(const TDividaAcao &divida)
+{
+    if (divida.Acordo >= 1)
+        throw ERecusa(TituloDeclarar, DividaEmAcordo);
+    if (divida.Status != 0)
+        throw ERecusa(TituloDeclarar, QStringLiteral("Somente dívidas em aberto podem ser prescritas!"));
+    if (TdmAcoesDivida::EmProtesto(divida))
+        throw ERecusa(TituloDeclarar, QStringLiteral("Dívida aguardando protesto."));
+}
+
+QString TPrescricaoDivida::HistoricoDeclaracao(const QDateTime &data)
+{
+    return QStringLiteral("Prescreveu a Dívida na data de ") + TextoData(data);
+}
+
+QString TPrescricaoDivida::HistoricoPrescreverCancelar(const QDateTime &data)
+{
+    return QStringLiteral("Prescreveu e Cancelou a Dívida na data de ") + TextoData(data);
+}
+
+bool TPrescricaoDivida::Declarar(const QList<TDividaAcao> &dividas, bool lote, const QDateTime &data,
+                                 const TInfoOcorrencia &processo)
+{
+    ExigirAcaoDivida(lote ? TAcaoDivida::PrescreverFiltradasInserir : TAcaoDivida::PrescreverInserir);
+    FLog.clear();
+    FVerificar = true;
+    const QList<TDividaAcao> alvo = lote ? dividas : dividas.mid(0, 1);
+    if (!lote && !alvo.isEmpty())
+        ConferirDeclaracao(alvo.first());
+    int feitas = 0;
+    TExecucaoLote execucao(AliasPadrao, FProgresso);
+    execucao.Executar(
+        alvo.size(), QStringLiteral("Prescrevendo Dívidas"), [&](int i) { return QString::number(alvo.at(i).Divida); },
+        [&](int i) {
+            const TDividaAcao &divida = alvo.at(i);
+            const TLinhaPrescricao linha = Travar(divida.Divida);
+            QString motivo;
+            if (linha.Status != 0)
+                motivo = QStringLiteral("Dívida em situação diferente de Em Aberto");
+            else if (!ValorNulo(linha.Prescricao))
+                motivo = JaPrescrita;
+            else if (TdmAcoesDivida::EmProtesto(divida))
+                motivo = QStringLiteral("Dívida aguardando protesto");
+            if (!motivo.isEmpty()) {
+                FLog.append({divida.Divida, motivo});
+                return;
+            }
+            Ocorrencia(divida.Divida, processo);
+            Marcar(divida.Divida, linha.Prescricao, data);
+            ++feitas;
+        });
+    for (const TRecusaLote &recusa : execucao.Recusas())
+        FLog.append({alvo.at(recusa.Indice).Divida, recusa.Motivo});
+    Mostrar(lote ? QStringLiteral("Dívidas que não foram prescritas") : QStringLiteral("Dívida não foi prescrita"));
+    return feitas > 0;
+}
+
+bool TPrescricaoDivida::Remover(const QList<TDividaAcao> &dividas, bool lote, const TInfoOcorrencia &processo)
+{
+    ExigirAcaoDivida(lote ? TAcaoDivida::PrescreverFiltradasRemover : TAcaoDivida::PrescreverRemover);
+    FLog.clear();
+    FVerificar = true;
+    const QList<TDividaAcao> alvo = lote ? dividas : dividas.mid(0, 1);
+    int feitas = 0;
+    TExecucaoLote execucao(AliasPadrao, FProgresso);
+    execucao.Executar(
+        alvo.size(), QStringLiteral("Removendo Prescrição"), [&](int i) { return QString::number(alvo.at(i).Divida); },
+        [&](int i) {
+            const int divida = alvo.at(i).Divida;
+            const TLinhaPrescricao linha = Travar(divida);
+            if (linha.Status == 4) {
+                FLog.append({divida, lote ? QStringLiteral("Dívida cancelada") : QStringLiteral("Dívida Cancelada")});
+                return;
+            }
+            if (ValorNulo(linha.Prescricao)) {
+                FLog.append({divida, QStringLiteral("Dívida sem prescrição")});
+                return;
+            }
+            Ocorrencia(divida, processo);
+            Marcar(divida, linha.Prescricao, QDateTime());
+            ++feitas;
+        });
+    for (const TRecusaLote &recusa : execucao.Recusas())
+        FLog.append({alvo.at(recusa.Indice).Divida, recusa.Motivo});
+    Mostrar(lote ? QStringLiteral("Dívidas que não tiveram prescrição removida")
+                 : QStringLiteral("Dívida não teve prescrição removida"));
+    return feitas > 0;
+}
+
+// ---- Prescribe and cancel
+
+void TPrescricaoDivida::ConferirPrescreverCancelar(const TDividaAcao &divida)
+{
+    if (TdmAcoesDivida::EmProtesto(divida))
+        throw ERecusa(TituloPrescreverCancelar,
+                      QStringLiteral("Dívida não pode ser prescrita pois está aguardando protesto."));
+    if (divida.Status != 0 && divida.Status != 1)
+        throw ERecusa(TituloPrescreverCancelar,
+                      QStringLiteral("Não é possível prescrever dívida com situação diferente de Em Aberto ou Em Acordo!"));
+}
+
+bool TPrescricaoDivida::PrescreverECancelar(const QList<TDividaAcao> &dividas, bool lote, bool cancelarAcordos,
+                                            bool cancelarEmExecucao, const QDateTime &data,
+                                            const TInfoOcorrencia &processo)
+{
+    ExigirAcaoDivida(lote ? TAcaoDivida::PrescreverCancelarFiltradas : TAcaoDivida::PrescreverCancelar);
+    FLog.clear();
+    FVerificar = true;
+    const QList<TDividaAcao> alvo = lote ? dividas : dividas.mid(0, 1);
+    if (!lote && !alvo.isEmpty())
+        ConferirPrescreverCancelar(alvo.first());
+    int feitas = 0;
+    TExecucaoLote execucao(AliasPadrao, FProgresso);
+    execucao.Executar(
+        alvo.size(), QStringLiteral("Prescrevendo e Cancelando Dívidas"),
+        [&](int i) { return QString::number(alvo.at(i).Divida); },
+        [&](int i) {
+            const TDividaAcao &divida = alvo.at(i);
+            const TLinhaPrescricao linha = Travar(divida.Divida);
+            QString motivo;
+            if (linha.Status == 1 && !cancelarAcordos)
+                motivo = lote ? QStringLiteral("Dívida em acordo") : QStringLiteral("Dívida em Acordo");
+            else if (linha.Status > 1)
+                motivo = QStringLiteral("Dívida não está Em Aberto ou Em Acordo.");
+            else if (!ValorNulo(linha.Prescricao))
+                motivo = JaPrescrita;
+            else if (TdmAcoesDivida::EmProtesto(divida))
+                motivo = QStringLiteral("Dívida aguardando protesto");
+            if (!motivo.isEmpty()) {
+                FLog.append({divida.Divida, motivo});
+                return;
+            }
+            // The mark, the cancellation (its agreement only for a debt not
+            // filed) and the occurrence stand or fall together.
+            Marcar(divida.Divida, linha.Prescricao, data);
+            const bool cancelaAcordo =
+                cancelarAcordos && linha.Status == 1 && linha.Acordo >= 1 && linha.Ajuizamento == u"N";
+            if (!CancelarDivida(divida.Divida, QStringLiteral("Dívida"), true, cancelaAcordo, true, cancelarEmExecucao))
+                throw EKoltErro(QStringLiteral("A dívida %1 não pode ser cancelada.").arg(divida.Divida));
+            Ocorrencia(divida.Divida, processo);
+            ++feitas;
+        });
+    const QString problema = lote ? QStringLiteral("Problema ao Prescrever e Cancelar a Divida")
+                                  : QStringLiteral("Problema ao Prescrever e Cancelar a Dívida");
+    for (const TRecusaLote &recusa : execucao.Recusas())
+        FLog.append({alvo.at(recusa.Indice).Divida, problema});
+    Mostrar(lote ? QStringLiteral("Dívidas não prescritas") : QStringLiteral("Dívida não foi prescrita e cancelada"));
+    return feitas > 0;
+}
+
+// ---- Interruptions
+
+bool CriacaoAcordoInterrompe()
+{
+    return ParametroValor(QStringLiteral("INTPREAC"), Info.Modulo, QStringLiteral("S")).toString().trimmed().toUpper()
+           != u"N";
+}
+
+QList<TInterrupcaoPrescricao> InterrupcoesPrescricao(int identificador, bool execucao)
+{
+    // The debts (alias d) of one key; each part of the union binds its own.
+    // The history holds the current agreement too: the cancelled ones are
+    // the others.
+    const QString dividas = execucao ? QStringLiteral("d.ID_EXECUCAO = :%1") : QStringLiteral("d.D000 = :%1");
+    const QString sql =
+        QStringLiteral(
+            "select d.D000, d.D004, cast('Criação de Acordo - Atual' as varchar(50)), d.D012, d.D022 "
+            "from KOLT_LDIVIDA d where %1 and d.D012 > 0 and d.D022 is not null "
+            "union all "
+            "select d.D000, d.D004, cast('Pagamento de Parcela - Acordo Atual' as varchar(50)), p.REFERENCIAL, "
+            "p.DATA_PAGTO from KOLT_LDIVIDA d join KOLT_PARCELAS p on p.REFERENCIAL_CARNE = d.D012 "
+            "where %2 and d.D012 > 0 and p.REFERENCIAL > 0 and p.STATUS in (4, 5, 12) and p.DATA_PAGTO is not null "
+            "union all "
+            "select d.D000, d.D004, cast('Criação de Acordo - Cancelado' as varchar(50)), h.REF_ACORDO, c.DATA_CRIACAO "
+            "from KOLT_LDIVIDA d join KOLT_ACORDOS_HISTORICO h on h.REF_DIVIDA = d.D000 "
+            "join KOLT_CARNES c on c.REFERENCIAL = h.REF_ACORDO "
+            "where %3 and (d.D012 is null or h.REF_ACORDO <> d.D012) and c.DATA_CRIACAO is not null "
+            "union all "
+            "select d.D000, d.D004, cast('Pagamento de Parcela - Acordo Cancelado' as varchar(50)), p.REFERENCIAL, "
+            "p.DATA_PAGTO from KOLT_LDIVIDA d join KOLT_ACORDOS_HISTORICO h on h.REF_DIVIDA = d.D000 "
+            "join KOLT_PARCELAS p on p.REFERENCIAL_CARNE = h.REF_ACORDO "
+            "where %4 and (d.D012 is null or h.REF_ACORDO <> d.D012) and p.REFERENCIAL > 0 "
+            "and p.STATUS in (4, 5, 12) and p.DATA_PAGTO is not null "
+            "order by 1, 5 desc, 3, 4")
+            .arg(dividas.arg(QStringLiteral("C1")), dividas.arg(QStringLiteral("C2")), dividas.arg(QStringLiteral("C3")),
+                 dividas.arg(QStringLiteral("C4")));
+    TConsulta c(AliasPadrao);
+    c.Preparar(sql);
+    for (const char *nome : {"C1", "C2", "C3", "C4"})
+        c.Vincular(QString::fromLatin1(nome), identificador);
+    c.Executar();
+    QList<TInterrupcaoPrescricao> linhas;
+    while (c.Proximo())
+        linhas.append({c.Valor(0).toInt(), c.Valor(1).toString().trimmed(), c.Valor(2).toString().trimmed(),
+                       c.Valor(3).toInt(), c.Valor(4).toDateTime()});
+    return linhas;
+}
