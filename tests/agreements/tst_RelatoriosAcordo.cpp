@@ -5,6 +5,7 @@
 #include "ConjuntoDados.h"
 #include "DadosTeste.h"
 #include "LeituraPdf.h"
+#include "PrevisaoAcordo.h"
 #include "Q_PrevisaoAcordo.h"
 #include "RelatorioLayout.h"
 #include "relComposicaoCarne.h"
@@ -321,6 +322,30 @@ TEST_P(RelatoriosAcordo, PrevisaoExecucaoHonorarios)
                                "Hononários Devidos (R$)", "Parcelas c/Honorario Incluso", "*** Os valores das parcelas"})
         EXPECT_TRUE(texto.contains(QString::fromUtf8(trecho))) << trecho << "\n" << texto.toStdString();
     EXPECT_TRUE(relac_CorDe(relatorio.Relatorio().Imagens(100).first(), TrelPrevAcordoExecucao::CorPar).isValid());
+}
+
+// A business with successors names them in the inscription line, and the
+// contributor is that of the last business of the chain; a chain that
+// comes back to a business already visited stops there.
+TEST_P(RelatoriosAcordo, SucessoraDaEmpresa)
+{
+    const int primeira = FDados->Pessoa(QStringLiteral("Primeira Ltda"));
+    const int segunda = FDados->Pessoa(QStringLiteral("Segunda Ltda"));
+    const int terceira = FDados->Pessoa(QStringLiteral("Terceira Ltda"));
+    FDados->Empresa(9001, QStringLiteral("E 01"), primeira, 0, 9002);
+    FDados->Empresa(9002, QStringLiteral("E02"), segunda, 9001, 9003);
+    FDados->Empresa(9003, QStringLiteral("E03"), terceira, 9002, 0);
+    EXPECT_EQ(LinhaInscricao(QStringLiteral("E02"), QStringLiteral("PONF")),
+              QStringLiteral("Antecessora: E 01  Inscrição: E02  Sucessora: E03"));
+    EXPECT_EQ(LinhaInscricao(QStringLiteral("E 01"), QStringLiteral("IPTU")), QStringLiteral("  Inscrição: E01"));
+    EXPECT_EQ(SucessorAtual(9001).Contribuinte, QStringLiteral("Terceira Ltda"));
+
+    // The last one names the first as its successor: the chain loops.
+    ExecutarSQL(AliasPadrao, QStringLiteral("update DRYX_MOBILIARIO set M060 = 9001 where REFERENCIAL = 9003"), {});
+    const TSucessorAtual atual = SucessorAtual(9002);
+    EXPECT_EQ(atual.Contribuinte, QStringLiteral("Primeira Ltda"));
+    EXPECT_EQ(atual.Inscricao, QStringLiteral("E 01"));
+    EXPECT_TRUE(SucessorAtual(777777).Contribuinte.isEmpty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Servidores, RelatoriosAcordo, testing::ValuesIn(ServidoresDeTeste()), NomeServidorTeste);
