@@ -25,7 +25,7 @@ const QString prevdiv_SQLDividas = QStringLiteral(
     "d.D009 as VALORINICIAL, coalesce(d.D034, 0) as VALORMULTA, coalesce(d.D035, 0) as VALORJUROS, "
     "coalesce(d.D036, 0) as VALORCORRECAO, coalesce(d.D042, 0) as VALORHONORARIO, d.D004 as ANOCOBRANCA, "
     "d.D045 as ANODEBITO, d.D025 as DTATUALIZACAO, d.D010 as VALORATUAL, %1 as VALORATUALCALC, "
-    "case when coalesce(trim(cast(d.D021 as varchar(6))), '') <> '' "
+    "case when coalesce(d.D021, 0) <> 0 "
     "then trim(cast(d.D021 as varchar(6))) || '/' || trim(cast(d.D004 as varchar(6))) "
     "else trim(cast(d.D004 as varchar(6))) end as COBRANCA, "
     "(select trim(e.PR_EXECUCAO) || '/' || cast(e.PR_EXECUCAO_ANO as varchar(4)) from KOLT_EXECUCAO e "

@@ -101,7 +101,7 @@ void TrelPrevAcordoExecucao::Montar(const TCabecalhoPrevisao &cabecalho, const T
         {"Valor Atual (R$)", "VALORATUAL", 8 * w, w, true},
     };
 
-    TBandaLayout titulos = NovaBanda(TTipoBanda::CabecalhoGrupo, QStringLiteral("GroupHeaderBand4"), 2 * Linha + 1);
+    TBandaLayout titulos = NovaBanda(TTipoBanda::CabecalhoGrupo, QStringLiteral("GroupHeaderBand4"), 3 * Linha + 1);
     titulos.Banda.ChaveGrupo = [] { return QVariant(1); };
     TBandaLayout divida = NovaBanda(TTipoBanda::Detalhe, QStringLiteral("QRSubDetail1"), semDividas ? 0 : 2 * Linha);
     divida.Banda.Dados = mestre;
@@ -114,13 +114,16 @@ void TrelPrevAcordoExecucao::Montar(const TCabecalhoPrevisao &cabecalho, const T
     for (const TColunaDividaExecucao &c : linha2) {
         if (!c.Visivel)
             continue;
-        titulos.Componentes.append(
-            relexe_Texto(QString::fromUtf8(c.Titulo), QRectF(c.X, Linha, c.Largura, Linha), true, relexe_Direita));
+        // The amounts' titles wrap in two lines over their narrow columns.
+        TComponenteLayout titulo =
+            relexe_Texto(QString::fromUtf8(c.Titulo), QRectF(c.X, Linha, c.Largura, 2 * Linha), true, relexe_Direita);
+        titulo.QuebrarLinhas = true;
+        titulos.Componentes.append(titulo);
         if (!semDividas)
             divida.Componentes.append(
                 relexe_Campo(relexe_Dividas, QString::fromLatin1(c.Campo), QRectF(c.X, Linha, c.Largura, Linha), true));
     }
-    titulos.Componentes.append(Regua(2 * Linha + 0.5, largura));
+    titulos.Componentes.append(Regua(3 * Linha + 0.5, largura));
     FLayout.Bandas << titulos << divida;
 
     // Totals, the base of the costs, the cost summary and the notes.

@@ -319,7 +319,7 @@ TEST_P(RelatoriosAcordo, PrevisaoExecucaoHonorarios)
     const QString texto = paginas.join(QLatin1Char('\f'));
     for (const char *trecho : {"6,66", "13,33", "199,80", "Total base para GARE, GRU e Honorários:**", "Tramitações:",
                                "Na 1ª parcela do acordo:", "Valor Total", "R$ 209,80", "Valor Total à Vista",
-                               "Hononários Devidos (R$)", "Parcelas c/Honorario Incluso", "*** Os valores das parcelas"})
+                               "Devidos", "Parcelas c/Honorario Incluso", "*** Os valores das parcelas"})
         EXPECT_TRUE(texto.contains(QString::fromUtf8(trecho))) << trecho << "\n" << texto.toStdString();
     EXPECT_TRUE(relac_CorDe(relatorio.Relatorio().Imagens(100).first(), TrelPrevAcordoExecucao::CorPar).isValid());
 }
