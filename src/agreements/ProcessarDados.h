@@ -46,6 +46,7 @@ public:
 
     // ---- The reference debt.
     int DividaReferencia() const { return FRef.D000; }
+    QString InscricaoReferencia() const { return FRef.D019; }
     QString ModuloReferencia() const { return FRef.D001; }
     int Devedor() const { return FRef.D011; }
     QString NomeDevedor() const { return FNomeDevedor; }
@@ -106,6 +107,9 @@ public:
     void EscolherPrevia(int linha);
     TConjuntoDados &TabelaVencimentos() { return FTabelaVencimentos; }
     TVencimentosAcordo &Vencimentos() { return *FVencimentos; }
+    // The instalment values the agreement formula gave, one slot per
+    // number of instalments (empty where it gave none).
+    const TListaValoresAcordo &ListaValor() const { return FListaValor; }
     bool ProcessoHabilitado() const { return FProcessoObrigatorio != 1; }
     bool ResponsavelHabilitado() const { return !FSimulacao; }
     bool SalvarHabilitado() const { return !FSimulacao; }

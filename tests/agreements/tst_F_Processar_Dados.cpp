@@ -19,11 +19,21 @@
 #include "GradeKolt.h"
 #include "Info.h"
 #include "JanelaModalTeste.h"
+#include "JanelasImpressao.h"
+#include "LeituraPdf.h"
+#include "MenuPrevisaoDivida.h"
+#include "PaginasPreparadas.h"
+#include "RelatorioLayout.h"
+#include "relPrevAcordoCobranca.h"
 #include "ProcessarDados.h"
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
+#include <QCheckBox>
+#include <QImage>
+#include <QMenu>
 #include <QDir>
 #include <QItemSelectionModel>
 #include <QLineEdit>
@@ -33,6 +43,20 @@
 #include <memory>
 
 namespace {
+
+// The preview, scripted: keeps the pages' texts and the last PDF.
+class TPreviaPrevisao : public IJanelasImpressao
+{
+public:
+    QString Arquivo;
+    QString Texto;
+    bool Visualizar(const TPaginasPreparadas &paginas) override
+    {
+        paginas.SalvarPDF(Arquivo);
+        Texto = TextoDoPdf(Arquivo);
+        return false;
+    }
+};
 
 class JanelaProcessarDados : public TesteBancoDividas
 {
@@ -219,6 +243,83 @@ TEST_P(JanelaProcessarDados, Simulacao)
     janela->close();
     EXPECT_TRUE(FDialogos.mensagensBotoes.isEmpty());
     EXPECT_FALSE(janela->isVisible());
+}
+
+void fprocdt_Parametro(const QString &codigo, const QString &valor)
+{
+    ExecutarSQL(AliasPadrao, QStringLiteral("delete from UVE_PARAMETROS where MODULO = 'KOLT' and PARAMETRO = :P"),
+                {{QStringLiteral("P"), codigo}});
+    ExecutarSQL(AliasPadrao,
+                QStringLiteral("insert into UVE_PARAMETROS (MODULO, PARAMETRO, COMPETENCIA, TIPO, VALOR, TAMANHO) "
+                               "values ('KOLT', :P, '', 'C', :V, 255)"),
+                {{QStringLiteral("P"), codigo}, {QStringLiteral("V"), valor}});
+}
+
+// RELACDIV holding 0 and 2 offers the fixed forecast and model 1 to a
+// normal agreement and nothing to a simulation.
+TEST_P(JanelaProcessarDados, EntradasDeImpressao)
+{
+    fprocdt_Parametro(QStringLiteral("RELACDIV"), QStringLiteral("0,2"));
+    auto janela = NaPaginaDeParcelas();
+    const QList<QAction *> entradas = janela->MenuImpressao->ppmImprimir->actions();
+    ASSERT_EQ(entradas.size(), 5);
+    QList<bool> habilitadas;
+    for (QAction *entrada : entradas)
+        habilitadas << entrada->isEnabled();
+    EXPECT_EQ(habilitadas, QList<bool>({true, false, true, false, false}));
+    EXPECT_EQ(entradas[0]->text(), QStringLiteral("Previsão Fixa"));
+    EXPECT_EQ(entradas[2]->text(), QStringLiteral("Modelo 1 (Todas as Opções)"));
+
+    FDialogos.entradas.enqueue(ServerToday());
+    auto simulacao = NaPaginaDeParcelas(true);
+    for (QAction *entrada : simulacao->MenuImpressao->ppmImprimir->actions())
+        EXPECT_FALSE(entrada->isEnabled()) << entrada->text().toStdString();
+}
+
+// The prints of the instalment page over 1000.00 in three: model 1 with
+// the remainder on the last instalment, the chosen scheme instalment by
+// instalment, the fixed forecast without correction, fine and interest; a
+// simulation's title names its date.
+TEST_P(JanelaProcessarDados, ImpressoesDaPrevisao)
+{
+    fprocdt_Parametro(QStringLiteral("PARC_RAT"), QStringLiteral("0"));
+    TPreviaPrevisao previa;
+    const QString base = QDir(PastaImagensTeste()).filePath(Postgres() ? QStringLiteral("previsao_divida_pg")
+                                                                       : QStringLiteral("previsao_divida_fb"));
+    previa.Arquivo = base + QStringLiteral(".pdf");
+    TFabrica<IJanelasImpressao>::Registrar([&previa] { return std::make_unique<TJanelasImpressaoDe>(previa); });
+    auto janela = NaPaginaDeParcelas();
+    janela->Edt_Responsavel->setText(QStringLiteral("Responsável Impresso"));
+
+    janela->MenuImpressao->mniModelo1->trigger();
+    EXPECT_TRUE(FDialogos.mensagens.isEmpty()) << FDialogos.mensagens.value(0).texto.toStdString();
+    for (const char *trecho : {"Previsão do Acordo", "Inscrição: 9100", "Contribuinte da Janela", "Responsável Impresso",
+                               "333,33", "333,34", "Valor da Última Parcela", "1.000,00"})
+        EXPECT_TRUE(previa.Texto.contains(QString::fromUtf8(trecho))) << trecho << "\n" << previa.Texto.toStdString();
+    {
+        auto relatorio = janela->MenuImpressao->Previsao().CriarModelo(TPrevisaoAcordoDivida::Modelo1);
+        relatorio->Relatorio().Imagens(100).first().save(base + QStringLiteral("_modelo1.png"));
+    }
+
+    janela->MenuImpressao->mniModelo2Pre->trigger();
+    const QDate terceira = janela->Assistente().Vencimentos().Parcelas().at(2).Vencimento;
+    EXPECT_TRUE(previa.Texto.contains(terceira.toString(QStringLiteral("dd/MM/yyyy")))) << previa.Texto.toStdString();
+    EXPECT_TRUE(previa.Texto.contains(QStringLiteral("3ª")));
+    EXPECT_FALSE(previa.Texto.contains(QStringLiteral("Valor da Primeira Parcela")));
+
+    janela->chkImpressao->setChecked(false);
+    janela->MenuImpressao->mniPrevisaoFixa->trigger();
+    EXPECT_TRUE(previa.Texto.contains(QStringLiteral("Valor Inicial"))) << previa.Texto.toStdString();
+    EXPECT_FALSE(previa.Texto.contains(QStringLiteral("Correção")));
+    EXPECT_TRUE(previa.Texto.contains(QStringLiteral("Parcelas")));
+
+    FDialogos.entradas.enqueue(ServerToday());
+    auto simulacao = NaPaginaDeParcelas(true);
+    simulacao->MenuImpressao->mniModelo1->trigger();
+    EXPECT_TRUE(previa.Texto.contains(QStringLiteral("SIMULAÇÃO DE VALORES PARA O DIA: ")
+                                      + simulacao->Assistente().DataCalculo().date().toString(QStringLiteral("dd/MM/yyyy"))))
+        << previa.Texto.toStdString();
+    TFabrica<IJanelasImpressao>::Remover();
 }
 
 INSTANTIATE_TEST_SUITE_P(Servidores, JanelaProcessarDados, testing::ValuesIn(ServidoresDeTeste()), NomeServidorTeste);

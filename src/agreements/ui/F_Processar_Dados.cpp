@@ -10,6 +10,8 @@
 #include "Fabricas.h"
 #include "GradeKolt.h"
 #include "ImagensPadrao.h"
+#include "ImprimirGrade.h"
+#include "MenuPrevisaoDivida.h"
 #include "PegarPessoa.h"
 #include "ProcessarDados.h"
 #include "ResumoGrade.h"
@@ -28,6 +30,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScopeGuard>
@@ -94,6 +97,7 @@ TF_Processar_Dados::TF_Processar_Dados(QWidget *dono, int divida, bool refazer, 
     setWindowTitle(FAssistente->Titulo());
     setModal(true);
     resize(980, 620);
+    MenuImpressao = new TMenuPrevisaoDivida(this, *FAssistente);
     auto *layout = new QVBoxLayout(this);
     FPaginas = new QStackedWidget(this);
     layout->addWidget(FPaginas);
@@ -193,6 +197,10 @@ void TF_Processar_Dados::MontarPaginaDividas(QWidget *pagina)
 
     auto *botoes = new QHBoxLayout;
     botoes->addStretch();
+    btnImprimirDividas = new QPushButton(QStringLiteral("&Imprimir"), pagina);
+    ImgBotao(btnImprimirDividas, 32);
+    botoes->addWidget(btnImprimirDividas);
+    connect(btnImprimirDividas, &QPushButton::clicked, this, &TF_Processar_Dados::btnImprimirClick);
     btnProximo = new QPushButton(QStringLiteral("Próxim&o Passo"), pagina);
     btnFechar = new QPushButton(QStringLiteral("&Fechar"), pagina);
     ImgBotao(btnProximo, 7);
@@ -408,7 +416,20 @@ void TF_Processar_Dados::MontarPaginaParcelas(QWidget *pagina)
     connect(RxDBComboEdit1, &QPushButton::clicked, this, &TF_Processar_Dados::EscolherResponsavel);
 
     auto *botoes = new QHBoxLayout;
+    chkImpressao = new QCheckBox(QStringLiteral("Imprimir Correção, Multa e Juros."), pagina);
+    chkImpressao->setChecked(true);
+    botoes->addWidget(chkImpressao);
     botoes->addStretch();
+    btnImprimir = new QPushButton(QStringLiteral("&Imprimir"), pagina);
+    ImgBotao(btnImprimir, 32);
+    botoes->addWidget(btnImprimir);
+    connect(btnImprimir, &QPushButton::clicked, this, &TF_Processar_Dados::btnImprimirClick);
+    MenuImpressao->AntesDeImprimir = [this](TPrevisaoAcordoDivida &previsao) {
+        previsao.Formula = cbx_Formulas->isChecked() ? lk_Formula->currentText() : QString();
+        previsao.Responsavel = Edt_Responsavel->text();
+        previsao.DataSimulacao = datHoje->date();
+        previsao.Detalhada = chkImpressao->isChecked();
+    };
     btnVoltar = new QPushButton(QStringLiteral("&Voltar"), pagina);
     btnCancelar = new QPushButton(FAssistente->Simulacao() ? QStringLiteral("&Fechar") : QStringLiteral("&Cancelar"), pagina);
     btnSalvar = new QPushButton(QStringLiteral("&Salvar"), pagina);
@@ -424,6 +445,21 @@ void TF_Processar_Dados::MontarPaginaParcelas(QWidget *pagina)
     connect(btnVoltar, &QPushButton::clicked, this, &TF_Processar_Dados::Voltar);
     connect(btnCancelar, &QPushButton::clicked, this, &TF_Processar_Dados::Cancelar);
     connect(btnSalvar, &QPushButton::clicked, this, &TF_Processar_Dados::Salvar);
+}
+
+// On the debt page the grid prints as it stands; on the instalment page
+// the print menu drops below the button.
+void TF_Processar_Dados::btnImprimirClick()
+{
+    if (!PaginaParcelas()) {
+        ExecutarAcao(this, [this] {
+            PrintGrid(*grdDividas,
+                      QStringLiteral("SIMULAÇÃO DE VALORES PARA O DIA: ") + datHoje->date().toString(QStringLiteral("dd/MM/yyyy")),
+                      QString(), true, 30000);
+        });
+        return;
+    }
+    MenuImpressao->ppmImprimir->popup(btnImprimir->mapToGlobal(QPoint(0, btnImprimir->height())));
 }
 
 void TF_Processar_Dados::MostrarParcelas()

@@ -17,6 +17,7 @@ class QPushButton;
 class QRadioButton;
 class QStackedWidget;
 class TGradeKolt;
+class TMenuPrevisaoDivida;
 class TProcessarDados;
 
 // The new-agreement wizard: the debt page, where the debts of the
@@ -46,6 +47,8 @@ public:
     void Salvar();
     void Cancelar();
     void Fechar();
+    // The print button of either page.
+    void btnImprimirClick();
 
     TGradeKolt *grdDividas = nullptr;
     TGradeKolt *dxDBGrid3 = nullptr;   // the preview
@@ -55,6 +58,10 @@ public:
     QPushButton *btnVoltar = nullptr;
     QPushButton *btnCancelar = nullptr;
     QPushButton *btnSalvar = nullptr;
+    QPushButton *btnImprimirDividas = nullptr;
+    QPushButton *btnImprimir = nullptr;
+    QCheckBox *chkImpressao = nullptr;
+    TMenuPrevisaoDivida *MenuImpressao = nullptr;
     QLineEdit *DBE_Processo = nullptr;
     QLineEdit *DBE_NumTermo = nullptr;
     QLineEdit *Ed_Desconto = nullptr;

@@ -12,6 +12,7 @@
 #include "ImagensPadrao.h"
 #include "ImpressaoGrade.h"
 #include "LayoutGrade.h"
+#include "MenuPrevisaoExecucao.h"
 #include "PegarPessoa.h"
 #include "ProcessaAcordo.h"
 #include "ResumoGrade.h"
@@ -760,7 +761,14 @@ void TfrmAcordoExecucao::MontarParcelas(QWidget *pagina)
     });
 
     auto *botoes = new QHBoxLayout;
+    MenuImpressao = new TMenuPrevisaoExecucao(pagina, *FAcordo);
+    MenuImpressao->AntesDeImprimir = [this](TImpressaoPrevisaoExecucao &impressao) {
+        impressao.Formula = cbFormula->currentText();
+        impressao.Responsavel = edNomeResponsavel->text();
+    };
+    botoes->addWidget(MenuImpressao->chkImpressao);
     botoes->addStretch();
+    botoes->addWidget(MenuImpressao->RSB_Imprimir);
     btVoltar = new QPushButton(QStringLiteral("&Voltar"), pagina);
     BT_GravarParcelas = new QPushButton(QStringLiteral("&Salvar"), pagina);
     BT_GravarParcelas->setToolTip(QStringLiteral("Grava o acordo"));

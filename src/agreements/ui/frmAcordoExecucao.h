@@ -18,6 +18,7 @@ class QRadioButton;
 class QStackedWidget;
 class TConjuntoDados;
 class TGradeKolt;
+class TMenuPrevisaoExecucao;
 
 // The execution agreement: the selection page (processes and their
 // debts), the expense page (fees, GARE, GRU, court costs) and the
@@ -67,6 +68,7 @@ public:
     QPushButton *btCancelar2 = nullptr;
     QPushButton *btVoltar = nullptr;
     QPushButton *BT_GravarParcelas = nullptr;
+    TMenuPrevisaoExecucao *MenuImpressao = nullptr;   // the print button and its menu
     QPushButton *btCancelar3 = nullptr;
     QLineEdit *edProcesso = nullptr;
     QLineEdit *edTermo = nullptr;
