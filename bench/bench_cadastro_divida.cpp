@@ -5,7 +5,8 @@
 // found, and the value update after a filter through the real debt updater.
 // Beside them the bare engine: the first page of the same rows read with a
 // prepared statement, the list read bare, and the update's rows read and
-// written by batched statements. Each server starts from its own copy of
+// written by batched statements: the debts alone, and the debts with the
+// details the updater writes too. Each server starts from its own copy of
 // the generated database.
 //   ninja -C build/rel kolt_bench_cadastro_divida && build/rel/bench/kolt_bench_cadastro_divida
 // KOLT_BENCH_DIVIDAS sets how many debts are generated (100,000 when unset).
@@ -28,8 +29,10 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QHash>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
 
 #include <benchmark/benchmark.h>
 
@@ -329,6 +332,75 @@ void BM_AtualizacaoNua(benchmark::State &state, const TServidorBcd *servidor)
     }
 }
 
+// The rows the updater reads and writes, bare: every column of the debts,
+// their active details, then in one transaction the details' update values
+// and the debts' sums and update moment, each table by one execBatch.
+void BM_AtualizacaoNuaComDetalhes(benchmark::State &state, const TServidorBcd *servidor)
+{
+    servidor->AbrirCopia();
+    QSqlDatabase db = QSqlDatabase::database(AliasPadrao, false);
+    const auto ler = [&state, &db](const QString &sql, const std::function<void(const QSqlQuery &)> &linha) {
+        QSqlQuery q(db);
+        q.setForwardOnly(true);
+        q.prepare(sql);
+        if (!q.exec())
+            state.SkipWithError(qPrintable(q.lastError().text()));
+        while (q.next())
+            linha(q);
+    };
+    const auto gravar = [&state, &db](const QString &sql, const QList<QVariantList> &colunas) {
+        QSqlQuery q(db);
+        q.prepare(sql);
+        for (int i = 0; i < colunas.size(); ++i)
+            q.bindValue(i, colunas[i]);
+        if (!q.execBatch())
+            state.SkipWithError(qPrintable(q.lastError().text()));
+        q.finish();
+    };
+    for (auto _ : state) {
+        QHash<int, double> somas;
+        QVariantList dividas;
+        ler(QStringLiteral("select A.* from KOLT_LDIVIDA A where A.D029 = 0 and A.D016 = 'N' order by A.D000"),
+            [&](const QSqlQuery &q) {
+                QVariantList colunas;
+                for (int i = 0; i < q.record().count(); ++i)
+                    colunas.append(q.value(i));
+                dividas.append(colunas.first());
+                benchmark::DoNotOptimize(colunas.size());
+            });
+        QList<QVariantList> detalhes(7);
+        ler(QStringLiteral("select D.REF_LDIVIDA, D.REF_PARCELA, coalesce(D.VALOR_IMPOSTO, 0) + coalesce(D.VALOR_TAXA, 0) "
+                           "from KOLT_DETALHE D join KOLT_LDIVIDA A on (A.D000 = D.REF_LDIVIDA) "
+                           "where A.D029 = 0 and A.D016 = 'N' and D.STATUS = 0"),
+            [&](const QSqlQuery &q) {
+                const double principal = q.value(2).toDouble();
+                const double multa = RoundDec(principal * 0.015, 2);
+                detalhes[0].append(multa);
+                detalhes[1].append(RoundDec(principal * 0.0075, 2));
+                detalhes[2].append(RoundDec(principal * 0.0025, 2));
+                detalhes[3].append(principal);
+                detalhes[4].append(0.0);
+                detalhes[5].append(q.value(0));
+                detalhes[6].append(q.value(1));
+                somas[q.value(0).toInt()] += principal;
+            });
+        QList<QVariantList> colunasDividas(3);
+        for (const QVariant &divida : dividas) {
+            colunasDividas[0].append(RoundDec(somas.value(divida.toInt()) * 1.025, 2));
+            colunasDividas[1].append(QDateTime::currentDateTime());
+            colunasDividas[2].append(divida);
+        }
+        db.transaction();
+        gravar(QStringLiteral("update KOLT_DETALHE set MULTA = ?, JUROS = ?, CORRECAO = ?, VALOR_CORRIGIDO = ?, "
+                              "VALOR_JUROS_CONT = ? where REF_LDIVIDA = ? and REF_PARCELA = ?"),
+               detalhes);
+        gravar(QStringLiteral("update KOLT_LDIVIDA set D010 = ?, D025 = ? where D000 = ?"), colunasDividas);
+        db.commit();
+        state.counters["dividas"] = static_cast<double>(dividas.size());
+        state.counters["detalhes"] = static_cast<double>(detalhes[0].size());
+    }
+}
+
 const TServidorBcd bcd_Firebird{bcd_AbrirCopiaFirebird, false};
 const TServidorBcd bcd_Postgres{bcd_AbrirCopiaPostgres, true};
 
@@ -362,7 +434,8 @@ void bcd_Registrar(const char *nome, const TServidorBcd &servidor)
     registrar("BM_ListaAtualizacao", BM_ListaAtualizacao);
     registrar("BM_ListaNua", BM_ListaNua);
     for (const auto &[titulo, funcao] : {std::pair{"BM_AtualizarAposFiltro", &BM_AtualizarAposFiltro},
-                                         std::pair{"BM_AtualizacaoNua", &BM_AtualizacaoNua}})
+                                         std::pair{"BM_AtualizacaoNua", &BM_AtualizacaoNua},
+                                         std::pair{"BM_AtualizacaoNuaComDetalhes", &BM_AtualizacaoNuaComDetalhes}})
         benchmark::RegisterBenchmark((std::string(titulo) + sufixo).c_str(), funcao, &servidor)
             ->Iterations(1)
             ->UseRealTime()
