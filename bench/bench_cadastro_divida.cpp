@@ -361,9 +361,11 @@ void BM_AtualizacaoNuaComDetalhes(benchmark::State &state, const TServidorBcd *s
         QHash<int, double> somas;
         QVariantList dividas;
         ler(QStringLiteral("select A.* from KOLT_LDIVIDA A where A.D029 = 0 and A.D016 = 'N' order by A.D000"),
-            [&](const QSqlQuery &q) {
+            [&, quantas = -1](const QSqlQuery &q) mutable {
+                if (quantas < 0)
+                    quantas = q.record().count();
                 QVariantList colunas;
-                for (int i = 0; i < q.record().count(); ++i)
+                for (int i = 0; i < quantas; ++i)
                     colunas.append(q.value(i));
                 dividas.append(colunas.first());
                 benchmark::DoNotOptimize(colunas.size());
