@@ -1,6 +1,7 @@
 // The debt register's list over the debt generator's set, on an embedded
 // Firebird file, and on PostgreSQL too when KOLT_TEST_PG names a server:
-// opening the register (its first page), each quick filter confirmed, a
+// opening the register (its first page), each quick filter confirmed (the
+// address item over property registers the benchmark adds), a
 // change of the ticked statuses, and the value update's list of the debts
 // found, and the value update after a filter through the real debt updater.
 // Beside them the bare engine: the first page of the same rows read with a
@@ -19,6 +20,7 @@
 #include "ConjuntoDados.h"
 #include "Excecoes.h"
 #include "Fabricas.h"
+#include "FiltroLogra.h"
 #include "FuncoesDatas.h"
 #include "FuncoesMatematicas.h"
 #include "GeradorDividas.h"
@@ -148,6 +150,50 @@ void BM_FiltroRapido(benchmark::State &state, const TServidorBcd *servidor, TIte
     pedido.NomePessoa = QStringLiteral("Devedor");
     pedido.De = QDate(2020, 1, 1);
     pedido.Ate = QDate(2020, 1, 31);
+    for (auto _ : state) {
+        try {
+            c.AplicarFiltroRapido(c.MontarFiltroRapido(pedido));
+        } catch (const EKoltErro &erro) {
+            state.SkipWithError(qPrintable(erro.Mensagem()));
+        }
+        bcd_Ler(c);
+    }
+}
+
+// The generated set has no rows in the origin modules' registers: every
+// property-tax inscription of the debts gets a property on one of a
+// thousand streets, and the module counts as installed.
+void bcd_EnderecosDeOrigem()
+{
+    if (ValorUnicoSQL(AliasPadrao, QStringLiteral("select count(*) from UVE_VERSOES where MODULO = 'IPTU'"), {})
+            .toInt()
+        == 0)
+        ExecutarSQL(AliasPadrao, QStringLiteral("insert into UVE_VERSOES (MODULO, VERSAO) values ('IPTU', '1')"), {});
+    ExecutarSQL(AliasPadrao, QStringLiteral("delete from DRYX_IMOVEIS"), {});
+    ExecutarSQL(AliasPadrao,
+                QStringLiteral("insert into DRYX_IMOVEIS (REFERENCIAL, I000, I002) "
+                               "select min(D000), D019, mod(min(D000), 1000) + 1 from KOLT_LDIVIDA "
+                               "where D001 = 'IPTU' and D019 is not null group by D019"),
+                {});
+}
+
+// The address item over one street of the property-tax module.
+void BM_FiltroRapidoEndereco(benchmark::State &state, const TServidorBcd *servidor)
+{
+    servidor->AbrirCopia();
+    bcd_EnderecosDeOrigem();
+    TCadastroDividas c;
+    if (!c.Ativar()) {
+        state.SkipWithError("o dicionário recusou o cadastro");
+        return;
+    }
+    TPedidoFiltroRapido pedido;
+    pedido.Item = TItemFiltroRapido::Endereco;
+    const QList<TModuloFiltro> modulos = TCadastroDividas::ModulosFiltro();
+    for (int i = 0; i < modulos.size(); ++i)
+        if (modulos[i].Codigo == QStringLiteral("IPTU"))
+            pedido.Modulo = i;
+    AcrescentarLogradouros(pedido.Logra, QStringLiteral("CAMPO"), {{500, QStringLiteral("Rua 500")}});
     for (auto _ : state) {
         try {
             c.AplicarFiltroRapido(c.MontarFiltroRapido(pedido));
@@ -432,6 +478,7 @@ void bcd_Registrar(const char *nome, const TServidorBcd &servidor)
     };
     for (const auto &[titulo, item] : itens)
         registrar(std::string("BM_FiltroRapido_") + titulo, BM_FiltroRapido, item);
+    registrar("BM_FiltroRapido_Endereco", BM_FiltroRapidoEndereco);
     registrar("BM_MudarStatus", BM_MudarStatus);
     registrar("BM_ListaAtualizacao", BM_ListaAtualizacao);
     registrar("BM_ListaNua", BM_ListaNua);
