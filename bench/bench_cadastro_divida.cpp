@@ -1,11 +1,13 @@
 // The debt register's list over the debt generator's set, on an embedded
 // Firebird file, and on PostgreSQL too when KOLT_TEST_PG names a server:
-// opening the register (its first page), each quick filter confirmed, a
+// opening the register (its first page), each quick filter confirmed (the
+// address item over property registers the benchmark adds), a
 // change of the ticked statuses, and the value update's list of the debts
 // found, and the value update after a filter through the real debt updater.
 // Beside them the bare engine: the first page of the same rows read with a
 // prepared statement, the list read bare, and the update's rows read and
-// written by batched statements. Each server starts from its own copy of
+// written by batched statements: the debts alone, and the debts with the
+// details the updater writes too. Each server starts from its own copy of
 // the generated database.
 //   ninja -C build/rel kolt_bench_cadastro_divida && build/rel/bench/kolt_bench_cadastro_divida
 // KOLT_BENCH_DIVIDAS sets how many debts are generated (100,000 when unset).
@@ -18,6 +20,7 @@
 #include "ConjuntoDados.h"
 #include "Excecoes.h"
 #include "Fabricas.h"
+#include "FiltroLogra.h"
 #include "FuncoesDatas.h"
 #include "FuncoesMatematicas.h"
 #include "GeradorDividas.h"
@@ -28,8 +31,10 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QHash>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
 
 #include <benchmark/benchmark.h>
 
@@ -145,6 +150,50 @@ void BM_FiltroRapido(benchmark::State &state, const TServidorBcd *servidor, TIte
     pedido.NomePessoa = QStringLiteral("Devedor");
     pedido.De = QDate(2020, 1, 1);
     pedido.Ate = QDate(2020, 1, 31);
+    for (auto _ : state) {
+        try {
+            c.AplicarFiltroRapido(c.MontarFiltroRapido(pedido));
+        } catch (const EKoltErro &erro) {
+            state.SkipWithError(qPrintable(erro.Mensagem()));
+        }
+        bcd_Ler(c);
+    }
+}
+
+// The generated set has no rows in the origin modules' registers: every
+// property-tax inscription of the debts gets a property on one of a
+// thousand streets, and the module counts as installed.
+void bcd_EnderecosDeOrigem()
+{
+    if (ValorUnicoSQL(AliasPadrao, QStringLiteral("select count(*) from UVE_VERSOES where MODULO = 'IPTU'"), {})
+            .toInt()
+        == 0)
+        ExecutarSQL(AliasPadrao, QStringLiteral("insert into UVE_VERSOES (MODULO, VERSAO) values ('IPTU', '1')"), {});
+    ExecutarSQL(AliasPadrao, QStringLiteral("delete from DRYX_IMOVEIS"), {});
+    ExecutarSQL(AliasPadrao,
+                QStringLiteral("insert into DRYX_IMOVEIS (REFERENCIAL, I000, I002) "
+                               "select min(D000), D019, mod(min(D000), 1000) + 1 from KOLT_LDIVIDA "
+                               "where D001 = 'IPTU' and D019 is not null group by D019"),
+                {});
+}
+
+// The address item over one street of the property-tax module.
+void BM_FiltroRapidoEndereco(benchmark::State &state, const TServidorBcd *servidor)
+{
+    servidor->AbrirCopia();
+    bcd_EnderecosDeOrigem();
+    TCadastroDividas c;
+    if (!c.Ativar()) {
+        state.SkipWithError("o dicionário recusou o cadastro");
+        return;
+    }
+    TPedidoFiltroRapido pedido;
+    pedido.Item = TItemFiltroRapido::Endereco;
+    const QList<TModuloFiltro> modulos = TCadastroDividas::ModulosFiltro();
+    for (int i = 0; i < modulos.size(); ++i)
+        if (modulos[i].Codigo == QStringLiteral("IPTU"))
+            pedido.Modulo = i;
+    AcrescentarLogradouros(pedido.Logra, QStringLiteral("CAMPO"), {{500, QStringLiteral("Rua 500")}});
     for (auto _ : state) {
         try {
             c.AplicarFiltroRapido(c.MontarFiltroRapido(pedido));
@@ -329,6 +378,77 @@ void BM_AtualizacaoNua(benchmark::State &state, const TServidorBcd *servidor)
     }
 }
 
+// The rows the updater reads and writes, bare: every column of the debts,
+// their active details, then in one transaction the details' update values
+// and the debts' sums and update moment, each table by one execBatch.
+void BM_AtualizacaoNuaComDetalhes(benchmark::State &state, const TServidorBcd *servidor)
+{
+    servidor->AbrirCopia();
+    QSqlDatabase db = QSqlDatabase::database(AliasPadrao, false);
+    const auto ler = [&state, &db](const QString &sql, const std::function<void(const QSqlQuery &)> &linha) {
+        QSqlQuery q(db);
+        q.setForwardOnly(true);
+        q.prepare(sql);
+        if (!q.exec())
+            state.SkipWithError(qPrintable(q.lastError().text()));
+        while (q.next())
+            linha(q);
+    };
+    const auto gravar = [&state, &db](const QString &sql, const QList<QVariantList> &colunas) {
+        QSqlQuery q(db);
+        q.prepare(sql);
+        for (int i = 0; i < colunas.size(); ++i)
+            q.bindValue(i, colunas[i]);
+        if (!q.execBatch())
+            state.SkipWithError(qPrintable(q.lastError().text()));
+        q.finish();
+    };
+    for (auto _ : state) {
+        QHash<int, double> somas;
+        QVariantList dividas;
+        ler(QStringLiteral("select A.* from KOLT_LDIVIDA A where A.D029 = 0 and A.D016 = 'N' order by A.D000"),
+            [&, quantas = -1](const QSqlQuery &q) mutable {
+                if (quantas < 0)
+                    quantas = q.record().count();
+                QVariantList colunas;
+                for (int i = 0; i < quantas; ++i)
+                    colunas.append(q.value(i));
+                dividas.append(colunas.first());
+                benchmark::DoNotOptimize(colunas.size());
+            });
+        QList<QVariantList> detalhes(7);
+        ler(QStringLiteral("select D.REF_LDIVIDA, D.REF_PARCELA, coalesce(D.VALOR_IMPOSTO, 0) + coalesce(D.VALOR_TAXA, 0) "
+                           "from KOLT_DETALHE D join KOLT_LDIVIDA A on (A.D000 = D.REF_LDIVIDA) "
+                           "where A.D029 = 0 and A.D016 = 'N' and D.STATUS = 0"),
+            [&](const QSqlQuery &q) {
+                const double principal = q.value(2).toDouble();
+                const double multa = RoundDec(principal * 0.015, 2);
+                detalhes[0].append(multa);
+                detalhes[1].append(RoundDec(principal * 0.0075, 2));
+                detalhes[2].append(RoundDec(principal * 0.0025, 2));
+                detalhes[3].append(principal);
+                detalhes[4].append(0.0);
+                detalhes[5].append(q.value(0));
+                detalhes[6].append(q.value(1));
+                somas[q.value(0).toInt()] += principal;
+            });
+        QList<QVariantList> colunasDividas(3);
+        for (const QVariant &divida : dividas) {
+            colunasDividas[0].append(RoundDec(somas.value(divida.toInt()) * 1.025, 2));
+            colunasDividas[1].append(QDateTime::currentDateTime());
+            colunasDividas[2].append(divida);
+        }
+        db.transaction();
+        gravar(QStringLiteral("update KOLT_DETALHE set MULTA = ?, JUROS = ?, CORRECAO = ?, VALOR_CORRIGIDO = ?, "
+                              "VALOR_JUROS_CONT = ? where REF_LDIVIDA = ? and REF_PARCELA = ?"),
+               detalhes);
+        gravar(QStringLiteral("update KOLT_LDIVIDA set D010 = ?, D025 = ? where D000 = ?"), colunasDividas);
+        db.commit();
+        state.counters["dividas"] = static_cast<double>(dividas.size());
+        state.counters["detalhes"] = static_cast<double>(detalhes[0].size());
+    }
+}
+
 const TServidorBcd bcd_Firebird{bcd_AbrirCopiaFirebird, false};
 const TServidorBcd bcd_Postgres{bcd_AbrirCopiaPostgres, true};
 
@@ -358,11 +478,13 @@ void bcd_Registrar(const char *nome, const TServidorBcd &servidor)
     };
     for (const auto &[titulo, item] : itens)
         registrar(std::string("BM_FiltroRapido_") + titulo, BM_FiltroRapido, item);
+    registrar("BM_FiltroRapido_Endereco", BM_FiltroRapidoEndereco);
     registrar("BM_MudarStatus", BM_MudarStatus);
     registrar("BM_ListaAtualizacao", BM_ListaAtualizacao);
     registrar("BM_ListaNua", BM_ListaNua);
     for (const auto &[titulo, funcao] : {std::pair{"BM_AtualizarAposFiltro", &BM_AtualizarAposFiltro},
-                                         std::pair{"BM_AtualizacaoNua", &BM_AtualizacaoNua}})
+                                         std::pair{"BM_AtualizacaoNua", &BM_AtualizacaoNua},
+                                         std::pair{"BM_AtualizacaoNuaComDetalhes", &BM_AtualizacaoNuaComDetalhes}})
         benchmark::RegisterBenchmark((std::string(titulo) + sufixo).c_str(), funcao, &servidor)
             ->Iterations(1)
             ->UseRealTime()

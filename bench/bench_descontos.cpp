@@ -8,8 +8,9 @@
 // values). Beside it the bare baseline of the same rows: the bare read of
 // every debt with its details, and in one transaction the bare batched
 // insert of one discount row per instalment and the bare batched update of
-// the instalments' DESCONTO and PORCENTAGEM (QSqlQuery::execBatch). Each
-// starts from its own copy of the generated database.
+// the instalments' DESCONTO and PORCENTAGEM (QSqlQuery::execBatch), the
+// rows once without and once with the note the discount writes on each.
+// Each starts from its own copy of the generated database.
 //   ninja -C build/rel kolt_bench_descontos && build/rel/bench/kolt_bench_descontos
 // items_per_second is the number of debts per second; the goal is the
 // discount within 3 times the bare read plus the bare writes.
@@ -112,8 +113,9 @@ void BM_LeituraNua(benchmark::State &state, const TServidorBdesc *servidor)
 }
 
 // One discount row per instalment and the instalments' totals, each by one
-// execBatch, in one transaction.
-void BM_DescontoNuo(benchmark::State &state, const TServidorBdesc *servidor)
+// execBatch, in one transaction; with the clerk's note on every row (a blob
+// on Firebird) as the discount writes it, or without.
+void bdesc_DescontoNuo(benchmark::State &state, const TServidorBdesc *servidor, bool comObs)
 {
     servidor->AbrirCopia();
     QVariantList dividas;
@@ -136,13 +138,18 @@ void BM_DescontoNuo(benchmark::State &state, const TServidorBdesc *servidor)
     for (auto _ : state) {
         db.transaction();
         QSqlQuery insere(db);
-        insere.prepare(QStringLiteral("INSERT INTO KOLT_DETALHE_DESCONTO (ID_DESCONTO, REF_LDIVIDA, REF_PARCELA, "
-                                      "DT_LANCAMENTO, ESTORNO, VALOR, PORCENTAGEM) VALUES (?, ?, ?, ?, 'N', 0, ?)"));
+        insere.prepare(comObs ? QStringLiteral("INSERT INTO KOLT_DETALHE_DESCONTO (ID_DESCONTO, REF_LDIVIDA, REF_PARCELA, "
+                                               "DT_LANCAMENTO, ESTORNO, VALOR, PORCENTAGEM, OBS) "
+                                               "VALUES (?, ?, ?, ?, 'N', 0, ?, ?)")
+                              : QStringLiteral("INSERT INTO KOLT_DETALHE_DESCONTO (ID_DESCONTO, REF_LDIVIDA, REF_PARCELA, "
+                                               "DT_LANCAMENTO, ESTORNO, VALOR, PORCENTAGEM) VALUES (?, ?, ?, ?, 'N', 0, ?)"));
         insere.bindValue(0, ids);
         insere.bindValue(1, dividas);
         insere.bindValue(2, parcelas);
         insere.bindValue(3, momentos);
         insere.bindValue(4, porcentagens);
+        if (comObs)
+            insere.bindValue(5, QVariantList(dividas.size(), QStringLiteral("Desconto sobre o filtro")));
         if (!insere.execBatch())
             state.SkipWithError(qPrintable(insere.lastError().text()));
         insere.finish();
@@ -158,6 +165,16 @@ void BM_DescontoNuo(benchmark::State &state, const TServidorBdesc *servidor)
     }
     state.counters["linhas"] = static_cast<double>(dividas.size());
     state.SetItemsProcessed(state.iterations() * bdesc_Dividas);
+}
+
+void BM_DescontoNuo(benchmark::State &state, const TServidorBdesc *servidor)
+{
+    bdesc_DescontoNuo(state, servidor, false);
+}
+
+void BM_DescontoNuoComObs(benchmark::State &state, const TServidorBdesc *servidor)
+{
+    bdesc_DescontoNuo(state, servidor, true);
 }
 
 // The generated set stands at the base schema: the named locks' table that
@@ -183,7 +200,8 @@ void bdesc_Registrar(const char *nome, const TServidorBdesc &servidor)
     using TFuncao = void (*)(benchmark::State &, const TServidorBdesc *);
     const std::pair<const char *, TFuncao> medidas[] = {{"BM_DescontoPercentual", BM_DescontoPercentual},
                                                         {"BM_LeituraNua", BM_LeituraNua},
-                                                        {"BM_DescontoNuo", BM_DescontoNuo}};
+                                                        {"BM_DescontoNuo", BM_DescontoNuo},
+                                                        {"BM_DescontoNuoComObs", BM_DescontoNuoComObs}};
     for (const auto &[titulo, funcao] : medidas)
         benchmark::RegisterBenchmark((std::string(titulo) + sufixo).c_str(), funcao, &servidor)
             ->Iterations(1)

@@ -17,6 +17,9 @@
 #include "SomasDivida.h"
 #include "Valor.h"
 
+#include <QHash>
+
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -94,6 +97,88 @@ void atualiza_VincularFatia(const QList<int> &dividas, int referencias, TVincula
 }
 
 } // namespace
+
+// The active instalments of the debts of a slice, read by one statement
+// prepared once and kept as read until their debt is updated: the amended
+// balance is split then, as TParcelasDivida splits it, so that a detail
+// that cannot be split fails the run only when its debt is updated.
+class TParcelasFatiaDivida
+{
+public:
+    TParcelasFatiaDivida()
+        : FConsulta(AliasPadrao)
+    {
+        FConsulta.Preparar(QStringLiteral(
+            "select REF_LDIVIDA, REF_PARCELA, PARCELA, VENCIMENTO, VALOR_IMPOSTO, VALOR_TAXA, SALDO_IMPOSTO, "
+            "SALDO_TAXA, SALDO_ADITADO, MULTA, JUROS, CORRECAO, DESCONTO from KOLT_DETALHE "
+            "where (%1) and (STATUS = 0)")
+                               .arg(atualiza_CondicaoFatia(QStringLiteral("REF_LDIVIDA"),
+                                                           TAtualizaDivida::DividasPorLeitura)));
+    }
+
+    void Ler(const QList<int> &dividas)
+    {
+        FLinhas.clear();
+        if (dividas.isEmpty())
+            return;
+        atualiza_VincularFatia(dividas, TAtualizaDivida::DividasPorLeitura, [this](const QString &nome, int divida) {
+            FConsulta.Vincular(nome, divida);
+        });
+        FConsulta.Executar();
+        while (FConsulta.Proximo()) {
+            TLinha linha;
+            linha.Parcela.RefParcela = FConsulta.Valor(1).toInt();
+            linha.Parcela.Parcela = FConsulta.Valor(2).toInt();
+            linha.Parcela.Vencimento = FConsulta.Valor(3).toDateTime();
+            linha.ValorImposto = FConsulta.Valor(4).toDouble();
+            linha.ValorTaxa = FConsulta.Valor(5).toDouble();
+            linha.SaldoImposto = FConsulta.Valor(6).toDouble();
+            linha.SaldoTaxa = FConsulta.Valor(7).toDouble();
+            linha.SaldoAditado = FConsulta.Valor(8).toDouble();
+            linha.Parcela.Multa = FConsulta.Valor(9).toDouble();
+            linha.Parcela.Juros = FConsulta.Valor(10).toDouble();
+            linha.Parcela.Correcao = FConsulta.Valor(11).toDouble();
+            linha.Parcela.Desconto = FConsulta.Valor(12).toDouble();
+            FLinhas[FConsulta.Valor(0).toInt()].append(linha);
+        }
+        FConsulta.Query().finish();
+        // By instalment key, in C++: Firebird would walk its whole key
+        // index in order to give a list of debts sorted.
+        for (QList<TLinha> &linhas : FLinhas)
+            std::sort(linhas.begin(), linhas.end(), [](const TLinha &a, const TLinha &b) {
+                return a.Parcela.RefParcela < b.Parcela.RefParcela;
+            });
+    }
+
+    // The debt's instalments, by instalment key, split. Throws EKoltErro
+    // when a split cannot be computed.
+    QList<TParcelaDivida> Parcelas(int refDivida) const
+    {
+        QList<TParcelaDivida> parcelas;
+        for (const TLinha &linha : FLinhas.value(refDivida)) {
+            TParcelaDivida parcela = linha.Parcela;
+            const TPrincipalParcela principal =
+                DividirSaldoAditado(linha.ValorImposto, linha.ValorTaxa, linha.SaldoImposto, linha.SaldoTaxa,
+                                    linha.SaldoAditado, TDivisaoSaldoAditado::UnidadeInteira);
+            parcela.ValorImposto = principal.Imposto;
+            parcela.ValorTaxa = principal.Taxa;
+            parcelas.append(parcela);
+        }
+        return parcelas;
+    }
+
+private:
+    struct TLinha {
+        TParcelaDivida Parcela;
+        double ValorImposto = 0;
+        double ValorTaxa = 0;
+        double SaldoImposto = 0;
+        double SaldoTaxa = 0;
+        double SaldoAditado = 0;
+    };
+    TConsulta FConsulta;
+    QHash<int, QList<TLinha>> FLinhas;
+};
 
 // The amounts of one instalment, or the sums of a debt, with the
 // instalment's values at inscription (not summed).
@@ -305,6 +390,7 @@ void TAtualizaDivida::ProcessarDividas(const QList<TFatia> &fatias)
 {
     TTransacao transacao(AliasPadrao);
     FParcelas = std::make_unique<TParcelasDivida>(AliasPadrao, TDivisaoSaldoAditado::UnidadeInteira);
+    FParcelasFatia = std::make_unique<TParcelasFatiaDivida>();
     FScriptDetalhes = std::make_unique<TConsulta>(AliasPadrao);
     // The inscription values are kept once any of them holds an amount,
     // the book values once any of them holds a value (0 included).
@@ -341,6 +427,7 @@ void TAtualizaDivida::ProcessarDividas(const QList<TFatia> &fatias)
     for (const TFatia &fatia : fatias) {
         AbrirDividas(fatia);
         LerDescontos(fatia);
+        FParcelasFatia->Ler(fatia.Dividas);
         for (FQuDivida->Primeiro(); !FQuDivida->Fim(); FQuDivida->Proximo()) {
             if (FProgresso && FProgresso->ParadaSolicitada())
                 throw EAbortado(QStringLiteral("Processamento cancelado."));
@@ -354,6 +441,7 @@ void TAtualizaDivida::ProcessarDividas(const QList<TFatia> &fatias)
                       + atualiza_TipoAuditoria + QStringLiteral("\" e Código : ") + QString::number(FFormula));
     transacao.Confirmar();
     FParcelas.reset();
+    FParcelasFatia.reset();
     FScriptDetalhes.reset();
     FScriptDivida.reset();
 }
@@ -384,7 +472,10 @@ void TAtualizaDivida::AtualizarDivida()
     const double fracaoPaga = FQuDivida->Valor(QStringLiteral("D038")).toDouble();
     TMathParser &parser = *FFormulaRec.Parser;
     TSomas somas;
-    for (const TParcelaDivida &parcela : FParcelas->Ler(refDivida)) {
+    // Without a list every debt is read, one at a time.
+    const QList<TParcelaDivida> parcelas =
+        FListaDefinida ? FParcelasFatia->Parcelas(refDivida) : FParcelas->Ler(refDivida);
+    for (const TParcelaDivida &parcela : parcelas) {
         DefinirEntradas(refDivida, modulo, parcela);
         ZerarParametros(FSaidasZeradas, parser);
         CalcularFormula(FFormulaRec);

@@ -17,6 +17,7 @@ class TConjuntoDados;
 class TCalculoDesconto;
 class TConsulta;
 class TParcelasDivida;
+class TParcelasFatiaDivida;
 struct TParcelaDivida;
 
 // The debt updater (AtualizadorDivida.h): the debts of the list that are
@@ -32,6 +33,8 @@ struct TParcelaDivida;
 // slice of the list at a time, in the same unit of work, with statements
 // prepared once (a list of literals would make a new statement per slice,
 // and a whole list in one text would pass the size a statement may have).
+// The active instalments of a slice are read by one statement too, not one
+// per debt.
 class TAtualizaDivida final : public IAtualizaDivida
 {
 public:
@@ -114,9 +117,11 @@ private:
     std::unique_ptr<TConjuntoDados> FQuDivida;
     TFormulaRec FFormulaRec;
     QList<TSaidaZerada> FSaidasZeradas;
-    // Per run: the instalments' reader, the two writes, the instalments
-    // of the slice that have discounts.
+    // Per run: the instalments' readers (a slice at a time for a list,
+    // debt by debt without one), the two writes, the instalments of the
+    // slice that have discounts.
     std::unique_ptr<TParcelasDivida> FParcelas;
+    std::unique_ptr<TParcelasFatiaDivida> FParcelasFatia;
     std::unique_ptr<TConsulta> FScriptDetalhes;
     std::unique_ptr<TConsulta> FScriptDivida;
     std::unique_ptr<TCalculoDesconto> FDesconto;

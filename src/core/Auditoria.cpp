@@ -28,7 +28,20 @@ const QString aud_SQLInserirCampo = QStringLiteral(
     " (Id_Auditoria, Tabela, Campo, Valor_Antigo, Valor_Novo)"
     " VALUES (:Id_Auditoria, :Tabela, :Campo, :Valor_Antigo, :Valor_Novo)");
 
+// Batches in which the lines join the caller's unit without a savepoint.
+int aud_SemPontoSalvamento = 0;
+
 } // namespace
+
+TAuditoriaSemPontoSalvamento::TAuditoriaSemPontoSalvamento()
+{
+    ++aud_SemPontoSalvamento;
+}
+
+TAuditoriaSemPontoSalvamento::~TAuditoriaSemPontoSalvamento()
+{
+    --aud_SemPontoSalvamento;
+}
 
 TAuditoria::TAuditoria(QObject *dono)
     : QObject(dono)
@@ -46,10 +59,24 @@ void TAuditoria::AuditarAcesso(const QString &chave, const QString &texto, const
         return;
     // Joins the caller's transaction when one is open; then the caller
     // commits or rolls back the line with its own changes.
-    TTransacao transacao(AliasPadrao);
+    TTransacao transacao(AliasPadrao, aud_SemPontoSalvamento > 0 ? TTransacao::TAninhamento::SemPontoSalvamento
+                                                                  : TTransacao::TAninhamento::PontoSalvamento);
     const qint64 referencial = Sequencia(aud_Gerador);
     InserirLinha(chave, texto, referencial);
     InserirCampos(referencial, campos);
+    transacao.Confirmar();
+}
+
+void TAuditoria::AuditarVarios(const QString &chave, const QStringList &textos)
+{
+    if (!FAtivo || textos.isEmpty())
+        return;
+    TTransacao transacao(AliasPadrao, aud_SemPontoSalvamento > 0 ? TTransacao::TAninhamento::SemPontoSalvamento
+                                                                  : TTransacao::TAninhamento::PontoSalvamento);
+    // The generator gives the last of the references it moved over.
+    const qint64 primeiro = getGeneratorValor(aud_Gerador, int(textos.size())) - textos.size() + 1;
+    for (int i = 0; i < textos.size(); ++i)
+        InserirLinha(chave, textos[i], primeiro + i);
     transacao.Confirmar();
 }
 

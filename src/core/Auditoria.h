@@ -3,6 +3,7 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 // The audit trail: every action that changes data, and every entry into and
 // exit from a window, leaves one line in UVE_AUDITORIA (module, user, access
@@ -47,6 +48,10 @@ public:
     void AuditarAcesso(const QString &chave, const QString &texto, const TAuditarCampos &campos = {});
     // AuditarAcesso with an empty access key.
     void Auditar(const QString &texto, const TAuditarCampos &campos = {});
+    // One line per text with the same access key, in order, as that many
+    // AuditarAcesso calls write them, but with their references drawn from
+    // the generator in one step: for a batch that audits every item.
+    void AuditarVarios(const QString &chave, const QStringList &textos);
 
     // The next value of a generator on AliasPadrao.
     qint64 Sequencia(const QString &gerador);
@@ -56,6 +61,24 @@ private:
     void InserirCampos(qint64 referencial, const TAuditarCampos &campos);
 
     bool FAtivo = true;
+};
+
+// While an object of this class lives, every audit line written inside a
+// unit already open on AliasPadrao joins that unit without a savepoint of
+// its own (TTransacao::SemPontoSalvamento), whichever auditor writes it: a
+// batch that writes a line per item in one unit pays no savepoint per line
+// (on PostgreSQL thousands of them also slow every later statement of the
+// transaction). A line that fails then dooms the unit around it, which the
+// batch undoes whole anyway. Lines written outside a unit are committed on
+// their own as always. Nests; main thread only.
+class TAuditoriaSemPontoSalvamento
+{
+public:
+    TAuditoriaSemPontoSalvamento();
+    ~TAuditoriaSemPontoSalvamento();
+
+    TAuditoriaSemPontoSalvamento(const TAuditoriaSemPontoSalvamento &) = delete;
+    TAuditoriaSemPontoSalvamento &operator=(const TAuditoriaSemPontoSalvamento &) = delete;
 };
 
 // One audit line through the program's auditor (the data module's, which

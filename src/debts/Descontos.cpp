@@ -106,6 +106,86 @@ private:
     TConsulta FGrava;
 };
 
+// DESCONTO and PORCENTAGEM of the instalments of many debts, as TTotais
+// gives them: the rows in force of a slice of debts read at once, in the
+// order TTotais reads them per instalment, the same sums, then one update
+// per instalment.
+class TTotaisDividas
+{
+public:
+    static constexpr int DividasPorLeitura = 100;
+
+    TTotaisDividas()
+        : FLinhas(AliasPadrao)
+        , FGrava(AliasPadrao)
+    {
+        QStringList marcas;
+        for (int i = 0; i < DividasPorLeitura; ++i)
+            marcas.append(QStringLiteral(":DIVIDA%1").arg(i));
+        FLinhas.Preparar(QStringLiteral("select REF_LDIVIDA, REF_PARCELA, VALOR, PORCENTAGEM from KOLT_DETALHE_DESCONTO "
+                                        "where REF_LDIVIDA in (%1) and ESTORNO = 'N' "
+                                        "order by REF_LDIVIDA, REF_PARCELA, DT_LANCAMENTO, ID_DESCONTO")
+                             .arg(marcas.join(u',')));
+        FGrava.Preparar(QStringLiteral("update KOLT_DETALHE set DESCONTO = :DESCONTO, PORCENTAGEM = :PORCENTAGEM "
+                                       "where REF_LDIVIDA = :DIVIDA and REF_PARCELA = :PARCELA"));
+    }
+
+    // The instalments, of debts given in runs (each debt's instalments
+    // together).
+    void Gravar(const QList<TSaldoParcela> &parcelas)
+    {
+        for (qsizetype inicio = 0; inicio < parcelas.size();) {
+            QList<int> dividas;
+            qsizetype fim = inicio;
+            while (fim < parcelas.size()
+                   && (dividas.contains(parcelas[fim].Divida) || dividas.size() < DividasPorLeitura)) {
+                if (!dividas.contains(parcelas[fim].Divida))
+                    dividas.append(parcelas[fim].Divida);
+                ++fim;
+            }
+            Ler(dividas);
+            for (qsizetype i = inicio; i < fim; ++i)
+                GravarParcela(parcelas[i].Divida, parcelas[i].RefParcela);
+            inicio = fim;
+        }
+    }
+
+private:
+    struct TSoma {
+        QVariant Valor;   // null when no row is in force
+        double Restante = 100;
+    };
+
+    // A short list repeats its last debt.
+    void Ler(const QList<int> &dividas)
+    {
+        FSomas.clear();
+        for (int i = 0; i < DividasPorLeitura; ++i)
+            FLinhas.Vincular(QStringLiteral("DIVIDA%1").arg(i), dividas.at(qMin(i, int(dividas.size()) - 1)));
+        FLinhas.Executar();
+        while (FLinhas.Proximo()) {
+            TSoma &soma = FSomas[{FLinhas.Valor(0).toInt(), FLinhas.Valor(1).toInt()}];
+            soma.Valor = soma.Valor.toDouble() + FLinhas.Valor(2).toDouble();
+            soma.Restante -= soma.Restante * FLinhas.Valor(3).toDouble() / 100;
+        }
+    }
+
+    void GravarParcela(int divida, int parcela)
+    {
+        const TSoma soma = FSomas.value({divida, parcela});
+        FGrava.Vincular(QStringLiteral("DESCONTO"),
+                        ValorNulo(soma.Valor) ? QVariant(QMetaType(QMetaType::Double)) : soma.Valor);
+        FGrava.Vincular(QStringLiteral("PORCENTAGEM"), 100 - soma.Restante);
+        FGrava.Vincular(QStringLiteral("DIVIDA"), divida);
+        FGrava.Vincular(QStringLiteral("PARCELA"), parcela);
+        FGrava.ExecutarUmaLinha();
+    }
+
+    TConsulta FLinhas;
+    TConsulta FGrava;
+    QHash<QPair<int, int>, TSoma> FSomas;
+};
+
 } // namespace descontos
 
 QList<TDividaDesconto> TDescontos::Dividas(const QList<int> &dividas)
@@ -284,6 +364,8 @@ void TDescontos::Aplicar(const QList<int> &dividas, const QList<int> &parcelas, 
     const double valor = porcentagem ? 0 : RoundDec(novo.Valor, 2);
 
     TTransacao unidade(AliasPadrao);
+    // One audit line per row inside this unit: a failed line undoes it all.
+    const TAuditoriaSemPontoSalvamento auditoriaNaUnidade;
     // The balances are read inside the unit, after the key lock below: a
     // second clerk giving a discount to the same debts waits for this one.
     int id = ProximoNumeroTravado(AliasPadrao, QStringLiteral("KOLT_DETALHE_DESCONTO"),
@@ -304,24 +386,36 @@ void TDescontos::Aplicar(const QList<int> &dividas, const QList<int> &parcelas, 
 
     descontos::Progresso(progresso, dividas.size(), QStringLiteral("Criando ocorrência na dívida"));
     const QString processo = novo.ProcessoNumero + u'/' + novo.ProcessoAno;
+    // The occurrence type of the motive, read once for every debt.
+    const int tipoOcorrencia = RetornaTPOcorrencia(descontos::MotivoDesconto);
     for (const int divida : dividas) {
-        GravaProc(descontos::Modulo, divida, descontos::MotivoDesconto, processo, novo.Lancamento, novo.Obs, true, 0,
-                  0, false, nullptr);
+        GravaProc(descontos::Modulo, divida, descontos::MotivoDesconto, processo, novo.Lancamento, novo.Obs, true,
+                  tipoOcorrencia, 0, false, nullptr);
         descontos::Passo(progresso);
     }
 
     descontos::Progresso(progresso, saldos.size(), QStringLiteral("Criando descontos"));
-    TConsulta insere(AliasPadrao);
-    insere.Preparar(QStringLiteral(
+    // The note is sent once, with the first row; every other row copies it
+    // inside the server (on Firebird a text blob sent per row costs several
+    // times the row itself).
+    TConsulta primeira(AliasPadrao);
+    primeira.Preparar(QStringLiteral(
         "insert into KOLT_DETALHE_DESCONTO (ID_DESCONTO, REF_LDIVIDA, REF_PARCELA, DT_LANCAMENTO, USUARIO, ESTORNO, "
         "PROCESSO_NUMERO, PROCESSO_ANO, VALOR, PORCENTAGEM, OBS) values (:ID, :DIVIDA, :PARCELA, :LANCAMENTO, "
         ":USUARIO, 'N', :NUMERO, :ANO, :VALOR, :PORCENTAGEM, :OBS)"));
-    TAuditoria auditoria;
-    // The discount rows of these debts are written only under the key lock
-    // drawn above, so their totals need no further lock.
-    descontos::TTotais totais;
+    TConsulta copia(AliasPadrao);
+    copia.Preparar(QStringLiteral(
+        "insert into KOLT_DETALHE_DESCONTO (ID_DESCONTO, REF_LDIVIDA, REF_PARCELA, DT_LANCAMENTO, USUARIO, ESTORNO, "
+        "PROCESSO_NUMERO, PROCESSO_ANO, VALOR, PORCENTAGEM, OBS) "
+        "select cast(:ID as integer), cast(:DIVIDA as integer), cast(:PARCELA as integer), "
+        "cast(:LANCAMENTO as timestamp), cast(:USUARIO as integer), 'N', cast(:NUMERO as varchar(6)), "
+        "cast(:ANO as varchar(4)), cast(:VALOR as double precision), cast(:PORCENTAGEM as double precision), x.OBS "
+        "from KOLT_DETALHE_DESCONTO x where x.ID_DESCONTO = :PRIMEIRO"));
+    const int idPrimeiro = id;
+    QStringList auditorias;
     for (const TSaldoParcela &saldo : saldos) {
         const double valorLinha = porcentagem ? 0 : somenteParcelas ? valor : RoundDec(saldo.Saldo * fator, 2);
+        TConsulta &insere = id == idPrimeiro ? primeira : copia;
         insere.Vincular(QStringLiteral("ID"), id);
         insere.Vincular(QStringLiteral("DIVIDA"), saldo.Divida);
         insere.Vincular(QStringLiteral("PARCELA"), saldo.RefParcela);
@@ -331,14 +425,23 @@ void TDescontos::Aplicar(const QList<int> &dividas, const QList<int> &parcelas, 
         insere.Vincular(QStringLiteral("ANO"), novo.ProcessoAno.left(4));
         insere.Vincular(QStringLiteral("VALOR"), valorLinha);
         insere.Vincular(QStringLiteral("PORCENTAGEM"), porcentagem ? novo.Porcentagem : 0.0);
-        insere.Vincular(QStringLiteral("OBS"), novo.Obs);
-        insere.Executar();
-        totais.Gravar(saldo.Divida, saldo.RefParcela);
-        auditoria.AuditarAcesso(descontos::Chave,
-                                QStringLiteral("Inseriu o desconto número %1 - Cadastro de Descontos").arg(id));
+        if (id == idPrimeiro) {
+            insere.Vincular(QStringLiteral("OBS"), novo.Obs);
+            insere.Executar();
+        } else {
+            insere.Vincular(QStringLiteral("PRIMEIRO"), idPrimeiro);
+            insere.ExecutarUmaLinha();
+        }
+        auditorias.append(QStringLiteral("Inseriu o desconto número %1 - Cadastro de Descontos").arg(id));
         ++id;
         descontos::Passo(progresso);
     }
+    // The discount rows of these debts are written only under the key lock
+    // drawn above, so their totals need no further lock.
+    descontos::TTotaisDividas totais;
+    totais.Gravar(saldos);
+    TAuditoria auditoria;
+    auditoria.AuditarVarios(descontos::Chave, auditorias);
     descontos::Fim(progresso);
     unidade.Confirmar();
 }

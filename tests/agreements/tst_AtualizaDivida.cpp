@@ -10,6 +10,7 @@
 #include "Excecoes.h"
 #include "FuncoesDatas.h"
 #include "MathParser.h"
+#include "ParcelasDivida.h"
 
 #include <gtest/gtest.h>
 
@@ -609,6 +610,66 @@ TEST_P(AtualizaDivida, ParadaDesfazORun)
     EXPECT_FALSE(Atualizada(primeira.Divida));
     EXPECT_FALSE(Atualizada(segunda.Divida));
     EXPECT_TRUE(progresso.Terminou);
+}
+
+// The instalments of a list are read a slice at a time: debt by debt the
+// formula sees the instalments, their order, their split of the amended
+// balance and their stored values exactly as the reading of one debt at a
+// time gives them, across the slice boundary too; an inactive instalment
+// is never seen.
+TEST_P(AtualizaDivida, ParcelasLidasPorFatiaComoDividaADivida)
+{
+    const int formula = Formula(QStringLiteral("Atualização"), Obrigatorias());
+    const TInscricaoTeste primeira = NovaDivida(
+        {{60, 40, QDate(2018, 3, 10)}, {10, 0, QDate(2018, 4, 10)}, {0, 30, QDate(2018, 5, 10)}});
+    const TInscricaoTeste segunda = NovaDivida({{100, 0, QDate(2019, 1, 10)}, {50, 50, QDate(2019, 2, 10)}});
+    const TInscricaoTeste terceira = NovaDivida({{20, 5, QDate(2020, 6, 30)}});
+    const auto alterar = [this](const TInscricaoTeste &divida, int parcela, const QString &valores) {
+        Banco().Executar(QStringLiteral("update KOLT_DETALHE set %1 where REF_LDIVIDA = %2 and REF_PARCELA = %3")
+                             .arg(valores)
+                             .arg(divida.Divida)
+                             .arg(divida.Parcelas[parcela]));
+    };
+    alterar(primeira, 1, QStringLiteral("STATUS = 1"));
+    alterar(primeira, 2, QStringLiteral("SALDO_ADITADO = 12.34, MULTA = 1.5, JUROS = 2.25, DESCONTO = 4"));
+    alterar(segunda, 1, QStringLiteral("SALDO_ADITADO = 150.37, SALDO_IMPOSTO = 3, SALDO_TAXA = 1, CORRECAO = 7"));
+
+    // The first debt in the first slice, the others after a hundred
+    // references of no debt.
+    QList<int> lista{primeira.Divida};
+    for (int falsa = 900001; lista.size() <= TAtualizaDivida::DividasPorLeitura; ++falsa)
+        lista.append(falsa);
+    lista << segunda.Divida << terceira.Divida;
+
+    using TVista = QList<double>;
+    const auto vista = [](int divida, int refParcela, int parcela, double vencimento, double imposto, double taxa,
+                          double multa, double juros, double correcao, double desconto) {
+        return TVista{double(divida), double(refParcela), double(parcela), vencimento, imposto, taxa, multa, juros,
+                      correcao, desconto};
+    };
+    QList<TVista> esperadas;
+    {
+        TParcelasDivida leitor(AliasPadrao, TDivisaoSaldoAditado::UnidadeInteira);
+        for (const int divida : {primeira.Divida, segunda.Divida, terceira.Divida})
+            for (const TParcelaDivida &p : leitor.Ler(divida))
+                esperadas.append(vista(divida, p.RefParcela, p.Parcela, DataHoraParaNumero(p.Vencimento),
+                                       p.ValorImposto, p.ValorTaxa, p.Multa, p.Juros, p.Correcao, p.Desconto));
+    }
+    ASSERT_EQ(esperadas.size(), 5);
+
+    QList<TVista> vistas;
+    auto atualizador = Atualizador(lista, formula);
+    atualizador->SetOnCalc([&vistas, &vista](TFormulaRec &f) {
+        const TMathParser &p = *f.Parser;
+        const auto numero = [&p](const char *nome) { return p.GetVar(QString::fromLatin1(nome)).ParaNumero(); };
+        vistas.append(vista(int(numero("I_RefDivida")), int(numero("I_RefParcela")), int(numero("I_NParcela")),
+                            numero("I_DVencimento"), numero("I_Valor_Imposto"),
+                            numero("I_Valor_Taxa"), numero("I_Multa"), numero("I_Juros"), numero("I_Correcao"),
+                            numero("I_Desconto")));
+    });
+    atualizador->Preparar(Hoje);
+    atualizador->Calcular();
+    EXPECT_EQ(vistas, esperadas);
 }
 
 // D010 from the stored values of the active details after the paid

@@ -1,3 +1,4 @@
+#include "Banco.h"
 #include "CalculoDesconto.h"
 #include "Descontos.h"
 #include "Excecoes.h"
@@ -145,6 +146,55 @@ TEST_P(Descontos, EstornoRecalculaTotais)
     EXPECT_EQ(Inteiro(QStringLiteral("select count(*) from UVE_OCORRENCIAS where REF_ORIGEM = %1 and MOTIVO = 209")
                           .arg(divida.Divida)),
               1);
+}
+
+// A discount over several debts writes the instalments' totals a slice of
+// debts at a time: each equals what the instalment's own recomputation
+// gives from its rows, whichever order their dates put the new row in
+// (here before rows given earlier, but dated later); every row keeps the
+// clerk's note and process.
+TEST_P(Descontos, TotaisDeVariasDividasComoParcelaAParcela)
+{
+    const TInscricaoTeste a = Divida({{100.00, 10.00}, {33.33, 0}}, QStringLiteral("55.101"));
+    const TInscricaoTeste b = Divida({{70.00, 0}}, QStringLiteral("55.102"));
+    const TInscricaoTeste c = Divida({{10.00, 5.55}, {20.00, 0}, {1.00, 0}}, QStringLiteral("55.103"));
+    const QDateTime antes(QDate(2024, 5, 2), QTime(9, 0));
+    TDescontos::Aplicar({a.Divida}, {a.Parcelas[0]}, Porcentagem(12.5, antes.addDays(3)));
+    TNovoDesconto depois = Valor(1.11);
+    depois.Lancamento = antes.addDays(5);
+    TDescontos::Aplicar({c.Divida}, {c.Parcelas[0], c.Parcelas[1]}, depois);
+
+    TDescontos::Aplicar({a.Divida, b.Divida, c.Divida}, {}, Porcentagem(7, antes));
+    TDescontos::Aplicar({a.Divida, b.Divida, c.Divida}, {}, Valor(9.99));
+
+    const QString totais = QStringLiteral("select DESCONTO, PORCENTAGEM from KOLT_DETALHE "
+                                          "where REF_LDIVIDA = %1 and REF_PARCELA = %2");
+    for (const TInscricaoTeste &divida : {a, b, c}) {
+        for (const int parcela : divida.Parcelas) {
+            SCOPED_TRACE(parcela);
+            TConsulta lida(AliasPadrao);
+            lida.Preparar(totais.arg(divida.Divida).arg(parcela));
+            lida.Executar();
+            ASSERT_TRUE(lida.Proximo());
+            const QVariant desconto = lida.Valor(0);
+            const QVariant porcentagem = lida.Valor(1);
+            lida.Query().finish();
+            TDescontos::AtualizarTotais(divida.Divida, parcela);
+            lida.Executar();
+            ASSERT_TRUE(lida.Proximo());
+            EXPECT_EQ(lida.Valor(0), desconto);
+            EXPECT_EQ(lida.Valor(1), porcentagem);
+            lida.Query().finish();
+        }
+    }
+    const QList<TLinhaDesconto> linhas = TDescontos::Listar({a.Divida, b.Divida, c.Divida}, {}, true);
+    ASSERT_EQ(linhas.size(), 15);
+    for (const TLinhaDesconto &linha : linhas) {
+        SCOPED_TRACE(linha.Id);
+        EXPECT_EQ(linha.Obs, QStringLiteral("Desconto concedido"));
+        EXPECT_EQ(linha.ProcessoNumero.trimmed(), QStringLiteral("15"));
+        EXPECT_EQ(linha.ProcessoAno, QStringLiteral("2024"));
+    }
 }
 
 // A discount over three instalments whose third row the database refuses
