@@ -2,6 +2,7 @@
 
 #include "AbrirAcordoNovo.h"
 #include "AcaoJanela.h"
+#include "Acessos.h"
 #include "AcordoDivida.h"
 #include "AtualizadorDivida.h"
 #include "Banco.h"
