@@ -2,6 +2,7 @@
 
 #include "Auditoria.h"
 #include "Banco.h"
+#include "BancoSQL.h"
 #include "CatalogoBanco.h"
 #include "DepositoJudicial.h"
 #include "Dialeto.h"

@@ -29,7 +29,9 @@
 #include <gtest/gtest.h>
 
 #include <QDateTimeEdit>
+#include <QCheckBox>
 #include <QDir>
+#include <QLabel>
 #include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QPushButton>

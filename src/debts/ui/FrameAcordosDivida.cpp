@@ -2,6 +2,7 @@
 
 #include "AbrirAcordoNovo.h"
 #include "AcaoJanela.h"
+#include "Acessos.h"
 #include "AcordoDivida.h"
 #include "AtualizadorDivida.h"
 #include "Banco.h"
@@ -203,7 +204,8 @@ void TFrameAcordosDivida::MontarAcordos(QWidget *pagina)
     campos->addWidget(lblSituacao, 1);
     painel->addLayout(campos);
     auto *escolhas = new QHBoxLayout;
-    escolhas->addWidget(new QLabel(QStringLiteral("Alterar Status da Parcela:"), pnlManutencao));
+    lblEscolhas = new QLabel(QStringLiteral("Alterar Status da Parcela:"), pnlManutencao);
+    escolhas->addWidget(lblEscolhas);
     rbRestituicao = new QRadioButton(QStringLiteral("Restituição"), pnlManutencao);
     rbAnular = new QRadioButton(QStringLiteral("Anular Parcela"), pnlManutencao);
     rbCancelarPagto = new QRadioButton(QStringLiteral("Pagamento Cancelado"), pnlManutencao);
@@ -843,6 +845,7 @@ void TFrameAcordosDivida::Botoes()
     edtDataPagto->setEnabled(b.DataPagamentoEditavel);
     edtVencimento->setVisible(b.VencimentoVisivel);
     edtVencimento->setEnabled(b.VencimentoEditavel);
+    lblEscolhas->setVisible(b.EscolhasVisiveis);
     for (QRadioButton *escolha : {rbRestituicao, rbAnular, rbCancelarPagto, rbDataPagto, rbValorParcela})
         escolha->setVisible(b.EscolhasVisiveis);
     rbRestituicao->setEnabled(b.Restituicao);

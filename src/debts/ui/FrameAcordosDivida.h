@@ -87,6 +87,7 @@ public:
     QDateTimeEdit *edtDataPagto = nullptr;
     QDateTimeEdit *edtVencimento = nullptr;
     QLabel *lblSituacao = nullptr;
+    QLabel *lblEscolhas = nullptr;
     QRadioButton *rbRestituicao = nullptr;
     QRadioButton *rbAnular = nullptr;
     QRadioButton *rbCancelarPagto = nullptr;
