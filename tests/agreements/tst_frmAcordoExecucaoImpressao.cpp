@@ -169,6 +169,10 @@ TEST_P(ImpressaoAcordoExecucao, Modelos)
                                "Primeira Parcela", "Valor da Última Parcela", "Devidos"})
         EXPECT_TRUE(previa.Texto.contains(QString::fromUtf8(trecho))) << trecho << "\n" << previa.Texto.toStdString();
 
+    // Paid at once the agreement costs what it costs in instalments: no
+    // separate total at sight.
+    EXPECT_FALSE(previa.Texto.contains(QStringLiteral("Valor Total à Vista")));
+
     TImpressaoPrevisaoExecucao &impressao = janela->MenuImpressao->Impressao();
     TConjuntoDados &dividas = impressao.quImpressao();
     ASSERT_EQ(dividas.Quantidade(), 2);
@@ -213,13 +217,24 @@ TEST_P(ImpressaoAcordoExecucao, AuditoriaDoLayout)
                             {})
                   .toString(),
               QStringLiteral("Imprimiu relatório de previsão de acordo de código [9013] - [Previsão do Cliente]"));
-    // The layout's data sets are made again for each print.
-    const QList<TConjuntoDados *> dados = janela->MenuImpressao->Impressao().DadosLayout();
-    QStringList nomes;
-    for (TConjuntoDados *d : dados)
-        nomes << d->objectName();
-    EXPECT_TRUE(nomes.contains(QStringLiteral("tbm_DadosDiversos"))) << nomes.join(u',').toStdString();
-    EXPECT_EQ(nomes.last(), QStringLiteral("TBM_ImpressaoRelHono"));
+    // The layout's data sets are made again for each print: a second print
+    // shows the current title.
+    TImpressaoPrevisaoExecucao &impressao = janela->MenuImpressao->Impressao();
+    for (const QString &formula : {QStringLiteral("Primeira Fórmula"), QStringLiteral("Segunda Fórmula")}) {
+        impressao.Formula = formula;
+        const QList<TConjuntoDados *> dados = impressao.DadosLayout();
+        QStringList nomes;
+        TConjuntoDados *diversos = nullptr;
+        for (TConjuntoDados *d : dados) {
+            nomes << d->objectName();
+            if (d->objectName() == QLatin1String("tbm_DadosDiversos"))
+                diversos = d;
+        }
+        ASSERT_NE(diversos, nullptr) << nomes.join(u',').toStdString();
+        EXPECT_EQ(nomes.last(), QStringLiteral("TBM_ImpressaoRelHono"));
+        diversos->Primeiro();
+        EXPECT_TRUE(diversos->Valor(QStringLiteral("TITULO")).toString().contains(formula));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Servidores, ImpressaoAcordoExecucao, testing::ValuesIn(ServidoresDeTeste()), NomeServidorTeste);
