@@ -29,6 +29,7 @@
 #include "Dialogos.h"
 #include "Excecoes.h"
 #include "FuncoesDB.h"
+#include "FuncoesDatas.h"
 #include "GeradorDividas.h"
 #include "Info.h"
 #include "PassosKOLT.h"
@@ -116,6 +117,8 @@ void bal_Parametro(const QString &parametro, const QString &valor)
 // steps and start-up add and these runs use, the formulas and the limits.
 void bal_Completar()
 {
+    // The session's date, which the login sets.
+    Info.Data = ServerNow().date();
     CriarTabelaKOLT(QStringLiteral("KOLT_ACDIV_HISTORICO"),
                     QStringLiteral("CREATE TABLE KOLT_ACDIV_HISTORICO (REF_DIVIDA INTEGER NOT NULL, REF_ACORDO INTEGER NOT NULL, "
                                    "DATA TIMESTAMP, VLR_INICIAL DOUBLE PRECISION, VLR_CORRECAO DOUBLE PRECISION, "
@@ -267,7 +270,7 @@ void BM_AcordoPorLote(benchmark::State &state, const TServidorBal *servidor, boo
     state.counters["dividas"] = dividas.size();
     state.counters["falhas"] = resultado.Falhas.size();
     if (!resultado.Falhas.isEmpty())
-        state.SetLabel(resultado.Falhas.first().Motivo.left(120).toStdString());
+        state.SetLabel(resultado.Falhas.first().Motivo.left(400).toStdString());
     state.SetItemsProcessed(state.iterations() * resultado.Carnes.size());
 }
 

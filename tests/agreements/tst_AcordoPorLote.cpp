@@ -250,6 +250,28 @@ TEST_P(AcordoPorLote, SemAgruparUmCarnePorDivida)
     EXPECT_EQ(Movimentos(carneB), (QList<QPair<int, double>>{{1, 60.0}}));
 }
 
+// The carnês are confirmed together: one that fails between two others is
+// undone alone, and the others are written once each.
+TEST_P(AcordoPorLote, FalhaNoMeioDosCarnes)
+{
+    const int a = Divida(100, 0, QStringLiteral("IPTU"), QStringLiteral("7501"));
+    const int b = Divida(60, 0, QStringLiteral("IPTU"), QStringLiteral("7502"));
+    const int c = Divida(70, 0, QStringLiteral("IPTU"), QStringLiteral("7503"));
+    // The server refuses the second debt's link to its carnê.
+    Banco().Executar(
+        QStringLiteral("alter table KOLT_LDIVIDA add constraint CK_LOTE_TESTE check (D012 is null or D000 <> %1)").arg(b));
+    const int carnes = Contar(QStringLiteral("KOLT_CARNES"));
+    TAcordoPorLote lote(nullptr);
+    const TResultadoAcordoLote r = lote.GerarAcordoDivida({a, b, c}, FOpcoes);
+    Banco().Executar(QStringLiteral("alter table KOLT_LDIVIDA drop constraint CK_LOTE_TESTE"));
+    ASSERT_EQ(r.Falhas.size(), 1) << (r.Falhas.isEmpty() ? std::string() : r.Falhas.first().Motivo.toStdString());
+    EXPECT_EQ(r.Carnes.size(), 2);
+    EXPECT_EQ(Contar(QStringLiteral("KOLT_CARNES")), carnes + 2);
+    EXPECT_GT(Coluna(a, QStringLiteral("D012")).toInt(), 0);
+    EXPECT_TRUE(Coluna(b, QStringLiteral("D012")).isNull() || Coluna(b, QStringLiteral("D012")).toInt() == 0);
+    EXPECT_GT(Coluna(c, QStringLiteral("D012")).toInt(), 0);
+}
+
 // The prescription start moves to the agreement date only when the module
 // interrupts it and it lies at most five calendar years back.
 TEST_P(AcordoPorLote, InterrupcaoDaPrescricao)
