@@ -16,6 +16,8 @@
 
 #include <QDate>
 
+#include <algorithm>
+
 namespace notiflote {
 
 constexpr int ItemAguardando = 0;

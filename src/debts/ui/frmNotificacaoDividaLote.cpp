@@ -31,6 +31,8 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace frmnotiflote {
 
 const QString Titulo = QStringLiteral("Geração de Lotes para Notificação de Dívidas");
