@@ -1,6 +1,11 @@
 #include "JanelasDividas.h"
 
+#include "Banco.h"
+#include "BancoSQL.h"
+#include "ConjuntoDados.h"
 #include "Despachante.h"
+#include "DicionarioDados.h"
+#include "JanelasAcoesDivida.h"
 #include "F_CadastroDA.h"
 #include "F_Rel_02.h"
 #include "F_CancelaDivida.h"
@@ -9,6 +14,28 @@
 #include "frmCancelaProcExecLote.h"
 #include "frmNotificacaoDividaLote.h"
 #include "frmVoltaOrigemLote.h"
+
+namespace {
+
+// The register's notices: the current debt, or every debt of the filter.
+void jdiv_NotificarDividas(QWidget *dono, TDicionario_Dados &dic, bool unica)
+{
+    QList<int> dividas;
+    if (unica) {
+        const TConjuntoDados *grade = dic.GridDataSet();
+        if (grade && grade->Linha() >= 0)
+            dividas.append(grade->Valor(QStringLiteral("D000")).toInt());
+    } else {
+        dividas = InteirosSQL(AliasPadrao,
+                              QStringLiteral("select a.D000 from KOLT_LDIVIDA a where %1 order by a.D000")
+                                  .arg(dic.GetExternalFilter()),
+                              {});
+    }
+    if (!dividas.isEmpty())
+        TfrmNotificacaoDividaLote::NotificarDividas(dividas, dono);
+}
+
+} // namespace
 
 void RegistrarJanelasDividas()
 {
@@ -29,4 +56,6 @@ void RegistrarJanelasDividas()
     // Notice batches.
     RegistrarJanela(QStringLiteral("TfrmNotificacaoDividaLote"),
                     [](QWidget *dono) { return new TfrmNotificacaoDividaLote(dono); });
+    // The notices of the register's action menu.
+    TFabrica<INotificarDividasLote>::RegistrarChamada(&jdiv_NotificarDividas);
 }

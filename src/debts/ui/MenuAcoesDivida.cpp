@@ -223,7 +223,7 @@ void TMenuAcoesDivida::Rodar(TAcaoDivida acao)
     case A::ConsultarTransferencia: return ConsultarTransferencia();
     case A::GerarGuia: return GerarGuia(false);
     case A::GerarGuiaFiltradas: return GerarGuia(true);
-    case A::ImprimirGuiaFiltradas: return Indisponivel(acao);
+    case A::ImprimirGuiaFiltradas: return ImprimirGuiasFiltradas();
     case A::PrepararLote: return PrepararLote();
     case A::SimularAcordo: return SimularAcordo();
     case A::PrescreverInserir:
@@ -472,6 +472,14 @@ void TMenuAcoesDivida::GerarGuia(bool lote)
     auto *guia = new TfrmGeraGuiaQuitacaoDiv();
     guia->Abrir(atual.Divida, p.AlteraDividaEmExecucao);
     MostrarModulo(guia);
+}
+
+// The newest payoff guide of each filtered debt, printed once.
+void TMenuAcoesDivida::ImprimirGuiasFiltradas()
+{
+    if (FJanela.Cadastro().Vazio())
+        return;
+    TfrmGuiaQuitacaoLote::ImprimirGuiasDasDividas(FJanela.Cadastro().Dic().GetExternalFilter(), {});
 }
 
 void TMenuAcoesDivida::SimularAcordo()

@@ -55,6 +55,7 @@ private:
     void ConsultarProcesso();
     void PrepararLote();
     void GerarGuia(bool lote);
+    void ImprimirGuiasFiltradas();
     void SimularAcordo();
     void Transferir();
     void ConsultarTransferencia();
