@@ -9,6 +9,7 @@
 #include "Banco.h"
 #include "BancoSQL.h"
 #include "BancoTeste.h"
+#include "CertificadoProcurador.h"
 #include "ConjuntoDados.h"
 #include "DialogosTeste.h"
 #include "DireitosTeste.h"
@@ -225,6 +226,19 @@ TEST_P(Procuradores, UsuariosDoModulo)
     EXPECT_TRUE(usuarios.contains(9103));
     EXPECT_FALSE(usuarios.contains(9101));
     EXPECT_FALSE(usuarios.contains(9104));
+}
+
+// The certificate's subject comes out of a PKCS#12 file with its password;
+// a wrong password or a missing file is refused without repeating the
+// password.
+TEST(CertificadoProcurador, AssuntoDoArquivoPkcs12)
+{
+    const QString arquivo = QStringLiteral(KOLT_DADOS_TESTE_EXECUCAO "/procuradora.p12");
+    EXPECT_EQ(AssuntoCertificadoPkcs12(arquivo, QStringLiteral("segredo-95")), QStringLiteral("Ana Procuradora"));
+    const auto errada = Lancado<ERecusa>([&] { AssuntoCertificadoPkcs12(arquivo, QStringLiteral("senha-errada-95")); });
+    ASSERT_TRUE(errada.has_value());
+    EXPECT_FALSE(errada->Mensagem().contains(QStringLiteral("senha-errada-95")));
+    EXPECT_THROW(AssuntoCertificadoPkcs12(arquivo + QStringLiteral(".nao"), QStringLiteral("segredo-95")), ERecusa);
 }
 
 INSTANTIATE_TEST_SUITE_P(Servidores, Procuradores, testing::ValuesIn(ServidoresDeTeste()), NomeServidorTeste);

@@ -137,12 +137,8 @@ TProcuradorGravado GravarProcurador(TConjuntoDados &edicao, TOperacao operacao, 
     return gravado;
 }
 
-void ExcluirProcurador(int procurador)
+void ConferirExclusaoProcurador(int procurador)
 {
-    TTransacao transacao(AliasPadrao);
-    if (!TravarLinha(AliasPadrao, proc_Tabela, {proc_Chave}, {{proc_Chave, procurador}}))
-        throw ERecusa(QStringLiteral("Excluir Funcionário da Procuradoria"),
-                      QStringLiteral("O funcionário selecionado não existe mais."));
     const int processos = ValorUnicoSQL(AliasPadrao,
                                         QStringLiteral("select count(*) from KOLT_EXECUCAO where ID_PROCURADOR = :PROC"),
                                         {{QStringLiteral("PROC"), procurador}})
@@ -151,6 +147,15 @@ void ExcluirProcurador(int procurador)
         throw ERecusa(QStringLiteral("Excluir Funcionário da Procuradoria"),
                       QStringLiteral("Não é possível excluir o funcionário pois existem processos vinculados a ele")
                           + proc_Fim + QStringLiteral("Apenas é possível inativá-lo"));
+}
+
+void ExcluirProcurador(int procurador)
+{
+    TTransacao transacao(AliasPadrao);
+    if (!TravarLinha(AliasPadrao, proc_Tabela, {proc_Chave}, {{proc_Chave, procurador}}))
+        throw ERecusa(QStringLiteral("Excluir Funcionário da Procuradoria"),
+                      QStringLiteral("O funcionário selecionado não existe mais."));
+    ConferirExclusaoProcurador(procurador);
     AuditarAcessoNoPrograma(ChaveGerenciaProcuradores, proc_LinhaAuditoria(QStringLiteral("Excluiu"), procurador));
     for (const QString &sql : {QStringLiteral("delete from KOLT_PROCURADORES_FAIXA where ID_PROCURADOR = :PROC"),
                                QStringLiteral("delete from KOLT_PROCURADORES_VARAS where ID_PROCURADOR = :PROC"),

@@ -65,6 +65,10 @@ QString MensagemUnicoAtivo(const QList<int> &varas);
 // faixas; the audit line goes in the same unit.
 TProcuradorGravado GravarProcurador(TConjuntoDados &edicao, TOperacao operacao, const QList<int> &faixas);
 
+// Refuses (ERecusa) the delete of a member named by an execution process:
+// he can only be made inactive.
+void ConferirExclusaoProcurador(int procurador);
+
 // Deletes a member with his digits and court links and the audit line, in
 // one unit of work. A member named by an execution process is refused
 // (ERecusa): he can only be made inactive.

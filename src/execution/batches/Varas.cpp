@@ -85,14 +85,17 @@ void TEquipeVara::AdicionarMarcados()
     if (FLivres.isEmpty())
         throw ERecusa(varas_Erro, QStringLiteral("Erro ao adicionar novo procurador.\r\n"
                                                  "Não há mais procuradores disponíveis a serem utilizados nessa vara!"));
-    for (int i = FLivres.size() - 1; i >= 0; --i) {
-        if (!FLivres.at(i).Adicionar)
+    QList<TProcuradorVara> ficam;
+    for (TProcuradorVara membro : std::as_const(FLivres)) {
+        if (!membro.Adicionar) {
+            ficam.append(membro);
             continue;
-        TProcuradorVara membro = FLivres.takeAt(i);
+        }
         membro.Adicionar = false;
         membro.St = TProcuradorVara::Novo;
         FDaVara.append(membro);
     }
+    FLivres = ficam;
 }
 
 void TEquipeVara::Remover(int indice)

@@ -12,14 +12,15 @@
 
 inline const QString ChaveGerenciaVaras = QStringLiteral("KOLT_GERE_CVARA");
 
-// The court list (%inativas: "ST_VARA = 1" unless inactive ones are shown).
+// The court list (%ativos: the active ones unless inactive ones are shown).
+// The suite's municipality code is a number; the court keeps it as text.
 inline const QString SQLListaVaras = QStringLiteral(
     "select V.ID_VARA, V.NR_VARA, M.NOME_MUNICIPIO, "
     "(select cast(trim(E.PREFIXO) || ' ' || trim(E.NOME) || ' - ' || trim(E.BAIRRO) as varchar(160)) "
     "from PROC_DRYX_ENDERECOS(V.ID_ENDERECO) E) as ENDERECO, "
     "V.ST_VARA, V.ID_ENDERECO, V.ID_MUNICIPIO, V.COMPLEMENTO, V.CEP, V.NR_ENDERECO, V.DS_VARA "
-    "from KOLT_VARAS V left join UVE_MUNICIPIOS M on (M.CODIGO_MUNICIPIO = V.ID_MUNICIPIO) "
-    "where %inativas order by V.NR_VARA");
+    "from KOLT_VARAS V left join UVE_MUNICIPIOS M on (cast(M.CODIGO_MUNICIPIO as varchar(7)) = trim(V.ID_MUNICIPIO)) "
+    "where %ativos order by V.NR_VARA");
 // The municipalities a court may be in.
 inline const QString SQLMunicipiosVara = QStringLiteral(
     "select CODIGO_MUNICIPIO, NOME_MUNICIPIO, UF from UVE_MUNICIPIOS "
