@@ -5,6 +5,8 @@
 #include <QList>
 #include <QString>
 
+#include <utility>
+
 class TConjuntoDados;
 
 // The attorneys' office staff (KOLT_PROCURADORES): attorneys with their bar

@@ -5,6 +5,8 @@
 #include "Excecoes.h"
 #include "FuncoesDB.h"
 
+#include <utility>
+
 namespace {
 
 const QString varas_Erro = QStringLiteral("Erro");

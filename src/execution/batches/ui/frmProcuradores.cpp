@@ -24,6 +24,10 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <initializer_list>
+#include <tuple>
+#include <utility>
+
 namespace {
 
 const QString fproc_Chave = QStringLiteral("ID_PROCURADOR");
