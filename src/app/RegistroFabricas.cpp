@@ -3,6 +3,7 @@
 #include "AlteracoesPrograma.h"
 #include "AtualizaDivida.h"
 #include "AtualizacaoBanco.h"
+#include "CertificadoProcurador.h"
 #include "ConfAcessos.h"
 #include "DepositoJudicialMinimo.h"
 #include "dmValoresExecucao.h"
@@ -50,6 +51,7 @@
 #include "ProcessoOcorrencia.h"
 #include "SeletoresPessoas.h"
 #include "ServicoLogin.h"
+#include "SeletorCertificadoArquivo.h"
 #include "ServicosDicionario.h"
 #include "VersoesFormula.h"
 #include "frmAcessosDisponiveis.h"
@@ -119,6 +121,9 @@ void RegistrarFabricas(const TVersaoModulo &programa)
     RegistrarAcordoNovo();
     // The register's agreements tab searches and changes agreement carnês.
     RegistrarObjetosAcordoDivida();
+    // The staff register reads the subject of a signing certificate from
+    // a PKCS#12 file until the court clients give their certificate store.
+    TFabrica<ISeletorCertificado>::RegistrarChamada(&EscolherCertificadoPkcs12);
 }
 
 void RegistrarJanelasDoPrograma()
@@ -165,6 +170,7 @@ std::vector<TFabricaNecessaria> FabricasDoPrograma()
         FabricaNecessaria<IValoresExecucao>(),
         FabricaNecessaria<IAbrirAcordoNovo>(),
         FabricaNecessaria<IObjetosAcordoDivida>(),
+        FabricaNecessaria<ISeletorCertificado>(),
     };
 }
 

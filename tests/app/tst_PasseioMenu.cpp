@@ -343,6 +343,10 @@ TEST_P(PasseioMenu, CadaEntradaAbreSuaJanelaSemMensagemEFecha)
     Banco().Executar(QStringLiteral("insert into ZEQ_SEQUENCIA (SEQUENCIA, DS_SEQUENCIA) values (1, 'Nosso número')"));
     Banco().Executar(QStringLiteral("insert into FYQ_CONVENIOS (REFERENCIAL, DESCRICAO, SEQUENCIA) "
                                     "values (1, 'Convênio', 1)"));
+    // A new court is staffed from the attorneys' office; on a database
+    // without any staff member it says so.
+    Banco().Executar(QStringLiteral("insert into KOLT_PROCURADORES (ID_PROCURADOR, NOME, ATIVO, NR_OAB, UF_OAB) "
+                                    "values (1, 'Procurador', 'S', '1', 'SP')"));
     TDialogosTeste dialogos;
     TF_Principal &principal = Entrar();
     TVigiaDialogos vigia;

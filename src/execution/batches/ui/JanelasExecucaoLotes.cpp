@@ -2,11 +2,15 @@
 
 #include "Despachante.h"
 #include "frmListaBloqueioExecucao.h"
+#include "frmProcuradores.h"
 #include "frmTiposProcuradoria.h"
+#include "frmVara.h"
 
 void RegistrarJanelasExecucaoLotes()
 {
     RegistrarJanela(QStringLiteral("TfrmListaBloqueioExecucao"),
                     [](QWidget *dono) { return new TfrmListaBloqueioExecucao(dono); });
     RegistrarJanela(QStringLiteral("TfrmTiposProcuradoria"), [](QWidget *dono) { return new TfrmTiposProcuradoria(dono); });
+    RegistrarJanela(QStringLiteral("TfrmProcuradores"), [](QWidget *dono) { return new TfrmProcuradores(dono); });
+    RegistrarJanela(QStringLiteral("TfrmVara"), [](QWidget *dono) { return new TfrmVara(dono); });
 }

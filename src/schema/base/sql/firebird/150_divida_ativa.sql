@@ -17,10 +17,21 @@ create table KOLT_MODELO_LIVROS (
   constraint KOLT_MODELO_LIVROS_PK primary key (REFERENCIAL)
 );
 
--- Attorneys who sign petitions and receive subpoenas.
+-- The attorneys' office staff: attorneys with their bar registration and
+-- other staff. ATIVO 'S' / 'N'; ID_USUARIO the user who is this member;
+-- TP_PROCURADOR his type (KOLT_PROCURADORES_TIPOS); CERTIFICADO the subject
+-- of his signing certificate; ADM_* his administrator flags (0 / 1).
 create table KOLT_PROCURADORES (
   ID_PROCURADOR integer not null,
   NOME varchar(60),
+  ATIVO char(1),
+  NR_OAB varchar(10),
+  UF_OAB char(2),
+  ID_USUARIO integer,
+  TP_PROCURADOR integer,
+  CERTIFICADO varchar(200),
+  ADM_INTIMACAO smallint,
+  ADM_PAINEL smallint,
   ADM_FOLLOWUP smallint,
   constraint KOLT_PROCURADORES_PK primary key (ID_PROCURADOR)
 );

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "Fabricas.h"
+
+#include <QString>
+
+// The subject name of a staff member's signing certificate, chosen by the
+// clerk. The program registers the chooser at start; an empty answer means
+// the clerk gave up.
+class ISeletorCertificado : public IChamada<QString()>
+{
+};
+
+// The subject name of the certificate in a PKCS#12 file opened with the
+// password. The password is used only to open the file: it is neither kept
+// nor written anywhere. ERecusa when the file cannot be read, the password
+// does not open it or it holds no certificate.
+QString AssuntoCertificadoPkcs12(const QString &arquivo, const QString &senha);
