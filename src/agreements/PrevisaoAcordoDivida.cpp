@@ -1,5 +1,6 @@
 #include "PrevisaoAcordoDivida.h"
 
+#include "Banco.h"
 #include "BancoSQL.h"
 #include "FuncoesMatematicas.h"
 #include "Info.h"

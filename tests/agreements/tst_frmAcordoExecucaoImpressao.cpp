@@ -8,8 +8,11 @@
 #include "DepositoJudicialMinimo.h"
 #include "DialogosTeste.h"
 #include "Fabricas.h"
+#include "FuncoesDatas.h"
 #include "FuncoesMatematicas.h"
+#include "GradeKolt.h"
 #include "Info.h"
+#include "JanelaModalTeste.h"
 #include "JanelasImpressao.h"
 #include "LeituraPdf.h"
 #include "MenuPrevisaoExecucao.h"
@@ -24,6 +27,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QItemSelectionModel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QTemporaryDir>
 
