@@ -16,6 +16,7 @@
 #include "DireitosTeste.h"
 #include "Fabricas.h"
 #include "Info.h"
+#include "JanelaModalTeste.h"
 #include "JanelasExecucaoLotes.h"
 #include "frmProcuradores.h"
 #include "frmVara.h"
