@@ -3,6 +3,7 @@
 #include "CancelaDividaLote.h"
 #include "DicionarioDados.h"
 #include "Dialogos.h"
+#include "cxProgressControl.h"
 
 namespace {
 

@@ -5,6 +5,7 @@
 #include "DicionarioDados.h"
 #include "Dialogos.h"
 #include "VoltaOrigemLote.h"
+#include "cxProgressControl.h"
 
 namespace {
 
