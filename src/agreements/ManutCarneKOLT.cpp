@@ -192,6 +192,8 @@ void TPesqCarneKOLT::ConfigurarQueryCarnes()
     const auto calculado = [this](const QString &nome, QMetaType::Type tipo, const QString &rotulo, int tamanho,
                                   std::function<QVariant(const TCalculados &)> valor) {
         TCampo campo = NovoCampo(nome, tipo, rotulo, true, tamanho);
+        if (tipo == QMetaType::Double)
+            campo.FormatoExibicao = QStringLiteral("#,##0.00");
         campo.Calculo = [this, valor](const TConjuntoDados &dados) { return valor(CarnesCalcFields(dados)); };
         FQueryCarnes->AdicionarCampo(campo);
     };

@@ -5,6 +5,7 @@
 #include "ConjuntoDados.h"
 #include "DadosTeste.h"
 #include "Excecoes.h"
+#include "ExportaGrade.h"
 #include "Fabricas.h"
 #include "Info.h"
 #include "ManutCarneKOLT.h"
@@ -164,6 +165,15 @@ TEST_P(ManutCarneKOLT, PrevistoEDiferenca)
     EXPECT_DOUBLE_EQ(carnes.Valor(QStringLiteral("Juros")).toDouble(), 2.00);
     EXPECT_DOUBLE_EQ(carnes.Valor(QStringLiteral("Previsto")).toDouble(), 103.00);
     EXPECT_DOUBLE_EQ(carnes.Valor(QStringLiteral("Diferenca")).toDouble(), 0.50);
+    // The calculated amounts show as money, like the stored ones.
+    for (const auto &[coluna, texto] : {std::pair{"Multa", "1,00"}, std::pair{"Previsto", "103,00"},
+                                        std::pair{"Diferenca", "0,50"}, std::pair{"VALOR", "100,00"}}) {
+        const int indice = carnes.IndiceCampo(QString::fromLatin1(coluna));
+        EXPECT_EQ(TextoCelula(carnes.index(carnes.Linha(), indice).data(Qt::DisplayRole),
+                              FormatoExibicaoColuna(carnes, indice)),
+                  QString::fromLatin1(texto))
+            << coluna;
+    }
     EXPECT_EQ(carnes.Valor(QStringLiteral("V_Status_Parcela")).toString(), QStringLiteral("Baixa Manual"));
     EXPECT_EQ(carnes.Valor(QStringLiteral("V_Nome_Parcela")).toString(), QStringLiteral("1ª"));
 
