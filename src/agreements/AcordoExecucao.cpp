@@ -21,6 +21,7 @@
 
 #include <initializer_list>
 #include <optional>
+#include <utility>
 
 namespace acordoExecucao {
 
@@ -446,8 +447,13 @@ void TAcordoExecucao::AtualizaDividas(const QString &filtro, const QVariantMap &
         throw;
     } catch (const EKoltErro &erro) {
         // The list is shown all the same, with the values it had.
-        Dialogos().Mensagem(QStringLiteral("Atenção!!!"), erro.Mensagem(), IDialogos::TIcone::Informacao);
+        FAviso = erro.Mensagem();
     }
+}
+
+QString TAcordoExecucao::TomarAviso()
+{
+    return std::exchange(FAviso, QString());
 }
 
 // ---- "OK" on the selection page

@@ -124,6 +124,10 @@ public:
     // Brings the offered debts up to date (not in a redo) and lists the
     // processes.
     void ListarProcessos(TAgrupamentoExecucao agrupamento);
+    // What the debt updater refused while the listed debts were brought up
+    // to date (the list is shown all the same, with the values it had); the
+    // window shows it once. Empty when the update went through.
+    QString TomarAviso();
     TAgrupamentoExecucao Agrupamento() const { return FAgrupamento; }
     TConjuntoDados &Processos() { return FProcessos; }
     // Every listed process goes in (the red heading).
@@ -207,6 +211,7 @@ public:
     int CarneGravado() const { return FCarneGravado; }
 
 private:
+    QString FAviso;
     QString FiltroDividas(QVariantMap &parametros) const;
     void AtualizaDividas(const QString &filtro, const QVariantMap &parametros);
     QString Recusa(int execucao, int &divida) const;

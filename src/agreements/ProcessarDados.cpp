@@ -14,6 +14,8 @@
 
 #include <QStringList>
 
+#include <utility>
+
 namespace processarDados {
 
 const QString Modulo = QStringLiteral("KOLT");
@@ -319,8 +321,13 @@ void TProcessarDados::AtualizaDividas(const QString &lista)
     } catch (const EAbortado &) {
         throw;
     } catch (const EKoltErro &erro) {
-        Dialogos().Mensagem(QStringLiteral("Atenção!!!"), erro.Mensagem(), IDialogos::TIcone::Aviso);
+        FAviso = erro.Mensagem();
     }
+}
+
+QString TProcessarDados::TomarAviso()
+{
+    return std::exchange(FAviso, QString());
 }
 
 void TProcessarDados::AbrirDividas(const QString &filtro, const QVariantMap &parametros)

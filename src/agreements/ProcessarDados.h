@@ -60,6 +60,10 @@ public:
     // filter: same debtor, or same inscription (IPTU and BLQ together; a
     // PONF business with its predecessors and successors).
     void FiltrarDividas(bool porDevedor);
+    // What the debt updater refused while the debts were brought up to
+    // date (the list is shown all the same, with the values it had); the
+    // window shows it once. Empty when the update went through.
+    QString TomarAviso();
     bool PorDevedor() const { return FPorDevedor; }
     bool AgruparPorDevedorVisivel() const { return FAgruparVisivel; }
     TConjuntoDados &Dividas() { return FDividas; }
@@ -137,6 +141,7 @@ public:
     int CarneGravado() const { return FCarneGravado; }
 
 private:
+    QString FAviso;
     struct TDividaReferencia
     {
         int D000 = 0;

@@ -109,6 +109,16 @@ TF_Processar_Dados::TF_Processar_Dados(QWidget *dono, int divida, bool refazer, 
     MontarPaginaParcelas(tabParcelas);
     grdDividas->CarregarLayout(ArquivoLayout(), QStringLiteral("grdDividas"));
     MostrarDividas();
+    MostrarAvisoAtualizacao();
+}
+
+// The debt updater's refusal while the debts were brought up to date: the
+// list stands with the values it had.
+void TF_Processar_Dados::MostrarAvisoAtualizacao()
+{
+    const QString aviso = FAssistente->TomarAviso();
+    if (!aviso.isEmpty())
+        Dialogos().Mensagem(QStringLiteral("Atenção!!!"), aviso, IDialogos::TIcone::Aviso);
 }
 
 TF_Processar_Dados::~TF_Processar_Dados() = default;
@@ -188,6 +198,7 @@ void TF_Processar_Dados::MontarPaginaDividas(QWidget *pagina)
     auto agrupar = [this] {
         ExecutarAcao(this, [this] {
             FAssistente->FiltrarDividas(RadioButton2->isChecked());
+            MostrarAvisoAtualizacao();
             grdDividas->clearSelection();
             AtualizarBandaDividas();
         });

@@ -84,6 +84,7 @@ private:
     void MostrarDividas();
     void MostrarParcelas();
     void AtualizarBandaDividas();
+    void MostrarAvisoAtualizacao();
     void EscolherPrevia();
     void VencimentoEditado(int linha);
     void SairDoDesconto();

@@ -437,6 +437,9 @@ void TfrmAcordoExecucao::Listar(TAgrupamentoExecucao agrupamento)
 {
     ExecutarAcao(this, [&] {
         FAcordo->ListarProcessos(agrupamento);
+        const QString aviso = FAcordo->TomarAviso();
+        if (!aviso.isEmpty())
+            Dialogos().Mensagem(QStringLiteral("Atenção!!!"), aviso, IDialogos::TIcone::Informacao);
         ColorirProcessos();
         FAplicando = true;
         grdExecucao->clearSelection();
