@@ -31,6 +31,14 @@ const QString aud_SQLInserirCampo = QStringLiteral(
 // Batches in which the lines join the caller's unit without a savepoint.
 int aud_SemPontoSalvamento = 0;
 
+// How a line joins a unit already open: inside such a batch, without a
+// savepoint of its own.
+TTransacao::TAninhamento aud_Aninhamento()
+{
+    return aud_SemPontoSalvamento > 0 ? TTransacao::TAninhamento::SemPontoSalvamento
+                                      : TTransacao::TAninhamento::PontoSalvamento;
+}
+
 } // namespace
 
 TAuditoriaSemPontoSalvamento::TAuditoriaSemPontoSalvamento()
@@ -59,8 +67,7 @@ void TAuditoria::AuditarAcesso(const QString &chave, const QString &texto, const
         return;
     // Joins the caller's transaction when one is open; then the caller
     // commits or rolls back the line with its own changes.
-    TTransacao transacao(AliasPadrao, aud_SemPontoSalvamento > 0 ? TTransacao::TAninhamento::SemPontoSalvamento
-                                                                  : TTransacao::TAninhamento::PontoSalvamento);
+    TTransacao transacao(AliasPadrao, aud_Aninhamento());
     const qint64 referencial = Sequencia(aud_Gerador);
     InserirLinha(chave, texto, referencial);
     InserirCampos(referencial, campos);
@@ -71,8 +78,7 @@ void TAuditoria::AuditarVarios(const QString &chave, const QStringList &textos)
 {
     if (!FAtivo || textos.isEmpty())
         return;
-    TTransacao transacao(AliasPadrao, aud_SemPontoSalvamento > 0 ? TTransacao::TAninhamento::SemPontoSalvamento
-                                                                  : TTransacao::TAninhamento::PontoSalvamento);
+    TTransacao transacao(AliasPadrao, aud_Aninhamento());
     // The generator gives the last of the references it moved over.
     const qint64 primeiro = getGeneratorValor(aud_Gerador, int(textos.size())) - textos.size() + 1;
     for (int i = 0; i < textos.size(); ++i)
