@@ -8,6 +8,9 @@
 
 namespace botoes_acordo {
 
+using S = TSituacaoCadastro;
+using C = TContextoAcordo;
+
 bool Sim(const QString &codigo)
 {
     return ParametroValor(codigo, QStringLiteral("KOLT"), QStringLiteral("N")).toString().trimmed().toUpper()
@@ -18,16 +21,95 @@ bool Tem(const char *chave) { return Acessos().Conferir(QString::fromLatin1(chav
 
 // A debt being filed or in execution while the register may not change
 // such debts: nothing of its agreement may be written here.
-bool Bloqueada(const TEstadoAcordo &estado, const TFlagsAcordo &flags)
+bool Bloqueada(const C &c)
 {
-    return (estado.Ajuizamento == QLatin1String("P") || estado.Ajuizamento == QLatin1String("S"))
-           && !flags.AlteraDividaEmExecucao;
+    return (c.Estado.Ajuizamento == QLatin1String("P") || c.Estado.Ajuizamento == QLatin1String("S"))
+           && !c.Flags.AlteraDividaEmExecucao;
 }
 
-bool PodePostar(int tipoCarne, const TDireitosAcordo &d)
+bool PodePostar(int tipoCarne, bool gerencia, const TDireitosAcordo &d)
 {
-    return (d.Gerencia && d.BaixarParcela) || (tipoCarne == 6 && d.BaixarHonorarios);
+    return (gerencia && d.BaixarParcela) || (tipoCarne == 6 && d.BaixarHonorarios);
 }
+
+bool Ativa(const C &c) { return c.Estado.StatusDivida != 4; }
+bool TemParcelas(const S &s) { return !s.ListaVazia; }
+bool CarneCancelado(const C &c) { return c.Estado.StatusCarne == 6; }
+bool Paga(const C &c) { return c.Estado.StatusParcela != 0; }
+bool Editando(const S &s) { return s.Estado == TEstadoCadastro::Editando; }
+bool Postando(const S &s) { return s.Estado == TEstadoCadastro::Inserindo; }
+
+// ---- instalment maintenance
+
+bool Baixar(const S &s, const C &c)
+{
+    return s.Navegando() && TemParcelas(s) && Ativa(c) && PodePostar(c.Estado.TipoCarne, s.Gerencia, c.Direitos) && !Bloqueada(c);
+}
+
+bool Editar(const S &s, const C &c)
+{
+    const bool cancelados = AlteraCancelados(c.Flags, c.Direitos);
+    if (Bloqueada(c) && !cancelados)
+        return false;
+    return s.Navegando() && Ativa(c) && TemParcelas(s) && s.Gerencia && (!CarneCancelado(c) || cancelados);
+}
+
+// ---- the agreement bar
+
+bool NovoAcordo(const S &s, const C &c)
+{
+    const QString &aj = c.Estado.Ajuizamento;
+    return s.Navegando() && c.Direitos.Formula
+           && ((aj == QLatin1String("N") && c.Estado.StatusDivida == 0)
+               || (aj == QLatin1String("P") && c.Flags.AcordoEmAjuizamento)
+               || (aj == QLatin1String("S") && c.Flags.AlteraDividaEmExecucao));
+}
+
+bool Refazer(const S &s, const C &c)
+{
+    return s.Navegando() && TemParcelas(s) && s.Gerencia && c.Estado.StatusDivida == 1 && !Bloqueada(c);
+}
+
+bool CancelarReativar(const S &s, const C &c)
+{
+    return s.Navegando() && Ativa(c) && c.Direitos.CancelarAcordo
+           && ((TemParcelas(s) && c.Estado.Ajuizamento == QLatin1String("N"))
+               || (s.Gerencia && TemParcelas(s) && c.Flags.CancelarEmExecucao));
+}
+
+bool Acoes(const S &s, const C &) { return s.Navegando() && TemParcelas(s); }
+
+// ---- the maintenance panel
+
+bool Valor(const S &s, const C &) { return Postando(s); }
+bool DataPagamento(const S &s, const C &) { return Postando(s); }
+
+bool Vencimento(const S &s, const C &c)
+{
+    return Editando(s) && c.Estado.UmaParcela && (c.Estado.StatusParcela == 0 || c.Estado.StatusParcela == 1);
+}
+
+bool Escolhas(const S &s, const C &) { return Editando(s) && TemParcelas(s) && s.Gerencia; }
+bool Restituicao(const S &, const C &c) { return Paga(c) && !CarneCancelado(c); }
+bool Anular(const S &, const C &c) { return !Paga(c) && !CarneCancelado(c); }
+
+bool PagamentoCancelado(const S &, const C &c)
+{
+    return Paga(c) || (CarneCancelado(c) && AlteraCancelados(c.Flags, c.Direitos));
+}
+
+bool AlterarValorParcela(const S &, const C &c)
+{
+    return !Paga(c) && c.Flags.AlterarValorParcela && c.Estado.StatusCarne >= 1 && c.Estado.StatusCarne <= 4;
+}
+
+using TRegra = bool (*)(const S &, const C &);
+
+struct TRegraNomeada
+{
+    const QString &Nome;
+    TRegra Regra;
+};
 
 } // namespace botoes_acordo
 
@@ -62,58 +144,45 @@ bool AlteraCancelados(const TFlagsAcordo &flags, const TDireitosAcordo &direitos
     return flags.AlteraCarnesCancelados && direitos.AlterarCancelados;
 }
 
-TBotoesAcordo BotoesAcordo(const TEstadoAcordo &e, const TFlagsAcordo &f, const TDireitosAcordo &d)
+void DefinirAcoesAcordo(TCicloCadastro &ciclo, std::function<TContextoAcordo()> contexto)
 {
-    TBotoesAcordo b;
-    const bool navegando = e.StatusBaixa == 0;
-    const bool ativa = e.StatusDivida != 4;
-    const bool bloqueada = Bloqueada(e, f);
-    const bool cancelados = AlteraCancelados(f, d);
-    const bool carneCancelado = e.StatusCarne == 6;
-
-    // instalment maintenance
-    b.TextoBaixar = e.StatusParcela == 2 ? QStringLiteral("&Reativar") : QStringLiteral("&Baixar");
-    b.Baixar = navegando && e.TemParcelas && ativa && PodePostar(e.TipoCarne, d) && !bloqueada;
-    b.Editar = navegando && ativa && e.TemParcelas && d.Gerencia && (!carneCancelado || cancelados);
-    if (bloqueada)
-        b.Editar = b.Editar && cancelados;
-    b.EditarVisivel = navegando;
-    b.Salvar = !navegando;
-    b.Cancelar = !navegando;
-    b.Grade = navegando;
-
-    // the maintenance panel
-    b.ValorEditavel = e.StatusBaixa == 1;
-    b.DataPagamentoEditavel = e.StatusBaixa == 1;
-    b.VencimentoVisivel = e.UmaParcela;
-    b.VencimentoEditavel = e.StatusBaixa == 2 && e.UmaParcela && (e.StatusParcela == 0 || e.StatusParcela == 1);
-    b.EscolhasVisiveis = e.StatusBaixa == 2 && e.TemParcelas && d.Gerencia;
-    const bool paga = e.StatusParcela != 0;
-    b.Restituicao = paga && !carneCancelado;
-    b.AlterarDataPagamento = paga && !carneCancelado;
-    b.Anular = !paga && !carneCancelado;
-    b.PagamentoCancelado = paga || (carneCancelado && cancelados);
-    b.AlterarValorParcela = !paga && f.AlterarValorParcela && e.StatusCarne >= 1 && e.StatusCarne <= 4;
-
-    // the agreement bar
-    b.Imprimir = e.TemParcelas;
-    b.Novo = d.Formula
-             && ((e.Ajuizamento == QLatin1String("N") && e.StatusDivida == 0)
-                 || (e.Ajuizamento == QLatin1String("P") && f.AcordoEmAjuizamento)
-                 || (e.Ajuizamento == QLatin1String("S") && f.AlteraDividaEmExecucao));
-    b.Refazer = navegando && e.TemParcelas && d.Gerencia && e.StatusDivida == 1 && !bloqueada;
-    b.EditarResponsavel = b.Refazer;
-    if (carneCancelado) {
-        b.TextoCancelarReativar = QStringLiteral("Reativar Aco&rdo");
-        b.DicaCancelarReativar = QStringLiteral("Reativa o Acordo Selecionado");
-    } else {
-        b.TextoCancelarReativar = QStringLiteral("Cancelar Aco&rdo");
-        b.DicaCancelarReativar = QStringLiteral("Cancela o Acordo Selecionado");
+    const TRegraNomeada regras[] = {
+        {TAcaoCadastro::Novo, Baixar},
+        {TAcaoCadastro::Editar, Editar},
+        {TAcaoAbaAcordo::NovoAcordo, NovoAcordo},
+        {TAcaoAbaAcordo::Refazer, Refazer},
+        {TAcaoAbaAcordo::CancelarReativar, CancelarReativar},
+        {TAcaoAbaAcordo::EditarResponsavel, Refazer},
+        {TAcaoAbaAcordo::Acoes, Acoes},
+        {TAcaoAbaAcordo::Valor, Valor},
+        {TAcaoAbaAcordo::DataPagamento, DataPagamento},
+        {TAcaoAbaAcordo::Vencimento, Vencimento},
+        {TAcaoAbaAcordo::Escolhas, Escolhas},
+        {TAcaoAbaAcordo::Restituicao, Restituicao},
+        {TAcaoAbaAcordo::Anular, Anular},
+        {TAcaoAbaAcordo::PagamentoCancelado, PagamentoCancelado},
+        {TAcaoAbaAcordo::AlterarDataPagamento, Restituicao},
+        {TAcaoAbaAcordo::AlterarValorParcela, AlterarValorParcela},
+    };
+    for (const TRegraNomeada &r : regras) {
+        const TRegra regra = r.Regra;
+        ciclo.DefinirAcao(r.Nome, [regra, contexto](const S &s) { return regra(s, contexto()); });
     }
-    b.CancelarReativar = navegando && ativa && d.CancelarAcordo
-                         && ((e.TemParcelas && e.Ajuizamento == QLatin1String("N"))
-                             || (d.Gerencia && e.TemParcelas && f.CancelarEmExecucao));
-    return b;
+}
+
+QString TextoBaixar(int statusParcela)
+{
+    return statusParcela == 2 ? QStringLiteral("&Reativar") : QStringLiteral("&Baixar");
+}
+
+QString TextoCancelarReativar(int statusCarne)
+{
+    return statusCarne == 6 ? QStringLiteral("Reativar Aco&rdo") : QStringLiteral("Cancelar Aco&rdo");
+}
+
+QString DicaCancelarReativar(int statusCarne)
+{
+    return statusCarne == 6 ? QStringLiteral("Reativa o Acordo Selecionado") : QStringLiteral("Cancela o Acordo Selecionado");
 }
 
 void ConferirDireitoAcordo(TAcaoAcordo acao, int tipoCarne)
@@ -123,7 +192,7 @@ void ConferirDireitoAcordo(TAcaoAcordo acao, int tipoCarne)
     QString oque;
     switch (acao) {
     case TAcaoAcordo::Baixar:
-        pode = PodePostar(tipoCarne, d);
+        pode = PodePostar(tipoCarne, d.Gerencia, d);
         oque = QStringLiteral("baixar parcelas de acordo");
         break;
     case TAcaoAcordo::Editar:

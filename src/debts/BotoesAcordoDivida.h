@@ -1,12 +1,23 @@
 #pragma once
 
+#include "CicloCadastro.h"
+
 #include <QString>
 
-// Which buttons of the register's agreements tab the clerk may use, from
-// the rights the user holds, the register's flags and the state of the
-// tab: one rule, read by the tab after every search, refresh and
-// maintenance step. Each action checks its right again when it runs
+#include <functional>
+
+// Which buttons of the register's agreements tab the clerk may use: the
+// actions of the tab's record cycle (the maintenance of its instalments)
+// and their rules, from the rights the user holds, the register's flags,
+// the current debt and instalment and the cycle's state. The tab redraws
+// its buttons from the cycle after every search, refresh and maintenance
+// step. Each action checks its right again when it runs
 // (ConferirDireitoAcordo): a button enabled a moment ago is no licence.
+//
+// The instalment maintenance is the tab's record cycle: posting a payment
+// is the cycle's Novo (state Inserindo), editing an instalment its Editar
+// (Editando); Salvar and Cancelar end either. The cycle's Gerencia is the
+// register's manage key (KOLT_GERE_CADIV), its list the instalments found.
 
 // The user's keys that the tab reads.
 struct TDireitosAcordo
@@ -35,12 +46,9 @@ struct TFlagsAcordo
     static TFlagsAcordo Ler();
 };
 
-// What the tab shows now.
+// The current debt and instalment as the tab shows them.
 struct TEstadoAcordo
 {
-    bool Navegando = true;        // no instalment in maintenance
-    int StatusBaixa = 0;          // 0 browsing, 1 posting, 2 editing
-    bool TemParcelas = false;     // the search found instalments (agreements exist)
     int StatusDivida = 0;         // D029 of the current debt
     QString Ajuizamento;          // D016: "N", "P" or "S"
     int StatusParcela = 0;        // of the current instalment
@@ -49,42 +57,48 @@ struct TEstadoAcordo
     bool UmaParcela = true;       // at most one instalment selected
 };
 
-struct TBotoesAcordo
+// What the rules read besides the cycle's state.
+struct TContextoAcordo
 {
-    // instalment maintenance
-    bool Baixar = false;
-    QString TextoBaixar;          // "&Reativar" for an annulled instalment
-    bool Editar = false;
-    bool EditarVisivel = true;
-    bool Salvar = false;
-    bool Cancelar = false;
-    bool Grade = true;            // the grid and "Exibir acordos cancelados"
-    // the maintenance panel
-    bool ValorEditavel = false;
-    bool DataPagamentoEditavel = false;
-    bool VencimentoVisivel = false;
-    bool VencimentoEditavel = false;
-    bool EscolhasVisiveis = false;
-    bool Restituicao = false;
-    bool Anular = false;
-    bool PagamentoCancelado = false;
-    bool AlterarDataPagamento = false;
-    bool AlterarValorParcela = false;
-    // the agreement bar
-    bool Imprimir = false;
-    bool Novo = false;            // "&Novo" and "Incluir Acordo"
-    bool Refazer = false;
-    bool EditarResponsavel = false;
-    bool CancelarReativar = false;
-    QString TextoCancelarReativar;
-    QString DicaCancelarReativar;
+    TEstadoAcordo Estado;
+    TFlagsAcordo Flags;
+    TDireitosAcordo Direitos;
 };
+
+// The tab's actions beside the cycle's own (Novo is the posting, Editar
+// the instalment edit, Salvar and Cancelar end either, Lista is the grid
+// with "Exibir acordos cancelados", Imprimir the agreement print).
+struct TAcaoAbaAcordo
+{
+    // the agreement bar
+    static inline const QString NovoAcordo = QStringLiteral("NovoAcordo");   // "&Novo"
+    static inline const QString Refazer = QStringLiteral("Refazer");
+    static inline const QString CancelarReativar = QStringLiteral("CancelarReativar");
+    static inline const QString EditarResponsavel = QStringLiteral("EditarResponsavel");
+    static inline const QString Acoes = QStringLiteral("Acoes");             // guide and posting details
+    // the maintenance panel
+    static inline const QString Valor = QStringLiteral("Valor");             // the paid value takes input
+    static inline const QString DataPagamento = QStringLiteral("DataPagamento");
+    static inline const QString Vencimento = QStringLiteral("Vencimento");   // the due date takes input
+    static inline const QString Escolhas = QStringLiteral("Escolhas");       // the status changes show
+    static inline const QString Restituicao = QStringLiteral("Restituicao");
+    static inline const QString Anular = QStringLiteral("Anular");
+    static inline const QString PagamentoCancelado = QStringLiteral("PagamentoCancelado");
+    static inline const QString AlterarDataPagamento = QStringLiteral("AlterarDataPagamento");
+    static inline const QString AlterarValorParcela = QStringLiteral("AlterarValorParcela");
+};
+
+// Gives the cycle the tab's rules: Novo (posting) and Editar get the
+// tab's own, the actions above are added. contexto is read on every ask.
+void DefinirAcoesAcordo(TCicloCadastro &ciclo, std::function<TContextoAcordo()> contexto);
 
 // The carnê's changes are open to the user: ALTCARCA with its key.
 bool AlteraCancelados(const TFlagsAcordo &flags, const TDireitosAcordo &direitos);
 
-// The buttons for the state, the flags and the rights.
-TBotoesAcordo BotoesAcordo(const TEstadoAcordo &estado, const TFlagsAcordo &flags, const TDireitosAcordo &direitos);
+// Captions that follow the current row.
+QString TextoBaixar(int statusParcela);             // "&Reativar" for an annulled instalment
+QString TextoCancelarReativar(int statusCarne);     // "Reativar Aco&rdo" for a cancelled carnê
+QString DicaCancelarReativar(int statusCarne);
 
 // The actions of the tab that need a key.
 enum class TAcaoAcordo {

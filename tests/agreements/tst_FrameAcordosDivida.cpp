@@ -181,6 +181,8 @@ TEST_P(FrameAcordos, GradeBaixaEEdicao)
     ASSERT_EQ(aba.Selecionadas(), QStringList{QString::number(FParcelas[0])});
     aba.btnBaixar->click();
     ASSERT_TRUE(aba.Manutenindo());
+    EXPECT_EQ(aba.Ciclo().Estado(), TEstadoCadastro::Inserindo) << "a posting is the cycle's new record";
+    EXPECT_FALSE(aba.grdAcordos->isEnabled() || aba.btnEditar->isVisible() || aba.btnRefazer->isEnabled());
     EXPECT_EQ(aba.edtValor->text(), QStringLiteral("100,00"));
     EXPECT_TRUE(DataDoCampo(aba.edtDataPagto).isValid()) << "the payment date starts at the server's date";
     Capturar(aba, QStringLiteral("FrameAcordosDivida_baixa"));
@@ -203,6 +205,7 @@ TEST_P(FrameAcordos, GradeBaixaEEdicao)
     Selecionar(aba, linha);
     aba.btnEditar->click();
     ASSERT_TRUE(aba.Manutenindo());
+    EXPECT_EQ(aba.Ciclo().Estado(), TEstadoCadastro::Editando);
     aba.btnSalvar->click();
     EXPECT_EQ(dialogos.mensagens.last().texto, QStringLiteral("Escolha uma das Alterações no status da Parcela para continuar!"));
     EXPECT_TRUE(aba.Manutenindo());

@@ -1,5 +1,5 @@
-// The agreements tab's button rule over rights, flags and state, and the
-// right each action checks again when it runs.
+// The agreements tab's action rules on its record cycle, over rights, flags
+// and state, and the right each action checks again when it runs.
 
 #include "AcessosTeste.h"
 #include "BotoesAcordoDivida.h"
@@ -18,13 +18,16 @@ namespace {
 // browsing, a manager who may post.
 struct TCena
 {
-    TEstadoAcordo estado;
-    TFlagsAcordo flags;
-    TDireitosAcordo direitos;
+    TContextoAcordo contexto;
+    TEstadoCadastro ciclo = TEstadoCadastro::Navegando;
+    bool temParcelas = true;
+    // shorthands for the cases
+    TEstadoAcordo &estado = contexto.Estado;
+    TFlagsAcordo &flags = contexto.Flags;
+    TDireitosAcordo &direitos = contexto.Direitos;
 
     TCena()
     {
-        estado.TemParcelas = true;
         estado.StatusDivida = 1;
         estado.Ajuizamento = QStringLiteral("N");
         estado.StatusParcela = 0;
@@ -35,25 +38,38 @@ struct TCena
         direitos.CancelarAcordo = true;
         direitos.Formula = true;
     }
+    TCena(const TCena &) = delete;
+
+    // Whether the tab's cycle allows the action in this scene.
+    bool Habilitada(const QString &acao) const
+    {
+        TCicloCadastro c;
+        DefinirAcoesAcordo(c, [this] { return contexto; });
+        TSituacaoCadastro situacao;
+        situacao.Estado = ciclo;
+        situacao.Gerencia = direitos.Gerencia;
+        situacao.ListaVazia = !temParcelas;
+        return c.Habilitada(acao, situacao);
+    }
 };
 
 struct TCaso
 {
     const char *nome;
     std::function<void(TCena &)> muda;
-    std::function<bool(const TBotoesAcordo &)> botao;
+    QString acao;
     bool esperado;
 };
 
 TEST(BotoesAcordo, Regras)
 {
-    const auto baixar = [](const TBotoesAcordo &b) { return b.Baixar; };
-    const auto editar = [](const TBotoesAcordo &b) { return b.Editar; };
-    const auto refazer = [](const TBotoesAcordo &b) { return b.Refazer; };
-    const auto novo = [](const TBotoesAcordo &b) { return b.Novo; };
-    const auto cancelar = [](const TBotoesAcordo &b) { return b.CancelarReativar; };
-    const auto valor = [](const TBotoesAcordo &b) { return b.AlterarValorParcela; };
-    const auto pagtoCancelado = [](const TBotoesAcordo &b) { return b.PagamentoCancelado; };
+    const QString baixar = TAcaoCadastro::Novo;
+    const QString editar = TAcaoCadastro::Editar;
+    const QString refazer = TAcaoAbaAcordo::Refazer;
+    const QString novo = TAcaoAbaAcordo::NovoAcordo;
+    const QString cancelar = TAcaoAbaAcordo::CancelarReativar;
+    const QString valor = TAcaoAbaAcordo::AlterarValorParcela;
+    const QString pagtoCancelado = TAcaoAbaAcordo::PagamentoCancelado;
     const auto nada = [](TCena &) {};
     const TCaso casos[] = {
         {"baixa do gerente com a chave", nada, baixar, true},
@@ -64,8 +80,8 @@ TEST(BotoesAcordo, Regras)
         {"ACHONO não baixa outro carnê",
          [](TCena &c) { c.direitos = {}; c.direitos.BaixarHonorarios = true; }, baixar, false},
         {"baixa de dívida cancelada", [](TCena &c) { c.estado.StatusDivida = 4; }, baixar, false},
-        {"baixa em manutenção", [](TCena &c) { c.estado.StatusBaixa = 1; }, baixar, false},
-        {"baixa sem parcelas", [](TCena &c) { c.estado.TemParcelas = false; }, baixar, false},
+        {"baixa em manutenção", [](TCena &c) { c.ciclo = TEstadoCadastro::Inserindo; }, baixar, false},
+        {"baixa sem parcelas", [](TCena &c) { c.temParcelas = false; }, baixar, false},
         {"baixa de dívida em execução", [](TCena &c) { c.estado.Ajuizamento = QStringLiteral("S"); }, baixar, false},
         {"baixa em execução com ACOREXDA",
          [](TCena &c) { c.estado.Ajuizamento = QStringLiteral("S"); c.flags.AlteraDividaEmExecucao = true; }, baixar, true},
@@ -110,42 +126,43 @@ TEST(BotoesAcordo, Regras)
     for (const TCaso &caso : casos) {
         TCena cena;
         caso.muda(cena);
-        EXPECT_EQ(caso.botao(BotoesAcordo(cena.estado, cena.flags, cena.direitos)), caso.esperado) << caso.nome;
+        EXPECT_EQ(cena.Habilitada(caso.acao), caso.esperado) << caso.nome;
     }
 }
 
 TEST(BotoesAcordo, TextosEManutencao)
 {
-    TCena cena;
-    TBotoesAcordo b = BotoesAcordo(cena.estado, cena.flags, cena.direitos);
-    EXPECT_EQ(b.TextoBaixar, QStringLiteral("&Baixar"));
-    EXPECT_EQ(b.TextoCancelarReativar, QStringLiteral("Cancelar Aco&rdo"));
-    EXPECT_EQ(b.DicaCancelarReativar, QStringLiteral("Cancela o Acordo Selecionado"));
-    EXPECT_TRUE(b.Grade);
-    EXPECT_FALSE(b.Salvar);
+    EXPECT_EQ(TextoBaixar(0), QStringLiteral("&Baixar"));
+    EXPECT_EQ(TextoBaixar(2), QStringLiteral("&Reativar"));
+    EXPECT_EQ(TextoCancelarReativar(3), QStringLiteral("Cancelar Aco&rdo"));
+    EXPECT_EQ(DicaCancelarReativar(3), QStringLiteral("Cancela o Acordo Selecionado"));
+    EXPECT_EQ(TextoCancelarReativar(6), QStringLiteral("Reativar Aco&rdo"));
+    EXPECT_EQ(DicaCancelarReativar(6), QStringLiteral("Reativa o Acordo Selecionado"));
 
-    cena.estado.StatusParcela = 2;
-    cena.estado.StatusCarne = 6;
-    b = BotoesAcordo(cena.estado, cena.flags, cena.direitos);
-    EXPECT_EQ(b.TextoBaixar, QStringLiteral("&Reativar"));
-    EXPECT_EQ(b.TextoCancelarReativar, QStringLiteral("Reativar Aco&rdo"));
-    EXPECT_EQ(b.DicaCancelarReativar, QStringLiteral("Reativa o Acordo Selecionado"));
-
+    {
+        TCena cena;
+        EXPECT_TRUE(cena.Habilitada(TAcaoCadastro::Lista));
+        EXPECT_FALSE(cena.Habilitada(TAcaoCadastro::Salvar));
+    }
     // editing one open instalment: the due date may change, the grid waits
-    cena = TCena();
-    cena.estado.StatusBaixa = 2;
-    b = BotoesAcordo(cena.estado, cena.flags, cena.direitos);
-    EXPECT_TRUE(b.Salvar && b.Cancelar && b.EscolhasVisiveis && b.VencimentoEditavel);
-    EXPECT_FALSE(b.Grade || b.EditarVisivel || b.ValorEditavel || b.Refazer || b.CancelarReativar);
-    cena.estado.UmaParcela = false;
-    b = BotoesAcordo(cena.estado, cena.flags, cena.direitos);
-    EXPECT_FALSE(b.VencimentoVisivel || b.VencimentoEditavel);
+    {
+        TCena cena;
+        cena.ciclo = TEstadoCadastro::Editando;
+        EXPECT_TRUE(cena.Habilitada(TAcaoCadastro::Salvar) && cena.Habilitada(TAcaoCadastro::Cancelar)
+                    && cena.Habilitada(TAcaoAbaAcordo::Escolhas) && cena.Habilitada(TAcaoAbaAcordo::Vencimento));
+        for (const QString &acao : {TAcaoCadastro::Lista, TAcaoCadastro::Editar, TAcaoAbaAcordo::Valor, TAcaoAbaAcordo::Refazer,
+                                    TAcaoAbaAcordo::CancelarReativar, TAcaoAbaAcordo::NovoAcordo, TAcaoAbaAcordo::Acoes})
+            EXPECT_FALSE(cena.Habilitada(acao)) << qPrintable(acao);
+        cena.estado.UmaParcela = false;
+        EXPECT_FALSE(cena.Habilitada(TAcaoAbaAcordo::Vencimento));
+    }
     // posting: value and payment date typed, no status choice
-    cena = TCena();
-    cena.estado.StatusBaixa = 1;
-    b = BotoesAcordo(cena.estado, cena.flags, cena.direitos);
-    EXPECT_TRUE(b.ValorEditavel && b.DataPagamentoEditavel);
-    EXPECT_FALSE(b.EscolhasVisiveis || b.VencimentoEditavel);
+    {
+        TCena cena;
+        cena.ciclo = TEstadoCadastro::Inserindo;
+        EXPECT_TRUE(cena.Habilitada(TAcaoAbaAcordo::Valor) && cena.Habilitada(TAcaoAbaAcordo::DataPagamento));
+        EXPECT_FALSE(cena.Habilitada(TAcaoAbaAcordo::Escolhas) || cena.Habilitada(TAcaoAbaAcordo::Vencimento));
+    }
 }
 
 TEST(BotoesAcordo, AcaoConfereSuaChave)

@@ -149,6 +149,7 @@ TFrameAcordosDivida::TFrameAcordosDivida(QWidget *pai)
     pgcAcordos->addTab(tabResponsavel, QStringLiteral("Responsável Acordo"));
     MontarBotoes();
     layout->addWidget(pnlBotoes);
+    LigarCiclo();
     connect(pgcAcordos, &QTabWidget::currentChanged, this, &TFrameAcordosDivida::PaginaMudou);
     connect(rbProcessoCarne, &QCheckBox::toggled, this, [this] { ExecutarAcao(this, [this] { MostrarProcessos(); }); });
     Botoes();
@@ -224,7 +225,7 @@ void TFrameAcordosDivida::MontarAcordos(QWidget *pagina)
 
     // Leaving the payment date of a single posting values the instalment on it.
     connect(edtDataPagto, &QDateTimeEdit::editingFinished, this, [this] {
-        if (FStatusBaixa != 1 || Selecionadas().size() != 1)
+        if (!FCiclo.Inserindo() || Selecionadas().size() != 1)
             return;
         ExecutarAcao(this, [this] {
             const int ref = Selecionadas().first().toInt();
@@ -443,7 +444,10 @@ void TFrameAcordosDivida::MostrarDivida(int codigoDivida, int acordo)
     FFlags = TFlagsAcordo::Ler();
     FDireitos = TDireitosAcordo::Ler();
     LerDivida();
-    Cancelar();
+    if (FCiclo.EmEdicao())
+        FCiclo.Cancelar();
+    else
+        LimparManutencao();
     Recarregar();
     const QSignalBlocker bloqueio(pgcAcordos);
     pgcAcordos->setCurrentIndex(pgAcordos);
@@ -507,7 +511,7 @@ void TFrameAcordosDivida::Recarregar()
 
 void TFrameAcordosDivida::PaginaMudou(int pagina)
 {
-    if (FStatusBaixa != 0 && pagina != pgAcordos) {
+    if (FCiclo.EmEdicao() && pagina != pgAcordos) {
         const QSignalBlocker bloqueio(pgcAcordos);
         pgcAcordos->setCurrentIndex(pgAcordos);
         return;
@@ -643,33 +647,84 @@ int TFrameAcordosDivida::ParcelaAtual() const
 
 QStringList TFrameAcordosDivida::Selecionadas() const { return FObjetos ? FObjetos->ManutParcela().Referenciais : QStringList(); }
 
+// ---- The instalment maintenance on the tab's record cycle: posting is
+// the cycle's Novo, editing its Editar.
+
+void TFrameAcordosDivida::LigarCiclo()
+{
+    DefinirAcoesAcordo(FCiclo, [this] { return Contexto(); });
+    FCiclo.Passos.Inserir = [this] { IniciarBaixa(); };
+    FCiclo.Passos.Editar = [this] { IniciarEdicao(); };
+    FCiclo.Passos.Gravar = [this](TOperacao) { GravarManutencao(); };
+    FCiclo.Passos.Gravado = [this] {
+        LimparManutencao();
+        Recarregar();
+    };
+    FCiclo.Passos.Cancelar = [this] { LimparManutencao(); };
+    FCiclo.Passos.Mudou = [this] { Botoes(); };
+}
+
+TContextoAcordo TFrameAcordosDivida::Contexto() const
+{
+    TContextoAcordo c;
+    c.Flags = FFlags;
+    c.Direitos = FDireitos;
+    c.Estado.StatusDivida = FStatusDivida;
+    c.Estado.Ajuizamento = FAjuizamento;
+    c.Estado.StatusParcela = ValorAtual(QStringLiteral("STATUSPARCELA")).toInt();
+    c.Estado.StatusCarne = ValorAtual(QStringLiteral("STATUS")).toInt();
+    c.Estado.TipoCarne = ValorAtual(QStringLiteral("TIPO_CARNE")).toInt();
+    c.Estado.UmaParcela = Selecionadas().size() <= 1;
+    return c;
+}
+
+bool TFrameAcordosDivida::TemParcelas() const
+{
+    return FObjetos && FObjetos->Pesquisa().QueryCarnes().Ativo() && FObjetos->Pesquisa().QueryCarnes().Quantidade() > 0;
+}
+
+// "&Baixar" posts the selected instalments; over an annulled one it is
+// "&Reativar" and reactivates them at once.
 void TFrameAcordosDivida::Baixar()
 {
     ValidarTransacao();
     ConferirDireitoAcordo(TAcaoAcordo::Baixar, ValorAtual(QStringLiteral("TIPO_CARNE")).toInt());
-    const QStringList selecionadas = Selecionadas();
-    if (selecionadas.isEmpty())
-        throw EKoltErro(QStringLiteral("Selecione pelo menos um registro!"));
-    TManutParcela &manut = Objetos().ManutParcela();
-    FAcaoAcordo = 1;
-    manut.Referencial = ParcelaAtual();
-    if (ValorAtual(QStringLiteral("STATUSPARCELA")).toInt() == 2) {
-        if (!Dialogos().Pergunta(QStringLiteral("Atenção!!!"), QStringLiteral("Deseja reativar a(s) parcela(s) selecionada(s)?")))
-            return;
-        if (selecionadas.size() == 1) {
-            manut.Referencial = selecionadas.first().toInt();
-            if (manut.ReativarParcela())
-                Informar(QStringLiteral("Alteração de status efetuada com sucesso"));
-        } else {
-            const int total = int(selecionadas.size());
-            manut.LogGrupo.clear();
-            if (manut.AlterarGrupo(2))
-                Informar(MensagemGrupo(total, int(manut.LogGrupo.size()), false));
-        }
-        Cancelar();
-        Recarregar();
+    if (!FCiclo.Habilitada(TAcaoCadastro::Novo))
         return;
+    if (Selecionadas().isEmpty())
+        throw EKoltErro(QStringLiteral("Selecione pelo menos um registro!"));
+    if (ValorAtual(QStringLiteral("STATUSPARCELA")).toInt() == 2)
+        ReativarParcelas();
+    else
+        FCiclo.Novo();
+}
+
+void TFrameAcordosDivida::ReativarParcelas()
+{
+    if (!Dialogos().Pergunta(QStringLiteral("Atenção!!!"), QStringLiteral("Deseja reativar a(s) parcela(s) selecionada(s)?")))
+        return;
+    const QStringList selecionadas = Selecionadas();
+    TManutParcela &manut = Objetos().ManutParcela();
+    if (selecionadas.size() == 1) {
+        manut.Referencial = selecionadas.first().toInt();
+        if (manut.ReativarParcela())
+            Informar(QStringLiteral("Alteração de status efetuada com sucesso"));
+    } else {
+        const int total = int(selecionadas.size());
+        manut.LogGrupo.clear();
+        if (manut.AlterarGrupo(2))
+            Informar(MensagemGrupo(total, int(manut.LogGrupo.size()), false));
     }
+    LimparManutencao();
+    Recarregar();
+}
+
+// The cycle's Inserir: checks the selected instalments and presets the
+// paid value and the payment date.
+void TFrameAcordosDivida::IniciarBaixa()
+{
+    const QStringList selecionadas = Selecionadas();
+    TManutParcela &manut = Objetos().ManutParcela();
     for (const QString &ref : selecionadas) {
         manut.Referencial = ref.toInt();
         manut.VerificarParcela(1);
@@ -680,13 +735,11 @@ void TFrameAcordosDivida::Baixar()
         refs << ref.toInt();
     const QDate hoje = ServerNow().date();
     const double valor = refs.size() > 1 ? MenorValorParcelas(refs) : ValorInicialBaixa(refs.first(), hoje);
-    FStatusBaixa = 1;
     lblValor->setText(refs.size() > 1 ? QStringLiteral("Valor Pago por Parcela") : QStringLiteral("Valor Pago"));
     edtValor->setText(TextoValor(valor));
     MostrarDataNoCampo(edtDataPagto, hoje);
     MostrarDataNoCampo(edtVencimento, ValorAtual(QStringLiteral("VENCIMENTO")).toDateTime().date());
     lblSituacao->setText(ValorAtual(QStringLiteral("V_Status_Parcela")).toString());
-    Botoes();
     edtValor->setFocus();
 }
 
@@ -694,12 +747,19 @@ void TFrameAcordosDivida::Editar()
 {
     ValidarTransacao();
     ConferirDireitoAcordo(TAcaoAcordo::Editar);
-    const QStringList selecionadas = Selecionadas();
-    if (selecionadas.isEmpty())
+    if (!FCiclo.Habilitada(TAcaoCadastro::Editar))
+        return;
+    if (Selecionadas().isEmpty())
         throw EKoltErro(QStringLiteral("Selecione pelo menos um registro!"));
+    FCiclo.Editar();
+}
+
+// The cycle's Editar: checks the selected instalments and shows the
+// current one.
+void TFrameAcordosDivida::IniciarEdicao()
+{
     TManutParcela &manut = Objetos().ManutParcela();
-    FAcaoAcordo = 0;
-    for (const QString &ref : selecionadas) {
+    for (const QString &ref : Selecionadas()) {
         manut.Referencial = ref.toInt();
         manut.VerificarParcela(0);
     }
@@ -709,8 +769,6 @@ void TFrameAcordosDivida::Editar()
     FDtVencInicial = ValorAtual(QStringLiteral("VENCIMENTO")).toDateTime().date();
     MostrarDataNoCampo(edtVencimento, FDtVencInicial);
     lblSituacao->setText(ValorAtual(QStringLiteral("V_Status_Parcela")).toString());
-    FStatusBaixa = 2;
-    Botoes();
 }
 
 void TFrameAcordosDivida::EscolhaMudou()
@@ -725,17 +783,24 @@ void TFrameAcordosDivida::EscolhaMudou()
     edtDataPagto->setEnabled(rbDataPagto->isChecked());
 }
 
-void TFrameAcordosDivida::Salvar()
+void TFrameAcordosDivida::Salvar() { FCiclo.Salvar(); }
+
+void TFrameAcordosDivida::Cancelar() { FCiclo.Cancelar(); }
+
+// The cycle's Gravar: writes the posting or the edit; a refusal throws and
+// the instalment stays in maintenance with what was typed.
+void TFrameAcordosDivida::GravarManutencao()
 {
-    if (FStatusBaixa == 0 || !ConfirmarDatasDigitadas(this))
-        return;
+    if (!ConfirmarDatasDigitadas(this))
+        throw EAbortado(QStringLiteral("Data digitada não confirmada."));
+    const bool postando = FCiclo.Inserindo();
     TManutParcela &manut = Objetos().ManutParcela();
     const QStringList selecionadas = Selecionadas();
     const bool escolhido = rbRestituicao->isChecked() || rbAnular->isChecked() || rbCancelarPagto->isChecked()
                            || rbDataPagto->isChecked() || rbValorParcela->isChecked();
     const QDate vencimento = DataDoCampo(edtVencimento);
-    const bool vencimentoMudou = FStatusBaixa == 2 && edtVencimento->isEnabled() && vencimento != FDtVencInicial;
-    if (FStatusBaixa == 2 && !escolhido && !vencimentoMudou)
+    const bool vencimentoMudou = !postando && edtVencimento->isEnabled() && vencimento != FDtVencInicial;
+    if (!postando && !escolhido && !vencimentoMudou)
         throw EKoltErro(QStringLiteral("Escolha uma das Alterações no status da Parcela para continuar!"));
 
     if (vencimentoMudou) {
@@ -763,7 +828,7 @@ void TFrameAcordosDivida::Salvar()
         if (total == 1)
             manut.Referencial = selecionadas.first().toInt();
         bool feito = true;
-        if (FStatusBaixa == 1)
+        if (postando)
             feito = manut.Baixar();
         else if (rbRestituicao->isChecked())
             feito = manut.RestituirPagamento();
@@ -777,7 +842,7 @@ void TFrameAcordosDivida::Salvar()
             throw EKoltErro(QStringLiteral("Não foi Possível Alterar o Valor da Parcela!"));
         if (feito)
             Informar(QStringLiteral("Alteração efetuada com sucesso"));
-    } else if (FStatusBaixa == 1) {
+    } else if (postando) {
         if (Dialogos().Pergunta(QStringLiteral("Atenção!!!"), QStringLiteral("Confirma a baixa de %1 parcelas?").arg(total))) {
             manut.LogGrupo.clear();
             if (manut.BaixarGrupo())
@@ -789,70 +854,62 @@ void TFrameAcordosDivida::Salvar()
         if (manut.AlterarGrupo(tipo))
             Informar(MensagemGrupo(total, int(manut.LogGrupo.size()), false));
     }
-    Cancelar();
-    Recarregar();
 }
 
-void TFrameAcordosDivida::Cancelar()
+// Browsing again: no status chosen, no instalment selected.
+void TFrameAcordosDivida::LimparManutencao()
 {
-    FStatusBaixa = 0;
-    FAcaoAcordo = -1;
     for (QRadioButton *escolha : {rbRestituicao, rbAnular, rbCancelarPagto, rbDataPagto, rbValorParcela}) {
         escolha->setAutoExclusive(false);
         escolha->setChecked(false);
         escolha->setAutoExclusive(true);
     }
+    lblValor->setText(QStringLiteral("Valor Pago"));
     grdAcordos->clearSelection();
     if (FObjetos)
         FObjetos->ManutParcela().Referenciais.clear();
-    Botoes();
 }
 
+// The buttons and the maintenance panel from the cycle's rules.
 void TFrameAcordosDivida::Botoes()
 {
-    TEstadoAcordo estado;
-    estado.StatusBaixa = FStatusBaixa;
-    estado.Navegando = FStatusBaixa == 0;
-    estado.TemParcelas = FObjetos && FObjetos->Pesquisa().QueryCarnes().Ativo() && FObjetos->Pesquisa().QueryCarnes().Quantidade() > 0;
-    estado.StatusDivida = FStatusDivida;
-    estado.Ajuizamento = FAjuizamento;
-    estado.StatusParcela = ValorAtual(QStringLiteral("STATUSPARCELA")).toInt();
-    estado.StatusCarne = ValorAtual(QStringLiteral("STATUS")).toInt();
-    estado.TipoCarne = ValorAtual(QStringLiteral("TIPO_CARNE")).toInt();
-    estado.UmaParcela = Selecionadas().size() <= 1;
-    FBotoes = BotoesAcordo(estado, FFlags, FDireitos);
-    const TBotoesAcordo &b = FBotoes;
+    FCiclo.DefinirGerencia(FDireitos.Gerencia);
+    FCiclo.DefinirListaVazia(!TemParcelas());
+    const auto pode = [this](const QString &acao) { return FCiclo.Habilitada(acao); };
+    const int statusParcela = ValorAtual(QStringLiteral("STATUSPARCELA")).toInt();
+    const int statusCarne = ValorAtual(QStringLiteral("STATUS")).toInt();
 
-    btnBaixar->setText(b.TextoBaixar);
-    ImgBotao(btnBaixar, estado.StatusParcela == 2 ? 39 : 8);
-    btnBaixar->setEnabled(b.Baixar);
-    btnEditar->setEnabled(b.Editar);
-    btnEditar->setVisible(b.EditarVisivel);
-    btnSalvar->setEnabled(b.Salvar);
-    btnCancelar->setEnabled(b.Cancelar);
-    btnNovo->setEnabled(b.Novo && b.Grade);
-    btnRefazer->setEnabled(b.Refazer);
-    btnCancelarAcordo->setEnabled(b.CancelarReativar);
-    btnCancelarAcordo->setText(b.TextoCancelarReativar);
-    btnCancelarAcordo->setToolTip(b.DicaCancelarReativar);
-    btnImprimir->setEnabled(b.Imprimir && b.Grade);
-    btnAcoes->setEnabled(b.Grade && estado.TemParcelas);
-    btnEditarResponsavel->setEnabled(b.EditarResponsavel);
-    grdAcordos->setEnabled(b.Grade);
-    chkCancelados->setEnabled(b.Grade);
-    pnlManutencao->setVisible(!estado.Navegando);
-    edtValor->setReadOnly(!b.ValorEditavel);
-    edtDataPagto->setEnabled(b.DataPagamentoEditavel);
-    edtVencimento->setVisible(b.VencimentoVisivel);
-    edtVencimento->setEnabled(b.VencimentoEditavel);
-    lblEscolhas->setVisible(b.EscolhasVisiveis);
+    btnBaixar->setText(TextoBaixar(statusParcela));
+    ImgBotao(btnBaixar, statusParcela == 2 ? 39 : 8);
+    btnBaixar->setEnabled(pode(TAcaoCadastro::Novo));
+    btnEditar->setEnabled(pode(TAcaoCadastro::Editar));
+    btnEditar->setVisible(FCiclo.Navegando());
+    btnSalvar->setEnabled(pode(TAcaoCadastro::Salvar));
+    btnCancelar->setEnabled(pode(TAcaoCadastro::Cancelar));
+    btnNovo->setEnabled(pode(TAcaoAbaAcordo::NovoAcordo));
+    btnRefazer->setEnabled(pode(TAcaoAbaAcordo::Refazer));
+    btnCancelarAcordo->setEnabled(pode(TAcaoAbaAcordo::CancelarReativar));
+    btnCancelarAcordo->setText(TextoCancelarReativar(statusCarne));
+    btnCancelarAcordo->setToolTip(DicaCancelarReativar(statusCarne));
+    btnImprimir->setEnabled(pode(TAcaoCadastro::Imprimir));
+    btnAcoes->setEnabled(pode(TAcaoAbaAcordo::Acoes));
+    btnEditarResponsavel->setEnabled(pode(TAcaoAbaAcordo::EditarResponsavel));
+    grdAcordos->setEnabled(pode(TAcaoCadastro::Lista));
+    chkCancelados->setEnabled(pode(TAcaoCadastro::Lista));
+    pnlManutencao->setVisible(FCiclo.EmEdicao());
+    edtValor->setReadOnly(!pode(TAcaoAbaAcordo::Valor));
+    edtDataPagto->setEnabled(pode(TAcaoAbaAcordo::DataPagamento));
+    edtVencimento->setVisible(Selecionadas().size() <= 1);
+    edtVencimento->setEnabled(pode(TAcaoAbaAcordo::Vencimento));
+    const bool escolhas = pode(TAcaoAbaAcordo::Escolhas);
+    lblEscolhas->setVisible(escolhas);
     for (QRadioButton *escolha : {rbRestituicao, rbAnular, rbCancelarPagto, rbDataPagto, rbValorParcela})
-        escolha->setVisible(b.EscolhasVisiveis);
-    rbRestituicao->setEnabled(b.Restituicao);
-    rbDataPagto->setEnabled(b.AlterarDataPagamento);
-    rbAnular->setEnabled(b.Anular);
-    rbCancelarPagto->setEnabled(b.PagamentoCancelado);
-    rbValorParcela->setEnabled(b.AlterarValorParcela);
+        escolha->setVisible(escolhas);
+    rbRestituicao->setEnabled(pode(TAcaoAbaAcordo::Restituicao));
+    rbDataPagto->setEnabled(pode(TAcaoAbaAcordo::AlterarDataPagamento));
+    rbAnular->setEnabled(pode(TAcaoAbaAcordo::Anular));
+    rbCancelarPagto->setEnabled(pode(TAcaoAbaAcordo::PagamentoCancelado));
+    rbValorParcela->setEnabled(pode(TAcaoAbaAcordo::AlterarValorParcela));
 }
 
 // ---- The agreement bar

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "BotoesAcordoDivida.h"
+#include "CicloCadastro.h"
 
 #include <QDate>
 #include <QHash>
@@ -38,7 +39,9 @@ class TGradeKolt;
 // posting a payment, reactivating an annulled instalment, restitution,
 // annulment, cancelled payment, payment date and value changes, and
 // due-date changes that may move the later instalments with them. The
-// register calls MostrarDivida when the tab is entered.
+// instalment maintenance runs on the tab's record cycle (Ciclo: a posting
+// is its new record, an edit its edit), whose actions' rules enable every
+// button. The register calls MostrarDivida when the tab is entered.
 class TFrameAcordosDivida : public QWidget
 {
     Q_OBJECT
@@ -53,8 +56,10 @@ public:
     void MostrarDivida(int codigoDivida, int acordo);
     // An instalment is being posted or edited: the register refuses to
     // change tabs and asks the unsaved-edits question.
-    bool Manutenindo() const { return FStatusBaixa != 0; }
+    bool Manutenindo() const { return FCiclo.EmEdicao(); }
     void CancelarManutencao() { Cancelar(); }
+    // The instalment maintenance's state and the rules of every button.
+    const TCicloCadastro &Ciclo() const { return FCiclo; }
 
     QTabWidget *pgcAcordos = nullptr;
     TGradeKolt *grdAcordos = nullptr;
@@ -112,9 +117,6 @@ public:
     IObjetosAcordoDivida &Objetos() const;
     // The instalments the maintenance works on (the grid's group).
     QStringList Selecionadas() const;
-    // The buttons as the rule gives them now.
-    const TBotoesAcordo &BotoesAtuais() const { return FBotoes; }
-
     void Baixar();
     void Editar();
     void Salvar();
@@ -147,6 +149,14 @@ private:
     void MostrarProcessos();
     void LerDivida();
     void Recarregar();
+    void LigarCiclo();
+    TContextoAcordo Contexto() const;
+    bool TemParcelas() const;
+    void ReativarParcelas();
+    void IniciarBaixa();
+    void IniciarEdicao();
+    void GravarManutencao();
+    void LimparManutencao();
     void Botoes();
     void EscolhaMudou();
     void AbrirAssistente(bool simulacao);
@@ -164,11 +174,9 @@ private:
     int FStatusDivida = 0;
     QString FAjuizamento;
     int FResponsavelMostrado = -1;
-    int FStatusBaixa = 0;   // 0 browsing, 1 posting, 2 editing
-    int FAcaoAcordo = -1;   // 1 posting, 0 editing
     QDate FDtVencInicial;
     TFlagsAcordo FFlags;
     TDireitosAcordo FDireitos;
-    TBotoesAcordo FBotoes;
+    TCicloCadastro FCiclo;
     QHash<QString, QLineEdit *> FResponsavel;
 };
