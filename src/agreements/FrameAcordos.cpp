@@ -205,6 +205,31 @@ QString GravarParcelas(TManutParcela &manut, const TEntradaParcelas &e, bool exe
     return mensagem;
 }
 
+QString ReativarParcelas(TManutParcela &manut, const QStringList &selecionadas, int carne, bool execucao)
+{
+    TTransacao unidade(AliasPadrao);
+    const int total = int(selecionadas.size());
+    if (total == 0)
+        return QString();
+    QString mensagem;
+    if (total == 1) {
+        manut.Referencial = selecionadas.first().toInt();
+        if (!manut.ReativarParcela())
+            return QString();
+        mensagem = QStringLiteral("Alteração de status efetuada com sucesso");
+    } else {
+        manut.Referenciais = selecionadas;
+        manut.LogGrupo.clear();
+        if (!manut.AlterarGrupo(2))
+            return QString();
+        mensagem = MensagemGrupo(total, int(manut.LogGrupo.size()), false);
+    }
+    if (execucao)
+        UpdateExecucao(carne, total == 1 ? QStringLiteral("Reativar Parcela") : QStringLiteral("Reativar Parcela (Grupo)"));
+    unidade.Confirmar();
+    return mensagem;
+}
+
 std::optional<double> ValorNaDataPagamento(int refParcela, int numero, double valor, double desconto,
                                            const QDate &vencimento, const QDate &pagamento, const QDate &hoje)
 {

@@ -67,6 +67,11 @@ QString MomentoOperacao(int statusBaixa, int escolha, bool grupo);
 // failed is refused with "Não foi Possível Alterar o Valor da Parcela!".
 QString GravarParcelas(TManutParcela &manut, const TEntradaParcelas &entrada, bool execucao);
 
+// Brings annulled instalments back: one by itself, several by the group
+// form (code 2); the executions follow when execucao. Returns the message
+// the clerk is shown, empty when nothing was done.
+QString ReativarParcelas(TManutParcela &manut, const QStringList &selecionadas, int carne, bool execucao);
+
 // The value a posting of one instalment gets when the payment date is
 // left: the single payment its value less the discount; a late date adds
 // fine and interest at that date; another date than today the value; else
