@@ -12,6 +12,7 @@
 #include "DadosTeste.h"
 #include "DepositoJudicialMinimo.h"
 #include "DialogosTeste.h"
+#include "F_Padrao.h"
 #include "Fabricas.h"
 #include "Frame_Acordos.h"
 #include "GradeKolt.h"
@@ -52,11 +53,13 @@ public:
 };
 
 // The host as the process window will hold the frame: it searches, sets
-// the execution's data and listens to the two events.
-class THostAcordos : public QWidget
+// the execution's data, listens to the two events and hands its edit cycle
+// to the frame.
+class THostAcordos : public TF_Padrao
 {
 public:
     THostAcordos()
+        : TF_Padrao(QStringLiteral("Processos de Execução"))
     {
         auto *layout = new QVBoxLayout(this);
         Frame = new TFrame_Acordos(this);
@@ -70,6 +73,11 @@ public:
     TFrame_Acordos *Frame = nullptr;
     int Refreshes = 0;
     QStringList Atualizadas;
+
+protected:
+    bool AlteracoesPendentes() const override { return Frame->AlteracoesPendentes(); }
+    void SalvarAlteracoes() override { Frame->SalvarAlteracoes(); }
+    void DescartarAlteracoes() override { Frame->DescartarAlteracoes(); }
 };
 
 class Frame_AcordosHost : public TesteBancoDividas
@@ -200,6 +208,36 @@ TEST_P(Frame_AcordosHost, ListagemEBaixa)
     EXPECT_EQ(Inteiro(QStringLiteral("select count(*) from KOLT_EXECUCAO_M where CAMPO_CHAVE = %1").arg(FExecucao)), 1);
     EXPECT_GE(host.Refreshes, 1);
     host.grab().save(Imagem(QStringLiteral("Frame_Acordos")));
+
+    // an edit left pending asks before the host closes; "Não" drops it
+    Selecionar(frame, Linha(frame, FParcelas[1]));
+    frame.btnEditar->click();
+    ASSERT_TRUE(frame.FManutencao);
+    EXPECT_TRUE(frame.rbEscolha[1]->isEnabled()) << "an open instalment may be annulled";
+    EXPECT_FALSE(frame.rbEscolha[0]->isEnabled());
+    // nothing chosen and the due date kept: refused, back to browsing
+    frame.btnSalvar->click();
+    EXPECT_EQ(dialogos.mensagens.last().texto, QStringLiteral("A Data do Vencimento não pode ser menor ou igual ao da Parcela anterior e "
+                                                              "nem igual a Parcela selecionada!!!"));
+    EXPECT_FALSE(frame.FManutencao);
+    Selecionar(frame, Linha(frame, FParcelas[1]));
+    frame.btnEditar->click();
+    ASSERT_TRUE(frame.FManutencao);
+    dialogos.botoes.enqueue(IDialogos::mrNao);
+    EXPECT_TRUE(host.ConfirmarAlteracoesPendentes());
+    ASSERT_FALSE(dialogos.mensagensBotoes.isEmpty());
+    EXPECT_EQ(dialogos.mensagensBotoes.last().texto,
+              QStringLiteral("Existem alterações não salvas em Processos de Execução. Deseja salvá-las?"));
+    EXPECT_FALSE(frame.FManutencao);
+
+    // a transaction left open refuses the operation
+    {
+        TTransacao pendente(AliasPadrao);
+        Selecionar(frame, Linha(frame, FParcelas[1]));
+        frame.btnBaixar->click();
+        EXPECT_FALSE(frame.FManutencao);
+        EXPECT_EQ(dialogos.mensagens.last().titulo, QStringLiteral("Validar Transação"));
+    }
 }
 
 // The cancel hands the host the agreement's debts; a redo abandoned in the

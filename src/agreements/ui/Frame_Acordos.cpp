@@ -832,7 +832,7 @@ void TFrame_Acordos::Salvar()
 {
     if (FStatusBaixa == 0 || !ConfirmarDatasDigitadas(this))
         return;
-    const bool escolhasVisiveis = FStatusBaixa == 2 && rbEscolha[0]->isVisible();
+    const bool escolhasVisiveis = FStatusBaixa == 2 && FBotoes.EscolhasVisiveis;
     if (!edtVencimento->isEnabled() && escolhasVisiveis && FEscolha < 0)
         throw ERecusa(QStringLiteral("Atenção!!"), QStringLiteral("Escolha uma das Alterações no status da Parcela para continuar!"));
     const int carne = Inteiro(QStringLiteral("REFCARNE"));
