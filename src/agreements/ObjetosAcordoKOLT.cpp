@@ -1,6 +1,7 @@
 #include "ObjetosAcordoKOLT.h"
 
 #include "ManutCarneKOLT.h"
+#include "relComposicaoCarne.h"
 
 TObjetosAcordoKOLT::TObjetosAcordoKOLT()
     : FPesquisa(std::make_unique<TPesqCarneKOLT>())
@@ -30,6 +31,11 @@ void TObjetosAcordoKOLT::PesquisarDivida(int divida, int acordo)
 TManutParcela &TObjetosAcordoKOLT::ManutParcela() { return *FParcela; }
 
 TManutCarne &TObjetosAcordoKOLT::ManutCarne() { return *FCarne; }
+
+void TObjetosAcordoKOLT::ImprimirComposicao(int carne, const QString &aviso)
+{
+    TrelComposicaoCarne::ImprimeComposicaoCarne(carne, aviso);
+}
 
 void RegistrarObjetosAcordoDivida()
 {

@@ -20,6 +20,7 @@ public:
     void PesquisarDivida(int divida, int acordo) override;
     TManutParcela &ManutParcela() override;
     TManutCarne &ManutCarne() override;
+    void ImprimirComposicao(int carne, const QString &aviso) override;
 
 private:
     std::unique_ptr<TPesqCarneKOLT> FPesquisa;

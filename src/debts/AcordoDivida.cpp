@@ -144,6 +144,8 @@ bool CancelarAcordoDivida(int acordo, TManutCarne &manut)
     return true;
 }
 
+bool FormulaCancelamentoAcordo() { return FormulaCancelamento(); }
+
 QList<int> DividasImpedemReativacao(int acordo)
 {
     const TDialeto dialeto = TDialeto::DaConexao(AliasPadrao);

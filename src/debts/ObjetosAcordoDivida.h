@@ -2,6 +2,8 @@
 
 #include "Fabricas.h"
 
+#include <QString>
+
 class TManutCarne;
 class TPesqCarne;
 class TManutParcela;
@@ -24,4 +26,6 @@ public:
     // The carnê maintenance of agreement carnês (cancel, reactivate), with
     // the audit caption "Dívida" and the process parameter PROC_ACO.
     virtual TManutCarne &ManutCarne() = 0;
+    // Previews the composition report of the agreement carnê.
+    virtual void ImprimirComposicao(int carne, const QString &aviso) = 0;
 };
