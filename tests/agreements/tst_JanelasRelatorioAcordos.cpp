@@ -9,6 +9,9 @@
 #include "DadosTeste.h"
 #include "DialogosTeste.h"
 #include "F_REL_01.h"
+#include "CampoData.h"
+#include "frmSituacaoCarnes.h"
+#include "relSituacaoCarnes.h"
 #include "Fabricas.h"
 #include "JanelasImpressao.h"
 #include "LeituraPdf.h"
@@ -17,6 +20,12 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QComboBox>
+#include <QDateTimeEdit>
+#include <QGroupBox>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QRadioButton>
 #include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
@@ -107,6 +116,62 @@ TEST_P(JanelasRelatorioAcordos, DemonstrativoPelaJanela)
     ASSERT_EQ(FPrevia.Vezes, 1);
     EXPECT_TRUE(FPrevia.Texto.contains(QStringLiteral("Demonstrativo de Pagamento"))) << FPrevia.Texto.toStdString();
     EXPECT_TRUE(FPrevia.Texto.contains(QStringLiteral("31.004"))) << FPrevia.Texto.toStdString();
+}
+
+// The period refused when it ends before it starts, an empty list told as
+// such, and the summary of the agreements made in a period; the situation
+// chosen shows its panel and description.
+TEST_P(JanelasRelatorioAcordos, SituacaoDosCarnesPelaJanela)
+{
+    TDividaTeste divida;
+    divida.Ano = QStringLiteral("2019");
+    divida.Devedor = FDados->Pessoa(QStringLiteral("Devedor da Situação"));
+    divida.Inscricao = QStringLiteral("31.010");
+    const TAcordoTeste acordo = FDados->Acordo({FDados->Divida(divida, 90)}, {45, 45}, 3, 1, QDate(2003, 6, 1));
+    ExecutarSQL(AliasPadrao, QStringLiteral("update KOLT_CARNES set DATA_CRIACAO = :D where REFERENCIAL = :R"),
+                {{QStringLiteral("D"), QDateTime(QDate(2003, 6, 10), QTime(9, 0))}, {QStringLiteral("R"), acordo.Carne}});
+
+    TfrmSituacaoCarnes janela;
+    janela.show();
+    EXPECT_EQ(janela.cbxOpcoes->currentIndex(), SituacaoCarnes::Validos);
+    janela.cbxOpcoes->setCurrentIndex(SituacaoCarnes::VencidasAteAData);
+    EXPECT_TRUE(janela.pnlDataBase->isVisible());
+    EXPECT_FALSE(janela.pnlPeriodo->isVisible());
+    EXPECT_EQ(janela.lblDataBase->text(), QStringLiteral("Data Informada"));
+    Foto(janela, QStringLiteral("janela_situacao_carnes_base"));
+    janela.cbxOpcoes->setCurrentIndex(SituacaoCarnes::FeitosNoPeriodo);
+    EXPECT_TRUE(janela.pnlPeriodo->isVisible());
+    EXPECT_TRUE(janela.mmDescricao->toPlainText().startsWith(QStringLiteral("Relatório de acordos onde a data de criação")));
+
+    MostrarDataNoCampo(janela.dedDataInicial, QDate(2003, 6, 30));
+    MostrarDataNoCampo(janela.dedDataFinal, QDate(2003, 6, 1));
+    janela.btnImprimir->click();
+    ASSERT_EQ(FDialogos.mensagens.size(), 1);
+    EXPECT_EQ(FDialogos.mensagens[0].texto, QStringLiteral("Data inicial não pode ser maior do que a data final."));
+
+    MostrarDataNoCampo(janela.dedDataInicial, QDate(1990, 1, 1));
+    MostrarDataNoCampo(janela.dedDataFinal, QDate(1990, 1, 31));
+    janela.btnImprimir->click();
+    ASSERT_EQ(FDialogos.mensagens.size(), 2);
+    EXPECT_EQ(FDialogos.mensagens[1].texto, QStringLiteral("Não há dados para impressão com o filtro selecionado!"));
+    EXPECT_EQ(FPrevia.Vezes, 0);
+
+    MostrarDataNoCampo(janela.dedDataInicial, QDate(2003, 6, 1));
+    MostrarDataNoCampo(janela.dedDataFinal, QDate(2003, 6, 10));
+    janela.RadioGroup2[0]->setChecked(true);
+    janela.btnTodos->click();
+    for (int i = 0; i < janela.grdTipos->count(); ++i)
+        EXPECT_EQ(janela.grdTipos->item(i)->checkState(), Qt::Checked);
+    janela.btnNenhum->click();
+    Foto(janela, QStringLiteral("janela_situacao_carnes"));
+    janela.btnImprimir->click();
+    EXPECT_EQ(FDialogos.mensagens.size(), 2);
+    ASSERT_EQ(FPrevia.Vezes, 1);
+    for (const QString &trecho : {QStringLiteral("Lista de Acordos Feitos no Período ( 01/06/2003 a 10/06/2003 )"),
+                                  QStringLiteral("Número de carnês em dia")})
+        EXPECT_TRUE(FPrevia.Texto.contains(trecho)) << trecho.toStdString() << "\n" << FPrevia.Texto.toStdString();
+    // The summary alone: no carnê line.
+    EXPECT_FALSE(FPrevia.Texto.contains(QStringLiteral("31.010"))) << FPrevia.Texto.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Servidores, JanelasRelatorioAcordos, testing::ValuesIn(ServidoresDeTeste()), NomeServidorTeste);
