@@ -171,6 +171,9 @@ public:
     void EscolherPreviaDespesa(int i, int parcelas);
     bool PrimeiraHonorariosDiferenciada() const { return FDiferenciarHonorarios; }
     double PercentualMinimoHonorarios() const { return FPercentualMinimo; }
+    // PARCMAX1 of HONOFORM: the largest fee count whose first instalment is
+    // set apart by the percentage.
+    int ParcMax1() const { return FParcMax1; }
     void DefinirPercentualHonorarios(double percentual);
     double PercentualHonorarios() const { return FPercentualHonorarios; }
     // The percentage applies to the fee schedule shown: more than one

@@ -297,19 +297,11 @@ void TImpressaoPrevisaoExecucao::MontarTabela(TModeloPrevisaoExecucao modelo)
     e.LinhasHonorarios = int(honorarios.Previa.size());
     e.TotalHonorarios = honorarios.Total;
     e.PercentualVisivel = FAcordo.PrimeiraHonorariosDiferenciada();
-    e.Percentual = FAcordo.PercentualMinimoHonorarios();
-    e.ParcMax1 = 0;
-    e.VencHonorarios = [&honorarios](int i, int k) -> std::optional<double> {
-        // The fee scheme of i instalments: its value i times, the last with
-        // what the cents leave over.
-        for (const auto &[parcelas, valor] : honorarios.Previa) {
-            if (parcelas != i || k < 1 || k > i)
-                continue;
-            if (k < i)
-                return valor;
-            return RoundDec(honorarios.Total - valor * (i - 1), 2);
-        }
-        return std::nullopt;
+    e.Percentual = FAcordo.PercentualHonorarios();
+    e.ParcMax1 = FAcordo.ParcMax1();
+    e.VencHonorarios = [&honorarios, &e](int i, int k) {
+        return ParcelaHonorariosPrevisao(honorarios.Previa, honorarios.Total, i, k, e.PercentualVisivel, e.Percentual,
+                                         e.ParcMax1);
     };
     PreencherTabela(GeraImpressaoPrevExecucao(e));
 }
@@ -503,6 +495,87 @@ void impexe_Linha(TConjuntoDados &dados, const QVariantList &valores)
     dados.Gravar();
 }
 
+// The processes of the agreement with their totals, one row each, over
+// their filed debts: amendments not reversed (kind 0 adds, the others
+// take off), the seizure release of an open seizure and whether a debt
+// of the process is in an agreement. %1 the bound process numbers.
+const QString impexe_SQLExecucoes = QStringLiteral(
+    "select e.ID_EXECUCAO, max(v.NR_VARA) as VARA, e.PR_EXECUCAO, e.PR_EXECUCAO_ANO, e.PT_FORUM, e.PT_FORUM_ANO, "
+    "e.SEQUENCIA, e.SEQUENCIA_ANO, coalesce(e.ID_MESTRE, e.ID_EXECUCAO) as ID_MESTRE, "
+    "max(p.NOME_RAZAO) as CONTRIBUINTE, "
+    "max((select min(en.ID_ENDERECO) from ROJ_ENDERECO en where en.ID_PESSOA = d.D011 and en.PRINCIPAL = 1)) "
+    "as ENDERECO_PRINCIPAL, "
+    "case when coalesce(e.ID_MESTRE, e.ID_EXECUCAO) <> e.ID_EXECUCAO then 0 "
+    "when (select count(1) from KOLT_EXECUCAO m where m.ID_MESTRE = e.ID_EXECUCAO) > 1 then 1 else 2 end "
+    "as TIPOAPENSAMENTO, "
+    "(select count(1) from KOLT_EXECUCAO a where a.ID_MESTRE = e.ID_EXECUCAO and a.STATUS = 0) as QTDEAPENSADOS, "
+    "sum(coalesce(d.D009, 0)) as VL_INICIAL, sum(coalesce(d.D034, 0)) as VL_MULTA, "
+    "sum(coalesce(d.D035, 0)) as VL_JUROS, sum(coalesce(d.D036, 0)) as VL_CORRECAO, "
+    "sum(coalesce((select sum(case when ad.TIPO_LANCAMENTO = 0 then ad.VALOR else -ad.VALOR end) "
+    "from KOLT_DETALHE_ADITAMENTOS ad where ad.REF_LDIVIDA = d.D000 and coalesce(ad.ESTORNO, 'N') = 'N'), 0)) "
+    "as VL_ADITAMENTOS, "
+    "sum(coalesce(d.D034, 0) + coalesce(d.D035, 0) + coalesce(d.D036, 0) + coalesce(d.D009, 0) "
+    "- coalesce(d.D010, 0)) as VL_PAG_DESC, "
+    "sum(coalesce(d.D010, 0)) as VL_ATUALIZADO, "
+    "e.VL_AJUIZADO, e.VL_AJUIZADO_MULTA, e.VL_AJUIZADO_JUROS, e.VL_AJUIZADO_CORRECAO, "
+    "max((select max(pd.LIBERAR_ACORDO) from KOLT_PENHORA_DETALHE pd join KOLT_PENHORA pe "
+    "on (pe.ID_PENHORA = pd.ID_PENHORA) where pd.ID_DIVIDA = d.D000 and pe.ST_PENHORA = 0)) as STATUSPENHORA, "
+    "case when exists (select 1 from KOLT_LDIVIDA x where x.ID_EXECUCAO = e.ID_EXECUCAO and x.D029 = 1) "
+    "then 1 else 0 end as TEMACORDIV "
+    "from KOLT_LDIVIDA d join KOLT_EXECUCAO e on (e.ID_EXECUCAO = d.ID_EXECUCAO) "
+    "left join KOLT_VARAS v on (v.ID_VARA = e.ID_VARA) "
+    "left join ROJ_PESSOA p on (p.ID_PESSOA = d.D011) "
+    "where d.ID_EXECUCAO in (%1) and d.D016 <> 'N' "
+    "group by e.ID_EXECUCAO, e.PR_EXECUCAO, e.PR_EXECUCAO_ANO, e.PT_FORUM, e.PT_FORUM_ANO, e.SEQUENCIA, "
+    "e.SEQUENCIA_ANO, e.ID_MESTRE, e.VL_AJUIZADO, e.VL_AJUIZADO_MULTA, e.VL_AJUIZADO_JUROS, e.VL_AJUIZADO_CORRECAO "
+    "order by e.PR_EXECUCAO, e.PR_EXECUCAO_ANO, e.ID_EXECUCAO");
+
+// "número/ano", an empty part as empty text.
+QString impexe_ComAno(const QVariant &numero, const QVariant &ano)
+{
+    return (numero.isNull() ? QString() : numero.toString().trimmed()) + u'/' + (ano.isNull() ? QString() : ano.toString());
+}
+
+std::unique_ptr<TConjuntoDados> impexe_Execucoes(const QList<int> &execucoes)
+{
+    auto dados = impexe_Tabela(
+        "Qu_ExecucaoImp",
+        {{"VARA", QMetaType::Int}, {"ID_EXECUCAO", QMetaType::Int}, {"PR_EXECUCAO", QMetaType::QString},
+         {"PR_EXECUCAO_ANO", QMetaType::Int}, {"PT_FORUM", QMetaType::Int}, {"PT_FORUM_ANO", QMetaType::Int},
+         {"SEQUENCIA", QMetaType::Int}, {"SEQUENCIA_ANO", QMetaType::Int}, {"PROTOCOLO", QMetaType::QString},
+         {"PROCESSO", QMetaType::QString}, {"NUMSEQUENCIA", QMetaType::QString}, {"ID_MESTRE", QMetaType::Int},
+         {"CONTRIBUINTE", QMetaType::QString}, {"P016", QMetaType::Int}, {"TIPOAPENSAMENTO", QMetaType::Int},
+         {"QTDEAPENSADOS", QMetaType::Int}, {"VL_INICIAL", QMetaType::Double}, {"VL_MULTA", QMetaType::Double},
+         {"VL_JUROS", QMetaType::Double}, {"VL_CORRECAO", QMetaType::Double}, {"VL_ADITAMENTOS", QMetaType::Double},
+         {"VL_PAG_DESC", QMetaType::Double}, {"VL_ATUALIZADO", QMetaType::Double}, {"VL_AJUIZADO", QMetaType::Double},
+         {"VL_AJUIZADO_MULTA", QMetaType::Double}, {"VL_AJUIZADO_JUROS", QMetaType::Double},
+         {"VL_AJUIZADO_CORRECAO", QMetaType::Double}, {"STATUSPENHORA", QMetaType::Int}, {"TEMACORDIV", QMetaType::Int}});
+    QStringList marcadores;
+    for (int i = 0; i < execucoes.size(); ++i)
+        marcadores << QStringLiteral(":E%1").arg(i);
+    TConsulta consulta(AliasPadrao);
+    consulta.Preparar(impexe_SQLExecucoes.arg(marcadores.isEmpty() ? QStringLiteral("null") : marcadores.join(u',')));
+    for (int i = 0; i < execucoes.size(); ++i)
+        consulta.Vincular(QStringLiteral("E%1").arg(i), execucoes[i]);
+    consulta.Executar();
+    while (consulta.Proximo()) {
+        const auto v = [&consulta](const char *campo) { return consulta.Valor(QString::fromLatin1(campo)); };
+        const QVariant endereco = v("ENDERECO_PRINCIPAL");
+        impexe_Linha(*dados,
+                     {v("VARA"), v("ID_EXECUCAO"), v("PR_EXECUCAO"), v("PR_EXECUCAO_ANO"), v("PT_FORUM"), v("PT_FORUM_ANO"),
+                      v("SEQUENCIA"), v("SEQUENCIA_ANO"), impexe_ComAno(v("PT_FORUM"), v("PT_FORUM_ANO")),
+                      impexe_ComAno(v("PR_EXECUCAO"), v("PR_EXECUCAO_ANO")),
+                      impexe_ComAno(v("SEQUENCIA"), v("SEQUENCIA_ANO")), v("ID_MESTRE"), v("CONTRIBUINTE"),
+                      // the debtor's main address as the address lists number it
+                      endereco.isNull() ? QVariant() : QVariant(endereco.toInt() + 90000000), v("TIPOAPENSAMENTO"),
+                      v("QTDEAPENSADOS"), v("VL_INICIAL"), v("VL_MULTA"), v("VL_JUROS"), v("VL_CORRECAO"),
+                      v("VL_ADITAMENTOS"), v("VL_PAG_DESC"), v("VL_ATUALIZADO"), v("VL_AJUIZADO"), v("VL_AJUIZADO_MULTA"),
+                      v("VL_AJUIZADO_JUROS"), v("VL_AJUIZADO_CORRECAO"), v("STATUSPENHORA"), v("TEMACORDIV")});
+    }
+    dados->Primeiro();
+    return dados;
+}
+
 std::unique_ptr<TConjuntoDados> impexe_Previa(const char *nome, const QList<QPair<int, double>> &previa)
 {
     auto dados = impexe_Tabela(nome, {{"Parcelas", QMetaType::Int}, {"Valor", QMetaType::Double}});
@@ -544,7 +617,7 @@ QList<TConjuntoDados *> TImpressaoPrevisaoExecucao::DadosLayout()
     if (escolhido > 0)
         FAcordo.EscolherPrevia(escolhido);
     rel->Primeiro();
-    // The fee schemes: their value i times, the last with the cents left.
+    // The fee schemes as their schedules give them.
     const TEsquemaDespesa &honorarios = FAcordo.Despesa(0);
     auto relHono = impexe_Tabela("TBM_ImpressaoRelHono",
                                  {{"Valor", QMetaType::Double}, {"QTD", QMetaType::Int}, {"Parcela", QMetaType::Int},
@@ -553,7 +626,10 @@ QList<TConjuntoDados *> TImpressaoPrevisaoExecucao::DadosLayout()
     const int honoEscolhido = int(honorarios.Vencimentos.size());
     for (const auto &[parcelas, valor] : honorarios.Previa) {
         for (int k = 1; k <= parcelas; ++k) {
-            const double v = k < parcelas ? valor : RoundDec(honorarios.Total - valor * (parcelas - 1), 2);
+            const double v = ParcelaHonorariosPrevisao(honorarios.Previa, honorarios.Total, parcelas, k,
+                                                       FAcordo.PrimeiraHonorariosDiferenciada(),
+                                                       FAcordo.PercentualHonorarios(), FAcordo.ParcMax1())
+                                 .value_or(0);
             const QDate vencimento = k <= honorarios.Vencimentos.size() ? honorarios.Vencimentos[k - 1].Vencimento : QDate();
             impexe_Linha(*relHono, {v, parcelas, k, vencimento, v, parcelas == honoEscolhido});
         }
@@ -609,6 +685,7 @@ QList<TConjuntoDados *> TImpressaoPrevisaoExecucao::DadosLayout()
     FDadosLayout.push_back(impexe_Vencimentos("tbm_VencimentosTramitacoes", FAcordo.Despesa(3).Vencimentos));
     FDadosLayout.push_back(std::move(endereco));
     FDadosLayout.push_back(std::move(diversos));
+    FDadosLayout.push_back(impexe_Execucoes(FAcordo.Execucoes()));
     FDadosLayout.push_back(std::move(rel));
     FDadosLayout.push_back(std::move(relHono));
     QList<TConjuntoDados *> lista;

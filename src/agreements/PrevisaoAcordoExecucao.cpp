@@ -1,5 +1,6 @@
 #include "PrevisaoAcordoExecucao.h"
 
+#include "AcordoExecucao.h"
 #include "FuncoesMatematicas.h"
 
 namespace {
@@ -217,4 +218,18 @@ TEntradaPrevisaoExecucao EntradaDoModelo(TModeloPrevisaoExecucao modelo, int par
         break;
     }
     return e;
+}
+
+std::optional<double> ParcelaHonorariosPrevisao(const QList<QPair<int, double>> &previa, double total, int i, int k,
+                                                bool diferenciar, double percentual, int parcMax1)
+{
+    if (k < 1 || k > i)
+        return std::nullopt;
+    for (const auto &[parcelas, valor] : previa) {
+        if (parcelas != i)
+            continue;
+        const QList<double> calculadora(i, valor);
+        return HonorariosDiferenciados(total, i, diferenciar, percentual, parcMax1, calculadora).at(k - 1);
+    }
+    return std::nullopt;
 }

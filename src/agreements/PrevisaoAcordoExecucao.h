@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QList>
+#include <QPair>
 #include <QString>
 
 #include <functional>
@@ -58,6 +59,14 @@ struct TEntradaPrevisaoExecucao
 // the costs in the first instalment (B4); then, with the fees in a carnê
 // of their own, its first instalment and the rest.
 QList<TLinhaPrevisaoExecucao> GeraImpressaoPrevExecucao(const TEntradaPrevisaoExecucao &e);
+
+// Instalment k of the fee scheme of i instalments as the fee schedule
+// gives it: the scheme's value i times, the last with what the cents leave
+// over; when the first instalment is set apart (diferenciar) and 1 < i <=
+// parcMax1, the first is the percentage of the total and the others share
+// the rest. Empty when there is no scheme of i instalments or no such k.
+std::optional<double> ParcelaHonorariosPrevisao(const QList<QPair<int, double>> &previa, double total, int i, int k,
+                                                bool diferenciar, double percentual, int parcMax1);
 
 // The fixed entries of the execution agreement's print menu.
 enum class TModeloPrevisaoExecucao { Modelo1, Modelo2, Modelo2ViaCliente, Modelo2Calculado, Modelo3, Modelo4, Modelo6 };

@@ -490,9 +490,11 @@ void AdicionarMolduraPadrao(TLayoutDocumento &layout, TRelatorioPadrao &base)
 {
     const QPageLayout &pagina = base.Pagina;
     const QSizeF folha = pagina.fullRect(QPageLayout::Millimeter).size();
+    // The sheet as it stands: a landscape layout gives its size lying, as
+    // the base's full rectangle already is.
     layout.Paisagem = pagina.orientation() == QPageLayout::Landscape;
-    layout.Largura = layout.Paisagem ? folha.height() : folha.width();
-    layout.Altura = layout.Paisagem ? folha.width() : folha.height();
+    layout.Largura = folha.width();
+    layout.Altura = folha.height();
     layout.Margens = pagina.margins(QPageLayout::Millimeter);
     layout.Titulo = base.ReportTitle;
     const double largura = pagina.paintRect(QPageLayout::Millimeter).width();

@@ -109,4 +109,47 @@ TEST(PrevisaoAcordoExecucao, HonorariosEmCarne)
     EXPECT_EQ(comPercentual[2].ValorCG, 36.0);
 }
 
+// Fees of 1000.00 with the first instalment set apart at 40 % up to three
+// instalments (PARCMAX1 3): 400.00, 300.00, 300.00; four instalments keep
+// the calculator's values. Modelo 6 prints the same values.
+TEST(PrevisaoAcordoExecucao, PrimeiraHonorariosAtePARCMAX1)
+{
+    const QList<QPair<int, double>> previa{{1, 1000}, {2, 500}, {3, 333.33}, {4, 250}};
+    const auto parcela = [&previa](int i, int k, bool diferenciar) {
+        return ParcelaHonorariosPrevisao(previa, 1000, i, k, diferenciar, 40, 3);
+    };
+    struct TCaso
+    {
+        int Parcelas;
+        bool Diferenciar;
+        QList<double> Valores;
+    };
+    for (const TCaso &caso : QList<TCaso>{{3, true, {400, 300, 300}},
+                                          {2, true, {400, 600}},
+                                          {4, true, {250, 250, 250, 250}},
+                                          {1, true, {1000}},
+                                          {3, false, {333.33, 333.33, 333.34}}}) {
+        for (int k = 1; k <= caso.Parcelas; ++k)
+            EXPECT_EQ(parcela(caso.Parcelas, k, caso.Diferenciar), caso.Valores[k - 1])
+                << caso.Parcelas << " parcelas, " << k << "ª";
+        EXPECT_FALSE(parcela(caso.Parcelas, caso.Parcelas + 1, caso.Diferenciar).has_value());
+    }
+    EXPECT_FALSE(parcela(5, 1, true).has_value());
+
+    TEntradaPrevisaoExecucao e = prevext_Entrada(M::Modelo6, 2, 1000, 0);
+    e.LinhasHonorarios = 4;
+    e.TotalHonorarios = 1000;
+    e.PercentualVisivel = true;
+    e.Percentual = 40;
+    e.ParcMax1 = 3;
+    e.VencHonorarios = [&parcela](int i, int k) { return parcela(i, k, true); };
+    const QList<TLinhaPrevisaoExecucao> linhas = GeraImpressaoPrevExecucao(e);
+    ASSERT_EQ(linhas.size(), 4);
+    EXPECT_EQ(linhas[2].ValorCG, 400.0);
+    EXPECT_EQ(linhas[2].ParcDP, QStringLiteral("2ª à 3ª"));
+    EXPECT_EQ(linhas[2].ValorDP, 300.0);
+    EXPECT_EQ(linhas[3].ValorCG, 250.0);
+    EXPECT_EQ(linhas[3].ValorDP, 250.0);
+}
+
 } // namespace

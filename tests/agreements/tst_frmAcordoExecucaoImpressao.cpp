@@ -32,6 +32,7 @@
 #include <QTemporaryDir>
 
 #include <memory>
+#include <tuple>
 
 // The execution agreement's print menu offscreen on both servers: the
 // entries RELACEXE allows, the fixed models over the agreement's debts and
@@ -239,6 +240,45 @@ TEST_P(ImpressaoAcordoExecucao, AuditoriaDoLayout)
         diversos->Primeiro();
         EXPECT_TRUE(diversos->Valor(QStringLiteral("TITULO")).toString().contains(formula));
     }
+}
+
+// The users' layouts get the processes with their totals after the titles
+// and before the debts: the filed debts summed, the amendments not
+// reversed (kind 0 adding, the others taking off) and the texts joined
+// with their years.
+TEST_P(ImpressaoAcordoExecucao, ProcessosDoLayout)
+{
+    const QList<int> dividas = InteirosSQL(AliasPadrao, QStringLiteral("select D000 from KOLT_LDIVIDA where ID_EXECUCAO = :E order by D000"),
+                                           {{QStringLiteral("E"), FProcesso}});
+    ASSERT_EQ(dividas.size(), 2);
+    ExecutarSQL(AliasPadrao, QStringLiteral("update KOLT_EXECUCAO set PT_FORUM = 77, PT_FORUM_ANO = 2023 where ID_EXECUCAO = :E"),
+                {{QStringLiteral("E"), FProcesso}});
+    int chave = 9100;
+    for (const auto &[tipo, estorno, valor] : {std::tuple{0, "N", 20.0}, std::tuple{1, "N", 5.0}, std::tuple{0, "S", 100.0}})
+        ExecutarSQL(AliasPadrao,
+                    QStringLiteral("insert into KOLT_DETALHE_ADITAMENTOS (ID_ADITAMENTO, REF_LDIVIDA, TIPO_LANCAMENTO, ESTORNO, VALOR) "
+                                   "values (:ID, :D, :T, :S, :V)"),
+                    {{QStringLiteral("ID"), ++chave}, {QStringLiteral("D"), dividas[0]}, {QStringLiteral("T"), tipo},
+                     {QStringLiteral("S"), QString::fromLatin1(estorno)}, {QStringLiteral("V"), valor}});
+
+    auto janela = NaPaginaDeParcelas();
+    const QList<TConjuntoDados *> dados = janela->MenuImpressao->Impressao().DadosLayout();
+    QStringList nomes;
+    for (TConjuntoDados *d : dados)
+        nomes << d->objectName();
+    const qsizetype posicao = nomes.indexOf(QStringLiteral("Qu_ExecucaoImp"));
+    ASSERT_GT(posicao, 0) << nomes.join(u',').toStdString();
+    EXPECT_EQ(nomes.at(posicao - 1), QStringLiteral("tbm_DadosDiversos"));
+    TConjuntoDados &processos = *dados.at(posicao);
+    ASSERT_EQ(processos.Quantidade(), 1);
+    processos.Primeiro();
+    EXPECT_EQ(processos.Valor(QStringLiteral("ID_EXECUCAO")).toInt(), FProcesso);
+    EXPECT_EQ(processos.Valor(QStringLiteral("PROCESSO")).toString(), QStringLiteral("0004321-10/2024"));
+    EXPECT_EQ(processos.Valor(QStringLiteral("PROTOCOLO")).toString(), QStringLiteral("77/2023"));
+    EXPECT_EQ(processos.Valor(QStringLiteral("CONTRIBUINTE")).toString(), QStringLiteral("Executado Impresso"));
+    EXPECT_NEAR(processos.Valor(QStringLiteral("VL_INICIAL")).toDouble(), 456.80, 0.001);
+    EXPECT_NEAR(processos.Valor(QStringLiteral("VL_ADITAMENTOS")).toDouble(), 15.0, 0.001);
+    EXPECT_EQ(processos.Valor(QStringLiteral("TEMACORDIV")).toInt(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Servidores, ImpressaoAcordoExecucao, testing::ValuesIn(ServidoresDeTeste()), NomeServidorTeste);

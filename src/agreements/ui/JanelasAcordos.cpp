@@ -9,6 +9,8 @@
 #include "frmConsultaLotesAcCancel.h"
 #include "frmReativacaoEmLote.h"
 #include "F_Manut_Acordos.h"
+#include "F_REL_01.h"
+#include "frmSituacaoCarnes.h"
 
 void RegistrarJanelasAcordos()
 {
@@ -22,4 +24,7 @@ void RegistrarJanelasAcordos()
     RegistrarJanela(QStringLiteral("TF_AcordoPorLote"), [](QWidget *dono) { return new TF_AcordoPorLote(dono); });
     RegistrarJanela(QStringLiteral("TF_AtualizarAcordo"), [](QWidget *dono) { return new TF_AtualizarAcordo(dono); });
     RegistrarJanela(QStringLiteral("TF_Manut_Acordos"), [](QWidget *dono) { return new TF_Manut_Acordos(dono); });
+    // The agreement statement and the agreements by situation.
+    RegistrarJanela(QStringLiteral("TF_REL_01"), [](QWidget *dono) { return new TF_REL_01(dono); });
+    RegistrarJanela(QStringLiteral("TfrmSituacaoCarnes"), [](QWidget *dono) { return new TfrmSituacaoCarnes(dono); });
 }
