@@ -819,6 +819,7 @@ void TNotificacaoDividaLote::ImprimirPDF(const QList<int> &notificacoes,
     c.Preparar(QStringLiteral("select DOCUMENTO from KOLT_NOTIFICACOES_GERADAS where IDNOTIFICACAOGERADA = :ID"));
     for (int inicio = 0; inicio < notificacoes.size(); inicio += segmento) {
         TMesclaPDF mescla;
+        QList<QByteArray> documentos;
         const int fim = std::min<int>(inicio + segmento, notificacoes.size());
         for (int i = inicio; i < fim; ++i) {
             c.Vincular(QStringLiteral("ID"), notificacoes.at(i));
@@ -826,11 +827,13 @@ void TNotificacaoDividaLote::ImprimirPDF(const QList<int> &notificacoes,
             if (c.Proximo()) {
                 const QByteArray documento = c.Valor(0).toByteArray();
                 if (!documento.isEmpty())
-                    mescla.Anexar(documento);
+                    documentos.append(documento);
             }
             if (progresso)
                 progresso->UpdateProgress();
         }
+        mescla.AnexarTodos(documentos);
+        documentos.clear();
         if (mescla.Paginas() > 0)
             mostrar(mescla.Documento());
         notiflote::DevolverMemoriaLivre();
@@ -857,6 +860,7 @@ void TNotificacaoDividaLote::ImprimirComposto(const QList<int> &notificacoes,
             progressoSegmento->InitProgress(fim - inicio, QStringLiteral("Renderizando Segmento"), false);
         TRelatorioComposto relatorio = CriarRelatorio(QStringLiteral("Notificação de Dívidas"));
         TMesclaPDF mescla;
+        QList<QByteArray> pdfs;
         for (int i = inicio; i < fim; ++i) {
             c.Vincular(QStringLiteral("ID"), notificacoes.at(i));
             c.Executar();
@@ -864,12 +868,14 @@ void TNotificacaoDividaLote::ImprimirComposto(const QList<int> &notificacoes,
             if (TPaginasPreparadas::SaoPaginasPreparadas(documento))
                 AddPageRel(*relatorio, documento);
             else if (IsPDFFile(documento))
-                mescla.Anexar(documento);
+                pdfs.append(documento);
             if (progressoSegmento)
                 progressoSegmento->UpdateProgress();
             if (progresso)
                 progresso->UpdateProgress();
         }
+        mescla.AnexarTodos(pdfs);
+        pdfs.clear();
         if (relatorio->Quantidade() > 0)
             mostrarPaginas(*relatorio);
         if (mescla.Paginas() > 0)
