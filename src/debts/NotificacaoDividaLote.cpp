@@ -571,7 +571,8 @@ void TNotificacaoDividaLote::GerarGrupo(const TLoteNotificacao &lote, const TGru
         valor = grupo.Devedor;
         break;
     default:
-        condicao = QStringLiteral("trim(LI.INSCRICAO_ORIGEM) = trim(:VALOR)");
+        // Compared as stored, so that the batch's index on it serves.
+        condicao = QStringLiteral("LI.INSCRICAO_ORIGEM = :VALOR");
         valor = grupo.Inscricao;
         break;
     }
@@ -627,10 +628,11 @@ void TNotificacaoDividaLote::GerarGrupo(const TLoteNotificacao &lote, const TGru
                           .toInt();
     if (notificacao == 0)
         notificacao = ValorUnicoSQL(AliasPadrao,
-                                    QStringLiteral("select max(N.IDNOTIFICACAOGERADA) from KOLT_NOTIFICACOES_GERADAS N where "
-                                                   "N.LOTE = :LOTE and N.TIPO_GRUPO = :GRUPO and exists (select 1 from "
-                                                   "KOLT_NOTIFICACOES_DETALHE X where X.ID_NOTIFICACAO = N.IDNOTIFICACAOGERADA "
-                                                   "and X.ID_DIVIDA = :DIVIDA and X.MODULO = :MODULO)"),
+                                    // Found from the debt's detail rows, not by walking the batch's notices.
+                                    QStringLiteral("select max(N.IDNOTIFICACAOGERADA) from KOLT_NOTIFICACOES_DETALHE X join "
+                                                   "KOLT_NOTIFICACOES_GERADAS N on N.IDNOTIFICACAOGERADA = X.ID_NOTIFICACAO "
+                                                   "where X.ID_DIVIDA = :DIVIDA and X.MODULO = :MODULO and N.LOTE = :LOTE "
+                                                   "and N.TIPO_GRUPO = :GRUPO"),
                                     chave)
                           .toInt();
     if (notificacao > 0) {

@@ -276,6 +276,30 @@ TEST_P(NotificacaoDividaLote, FiltroDosGrupos)
         EXPECT_EQ(devedores(caso.filtro, caso.limite), caso.esperados) << caso.filtro.toStdString();
 }
 
+// Grouped by origin inscription: the debts of one inscription (of any
+// year) share one notice.
+TEST_P(NotificacaoDividaLote, GeracaoPorInscricao)
+{
+    const int pessoa = TDadosTeste(AliasPadrao).Pessoa(QStringLiteral("ELISA"));
+    const int a = Divida(pessoa, QStringLiteral("INSC-A"));
+    TDividaTeste outroAno;
+    outroAno.Ano = QStringLiteral("2024");
+    outroAno.Devedor = pessoa;
+    outroAno.Inscricao = QStringLiteral("INSC-A");
+    const int a2 = TDadosTeste(AliasPadrao).Divida(outroAno, 30.0);
+    const int b = Divida(pessoa, QStringLiteral("INSC-B"));
+    const TLoteNotificacao lote = Lote(2);
+    TNotificacaoDividaLote::AdicionarDividas(lote.Id, Entre({a, a2, b}), {}, 0);
+    TNotificacaoDividaLote geracao;
+    geracao.DefinirRenderizador([](int, TConjuntoDados &, TConjuntoDados &) { return QByteArray("%PDF-teste"); });
+    EXPECT_EQ(geracao.Gerar(lote.Id, false, QString(), 0, nullptr).Geradas, 2);
+    EXPECT_EQ(Notificacoes(lote.Id), 2);
+    EXPECT_EQ(Detalhes(lote.Id), 3);
+    const QString notificacao = QStringLiteral("select ID_NOTIFICACAO_GERADA from KOLT_NOTIFICACAO_LOTE_ITEM where ID_DIVIDA = %1");
+    EXPECT_EQ(Inteiro(notificacao.arg(a)), Inteiro(notificacao.arg(a2)));
+    EXPECT_NE(Inteiro(notificacao.arg(a)), Inteiro(notificacao.arg(b)));
+}
+
 // A group whose document fails leaves nothing of itself but the failure
 // mark on its items; the other groups are done and the batch stays open.
 TEST_P(NotificacaoDividaLote, GrupoQueFalhaNaoDeixaNadaDeSi)
