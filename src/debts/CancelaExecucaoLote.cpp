@@ -113,7 +113,17 @@ QString TCancelaExecucaoLote::SqlListagem(const QString &filtroExecucao, const Q
                " where DD.ID_EXECUCAO = E.ID_EXECUCAO order by DD.D000 $$rows(1)$$) as DEVEDOR, "
                "(select sum(DJ.VL_DEPOSITO_JUDICIAL) from KOLT_DEPOSITOS_JUDICIAIS DJ "
                " where DJ.ID_EXECUCAO = E.ID_EXECUCAO and DJ.ST_DEPOSITO_JUDICIAL = 1) as DESPESAS_JUDICIAIS, "
-               "(select sum(SV.D010) from KOLT_LDIVIDA SV where SV.ID_EXECUCAO = E.ID_EXECUCAO) as VALOR_ATUALIZADO "
+               "(select sum(SV.D010) from KOLT_LDIVIDA SV where SV.ID_EXECUCAO = E.ID_EXECUCAO) as VALOR_ATUALIZADO, "
+               // Agreements ever made on its debts, of the kinds that count
+               // (types 0, 1, above 20, or a carnê without type).
+               "(select count(distinct AH.REF_ACORDO) from KOLT_ACORDOS_HISTORICO AH "
+               " join KOLT_LDIVIDA AD on AD.D000 = AH.REF_DIVIDA left join KOLT_CARNES AC on AC.REFERENCIAL = AH.REF_ACORDO "
+               " where AD.ID_EXECUCAO = E.ID_EXECUCAO and (AC.TIPO_CARNE is null or AC.TIPO_CARNE in (0, 1) "
+               " or AC.TIPO_CARNE > 20)) as QTD_ACORDOS, "
+               // 0 attached to another process, 1 main process of others, 2 neither.
+               "case when coalesce(E.ID_MESTRE, 0) > 0 and E.ID_MESTRE <> E.ID_EXECUCAO then 0 "
+               " when exists (select 1 from KOLT_EXECUCAO AP where AP.ID_MESTRE = E.ID_EXECUCAO "
+               " and AP.ID_EXECUCAO <> E.ID_EXECUCAO) then 1 else 2 end as TIPO_APENSAMENTO "
                "from KOLT_EXECUCAO E "
                "left join KOLT_PROCURADORES PR on PR.ID_PROCURADOR = E.ID_PROCURADOR "
                "where E.STATUS in (0, 2) and (")

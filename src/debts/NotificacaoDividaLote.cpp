@@ -12,9 +12,15 @@
 #include "FuncoesTexto.h"
 #include "Info.h"
 #include "MesclaPDF.h"
+#include "PaginasPreparadas.h"
 #include "RelToPDF.h"
+#include "ServicosDicionario.h"
 
 #include <QDate>
+
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include <algorithm>
 
@@ -105,6 +111,15 @@ QByteArray RenderizarRelatorio(int modelo, TConjuntoDados &dividas, TConjuntoDad
     QStringList parametros;
     RelToPDF(modelo, QList<TConjuntoDados *>{&dividas, &numeracao}, pdf, &parametros);
     return pdf;
+}
+
+// After a printed segment, the memory its documents held goes back to
+// the system rather than staying with the process.
+void DevolverMemoriaLivre()
+{
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
 }
 
 } // namespace notiflote
@@ -219,24 +234,120 @@ QList<TLoteNotificacao> TNotificacaoDividaLote::LotesIndividuais()
 
 // ---- Items
 
-int TNotificacaoDividaLote::AdicionarDividas(int lote, const QString &filtro, const QList<int> &referencias, int limite)
+namespace notiflote {
+
+// The debts a batch may take (alias "A"), open, in agreement or in
+// execution and not in the batch yet, that meet the composer's condition
+// and are among the references, in key order, at most limite of them.
+QString CondicaoNovasDividas(const QString &filtro, const QList<int> &referencias, int limite)
 {
-    const TLoteNotificacao dados = LerLote(lote);
-    QStringList ids;
-    for (int referencia : referencias)
-        ids.append(QString::number(referencia));
     QString sql = QStringLiteral(
-        "insert into KOLT_NOTIFICACAO_LOTE_ITEM (ID_NOTIFICACAO_LOTE_ITEM, ID_DIVIDA, MODULO, ID_LOTE, ST_LOTE_ITEM, "
-        "DT_ADICAO, ID_USUARIO, TP_GRUPO, ID_DEVEDOR, INSCRICAO_ORIGEM) "
-        "select $$gen_id(KOLT_NOTIFICACAO_LOTE_ITEM_G01,1)$$, A.D000, A.D001, :LOTE, 0, :HOJE, :USUARIO, :GRUPO, A.D011, "
-        "A.D019 from KOLT_LDIVIDA A where A.D029 in (0, 1, 2) and not exists (select 1 from KOLT_NOTIFICACAO_LOTE_ITEM X "
+        " from KOLT_LDIVIDA A where A.D029 in (0, 1, 2) and not exists (select 1 from KOLT_NOTIFICACAO_LOTE_ITEM X "
         "where X.ID_LOTE = :LOTE2 and X.ID_DIVIDA = A.D000)");
     if (!filtro.trimmed().isEmpty())
         sql += QStringLiteral(" and (") + filtro + QLatin1Char(')');
+    QStringList ids;
+    for (int referencia : referencias)
+        ids.append(QString::number(referencia));
     if (!ids.isEmpty())
         sql += QStringLiteral(" and (") + AgruparListaComOR(ids, QStringLiteral("A.D000")) + QLatin1Char(')');
+    sql += QStringLiteral(" order by A.D000");
     if (limite > 0)
-        sql += QStringLiteral(" order by A.D000 $$rows(%1)$$").arg(limite);
+        sql += QStringLiteral(" $$rows(%1)$$").arg(limite);
+    return sql;
+}
+
+const QString InserirItem = QStringLiteral(
+    "insert into KOLT_NOTIFICACAO_LOTE_ITEM (ID_NOTIFICACAO_LOTE_ITEM, ID_DIVIDA, MODULO, ID_LOTE, ST_LOTE_ITEM, "
+    "DT_ADICAO, ID_USUARIO, TP_GRUPO, ID_DEVEDOR, INSCRICAO_ORIGEM) "
+    "select $$gen_id(KOLT_NOTIFICACAO_LOTE_ITEM_G01,1)$$, A.D000, A.D001, :LOTE, 0, :HOJE, :USUARIO, :GRUPO, A.D011, "
+    "A.D019");
+
+TItemNotificacao ItemDaConsulta(const TConsulta &c)
+{
+    TItemNotificacao item;
+    item.Item = c.Valor(0).isNull() ? -1 : c.Valor(0).toInt();
+    item.Divida = c.Valor(1).toInt();
+    item.Modulo = c.Valor(2).toString().trimmed();
+    item.Devedor = c.Valor(3).toInt();
+    item.Nome = c.Valor(4).toString().trimmed();
+    item.Inscricao = c.Valor(5).toString().trimmed();
+    item.Status = c.Valor(6).toInt();
+    item.Adicao = c.Valor(7).toDateTime();
+    item.Valor = c.Valor(8).toDouble();
+    return item;
+}
+
+} // namespace notiflote
+
+QList<TItemNotificacao> TNotificacaoDividaLote::ItensAguardando(int lote)
+{
+    QList<TItemNotificacao> itens;
+    TConsulta c(AliasPadrao);
+    c.Preparar(SqlItens());
+    c.Vincular(QStringLiteral("LOTE"), lote);
+    c.Executar();
+    while (c.Proximo())
+        itens.append(notiflote::ItemDaConsulta(c));
+    return itens;
+}
+
+QList<TItemNotificacao> TNotificacaoDividaLote::DividasParaAdicionar(int lote, const QString &filtro,
+                                                                     const QList<int> &referencias, int limite)
+{
+    QList<TItemNotificacao> dividas;
+    TConsulta c(AliasPadrao);
+    c.Preparar(QStringLiteral("select cast(null as integer), A.D000, A.D001, A.D011, (select P.NOME_RAZAO from ROJ_PESSOA P "
+                              "where P.ID_PESSOA = A.D011), A.D019, 0, cast(null as timestamp), A.D010")
+               + notiflote::CondicaoNovasDividas(filtro, referencias, limite));
+    c.Vincular(QStringLiteral("LOTE2"), lote);
+    c.Executar();
+    const QDateTime hoje = ServerNow();
+    while (c.Proximo()) {
+        TItemNotificacao item = notiflote::ItemDaConsulta(c);
+        item.Adicao = hoje;
+        dividas.append(item);
+    }
+    return dividas;
+}
+
+void TNotificacaoDividaLote::SalvarItens(int lote, const QList<int> &adicionadas, const QList<int> &itensRemovidos)
+{
+    const TLoteNotificacao dados = LerLote(lote);
+    TTransacao unidade(AliasPadrao);
+    if (!adicionadas.isEmpty()) {
+        TConsulta inserir(AliasPadrao);
+        inserir.Preparar(notiflote::InserirItem
+                         + QStringLiteral(" from KOLT_LDIVIDA A where A.D000 = :DIVIDA and not exists (select 1 from "
+                                          "KOLT_NOTIFICACAO_LOTE_ITEM X where X.ID_LOTE = :LOTE2 and X.ID_DIVIDA = A.D000)"));
+        const QDateTime hoje = ServerNow();
+        for (int divida : adicionadas) {
+            inserir.Vincular(QStringLiteral("LOTE"), lote);
+            inserir.Vincular(QStringLiteral("LOTE2"), lote);
+            inserir.Vincular(QStringLiteral("HOJE"), hoje);
+            inserir.Vincular(QStringLiteral("USUARIO"), Info.Codigo_Usuario);
+            inserir.Vincular(QStringLiteral("GRUPO"), dados.Grupo);
+            inserir.Vincular(QStringLiteral("DIVIDA"), divida);
+            inserir.Executar();
+        }
+    }
+    if (!itensRemovidos.isEmpty()) {
+        TConsulta apagar(AliasPadrao);
+        apagar.Preparar(QStringLiteral("delete from KOLT_NOTIFICACAO_LOTE_ITEM where ID_NOTIFICACAO_LOTE_ITEM = :ITEM "
+                                       "and ID_LOTE = :LOTE and coalesce(ST_LOTE_ITEM, 0) <> 1"));
+        for (int item : itensRemovidos) {
+            apagar.Vincular(QStringLiteral("ITEM"), item);
+            apagar.Vincular(QStringLiteral("LOTE"), lote);
+            apagar.Executar();
+        }
+    }
+    unidade.Confirmar();
+}
+
+int TNotificacaoDividaLote::AdicionarDividas(int lote, const QString &filtro, const QList<int> &referencias, int limite)
+{
+    const TLoteNotificacao dados = LerLote(lote);
+    const QString sql = notiflote::InserirItem + notiflote::CondicaoNovasDividas(filtro, referencias, limite);
     TTransacao unidade(AliasPadrao);
     TConsulta c(AliasPadrao);
     c.Preparar(sql);
@@ -379,6 +490,30 @@ QList<TGrupoNotificacao> TNotificacaoDividaLote::Grupos(int lote, bool reprocess
     return grupos;
 }
 
+void TNotificacaoDividaLote::PrepararFiltroGrupos(TConstrutorDeFiltro &construtor, int grupo)
+{
+    construtor.LimpaCampos();
+    construtor.SetMode(TConstrutorDeFiltro::moSQL);
+    construtor.ExibirLimite();
+    const QString nil = QStringLiteral("nil");
+    const QString normal = QStringLiteral("ECNORMAL");
+    auto campo = [&](const QString &expressao, const QString &titulo, QChar tipo, int tamanho, int decimais,
+                     const QString &tabela) { construtor.AddCampos(expressao, titulo, tipo, tamanho, decimais, tabela, normal); };
+    if (grupo == 0)
+        campo(QStringLiteral("D.D000"), QStringLiteral("Código da Divida"), u'N', 10, 0, nil);
+    campo(QStringLiteral("D.D011"), QStringLiteral("Código do Devedor"), u'N', 10, 0, nil);
+    if (grupo != 1)
+        campo(QStringLiteral("D.D019"), QStringLiteral("Inscrição Origem"), u'C', 20, 0, nil);
+    // The debtor's name is the person's; the failure mark is that of any
+    // item of the group.
+    campo(QStringLiteral("P.NOME_RAZAO"), QStringLiteral("Nome do Devedor"), u'C', 100, 0, nil);
+    campo(QStringLiteral("SUM(D.D010)"), QStringLiteral("Valor da Notificação"), u'N', 15, 2, nil);
+    construtor.AddTabela(QStringLiteral("TB_FALHOU"), QStringLiteral("S"), u'C', QStringLiteral("S"));
+    construtor.AddTabela(QStringLiteral("TB_FALHOU"), QStringLiteral("N"), u'C', QStringLiteral("N"));
+    campo(QStringLiteral("(case when max(case when LI.ST_LOTE_ITEM = 4 then 1 else 0 end) = 1 then 'S' else 'N' end)"),
+          QStringLiteral("Falhou"), u'C', 1, 0, QStringLiteral("TB_FALHOU"));
+}
+
 TResultadoGeracao TNotificacaoDividaLote::Gerar(int lote, bool reprocessar, const QString &filtro, int limite,
                                                 IControleProgresso *progresso)
 {
@@ -436,7 +571,8 @@ void TNotificacaoDividaLote::GerarGrupo(const TLoteNotificacao &lote, const TGru
         valor = grupo.Devedor;
         break;
     default:
-        condicao = QStringLiteral("trim(LI.INSCRICAO_ORIGEM) = trim(:VALOR)");
+        // Compared as stored, so that the batch's index on it serves.
+        condicao = QStringLiteral("LI.INSCRICAO_ORIGEM = :VALOR");
         valor = grupo.Inscricao;
         break;
     }
@@ -492,10 +628,11 @@ void TNotificacaoDividaLote::GerarGrupo(const TLoteNotificacao &lote, const TGru
                           .toInt();
     if (notificacao == 0)
         notificacao = ValorUnicoSQL(AliasPadrao,
-                                    QStringLiteral("select max(N.IDNOTIFICACAOGERADA) from KOLT_NOTIFICACOES_GERADAS N where "
-                                                   "N.LOTE = :LOTE and N.TIPO_GRUPO = :GRUPO and exists (select 1 from "
-                                                   "KOLT_NOTIFICACOES_DETALHE X where X.ID_NOTIFICACAO = N.IDNOTIFICACAOGERADA "
-                                                   "and X.ID_DIVIDA = :DIVIDA and X.MODULO = :MODULO)"),
+                                    // Found from the debt's detail rows, not by walking the batch's notices.
+                                    QStringLiteral("select max(N.IDNOTIFICACAOGERADA) from KOLT_NOTIFICACOES_DETALHE X join "
+                                                   "KOLT_NOTIFICACOES_GERADAS N on N.IDNOTIFICACAOGERADA = X.ID_NOTIFICACAO "
+                                                   "where X.ID_DIVIDA = :DIVIDA and X.MODULO = :MODULO and N.LOTE = :LOTE "
+                                                   "and N.TIPO_GRUPO = :GRUPO"),
                                     chave)
                           .toInt();
     if (notificacao > 0) {
@@ -647,6 +784,23 @@ void TNotificacaoDividaLote::MostrarFalhas() const
 
 // ---- Printing
 
+QList<TDividaNotificada> TNotificacaoDividaLote::DividasDaNotificacao(int notificacao)
+{
+    QList<TDividaNotificada> dividas;
+    TConsulta c(AliasPadrao);
+    c.Preparar(QStringLiteral("select ND.ID_DIVIDA, ND.MODULO, LI.DT_ADICAO, LI.DT_GERACAO, ND.INSCRICAO_ORIGEM "
+                              "from KOLT_NOTIFICACOES_DETALHE ND join KOLT_NOTIFICACOES_GERADAS N on "
+                              "N.IDNOTIFICACAOGERADA = ND.ID_NOTIFICACAO left join KOLT_NOTIFICACAO_LOTE_ITEM LI on "
+                              "LI.ID_LOTE = N.LOTE and LI.ID_DIVIDA = ND.ID_DIVIDA and LI.ID_NOTIFICACAO_GERADA = "
+                              "ND.ID_NOTIFICACAO where ND.ID_NOTIFICACAO = :ID order by ND.ID_DIVIDA"));
+    c.Vincular(QStringLiteral("ID"), notificacao);
+    c.Executar();
+    while (c.Proximo())
+        dividas.append({c.Valor(0).toInt(), c.Valor(1).toString().trimmed(), c.Valor(2).toDateTime(),
+                        c.Valor(3).toDateTime(), c.Valor(4).toString().trimmed()});
+    return dividas;
+}
+
 QList<int> TNotificacaoDividaLote::Notificacoes(int lote)
 {
     return InteirosSQL(AliasPadrao,
@@ -667,6 +821,7 @@ void TNotificacaoDividaLote::ImprimirPDF(const QList<int> &notificacoes,
     c.Preparar(QStringLiteral("select DOCUMENTO from KOLT_NOTIFICACOES_GERADAS where IDNOTIFICACAOGERADA = :ID"));
     for (int inicio = 0; inicio < notificacoes.size(); inicio += segmento) {
         TMesclaPDF mescla;
+        QList<QByteArray> documentos;
         const int fim = std::min<int>(inicio + segmento, notificacoes.size());
         for (int i = inicio; i < fim; ++i) {
             c.Vincular(QStringLiteral("ID"), notificacoes.at(i));
@@ -674,13 +829,62 @@ void TNotificacaoDividaLote::ImprimirPDF(const QList<int> &notificacoes,
             if (c.Proximo()) {
                 const QByteArray documento = c.Valor(0).toByteArray();
                 if (!documento.isEmpty())
-                    mescla.Anexar(documento);
+                    documentos.append(documento);
             }
             if (progresso)
                 progresso->UpdateProgress();
         }
+        mescla.AnexarTodos(documentos);
+        documentos.clear();
         if (mescla.Paginas() > 0)
             mostrar(mescla.Documento());
+        notiflote::DevolverMemoriaLivre();
+    }
+    if (progresso)
+        progresso->EndProgress();
+}
+
+void TNotificacaoDividaLote::ImprimirComposto(const QList<int> &notificacoes,
+                                              const std::function<void(const TPaginasPreparadas &paginas)> &mostrarPaginas,
+                                              const std::function<void(const QByteArray &pdf)> &mostrarPDF,
+                                              IControleProgresso *progresso, IControleProgresso *progressoSegmento,
+                                              int segmento)
+{
+    if (notificacoes.isEmpty())
+        throw ERecusa(QStringLiteral("Imprimir Notificações"), QStringLiteral("Não há dívidas para imprimir."));
+    if (progresso)
+        progresso->InitProgress(notificacoes.size(), QStringLiteral("Renderizando Relatório"), false);
+    TConsulta c(AliasPadrao);
+    c.Preparar(QStringLiteral("select DOCUMENTO from KOLT_NOTIFICACOES_GERADAS where IDNOTIFICACAOGERADA = :ID"));
+    for (int inicio = 0; inicio < notificacoes.size(); inicio += segmento) {
+        const int fim = std::min<int>(inicio + segmento, notificacoes.size());
+        if (progressoSegmento)
+            progressoSegmento->InitProgress(fim - inicio, QStringLiteral("Renderizando Segmento"), false);
+        TRelatorioComposto relatorio = CriarRelatorio(QStringLiteral("Notificação de Dívidas"));
+        TMesclaPDF mescla;
+        QList<QByteArray> pdfs;
+        for (int i = inicio; i < fim; ++i) {
+            c.Vincular(QStringLiteral("ID"), notificacoes.at(i));
+            c.Executar();
+            const QByteArray documento = c.Proximo() ? c.Valor(0).toByteArray() : QByteArray();
+            if (TPaginasPreparadas::SaoPaginasPreparadas(documento))
+                AddPageRel(*relatorio, documento);
+            else if (IsPDFFile(documento))
+                pdfs.append(documento);
+            if (progressoSegmento)
+                progressoSegmento->UpdateProgress();
+            if (progresso)
+                progresso->UpdateProgress();
+        }
+        mescla.AnexarTodos(pdfs);
+        pdfs.clear();
+        if (relatorio->Quantidade() > 0)
+            mostrarPaginas(*relatorio);
+        if (mescla.Paginas() > 0)
+            mostrarPDF(mescla.Documento());
+        if (progressoSegmento)
+            progressoSegmento->EndProgress();
+        notiflote::DevolverMemoriaLivre();
     }
     if (progresso)
         progresso->EndProgress();

@@ -14,6 +14,8 @@
 
 class IControleProgresso;
 class TConjuntoDados;
+class TConstrutorDeFiltro;
+class TPaginasPreparadas;
 
 // A notice batch (KOLT_NOTIFICACAO_LOTE).
 struct TLoteNotificacao
@@ -55,6 +57,31 @@ struct TGrupoNotificacao
     QString Nome;              // the debtor's name
     double Valor = 0;          // sum of D010
     bool Falha = false;        // an item of the group failed before
+};
+
+// A debt in a batch's item editor: a stored item not yet generated, or a
+// debt about to be added (Item -1).
+struct TItemNotificacao
+{
+    int Item = -1;
+    int Divida = 0;
+    QString Modulo;
+    int Devedor = 0;
+    QString Nome;              // the debtor's name
+    QString Inscricao;
+    int Status = 0;
+    QDateTime Adicao;
+    double Valor = 0;          // D010
+};
+
+// One debt covered by a generated notice.
+struct TDividaNotificada
+{
+    int Divida = 0;
+    QString Modulo;
+    QDateTime Adicao;
+    QDateTime Geracao;
+    QString Inscricao;
 };
 
 // What a generation run did.
@@ -103,6 +130,15 @@ public:
     static int AdicionarDividas(int lote, const QString &filtro, const QList<int> &referencias, int limite);
     // Deletes the items of these debts not yet generated.
     static void RemoverItens(int lote, const QList<int> &dividas);
+    // The item editor: the batch's items not yet generated, and the debts
+    // the composer's condition would add (as AdicionarDividas takes them,
+    // Item -1). SalvarItens writes the editor in one unit: the debts
+    // added (a debt already in the batch is not added again) and the
+    // stored items removed (a generated one stays).
+    static QList<TItemNotificacao> ItensAguardando(int lote);
+    static QList<TItemNotificacao> DividasParaAdicionar(int lote, const QString &filtro, const QList<int> &referencias,
+                                                        int limite);
+    static void SalvarItens(int lote, const QList<int> &adicionadas, const QList<int> &itensRemovidos);
     // The SQL of the batch's items not yet generated (:LOTE), for the
     // items page.
     static QString SqlItens();
@@ -119,6 +155,10 @@ public:
     // reprocessar; filtro is the composer's condition after the grouping
     // (empty: none); limite caps the groups (0: none).
     static QList<TGrupoNotificacao> Grupos(int lote, bool reprocessar, const QString &filtro, int limite);
+
+    // The fields the groups list is filtered by, for the grouping; the
+    // condition applies to the groups (after the grouping).
+    static void PrepararFiltroGrupos(TConstrutorDeFiltro &construtor, int grupo);
 
     // Renders a notice: the layout over the notice's debts and its
     // numbering. The default renders through RelToPDF.
@@ -141,11 +181,25 @@ public:
     // ---- Printing
     // The batch's notices (by generation date) and their stored documents.
     static QList<int> Notificacoes(int lote);
+    // The debts a notice covers, by debt.
+    static QList<TDividaNotificada> DividasDaNotificacao(int notificacao);
     // The notices' documents merged, one document per segment of
     // notices, each handed to mostrar; notices without a document are left
     // out. Nothing is written to disk but the merger's private folder.
     static void ImprimirPDF(const QList<int> &notificacoes, const std::function<void(const QByteArray &pdf)> &mostrar,
                             IControleProgresso *progresso, int segmento = Segmento);
+    // The printing of a batch whose documents are not merged as PDF: per
+    // segment of notices, the stored prepared pages put together in one
+    // composite report ("Notificação de Dívidas") handed to mostrarPaginas;
+    // stored PDFs cannot join those pages, so they are merged apart and
+    // handed to mostrarPDF with the same segment. progresso counts the
+    // whole list, progressoSegmento the segment in hand (either may be
+    // null).
+    static void ImprimirComposto(const QList<int> &notificacoes,
+                                 const std::function<void(const TPaginasPreparadas &paginas)> &mostrarPaginas,
+                                 const std::function<void(const QByteArray &pdf)> &mostrarPDF,
+                                 IControleProgresso *progresso, IControleProgresso *progressoSegmento,
+                                 int segmento = Segmento);
 
     // ---- Individual notices
     // Notifies the debts at once through an individual batch, without the

@@ -15,6 +15,13 @@ int mescla_SegundosMesclar(int documentos)
     return documentos / 10;
 }
 
+// Reading a large document takes longer too: a second more for every
+// 100 KB.
+int mescla_SegundosLer(qint64 bytes)
+{
+    return int(bytes / (100 * 1024));
+}
+
 QString mescla_NovaPasta()
 {
     return QDir(QDir::tempPath()).filePath(QStringLiteral("kolt-pdf-XXXXXX"));
@@ -27,14 +34,30 @@ void mescla_Gravar(const QString &caminho, const QByteArray &pdf)
         throw EKoltErro(QStringLiteral("Não foi possível gravar o documento PDF na pasta temporária."));
 }
 
-// The pages of the document in the file, as the reader counts them.
-int mescla_Contar(const QString &caminho)
+// The pages of each document in the files, as the reader counts them, in
+// one run.
+QList<int> mescla_Contar(const QStringList &caminhos, int segundosExtras)
 {
-    bool ok = false;
-    const int paginas = TProcessoPDF::Executar({QStringLiteral("contar"), caminho}).trimmed().toInt(&ok);
-    if (!ok || paginas <= 0)
+    const QList<QByteArray> linhas =
+        TProcessoPDF::Executar(QStringList{QStringLiteral("contar")} + caminhos, segundosExtras).split('\n');
+    QList<int> paginas;
+    for (const QByteArray &linha : linhas) {
+        if (linha.trimmed().isEmpty())
+            continue;
+        bool ok = false;
+        const int n = linha.trimmed().toInt(&ok);
+        if (!ok || n <= 0)
+            throw EPDFRecusado(TProcessoPDF::Mensagem(QStringLiteral("ele não tem páginas")));
+        paginas << n;
+    }
+    if (paginas.size() != caminhos.size())
         throw EPDFRecusado(TProcessoPDF::Mensagem(QStringLiteral("ele não tem páginas")));
     return paginas;
+}
+
+int mescla_Contar(const QString &caminho, int segundosExtras = 0)
+{
+    return mescla_Contar(QStringList{caminho}, segundosExtras).first();
 }
 
 } // namespace
@@ -53,12 +76,48 @@ void TMesclaPDF::Anexar(const QByteArray &pdf)
     const QString caminho = FPasta.filePath(QStringLiteral("documento-%1.pdf").arg(FArquivos.size() + 1));
     try {
         mescla_Gravar(caminho, pdf);
-        FPaginas += mescla_Contar(caminho);
+        FPaginas += mescla_Contar(caminho, mescla_SegundosLer(pdf.size()));
     } catch (...) {
         QFile::remove(caminho);
         throw;
     }
     FArquivos << caminho;
+}
+
+void TMesclaPDF::AnexarTodos(const QList<QByteArray> &pdfs)
+{
+    if (pdfs.isEmpty())
+        return;
+    if (!FPasta.isValid())
+        throw EKoltErro(QStringLiteral("Não foi possível criar a pasta temporária dos documentos PDF."));
+    QStringList caminhos;
+    const auto apagar = [&caminhos] {
+        for (const QString &caminho : caminhos)
+            QFile::remove(caminho);
+    };
+    try {
+        for (const QByteArray &pdf : pdfs) {
+            if (pdf.isEmpty())
+                throw EKoltErro(QStringLiteral("O documento PDF está vazio."));
+            const QString caminho =
+                FPasta.filePath(QStringLiteral("documento-%1.pdf").arg(FArquivos.size() + caminhos.size() + 1));
+            caminhos << caminho;
+            mescla_Gravar(caminho, pdf);
+        }
+        int paginas = 0;
+        for (int n : mescla_Contar(caminhos, mescla_SegundosMesclar(int(caminhos.size()))))
+            paginas += n;
+        FPaginas += paginas;
+        FArquivos << caminhos;
+        return;
+    } catch (const EPDFRecusado &) {
+        apagar();
+    } catch (...) {
+        apagar();
+        throw;
+    }
+    for (const QByteArray &pdf : pdfs)
+        Anexar(pdf);
 }
 
 QByteArray TMesclaPDF::Documento()
@@ -85,5 +144,5 @@ int ContarPaginasPDF(const QByteArray &pdf)
     if (!pasta.isValid())
         throw EKoltErro(QStringLiteral("Não foi possível criar a pasta temporária dos documentos PDF."));
     mescla_Gravar(caminho, pdf);
-    return mescla_Contar(caminho);
+    return mescla_Contar(caminho, mescla_SegundosLer(pdf.size()));
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QStringList>
 #include <QTemporaryDir>
 
@@ -24,6 +25,12 @@ public:
     // password, built to hang or crash it); the pages already here stay as
     // they were.
     void Anexar(const QByteArray &pdf);
+    // Appends the documents in order as Anexar does, all of them checked
+    // by one run of the reader: a run per document costs a process start
+    // each, which made a merge of a thousand notices take minutes. When
+    // that run refuses, each is appended alone as Anexar does, so the one
+    // refused is the one named and those before it stay.
+    void AnexarTodos(const QList<QByteArray> &pdfs);
     // Pages appended so far.
     int Paginas() const { return FPaginas; }
     // The bytes of the merged document. Throws EKoltErro while no page was
@@ -37,5 +44,6 @@ private:
 };
 
 // The number of pages of a document (the bytes of a PDF file). Throws as
-// TMesclaPDF::Anexar does.
+// TMesclaPDF::Anexar does. A large document (a merge of many) is given
+// more time to be read.
 int ContarPaginasPDF(const QByteArray &pdf);

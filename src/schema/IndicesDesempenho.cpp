@@ -119,6 +119,17 @@ const QVector<TIndiceDesempenho> &IndicesDesempenho()
         // the refusal to delete a batch that names one.
         indices_Colunas(QStringLiteral("KOLT_CARNES_IX02"), QStringLiteral("KOLT_CARNES"),
                         QStringLiteral("ID_LOTE_CANCELAMENTO")),
+        // A notice batch generates one notice per group of its items: the
+        // items of a debtor or of an origin inscription within the batch,
+        // and the highest notice number, read at every new notice by a
+        // descending walk.
+        indices_Colunas(QStringLiteral("KOLT_NOTIFICACAO_LOTE_ITEM_IX02"), QStringLiteral("KOLT_NOTIFICACAO_LOTE_ITEM"),
+                        QStringLiteral("ID_LOTE, ID_DEVEDOR")),
+        indices_Colunas(QStringLiteral("KOLT_NOTIFICACAO_LOTE_ITEM_IX03"), QStringLiteral("KOLT_NOTIFICACAO_LOTE_ITEM"),
+                        QStringLiteral("ID_LOTE, INSCRICAO_ORIGEM")),
+        {QStringLiteral("KOLT_NOTIFICACOES_GERADAS_IX02"), QStringLiteral("KOLT_NOTIFICACOES_GERADAS"),
+         QStringLiteral("create descending index KOLT_NOTIFICACOES_GERADAS_IX02 on KOLT_NOTIFICACOES_GERADAS (SEQ_NUM)"),
+         QStringLiteral("create index KOLT_NOTIFICACOES_GERADAS_IX02 on KOLT_NOTIFICACOES_GERADAS (SEQ_NUM)")},
     };
     return lista;
 }

@@ -16,6 +16,8 @@
 #include <QDate>
 #include <QDateTime>
 #include <QList>
+#include <QMap>
+#include <QPair>
 #include <QString>
 
 namespace {
@@ -150,6 +152,53 @@ TEST_P(CancelaExecucaoLote, ListagemSoProcessosAbertosOuEmAjuizamento)
     const QList<int> indevidos = Listados(TCancelaExecucaoLote::CondicaoIndevidos());
     EXPECT_TRUE(indevidos.contains(comPaga));
     EXPECT_FALSE(indevidos.contains(porStatus.at(0)));
+}
+
+// Each listed process counts the agreements of its debts of the kinds that
+// count (types 0, 1, above 20, or no type; one agreement over two debts is
+// one) and tells whether it is attached to another, the main one of
+// others, or neither.
+TEST_P(CancelaExecucaoLote, ListagemContaAcordosEApensamento)
+{
+    const int principal = Execucao();
+    const int a = Divida(principal);
+    const int b = Divida(principal);
+    const int apensado = Execucao();
+    Divida(apensado);
+    const int sozinho = Execucao();
+    Divida(sozinho);
+    Banco().Executar(QStringLiteral("update KOLT_EXECUCAO set ID_MESTRE = %1 where ID_EXECUCAO in (%1, %2)")
+                         .arg(principal)
+                         .arg(apensado));
+    // Agreement -> carnê type (-1: no carnê row; 0: a carnê without type).
+    const struct {
+        int acordo;
+        int tipo;
+        bool conta;
+    } acordos[] = {{970001, 1, true}, {970002, 5, false}, {970003, 25, true}, {970004, -1, true}, {970005, 0, true}};
+    for (const auto &acordo : acordos) {
+        if (acordo.tipo > 0)
+            Banco().Executar(QStringLiteral("insert into KOLT_CARNES (REFERENCIAL, TIPO_CARNE) values (%1, %2)")
+                                 .arg(acordo.acordo)
+                                 .arg(acordo.tipo));
+        else if (acordo.tipo == 0)
+            Banco().Executar(QStringLiteral("insert into KOLT_CARNES (REFERENCIAL) values (%1)").arg(acordo.acordo));
+        for (int divida : {a, b})
+            Banco().Executar(QStringLiteral("insert into KOLT_ACORDOS_HISTORICO (REF_ACORDO, REF_DIVIDA) values (%1, %2)")
+                                 .arg(acordo.acordo)
+                                 .arg(divida));
+    }
+    QMap<int, QPair<int, int>> linhas;
+    TConsulta consulta(AliasPadrao);
+    consulta.Preparar(TCancelaExecucaoLote::SqlListagem(QString(), QString(), QString()));
+    consulta.Executar();
+    while (consulta.Proximo())
+        linhas.insert(consulta.Valor(QStringLiteral("ID_EXECUCAO")).toInt(),
+                      {consulta.Valor(QStringLiteral("QTD_ACORDOS")).toInt(),
+                       consulta.Valor(QStringLiteral("TIPO_APENSAMENTO")).toInt()});
+    EXPECT_EQ(linhas.value(principal), qMakePair(4, 1));
+    EXPECT_EQ(linhas.value(apensado), qMakePair(0, 0));
+    EXPECT_EQ(linhas.value(sozinho), qMakePair(0, 2));
 }
 
 // The debts of the process: the open one cancelled at stage 'S', those in

@@ -29,6 +29,7 @@
 #include "frmCancelaDividaLote.h"
 #include "frmCancelaProcExecLote.h"
 #include "frmNotificacaoDividaLote.h"
+#include "frmNotificacaoDividaLoteAddItem.h"
 #include "LayoutDocumento.h"
 #include "MesclaPDF.h"
 #include "PaginasPreparadas.h"
@@ -295,6 +296,11 @@ TEST_P(JanelasLoteDividas, LoteDeNotificacaoPelasQuatroEtapas)
     janela.show();
     janela.btnNovo->click();
     EXPECT_EQ(janela.pcPaginas->currentIndex(), TfrmNotificacaoDividaLote::pgConfiguracao);
+    // Leaving the settings asks; No stays.
+    dialogos.respostas.enqueue(false);
+    janela.rbLotes->click();
+    EXPECT_EQ(dialogos.perguntas.last(), QStringLiteral("Deseja descartar as alterações efetuadas no lote?!"));
+    EXPECT_EQ(janela.pcPaginas->currentIndex(), TfrmNotificacaoDividaLote::pgConfiguracao);
     janela.btnSalvar->click();
     EXPECT_EQ(dialogos.mensagens.last().texto, QStringLiteral("Descrição do lote não preenchida"));
     janela.edDescricao->setText(QStringLiteral("Notificação de teste"));
@@ -305,29 +311,88 @@ TEST_P(JanelasLoteDividas, LoteDeNotificacaoPelasQuatroEtapas)
     EXPECT_EQ(dialogos.mensagens.last().texto, QStringLiteral("Lote de notificação salvo com sucesso."));
     ASSERT_GT(janela.Lote().Id, 0);
     janela.Lotes().Localizar(QStringLiteral("ID_NOTIFICACAO_LOTE"), janela.Lote().Id);
-    janela.AbrirLote();
-    EXPECT_EQ(janela.pcPaginas->currentIndex(), TfrmNotificacaoDividaLote::pgItens);
 
+    // The batch has no debts: its items open the debt picker at once, whose
+    // filter lists the two debts and "Adicionar Todas" takes them.
     const QString condicao = QStringLiteral("A.D000 in (%1, %2)").arg(dividas.at(0)).arg(dividas.at(1));
     TFabrica<IDialogoFiltro>::RegistrarChamada([condicao](TConstrutorDeFiltro &construtor) {
         construtor.LinhaRetornoSQL = condicao;
         construtor.LinhaApres = condicao;
         construtor.AcaoBotao = 1;
     });
-    janela.btnAdicionar->click();
+    bool seletorAberto = false;
+    QuandoAbrir<TfrmNotificacaoDividaLoteAddItem>([&](TfrmNotificacaoDividaLoteAddItem *seletor) {
+        seletorAberto = true;
+        seletor->btnFiltrar->click();
+        Capturar(*seletor, QStringLiteral("frmNotificacaoDividaLoteAddItem"));
+        seletor->btnAdicionarTodas->click();
+    });
+    janela.AbrirLote();
     TFabrica<IDialogoFiltro>::Remover();
+    EXPECT_TRUE(seletorAberto);
+    EXPECT_EQ(janela.pcPaginas->currentIndex(), TfrmNotificacaoDividaLote::pgItens);
     EXPECT_EQ(janela.Itens().Quantidade(), 2);
+    EXPECT_TRUE(janela.ItensPendentes());
     Capturar(janela, QStringLiteral("frmNotificacaoDividaLote_itens"));
+
+    // Leaving the unsaved items for the list asks; No stays, and closing
+    // asks too.
+    dialogos.respostas.enqueue(false);
+    janela.rbLotes->click();
+    EXPECT_EQ(dialogos.perguntas.last(), QStringLiteral("Deseja realmente cancelar a adição/remoção de itens do lote?"));
+    EXPECT_EQ(janela.pcPaginas->currentIndex(), TfrmNotificacaoDividaLote::pgItens);
+    EXPECT_TRUE(janela.rbItens->isChecked());
+    dialogos.respostas.enqueue(false);
+    janela.close();
+    EXPECT_EQ(dialogos.perguntas.last(), QStringLiteral("Deseja descartar as adições/remoções efetuadas no lote?!"));
+    EXPECT_TRUE(janela.isVisible());
+
+    // Passing the step saves them when the clerk says so.
+    dialogos.respostas.enqueue(true);
     janela.btnPassarEtapa->click();
-    EXPECT_EQ(janela.pcPaginas->currentIndex(), TfrmNotificacaoDividaLote::pgGeracao);
+    EXPECT_EQ(dialogos.perguntas.last(), QStringLiteral("Deseja salvar a adição/remoção de itens ao lote de notificações?"));
+    EXPECT_EQ(Banco().Valor(QStringLiteral("select count(*) from KOLT_NOTIFICACAO_LOTE_ITEM where ID_LOTE = %1")
+                                .arg(janela.Lote().Id))
+                  .toInt(),
+              2);
+    ASSERT_EQ(janela.pcPaginas->currentIndex(), TfrmNotificacaoDividaLote::pgGeracao) << dialogos.mensagens.last().texto.toStdString();
     EXPECT_EQ(janela.lblTotal->text(), QStringLiteral("Notificações do Lote: 1"));
+    EXPECT_EQ(janela.GruposGeracao().Quantidade(), 1);
+    EXPECT_EQ(janela.GruposGeracao().Valor(QStringLiteral("NOME")).toString(), QStringLiteral("EVA NOTIFICADA"));
+    // A filter that leaves no group generates nothing.
+    TFabrica<IDialogoFiltro>::RegistrarChamada([](TConstrutorDeFiltro &construtor) {
+        construtor.LinhaRetornoSQL = QStringLiteral("P.NOME_RAZAO = 'NINGUEM'");
+        construtor.LinhaApres = construtor.LinhaRetornoSQL;
+        construtor.AcaoBotao = 1;
+    });
+    janela.btnFiltrarGrupos->click();
+    TFabrica<IDialogoFiltro>::Remover();
+    EXPECT_EQ(janela.GruposGeracao().Quantidade(), 0);
+    TFabrica<IDialogoFiltro>::RegistrarChamada([](TConstrutorDeFiltro &construtor) {
+        construtor.LinhaRetornoSQL.clear();
+        construtor.LinhaApres.clear();
+        construtor.AcaoBotao = 1;
+    });
+    janela.btnFiltrarGrupos->click();
+    TFabrica<IDialogoFiltro>::Remover();
+    EXPECT_EQ(janela.GruposGeracao().Quantidade(), 1);
+    Capturar(janela, QStringLiteral("frmNotificacaoDividaLote_grupos"));
     janela.btnGerar->click();
     EXPECT_EQ(dialogos.mensagens.last().texto, QStringLiteral("Lote concluído e baixado com sucesso."));
     Capturar(janela, QStringLiteral("frmNotificacaoDividaLote_geracao"));
     janela.btnPassarEtapa->click();
     EXPECT_EQ(janela.pcPaginas->currentIndex(), TfrmNotificacaoDividaLote::pgImpressao);
     EXPECT_EQ(janela.NotificacoesLote().Quantidade(), 1);
+    // Per debtor, the notice's two debts show beside it.
+    EXPECT_TRUE(janela.grdDividasNotificacao->isVisibleTo(&janela));
+    janela.grdNotificacoes->IrParaLinhaOrigem(0);
+    EXPECT_EQ(janela.DividasNotificacao().Quantidade(), 2);
     Capturar(janela, QStringLiteral("frmNotificacaoDividaLote_impressao"));
+    // Unticking "Imprimir Todos" prints only the ticked notices: none.
+    janela.chkImprimirTodos->setChecked(false);
+    janela.btnImprimir->click();
+    EXPECT_EQ(dialogos.mensagens.last().texto, QStringLiteral("Não há dívidas para imprimir."));
+    janela.chkMarcarTodas->setChecked(true);
     janela.btnImprimir->click();
     ASSERT_EQ(impressos.size(), 1);
     EXPECT_EQ(ContarPaginasPDF(impressos.first()), 1);

@@ -9,12 +9,15 @@
 #include "LayoutDocumento.h"
 #include "MesclaPDF.h"
 #include "NotificacaoDividaLote.h"
+#include "PaginasPreparadas.h"
 #include "RelToPDF.h"
+#include "ServicosDicionario.h"
 
 #include <gtest/gtest.h>
 
 #include <QByteArray>
 #include <QList>
+#include <QMap>
 #include <QString>
 
 namespace {
@@ -193,6 +196,110 @@ TEST_P(NotificacaoDividaLote, GeracaoPorDevedorRetomadaEVoltaDeEtapa)
     EXPECT_EQ(TNotificacaoDividaLote::LerLote(lote.Id).Etapa, 1);
 }
 
+// The item editor offers only debts open, in agreement or in execution and
+// not in the batch yet, up to the limit; saving adds a debt once (even
+// given twice) and removes only stored items not yet generated.
+TEST_P(NotificacaoDividaLote, EditorDeItensAdicionaERemoveNumaUnidade)
+{
+    const int ana = TDadosTeste(AliasPadrao).Pessoa(QStringLiteral("ANA EDITADA"));
+    const int a = Divida(ana, QStringLiteral("ED-1"));
+    const int b = Divida(ana, QStringLiteral("ED-2"));
+    const int c = Divida(ana, QStringLiteral("ED-3"));
+    const int paga = Divida(ana, QStringLiteral("ED-4"));
+    Banco().Executar(QStringLiteral("update KOLT_LDIVIDA set D029 = 3 where D000 = %1").arg(paga));
+    const TLoteNotificacao lote = Lote(2);
+    TNotificacaoDividaLote::AdicionarDividas(lote.Id, Entre({a}), {}, 0);
+
+    auto dividas = [](const QList<TItemNotificacao> &itens) {
+        QList<int> ids;
+        for (const TItemNotificacao &item : itens)
+            ids.append(item.Divida);
+        return ids;
+    };
+    const QList<TItemNotificacao> oferecidas = TNotificacaoDividaLote::DividasParaAdicionar(lote.Id, Entre({a, b, c, paga}), {}, 0);
+    EXPECT_EQ(dividas(oferecidas), (QList<int>{b, c}));
+    EXPECT_EQ(oferecidas.first().Item, -1);
+    EXPECT_EQ(oferecidas.first().Nome, QStringLiteral("ANA EDITADA"));
+    EXPECT_EQ(dividas(TNotificacaoDividaLote::DividasParaAdicionar(lote.Id, Entre({a, b, c}), {}, 1)), (QList<int>{b}));
+
+    const QList<TItemNotificacao> guardados = TNotificacaoDividaLote::ItensAguardando(lote.Id);
+    ASSERT_EQ(dividas(guardados), (QList<int>{a}));
+    TNotificacaoDividaLote::SalvarItens(lote.Id, {b, b, c}, {guardados.first().Item});
+    EXPECT_EQ(dividas(TNotificacaoDividaLote::ItensAguardando(lote.Id)), (QList<int>{b, c}));
+
+    // A generated item stays when the editor removes it.
+    Banco().Executar(QStringLiteral("update KOLT_NOTIFICACAO_LOTE_ITEM set ST_LOTE_ITEM = 1 where ID_DIVIDA = %1").arg(b));
+    const int itemB = Inteiro(QStringLiteral("select ID_NOTIFICACAO_LOTE_ITEM from KOLT_NOTIFICACAO_LOTE_ITEM where ID_DIVIDA = %1").arg(b));
+    TNotificacaoDividaLote::SalvarItens(lote.Id, {}, {itemB});
+    EXPECT_EQ(StatusItem(lote.Id, b), 1);
+}
+
+// The groups list is filtered after the grouping by the fields the
+// composer offers (the debtor's name, the notice's value, the failure
+// mark), and the limit caps the groups.
+TEST_P(NotificacaoDividaLote, FiltroDosGrupos)
+{
+    TDadosTeste dados(AliasPadrao);
+    const int ana = dados.Pessoa(QStringLiteral("ANA FILTRADA"));
+    const int beto = dados.Pessoa(QStringLiteral("BETO FILTRADO"));
+    const int a1 = Divida(ana, QStringLiteral("FG-1"));
+    const int a2 = Divida(ana, QStringLiteral("FG-2"));
+    const int b1 = Divida(beto, QStringLiteral("FG-3"));
+    const TLoteNotificacao lote = Lote(1);
+    TNotificacaoDividaLote::AdicionarDividas(lote.Id, Entre({a1, a2, b1}), {}, 0);
+    Banco().Executar(QStringLiteral("update KOLT_NOTIFICACAO_LOTE_ITEM set ST_LOTE_ITEM = 4 where ID_DIVIDA = %1").arg(b1));
+
+    TConstrutorDeFiltro construtor;
+    TNotificacaoDividaLote::PrepararFiltroGrupos(construtor, lote.Grupo);
+    QMap<QString, QString> expressao;
+    for (const TCampoFiltro &campo : construtor.Campos())
+        expressao.insert(campo.DescricaoCampo, campo.NomeCampo);
+    EXPECT_FALSE(expressao.contains(QStringLiteral("Inscrição Origem")));
+    auto devedores = [&](const QString &filtro, int limite) {
+        QList<int> ids;
+        for (const TGrupoNotificacao &grupo : TNotificacaoDividaLote::Grupos(lote.Id, false, filtro, limite))
+            ids.append(grupo.Devedor);
+        return ids;
+    };
+    const struct {
+        QString filtro;
+        int limite;
+        QList<int> esperados;
+    } casos[] = {
+        {QString(), 0, {ana, beto}},
+        {expressao.value(QStringLiteral("Nome do Devedor")) + QStringLiteral(" = 'ANA FILTRADA'"), 0, {ana}},
+        {expressao.value(QStringLiteral("Valor da Notificação")) + QStringLiteral(" > 60"), 0, {ana}},
+        {expressao.value(QStringLiteral("Falhou")) + QStringLiteral(" = 'S'"), 0, {beto}},
+        {QString(), 1, {ana}},
+    };
+    for (const auto &caso : casos)
+        EXPECT_EQ(devedores(caso.filtro, caso.limite), caso.esperados) << caso.filtro.toStdString();
+}
+
+// Grouped by origin inscription: the debts of one inscription (of any
+// year) share one notice.
+TEST_P(NotificacaoDividaLote, GeracaoPorInscricao)
+{
+    const int pessoa = TDadosTeste(AliasPadrao).Pessoa(QStringLiteral("ELISA"));
+    const int a = Divida(pessoa, QStringLiteral("INSC-A"));
+    TDividaTeste outroAno;
+    outroAno.Ano = QStringLiteral("2024");
+    outroAno.Devedor = pessoa;
+    outroAno.Inscricao = QStringLiteral("INSC-A");
+    const int a2 = TDadosTeste(AliasPadrao).Divida(outroAno, 30.0);
+    const int b = Divida(pessoa, QStringLiteral("INSC-B"));
+    const TLoteNotificacao lote = Lote(2);
+    TNotificacaoDividaLote::AdicionarDividas(lote.Id, Entre({a, a2, b}), {}, 0);
+    TNotificacaoDividaLote geracao;
+    geracao.DefinirRenderizador([](int, TConjuntoDados &, TConjuntoDados &) { return QByteArray("%PDF-teste"); });
+    EXPECT_EQ(geracao.Gerar(lote.Id, false, QString(), 0, nullptr).Geradas, 2);
+    EXPECT_EQ(Notificacoes(lote.Id), 2);
+    EXPECT_EQ(Detalhes(lote.Id), 3);
+    const QString notificacao = QStringLiteral("select ID_NOTIFICACAO_GERADA from KOLT_NOTIFICACAO_LOTE_ITEM where ID_DIVIDA = %1");
+    EXPECT_EQ(Inteiro(notificacao.arg(a)), Inteiro(notificacao.arg(a2)));
+    EXPECT_NE(Inteiro(notificacao.arg(a)), Inteiro(notificacao.arg(b)));
+}
+
 // A group whose document fails leaves nothing of itself but the failure
 // mark on its items; the other groups are done and the batch stays open.
 TEST_P(NotificacaoDividaLote, GrupoQueFalhaNaoDeixaNadaDeSi)
@@ -261,6 +368,54 @@ TEST_P(NotificacaoDividaLote, ImpressaoEmSegmentos)
     EXPECT_EQ(paginas, (QList<int>{10, 10, 5}));
     EXPECT_EQ(TNotificacaoDividaLote::Segmento, 1000);
     EXPECT_THROW(TNotificacaoDividaLote::ImprimirPDF({}, [](const QByteArray &) {}, nullptr), ERecusa);
+}
+
+// A batch not merged as PDF prints its stored pages as one composite
+// report per segment; stored PDFs cannot join those pages and come merged
+// beside them, in the same segment.
+TEST_P(NotificacaoDividaLote, ImpressaoCompostaPorSegmento)
+{
+    const TLoteNotificacao lote = Lote(0);
+    TConjuntoDados dados(QStringLiteral("TB_Dados"));
+    dados.AdicionarCampo(NovoCampo(QStringLiteral("D000"), QMetaType::Int, QStringLiteral("D000")));
+    dados.CriarDados();
+    dados.Adicionar();
+    dados.DefinirValor(QStringLiteral("D000"), 1);
+    dados.Gravar();
+    QByteArray pdf;
+    RelToPDF(lote.Modelo, dados, pdf);
+    QByteArray paginas;
+    RelToStream(Banco().Valor(QStringLiteral("select RELATORIO from UVE_RELATORIOS_ESPECIFICOS where REFERENCIAL = %1")
+                                  .arg(lote.Modelo))
+                    .toByteArray(),
+                dados, paginas);
+    ASSERT_TRUE(TPaginasPreparadas::SaoPaginasPreparadas(paginas));
+    const QList<QByteArray> documentos = {paginas, paginas, pdf, paginas, pdf};
+    {
+        TTransacao unidade(AliasPadrao);
+        TConsulta c(AliasPadrao);
+        c.Preparar(QStringLiteral("insert into KOLT_NOTIFICACOES_GERADAS (IDNOTIFICACAOGERADA, LOTE, DTGERACAO, DOCUMENTO) "
+                                  "values (:ID, :LOTE, :DATA, :DOCUMENTO)"));
+        for (int i = 0; i < documentos.size(); ++i) {
+            c.Vincular(QStringLiteral("ID"), 910000 + i);
+            c.Vincular(QStringLiteral("LOTE"), lote.Id);
+            c.Vincular(QStringLiteral("DATA"), QDateTime(QDate(2026, 1, 1), QTime(0, 0)).addSecs(i));
+            c.Vincular(QStringLiteral("DOCUMENTO"), documentos.at(i));
+            c.Executar();
+        }
+        unidade.Confirmar();
+    }
+    QStringList mostrados;
+    TNotificacaoDividaLote::ImprimirComposto(
+        TNotificacaoDividaLote::Notificacoes(lote.Id),
+        [&](const TPaginasPreparadas &relatorio) {
+            EXPECT_EQ(relatorio.Titulo, QStringLiteral("Notificação de Dívidas"));
+            mostrados.append(QStringLiteral("paginas %1").arg(relatorio.Quantidade()));
+        },
+        [&](const QByteArray &documento) { mostrados.append(QStringLiteral("pdf %1").arg(ContarPaginasPDF(documento))); },
+        nullptr, nullptr, 2);
+    EXPECT_EQ(mostrados, (QStringList{QStringLiteral("paginas 2"), QStringLiteral("paginas 1"), QStringLiteral("pdf 1"),
+                                      QStringLiteral("pdf 1")}));
 }
 
 // Individual notices: without an individual batch the clerk is told where

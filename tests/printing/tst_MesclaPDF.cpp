@@ -132,6 +132,34 @@ TEST(MesclaPDF, RecusaOQueNaoLeSemMudarOQueJaFoiMesclado)
     EXPECT_THROW(vazia.Documento(), EKoltErro);
 }
 
+// Many documents are appended with one run of the reader; when one of them
+// is refused, each is appended alone: the refused one is named and those
+// before it stay, as one by one.
+TEST(MesclaPDF, AnexarTodosNumaLeituraOuUmAUm)
+{
+    const QByteArray a = mesclaTeste_Documento(QStringLiteral("A"), 1);
+    const QByteArray b = mesclaTeste_Documento(QStringLiteral("B"), 2);
+    TMesclaPDF mescla;
+    mescla.Anexar(a);
+    mescla.AnexarTodos({b, a});
+    mescla.AnexarTodos({});
+    EXPECT_EQ(mescla.Paginas(), 4);
+    EXPECT_EQ(mesclaTeste_Paginas(mescla.Documento()),
+              (QStringList{QStringLiteral("A página 1"), QStringLiteral("B página 1"), QStringLiteral("B página 2"),
+                           QStringLiteral("A página 1")}));
+
+    TMesclaPDF comRecusa;
+    try {
+        comRecusa.AnexarTodos({a, QByteArray("não sou um PDF"), b});
+        ADD_FAILURE() << "aceitou";
+    } catch (const EPDFRecusado &erro) {
+        EXPECT_TRUE(erro.Mensagem().startsWith(QStringLiteral("Não foi possível abrir o documento PDF: ele não é um PDF válido")))
+            << erro.Mensagem().toStdString();
+    }
+    EXPECT_EQ(comRecusa.Paginas(), 1);
+    EXPECT_EQ(mesclaTeste_Paginas(comRecusa.Documento()), QStringList{QStringLiteral("A página 1")});
+}
+
 // The reader works within its memory limit: with too little, a plain
 // document is refused like a damaged one, and read again once the limit is
 // back.

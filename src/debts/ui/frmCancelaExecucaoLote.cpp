@@ -106,6 +106,8 @@ void TfrmCancelaExecucaoLote::MontarJanela()
         {"DEVEDOR", QMetaType::QString, "Devedor"},
         {"DESPESAS_JUDICIAIS", QMetaType::Double, "Despesas Judiciais"},
         {"VALOR_ATUALIZADO", QMetaType::Double, "Valor Atualizado"},
+        {"QTD_ACORDOS", QMetaType::Int, "Quantidade Acordos"},
+        {"TIPO_APENSAMENTO", QMetaType::Int, "Tipo Apensamento"},
     };
     for (const auto &campo : campos)
         FExecucoes->AdicionarCampo(NovoCampo(QString::fromLatin1(campo.nome), campo.tipo, QString::fromUtf8(campo.rotulo)));

@@ -5,17 +5,20 @@
 #include "BancoSQL.h"
 #include "ConjuntoDados.h"
 #include "ControleProgresso.h"
-#include "DicionarioDados.h"
 #include "Dialogos.h"
 #include "Excecoes.h"
 #include "GradeKolt.h"
+#include "ItensGrade.h"
+#include "JanelasImpressao.h"
 #include "ImagensPadrao.h"
 #include "ParadaComPergunta.h"
 #include "ServicosDicionario.h"
 #include "cxProgressControl.h"
+#include "frmNotificacaoDividaLoteAddItem.h"
 #include "frmVisualizarPDF.h"
 
 #include <QButtonGroup>
+#include <QCloseEvent>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
@@ -28,6 +31,7 @@
 #include <QRadioButton>
 #include <QSet>
 #include <QSpinBox>
+#include <QSplitter>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -71,11 +75,13 @@ TfrmNotificacaoDividaLote::TfrmNotificacaoDividaLote(QWidget *pai)
     setWindowTitle(frmnotiflote::Titulo);
     MontarJanela();
     FProgresso = std::make_unique<TcxProgressControl>(pbGeracao);
-    FDicionario = std::make_unique<TDicionario_Dados>();
-    FDicionario->Table = QStringLiteral("KOLT_LDIVIDA");
-    FDicionario->KeyField = QStringLiteral("D000");
-    FDicionario->Options = TDicionario_Dados::ddUseFilter;
+    FProgressoImpressao = std::make_unique<TcxProgressControl>(pbImpressao);
+    FProgressoSegmento = std::make_unique<TcxProgressControl>(pbSegmento);
+    FConstrutorGrupos = std::make_unique<TConstrutorDeFiltro>();
+    FConstrutorGrupos->NomeTela = objectName();
+    FConstrutorGrupos->ExibirLimite();
     MostrarPDF = [](const QByteArray &pdf) { TfrmVisualizarPDF::Visualizar(pdf); };
+    MostrarPaginas = [](const TPaginasPreparadas &paginas) { JanelasImpressao()->Visualizar(paginas); };
     resize(1000, 620);
     ExecutarAcao(this, [this] {
         CarregarModelos();
@@ -84,11 +90,7 @@ TfrmNotificacaoDividaLote::TfrmNotificacaoDividaLote(QWidget *pai)
     MostrarPagina(pgLista);
 }
 
-TfrmNotificacaoDividaLote::~TfrmNotificacaoDividaLote()
-{
-    if (FDicionario->Active())
-        FDicionario->Deactivate();
-}
+TfrmNotificacaoDividaLote::~TfrmNotificacaoDividaLote() = default;
 
 void TfrmNotificacaoDividaLote::MontarJanela()
 {
@@ -125,14 +127,8 @@ void TfrmNotificacaoDividaLote::MontarJanela()
     layout->addLayout(rodape);
 
     connect(grupo, &QButtonGroup::idClicked, this, [this](int id) {
-        ExecutarAcao(this, [this, id] {
-            if (id == 0) {
-                CarregarLotes();
-                MostrarPagina(pgLista);
-            } else {
-                MostrarPagina(static_cast<TPagina>(id + 1));
-            }
-        }, frmnotiflote::Titulo);
+        ExecutarAcao(this, [this, id] { IrPara(id == 0 ? pgLista : static_cast<TPagina>(id + 1)); }, frmnotiflote::Titulo);
+        Etapas();
     });
     connect(btnPassarEtapa, &QPushButton::clicked, this,
             [this] { ExecutarAcao(this, [this] { btnPassarEtapaClick(); }, frmnotiflote::Titulo); });
@@ -225,11 +221,8 @@ QWidget *TfrmNotificacaoDividaLote::PaginaConfiguracao()
     layout->addLayout(botoes);
     connect(btnSalvar, &QPushButton::clicked, this,
             [this] { ExecutarAcao(this, [this] { btnSalvarClick(); }, frmnotiflote::Titulo); });
-    connect(btnCancelar, &QPushButton::clicked, this, [this] {
-        if (Dialogos().Pergunta(TNotificacaoDividaLote::TituloLote,
-                                QStringLiteral("Deseja descartar as alterações efetuadas no lote?!")))
-            MostrarPagina(pgLista);
-    });
+    connect(btnCancelar, &QPushButton::clicked, this,
+            [this] { ExecutarAcao(this, [this] { IrPara(pgLista); }, frmnotiflote::Titulo); });
     return pagina;
 }
 
@@ -237,32 +230,31 @@ QWidget *TfrmNotificacaoDividaLote::PaginaItens()
 {
     auto *pagina = new QWidget(this);
     FItens = new TConjuntoDados(QStringLiteral("mdsLoteItem"), this);
-    FItens->DefinirConexao(AliasPadrao);
-    FItens->DefinirSQL(TNotificacaoDividaLote::SqlItens());
-    const struct {
-        const char *nome;
-        QMetaType::Type tipo;
-        const char *rotulo;
-    } campos[] = {
-        {"ID_NOTIFICACAO_LOTE_ITEM", QMetaType::Int, "Item"},  {"ID_DIVIDA", QMetaType::Int, "Dívida"},
-        {"MODULO", QMetaType::QString, "Módulo"},               {"ID_DEVEDOR", QMetaType::Int, "Código Devedor"},
-        {"NOME_RAZAO", QMetaType::QString, "Devedor"},          {"INSCRICAO_ORIGEM", QMetaType::QString, "Inscrição Origem"},
-        {"ST_LOTE_ITEM", QMetaType::Int, "Situação"},           {"DT_ADICAO", QMetaType::QDateTime, "Adição"},
-        {"D010", QMetaType::Double, "Valor Atualizado"},
-    };
-    for (const auto &campo : campos)
-        FItens->AdicionarCampo(NovoCampo(QString::fromLatin1(campo.nome), campo.tipo, QString::fromUtf8(campo.rotulo)));
+    CampoLista(*FItens, QStringLiteral("ID_NOTIFICACAO_LOTE_ITEM"), QMetaType::Int, QStringLiteral("Item"));
+    CampoLista(*FItens, QStringLiteral("ID_DIVIDA"), QMetaType::Int, QStringLiteral("Dívida"));
+    CampoLista(*FItens, QStringLiteral("MODULO"), QMetaType::QString, QStringLiteral("Módulo"));
+    CampoLista(*FItens, QStringLiteral("ID_DEVEDOR"), QMetaType::Int, QStringLiteral("Código Devedor"));
+    CampoLista(*FItens, QStringLiteral("NOME_RAZAO"), QMetaType::QString, QStringLiteral("Devedor"));
+    CampoLista(*FItens, QStringLiteral("INSCRICAO_ORIGEM"), QMetaType::QString, QStringLiteral("Inscrição Origem"));
+    CampoLista(*FItens, QStringLiteral("ST_LOTE_ITEM"), QMetaType::Int, QStringLiteral("Situação"));
+    CampoLista(*FItens, QStringLiteral("DT_ADICAO"), QMetaType::QDateTime, QStringLiteral("Adição"));
+    CampoDinheiroLista(*FItens, QStringLiteral("D010"), QStringLiteral("Valor Atualizado"));
+    FItens->CriarDados();
     grdItens = new TGradeKolt(pagina);
     grdItens->setObjectName(QStringLiteral("grdItens"));
     grdItens->setModel(FItens);
-    grdItens->setSelectionBehavior(QAbstractItemView::SelectRows);
     grdItens->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    grdItens->setSelectionBehavior(QAbstractItemView::SelectRows);
     btnAdicionar = frmnotiflote::Botao(pagina, QStringLiteral("&Adicionar Dívidas"), "btnAdicionar", 11);
     btnRemover = frmnotiflote::Botao(pagina, QStringLiteral("&Remover"), "btnRemover", 10);
+    btnSalvarItens = frmnotiflote::Botao(pagina, QStringLiteral("&Salvar"), "btnSalvarItens", 42);
+    btnCancelarItens = frmnotiflote::Botao(pagina, QStringLiteral("&Cancelar"), "btnCancelarItens", 10);
     auto *botoes = new QHBoxLayout;
     botoes->addWidget(btnAdicionar);
     botoes->addWidget(btnRemover);
     botoes->addStretch();
+    botoes->addWidget(btnSalvarItens);
+    botoes->addWidget(btnCancelarItens);
     auto *layout = new QVBoxLayout(pagina);
     layout->addWidget(grdItens, 1);
     layout->addLayout(botoes);
@@ -270,6 +262,10 @@ QWidget *TfrmNotificacaoDividaLote::PaginaItens()
             [this] { ExecutarAcao(this, [this] { btnAdicionarClick(); }, frmnotiflote::Titulo); });
     connect(btnRemover, &QPushButton::clicked, this,
             [this] { ExecutarAcao(this, [this] { btnRemoverClick(); }, frmnotiflote::Titulo); });
+    connect(btnSalvarItens, &QPushButton::clicked, this,
+            [this] { ExecutarAcao(this, [this] { btnSalvarItensClick(); }, frmnotiflote::Titulo); });
+    connect(btnCancelarItens, &QPushButton::clicked, this,
+            [this] { ExecutarAcao(this, [this] { btnCancelarItensClick(); }, frmnotiflote::Titulo); });
     return pagina;
 }
 
@@ -286,7 +282,13 @@ QWidget *TfrmNotificacaoDividaLote::PaginaGeracao()
     btnGerar = frmnotiflote::Botao(pagina, QStringLiteral("&Gerar"), "btnGerar", 11);
     btnInterromper = frmnotiflote::Botao(pagina, QStringLiteral("&Interromper"), "btnInterromper", 10);
     btnInterromper->setEnabled(false);
+    btnFiltrarGrupos = frmnotiflote::Botao(pagina, QStringLiteral("&Filtrar"), "btnFiltrarGrupos");
+    btnFiltrarGrupos->setIcon(IconeFiltro(0));
+    FGrupos = new TConjuntoDados(QStringLiteral("qryGrupos"), this);
+    grdGrupos = new TGradeKolt(pagina);
+    grdGrupos->setObjectName(QStringLiteral("grdGrupos"));
     auto *botoes = new QHBoxLayout;
+    botoes->addWidget(btnFiltrarGrupos);
     botoes->addWidget(chkReprocessar);
     botoes->addStretch();
     botoes->addWidget(btnGerar);
@@ -295,9 +297,13 @@ QWidget *TfrmNotificacaoDividaLote::PaginaGeracao()
     layout->addWidget(lblTotal);
     layout->addWidget(lblProcessadas);
     layout->addWidget(pbGeracao);
-    layout->addStretch();
+    layout->addWidget(grdGrupos, 1);
     layout->addLayout(botoes);
     connect(btnGerar, &QPushButton::clicked, this, [this] { ExecutarAcao(this, [this] { btnGerarClick(); }, frmnotiflote::Titulo); });
+    connect(btnFiltrarGrupos, &QPushButton::clicked, this,
+            [this] { ExecutarAcao(this, [this] { btnFiltrarGruposClick(); }, frmnotiflote::Titulo); });
+    connect(chkReprocessar, &QCheckBox::toggled, this,
+            [this] { ExecutarAcao(this, [this] { CarregarGrupos(); }, frmnotiflote::Titulo); });
     return pagina;
 }
 
@@ -305,32 +311,78 @@ QWidget *TfrmNotificacaoDividaLote::PaginaImpressao()
 {
     auto *pagina = new QWidget(this);
     FNotificacoes = new TConjuntoDados(QStringLiteral("qryNotificacoes"), this);
-    FNotificacoes->DefinirConexao(AliasPadrao);
-    FNotificacoes->AdicionarCampo(NovoCampo(QStringLiteral("IDNOTIFICACAOGERADA"), QMetaType::Int, QStringLiteral("Notificação")));
-    FNotificacoes->AdicionarCampo(NovoCampo(QStringLiteral("DTGERACAO"), QMetaType::QDateTime, QStringLiteral("Data Geração")));
-    FNotificacoes->AdicionarCampo(NovoCampo(QStringLiteral("DOCUMENTO_GERADO"), QMetaType::QString, QStringLiteral("Documento")));
-    FNotificacoes->AdicionarCampo(NovoCampo(QStringLiteral("NOME_RAZAO"), QMetaType::QString, QStringLiteral("Devedor")));
-    FNotificacoes->AdicionarCampo(NovoCampo(QStringLiteral("MODULO"), QMetaType::QString, QStringLiteral("Módulo")));
-    FNotificacoes->AdicionarCampo(NovoCampo(QStringLiteral("D019"), QMetaType::QString, QStringLiteral("Inscrição")));
-    FNotificacoes->AdicionarCampo(NovoCampo(QStringLiteral("DIVIDA"), QMetaType::Int, QStringLiteral("Dívida")));
-    FNotificacoes->AdicionarCampo(NovoCampo(QStringLiteral("SEQ_NUM"), QMetaType::Int, QStringLiteral("Número")));
-    FNotificacoes->DefinirSQL(QStringLiteral(
-        "select N.IDNOTIFICACAOGERADA, N.DTGERACAO, case when N.DOCUMENTO is null then 'Não' else 'Sim' end as "
-        "DOCUMENTO_GERADO, P.NOME_RAZAO, N.MODULO, D.D019, N.DIVIDA, N.SEQ_NUM from KOLT_NOTIFICACOES_GERADAS N "
-        "left join KOLT_LDIVIDA D on D.D000 = N.DIVIDA left join ROJ_PESSOA P on P.ID_PESSOA = D.D011 "
-        "where N.LOTE = :LOTE order by N.DTGERACAO, N.IDNOTIFICACAOGERADA"));
+    CampoLista(*FNotificacoes, QStringLiteral("SELECAO"), QMetaType::Bool, QStringLiteral("Imprimir"));
+    CampoLista(*FNotificacoes, QStringLiteral("IDNOTIFICACAOGERADA"), QMetaType::Int, QStringLiteral("Notificação"));
+    CampoLista(*FNotificacoes, QStringLiteral("DTGERACAO"), QMetaType::QDateTime, QStringLiteral("Data Geração"));
+    CampoLista(*FNotificacoes, QStringLiteral("DOCUMENTO_GERADO"), QMetaType::QString, QStringLiteral("Documento"));
+    CampoLista(*FNotificacoes, QStringLiteral("NOME_RAZAO"), QMetaType::QString, QStringLiteral("Devedor"));
+    CampoLista(*FNotificacoes, QStringLiteral("MODULO"), QMetaType::QString, QStringLiteral("Módulo"));
+    CampoLista(*FNotificacoes, QStringLiteral("D019"), QMetaType::QString, QStringLiteral("Inscrição"));
+    CampoLista(*FNotificacoes, QStringLiteral("DIVIDA"), QMetaType::Int, QStringLiteral("Dívida"));
+    CampoLista(*FNotificacoes, QStringLiteral("SEQ_NUM"), QMetaType::Int, QStringLiteral("Número"));
+    FNotificacoes->CriarDados();
     grdNotificacoes = new TGradeKolt(pagina);
     grdNotificacoes->setObjectName(QStringLiteral("grdNotificacoes"));
     grdNotificacoes->setModel(FNotificacoes);
+    grdNotificacoes->DefinirEstiloColuna(QStringLiteral("SELECAO"), TGradeKolt::TEstiloColuna::MarcacaoEditavel);
+
+    FDividasNotificacao = new TConjuntoDados(QStringLiteral("qryDividasNotificacao"), this);
+    CampoLista(*FDividasNotificacao, QStringLiteral("ID_DIVIDA"), QMetaType::Int, QStringLiteral("Dívida"));
+    CampoLista(*FDividasNotificacao, QStringLiteral("MODULO"), QMetaType::QString, QStringLiteral("Módulo"));
+    CampoLista(*FDividasNotificacao, QStringLiteral("DT_ADICAO"), QMetaType::QDateTime, QStringLiteral("Adição"));
+    CampoLista(*FDividasNotificacao, QStringLiteral("DT_GERACAO"), QMetaType::QDateTime, QStringLiteral("Geração"));
+    CampoLista(*FDividasNotificacao, QStringLiteral("INSCRICAO_ORIGEM"), QMetaType::QString,
+               QStringLiteral("Inscrição Origem"));
+    FDividasNotificacao->CriarDados();
+    grdDividasNotificacao = new TGradeKolt(pagina);
+    grdDividasNotificacao->setObjectName(QStringLiteral("grdDividasNotificacao"));
+    grdDividasNotificacao->setModel(FDividasNotificacao);
+    auto *grades = new QSplitter(pagina);
+    grades->addWidget(grdNotificacoes);
+    grades->addWidget(grdDividasNotificacao);
+    grades->setStretchFactor(0, 3);
+    grades->setStretchFactor(1, 2);
+
+    chkImprimirTodos = new QCheckBox(QStringLiteral("Imprimir Todos"), pagina);
+    chkImprimirTodos->setObjectName(QStringLiteral("chkImprimirTodos"));
+    chkImprimirTodos->setChecked(true);
+    chkMarcarTodas = new QCheckBox(pagina);
+    chkMarcarTodas->setObjectName(QStringLiteral("chkMarcarTodas"));
+    chkMarcarTodas->setToolTip(QStringLiteral("Imprimir"));
+    pbImpressao = new QProgressBar(pagina);
+    pbImpressao->setObjectName(QStringLiteral("pbImpressao"));
+    pbSegmento = new QProgressBar(pagina);
+    pbSegmento->setObjectName(QStringLiteral("pbSegmento"));
     btnImprimir = frmnotiflote::Botao(pagina, QStringLiteral("&Imprimir"), "btnImprimir", 32);
+    auto *topo = new QHBoxLayout;
+    topo->addWidget(chkMarcarTodas);
+    topo->addStretch();
+    topo->addWidget(chkImprimirTodos);
     auto *botoes = new QHBoxLayout;
-    botoes->addStretch();
+    botoes->addWidget(pbImpressao, 1);
+    botoes->addWidget(pbSegmento, 1);
     botoes->addWidget(btnImprimir);
     auto *layout = new QVBoxLayout(pagina);
-    layout->addWidget(grdNotificacoes, 1);
+    layout->addLayout(topo);
+    layout->addWidget(grades, 1);
     layout->addLayout(botoes);
     connect(btnImprimir, &QPushButton::clicked, this,
             [this] { ExecutarAcao(this, [this] { btnImprimirClick(); }, frmnotiflote::Titulo); });
+    // Unticked, the clerk picks the notices in the check column.
+    connect(chkImprimirTodos, &QCheckBox::toggled, this, [this](bool todos) {
+        grdNotificacoes->setColumnHidden(FNotificacoes->IndiceCampo(QStringLiteral("SELECAO")), todos);
+        chkMarcarTodas->setVisible(!todos);
+    });
+    connect(chkMarcarTodas, &QCheckBox::toggled, this, [this](bool marcar) {
+        for (int linha = 0; linha < FNotificacoes->Quantidade(); ++linha) {
+            FNotificacoes->IrPara(linha);
+            FNotificacoes->Editar();
+            FNotificacoes->DefinirValor(QStringLiteral("SELECAO"), marcar);
+            FNotificacoes->Gravar();
+        }
+    });
+    connect(grdNotificacoes->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this] { ExecutarAcao(this, [this] { NotificacaoMudou(); }, frmnotiflote::Titulo); });
     return pagina;
 }
 
@@ -364,27 +416,84 @@ void TfrmNotificacaoDividaLote::CarregarLotes()
 void TfrmNotificacaoDividaLote::MostrarPagina(TPagina pagina)
 {
     if (pagina == pgItens) {
-        FItens->Fechar();
-        FItens->DefinirParametro(QStringLiteral("LOTE"), FLote.Id);
-        FItens->Abrir();
-        // The items grouped as the batch groups its notices.
-        const QString campo = FLote.Grupo == 0   ? QStringLiteral("ID_DIVIDA")
-                              : FLote.Grupo == 1 ? QStringLiteral("ID_DEVEDOR")
-                                                 : QStringLiteral("INSCRICAO_ORIGEM");
-        grdItens->DefinirAgrupamento({TColunaOrdenada{campo, false}});
-        grdItens->ExpandirTudo();
+        CarregarItens();
     } else if (pagina == pgGeracao) {
         PrepararGeracao();
     } else if (pagina == pgImpressao) {
-        FNotificacoes->Fechar();
-        FNotificacoes->DefinirParametro(QStringLiteral("LOTE"), FLote.Id);
-        FNotificacoes->Abrir();
+        CarregarNotificacoes();
     }
     pcPaginas->setCurrentIndex(pagina);
     const bool emLote = pagina == pgItens || pagina == pgGeracao;
     btnPassarEtapa->setVisible(emLote);
     btnVoltarEtapa->setVisible(emLote);
     Etapas();
+}
+
+bool TfrmNotificacaoDividaLote::IrPara(TPagina pagina)
+{
+    if (pagina == pcPaginas->currentIndex())
+        return true;
+    if (!SairDaPagina(pagina))
+        return false;
+    if (pagina == pgLista)
+        CarregarLotes();
+    MostrarPagina(pagina);
+    // A batch without debts asks for them as soon as its items show.
+    if (pagina == pgItens && FEditor.isEmpty())
+        btnAdicionarClick();
+    return true;
+}
+
+bool TfrmNotificacaoDividaLote::SairDaPagina(TPagina destino)
+{
+    const int atual = pcPaginas->currentIndex();
+    if (atual == pgConfiguracao) {
+        if (destino == pgLista)
+            return Dialogos().Pergunta(TNotificacaoDividaLote::TituloLote,
+                                       QStringLiteral("Deseja descartar as alterações efetuadas no lote?!"));
+        if (!Dialogos().Pergunta(QStringLiteral("Salvar Lote"), QStringLiteral("Deseja salvar o lote com essa configuração?")))
+            return false;
+        SalvarConfiguracao();
+        return true;
+    }
+    if (atual == pgItens && ItensPendentes()) {
+        if (destino == pgLista) {
+            if (!Dialogos().Pergunta(QStringLiteral("Adicionar / Remover Itens"),
+                                     QStringLiteral("Deseja realmente cancelar a adição/remoção de itens do lote?")))
+                return false;
+            DescartarItens();
+            return true;
+        }
+        if (!Dialogos().Pergunta(QStringLiteral("Salvar Itens"),
+                                 QStringLiteral("Deseja salvar a adição/remoção de itens ao lote de notificações?")))
+            return false;
+        btnSalvarItensClick();
+    }
+    return true;
+}
+
+// Asked before the base's close handling, which closes the window's data
+// sets: a window that stays keeps them.
+void TfrmNotificacaoDividaLote::closeEvent(QCloseEvent *evento)
+{
+    if (FGerando) {
+        // The run is interrupted (with its question) and the window closes
+        // once it has ended.
+        FParar = true;
+        FFecharAoTerminar = true;
+        evento->ignore();
+        return;
+    }
+    QString pergunta;
+    if (pcPaginas->currentIndex() == pgConfiguracao)
+        pergunta = QStringLiteral("Deseja descartar as alterações efetuadas no lote?!");
+    else if (pcPaginas->currentIndex() == pgItens && ItensPendentes())
+        pergunta = QStringLiteral("Deseja descartar as adições/remoções efetuadas no lote?!");
+    if (!pergunta.isEmpty() && !Dialogos().Pergunta(TNotificacaoDividaLote::TituloLote, pergunta)) {
+        evento->ignore();
+        return;
+    }
+    TF_Padrao::closeEvent(evento);
 }
 
 void TfrmNotificacaoDividaLote::Etapas()
@@ -440,6 +549,15 @@ void TfrmNotificacaoDividaLote::btnEditarClick()
 
 void TfrmNotificacaoDividaLote::btnSalvarClick()
 {
+    SalvarConfiguracao();
+    Dialogos().Mensagem(QStringLiteral("Salvar Lote"), QStringLiteral("Lote de notificação salvo com sucesso."),
+                        IDialogos::TIcone::Informacao);
+    CarregarLotes();
+    MostrarPagina(pgLista);
+}
+
+void TfrmNotificacaoDividaLote::SalvarConfiguracao()
+{
     TLoteNotificacao lote = FLote;
     lote.Descricao = edDescricao->text();
     lote.Grupo = cbGrupo->currentIndex();
@@ -448,10 +566,6 @@ void TfrmNotificacaoDividaLote::btnSalvarClick()
     lote.Individual = chkIndividual->isChecked();
     TNotificacaoDividaLote::SalvarLote(lote);
     FLote = lote;
-    Dialogos().Mensagem(QStringLiteral("Salvar Lote"), QStringLiteral("Lote de notificação salvo com sucesso."),
-                        IDialogos::TIcone::Informacao);
-    CarregarLotes();
-    MostrarPagina(pgLista);
 }
 
 void TfrmNotificacaoDividaLote::AbrirLote()
@@ -460,47 +574,112 @@ void TfrmNotificacaoDividaLote::AbrirLote()
         return;
     FLote = TNotificacaoDividaLote::LerLote(FLotes->Valor(QStringLiteral("ID_NOTIFICACAO_LOTE")).toInt());
     if (FLote.Etapa <= 1 && FLote.Status != 3)
-        MostrarPagina(pgItens);
+        IrPara(pgItens);
     else if (FLote.Etapa == 2 || (FLote.Etapa == 3 && FLote.Status == 0))
         MostrarPagina(FLote.Etapa == 2 ? pgGeracao : pgImpressao);
     else
         MostrarPagina(pgImpressao);
 }
 
+bool TfrmNotificacaoDividaLote::ItensPendentes() const
+{
+    if (!FRemovidos.isEmpty())
+        return true;
+    return std::any_of(FEditor.cbegin(), FEditor.cend(), [](const TItemNotificacao &item) { return item.Item < 0; });
+}
+
+void TfrmNotificacaoDividaLote::CarregarItens()
+{
+    FEditor = TNotificacaoDividaLote::ItensAguardando(FLote.Id);
+    FRemovidos.clear();
+    MostrarEditor();
+}
+
+void TfrmNotificacaoDividaLote::DescartarItens()
+{
+    FEditor.clear();
+    FRemovidos.clear();
+}
+
+void TfrmNotificacaoDividaLote::MostrarEditor()
+{
+    FItens->DesabilitarControles();
+    FItens->Esvaziar();
+    for (const TItemNotificacao &item : FEditor)
+        AdicionarLinha(*FItens, {item.Item, item.Divida, item.Modulo, item.Devedor, item.Nome, item.Inscricao, item.Status,
+                                 item.Adicao, item.Valor});
+    FItens->HabilitarControles();
+    FItens->Primeiro();
+    // The items grouped as the batch groups its notices.
+    const QString campo = FLote.Grupo == 0   ? QStringLiteral("ID_DIVIDA")
+                          : FLote.Grupo == 1 ? QStringLiteral("ID_DEVEDOR")
+                                             : QStringLiteral("INSCRICAO_ORIGEM");
+    grdItens->DefinirAgrupamento({TColunaOrdenada{campo, false}});
+    grdItens->ExpandirTudo();
+}
+
 void TfrmNotificacaoDividaLote::btnAdicionarClick()
 {
-    if (!FDicionario->Active() && !FDicionario->Activate())
+    TfrmNotificacaoDividaLoteAddItem seletor(this);
+    if (seletor.exec() != QDialog::Accepted)
         return;
-    if (!FDicionario->FilterExecute())
-        return;
-    TConstrutorDeFiltro *filtro = FDicionario->FilterObj();
-    const QString condicao = filtro ? filtro->Resultado : QString();
-    const int limite = filtro ? filtro->Limite : 0;
-    TNotificacaoDividaLote::AdicionarDividas(FLote.Id, condicao, {}, limite);
-    MostrarPagina(pgItens);
+    QSet<int> noEditor;
+    for (const TItemNotificacao &item : FEditor)
+        noEditor.insert(item.Divida);
+    for (const TItemNotificacao &divida :
+         TNotificacaoDividaLote::DividasParaAdicionar(FLote.Id, seletor.Filtro(), {}, seletor.Limite()))
+        if (!noEditor.contains(divida.Divida)) {
+            noEditor.insert(divida.Divida);
+            FEditor.append(divida);
+        }
+    MostrarEditor();
 }
 
 void TfrmNotificacaoDividaLote::btnRemoverClick()
 {
-    if (!grdItens->selectionModel() || !grdItens->selectionModel()->hasSelection())
+    const QList<int> linhas = grdItens->LinhasSelecionadasOrigem();
+    if (linhas.isEmpty())
         return;
     if (!Dialogos().Pergunta(QStringLiteral("Remover Dívidas"), QStringLiteral("Deseja realmente remover as dívidas selecionadas?")))
         return;
-    QList<int> dividas;
-    QSet<int> linhas;
-    for (const QModelIndex &indice : grdItens->selectionModel()->selectedIndexes()) {
-        const QModelIndex origem = grdItens->IndiceOrigem(indice);
-        if (origem.isValid() && origem.model() == FItens && !linhas.contains(origem.row())) {
-            linhas.insert(origem.row());
-            dividas.append(FItens->index(origem.row(), FItens->IndiceCampo(QStringLiteral("ID_DIVIDA"))).data(Qt::EditRole).toInt());
+    QSet<int> dividas;
+    const int coluna = FItens->IndiceCampo(QStringLiteral("ID_DIVIDA"));
+    for (int linha : linhas)
+        dividas.insert(FItens->index(linha, coluna).data(Qt::EditRole).toInt());
+    for (int i = FEditor.size() - 1; i >= 0; --i)
+        if (dividas.contains(FEditor.at(i).Divida)) {
+            if (FEditor.at(i).Item > 0)
+                FRemovidos.append(FEditor.at(i).Item);
+            FEditor.removeAt(i);
         }
-    }
-    TNotificacaoDividaLote::RemoverItens(FLote.Id, dividas);
-    MostrarPagina(pgItens);
+    MostrarEditor();
+}
+
+void TfrmNotificacaoDividaLote::btnSalvarItensClick()
+{
+    QList<int> adicionadas;
+    for (const TItemNotificacao &item : FEditor)
+        if (item.Item < 0)
+            adicionadas.append(item.Divida);
+    TNotificacaoDividaLote::SalvarItens(FLote.Id, adicionadas, FRemovidos);
+    CarregarItens();
+}
+
+void TfrmNotificacaoDividaLote::btnCancelarItensClick()
+{
+    if (ItensPendentes()
+        && !Dialogos().Pergunta(TNotificacaoDividaLote::TituloLote,
+                                QStringLiteral("Deseja descartar as adições/remoções efetuadas no lote?!")))
+        return;
+    DescartarItens();
+    CarregarLotes();
+    MostrarPagina(pgLista);
 }
 
 void TfrmNotificacaoDividaLote::btnPassarEtapaClick()
 {
+    if (pcPaginas->currentIndex() == pgItens && !SairDaPagina(pgGeracao))
+        return;
     if (pcPaginas->currentIndex() == pgGeracao && TNotificacaoDividaLote::Contar(FLote.Id).Geradas == 0) {
         if (!Dialogos().Pergunta(QStringLiteral("Passar Etapa"),
                                  QStringLiteral("As notificações não foram geradas! Deseja gerar agora para Passar Etapa?")))
@@ -538,21 +717,67 @@ void TfrmNotificacaoDividaLote::PrepararGeracao()
     pbGeracao->setFormat(QStringLiteral("Previamente processadas %1 de %2 notificações do lote.")
                              .arg(contagem.Processadas())
                              .arg(contagem.Total));
+    CarregarGrupos();
+}
+
+void TfrmNotificacaoDividaLote::CarregarGrupos()
+{
+    FGrupos->Fechar();
+    FGrupos->RemoverCampos();
+    if (FLote.Grupo == 0)
+        CampoLista(*FGrupos, QStringLiteral("DIVIDA"), QMetaType::Int, QStringLiteral("Dívida"));
+    if (FLote.Grupo != 1)
+        CampoLista(*FGrupos, QStringLiteral("INSCRICAO"), QMetaType::QString, QStringLiteral("Inscrição Origem"));
+    CampoLista(*FGrupos, QStringLiteral("DEVEDOR"), QMetaType::Int, QStringLiteral("Código Devedor"));
+    CampoLista(*FGrupos, QStringLiteral("NOME"), QMetaType::QString, QStringLiteral("Devedor"));
+    CampoDinheiroLista(*FGrupos, QStringLiteral("VALOR"), QStringLiteral("Valor Total"));
+    CampoLista(*FGrupos, QStringLiteral("FALHA"), QMetaType::Int, QStringLiteral("Falha"), false);
+    FGrupos->CriarDados();
+    const QList<TGrupoNotificacao> grupos = TNotificacaoDividaLote::Grupos(
+        FLote.Id, chkReprocessar->isChecked(), FConstrutorGrupos->Resultado, FConstrutorGrupos->Limite);
+    FGrupos->DesabilitarControles();
+    for (const TGrupoNotificacao &grupo : grupos) {
+        QVariantList valores;
+        if (FLote.Grupo == 0)
+            valores << grupo.Divida;
+        if (FLote.Grupo != 1)
+            valores << grupo.Inscricao;
+        valores << grupo.Devedor << grupo.Nome << grupo.Valor << int(grupo.Falha);
+        AdicionarLinha(*FGrupos, valores);
+    }
+    FGrupos->HabilitarControles();
+    FGrupos->Primeiro();
+    grdGrupos->setModel(FGrupos);
+}
+
+void TfrmNotificacaoDividaLote::btnFiltrarGruposClick()
+{
+    TNotificacaoDividaLote::PrepararFiltroGrupos(*FConstrutorGrupos, FLote.Grupo);
+    if (!FConstrutorGrupos->Executar())
+        return;
+    btnFiltrarGrupos->setIcon(IconeFiltro(FConstrutorGrupos->Resultado.trimmed().isEmpty() ? 0 : 1));
+    CarregarGrupos();
 }
 
 void TfrmNotificacaoDividaLote::btnGerarClick()
 {
-    bool parar = false;
-    frmnotiflote::TProgressoGeracao barra(*FProgresso, parar);
+    FParar = false;
+    FFecharAoTerminar = false;
+    frmnotiflote::TProgressoGeracao barra(*FProgresso, FParar);
     TParadaComPergunta progresso(&barra, QStringLiteral("Cancelar Processamento de Lote"),
                                  QStringLiteral("Realmente deseja cancelar o processamento do lote de notificações?"),
-                                 [&parar] { parar = false; });
-    const QMetaObject::Connection interromper = connect(btnInterromper, &QPushButton::clicked, this, [&parar] { parar = true; });
+                                 [this] {
+                                     FParar = false;
+                                     FFecharAoTerminar = false;
+                                 });
+    const QMetaObject::Connection interromper = connect(btnInterromper, &QPushButton::clicked, this, [this] { FParar = true; });
     btnGerar->setEnabled(false);
     btnInterromper->setEnabled(true);
     btnPassarEtapa->setEnabled(false);
     btnVoltarEtapa->setEnabled(false);
+    FGerando = true;
     const auto restaurar = [&] {
+        FGerando = false;
         disconnect(interromper);
         btnGerar->setEnabled(true);
         btnInterromper->setEnabled(false);
@@ -562,14 +787,20 @@ void TfrmNotificacaoDividaLote::btnGerarClick()
     TNotificacaoDividaLote geracao;
     TResultadoGeracao resultado;
     try {
-        resultado = geracao.Gerar(FLote.Id, chkReprocessar->isChecked(), QString(), 0, &progresso);
+        resultado = geracao.Gerar(FLote.Id, chkReprocessar->isChecked(), FConstrutorGrupos->Resultado,
+                                  FConstrutorGrupos->Limite, &progresso);
     } catch (...) {
         restaurar();
         throw;
     }
     restaurar();
-    if (resultado.Interrompido)
+    if (resultado.Interrompido) {
+        if (FFecharAoTerminar)
+            QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+        else
+            PrepararGeracao();
         return;
+    }
     if (resultado.Falhas > 0
         && Dialogos().Pergunta(TNotificacaoDividaLote::TituloLote,
                                QStringLiteral("Há dívidas sem notificação gerada por erro.\rDeseja visualizar as dívidas "
@@ -592,9 +823,69 @@ void TfrmNotificacaoDividaLote::btnGerarClick()
     Etapas();
 }
 
+void TfrmNotificacaoDividaLote::CarregarNotificacoes()
+{
+    FNotificacoes->DesabilitarControles();
+    FNotificacoes->Esvaziar();
+    TConsulta c(AliasPadrao);
+    c.Preparar(QStringLiteral(
+        "select N.IDNOTIFICACAOGERADA, N.DTGERACAO, case when N.DOCUMENTO is null then 'Não' else 'Sim' end, "
+        "P.NOME_RAZAO, N.MODULO, D.D019, N.DIVIDA, N.SEQ_NUM from KOLT_NOTIFICACOES_GERADAS N "
+        "left join KOLT_LDIVIDA D on D.D000 = N.DIVIDA left join ROJ_PESSOA P on P.ID_PESSOA = D.D011 "
+        "where N.LOTE = :LOTE order by N.DTGERACAO, N.IDNOTIFICACAOGERADA"));
+    c.Vincular(QStringLiteral("LOTE"), FLote.Id);
+    c.Executar();
+    while (c.Proximo())
+        AdicionarLinha(*FNotificacoes, {false, c.Valor(0), c.Valor(1), c.Valor(2), c.Valor(3).toString().trimmed(),
+                                        c.Valor(4).toString().trimmed(), c.Valor(5).toString().trimmed(), c.Valor(6),
+                                        c.Valor(7)});
+    FNotificacoes->HabilitarControles();
+    FNotificacoes->Primeiro();
+    // The inscription shows unless the notices are per debtor, the debt
+    // only when they are per debt; per debtor and per inscription the
+    // debts of the notice show beside it.
+    grdNotificacoes->setColumnHidden(FNotificacoes->IndiceCampo(QStringLiteral("D019")), FLote.Grupo == 1);
+    grdNotificacoes->setColumnHidden(FNotificacoes->IndiceCampo(QStringLiteral("DIVIDA")), FLote.Grupo != 0);
+    grdNotificacoes->setColumnHidden(FNotificacoes->IndiceCampo(QStringLiteral("SELECAO")), chkImprimirTodos->isChecked());
+    chkMarcarTodas->setVisible(!chkImprimirTodos->isChecked());
+    grdDividasNotificacao->setVisible(FLote.Grupo != 0);
+    NotificacaoMudou();
+}
+
+void TfrmNotificacaoDividaLote::NotificacaoMudou()
+{
+    FDividasNotificacao->DesabilitarControles();
+    FDividasNotificacao->Esvaziar();
+    const int linha = grdNotificacoes->LinhaAtualOrigem();
+    if (FLote.Grupo != 0 && linha >= 0 && linha < FNotificacoes->Quantidade()) {
+        const int notificacao =
+            FNotificacoes->index(linha, FNotificacoes->IndiceCampo(QStringLiteral("IDNOTIFICACAOGERADA"))).data(Qt::EditRole).toInt();
+        for (const TDividaNotificada &divida : TNotificacaoDividaLote::DividasDaNotificacao(notificacao))
+            AdicionarLinha(*FDividasNotificacao, {divida.Divida, divida.Modulo, divida.Adicao, divida.Geracao, divida.Inscricao});
+    }
+    FDividasNotificacao->HabilitarControles();
+    FDividasNotificacao->Primeiro();
+}
+
+QList<int> TfrmNotificacaoDividaLote::NotificacoesEscolhidas() const
+{
+    QList<int> notificacoes;
+    const int id = FNotificacoes->IndiceCampo(QStringLiteral("IDNOTIFICACAOGERADA"));
+    const int selecao = FNotificacoes->IndiceCampo(QStringLiteral("SELECAO"));
+    for (int linha = 0; linha < FNotificacoes->rowCount(); ++linha)
+        if (chkImprimirTodos->isChecked() || FNotificacoes->index(linha, selecao).data(Qt::EditRole).toBool())
+            notificacoes.append(FNotificacoes->index(linha, id).data(Qt::EditRole).toInt());
+    return notificacoes;
+}
+
 void TfrmNotificacaoDividaLote::btnImprimirClick()
 {
-    TNotificacaoDividaLote::ImprimirPDF(TNotificacaoDividaLote::Notificacoes(FLote.Id), MostrarPDF, FProgresso.get());
+    const QList<int> notificacoes = NotificacoesEscolhidas();
+    if (FLote.Pdf)
+        TNotificacaoDividaLote::ImprimirPDF(notificacoes, MostrarPDF, FProgressoImpressao.get());
+    else
+        TNotificacaoDividaLote::ImprimirComposto(notificacoes, MostrarPaginas, MostrarPDF, FProgressoImpressao.get(),
+                                                 FProgressoSegmento.get());
 }
 
 #include "moc_frmNotificacaoDividaLote.cpp"

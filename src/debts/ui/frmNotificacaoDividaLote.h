@@ -15,8 +15,9 @@ class QRadioButton;
 class QSpinBox;
 class QStackedWidget;
 class TConjuntoDados;
-class TDicionario_Dados;
+class TConstrutorDeFiltro;
 class TGradeKolt;
+class TPaginasPreparadas;
 class TcxProgressControl;
 
 // "Geração de Lotes para Notificação de Dívidas": the notice batches in
@@ -53,6 +54,8 @@ public:
     TGradeKolt *grdItens = nullptr;
     QPushButton *btnAdicionar = nullptr;
     QPushButton *btnRemover = nullptr;
+    QPushButton *btnSalvarItens = nullptr;
+    QPushButton *btnCancelarItens = nullptr;
     // Generation
     QLabel *lblTotal = nullptr;
     QLabel *lblProcessadas = nullptr;
@@ -60,8 +63,15 @@ public:
     QProgressBar *pbGeracao = nullptr;
     QPushButton *btnGerar = nullptr;
     QPushButton *btnInterromper = nullptr;
+    QPushButton *btnFiltrarGrupos = nullptr;
+    TGradeKolt *grdGrupos = nullptr;
     // Printing
     TGradeKolt *grdNotificacoes = nullptr;
+    TGradeKolt *grdDividasNotificacao = nullptr;   // groupings by debtor and by inscription
+    QCheckBox *chkImprimirTodos = nullptr;
+    QCheckBox *chkMarcarTodas = nullptr;           // the check column's header box
+    QProgressBar *pbImpressao = nullptr;           // the whole list
+    QProgressBar *pbSegmento = nullptr;            // the segment in hand
     QPushButton *btnImprimir = nullptr;
     // Steps
     QPushButton *btnPassarEtapa = nullptr;
@@ -71,10 +81,18 @@ public:
     TConjuntoDados &Lotes() const { return *FLotes; }
     TConjuntoDados &Itens() const { return *FItens; }
     TConjuntoDados &NotificacoesLote() const { return *FNotificacoes; }
+    TConjuntoDados &GruposGeracao() const { return *FGrupos; }
+    TConjuntoDados &DividasNotificacao() const { return *FDividasNotificacao; }
+    TConstrutorDeFiltro &FiltroGrupos() const { return *FConstrutorGrupos; }
+    // Debts added or items removed in the editor and not saved yet.
+    bool ItensPendentes() const;
     const TLoteNotificacao &Lote() const { return FLote; }
     // Shows the merged documents; the program shows them in the PDF
     // viewer, tests may keep them.
     std::function<void(const QByteArray &pdf)> MostrarPDF;
+    // Shows a composite report of stored pages (batches not merged as
+    // PDF); the program shows it in the preview.
+    std::function<void(const TPaginasPreparadas &paginas)> MostrarPaginas;
 
     // Notifies the debts through an individual batch without showing the
     // window (the register's entry for one debt or its filtered debts);
@@ -87,13 +105,25 @@ public:
     void btnSalvarClick();
     // The current batch of the list, opened at its step.
     void AbrirLote();
+    // Opens the debt picker; its debts join the editor.
     void btnAdicionarClick();
     void btnRemoverClick();
+    void btnSalvarItensClick();
+    void btnCancelarItensClick();
+    // Goes to a page as the steps' radio buttons do, asking first what
+    // leaving the page in hand asks; false when the clerk stayed.
+    bool IrPara(TPagina pagina);
     void btnPassarEtapaClick();
     void btnVoltarEtapaClick();
     void PrepararGeracao();
     void btnGerarClick();
+    void btnFiltrarGruposClick();
     void btnImprimirClick();
+    // The notices "&Imprimir" takes: all, or those ticked.
+    QList<int> NotificacoesEscolhidas() const;
+
+protected:
+    void closeEvent(QCloseEvent *evento) override;
 
 private:
     void MontarJanela();
@@ -105,11 +135,30 @@ private:
     void MostrarPagina(TPagina pagina);
     void CarregarModelos();
     void Etapas();
+    bool SairDaPagina(TPagina destino);
+    void SalvarConfiguracao();
+    void CarregarItens();
+    void MostrarEditor();
+    void DescartarItens();
+    void CarregarGrupos();
+    void CarregarNotificacoes();
+    void NotificacaoMudou();
 
     TConjuntoDados *FLotes = nullptr;
     TConjuntoDados *FItens = nullptr;
     TConjuntoDados *FNotificacoes = nullptr;
-    std::unique_ptr<TDicionario_Dados> FDicionario;
+    TConjuntoDados *FGrupos = nullptr;
+    TConjuntoDados *FDividasNotificacao = nullptr;
+    std::unique_ptr<TConstrutorDeFiltro> FConstrutorGrupos;
     std::unique_ptr<TcxProgressControl> FProgresso;
+    std::unique_ptr<TcxProgressControl> FProgressoImpressao;
+    std::unique_ptr<TcxProgressControl> FProgressoSegmento;
     TLoteNotificacao FLote;
+    // The item editor: the stored items not generated and the debts added
+    // (Item -1), and the stored items removed.
+    QList<TItemNotificacao> FEditor;
+    QList<int> FRemovidos;
+    bool FGerando = false;
+    bool FParar = false;
+    bool FFecharAoTerminar = false;
 };

@@ -12,9 +12,10 @@
 //   kolt-pdf textos <documento> <pasta>
 //       the text of every page, as a JSON list of strings, into
 //       <pasta>/textos.json
-//   kolt-pdf contar <documento>
-//       the number of pages, on the standard output, once the document was
-//       merged alone as mesclar merges it
+//   kolt-pdf contar <documento>...
+//       the number of pages of each document, one line each in order, on
+//       the standard output, once the document was merged alone as
+//       mesclar merges it; the first document refused ends the run
 //   kolt-pdf mesclar <saída> <documento>...
 //       the pages of the documents, in order, into one PDF file <saída>
 //
@@ -183,14 +184,16 @@ void auxpdf_Anexar(PoDoFo::PdfMemDocument &mesclado, const QString &arquivo)
 
 int auxpdf_Contar(const QStringList &argumentos)
 {
-    if (argumentos.size() != 1)
+    if (argumentos.isEmpty())
         return auxpdf_ChamadaErrada;
-    PoDoFo::PdfMemDocument sozinho;
-    auxpdf_Anexar(sozinho, argumentos.at(0));
-    const int paginas = sozinho.GetPageCount();
-    if (paginas <= 0)
-        throw TRecusa{QStringLiteral("ele não tem páginas")};
-    auxpdf_Escrever(stdout, QString::number(paginas) + QLatin1Char('\n'));
+    for (const QString &arquivo : argumentos) {
+        PoDoFo::PdfMemDocument sozinho;
+        auxpdf_Anexar(sozinho, arquivo);
+        const int paginas = sozinho.GetPageCount();
+        if (paginas <= 0)
+            throw TRecusa{QStringLiteral("ele não tem páginas")};
+        auxpdf_Escrever(stdout, QString::number(paginas) + QLatin1Char('\n'));
+    }
     return 0;
 }
 
