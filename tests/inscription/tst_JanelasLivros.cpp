@@ -11,6 +11,7 @@
 #include "ConjuntoDados.h"
 #include "DadosTeste.h"
 #include "Despachante.h"
+#include "Fabricas.h"
 #include "DialogosTeste.h"
 #include "DireitosTeste.h"
 #include "F_MostraLivro.h"
@@ -170,6 +171,14 @@ TEST_P(JanelasLivros, LivrosPeloMenu)
     ASSERT_TRUE(janela->quPadrao->Localizar(QStringLiteral("REFERENCIAL"), 2));
     janela->mnLivro->trigger();
     EXPECT_EQ(dialogos.mensagens.last().texto, TJanelaProvisoria::TextoIndisponivel());
+    // Once the printouts are registered, the book goes to them.
+    TImpressaoLivro impresso;
+    TFabrica<IImprimirLivroDivida>::RegistrarChamada([&impresso](const TImpressaoLivro &livro) { impresso = livro; });
+    janela->mnLivro->trigger();
+    TFabrica<IImprimirLivroDivida>::Remover();
+    EXPECT_EQ(impresso.Referencial, 2);
+    EXPECT_EQ(impresso.Layout, 1);
+    EXPECT_EQ(impresso.Modulos, QStringLiteral("()"));
 
     // The module page lists what may still be linked.
     janela->PageControl1->setCurrentWidget(janela->tsModulo);
