@@ -30,6 +30,8 @@
 #include "ImpressaoEscolhida.h"
 #include "JanelasAcordos.h"
 #include "JanelasExecucaoLotes.h"
+#include "JanelasInscricao.h"
+#include "F_MostraLivro.h"
 #include "JanelasDicionario.h"
 #include "JanelasDividas.h"
 #include "JanelasFormula.h"
@@ -98,9 +100,8 @@ void RegistrarFabricas(const TVersaoModulo &programa)
     // The payment core and the debt register update debts with the
     // agreements' updater.
     TFabrica<IAtualizaDivida>::Registrar([] { return std::make_unique<TAtualizaDivida>(); });
-    // The debt register's execution book picker: the open books' list until
-    // the debt books' window gives its own.
-    TFabrica<IPegarLivro>::RegistrarChamada(&PegarLivroAberto);
+    // The debt register's book picker: the open books of the debt books.
+    TFabrica<IPegarLivro>::RegistrarChamada(&TF_MostraLivro::PegaLivro);
     // The first paint ends the property revisions whose time is up. A
     // failure (already undone) is shown as any unexpected error and the
     // start goes on: the first paint after the login ends the program on an
@@ -140,6 +141,7 @@ void RegistrarJanelasDoPrograma()
     RegistrarJanelasDividas();
     RegistrarJanelasAcordos();
     RegistrarJanelasExecucaoLotes();
+    RegistrarJanelasInscricao();
 }
 
 std::vector<TFabricaNecessaria> FabricasDoPrograma()

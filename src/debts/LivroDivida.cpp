@@ -90,14 +90,9 @@ void livro_GravarContadores(int referencial, int pagina, int registros, bool abr
     consulta.Executar();
 }
 
-// The next book number of the year, under the year's lock.
 int livro_ProximoNumero(const QVariant &ano)
 {
-    TravarNome(AliasPadrao, QStringLiteral("KOLT_LIVROS.LIVRO.%1").arg(ano.toString()));
-    TConsulta consulta(AliasPadrao);
-    consulta.Preparar(QStringLiteral("select max(LIVRO) from KOLT_LIVROS where ANO = :ANO"));
-    consulta.Vincular(QStringLiteral("ANO"), ano);
-    return consulta.ValorUnico().toInt() + 1;
+    return ProximoNumeroLivroTravado(ano);
 }
 
 // Closes the full book and opens the next one of its year with its model,
@@ -145,6 +140,20 @@ bool livro_Cheio(const livro_Livro &livro)
 QString NomeTravaLivro(int livro)
 {
     return QStringLiteral("KOLT_LIVROS.%1").arg(livro);
+}
+
+QString NomeTravaAnoLivro(const QVariant &ano)
+{
+    return QStringLiteral("KOLT_LIVROS.LIVRO.%1").arg(ano.toString());
+}
+
+int ProximoNumeroLivroTravado(const QVariant &ano)
+{
+    TravarNome(AliasPadrao, NomeTravaAnoLivro(ano));
+    TConsulta consulta(AliasPadrao);
+    consulta.Preparar(QStringLiteral("select max(LIVRO) from KOLT_LIVROS where ANO = :ANO"));
+    consulta.Vincular(QStringLiteral("ANO"), ano);
+    return consulta.ValorUnico().toInt() + 1;
 }
 
 int Inscrever_No_Livro(int &ReferencialLivro, int &ReferencialPagina, int Ref_Livro, bool Msg, int NumFolhaLivro)

@@ -18,6 +18,14 @@
 // The name of the lock held over a book's counters.
 QString NomeTravaLivro(int livro);
 
+// The name of the lock held over the book numbers of a year.
+QString NomeTravaAnoLivro(const QVariant &ano);
+
+// The next book number of the year (the highest + 1, 1 for a new year),
+// read under the year's lock inside the caller's unit of work, so that two
+// workstations opening a book of one year at once get different numbers.
+int ProximoNumeroLivroTravado(const QVariant &ano);
+
 // The answer to the full-book question (IDialogos::TResultado).
 namespace RespostaLivroCheio {
 constexpr int SemPergunta = 0;
