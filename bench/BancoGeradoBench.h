@@ -70,8 +70,12 @@ public:
         RemoverConexao(AliasPadrao);
         ComandoAdministrador(QStringLiteral("drop database if exists %1").arg(FCopiaPostgres));
         ComandoAdministrador(QStringLiteral("create database %1 template %2").arg(FCopiaPostgres, FModeloPostgres));
-        AbrirConexao(AliasPadrao, ParametrosPostgresBench(EnderecoPostgres(), FCopiaPostgres));
+        QSqlDatabase copia = AbrirConexao(AliasPadrao, ParametrosPostgresBench(EnderecoPostgres(), FCopiaPostgres));
         ConfigurarVariaveisBancoSQL(DriverNamePostgres);
+        // The generated set was written without statistics, and a copy
+        // made from a template has none of its own: without them the
+        // planner guesses, and chose parallel scans for single-row lookups.
+        ExecutarTexto(copia, QStringLiteral("analyze"));
     }
 
 private:

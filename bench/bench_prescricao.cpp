@@ -12,54 +12,31 @@
 // items_per_second is the number of debts per second of wall-clock time.
 // KOLT_BENCH_DIVIDAS sets how many debts are generated (100,000 when unset).
 
-#include "Acessos.h"
 #include "AcoesDivida.h"
+#include "AcoesDividaBench.h"
 #include "Banco.h"
 #include "BancoGeradoBench.h"
 #include "BancoSQL.h"
-#include "BaseNua.h"
 #include "DepositoJudicialMinimo.h"
 #include "Excecoes.h"
-#include "Fabricas.h"
 #include "GeradorDividas.h"
 #include "Info.h"
-#include "ModeloGerado.h"
 #include "PrescricaoDivida.h"
 #include "ProcessoOcorrencia.h"
-#include "ServidorBench.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QList>
-#include <QSqlError>
-#include <QSqlQuery>
 
 #include <benchmark/benchmark.h>
 
-#include <functional>
-#include <string>
-
 namespace {
 
-int bpr_Dividas = 100000;
 constexpr quint32 bpr_Semente = 1;
-
-// The clerk of the run holds every key.
-class TAcessosBench : public IAcessos
-{
-public:
-    bool Conferir(const QString &) const override { return true; }
-    bool ConferirAcessoOutroModulo(const QString &, const QString &, const QString &) override { return true; }
-};
-
-struct TServidorBpr
-{
-    std::function<void()> AbrirCopia;
-};
 
 const TBancoGeradoBench *bpr_Banco = nullptr;
 
-// A fresh copy, with processes taken as typed (no protocol).
+// Processes are taken as typed (no protocol).
 void bpr_Preparar()
 {
     ExecutarSQL(AliasPadrao, QStringLiteral("delete from UVE_PARAMETROS where MODULO = 'VASK' and PARAMETRO = 'ZEQEPROT'"),
@@ -68,38 +45,6 @@ void bpr_Preparar()
                 QStringLiteral("insert into UVE_PARAMETROS (MODULO, PARAMETRO, COMPETENCIA, TIPO, TAMANHO, DECIMAIS, "
                                "VALOR) values ('VASK', 'ZEQEPROT', '', 'C', 10, 0, '1')"),
                 {});
-}
-
-void bpr_AbrirCopiaFirebird()
-{
-    bpr_Banco->AbrirCopiaFirebird();
-    bpr_Preparar();
-}
-
-void bpr_AbrirCopiaPostgres()
-{
-    bpr_Banco->AbrirCopiaPostgres();
-    bpr_Preparar();
-}
-
-// The register's rows of every debt, read before the clock.
-QList<TDividaAcao> bpr_Linhas()
-{
-    QList<TDividaAcao> linhas;
-    TConsulta c(AliasPadrao);
-    c.Preparar(QStringLiteral("select D000, D001, D012, D016, D019, D029 from KOLT_LDIVIDA order by D000"));
-    c.Executar();
-    while (c.Proximo()) {
-        TDividaAcao linha;
-        linha.Divida = c.Valor(0).toInt();
-        linha.Modulo = c.Valor(1).toString().trimmed();
-        linha.Acordo = c.Valor(2).toInt();
-        linha.Ajuizamento = c.Valor(3).toString().trimmed();
-        linha.Inscricao = c.Valor(4).toString().trimmed();
-        linha.Status = c.Valor(5).toInt();
-        linhas.append(linha);
-    }
-    return linhas;
 }
 
 TInfoOcorrencia bpr_Processo(int assunto)
@@ -113,14 +58,16 @@ TInfoOcorrencia bpr_Processo(int assunto)
     return processo;
 }
 
-void BM_DeclararFiltradas(benchmark::State &state, const TServidorBpr *servidor)
+const QDateTime bpr_Data(QDate(2026, 3, 1), QTime(0, 0));
+
+void BM_DeclararFiltradas(benchmark::State &state, const TServidorAcaoBench *servidor)
 {
     servidor->AbrirCopia();
-    const QList<TDividaAcao> linhas = bpr_Linhas();
+    const QList<TDividaAcao> linhas = LinhasDividasBench();
     TPrescricaoDivida prescricao;
     for (auto _ : state) {
         try {
-            prescricao.Declarar(linhas, true, QDateTime(QDate(2026, 3, 1), QTime(0, 0)), bpr_Processo(210));
+            prescricao.Declarar(linhas, true, bpr_Data, bpr_Processo(210));
         } catch (const EKoltErro &erro) {
             state.SkipWithError(qPrintable(erro.Mensagem()));
         }
@@ -129,15 +76,14 @@ void BM_DeclararFiltradas(benchmark::State &state, const TServidorBpr *servidor)
     state.SetItemsProcessed(state.iterations() * linhas.size());
 }
 
-void BM_PrescreverECancelarFiltradas(benchmark::State &state, const TServidorBpr *servidor)
+void BM_PrescreverECancelarFiltradas(benchmark::State &state, const TServidorAcaoBench *servidor)
 {
     servidor->AbrirCopia();
-    const QList<TDividaAcao> linhas = bpr_Linhas();
+    const QList<TDividaAcao> linhas = LinhasDividasBench();
     TPrescricaoDivida prescricao;
     for (auto _ : state) {
         try {
-            prescricao.PrescreverECancelar(linhas, true, true, true, QDateTime(QDate(2026, 3, 1), QTime(0, 0)),
-                                           bpr_Processo(214));
+            prescricao.PrescreverECancelar(linhas, true, true, true, bpr_Data, bpr_Processo(214));
         } catch (const EKoltErro &erro) {
             state.SkipWithError(qPrintable(erro.Mensagem()));
         }
@@ -146,59 +92,22 @@ void BM_PrescreverECancelarFiltradas(benchmark::State &state, const TServidorBpr
     state.SetItemsProcessed(state.iterations() * linhas.size());
 }
 
-void BM_LeituraNua(benchmark::State &state, const TServidorBpr *servidor)
+// The prescription's columns of every debt.
+void BM_PrescricaoNua(benchmark::State &state, const TServidorAcaoBench *servidor)
 {
-    servidor->AbrirCopia();
-    for (auto _ : state) {
-        const TLeituraNua leitura = LerDividasNuas(AliasPadrao);
-        if (leitura.Dividas != bpr_Dividas)
-            state.SkipWithError("a leitura não viu todas as dívidas");
-        benchmark::DoNotOptimize(leitura.Total);
-    }
-    state.SetItemsProcessed(state.iterations() * bpr_Dividas);
+    EscritaNuaDividas(state, servidor, QStringLiteral("UPDATE KOLT_LDIVIDA SET DT_PRESCRICAO = ?, D069 = ? WHERE D000 = ?"),
+                      [](int dividas) {
+                          return QList<QVariantList>{QVariantList(dividas, QDateTime::currentDateTime()),
+                                                     QVariantList(dividas, bpr_Data)};
+                      });
 }
 
-// The prescription's columns of every debt with execBatch in one transaction.
-void BM_PrescricaoNua(benchmark::State &state, const TServidorBpr *servidor)
+void bpr_Registrar(const std::string &nome, const TServidorAcaoBench &servidor)
 {
-    servidor->AbrirCopia();
-    QSqlDatabase db = QSqlDatabase::database(AliasPadrao, false);
-    QVariantList chaves;
-    for (const TDividaAcao &linha : bpr_Linhas())
-        chaves.append(linha.Divida);
-    const QVariantList momentos(chaves.size(), QDateTime::currentDateTime());
-    const QVariantList datas(chaves.size(), QDateTime(QDate(2026, 3, 1), QTime(0, 0)));
-    for (auto _ : state) {
-        db.transaction();
-        QSqlQuery divida(db);
-        divida.prepare(QStringLiteral("UPDATE KOLT_LDIVIDA SET DT_PRESCRICAO = ?, D069 = ? WHERE D000 = ?"));
-        divida.bindValue(0, momentos);
-        divida.bindValue(1, datas);
-        divida.bindValue(2, chaves);
-        if (!divida.execBatch())
-            state.SkipWithError(qPrintable(divida.lastError().text()));
-        divida.finish();
-        db.commit();
-    }
-    state.SetItemsProcessed(state.iterations() * chaves.size());
-}
-
-const TServidorBpr bpr_Firebird{bpr_AbrirCopiaFirebird};
-const TServidorBpr bpr_Postgres{bpr_AbrirCopiaPostgres};
-
-void bpr_Registrar(const char *nome, const TServidorBpr &servidor)
-{
-    const std::string sufixo = std::string("/") + nome;
-    const auto registrar = [&](const char *bench, void (*funcao)(benchmark::State &, const TServidorBpr *)) {
-        benchmark::RegisterBenchmark((bench + sufixo).c_str(), funcao, &servidor)
-            ->Iterations(1)
-            ->UseRealTime()
-            ->Unit(benchmark::kMillisecond);
-    };
-    registrar("BM_DeclararFiltradas", BM_DeclararFiltradas);
-    registrar("BM_PrescreverECancelarFiltradas", BM_PrescreverECancelarFiltradas);
-    registrar("BM_LeituraNua", BM_LeituraNua);
-    registrar("BM_PrescricaoNua", BM_PrescricaoNua);
+    RegistrarAcaoBench("BM_DeclararFiltradas", nome, BM_DeclararFiltradas, servidor);
+    RegistrarAcaoBench("BM_PrescreverECancelarFiltradas", nome, BM_PrescreverECancelarFiltradas, servidor);
+    RegistrarAcaoBench("BM_LeituraNua", nome, BM_LeituraNua, servidor);
+    RegistrarAcaoBench("BM_PrescricaoNua", nome, BM_PrescricaoNua, servidor);
 }
 
 } // namespace
@@ -210,22 +119,30 @@ int main(int argc, char **argv)
     Info.Modulo = QStringLiteral("KOLT");
     Info.Competencia = QString(QLatin1String(""));
     RegistrarDepositoJudicialMinimo();
-    TAcessosBench acessos;
-    InstalarAcessos(&acessos);
-    if (const int dividas = qEnvironmentVariableIntValue("KOLT_BENCH_DIVIDAS"); dividas > 0)
-        bpr_Dividas = dividas;
+    const TAcessosBench acessos;
+    const int dividas = qEnvironmentVariableIntValue("KOLT_BENCH_DIVIDAS") > 0
+                            ? qEnvironmentVariableIntValue("KOLT_BENCH_DIVIDAS")
+                            : 100000;
 
-    const TOpcoesGerador opcoes{bpr_Dividas, bpr_Semente, false};
+    const TOpcoesGerador opcoes{dividas, bpr_Semente, false};
     const TBancoGeradoBench banco(opcoes, QStringLiteral("kolt_bench_prescricao"));
     bpr_Banco = &banco;
-    bpr_Registrar("Firebird", bpr_Firebird);
+    const TServidorAcaoBench firebird{[] {
+                                          bpr_Banco->AbrirCopiaFirebird();
+                                          bpr_Preparar();
+                                      },
+                                      dividas};
+    const TServidorAcaoBench postgres{[] {
+                                          bpr_Banco->AbrirCopiaPostgres();
+                                          bpr_Preparar();
+                                      },
+                                      dividas};
+    bpr_Registrar("Firebird", firebird);
     if (banco.Postgres())
-        bpr_Registrar("Postgres", bpr_Postgres);
+        bpr_Registrar("Postgres", postgres);
 
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-
-    InstalarAcessos(nullptr);
     return 0;
 }

@@ -15,6 +15,7 @@
 #include "Info.h"
 #include "Parametros.h"
 #include "ProcessoOcorrencia.h"
+#include "RegrasAcoesDivida.h"
 #include "ServicosDicionario.h"
 #include "StatusCarne.h"
 #include "StatusDivida.h"
@@ -271,6 +272,7 @@ void TdmAcoesDivida::ConferirCancelamento(const TDividaAcao &ADivida, bool ACanc
 bool TdmAcoesDivida::CancelarDividas(const QList<TDividaAcao> &ADividas, bool ALote, bool ACancelarDividaEmExecucao,
                                      const TRespostasCancelamento &ARespostas)
 {
+    ExigirChaveAcaoDivida(ALote ? TAcaoDivida::CancelarFiltradas : TAcaoDivida::Cancelar);
     IniciarLog();
     if (ADividas.isEmpty())
         return false;
@@ -357,6 +359,7 @@ void TdmAcoesDivida::ConferirSuspensao(const TDividaAcao &ADivida, bool ASuspend
 bool TdmAcoesDivida::SuspenderDividas(const QList<TDividaAcao> &ADividas, bool ALote, const QString &AChaveAuditoria,
                                       bool ASuspenderDividaEmExecucao, const TRespostasSuspensao &ARespostas)
 {
+    ExigirChaveAcaoDivida(ALote ? TAcaoDivida::SuspenderFiltradas : TAcaoDivida::Suspender);
     IniciarLog();
     if (ADividas.isEmpty())
         return false;
@@ -449,6 +452,7 @@ void TdmAcoesDivida::ConferirReativacao(const TDividaAcao &ADivida, bool AReativ
 bool TdmAcoesDivida::ReativarDividas(const QList<TDividaAcao> &ADividas, bool ALote, bool AReativarDividaEmExecucao,
                                      bool AConfirmado, int ATipo)
 {
+    ExigirChaveAcaoDivida(ALote ? TAcaoDivida::ReativarFiltradas : TAcaoDivida::Reativar);
     IniciarLog();
     if (ADividas.isEmpty())
         return false;
@@ -545,6 +549,7 @@ void TdmAcoesDivida::ConferirRetorno(const TDividaAcao &ADivida)
 
 bool TdmAcoesDivida::VoltarAoModuloOrigem(const QList<TDividaAcao> &ADividas, bool ALote, bool AConfirmado)
 {
+    ExigirChaveAcaoDivida(ALote ? TAcaoDivida::VoltarOrigemFiltradas : TAcaoDivida::VoltarOrigem);
     IniciarLog();
     if (ADividas.isEmpty())
         return false;
@@ -667,6 +672,7 @@ void TdmAcoesDivida::ConferirQuitacao(const QList<TDividaAcao> &ADividas, const 
 
 bool TdmAcoesDivida::QuitarPorProcesso(const QList<TDividaAcao> &ADividas, const QDate &ADataLeilao, bool AConfirmado)
 {
+    ExigirChaveAcaoDivida(TAcaoDivida::QuitarPorProcesso);
     const QString titulo = QStringLiteral("Quitação por Processo");
     ConferirQuitacao(ADividas, ADataLeilao);
     if (!AConfirmado)
@@ -724,6 +730,7 @@ void TdmAcoesDivida::ConferirReversao(const QList<TDividaAcao> &ADividas)
 
 bool TdmAcoesDivida::ReverterQuitacaoPorProcesso(const QList<TDividaAcao> &ADividas, bool AConfirmado)
 {
+    ExigirChaveAcaoDivida(TAcaoDivida::ReverterQuitacao);
     const QString titulo = QStringLiteral("Reverter Quitação de Dívida");
     ConferirReversao(ADividas);
     if (!AConfirmado)
@@ -759,6 +766,7 @@ bool TdmAcoesDivida::ReverterQuitacaoPorProcesso(const QList<TDividaAcao> &ADivi
 
 bool TdmAcoesDivida::RecalcularFracaoPaga(const QList<TDividaAcao> &ADividas, bool ALote)
 {
+    ExigirChaveAcaoDivida(ALote ? TAcaoDivida::RecalcularFracaoFiltradas : TAcaoDivida::RecalcularFracao);
     IniciarLog();
     if (ADividas.isEmpty())
         throw ERecusa(QStringLiteral("Recálculo de Fração Paga"), QStringLiteral("Não há dívida selecionada!"));

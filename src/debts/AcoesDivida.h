@@ -62,6 +62,8 @@ struct TRespostasSuspensao
 // answers in; the action asks for the administrative process itself,
 // through the process dialog. Refusals are thrown as ERecusa under the
 // action's title; a confirmation answered no as well.
+// Each action first checks that the logged-in user holds its key, whoever
+// calls it: the menu is not the only guard.
 //
 // Each debt is one unit of work (its own transaction, or a savepoint inside
 // the caller's): a debt that fails is logged and left as it was, and the

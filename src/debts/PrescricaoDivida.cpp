@@ -26,6 +26,10 @@ const QString TituloPrescreverCancelar = QStringLiteral("Prescrever e Cancelar D
 const QString DividaEmAcordo = QStringLiteral("Divida em acordo...\r\nCancele o acordo primeiro!");
 const QString JaPrescrita = QStringLiteral("Dívida já prescrita");
 
+// Debts of a filtered walk confirmed together, so that the disk is not
+// waited on once per debt; each is still kept or refused alone.
+constexpr int DividasPorConfirmacao = 1000;
+
 // The debt's row under the lock.
 struct TLinhaPrescricao
 {
@@ -52,18 +56,67 @@ TLinhaPrescricao Travar(int divida)
 }
 
 // D069 and DT_PRESCRICAO written (a null date withdraws), with the change
-// memory of D069.
-void Marcar(int divida, const QVariant &anterior, const QDateTime &data)
+// memory of D069, when the debt's row meets the condition (appended to the
+// key's); false when it did not.
+bool MarcarSe(int divida, const QVariant &anterior, const QDateTime &data, const QString &condicao)
 {
     const QDateTime agora = ServerNow();
-    ExecutarSQL(AliasPadrao,
-                QStringLiteral("update KOLT_LDIVIDA set DT_PRESCRICAO = :DT_PRESCRICAO, D069 = :D069 where D000 = :D000"),
-                {{QStringLiteral("DT_PRESCRICAO"), data.isValid() ? QVariant(agora) : QVariant(QMetaType::fromType<QDateTime>())},
-                 {QStringLiteral("D069"), data.isValid() ? QVariant(data) : QVariant(QMetaType::fromType<QDateTime>())},
-                 {QStringLiteral("D000"), divida}});
+    TConsulta c(AliasPadrao);
+    c.Preparar(QStringLiteral("update KOLT_LDIVIDA set DT_PRESCRICAO = :DT_PRESCRICAO, D069 = :D069 where D000 = :D000")
+               + condicao);
+    c.Vincular(QStringLiteral("DT_PRESCRICAO"), data.isValid() ? QVariant(agora) : QVariant(QMetaType::fromType<QDateTime>()));
+    c.Vincular(QStringLiteral("D069"), data.isValid() ? QVariant(data) : QVariant(QMetaType::fromType<QDateTime>()));
+    c.Vincular(QStringLiteral("D000"), divida);
+    c.Executar();
+    if (c.LinhasAfetadas() == 0)
+        return false;
     TF_Mem::AdicionarMemoria(TCadastroDividas::TabelaMemoria, divida, QString(),
                              data.isValid() ? TextoMemoria(data) : QString(), TextoMemoria(anterior),
                              QStringLiteral("D069"), agora);
+    return true;
+}
+
+// The debt's row already locked by the walk.
+void Marcar(int divida, const QVariant &anterior, const QDateTime &data)
+{
+    MarcarSe(divida, anterior, data, QString());
+}
+
+// A debt not prescribed yet, with one of the statuses, is declared by one
+// update, which takes the row's lock itself: read under a lock first and
+// then updated, the row makes Firebird write pages out in the middle of the
+// walk, debt after debt. False when the debt does not qualify; the caller
+// then reads it under the lock to tell why.
+bool DeclararSeLivre(int divida, const QDateTime &data, const QString &status)
+{
+    return MarcarSe(divida, QVariant(), data, QStringLiteral(" and D069 is null and D029 in (%1)").arg(status));
+}
+
+// The debt's columns a prescribe-and-cancel goes on with, read once the
+// debt is marked (its row is then held by the walk).
+TLinhaPrescricao LinhaMarcada(int divida)
+{
+    TConsulta c(AliasPadrao);
+    c.Preparar(QStringLiteral("select D029, D012, D016 from KOLT_LDIVIDA where D000 = :D000"));
+    c.Vincular(QStringLiteral("D000"), divida);
+    c.Executar();
+    TLinhaPrescricao l;
+    if (c.Proximo()) {
+        l.Status = c.Valor(0).toInt();
+        l.Acordo = ValorNulo(c.Valor(1)) ? 0 : c.Valor(1).toInt();
+        l.Ajuizamento = c.Valor(2).toString().trimmed();
+    }
+    return l;
+}
+
+// The process as every debt of a walk records it: the occurrence's type
+// looked up once, not once per debt.
+TInfoOcorrencia ProcessoDaCaminhada(const TInfoOcorrencia &processo)
+{
+    TInfoOcorrencia ocorrencia = processo;
+    if (ocorrencia.TipoOcorrencia == 0)
+        ocorrencia.TipoOcorrencia = RetornaTPOcorrencia(ocorrencia.CodSis);
+    return ocorrencia;
 }
 
 QString TextoData(const QDateTime &data)
@@ -97,6 +150,19 @@ void TPrescricaoDivida::Mostrar(const QString &titulo)
     }
     dados.Primeiro();
     Dialogos().FormAlertaGrid(dados, titulo, QString(), QStringLiteral("ID_DIVIDA"), {}, QString(), 0);
+}
+
+// The debts of a walk are confirmed in chunks, and a chunk with a failing
+// debt is run again debt by debt: what a debt counts for the walk (done, or
+// passed over with its reason) is told only once its chunk is confirmed, so
+// that no debt is logged or counted twice.
+void TPrescricaoDivida::Concluir(TTransacao &unidade, int divida, const QString &motivo, int &feitas)
+{
+    if (motivo.isEmpty())
+        unidade.AposConfirmar([&feitas] { ++feitas; });
+    else
+        unidade.AposConfirmar([this, divida, motivo] { FLog.append({divida, motivo}); });
+    unidade.Confirmar();
 }
 
 // The process is verified with the protocol at the first debt only; the
@@ -142,27 +208,30 @@ bool TPrescricaoDivida::Declarar(const QList<TDividaAcao> &dividas, bool lote, c
     const QList<TDividaAcao> alvo = lote ? dividas : dividas.mid(0, 1);
     if (!lote && !alvo.isEmpty())
         ConferirDeclaracao(alvo.first());
+    const TInfoOcorrencia ocorrencia = ProcessoDaCaminhada(processo);
     int feitas = 0;
     TExecucaoLote execucao(AliasPadrao, FProgresso);
+    execucao.ConfirmarACada(DividasPorConfirmacao);
     execucao.Executar(
         alvo.size(), QStringLiteral("Prescrevendo Dívidas"), [&](int i) { return QString::number(alvo.at(i).Divida); },
         [&](int i) {
             const TDividaAcao &divida = alvo.at(i);
-            const TLinhaPrescricao linha = Travar(divida.Divida);
+            TTransacao unidade(AliasPadrao, TTransacao::TAninhamento::SemPontoSalvamento);
             QString motivo;
-            if (linha.Status != 0)
-                motivo = QStringLiteral("Dívida em situação diferente de Em Aberto");
-            else if (!ValorNulo(linha.Prescricao))
-                motivo = JaPrescrita;
-            else if (TdmAcoesDivida::EmProtesto(divida))
-                motivo = QStringLiteral("Dívida aguardando protesto");
-            if (!motivo.isEmpty()) {
-                FLog.append({divida.Divida, motivo});
-                return;
+            if (TdmAcoesDivida::EmProtesto(divida) || !DeclararSeLivre(divida.Divida, data, QStringLiteral("0"))) {
+                const TLinhaPrescricao linha = Travar(divida.Divida);
+                if (linha.Status != 0)
+                    motivo = QStringLiteral("Dívida em situação diferente de Em Aberto");
+                else if (!ValorNulo(linha.Prescricao))
+                    motivo = JaPrescrita;
+                else if (TdmAcoesDivida::EmProtesto(divida))
+                    motivo = QStringLiteral("Dívida aguardando protesto");
+                else
+                    Marcar(divida.Divida, linha.Prescricao, data);
             }
-            Ocorrencia(divida.Divida, processo);
-            Marcar(divida.Divida, linha.Prescricao, data);
-            ++feitas;
+            if (motivo.isEmpty())
+                Ocorrencia(divida.Divida, ocorrencia);
+            Concluir(unidade, divida.Divida, motivo, feitas);
         });
     for (const TRecusaLote &recusa : execucao.Recusas())
         FLog.append({alvo.at(recusa.Indice).Divida, recusa.Motivo});
@@ -176,24 +245,26 @@ bool TPrescricaoDivida::Remover(const QList<TDividaAcao> &dividas, bool lote, co
     FLog.clear();
     FVerificar = true;
     const QList<TDividaAcao> alvo = lote ? dividas : dividas.mid(0, 1);
+    const TInfoOcorrencia ocorrencia = ProcessoDaCaminhada(processo);
     int feitas = 0;
     TExecucaoLote execucao(AliasPadrao, FProgresso);
+    execucao.ConfirmarACada(DividasPorConfirmacao);
     execucao.Executar(
         alvo.size(), QStringLiteral("Removendo Prescrição"), [&](int i) { return QString::number(alvo.at(i).Divida); },
         [&](int i) {
             const int divida = alvo.at(i).Divida;
+            TTransacao unidade(AliasPadrao, TTransacao::TAninhamento::SemPontoSalvamento);
             const TLinhaPrescricao linha = Travar(divida);
-            if (linha.Status == 4) {
-                FLog.append({divida, lote ? QStringLiteral("Dívida cancelada") : QStringLiteral("Dívida Cancelada")});
-                return;
+            QString motivo;
+            if (linha.Status == 4)
+                motivo = lote ? QStringLiteral("Dívida cancelada") : QStringLiteral("Dívida Cancelada");
+            else if (ValorNulo(linha.Prescricao))
+                motivo = QStringLiteral("Dívida sem prescrição");
+            if (motivo.isEmpty()) {
+                Ocorrencia(divida, ocorrencia);
+                Marcar(divida, linha.Prescricao, QDateTime());
             }
-            if (ValorNulo(linha.Prescricao)) {
-                FLog.append({divida, QStringLiteral("Dívida sem prescrição")});
-                return;
-            }
-            Ocorrencia(divida, processo);
-            Marcar(divida, linha.Prescricao, QDateTime());
-            ++feitas;
+            Concluir(unidade, divida, motivo, feitas);
         });
     for (const TRecusaLote &recusa : execucao.Recusas())
         FLog.append({alvo.at(recusa.Indice).Divida, recusa.Motivo});
@@ -224,36 +295,46 @@ bool TPrescricaoDivida::PrescreverECancelar(const QList<TDividaAcao> &dividas, b
     const QList<TDividaAcao> alvo = lote ? dividas : dividas.mid(0, 1);
     if (!lote && !alvo.isEmpty())
         ConferirPrescreverCancelar(alvo.first());
+    const TInfoOcorrencia ocorrencia = ProcessoDaCaminhada(processo);
+    // The statuses a debt may be prescribed and cancelled from.
+    const QString livres = cancelarAcordos ? QStringLiteral("0, 1") : QStringLiteral("0");
     int feitas = 0;
     TExecucaoLote execucao(AliasPadrao, FProgresso);
+    execucao.ConfirmarACada(DividasPorConfirmacao);
     execucao.Executar(
         alvo.size(), QStringLiteral("Prescrevendo e Cancelando Dívidas"),
         [&](int i) { return QString::number(alvo.at(i).Divida); },
         [&](int i) {
             const TDividaAcao &divida = alvo.at(i);
-            const TLinhaPrescricao linha = Travar(divida.Divida);
-            QString motivo;
-            if (linha.Status == 1 && !cancelarAcordos)
-                motivo = lote ? QStringLiteral("Dívida em acordo") : QStringLiteral("Dívida em Acordo");
-            else if (linha.Status > 1)
-                motivo = QStringLiteral("Dívida não está Em Aberto ou Em Acordo.");
-            else if (!ValorNulo(linha.Prescricao))
-                motivo = JaPrescrita;
-            else if (TdmAcoesDivida::EmProtesto(divida))
-                motivo = QStringLiteral("Dívida aguardando protesto");
-            if (!motivo.isEmpty()) {
-                FLog.append({divida.Divida, motivo});
-                return;
-            }
+            TTransacao unidade(AliasPadrao, TTransacao::TAninhamento::SemPontoSalvamento);
             // The mark, the cancellation (its agreement only for a debt not
             // filed) and the occurrence stand or fall together.
-            Marcar(divida.Divida, linha.Prescricao, data);
-            const bool cancelaAcordo =
-                cancelarAcordos && linha.Status == 1 && linha.Acordo >= 1 && linha.Ajuizamento == u"N";
-            if (!CancelarDivida(divida.Divida, QStringLiteral("Dívida"), true, cancelaAcordo, true, cancelarEmExecucao))
-                throw EKoltErro(QStringLiteral("A dívida %1 não pode ser cancelada.").arg(divida.Divida));
-            Ocorrencia(divida.Divida, processo);
-            ++feitas;
+            QString motivo;
+            TLinhaPrescricao linha;
+            if (!TdmAcoesDivida::EmProtesto(divida) && DeclararSeLivre(divida.Divida, data, livres)) {
+                linha = LinhaMarcada(divida.Divida);
+            } else {
+                linha = Travar(divida.Divida);
+                if (linha.Status == 1 && !cancelarAcordos)
+                    motivo = lote ? QStringLiteral("Dívida em acordo") : QStringLiteral("Dívida em Acordo");
+                else if (linha.Status > 1)
+                    motivo = QStringLiteral("Dívida não está Em Aberto ou Em Acordo.");
+                else if (!ValorNulo(linha.Prescricao))
+                    motivo = JaPrescrita;
+                else if (TdmAcoesDivida::EmProtesto(divida))
+                    motivo = QStringLiteral("Dívida aguardando protesto");
+                else
+                    Marcar(divida.Divida, linha.Prescricao, data);
+            }
+            if (motivo.isEmpty()) {
+                const bool cancelaAcordo =
+                    cancelarAcordos && linha.Status == 1 && linha.Acordo >= 1 && linha.Ajuizamento == u"N";
+                if (!CancelarDivida(divida.Divida, QStringLiteral("Dívida"), true, cancelaAcordo, true,
+                                    cancelarEmExecucao))
+                    throw EKoltErro(QStringLiteral("A dívida %1 não pode ser cancelada.").arg(divida.Divida));
+                Ocorrencia(divida.Divida, ocorrencia);
+            }
+            Concluir(unidade, divida.Divida, motivo, feitas);
         });
     const QString problema = lote ? QStringLiteral("Problema ao Prescrever e Cancelar a Divida")
                                   : QStringLiteral("Problema ao Prescrever e Cancelar a Dívida");

@@ -8,6 +8,7 @@
 #include <QString>
 
 class IControleProgresso;
+class TTransacao;
 
 // The prescription marks of the debt register: declaring a debt prescribed
 // on a date (D069, and DT_PRESCRICAO the moment it was recorded),
@@ -19,8 +20,9 @@ class IControleProgresso;
 // action (PegarProcesso) and passes them in; the refusals before the date
 // are thrown as ERecusa. Each debt is one unit of work with its occurrence
 // and its change memory, the row locked and read again first: a debt that
-// fails is listed and left as it was, and a filtered walk goes on. At the
-// end the refused debts are shown in the alert window.
+// fails is listed and left as it was, and a filtered walk goes on (the
+// debts are confirmed in chunks, a failing debt undone alone). At the end
+// the refused debts are shown in the alert window.
 class TPrescricaoDivida
 {
 public:
@@ -54,6 +56,7 @@ public:
 private:
     void Mostrar(const QString &titulo);
     void Ocorrencia(int divida, const TInfoOcorrencia &processo);
+    void Concluir(TTransacao &unidade, int divida, const QString &motivo, int &feitas);
 
     IControleProgresso *FProgresso;
     QList<TLinhaLogAcao> FLog;

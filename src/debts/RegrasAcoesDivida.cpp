@@ -153,12 +153,18 @@ TEstadoAcaoDivida EstadoAcaoDivida(TAcaoDivida acao, const TDireitoAcao &direito
     return estado;
 }
 
+void ExigirChaveAcaoDivida(TAcaoDivida acao)
+{
+    const QString chave = ChaveAcaoDivida(acao);
+    if (!chave.isEmpty() && !Acessos().Conferir(chave))
+        throw ERecusa(QString(TextoAcaoDivida(acao)).remove(u'&'),
+                      QStringLiteral("Usuário sem permissão para esta operação."));
+}
+
 void ExigirAcaoDivida(TAcaoDivida acao)
 {
-    const TParametrosAcoesDivida p = RetornoOrigem(acao) ? TParametrosAcoesDivida::Ler() : TParametrosAcoesDivida();
-    const QString chave = ChaveAcaoDivida(acao);
-    const bool permitida = (chave.isEmpty() || Acessos().Conferir(chave)) && (!RetornoOrigem(acao) || p.RetornoOrigem);
-    if (!permitida)
+    ExigirChaveAcaoDivida(acao);
+    if (RetornoOrigem(acao) && !TParametrosAcoesDivida::Ler().RetornoOrigem)
         throw ERecusa(QString(TextoAcaoDivida(acao)).remove(u'&'),
                       QStringLiteral("Usuário sem permissão para esta operação."));
 }

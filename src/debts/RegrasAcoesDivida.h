@@ -92,6 +92,10 @@ TEstadoAcaoDivida EstadoAcaoDivida(TAcaoDivida acao, const TDireitoAcao &direito
 // Refuses (ERecusa under the entry's caption) an entry the logged-in user
 // may not use, whoever calls it.
 void ExigirAcaoDivida(TAcaoDivida acao);
+// The same for the entry's key alone: the status actions ask it, since the
+// batch windows of other menus reach them too, where the register's
+// REATORIG does not hide the return to the origin module.
+void ExigirChaveAcaoDivida(TAcaoDivida acao);
 
 // The flags the status actions get.
 // Suspending one debt in execution needs SUSEXEC; the filtered suspension

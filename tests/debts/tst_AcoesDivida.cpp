@@ -1,3 +1,4 @@
+#include "AcessosTeste.h"
 #include "AcoesDivida.h"
 #include "Banco.h"
 #include "BancoSQL.h"
@@ -20,6 +21,8 @@
 #include <QList>
 #include <QQueue>
 #include <QString>
+
+#include <functional>
 
 namespace {
 
@@ -143,6 +146,11 @@ protected:
 
     TDialogosTeste dialogos;
     TProcessoRoteiro processo;
+    // The clerk holds the key of every status action.
+    TAcessosTeste acessos{{QStringLiteral("KOLT_GERE_CADCA"), QStringLiteral("KOLT_GERE_SUDCA"),
+                           QStringLiteral("KOLT_GERE_REDCA"), QStringLiteral("KOLT_GERE_REDAL"),
+                           QStringLiteral("KOLT_GERE_ATORI"), QStringLiteral("KOLT_GERE_QUITPRO"),
+                           QStringLiteral("KOLT_GERE_FRAPAG")}};
     TdmAcoesDivida acoes;
     TInfo FInfo;
     int FInscricoes = 0;
@@ -426,6 +434,50 @@ TEST_P(AcoesDivida, QuitacaoPorProcessoEmUmaTransacao)
     EXPECT_TRUE(acoes.QuitarPorProcesso({Linha(divida)}, QDate(), true));
     EXPECT_EQ(Inteiro(QStringLiteral("select STATUS from KOLT_EXECUCAO where ID_EXECUCAO = %1").arg(execucao)), 3);
     EXPECT_EQ(Ocorrencias(execucao, 139), 1);
+}
+
+// ---- Rights
+
+// Each action checks its own key when called, not only through the menu:
+// without it (the other keys held) it is refused before the process is
+// asked and nothing is written.
+TEST_P(AcoesDivida, CadaAcaoConfereSuaChave)
+{
+    const int aberta = Divida(0);
+    const int cancelada = Divida(4);
+    const int quitada = Divida(3);
+    struct TCaso
+    {
+        QString chave;
+        int divida;
+        std::function<void()> acao;
+    };
+    const QList<TCaso> casos{
+        {QStringLiteral("KOLT_GERE_CADCA"), aberta,
+         [&] { acoes.CancelarDividas({Linha(aberta)}, true, false, cancelarSemPerguntas); }},
+        {QStringLiteral("KOLT_GERE_SUDCA"), aberta,
+         [&] { acoes.SuspenderDividas({Linha(aberta)}, false, QStringLiteral("KOLT_DIVIDA"), false, {true, 0}); }},
+        {QStringLiteral("KOLT_GERE_REDCA"), cancelada,
+         [&] { acoes.ReativarDividas({Linha(cancelada)}, false, false, true, -1); }},
+        {QStringLiteral("KOLT_GERE_REDAL"), cancelada,
+         [&] { acoes.ReativarDividas({Linha(cancelada)}, true, false, true, -1); }},
+        {QStringLiteral("KOLT_GERE_ATORI"), aberta, [&] { acoes.VoltarAoModuloOrigem({Linha(aberta)}, true, true); }},
+        {QStringLiteral("KOLT_GERE_QUITPRO"), aberta, [&] { acoes.QuitarPorProcesso({Linha(aberta)}, QDate(), true); }},
+        {QStringLiteral("KOLT_GERE_QUITPRO"), quitada,
+         [&] { acoes.ReverterQuitacaoPorProcesso({Linha(quitada)}, true); }},
+        {QStringLiteral("KOLT_GERE_FRAPAG"), aberta, [&] { acoes.RecalcularFracaoPaga({Linha(aberta)}, true); }},
+    };
+    const QStringList todas = acessos.chaves;
+    for (const TCaso &caso : casos) {
+        SCOPED_TRACE(caso.chave.toStdString());
+        const int status = Status(caso.divida);
+        acessos.chaves.removeAll(caso.chave);
+        EXPECT_EQ(Recusa(caso.acao), QStringLiteral("Usuário sem permissão para esta operação."));
+        acessos.chaves = todas;
+        EXPECT_TRUE(processo.pedidos.isEmpty());
+        EXPECT_EQ(Status(caso.divida), status);
+        EXPECT_EQ(Inteiro(QStringLiteral("select count(*) from UVE_OCORRENCIAS where REF_ORIGEM = %1").arg(caso.divida)), 0);
+    }
 }
 
 } // namespace

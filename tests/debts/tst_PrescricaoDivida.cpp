@@ -258,6 +258,34 @@ TEST_P(PrescricaoDivida, FalhaDeUmaDividaDoFiltro)
     EXPECT_EQ(Memorias(falha), 0);
 }
 
+// The filter's debts are confirmed together; when one fails, the others of
+// its chunk are done again one by one: each is still written, logged and
+// counted once.
+TEST_P(PrescricaoDivida, FalhaNoMeioDoFiltroContaCadaDividaUmaVez)
+{
+    const int primeira = Divida();
+    const int acordo = Divida(1);
+    const int falha = Divida();
+    const int ultima = Divida();
+    Banco().Executar(QStringLiteral("alter table UVE_OCORRENCIAS add constraint TESTE_PRESC check (REF_ORIGEM <> %1)")
+                         .arg(falha));
+    TPrescricaoDivida p;
+    const bool feito = p.Declarar(Linhas({primeira, acordo, falha, ultima}), true, data, processo);
+    Banco().Executar(QStringLiteral("alter table UVE_OCORRENCIAS drop constraint TESTE_PRESC"));
+    EXPECT_TRUE(feito);
+    const QStringList motivos = Motivos(p);
+    ASSERT_EQ(motivos.size(), 2) << motivos.join(u'|').toStdString();
+    EXPECT_EQ(motivos.at(0), QStringLiteral("%1:Dívida em situação diferente de Em Aberto").arg(acordo));
+    EXPECT_TRUE(motivos.at(1).startsWith(QStringLiteral("%1:").arg(falha)));
+    for (int d : {primeira, ultima}) {
+        EXPECT_EQ(Prescricao(d).toDateTime(), data);
+        EXPECT_EQ(Memorias(d), 1);
+        EXPECT_EQ(Ocorrencias(d), 1);
+    }
+    EXPECT_TRUE(Prescricao(falha).isNull());
+    EXPECT_EQ(Memorias(falha), 0);
+}
+
 // The protocol refusing the process at the first debt stops the walk:
 // nothing is written for any debt.
 TEST_P(PrescricaoDivida, ProtocoloRecusaOProcesso)

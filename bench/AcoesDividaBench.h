@@ -1,0 +1,125 @@
+#pragma once
+
+#include "Acessos.h"
+#include "AcoesDivida.h"
+#include "Banco.h"
+#include "BancoGeradoBench.h"
+#include "BancoSQL.h"
+#include "BaseNua.h"
+
+#include <QList>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QString>
+#include <QVariant>
+
+#include <benchmark/benchmark.h>
+
+#include <functional>
+#include <string>
+
+// What the benchmarks of the debt register's actions share: the clerk of
+// the run, the server a run measures (a fresh copy of the generated set
+// each time), the register's rows of every debt as the window holds them
+// before the action, and the bare baseline beside each action: the bare
+// read of every debt with its details and the bare write of the action's
+// columns with execBatch in one transaction.
+
+// The clerk of the run holds every key.
+class TAcessosBench : public IAcessos
+{
+public:
+    TAcessosBench() { InstalarAcessos(this); }
+    ~TAcessosBench() override { InstalarAcessos(nullptr); }
+    TAcessosBench(const TAcessosBench &) = delete;
+    TAcessosBench &operator=(const TAcessosBench &) = delete;
+
+    bool Conferir(const QString &) const override { return true; }
+    bool ConferirAcessoOutroModulo(const QString &, const QString &, const QString &) override { return true; }
+};
+
+// A server of the run: opens the main connection on a fresh copy of the
+// generated set of that many debts.
+struct TServidorAcaoBench
+{
+    std::function<void()> AbrirCopia;
+    int Dividas = 0;
+};
+
+// The register's rows of every debt, in key order.
+inline QList<TDividaAcao> LinhasDividasBench()
+{
+    QList<TDividaAcao> linhas;
+    TConsulta c(AliasPadrao);
+    c.Preparar(QStringLiteral("select D000, D001, D012, D016, D019, D029, D038, ID_EXECUCAO from KOLT_LDIVIDA "
+                              "order by D000"));
+    c.Executar();
+    while (c.Proximo()) {
+        TDividaAcao linha;
+        linha.Divida = c.Valor(0).toInt();
+        linha.Modulo = c.Valor(1).toString().trimmed();
+        linha.Acordo = c.Valor(2).toInt();
+        linha.Ajuizamento = c.Valor(3).toString().trimmed();
+        linha.Inscricao = c.Valor(4).toString().trimmed();
+        linha.Status = c.Valor(5).toInt();
+        linha.FracaoPaga = c.Valor(6).toDouble();
+        linha.Execucao = c.Valor(7).toInt();
+        linhas.append(linha);
+    }
+    return linhas;
+}
+
+// The bare read of every debt with its details (prepared, forward only).
+inline void BM_LeituraNua(benchmark::State &state, const TServidorAcaoBench *servidor)
+{
+    servidor->AbrirCopia();
+    for (auto _ : state) {
+        const TLeituraNua leitura = LerDividasNuas(AliasPadrao);
+        if (leitura.Dividas != servidor->Dividas)
+            state.SkipWithError("a leitura não viu todas as dívidas");
+        benchmark::DoNotOptimize(leitura.Total);
+    }
+    state.SetItemsProcessed(state.iterations() * servidor->Dividas);
+}
+
+// The bare write of every debt: sql, with its values bound by position
+// (the debt's key last), by execBatch in one transaction. valores gives the
+// columns of values before the key, one value per debt.
+using TValoresNuos = std::function<QList<QVariantList>(int dividas)>;
+inline void EscritaNuaDividas(benchmark::State &state, const TServidorAcaoBench *servidor, const QString &sql,
+                              const TValoresNuos &valores)
+{
+    servidor->AbrirCopia();
+    QSqlDatabase db = QSqlDatabase::database(AliasPadrao, false);
+    QVariantList chaves;
+    for (const TDividaAcao &linha : LinhasDividasBench())
+        chaves.append(linha.Divida);
+    const QList<QVariantList> colunas = valores(int(chaves.size()));
+    for (auto _ : state) {
+        db.transaction();
+        QSqlQuery escrita(db);
+        escrita.prepare(sql);
+        int posicao = 0;
+        for (const QVariantList &coluna : colunas)
+            escrita.bindValue(posicao++, coluna);
+        escrita.bindValue(posicao, chaves);
+        if (!escrita.execBatch())
+            state.SkipWithError(qPrintable(escrita.lastError().text()));
+        escrita.finish();
+        db.commit();
+    }
+    state.SetItemsProcessed(state.iterations() * chaves.size());
+}
+
+// One run of the benchmark, timed by the wall clock, under its name and
+// the server's.
+inline void RegistrarAcaoBench(const std::string &nome, const std::string &servidor,
+                               void (*funcao)(benchmark::State &, const TServidorAcaoBench *),
+                               const TServidorAcaoBench &dados)
+{
+    benchmark::RegisterBenchmark((nome + "/" + servidor).c_str(), funcao, &dados)
+        ->Iterations(1)
+        ->UseRealTime()
+        ->Unit(benchmark::kMillisecond);
+}
