@@ -119,6 +119,14 @@ const QVector<TIndiceDesempenho> &IndicesDesempenho()
         // the refusal to delete a batch that names one.
         indices_Colunas(QStringLiteral("KOLT_CARNES_IX02"), QStringLiteral("KOLT_CARNES"),
                         QStringLiteral("ID_LOTE_CANCELAMENTO")),
+        // The complementary carnês of an agreement: its cancellation and its
+        // reactivation look them up by the agreement's carnê.
+        indices_Colunas(QStringLiteral("KOLT_CARNES_IX03"), QStringLiteral("KOLT_CARNES"),
+                        QStringLiteral("CARNE_ANTERIOR")),
+        // What the judicial deposits paid of a debt: every recomputation of
+        // a debt's paid fraction sums them by the debt.
+        indices_Colunas(QStringLiteral("KOLT_DEP_JUD_FRACAO_IX01"), QStringLiteral("KOLT_DEPOSITOS_JUDICIAIS_FRACAO"),
+                        QStringLiteral("ID_DIVIDA")),
     };
     return lista;
 }
