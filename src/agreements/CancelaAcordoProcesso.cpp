@@ -34,13 +34,31 @@ TInfoOcorrencia PedirProcessoCancelamento(const QString &titulo, const QString &
 void CancelarAcordoComProcesso(int carne, const QString &tela, bool comPagamento, int lote,
                                const TInfoOcorrencia &processo)
 {
-    TTransacao unidade(AliasPadrao);
+    CancelarAcordoComProcesso(carne, tela, comPagamento, lote, TCancelamentoComProcesso::Preparar(processo));
+}
+
+TCancelamentoComProcesso TCancelamentoComProcesso::Preparar(const TInfoOcorrencia &processo)
+{
+    TCancelamentoComProcesso execucao;
+    execucao.Processo = processo;
+    if (execucao.Processo.TipoOcorrencia == 0)
+        execucao.Processo.TipoOcorrencia = RetornaTPOcorrencia(processo.CodSis);
+    execucao.Formula = FormulaCancelamentoAposConfirmar();
+    return execucao;
+}
+
+void CancelarAcordoComProcesso(int carne, const QString &tela, bool comPagamento, int lote,
+                               const TCancelamentoComProcesso &execucao)
+{
+    const TInfoOcorrencia &processo = execucao.Processo;
+    TTransacao unidade(AliasPadrao, execucao.UnidadeDoLote ? TTransacao::TAninhamento::SemPontoSalvamento
+                                                           : TTransacao::TAninhamento::PontoSalvamento);
     CancelaAcordo(carne, tela, comPagamento, lote);
     // Without a dialog the occurrence carries no process, date or kind,
     // only its origin: the carnê.
     const QString origem = OrigemOcorrencia(AssuntoCarneAcordo, TLeituraOrigem::GravarProcesso, Info.Modulo).Tipo;
     GravarProcesso(Info.Modulo, carne, processo, processo.Confirmado ? QString() : origem, false);
-    if (FormulaCancelamentoAposConfirmar())
+    if (execucao.Formula)
         unidade.AposConfirmar([carne] { DepositoJudicial()->CalculoFracaoFormula(carne); });
     unidade.Confirmar();
 }

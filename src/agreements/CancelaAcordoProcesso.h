@@ -27,6 +27,24 @@ TInfoOcorrencia PedirProcessoCancelamento(const QString &titulo, const QString &
 void CancelarAcordoComProcesso(int carne, const QString &tela, bool comPagamento, int lote,
                                const TInfoOcorrencia &processo);
 
+// What a run of many cancellations reads once, before its first: the
+// process with its occurrence type resolved, and whether the cancellation
+// formula follows each commit.
+struct TCancelamentoComProcesso
+{
+    TInfoOcorrencia Processo;
+    bool Formula = false;
+    // The run gives each agreement a unit of its own (TExecucaoLote), so
+    // the cancellation and its occurrence need no savepoint of their own.
+    bool UnidadeDoLote = false;
+
+    static TCancelamentoComProcesso Preparar(const TInfoOcorrencia &processo);
+};
+
+// The same for one agreement of such a run.
+void CancelarAcordoComProcesso(int carne, const QString &tela, bool comPagamento, int lote,
+                               const TCancelamentoComProcesso &execucao);
+
 // The module's cancellation formula (FORMCANA above 0) stands in for the
 // recomputation of the paid fractions: the database has no procedure
 // PROC_FRACAOPAGA.

@@ -33,27 +33,34 @@ TResultadoLote TCancelamentoEmLote::Executar(const QList<int> &dividas, bool com
     const QString marcar = QStringLiteral("update KOLT_LDIVIDA set D075 = :DATA, D076 = :LOTE where D000 = :ID_DIVIDA");
     const QString acordoAtual = QStringLiteral("select D012 from KOLT_LDIVIDA where D000 = :D000");
 
-    const QString numeroEscrito = QStringLiteral("select count(1) from KOLT_LDIVIDA where D076 = :LOTE");
+    const QString numeroEscrito = QStringLiteral("select D076 from KOLT_LDIVIDA where D000 = :D000");
     // The run's number: drawn under the numbering lock by the first
     // cancellation and written in its unit; until a unit that wrote it is
-    // committed, a later item takes it again only while the database (this
-    // transaction included) still holds it, so an undone chunk's number is
-    // drawn anew.
+    // committed, a later item takes it again only while the debt it was
+    // first written on (this transaction included) still holds it, so an
+    // undone chunk's number is drawn anew.
     int pendente = 0;
-    const auto numeroDaExecucao = [&] {
+    int dividaPendente = 0;
+    const auto numeroDaExecucao = [&](int divida) {
         if (FNumero > 0)
             return FNumero;
         if (pendente > 0
-            && ValorUnicoSQL(AliasPadrao, numeroEscrito, {{QStringLiteral("LOTE"), pendente}}).toInt() > 0)
+            && ValorUnicoSQL(AliasPadrao, numeroEscrito, {{QStringLiteral("D000"), dividaPendente}}).toInt() == pendente)
             return pendente;
         pendente = ProximoNumeroMacroTravado(AliasPadrao, QStringLiteral("KOLT_LDIVIDA"), QStringLiteral("D076"), QString());
+        dividaPendente = divida;
         return pendente;
     };
 
+    TCancelamentoComProcesso cancelamento = TCancelamentoComProcesso::Preparar(processo);
+    cancelamento.UnidadeDoLote = true;
     TExecucaoLote execucao(AliasPadrao, FProgresso);
     // Each debt is kept or refused alone; the commits go in chunks so that
-    // the disk is not waited on once per agreement.
-    execucao.ConfirmarACada(50);
+    // the disk is not waited on once per agreement. An item that fails
+    // undoes its chunk, which runs again item by item, each with its own
+    // savepoint: inside a chunk the item and its audit lines need none.
+    execucao.ConfirmarACada(200);
+    const TAuditoriaSemPontoSalvamento auditoriaDoBloco;
     const TResultadoLote resultado = execucao.Executar(
         dividas.size(), QStringLiteral("Cancelando acordos"),
         [&](int i) { return QString::number(dividas.at(i)); },
@@ -62,9 +69,9 @@ TResultadoLote TCancelamentoEmLote::Executar(const QList<int> &dividas, bool com
             const int carne = ValorUnicoSQL(AliasPadrao, acordoAtual, {{QStringLiteral("D000"), divida}}).toInt();
             if (carne <= 0)
                 return;
-            TTransacao unidade(AliasPadrao);
-            CancelarAcordoComProcesso(carne, TelaAuditoria, comPagamento, -1, processo);
-            const int numero = numeroDaExecucao();
+            TTransacao unidade(AliasPadrao, TTransacao::TAninhamento::SemPontoSalvamento);
+            CancelarAcordoComProcesso(carne, TelaAuditoria, comPagamento, -1, cancelamento);
+            const int numero = numeroDaExecucao(divida);
             ExecutarSQL(AliasPadrao, marcar,
                         {{QStringLiteral("DATA"), QDateTime(ServerToday(), QTime(0, 0))},
                          {QStringLiteral("LOTE"), numero},

@@ -1,5 +1,6 @@
 #include "CancelarAcordosVencidos.h"
 
+#include "Auditoria.h"
 #include "BancoSQL.h"
 #include "CancelaAcordoProcesso.h"
 #include "ConjuntoDados.h"
@@ -317,10 +318,16 @@ TResultadoLote TCancelamentoAcordosVencidos::Processar(const TFiltroAcordosVenci
     QList<char> desfechos(acordos.size(), dfNenhum);
     QList<int> atrasadas(acordos.size(), 0);
 
+    TCancelamentoComProcesso cancelamento =
+        simulacao ? TCancelamentoComProcesso() : TCancelamentoComProcesso::Preparar(processo);
+    cancelamento.UnidadeDoLote = true;
     TExecucaoLote execucao(AliasPadrao, FProgresso);
     // Each agreement is kept or refused alone; the commits go in chunks so
-    // that the disk is not waited on once per agreement.
-    execucao.ConfirmarACada(simulacao ? 500 : 50);
+    // that the disk is not waited on once per agreement. An item that fails
+    // undoes its chunk, which runs again item by item, each with its own
+    // savepoint: inside a chunk the item and its audit lines need none.
+    execucao.ConfirmarACada(simulacao ? 500 : 200);
+    const TAuditoriaSemPontoSalvamento auditoriaDoBloco;
     const TResultadoLote resultado = execucao.Executar(
         acordos.size(), QStringLiteral("Cancelando acordos"),
         [&](int i) { return QString::number(acordos.at(i).Carne); },
@@ -346,9 +353,9 @@ TResultadoLote TCancelamentoAcordosVencidos::Processar(const TFiltroAcordosVenci
                 desfechos[i] = dfListado;
                 return;
             }
-            TTransacao unidade(AliasPadrao);
+            TTransacao unidade(AliasPadrao, TTransacao::TAninhamento::SemPontoSalvamento);
             unidade.AposConfirmar([&desfechos, i] { desfechos[i] = dfListado; });
-            CancelarAcordoComProcesso(acordo.Carne, TelaAuditoria, true, lote, processo);
+            CancelarAcordoComProcesso(acordo.Carne, TelaAuditoria, true, lote, cancelamento);
             unidade.Confirmar();
         });
     FContadores.Processados = resultado.Concluidos + resultado.Recusados;

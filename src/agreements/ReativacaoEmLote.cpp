@@ -1,6 +1,7 @@
 #include "ReativacaoEmLote.h"
 
 #include "AjudaAcordo.h"
+#include "Auditoria.h"
 #include "Banco.h"
 #include "BancoSQL.h"
 #include "CadastroDividas.h"
@@ -14,12 +15,28 @@ namespace {
 // The debt's latest recorded agreement; 0 when it has none.
 const QString reatlote_MaxAcordo = QStringLiteral(
     "select cast(max(A.REF_ACORDO) as integer) as REF_ACORDO from KOLT_ACORDOS_HISTORICO A where A.REF_DIVIDA = :D000");
-// The debts of that agreement whose own latest recorded agreement is another.
-const QString reatlote_DivsAcordo = QStringLiteral(
-    "select count(1) from KOLT_ACORDOS_HISTORICO A where A.REF_ACORDO = :ACORDO "
-    "and (select max(Z.REF_ACORDO) from KOLT_ACORDOS_HISTORICO Z where Z.REF_DIVIDA = A.REF_DIVIDA) <> A.REF_ACORDO");
+// The debts of that agreement, each with its own latest recorded agreement.
 const QString reatlote_DividasAcordo = QStringLiteral(
-    "select REF_DIVIDA from KOLT_ACORDOS_HISTORICO where REF_ACORDO = :ACORDO");
+    "select A.REF_DIVIDA, (select max(Z.REF_ACORDO) from KOLT_ACORDOS_HISTORICO Z where Z.REF_DIVIDA = A.REF_DIVIDA) "
+    "from KOLT_ACORDOS_HISTORICO A where A.REF_ACORDO = :ACORDO");
+
+// The agreement's debts; outro tells whether one of them has a later
+// recorded agreement than this one.
+QList<int> reatlote_Dividas(int acordo, bool &outro)
+{
+    TConsulta consulta(AliasPadrao);
+    consulta.Preparar(reatlote_DividasAcordo);
+    consulta.Vincular(QStringLiteral("ACORDO"), acordo);
+    consulta.Executar();
+    QList<int> dividas;
+    outro = false;
+    while (consulta.Proximo()) {
+        dividas.append(consulta.Valor(0).toInt());
+        if (!ValorNulo(consulta.Valor(1)) && consulta.Valor(1).toInt() != acordo)
+            outro = true;
+    }
+    return dividas;
+}
 
 QString reatlote_Linha(int divida, int acordo, const QString &motivo)
 {
@@ -57,6 +74,11 @@ void TReativacaoEmLote::Executar(const QList<int> &dividas)
     TTransacao transacao(AliasPadrao);
     TExecucaoLote execucao(AliasPadrao, FProgresso);
     execucao.PararNaPrimeiraRecusa(true);
+    // Any error undoes the whole run, so the items go in chunks without a
+    // savepoint each, and so do their audit lines; a refused agreement
+    // still leaves nothing of itself (ReativaAcordo is a unit of its own).
+    execucao.ConfirmarACada(100);
+    const TAuditoriaSemPontoSalvamento auditoriaDoBloco;
     execucao.Executar(
         dividas.size(), QStringLiteral("Reativando acordos"),
         [&](int i) { return QString::number(dividas.at(i)); },
@@ -66,12 +88,12 @@ void TReativacaoEmLote::Executar(const QList<int> &dividas)
                 return;
             const int acordo =
                 ValorUnicoSQL(AliasPadrao, reatlote_MaxAcordo, {{QStringLiteral("D000"), divida}}).toInt();
-            if (ValorUnicoSQL(AliasPadrao, reatlote_DivsAcordo, {{QStringLiteral("ACORDO"), acordo}}).toInt() > 0) {
+            bool outro = false;
+            const QList<int> doAcordo = reatlote_Dividas(acordo, outro);
+            if (outro) {
                 recusas.append(reatlote_Linha(divida, acordo, QStringLiteral("Existe outro acordo para esta dívida")));
                 return;
             }
-            const QList<int> doAcordo =
-                InteirosSQL(AliasPadrao, reatlote_DividasAcordo, {{QStringLiteral("ACORDO"), acordo}});
             QStringList erro;
             if (!ReativaAcordo(acordo, TelaAuditoria, &erro)) {
                 recusas.append(reatlote_Linha(divida, acordo, erro.value(0)));

@@ -6,6 +6,7 @@
 #include "BancoSQL.h"
 #include "CadastroPadrao.h"
 #include "CatalogoBanco.h"
+#include "Dialeto.h"
 #include "Excecoes.h"
 #include "Fabricas.h"
 #include "FuncoesDB.h"
@@ -72,58 +73,74 @@ private:
     QString FAnterior;
 };
 
-// The executions of the debts, each once.
-QList<int> depmin_Execucoes(const QList<int> &dividas)
+void depmin_AtualizarExecucoes(const QList<int> &execucoes, const QString &tela)
 {
-    QList<int> execucoes;
-    for (const int divida : dividas) {
-        TConsulta consulta(AliasPadrao);
-        consulta.Preparar(QStringLiteral("select ID_EXECUCAO from KOLT_LDIVIDA where D000 = :DIVIDA"));
-        consulta.Vincular(QStringLiteral("DIVIDA"), divida);
-        const int execucao = depmin_Inteiro(consulta.ValorUnico());
-        if (execucao > 0 && !execucoes.contains(execucao))
-            execucoes.append(execucao);
-    }
-    std::sort(execucoes.begin(), execucoes.end());
-    return execucoes;
-}
-
-void depmin_AtualizarExecucoes(const QList<int> &dividas, const QString &tela)
-{
-    for (const int execucao : depmin_Execucoes(dividas))
+    for (const int execucao : execucoes)
         AtualizarSTProcessoExecucao(execucao, tela, false);
 }
 
-// What the debt's cancelled agreements and active deposits paid of it.
-double depmin_FracaoPaga(int divida)
+// The executions named, each once and in order (0 and null: none).
+QList<int> depmin_Unicas(const QList<int> &execucoes)
 {
-    TConsulta acordos(AliasPadrao);
-    acordos.Preparar(QStringLiteral("select sum(H.VALOR_QUITADO) from KOLT_ACORDOS_HISTORICO H "
-                                    "join KOLT_CARNES C on C.REFERENCIAL = H.REF_ACORDO "
-                                    "where H.REF_DIVIDA = :DIVIDA and C.STATUS = 6 "
-                                    "and (C.CARNE_ANTERIOR is null or C.CARNE_ANTERIOR = 0)"));
-    acordos.Vincular(QStringLiteral("DIVIDA"), divida);
-    TConsulta depositos(AliasPadrao);
-    depositos.Preparar(QStringLiteral("select sum(F.FRACAO_PAGA) from KOLT_DEPOSITOS_JUDICIAIS_FRACAO F "
-                                      "join KOLT_DEPOSITOS_JUDICIAIS D on D.ID_DEPOSITO_JUDICIAL = F.ID_DEPOSITO_JUDICIAL "
-                                      "where F.ID_DIVIDA = :DIVIDA and D.ST_DEPOSITO_JUDICIAL = 1"));
-    depositos.Vincular(QStringLiteral("DIVIDA"), divida);
-    return std::clamp(depmin_Real(acordos.ValorUnico()) + depmin_Real(depositos.ValorUnico()), 0.0, 1.0);
+    QList<int> unicas;
+    for (const int execucao : execucoes)
+        if (execucao > 0 && !unicas.contains(execucao))
+            unicas.append(execucao);
+    std::sort(unicas.begin(), unicas.end());
+    return unicas;
 }
 
-void depmin_RecalcularFracoes(const QList<int> &dividas)
+// What the debt's cancelled agreements and active deposits paid of it,
+// read in one statement.
+double depmin_FracaoPaga(int divida)
 {
+    TConsulta consulta(AliasPadrao);
+    const TDialeto dialeto = TDialeto::DaConexao(consulta.Conexao());
+    consulta.Preparar(dialeto.SelectSemTabela(QStringLiteral(
+        "(select sum(H.VALOR_QUITADO) from KOLT_ACORDOS_HISTORICO H "
+        "join KOLT_CARNES C on C.REFERENCIAL = H.REF_ACORDO "
+        "where H.REF_DIVIDA = :DIVIDA and C.STATUS = 6 "
+        "and (C.CARNE_ANTERIOR is null or C.CARNE_ANTERIOR = 0)), "
+        "(select sum(F.FRACAO_PAGA) from KOLT_DEPOSITOS_JUDICIAIS_FRACAO F "
+        "join KOLT_DEPOSITOS_JUDICIAIS D on D.ID_DEPOSITO_JUDICIAL = F.ID_DEPOSITO_JUDICIAL "
+        "where F.ID_DIVIDA = :DEPOSITOS and D.ST_DEPOSITO_JUDICIAL = 1)")));
+    consulta.Vincular(QStringLiteral("DIVIDA"), divida);
+    consulta.Vincular(QStringLiteral("DEPOSITOS"), divida);
+    consulta.Executar();
+    if (!consulta.Proximo())
+        return 0;
+    return std::clamp(depmin_Real(consulta.Valor(0)) + depmin_Real(consulta.Valor(1)), 0.0, 1.0);
+}
+
+// D038 of the debt locked (its value before in anterior) recomputed, with
+// change memory at momento.
+void depmin_GravarFracao(int divida, const QVariant &anterior, const QDateTime &momento)
+{
+    const double fracao = depmin_FracaoPaga(divida);
+    ExecutarSQL(AliasPadrao, QStringLiteral("update KOLT_LDIVIDA set D038 = :FRACAO where D000 = :DIVIDA"),
+                {{QStringLiteral("FRACAO"), fracao}, {QStringLiteral("DIVIDA"), divida}});
+    TF_Mem::AdicionarMemoria(QStringLiteral("KOLT_LDIVIDA_M"), divida, QString(), TextoMemoria(fracao),
+                             TextoMemoria(anterior), QStringLiteral("D038"), momento);
+}
+
+// Recomputes the debts' paid fractions; returns their executions, each
+// once, for the statuses that follow.
+QList<int> depmin_RecalcularFracoes(const QList<int> &dividas)
+{
+    if (dividas.isEmpty())
+        return {};
+    const QDateTime momento = ServerNow();
+    QList<int> execucoes;
     for (const int divida : dividas) {
-        const auto linha = TravarLinha(AliasPadrao, QStringLiteral("KOLT_LDIVIDA"), {QStringLiteral("D038")},
+        const auto linha = TravarLinha(AliasPadrao, QStringLiteral("KOLT_LDIVIDA"),
+                                       {QStringLiteral("D038"), QStringLiteral("ID_EXECUCAO")},
                                        {{QStringLiteral("D000"), divida}});
         if (!linha)
             continue;
-        const double fracao = depmin_FracaoPaga(divida);
-        ExecutarSQL(AliasPadrao, QStringLiteral("update KOLT_LDIVIDA set D038 = :FRACAO where D000 = :DIVIDA"),
-                    {{QStringLiteral("FRACAO"), fracao}, {QStringLiteral("DIVIDA"), divida}});
-        TF_Mem::AdicionarMemoria(QStringLiteral("KOLT_LDIVIDA_M"), divida, QString(), TextoMemoria(fracao),
-                                 TextoMemoria(linha->at(0)), QStringLiteral("D038"));
+        execucoes.append(depmin_Inteiro(linha->at(1)));
+        depmin_GravarFracao(divida, linha->at(0), momento);
     }
+    return depmin_Unicas(execucoes);
 }
 
 // The share of the carnê paid: 1 with its single payment paid, else the
@@ -160,18 +177,19 @@ QString depmin_Recusa(const std::optional<QVariantList> &carne, bool cancelarCom
     return QString();
 }
 
-// A debt of the agreement with its execution when that execution is the
-// agreement's own.
+// A debt of the agreement with its execution (ExecucaoDivida) and that
+// execution again when it is the agreement's own (Execucao).
 struct TDividaAcordo
 {
     int Divida = 0;
     QVariant Execucao;
+    int ExecucaoDivida = 0;
 };
 
 QList<TDividaAcordo> depmin_DividasAcordo(int acordo)
 {
     TConsulta consulta(AliasPadrao);
-    consulta.Preparar(QStringLiteral("select L.D000, E.ID_EXECUCAO from KOLT_LDIVIDA L "
+    consulta.Preparar(QStringLiteral("select L.D000, E.ID_EXECUCAO, L.ID_EXECUCAO from KOLT_LDIVIDA L "
                                      "left join KOLT_EXECUCAO E on E.ID_EXECUCAO = L.ID_EXECUCAO and E.ID_CARNE = :PROPRIO "
                                      "where L.D012 = :ACORDO order by L.D000"));
     consulta.Vincular(QStringLiteral("PROPRIO"), acordo);
@@ -179,13 +197,14 @@ QList<TDividaAcordo> depmin_DividasAcordo(int acordo)
     consulta.Executar();
     QList<TDividaAcordo> dividas;
     while (consulta.Proximo())
-        dividas.append({consulta.Valor(0).toInt(), consulta.Valor(1)});
+        dividas.append({consulta.Valor(0).toInt(), consulta.Valor(1), depmin_Inteiro(consulta.Valor(2))});
     return dividas;
 }
 
 // One cancelled carnê of the agreement: its status, its history rows in
 // place of those it had, and its audit line.
-void depmin_CancelarCarne(int carne, int lote, const QList<TDividaAcordo> &dividas, const QString &auditoria)
+void depmin_CancelarCarne(int carne, int lote, const QList<TDividaAcordo> &dividas, const QString &auditoria,
+                          const QDateTime &momento)
 {
     const double fracao = depmin_FracaoCarne(carne);
     if (lote > 0)
@@ -198,7 +217,6 @@ void depmin_CancelarCarne(int carne, int lote, const QList<TDividaAcordo> &divid
                     {{QStringLiteral("CARNE"), carne}});
     ExecutarSQL(AliasPadrao, QStringLiteral("delete from KOLT_ACORDOS_HISTORICO where REF_ACORDO = :CARNE"),
                 {{QStringLiteral("CARNE"), carne}});
-    const QDateTime momento = ServerNow();
     TConsulta insere(AliasPadrao);
     insere.Preparar(QStringLiteral("insert into KOLT_ACORDOS_HISTORICO (REF_ACORDO, REF_DIVIDA, DATA, USUARIO, VALOR_QUITADO, "
                                    "ID_EXECUCAO) values (:CARNE, :DIVIDA, :DATA, :USUARIO, :FRACAO, :EXECUCAO)"));
@@ -217,9 +235,12 @@ void depmin_CancelarCarne(int carne, int lote, const QList<TDividaAcordo> &divid
 }
 
 // The debt leaves the agreement: an agreement status goes back to open.
-void depmin_Desvincular(int acordo, int divida)
+// Then its paid fraction is recomputed, when recalcular. The row is locked
+// once for both.
+void depmin_Desvincular(int acordo, int divida, bool recalcular, const QDateTime &momento)
 {
-    const auto linha = TravarLinha(AliasPadrao, QStringLiteral("KOLT_LDIVIDA"), {QStringLiteral("D029")},
+    const auto linha = TravarLinha(AliasPadrao, QStringLiteral("KOLT_LDIVIDA"),
+                                   {QStringLiteral("D029"), QStringLiteral("D038")},
                                    {{QStringLiteral("D000"), divida}});
     if (!linha)
         return;
@@ -230,7 +251,9 @@ void depmin_Desvincular(int acordo, int divida)
         QStringLiteral("update KOLT_LDIVIDA set D012 = null, D029 = :STATUS where D012 = :ACORDO and D000 = :DIVIDA"),
         {{QStringLiteral("STATUS"), novo}, {QStringLiteral("ACORDO"), acordo}, {QStringLiteral("DIVIDA"), divida}});
     TF_Mem::AdicionarMemoria(QStringLiteral("KOLT_LDIVIDA_M"), divida, QString(), QString::number(novo),
-                             QString::number(anterior), QStringLiteral("D029"));
+                             QString::number(anterior), QStringLiteral("D029"), momento);
+    if (recalcular)
+        depmin_GravarFracao(divida, linha->at(1), momento);
 }
 
 // The paid fractions are the cancellation formula's, which the caller runs
@@ -314,9 +337,13 @@ void TDepositoJudicialMinimo::CancelarAcordo(int carneAcordo, bool cancelarComPa
 
     const QList<TDividaAcordo> dividas = depmin_DividasAcordo(carneAcordo);
     QList<int> referencias;
-    for (const TDividaAcordo &divida : dividas)
+    QList<int> execucoesDividas;
+    for (const TDividaAcordo &divida : dividas) {
         referencias.append(divida.Divida);
-    const QList<int> execucoes = depmin_Execucoes(referencias);
+        execucoesDividas.append(divida.ExecucaoDivida);
+    }
+    const QList<int> execucoes = depmin_Unicas(execucoesDividas);
+    const QDateTime momento = ServerNow();
 
     // The agreement first, then its complementary carnês not yet
     // cancelled; a settled one stays as it is.
@@ -334,29 +361,41 @@ void TDepositoJudicialMinimo::CancelarAcordo(int carneAcordo, bool cancelarComPa
             cancelar.append({carnes.Valor(0).toInt(), carnes.Valor(2)});
     for (const auto &[carne, aviso] : cancelar)
         depmin_CancelarCarne(carne, loteCancelamento, dividas,
-                             depmin_TextoAcordo(tela, QStringLiteral("Cancelou Acordo"), carne, aviso, execucoes, referencias));
+                             depmin_TextoAcordo(tela, QStringLiteral("Cancelou Acordo"), carne, aviso, execucoes, referencias),
+                             momento);
 
+    // The paid fractions are recomputed as each debt is released, after
+    // every carnê's history is written.
+    const bool recalcular = !depmin_FracaoPelaFormula();
     for (const int divida : referencias)
-        depmin_Desvincular(carneAcordo, divida);
-    if (!depmin_FracaoPelaFormula())
-        depmin_RecalcularFracoes(referencias);
-    depmin_AtualizarExecucoes(referencias, tela);
+        depmin_Desvincular(carneAcordo, divida, recalcular, momento);
+    depmin_AtualizarExecucoes(execucoes, tela);
     unidade.Confirmar();
 }
 
 void TDepositoJudicialMinimo::ReativarAcordo(int carneAcordo, const QString &tela)
 {
     TTransacao unidade(AliasPadrao);
+    // The carnê's notice with the debts back in the agreement, in one read.
     TConsulta consulta(AliasPadrao);
-    consulta.Preparar(QStringLiteral("select AVISO from KOLT_CARNES where REFERENCIAL = :ACORDO"));
+    consulta.Preparar(QStringLiteral("select C.AVISO, L.D000, L.ID_EXECUCAO from KOLT_CARNES C "
+                                     "left join KOLT_LDIVIDA L on L.D012 = C.REFERENCIAL "
+                                     "where C.REFERENCIAL = :ACORDO order by L.D000"));
     consulta.Vincular(QStringLiteral("ACORDO"), carneAcordo);
-    const QVariant aviso = consulta.ValorUnico();
-    const QList<int> dividas =
-        InteirosSQL(AliasPadrao, QStringLiteral("select D000 from KOLT_LDIVIDA where D012 = :ACORDO order by D000"),
-                    {{QStringLiteral("ACORDO"), carneAcordo}});
+    consulta.Executar();
+    QVariant aviso;
+    QList<int> dividas;
+    QList<int> execucoes;
+    while (consulta.Proximo()) {
+        aviso = consulta.Valor(0);
+        if (ValorNulo(consulta.Valor(1)))
+            continue;
+        dividas.append(consulta.Valor(1).toInt());
+        execucoes.append(depmin_Inteiro(consulta.Valor(2)));
+    }
     TAuditoria auditor;
     auditor.Auditar(depmin_TextoAcordo(tela, QStringLiteral("Reativou o acordo"), carneAcordo, aviso,
-                                       depmin_Execucoes(dividas), dividas)
+                                       depmin_Unicas(execucoes), dividas)
                         .left(255));
     unidade.Confirmar();
 }
@@ -390,8 +429,7 @@ void TDepositoJudicialMinimo::RecalcularFracao(const QList<int> &dividas, int ti
     Q_UNUSED(tipoAcao);
     Q_UNUSED(cancelamentoPrincipal);
     TTransacao unidade(AliasPadrao);
-    depmin_RecalcularFracoes(dividas);
-    depmin_AtualizarExecucoes(dividas, depmin_TelaRecalculo);
+    depmin_AtualizarExecucoes(depmin_RecalcularFracoes(dividas), depmin_TelaRecalculo);
     unidade.Confirmar();
 }
 

@@ -84,22 +84,24 @@ bool ajudaac_EmOutroAcordo(int acordo)
 // complementary carnês, has a paid instalment.
 bool ajudaac_PosteriorComPagamento(int acordo)
 {
-    const QVariant criacao =
-        ValorUnicoSQL(AliasPadrao, QStringLiteral("select DATA_CRIACAO from KOLT_CARNES where REFERENCIAL = :ACORDO"),
-                      {{QStringLiteral("ACORDO"), acordo}});
-    if (ValorNulo(criacao))
+    TConsulta consulta(AliasPadrao);
+    consulta.Preparar(QStringLiteral(
+        "select A.DATA_CRIACAO, (select max(C.DATA_CRIACAO) from KOLT_CARNES C "
+        "where C.REFERENCIAL in (select H2.REF_ACORDO from KOLT_ACORDOS_HISTORICO H2 where H2.REF_DIVIDA in "
+        "(select H.REF_DIVIDA from KOLT_ACORDOS_HISTORICO H where H.REF_ACORDO = :ACORDO)) "
+        "and (C.CARNE_ANTERIOR is null or C.CARNE_ANTERIOR <> :COMPLEMENTO) "
+        "and exists (select 1 from KOLT_PARCELAS P where P.REFERENCIAL_CARNE = C.REFERENCIAL "
+        "and P.STATUS in (4, 5))) "
+        "from KOLT_CARNES A where A.REFERENCIAL = :PROPRIO"));
+    consulta.Vincular(QStringLiteral("ACORDO"), acordo);
+    consulta.Vincular(QStringLiteral("COMPLEMENTO"), acordo);
+    consulta.Vincular(QStringLiteral("PROPRIO"), acordo);
+    consulta.Executar();
+    if (!consulta.Proximo())
         return false;
-    const QVariant ultimo = ValorUnicoSQL(
-        AliasPadrao,
-        QStringLiteral(
-            "select max(C.DATA_CRIACAO) from KOLT_CARNES C "
-            "where C.REFERENCIAL in (select H2.REF_ACORDO from KOLT_ACORDOS_HISTORICO H2 where H2.REF_DIVIDA in "
-            "(select H.REF_DIVIDA from KOLT_ACORDOS_HISTORICO H where H.REF_ACORDO = :ACORDO)) "
-            "and (C.CARNE_ANTERIOR is null or C.CARNE_ANTERIOR <> :COMPLEMENTO) "
-            "and exists (select 1 from KOLT_PARCELAS P where P.REFERENCIAL_CARNE = C.REFERENCIAL "
-            "and P.STATUS in (4, 5))"),
-        {{QStringLiteral("ACORDO"), acordo}, {QStringLiteral("COMPLEMENTO"), acordo}});
-    return !ValorNulo(ultimo) && ultimo.toDateTime() > criacao.toDateTime();
+    const QVariant criacao = consulta.Valor(0);
+    const QVariant ultimo = consulta.Valor(1);
+    return !ValorNulo(criacao) && !ValorNulo(ultimo) && ultimo.toDateTime() > criacao.toDateTime();
 }
 
 // The status a complementary carnê gets back from its instalments.

@@ -130,6 +130,14 @@ const QVector<TIndiceDesempenho> &IndicesDesempenho()
         {QStringLiteral("KOLT_NOTIFICACOES_GERADAS_IX02"), QStringLiteral("KOLT_NOTIFICACOES_GERADAS"),
          QStringLiteral("create descending index KOLT_NOTIFICACOES_GERADAS_IX02 on KOLT_NOTIFICACOES_GERADAS (SEQ_NUM)"),
          QStringLiteral("create index KOLT_NOTIFICACOES_GERADAS_IX02 on KOLT_NOTIFICACOES_GERADAS (SEQ_NUM)")},
+        // The complementary carnês of an agreement: its cancellation and its
+        // reactivation look them up by the agreement's carnê.
+        indices_Colunas(QStringLiteral("KOLT_CARNES_IX03"), QStringLiteral("KOLT_CARNES"),
+                        QStringLiteral("CARNE_ANTERIOR")),
+        // What the judicial deposits paid of a debt: every recomputation of
+        // a debt's paid fraction sums them by the debt.
+        indices_Colunas(QStringLiteral("KOLT_DEP_JUD_FRACAO_IX01"), QStringLiteral("KOLT_DEPOSITOS_JUDICIAIS_FRACAO"),
+                        QStringLiteral("ID_DIVIDA")),
     };
     return lista;
 }
