@@ -183,6 +183,25 @@ int NovaChaveParcela(const TTabelasCarne &tabelas, bool contador)
     return ProximoNumeroMacroTravado(AliasPadrao, tabelas.Parcelas, QStringLiteral("REFERENCIAL"), QString());
 }
 
+// The keys of the plan's instalments, in the order they are written: from
+// the counter in one step, else one by one under the lock of the table's
+// numbering.
+QList<int> ChavesParcelas(const TTabelasCarne &tabelas, bool contador, int quantidade)
+{
+    QList<int> chaves;
+    if (quantidade < 1)
+        return chaves;
+    if (!contador) {
+        for (int i = 0; i < quantidade; ++i)
+            chaves.append(NovaChaveParcela(tabelas, false));
+        return chaves;
+    }
+    const int ultima = int(getGeneratorValor(ContadorParcelas(tabelas), quantidade));
+    for (int chave = ultima - quantidade + 1; chave <= ultima; ++chave)
+        chaves.append(chave);
+    return chaves;
+}
+
 void InserirParcela(const TTabelasCarne &tabelas, bool contador, int refCarne, int numero, const QDate &vencimento,
                     double valor)
 {
@@ -266,6 +285,52 @@ void Parcelar(const QString &modulo, int refCarne, int quantidadeParcelas, int r
         transacao.Confirmar();
     } catch (const EKoltErro &erro) {
         transacao.Desfazer();
+        throw EKoltErro(Cabecalho + erro.Mensagem());
+    }
+}
+
+TParcelamentoCarneNovo::TParcelamentoCarneNovo(const QString &modulo)
+    : FModulo(modulo)
+    , FContador(ExisteGenerator(AliasPadrao, ContadorParcelas(TabelasCarne(modulo))))
+{
+}
+
+void TParcelamentoCarneNovo::Parcelar(int refCarne, int quantidadeParcelas, int refDevedor,
+                                      const TValoresParcelamento &valor, const QList<QDate> &vencimentos,
+                                      double valorMinimo, const QDateTime &criacao)
+{
+    const TTabelasCarne tabelas = TabelasCarne(FModulo);
+    TPlano plano;
+    Datas(tabelas, vencimentos, quantidadeParcelas, false, plano);
+    if (plano.Quantidade() < 1)
+        RecusarCarne(refCarne, QStringLiteral("Nenhuma parcela a gerar."));
+    Valores(valor, 0, valorMinimo, false, plano);
+    try {
+        TConsulta carne(AliasPadrao);
+        carne.Preparar(QStringLiteral("update %1 set STATUS = case when coalesce(STATUS, 0) > 1 then STATUS else 1 end, "
+                                      "DEVEDOR = :DEVEDOR, RESPONSAVEL = :RESPONSAVEL, DATA_CRIACAO = :CRIACAO "
+                                      "where REFERENCIAL = :CARNE")
+                           .arg(tabelas.Carnes));
+        carne.Vincular(QStringLiteral("DEVEDOR"), refDevedor);
+        carne.Vincular(QStringLiteral("RESPONSAVEL"), Info.Codigo_Usuario);
+        carne.Vincular(QStringLiteral("CRIACAO"), criacao);
+        carne.Vincular(QStringLiteral("CARNE"), refCarne);
+        carne.ExecutarUmaLinha();
+
+        const QList<int> chaves = ChavesParcelas(tabelas, FContador, plano.Quantidade());
+        TConsulta insercao(AliasPadrao);
+        insercao.Preparar(QStringLiteral("insert into %1 (REFERENCIAL, %2, PARCELA, VENCIMENTO, VALOR, STATUS) "
+                                         "values (:REFERENCIAL, :CARNE, :PARCELA, :VENCIMENTO, :VALOR, 0)")
+                              .arg(tabelas.Parcelas, tabelas.LigacaoCarne));
+        for (int i = 1; i <= plano.Quantidade(); ++i) {
+            insercao.Vincular(QStringLiteral("REFERENCIAL"), chaves.at(i - 1));
+            insercao.Vincular(QStringLiteral("CARNE"), refCarne);
+            insercao.Vincular(QStringLiteral("PARCELA"), i);
+            insercao.Vincular(QStringLiteral("VENCIMENTO"), plano.Datas[i].startOfDay());
+            insercao.Vincular(QStringLiteral("VALOR"), RoundDec(plano.Valores[i], 2));
+            insercao.Executar();
+        }
+    } catch (const EKoltErro &erro) {
         throw EKoltErro(Cabecalho + erro.Mensagem());
     }
 }

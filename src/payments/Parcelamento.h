@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDate>
+#include <QDateTime>
 #include <QList>
 #include <QString>
 
@@ -59,3 +60,26 @@ using TValoresParcelamento = std::variant<double, QList<double>>;
 void Parcelar(const QString &modulo, int refCarne, int quantidadeParcelas, int refDevedor,
               const TValoresParcelamento &valor, const TVencimentosParcelamento &vencimento, double valorUnica,
               double valorMinimo, bool primeira, bool ignoraVencidas);
+
+// The splits of carnês that a run writes one after another, each carnê
+// inserted just before in the caller's unit of work, so that no instalment,
+// bank reference number or payment of it can exist yet: the same
+// instalments and carnê fields as Parcelar with the same values over a list
+// of due dates and no single payment, without Parcelar's lock and checks,
+// with the module's tables and counter looked up once per run and the
+// instalment keys of a carnê drawn in one step. Run inside the caller's
+// unit (a failure is raised as Parcelar raises it, and undone with the
+// caller's unit).
+class TParcelamentoCarneNovo
+{
+public:
+    explicit TParcelamentoCarneNovo(const QString &modulo);
+
+    // criacao: the carnê's creation moment (Parcelar's server time).
+    void Parcelar(int refCarne, int quantidadeParcelas, int refDevedor, const TValoresParcelamento &valor,
+                  const QList<QDate> &vencimentos, double valorMinimo, const QDateTime &criacao);
+
+private:
+    QString FModulo;
+    bool FContador = false;   // the module's instalment counter exists
+};
