@@ -10,9 +10,11 @@
 #include "FuncoesDB.h"
 #include "FuncoesDatas.h"
 #include "FuncoesMatematicas.h"
+#include "Info.h"
 #include "Parametros.h"
 #include "Parcelamento.h"
 
+#include <QElapsedTimer>
 #include <QHash>
 #include <QLocale>
 #include <QTime>
@@ -179,14 +181,6 @@ bool LerConta(const QString &linha, int &conta, double &valor)
     return true;
 }
 
-void InserirMovimento(int carne, int conta, double valor)
-{
-    ExecutarSQL(AliasPadrao,
-                QStringLiteral("insert into KOLT_MOVIMENTOS (REFERENCIAL_CARNE, CONTA, VALOR, ORIGEM_LANCAMENTO) "
-                               "values (:REF, :CON, :VAL, 2)"),
-                {{QStringLiteral("REF"), carne}, {QStringLiteral("CON"), conta}, {QStringLiteral("VAL"), valor}});
-}
-
 // Carnês whose debts are read and whose keys are drawn together.
 constexpr int CarnesPorFatia = 100;
 // Carnês per commit of the run.
@@ -207,7 +201,19 @@ public:
         , FInterrompe(interrompe)
         , FUnidades(unidades)
         , FParcelamento(Modulo)
+        , FInicio(ServerNow())
     {
+        FRelogio.start();
+        FInsereCarne.Preparar(QStringLiteral(
+            "insert into KOLT_CARNES (REFERENCIAL, REFERENCIAL_DADOS, DEVEDOR, VENCIMENTO, COMPETENCIA, TIPO_CARNE, "
+            "STATUS, TOTAL, AVISO, RESPONSAVEL, DATA_CRIACAO) values (:REF, :DADOS, :DEVEDOR, :VENCIMENTO, "
+            ":COMPETENCIA, 1, 1, :TOTAL, :AVISO, :RESPONSAVEL, :CRIACAO)"));
+        FVincula.Preparar(QStringLiteral(
+            "update KOLT_LDIVIDA set D029 = 1, D012 = :CARNE, D022 = :D022, "
+            "D074 = case when cast(:INTPREAC as char(1)) = 'S' and D074 >= :LIMITE then cast(:D022B as timestamp) "
+            "else D074 end where D000 = :D"));
+        FMovimento.Preparar(QStringLiteral("insert into KOLT_MOVIMENTOS (REFERENCIAL_CARNE, CONTA, VALOR, "
+                                           "ORIGEM_LANCAMENTO) values (:REF, :CON, :VAL, 2)"));
     }
 
     // The carnê of the unit at that position.
@@ -260,8 +266,7 @@ private:
                     somas[k] += d.Somas[k];
         GravarMovimentos(carne, somas, complementares);
 
-        FParcelamento.Parcelar(carne, FOpcoes.MaxParcelas, FDividas.first().Devedor, aDividir, FOpcoes.Vencimentos,
-                               FOpcoes.ValorMinimo, ServerNow());
+        FParcelamento.GravarParcelas(carne, FOpcoes.MaxParcelas, aDividir, FOpcoes.Vencimentos, FOpcoes.ValorMinimo);
         for (const TDivida &d : std::as_const(FDividas))
             AuditarNoPrograma(QStringLiteral("(Lote)Efetuou acordo para inscrição:%1 Ref Acordo:%2 exec:[%3] div:[%4]")
                                   .arg(d.Inscricao)
@@ -329,21 +334,23 @@ private:
         return ++FAviso;
     }
 
+    // The carnê with the fields its split sets: status 1, the first debt's
+    // debtor, the user and the moment (the server's clock at the start of
+    // the run, moved on by the time gone since).
     void InserirCarne(int carne, double total)
     {
         const TDivida &primeira = FDividas.first();
-        const int aviso = ProximoAviso();
-        ExecutarSQL(AliasPadrao,
-                    QStringLiteral("insert into KOLT_CARNES (REFERENCIAL, REFERENCIAL_DADOS, DEVEDOR, VENCIMENTO, "
-                                   "COMPETENCIA, TIPO_CARNE, STATUS, TOTAL, AVISO) values (:REF, :DADOS, :DEVEDOR, "
-                                   ":VENCIMENTO, :COMPETENCIA, 1, 1, :TOTAL, :AVISO)"),
-                    {{QStringLiteral("REF"), carne},
-                     {QStringLiteral("DADOS"), primeira.Divida},
-                     {QStringLiteral("DEVEDOR"), primeira.Devedor},
-                     {QStringLiteral("VENCIMENTO"), QDateTime(FOpcoes.DataInicial, QTime(0, 0))},
-                     {QStringLiteral("COMPETENCIA"), ServerToday().toString(QStringLiteral("yyyy")) + QStringLiteral("00")},
-                     {QStringLiteral("TOTAL"), total},
-                     {QStringLiteral("AVISO"), aviso}});
+        FInsereCarne.Vincular(QStringLiteral("REF"), carne);
+        FInsereCarne.Vincular(QStringLiteral("DADOS"), primeira.Divida);
+        FInsereCarne.Vincular(QStringLiteral("DEVEDOR"), primeira.Devedor);
+        FInsereCarne.Vincular(QStringLiteral("VENCIMENTO"), QDateTime(FOpcoes.DataInicial, QTime(0, 0)));
+        FInsereCarne.Vincular(QStringLiteral("COMPETENCIA"),
+                              ServerToday().toString(QStringLiteral("yyyy")) + QStringLiteral("00"));
+        FInsereCarne.Vincular(QStringLiteral("TOTAL"), total);
+        FInsereCarne.Vincular(QStringLiteral("AVISO"), ProximoAviso());
+        FInsereCarne.Vincular(QStringLiteral("RESPONSAVEL"), Info.Codigo_Usuario);
+        FInsereCarne.Vincular(QStringLiteral("CRIACAO"), FInicio.addMSecs(FRelogio.elapsed()));
+        FInsereCarne.Executar();
     }
 
     // The prescription start moves to the agreement date when the module
@@ -351,16 +358,21 @@ private:
     void Vincular(int carne, int divida)
     {
         const QDate limite(ServerToday().year() - 5, 1, 1);
-        ExecutarSQL(AliasPadrao,
-                    QStringLiteral("update KOLT_LDIVIDA set D029 = 1, D012 = :CARNE, D022 = :D022, "
-                                   "D074 = case when cast(:INTPREAC as char(1)) = 'S' and D074 >= :LIMITE then cast(:D022B as timestamp) else D074 end "
-                                   "where D000 = :D"),
-                    {{QStringLiteral("CARNE"), carne},
-                     {QStringLiteral("D022"), QDateTime(FOpcoes.DataInicial, QTime(0, 0))},
-                     {QStringLiteral("INTPREAC"), FInterrompe},
-                     {QStringLiteral("LIMITE"), QDateTime(limite, QTime(0, 0))},
-                     {QStringLiteral("D022B"), QDateTime(FOpcoes.DataInicial, QTime(0, 0))},
-                     {QStringLiteral("D"), divida}});
+        FVincula.Vincular(QStringLiteral("CARNE"), carne);
+        FVincula.Vincular(QStringLiteral("D022"), QDateTime(FOpcoes.DataInicial, QTime(0, 0)));
+        FVincula.Vincular(QStringLiteral("INTPREAC"), FInterrompe);
+        FVincula.Vincular(QStringLiteral("LIMITE"), QDateTime(limite, QTime(0, 0)));
+        FVincula.Vincular(QStringLiteral("D022B"), QDateTime(FOpcoes.DataInicial, QTime(0, 0)));
+        FVincula.Vincular(QStringLiteral("D"), divida);
+        FVincula.Executar();
+    }
+
+    void InserirMovimento(int carne, int conta, double valor)
+    {
+        FMovimento.Vincular(QStringLiteral("REF"), carne);
+        FMovimento.Vincular(QStringLiteral("CON"), conta);
+        FMovimento.Vincular(QStringLiteral("VAL"), valor);
+        FMovimento.Executar();
     }
 
     // The formula's accounts: the module's four and the fees' four into the
@@ -405,6 +417,9 @@ private:
     QString FInterrompe;
     const QList<QList<int>> &FUnidades;
     TParcelamentoCarneNovo FParcelamento;
+    const QDateTime FInicio;
+    QElapsedTimer FRelogio;
+    TConsulta FInsereCarne{AliasPadrao}, FVincula{AliasPadrao}, FMovimento{AliasPadrao};
     QHash<int, TDivida> FLidas;   // the debts of the next carnês
     QList<TDivida> FDividas;      // the carnê's
     int FProximoCarne = 1, FUltimoCarne = 0;

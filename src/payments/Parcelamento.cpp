@@ -291,13 +291,19 @@ void Parcelar(const QString &modulo, int refCarne, int quantidadeParcelas, int r
 
 TParcelamentoCarneNovo::TParcelamentoCarneNovo(const QString &modulo)
     : FModulo(modulo)
-    , FContador(ExisteGenerator(AliasPadrao, ContadorParcelas(TabelasCarne(modulo))))
 {
+    const TTabelasCarne tabelas = TabelasCarne(modulo);
+    FContador = ExisteGenerator(AliasPadrao, ContadorParcelas(tabelas));
+    FInsercao = std::make_unique<TConsulta>(AliasPadrao);
+    FInsercao->Preparar(QStringLiteral("insert into %1 (REFERENCIAL, %2, PARCELA, VENCIMENTO, VALOR, STATUS) "
+                                       "values (:REFERENCIAL, :CARNE, :PARCELA, :VENCIMENTO, :VALOR, 0)")
+                            .arg(tabelas.Parcelas, tabelas.LigacaoCarne));
 }
 
-void TParcelamentoCarneNovo::Parcelar(int refCarne, int quantidadeParcelas, int refDevedor,
-                                      const TValoresParcelamento &valor, const QList<QDate> &vencimentos,
-                                      double valorMinimo, const QDateTime &criacao)
+TParcelamentoCarneNovo::~TParcelamentoCarneNovo() = default;
+
+void TParcelamentoCarneNovo::GravarParcelas(int refCarne, int quantidadeParcelas, const TValoresParcelamento &valor,
+                                            const QList<QDate> &vencimentos, double valorMinimo)
 {
     const TTabelasCarne tabelas = TabelasCarne(FModulo);
     TPlano plano;
@@ -306,29 +312,14 @@ void TParcelamentoCarneNovo::Parcelar(int refCarne, int quantidadeParcelas, int 
         RecusarCarne(refCarne, QStringLiteral("Nenhuma parcela a gerar."));
     Valores(valor, 0, valorMinimo, false, plano);
     try {
-        TConsulta carne(AliasPadrao);
-        carne.Preparar(QStringLiteral("update %1 set STATUS = case when coalesce(STATUS, 0) > 1 then STATUS else 1 end, "
-                                      "DEVEDOR = :DEVEDOR, RESPONSAVEL = :RESPONSAVEL, DATA_CRIACAO = :CRIACAO "
-                                      "where REFERENCIAL = :CARNE")
-                           .arg(tabelas.Carnes));
-        carne.Vincular(QStringLiteral("DEVEDOR"), refDevedor);
-        carne.Vincular(QStringLiteral("RESPONSAVEL"), Info.Codigo_Usuario);
-        carne.Vincular(QStringLiteral("CRIACAO"), criacao);
-        carne.Vincular(QStringLiteral("CARNE"), refCarne);
-        carne.ExecutarUmaLinha();
-
         const QList<int> chaves = ChavesParcelas(tabelas, FContador, plano.Quantidade());
-        TConsulta insercao(AliasPadrao);
-        insercao.Preparar(QStringLiteral("insert into %1 (REFERENCIAL, %2, PARCELA, VENCIMENTO, VALOR, STATUS) "
-                                         "values (:REFERENCIAL, :CARNE, :PARCELA, :VENCIMENTO, :VALOR, 0)")
-                              .arg(tabelas.Parcelas, tabelas.LigacaoCarne));
         for (int i = 1; i <= plano.Quantidade(); ++i) {
-            insercao.Vincular(QStringLiteral("REFERENCIAL"), chaves.at(i - 1));
-            insercao.Vincular(QStringLiteral("CARNE"), refCarne);
-            insercao.Vincular(QStringLiteral("PARCELA"), i);
-            insercao.Vincular(QStringLiteral("VENCIMENTO"), plano.Datas[i].startOfDay());
-            insercao.Vincular(QStringLiteral("VALOR"), RoundDec(plano.Valores[i], 2));
-            insercao.Executar();
+            FInsercao->Vincular(QStringLiteral("REFERENCIAL"), chaves.at(i - 1));
+            FInsercao->Vincular(QStringLiteral("CARNE"), refCarne);
+            FInsercao->Vincular(QStringLiteral("PARCELA"), i);
+            FInsercao->Vincular(QStringLiteral("VENCIMENTO"), plano.Datas[i].startOfDay());
+            FInsercao->Vincular(QStringLiteral("VALOR"), RoundDec(plano.Valores[i], 2));
+            FInsercao->Executar();
         }
     } catch (const EKoltErro &erro) {
         throw EKoltErro(Cabecalho + erro.Mensagem());
