@@ -10,15 +10,19 @@
 #include "FuncoesDB.h"
 #include "FuncoesDatas.h"
 #include "FuncoesMatematicas.h"
+#include "Info.h"
 #include "Parametros.h"
 #include "Parcelamento.h"
 
+#include <QElapsedTimer>
+#include <QHash>
 #include <QLocale>
 #include <QTime>
 #include <QPair>
 
 #include <algorithm>
 #include <array>
+#include <functional>
 #include <QMap>
 #include <QStringList>
 
@@ -34,19 +38,49 @@ struct TDividaLote
     QString Inscricao;   // D019, empty when null
 };
 
+// Debts read by slices of this many keys, each slice by one statement
+// prepared once.
+constexpr int DividasPorLeitura = 100;
+
+// The condition "coluna in (...)" of a slice's placeholders.
+QString CondicaoFatia(const QString &coluna)
+{
+    QStringList marcas;
+    for (int i = 0; i < DividasPorLeitura; ++i)
+        marcas.append(QStringLiteral(":D%1").arg(i));
+    return coluna + QStringLiteral(" in (") + marcas.join(QLatin1Char(',')) + QLatin1Char(')');
+}
+
+// Runs the query over the debts slice by slice (a short slice repeats its
+// last key) and hands each row to ler.
+void LerPorFatias(const QString &sql, const QList<int> &dividas, const std::function<void(const TConsulta &)> &ler)
+{
+    TConsulta consulta(AliasPadrao);
+    consulta.Preparar(sql);
+    for (qsizetype inicio = 0; inicio < dividas.size(); inicio += DividasPorLeitura) {
+        const QList<int> fatia = dividas.mid(inicio, DividasPorLeitura);
+        for (int i = 0; i < DividasPorLeitura; ++i)
+            consulta.Vincular(QStringLiteral("D%1").arg(i), fatia.at(qMin(i, int(fatia.size()) - 1)));
+        consulta.Executar();
+        while (consulta.Proximo())
+            ler(consulta);
+    }
+}
+
+// The listed debts that still exist, in the list's order.
 QList<TDividaLote> LerDividas(const QList<int> &dividas)
 {
-    QList<TDividaLote> lidas;
-    TConsulta consulta(AliasPadrao);
-    consulta.Preparar(QStringLiteral("select D001, D019 from KOLT_LDIVIDA where D000 = :D"));
-    for (const int divida : dividas) {
-        consulta.Vincular(QStringLiteral("D"), divida);
-        consulta.Executar();
-        if (!consulta.Proximo())
-            continue;
-        lidas.append({divida, consulta.Valor(0).toString().trimmed(), consulta.Valor(1).toString().trimmed()});
-    }
-    return lidas;
+    QHash<int, TDividaLote> lidas;
+    LerPorFatias(QStringLiteral("select D000, D001, D019 from KOLT_LDIVIDA where %1").arg(CondicaoFatia(QStringLiteral("D000"))),
+                 dividas, [&](const TConsulta &c) {
+                     const int divida = c.Valor(0).toInt();
+                     lidas.insert(divida, {divida, c.Valor(1).toString().trimmed(), c.Valor(2).toString().trimmed()});
+                 });
+    QList<TDividaLote> lista;
+    for (const int divida : dividas)
+        if (lidas.contains(divida))
+            lista.append(lidas.value(divida));
+    return lista;
 }
 
 // The carnês to write, in the order of their inscription and module: each
@@ -90,10 +124,11 @@ int ContaPrincipal(const QString &modulo)
 // tax (0 to 3), then of the fees (4 to 7).
 using TSomasContas = std::array<double, 8>;
 
-// What the debt's active origin instalments add to the sums, its paid
-// fraction taken off. The tax share of the amended balance is whole
-// currency units, as the module has always split it.
-void SomarDivida(int divida, TSomasContas &somas)
+// What each debt's active origin instalments add to the sums, its paid
+// fraction taken off, read for the debts of many carnês at once. The tax
+// share of the amended balance is whole currency units, as the module has
+// always split it.
+QHash<int, TSomasContas> SomasDividas(const QList<int> &dividas)
 {
     const QString imposto = QStringLiteral(
         "(coalesce(b.VALOR_IMPOSTO, 0) + coalesce(b.SALDO_IMPOSTO, 0) + case when coalesce(b.VALOR_IMPOSTO, 0) > 0 "
@@ -104,30 +139,30 @@ void SomarDivida(int divida, TSomasContas &somas)
         "or coalesce(b.VALOR_TAXA, 0) > 0 then coalesce(b.SALDO_ADITADO, 0) - floor((coalesce(b.SALDO_ADITADO, 0) "
         "* coalesce(b.VALOR_IMPOSTO, 0) / (coalesce(b.VALOR_IMPOSTO, 0) + coalesce(b.VALOR_TAXA, 0)) * 100 + 0.5) "
         "/ 100) else 0 end)");
-    TConsulta consulta(AliasPadrao);
-    consulta.Preparar(QStringLiteral("select sum(%1), sum(%2), sum(coalesce(b.CORRECAO, 0)), sum(coalesce(b.MULTA, 0)), "
-                                     "sum(coalesce(b.JUROS, 0)), sum(coalesce(b.DESCONTO, 0)), coalesce(a.D038, 0) "
-                                     "from KOLT_DETALHE b join KOLT_LDIVIDA a on (a.D000 = b.REF_LDIVIDA) "
-                                     "where b.REF_LDIVIDA = :DIVIDA and b.STATUS = 0 group by a.D038")
-                          .arg(imposto, taxa));
-    consulta.Vincular(QStringLiteral("DIVIDA"), divida);
-    consulta.Executar();
-    while (consulta.Proximo()) {
-        auto v = [&](int c) { return consulta.Valor(c).toDouble(); };
-        const double vi = v(0), vt = v(1), cor = v(2), mul = v(3), jur = v(4), des = v(5);
-        const double pt = vi + vt == 0 ? 1 : vt / (vi + vt);
-        const double r = 1 - v(6);
-        const double liquido = (vi + vt - des) * r;
-        const double principal = (vi - des * (1 - pt)) * r;
-        const double partes[3] = {cor, mul, jur};
-        somas[0] += principal;
-        somas[4] += liquido - principal;
-        for (int k = 0; k < 3; ++k) {
-            const double doImposto = partes[k] * (1 - pt) * r;
-            somas[1 + k] += doImposto;
-            somas[5 + k] += partes[k] * r - doImposto;
-        }
-    }
+    QHash<int, TSomasContas> somasDividas;
+    LerPorFatias(QStringLiteral("select b.REF_LDIVIDA, sum(%1), sum(%2), sum(coalesce(b.CORRECAO, 0)), "
+                                "sum(coalesce(b.MULTA, 0)), sum(coalesce(b.JUROS, 0)), sum(coalesce(b.DESCONTO, 0)), "
+                                "coalesce(a.D038, 0) from KOLT_DETALHE b join KOLT_LDIVIDA a on (a.D000 = b.REF_LDIVIDA) "
+                                "where %3 and b.STATUS = 0 group by b.REF_LDIVIDA, a.D038")
+                     .arg(imposto, taxa, CondicaoFatia(QStringLiteral("b.REF_LDIVIDA"))),
+                 dividas, [&](const TConsulta &consulta) {
+                     auto v = [&](int c) { return consulta.Valor(c).toDouble(); };
+                     const double vi = v(1), vt = v(2), cor = v(3), mul = v(4), jur = v(5), des = v(6);
+                     const double pt = vi + vt == 0 ? 1 : vt / (vi + vt);
+                     const double r = 1 - v(7);
+                     const double liquido = (vi + vt - des) * r;
+                     const double principal = (vi - des * (1 - pt)) * r;
+                     const double partes[3] = {cor, mul, jur};
+                     TSomasContas &somas = somasDividas[consulta.Valor(0).toInt()];
+                     somas[0] += principal;
+                     somas[4] += liquido - principal;
+                     for (int k = 0; k < 3; ++k) {
+                         const double doImposto = partes[k] * (1 - pt) * r;
+                         somas[1 + k] += doImposto;
+                         somas[5 + k] += partes[k] * r - doImposto;
+                     }
+                 });
+    return somasDividas;
 }
 
 // An "account=value" line of the formula; false when unreadable.
@@ -146,29 +181,72 @@ bool LerConta(const QString &linha, int &conta, double &valor)
     return true;
 }
 
-void InserirMovimento(int carne, int conta, double valor)
-{
-    ExecutarSQL(AliasPadrao,
-                QStringLiteral("insert into KOLT_MOVIMENTOS (REFERENCIAL_CARNE, CONTA, VALOR, ORIGEM_LANCAMENTO) "
-                               "values (:REF, :CON, :VAL, 2)"),
-                {{QStringLiteral("REF"), carne}, {QStringLiteral("CON"), conta}, {QStringLiteral("VAL"), valor}});
-}
+// Carnês whose debts are read and whose keys are drawn together.
+constexpr int CarnesPorFatia = 100;
+// Carnês per commit of the run.
+constexpr int CarnesPorConfirmacao = 200;
 
 // One carnê with its debts, movements and instalments, in the unit of work
-// the batch opened for it.
+// the batch opened for it. What every carnê of the run shares is read once:
+// the module's parameters and tables, the debts and their sums of the next
+// carnês, and the carnê keys of the next carnês. The notice number is
+// drawn under the numbering lock and then counted on while this
+// transaction holds the lock: forgotten when a carnê fails (its unit, or
+// its chunk, is undone) and when the transaction is committed.
 class TGravacaoCarne
 {
 public:
-    TGravacaoCarne(const TOpcoesAcordoLote &opcoes, const QString &interrompe)
+    TGravacaoCarne(const TOpcoesAcordoLote &opcoes, const QString &interrompe, const QList<QList<int>> &unidades)
         : FOpcoes(opcoes)
         , FInterrompe(interrompe)
+        , FUnidades(unidades)
+        , FParcelamento(Modulo)
+        , FInicio(ServerNow())
     {
+        FRelogio.start();
+        FInsereCarne.Preparar(QStringLiteral(
+            "insert into KOLT_CARNES (REFERENCIAL, REFERENCIAL_DADOS, DEVEDOR, VENCIMENTO, COMPETENCIA, TIPO_CARNE, "
+            "STATUS, TOTAL, AVISO, RESPONSAVEL, DATA_CRIACAO) values (:REF, :DADOS, :DEVEDOR, :VENCIMENTO, "
+            ":COMPETENCIA, 1, 1, :TOTAL, :AVISO, :RESPONSAVEL, :CRIACAO)"));
+        FVincula.Preparar(QStringLiteral(
+            "update KOLT_LDIVIDA set D029 = 1, D012 = :CARNE, D022 = :D022, "
+            "D074 = case when cast(:INTPREAC as char(1)) = 'S' and D074 >= :LIMITE then cast(:D022B as timestamp) "
+            "else D074 end where D000 = :D"));
+        FMovimento.Preparar(QStringLiteral("insert into KOLT_MOVIMENTOS (REFERENCIAL_CARNE, CONTA, VALOR, "
+                                           "ORIGEM_LANCAMENTO) values (:REF, :CON, :VAL, 2)"));
     }
 
-    int Gravar(const QList<int> &dividas)
+    // The carnê of the unit at that position.
+    int Gravar(int indice)
     {
-        LerDividas(dividas);
-        const int carne = int(getGeneratorValor(QStringLiteral("KOLT_CARNES_1"), 1));
+        try {
+            return GravarCarne(indice);
+        } catch (...) {
+            FAvisoValido = false;
+            throw;
+        }
+    }
+
+    // The unit the carnê was written in was committed: the next one takes
+    // the lock again.
+    void Confirmado() { FAvisoValido = false; }
+
+private:
+    struct TDivida
+    {
+        int Divida = 0;
+        QString Modulo, Inscricao;
+        double Valor = 0;
+        int Devedor = 0;
+        QString Execucao;
+        TSomasContas Somas{};
+    };
+
+    int GravarCarne(int indice)
+    {
+        const QList<int> &dividas = FUnidades.at(indice);
+        LerDividas(indice);
+        const int carne = NovoCarne(indice);
         double total = 0;
         for (const TDivida &d : std::as_const(FDividas))
             total += d.Valor;
@@ -184,11 +262,11 @@ public:
             aDividir = SomasFormula(dividas, total, somas, complementares);
         else
             for (const TDivida &d : std::as_const(FDividas))
-                SomarDivida(d.Divida, somas);
+                for (size_t k = 0; k < somas.size(); ++k)
+                    somas[k] += d.Somas[k];
         GravarMovimentos(carne, somas, complementares);
 
-        Parcelar(Modulo, carne, FOpcoes.MaxParcelas, FDividas.first().Devedor, aDividir, FOpcoes.Vencimentos, 0,
-                 FOpcoes.ValorMinimo, false, false);
+        FParcelamento.GravarParcelas(carne, FOpcoes.MaxParcelas, aDividir, FOpcoes.Vencimentos, FOpcoes.ValorMinimo);
         for (const TDivida &d : std::as_const(FDividas))
             AuditarNoPrograma(QStringLiteral("(Lote)Efetuou acordo para inscrição:%1 Ref Acordo:%2 exec:[%3] div:[%4]")
                                   .arg(d.Inscricao)
@@ -199,46 +277,80 @@ public:
         return carne;
     }
 
-private:
-    struct TDivida
+    // The debts of the carnê, read with those of the next carnês when they
+    // are not at hand.
+    void LerDividas(int indice)
     {
-        int Divida = 0;
-        QString Modulo, Inscricao;
-        double Valor = 0;
-        int Devedor = 0;
-        QString Execucao;
-    };
-
-    void LerDividas(const QList<int> &dividas)
-    {
+        if (!FLidas.contains(FUnidades.at(indice).first()))
+            LerFatia(indice);
         FDividas.clear();
-        TConsulta consulta(AliasPadrao);
-        consulta.Preparar(QStringLiteral("select D001, D019, D010, D011, ID_EXECUCAO from KOLT_LDIVIDA where D000 = :D"));
-        for (const int divida : dividas) {
-            consulta.Vincular(QStringLiteral("D"), divida);
-            consulta.Executar();
-            if (!consulta.Proximo())
+        for (const int divida : FUnidades.at(indice)) {
+            if (!FLidas.contains(divida))
                 throw EKoltErro(QStringLiteral("A dívida %1 não existe mais.").arg(divida));
-            FDividas.append({divida, consulta.Valor(0).toString().trimmed(), consulta.Valor(1).toString().trimmed(),
-                             consulta.Valor(2).toDouble(), consulta.Valor(3).toInt(), consulta.Valor(4).toString()});
+            FDividas.append(FLidas.take(divida));
         }
     }
 
+    void LerFatia(int indice)
+    {
+        FLidas.clear();
+        QList<int> dividas;
+        for (qsizetype i = indice; i < FUnidades.size() && i < indice + CarnesPorFatia; ++i)
+            dividas.append(FUnidades.at(i));
+        LerPorFatias(QStringLiteral("select D000, D001, D019, D010, D011, ID_EXECUCAO from KOLT_LDIVIDA where %1")
+                         .arg(CondicaoFatia(QStringLiteral("D000"))),
+                     dividas, [&](const TConsulta &c) {
+                         const int divida = c.Valor(0).toInt();
+                         FLidas.insert(divida, {divida, c.Valor(1).toString().trimmed(), c.Valor(2).toString().trimmed(),
+                                                c.Valor(3).toDouble(), c.Valor(4).toInt(), c.Valor(5).toString(), {}});
+                     });
+        if (FOpcoes.Formula > 0)
+            return;
+        const QHash<int, TSomasContas> somas = SomasDividas(dividas);
+        for (auto it = somas.cbegin(); it != somas.cend(); ++it)
+            if (FLidas.contains(it.key()))
+                FLidas[it.key()].Somas = it.value();
+    }
+
+    // The carnê's key: the keys of the next carnês are drawn in one step,
+    // in the carnês' order.
+    int NovoCarne(int indice)
+    {
+        if (FProximoCarne > FUltimoCarne) {
+            const int quantidade = int(qMin(qsizetype(CarnesPorFatia), FUnidades.size() - indice));
+            FUltimoCarne = int(getGeneratorValor(QStringLiteral("KOLT_CARNES_1"), quantidade));
+            FProximoCarne = FUltimoCarne - quantidade + 1;
+        }
+        return FProximoCarne++;
+    }
+
+    int ProximoAviso()
+    {
+        if (!FAvisoValido) {
+            FAviso = ProximoNumeroMacroTravado(AliasPadrao, QStringLiteral("KOLT_CARNES"), QStringLiteral("AVISO"), QString());
+            FAvisoValido = true;
+            return FAviso;
+        }
+        return ++FAviso;
+    }
+
+    // The carnê with the fields its split sets: status 1, the first debt's
+    // debtor, the user and the moment (the server's clock at the start of
+    // the run, moved on by the time gone since).
     void InserirCarne(int carne, double total)
     {
         const TDivida &primeira = FDividas.first();
-        const int aviso = ProximoNumeroMacroTravado(AliasPadrao, QStringLiteral("KOLT_CARNES"), QStringLiteral("AVISO"), QString());
-        ExecutarSQL(AliasPadrao,
-                    QStringLiteral("insert into KOLT_CARNES (REFERENCIAL, REFERENCIAL_DADOS, DEVEDOR, VENCIMENTO, "
-                                   "COMPETENCIA, TIPO_CARNE, STATUS, TOTAL, AVISO) values (:REF, :DADOS, :DEVEDOR, "
-                                   ":VENCIMENTO, :COMPETENCIA, 1, 1, :TOTAL, :AVISO)"),
-                    {{QStringLiteral("REF"), carne},
-                     {QStringLiteral("DADOS"), primeira.Divida},
-                     {QStringLiteral("DEVEDOR"), primeira.Devedor},
-                     {QStringLiteral("VENCIMENTO"), QDateTime(FOpcoes.DataInicial, QTime(0, 0))},
-                     {QStringLiteral("COMPETENCIA"), ServerToday().toString(QStringLiteral("yyyy")) + QStringLiteral("00")},
-                     {QStringLiteral("TOTAL"), total},
-                     {QStringLiteral("AVISO"), aviso}});
+        FInsereCarne.Vincular(QStringLiteral("REF"), carne);
+        FInsereCarne.Vincular(QStringLiteral("DADOS"), primeira.Divida);
+        FInsereCarne.Vincular(QStringLiteral("DEVEDOR"), primeira.Devedor);
+        FInsereCarne.Vincular(QStringLiteral("VENCIMENTO"), QDateTime(FOpcoes.DataInicial, QTime(0, 0)));
+        FInsereCarne.Vincular(QStringLiteral("COMPETENCIA"),
+                              ServerToday().toString(QStringLiteral("yyyy")) + QStringLiteral("00"));
+        FInsereCarne.Vincular(QStringLiteral("TOTAL"), total);
+        FInsereCarne.Vincular(QStringLiteral("AVISO"), ProximoAviso());
+        FInsereCarne.Vincular(QStringLiteral("RESPONSAVEL"), Info.Codigo_Usuario);
+        FInsereCarne.Vincular(QStringLiteral("CRIACAO"), FInicio.addMSecs(FRelogio.elapsed()));
+        FInsereCarne.Executar();
     }
 
     // The prescription start moves to the agreement date when the module
@@ -246,16 +358,21 @@ private:
     void Vincular(int carne, int divida)
     {
         const QDate limite(ServerToday().year() - 5, 1, 1);
-        ExecutarSQL(AliasPadrao,
-                    QStringLiteral("update KOLT_LDIVIDA set D029 = 1, D012 = :CARNE, D022 = :D022, "
-                                   "D074 = case when cast(:INTPREAC as char(1)) = 'S' and D074 >= :LIMITE then cast(:D022B as timestamp) else D074 end "
-                                   "where D000 = :D"),
-                    {{QStringLiteral("CARNE"), carne},
-                     {QStringLiteral("D022"), QDateTime(FOpcoes.DataInicial, QTime(0, 0))},
-                     {QStringLiteral("INTPREAC"), FInterrompe},
-                     {QStringLiteral("LIMITE"), QDateTime(limite, QTime(0, 0))},
-                     {QStringLiteral("D022B"), QDateTime(FOpcoes.DataInicial, QTime(0, 0))},
-                     {QStringLiteral("D"), divida}});
+        FVincula.Vincular(QStringLiteral("CARNE"), carne);
+        FVincula.Vincular(QStringLiteral("D022"), QDateTime(FOpcoes.DataInicial, QTime(0, 0)));
+        FVincula.Vincular(QStringLiteral("INTPREAC"), FInterrompe);
+        FVincula.Vincular(QStringLiteral("LIMITE"), QDateTime(limite, QTime(0, 0)));
+        FVincula.Vincular(QStringLiteral("D022B"), QDateTime(FOpcoes.DataInicial, QTime(0, 0)));
+        FVincula.Vincular(QStringLiteral("D"), divida);
+        FVincula.Executar();
+    }
+
+    void InserirMovimento(int carne, int conta, double valor)
+    {
+        FMovimento.Vincular(QStringLiteral("REF"), carne);
+        FMovimento.Vincular(QStringLiteral("CON"), conta);
+        FMovimento.Vincular(QStringLiteral("VAL"), valor);
+        FMovimento.Executar();
     }
 
     // The formula's accounts: the module's four and the fees' four into the
@@ -284,10 +401,9 @@ private:
         return previa.Quantidade() > 0 ? r.TotalAcordo : total;
     }
 
+    // The carnê is new: it has no movements to replace.
     void GravarMovimentos(int carne, const TSomasContas &somas, const QList<QPair<int, double>> &complementares)
     {
-        ExecutarSQL(AliasPadrao, QStringLiteral("delete from KOLT_MOVIMENTOS where REFERENCIAL_CARNE = :REF"),
-                    {{QStringLiteral("REF"), carne}});
         const int base = ContaPrincipal(FDividas.first().Modulo);
         for (int k = 0; k < 8; ++k)
             if (somas[k] != 0)
@@ -299,7 +415,16 @@ private:
 
     const TOpcoesAcordoLote &FOpcoes;
     QString FInterrompe;
-    QList<TDivida> FDividas;
+    const QList<QList<int>> &FUnidades;
+    TParcelamentoCarneNovo FParcelamento;
+    const QDateTime FInicio;
+    QElapsedTimer FRelogio;
+    TConsulta FInsereCarne{AliasPadrao}, FVincula{AliasPadrao}, FMovimento{AliasPadrao};
+    QHash<int, TDivida> FLidas;   // the debts of the next carnês
+    QList<TDivida> FDividas;      // the carnê's
+    int FProximoCarne = 1, FUltimoCarne = 0;
+    int FAviso = 0;
+    bool FAvisoValido = false;
 };
 
 } // namespace acordoPorLote
@@ -429,19 +554,24 @@ TResultadoAcordoLote TAcordoPorLote::GerarAcordoDivida(const QList<int> &dividas
 
     const QString interrompe =
         ParametroValor(QStringLiteral("INTPREAC"), Modulo, QStringLiteral("S")).toString().trimmed().toUpper();
-    TGravacaoCarne gravacao(opcoes, interrompe);
+    TGravacaoCarne gravacao(opcoes, interrompe, unidades);
+    // The audit lines join the carnê's unit: a refused carnê is undone whole.
+    const TAuditoriaSemPontoSalvamento auditoria;
     TExecucaoLote lote(AliasPadrao, FProgresso);
     // Each carnê is kept or refused alone; the commits go in chunks so that
     // the disk is not waited on once per carnê.
-    lote.ConfirmarACada(50);
+    lote.ConfirmarACada(CarnesPorConfirmacao);
     const TResultadoLote fim = lote.Executar(
         int(unidades.size()), QStringLiteral("Gerando acordos"),
         [&](int i) { return QStringLiteral("Dívida(s) %1").arg(unidades[i].first()); },
         [&](int i) {
             // The carnê counts once its unit is confirmed.
             TTransacao unidade(AliasPadrao, TTransacao::TAninhamento::SemPontoSalvamento);
-            const int carne = gravacao.Gravar(unidades[i]);
-            unidade.AposConfirmar([&resultado, carne] { resultado.Carnes.append(carne); });
+            const int carne = gravacao.Gravar(i);
+            unidade.AposConfirmar([&resultado, &gravacao, carne] {
+                resultado.Carnes.append(carne);
+                gravacao.Confirmado();
+            });
             unidade.Confirmar();
         });
     resultado.Falhas = lote.Recusas();

@@ -11,6 +11,7 @@
 #include "ProcessaAcordo.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QTime>
 
 #include <algorithm>
@@ -88,16 +89,18 @@ class TAcordoDoLote
 {
 public:
     TAcordoDoLote(const TConfigAcordoExecucao &config, const TLimitesAcordoExecucao &limites,
-                    const TParametrosAcordo &parametros, TResultadoAcordoExecucao &resultado)
+                  const TParametrosAcordo &parametros)
         : FConfig(config)
         , FLimites(limites)
         , FParametros(parametros)
-        , FResultado(resultado)
     {
     }
 
-    void Executar(const QList<int> &dividas, const QList<int> &execucoes, int devedor, int n, const QString &id)
+    // The agreement's log lines and carnê go to resultado.
+    void Executar(const QList<int> &dividas, const QList<int> &execucoes, int devedor, int n, const QString &id,
+                  TResultadoAcordoExecucao &resultado)
     {
+        FResultado = &resultado;
         try {
             std::unique_ptr<TProcessaAcordo> calculadora = Calculadora();
             calculadora->SetDividas(dividas);
@@ -118,7 +121,7 @@ public:
         } catch (const EAbortado &) {
             throw;
         } catch (const EKoltErro &erro) {
-            FResultado.Erros << QStringLiteral("Erro ao fazer acordo, ID Execução: ") + id << erro.Mensagem() << QString();
+            FResultado->Erros << QStringLiteral("Erro ao fazer acordo, ID Execução: ") + id << erro.Mensagem() << QString();
         }
     }
 
@@ -192,21 +195,24 @@ private:
                 }
         if (!c.GravaAcordo(false)) {
             unidade.Desfazer();
-            FResultado.Erros << QStringLiteral("Erro ao fazer acordo, ID Execução: ") + id << QString();
+            FResultado->Erros << QStringLiteral("Erro ao fazer acordo, ID Execução: ") + id << QString();
             return;
         }
         unidade.Confirmar();
         if (cancelou)
-            FResultado.Ocorrencias << QStringLiteral("Guias de quitação cancelada. ID Execução: ") + Lista(execucoes);
-        FResultado.Acordos.append(c.ReferencialAcordo());
-        FResultado.Ocorrencias << QStringLiteral("Acordo feito, ID Execução: ") + id;
+            FResultado->Ocorrencias << QStringLiteral("Guias de quitação cancelada. ID Execução: ") + Lista(execucoes);
+        FResultado->Acordos.append(c.ReferencialAcordo());
+        FResultado->Ocorrencias << QStringLiteral("Acordo feito, ID Execução: ") + id;
     }
 
     const TConfigAcordoExecucao &FConfig;
     const TLimitesAcordoExecucao &FLimites;
     const TParametrosAcordo &FParametros;
-    TResultadoAcordoExecucao &FResultado;
+    TResultadoAcordoExecucao *FResultado = nullptr;
 };
+
+// Agreements per commit of the run.
+constexpr int AcordosPorConfirmacao = 100;
 
 // A group of the grouped run: the processes of one inscription and module.
 struct TGrupoInscricao
@@ -215,6 +221,73 @@ struct TGrupoInscricao
     QString Modulo;
     QList<int> Execucoes;
 };
+
+// An item of the run (one process, or the processes of one inscription and
+// module) with the eligible debts of the processes it keeps.
+struct TItemLote
+{
+    TGrupoInscricao Grupo;
+    QList<int> Execucoes;   // the processes with debts, not excluded
+    QList<int> Dividas;
+    int Devedor = 0;
+    QStringList Excluidos;   // the log lines of processes left out of the group
+};
+
+// The run's items in the list's order: a process with a seized debt gets
+// none (its log lines go to ocorrencias); grouped, the processes of one
+// inscription and module join the first one's item.
+QList<TGrupoInscricao> Grupos(const QList<TExecucaoListada> &lista, bool agrupar, QStringList &ocorrencias)
+{
+    QList<TGrupoInscricao> grupos;
+    QHash<QString, qsizetype> posicao;
+    for (const TExecucaoListada &linha : lista) {
+        const QStringList penhoras = Penhoras(linha.Execucao);
+        if (!penhoras.isEmpty()) {
+            ocorrencias << penhoras;
+            continue;
+        }
+        const QString chave = linha.Inscricao + QLatin1Char('=') + linha.Modulo;
+        if (agrupar && posicao.contains(chave)) {
+            grupos[posicao.value(chave)].Execucoes.append(linha.Execucao);
+            continue;
+        }
+        posicao.insert(chave, grupos.size());
+        grupos.append({linha.Inscricao, linha.Modulo, {linha.Execucao}});
+    }
+    return grupos;
+}
+
+// The items with their debts, read before the run so that one run of the
+// debt updater serves them all. Grouped, a process with debts of another
+// inscription is left out with its log line.
+QList<TItemLote> LerItens(const QList<TExecucaoListada> &lista, bool agrupar, QStringList &ocorrencias)
+{
+    QList<TItemLote> itens;
+    for (const TGrupoInscricao &grupo : Grupos(lista, agrupar, ocorrencias)) {
+        TItemLote item;
+        item.Grupo = grupo;
+        for (const int execucao : grupo.Execucoes) {
+            const QList<TDividaExecucao> lidas = DividasExecucao(execucao);
+            const bool outraInscricao = std::any_of(lidas.begin(), lidas.end(), [&](const TDividaExecucao &d) {
+                return d.Inscricao != grupo.Inscricao;
+            });
+            if (agrupar && outraInscricao) {
+                item.Excluidos << QStringLiteral("Processo de execução de ID %1 não pôde ser agrupado por inscrição por "
+                                                 "conter débitos de inscrições diferentes").arg(execucao);
+                continue;
+            }
+            if (lidas.isEmpty())
+                continue;
+            item.Execucoes.append(execucao);
+            for (const TDividaExecucao &d : lidas) {
+                item.Dividas.append(d.Divida);
+                item.Devedor = d.Devedor;
+            }
+        }
+        itens.append(item);
+    }
+    return itens;
+}
 
 } // namespace acordoPorLoteExecucao
 
@@ -331,73 +404,70 @@ TResultadoAcordoExecucao TAcordoPorLoteExecucao::Gerar(const QList<TExecucaoList
     using namespace acordoPorLoteExecucao;
     TResultadoAcordoExecucao r;
     const TParametrosAcordo parametros = TParametrosAcordo::Ler();
-    TAcordoDoLote acordo(config, limites, parametros, r);
+    TAcordoDoLote acordo(config, limites, parametros);
     r.Ocorrencias << QStringLiteral("Processo de criação de acordo em lote iniciado - ") + Hora();
 
-    // The items: one process each, or one group of processes each.
-    QList<TGrupoInscricao> itens;
-    for (const TExecucaoListada &linha : lista) {
-        const QStringList penhoras = Penhoras(linha.Execucao);
-        if (!penhoras.isEmpty()) {
-            r.Ocorrencias << penhoras;
-            continue;
+    const QList<TItemLote> itens = LerItens(lista, config.Agrupar, r.Ocorrencias);
+    // The debts of every item brought up to date in one run of the updater
+    // (the formula compiled once); when that run fails it leaves nothing,
+    // and each item updates its own debts as it comes, so that the failing
+    // one ends the run after the agreements before it.
+    bool atualizarPorItem = false;
+    {
+        QList<int> todas;
+        for (const TItemLote &item : itens)
+            todas.append(item.Dividas);
+        try {
+            TAcordoPorLote::AtualizarDividas(todas);
+        } catch (const EAbortado &) {
+            throw;
+        } catch (const EKoltErro &) {
+            atualizarPorItem = true;
         }
-        auto grupo = std::find_if(itens.begin(), itens.end(), [&](const TGrupoInscricao &g) {
-            return g.Inscricao == linha.Inscricao && g.Modulo == linha.Modulo;
-        });
-        if (config.Agrupar && grupo != itens.end())
-            grupo->Execucoes.append(linha.Execucao);
-        else
-            itens.append({linha.Inscricao, linha.Modulo, {linha.Execucao}});
     }
 
     auto trabalho = [&](int i) {
-        const TGrupoInscricao &item = itens.at(i);
-        QList<int> execucoes;
-        QList<int> dividas;
-        int devedor = 0;
-        for (const int execucao : item.Execucoes) {
-            const QList<TDividaExecucao> lidas = DividasExecucao(execucao);
-            const bool outraInscricao = std::any_of(lidas.begin(), lidas.end(), [&](const TDividaExecucao &d) {
-                return d.Inscricao != item.Inscricao;
-            });
-            if (config.Agrupar && outraInscricao) {
-                r.Ocorrencias << QStringLiteral("Processo de execução de ID %1 não pôde ser agrupado por inscrição por "
-                                                "conter débitos de inscrições diferentes").arg(execucao);
-                continue;
+        const TItemLote &item = itens.at(i);
+        // The item's log lines join the run's once its unit is confirmed:
+        // a chunk undone runs its items again.
+        TResultadoAcordoExecucao doItem;
+        doItem.Ocorrencias = item.Excluidos;
+        TTransacao unidade(AliasPadrao, TTransacao::TAninhamento::SemPontoSalvamento);
+        if (!item.Dividas.isEmpty()) {
+            if (atualizarPorItem) {
+                try {
+                    TAcordoPorLote::AtualizarDividas(item.Dividas);
+                } catch (const EKoltErro &erro) {
+                    r.Erros << erro.Mensagem() << QString();
+                    throw;
+                }
             }
-            if (lidas.isEmpty())
-                continue;
-            execucoes.append(execucao);
-            for (const TDividaExecucao &d : lidas) {
-                dividas.append(d.Divida);
-                devedor = d.Devedor;
-            }
+            const QString id = Lista(item.Execucoes);
+            const int n = TotalParcelas(item.Execucoes, config.ValorMinimo, config.MaxParcelas);
+            if (n < 1)
+                doItem.Erros << (config.Agrupar ? QStringLiteral("ID de Execução: ") : QStringLiteral("ID Execução: ")) + id
+                                    + QStringLiteral(" - Valor total da execução menor do que o valor mínimo para acordo.");
+            else
+                acordo.Executar(item.Dividas, item.Execucoes, item.Devedor, n, id, doItem);
         }
-        if (dividas.isEmpty())
-            return;
-        try {
-            TAcordoPorLote::AtualizarDividas(dividas);
-        } catch (const EKoltErro &erro) {
-            r.Erros << erro.Mensagem() << QString();
-            throw;
-        }
-        const QString id = Lista(execucoes);
-        const int n = TotalParcelas(execucoes, config.ValorMinimo, config.MaxParcelas);
-        if (n < 1) {
-            r.Erros << (config.Agrupar ? QStringLiteral("ID de Execução: ") : QStringLiteral("ID Execução: ")) + id
-                           + QStringLiteral(" - Valor total da execução menor do que o valor mínimo para acordo.");
-            return;
-        }
-        acordo.Executar(dividas, execucoes, devedor, n, id);
+        unidade.AposConfirmar([&r, doItem] {
+            r.Ocorrencias << doItem.Ocorrencias;
+            r.Erros << doItem.Erros;
+            r.Acordos << doItem.Acordos;
+        });
+        unidade.Confirmar();
     };
 
     TExecucaoLote lote(AliasPadrao, FProgresso);
     // A failing debt update ends the run; the agreements made stay.
     lote.PararNaPrimeiraRecusa(true);
+    // Each agreement is kept or refused alone (its own nested unit); the
+    // commits go in chunks so that the disk is not waited on once per
+    // process.
+    lote.ConfirmarACada(AcordosPorConfirmacao);
     lote.Executar(
         int(itens.size()), QStringLiteral("Gerando acordos"),
-        [&](int i) { return QStringLiteral("Execução %1").arg(Lista(itens.at(i).Execucoes)); }, trabalho);
+        [&](int i) { return QStringLiteral("Execução %1").arg(Lista(itens.at(i).Grupo.Execucoes)); }, trabalho);
     if (!lote.Recusas().isEmpty())
         throw EKoltErro(lote.Recusas().first().Motivo);
     r.Ocorrencias << QStringLiteral("Processo de criação de acordo em lote concluído - ") + Hora();

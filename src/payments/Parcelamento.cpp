@@ -183,6 +183,25 @@ int NovaChaveParcela(const TTabelasCarne &tabelas, bool contador)
     return ProximoNumeroMacroTravado(AliasPadrao, tabelas.Parcelas, QStringLiteral("REFERENCIAL"), QString());
 }
 
+// The keys of the plan's instalments, in the order they are written: from
+// the counter in one step, else one by one under the lock of the table's
+// numbering.
+QList<int> ChavesParcelas(const TTabelasCarne &tabelas, bool contador, int quantidade)
+{
+    QList<int> chaves;
+    if (quantidade < 1)
+        return chaves;
+    if (!contador) {
+        for (int i = 0; i < quantidade; ++i)
+            chaves.append(NovaChaveParcela(tabelas, false));
+        return chaves;
+    }
+    const int ultima = int(getGeneratorValor(ContadorParcelas(tabelas), quantidade));
+    for (int chave = ultima - quantidade + 1; chave <= ultima; ++chave)
+        chaves.append(chave);
+    return chaves;
+}
+
 void InserirParcela(const TTabelasCarne &tabelas, bool contador, int refCarne, int numero, const QDate &vencimento,
                     double valor)
 {
@@ -266,6 +285,43 @@ void Parcelar(const QString &modulo, int refCarne, int quantidadeParcelas, int r
         transacao.Confirmar();
     } catch (const EKoltErro &erro) {
         transacao.Desfazer();
+        throw EKoltErro(Cabecalho + erro.Mensagem());
+    }
+}
+
+TParcelamentoCarneNovo::TParcelamentoCarneNovo(const QString &modulo)
+    : FModulo(modulo)
+{
+    const TTabelasCarne tabelas = TabelasCarne(modulo);
+    FContador = ExisteGenerator(AliasPadrao, ContadorParcelas(tabelas));
+    FInsercao = std::make_unique<TConsulta>(AliasPadrao);
+    FInsercao->Preparar(QStringLiteral("insert into %1 (REFERENCIAL, %2, PARCELA, VENCIMENTO, VALOR, STATUS) "
+                                       "values (:REFERENCIAL, :CARNE, :PARCELA, :VENCIMENTO, :VALOR, 0)")
+                            .arg(tabelas.Parcelas, tabelas.LigacaoCarne));
+}
+
+TParcelamentoCarneNovo::~TParcelamentoCarneNovo() = default;
+
+void TParcelamentoCarneNovo::GravarParcelas(int refCarne, int quantidadeParcelas, const TValoresParcelamento &valor,
+                                            const QList<QDate> &vencimentos, double valorMinimo)
+{
+    const TTabelasCarne tabelas = TabelasCarne(FModulo);
+    TPlano plano;
+    Datas(tabelas, vencimentos, quantidadeParcelas, false, plano);
+    if (plano.Quantidade() < 1)
+        RecusarCarne(refCarne, QStringLiteral("Nenhuma parcela a gerar."));
+    Valores(valor, 0, valorMinimo, false, plano);
+    try {
+        const QList<int> chaves = ChavesParcelas(tabelas, FContador, plano.Quantidade());
+        for (int i = 1; i <= plano.Quantidade(); ++i) {
+            FInsercao->Vincular(QStringLiteral("REFERENCIAL"), chaves.at(i - 1));
+            FInsercao->Vincular(QStringLiteral("CARNE"), refCarne);
+            FInsercao->Vincular(QStringLiteral("PARCELA"), i);
+            FInsercao->Vincular(QStringLiteral("VENCIMENTO"), plano.Datas[i].startOfDay());
+            FInsercao->Vincular(QStringLiteral("VALOR"), RoundDec(plano.Valores[i], 2));
+            FInsercao->Executar();
+        }
+    } catch (const EKoltErro &erro) {
         throw EKoltErro(Cabecalho + erro.Mensagem());
     }
 }

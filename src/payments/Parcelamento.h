@@ -4,7 +4,10 @@
 #include <QList>
 #include <QString>
 
+#include <memory>
 #include <variant>
+
+class TConsulta;
 
 // The split of a calculated carnê into instalments: its due dates, its
 // instalment values, and the rows that replace its old instalments.
@@ -59,3 +62,30 @@ using TValoresParcelamento = std::variant<double, QList<double>>;
 void Parcelar(const QString &modulo, int refCarne, int quantidadeParcelas, int refDevedor,
               const TValoresParcelamento &valor, const TVencimentosParcelamento &vencimento, double valorUnica,
               double valorMinimo, bool primeira, bool ignoraVencidas);
+
+// The splits of carnês that a run writes one after another, each carnê
+// inserted just before in the caller's unit of work with the fields
+// Parcelar sets on it (status 1, debtor, user, creation moment), so that
+// no instalment, bank reference number or payment of it can exist yet: the
+// same instalments as Parcelar with the same values over a list of due
+// dates and no single payment, without Parcelar's lock and checks, with
+// the module's tables and counter looked up and the insert prepared once
+// per run, and the instalment keys of a carnê drawn in one step. A failure
+// is raised as Parcelar raises it and undone with the caller's unit.
+class TParcelamentoCarneNovo
+{
+public:
+    explicit TParcelamentoCarneNovo(const QString &modulo);
+    ~TParcelamentoCarneNovo();
+
+    TParcelamentoCarneNovo(const TParcelamentoCarneNovo &) = delete;
+    TParcelamentoCarneNovo &operator=(const TParcelamentoCarneNovo &) = delete;
+
+    void GravarParcelas(int refCarne, int quantidadeParcelas, const TValoresParcelamento &valor,
+                        const QList<QDate> &vencimentos, double valorMinimo);
+
+private:
+    QString FModulo;
+    bool FContador = false;   // the module's instalment counter exists
+    std::unique_ptr<TConsulta> FInsercao;
+};

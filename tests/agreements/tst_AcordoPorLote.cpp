@@ -272,6 +272,40 @@ TEST_P(AcordoPorLote, FalhaNoMeioDosCarnes)
     EXPECT_GT(Coluna(c, QStringLiteral("D012")).toInt(), 0);
 }
 
+// The notice numbers are counted on under one lock while the carnês share a
+// transaction. A carnê refused in the middle undoes its chunk, which runs
+// again carnê by carnê: the numbers follow the highest one written, none
+// taken twice and none skipped, and each carnê keeps its whole split.
+TEST_P(AcordoPorLote, NumerosDeAvisoAposFalhaNoMeio)
+{
+    const int a = Divida(100, 0, QStringLiteral("IPTU"), QStringLiteral("7601"));
+    const int b = Divida(60, 0, QStringLiteral("IPTU"), QStringLiteral("7602"));
+    const int c = Divida(70.01, 0, QStringLiteral("IPTU"), QStringLiteral("7603"));
+    const int avisoAntes = Valor(QStringLiteral("select coalesce(max(AVISO), 0) from KOLT_CARNES")).toInt();
+    Banco().Executar(
+        QStringLiteral("alter table KOLT_LDIVIDA add constraint CK_LOTE_TESTE check (D012 is null or D000 <> %1)").arg(b));
+    const TResultadoAcordoLote r = TAcordoPorLote(nullptr).GerarAcordoDivida({a, b, c}, FOpcoes);
+    Banco().Executar(QStringLiteral("alter table KOLT_LDIVIDA drop constraint CK_LOTE_TESTE"));
+    ASSERT_EQ(r.Carnes.size(), 2);
+    ASSERT_EQ(r.Falhas.size(), 1);
+
+    struct TCaso { int Divida; int Aviso; double Total; };
+    const QList<TCaso> casos = {{a, avisoAntes + 1, 100}, {c, avisoAntes + 2, 70.01}};
+    for (const TCaso &caso : casos) {
+        SCOPED_TRACE(caso.Divida);
+        const int carne = Coluna(caso.Divida, QStringLiteral("D012")).toInt();
+        const TValoresSQL chave{{QStringLiteral("C"), carne}};
+        EXPECT_EQ(Valor(QStringLiteral("select AVISO from KOLT_CARNES where REFERENCIAL = :C"), chave).toInt(), caso.Aviso);
+        EXPECT_EQ(Valor(QStringLiteral("select DEVEDOR from KOLT_CARNES where REFERENCIAL = :C"), chave).toInt(), FDevedor);
+        EXPECT_EQ(Valor(QStringLiteral("select count(1) from KOLT_PARCELAS where REFERENCIAL_CARNE = :C"), chave).toInt(), 2);
+        EXPECT_NEAR(Valor(QStringLiteral("select sum(VALOR) from KOLT_PARCELAS where REFERENCIAL_CARNE = :C"), chave).toDouble(),
+                    caso.Total, 0.001);
+    }
+    EXPECT_EQ(Valor(QStringLiteral("select count(1) from KOLT_CARNES where AVISO > :A"), {{QStringLiteral("A"), avisoAntes}})
+                  .toInt(),
+              2);
+}
+
 // The prescription start moves to the agreement date only when the module
 // interrupts it and it lies at most five calendar years back.
 TEST_P(AcordoPorLote, InterrupcaoDaPrescricao)
