@@ -72,7 +72,7 @@ TF_MostraLivro::TF_MostraLivro(int livro, const QString &tipoLivro, QWidget *pai
     connect(btOk, &QPushButton::clicked, this, &QDialog::accept);
     connect(btCancelar, &QPushButton::clicked, this, &QDialog::reject);
     Posicionar(livro);
-    resize(640, 360);
+    resize(780, 380);
 }
 
 void TF_MostraLivro::Posicionar(int livro)
