@@ -2,6 +2,7 @@
 
 #include "ArquivoIni.h"
 #include "Banco.h"
+#include "BancoSQL.h"
 #include "Constantes.h"
 #include "FuncoesMatematicas.h"
 #include "RelatorioAcordo.h"
@@ -10,6 +11,8 @@
 #include <QDate>
 #include <QDateTime>
 #include <QStringList>
+
+#include <tuple>
 
 namespace {
 

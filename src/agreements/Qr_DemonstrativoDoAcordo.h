@@ -4,6 +4,7 @@
 #include "LayoutDocumento.h"
 #include "Q_Padrao.h"
 
+#include <QHash>
 #include <QString>
 
 #include <memory>

@@ -1,18 +1,23 @@
 #include "relSituacaoCarnes.h"
 
 #include "ArquivoIni.h"
-#include "Excecoes.h"
 #include "Banco.h"
+#include "BancoSQL.h"
 #include "Constantes.h"
+#include "Excecoes.h"
 #include "FuncoesMatematicas.h"
 #include "RelatorioAcordo.h"
 #include "TabelasCarne.h"
 #include "TabelasModulo.h"
 
+#include <QByteArray>
 #include <QDateTime>
 #include <QStringList>
+#include <QTime>
 
+#include <algorithm>
 #include <array>
+#include <tuple>
 
 namespace {
 

@@ -5,30 +5,33 @@
 
 #include "AmbienteTeste.h"
 #include "Banco.h"
+#include "BancoSQL.h"
 #include "BancoTeste.h"
+#include "CampoData.h"
 #include "DadosTeste.h"
 #include "DialogosTeste.h"
 #include "F_REL_01.h"
-#include "CampoData.h"
-#include "frmSituacaoCarnes.h"
-#include "relSituacaoCarnes.h"
 #include "Fabricas.h"
+#include "JanelaModalTeste.h"
 #include "JanelasImpressao.h"
 #include "LeituraPdf.h"
 #include "PaginasPreparadas.h"
+#include "frmSituacaoCarnes.h"
+#include "relSituacaoCarnes.h"
 
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTimeEdit>
+#include <QDir>
 #include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
-#include <QRadioButton>
-#include <QDir>
-#include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 
 namespace tstJanelasRelatorioAcordos {
