@@ -19,6 +19,7 @@
 #include "Info.h"
 #include "JanelasImpressao.h"
 #include "ManutCarneKOLT.h"
+#include "ObjetosAcordoKOLT.h"
 #include "PaginasPreparadas.h"
 
 #include <gtest/gtest.h>
@@ -290,6 +291,12 @@ TEST_P(Frame_AcordosHost, ComposicaoImpressa)
     ASSERT_GE(previa.Paginas.Quantidade(), 1);
     previa.Paginas.Imagem(0, 100).save(Imagem(QStringLiteral("Frame_Acordos_composicao")));
     host.grab().save(Imagem(QStringLiteral("Frame_Acordos_pagina_composicao")));
+
+    // the register's agreement objects preview the same report
+    TObjetosAcordoKOLT objetos;
+    objetos.ImprimirComposicao(FAcordo, QString());
+    EXPECT_EQ(previa.Vezes, 2);
+    EXPECT_EQ(previa.Paginas.Quantidade(), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Servidores, Frame_AcordosHost, testing::ValuesIn(ServidoresDeTeste()), NomeServidorTeste);
