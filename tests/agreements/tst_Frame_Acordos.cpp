@@ -17,6 +17,7 @@
 #include "Frame_Acordos.h"
 #include "GradeKolt.h"
 #include "Info.h"
+#include "JanelaModalTeste.h"
 #include "JanelasImpressao.h"
 #include "ManutCarneKOLT.h"
 #include "ObjetosAcordoKOLT.h"
@@ -29,6 +30,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
