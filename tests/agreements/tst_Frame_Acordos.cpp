@@ -61,13 +61,13 @@ public:
 class THostAcordos : public TF_Padrao
 {
 public:
-    THostAcordos()
+    explicit THostAcordos(bool gerencia = true)
         : TF_Padrao(QStringLiteral("Processos de Execução"))
     {
         auto *layout = new QVBoxLayout(this);
         Frame = new TFrame_Acordos(this);
         layout->addWidget(Frame);
-        Frame->Incializar(true, TTipoCarne::tcExecucao);
+        Frame->Incializar(gerencia, TTipoCarne::tcExecucao);
         Frame->FrameOn();
         Frame->FOnRefresh = [this] { ++Refreshes; };
         Frame->FOnUpdate = [this](const QString &dividas) { Atualizadas << dividas; };
@@ -271,6 +271,21 @@ TEST_P(Frame_AcordosHost, CancelamentoERefazer)
     EXPECT_EQ(host.Atualizadas, QStringList{QStringLiteral("%1,%2").arg(FDivida1).arg(FDivida2)});
     ASSERT_FALSE(dialogos.mensagens.isEmpty());
     EXPECT_EQ(dialogos.mensagens.last().texto, QStringLiteral("Alteração de status efetuada com sucesso"));
+
+    // shown again among the cancelled ones, the agreement is reactivated
+    // with its execution
+    Banco().Executar(QStringLiteral("update KOLT_EXECUCAO set ID_CARNE = null where ID_EXECUCAO = %1").arg(FExecucao));
+    frame.chkCancelados->setChecked(true);
+    const int linha = Linha(frame, FParcelas[1]);
+    ASSERT_GE(linha, 0);
+    Selecionar(frame, linha);
+    EXPECT_EQ(frame.btnCarne->text(), QStringLiteral("Reativar Aco&rdo"));
+    ASSERT_TRUE(frame.btnCarne->isEnabled());
+    dialogos.respostas.enqueue(true);
+    frame.btnCarne->click();
+    EXPECT_EQ(dialogos.mensagens.last().texto, QStringLiteral("Alteração de status efetuada com sucesso"));
+    EXPECT_NE(StatusCarne(), 6);
+    EXPECT_EQ(Inteiro(QStringLiteral("select coalesce(ID_CARNE, 0) from KOLT_EXECUCAO where ID_EXECUCAO = %1").arg(FExecucao)), FAcordo);
 }
 
 // The composition page's print previews the composition report of the
@@ -299,6 +314,43 @@ TEST_P(Frame_AcordosHost, ComposicaoImpressa)
     objetos.ImprimirComposicao(FAcordo, QString());
     EXPECT_EQ(previa.Vezes, 2);
     EXPECT_EQ(previa.Paginas.Quantidade(), 1);
+}
+
+// A new agreement needs the manager's flag or its key, and no deposit
+// waiting for its guide; a saved one refreshes the host.
+TEST_P(Frame_AcordosHost, NovoAcordo)
+{
+    TDialogosTeste dialogos;
+    {
+        THostAcordos host(false);
+        Pesquisar(host);
+        bool aberta = false;
+        host.Frame->AbrirAcordoExecucao = [&](bool) { return aberta = true; };
+        host.Frame->BTN_IncluirClick();
+        EXPECT_FALSE(aberta);
+        EXPECT_EQ(dialogos.mensagens.last().texto, QStringLiteral("O Usuário atual não tem permissão para efetuar acordo !"));
+    }
+    THostAcordos host;
+    Pesquisar(host);
+    QList<bool> simulacoes;
+    host.Frame->AbrirAcordoExecucao = [&](bool simulacao) {
+        simulacoes << simulacao;
+        return true;
+    };
+    host.Frame->SimulacaodeAcordo1Click();
+    EXPECT_EQ(simulacoes, QList<bool>{true});
+    EXPECT_EQ(host.Refreshes, 1);
+
+    Banco().Executar(QStringLiteral("update KOLT_LDIVIDA set D029 = 0, D012 = null where ID_EXECUCAO = %1").arg(FExecucao));
+    Banco().Executar(QStringLiteral("insert into KOLT_DEPOSITOS_JUDICIAIS (ID_DEPOSITO_JUDICIAL, ID_EXECUCAO, ST_DEPOSITO_JUDICIAL) "
+                                    "values (1, %1, 2)")
+                         .arg(FExecucao));
+    host.Frame->BTN_IncluirClick();
+    EXPECT_EQ(dialogos.mensagens.last().texto, QStringLiteral("Não é possível fazer Acordo com  Depósito Judicial em Aberto."));
+    EXPECT_EQ(simulacoes.size(), 1);
+    Banco().Executar(QStringLiteral("update KOLT_DEPOSITOS_JUDICIAIS set ST_DEPOSITO_JUDICIAL = 1"));
+    host.Frame->BTN_IncluirClick();
+    EXPECT_EQ(simulacoes, (QList<bool>{true, false}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Servidores, Frame_AcordosHost, testing::ValuesIn(ServidoresDeTeste()), NomeServidorTeste);
