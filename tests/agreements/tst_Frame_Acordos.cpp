@@ -22,6 +22,7 @@
 #include "ManutCarneKOLT.h"
 #include "ObjetosAcordoKOLT.h"
 #include "PaginasPreparadas.h"
+#include "PegarPessoa.h"
 
 #include <gtest/gtest.h>
 
@@ -351,6 +352,51 @@ TEST_P(Frame_AcordosHost, NovoAcordo)
     Banco().Executar(QStringLiteral("update KOLT_DEPOSITOS_JUDICIAIS set ST_DEPOSITO_JUDICIAL = 1"));
     host.Frame->BTN_IncluirClick();
     EXPECT_EQ(simulacoes, (QList<bool>{true, false}));
+}
+
+// The person picker gives one person.
+class TPickerPessoa : public IJanelaSelecaoPessoa
+{
+public:
+    explicit TPickerPessoa(int pessoa) : FPessoa(pessoa) {}
+    bool Exibir(const TPedidoSelecaoPessoa &, TEscolhaPessoa &escolha) override
+    {
+        escolha.Codigo = FPessoa;
+        escolha.Nome = QStringLiteral("Responsável Novo");
+        return true;
+    }
+
+private:
+    int FPessoa;
+};
+
+// The responsible page shows the agreement's person; a change covers the
+// main and the complementary carnê and writes its audit line.
+TEST_P(Frame_AcordosHost, TrocaDoResponsavel)
+{
+    TDialogosTeste dialogos;
+    TDadosTeste dados(AliasPadrao);
+    const int novo = dados.Pessoa(QStringLiteral("Responsável Novo"));
+    TFabrica<IJanelaSelecaoPessoa>::Registrar([novo] { return std::make_unique<TPickerPessoa>(novo); });
+    THostAcordos host;
+    Pesquisar(host);
+    TFrame_Acordos &frame = *host.Frame;
+    Selecionar(frame, Linha(frame, FParcelas[0]));
+    frame.pgcAcordos->setCurrentIndex(5);
+    EXPECT_EQ(frame.edtResponsavel[0]->text(), QStringLiteral("Devedora da Execução"));
+    EXPECT_EQ(frame.edtResponsavel[1]->text(), QStringLiteral("<NÃO DEFINIDO>"));
+    ASSERT_TRUE(frame.btnEditarResponsavel->isEnabled());
+    dialogos.respostas.enqueue(true);
+    frame.btnEditarResponsavel->click();
+    TFabrica<IJanelaSelecaoPessoa>::Remover();
+    EXPECT_EQ(Inteiro(QStringLiteral("select count(*) from KOLT_CARNES where RESPONSAVEL_CARNE = %1").arg(novo)), 2);
+    EXPECT_EQ(frame.edtResponsavel[0]->text(), QStringLiteral("Responsável Novo"));
+    EXPECT_EQ(Inteiro(QStringLiteral("select count(*) from UVE_AUDITORIA where OCORRENCIA like '%%Editou o respons%%' "
+                                     "and OCORRENCIA like '%%[%1] de [%2] para [%3]%%'")
+                          .arg(FAcordo)
+                          .arg(FDevedor)
+                          .arg(novo)),
+              1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Servidores, Frame_AcordosHost, testing::ValuesIn(ServidoresDeTeste()), NomeServidorTeste);
