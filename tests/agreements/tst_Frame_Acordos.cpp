@@ -355,6 +355,43 @@ TEST_P(Frame_AcordosHost, NovoAcordo)
     EXPECT_EQ(simulacoes, (QList<bool>{true, false}));
 }
 
+// A due date moved on the page: with "Sim" the later open instalments
+// follow to the same day; with "Não" a date on the next one is refused.
+TEST_P(Frame_AcordosHost, VencimentoPelaTela)
+{
+    TDialogosTeste dialogos;
+    for (int i = 0; i < 3; ++i)
+        Banco().Executar(QStringLiteral("update KOLT_PARCELAS set VENCIMENTO = '%1' where REFERENCIAL = %2")
+                             .arg(QDate(2031, 3 + i, 5).toString(QStringLiteral("yyyy-MM-dd")))
+                             .arg(FParcelas[i]));
+    THostAcordos host;
+    Pesquisar(host);
+    TFrame_Acordos &frame = *host.Frame;
+    const auto vencimento = [&](int i) {
+        return Banco().Valor(QStringLiteral("select VENCIMENTO from KOLT_PARCELAS where REFERENCIAL = %1").arg(FParcelas[i])).toDateTime().date();
+    };
+
+    Selecionar(frame, Linha(frame, FParcelas[0]));
+    frame.btnEditar->click();
+    ASSERT_TRUE(frame.edtVencimento->isEnabled());
+    MostrarDataNoCampo(frame.edtVencimento, QDate(2031, 4, 5));
+    dialogos.respostas.enqueue(false);
+    frame.btnSalvar->click();
+    EXPECT_TRUE(dialogos.mensagens.last().texto.endsWith(QStringLiteral("sem replicar as alterações nas próximas parcelas!!!")));
+    EXPECT_EQ(vencimento(0), QDate(2031, 3, 5));
+
+    Selecionar(frame, Linha(frame, FParcelas[0]));
+    frame.btnEditar->click();
+    MostrarDataNoCampo(frame.edtVencimento, QDate(2031, 3, 9));
+    dialogos.respostas.enqueue(true);
+    frame.btnSalvar->click();
+    EXPECT_EQ(dialogos.perguntas.last(), QStringLiteral("Deseja alterar o vencimento das outras parcelas?"));
+    EXPECT_EQ(vencimento(0), QDate(2031, 3, 9));
+    EXPECT_EQ(vencimento(1), QDate(2031, 4, 9));
+    EXPECT_EQ(vencimento(2), QDate(2031, 5, 9));
+    EXPECT_FALSE(frame.FManutencao);
+}
+
 // The person picker gives one person.
 class TPickerPessoa : public IJanelaSelecaoPessoa
 {
