@@ -27,6 +27,7 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QDateTimeEdit>
 #include <QDir>
 #include <QItemSelectionModel>
 #include <QLabel>
