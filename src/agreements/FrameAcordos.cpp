@@ -136,9 +136,10 @@ QString MomentoOperacao(int statusBaixa, int escolha, bool grupo)
     }
 }
 
+// The maintenance objects ask for the process before they open their own
+// unit; an outer unit here would hold it open while the clerk types.
 QString GravarParcelas(TManutParcela &manut, const TEntradaParcelas &e, bool execucao)
 {
-    TTransacao unidade(AliasPadrao);
     manut.DefinirValorPago(e.Valor);
     manut.DefinirValorParcela(e.Valor);
     manut.DefinirDataPagamento(e.DataPagamento);
@@ -175,7 +176,6 @@ QString GravarParcelas(TManutParcela &manut, const TEntradaParcelas &e, bool exe
                 // A value change leaves the execution as it is.
                 if (!manut.AlterarVlrParcela())
                     throw EKoltErro(QStringLiteral("Não foi Possível Alterar o Valor da Parcela!"));
-                unidade.Confirmar();
                 return QString();
             default:
                 return QString();
@@ -201,13 +201,11 @@ QString GravarParcelas(TManutParcela &manut, const TEntradaParcelas &e, bool exe
     }
     if (feito && execucao)
         UpdateExecucao(e.Carne, MomentoOperacao(e.StatusBaixa, e.Escolha, grupo));
-    unidade.Confirmar();
     return mensagem;
 }
 
 QString ReativarParcelas(TManutParcela &manut, const QStringList &selecionadas, int carne, bool execucao)
 {
-    TTransacao unidade(AliasPadrao);
     const int total = int(selecionadas.size());
     if (total == 0)
         return QString();
@@ -226,7 +224,6 @@ QString ReativarParcelas(TManutParcela &manut, const QStringList &selecionadas, 
     }
     if (execucao)
         UpdateExecucao(carne, total == 1 ? QStringLiteral("Reativar Parcela") : QStringLiteral("Reativar Parcela (Grupo)"));
-    unidade.Confirmar();
     return mensagem;
 }
 

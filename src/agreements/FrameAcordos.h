@@ -62,7 +62,9 @@ QString MomentoOperacao(int statusBaixa, int escolha, bool grupo);
 // Saves the operation through the instalment maintenance: one instalment
 // by its kind, several by the group form of the choice (a value change
 // has none). After a change that was written, the executions follow
-// (UpdateExecucao, when execucao). Returns the message the clerk is shown,
+// (UpdateExecucao, when execucao), each in a unit of its own: the
+// maintenance asks for its process before it opens its unit, and none of
+// the frame's stays open meanwhile. Returns the message the clerk is shown,
 // empty for none (a value change that succeeded). A value change that
 // failed is refused with "Não foi Possível Alterar o Valor da Parcela!".
 QString GravarParcelas(TManutParcela &manut, const TEntradaParcelas &entrada, bool execucao);

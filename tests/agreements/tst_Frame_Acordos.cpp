@@ -17,17 +17,23 @@
 #include "Frame_Acordos.h"
 #include "GradeKolt.h"
 #include "Info.h"
+#include "JanelaModalTeste.h"
 #include "JanelasImpressao.h"
 #include "ManutCarneKOLT.h"
+#include "ObjetosAcordoKOLT.h"
 #include "PaginasPreparadas.h"
+#include "PegarPessoa.h"
 
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
+#include <QDateTimeEdit>
 #include <QDir>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -58,13 +64,13 @@ public:
 class THostAcordos : public TF_Padrao
 {
 public:
-    THostAcordos()
+    explicit THostAcordos(bool gerencia = true)
         : TF_Padrao(QStringLiteral("Processos de Execução"))
     {
         auto *layout = new QVBoxLayout(this);
         Frame = new TFrame_Acordos(this);
         layout->addWidget(Frame);
-        Frame->Incializar(true, TTipoCarne::tcExecucao);
+        Frame->Incializar(gerencia, TTipoCarne::tcExecucao);
         Frame->FrameOn();
         Frame->FOnRefresh = [this] { ++Refreshes; };
         Frame->FOnUpdate = [this](const QString &dividas) { Atualizadas << dividas; };
@@ -268,6 +274,21 @@ TEST_P(Frame_AcordosHost, CancelamentoERefazer)
     EXPECT_EQ(host.Atualizadas, QStringList{QStringLiteral("%1,%2").arg(FDivida1).arg(FDivida2)});
     ASSERT_FALSE(dialogos.mensagens.isEmpty());
     EXPECT_EQ(dialogos.mensagens.last().texto, QStringLiteral("Alteração de status efetuada com sucesso"));
+
+    // shown again among the cancelled ones, the agreement is reactivated
+    // with its execution
+    Banco().Executar(QStringLiteral("update KOLT_EXECUCAO set ID_CARNE = null where ID_EXECUCAO = %1").arg(FExecucao));
+    frame.chkCancelados->setChecked(true);
+    const int linha = Linha(frame, FParcelas[1]);
+    ASSERT_GE(linha, 0);
+    Selecionar(frame, linha);
+    EXPECT_EQ(frame.btnCarne->text(), QStringLiteral("Reativar Aco&rdo"));
+    ASSERT_TRUE(frame.btnCarne->isEnabled());
+    dialogos.respostas.enqueue(true);
+    frame.btnCarne->click();
+    EXPECT_EQ(dialogos.mensagens.last().texto, QStringLiteral("Alteração de status efetuada com sucesso"));
+    EXPECT_NE(StatusCarne(), 6);
+    EXPECT_EQ(Inteiro(QStringLiteral("select coalesce(ID_CARNE, 0) from KOLT_EXECUCAO where ID_EXECUCAO = %1").arg(FExecucao)), FAcordo);
 }
 
 // The composition page's print previews the composition report of the
@@ -290,6 +311,131 @@ TEST_P(Frame_AcordosHost, ComposicaoImpressa)
     ASSERT_GE(previa.Paginas.Quantidade(), 1);
     previa.Paginas.Imagem(0, 100).save(Imagem(QStringLiteral("Frame_Acordos_composicao")));
     host.grab().save(Imagem(QStringLiteral("Frame_Acordos_pagina_composicao")));
+
+    // the register's agreement objects preview the same report
+    TObjetosAcordoKOLT objetos;
+    objetos.ImprimirComposicao(FAcordo, QString());
+    EXPECT_EQ(previa.Vezes, 2);
+    EXPECT_EQ(previa.Paginas.Quantidade(), 1);
+}
+
+// A new agreement needs the manager's flag or its key, and no deposit
+// waiting for its guide; a saved one refreshes the host.
+TEST_P(Frame_AcordosHost, NovoAcordo)
+{
+    TDialogosTeste dialogos;
+    {
+        THostAcordos host(false);
+        Pesquisar(host);
+        bool aberta = false;
+        host.Frame->AbrirAcordoExecucao = [&](bool) { return aberta = true; };
+        host.Frame->BTN_IncluirClick();
+        EXPECT_FALSE(aberta);
+        EXPECT_EQ(dialogos.mensagens.last().texto, QStringLiteral("O Usuário atual não tem permissão para efetuar acordo !"));
+    }
+    THostAcordos host;
+    Pesquisar(host);
+    QList<bool> simulacoes;
+    host.Frame->AbrirAcordoExecucao = [&](bool simulacao) {
+        simulacoes << simulacao;
+        return true;
+    };
+    host.Frame->SimulacaodeAcordo1Click();
+    EXPECT_EQ(simulacoes, QList<bool>{true});
+    EXPECT_EQ(host.Refreshes, 1);
+
+    Banco().Executar(QStringLiteral("update KOLT_LDIVIDA set D029 = 0, D012 = null where ID_EXECUCAO = %1").arg(FExecucao));
+    Banco().Executar(QStringLiteral("insert into KOLT_DEPOSITOS_JUDICIAIS (ID_DEPOSITO_JUDICIAL, ID_EXECUCAO, ST_DEPOSITO_JUDICIAL) "
+                                    "values (1, %1, 2)")
+                         .arg(FExecucao));
+    host.Frame->BTN_IncluirClick();
+    EXPECT_EQ(dialogos.mensagens.last().texto, QStringLiteral("Não é possível fazer Acordo com  Depósito Judicial em Aberto."));
+    EXPECT_EQ(simulacoes.size(), 1);
+    Banco().Executar(QStringLiteral("update KOLT_DEPOSITOS_JUDICIAIS set ST_DEPOSITO_JUDICIAL = 1"));
+    host.Frame->BTN_IncluirClick();
+    EXPECT_EQ(simulacoes, (QList<bool>{true, false}));
+}
+
+// A due date moved on the page: with "Sim" the later open instalments
+// follow to the same day; with "Não" a date on the next one is refused.
+TEST_P(Frame_AcordosHost, VencimentoPelaTela)
+{
+    TDialogosTeste dialogos;
+    for (int i = 0; i < 3; ++i)
+        Banco().Executar(QStringLiteral("update KOLT_PARCELAS set VENCIMENTO = '%1' where REFERENCIAL = %2")
+                             .arg(QDate(2031, 3 + i, 5).toString(QStringLiteral("yyyy-MM-dd")))
+                             .arg(FParcelas[i]));
+    THostAcordos host;
+    Pesquisar(host);
+    TFrame_Acordos &frame = *host.Frame;
+    const auto vencimento = [&](int i) {
+        return Banco().Valor(QStringLiteral("select VENCIMENTO from KOLT_PARCELAS where REFERENCIAL = %1").arg(FParcelas[i])).toDateTime().date();
+    };
+
+    Selecionar(frame, Linha(frame, FParcelas[0]));
+    frame.btnEditar->click();
+    ASSERT_TRUE(frame.edtVencimento->isEnabled());
+    MostrarDataNoCampo(frame.edtVencimento, QDate(2031, 4, 5));
+    dialogos.respostas.enqueue(false);
+    frame.btnSalvar->click();
+    EXPECT_TRUE(dialogos.mensagens.last().texto.endsWith(QStringLiteral("sem replicar as alterações nas próximas parcelas!!!")));
+    EXPECT_EQ(vencimento(0), QDate(2031, 3, 5));
+
+    Selecionar(frame, Linha(frame, FParcelas[0]));
+    frame.btnEditar->click();
+    MostrarDataNoCampo(frame.edtVencimento, QDate(2031, 3, 9));
+    dialogos.respostas.enqueue(true);
+    frame.btnSalvar->click();
+    EXPECT_EQ(dialogos.perguntas.last(), QStringLiteral("Deseja alterar o vencimento das outras parcelas?"));
+    EXPECT_EQ(vencimento(0), QDate(2031, 3, 9));
+    EXPECT_EQ(vencimento(1), QDate(2031, 4, 9));
+    EXPECT_EQ(vencimento(2), QDate(2031, 5, 9));
+    EXPECT_FALSE(frame.FManutencao);
+}
+
+// The person picker gives one person.
+class TPickerPessoa : public IJanelaSelecaoPessoa
+{
+public:
+    explicit TPickerPessoa(int pessoa) : FPessoa(pessoa) {}
+    bool Exibir(const TPedidoSelecaoPessoa &, TEscolhaPessoa &escolha) override
+    {
+        escolha.Codigo = FPessoa;
+        escolha.Nome = QStringLiteral("Responsável Novo");
+        return true;
+    }
+
+private:
+    int FPessoa;
+};
+
+// The responsible page shows the agreement's person; a change covers the
+// main and the complementary carnê and writes its audit line.
+TEST_P(Frame_AcordosHost, TrocaDoResponsavel)
+{
+    TDialogosTeste dialogos;
+    TDadosTeste dados(AliasPadrao);
+    const int novo = dados.Pessoa(QStringLiteral("Responsável Novo"));
+    TFabrica<IJanelaSelecaoPessoa>::Registrar([novo] { return std::make_unique<TPickerPessoa>(novo); });
+    THostAcordos host;
+    Pesquisar(host);
+    TFrame_Acordos &frame = *host.Frame;
+    Selecionar(frame, Linha(frame, FParcelas[0]));
+    frame.pgcAcordos->setCurrentIndex(5);
+    EXPECT_EQ(frame.edtResponsavel[0]->text(), QStringLiteral("Devedora da Execução"));
+    EXPECT_EQ(frame.edtResponsavel[1]->text(), QStringLiteral("<NÃO DEFINIDO>"));
+    ASSERT_TRUE(frame.btnEditarResponsavel->isEnabled());
+    dialogos.respostas.enqueue(true);
+    frame.btnEditarResponsavel->click();
+    TFabrica<IJanelaSelecaoPessoa>::Remover();
+    EXPECT_EQ(Inteiro(QStringLiteral("select count(*) from KOLT_CARNES where RESPONSAVEL_CARNE = %1").arg(novo)), 2);
+    EXPECT_EQ(frame.edtResponsavel[0]->text(), QStringLiteral("Responsável Novo"));
+    EXPECT_EQ(Inteiro(QStringLiteral("select count(*) from UVE_AUDITORIA where OCORRENCIA like '%%Editou o respons%%' "
+                                     "and OCORRENCIA like '%%[%1] de [%2] para [%3]%%'")
+                          .arg(FAcordo)
+                          .arg(FDevedor)
+                          .arg(novo)),
+              1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Servidores, Frame_AcordosHost, testing::ValuesIn(ServidoresDeTeste()), NomeServidorTeste);
