@@ -86,6 +86,16 @@ int conj_UltimaOrdem(const QString &sql, const QList<TPecaSQL> &pecas)
     return ordem;
 }
 
+// Puts the rows read in place of the set's rows, keeping the room the set
+// already holds: a list spread over a million unread rows reuses that memory
+// at the next search instead of taking fresh pages from the system, which
+// cost more than the search itself.
+void conj_TrocarLinhas(QList<QVariantList> &linhas, const QList<QVariantList> &novas)
+{
+    linhas.clear();
+    linhas.append(novas);
+}
+
 // The statement without its final ORDER BY, for a summary of all its rows,
 // which needs no order (and a server sorting a million rows for a sum takes
 // long); empty when the text has no such clause or something follows the
@@ -445,7 +455,7 @@ void TConjuntoDados::AbrirPrimeiraPagina()
     FColunasResultado.clear();
     for (const int coluna : colunas)
         FColunasResultado.append(coluna < 0 ? QString() : registro.fieldName(coluna));
-    FLinhas = linhas;
+    conj_TrocarLinhas(FLinhas, linhas);
     FLidasDoServidor = int(linhas.size());
     FTodasLidas = FLinhasPorPagina <= 0 || linhas.size() < FLinhasPorPagina;
     FUltimaLida = linhas.isEmpty() ? QVariantList() : linhas.last();
@@ -757,7 +767,7 @@ bool TConjuntoDados::LerDeNovo(int linhas, bool todas)
     const QList<QVariantList> novas = LerLinhas(consulta, FCampos, FColunas);
 
     ComecarReset();
-    FLinhas = novas;
+    conj_TrocarLinhas(FLinhas, novas);
     FEspalhado = false;
     FNaoLidas = 0;
     FInseridas.clear();
