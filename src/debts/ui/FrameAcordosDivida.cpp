@@ -557,8 +557,13 @@ void TFrameAcordosDivida::OrganizarColunas()
         const int coluna = carnes.IndiceCampo(nome);
         if (coluna < 0)
             continue;
-        carnes.DefinirRotulo(nome, QString::fromUtf8(c.Titulo));
+        const QString titulo = QString::fromUtf8(c.Titulo);
+        carnes.DefinirRotulo(nome, titulo);
         cabecalho->moveSection(cabecalho->visualIndex(coluna), posicao++);
+        // wide enough for its title (the sort mark beside it)
+        const int largura = cabecalho->fontMetrics().horizontalAdvance(titulo) + 28;
+        if (grdAcordos->columnWidth(coluna) < largura)
+            grdAcordos->setColumnWidth(coluna, largura);
     }
     for (const QString &campo : {QStringLiteral("VENCIMENTO"), QStringLiteral("DATA_PAGTO")}) {
         grdAcordos->DefinirTextoCelula(campo, [&carnes, campo](int linha, const QString &) {
