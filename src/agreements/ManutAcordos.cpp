@@ -165,6 +165,14 @@ QString CondicaoFiltroRapido(const TFiltroRapidoAcordos &filtro, TValoresSQL &va
     return partes.join(QStringLiteral(" and "));
 }
 
+QString CondicaoComposicaoAcordos(const QString &composta)
+{
+    const QString c = composta.trimmed();
+    if (c.isEmpty() || c == QLatin1String("0=0") || c == QLatin1String("(0=0)"))
+        return QStringLiteral("(0=0)");
+    return QStringLiteral("(") + c + QStringLiteral(")");
+}
+
 double ValorPagoAposData(int numeroParcela, double valor, double digitado, const QDate &vencimento, const QDate &pagamento)
 {
     if (numeroParcela == 0 && pagamento.isValid() && vencimento.isValid() && pagamento > vencimento)

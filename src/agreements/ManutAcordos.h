@@ -31,6 +31,10 @@ struct TFiltroRapidoAcordos
 // agreement number that is not all digits is refused (EKoltErro).
 QString CondicaoFiltroRapido(const TFiltroRapidoAcordos &filtro, TValoresSQL &valores);
 
+// The list's condition at opening, from the filter composer's condition
+// alone: empty, "0=0" and "(0=0)" list everything ("(0=0)").
+QString CondicaoComposicaoAcordos(const QString &composta);
+
 // The list's statement for a condition: one row per debt that is the base
 // debt of a carnê, ordered by D000.
 QString SQLListaAcordos(const QString &condicao);

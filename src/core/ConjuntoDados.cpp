@@ -343,6 +343,13 @@ void TConjuntoDados::RemoverCampos()
     TerminarReset();
 }
 
+void TConjuntoDados::DefinirRotulo(const QString &nome, const QString &rotulo)
+{
+    const int indice = IndiceCampoExigido(nome);
+    FCampos[indice].Rotulo = rotulo;
+    emit headerDataChanged(Qt::Horizontal, indice, indice);
+}
+
 int TConjuntoDados::IndiceCampo(const QString &nome) const
 {
     for (int i = 0; i < FCampos.size(); ++i) {

@@ -130,6 +130,9 @@ public:
     int IndiceCampo(const QString &nome) const;
     // Throws EKoltErro when missing.
     const TCampo &Campo(const QString &nome) const;
+    // A field's column title, open or closed (the views' titles follow).
+    // Throws EKoltErro when the field is missing.
+    void DefinirRotulo(const QString &nome, const QString &rotulo);
     // Key fields of the bookmarks, separated by ";".
     void DefinirCamposChave(const QString &campos) { FCamposChave = campos; }
     QString CamposChave() const { return FCamposChave; }

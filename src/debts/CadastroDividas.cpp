@@ -507,10 +507,10 @@ QString TCadastroDividas::ArquivoStatus()
                                        + QStringLiteral("/status.ini"));
 }
 
-QString TCadastroDividas::ArquivoLayout()
+QString TCadastroDividas::ArquivoLayout(const QString &arquivo)
 {
     return QDir(Info.Caminho).filePath(QStringLiteral("DATA/") + NomeArquivoSeguro(Info.Modulo) + u'/'
-                                       + NomeArquivoSeguro(Info.Usuario + QStringLiteral("Cadastro.ini")));
+                                       + NomeArquivoSeguro(Info.Usuario + arquivo));
 }
 
 QList<int> TCadastroDividas::LerStatus() const

@@ -212,9 +212,10 @@ public:
     QList<int> StatusMarcados() const;
     void SalvarStatus() const;
     static QString ArquivoStatus();
-    // The main grid's layout file: the user's name followed by
-    // "Cadastro.ini", in the module's data folder, for load and save alike.
-    static QString ArquivoLayout();
+    // A grid's layout file: the user's name followed by arquivo
+    // ("Cadastro.ini" the main grid, "Acordo.ini" the agreements grid), in
+    // the module's data folder, for load and save alike.
+    static QString ArquivoLayout(const QString &arquivo = QStringLiteral("Cadastro.ini"));
 
     // ---- Value update
     // The debts the update takes after a quick filter, in one query over

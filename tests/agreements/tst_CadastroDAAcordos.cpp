@@ -10,6 +10,7 @@
 #include "ConjuntoDados.h"
 #include "DadosTeste.h"
 #include "DialogosTeste.h"
+#include "DepositoJudicialMinimo.h"
 #include "F_CadastroDA.h"
 #include "FrameAcordosDivida.h"
 #include "GradeKolt.h"
@@ -115,6 +116,37 @@ TEST_P(CadastroDAAcordos, AbaDeAcordos)
     aba->btnCancelar->click();
     EXPECT_FALSE(aba->Manutenindo());
     janela.close();
+}
+
+// A cancellation that leaves the debt without agreements to list takes the
+// clerk back to the main tab.
+TEST_P(CadastroDAAcordos, CancelamentoQueEsvaziaVoltaAPrincipal)
+{
+    for (const char *parametro : {"PROC_ACO", "PROCESSO"}) {
+        Banco().Executar(QStringLiteral("delete from UVE_PARAMETROS where MODULO = 'KOLT' and PARAMETRO = '%1'").arg(QLatin1String(parametro)));
+        Banco().Executar(QStringLiteral("insert into UVE_PARAMETROS (MODULO, PARAMETRO, COMPETENCIA, TIPO, TAMANHO, DECIMAIS, VALOR) "
+                                        "values ('KOLT', '%1', '', 'C', 1, 0, '1')").arg(QLatin1String(parametro)));
+    }
+    TFabrica<IDepositoJudicial>::Registrar([] { return std::make_unique<TDepositoJudicialMinimo>(); });
+    TF_CadastroDA_full janela;
+    ASSERT_TRUE(janela.Ativo());
+    janela.show();
+    QApplication::processEvents();
+    janela.cbFiltro->setCurrentIndex(int(TItemFiltroRapido::InscricaoOrigem));
+    janela.edtFiltro->setText(QStringLiteral("AC-85"));
+    janela.Btn_ConfFiltro->click();
+    TFrameAcordosDivida *aba = janela.FrameAcordos;
+    janela.PageControl1->setCurrentWidget(aba);
+    QApplication::processEvents();
+    ASSERT_EQ(janela.PageControl1->currentWidget(), aba);
+    ASSERT_TRUE(aba->btnCancelarAcordo->isEnabled());
+    Dialogos.respostas.enqueue(true);
+    aba->btnCancelarAcordo->click();
+    ASSERT_FALSE(Dialogos.mensagens.isEmpty());
+    EXPECT_EQ(Dialogos.mensagens.last().texto, QStringLiteral("Alteração de status efetuada com sucesso"));
+    EXPECT_EQ(janela.PageControl1->currentWidget(), janela.TabPrincipal);
+    janela.close();
+    TFabrica<IDepositoJudicial>::Remover();
 }
 
 INSTANTIATE_TEST_SUITE_P(Servidores, CadastroDAAcordos, testing::ValuesIn(ServidoresDeTeste()), NomeServidorTeste);

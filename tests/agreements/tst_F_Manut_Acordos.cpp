@@ -25,6 +25,9 @@
 
 #include <QCheckBox>
 #include <QDir>
+#include <QEventLoop>
+#include <QGroupBox>
+#include <QTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -238,6 +241,70 @@ TEST_P(JanelaManutAcordos, ComposicaoDevedorUnicaEProcessos)
     janela.mniConsultarProcesso->trigger();
     EXPECT_EQ(linhas, 1);
     EXPECT_EQ(historico, QStringLiteral("Pedido do contribuinte"));
+}
+
+// Unless FILTRAP is "N" the window opens with the composer, once shown,
+// and lists what its condition alone finds (every agreement for none, an
+// empty list when cancelled), the quick filter hidden; with "N" the quick
+// filter shows instead and no composer opens.
+TEST_P(JanelaManutAcordos, ComposicaoAoAbrir)
+{
+    TDialogosTeste dialogos;
+    const auto esperar = [] {
+        QEventLoop laco;
+        QTimer::singleShot(20, &laco, &QEventLoop::quit);
+        laco.exec();
+    };
+    const int todos = Banco().Valor(QStringLiteral("select count(*) from KOLT_LDIVIDA D "
+                                                   "join KOLT_CARNES C on C.REFERENCIAL_DADOS = D.D000")).toInt();
+    ASSERT_GE(todos, 1);
+    struct TCaso
+    {
+        const char *nome;
+        QString condicao;
+        int acao;
+        int linhas;
+    };
+    const TCaso casos[] = {
+        {"a condição do compositor", QStringLiteral("div.D000 = %1").arg(FDivida), 1, 1},
+        {"sem condição: todos", QString(), 1, todos},
+        {"nada encontrado", QStringLiteral("div.D000 = -1"), 1, 0},
+        {"compositor cancelado", QStringLiteral("div.D000 = %1").arg(FDivida), 2, 0},
+    };
+    for (const TCaso &caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        int chamadas = 0;
+        TFabrica<IDialogoFiltro>::RegistrarChamada([&](TConstrutorDeFiltro &c) {
+            ++chamadas;
+            c.LinhaRetornoSQL = caso.condicao;
+            c.LinhaApres = caso.condicao;
+            c.AcaoBotao = caso.acao;
+        });
+        TF_Manut_Acordos janela;
+        janela.chkCancelado->setChecked(false);
+        janela.show();
+        EXPECT_EQ(chamadas, 0) << "not before the window is on screen";
+        esperar();
+        EXPECT_EQ(chamadas, 1);
+        EXPECT_EQ(janela.Acordos().Quantidade(), caso.linhas);
+        EXPECT_TRUE(janela.chkCancelado->isChecked());
+        EXPECT_FALSE(janela.pnlFiltroRapido->isVisible());
+        EXPECT_TRUE(janela.btnFiltrar->isVisible());
+        TFabrica<IDialogoFiltro>::Remover();
+    }
+
+    Banco().Executar(QStringLiteral("delete from UVE_PARAMETROS where MODULO = 'KOLT' and PARAMETRO = 'FILTRAP'"));
+    Banco().Executar(QStringLiteral("insert into UVE_PARAMETROS (MODULO, PARAMETRO, COMPETENCIA, TIPO, TAMANHO, DECIMAIS, VALOR) "
+                                    "values ('KOLT', 'FILTRAP', '', 'C', 1, 0, 'N')"));
+    int chamadas = 0;
+    TFabrica<IDialogoFiltro>::RegistrarChamada([&](TConstrutorDeFiltro &) { ++chamadas; });
+    TF_Manut_Acordos janela;
+    janela.show();
+    esperar();
+    EXPECT_EQ(chamadas, 0);
+    EXPECT_TRUE(janela.pnlFiltroRapido->isVisible());
+    EXPECT_FALSE(janela.btnFiltrar->isVisible());
+    TFabrica<IDialogoFiltro>::Remover();
 }
 
 INSTANTIATE_TEST_SUITE_P(Servidores, JanelaManutAcordos, testing::ValuesIn(ServidoresDeTeste()), NomeServidorTeste);

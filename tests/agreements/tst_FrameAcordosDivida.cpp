@@ -19,6 +19,7 @@
 #include "Excecoes.h"
 #include "F_CadastroDA.h"
 #include "FrameAcordosDivida.h"
+#include "Frame_GuiasQuitacao.h"
 #include "GradeKolt.h"
 #include "Info.h"
 #include "JanelaModalTeste.h"
@@ -31,6 +32,9 @@
 #include <QDateTimeEdit>
 #include <QCheckBox>
 #include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QHeaderView>
 #include <QLabel>
 #include <QItemSelectionModel>
 #include <QLineEdit>
@@ -213,6 +217,79 @@ TEST_P(FrameAcordos, GradeBaixaEEdicao)
     EXPECT_FALSE(aba.Manutenindo());
 }
 
+// The grid's columns in their order and titles, dates without the time,
+// and a click on "Parcela" sorting by the instalment's reference.
+TEST_P(FrameAcordos, ColunasDaGrade)
+{
+    TDialogosTeste dialogos;
+    Banco().Executar(QStringLiteral("update KOLT_PARCELAS set STATUS = 4, VLR_PAGO = 100, DATA_PAGTO = '2024-03-05 14:30:00' "
+                                    "where REFERENCIAL = %1").arg(FParcelas[1]));
+    TFrameAcordosDivida aba;
+    aba.resize(1300, 520);
+    aba.show();
+    aba.MostrarDivida(FDivida, FCarne);
+    TGradeKolt &grade = *aba.grdAcordos;
+    const QHeaderView *cabecalho = grade.horizontalHeader();
+    QStringList titulos;
+    for (int v = 0; v < cabecalho->count(); ++v) {
+        const int coluna = cabecalho->logicalIndex(v);
+        if (!grade.isColumnHidden(coluna))
+            titulos << grade.model()->headerData(coluna, Qt::Horizontal).toString();
+    }
+    EXPECT_EQ(titulos, (QStringList{QStringLiteral("Parcela"), QStringLiteral("Referencial da Parcela"), QStringLiteral("Vencimento"),
+                                    QStringLiteral("Valor"), QStringLiteral("Data do Pagamento"), QStringLiteral("Valor Pago"),
+                                    QStringLiteral("Diferença"), QStringLiteral("Previsto"), QStringLiteral("Multa"),
+                                    QStringLiteral("Juros"), QStringLiteral("Correção"), QStringLiteral("Status da Parcela")}));
+
+    TConjuntoDados &carnes = aba.Objetos().Pesquisa().QueryCarnes();
+    const int linha = Linha(aba, FParcelas[1]);
+    const auto texto = [&](const char *campo) {
+        return grade.TextoExibido(grade.IndiceNaGrade(carnes.index(linha, carnes.IndiceCampo(QString::fromLatin1(campo)))));
+    };
+    EXPECT_EQ(texto("DATA_PAGTO"), QStringLiteral("05/03/2024"));
+    EXPECT_EQ(texto("VENCIMENTO"), QDate::currentDate().addMonths(2).toString(QStringLiteral("dd/MM/yyyy")));
+    ASSERT_FALSE(grade.ColunasOrdenadas().isEmpty());
+    EXPECT_EQ(grade.ColunasOrdenadas().first().Campo, QStringLiteral("DATA_PAGTO"));
+    Capturar(aba, QStringLiteral("FrameAcordosDivida_colunas"));
+
+    emit grade.horizontalHeader()->sectionClicked(grade.IndiceColuna(QStringLiteral("V_Nome_Parcela")));
+    ASSERT_EQ(grade.ColunasOrdenadas().size(), 1);
+    EXPECT_EQ(grade.ColunasOrdenadas().first().Campo, QStringLiteral("REFPARCELA"));
+    EXPECT_FALSE(grade.ColunasOrdenadas().first().Descendente);
+}
+
+// The agreements grid's layout is kept per user in "Acordo.ini" and read
+// back the next time the tab shows the grid; another user's grid keeps the
+// columns as the tab declares them.
+TEST_P(FrameAcordos, LayoutDaGradePorUsuario)
+{
+    TDialogosTeste dialogos;
+    QTemporaryDir pasta;
+    Info.Caminho = pasta.path() + QLatin1Char('/');
+    Info.Usuario = QStringLiteral("ana");
+    const QString valor = QStringLiteral("VALOR");
+    {
+        TFrameAcordosDivida aba;
+        aba.MostrarDivida(FDivida, FCarne);
+        QHeaderView *cabecalho = aba.grdAcordos->horizontalHeader();
+        cabecalho->moveSection(cabecalho->visualIndex(aba.grdAcordos->IndiceColuna(valor)), 0);
+        aba.SalvarLayout();
+    }
+    EXPECT_TRUE(QFileInfo::exists(QDir(pasta.path()).filePath(QStringLiteral("DATA/KOLT/anaAcordo.ini"))));
+    const auto primeira = [](TFrameAcordosDivida &aba) {
+        return aba.grdAcordos->NomeColuna(aba.grdAcordos->horizontalHeader()->logicalIndex(0));
+    };
+    {
+        TFrameAcordosDivida aba;
+        aba.MostrarDivida(FDivida, FCarne);
+        EXPECT_EQ(primeira(aba), valor);
+    }
+    Info.Usuario = QStringLiteral("bia");
+    TFrameAcordosDivida aba;
+    aba.MostrarDivida(FDivida, FCarne);
+    EXPECT_EQ(primeira(aba), QStringLiteral("V_Nome_Parcela"));
+}
+
 // Posting needs its key as well as the manager's: the button stays off and
 // the action, called anyway, is refused.
 TEST_P(FrameAcordos, BaixaPedeSuaChave)
@@ -238,6 +315,8 @@ TEST_P(FrameAcordos, CancelarEReativar)
     TDialogosTeste dialogos;
     TFrameAcordosDivida aba;
     aba.MostrarDivida(FDivida, FCarne);
+    int esvaziados = 0;
+    QObject::connect(&aba, &TFrameAcordosDivida::AcordosEsvaziados, [&] { ++esvaziados; });
     ASSERT_TRUE(aba.btnCancelarAcordo->isEnabled());
     EXPECT_EQ(aba.btnCancelarAcordo->text(), QStringLiteral("Cancelar Aco&rdo"));
     dialogos.respostas.enqueue(true);
@@ -248,6 +327,7 @@ TEST_P(FrameAcordos, CancelarEReativar)
     EXPECT_EQ(dialogos.mensagens.last().texto, QStringLiteral("Alteração de status efetuada com sucesso"));
     EXPECT_EQ(StatusCarne(), 6);
     EXPECT_EQ(aba.Objetos().Pesquisa().QueryCarnes().Quantidade(), 0);
+    EXPECT_EQ(esvaziados, 1) << "the register is told to show its main tab";
 
     aba.chkCancelados->setChecked(true);
     ASSERT_EQ(aba.Objetos().Pesquisa().QueryCarnes().Quantidade(), 3);
@@ -259,6 +339,27 @@ TEST_P(FrameAcordos, CancelarEReativar)
     EXPECT_EQ(dialogos.mensagens.last().texto, QStringLiteral("Alteração de status efetuada com sucesso"));
     EXPECT_NE(StatusCarne(), 6);
     EXPECT_EQ(Banco().Valor(QStringLiteral("select D012 from KOLT_LDIVIDA where D000 = %1").arg(FDivida)).toInt(), FCarne);
+    EXPECT_EQ(esvaziados, 1);
+}
+
+// The guides sub-tab cancels an agreement's guide only with the agreement
+// guides' key, whatever the guide panel itself allows.
+TEST_P(FrameAcordos, CancelarGuiaPedeSuaChave)
+{
+    TDialogosTeste dialogos;
+    TFrameAcordosDivida aba;
+    aba.MostrarDivida(FDivida, FCarne);
+    try {
+        aba.CancelarGuia();
+        ADD_FAILURE() << "cancelled without KOLT_GERE_GEGQU";
+    } catch (const ERecusa &e) {
+        EXPECT_EQ(e.Mensagem(), QStringLiteral("Usuário não tem acesso à cancelar guia de quitação de acordo!"));
+    }
+    FAcessos.reset();
+    FAcessos = std::make_unique<TAcessosTeste>(QStringList{QStringLiteral("KOLT_GERE_CADIV"), QStringLiteral("KOLT_GERE_GEGQU")});
+    aba.pgcAcordos->setCurrentWidget(aba.FrameGuias);
+    EXPECT_NO_THROW(aba.CancelarGuia()) << "with the key the panel's own cancellation runs (no guide: nothing asked)";
+    EXPECT_TRUE(dialogos.perguntas.isEmpty());
 }
 
 // The redo runs the wizard inside its unit: given up, the agreement is as
@@ -355,6 +456,8 @@ TEST_P(FrameAcordos, HistoricoEResponsavel)
     EXPECT_FALSE(aba.pnlHistorico->isHidden());
     EXPECT_EQ(aba.btnHistorico->text(), QStringLiteral(">>"));
     ASSERT_EQ(aba.grdHistorico->ModeloOrigem()->rowCount(), 2);
+    EXPECT_EQ(aba.grdHistorico->TextoExibido(aba.grdHistorico->IndiceNaGrade(aba.grdHistorico->ModeloOrigem()->index(0, 0))),
+              QStringLiteral("10/01/2024"));
     ASSERT_EQ(aba.lstExpressao->rowCount(), 3) << "the last update's expression";
     EXPECT_EQ(aba.lstExpressao->item(2, 0)->text(), QStringLiteral("MULTA"));
     EXPECT_EQ(aba.lstExpressao->item(1, 1)->text(), QStringLiteral("61"));

@@ -357,6 +357,9 @@ TEST_P(PasseioMenu, CadaEntradaAbreSuaJanelaSemMensagemEFecha)
         tipo->edtDocumento->setText(QStringLiteral("52998224725"));
         tipo->btnConfirmar->click();
     });
+    // The agreement maintenance opens with the filter composer; the clerk
+    // may close it without a condition.
+    vigia.Responder(QStringLiteral("TF_Filtro"), [](QDialog *dialogo) { dialogo->reject(); });
     Esperar();
     ASSERT_TRUE(principal.Entrou());
     ASSERT_TRUE(MensagensMostradas(dialogos).isEmpty());

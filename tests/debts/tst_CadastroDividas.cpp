@@ -594,10 +594,13 @@ TEST(LayoutCadastroDividas, NomeDoUsuarioNaoSaiDaPasta)
     Info.Caminho = pasta.path() + QLatin1Char('/');
     Info.Modulo = QStringLiteral("KOLT");
     Info.Usuario = QStringLiteral("a/../b");
-    const QString arquivo = TCadastroDividas::ArquivoLayout();
     const QString dados = QDir(pasta.path()).filePath(QStringLiteral("DATA/KOLT"));
+    const QString arquivo = TCadastroDividas::ArquivoLayout();
     EXPECT_EQ(QFileInfo(arquivo).absolutePath(), dados);
     EXPECT_TRUE(QFileInfo(arquivo).fileName().endsWith(QStringLiteral("Cadastro.ini")));
+    const QString acordos = TCadastroDividas::ArquivoLayout(QStringLiteral("Acordo.ini"));
+    EXPECT_EQ(QFileInfo(acordos).absolutePath(), dados);
+    EXPECT_TRUE(QFileInfo(acordos).fileName().endsWith(QStringLiteral("Acordo.ini")));
     Info = antes;
 }
 

@@ -33,6 +33,7 @@
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
 #include <QTabWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace fManutAcordos {
@@ -145,8 +146,7 @@ TF_Manut_Acordos::TF_Manut_Acordos(QWidget *pai)
     FConstrutor->AddCampos(QStringLiteral("car.TIPO_CARNE"), QStringLiteral("Tipo Acordo"), u'I', 4, 0, QString(), QString());
 
     auto *layout = new QVBoxLayout(this);
-    MontarFiltro(this);
-    layout->addWidget(edtDevedor->parentWidget());
+    layout->addWidget(MontarFiltro(this));
     pgcAcordos = new QTabWidget(this);
     layout->addWidget(pgcAcordos, 1);
 
@@ -189,9 +189,17 @@ TF_Manut_Acordos::TF_Manut_Acordos(QWidget *pai)
 
 TF_Manut_Acordos::~TF_Manut_Acordos() = default;
 
-void TF_Manut_Acordos::MontarFiltro(QWidget *pai)
+// The quick filter panel and, under it, the composer's button with the
+// composer's readable text.
+QWidget *TF_Manut_Acordos::MontarFiltro(QWidget *pai)
 {
-    auto *painel = new QGroupBox(QStringLiteral("Filtro Rápido"), pai);
+    auto *filtro = new QWidget(pai);
+    auto *coluna = new QVBoxLayout(filtro);
+    coluna->setContentsMargins(0, 0, 0, 0);
+    auto *painel = new QGroupBox(QStringLiteral("Filtro Rápido"), filtro);
+    pnlFiltroRapido = painel;
+    painel->setVisible(!FRapido);
+    coluna->addWidget(painel);
     auto *linha = new QHBoxLayout(painel);
     const auto digitos = new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,9}")), painel);
     auto campo = [&](const QString &rotulo, QLineEdit *&edit, const QString &nome) {
@@ -217,10 +225,12 @@ void TF_Manut_Acordos::MontarFiltro(QWidget *pai)
     chkCancelado = caixa(QStringLiteral("Cancelado"));
     chkQuitado = caixa(QStringLiteral("Quitado"));
     btnOk = Botao(painel, linha, QStringLiteral("Ok"), -1);
-    btnFiltrar = Botao(painel, linha, QStringLiteral("Filtrar"), -1);
+    auto *composicao = new QHBoxLayout;
+    coluna->addLayout(composicao);
+    btnFiltrar = Botao(filtro, composicao, QStringLiteral("Filtrar"), 25);
     btnFiltrar->setVisible(FRapido);
-    lblFiltro = new QLabel(painel);
-    linha->addWidget(lblFiltro, 1);
+    lblFiltro = new QLabel(filtro);
+    composicao->addWidget(lblFiltro, 1);
     connect(btnOk, &QPushButton::clicked, this, [this] { ExecutarAcao(this, [this] { Filtrar(); }); });
     connect(btnFiltrar, &QPushButton::clicked, this, [this] { ExecutarAcao(this, [this] { Composicao(); }); });
     // the debtor's picker and the clear buttons
@@ -243,6 +253,7 @@ void TF_Manut_Acordos::MontarFiltro(QWidget *pai)
     btnLimparInscricao = limpar(edtInscricao);
     btnLimparAcordo = limpar(edtAcordo);
     connect(btnPegarDevedor, &QPushButton::clicked, this, [this] { ExecutarAcao(this, [this] { PegarDevedor(); }); });
+    return filtro;
 }
 
 void TF_Manut_Acordos::MontarDetalhes(QWidget *pagina)
@@ -420,7 +431,11 @@ void TF_Manut_Acordos::Filtrar()
     filtro.Quitado = chkQuitado->isChecked();
     filtro.Composta = FConstrutor->Resultado;
     TValoresSQL valores;
-    const QString condicao = CondicaoFiltroRapido(filtro, valores);
+    Listar(CondicaoFiltroRapido(filtro, valores), valores);
+}
+
+void TF_Manut_Acordos::Listar(const QString &condicao, const TValoresSQL &valores)
+{
     FAcordos->Fechar();
     FAcordos->DefinirSQL(SQLListaAcordos(condicao));
     for (const auto &[nome, valor] : valores)
@@ -607,9 +622,34 @@ void TF_Manut_Acordos::Botoes()
 void TF_Manut_Acordos::Composicao()
 {
     FConstrutor->Executar();
-    lblFiltro->setText(FConstrutor->LinhaApres);
+    MostrarFiltroComposto();
     if (FRapido)
         Filtrar();
+}
+
+// The composer's readable text, and its button's picture telling whether a
+// condition is set.
+void TF_Manut_Acordos::MostrarFiltroComposto()
+{
+    lblFiltro->setText(FConstrutor->LinhaApres);
+    ImgBotao(btnFiltrar, FConstrutor->Resultado.trimmed().isEmpty() ? 25 : 26);
+}
+
+void TF_Manut_Acordos::FormShow()
+{
+    TF_Padrao::FormShow();
+    if (FRapido)
+        QTimer::singleShot(0, this, [this] { ExecutarAcao(this, [this] { ComposicaoInicial(); }); });
+}
+
+void TF_Manut_Acordos::ComposicaoInicial()
+{
+    for (QCheckBox *caixa : {chkAberto, chkComPagto, chkCancelado, chkQuitado})
+        caixa->setChecked(true);
+    const bool executou = FConstrutor->Executar();
+    MostrarFiltroComposto();
+    if (executou)
+        Listar(CondicaoComposicaoAcordos(FConstrutor->Resultado), {});
 }
 
 void TF_Manut_Acordos::PegarDevedor()

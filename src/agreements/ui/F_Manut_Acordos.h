@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Banco.h"
 #include "F_Padrao.h"
 
 #include <memory>
@@ -7,6 +8,7 @@
 class QAction;
 class QCheckBox;
 class QDateTimeEdit;
+class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -34,7 +36,9 @@ public:
     explicit TF_Manut_Acordos(QWidget *pai = nullptr);
     ~TF_Manut_Acordos() override;
 
-    // ---- Quick filter
+    // ---- Quick filter, shown when FILTRAP is "N" (otherwise the composer
+    // opens with the window and "Filtrar" applies it)
+    QGroupBox *pnlFiltroRapido = nullptr;
     QLineEdit *edtDevedor = nullptr;
     QLineEdit *edtInscricao = nullptr;
     QLineEdit *edtAcordo = nullptr;
@@ -91,18 +95,27 @@ public:
     void Cancelar();
     // The filter composer, then the quick filter.
     void Composicao();
+    // Opening unless FILTRAP is "N": every status box checked, then the
+    // composer; its condition alone lists the agreements (none: all of
+    // them), a cancelled composer leaves the list empty.
+    void ComposicaoInicial();
     // The debtor of the quick filter from the person picker.
     void PegarDevedor();
     void IncluirProcesso();
     void ConsultarProcesso();
 
 protected:
+    // Once shown, the composer of the opening (ComposicaoInicial) is called
+    // from the event loop, so that the window is on screen behind it.
+    void FormShow() override;
     bool AlteracoesPendentes() const override { return FStateTB >= 0; }
     void SalvarAlteracoes() override { Gravar(); }
     void DescartarAlteracoes() override { Cancelar(); }
 
 private:
-    void MontarFiltro(QWidget *pai);
+    QWidget *MontarFiltro(QWidget *pai);
+    void Listar(const QString &condicao, const TValoresSQL &valores);
+    void MostrarFiltroComposto();
     void MontarDetalhes(QWidget *pai);
     void PrepararConjuntos();
     void AbrirParcelas();

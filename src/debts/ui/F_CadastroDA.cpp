@@ -490,6 +490,8 @@ void TF_CadastroDA::CriarAbas()
     FrameAcordos->setObjectName(QStringLiteral("TabAcordos"));
     PageControl1->addTab(FrameAcordos, QStringLiteral("&Acordos"));
     connect(FrameAcordos, &TFrameAcordosDivida::DividaAlterada, this, &TF_CadastroDA::RecarregarDivida);
+    connect(FrameAcordos, &TFrameAcordosDivida::AcordosEsvaziados, this,
+            [this] { PageControl1->setCurrentWidget(TabPrincipal); });
     FrameGuias = new TFrame_GuiasQuitacao(PageControl1);
     FrameGuias->setObjectName(QStringLiteral("TabGuias"));
     PageControl1->addTab(FrameGuias, QStringLiteral("Guias de &Quitação"));
@@ -664,6 +666,8 @@ void TF_CadastroDA::FormClose(TCloseAction &acao)
     if (acao == caNone)
         return;
     SalvarLayout();
+    if (FrameAcordos)
+        ExecutarAcao(this, [this] { FrameAcordos->SalvarLayout(); });
     ExecutarAcao(this, [this] { FCad.SalvarStatus(); });
 }
 

@@ -7,6 +7,7 @@
 #include "AtualizadorDivida.h"
 #include "Banco.h"
 #include "BancoSQL.h"
+#include "CadastroDividas.h"
 #include "F_CadastroDA.h"
 #include "Frame_GuiasQuitacao.h"
 #include "Frame_Ocorrencias.h"
@@ -34,7 +35,9 @@
 
 #include <QCheckBox>
 #include <QDateTimeEdit>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -62,6 +65,31 @@ const QStringList Ocultas = {QStringLiteral("REFCARNE"),        QStringLiteral("
                              QStringLiteral("DESCONTO"),        QStringLiteral("DATA_CRIACAO"), QStringLiteral("DATA_CANCELAMENTO"),
                              QStringLiteral("PROCESSO"),        QStringLiteral("USUARIO_CRIACAO"), QStringLiteral("USUARIO_CANCELAMENTO"),
                              QStringLiteral("AVISO"),           QStringLiteral("V_Status_Carne"), QStringLiteral("V_DescricaoCarne")};
+
+// The grid's shown columns in their order, with their titles.
+struct TColunaAcordo
+{
+    const char *Nome;
+    const char *Titulo;
+};
+const TColunaAcordo ColunasAcordo[] = {
+    {"V_Nome_Parcela", "Parcela"},     {"REFPARCELA", "Referencial da Parcela"}, {"VENCIMENTO", "Vencimento"},
+    {"VALOR", "Valor"},                {"DATA_PAGTO", "Data do Pagamento"},     {"VLR_PAGO", "Valor Pago"},
+    {"Diferenca", "Diferença"},        {"Previsto", "Previsto"},                {"Multa", "Multa"},
+    {"Juros", "Juros"},                {"Correcao", "Correção"},                {"V_Status_Parcela", "Status da Parcela"},
+    {"V_DescricaoCarne", "Carnê"},     {"REFCARNE", "Ref. Carnê"},
+};
+
+// The agreements grid's layout, kept per user beside the register's.
+const QString ArquivoLayoutAcordos = QStringLiteral("Acordo.ini");
+const QString SecaoLayoutAcordos = QStringLiteral("Acordo");
+
+// A date column shows the day alone.
+QString TextoData(const QVariant &valor)
+{
+    const QDate data = valor.toDateTime().date();
+    return data.isValid() ? data.toString(QStringLiteral("dd/MM/yyyy")) : QString();
+}
 
 double ValorDigitado(const QString &texto)
 {
@@ -140,6 +168,10 @@ TFrameAcordosDivida::TFrameAcordosDivida(QWidget *pai)
     layoutProcessos->addWidget(rbProcessoCarne);
     layoutProcessos->addWidget(FrameProcessos, 1);
     FrameGuias = new TFrame_GuiasQuitacao(pgcAcordos);
+    // An agreement's guide is cancelled with the agreement guides' key.
+    disconnect(FrameGuias->Btn_Cancelar, &QPushButton::clicked, FrameGuias, &TFrame_GuiasQuitacao::Btn_CancelarClick);
+    connect(FrameGuias->Btn_Cancelar, &QPushButton::clicked, this,
+            [this] { ExecutarAcao(this, [this] { CancelarGuia(); }, QStringLiteral("Cancelar Guia de Quitação")); });
     MontarResponsavel(tabResponsavel);
     pgcAcordos->addTab(acordos, QStringLiteral("Acordos Existentes"));
     pgcAcordos->addTab(composicao, QStringLiteral("Composição do Carnê"));
@@ -177,6 +209,8 @@ void TFrameAcordosDivida::MontarAcordos(QWidget *pagina)
     grdAcordos->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grdAcordos->setSelectionBehavior(QAbstractItemView::SelectRows);
     layout->addWidget(grdAcordos, 1);
+    // after the grid's own sorting by the clicked title
+    connect(grdAcordos->horizontalHeader(), &QHeaderView::sectionClicked, this, &TFrameAcordosDivida::TituloClicado);
     MontarHistorico(pagina);
     lado->addWidget(pnlAlternaHistorico);
     lado->addWidget(pnlHistorico);
@@ -485,7 +519,9 @@ void TFrameAcordosDivida::Recarregar()
         grdContas->setModel(&pesquisa.QueryContas());
         grdDividas->setModel(&pesquisa.QueryDividas());
         grdAcordos->DefinirResumos({TResumoGrade{QStringLiteral("VLR_PAGO"), TTipoResumo::Soma, QStringLiteral(",0.00")}});
+        OrganizarColunas();
         grdAcordos->AgruparPorColuna(QStringLiteral("V_DescricaoCarne"));
+        grdAcordos->CarregarLayout(TCadastroDividas::ArquivoLayout(ArquivoLayoutAcordos), SecaoLayoutAcordos);
         FControle = new TControlaGridCarnesGrade(this);
         FControle->dxDBGrid = grdAcordos;
         FControle->ManutParcela = &Objetos().ManutParcela().Referenciais;
@@ -507,6 +543,56 @@ void TFrameAcordosDivida::Recarregar()
     if (!pnlHistorico->isHidden())
         MostrarHistorico();
     Botoes();
+}
+
+// The columns in their order with their titles, the payment date sorted,
+// the dates without their time.
+void TFrameAcordosDivida::OrganizarColunas()
+{
+    TConjuntoDados &carnes = Objetos().Pesquisa().QueryCarnes();
+    QHeaderView *cabecalho = grdAcordos->horizontalHeader();
+    int posicao = 0;
+    for (const TColunaAcordo &c : ColunasAcordo) {
+        const QString nome = QString::fromLatin1(c.Nome);
+        const int coluna = carnes.IndiceCampo(nome);
+        if (coluna < 0)
+            continue;
+        const QString titulo = QString::fromUtf8(c.Titulo);
+        carnes.DefinirRotulo(nome, titulo);
+        cabecalho->moveSection(cabecalho->visualIndex(coluna), posicao++);
+        // wide enough for its title (the sort mark beside it)
+        const int largura = cabecalho->fontMetrics().horizontalAdvance(titulo) + 28;
+        if (grdAcordos->columnWidth(coluna) < largura)
+            grdAcordos->setColumnWidth(coluna, largura);
+    }
+    for (const QString &campo : {QStringLiteral("VENCIMENTO"), QStringLiteral("DATA_PAGTO")}) {
+        grdAcordos->DefinirTextoCelula(campo, [&carnes, campo](int linha, const QString &) {
+            return TextoData(carnes.index(linha, carnes.IndiceCampo(campo)).data(Qt::EditRole));
+        });
+    }
+    grdAcordos->DefinirColunasOrdenadas({{QStringLiteral("DATA_PAGTO"), false}});
+}
+
+void TFrameAcordosDivida::SalvarLayout()
+{
+    if (!grdAcordos->model())
+        return;   // the tab was never entered: nothing arranged
+    const QString arquivo = TCadastroDividas::ArquivoLayout(ArquivoLayoutAcordos);
+    const QString pasta = QFileInfo(arquivo).absolutePath();
+    if (!QDir().mkpath(pasta)) {
+        Dialogos().Mensagem(QStringLiteral("Atenção!!!"), QStringLiteral("O Programa não pode criar o Diretório:\r") + pasta,
+                            IDialogos::TIcone::Aviso);
+        return;
+    }
+    grdAcordos->SalvarLayout(arquivo, SecaoLayoutAcordos);
+}
+
+// The instalment's name ("10ª" before "2ª") does not sort: a click on its
+// title sorts by the instalment's reference instead.
+void TFrameAcordosDivida::TituloClicado(int coluna)
+{
+    if (grdAcordos->NomeColuna(coluna).compare(QLatin1String("V_Nome_Parcela"), Qt::CaseInsensitive) == 0)
+        grdAcordos->DefinirColunasOrdenadas({{QStringLiteral("REFPARCELA"), false}});
 }
 
 void TFrameAcordosDivida::PaginaMudou(int pagina)
@@ -553,7 +639,7 @@ void TFrameAcordosDivida::MostrarHistorico()
             }
             FHistorico->AdicionarCampo(c);
         };
-        campo(QStringLiteral("DTCORRECAO"), QMetaType::QDateTime, QStringLiteral("Data"), true);
+        campo(QStringLiteral("DTCORRECAO"), QMetaType::QDate, QStringLiteral("Data"), true);
         campo(QStringLiteral("VLPARCELA"), QMetaType::Double, QStringLiteral("Valor"), true);
         campo(QStringLiteral("VLCORRIGIDO"), QMetaType::Double, QStringLiteral("Valor Corrigido"), true);
         campo(QStringLiteral("EXPRESSAO"), QMetaType::QString, QStringLiteral("Expressão"), false);
@@ -997,6 +1083,8 @@ void TFrameAcordosDivida::CancelarReativarAcordo()
     }
     emit DividaAlterada(QStringList());
     MostrarDivida(FDivida, carne);
+    if (!TemParcelas())
+        emit AcordosEsvaziados();
     Informar(QStringLiteral("Alteração de status efetuada com sucesso"));
     if (!reativar)
         AtualizarDividasCanceladas(canceladas);
@@ -1061,6 +1149,14 @@ void TFrameAcordosDivida::GerarGuia()
         janela->AdicionarParcela(parcela);
     }
     janela->show();
+}
+
+void TFrameAcordosDivida::CancelarGuia()
+{
+    if (!Acessos().Conferir(QStringLiteral("KOLT_GERE_GEGQU")))
+        throw ERecusa(QStringLiteral("Cancelar Guia de Quitação"),
+                      QStringLiteral("Usuário não tem acesso à cancelar guia de quitação de acordo!"));
+    FrameGuias->Btn_CancelarClick();
 }
 
 void TFrameAcordosDivida::TrocarResponsavel()

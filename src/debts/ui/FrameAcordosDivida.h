@@ -57,6 +57,9 @@ public:
     // An instalment is being posted or edited: the register refuses to
     // change tabs and asks the unsaved-edits question.
     bool Manutenindo() const { return FCiclo.EmEdicao(); }
+    // Keeps the agreements grid's layout for the user ("Acordo.ini"); the
+    // tab reads it when it first shows the grid.
+    void SalvarLayout();
     void CancelarManutencao() { Cancelar(); }
     // The instalment maintenance's state and the rules of every button.
     const TCicloCadastro &Ciclo() const { return FCiclo; }
@@ -129,11 +132,17 @@ public:
     void Imprimir();
     void GerarGuia();
     void TrocarResponsavel();
+    // "Cancelar Guia" of the guides sub-tab: refused without the key of the
+    // agreement guides, then the guide panel's own cancellation.
+    void CancelarGuia();
 
 signals:
     // An agreement was made, redone, cancelled or reactivated: the debt's
     // row changed. dividas: the debts a new agreement took (may be empty).
     void DividaAlterada(const QStringList &dividas);
+    // A cancellation left the debt without agreements to list: the register
+    // shows its main tab.
+    void AcordosEsvaziados();
 
 private:
     void MontarAcordos(QWidget *pagina);
@@ -149,6 +158,8 @@ private:
     void MostrarProcessos();
     void LerDivida();
     void Recarregar();
+    void OrganizarColunas();
+    void TituloClicado(int coluna);
     void LigarCiclo();
     TContextoAcordo Contexto() const;
     bool TemParcelas() const;
