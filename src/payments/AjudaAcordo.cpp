@@ -84,24 +84,29 @@ bool ajudaac_EmOutroAcordo(int acordo)
 // complementary carnês, has a paid instalment.
 bool ajudaac_PosteriorComPagamento(int acordo)
 {
+    // One row per debt of the agreement, each walked by a key from the
+    // debt's history to its carnês: a join or an IN over the history as a
+    // whole lets the server read all of it for every agreement.
     TConsulta consulta(AliasPadrao);
     consulta.Preparar(QStringLiteral(
-        "select A.DATA_CRIACAO, (select max(C.DATA_CRIACAO) from KOLT_CARNES C "
-        "where C.REFERENCIAL in (select H2.REF_ACORDO from KOLT_ACORDOS_HISTORICO H2 where H2.REF_DIVIDA in "
-        "(select H.REF_DIVIDA from KOLT_ACORDOS_HISTORICO H where H.REF_ACORDO = :ACORDO)) "
+        "select A.DATA_CRIACAO, (select max(C.DATA_CRIACAO) from KOLT_ACORDOS_HISTORICO H2 "
+        "join KOLT_CARNES C on C.REFERENCIAL = H2.REF_ACORDO "
+        "where H2.REF_DIVIDA = H.REF_DIVIDA "
         "and (C.CARNE_ANTERIOR is null or C.CARNE_ANTERIOR <> :COMPLEMENTO) "
         "and exists (select 1 from KOLT_PARCELAS P where P.REFERENCIAL_CARNE = C.REFERENCIAL "
         "and P.STATUS in (4, 5))) "
-        "from KOLT_CARNES A where A.REFERENCIAL = :PROPRIO"));
-    consulta.Vincular(QStringLiteral("ACORDO"), acordo);
+        "from KOLT_ACORDOS_HISTORICO H join KOLT_CARNES A on A.REFERENCIAL = H.REF_ACORDO "
+        "where H.REF_ACORDO = :ACORDO"));
     consulta.Vincular(QStringLiteral("COMPLEMENTO"), acordo);
-    consulta.Vincular(QStringLiteral("PROPRIO"), acordo);
+    consulta.Vincular(QStringLiteral("ACORDO"), acordo);
     consulta.Executar();
-    if (!consulta.Proximo())
-        return false;
-    const QVariant criacao = consulta.Valor(0);
-    const QVariant ultimo = consulta.Valor(1);
-    return !ValorNulo(criacao) && !ValorNulo(ultimo) && ultimo.toDateTime() > criacao.toDateTime();
+    while (consulta.Proximo()) {
+        const QVariant criacao = consulta.Valor(0);
+        const QVariant ultimo = consulta.Valor(1);
+        if (!ValorNulo(criacao) && !ValorNulo(ultimo) && ultimo.toDateTime() > criacao.toDateTime())
+            return true;
+    }
+    return false;
 }
 
 // The status a complementary carnê gets back from its instalments.

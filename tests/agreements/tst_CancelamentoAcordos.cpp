@@ -154,6 +154,22 @@ protected:
         f.FiltroDicionario = QStringLiteral("A.D019 like '99.%'");
         return f;
     }
+    // The server refuses to cancel that carnê (a trigger raises).
+    void RecusarCancelamento(int carne)
+    {
+        if (Postgres()) {
+            Banco().Executar(QStringLiteral("create function canct_recusa() returns trigger as $$ begin "
+                                            "if new.STATUS = 6 and new.REFERENCIAL = %1 then raise exception 'recusado'; end if; "
+                                            "return new; end $$ language plpgsql").arg(carne));
+            Banco().Executar(QStringLiteral("create trigger canct_recusa before update on KOLT_CARNES "
+                                            "for each row execute procedure canct_recusa()"));
+        } else {
+            Banco().Executar(QStringLiteral("create exception CANCT_RECUSA 'recusado'"));
+            Banco().Executar(QStringLiteral("create trigger CANCT_RECUSA for KOLT_CARNES before update as begin "
+                                            "if (new.STATUS = 6 and new.REFERENCIAL = %1) then exception CANCT_RECUSA; end")
+                                 .arg(carne));
+        }
+    }
     QSet<int> Listados(TCancelamentoAcordosVencidos &run)
     {
         QSet<int> carnes;
@@ -304,18 +320,7 @@ TEST_P(CancelamentoAcordos, ProcessarCancelaUmPorUm)
 
     // The server refuses to cancel the second agreement; the clerk stops
     // the run after the third.
-    if (Postgres()) {
-        Banco().Executar(QStringLiteral("create function canct_recusa() returns trigger as $$ begin "
-                                        "if new.STATUS = 6 and new.REFERENCIAL = %1 then raise exception 'recusado'; end if; "
-                                        "return new; end $$ language plpgsql").arg(carnes[1]));
-        Banco().Executar(QStringLiteral("create trigger canct_recusa before update on KOLT_CARNES "
-                                        "for each row execute procedure canct_recusa()"));
-    } else {
-        Banco().Executar(QStringLiteral("create exception CANCT_RECUSA 'recusado'"));
-        Banco().Executar(QStringLiteral("create trigger CANCT_RECUSA for KOLT_CARNES before update as begin "
-                                        "if (new.STATUS = 6 and new.REFERENCIAL = %1) then exception CANCT_RECUSA; end")
-                             .arg(carnes[1]));
-    }
+    RecusarCancelamento(carnes[1]);
     TProgressoTeste progresso;
     progresso.AposItem = [&](int feitos) {
         if (feitos == 3)
@@ -479,6 +484,50 @@ TEST_P(CancelamentoEmLote, PrimeiraDividaCancelaOAcordo)
     EXPECT_EQ(Inteiro(QStringLiteral("select count(*) from UVE_OCORRENCIAS")) - ocorrenciasAntes, 2);
     EXPECT_EQ(FFormulas, QList<int>({acordo, outro}));
     EXPECT_EQ(Inteiro(QStringLiteral("select count(*) from UVE_AUDITORIA where OCORRENCIA like 'Cancelou 2 acordo(s) de 3%'")), 1);
+}
+
+// An agreement the server refuses in the middle of the first chunk is
+// undone alone, with its occurrence and audit lines; the others of the
+// chunk are written once each and carry one run number, drawn again after
+// the chunk that first wrote it was undone.
+TEST_P(CancelamentoEmLote, RecusaNoPrimeiroBlocoGuardaOsOutros)
+{
+    const int a = Divida(QStringLiteral("99.75"));
+    const int b = Divida(QStringLiteral("99.76"));
+    const int c = Divida(QStringLiteral("99.77"));
+    const int primeiro = Acordo({a}, 4);
+    const int recusado = Acordo({b}, 4);
+    const int terceiro = Acordo({c}, 4);
+    RecusarCancelamento(recusado);
+    const int anterior = Inteiro(QStringLiteral("select coalesce(max(D076), 0) from KOLT_LDIVIDA"));
+    const int ocorrenciasAntes = Inteiro(QStringLiteral("select count(*) from UVE_OCORRENCIAS"));
+
+    TCancelamentoEmLote run;
+    run.Executar({a, b, c}, false, TInfoOcorrencia(), QString());
+
+    EXPECT_EQ(StatusCarne(primeiro), 6);
+    EXPECT_EQ(StatusCarne(recusado), 3);
+    EXPECT_EQ(StatusCarne(terceiro), 6);
+    EXPECT_EQ(run.Cancelados(), 2);
+    ASSERT_EQ(run.Recusas().size(), 1);
+    EXPECT_EQ(run.Recusas().first().Item, QString::number(b));
+    EXPECT_EQ(run.NumeroExecucao(), anterior + 1);
+    EXPECT_EQ(Inteiro(QStringLiteral("select D076 from KOLT_LDIVIDA where D000 = %1").arg(a)), anterior + 1);
+    EXPECT_EQ(Inteiro(QStringLiteral("select D076 from KOLT_LDIVIDA where D000 = %1").arg(c)), anterior + 1);
+    EXPECT_TRUE(Banco().Valor(QStringLiteral("select D076 from KOLT_LDIVIDA where D000 = %1").arg(b)).isNull());
+    EXPECT_EQ(Inteiro(QStringLiteral("select D012 from KOLT_LDIVIDA where D000 = %1").arg(b)), recusado);
+    EXPECT_EQ(Inteiro(QStringLiteral("select count(*) from KOLT_ACORDOS_HISTORICO where REF_ACORDO in (%1, %2, %3)")
+                          .arg(primeiro)
+                          .arg(recusado)
+                          .arg(terceiro)),
+              2);
+    EXPECT_EQ(Inteiro(QStringLiteral("select count(*) from UVE_OCORRENCIAS")) - ocorrenciasAntes, 2);
+    EXPECT_EQ(Inteiro(QStringLiteral("select count(*) from UVE_AUDITORIA where OCORRENCIA like '%Cancelou Acordo %1 %'")
+                          .arg(recusado)),
+              0);
+    EXPECT_EQ(Inteiro(QStringLiteral("select count(*) from UVE_AUDITORIA where OCORRENCIA like '%Cancelou Acordo %1 %'")
+                          .arg(primeiro)),
+              1);
 }
 
 // The list's condition on both servers: filing "S" lists only debts in
