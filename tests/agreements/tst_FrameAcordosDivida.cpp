@@ -23,6 +23,7 @@
 #include "GradeKolt.h"
 #include "Info.h"
 #include "JanelaModalTeste.h"
+#include "JanelasImpressao.h"
 #include "ManutCarne.h"
 #include "ObjetosAcordoDivida.h"
 #include "ObjetosAcordoKOLT.h"
@@ -45,6 +46,20 @@
 #include <memory>
 
 namespace {
+
+// The preview, counting the reports it was given.
+class TPreviaAnotada : public IJanelasImpressao
+{
+public:
+    TPreviaAnotada() { TFabrica<IJanelasImpressao>::Registrar([this] { return std::make_unique<TJanelasImpressaoDe>(*this); }); }
+    ~TPreviaAnotada() override { TFabrica<IJanelasImpressao>::Remover(); }
+    bool Visualizar(const TPaginasPreparadas &) override
+    {
+        ++Vezes;
+        return false;
+    }
+    int Vezes = 0;
+};
 
 // The debt updater, noting what it was asked to update.
 class TAtualizadorAnotado : public IAtualizaDivida
@@ -508,9 +523,10 @@ TEST_P(FrameAcordos, ValorDaParcelaEImpressao)
     EXPECT_EQ(dialogos.mensagens.last().texto, QStringLiteral("Alteração efetuada com sucesso"));
     EXPECT_DOUBLE_EQ(Banco().Valor(QStringLiteral("select VALOR from KOLT_PARCELAS where REFERENCIAL = %1").arg(FParcelas[1])).toDouble(), 150.0);
 
+    TPreviaAnotada previa;
     aba.pgcAcordos->setCurrentIndex(1);
     aba.btnImprimir->click();
-    EXPECT_EQ(dialogos.mensagens.last().texto, QStringLiteral("O relatório de composição do carnê ainda não está disponível."));
+    EXPECT_EQ(previa.Vezes, 1) << "the composition report of the carnê is previewed";
 }
 
 // After a cancellation the debts that had details are brought up to date

@@ -1115,8 +1115,10 @@ void TFrameAcordosDivida::AtualizarDividasCanceladas(const QList<int> &dividas)
 void TFrameAcordosDivida::Imprimir()
 {
     ValidarTransacao();
-    if (pgcAcordos->currentIndex() == pgComposicao)
-        throw ERecusa(QStringLiteral("Atenção"), QStringLiteral("O relatório de composição do carnê ainda não está disponível."));
+    if (pgcAcordos->currentIndex() == pgComposicao) {
+        Objetos().ImprimirComposicao(ValorAtual(QStringLiteral("REFCARNE")).toInt(), ValorAtual(QStringLiteral("AVISO")).toString());
+        return;
+    }
     Objetos().Pesquisa().Imprimir();
 }
 
