@@ -119,6 +119,10 @@ const QVector<TIndiceDesempenho> &IndicesDesempenho()
         // the refusal to delete a batch that names one.
         indices_Colunas(QStringLiteral("KOLT_CARNES_IX02"), QStringLiteral("KOLT_CARNES"),
                         QStringLiteral("ID_LOTE_CANCELAMENTO")),
+        // The complementary carnês of an agreement, read at every agreement
+        // cancellation (a filtered prescribe-and-cancel cancels thousands).
+        indices_Colunas(QStringLiteral("KOLT_CARNES_IX03"), QStringLiteral("KOLT_CARNES"),
+                        QStringLiteral("CARNE_ANTERIOR")),
     };
     return lista;
 }
