@@ -131,7 +131,8 @@ const QVector<TIndiceDesempenho> &IndicesDesempenho()
          QStringLiteral("create descending index KOLT_NOTIFICACOES_GERADAS_IX02 on KOLT_NOTIFICACOES_GERADAS (SEQ_NUM)"),
          QStringLiteral("create index KOLT_NOTIFICACOES_GERADAS_IX02 on KOLT_NOTIFICACOES_GERADAS (SEQ_NUM)")},
         // The complementary carnês of an agreement: its cancellation and its
-        // reactivation look them up by the agreement's carnê.
+        // reactivation look them up by the agreement's carnê (a filtered
+        // prescribe-and-cancel cancels thousands).
         indices_Colunas(QStringLiteral("KOLT_CARNES_IX03"), QStringLiteral("KOLT_CARNES"),
                         QStringLiteral("CARNE_ANTERIOR")),
         // What the judicial deposits paid of a debt: every recomputation of
