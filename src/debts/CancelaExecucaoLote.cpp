@@ -18,6 +18,7 @@ namespace cancexec {
 const QString Memoria = QStringLiteral("KOLT_LDIVIDA_M");
 constexpr int ExecucaoCancelada = 4;
 constexpr int DividaCancelada = 4;
+constexpr int ProcessosPorConfirmacao = 50;
 
 // The debts of the process, in order, with what the run changes.
 struct TDividaExecucao
@@ -150,6 +151,10 @@ TResultadoCancelaExecucao TCancelaExecucaoLote::Processar(const QList<int> &exec
                           : QStringLiteral("Processos de Execução não podem ser Cancelados!\rPreenchimento do "
                                            "processo é obrigatório"));
     TExecucaoLote &execucao = *FExecucao;
+    // Processes are confirmed in chunks: a confirmation per process made a
+    // run wait on the disk for each one. A process that fails is still
+    // undone alone (its chunk runs again process by process).
+    execucao.ConfirmarACada(cancexec::ProcessosPorConfirmacao);
     const TResultadoLote fim = execucao.Executar(
         execucoes.size(), QStringLiteral("Processando..."), [&](int i) { return QString::number(execucoes.at(i)); },
         [&](int i) { CancelarExecucao(execucoes.at(i), processo); });

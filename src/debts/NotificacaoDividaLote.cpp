@@ -29,6 +29,7 @@ namespace notiflote {
 constexpr int ItemAguardando = 0;
 constexpr int ItemGerado = 1;
 constexpr int ItemFalhou = 4;
+constexpr int GruposPorConfirmacao = 50;
 
 // The column of the items that names a group, by grouping.
 QString CampoGrupoItem(int grupo)
@@ -528,6 +529,10 @@ TResultadoGeracao TNotificacaoDividaLote::Gerar(int lote, bool reprocessar, cons
                                   : g.Inscricao;
     };
     FExecucao = std::make_unique<TExecucaoLote>(AliasPadrao, progresso);
+    // Groups are confirmed in chunks: a confirmation per group made a run
+    // wait on the disk for each notice. A group that fails is still undone
+    // alone (its chunk runs again group by group).
+    FExecucao->ConfirmarACada(notiflote::GruposPorConfirmacao);
     const TResultadoLote fim = FExecucao->Executar(grupos.size(), QStringLiteral("Gerando notificações"), nome,
                                                    [&](int i) { GerarGrupo(dados, grupos.at(i)); });
 

@@ -1,0 +1,335 @@
+// Notice batches against the engine's own speed, on an embedded Firebird
+// file, and on PostgreSQL too when KOLT_TEST_PG names a server, over the
+// debt generator's set:
+//   - the adding of every open debt to a batch (one statement);
+//   - the generation of the notices' records of those debts, grouped by
+//     debt and by origin inscription (one unit of work per group: the notice, its
+//     detail rows, the items' marks, the stored document), the document
+//     being a notice rendered once before the clock, so that the records
+//     are timed apart from the layout;
+// beside the bare baseline of the same rows: the debts read forward only,
+// then the items, the notices, the details and the items' marks written by
+// batched statements (execBatch) in one transaction. Apart, not held to the
+// baseline: the layout's rendering (notices per second) and the printing
+// of one segment of 1000 stored notices with its merge.
+//   ninja -C build/rel kolt_bench_notificacoes && build/rel/bench/kolt_bench_notificacoes
+// items_per_second counts debts (notices for the rendering and the
+// printing) per second of wall-clock time. KOLT_BENCH_DIVIDAS sets how many
+// debts are generated (100,000 when unset).
+
+#include "Banco.h"
+#include "BancoGeradoBench.h"
+#include "BancoSQL.h"
+#include "CatalogoBanco.h"
+#include "ConjuntoDados.h"
+#include "Excecoes.h"
+#include "GeradorDividas.h"
+#include "Info.h"
+#include "LayoutDocumento.h"
+#include "NotificacaoDividaLote.h"
+#include "RelToPDF.h"
+
+#include <QGuiApplication>
+#include <QDateTime>
+#include <QList>
+#include <QSqlQuery>
+
+#include <benchmark/benchmark.h>
+
+#include <functional>
+#include <string>
+
+namespace {
+
+int bnot_Dividas = 100000;
+constexpr quint32 bnot_Semente = 1;
+constexpr int bnot_Modelo = 990001;
+constexpr int bnot_Renderizadas = 200;
+
+struct TServidorBnot
+{
+    std::function<void()> AbrirCopia;
+};
+
+const TBancoGeradoBench *bnot_Banco = nullptr;
+QByteArray bnot_Documento;   // one rendered notice, stored for every group
+
+// A notice layout of one detail band showing the debt and its value.
+void bnot_CriarLayout()
+{
+    TLayoutDocumento layout;
+    TBandaLayout &detalhe = layout.AdicionarBanda(TTipoBanda::Detalhe, QStringLiteral("Detalhe"), 10);
+    for (const char *nome : {"D000", "D010"}) {
+        TComponenteLayout campo;
+        campo.Tipo = TTipoComponente::Campo;
+        campo.Caixa = QRectF(nome[3] == '0' ? 0 : 60, 0, 50, 6);
+        campo.Campo = QString::fromLatin1(nome);
+        detalhe.Componentes.append(campo);
+    }
+    TConsulta c(AliasPadrao);
+    c.Preparar(QStringLiteral("insert into UVE_RELATORIOS_ESPECIFICOS (REFERENCIAL, MODULO, TIPO, DESCRICAO, RELATORIO) "
+                              "values (:ID, 'KOLT', 11, 'Notificação', :RELATORIO)"));
+    c.Vincular(QStringLiteral("ID"), bnot_Modelo);
+    c.Vincular(QStringLiteral("RELATORIO"), layout.Gravar());
+    c.Executar();
+}
+
+// The named locks' table, which the program's start gives every database
+// and the generated set lacks; and the layout.
+void bnot_Preparar()
+{
+    if (!ExisteTabela(AliasPadrao, QStringLiteral("UVE_TRAVAS")))
+        ExecutarTexto(QSqlDatabase::database(AliasPadrao, false),
+                      QStringLiteral("create table UVE_TRAVAS (NOME varchar(160) not null, "
+                                     "constraint PK_UVE_TRAVAS primary key (NOME))"));
+    bnot_CriarLayout();
+}
+
+void bnot_UmaLinha(TConjuntoDados &dados, const QStringList &campos)
+{
+    for (const QString &campo : campos)
+        dados.AdicionarCampo(NovoCampo(campo, QMetaType::Double, campo));
+    dados.CriarDados();
+    dados.Adicionar();
+    for (const QString &campo : campos)
+        dados.DefinirValor(campo, 1234.5);
+    dados.Gravar();
+    dados.Primeiro();
+}
+
+QByteArray bnot_Renderizar()
+{
+    TConjuntoDados dividas(QStringLiteral("TB_Dados"));
+    bnot_UmaLinha(dividas, {QStringLiteral("D000"), QStringLiteral("D010")});
+    TConjuntoDados numeracao(QStringLiteral("TB_Numeracao"));
+    bnot_UmaLinha(numeracao, {QStringLiteral("SEQ_NUM")});
+    QByteArray pdf;
+    QStringList parametros;
+    RelToPDF(bnot_Modelo, QList<TConjuntoDados *>{&dividas, &numeracao}, pdf, &parametros);
+    return pdf;
+}
+
+TLoteNotificacao bnot_NovoLote(int grupo)
+{
+    TLoteNotificacao lote = TNotificacaoDividaLote::NovoLote();
+    lote.Descricao = QStringLiteral("Lote de medição");
+    lote.Grupo = grupo;
+    lote.Modelo = bnot_Modelo;
+    TNotificacaoDividaLote::SalvarLote(lote);
+    return lote;
+}
+
+int bnot_Itens(int lote)
+{
+    return ValorUnicoSQL(AliasPadrao, QStringLiteral("select count(*) from KOLT_NOTIFICACAO_LOTE_ITEM where ID_LOTE = :L"),
+                         {{QStringLiteral("L"), lote}})
+        .toInt();
+}
+
+void BM_AdicionarDividas(benchmark::State &state, const TServidorBnot *servidor)
+{
+    servidor->AbrirCopia();
+    const TLoteNotificacao lote = bnot_NovoLote(1);
+    int adicionadas = 0;
+    for (auto _ : state) {
+        try {
+            adicionadas = TNotificacaoDividaLote::AdicionarDividas(lote.Id, QString(), {}, 0);
+        } catch (const EKoltErro &erro) {
+            state.SkipWithError(qPrintable(erro.Mensagem()));
+        }
+    }
+    state.counters["adicionadas"] = adicionadas;
+    state.SetItemsProcessed(state.iterations() * adicionadas);
+}
+
+void BM_GerarRegistros(benchmark::State &state, const TServidorBnot *servidor, int grupo)
+{
+    servidor->AbrirCopia();
+    const TLoteNotificacao lote = bnot_NovoLote(grupo);
+    TNotificacaoDividaLote::AdicionarDividas(lote.Id, QString(), {}, 0);
+    TNotificacaoDividaLote::PassarEtapa(lote.Id);
+    const int itens = bnot_Itens(lote.Id);
+    TNotificacaoDividaLote geracao;
+    geracao.DefinirRenderizador([](int, TConjuntoDados &, TConjuntoDados &) { return bnot_Documento; });
+    TResultadoGeracao resultado;
+    for (auto _ : state) {
+        try {
+            resultado = geracao.Gerar(lote.Id, false, QString(), 0, nullptr);
+        } catch (const EKoltErro &erro) {
+            state.SkipWithError(qPrintable(erro.Mensagem()));
+        }
+    }
+    state.counters["notificacoes"] = resultado.Geradas;
+    state.counters["falhas"] = resultado.Falhas;
+    if (!geracao.Falhas().isEmpty())
+        state.SetLabel(geracao.Falhas().first().Motivo.left(120).toStdString());
+    state.SetItemsProcessed(state.iterations() * itens);
+}
+
+// The bare baseline: the open debts read forward only, then, in one
+// transaction, their items, one notice and one detail row per debt and the
+// items' marks written in batches (the most rows a generation writes).
+void BM_Nua(benchmark::State &state, const TServidorBnot *servidor)
+{
+    servidor->AbrirCopia();
+    QSqlDatabase db = QSqlDatabase::database(AliasPadrao, false);
+    qint64 dividas = 0;
+    for (auto _ : state) {
+        QVariantList item, divida, modulo, devedor, inscricao, lotes, zeros, agora, usuario, grupoItem;
+        QVariantList notificacao, notDivida, notModulo, notLote, notAgora, notDocumento;
+        QVariantList detNotificacao;
+        int proximoItem = 1;
+        int proximaNotificacao = 1;
+        const QDateTime hoje = QDateTime::currentDateTime();
+        {
+            QSqlQuery leitura(db);
+            leitura.setForwardOnly(true);
+            leitura.exec(QStringLiteral("select D000, D001, D011, D019, D010, D034, D035, D036, D004, D045, D029 "
+                                        "from KOLT_LDIVIDA where D029 in (0, 1, 2) order by D000"));
+            while (leitura.next()) {
+                item.append(proximoItem++);
+                divida.append(leitura.value(0));
+                modulo.append(leitura.value(1));
+                devedor.append(leitura.value(2));
+                inscricao.append(leitura.value(3));
+                lotes.append(1);
+                zeros.append(0);
+                agora.append(hoje);
+                usuario.append(1);
+                grupoItem.append(1);
+                notificacao.append(proximaNotificacao);
+                notDivida.append(leitura.value(0));
+                notModulo.append(leitura.value(1));
+                notLote.append(1);
+                notAgora.append(hoje);
+                notDocumento.append(bnot_Documento);
+                detNotificacao.append(proximaNotificacao++);
+            }
+        }
+        db.transaction();
+        QSqlQuery itens(db);
+        itens.prepare(QStringLiteral("insert into KOLT_NOTIFICACAO_LOTE_ITEM (ID_NOTIFICACAO_LOTE_ITEM, ID_DIVIDA, MODULO, "
+                                     "ID_LOTE, ST_LOTE_ITEM, DT_ADICAO, ID_USUARIO, TP_GRUPO, ID_DEVEDOR, INSCRICAO_ORIGEM) "
+                                     "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+        for (const QVariantList &coluna : {item, divida, modulo, lotes, zeros, agora, usuario, grupoItem, devedor, inscricao})
+            itens.addBindValue(coluna);
+        QSqlQuery notificacoes(db);
+        notificacoes.prepare(QStringLiteral("insert into KOLT_NOTIFICACOES_GERADAS (IDNOTIFICACAOGERADA, DIVIDA, MODULO, "
+                                            "LOTE, DTGERACAO, DOCUMENTO) values (?, ?, ?, ?, ?, ?)"));
+        for (const QVariantList &coluna : {notificacao, notDivida, notModulo, notLote, notAgora, notDocumento})
+            notificacoes.addBindValue(coluna);
+        QSqlQuery detalhes(db);
+        detalhes.prepare(QStringLiteral("insert into KOLT_NOTIFICACOES_DETALHE (ID_NOTIFICACAO, ID_DIVIDA, MODULO, DEVEDOR, "
+                                        "INSCRICAO_ORIGEM) values (?, ?, ?, ?, ?)"));
+        for (const QVariantList &coluna : {detNotificacao, divida, modulo, devedor, inscricao})
+            detalhes.addBindValue(coluna);
+        QSqlQuery marcas(db);
+        marcas.prepare(QStringLiteral("update KOLT_NOTIFICACAO_LOTE_ITEM set ST_LOTE_ITEM = 1, ID_NOTIFICACAO_GERADA = ?, "
+                                      "DT_GERACAO = ? where ID_NOTIFICACAO_LOTE_ITEM = ?"));
+        marcas.addBindValue(detNotificacao);
+        marcas.addBindValue(agora);
+        marcas.addBindValue(item);
+        if (!itens.execBatch() || !notificacoes.execBatch() || !detalhes.execBatch() || !marcas.execBatch())
+            state.SkipWithError("a escrita nua falhou");
+        db.commit();
+        dividas = item.size();
+        state.counters["notificacoes"] = notificacao.size();
+    }
+    state.SetItemsProcessed(state.iterations() * dividas);
+}
+
+// The layout rendered over one debt, notice after notice.
+void BM_Renderizar(benchmark::State &state, const TServidorBnot *servidor)
+{
+    servidor->AbrirCopia();
+    for (auto _ : state)
+        for (int i = 0; i < bnot_Renderizadas; ++i)
+            benchmark::DoNotOptimize(bnot_Renderizar());
+    state.SetItemsProcessed(state.iterations() * bnot_Renderizadas);
+}
+
+// One printed segment: 1000 stored notices read and merged into one PDF.
+void BM_ImprimirSegmento(benchmark::State &state, const TServidorBnot *servidor)
+{
+    servidor->AbrirCopia();
+    const TLoteNotificacao lote = bnot_NovoLote(0);
+    {
+        TTransacao unidade(AliasPadrao);
+        TConsulta c(AliasPadrao);
+        c.Preparar(QStringLiteral("insert into KOLT_NOTIFICACOES_GERADAS (IDNOTIFICACAOGERADA, LOTE, DTGERACAO, DOCUMENTO) "
+                                  "values (:ID, :LOTE, :DATA, :DOCUMENTO)"));
+        for (int i = 1; i <= TNotificacaoDividaLote::Segmento; ++i) {
+            c.Vincular(QStringLiteral("ID"), i);
+            c.Vincular(QStringLiteral("LOTE"), lote.Id);
+            c.Vincular(QStringLiteral("DATA"), QDateTime::currentDateTime());
+            c.Vincular(QStringLiteral("DOCUMENTO"), bnot_Documento);
+            c.Executar();
+        }
+        unidade.Confirmar();
+    }
+    const QList<int> notificacoes = TNotificacaoDividaLote::Notificacoes(lote.Id);
+    qint64 bytes = 0;
+    for (auto _ : state) {
+        try {
+            TNotificacaoDividaLote::ImprimirPDF(notificacoes, [&bytes](const QByteArray &pdf) { bytes = pdf.size(); },
+                                                nullptr);
+        } catch (const EKoltErro &erro) {
+            state.SkipWithError(qPrintable(erro.Mensagem()));
+        }
+    }
+    state.counters["bytes"] = double(bytes);
+    state.SetItemsProcessed(state.iterations() * notificacoes.size());
+}
+
+const TServidorBnot bnot_Firebird{[] {
+    bnot_Banco->AbrirCopiaFirebird();
+    bnot_Preparar();
+}};
+const TServidorBnot bnot_Postgres{[] {
+    bnot_Banco->AbrirCopiaPostgres();
+    bnot_Preparar();
+}};
+
+void bnot_Registrar(const char *nome, const TServidorBnot &servidor)
+{
+    const std::string sufixo = std::string("/") + nome;
+    const auto registrar = [](const std::string &titulo, auto funcao) {
+        benchmark::RegisterBenchmark(titulo.c_str(), funcao)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+    };
+    registrar("BM_Nua" + sufixo, [&servidor](benchmark::State &s) { BM_Nua(s, &servidor); });
+    registrar("BM_AdicionarDividas" + sufixo, [&servidor](benchmark::State &s) { BM_AdicionarDividas(s, &servidor); });
+    registrar("BM_GerarRegistros/Inscricao" + sufixo,
+              [&servidor](benchmark::State &s) { BM_GerarRegistros(s, &servidor, 2); });
+    registrar("BM_GerarRegistros/Divida" + sufixo,
+              [&servidor](benchmark::State &s) { BM_GerarRegistros(s, &servidor, 0); });
+    registrar("BM_Renderizar" + sufixo, [&servidor](benchmark::State &s) { BM_Renderizar(s, &servidor); });
+    registrar("BM_ImprimirSegmento" + sufixo, [&servidor](benchmark::State &s) { BM_ImprimirSegmento(s, &servidor); });
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QGuiApplication app(argc, argv);
+    InicializarFramework();
+    Info.Modulo = QStringLiteral("KOLT");
+    Info.Codigo_Usuario = 1;
+    if (const int dividas = qEnvironmentVariableIntValue("KOLT_BENCH_DIVIDAS"); dividas > 0)
+        bnot_Dividas = dividas;
+
+    const TOpcoesGerador opcoes{bnot_Dividas, bnot_Semente, false};
+    const TBancoGeradoBench banco(opcoes, QStringLiteral("kolt_bench_notificacoes"));
+    bnot_Banco = &banco;
+    // One notice rendered once: the document every generated group stores.
+    banco.AbrirCopiaFirebird();
+    bnot_Preparar();
+    bnot_Documento = bnot_Renderizar();
+    bnot_Registrar("Firebird", bnot_Firebird);
+    if (banco.Postgres())
+        bnot_Registrar("Postgres", bnot_Postgres);
+
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
