@@ -64,7 +64,7 @@ QString TextoSituacao(const QVariant &d029)
 // The fields as the result gives them, with titles, hidden ones and
 // calculated ones, and the order of the grid.
 void Configurar(TConjuntoDados &dados, const QList<std::pair<QString, QString>> &visiveis, const QList<TCampo> &calculados,
-                const QStringList &dinheiro)
+                const QStringList &dinheiro, const QStringList &datas = {})
 {
     dados.Abrir();
     QList<TCampo> campos = dados.Campos();
@@ -82,7 +82,8 @@ void Configurar(TConjuntoDados &dados, const QList<std::pair<QString, QString>> 
                 campo.Rotulo = rotulo;
                 if (dinheiro.contains(nome))
                     campo.FormatoExibicao = QStringLiteral(",0.00");
-                if (campo.Tipo == QMetaType::QDateTime || campo.Tipo == QMetaType::QDate)
+                // An empty result gives no type: the date columns are named.
+                if (campo.Tipo == QMetaType::QDateTime || campo.Tipo == QMetaType::QDate || datas.contains(nome))
                     campo.FormatoExibicao = QStringLiteral("dd/MM/yyyy");
                 ordenados.append(campo);
             }
@@ -285,6 +286,7 @@ void TF_Manut_Acordos::MontarDetalhes(QWidget *pagina)
     for (QDateTimeEdit *data : {edtDataPagto, edtVencimento}) {
         data->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
         PrepararCampoDataVazia(data);
+        MostrarDataNoCampo(data, QDate());
     }
     edicao->addWidget(lblValor);
     edicao->addWidget(edtValor);
@@ -415,7 +417,8 @@ void TF_Manut_Acordos::PrepararConjuntos()
                                   return QStringLiteral("Sem Pagamento");
                               return vt_Status_Parcela.Texto(s.toInt());
                           })},
-               {QStringLiteral("VALOR"), QStringLiteral("VLR_PAGO")});
+               {QStringLiteral("VALOR"), QStringLiteral("VLR_PAGO")},
+               {QStringLiteral("VENCIMENTO"), QStringLiteral("DATA_PAGTO"), QStringLiteral("DATA_CONTABIL")});
     FParcelas->Abrir();
 }
 
@@ -586,6 +589,10 @@ void TF_Manut_Acordos::Cancelar()
         FProcessoFeito = true;
     FStateTB = -1;
     lblValor->setText(QStringLiteral("Valor Pago"));
+    // What was typed for the abandoned operation goes with it.
+    edtValor->clear();
+    MostrarDataNoCampo(edtDataPagto, QDate());
+    MostrarDataNoCampo(edtVencimento, QDate());
     for (QRadioButton *escolha : {rbRestituicao, rbAnulada, rbCancelado}) {
         escolha->setAutoExclusive(false);
         escolha->setChecked(false);
