@@ -184,7 +184,7 @@ bool LerConta(const QString &linha, int &conta, double &valor)
 // Carnês whose debts are read and whose keys are drawn together.
 constexpr int CarnesPorFatia = 100;
 // Carnês per commit of the run.
-constexpr int CarnesPorConfirmacao = 200;
+constexpr int CarnesPorConfirmacao = 1000;
 
 // One carnê with its debts, movements and instalments, in the unit of work
 // the batch opened for it. What every carnê of the run shares is read once:

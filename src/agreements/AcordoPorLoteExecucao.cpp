@@ -12,6 +12,7 @@
 
 #include <QDateTime>
 #include <QHash>
+#include <QSet>
 #include <QTime>
 
 #include <algorithm>
@@ -226,7 +227,6 @@ struct TGrupoInscricao
 // module) with the eligible debts of the processes it keeps.
 struct TItemLote
 {
-    TGrupoInscricao Grupo;
     QList<int> Execucoes;   // the processes with debts, not excluded
     QList<int> Dividas;
     int Devedor = 0;
@@ -257,36 +257,46 @@ QList<TGrupoInscricao> Grupos(const QList<TExecucaoListada> &lista, bool agrupar
     return grupos;
 }
 
-// The items with their debts, read before the run so that one run of the
-// debt updater serves them all. Grouped, a process with debts of another
-// inscription is left out with its log line.
-QList<TItemLote> LerItens(const QList<TExecucaoListada> &lista, bool agrupar, QStringList &ocorrencias)
+// The item's processes that keep debts eligible now, with those debts.
+// Grouped, a process with debts of another inscription is left out with
+// its log line.
+TItemLote LerItem(const TGrupoInscricao &grupo, bool agrupar)
 {
-    QList<TItemLote> itens;
-    for (const TGrupoInscricao &grupo : Grupos(lista, agrupar, ocorrencias)) {
-        TItemLote item;
-        item.Grupo = grupo;
-        for (const int execucao : grupo.Execucoes) {
-            const QList<TDividaExecucao> lidas = DividasExecucao(execucao);
-            const bool outraInscricao = std::any_of(lidas.begin(), lidas.end(), [&](const TDividaExecucao &d) {
-                return d.Inscricao != grupo.Inscricao;
-            });
-            if (agrupar && outraInscricao) {
-                item.Excluidos << QStringLiteral("Processo de execução de ID %1 não pôde ser agrupado por inscrição por "
-                                                 "conter débitos de inscrições diferentes").arg(execucao);
-                continue;
-            }
-            if (lidas.isEmpty())
-                continue;
-            item.Execucoes.append(execucao);
-            for (const TDividaExecucao &d : lidas) {
-                item.Dividas.append(d.Divida);
-                item.Devedor = d.Devedor;
-            }
+    TItemLote item;
+    for (const int execucao : grupo.Execucoes) {
+        const QList<TDividaExecucao> lidas = DividasExecucao(execucao);
+        const bool outraInscricao = std::any_of(lidas.begin(), lidas.end(), [&](const TDividaExecucao &d) {
+            return d.Inscricao != grupo.Inscricao;
+        });
+        if (agrupar && outraInscricao) {
+            item.Excluidos << QStringLiteral("Processo de execução de ID %1 não pôde ser agrupado por inscrição por "
+                                             "conter débitos de inscrições diferentes").arg(execucao);
+            continue;
         }
-        itens.append(item);
+        if (lidas.isEmpty())
+            continue;
+        item.Execucoes.append(execucao);
+        for (const TDividaExecucao &d : lidas) {
+            item.Dividas.append(d.Divida);
+            item.Devedor = d.Devedor;
+        }
     }
-    return itens;
+    return item;
+}
+
+// The debts the items would take, each once, for one run of the debt
+// updater before the items.
+QList<int> DividasDosItens(const QList<TGrupoInscricao> &grupos, bool agrupar)
+{
+    QList<int> dividas;
+    QSet<int> vistas;
+    for (const TGrupoInscricao &grupo : grupos)
+        for (const int divida : LerItem(grupo, agrupar).Dividas)
+            if (!vistas.contains(divida)) {
+                vistas.insert(divida);
+                dividas.append(divida);
+            }
+    return dividas;
 }
 
 } // namespace acordoPorLoteExecucao
@@ -407,18 +417,15 @@ TResultadoAcordoExecucao TAcordoPorLoteExecucao::Gerar(const QList<TExecucaoList
     TAcordoDoLote acordo(config, limites, parametros);
     r.Ocorrencias << QStringLiteral("Processo de criação de acordo em lote iniciado - ") + Hora();
 
-    const QList<TItemLote> itens = LerItens(lista, config.Agrupar, r.Ocorrencias);
+    const QList<TGrupoInscricao> itens = Grupos(lista, config.Agrupar, r.Ocorrencias);
     // The debts of every item brought up to date in one run of the updater
     // (the formula compiled once); when that run fails it leaves nothing,
     // and each item updates its own debts as it comes, so that the failing
     // one ends the run after the agreements before it.
     bool atualizarPorItem = false;
     {
-        QList<int> todas;
-        for (const TItemLote &item : itens)
-            todas.append(item.Dividas);
         try {
-            TAcordoPorLote::AtualizarDividas(todas);
+            TAcordoPorLote::AtualizarDividas(DividasDosItens(itens, config.Agrupar));
         } catch (const EAbortado &) {
             throw;
         } catch (const EKoltErro &) {
@@ -427,7 +434,9 @@ TResultadoAcordoExecucao TAcordoPorLoteExecucao::Gerar(const QList<TExecucaoList
     }
 
     auto trabalho = [&](int i) {
-        const TItemLote &item = itens.at(i);
+        // The debts as they stand now: an earlier item may have taken some
+        // (a process listed once per inscription).
+        const TItemLote item = LerItem(itens.at(i), config.Agrupar);
         // The item's log lines join the run's once its unit is confirmed:
         // a chunk undone runs its items again.
         TResultadoAcordoExecucao doItem;
@@ -467,7 +476,7 @@ TResultadoAcordoExecucao TAcordoPorLoteExecucao::Gerar(const QList<TExecucaoList
     lote.ConfirmarACada(AcordosPorConfirmacao);
     lote.Executar(
         int(itens.size()), QStringLiteral("Gerando acordos"),
-        [&](int i) { return QStringLiteral("Execução %1").arg(Lista(itens.at(i).Grupo.Execucoes)); }, trabalho);
+        [&](int i) { return QStringLiteral("Execução %1").arg(Lista(itens.at(i).Execucoes)); }, trabalho);
     if (!lote.Recusas().isEmpty())
         throw EKoltErro(lote.Recusas().first().Motivo);
     r.Ocorrencias << QStringLiteral("Processo de criação de acordo em lote concluído - ") + Hora();

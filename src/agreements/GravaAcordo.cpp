@@ -47,6 +47,14 @@ int Gravada(TFormaPagamento forma)
     return FormaPagamentoGravada(forma);
 }
 
+// The split of a carnê this save has just inserted: it has no instalment,
+// bank reference number or payment to look for.
+void ParcelarNovo(int carne, int parcelas, int devedor, const QList<double> &valores, const QList<QDate> &vencimentos,
+                  double minimo)
+{
+    TParcelamentoCarneNovo(modulo).Parcelar(carne, parcelas, devedor, valores, vencimentos, minimo, ServerNow());
+}
+
 } // namespace gravaAcordo
 
 
@@ -151,8 +159,7 @@ void TProcessaAcordo::GravarCarnePrincipal(const QString &aviso, const QDateTime
     carne.Vincular(QStringLiteral("TRAM"), gravaAcordo::Gravada(TramitacoesPagamento));
     carne.Vincular(QStringLiteral("GRU"), gravaAcordo::Gravada(GRUPagamento));
     carne.Executar();
-    Parcelar(gravaAcordo::modulo, FReferencialAcordo, FParcelas, Devedor, FValorParcelas, FVencimentoParcelas, 0, MinValor, false,
-             false);
+    gravaAcordo::ParcelarNovo(FReferencialAcordo, FParcelas, Devedor, FValorParcelas, FVencimentoParcelas, MinValor);
 }
 
 // One history row per debt, with the values read when the debt was locked
@@ -322,7 +329,7 @@ int TProcessaAcordo::GravarComplementar(int tipo, const QString &aviso, int suba
 
 void TProcessaAcordo::ParcelarEsquema(int carne, const TEsquema &esquema, double minimo)
 {
-    Parcelar(gravaAcordo::modulo, carne, esquema.Parcelas, Devedor, esquema.Valor, esquema.Vencimento, 0, minimo, false, false);
+    gravaAcordo::ParcelarNovo(carne, esquema.Parcelas, Devedor, esquema.Valor, esquema.Vencimento, minimo);
 }
 
 // The accounts named by a complementary carnê's list, with the values of
@@ -380,7 +387,7 @@ void TProcessaAcordo::GravarComplementares(const QString &aviso)
         double soma = 0;
         for (const TConta &conta : movimentos)
             soma += conta.Valor;
-        Parcelar(gravaAcordo::modulo, carne, 1, Devedor, QList<double>{soma}, QList<QDate>{Vencimento(1)}, 0, MinValor, false, false);
+        gravaAcordo::ParcelarNovo(carne, 1, Devedor, QList<double>{soma}, QList<QDate>{Vencimento(1)}, MinValor);
         GravarMovimentos(carne, movimentos, true);
     };
     if (complementar.Cria)
@@ -397,11 +404,10 @@ void TProcessaAcordo::GravarComplementares(const QString &aviso)
         if (FCarneTipoValorParc.size() >= 2 && somaParcelas > 0) {
             if (FCarneTipoValorParc.size() > FParcelas)
                 throw EErroFaixa(QStringLiteral("A fórmula deu mais valores de parcela do carnê que parcelas do acordo."));
-            Parcelar(gravaAcordo::modulo, carne, int(FCarneTipoValorParc.size()), Devedor, FCarneTipoValorParc,
-                     FVencimentoParcelas.mid(0, FCarneTipoValorParc.size()), 0, 0, false, false);
+            gravaAcordo::ParcelarNovo(carne, int(FCarneTipoValorParc.size()), Devedor, FCarneTipoValorParc,
+                                      FVencimentoParcelas.mid(0, FCarneTipoValorParc.size()), 0);
         } else {
-            Parcelar(gravaAcordo::modulo, carne, 1, Devedor, QList<double>{soma}, QList<QDate>{Vencimento(1)}, 0, MinValor, false,
-                     false);
+            gravaAcordo::ParcelarNovo(carne, 1, Devedor, QList<double>{soma}, QList<QDate>{Vencimento(1)}, MinValor);
         }
         GravarMovimentos(carne, FContasValorNome, true);
     }

@@ -325,3 +325,25 @@ void TParcelamentoCarneNovo::GravarParcelas(int refCarne, int quantidadeParcelas
         throw EKoltErro(Cabecalho + erro.Mensagem());
     }
 }
+
+void TParcelamentoCarneNovo::Parcelar(int refCarne, int quantidadeParcelas, int refDevedor,
+                                      const TValoresParcelamento &valor, const QList<QDate> &vencimentos,
+                                      double valorMinimo, const QDateTime &criacao)
+{
+    const TTabelasCarne tabelas = TabelasCarne(FModulo);
+    try {
+        TConsulta carne(AliasPadrao);
+        carne.Preparar(QStringLiteral("update %1 set STATUS = case when coalesce(STATUS, 0) > 1 then STATUS else 1 end, "
+                                      "DEVEDOR = :DEVEDOR, RESPONSAVEL = :RESPONSAVEL, DATA_CRIACAO = :CRIACAO "
+                                      "where REFERENCIAL = :CARNE")
+                           .arg(tabelas.Carnes));
+        carne.Vincular(QStringLiteral("DEVEDOR"), refDevedor);
+        carne.Vincular(QStringLiteral("RESPONSAVEL"), Info.Codigo_Usuario);
+        carne.Vincular(QStringLiteral("CRIACAO"), criacao);
+        carne.Vincular(QStringLiteral("CARNE"), refCarne);
+        carne.ExecutarUmaLinha();
+    } catch (const EKoltErro &erro) {
+        throw EKoltErro(Cabecalho + erro.Mensagem());
+    }
+    GravarParcelas(refCarne, quantidadeParcelas, valor, vencimentos, valorMinimo);
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDate>
+#include <QDateTime>
 #include <QList>
 #include <QString>
 
@@ -83,6 +84,10 @@ public:
 
     void GravarParcelas(int refCarne, int quantidadeParcelas, const TValoresParcelamento &valor,
                         const QList<QDate> &vencimentos, double valorMinimo);
+    // The same for a carnê inserted without those fields: they are set
+    // first, as Parcelar sets them (criacao: its server time).
+    void Parcelar(int refCarne, int quantidadeParcelas, int refDevedor, const TValoresParcelamento &valor,
+                  const QList<QDate> &vencimentos, double valorMinimo, const QDateTime &criacao);
 
 private:
     QString FModulo;

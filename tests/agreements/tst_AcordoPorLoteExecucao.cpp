@@ -7,6 +7,7 @@
 #include "CatalogoBanco.h"
 #include "DadosTeste.h"
 #include "DialogosTeste.h"
+#include "Excecoes.h"
 #include "Fabricas.h"
 #include "dmValoresExecucao.h"
 #include "FuncoesDatas.h"
@@ -199,7 +200,8 @@ TEST_P(AcordoPorLoteExecucao, AgrupadoPorInscricao)
 }
 
 // One by one, the process with debts of two inscriptions gets one agreement
-// over all its debts on its first row; its second row finds none left.
+// over all its debts on its first row; its second row finds none left and
+// tries no agreement over them (no error, no message).
 TEST_P(AcordoPorLoteExecucao, IndividualUmAcordoPorProcesso)
 {
     const int mista = FDados->Execucao(0, QStringLiteral("31"), 2020);
@@ -213,6 +215,33 @@ TEST_P(AcordoPorLoteExecucao, IndividualUmAcordoPorProcesso)
     ASSERT_EQ(r.Acordos.size(), 1) << r.Erros.join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(Acordo(m1), r.Acordos.first());
     EXPECT_EQ(Acordo(m2), r.Acordos.first());
+    EXPECT_TRUE(r.Erros.isEmpty()) << r.Erros.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(FDialogos.mensagens.isEmpty());
+}
+
+// The debts of all processes are brought up to date in one run first; when
+// that run fails, each process updates its own as it comes: the processes
+// before the failing one keep their agreements and the run ends there.
+TEST_P(AcordoPorLoteExecucao, FalhaNaAtualizacaoParaNoProcesso)
+{
+    const int e1 = FDados->Execucao(0, QStringLiteral("51"), 2020);
+    const int e2 = FDados->Execucao(0, QStringLiteral("52"), 2020);
+    const int e3 = FDados->Execucao(0, QStringLiteral("53"), 2020);
+    const int d1 = Divida(e1, 500, QStringLiteral("6401"));
+    const int d2 = Divida(e2, 500, QStringLiteral("6402"));
+    const int d3 = Divida(e3, 500, QStringLiteral("6403"));
+    // The server refuses the second process's debt update.
+    Banco().Executar(QStringLiteral("alter table KOLT_LDIVIDA add constraint CK_LOTE_TESTE check (D025 is null or D000 <> %1)")
+                         .arg(d2));
+    const QList<TExecucaoListada> lista = TAcordoPorLoteExecucao::ListarExecucoes(
+        QStringLiteral("A.ID_EXECUCAO in (%1, %2, %3)").arg(e1).arg(e2).arg(e3));
+    ASSERT_EQ(lista.size(), 3);
+    TAcordoPorLoteExecucao lote(nullptr);
+    EXPECT_THROW(lote.Gerar(lista, FConfig, FLimites), EKoltErro);
+    Banco().Executar(QStringLiteral("alter table KOLT_LDIVIDA drop constraint CK_LOTE_TESTE"));
+    EXPECT_GT(Acordo(d1), 0);
+    EXPECT_EQ(Acordo(d2), 0);
+    EXPECT_EQ(Acordo(d3), 0);
 }
 
 // The payoff guides go with their process's agreement: a process that gets
