@@ -418,6 +418,38 @@ int TDadosTeste::ModeloLivro(int modelo, int linhasPagina, int linhasRegistro, i
     return chave;
 }
 
+void TDadosTeste::ColunasValorMultas()
+{
+    for (const char *coluna : {"VALOR_UFIR integer", "FRACAO_PAGA double precision", "VL_REFERENCIA_MULTA double precision",
+                               "ID_ENQUADRAMENTO integer"})
+        Executar(QStringLiteral("alter table WEXL_MULTAS add %1").arg(QLatin1String(coluna)));
+}
+
+int TDadosTeste::MultaValorada(int pessoa, const QString &renavam, const QDateTime &infracao, int valorUfir,
+                               double fracaoPaga, double referencia)
+{
+    const int chave = ProximaChave(QStringLiteral("WEXL_MULTAS"), QStringLiteral("ID_MULTA"));
+    Inserir(QStringLiteral("WEXL_MULTAS"), {{QStringLiteral("ID_MULTA"), chave},
+                                            {QStringLiteral("ID_PESSOA"), dados_Chave(pessoa)},
+                                            {QStringLiteral("PLACA_VEICULO"), QStringLiteral("ABC1234")},
+                                            {QStringLiteral("RENAVAM"), renavam},
+                                            {QStringLiteral("DT_INFRACAO"), infracao},
+                                            {QStringLiteral("VALOR_UFIR"), valorUfir},
+                                            {QStringLiteral("FRACAO_PAGA"), fracaoPaga},
+                                            {QStringLiteral("VL_REFERENCIA_MULTA"), referencia},
+                                            {QStringLiteral("ST_MULTA"), 0}});
+    return chave;
+}
+
+void TDadosTeste::BloquearPessoa(int pessoa, int finalidades)
+{
+    const int chave = ProximaChave(QStringLiteral("KOLT_LISTA_BLOQUEIO"), QStringLiteral("ID_LISTA_BLOQUEIO"));
+    Inserir(QStringLiteral("KOLT_LISTA_BLOQUEIO"), {{QStringLiteral("ID_LISTA_BLOQUEIO"), chave},
+                                                    {QStringLiteral("ID_PESSOA"), pessoa},
+                                                    {QStringLiteral("ST_BLOQUEIO"), 0},
+                                                    {QStringLiteral("TP_BLOQUEIO"), finalidades}});
+}
+
 void TDadosTeste::SecaoDicionario(const QString &tabela, int secao, const QString &nome)
 {
     Inserir(QStringLiteral("UVE_SECOES_CADASTROS"),

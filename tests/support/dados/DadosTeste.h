@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDate>
+#include <QDateTime>
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -154,6 +155,15 @@ public:
     // (the base does not hold it), and a fine at status 0 (not inscribed).
     void CriarTabelaMultas();
     int Multa(int pessoa, const QString &placa, const QDate &infracao, double valor);
+    // The value columns of the fines (fiscal units, paid fraction,
+    // reference value, classification), as the batch inscription reads
+    // them; then a fine at status 0 with its value columns.
+    void ColunasValorMultas();
+    int MultaValorada(int pessoa, const QString &renavam, const QDateTime &infracao, int valorUfir,
+                      double fracaoPaga, double referencia);
+    // A row of the execution block list: the person blocked for the
+    // purposes (bit sum: 1 carnê generation, 2 debt inscription, 4 lawsuit).
+    void BloquearPessoa(int pessoa, int finalidades);
 
     // The generated edit pages of a register: a section of the table's
     // dictionary, and a field placed on it at pixel positions (its

@@ -570,12 +570,15 @@ create table IPTU_MOVIMENTOS (
   VALOR double precision
 );
 
--- Improvement contributions: a register row per property, and its carnês.
+-- Improvement contributions: a register row per property (M001 its
+-- identification, M002 the person charged), and its carnês.
 create table BLQ_CADASTRO (
   REFERENCIAL integer not null,
   REFERENCIAL_IMOVEL integer,
   COMPETENCIA varchar(8),
   M000 integer,
+  M001 varchar(20),
+  M002 integer,
   constraint PK_BLQ_CADASTRO primary key (REFERENCIAL)
 );
 create table BLQ_CARNES (
@@ -732,6 +735,7 @@ create table ZOC_CADASTRO_GUIAS (
   REFERENCIAL integer not null,
   C000 varchar(60),
   C001 integer,
+  C007 char(1),
   constraint PK_ZOC_CADASTRO_GUIAS primary key (REFERENCIAL)
 );
 
