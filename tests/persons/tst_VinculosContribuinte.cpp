@@ -182,10 +182,12 @@ TEST_P(VinculosContribuinte, DocumentoDeUmaPessoaNova)
 
 // A new database lacks the tables of several modules (attendance,
 // cemetery graves, fines): their members stay out and the search still
-// works. Once a module's tables are there, its links show.
+// works. Once a module's tables are there, its links show; the base has
+// the improvement-levy register, so its member is there from the start.
 TEST_P(VinculosContribuinte, ModuloAusenteFicaDeFora)
 {
-    EXPECT_TRUE(TVinculosContribuinte::SQLVinculos({1, 2, 3, 8, 9}).isEmpty());
+    EXPECT_TRUE(TVinculosContribuinte::SQLVinculos({1, 2, 8, 9}).isEmpty());
+    EXPECT_FALSE(TVinculosContribuinte::SQLVinculos({3}).isEmpty());
     TVinculosContribuinte vinculos;
     vinculos.Pesquisar(7, MontarListaVinculos({1, 2, 8}));
     EXPECT_TRUE(vinculos.Dados().Ativo());
