@@ -74,15 +74,11 @@ TdmValoresExecucao::TExecucao TdmValoresExecucao::Ler(int idExecucao)
     }
 
     TConsulta custas(AliasPadrao);
-    custas.Preparar(QStringLiteral(
-        "select M.ID_CONTA, "
-        "sum(case when M.POSSUI_VALOR = 'Q' then M.VALOR * T.VALOR when M.POSSUI_VALOR = 'A' then M.VALOR "
-        "else T.VALOR end), "
-        "sum(case when M.POSSUI_VALOR = 'Q' then M.VALOR * T.VALOR when M.POSSUI_VALOR = 'A' then M.VALOR "
-        "else T.VALOR end * coalesce(T.FRACAO_PAGA, 0)) "
-        "from KOLT_EXECUCAO_TRAMITACAO T "
-        "join KOLT_MOTIVO_TRAMITACOES M on (M.ID_MOTIVO_TRAMITACAO = T.ID_MOTIVO_TRAMITACAO) "
-        "where T.ID_EXECUCAO = :ID and M.POSSUI_VALOR <> 'S' group by M.ID_CONTA"));
+    custas.Preparar(QStringLiteral("select M.ID_CONTA, sum(%1), sum(%1 * coalesce(T.FRACAO_PAGA, 0)) "
+                                   "from KOLT_EXECUCAO_TRAMITACAO T "
+                                   "join KOLT_MOTIVO_TRAMITACOES M on (M.ID_MOTIVO_TRAMITACAO = T.ID_MOTIVO_TRAMITACAO) "
+                                   "where T.ID_EXECUCAO = :ID and %2 group by M.ID_CONTA")
+                        .arg(SqlValorDespesa(), SqlMotivoComDespesa()));
     custas.Vincular(QStringLiteral("ID"), idExecucao);
     custas.Executar();
     while (custas.Proximo()) {
