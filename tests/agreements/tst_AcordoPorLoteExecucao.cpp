@@ -8,7 +8,7 @@
 #include "DadosTeste.h"
 #include "DialogosTeste.h"
 #include "Fabricas.h"
-#include "dmValoresExecucao.h"
+#include "ValoresExecucaoMinimo.h"
 #include "FuncoesDatas.h"
 #include "Info.h"
 
