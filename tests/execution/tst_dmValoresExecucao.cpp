@@ -20,7 +20,7 @@
 
 namespace {
 
-const QDate dia(2021, 5, 10);
+const QDate diaValores(2021, 5, 10);
 
 class ValoresExecucaoProcessos : public TesteBancoDividas
 {
@@ -54,7 +54,7 @@ protected:
         divida.Ajuizamento = QStringLiteral("S");
         divida.Execucao = processo;
         const int id = dados->Divida(divida, imposto + taxa);
-        dados->Detalhe(id, 1, 1, {imposto, taxa, dia}, 0, saldoAditado);
+        dados->Detalhe(id, 1, 1, {imposto, taxa, diaValores}, 0, saldoAditado);
         return id;
     }
     std::unique_ptr<TdmValoresExecucao> Carregar(const QList<int> &processos)
@@ -82,7 +82,7 @@ TEST_P(ValoresExecucaoProcessos, DescontosFracoesEHonorarios)
     // 110 less a discount of 10 plus 50 % of the rest leaves 50; half paid.
     const int processo = Processo();
     const int divida = Divida(processo, 100, 10);
-    dados->Desconto(divida, 1, 50, 10, dia);
+    dados->Desconto(divida, 1, 50, 10, diaValores);
     dados->AlterarDivida(divida, QStringLiteral("D038"), 0.5);
     // Fees marked paid count nothing, whatever the fraction.
     const int pagos = Processo();
@@ -138,11 +138,11 @@ TEST_P(ValoresExecucaoProcessos, CustasGareEGru)
     dados->AlterarDivida(divida, QStringLiteral("D070"), 20.0);
     DefinirProcesso(processo, QStringLiteral("FRACAO_GARE"), 0.25);
     DefinirProcesso(processo, QStringLiteral("GRU_PAGO"), QStringLiteral("S"));
-    dados->Tramitacao(processo, dados->MotivoTramitacao(QStringLiteral("Diligência"), QStringLiteral("Q"), 12.5, 30), 3, dia);
-    const int atual = dados->Tramitacao(processo, dados->MotivoTramitacao(QStringLiteral("Taxa"), QStringLiteral("A"), 20, 30), 0, dia);
+    dados->Tramitacao(processo, dados->MotivoTramitacao(QStringLiteral("Diligência"), QStringLiteral("Q"), 12.5, 30), 3, diaValores);
+    const int atual = dados->Tramitacao(processo, dados->MotivoTramitacao(QStringLiteral("Taxa"), QStringLiteral("A"), 20, 30), 0, diaValores);
     Definir(QStringLiteral("KOLT_EXECUCAO_TRAMITACAO"), QStringLiteral("ID_TRAMITACAO"), atual, QStringLiteral("FRACAO_PAGA"), 0.5);
-    dados->Tramitacao(processo, dados->MotivoTramitacao(QStringLiteral("Citação"), QStringLiteral("S"), 99, 30), 7, dia);
-    const int semFracao = dados->Tramitacao(processo, dados->MotivoTramitacao(QStringLiteral("Porte"), QStringLiteral("V"), 0, 31), 8, dia);
+    dados->Tramitacao(processo, dados->MotivoTramitacao(QStringLiteral("Citação"), QStringLiteral("S"), 99, 30), 7, diaValores);
+    const int semFracao = dados->Tramitacao(processo, dados->MotivoTramitacao(QStringLiteral("Porte"), QStringLiteral("V"), 0, 31), 8, diaValores);
     Definir(QStringLiteral("KOLT_EXECUCAO_TRAMITACAO"), QStringLiteral("ID_TRAMITACAO"), semFracao, QStringLiteral("FRACAO_PAGA"), QVariant());
 
     const auto valores = Carregar({processo});
