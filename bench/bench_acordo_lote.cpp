@@ -33,7 +33,7 @@
 #include "GeradorDividas.h"
 #include "Info.h"
 #include "PassosKOLT.h"
-#include "dmValoresExecucao.h"
+#include "ValoresExecucaoMinimo.h"
 
 #include <QCoreApplication>
 #include <QDate>

@@ -308,16 +308,14 @@ void TProcessaAcordo::CarregaDespesas()
         marcas.append(QStringLiteral(":EXEC%1").arg(i));
     TConsulta custas(AliasPadrao);
     custas.Preparar(QStringLiteral(
-        "select C.CONTA, V.VALOR from (select M.ID_CONTA, coalesce(sum(case "
-        "when (M.POSSUI_VALOR = 'Q') then (M.VALOR * T.VALOR) when (M.POSSUI_VALOR = 'A') then (M.VALOR) "
-        "else T.VALOR end * (1 - coalesce(T.FRACAO_PAGA, 0))), 0) as VALOR "
+        "select C.CONTA, V.VALOR from (select M.ID_CONTA, coalesce(sum(%2 * (1 - coalesce(T.FRACAO_PAGA, 0))), 0) as VALOR "
         "from KOLT_EXECUCAO_TRAMITACAO T "
         "left join KOLT_MOTIVO_TRAMITACOES M on (M.ID_MOTIVO_TRAMITACAO = T.ID_MOTIVO_TRAMITACAO) "
-        "where T.ID_TRAMITACAO > 0 and M.POSSUI_VALOR <> 'S' and T.ID_EXECUCAO in (%1) "
+        "where T.ID_TRAMITACAO > 0 and %3 and T.ID_EXECUCAO in (%1) "
         "and coalesce(T.FRACAO_PAGA, 0) <> 1 group by M.ID_CONTA) V "
         "left join ZEQ_PLANO_CONTAS C on (C.MODULO = 'KOLT' and C.USAR_EXECUCAO = 'S' and C.CONTA = V.ID_CONTA) "
         "order by V.ID_CONTA")
-                        .arg(marcas.join(QStringLiteral(", "))));
+                        .arg(marcas.join(QStringLiteral(", ")), SqlValorDespesa(), SqlMotivoComDespesa()));
     for (int i = 0; i < FExecucoes.size(); ++i)
         custas.Vincular(QStringLiteral("EXEC%1").arg(i), FExecucoes.at(i));
     custas.Executar();

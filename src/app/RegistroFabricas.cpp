@@ -6,7 +6,6 @@
 #include "CertificadoProcurador.h"
 #include "ConfAcessos.h"
 #include "DepositoJudicialMinimo.h"
-#include "dmValoresExecucao.h"
 #include "EditorDocumentoRico.h"
 #include "EditorTextoRico.h"
 #include "Excecoes.h"
@@ -56,6 +55,7 @@
 #include "SeletorCertificadoArquivo.h"
 #include "ServicosDicionario.h"
 #include "VersoesFormula.h"
+#include "dmValoresExecucao.h"
 #include "frmAcessosDisponiveis.h"
 
 void RegistrarFabricas(const TVersaoModulo &programa)
@@ -116,8 +116,9 @@ void RegistrarFabricas(const TVersaoModulo &programa)
     // Agreement cancellations and deposit guides change the debts' paid
     // fractions through the judicial deposits.
     RegistrarDepositoJudicialMinimo();
-    // The agreement calculator reads the values of execution processes.
-    RegistrarValoresExecucaoMinimo();
+    // The agreement calculator, the payments and the deposits read the
+    // values of execution processes.
+    RegistrarValoresExecucao();
     // The debt register opens the new-agreement wizard of the agreements.
     RegistrarAcordoNovo();
     // The register's agreements tab searches and changes agreement carnês.

@@ -345,6 +345,11 @@ bool TDialeto::ErroAbortaTransacao() const
     return Postgres();
 }
 
+bool TDialeto::ProcedimentoEmBloco() const
+{
+    return Firebird();
+}
+
 bool TDialeto::DDLEmTransacao() const
 {
     return Postgres();

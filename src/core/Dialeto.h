@@ -138,6 +138,12 @@ public:
     // nothing more until it is rolled back (or back to a savepoint). A
     // refused statement leaves a Firebird transaction usable.
     bool ErroAbortaTransacao() const;
+    // True on Firebird: a procedure of the program's that returns rows runs
+    // as one EXECUTE BLOCK statement, its values written into its text.
+    // PostgreSQL has no anonymous block returning rows: such a procedure is
+    // a function created in the session's temporary schema (pg_temp) and
+    // read with a select that binds its values.
+    bool ProcedimentoEmBloco() const;
     // True on PostgreSQL: DDL runs inside a transaction and what it creates
     // can be used at once. Firebird wants each DDL statement committed
     // before the next one uses its object.

@@ -40,6 +40,16 @@ public:
     virtual double ValorDespesaConta(int idExecucao, int conta, bool despesaPaga) const = 0;
 };
 
+// The court cost of one procedural event, as an SQL expression over the
+// event's row (alias tramitacao, KOLT_EXECUCAO_TRAMITACAO) and its motive's
+// (alias motivo, KOLT_MOTIVO_TRAMITACOES): the motive's value times the
+// event's quantity for 'Q', the motive's current value for 'A', the event's
+// own value otherwise; 0 when no amount results. Every sum of court costs
+// uses it and leaves out the motives of kind 'S' (SqlMotivoComDespesa).
+QString SqlValorDespesa(const QString &motivo = QStringLiteral("M"), const QString &tramitacao = QStringLiteral("T"));
+// The condition that a motive's events are court costs (its kind is not 'S').
+QString SqlMotivoComDespesa(const QString &motivo = QStringLiteral("M"));
+
 // A new object of the registered implementation, with the listed
 // processes loaded.
 std::unique_ptr<IValoresExecucao> ValoresExecucao(QChar delimitador, const QString &execucoes);

@@ -15,7 +15,7 @@
 #include "FuncoesDatas.h"
 #include "Info.h"
 #include "ProcessaAcordo.h"
-#include "dmValoresExecucao.h"
+#include "ValoresExecucaoMinimo.h"
 
 #include <gtest/gtest.h>
 

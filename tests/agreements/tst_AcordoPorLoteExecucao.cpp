@@ -9,7 +9,7 @@
 #include "DialogosTeste.h"
 #include "Excecoes.h"
 #include "Fabricas.h"
-#include "dmValoresExecucao.h"
+#include "ValoresExecucaoMinimo.h"
 #include "FuncoesDatas.h"
 #include "Info.h"
 

@@ -14,7 +14,7 @@
 #include "ConjuntoDados.h"
 #include "ManutCarneKOLT.h"
 #include "ObjAcordo.h"
-#include "dmValoresExecucao.h"
+#include "ValoresExecucaoMinimo.h"
 
 #include <gtest/gtest.h>
 

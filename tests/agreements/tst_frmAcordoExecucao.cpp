@@ -20,7 +20,7 @@
 #include "Info.h"
 #include "JanelaModalTeste.h"
 #include "LayoutGrade.h"
-#include "dmValoresExecucao.h"
+#include "ValoresExecucaoMinimo.h"
 #include "frmAcordoExecucao.h"
 
 #include <gtest/gtest.h>

@@ -18,7 +18,7 @@
 #include "MenuPrevisaoExecucao.h"
 #include "PaginasPreparadas.h"
 #include "RelatorioLayout.h"
-#include "dmValoresExecucao.h"
+#include "ValoresExecucaoMinimo.h"
 #include "frmAcordoExecucao.h"
 
 #include <gtest/gtest.h>

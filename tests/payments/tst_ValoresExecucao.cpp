@@ -1,4 +1,4 @@
-#include "dmValoresExecucao.h"
+#include "ValoresExecucaoMinimo.h"
 
 #include "Banco.h"
 #include "BancoSQL.h"

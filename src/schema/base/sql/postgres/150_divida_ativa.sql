@@ -44,7 +44,9 @@ create table KOLT_PROCURADORES (
 -- HONORARIO_PAGO, GARE_PAGO, GRU_PAGO 'S' when the fees, the state and the
 -- federal guide were paid apart; FRACAO_* their shares paid through the
 -- program (0 to 1). CANCELAMENTO_MANUAL 1 when a user cancelled it;
--- ARREMATADO 1 when the seized property was auctioned.
+-- ARREMATADO 1 when the seized property was auctioned. LC_AJUIZAMENTO 0
+-- the state court, 1 the federal court (PR_EXECUCAO_FEDERAL its number);
+-- ELETRONICO 1 an electronic process.
 create table KOLT_EXECUCAO (
   ID_EXECUCAO integer not null,
   STATUS integer,
@@ -78,11 +80,18 @@ create table KOLT_EXECUCAO (
   CANCELAMENTO_MANUAL integer,
   DT_LEILAO timestamp,
   ARREMATADO smallint,
+  PR_EXECUCAO_FEDERAL varchar(20),
+  PR_EXEC_FEDERAL_ANO varchar(6),
+  LC_AJUIZAMENTO integer,
+  ELETRONICO smallint,
+  ID_CARTORIO integer,
+  DT_QUITACAO timestamp,
   constraint KOLT_EXECUCAO_PK primary key (ID_EXECUCAO)
 );
 
 -- The debts of a cancelled process, one row each, kept until the process
--- is reactivated, with the court number the process had.
+-- is reactivated, with the court number the process had, the debt's
+-- batch item and the status the process had (ST_PROCESSO).
 create table KOLT_EXECUCAO_HISTORICO (
   ID_EXECUCAO integer not null,
   ID_DIVIDA integer not null,
@@ -90,6 +99,13 @@ create table KOLT_EXECUCAO_HISTORICO (
   DATA_HISTORICO timestamp,
   PR_EXECUCAO varchar(30),
   PR_EXECUCAO_ANO integer,
+  ID_LOTE integer,
+  ID_CARNE integer,
+  ID_PARCELA integer,
+  DT_PROCESSAMENTO timestamp,
+  SEQUENCIA integer,
+  SEQUENCIA_ANO integer,
+  ST_PROCESSO integer,
   constraint KOLT_EXECUCAO_HISTORICO_PK primary key (ID_EXECUCAO, ID_DIVIDA)
 );
 
@@ -100,21 +116,32 @@ create table KOLT_EXECUCAO_TRAMITACAO (
   ID_TRAMITACAO integer not null,
   ID_EXECUCAO integer not null,
   ID_MOTIVO_TRAMITACAO integer,
+  ID_USUARIO integer,
   DT_LANCAMENTO timestamp,
   VALOR double precision,
+  COMPLEMENTO varchar(60),
+  OBS text,
   FRACAO_PAGA double precision,
   constraint KOLT_EXECUCAO_TRAMITACAO_PK primary key (ID_TRAMITACAO)
 );
 
 -- The parties of a process, a person once each. ID_PARTE is the party's
 -- order within its process, from 1; TP_PESSOA 0 the principal debtor, 1 a
--- further party, 2 one added by hand.
+-- further party, 2 one added by hand; the address is the one the person
+-- had when the party was recorded (END_PRINCIPAL 1 the main one).
 create table KOLT_PARTES_PROCESSO (
   ID_EXECUCAO integer not null,
   ID_PARTE integer not null,
   ID_PESSOA integer,
   TP_PESSOA smallint,
+  END_PRINCIPAL smallint,
   DS_LOGRADOURO varchar(100),
+  NR_ENDERECO varchar(10),
+  COMPLEMENTO varchar(60),
+  BAIRRO varchar(60),
+  DS_MUNICIPIO varchar(60),
+  UF char(2),
+  CEP varchar(9),
   constraint KOLT_PARTES_PROCESSO_PK primary key (ID_EXECUCAO, ID_PARTE),
   constraint KOLT_PARTES_PROCESSO_UK01 unique (ID_EXECUCAO, ID_PESSOA)
 );
@@ -307,11 +334,17 @@ create table KOLT_TJSP_ASSUNTOS (
   constraint KOLT_TJSP_ASSUNTOS_PK primary key (ID_ASSUNTO)
 );
 
--- POSSUI_VALOR: 'Q' the cost is VALOR times the event's quantity, 'A' a
--- fixed amount VALOR, 'S' no value; ID_CONTA the account it is charged to.
+-- ATIVO 'S' / 'N'; POSSUI_COMPLEMENTO and POSSUI_OBSERVACAO 'S' when the
+-- event takes a complement text or an observation. POSSUI_VALOR: 'S' no
+-- value, 'V' the event's own value, 'F' VALOR copied onto the event, 'Q'
+-- VALOR times the event's quantity, 'A' the motive's current VALOR;
+-- ID_CONTA the account it is charged to.
 create table KOLT_MOTIVO_TRAMITACOES (
   ID_MOTIVO_TRAMITACAO integer not null,
   DESCRICAO char(60),
+  ATIVO char(1),
+  POSSUI_COMPLEMENTO char(1),
+  POSSUI_OBSERVACAO char(1),
   POSSUI_VALOR char(1),
   VALOR double precision,
   ID_CONTA integer,

@@ -1,4 +1,4 @@
-#include "dmValoresExecucao.h"
+#include "ValoresExecucaoMinimo.h"
 
 #include "Banco.h"
 #include "BancoSQL.h"
@@ -24,7 +24,7 @@ double Fracao(const QVariant &pago, const QVariant &fracao)
 
 } // namespace valoresExecucao
 
-void TdmValoresExecucao::Carregar(QChar delimitador, const QString &execucoes)
+void TValoresExecucaoMinimo::Carregar(QChar delimitador, const QString &execucoes)
 {
     QList<int> ids;
     for (const QString &item : execucoes.split(delimitador, Qt::SkipEmptyParts)) {
@@ -40,7 +40,7 @@ void TdmValoresExecucao::Carregar(QChar delimitador, const QString &execucoes)
     FExecucoes = std::move(lidas);
 }
 
-TdmValoresExecucao::TExecucao TdmValoresExecucao::Ler(int idExecucao)
+TValoresExecucaoMinimo::TExecucao TValoresExecucaoMinimo::Ler(int idExecucao)
 {
     using namespace valoresExecucao;
     TExecucao execucao;
@@ -74,15 +74,11 @@ TdmValoresExecucao::TExecucao TdmValoresExecucao::Ler(int idExecucao)
     }
 
     TConsulta custas(AliasPadrao);
-    custas.Preparar(QStringLiteral(
-        "select M.ID_CONTA, "
-        "sum(case when M.POSSUI_VALOR = 'Q' then M.VALOR * T.VALOR when M.POSSUI_VALOR = 'A' then M.VALOR "
-        "else T.VALOR end), "
-        "sum(case when M.POSSUI_VALOR = 'Q' then M.VALOR * T.VALOR when M.POSSUI_VALOR = 'A' then M.VALOR "
-        "else T.VALOR end * coalesce(T.FRACAO_PAGA, 0)) "
-        "from KOLT_EXECUCAO_TRAMITACAO T "
-        "join KOLT_MOTIVO_TRAMITACOES M on (M.ID_MOTIVO_TRAMITACAO = T.ID_MOTIVO_TRAMITACAO) "
-        "where T.ID_EXECUCAO = :ID and M.POSSUI_VALOR <> 'S' group by M.ID_CONTA"));
+    custas.Preparar(QStringLiteral("select M.ID_CONTA, sum(%1), sum(%1 * coalesce(T.FRACAO_PAGA, 0)) "
+                                   "from KOLT_EXECUCAO_TRAMITACAO T "
+                                   "join KOLT_MOTIVO_TRAMITACOES M on (M.ID_MOTIVO_TRAMITACAO = T.ID_MOTIVO_TRAMITACAO) "
+                                   "where T.ID_EXECUCAO = :ID and %2 group by M.ID_CONTA")
+                        .arg(SqlValorDespesa(), SqlMotivoComDespesa()));
     custas.Vincular(QStringLiteral("ID"), idExecucao);
     custas.Executar();
     while (custas.Proximo()) {
@@ -93,7 +89,7 @@ TdmValoresExecucao::TExecucao TdmValoresExecucao::Ler(int idExecucao)
     return execucao;
 }
 
-QList<const TdmValoresExecucao::TExecucao *> TdmValoresExecucao::Selecionadas(int idExecucao) const
+QList<const TValoresExecucaoMinimo::TExecucao *> TValoresExecucaoMinimo::Selecionadas(int idExecucao) const
 {
     QList<const TExecucao *> selecionadas;
     for (auto it = FExecucoes.cbegin(); it != FExecucoes.cend(); ++it)
@@ -102,7 +98,7 @@ QList<const TdmValoresExecucao::TExecucao *> TdmValoresExecucao::Selecionadas(in
     return selecionadas;
 }
 
-double TdmValoresExecucao::ValorTotalEmExecucao() const
+double TValoresExecucaoMinimo::ValorTotalEmExecucao() const
 {
     double total = 0;
     for (const TExecucao *execucao : Selecionadas(TodasAsExecucoes))
@@ -110,19 +106,19 @@ double TdmValoresExecucao::ValorTotalEmExecucao() const
     return total;
 }
 
-double TdmValoresExecucao::ValorTotalHono() const
+double TValoresExecucaoMinimo::ValorTotalHono() const
 {
     return ValorHonorarios(TodasAsExecucoes);
 }
 
-double TdmValoresExecucao::ValorHonorarios(int idExecucao) const
+double TValoresExecucaoMinimo::ValorHonorarios(int idExecucao) const
 {
     const double valor = ValorDespesaConta(idExecucao, valoresExecucao::contaHonorarios, false);
     const double pago = ValorDespesaConta(idExecucao, valoresExecucao::contaHonorarios, true);
     return RoundDec(valor - pago, 2);
 }
 
-double TdmValoresExecucao::ValorDespesaConta(int idExecucao, int conta, bool despesaPaga) const
+double TValoresExecucaoMinimo::ValorDespesaConta(int idExecucao, int conta, bool despesaPaga) const
 {
     using namespace valoresExecucao;
     double total = 0;
@@ -139,5 +135,5 @@ double TdmValoresExecucao::ValorDespesaConta(int idExecucao, int conta, bool des
 
 void RegistrarValoresExecucaoMinimo()
 {
-    TFabrica<IValoresExecucao>::Registrar([] { return std::make_unique<TdmValoresExecucao>(); });
+    TFabrica<IValoresExecucao>::Registrar([] { return std::make_unique<TValoresExecucaoMinimo>(); });
 }

@@ -12,7 +12,7 @@
 // and GRU fractions (KOLT_EXECUCAO) and its court costs
 // (KOLT_EXECUCAO_TRAMITACAO by their motives' accounts). The execution
 // processes register a fuller one in its place.
-class TdmValoresExecucao : public IValoresExecucao
+class TValoresExecucaoMinimo : public IValoresExecucao
 {
 public:
     void Carregar(QChar delimitador, const QString &execucoes) override;
@@ -40,5 +40,5 @@ private:
     QMap<int, TExecucao> FExecucoes;
 };
 
-// Registers TdmValoresExecucao as the program's values of executions.
+// Registers TValoresExecucaoMinimo as the program's values of executions.
 void RegistrarValoresExecucaoMinimo();
