@@ -1,6 +1,7 @@
 #pragma once
 
 #include "GeraGuiaQuitacao.h"
+#include "ResponsavelAcordo.h"
 
 #include <QDate>
 #include <QList>
@@ -126,11 +127,3 @@ bool RefazerAcordoExecucao(int carne, bool execucao, TManutCarne &manut,
 // Pagamento"), numbered from 1, with their totals.
 QList<TParcelaGuiaAcordo> ParcelasGuiaQuitacao(TConjuntoDados &carnes);
 
-// The responsible person of an agreement as its page shows it.
-struct TResponsavelAcordo
-{
-    QString Nome, Documento, RG, Endereco, Numero, Bairro, Municipio, UF, CEP, Telefone, Email;
-};
-TResponsavelAcordo LerResponsavelAcordo(int pessoa);
-// A CPF (11 digits) or CNPJ (14) with its mask; 12 characters as they are.
-QString DocumentoMascarado(const QString &documento);

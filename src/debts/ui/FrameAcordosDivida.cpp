@@ -13,6 +13,7 @@
 #include "Frame_Ocorrencias.h"
 #include "InicioAcordoDivida.h"
 #include "Parametros.h"
+#include "ResponsavelAcordo.h"
 #include "TabelasModulo.h"
 #include "frmGeraGuiaQuitacao.h"
 #include "CampoData.h"
@@ -105,29 +106,6 @@ void Informar(const QString &texto) { Dialogos().Mensagem(QStringLiteral("Atenç
 
 // The sub-tabs, in order.
 enum TPagina { pgAcordos, pgComposicao, pgBaixas, pgProcessos, pgGuias, pgResponsavel };
-
-// CPF and CNPJ with their masks; a text of 12 characters as it is.
-QString DocumentoFormatado(const QString &cpf, const QString &cnpj)
-{
-    const QString doc = !cpf.trimmed().isEmpty() ? cpf.trimmed() : cnpj.trimmed();
-    if (doc.isEmpty())
-        return QStringLiteral("<NÃO DEFINIDO>");
-    if (doc.size() == 11)
-        return doc.left(3) + u'.' + doc.mid(3, 3) + u'.' + doc.mid(6, 3) + u'-' + doc.mid(9, 2);
-    if (doc.size() == 14)
-        return doc.left(2) + u'.' + doc.mid(2, 3) + u'.' + doc.mid(5, 3) + u'/' + doc.mid(8, 4) + u'-' + doc.mid(12, 2);
-    if (doc.size() == 12)
-        return doc;
-    return QString();
-}
-
-QString CepFormatado(const QString &cep)
-{
-    const QString d = cep.trimmed();
-    if (d.size() != 8)
-        return d;
-    return d.left(2) + u'.' + d.mid(2, 3) + u'-' + d.mid(5, 3);
-}
 
 const QStringList CamposResponsavel = {QStringLiteral("NOME"),     QStringLiteral("DOCUMENTO"), QStringLiteral("RG"),
                                        QStringLiteral("ENDERECO"), QStringLiteral("NUMERO"),    QStringLiteral("BAIRRO"),
@@ -665,32 +643,20 @@ void TFrameAcordosDivida::MostrarResponsavel()
     FResponsavelMostrado = pessoa;
     for (QLineEdit *campo : std::as_const(FResponsavel))
         campo->clear();
-    TConsulta consulta(AliasPadrao);
-    consulta.Preparar(QStringLiteral(
-        "select P.NOME_RAZAO, F.CPF, J.CNPJ, F.RG_NUMERO, EP.DS_LOGRADOURO, EP.NR_ENDERECO, EP.BAIRRO, MP.DS_MUNICIPIO, SP.UF, "
-        "EP.CEP, P.FONE1, P.EMAIL from ROJ_PESSOA P "
-        "left join ROJ_PESSOA_FISICA F on F.ID_PESSOA_FISICA = P.ID_PESSOA_FISICA "
-        "left join ROJ_PESSOA_JURIDICA J on J.ID_PESSOA_JURIDICA = P.ID_PESSOA_JURIDICA "
-        "left join ROJ_ENDERECO EP on EP.ID_PESSOA = P.ID_PESSOA and EP.PRINCIPAL = 1 "
-        "left join ROJ_MUNICIPIO MP on MP.ID_MUNICIPIO = EP.ID_MUNICIPIO "
-        "left join ROJ_ESTADO SP on SP.ID_ESTADO = MP.ID_ESTADO "
-        "where P.ID_PESSOA = :PESSOA"));
-    consulta.Vincular(QStringLiteral("PESSOA"), pessoa);
-    consulta.Executar();
-    if (!consulta.Proximo())
+    if (pessoa <= 0)
         return;
-    const auto texto = [&](int i) { return consulta.Valor(i).toString().trimmed(); };
-    FResponsavel[QStringLiteral("NOME")]->setText(texto(0));
-    FResponsavel[QStringLiteral("DOCUMENTO")]->setText(DocumentoFormatado(texto(1), texto(2)));
-    FResponsavel[QStringLiteral("RG")]->setText(texto(3).isEmpty() ? QStringLiteral("NÃO DEFINIDO") : texto(3));
-    FResponsavel[QStringLiteral("ENDERECO")]->setText(texto(4));
-    FResponsavel[QStringLiteral("NUMERO")]->setText(texto(5));
-    FResponsavel[QStringLiteral("BAIRRO")]->setText(texto(6));
-    FResponsavel[QStringLiteral("MUNICIPIO")]->setText(texto(7));
-    FResponsavel[QStringLiteral("UF")]->setText(texto(8));
-    FResponsavel[QStringLiteral("CEP")]->setText(CepFormatado(texto(9)));
-    FResponsavel[QStringLiteral("TELEFONE")]->setText(texto(10));
-    FResponsavel[QStringLiteral("EMAIL")]->setText(texto(11));
+    const TResponsavelAcordo r = LerResponsavelAcordo(pessoa);
+    FResponsavel[QStringLiteral("NOME")]->setText(r.Nome);
+    FResponsavel[QStringLiteral("DOCUMENTO")]->setText(r.Documento);
+    FResponsavel[QStringLiteral("RG")]->setText(r.RG);
+    FResponsavel[QStringLiteral("ENDERECO")]->setText(r.Endereco);
+    FResponsavel[QStringLiteral("NUMERO")]->setText(r.Numero);
+    FResponsavel[QStringLiteral("BAIRRO")]->setText(r.Bairro);
+    FResponsavel[QStringLiteral("MUNICIPIO")]->setText(r.Municipio);
+    FResponsavel[QStringLiteral("UF")]->setText(r.UF);
+    FResponsavel[QStringLiteral("CEP")]->setText(r.CEP);
+    FResponsavel[QStringLiteral("TELEFONE")]->setText(r.Telefone);
+    FResponsavel[QStringLiteral("EMAIL")]->setText(r.Email);
 }
 
 // The occurrences of the carnê (KOCA) or of the instalment (KOPA).
