@@ -212,11 +212,14 @@ QString TextoCelula(const QVariant &valor, const QString &formato)
 {
     if (valor.isNull() || !valor.isValid())
         return QString();
+    // A date column may name its own pattern ("dd/MM/yyyy" for a timestamp
+    // whose time means nothing); a number pattern never applies to a date.
+    const bool formatoDeData = formato.contains(QLatin1String("dd")) || formato.contains(QLatin1String("yy"));
     switch (valor.typeId()) {
     case QMetaType::QDate:
-        return valor.toDate().toString(QStringLiteral("dd/MM/yyyy"));
+        return valor.toDate().toString(formatoDeData ? formato : QStringLiteral("dd/MM/yyyy"));
     case QMetaType::QDateTime:
-        return valor.toDateTime().toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"));
+        return valor.toDateTime().toString(formatoDeData ? formato : QStringLiteral("dd/MM/yyyy hh:mm:ss"));
     case QMetaType::Bool:
         return valor.toBool() ? QStringLiteral("Sim") : QStringLiteral("Não");
     case QMetaType::Double:

@@ -308,6 +308,9 @@ TEST(ExportaGradeTexto, TextoDaCelula)
         {"inteiro agrupado", 1234567, QStringLiteral("#,##0"), QStringLiteral("1.234.567")},
         {"data", QDate(2024, 2, 9), QString(), QStringLiteral("09/02/2024")},
         {"data e hora", QDateTime(QDate(2024, 2, 9), QTime(7, 5, 3)), QString(), QStringLiteral("09/02/2024 07:05:03")},
+        {"data e hora mostrada como data", QDateTime(QDate(2024, 2, 9), QTime(7, 5, 3)), QStringLiteral("dd/MM/yyyy"),
+         QStringLiteral("09/02/2024")},
+        {"data com formato de número", QDate(2024, 2, 9), QStringLiteral("#,##0.00"), QStringLiteral("09/02/2024")},
         {"lógico", true, QString(), QStringLiteral("Sim")},
         {"texto", QStringLiteral("Ação"), QStringLiteral("#,##0.00"), QStringLiteral("Ação")},
     };
