@@ -1,5 +1,6 @@
 #include "InscricaoLote.h"
 
+#include "BancoSQL.h"
 #include "DM_Geral.h"
 #include "Excecoes.h"
 #include "ExecucaoLote.h"

@@ -2,6 +2,7 @@
 
 #include "Auditoria.h"
 #include "Banco.h"
+#include "BancoSQL.h"
 #include "Cronometro.h"
 #include "DM_Geral.h"
 #include "Excecoes.h"

@@ -1,6 +1,7 @@
 #include "SelecaoLote.h"
 
 #include "Banco.h"
+#include "BancoSQL.h"
 #include "DM_Geral.h"
 #include "Parametros.h"
 

@@ -5,6 +5,7 @@
 #include "DialogosTeste.h"
 #include "F_Filtra_Carne_PorLote.h"
 #include "Info.h"
+#include "JanelaModalTeste.h"
 #include "Parametros.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,5 @@
 #include "Banco.h"
+#include "BancoSQL.h"
 #include "BancoTeste.h"
 #include "Cronometro.h"
 #include "DadosTeste.h"

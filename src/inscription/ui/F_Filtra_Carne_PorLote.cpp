@@ -1,6 +1,7 @@
 #include "F_Filtra_Carne_PorLote.h"
 
 #include "Banco.h"
+#include "BancoSQL.h"
 #include "CampoData.h"
 #include "DM_Geral.h"
 #include "Dialogos.h"
