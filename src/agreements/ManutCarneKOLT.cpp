@@ -52,6 +52,18 @@ QString mck_Formula(const QString &carne, const QString &coluna)
         .arg(carne, coluna);
 }
 
+// How many bank payments reached the instalment P: those of its own slip
+// and those of the payment guides that hold it. More than one is a
+// payment made twice.
+QString mck_Pagamentos()
+{
+    return QStringLiteral("cast((select count(*) from FYQ_MOVIMENTOS M where M.MODULO = '%1' and M.REF_PARCELA = P.REFERENCIAL) "
+                          "+ (select count(*) from ZEQ_LOTE_PARCELAS_DET GD "
+                          "join FYQ_MOVIMENTOS MG on MG.MODULO = 'ZEQ' and MG.REF_PARCELA = GD.REF_LOTE "
+                          "where GD.REF_ORIGEM = P.REFERENCIAL and GD.MODULO = '%1') as integer) as PAGAMENTOS")
+        .arg(mck_Kolt);
+}
+
 // The columns every part of the carnês query gives, in order: the listed
 // carnê l, the main agreement c, the creation and cancellation columns.
 QString mck_Colunas(const QString &l, const QString &criacao, const QString &usuarioCriacao, const QString &cancelamento,
@@ -62,10 +74,11 @@ QString mck_Colunas(const QString &l, const QString &criacao, const QString &usu
                           "case when C.CARNE_ANTERIOR > 0 then C.CARNE_ANTERIOR else C.REFERENCIAL end as CARNEINICIAL, "
                           "%1.RESPONSAVEL_CARNE, %2 as FORMATDIV, %3 as FORMACDIV, %4 as FORMEXEC, %5 as FORMACEXEC, "
                           "%1.TOTAL, %1.DESCONTO, P.VALOR, P.VLR_PAGO, %6 as DATA_CRIACAO, %7 as DATA_CANCELAMENTO, "
-                          "P.VENCIMENTO, P.DATA_PAGTO, %1.PROCESSO, %8 as USUARIO_CRIACAO, %9 as USUARIO_CANCELAMENTO, %1.AVISO")
-        .arg(l, mck_Formula(l, QStringLiteral("FORM_ATUAL_DIV")), mck_Formula(l, QStringLiteral("FORM_AC_DIV")),
-             mck_Formula(l, QStringLiteral("FORM_EXEC")), mck_Formula(l, QStringLiteral("FORM_AC_EXEC")), criacao,
-             cancelamento, usuarioCriacao, usuarioCancelamento);
+                          "P.VENCIMENTO, P.DATA_PAGTO, %1.PROCESSO, %8 as USUARIO_CRIACAO, %9 as USUARIO_CANCELAMENTO, %1.AVISO, ")
+               .arg(l, mck_Formula(l, QStringLiteral("FORM_ATUAL_DIV")), mck_Formula(l, QStringLiteral("FORM_AC_DIV")),
+                    mck_Formula(l, QStringLiteral("FORM_EXEC")), mck_Formula(l, QStringLiteral("FORM_AC_EXEC")), criacao,
+                    cancelamento, usuarioCriacao, usuarioCancelamento)
+           + mck_Pagamentos();
 }
 
 // A display mask of the dictionary ("999.999-9;0;_") applied to a text:
@@ -181,9 +194,13 @@ QString TPesqCarneKOLT::SQLCarnes() const
         const QString marca = QStringLiteral(" left join UVE_USUARIOS U on");
         return sql.insert(sql.indexOf(marca), QStringLiteral(" left join %1 P on P.%2 = %3.REFERENCIAL").arg(t.Parcelas, t.LigacaoCarne, l));
     };
+    // An instalment of a cancelled agreement the debt still points to comes
+    // twice, by the active and by the cancelled part: the cancelled row
+    // first on either server (column 18 is the cancellation date), so the
+    // carnê's description, built once per carnê, tells the cancellation.
     return comParcelas(ativos, QStringLiteral("C")) + QStringLiteral(" union ") + comParcelas(complementares, QStringLiteral("C2"))
            + QStringLiteral(" union ") + comParcelas(cancelados, QStringLiteral("C")) + QStringLiteral(" union ")
-           + comParcelas(quitados, QStringLiteral("C2")) + QStringLiteral(" order by 1 desc, 3");
+           + comParcelas(quitados, QStringLiteral("C2")) + QStringLiteral(" order by 1 desc, 3, 18 desc nulls last");
 }
 
 void TPesqCarneKOLT::ConfigurarQueryCarnes()
@@ -207,6 +224,7 @@ void TPesqCarneKOLT::ConfigurarQueryCarnes()
         {"VLR_PAGO", QMetaType::Double},     {"DATA_CRIACAO", QMetaType::QDateTime}, {"DATA_CANCELAMENTO", QMetaType::QDateTime},
         {"VENCIMENTO", QMetaType::QDateTime}, {"DATA_PAGTO", QMetaType::QDateTime}, {"PROCESSO", QMetaType::QString},
         {"USUARIO_CRIACAO", QMetaType::QString}, {"USUARIO_CANCELAMENTO", QMetaType::QString}, {"AVISO", QMetaType::Int},
+        {"PAGAMENTOS", QMetaType::Int},
     };
     const QHash<QString, QString> rotulos{
         {QStringLiteral("TOTAL"), QStringLiteral("Total")},          {QStringLiteral("DATA_PAGTO"), QStringLiteral("Pagamento")},
@@ -214,6 +232,7 @@ void TPesqCarneKOLT::ConfigurarQueryCarnes()
         {QStringLiteral("VENCIMENTO"), QStringLiteral("Vencimento")}, {QStringLiteral("VALOR"), QStringLiteral("Valor")},
         {QStringLiteral("VLR_PAGO"), QStringLiteral("Valor Pago")},  {QStringLiteral("PROCESSO"), QStringLiteral("Processo")},
         {QStringLiteral("REFPARCELA"), QStringLiteral("Referencial da Parcela")},
+        {QStringLiteral("PAGAMENTOS"), QStringLiteral("Pag. Duplicado")},
     };
     for (const auto &[nome, tipo] : colunas) {
         const QString n = QString::fromLatin1(nome);

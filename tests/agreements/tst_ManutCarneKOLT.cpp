@@ -244,6 +244,36 @@ TEST_P(ManutCarneKOLT, ContasEDividasDoAcordo)
     EXPECT_EQ(pesquisa->ReferencialAcordo, acordo);
 }
 
+// "Pag. Duplicado": the bank payments of each instalment, by its own slip
+// and by the guides that hold it. An instalment paid by its slip and again
+// through a guide counts two; one of a complementary carnê paid once, one.
+TEST_P(ManutCarneKOLT, PagamentosDaParcela)
+{
+    const int acordo = Carne(4, 1, 0, {QDate(2024, 3, 10), QDate(2024, 4, 10), QDate(2024, 5, 10)});
+    const int complementar = Carne(2, 3, acordo, {QDate(2024, 8, 10)});
+    Acordo(acordo);
+    const int duasVezes = FParcelas[0], umaVez = FParcelas[1], semPagamento = FParcelas[2], daComplementar = FParcelas[3];
+    TDadosTeste dados(AliasPadrao);
+    dados.MovimentoBancario(QStringLiteral("KOLT"), duasVezes, QDate(2024, 3, 8), 100.00);
+    const int guia = dados.Guia(QStringLiteral("KOLT"), QDate(2024, 3, 20), 100.00, 10);
+    dados.DetalheGuia(guia, 0, duasVezes, QStringLiteral("KOLT"), 100.00);
+    dados.MovimentoBancario(QStringLiteral("ZEQ"), guia, QDate(2024, 3, 19), 100.00);
+    dados.MovimentoBancario(QStringLiteral("KOLT"), umaVez, QDate(2024, 4, 9), 100.00);
+    dados.MovimentoBancario(QStringLiteral("KOLT"), daComplementar, QDate(2024, 8, 9), 100.00);
+    // another module's movement with the same number is not this instalment's
+    dados.MovimentoBancario(QStringLiteral("IPTU"), semPagamento, QDate(2024, 5, 9), 100.00);
+
+    auto pesquisa = Pesquisa(acordo, false);
+    TConjuntoDados &carnes = pesquisa->QueryCarnes();
+    ASSERT_EQ(Carnes(carnes), (QSet<int>{acordo, complementar}));
+    for (const auto &[parcela, pagamentos] : {std::pair{duasVezes, 2}, std::pair{umaVez, 1}, std::pair{semPagamento, 0},
+                                              std::pair{daComplementar, 1}}) {
+        ASSERT_TRUE(carnes.Localizar(QStringLiteral("REFPARCELA"), parcela));
+        EXPECT_EQ(carnes.Valor(QStringLiteral("PAGAMENTOS")).toInt(), pagamentos) << parcela;
+    }
+    EXPECT_EQ(carnes.Campos()[carnes.IndiceCampo(QStringLiteral("PAGAMENTOS"))].Rotulo, QStringLiteral("Pag. Duplicado"));
+}
+
 // Fee carnês only for a user who may consult no other carnê, when the
 // module says so.
 TEST_P(ManutCarneKOLT, SomenteHonorarios)
