@@ -165,6 +165,67 @@ TEST_P(JanelaManutAcordos, FiltroDetalhesERestituicao)
     EXPECT_FALSE(janela->btnGravar->isVisible());
 }
 
+// A save refused by a check keeps the clerk in the edit with what was
+// typed: a posting of 0,00 and a restitution above the paid value. The
+// Part's "Cancelar" answer to "menor que o valor previsto" drops the
+// posting, as "Cancelar" does.
+TEST_P(JanelaManutAcordos, GravarRecusadoMantemDigitado)
+{
+    TDialogosTeste dialogos;
+    TF_Manut_Acordos janela;
+    janela.resize(1000, 600);
+    janela.show();
+    janela.edtAcordo->setText(QString::number(FCarne));
+    janela.Filtrar();
+    ASSERT_EQ(janela.Acordos().Quantidade(), 1);
+    janela.pgcAcordos->setCurrentIndex(1);
+    ASSERT_EQ(janela.Parcelas().Quantidade(), 2);
+
+    // the open instalment: a posting of nothing
+    janela.grdParcelas->setCurrentIndex(janela.grdParcelas->model()->index(1, 0));
+    janela.btnBaixa->click();
+    ASSERT_EQ(janela.Ciclo().Estado(), TEstadoCadastro::Inserindo);
+    EXPECT_FALSE(janela.btnBaixa->isEnabled());
+    EXPECT_FALSE(janela.grdParcelas->isEnabled());
+    janela.edtValor->setText(QStringLiteral("0,00"));
+    MostrarDataNoCampo(janela.edtDataPagto, QDate(2024, 6, 5));
+    janela.btnGravar->click();
+    ASSERT_FALSE(dialogos.mensagens.isEmpty());
+    EXPECT_EQ(dialogos.mensagens.last().texto, QStringLiteral("Valor pago deve ser maior do que 0."));
+    EXPECT_EQ(janela.Ciclo().Estado(), TEstadoCadastro::Inserindo);
+    EXPECT_EQ(janela.edtValor->text(), QStringLiteral("0,00"));
+    EXPECT_EQ(DataDoCampo(janela.edtDataPagto), QDate(2024, 6, 5));
+    EXPECT_TRUE(janela.btnGravar->isVisible());
+    // less than due, not confirmed: the posting is dropped, nothing written
+    janela.edtValor->setText(QStringLiteral("20,00"));
+    dialogos.respostas.enqueue(false);
+    janela.btnGravar->click();
+    EXPECT_TRUE(janela.Ciclo().Navegando());
+    EXPECT_TRUE(janela.edtValor->text().isEmpty());
+    EXPECT_EQ(Banco().Valor(QStringLiteral("select STATUS from KOLT_PARCELAS where REFERENCIAL_CARNE = %1 and PARCELA = 2").arg(FCarne)).toInt(), 0);
+
+    // the paid one: a restitution above what was paid
+    janela.grdParcelas->setCurrentIndex(janela.grdParcelas->model()->index(0, 0));
+    janela.btnEditar->click();
+    ASSERT_EQ(janela.Ciclo().Estado(), TEstadoCadastro::Editando);
+    EXPECT_FALSE(janela.edtDataPagto->isEnabled());
+    EXPECT_TRUE(janela.edtValor->isReadOnly()) << "no change chosen yet";
+    janela.rbRestituicao->setChecked(true);
+    EXPECT_FALSE(janela.edtValor->isReadOnly());
+    janela.edtValor->setText(QStringLiteral("150,00"));
+    dialogos.respostas.enqueue(true);
+    janela.btnGravar->click();
+    EXPECT_EQ(dialogos.mensagens.last().texto, QStringLiteral("Valor para restituição deve ser menor ou igual ao valor pago."));
+    EXPECT_EQ(janela.Ciclo().Estado(), TEstadoCadastro::Editando);
+    EXPECT_TRUE(janela.rbRestituicao->isChecked());
+    EXPECT_EQ(janela.edtValor->text(), QStringLiteral("150,00"));
+    EXPECT_DOUBLE_EQ(Banco().Valor(QStringLiteral("select VLR_PAGO from KOLT_PARCELAS where REFERENCIAL = %1").arg(FPaga)).toDouble(), 100.0);
+    janela.btnCancelar->click();
+    EXPECT_TRUE(janela.Ciclo().Navegando());
+    EXPECT_FALSE(janela.rbRestituicao->isChecked());
+    EXPECT_EQ(janela.lblValor->text(), QStringLiteral("Valor Pago"));
+}
+
 // The composer's condition narrows the list by its own aliases; the
 // debtor comes from the person picker; the single payment paid late takes
 // its full value; the processes of an instalment are listed, and

@@ -24,6 +24,7 @@
 #include <QDateTimeEdit>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -167,17 +168,19 @@ TF_Manut_Acordos::TF_Manut_Acordos(QWidget *pai)
     PrepararConjuntos();
     grdAcordos->setModel(FAcordos.get());
     grdParcelas->setModel(FParcelas.get());
+    // "Anterior" and "Próximo" follow the current instalment.
+    connect(grdParcelas->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { Botoes(); });
     grdParcelas->DefinirResumos({TResumoGrade{QStringLiteral("VALOR"), TTipoResumo::Soma, QStringLiteral(",0.00")},
                                  TResumoGrade{QStringLiteral("VLR_PAGO"), TTipoResumo::Soma, QStringLiteral(",0.00")}});
 
     // Pages do not change while an edit is pending nor with an empty list.
     connect(pgcAcordos, &QTabWidget::currentChanged, this, [this](int pagina) {
-        if (pagina == 1 && (FStateTB >= 0 || FAcordos->Quantidade() == 0)) {
+        if (pagina == 1 && (FCiclo.EmEdicao() || FAcordos->Quantidade() == 0)) {
             const QSignalBlocker bloqueio(pgcAcordos);
-            pgcAcordos->setCurrentIndex(FStateTB >= 0 ? 1 : 0);
+            pgcAcordos->setCurrentIndex(FCiclo.EmEdicao() ? 1 : 0);
             return;
         }
-        if (pagina == 0 && FStateTB >= 0) {
+        if (pagina == 0 && FCiclo.EmEdicao()) {
             const QSignalBlocker bloqueio(pgcAcordos);
             pgcAcordos->setCurrentIndex(1);
             return;
@@ -185,6 +188,7 @@ TF_Manut_Acordos::TF_Manut_Acordos(QWidget *pai)
         if (pagina == 1)
             ExecutarAcao(this, [this] { MostrarDetalhes(); });
     });
+    LigarCiclo();
     Botoes();
 }
 
@@ -333,7 +337,7 @@ void TF_Manut_Acordos::MontarDetalhes(QWidget *pagina)
     connect(mniConsultarProcesso, &QAction::triggered, this, [this] { ExecutarAcao(this, [this] { ConsultarProcesso(); }); });
     // Leaving the payment date: the single payment paid late takes its full value.
     connect(edtDataPagto, &QDateTimeEdit::editingFinished, this, [this] {
-        if (FStateTB != 1)
+        if (!FCiclo.Inserindo())
             return;
         const double valor = ValorParcela(QStringLiteral("VALOR")).toDouble();
         const double pago = ValorPagoAposData(ValorParcela(QStringLiteral("PARCELA")).toInt(), valor, ValorDigitado(edtValor->text()),
@@ -359,7 +363,7 @@ void TF_Manut_Acordos::MontarDetalhes(QWidget *pagina)
     connect(btnBaixa, &QPushButton::clicked, this, [this] { ExecutarAcao(this, [this] { Baixa(); }); });
     connect(btnEditar, &QPushButton::clicked, this, [this] { ExecutarAcao(this, [this] { Editar(); }); });
     connect(btnGravar, &QPushButton::clicked, this, [this] { ExecutarAcao(this, [this] { Gravar(); }); });
-    connect(btnCancelar, &QPushButton::clicked, this, [this] { Cancelar(); });
+    connect(btnCancelar, &QPushButton::clicked, this, [this] { ExecutarAcao(this, [this] { Cancelar(); }); });
     connect(btnImprimir, &QPushButton::clicked, this, [this] { ExecutarAcao(this, [this] { Imprimir(); }); });
     connect(btnFechar, &QPushButton::clicked, this, [this] { FecharJanela(); });
 }
@@ -492,17 +496,54 @@ QVariant TF_Manut_Acordos::ValorParcela(const QString &campo) const
     return FParcelas->Valor(campo);
 }
 
+// The window's steps and rules on its record cycle.
+void TF_Manut_Acordos::LigarCiclo()
+{
+    DefinirAcoesManutAcordos(FCiclo, [this] { return Contexto(); });
+    FCiclo.DefinirGerencia(FGerencia);
+    FCiclo.Passos.Inserir = [this] { IniciarBaixa(); };
+    FCiclo.Passos.Editar = [this] { IniciarEdicao(); };
+    FCiclo.Passos.Gravar = [this](TOperacao) { GravarParcela(); };
+    FCiclo.Passos.Gravado = [this] {
+        LimparEdicao();
+        AbrirParcelas();
+    };
+    FCiclo.Passos.Cancelar = [this] { LimparEdicao(); };
+    FCiclo.Passos.Mudou = [this] { Botoes(); };
+}
+
+TContextoManutAcordos TF_Manut_Acordos::Contexto() const
+{
+    TContextoManutAcordos c;
+    c.StatusParcela = ValorParcela(QStringLiteral("STATUS")).toInt();
+    c.Linha = grdParcelas->currentIndex().row();
+    c.Linhas = FParcelas->Ativo() ? FParcelas->Quantidade() : 0;
+    c.Restituicao = rbRestituicao->isChecked();
+    c.Processo = FProcesso;
+    c.ProcessoFeito = FProcessoFeito;
+    return c;
+}
+
+TAlteracaoStatusAcordo TF_Manut_Acordos::Escolha() const
+{
+    return rbRestituicao->isChecked() ? TAlteracaoStatusAcordo::Restituicao
+           : rbAnulada->isChecked()   ? TAlteracaoStatusAcordo::Anulada
+           : rbCancelado->isChecked() ? TAlteracaoStatusAcordo::PagamentoCancelado
+                                      : TAlteracaoStatusAcordo::Nenhuma;
+}
+
 void TF_Manut_Acordos::Baixa()
 {
-    const int parcela = ParcelaAtual();
-    if (parcela < 0)
-        return;
-    VerificarBaixaAcordo(parcela);
-    FStateTB = 1;
+    if (ParcelaAtual() >= 0)
+        FCiclo.Novo();
+}
+
+void TF_Manut_Acordos::IniciarBaixa()
+{
+    VerificarBaixaAcordo(ParcelaAtual());
     edtValor->setText(TextoValor(ValorParcela(QStringLiteral("VALOR")).toDouble()));
     MostrarDataNoCampo(edtDataPagto, ServerNow().date());
     MostrarDataNoCampo(edtVencimento, ValorParcela(QStringLiteral("VENCIMENTO")).toDateTime().date());
-    Botoes();
     edtValor->setFocus();
 }
 
@@ -512,26 +553,18 @@ void TF_Manut_Acordos::Editar()
                                      {{QStringLiteral("CARNE"), FCarne}})
                            .toInt())
         throw EKoltErro(QStringLiteral("Não existem Carnê a ser alterado."));
-    const int parcela = ParcelaAtual();
-    if (parcela < 0)
-        return;
-    VerificarAlteracaoAcordo(parcela);
+    if (ParcelaAtual() >= 0)
+        FCiclo.Editar();
+}
+
+void TF_Manut_Acordos::IniciarEdicao()
+{
+    VerificarAlteracaoAcordo(ParcelaAtual());
     const int status = ValorParcela(QStringLiteral("STATUS")).toInt();
-    FStateTB = 0;
     const bool paga = status == 4 || status == 5;
-    rbRestituicao->setEnabled(paga);
-    rbCancelado->setEnabled(paga);
-    rbAnulada->setEnabled(QList<int>{0, 1, 3, 7}.contains(status));
-    for (QRadioButton *escolha : {rbRestituicao, rbAnulada, rbCancelado}) {
-        escolha->setAutoExclusive(false);
-        escolha->setChecked(false);
-        escolha->setAutoExclusive(true);
-    }
     edtValor->setText(TextoValor(ValorParcela(paga ? QStringLiteral("VLR_PAGO") : QStringLiteral("VALOR")).toDouble()));
     MostrarDataNoCampo(edtDataPagto, ValorParcela(QStringLiteral("DATA_PAGTO")).toDateTime().date());
     MostrarDataNoCampo(edtVencimento, ValorParcela(QStringLiteral("VENCIMENTO")).toDateTime().date());
-    Botoes();
-    edtVencimento->setEnabled(FGerencia && QList<int>{0, 1, 3, 7}.contains(status));
 }
 
 void TF_Manut_Acordos::EscolhaMudou()
@@ -542,54 +575,65 @@ void TF_Manut_Acordos::EscolhaMudou()
                       : anulada   ? QStringLiteral("Valor Anulado.")
                                   : QStringLiteral("Valor Cancelado."));
     edtValor->setText(TextoValor(ValorParcela(anulada ? QStringLiteral("VALOR") : QStringLiteral("VLR_PAGO")).toDouble()));
-    edtValor->setReadOnly(!restituicao);
+    Botoes();
 }
 
+// "Gravar": the window's own questions, then the cycle's save. A refused
+// save and a typed date not confirmed leave the edit as it was typed; the
+// Part's "Cancelar" answers to its two questions drop it.
 void TF_Manut_Acordos::Gravar()
 {
-    if (FStateTB < 0)
+    if (!FCiclo.EmEdicao())
         return;
     if (!ConfirmarDatasDigitadas(this))
         return;
-    const int parcela = ParcelaAtual();
-    const double valor = ValorDigitado(edtValor->text());
-    if (FStateTB == 1) {
+    const bool postando = FCiclo.Inserindo();
+    if (postando) {
+        const double valor = ValorDigitado(edtValor->text());
         if (valor > 0 && valor < ValorParcela(QStringLiteral("VALOR")).toDouble()
             && !Dialogos().Pergunta(QStringLiteral("Atenção"),
                                     QStringLiteral("Valor pago é menor que o valor previsto!\r\nConfirma a baixa ?"))) {
-            Cancelar();
+            FCiclo.Cancelar();
             return;
         }
-        if (!BaixaManualAcordo(parcela, valor, DataDoCampo(edtDataPagto)))
-            return;
     } else {
-        const TAlteracaoStatusAcordo alteracao = rbRestituicao->isChecked() ? TAlteracaoStatusAcordo::Restituicao
-                                                 : rbAnulada->isChecked()   ? TAlteracaoStatusAcordo::Anulada
-                                                 : rbCancelado->isChecked() ? TAlteracaoStatusAcordo::PagamentoCancelado
-                                                                            : TAlteracaoStatusAcordo::Nenhuma;
-        if (alteracao == TAlteracaoStatusAcordo::Nenhuma)
+        if (Escolha() == TAlteracaoStatusAcordo::Nenhuma)
             throw EKoltErro(QStringLiteral("Deve-se selecionar o status a ser alterado."));
         if (!Dialogos().Pergunta(QStringLiteral("Confirmação"), QStringLiteral("Confirma Alteração do Status da Parcela ?"))) {
-            Cancelar();
+            FCiclo.Cancelar();
             return;
         }
-        const QDate vencimento = edtVencimento->isEnabled() ? DataDoCampo(edtVencimento) : QDate();
-        if (!AlterarStatusParcelaAcordo(parcela, alteracao, valor, vencimento, Titulo))
-            return;
+    }
+    if (FCiclo.Salvar() && !postando)
         Dialogos().Mensagem(QStringLiteral("Atenção!!!"), QStringLiteral("Alteração efetuada com sucesso !"),
                             IDialogos::TIcone::Informacao);
-    }
-    Cancelar();
-    AbrirParcelas();
 }
 
-void TF_Manut_Acordos::Cancelar()
+// The cycle's write. A process asked for and not given stops the save
+// quietly, with what was typed kept.
+void TF_Manut_Acordos::GravarParcela()
 {
-    if (FStateTB >= 0)
-        FProcessoFeito = true;
-    FStateTB = -1;
+    const int parcela = ParcelaAtual();
+    const double valor = ValorDigitado(edtValor->text());
+    bool gravou = false;
+    if (FCiclo.Inserindo()) {
+        gravou = BaixaManualAcordo(parcela, valor, DataDoCampo(edtDataPagto));
+    } else {
+        const QDate vencimento = edtVencimento->isEnabled() ? DataDoCampo(edtVencimento) : QDate();
+        gravou = AlterarStatusParcelaAcordo(parcela, Escolha(), valor, vencimento, Titulo);
+    }
+    if (!gravou)
+        throw EAbortado(QStringLiteral("Processo não informado: a parcela não foi alterada."));
+}
+
+void TF_Manut_Acordos::Cancelar() { FCiclo.Cancelar(); }
+
+// What was typed for the ended operation goes with it; "Incluir" waits for
+// the list to move.
+void TF_Manut_Acordos::LimparEdicao()
+{
+    FProcessoFeito = true;
     lblValor->setText(QStringLiteral("Valor Pago"));
-    // What was typed for the abandoned operation goes with it.
     edtValor->clear();
     MostrarDataNoCampo(edtDataPagto, QDate());
     MostrarDataNoCampo(edtVencimento, QDate());
@@ -598,32 +642,35 @@ void TF_Manut_Acordos::Cancelar()
         escolha->setChecked(false);
         escolha->setAutoExclusive(true);
     }
-    Botoes();
 }
 
+// The buttons and the edit's fields from the cycle's rules.
 void TF_Manut_Acordos::Botoes()
 {
-    const bool navegando = FStateTB < 0;
-    const bool temParcelas = FParcelas->Ativo() && FParcelas->Quantidade() > 0;
-    const int linha = grdParcelas->currentIndex().row();
-    btnAnterior->setEnabled(navegando && temParcelas && linha > 0);
-    btnProximo->setEnabled(navegando && temParcelas && linha < FParcelas->Quantidade() - 1);
-    btnBaixa->setEnabled(navegando && temParcelas);
-    btnEditar->setEnabled(navegando && temParcelas);
-    btnGravar->setVisible(!navegando);
-    btnCancelar->setVisible(!navegando);
-    btnFechar->setEnabled(navegando);
-    btnImprimir->setEnabled(navegando);
-    grdParcelas->setEnabled(navegando);
-    edtValor->setEnabled(!navegando);
-    edtValor->setReadOnly(FStateTB != 1);
-    edtDataPagto->setEnabled(FStateTB == 1);
-    edtVencimento->setEnabled(false);
+    FCiclo.DefinirListaVazia(!FParcelas->Ativo() || FParcelas->Quantidade() == 0);
+    const auto pode = [this](const QString &acao) { return FCiclo.Habilitada(acao); };
+    using A = TAcaoManutAcordos;
+    btnAnterior->setEnabled(pode(A::Anterior));
+    btnProximo->setEnabled(pode(A::Proximo));
+    btnBaixa->setEnabled(pode(TAcaoCadastro::Novo));
+    btnEditar->setEnabled(pode(TAcaoCadastro::Editar));
+    btnGravar->setVisible(pode(TAcaoCadastro::Salvar));
+    btnCancelar->setVisible(pode(TAcaoCadastro::Cancelar));
+    btnFechar->setEnabled(pode(TAcaoCadastro::Fechar));
+    btnImprimir->setEnabled(pode(TAcaoCadastro::Imprimir));
+    grdParcelas->setEnabled(pode(TAcaoCadastro::Lista));
+    edtValor->setEnabled(pode(TAcaoCadastro::Detalhes));
+    edtValor->setReadOnly(!pode(A::Valor));
+    edtDataPagto->setEnabled(pode(A::DataPagamento));
+    edtVencimento->setEnabled(pode(A::Vencimento));
     for (QRadioButton *escolha : {rbRestituicao, rbAnulada, rbCancelado})
-        escolha->setVisible(FStateTB == 0);
-    btnProcessos->setEnabled(temParcelas);
-    mniIncluirProcesso->setEnabled(temParcelas && !FProcessoFeito && (navegando || FProcesso != 1));
-    mniConsultarProcesso->setEnabled(temParcelas);
+        escolha->setVisible(pode(A::Escolhas));
+    rbRestituicao->setEnabled(pode(A::Restituicao));
+    rbAnulada->setEnabled(pode(A::Anulada));
+    rbCancelado->setEnabled(pode(A::PagamentoCancelado));
+    btnProcessos->setEnabled(pode(A::Processos));
+    mniIncluirProcesso->setEnabled(pode(A::IncluirProcesso));
+    mniConsultarProcesso->setEnabled(pode(A::ConsultarProcesso));
 }
 
 void TF_Manut_Acordos::Composicao()

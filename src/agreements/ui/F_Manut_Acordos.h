@@ -1,7 +1,10 @@
 #pragma once
 
 #include "Banco.h"
+#include "BotoesManutAcordos.h"
+#include "CicloCadastro.h"
 #include "F_Padrao.h"
+#include "ManutAcordos.h"
 
 #include <memory>
 
@@ -26,8 +29,12 @@ class TGradeKolt;
 // status (restitution, annulment, cancelled payment) or due date. The
 // rules are in ManutAcordos.h; every change is one unit of work.
 //
-// A posting or status change being typed is an unsaved edit: closing the
-// window, all windows, the user or the program asks the question.
+// The change of an instalment runs on the shell's record cycle (Ciclo): a
+// manual posting is its Novo, a status change its Editar, "Gravar" its
+// Salvar; every button is one of its actions, with its rule in
+// BotoesManutAcordos.h. A posting or status change being typed is an
+// unsaved edit: closing the window, all windows, the user or the program
+// asks the question. A refused save leaves what was typed in place.
 class TF_Manut_Acordos : public TF_Padrao
 {
     Q_OBJECT
@@ -85,6 +92,7 @@ public:
 
     TConjuntoDados &Acordos() const { return *FAcordos; }
     TConjuntoDados &Parcelas() const { return *FParcelas; }
+    const TCicloCadastro &Ciclo() const { return FCiclo; }
 
     // The clerk's actions, as the buttons run them.
     void Filtrar();
@@ -108,7 +116,7 @@ protected:
     // Once shown, the composer of the opening (ComposicaoInicial) is called
     // from the event loop, so that the window is on screen behind it.
     void FormShow() override;
-    bool AlteracoesPendentes() const override { return FStateTB >= 0; }
+    bool AlteracoesPendentes() const override { return FCiclo.AlteracoesPendentes(); }
     void SalvarAlteracoes() override { Gravar(); }
     void DescartarAlteracoes() override { Cancelar(); }
 
@@ -122,13 +130,22 @@ private:
     int ParcelaAtual() const;
     QVariant ValorParcela(const QString &campo) const;
     void EscolhaMudou();
+    TAlteracaoStatusAcordo Escolha() const;
+    void LigarCiclo();
+    TContextoManutAcordos Contexto() const;
+    // The cycle's steps: open the posting or the status change, write it,
+    // drop what was typed.
+    void IniciarBaixa();
+    void IniciarEdicao();
+    void GravarParcela();
+    void LimparEdicao();
     void Botoes();
     void Imprimir();
 
     std::unique_ptr<TConjuntoDados> FAcordos;
     std::unique_ptr<TConjuntoDados> FParcelas;
     bool FGerencia = false;
-    int FStateTB = -1;        // 1 posting, 0 status change, -1 browsing
+    TCicloCadastro FCiclo;
     int FCarne = -1;
     int FProcesso = 0;        // PROCESSO: 0 always, 1 never, 2 optional
     bool FRapido = true;      // FILTRAP other than "N": the composer is offered
