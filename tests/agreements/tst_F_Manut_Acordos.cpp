@@ -27,6 +27,7 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QTimer>
 #include <QLabel>
 #include <QLineEdit>
@@ -36,6 +37,7 @@
 #include <QPlainTextEdit>
 #include <QToolButton>
 #include <QAction>
+#include <QApplication>
 #include <QDateTimeEdit>
 #include "CampoData.h"
 #include <QPushButton>
@@ -90,6 +92,7 @@ protected:
 
     void Capturar(QWidget &janela, const QString &nome)
     {
+        QApplication::processEvents();
         janela.grab().save(QDir(PastaImagensTeste()).filePath(nome + (Postgres() ? QStringLiteral("_pg.png") : QStringLiteral("_fb.png"))));
     }
 
@@ -127,11 +130,17 @@ TEST_P(JanelaManutAcordos, FiltroDetalhesERestituicao)
     ASSERT_EQ(janela->Acordos().Quantidade(), 1);
     EXPECT_EQ(janela->Acordos().Valor(QStringLiteral("COMPETENCIA")).toString(), QStringLiteral("2022"));
 
+    Capturar(principal, QStringLiteral("F_Manut_Acordos_lista"));
     janela->pgcAcordos->setCurrentIndex(1);
     ASSERT_EQ(janela->Parcelas().Quantidade(), 2);
     EXPECT_EQ(janela->grdParcelas->TextoRodape(QStringLiteral("VALOR")), QStringLiteral("220,00"));
     EXPECT_EQ(janela->grdParcelas->TextoRodape(QStringLiteral("VLR_PAGO")), QStringLiteral("100,00"));
     Capturar(principal, QStringLiteral("F_Manut_Acordos_detalhes"));
+    // Every column shows its text whole, and the last one takes the width left.
+    const int situacao = janela->Parcelas().IndiceCampo(QStringLiteral("STATUSTEXTO"));
+    const QAbstractItemView *vista = janela->grdParcelas;
+    EXPECT_GE(janela->grdParcelas->columnWidth(situacao), vista->sizeHintForColumn(situacao));
+    EXPECT_GE(janela->grdParcelas->horizontalHeader()->length(), janela->grdParcelas->viewport()->width());
 
     // the paid instalment: a restitution of 30,00 confirmed
     janela->grdParcelas->setCurrentIndex(janela->grdParcelas->model()->index(0, 0));

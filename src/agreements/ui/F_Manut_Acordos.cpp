@@ -32,6 +32,7 @@
 #include <QToolButton>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QResizeEvent>
 #include <QRegularExpressionValidator>
 #include <QTabWidget>
 #include <QTimer>
@@ -102,9 +103,12 @@ void Configurar(TConjuntoDados &dados, const QList<std::pair<QString, QString>> 
         dados.AdicionarCampo(campo);
 }
 
-TCampo Calculado(const QString &nome, std::function<QVariant(const TConjuntoDados &)> calculo)
+// A text worked out for each row, shown whole in a column of largura
+// characters.
+TCampo Calculado(const QString &nome, int largura, std::function<QVariant(const TConjuntoDados &)> calculo)
 {
     TCampo campo = NovoCampo(nome, QMetaType::QString, nome);
+    campo.Largura = largura;
     campo.Calculo = std::move(calculo);
     return campo;
 }
@@ -187,6 +191,8 @@ TF_Manut_Acordos::TF_Manut_Acordos(QWidget *pai)
         }
         if (pagina == 1)
             ExecutarAcao(this, [this] { MostrarDetalhes(); });
+        // the page just shown is laid out once the event loop runs
+        QTimer::singleShot(0, this, [this] { AjustarGrades(); });
     });
     LigarCiclo();
     Botoes();
@@ -382,17 +388,17 @@ void TF_Manut_Acordos::PrepararConjuntos()
                 {QStringLiteral("SITUACAOACORDO"), QStringLiteral("Situação Acordo")},
                 {QStringLiteral("TIPOACORDO"), QStringLiteral("Tipo Acordo")},
                 {QStringLiteral("SITUACAO"), QStringLiteral("Situação Cadastro")}},
-               {Calculado(QStringLiteral("COMPETENCIA"),
+               {Calculado(QStringLiteral("COMPETENCIA"), 10,
                           [](const TConjuntoDados &d) { return CompetenciaAcordo(d.Valor(QStringLiteral("D012")).toInt()); }),
-                Calculado(QStringLiteral("SITUACAOACORDO"),
+                Calculado(QStringLiteral("SITUACAOACORDO"), 14,
                           [](const TConjuntoDados &d) {
                               const QVariant s = d.Valor(QStringLiteral("STATUS"));
                               const int codigo = ValorNulo(s) ? 0 : s.toInt();
                               return codigo >= 0 && codigo < vt_Status_Carne.Count() ? vt_Status_Carne.Texto(codigo) : QString();
                           }),
-                Calculado(QStringLiteral("TIPOACORDO"),
+                Calculado(QStringLiteral("TIPOACORDO"), 14,
                           [](const TConjuntoDados &d) { return TipoAcordoTexto(d.Valor(QStringLiteral("TIPO_CARNE")).toInt()); }),
-                Calculado(QStringLiteral("SITUACAO"), [](const TConjuntoDados &d) { return TextoSituacao(d.Valor(QStringLiteral("D029"))); })},
+                Calculado(QStringLiteral("SITUACAO"), 11, [](const TConjuntoDados &d) { return TextoSituacao(d.Valor(QStringLiteral("D029"))); })},
                {});
     FAcordos->Abrir();
 
@@ -409,12 +415,12 @@ void TF_Manut_Acordos::PrepararConjuntos()
                 {QStringLiteral("VLR_PAGO"), QStringLiteral("Valor Pago")},
                 {QStringLiteral("STATUSTEXTO"), QStringLiteral("Situação")},
                 {QStringLiteral("DATA_CONTABIL"), QStringLiteral("Data Contábil")}},
-               {Calculado(QStringLiteral("NOMEPARCELA"),
+               {Calculado(QStringLiteral("NOMEPARCELA"), 6,
                           [](const TConjuntoDados &d) {
                               const int numero = d.Valor(QStringLiteral("PARCELA")).toInt();
                               return numero == 0 ? QStringLiteral("Única") : QString::number(numero).right(4) + QStringLiteral("ª");
                           }),
-                Calculado(QStringLiteral("STATUSTEXTO"),
+                Calculado(QStringLiteral("STATUSTEXTO"), 20,
                           [](const TConjuntoDados &d) {
                               const QVariant s = d.Valor(QStringLiteral("STATUS"));
                               if (ValorNulo(s) || s.toInt() < 0 || s.toInt() >= vt_Status_Parcela.Count())
@@ -694,6 +700,18 @@ void TF_Manut_Acordos::FormShow()
     TF_Padrao::FormShow();
     if (FRapido)
         QTimer::singleShot(0, this, [this] { ExecutarAcao(this, [this] { ComposicaoInicial(); }); });
+}
+
+void TF_Manut_Acordos::resizeEvent(QResizeEvent *evento)
+{
+    TF_Padrao::resizeEvent(evento);
+    AjustarGrades();
+}
+
+void TF_Manut_Acordos::AjustarGrades()
+{
+    ResizeGrid(*grdAcordos);
+    ResizeGrid(*grdParcelas);
 }
 
 void TF_Manut_Acordos::ComposicaoInicial()

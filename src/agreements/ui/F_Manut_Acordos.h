@@ -116,6 +116,8 @@ protected:
     // Once shown, the composer of the opening (ComposicaoInicial) is called
     // from the event loop, so that the window is on screen behind it.
     void FormShow() override;
+    // The grids' last column takes the width left over.
+    void resizeEvent(QResizeEvent *evento) override;
     bool AlteracoesPendentes() const override { return FCiclo.AlteracoesPendentes(); }
     void SalvarAlteracoes() override { Gravar(); }
     void DescartarAlteracoes() override { Cancelar(); }
@@ -141,6 +143,7 @@ private:
     void LimparEdicao();
     void Botoes();
     void Imprimir();
+    void AjustarGrades();
 
     std::unique_ptr<TConjuntoDados> FAcordos;
     std::unique_ptr<TConjuntoDados> FParcelas;
