@@ -254,7 +254,8 @@ TEST_P(FrameAcordos, ColunasDaGrade)
     EXPECT_EQ(titulos, (QStringList{QStringLiteral("Parcela"), QStringLiteral("Referencial da Parcela"), QStringLiteral("Vencimento"),
                                     QStringLiteral("Valor"), QStringLiteral("Data do Pagamento"), QStringLiteral("Valor Pago"),
                                     QStringLiteral("Diferença"), QStringLiteral("Previsto"), QStringLiteral("Multa"),
-                                    QStringLiteral("Juros"), QStringLiteral("Correção"), QStringLiteral("Status da Parcela")}));
+                                    QStringLiteral("Juros"), QStringLiteral("Correção"), QStringLiteral("Status da Parcela"),
+                                    QStringLiteral("Pag. Duplicado")}));
 
     TConjuntoDados &carnes = aba.Objetos().Pesquisa().QueryCarnes();
     const int linha = Linha(aba, FParcelas[1]);
