@@ -5,12 +5,11 @@
 // (agreements cancelled too), by TPrescricaoDivida, each debt its own unit
 // with its lock, occurrence and change memory. Beside them the bare
 // baseline of the same rows: the bare read of every debt with its details
-// (prepared query, forward only) and the bare write of the prescription's
-// columns (DT_PRESCRICAO, D069) of every debt with execBatch in one
-// transaction; for prescribe-and-cancel, the bare write of the rows the walk
-// writes for a debt not in an agreement: the debt's five columns, its three
-// change-memory rows, its occurrence and its two audit lines, for every
-// debt. Each starts from its own copy of the generated database.
+// (prepared query, forward only) and the bare write, with execBatch in one
+// transaction, of the rows each walk writes for every debt (those of a
+// debt not in an agreement): the debt's columns, their change memory, the
+// occurrence and the audit lines. Each starts from its own copy of the
+// generated database.
 //   ninja -C build/rel kolt_bench_prescricao && build/rel/bench/kolt_bench_prescricao
 // items_per_second is the number of debts per second of wall-clock time.
 // KOLT_BENCH_DIVIDAS sets how many debts are generated (100,000 when unset).
@@ -98,16 +97,6 @@ void BM_PrescreverECancelarFiltradas(benchmark::State &state, const TServidorAca
     state.SetItemsProcessed(state.iterations() * linhas.size());
 }
 
-// The prescription's columns of every debt.
-void BM_PrescricaoNua(benchmark::State &state, const TServidorAcaoBench *servidor)
-{
-    EscritaNuaDividas(state, servidor, QStringLiteral("UPDATE KOLT_LDIVIDA SET DT_PRESCRICAO = ?, D069 = ? WHERE D000 = ?"),
-                      [](int dividas) {
-                          return QList<QVariantList>{QVariantList(dividas, QDateTime::currentDateTime()),
-                                                     QVariantList(dividas, bpr_Data)};
-                      });
-}
-
 // One statement over every debt with execBatch; false with the error.
 bool bpr_Lote(QSqlDatabase &db, const QString &sql, const QList<QVariantList> &colunas, QString &erro)
 {
@@ -134,7 +123,10 @@ QVariantList bpr_Chaves(const QString &tabela, int quantas)
     return chaves;
 }
 
-void BM_PrescreverCancelarNua(benchmark::State &state, const TServidorAcaoBench *servidor)
+// The rows a walk writes for every debt, bare: the prescription's columns
+// with the change memory of D069, the occurrence and its audit line; with
+// cancelar, the cancellation's columns, its change memory and audit line too.
+void bpr_EscritaNua(benchmark::State &state, const TServidorAcaoBench *servidor, bool cancelar)
 {
     servidor->AbrirCopia();
     QSqlDatabase db = QSqlDatabase::database(AliasPadrao, false);
@@ -154,22 +146,18 @@ void BM_PrescreverCancelarNua(benchmark::State &state, const TServidorAcaoBench 
     for (auto _ : state) {
         QString erro;
         db.transaction();
-        const bool feito =
+        const bool prescreveu =
             bpr_Lote(db,
-                     QStringLiteral("update KOLT_LDIVIDA set DT_PRESCRICAO = ?, D069 = ?, D029 = ?, "
-                                    "CANCELAMENTO_MANUAL = ?, D039 = ? where D000 = ?"),
-                     {coluna(agora), coluna(bpr_Data), coluna(4), coluna(1), coluna(agora), dividas}, erro)
+                     cancelar ? QStringLiteral("update KOLT_LDIVIDA set DT_PRESCRICAO = ?, D069 = ?, D029 = ?, "
+                                               "CANCELAMENTO_MANUAL = ?, D039 = ? where D000 = ?")
+                              : QStringLiteral("update KOLT_LDIVIDA set DT_PRESCRICAO = ?, D069 = ? where D000 = ?"),
+                     cancelar ? QList<QVariantList>{coluna(agora), coluna(bpr_Data), coluna(4), coluna(1), coluna(agora),
+                                                    dividas}
+                              : QList<QVariantList>{coluna(agora), coluna(bpr_Data), dividas},
+                     erro)
             && bpr_Lote(db, memoria,
                         {dividas, coluna(QStringLiteral("D069")), coluna(agora), coluna(1), coluna(QString()),
                          coluna(QStringLiteral("01/03/2026"))},
-                        erro)
-            && bpr_Lote(db, memoria,
-                        {dividas, coluna(QStringLiteral("D029")), coluna(agora), coluna(1), coluna(QStringLiteral("0")),
-                         coluna(QStringLiteral("4"))},
-                        erro)
-            && bpr_Lote(db, memoria,
-                        {dividas, coluna(QStringLiteral("D039")), coluna(agora), coluna(1), coluna(QString()),
-                         coluna(agora.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss")))},
                         erro)
             && bpr_Lote(db,
                         QStringLiteral("insert into UVE_OCORRENCIAS (REFERENCIAL, ID_PRINCIPAL, REF_ORIGEM, TIPO, "
@@ -181,18 +169,39 @@ void BM_PrescreverCancelarNua(benchmark::State &state, const TServidorAcaoBench 
                         erro)
             && bpr_Lote(db, auditoria,
                         {auditorias.mid(0, n), coluna(QStringLiteral("KOLT")), coluna(1), coluna(QString()),
-                         coluna(QStringLiteral("bench")), coluna(agora),
-                         coluna(QStringLiteral("(Dívida)Cancelou registro de n.º"))},
-                        erro)
-            && bpr_Lote(db, auditoria,
-                        {auditorias.mid(n), coluna(QStringLiteral("KOLT")), coluna(1), coluna(QString()),
                          coluna(QStringLiteral("bench")), coluna(agora), coluna(QStringLiteral("Incluiu processo."))},
                         erro);
+        const bool cancelou =
+            !cancelar
+            || (bpr_Lote(db, memoria,
+                         {dividas, coluna(QStringLiteral("D029")), coluna(agora), coluna(1), coluna(QStringLiteral("0")),
+                          coluna(QStringLiteral("4"))},
+                         erro)
+                && bpr_Lote(db, memoria,
+                            {dividas, coluna(QStringLiteral("D039")), coluna(agora), coluna(1), coluna(QString()),
+                             coluna(agora.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss")))},
+                            erro)
+                && bpr_Lote(db, auditoria,
+                            {auditorias.mid(n), coluna(QStringLiteral("KOLT")), coluna(1), coluna(QString()),
+                             coluna(QStringLiteral("bench")), coluna(agora),
+                             coluna(QStringLiteral("(Dívida)Cancelou registro de n.º"))},
+                            erro));
+        const bool feito = prescreveu && cancelou;
         if (!feito)
             state.SkipWithError(qPrintable(erro));
         db.commit();
     }
     state.SetItemsProcessed(state.iterations() * n);
+}
+
+void BM_PrescricaoNua(benchmark::State &state, const TServidorAcaoBench *servidor)
+{
+    bpr_EscritaNua(state, servidor, false);
+}
+
+void BM_PrescreverCancelarNua(benchmark::State &state, const TServidorAcaoBench *servidor)
+{
+    bpr_EscritaNua(state, servidor, true);
 }
 
 void bpr_Registrar(const std::string &nome, const TServidorAcaoBench &servidor)
