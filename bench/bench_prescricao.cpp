@@ -5,9 +5,11 @@
 // (agreements cancelled too), by TPrescricaoDivida, each debt its own unit
 // with its lock, occurrence and change memory. Beside them the bare
 // baseline of the same rows: the bare read of every debt with its details
-// (prepared query, forward only) and the bare write of the prescription's
-// columns (DT_PRESCRICAO, D069) of every debt with execBatch in one
-// transaction. Each starts from its own copy of the generated database.
+// (prepared query, forward only) and the bare write, with execBatch in one
+// transaction, of the rows each walk writes for every debt (those of a
+// debt not in an agreement): the debt's columns, their change memory, the
+// occurrence and the audit lines. Each starts from its own copy of the
+// generated database.
 //   ninja -C build/rel kolt_bench_prescricao && build/rel/bench/kolt_bench_prescricao
 // items_per_second is the number of debts per second of wall-clock time.
 // KOLT_BENCH_DIVIDAS sets how many debts are generated (100,000 when unset).
@@ -25,6 +27,9 @@
 #include "ProcessoOcorrencia.h"
 
 #include <QCoreApplication>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QDateTime>
 #include <QList>
 
@@ -92,14 +97,111 @@ void BM_PrescreverECancelarFiltradas(benchmark::State &state, const TServidorAca
     state.SetItemsProcessed(state.iterations() * linhas.size());
 }
 
-// The prescription's columns of every debt.
+// One statement over every debt with execBatch; false with the error.
+bool bpr_Lote(QSqlDatabase &db, const QString &sql, const QList<QVariantList> &colunas, QString &erro)
+{
+    QSqlQuery q(db);
+    q.prepare(sql);
+    for (int i = 0; i < colunas.size(); ++i)
+        q.bindValue(i, colunas.at(i));
+    if (!q.execBatch()) {
+        erro = q.lastError().text();
+        return false;
+    }
+    return true;
+}
+
+// The next keys of a table whose key the program draws.
+QVariantList bpr_Chaves(const QString &tabela, int quantas)
+{
+    const int ultima = ValorUnicoSQL(AliasPadrao, QStringLiteral("select coalesce(max(REFERENCIAL), 0) from %1").arg(tabela),
+                                     {})
+                           .toInt();
+    QVariantList chaves;
+    for (int i = 1; i <= quantas; ++i)
+        chaves.append(ultima + i);
+    return chaves;
+}
+
+// The rows a walk writes for every debt, bare: the prescription's columns
+// with the change memory of D069, the occurrence and its audit line; with
+// cancelar, the cancellation's columns, its change memory and audit line too.
+void bpr_EscritaNua(benchmark::State &state, const TServidorAcaoBench *servidor, bool cancelar)
+{
+    servidor->AbrirCopia();
+    QSqlDatabase db = QSqlDatabase::database(AliasPadrao, false);
+    QVariantList dividas;
+    for (const TDividaAcao &linha : LinhasDividasBench())
+        dividas.append(linha.Divida);
+    const int n = int(dividas.size());
+    const QDateTime agora = QDateTime::currentDateTime();
+    const auto coluna = [n](const QVariant &valor) { return QVariantList(n, valor); };
+    const QVariantList ocorrencias = bpr_Chaves(QStringLiteral("UVE_OCORRENCIAS"), n);
+    const QVariantList auditorias = bpr_Chaves(QStringLiteral("UVE_AUDITORIA"), 2 * n);
+    const QString memoria = QStringLiteral("insert into KOLT_LDIVIDA_M (CAMPO_CHAVE, CAMPO, DATA, USUARIO, "
+                                           "CONTEUDO_MODIFICADO, VALOR_ATUAL) values (?, ?, ?, ?, ?, ?)");
+    const QString auditoria = QStringLiteral("insert into UVE_AUDITORIA (REFERENCIAL, MODULO, CODIGO_USUARIO, "
+                                             "CHAVE_DO_ACESSO, NOME_COMPUTADOR, DATA_OCORRENCIA, OCORRENCIA) "
+                                             "values (?, ?, ?, ?, ?, ?, ?)");
+    for (auto _ : state) {
+        QString erro;
+        db.transaction();
+        const bool prescreveu =
+            bpr_Lote(db,
+                     cancelar ? QStringLiteral("update KOLT_LDIVIDA set DT_PRESCRICAO = ?, D069 = ?, D029 = ?, "
+                                               "CANCELAMENTO_MANUAL = ?, D039 = ? where D000 = ?")
+                              : QStringLiteral("update KOLT_LDIVIDA set DT_PRESCRICAO = ?, D069 = ? where D000 = ?"),
+                     cancelar ? QList<QVariantList>{coluna(agora), coluna(bpr_Data), coluna(4), coluna(1), coluna(agora),
+                                                    dividas}
+                              : QList<QVariantList>{coluna(agora), coluna(bpr_Data), dividas},
+                     erro)
+            && bpr_Lote(db, memoria,
+                        {dividas, coluna(QStringLiteral("D069")), coluna(agora), coluna(1), coluna(QString()),
+                         coluna(QStringLiteral("01/03/2026"))},
+                        erro)
+            && bpr_Lote(db,
+                        QStringLiteral("insert into UVE_OCORRENCIAS (REFERENCIAL, ID_PRINCIPAL, REF_ORIGEM, TIPO, "
+                                       "REF_USUARIO, DATA, ULT_ALTERACAO, HISTORICO, PROCESSO, EDITAVEL, MOTIVO, "
+                                       "ID_TP_OCORRENCIA, ID_OCORRENCIA) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                        {ocorrencias, coluna(0), dividas, coluna(QStringLiteral("DIV")), coluna(1), coluna(agora),
+                         coluna(agora), coluna(QStringLiteral("Prescrição em lote")), coluna(QStringLiteral("1/2026")),
+                         coluna(1), coluna(214), coluna(0), coluna(0)},
+                        erro)
+            && bpr_Lote(db, auditoria,
+                        {auditorias.mid(0, n), coluna(QStringLiteral("KOLT")), coluna(1), coluna(QString()),
+                         coluna(QStringLiteral("bench")), coluna(agora), coluna(QStringLiteral("Incluiu processo."))},
+                        erro);
+        const bool cancelou =
+            !cancelar
+            || (bpr_Lote(db, memoria,
+                         {dividas, coluna(QStringLiteral("D029")), coluna(agora), coluna(1), coluna(QStringLiteral("0")),
+                          coluna(QStringLiteral("4"))},
+                         erro)
+                && bpr_Lote(db, memoria,
+                            {dividas, coluna(QStringLiteral("D039")), coluna(agora), coluna(1), coluna(QString()),
+                             coluna(agora.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss")))},
+                            erro)
+                && bpr_Lote(db, auditoria,
+                            {auditorias.mid(n), coluna(QStringLiteral("KOLT")), coluna(1), coluna(QString()),
+                             coluna(QStringLiteral("bench")), coluna(agora),
+                             coluna(QStringLiteral("(Dívida)Cancelou registro de n.º"))},
+                            erro));
+        const bool feito = prescreveu && cancelou;
+        if (!feito)
+            state.SkipWithError(qPrintable(erro));
+        db.commit();
+    }
+    state.SetItemsProcessed(state.iterations() * n);
+}
+
 void BM_PrescricaoNua(benchmark::State &state, const TServidorAcaoBench *servidor)
 {
-    EscritaNuaDividas(state, servidor, QStringLiteral("UPDATE KOLT_LDIVIDA SET DT_PRESCRICAO = ?, D069 = ? WHERE D000 = ?"),
-                      [](int dividas) {
-                          return QList<QVariantList>{QVariantList(dividas, QDateTime::currentDateTime()),
-                                                     QVariantList(dividas, bpr_Data)};
-                      });
+    bpr_EscritaNua(state, servidor, false);
+}
+
+void BM_PrescreverCancelarNua(benchmark::State &state, const TServidorAcaoBench *servidor)
+{
+    bpr_EscritaNua(state, servidor, true);
 }
 
 void bpr_Registrar(const std::string &nome, const TServidorAcaoBench &servidor)
@@ -108,6 +210,7 @@ void bpr_Registrar(const std::string &nome, const TServidorAcaoBench &servidor)
     RegistrarAcaoBench("BM_PrescreverECancelarFiltradas", nome, BM_PrescreverECancelarFiltradas, servidor);
     RegistrarAcaoBench("BM_LeituraNua", nome, BM_LeituraNua, servidor);
     RegistrarAcaoBench("BM_PrescricaoNua", nome, BM_PrescricaoNua, servidor);
+    RegistrarAcaoBench("BM_PrescreverCancelarNua", nome, BM_PrescreverCancelarNua, servidor);
 }
 
 } // namespace

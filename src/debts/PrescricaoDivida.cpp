@@ -39,6 +39,16 @@ struct TLinhaPrescricao
     QString Ajuizamento;   // D016
 };
 
+TLinhaPrescricao LinhaPrescricao(const QVariantList &linha)
+{
+    TLinhaPrescricao l;
+    l.Status = linha.at(0).toInt();
+    l.Prescricao = linha.at(1);
+    l.Acordo = ValorNulo(linha.at(2)) ? 0 : linha.at(2).toInt();
+    l.Ajuizamento = linha.at(3).toString().trimmed();
+    return l;
+}
+
 TLinhaPrescricao Travar(int divida)
 {
     const std::optional<QVariantList> linha =
@@ -47,12 +57,28 @@ TLinhaPrescricao Travar(int divida)
                     {{QStringLiteral("D000"), divida}});
     if (!linha)
         throw ERecusa(TituloDeclarar, QStringLiteral("A dívida %1 não foi encontrada.").arg(divida));
-    TLinhaPrescricao l;
-    l.Status = linha->at(0).toInt();
-    l.Prescricao = linha->at(1);
-    l.Acordo = ValorNulo(linha->at(2)) ? 0 : linha->at(2).toInt();
-    l.Ajuizamento = linha->at(3).toString().trimmed();
-    return l;
+    return LinhaPrescricao(*linha);
+}
+
+// The same columns read without the lock, for a walk whose change of the
+// row takes the lock itself.
+TLinhaPrescricao Ler(int divida)
+{
+    TConsulta c(AliasPadrao);
+    c.Preparar(QStringLiteral("select D029, D069, D012, D016 from KOLT_LDIVIDA where D000 = :D000"));
+    c.Vincular(QStringLiteral("D000"), divida);
+    c.Executar();
+    if (!c.Proximo())
+        throw ERecusa(TituloDeclarar, QStringLiteral("A dívida %1 não foi encontrada.").arg(divida));
+    return LinhaPrescricao({c.Valor(0), c.Valor(1), c.Valor(2), c.Valor(3)});
+}
+
+// The change memory of D069.
+void MemoriaPrescricao(int divida, const QVariant &anterior, const QDateTime &data, const QDateTime &agora)
+{
+    TF_Mem::AdicionarMemoria(TCadastroDividas::TabelaMemoria, divida, QString(),
+                             data.isValid() ? TextoMemoria(data) : QString(), TextoMemoria(anterior),
+                             QStringLiteral("D069"), agora);
 }
 
 // D069 and DT_PRESCRICAO written (a null date withdraws), with the change
@@ -70,9 +96,7 @@ bool MarcarSe(int divida, const QVariant &anterior, const QDateTime &data, const
     c.Executar();
     if (c.LinhasAfetadas() == 0)
         return false;
-    TF_Mem::AdicionarMemoria(TCadastroDividas::TabelaMemoria, divida, QString(),
-                             data.isValid() ? TextoMemoria(data) : QString(), TextoMemoria(anterior),
-                             QStringLiteral("D069"), agora);
+    MemoriaPrescricao(divida, anterior, data, agora);
     return true;
 }
 
@@ -90,23 +114,6 @@ void Marcar(int divida, const QVariant &anterior, const QDateTime &data)
 bool DeclararSeLivre(int divida, const QDateTime &data, const QString &status)
 {
     return MarcarSe(divida, QVariant(), data, QStringLiteral(" and D069 is null and D029 in (%1)").arg(status));
-}
-
-// The debt's columns a prescribe-and-cancel goes on with, read once the
-// debt is marked (its row is then held by the walk).
-TLinhaPrescricao LinhaMarcada(int divida)
-{
-    TConsulta c(AliasPadrao);
-    c.Preparar(QStringLiteral("select D029, D012, D016 from KOLT_LDIVIDA where D000 = :D000"));
-    c.Vincular(QStringLiteral("D000"), divida);
-    c.Executar();
-    TLinhaPrescricao l;
-    if (c.Proximo()) {
-        l.Status = c.Valor(0).toInt();
-        l.Acordo = ValorNulo(c.Valor(1)) ? 0 : c.Valor(1).toInt();
-        l.Ajuizamento = c.Valor(2).toString().trimmed();
-    }
-    return l;
 }
 
 // The process as every debt of a walk records it: the occurrence's type
@@ -296,8 +303,6 @@ bool TPrescricaoDivida::PrescreverECancelar(const QList<TDividaAcao> &dividas, b
     if (!lote && !alvo.isEmpty())
         ConferirPrescreverCancelar(alvo.first());
     const TInfoOcorrencia ocorrencia = ProcessoDaCaminhada(processo);
-    // The statuses a debt may be prescribed and cancelled from.
-    const QString livres = cancelarAcordos ? QStringLiteral("0, 1") : QStringLiteral("0");
     int feitas = 0;
     TExecucaoLote execucao(AliasPadrao, FProgresso);
     execucao.ConfirmarACada(DividasPorConfirmacao);
@@ -308,29 +313,28 @@ bool TPrescricaoDivida::PrescreverECancelar(const QList<TDividaAcao> &dividas, b
             const TDividaAcao &divida = alvo.at(i);
             TTransacao unidade(AliasPadrao, TTransacao::TAninhamento::SemPontoSalvamento);
             // The mark, the cancellation (its agreement only for a debt not
-            // filed) and the occurrence stand or fall together.
+            // filed) and the occurrence stand or fall together. The debt is
+            // read without its lock and the prescription is written by the
+            // cancellation's own update, so that the row changes once:
+            // Firebird writes pages out for a row changed twice in a walk.
+            const TLinhaPrescricao linha = Ler(divida.Divida);
             QString motivo;
-            TLinhaPrescricao linha;
-            if (!TdmAcoesDivida::EmProtesto(divida) && DeclararSeLivre(divida.Divida, data, livres)) {
-                linha = LinhaMarcada(divida.Divida);
-            } else {
-                linha = Travar(divida.Divida);
-                if (linha.Status == 1 && !cancelarAcordos)
-                    motivo = lote ? QStringLiteral("Dívida em acordo") : QStringLiteral("Dívida em Acordo");
-                else if (linha.Status > 1)
-                    motivo = QStringLiteral("Dívida não está Em Aberto ou Em Acordo.");
-                else if (!ValorNulo(linha.Prescricao))
-                    motivo = JaPrescrita;
-                else if (TdmAcoesDivida::EmProtesto(divida))
-                    motivo = QStringLiteral("Dívida aguardando protesto");
-                else
-                    Marcar(divida.Divida, linha.Prescricao, data);
-            }
+            if (linha.Status == 1 && !cancelarAcordos)
+                motivo = lote ? QStringLiteral("Dívida em acordo") : QStringLiteral("Dívida em Acordo");
+            else if (linha.Status > 1)
+                motivo = QStringLiteral("Dívida não está Em Aberto ou Em Acordo.");
+            else if (!ValorNulo(linha.Prescricao))
+                motivo = JaPrescrita;
+            else if (TdmAcoesDivida::EmProtesto(divida))
+                motivo = QStringLiteral("Dívida aguardando protesto");
             if (motivo.isEmpty()) {
+                const QDateTime agora = ServerNow();
+                MemoriaPrescricao(divida.Divida, linha.Prescricao, data, agora);
                 const bool cancelaAcordo =
                     cancelarAcordos && linha.Status == 1 && linha.Acordo >= 1 && linha.Ajuizamento == u"N";
                 if (!CancelarDivida(divida.Divida, QStringLiteral("Dívida"), true, cancelaAcordo, true,
-                                    cancelarEmExecucao))
+                                    cancelarEmExecucao,
+                                    {{QStringLiteral("DT_PRESCRICAO"), agora}, {QStringLiteral("D069"), data}}))
                     throw EKoltErro(QStringLiteral("A dívida %1 não pode ser cancelada.").arg(divida.Divida));
                 Ocorrencia(divida.Divida, ocorrencia);
             }

@@ -57,6 +57,18 @@ struct TLinhaDivida
     bool Ajuizada = false;   // D016 'S'
 };
 
+TLinhaDivida statusdiv_Linha(const QVariantList &linha)
+{
+    TLinhaDivida d;
+    d.Acordo = statusdiv_Inteiro(linha.at(0));
+    d.Inscricao = linha.at(1).toString().trimmed();
+    d.Execucao = statusdiv_Inteiro(linha.at(2));
+    d.Status = statusdiv_Inteiro(linha.at(3));
+    d.Cancelamento = linha.at(4);
+    d.Ajuizada = linha.at(5).toString().trimmed().toUpper() == QLatin1String("S");
+    return d;
+}
+
 std::optional<TLinhaDivida> statusdiv_TravarDivida(int divida)
 {
     const auto linha = TravarLinha(AliasPadrao, QStringLiteral("KOLT_LDIVIDA"),
@@ -65,14 +77,23 @@ std::optional<TLinhaDivida> statusdiv_TravarDivida(int divida)
                                    {{QStringLiteral("D000"), divida}});
     if (!linha)
         return std::nullopt;
-    TLinhaDivida d;
-    d.Acordo = statusdiv_Inteiro(linha->at(0));
-    d.Inscricao = linha->at(1).toString().trimmed();
-    d.Execucao = statusdiv_Inteiro(linha->at(2));
-    d.Status = statusdiv_Inteiro(linha->at(3));
-    d.Cancelamento = linha->at(4);
-    d.Ajuizada = linha->at(5).toString().trimmed().toUpper() == QLatin1String("S");
-    return d;
+    return statusdiv_Linha(*linha);
+}
+
+// The same columns read without taking the row's lock.
+std::optional<TLinhaDivida> statusdiv_LerDivida(int divida)
+{
+    TConsulta consulta(AliasPadrao);
+    consulta.Preparar(QStringLiteral("select D012, D019, ID_EXECUCAO, D029, D039, D016 from KOLT_LDIVIDA "
+                                     "where D000 = :DIVIDA"));
+    consulta.Vincular(QStringLiteral("DIVIDA"), divida);
+    consulta.Executar();
+    if (!consulta.Proximo())
+        return std::nullopt;
+    QVariantList linha;
+    for (int i = 0; i < 6; ++i)
+        linha.append(consulta.Valor(i));
+    return statusdiv_Linha(linha);
 }
 
 // What the debts of an execution add up to, and the execution's status.
@@ -187,44 +208,92 @@ int statusdiv_ExecucaoDoAcordo(int carne)
                       {{QStringLiteral("CARNE"), carne}}));
 }
 
+// The debt's row cancelled, with the caller's other columns, by one update.
+// With lida, the update holds only while the row is still as it was read
+// (status, agreement and execution): false when it no longer is.
+bool statusdiv_GravarCancelamento(int divida, const TLinhaDivida *lida, bool manual, const QDateTime &momento,
+                                  const TValoresSQL &outrasColunas)
+{
+    QString sql = QStringLiteral("update KOLT_LDIVIDA set D029 = :STATUS, CANCELAMENTO_MANUAL = :MANUAL, D039 = :MOMENTO");
+    for (qsizetype i = 0; i < outrasColunas.size(); ++i)
+        sql += QStringLiteral(", %1 = :OUTRA%2").arg(NomeSQL(outrasColunas.at(i).first)).arg(i);
+    sql += QStringLiteral(" where D000 = :DIVIDA");
+    if (lida)
+        sql += QStringLiteral(" and D029 = :LIDO_STATUS and coalesce(D012, 0) = :LIDO_ACORDO "
+                              "and coalesce(ID_EXECUCAO, 0) = :LIDO_EXECUCAO");
+    TConsulta consulta(AliasPadrao);
+    consulta.Preparar(sql);
+    consulta.Vincular(QStringLiteral("STATUS"), statusdiv_DividaCancelada);
+    consulta.Vincular(QStringLiteral("MANUAL"), manual ? 1 : 0);
+    consulta.Vincular(QStringLiteral("MOMENTO"), momento);
+    for (qsizetype i = 0; i < outrasColunas.size(); ++i)
+        consulta.Vincular(QStringLiteral("OUTRA%1").arg(i), outrasColunas.at(i).second);
+    consulta.Vincular(QStringLiteral("DIVIDA"), divida);
+    if (lida) {
+        consulta.Vincular(QStringLiteral("LIDO_STATUS"), lida->Status);
+        consulta.Vincular(QStringLiteral("LIDO_ACORDO"), lida->Acordo);
+        consulta.Vincular(QStringLiteral("LIDO_EXECUCAO"), lida->Execucao);
+    }
+    consulta.Executar();
+    return consulta.LinhasAfetadas() > 0;
+}
+
+// What a cancelled debt leaves behind: its change memory, the audit line,
+// and its execution's status when it was filed.
+void statusdiv_RegistrarCancelamento(int divida, const TLinhaDivida &antes, const QDateTime &momento,
+                                     const QString &tela, bool manual)
+{
+    TF_Mem::AdicionarMemoria(statusdiv_MemoriaDivida, divida, QString(), QString::number(statusdiv_DividaCancelada),
+                             QString::number(antes.Status), QStringLiteral("D029"), momento);
+    TF_Mem::AdicionarMemoria(statusdiv_MemoriaDivida, divida, QString(), TextoMemoria(momento),
+                             TextoMemoria(antes.Cancelamento), QStringLiteral("D039"), momento);
+    statusdiv_Auditar(tela, QStringLiteral("Cancelou registro de n.º:%1|Inscr. Origem %2").arg(divida).arg(antes.Inscricao));
+    if (antes.Ajuizada && antes.Execucao > 0)
+        AtualizarSTProcessoExecucao(antes.Execucao, tela, manual);
+}
+
 } // namespace
 
 bool CancelarDivida(int ARefDivida, const QString &ATelaAuditoria, bool ACancelamentoManual, bool ACancelarAcordo,
-                    bool ACancelarComPagto, bool ACancelarDividaEmExecucao)
+                    bool ACancelarComPagto, bool ACancelarDividaEmExecucao, const TValoresSQL &AOutrasColunas)
 {
     TTransacao unidade(AliasPadrao);
+    // Firebird writes pages out in the middle of a walk when a transaction
+    // changes a row it has already locked or changed. So the debt is read,
+    // then cancelled by one update that holds only while the row is as it
+    // was read; a row changed in between, and a debt whose agreement is
+    // cancelled first, take the way under the row's lock.
+    const std::optional<TLinhaDivida> lida = statusdiv_LerDivida(ARefDivida);
+    if (!lida)
+        return false;
+    // A debt of an execution is cancelled only when the caller says so.
+    if (lida->Execucao > 0 && !ACancelarDividaEmExecucao)
+        return false;
+    if (!(ACancelarAcordo && lida->Acordo > 0)) {
+        const QDateTime momento = ServerNow();
+        if (statusdiv_GravarCancelamento(ARefDivida, &*lida, ACancelamentoManual, momento, AOutrasColunas)) {
+            statusdiv_RegistrarCancelamento(ARefDivida, *lida, momento, ATelaAuditoria, ACancelamentoManual);
+            unidade.Confirmar();
+            return true;
+        }
+    }
+
     std::optional<TLinhaDivida> divida = statusdiv_TravarDivida(ARefDivida);
     if (!divida)
         return false;
-    // A debt of an execution is cancelled only when the caller says so.
     if (divida->Execucao > 0 && !ACancelarDividaEmExecucao)
         return false;
-
     if (ACancelarAcordo && divida->Acordo > 0) {
         CancelaAcordo(divida->Acordo, ATelaAuditoria, ACancelarComPagto, -1);
         // The agreement's cancellation reopened the debt: the memory below
-        // goes on from there.
-        divida = statusdiv_TravarDivida(ARefDivida);
+        // goes on from there. The row's lock is still held.
+        divida = statusdiv_LerDivida(ARefDivida);
+        if (!divida)
+            return false;
     }
-
     const QDateTime momento = ServerNow();
-    ExecutarSQL(AliasPadrao,
-                QStringLiteral("update KOLT_LDIVIDA set D029 = :STATUS, CANCELAMENTO_MANUAL = :MANUAL, "
-                               "D039 = :MOMENTO where D000 = :DIVIDA"),
-                {{QStringLiteral("STATUS"), statusdiv_DividaCancelada},
-                 {QStringLiteral("MANUAL"), ACancelamentoManual ? 1 : 0},
-                 {QStringLiteral("MOMENTO"), momento},
-                 {QStringLiteral("DIVIDA"), ARefDivida}});
-    TF_Mem::AdicionarMemoria(statusdiv_MemoriaDivida, ARefDivida, QString(), QString::number(statusdiv_DividaCancelada),
-                             QString::number(divida->Status), QStringLiteral("D029"), momento);
-    TF_Mem::AdicionarMemoria(statusdiv_MemoriaDivida, ARefDivida, QString(), TextoMemoria(momento),
-                             TextoMemoria(divida->Cancelamento), QStringLiteral("D039"), momento);
-    statusdiv_Auditar(ATelaAuditoria, QStringLiteral("Cancelou registro de n.º:%1|Inscr. Origem %2")
-                                          .arg(ARefDivida)
-                                          .arg(divida->Inscricao));
-
-    if (divida->Ajuizada && divida->Execucao > 0)
-        AtualizarSTProcessoExecucao(divida->Execucao, ATelaAuditoria, ACancelamentoManual);
+    statusdiv_GravarCancelamento(ARefDivida, nullptr, ACancelamentoManual, momento, AOutrasColunas);
+    statusdiv_RegistrarCancelamento(ARefDivida, *divida, momento, ATelaAuditoria, ACancelamentoManual);
     unidade.Confirmar();
     return true;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Banco.h"
+
 #include <QString>
 
 // Keeping the debt register and the execution processes consistent when a
@@ -13,9 +15,11 @@
 // Cancels the debt, first its agreement when ACancelarAcordo (a refusal of
 // the agreement's cancellation is raised and leaves the debt as it was).
 // Returns false, having written nothing, when the debt does not exist or is
-// in an execution and ACancelarDividaEmExecucao is not set.
+// in an execution and ACancelarDividaEmExecucao is not set. AOutrasColunas
+// are written with the cancellation in the same update of the debt's row
+// (column names are the program's own, never typed by a user).
 bool CancelarDivida(int ARefDivida, const QString &ATelaAuditoria, bool ACancelamentoManual, bool ACancelarAcordo,
-                    bool ACancelarComPagto, bool ACancelarDividaEmExecucao);
+                    bool ACancelarComPagto, bool ACancelarDividaEmExecucao, const TValoresSQL &AOutrasColunas = {});
 
 // Reactivates a cancelled debt (a debt with an excluded detail is left as
 // it is).
