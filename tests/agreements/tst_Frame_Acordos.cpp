@@ -430,14 +430,14 @@ TEST_P(Frame_AcordosHost, TrocaDoResponsavel)
     TFrame_Acordos &frame = *host.Frame;
     Selecionar(frame, Linha(frame, FParcelas[0]));
     frame.pgcAcordos->setCurrentIndex(5);
-    EXPECT_EQ(frame.edtResponsavel[0]->text(), QStringLiteral("Devedora da Execução"));
-    EXPECT_EQ(frame.edtResponsavel[1]->text(), QStringLiteral("<NÃO DEFINIDO>"));
+    EXPECT_EQ(frame.Responsavel.Campos[0]->text(), QStringLiteral("Devedora da Execução"));
+    EXPECT_EQ(frame.Responsavel.Campos[1]->text(), QStringLiteral("<NÃO DEFINIDO>"));
     ASSERT_TRUE(frame.btnEditarResponsavel->isEnabled());
     dialogos.respostas.enqueue(true);
     frame.btnEditarResponsavel->click();
     TFabrica<IJanelaSelecaoPessoa>::Remover();
     EXPECT_EQ(Inteiro(QStringLiteral("select count(*) from KOLT_CARNES where RESPONSAVEL_CARNE = %1").arg(novo)), 2);
-    EXPECT_EQ(frame.edtResponsavel[0]->text(), QStringLiteral("Responsável Novo"));
+    EXPECT_EQ(frame.Responsavel.Campos[0]->text(), QStringLiteral("Responsável Novo"));
     EXPECT_EQ(Inteiro(QStringLiteral("select count(*) from UVE_AUDITORIA where OCORRENCIA like '%%Editou o respons%%' "
                                      "and OCORRENCIA like '%%[%1] de [%2] para [%3]%%'")
                           .arg(FAcordo)

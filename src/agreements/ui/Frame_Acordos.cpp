@@ -23,6 +23,7 @@
 #include "Info.h"
 #include "ManutCarneKOLT.h"
 #include "ManutParcelaAcordo.h"
+#include "PaginasAcordo.h"
 #include "PegarPessoa.h"
 #include "ResumoGrade.h"
 #include "TabelasModulo.h"
@@ -38,7 +39,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
@@ -52,16 +52,6 @@
 namespace frame_acordos_ui {
 
 enum TPagina { pgAcordos, pgComposicao, pgBaixas, pgProcessos, pgGuias, pgResponsavel };
-
-// The columns of the search the grid does not show.
-const QStringList Ocultas = {
-    QStringLiteral("REFCARNE"),     QStringLiteral("STATUS"),          QStringLiteral("STATUSPARCELA"),
-    QStringLiteral("PARCELA"),      QStringLiteral("TIPO_CARNE"),      QStringLiteral("CARNEINICIAL"),
-    QStringLiteral("RESPONSAVEL_CARNE"), QStringLiteral("FORMATDIV"),  QStringLiteral("FORMACDIV"),
-    QStringLiteral("FORMEXEC"),     QStringLiteral("FORMACEXEC"),      QStringLiteral("TOTAL"),
-    QStringLiteral("DESCONTO"),     QStringLiteral("DATA_CANCELAMENTO"), QStringLiteral("USUARIO_CANCELAMENTO"),
-    QStringLiteral("DATA_CRIACAO"), QStringLiteral("USUARIO_CRIACAO"), QStringLiteral("PROCESSO"),
-    QStringLiteral("AVISO"),        QStringLiteral("V_Status_Carne"),  QStringLiteral("V_DescricaoCarne")};
 
 // The debts of the agreement as the composition page lists them.
 void CamposDividas(TConjuntoDados &dividas)
@@ -84,21 +74,6 @@ void CamposDividas(TConjuntoDados &dividas)
 
 const QString Escolhas[5] = {QStringLiteral("Restituição"), QStringLiteral("Anular Parcela"), QStringLiteral("Pagamento Cancelado"),
                              QStringLiteral("Alterar Data de Pagamento"), QStringLiteral("Alterar Valor da Parcela")};
-
-const QStringList RotulosResponsavel = {QStringLiteral("Nome"),     QStringLiteral("Documento"), QStringLiteral("RG"),
-                                        QStringLiteral("Endereço"), QStringLiteral("Número"),    QStringLiteral("Bairro"),
-                                        QStringLiteral("Cidade"),   QStringLiteral("UF"),        QStringLiteral("CEP"),
-                                        QStringLiteral("Telefone"), QStringLiteral("E-mail")};
-
-double ValorDigitado(const QString &texto)
-{
-    QString limpo = texto.trimmed();
-    if (limpo.contains(QLatin1Char(',')))
-        limpo = limpo.remove(QLatin1Char('.')).replace(QLatin1Char(','), QLatin1Char('.'));
-    return limpo.toDouble();
-}
-
-QString TextoValor(double valor) { return QLocale(QLocale::Portuguese, QLocale::Brazil).toString(valor, 'f', 2); }
 
 void Informar(const QString &texto)
 {
@@ -124,28 +99,16 @@ TFrame_Acordos::TFrame_Acordos(QWidget *pai)
 {
     setObjectName(QStringLiteral("Frame_Acordos"));
     auto *layout = new QVBoxLayout(this);
-    pgcAcordos = new QTabWidget(this);
-    layout->addWidget(pgcAcordos, 1);
-    auto *acordos = new QWidget(pgcAcordos);
-    auto *composicao = new QWidget(pgcAcordos);
-    auto *baixas = new QWidget(pgcAcordos);
-    auto *processos = new QWidget(pgcAcordos);
-    auto *responsavel = new QWidget(pgcAcordos);
-    MontarAcordos(acordos);
-    MontarComposicao(composicao);
-    MontarBaixas(baixas);
-    MontarProcessos(processos);
-    FrameGuias = new TFrame_GuiasQuitacao(pgcAcordos);
-    MontarResponsavel(responsavel);
-    pgcAcordos->addTab(acordos, QStringLiteral("Acordos"));
-    pgcAcordos->addTab(composicao, QStringLiteral("Composição do Carnê"));
-    pgcAcordos->addTab(baixas, QStringLiteral("Detalhes das Baixas"));
-    pgcAcordos->addTab(processos, QStringLiteral("Processos"));
-    pgcAcordos->addTab(FrameGuias, QStringLiteral("Guias de Quitação"));
-    pgcAcordos->addTab(responsavel, QStringLiteral("Responsável Acordo"));
-    auto *botoes = new QWidget(this);
-    MontarBotoes(botoes);
-    layout->addWidget(botoes);
+    const TPaginasAcordo paginas = MontarPaginasAcordo(this, layout, QStringLiteral("Acordos"));
+    pgcAcordos = paginas.Paginas;
+    FrameGuias = paginas.Guias;
+    MontarAcordos(paginas.Acordos);
+    MontarComposicao(paginas.Composicao);
+    MontarBaixas(paginas.Baixas);
+    MontarProcessos(paginas.Processos);
+    MontarResponsavel(paginas.Responsavel);
+    MontarBotoes();
+    layout->addWidget(FBarra.Painel);
     LigarCiclo();
     connect(pgcAcordos, &QTabWidget::currentChanged, this, &TFrame_Acordos::PaginaMudou);
 
@@ -326,51 +289,25 @@ void TFrame_Acordos::MontarProcessos(QWidget *pagina)
 
 void TFrame_Acordos::MontarResponsavel(QWidget *pagina)
 {
-    auto *layout = new QVBoxLayout(pagina);
-    auto *form = new QFormLayout;
-    for (int i = 0; i < 11; ++i) {
-        edtResponsavel[i] = new QLineEdit(pagina);
-        edtResponsavel[i]->setReadOnly(true);
-        form->addRow(RotulosResponsavel[i], edtResponsavel[i]);
-    }
-    layout->addLayout(form);
-    auto *linha = new QHBoxLayout;
-    linha->addStretch();
-    btnEditarResponsavel = new QPushButton(QStringLiteral("&Editar"), pagina);
-    linha->addWidget(btnEditarResponsavel);
-    layout->addLayout(linha);
-    layout->addStretch();
+    Responsavel = MontarResponsavelAcordo(pagina);
+    btnEditarResponsavel = Responsavel.Editar;
     connect(btnEditarResponsavel, &QPushButton::clicked, this, &TFrame_Acordos::btnEditarResponsavelAcordoClick);
 }
 
-void TFrame_Acordos::MontarBotoes(QWidget *painel)
+void TFrame_Acordos::MontarBotoes()
 {
-    auto *layout = new QHBoxLayout(painel);
-    layout->setContentsMargins(0, 0, 0, 0);
-    const auto botao = [&](const QString &texto, int imagem) {
-        auto *b = new QPushButton(texto, painel);
-        if (imagem >= 0)
-            ImgBotao(b, imagem);
-        layout->addWidget(b);
-        return b;
-    };
-    btnNovo = botao(QStringLiteral("&Novo"), -1);
-    btnRefazer = botao(QStringLiteral("Re&fazer"), -1);
-    btnCarne = botao(QStringLiteral("Cancelar Aco&rdo"), 10);
-    btnImprimir = botao(QStringLiteral("&Imprimir"), 32);
-    btnAcoes = new QToolButton(painel);
-    btnAcoes->setText(QStringLiteral("Ações"));
-    btnAcoes->setPopupMode(QToolButton::InstantPopup);
-    auto *menu = new QMenu(btnAcoes);
-    GeraGuiaQuitacaoAcordo1 = menu->addAction(QStringLiteral("Gera Guia de Quitação"));
-    SimulacaodeAcordo1 = menu->addAction(QStringLiteral("Simulação de Acordo"));
-    btnAcoes->setMenu(menu);
-    layout->addWidget(btnAcoes);
-    layout->addStretch();
-    btnBaixar = botao(QStringLiteral("&Baixar"), 8);
-    btnEditar = botao(QStringLiteral("&Editar"), -1);
-    btnSalvar = botao(QStringLiteral("&Salvar"), 42);
-    btnCancelar = botao(QStringLiteral("&Cancelar"), 24);
+    FBarra = MontarBarraAcordo(this);
+    btnNovo = FBarra.Novo;
+    btnRefazer = FBarra.Refazer;
+    btnCarne = FBarra.CancelarAcordo;
+    btnImprimir = FBarra.Imprimir;
+    btnAcoes = FBarra.Acoes;
+    GeraGuiaQuitacaoAcordo1 = FBarra.GeraGuia;
+    SimulacaodeAcordo1 = FBarra.Menu->addAction(QStringLiteral("Simulação de Acordo"));
+    btnBaixar = FBarra.Baixar;
+    btnEditar = FBarra.Editar;
+    btnSalvar = FBarra.Salvar;
+    btnCancelar = FBarra.Cancelar;
     connect(btnNovo, &QPushButton::clicked, this, &TFrame_Acordos::BTN_IncluirClick);
     connect(btnRefazer, &QPushButton::clicked, this, &TFrame_Acordos::BTN_RefazerClick);
     connect(btnCarne, &QPushButton::clicked, this, &TFrame_Acordos::BTN_ReativarClick);
@@ -437,7 +374,7 @@ void TFrame_Acordos::Pesquisar(int divida, int carneInicial, int execucao, const
         grdContas->DefinirTextoCelula(QStringLiteral("VALOR"), [this](int linha, const QString &) {
             TConjuntoDados &contas = FPesqCarne->QueryContas();
             contas.IrPara(linha);
-            return TextoValor(contas.Valor(QStringLiteral("VALOR")).toDouble());
+            return TextoValorAcordo(contas.Valor(QStringLiteral("VALOR")).toDouble());
         });
         ControlaGridCarnes = new TControlaGridCarnesGrade(this);
         ControlaGridCarnes->dxDBGrid = grdAcordos;
@@ -446,7 +383,7 @@ void TFrame_Acordos::Pesquisar(int divida, int carneInicial, int execucao, const
         connect(grdAcordos->selectionModel(), &QItemSelectionModel::currentChanged, this,
                 [this] { ExecutarAcao(this, [this] { LinhaMudou(); }); });
     }
-    for (const QString &coluna : Ocultas) {
+    for (const QString &coluna : ColunasOcultasAcordo()) {
         const int indice = carnes.IndiceCampo(coluna);
         if (indice >= 0)
             grdAcordos->setColumnHidden(indice, true);
@@ -582,19 +519,9 @@ void TFrame_Acordos::Botoes()
     const int statusCarne = Inteiro(QStringLiteral("STATUS"));
     const int statusParcela = Inteiro(QStringLiteral("STATUSPARCELA"), -1);
 
+    DesenharBarraAcordo(FBarra, FCiclo, statusParcela);
     btnCarne->setText(TextoCarneAcordo(statusCarne));
     ImgBotao(btnCarne, CarneAlteravel(statusCarne) ? 10 : 39);
-    btnBaixar->setText(TextoBaixar(statusParcela));
-    ImgBotao(btnBaixar, statusParcela == 2 ? 39 : 8);
-    btnSalvar->setEnabled(pode(TAcaoCadastro::Salvar));
-    btnCancelar->setEnabled(pode(TAcaoCadastro::Cancelar));
-    btnBaixar->setEnabled(pode(TAcaoCadastro::Novo));
-    btnEditar->setEnabled(pode(TAcaoCadastro::Editar));
-    btnEditar->setVisible(FCiclo.Navegando());
-    btnImprimir->setEnabled(pode(TAcaoCadastro::Imprimir));
-    btnNovo->setEnabled(pode(TAcaoAbaAcordo::NovoAcordo));
-    btnRefazer->setEnabled(pode(TAcaoAbaAcordo::Refazer));
-    btnCarne->setEnabled(pode(TAcaoAbaAcordo::CancelarReativar));
     btnEditarResponsavel->setEnabled(pode(TAcaoAbaAcordo::EditarResponsavel));
     GeraGuiaQuitacaoAcordo1->setEnabled(pode(TAcaoFrameAcordos::GeraGuia));
     SimulacaodeAcordo1->setEnabled(pode(TAcaoFrameAcordos::Simulacao));
@@ -662,10 +589,7 @@ void TFrame_Acordos::MostrarResponsavel()
     if (pessoa == FResponsavelMostrado)
         return;
     FResponsavelMostrado = pessoa;
-    const TResponsavelAcordo r = LerResponsavelAcordo(pessoa);
-    const QString textos[11] = {r.Nome, r.Documento, r.RG, r.Endereco, r.Numero, r.Bairro, r.Municipio, r.UF, r.CEP, r.Telefone, r.Email};
-    for (int i = 0; i < 11; ++i)
-        edtResponsavel[i]->setText(textos[i]);
+    MostrarResponsavelAcordo(Responsavel, pessoa);
 }
 
 void TFrame_Acordos::AlternarHistorico()
@@ -798,7 +722,7 @@ void TFrame_Acordos::IniciarBaixa()
     if (refs.size() > 1 && vencidas > 0)
         Dialogos().Mensagem(QStringLiteral("Atenção!!!"), QString::number(vencidas) + QStringLiteral(" Parcela(s) selecionada(s) estão vencidas"),
                             IDialogos::TIcone::Aviso);
-    edtValor->setText(TextoValor(valor));
+    edtValor->setText(TextoValorAcordo(valor));
     MostrarDataNoCampo(edtDataPagto, hoje);
     MostrarDataNoCampo(edtVencimento, ValorAtual(QStringLiteral("VENCIMENTO")).toDateTime().date());
     lblStatus->setText(ValorAtual(QStringLiteral("V_Status_Parcela")).toString());
@@ -815,7 +739,7 @@ void TFrame_Acordos::DataPagamentoSaiu()
         ValorAtual(QStringLiteral("V_Desconto")).toDouble(), ValorAtual(QStringLiteral("VENCIMENTO")).toDateTime().date(),
         DataDoCampo(edtDataPagto), ServerNow().date());
     if (valor)
-        edtValor->setText(TextoValor(*valor));
+        edtValor->setText(TextoValorAcordo(*valor));
 }
 
 void TFrame_Acordos::BTN_EditarClick()
@@ -835,7 +759,7 @@ void TFrame_Acordos::BTN_EditarClick()
 void TFrame_Acordos::IniciarEdicao()
 {
     VerificarSelecionadas(*FManutParcela, Selecionadas(), 0);
-    edtValor->setText(TextoValor(ValorAtual(QStringLiteral("VALOR")).toDouble()));
+    edtValor->setText(TextoValorAcordo(ValorAtual(QStringLiteral("VALOR")).toDouble()));
     MostrarDataNoCampo(edtDataPagto, ValorAtual(QStringLiteral("DATA_PAGTO")).toDateTime().date());
     DtVencInicial = ValorAtual(QStringLiteral("VENCIMENTO")).toDateTime().date();
     MostrarDataNoCampo(edtVencimento, DtVencInicial);
@@ -848,7 +772,7 @@ void TFrame_Acordos::Escolher(int indice)
     const TEscolhaStatus escolha = EscolhaStatus(indice);
     lblValor->setText(escolha.Rotulo);
     const double pago = ValorAtual(QStringLiteral("VLR_PAGO")).toDouble();
-    edtValor->setText(TextoValor(pago != 0 ? pago : ValorAtual(QStringLiteral("VALOR")).toDouble()));
+    edtValor->setText(TextoValorAcordo(pago != 0 ? pago : ValorAtual(QStringLiteral("VALOR")).toDouble()));
     MostrarDataNoCampo(edtDataPagto, ServerNow().date());
     edtValor->setReadOnly(!escolha.ValorEditavel);
     edtDataPagto->setEnabled(escolha.DataPagamentoEditavel);
@@ -901,7 +825,7 @@ void TFrame_Acordos::GravarManutencao()
     entrada.Carne = carne;
     entrada.Numero = numero;
     entrada.Execucao = FIdExecucao;
-    entrada.Valor = RoundDec(ValorDigitado(edtValor->text()), 4);
+    entrada.Valor = RoundDec(ValorDigitadoAcordo(edtValor->text()), 4);
     entrada.DataPagamento = DataDoCampo(edtDataPagto);
     entrada.Vencimento = vencimento;
     const bool confirma = !postando || entrada.Selecionadas.size() < 2
@@ -916,11 +840,7 @@ void TFrame_Acordos::BTN_CancelarClick() { FCiclo.Cancelar(); }
 // Browsing again: no status chosen, no instalment selected.
 void TFrame_Acordos::LimparManutencao()
 {
-    for (QRadioButton *escolha : rbEscolha) {
-        escolha->setAutoExclusive(false);
-        escolha->setChecked(false);
-        escolha->setAutoExclusive(true);
-    }
+    DesmarcarEscolhas({rbEscolha[0], rbEscolha[1], rbEscolha[2], rbEscolha[3], rbEscolha[4]});
     lblValor->setText(QStringLiteral("Valor pago:"));
     grdAcordos->clearSelection();
     if (FManutParcela)
@@ -1062,9 +982,7 @@ void TFrame_Acordos::TrocarResponsavel()
     const int carne = Inteiro(QStringLiteral("REFCARNE"));
     if (carne <= 0)
         return;
-    if (!Dialogos().Pergunta(QStringLiteral("Editar Responsável"),
-                             QStringLiteral("Deseja realmente trocar o responsável pelo acordo? Essa ação pode causar inconsistência em "
-                                            "documentos já emitidos e que estão em posse do contribuinte!")))
+    if (!ConfirmarTrocaResponsavelAcordo())
         return;
     TPegarPessoa pegar;
     pegar.SetTitulo(QStringLiteral("Responsável pelo Acordo"));

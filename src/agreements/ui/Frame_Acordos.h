@@ -3,6 +3,7 @@
 #include "BotoesFrameAcordos.h"
 #include "CicloCadastro.h"
 #include "CodigosAcordo.h"
+#include "PaginasAcordo.h"
 
 #include <QDate>
 #include <QStringList>
@@ -123,7 +124,7 @@ public:
     TFrame_Ocorrencias *FrameOcorrencias = nullptr;
     TFrame_GuiasQuitacao *FrameGuias = nullptr;
     QPushButton *btnEditarResponsavel = nullptr;
-    QLineEdit *edtResponsavel[11] = {};
+    TCamposResponsavelAcordo Responsavel;
     // buttons the host forwards
     QPushButton *btnNovo = nullptr;
     QPushButton *btnRefazer = nullptr;
@@ -167,7 +168,7 @@ private:
     void MontarBaixas(QWidget *pagina);
     void MontarProcessos(QWidget *pagina);
     void MontarResponsavel(QWidget *pagina);
-    void MontarBotoes(QWidget *painel);
+    void MontarBotoes();
     void LigarCiclo();
     TContextoFrameAcordos Contexto() const;
     bool TemLinhas() const;
@@ -206,6 +207,7 @@ private:
     TControlaGridCarnesGrade *ControlaGridCarnes = nullptr;
     TDireitosFrameAcordos FDireitos;
     TCicloCadastro FCiclo;
+    TBarraAcordo FBarra;
     TTipoCarne FTipoCarne = TTipoCarne::tcExecucao;
     bool FGerencia = false;
     int SituacaoDivida = 0;
