@@ -27,6 +27,7 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QDateTimeEdit>
 #include <QDir>
 #include <QItemSelectionModel>
@@ -203,6 +204,7 @@ TEST_P(Frame_AcordosHost, ListagemEBaixa)
     EXPECT_FALSE(frame.grdAcordos->isEnabled());
     frame.pgcAcordos->setCurrentIndex(1);
     EXPECT_EQ(frame.pgcAcordos->currentIndex(), 0) << "no page change while an instalment is entered";
+    QCoreApplication::processEvents();
     host.grab().save(Imagem(QStringLiteral("Frame_Acordos_baixa")));
 
     frame.btnSalvar->click();
@@ -213,6 +215,18 @@ TEST_P(Frame_AcordosHost, ListagemEBaixa)
     EXPECT_EQ(Inteiro(QStringLiteral("select STATUS from KOLT_EXECUCAO where ID_EXECUCAO = %1").arg(FExecucao)), 1);
     EXPECT_EQ(Inteiro(QStringLiteral("select count(*) from KOLT_EXECUCAO_M where CAMPO_CHAVE = %1").arg(FExecucao)), 1);
     EXPECT_GE(host.Refreshes, 1);
+    // the dates show the day alone
+    {
+        TConjuntoDados &carnes = frame.PesqCarne().QueryCarnes();
+        const int linha = Linha(frame, FParcelas[0]);
+        const auto texto = [&](const char *campo) {
+            return frame.grdAcordos->TextoExibido(frame.grdAcordos->IndiceNaGrade(carnes.index(linha, carnes.IndiceCampo(QString::fromLatin1(campo)))));
+        };
+        carnes.IrPara(linha);
+        EXPECT_EQ(texto("VENCIMENTO"), carnes.Valor(QStringLiteral("VENCIMENTO")).toDateTime().date().toString(QStringLiteral("dd/MM/yyyy")));
+        EXPECT_EQ(texto("DATA_PAGTO").size(), 10);
+    }
+    QCoreApplication::processEvents();
     host.grab().save(Imagem(QStringLiteral("Frame_Acordos")));
 
     // an edit left pending asks before the host closes; "Não" drops it
@@ -430,6 +444,9 @@ TEST_P(Frame_AcordosHost, TrocaDoResponsavel)
     TFrame_Acordos &frame = *host.Frame;
     Selecionar(frame, Linha(frame, FParcelas[0]));
     frame.pgcAcordos->setCurrentIndex(5);
+    host.show();
+    QCoreApplication::processEvents();
+    host.grab().save(Imagem(QStringLiteral("Frame_Acordos_responsavel")));
     EXPECT_EQ(frame.Responsavel.Campos[0]->text(), QStringLiteral("Devedora da Execução"));
     EXPECT_EQ(frame.Responsavel.Campos[1]->text(), QStringLiteral("<NÃO DEFINIDO>"));
     ASSERT_TRUE(frame.btnEditarResponsavel->isEnabled());

@@ -371,6 +371,7 @@ void TFrame_Acordos::Pesquisar(int divida, int carneInicial, int execucao, const
         grdDividas->DefinirResumos({TResumoGrade{QStringLiteral("D009"), TTipoResumo::Soma, QStringLiteral(",0.00")},
                                     TResumoGrade{QStringLiteral("D010"), TTipoResumo::Soma, QStringLiteral(",0.00")}});
         grdAcordos->AgruparPorColuna(QStringLiteral("V_DescricaoCarne"));
+        DatasSemHoraAcordo(*grdAcordos, carnes);
         grdContas->DefinirTextoCelula(QStringLiteral("VALOR"), [this](int linha, const QString &) {
             TConjuntoDados &contas = FPesqCarne->QueryContas();
             contas.IrPara(linha);

@@ -77,13 +77,6 @@ const TColunaAcordo ColunasAcordo[] = {
 const QString ArquivoLayoutAcordos = QStringLiteral("Acordo.ini");
 const QString SecaoLayoutAcordos = QStringLiteral("Acordo");
 
-// A date column shows the day alone.
-QString TextoData(const QVariant &valor)
-{
-    const QDate data = valor.toDateTime().date();
-    return data.isValid() ? data.toString(QStringLiteral("dd/MM/yyyy")) : QString();
-}
-
 void Informar(const QString &texto) { Dialogos().Mensagem(QStringLiteral("Atenção!!!"), texto, IDialogos::TIcone::Informacao); }
 
 // The sub-tabs, in order.
@@ -480,11 +473,7 @@ void TFrameAcordosDivida::OrganizarColunas()
         if (grdAcordos->columnWidth(coluna) < largura)
             grdAcordos->setColumnWidth(coluna, largura);
     }
-    for (const QString &campo : {QStringLiteral("VENCIMENTO"), QStringLiteral("DATA_PAGTO")}) {
-        grdAcordos->DefinirTextoCelula(campo, [&carnes, campo](int linha, const QString &) {
-            return TextoData(carnes.index(linha, carnes.IndiceCampo(campo)).data(Qt::EditRole));
-        });
-    }
+    DatasSemHoraAcordo(*grdAcordos, carnes);
     grdAcordos->DefinirColunasOrdenadas({{QStringLiteral("DATA_PAGTO"), false}});
 }
 

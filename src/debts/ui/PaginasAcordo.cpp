@@ -2,13 +2,17 @@
 
 #include "BotoesAcordoDivida.h"
 #include "CicloCadastro.h"
+#include "ConjuntoDados.h"
 #include "Dialogos.h"
 #include "Frame_GuiasQuitacao.h"
+#include "GradeKolt.h"
 #include "ImagensPadrao.h"
 #include "ResponsavelAcordo.h"
 
 #include <QAction>
 #include <QBoxLayout>
+#include <QDate>
+#include <QDateTime>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -157,6 +161,16 @@ const QStringList &ColunasOcultasAcordo()
         QStringLiteral("PROCESSO"),          QStringLiteral("USUARIO_CRIACAO"), QStringLiteral("USUARIO_CANCELAMENTO"),
         QStringLiteral("AVISO"),             QStringLiteral("V_Status_Carne"),  QStringLiteral("V_DescricaoCarne")};
     return colunas;
+}
+
+void DatasSemHoraAcordo(TGradeKolt &grade, TConjuntoDados &carnes)
+{
+    for (const QString &campo : {QStringLiteral("VENCIMENTO"), QStringLiteral("DATA_PAGTO")}) {
+        grade.DefinirTextoCelula(campo, [&carnes, campo](int linha, const QString &) {
+            const QDate data = carnes.index(linha, carnes.IndiceCampo(campo)).data(Qt::EditRole).toDateTime().date();
+            return data.isValid() ? data.toString(QStringLiteral("dd/MM/yyyy")) : QString();
+        });
+    }
 }
 
 double ValorDigitadoAcordo(const QString &texto)

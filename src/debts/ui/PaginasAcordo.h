@@ -16,7 +16,9 @@ class QTabWidget;
 class QToolButton;
 class QWidget;
 class TCicloCadastro;
+class TConjuntoDados;
 class TFrame_GuiasQuitacao;
+class TGradeKolt;
 
 // The widgets of the agreements pages that the register's agreements tab
 // and the execution screen's agreements frame share: the six pages, the
@@ -87,6 +89,10 @@ bool ConfirmarTrocaResponsavelAcordo();
 // The columns of the agreements search the grid does not show: keys,
 // flags and what the groups say.
 const QStringList &ColunasOcultasAcordo();
+
+// The agreements grid shows the due and payment dates of carnes (the
+// search's carnê query) without their time.
+void DatasSemHoraAcordo(TGradeKolt &grade, TConjuntoDados &carnes);
 
 // Money typed in a field ("1.234,56" or "1234.56") and money shown.
 double ValorDigitadoAcordo(const QString &texto);
