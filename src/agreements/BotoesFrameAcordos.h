@@ -1,11 +1,25 @@
 #pragma once
 
+#include "BotoesAcordoDivida.h"
+#include "CicloCadastro.h"
+
 #include <QString>
 
+#include <functional>
+
 // Which controls of the execution screen's agreements frame the clerk may
-// use: one rule from the rights read when the frame starts, the state of
-// the frame and the current row, read after every search, click and
-// instalment operation.
+// use: the actions of the frame's record cycle (the maintenance of its
+// instalments) and their rules, from the rights read when the frame starts,
+// the current row, the search and the cycle's state. The frame redraws its
+// controls from the cycle after every search, click and instalment
+// operation.
+//
+// As on the register's agreements tab, posting a payment is the cycle's
+// Novo (state Inserindo) and editing an instalment its Editar (Editando);
+// Salvar and Cancelar end either. The cycle's Gerencia is the host's
+// management flag, its list the agreements found. Where an action means
+// the same as one of the register's tab, it carries that name
+// (TAcaoAbaAcordo) and, where its rule is the same, the same rule.
 
 // The user's keys and the module's options the frame reads once.
 struct TDireitosFrameAcordos
@@ -27,11 +41,9 @@ struct TDireitosFrameAcordos
     static TDireitosFrameAcordos Ler(bool gerencia);
 };
 
-// The frame and its current row.
+// The current row, the search and the host.
 struct TEstadoFrameAcordos
 {
-    int StatusBaixa = 0;          // 0 browsing, 1 posting, 2 editing
-    bool TemLinhas = false;       // the list has rows
     bool TemParcelas = false;     // the current row has an instalment number
     int StatusCarne = 0;          // C: 0 when unreadable
     int StatusParcela = -1;       // P: -1 when unreadable
@@ -39,49 +51,35 @@ struct TEstadoFrameAcordos
     bool CarneInicial = true;     // the row's carnê is the agreement's main carnê
     int Selecionadas = 0;         // instalments selected
     bool Bloqueado = false;       // the execution process was excluded
+    bool Aberta = false;          // the search ran
+    int Situacao = 0;             // status of the execution the frame shows
+    int StatusExecucao = 0;       // the host's current execution status
 };
 
-struct TBotoesFrameAcordos
+// What the rules read besides the cycle's state.
+struct TContextoFrameAcordos
 {
-    QString TextoCarne;           // "Cancelar Aco&rdo" or "Reativar Aco&rdo"
-    bool Reativar = false;        // the carnê button reactivates
-    QString TextoBaixar;          // "&Reativar" for an annulled instalment
-    bool Salvar = false;
-    bool Cancelar = false;
-    bool CancelarReativar = false;
-    bool Baixar = false;
-    bool Editar = false;
-    bool EditarVisivel = true;
-    bool Refazer = false;
-    bool Imprimir = false;
-    bool EditarResponsavel = false;
-    bool PainelVencimento = false;   // the due-date panel and the status label
-    bool EscolhasVisiveis = false;
-    bool Grade = true;               // the grid and "Exibir acordos cancelados"
-    bool ValorPagamento = false;     // the paid-value and payment-date fields
-    bool Vencimento = false;         // the due-date field
-    bool GeraGuia = false;
-    bool Simulacao = false;
-    // the status choices: 0 restitution, 1 annulment, 2 cancelled payment,
-    // 3 payment date, 4 instalment value
-    bool Escolha[5] = {};
+    TEstadoFrameAcordos Estado;
+    TDireitosFrameAcordos Direitos;
 };
 
-// The carnê is in a status whose agreement may still change (0 to 5, 8, 10).
+// The frame's actions beside the cycle's own and the register tab's names
+// it shares (NovoAcordo, Refazer, CancelarReativar, EditarResponsavel,
+// Valor, DataPagamento, Vencimento, Escolhas and the five status changes).
+struct TAcaoFrameAcordos
+{
+    static inline const QString GeraGuia = QStringLiteral("GeraGuia");             // "Gera Guia de Quitação"
+    static inline const QString Simulacao = QStringLiteral("Simulacao");           // "Simulação de Acordo"
+    static inline const QString PainelVencimento = QStringLiteral("PainelVencimento"); // the due date and status label
+};
+
+// Gives the cycle the frame's rules. contexto is read on every ask.
+void DefinirAcoesFrameAcordos(TCicloCadastro &ciclo, std::function<TContextoFrameAcordos()> contexto);
+
+// The carnê is in a status whose agreement may still change (0 to 5, 8, 10);
+// any other status makes the carnê button reactivate.
 bool CarneAlteravel(int statusCarne);
-
-TBotoesFrameAcordos BotoesFrameAcordos(const TEstadoFrameAcordos &estado, const TDireitosFrameAcordos &direitos);
-
-// The buttons set after a search opens, from the status of the execution
-// the frame shows (situacao) and the host's current one (statusExecucao).
-struct TBotoesPesquisaAcordos
-{
-    bool Novo = false;
-    bool Refazer = false;
-    bool Imprimir = false;
-};
-TBotoesPesquisaAcordos BotoesPesquisaAcordos(bool aberta, bool temLinhas, int situacao, int statusExecucao,
-                                             const TDireitosFrameAcordos &direitos);
+QString TextoCarneAcordo(int statusCarne);   // "Cancelar Aco&rdo" or "Reativar Aco&rdo"
 
 // What a status choice presets: the value label and whether the value and
 // the payment date may be typed.

@@ -29,13 +29,12 @@ bool Bloqueada(const C &c)
 
 bool PodePostar(int tipoCarne, bool gerencia, const TDireitosAcordo &d)
 {
-    return (gerencia && d.BaixarParcela) || (tipoCarne == 6 && d.BaixarHonorarios);
+    return PodeBaixarParcela(tipoCarne, gerencia, d.BaixarParcela, d.BaixarHonorarios);
 }
 
 bool Ativa(const C &c) { return c.Estado.StatusDivida != 4; }
 bool TemParcelas(const S &s) { return !s.ListaVazia; }
 bool CarneCancelado(const C &c) { return c.Estado.StatusCarne == 6; }
-bool Paga(const C &c) { return c.Estado.StatusParcela != 0; }
 bool Editando(const S &s) { return s.Estado == TEstadoCadastro::Editando; }
 bool Postando(const S &s) { return s.Estado == TEstadoCadastro::Inserindo; }
 
@@ -90,17 +89,17 @@ bool Vencimento(const S &s, const C &c)
 }
 
 bool Escolhas(const S &s, const C &) { return Editando(s) && TemParcelas(s) && s.Gerencia; }
-bool Restituicao(const S &, const C &c) { return Paga(c) && !CarneCancelado(c); }
-bool Anular(const S &, const C &c) { return !Paga(c) && !CarneCancelado(c); }
+bool Restituicao(const S &, const C &c) { return PodeRestituir(c.Estado.StatusParcela, c.Estado.StatusCarne); }
+bool Anular(const S &, const C &c) { return PodeAnular(c.Estado.StatusParcela, c.Estado.StatusCarne); }
 
 bool PagamentoCancelado(const S &, const C &c)
 {
-    return Paga(c) || (CarneCancelado(c) && AlteraCancelados(c.Flags, c.Direitos));
+    return PodeCancelarPagamento(c.Estado.StatusParcela, c.Estado.StatusCarne, AlteraCancelados(c.Flags, c.Direitos));
 }
 
 bool AlterarValorParcela(const S &, const C &c)
 {
-    return !Paga(c) && c.Flags.AlterarValorParcela && c.Estado.StatusCarne >= 1 && c.Estado.StatusCarne <= 4;
+    return PodeAlterarValorParcela(c.Estado.StatusParcela, c.Estado.StatusCarne, c.Flags.AlterarValorParcela);
 }
 
 using TRegra = bool (*)(const S &, const C &);
@@ -137,6 +136,24 @@ TFlagsAcordo TFlagsAcordo::Ler()
     f.AlterarValorParcela = Sim(QStringLiteral("ALTVLRPA"));
     f.CancelarEmExecucao = Sim(QStringLiteral("CANACEXE"));
     return f;
+}
+
+bool PodeBaixarParcela(int tipoCarne, bool gerencia, bool baixarParcela, bool baixarHonorarios)
+{
+    return (gerencia && baixarParcela) || (tipoCarne == 6 && baixarHonorarios);
+}
+
+bool PodeRestituir(int statusParcela, int statusCarne) { return statusParcela != 0 && statusCarne != 6; }
+bool PodeAnular(int statusParcela, int statusCarne) { return statusParcela == 0 && statusCarne != 6; }
+
+bool PodeCancelarPagamento(int statusParcela, int statusCarne, bool alteraCancelados)
+{
+    return statusParcela != 0 || (statusCarne == 6 && alteraCancelados);
+}
+
+bool PodeAlterarValorParcela(int statusParcela, int statusCarne, bool alterarValor)
+{
+    return statusParcela == 0 && alterarValor && statusCarne >= 1 && statusCarne <= 4;
 }
 
 bool AlteraCancelados(const TFlagsAcordo &flags, const TDireitosAcordo &direitos)

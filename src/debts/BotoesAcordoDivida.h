@@ -95,6 +95,21 @@ void DefinirAcoesAcordo(TCicloCadastro &ciclo, std::function<TContextoAcordo()> 
 // The carnê's changes are open to the user: ALTCARCA with its key.
 bool AlteraCancelados(const TFlagsAcordo &flags, const TDireitosAcordo &direitos);
 
+// The rules the tab shares with the execution screen's agreements frame,
+// over the current instalment's status and its carnê's.
+// A manager with the posting key posts; a fee carnê (type 6) is posted
+// with its own key alone.
+bool PodeBaixarParcela(int tipoCarne, bool gerencia, bool baixarParcela, bool baixarHonorarios);
+// The status changes of an edit: restitution (and the payment-date change)
+// of a paid instalment, annulment of an open one, both while the carnê is
+// not cancelled; a cancelled payment of a paid instalment, or of any in a
+// cancelled carnê open to changes; a new value of an open instalment of a
+// carnê in status 1 to 4, where values may change.
+bool PodeRestituir(int statusParcela, int statusCarne);
+bool PodeAnular(int statusParcela, int statusCarne);
+bool PodeCancelarPagamento(int statusParcela, int statusCarne, bool alteraCancelados);
+bool PodeAlterarValorParcela(int statusParcela, int statusCarne, bool alterarValor);
+
 // Captions that follow the current row.
 QString TextoBaixar(int statusParcela);             // "&Reativar" for an annulled instalment
 QString TextoCancelarReativar(int statusCarne);     // "Reativar Aco&rdo" for a cancelled carnê

@@ -1,7 +1,7 @@
 // The execution screen's agreements frame, its rules without the widgets:
-// the button table, the execution's status after an instalment change,
-// the saving of instalment operations, the due-date shift and the actions
-// on a whole agreement, on both servers.
+// the actions' rules on its record cycle, the execution's status after an
+// instalment change, the saving of instalment operations, the due-date
+// shift and the actions on a whole agreement, on both servers.
 
 #include "BotoesFrameAcordos.h"
 #include "Banco.h"
@@ -29,7 +29,7 @@
 
 namespace tst_frame_acordos {
 
-// ---- The button table
+// ---- The frame's actions on its record cycle
 
 TDireitosFrameAcordos Direitos(const char *chaves)
 {
@@ -45,7 +45,40 @@ TDireitosFrameAcordos Direitos(const char *chaves)
     return d;
 }
 
-TEST(BotoesFrameAcordos, TabelaEmNavegacao)
+// A search over an execution in agreement, with rows, the current one an
+// instalment.
+TContextoFrameAcordos Cena(const char *chaves)
+{
+    TContextoFrameAcordos c;
+    c.Direitos = Direitos(chaves);
+    c.Estado.TemParcelas = true;
+    c.Estado.Aberta = true;
+    c.Estado.Situacao = 1;
+    c.Estado.StatusExecucao = 1;
+    return c;
+}
+
+// The frame's cycle, its rules over the scene, in the given state.
+class TCicloFrame
+{
+public:
+    TCicloFrame(const TContextoFrameAcordos &contexto, TEstadoCadastro estado, bool listaVazia = false)
+        : FContexto(contexto)
+    {
+        DefinirAcoesFrameAcordos(FCiclo, [this] { return FContexto; });
+        FSituacao.Estado = estado;
+        FSituacao.Gerencia = contexto.Direitos.Gerencia;
+        FSituacao.ListaVazia = listaVazia;
+    }
+    bool operator()(const QString &acao) const { return FCiclo.Habilitada(acao, FSituacao); }
+
+private:
+    TContextoFrameAcordos FContexto;
+    TCicloCadastro FCiclo;
+    TSituacaoCadastro FSituacao;
+};
+
+TEST(AcoesFrameAcordos, RegrasEmNavegacao)
 {
     struct TCaso
     {
@@ -73,80 +106,106 @@ TEST(BotoesFrameAcordos, TabelaEmNavegacao)
     };
     for (const TCaso &c : casos) {
         SCOPED_TRACE(c.nome);
-        TEstadoFrameAcordos e;
-        e.TemLinhas = e.TemParcelas = true;
+        TContextoFrameAcordos contexto = Cena(c.chaves);
+        TEstadoFrameAcordos &e = contexto.Estado;
         e.StatusCarne = c.carne;
         e.StatusParcela = c.parcela;
         e.TipoCarne = c.tipo;
         e.CarneInicial = c.inicial;
         e.Bloqueado = c.bloqueado;
-        const TBotoesFrameAcordos b = BotoesFrameAcordos(e, Direitos(c.chaves));
-        EXPECT_EQ(b.Baixar, c.baixar);
-        EXPECT_EQ(b.Editar, c.editar);
-        EXPECT_EQ(b.CancelarReativar, c.cancelarReativar);
-        EXPECT_EQ(b.Refazer, c.refazer);
-        EXPECT_EQ(b.EditarResponsavel, c.refazer);
-        EXPECT_EQ(b.TextoCarne, QString::fromUtf8(c.textoCarne));
-        EXPECT_EQ(b.TextoBaixar, QString::fromLatin1(c.textoBaixar));
-        EXPECT_TRUE(b.Grade);
-        EXPECT_FALSE(b.Salvar);
-        EXPECT_EQ(b.Simulacao, !c.bloqueado);
+        const TCicloFrame pode(contexto, TEstadoCadastro::Navegando);
+        EXPECT_EQ(pode(TAcaoCadastro::Novo), c.baixar);
+        EXPECT_EQ(pode(TAcaoCadastro::Editar), c.editar);
+        EXPECT_EQ(pode(TAcaoAbaAcordo::CancelarReativar), c.cancelarReativar);
+        EXPECT_EQ(pode(TAcaoAbaAcordo::Refazer), c.refazer);
+        EXPECT_EQ(pode(TAcaoAbaAcordo::EditarResponsavel), c.refazer);
+        EXPECT_EQ(TextoCarneAcordo(c.carne), QString::fromUtf8(c.textoCarne));
+        EXPECT_EQ(TextoBaixar(c.parcela), QString::fromLatin1(c.textoBaixar));
+        EXPECT_TRUE(pode(TAcaoCadastro::Lista));
+        EXPECT_TRUE(pode(TAcaoCadastro::Imprimir));
+        EXPECT_FALSE(pode(TAcaoCadastro::Salvar));
+        EXPECT_FALSE(pode(TAcaoAbaAcordo::Escolhas));
+        EXPECT_EQ(pode(TAcaoFrameAcordos::Simulacao), !c.bloqueado);
     }
 }
 
-TEST(BotoesFrameAcordos, TabelaEmManutencao)
+TEST(AcoesFrameAcordos, RegrasEmManutencao)
 {
     struct TCaso
     {
         const char *nome;
-        int statusBaixa, carne, parcela, selecionadas;
+        TEstadoCadastro estado;
+        int carne, parcela, selecionadas;
         const char *chaves;
         bool vencimento, painel;
         bool escolhas[5];
     };
+    const auto postando = TEstadoCadastro::Inserindo;
+    const auto editando = TEstadoCadastro::Editando;
     const TCaso casos[] = {
-        {"edit of an open instalment", 2, 3, 0, 1, "G", true, true, {false, true, false, false, false}},
-        {"edit with ALTVLRPA", 2, 3, 0, 1, "GV", true, true, {false, true, false, false, true}},
-        {"edit of a paid instalment", 2, 3, 1, 1, "GV", true, true, {true, false, true, true, false}},
-        {"edit of a cancelled carnê's paid instalment", 2, 6, 1, 1, "G", true, true, {false, false, true, false, false}},
-        {"cancelled carnê, open instalment, ALEXC", 2, 6, 0, 1, "GX", true, true, {false, false, true, false, false}},
-        {"a group: no due-date panel", 2, 3, 0, 2, "G", true, false, {false, true, false, false, false}},
-        {"posting: the due date stays", 1, 3, 0, 1, "G", false, true, {false, true, false, false, false}},
-        {"no Gerencia: no choice", 2, 3, 0, 1, "V", true, true, {false, false, false, false, false}},
+        {"edit of an open instalment", editando, 3, 0, 1, "G", true, true, {false, true, false, false, false}},
+        {"edit with ALTVLRPA", editando, 3, 0, 1, "GV", true, true, {false, true, false, false, true}},
+        {"edit of a paid instalment", editando, 3, 1, 1, "GV", true, true, {true, false, true, true, false}},
+        {"edit of a cancelled carnê's paid instalment", editando, 6, 1, 1, "G", true, true, {false, false, true, false, false}},
+        {"cancelled carnê, open instalment, ALEXC", editando, 6, 0, 1, "GX", true, true, {false, false, true, false, false}},
+        {"a group: no due-date panel", editando, 3, 0, 2, "G", true, false, {false, true, false, false, false}},
+        {"posting: the due date stays", postando, 3, 0, 1, "G", false, true, {false, true, false, false, false}},
+        {"no Gerencia: no choice", editando, 3, 0, 1, "V", true, true, {false, false, false, false, false}},
     };
+    const QString escolhas[5] = {TAcaoAbaAcordo::Restituicao, TAcaoAbaAcordo::Anular, TAcaoAbaAcordo::PagamentoCancelado,
+                                 TAcaoAbaAcordo::AlterarDataPagamento, TAcaoAbaAcordo::AlterarValorParcela};
     for (const TCaso &c : casos) {
         SCOPED_TRACE(c.nome);
-        TEstadoFrameAcordos e;
-        e.StatusBaixa = c.statusBaixa;
-        e.TemLinhas = e.TemParcelas = true;
-        e.StatusCarne = c.carne;
-        e.StatusParcela = c.parcela;
-        e.Selecionadas = c.selecionadas;
-        const TDireitosFrameAcordos d = Direitos(c.chaves);
-        const TBotoesFrameAcordos b = BotoesFrameAcordos(e, d);
-        EXPECT_TRUE(b.Salvar);
-        EXPECT_FALSE(b.Grade);
-        EXPECT_FALSE(b.Baixar || b.Editar || b.EditarVisivel || b.Refazer || b.CancelarReativar || b.Imprimir);
-        EXPECT_EQ(b.ValorPagamento, c.statusBaixa == 1);
-        EXPECT_EQ(b.Vencimento, c.vencimento);
-        EXPECT_EQ(b.PainelVencimento, c.painel);
-        EXPECT_EQ(b.EscolhasVisiveis, d.Gerencia);
+        TContextoFrameAcordos contexto = Cena(c.chaves);
+        contexto.Estado.StatusCarne = c.carne;
+        contexto.Estado.StatusParcela = c.parcela;
+        contexto.Estado.Selecionadas = c.selecionadas;
+        const TCicloFrame pode(contexto, c.estado);
+        const bool posting = c.estado == postando;
+        EXPECT_TRUE(pode(TAcaoCadastro::Salvar) && pode(TAcaoCadastro::Cancelar));
+        EXPECT_FALSE(pode(TAcaoCadastro::Lista));
+        for (const QString &acao : {TAcaoCadastro::Novo, TAcaoCadastro::Editar, TAcaoCadastro::Imprimir, TAcaoAbaAcordo::Refazer,
+                                    TAcaoAbaAcordo::CancelarReativar, TAcaoAbaAcordo::NovoAcordo, TAcaoAbaAcordo::EditarResponsavel})
+            EXPECT_FALSE(pode(acao)) << qPrintable(acao);
+        EXPECT_EQ(pode(TAcaoAbaAcordo::Valor), posting);
+        EXPECT_EQ(pode(TAcaoAbaAcordo::DataPagamento), posting);
+        EXPECT_EQ(pode(TAcaoAbaAcordo::Vencimento), c.vencimento);
+        EXPECT_EQ(pode(TAcaoFrameAcordos::PainelVencimento), c.painel);
+        // the status changes show in an edit, to a manager
+        EXPECT_EQ(pode(TAcaoAbaAcordo::Escolhas), contexto.Direitos.Gerencia && !posting);
         for (int i = 0; i < 5; ++i)
-            EXPECT_EQ(b.Escolha[i], c.escolhas[i]) << "choice " << i;
+            EXPECT_EQ(pode(escolhas[i]), c.escolhas[i]) << "choice " << i;
     }
+
+    // an excluded process: what was entered cannot be saved
+    TContextoFrameAcordos bloqueado = Cena("G");
+    bloqueado.Estado.Bloqueado = true;
+    const TCicloFrame pode(bloqueado, TEstadoCadastro::Editando);
+    EXPECT_FALSE(pode(TAcaoCadastro::Salvar) || pode(TAcaoCadastro::Cancelar));
 }
 
-TEST(BotoesFrameAcordos, BotoesDaPesquisa)
+// The new agreement and the redo follow the execution's status; printing
+// needs rows.
+TEST(AcoesFrameAcordos, NovoERefazerPelaExecucao)
 {
-    TDireitosFrameAcordos d = Direitos("G");
-    EXPECT_TRUE(BotoesPesquisaAcordos(true, true, 0, 0, d).Novo);
-    EXPECT_FALSE(BotoesPesquisaAcordos(true, true, 1, 0, d).Novo);
-    EXPECT_FALSE(BotoesPesquisaAcordos(true, true, 0, 2, d).Novo) << "about to be filed needs ACPREAJU";
-    d.ACPREAJU = true;
-    EXPECT_TRUE(BotoesPesquisaAcordos(true, true, 0, 2, d).Novo);
-    EXPECT_TRUE(BotoesPesquisaAcordos(true, true, 1, 1, d).Refazer);
-    EXPECT_FALSE(BotoesPesquisaAcordos(true, true, 0, 1, d).Refazer);
-    EXPECT_FALSE(BotoesPesquisaAcordos(true, false, 0, 0, d).Imprimir);
+    const auto habilitada = [](int situacao, int statusExecucao, bool acpreaju, const QString &acao,
+                               TEstadoCadastro estado = TEstadoCadastro::Navegando, bool listaVazia = false) {
+        TContextoFrameAcordos c = Cena("G");
+        c.Estado.Situacao = situacao;
+        c.Estado.StatusExecucao = statusExecucao;
+        c.Direitos.ACPREAJU = acpreaju;
+        return TCicloFrame(c, estado, listaVazia)(acao);
+    };
+    const QString novo = TAcaoAbaAcordo::NovoAcordo;
+    const QString refazer = TAcaoAbaAcordo::Refazer;
+    EXPECT_TRUE(habilitada(0, 0, false, novo));
+    EXPECT_FALSE(habilitada(1, 0, false, novo));
+    EXPECT_FALSE(habilitada(0, 2, false, novo)) << "about to be filed needs ACPREAJU";
+    EXPECT_TRUE(habilitada(0, 2, true, novo));
+    EXPECT_FALSE(habilitada(0, 0, false, novo, TEstadoCadastro::Inserindo)) << "not while an instalment is posted";
+    EXPECT_TRUE(habilitada(1, 1, false, refazer));
+    EXPECT_FALSE(habilitada(0, 1, false, refazer)) << "an execution not in agreement has nothing to redo";
+    EXPECT_FALSE(habilitada(0, 0, false, TAcaoCadastro::Imprimir, TEstadoCadastro::Navegando, true));
 }
 
 // ---- The database rules

@@ -27,6 +27,7 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QDateTimeEdit>
 #include <QDir>
 #include <QItemSelectionModel>
@@ -198,50 +199,70 @@ TEST_P(Frame_AcordosHost, ListagemEBaixa)
     EXPECT_TRUE(frame.btnBaixar->isEnabled());
     EXPECT_EQ(frame.btnCarne->text(), QStringLiteral("Cancelar Aco&rdo"));
     frame.btnBaixar->click();
-    ASSERT_TRUE(frame.FManutencao);
+    ASSERT_TRUE(frame.Ciclo().Inserindo());
     EXPECT_EQ(frame.edtValor->text(), QStringLiteral("100,00"));
     EXPECT_FALSE(frame.grdAcordos->isEnabled());
     frame.pgcAcordos->setCurrentIndex(1);
     EXPECT_EQ(frame.pgcAcordos->currentIndex(), 0) << "no page change while an instalment is entered";
+    QCoreApplication::processEvents();
     host.grab().save(Imagem(QStringLiteral("Frame_Acordos_baixa")));
 
     frame.btnSalvar->click();
     ASSERT_FALSE(dialogos.mensagens.isEmpty());
     EXPECT_EQ(dialogos.mensagens.last().texto, QStringLiteral("Alteração efetuada com sucesso"));
-    EXPECT_FALSE(frame.FManutencao);
+    EXPECT_FALSE(frame.AlteracoesPendentes());
     EXPECT_EQ(Inteiro(QStringLiteral("select STATUS from KOLT_PARCELAS where REFERENCIAL = %1").arg(FParcelas[0])), 4);
     EXPECT_EQ(Inteiro(QStringLiteral("select STATUS from KOLT_EXECUCAO where ID_EXECUCAO = %1").arg(FExecucao)), 1);
     EXPECT_EQ(Inteiro(QStringLiteral("select count(*) from KOLT_EXECUCAO_M where CAMPO_CHAVE = %1").arg(FExecucao)), 1);
     EXPECT_GE(host.Refreshes, 1);
+    // the dates show the day alone
+    {
+        TConjuntoDados &carnes = frame.PesqCarne().QueryCarnes();
+        const int linha = Linha(frame, FParcelas[0]);
+        const auto texto = [&](const char *campo) {
+            return frame.grdAcordos->TextoExibido(frame.grdAcordos->IndiceNaGrade(carnes.index(linha, carnes.IndiceCampo(QString::fromLatin1(campo)))));
+        };
+        carnes.IrPara(linha);
+        EXPECT_EQ(texto("VENCIMENTO"), carnes.Valor(QStringLiteral("VENCIMENTO")).toDateTime().date().toString(QStringLiteral("dd/MM/yyyy")));
+        EXPECT_EQ(texto("DATA_PAGTO").size(), 10);
+    }
+    QCoreApplication::processEvents();
     host.grab().save(Imagem(QStringLiteral("Frame_Acordos")));
 
     // an edit left pending asks before the host closes; "Não" drops it
     Selecionar(frame, Linha(frame, FParcelas[1]));
     frame.btnEditar->click();
-    ASSERT_TRUE(frame.FManutencao);
+    ASSERT_TRUE(frame.Ciclo().Estado() == TEstadoCadastro::Editando);
     EXPECT_TRUE(frame.rbEscolha[1]->isEnabled()) << "an open instalment may be annulled";
     EXPECT_FALSE(frame.rbEscolha[0]->isEnabled());
-    // nothing chosen and the due date kept: refused, back to browsing
+    // nothing chosen and the due date kept: refused, the edit stays with
+    // what was typed, and "Sim" to the closing question keeps the host open
+    frame.edtValor->setText(QStringLiteral("77,00"));
     frame.btnSalvar->click();
     EXPECT_EQ(dialogos.mensagens.last().texto, QStringLiteral("A Data do Vencimento não pode ser menor ou igual ao da Parcela anterior e "
                                                               "nem igual a Parcela selecionada!!!"));
-    EXPECT_FALSE(frame.FManutencao);
-    Selecionar(frame, Linha(frame, FParcelas[1]));
-    frame.btnEditar->click();
-    ASSERT_TRUE(frame.FManutencao);
+    ASSERT_TRUE(frame.AlteracoesPendentes());
+    EXPECT_EQ(frame.edtValor->text(), QStringLiteral("77,00"));
+    EXPECT_EQ(frame.Selecionadas(), QStringList{QString::number(FParcelas[1])});
+    EXPECT_FALSE(frame.grdAcordos->isEnabled());
+    dialogos.botoes.enqueue(IDialogos::mrSim);
+    EXPECT_FALSE(host.ConfirmarAlteracoesPendentes()) << "a refused save does not let the host close";
+    EXPECT_TRUE(frame.AlteracoesPendentes());
+    // "Não" drops it
     dialogos.botoes.enqueue(IDialogos::mrNao);
     EXPECT_TRUE(host.ConfirmarAlteracoesPendentes());
     ASSERT_FALSE(dialogos.mensagensBotoes.isEmpty());
     EXPECT_EQ(dialogos.mensagensBotoes.last().texto,
               QStringLiteral("Existem alterações não salvas em Processos de Execução. Deseja salvá-las?"));
-    EXPECT_FALSE(frame.FManutencao);
+    EXPECT_FALSE(frame.AlteracoesPendentes());
+    EXPECT_TRUE(frame.Selecionadas().isEmpty());
 
     // a transaction left open refuses the operation
     {
         TTransacao pendente(AliasPadrao);
         Selecionar(frame, Linha(frame, FParcelas[1]));
         frame.btnBaixar->click();
-        EXPECT_FALSE(frame.FManutencao);
+        EXPECT_FALSE(frame.AlteracoesPendentes());
         EXPECT_EQ(dialogos.mensagens.last().titulo, QStringLiteral("Validar Transação"));
     }
 }
@@ -380,9 +401,10 @@ TEST_P(Frame_AcordosHost, VencimentoPelaTela)
     frame.btnSalvar->click();
     EXPECT_TRUE(dialogos.mensagens.last().texto.endsWith(QStringLiteral("sem replicar as alterações nas próximas parcelas!!!")));
     EXPECT_EQ(vencimento(0), QDate(2031, 3, 5));
+    // the refused date stays in the field for the clerk to correct
+    ASSERT_TRUE(frame.AlteracoesPendentes());
+    EXPECT_EQ(DataDoCampo(frame.edtVencimento), QDate(2031, 4, 5));
 
-    Selecionar(frame, Linha(frame, FParcelas[0]));
-    frame.btnEditar->click();
     MostrarDataNoCampo(frame.edtVencimento, QDate(2031, 3, 9));
     dialogos.respostas.enqueue(true);
     frame.btnSalvar->click();
@@ -390,7 +412,7 @@ TEST_P(Frame_AcordosHost, VencimentoPelaTela)
     EXPECT_EQ(vencimento(0), QDate(2031, 3, 9));
     EXPECT_EQ(vencimento(1), QDate(2031, 4, 9));
     EXPECT_EQ(vencimento(2), QDate(2031, 5, 9));
-    EXPECT_FALSE(frame.FManutencao);
+    EXPECT_FALSE(frame.AlteracoesPendentes());
 }
 
 // The person picker gives one person.
@@ -422,14 +444,17 @@ TEST_P(Frame_AcordosHost, TrocaDoResponsavel)
     TFrame_Acordos &frame = *host.Frame;
     Selecionar(frame, Linha(frame, FParcelas[0]));
     frame.pgcAcordos->setCurrentIndex(5);
-    EXPECT_EQ(frame.edtResponsavel[0]->text(), QStringLiteral("Devedora da Execução"));
-    EXPECT_EQ(frame.edtResponsavel[1]->text(), QStringLiteral("<NÃO DEFINIDO>"));
+    host.show();
+    QCoreApplication::processEvents();
+    host.grab().save(Imagem(QStringLiteral("Frame_Acordos_responsavel")));
+    EXPECT_EQ(frame.Responsavel.Campos[0]->text(), QStringLiteral("Devedora da Execução"));
+    EXPECT_EQ(frame.Responsavel.Campos[1]->text(), QStringLiteral("<NÃO DEFINIDO>"));
     ASSERT_TRUE(frame.btnEditarResponsavel->isEnabled());
     dialogos.respostas.enqueue(true);
     frame.btnEditarResponsavel->click();
     TFabrica<IJanelaSelecaoPessoa>::Remover();
     EXPECT_EQ(Inteiro(QStringLiteral("select count(*) from KOLT_CARNES where RESPONSAVEL_CARNE = %1").arg(novo)), 2);
-    EXPECT_EQ(frame.edtResponsavel[0]->text(), QStringLiteral("Responsável Novo"));
+    EXPECT_EQ(frame.Responsavel.Campos[0]->text(), QStringLiteral("Responsável Novo"));
     EXPECT_EQ(Inteiro(QStringLiteral("select count(*) from UVE_AUDITORIA where OCORRENCIA like '%%Editou o respons%%' "
                                      "and OCORRENCIA like '%%[%1] de [%2] para [%3]%%'")
                           .arg(FAcordo)

@@ -23,6 +23,7 @@
 #include "Info.h"
 #include "ManutCarneKOLT.h"
 #include "ManutParcelaAcordo.h"
+#include "PaginasAcordo.h"
 #include "PegarPessoa.h"
 #include "ResumoGrade.h"
 #include "TabelasModulo.h"
@@ -38,7 +39,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
@@ -52,16 +52,6 @@
 namespace frame_acordos_ui {
 
 enum TPagina { pgAcordos, pgComposicao, pgBaixas, pgProcessos, pgGuias, pgResponsavel };
-
-// The columns of the search the grid does not show.
-const QStringList Ocultas = {
-    QStringLiteral("REFCARNE"),     QStringLiteral("STATUS"),          QStringLiteral("STATUSPARCELA"),
-    QStringLiteral("PARCELA"),      QStringLiteral("TIPO_CARNE"),      QStringLiteral("CARNEINICIAL"),
-    QStringLiteral("RESPONSAVEL_CARNE"), QStringLiteral("FORMATDIV"),  QStringLiteral("FORMACDIV"),
-    QStringLiteral("FORMEXEC"),     QStringLiteral("FORMACEXEC"),      QStringLiteral("TOTAL"),
-    QStringLiteral("DESCONTO"),     QStringLiteral("DATA_CANCELAMENTO"), QStringLiteral("USUARIO_CANCELAMENTO"),
-    QStringLiteral("DATA_CRIACAO"), QStringLiteral("USUARIO_CRIACAO"), QStringLiteral("PROCESSO"),
-    QStringLiteral("AVISO"),        QStringLiteral("V_Status_Carne"),  QStringLiteral("V_DescricaoCarne")};
 
 // The debts of the agreement as the composition page lists them.
 void CamposDividas(TConjuntoDados &dividas)
@@ -84,21 +74,6 @@ void CamposDividas(TConjuntoDados &dividas)
 
 const QString Escolhas[5] = {QStringLiteral("Restituição"), QStringLiteral("Anular Parcela"), QStringLiteral("Pagamento Cancelado"),
                              QStringLiteral("Alterar Data de Pagamento"), QStringLiteral("Alterar Valor da Parcela")};
-
-const QStringList RotulosResponsavel = {QStringLiteral("Nome"),     QStringLiteral("Documento"), QStringLiteral("RG"),
-                                        QStringLiteral("Endereço"), QStringLiteral("Número"),    QStringLiteral("Bairro"),
-                                        QStringLiteral("Cidade"),   QStringLiteral("UF"),        QStringLiteral("CEP"),
-                                        QStringLiteral("Telefone"), QStringLiteral("E-mail")};
-
-double ValorDigitado(const QString &texto)
-{
-    QString limpo = texto.trimmed();
-    if (limpo.contains(QLatin1Char(',')))
-        limpo = limpo.remove(QLatin1Char('.')).replace(QLatin1Char(','), QLatin1Char('.'));
-    return limpo.toDouble();
-}
-
-QString TextoValor(double valor) { return QLocale(QLocale::Portuguese, QLocale::Brazil).toString(valor, 'f', 2); }
 
 void Informar(const QString &texto)
 {
@@ -124,28 +99,17 @@ TFrame_Acordos::TFrame_Acordos(QWidget *pai)
 {
     setObjectName(QStringLiteral("Frame_Acordos"));
     auto *layout = new QVBoxLayout(this);
-    pgcAcordos = new QTabWidget(this);
-    layout->addWidget(pgcAcordos, 1);
-    auto *acordos = new QWidget(pgcAcordos);
-    auto *composicao = new QWidget(pgcAcordos);
-    auto *baixas = new QWidget(pgcAcordos);
-    auto *processos = new QWidget(pgcAcordos);
-    auto *responsavel = new QWidget(pgcAcordos);
-    MontarAcordos(acordos);
-    MontarComposicao(composicao);
-    MontarBaixas(baixas);
-    MontarProcessos(processos);
-    FrameGuias = new TFrame_GuiasQuitacao(pgcAcordos);
-    MontarResponsavel(responsavel);
-    pgcAcordos->addTab(acordos, QStringLiteral("Acordos"));
-    pgcAcordos->addTab(composicao, QStringLiteral("Composição do Carnê"));
-    pgcAcordos->addTab(baixas, QStringLiteral("Detalhes das Baixas"));
-    pgcAcordos->addTab(processos, QStringLiteral("Processos"));
-    pgcAcordos->addTab(FrameGuias, QStringLiteral("Guias de Quitação"));
-    pgcAcordos->addTab(responsavel, QStringLiteral("Responsável Acordo"));
-    auto *botoes = new QWidget(this);
-    MontarBotoes(botoes);
-    layout->addWidget(botoes);
+    const TPaginasAcordo paginas = MontarPaginasAcordo(this, layout, QStringLiteral("Acordos"));
+    pgcAcordos = paginas.Paginas;
+    FrameGuias = paginas.Guias;
+    MontarAcordos(paginas.Acordos);
+    MontarComposicao(paginas.Composicao);
+    MontarBaixas(paginas.Baixas);
+    MontarProcessos(paginas.Processos);
+    MontarResponsavel(paginas.Responsavel);
+    MontarBotoes();
+    layout->addWidget(FBarra.Painel);
+    LigarCiclo();
     connect(pgcAcordos, &QTabWidget::currentChanged, this, &TFrame_Acordos::PaginaMudou);
 
     AbrirAcordoExecucao = [this](bool simulacao) {
@@ -244,7 +208,7 @@ void TFrame_Acordos::MontarAcordos(QWidget *pagina)
             if (FOnRefresh)
                 FOnRefresh();
             Expandir();
-            BotoesManutencao();
+            Botoes();
         });
     });
     connect(btnExpandir, &QToolButton::clicked, this, [this] { grdAcordos->ExpandirTudo(); });
@@ -325,51 +289,25 @@ void TFrame_Acordos::MontarProcessos(QWidget *pagina)
 
 void TFrame_Acordos::MontarResponsavel(QWidget *pagina)
 {
-    auto *layout = new QVBoxLayout(pagina);
-    auto *form = new QFormLayout;
-    for (int i = 0; i < 11; ++i) {
-        edtResponsavel[i] = new QLineEdit(pagina);
-        edtResponsavel[i]->setReadOnly(true);
-        form->addRow(RotulosResponsavel[i], edtResponsavel[i]);
-    }
-    layout->addLayout(form);
-    auto *linha = new QHBoxLayout;
-    linha->addStretch();
-    btnEditarResponsavel = new QPushButton(QStringLiteral("&Editar"), pagina);
-    linha->addWidget(btnEditarResponsavel);
-    layout->addLayout(linha);
-    layout->addStretch();
+    Responsavel = MontarResponsavelAcordo(pagina);
+    btnEditarResponsavel = Responsavel.Editar;
     connect(btnEditarResponsavel, &QPushButton::clicked, this, &TFrame_Acordos::btnEditarResponsavelAcordoClick);
 }
 
-void TFrame_Acordos::MontarBotoes(QWidget *painel)
+void TFrame_Acordos::MontarBotoes()
 {
-    auto *layout = new QHBoxLayout(painel);
-    layout->setContentsMargins(0, 0, 0, 0);
-    const auto botao = [&](const QString &texto, int imagem) {
-        auto *b = new QPushButton(texto, painel);
-        if (imagem >= 0)
-            ImgBotao(b, imagem);
-        layout->addWidget(b);
-        return b;
-    };
-    btnNovo = botao(QStringLiteral("&Novo"), -1);
-    btnRefazer = botao(QStringLiteral("Re&fazer"), -1);
-    btnCarne = botao(QStringLiteral("Cancelar Aco&rdo"), 10);
-    btnImprimir = botao(QStringLiteral("&Imprimir"), 32);
-    btnAcoes = new QToolButton(painel);
-    btnAcoes->setText(QStringLiteral("Ações"));
-    btnAcoes->setPopupMode(QToolButton::InstantPopup);
-    auto *menu = new QMenu(btnAcoes);
-    GeraGuiaQuitacaoAcordo1 = menu->addAction(QStringLiteral("Gera Guia de Quitação"));
-    SimulacaodeAcordo1 = menu->addAction(QStringLiteral("Simulação de Acordo"));
-    btnAcoes->setMenu(menu);
-    layout->addWidget(btnAcoes);
-    layout->addStretch();
-    btnBaixar = botao(QStringLiteral("&Baixar"), 8);
-    btnEditar = botao(QStringLiteral("&Editar"), -1);
-    btnSalvar = botao(QStringLiteral("&Salvar"), 42);
-    btnCancelar = botao(QStringLiteral("&Cancelar"), 24);
+    FBarra = MontarBarraAcordo(this);
+    btnNovo = FBarra.Novo;
+    btnRefazer = FBarra.Refazer;
+    btnCarne = FBarra.CancelarAcordo;
+    btnImprimir = FBarra.Imprimir;
+    btnAcoes = FBarra.Acoes;
+    GeraGuiaQuitacaoAcordo1 = FBarra.GeraGuia;
+    SimulacaodeAcordo1 = FBarra.Menu->addAction(QStringLiteral("Simulação de Acordo"));
+    btnBaixar = FBarra.Baixar;
+    btnEditar = FBarra.Editar;
+    btnSalvar = FBarra.Salvar;
+    btnCancelar = FBarra.Cancelar;
     connect(btnNovo, &QPushButton::clicked, this, &TFrame_Acordos::BTN_IncluirClick);
     connect(btnRefazer, &QPushButton::clicked, this, &TFrame_Acordos::BTN_RefazerClick);
     connect(btnCarne, &QPushButton::clicked, this, &TFrame_Acordos::BTN_ReativarClick);
@@ -403,13 +341,16 @@ void TFrame_Acordos::Incializar(bool gerencia, TTipoCarne tipoCarne)
     FManutParcela->Processo = QStringLiteral("PROCESSO");
     for (int i = 0; i < 5; ++i)
         rbEscolha[i]->setProperty("indice", i);
-    BotoesManutencao();
+    Botoes();
 }
 
 void TFrame_Acordos::Pesquisar(int divida, int carneInicial, int execucao, const QDate &dataExecucao, int situacao)
 {
     SituacaoDivida = situacao;
-    FManutencao = false;
+    if (FCiclo.EmEdicao())
+        FCiclo.Cancelar();
+    else
+        LimparManutencao();
     {
         const QSignalBlocker bloqueio(pgcAcordos);
         pgcAcordos->setCurrentIndex(pgAcordos);
@@ -430,10 +371,11 @@ void TFrame_Acordos::Pesquisar(int divida, int carneInicial, int execucao, const
         grdDividas->DefinirResumos({TResumoGrade{QStringLiteral("D009"), TTipoResumo::Soma, QStringLiteral(",0.00")},
                                     TResumoGrade{QStringLiteral("D010"), TTipoResumo::Soma, QStringLiteral(",0.00")}});
         grdAcordos->AgruparPorColuna(QStringLiteral("V_DescricaoCarne"));
+        DatasSemHoraAcordo(*grdAcordos, carnes);
         grdContas->DefinirTextoCelula(QStringLiteral("VALOR"), [this](int linha, const QString &) {
             TConjuntoDados &contas = FPesqCarne->QueryContas();
             contas.IrPara(linha);
-            return TextoValor(contas.Valor(QStringLiteral("VALOR")).toDouble());
+            return TextoValorAcordo(contas.Valor(QStringLiteral("VALOR")).toDouble());
         });
         ControlaGridCarnes = new TControlaGridCarnesGrade(this);
         ControlaGridCarnes->dxDBGrid = grdAcordos;
@@ -442,7 +384,7 @@ void TFrame_Acordos::Pesquisar(int divida, int carneInicial, int execucao, const
         connect(grdAcordos->selectionModel(), &QItemSelectionModel::currentChanged, this,
                 [this] { ExecutarAcao(this, [this] { LinhaMudou(); }); });
     }
-    for (const QString &coluna : Ocultas) {
+    for (const QString &coluna : ColunasOcultasAcordo()) {
         const int indice = carnes.IndiceCampo(coluna);
         if (indice >= 0)
             grdAcordos->setColumnHidden(indice, true);
@@ -451,7 +393,6 @@ void TFrame_Acordos::Pesquisar(int divida, int carneInicial, int execucao, const
     if (tipo >= 0)
         grdContas->setColumnHidden(tipo, true);
     Expandir();
-    BotoesPesquisa();
     LinhaMudou();
 }
 
@@ -461,7 +402,7 @@ void TFrame_Acordos::FrameOn()
     btnHistorico->setText(QStringLiteral("<<"));
     btnHistorico->setToolTip(QStringLiteral("Exibir Histórico da Parcela"));
     grdBaixas->setContextMenuPolicy(Qt::DefaultContextMenu);
-    BotoesManutencao();
+    Botoes();
 }
 
 void TFrame_Acordos::UpdateExecucao(int carne, const QString &momento)
@@ -500,7 +441,7 @@ void TFrame_Acordos::LinhaMudou()
                          + ValorAtual(QStringLiteral("FORMEXEC")).toString().trimmed());
     if (pnlHistorico->isVisible())
         MostrarHistorico();
-    BotoesManutencao();
+    Botoes();
 }
 
 QVariant TFrame_Acordos::ValorAtual(const QString &campo) const
@@ -525,14 +466,37 @@ int TFrame_Acordos::Inteiro(const QString &campo, int vazio) const
 
 QStringList TFrame_Acordos::Selecionadas() const { return FManutParcela ? FManutParcela->Referenciais : QStringList(); }
 
-// ---- Buttons
+// ---- Controls
 
-void TFrame_Acordos::BotoesManutencao()
+// The instalment maintenance on the frame's record cycle: posting is the
+// cycle's Novo, editing its Editar.
+void TFrame_Acordos::LigarCiclo()
 {
-    TEstadoFrameAcordos e;
-    e.StatusBaixa = FStatusBaixa;
-    e.TemLinhas = FPesqCarne && FPesqCarne->QueryCarnes().Ativo() && FPesqCarne->QueryCarnes().Quantidade() > 0;
-    e.TemParcelas = e.TemLinhas && !ValorAtual(QStringLiteral("PARCELA")).isNull();
+    DefinirAcoesFrameAcordos(FCiclo, [this] { return Contexto(); });
+    FCiclo.Passos.Inserir = [this] { IniciarBaixa(); };
+    FCiclo.Passos.Editar = [this] { IniciarEdicao(); };
+    FCiclo.Passos.Gravar = [this](TOperacao) { GravarManutencao(); };
+    FCiclo.Passos.Gravado = [this] {
+        LimparManutencao();
+        Refresh();
+        if (FOnRefresh)
+            FOnRefresh();
+    };
+    FCiclo.Passos.Cancelar = [this] { LimparManutencao(); };
+    FCiclo.Passos.Mudou = [this] { Botoes(); };
+}
+
+bool TFrame_Acordos::TemLinhas() const
+{
+    return FPesqCarne && FPesqCarne->QueryCarnes().Ativo() && FPesqCarne->QueryCarnes().Quantidade() > 0;
+}
+
+TContextoFrameAcordos TFrame_Acordos::Contexto() const
+{
+    TContextoFrameAcordos c;
+    c.Direitos = FDireitos;
+    TEstadoFrameAcordos &e = c.Estado;
+    e.TemParcelas = TemLinhas() && !ValorAtual(QStringLiteral("PARCELA")).isNull();
     e.StatusCarne = Inteiro(QStringLiteral("STATUS"));
     e.StatusParcela = Inteiro(QStringLiteral("STATUSPARCELA"), -1);
     e.TipoCarne = Inteiro(QStringLiteral("TIPO_CARNE"));
@@ -540,46 +504,43 @@ void TFrame_Acordos::BotoesManutencao()
     e.CarneInicial = inicial == 0 || inicial == Inteiro(QStringLiteral("REFCARNE"));
     e.Selecionadas = int(Selecionadas().size());
     e.Bloqueado = FProcessoExcluido;
-    FBotoes = BotoesFrameAcordos(e, FDireitos);
-    const TBotoesFrameAcordos &b = FBotoes;
-
-    btnCarne->setText(b.TextoCarne);
-    ImgBotao(btnCarne, b.Reativar ? 39 : 10);
-    btnBaixar->setText(b.TextoBaixar);
-    ImgBotao(btnBaixar, e.StatusParcela == 2 ? 39 : 8);
-    btnSalvar->setEnabled(b.Salvar);
-    btnCancelar->setEnabled(b.Cancelar);
-    btnCarne->setEnabled(b.CancelarReativar);
-    btnBaixar->setEnabled(b.Baixar);
-    btnEditar->setEnabled(b.Editar);
-    btnEditar->setVisible(b.EditarVisivel);
-    btnRefazer->setEnabled(b.Refazer);
-    btnImprimir->setEnabled(b.Imprimir);
-    btnEditarResponsavel->setEnabled(b.EditarResponsavel);
-    pnlManutencao->setVisible(FStatusBaixa != 0);
-    pnlVencimento->setVisible(b.PainelVencimento);
-    grdAcordos->setEnabled(b.Grade);
-    chkCancelados->setEnabled(b.Grade);
-    edtValor->setReadOnly(!b.ValorPagamento);
-    edtDataPagto->setEnabled(b.ValorPagamento);
-    edtVencimento->setEnabled(b.Vencimento);
-    GeraGuiaQuitacaoAcordo1->setEnabled(b.GeraGuia);
-    SimulacaodeAcordo1->setEnabled(b.Simulacao);
-    btnNovo->setEnabled(btnNovo->isEnabled() && b.Grade);
-    for (int i = 0; i < 5; ++i) {
-        rbEscolha[i]->setVisible(b.EscolhasVisiveis && FStatusBaixa == 2);
-        rbEscolha[i]->setEnabled(b.Escolha[i]);
-    }
+    e.Aberta = FPesqCarne && FPesqCarne->QueryCarnes().Ativo();
+    e.Situacao = SituacaoDivida;
+    e.StatusExecucao = StatusExecucaoHost;
+    return c;
 }
 
-void TFrame_Acordos::BotoesPesquisa()
+// Every control from the cycle's rules, after every search, click and
+// maintenance step.
+void TFrame_Acordos::Botoes()
 {
-    const TConjuntoDados &carnes = FPesqCarne->QueryCarnes();
-    const TBotoesPesquisaAcordos b =
-        BotoesPesquisaAcordos(carnes.Ativo(), carnes.Ativo() && carnes.Quantidade() > 0, SituacaoDivida, StatusExecucaoHost, FDireitos);
-    btnNovo->setEnabled(b.Novo);
-    btnRefazer->setEnabled(b.Refazer);
-    btnImprimir->setEnabled(b.Imprimir);
+    FCiclo.DefinirGerencia(FDireitos.Gerencia);
+    FCiclo.DefinirListaVazia(!TemLinhas());
+    const auto pode = [this](const QString &acao) { return FCiclo.Habilitada(acao); };
+    const int statusCarne = Inteiro(QStringLiteral("STATUS"));
+    const int statusParcela = Inteiro(QStringLiteral("STATUSPARCELA"), -1);
+
+    DesenharBarraAcordo(FBarra, FCiclo, statusParcela);
+    btnCarne->setText(TextoCarneAcordo(statusCarne));
+    ImgBotao(btnCarne, CarneAlteravel(statusCarne) ? 10 : 39);
+    btnEditarResponsavel->setEnabled(pode(TAcaoAbaAcordo::EditarResponsavel));
+    GeraGuiaQuitacaoAcordo1->setEnabled(pode(TAcaoFrameAcordos::GeraGuia));
+    SimulacaodeAcordo1->setEnabled(pode(TAcaoFrameAcordos::Simulacao));
+    grdAcordos->setEnabled(pode(TAcaoCadastro::Lista));
+    chkCancelados->setEnabled(pode(TAcaoCadastro::Lista));
+
+    pnlManutencao->setVisible(FCiclo.EmEdicao());
+    pnlVencimento->setVisible(pode(TAcaoFrameAcordos::PainelVencimento));
+    edtValor->setReadOnly(!pode(TAcaoAbaAcordo::Valor));
+    edtDataPagto->setEnabled(pode(TAcaoAbaAcordo::DataPagamento));
+    edtVencimento->setEnabled(pode(TAcaoAbaAcordo::Vencimento));
+    const bool escolhas = pode(TAcaoAbaAcordo::Escolhas);
+    const QString regras[5] = {TAcaoAbaAcordo::Restituicao, TAcaoAbaAcordo::Anular, TAcaoAbaAcordo::PagamentoCancelado,
+                               TAcaoAbaAcordo::AlterarDataPagamento, TAcaoAbaAcordo::AlterarValorParcela};
+    for (int i = 0; i < 5; ++i) {
+        rbEscolha[i]->setVisible(escolhas);
+        rbEscolha[i]->setEnabled(pode(regras[i]));
+    }
 }
 
 // ---- Pages
@@ -587,7 +548,7 @@ void TFrame_Acordos::BotoesPesquisa()
 void TFrame_Acordos::PaginaMudou(int pagina)
 {
     const bool semLinhas = !FPesqCarne || !FPesqCarne->QueryCarnes().Ativo() || FPesqCarne->QueryCarnes().Quantidade() == 0;
-    if (pagina != FPaginaAtual && (FManutencao || semLinhas)) {
+    if (pagina != FPaginaAtual && (FCiclo.EmEdicao() || semLinhas)) {
         const QSignalBlocker bloqueio(pgcAcordos);
         pgcAcordos->setCurrentIndex(FPaginaAtual);
         return;
@@ -629,10 +590,7 @@ void TFrame_Acordos::MostrarResponsavel()
     if (pessoa == FResponsavelMostrado)
         return;
     FResponsavelMostrado = pessoa;
-    const TResponsavelAcordo r = LerResponsavelAcordo(pessoa);
-    const QString textos[11] = {r.Nome, r.Documento, r.RG, r.Endereco, r.Numero, r.Bairro, r.Municipio, r.UF, r.CEP, r.Telefone, r.Email};
-    for (int i = 0; i < 11; ++i)
-        edtResponsavel[i]->setText(textos[i]);
+    MostrarResponsavelAcordo(Responsavel, pessoa);
 }
 
 void TFrame_Acordos::AlternarHistorico()
@@ -695,49 +653,62 @@ void TFrame_Acordos::MostrarExpressao(int linha)
 
 // ---- Instalment maintenance
 
+// "&Baixar" posts the selected instalments; over an annulled one it is
+// "&Reativar" and reactivates them at once.
 void TFrame_Acordos::BTN_BaixarClick()
 {
     ExecutarAcao(this, [this] {
+        ValidarTransacao();
+        if (!FCiclo.Habilitada(TAcaoCadastro::Novo))
+            return;
+        if (Selecionadas().isEmpty())
+            throw ERecusa(QStringLiteral("Atenção!"), QStringLiteral("Selecione pelo menos um registro!"));
         if (Inteiro(QStringLiteral("STATUSPARCELA"), -1) == 2)
             Reativar();
         else
-            Baixar();
+            FCiclo.Novo();
     }, QStringLiteral("Erro!!!"));
 }
 
 void TFrame_Acordos::Reativar()
 {
-    ValidarTransacao();
-    const QStringList selecionadas = Selecionadas();
-    if (selecionadas.isEmpty())
-        throw ERecusa(QStringLiteral("Atenção!"), QStringLiteral("Selecione pelo menos um registro!"));
     if (!Dialogos().Pergunta(QStringLiteral("Atenção!!!"), QStringLiteral("Deseja reativar a(s) parcela(s) selecionada(s)?")))
         return;
-    const QString mensagem = ReativarParcelas(*FManutParcela, selecionadas, Inteiro(QStringLiteral("REFCARNE")), Execucao());
-    Cancelar();
+    const QString mensagem = ReativarParcelas(*FManutParcela, Selecionadas(), Inteiro(QStringLiteral("REFCARNE")), Execucao());
+    LimparManutencao();
     Refresh();
+    Botoes();
     Informar(mensagem);
     if (!mensagem.isEmpty() && FOnRefresh)
         FOnRefresh();
 }
 
-void TFrame_Acordos::Baixar()
+// The selected instalments pass the maintenance's check for the operation
+// (1 posting, 0 editing); a group that fails is dropped.
+namespace frame_acordos_ui {
+
+void VerificarSelecionadas(TManutParcelaKOLT &manut, const QStringList &selecionadas, int operacao)
 {
-    ValidarTransacao();
-    const QStringList selecionadas = Selecionadas();
-    if (selecionadas.isEmpty())
-        throw ERecusa(QStringLiteral("Atenção!"), QStringLiteral("Selecione pelo menos um registro!"));
-    AcaoAcordo = 1;
     try {
         for (const QString &ref : selecionadas) {
-            FManutParcela->Referencial = ref.toInt();
-            FManutParcela->VerificarParcela(1);
+            manut.Referencial = ref.toInt();
+            manut.VerificarParcela(operacao);
         }
     } catch (...) {
         if (selecionadas.size() > 1)
-            FManutParcela->Referenciais.clear();
+            manut.Referenciais.clear();
         throw;
     }
+}
+
+} // namespace frame_acordos_ui
+
+// The cycle's Inserir: checks the selected instalments and presets the
+// paid value and the payment date.
+void TFrame_Acordos::IniciarBaixa()
+{
+    const QStringList selecionadas = Selecionadas();
+    VerificarSelecionadas(*FManutParcela, selecionadas, 1);
     const QDate hoje = ServerNow().date();
     QList<int> refs;
     int vencidas = 0;
@@ -752,154 +723,129 @@ void TFrame_Acordos::Baixar()
     if (refs.size() > 1 && vencidas > 0)
         Dialogos().Mensagem(QStringLiteral("Atenção!!!"), QString::number(vencidas) + QStringLiteral(" Parcela(s) selecionada(s) estão vencidas"),
                             IDialogos::TIcone::Aviso);
-    edtValor->setText(TextoValor(valor));
+    edtValor->setText(TextoValorAcordo(valor));
     MostrarDataNoCampo(edtDataPagto, hoje);
     MostrarDataNoCampo(edtVencimento, ValorAtual(QStringLiteral("VENCIMENTO")).toDateTime().date());
     lblStatus->setText(ValorAtual(QStringLiteral("V_Status_Parcela")).toString());
     lblValor->setText(QStringLiteral("Valor pago:"));
-    FEscolha = -1;
-    FStatusBaixa = 1;
-    FManutencao = true;
-    BotoesManutencao();
     edtValor->setFocus();
 }
 
 void TFrame_Acordos::DataPagamentoSaiu()
 {
-    if (FStatusBaixa != 1 || Selecionadas().size() != 1)
+    if (!FCiclo.Inserindo() || Selecionadas().size() != 1)
         return;
     const std::optional<double> valor = ValorNaDataPagamento(
         Inteiro(QStringLiteral("REFPARCELA")), Inteiro(QStringLiteral("PARCELA")), ValorAtual(QStringLiteral("VALOR")).toDouble(),
         ValorAtual(QStringLiteral("V_Desconto")).toDouble(), ValorAtual(QStringLiteral("VENCIMENTO")).toDateTime().date(),
         DataDoCampo(edtDataPagto), ServerNow().date());
     if (valor)
-        edtValor->setText(TextoValor(*valor));
+        edtValor->setText(TextoValorAcordo(*valor));
 }
 
 void TFrame_Acordos::BTN_EditarClick()
 {
-    ExecutarAcao(this, [this] { Editar(); }, QStringLiteral("Erro!!!"));
+    ExecutarAcao(this, [this] {
+        ValidarTransacao();
+        if (!FCiclo.Habilitada(TAcaoCadastro::Editar))
+            return;
+        if (Selecionadas().isEmpty())
+            throw ERecusa(QStringLiteral("Atenção!"), QStringLiteral("Selecione pelo menos um registro!"));
+        FCiclo.Editar();
+    }, QStringLiteral("Erro!!!"));
 }
 
-void TFrame_Acordos::Editar()
+// The cycle's Editar: checks the selected instalments and shows the
+// current one.
+void TFrame_Acordos::IniciarEdicao()
 {
-    ValidarTransacao();
-    const QStringList selecionadas = Selecionadas();
-    if (selecionadas.isEmpty())
-        throw ERecusa(QStringLiteral("Atenção!"), QStringLiteral("Selecione pelo menos um registro!"));
-    AcaoAcordo = 0;
-    try {
-        for (const QString &ref : selecionadas) {
-            FManutParcela->Referencial = ref.toInt();
-            FManutParcela->VerificarParcela(0);
-        }
-    } catch (...) {
-        if (selecionadas.size() > 1)
-            FManutParcela->Referenciais.clear();
-        throw;
-    }
-    edtValor->setText(TextoValor(ValorAtual(QStringLiteral("VALOR")).toDouble()));
+    VerificarSelecionadas(*FManutParcela, Selecionadas(), 0);
+    edtValor->setText(TextoValorAcordo(ValorAtual(QStringLiteral("VALOR")).toDouble()));
     MostrarDataNoCampo(edtDataPagto, ValorAtual(QStringLiteral("DATA_PAGTO")).toDateTime().date());
     DtVencInicial = ValorAtual(QStringLiteral("VENCIMENTO")).toDateTime().date();
     MostrarDataNoCampo(edtVencimento, DtVencInicial);
     lblStatus->setText(ValorAtual(QStringLiteral("V_Status_Parcela")).toString());
-    FEscolha = -1;
-    FStatusBaixa = 2;
-    FManutencao = true;
-    BotoesManutencao();
 }
 
 void TFrame_Acordos::Escolher(int indice)
 {
-    FEscolha = indice;
     rbEscolha[indice]->setChecked(true);
     const TEscolhaStatus escolha = EscolhaStatus(indice);
     lblValor->setText(escolha.Rotulo);
     const double pago = ValorAtual(QStringLiteral("VLR_PAGO")).toDouble();
-    edtValor->setText(TextoValor(pago != 0 ? pago : ValorAtual(QStringLiteral("VALOR")).toDouble()));
+    edtValor->setText(TextoValorAcordo(pago != 0 ? pago : ValorAtual(QStringLiteral("VALOR")).toDouble()));
     MostrarDataNoCampo(edtDataPagto, ServerNow().date());
     edtValor->setReadOnly(!escolha.ValorEditavel);
     edtDataPagto->setEnabled(escolha.DataPagamentoEditavel);
     edtVencimento->setEnabled(false);
 }
 
-void TFrame_Acordos::BTN_SalvarClick()
+int TFrame_Acordos::EscolhaMarcada() const
 {
-    ExecutarAcao(this, [this] { Salvar(); }, QStringLiteral("Erro!!!"));
+    for (int i = 0; i < 5; ++i) {
+        if (rbEscolha[i]->isChecked())
+            return i;
+    }
+    return EscolhaParcela::Nenhuma;
 }
 
-void TFrame_Acordos::Salvar()
+void TFrame_Acordos::BTN_SalvarClick()
 {
-    if (FStatusBaixa == 0 || !ConfirmarDatasDigitadas(this))
-        return;
-    const bool escolhasVisiveis = FStatusBaixa == 2 && FBotoes.EscolhasVisiveis;
-    if (!edtVencimento->isEnabled() && escolhasVisiveis && FEscolha < 0)
+    ExecutarAcao(this, [this] { FCiclo.Salvar(); }, QStringLiteral("Erro!!!"));
+}
+
+// The cycle's Gravar: writes the posting or the edit. A refusal throws and
+// the operation stays entered with what was typed.
+void TFrame_Acordos::GravarManutencao()
+{
+    if (!ConfirmarDatasDigitadas(this))
+        throw EAbortado(QStringLiteral("Data digitada não confirmada."));
+    const bool postando = FCiclo.Inserindo();
+    const int escolha = EscolhaMarcada();
+    if (!postando && !edtVencimento->isEnabled() && FCiclo.Habilitada(TAcaoAbaAcordo::Escolhas) && escolha < 0)
         throw ERecusa(QStringLiteral("Atenção!!"), QStringLiteral("Escolha uma das Alterações no status da Parcela para continuar!"));
     const int carne = Inteiro(QStringLiteral("REFCARNE"));
     const int numero = Inteiro(QStringLiteral("PARCELA"));
     const QDate vencimento = DataDoCampo(edtVencimento);
-    if (FStatusBaixa == 2 && edtVencimento->isEnabled() && vencimento != DtVencInicial
+    if (!postando && edtVencimento->isEnabled() && vencimento != DtVencInicial
         && VencimentoAceito(carne, numero, DtVencInicial, vencimento)) {
         const bool replicar =
             Dialogos().Pergunta(QStringLiteral("Atenção"), QStringLiteral("Deseja alterar o vencimento das outras parcelas?"));
         AtualizaVencimentos(carne, numero, DtVencInicial, vencimento, replicar, FManutParcela->AuditoriaForm);
         DtVencInicial = QDate();
-    } else if (FStatusBaixa == 2 && FEscolha < 0) {
-        Cancelar();
+    } else if (!postando && escolha < 0) {
         throw ERecusa(QStringLiteral("Atenção!"), QStringLiteral("A Data do Vencimento não pode ser menor ou igual ao da Parcela anterior e "
                                                                  "nem igual a Parcela selecionada!!!"));
     }
 
     TEntradaParcelas entrada;
-    entrada.StatusBaixa = FStatusBaixa;
-    entrada.Escolha = FEscolha;
+    entrada.StatusBaixa = postando ? 1 : 2;
+    entrada.Escolha = escolha;
     entrada.Selecionadas = Selecionadas();
     entrada.Parcela = Inteiro(QStringLiteral("REFPARCELA"));
     entrada.Carne = carne;
     entrada.Numero = numero;
     entrada.Execucao = FIdExecucao;
-    entrada.Valor = RoundDec(ValorDigitado(edtValor->text()), 4);
+    entrada.Valor = RoundDec(ValorDigitadoAcordo(edtValor->text()), 4);
     entrada.DataPagamento = DataDoCampo(edtDataPagto);
     entrada.Vencimento = vencimento;
-    QString mensagem;
-    const auto fim = [this] {
-        Refresh();
-        Cancelar();
-        if (FOnRefresh)
-            FOnRefresh();
-        Expandir();
-    };
-    try {
-        const bool confirma = FStatusBaixa != 1 || entrada.Selecionadas.size() < 2
-                              || Dialogos().Pergunta(QStringLiteral("Atenção!!!"),
-                                                     QStringLiteral("Confirma a baixa de %1 parcelas?").arg(entrada.Selecionadas.size()));
-        if (confirma)
-            mensagem = GravarParcelas(*FManutParcela, entrada, Execucao());
-    } catch (...) {
-        fim();
-        throw;
-    }
-    fim();
-    Informar(mensagem);
+    const bool confirma = !postando || entrada.Selecionadas.size() < 2
+                          || Dialogos().Pergunta(QStringLiteral("Atenção!!!"),
+                                                 QStringLiteral("Confirma a baixa de %1 parcelas?").arg(entrada.Selecionadas.size()));
+    if (confirma)
+        Informar(GravarParcelas(*FManutParcela, entrada, Execucao()));
 }
 
-void TFrame_Acordos::BTN_CancelarClick() { Cancelar(); }
+void TFrame_Acordos::BTN_CancelarClick() { FCiclo.Cancelar(); }
 
-void TFrame_Acordos::Cancelar()
+// Browsing again: no status chosen, no instalment selected.
+void TFrame_Acordos::LimparManutencao()
 {
-    FStatusBaixa = 0;
-    AcaoAcordo = -1;
-    FEscolha = -1;
-    FManutencao = false;
-    for (QRadioButton *escolha : rbEscolha) {
-        escolha->setAutoExclusive(false);
-        escolha->setChecked(false);
-        escolha->setAutoExclusive(true);
-    }
+    DesmarcarEscolhas({rbEscolha[0], rbEscolha[1], rbEscolha[2], rbEscolha[3], rbEscolha[4]});
+    lblValor->setText(QStringLiteral("Valor pago:"));
     grdAcordos->clearSelection();
     if (FManutParcela)
         FManutParcela->Referenciais.clear();
-    BotoesManutencao();
 }
 
 // ---- Agreement actions
@@ -929,7 +875,7 @@ bool TFrame_Acordos::GerarAcordo(bool simulacao)
         return false;
     if (FOnRefresh)
         FOnRefresh();
-    BotoesPesquisa();
+    Botoes();
     return true;
 }
 
@@ -946,7 +892,7 @@ void TFrame_Acordos::CancelarReativar()
         return;
     if (!Dialogos().Pergunta(QStringLiteral("Atenção"), QStringLiteral("Confirma a mudança do status do acordo?")))
         return;
-    if (FBotoes.Reativar) {
+    if (!CarneAlteravel(Inteiro(QStringLiteral("STATUS")))) {
         if (!ReativarAcordoExecucao(carne, FIdExecucao, Execucao(), *FManutCarne))
             return;
     } else {
@@ -986,10 +932,10 @@ void TFrame_Acordos::Refazer()
             FOnRefresh();
         throw;
     }
-    if (refeito)
-        BotoesPesquisa();
     if (FOnRefresh)
         FOnRefresh();
+    if (refeito)
+        Botoes();
 }
 
 void TFrame_Acordos::BTN_ImprimirClick()
@@ -1037,9 +983,7 @@ void TFrame_Acordos::TrocarResponsavel()
     const int carne = Inteiro(QStringLiteral("REFCARNE"));
     if (carne <= 0)
         return;
-    if (!Dialogos().Pergunta(QStringLiteral("Editar Responsável"),
-                             QStringLiteral("Deseja realmente trocar o responsável pelo acordo? Essa ação pode causar inconsistência em "
-                                            "documentos já emitidos e que estão em posse do contribuinte!")))
+    if (!ConfirmarTrocaResponsavelAcordo())
         return;
     TPegarPessoa pegar;
     pegar.SetTitulo(QStringLiteral("Responsável pelo Acordo"));

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "BotoesFrameAcordos.h"
+#include "CicloCadastro.h"
 #include "CodigosAcordo.h"
+#include "PaginasAcordo.h"
 
 #include <QDate>
 #include <QStringList>
@@ -40,6 +42,9 @@ class TPesqCarneKOLT;
 // agreement, simulation, cancel or reactivate, redo, printing, payoff
 // guide, responsible person). The host calls Incializar once, Pesquisar
 // after each search of its own, and listens to FOnRefresh and FOnUpdate.
+// The instalment maintenance runs on the frame's record cycle (Ciclo: a
+// posting is its new record, an edit its edit), whose actions' rules
+// enable every control.
 class TFrame_Acordos : public QWidget
 {
     Q_OBJECT
@@ -76,11 +81,11 @@ public:
     std::function<bool(bool simulacao)> AbrirAcordoExecucao;
     std::function<bool(const QList<int> &execucoes)> RefazerAcordoExecucaoJanela;
 
-    // An instalment operation is being entered: the host refuses page
-    // changes and, before it closes, asks the unsaved-edits question with
-    // these three as its edit cycle.
-    bool FManutencao = false;
-    bool AlteracoesPendentes() const { return FManutencao; }
+    // An instalment operation is being entered: the frame refuses page
+    // changes and the host, before it closes, asks the unsaved-edits
+    // question with these three as its edit cycle. A refused save keeps
+    // the operation, with what was typed, pending.
+    bool AlteracoesPendentes() const { return FCiclo.AlteracoesPendentes(); }
     void SalvarAlteracoes() { BTN_SalvarClick(); }
     void DescartarAlteracoes() { BTN_CancelarClick(); }
 
@@ -119,7 +124,7 @@ public:
     TFrame_Ocorrencias *FrameOcorrencias = nullptr;
     TFrame_GuiasQuitacao *FrameGuias = nullptr;
     QPushButton *btnEditarResponsavel = nullptr;
-    QLineEdit *edtResponsavel[11] = {};
+    TCamposResponsavelAcordo Responsavel;
     // buttons the host forwards
     QPushButton *btnNovo = nullptr;
     QPushButton *btnRefazer = nullptr;
@@ -135,8 +140,8 @@ public:
 
     TPesqCarneKOLT &PesqCarne() const { return *FPesqCarne; }
     TManutParcelaKOLT &ManutParcela() const { return *FManutParcela; }
-    const TBotoesFrameAcordos &Botoes() const { return FBotoes; }
-    int StatusBaixa() const { return FStatusBaixa; }
+    // The instalment maintenance's state and the rules of every control.
+    const TCicloCadastro &Ciclo() const { return FCiclo; }
     QStringList Selecionadas() const;
     QVariant ValorAtual(const QString &campo) const;
 
@@ -163,19 +168,22 @@ private:
     void MontarBaixas(QWidget *pagina);
     void MontarProcessos(QWidget *pagina);
     void MontarResponsavel(QWidget *pagina);
-    void MontarBotoes(QWidget *painel);
-    void Baixar();
+    void MontarBotoes();
+    void LigarCiclo();
+    TContextoFrameAcordos Contexto() const;
+    bool TemLinhas() const;
     void Reativar();
-    void Editar();
-    void Salvar();
-    void Cancelar();
+    void IniciarBaixa();
+    void IniciarEdicao();
+    void GravarManutencao();
+    void LimparManutencao();
+    int EscolhaMarcada() const;
     void CancelarReativar();
     void Refazer();
     void Imprimir();
     void GerarGuia();
     void TrocarResponsavel();
-    void BotoesManutencao();
-    void BotoesPesquisa();
+    void Botoes();
     void Reabrir();
     void Expandir();
     void LinhaMudou();
@@ -198,13 +206,11 @@ private:
     std::unique_ptr<TConjuntoDados> FHistorico;
     TControlaGridCarnesGrade *ControlaGridCarnes = nullptr;
     TDireitosFrameAcordos FDireitos;
-    TBotoesFrameAcordos FBotoes;
+    TCicloCadastro FCiclo;
+    TBarraAcordo FBarra;
     TTipoCarne FTipoCarne = TTipoCarne::tcExecucao;
     bool FGerencia = false;
     int SituacaoDivida = 0;
-    int FStatusBaixa = 0;        // 0 none, 1 posting, 2 editing
-    int AcaoAcordo = -1;         // 1 posting, 0 editing
-    int FEscolha = -1;
     QDate DtVencInicial;
     int FResponsavelMostrado = -1;
     int FPaginaAtual = 0;

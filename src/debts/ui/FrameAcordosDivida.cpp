@@ -32,6 +32,7 @@
 #include "ManutCarne.h"
 #include "ManutParcelaAcordo.h"
 #include "ObjetosAcordoDivida.h"
+#include "PaginasAcordo.h"
 #include "ResumoGrade.h"
 
 #include <QCheckBox>
@@ -58,15 +59,6 @@
 
 namespace frameAcordosDivida {
 
-// The columns the grid does not show: keys, flags and what the groups say.
-const QStringList Ocultas = {QStringLiteral("REFCARNE"),        QStringLiteral("STATUS"),       QStringLiteral("STATUSPARCELA"),
-                             QStringLiteral("PARCELA"),         QStringLiteral("TIPO_CARNE"),   QStringLiteral("CARNEINICIAL"),
-                             QStringLiteral("RESPONSAVEL_CARNE"), QStringLiteral("FORMATDIV"),  QStringLiteral("FORMACDIV"),
-                             QStringLiteral("FORMEXEC"),        QStringLiteral("FORMACEXEC"),   QStringLiteral("TOTAL"),
-                             QStringLiteral("DESCONTO"),        QStringLiteral("DATA_CRIACAO"), QStringLiteral("DATA_CANCELAMENTO"),
-                             QStringLiteral("PROCESSO"),        QStringLiteral("USUARIO_CRIACAO"), QStringLiteral("USUARIO_CANCELAMENTO"),
-                             QStringLiteral("AVISO"),           QStringLiteral("V_Status_Carne"), QStringLiteral("V_DescricaoCarne")};
-
 // The grid's shown columns in their order, with their titles.
 struct TColunaAcordo
 {
@@ -85,36 +77,10 @@ const TColunaAcordo ColunasAcordo[] = {
 const QString ArquivoLayoutAcordos = QStringLiteral("Acordo.ini");
 const QString SecaoLayoutAcordos = QStringLiteral("Acordo");
 
-// A date column shows the day alone.
-QString TextoData(const QVariant &valor)
-{
-    const QDate data = valor.toDateTime().date();
-    return data.isValid() ? data.toString(QStringLiteral("dd/MM/yyyy")) : QString();
-}
-
-double ValorDigitado(const QString &texto)
-{
-    QString limpo = texto.trimmed();
-    if (limpo.contains(QLatin1Char(',')))
-        limpo = limpo.remove(QLatin1Char('.')).replace(QLatin1Char(','), QLatin1Char('.'));
-    return limpo.toDouble();
-}
-
-QString TextoValor(double valor) { return QLocale(QLocale::Portuguese, QLocale::Brazil).toString(valor, 'f', 2); }
-
 void Informar(const QString &texto) { Dialogos().Mensagem(QStringLiteral("Atenção!!!"), texto, IDialogos::TIcone::Informacao); }
 
 // The sub-tabs, in order.
 enum TPagina { pgAcordos, pgComposicao, pgBaixas, pgProcessos, pgGuias, pgResponsavel };
-
-const QStringList CamposResponsavel = {QStringLiteral("NOME"),     QStringLiteral("DOCUMENTO"), QStringLiteral("RG"),
-                                       QStringLiteral("ENDERECO"), QStringLiteral("NUMERO"),    QStringLiteral("BAIRRO"),
-                                       QStringLiteral("MUNICIPIO"), QStringLiteral("UF"),       QStringLiteral("CEP"),
-                                       QStringLiteral("TELEFONE"), QStringLiteral("EMAIL")};
-const QStringList RotulosResponsavel = {QStringLiteral("Nome"),     QStringLiteral("CPF/CNPJ"), QStringLiteral("RG"),
-                                        QStringLiteral("Endereço"), QStringLiteral("Número"),   QStringLiteral("Bairro"),
-                                        QStringLiteral("Município"), QStringLiteral("UF"),      QStringLiteral("CEP"),
-                                        QStringLiteral("Telefone"), QStringLiteral("E-mail")};
 
 QString Tempo(qint64 ms) { return QTime(0, 0).addMSecs(int(ms)).toString(QStringLiteral("hh:mm:ss")); }
 
@@ -128,16 +94,13 @@ TFrameAcordosDivida::TFrameAcordosDivida(QWidget *pai)
     , FHistorico(std::make_unique<TConjuntoDados>(QStringLiteral("qryHistoricoCorrecao")))
 {
     auto *layout = new QVBoxLayout(this);
-    pgcAcordos = new QTabWidget(this);
-    layout->addWidget(pgcAcordos, 1);
-    auto *acordos = new QWidget(pgcAcordos);
-    auto *composicao = new QWidget(pgcAcordos);
-    auto *baixas = new QWidget(pgcAcordos);
-    auto *processos = new QWidget(pgcAcordos);
-    tabResponsavel = new QWidget(pgcAcordos);
-    MontarAcordos(acordos);
-    MontarComposicao(composicao);
-    MontarBaixas(baixas);
+    const TPaginasAcordo paginas = MontarPaginasAcordo(this, layout, QStringLiteral("Acordos Existentes"));
+    pgcAcordos = paginas.Paginas;
+    QWidget *processos = paginas.Processos;
+    tabResponsavel = paginas.Responsavel;
+    MontarAcordos(paginas.Acordos);
+    MontarComposicao(paginas.Composicao);
+    MontarBaixas(paginas.Baixas);
     auto *layoutProcessos = new QVBoxLayout(processos);
     rbProcessoCarne = new QCheckBox(QStringLiteral("Carnê"), processos);
     rbProcessoCarne->setChecked(true);
@@ -145,18 +108,12 @@ TFrameAcordosDivida::TFrameAcordosDivida(QWidget *pai)
     FrameProcessos = new TFrame_Ocorrencias(processos);
     layoutProcessos->addWidget(rbProcessoCarne);
     layoutProcessos->addWidget(FrameProcessos, 1);
-    FrameGuias = new TFrame_GuiasQuitacao(pgcAcordos);
+    FrameGuias = paginas.Guias;
     // An agreement's guide is cancelled with the agreement guides' key.
     disconnect(FrameGuias->Btn_Cancelar, &QPushButton::clicked, FrameGuias, &TFrame_GuiasQuitacao::Btn_CancelarClick);
     connect(FrameGuias->Btn_Cancelar, &QPushButton::clicked, this,
             [this] { ExecutarAcao(this, [this] { CancelarGuia(); }, QStringLiteral("Cancelar Guia de Quitação")); });
     MontarResponsavel(tabResponsavel);
-    pgcAcordos->addTab(acordos, QStringLiteral("Acordos Existentes"));
-    pgcAcordos->addTab(composicao, QStringLiteral("Composição do Carnê"));
-    pgcAcordos->addTab(baixas, QStringLiteral("Detalhes das Baixas"));
-    pgcAcordos->addTab(processos, QStringLiteral("Processos"));
-    pgcAcordos->addTab(FrameGuias, QStringLiteral("Guias de Quitação"));
-    pgcAcordos->addTab(tabResponsavel, QStringLiteral("Responsável Acordo"));
     MontarBotoes();
     layout->addWidget(pnlBotoes);
     LigarCiclo();
@@ -246,9 +203,9 @@ void TFrameAcordosDivida::MontarAcordos(QWidget *pagina)
                 data = ServerToday();
             const QDate vencimento = ValorAtual(QStringLiteral("VENCIMENTO")).toDateTime().date();
             if (data > vencimento)
-                edtValor->setText(TextoValor(ValorInicialBaixa(ref, data)));
+                edtValor->setText(TextoValorAcordo(ValorInicialBaixa(ref, data)));
             else if (data != ServerToday())
-                edtValor->setText(TextoValor(ValorAtual(QStringLiteral("VALOR")).toDouble()));
+                edtValor->setText(TextoValorAcordo(ValorAtual(QStringLiteral("VALOR")).toDouble()));
         });
     });
     // The current instalment's update history follows the grid.
@@ -316,35 +273,22 @@ void TFrameAcordosDivida::MontarHistorico(QWidget *pai)
 
 void TFrameAcordosDivida::MontarBotoes()
 {
-    pnlBotoes = new QWidget(this);
-    auto *botoes = new QHBoxLayout(pnlBotoes);
-    botoes->setContentsMargins(0, 0, 0, 0);
+    FBarra = MontarBarraAcordo(this);
+    pnlBotoes = FBarra.Painel;
     chkCancelados = new QCheckBox(QStringLiteral("Exibir acordos cancelados"), pnlBotoes);
-    botoes->addWidget(chkCancelados);
-    botoes->addStretch();
-    const auto botao = [&](const QString &texto, int imagem) {
-        auto *b = new QPushButton(texto, pnlBotoes);
-        if (imagem >= 0)
-            ImgBotao(b, imagem);
-        botoes->addWidget(b);
-        return b;
-    };
-    btnNovo = botao(QStringLiteral("&Novo"), -1);
-    btnRefazer = botao(QStringLiteral("Re&fazer"), -1);
-    btnCancelarAcordo = botao(QStringLiteral("Cancelar Aco&rdo"), -1);
-    btnImprimir = botao(QStringLiteral("&Imprimir"), 32);
-    btnAcoes = new QToolButton(pnlBotoes);
-    btnAcoes->setText(QStringLiteral("Ações"));
-    btnAcoes->setPopupMode(QToolButton::InstantPopup);
-    auto *menu = new QMenu(btnAcoes);
-    mniGeraGuia = menu->addAction(QStringLiteral("Gera Guia de Quitação"));
-    mniDetalhesBaixa = menu->addAction(QStringLiteral("Ver Detalhes da Baixa"));
-    btnAcoes->setMenu(menu);
-    botoes->addWidget(btnAcoes);
-    btnBaixar = botao(QStringLiteral("&Baixar"), 8);
-    btnEditar = botao(QStringLiteral("&Editar"), -1);
-    btnSalvar = botao(QStringLiteral("&Salvar"), 42);
-    btnCancelar = botao(QStringLiteral("&Cancelar"), -1);
+    FBarra.Layout->insertWidget(0, chkCancelados);
+    FBarra.Layout->insertStretch(1);
+    btnNovo = FBarra.Novo;
+    btnRefazer = FBarra.Refazer;
+    btnCancelarAcordo = FBarra.CancelarAcordo;
+    btnImprimir = FBarra.Imprimir;
+    btnAcoes = FBarra.Acoes;
+    mniGeraGuia = FBarra.GeraGuia;
+    mniDetalhesBaixa = FBarra.Menu->addAction(QStringLiteral("Ver Detalhes da Baixa"));
+    btnBaixar = FBarra.Baixar;
+    btnEditar = FBarra.Editar;
+    btnSalvar = FBarra.Salvar;
+    btnCancelar = FBarra.Cancelar;
 
     const auto acao = [this](QPushButton *b, void (TFrameAcordosDivida::*metodo)(), const QString &titulo) {
         connect(b, &QPushButton::clicked, this, [this, metodo, titulo] { ExecutarAcao(this, [this, metodo] { (this->*metodo)(); }, titulo); });
@@ -379,30 +323,16 @@ void TFrameAcordosDivida::MontarBotoes()
 
 void TFrameAcordosDivida::MontarResponsavel(QWidget *pagina)
 {
-    auto *layout = new QVBoxLayout(pagina);
-    auto *form = new QFormLayout;
-    for (int i = 0; i < CamposResponsavel.size(); ++i) {
-        auto *campo = new QLineEdit(pagina);
-        campo->setReadOnly(true);
-        campo->setObjectName(QStringLiteral("edt") + CamposResponsavel[i]);
-        FResponsavel.insert(CamposResponsavel[i], campo);
-        form->addRow(RotulosResponsavel[i], campo);
-    }
-    layout->addLayout(form);
-    auto *botoes = new QHBoxLayout;
-    botoes->addStretch();
-    btnEditarResponsavel = new QPushButton(QStringLiteral("Edi&tar"), pagina);
-    botoes->addWidget(btnEditarResponsavel);
-    layout->addLayout(botoes);
-    layout->addStretch();
+    FResponsavel = MontarResponsavelAcordo(pagina);
+    btnEditarResponsavel = FResponsavel.Editar;
     connect(btnEditarResponsavel, &QPushButton::clicked, this,
             [this] { ExecutarAcao(this, [this] { TrocarResponsavel(); }, QStringLiteral("Editar Responsável")); });
 }
 
 QString TFrameAcordosDivida::CampoResponsavel(const QString &campo) const
 {
-    const QLineEdit *edt = FResponsavel.value(campo);
-    return edt ? edt->text() : QString();
+    const int i = int(NomesResponsavelAcordo().indexOf(campo));
+    return i >= 0 ? FResponsavel.Campos[i]->text() : QString();
 }
 
 void TFrameAcordosDivida::MontarComposicao(QWidget *pagina)
@@ -506,7 +436,7 @@ void TFrameAcordosDivida::Recarregar()
         FControle->Configuar();
     }
     const TConjuntoDados &carnes = pesquisa.QueryCarnes();
-    QStringList ocultas = Ocultas;
+    QStringList ocultas = ColunasOcultasAcordo();
     if (!TParametrosCadastroDivida::Ler().MultaJuros)
         ocultas << QStringLiteral("MULTA") << QStringLiteral("JUROS") << QStringLiteral("CORRECAO") << QStringLiteral("PREVISTO")
                 << QStringLiteral("DIFERENCA");
@@ -543,11 +473,7 @@ void TFrameAcordosDivida::OrganizarColunas()
         if (grdAcordos->columnWidth(coluna) < largura)
             grdAcordos->setColumnWidth(coluna, largura);
     }
-    for (const QString &campo : {QStringLiteral("VENCIMENTO"), QStringLiteral("DATA_PAGTO")}) {
-        grdAcordos->DefinirTextoCelula(campo, [&carnes, campo](int linha, const QString &) {
-            return TextoData(carnes.index(linha, carnes.IndiceCampo(campo)).data(Qt::EditRole));
-        });
-    }
+    DatasSemHoraAcordo(*grdAcordos, carnes);
     grdAcordos->DefinirColunasOrdenadas({{QStringLiteral("DATA_PAGTO"), false}});
 }
 
@@ -641,22 +567,7 @@ void TFrameAcordosDivida::MostrarResponsavel()
     if (pessoa == FResponsavelMostrado)
         return;
     FResponsavelMostrado = pessoa;
-    for (QLineEdit *campo : std::as_const(FResponsavel))
-        campo->clear();
-    if (pessoa <= 0)
-        return;
-    const TResponsavelAcordo r = LerResponsavelAcordo(pessoa);
-    FResponsavel[QStringLiteral("NOME")]->setText(r.Nome);
-    FResponsavel[QStringLiteral("DOCUMENTO")]->setText(r.Documento);
-    FResponsavel[QStringLiteral("RG")]->setText(r.RG);
-    FResponsavel[QStringLiteral("ENDERECO")]->setText(r.Endereco);
-    FResponsavel[QStringLiteral("NUMERO")]->setText(r.Numero);
-    FResponsavel[QStringLiteral("BAIRRO")]->setText(r.Bairro);
-    FResponsavel[QStringLiteral("MUNICIPIO")]->setText(r.Municipio);
-    FResponsavel[QStringLiteral("UF")]->setText(r.UF);
-    FResponsavel[QStringLiteral("CEP")]->setText(r.CEP);
-    FResponsavel[QStringLiteral("TELEFONE")]->setText(r.Telefone);
-    FResponsavel[QStringLiteral("EMAIL")]->setText(r.Email);
+    MostrarResponsavelAcordo(FResponsavel, pessoa);
 }
 
 // The occurrences of the carnê (KOCA) or of the instalment (KOPA).
@@ -788,7 +699,7 @@ void TFrameAcordosDivida::IniciarBaixa()
     const QDate hoje = ServerNow().date();
     const double valor = refs.size() > 1 ? MenorValorParcelas(refs) : ValorInicialBaixa(refs.first(), hoje);
     lblValor->setText(refs.size() > 1 ? QStringLiteral("Valor Pago por Parcela") : QStringLiteral("Valor Pago"));
-    edtValor->setText(TextoValor(valor));
+    edtValor->setText(TextoValorAcordo(valor));
     MostrarDataNoCampo(edtDataPagto, hoje);
     MostrarDataNoCampo(edtVencimento, ValorAtual(QStringLiteral("VENCIMENTO")).toDateTime().date());
     lblSituacao->setText(ValorAtual(QStringLiteral("V_Status_Parcela")).toString());
@@ -816,7 +727,7 @@ void TFrameAcordosDivida::IniciarEdicao()
         manut.VerificarParcela(0);
     }
     manut.Referencial = ParcelaAtual();
-    edtValor->setText(TextoValor(ValorAtual(QStringLiteral("VALOR")).toDouble()));
+    edtValor->setText(TextoValorAcordo(ValorAtual(QStringLiteral("VALOR")).toDouble()));
     MostrarDataNoCampo(edtDataPagto, ValorAtual(QStringLiteral("DATA_PAGTO")).toDateTime().date());
     FDtVencInicial = ValorAtual(QStringLiteral("VENCIMENTO")).toDateTime().date();
     MostrarDataNoCampo(edtVencimento, FDtVencInicial);
@@ -826,7 +737,7 @@ void TFrameAcordosDivida::IniciarEdicao()
 void TFrameAcordosDivida::EscolhaMudou()
 {
     const double pago = ValorAtual(QStringLiteral("VLR_PAGO")).toDouble();
-    edtValor->setText(TextoValor(pago != 0 ? pago : ValorAtual(QStringLiteral("VALOR")).toDouble()));
+    edtValor->setText(TextoValorAcordo(pago != 0 ? pago : ValorAtual(QStringLiteral("VALOR")).toDouble()));
     MostrarDataNoCampo(edtDataPagto, ServerNow().date());
     lblValor->setText(rbRestituicao->isChecked()    ? QStringLiteral("Valor Restituido")
                       : rbValorParcela->isChecked() ? QStringLiteral("Valor Parcela")
@@ -869,7 +780,7 @@ void TFrameAcordosDivida::GravarManutencao()
         }
     }
 
-    const double valor = RoundDec(ValorDigitado(edtValor->text()), 4);
+    const double valor = RoundDec(ValorDigitadoAcordo(edtValor->text()), 4);
     manut.DefinirValorPago(valor);
     manut.DefinirValorParcela(valor);
     manut.DefinirDataPagamento(DataDoCampo(edtDataPagto));
@@ -911,11 +822,7 @@ void TFrameAcordosDivida::GravarManutencao()
 // Browsing again: no status chosen, no instalment selected.
 void TFrameAcordosDivida::LimparManutencao()
 {
-    for (QRadioButton *escolha : {rbRestituicao, rbAnular, rbCancelarPagto, rbDataPagto, rbValorParcela}) {
-        escolha->setAutoExclusive(false);
-        escolha->setChecked(false);
-        escolha->setAutoExclusive(true);
-    }
+    DesmarcarEscolhas({rbRestituicao, rbAnular, rbCancelarPagto, rbDataPagto, rbValorParcela});
     lblValor->setText(QStringLiteral("Valor Pago"));
     grdAcordos->clearSelection();
     if (FObjetos)
@@ -931,19 +838,9 @@ void TFrameAcordosDivida::Botoes()
     const int statusParcela = ValorAtual(QStringLiteral("STATUSPARCELA")).toInt();
     const int statusCarne = ValorAtual(QStringLiteral("STATUS")).toInt();
 
-    btnBaixar->setText(TextoBaixar(statusParcela));
-    ImgBotao(btnBaixar, statusParcela == 2 ? 39 : 8);
-    btnBaixar->setEnabled(pode(TAcaoCadastro::Novo));
-    btnEditar->setEnabled(pode(TAcaoCadastro::Editar));
-    btnEditar->setVisible(FCiclo.Navegando());
-    btnSalvar->setEnabled(pode(TAcaoCadastro::Salvar));
-    btnCancelar->setEnabled(pode(TAcaoCadastro::Cancelar));
-    btnNovo->setEnabled(pode(TAcaoAbaAcordo::NovoAcordo));
-    btnRefazer->setEnabled(pode(TAcaoAbaAcordo::Refazer));
-    btnCancelarAcordo->setEnabled(pode(TAcaoAbaAcordo::CancelarReativar));
+    DesenharBarraAcordo(FBarra, FCiclo, statusParcela);
     btnCancelarAcordo->setText(TextoCancelarReativar(statusCarne));
     btnCancelarAcordo->setToolTip(DicaCancelarReativar(statusCarne));
-    btnImprimir->setEnabled(pode(TAcaoCadastro::Imprimir));
     btnAcoes->setEnabled(pode(TAcaoAbaAcordo::Acoes));
     btnEditarResponsavel->setEnabled(pode(TAcaoAbaAcordo::EditarResponsavel));
     grdAcordos->setEnabled(pode(TAcaoCadastro::Lista));
@@ -1133,9 +1030,7 @@ void TFrameAcordosDivida::TrocarResponsavel()
     const int carne = ValorAtual(QStringLiteral("REFCARNE")).toInt();
     if (carne <= 0)
         return;
-    if (!Dialogos().Pergunta(QStringLiteral("Editar Responsável"),
-                             QStringLiteral("Deseja realmente trocar o responsável pelo acordo? Essa ação pode causar inconsistência em "
-                                            "documentos já emitidos e que estão em posse do contribuinte!")))
+    if (!ConfirmarTrocaResponsavelAcordo())
         return;
     QString nome;
     const int atual = ValorAtual(QStringLiteral("RESPONSAVEL_CARNE")).toInt();

@@ -2,9 +2,9 @@
 
 #include "BotoesAcordoDivida.h"
 #include "CicloCadastro.h"
+#include "PaginasAcordo.h"
 
 #include <QDate>
-#include <QHash>
 #include <QStringList>
 #include <QVariant>
 #include <QWidget>
@@ -189,5 +189,6 @@ private:
     TFlagsAcordo FFlags;
     TDireitosAcordo FDireitos;
     TCicloCadastro FCiclo;
-    QHash<QString, QLineEdit *> FResponsavel;
+    TBarraAcordo FBarra;
+    TCamposResponsavelAcordo FResponsavel;
 };
