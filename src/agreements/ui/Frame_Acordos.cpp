@@ -384,7 +384,10 @@ void TFrame_Acordos::Pesquisar(int divida, int carneInicial, int execucao, const
         connect(grdAcordos->selectionModel(), &QItemSelectionModel::currentChanged, this,
                 [this] { ExecutarAcao(this, [this] { LinhaMudou(); }); });
     }
-    for (const QString &coluna : ColunasOcultasAcordo()) {
+    // The payment count ("Pag. Duplicado") is the register's column only.
+    QStringList ocultas = ColunasOcultasAcordo();
+    ocultas << QStringLiteral("PAGAMENTOS");
+    for (const QString &coluna : std::as_const(ocultas)) {
         const int indice = carnes.IndiceCampo(coluna);
         if (indice >= 0)
             grdAcordos->setColumnHidden(indice, true);
