@@ -6,6 +6,7 @@
 #include "CancelaAcordoProcesso.h"
 #include "FuncoesDB.h"
 #include "FuncoesDatas.h"
+#include "InternasSemPontoSalvamento.h"
 
 #include <QDateTime>
 
@@ -70,6 +71,10 @@ TResultadoLote TCancelamentoEmLote::Executar(const QList<int> &dividas, bool com
             if (carne <= 0)
                 return;
             TTransacao unidade(AliasPadrao, TTransacao::TAninhamento::SemPontoSalvamento);
+            // The cancellation's own units (the carnê's, the deposits',
+            // the occurrence's) join this one: a failure of any undoes the
+            // item whole.
+            InternasSemPontoSalvamento(unidade);
             CancelarAcordoComProcesso(carne, TelaAuditoria, comPagamento, -1, cancelamento);
             const int numero = numeroDaExecucao(divida);
             ExecutarSQL(AliasPadrao, marcar,

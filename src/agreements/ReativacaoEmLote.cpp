@@ -7,6 +7,7 @@
 #include "CadastroDividas.h"
 #include "Excecoes.h"
 #include "ExecucaoLote.h"
+#include "InternasSemPontoSalvamento.h"
 
 #include <QSet>
 
@@ -75,10 +76,28 @@ void TReativacaoEmLote::Executar(const QList<int> &dividas)
     TExecucaoLote execucao(AliasPadrao, FProgresso);
     execucao.PararNaPrimeiraRecusa(true);
     // Any error undoes the whole run, so the items go in chunks without a
-    // savepoint each, and so do their audit lines; a refused agreement
-    // still leaves nothing of itself (ReativaAcordo is a unit of its own).
+    // savepoint each, and so do their audit lines and the units of the
+    // reactivation itself; a refused agreement leaves nothing of itself
+    // (ReativaAcordo refuses before it writes).
     execucao.ConfirmarACada(100);
     const TAuditoriaSemPontoSalvamento auditoriaDoBloco;
+    const auto reativar = [&](int divida) {
+        const int acordo = ValorUnicoSQL(AliasPadrao, reatlote_MaxAcordo, {{QStringLiteral("D000"), divida}}).toInt();
+        bool outro = false;
+        const QList<int> doAcordo = reatlote_Dividas(acordo, outro);
+        if (outro) {
+            recusas.append(reatlote_Linha(divida, acordo, QStringLiteral("Existe outro acordo para esta dívida")));
+            return;
+        }
+        QStringList erro;
+        if (!ReativaAcordo(acordo, TelaAuditoria, &erro)) {
+            recusas.append(reatlote_Linha(divida, acordo, erro.value(0)));
+            return;
+        }
+        ++reativados;
+        for (const int outra : doAcordo)
+            dividasReativadas.insert(outra);
+    };
     execucao.Executar(
         dividas.size(), QStringLiteral("Reativando acordos"),
         [&](int i) { return QString::number(dividas.at(i)); },
@@ -86,22 +105,12 @@ void TReativacaoEmLote::Executar(const QList<int> &dividas)
             const int divida = dividas.at(i);
             if (dividasReativadas.contains(divida))
                 return;
-            const int acordo =
-                ValorUnicoSQL(AliasPadrao, reatlote_MaxAcordo, {{QStringLiteral("D000"), divida}}).toInt();
-            bool outro = false;
-            const QList<int> doAcordo = reatlote_Dividas(acordo, outro);
-            if (outro) {
-                recusas.append(reatlote_Linha(divida, acordo, QStringLiteral("Existe outro acordo para esta dívida")));
-                return;
-            }
-            QStringList erro;
-            if (!ReativaAcordo(acordo, TelaAuditoria, &erro)) {
-                recusas.append(reatlote_Linha(divida, acordo, erro.value(0)));
-                return;
-            }
-            ++reativados;
-            for (const int outra : doAcordo)
-                dividasReativadas.insert(outra);
+            // The reactivation's own units join the item's: a refusal
+            // writes nothing, and an error undoes the whole run.
+            TTransacao item(AliasPadrao, TTransacao::TAninhamento::SemPontoSalvamento);
+            InternasSemPontoSalvamento(item);
+            reativar(divida);
+            item.Confirmar();
         });
     // Any error undoes the whole run.
     if (!execucao.Recusas().isEmpty())

@@ -3,6 +3,7 @@
 #include "Dialeto.h"
 #include "Excecoes.h"
 #include "FuncoesMatematicas.h"
+#include "InternasSemPontoSalvamento.h"
 #include "LeitorSQL.h"
 #include "SentencasPreparadas.h"
 #include "firebird/DriverFirebird.h"
@@ -670,6 +671,7 @@ struct TUnidadeTrabalho
     TTransacao *Guarda;
     bool Desfazivel;   // can undo itself: the transaction's own guard, or a savepoint
     bool Condenada;    // an inner unit that could not undo itself was abandoned
+    bool InternasSemPonto = false;   // units opened inside join without savepoint
     QList<std::function<void()>> AposConfirmar;   // effects waiting for the commit
     // Statements that failed in the unit, freed when it ends: on PostgreSQL
     // a failed transaction refuses even to free a statement until the unit
@@ -743,17 +745,31 @@ TTransacao::TTransacao(const QString &conexao, TAninhamento aninhamento)
     QList<TUnidadeTrabalho> &unidades = banco_Unidades(conexao);
     QSqlDatabase db = QSqlDatabase::database(conexao, false);
     FPropria = unidades.isEmpty();
+    const bool internasSemPonto = !FPropria && unidades.last().InternasSemPonto;
     if (FPropria) {
         if (!db.transaction())
             throw ErroDoBanco(db.lastError(), QStringLiteral("BEGIN"), db);
-    } else if (aninhamento == TAninhamento::PontoSalvamento) {
+    } else if (aninhamento == TAninhamento::PontoSalvamento && !internasSemPonto) {
         // One name per depth: a unit's savepoint is released before another
         // unit of the same depth marks its own.
         FPontoSalvamento = QStringLiteral("KOLT_UNIDADE_%1").arg(unidades.size() + 1);
         ExecutarTexto(db, QStringLiteral("SAVEPOINT ") + FPontoSalvamento);
     }
-    unidades.append({this, FPropria || !FPontoSalvamento.isEmpty(), false, {}});
+    unidades.append({this, FPropria || !FPontoSalvamento.isEmpty(), false, internasSemPonto, {}});
     FNivel = unidades.size();
+}
+
+void InternasSemPontoSalvamento(TTransacao &unidade)
+{
+    for (QList<TUnidadeTrabalho> &unidades : banco_UnidadesPorConexao()) {
+        for (TUnidadeTrabalho &aberta : unidades) {
+            if (aberta.Guarda == &unidade) {
+                aberta.InternasSemPonto = true;
+                return;
+            }
+        }
+    }
+    throw EKoltErro(QStringLiteral("A unidade de trabalho já foi encerrada."));
 }
 
 TTransacao::~TTransacao()

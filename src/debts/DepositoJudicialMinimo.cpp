@@ -91,7 +91,10 @@ QList<int> depmin_Unicas(const QList<int> &execucoes)
 }
 
 // What the debt's cancelled agreements and active deposits paid of it,
-// read in one statement.
+// read in one statement. The carnês are reached only from the debt's
+// history: written as "is null or = 0", the test of the main carnê lets
+// Firebird start from the index on CARNE_ANTERIOR, which lists nearly every
+// carnê, and read them all for each debt.
 double depmin_FracaoPaga(int divida)
 {
     TConsulta consulta(AliasPadrao);
@@ -99,8 +102,7 @@ double depmin_FracaoPaga(int divida)
     consulta.Preparar(dialeto.SelectSemTabela(QStringLiteral(
         "(select sum(H.VALOR_QUITADO) from KOLT_ACORDOS_HISTORICO H "
         "join KOLT_CARNES C on C.REFERENCIAL = H.REF_ACORDO "
-        "where H.REF_DIVIDA = :DIVIDA and C.STATUS = 6 "
-        "and (C.CARNE_ANTERIOR is null or C.CARNE_ANTERIOR = 0)), "
+        "where H.REF_DIVIDA = :DIVIDA and C.STATUS = 6 and coalesce(C.CARNE_ANTERIOR, 0) = 0), "
         "(select sum(F.FRACAO_PAGA) from KOLT_DEPOSITOS_JUDICIAIS_FRACAO F "
         "join KOLT_DEPOSITOS_JUDICIAIS D on D.ID_DEPOSITO_JUDICIAL = F.ID_DEPOSITO_JUDICIAL "
         "where F.ID_DIVIDA = :DEPOSITOS and D.ST_DEPOSITO_JUDICIAL = 1)")));
@@ -186,18 +188,22 @@ struct TDividaAcordo
     int ExecucaoDivida = 0;
 };
 
+// In the order of the debts' keys, sorted here: ordered by the server,
+// Firebird walks the whole key index of the debts to find the agreement's.
 QList<TDividaAcordo> depmin_DividasAcordo(int acordo)
 {
     TConsulta consulta(AliasPadrao);
     consulta.Preparar(QStringLiteral("select L.D000, E.ID_EXECUCAO, L.ID_EXECUCAO from KOLT_LDIVIDA L "
                                      "left join KOLT_EXECUCAO E on E.ID_EXECUCAO = L.ID_EXECUCAO and E.ID_CARNE = :PROPRIO "
-                                     "where L.D012 = :ACORDO order by L.D000"));
+                                     "where L.D012 = :ACORDO"));
     consulta.Vincular(QStringLiteral("PROPRIO"), acordo);
     consulta.Vincular(QStringLiteral("ACORDO"), acordo);
     consulta.Executar();
     QList<TDividaAcordo> dividas;
     while (consulta.Proximo())
         dividas.append({consulta.Valor(0).toInt(), consulta.Valor(1), depmin_Inteiro(consulta.Valor(2))});
+    std::sort(dividas.begin(), dividas.end(),
+              [](const TDividaAcordo &a, const TDividaAcordo &b) { return a.Divida < b.Divida; });
     return dividas;
 }
 

@@ -241,17 +241,25 @@ void CancelaAcordo(int RefCarne, const QString &ATelaAuditoria, bool CancelaComP
 bool ReativaAcordo(int xAcordo, const QString &ATelaAuditoria, QStringList *Erro)
 {
     TTransacao unidade(AliasPadrao);
+    // A refusal comes before anything is written, and ends the unit as
+    // done: inside a batch item whose units join it without savepoint, an
+    // unconfirmed one would doom the item.
     const QList<TLinhaHistorico> historico = ajudaac_Historico(xAcordo);
     if (historico.isEmpty()) {
+        unidade.Confirmar();
         const QString texto = QStringLiteral("Não existe acordo cancelado para esta divida");
         return ajudaac_Recusar<EKoltErro>(Erro, texto, texto);
     }
-    if (ajudaac_EmOutroAcordo(xAcordo))
+    if (ajudaac_EmOutroAcordo(xAcordo)) {
+        unidade.Confirmar();
         return ajudaac_Recusar<EKOLTOutroAcordo>(Erro, ajudaac_OutroAcordo,
                                                  ajudaac_NaoPodeReativar + QLatin1Char('\r') + ajudaac_OutroAcordo);
-    if (ajudaac_PosteriorComPagamento(xAcordo))
+    }
+    if (ajudaac_PosteriorComPagamento(xAcordo)) {
+        unidade.Confirmar();
         return ajudaac_Recusar<EKOLTAcordoPosterior>(Erro, ajudaac_AcordoPosterior,
                                                      ajudaac_NaoPodeReativar + QLatin1Char('\r') + ajudaac_AcordoPosterior);
+    }
 
     QList<int> dividas;
     bool pago = false;

@@ -3,6 +3,7 @@
 #include "BancoTeste.h"
 #include "Dialeto.h"
 #include "Excecoes.h"
+#include "InternasSemPontoSalvamento.h"
 
 #include <gtest/gtest.h>
 
@@ -349,6 +350,47 @@ TEST_P(Transacao, EsperaPorLinhaTravadaDuraOTempoDado)
         EXPECT_FALSE(gravou);
         EXPECT_GE(esperou, segundos * 900) << "esperou " << esperou << " ms";
     }
+}
+
+// Inside a unit whose inner units join it without savepoints, an inner
+// unit that asked for a savepoint cannot undo itself alone: abandoned, it
+// dooms the nearest unit around that can (here the middle one, which the
+// batch item's own unit stands for), and the outer one goes on. Once that
+// unit ends, inner units get their savepoints again.
+TEST_P(Transacao, InternasSemPontoSalvamentoJuntamSeAUnidadeMarcada)
+{
+    {
+        TTransacao externa(AliasPadrao);
+        Gravar(1);
+        try {
+            TTransacao media(AliasPadrao);
+            Gravar(2);
+            InternasSemPontoSalvamento(media);
+            try {
+                TTransacao interna(AliasPadrao);
+                TTransacao maisInterna(AliasPadrao);
+                Gravar(3);
+                maisInterna.Confirmar();
+                throw EKoltErro(QStringLiteral("Parcela inválida."));
+            } catch (const EKoltErro &) {
+            }
+            EXPECT_THROW(media.Confirmar(), ETransacaoIncompleta);
+        } catch (const EKoltErro &) {
+        }
+        try {
+            TTransacao interna(AliasPadrao);
+            Gravar(4);
+            throw EKoltErro(QStringLiteral("Parcela inválida."));
+        } catch (const EKoltErro &) {
+        }
+        Gravar(5);
+        externa.Confirmar();
+    }
+    EXPECT_EQ(Gravados(), (QList<int>{1, 5}));
+
+    TTransacao encerrada(AliasPadrao);
+    encerrada.Confirmar();
+    EXPECT_THROW(InternasSemPontoSalvamento(encerrada), EKoltErro);
 }
 
 INSTANTIATE_TEST_SUITE_P(Servidores, Transacao, testing::ValuesIn(ServidoresDeTeste()), NomeServidorTeste);
