@@ -17,6 +17,7 @@
 #include "GradeKolt.h"
 #include "Info.h"
 #include "JanelaModalTeste.h"
+#include "JanelaTeste.h"
 #include "JanelasAcordos.h"
 
 #include <gtest/gtest.h>
@@ -26,48 +27,27 @@
 #include <QDir>
 #include <QDoubleSpinBox>
 #include <QLineEdit>
-#include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTabWidget>
-#include <QTemporaryDir>
 #include <QToolButton>
-
-#include <memory>
 
 namespace {
 
-class JanelaTipoAcordo : public TesteBancoDividas
+class JanelaTipoAcordo : public TesteJanela<TesteBancoDividas>
 {
 protected:
     void SetUp() override
     {
-        TesteBancoDividas::SetUp();
-        ASSERT_TRUE(TemQApplication());
-        FCaminho = Info.Caminho;
-        FModulo = Info.Modulo;
-        FUsuario = Info.Codigo_Usuario;
-        FPasta = std::make_unique<QTemporaryDir>();
-        Info.Caminho = FPasta->path() + QLatin1Char('/');
-        Info.Modulo = QStringLiteral("KOLT");
-        Info.Codigo_Usuario = 80;
-        CriarUsuarioTeste(80, QStringLiteral("MARIA"));
-        ConcederChavesTeste(80, {QStringLiteral("KOLT_GERE_TACOR")});
+        TesteJanela::SetUp();
+        EntrarComo(80, QStringLiteral("MARIA"), {QStringLiteral("KOLT_GERE_TACOR")});
         Banco().Executar(QStringLiteral("delete from KOLT_TIPO_CARNE"));
         // By description: 21, then 20, then 22 last.
         Tipo(21, QStringLiteral("ACORDO ESPECIAL"));
         Tipo(20, QStringLiteral("MEIO DO CAMINHO"));
         Tipo(22, QStringLiteral("ZELADORIA"));
-    }
-    void TearDown() override
-    {
-        ConfAcessos1().Limpar();
-        Info.Caminho = FCaminho;
-        Info.Modulo = FModulo;
-        Info.Codigo_Usuario = FUsuario;
-        TesteBancoDividas::TearDown();
     }
 
     void Tipo(int codigo, const QString &descricao)
@@ -76,12 +56,6 @@ protected:
                                         "values (%1, '%2', '2030-12-31 00:00:00')")
                              .arg(codigo)
                              .arg(descricao));
-    }
-
-    void Capturar(QWidget &janela, const QString &nome)
-    {
-        janela.grab().save(QDir(PastaImagensTeste()).filePath(nome + (Postgres() ? QStringLiteral("_pg.png")
-                                                                                 : QStringLiteral("_fb.png"))));
     }
 
     // Puts the list on the row of a type, as a click on it would.
@@ -98,11 +72,6 @@ protected:
     }
 
     QVariant Valor(const QString &sql) { return Banco().Valor(sql); }
-
-    std::unique_ptr<QTemporaryDir> FPasta;
-    QString FCaminho;
-    QString FModulo;
-    int FUsuario = 0;
 };
 
 // Tag 28 opens the window for a clerk who may only consult: the types are
@@ -110,19 +79,12 @@ protected:
 TEST_P(JanelaTipoAcordo, ConsultaPeloMenu)
 {
     ConcederChavesTeste(80, {QStringLiteral("KOLT_PESQ_TACOR")});
-    QMainWindow principal;
-    auto *area = new QMdiArea;
-    principal.setCentralWidget(area);
-    TDespachante despachante(&principal, area);
-    LimparRegistroJanelas();
-    RegistrarJanelasAcordos();
-    principal.resize(900, 600);
-    principal.show();
+    TPrincipalTeste principal(RegistrarJanelasAcordos, QSize(900, 600));
 
     TDialogosTeste dialogos;
-    despachante.AbreModulo(28);
-    ASSERT_EQ(area->subWindowList().size(), 1);
-    auto *janela = qobject_cast<TF_CadTipoAcordo *>(area->subWindowList().first()->widget());
+    principal.Despachante.AbreModulo(28);
+    ASSERT_EQ(principal.Area->subWindowList().size(), 1);
+    auto *janela = qobject_cast<TF_CadTipoAcordo *>(principal.Area->subWindowList().first()->widget());
     ASSERT_NE(janela, nullptr);
     EXPECT_EQ(janela->windowTitle(), QStringLiteral("Cadastro de Tipo de Carnê"));
     EXPECT_EQ(janela->PageControl1->tabText(0), QStringLiteral("&Tipo do acordo"));
@@ -135,7 +97,7 @@ TEST_P(JanelaTipoAcordo, ConsultaPeloMenu)
     EXPECT_FALSE(janela->btImprimir->isVisible());
     EXPECT_TRUE(dialogos.mensagens.isEmpty());
     Capturar(*janela, QStringLiteral("F_CadTipoAcordo_Lista"));
-    area->closeAllSubWindows();
+    principal.Area->closeAllSubWindows();
     LimparRegistroJanelas();
 }
 

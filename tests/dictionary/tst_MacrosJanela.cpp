@@ -13,6 +13,7 @@
 #include "F_Macro.h"
 #include "Info.h"
 #include "JanelaModalTeste.h"
+#include "JanelaTeste.h"
 #include "JanelasDicionario.h"
 #include "frmPadraoSelecao.h"
 #include "frmParametrosMacro.h"
@@ -23,7 +24,6 @@
 #include <QGroupBox>
 #include <QTableView>
 #include <QLineEdit>
-#include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
@@ -90,21 +90,15 @@ protected:
 TEST_P(JanelaMacros, Tag45AbreComChaveDeMacro)
 {
     ConcederChavesTeste(81, {QStringLiteral("KOLT_PESQ_MACRO")});
-    QMainWindow principal;
-    auto *area = new QMdiArea;
-    principal.setCentralWidget(area);
-    TDespachante despachante(&principal, area);
-    LimparRegistroJanelas();
-    RegistrarJanelasDicionario();
-    principal.show();
-    despachante.AbreModulo(45);
-    ASSERT_EQ(area->subWindowList().size(), 1);
-    auto *janela = qobject_cast<TF_Macro *>(area->subWindowList().first()->widget());
+    TPrincipalTeste principal(RegistrarJanelasDicionario);
+    principal.Despachante.AbreModulo(45);
+    ASSERT_EQ(principal.Area->subWindowList().size(), 1);
+    auto *janela = qobject_cast<TF_Macro *>(principal.Area->subWindowList().first()->widget());
     ASSERT_NE(janela, nullptr);
     EXPECT_EQ(janela->windowTitle(), QStringLiteral("Processo de Macro Substituição"));
     EXPECT_FALSE(janela->btNovo->isEnabled());
     EXPECT_FALSE(janela->btUsuarios->isVisible());
-    area->closeAllSubWindows();
+    principal.Area->closeAllSubWindows();
     LimparRegistroJanelas();
 }
 

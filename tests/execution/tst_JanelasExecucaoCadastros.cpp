@@ -13,6 +13,7 @@
 #include "DireitosTeste.h"
 #include "Info.h"
 #include "JanelaModalTeste.h"
+#include "JanelaTeste.h"
 #include "JanelasExecucaoLotes.h"
 #include "frmListaBloqueioExecucao.h"
 #include "frmTiposProcuradoria.h"
@@ -23,63 +24,23 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QLineEdit>
-#include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTabWidget>
-#include <QTemporaryDir>
 
 #include <memory>
 
 namespace {
 
-class JanelasExecucaoCadastros : public TesteBancoDividas
+class JanelasExecucaoCadastros : public TesteJanela<TesteBancoDividas>
 {
 protected:
     void SetUp() override
     {
-        TesteBancoDividas::SetUp();
-        ASSERT_TRUE(TemQApplication());
-        FCaminho = Info.Caminho;
-        FModulo = Info.Modulo;
-        FUsuario = Info.Codigo_Usuario;
-        FPasta = std::make_unique<QTemporaryDir>();
-        Info.Caminho = FPasta->path() + QLatin1Char('/');
-        Info.Modulo = QStringLiteral("KOLT");
-        Info.Codigo_Usuario = 81;
-        CriarUsuarioTeste(81, QStringLiteral("JOANA"));
-        ConcederChavesTeste(81, {QStringLiteral("KOLT_GERE_LSTBLQE"), QStringLiteral("KOLT_GERE_PROCU")});
+        TesteJanela::SetUp();
+        EntrarComo(81, QStringLiteral("JOANA"), {QStringLiteral("KOLT_GERE_LSTBLQE"), QStringLiteral("KOLT_GERE_PROCU")});
     }
-    void TearDown() override
-    {
-        ConfAcessos1().Limpar();
-        Info.Caminho = FCaminho;
-        Info.Modulo = FModulo;
-        Info.Codigo_Usuario = FUsuario;
-        TesteBancoDividas::TearDown();
-    }
-
-    // The window a menu Tag opens.
-    template <class J>
-    J *AbrirPeloMenu(TDespachante &despachante, QMdiArea *area, int tag)
-    {
-        despachante.AbreModulo(tag);
-        if (area->subWindowList().isEmpty())
-            return nullptr;
-        return qobject_cast<J *>(area->subWindowList().last()->widget());
-    }
-
-    void Capturar(QWidget &janela, const QString &nome)
-    {
-        janela.grab().save(QDir(PastaImagensTeste()).filePath(nome + (Postgres() ? QStringLiteral("_pg.png")
-                                                                                 : QStringLiteral("_fb.png"))));
-    }
-
-    std::unique_ptr<QTemporaryDir> FPasta;
-    QString FCaminho;
-    QString FModulo;
-    int FUsuario = 0;
 };
 
 // Tag 84: a new person blocked for lawsuits is listed "Bloqueado" with his
@@ -89,17 +50,10 @@ TEST_P(JanelasExecucaoCadastros, ListaDeBloqueio)
 {
     TDadosTeste dados(AliasPadrao);
     const int pessoa = dados.Pessoa(QStringLiteral("Contribuinte Bloqueado"));
-    QMainWindow principal;
-    auto *area = new QMdiArea;
-    principal.setCentralWidget(area);
-    TDespachante despachante(&principal, area);
-    LimparRegistroJanelas();
-    RegistrarJanelasExecucaoLotes();
-    principal.resize(1000, 640);
-    principal.show();
+    TPrincipalTeste principal(RegistrarJanelasExecucaoLotes, QSize(1000, 640));
 
     TDialogosTeste dialogos;
-    auto *janela = AbrirPeloMenu<TfrmListaBloqueioExecucao>(despachante, area, 84);
+    auto *janela = principal.AbrirPeloMenu<TfrmListaBloqueioExecucao>(84);
     ASSERT_NE(janela, nullptr);
     EXPECT_EQ(janela->windowTitle(), QStringLiteral("Lista de Bloqueio"));
     janela->EscolherPessoa = [pessoa] { return pessoa; };
@@ -133,7 +87,7 @@ TEST_P(JanelasExecucaoCadastros, ListaDeBloqueio)
     EXPECT_EQ(janela->Historico().Quantidade(), 2);
     EXPECT_FALSE(janela->btnDesbloquear->isEnabled());
     Capturar(*janela, QStringLiteral("frmListaBloqueioExecucao_historico"));
-    area->closeAllSubWindows();
+    principal.Area->closeAllSubWindows();
     LimparRegistroJanelas();
 }
 
@@ -141,17 +95,10 @@ TEST_P(JanelasExecucaoCadastros, ListaDeBloqueio)
 // listed; without the manage right nothing may be added.
 TEST_P(JanelasExecucaoCadastros, TiposDeFuncionarios)
 {
-    QMainWindow principal;
-    auto *area = new QMdiArea;
-    principal.setCentralWidget(area);
-    TDespachante despachante(&principal, area);
-    LimparRegistroJanelas();
-    RegistrarJanelasExecucaoLotes();
-    principal.resize(900, 600);
-    principal.show();
+    TPrincipalTeste principal(RegistrarJanelasExecucaoLotes, QSize(900, 600));
 
     TDialogosTeste dialogos;
-    auto *janela = AbrirPeloMenu<TfrmTiposProcuradoria>(despachante, area, 80);
+    auto *janela = principal.AbrirPeloMenu<TfrmTiposProcuradoria>(80);
     ASSERT_NE(janela, nullptr);
     ASSERT_EQ(janela->quPadrao->Quantidade(), 1);
     janela->btEditar->click();
@@ -175,13 +122,13 @@ TEST_P(JanelasExecucaoCadastros, TiposDeFuncionarios)
                                            "where DS_TIPO = 'Assessor'"))
                   .toInt(),
               1);
-    area->closeAllSubWindows();
+    principal.Area->closeAllSubWindows();
 
     ConcederChavesTeste(81, {QStringLiteral("KOLT_PESQ_PROCU")});
-    auto *consulta = AbrirPeloMenu<TfrmTiposProcuradoria>(despachante, area, 80);
+    auto *consulta = principal.AbrirPeloMenu<TfrmTiposProcuradoria>(80);
     ASSERT_NE(consulta, nullptr);
     EXPECT_FALSE(consulta->btNovo->isEnabled());
-    area->closeAllSubWindows();
+    principal.Area->closeAllSubWindows();
     LimparRegistroJanelas();
 }
 

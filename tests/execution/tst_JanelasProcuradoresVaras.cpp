@@ -17,6 +17,7 @@
 #include "Fabricas.h"
 #include "Info.h"
 #include "JanelaModalTeste.h"
+#include "JanelaTeste.h"
 #include "JanelasExecucaoLotes.h"
 #include "frmProcuradores.h"
 #include "frmVara.h"
@@ -27,71 +28,35 @@
 #include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
-#include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
-#include <QTemporaryDir>
 #include <QToolButton>
 
 #include <memory>
 
 namespace {
 
-class JanelasProcuradoresVaras : public TesteBancoDividas
+class JanelasProcuradoresVaras : public TesteJanela<TesteBancoDividas>
 {
 protected:
     void SetUp() override
     {
-        TesteBancoDividas::SetUp();
-        ASSERT_TRUE(TemQApplication());
-        FCaminho = Info.Caminho;
-        FModulo = Info.Modulo;
-        FUsuario = Info.Codigo_Usuario;
-        FPasta = std::make_unique<QTemporaryDir>();
-        Info.Caminho = FPasta->path() + QLatin1Char('/');
-        Info.Modulo = QStringLiteral("KOLT");
-        Info.Codigo_Usuario = 82;
-        CriarUsuarioTeste(82, QStringLiteral("MARTA"));
-        ConcederChavesTeste(82, {QStringLiteral("KOLT_GERE_PROCU"), QStringLiteral("KOLT_GERE_CVARA")});
-        FPrincipal = std::make_unique<QMainWindow>();
-        FArea = new QMdiArea;
-        FPrincipal->setCentralWidget(FArea);
-        FDespachante = std::make_unique<TDespachante>(FPrincipal.get(), FArea);
-        LimparRegistroJanelas();
-        RegistrarJanelasExecucaoLotes();
-        FPrincipal->resize(1000, 700);
-        FPrincipal->show();
+        TesteJanela::SetUp();
+        EntrarComo(82, QStringLiteral("MARTA"), {QStringLiteral("KOLT_GERE_PROCU"), QStringLiteral("KOLT_GERE_CVARA")});
+        FPrincipal = std::make_unique<TPrincipalTeste>(RegistrarJanelasExecucaoLotes, QSize(1000, 700));
     }
     void TearDown() override
     {
-        FArea->closeAllSubWindows();
+        FPrincipal->Area->closeAllSubWindows();
         LimparRegistroJanelas();
-        FDespachante.reset();
         FPrincipal.reset();
         TFabrica<ISeletorCertificado>::Remover();
-        ConfAcessos1().Limpar();
-        Info.Caminho = FCaminho;
-        Info.Modulo = FModulo;
-        Info.Codigo_Usuario = FUsuario;
-        TesteBancoDividas::TearDown();
+        TesteJanela::TearDown();
     }
 
-    template <class J>
-    J *AbrirPeloMenu(int tag)
-    {
-        FDespachante->AbreModulo(tag);
-        if (FArea->subWindowList().isEmpty())
-            return nullptr;
-        return qobject_cast<J *>(FArea->subWindowList().last()->widget());
-    }
-    void Capturar(QWidget &janela, const QString &nome)
-    {
-        janela.grab().save(QDir(PastaImagensTeste()).filePath(nome + (Postgres() ? QStringLiteral("_pg.png")
-                                                                                 : QStringLiteral("_fb.png"))));
-    }
     static void Digitar(QLineEdit *editor, const QString &texto)
     {
         editor->setText(texto);
@@ -109,13 +74,7 @@ protected:
         return dialogos.mensagens.isEmpty() ? QString() : dialogos.mensagens.last().texto;
     }
 
-    std::unique_ptr<QTemporaryDir> FPasta;
-    std::unique_ptr<QMainWindow> FPrincipal;
-    QMdiArea *FArea = nullptr;
-    std::unique_ptr<TDespachante> FDespachante;
-    QString FCaminho;
-    QString FModulo;
-    int FUsuario = 0;
+    std::unique_ptr<TPrincipalTeste> FPrincipal;
 };
 
 // Tag 34: a new member with two digits and a certificate; then saved
@@ -128,7 +87,7 @@ TEST_P(JanelasProcuradoresVaras, Procuradores)
     TFabrica<ISeletorCertificado>::RegistrarChamada([] { return QStringLiteral("Ana Procuradora"); });
 
     TDialogosTeste dialogos;
-    auto *janela = AbrirPeloMenu<TfrmProcuradores>(34);
+    auto *janela = FPrincipal->AbrirPeloMenu<TfrmProcuradores>(34);
     ASSERT_NE(janela, nullptr);
     EXPECT_EQ(janela->windowTitle(), QStringLiteral("Cadastro de Funcionários da Procuradoria"));
     ASSERT_EQ(janela->quPadrao->Quantidade(), 1);
@@ -198,7 +157,7 @@ TEST_P(JanelasProcuradoresVaras, Varas)
                                     "values ('9999001', 'COMARCA DE TESTE', 'SP')"));
 
     TDialogosTeste dialogos;
-    auto *janela = AbrirPeloMenu<TfrmVara>(52);
+    auto *janela = FPrincipal->AbrirPeloMenu<TfrmVara>(52);
     ASSERT_NE(janela, nullptr);
     EXPECT_EQ(janela->windowTitle(), QStringLiteral("Vara"));
     janela->EscolherProcuradores = [](QList<TProcuradorVara> &livres) {

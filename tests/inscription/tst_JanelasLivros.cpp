@@ -18,6 +18,7 @@
 #include "GradeKolt.h"
 #include "Info.h"
 #include "JanelaModalTeste.h"
+#include "JanelaTeste.h"
 #include "JanelasInscricao.h"
 #include "JanelaProvisoria.h"
 #include "frmLivros.h"
@@ -29,47 +30,26 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QToolButton>
-#include <QTemporaryDir>
-
-#include <memory>
 
 namespace {
 
-class JanelasLivros : public TesteBanco
+class JanelasLivros : public TesteJanela<TesteBanco>
 {
 protected:
     void SetUp() override
     {
-        TesteBanco::SetUp();
-        ASSERT_TRUE(TemQApplication());
-        FCaminho = Info.Caminho;
-        FModulo = Info.Modulo;
-        FUsuario = Info.Codigo_Usuario;
-        FPasta = std::make_unique<QTemporaryDir>();
-        Info.Caminho = FPasta->path() + QLatin1Char('/');
-        Info.Modulo = QStringLiteral("KOLT");
-        Info.Codigo_Usuario = 81;
-        CriarUsuarioTeste(81, QStringLiteral("JOANA"));
-        ConcederChavesTeste(81, {QStringLiteral("KOLT_GERE_LIVRO"), QStringLiteral("KOLT_GERE_MODLI")});
+        TesteJanela::SetUp();
+        EntrarComo(81, QStringLiteral("JOANA"), {QStringLiteral("KOLT_GERE_LIVRO"), QStringLiteral("KOLT_GERE_MODLI")});
         Banco().Executar(QStringLiteral("delete from UVE_PARAMETROS where MODULO = 'KOLT' and PARAMETRO = 'FOLHAINI'"));
         Banco().Executar(QStringLiteral("insert into UVE_PARAMETROS (MODULO, PARAMETRO, COMPETENCIA, TIPO, TAMANHO, DECIMAIS, "
                                         "VALOR) values ('KOLT', 'FOLHAINI', '', 'C', 10, 0, '2')"));
         TDadosTeste dados(AliasPadrao);
         Modelo = dados.ModeloLivro(1, 50, 1, 100);
-    }
-    void TearDown() override
-    {
-        ConfAcessos1().Limpar();
-        Info.Caminho = FCaminho;
-        Info.Modulo = FModulo;
-        Info.Codigo_Usuario = FUsuario;
-        TesteBanco::TearDown();
     }
 
     void Livro(int referencial, int numero, int ano, const QString &status, const QString &tipo = QStringLiteral("D"))
@@ -84,26 +64,7 @@ protected:
                              .arg(tipo));
     }
 
-    template <class J>
-    J *AbrirPeloMenu(TDespachante &despachante, QMdiArea *area, int tag)
-    {
-        despachante.AbreModulo(tag);
-        if (area->subWindowList().isEmpty())
-            return nullptr;
-        return qobject_cast<J *>(area->subWindowList().last()->widget());
-    }
-
-    void Capturar(QWidget &janela, const QString &nome)
-    {
-        janela.grab().save(QDir(PastaImagensTeste()).filePath(nome + (Postgres() ? QStringLiteral("_pg.png")
-                                                                                 : QStringLiteral("_fb.png"))));
-    }
-
     int Modelo = 0;
-    std::unique_ptr<QTemporaryDir> FPasta;
-    QString FCaminho;
-    QString FModulo;
-    int FUsuario = 0;
 };
 
 // Tag 3: the books grouped by year, newest first; a new book takes the
@@ -114,17 +75,10 @@ TEST_P(JanelasLivros, LivrosPeloMenu)
     Livro(1, 1, 2024, QStringLiteral("A"));
     Livro(2, 1, 2025, QStringLiteral("F"));
     Livro(3, 2, 2025, QStringLiteral("A"));
-    QMainWindow principal;
-    auto *area = new QMdiArea;
-    principal.setCentralWidget(area);
-    TDespachante despachante(&principal, area);
-    LimparRegistroJanelas();
-    RegistrarJanelasInscricao();
-    principal.resize(1000, 640);
-    principal.show();
+    TPrincipalTeste principal(RegistrarJanelasInscricao, QSize(1000, 640));
 
     TDialogosTeste dialogos;
-    auto *janela = AbrirPeloMenu<TfrmLivros>(despachante, area, 3);
+    auto *janela = principal.AbrirPeloMenu<TfrmLivros>(3);
     ASSERT_NE(janela, nullptr);
     EXPECT_EQ(janela->windowTitle(), QStringLiteral("Livros"));
     ASSERT_TRUE(janela->dxDBGrid1->Agrupada());
@@ -192,7 +146,7 @@ TEST_P(JanelasLivros, LivrosPeloMenu)
     EXPECT_EQ(janela->lbSelecionados->item(0)->text(), QStringLiteral("ZOC"));
     EXPECT_EQ(janela->lbModulos->count(), 5);
     Capturar(*janela, QStringLiteral("frmLivros_modulo"));
-    area->closeAllSubWindows();
+    principal.Area->closeAllSubWindows();
     LimparRegistroJanelas();
 }
 
@@ -220,17 +174,10 @@ TEST_P(JanelasLivros, CriarLivroComAnoENumero)
 // to 32767; a model in use is not edited.
 TEST_P(JanelasLivros, ModelosPeloMenu)
 {
-    QMainWindow principal;
-    auto *area = new QMdiArea;
-    principal.setCentralWidget(area);
-    TDespachante despachante(&principal, area);
-    LimparRegistroJanelas();
-    RegistrarJanelasInscricao();
-    principal.resize(1000, 640);
-    principal.show();
+    TPrincipalTeste principal(RegistrarJanelasInscricao, QSize(1000, 640));
 
     TDialogosTeste dialogos;
-    auto *janela = AbrirPeloMenu<TfrmLivrosModelo>(despachante, area, 39);
+    auto *janela = principal.AbrirPeloMenu<TfrmLivrosModelo>(39);
     ASSERT_NE(janela, nullptr);
     EXPECT_EQ(janela->windowTitle(), QStringLiteral("Modelos de Livros"));
     janela->btNovo->click();
@@ -272,7 +219,7 @@ TEST_P(JanelasLivros, ModelosPeloMenu)
     EXPECT_TRUE(janela->Ciclo().Navegando());
     EXPECT_EQ(dialogos.mensagens.last().texto,
               QStringLiteral("Não será permitido alterar esse modelo pois existe livro cadastrado para ele."));
-    area->closeAllSubWindows();
+    principal.Area->closeAllSubWindows();
     LimparRegistroJanelas();
 }
 

@@ -9,6 +9,7 @@
 #include "Frame_Layout.h"
 #include "Info.h"
 #include "JanelaModalTeste.h"
+#include "JanelaTeste.h"
 #include "JanelasLayouts.h"
 #include "RelatoriosEspecificos.h"
 
@@ -17,7 +18,6 @@
 #include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
-#include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
@@ -199,22 +199,16 @@ TEST_P(JanelaGeradorCarnes, CadastrosComplementares)
 TEST_P(JanelaGeradorCarnes, Tag21AbreComChaveDeConsulta)
 {
     ConcederChavesTeste(80, {QStringLiteral("KOLT_PESQ_GELAY")});
-    QMainWindow principal;
-    auto *area = new QMdiArea;
-    principal.setCentralWidget(area);
-    TDespachante despachante(&principal, area);
-    LimparRegistroJanelas();
-    RegistrarJanelasLayouts();
-    principal.show();
-    despachante.AbreModulo(21);
-    ASSERT_EQ(area->subWindowList().size(), 1);
-    auto *janela = qobject_cast<TF_Gerador_Carnes *>(area->subWindowList().first()->widget());
+    TPrincipalTeste principal(RegistrarJanelasLayouts);
+    principal.Despachante.AbreModulo(21);
+    ASSERT_EQ(principal.Area->subWindowList().size(), 1);
+    auto *janela = qobject_cast<TF_Gerador_Carnes *>(principal.Area->subWindowList().first()->widget());
     ASSERT_NE(janela, nullptr);
     EXPECT_EQ(janela->AuditStr, QStringLiteral("Gerador de Relatórios"));
     EXPECT_EQ(janela->Frame_Layout1->TipoRelatorio(), 2);
     EXPECT_EQ(Banco().Valor(QStringLiteral("select count(*) from UVE_AUDITORIA where OCORRENCIA like "
                                            "'%Gerador de Relatórios%'")).toInt(), 1);
-    area->closeAllSubWindows();
+    principal.Area->closeAllSubWindows();
     LimparRegistroJanelas();
 }
 

@@ -14,6 +14,7 @@
 #include "GradeKolt.h"
 #include "Info.h"
 #include "JanelaModalTeste.h"
+#include "JanelaTeste.h"
 #include "JanelasOcorrencias.h"
 #include "frmLigaAssunto.h"
 #include "frmTiposOcorrencias.h"
@@ -27,53 +28,28 @@
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
-#include <QTemporaryDir>
 #include <QToolButton>
 
 namespace {
 
-class JanelaTiposOcorrencias : public TesteBanco
+class JanelaTiposOcorrencias : public TesteJanela<TesteBanco>
 {
 protected:
     void SetUp() override
     {
-        TesteBanco::SetUp();
-        ASSERT_TRUE(TemQApplication());
-        FCaminho = Info.Caminho;
-        FModulo = Info.Modulo;
-        FUsuario = Info.Codigo_Usuario;
-        FPasta = std::make_unique<QTemporaryDir>();
-        Info.Caminho = FPasta->path() + QLatin1Char('/');
-        Info.Modulo = QStringLiteral("KOLT");
-        Info.Codigo_Usuario = 80;
-        CriarUsuarioTeste(80, QStringLiteral("MARIA"));
-        ConcederChavesTeste(80, {QStringLiteral("KOLT_GERE_TPOCO")});
+        TesteJanela::SetUp();
+        EntrarComo(80, QStringLiteral("MARIA"), {QStringLiteral("KOLT_GERE_TPOCO")});
         Banco().Executar(QStringLiteral("insert into ZEQ_TP_OCORRENCIA (ID_TP_OCORRENCIA, DS_TP_OCORRENCIA, ASSUNTO, "
                                         "ST_TP_OCORRENCIA, CODSIS, OBRIGATORIO) values (9001, 'AAA BAIXA', 0, 1, 0, 'S')"));
         Banco().Executar(QStringLiteral("insert into ZEQ_OCORRENCIA (ID_OCORRENCIA, ID_TP_OCORRENCIA, DS_OCORRENCIA, "
                                         "ST_OCORRENCIA) values (800, 9001, 'PAGO NO BANCO', 1)"));
         Banco().Executar(QStringLiteral("insert into ZEQ_OCORRENCIA (ID_OCORRENCIA, ID_TP_OCORRENCIA, DS_OCORRENCIA, "
                                         "ST_OCORRENCIA) values (801, 9001, 'COMPENSADO', 0)"));
-    }
-    void TearDown() override
-    {
-        ConfAcessos1().Limpar();
-        Info.Caminho = FCaminho;
-        Info.Modulo = FModulo;
-        Info.Codigo_Usuario = FUsuario;
-        TesteBanco::TearDown();
-    }
-
-    void Capturar(QWidget &janela, const QString &nome)
-    {
-        janela.grab().save(QDir(PastaImagensTeste()).filePath(nome + (Postgres() ? QStringLiteral("_pg.png")
-                                                                                 : QStringLiteral("_fb.png"))));
     }
 
     // Shows the window and puts the list on the test's type.
@@ -84,40 +60,29 @@ protected:
     }
 
     QVariant Valor(const QString &sql) { return Banco().Valor(sql); }
-
-    std::unique_ptr<QTemporaryDir> FPasta;
-    QString FCaminho;
-    QString FModulo;
-    int FUsuario = 0;
 };
 
 // Tag 51 opens the window for a holder of the types key; without it the
 // dispatcher refuses.
 TEST_P(JanelaTiposOcorrencias, AbertaPeloMenu)
 {
-    QMainWindow principal;
-    auto *area = new QMdiArea;
-    principal.setCentralWidget(area);
-    TDespachante despachante(&principal, area);
-    LimparRegistroJanelas();
-    RegistrarJanelasOcorrencias();
-    principal.show();
+    TPrincipalTeste principal(RegistrarJanelasOcorrencias);
 
     ConcederChavesTeste(80, {QStringLiteral("KOLT_GERE_INOCO")});
     TDialogosTeste dialogos;
-    despachante.AbreModulo(51);
-    EXPECT_TRUE(area->subWindowList().isEmpty());
+    principal.Despachante.AbreModulo(51);
+    EXPECT_TRUE(principal.Area->subWindowList().isEmpty());
     ASSERT_EQ(dialogos.mensagens.size(), 1);
     EXPECT_EQ(dialogos.mensagens[0].texto, QStringLiteral("Usuário sem acesso a esta tela."));
 
     ConcederChavesTeste(80, {QStringLiteral("KOLT_GERE_TPOCO")});
-    despachante.AbreModulo(51);
-    ASSERT_EQ(area->subWindowList().size(), 1);
-    auto *janela = qobject_cast<TfrmTiposOcorrencias *>(area->subWindowList().first()->widget());
+    principal.Despachante.AbreModulo(51);
+    ASSERT_EQ(principal.Area->subWindowList().size(), 1);
+    auto *janela = qobject_cast<TfrmTiposOcorrencias *>(principal.Area->subWindowList().first()->widget());
     ASSERT_NE(janela, nullptr);
     EXPECT_EQ(janela->windowTitle(), QStringLiteral("Tipos de Ocorrências"));
     EXPECT_TRUE(janela->btNovo->isEnabled());
-    area->closeAllSubWindows();
+    principal.Area->closeAllSubWindows();
     LimparRegistroJanelas();
 }
 

@@ -9,9 +9,9 @@
 #include "Excecoes.h"
 #include "Fabricas.h"
 #include "GradeKolt.h"
-#include "ImagensPadrao.h"
 #include "ImprimirGrade.h"
 #include "JanelaProvisoria.h"
+#include "ListaLivros.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -27,8 +27,6 @@
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
-
-#include <initializer_list>
 
 namespace {
 
@@ -78,18 +76,7 @@ TfrmLivros::TfrmLivros(QWidget *pai)
     MontarDetalhes();
     MontarModulos();
 
-    // No search box, status filter, memory or filter composer here.
-    auto *semUso = new QWidget(this);
-    semUso->hide();
-    for (QWidget *parte : std::initializer_list<QWidget *>{Panel1, btVisualizar, btMemoria, btFiltrar})
-        parte->setParent(semUso);
-    PageControl1->setTabText(PageControl1->indexOf(tsPrincipal), QStringLiteral("&Livros"));
-    btExcluir = new QPushButton(QStringLiteral("E&xcluir"), Panel2);
-    btExcluir->setObjectName(QStringLiteral("btExcluir"));
-    btExcluir->setAutoDefault(false);
-    ImgBotao(btExcluir, 13);
-    auto *linha = static_cast<QHBoxLayout *>(Panel2->layout());
-    linha->insertWidget(linha->indexOf(btEditar) + 1, btExcluir);
+    btExcluir = MontarListaLivros(*this, QStringLiteral("&Livros"));
     MontarImpressao();
     TituloExclusao = QStringLiteral("Atenção");
     PerguntaExclusao = QStringLiteral("Confirma exclusão do registro?");

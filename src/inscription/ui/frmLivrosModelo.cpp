@@ -6,7 +6,7 @@
 #include "ConjuntoDados.h"
 #include "Excecoes.h"
 #include "F_Impressao_Carne_Escolha.h"
-#include "ImagensPadrao.h"
+#include "ListaLivros.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -19,8 +19,6 @@
 #include <QToolButton>
 #include <QValidator>
 #include <QVBoxLayout>
-
-#include <initializer_list>
 
 namespace {
 
@@ -98,17 +96,7 @@ TfrmLivrosModelo::TfrmLivrosModelo(QWidget *pai)
     DeclararCampos();
     MontarDetalhes();
 
-    auto *semUso = new QWidget(this);
-    semUso->hide();
-    for (QWidget *parte : std::initializer_list<QWidget *>{Panel1, btVisualizar, btMemoria, btFiltrar})
-        parte->setParent(semUso);
-    PageControl1->setTabText(PageControl1->indexOf(tsPrincipal), QStringLiteral("&Modelos"));
-    btExcluir = new QPushButton(QStringLiteral("E&xcluir"), Panel2);
-    btExcluir->setObjectName(QStringLiteral("btExcluir"));
-    btExcluir->setAutoDefault(false);
-    ImgBotao(btExcluir, 13);
-    auto *linha = static_cast<QHBoxLayout *>(Panel2->layout());
-    linha->insertWidget(linha->indexOf(btEditar) + 1, btExcluir);
+    btExcluir = MontarListaLivros(*this, QStringLiteral("&Modelos"));
     TituloExclusao = QStringLiteral("Atenção");
     PerguntaExclusao = QStringLiteral("Confirma exclusão do registro?");
 

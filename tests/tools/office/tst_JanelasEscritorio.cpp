@@ -16,6 +16,7 @@
 #include "FerramentasEscritorio.h"
 #include "GradeKolt.h"
 #include "JanelaModalTeste.h"
+#include "JanelaTeste.h"
 #include "QReport1_ListaL.h"
 #include "CalculadoraDatas.h"
 #include "FuncoesDatas.h"
@@ -480,20 +481,14 @@ TEST_P(JanelasEscritorio, FontesDePesquisaAumentaPalavraChaveEFecha)
 // a cleared date stops the calculation, and a worked example comes out.
 TEST_P(JanelasEscritorio, CalculadoraPeloMenu)
 {
-    QMainWindow principal;
-    auto *area = new QMdiArea;
-    principal.setCentralWidget(area);
-    TDespachante despachante(&principal, area);
-    LimparRegistroJanelas();
-    RegistrarFerramentasEscritorio();
-    principal.show();
+    TPrincipalTeste principal(RegistrarFerramentasEscritorio);
     // The dates start on the server's date: the one before opening or, past
     // midnight, the one after.
     const QDate antes = ServerNow().date();
-    despachante.AbreModulo(1015);
+    principal.Despachante.AbreModulo(1015);
     const QDate depois = ServerNow().date();
-    ASSERT_EQ(area->subWindowList().size(), 1);
-    QMdiSubWindow *sub = area->subWindowList().first();
+    ASSERT_EQ(principal.Area->subWindowList().size(), 1);
+    QMdiSubWindow *sub = principal.Area->subWindowList().first();
     auto *calculadora = qobject_cast<TF_Calculadora *>(sub->widget());
     ASSERT_NE(calculadora, nullptr);
     EXPECT_TRUE(sub->windowFlags() & Qt::WindowStaysOnTopHint);
@@ -519,9 +514,9 @@ TEST_P(JanelasEscritorio, CalculadoraPeloMenu)
     // F3 is also the main window's "Portal de Comunicação": while the
     // calculator has the focus its own F3 wins, and only it fires.
     int portal = 0;
-    auto *acaoPortal = new QAction(&principal);
+    auto *acaoPortal = new QAction(&principal.Principal);
     acaoPortal->setShortcut(QKeySequence(Qt::Key_F3));
-    principal.addAction(acaoPortal);
+    principal.Principal.addAction(acaoPortal);
     QObject::connect(acaoPortal, &QAction::triggered, [&] { ++portal; });
     calculadora->pnlNumerica->setFocus();
     digitar(Qt::Key_F3, QString());

@@ -13,6 +13,7 @@
 #include "F_Procedimentos.h"
 #include "FerramentasEscritorio.h"
 #include "JanelaModalTeste.h"
+#include "JanelaTeste.h"
 #include "Procedimentos.h"
 #include "QReport1_Procedim.h"
 
@@ -22,7 +23,6 @@
 #include <QDialog>
 #include <QDir>
 #include <QLineEdit>
-#include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
@@ -490,22 +490,16 @@ TEST_P(JanelaProcedimentos, TheMenuRowsOpenTheThreeTools)
 {
     ConcederChavesTeste(80, {QStringLiteral("UVE_PESQ_PROCED"), QStringLiteral("UVE_PESQ_BANCOS"),
                              QStringLiteral("UVE_PESQ_RECIBO")});
-    QMainWindow principal;
-    auto *area = new QMdiArea;
-    principal.setCentralWidget(area);
-    TDespachante despachante(&principal, area);
-    LimparRegistroJanelas();
-    RegistrarFerramentasEscritorio();
-    principal.show();
+    TPrincipalTeste principal(RegistrarFerramentasEscritorio);
     for (const int tag : {1006, 1007, 1009})
-        despachante.AbreModulo(tag);
+        principal.Despachante.AbreModulo(tag);
     QStringList titulos;
-    for (QMdiSubWindow *sub : area->subWindowList())
+    for (QMdiSubWindow *sub : principal.Area->subWindowList())
         titulos.append(QString::fromLatin1(sub->widget()->metaObject()->className()) + u'|' + sub->widget()->windowTitle());
     EXPECT_EQ(titulos, QStringList({QStringLiteral("TF_Procedimentos|Normas e Procedimentos"),
                                     QStringLiteral("TF_Bancos|Cadastro Geral de Instituições Financeiras"),
                                     QStringLiteral("TF_Carga|Recibo de Doumentos")}));
-    area->closeAllSubWindows();
+    principal.Area->closeAllSubWindows();
     LimparRegistroJanelas();
 }
 
