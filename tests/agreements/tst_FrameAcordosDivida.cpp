@@ -557,8 +557,9 @@ TEST_P(FrameAcordos, AtualizacaoAposCancelamento)
         aba.btnCancelarAcordo->click();
         EXPECT_EQ(StatusCarne(), 6) << c.atualiza;
         EXPECT_EQ(listas, c.listas) << c.atualiza;
-        if (!c.listas.isEmpty())
+        if (!c.listas.isEmpty()) {
             EXPECT_TRUE(dialogos.mensagens.last().texto.startsWith(QStringLiteral("Atualização executada com êxito. Tempo do processo ")));
+        }
     }
     TFabrica<IAtualizaDivida>::Remover();
 }

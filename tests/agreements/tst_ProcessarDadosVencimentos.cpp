@@ -122,8 +122,9 @@ TEST(VencimentosAcordo, LimitesDaPrimeiraData)
         const auto recusa = Lancado<ERecusa>([&] { v.AlterarVencimento(1, caso.data); });
         EXPECT_EQ(recusa.has_value(), !caso.recusa.isEmpty()) << caso.nome;
         EXPECT_EQ(v.Parcelas().first().Vencimento, caso.recusa.isEmpty() ? caso.data : Hoje) << caso.nome;
-        if (recusa)
+        if (recusa) {
             EXPECT_EQ(recusa->Mensagem(), caso.recusa) << caso.nome;
+        }
     }
 }
 
