@@ -19,6 +19,7 @@
 #include "Info.h"
 #include "JanelaModalTeste.h"
 #include "JanelasAcordos.h"
+#include "JanelaTeste.h"
 #include "ServicosDicionario.h"
 
 #include <gtest/gtest.h>
@@ -31,8 +32,6 @@
 #include <QTimer>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMainWindow>
-#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QToolButton>
@@ -103,19 +102,12 @@ protected:
 
 TEST_P(JanelaManutAcordos, FiltroDetalhesERestituicao)
 {
-    QMainWindow principal;
-    auto *area = new QMdiArea;
-    principal.setCentralWidget(area);
-    TDespachante despachante(&principal, area);
-    LimparRegistroJanelas();
-    RegistrarJanelasAcordos();
-    principal.resize(1000, 650);
-    principal.show();
+    TPrincipalTeste principal(RegistrarJanelasAcordos, QSize(1000, 650));
 
     TDialogosTeste dialogos;
-    despachante.AbreModulo(20);
-    ASSERT_EQ(area->subWindowList().size(), 1);
-    auto *janela = qobject_cast<TF_Manut_Acordos *>(area->subWindowList().first()->widget());
+    principal.Despachante.AbreModulo(20);
+    ASSERT_EQ(principal.Area->subWindowList().size(), 1);
+    auto *janela = qobject_cast<TF_Manut_Acordos *>(principal.Area->subWindowList().first()->widget());
     ASSERT_NE(janela, nullptr);
     EXPECT_EQ(janela->Acordos().Quantidade(), 0) << "nothing listed before a filter";
 
@@ -130,12 +122,12 @@ TEST_P(JanelaManutAcordos, FiltroDetalhesERestituicao)
     ASSERT_EQ(janela->Acordos().Quantidade(), 1);
     EXPECT_EQ(janela->Acordos().Valor(QStringLiteral("COMPETENCIA")).toString(), QStringLiteral("2022"));
 
-    Capturar(principal, QStringLiteral("F_Manut_Acordos_lista"));
+    Capturar(principal.Principal, QStringLiteral("F_Manut_Acordos_lista"));
     janela->pgcAcordos->setCurrentIndex(1);
     ASSERT_EQ(janela->Parcelas().Quantidade(), 2);
     EXPECT_EQ(janela->grdParcelas->TextoRodape(QStringLiteral("VALOR")), QStringLiteral("220,00"));
     EXPECT_EQ(janela->grdParcelas->TextoRodape(QStringLiteral("VLR_PAGO")), QStringLiteral("100,00"));
-    Capturar(principal, QStringLiteral("F_Manut_Acordos_detalhes"));
+    Capturar(principal.Principal, QStringLiteral("F_Manut_Acordos_detalhes"));
     // Every column shows its text whole, and the last one takes the width left.
     const int situacao = janela->Parcelas().IndiceCampo(QStringLiteral("STATUSTEXTO"));
     const QAbstractItemView *vista = janela->grdParcelas;
@@ -152,7 +144,7 @@ TEST_P(JanelaManutAcordos, FiltroDetalhesERestituicao)
     EXPECT_EQ(dialogos.mensagens.last().texto, QStringLiteral("Deve-se selecionar o status a ser alterado."));
     janela->rbRestituicao->setChecked(true);
     janela->edtValor->setText(QStringLiteral("30,00"));
-    Capturar(principal, QStringLiteral("F_Manut_Acordos_edicao"));
+    Capturar(principal.Principal, QStringLiteral("F_Manut_Acordos_edicao"));
     dialogos.respostas.enqueue(true);
     janela->btnGravar->click();
     EXPECT_EQ(dialogos.mensagens.last().texto, QStringLiteral("Alteração efetuada com sucesso !"));

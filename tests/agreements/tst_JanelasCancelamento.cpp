@@ -19,19 +19,20 @@
 #include "F_CancelamentoEmLote.h"
 #include "F_Impressao_Carne_Escolha.h"
 #include "Fabricas.h"
-#include "GradeKolt.h"
-#include "Info.h"
-#include "JanelaModalTeste.h"
-#include "JanelasAcordos.h"
-#include "JanelasImpressao.h"
-#include "LayoutDocumento.h"
-#include "PaginasPreparadas.h"
-#include "ParametrosKolt.h"
 #include "frmCancelamentoAcordo.h"
 #include "frmCancelarAcordos.h"
 #include "frmConsultaLotesAcCancel.h"
 #include "frmLotesAcordosCancel.h"
 #include "frmReativacaoEmLote.h"
+#include "GradeKolt.h"
+#include "Info.h"
+#include "JanelaModalTeste.h"
+#include "JanelasAcordos.h"
+#include "JanelasImpressao.h"
+#include "JanelaTeste.h"
+#include "LayoutDocumento.h"
+#include "PaginasPreparadas.h"
+#include "ParametrosKolt.h"
 
 #include <gtest/gtest.h>
 
@@ -44,8 +45,6 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMainWindow>
-#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
@@ -123,14 +122,7 @@ protected:
 TEST_P(JanelasCancelamento, AbremPeloMenu)
 {
     TAcessosTeste acessos({QStringLiteral("KOLT_GERE_ACOTP"), QStringLiteral("KOLT_GERE_EXCAO")});
-    QMainWindow principal;
-    auto *area = new QMdiArea;
-    principal.setCentralWidget(area);
-    TDespachante despachante(&principal, area);
-    LimparRegistroJanelas();
-    RegistrarJanelasAcordos();
-    principal.resize(1100, 760);
-    principal.show();
+    TPrincipalTeste principal(RegistrarJanelasAcordos, QSize(1100, 760));
     TDialogosTeste dialogos;
 
     const struct Caso {
@@ -145,12 +137,12 @@ TEST_P(JanelasCancelamento, AbremPeloMenu)
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.classe);
-        despachante.AbreModulo(c.tag);
-        ASSERT_EQ(area->subWindowList().size(), 1);
-        QWidget *janela = area->subWindowList().first()->widget();
+        principal.Despachante.AbreModulo(c.tag);
+        ASSERT_EQ(principal.Area->subWindowList().size(), 1);
+        QWidget *janela = principal.Area->subWindowList().first()->widget();
         EXPECT_EQ(QString::fromLatin1(janela->metaObject()->className()), QString::fromLatin1(c.classe));
         Capturar(*janela, QString::fromLatin1(c.imagem));
-        area->closeAllSubWindows();
+        principal.Area->closeAllSubWindows();
         QApplication::processEvents();
     }
     EXPECT_TRUE(dialogos.mensagens.isEmpty()) << dialogos.mensagens.value(0).texto.toStdString();
