@@ -538,6 +538,18 @@ void ExecutarTexto(const QSqlDatabase &conexao, const QString &sql)
         throw ErroDoBanco(query.lastError(), sql, conexao);
 }
 
+void ExecutarUmaVezNaSessao(const QSqlDatabase &conexao, const QString &sql)
+{
+    if (ExecutadoNaSessao(conexao, sql))
+        return;
+    ExigirUmaSentenca(conexao, sql);
+    QSqlQuery query(conexao);
+    if (!query.exec(sql))
+        throw ErroDoBanco(query.lastError(), sql, conexao);
+    if (!TransacaoAberta(conexao.connectionName()))
+        MarcarExecutadoNaSessao(conexao, sql);
+}
+
 // ---- Fixed-width text
 
 namespace {

@@ -287,3 +287,9 @@ QVariant TextoOuNulo(const QString &texto);
 // For DDL, EXECUTE BLOCK and PostgreSQL function bodies, whose ":name"
 // words belong to the server.
 void ExecutarTexto(const QSqlDatabase &conexao, const QString &sql);
+// Runs, as it stands, a text that makes an object of the session (a
+// function of PostgreSQL's temporary schema) and changes no table: once per
+// session of the connection, and without dropping the statements the
+// connection keeps. Made inside a transaction, it is run again next time
+// until it is made outside one (a rollback would take it away).
+void ExecutarUmaVezNaSessao(const QSqlDatabase &conexao, const QString &sql);

@@ -2,8 +2,11 @@
 
 #include <QAtomicInteger>
 #include <QCoreApplication>
+#include <QHash>
 #include <QMutex>
 #include <QMutexLocker>
+#include <QRegularExpression>
+#include <QSet>
 #include <QSqlDatabase>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -226,7 +229,60 @@ bool SentencaDeDefinicao(const QString &sql)
     const QString primeira = sentprep_Palavra(sql, i);
     if (palavras.contains(primeira))
         return true;
-    return primeira == QLatin1String("EXECUTE") && sentprep_Palavra(sql, i) == QLatin1String("BLOCK");
+    if (primeira != QLatin1String("EXECUTE") || sentprep_Palavra(sql, i) != QLatin1String("BLOCK"))
+        return false;
+    static const QRegularExpression executaTexto(QStringLiteral("\\bEXECUTE\\s+STATEMENT\\b"),
+                                                 QRegularExpression::CaseInsensitiveOption);
+    return executaTexto.match(sql).hasMatch();
+}
+
+namespace {
+
+// The texts run once in each connection's present session.
+struct TExecutadosSessao
+{
+    qulonglong Sessao = 0;
+    QSet<QString> Textos;
+};
+
+struct TRegistroExecutados
+{
+    QMutex Trava;
+    QHash<QString, TExecutadosSessao> PorConexao;
+};
+
+TRegistroExecutados &sentprep_Executados()
+{
+    static TRegistroExecutados *registro = new TRegistroExecutados;
+    return *registro;
+}
+
+} // namespace
+
+bool ExecutadoNaSessao(const QSqlDatabase &conexao, const QString &texto)
+{
+    const qulonglong sessao = sentprep_Sessao(conexao);
+    if (sessao == 0)
+        return false;
+    TRegistroExecutados &registro = sentprep_Executados();
+    QMutexLocker trava(&registro.Trava);
+    const auto it = registro.PorConexao.constFind(conexao.connectionName());
+    return it != registro.PorConexao.constEnd() && it->Sessao == sessao && it->Textos.contains(texto);
+}
+
+void MarcarExecutadoNaSessao(const QSqlDatabase &conexao, const QString &texto)
+{
+    const qulonglong sessao = sentprep_Sessao(conexao);
+    if (sessao == 0)
+        return;
+    TRegistroExecutados &registro = sentprep_Executados();
+    QMutexLocker trava(&registro.Trava);
+    TExecutadosSessao &executados = registro.PorConexao[conexao.connectionName()];
+    if (executados.Sessao != sessao) {
+        executados.Sessao = sessao;
+        executados.Textos.clear();
+    }
+    executados.Textos.insert(texto);
 }
 
 void RemoverConexao(const QString &nome)

@@ -69,9 +69,10 @@ public:
 };
 
 // Whether a statement changes the tables themselves (CREATE, ALTER, DROP,
-// RECREATE, COMMENT ON, GRANT, REVOKE...), or may do it inside (a block:
-// EXECUTE BLOCK, DO), after which the statements kept for the connection
-// must be prepared again.
+// RECREATE, COMMENT ON, GRANT, REVOKE...), or may do it inside (a DO block,
+// an EXECUTE BLOCK that runs EXECUTE STATEMENT: without it a block only
+// reads and writes rows), after which the statements kept for the
+// connection must be prepared again.
 bool SentencaDeDefinicao(const QString &sql);
 
 // Marks the connection just opened as a new session. Statements are kept
@@ -84,6 +85,13 @@ void MarcarSessaoNova(const QSqlDatabase &conexao);
 // and those lent out now, are not lent again. The Firebird driver calls it
 // for every change of the tables it runs, whatever runs it.
 void TabelasMudaram(QSqlDriver *driver);
+
+// The texts a session runs once (the functions of its temporary schema):
+// whether this one already ran in the connection's present session, and
+// the mark that it did. A connection opened again, or whose tables changed,
+// is a new session; an unmarked connection (no session) never remembers.
+bool ExecutadoNaSessao(const QSqlDatabase &conexao, const QString &texto);
+void MarcarExecutadoNaSessao(const QSqlDatabase &conexao, const QString &texto);
 
 // Closes and removes a connection by name, dropping first the statements
 // kept for it.

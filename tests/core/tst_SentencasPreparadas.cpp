@@ -269,6 +269,52 @@ TEST_P(SentencasPreparadas, ConexaoGuardaNoMaximoACapacidade)
     }
 }
 
+// A block that only reads and writes rows leaves the kept statements kept:
+// a batch that runs one per item still finds its other statements ready.
+TEST_P(SentencasPreparadas, BlocoSemDefinicaoMantemAsGuardadas)
+{
+    if (Postgres())
+        GTEST_SKIP() << "blocks are Firebird's";
+    EXPECT_EQ(sentprep_Nome(1), QStringLiteral("item 1"));
+    ASSERT_EQ(Guardadas(), 1);
+    TConsulta bloco(AliasPadrao);
+    bloco.ExecutarDireto(QStringLiteral("execute block returns (N integer) as begin "
+                                        "select count(*) from TS_ITEM into :N; suspend; end"));
+    ASSERT_TRUE(bloco.Proximo());
+    EXPECT_EQ(bloco.Valor(0).toInt(), 3);
+    EXPECT_EQ(Guardadas(), 1);
+}
+
+// A text of the session runs once per session, keeps the kept statements,
+// and, made inside a transaction that was undone, runs again after it.
+// (Run twice, each text here would fail: the function exists, the key is
+// taken.)
+TEST_P(SentencasPreparadas, TextoDaSessaoRodaUmaVez)
+{
+    const QSqlDatabase conexao = Banco().Conexao();
+    const auto texto = [this](const QString &nome, int id) {
+        return Postgres() ? QStringLiteral("create function pg_temp.%1() returns integer language sql as 'select %2'").arg(nome).arg(id)
+                          : QStringLiteral("insert into TS_ITEM (ID, NOME) values (%1, '%2')").arg(id).arg(nome);
+    };
+    EXPECT_EQ(sentprep_Nome(1), QStringLiteral("item 1"));
+    ASSERT_EQ(Guardadas(), 1);
+    const QString uma = texto(QStringLiteral("ts_uma"), 10);
+    ExecutarUmaVezNaSessao(conexao, uma);
+    EXPECT_NO_THROW(ExecutarUmaVezNaSessao(conexao, uma));
+    EXPECT_EQ(Guardadas(), 1);
+
+    const QString desfeita = texto(QStringLiteral("ts_desfeita"), 11);
+    {
+        TTransacao transacao(AliasPadrao);
+        ExecutarUmaVezNaSessao(conexao, desfeita);
+    }
+    ExecutarUmaVezNaSessao(conexao, desfeita);
+    EXPECT_NO_THROW(ExecutarUmaVezNaSessao(conexao, desfeita));
+    const QString prova = Postgres() ? QStringLiteral("select pg_temp.ts_desfeita()")
+                                     : QStringLiteral("select ID from TS_ITEM where ID = 11");
+    EXPECT_EQ(Banco().Valor(prova).toInt(), 11);
+}
+
 TEST(SentencaDeDefinicao, ReconheceAPrimeiraPalavra)
 {
     const struct
@@ -281,6 +327,7 @@ TEST(SentencaDeDefinicao, ReconheceAPrimeiraPalavra)
         {"/* x */ drop index I", true},
         {"recreate view V as select 1 from T", true},
         {"execute block as begin execute statement 'drop table T'; end", true},
+        {"execute block returns (N integer) as begin select count(*) from T into :N; suspend; end", false},
         {"do $$ begin execute 'drop table T'; end $$", true},
         {"execute procedure P", false},
         {"comment on table T is 'x'", true},

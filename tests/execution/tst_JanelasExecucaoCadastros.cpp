@@ -16,12 +16,14 @@
 #include "JanelaTeste.h"
 #include "JanelasExecucaoLotes.h"
 #include "frmListaBloqueioExecucao.h"
+#include "frmMotivoTramitacoes.h"
 #include "frmTiposProcuradoria.h"
 
 #include <gtest/gtest.h>
 
 #include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -129,6 +131,111 @@ TEST_P(JanelasExecucaoCadastros, TiposDeFuncionarios)
     ASSERT_NE(consulta, nullptr);
     EXPECT_FALSE(consulta->btNovo->isEnabled());
     principal.Area->closeAllSubWindows();
+    LimparRegistroJanelas();
+}
+
+// Tag 37: a reason without ATIVO is listed; an empty description with a
+// fixed kind and no value is refused in one box with nothing written; a
+// reason "Sem Valor" is stored at 0; a quantity reason shows its value as
+// ",0.00" on the detail page; a reason in use is refused before the
+// question; read-only holders add nothing.
+TEST_P(JanelasExecucaoCadastros, MotivosDeTramitacao)
+{
+    ConcederChavesTeste(81, {QStringLiteral("KOLT_GERE_MOTRA")});
+    TDadosTeste dados(AliasPadrao);
+    const int semAtivo = dados.MotivoTramitacao(QStringLiteral("Citação"), QStringLiteral("V"), 10, 0);
+    const auto contar = [this] { return Banco().Valor(QStringLiteral("select count(*) from KOLT_MOTIVO_TRAMITACOES")).toInt(); };
+    const int antes = contar();
+    QMainWindow principal;
+    auto *area = new QMdiArea;
+    principal.setCentralWidget(area);
+    TDespachante despachante(&principal, area);
+    LimparRegistroJanelas();
+    RegistrarJanelasExecucaoLotes();
+    principal.resize(1000, 640);
+    principal.show();
+
+    TDialogosTeste dialogos;
+    auto *janela = AbrirPeloMenu<TfrmMotivoTramitacoes>(despachante, area, 37);
+    ASSERT_NE(janela, nullptr);
+    EXPECT_EQ(janela->windowTitle(), QStringLiteral("Motivos de Tramitações"));
+    ASSERT_TRUE(janela->quPadrao->Localizar(QStringLiteral("ID_MOTIVO_TRAMITACAO"), semAtivo));
+    const QModelIndex ativo = janela->quPadrao->index(janela->quPadrao->Linha(), janela->quPadrao->IndiceCampo(QStringLiteral("POSSUI_VALOR")));
+    EXPECT_EQ(janela->quPadrao->data(ativo, Qt::DisplayRole).toString(), QStringLiteral("Variável"));
+
+    janela->btNovo->click();
+    ASSERT_TRUE(janela->Ciclo().EmEdicao());
+    EXPECT_EQ(janela->cbTipoValor->currentText(), QStringLiteral("Sem Valor"));
+    EXPECT_FALSE(janela->edValor->isEnabled());
+    janela->cbTipoValor->setCurrentIndex(2);   // "Fixo"
+    ASSERT_TRUE(janela->edValor->isEnabled());
+    janela->edValor->clear();
+    emit janela->edValor->textEdited(QString());
+    janela->btSalvar->click();
+    ASSERT_FALSE(dialogos.mensagens.isEmpty());
+    EXPECT_EQ(dialogos.mensagens.last().titulo, QStringLiteral("Salvar Motivo"));
+    EXPECT_EQ(dialogos.mensagens.last().texto, QStringLiteral("Defina o Motivo\nDefina o Valor"));
+    EXPECT_TRUE(janela->Ciclo().EmEdicao());
+    EXPECT_EQ(contar(), antes);
+
+    janela->edDescricao->setText(QStringLiteral("Publicação"));
+    emit janela->edDescricao->textEdited(janela->edDescricao->text());
+    janela->cbTipoValor->setCurrentIndex(0);   // "Sem Valor"
+    janela->btSalvar->click();
+    ASSERT_FALSE(janela->Ciclo().EmEdicao()) << dialogos.mensagens.last().texto.toStdString();
+    EXPECT_EQ(contar(), antes + 1);
+    EXPECT_DOUBLE_EQ(Banco().Valor(QStringLiteral("select VALOR from KOLT_MOTIVO_TRAMITACOES where DESCRICAO = 'Publicação'")).toDouble(), 0.0);
+    EXPECT_EQ(Banco().Valor(QStringLiteral("select POSSUI_VALOR from KOLT_MOTIVO_TRAMITACOES where DESCRICAO = 'Publicação'"))
+                  .toString()
+                  .trimmed(),
+              QStringLiteral("S"));
+    const int novo = Banco().Valor(QStringLiteral("select ID_MOTIVO_TRAMITACAO from KOLT_MOTIVO_TRAMITACOES "
+                                                  "where DESCRICAO = 'Publicação'")).toInt();
+
+    // Edited into a quantity reason of 1.234,50 (shown as typed money).
+    janela->btEditar->click();
+    ASSERT_TRUE(janela->Ciclo().EmEdicao());
+    janela->cbTipoValor->setCurrentIndex(3);   // "Quantitativo"
+    janela->edValor->setText(QStringLiteral("1234,5"));
+    emit janela->edValor->textEdited(janela->edValor->text());
+    janela->cbAtivo->setCurrentIndex(1);       // "Não"
+    janela->btSalvar->click();
+    ASSERT_FALSE(janela->Ciclo().EmEdicao());
+    EXPECT_DOUBLE_EQ(Banco().Valor(QStringLiteral("select VALOR from KOLT_MOTIVO_TRAMITACOES where DESCRICAO = 'Publicação'")).toDouble(),
+                     1234.5);
+    // Inactive now: listed again only with "Exibir Inativos".
+    EXPECT_EQ(janela->quPadrao->Quantidade(), antes);
+    janela->chkExibirInativos->setChecked(true);
+    EXPECT_EQ(janela->quPadrao->Quantidade(), antes + 1);
+    ASSERT_TRUE(janela->quPadrao->Localizar(QStringLiteral("ID_MOTIVO_TRAMITACAO"), novo));
+    janela->PageControl1->setCurrentWidget(janela->tsDetalhes);
+    EXPECT_EQ(janela->edValor->text(), QStringLiteral("1.234,50"));
+    EXPECT_EQ(janela->cbAtivo->currentText(), QStringLiteral("Não"));
+    Capturar(*janela, QStringLiteral("frmMotivoTramitacoes"));
+    janela->PageControl1->setCurrentWidget(janela->tsPrincipal);
+
+    // In use: refused, and no question asked.
+    const int processo = dados.Execucao(0, QStringLiteral("7"), 2023);
+    dados.Tramitacao(processo, semAtivo, 10, QDate(2023, 1, 1));
+    ASSERT_TRUE(janela->quPadrao->Localizar(QStringLiteral("ID_MOTIVO_TRAMITACAO"), semAtivo));
+    const qsizetype perguntas = dialogos.perguntas.size();
+    janela->btExcluir->click();
+    EXPECT_EQ(dialogos.mensagens.last().texto, QStringLiteral("Não é possível excluir um motivo de tramitação em uso!"));
+    EXPECT_EQ(dialogos.perguntas.size(), perguntas);
+    EXPECT_EQ(contar(), antes + 1);
+    // Free: deleted after "Sim".
+    ASSERT_TRUE(janela->quPadrao->Localizar(QStringLiteral("ID_MOTIVO_TRAMITACAO"), novo));
+    dialogos.respostas.enqueue(true);
+    janela->btExcluir->click();
+    EXPECT_EQ(contar(), antes);
+    area->closeAllSubWindows();
+
+    ConcederChavesTeste(81, {QStringLiteral("KOLT_PESQ_MOTRA")});
+    auto *consulta = AbrirPeloMenu<TfrmMotivoTramitacoes>(despachante, area, 37);
+    ASSERT_NE(consulta, nullptr);
+    EXPECT_FALSE(consulta->btNovo->isEnabled());
+    EXPECT_FALSE(consulta->btExcluir->isEnabled());
+    area->closeAllSubWindows();
     LimparRegistroJanelas();
 }
 

@@ -8,6 +8,7 @@
 #include "BancoSQL.h"
 #include "BancoTeste.h"
 #include "DadosTeste.h"
+#include "Excecoes.h"
 
 #include <gtest/gtest.h>
 
@@ -180,6 +181,64 @@ TEST(ProcessoExecucaoTextos, StatusECores)
     EXPECT_EQ(TextoStatusProcesso(7), QString());
     EXPECT_EQ(CorStatusProcesso(3), QColor(0, 128, 0));
     EXPECT_FALSE(CorStatusProcesso(6).isValid());
+}
+
+// The row's own reading and writing: a new process is numbered after the
+// highest id and is its own master; what is written is read back, nulls
+// included; a unit abandoned around an insert leaves nothing; a missing
+// process is refused.
+TEST_P(ProcessoExecucao, LeituraEGravacaoDoRegistro)
+{
+    TDadosTeste dados(AliasPadrao);
+    const int existente = dados.Execucao(0, QStringLiteral("10"), 2020);
+    TProcessoExecucao novo;
+    novo.Processo = QStringLiteral("0001234-56.2024");
+    novo.ProcessoAno = 2024;
+    novo.ProtocoloForum = 77;
+    novo.EnvioForum = QDateTime(QDate(2024, 3, 5), QTime(10, 30));
+    novo.Ajuizado = 1234.56;
+    novo.FormaInscricao = QStringLiteral("A");
+    const int id = InserirProcessoExecucao(novo);
+    EXPECT_EQ(id, existente + 1);
+    EXPECT_EQ(novo.Id, id);
+
+    TProcessoExecucao lido = LerProcessoExecucao(id);
+    EXPECT_EQ(lido.Mestre.toInt(), id);
+    EXPECT_EQ(lido.Status.toInt(), int(TStatusProcesso::EmAjuizamento));
+    EXPECT_EQ(lido.Processo.toString(), QStringLiteral("0001234-56.2024"));
+    EXPECT_EQ(lido.ProcessoAno.toInt(), 2024);
+    EXPECT_EQ(lido.EnvioForum.toDateTime(), QDateTime(QDate(2024, 3, 5), QTime(10, 30)));
+    EXPECT_DOUBLE_EQ(lido.Ajuizado.toDouble(), 1234.56);
+    EXPECT_EQ(lido.FormaInscricao.toString(), QStringLiteral("A"));
+    EXPECT_EQ(lido.HonorarioPago.toString(), QStringLiteral("N"));
+    EXPECT_EQ(lido.SituacaoJuridica.toInt(), 1);
+    EXPECT_TRUE(ValorNulo(lido.Carne));
+    EXPECT_TRUE(ValorNulo(lido.Vara));
+
+    // Filed, then its court number cleared again.
+    lido.Status = int(TStatusProcesso::EmAberto);
+    lido.Vara = 3;
+    lido.ProcessoCnj = QStringLiteral("00012345620248260001");
+    lido.Processo = QVariant();
+    GravarProcessoExecucao(lido);
+    const TProcessoExecucao gravado = LerProcessoExecucao(id);
+    EXPECT_EQ(gravado.Status.toInt(), 0);
+    EXPECT_EQ(gravado.Vara.toInt(), 3);
+    EXPECT_EQ(gravado.ProcessoCnj.toString(), QStringLiteral("00012345620248260001"));
+    EXPECT_TRUE(ValorNulo(gravado.Processo));
+    EXPECT_EQ(gravado.Mestre.toInt(), id);
+
+    {
+        TTransacao externa(AliasPadrao);
+        TProcessoExecucao outro;
+        InserirProcessoExecucao(outro);
+    }
+    EXPECT_EQ(Banco().Valor(QStringLiteral("select max(ID_EXECUCAO) from KOLT_EXECUCAO")).toInt(), id);
+
+    TProcessoExecucao ausente;
+    ausente.Id = id + 50;
+    EXPECT_THROW(GravarProcessoExecucao(ausente), ERecusa);
+    EXPECT_THROW(LerProcessoExecucao(id + 50), ERecusa);
 }
 
 INSTANTIATE_TEST_SUITE_P(Servidores, ProcessoExecucao, testing::ValuesIn(ServidoresDeTeste()), NomeServidorTeste);

@@ -13,6 +13,7 @@
 #include "Fabricas.h"
 #include "FuncoesMatematicas.h"
 #include "ParcelasDivida.h"
+#include "SentencasPreparadas.h"
 
 #include <gtest/gtest.h>
 
@@ -241,6 +242,30 @@ TEST_P(ValoresExecucaoProcessos, RegistradoNaFabrica)
     const auto valores = ValoresExecucao(QLatin1Char(','), QString::number(processo));
     EXPECT_NE(dynamic_cast<TdmValoresExecucao *>(valores.get()), nullptr);
     EXPECT_DOUBLE_EQ(valores->ValorHonorarios(processo), 30);
+}
+
+// Loading a process's values leaves the statements the connection keeps
+// kept: the Firebird block only reads, the PostgreSQL functions are made
+// once per session. A statement prepared before the load is lent again
+// after it, not prepared anew.
+TEST_P(ValoresExecucaoProcessos, CargaMantemAsSentencasGuardadas)
+{
+    const int processo = Processo();
+    Divida(processo, 100, 10);
+    Carregar({processo});
+    const QString leitura = QStringLiteral("select count(*) from KOLT_EXECUCAO where ID_EXECUCAO = :ID");
+    const auto ler = [&] {
+        TConsulta consulta(AliasPadrao);
+        consulta.Preparar(leitura);
+        consulta.Vincular(QStringLiteral("ID"), processo);
+        consulta.Executar();
+    };
+    ler();
+    Carregar({processo});
+    const int guardadas = TSentencasPreparadas::Quantidade(AliasPadrao);
+    TConsulta emprestada(AliasPadrao);
+    emprestada.Preparar(leitura);
+    EXPECT_EQ(TSentencasPreparadas::Quantidade(AliasPadrao), guardadas - 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Servidores, ValoresExecucaoProcessos, testing::ValuesIn(ServidoresDeTeste()), NomeServidorTeste);

@@ -55,10 +55,8 @@ int GravarMotivoTramitacao(TConjuntoDados &edicao, TOperacao operacao)
     return motivo;
 }
 
-void ExcluirMotivoTramitacao(int motivo)
+void ConferirExclusaoMotivoTramitacao(int motivo)
 {
-    using namespace motivosTramitacao;
-    TTransacao transacao(AliasPadrao);
     const int usos = ValorUnicoSQL(AliasPadrao,
                                    QStringLiteral("select cast(count(1) as integer) from KOLT_EXECUCAO_TRAMITACAO "
                                                   "where ID_MOTIVO_TRAMITACAO = :MOTIVO"),
@@ -67,6 +65,13 @@ void ExcluirMotivoTramitacao(int motivo)
     if (usos > 0)
         throw ERecusa(QStringLiteral("Excluir Motivo"),
                       QStringLiteral("Não é possível excluir um motivo de tramitação em uso!"));
+}
+
+void ExcluirMotivoTramitacao(int motivo)
+{
+    using namespace motivosTramitacao;
+    TTransacao transacao(AliasPadrao);
+    ConferirExclusaoMotivoTramitacao(motivo);
     const QString descricao =
         ValorUnicoSQL(AliasPadrao, QStringLiteral("select DESCRICAO from KOLT_MOTIVO_TRAMITACOES where ID_MOTIVO_TRAMITACAO = :M"),
                       {{QStringLiteral("M"), motivo}})

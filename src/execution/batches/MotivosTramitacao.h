@@ -31,6 +31,9 @@ inline const QString SQLContasMotivoTramitacao = QStringLiteral(
 // highest id plus 1, drawn under a lock inside the unit. Gives the id.
 int GravarMotivoTramitacao(TConjuntoDados &edicao, TOperacao operacao);
 
+// Refuses a motive some occurrence uses (ERecusa "Excluir Motivo"), so a
+// window may say so before it asks to delete.
+void ConferirExclusaoMotivoTramitacao(int motivo);
 // Deletes a motive no occurrence uses, with its audit line; one in use is
 // refused (ERecusa "Excluir Motivo").
 void ExcluirMotivoTramitacao(int motivo);

@@ -1,5 +1,9 @@
 #include "ProcessoExecucao.h"
 
+#include "Banco.h"
+#include "BancoSQL.h"
+#include "Excecoes.h"
+#include "FuncoesDB.h"
 #include "TabelasCarne.h"
 #include "ValoresExecucao.h"
 
@@ -135,3 +139,141 @@ QString CustasJudiciais(const QString &e)
 }
 
 } // namespace SqlProcesso
+
+namespace processoExecucao {
+
+// The columns of the row beside the key, and where each is kept.
+struct TColuna {
+    const char *Nome;
+    QVariant TProcessoExecucao::*Campo;
+};
+
+const QList<TColuna> &Colunas()
+{
+    using P = TProcessoExecucao;
+    static const QList<TColuna> colunas = {
+        {"STATUS", &P::Status},
+        {"ID_MESTRE", &P::Mestre},
+        {"PR_SUBEXECUCAO", &P::SubExecucao},
+        {"PR_EXECUCAO", &P::Processo},
+        {"PR_EXECUCAO_ANO", &P::ProcessoAno},
+        {"PROCESSO_CNJ", &P::ProcessoCnj},
+        {"PR_EXECUCAO_FEDERAL", &P::ProcessoFederal},
+        {"PR_EXEC_FEDERAL_ANO", &P::ProcessoFederalAno},
+        {"LC_AJUIZAMENTO", &P::LocalAjuizamento},
+        {"ELETRONICO", &P::Eletronico},
+        {"PT_FORUM", &P::ProtocoloForum},
+        {"PT_FORUM_ANO", &P::ProtocoloForumAno},
+        {"SEQUENCIA", &P::Sequencia},
+        {"SEQUENCIA_ANO", &P::SequenciaAno},
+        {"ID_LOTE", &P::Lote},
+        {"ID_VARA", &P::Vara},
+        {"ID_PROCURADOR", &P::Procurador},
+        {"ID_CARTORIO", &P::Cartorio},
+        {"FORMA_INSCRICAO", &P::FormaInscricao},
+        {"DT_ENVIO_FORUM", &P::EnvioForum},
+        {"DT_RETORNO_FORUM", &P::RetornoForum},
+        {"DT_ATUALIZACAO_CALCULO", &P::AtualizacaoCalculo},
+        {"VL_AJUIZADO", &P::Ajuizado},
+        {"VL_AJUIZADO_MULTA", &P::AjuizadoMulta},
+        {"VL_AJUIZADO_JUROS", &P::AjuizadoJuros},
+        {"VL_AJUIZADO_CORRECAO", &P::AjuizadoCorrecao},
+        {"ID_CARNE", &P::Carne},
+        {"HONORARIO_PAGO", &P::HonorarioPago},
+        {"GARE_PAGO", &P::GarePago},
+        {"GRU_PAGO", &P::GruPago},
+        {"FRACAO_HONO", &P::FracaoHono},
+        {"FRACAO_GARE", &P::FracaoGare},
+        {"FRACAO_GRU", &P::FracaoGru},
+        {"CANCELAMENTO_MANUAL", &P::CancelamentoManual},
+        {"DT_QUITACAO", &P::Quitacao},
+        {"DT_LEILAO", &P::Leilao},
+        {"ARREMATADO", &P::Arrematado},
+        {"ST_JURIDICO", &P::SituacaoJuridica},
+        {"DT_DESPACHO", &P::Despacho},
+        {"ST_EMBARGOS", &P::Embargos},
+    };
+    return colunas;
+}
+
+QString Nome(const TColuna &coluna)
+{
+    return QString::fromLatin1(coluna.Nome);
+}
+
+// Texts come back without the padding of fixed-width columns.
+QVariant Lido(const QVariant &valor)
+{
+    if (valor.typeId() == QMetaType::QString && !valor.isNull())
+        return valor.toString().trimmed();
+    return valor;
+}
+
+void VincularColunas(TConsulta &consulta, const TProcessoExecucao &processo)
+{
+    for (const TColuna &coluna : Colunas())
+        consulta.Vincular(Nome(coluna), processo.*coluna.Campo);
+    consulta.Vincular(QStringLiteral("ID_EXECUCAO"), processo.Id);
+}
+
+} // namespace processoExecucao
+
+TProcessoExecucao LerProcessoExecucao(int idExecucao)
+{
+    using namespace processoExecucao;
+    QStringList nomes;
+    for (const TColuna &coluna : Colunas())
+        nomes.append(Nome(coluna));
+    TConsulta consulta(AliasPadrao);
+    consulta.Preparar(QStringLiteral("select %1 from KOLT_EXECUCAO where ID_EXECUCAO = :ID").arg(nomes.join(QStringLiteral(", "))));
+    consulta.Vincular(QStringLiteral("ID"), idExecucao);
+    consulta.Executar();
+    if (!consulta.Proximo())
+        throw ERecusa(QStringLiteral("Atenção"), QStringLiteral("Processo de execução %1 não encontrado.").arg(idExecucao));
+    TProcessoExecucao processo;
+    processo.Id = idExecucao;
+    for (int i = 0; i < Colunas().size(); ++i)
+        processo.*Colunas().at(i).Campo = Lido(consulta.Valor(i));
+    return processo;
+}
+
+int InserirProcessoExecucao(TProcessoExecucao &processo)
+{
+    using namespace processoExecucao;
+    QStringList nomes;
+    QStringList marcadores;
+    for (const TColuna &coluna : Colunas()) {
+        nomes.append(Nome(coluna));
+        marcadores.append(QLatin1Char(':') + Nome(coluna));
+    }
+    TTransacao transacao(AliasPadrao);
+    TProcessoExecucao novo = processo;
+    novo.Id = ProximoNumeroMacroTravado(AliasPadrao, QStringLiteral("KOLT_EXECUCAO"), QStringLiteral("ID_EXECUCAO"), QString());
+    if (ValorNulo(novo.Mestre))
+        novo.Mestre = novo.Id;
+    TConsulta consulta(AliasPadrao);
+    consulta.Preparar(QStringLiteral("insert into KOLT_EXECUCAO (ID_EXECUCAO, %1) values (:ID_EXECUCAO, %2)")
+                          .arg(nomes.join(QStringLiteral(", ")), marcadores.join(QStringLiteral(", "))));
+    VincularColunas(consulta, novo);
+    consulta.ExecutarUmaLinha();
+    transacao.Confirmar();
+    processo = novo;
+    return novo.Id;
+}
+
+void GravarProcessoExecucao(const TProcessoExecucao &processo)
+{
+    using namespace processoExecucao;
+    QStringList atribuicoes;
+    for (const TColuna &coluna : Colunas())
+        atribuicoes.append(QStringLiteral("%1 = :%1").arg(Nome(coluna)));
+    TTransacao transacao(AliasPadrao);
+    TConsulta consulta(AliasPadrao);
+    consulta.Preparar(QStringLiteral("update KOLT_EXECUCAO set %1 where ID_EXECUCAO = :ID_EXECUCAO")
+                          .arg(atribuicoes.join(QStringLiteral(", "))));
+    VincularColunas(consulta, processo);
+    consulta.Executar();
+    if (consulta.LinhasAfetadas() != 1)
+        throw ERecusa(QStringLiteral("Atenção"), QStringLiteral("Processo de execução %1 não encontrado.").arg(processo.Id));
+    transacao.Confirmar();
+}

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QColor>
+#include <QList>
 #include <QString>
+#include <QVariant>
 
 // The execution process (KOLT_EXECUCAO): its status codes, their texts and
 // colours, the attachment types, and the SQL fragments the process lists
@@ -51,3 +53,61 @@ QString DepositosJudiciais(const QString &e = QStringLiteral("E"));
 QString CustasJudiciais(const QString &e = QStringLiteral("E"));
 
 } // namespace SqlProcesso
+
+// The row of a process as it is read and written. Every column but the key
+// is a value that may be null (a process not filed has no court number, a
+// process out of agreement no carnê); a new row starts as pre-filing
+// leaves it, its master being itself.
+struct TProcessoExecucao {
+    int Id = 0;
+    QVariant Status = int(TStatusProcesso::EmAjuizamento);
+    QVariant Mestre;              // ID_MESTRE; null on insert: the process itself
+    QVariant SubExecucao = 0;     // PR_SUBEXECUCAO
+    QVariant Processo;            // PR_EXECUCAO, as typed
+    QVariant ProcessoAno;         // PR_EXECUCAO_ANO
+    QVariant ProcessoCnj;         // PROCESSO_CNJ, digits
+    QVariant ProcessoFederal;     // PR_EXECUCAO_FEDERAL
+    QVariant ProcessoFederalAno;  // PR_EXEC_FEDERAL_ANO
+    QVariant LocalAjuizamento;    // LC_AJUIZAMENTO 0 state, 1 federal
+    QVariant Eletronico = 0;
+    QVariant ProtocoloForum;      // PT_FORUM
+    QVariant ProtocoloForumAno;   // PT_FORUM_ANO
+    QVariant Sequencia;
+    QVariant SequenciaAno;
+    QVariant Lote;                // ID_LOTE
+    QVariant Vara;                // ID_VARA
+    QVariant Procurador;          // ID_PROCURADOR
+    QVariant Cartorio;            // ID_CARTORIO
+    QVariant FormaInscricao;
+    QVariant EnvioForum;          // DT_ENVIO_FORUM
+    QVariant RetornoForum;        // DT_RETORNO_FORUM
+    QVariant AtualizacaoCalculo;  // DT_ATUALIZACAO_CALCULO
+    QVariant Ajuizado;            // VL_AJUIZADO
+    QVariant AjuizadoMulta;
+    QVariant AjuizadoJuros;
+    QVariant AjuizadoCorrecao;
+    QVariant Carne;               // ID_CARNE
+    QVariant HonorarioPago = QStringLiteral("N");
+    QVariant GarePago = QStringLiteral("N");
+    QVariant GruPago = QStringLiteral("N");
+    QVariant FracaoHono = 0.0;
+    QVariant FracaoGare = 0.0;
+    QVariant FracaoGru = 0.0;
+    QVariant CancelamentoManual = 0;
+    QVariant Quitacao;            // DT_QUITACAO
+    QVariant Leilao;              // DT_LEILAO
+    QVariant Arrematado = 0;
+    QVariant SituacaoJuridica = 1; // ST_JURIDICO, key of KOLT_EXECUCAO_STATUS
+    QVariant Despacho;            // DT_DESPACHO
+    QVariant Embargos = 0;        // ST_EMBARGOS
+};
+
+// The process by id; ERecusa when there is none.
+TProcessoExecucao LerProcessoExecucao(int idExecucao);
+// Inserts the process in one unit of work (a savepoint inside the
+// caller's), its key the highest id plus 1 drawn under a lock inside the
+// unit, its master itself unless one is given; gives the key, also set in
+// processo.
+int InserirProcessoExecucao(TProcessoExecucao &processo);
+// Writes every column of the process; ERecusa when it is gone.
+void GravarProcessoExecucao(const TProcessoExecucao &processo);

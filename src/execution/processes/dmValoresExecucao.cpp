@@ -317,7 +317,8 @@ bool Fixa(int conta)
 }
 
 // Reads a procedure's rows: on Firebird the block with its values written
-// in, on PostgreSQL the session's function (created first) with them bound.
+// in, on PostgreSQL the session's function (created once per session) with
+// them bound. Neither makes the connection drop the statements it keeps.
 void Executar(TConsulta &consulta, const QString &bloco, const QString &funcao, const QString &chamada,
               const TValoresSQL &valores)
 {
@@ -325,7 +326,7 @@ void Executar(TConsulta &consulta, const QString &bloco, const QString &funcao, 
         consulta.ExecutarDireto(bloco);
         return;
     }
-    ExecutarTexto(consulta.Conexao(), funcao);
+    ExecutarUmaVezNaSessao(consulta.Conexao(), funcao);
     consulta.Preparar(chamada);
     for (const auto &[nome, valor] : valores)
         consulta.Vincular(nome, valor);

@@ -2,6 +2,7 @@
 
 #include "Despachante.h"
 #include "frmListaBloqueioExecucao.h"
+#include "frmMotivoTramitacoes.h"
 #include "frmProcuradores.h"
 #include "frmTiposProcuradoria.h"
 #include "frmVara.h"
@@ -13,4 +14,5 @@ void RegistrarJanelasExecucaoLotes()
     RegistrarJanela(QStringLiteral("TfrmTiposProcuradoria"), [](QWidget *dono) { return new TfrmTiposProcuradoria(dono); });
     RegistrarJanela(QStringLiteral("TfrmProcuradores"), [](QWidget *dono) { return new TfrmProcuradores(dono); });
     RegistrarJanela(QStringLiteral("TfrmVara"), [](QWidget *dono) { return new TfrmVara(dono); });
+    RegistrarJanela(QStringLiteral("TfrmMotivoTramitacoes"), [](QWidget *dono) { return new TfrmMotivoTramitacoes(dono); });
 }
