@@ -134,7 +134,7 @@ void BM_AbrirCadastro(benchmark::State &state, const TServidorBcd *servidor)
 }
 
 void BM_FiltroRapido(benchmark::State &state, const TServidorBcd *servidor, TItemFiltroRapido item,
-                     bool contar = false)
+                     bool contar)
 {
     servidor->AbrirCopia();
     const TValoresFiltro valores = bcd_Valores();
@@ -484,7 +484,7 @@ void bcd_Registrar(const char *nome, const TServidorBcd &servidor)
         {"LoteExecucao", TItemFiltroRapido::LoteExecucao},
     };
     for (const auto &[titulo, item] : itens)
-        registrar(std::string("BM_FiltroRapido_") + titulo, BM_FiltroRapido, item);
+        registrar(std::string("BM_FiltroRapido_") + titulo, BM_FiltroRapido, item, false);
     registrar("BM_FiltroRapido_PesquisaTotal_ComContagem", BM_FiltroRapido, TItemFiltroRapido::PesquisaTotal, true);
     registrar("BM_FiltroRapido_Endereco", BM_FiltroRapidoEndereco);
     registrar("BM_MudarStatus", BM_MudarStatus);
