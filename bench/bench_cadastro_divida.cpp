@@ -4,7 +4,9 @@
 // address item over property registers the benchmark adds), a
 // change of the ticked statuses, and the value update's list of the debts
 // found, and the value update after a filter through the real debt updater.
-// Beside them the bare engine: the first page of the same rows read with a
+// The grid counts its rows once the first page is shown: the first page
+// is measured without that count, and "Pesquisa total" with it too. Beside
+// them the bare engine: the first page of the same rows read with a
 // prepared statement, the list read bare, and the update's rows read and
 // written by batched statements: the debts alone, and the debts with the
 // details the updater writes too. Each server starts from its own copy of
@@ -97,12 +99,16 @@ TValoresFiltro bcd_Valores()
     return v;
 }
 
-void bcd_Ler(TCadastroDividas &c)
+// The first page as the grid shows it; with contar, also the count the
+// grid takes once it is idle to size its scroll bar.
+void bcd_Ler(TCadastroDividas &c, bool contar = false)
 {
     TConjuntoDados *grade = c.Dic().GridDataSet();
     try {
-        if (grade && grade->Quantidade() > 0)
+        if (grade && !grade->Vazio())
             benchmark::DoNotOptimize(grade->Valor(QStringLiteral("D000")));
+        if (grade && contar)
+            benchmark::DoNotOptimize(grade->Quantidade());
     } catch (const EKoltErro &) {
         qWarning("%s", qPrintable(grade->SQL()));
         throw;
@@ -127,7 +133,8 @@ void BM_AbrirCadastro(benchmark::State &state, const TServidorBcd *servidor)
     }
 }
 
-void BM_FiltroRapido(benchmark::State &state, const TServidorBcd *servidor, TItemFiltroRapido item)
+void BM_FiltroRapido(benchmark::State &state, const TServidorBcd *servidor, TItemFiltroRapido item,
+                     bool contar)
 {
     servidor->AbrirCopia();
     const TValoresFiltro valores = bcd_Valores();
@@ -156,7 +163,7 @@ void BM_FiltroRapido(benchmark::State &state, const TServidorBcd *servidor, TIte
         } catch (const EKoltErro &erro) {
             state.SkipWithError(qPrintable(erro.Mensagem()));
         }
-        bcd_Ler(c);
+        bcd_Ler(c, contar);
     }
 }
 
@@ -477,7 +484,8 @@ void bcd_Registrar(const char *nome, const TServidorBcd &servidor)
         {"LoteExecucao", TItemFiltroRapido::LoteExecucao},
     };
     for (const auto &[titulo, item] : itens)
-        registrar(std::string("BM_FiltroRapido_") + titulo, BM_FiltroRapido, item);
+        registrar(std::string("BM_FiltroRapido_") + titulo, BM_FiltroRapido, item, false);
+    registrar("BM_FiltroRapido_PesquisaTotal_ComContagem", BM_FiltroRapido, TItemFiltroRapido::PesquisaTotal, true);
     registrar("BM_FiltroRapido_Endereco", BM_FiltroRapidoEndereco);
     registrar("BM_MudarStatus", BM_MudarStatus);
     registrar("BM_ListaAtualizacao", BM_ListaAtualizacao);

@@ -10,6 +10,7 @@
 #include <QDateTime>
 #include <QSqlField>
 #include <QSqlRecord>
+#include <QTimer>
 
 #include <algorithm>
 #include <exception>
@@ -421,6 +422,30 @@ void TConjuntoDados::Abrir()
     // with it, so that the next pages follow it.
     if (!FTodasLidas && AprenderDesempate())
         LerDeNovo(FLinhasPorPagina, false);
+    AgendarContagem();
+}
+
+// The count of a data set opened with rows on demand, once the event loop
+// has shown the first page (see DefinirContagemAdiada).
+void TConjuntoDados::AgendarContagem()
+{
+    if (!FContagemAdiada || FTodasLidas || FEspalhado)
+        return;
+    QTimer::singleShot(0, this, [this, abertura = FAberturas] { ContarAgendada(abertura); });
+}
+
+// Nothing when the data set was closed or reopened since the count was
+// asked (the new opening asks its own), or was counted meanwhile. A failure
+// reaches nobody here, in the event loop: whoever needs the count later
+// asks again and sees it.
+void TConjuntoDados::ContarAgendada(quint64 abertura)
+{
+    if (abertura != FAberturas || !Ativo() || FTodasLidas || FEspalhado)
+        return;
+    try {
+        Espalhar();
+    } catch (const EKoltErro &) {
+    }
 }
 
 void TConjuntoDados::AbrirPrimeiraPagina()
@@ -1300,6 +1325,7 @@ void TConjuntoDados::Esvaziar()
 // current row; the caller wraps it in a model reset.
 void TConjuntoDados::DescartarLinhas(TEstadoDados estado)
 {
+    ++FAberturas;
     FLinhas.clear();
     FColunas.clear();
     FColunasResultado.clear();

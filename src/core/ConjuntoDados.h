@@ -158,6 +158,15 @@ public:
     // Localizar and bookmarks ask the server for the row's position first.
     void DefinirLinhasPorPagina(int linhas) { FLinhasPorPagina = qMax(linhas, 0); }
     int LinhasPorPagina() const { return FLinhasPorPagina; }
+    // With rows on demand, whether the server counts the rows once the
+    // opening's first page is in the views: the count waits for the event
+    // loop, so a grid shows its first page without waiting for it, and
+    // then gets its whole scroll bar. A count not taken yet (a data set
+    // reopened or closed before it, or a failure to count) is taken when
+    // something needs it (Quantidade and the rest above). Off by default:
+    // the rows then come only as a view scrolls or the cursor asks.
+    void DefinirContagemAdiada(bool adiada) { FContagemAdiada = adiada; }
+    bool ContagemAdiada() const { return FContagemAdiada; }
     // Every row of the SQL is in memory (also when closed).
     bool TodasLidas() const { return FTodasLidas; }
     // Whether the row (from 0, below rowCount) holds its values; false for a
@@ -212,6 +221,11 @@ public:
     void IrPara(int linha);
     // Every row: with rows on demand the server counts the rows not read.
     int Quantidade() const;
+    // No row, without asking the server to count.
+    bool Vazio() const { return FLinhas.isEmpty(); }
+    // Whether a row comes after the row (from 0), without asking the server
+    // to count: true while rows of the server are not read yet.
+    bool HaLinhaDepois(int linha) const { return linha + 1 < FLinhas.size() || !FTodasLidas; }
     // The rows read into memory (with those added in memory), without
     // reading more.
     int QuantidadeLida() const { return int(FLinhas.size()) - FNaoLidas; }
@@ -307,6 +321,8 @@ private:
     int LinhaDaPosicao(int posicao) const;
     bool Longe(int linha) const;
     void Espalhar(qlonglong total = -1) const;
+    void AgendarContagem();
+    void ContarAgendada(quint64 abertura);
     int OrdemSimples(bool *descendente = nullptr) const;
     int OrdemPelaChave(bool *descendente = nullptr) const;
     int LerPorChave(int inicio, int fim, int linha) const;
@@ -365,6 +381,8 @@ private:
     // in memory (not of the server), ascending.
     bool FEspalhado = false;
     int FNaoLidas = 0;
+    bool FContagemAdiada = false;
+    quint64 FAberturas = 0;                 // openings and closings: a count waiting for one not taken after another
     QList<int> FInseridas;
     int FMudancasEmCurso = 0;               // changes of the rows being told to the views
     QVariantList FEdicao;                   // values of the row being edited

@@ -609,7 +609,7 @@ bool TCadastroDividas::AtualizarAposFiltro()
 bool TCadastroDividas::Vazio() const
 {
     const TConjuntoDados *grade = FDic.GridDataSet();
-    return !grade || !grade->Ativo() || grade->Quantidade() == 0;
+    return !grade || !grade->Ativo() || grade->Vazio();
 }
 
 bool TCadastroDividas::Editando() const
@@ -627,7 +627,7 @@ bool TCadastroDividas::Inserindo() const
 QVariant TCadastroDividas::Valor(const QString &campo) const
 {
     const TConjuntoDados *r = FDic.DataSet();
-    if (r && r->Ativo() && (r->Quantidade() > 0 || Editando()) && r->IndiceCampo(campo) >= 0)
+    if (r && r->Ativo() && (!r->Vazio() || Editando()) && r->IndiceCampo(campo) >= 0)
         return r->Valor(campo);
     return QVariant();
 }

@@ -541,6 +541,8 @@ void TDicionario_Dados::Reabrir(TDadosDicionario &dados)
         dados.Dados->DefinirCamposChave(KeyField);
     }
     dados.Dados->DefinirLinhasPorPagina(pagina);
+    // The grid shows its first page before the server counts the rest.
+    dados.Dados->DefinirContagemAdiada(pagina > 0);
     const QString sql = PadronizaSQLFirebirdPostgres(macros.Expandir(dados.Modelo),
                                                      TDialeto::DaConexao(AliasPadrao));
     dados.Dados->DefinirSQL(sql);
@@ -629,7 +631,7 @@ void TDicionario_Dados::Refresh()
     if (!FGrade)
         return;
     TConjuntoDados &grade = *FGrade->Dados;
-    const TMarcador marcador = grade.Ativo() && grade.Quantidade() > 0 ? grade.Marcador() : TMarcador();
+    const TMarcador marcador = grade.Ativo() && !grade.Vazio() ? grade.Marcador() : TMarcador();
     if (!Compet.isEmpty()) {
         QString compet = QStringLiteral("(A.Competencia = '%1')").arg(Compet);
         if (!Suplementar.isEmpty())

@@ -213,7 +213,7 @@ bool TSubDicionario::AlternarSituacao(bool inativos)
 bool TSubDicionario::Vazio() const
 {
     const TConjuntoDados *grade = FDic.GridDataSet();
-    return !grade || !grade->Ativo() || grade->Quantidade() == 0;
+    return !grade || !grade->Ativo() || grade->Vazio();
 }
 
 bool TSubDicionario::Editando() const
@@ -226,7 +226,7 @@ bool TSubDicionario::Editando() const
 bool TSubDicionario::RegistroAtivo() const
 {
     const TConjuntoDados *registro = FDic.DataSet();
-    if (!registro || !registro->Ativo() || registro->Quantidade() == 0)
+    if (!registro || !registro->Ativo() || registro->Vazio())
         return true;
     const QVariant ativo = registro->Valor(QStringLiteral("ATIVO"));
     return ValorNulo(ativo) || ativo.toInt() != 0;

@@ -1,8 +1,9 @@
 // A data set that reads its rows a page at a time: the first page alone on
 // opening, more as a view scrolls or the cursor needs them, every row for
 // whoever counts or walks to the end, rows not read yet found by Localizar
-// and bookmarks, edits kept while more rows come, and the server's
-// summaries of the rows not read yet. On both servers.
+// and bookmarks, edits kept while more rows come, a count put off until
+// the first page is shown, and the server's summaries of the rows not read
+// yet. On both servers.
 
 #include "AvisosModeloTeste.h"
 #include "Banco.h"
@@ -13,7 +14,9 @@
 #include "FuncoesDataSet.h"
 
 #include <QAbstractItemModelTester>
+#include <QEventLoop>
 #include <QSet>
+#include <QTimer>
 
 #include <algorithm>
 #include <limits>
@@ -207,6 +210,118 @@ TEST_P(LinhasSobDemanda, EdicaoEmConjuntoParcial)
     EXPECT_EQ(dados.index(2, 0).data(Qt::EditRole).toInt(), 1000);
     EXPECT_EQ(dados.index(5, 2).data(Qt::EditRole).toString(), QStringLiteral("editado"));
     EXPECT_EQ(TAvisosModeloTeste::Avisos(), QStringList());
+}
+
+// Runs the event loop until what was posted to it ran.
+void lsd_RodarLaco()
+{
+    QEventLoop laco;
+    QTimer::singleShot(20, &laco, &QEventLoop::quit);
+    laco.exec();
+}
+
+QList<int> lsd_Ids(const TConjuntoDados &dados)
+{
+    QList<int> ids;
+    for (int linha = 0; linha < dados.rowCount(); ++linha)
+        ids.append(dados.index(linha, 0).data(Qt::EditRole).toInt());
+    return ids;
+}
+
+QList<int> lsd_DeAte(int de, int ate)
+{
+    QList<int> ids;
+    for (int id = de; id <= ate; ++id)
+        ids.append(id);
+    return ids;
+}
+
+// With the count put off, the opening gives the first page alone and the
+// server's count comes once the event loop runs: the views then hold every
+// row, those not read coming as they are shown, with the pages a view read
+// before the count and a row inserted in memory in their places.
+TEST_P(LinhasSobDemanda, ContagemDepoisDaPrimeiraPagina)
+{
+    struct Caso {
+        const char *nome;
+        bool adiada;
+        int paginasAntes;       // pages a view asks before the count
+        bool inserir;           // a row inserted in memory at row 3 before the count
+    };
+    const Caso casos[] = {{"contagem adiada", true, 0, false},
+                          {"páginas lidas antes da contagem", true, 2, false},
+                          {"linha inserida antes da contagem", true, 0, true},
+                          {"sem adiar, só o que a grade pede", false, 0, false}};
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        TConjuntoDados dados(QStringLiteral("qDemanda"));
+        Preparar(dados, 20);
+        dados.DefinirContagemAdiada(c.adiada);
+        dados.Abrir();
+        const TAvisosModeloTeste avisos;
+        QAbstractItemModelTester testador(&dados, QAbstractItemModelTester::FailureReportingMode::Warning);
+        for (int i = 0; i < c.paginasAntes; ++i)
+            dados.fetchMore(QModelIndex());
+        if (c.inserir) {
+            dados.IrPara(3);
+            dados.Inserir();
+            dados.DefinirValor(QStringLiteral("ID"), 1000);
+            dados.Gravar();
+        }
+        const int lidas = dados.QuantidadeLida();
+        // The opening and what came before the count asked no count.
+        EXPECT_EQ(dados.rowCount(), lidas);
+
+        lsd_RodarLaco();
+        QList<int> esperados = lsd_DeAte(1, lsd_Linhas);
+        if (c.inserir)
+            esperados.insert(3, 1000);
+        if (!c.adiada) {
+            EXPECT_EQ(dados.rowCount(), lidas);
+            continue;
+        }
+        EXPECT_EQ(dados.rowCount(), esperados.size());
+        EXPECT_EQ(dados.QuantidadeLida(), lidas);
+        EXPECT_EQ(dados.Linha(), c.inserir ? 3 : 0);
+        EXPECT_EQ(lsd_Ids(dados), esperados);
+        EXPECT_EQ(dados.Quantidade(), esperados.size());
+        EXPECT_EQ(TAvisosModeloTeste::Avisos(), QStringList());
+    }
+}
+
+// A count asked for an opening that was closed or replaced before the event
+// loop ran is not taken for the next one: the new opening asks its own, or
+// none when it put off no count; a data set gone meanwhile is no fault.
+TEST_P(LinhasSobDemanda, ContagemDeUmaAberturaSubstituida)
+{
+    TConjuntoDados dados(QStringLiteral("qDemanda"));
+    Preparar(dados, 20);
+    dados.DefinirContagemAdiada(true);
+    dados.Abrir();
+    dados.Fechar();
+    dados.DefinirParametro(QStringLiteral("MINIMO"), 201);
+    dados.Abrir();
+    lsd_RodarLaco();
+    EXPECT_EQ(lsd_Ids(dados), lsd_DeAte(201, lsd_Linhas));
+
+    dados.Fechar();
+    dados.DefinirParametro(QStringLiteral("MINIMO"), 1);
+    dados.Abrir();
+    dados.Fechar();
+    dados.DefinirContagemAdiada(false);
+    dados.Abrir();
+    lsd_RodarLaco();
+    EXPECT_EQ(dados.rowCount(), 20);
+    dados.Fechar();
+    lsd_RodarLaco();
+    EXPECT_EQ(dados.rowCount(), 0);
+
+    auto passageiro = std::make_unique<TConjuntoDados>(QStringLiteral("qPassageiro"));
+    Preparar(*passageiro, 20);
+    passageiro->DefinirContagemAdiada(true);
+    passageiro->Abrir();
+    passageiro.reset();
+    lsd_RodarLaco();
 }
 
 // Rows added or deleted by another connection before the rows read would

@@ -199,6 +199,45 @@ TEST_P(JanelaCadastroDividas, FiltraColoreAgrupaEImprime)
     janela.close();
 }
 
+// A register read a page at a time shows a search's first page before the
+// server counts the list: the scroll bar takes every row once the window is
+// idle, and "Próximo" walks past the first page meanwhile.
+TEST_P(JanelaCadastroDividas, PrimeiraPaginaAntesDaContagem)
+{
+    Parametro(QStringLiteral("PAGGRADE"), QStringLiteral("2"));
+    TF_CadastroDA_full janela;
+    ASSERT_TRUE(janela.Ativo());
+    janela.show();
+    QApplication::processEvents();
+
+    janela.cbFiltro->setCurrentIndex(int(TItemFiltroRapido::PesquisaTotal));
+    janela.Btn_ConfFiltro->click();
+    TConjuntoDados *grade = janela.Cadastro().Dic().GridDataSet();
+    ASSERT_EQ(grade->LinhasPorPagina(), 2);
+    EXPECT_EQ(grade->rowCount(), grade->QuantidadeLida());
+    EXPECT_FALSE(grade->TodasLidas());
+    EXPECT_TRUE(janela.btnProximo->isEnabled());
+
+    // The same list read whole, apart.
+    TConjuntoDados lista(QStringLiteral("qLista"));
+    lista.DefinirSQL(grade->SQL());
+    for (auto p = grade->Parametros().cbegin(); p != grade->Parametros().cend(); ++p)
+        lista.DefinirParametro(p.key(), p.value());
+    lista.Abrir();
+    ASSERT_GT(lista.Quantidade(), 3);
+
+    janela.btnProximo->click();
+    janela.btnProximo->click();
+    lista.IrPara(2);
+    EXPECT_EQ(janela.Cadastro().DividaAtual(), lista.Valor(QStringLiteral("D000")).toInt());
+
+    QApplication::processEvents();
+    EXPECT_EQ(grade->rowCount(), lista.Quantidade());
+    EXPECT_EQ(janela.dxDBGrid->model()->rowCount(), lista.Quantidade());
+    EXPECT_TRUE(Dialogos.mensagens.isEmpty());
+    janela.close();
+}
+
 // The compact register shows no debt that a book holds, whatever the filter.
 TEST_P(JanelaCadastroDividas, VarianteCompactaSemLivro)
 {

@@ -290,8 +290,14 @@ void TF_CadastroDA::CriarComponentes()
             dxDBGrid->IrParaLinhaOrigem(grade->Linha() - 1);
     });
     connect(btnProximo, &QPushButton::clicked, this, [this] {
-        if (TConjuntoDados *grade = FCad.Dic().GridDataSet())
-            dxDBGrid->IrParaLinhaOrigem(grade->Linha() + 1);
+        TConjuntoDados *grade = FCad.Dic().GridDataSet();
+        if (!grade)
+            return;
+        // The next row may be on a page the grid has not read yet.
+        const int proxima = grade->Linha() + 1;
+        if (proxima >= grade->rowCount() && grade->canFetchMore(QModelIndex()))
+            grade->fetchMore(QModelIndex());
+        dxDBGrid->IrParaLinhaOrigem(proxima);
     });
     connect(Btn_ConfFiltro, &QPushButton::clicked, this, &TF_CadastroDA::Btn_ConfFiltroClick);
     connect(edtFiltro, &QLineEdit::returnPressed, this, &TF_CadastroDA::Btn_ConfFiltroClick);
@@ -374,9 +380,10 @@ void TF_CadastroDA::DefinirAcoes()
         const TConjuntoDados *grade = FCad.Dic().GridDataSet();
         return grade ? grade->Linha() : -1;
     };
-    const auto ultima = [this] {
+    // Without asking the server to count the list.
+    const auto haProxima = [this, linha] {
         const TConjuntoDados *grade = FCad.Dic().GridDataSet();
-        return grade ? grade->Quantidade() - 1 : -1;
+        return grade && grade->HaLinhaDepois(linha());
     };
     ciclo.DefinirAcao(TAcaoCadastro::Novo,
                       [this](const TSituacaoCadastro &s) { return s.Navegando() && s.Gerencia && !Arquivado(); });
@@ -386,8 +393,8 @@ void TF_CadastroDA::DefinirAcoes()
     ciclo.DefinirAcao(fcda_Anterior, [this, linha](const TSituacaoCadastro &s) {
         return s.Navegando() && !s.ListaVazia && linha() > 0 && !Arquivado();
     });
-    ciclo.DefinirAcao(fcda_Proximo, [this, linha, ultima](const TSituacaoCadastro &s) {
-        return s.Navegando() && !s.ListaVazia && linha() < ultima() && !Arquivado();
+    ciclo.DefinirAcao(fcda_Proximo, [this, haProxima](const TSituacaoCadastro &s) {
+        return s.Navegando() && !s.ListaVazia && haProxima() && !Arquivado();
     });
     ciclo.DefinirAcao(fcda_Filtrar, [](const TSituacaoCadastro &s) { return s.Navegando(); });
     ciclo.DefinirAcao(fcda_Memoria, [](const TSituacaoCadastro &s) { return !s.ListaVazia; });

@@ -243,7 +243,7 @@ TConjuntoDados *TMenuAcoesDivida::Grade() const
 TDividaAcao TMenuAcoesDivida::Atual() const
 {
     TConjuntoDados *grade = Grade();
-    if (!grade || grade->Quantidade() == 0)
+    if (!grade || grade->Vazio())
         return TDividaAcao();
     return DividaDaLinha(*grade);
 }
