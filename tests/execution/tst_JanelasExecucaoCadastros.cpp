@@ -146,17 +146,10 @@ TEST_P(JanelasExecucaoCadastros, MotivosDeTramitacao)
     const int semAtivo = dados.MotivoTramitacao(QStringLiteral("Citação"), QStringLiteral("V"), 10, 0);
     const auto contar = [this] { return Banco().Valor(QStringLiteral("select count(*) from KOLT_MOTIVO_TRAMITACOES")).toInt(); };
     const int antes = contar();
-    QMainWindow principal;
-    auto *area = new QMdiArea;
-    principal.setCentralWidget(area);
-    TDespachante despachante(&principal, area);
-    LimparRegistroJanelas();
-    RegistrarJanelasExecucaoLotes();
-    principal.resize(1000, 640);
-    principal.show();
+    TPrincipalTeste principal(RegistrarJanelasExecucaoLotes, QSize(1000, 640));
 
     TDialogosTeste dialogos;
-    auto *janela = AbrirPeloMenu<TfrmMotivoTramitacoes>(despachante, area, 37);
+    auto *janela = principal.AbrirPeloMenu<TfrmMotivoTramitacoes>(37);
     ASSERT_NE(janela, nullptr);
     EXPECT_EQ(janela->windowTitle(), QStringLiteral("Motivos de Tramitações"));
     ASSERT_TRUE(janela->quPadrao->Localizar(QStringLiteral("ID_MOTIVO_TRAMITACAO"), semAtivo));
@@ -228,14 +221,14 @@ TEST_P(JanelasExecucaoCadastros, MotivosDeTramitacao)
     dialogos.respostas.enqueue(true);
     janela->btExcluir->click();
     EXPECT_EQ(contar(), antes);
-    area->closeAllSubWindows();
+    principal.Area->closeAllSubWindows();
 
     ConcederChavesTeste(81, {QStringLiteral("KOLT_PESQ_MOTRA")});
-    auto *consulta = AbrirPeloMenu<TfrmMotivoTramitacoes>(despachante, area, 37);
+    auto *consulta = principal.AbrirPeloMenu<TfrmMotivoTramitacoes>(37);
     ASSERT_NE(consulta, nullptr);
     EXPECT_FALSE(consulta->btNovo->isEnabled());
     EXPECT_FALSE(consulta->btExcluir->isEnabled());
-    area->closeAllSubWindows();
+    principal.Area->closeAllSubWindows();
     LimparRegistroJanelas();
 }
 
