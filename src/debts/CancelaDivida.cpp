@@ -126,10 +126,15 @@ bool TCancelaDivida::Contem(int divida) const
 
 int TCancelaDivida::Adicionar(const QList<TDividaCancelar> &dividas)
 {
+    // Looked up in a set: a filter may list a hundred thousand debts.
+    QSet<int> listadas;
+    for (const TDividaCancelar &divida : std::as_const(FLista))
+        listadas.insert(divida.Divida);
     int adicionadas = 0;
     for (const TDividaCancelar &divida : dividas) {
-        if (Contem(divida.Divida))
+        if (listadas.contains(divida.Divida))
             continue;
+        listadas.insert(divida.Divida);
         FLista.append(divida);
         ++adicionadas;
     }

@@ -32,7 +32,7 @@ namespace notiflote {
 constexpr int ItemAguardando = 0;
 constexpr int ItemGerado = 1;
 constexpr int ItemFalhou = 4;
-constexpr int GruposPorConfirmacao = 50;
+constexpr int GruposPorConfirmacao = 500;
 
 // The column of the items that names a group, by grouping.
 QString CampoGrupoItem(int grupo)
@@ -520,8 +520,9 @@ void TNotificacaoDividaLote::PrepararFiltroGrupos(TConstrutorDeFiltro &construto
 
 namespace notiflote {
 
-// Groups whose items one read brings, and notice keys drawn at a time.
-constexpr int GruposPorLeitura = 200;
+// A run that takes at least a quarter of the batch's groups reads their
+// items at once. Notice keys are drawn a hundred at a time.
+constexpr int FracaoParaLeituraUnica = 4;
 constexpr int ChavesPorReserva = 100;
 
 // The items of the batch as a group's notice takes them, in the notice's
@@ -677,6 +678,45 @@ void PreencherNumeracao(TConjuntoDados &numeracao, const TNumeracao &valores)
 
 } // namespace notiflote
 
+namespace notiflote {
+
+// The items of the run's groups, by the group's key, in one read of the
+// batch's items. (A read per slice of groups, naming their keys, made
+// Firebird walk the whole batch for every slice.)
+QHash<QString, QList<TItemGrupo>> LerItensDosGrupos(const TLoteNotificacao &lote, const QList<TGrupoNotificacao> &grupos)
+{
+    QHash<QString, QList<TItemGrupo>> itens;
+    for (const TGrupoNotificacao &grupo : grupos)
+        itens.insert(ChaveDoGrupo(lote.Grupo, ValorDoGrupo(lote.Grupo, grupo)), {});
+    TConsulta c(AliasPadrao);
+    c.Preparar(SelectItensGrupo(CampoGrupoItem(lote.Grupo)) + OrdemItensGrupo);
+    c.Vincular(QStringLiteral("LOTE"), lote.Id);
+    c.Executar();
+    while (c.Proximo()) {
+        const auto grupo = itens.find(ChaveDoGrupo(lote.Grupo, c.Valor(13)));
+        if (grupo != itens.end())
+            grupo->append(ItemGrupoDaConsulta(c));
+    }
+    return itens;
+}
+
+// The group's items read now, one group alone.
+QList<TItemGrupo> LerItensDoGrupo(const TLoteNotificacao &lote, const TGrupoNotificacao &grupo)
+{
+    const QString campo = CampoGrupoItem(lote.Grupo);
+    TConsulta c(AliasPadrao);
+    c.Preparar(SelectItensGrupo(campo) + QStringLiteral(" and ") + campo + QStringLiteral(" = :VALOR") + OrdemItensGrupo);
+    c.Vincular(QStringLiteral("LOTE"), lote.Id);
+    c.Vincular(QStringLiteral("VALOR"), ValorDoGrupo(lote.Grupo, grupo));
+    c.Executar();
+    QList<TItemGrupo> itens;
+    while (c.Proximo())
+        itens.append(ItemGrupoDaConsulta(c));
+    return itens;
+}
+
+} // namespace notiflote
+
 // What a generation run keeps between its groups, so that a group pays
 // for its own writes only: the items of the groups ahead, read a slice at
 // a time; notice keys drawn ahead; the next notice number while this
@@ -689,8 +729,11 @@ struct TNotificacaoDividaLote::TGeracao
     bool LoteComNotificacoes = false;
     QSet<int> Notificadas;   // debts covered by a notice of this run
 
-    QHash<QString, QList<notiflote::TItemGrupo>> Itens;   // by the group's key
-    int Lidos = 0;                                       // groups [0, Lidos) read
+    // The items of the run's groups by the group's key, read at once when
+    // the run takes a good part of the batch; otherwise each group reads
+    // its own.
+    bool ItensLidos = false;
+    QHash<QString, QList<notiflote::TItemGrupo>> Itens;
 
     qint64 ProximaChave = 0;
     qint64 UltimaChave = -1;
@@ -710,7 +753,8 @@ TResultadoGeracao TNotificacaoDividaLote::Gerar(int lote, bool reprocessar, cons
                                                 IControleProgresso *progresso)
 {
     const TLoteNotificacao dados = LerLote(lote);
-    if (Contar(lote).Itens == 0)
+    const TContagemNotificacoes contagem = Contar(lote);
+    if (contagem.Itens == 0)
         throw ERecusa(QStringLiteral("Gerar Lote"), QStringLiteral("Deve-se adicionar dívidas ao lote de notificações a gerar."));
     const QList<TGrupoNotificacao> grupos = Grupos(lote, reprocessar, filtro, limite);
     auto nome = [&](int i) {
@@ -725,6 +769,10 @@ TResultadoGeracao TNotificacaoDividaLote::Gerar(int lote, bool reprocessar, cons
                        QStringLiteral("select IDNOTIFICACAOGERADA from KOLT_NOTIFICACOES_GERADAS where LOTE = :LOTE $$rows(1)$$"),
                        {{QStringLiteral("LOTE"), lote}})
              .isNull();
+    if (grupos.size() * notiflote::FracaoParaLeituraUnica >= contagem.Total) {
+        FGeracao->Itens = notiflote::LerItensDosGrupos(dados, grupos);
+        FGeracao->ItensLidos = true;
+    }
     FGeracao->Inicio = ServerNow();
     FGeracao->Relogio.start();
 
@@ -770,55 +818,6 @@ TResultadoGeracao TNotificacaoDividaLote::Gerar(int lote, bool reprocessar, cons
     return resultado;
 }
 
-namespace notiflote {
-
-// The items of the groups [inicio, inicio + GruposPorLeitura) in one read,
-// by the group's key.
-int LerItensDosGrupos(const TLoteNotificacao &lote, const QList<TGrupoNotificacao> &grupos, int inicio,
-                      QHash<QString, QList<TItemGrupo>> &itens)
-{
-    const int fim = std::min<int>(inicio + GruposPorLeitura, grupos.size());
-    QStringList marcas;
-    TValoresSQL valores = {{QStringLiteral("LOTE"), lote.Id}};
-    QSet<QString> chaves;
-    for (int i = inicio; i < fim; ++i) {
-        const QVariant valor = ValorDoGrupo(lote.Grupo, grupos.at(i));
-        const QString chave = ChaveDoGrupo(lote.Grupo, valor);
-        if (chaves.contains(chave))
-            continue;
-        chaves.insert(chave);
-        const QString nome = QStringLiteral("K%1").arg(marcas.size());
-        marcas.append(QLatin1Char(':') + nome);
-        valores.append({nome, valor});
-    }
-    const QString campo = CampoGrupoItem(lote.Grupo);
-    TConsulta c(AliasPadrao);
-    c.Preparar(SelectItensGrupo(campo) + QStringLiteral(" and ") + campo + QStringLiteral(" in (")
-               + marcas.join(QStringLiteral(", ")) + QLatin1Char(')') + OrdemItensGrupo);
-    for (const auto &[nome, valor] : valores)
-        c.Vincular(nome, valor);
-    c.Executar();
-    while (c.Proximo())
-        itens[ChaveDoGrupo(lote.Grupo, c.Valor(13))].append(ItemGrupoDaConsulta(c));
-    return fim;
-}
-
-// The group's items read now, one group alone.
-QList<TItemGrupo> LerItensDoGrupo(const TLoteNotificacao &lote, const TGrupoNotificacao &grupo)
-{
-    const QString campo = CampoGrupoItem(lote.Grupo);
-    TConsulta c(AliasPadrao);
-    c.Preparar(SelectItensGrupo(campo) + QStringLiteral(" and ") + campo + QStringLiteral(" = :VALOR") + OrdemItensGrupo);
-    c.Vincular(QStringLiteral("LOTE"), lote.Id);
-    c.Vincular(QStringLiteral("VALOR"), ValorDoGrupo(lote.Grupo, grupo));
-    c.Executar();
-    QList<TItemGrupo> itens;
-    while (c.Proximo())
-        itens.append(ItemGrupoDaConsulta(c));
-    return itens;
-}
-
-} // namespace notiflote
 
 void TNotificacaoDividaLote::GerarGrupo(const TLoteNotificacao &lote, const QList<TGrupoNotificacao> &grupos, int indice)
 {
@@ -828,13 +827,12 @@ void TNotificacaoDividaLote::GerarGrupo(const TLoteNotificacao &lote, const QLis
     // with its savepoint.
     TTransacao unidade(AliasPadrao, TTransacao::TAninhamento::SemPontoSalvamento);
     const TGrupoNotificacao &grupo = grupos.at(indice);
-    while (indice >= geracao.Lidos)
-        geracao.Lidos = notiflote::LerItensDosGrupos(lote, grupos, geracao.Lidos, geracao.Itens);
-    QList<notiflote::TItemGrupo> itens =
-        geracao.Itens.value(notiflote::ChaveDoGrupo(lote.Grupo, notiflote::ValorDoGrupo(lote.Grupo, grupo)));
+    QList<notiflote::TItemGrupo> itens;
+    if (geracao.ItensLidos)
+        itens = geracao.Itens.value(notiflote::ChaveDoGrupo(lote.Grupo, notiflote::ValorDoGrupo(lote.Grupo, grupo)));
     // Where an earlier notice may exist, the group reads its items again
     // and looks for it, as things stand now.
-    bool procurarAnterior = geracao.LoteComNotificacoes;
+    bool procurarAnterior = geracao.LoteComNotificacoes || !geracao.ItensLidos;
     for (const notiflote::TItemGrupo &item : std::as_const(itens))
         procurarAnterior = procurarAnterior || geracao.Notificadas.contains(item.Divida);
     if (procurarAnterior)
