@@ -1,5 +1,6 @@
 #include "CancelaDivida.h"
 
+#include "Auditoria.h"
 #include "Banco.h"
 #include "BancoSQL.h"
 #include "Excecoes.h"
@@ -19,6 +20,7 @@ namespace cancdiv {
 
 const QString Titulo = QStringLiteral("Cancelar Dívidas");
 const QString Tela = QStringLiteral("Cancelar Dívida");
+constexpr int DividasPorConfirmacao = 200;
 constexpr int TamanhoInscricaoOrigem = 20;
 constexpr int ExecucaoCancelada = 4;
 
@@ -188,6 +190,11 @@ TResultadoCancelaDivida TCancelaDivida::Cancelar(TEstagioCancela estagio, bool c
     const QList<TDividaCancelar> dividas = FLista;
     QList<int> execucoes;   // the executions met, in order
     TExecucaoLote &execucao = *FExecucao;
+    // Each debt stands or falls alone; the run confirms them in chunks, so
+    // that the disk is not waited on once per debt. The audit lines join
+    // their debt's unit.
+    execucao.ConfirmarACada(cancdiv::DividasPorConfirmacao);
+    const TAuditoriaSemPontoSalvamento auditoria;
     const TResultadoLote fim = execucao.Executar(
         dividas.size(), QStringLiteral("Cancelando Dívidas"), [&](int i) { return QString::number(dividas.at(i).Divida); },
         [&](int i) {
