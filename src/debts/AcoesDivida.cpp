@@ -633,11 +633,19 @@ bool TdmAcoesDivida::ExcluirDivida(int AIDDivida, const QString &AInscricao, con
     }
 
     const TTabelasCarne tabelas = TabelasCarne(AModulo);
-    ExecutarSQL(AliasPadrao,
-                QStringLiteral("update %1 set STATUS = 0 where REFERENCIAL in "
-                               "(select REF_PARCELA from KOLT_DETALHE where REF_LDIVIDA = :DIVIDA)")
-                    .arg(tabelas.Parcelas),
-                {{QStringLiteral("DIVIDA"), AIDDivida}});
+    // The origin instalments are opened by their keys: an "in (select ...)"
+    // made Firebird walk the whole instalment table for every debt.
+    const QList<int> parcelas =
+        InteirosSQL(AliasPadrao,
+                    QStringLiteral("select REF_PARCELA from KOLT_DETALHE where REF_LDIVIDA = :DIVIDA and "
+                                   "REF_PARCELA is not null"),
+                    {{QStringLiteral("DIVIDA"), AIDDivida}});
+    TConsulta reabrir(AliasPadrao);
+    reabrir.Preparar(QStringLiteral("update %1 set STATUS = 0 where REFERENCIAL = :PARCELA").arg(tabelas.Parcelas));
+    for (int parcela : parcelas) {
+        reabrir.Vincular(QStringLiteral("PARCELA"), parcela);
+        reabrir.Executar();
+    }
     QList<int> carnes;
     {
         TConsulta consulta(AliasPadrao);
