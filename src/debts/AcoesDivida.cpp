@@ -22,6 +22,7 @@
 #include "TabelasCarne.h"
 
 #include <QDateTime>
+#include <QMap>
 #include <QSet>
 #include <QVariant>
 
@@ -563,7 +564,14 @@ bool TdmAcoesDivida::VoltarAoModuloOrigem(const QList<TDividaAcao> &ADividas, bo
         throw ERecusa(titulo, QStringLiteral("Retorno não pode ser realizado!\nPreenchimento do processo é obrigatório"));
 
     const QList<TDividaAcao> dividas = ALote ? ADividas : ADividas.mid(0, 1);
+    // Why each debt stays, by its position: kept apart from the log until
+    // the run ends, since the debts of an undone chunk run again.
+    QMap<int, QStringList> ficam;
     TExecucaoLote execucao(AliasPadrao, FProgresso);
+    // A batch confirms its debts in chunks, so that the disk is not waited
+    // on once per debt; the audit lines join their debt's unit.
+    execucao.ConfirmarACada(acoesdiv_DividasPorConfirmacao);
+    const TAuditoriaSemPontoSalvamento auditoria;
     execucao.Executar(
         dividas.size(), QStringLiteral("Voltando Dívidas à Origem"),
         [&](int i) { return QString::number(dividas.at(i).Divida); },
@@ -571,10 +579,10 @@ bool TdmAcoesDivida::VoltarAoModuloOrigem(const QList<TDividaAcao> &ADividas, bo
             const TDividaAcao &divida = dividas.at(i);
             if (ALote) {
                 const QStringList motivos = MotivosRetorno(divida, true);
-                for (const QString &motivo : motivos)
-                    Registrar(divida.Divida, motivo);
-                if (!motivos.isEmpty())
+                if (!motivos.isEmpty()) {
+                    ficam.insert(i, motivos);
                     return;
+                }
             }
             ExcluirDivida(divida.Divida, divida.Inscricao, divida.Modulo);
             AuditarNoPrograma(QStringLiteral("Voltou ao Módulo de Origem o registro nº: %1 |Inscr. Origem: %2 "
@@ -583,6 +591,9 @@ bool TdmAcoesDivida::VoltarAoModuloOrigem(const QList<TDividaAcao> &ADividas, bo
                                   .arg(divida.Inscricao, ALote ? QStringLiteral(" as Dívidas do Filtro") : QString()));
             acoesdiv_Ocorrencia(divida.Divida, acoesdiv_MotivoCancelamento, processo, false, false);
         });
+    for (auto motivos = ficam.cbegin(); motivos != ficam.cend(); ++motivos)
+        for (const QString &motivo : motivos.value())
+            Registrar(dividas.at(motivos.key()).Divida, motivo);
     for (const TRecusaLote &recusa : execucao.Recusas())
         Registrar(dividas.at(recusa.Indice).Divida, QStringLiteral("Erro ao voltar dívida ao módulo de origem"));
     return MostrarLog(QStringLiteral("Dívidas não retornadas"), dividas.size());
@@ -622,11 +633,19 @@ bool TdmAcoesDivida::ExcluirDivida(int AIDDivida, const QString &AInscricao, con
     }
 
     const TTabelasCarne tabelas = TabelasCarne(AModulo);
-    ExecutarSQL(AliasPadrao,
-                QStringLiteral("update %1 set STATUS = 0 where REFERENCIAL in "
-                               "(select REF_PARCELA from KOLT_DETALHE where REF_LDIVIDA = :DIVIDA)")
-                    .arg(tabelas.Parcelas),
-                {{QStringLiteral("DIVIDA"), AIDDivida}});
+    // The origin instalments are opened by their keys: an "in (select ...)"
+    // made Firebird walk the whole instalment table for every debt.
+    const QList<int> parcelas =
+        InteirosSQL(AliasPadrao,
+                    QStringLiteral("select REF_PARCELA from KOLT_DETALHE where REF_LDIVIDA = :DIVIDA and "
+                                   "REF_PARCELA is not null"),
+                    {{QStringLiteral("DIVIDA"), AIDDivida}});
+    TConsulta reabrir(AliasPadrao);
+    reabrir.Preparar(QStringLiteral("update %1 set STATUS = 0 where REFERENCIAL = :PARCELA").arg(tabelas.Parcelas));
+    for (int parcela : parcelas) {
+        reabrir.Vincular(QStringLiteral("PARCELA"), parcela);
+        reabrir.Executar();
+    }
     QList<int> carnes;
     {
         TConsulta consulta(AliasPadrao);

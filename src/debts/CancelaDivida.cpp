@@ -1,5 +1,6 @@
 #include "CancelaDivida.h"
 
+#include "Auditoria.h"
 #include "Banco.h"
 #include "BancoSQL.h"
 #include "Excecoes.h"
@@ -19,6 +20,7 @@ namespace cancdiv {
 
 const QString Titulo = QStringLiteral("Cancelar Dívidas");
 const QString Tela = QStringLiteral("Cancelar Dívida");
+constexpr int DividasPorConfirmacao = 200;
 constexpr int TamanhoInscricaoOrigem = 20;
 constexpr int ExecucaoCancelada = 4;
 
@@ -126,10 +128,15 @@ bool TCancelaDivida::Contem(int divida) const
 
 int TCancelaDivida::Adicionar(const QList<TDividaCancelar> &dividas)
 {
+    // Looked up in a set: a filter may list a hundred thousand debts.
+    QSet<int> listadas;
+    for (const TDividaCancelar &divida : std::as_const(FLista))
+        listadas.insert(divida.Divida);
     int adicionadas = 0;
     for (const TDividaCancelar &divida : dividas) {
-        if (Contem(divida.Divida))
+        if (listadas.contains(divida.Divida))
             continue;
+        listadas.insert(divida.Divida);
         FLista.append(divida);
         ++adicionadas;
     }
@@ -183,6 +190,11 @@ TResultadoCancelaDivida TCancelaDivida::Cancelar(TEstagioCancela estagio, bool c
     const QList<TDividaCancelar> dividas = FLista;
     QList<int> execucoes;   // the executions met, in order
     TExecucaoLote &execucao = *FExecucao;
+    // Each debt stands or falls alone; the run confirms them in chunks, so
+    // that the disk is not waited on once per debt. The audit lines join
+    // their debt's unit.
+    execucao.ConfirmarACada(cancdiv::DividasPorConfirmacao);
+    const TAuditoriaSemPontoSalvamento auditoria;
     const TResultadoLote fim = execucao.Executar(
         dividas.size(), QStringLiteral("Cancelando Dívidas"), [&](int i) { return QString::number(dividas.at(i).Divida); },
         [&](int i) {

@@ -1,5 +1,6 @@
 #include "CancelaDividaLote.h"
 
+#include "Auditoria.h"
 #include "Banco.h"
 #include "BancoSQL.h"
 #include "Excecoes.h"
@@ -15,6 +16,7 @@ namespace canclote {
 
 const QString Titulo = QStringLiteral("Cancelar Divida em Lote");
 constexpr int StatusEmAcordo = 1;
+constexpr int DividasPorConfirmacao = 200;
 
 } // namespace canclote
 
@@ -39,6 +41,11 @@ TResultadoCancelaDividaLote TCancelaDividaLote::Cancelar(const QList<int> &divid
     const int tipo = processo.TipoOcorrencia != 0 ? processo.TipoOcorrencia : RetornaTPOcorrencia(Motivo);
 
     TExecucaoLote &execucao = *FExecucao;
+    // Each debt stands or falls alone; the run confirms them in chunks, so
+    // that the disk is not waited on once per debt. The audit lines join
+    // their debt's unit.
+    execucao.ConfirmarACada(canclote::DividasPorConfirmacao);
+    const TAuditoriaSemPontoSalvamento auditoria;
     const TResultadoLote fim = execucao.Executar(
         dividas.size(), QStringLiteral("Cancelando Dívidas"), [&](int i) { return QString::number(dividas.at(i)); },
         [&](int i) {

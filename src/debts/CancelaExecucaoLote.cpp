@@ -17,8 +17,7 @@ namespace cancexec {
 
 const QString Memoria = QStringLiteral("KOLT_LDIVIDA_M");
 constexpr int ExecucaoCancelada = 4;
-constexpr int DividaCancelada = 4;
-constexpr int ProcessosPorConfirmacao = 50;
+constexpr int ProcessosPorConfirmacao = 500;
 
 // The debts of the process, in order, with what the run changes.
 struct TDividaExecucao
@@ -155,15 +154,27 @@ TResultadoCancelaExecucao TCancelaExecucaoLote::Processar(const QList<int> &exec
     // run wait on the disk for each one. A process that fails is still
     // undone alone (its chunk runs again process by process).
     execucao.ConfirmarACada(cancexec::ProcessosPorConfirmacao);
+    // What every process of the run shares is read once: the moment of the
+    // run and the occurrence's type.
+    FMomento = ServerNow();
+    FTipoOcorrencia = processo.TipoOcorrencia != 0 ? processo.TipoOcorrencia : RetornaTPOcorrencia(Motivo());
+    // The audit line of each process joins its unit.
+    const TAuditoriaSemPontoSalvamento auditoria;
     const TResultadoLote fim = execucao.Executar(
         execucoes.size(), QStringLiteral("Processando..."), [&](int i) { return QString::number(execucoes.at(i)); },
         [&](int i) { CancelarExecucao(execucoes.at(i), processo); });
+    FMomento = QDateTime();
+    FTipoOcorrencia = 0;
     return {fim.Concluidos, fim.Recusados, fim.Interrompido};
 }
 
 void TCancelaExecucaoLote::CancelarExecucao(int execucao, const TInfoOcorrencia &processo)
 {
-    TTransacao unidade(AliasPadrao);
+    // Inside a run the process's unit joins the chunk without a savepoint:
+    // a failure undoes the chunk, which then runs process by process, each
+    // with its savepoint.
+    TTransacao unidade(AliasPadrao, TTransacao::TAninhamento::SemPontoSalvamento);
+    const QDateTime momento = FMomento.isValid() ? FMomento : ServerNow();
     const std::optional<QVariantList> linha =
         TravarLinha(AliasPadrao, QStringLiteral("KOLT_EXECUCAO"),
                     {QStringLiteral("STATUS"), QStringLiteral("PR_EXECUCAO"), QStringLiteral("PR_EXECUCAO_ANO")},
@@ -175,14 +186,16 @@ void TCancelaExecucaoLote::CancelarExecucao(int execucao, const TInfoOcorrencia 
         throw EKoltErro(QStringLiteral("Processo de execução %1 não está em aberto nem em ajuizamento.").arg(execucao));
 
     if (FForma == TForma::Debitos)
-        CancelarDebitos(execucao);
+        CancelarDebitos(execucao, momento);
     else
-        CancelarProcesso(execucao);
+        CancelarProcesso(execucao, momento);
 
     ExecutarSQL(AliasPadrao,
                 QStringLiteral("update KOLT_EXECUCAO set STATUS = 4, CANCELAMENTO_MANUAL = 1 where ID_EXECUCAO = :ID"),
                 {{QStringLiteral("ID"), execucao}});
-    const int tipo = processo.TipoOcorrencia != 0 ? processo.TipoOcorrencia : RetornaTPOcorrencia(Motivo());
+    const int tipo = FTipoOcorrencia != 0            ? FTipoOcorrencia
+                     : processo.TipoOcorrencia != 0 ? processo.TipoOcorrencia
+                                                    : RetornaTPOcorrencia(Motivo());
     if (!GravaProc(QStringLiteral("KOLT"), execucao, Motivo(), processo.Processo, processo.Data, processo.Historico,
                    false, tipo, processo.IdOcorrencia, true, nullptr))
         throw EKoltErro(QStringLiteral("O processo %1 foi recusado.").arg(processo.Processo));
@@ -196,27 +209,19 @@ void TCancelaExecucaoLote::CancelarExecucao(int execucao, const TInfoOcorrencia 
     unidade.Confirmar();
 }
 
-void TCancelaExecucaoLote::CancelarDebitos(int execucao)
+void TCancelaExecucaoLote::CancelarDebitos(int execucao, const QDateTime &momento)
 {
-    const QDateTime momento = ServerNow();
-    for (const cancexec::TDividaExecucao &divida : cancexec::Dividas(execucao)) {
-        // In agreement or paid: only the filing stage goes.
-        const bool mantemStatus = divida.Status == 1 || divida.Status == 3;
-        const int status = mantemStatus ? divida.Status : cancexec::DividaCancelada;
-        const QString estagio = mantemStatus ? QStringLiteral("N") : QStringLiteral("S");
-        ExecutarSQL(AliasPadrao,
-                    QStringLiteral("update KOLT_LDIVIDA set D029 = :STATUS, D016 = :ESTAGIO, D039 = :MOMENTO "
-                                   "where D000 = :D"),
-                    {{QStringLiteral("STATUS"), status},
-                     {QStringLiteral("ESTAGIO"), estagio},
-                     {QStringLiteral("MOMENTO"), momento},
-                     {QStringLiteral("D"), divida.Divida}});
-    }
+    // In agreement or paid: only the filing stage goes. The stage is set
+    // before the status, from the status the debt had.
+    ExecutarSQL(AliasPadrao,
+                QStringLiteral("update KOLT_LDIVIDA set D016 = case when D029 in (1, 3) then 'N' else 'S' end, "
+                               "D029 = case when D029 in (1, 3) then D029 else 4 end, D039 = :MOMENTO "
+                               "where ID_EXECUCAO = :ID"),
+                {{QStringLiteral("MOMENTO"), momento}, {QStringLiteral("ID"), execucao}});
 }
 
-void TCancelaExecucaoLote::CancelarProcesso(int execucao)
+void TCancelaExecucaoLote::CancelarProcesso(int execucao, const QDateTime &momento)
 {
-    const QDateTime momento = ServerNow();
     const QList<cancexec::TDividaExecucao> dividas = cancexec::Dividas(execucao);
     ExecutarSQL(AliasPadrao,
                 QStringLiteral("insert into KOLT_EXECUCAO_HISTORICO (ID_EXECUCAO, ID_DIVIDA, ID_USUARIO, DATA_HISTORICO, "

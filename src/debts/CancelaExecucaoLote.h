@@ -2,6 +2,7 @@
 
 #include "ExecucaoLote.h"
 
+#include <QDateTime>
 #include <QList>
 #include <QString>
 
@@ -70,9 +71,12 @@ public:
     void CancelarExecucao(int execucao, const TInfoOcorrencia &processo);
 
 private:
-    void CancelarDebitos(int execucao);
-    void CancelarProcesso(int execucao);
+    void CancelarDebitos(int execucao, const QDateTime &momento);
+    void CancelarProcesso(int execucao, const QDateTime &momento);
 
     TForma FForma;
     std::unique_ptr<TExecucaoLote> FExecucao;   // the last run
+    // While a run goes: its moment and the occurrence's type.
+    QDateTime FMomento;
+    int FTipoOcorrencia = 0;
 };

@@ -17,6 +17,9 @@
 #include "ServicosDicionario.h"
 
 #include <QDate>
+#include <QElapsedTimer>
+#include <QHash>
+#include <QSet>
 
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -29,7 +32,7 @@ namespace notiflote {
 constexpr int ItemAguardando = 0;
 constexpr int ItemGerado = 1;
 constexpr int ItemFalhou = 4;
-constexpr int GruposPorConfirmacao = 50;
+constexpr int GruposPorConfirmacao = 500;
 
 // The column of the items that names a group, by grouping.
 QString CampoGrupoItem(int grupo)
@@ -515,110 +518,75 @@ void TNotificacaoDividaLote::PrepararFiltroGrupos(TConstrutorDeFiltro &construto
           QStringLiteral("Falhou"), u'C', 1, 0, QStringLiteral("TB_FALHOU"));
 }
 
-TResultadoGeracao TNotificacaoDividaLote::Gerar(int lote, bool reprocessar, const QString &filtro, int limite,
-                                                IControleProgresso *progresso)
+namespace notiflote {
+
+// A run that takes at least a quarter of the batch's groups reads their
+// items at once. Notice keys are drawn a hundred at a time.
+constexpr int FracaoParaLeituraUnica = 4;
+constexpr int ChavesPorReserva = 100;
+
+// The items of the batch as a group's notice takes them, in the notice's
+// order; the column after the debt's values names the item's group.
+QString SelectItensGrupo(const QString &campoGrupo)
 {
-    const TLoteNotificacao dados = LerLote(lote);
-    if (Contar(lote).Itens == 0)
-        throw ERecusa(QStringLiteral("Gerar Lote"), QStringLiteral("Deve-se adicionar dívidas ao lote de notificações a gerar."));
-    const QList<TGrupoNotificacao> grupos = Grupos(lote, reprocessar, filtro, limite);
-    auto nome = [&](int i) {
-        const TGrupoNotificacao &g = grupos.at(i);
-        return dados.Grupo == 0   ? QString::number(g.Divida)
-               : dados.Grupo == 1 ? QString::number(g.Devedor)
-                                  : g.Inscricao;
-    };
-    FExecucao = std::make_unique<TExecucaoLote>(AliasPadrao, progresso);
-    // Groups are confirmed in chunks: a confirmation per group made a run
-    // wait on the disk for each notice. A group that fails is still undone
-    // alone (its chunk runs again group by group).
-    FExecucao->ConfirmarACada(notiflote::GruposPorConfirmacao);
-    const TResultadoLote fim = FExecucao->Executar(grupos.size(), QStringLiteral("Gerando notificações"), nome,
-                                                   [&](int i) { GerarGrupo(dados, grupos.at(i)); });
-
-    // A failed group left nothing of itself but the mark on its items.
-    for (const TRecusaLote &recusa : FExecucao->Recusas()) {
-        const TGrupoNotificacao &g = grupos.at(recusa.Indice);
-        TTransacao unidade(AliasPadrao);
-        const QString campo = notiflote::CampoGrupoItem(dados.Grupo);
-        const QVariant valor = dados.Grupo == 0 ? QVariant(g.Divida) : dados.Grupo == 1 ? QVariant(g.Devedor) : QVariant(g.Inscricao);
-        ExecutarSQL(AliasPadrao,
-                    QStringLiteral("update KOLT_NOTIFICACAO_LOTE_ITEM set ST_LOTE_ITEM = 4 where ID_LOTE = :LOTE and "
-                                   "coalesce(ST_LOTE_ITEM, 0) not in (2, 3) and ")
-                        + (dados.Grupo == 2 ? QStringLiteral("trim(INSCRICAO_ORIGEM) = trim(:VALOR)")
-                                            : campo.mid(3) + QStringLiteral(" = :VALOR")),
-                    {{QStringLiteral("LOTE"), lote}, {QStringLiteral("VALOR"), valor}});
-        unidade.Confirmar();
-    }
-
-    TResultadoGeracao resultado;
-    resultado.Geradas = fim.Concluidos;
-    resultado.Falhas = fim.Recusados;
-    resultado.Interrompido = fim.Interrompido;
-    if (!resultado.Interrompido)
-        EncerrarSePuder(dados, !filtro.trimmed().isEmpty() || limite > 0, resultado);
-    return resultado;
+    return QStringLiteral("select LI.ID_NOTIFICACAO_LOTE_ITEM, LI.ID_DIVIDA, LI.MODULO, LI.ID_DEVEDOR, LI.INSCRICAO_ORIGEM, "
+                          "LI.ID_NOTIFICACAO_GERADA, D.D010, D.D034, D.D035, D.D036, D.D004, D.D045, D.D029, ")
+           + campoGrupo + QLatin1Char(' ') + ItensValidos;
 }
 
-void TNotificacaoDividaLote::GerarGrupo(const TLoteNotificacao &lote, const TGrupoNotificacao &grupo)
-{
-    TTransacao unidade(AliasPadrao);
-    // The group's debts.
-    QString condicao;
-    QVariant valor;
-    switch (lote.Grupo) {
-    case 0:
-        condicao = QStringLiteral("LI.ID_DIVIDA = :VALOR");
-        valor = grupo.Divida;
-        break;
-    case 1:
-        condicao = QStringLiteral("LI.ID_DEVEDOR = :VALOR");
-        valor = grupo.Devedor;
-        break;
-    default:
-        // Compared as stored, so that the batch's index on it serves.
-        condicao = QStringLiteral("LI.INSCRICAO_ORIGEM = :VALOR");
-        valor = grupo.Inscricao;
-        break;
-    }
-    QList<notiflote::TItemGrupo> itens;
-    {
-        TConsulta c(AliasPadrao);
-        c.Preparar(QStringLiteral("select LI.ID_NOTIFICACAO_LOTE_ITEM, LI.ID_DIVIDA, LI.MODULO, LI.ID_DEVEDOR, "
-                                  "LI.INSCRICAO_ORIGEM, LI.ID_NOTIFICACAO_GERADA, D.D010, D.D034, D.D035, D.D036, D.D004, "
-                                  "D.D045, D.D029 ")
-                   + notiflote::ItensValidos + QStringLiteral(" and ") + condicao
-                   + QStringLiteral(" order by LI.MODULO, LI.INSCRICAO_ORIGEM, D.D045, LI.ID_DIVIDA"));
-        c.Vincular(QStringLiteral("LOTE"), lote.Id);
-        c.Vincular(QStringLiteral("VALOR"), valor);
-        c.Executar();
-        while (c.Proximo()) {
-            notiflote::TItemGrupo item;
-            item.Item = c.Valor(0).toInt();
-            item.Divida = c.Valor(1).toInt();
-            item.Modulo = c.Valor(2).toString().trimmed();
-            item.Devedor = c.Valor(3).toInt();
-            item.Inscricao = c.Valor(4).toString().trimmed();
-            item.Notificacao = c.Valor(5).toInt();
-            for (int coluna = 6; coluna <= 12; ++coluna)
-                item.Valores.append(c.Valor(coluna));
-            itens.append(item);
-        }
-    }
-    if (itens.isEmpty())
-        return;
-    const notiflote::TItemGrupo &primeiro = itens.first();
+const QString OrdemItensGrupo = QStringLiteral(" order by LI.MODULO, LI.INSCRICAO_ORIGEM, D.D045, LI.ID_DIVIDA");
 
-    // The notice: an earlier one of this debt in the batch is replaced,
-    // keeping its number.
-    int notificacao = 0;
-    int seqNum = 0;
-    int seqAno = lote.SeqAno;
-    int tipoSeq = lote.TipoSeq;
+TItemGrupo ItemGrupoDaConsulta(const TConsulta &c)
+{
+    TItemGrupo item;
+    item.Item = c.Valor(0).toInt();
+    item.Divida = c.Valor(1).toInt();
+    item.Modulo = c.Valor(2).toString().trimmed();
+    item.Devedor = c.Valor(3).toInt();
+    item.Inscricao = c.Valor(4).toString().trimmed();
+    item.Notificacao = c.Valor(5).toInt();
+    for (int coluna = 6; coluna <= 12; ++coluna)
+        item.Valores.append(c.Valor(coluna));
+    return item;
+}
+
+// What names a group among the items: the debt, the debtor or the origin
+// inscription.
+QVariant ValorDoGrupo(int agrupamento, const TGrupoNotificacao &grupo)
+{
+    switch (agrupamento) {
+    case 0:
+        return grupo.Divida;
+    case 1:
+        return grupo.Devedor;
+    default:
+        return grupo.Inscricao;
+    }
+}
+
+QString ChaveDoGrupo(int agrupamento, const QVariant &valor)
+{
+    return agrupamento == 2 ? valor.toString().trimmed() : QString::number(valor.toInt());
+}
+
+// The notice's numbering.
+struct TNumeracao
+{
+    int SeqNum = 0;
+    int SeqAno = 0;
+    int TipoSeq = 0;
+};
+
+// An earlier notice of the group's first debt in the batch, which the new
+// one replaces under its number: the item's own, else the newest of the
+// debt, else the newest whose details name the debt. 0 when none.
+int NotificacaoAnterior(const TLoteNotificacao &lote, const TItemGrupo &primeiro)
+{
     const TValoresSQL chave = {{QStringLiteral("LOTE"), lote.Id},
                                {QStringLiteral("DIVIDA"), primeiro.Divida},
                                {QStringLiteral("MODULO"), primeiro.Modulo},
                                {QStringLiteral("GRUPO"), lote.Grupo}};
+    int notificacao = 0;
     if (primeiro.Notificacao > 0)
         notificacao = ValorUnicoSQL(AliasPadrao,
                                     QStringLiteral("select IDNOTIFICACAOGERADA from KOLT_NOTIFICACOES_GERADAS where "
@@ -640,47 +608,30 @@ void TNotificacaoDividaLote::GerarGrupo(const TLoteNotificacao &lote, const TGru
                                                    "and N.TIPO_GRUPO = :GRUPO"),
                                     chave)
                           .toInt();
-    if (notificacao > 0) {
-        TConsulta c(AliasPadrao);
-        c.Preparar(QStringLiteral("select SEQ_NUM, SEQ_ANO, TIPO_SEQ from KOLT_NOTIFICACOES_GERADAS where "
-                                  "IDNOTIFICACAOGERADA = :ID"));
-        c.Vincular(QStringLiteral("ID"), notificacao);
-        c.Executar();
-        if (c.Proximo()) {
-            seqNum = c.Valor(0).toInt();
-            seqAno = c.Valor(1).toInt();
-            tipoSeq = c.Valor(2).toInt();
-        }
-        ExecutarSQL(AliasPadrao, QStringLiteral("delete from KOLT_NOTIFICACOES_DETALHE where ID_NOTIFICACAO = :ID"),
-                    {{QStringLiteral("ID"), notificacao}});
-        ExecutarSQL(AliasPadrao, QStringLiteral("delete from KOLT_NOTIFICACOES_GERADAS where IDNOTIFICACAOGERADA = :ID"),
-                    {{QStringLiteral("ID"), notificacao}});
-    } else {
-        notificacao = static_cast<int>(getGeneratorValor(QStringLiteral("KOLT_NOTIFICACOES_GERADAS_G01"), 1));
-        seqNum = ProximoNumeroMacroTravado(AliasPadrao, QStringLiteral("KOLT_NOTIFICACOES_GERADAS"),
-                                           QStringLiteral("SEQ_NUM"), QString());
-        if (seqNum <= lote.SeqNum)
-            seqNum = lote.SeqNum;
-    }
-    const QDateTime agora = ServerNow();
-    ExecutarSQL(AliasPadrao,
-                QStringLiteral("insert into KOLT_NOTIFICACOES_GERADAS (IDNOTIFICACAOGERADA, DIVIDA, MODULO, LOTE, DTGERACAO, "
-                               "REFDOCUMENTO, USUARIO, TIPO_GRUPO, TIPO_SEQ, SEQ_NUM, SEQ_ANO) values (:ID, :DIVIDA, :MODULO, "
-                               ":LOTE, :AGORA, :MODELO, :USUARIO, :GRUPO, :TIPO_SEQ, :SEQ_NUM, :SEQ_ANO)"),
-                {{QStringLiteral("ID"), notificacao},
-                 {QStringLiteral("DIVIDA"), primeiro.Divida},
-                 {QStringLiteral("MODULO"), primeiro.Modulo},
-                 {QStringLiteral("LOTE"), lote.Id},
-                 {QStringLiteral("AGORA"), agora},
-                 {QStringLiteral("MODELO"), lote.Modelo},
-                 {QStringLiteral("USUARIO"), Info.Codigo_Usuario},
-                 {QStringLiteral("GRUPO"), lote.Grupo},
-                 {QStringLiteral("TIPO_SEQ"), tipoSeq},
-                 {QStringLiteral("SEQ_NUM"), seqNum},
-                 {QStringLiteral("SEQ_ANO"), seqAno}});
+    return notificacao;
+}
 
-    // The document's data: the notice's debts and its numbering.
-    TConjuntoDados dividas(QStringLiteral("TB_Dados"));
+// Deletes the earlier notice with its details; its numbering.
+TNumeracao ApagarNotificacao(int notificacao, const TLoteNotificacao &lote)
+{
+    TNumeracao numeracao{0, lote.SeqAno, lote.TipoSeq};
+    TConsulta c(AliasPadrao);
+    c.Preparar(QStringLiteral("select SEQ_NUM, SEQ_ANO, TIPO_SEQ from KOLT_NOTIFICACOES_GERADAS where "
+                              "IDNOTIFICACAOGERADA = :ID"));
+    c.Vincular(QStringLiteral("ID"), notificacao);
+    c.Executar();
+    if (c.Proximo())
+        numeracao = {c.Valor(0).toInt(), c.Valor(1).toInt(), c.Valor(2).toInt()};
+    ExecutarSQL(AliasPadrao, QStringLiteral("delete from KOLT_NOTIFICACOES_DETALHE where ID_NOTIFICACAO = :ID"),
+                {{QStringLiteral("ID"), notificacao}});
+    ExecutarSQL(AliasPadrao, QStringLiteral("delete from KOLT_NOTIFICACOES_GERADAS where IDNOTIFICACAOGERADA = :ID"),
+                {{QStringLiteral("ID"), notificacao}});
+    return numeracao;
+}
+
+// The document's data: the notice's debts.
+void PreencherDividas(TConjuntoDados &dividas, const QList<TItemGrupo> &itens, int notificacao, int lote)
+{
     for (const char *campo : {"D000", "D010", "D034", "D035", "D036", "D004", "D045", "D029", "ID_NOTIFICACAO_GERADA",
                               "ID_NOTIFICACAO_LOTE_ITEM", "ID_DIVIDA", "MODULO", "ID_LOTE", "ID_DEVEDOR", "INSCRICAO_ORIGEM"})
         dividas.AdicionarCampo(NovoCampo(QString::fromLatin1(campo),
@@ -693,6 +644,253 @@ void TNotificacaoDividaLote::GerarGrupo(const TLoteNotificacao &lote, const TGru
                                              : QMetaType::Int,
                                          QString::fromLatin1(campo)));
     dividas.CriarDados();
+    const QStringList colunas = {QStringLiteral("D010"), QStringLiteral("D034"), QStringLiteral("D035"),
+                                 QStringLiteral("D036"), QStringLiteral("D004"), QStringLiteral("D045"),
+                                 QStringLiteral("D029")};
+    for (const TItemGrupo &divida : itens) {
+        dividas.Adicionar();
+        dividas.DefinirValor(QStringLiteral("D000"), divida.Divida);
+        for (int i = 0; i < colunas.size(); ++i)
+            dividas.DefinirValor(colunas.at(i), divida.Valores.value(i));
+        dividas.DefinirValor(QStringLiteral("ID_NOTIFICACAO_GERADA"), notificacao);
+        dividas.DefinirValor(QStringLiteral("ID_NOTIFICACAO_LOTE_ITEM"), divida.Item);
+        dividas.DefinirValor(QStringLiteral("ID_DIVIDA"), divida.Divida);
+        dividas.DefinirValor(QStringLiteral("MODULO"), divida.Modulo);
+        dividas.DefinirValor(QStringLiteral("ID_LOTE"), lote);
+        dividas.DefinirValor(QStringLiteral("ID_DEVEDOR"), divida.Devedor);
+        dividas.DefinirValor(QStringLiteral("INSCRICAO_ORIGEM"), divida.Inscricao);
+        dividas.Gravar();
+    }
+    dividas.Primeiro();
+}
+
+void PreencherNumeracao(TConjuntoDados &numeracao, const TNumeracao &valores)
+{
+    numeracao.AdicionarCampo(NovoCampo(QStringLiteral("SEQ_NUM"), QMetaType::Int, QStringLiteral("SEQ_NUM")));
+    numeracao.AdicionarCampo(NovoCampo(QStringLiteral("SEQ_ANO"), QMetaType::Int, QStringLiteral("SEQ_ANO")));
+    numeracao.CriarDados();
+    numeracao.Adicionar();
+    numeracao.DefinirValor(QStringLiteral("SEQ_NUM"), valores.SeqNum);
+    numeracao.DefinirValor(QStringLiteral("SEQ_ANO"), valores.SeqAno);
+    numeracao.Gravar();
+    numeracao.Primeiro();
+}
+
+} // namespace notiflote
+
+namespace notiflote {
+
+// The items of the run's groups, by the group's key, in one read of the
+// batch's items. (A read per slice of groups, naming their keys, made
+// Firebird walk the whole batch for every slice.)
+QHash<QString, QList<TItemGrupo>> LerItensDosGrupos(const TLoteNotificacao &lote, const QList<TGrupoNotificacao> &grupos)
+{
+    QHash<QString, QList<TItemGrupo>> itens;
+    for (const TGrupoNotificacao &grupo : grupos)
+        itens.insert(ChaveDoGrupo(lote.Grupo, ValorDoGrupo(lote.Grupo, grupo)), {});
+    TConsulta c(AliasPadrao);
+    c.Preparar(SelectItensGrupo(CampoGrupoItem(lote.Grupo)) + OrdemItensGrupo);
+    c.Vincular(QStringLiteral("LOTE"), lote.Id);
+    c.Executar();
+    while (c.Proximo()) {
+        const auto grupo = itens.find(ChaveDoGrupo(lote.Grupo, c.Valor(13)));
+        if (grupo != itens.end())
+            grupo->append(ItemGrupoDaConsulta(c));
+    }
+    return itens;
+}
+
+// The group's items read now, one group alone.
+QList<TItemGrupo> LerItensDoGrupo(const TLoteNotificacao &lote, const TGrupoNotificacao &grupo)
+{
+    const QString campo = CampoGrupoItem(lote.Grupo);
+    TConsulta c(AliasPadrao);
+    c.Preparar(SelectItensGrupo(campo) + QStringLiteral(" and ") + campo + QStringLiteral(" = :VALOR") + OrdemItensGrupo);
+    c.Vincular(QStringLiteral("LOTE"), lote.Id);
+    c.Vincular(QStringLiteral("VALOR"), ValorDoGrupo(lote.Grupo, grupo));
+    c.Executar();
+    QList<TItemGrupo> itens;
+    while (c.Proximo())
+        itens.append(ItemGrupoDaConsulta(c));
+    return itens;
+}
+
+} // namespace notiflote
+
+// What a generation run keeps between its groups, so that a group pays
+// for its own writes only: the items of the groups ahead, read a slice at
+// a time; notice keys drawn ahead; the next notice number while this
+// transaction holds the numbering's lock.
+struct TNotificacaoDividaLote::TGeracao
+{
+    // The batch held notices when the run began: each group then looks
+    // for an earlier notice of its own, as it does when a group of this
+    // run already covered one of its debts.
+    bool LoteComNotificacoes = false;
+    QSet<int> Notificadas;   // debts covered by a notice of this run
+
+    // The items of the run's groups by the group's key, read at once when
+    // the run takes a good part of the batch; otherwise each group reads
+    // its own.
+    bool ItensLidos = false;
+    QHash<QString, QList<notiflote::TItemGrupo>> Itens;
+
+    qint64 ProximaChave = 0;
+    qint64 UltimaChave = -1;
+
+    // The next number while the lock is held (0: not held). Shared with
+    // the unit's after-commit step that lets it go.
+    std::shared_ptr<int> ProximoNumero = std::make_shared<int>(0);
+
+    QDateTime Inicio;   // the server's clock when the run began
+    QElapsedTimer Relogio;
+};
+
+TNotificacaoDividaLote::TNotificacaoDividaLote() = default;
+TNotificacaoDividaLote::~TNotificacaoDividaLote() = default;
+
+TResultadoGeracao TNotificacaoDividaLote::Gerar(int lote, bool reprocessar, const QString &filtro, int limite,
+                                                IControleProgresso *progresso)
+{
+    const TLoteNotificacao dados = LerLote(lote);
+    const TContagemNotificacoes contagem = Contar(lote);
+    if (contagem.Itens == 0)
+        throw ERecusa(QStringLiteral("Gerar Lote"), QStringLiteral("Deve-se adicionar dívidas ao lote de notificações a gerar."));
+    const QList<TGrupoNotificacao> grupos = Grupos(lote, reprocessar, filtro, limite);
+    auto nome = [&](int i) {
+        const TGrupoNotificacao &g = grupos.at(i);
+        return dados.Grupo == 0   ? QString::number(g.Divida)
+               : dados.Grupo == 1 ? QString::number(g.Devedor)
+                                  : g.Inscricao;
+    };
+    FGeracao = std::make_unique<TGeracao>();
+    FGeracao->LoteComNotificacoes =
+        !ValorUnicoSQL(AliasPadrao,
+                       QStringLiteral("select IDNOTIFICACAOGERADA from KOLT_NOTIFICACOES_GERADAS where LOTE = :LOTE $$rows(1)$$"),
+                       {{QStringLiteral("LOTE"), lote}})
+             .isNull();
+    if (grupos.size() * notiflote::FracaoParaLeituraUnica >= contagem.Total) {
+        FGeracao->Itens = notiflote::LerItensDosGrupos(dados, grupos);
+        FGeracao->ItensLidos = true;
+    }
+    FGeracao->Inicio = ServerNow();
+    FGeracao->Relogio.start();
+
+    FExecucao = std::make_unique<TExecucaoLote>(AliasPadrao, progresso);
+    // Groups are confirmed in chunks: a confirmation per group made a run
+    // wait on the disk for each notice. A group that fails is still undone
+    // alone (its chunk runs again group by group).
+    FExecucao->ConfirmarACada(notiflote::GruposPorConfirmacao);
+    // The audit line of each debt joins its group's unit.
+    const TAuditoriaSemPontoSalvamento auditoria;
+    const TResultadoLote fim = FExecucao->Executar(grupos.size(), QStringLiteral("Gerando notificações"), nome, [&](int i) {
+        try {
+            GerarGrupo(dados, grupos, i);
+        } catch (...) {
+            // The group's unit is undone, and with it, maybe, the lock:
+            // the next number is read again under a lock taken anew.
+            *FGeracao->ProximoNumero = 0;
+            throw;
+        }
+    });
+
+    // A failed group left nothing of itself but the mark on its items.
+    for (const TRecusaLote &recusa : FExecucao->Recusas()) {
+        const TGrupoNotificacao &g = grupos.at(recusa.Indice);
+        TTransacao unidade(AliasPadrao);
+        const QString campo = notiflote::CampoGrupoItem(dados.Grupo);
+        ExecutarSQL(AliasPadrao,
+                    QStringLiteral("update KOLT_NOTIFICACAO_LOTE_ITEM set ST_LOTE_ITEM = 4 where ID_LOTE = :LOTE and "
+                                   "coalesce(ST_LOTE_ITEM, 0) not in (2, 3) and ")
+                        + (dados.Grupo == 2 ? QStringLiteral("trim(INSCRICAO_ORIGEM) = trim(:VALOR)")
+                                            : campo.mid(3) + QStringLiteral(" = :VALOR")),
+                    {{QStringLiteral("LOTE"), lote}, {QStringLiteral("VALOR"), notiflote::ValorDoGrupo(dados.Grupo, g)}});
+        unidade.Confirmar();
+    }
+    FGeracao.reset();
+
+    TResultadoGeracao resultado;
+    resultado.Geradas = fim.Concluidos;
+    resultado.Falhas = fim.Recusados;
+    resultado.Interrompido = fim.Interrompido;
+    if (!resultado.Interrompido)
+        EncerrarSePuder(dados, !filtro.trimmed().isEmpty() || limite > 0, resultado);
+    return resultado;
+}
+
+
+void TNotificacaoDividaLote::GerarGrupo(const TLoteNotificacao &lote, const QList<TGrupoNotificacao> &grupos, int indice)
+{
+    TGeracao &geracao = *FGeracao;
+    // The group's unit joins the chunk around it without a savepoint: a
+    // failure undoes the chunk, which then runs group by group, each
+    // with its savepoint.
+    TTransacao unidade(AliasPadrao, TTransacao::TAninhamento::SemPontoSalvamento);
+    const TGrupoNotificacao &grupo = grupos.at(indice);
+    QList<notiflote::TItemGrupo> itens;
+    if (geracao.ItensLidos)
+        itens = geracao.Itens.value(notiflote::ChaveDoGrupo(lote.Grupo, notiflote::ValorDoGrupo(lote.Grupo, grupo)));
+    // Where an earlier notice may exist, the group reads its items again
+    // and looks for it, as things stand now.
+    bool procurarAnterior = geracao.LoteComNotificacoes || !geracao.ItensLidos;
+    for (const notiflote::TItemGrupo &item : std::as_const(itens))
+        procurarAnterior = procurarAnterior || geracao.Notificadas.contains(item.Divida);
+    if (procurarAnterior)
+        itens = notiflote::LerItensDoGrupo(lote, grupo);
+    if (itens.isEmpty()) {
+        unidade.Confirmar();
+        return;
+    }
+    const notiflote::TItemGrupo &primeiro = itens.first();
+
+    // The notice: an earlier one of this debt in the batch is replaced,
+    // keeping its key and its number.
+    int notificacao = procurarAnterior ? notiflote::NotificacaoAnterior(lote, primeiro) : 0;
+    notiflote::TNumeracao numeracao;
+    if (notificacao > 0) {
+        numeracao = notiflote::ApagarNotificacao(notificacao, lote);
+    } else {
+        if (geracao.ProximaChave > geracao.UltimaChave) {
+            geracao.UltimaChave = getGeneratorValor(QStringLiteral("KOLT_NOTIFICACOES_GERADAS_G01"), notiflote::ChavesPorReserva);
+            geracao.ProximaChave = geracao.UltimaChave - notiflote::ChavesPorReserva + 1;
+        }
+        notificacao = static_cast<int>(geracao.ProximaChave++);
+        // The lock on the numbering stays with the transaction: the
+        // groups after the first count on from the number it read.
+        int &proximo = *geracao.ProximoNumero;
+        if (proximo == 0) {
+            proximo = ProximoNumeroMacroTravado(AliasPadrao, QStringLiteral("KOLT_NOTIFICACOES_GERADAS"),
+                                                QStringLiteral("SEQ_NUM"), QString());
+            unidade.AposConfirmar([numero = geracao.ProximoNumero] { *numero = 0; });
+        }
+        numeracao = {std::max(proximo, lote.SeqNum), lote.SeqAno, lote.TipoSeq};
+        proximo = numeracao.SeqNum + 1;
+    }
+
+    TConjuntoDados dividas(QStringLiteral("TB_Dados"));
+    notiflote::PreencherDividas(dividas, itens, notificacao, lote.Id);
+    TConjuntoDados dadosNumeracao(QStringLiteral("TB_Numeracao"));
+    notiflote::PreencherNumeracao(dadosNumeracao, numeracao);
+    const QByteArray documento = FRenderizador ? FRenderizador(lote.Modelo, dividas, dadosNumeracao)
+                                               : notiflote::RenderizarRelatorio(lote.Modelo, dividas, dadosNumeracao);
+
+    const QDateTime agora = geracao.Inicio.addMSecs(geracao.Relogio.elapsed());
+    ExecutarSQL(AliasPadrao,
+                QStringLiteral("insert into KOLT_NOTIFICACOES_GERADAS (IDNOTIFICACAOGERADA, DIVIDA, MODULO, LOTE, DTGERACAO, "
+                               "REFDOCUMENTO, USUARIO, TIPO_GRUPO, TIPO_SEQ, SEQ_NUM, SEQ_ANO, DOCUMENTO) values (:ID, :DIVIDA, "
+                               ":MODULO, :LOTE, :AGORA, :MODELO, :USUARIO, :GRUPO, :TIPO_SEQ, :SEQ_NUM, :SEQ_ANO, :DOCUMENTO)"),
+                {{QStringLiteral("ID"), notificacao},
+                 {QStringLiteral("DIVIDA"), primeiro.Divida},
+                 {QStringLiteral("MODULO"), primeiro.Modulo},
+                 {QStringLiteral("LOTE"), lote.Id},
+                 {QStringLiteral("AGORA"), agora},
+                 {QStringLiteral("MODELO"), lote.Modelo},
+                 {QStringLiteral("USUARIO"), Info.Codigo_Usuario},
+                 {QStringLiteral("GRUPO"), lote.Grupo},
+                 {QStringLiteral("TIPO_SEQ"), numeracao.TipoSeq},
+                 {QStringLiteral("SEQ_NUM"), numeracao.SeqNum},
+                 {QStringLiteral("SEQ_ANO"), numeracao.SeqAno},
+                 {QStringLiteral("DOCUMENTO"), documento}});
 
     TConsulta detalhe(AliasPadrao);
     detalhe.Preparar(QStringLiteral("insert into KOLT_NOTIFICACOES_DETALHE (ID_NOTIFICACAO, ID_DIVIDA, MODULO, DEVEDOR, "
@@ -700,7 +898,7 @@ void TNotificacaoDividaLote::GerarGrupo(const TLoteNotificacao &lote, const TGru
     TConsulta item(AliasPadrao);
     item.Preparar(QStringLiteral("update KOLT_NOTIFICACAO_LOTE_ITEM set ST_LOTE_ITEM = 1, ID_NOTIFICACAO_GERADA = :ID, "
                                  "DT_GERACAO = :AGORA where ID_NOTIFICACAO_LOTE_ITEM = :ITEM"));
-    for (const notiflote::TItemGrupo &divida : itens) {
+    for (const notiflote::TItemGrupo &divida : std::as_const(itens)) {
         detalhe.Vincular(QStringLiteral("ID"), notificacao);
         detalhe.Vincular(QStringLiteral("DIVIDA"), divida.Divida);
         detalhe.Vincular(QStringLiteral("MODULO"), divida.Modulo);
@@ -715,41 +913,8 @@ void TNotificacaoDividaLote::GerarGrupo(const TLoteNotificacao &lote, const TGru
                               .arg(lote.Modelo)
                               .arg(divida.Divida)
                               .arg(Info.Codigo_Usuario));
-        dividas.Adicionar();
-        dividas.DefinirValor(QStringLiteral("D000"), divida.Divida);
-        const QStringList colunas = {QStringLiteral("D010"), QStringLiteral("D034"), QStringLiteral("D035"),
-                                     QStringLiteral("D036"), QStringLiteral("D004"), QStringLiteral("D045"),
-                                     QStringLiteral("D029")};
-        for (int i = 0; i < colunas.size(); ++i)
-            dividas.DefinirValor(colunas.at(i), divida.Valores.value(i));
-        dividas.DefinirValor(QStringLiteral("ID_NOTIFICACAO_GERADA"), notificacao);
-        dividas.DefinirValor(QStringLiteral("ID_NOTIFICACAO_LOTE_ITEM"), divida.Item);
-        dividas.DefinirValor(QStringLiteral("ID_DIVIDA"), divida.Divida);
-        dividas.DefinirValor(QStringLiteral("MODULO"), divida.Modulo);
-        dividas.DefinirValor(QStringLiteral("ID_LOTE"), lote.Id);
-        dividas.DefinirValor(QStringLiteral("ID_DEVEDOR"), divida.Devedor);
-        dividas.DefinirValor(QStringLiteral("INSCRICAO_ORIGEM"), divida.Inscricao);
-        dividas.Gravar();
+        geracao.Notificadas.insert(divida.Divida);
     }
-    dividas.Primeiro();
-
-    TConjuntoDados numeracao(QStringLiteral("TB_Numeracao"));
-    numeracao.AdicionarCampo(NovoCampo(QStringLiteral("SEQ_NUM"), QMetaType::Int, QStringLiteral("SEQ_NUM")));
-    numeracao.AdicionarCampo(NovoCampo(QStringLiteral("SEQ_ANO"), QMetaType::Int, QStringLiteral("SEQ_ANO")));
-    numeracao.CriarDados();
-    numeracao.Adicionar();
-    numeracao.DefinirValor(QStringLiteral("SEQ_NUM"), seqNum);
-    numeracao.DefinirValor(QStringLiteral("SEQ_ANO"), seqAno);
-    numeracao.Gravar();
-    numeracao.Primeiro();
-
-    const QByteArray documento = FRenderizador ? FRenderizador(lote.Modelo, dividas, numeracao)
-                                               : notiflote::RenderizarRelatorio(lote.Modelo, dividas, numeracao);
-    TConsulta gravar(AliasPadrao);
-    gravar.Preparar(QStringLiteral("update KOLT_NOTIFICACOES_GERADAS set DOCUMENTO = :DOCUMENTO where IDNOTIFICACAOGERADA = :ID"));
-    gravar.Vincular(QStringLiteral("DOCUMENTO"), documento);
-    gravar.Vincular(QStringLiteral("ID"), notificacao);
-    gravar.ExecutarUmaLinha();
     unidade.Confirmar();
 }
 

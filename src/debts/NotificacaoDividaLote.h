@@ -103,6 +103,11 @@ struct TResultadoGeracao
 class TNotificacaoDividaLote
 {
 public:
+    TNotificacaoDividaLote();
+    ~TNotificacaoDividaLote();
+    TNotificacaoDividaLote(const TNotificacaoDividaLote &) = delete;
+    TNotificacaoDividaLote &operator=(const TNotificacaoDividaLote &) = delete;
+
     static constexpr int TipoLayout = 11;
     static constexpr int Segmento = 1000;     // notices per printed document
     static inline const QString TituloLote = QStringLiteral("Notificações de Dívidas");
@@ -211,9 +216,12 @@ public:
                           IControleProgresso *progresso);
 
 private:
-    void GerarGrupo(const TLoteNotificacao &lote, const TGrupoNotificacao &grupo);
+    struct TGeracao;
+
+    void GerarGrupo(const TLoteNotificacao &lote, const QList<TGrupoNotificacao> &grupos, int indice);
     void EncerrarSePuder(const TLoteNotificacao &lote, bool comFiltro, TResultadoGeracao &resultado);
 
     TRenderizador FRenderizador;
     std::unique_ptr<TExecucaoLote> FExecucao;
+    std::unique_ptr<TGeracao> FGeracao;   // the run under way
 };

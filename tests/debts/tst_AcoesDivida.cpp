@@ -20,6 +20,7 @@
 #include <QDateTime>
 #include <QList>
 #include <QQueue>
+#include <QSet>
 #include <QString>
 
 #include <functional>
@@ -308,6 +309,37 @@ TEST_P(AcoesDivida, RetornoDeMultaReabreAMulta)
     EXPECT_TRUE(acoes.VoltarAoModuloOrigem({Linha(divida)}, false, true));
     EXPECT_EQ(Inteiro(QStringLiteral("select ST_MULTA from WEXL_MULTAS where ID_MULTA = %1").arg(multa)), 0);
     EXPECT_EQ(Status(divida), 4);
+}
+
+// In batch the debts go back in chunks: a debt that fails undoes only
+// itself, and each debt that stays is logged once, though its chunk ran
+// again after the failure.
+TEST_P(AcoesDivida, RetornoEmLoteFalhaDeUmaDividaSoADesfaz)
+{
+    const int fica = Divida(2, QStringLiteral("S"));
+    const int falha = Divida(0);
+    const int volta = Divida(0);
+    Banco().Executar(QStringLiteral("alter table UVE_OCORRENCIAS add constraint TESTE_RECUSA check "
+                                    "(not (REF_ORIGEM = %1 and MOTIVO = 120))")
+                         .arg(falha));
+
+    acoes.VoltarAoModuloOrigem(Linhas({fica, falha, volta}), true, true);
+    QStringList motivosFica;
+    int linhasFalha = 0;
+    for (const TLinhaLogAcao &linha : acoes.Log()) {
+        if (linha.Divida == fica)
+            motivosFica.append(linha.Motivo);
+        linhasFalha += linha.Divida == falha ? 1 : 0;
+        EXPECT_NE(linha.Divida, volta);
+    }
+    EXPECT_FALSE(motivosFica.isEmpty());
+    EXPECT_EQ(motivosFica.size(), QSet<QString>(motivosFica.cbegin(), motivosFica.cend()).size());
+    EXPECT_EQ(linhasFalha, 1);
+    EXPECT_EQ(Status(fica), 2);
+    EXPECT_EQ(Status(falha), 0);
+    EXPECT_EQ(Status(volta), 4);
+    EXPECT_EQ(Ocorrencias(volta, 120), 1);
+    EXPECT_EQ(Inteiro(QStringLiteral("select count(*) from KOLT_LDIVIDA_HISTORICO where ID_DIVIDA = %1").arg(falha)), 0);
 }
 
 // In batch every failing reason of a debt is a row of its own; the result

@@ -331,6 +331,56 @@ TEST_P(NotificacaoDividaLote, GrupoQueFalhaNaoDeixaNadaDeSi)
     EXPECT_EQ(TNotificacaoDividaLote::LerLote(lote.Id).Status, 0);
 }
 
+// The groups of one confirmation count their numbers on from the one the
+// first read; when a group among them fails, the others are done again and
+// still take consecutive numbers from the batch's first.
+TEST_P(NotificacaoDividaLote, NumeracaoSeguidaAposGrupoQueFalha)
+{
+    TDadosTeste dados(AliasPadrao);
+    const int primeira = Divida(dados.Pessoa(QStringLiteral("EVA")), QStringLiteral("NUM-1"));
+    const int falha = Divida(dados.Pessoa(QStringLiteral("FABIO")), QStringLiteral("NUM-2"));
+    const int ultima = Divida(dados.Pessoa(QStringLiteral("GIL")), QStringLiteral("NUM-3"));
+    const TLoteNotificacao lote = Lote(0, 8000);
+    TNotificacaoDividaLote::AdicionarDividas(lote.Id, Entre({primeira, falha, ultima}), {}, 0);
+    TNotificacaoDividaLote geracao;
+    geracao.DefinirRenderizador([&](int, TConjuntoDados &dividas, TConjuntoDados &) {
+        if (dividas.Valor(QStringLiteral("D000")).toInt() == falha)
+            throw EKoltErro(QStringLiteral("Falha ao renderizar"));
+        return QByteArray("%PDF-teste");
+    });
+    dialogos.respostas.enqueue(false);   // do not close the batch with errors
+    const TResultadoGeracao resultado = geracao.Gerar(lote.Id, false, QString(), 0, nullptr);
+    EXPECT_EQ(resultado.Geradas, 2);
+    EXPECT_EQ(resultado.Falhas, 1);
+    const QString numero = QStringLiteral("select SEQ_NUM from KOLT_NOTIFICACOES_GERADAS where LOTE = %1 and DIVIDA = %2");
+    EXPECT_EQ(Inteiro(numero.arg(lote.Id).arg(primeira)), 8000);
+    EXPECT_EQ(Inteiro(numero.arg(lote.Id).arg(ultima)), 8001);
+    EXPECT_EQ(Notificacoes(lote.Id), 2);
+}
+
+// Grouped by origin inscription, two debtors sharing one inscription make
+// two groups over the same debts: the second replaces the first's notice
+// under its number, so the inscription keeps one notice.
+TEST_P(NotificacaoDividaLote, InscricaoDeDoisDevedoresTemUmaNotificacao)
+{
+    TDadosTeste dados(AliasPadrao);
+    const int a = Divida(dados.Pessoa(QStringLiteral("HELENA")), QStringLiteral("PART-1"));
+    const int b = Divida(dados.Pessoa(QStringLiteral("IVO")), QStringLiteral("PART-1"));
+    const int c = Divida(dados.Pessoa(QStringLiteral("IVO")), QStringLiteral("PART-2"));
+    const TLoteNotificacao lote = Lote(2, 9000);
+    TNotificacaoDividaLote::AdicionarDividas(lote.Id, Entre({a, b, c}), {}, 0);
+    TNotificacaoDividaLote geracao;
+    geracao.DefinirRenderizador([](int, TConjuntoDados &, TConjuntoDados &) { return QByteArray("%PDF-teste"); });
+    EXPECT_EQ(geracao.Gerar(lote.Id, false, QString(), 0, nullptr).Geradas, 3);
+    EXPECT_EQ(Notificacoes(lote.Id), 2);
+    EXPECT_EQ(Detalhes(lote.Id), 3);
+    const QString notificacao = QStringLiteral("select ID_NOTIFICACAO_GERADA from KOLT_NOTIFICACAO_LOTE_ITEM where ID_DIVIDA = %1");
+    EXPECT_EQ(Inteiro(notificacao.arg(a)), Inteiro(notificacao.arg(b)));
+    EXPECT_EQ(Inteiro(QStringLiteral("select SEQ_NUM from KOLT_NOTIFICACOES_GERADAS where IDNOTIFICACAOGERADA = %1")
+                          .arg(Inteiro(notificacao.arg(a)))),
+              9000);
+}
+
 // Printing shows one merged document per segment, whose pages are the
 // stored documents (at a small scale: 25 notices in segments of 10 stand
 // for 2500 in segments of 1000).
