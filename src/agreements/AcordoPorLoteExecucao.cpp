@@ -49,9 +49,11 @@ constexpr int ExecucoesPorLeitura = 100;
 
 // Runs the query, whose condition holds the placeholders :E0 to :E99, over
 // the processes slice by slice (a short slice repeats its last key) and
-// hands each row to ler.
-void LerPorFatias(const QString &sql, const QList<int> &execucoes, const std::function<void(const TConsulta &)> &ler)
+// hands each row to ler. A process listed twice is read once.
+void LerPorFatias(const QString &sql, QList<int> execucoes, const std::function<void(const TConsulta &)> &ler)
 {
+    std::sort(execucoes.begin(), execucoes.end());
+    execucoes.erase(std::unique(execucoes.begin(), execucoes.end()), execucoes.end());
     TConsulta consulta(AliasPadrao);
     consulta.Preparar(sql);
     for (qsizetype inicio = 0; inicio < execucoes.size(); inicio += ExecucoesPorLeitura) {
@@ -107,11 +109,8 @@ void Ordenar(QHash<int, QList<TDividaExecucao>> &dividas)
 
 // The eligible debts of the processes, by process: many processes by
 // slices.
-QHash<int, QList<TDividaExecucao>> DividasExecucoes(QList<int> execucoes)
+QHash<int, QList<TDividaExecucao>> DividasExecucoes(const QList<int> &execucoes)
 {
-    // A process listed twice is read once.
-    std::sort(execucoes.begin(), execucoes.end());
-    execucoes.erase(std::unique(execucoes.begin(), execucoes.end()), execucoes.end());
     QHash<int, QList<TDividaExecucao>> dividas;
     LerPorFatias(QStringLiteral("select %1 from KOLT_LDIVIDA D where %2")
                      .arg(ColunasDividas, CondicaoFatia(QStringLiteral("D.ID_EXECUCAO"))),
