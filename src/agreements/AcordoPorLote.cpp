@@ -267,13 +267,15 @@ private:
         GravarMovimentos(carne, somas, complementares);
 
         FParcelamento.GravarParcelas(carne, FOpcoes.MaxParcelas, aDividir, FOpcoes.Vencimentos, FOpcoes.ValorMinimo);
+        QStringList auditoria;
         for (const TDivida &d : std::as_const(FDividas))
-            AuditarNoPrograma(QStringLiteral("(Lote)Efetuou acordo para inscrição:%1 Ref Acordo:%2 exec:[%3] div:[%4]")
-                                  .arg(d.Inscricao)
-                                  .arg(carne)
-                                  .arg(d.Execucao)
-                                  .arg(d.Divida)
-                                  .left(255));
+            auditoria.append(QStringLiteral("(Lote)Efetuou acordo para inscrição:%1 Ref Acordo:%2 exec:[%3] div:[%4]")
+                                 .arg(d.Inscricao)
+                                 .arg(carne)
+                                 .arg(d.Execucao)
+                                 .arg(d.Divida)
+                                 .left(255));
+        AuditarVariosNoPrograma(auditoria);
         return carne;
     }
 

@@ -8,6 +8,7 @@
 #include "FuncoesDatas.h"
 #include "FuncoesDivida.h"
 #include "Parametros.h"
+#include "Parcelamento.h"
 #include "ProcessaAcordo.h"
 
 #include <QDateTime>
@@ -17,6 +18,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <memory>
 
 namespace acordoPorLoteExecucao {
@@ -39,42 +41,144 @@ struct TDividaExecucao
     int Divida = 0;
     QString Inscricao;
     int Devedor = 0;
+    double Valor = 0;   // D010
 };
 
-QList<TDividaExecucao> DividasExecucao(int execucao)
+// Processes read by slices of this many keys, each slice by one statement.
+constexpr int ExecucoesPorLeitura = 100;
+
+// Runs the query, whose condition holds the placeholders :E0 to :E99, over
+// the processes slice by slice (a short slice repeats its last key) and
+// hands each row to ler. A process listed twice is read once.
+void LerPorFatias(const QString &sql, QList<int> execucoes, const std::function<void(const TConsulta &)> &ler)
 {
-    QList<TDividaExecucao> dividas;
+    std::sort(execucoes.begin(), execucoes.end());
+    execucoes.erase(std::unique(execucoes.begin(), execucoes.end()), execucoes.end());
     TConsulta consulta(AliasPadrao);
-    consulta.Preparar(QStringLiteral("select D.D000, D.D019, D.D011 from KOLT_LDIVIDA D where (D.ID_EXECUCAO = :ID_EXECUCAO) "
-                                     "and ((D.D012 is NULL) or (D.D012 = 0)) and D.D016 <> 'N' "
-                                     "and ((D.D029 = 0) or (D.D029 = 2)) order by D.D000"));
-    consulta.Vincular(QStringLiteral("ID_EXECUCAO"), execucao);
-    consulta.Executar();
-    while (consulta.Proximo())
-        dividas.append({consulta.Valor(0).toInt(), consulta.Valor(1).toString().trimmed(), consulta.Valor(2).toInt()});
+    consulta.Preparar(sql);
+    for (qsizetype inicio = 0; inicio < execucoes.size(); inicio += ExecucoesPorLeitura) {
+        const QList<int> fatia = execucoes.mid(inicio, ExecucoesPorLeitura);
+        for (int i = 0; i < ExecucoesPorLeitura; ++i)
+            consulta.Vincular(QStringLiteral("E%1").arg(i), fatia.at(qMin(i, int(fatia.size()) - 1)));
+        consulta.Executar();
+        while (consulta.Proximo())
+            ler(consulta);
+    }
+}
+
+QString CondicaoFatia(const QString &coluna)
+{
+    QStringList marcas;
+    for (int i = 0; i < ExecucoesPorLeitura; ++i)
+        marcas.append(QStringLiteral(":E%1").arg(i));
+    return coluna + QStringLiteral(" in (") + marcas.join(QLatin1Char(',')) + QLatin1Char(')');
+}
+
+// Whether a debt of a process may enter an agreement: without agreement,
+// filed, open or suspended.
+bool Elegivel(const TConsulta &linha, int d012, int d016, int d029)
+{
+    const QVariant status = linha.Valor(d029);
+    const QVariant ajuizada = linha.Valor(d016);
+    return linha.Valor(d012).toInt() == 0 && !ajuizada.isNull() && ajuizada.toString().trimmed() != u"N"
+           && !status.isNull() && (status.toInt() == 0 || status.toInt() == 2);
+}
+
+// The debts of processes are found by the process's key alone and the
+// eligible ones picked here: each column of the eligibility has an index of
+// its own, and a server that joins them all would walk most of the debt
+// table for every process.
+const QString ColunasDividas = QStringLiteral("D.ID_EXECUCAO, D.D000, D.D019, D.D011, D.D010, D.D012, D.D016, D.D029");
+
+void LerDivida(const TConsulta &c, QHash<int, QList<TDividaExecucao>> &dividas)
+{
+    if (Elegivel(c, 5, 6, 7))
+        dividas[c.Valor(0).toInt()].append(
+            {c.Valor(1).toInt(), c.Valor(2).toString().trimmed(), c.Valor(3).toInt(), c.Valor(4).toDouble()});
+}
+
+// Each process's debts in key order. They are sorted here: asked to sort
+// them, a server may walk the whole table in key order instead of finding
+// the process's few rows.
+void Ordenar(QHash<int, QList<TDividaExecucao>> &dividas)
+{
+    for (QList<TDividaExecucao> &lista : dividas)
+        std::sort(lista.begin(), lista.end(),
+                  [](const TDividaExecucao &a, const TDividaExecucao &b) { return a.Divida < b.Divida; });
+}
+
+// The eligible debts of the processes, by process: many processes by
+// slices.
+QHash<int, QList<TDividaExecucao>> DividasExecucoes(const QList<int> &execucoes)
+{
+    QHash<int, QList<TDividaExecucao>> dividas;
+    LerPorFatias(QStringLiteral("select %1 from KOLT_LDIVIDA D where %2")
+                     .arg(ColunasDividas, CondicaoFatia(QStringLiteral("D.ID_EXECUCAO"))),
+                 execucoes, [&](const TConsulta &c) { LerDivida(c, dividas); });
+    Ordenar(dividas);
     return dividas;
 }
 
-// The log lines of the process's debts seized and not released for
-// agreement; empty when it may get one.
-QStringList Penhoras(int execucao)
+// The same for the few processes of one item, each by its own key.
+QHash<int, QList<TDividaExecucao>> DividasDoItem(const QList<int> &execucoes)
 {
-    QStringList linhas;
+    QHash<int, QList<TDividaExecucao>> dividas;
     TConsulta consulta(AliasPadrao);
-    consulta.Preparar(QStringLiteral("select d.D000, pe.NR_PENHORA, pe.ANO_PENHORA from KOLT_LDIVIDA d "
-                                     "join KOLT_PENHORA_DETALHE pd on (pd.ID_DIVIDA = d.D000) "
-                                     "join KOLT_PENHORA pe on (pe.ID_PENHORA = pd.ID_PENHORA) "
-                                     "where d.ID_EXECUCAO = :E and pe.ST_PENHORA = 0 and coalesce(pd.LIBERAR_ACORDO, 0) = 0 "
-                                     "order by d.D000"));
-    consulta.Vincular(QStringLiteral("E"), execucao);
-    consulta.Executar();
-    while (consulta.Proximo())
-        linhas.append(QStringLiteral("Não foi criado acordo para a execução nº %1: A dívida de referencial [%2] está em "
-                                     "penhora no lote [%3/%4] e bloqueada para acordo")
-                          .arg(execucao)
-                          .arg(consulta.Valor(0).toInt())
-                          .arg(consulta.Valor(1).toString(), consulta.Valor(2).toString()));
+    consulta.Preparar(QStringLiteral("select %1 from KOLT_LDIVIDA D where D.ID_EXECUCAO = :E").arg(ColunasDividas));
+    for (const int execucao : execucoes) {
+        consulta.Vincular(QStringLiteral("E"), execucao);
+        consulta.Executar();
+        while (consulta.Proximo())
+            LerDivida(consulta, dividas);
+    }
+    Ordenar(dividas);
+    return dividas;
+}
+
+// The log lines of the processes' debts seized and not released for
+// agreement, by process, in the debts' order; a process without lines may
+// get one.
+QHash<int, QStringList> Penhoras(const QList<int> &execucoes)
+{
+    struct TPenhora
+    {
+        int Divida = 0;
+        QString Linha;
+    };
+    QHash<int, QList<TPenhora>> penhoras;
+    LerPorFatias(QStringLiteral("select d.ID_EXECUCAO, d.D000, pe.NR_PENHORA, pe.ANO_PENHORA from KOLT_LDIVIDA d "
+                                "join KOLT_PENHORA_DETALHE pd on (pd.ID_DIVIDA = d.D000) "
+                                "join KOLT_PENHORA pe on (pe.ID_PENHORA = pd.ID_PENHORA) "
+                                "where %1 and pe.ST_PENHORA = 0 and coalesce(pd.LIBERAR_ACORDO, 0) = 0")
+                     .arg(CondicaoFatia(QStringLiteral("d.ID_EXECUCAO"))),
+                 execucoes, [&](const TConsulta &c) {
+                     const int execucao = c.Valor(0).toInt();
+                     const int divida = c.Valor(1).toInt();
+                     penhoras[execucao].append(
+                         {divida, QStringLiteral("Não foi criado acordo para a execução nº %1: A dívida de referencial "
+                                                 "[%2] está em penhora no lote [%3/%4] e bloqueada para acordo")
+                                      .arg(execucao)
+                                      .arg(divida)
+                                      .arg(c.Valor(2).toString(), c.Valor(3).toString())});
+                 });
+    QHash<int, QStringList> linhas;
+    for (auto it = penhoras.begin(); it != penhoras.end(); ++it) {
+        std::stable_sort(it->begin(), it->end(), [](const TPenhora &a, const TPenhora &b) { return a.Divida < b.Divida; });
+        for (const TPenhora &p : std::as_const(*it))
+            linhas[it.key()].append(p.Linha);
+    }
     return linhas;
+}
+
+// The number of instalments over the debts' total: the total over the
+// minimum instalment, truncated, at most maxParcelas; 0 without minimum.
+int Parcelas(double total, double minimo, int maxParcelas)
+{
+    if (!(minimo > 0))
+        return 0;
+    // A cent's rounding error must not cost an instalment.
+    const int n = int(std::floor(total / minimo + 1e-9));
+    return std::min(n, maxParcelas);
 }
 
 QString Lista(const QList<int> &numeros)
@@ -94,6 +198,8 @@ public:
         : FConfig(config)
         , FLimites(limites)
         , FParametros(parametros)
+        , FHoje(ServerNow())
+        , FParcelamento(Modulo)
     {
     }
 
@@ -129,8 +235,10 @@ public:
 private:
     std::unique_ptr<TProcessaAcordo> Calculadora()
     {
-        auto c = std::make_unique<TProcessaAcordo>(QStringLiteral("Lote"), ServerNow(), TTipoCarne::tcExecDespesas,
+        // The run's agreements share the reference moment of the formula.
+        auto c = std::make_unique<TProcessaAcordo>(QStringLiteral("Lote"), FHoje, TTipoCarne::tcExecDespesas,
                                                    FParametros);
+        c->Parcelamento = &FParcelamento;
         c->Formula = FConfig.Formula > 0 ? FConfig.Formula : TProcessaAcordo::SemFormula;
         c->MaxParcela = FConfig.MaxParcelas;
         c->TipoCarne = -1;
@@ -209,6 +317,8 @@ private:
     const TConfigAcordoExecucao &FConfig;
     const TLimitesAcordoExecucao &FLimites;
     const TParametrosAcordo &FParametros;
+    const QDateTime FHoje;
+    TParcelamentoCarneNovo FParcelamento;
     TResultadoAcordoExecucao *FResultado = nullptr;
 };
 
@@ -230,6 +340,7 @@ struct TItemLote
     QList<int> Execucoes;   // the processes with debts, not excluded
     QList<int> Dividas;
     int Devedor = 0;
+    double Total = 0;   // the debts' D010
     QStringList Excluidos;   // the log lines of processes left out of the group
 };
 
@@ -238,12 +349,15 @@ struct TItemLote
 // inscription and module join the first one's item.
 QList<TGrupoInscricao> Grupos(const QList<TExecucaoListada> &lista, bool agrupar, QStringList &ocorrencias)
 {
+    QList<int> execucoes;
+    for (const TExecucaoListada &linha : lista)
+        execucoes.append(linha.Execucao);
+    const QHash<int, QStringList> penhoras = Penhoras(execucoes);
     QList<TGrupoInscricao> grupos;
     QHash<QString, qsizetype> posicao;
     for (const TExecucaoListada &linha : lista) {
-        const QStringList penhoras = Penhoras(linha.Execucao);
-        if (!penhoras.isEmpty()) {
-            ocorrencias << penhoras;
+        if (penhoras.contains(linha.Execucao)) {
+            ocorrencias << penhoras.value(linha.Execucao);
             continue;
         }
         const QString chave = linha.Inscricao + QLatin1Char('=') + linha.Modulo;
@@ -257,14 +371,14 @@ QList<TGrupoInscricao> Grupos(const QList<TExecucaoListada> &lista, bool agrupar
     return grupos;
 }
 
-// The item's processes that keep debts eligible now, with those debts.
-// Grouped, a process with debts of another inscription is left out with
-// its log line.
-TItemLote LerItem(const TGrupoInscricao &grupo, bool agrupar)
+// The item's processes that keep eligible debts (as dividas gives them),
+// with those debts. Grouped, a process with debts of another inscription is
+// left out with its log line.
+TItemLote Item(const TGrupoInscricao &grupo, bool agrupar, const QHash<int, QList<TDividaExecucao>> &dividas)
 {
     TItemLote item;
     for (const int execucao : grupo.Execucoes) {
-        const QList<TDividaExecucao> lidas = DividasExecucao(execucao);
+        const QList<TDividaExecucao> lidas = dividas.value(execucao);
         const bool outraInscricao = std::any_of(lidas.begin(), lidas.end(), [&](const TDividaExecucao &d) {
             return d.Inscricao != grupo.Inscricao;
         });
@@ -279,19 +393,31 @@ TItemLote LerItem(const TGrupoInscricao &grupo, bool agrupar)
         for (const TDividaExecucao &d : lidas) {
             item.Dividas.append(d.Divida);
             item.Devedor = d.Devedor;
+            item.Total += d.Valor;
         }
     }
     return item;
+}
+
+// The item as its debts stand now: an earlier item may have taken some (a
+// process listed once per inscription).
+TItemLote LerItem(const TGrupoInscricao &grupo, bool agrupar)
+{
+    return Item(grupo, agrupar, DividasDoItem(grupo.Execucoes));
 }
 
 // The debts the items would take, each once, for one run of the debt
 // updater before the items.
 QList<int> DividasDosItens(const QList<TGrupoInscricao> &grupos, bool agrupar)
 {
+    QList<int> execucoes;
+    for (const TGrupoInscricao &grupo : grupos)
+        execucoes.append(grupo.Execucoes);
+    const QHash<int, QList<TDividaExecucao>> lidas = DividasExecucoes(execucoes);
     QList<int> dividas;
     QSet<int> vistas;
     for (const TGrupoInscricao &grupo : grupos)
-        for (const int divida : LerItem(grupo, agrupar).Dividas)
+        for (const int divida : Item(grupo, agrupar, lidas).Dividas)
             if (!vistas.contains(divida)) {
                 vistas.insert(divida);
                 dividas.append(divida);
@@ -386,20 +512,15 @@ QList<TExecucaoListada> TAcordoPorLoteExecucao::ListarExecucoes(const QString &c
 
 int TAcordoPorLoteExecucao::TotalParcelas(const QList<int> &execucoes, double minimo, int maxParcelas)
 {
-    if (execucoes.isEmpty() || !(minimo > 0))
+    using namespace acordoPorLoteExecucao;
+    if (execucoes.isEmpty())
         return 0;
     double total = 0;
-    TConsulta consulta(AliasPadrao);
-    consulta.Preparar(QStringLiteral("select sum(coalesce(d.D010, 0)) from KOLT_LDIVIDA d where d.ID_EXECUCAO = :E "
-                                     "and ((d.D012 is NULL) or (d.D012 = 0)) and d.D016 <> 'N' "
-                                     "and ((d.D029 = 0) or (d.D029 = 2))"));
-    for (const int execucao : execucoes) {
-        consulta.Vincular(QStringLiteral("E"), execucao);
-        total += consulta.ValorUnico().toDouble();
-    }
-    // A cent's rounding error must not cost an instalment.
-    const int n = int(std::floor(total / minimo + 1e-9));
-    return std::min(n, maxParcelas);
+    const QHash<int, QList<TDividaExecucao>> dividas = DividasExecucoes(execucoes);
+    for (auto it = dividas.cbegin(); it != dividas.cend(); ++it)
+        for (const TDividaExecucao &d : it.value())
+            total += d.Valor;
+    return Parcelas(total, minimo, maxParcelas);
 }
 
 TAcordoPorLoteExecucao::TAcordoPorLoteExecucao(IControleProgresso *progresso)
@@ -436,7 +557,7 @@ TResultadoAcordoExecucao TAcordoPorLoteExecucao::Gerar(const QList<TExecucaoList
     auto trabalho = [&](int i) {
         // The debts as they stand now: an earlier item may have taken some
         // (a process listed once per inscription).
-        const TItemLote item = LerItem(itens.at(i), config.Agrupar);
+        TItemLote item = LerItem(itens.at(i), config.Agrupar);
         // The item's log lines join the run's once its unit is confirmed:
         // a chunk undone runs its items again.
         TResultadoAcordoExecucao doItem;
@@ -450,9 +571,11 @@ TResultadoAcordoExecucao TAcordoPorLoteExecucao::Gerar(const QList<TExecucaoList
                     r.Erros << erro.Mensagem() << QString();
                     throw;
                 }
+                // The totals as the update left them.
+                item = LerItem(itens.at(i), config.Agrupar);
             }
             const QString id = Lista(item.Execucoes);
-            const int n = TotalParcelas(item.Execucoes, config.ValorMinimo, config.MaxParcelas);
+            const int n = Parcelas(item.Total, config.ValorMinimo, config.MaxParcelas);
             if (n < 1)
                 doItem.Erros << (config.Agrupar ? QStringLiteral("ID de Execução: ") : QStringLiteral("ID Execução: ")) + id
                                     + QStringLiteral(" - Valor total da execução menor do que o valor mínimo para acordo.");

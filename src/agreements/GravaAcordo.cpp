@@ -47,15 +47,21 @@ int Gravada(TFormaPagamento forma)
     return FormaPagamentoGravada(forma);
 }
 
-// The split of a carnê this save has just inserted: it has no instalment,
-// bank reference number or payment to look for.
-void ParcelarNovo(int carne, int parcelas, int devedor, const QList<double> &valores, const QList<QDate> &vencimentos,
-                  double minimo)
-{
-    TParcelamentoCarneNovo(modulo).Parcelar(carne, parcelas, devedor, valores, vencimentos, minimo, ServerNow());
-}
-
 } // namespace gravaAcordo
+
+// The split of a carnê this save has just inserted with its status, debtor,
+// user and moment: it has no instalment, bank reference number or payment
+// to look for.
+void TProcessaAcordo::ParcelarNovo(int carne, int parcelas, const QList<double> &valores, const QList<QDate> &vencimentos,
+                                   double minimo)
+{
+    if (!Parcelamento) {
+        if (!FParcelamentoProprio)
+            FParcelamentoProprio = std::make_unique<TParcelamentoCarneNovo>(gravaAcordo::modulo);
+        Parcelamento = FParcelamentoProprio.get();
+    }
+    Parcelamento->GravarParcelas(carne, parcelas, valores, vencimentos, minimo);
+}
 
 
 bool TProcessaAcordo::GravaAcordo(bool confirmar)
@@ -71,6 +77,7 @@ bool TProcessaAcordo::GravaAcordo(bool confirmar)
         const QList<QVariantList> historico = TravarDividas();
         // One moment for the whole agreement.
         const QDateTime agora = ServerNow();
+        FAgora = agora;
         FReferencialAcordo = gravaAcordo::NovoCarne();
         const QString aviso = ProximoAviso();
         GravarCarnePrincipal(aviso, agora);
@@ -139,9 +146,10 @@ void TProcessaAcordo::GravarCarnePrincipal(const QString &aviso, const QDateTime
     TConsulta carne(AliasPadrao);
     carne.Preparar(QStringLiteral(
         "insert into KOLT_CARNES (REFERENCIAL, REFERENCIAL_DADOS, VENCIMENTO, TRIBUTO, TIPO_CARNE, STATUS, PROCESSO, "
-        "AVISO, TERMO, DEVEDOR, RESPONSAVEL_CARNE, DEDUCAO, DESCONTO, TOTAL, HONO, GARE, TRAM, GRU, SUBAVISO) "
+        "AVISO, TERMO, DEVEDOR, RESPONSAVEL_CARNE, DEDUCAO, DESCONTO, TOTAL, HONO, GARE, TRAM, GRU, SUBAVISO, "
+        "RESPONSAVEL, DATA_CRIACAO) "
         "values (:REFERENCIAL, :DADOS, :VENCIMENTO, '00', :TIPO_CARNE, 1, :PROCESSO, :AVISO, :TERMO, :DEVEDOR, "
-        ":RESPONSAVEL, :DEDUCAO, :DESCONTO, :TOTAL, :HONO, :GARE, :TRAM, :GRU, 0)"));
+        ":RESPONSAVEL, :DEDUCAO, :DESCONTO, :TOTAL, :HONO, :GARE, :TRAM, :GRU, 0, :USUARIO, :CRIACAO)"));
     carne.Vincular(QStringLiteral("REFERENCIAL"), FReferencialAcordo);
     carne.Vincular(QStringLiteral("DADOS"), FDividas.first());
     carne.Vincular(QStringLiteral("VENCIMENTO"), QDateTime(agora.date(), QTime(0, 0)));
@@ -158,8 +166,10 @@ void TProcessaAcordo::GravarCarnePrincipal(const QString &aviso, const QDateTime
     carne.Vincular(QStringLiteral("GARE"), gravaAcordo::Gravada(GarePagamento));
     carne.Vincular(QStringLiteral("TRAM"), gravaAcordo::Gravada(TramitacoesPagamento));
     carne.Vincular(QStringLiteral("GRU"), gravaAcordo::Gravada(GRUPagamento));
+    carne.Vincular(QStringLiteral("USUARIO"), Info.Codigo_Usuario);
+    carne.Vincular(QStringLiteral("CRIACAO"), agora);
     carne.Executar();
-    gravaAcordo::ParcelarNovo(FReferencialAcordo, FParcelas, Devedor, FValorParcelas, FVencimentoParcelas, MinValor);
+    ParcelarNovo(FReferencialAcordo, FParcelas, FValorParcelas, FVencimentoParcelas, MinValor);
 }
 
 // One history row per debt, with the values read when the debt was locked
@@ -180,7 +190,7 @@ void TProcessaAcordo::GravarHistorico(const QList<QVariantList> &valores)
     const double fCorrecao = fator(QStringLiteral("CORR"), FTotalCorrecao);
     const double fMulta = fator(QStringLiteral("MUL"), FTotalMulta);
     const double fJuros = fator(QStringLiteral("JUR"), FTotalJuros);
-    const QDate hoje = ServerToday();
+    const QDate hoje = FAgora.date();
     for (qsizetype i = 0; i < FDividas.size(); ++i) {
         const QVariantList &lidos = valores.at(i);
         const double inicial = lidos.at(0).toDouble(), multa = lidos.at(1).toDouble();
@@ -292,12 +302,9 @@ QString TProcessaAcordo::GravarAuditoria()
     return texto;
 }
 
+// The carnê was inserted by this save: it has no movements to replace.
 void TProcessaAcordo::GravarMovimentos(int carne, const QList<TConta> &movimentos, bool mesmoZero)
 {
-    TConsulta apaga(AliasPadrao);
-    apaga.Preparar(QStringLiteral("delete from KOLT_MOVIMENTOS where REFERENCIAL_CARNE = :REF"));
-    apaga.Vincular(QStringLiteral("REF"), carne);
-    apaga.Executar();
     for (const TConta &conta : movimentos) {
         if (!mesmoZero && conta.Valor == 0)
             continue;
@@ -316,20 +323,24 @@ int TProcessaAcordo::GravarComplementar(int tipo, const QString &aviso, int suba
     const int carne = gravaAcordo::NovoCarne();
     TConsulta insere(AliasPadrao);
     insere.Preparar(QStringLiteral("insert into KOLT_CARNES (REFERENCIAL, REFERENCIAL_DADOS, CARNE_ANTERIOR, TIPO_CARNE, "
-                                   "AVISO, SUBAVISO) values (:REFERENCIAL, :DADOS, :ANTERIOR, :TIPO, :AVISO, :SUBAVISO)"));
+                                   "AVISO, SUBAVISO, STATUS, DEVEDOR, RESPONSAVEL, DATA_CRIACAO) values (:REFERENCIAL, "
+                                   ":DADOS, :ANTERIOR, :TIPO, :AVISO, :SUBAVISO, 1, :DEVEDOR, :USUARIO, :CRIACAO)"));
     insere.Vincular(QStringLiteral("REFERENCIAL"), carne);
     insere.Vincular(QStringLiteral("DADOS"), FDividas.first());
     insere.Vincular(QStringLiteral("ANTERIOR"), FReferencialAcordo);
     insere.Vincular(QStringLiteral("TIPO"), tipo);
     insere.Vincular(QStringLiteral("AVISO"), aviso.toInt());
     insere.Vincular(QStringLiteral("SUBAVISO"), subaviso);
+    insere.Vincular(QStringLiteral("DEVEDOR"), Devedor);
+    insere.Vincular(QStringLiteral("USUARIO"), Info.Codigo_Usuario);
+    insere.Vincular(QStringLiteral("CRIACAO"), FAgora);
     insere.Executar();
     return carne;
 }
 
 void TProcessaAcordo::ParcelarEsquema(int carne, const TEsquema &esquema, double minimo)
 {
-    gravaAcordo::ParcelarNovo(carne, esquema.Parcelas, Devedor, esquema.Valor, esquema.Vencimento, minimo);
+    ParcelarNovo(carne, esquema.Parcelas, esquema.Valor, esquema.Vencimento, minimo);
 }
 
 // The accounts named by a complementary carnê's list, with the values of
@@ -387,7 +398,7 @@ void TProcessaAcordo::GravarComplementares(const QString &aviso)
         double soma = 0;
         for (const TConta &conta : movimentos)
             soma += conta.Valor;
-        gravaAcordo::ParcelarNovo(carne, 1, Devedor, QList<double>{soma}, QList<QDate>{Vencimento(1)}, MinValor);
+        ParcelarNovo(carne, 1, QList<double>{soma}, QList<QDate>{Vencimento(1)}, MinValor);
         GravarMovimentos(carne, movimentos, true);
     };
     if (complementar.Cria)
@@ -404,10 +415,10 @@ void TProcessaAcordo::GravarComplementares(const QString &aviso)
         if (FCarneTipoValorParc.size() >= 2 && somaParcelas > 0) {
             if (FCarneTipoValorParc.size() > FParcelas)
                 throw EErroFaixa(QStringLiteral("A fórmula deu mais valores de parcela do carnê que parcelas do acordo."));
-            gravaAcordo::ParcelarNovo(carne, int(FCarneTipoValorParc.size()), Devedor, FCarneTipoValorParc,
-                                      FVencimentoParcelas.mid(0, FCarneTipoValorParc.size()), 0);
+            ParcelarNovo(carne, int(FCarneTipoValorParc.size()), FCarneTipoValorParc,
+                         FVencimentoParcelas.mid(0, FCarneTipoValorParc.size()), 0);
         } else {
-            gravaAcordo::ParcelarNovo(carne, 1, Devedor, QList<double>{soma}, QList<QDate>{Vencimento(1)}, MinValor);
+            ParcelarNovo(carne, 1, QList<double>{soma}, QList<QDate>{Vencimento(1)}, MinValor);
         }
         GravarMovimentos(carne, FContasValorNome, true);
     }

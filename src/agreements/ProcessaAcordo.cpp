@@ -10,6 +10,7 @@
 #include "Info.h"
 #include "MathParser.h"
 #include "Parametros.h"
+#include "Parcelamento.h"
 #include "ValoresExecucao.h"
 
 #include <QStringList>

@@ -12,7 +12,10 @@
 #include <QVariant>
 #include <QVariantList>
 
+#include <memory>
 #include <optional>
+
+class TParcelamentoCarneNovo;
 
 // The module parameters the calculator and its writer read. A batch that
 // makes one calculator per agreement reads them once (Ler) and hands them
@@ -195,6 +198,10 @@ public:
     // false, with nothing of this agreement left.
     bool GravaAcordo(bool confirmar);
     int ReferencialAcordo() const { return FReferencialAcordo; }
+    // The split of the carnês the writer inserts, for KOLT's tables: a
+    // batch that makes one calculator per agreement hands each the same
+    // one; null: the calculator makes its own.
+    TParcelamentoCarneNovo *Parcelamento = nullptr;
 
 private:
     struct TEsquema {
@@ -259,6 +266,8 @@ private:
     QList<QVariantList> TravarDividas();
     QList<TConta> ContasDaLista(const QString &contas, const TValor &valores) const;
     void ParcelarEsquema(int carne, const TEsquema &esquema, double minimo);
+    void ParcelarNovo(int carne, int parcelas, const QList<double> &valores, const QList<QDate> &vencimentos,
+                      double minimo);
 
     TTipoCarne FTpCarne;
     std::optional<TParametrosAcordo> FParametros;
@@ -298,4 +307,8 @@ private:
     double FGareExecucao = 0, FHonorariosExecucao = 0, FGRUExecucao = 0;
 
     TEsquema FHonorarios, FGare, FGRU, FTramitacoes;
+
+    // The writer's moment and its own split when none was handed to it.
+    QDateTime FAgora;
+    std::unique_ptr<TParcelamentoCarneNovo> FParcelamentoProprio;
 };

@@ -130,6 +130,16 @@ void AuditarNoPrograma(const QString &texto)
     AuditarAcessoNoPrograma(QString(), texto);
 }
 
+void AuditarVariosNoPrograma(const QStringList &textos)
+{
+    if (DM_Geral != nullptr && DM_Geral->Auditor() != nullptr) {
+        DM_Geral->Auditor()->AuditarVarios(QString(), textos);
+        return;
+    }
+    TAuditoria auditor;
+    auditor.AuditarVarios(QString(), textos);
+}
+
 void AuditarAcessoNoPrograma(const QString &chave, const QString &texto)
 {
     if (DM_Geral != nullptr && DM_Geral->Auditor() != nullptr) {

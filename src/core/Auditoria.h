@@ -86,4 +86,6 @@ public:
 // that run without the data module, through a fresh one. The auditor cuts
 // the text to its column.
 void AuditarNoPrograma(const QString &texto);
+// Several lines so, their references drawn in one step (AuditarVarios).
+void AuditarVariosNoPrograma(const QStringList &textos);
 void AuditarAcessoNoPrograma(const QString &chave, const QString &texto);

@@ -233,6 +233,18 @@ TEST_P(AcordoPorLote, AgrupadoPorInscricaoEModulo)
     EXPECT_EQ(primeira, QDate(2026, 2, 5));
     EXPECT_DOUBLE_EQ(Valor(QStringLiteral("select sum(VALOR) from KOLT_PARCELAS where REFERENCIAL_CARNE = :C"),
                            {{QStringLiteral("C"), iptu}}).toDouble(), 180.0);
+
+    // One audit line per debt of the carnê, each with its own reference.
+    for (const int divida : {a, b}) {
+        const QString linha = QStringLiteral("(Lote)Efetuou acordo para inscrição:7101 Ref Acordo:%1 exec:[%2] div:[%3]")
+                                  .arg(iptu)
+                                  .arg(Coluna(divida, QStringLiteral("ID_EXECUCAO")).toString())
+                                  .arg(divida);
+        EXPECT_EQ(Valor(QStringLiteral("select count(*) from UVE_AUDITORIA where OCORRENCIA = :O"),
+                        {{QStringLiteral("O"), linha}}).toInt(), 1) << linha.toStdString();
+    }
+    EXPECT_EQ(Valor(QStringLiteral("select count(distinct REFERENCIAL) from UVE_AUDITORIA where OCORRENCIA like :O"),
+                    {{QStringLiteral("O"), QStringLiteral("%Ref Acordo:%1 %").arg(iptu)}}).toInt(), 2);
 }
 
 // Without grouping every debt of an inscription gets its own carnê.

@@ -153,6 +153,43 @@ TEST_P(AcordoPorLoteExecucao, TotalParcelas)
     EXPECT_EQ(TAcordoPorLoteExecucao::TotalParcelas({}, 150, 12), 0);
 }
 
+// Only the process's debts without agreement, filed, open or suspended
+// count; the suspended one does.
+TEST_P(AcordoPorLoteExecucao, TotalParcelasSoDividasElegiveis)
+{
+    const int execucao = FDados->Execucao(0, QStringLiteral("11"), 2020);
+    Divida(execucao, 300, QStringLiteral("6011"));
+    struct TCaso { QString Mudanca; double Valor; };
+    const QList<TCaso> casos = {
+        {QStringLiteral("D029 = 2"), 200},                 // suspended: counts
+        {QStringLiteral("D012 = 99999, D029 = 1"), 1000},  // in agreement
+        {QStringLiteral("D029 = 3"), 1000},                // closed
+        {QStringLiteral("D016 = 'N'"), 1000},              // not filed
+        {QStringLiteral("D016 = null"), 1000},
+        {QStringLiteral("D029 = null"), 1000},
+    };
+    for (const TCaso &caso : casos) {
+        const int divida = Divida(execucao, caso.Valor, QStringLiteral("6011"));
+        ExecutarSQL(AliasPadrao, QStringLiteral("update KOLT_LDIVIDA set %1 where D000 = :D").arg(caso.Mudanca),
+                    {{QStringLiteral("D"), divida}});
+    }
+    EXPECT_EQ(TAcordoPorLoteExecucao::TotalParcelas({execucao}, 100, 99), 5);
+}
+
+// More processes than one read takes: every process's debts count once.
+TEST_P(AcordoPorLoteExecucao, TotalParcelasDeMuitosProcessos)
+{
+    QList<int> execucoes;
+    for (int i = 0; i < 103; ++i) {
+        const int execucao = FDados->Execucao(0, QString::number(1000 + i), 2021);
+        Divida(execucao, 10, QString::number(7000 + i));
+        execucoes.append(execucao);
+    }
+    // One listed twice, in another slice, counts once.
+    execucoes.append(execucoes.first());
+    EXPECT_EQ(TAcordoPorLoteExecucao::TotalParcelas(execucoes, 10, 500), 103);
+}
+
 // Grouped: two processes of one inscription make one agreement; a process
 // with debts of two inscriptions, a seized one and one below the minimum
 // make none, each with its log line.
