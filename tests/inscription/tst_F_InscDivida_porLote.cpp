@@ -208,6 +208,7 @@ TEST_P(InscDividaPorLote, ExecutaCarnesDoConjunto)
     EXPECT_FALSE(janela.BT_Inscrever->isEnabled());
     EXPECT_FALSE(janela.BT_Filtrar->isEnabled());
     EXPECT_FALSE(janela.btnVoltar->isEnabled());
+    EXPECT_FALSE(janela.btnImprimirGridCarnes->isEnabled());
     EXPECT_TRUE(janela.BT_Fechar->isEnabled());
     EXPECT_TRUE(janela.bt_salvar->isVisible());
     Retratar(janela, QStringLiteral("F_InscDivida_porLote_log"));
@@ -259,6 +260,7 @@ TEST_P(InscDividaPorLote, ExecutaMultas)
     EXPECT_EQ(Contar(QStringLiteral("select ST_MULTA from WEXL_MULTAS where ID_MULTA = %1").arg(multa)), 4);
     EXPECT_EQ(janela.grdMultas->model()->rowCount(), 0);
     EXPECT_FALSE(janela.btInscreverMultas->isEnabled());
+    EXPECT_FALSE(janela.btnImprimirGridMultas->isEnabled());
     EXPECT_TRUE(janela.btnFecharMultas->isEnabled());
     EXPECT_TRUE(janela.btSalvarLogMultas->isVisible());
     Retratar(janela, QStringLiteral("F_InscDivida_porLote_multas_erros"));

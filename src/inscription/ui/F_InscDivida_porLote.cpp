@@ -450,6 +450,8 @@ void TF_InscDivida_porLote::InscreverCarnes()
         throw;
     }
     Livro = resultado.Livro;
+    // The list is closed: only the log, its export and closing stay.
+    btnImprimirGridCarnes->setEnabled(false);
     lbTotal->setText(QString::number(resultado.Processados));
     MostrarLog(resultado.Log);
     pgcCarnes->setTabVisible(1, true);
@@ -550,6 +552,7 @@ void TF_InscDivida_porLote::InscreverMultas()
     mmOcorrencias->setPlainText(resultado.Memo.join(QLatin1Char('\n')));
     FListaMultas.clear();
     FMultas->Esvaziar();
+    btnImprimirGridMultas->setEnabled(false);
     FEmExecucao = false;
     btnFecharMultas->setEnabled(true);
     if (!resultado.Erro.isEmpty())
