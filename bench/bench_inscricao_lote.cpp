@@ -116,6 +116,11 @@ void bin_PrepararCadastro()
                          .arg(QString::fromLatin1(m.cadastro), QString::fromLatin1(m.ident), QString::fromLatin1(m.pessoa),
                               QString::fromLatin1(m.dados)));
         bin_Executar(QStringLiteral("update %1_CARNES set STATUS = 2 where STATUS = 1").arg(modulo));
+        // The tributes of the carnês, which the selection joins.
+        bin_Executar(QStringLiteral("insert into ZEQ_TRIBUTOS (TRIBUTO, MODULO, DESCRICAO) "
+                                    "select distinct C.TRIBUTO, '%1', 'Tributo' from %1_CARNES C "
+                                    "where not exists (select 1 from ZEQ_TRIBUTOS T where T.TRIBUTO = C.TRIBUTO)")
+                         .arg(modulo));
     }
     db.commit();
     AtualizaGenerator(QStringLiteral("KOLT_LDIVIDA_G01"), QStringLiteral("KOLT_LDIVIDA"), QStringLiteral("D000"));
