@@ -31,6 +31,8 @@
 #include "Inscricao.h"
 #include "InscricaoLote.h"
 #include "ModeloGerado.h"
+#include "ProcessoOcorrencia.h"
+#include "Fabricas.h"
 #include "SentencasPreparadas.h"
 #include "ServidorBench.h"
 
@@ -158,6 +160,18 @@ void bin_AbrirCopiaPostgres()
     bin_PrepararCadastro();
 }
 
+// The process asked once per run, answered as a clerk leaving it blank.
+class TProcessoEmBranco : public IJanelaProcesso
+{
+public:
+    TRespostaProcesso Mostrar(const TPedidoProcesso &) override
+    {
+        TRespostaProcesso r;
+        r.Aceito = true;
+        return r;
+    }
+};
+
 // The IPTU carnês the selection lists and the run inscribes.
 int bin_CarnesIptu()
 {
@@ -182,6 +196,8 @@ void BM_InscricaoLoteCarnes(benchmark::State &state, const TServidorBin *servido
     opcoes.DataInscricao = bin_DataInscricao;
     opcoes.Livro = -1;
     int processados = 0;
+    TProcessoEmBranco processo;
+    TFabrica<IJanelaProcesso>::Registrar([&processo] { return std::make_unique<TJanelaProcessoDe>(processo); });
     for (auto _ : state) {
         const QList<TLinhaCarneLote> linhas = LerCarnesLote(AliasPadrao, SentencaCarnesLote(filtro));
         const TResultadoInscricaoLote r = InscreverCarnesLote(linhas, opcoes, nullptr);
@@ -192,6 +208,7 @@ void BM_InscricaoLoteCarnes(benchmark::State &state, const TServidorBin *servido
                                                .arg(r.Processados).arg(esperados).arg(r.Falhas)));
         processados = r.Inscritos();
     }
+    TFabrica<IJanelaProcesso>::Remover();
     state.SetItemsProcessed(state.iterations() * processados);
 }
 
