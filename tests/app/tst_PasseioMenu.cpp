@@ -13,6 +13,7 @@
 #include "BancoSQL.h"
 #include "ConfAcessos.h"
 #include "Despachante.h"
+#include "F_Filtra_Carne_PorLote.h"
 #include "F_Padrao.h"
 #include "F_Principal.h"
 #include "FuncoesRelatorio.h"
@@ -26,6 +27,7 @@
 #include "frmTpPessoaContribuinte.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
@@ -360,6 +362,13 @@ TEST_P(PasseioMenu, CadaEntradaAbreSuaJanelaSemMensagemEFecha)
     // The agreement maintenance opens with the filter composer; the clerk
     // may close it without a condition.
     vigia.Responder(QStringLiteral("TF_Filtro"), [](QDialog *dialogo) { dialogo->reject(); });
+    // The batch inscription opens with its selection: the clerk picks a
+    // module and confirms (a new database has no open book to list).
+    vigia.Responder(QStringLiteral("TF_Filtra_Carne_PorLote"), [](QDialog *dialogo) {
+        auto *selecao = static_cast<TF_Filtra_Carne_PorLote *>(dialogo);
+        selecao->CB_TipoLancamento->setCurrentText(QStringLiteral("IPTU"));
+        selecao->accept();
+    });
     Esperar();
     ASSERT_TRUE(principal.Entrou());
     ASSERT_TRUE(MensagensMostradas(dialogos).isEmpty());

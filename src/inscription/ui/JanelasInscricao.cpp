@@ -1,11 +1,14 @@
 #include "JanelasInscricao.h"
 
 #include "Despachante.h"
+#include "F_InscDivida_porLote.h"
 #include "frmLivros.h"
 #include "frmLivrosModelo.h"
 
 void RegistrarJanelasInscricao()
 {
     RegistrarJanela(QStringLiteral("TfrmLivros"), [](QWidget *dono) { return new TfrmLivros(dono); });
+    RegistrarJanela(QStringLiteral("TF_InscDivida_porLote"),
+                    [](QWidget *dono) { return new TF_InscDivida_porLote(dono); });
     RegistrarJanela(QStringLiteral("TfrmLivrosModelo"), [](QWidget *dono) { return new TfrmLivrosModelo(dono); });
 }

@@ -1,0 +1,122 @@
+#pragma once
+
+#include "F_Padrao.h"
+#include "InscricaoLote.h"
+#include "MultasLote.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+
+class QComboBox;
+class QLabel;
+class QPlainTextEdit;
+class QProgressBar;
+class QPushButton;
+class QStackedWidget;
+class QTabWidget;
+class TCronometro;
+class TConjuntoDados;
+class TConstrutorDeFiltro;
+class TcxProgressControl;
+class TF_Filtra_Carne_PorLote;
+class TGradeKolt;
+
+// The batch inscription: after the selection dialog, the overdue carnês of
+// an origin module (or the open traffic fines) that qualify, and the run
+// that makes each one a debt of the register, or sends it to friendly
+// collection. A run is one transaction; its log shows what was refused.
+class TF_InscDivida_porLote : public TF_Padrao
+{
+    Q_OBJECT
+
+public:
+    explicit TF_InscDivida_porLote(QWidget *pai = nullptr);
+    ~TF_InscDivida_porLote() override;
+
+    // Shows the selection dialog and waits for it; true when the clerk
+    // confirmed it. Tests may replace it to answer the dialog themselves.
+    static std::function<bool(TF_Filtra_Carne_PorLote &)> &MostrarSelecao();
+
+    // The opening: the selection dialog, then the list. A dialog cancelled
+    // closes the window.
+    void Abrir();
+    // Writes the fines page's memo as Windows-1252 text.
+    void SalvarMemo(const QString &arquivo) const;
+
+    QString Modulo;
+    int Livro = -1;                 // -1: friendly collection
+    QDate dData;                    // the inscription date
+    int TotalEncontrado = 0;
+
+    QStackedWidget *pgPaginas = nullptr;
+    // The carnê page.
+    QTabWidget *pgcCarnes = nullptr;
+    QLabel *lbTotal = nullptr;
+    QLabel *lbTempo = nullptr;
+    QLabel *lbLivro = nullptr;
+    TGradeKolt *grdCarnes = nullptr;
+    TGradeKolt *grdLog = nullptr;
+    QProgressBar *pbProgresso = nullptr;
+    QProgressBar *pbParcelas = nullptr;
+    QComboBox *cbOpcoes = nullptr;
+    QPushButton *BT_Filtrar = nullptr;
+    QPushButton *BT_Inscrever = nullptr;
+    QPushButton *btnImprimirGridCarnes = nullptr;
+    QPushButton *btnVoltar = nullptr;
+    QPushButton *bt_salvar = nullptr;
+    QPushButton *BT_Fechar = nullptr;
+    // The fines page.
+    QTabWidget *pgcMultas = nullptr;
+    QLabel *lbTotalMultas = nullptr;
+    QLabel *lbTempoMultas = nullptr;
+    TGradeKolt *grdMultas = nullptr;
+    QPlainTextEdit *mmOcorrencias = nullptr;
+    QProgressBar *pbMultas = nullptr;
+    QPushButton *btFiltrarMultas = nullptr;
+    QPushButton *btInscreverMultas = nullptr;
+    QPushButton *btnImprimirGridMultas = nullptr;
+    QPushButton *btSalvarLogMultas = nullptr;
+    QPushButton *btnFecharMultas = nullptr;
+
+    // The actions, as their buttons run them.
+    void InscreverCarnes();
+    void InscreverMultas();
+
+protected:
+    void FormShow() override;
+
+private:
+    QWidget *CriarPaginaCarnes();
+    QWidget *CriarPaginaMultas();
+    void AbrirCarnes(const TF_Filtra_Carne_PorLote &dialogo);
+    void AbrirMultas(const TF_Filtra_Carne_PorLote &dialogo);
+    void ListarCarnes();
+    void ListarMultas();
+    void FiltrarCarnes();
+    void FiltrarMultas();
+    void MostrarLog(const QList<TLogInscricaoLote> &log);
+    void SalvarLogMultas();
+    bool EmExecucao() const;
+
+    std::unique_ptr<TCronometro> FCronometro;
+    std::unique_ptr<TcxProgressControl> FProgresso;
+    std::unique_ptr<TcxProgressControl> FProgressoMultas;
+    std::unique_ptr<TConstrutorDeFiltro> FFiltroCarnes;
+    std::unique_ptr<TConstrutorDeFiltro> FFiltroMultas;
+    TConjuntoDados *FCarnes = nullptr;
+    TConjuntoDados *FLog = nullptr;
+    TConjuntoDados *FMultas = nullptr;
+    TFiltroCarnesLote FFiltro;
+    TParametrosMultasLote FParametrosMultas;
+    QDate FInfracaoInicial;
+    QDate FInfracaoFinal;
+    QList<TMultaLote> FListaMultas;
+    QString FChaveAuditada;
+    QString FTituloImpressao;
+    bool FEmExecucao = false;
+};

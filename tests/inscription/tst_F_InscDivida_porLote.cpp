@@ -1,0 +1,279 @@
+// The batch inscription window over the shared data set: one carnê run and
+// one fines run as a clerk makes them, the selection dialog answered by
+// the test and the process dialog by script.
+
+#include "AmbienteTeste.h"
+#include "Banco.h"
+#include "BancoTeste.h"
+#include "CampoData.h"
+#include "ConjuntoDados.h"
+#include "DadosTeste.h"
+#include "DialogosTeste.h"
+#include "F_Filtra_Carne_PorLote.h"
+#include "F_InscDivida_porLote.h"
+#include "Fabricas.h"
+#include "GradeKolt.h"
+#include "Info.h"
+#include "JanelaModalTeste.h"
+#include "Parametros.h"
+#include "TravaFechamento.h"
+#include "ProcessoOcorrencia.h"
+#include "Win1252.h"
+
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDateEdit>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTime>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+// The process dialog answered by script; while it is up (the run under
+// way) the test tries to close the window, as a clerk might.
+class TProcessoDuranteExecucao : public IJanelaProcesso
+{
+public:
+    TProcessoDuranteExecucao()
+    {
+        TFabrica<IJanelaProcesso>::Registrar([this] { return std::make_unique<TJanelaProcessoDe>(*this); });
+    }
+    ~TProcessoDuranteExecucao() override { TFabrica<IJanelaProcesso>::Remover(); }
+    TRespostaProcesso Mostrar(const TPedidoProcesso &) override
+    {
+        ++Vezes;
+        if (Durante)
+            Durante();
+        TRespostaProcesso r;
+        r.Aceito = true;
+        r.Numero = QStringLiteral("10");
+        r.Ano = QStringLiteral("2024");
+        return r;
+    }
+    int Vezes = 0;
+    std::function<void()> Durante;
+};
+
+class InscDividaPorLote : public TesteBancoDividas
+{
+protected:
+    void SetUp() override
+    {
+        TesteBancoDividas::SetUp();
+        if (HasFatalFailure())
+            return;
+        ASSERT_TRUE(TemQApplication());
+        FInfo = Info;
+        Info.Data = QDate(2024, 5, 20);
+        Dados = std::make_unique<TDadosTeste>(AliasPadrao);
+        // An open book of the origin modules; the runs go to friendly
+        // collection, so no page of it is taken.
+        Banco().Executar(QStringLiteral("insert into KOLT_LIVROS (REFERENCIAL, LIVRO, ANO, STATUS, TIPO_LIVRO, DESCRICAO) "
+                                        "values (900, 1, 2024, 'A', 'D', 'Livro do lote')"));
+        for (const char *modulo : {"IPTU", "WEXL"})
+            Banco().Executar(QStringLiteral("insert into KOLT_LIVROS_USO (ID_LIVRO, MODULO) values (900, '%1')")
+                                 .arg(QLatin1String(modulo)));
+        for (const auto &[codigo, valor] : {std::pair{"NUMLIVOB", "1"}, std::pair{"OCINDINS", "N"},
+                                            std::pair{"INFPD031", "N"}, std::pair{"INSDEVCC", "0"}})
+            Parametro(QStringLiteral("KOLT"), QLatin1String(codigo), QLatin1String(valor));
+        Parametro(QStringLiteral("WEXL"), QStringLiteral("HABILNDC"), QStringLiteral("S"));
+        Parametro(QStringLiteral("WEXL"), QStringLiteral("UNF_UFIR"), QStringLiteral("UFIR"));
+    }
+    void TearDown() override
+    {
+        TF_InscDivida_porLote::MostrarSelecao() = FMostrarSelecao;
+        Info = FInfo;
+        Dados.reset();
+        TesteBancoDividas::TearDown();
+    }
+    void Parametro(const QString &modulo, const QString &codigo, const QString &valor)
+    {
+        NovoParametro(modulo, codigo, codigo, QStringLiteral("C"), 20, 0, valor, QStringLiteral("S"), QString(), QString(),
+                      QString(), QString());
+        ASSERT_TRUE(GravaParametro(modulo, codigo, valor));
+    }
+    // The selection dialog answered as the clerk would: the module, then
+    // whatever else escolher sets, then "&Filtrar".
+    void Selecionar(const QString &modulo, std::function<void(TF_Filtra_Carne_PorLote &)> escolher = {})
+    {
+        TF_InscDivida_porLote::MostrarSelecao() = [modulo, escolher](TF_Filtra_Carne_PorLote &dialogo) {
+            dialogo.CB_TipoLancamento->setCurrentText(modulo);
+            if (escolher)
+                escolher(dialogo);
+            dialogo.BT_Ok->click();
+            return dialogo.result() == QDialog::Accepted;
+        };
+    }
+    int Contar(const QString &sql) { return Banco().Valor(sql).toInt(); }
+    void Retratar(QWidget &janela, const QString &nome)
+    {
+        janela.grab().save(QDir(PastaImagensTeste()).filePath(nome + QStringLiteral(".png")));
+    }
+
+    std::unique_ptr<TDadosTeste> Dados;
+    TInfo FInfo;
+    std::function<bool(TF_Filtra_Carne_PorLote &)> FMostrarSelecao = TF_InscDivida_porLote::MostrarSelecao();
+};
+
+// Two overdue IPTU carnês beside the data set's own (which has no open
+// instalment): the list, one run whose log holds a row per carnê, the
+// debt of the good one written without book, the other refused for its
+// status, and closing refused while the run goes on.
+TEST_P(InscDividaPorLote, ExecutaCarnesDoConjunto)
+{
+    // The year's data of the data set's property with an owner.
+    const int dono = Contar(QStringLiteral("select min(DEVEDOR) from IPTU_CARNES"));
+    const int imovel = Contar(QStringLiteral("select min(REFERENCIAL) from DRYX_IMOVEIS where I001 = %1").arg(dono));
+    Banco().Executar(QStringLiteral("insert into IPTU_DADOS_ANUAIS (REFERENCIAL, REFERENCIAL_IMOVEIS, I000, COMPETENCIA) "
+                                    "values (9001, %1, '01.009.001', '2019')")
+                         .arg(imovel));
+    QList<int> carnes;
+    for (const int status : {3, 5}) {
+        TCarneTeste c;
+        c.Dados = 9001;
+        c.Competencia = QStringLiteral("2019");
+        c.Status = status;
+        c.Devedor = dono;
+        carnes.append(Dados->Carne(c));
+        Dados->Parcela(QStringLiteral("IPTU"), carnes.last(), 1, QDate(2024, 3, 10), 80.00, 0);
+    }
+    Selecionar(QStringLiteral("IPTU"), [](TF_Filtra_Carne_PorLote &d) {
+        d.CBO_Comp->setCurrentIndex(0);   // "Todas"
+        d.cb_parcelas->setCurrentIndex(ModoInscricaoLote::TodasParcelas);
+    });
+    TDialogosTeste dialogos;
+    TF_InscDivida_porLote janela;
+    janela.resize(1000, 600);
+    janela.show();
+    QCoreApplication::processEvents();   // the opening, queued by the show
+    EXPECT_EQ(janela.windowTitle(), QStringLiteral("Enviar para Cobrança Amigável em Lote"));
+    EXPECT_TRUE(janela.lbLivro->text().isEmpty());
+    EXPECT_EQ(janela.Livro, -1);
+    ASSERT_EQ(janela.TotalEncontrado, 2);
+    EXPECT_EQ(janela.lbTotal->text(), QString::number(janela.TotalEncontrado));
+    EXPECT_TRUE(janela.BT_Inscrever->isEnabled());
+    EXPECT_FALSE(janela.pgcCarnes->isTabVisible(1));
+    Retratar(janela, QStringLiteral("F_InscDivida_porLote_carnes"));
+
+    const int dividasAntes = Contar(QStringLiteral("select count(*) from KOLT_LDIVIDA"));
+    TProcessoDuranteExecucao processo;
+    bool fecharHabilitado = true;
+    bool executarHabilitado = true;
+    bool fechou = false;
+    processo.Durante = [&] {
+        fecharHabilitado = janela.BT_Fechar->isEnabled();
+        executarHabilitado = janela.BT_Inscrever->isEnabled();
+        fechou = janela.close();
+    };
+    janela.BT_Inscrever->click();
+    EXPECT_EQ(processo.Vezes, 1);
+    EXPECT_FALSE(fecharHabilitado);
+    EXPECT_FALSE(executarHabilitado);
+    EXPECT_FALSE(fechou) << "a janela fechou durante a execução";
+    EXPECT_TRUE(janela.isVisible());
+
+    // The log: one row per carnê, the debts of the positive ones written.
+    const QAbstractItemModel *log = janela.grdLog->model();
+    ASSERT_EQ(log->rowCount(), 2);
+    const auto celula = [log](int linha, int coluna) { return log->index(linha, coluna).data(Qt::EditRole); };
+    EXPECT_EQ(celula(0, 0).toInt(), carnes.at(0));
+    const int divida = celula(0, 1).toInt();
+    EXPECT_GT(divida, 0);
+    EXPECT_EQ(celula(0, 3).toString(), QStringLiteral("Carnê OK"));
+    EXPECT_EQ(celula(1, 0).toInt(), carnes.at(1));
+    EXPECT_EQ(celula(1, 1).toInt(), -3);
+    EXPECT_EQ(celula(1, 3).toString(), QStringLiteral("Carne com status inválido para inscrição na dívida"));
+    EXPECT_EQ(Contar(QStringLiteral("select count(*) from KOLT_LDIVIDA where D000 = %1 and D002 is null").arg(divida)), 1);
+    EXPECT_EQ(Contar(QStringLiteral("select count(*) from KOLT_LDIVIDA")), dividasAntes + 1);
+    // The close tried during the run was refused with the lock's warning.
+    ASSERT_EQ(dialogos.mensagens.size(), 2);
+    EXPECT_EQ(dialogos.mensagens.first().texto, TTravaFechamento::Aviso);
+    EXPECT_EQ(dialogos.mensagens.last().titulo, QStringLiteral("Inscrição em lote"));
+    EXPECT_TRUE(dialogos.mensagens.last().texto.startsWith(
+        QStringLiteral("1 carnês inscrito(s) em dívida\n1 carnês que não forão inscritos em dívida\nTempo de processamento: ")))
+        << dialogos.mensagens.last().texto.toStdString();
+    // After the run only the log, its export and closing stay.
+    EXPECT_TRUE(janela.pgcCarnes->isTabVisible(1));
+    EXPECT_FALSE(janela.BT_Inscrever->isEnabled());
+    EXPECT_FALSE(janela.BT_Filtrar->isEnabled());
+    EXPECT_FALSE(janela.btnVoltar->isEnabled());
+    EXPECT_FALSE(janela.btnImprimirGridCarnes->isEnabled());
+    EXPECT_TRUE(janela.BT_Fechar->isEnabled());
+    EXPECT_TRUE(janela.bt_salvar->isVisible());
+    Retratar(janela, QStringLiteral("F_InscDivida_porLote_log"));
+}
+
+// A selection dialog cancelled closes the window without listing.
+TEST_P(InscDividaPorLote, SelecaoCanceladaFechaAJanela)
+{
+    TF_InscDivida_porLote::MostrarSelecao() = [](TF_Filtra_Carne_PorLote &) { return false; };
+    auto *janela = new TF_InscDivida_porLote;
+    QPointer<TF_InscDivida_porLote> vigia(janela);
+    janela->setAttribute(Qt::WA_DeleteOnClose);
+    janela->show();
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(vigia.isNull() || !vigia->isVisible());
+    delete vigia.data();
+}
+
+// The fines of the infraction period: the plate under its mask, one run,
+// the fine inscribed and gone from the list, the memo saved as text.
+TEST_P(InscDividaPorLote, ExecutaMultas)
+{
+    Dados->ColunasValorMultas();
+    const int pessoa = Dados->Pessoa(QStringLiteral("Dono da Multa"));
+    const int multa = Dados->MultaValorada(pessoa, QStringLiteral("R777"), QDateTime(QDate(2024, 1, 31), QTime(23, 30)),
+                                           10, 0.5, 101.25);
+    Banco().Executar(QStringLiteral("update WEXL_MULTAS set PLACA_VEICULO = 'ABC1234' where ID_MULTA = %1").arg(multa));
+    Selecionar(QStringLiteral("WEXL"), [](TF_Filtra_Carne_PorLote &d) {
+        MostrarDataNoCampo(d.DateEdit1, QDate(2024, 1, 1));
+        MostrarDataNoCampo(d.DateEdit3, QDate(2024, 1, 31));
+    });
+    TDialogosTeste dialogos;
+    TF_InscDivida_porLote janela;
+    janela.resize(1000, 600);
+    janela.show();
+    QCoreApplication::processEvents();   // the opening, queued by the show
+    ASSERT_EQ(janela.lbTotalMultas->text(), QStringLiteral("1"));
+    const QAbstractItemModel *multas = janela.grdMultas->model();
+    EXPECT_EQ(multas->index(0, 1).data().toString(), QStringLiteral("ABC-1234"));
+    EXPECT_DOUBLE_EQ(multas->index(0, 9).data(Qt::EditRole).toDouble(), 50.63);
+    Retratar(janela, QStringLiteral("F_InscDivida_porLote_multas"));
+
+    janela.btInscreverMultas->click();
+    ASSERT_EQ(dialogos.mensagens.size(), 1);
+    EXPECT_TRUE(dialogos.mensagens.first().texto.startsWith(QStringLiteral("1 multa inscrita em dívida\n")))
+        << dialogos.mensagens.first().texto.toStdString();
+    EXPECT_EQ(Contar(QStringLiteral("select ST_MULTA from WEXL_MULTAS where ID_MULTA = %1").arg(multa)), 4);
+    EXPECT_EQ(janela.grdMultas->model()->rowCount(), 0);
+    EXPECT_FALSE(janela.btInscreverMultas->isEnabled());
+    EXPECT_FALSE(janela.btnImprimirGridMultas->isEnabled());
+    EXPECT_TRUE(janela.btnFecharMultas->isEnabled());
+    EXPECT_TRUE(janela.btSalvarLogMultas->isVisible());
+    Retratar(janela, QStringLiteral("F_InscDivida_porLote_multas_erros"));
+
+    QTemporaryDir pasta;
+    const QString arquivo = pasta.filePath(QStringLiteral("log.txt"));
+    janela.SalvarMemo(arquivo);
+    QFile lido(arquivo);
+    ASSERT_TRUE(lido.open(QIODevice::ReadOnly));
+    const QByteArray bytes = lido.readAll();
+    EXPECT_TRUE(bytes.startsWith(ParaWin1252(QStringLiteral("Inicializando transação...\r\n"))));
+}
+
+INSTANTIATE_TEST_SUITE_P(Servidores, InscDividaPorLote, testing::ValuesIn(ServidoresDeTeste()), NomeServidorTeste);
+
+} // namespace
