@@ -3,6 +3,7 @@
 #include "AcaoJanela.h"
 #include "Acessos.h"
 #include "Banco.h"
+#include "BancoSQL.h"
 #include "ConjuntoDados.h"
 #include "Cronometro.h"
 #include "Dialogos.h"
