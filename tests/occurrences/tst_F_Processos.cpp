@@ -334,7 +334,11 @@ TEST_P(JanelaProcessos, DialogoDeAnexosAbreNosDocumentos)
     QuandoAbrir<QFileDialog>([&](QFileDialog *dialogo) {
         filtro = dialogo->selectedNameFilter();
         filtros = dialogo->nameFilters();
-        dialogo->selectFile(laudo);
+        // Typed into the name box: once the dialog is active, selectFile
+        // leaves the focused box as it is, and accept has nothing to take.
+        auto *nome = dialogo->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        ASSERT_NE(nome, nullptr);
+        nome->setText(laudo);
         static_cast<QDialog *>(dialogo)->accept();
     });
     janela.btAnexarClick();

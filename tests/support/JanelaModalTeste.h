@@ -6,7 +6,9 @@
 
 #include <QApplication>
 #include <QDeadlineTimer>
+#include <QDialog>
 #include <QKeyEvent>
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 
@@ -16,8 +18,24 @@
 // Acting on a modal dialog that a call under test opens and waits on:
 // before the call, QuandoAbrir<TDialog>(acao) watches for the dialog and
 // runs acao on it once it is the active modal window (acao then closes it).
-// A dialog that never opens is a failure, after thirty seconds; the watch
-// ends with the case.
+// A dialog that never opens is a failure, after thirty seconds; so is one
+// that acao left open, which is then closed, so that the case ends instead
+// of waiting on it. The watch ends with the case.
+// A dialog still open some seconds after the action meant to close it
+// (a refused accept, say) fails the case and is closed.
+inline void FecharSeFicouAberta(QPointer<QWidget> janela)
+{
+    QTimer::singleShot(10000, ObjetosDoTeste(), [janela] {
+        if (!janela || !janela->isVisible())
+            return;
+        ADD_FAILURE() << "the dialog stayed open after its action";
+        if (auto *dialogo = qobject_cast<QDialog *>(janela.data()))
+            dialogo->reject();
+        else
+            janela->close();
+    });
+}
+
 template <class TJanela>
 void QuandoAbrir(std::function<void(TJanela *)> acao)
 {
@@ -34,7 +52,10 @@ void QuandoAbrir(std::function<void(TJanela *)> acao)
             ADD_FAILURE() << "the dialog never opened";
             return;
         }
+        QPointer<QWidget> aberta(janela);
         acao(janela);
+        if (aberta && aberta->isVisible())
+            FecharSeFicouAberta(aberta);
     });
     relogio->start();
 }
