@@ -26,6 +26,7 @@
 #include <QSet>
 #include <QVariant>
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -640,23 +641,28 @@ bool TdmAcoesDivida::ExcluirDivida(int AIDDivida, const QString &AInscricao, con
                     QStringLiteral("select REF_PARCELA from KOLT_DETALHE where REF_LDIVIDA = :DIVIDA and "
                                    "REF_PARCELA is not null"),
                     {{QStringLiteral("DIVIDA"), AIDDivida}});
+    // Their carnês are read by the same keys: a join of the instalment
+    // table with the details made Firebird walk the whole instalment table.
     TConsulta reabrir(AliasPadrao);
     reabrir.Preparar(QStringLiteral("update %1 set STATUS = 0 where REFERENCIAL = :PARCELA").arg(tabelas.Parcelas));
+    TConsulta carneDaParcela(AliasPadrao);
+    carneDaParcela.Preparar(
+        QStringLiteral("select %1 from %2 where REFERENCIAL = :PARCELA").arg(tabelas.LigacaoCarne, tabelas.Parcelas));
+    QList<int> carnes;
     for (int parcela : parcelas) {
         reabrir.Vincular(QStringLiteral("PARCELA"), parcela);
         reabrir.Executar();
+        carneDaParcela.Vincular(QStringLiteral("PARCELA"), parcela);
+        carneDaParcela.Executar();
+        while (carneDaParcela.Proximo()) {
+            const QVariant carne = carneDaParcela.Valor(0);
+            if (!ValorNulo(carne) && carne.toInt() > 0)
+                carnes.append(carne.toInt());
+        }
     }
-    QList<int> carnes;
-    {
-        TConsulta consulta(AliasPadrao);
-        consulta.Preparar(QStringLiteral("select distinct P.%1 from %2 P join KOLT_DETALHE D on D.REF_PARCELA = "
-                                         "P.REFERENCIAL where D.REF_LDIVIDA = :DIVIDA and P.%1 > 0")
-                              .arg(tabelas.LigacaoCarne, tabelas.Parcelas));
-        consulta.Vincular(QStringLiteral("DIVIDA"), AIDDivida);
-        consulta.Executar();
-        while (consulta.Proximo())
-            carnes.append(consulta.Valor(0).toInt());
-    }
+    // Each carnê once, in the order of their keys.
+    std::sort(carnes.begin(), carnes.end());
+    carnes.erase(std::unique(carnes.begin(), carnes.end()), carnes.end());
     for (int carne : std::as_const(carnes))
         UpdateCarne(carne, true, false, AModulo, false);
     unidade.Confirmar();
