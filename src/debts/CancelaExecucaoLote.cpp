@@ -42,6 +42,20 @@ QList<TDividaExecucao> Dividas(int execucao)
     return dividas;
 }
 
+// The audit line of a cancelled process: its number, year and id.
+QString AuditoriaProcesso(int execucao)
+{
+    TConsulta consulta(AliasPadrao);
+    consulta.Preparar(QStringLiteral("select PR_EXECUCAO, PR_EXECUCAO_ANO from KOLT_EXECUCAO where ID_EXECUCAO = :ID"));
+    consulta.Vincular(QStringLiteral("ID"), execucao);
+    consulta.Executar();
+    if (!consulta.Proximo())
+        throw EKoltErro(QStringLiteral("Processo de execução %1 não encontrado.").arg(execucao));
+    return QStringLiteral("Cancelou o Processo de Execução nº %1/%2[%3]")
+        .arg(consulta.Valor(0).toString().trimmed(), consulta.Valor(1).toString())
+        .arg(execucao);
+}
+
 } // namespace cancexec
 
 QString TCancelaExecucaoLote::ChaveAuditoria() const
@@ -175,24 +189,29 @@ void TCancelaExecucaoLote::CancelarExecucao(int execucao, const TInfoOcorrencia 
     // with its savepoint.
     TTransacao unidade(AliasPadrao, TTransacao::TAninhamento::SemPontoSalvamento);
     const QDateTime momento = FMomento.isValid() ? FMomento : ServerNow();
-    const std::optional<QVariantList> linha =
-        TravarLinha(AliasPadrao, QStringLiteral("KOLT_EXECUCAO"),
-                    {QStringLiteral("STATUS"), QStringLiteral("PR_EXECUCAO"), QStringLiteral("PR_EXECUCAO_ANO")},
-                    {{QStringLiteral("ID_EXECUCAO"), execucao}});
-    if (!linha)
-        throw EKoltErro(QStringLiteral("Processo de execução %1 não encontrado.").arg(execucao));
-    const int status = linha->at(0).toInt();
-    if (status != 0 && status != 2)
+    // The process is cancelled first, by one update that holds only while
+    // it is open or being filed: that update takes the row's lock, and
+    // Firebird writes pages out in the middle of a run when a transaction
+    // changes a row it has already locked.
+    TConsulta cancelar(AliasPadrao);
+    cancelar.Preparar(QStringLiteral("update KOLT_EXECUCAO set STATUS = 4, CANCELAMENTO_MANUAL = 1 "
+                                     "where ID_EXECUCAO = :ID and coalesce(STATUS, 0) in (0, 2)"));
+    cancelar.Vincular(QStringLiteral("ID"), execucao);
+    cancelar.Executar();
+    if (cancelar.LinhasAfetadas() == 0) {
+        if (ValorUnicoSQL(AliasPadrao, QStringLiteral("select count(*) from KOLT_EXECUCAO where ID_EXECUCAO = :ID"),
+                          {{QStringLiteral("ID"), execucao}})
+                .toInt()
+            == 0)
+            throw EKoltErro(QStringLiteral("Processo de execução %1 não encontrado.").arg(execucao));
         throw EKoltErro(QStringLiteral("Processo de execução %1 não está em aberto nem em ajuizamento.").arg(execucao));
+    }
 
     if (FForma == TForma::Debitos)
         CancelarDebitos(execucao, momento);
     else
         CancelarProcesso(execucao, momento);
 
-    ExecutarSQL(AliasPadrao,
-                QStringLiteral("update KOLT_EXECUCAO set STATUS = 4, CANCELAMENTO_MANUAL = 1 where ID_EXECUCAO = :ID"),
-                {{QStringLiteral("ID"), execucao}});
     const int tipo = FTipoOcorrencia != 0            ? FTipoOcorrencia
                      : processo.TipoOcorrencia != 0 ? processo.TipoOcorrencia
                                                     : RetornaTPOcorrencia(Motivo());
@@ -203,9 +222,7 @@ void TCancelaExecucaoLote::CancelarExecucao(int execucao, const TInfoOcorrencia 
         AuditarAcessoNoPrograma(ChaveAuditoria(),
                                 QStringLiteral("Cancelou o Débito da Execução de nº ") + QString::number(execucao));
     else
-        AuditarAcessoNoPrograma(ChaveAuditoria(), QStringLiteral("Cancelou o Processo de Execução nº %1/%2[%3]")
-                                                      .arg(linha->at(1).toString().trimmed(), linha->at(2).toString())
-                                                      .arg(execucao));
+        AuditarAcessoNoPrograma(ChaveAuditoria(), cancexec::AuditoriaProcesso(execucao));
     unidade.Confirmar();
 }
 

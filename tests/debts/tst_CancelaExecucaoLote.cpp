@@ -19,6 +19,7 @@
 #include <QMap>
 #include <QPair>
 #include <QString>
+#include <QStringList>
 
 namespace {
 
@@ -298,6 +299,40 @@ TEST_P(CancelaExecucaoLote, FalhaDeUmProcessoDesfazSoEle)
                               .arg(falha)),
                   1);
         EXPECT_EQ(Inteiro(QStringLiteral("select count(*) from KOLT_EXECUCAO_HISTORICO where ID_EXECUCAO = %1").arg(falha)), 0);
+    }
+}
+
+// A listed process that another clerk settled meanwhile, and one that is
+// gone, are refused and counted; the settled one and its debts stay as
+// they were, and the process after them is done.
+TEST_P(CancelaExecucaoLote, ProcessoQueDeixouDeEstarAbertoRecusado)
+{
+    for (TCancelaExecucaoLote::TForma forma : {TCancelaExecucaoLote::TForma::Processos, TCancelaExecucaoLote::TForma::Debitos}) {
+        SCOPED_TRACE(forma == TCancelaExecucaoLote::TForma::Processos ? "processos" : "debitos");
+        const int quitado = Execucao();
+        const int divida = Divida(quitado);
+        const int seguinte = Execucao();
+        Divida(seguinte);
+        Banco().Executar(QStringLiteral("update KOLT_EXECUCAO set STATUS = 3 where ID_EXECUCAO = %1").arg(quitado));
+        const int inexistente = seguinte + 1000;
+        TCancelaExecucaoLote lote(forma);
+        const TResultadoCancelaExecucao resultado = lote.Processar({quitado, inexistente, seguinte}, nullptr);
+        EXPECT_EQ(resultado.Concluidos, 1);
+        EXPECT_EQ(resultado.Erros, 2);
+        QStringList motivos;
+        for (const TRecusaLote &recusa : lote.Recusas())
+            motivos.append(recusa.Motivo);
+        const QString todos = motivos.join(u'|');
+        EXPECT_TRUE(todos.contains(QStringLiteral("não está em aberto nem em ajuizamento"))) << todos.toStdString();
+        EXPECT_TRUE(todos.contains(QStringLiteral("não encontrado"))) << todos.toStdString();
+        EXPECT_EQ(StatusExecucao(quitado), 3);
+        EXPECT_EQ(Inteiro(QStringLiteral("select count(*) from KOLT_LDIVIDA where D000 = %1 and ID_EXECUCAO = %2 and "
+                                         "D029 = 0 and D016 = 'S' and D039 is null")
+                              .arg(divida)
+                              .arg(quitado)),
+                  1);
+        EXPECT_EQ(Ocorrencias(quitado, lote.Motivo()), 0);
+        EXPECT_EQ(StatusExecucao(seguinte), 4);
     }
 }
 
