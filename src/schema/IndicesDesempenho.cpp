@@ -135,6 +135,11 @@ const QVector<TIndiceDesempenho> &IndicesDesempenho()
         // prescribe-and-cancel cancels thousands).
         indices_Colunas(QStringLiteral("KOLT_CARNES_IX03"), QStringLiteral("KOLT_CARNES"),
                         QStringLiteral("CARNE_ANTERIOR")),
+        // The procedural occurrences and court costs of a process: its
+        // expenses page and the values of every process sum them by the
+        // process. The name the module's upgrade step gives it.
+        indices_Colunas(QStringLiteral("KOLT_EXECUCAO_TRAMITACAO_IX01"), QStringLiteral("KOLT_EXECUCAO_TRAMITACAO"),
+                        QStringLiteral("ID_EXECUCAO")),
         // What the judicial deposits paid of a debt: every recomputation of
         // a debt's paid fraction sums them by the debt.
         indices_Colunas(QStringLiteral("KOLT_DEP_JUD_FRACAO_IX01"), QStringLiteral("KOLT_DEPOSITOS_JUDICIAIS_FRACAO"),

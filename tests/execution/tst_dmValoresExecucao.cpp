@@ -268,6 +268,22 @@ TEST_P(ValoresExecucaoProcessos, CargaMantemAsSentencasGuardadas)
     EXPECT_EQ(TSentencasPreparadas::Quantidade(AliasPadrao), guardadas - 1);
 }
 
+// Each statement of a load (the module, the two procedures, the court
+// costs) is prepared once per connection and lent again for every further
+// process: a batch of processes adds none.
+TEST_P(ValoresExecucaoProcessos, SentencasPreparadasUmaVezPorConexao)
+{
+    const int processo = Processo();
+    Divida(processo, 100, 10);
+    const int outro = Processo();
+    Divida(outro, 50, 0, 0, QStringLiteral("PONF"));
+    TSentencasPreparadas::Esvaziar(AliasPadrao);
+    Carregar({processo});
+    EXPECT_EQ(TSentencasPreparadas::Quantidade(AliasPadrao), 4);
+    Carregar({outro, processo, outro});
+    EXPECT_EQ(TSentencasPreparadas::Quantidade(AliasPadrao), 4);
+}
+
 INSTANTIATE_TEST_SUITE_P(Servidores, ValoresExecucaoProcessos, testing::ValuesIn(ServidoresDeTeste()), NomeServidorTeste);
 
 } // namespace

@@ -27,24 +27,9 @@ qint64 gd_Contar(TBancoTeste &banco, const QString &sql)
     return banco.Valor(sql).toLongLong();
 }
 
-// Every row the generator writes, in key order, as one text per table.
-QStringList gd_Linhas(const QString &conexao)
+// The rows of each query, in its order, as one text per query.
+QStringList gd_Tabelas(const QString &conexao, const QStringList &consultas)
 {
-    const QStringList consultas{
-        QStringLiteral("select D000, D001, D004, D006, D009, D010, D012, D016, D019, D029, ID_EXECUCAO "
-                       "from KOLT_LDIVIDA order by D000"),
-        QStringLiteral("select REF_LDIVIDA, REF_PARCELA, PARCELA, VENCIMENTO, VALOR_IMPOSTO, VALOR_TAXA, STATUS "
-                       "from KOLT_DETALHE order by REF_LDIVIDA, REF_PARCELA"),
-        QStringLiteral("select REFERENCIAL, REFERENCIAL_DADOS, COMPETENCIA, STATUS, TOTAL from IPTU_CARNES "
-                       "order by REFERENCIAL"),
-        QStringLiteral("select REFERENCIAL, REFERENCIAL_CARNE, PARCELA, VENCIMENTO, VALOR, STATUS from PONF_PARCELAS "
-                       "order by REFERENCIAL"),
-        QStringLiteral("select REFERENCIAL, REFERENCIAL_DADOS, TOTAL, VENCIMENTO from KOLT_CARNES order by REFERENCIAL"),
-        QStringLiteral("select REFERENCIAL, REFERENCIAL_CARNE, VENCIMENTO, VALOR, STATUS from KOLT_PARCELAS "
-                       "order by REFERENCIAL"),
-        QStringLiteral("select REFERENCIAL_CARNE, CONTA, VALOR from KOLT_MOVIMENTOS order by REFERENCIAL_CARNE, CONTA"),
-        QStringLiteral("select ID_EXECUCAO, PR_EXECUCAO, DT_ENVIO_FORUM from KOLT_EXECUCAO order by ID_EXECUCAO"),
-    };
     QStringList tabelas;
     for (const QString &sql : consultas) {
         QSqlQuery consulta(QSqlDatabase::database(conexao, false));
@@ -59,6 +44,53 @@ QStringList gd_Linhas(const QString &conexao)
         tabelas << linhas.join(QLatin1Char('\n'));
     }
     return tabelas;
+}
+
+// Every row the generator writes, in key order, as one text per table.
+QStringList gd_Linhas(const QString &conexao)
+{
+    return gd_Tabelas(
+        conexao,
+        {
+            QStringLiteral("select D000, D001, D004, D006, D009, D010, D012, D016, D019, D029, ID_EXECUCAO "
+                           "from KOLT_LDIVIDA order by D000"),
+            QStringLiteral("select REF_LDIVIDA, REF_PARCELA, PARCELA, VENCIMENTO, VALOR_IMPOSTO, VALOR_TAXA, STATUS "
+                           "from KOLT_DETALHE order by REF_LDIVIDA, REF_PARCELA"),
+            QStringLiteral("select REFERENCIAL, REFERENCIAL_DADOS, COMPETENCIA, STATUS, TOTAL from IPTU_CARNES "
+                           "order by REFERENCIAL"),
+            QStringLiteral("select REFERENCIAL, REFERENCIAL_CARNE, PARCELA, VENCIMENTO, VALOR, STATUS "
+                           "from PONF_PARCELAS order by REFERENCIAL"),
+            QStringLiteral("select REFERENCIAL, REFERENCIAL_DADOS, TOTAL, VENCIMENTO from KOLT_CARNES "
+                           "order by REFERENCIAL"),
+            QStringLiteral("select REFERENCIAL, REFERENCIAL_CARNE, VENCIMENTO, VALOR, STATUS from KOLT_PARCELAS "
+                           "order by REFERENCIAL"),
+            QStringLiteral("select REFERENCIAL_CARNE, CONTA, VALOR from KOLT_MOVIMENTOS "
+                           "order by REFERENCIAL_CARNE, CONTA"),
+            QStringLiteral("select ID_EXECUCAO, PR_EXECUCAO, DT_ENVIO_FORUM from KOLT_EXECUCAO order by ID_EXECUCAO"),
+        });
+}
+
+// The execution rows of the option, in key order.
+QStringList gd_LinhasExecucao(const QString &conexao)
+{
+    return gd_Tabelas(
+        conexao,
+        {
+            QStringLiteral("select ID_EXECUCAO, STATUS, PR_EXECUCAO, PR_EXECUCAO_ANO, ID_MESTRE, PROCESSO_CNJ, "
+                           "ID_VARA, ID_PROCURADOR, VL_AJUIZADO, HONORARIO_PAGO, FRACAO_HONO, FRACAO_GARE, "
+                           "ELETRONICO from KOLT_EXECUCAO order by ID_EXECUCAO"),
+            QStringLiteral("select D000, ID_EXECUCAO, D011, D016, D029, D041, D070 from KOLT_LDIVIDA "
+                           "order by D000"),
+            QStringLiteral("select ID_EXECUCAO, ID_PARTE, ID_PESSOA, TP_PESSOA, DS_LOGRADOURO "
+                           "from KOLT_PARTES_PROCESSO order by ID_EXECUCAO, ID_PARTE"),
+            QStringLiteral("select ID_TRAMITACAO, ID_EXECUCAO, ID_MOTIVO_TRAMITACAO, VALOR, FRACAO_PAGA "
+                           "from KOLT_EXECUCAO_TRAMITACAO order by ID_TRAMITACAO"),
+            QStringLiteral("select ID_DESCONTO, REF_LDIVIDA, REF_PARCELA, VALOR, PORCENTAGEM "
+                           "from KOLT_DETALHE_DESCONTO order by ID_DESCONTO"),
+            QStringLiteral("select ID_DEPOSITO_JUDICIAL, ID_EXECUCAO, VL_DEPOSITO_JUDICIAL, ST_DEPOSITO_JUDICIAL "
+                           "from KOLT_DEPOSITOS_JUDICIAIS order by ID_DEPOSITO_JUDICIAL"),
+            QStringLiteral("select ID_PENHORA, ID_DIVIDA from KOLT_PENHORA_DETALHE order by ID_PENHORA, ID_DIVIDA"),
+        });
 }
 
 // A CI-sized run keeps the invariants every debt set must keep, and the bare
@@ -167,6 +199,140 @@ TEST_P(GeradorDividas, LoteRecusadoNaoDeixaNada)
     EXPECT_EQ(gd_Contar(Banco(), QStringLiteral("select count(*) from KOLT_DETALHE")), 1);
 }
 
+// The execution option over two runs on one database: about one process
+// per ten debts, each complete and consistent with its debts, the second
+// run's keys after the first's.
+TEST_P(GeradorDividas, ExecucoesGuardamAsInvariantes)
+{
+    const TResumoGerador primeira = GerarDividas(AliasPadrao, {1500, 5, false, true});
+    const TResumoGerador segunda = GerarDividas(AliasPadrao, {1500, 6, false, true});
+
+    const TResumoExecucoes &e = primeira.DadosExecucao;
+    EXPECT_EQ(e.ProcessosCompletados, primeira.Execucoes);   // the debt generator's processes, each completed
+    EXPECT_GT(e.Processos + e.ProcessosCompletados, 110);  // about one per ten debts
+    EXPECT_LT(e.Processos + e.ProcessosCompletados, 200);
+    EXPECT_GT(e.DividasAjuizadas, 2 * (e.Processos + e.ProcessosCompletados));
+    EXPECT_GT(e.Tramitacoes, 0);
+    EXPECT_GT(e.Descontos, 0);
+    EXPECT_GT(e.Depositos, 0);
+    EXPECT_GT(e.DividasPenhoradas, 0);
+
+    const TResumoExecucoes &f = segunda.DadosExecucao;
+    struct TContagem {
+        const char *tabela;
+        qint64 linhas;
+    };
+    const TContagem contagens[] = {
+        {"KOLT_EXECUCAO", primeira.Execucoes + e.Processos + segunda.Execucoes + f.Processos},
+        {"KOLT_PARTES_PROCESSO", e.Partes + f.Partes},
+        {"ROJ_PESSOA", e.Pessoas + f.Pessoas},
+        {"KOLT_VARAS", e.Varas + f.Varas},
+        {"KOLT_PROCURADORES", e.Procuradores + f.Procuradores},
+        {"KOLT_MOTIVO_TRAMITACOES", e.Motivos + f.Motivos},
+        {"KOLT_EXECUCAO_TRAMITACAO", e.Tramitacoes + f.Tramitacoes},
+        {"KOLT_DETALHE_DESCONTO", e.Descontos + f.Descontos},
+        {"KOLT_DEPOSITOS_JUDICIAIS", e.Depositos + f.Depositos},
+        {"KOLT_PENHORA", e.Penhoras + f.Penhoras},
+        {"KOLT_PENHORA_DETALHE", e.DividasPenhoradas + f.DividasPenhoradas},
+    };
+    for (const TContagem &c : contagens)
+        EXPECT_EQ(gd_Contar(Banco(), QStringLiteral("select count(*) from %1").arg(QString::fromLatin1(c.tabela))),
+                  c.linhas)
+            << c.tabela;
+    EXPECT_EQ(gd_Contar(Banco(), QStringLiteral("select count(*) from KOLT_LDIVIDA where ID_EXECUCAO is not null")),
+              e.DividasAjuizadas + f.DividasAjuizadas);
+
+    struct TInvariante {
+        const char *nome;
+        const char *sql;   // counts the rows that break it
+    };
+    const TInvariante invariantes[] = {
+        {"processo sem dívida",
+         "select count(*) from KOLT_EXECUCAO E where not exists (select 1 from KOLT_LDIVIDA D "
+         "where D.ID_EXECUCAO = E.ID_EXECUCAO)"},
+        {"processo incompleto",
+         "select count(*) from KOLT_EXECUCAO where PROCESSO_CNJ is null or ID_VARA is null or ID_PROCURADOR is null "
+         "or PR_EXECUCAO is null or ID_MESTRE is null or FORMA_INSCRICAO <> 'A'"},
+        {"vara e procurador cadastrados",
+         "select count(*) from KOLT_EXECUCAO E where not exists (select 1 from KOLT_VARAS V "
+         "where V.ID_VARA = E.ID_VARA) or not exists (select 1 from KOLT_PROCURADORES P "
+         "where P.ID_PROCURADOR = E.ID_PROCURADOR)"},
+        {"mestre é mestre de si mesmo",
+         "select count(*) from KOLT_EXECUCAO E join KOLT_EXECUCAO M on M.ID_EXECUCAO = E.ID_MESTRE "
+         "where M.ID_MESTRE <> M.ID_EXECUCAO"},
+        {"dívida ajuizada em execução, devedor a parte principal",
+         "select count(*) from KOLT_LDIVIDA D where D.ID_EXECUCAO is not null and (D.D016 <> 'S' "
+         "or D.D029 <> 2 or D.D011 is null or D.D067 <> D.D011 or not exists (select 1 from KOLT_PARTES_PROCESSO P "
+         "where P.ID_EXECUCAO = D.ID_EXECUCAO and P.ID_PESSOA = D.D011 and P.TP_PESSOA = 0 and P.ID_PARTE = 1))"},
+        {"partes sem lacunas, uma principal",
+         "select count(*) from KOLT_EXECUCAO E where (select count(*) from KOLT_PARTES_PROCESSO P "
+         "where P.ID_EXECUCAO = E.ID_EXECUCAO and P.TP_PESSOA = 0) <> 1 or (select max(P.ID_PARTE) "
+         "from KOLT_PARTES_PROCESSO P where P.ID_EXECUCAO = E.ID_EXECUCAO) <> (select count(*) "
+         "from KOLT_PARTES_PROCESSO P where P.ID_EXECUCAO = E.ID_EXECUCAO)"},
+        {"parte é uma pessoa",
+         "select count(*) from KOLT_PARTES_PROCESSO P where not exists (select 1 from ROJ_PESSOA R "
+         "where R.ID_PESSOA = P.ID_PESSOA)"},
+        {"valor ajuizado = D010 das dívidas",
+         "select count(*) from KOLT_EXECUCAO E where abs(E.VL_AJUIZADO - (select sum(D.D010) from KOLT_LDIVIDA D "
+         "where D.ID_EXECUCAO = E.ID_EXECUCAO)) > 0.005"},
+        {"tramitação de um motivo e processo existentes",
+         "select count(*) from KOLT_EXECUCAO_TRAMITACAO T where not exists (select 1 from KOLT_MOTIVO_TRAMITACOES M "
+         "where M.ID_MOTIVO_TRAMITACAO = T.ID_MOTIVO_TRAMITACAO) or not exists (select 1 from KOLT_EXECUCAO E "
+         "where E.ID_EXECUCAO = T.ID_EXECUCAO)"},
+        {"desconto sobre parcela ativa de dívida ajuizada",
+         "select count(*) from KOLT_DETALHE_DESCONTO K where not exists (select 1 from KOLT_DETALHE T "
+         "join KOLT_LDIVIDA D on D.D000 = T.REF_LDIVIDA where T.REF_LDIVIDA = K.REF_LDIVIDA "
+         "and T.REF_PARCELA = K.REF_PARCELA and T.STATUS = 0 and D.ID_EXECUCAO is not null)"},
+        {"dívida penhorada uma vez, ajuizada",
+         "select count(*) from KOLT_PENHORA_DETALHE P join KOLT_LDIVIDA D on D.D000 = P.ID_DIVIDA "
+         "where D.ID_EXECUCAO is null or (select count(*) from KOLT_PENHORA_DETALHE Q "
+         "where Q.ID_DIVIDA = P.ID_DIVIDA) > 1"},
+    };
+    for (const TInvariante &i : invariantes)
+        EXPECT_EQ(gd_Contar(Banco(), QString::fromUtf8(i.sql)), 0) << i.nome;
+
+    // Every value kind of the court costs is met.
+    EXPECT_EQ(gd_Contar(Banco(), QStringLiteral("select count(distinct M.POSSUI_VALOR) from KOLT_EXECUCAO_TRAMITACAO T "
+                                                "join KOLT_MOTIVO_TRAMITACOES M on "
+                                                "M.ID_MOTIVO_TRAMITACAO = T.ID_MOTIVO_TRAMITACAO")),
+              5);
+
+    // The CNJ numbers: twenty digits whose check digits hold (mod 97 = 1
+    // with the check digits moved to the end).
+    const QStringList numeros =
+        gd_Tabelas(AliasPadrao, {QStringLiteral("select PROCESSO_CNJ from KOLT_EXECUCAO order by ID_EXECUCAO")})
+            .first()
+            .split(QLatin1Char('\n'));
+    for (const QString &cnj : numeros) {
+        ASSERT_EQ(cnj.size(), 20) << cnj.toStdString();
+        const QString reordenado = cnj.left(7) + cnj.mid(9) + cnj.mid(7, 2);
+        int resto = 0;
+        for (const QChar c : reordenado)
+            resto = (resto * 10 + c.digitValue()) % 97;
+        EXPECT_EQ(resto, 1) << cnj.toStdString();
+    }
+
+    // The sequences hand out keys past the generated ones.
+    EXPECT_GT(getGeneratorValor(QStringLiteral("KOLT_DEPOSITOS_JUDICIAIS_G01"), 1),
+              gd_Contar(Banco(), QStringLiteral("select max(ID_DEPOSITO_JUDICIAL) from KOLT_DEPOSITOS_JUDICIAIS")));
+    EXPECT_GT(getGeneratorValor(QStringLiteral("KOLT_PENHORA_G01"), 1),
+              gd_Contar(Banco(), QStringLiteral("select max(ID_PENHORA) from KOLT_PENHORA")));
+}
+
+// The option's rows follow the seed, as the debts do.
+TEST_P(GeradorDividas, ExecucoesDeUmaSementeSaoAsMesmas)
+{
+    GerarDividas(AliasPadrao, {300, 3, false, true});
+    TBancoTeste mesma(GetParam(), QStringLiteral("kolt_gerador_exec_mesma"));
+    GerarDividas(QStringLiteral("kolt_gerador_exec_mesma"), {300, 3, false, true});
+    TBancoTeste outra(GetParam(), QStringLiteral("kolt_gerador_exec_outra"));
+    GerarDividas(QStringLiteral("kolt_gerador_exec_outra"), {300, 4, false, true});
+
+    const QStringList linhas = gd_LinhasExecucao(AliasPadrao);
+    EXPECT_EQ(gd_LinhasExecucao(QStringLiteral("kolt_gerador_exec_mesma")), linhas);
+    EXPECT_NE(gd_LinhasExecucao(QStringLiteral("kolt_gerador_exec_outra")), linhas);
+}
+
 // A template is built once and then handed back as it stands, with the rows
 // of its options; every option that changes the rows names another one.
 TEST(ModeloGerado, UmModeloPorOpcoesFeitoUmaVez)
@@ -188,7 +354,7 @@ TEST(ModeloGerado, UmModeloPorOpcoesFeitoUmaVez)
 
     const QString base = NomeModeloGerado({30, 1, false});
     for (const TOpcoesGerador &outras : {TOpcoesGerador{31, 1, false}, TOpcoesGerador{30, 2, false},
-                                         TOpcoesGerador{30, 1, true}})
+                                         TOpcoesGerador{30, 1, true}, TOpcoesGerador{30, 1, false, true}})
         EXPECT_NE(NomeModeloGerado(outras), base);
 }
 

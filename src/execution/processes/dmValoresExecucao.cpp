@@ -20,8 +20,14 @@ constexpr int contaGru = 24;
 // ---- The values procedure: gross, discounted, updated, fee and filed
 // totals of one process's debts.
 
-// Firebird: the block, the process id written in as a checked integer.
-const char *const valoresBloco = R"(execute block
+// Firebird: the block, prepared once per connection and run for each
+// process with its key bound to the block's input parameter. Inside the
+// body a variable is written ": NAME", with a blank after the colon: the
+// server reads it as ":NAME", while the placeholder scan of the SQL layer,
+// which takes a colon followed by a letter for a value to bind, leaves it
+// alone. A body variable written ":NAME" would become a "?" and break the
+// block.
+const char *const valoresBloco = R"(execute block (P_EXECUCAO integer = :ID_EXECUCAO)
 returns (VL_TOTAL_BRUTO double precision, VL_TOTAL_DESCONTADO double precision, VL_TOTAL_ATUAL double precision,
          VL_TOTAL_HONO double precision, VL_TOTAL_EM_EXECUCAO double precision)
 as
@@ -42,22 +48,22 @@ begin
   VL_TOTAL_EM_EXECUCAO = 0;
   H = 0;
   select case when HONORARIO_PAGO = 'S' then 1 else coalesce(FRACAO_HONO, 0) end
-    from KOLT_EXECUCAO where ID_EXECUCAO = %1 into :H;
+    from KOLT_EXECUCAO where ID_EXECUCAO = : P_EXECUCAO into : H;
   H = coalesce(H, 0);
-  for select D000, coalesce(D038, 0), coalesce(D052, 0) from KOLT_LDIVIDA where ID_EXECUCAO = %1
-      into :DIVIDA, :F, :C do
+  for select D000, coalesce(D038, 0), coalesce(D052, 0) from KOLT_LDIVIDA where ID_EXECUCAO = : P_EXECUCAO
+      into : DIVIDA, : F, : C do
   begin
     DESCONTADO = 0;
     for select REF_PARCELA, coalesce(VALOR_IMPOSTO, 0) + coalesce(VALOR_TAXA, 0) + coalesce(SALDO_ADITADO, 0)
                + coalesce(SALDO_TAXA, 0) + coalesce(SALDO_IMPOSTO, 0) + coalesce(MULTA, 0) + coalesce(JUROS, 0)
                + coalesce(CORRECAO, 0)
-          from KOLT_DETALHE where REF_LDIVIDA = :DIVIDA and STATUS = 0
-          into :PARCELA, :VALOR do
+          from KOLT_DETALHE where REF_LDIVIDA = : DIVIDA and STATUS = 0
+          into : PARCELA, : VALOR do
     begin
       VL_TOTAL_BRUTO = VL_TOTAL_BRUTO + VALOR;
       for select coalesce(VALOR, 0), coalesce(PORCENTAGEM, 0) from KOLT_DETALHE_DESCONTO
-            where REF_LDIVIDA = :DIVIDA and REF_PARCELA = :PARCELA and ESTORNO = 'N' order by ID_DESCONTO
-            into :DESCONTO_VALOR, :DESCONTO_PORC do
+            where REF_LDIVIDA = : DIVIDA and REF_PARCELA = : PARCELA and ESTORNO = 'N' order by ID_DESCONTO
+            into : DESCONTO_VALOR, : DESCONTO_PORC do
         VALOR = VALOR - (DESCONTO_VALOR + (VALOR - DESCONTO_VALOR) * DESCONTO_PORC / 100);
       DESCONTADO = DESCONTADO + VALOR;
       VL_TOTAL_DESCONTADO = VL_TOTAL_DESCONTADO + VALOR;
@@ -119,7 +125,7 @@ $fn$)";
 // the open debt, in the order base, base+1, base+2, base+3, 17 to 20. The
 // tax share of an amended balance is a whole unit: floor(share + 0.005).
 
-const char *const composicaoBloco = R"(execute block
+const char *const composicaoBloco = R"(execute block (P_EXECUCAO integer = :ID_EXECUCAO, P_BASE integer = :BASE)
 returns (CONTA integer, VALOR double precision)
 as
 declare variable DIVIDA integer;
@@ -162,14 +168,14 @@ declare variable TC double precision = 0;
 declare variable TM double precision = 0;
 declare variable TJ double precision = 0;
 begin
-  for select D000, 1 - coalesce(D038, 0) from KOLT_LDIVIDA where ID_EXECUCAO = %1 into :DIVIDA, :U do
+  for select D000, 1 - coalesce(D038, 0) from KOLT_LDIVIDA where ID_EXECUCAO = : P_EXECUCAO into : DIVIDA, : U do
   begin
     N = 0; I = 0; T = 0; CC = 0; M = 0; J = 0; D = 0; DI = 0; DC = 0; DM = 0; DJ = 0;
     for select coalesce(VALOR_IMPOSTO, 0), coalesce(VALOR_TAXA, 0), coalesce(SALDO_ADITADO, 0),
                coalesce(SALDO_IMPOSTO, 0), coalesce(SALDO_TAXA, 0), coalesce(PORCENTAGEM, 0), coalesce(MULTA, 0),
                coalesce(JUROS, 0), coalesce(CORRECAO, 0), coalesce(DESCONTO, 0)
-          from KOLT_DETALHE where REF_LDIVIDA = :DIVIDA and STATUS = 0
-          into :VI, :VT, :SA, :SI, :ST, :PC, :MU, :JU, :CO, :DE do
+          from KOLT_DETALHE where REF_LDIVIDA = : DIVIDA and STATUS = 0
+          into : VI, : VT, : SA, : SI, : ST, : PC, : MU, : JU, : CO, : DE do
     begin
       N = N + 1;
       if ((VI > 0 or VT > 0) and VI + VT <> 0) then
@@ -209,10 +215,10 @@ begin
       TJ = TJ + (J - DJ) * U - XJ;
     end
   end
-  CONTA = %2; VALOR = IP; suspend;
-  CONTA = %2 + 1; VALOR = IC; suspend;
-  CONTA = %2 + 2; VALOR = IM; suspend;
-  CONTA = %2 + 3; VALOR = IJ; suspend;
+  CONTA = P_BASE; VALOR = IP; suspend;
+  CONTA = P_BASE + 1; VALOR = IC; suspend;
+  CONTA = P_BASE + 2; VALOR = IM; suspend;
+  CONTA = P_BASE + 3; VALOR = IJ; suspend;
   CONTA = 17; VALOR = TP; suspend;
   CONTA = 18; VALOR = TC; suspend;
   CONTA = 19; VALOR = TM; suspend;
@@ -316,18 +322,19 @@ bool Fixa(int conta)
     return conta == contaHonorarios || conta == contaGare || conta == contaGru;
 }
 
-// Reads a procedure's rows: on Firebird the block with its values written
-// in, on PostgreSQL the session's function (created once per session) with
-// them bound. Neither makes the connection drop the statements it keeps.
+// Reads a procedure's rows with its values bound: on Firebird the block, on
+// PostgreSQL the select of the session's function (created once per
+// session). Either statement is prepared once per connection and taken
+// again from its store for the next process.
 void Executar(TConsulta &consulta, const QString &bloco, const QString &funcao, const QString &chamada,
               const TValoresSQL &valores)
 {
     if (TDialeto::DaConexao(consulta.Conexao()).ProcedimentoEmBloco()) {
-        consulta.ExecutarDireto(bloco);
-        return;
+        consulta.Preparar(bloco);
+    } else {
+        ExecutarUmaVezNaSessao(consulta.Conexao(), funcao);
+        consulta.Preparar(chamada);
     }
-    ExecutarUmaVezNaSessao(consulta.Conexao(), funcao);
-    consulta.Preparar(chamada);
     for (const auto &[nome, valor] : valores)
         consulta.Vincular(nome, valor);
     consulta.Executar();
@@ -367,7 +374,7 @@ void TdmValoresExecucao::LerValores(TExecucao &execucao)
 {
     using namespace dmValoresExecucao;
     TConsulta valores(AliasPadrao);
-    Executar(valores, QString::fromUtf8(valoresBloco).arg(execucao.Id), QString::fromUtf8(valoresFuncao),
+    Executar(valores, QString::fromUtf8(valoresBloco), QString::fromUtf8(valoresFuncao),
              QStringLiteral("select * from pg_temp.udmValoresExecucao_qryValores(:ID_EXECUCAO)"),
              {{QStringLiteral("ID_EXECUCAO"), execucao.Id}});
     if (!valores.Proximo())
@@ -403,8 +410,7 @@ void TdmValoresExecucao::LerComposicao(int idExecucao)
     using namespace dmValoresExecucao;
     const int base = ContaBaseComposicao(ModuloExecucao(idExecucao));
     TConsulta composicao(AliasPadrao);
-    Executar(composicao, QString::fromUtf8(composicaoBloco).arg(idExecucao).arg(base),
-             QString::fromUtf8(composicaoFuncao),
+    Executar(composicao, QString::fromUtf8(composicaoBloco), QString::fromUtf8(composicaoFuncao),
              QStringLiteral("select * from pg_temp.udmValoresExecucao_qryComposicao(:ID_EXECUCAO, :BASE)"),
              {{QStringLiteral("ID_EXECUCAO"), idExecucao}, {QStringLiteral("BASE"), base}});
     while (composicao.Proximo()) {

@@ -4,12 +4,12 @@
 #include "Dialeto.h"
 #include "Excecoes.h"
 #include "FuncoesMatematicas.h"
+#include "GeradorExecucoes.h"
+#include "LoteInsercao.h"
 
 #include <QDate>
 #include <QDateTime>
-#include <QList>
 #include <QSqlDatabase>
-#include <QSqlError>
 #include <QSqlQuery>
 #include <QStringList>
 #include <QTime>
@@ -39,58 +39,6 @@ QVariant ger_Nulo(QMetaType tipo)
 {
     return QVariant(tipo);
 }
-
-// One table's insert, prepared once, with its values gathered by column and
-// sent in one batch per round.
-class TLoteInsercao
-{
-public:
-    TLoteInsercao(const QSqlDatabase &conexao, const QString &tabela, const QStringList &colunas)
-        : FConsulta(conexao)
-        , FColunas(colunas.size())
-    {
-        QStringList marcas;
-        for (int i = 0; i < colunas.size(); ++i)
-            marcas << QStringLiteral("?");
-        FSQL = QStringLiteral("insert into %1 (%2) values (%3)")
-                   .arg(tabela, colunas.join(QStringLiteral(", ")), marcas.join(QStringLiteral(", ")));
-        if (!FConsulta.prepare(FSQL))
-            Falhar();
-    }
-
-    void Adicionar(const QVariantList &linha)
-    {
-        for (int i = 0; i < linha.size(); ++i)
-            FColunas[i].append(linha.at(i));
-        ++FLinhas;
-    }
-
-    // Sends the rows gathered since the last call.
-    void Enviar()
-    {
-        if (FLinhas == 0)
-            return;
-        for (int i = 0; i < FColunas.size(); ++i)
-            FConsulta.bindValue(i, FColunas.at(i));
-        if (!FConsulta.execBatch())
-            Falhar();
-        for (QVariantList &coluna : FColunas)
-            coluna.clear();
-        FLinhas = 0;
-    }
-
-private:
-    [[noreturn]] void Falhar() const
-    {
-        throw EBancoDados(EBancoDados::TTipo::Outro, QStringLiteral("Não foi possível gravar os dados gerados."),
-                          FSQL, FConsulta.lastError().text());
-    }
-
-    QSqlQuery FConsulta;
-    QString FSQL;
-    QList<QVariantList> FColunas;
-    int FLinhas = 0;
-};
 
 qint64 ger_Maximo(const QString &conexao, const QString &tabela, const QString &coluna)
 {
@@ -408,6 +356,8 @@ TResumoGerador GerarDividas(const QString &conexao, const TOpcoesGerador &opcoes
         try {
             gerador = std::make_unique<TGerador>(conexao, opcoes);
             resumo = gerador->Gerar();
+            if (opcoes.Execucoes)
+                resumo.DadosExecucao = GerarDadosExecucao(conexao, opcoes.Semente, resumo.Dividas);
         } catch (...) {
             // Undone before the prepared statements go: PostgreSQL frees
             // none of them in a transaction that a refused batch aborted.
@@ -417,5 +367,7 @@ TResumoGerador GerarDividas(const QString &conexao, const TOpcoesGerador &opcoes
         transacao.Confirmar();
     }
     ger_AcertarContadores(conexao);
+    if (opcoes.Execucoes)
+        AcertarContadoresExecucao(conexao);
     return resumo;
 }

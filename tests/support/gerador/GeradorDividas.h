@@ -1,5 +1,7 @@
 #pragma once
 
+#include "GeradorExecucoes.h"
+
 #include <QString>
 #include <QtGlobal>
 
@@ -14,6 +16,9 @@
 // again with overdue open instalments that no debt holds yet, for the
 // inscription.
 //
+// With Execucoes, fiscal execution over the debts as well
+// (GeradorExecucoes.h).
+//
 // The same options give the same rows: every choice comes from a generator
 // of numbers seeded with Semente. Keys follow the highest key each table
 // already holds, so the rows can join a database that has others.
@@ -22,6 +27,7 @@ struct TOpcoesGerador
     int Dividas = 1000;
     quint32 Semente = 1;
     bool CarnesAInscrever = false;
+    bool Execucoes = false;
 };
 
 // How many rows of each kind one run wrote.
@@ -35,11 +41,12 @@ struct TResumoGerador
     qint64 ParcelasAcordo = 0;
     qint64 MovimentosAcordo = 0;
     qint64 Execucoes = 0;
+    TResumoExecucoes DadosExecucao;   // with the option
 
     qint64 Linhas() const
     {
         return Dividas + Detalhes + CarnesOrigem + ParcelasOrigem + Acordos + ParcelasAcordo + MovimentosAcordo
-               + Execucoes;
+               + Execucoes + DadosExecucao.Linhas();
     }
 };
 

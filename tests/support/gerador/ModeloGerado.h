@@ -13,7 +13,8 @@
 // DATABASE ... TEMPLATE).
 
 // The template's name: "dividas_<digest>_<debts>_<seed>", with "_inscrever"
-// when the carnês to inscribe are asked for.
+// when the carnês to inscribe are asked for and "_execucao" with the
+// execution data.
 QString NomeModeloGerado(const TOpcoesGerador &opcoes);
 
 // The embedded Firebird file of the template, in pasta (created when
