@@ -24,6 +24,7 @@
 #include <string>
 
 namespace {
+namespace individual_teste {
 
 // The process dialog, answered by script: confirms unless told to cancel.
 class TProcessoRoteiro : public IJanelaProcesso
@@ -425,4 +426,5 @@ TEST_P(InscricaoIndividual, MultasDaPlaca)
 
 INSTANTIATE_TEST_SUITE_P(Servidores, InscricaoIndividual, testing::ValuesIn(ServidoresDeTeste()), NomeServidorTeste);
 
+} // namespace individual_teste
 } // namespace

@@ -26,6 +26,7 @@
 #include <thread>
 
 namespace {
+namespace livro_teste {
 
 const QDate DataInscricao(2024, 5, 20);
 const QString Exercicio = QStringLiteral("2024");
@@ -290,8 +291,10 @@ TEST_P(InscricaoLivro, AgrupamentoDeCDA)
     const int b1 = Divida(2019, Bia, QStringLiteral("01"));
     const int c1 = Divida(2019, Bia, QStringLiteral("02"));
     const int c2 = Divida(2019, Bia, QStringLiteral("02"));
+    // The highest CDA of the exercise is 40.
     Dados->AlterarDivida(c1, QStringLiteral("D056"), 40);
-    Livro(1, 2019);
+    Dados->AlterarDivida(c1, QStringLiteral("D028"), Exercicio);
+    Livro(1, 2024, QStringLiteral("V"));
     TDialogosTeste dialogos;
     dialogos.botoes.enqueue(RespostaLivroCheio::SimParaTodos);
     const TResultadoInscricaoLivro r = Executar({{2019, 1}}, Lista());
@@ -306,7 +309,9 @@ TEST_P(InscricaoLivro, AgrupamentoDeCDA)
     Parametro(QStringLiteral("AGRUPCDA"), QStringLiteral("N"));
     const int d1 = Divida(2019, Ana, QStringLiteral("09"));
     const int d2 = Divida(2019, Ana, QStringLiteral("09"));
-    Executar({{2019, 1}}, Lista());
+    const QList<TDividaSemLivro> lista = Lista();
+    EXPECT_EQ(Inscricoes(lista), (QList<int>{d1, d2}));   // the others are in a book of their inscription's year
+    Executar({{2019, Livro(20, 2024, QStringLiteral("V"))}}, lista);
     EXPECT_EQ(Coluna(d1, "D056").toInt(), 43);
     EXPECT_EQ(Coluna(d2, "D056").toInt(), 44);
 }
@@ -394,4 +399,5 @@ TEST_P(InscricaoLivro, DuasEstacoesNaoRepetemNumeros)
 
 INSTANTIATE_TEST_SUITE_P(Servidores, InscricaoLivro, testing::ValuesIn(ServidoresDeTeste()), NomeServidorTeste);
 
+} // namespace livro_teste
 } // namespace
