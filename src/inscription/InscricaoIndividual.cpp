@@ -1,6 +1,7 @@
 #include "InscricaoIndividual.h"
 
 #include "Banco.h"
+#include "BancoSQL.h"
 #include "CatalogoBanco.h"
 #include "Constantes.h"
 #include "DM_Geral.h"

@@ -1,6 +1,7 @@
 #include "InscricaoLivro.h"
 
 #include "Banco.h"
+#include "BancoSQL.h"
 #include "DM_Geral.h"
 #include "Excecoes.h"
 #include "ExecucaoLote.h"

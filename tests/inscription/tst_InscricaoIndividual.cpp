@@ -1,4 +1,5 @@
 #include "Banco.h"
+#include "BancoSQL.h"
 #include "BancoTeste.h"
 #include "DadosTeste.h"
 #include "DM_Geral.h"

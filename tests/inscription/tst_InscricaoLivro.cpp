@@ -1,4 +1,5 @@
 #include "Banco.h"
+#include "BancoSQL.h"
 #include "BancoTeste.h"
 #include "DadosTeste.h"
 #include "DM_Geral.h"
@@ -9,6 +10,7 @@
 #include "Inscricao.h"
 #include "LivroDivida.h"
 #include "Parametros.h"
+#include "SentencasPreparadas.h"
 #include "TravaNomeada.h"
 
 #include <gtest/gtest.h>
