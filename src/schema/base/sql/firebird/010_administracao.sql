@@ -115,5 +115,6 @@ insert into UVE_VERSOES (MODULO, VERSAO) values ('UVEZ', '9.000087');
 create table UVE_COMPETENCIAS (
   MODULO varchar(4) not null,
   COMPETENCIA varchar(8) not null,
+  SITUACAO integer,
   constraint PK_UVE_COMPETENCIAS primary key (MODULO, COMPETENCIA)
 );

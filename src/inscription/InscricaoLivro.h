@@ -1,0 +1,125 @@
+#pragma once
+
+#include "InscricaoIndividual.h"
+#include "InscricaoLote.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QList>
+#include <QMap>
+#include <QString>
+#include <QStringList>
+
+class IControleProgresso;
+
+// The inscription of registered debts into debt books: the debts of one
+// origin module that have no page, no book, or a book of another year than
+// their inscription date get a book chosen per debt year, a slot in it
+// (Inscrever_No_Livro), the inscription number of the exercise (D017) and
+// a certificate number (D056), each debt in a unit of its own.
+
+// The KOLT parameters the window and the run read.
+struct TParametrosInscricaoLivro
+{
+    bool AgruparCDA = false;   // AGRUPCDA "S": one CDA per run of debts of one module, registration and debtor
+    int FolhaInicial = 2;      // FOLHAINI
+    bool SoEmAberto = false;   // INSCLVEA "S": only the open debts are listed
+
+    static TParametrosInscricaoLivro Ler();
+};
+
+// The debt years still to be put into a book, ascending. A year 0 is
+// refused (ERecusa titled "Atribuir livro ao ano da dívida"): the window
+// closes.
+QList<int> AnosSemLivro(const QString &modulo);
+
+// The module's open debt books of the year or of several exercises
+// (composition 'V'); ano 0: those of several exercises only.
+QList<TLivroInscricao> LivrosDoAno(const QString &modulo, int ano);
+
+// Whether the competence of the year ("AAAA00") is closed for the module.
+bool CompetenciaEncerrada(const QString &modulo, int ano);
+
+// "&Avançar"'s checks (ERecusa titled "Avançar"): the exercise, the date,
+// and a book for every year.
+void ValidarAvancoInscricaoLivro(const QString &exercicio, const QDate &data, const QList<int> &anos,
+                                 const QMap<int, int> &livroPorAno);
+
+// A debt of the list.
+struct TDividaSemLivro
+{
+    int Inscricao = 0;        // D000
+    QString InscOrigem;       // D019
+    QString AnoCobranca;      // D004
+    QString Nome;
+    int CodigoDevedor = 0;    // D011
+    QString Situacao;
+    QString Tributos;
+    double ValorInicial = 0;
+    double ValorAtual = 0;
+    int RefLivro = 0;
+    int AnoDiv = 0;           // D045
+    QString Modulo;
+    int CDA = 0;
+};
+
+// The list's statement: the debts still to be put into a book, with the
+// dictionary filter's condition (composed and checked by the filter; empty:
+// none) and its row limit (0: none) in a derived table, so that a paged
+// reading of it does not limit itself.
+TSentencaLote SentencaDividasSemLivro(const QString &modulo, const QString &condicao, int limite,
+                                      const TParametrosInscricaoLivro &parametros);
+QList<TDividaSemLivro> LerDividasSemLivro(const TSentencaLote &sentenca);
+
+// What the run is given.
+struct TOpcoesInscricaoLivro
+{
+    QString Exercicio;            // D028
+    QDate Data;                   // D014
+    QMap<int, int> LivroPorAno;   // debt year -> book
+};
+
+struct TResultadoInscricaoLivro
+{
+    int Processados = 0;
+    int Total = 0;
+    QStringList Falhas;       // references of the debts not inscribed
+    bool Interrompido = false;
+    QString MotivoParada;     // the book was not found
+    QDateTime Inicio;
+    QDateTime Fim;
+
+    // The closing message ("Log"); with failures it ends in the question.
+    QString Mensagem() const;
+};
+
+// One run over the listed debts. Each debt is a unit of its own on the
+// main connection: a debt that fails is undone alone and listed; "Não"
+// to the full-book question, a dismissed question or a missing book stop
+// the run with the debts done kept.
+class TInscricaoLivro
+{
+public:
+    TInscricaoLivro(const TOpcoesInscricaoLivro &opcoes, const TParametrosInscricaoLivro &parametros);
+
+    TResultadoInscricaoLivro Executar(const QList<TDividaSemLivro> &dividas, IControleProgresso *progresso);
+    bool EmExecucao() const { return FEmExecucao; }
+
+private:
+    void InscreverDivida(const TDividaSemLivro &divida);
+    int NovoNumero(const QString &coluna);
+
+    TOpcoesInscricaoLivro FOpcoes;
+    TParametrosInscricaoLivro FParametros;
+    bool FEmExecucao = false;
+
+    // The run's state, moved on only by a debt that was written.
+    QMap<int, int> FSucessor;   // chosen book -> the book that replaced it
+    bool FPerguntar = true;
+    bool FTemAnterior = false;
+    QString FModuloAnterior;
+    QString FOrigemAnterior;
+    int FDevedorAnterior = 0;
+    int FCdaEmUso = 0;
+    QString FMotivoParada;
+};
