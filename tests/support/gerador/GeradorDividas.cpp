@@ -4,6 +4,7 @@
 #include "Dialeto.h"
 #include "Excecoes.h"
 #include "FuncoesMatematicas.h"
+#include "GeradorMultas.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -417,5 +418,6 @@ TResumoGerador GerarDividas(const QString &conexao, const TOpcoesGerador &opcoes
         transacao.Confirmar();
     }
     ger_AcertarContadores(conexao);
+    GerarMultasAbertas(conexao, opcoes);
     return resumo;
 }

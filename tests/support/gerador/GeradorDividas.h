@@ -22,6 +22,7 @@ struct TOpcoesGerador
     int Dividas = 1000;
     quint32 Semente = 1;
     bool CarnesAInscrever = false;
+    int Multas = 0;                   // open traffic fines with owners (GeradorMultas.h)
 };
 
 // How many rows of each kind one run wrote.

@@ -55,11 +55,12 @@ private:
 
 QString NomeModeloGerado(const TOpcoesGerador &opcoes)
 {
-    return QStringLiteral("dividas_%1_%2_%3%4")
+    return QStringLiteral("dividas_%1_%2_%3%4%5")
         .arg(QStringLiteral(KOLT_IMPRESSAO_GERADOR))
         .arg(opcoes.Dividas)
         .arg(opcoes.Semente)
-        .arg(opcoes.CarnesAInscrever ? QStringLiteral("_inscrever") : QString());
+        .arg(opcoes.CarnesAInscrever ? QStringLiteral("_inscrever") : QString())
+        .arg(opcoes.Multas > 0 ? QStringLiteral("_multas%1").arg(opcoes.Multas) : QString());
 }
 
 QString ModeloGeradoFirebird(const QString &pasta, const TOpcoesGerador &opcoes)
