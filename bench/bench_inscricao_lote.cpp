@@ -11,12 +11,18 @@
 // - BM_InscricaoLoteNua: the bare baseline of the same rows: their open
 //   instalments read by one bare prepared query, the debts, their details
 //   and the status changes written with execBatch in one transaction.
+// - BM_InscricaoLoteMultas: SentencaMultasLote, LerMultasLote and
+//   InscreverMultasLote over the generator's open traffic fines of 2023;
+// - BM_InscricaoLoteMultasNua: their bare baseline: the fines read by one
+//   bare prepared query, the debts, their details and the fines' statuses
+//   written with execBatch in one transaction.
 // Each starts from its own copy of the template.
 //   ninja -C build/rel kolt_bench_inscricao_lote && build/rel/bench/kolt_bench_inscricao_lote
 // items_per_second is carnês per second of wall time; the goal is the
 // batch within 3 times the bare baseline. KOLT_BENCH_CARNES sets the
 // number of generated debts (100,000 by default; about half are IPTU
-// carnês); KOLT_BENCH_CARNES_PG the PostgreSQL slice (the same by default).
+// carnês); KOLT_BENCH_CARNES_PG the PostgreSQL slice (the same by default);
+// KOLT_BENCH_MULTAS the number of fines (100,000 by default, on both).
 
 #include "BaseBench.h"
 
@@ -25,12 +31,15 @@
 #include "BancoSQL.h"
 #include "CatalogoBanco.h"
 #include "Excecoes.h"
+#include "FuncoesMatematicas.h"
 #include "GeradorDividas.h"
 #include "InscricaoBench.h"
 #include "Info.h"
 #include "ProcedimentosZEQ.h"
 #include "Inscricao.h"
 #include "InscricaoLote.h"
+#include "MultasLote.h"
+#include "Parametros.h"
 #include "ModeloGerado.h"
 #include "ProcessoOcorrencia.h"
 #include "Fabricas.h"
@@ -38,6 +47,7 @@
 #include "ServidorBench.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QHash>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -217,8 +227,126 @@ void BM_InscricaoLoteNua(benchmark::State &state, const TServidorBin *servidor)
     state.SetItemsProcessed(state.iterations() * carnes);
 }
 
+// ---- The fines
+
+const QDate bin_InfracaoInicial(2023, 1, 1);
+const QDate bin_InfracaoFinal(2023, 12, 31);
+
+// The generated set of fines each fines benchmark starts from a copy of.
+const TBancoGeradoBench *bin_BancoMultas = nullptr;
+
+// What the fines run needs beside the generated rows: the program's
+// objects, the debt counter past the debts, and fines valued by their
+// reference value.
+void bin_PrepararMultas()
+{
+    bin_PrepararObjetos();
+    AtualizaGenerator(QStringLiteral("KOLT_LDIVIDA_G01"), QStringLiteral("KOLT_LDIVIDA"), QStringLiteral("D000"));
+    NovoParametro(QStringLiteral("WEXL"), QStringLiteral("HABILNDC"), QStringLiteral("HABILNDC"), QStringLiteral("C"), 1, 0,
+                  QStringLiteral("S"), QStringLiteral("S"), QString(), QString(), QString(), QString());
+    GravaParametro(QStringLiteral("WEXL"), QStringLiteral("HABILNDC"), QStringLiteral("S"));
+}
+
+int bin_MultasAbertas()
+{
+    return ValorUnicoSQL(AliasPadrao, QStringLiteral("select count(*) from WEXL_MULTAS where ST_MULTA = 0"), {}).toInt();
+}
+
+void BM_InscricaoLoteMultas(benchmark::State &state, const TServidorBin *servidor)
+{
+    servidor->AbrirCopia();
+    const int esperadas = bin_MultasAbertas();
+    int inscritas = 0;
+    for (auto _ : state) {
+        const TParametrosMultasLote parametros = TParametrosMultasLote::Ler();
+        const QList<TMultaLote> multas =
+            LerMultasLote(AliasPadrao, SentencaMultasLote(bin_InfracaoInicial, bin_InfracaoFinal, parametros, QString()),
+                          parametros);
+        const TResultadoMultasLote r =
+            InscreverMultasLote(multas, -1, bin_DataInscricao, QStringLiteral("KOLT_GERE_INSLT"), nullptr);
+        if (!r.Erro.isEmpty())
+            state.SkipWithError(qPrintable(r.Erro));
+        else if (r.Inscritas != esperadas)
+            state.SkipWithError(qPrintable(QStringLiteral("%1 de %2 multas").arg(r.Inscritas).arg(esperadas)));
+        inscritas = r.Inscritas;
+    }
+    state.SetItemsProcessed(state.iterations() * inscritas);
+}
+
+// The same debts as the fines run writes, bare.
+void BM_InscricaoLoteMultasNua(benchmark::State &state, const TServidorBin *servidor)
+{
+    servidor->AbrirCopia();
+    const int esperadas = bin_MultasAbertas();
+    QSqlDatabase db = QSqlDatabase::database(AliasPadrao, false);
+    int inscritas = 0;
+    for (auto _ : state) {
+        QList<QVariantList> dividas(13);
+        QList<QVariantList> detalhes(5);
+        QList<QVariantList> multas(1);
+        QSqlQuery maximo(db);
+        maximo.exec(QStringLiteral("select max(D000) from KOLT_LDIVIDA"));
+        maximo.next();
+        int d000 = maximo.value(0).toInt();
+        maximo.finish();
+        int d017 = 0;
+        QSqlQuery leitura(db);
+        leitura.setForwardOnly(true);
+        leitura.prepare(QStringLiteral("select ID_MULTA, ID_PESSOA, RENAVAM, DT_INFRACAO, DT_VENCIMENTO, FRACAO_PAGA, "
+                                       "VL_REFERENCIA_MULTA from WEXL_MULTAS where ST_MULTA = 0 and ID_PESSOA is not null "
+                                       "and DT_INFRACAO >= ? and DT_INFRACAO < ? order by ID_MULTA"));
+        leitura.addBindValue(QDateTime(bin_InfracaoInicial, QTime(0, 0)));
+        leitura.addBindValue(QDateTime(bin_InfracaoFinal.addDays(1), QTime(0, 0)));
+        if (!leitura.exec())
+            state.SkipWithError(qPrintable(leitura.lastError().text()));
+        while (leitura.next()) {
+            const int multa = leitura.value(0).toInt();
+            const QDateTime infracao = leitura.value(3).toDateTime();
+            const double valor = RoundDec((1 - leitura.value(5).toDouble()) * leitura.value(6).toDouble(), 2);
+            ++d000;
+            bin_Acrescentar(dividas, {d000, QStringLiteral("WEXL"), QString::number(infracao.date().year()),
+                                      QDateTime(QDate::currentDate(), QTime(0, 0)),
+                                      QStringLiteral("%1").arg(multa, 8, 10, QLatin1Char('0')), leitura.value(1),
+                                      QDateTime(bin_DataInscricao, QTime(0, 0)), valor, valor, ++d017, leitura.value(2),
+                                      QStringLiteral("M1"), QString::number(infracao.date().year())});
+            const QVariant vencimento = leitura.value(4).isNull() ? QVariant(infracao) : leitura.value(4);
+            bin_Acrescentar(detalhes, {d000, multa, 1, vencimento, valor});
+            multas[0].append(multa);
+        }
+        leitura.finish();
+        db.transaction();
+        QSqlQuery divida(db);
+        divida.prepare(QStringLiteral("insert into KOLT_LDIVIDA (D000, D001, D004, D006, D007, D011, D014, D009, D010, "
+                                      "D017, D019, D020, D045, D016, D028, D029, D037, D044) "
+                                      "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 'N', '2024', 0, '001', 'S')"));
+        QSqlQuery detalhe(db);
+        detalhe.prepare(QStringLiteral("insert into KOLT_DETALHE (REF_LDIVIDA, REF_PARCELA, PARCELA, VENCIMENTO, "
+                                       "VALOR_IMPOSTO, VALOR_TAXA, STATUS) values (?, ?, ?, ?, ?, 0, 0)"));
+        QSqlQuery status(db);
+        status.prepare(QStringLiteral("update WEXL_MULTAS set ST_MULTA = 4 where ID_MULTA = ?"));
+        if (!bin_Lote(divida, dividas) || !bin_Lote(detalhe, detalhes) || !bin_Lote(status, multas))
+            state.SkipWithError(qPrintable(divida.lastError().text() + detalhe.lastError().text()
+                                           + status.lastError().text()));
+        db.commit();
+        inscritas = int(multas.at(0).size());
+    }
+    if (inscritas != esperadas)
+        state.SkipWithError("a leitura nua não viu todas as multas");
+    state.SetItemsProcessed(state.iterations() * inscritas);
+}
+
 TServidorBin bin_Firebird{bin_AbrirCopiaFirebird, 0};
 TServidorBin bin_Postgres{bin_AbrirCopiaPostgres, 0};
+TServidorBin bin_MultasFirebird{[] {
+                                    bin_BancoMultas->AbrirCopiaFirebird();
+                                    bin_PrepararMultas();
+                                },
+                                0};
+TServidorBin bin_MultasPostgres{[] {
+                                    bin_BancoMultas->AbrirCopiaPostgres();
+                                    bin_PrepararMultas();
+                                },
+                                0};
 
 void bin_Registrar(const char *nome, const TServidorBin &servidor)
 {
@@ -228,6 +356,19 @@ void bin_Registrar(const char *nome, const TServidorBin &servidor)
         ->UseRealTime()
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark(("BM_InscricaoLoteNua" + sufixo).c_str(), BM_InscricaoLoteNua, &servidor)
+        ->Iterations(1)
+        ->UseRealTime()
+        ->Unit(benchmark::kMillisecond);
+}
+
+void bin_RegistrarMultas(const char *nome, const TServidorBin &servidor)
+{
+    const std::string sufixo = std::string("/") + nome;
+    benchmark::RegisterBenchmark(("BM_InscricaoLoteMultas" + sufixo).c_str(), BM_InscricaoLoteMultas, &servidor)
+        ->Iterations(1)
+        ->UseRealTime()
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(("BM_InscricaoLoteMultasNua" + sufixo).c_str(), BM_InscricaoLoteMultasNua, &servidor)
         ->Iterations(1)
         ->UseRealTime()
         ->Unit(benchmark::kMillisecond);
@@ -252,6 +393,14 @@ int main(int argc, char **argv)
         bin_Postgres.Carnes = fatia;
         bin_Registrar("Postgres", bin_Postgres);
     }
+    // The fines over a small set of debts of their own.
+    TOpcoesGerador opcoesMultas{1000, bin_Semente, false};
+    opcoesMultas.Multas = bin_Quantidade("KOLT_BENCH_MULTAS", 100000);
+    const TBancoGeradoBench bancoMultas(opcoesMultas, QStringLiteral("kolt_bench_inscricao_multas"));
+    bin_BancoMultas = &bancoMultas;
+    bin_RegistrarMultas("Firebird", bin_MultasFirebird);
+    if (bancoMultas.Postgres())
+        bin_RegistrarMultas("Postgres", bin_MultasPostgres);
 
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

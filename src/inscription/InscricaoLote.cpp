@@ -1,6 +1,7 @@
 #include "InscricaoLote.h"
 
 #include "BancoSQL.h"
+#include "ControleProgresso.h"
 #include "DM_Geral.h"
 #include "Excecoes.h"
 #include "ExecucaoLote.h"
@@ -90,7 +91,9 @@ QList<TItemLote> Itens(const QList<TLinhaCarneLote> &linhas)
     return itens;
 }
 
-QList<int> ParcelasVencidas(const TOpcoesInscricaoLote &opcoes, int carne)
+// The carnê's open instalments due up to the date (within the interval
+// when asked), counted on the lower bar as they are gathered.
+QList<int> ParcelasVencidas(const TOpcoesInscricaoLote &opcoes, int carne, IControleProgresso *barra)
 {
     const TTabelasCarne tab = TabelasCarne(opcoes.Modulo);
     TValoresSQL valores{{QStringLiteral("CARNE"), carne},
@@ -100,11 +103,21 @@ QList<int> ParcelasVencidas(const TOpcoesInscricaoLote &opcoes, int carne)
         intervalo = QStringLiteral(" and VENCIMENTO >= :INICIO");
         valores.append({QStringLiteral("INICIO"), InicioDoDia(opcoes.InicioVencimento)});
     }
-    return InteirosSQL(AliasPadrao,
-                       QStringLiteral("select REFERENCIAL from %1 where %2 = :CARNE and STATUS in %3 and PARCELA > 0 "
-                                      "and VENCIMENTO <= :VENCIMENTO%4 order by PARCELA")
-                           .arg(tab.Parcelas, tab.LigacaoCarne, StatusAbertos, intervalo),
-                       valores);
+    const QList<int> referencias =
+        InteirosSQL(AliasPadrao,
+                    QStringLiteral("select REFERENCIAL from %1 where %2 = :CARNE and STATUS in %3 and PARCELA > 0 "
+                                   "and VENCIMENTO <= :VENCIMENTO%4 order by PARCELA")
+                        .arg(tab.Parcelas, tab.LigacaoCarne, StatusAbertos, intervalo),
+                        valores);
+    if (!barra)
+        return referencias;
+    barra->InitProgress(int(referencias.size()), QStringLiteral("Agrupando parcelas"), false);
+    QList<int> reunidas;
+    for (const int referencial : referencias) {
+        reunidas.append(referencial);
+        barra->UpdateProgress();
+    }
+    return reunidas;
 }
 
 } // namespace inscricaolote
@@ -326,7 +339,7 @@ QString TResultadoInscricaoLote::Mensagem() const
 }
 
 TResultadoInscricaoLote InscreverCarnesLote(const QList<TLinhaCarneLote> &linhas, const TOpcoesInscricaoLote &opcoes,
-                                            IControleProgresso *progresso)
+                                            IControleProgresso *progresso, IControleProgresso *parcelas)
 {
     TResultadoInscricaoLote resultado;
     resultado.Livro = opcoes.Livro;
@@ -360,7 +373,7 @@ TResultadoInscricaoLote InscreverCarnesLote(const QList<TLinhaCarneLote> &linhas
                 ultimo = InscreveDividaParcela(opcoes.Modulo, item.Parcelas, opcoes.DataInscricao, livro, processo,
                                                opcoes.OrigemDevedor, &parametros);
             else if (opcoes.Modo == ModoInscricaoLote::ParcelasVencidas)
-                ultimo = InscreveDividaParcela(opcoes.Modulo, inscricaolote::ParcelasVencidas(opcoes, linha.Referencial),
+                ultimo = InscreveDividaParcela(opcoes.Modulo, inscricaolote::ParcelasVencidas(opcoes, linha.Referencial, parcelas),
                                                opcoes.DataInscricao, livro, processo, opcoes.OrigemDevedor, &parametros);
             else
                 ultimo = InscreveDividaCarne(opcoes.Modulo, linha.Referencial, livro, opcoes.DataInscricao, processo,
@@ -387,6 +400,8 @@ TResultadoInscricaoLote InscreverCarnesLote(const QList<TLinhaCarneLote> &linhas
             }
         }
     }
+    if (parcelas && opcoes.Modo == ModoInscricaoLote::ParcelasVencidas)
+        parcelas->EndProgress();
     resultado.Segundos = inicio.secsTo(ServerNow());
     return resultado;
 }

@@ -121,5 +121,8 @@ QString TextoResultadoInscricao(int resultado);
 // carnê, or each group of single instalments, one nested unit, so that a
 // debt refused or failed leaves nothing of itself and the others stay. An
 // error outside the per-debt routine undoes the whole run (Erro).
+// progresso counts the rows ("Inscrevendo em Dívida", with times);
+// parcelas, when given, counts the overdue instalments gathered for each
+// carnê in mode ParcelasVencidas ("Agrupando parcelas"). Either may be null.
 TResultadoInscricaoLote InscreverCarnesLote(const QList<TLinhaCarneLote> &linhas, const TOpcoesInscricaoLote &opcoes,
-                                            IControleProgresso *progresso);
+                                            IControleProgresso *progresso, IControleProgresso *parcelas = nullptr);

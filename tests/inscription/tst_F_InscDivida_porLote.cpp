@@ -18,6 +18,7 @@
 #include "Parametros.h"
 #include "TravaFechamento.h"
 #include "ProcessoOcorrencia.h"
+#include "ServicosDicionario.h"
 #include "Win1252.h"
 
 #include <gtest/gtest.h>
@@ -28,6 +29,9 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QAction>
+#include <QMenu>
+#include <QProgressBar>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -212,6 +216,97 @@ TEST_P(InscDividaPorLote, ExecutaCarnesDoConjunto)
     EXPECT_TRUE(janela.BT_Fechar->isEnabled());
     EXPECT_TRUE(janela.bt_salvar->isVisible());
     Retratar(janela, QStringLiteral("F_InscDivida_porLote_log"));
+}
+
+// The register filter narrows the list to the carnês of the registers it
+// keeps; its references to the carnê are read as the data table's link to
+// the register; an empty filter lists all again. In mode 1 the lower bar
+// counts the overdue instalments gathered for each carnê.
+TEST_P(InscDividaPorLote, FiltroDoCadastroEBarraDeParcelas)
+{
+    const int dono = Contar(QStringLiteral("select min(DEVEDOR) from IPTU_CARNES"));
+    QList<int> imoveis, carnes;
+    for (int i = 0; i < 2; ++i) {
+        imoveis.append(Dados->Imovel(QStringLiteral("09.009.00%1").arg(i), dono));
+        Banco().Executar(QStringLiteral("insert into IPTU_DADOS_ANUAIS (REFERENCIAL, REFERENCIAL_IMOVEIS, I000, COMPETENCIA) "
+                                        "values (%1, %2, '09.009.00%3', '2019')")
+                             .arg(9101 + i)
+                             .arg(imoveis.last())
+                             .arg(i));
+        TCarneTeste c;
+        c.Dados = 9101 + i;
+        c.Competencia = QStringLiteral("2019");
+        c.Status = 3;
+        c.Devedor = dono;
+        carnes.append(Dados->Carne(c));
+        for (int parcela = 1; parcela <= 3; ++parcela)
+            Dados->Parcela(QStringLiteral("IPTU"), carnes.last(), parcela, QDate(2024, parcela, 10), 50.00, 0);
+    }
+    Selecionar(QStringLiteral("IPTU"), [](TF_Filtra_Carne_PorLote &d) {
+        d.CBO_Comp->setCurrentIndex(0);   // "Todas"
+        d.cb_parcelas->setCurrentIndex(ModoInscricaoLote::ParcelasVencidas);
+    });
+    TDialogosTeste dialogos;
+    TF_InscDivida_porLote janela;
+    janela.show();
+    QCoreApplication::processEvents();   // the opening, queued by the show
+    ASSERT_EQ(janela.TotalEncontrado, 2);
+
+    QAction *cadastro = nullptr;
+    for (QAction *acao : janela.BT_Filtrar->menu()->actions())
+        if (acao->text() == QStringLiteral("Cadastro"))
+            cadastro = acao;
+    ASSERT_NE(cadastro, nullptr);
+    const auto filtrar = [&](const QString &condicao) {
+        TFabrica<IDialogoFiltro>::RegistrarChamada([condicao](TConstrutorDeFiltro &construtor) {
+            construtor.LinhaRetornoSQL = condicao;
+            construtor.LinhaApres = condicao;
+            construtor.AcaoBotao = 1;
+        });
+        cadastro->trigger();
+        TFabrica<IDialogoFiltro>::Remover();
+        QList<int> listados;
+        const QAbstractItemModel *grade = janela.grdCarnes->model();
+        for (int linha = 0; linha < grade->rowCount(); ++linha)
+            listados.append(grade->index(linha, 1).data(Qt::EditRole).toInt());
+        return listados;
+    };
+    struct Caso
+    {
+        const char *nome;
+        QString condicao;
+        QList<int> esperados;
+    };
+    const Caso casos[] = {
+        {"o cadastro", QStringLiteral("A.REFERENCIAL = %1").arg(imoveis.at(0)), {carnes.at(0)}},
+        {"o carnê lido como o cadastro", QStringLiteral("CR.Referencial = %1").arg(imoveis.at(1)), {carnes.at(1)}},
+        {"sem filtro", QString(), carnes},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        EXPECT_EQ(filtrar(c.condicao), c.esperados);
+        EXPECT_EQ(janela.lbTotal->text(), QString::number(c.esperados.size()));
+        EXPECT_EQ(janela.TotalEncontrado, int(c.esperados.size()));
+    }
+    EXPECT_TRUE(dialogos.mensagens.isEmpty()) << dialogos.mensagens.first().texto.toStdString();
+
+    // The run of mode 1: the lower bar went over the carnê's three overdue
+    // instalments under its own text.
+    filtrar(QStringLiteral("A.REFERENCIAL = %1").arg(imoveis.at(0)));
+    TProcessoDuranteExecucao processo;
+    QStringList textosParcelas;
+    QObject::connect(janela.pbParcelas, &QProgressBar::valueChanged, &janela,
+                     [&] { textosParcelas.append(janela.pbParcelas->format()); });
+    janela.BT_Inscrever->click();
+    ASSERT_EQ(janela.grdLog->model()->rowCount(), 1);
+    EXPECT_GT(janela.grdLog->model()->index(0, 1).data(Qt::EditRole).toInt(), 0);
+    EXPECT_EQ(Contar(QStringLiteral("select count(*) from IPTU_PARCELAS where REFERENCIAL_CARNE = %1 and STATUS = 11")
+                         .arg(carnes.at(0))),
+              3);
+    ASSERT_FALSE(textosParcelas.isEmpty());
+    EXPECT_TRUE(textosParcelas.last().startsWith(QStringLiteral("Agrupando parcelas"))) << textosParcelas.last().toStdString();
+    EXPECT_EQ(janela.pbParcelas->maximum(), 3);
+    EXPECT_EQ(janela.pbParcelas->value(), 3);
 }
 
 // A selection dialog cancelled closes the window without listing.

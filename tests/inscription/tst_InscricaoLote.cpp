@@ -10,6 +10,7 @@
 #include "Inscricao.h"
 #include "Parametros.h"
 #include "ProcessoOcorrencia.h"
+#include "ControleProgresso.h"
 
 #include <gtest/gtest.h>
 
@@ -443,6 +444,65 @@ TEST_P(InscricaoLote, ProcessoPorLinhaEErroDesfazTudo)
     EXPECT_TRUE(r.Erro.isEmpty());
     EXPECT_EQ(processo.Vezes, 4);
     EXPECT_EQ(r.Mensagem().section(u'\n', 0, 0), QStringLiteral("4 carnês inscritos em dívida"));
+}
+
+// The lower bar of mode 1, failing when the nth carnê gathers its
+// instalments, as a window gone wrong would.
+class TBarraParcelas : public IControleProgresso
+{
+public:
+    void InitProgress(int maximo, const QString &texto, bool mostrarTempos) override
+    {
+        if (++Inicios == FalharNo)
+            throw EKoltErro(QStringLiteral("Falha da barra de parcelas"));
+        Maximos.append(maximo);
+        Texto = texto;
+        Tempos = mostrarTempos;
+    }
+    void UpdateProgress(const QString &) override { ++Passos; }
+    void EndProgress() override { ++Fins; }
+    int Inicios = 0;
+    int FalharNo = 0;
+    int Passos = 0;
+    int Fins = 0;
+    QList<int> Maximos;
+    QString Texto;
+    bool Tempos = true;
+};
+
+// Mode 1 counts each carnê's overdue instalments on the lower bar; an
+// error in the middle of the run's first chunk undoes every debt and logs
+// each row once, the failing one with the error.
+TEST_P(InscricaoLote, BarraDeParcelasEErroNoMeioDoBloco)
+{
+    TProcessoContado processo;
+    for (int i = 0; i < 4; ++i)
+        Carne({{0, QDate(2024, 3, 10)}, {0, QDate(2024, 4, 10)}, {0, QDate(2024, 7, 10)}});
+    const TOpcoesInscricaoLote o = Opcoes(ModoInscricaoLote::ParcelasVencidas);
+    const QList<TLinhaCarneLote> linhas = LerCarnesLote(AliasPadrao, SentencaCarnesLote(Filtro(o.Modo)));
+    {
+        TBarraParcelas barra;
+        barra.FalharNo = 3;
+        const TResultadoInscricaoLote r = InscreverCarnesLote(linhas, o, nullptr, &barra);
+        EXPECT_EQ(r.Erro, QStringLiteral("Falha da barra de parcelas"));
+        ASSERT_EQ(r.Log.size(), 3);
+        EXPECT_EQ(r.Log.at(2).Carne, linhas.at(2).Referencial);
+        EXPECT_EQ(r.Log.at(2).Texto, QStringLiteral("Falha da barra de parcelas"));
+        EXPECT_EQ(r.Processados, 3);
+        EXPECT_EQ(Contar(QStringLiteral("select count(*) from KOLT_LDIVIDA")), 0);
+        EXPECT_EQ(Contar(QStringLiteral("select count(*) from IPTU_PARCELAS where STATUS = 11")), 0);
+    }
+    TBarraParcelas barra;
+    const TResultadoInscricaoLote r = InscreverCarnesLote(linhas, o, nullptr, &barra);
+    ASSERT_TRUE(r.Erro.isEmpty()) << r.Erro.toStdString();
+    EXPECT_EQ(r.Processados, 4);
+    EXPECT_EQ(r.Falhas, 0);
+    EXPECT_EQ(barra.Maximos, QList<int>({2, 2, 2, 2}));
+    EXPECT_EQ(barra.Passos, 8);
+    EXPECT_EQ(barra.Texto, QStringLiteral("Agrupando parcelas"));
+    EXPECT_FALSE(barra.Tempos);
+    EXPECT_EQ(barra.Fins, 1);
+    EXPECT_EQ(Contar(QStringLiteral("select count(*) from KOLT_DETALHE")), 8);
 }
 
 INSTANTIATE_TEST_SUITE_P(Servidores, InscricaoLote, testing::ValuesIn(ServidoresDeTeste()), NomeServidorTeste);

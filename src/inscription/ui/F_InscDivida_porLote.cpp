@@ -5,6 +5,7 @@
 #include "Banco.h"
 #include "BancoSQL.h"
 #include "ConjuntoDados.h"
+#include "DicionarioDados.h"
 #include "Cronometro.h"
 #include "Dialogos.h"
 #include "DialogosEntrada.h"
@@ -15,6 +16,7 @@
 #include "ImprimirGrade.h"
 #include "Info.h"
 #include "Parametros.h"
+#include "TabelasModulo.h"
 #include "ServicosDicionario.h"
 #include "TravaFechamento.h"
 #include "Win1252.h"
@@ -146,6 +148,7 @@ TF_InscDivida_porLote::TF_InscDivida_porLote(QWidget *pai)
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(pgPaginas);
     FProgresso = std::make_unique<TcxProgressControl>(pbProgresso);
+    FProgressoParcelas = std::make_unique<TcxProgressControl>(pbParcelas);
     FProgressoMultas = std::make_unique<TcxProgressControl>(pbMultas);
     FFiltroCarnes->SetMode(TConstrutorDeFiltro::moSQL);
     FFiltroCarnes->NomeTela = QStringLiteral("F_InscDivida_porLote");
@@ -185,6 +188,7 @@ QWidget *TF_InscDivida_porLote::CriarPaginaCarnes()
     cbOpcoes->addItems({QStringLiteral("Inscrever devedor do carnê"), QStringLiteral("Inscrever devedor do cadastro")});
     auto *menu = new QMenu(BT_Filtrar);
     menu->addAction(QStringLiteral("Carnê"), this, [this] { ExecutarAcao(this, [this] { FiltrarCarnes(); }); });
+    menu->addAction(QStringLiteral("Cadastro"), this, [this] { ExecutarAcao(this, [this] { FiltrarCadastro(); }); });
     BT_Filtrar->setMenu(menu);
     for (QWidget *w : std::initializer_list<QWidget *>{BT_Filtrar, BT_Inscrever, btnImprimirGridCarnes, btnVoltar,
                                                        bt_salvar, cbOpcoes})
@@ -375,7 +379,23 @@ void TF_InscDivida_porLote::AbrirCarnes(const TF_Filtra_Carne_PorLote &dialogo)
     FFiltroCarnes->AddCampos(QStringLiteral("CR.Tributo"), QStringLiteral("Tributo"), u'C', 2, 0, QString(), QString());
     FFiltroCarnes->AddCampos(QStringLiteral("CR.TIPO_CARNE"), QStringLiteral("Tipo de Carnê"), u'I', 4, 0, QString(),
                              QString());
+    AtivarFiltroCadastro();
     ListarCarnes();
+}
+
+// The dictionary filter over the module's main register (alias A of the
+// list), without a condition until the clerk composes one. Only its
+// composer is wanted: the register's own grid is never opened.
+void TF_InscDivida_porLote::AtivarFiltroCadastro()
+{
+    FFiltro.FiltroCadastro.clear();
+    FCadastro = std::make_unique<TDicionario_Dados>();
+    FCadastro->Table = DicCamposLink(Modulo).Tabela_Principal;
+    FCadastro->KeyField = QStringLiteral("REFERENCIAL");
+    FCadastro->Options = TDicionario_Dados::ddUseFilter;
+    FCadastro->LoadFields();
+    FCadastro->SetFilter();
+    FCadastro->FilterObj()->NomeTela = QStringLiteral("F_InscDivida_porLote");
 }
 
 // The list of the filter: its first page, the count from the server.
@@ -412,6 +432,23 @@ void TF_InscDivida_porLote::FiltrarCarnes()
     ListarCarnes();
 }
 
+// The register filter: its condition over the register (A) and its
+// sub-dictionaries, references to the carnê taken as the data table's link
+// to the register, inactive sub-dictionary rows counted too.
+void TF_InscDivida_porLote::FiltrarCadastro()
+{
+    TConstrutorDeFiltro *composicao = FCadastro ? FCadastro->FilterObj() : nullptr;
+    if (!composicao || !composicao->Executar())
+        return;
+    const QString condicao = composicao->Resultado.trimmed();
+    const QString filtro = FiltroCadastroCarnes(condicao, DicCamposLink(Modulo).Campo_Dados_Link);
+    if (filtro != FFiltro.FiltroCadastro) {
+        FCarnes->Fechar();
+        FFiltro.FiltroCadastro = filtro;
+    }
+    ListarCarnes();
+}
+
 void TF_InscDivida_porLote::InscreverCarnes()
 {
     using namespace fInscDividaLote;
@@ -444,7 +481,7 @@ void TF_InscDivida_porLote::InscreverCarnes()
     try {
         const QList<TLinhaCarneLote> linhas = LerCarnesLote(AliasPadrao, SentencaCarnesLote(FFiltro));
         FCarnes->Fechar();
-        resultado = InscreverCarnesLote(linhas, opcoes, FProgresso.get());
+        resultado = InscreverCarnesLote(linhas, opcoes, FProgresso.get(), FProgressoParcelas.get());
     } catch (...) {
         FEmExecucao = false;
         BT_Fechar->setEnabled(true);

@@ -22,6 +22,7 @@ class QTabWidget;
 class TCronometro;
 class TConjuntoDados;
 class TConstrutorDeFiltro;
+class TDicionario_Dados;
 class TcxProgressControl;
 class TF_Filtra_Carne_PorLote;
 class TGradeKolt;
@@ -98,6 +99,8 @@ private:
     void ListarCarnes();
     void ListarMultas();
     void FiltrarCarnes();
+    void FiltrarCadastro();
+    void AtivarFiltroCadastro();
     void FiltrarMultas();
     void MostrarLog(const QList<TLogInscricaoLote> &log);
     void SalvarLogMultas();
@@ -105,9 +108,12 @@ private:
 
     std::unique_ptr<TCronometro> FCronometro;
     std::unique_ptr<TcxProgressControl> FProgresso;
+    std::unique_ptr<TcxProgressControl> FProgressoParcelas;
     std::unique_ptr<TcxProgressControl> FProgressoMultas;
     std::unique_ptr<TConstrutorDeFiltro> FFiltroCarnes;
     std::unique_ptr<TConstrutorDeFiltro> FFiltroMultas;
+    // The dictionary filter over the origin module's main register.
+    std::unique_ptr<TDicionario_Dados> FCadastro;
     TConjuntoDados *FCarnes = nullptr;
     TConjuntoDados *FLog = nullptr;
     TConjuntoDados *FMultas = nullptr;

@@ -6,6 +6,7 @@
 #include "FuncoesMatematicas.h"
 #include "GeradorExecucoes.h"
 #include "LoteInsercao.h"
+#include "GeradorMultas.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -369,5 +370,6 @@ TResumoGerador GerarDividas(const QString &conexao, const TOpcoesGerador &opcoes
     ger_AcertarContadores(conexao);
     if (opcoes.Execucoes)
         AcertarContadoresExecucao(conexao);
+    GerarMultasAbertas(conexao, opcoes);
     return resumo;
 }

@@ -28,6 +28,7 @@ struct TOpcoesGerador
     quint32 Semente = 1;
     bool CarnesAInscrever = false;
     bool Execucoes = false;
+    int Multas = 0;                   // open traffic fines with owners (GeradorMultas.h)
 };
 
 // How many rows of each kind one run wrote.

@@ -55,12 +55,13 @@ private:
 
 QString NomeModeloGerado(const TOpcoesGerador &opcoes)
 {
-    return QStringLiteral("dividas_%1_%2_%3%4%5")
+    return QStringLiteral("dividas_%1_%2_%3%4%5%6")
         .arg(QStringLiteral(KOLT_IMPRESSAO_GERADOR))
         .arg(opcoes.Dividas)
         .arg(opcoes.Semente)
         .arg(opcoes.CarnesAInscrever ? QStringLiteral("_inscrever") : QString(),
-             opcoes.Execucoes ? QStringLiteral("_execucao") : QString());
+             opcoes.Execucoes ? QStringLiteral("_execucao") : QString())
+        .arg(opcoes.Multas > 0 ? QStringLiteral("_multas%1").arg(opcoes.Multas) : QString());
 }
 
 QString ModeloGeradoFirebird(const QString &pasta, const TOpcoesGerador &opcoes)
