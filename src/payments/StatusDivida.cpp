@@ -260,19 +260,29 @@ bool CancelarDivida(int ARefDivida, const QString &ATelaAuditoria, bool ACancela
     TTransacao unidade(AliasPadrao);
     // Firebird writes pages out in the middle of a walk when a transaction
     // changes a row it has already locked or changed. So the debt is read,
-    // then cancelled by one update that holds only while the row is as it
-    // was read; a row changed in between, and a debt whose agreement is
-    // cancelled first, take the way under the row's lock.
+    // its agreement cancelled first when asked (which changes the row once
+    // more), then the debt cancelled by one update that holds only while
+    // the row is as it was read; a row changed in between takes the way
+    // under the row's lock.
     const std::optional<TLinhaDivida> lida = statusdiv_LerDivida(ARefDivida);
     if (!lida)
         return false;
     // A debt of an execution is cancelled only when the caller says so.
     if (lida->Execucao > 0 && !ACancelarDividaEmExecucao)
         return false;
-    if (!(ACancelarAcordo && lida->Acordo > 0)) {
+    std::optional<TLinhaDivida> antes = lida;
+    if (ACancelarAcordo && lida->Acordo > 0) {
+        CancelaAcordo(lida->Acordo, ATelaAuditoria, ACancelarComPagto, -1);
+        // The agreement's cancellation reopened the debt: the memory below
+        // goes on from there.
+        antes = statusdiv_LerDivida(ARefDivida);
+        if (!antes)
+            return false;
+    }
+    {
         const QDateTime momento = ServerNow();
-        if (statusdiv_GravarCancelamento(ARefDivida, &*lida, ACancelamentoManual, momento, AOutrasColunas)) {
-            statusdiv_RegistrarCancelamento(ARefDivida, *lida, momento, ATelaAuditoria, ACancelamentoManual);
+        if (statusdiv_GravarCancelamento(ARefDivida, &*antes, ACancelamentoManual, momento, AOutrasColunas)) {
+            statusdiv_RegistrarCancelamento(ARefDivida, *antes, momento, ATelaAuditoria, ACancelamentoManual);
             unidade.Confirmar();
             return true;
         }
@@ -285,8 +295,7 @@ bool CancelarDivida(int ARefDivida, const QString &ATelaAuditoria, bool ACancela
         return false;
     if (ACancelarAcordo && divida->Acordo > 0) {
         CancelaAcordo(divida->Acordo, ATelaAuditoria, ACancelarComPagto, -1);
-        // The agreement's cancellation reopened the debt: the memory below
-        // goes on from there. The row's lock is still held.
+        // The row's lock is still held.
         divida = statusdiv_LerDivida(ARefDivida);
         if (!divida)
             return false;
