@@ -329,25 +329,32 @@ void depmin_DesvincularTravada(int acordo, int divida, bool recalcular, const QD
 
 // The same by one update of the row read without its lock, holding while
 // the row is still in the agreement and as it was read; under the lock
-// when it no longer is.
-void depmin_Desvincular(int acordo, int divida, bool recalcular, const QDateTime &momento)
+// when it no longer is. The caller's columns of this debt, if any, go in
+// the same update.
+void depmin_Desvincular(int acordo, int divida, bool recalcular, const QDateTime &momento,
+                        const TColunasDivida &colunas)
 {
     const auto lida = depmin_LerDivida(divida, QStringLiteral("D029, D038"), 2);
     if (!lida)
         return;
+    const TValoresSQL outras = colunas.Divida == divida ? colunas.Colunas : TValoresSQL();
     const int anterior = depmin_Inteiro(lida->at(0));
     const int novo = anterior == 1 ? 0 : anterior;
     const double fracao = recalcular ? depmin_FracaoPaga(divida) : 0.0;
+    QString sql = QStringLiteral("update KOLT_LDIVIDA set D012 = null, D029 = :STATUS");
+    if (recalcular)
+        sql += QStringLiteral(", D038 = :FRACAO");
+    for (qsizetype i = 0; i < outras.size(); ++i)
+        sql += QStringLiteral(", %1 = :OUTRA%2").arg(NomeSQL(outras.at(i).first)).arg(i);
+    sql += QStringLiteral(" where D000 = :DIVIDA and D012 = :ACORDO and coalesce(D029, 0) = :LIDO "
+                          "and coalesce(D038, -1) = :LIDA");
     TConsulta consulta(AliasPadrao);
-    consulta.Preparar(recalcular ? QStringLiteral("update KOLT_LDIVIDA set D012 = null, D029 = :STATUS, D038 = :FRACAO "
-                                                  "where D000 = :DIVIDA and D012 = :ACORDO and coalesce(D029, 0) = :LIDO "
-                                                  "and coalesce(D038, -1) = :LIDA")
-                                 : QStringLiteral("update KOLT_LDIVIDA set D012 = null, D029 = :STATUS "
-                                                  "where D000 = :DIVIDA and D012 = :ACORDO and coalesce(D029, 0) = :LIDO "
-                                                  "and coalesce(D038, -1) = :LIDA"));
+    consulta.Preparar(sql);
     consulta.Vincular(QStringLiteral("STATUS"), novo);
     if (recalcular)
         consulta.Vincular(QStringLiteral("FRACAO"), fracao);
+    for (qsizetype i = 0; i < outras.size(); ++i)
+        consulta.Vincular(QStringLiteral("OUTRA%1").arg(i), outras.at(i).second);
     consulta.Vincular(QStringLiteral("DIVIDA"), divida);
     consulta.Vincular(QStringLiteral("ACORDO"), acordo);
     consulta.Vincular(QStringLiteral("LIDO"), anterior);
@@ -355,6 +362,7 @@ void depmin_Desvincular(int acordo, int divida, bool recalcular, const QDateTime
     consulta.Executar();
     if (consulta.LinhasAfetadas() == 0) {
         depmin_DesvincularTravada(acordo, divida, recalcular, momento);
+        GravarColunasDivida({divida, outras});
         return;
     }
     TF_Mem::AdicionarMemoria(QStringLiteral("KOLT_LDIVIDA_M"), divida, QString(), QString::number(novo),
@@ -439,7 +447,8 @@ namespace {
 // lock). Read without the lock, the agreement carnê's status changes only
 // while it is as read, and nothing is written (false) when it no longer is.
 bool depmin_CancelarAcordo(int carneAcordo, const std::optional<QVariantList> &acordo, bool lido,
-                           bool cancelarComPagamento, int loteCancelamento, const QString &tela)
+                           bool cancelarComPagamento, int loteCancelamento, const QString &tela,
+                           const TColunasDivida &colunas)
 {
     const QString recusa = depmin_Recusa(acordo, cancelarComPagamento);
     if (!recusa.isEmpty())
@@ -486,7 +495,9 @@ bool depmin_CancelarAcordo(int carneAcordo, const std::optional<QVariantList> &a
     // every carnê's history is written.
     const bool recalcular = !depmin_FracaoPelaFormula();
     for (const int divida : referencias)
-        depmin_Desvincular(carneAcordo, divida, recalcular, momento);
+        depmin_Desvincular(carneAcordo, divida, recalcular, momento, colunas);
+    if (!referencias.contains(colunas.Divida))
+        GravarColunasDivida(colunas);
     depmin_AtualizarExecucoes(execucoes, tela);
     return true;
 }
@@ -495,6 +506,12 @@ bool depmin_CancelarAcordo(int carneAcordo, const std::optional<QVariantList> &a
 
 void TDepositoJudicialMinimo::CancelarAcordo(int carneAcordo, bool cancelarComPagamento, int loteCancelamento,
                                              const QString &tela)
+{
+    CancelarAcordoComColunas(carneAcordo, cancelarComPagamento, loteCancelamento, tela, TColunasDivida());
+}
+
+void TDepositoJudicialMinimo::CancelarAcordoComColunas(int carneAcordo, bool cancelarComPagamento, int loteCancelamento,
+                                                       const QString &tela, const TColunasDivida &colunas)
 {
     TTransacao unidade(AliasPadrao);
     // Read first without the carnê's lock (see depmin_Desvincular); a carnê
@@ -508,11 +525,12 @@ void TDepositoJudicialMinimo::CancelarAcordo(int carneAcordo, bool cancelarComPa
         if (consulta.Proximo())
             acordo = QVariantList{consulta.Valor(0)};
     }
-    if (!depmin_CancelarAcordo(carneAcordo, acordo, acordo.has_value(), cancelarComPagamento, loteCancelamento, tela))
+    if (!depmin_CancelarAcordo(carneAcordo, acordo, acordo.has_value(), cancelarComPagamento, loteCancelamento, tela,
+                               colunas))
         depmin_CancelarAcordo(carneAcordo,
                               TravarLinha(AliasPadrao, QStringLiteral("KOLT_CARNES"), {QStringLiteral("STATUS")},
                                           {{QStringLiteral("REFERENCIAL"), carneAcordo}}),
-                              false, cancelarComPagamento, loteCancelamento, tela);
+                              false, cancelarComPagamento, loteCancelamento, tela, colunas);
     unidade.Confirmar();
 }
 

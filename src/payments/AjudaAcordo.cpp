@@ -277,10 +277,14 @@ void ajudaac_Cadeia(const QString &inicio, const QString &coluna, QStringList &l
 
 } // namespace
 
-void CancelaAcordo(int RefCarne, const QString &ATelaAuditoria, bool CancelaComPagto, int idLote)
+void CancelaAcordo(int RefCarne, const QString &ATelaAuditoria, bool CancelaComPagto, int idLote,
+                   const TColunasDivida &AColunas)
 {
     TTransacao unidade(AliasPadrao);
-    DepositoJudicial()->CancelarAcordo(RefCarne, CancelaComPagto, idLote, ATelaAuditoria);
+    if (AColunas.Divida > 0)
+        DepositoJudicial()->CancelarAcordoComColunas(RefCarne, CancelaComPagto, idLote, ATelaAuditoria, AColunas);
+    else
+        DepositoJudicial()->CancelarAcordo(RefCarne, CancelaComPagto, idLote, ATelaAuditoria);
     unidade.Confirmar();
 }
 
