@@ -307,41 +307,71 @@ bool CancelarDivida(int ARefDivida, const QString &ATelaAuditoria, bool ACancela
     return true;
 }
 
+namespace {
+
+// The debt reactivated from its row as read (lida: without the lock, and
+// then the update holds only while the row is still as read). False,
+// having written nothing, when the row no longer is.
+bool statusdiv_Reativar(int divida, const TLinhaDivida &antes, bool lida, const QString &tela)
+{
+    const int status = antes.Acordo > 0 ? statusdiv_DividaAcordo : statusdiv_DividaAberta;
+    const QDateTime momento = ServerNow();
+    QString sql = QStringLiteral("update KOLT_LDIVIDA set D029 = :STATUS, CANCELAMENTO_MANUAL = 0, D039 = null "
+                                 "where D000 = :DIVIDA");
+    TValoresSQL valores{{QStringLiteral("STATUS"), status}, {QStringLiteral("DIVIDA"), divida}};
+    if (lida) {
+        sql += QStringLiteral(" and D029 = :LIDO_STATUS and coalesce(D012, 0) = :LIDO_ACORDO "
+                              "and coalesce(ID_EXECUCAO, 0) = :LIDO_EXECUCAO");
+        valores.append({QStringLiteral("LIDO_STATUS"), antes.Status});
+        valores.append({QStringLiteral("LIDO_ACORDO"), antes.Acordo});
+        valores.append({QStringLiteral("LIDO_EXECUCAO"), antes.Execucao});
+    }
+    TConsulta consulta(AliasPadrao);
+    consulta.Preparar(sql);
+    for (const auto &[nome, valor] : valores)
+        consulta.Vincular(nome, valor);
+    consulta.Executar();
+    if (lida && consulta.LinhasAfetadas() == 0)
+        return false;
+    TF_Mem::AdicionarMemoria(statusdiv_MemoriaDivida, divida, QString(), QString::number(status),
+                             QString::number(antes.Status), QStringLiteral("D029"), momento);
+    TF_Mem::AdicionarMemoria(statusdiv_MemoriaDivida, divida, QString(), QString(), TextoMemoria(antes.Cancelamento),
+                             QStringLiteral("D039"), momento);
+    statusdiv_Auditar(tela, QStringLiteral("Reativou o registro nº:%1|Inscr. Origem: %2").arg(divida).arg(antes.Inscricao));
+
+    // The agreement carnê: with payment when any of its instalments is paid.
+    if (antes.Acordo > 0)
+        ExecutarSQL(AliasPadrao,
+                    QStringLiteral("update KOLT_CARNES set STATUS = case when exists "
+                                   "(select 1 from KOLT_PARCELAS P where P.REFERENCIAL_CARNE = :PARCELAS "
+                                   "and P.STATUS in (4, 5)) then 4 else 2 end where REFERENCIAL = :CARNE"),
+                    {{QStringLiteral("PARCELAS"), antes.Acordo}, {QStringLiteral("CARNE"), antes.Acordo}});
+    if (antes.Execucao > 0)
+        AtualizarSTProcessoExecucao(antes.Execucao, tela, false);
+    return true;
+}
+
+} // namespace
+
 void ReativarDivida(int ARefDivida, const QString &ATelaAuditoria)
 {
     TTransacao unidade(AliasPadrao);
-    const std::optional<TLinhaDivida> divida = statusdiv_TravarDivida(ARefDivida);
-    if (!divida)
+    // Read first without the row's lock (see CancelarDivida); a row changed
+    // in between is reactivated under its lock.
+    const std::optional<TLinhaDivida> lida = statusdiv_LerDivida(ARefDivida);
+    if (!lida)
         return;
     const int excluidos = statusdiv_Inteiro(ValorUnicoSQL(
         AliasPadrao, QStringLiteral("select count(*) from KOLT_DETALHE where REF_LDIVIDA = :DIVIDA and STATUS = 2"),
         {{QStringLiteral("DIVIDA"), ARefDivida}}));
     if (excluidos > 0)
         return;
-
-    const int status = divida->Acordo > 0 ? statusdiv_DividaAcordo : statusdiv_DividaAberta;
-    const QDateTime momento = ServerNow();
-    ExecutarSQL(AliasPadrao,
-                QStringLiteral("update KOLT_LDIVIDA set D029 = :STATUS, CANCELAMENTO_MANUAL = 0, D039 = null "
-                               "where D000 = :DIVIDA"),
-                {{QStringLiteral("STATUS"), status}, {QStringLiteral("DIVIDA"), ARefDivida}});
-    TF_Mem::AdicionarMemoria(statusdiv_MemoriaDivida, ARefDivida, QString(), QString::number(status),
-                             QString::number(divida->Status), QStringLiteral("D029"), momento);
-    TF_Mem::AdicionarMemoria(statusdiv_MemoriaDivida, ARefDivida, QString(), QString(),
-                             TextoMemoria(divida->Cancelamento), QStringLiteral("D039"), momento);
-    statusdiv_Auditar(ATelaAuditoria, QStringLiteral("Reativou o registro nº:%1|Inscr. Origem: %2")
-                                          .arg(ARefDivida)
-                                          .arg(divida->Inscricao));
-
-    // The agreement carnê: with payment when any of its instalments is paid.
-    if (divida->Acordo > 0)
-        ExecutarSQL(AliasPadrao,
-                    QStringLiteral("update KOLT_CARNES set STATUS = case when exists "
-                                   "(select 1 from KOLT_PARCELAS P where P.REFERENCIAL_CARNE = :PARCELAS "
-                                   "and P.STATUS in (4, 5)) then 4 else 2 end where REFERENCIAL = :CARNE"),
-                    {{QStringLiteral("PARCELAS"), divida->Acordo}, {QStringLiteral("CARNE"), divida->Acordo}});
-    if (divida->Execucao > 0)
-        AtualizarSTProcessoExecucao(divida->Execucao, ATelaAuditoria, false);
+    if (!statusdiv_Reativar(ARefDivida, *lida, true, ATelaAuditoria)) {
+        const std::optional<TLinhaDivida> divida = statusdiv_TravarDivida(ARefDivida);
+        if (!divida)
+            return;
+        statusdiv_Reativar(ARefDivida, *divida, false, ATelaAuditoria);
+    }
     unidade.Confirmar();
 }
 
