@@ -48,12 +48,12 @@ TCancelamentoComProcesso TCancelamentoComProcesso::Preparar(const TInfoOcorrenci
 }
 
 void CancelarAcordoComProcesso(int carne, const QString &tela, bool comPagamento, int lote,
-                               const TCancelamentoComProcesso &execucao)
+                               const TCancelamentoComProcesso &execucao, const TColunasDivida &colunas)
 {
     const TInfoOcorrencia &processo = execucao.Processo;
     TTransacao unidade(AliasPadrao, execucao.UnidadeDoLote ? TTransacao::TAninhamento::SemPontoSalvamento
                                                            : TTransacao::TAninhamento::PontoSalvamento);
-    CancelaAcordo(carne, tela, comPagamento, lote);
+    CancelaAcordo(carne, tela, comPagamento, lote, colunas);
     // Without a dialog the occurrence carries no process, date or kind,
     // only its origin: the carnê.
     const QString origem = OrigemOcorrencia(AssuntoCarneAcordo, TLeituraOrigem::GravarProcesso, Info.Modulo).Tipo;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DepositoJudicial.h"
 #include "ProcessoOcorrencia.h"
 
 #include <QString>
@@ -41,9 +42,10 @@ struct TCancelamentoComProcesso
     static TCancelamentoComProcesso Preparar(const TInfoOcorrencia &processo);
 };
 
-// The same for one agreement of such a run.
+// The same for one agreement of such a run; colunas, the run's columns of
+// one debt, are written with the change that unlinks it from the agreement.
 void CancelarAcordoComProcesso(int carne, const QString &tela, bool comPagamento, int lote,
-                               const TCancelamentoComProcesso &execucao);
+                               const TCancelamentoComProcesso &execucao, const TColunasDivida &colunas = {});
 
 // The module's cancellation formula (FORMCANA above 0) stands in for the
 // recomputation of the paid fractions: the database has no procedure

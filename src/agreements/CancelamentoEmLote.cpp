@@ -31,7 +31,6 @@ TResultadoLote TCancelamentoEmLote::Executar(const QList<int> &dividas, bool com
     FCancelados = 0;
     FNumero = 0;
     FRecusas.clear();
-    const QString marcar = QStringLiteral("update KOLT_LDIVIDA set D075 = :DATA, D076 = :LOTE where D000 = :ID_DIVIDA");
     const QString acordoAtual = QStringLiteral("select D012 from KOLT_LDIVIDA where D000 = :D000");
 
     const QString numeroEscrito = QStringLiteral("select D076 from KOLT_LDIVIDA where D000 = :D000");
@@ -75,12 +74,13 @@ TResultadoLote TCancelamentoEmLote::Executar(const QList<int> &dividas, bool com
             // the occurrence's) join this one: a failure of any undoes the
             // item whole.
             InternasSemPontoSalvamento(unidade);
-            CancelarAcordoComProcesso(carne, TelaAuditoria, comPagamento, -1, cancelamento);
+            // The debt's marking goes in the change of its row that unlinks
+            // it: Firebird writes pages out for a row a walk changes twice.
             const int numero = numeroDaExecucao(divida);
-            ExecutarSQL(AliasPadrao, marcar,
-                        {{QStringLiteral("DATA"), QDateTime(ServerToday(), QTime(0, 0))},
-                         {QStringLiteral("LOTE"), numero},
-                         {QStringLiteral("ID_DIVIDA"), divida}});
+            CancelarAcordoComProcesso(carne, TelaAuditoria, comPagamento, -1, cancelamento,
+                                      {divida,
+                                       {{QStringLiteral("D075"), QDateTime(ServerToday(), QTime(0, 0))},
+                                        {QStringLiteral("D076"), numero}}});
             unidade.AposConfirmar([this, numero] {
                 FNumero = numero;
                 ++FCancelados;

@@ -125,6 +125,54 @@ void depmin_GravarFracao(int divida, const QVariant &anterior, const QDateTime &
                              TextoMemoria(anterior), QStringLiteral("D038"), momento);
 }
 
+// A paid fraction as the guard of an update compares it: a null one as -1,
+// which no fraction is.
+double depmin_FracaoGuarda(const QVariant &fracao)
+{
+    return ValorNulo(fracao) ? -1.0 : fracao.toDouble();
+}
+
+// Firebird writes pages out in the middle of a walk for a row that one
+// transaction changes twice (a lock taken by a select is a change). So the
+// debts are read without the lock and changed by one update that holds
+// only while the row is as it was read; when it no longer is, the debt
+// takes the way under the row's lock.
+
+// D038 of the debt recomputed by one update that holds while D038 is
+// still anterior; false, having written nothing, when it no longer is.
+bool depmin_GravarFracaoSe(int divida, const QVariant &anterior, const QDateTime &momento)
+{
+    const double fracao = depmin_FracaoPaga(divida);
+    TConsulta consulta(AliasPadrao);
+    consulta.Preparar(QStringLiteral("update KOLT_LDIVIDA set D038 = :FRACAO "
+                                     "where D000 = :DIVIDA and coalesce(D038, -1) = :LIDA"));
+    consulta.Vincular(QStringLiteral("FRACAO"), fracao);
+    consulta.Vincular(QStringLiteral("DIVIDA"), divida);
+    consulta.Vincular(QStringLiteral("LIDA"), depmin_FracaoGuarda(anterior));
+    consulta.Executar();
+    if (consulta.LinhasAfetadas() == 0)
+        return false;
+    TF_Mem::AdicionarMemoria(QStringLiteral("KOLT_LDIVIDA_M"), divida, QString(), TextoMemoria(fracao),
+                             TextoMemoria(anterior), QStringLiteral("D038"), momento);
+    return true;
+}
+
+// The columns of the debt's row read without its lock; none when no row
+// has that key.
+std::optional<QVariantList> depmin_LerDivida(int divida, const QString &colunas, int quantas)
+{
+    TConsulta consulta(AliasPadrao);
+    consulta.Preparar(QStringLiteral("select %1 from KOLT_LDIVIDA where D000 = :DIVIDA").arg(colunas));
+    consulta.Vincular(QStringLiteral("DIVIDA"), divida);
+    consulta.Executar();
+    if (!consulta.Proximo())
+        return std::nullopt;
+    QVariantList linha;
+    for (int i = 0; i < quantas; ++i)
+        linha.append(consulta.Valor(i));
+    return linha;
+}
+
 // Recomputes the debts' paid fractions; returns their executions, each
 // once, for the statuses that follow.
 QList<int> depmin_RecalcularFracoes(const QList<int> &dividas)
@@ -134,6 +182,13 @@ QList<int> depmin_RecalcularFracoes(const QList<int> &dividas)
     const QDateTime momento = ServerNow();
     QList<int> execucoes;
     for (const int divida : dividas) {
+        const auto lida = depmin_LerDivida(divida, QStringLiteral("D038, ID_EXECUCAO"), 2);
+        if (!lida)
+            continue;
+        if (depmin_GravarFracaoSe(divida, lida->at(0), momento)) {
+            execucoes.append(depmin_Inteiro(lida->at(1)));
+            continue;
+        }
         const auto linha = TravarLinha(AliasPadrao, QStringLiteral("KOLT_LDIVIDA"),
                                        {QStringLiteral("D038"), QStringLiteral("ID_EXECUCAO")},
                                        {{QStringLiteral("D000"), divida}});
@@ -208,19 +263,28 @@ QList<TDividaAcordo> depmin_DividasAcordo(int acordo)
 }
 
 // One cancelled carnê of the agreement: its status, its history rows in
-// place of those it had, and its audit line.
-void depmin_CancelarCarne(int carne, int lote, const QList<TDividaAcordo> &dividas, const QString &auditoria,
-                          const QDateTime &momento)
+// place of those it had, and its audit line. With lido, the carnê's status
+// changes only while it is still the one read: false, having written
+// nothing, when it no longer is.
+bool depmin_CancelarCarne(int carne, int lote, const QList<TDividaAcordo> &dividas, const QString &auditoria,
+                          const QDateTime &momento, const std::optional<int> &lido = std::nullopt)
 {
     const double fracao = depmin_FracaoCarne(carne);
+    QString sql = lote > 0 ? QStringLiteral("update KOLT_CARNES set STATUS = 6, ID_LOTE_CANCELAMENTO = :LOTE "
+                                            "where REFERENCIAL = :CARNE")
+                           : QStringLiteral("update KOLT_CARNES set STATUS = 6 where REFERENCIAL = :CARNE");
+    if (lido)
+        sql += QStringLiteral(" and coalesce(STATUS, 0) = :LIDO");
+    TConsulta status(AliasPadrao);
+    status.Preparar(sql);
     if (lote > 0)
-        ExecutarSQL(AliasPadrao,
-                    QStringLiteral(
-                        "update KOLT_CARNES set STATUS = 6, ID_LOTE_CANCELAMENTO = :LOTE where REFERENCIAL = :CARNE"),
-                    {{QStringLiteral("LOTE"), lote}, {QStringLiteral("CARNE"), carne}});
-    else
-        ExecutarSQL(AliasPadrao, QStringLiteral("update KOLT_CARNES set STATUS = 6 where REFERENCIAL = :CARNE"),
-                    {{QStringLiteral("CARNE"), carne}});
+        status.Vincular(QStringLiteral("LOTE"), lote);
+    status.Vincular(QStringLiteral("CARNE"), carne);
+    if (lido)
+        status.Vincular(QStringLiteral("LIDO"), *lido);
+    status.Executar();
+    if (lido && status.LinhasAfetadas() == 0)
+        return false;
     ExecutarSQL(AliasPadrao, QStringLiteral("delete from KOLT_ACORDOS_HISTORICO where REF_ACORDO = :CARNE"),
                 {{QStringLiteral("CARNE"), carne}});
     TConsulta insere(AliasPadrao);
@@ -238,12 +302,13 @@ void depmin_CancelarCarne(int carne, int lote, const QList<TDividaAcordo> &divid
     }
     TAuditoria auditor;
     auditor.Auditar(auditoria.left(255));
+    return true;
 }
 
-// The debt leaves the agreement: an agreement status goes back to open.
-// Then its paid fraction is recomputed, when recalcular. The row is locked
-// once for both.
-void depmin_Desvincular(int acordo, int divida, bool recalcular, const QDateTime &momento)
+// The debt leaves the agreement under the row's lock: an agreement status
+// goes back to open. Then its paid fraction is recomputed, when recalcular.
+// The row is locked once for both.
+void depmin_DesvincularTravada(int acordo, int divida, bool recalcular, const QDateTime &momento)
 {
     const auto linha = TravarLinha(AliasPadrao, QStringLiteral("KOLT_LDIVIDA"),
                                    {QStringLiteral("D029"), QStringLiteral("D038")},
@@ -260,6 +325,51 @@ void depmin_Desvincular(int acordo, int divida, bool recalcular, const QDateTime
                              QString::number(anterior), QStringLiteral("D029"), momento);
     if (recalcular)
         depmin_GravarFracao(divida, linha->at(1), momento);
+}
+
+// The same by one update of the row read without its lock, holding while
+// the row is still in the agreement and as it was read; under the lock
+// when it no longer is. The caller's columns of this debt, if any, go in
+// the same update.
+void depmin_Desvincular(int acordo, int divida, bool recalcular, const QDateTime &momento,
+                        const TColunasDivida &colunas)
+{
+    const auto lida = depmin_LerDivida(divida, QStringLiteral("D029, D038"), 2);
+    if (!lida)
+        return;
+    const TValoresSQL outras = colunas.Divida == divida ? colunas.Colunas : TValoresSQL();
+    const int anterior = depmin_Inteiro(lida->at(0));
+    const int novo = anterior == 1 ? 0 : anterior;
+    const double fracao = recalcular ? depmin_FracaoPaga(divida) : 0.0;
+    QString sql = QStringLiteral("update KOLT_LDIVIDA set D012 = null, D029 = :STATUS");
+    if (recalcular)
+        sql += QStringLiteral(", D038 = :FRACAO");
+    for (qsizetype i = 0; i < outras.size(); ++i)
+        sql += QStringLiteral(", %1 = :OUTRA%2").arg(NomeSQL(outras.at(i).first)).arg(i);
+    sql += QStringLiteral(" where D000 = :DIVIDA and D012 = :ACORDO and coalesce(D029, 0) = :LIDO "
+                          "and coalesce(D038, -1) = :LIDA");
+    TConsulta consulta(AliasPadrao);
+    consulta.Preparar(sql);
+    consulta.Vincular(QStringLiteral("STATUS"), novo);
+    if (recalcular)
+        consulta.Vincular(QStringLiteral("FRACAO"), fracao);
+    for (qsizetype i = 0; i < outras.size(); ++i)
+        consulta.Vincular(QStringLiteral("OUTRA%1").arg(i), outras.at(i).second);
+    consulta.Vincular(QStringLiteral("DIVIDA"), divida);
+    consulta.Vincular(QStringLiteral("ACORDO"), acordo);
+    consulta.Vincular(QStringLiteral("LIDO"), anterior);
+    consulta.Vincular(QStringLiteral("LIDA"), depmin_FracaoGuarda(lida->at(1)));
+    consulta.Executar();
+    if (consulta.LinhasAfetadas() == 0) {
+        depmin_DesvincularTravada(acordo, divida, recalcular, momento);
+        GravarColunasDivida({divida, outras});
+        return;
+    }
+    TF_Mem::AdicionarMemoria(QStringLiteral("KOLT_LDIVIDA_M"), divida, QString(), QString::number(novo),
+                             QString::number(anterior), QStringLiteral("D029"), momento);
+    if (recalcular)
+        TF_Mem::AdicionarMemoria(QStringLiteral("KOLT_LDIVIDA_M"), divida, QString(), TextoMemoria(fracao),
+                                 TextoMemoria(lida->at(1)), QStringLiteral("D038"), momento);
 }
 
 // The paid fractions are the cancellation formula's, which the caller runs
@@ -331,12 +441,15 @@ void TDepositoJudicialMinimo::ReverterGuiaDepositoJudicial(int idDeposito)
     unidade.Confirmar();
 }
 
-void TDepositoJudicialMinimo::CancelarAcordo(int carneAcordo, bool cancelarComPagamento, int loteCancelamento,
-                                             const QString &tela)
+namespace {
+
+// The agreement cancelled from its carnê's row as read (lido: without the
+// lock). Read without the lock, the agreement carnê's status changes only
+// while it is as read, and nothing is written (false) when it no longer is.
+bool depmin_CancelarAcordo(int carneAcordo, const std::optional<QVariantList> &acordo, bool lido,
+                           bool cancelarComPagamento, int loteCancelamento, const QString &tela,
+                           const TColunasDivida &colunas)
 {
-    TTransacao unidade(AliasPadrao);
-    const auto acordo = TravarLinha(AliasPadrao, QStringLiteral("KOLT_CARNES"), {QStringLiteral("STATUS")},
-                                    {{QStringLiteral("REFERENCIAL"), carneAcordo}});
     const QString recusa = depmin_Recusa(acordo, cancelarComPagamento);
     if (!recusa.isEmpty())
         throw EKoltErro(recusa);
@@ -365,17 +478,59 @@ void TDepositoJudicialMinimo::CancelarAcordo(int carneAcordo, bool cancelarComPa
     while (carnes.Proximo())
         if (depmin_Inteiro(carnes.Valor(1)) != depmin_CarneQuitado)
             cancelar.append({carnes.Valor(0).toInt(), carnes.Valor(2)});
-    for (const auto &[carne, aviso] : cancelar)
-        depmin_CancelarCarne(carne, loteCancelamento, dividas,
-                             depmin_TextoAcordo(tela, QStringLiteral("Cancelou Acordo"), carne, aviso, execucoes, referencias),
-                             momento);
+    // The agreement carnê no longer as read: it is read again under its lock.
+    if (lido && (cancelar.isEmpty() || cancelar.first().first != carneAcordo))
+        return false;
+    for (const auto &[carne, aviso] : cancelar) {
+        const std::optional<int> guarda =
+            lido && carne == carneAcordo ? std::optional<int>(depmin_Inteiro(acordo->at(0))) : std::nullopt;
+        if (!depmin_CancelarCarne(carne, loteCancelamento, dividas,
+                                  depmin_TextoAcordo(tela, QStringLiteral("Cancelou Acordo"), carne, aviso, execucoes,
+                                                     referencias),
+                                  momento, guarda))
+            return false;
+    }
 
     // The paid fractions are recomputed as each debt is released, after
     // every carnê's history is written.
     const bool recalcular = !depmin_FracaoPelaFormula();
     for (const int divida : referencias)
-        depmin_Desvincular(carneAcordo, divida, recalcular, momento);
+        depmin_Desvincular(carneAcordo, divida, recalcular, momento, colunas);
+    if (!referencias.contains(colunas.Divida))
+        GravarColunasDivida(colunas);
     depmin_AtualizarExecucoes(execucoes, tela);
+    return true;
+}
+
+} // namespace
+
+void TDepositoJudicialMinimo::CancelarAcordo(int carneAcordo, bool cancelarComPagamento, int loteCancelamento,
+                                             const QString &tela)
+{
+    CancelarAcordoComColunas(carneAcordo, cancelarComPagamento, loteCancelamento, tela, TColunasDivida());
+}
+
+void TDepositoJudicialMinimo::CancelarAcordoComColunas(int carneAcordo, bool cancelarComPagamento, int loteCancelamento,
+                                                       const QString &tela, const TColunasDivida &colunas)
+{
+    TTransacao unidade(AliasPadrao);
+    // Read first without the carnê's lock (see depmin_Desvincular); a carnê
+    // changed in between is cancelled under its lock.
+    std::optional<QVariantList> acordo;
+    {
+        TConsulta consulta(AliasPadrao);
+        consulta.Preparar(QStringLiteral("select STATUS from KOLT_CARNES where REFERENCIAL = :CARNE"));
+        consulta.Vincular(QStringLiteral("CARNE"), carneAcordo);
+        consulta.Executar();
+        if (consulta.Proximo())
+            acordo = QVariantList{consulta.Valor(0)};
+    }
+    if (!depmin_CancelarAcordo(carneAcordo, acordo, acordo.has_value(), cancelarComPagamento, loteCancelamento, tela,
+                               colunas))
+        depmin_CancelarAcordo(carneAcordo,
+                              TravarLinha(AliasPadrao, QStringLiteral("KOLT_CARNES"), {QStringLiteral("STATUS")},
+                                          {{QStringLiteral("REFERENCIAL"), carneAcordo}}),
+                              false, cancelarComPagamento, loteCancelamento, tela, colunas);
     unidade.Confirmar();
 }
 

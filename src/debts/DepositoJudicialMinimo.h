@@ -30,6 +30,9 @@ public:
     // database has no procedure PROC_FRACAOPAGA, and the statuses of the
     // debts' executions follow.
     void CancelarAcordo(int carneAcordo, bool cancelarComPagamento, int loteCancelamento, const QString &tela) override;
+    // The same with the caller's columns of one debt in its unlinking update.
+    void CancelarAcordoComColunas(int carneAcordo, bool cancelarComPagamento, int loteCancelamento, const QString &tela,
+                                  const TColunasDivida &colunas) override;
     // Audits the reactivation with the executions and debts of the agreement.
     void ReativarAcordo(int carneAcordo, const QString &tela) override;
     // D038 of each debt recomputed (with change memory), then the statuses

@@ -165,31 +165,77 @@ int ajudaac_StatusComplementar(int carne)
     return ajudaac_Impresso;
 }
 
-// The debt comes back to the agreement, its paid fraction less what the
-// agreement had paid, unless another agreement holds it now.
-void ajudaac_DevolverDivida(int acordo, const TLinhaHistorico &linha)
+// The change memory of a debt back in the agreement, from its row before
+// (D012, D029, D038).
+void ajudaac_MemoriaDevolvida(int acordo, int divida, const QVariantList &antes, double fracao)
+{
+    const QDateTime momento = ServerNow();
+    const QString tabela = QStringLiteral("KOLT_LDIVIDA_M");
+    TF_Mem::AdicionarMemoria(tabela, divida, QString(), QStringLiteral("1"), QString::number(ajudaac_Inteiro(antes.at(1))),
+                             QStringLiteral("D029"), momento);
+    TF_Mem::AdicionarMemoria(tabela, divida, QString(), QString::number(acordo),
+                             ValorNulo(antes.at(0)) ? QString() : antes.at(0).toString(), QStringLiteral("D012"), momento);
+    TF_Mem::AdicionarMemoria(tabela, divida, QString(), TextoMemoria(fracao), TextoMemoria(antes.at(2)),
+                             QStringLiteral("D038"), momento);
+}
+
+double ajudaac_FracaoDevolvida(const QVariantList &antes, const TLinhaHistorico &linha)
+{
+    const double atual = ValorNulo(antes.at(2)) ? 0.0 : antes.at(2).toDouble();
+    return std::max(atual - linha.Quitado, 0.0);
+}
+
+// The debt comes back to the agreement under the row's lock.
+void ajudaac_DevolverTravada(int acordo, const TLinhaHistorico &linha)
 {
     const auto divida = TravarLinha(AliasPadrao, QStringLiteral("KOLT_LDIVIDA"),
                                     {QStringLiteral("D012"), QStringLiteral("D029"), QStringLiteral("D038")},
                                     {{QStringLiteral("D000"), linha.Divida}});
     if (!divida || ajudaac_Inteiro(divida->at(0)) != 0)
         return;
-    const double atual = ValorNulo(divida->at(2)) ? 0.0 : divida->at(2).toDouble();
-    const double fracao = std::max(atual - linha.Quitado, 0.0);
+    const double fracao = ajudaac_FracaoDevolvida(*divida, linha);
     ExecutarSQL(AliasPadrao,
                 QStringLiteral("update KOLT_LDIVIDA set D029 = 1, D012 = :ACORDO, D038 = :FRACAO "
                                "where D000 = :DIVIDA and (D012 is null or D012 = 0)"),
                 {{QStringLiteral("ACORDO"), acordo},
                  {QStringLiteral("FRACAO"), fracao},
                  {QStringLiteral("DIVIDA"), linha.Divida}});
-    const QDateTime momento = ServerNow();
-    const QString tabela = QStringLiteral("KOLT_LDIVIDA_M");
-    TF_Mem::AdicionarMemoria(tabela, linha.Divida, QString(), QStringLiteral("1"),
-                             QString::number(ajudaac_Inteiro(divida->at(1))), QStringLiteral("D029"), momento);
-    TF_Mem::AdicionarMemoria(tabela, linha.Divida, QString(), QString::number(acordo),
-                             ValorNulo(divida->at(0)) ? QString() : divida->at(0).toString(), QStringLiteral("D012"), momento);
-    TF_Mem::AdicionarMemoria(tabela, linha.Divida, QString(), TextoMemoria(fracao), TextoMemoria(divida->at(2)),
-                             QStringLiteral("D038"), momento);
+    ajudaac_MemoriaDevolvida(acordo, linha.Divida, *divida, fracao);
+}
+
+// The debt comes back to the agreement, its paid fraction less what the
+// agreement had paid, unless another agreement holds it now. Firebird
+// writes pages out in the middle of a walk for a row one transaction
+// changes twice (a lock taken by a select is a change): the row is read
+// without the lock and changed by one update that holds while it is as
+// read; when it no longer is, the debt takes the way under the lock.
+void ajudaac_DevolverDivida(int acordo, const TLinhaHistorico &linha)
+{
+    TConsulta leitura(AliasPadrao);
+    leitura.Preparar(QStringLiteral("select D012, D029, D038 from KOLT_LDIVIDA where D000 = :DIVIDA"));
+    leitura.Vincular(QStringLiteral("DIVIDA"), linha.Divida);
+    leitura.Executar();
+    if (!leitura.Proximo())
+        return;
+    const QVariantList lida{leitura.Valor(0), leitura.Valor(1), leitura.Valor(2)};
+    if (ajudaac_Inteiro(lida.at(0)) != 0)
+        return;
+    const double fracao = ajudaac_FracaoDevolvida(lida, linha);
+    TConsulta consulta(AliasPadrao);
+    consulta.Preparar(QStringLiteral("update KOLT_LDIVIDA set D029 = 1, D012 = :ACORDO, D038 = :FRACAO "
+                                     "where D000 = :DIVIDA and (D012 is null or D012 = 0) "
+                                     "and coalesce(D029, 0) = :LIDO and coalesce(D038, -1) = :LIDA"));
+    consulta.Vincular(QStringLiteral("ACORDO"), acordo);
+    consulta.Vincular(QStringLiteral("FRACAO"), fracao);
+    consulta.Vincular(QStringLiteral("DIVIDA"), linha.Divida);
+    consulta.Vincular(QStringLiteral("LIDO"), ajudaac_Inteiro(lida.at(1)));
+    consulta.Vincular(QStringLiteral("LIDA"), ValorNulo(lida.at(2)) ? -1.0 : lida.at(2).toDouble());
+    consulta.Executar();
+    if (consulta.LinhasAfetadas() == 0) {
+        ajudaac_DevolverTravada(acordo, linha);
+        return;
+    }
+    ajudaac_MemoriaDevolvida(acordo, linha.Divida, lida, fracao);
 }
 
 // The digits of a text as a number; -1 when it has none.
@@ -231,10 +277,14 @@ void ajudaac_Cadeia(const QString &inicio, const QString &coluna, QStringList &l
 
 } // namespace
 
-void CancelaAcordo(int RefCarne, const QString &ATelaAuditoria, bool CancelaComPagto, int idLote)
+void CancelaAcordo(int RefCarne, const QString &ATelaAuditoria, bool CancelaComPagto, int idLote,
+                   const TColunasDivida &AColunas)
 {
     TTransacao unidade(AliasPadrao);
-    DepositoJudicial()->CancelarAcordo(RefCarne, CancelaComPagto, idLote, ATelaAuditoria);
+    if (AColunas.Divida > 0)
+        DepositoJudicial()->CancelarAcordoComColunas(RefCarne, CancelaComPagto, idLote, ATelaAuditoria, AColunas);
+    else
+        DepositoJudicial()->CancelarAcordo(RefCarne, CancelaComPagto, idLote, ATelaAuditoria);
     unidade.Confirmar();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DepositoJudicial.h"
 #include "Excecoes.h"
 
 #include <QDate>
@@ -31,8 +32,11 @@ public:
 // Cancels the agreement carnê RefCarne and its complementary carnês
 // through the judicial deposits (DepositoJudicial.h): CancelaComPagto
 // cancels also when instalments are paid, idLote is the cancellation batch
-// (-1: none). A refusal comes back as an error with its text.
-void CancelaAcordo(int RefCarne, const QString &ATelaAuditoria, bool CancelaComPagto, int idLote);
+// (-1: none). A refusal comes back as an error with its text. AColunas,
+// the caller's columns of one debt, are written with the change that
+// unlinks it from the agreement.
+void CancelaAcordo(int RefCarne, const QString &ATelaAuditoria, bool CancelaComPagto, int idLote,
+                   const TColunasDivida &AColunas = {});
 
 // Reactivates the cancelled agreement xAcordo: its debts come back to it
 // (their paid fractions less what the agreement had paid), the agreement

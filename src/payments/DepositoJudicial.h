@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Banco.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QList>
@@ -25,6 +27,15 @@ struct TLancamentoDeposito
     double Valor = 0;
 };
 
+// Columns of one debt (Divida, 0: none) that the caller of an agreement's
+// cancellation writes with it (a run's marking, say), names of the
+// program's own, never typed by a user.
+struct TColunasDivida
+{
+    int Divida = 0;
+    TValoresSQL Colunas;
+};
+
 class IDepositoJudicial
 {
 public:
@@ -42,6 +53,12 @@ public:
     // unlinks them. A refusal is raised with its text.
     virtual void CancelarAcordo(int carneAcordo, bool cancelarComPagamento, int loteCancelamento,
                                 const QString &tela) = 0;
+    // The same, with the columns of one debt written in the change of its
+    // row that unlinks it from the agreement (a debt not of the agreement
+    // gets them by a change of its own). This one writes them after the
+    // cancellation.
+    virtual void CancelarAcordoComColunas(int carneAcordo, bool cancelarComPagamento, int loteCancelamento,
+                                          const QString &tela, const TColunasDivida &colunas);
     // The fractions of the executions of a reactivated agreement's debts.
     virtual void ReativarAcordo(int carneAcordo, const QString &tela) = 0;
     // The paid fractions (D038) of the debts recomputed; D010 too for the
@@ -67,6 +84,9 @@ public:
     // fraction of one of the debts; false for no debts.
     virtual bool ValidaDepositoFuturo(const QList<int> &dividas, const QDateTime &momento) = 0;
 };
+
+// The columns written on their debt by an update of their own.
+void GravarColunasDivida(const TColunasDivida &colunas);
 
 // A new object of the registered implementation.
 std::unique_ptr<IDepositoJudicial> DepositoJudicial();

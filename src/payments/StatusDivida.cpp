@@ -260,19 +260,29 @@ bool CancelarDivida(int ARefDivida, const QString &ATelaAuditoria, bool ACancela
     TTransacao unidade(AliasPadrao);
     // Firebird writes pages out in the middle of a walk when a transaction
     // changes a row it has already locked or changed. So the debt is read,
-    // then cancelled by one update that holds only while the row is as it
-    // was read; a row changed in between, and a debt whose agreement is
-    // cancelled first, take the way under the row's lock.
+    // its agreement cancelled first when asked (which changes the row once
+    // more), then the debt cancelled by one update that holds only while
+    // the row is as it was read; a row changed in between takes the way
+    // under the row's lock.
     const std::optional<TLinhaDivida> lida = statusdiv_LerDivida(ARefDivida);
     if (!lida)
         return false;
     // A debt of an execution is cancelled only when the caller says so.
     if (lida->Execucao > 0 && !ACancelarDividaEmExecucao)
         return false;
-    if (!(ACancelarAcordo && lida->Acordo > 0)) {
+    std::optional<TLinhaDivida> antes = lida;
+    if (ACancelarAcordo && lida->Acordo > 0) {
+        CancelaAcordo(lida->Acordo, ATelaAuditoria, ACancelarComPagto, -1);
+        // The agreement's cancellation reopened the debt: the memory below
+        // goes on from there.
+        antes = statusdiv_LerDivida(ARefDivida);
+        if (!antes)
+            return false;
+    }
+    {
         const QDateTime momento = ServerNow();
-        if (statusdiv_GravarCancelamento(ARefDivida, &*lida, ACancelamentoManual, momento, AOutrasColunas)) {
-            statusdiv_RegistrarCancelamento(ARefDivida, *lida, momento, ATelaAuditoria, ACancelamentoManual);
+        if (statusdiv_GravarCancelamento(ARefDivida, &*antes, ACancelamentoManual, momento, AOutrasColunas)) {
+            statusdiv_RegistrarCancelamento(ARefDivida, *antes, momento, ATelaAuditoria, ACancelamentoManual);
             unidade.Confirmar();
             return true;
         }
@@ -285,8 +295,7 @@ bool CancelarDivida(int ARefDivida, const QString &ATelaAuditoria, bool ACancela
         return false;
     if (ACancelarAcordo && divida->Acordo > 0) {
         CancelaAcordo(divida->Acordo, ATelaAuditoria, ACancelarComPagto, -1);
-        // The agreement's cancellation reopened the debt: the memory below
-        // goes on from there. The row's lock is still held.
+        // The row's lock is still held.
         divida = statusdiv_LerDivida(ARefDivida);
         if (!divida)
             return false;
@@ -298,41 +307,71 @@ bool CancelarDivida(int ARefDivida, const QString &ATelaAuditoria, bool ACancela
     return true;
 }
 
+namespace {
+
+// The debt reactivated from its row as read (lida: without the lock, and
+// then the update holds only while the row is still as read). False,
+// having written nothing, when the row no longer is.
+bool statusdiv_Reativar(int divida, const TLinhaDivida &antes, bool lida, const QString &tela)
+{
+    const int status = antes.Acordo > 0 ? statusdiv_DividaAcordo : statusdiv_DividaAberta;
+    const QDateTime momento = ServerNow();
+    QString sql = QStringLiteral("update KOLT_LDIVIDA set D029 = :STATUS, CANCELAMENTO_MANUAL = 0, D039 = null "
+                                 "where D000 = :DIVIDA");
+    TValoresSQL valores{{QStringLiteral("STATUS"), status}, {QStringLiteral("DIVIDA"), divida}};
+    if (lida) {
+        sql += QStringLiteral(" and D029 = :LIDO_STATUS and coalesce(D012, 0) = :LIDO_ACORDO "
+                              "and coalesce(ID_EXECUCAO, 0) = :LIDO_EXECUCAO");
+        valores.append({QStringLiteral("LIDO_STATUS"), antes.Status});
+        valores.append({QStringLiteral("LIDO_ACORDO"), antes.Acordo});
+        valores.append({QStringLiteral("LIDO_EXECUCAO"), antes.Execucao});
+    }
+    TConsulta consulta(AliasPadrao);
+    consulta.Preparar(sql);
+    for (const auto &[nome, valor] : valores)
+        consulta.Vincular(nome, valor);
+    consulta.Executar();
+    if (lida && consulta.LinhasAfetadas() == 0)
+        return false;
+    TF_Mem::AdicionarMemoria(statusdiv_MemoriaDivida, divida, QString(), QString::number(status),
+                             QString::number(antes.Status), QStringLiteral("D029"), momento);
+    TF_Mem::AdicionarMemoria(statusdiv_MemoriaDivida, divida, QString(), QString(), TextoMemoria(antes.Cancelamento),
+                             QStringLiteral("D039"), momento);
+    statusdiv_Auditar(tela, QStringLiteral("Reativou o registro nº:%1|Inscr. Origem: %2").arg(divida).arg(antes.Inscricao));
+
+    // The agreement carnê: with payment when any of its instalments is paid.
+    if (antes.Acordo > 0)
+        ExecutarSQL(AliasPadrao,
+                    QStringLiteral("update KOLT_CARNES set STATUS = case when exists "
+                                   "(select 1 from KOLT_PARCELAS P where P.REFERENCIAL_CARNE = :PARCELAS "
+                                   "and P.STATUS in (4, 5)) then 4 else 2 end where REFERENCIAL = :CARNE"),
+                    {{QStringLiteral("PARCELAS"), antes.Acordo}, {QStringLiteral("CARNE"), antes.Acordo}});
+    if (antes.Execucao > 0)
+        AtualizarSTProcessoExecucao(antes.Execucao, tela, false);
+    return true;
+}
+
+} // namespace
+
 void ReativarDivida(int ARefDivida, const QString &ATelaAuditoria)
 {
     TTransacao unidade(AliasPadrao);
-    const std::optional<TLinhaDivida> divida = statusdiv_TravarDivida(ARefDivida);
-    if (!divida)
+    // Read first without the row's lock (see CancelarDivida); a row changed
+    // in between is reactivated under its lock.
+    const std::optional<TLinhaDivida> lida = statusdiv_LerDivida(ARefDivida);
+    if (!lida)
         return;
     const int excluidos = statusdiv_Inteiro(ValorUnicoSQL(
         AliasPadrao, QStringLiteral("select count(*) from KOLT_DETALHE where REF_LDIVIDA = :DIVIDA and STATUS = 2"),
         {{QStringLiteral("DIVIDA"), ARefDivida}}));
     if (excluidos > 0)
         return;
-
-    const int status = divida->Acordo > 0 ? statusdiv_DividaAcordo : statusdiv_DividaAberta;
-    const QDateTime momento = ServerNow();
-    ExecutarSQL(AliasPadrao,
-                QStringLiteral("update KOLT_LDIVIDA set D029 = :STATUS, CANCELAMENTO_MANUAL = 0, D039 = null "
-                               "where D000 = :DIVIDA"),
-                {{QStringLiteral("STATUS"), status}, {QStringLiteral("DIVIDA"), ARefDivida}});
-    TF_Mem::AdicionarMemoria(statusdiv_MemoriaDivida, ARefDivida, QString(), QString::number(status),
-                             QString::number(divida->Status), QStringLiteral("D029"), momento);
-    TF_Mem::AdicionarMemoria(statusdiv_MemoriaDivida, ARefDivida, QString(), QString(),
-                             TextoMemoria(divida->Cancelamento), QStringLiteral("D039"), momento);
-    statusdiv_Auditar(ATelaAuditoria, QStringLiteral("Reativou o registro nº:%1|Inscr. Origem: %2")
-                                          .arg(ARefDivida)
-                                          .arg(divida->Inscricao));
-
-    // The agreement carnê: with payment when any of its instalments is paid.
-    if (divida->Acordo > 0)
-        ExecutarSQL(AliasPadrao,
-                    QStringLiteral("update KOLT_CARNES set STATUS = case when exists "
-                                   "(select 1 from KOLT_PARCELAS P where P.REFERENCIAL_CARNE = :PARCELAS "
-                                   "and P.STATUS in (4, 5)) then 4 else 2 end where REFERENCIAL = :CARNE"),
-                    {{QStringLiteral("PARCELAS"), divida->Acordo}, {QStringLiteral("CARNE"), divida->Acordo}});
-    if (divida->Execucao > 0)
-        AtualizarSTProcessoExecucao(divida->Execucao, ATelaAuditoria, false);
+    if (!statusdiv_Reativar(ARefDivida, *lida, true, ATelaAuditoria)) {
+        const std::optional<TLinhaDivida> divida = statusdiv_TravarDivida(ARefDivida);
+        if (!divida)
+            return;
+        statusdiv_Reativar(ARefDivida, *divida, false, ATelaAuditoria);
+    }
     unidade.Confirmar();
 }
 
