@@ -11,6 +11,7 @@
 #include "FuncoesMatematicas.h"
 #include "Info.h"
 #include "Parametros.h"
+#include "ServicosCertidao.h"
 #include "ValoresParcela.h"
 
 #include <QRegularExpression>
@@ -636,6 +637,8 @@ void TPesquisaCertidao::PesquisarOrigens()
                 ParcelasOrigem(QStringLiteral("PONF"), QStringLiteral("mob.REFERENCIAL"), antecessora,
                                FParametros.SucTrib);
         }
+        if (FParametros.ChecagemServicos())
+            ChecagemServicos();
         if (FParametros.DebIssPP) {
             const int titular = TitularEmpresa();
             if (titular != 0)
@@ -712,6 +715,17 @@ void TPesquisaCertidao::ParcelasOrigem(const QString &modulo, const QString &cam
             FAchados.ParcelasVencidas = true;
         Adicionar(l, modulo, status == 0 ? consulta.Valor(1).toInt() : 0);
     }
+}
+
+void TPesquisaCertidao::ChecagemServicos()
+{
+    const TResultadoServicos servicos =
+        ChecarServicosCertidao(FOpcoes.Inscricao, ListaNaturezas(), FParametros.Tolerar, QDateTime(FHoje, QTime::currentTime()));
+    FResultados += servicos.Linhas;
+    FLacunas = servicos.Lacunas;
+    FRegimes = servicos.Regimes;
+    if (!servicos.Linhas.isEmpty() || (!servicos.Lacunas.isEmpty() && LacunasContam()))
+        FAchados.ParcelasVencidas = true;
 }
 
 // Adds a row, valued at today by the payment core when it has a carnê:

@@ -96,7 +96,7 @@ QString ValorExtenso(double valor, int moeda, int genero)
     if (moeda == 0)
         moeda = 3;
     const bool feminino = genero == 1;
-    const QString texto = StrZero(std::fabs(valor), 13, 2);
+    const QString texto = valorextenso::StrZero(std::fabs(valor), 13, 2);
     const QString milhoes = texto.mid(1, 3);
     const QString milhares = texto.mid(4, 3);
     const QString unidades = texto.mid(7, 3);

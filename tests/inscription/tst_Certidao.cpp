@@ -518,6 +518,199 @@ TEST_P(EmissaoCertidaoBanco, GerarCodigoPerguntaEValida)
     EXPECT_THROW(GerarCodigoControle(g, dialogos), ERecusa);
 }
 
+
+// ---- The services-tax checks of a business
+
+class ServicosCertidaoBanco : public CertidaoBanco
+{
+protected:
+    void SetUp() override
+    {
+        CertidaoBanco::SetUp();
+        TDadosTeste dados(AliasPadrao);
+        Empresa = dados.Empresa(10, QStringLiteral("MOB-1"), Dono);
+        Banco().Executar(QStringLiteral("update DRYX_MOBILIARIO set M005 = 'S' where REFERENCIAL = 10"));
+        Banco().Executar(QStringLiteral("delete from ZEQ_TRIBUTOS where TRIBUTO = '05'"));
+        Banco().Executar(QStringLiteral("insert into ZEQ_TRIBUTOS (TRIBUTO, MODULO, DESCRICAO, NATUREZA_COBRANCA) "
+                                        "values ('05', 'PONF', 'ISS Nota Fiscal', 0)"));
+        for (const char *codigo : {"PONKNLIN", "EDEBWEBQ", "CERTSECA"})
+            Parametro(QStringLiteral("PONF"), QString::fromLatin1(codigo), QStringLiteral("S"));
+        Parametro(QStringLiteral("PONF"), QStringLiteral("DTIMPONK"), QStringLiteral("0"));
+        Parametro(QStringLiteral("PONF"), QStringLiteral("PROCJUR"), QStringLiteral("nao_existe"));
+        // Every month of this year and the last two is due on the 10th of
+        // the next month, under the schedule V1, with tribute 05.
+        const int ano = QDate::currentDate().year();
+        for (int a = ano - 2; a <= ano; ++a) {
+            ParametroAno(QStringLiteral("VENCFAT"), a, QStringLiteral("V1"));
+            ParametroAno(QStringLiteral("FATURA"), a, QStringLiteral("05"));
+            for (int m = 1; m <= 12; ++m)
+                Vencimento(a, m, QDate(a, m, 1).addMonths(1).addDays(9));
+        }
+        // Active since four months ago, every month closed.
+        const QDate inicio = QDate::currentDate().addMonths(-4);
+        Banco().Executar(QStringLiteral("insert into DRYX_MOB_ATIVIDADE (REFERENCIAL, REFERENCIAL_MOB, A000, A005, A003) "
+                                        "values (1, 10, '0101', 1, '%1')")
+                             .arg(inicio.toString(QStringLiteral("yyyy-MM-dd"))));
+        for (QDate m(inicio.year(), inicio.month(), 1); m < QDate::currentDate(); m = m.addMonths(1))
+            Competencia(m, 1);
+    }
+
+    void ParametroAno(const QString &codigo, int ano, const QString &valor)
+    {
+        Banco().Executar(QStringLiteral("delete from UVE_PARAMETROS where MODULO = 'PONF' and PARAMETRO = '%1' and "
+                                        "COMPETENCIA = '%2'").arg(codigo).arg(ano));
+        Banco().Executar(QStringLiteral("insert into UVE_PARAMETROS (MODULO, PARAMETRO, COMPETENCIA, TIPO, TAMANHO, DECIMAIS, "
+                                        "VALOR) values ('PONF', '%1', '%2', 'C', 10, 0, '%3')")
+                             .arg(codigo)
+                             .arg(ano)
+                             .arg(valor));
+    }
+    void Vencimento(int ano, int mes, const QDate &data)
+    {
+        Banco().Executar(QStringLiteral("delete from PONF_VENCIMENTOS where CODIGO = 'V1' and ANO = %1 and MES = %2").arg(ano).arg(mes));
+        Banco().Executar(QStringLiteral("insert into PONF_VENCIMENTOS (CODIGO, ANO, MES, VENCIMENTO) values ('V1', %1, %2, '%3')")
+                             .arg(ano)
+                             .arg(mes)
+                             .arg(data.toString(QStringLiteral("yyyy-MM-dd"))));
+    }
+    void Competencia(const QDate &mes, int status)
+    {
+        ++FCompetencias;
+        Banco().Executar(QStringLiteral("insert into PONF_COMPETENCIAS (REFERENCIAL, ID_MOBILIARIO, CP_ANO, CP_MES, STATUS) "
+                                        "values (%1, 10, %2, %3, %4)")
+                             .arg(FCompetencias)
+                             .arg(mes.year())
+                             .arg(mes.month())
+                             .arg(status));
+    }
+    void NotaFiscal(int ano, int mes, double iss, int retido = 1)
+    {
+        ++FNotas;
+        Banco().Executar(QStringLiteral("insert into PONF_NF (REFERENCIAL, ID_PRESTADOR, ID_TOMADOR, TIPO_LANCAMENTO, CP_ANO, CP_MES, "
+                                        "VL_ISS, ATIVO, TRIBUTADO, ESTORNADO, RASCUNHO, VALIDA, RETIDO) values "
+                                        "(%1, 10, 99, 0, %2, %3, %4, 'S', 'S', 'N', 'N', 'S', %5)")
+                             .arg(FNotas)
+                             .arg(ano)
+                             .arg(mes)
+                             .arg(iss)
+                             .arg(retido));
+    }
+    TPesquisaCertidao PesquisarEmpresa(bool considerar = false)
+    {
+        const TParametrosCertidao p = TParametrosCertidao::Ler();
+        TPesquisaCertidao pesquisa(p);
+        TOpcoesCertidao o = TOpcoesCertidao::DoSistema(TSistemaCertidao::Mobiliario, QStringLiteral("MOB-1"), p);
+        o.ConsiderarEscrituracao = considerar;
+        pesquisa.Pesquisar(o);
+        return pesquisa;
+    }
+
+    int Empresa = 0;
+    int FCompetencias = 0;
+    int FNotas = 0;
+};
+
+TEST_P(ServicosCertidaoBanco, SemPendenciaNadaAcrescenta)
+{
+    Parametro(QStringLiteral("PONF"), QStringLiteral("CONESCDE"), QStringLiteral("0"));
+    const TPesquisaCertidao pesquisa = PesquisarEmpresa();
+    EXPECT_TRUE(pesquisa.Resultados().isEmpty());
+    EXPECT_TRUE(pesquisa.Lacunas().isEmpty());
+    EXPECT_EQ(pesquisa.Tipo(), TipoCertidao::Negativa);
+}
+
+TEST_P(ServicosCertidaoBanco, CompetenciaFaltanteConformeCONESCDE)
+{
+    // The month two months ago has no competence row.
+    const QDate faltante = QDate::currentDate().addMonths(-2);
+    Banco().Executar(QStringLiteral("delete from PONF_COMPETENCIAS where CP_ANO = %1 and CP_MES = %2")
+                         .arg(faltante.year())
+                         .arg(faltante.month()));
+    const struct
+    {
+        const char *conescde;
+        bool considerar;
+        int esperado;
+    } casos[] = {
+        {"0", false, TipoCertidao::Positiva},
+        {"1", true, TipoCertidao::Negativa},
+        {"2", false, TipoCertidao::Negativa},
+        {"2", true, TipoCertidao::Positiva},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(std::string(c.conescde) + (c.considerar ? " marcada" : " desmarcada"));
+        Parametro(QStringLiteral("PONF"), QStringLiteral("CONESCDE"), QString::fromLatin1(c.conescde));
+        const TPesquisaCertidao pesquisa = PesquisarEmpresa(c.considerar);
+        ASSERT_EQ(pesquisa.Lacunas().size(), 1);
+        const TLinhaCertidao &lacuna = pesquisa.Lacunas().at(0);
+        EXPECT_EQ(lacuna.Status, QStringLiteral("Competência não encerrada - Não Criada"));
+        EXPECT_EQ(lacuna.Parcela, faltante.month());
+        EXPECT_EQ(lacuna.Competencia, QString::number(faltante.year()));
+        EXPECT_EQ(lacuna.Tributo, QStringLiteral("05"));
+        EXPECT_EQ(lacuna.Proprietario, QStringLiteral("Compromissário"));
+        EXPECT_TRUE(pesquisa.Resultados().isEmpty());
+        EXPECT_EQ(pesquisa.Tipo(), c.esperado);
+        EXPECT_EQ(pesquisa.ResultadosComLacunas().size(), c.esperado == TipoCertidao::Positiva ? 1 : 0);
+    }
+    // A reopened month is a gap too; a closed one is not.
+    Competencia(faltante, 2);
+    ASSERT_EQ(PesquisarEmpresa().Lacunas().size(), 1);
+    EXPECT_EQ(PesquisarEmpresa().Lacunas().at(0).Status, QStringLiteral("Competência não encerrada - Reaberta"));
+}
+
+TEST_P(ServicosCertidaoBanco, NotaVencendoDentroDaTolerancia)
+{
+    Parametro(QStringLiteral("PONF"), QStringLiteral("CONESCDE"), QStringLiteral("1"));
+    const int ano = QDate::currentDate().year() - 2;
+    Vencimento(ano, 3, QDate::currentDate().addDays(3));
+    NotaFiscal(ano, 3, 42.5, 2);
+    Parametro(QStringLiteral("KOLT"), QStringLiteral("TOLERAR"), QStringLiteral("0"));
+    EXPECT_EQ(PesquisarEmpresa().Tipo(), TipoCertidao::Negativa);
+    Parametro(QStringLiteral("KOLT"), QStringLiteral("TOLERAR"), QStringLiteral("5"));
+    const TPesquisaCertidao pesquisa = PesquisarEmpresa();
+    EXPECT_EQ(pesquisa.Tipo(), TipoCertidao::Positiva);
+    ASSERT_EQ(pesquisa.Resultados().size(), 1);
+    const TLinhaCertidao &nota = pesquisa.Resultados().at(0);
+    EXPECT_EQ(nota.Modulo, QStringLiteral("PONF"));
+    EXPECT_EQ(nota.Chave, QStringLiteral("PONF") + QString::number(ano) + QStringLiteral("00ISS Nota Fiscal00003"));
+    EXPECT_EQ(nota.Tributo, QStringLiteral("ISS Nota Fiscal"));
+    EXPECT_EQ(nota.Status, QStringLiteral(" - Divergente com Prestador"));
+    // The charge function named does not exist: no charge.
+    EXPECT_DOUBLE_EQ(nota.Total, 42.5);
+    EXPECT_EQ(nota.InscricaoOrigem, QStringLiteral("MOB-1"));
+
+    // A name that is no plain identifier is never run.
+    Parametro(QStringLiteral("PONF"), QStringLiteral("PROCJUR"), QStringLiteral("x(1);--"));
+    EXPECT_DOUBLE_EQ(PesquisarEmpresa().Resultados().at(0).Total, 42.5);
+}
+
+TEST_P(ServicosCertidaoBanco, LancamentosNaoFaturadosERegimes)
+{
+    Parametro(QStringLiteral("PONF"), QStringLiteral("CONESCDE"), QStringLiteral("1"));
+    const int ano = QDate::currentDate().year() - 1;
+    Banco().Executar(QStringLiteral("insert into PONF_COSIF_LANCAMENTOS (REFERENCIAL, ID_MOBILIARIO, CP_ANO, CP_MES, CONTA, "
+                                    "VALOR, ALIQUOTA, ATIVO, ESTORNADO) values (1, 10, %1, 4, 'Tarifas', 1000, 5, 'S', 'N')")
+                         .arg(ano));
+    // Reversed, or already in a guide: not listed.
+    Banco().Executar(QStringLiteral("insert into PONF_COSIF_SERV_LOTERICAS (REFERENCIAL, ID_MOBILIARIO, CP_ANO, CP_MES, EXTRACAO, "
+                                    "VALOR_SERVICO, ALIQUOTA, ATIVO, ESTORNADO) values (1, 10, %1, 4, 'Mega', 100, 5, 'S', 'S')")
+                         .arg(ano));
+    Banco().Executar(QStringLiteral("insert into PONF_RODOVIAS_FATURAMENTO (REFERENCIAL, ID_MOBILIARIO, CP_ANO, CP_MES, RODOVIA, "
+                                    "RECEITA_BRUTA, BASE_CALCULO, ALIQUOTA, ATIVO, ESTORNADO, ID_PARCELA) values "
+                                    "(1, 10, %1, 5, 'BR-101', 100, 80, 5, 'S', 'N', 7)")
+                         .arg(ano));
+    Banco().Executar(QStringLiteral("insert into PONF_REGIMES (REFERENCIAL, DESCRICAO) values (1, 'Simples Nacional')"));
+    Banco().Executar(QStringLiteral("update DRYX_MOB_ATIVIDADE set ID_REGIME = 1"));
+    const TPesquisaCertidao pesquisa = PesquisarEmpresa();
+    ASSERT_EQ(pesquisa.Resultados().size(), 1);
+    EXPECT_EQ(pesquisa.Resultados().at(0).Tributo, QStringLiteral("Lançamento de Contas COSIF : Tarifas"));
+    EXPECT_DOUBLE_EQ(pesquisa.Resultados().at(0).Valor, 50);
+    EXPECT_DOUBLE_EQ(pesquisa.Resultados().at(0).Total, 0);
+    EXPECT_EQ(pesquisa.Tipo(), TipoCertidao::Positiva);
+    EXPECT_EQ(pesquisa.Regimes(), QStringLiteral("Regimes de Imposto: Simples Nacional"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Servidores, ServicosCertidaoBanco, testing::ValuesIn(ServidoresDeTeste()), NomeServidorTeste);
 INSTANTIATE_TEST_SUITE_P(Servidores, CertidaoBanco, testing::ValuesIn(ServidoresDeTeste()), NomeServidorTeste);
 INSTANTIATE_TEST_SUITE_P(Servidores, EmissaoCertidaoBanco, testing::ValuesIn(ServidoresDeTeste()), NomeServidorTeste);
 
