@@ -14,7 +14,9 @@
 #include "ServicosCertidao.h"
 #include "ValoresParcela.h"
 
+#include <QDateTime>
 #include <QRegularExpression>
+#include <QTime>
 
 #include <algorithm>
 #include <utility>

@@ -8,7 +8,9 @@
 #include "Excecoes.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QRegularExpression>
+#include <QTime>
 
 QString CodigoSemSeparadores(const QString &codigo)
 {

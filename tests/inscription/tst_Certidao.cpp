@@ -4,6 +4,7 @@
 // emitted certificates and the numbers in words of the debt books.
 
 #include "Certidao.h"
+#include "CertidoesEmitidas.h"
 #include "EmissaoCertidao.h"
 #include "ValorExtenso.h"
 
@@ -708,6 +709,48 @@ TEST_P(ServicosCertidaoBanco, LancamentosNaoFaturadosERegimes)
     EXPECT_DOUBLE_EQ(pesquisa.Resultados().at(0).Total, 0);
     EXPECT_EQ(pesquisa.Tipo(), TipoCertidao::Positiva);
     EXPECT_EQ(pesquisa.Regimes(), QStringLiteral("Regimes de Imposto: Simples Nacional"));
+}
+
+TEST(CertidoesEmitidasPeriodo, SubtituloEDatasTrocadas)
+{
+    const QDate a(2024, 3, 10);
+    const QDate b(2024, 4, 5);
+    QDate inicial = b;
+    QDate final = a;
+    OrdenarPeriodoCertidoes(inicial, final);
+    EXPECT_EQ(inicial, a);
+    EXPECT_EQ(final, b);
+    EXPECT_EQ(SubtituloCertidoesEmitidas(false, a, b), QStringLiteral("Nenhuma Pesquisa Efetuada"));
+    EXPECT_EQ(SubtituloCertidoesEmitidas(true, a, b), QStringLiteral("Emitidas entre 10/03/2024 e 05/04/2024"));
+    EXPECT_EQ(SubtituloCertidoesEmitidas(true, a, QDate()), QStringLiteral("Emitidas após 09/03/2024"));
+    EXPECT_EQ(SubtituloCertidoesEmitidas(true, QDate(), b), QStringLiteral("Emitidas antes de 06/04/2024"));
+}
+
+TEST_P(EmissaoCertidaoBanco, CertidoesEmitidasNoPeriodo)
+{
+    Banco().Executar(QStringLiteral("insert into UVE_DOCUMENTOS_EMISSAO (REFERENCIAL, REF_ORIGEM, TIPO, NUMERO, ANO, DATA, "
+                                    "USUARIO, MODULO) values (901, %1, 1, 7, '2024', '2024-03-10 08:00:00', 0, 'IPTU')")
+                         .arg(Imovel));
+    Banco().Executar(QStringLiteral("insert into UVE_DOCUMENTOS_EMISSAO (REFERENCIAL, REF_ORIGEM, TIPO, NUMERO, ANO, DATA, "
+                                    "USUARIO, MODULO) values (902, %1, 1, 8, '2024', '2024-04-05 18:30:00', 0, 'IPTU')")
+                         .arg(Imovel));
+    Banco().Executar(QStringLiteral("insert into UVE_DOCUMENTOS_EMISSAO (REFERENCIAL, REF_ORIGEM, TIPO, NUMERO, ANO, DATA, "
+                                    "USUARIO, MODULO) values (903, %1, 4, 9, '2024', '2024-03-20 08:00:00', 0, 'DRYX')")
+                         .arg(Dono));
+    QDate inicial(2024, 4, 5);
+    QDate final(2024, 3, 10);
+    OrdenarPeriodoCertidoes(inicial, final);
+    TConjuntoDados dados;
+    PesquisarCertidoesEmitidas(dados, inicial, final);
+    // The whole final day counts; persons' certificates are not listed.
+    ASSERT_EQ(dados.Quantidade(), 2);
+    dados.Primeiro();
+    EXPECT_EQ(dados.Valor(QStringLiteral("INSCRICAO")).toString(), QStringLiteral("IMO-1"));
+    EXPECT_EQ(dados.Valor(QStringLiteral("CONTRIBUINTE")).toString(), QStringLiteral("Maria da Silva"));
+    EXPECT_EQ(dados.Valor(QStringLiteral("NUMERO_CERTIDAO")).toString(), QStringLiteral("7/2024"));
+    EXPECT_EQ(dados.Valor(QStringLiteral("USUARIO")).toString(), QStringLiteral("Gerado pela WEB"));
+    PesquisarCertidoesEmitidas(dados, QDate(2024, 3, 11), QDate());
+    EXPECT_EQ(dados.Quantidade(), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Servidores, ServicosCertidaoBanco, testing::ValuesIn(ServidoresDeTeste()), NomeServidorTeste);
