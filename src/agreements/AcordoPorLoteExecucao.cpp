@@ -7,6 +7,7 @@
 #include "ExecucaoLote.h"
 #include "FuncoesDatas.h"
 #include "FuncoesDivida.h"
+#include "InternasSemPontoSalvamento.h"
 #include "Parametros.h"
 #include "Parcelamento.h"
 #include "ProcessaAcordo.h"
@@ -291,10 +292,13 @@ private:
     }
 
     // The guides cancelled and the agreement written in one unit: a
-    // failing agreement keeps the guides too.
+    // failing agreement keeps the guides too. The units the writer and its
+    // helpers open join this one without savepoints of their own: this
+    // unit's savepoint is the one that undoes a failing agreement.
     void Gravar(TProcessaAcordo &c, const QList<int> &dividas, const QList<int> &execucoes, const QString &id)
     {
         TTransacao unidade(AliasPadrao);
+        InternasSemPontoSalvamento(unidade);
         bool cancelou = false;
         if (FConfig.CancelarGuias)
             for (const int divida : dividas)

@@ -74,16 +74,18 @@ bool TProcessaAcordo::GravaAcordo(bool confirmar)
         return false;
     try {
         TTransacao transacao(AliasPadrao);
-        const QList<QVariantList> historico = TravarDividas();
+        ExigirDividas();
         // One moment for the whole agreement.
         const QDateTime agora = ServerNow();
         FAgora = agora;
         FReferencialAcordo = gravaAcordo::NovoCarne();
+        // The debts and executions first, the rows other writers contend
+        // for, then the notice number under its lock.
+        const QList<QVariantList> historico = GravarDividas(agora);
+        GravarExecucoes();
         const QString aviso = ProximoAviso();
         GravarCarnePrincipal(aviso, agora);
         GravarHistorico(historico);
-        GravarDividas(agora);
-        GravarExecucoes();
         const QString auditoria = GravarAuditoria();
         GravaProc(Info.Modulo, FReferencialAcordo, gravaAcordo::motivoAcordo, QString(), agora,
                   auditoria + QStringLiteral("\r\n") + ParcelasModificadas, true, 0, 0, false, nullptr);
@@ -112,33 +114,6 @@ bool TProcessaAcordo::GravaAcordo(bool confirmar)
         Dialogos().Mensagem(QStringLiteral("ATENÇÃO"), QString::fromUtf8(erro.what()), IDialogos::TIcone::Aviso);
     }
     return false;
-}
-
-// Locks the debts and executions the agreement changes; a debt another
-// agreement took since the calculation is refused. The lock reads, per
-// debt, what its history row keeps: initial value, fine, interest,
-// correction, total and paid fraction.
-QList<QVariantList> TProcessaAcordo::TravarDividas()
-{
-    ExigirDividas();
-    QList<QVariantList> historico;
-    for (const int divida : FDividas) {
-        const auto linha = TravarLinha(AliasPadrao, QStringLiteral("KOLT_LDIVIDA"),
-                                       {QStringLiteral("D012"), QStringLiteral("D029"), QStringLiteral("D009"),
-                                        QStringLiteral("D034"), QStringLiteral("D035"), QStringLiteral("D036"),
-                                        QStringLiteral("D010"), QStringLiteral("D038")},
-                                       {{QStringLiteral("D000"), divida}});
-        if (!linha)
-            throw EKoltErro(QStringLiteral("A dívida %1 não existe.").arg(divida));
-        if (linha->at(1).toInt() == 1 && linha->at(0).toInt() > 0)
-            throw EKoltErro(QStringLiteral("A dívida %1 já está no acordo %2.").arg(divida).arg(linha->at(0).toInt()));
-        historico.append(linha->mid(2));
-    }
-    if (FTpCarne == TTipoCarne::tcExecucao || FTpCarne == TTipoCarne::tcExecDespesas)
-        for (const int execucao : FExecucoes)
-            TravarLinha(AliasPadrao, QStringLiteral("KOLT_EXECUCAO"), {QStringLiteral("STATUS")},
-                        {{QStringLiteral("ID_EXECUCAO"), execucao}});
-    return historico;
 }
 
 void TProcessaAcordo::GravarCarnePrincipal(const QString &aviso, const QDateTime &agora)
@@ -225,18 +200,28 @@ void TProcessaAcordo::GravarHistorico(const QList<QVariantList> &valores)
 
 // The debts join the agreement (D012, status 1, D022 the moment); with
 // INTPREAC the prescription interruption D074 moves to now while it is at
-// most five years old.
-void TProcessaAcordo::GravarDividas(const QDateTime &agora)
+// most five years old. A debt another agreement took since the calculation
+// is refused. Gives, per debt, what its history row keeps: initial value,
+// fine, interest, correction, total and paid fraction, as the debt stood
+// when it joined.
+//
+// Each debt is linked by one update that holds only while the debt is in
+// no other agreement and gives back the values: a row locked and then
+// changed in one transaction costs Firebird a second version of it. A debt
+// the update does not find is locked and looked at, for the refusal's
+// words.
+QList<QVariantList> TProcessaAcordo::GravarDividas(const QDateTime &agora)
 {
     QString sql = QStringLiteral("update KOLT_LDIVIDA set D012 = :D012, D029 = 1, D022 = :D022");
     if (FSalvarInterrupcaoPrescricao)
         sql += QStringLiteral(", D074 = case when $$datediff(year, D074, cast(CURRENT_TIMESTAMP as timestamp))$$ <= 5 "
                               "and cast(:INTPREAC as char(1)) = 'S' then :D074 else D074 end");
-    sql += QStringLiteral(" where D000 = :D000");
+    sql += QStringLiteral(" where D000 = :D000 and (coalesce(D029, 0) <> 1 or coalesce(D012, 0) <= 0) "
+                          "returning D000, D009, D034, D035, D036, D010, D038");
     const QString interrompe = InterrompePrescricao();
-    for (const int divida : FDividas) {
-        TConsulta dividas(AliasPadrao);
-        dividas.Preparar(sql);
+    TConsulta dividas(AliasPadrao);
+    dividas.Preparar(sql);
+    const auto vincular = [&](int divida) {
         dividas.Vincular(QStringLiteral("D012"), FReferencialAcordo);
         dividas.Vincular(QStringLiteral("D022"), agora);
         if (FSalvarInterrupcaoPrescricao) {
@@ -244,10 +229,35 @@ void TProcessaAcordo::GravarDividas(const QDateTime &agora)
             dividas.Vincular(QStringLiteral("D074"), agora);
         }
         dividas.Vincular(QStringLiteral("D000"), divida);
-        dividas.ExecutarUmaLinha();
+        dividas.Executar();
+        // Firebird gives back a row of nulls when the update found none.
+        return dividas.Proximo() && !dividas.Valor(0).isNull();
+    };
+    QList<QVariantList> historico;
+    for (const int divida : FDividas) {
+        if (!vincular(divida)) {
+            const auto linha = TravarLinha(AliasPadrao, QStringLiteral("KOLT_LDIVIDA"),
+                                           {QStringLiteral("D012"), QStringLiteral("D029")},
+                                           {{QStringLiteral("D000"), divida}});
+            if (!linha)
+                throw EKoltErro(QStringLiteral("A dívida %1 não existe.").arg(divida));
+            if (linha->at(1).toInt() == 1 && linha->at(0).toInt() > 0)
+                throw EKoltErro(QStringLiteral("A dívida %1 já está no acordo %2.").arg(divida).arg(linha->at(0).toInt()));
+            // Changed and committed by another writer in between: under the
+            // lock it stands still.
+            if (!vincular(divida))
+                throw EKoltErro(QStringLiteral("A dívida %1 não pôde ser ligada ao acordo.").arg(divida));
+        }
+        QVariantList valores;
+        for (int k = 1; k <= 6; ++k)
+            valores.append(dividas.Valor(k));
+        historico.append(valores);
     }
+    return historico;
 }
 
+// The processes take the agreement. Nothing is read from them first: the
+// update takes their rows' lock.
 void TProcessaAcordo::GravarExecucoes()
 {
     if (FTpCarne != TTipoCarne::tcExecucao && FTpCarne != TTipoCarne::tcExecDespesas)

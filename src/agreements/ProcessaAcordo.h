@@ -256,14 +256,14 @@ private:
     // The writer's steps.
     void GravarCarnePrincipal(const QString &aviso, const QDateTime &agora);
     void GravarHistorico(const QList<QVariantList> &valores);
-    void GravarDividas(const QDateTime &agora);
+    // Links the debts to the agreement; gives, per debt, the values its
+    // history row keeps, as the debt stood when it was linked.
+    QList<QVariantList> GravarDividas(const QDateTime &agora);
     void GravarExecucoes();
     QString GravarAuditoria();
     void GravarMovimentos(int carne, const QList<TConta> &movimentos, bool mesmoZero);
     int GravarComplementar(int tipo, const QString &aviso, int subaviso);
     void GravarComplementares(const QString &aviso);
-    // Locks the debts and gives, per debt, the values its history row keeps.
-    QList<QVariantList> TravarDividas();
     QList<TConta> ContasDaLista(const QString &contas, const TValor &valores) const;
     void ParcelarEsquema(int carne, const TEsquema &esquema, double minimo);
     void ParcelarNovo(int carne, int parcelas, const QList<double> &valores, const QList<QDate> &vencimentos,

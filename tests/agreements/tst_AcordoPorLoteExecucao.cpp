@@ -310,6 +310,43 @@ TEST_P(AcordoPorLoteExecucao, GuiasCanceladasSoComOAcordo)
     EXPECT_TRUE(r.Ocorrencias.contains(QStringLiteral("Guias de quitação cancelada. ID Execução: %1").arg(feita)));
 }
 
+// An agreement the server refuses halfway (its process's update) leaves
+// nothing of itself, its guide open included, and the run goes on: the
+// processes before and after it keep theirs.
+TEST_P(AcordoPorLoteExecucao, AcordoRecusadoNaoDeixaNadaEOLoteSegue)
+{
+    const int e1 = FDados->Execucao(0, QStringLiteral("71"), 2020);
+    const int e2 = FDados->Execucao(0, QStringLiteral("72"), 2020);
+    const int e3 = FDados->Execucao(0, QStringLiteral("73"), 2020);
+    const QList<int> dividas{Divida(e1, 500, QStringLiteral("6701")), Divida(e2, 500, QStringLiteral("6702")),
+                             Divida(e3, 500, QStringLiteral("6703"))};
+    const int guia = FDados->Guia(QStringLiteral("KOLT"), QDate(2026, 1, 20), 10, 0);
+    FDados->DetalheGuia(guia, 1, dividas.at(1), QStringLiteral("KOLT"), 10);
+    FConfig.CancelarGuias = true;
+    const auto contar = [&](const QString &sql) { return Valor(sql.arg(dividas.at(1))).toInt(); };
+    const int auditoriaAntes = contar(QStringLiteral("select count(*) from UVE_AUDITORIA where OCORRENCIA like '%Divs: [%1]%'"));
+    Banco().Executar(QStringLiteral("alter table KOLT_EXECUCAO add constraint CK_LOTE_TESTE check (ID_CARNE is null or "
+                                    "ID_EXECUCAO <> %1)").arg(e2));
+    TAcordoPorLoteExecucao lote(nullptr);
+    const TResultadoAcordoExecucao r = lote.Gerar(
+        TAcordoPorLoteExecucao::ListarExecucoes(QStringLiteral("A.ID_EXECUCAO in (%1, %2, %3)").arg(e1).arg(e2).arg(e3)),
+        FConfig, FLimites);
+    Banco().Executar(QStringLiteral("alter table KOLT_EXECUCAO drop constraint CK_LOTE_TESTE"));
+    ASSERT_EQ(r.Acordos.size(), 2) << r.Erros.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(Acordo(dividas.at(0)), r.Acordos.at(0));
+    EXPECT_EQ(Acordo(dividas.at(2)), r.Acordos.at(1));
+    EXPECT_TRUE(r.Erros.contains(QStringLiteral("Erro ao fazer acordo, ID Execução: %1").arg(e2)));
+    EXPECT_EQ(Acordo(dividas.at(1)), 0);
+    EXPECT_EQ(contar(QStringLiteral("select count(*) from KOLT_LDIVIDA where D000 = %1 and D029 = 1")), 0);
+    EXPECT_EQ(contar(QStringLiteral("select count(*) from KOLT_CARNES where REFERENCIAL_DADOS = %1")), 0);
+    EXPECT_EQ(contar(QStringLiteral("select count(*) from KOLT_ACDIV_HISTORICO where REF_DIVIDA = %1")), 0);
+    EXPECT_EQ(contar(QStringLiteral("select count(*) from UVE_AUDITORIA where OCORRENCIA like '%Divs: [%1]%'")),
+              auditoriaAntes);
+    EXPECT_LT(Valor(QStringLiteral("select STATUS from ZEQ_LOTE_PARCELAS where REFERENCIAL = :G"), {{QStringLiteral("G"), guia}})
+                  .toInt(),
+              6);
+}
+
 INSTANTIATE_TEST_SUITE_P(Servidores, AcordoPorLoteExecucao, testing::ValuesIn(ServidoresDeTeste()), NomeServidorTeste);
 
 } // namespace

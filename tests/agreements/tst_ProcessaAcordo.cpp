@@ -601,9 +601,19 @@ TEST_P(ProcessaAcordo, AuditoriaEApensamento)
     c->PreviaAcordo();
     c->SetParcelas(2);
     c->SetProcesso(QStringLiteral("3/2030"));
+    // Fine, interest and correction changed after the calculation: the
+    // history keeps each debt's values as it joined the agreement.
+    Banco().Executar(QStringLiteral("update KOLT_LDIVIDA set D034 = D000 + 0.25, D035 = D000 + 0.5, D036 = D000 + 0.75 "
+                                    "where D000 in (%1, %2, %3)").arg(dividas[0]).arg(dividas[1]).arg(dividas[2]));
     ASSERT_TRUE(c->GravaAcordo(false)) << (FDialogos.mensagens.isEmpty() ? "" : FDialogos.mensagens.last().texto.toStdString());
     const int k = c->ReferencialAcordo();
     EXPECT_EQ(Contar(QStringLiteral("select count(*) from KOLT_ACDIV_HISTORICO where REF_ACORDO = %1").arg(k)), 3);
+    EXPECT_EQ(Contar(QStringLiteral("select count(*) from KOLT_ACDIV_HISTORICO h join KOLT_LDIVIDA d on (d.D000 = h.REF_DIVIDA) "
+                                    "where h.REF_ACORDO = %1 and h.VLR_INICIAL = d.D009 and h.VLR_TOTAL = d.D010 "
+                                    "and h.VLR_MULTA = d.D000 + 0.25 and h.VLR_JUROS = d.D000 + 0.5 "
+                                    "and h.VLR_CORRECAO = d.D000 + 0.75 and coalesce(h.FRACAO_PAGA, 0) = coalesce(d.D038, 0)")
+                         .arg(k)),
+              3);
     const QString auditoria =
         Banco().Valor(QStringLiteral("select OCORRENCIA from UVE_AUDITORIA where OCORRENCIA like '(Teste)Ref Acordo: %1 %'").arg(k)).toString();
     EXPECT_TRUE(auditoria.endsWith(QStringLiteral(" Divs: [%1,%2,%3]").arg(dividas[0]).arg(dividas[1]).arg(dividas[2])))
