@@ -5,6 +5,7 @@
 #include "FuncoesDatas.h"
 #include "LoteExecucao.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -56,7 +57,9 @@ QString CondicoesComuns(TSentenca &s, const QString &modo, const TFiltroAdiciona
                          s.Valor(QStringLiteral("ANO_FINAL"), QString::number(f.AnoFinal)),
                          protesto ? QStringLiteral("=") : QStringLiteral("<>"));
     c += f.ComAcordo ? QStringLiteral("and A.D029 = 1 and not exists (select 1 from KOLT_PARCELAS PV where "
-                                      "PV.REFERENCIAL_CARNE = A.D012 and PV.STATUS = 0 and PV.VENCIMENTO < current_date) ")
+                                      "PV.REFERENCIAL_CARNE = A.D012 and PV.STATUS = 0 and PV.VENCIMENTO < %1) ")
+                           .arg(s.Valor(QStringLiteral("HOJE"),
+                                                QDateTime(f.Hoje.isValid() ? f.Hoje : ServerNow().date(), QTime(0, 0))))
                      : QStringLiteral("and (A.D029 = 0 or A.D029 is null) ");
     if (!f.SemLivro)
         c += QStringLiteral("and A.D002 <> 0 and A.D005 > 0 ");
@@ -227,7 +230,7 @@ QStringList TAdicionarInscricoes::Modulos()
 
 QList<TTributoFiltro> TAdicionarInscricoes::TributosDoModulo(const QString &modulo)
 {
-    const QDate data = ServerToday().addYears(-5);
+    const QDate data = ServerNow().date().addYears(-5);
     TConsulta consulta(AliasPadrao);
     consulta.Preparar(QStringLiteral("select TRIBUTO, DESCRICAO from ZEQ_TRIBUTOS where MODULO = :MODULO order by TRIBUTO"));
     consulta.Vincular(QStringLiteral("MODULO"), modulo);

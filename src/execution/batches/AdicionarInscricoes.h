@@ -40,6 +40,10 @@ struct TFiltroAdicionarInscricoes
     bool Prescricao = false;                // leave out debts with details due before the tribute's date
     QString CondicaoComplementar;           // the filter composer's condition over KOLT_LDIVIDA (alias A)
     TChaveGrupoLote Chave = TChaveGrupoLote::Inscricao;
+    // The server's date, read by the caller on the main connection before
+    // the worker runs (instalments past due before it hold an agreement
+    // back); invalid: read on the main connection here.
+    QDate Hoje;
 };
 
 struct TResultadoAdicao

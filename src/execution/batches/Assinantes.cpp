@@ -36,7 +36,7 @@ QList<TResponsavel> TAssinantes::ResponsaveisVigentes()
     TConsulta consulta(AliasPadrao);
     consulta.Preparar(QStringLiteral("select a.codigo_responsavel, a.nome from uve_responsaveis a "
                                      "where a.vigencia >= :vigencia order by a.nome"));
-    consulta.Vincular(QStringLiteral("vigencia"), QDateTime(ServerToday(), QTime(0, 0)));
+    consulta.Vincular(QStringLiteral("vigencia"), QDateTime(ServerNow().date(), QTime(0, 0)));
     consulta.Executar();
     QList<TResponsavel> lista;
     while (consulta.Proximo())

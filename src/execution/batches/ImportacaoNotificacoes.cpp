@@ -2,8 +2,10 @@
 
 #include "Banco.h"
 #include "Excecoes.h"
+#include "FuncoesDatas.h"
 #include "LoteExecucao.h"
 
+#include <QDateTime>
 #include <QVariant>
 
 QList<int> TImportacaoNotificacoes::Anos()
@@ -66,8 +68,10 @@ QList<TDividaNotificacao> TImportacaoNotificacoes::Dividas(int loteExecucao, con
         sql += QStringLiteral(" and (A.D002 <> 0) and (A.D005 > 0)");
     sql += filtro.ComAcordo
                ? QStringLiteral(" and (A.D029 = 1) and not exists (select 1 from KOLT_PARCELAS PA where "
-                                "PA.REFERENCIAL_CARNE = A.D012 and PA.STATUS = 0 and PA.VENCIMENTO < current_date)")
+                                "PA.REFERENCIAL_CARNE = A.D012 and PA.STATUS = 0 and PA.VENCIMENTO < :HOJE)")
                : QStringLiteral(" and ((A.D029 = 0) or (A.D029 is null))");
+    if (filtro.ComAcordo)
+        valores.append({QStringLiteral("HOJE"), QDateTime(ServerNow().date(), QTime(0, 0))});
     sql += filtro.ApenasEmAberto ? QStringLiteral(" and (A.D029 = 0)") : QStringLiteral(" and (A.D029 in (0, 1))");
     sql += QStringLiteral(" order by L.NR_LOTE, D.ID_NOTIFICACAO, D.ID_DIVIDA");
 
