@@ -7,6 +7,7 @@
 #include "ImportacaoNotificacoes.h"
 #include "ItensLote.h"
 #include "LoteExecucao.h"
+#include "relDividasAjuizar.h"
 
 #include "Banco.h"
 #include "BancoSQL.h"
@@ -555,6 +556,48 @@ TEST_P(LotesExecucao, Assinantes)
     ASSERT_EQ(impressos.size(), 2);
     EXPECT_EQ(impressos[0].Nome, QStringLiteral("Bruno"));
     EXPECT_EQ(impressos[1].Cargo, QStringLiteral("Procuradora"));
+}
+
+// Three inscriptions print indexes 1 to 3 with their sums; one signer
+// fills both blocks; the processes' mode lists only the debts being filed.
+TEST_P(LotesExecucao, RelatorioDividasAjuizar)
+{
+    TDadosTeste dados(AliasPadrao);
+    dados.Executar(QStringLiteral("insert into UVE_RESPONSAVEIS (CODIGO_RESPONSAVEL, NOME, DOCUMENTO, CARGO, VIGENCIA) "
+                                  "values (1, 'Ana Procuradora', '111.222', 'Procuradora Geral', '2099-12-31 00:00:00')"));
+    TAssinantes::Gravar(1, 0);
+    ExecutarSQL(AliasPadrao, QStringLiteral("delete from KOLT_ASSINANTES where ORDEM = 2"), {});
+    const int lote = Lote();
+    QList<TDividaLote> dividas;
+    for (const char *inscricao : {"09.001", "09.001", "09.002", "09.003", "09.003"})
+        dividas.append({Divida(QString::fromLatin1(inscricao), FDevedor, QStringLiteral("2019"), 150.5),
+                        QStringLiteral("IPTU"), QString::fromLatin1(inscricao), FDevedor});
+    AdicionarDividasAoLote(lote, dividas, TChaveGrupoLote::Inscricao, 5);
+
+    TrelDividasAjuizar relatorio;
+    relatorio.Inicia(lote, true);
+    relatorio.SalvarPDF(QDir::current().filePath(QStringLiteral("DividasAjuizar.pdf")));
+    const QStringList textos = relatorio.TextosDasPaginas().value(0);
+    const QString pagina = textos.join(u'|');
+    EXPECT_TRUE(pagina.contains(QStringLiteral("Inscriçõe(s) Impressa(s)|3"))) << pagina.toStdString();
+    EXPECT_TRUE(pagina.contains(QStringLiteral("Dívida(s) Impresso(s)|5")));
+    EXPECT_TRUE(pagina.contains(QStringLiteral("09.003|3")));
+    EXPECT_TRUE(pagina.contains(QStringLiteral("301,00")));
+    EXPECT_TRUE(pagina.contains(QStringLiteral("752,50")));
+    EXPECT_EQ(textos.count(QStringLiteral("Ana Procuradora")), 2);
+
+    // The processes' debts: only those still being filed.
+    const int execucao = dados.Execucao(2, QStringLiteral("1"), 2020);
+    ExecutarSQL(AliasPadrao, QStringLiteral("update KOLT_EXECUCAO set ID_LOTE = :L where ID_EXECUCAO = :E"),
+                {{QStringLiteral("L"), lote}, {QStringLiteral("E"), execucao}});
+    for (int i = 0; i < dividas.size(); ++i)
+        ExecutarSQL(AliasPadrao, QStringLiteral("update KOLT_LDIVIDA set ID_EXECUCAO = :E, D016 = :S where D000 = :D"),
+                    {{QStringLiteral("E"), execucao},
+                     {QStringLiteral("S"), i < 2 ? QStringLiteral("P") : QStringLiteral("S")},
+                     {QStringLiteral("D"), dividas[i].Divida}});
+    TrelDividasAjuizar processos;
+    processos.Inicia(lote, false);
+    EXPECT_EQ(processos.Dividas().Quantidade(), 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(Servidores, LotesExecucao, testing::ValuesIn(ServidoresDeTeste()), NomeServidorTeste);
