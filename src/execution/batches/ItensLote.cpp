@@ -5,6 +5,8 @@
 #include "LoteExecucao.h"
 
 #include <QStringList>
+
+#include <algorithm>
 #include <QVariant>
 
 TChaveGrupoLote ChaveGrupoDoIndice(int indice)
@@ -99,13 +101,14 @@ int AdicionarDividasAoLote(int lote, const QList<TDividaLote> &dividas, TChaveGr
     return insercao.Inseridos();
 }
 
-QList<TDividaLote> DividasForaDeLote(const QList<int> &dividas, bool semLivro)
+QList<TDividaEscolhida> DividasEscolhidas(const QList<int> &dividas, bool semLivro)
 {
     TConsulta consulta(AliasPadrao);
-    consulta.Preparar(QStringLiteral("select L.D000, L.D001, L.D019, L.D011, L.D002, L.D005 from KOLT_LDIVIDA L "
-                                     "where L.D000 = :DIVIDA and not exists (select 1 from ZEQ_LOTE_INSCRICOES I "
-                                     "where I.ID_DIVIDA = L.D000)"));
-    QList<TDividaLote> lista;
+    consulta.Preparar(QStringLiteral(
+        "select L.D000, L.D001, L.D019, L.D011, L.D002, L.D005, cast(L.D017 || '/' || L.D028 as varchar(16)), L.D020, "
+        "L.D004, L.D045, P.NOME_RAZAO, L.D010 from KOLT_LDIVIDA L left join ROJ_PESSOA P on (P.ID_PESSOA = L.D011) "
+        "where L.D000 = :DIVIDA and not exists (select 1 from ZEQ_LOTE_INSCRICOES I where I.ID_DIVIDA = L.D000)"));
+    QList<TDividaEscolhida> lista;
     for (const int id : dividas) {
         consulta.Vincular(QStringLiteral("DIVIDA"), id);
         consulta.Executar();
@@ -113,12 +116,29 @@ QList<TDividaLote> DividasForaDeLote(const QList<int> &dividas, bool semLivro)
             continue;
         if (!semLivro && (consulta.Valor(4).toInt() <= 0 || consulta.Valor(5).toInt() <= 0))
             continue;
-        TDividaLote divida;
-        divida.Divida = consulta.Valor(0).toInt();
-        divida.Modulo = consulta.Valor(1).toString().trimmed();
-        divida.Inscricao = consulta.Valor(2).toString();
-        divida.Devedor = consulta.Valor(3).toInt();
-        lista.append(divida);
+        TDividaEscolhida d;
+        d.Divida.Divida = consulta.Valor(0).toInt();
+        d.Divida.Modulo = consulta.Valor(1).toString().trimmed();
+        d.Divida.Inscricao = consulta.Valor(2).toString();
+        d.Divida.Devedor = consulta.Valor(3).toInt();
+        d.Ida = consulta.Valor(6).toString();
+        d.Tributo = consulta.Valor(7).toString();
+        d.Ano = consulta.Valor(8).toString();
+        d.AnoBase = consulta.Valor(9).toString();
+        d.Contribuinte = consulta.Valor(10).toString();
+        d.Valor = consulta.Valor(11).toDouble();
+        lista.append(d);
     }
+    std::stable_sort(lista.begin(), lista.end(), [](const TDividaEscolhida &a, const TDividaEscolhida &b) {
+        return a.Divida.Devedor < b.Divida.Devedor;
+    });
+    return lista;
+}
+
+QList<TDividaLote> DividasForaDeLote(const QList<int> &dividas, bool semLivro)
+{
+    QList<TDividaLote> lista;
+    for (const TDividaEscolhida &d : DividasEscolhidas(dividas, semLivro))
+        lista.append(d.Divida);
     return lista;
 }

@@ -92,3 +92,17 @@ int AdicionarDividasAoLote(int lote, const QList<TDividaLote> &dividas, TChaveGr
 // the chosen-debts window lists them; semLivro false leaves out the debts
 // without book and page (D002 and D005 above 0).
 QList<TDividaLote> DividasForaDeLote(const QList<int> &dividas, bool semLivro);
+
+// The same debts with what the chosen-debts window shows of them, sorted
+// by debtor.
+struct TDividaEscolhida
+{
+    TDividaLote Divida;
+    QString Ida;           // D017/D028
+    QString Tributo;       // D020
+    QString Ano;           // D004
+    QString AnoBase;       // D045
+    QString Contribuinte;  // name of D011
+    double Valor = 0;      // D010
+};
+QList<TDividaEscolhida> DividasEscolhidas(const QList<int> &dividas, bool semLivro);
