@@ -21,6 +21,7 @@
 #include "LoteExecucao.h"
 #include "frmAssinantes.h"
 #include "frmExecucao.h"
+#include "frmExecucaoAdicionar.h"
 #include "frmExecucaoDivida.h"
 #include "frmExecucaoLote.h"
 
@@ -33,7 +34,11 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStackedWidget>
+#include <QCoreApplication>
+#include <QFile>
+#include <QSpinBox>
 #include <QTableView>
+#include <QTableWidget>
 
 namespace {
 
@@ -145,6 +150,7 @@ TEST_P(JanelasLotesExecucao, LotesEItens)
     outra->rbSelecionarLote->setChecked(true);
     EXPECT_FALSE(outra->btExcluir->isEnabled());
     outra->close();
+    janela->rbSelecionarLote->setChecked(true);
     Capturar(*janela, QStringLiteral("frmExecucao_lotes"));
 }
 
@@ -182,6 +188,64 @@ TEST_P(JanelasLotesExecucao, DividasEscolhidas)
                                          "ID_AGRUPA_CONTRIBUINTE order by ID_AGRUPA_CONTRIBUINTE"),
                           {{QStringLiteral("L"), lote}}),
               (QList<int>{5, 5, 2}));
+}
+
+// "Adicionar": the filter runs on its worker while the dialog waits with its
+// buttons off; seven debts of one inscription make groups of 5 and 2; a
+// second run finds nothing; the choices are remembered.
+TEST_P(JanelasLotesExecucao, AdicionarPorFiltro)
+{
+    TDadosTeste dados(AliasPadrao);
+    dados.Tributo(QStringLiteral("00"), QStringLiteral("IPTU"), QStringLiteral("Imposto Predial"), 0);
+    Dividas(7, QStringLiteral("12.001"));
+    TNovoLote novo;
+    novo.Descricao = QStringLiteral("Por filtro");
+    novo.Modo = QStringLiteral("0");
+    const int lote = TLotesExecucao::Criar(novo, TParametrosLoteExecucao::Ler());
+    TDialogosTeste dialogos;
+    auto *janela = new TfrmExecucao(nullptr);
+    janela->setAttribute(Qt::WA_DeleteOnClose);
+    janela->show();
+    janela->AbrirLote(lote);
+
+    const auto preencher = [this](TfrmExecucaoAdicionar *dialogo, bool capturar) {
+        EXPECT_EQ(dialogo->lbLimiteGrupo->text(), QStringLiteral("Limite de dívidas a serem adicionadas para cada inscrição: 5"));
+        dialogo->edLimite->setValue(0);
+        dialogo->edAnoInicial->setValue(2000);
+        dialogo->edAnoFinal->setValue(2030);
+        dialogo->ckQualquerAno->setChecked(true);
+        dialogo->ckSemLivro->setChecked(true);
+        ASSERT_EQ(dialogo->grdTributos->rowCount(), 1);
+        dialogo->ckTodosTributos->click();
+        if (capturar)
+            dialogo->grab().save(QDir(PastaImagensTeste()).filePath(
+                Postgres() ? QStringLiteral("frmExecucaoAdicionar_pg.png") : QStringLiteral("frmExecucaoAdicionar_fb.png")));
+        dialogo->btOk->click();
+        EXPECT_FALSE(dialogo->btOk->isEnabled());
+        EXPECT_FALSE(dialogo->btCancelar->isEnabled());
+        while (dialogo->EmExecucao())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    };
+    QuandoAbrir<TfrmExecucaoAdicionar>([&](TfrmExecucaoAdicionar *dialogo) { preencher(dialogo, true); });
+    janela->btAdicionar->click();
+    EXPECT_EQ(janela->Itens().Quantidade(), 7);
+    ASSERT_FALSE(dialogos.mensagens.isEmpty());
+    EXPECT_TRUE(dialogos.mensagens.last().texto.startsWith(QStringLiteral("Processo concluído!\r\nInício: ")));
+    EXPECT_EQ(InteirosSQL(AliasPadrao,
+                          QStringLiteral("select count(*) from ZEQ_LOTE_INSCRICOES where ID_LOTE = :L group by "
+                                         "ID_AGRUPA_CONTRIBUINTE order by ID_AGRUPA_CONTRIBUINTE"),
+                          {{QStringLiteral("L"), lote}}),
+              (QList<int>{5, 2}));
+    EXPECT_TRUE(QFile::exists(TfrmExecucaoAdicionar::ArquivoPreferencias()));
+
+    QuandoAbrir<TfrmExecucaoAdicionar>([&](TfrmExecucaoAdicionar *dialogo) {
+        EXPECT_EQ(dialogo->edAnoInicial->value(), 2000);   // remembered
+        preencher(dialogo, false);
+    });
+    janela->btAdicionar->click();
+    EXPECT_TRUE(dialogos.mensagens.last().texto.startsWith(
+        QStringLiteral("Não foi encontrada nenhuma ocorrência para o filtro selecionado!\r\nInício: ")));
+    janela->close();
 }
 
 // Tag 42: the first "OK" writes both signatures.

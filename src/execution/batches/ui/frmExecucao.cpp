@@ -11,6 +11,7 @@
 #include "JanelaProvisoria.h"
 #include "ResumoGrade.h"
 #include "SincronizaGrade.h"
+#include "frmExecucaoAdicionar.h"
 #include "frmExecucaoLote.h"
 
 #include <QHBoxLayout>
@@ -418,8 +419,13 @@ void TfrmExecucao::Excluir()
 
 void TfrmExecucao::Adicionar()
 {
-    Dialogos().Mensagem(QStringLiteral("Adicionar Inscrições"), TJanelaProvisoria::TextoIndisponivel(),
-                        IDialogos::TIcone::Informacao);
+    const TLoteExecucao lote = Atual();
+    btAdicionar->setEnabled(false);
+    const bool adicionou = TfrmExecucaoAdicionar::Adicionar(lote.Lote, lote.Tipo, QStringLiteral("KOLT_GERE_EXCAO"),
+                                                            lote.Agrupamento, lote.Modo, this);
+    AbrirItens();
+    if (adicionou)
+        grdItens->ExpandirTudo();
 }
 
 void TfrmExecucao::Importar()
