@@ -22,6 +22,7 @@
 #include "frmAssinantes.h"
 #include "frmExecucao.h"
 #include "frmExecucaoAdicionar.h"
+#include "frmExecucaoAdicionarNotificacao.h"
 #include "frmExecucaoDivida.h"
 #include "frmExecucaoLote.h"
 
@@ -39,6 +40,7 @@
 #include <QSpinBox>
 #include <QTableView>
 #include <QTableWidget>
+#include <QTreeWidget>
 
 namespace {
 
@@ -246,6 +248,45 @@ TEST_P(JanelasLotesExecucao, AdicionarPorFiltro)
     EXPECT_TRUE(dialogos.mensagens.last().texto.startsWith(
         QStringLiteral("Não foi encontrada nenhuma ocorrência para o filtro selecionado!\r\nInício: ")));
     janela->close();
+}
+
+// "Importar das Notificações": no batch chosen is refused; the chosen
+// batch's debts become items after the question.
+TEST_P(JanelasLotesExecucao, ImportarNotificacoes)
+{
+    const QList<int> ids = Dividas(2, QStringLiteral("13.001"));
+    TDadosTeste dados(AliasPadrao);
+    dados.Executar(QStringLiteral("insert into KOLT_NOTIFICACAO_LOTE (ID_NOTIFICACAO_LOTE, NR_LOTE, ANO_LOTE, ST_LOTE, DS_LOTE) "
+                                  "values (1, 3, 2025, 1, 'Notificação de teste')"));
+    dados.Executar(QStringLiteral("insert into KOLT_NOTIFICACOES_GERADAS (IDNOTIFICACAOGERADA, LOTE) values (1, 1)"));
+    for (const int id : ids)
+        dados.Executar(QStringLiteral("insert into KOLT_NOTIFICACOES_DETALHE (ID_NOTIFICACAO, ID_DIVIDA, MODULO, DEVEDOR, "
+                                      "INSCRICAO_ORIGEM) values (1, %1, 'IPTU', %2, '13.001')")
+                           .arg(id)
+                           .arg(FDevedor));
+    TNovoLote novo;
+    novo.Descricao = QStringLiteral("Das notificações");
+    novo.Modo = QStringLiteral("0");
+    const int lote = TLotesExecucao::Criar(novo, TParametrosLoteExecucao::Ler());
+    TDialogosTeste dialogos;
+    TfrmExecucaoAdicionarNotificacao janela(lote);
+    janela.show();
+    janela.ckSemLivro->setChecked(true);
+    janela.cbAno->setCurrentIndex(0);
+    ASSERT_EQ(janela.grdLotes->topLevelItemCount(), 1);
+    EXPECT_EQ(janela.grdLotes->topLevelItem(0)->childCount(), 2);
+    janela.btOK->click();
+    ASSERT_EQ(dialogos.mensagens.size(), 1);
+    EXPECT_EQ(dialogos.mensagens[0].texto, QStringLiteral("Favor selecionar um ou mais Lotes de Notificações a Importar."));
+    janela.grdLotes->topLevelItem(0)->setSelected(true);
+    dialogos.respostas.enqueue(true);
+    janela.grab().save(QDir(PastaImagensTeste()).filePath(
+        Postgres() ? QStringLiteral("frmExecucaoAdicionarNotificacao_pg.png") : QStringLiteral("frmExecucaoAdicionarNotificacao_fb.png")));
+    janela.btOK->click();
+    EXPECT_EQ(dialogos.perguntas.value(0), QStringLiteral("Deseja continuar importando as 2 dívidas do(s) Lote(s) (3) selecionado(s)?"));
+    EXPECT_EQ(janela.result(), QDialog::Accepted);
+    EXPECT_EQ(Banco().Valor(QStringLiteral("select count(*) from ZEQ_LOTE_INSCRICOES where ID_LOTE = %1 and "
+                                           "ID_AGRUPA_CONTRIBUINTE = 1").arg(lote)).toInt(), 2);
 }
 
 // Tag 42: the first "OK" writes both signatures.

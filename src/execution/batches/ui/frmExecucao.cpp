@@ -12,6 +12,7 @@
 #include "ResumoGrade.h"
 #include "SincronizaGrade.h"
 #include "frmExecucaoAdicionar.h"
+#include "frmExecucaoAdicionarNotificacao.h"
 #include "frmExecucaoLote.h"
 
 #include <QHBoxLayout>
@@ -430,8 +431,10 @@ void TfrmExecucao::Adicionar()
 
 void TfrmExecucao::Importar()
 {
-    Dialogos().Mensagem(QStringLiteral("Importar dívidas de lote de notificação"), TJanelaProvisoria::TextoIndisponivel(),
-                        IDialogos::TIcone::Informacao);
+    if (TfrmExecucaoAdicionarNotificacao::Importar(LoteAtual(), this)) {
+        AbrirItens();
+        grdItens->ExpandirTudo();
+    }
 }
 
 void TfrmExecucao::Remover()

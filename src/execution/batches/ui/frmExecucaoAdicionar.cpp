@@ -76,6 +76,8 @@ TfrmExecucaoAdicionar::TfrmExecucaoAdicionar(int lote, int tipoLote, const QStri
     edMinimo->setObjectName(QStringLiteral("edMinimo"));
     edMaximo = new QLineEdit(this);
     edMaximo->setObjectName(QStringLiteral("edMaximo"));
+    for (QLineEdit *valor : {edMinimo, edMaximo})
+        valor->setMinimumWidth(110);
     ckAgruparValor = new QCheckBox(QStringLiteral("Agrupar valor do débito dentro do período"), this);
     ckAgruparValor->setObjectName(QStringLiteral("ckAgruparValor"));
     grdTributos = new QTableWidget(0, 3, this);
