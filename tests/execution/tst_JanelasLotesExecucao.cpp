@@ -39,6 +39,7 @@
 #include <QFile>
 #include <QSpinBox>
 #include <QTableView>
+#include <QToolButton>
 #include <QTableWidget>
 #include <QTreeWidget>
 
