@@ -28,7 +28,11 @@
 #include "FuncoesTexto.h"
 #include "ImpressaoEscolhida.h"
 #include "JanelasAcordos.h"
+#include "JanelasAcoesDivida.h"
 #include "JanelasExecucaoLotes.h"
+#include "NovoLoteExecucao.h"
+#include "frmExecucaoDivida.h"
+#include "frmExecucaoLote.h"
 #include "JanelasInscricao.h"
 #include "F_MostraLivro.h"
 #include "JanelasDicionario.h"
@@ -126,6 +130,10 @@ void RegistrarFabricas(const TVersaoModulo &programa)
     // The staff register reads the subject of a signing certificate from
     // a PKCS#12 file until the court clients give their certificate store.
     TFabrica<ISeletorCertificado>::RegistrarChamada(&EscolherCertificadoPkcs12);
+    // The debt register's "Preparar Lote" and the agreement cancellation's
+    // new batch open the execution batch windows.
+    TFabrica<IAjuizarDividas>::RegistrarChamada(&TfrmExecucaoDivida::Ajuizar);
+    TFabrica<INovoLoteExecucao>::RegistrarChamada(&TfrmExecucaoLote::Executar);
 }
 
 void RegistrarJanelasDoPrograma()
@@ -174,6 +182,8 @@ std::vector<TFabricaNecessaria> FabricasDoPrograma()
         FabricaNecessaria<IAbrirAcordoNovo>(),
         FabricaNecessaria<IObjetosAcordoDivida>(),
         FabricaNecessaria<ISeletorCertificado>(),
+        FabricaNecessaria<IAjuizarDividas>(),
+        FabricaNecessaria<INovoLoteExecucao>(),
     };
 }
 

@@ -107,6 +107,10 @@ const QVector<TIndiceDesempenho> &IndicesDesempenho()
         // The debts of an execution batch.
         indices_Colunas(QStringLiteral("ZEQ_LOTE_INSCRICOES_IX01"), QStringLiteral("ZEQ_LOTE_INSCRICOES"),
                         QStringLiteral("ID_LOTE")),
+        // Whether a debt is in a batch already, asked for every candidate
+        // debt a batch takes.
+        indices_Colunas(QStringLiteral("ZEQ_LOTE_INSCRICOES_IX02"), QStringLiteral("ZEQ_LOTE_INSCRICOES"),
+                        QStringLiteral("ID_DIVIDA")),
         // The address filter: the properties and businesses of a street.
         indices_Colunas(QStringLiteral("DRYX_IMOVEIS_IX_RUA"), QStringLiteral("DRYX_IMOVEIS"), QStringLiteral("I002")),
         indices_Colunas(QStringLiteral("DRYX_MOBILIARIO_IX_RUA"), QStringLiteral("DRYX_MOBILIARIO"),

@@ -1,6 +1,8 @@
 #include "JanelasExecucaoLotes.h"
 
 #include "Despachante.h"
+#include "frmAssinantes.h"
+#include "frmExecucao.h"
 #include "frmListaBloqueioExecucao.h"
 #include "frmMotivoTramitacoes.h"
 #include "frmProcuradores.h"
@@ -15,4 +17,6 @@ void RegistrarJanelasExecucaoLotes()
     RegistrarJanela(QStringLiteral("TfrmProcuradores"), [](QWidget *dono) { return new TfrmProcuradores(dono); });
     RegistrarJanela(QStringLiteral("TfrmVara"), [](QWidget *dono) { return new TfrmVara(dono); });
     RegistrarJanela(QStringLiteral("TfrmMotivoTramitacoes"), [](QWidget *dono) { return new TfrmMotivoTramitacoes(dono); });
+    RegistrarJanela(QStringLiteral("TfrmExecucao"), [](QWidget *dono) { return new TfrmExecucao(dono); });
+    RegistrarJanela(QStringLiteral("TfrmAssinantes"), [](QWidget *dono) { return new TfrmAssinantes(dono); });
 }

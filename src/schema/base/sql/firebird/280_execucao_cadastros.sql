@@ -74,3 +74,13 @@ begin
 end^
 
 set term ; ^
+
+-- The signers of the documents printed before a batch goes to court:
+-- VINCULO 0 is the family of the pre-filing documents, ORDEM 1 the first
+-- and 2 the second signature; ID_ASSINANTE is CODIGO_RESPONSAVEL of
+-- UVE_RESPONSAVEIS, null when none was chosen.
+create table KOLT_ASSINANTES (
+  ID_ASSINANTE integer,
+  VINCULO integer,
+  ORDEM integer
+);

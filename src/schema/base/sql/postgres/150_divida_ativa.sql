@@ -378,13 +378,14 @@ create table KOLT_TIPO_CARNE (
 -- module (MODULO the module's code). TIPO_LOTE 0 debts in agreement, 1 open
 -- debts; STATUS 0 open, 1 pre-filed, 4 handed over to protest;
 -- TIPO_EXECUCAO '0' manual, '1' court batch file, '2' electronic, '3'
--- protest.
+-- protest; DT_ENCERRAMENTO is written when the batch is pre-filed.
 create table ZEQ_LOTE (
   ID_LOTE integer not null,
   MODULO char(4),
   TIPO_LOTE integer,
   DT_ABERTURA timestamp,
   USUARIO_ABERTURA integer,
+  DT_ENCERRAMENTO timestamp,
   STATUS integer,
   DESCRICAO varchar(80),
   OBS text,

@@ -74,3 +74,13 @@ $$ language plpgsql;
 drop trigger if exists kolt_procuradores_varas_tg01 on kolt_procuradores_varas;
 create trigger kolt_procuradores_varas_tg01 before insert on kolt_procuradores_varas
   for each row execute procedure kolt_procuradores_varas_tg01();
+
+-- The signers of the documents printed before a batch goes to court:
+-- VINCULO 0 is the family of the pre-filing documents, ORDEM 1 the first
+-- and 2 the second signature; ID_ASSINANTE is CODIGO_RESPONSAVEL of
+-- UVE_RESPONSAVEIS, null when none was chosen.
+create table KOLT_ASSINANTES (
+  ID_ASSINANTE integer,
+  VINCULO integer,
+  ORDEM integer
+);

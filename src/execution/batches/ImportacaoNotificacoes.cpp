@@ -1,0 +1,123 @@
+#include "ImportacaoNotificacoes.h"
+
+#include "Banco.h"
+#include "Excecoes.h"
+#include "FuncoesDatas.h"
+#include "LoteExecucao.h"
+
+#include <QDateTime>
+#include <QVariant>
+
+QList<int> TImportacaoNotificacoes::Anos()
+{
+    return InteirosSQL(AliasPadrao,
+                       QStringLiteral("select distinct ANO_LOTE from KOLT_NOTIFICACAO_LOTE where ST_LOTE = 1 and "
+                                      "ANO_LOTE is not null order by ANO_LOTE desc"),
+                       {});
+}
+
+QList<TLoteNotificacao> TImportacaoNotificacoes::Lotes(int ano, int numero)
+{
+    TConsulta consulta(AliasPadrao);
+    consulta.Preparar(QStringLiteral("select N.ID_NOTIFICACAO_LOTE, N.NR_LOTE, N.DT_ABERTURA, N.DS_LOTE, U.NOME "
+                                     "from KOLT_NOTIFICACAO_LOTE N left join UVE_USUARIOS U on "
+                                     "(U.CODIGO_USUARIO = N.ID_USUARIO) where N.ST_LOTE = 1 and N.ANO_LOTE = :ANO%1 "
+                                     "order by N.NR_LOTE")
+                          .arg(numero > 0 ? QStringLiteral(" and N.NR_LOTE = :NUMERO") : QString()));
+    consulta.Vincular(QStringLiteral("ANO"), ano);
+    if (numero > 0)
+        consulta.Vincular(QStringLiteral("NUMERO"), numero);
+    consulta.Executar();
+    QList<TLoteNotificacao> lotes;
+    while (consulta.Proximo())
+        lotes.append({consulta.Valor(0).toInt(), consulta.Valor(1).toInt(),
+                      consulta.Valor(2).toDateTime().toString(QStringLiteral("dd/MM/yyyy")),
+                      consulta.Valor(3).toString(), consulta.Valor(4).toString()});
+    return lotes;
+}
+
+QList<TDividaNotificacao> TImportacaoNotificacoes::Dividas(int loteExecucao, const TFiltroImportacaoNotificacoes &filtro)
+{
+    QString sql = QStringLiteral(
+        "select L.NR_LOTE, D.MODULO, D.INSCRICAO_ORIGEM, D.DEVEDOR, P.NOME_RAZAO, A.D000, A.D010 "
+        "from KOLT_NOTIFICACAO_LOTE L "
+        "join KOLT_NOTIFICACOES_GERADAS G on (G.LOTE = L.ID_NOTIFICACAO_LOTE) "
+        "join KOLT_NOTIFICACOES_DETALHE D on (D.ID_NOTIFICACAO = G.IDNOTIFICACAOGERADA) "
+        "join KOLT_LDIVIDA A on (A.D000 = D.ID_DIVIDA) "
+        "left join ROJ_PESSOA P on (P.ID_PESSOA = D.DEVEDOR) "
+        "where L.ST_LOTE = 1 and L.ANO_LOTE = :ANO "
+        "and not exists (select 1 from ZEQ_LOTE_INSCRICOES I where I.ID_LOTE = :LOTE and I.ID_DIVIDA = A.D000)");
+    TValoresSQL valores{{QStringLiteral("ANO"), filtro.Ano}, {QStringLiteral("LOTE"), loteExecucao}};
+    if (!filtro.CondicaoFiltro.trimmed().isEmpty())
+        sql += QStringLiteral(" and (%1)").arg(filtro.CondicaoFiltro);
+    if (!filtro.Lotes.isEmpty()) {
+        QStringList nomes;
+        for (int i = 0; i < filtro.Lotes.size(); ++i) {
+            nomes.append(QStringLiteral(":NR%1").arg(i));
+            valores.append({QStringLiteral("NR%1").arg(i), filtro.Lotes[i]});
+        }
+        sql += QStringLiteral(" and (L.NR_LOTE in (%1))").arg(nomes.join(QStringLiteral(", ")));
+    }
+    sql += filtro.Minimo == 0 ? QStringLiteral(" and (A.D010 > :MINIMO)") : QStringLiteral(" and (A.D010 >= :MINIMO)");
+    valores.append({QStringLiteral("MINIMO"), filtro.Minimo});
+    if (filtro.Maximo > 0) {
+        sql += QStringLiteral(" and (A.D010 <= :MAXIMO)");
+        valores.append({QStringLiteral("MAXIMO"), filtro.Maximo});
+    }
+    if (!filtro.SemLivro)
+        sql += QStringLiteral(" and (A.D002 <> 0) and (A.D005 > 0)");
+    sql += filtro.ComAcordo
+               ? QStringLiteral(" and (A.D029 = 1) and not exists (select 1 from KOLT_PARCELAS PA where "
+                                "PA.REFERENCIAL_CARNE = A.D012 and PA.STATUS = 0 and PA.VENCIMENTO < :HOJE)")
+               : QStringLiteral(" and ((A.D029 = 0) or (A.D029 is null))");
+    if (filtro.ComAcordo)
+        valores.append({QStringLiteral("HOJE"), QDateTime(ServerNow().date(), QTime(0, 0))});
+    sql += filtro.ApenasEmAberto ? QStringLiteral(" and (A.D029 = 0)") : QStringLiteral(" and (A.D029 in (0, 1))");
+    sql += QStringLiteral(" order by L.NR_LOTE, D.ID_NOTIFICACAO, D.ID_DIVIDA");
+
+    TConsulta consulta(AliasPadrao);
+    consulta.Preparar(sql);
+    for (const auto &[nome, valor] : valores)
+        consulta.Vincular(nome, valor);
+    consulta.Executar();
+    QList<TDividaNotificacao> dividas;
+    while (consulta.Proximo()) {
+        TDividaNotificacao linha;
+        linha.NrLote = consulta.Valor(0).toInt();
+        linha.Divida.Modulo = consulta.Valor(1).toString().trimmed();
+        linha.Divida.Inscricao = consulta.Valor(2).toString();
+        linha.Divida.Devedor = consulta.Valor(3).toInt();
+        linha.Nome = consulta.Valor(4).toString();
+        linha.Divida.Divida = consulta.Valor(5).toInt();
+        linha.Valor = consulta.Valor(6).toDouble();
+        dividas.append(linha);
+    }
+    return dividas;
+}
+
+void TImportacaoNotificacoes::ConferirEscolha(const QList<int> &lotes)
+{
+    if (lotes.isEmpty())
+        throw ERecusa(QStringLiteral("Atenção!"),
+                      QStringLiteral("Favor selecionar um ou mais Lotes de Notificações a Importar."));
+}
+
+int TImportacaoNotificacoes::Importar(int loteExecucao, const QList<TDividaNotificacao> &dividas, TChaveGrupoLote chave)
+{
+    TTransacao transacao(AliasPadrao);
+    TGruposLote grupos(loteExecucao, chave, 0);
+    TInsercaoItensLote insercao(loteExecucao);
+    QString chaveAtual;
+    int grupo = 0;
+    for (const TDividaNotificacao &linha : dividas) {
+        const QString valor = grupos.Valor(linha.Divida);
+        if (grupo == 0 || valor != chaveAtual) {
+            grupo = grupos.NovoGrupo();
+            chaveAtual = valor;
+        }
+        insercao.Inserir(linha.Divida, grupo);
+    }
+    TLotesExecucao::LimparProtocolos(loteExecucao);
+    transacao.Confirmar();
+    return insercao.Inseridos();
+}

@@ -1,0 +1,187 @@
+#include "frmExecucaoAdicionarNotificacao.h"
+
+#include "AcaoJanela.h"
+#include "Dialogos.h"
+#include "ExportaGrade.h"
+#include "FuncoesMatematicas.h"
+#include "ImagensPadrao.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QIntValidator>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace frm_notificacao {
+
+const QString Atencao = QStringLiteral("Atenção!");
+
+double Valor(const QLineEdit *campo)
+{
+    return NumeroBrasileiro(campo->text().trimmed()).value_or(0);
+}
+
+} // namespace frm_notificacao
+
+TfrmExecucaoAdicionarNotificacao::TfrmExecucaoAdicionarNotificacao(int loteExecucao, QWidget *pai)
+    : QDialog(pai), FLote(loteExecucao)
+{
+    setObjectName(QStringLiteral("frmExecucaoAdicionarNotificacao"));
+    setWindowTitle(QStringLiteral("Importar dívidas de lote de notificação"));
+    cbAno = new QComboBox(this);
+    cbAno->setObjectName(QStringLiteral("cbAno"));
+    edLote = new QLineEdit(this);
+    edLote->setObjectName(QStringLiteral("edLote"));
+    edLote->setValidator(new QIntValidator(0, 999999999, edLote));
+    ckApenasAbertas = new QCheckBox(QStringLiteral("Apenas dívidas em aberto"), this);
+    ckApenasAbertas->setObjectName(QStringLiteral("ckApenasAbertas"));
+    ckSemLivro = new QCheckBox(QStringLiteral("Incluir também as inscrições sem livro da dívida"), this);
+    ckSemLivro->setObjectName(QStringLiteral("ckSemLivro"));
+    cbAcordo = new QComboBox(this);
+    cbAcordo->setObjectName(QStringLiteral("cbAcordo"));
+    cbAcordo->addItems({QStringLiteral("Sem acordo"), QStringLiteral("Com acordo em dia e marcar os processos como suspensos")});
+    edMinimo = new QLineEdit(QStringLiteral("0,00"), this);
+    edMinimo->setObjectName(QStringLiteral("edMinimo"));
+    edMaximo = new QLineEdit(QStringLiteral("0,00"), this);
+    edMaximo->setObjectName(QStringLiteral("edMaximo"));
+    btAtualizar = new QPushButton(QStringLiteral("&Atualizar Consulta"), this);
+    btAtualizar->setObjectName(QStringLiteral("btAtualizar"));
+    ImgBotao(btAtualizar, 6);
+    grdLotes = new QTreeWidget(this);
+    grdLotes->setObjectName(QStringLiteral("grdLotes"));
+    grdLotes->setColumnCount(5);
+    grdLotes->setHeaderLabels({QStringLiteral("Nr Lote"), QStringLiteral("Data Abertura"), QStringLiteral("Descrição"),
+                               QStringLiteral("Usuário"), QString()});
+    grdLotes->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    cbAgrupamento = new QComboBox(this);
+    cbAgrupamento->setObjectName(QStringLiteral("cbAgrupamento"));
+    cbAgrupamento->addItems({QStringLiteral("Inscrição"), QStringLiteral("Contribuinte"), QStringLiteral("Contribuinte e Inscrição")});
+    btOK = new QPushButton(QStringLiteral("&OK"), this);
+    btOK->setObjectName(QStringLiteral("btOK"));
+    ImgBotao(btOK, 11);
+    btCancelar = new QPushButton(QStringLiteral("&Cancelar"), this);
+    btCancelar->setObjectName(QStringLiteral("btCancelar"));
+    ImgBotao(btCancelar, 10);
+
+    auto *valores = new QHBoxLayout;
+    valores->addWidget(new QLabel(QStringLiteral("Mínimo:"), this));
+    valores->addWidget(edMinimo);
+    valores->addWidget(new QLabel(QStringLiteral("Máximo:"), this));
+    valores->addWidget(edMaximo);
+    valores->addWidget(btAtualizar);
+    auto *campos = new QFormLayout;
+    campos->addRow(QStringLiteral("Ano:"), cbAno);
+    campos->addRow(QStringLiteral("Lote:"), edLote);
+    campos->addRow(QString(), ckApenasAbertas);
+    campos->addRow(QString(), ckSemLivro);
+    campos->addRow(QStringLiteral("Acordo"), cbAcordo);
+    campos->addRow(QStringLiteral("Valor do Débito:"), valores);
+    auto *botoes = new QHBoxLayout;
+    botoes->addWidget(new QLabel(QStringLiteral("Agrupar dívidas por "), this));
+    botoes->addWidget(cbAgrupamento);
+    botoes->addStretch();
+    botoes->addWidget(btOK);
+    botoes->addWidget(btCancelar);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(campos);
+    layout->addWidget(grdLotes, 1);
+    layout->addLayout(botoes);
+    resize(820, 560);
+
+    for (const int ano : TImportacaoNotificacoes::Anos())
+        cbAno->addItem(QString::number(ano), ano);
+    cbAno->setCurrentIndex(-1);
+    connect(cbAno, &QComboBox::currentIndexChanged, this, [this] { ExecutarAcao(this, [this] { Atualizar(); }); });
+    connect(edLote, &QLineEdit::returnPressed, this, [this] { ExecutarAcao(this, [this] { Atualizar(); }); });
+    connect(btAtualizar, &QPushButton::clicked, this, [this] { ExecutarAcao(this, [this] { Atualizar(); }); });
+    connect(btOK, &QPushButton::clicked, this, [this] { ExecutarAcao(this, [this] { OK(); }); });
+    connect(btCancelar, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+TFiltroImportacaoNotificacoes TfrmExecucaoAdicionarNotificacao::Filtro() const
+{
+    TFiltroImportacaoNotificacoes f;
+    f.Ano = cbAno->currentData().toInt();
+    f.ApenasEmAberto = ckApenasAbertas->isChecked();
+    f.SemLivro = ckSemLivro->isChecked();
+    f.ComAcordo = cbAcordo->currentIndex() == 1;
+    f.Minimo = frm_notificacao::Valor(edMinimo);
+    f.Maximo = frm_notificacao::Valor(edMaximo);
+    return f;
+}
+
+void TfrmExecucaoAdicionarNotificacao::Atualizar()
+{
+    grdLotes->clear();
+    if (cbAno->currentIndex() < 0)
+        return;
+    const TFiltroImportacaoNotificacoes filtro = Filtro();
+    const QList<TDividaNotificacao> dividas = TImportacaoNotificacoes::Dividas(FLote, filtro);
+    for (const TLoteNotificacao &lote : TImportacaoNotificacoes::Lotes(filtro.Ano, edLote->text().toInt())) {
+        auto *item = new QTreeWidgetItem(grdLotes, {QString::number(lote.Numero), lote.Abertura, lote.Descricao, lote.Usuario});
+        item->setData(0, Qt::UserRole, lote.Numero);
+        for (const TDividaNotificacao &d : dividas) {
+            if (d.NrLote != lote.Numero)
+                continue;
+            auto *filho = new QTreeWidgetItem(item, {d.Divida.Modulo, d.Divida.Inscricao,
+                                                     QStringLiteral("%1 - %2").arg(d.Divida.Devedor).arg(d.Nome),
+                                                     QString::number(d.Divida.Divida),
+                                                     TextoCelula(d.Valor, QStringLiteral("#,##0.00"))});
+            filho->setFlags(Qt::ItemIsEnabled);
+        }
+    }
+}
+
+void TfrmExecucaoAdicionarNotificacao::OK()
+{
+    QList<int> numeros;
+    QStringList lista;
+    for (const QTreeWidgetItem *item : grdLotes->selectedItems()) {
+        if (item->parent())
+            continue;
+        numeros.append(item->data(0, Qt::UserRole).toInt());
+        lista.append(QString::number(numeros.last()));
+    }
+    if (numeros.isEmpty()) {
+        Dialogos().Mensagem(frm_notificacao::Atencao,
+                            QStringLiteral("Favor selecionar um ou mais Lotes de Notificações a Importar."),
+                            IDialogos::TIcone::Aviso);
+        return;
+    }
+    TFiltroImportacaoNotificacoes filtro = Filtro();
+    filtro.Lotes = numeros;
+    const QList<TDividaNotificacao> dividas = TImportacaoNotificacoes::Dividas(FLote, filtro);
+    const QString lotes = lista.join(QStringLiteral(", "));
+    if (dividas.isEmpty()) {
+        Dialogos().Mensagem(frm_notificacao::Atencao,
+                            QStringLiteral("Nenhuma dívida a importar. Favor verificar o(s) Lote(s) (%1) de Notificações "
+                                           "selecionado(s), as dívidas previamente adicionadas ao Lote de Execução e o "
+                                           "Filtro de Dívidas aplicado.")
+                                .arg(lotes),
+                            IDialogos::TIcone::Aviso);
+        Atualizar();
+        return;
+    }
+    if (!Dialogos().Pergunta(frm_notificacao::Atencao,
+                             QStringLiteral("Deseja continuar importando as %1 dívidas do(s) Lote(s) (%2) selecionado(s)?")
+                                 .arg(dividas.size())
+                                 .arg(lotes))) {
+        Atualizar();
+        return;
+    }
+    TImportacaoNotificacoes::Importar(FLote, dividas, ChaveGrupoDoIndice(cbAgrupamento->currentIndex()));
+    Atualizar();
+    accept();
+}
+
+bool TfrmExecucaoAdicionarNotificacao::Importar(int loteExecucao, QWidget *pai)
+{
+    TfrmExecucaoAdicionarNotificacao janela(loteExecucao, pai);
+    return janela.exec() == QDialog::Accepted;
+}

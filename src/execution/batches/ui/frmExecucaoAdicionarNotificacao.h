@@ -1,0 +1,47 @@
+#pragma once
+
+#include "ImportacaoNotificacoes.h"
+
+#include <QDialog>
+
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+class QTreeWidget;
+
+// "Importar dívidas de lote de notificação": the notice batches of a year
+// with their debts under each; the chosen batches' debts that pass the
+// value, book, agreement and status options become items of the execution
+// batch, one group per run of debts with the same key.
+class TfrmExecucaoAdicionarNotificacao : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit TfrmExecucaoAdicionarNotificacao(int loteExecucao, QWidget *pai = nullptr);
+
+    // Shows the window for the execution batch; true when debts were
+    // imported.
+    static bool Importar(int loteExecucao, QWidget *pai = nullptr);
+
+    QComboBox *cbAno = nullptr;
+    QLineEdit *edLote = nullptr;
+    QCheckBox *ckApenasAbertas = nullptr;
+    QCheckBox *ckSemLivro = nullptr;
+    QComboBox *cbAcordo = nullptr;
+    QLineEdit *edMinimo = nullptr;
+    QLineEdit *edMaximo = nullptr;
+    QPushButton *btAtualizar = nullptr;
+    QTreeWidget *grdLotes = nullptr;
+    QComboBox *cbAgrupamento = nullptr;
+    QPushButton *btOK = nullptr;
+    QPushButton *btCancelar = nullptr;
+
+private:
+    TFiltroImportacaoNotificacoes Filtro() const;
+    void Atualizar();
+    void OK();
+
+    int FLote;
+};

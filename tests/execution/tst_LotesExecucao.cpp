@@ -1,0 +1,605 @@
+// Execution batches on both servers: the new-batch rules, the groups the
+// three ways of adding debts give, what an add or a removal clears, the
+// protest hand-over, the remembered choices of the filter and the signers.
+
+#include "AdicionarInscricoes.h"
+#include "Assinantes.h"
+#include "ImportacaoNotificacoes.h"
+#include "ItensLote.h"
+#include "LoteExecucao.h"
+#include "relDividasAjuizar.h"
+
+#include "Banco.h"
+#include "BancoSQL.h"
+#include "BancoTeste.h"
+#include "DadosTeste.h"
+#include "Excecoes.h"
+#include "Info.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+namespace {
+
+// The rules of the new-batch dialog need no database.
+TEST(NovoLoteExecucao, ModosSeguemEFMANUAL)
+{
+    struct TCaso {
+        const char *nome;
+        const char *efmanual;
+        QStringList textos;
+    };
+    const TCaso casos[] = {
+        {"ordem da lista", "0,3", {QStringLiteral("Manual"), QStringLiteral("Protesto")}},
+        {"invertida", "3,1,0", {QStringLiteral("Protesto"), QStringLiteral("Arquivo Remessa"), QStringLiteral("Manual")}},
+        {"entradas estranhas", "9, 2x,a", {QStringLiteral("Eletrônico")}},
+        {"vazia", "", {QStringLiteral("Manual")}},
+    };
+    for (const TCaso &caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        QStringList textos;
+        for (const TModoExecucao &modo : ModosNovoLote(QString::fromLatin1(caso.efmanual)))
+            textos.append(modo.Texto);
+        EXPECT_EQ(textos, caso.textos);
+    }
+}
+
+TEST(NovoLoteExecucao, AgrupamentoSegueLOTEGRUP)
+{
+    struct TCaso {
+        int lotegrup;
+        int itens;
+        bool habilitado;
+        int indice;
+        int gravado;
+    };
+    for (const TCaso &caso : {TCaso{0, 1, false, 0, 0}, TCaso{1, 3, true, 0, 1}, TCaso{2, 3, false, 0, 1},
+                              TCaso{3, 3, false, 1, 2}, TCaso{4, 3, false, 2, 3}, TCaso{6, 3, true, 1, 2},
+                              TCaso{7, 3, true, 2, 3}}) {
+        SCOPED_TRACE(caso.lotegrup);
+        const TAgrupamentoNovoLote agrupamento = AgrupamentoNovoLote(caso.lotegrup);
+        EXPECT_EQ(agrupamento.Itens.size(), caso.itens);
+        EXPECT_EQ(agrupamento.Habilitado, caso.habilitado);
+        EXPECT_EQ(agrupamento.Indice, caso.indice);
+        EXPECT_EQ(agrupamento.Gravado(agrupamento.Indice), caso.gravado);
+    }
+    EXPECT_EQ(AgrupamentoNovoLote(3).Itens.value(1), QStringLiteral("Contribuinte"));
+    EXPECT_EQ(AgrupamentoNovoLote(0).Itens, QStringList{QStringLiteral("Livre")});
+}
+
+// Values that do not read back fall back to their defaults; the rest of the
+// file still counts.
+TEST(PreferenciasAdicionar, ValoresIlegiveisVoltamAoPadrao)
+{
+    QTemporaryDir pasta;
+    const QString arquivo = pasta.filePath(QStringLiteral("DATA/KOLT/EFAD.PRM"));
+    EXPECT_EQ(TPreferenciasAdicionar::Ler(arquivo, 2026).AnoInicial, 2026);
+    TPreferenciasAdicionar gravadas;
+    gravadas.Modulo = 4;
+    gravadas.Limite = 30;
+    gravadas.AnoInicial = 2015;
+    gravadas.AnoFinal = 2020;
+    gravadas.Minimo = 1234.5;
+    gravadas.Inscricao = QStringLiteral("01.02");
+    gravadas.Sem00 = true;
+    gravadas.Gravar(arquivo);
+    const TPreferenciasAdicionar lidas = TPreferenciasAdicionar::Ler(arquivo, 2026);
+    EXPECT_EQ(lidas.Modulo, 4);
+    EXPECT_EQ(lidas.Limite, 30);
+    EXPECT_EQ(lidas.AnoInicial, 2015);
+    EXPECT_DOUBLE_EQ(lidas.Minimo, 1234.5);
+    EXPECT_EQ(lidas.Inscricao, QStringLiteral("01.02"));
+    EXPECT_TRUE(lidas.Sem00);
+
+    QFile file(arquivo);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write("MODULO=x\nMAXAJUIZAR=\nANO_INI=dois mil\nANO_FIM=2019\nVLR_MIN=1,5x\nFILTRO=9\nINSCRICAO=77\n");
+    file.close();
+    const TPreferenciasAdicionar ruins = TPreferenciasAdicionar::Ler(arquivo, 2026);
+    EXPECT_EQ(ruins.Modulo, 0);
+    EXPECT_EQ(ruins.Limite, 1);
+    EXPECT_EQ(ruins.AnoInicial, 2026);
+    EXPECT_EQ(ruins.AnoFinal, 2019);
+    EXPECT_DOUBLE_EQ(ruins.Minimo, 0);
+    EXPECT_EQ(ruins.Condicao, 0);
+    EXPECT_EQ(ruins.Inscricao, QStringLiteral("77"));
+}
+
+class LotesExecucao : public TesteBanco
+{
+protected:
+    void SetUp() override
+    {
+        TesteBanco::SetUp();
+        FUsuario = Info.Codigo_Usuario;
+        FSysAdmin = Info.SysAdmin;
+        Info.Codigo_Usuario = 1;
+        Info.SysAdmin = false;
+        Parametro(QStringLiteral("EFMANUAL"), QStringLiteral("0,1,2,3"));
+        Parametro(QStringLiteral("LOTEGRUP"), QStringLiteral("0"));
+        Parametro(QStringLiteral("HABPETEL"), QStringLiteral("N"));
+        Parametro(QStringLiteral("QTDIDAPR"), QStringLiteral("5"));
+        Parametro(QStringLiteral("NCDALOTE"), QStringLiteral("N"));
+        TDadosTeste dados(AliasPadrao);
+        FDevedor = dados.Pessoa(QStringLiteral("Devedor Um"));
+        FOutro = dados.Pessoa(QStringLiteral("Devedor Dois"));
+    }
+    void TearDown() override
+    {
+        Info.Codigo_Usuario = FUsuario;
+        Info.SysAdmin = FSysAdmin;
+        TesteBanco::TearDown();
+    }
+
+    void Parametro(const QString &codigo, const QString &valor, const QString &tipo = QStringLiteral("C"),
+                   const QString &itens = QString())
+    {
+        ExecutarSQL(AliasPadrao, QStringLiteral("delete from UVE_PARAMETROS where MODULO = 'KOLT' and PARAMETRO = :P"),
+                    {{QStringLiteral("P"), codigo}});
+        ExecutarSQL(AliasPadrao,
+                    QStringLiteral("insert into UVE_PARAMETROS (MODULO, PARAMETRO, COMPETENCIA, DESCRICAO, TIPO, TAMANHO, "
+                                   "VALOR, ITEMS) values ('KOLT', :P, '', :P, :TIPO, 200, :VALOR, :ITENS)"),
+                    {{QStringLiteral("P"), codigo},
+                     {QStringLiteral("TIPO"), tipo},
+                     {QStringLiteral("VALOR"), valor},
+                     {QStringLiteral("ITENS"), TextoOuNulo(itens)}});
+    }
+
+    int Lote(const QString &modo = QStringLiteral("0"), int status = 0)
+    {
+        TNovoLote novo;
+        novo.Descricao = QStringLiteral("Lote de teste");
+        novo.Modo = modo;
+        const int lote = TLotesExecucao::Criar(novo, TParametrosLoteExecucao::Ler());
+        if (status != 0)
+            ExecutarSQL(AliasPadrao, QStringLiteral("update ZEQ_LOTE set STATUS = :S where ID_LOTE = :L"),
+                        {{QStringLiteral("S"), status}, {QStringLiteral("L"), lote}});
+        return lote;
+    }
+
+    int Divida(const QString &inscricao, int devedor, const QString &ano = QStringLiteral("2020"), double valor = 100,
+               int status = 0)
+    {
+        TDadosTeste dados(AliasPadrao);
+        TDividaTeste divida;
+        divida.Ano = ano;
+        divida.Devedor = devedor;
+        divida.Inscricao = inscricao;
+        divida.Status = status;
+        return dados.Divida(divida, valor);
+    }
+
+    QList<int> Dividas(int quantas, const QString &inscricao, int devedor)
+    {
+        QList<int> ids;
+        for (int i = 0; i < quantas; ++i)
+            ids.append(Divida(inscricao, devedor));
+        return ids;
+    }
+
+    TFiltroAdicionarInscricoes Filtro()
+    {
+        TFiltroAdicionarInscricoes filtro;
+        filtro.AnoInicial = 2000;
+        filtro.AnoFinal = 2030;
+        filtro.QualquerAno = true;
+        filtro.SemLivro = true;
+        filtro.Tributos = {{QStringLiteral("00"), QString(), QDate(2000, 1, 1)}};
+        filtro.Hoje = QDate(2026, 1, 1);
+        return filtro;
+    }
+
+    TResultadoAdicao Adicionar(int lote, const TFiltroAdicionarInscricoes &filtro, const QString &modo = QStringLiteral("0"))
+    {
+        return TAdicionarInscricoes::Executar(AliasPadrao, lote, modo, 5, filtro);
+    }
+
+    // Items of the batch per group number.
+    std::map<int, int> Grupos(int lote)
+    {
+        std::map<int, int> grupos;
+        for (const int grupo : InteirosSQL(AliasPadrao,
+                                           QStringLiteral("select ID_AGRUPA_CONTRIBUINTE from ZEQ_LOTE_INSCRICOES "
+                                                          "where ID_LOTE = :L"),
+                                           {{QStringLiteral("L"), lote}}))
+            ++grupos[grupo];
+        return grupos;
+    }
+
+    int Itens(int lote)
+    {
+        return ValorUnicoSQL(AliasPadrao, QStringLiteral("select count(*) from ZEQ_LOTE_INSCRICOES where ID_LOTE = :L"),
+                             {{QStringLiteral("L"), lote}})
+            .toInt();
+    }
+
+    int GrupoDa(int divida)
+    {
+        return ValorUnicoSQL(AliasPadrao,
+                             QStringLiteral("select ID_AGRUPA_CONTRIBUINTE from ZEQ_LOTE_INSCRICOES where ID_DIVIDA = :D"),
+                             {{QStringLiteral("D"), divida}})
+            .toInt();
+    }
+
+    int FDevedor = 0;
+    int FOutro = 0;
+    int FUsuario = 0;
+    bool FSysAdmin = false;
+};
+
+using TGrupos = std::map<int, int>;
+
+TEST_P(LotesExecucao, NovoLoteGravaERecusa)
+{
+    TNovoLote novo;
+    novo.Modo = QStringLiteral("0");
+    const auto recusa = [&] {
+        try {
+            TLotesExecucao::Criar(novo, TParametrosLoteExecucao::Ler());
+        } catch (const ERecusa &erro) {
+            return erro.Mensagem();
+        }
+        return QString();
+    };
+    EXPECT_EQ(recusa(), QStringLiteral("Valor inválido ou em branco para o campo Descrição!"));
+    novo.Descricao = QStringLiteral("Eletrônico");
+    novo.Modo = QStringLiteral("2");
+    EXPECT_EQ(recusa(), QStringLiteral("Lote eletrônico não pode ser criado no momento devido à configuração atual. "
+                                       "\r\nEntre em contato com o Suporte Técnico para reconfiguração."));
+    EXPECT_EQ(Banco().Valor(QStringLiteral("select count(*) from ZEQ_LOTE")).toInt(), 0);
+
+    Parametro(QStringLiteral("LOTEGRUP"), QStringLiteral("3"));
+    const TAgrupamentoNovoLote agrupamento = AgrupamentoNovoLote(TParametrosLoteExecucao::Ler().Agrupamento);
+    novo.Modo = QStringLiteral("3");
+    novo.Descricao = QStringLiteral("Protesto ção €");
+    novo.SomenteAcordoEmDia = true;
+    novo.Agrupamento = agrupamento.Gravado(agrupamento.Indice);
+    const int lote = TLotesExecucao::Criar(novo, TParametrosLoteExecucao::Ler());
+    const TLoteExecucao lido = TLotesExecucao::Ler(lote);
+    EXPECT_EQ(lido.Agrupamento, 2);
+    EXPECT_EQ(lido.Tipo, 0);
+    EXPECT_EQ(lido.Status, 0);
+    EXPECT_EQ(lido.UsuarioAbertura, 1);
+    EXPECT_EQ(lido.Descricao, QStringLiteral("Protesto ção €"));
+    EXPECT_TRUE(lido.Protesto());
+    EXPECT_EQ(Banco().Valor(QStringLiteral("select count(*) from UVE_AUDITORIA where OCORRENCIA = 'Criou o Lote: %1'")
+                                .arg(lote))
+                  .toInt(),
+              1);
+    EXPECT_EQ(Lote(), lote + 1);
+
+    // Someone else's batch: not the opener, unless an administrator.
+    Info.Codigo_Usuario = 2;
+    EXPECT_FALSE(TLotesExecucao::Abridor(lido));
+    Info.SysAdmin = true;
+    EXPECT_TRUE(TLotesExecucao::Abridor(lido));
+    EXPECT_FALSE(TLotesExecucao::Abridor(lido, true));
+}
+
+// Twelve debts of one inscription make groups of 5, 5 and 2; later debts of
+// it fill its last group first; another inscription opens its own group.
+TEST_P(LotesExecucao, FiltroAgrupaPorInscricao)
+{
+    const int lote = Lote();
+    Dividas(12, QStringLiteral("01.001"), FDevedor);
+    TResultadoAdicao r = Adicionar(lote, Filtro());
+    EXPECT_FALSE(r.Vazio);
+    EXPECT_EQ(r.Inseridos, 12);
+    EXPECT_EQ(Grupos(lote), (TGrupos{{1, 5}, {2, 5}, {3, 2}}));
+
+    const QList<int> depois = Dividas(4, QStringLiteral("01.001"), FDevedor);
+    const int outra = Divida(QStringLiteral("01.002"), FDevedor);
+    r = Adicionar(lote, Filtro());
+    EXPECT_EQ(r.Inseridos, 5);
+    EXPECT_EQ(Grupos(lote), (TGrupos{{1, 5}, {2, 5}, {3, 5}, {4, 1}, {5, 1}}));
+    EXPECT_EQ(GrupoDa(depois.last()), 4);
+    EXPECT_EQ(GrupoDa(outra), 5);
+
+    // Nothing left: the filter matches no key.
+    EXPECT_TRUE(Adicionar(lote, Filtro()).Vazio);
+}
+
+TEST_P(LotesExecucao, FiltroContribuinteELimite)
+{
+    const int lote = Lote();
+    const int a = Divida(QStringLiteral("02.001"), FDevedor);
+    const int b = Divida(QStringLiteral("02.002"), FDevedor);
+    const int c = Divida(QStringLiteral("02.003"), FOutro);
+    TFiltroAdicionarInscricoes filtro = Filtro();
+    filtro.Chave = TChaveGrupoLote::Contribuinte;
+    filtro.Inscricao = QStringLiteral("02.001");   // ignored for this grouping
+    filtro.Limite = 1;
+    EXPECT_EQ(Adicionar(lote, filtro).Inseridos, 2);   // one key, two debts
+    EXPECT_EQ(GrupoDa(a), GrupoDa(b));
+    filtro.Limite = 0;
+    EXPECT_EQ(Adicionar(lote, filtro).Inseridos, 1);
+    EXPECT_NE(GrupoDa(c), GrupoDa(a));
+}
+
+// The inscription condition takes the text as a value: quotes and LIKE's
+// wildcards match only themselves.
+TEST_P(LotesExecucao, FiltroInscricaoComoValor)
+{
+    const int lote = Lote();
+    const int estranha = Divida(QStringLiteral("A'_%;--"), FDevedor);
+    const int parecida = Divida(QStringLiteral("A'X%;--"), FDevedor);
+    Divida(QStringLiteral("00.777"), FDevedor);
+    TFiltroAdicionarInscricoes filtro = Filtro();
+    filtro.Condicao = TCondicaoInscricao::ComecaCom;
+    filtro.Inscricao = QStringLiteral("A'_");
+    EXPECT_EQ(Adicionar(lote, filtro).Inseridos, 1);
+    EXPECT_GT(GrupoDa(estranha), 0);
+    EXPECT_EQ(GrupoDa(parecida), 0);
+    filtro.Inscricao.clear();
+    filtro.Sem00 = true;
+    EXPECT_EQ(Adicionar(lote, filtro).Inseridos, 1);   // "00.777" left out
+    EXPECT_EQ(Itens(lote), 2);
+}
+
+// A debt in a non-protest batch, even a closed one, never enters another
+// non-protest batch, but may enter a protest batch (and only one).
+TEST_P(LotesExecucao, FiltroRespeitaOutrosLotes)
+{
+    const int fechado = Lote(QStringLiteral("1"), 1);
+    const int divida = Divida(QStringLiteral("03.001"), FDevedor);
+    AdicionarDividasAoLote(fechado, {{divida, QStringLiteral("IPTU"), QStringLiteral("03.001"), FDevedor}},
+                           TChaveGrupoLote::Inscricao, 5);
+    const int manual = Lote();
+    EXPECT_TRUE(Adicionar(manual, Filtro()).Vazio);
+    const int protesto = Lote(QStringLiteral("3"));
+    EXPECT_EQ(Adicionar(protesto, Filtro(), QStringLiteral("3")).Inseridos, 1);
+    const int outroProtesto = Lote(QStringLiteral("3"));
+    EXPECT_TRUE(Adicionar(outroProtesto, Filtro(), QStringLiteral("3")).Vazio);
+}
+
+TEST_P(LotesExecucao, FiltroSemTributoNemOcorrencia)
+{
+    const int lote = Lote();
+    TFiltroAdicionarInscricoes filtro = Filtro();
+    filtro.Tributos.clear();
+    try {
+        Adicionar(lote, filtro);
+        FAIL() << "sem tributo";
+    } catch (const ERecusa &erro) {
+        EXPECT_EQ(erro.Mensagem(), QStringLiteral("Selecione um tributo para pesquisar!"));
+    }
+    Divida(QStringLiteral("04.001"), FDevedor, QStringLiteral("2020"), 0);
+    filtro = Filtro();
+    filtro.Modulo = QStringLiteral("ZOC");
+    EXPECT_TRUE(Adicionar(lote, filtro).Vazio);
+    filtro = Filtro();
+    filtro.ComAcordo = true;   // no debt is in an agreement
+    EXPECT_TRUE(Adicionar(lote, filtro).Vazio);
+    // A key whose only debt is worth 0 passes the key's minimum of 0 but not
+    // the debt's: nothing is added, yet the filter found something.
+    const TResultadoAdicao r = Adicionar(lote, Filtro());
+    EXPECT_FALSE(r.Vazio);
+    EXPECT_EQ(r.Inseridos, 0);
+}
+
+// An add locks the batch's row while it reads and fills the groups: a
+// second workstation adding to the same batch waits for it.
+TEST_P(LotesExecucao, AdicaoTravaOLote)
+{
+    const int lote = Lote();
+    Dividas(3, QStringLiteral("05.001"), FDevedor);
+    TTransacao transacao(AliasPadrao);
+    TGruposLote grupos(lote, TChaveGrupoLote::Inscricao, 5);
+    EXPECT_TRUE(OutraConexaoEspera(Banco().Parametros(),
+                                   QStringLiteral("update ZEQ_LOTE set DESCRICAO = 'x' where ID_LOTE = %1").arg(lote),
+                                   [&] { transacao.Confirmar(); }));
+}
+
+// Chosen debts: the same groups of 5, 5 and 2; a debt already in a batch is
+// not listed; adding clears the forum protocols of the batch's processes.
+TEST_P(LotesExecucao, DividasEscolhidas)
+{
+    const int lote = Lote();
+    TDadosTeste dados(AliasPadrao);
+    const int execucao = dados.Execucao(2, QStringLiteral("1"), 2020);
+    ExecutarSQL(AliasPadrao,
+                QStringLiteral("update KOLT_EXECUCAO set ID_LOTE = :L, PT_FORUM = 10, PT_FORUM_ANO = 2020 where ID_EXECUCAO = :E"),
+                {{QStringLiteral("L"), lote}, {QStringLiteral("E"), execucao}});
+    QList<int> ids = Dividas(12, QStringLiteral("06.001"), FDevedor);
+    const int emOutro = Divida(QStringLiteral("06.002"), FDevedor);
+    AdicionarDividasAoLote(Lote(), {{emOutro, QStringLiteral("IPTU"), QStringLiteral("06.002"), FDevedor}},
+                           TChaveGrupoLote::Inscricao, 5);
+    ids.append(emOutro);
+    const QList<TDividaLote> lista = DividasForaDeLote(ids, true);
+    EXPECT_EQ(lista.size(), 12);
+    EXPECT_TRUE(DividasForaDeLote(ids, false).isEmpty());   // none has a book
+    EXPECT_EQ(AdicionarDividasAoLote(lote, lista, TChaveGrupoLote::Inscricao, 5), 12);
+    EXPECT_EQ(Grupos(lote), (TGrupos{{1, 5}, {2, 5}, {3, 2}}));
+    EXPECT_TRUE(Banco().Valor(QStringLiteral("select PT_FORUM from KOLT_EXECUCAO where ID_EXECUCAO = %1").arg(execucao)).isNull());
+
+    // Removing clears them again and audits each item.
+    ExecutarSQL(AliasPadrao, QStringLiteral("update KOLT_EXECUCAO set PT_FORUM = 11 where ID_EXECUCAO = :E"),
+                {{QStringLiteral("E"), execucao}});
+    const QList<int> itens = InteirosSQL(AliasPadrao,
+                                         QStringLiteral("select ID_LOTE_ITENS from ZEQ_LOTE_INSCRICOES where ID_LOTE = :L "
+                                                        "order by ID_LOTE_ITENS"),
+                                         {{QStringLiteral("L"), lote}});
+    TLotesExecucao::RemoverItens(lote, itens.mid(0, 2));
+    EXPECT_EQ(Itens(lote), 10);
+    EXPECT_TRUE(Banco().Valor(QStringLiteral("select PT_FORUM from KOLT_EXECUCAO where ID_EXECUCAO = %1").arg(execucao)).isNull());
+    EXPECT_EQ(Banco().Valor(QStringLiteral("select count(*) from UVE_AUDITORIA where OCORRENCIA like 'Removida inscri%'")).toInt(), 2);
+
+    TLotesExecucao::Excluir(lote);
+    EXPECT_EQ(Itens(lote), 0);
+    EXPECT_THROW(TLotesExecucao::Ler(lote), ERecusa);
+}
+
+TEST_P(LotesExecucao, ImportacaoDeNotificacoes)
+{
+    EXPECT_THROW(TImportacaoNotificacoes::ConferirEscolha({}), ERecusa);
+    TDadosTeste dados(AliasPadrao);
+    dados.Executar(QStringLiteral("insert into KOLT_NOTIFICACAO_LOTE (ID_NOTIFICACAO_LOTE, NR_LOTE, ANO_LOTE, ST_LOTE) "
+                                  "values (1, 7, 2024, 1)"));
+    dados.Executar(QStringLiteral("insert into KOLT_NOTIFICACOES_GERADAS (IDNOTIFICACAOGERADA, LOTE) values (1, 1)"));
+    // Debtor A, then B, then A again; one debt worth 0; one in agreement.
+    struct TLinha {
+        int devedor;
+        double valor;
+        int status;
+    };
+    const TLinha linhas[] = {{FDevedor, 10, 0}, {FDevedor, 20, 0}, {FOutro, 30, 0}, {FDevedor, 40, 0},
+                             {FDevedor, 0, 0},  {FOutro, 50, 1}};
+    QList<int> ids;
+    for (const TLinha &linha : linhas) {
+        const int divida = Divida(QStringLiteral("07.%1").arg(ids.size()), linha.devedor, QStringLiteral("2020"),
+                                  linha.valor, linha.status);
+        ids.append(divida);
+        dados.Executar(QStringLiteral("insert into KOLT_NOTIFICACOES_DETALHE (ID_NOTIFICACAO, ID_DIVIDA, MODULO, DEVEDOR, "
+                                      "INSCRICAO_ORIGEM) values (1, %1, 'IPTU', %2, '07.%3')")
+                           .arg(divida)
+                           .arg(linha.devedor)
+                           .arg(ids.size()));
+    }
+    EXPECT_EQ(TImportacaoNotificacoes::Anos(), QList<int>{2024});
+    ASSERT_EQ(TImportacaoNotificacoes::Lotes(2024, 7).size(), 1);
+    EXPECT_TRUE(TImportacaoNotificacoes::Lotes(2024, 8).isEmpty());
+
+    const int lote = Lote();
+    TFiltroImportacaoNotificacoes filtro;
+    filtro.Ano = 2024;
+    filtro.Lotes = {7};
+    filtro.SemLivro = true;
+    filtro.ComAcordo = true;
+    filtro.ApenasEmAberto = true;
+    EXPECT_TRUE(TImportacaoNotificacoes::Dividas(lote, filtro).isEmpty());
+    filtro.ComAcordo = false;
+    const QList<TDividaNotificacao> dividas = TImportacaoNotificacoes::Dividas(lote, filtro);
+    ASSERT_EQ(dividas.size(), 4);   // not the one worth 0 nor the one in agreement
+    EXPECT_EQ(TImportacaoNotificacoes::Importar(lote, dividas, TChaveGrupoLote::Contribuinte), 4);
+    EXPECT_EQ(GrupoDa(ids[0]), 1);
+    EXPECT_EQ(GrupoDa(ids[1]), 1);
+    EXPECT_EQ(GrupoDa(ids[2]), 2);
+    EXPECT_EQ(GrupoDa(ids[3]), 3);   // the same debtor again, after another
+    EXPECT_TRUE(TImportacaoNotificacoes::Dividas(lote, filtro).isEmpty());   // already in the batch
+}
+
+TEST_P(LotesExecucao, Protesto)
+{
+    const int lote = Lote(QStringLiteral("3"));
+    try {
+        TLotesExecucao::Protestar(lote);
+        FAIL() << "sem configuração";
+    } catch (const ERecusa &erro) {
+        EXPECT_EQ(erro.Mensagem(), QStringLiteral("Banco / Agência não configurado.\r\nNúmero da conta não configurado."));
+    }
+    Parametro(QStringLiteral("PROTESTO"), QStringLiteral("237|12345|TXT"), QStringLiteral("V"),
+              QStringLiteral("BANCO|Banco|N\r\nCONTA|Conta|C\r\nFORMATAQ|Formato|C"));
+    ASSERT_TRUE(TLotesExecucao::ConfiguracaoProtestoIncompleta().isEmpty());
+
+    const int aberta = Divida(QStringLiteral("08.001"), FDevedor);
+    const int quitada = Divida(QStringLiteral("08.002"), FDevedor, QStringLiteral("2020"), 100, 3);
+    const int jaProtestada = Divida(QStringLiteral("08.003"), FDevedor);
+    AdicionarDividasAoLote(lote,
+                           {{aberta, QStringLiteral("IPTU"), QStringLiteral("08.001"), FDevedor},
+                            {quitada, QStringLiteral("IPTU"), QStringLiteral("08.002"), FDevedor},
+                            {jaProtestada, QStringLiteral("IPTU"), QStringLiteral("08.003"), FDevedor}},
+                           TChaveGrupoLote::Inscricao, 5);
+    const int anterior = Lote(QStringLiteral("3"));
+    AdicionarDividasAoLote(anterior, {{jaProtestada, QStringLiteral("IPTU"), QStringLiteral("08.003"), FDevedor}},
+                           TChaveGrupoLote::Inscricao, 5);
+    TLotesExecucao::Protestar(anterior);
+
+    const int protesto = TLotesExecucao::Protestar(lote);
+    EXPECT_EQ(InteirosSQL(AliasPadrao,
+                          QStringLiteral("select ID_DIVIDA from KOLT_PROTESTO_DIVIDA where ID_PROTESTO = :P"),
+                          {{QStringLiteral("P"), protesto}}),
+              QList<int>{aberta});
+    EXPECT_EQ(Banco().Valor(QStringLiteral("select ID_BANCO from KOLT_PROTESTO where ID_PROTESTO = %1").arg(protesto)).toInt(),
+              237);
+    EXPECT_EQ(TLotesExecucao::Ler(lote).Status, 4);
+
+    // A failure inside the unit leaves nothing behind.
+    const int falha = Lote(QStringLiteral("3"));
+    Parametro(QStringLiteral("PROTESTO"), QStringLiteral("237|12345678901|TXTXTX"), QStringLiteral("V"),
+              QStringLiteral("BANCO|Banco|N\r\nCONTA|Conta|C\r\nFORMATAQ|Formato|C"));
+    const int protestos = Banco().Valor(QStringLiteral("select count(*) from KOLT_PROTESTO")).toInt();
+    try {
+        TLotesExecucao::Protestar(falha);
+        FAIL() << "formato longo demais";
+    } catch (const ERecusa &erro) {
+        EXPECT_EQ(erro.Mensagem(), QStringLiteral("Falha ao cadastrar lote de protesto"));
+    }
+    EXPECT_EQ(Banco().Valor(QStringLiteral("select count(*) from KOLT_PROTESTO")).toInt(), protestos);
+    EXPECT_EQ(TLotesExecucao::Ler(falha).Status, 0);
+}
+
+TEST_P(LotesExecucao, Assinantes)
+{
+    TDadosTeste dados(AliasPadrao);
+    dados.Executar(QStringLiteral("insert into UVE_RESPONSAVEIS (CODIGO_RESPONSAVEL, NOME, DOCUMENTO, CARGO, VIGENCIA) "
+                                  "values (1, 'Ana', '111', 'Procuradora', '2099-12-31 00:00:00')"));
+    dados.Executar(QStringLiteral("insert into UVE_RESPONSAVEIS (CODIGO_RESPONSAVEL, NOME, DOCUMENTO, CARGO, VIGENCIA) "
+                                  "values (2, 'Bruno', '222', 'Secretário', '2099-12-31 00:00:00')"));
+    dados.Executar(QStringLiteral("insert into UVE_RESPONSAVEIS (CODIGO_RESPONSAVEL, NOME, DOCUMENTO, CARGO, VIGENCIA) "
+                                  "values (3, 'Antigo', '333', 'Ex', '2000-01-01 00:00:00')"));
+    EXPECT_EQ(TAssinantes::ResponsaveisVigentes().size(), 2);
+
+    TAssinantes::Gravar(0, 0);
+    EXPECT_EQ(Banco().Valor(QStringLiteral("select count(*) from KOLT_ASSINANTES where ID_ASSINANTE is null")).toInt(), 2);
+    TAssinantes::Gravar(1, 1);
+    TAssinantes::Gravar(2, 1);
+    const TAssinantes::TEscolha escolha = TAssinantes::Ler();
+    EXPECT_EQ(escolha.Primeiro, 2);
+    EXPECT_EQ(escolha.Segundo, 1);
+    EXPECT_EQ(Banco().Valor(QStringLiteral("select count(*) from KOLT_ASSINANTES")).toInt(), 2);
+    const QList<TAssinante> impressos = TAssinantes::DoPreAjuizamento();
+    ASSERT_EQ(impressos.size(), 2);
+    EXPECT_EQ(impressos[0].Nome, QStringLiteral("Bruno"));
+    EXPECT_EQ(impressos[1].Cargo, QStringLiteral("Procuradora"));
+}
+
+// Three inscriptions print indexes 1 to 3 with their sums; one signer
+// fills both blocks; the processes' mode lists only the debts being filed.
+TEST_P(LotesExecucao, RelatorioDividasAjuizar)
+{
+    TDadosTeste dados(AliasPadrao);
+    dados.Executar(QStringLiteral("insert into UVE_RESPONSAVEIS (CODIGO_RESPONSAVEL, NOME, DOCUMENTO, CARGO, VIGENCIA) "
+                                  "values (1, 'Ana Procuradora', '111.222', 'Procuradora Geral', '2099-12-31 00:00:00')"));
+    TAssinantes::Gravar(1, 0);
+    ExecutarSQL(AliasPadrao, QStringLiteral("delete from KOLT_ASSINANTES where ORDEM = 2"), {});
+    const int lote = Lote();
+    QList<TDividaLote> dividas;
+    for (const char *inscricao : {"09.001", "09.001", "09.002", "09.003", "09.003"})
+        dividas.append({Divida(QString::fromLatin1(inscricao), FDevedor, QStringLiteral("2019"), 150.5),
+                        QStringLiteral("IPTU"), QString::fromLatin1(inscricao), FDevedor});
+    AdicionarDividasAoLote(lote, dividas, TChaveGrupoLote::Inscricao, 5);
+
+    TrelDividasAjuizar relatorio;
+    relatorio.Inicia(lote, true);
+    relatorio.SalvarPDF(QDir::current().filePath(QStringLiteral("DividasAjuizar.pdf")));
+    const QStringList textos = relatorio.TextosDasPaginas().value(0);
+    const QString pagina = textos.join(u'|');
+    EXPECT_TRUE(pagina.contains(QStringLiteral("Inscriçõe(s) Impressa(s)|3"))) << pagina.toStdString();
+    EXPECT_TRUE(pagina.contains(QStringLiteral("Dívida(s) Impresso(s)|5")));
+    EXPECT_TRUE(pagina.contains(QStringLiteral("09.003|3")));
+    EXPECT_TRUE(pagina.contains(QStringLiteral("301,00")));
+    EXPECT_TRUE(pagina.contains(QStringLiteral("752,50")));
+    EXPECT_EQ(textos.count(QStringLiteral("Ana Procuradora")), 2);
+
+    // The processes' debts: only those still being filed.
+    const int execucao = dados.Execucao(2, QStringLiteral("1"), 2020);
+    ExecutarSQL(AliasPadrao, QStringLiteral("update KOLT_EXECUCAO set ID_LOTE = :L where ID_EXECUCAO = :E"),
+                {{QStringLiteral("L"), lote}, {QStringLiteral("E"), execucao}});
+    for (int i = 0; i < dividas.size(); ++i)
+        ExecutarSQL(AliasPadrao, QStringLiteral("update KOLT_LDIVIDA set ID_EXECUCAO = :E, D016 = :S where D000 = :D"),
+                    {{QStringLiteral("E"), execucao},
+                     {QStringLiteral("S"), i < 2 ? QStringLiteral("P") : QStringLiteral("S")},
+                     {QStringLiteral("D"), dividas[i].Divida}});
+    TrelDividasAjuizar processos;
+    processos.Inicia(lote, false);
+    EXPECT_EQ(processos.Dividas().Quantidade(), 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Servidores, LotesExecucao, testing::ValuesIn(ServidoresDeTeste()), NomeServidorTeste);
+
+} // namespace
