@@ -224,18 +224,9 @@ TServidorBin bin_Postgres{bin_AbrirCopiaPostgres, 0};
 void bin_Registrar(const char *nome, const TServidorBin &servidor)
 {
     const std::string sufixo = std::string("/") + nome;
-    benchmark::RegisterBenchmark(("BM_Inscricao" + sufixo).c_str(), BM_Inscricao, &servidor)
-        ->Iterations(1)
-        ->UseRealTime()
-        ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark(("BM_InscricaoEmLote" + sufixo).c_str(), BM_InscricaoEmLote, &servidor)
-        ->Iterations(1)
-        ->UseRealTime()
-        ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark(("BM_InscricaoNua" + sufixo).c_str(), BM_InscricaoNua, &servidor)
-        ->Iterations(1)
-        ->UseRealTime()
-        ->Unit(benchmark::kMillisecond);
+    bin_RegistrarUmaVez("BM_Inscricao" + sufixo, BM_Inscricao, servidor);
+    bin_RegistrarUmaVez("BM_InscricaoEmLote" + sufixo, BM_InscricaoEmLote, servidor);
+    bin_RegistrarUmaVez("BM_InscricaoNua" + sufixo, BM_InscricaoNua, servidor);
 }
 
 } // namespace

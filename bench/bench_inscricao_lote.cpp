@@ -351,27 +351,15 @@ TServidorBin bin_MultasPostgres{[] {
 void bin_Registrar(const char *nome, const TServidorBin &servidor)
 {
     const std::string sufixo = std::string("/") + nome;
-    benchmark::RegisterBenchmark(("BM_InscricaoLoteCarnes" + sufixo).c_str(), BM_InscricaoLoteCarnes, &servidor)
-        ->Iterations(1)
-        ->UseRealTime()
-        ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark(("BM_InscricaoLoteNua" + sufixo).c_str(), BM_InscricaoLoteNua, &servidor)
-        ->Iterations(1)
-        ->UseRealTime()
-        ->Unit(benchmark::kMillisecond);
+    bin_RegistrarUmaVez("BM_InscricaoLoteCarnes" + sufixo, BM_InscricaoLoteCarnes, servidor);
+    bin_RegistrarUmaVez("BM_InscricaoLoteNua" + sufixo, BM_InscricaoLoteNua, servidor);
 }
 
 void bin_RegistrarMultas(const char *nome, const TServidorBin &servidor)
 {
     const std::string sufixo = std::string("/") + nome;
-    benchmark::RegisterBenchmark(("BM_InscricaoLoteMultas" + sufixo).c_str(), BM_InscricaoLoteMultas, &servidor)
-        ->Iterations(1)
-        ->UseRealTime()
-        ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark(("BM_InscricaoLoteMultasNua" + sufixo).c_str(), BM_InscricaoLoteMultasNua, &servidor)
-        ->Iterations(1)
-        ->UseRealTime()
-        ->Unit(benchmark::kMillisecond);
+    bin_RegistrarUmaVez("BM_InscricaoLoteMultas" + sufixo, BM_InscricaoLoteMultas, servidor);
+    bin_RegistrarUmaVez("BM_InscricaoLoteMultasNua" + sufixo, BM_InscricaoLoteMultasNua, servidor);
 }
 
 } // namespace

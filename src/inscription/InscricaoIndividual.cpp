@@ -501,15 +501,8 @@ void TCtrlWinInscricaoIndividual::InscreverMultas(const QList<TMultaLote> &multa
     const QDate data = ServerToday();
     TTransacao transacao(AliasPadrao);
     for (const TMultaLote &m : multas) {
-        TMultaInscricao multa;
-        multa.IdMulta = m.IdMulta;
-        multa.Infracao = m.Infracao;
-        multa.Vencimento = m.Vencimento;
-        multa.ValorAtualizado = m.Valor;
-        multa.Devedor = m.Devedor;
-        multa.Renavam = m.Renavam;
         try {
-            InscreveDividaMultas(multa, refLivro, data, QString());
+            InscreveDividaMultas(MultaParaInscricao(m), refLivro, data, QString());
         } catch (const EAbortado &) {
             throw;
         } catch (const EKoltErro &erro) {

@@ -126,14 +126,7 @@ TResultadoMultasLote InscreverMultasLote(const QList<TMultaLote> &multas, int li
             const TMultaLote &m = multas.at(i);
             const QString processo =
                 exigeProcesso ? PegarProcesso(true, multaslote::AssuntoInscricao, QString(), nullptr).Processo : QString();
-            TMultaInscricao multa;
-            multa.IdMulta = m.IdMulta;
-            multa.Infracao = m.Infracao;
-            multa.Vencimento = m.Vencimento;
-            multa.ValorAtualizado = m.Valor;
-            multa.Devedor = m.Devedor;
-            multa.Renavam = m.Renavam;
-            InscreveDividaMultas(multa, livro, dataInscricao, processo);
+            InscreveDividaMultas(MultaParaInscricao(m), livro, dataInscricao, processo);
             AuditarAcessoNoPrograma(chaveAuditada.left(255),
                                     QStringLiteral("Incluiu reg. nº %1 | Valor: %2 | Devedor: %3 (Inscr. Dívida em Lote)")
                                         .arg(m.IdMulta)
@@ -160,4 +153,16 @@ TResultadoMultasLote InscreverMultasLote(const QList<TMultaLote> &multas, int li
     }
     resultado.Segundos = inicio.secsTo(ServerNow());
     return resultado;
+}
+
+TMultaInscricao MultaParaInscricao(const TMultaLote &multa)
+{
+    TMultaInscricao inscricao;
+    inscricao.IdMulta = multa.IdMulta;
+    inscricao.Infracao = multa.Infracao;
+    inscricao.Vencimento = multa.Vencimento;
+    inscricao.ValorAtualizado = multa.Valor;
+    inscricao.Devedor = multa.Devedor;
+    inscricao.Renavam = multa.Renavam;
+    return inscricao;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Inscricao.h"
 #include "InscricaoLote.h"
 
 #include <QDate>
@@ -43,6 +44,9 @@ struct TMultaLote
     double Referencia = 0;
     double Valor = 0;      // ValorMultaLote
 };
+
+// What the per-fine inscription needs of a listed fine.
+TMultaInscricao MultaParaInscricao(const TMultaLote &multa);
 
 // The open fines (status 0, with an owner) of the infraction period, both
 // days included whole, with the composer's condition (empty: none), in

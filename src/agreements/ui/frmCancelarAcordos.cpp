@@ -47,16 +47,6 @@ const QString fcanc_Titulo = QStringLiteral("Cancelamento de acordos em dívida"
 // The kind of the cancellation notices among the layouts.
 constexpr int fcanc_DocumentoNotificacao = 21;
 
-QDateTimeEdit *fcanc_Data(QWidget *pai, const QString &nome)
-{
-    auto *campo = new QDateTimeEdit(pai);
-    campo->setObjectName(nome);
-    campo->setCalendarPopup(true);
-    PrepararCampoDataVazia(campo);
-    campo->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-    return campo;
-}
-
 // A list of options the clerk ticks, each holding its code.
 QListWidget *fcanc_Lista(QWidget *pai, const QString &nome)
 {
@@ -186,8 +176,8 @@ QWidget *TfrmCancelarAcordos::MontarFiltros()
     rdbCriadosAte = new QRadioButton(QStringLiteral("até"), grupo);
     rdbCriadosEntre = new QRadioButton(QStringLiteral("entre"), grupo);
     rdbCriadosAte->setChecked(true);
-    dteDataCriacao = fcanc_Data(grupo, QStringLiteral("dteDataCriacao"));
-    dteDataCriacaoIntervalo = fcanc_Data(grupo, QStringLiteral("dteDataCriacaoIntervalo"));
+    dteDataCriacao = NovoCampoDataVazia(grupo, QStringLiteral("dteDataCriacao"));
+    dteDataCriacaoIntervalo = NovoCampoDataVazia(grupo, QStringLiteral("dteDataCriacaoIntervalo"));
     auto *criacao = new QHBoxLayout;
     for (QWidget *w : std::initializer_list<QWidget *>{rdbCriadosAte, rdbCriadosEntre, dteDataCriacao, dteDataCriacaoIntervalo})
         criacao->addWidget(w);
@@ -206,8 +196,8 @@ QWidget *TfrmCancelarAcordos::MontarFiltros()
     vencidos->addButton(rdbVencidosEntre);
     rdbCriadosAte->setChecked(true);
     rdbVencidosAte->setChecked(true);
-    dteDataVencimento = fcanc_Data(grupo, QStringLiteral("dteDataVencimento"));
-    dteDataVencimentoIntervalo = fcanc_Data(grupo, QStringLiteral("dteDataVencimentoIntervalo"));
+    dteDataVencimento = NovoCampoDataVazia(grupo, QStringLiteral("dteDataVencimento"));
+    dteDataVencimentoIntervalo = NovoCampoDataVazia(grupo, QStringLiteral("dteDataVencimentoIntervalo"));
     auto *vencimento = new QHBoxLayout;
     for (QWidget *w : std::initializer_list<QWidget *>{rdbVencidosAte, rdbVencidosEntre, dteDataVencimento, dteDataVencimentoIntervalo})
         vencimento->addWidget(w);

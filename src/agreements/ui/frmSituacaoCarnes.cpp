@@ -32,16 +32,6 @@ namespace {
 
 const QString frmsit_Titulo = QStringLiteral("Situação dos Carnês");
 
-QDateTimeEdit *frmsit_Data(QWidget *pai, const QString &nome)
-{
-    auto *campo = new QDateTimeEdit(pai);
-    campo->setObjectName(nome);
-    campo->setCalendarPopup(true);
-    PrepararCampoDataVazia(campo);
-    campo->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-    return campo;
-}
-
 QLineEdit *frmsit_Numero(QWidget *pai, const QString &nome)
 {
     auto *campo = new QLineEdit(QStringLiteral("0"), pai);
@@ -147,7 +137,7 @@ QWidget *TfrmSituacaoCarnes::MontarFiltros()
     pnlDataBase->setObjectName(QStringLiteral("pnlDataBase"));
     auto *base = new QFormLayout(pnlDataBase);
     lblDataBase = new QLabel(QStringLiteral("Data Base"), pnlDataBase);
-    dedDataBase = frmsit_Data(pnlDataBase, QStringLiteral("dedDataBase"));
+    dedDataBase = NovoCampoDataVazia(pnlDataBase, QStringLiteral("dedDataBase"));
     base->addRow(lblDataBase, dedDataBase);
     lblDiasTolerancia = new QLabel(QStringLiteral("Dias de Tolerância"), pnlDataBase);
     edtDiasTolerancia = frmsit_Numero(pnlDataBase, QStringLiteral("edtDiasTolerancia"));
@@ -160,8 +150,8 @@ QWidget *TfrmSituacaoCarnes::MontarFiltros()
     pnlPeriodo = new QGroupBox(painel);
     pnlPeriodo->setObjectName(QStringLiteral("pnlPeriodo"));
     auto *periodo = new QFormLayout(pnlPeriodo);
-    dedDataInicial = frmsit_Data(pnlPeriodo, QStringLiteral("dedDataInicial"));
-    dedDataFinal = frmsit_Data(pnlPeriodo, QStringLiteral("dedDataFinal"));
+    dedDataInicial = NovoCampoDataVazia(pnlPeriodo, QStringLiteral("dedDataInicial"));
+    dedDataFinal = NovoCampoDataVazia(pnlPeriodo, QStringLiteral("dedDataFinal"));
     periodo->addRow(QStringLiteral("Data Inicial"), dedDataInicial);
     periodo->addRow(QStringLiteral("Data Final"), dedDataFinal);
     rdgFiltroData = frmsit_Radios(pnlPeriodo, QStringLiteral("rdgFiltroData"), QStringLiteral("Filtrar por"),

@@ -21,16 +21,6 @@ namespace {
 
 const QString frmcertemi_Titulo = QStringLiteral("Certidões Emitidas");
 
-QDateTimeEdit *frmcertemi_Data(QWidget *pai, const QString &nome)
-{
-    auto *campo = new QDateTimeEdit(pai);
-    campo->setObjectName(nome);
-    campo->setCalendarPopup(true);
-    PrepararCampoDataVazia(campo);
-    campo->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-    return campo;
-}
-
 QPushButton *frmcertemi_Botao(QWidget *pai, const QString &nome, const QString &texto)
 {
     auto *botao = new QPushButton(texto, pai);
@@ -46,8 +36,8 @@ TfrmCertidoesEmitidas::TfrmCertidoesEmitidas(QWidget *pai)
 {
     setObjectName(QStringLiteral("frmCertidoesEmitidas"));
     setWindowTitle(frmcertemi_Titulo);
-    dtInicial = frmcertemi_Data(this, QStringLiteral("dtInicial"));
-    dtFinal = frmcertemi_Data(this, QStringLiteral("dtFinal"));
+    dtInicial = NovoCampoDataVazia(this, QStringLiteral("dtInicial"));
+    dtFinal = NovoCampoDataVazia(this, QStringLiteral("dtFinal"));
     btnPesquisar = frmcertemi_Botao(this, QStringLiteral("btnPesquisar"), QStringLiteral("&Pesquisar"));
     btnImprimir = frmcertemi_Botao(this, QStringLiteral("btnImprimir"), QStringLiteral("&Imprimir"));
     btnExpandir = frmcertemi_Botao(this, QStringLiteral("btnExpandir"), QStringLiteral("Expandir"));

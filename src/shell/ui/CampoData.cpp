@@ -253,3 +253,13 @@ bool ConfirmarDatasDigitadas(QWidget *janela)
     }
     return true;
 }
+
+QDateTimeEdit *NovoCampoDataVazia(QWidget *pai, const QString &nome)
+{
+    auto *campo = new QDateTimeEdit(pai);
+    campo->setObjectName(nome);
+    campo->setCalendarPopup(true);
+    PrepararCampoDataVazia(campo);
+    campo->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    return campo;
+}

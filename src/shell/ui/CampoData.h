@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QString>
 
 class QDateTimeEdit;
 class QWidget;
@@ -20,6 +21,9 @@ class QWidget;
 // previous date back. Ctrl+A selects the whole text (not one section), and
 // what is typed or erased over it replaces it.
 void PrepararCampoDataVazia(QDateTimeEdit *campo, const QDateTime &vazia = QDateTime(QDate(1899, 12, 30), QTime(0, 0)));
+
+// A new date editor ("dd/MM/yyyy", with its calendar) prepared as above.
+QDateTimeEdit *NovoCampoDataVazia(QWidget *pai, const QString &nome);
 
 // The editor's date, invalid when it is empty; and the other way round.
 QDate DataDoCampo(const QDateTimeEdit *campo);
