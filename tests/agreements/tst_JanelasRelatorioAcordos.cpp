@@ -59,7 +59,11 @@ protected:
     {
         TesteBancoDividas::SetUp();
         ASSERT_TRUE(TemQApplication());
-        FPrevia.Arquivo = QDir(PastaImagensTeste()).filePath(QStringLiteral("janela_relatorio_acordos") + Sufixo() +
+        // A file of the case's own: the cases of the suite run side by side
+        // in several processes.
+        const QString caso = QString::fromUtf8(::testing::UnitTest::GetInstance()->current_test_info()->name())
+                                 .section(QLatin1Char('/'), 0, 0);
+        FPrevia.Arquivo = QDir(PastaImagensTeste()).filePath(QStringLiteral("janela_relatorio_acordos_") + caso + Sufixo() +
                                                              QStringLiteral(".pdf"));
         TFabrica<IJanelasImpressao>::Registrar([this] { return std::make_unique<TJanelasImpressaoDe>(FPrevia); });
         FDados = std::make_unique<TDadosTeste>(AliasPadrao);
