@@ -6,6 +6,7 @@
 #include "dmValoresExecucao.h"
 
 #include "Banco.h"
+#include "Calculo.h"
 #include "BancoSQL.h"
 #include "BancoTeste.h"
 #include "DadosTeste.h"
@@ -13,6 +14,7 @@
 #include "Fabricas.h"
 #include "FuncoesMatematicas.h"
 #include "ParcelasDivida.h"
+#include "ProcessaAcordo.h"
 #include "SentencasPreparadas.h"
 
 #include <gtest/gtest.h>
@@ -242,6 +244,32 @@ TEST_P(ValoresExecucaoProcessos, RegistradoNaFabrica)
     const auto valores = ValoresExecucao(QLatin1Char(','), QString::number(processo));
     EXPECT_NE(dynamic_cast<TdmValoresExecucao *>(valores.get()), nullptr);
     EXPECT_DOUBLE_EQ(valores->ValorHonorarios(processo), 30);
+}
+
+// The agreement calculator reaches the values through the factory, so an
+// execution agreement's fees follow the discounted amount in execution:
+// a tenth of 50, where the debt's face value less its paid share would
+// give 5.50.
+TEST_P(ValoresExecucaoProcessos, CalculadoraDoAcordoUsaOsValores)
+{
+    RegistrarValoresExecucao();
+    const int processo = Processo();
+    const int divida = Divida(processo, 100, 10);
+    dados->Desconto(divida, 1, 50, 10, diaValores);
+    dados->AlterarDivida(divida, QStringLiteral("D038"), 0.5);
+    {
+        TProcessaAcordo calculadora(QStringLiteral("Teste"), QDateTime(diaValores, QTime(10, 0)),
+                                    TTipoCarne::tcExecDespesas);
+        calculadora.SetDividas({divida});
+        calculadora.SetExecucoes({processo});
+        calculadora.Formula = TProcessaAcordo::SemFormula;
+        calculadora.MaxParcela = 10;
+        calculadora.PreviaAcordo();
+        calculadora.SetParcelas(2);
+        EXPECT_NEAR(calculadora.Honorarios(), 5, 1e-9);
+    }
+    while (CalculoUsuarios() > 0)
+        CalculoFinaliza();
 }
 
 // Loading a process's values leaves the statements the connection keeps
