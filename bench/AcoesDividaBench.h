@@ -6,7 +6,11 @@
 #include "BancoGeradoBench.h"
 #include "BancoSQL.h"
 #include "BaseNua.h"
+#include "DepositoJudicialMinimo.h"
+#include "GeradorDividas.h"
+#include "Info.h"
 
+#include <QCoreApplication>
 #include <QList>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -122,4 +126,48 @@ inline void RegistrarAcaoBench(const std::string &nome, const std::string &servi
         ->Iterations(1)
         ->UseRealTime()
         ->Unit(benchmark::kMillisecond);
+}
+
+// Runs the benchmarks of one of the register's actions over the generator's
+// set of KOLT_BENCH_DIVIDAS debts (100,000 when unset) from semente, each
+// measurement on a fresh copy: on embedded Firebird and, when KOLT_TEST_PG
+// names a server, on PostgreSQL (its copy named copiaPostgres). preparar,
+// when given, runs on each copy once it is open; registrar registers the
+// benchmarks of one server under its name.
+inline int ExecutarAcaoBench(int argc, char **argv, quint32 semente, const QString &copiaPostgres,
+                             const std::function<void(const std::string &, const TServidorAcaoBench &)> &registrar,
+                             const std::function<void()> &preparar = {})
+{
+    QCoreApplication app(argc, argv);
+    InicializarFramework();
+    Info.Modulo = QStringLiteral("KOLT");
+    Info.Codigo_Usuario = 1;
+    Info.Competencia = QString(QLatin1String(""));
+    RegistrarDepositoJudicialMinimo();
+    const TAcessosBench acessos;
+    const int dividas = qEnvironmentVariableIntValue("KOLT_BENCH_DIVIDAS") > 0
+                            ? qEnvironmentVariableIntValue("KOLT_BENCH_DIVIDAS")
+                            : 100000;
+
+    const TBancoGeradoBench banco(TOpcoesGerador{dividas, semente, false}, copiaPostgres);
+    const TServidorAcaoBench firebird{[&] {
+                                          banco.AbrirCopiaFirebird();
+                                          if (preparar)
+                                              preparar();
+                                      },
+                                      dividas};
+    const TServidorAcaoBench postgres{[&] {
+                                          banco.AbrirCopiaPostgres();
+                                          if (preparar)
+                                              preparar();
+                                      },
+                                      dividas};
+    registrar("Firebird", firebird);
+    if (banco.Postgres())
+        registrar("Postgres", postgres);
+
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
 }

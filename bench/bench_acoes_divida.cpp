@@ -53,7 +53,6 @@ public:
 };
 
 // The generated set each benchmark starts from a fresh copy of.
-const TBancoGeradoBench *bad_Banco = nullptr;
 
 void BM_CancelarDividas(benchmark::State &state, const TServidorAcaoBench *servidor)
 {
@@ -93,27 +92,5 @@ void bad_Registrar(const std::string &nome, const TServidorAcaoBench &servidor)
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    InicializarFramework();
-    Info.Modulo = QStringLiteral("KOLT");
-    Info.Competencia = QString(QLatin1String(""));
-    RegistrarDepositoJudicialMinimo();
-    const TAcessosBench acessos;
-    const int dividas = qEnvironmentVariableIntValue("KOLT_BENCH_DIVIDAS") > 0
-                            ? qEnvironmentVariableIntValue("KOLT_BENCH_DIVIDAS")
-                            : 100000;
-
-    const TOpcoesGerador opcoes{dividas, bad_Semente, false};
-    const TBancoGeradoBench banco(opcoes, QStringLiteral("kolt_bench_acoes"));
-    bad_Banco = &banco;
-    const TServidorAcaoBench firebird{[] { bad_Banco->AbrirCopiaFirebird(); }, dividas};
-    const TServidorAcaoBench postgres{[] { bad_Banco->AbrirCopiaPostgres(); }, dividas};
-    bad_Registrar("Firebird", firebird);
-    if (banco.Postgres())
-        bad_Registrar("Postgres", postgres);
-
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return ExecutarAcaoBench(argc, argv, bad_Semente, QStringLiteral("kolt_bench_acoes"), bad_Registrar);
 }

@@ -139,56 +139,12 @@ void BM_InscricaoNua(benchmark::State &state, const TServidorBin *servidor)
         maximo.finish();
         int d017 = 0;
         for (const QString &modulo : {QStringLiteral("IPTU"), QStringLiteral("PONF")}) {
-            const bool iptu = modulo == QLatin1String("IPTU");
             parcelas[modulo] = QList<QVariantList>(1);
             carnesLidos[modulo] = QList<QVariantList>(1);
-            QSqlQuery leitura(db);
-            leitura.setForwardOnly(true);
-            leitura.prepare(QStringLiteral("select P.REFERENCIAL, P.REFERENCIAL_CARNE, P.PARCELA, P.VENCIMENTO, P.VALOR, "
-                                           "C.COMPETENCIA, C.TRIBUTO, C.AVISO, D.%2, CAD.%3 "
-                                           "from %1_PARCELAS P join %1_CARNES C on C.REFERENCIAL = P.REFERENCIAL_CARNE "
-                                           "join %4 D on D.REFERENCIAL = C.REFERENCIAL_DADOS "
-                                           "join %5 CAD on CAD.REFERENCIAL = D.%6 "
-                                           "where C.STATUS = ? and P.STATUS in (0, 1, 3, 7) and P.PARCELA > 0 "
-                                           "order by P.REFERENCIAL_CARNE, P.REFERENCIAL")
-                                .arg(modulo, iptu ? QStringLiteral("I000") : QStringLiteral("M000"),
-                                     iptu ? QStringLiteral("I001") : QStringLiteral("M001"),
-                                     iptu ? QStringLiteral("IPTU_DADOS_ANUAIS") : QStringLiteral("PONF_DADOS_ANUAIS"),
-                                     iptu ? QStringLiteral("DRYX_IMOVEIS") : QStringLiteral("DRYX_MOBILIARIO"),
-                                     iptu ? QStringLiteral("REFERENCIAL_IMOVEIS") : QStringLiteral("REFERENCIAL_MOBILIARIO")));
-            leitura.addBindValue(2);
-            if (!leitura.exec())
-                state.SkipWithError(qPrintable(leitura.lastError().text()));
-            int carneAtual = 0;
-            double total = 0;
-            QVariantList cabeca;
-            auto fecharDivida = [&] {
-                if (carneAtual == 0)
-                    return;
-                cabeca[7] = total;
-                cabeca[8] = total;
-                bin_Acrescentar(dividas, cabeca);
-                carnesLidos[modulo][0].append(carneAtual);
-                ++lidos;
-            };
-            while (leitura.next()) {
-                const int carne = leitura.value(1).toInt();
-                if (carne != carneAtual) {
-                    fecharDivida();
-                    carneAtual = carne;
-                    total = 0;
-                    ++d000;
-                    cabeca = {d000, modulo, leitura.value(5).toString().left(4), QDate::currentDate(),
-                              QStringLiteral("%1").arg(leitura.value(7).toInt(), 8, 10, QLatin1Char('0')),
-                              leitura.value(9), QDateTime(bin_DataInscricao, QTime(0, 0)), 0.0, 0.0, ++d017,
-                              leitura.value(8), leitura.value(6)};
-                }
-                const double valor = leitura.value(4).toDouble();
-                total += valor;
-                bin_Acrescentar(detalhes, {d000, leitura.value(0), leitura.value(2), leitura.value(3), valor, 0.0});
-                parcelas[modulo][0].append(leitura.value(0));
-            }
-            fecharDivida();
+            const QString erro = bin_LerCarnesNus(db, modulo, bin_DataInscricao, d000, d017, lidos, dividas, detalhes,
+                                                  parcelas[modulo], carnesLidos[modulo]);
+            if (!erro.isEmpty())
+                state.SkipWithError(qPrintable(erro));
         }
         db.transaction();
         QSqlQuery divida(db);

@@ -38,7 +38,6 @@
 namespace {
 
 constexpr quint32 bodl_Semente = 1;
-const TBancoGeradoBench *bodl_Banco = nullptr;
 
 // The process dialog of the run: always confirmed.
 class TProcessoBodl : public IJanelaProcesso
@@ -171,28 +170,5 @@ void bodl_Registrar(const std::string &nome, const TServidorAcaoBench &servidor)
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    InicializarFramework();
-    Info.Modulo = QStringLiteral("KOLT");
-    Info.Codigo_Usuario = 1;
-    Info.Competencia = QString(QLatin1String(""));
-    RegistrarDepositoJudicialMinimo();
-    const TAcessosBench acessos;
-    const int dividas = qEnvironmentVariableIntValue("KOLT_BENCH_DIVIDAS") > 0
-                            ? qEnvironmentVariableIntValue("KOLT_BENCH_DIVIDAS")
-                            : 100000;
-
-    const TOpcoesGerador opcoes{dividas, bodl_Semente, false};
-    const TBancoGeradoBench banco(opcoes, QStringLiteral("kolt_bench_operacoes_lote"));
-    bodl_Banco = &banco;
-    const TServidorAcaoBench firebird{[] { bodl_Banco->AbrirCopiaFirebird(); }, dividas};
-    const TServidorAcaoBench postgres{[] { bodl_Banco->AbrirCopiaPostgres(); }, dividas};
-    bodl_Registrar("Firebird", firebird);
-    if (banco.Postgres())
-        bodl_Registrar("Postgres", postgres);
-
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return ExecutarAcaoBench(argc, argv, bodl_Semente, QStringLiteral("kolt_bench_operacoes_lote"), bodl_Registrar);
 }

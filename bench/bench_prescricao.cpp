@@ -39,7 +39,6 @@ namespace {
 
 constexpr quint32 bpr_Semente = 1;
 
-const TBancoGeradoBench *bpr_Banco = nullptr;
 
 // Processes are taken as typed (no protocol).
 void bpr_Preparar()
@@ -217,35 +216,5 @@ void bpr_Registrar(const std::string &nome, const TServidorAcaoBench &servidor)
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    InicializarFramework();
-    Info.Modulo = QStringLiteral("KOLT");
-    Info.Competencia = QString(QLatin1String(""));
-    RegistrarDepositoJudicialMinimo();
-    const TAcessosBench acessos;
-    const int dividas = qEnvironmentVariableIntValue("KOLT_BENCH_DIVIDAS") > 0
-                            ? qEnvironmentVariableIntValue("KOLT_BENCH_DIVIDAS")
-                            : 100000;
-
-    const TOpcoesGerador opcoes{dividas, bpr_Semente, false};
-    const TBancoGeradoBench banco(opcoes, QStringLiteral("kolt_bench_prescricao"));
-    bpr_Banco = &banco;
-    const TServidorAcaoBench firebird{[] {
-                                          bpr_Banco->AbrirCopiaFirebird();
-                                          bpr_Preparar();
-                                      },
-                                      dividas};
-    const TServidorAcaoBench postgres{[] {
-                                          bpr_Banco->AbrirCopiaPostgres();
-                                          bpr_Preparar();
-                                      },
-                                      dividas};
-    bpr_Registrar("Firebird", firebird);
-    if (banco.Postgres())
-        bpr_Registrar("Postgres", postgres);
-
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return ExecutarAcaoBench(argc, argv, bpr_Semente, QStringLiteral("kolt_bench_prescricao"), bpr_Registrar, bpr_Preparar);
 }
