@@ -5,6 +5,7 @@
 #include "ControleProgresso.h"
 #include "Dialogos.h"
 #include "Excecoes.h"
+#include "InternasSemPontoSalvamento.h"
 
 #include <optional>
 
@@ -130,7 +131,7 @@ int TExecucaoLote::ExecutarBloco(int inicio, int fim, TResultadoLote &resultado)
             for (; indice < fim; ++indice) {
                 if (indice > inicio && ParadaSolicitada())
                     break;
-                (*FTrabalho)(indice);
+                Trabalhar(indice);
                 Contar(indice);
             }
         });
@@ -182,7 +183,7 @@ TExecucaoLote::TFimItem TExecucaoLote::ExecutarItem(int indice)
 {
     const std::optional<TFalhaItem> falha = lote_Tentar([&] {
         TTransacao unidade(FConexao);
-        (*FTrabalho)(indice);
+        Trabalhar(indice);
         unidade.Confirmar();
     });
     if (falha && falha->Abandonado)
@@ -191,6 +192,18 @@ TExecucaoLote::TFimItem TExecucaoLote::ExecutarItem(int indice)
         Recusar(indice, falha->Motivo);
     Contar(indice);
     return falha ? TFimItem::Recusado : TFimItem::Concluido;
+}
+
+void TExecucaoLote::Trabalhar(int indice)
+{
+    if (!FJuntarUnidades) {
+        (*FTrabalho)(indice);
+        return;
+    }
+    TTransacao item(FConexao, TTransacao::TAninhamento::SemPontoSalvamento);
+    InternasSemPontoSalvamento(item);
+    (*FTrabalho)(indice);
+    item.Confirmar();
 }
 
 void TExecucaoLote::Recusar(int indice, const QString &motivo)

@@ -71,6 +71,13 @@ public:
     void ConfirmarACada(int itens) { FItensPorConfirmacao = itens; }
     // The run stops at its first refused item, the items before it kept.
     void PararNaPrimeiraRecusa(bool parar) { FPararNaRecusa = parar; }
+    // The units the item's helpers open (an occurrence's, a change
+    // memory's, a cancellation's) join the item's without savepoints of
+    // their own, so that an item sends none per helper: on Firebird each
+    // costs more the longer the transaction grows. For items whose helpers
+    // let every failure reach the item, which is then undone whole; a helper
+    // that catches a failure of its own unit and goes on dooms the item.
+    void JuntarUnidadesDosItens(bool juntar) { FJuntarUnidades = juntar; }
 
     // Runs the items 0 .. quantidade - 1; texto heads the bar. Starts a new
     // refusal log. Throws EKoltErro when this run is already under way.
@@ -106,6 +113,8 @@ private:
     // must stop.
     bool ExecutarUmAUm(int inicio, int fim, TResultadoLote &resultado);
     TFimItem ExecutarItem(int indice);
+    // The item's work, its helpers' units joined when asked.
+    void Trabalhar(int indice);
     void Recusar(int indice, const QString &motivo);
     // The bar, once per item, the first time it ends.
     void Contar(int indice);
@@ -114,6 +123,7 @@ private:
     IControleProgresso *FProgresso;
     int FItensPorConfirmacao = 0;
     bool FPararNaRecusa = false;
+    bool FJuntarUnidades = false;
     QList<TRecusaLote> FRecusas;
 
     // The run under way.

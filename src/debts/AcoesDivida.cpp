@@ -306,8 +306,10 @@ bool TdmAcoesDivida::CancelarDividas(const QList<TDividaAcao> &ADividas, bool AL
     QSet<int> canceladas;
     TExecucaoLote execucao(AliasPadrao, FProgresso);
     // Each debt stands or falls alone; a batch confirms them in chunks, so
-    // that the disk is not waited on once per debt.
+    // that the disk is not waited on once per debt. The units of the
+    // cancellation and the occurrence join their debt's.
     execucao.ConfirmarACada(acoesdiv_DividasPorConfirmacao);
+    execucao.JuntarUnidadesDosItens(true);
     execucao.Executar(
         dividas.size(), QStringLiteral("Cancelando Dívidas"),
         [&](int i) { return QString::number(dividas.at(i).Divida); },
@@ -570,9 +572,10 @@ bool TdmAcoesDivida::VoltarAoModuloOrigem(const QList<TDividaAcao> &ADividas, bo
     QMap<int, QStringList> ficam;
     TExecucaoLote execucao(AliasPadrao, FProgresso);
     // A batch confirms its debts in chunks, so that the disk is not waited
-    // on once per debt; the audit lines join their debt's unit.
+    // on once per debt; the units of the return, the audit lines and the
+    // occurrence join their debt's.
     execucao.ConfirmarACada(acoesdiv_DividasPorConfirmacao);
-    const TAuditoriaSemPontoSalvamento auditoria;
+    execucao.JuntarUnidadesDosItens(true);
     execucao.Executar(
         dividas.size(), QStringLiteral("Voltando Dívidas à Origem"),
         [&](int i) { return QString::number(dividas.at(i).Divida); },

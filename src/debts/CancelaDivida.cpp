@@ -1,6 +1,5 @@
 #include "CancelaDivida.h"
 
-#include "Auditoria.h"
 #include "Banco.h"
 #include "BancoSQL.h"
 #include "Excecoes.h"
@@ -191,10 +190,11 @@ TResultadoCancelaDivida TCancelaDivida::Cancelar(TEstagioCancela estagio, bool c
     QList<int> execucoes;   // the executions met, in order
     TExecucaoLote &execucao = *FExecucao;
     // Each debt stands or falls alone; the run confirms them in chunks, so
-    // that the disk is not waited on once per debt. The audit lines join
-    // their debt's unit.
+    // that the disk is not waited on once per debt. The units of the
+    // cancellation, the batch row, the occurrence and the audit lines join
+    // their debt's.
     execucao.ConfirmarACada(cancdiv::DividasPorConfirmacao);
-    const TAuditoriaSemPontoSalvamento auditoria;
+    execucao.JuntarUnidadesDosItens(true);
     const TResultadoLote fim = execucao.Executar(
         dividas.size(), QStringLiteral("Cancelando Dívidas"), [&](int i) { return QString::number(dividas.at(i).Divida); },
         [&](int i) {

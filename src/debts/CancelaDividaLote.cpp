@@ -1,6 +1,5 @@
 #include "CancelaDividaLote.h"
 
-#include "Auditoria.h"
 #include "Banco.h"
 #include "BancoSQL.h"
 #include "Excecoes.h"
@@ -42,10 +41,10 @@ TResultadoCancelaDividaLote TCancelaDividaLote::Cancelar(const QList<int> &divid
 
     TExecucaoLote &execucao = *FExecucao;
     // Each debt stands or falls alone; the run confirms them in chunks, so
-    // that the disk is not waited on once per debt. The audit lines join
-    // their debt's unit.
+    // that the disk is not waited on once per debt. The units of the
+    // cancellation, the occurrence and the audit lines join their debt's.
     execucao.ConfirmarACada(canclote::DividasPorConfirmacao);
-    const TAuditoriaSemPontoSalvamento auditoria;
+    execucao.JuntarUnidadesDosItens(true);
     const TResultadoLote fim = execucao.Executar(
         dividas.size(), QStringLiteral("Cancelando Dívidas"), [&](int i) { return QString::number(dividas.at(i)); },
         [&](int i) {

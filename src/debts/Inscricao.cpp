@@ -7,6 +7,7 @@
 #include "Excecoes.h"
 #include "FuncoesMatematicas.h"
 #include "Info.h"
+#include "InternasSemPontoSalvamento.h"
 #include "LivroDivida.h"
 #include "Ocorrencia.h"
 #include "Parametros.h"
@@ -424,7 +425,10 @@ int inscr_Inscrever(const QString &modulo, const QList<int> &parcelas, const QDa
             return ResultadoInscricao::NadaGravado;
     }
 
+    // The unit undoes the debt when it fails (the caller goes on with the
+    // next one); the units of its audit line and occurrences join it.
     TTransacao unidade(AliasPadrao);
+    InternasSemPontoSalvamento(unidade);
     inscr_Divida divida;
     const int walk = inscr_Percorrer(modulo, parcelas, origemDevedor, parametros, divida);
     if (walk <= 0)

@@ -10,7 +10,6 @@
 #include "ExecucaoLote.h"
 #include "FuncoesDatas.h"
 #include "Info.h"
-#include "InternasSemPontoSalvamento.h"
 #include "Parametros.h"
 #include "RegrasAcoesDivida.h"
 #include "ServicosDicionario.h"
@@ -220,15 +219,12 @@ bool TPrescricaoDivida::Declarar(const QList<TDividaAcao> &dividas, bool lote, c
     int feitas = 0;
     TExecucaoLote execucao(AliasPadrao, FProgresso);
     execucao.ConfirmarACada(DividasPorConfirmacao);
+    execucao.JuntarUnidadesDosItens(true);
     execucao.Executar(
         alvo.size(), QStringLiteral("Prescrevendo Dívidas"), [&](int i) { return QString::number(alvo.at(i).Divida); },
         [&](int i) {
             const TDividaAcao &divida = alvo.at(i);
             TTransacao unidade(AliasPadrao, TTransacao::TAninhamento::SemPontoSalvamento);
-            // In every walk the units of the helpers (the occurrence's, the
-            // change memory's, the cancellation's and its agreement's) join
-            // the debt's: the run undoes the debt whole when any fails.
-            InternasSemPontoSalvamento(unidade);
             QString motivo;
             if (TdmAcoesDivida::EmProtesto(divida) || !DeclararSeLivre(divida.Divida, data, QStringLiteral("0"))) {
                 const TLinhaPrescricao linha = Travar(divida.Divida);
@@ -261,12 +257,12 @@ bool TPrescricaoDivida::Remover(const QList<TDividaAcao> &dividas, bool lote, co
     int feitas = 0;
     TExecucaoLote execucao(AliasPadrao, FProgresso);
     execucao.ConfirmarACada(DividasPorConfirmacao);
+    execucao.JuntarUnidadesDosItens(true);
     execucao.Executar(
         alvo.size(), QStringLiteral("Removendo Prescrição"), [&](int i) { return QString::number(alvo.at(i).Divida); },
         [&](int i) {
             const int divida = alvo.at(i).Divida;
             TTransacao unidade(AliasPadrao, TTransacao::TAninhamento::SemPontoSalvamento);
-            InternasSemPontoSalvamento(unidade);
             const TLinhaPrescricao linha = Travar(divida);
             QString motivo;
             if (linha.Status == 4)
@@ -312,13 +308,13 @@ bool TPrescricaoDivida::PrescreverECancelar(const QList<TDividaAcao> &dividas, b
     int feitas = 0;
     TExecucaoLote execucao(AliasPadrao, FProgresso);
     execucao.ConfirmarACada(DividasPorConfirmacao);
+    execucao.JuntarUnidadesDosItens(true);
     execucao.Executar(
         alvo.size(), QStringLiteral("Prescrevendo e Cancelando Dívidas"),
         [&](int i) { return QString::number(alvo.at(i).Divida); },
         [&](int i) {
             const TDividaAcao &divida = alvo.at(i);
             TTransacao unidade(AliasPadrao, TTransacao::TAninhamento::SemPontoSalvamento);
-            InternasSemPontoSalvamento(unidade);
             // The mark, the cancellation (its agreement only for a debt not
             // filed) and the occurrence stand or fall together. The debt is
             // read without its lock and the prescription is written by the

@@ -120,6 +120,8 @@ TResultadoMultasLote InscreverMultasLote(const QList<TMultaLote> &multas, int li
         resultado.Memo.append(QStringLiteral("Percorrendo multas selecionadas..."));
         TExecucaoLote lote(AliasPadrao, progresso);
         lote.PararNaPrimeiraRecusa(true);
+        // The fine's inscription and its audit line join the fine's unit.
+        lote.JuntarUnidadesDosItens(true);
         const auto nome = [&](int i) { return QStringLiteral("Multa %1").arg(multas.at(i).IdMulta); };
         const auto trabalho = [&](int i) {
             atual = i;

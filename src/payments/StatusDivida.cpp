@@ -264,12 +264,14 @@ bool CancelarDivida(int ARefDivida, const QString &ATelaAuditoria, bool ACancela
     // more), then the debt cancelled by one update that holds only while
     // the row is as it was read; a row changed in between takes the way
     // under the row's lock.
+    // A debt gone, or of an execution the caller does not cancel, ends the
+    // unit well with nothing written: a unit joined to its caller's would
+    // otherwise undo the caller's work.
     const std::optional<TLinhaDivida> lida = statusdiv_LerDivida(ARefDivida);
-    if (!lida)
+    if (!lida || (lida->Execucao > 0 && !ACancelarDividaEmExecucao)) {
+        unidade.Confirmar();
         return false;
-    // A debt of an execution is cancelled only when the caller says so.
-    if (lida->Execucao > 0 && !ACancelarDividaEmExecucao)
-        return false;
+    }
     std::optional<TLinhaDivida> antes = lida;
     if (ACancelarAcordo && lida->Acordo > 0) {
         CancelaAcordo(lida->Acordo, ATelaAuditoria, ACancelarComPagto, -1);
@@ -289,10 +291,10 @@ bool CancelarDivida(int ARefDivida, const QString &ATelaAuditoria, bool ACancela
     }
 
     std::optional<TLinhaDivida> divida = statusdiv_TravarDivida(ARefDivida);
-    if (!divida)
+    if (!divida || (divida->Execucao > 0 && !ACancelarDividaEmExecucao)) {
+        unidade.Confirmar();
         return false;
-    if (divida->Execucao > 0 && !ACancelarDividaEmExecucao)
-        return false;
+    }
     if (ACancelarAcordo && divida->Acordo > 0) {
         CancelaAcordo(divida->Acordo, ATelaAuditoria, ACancelarComPagto, -1);
         // The row's lock is still held.
