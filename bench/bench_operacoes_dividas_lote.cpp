@@ -10,8 +10,10 @@
 //     (TCancelaDividaLote, the agreements cancelled with their debts);
 // each from its own copy of the generated database, the process dialog
 // confirmed. Beside them the bare baseline of the same rows: the bare read
-// of every debt with its details and the bare write of each operation's
-// columns of every debt with execBatch in one transaction.
+// of every debt with its details and the bare write, with execBatch in one
+// transaction, of the rows each operation writes for a debt not in an
+// agreement (its columns, change memory, batch row, history, origin
+// instalments and carnês, occurrence and audit lines).
 //   ninja -C build/rel kolt_bench_operacoes_dividas_lote && build/rel/bench/kolt_bench_operacoes_dividas_lote
 // items_per_second counts debts per second of wall-clock time.
 // KOLT_BENCH_DIVIDAS sets how many debts are generated (100,000 when unset).
@@ -28,10 +30,14 @@
 #include "GeradorDividas.h"
 #include "Info.h"
 #include "ProcessoOcorrencia.h"
+#include "TabelasCarne.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QList>
+#include <QMap>
+#include <QSet>
+#include <QSqlDatabase>
 
 #include <benchmark/benchmark.h>
 
@@ -138,28 +144,151 @@ void BM_CancelaDividaLote(benchmark::State &state, const TServidorAcaoBench *ser
     state.SetItemsProcessed(state.iterations() * dividas.size());
 }
 
-// The cancellation's columns of every debt.
-void BM_CancelamentoNuo(benchmark::State &state, const TServidorAcaoBench *servidor)
+// The rows a cancellation writes for every debt it lists, bare (those of a
+// debt not in an agreement): the debt's columns, the change memory of D029
+// and D039, the cancellation's audit line, the occurrence and its audit
+// line; with lote, the debt's row of the numbered batch too.
+void bodl_CancelamentoNuo(benchmark::State &state, const TServidorAcaoBench *servidor, bool lote)
 {
-    EscritaNuaDividas(state, servidor,
-                      QStringLiteral("UPDATE KOLT_LDIVIDA SET D029 = 4, CANCELAMENTO_MANUAL = 1, D039 = ? WHERE D000 = ?"),
-                      [](int dividas) { return QList<QVariantList>{QVariantList(dividas, QDateTime::currentDateTime())}; });
+    servidor->AbrirCopia();
+    QSqlDatabase db = QSqlDatabase::database(AliasPadrao, false);
+    QVariantList dividas;
+    for (int divida : bodl_DividasACancelar())
+        dividas.append(divida);
+    const int n = int(dividas.size());
+    const QDateTime agora = QDateTime::currentDateTime();
+    const auto coluna = [n](const QVariant &valor) { return QVariantList(n, valor); };
+    const QVariantList ocorrencias = ChavesNuas(QStringLiteral("UVE_OCORRENCIAS"), n);
+    const QVariantList auditorias = ChavesNuas(QStringLiteral("UVE_AUDITORIA"), 2 * n);
+    for (auto _ : state) {
+        db.transaction();
+        TEscritaNua escrita(db);
+        escrita.Lote(QStringLiteral("update KOLT_LDIVIDA set D029 = 4, CANCELAMENTO_MANUAL = 1, D039 = ? where D000 = ?"),
+                     {coluna(agora), dividas});
+        escrita.Memoria(dividas, QStringLiteral("D029"), QStringLiteral("0"), QStringLiteral("4"), agora);
+        escrita.Memoria(dividas, QStringLiteral("D039"), QString(), agora.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss")),
+                        agora);
+        escrita.Auditoria(auditorias.mid(0, n), QStringLiteral("Cancelou registro de n.º"), agora);
+        if (lote)
+            escrita.Lote(QStringLiteral("insert into KOLT_LOTE_ACOES (ID_DIVIDA, ID_LOTE, DATA_OPERACAO, ID_USUARIO, "
+                                        "ID_OPERACAO) values (?, ?, ?, ?, ?)"),
+                         {dividas, coluna(1), coluna(agora), coluna(1), coluna(1)});
+        escrita.Ocorrencias(ocorrencias, dividas, 27, QStringLiteral("Cancelamento em lote"), agora);
+        escrita.Auditoria(auditorias.mid(n), QStringLiteral("Incluiu processo."), agora);
+        if (!escrita.Erro().isEmpty())
+            state.SkipWithError(qPrintable(escrita.Erro()));
+        db.commit();
+    }
+    state.SetItemsProcessed(state.iterations() * n);
 }
 
-// The return's columns of every debt (status 4, the details' status 2).
+// Row 29's rows, with the batch row.
+void BM_CancelamentoNuo(benchmark::State &state, const TServidorAcaoBench *servidor)
+{
+    bodl_CancelamentoNuo(state, servidor, true);
+}
+
+// Row 60's rows.
+void BM_CancelamentoLoteNuo(benchmark::State &state, const TServidorAcaoBench *servidor)
+{
+    bodl_CancelamentoNuo(state, servidor, false);
+}
+
+// The debts the return takes back (listed by the window, and with no
+// agreement in their history nor inactive instalments), and the origin
+// instalments and carnês of each module they reopen.
+struct TRetornoNuo
+{
+    QVariantList Dividas;
+    QVariantList Inscricoes;
+    QVariantList Modulos;
+    QMap<QString, QVariantList> Parcelas;   // by the module's instalment table
+    QMap<QString, QVariantList> Carnes;     // by the module's carnê table
+};
+
+TRetornoNuo bodl_LerRetorno()
+{
+    const QString retornam =
+        QStringLiteral("d.D029 = 0 and coalesce(d.D012, 0) = 0 and d.D016 = 'N' and coalesce(d.D038, 0) = 0 "
+                       "and not exists (select 1 from KOLT_ACORDOS_HISTORICO h where h.REF_DIVIDA = d.D000) "
+                       "and not exists (select 1 from KOLT_DETALHE x where x.REF_LDIVIDA = d.D000 and x.STATUS in (1, 2))");
+    TRetornoNuo retorno;
+    QSet<QString> modulos;
+    TConsulta dividas(AliasPadrao);
+    dividas.Preparar(QStringLiteral("select d.D000, d.D019, d.D001 from KOLT_LDIVIDA d where %1 order by d.D000").arg(retornam));
+    dividas.Executar();
+    while (dividas.Proximo()) {
+        retorno.Dividas.append(dividas.Valor(0));
+        retorno.Inscricoes.append(dividas.Valor(1));
+        retorno.Modulos.append(dividas.Valor(2));
+        modulos.insert(dividas.Valor(2).toString().trimmed());
+    }
+    for (const QString &modulo : std::as_const(modulos)) {
+        const TTabelasCarne tabelas = TabelasCarne(modulo);
+        TConsulta parcelas(AliasPadrao);
+        parcelas.Preparar(QStringLiteral("select distinct p.REFERENCIAL, p.%1 from %2 p "
+                                         "join KOLT_DETALHE x on x.REF_PARCELA = p.REFERENCIAL "
+                                         "join KOLT_LDIVIDA d on d.D000 = x.REF_LDIVIDA where d.D001 = :MODULO and %3")
+                              .arg(tabelas.LigacaoCarne, tabelas.Parcelas, retornam));
+        parcelas.Vincular(QStringLiteral("MODULO"), modulo);
+        parcelas.Executar();
+        QSet<int> carnes;
+        while (parcelas.Proximo()) {
+            retorno.Parcelas[tabelas.Parcelas].append(parcelas.Valor(0));
+            carnes.insert(parcelas.Valor(1).toInt());
+        }
+        for (int carne : std::as_const(carnes))
+            retorno.Carnes[tabelas.Carnes].append(carne);
+    }
+    return retorno;
+}
+
+// The rows the return writes, bare: for each debt its history row, the
+// change memory of D029, its columns, its details' status, the return's
+// audit line, the occurrence and its audit line; the origin instalments
+// reopened and their carnês' status.
 void BM_VoltaOrigemNua(benchmark::State &state, const TServidorAcaoBench *servidor)
 {
-    EscritaNuaDividas(state, servidor, QStringLiteral("UPDATE KOLT_LDIVIDA SET D029 = ?, D039 = ? WHERE D000 = ?"),
-                      [](int dividas) {
-                          return QList<QVariantList>{QVariantList(dividas, 4),
-                                                     QVariantList(dividas, QDateTime::currentDateTime())};
-                      });
+    servidor->AbrirCopia();
+    QSqlDatabase db = QSqlDatabase::database(AliasPadrao, false);
+    const TRetornoNuo retorno = bodl_LerRetorno();
+    const QVariantList &dividas = retorno.Dividas;
+    const int n = int(dividas.size());
+    const QDateTime agora = QDateTime::currentDateTime();
+    const auto coluna = [n](const QVariant &valor) { return QVariantList(n, valor); };
+    const QVariantList ocorrencias = ChavesNuas(QStringLiteral("UVE_OCORRENCIAS"), n);
+    const QVariantList auditorias = ChavesNuas(QStringLiteral("UVE_AUDITORIA"), 2 * n);
+    for (auto _ : state) {
+        db.transaction();
+        TEscritaNua escrita(db);
+        escrita.Lote(QStringLiteral("insert into KOLT_LDIVIDA_HISTORICO (ID_DIVIDA, ID_ORIGEM, MODULO, ID_USUARIO, "
+                                    "DATA_HISTORICO) values (?, ?, ?, ?, ?)"),
+                     {dividas, retorno.Inscricoes, retorno.Modulos, coluna(1), coluna(agora)});
+        escrita.Memoria(dividas, QStringLiteral("D029"), QStringLiteral("0"), QStringLiteral("4"), agora);
+        escrita.Lote(QStringLiteral("update KOLT_LDIVIDA set D029 = 4, CANCELAMENTO_MANUAL = 1, D039 = ? where D000 = ?"),
+                     {coluna(agora), dividas});
+        escrita.Lote(QStringLiteral("update KOLT_DETALHE set STATUS = 2 where REF_LDIVIDA = ?"), {dividas});
+        for (auto parcelas = retorno.Parcelas.cbegin(); parcelas != retorno.Parcelas.cend(); ++parcelas)
+            escrita.Lote(QStringLiteral("update %1 set STATUS = 0 where REFERENCIAL = ?").arg(parcelas.key()),
+                         {parcelas.value()});
+        for (auto carnes = retorno.Carnes.cbegin(); carnes != retorno.Carnes.cend(); ++carnes)
+            escrita.Lote(QStringLiteral("update %1 set STATUS = ? where REFERENCIAL = ?").arg(carnes.key()),
+                         {QVariantList(carnes.value().size(), 2), carnes.value()});
+        escrita.Auditoria(auditorias.mid(0, n), QStringLiteral("Voltou ao Módulo de Origem o registro"), agora);
+        escrita.Ocorrencias(ocorrencias, dividas, 27, QStringLiteral("Volta ao módulo de origem"), agora);
+        escrita.Auditoria(auditorias.mid(n), QStringLiteral("Incluiu processo."), agora);
+        if (!escrita.Erro().isEmpty())
+            state.SkipWithError(qPrintable(escrita.Erro()));
+        db.commit();
+    }
+    state.SetItemsProcessed(state.iterations() * n);
 }
 
 void bodl_Registrar(const std::string &nome, const TServidorAcaoBench &servidor)
 {
     RegistrarAcaoBench("BM_LeituraNua", nome, BM_LeituraNua, servidor);
     RegistrarAcaoBench("BM_CancelamentoNuo", nome, BM_CancelamentoNuo, servidor);
+    RegistrarAcaoBench("BM_CancelamentoLoteNuo", nome, BM_CancelamentoLoteNuo, servidor);
     RegistrarAcaoBench("BM_VoltaOrigemNua", nome, BM_VoltaOrigemNua, servidor);
     RegistrarAcaoBench("BM_CancelaDivida", nome, BM_CancelaDivida, servidor);
     RegistrarAcaoBench("BM_VoltaOrigemLote", nome, BM_VoltaOrigemLote, servidor);

@@ -28,8 +28,6 @@
 
 #include <QCoreApplication>
 #include <QSqlDatabase>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QDateTime>
 #include <QList>
 
@@ -96,32 +94,6 @@ void BM_PrescreverECancelarFiltradas(benchmark::State &state, const TServidorAca
     state.SetItemsProcessed(state.iterations() * linhas.size());
 }
 
-// One statement over every debt with execBatch; false with the error.
-bool bpr_Lote(QSqlDatabase &db, const QString &sql, const QList<QVariantList> &colunas, QString &erro)
-{
-    QSqlQuery q(db);
-    q.prepare(sql);
-    for (int i = 0; i < colunas.size(); ++i)
-        q.bindValue(i, colunas.at(i));
-    if (!q.execBatch()) {
-        erro = q.lastError().text();
-        return false;
-    }
-    return true;
-}
-
-// The next keys of a table whose key the program draws.
-QVariantList bpr_Chaves(const QString &tabela, int quantas)
-{
-    const int ultima = ValorUnicoSQL(AliasPadrao, QStringLiteral("select coalesce(max(REFERENCIAL), 0) from %1").arg(tabela),
-                                     {})
-                           .toInt();
-    QVariantList chaves;
-    for (int i = 1; i <= quantas; ++i)
-        chaves.append(ultima + i);
-    return chaves;
-}
-
 // The rows a walk writes for every debt, bare: the prescription's columns
 // with the change memory of D069, the occurrence and its audit line; with
 // cancelar, the cancellation's columns, its change memory and audit line too.
@@ -135,59 +107,29 @@ void bpr_EscritaNua(benchmark::State &state, const TServidorAcaoBench *servidor,
     const int n = int(dividas.size());
     const QDateTime agora = QDateTime::currentDateTime();
     const auto coluna = [n](const QVariant &valor) { return QVariantList(n, valor); };
-    const QVariantList ocorrencias = bpr_Chaves(QStringLiteral("UVE_OCORRENCIAS"), n);
-    const QVariantList auditorias = bpr_Chaves(QStringLiteral("UVE_AUDITORIA"), 2 * n);
-    const QString memoria = QStringLiteral("insert into KOLT_LDIVIDA_M (CAMPO_CHAVE, CAMPO, DATA, USUARIO, "
-                                           "CONTEUDO_MODIFICADO, VALOR_ATUAL) values (?, ?, ?, ?, ?, ?)");
-    const QString auditoria = QStringLiteral("insert into UVE_AUDITORIA (REFERENCIAL, MODULO, CODIGO_USUARIO, "
-                                             "CHAVE_DO_ACESSO, NOME_COMPUTADOR, DATA_OCORRENCIA, OCORRENCIA) "
-                                             "values (?, ?, ?, ?, ?, ?, ?)");
+    const QVariantList ocorrencias = ChavesNuas(QStringLiteral("UVE_OCORRENCIAS"), n);
+    const QVariantList auditorias = ChavesNuas(QStringLiteral("UVE_AUDITORIA"), 2 * n);
     for (auto _ : state) {
-        QString erro;
         db.transaction();
-        const bool prescreveu =
-            bpr_Lote(db,
-                     cancelar ? QStringLiteral("update KOLT_LDIVIDA set DT_PRESCRICAO = ?, D069 = ?, D029 = ?, "
-                                               "CANCELAMENTO_MANUAL = ?, D039 = ? where D000 = ?")
-                              : QStringLiteral("update KOLT_LDIVIDA set DT_PRESCRICAO = ?, D069 = ? where D000 = ?"),
-                     cancelar ? QList<QVariantList>{coluna(agora), coluna(bpr_Data), coluna(4), coluna(1), coluna(agora),
-                                                    dividas}
-                              : QList<QVariantList>{coluna(agora), coluna(bpr_Data), dividas},
-                     erro)
-            && bpr_Lote(db, memoria,
-                        {dividas, coluna(QStringLiteral("D069")), coluna(agora), coluna(1), coluna(QString()),
-                         coluna(QStringLiteral("01/03/2026"))},
-                        erro)
-            && bpr_Lote(db,
-                        QStringLiteral("insert into UVE_OCORRENCIAS (REFERENCIAL, ID_PRINCIPAL, REF_ORIGEM, TIPO, "
-                                       "REF_USUARIO, DATA, ULT_ALTERACAO, HISTORICO, PROCESSO, EDITAVEL, MOTIVO, "
-                                       "ID_TP_OCORRENCIA, ID_OCORRENCIA) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                        {ocorrencias, coluna(0), dividas, coluna(QStringLiteral("DIV")), coluna(1), coluna(agora),
-                         coluna(agora), coluna(QStringLiteral("Prescrição em lote")), coluna(QStringLiteral("1/2026")),
-                         coluna(1), coluna(214), coluna(0), coluna(0)},
-                        erro)
-            && bpr_Lote(db, auditoria,
-                        {auditorias.mid(0, n), coluna(QStringLiteral("KOLT")), coluna(1), coluna(QString()),
-                         coluna(QStringLiteral("bench")), coluna(agora), coluna(QStringLiteral("Incluiu processo."))},
-                        erro);
-        const bool cancelou =
-            !cancelar
-            || (bpr_Lote(db, memoria,
-                         {dividas, coluna(QStringLiteral("D029")), coluna(agora), coluna(1), coluna(QStringLiteral("0")),
-                          coluna(QStringLiteral("4"))},
-                         erro)
-                && bpr_Lote(db, memoria,
-                            {dividas, coluna(QStringLiteral("D039")), coluna(agora), coluna(1), coluna(QString()),
-                             coluna(agora.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss")))},
-                            erro)
-                && bpr_Lote(db, auditoria,
-                            {auditorias.mid(n), coluna(QStringLiteral("KOLT")), coluna(1), coluna(QString()),
-                             coluna(QStringLiteral("bench")), coluna(agora),
-                             coluna(QStringLiteral("(Dívida)Cancelou registro de n.º"))},
-                            erro));
-        const bool feito = prescreveu && cancelou;
-        if (!feito)
-            state.SkipWithError(qPrintable(erro));
+        TEscritaNua escrita(db);
+        if (cancelar)
+            escrita.Lote(QStringLiteral("update KOLT_LDIVIDA set DT_PRESCRICAO = ?, D069 = ?, D029 = ?, "
+                                        "CANCELAMENTO_MANUAL = ?, D039 = ? where D000 = ?"),
+                         {coluna(agora), coluna(bpr_Data), coluna(4), coluna(1), coluna(agora), dividas});
+        else
+            escrita.Lote(QStringLiteral("update KOLT_LDIVIDA set DT_PRESCRICAO = ?, D069 = ? where D000 = ?"),
+                         {coluna(agora), coluna(bpr_Data), dividas});
+        escrita.Memoria(dividas, QStringLiteral("D069"), QString(), QStringLiteral("01/03/2026"), agora);
+        escrita.Ocorrencias(ocorrencias, dividas, 214, QStringLiteral("Prescrição em lote"), agora);
+        escrita.Auditoria(auditorias.mid(0, n), QStringLiteral("Incluiu processo."), agora);
+        if (cancelar) {
+            escrita.Memoria(dividas, QStringLiteral("D029"), QStringLiteral("0"), QStringLiteral("4"), agora);
+            escrita.Memoria(dividas, QStringLiteral("D039"), QString(),
+                            agora.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss")), agora);
+            escrita.Auditoria(auditorias.mid(n), QStringLiteral("(Dívida)Cancelou registro de n.º"), agora);
+        }
+        if (!escrita.Erro().isEmpty())
+            state.SkipWithError(qPrintable(escrita.Erro()));
         db.commit();
     }
     state.SetItemsProcessed(state.iterations() * n);

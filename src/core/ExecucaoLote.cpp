@@ -127,18 +127,30 @@ int TExecucaoLote::ExecutarBloco(int inicio, int fim, TResultadoLote &resultado)
     std::optional<TFalhaItem> falha;
     {
         TTransacao bloco(FConexao);
+        QList<TRecusaLote> recusas;   // items that refused themselves
+        bool parar = false;
         falha = lote_Tentar([&] {
-            for (; indice < fim; ++indice) {
+            for (; indice < fim && !parar; ++indice) {
                 if (indice > inicio && ParadaSolicitada())
                     break;
+                FRecusaDoItem.reset();
                 Trabalhar(indice);
+                if (FRecusaDoItem) {
+                    recusas.append({indice, (*FNome)(indice), *FRecusaDoItem});
+                    parar = FPararNaRecusa;
+                }
                 Contar(indice);
             }
+            // A helper that swallowed a failure of a unit joined without
+            // savepoint leaves the chunk doomed: it is undone here and runs
+            // again item by item, where that item is refused.
+            bloco.Confirmar();
         });
         if (!falha) {
-            bloco.Confirmar();
-            resultado.Concluidos += indice - inicio;
-            resultado.Interrompido = indice < fim;
+            FRecusas.append(recusas);
+            resultado.Concluidos += indice - inicio - int(recusas.size());
+            resultado.Recusados += int(recusas.size());
+            resultado.Interrompido = indice < fim || parar;
             return indice;
         }
     }
@@ -181,6 +193,7 @@ bool TExecucaoLote::ExecutarUmAUm(int inicio, int fim, TResultadoLote &resultado
 
 TExecucaoLote::TFimItem TExecucaoLote::ExecutarItem(int indice)
 {
+    FRecusaDoItem.reset();
     const std::optional<TFalhaItem> falha = lote_Tentar([&] {
         TTransacao unidade(FConexao);
         Trabalhar(indice);
@@ -188,10 +201,11 @@ TExecucaoLote::TFimItem TExecucaoLote::ExecutarItem(int indice)
     });
     if (falha && falha->Abandonado)
         return TFimItem::Abandonado;
-    if (falha)
-        Recusar(indice, falha->Motivo);
+    const std::optional<QString> motivo = falha ? std::optional<QString>(falha->Motivo) : FRecusaDoItem;
+    if (motivo)
+        Recusar(indice, *motivo);
     Contar(indice);
-    return falha ? TFimItem::Recusado : TFimItem::Concluido;
+    return motivo ? TFimItem::Recusado : TFimItem::Concluido;
 }
 
 void TExecucaoLote::Trabalhar(int indice)

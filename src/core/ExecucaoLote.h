@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include <QList>
 #include <QString>
 
@@ -86,6 +88,13 @@ public:
     // Between Executar's start and its end.
     bool EmExecucao() const { return FEmExecucao; }
 
+    // For an item refused by a check it made before writing anything: the
+    // item logs itself refused with the reason and returns normally, so that
+    // a chunk goes on instead of being undone and run again item by item.
+    // Counted and logged as a thrown refusal is, once its chunk is
+    // confirmed (an undone chunk's items run again and tell it again).
+    void RecusarAntesDeEscrever(const QString &motivo) { FRecusaDoItem = motivo; }
+
     // For an item that may give up in the middle: the clerk asked the run
     // to stop (the item throws EAbortado and is undone). False while the
     // items of an undone chunk run again: they went past that point before.
@@ -132,6 +141,7 @@ private:
     int FContados = 0;         // items told to the bar
     const TNomeItem *FNome = nullptr;
     const TTrabalhoItem *FTrabalho = nullptr;
+    std::optional<QString> FRecusaDoItem;   // the item under way refused itself
 };
 
 // The batch runs of a window, one at a time: the window keeps one and

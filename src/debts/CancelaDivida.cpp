@@ -199,10 +199,13 @@ TResultadoCancelaDivida TCancelaDivida::Cancelar(TEstagioCancela estagio, bool c
         dividas.size(), QStringLiteral("Cancelando Dívidas"), [&](int i) { return QString::number(dividas.at(i).Divida); },
         [&](int i) {
             const TDividaCancelar &divida = dividas.at(i);
-            if (!CancelarDivida(divida.Divida, cancdiv::Tela, true, true, true, cancelarEmExecucao))
-                throw ERecusa(cancdiv::Titulo, QStringLiteral("A dívida %1 pertence a um processo de execução ou não "
-                                                              "existe e não foi cancelada.")
-                                                   .arg(divida.Divida));
+            // A debt passed over has written nothing: its chunk goes on.
+            if (!CancelarDivida(divida.Divida, cancdiv::Tela, true, true, true, cancelarEmExecucao)) {
+                execucao.RecusarAntesDeEscrever(QStringLiteral("A dívida %1 pertence a um processo de execução ou não "
+                                                               "existe e não foi cancelada.")
+                                                    .arg(divida.Divida));
+                return;
+            }
             MontarLote(divida.Divida, resultado.Lote, OperacaoCancelamento);
             if (gravaOcorrencia)
                 cancdiv::Ocorrencia(divida.Divida, MotivoDivida, processo);

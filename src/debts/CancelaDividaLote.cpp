@@ -53,10 +53,15 @@ TResultadoCancelaDividaLote TCancelaDividaLote::Cancelar(const QList<int> &divid
                                              {{QStringLiteral("D"), divida}})
                                    .toInt();
             // An agreement the clerk chose to keep keeps its debts as well.
-            if (status == canclote::StatusEmAcordo && !cancelarAcordos)
-                throw ERecusa(canclote::Titulo, QStringLiteral("Dívida em acordo: o acordo não foi cancelado."));
-            if (!CancelarDivida(divida, Tela, true, cancelarAcordos, true, false))
-                throw ERecusa(canclote::Titulo, QStringLiteral("Dívida pertence a um processo de execução."));
+            // Debts passed over have written nothing: their chunk goes on.
+            if (status == canclote::StatusEmAcordo && !cancelarAcordos) {
+                execucao.RecusarAntesDeEscrever(QStringLiteral("Dívida em acordo: o acordo não foi cancelado."));
+                return;
+            }
+            if (!CancelarDivida(divida, Tela, true, cancelarAcordos, true, false)) {
+                execucao.RecusarAntesDeEscrever(QStringLiteral("Dívida pertence a um processo de execução."));
+                return;
+            }
             if (!GravaProc(QStringLiteral("KOLT"), divida, Motivo, processo.Processo, processo.Data, processo.Historico,
                            false, tipo, processo.IdOcorrencia, true, nullptr))
                 throw EKoltErro(QStringLiteral("O processo %1 foi recusado.").arg(processo.Processo));

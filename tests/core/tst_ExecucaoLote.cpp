@@ -245,6 +245,63 @@ TEST_P(ExecucaoLote, BlocoComItemRecusadoGuardaOsOutrosUmaVez)
     }
 }
 
+// An item that refuses itself before writing anything does not undo its
+// chunk: the chunk goes on and is not run again, and the item is logged and
+// counted once, also when a later failure runs its chunk again.
+TEST_P(ExecucaoLote, RecusaAntesDeEscreverNaoDesfazOBloco)
+{
+    TExecucaoLote lote(AliasPadrao, nullptr);
+    lote.ConfirmarACada(3);
+    QList<int> chamadas;
+    const TResultadoLote resultado = lote.Executar(8, QString(), loteNome, [&](int indice) {
+        chamadas << indice;
+        if (indice == 1 || indice == 4 || indice == 7) {
+            lote.RecusarAntesDeEscrever(QStringLiteral("Parcela já paga."));
+            return;
+        }
+        Gravar(indice == 6 ? 100 : indice + 1);
+    });
+    EXPECT_EQ(chamadas, (QList<int>{0, 1, 2, 3, 4, 5, 6, 6, 7}));
+    EXPECT_EQ(Gravados(), (QList<int>{1, 3, 4, 6}));
+    EXPECT_EQ(resultado.Concluidos, 4);
+    EXPECT_EQ(resultado.Recusados, 4);
+    EXPECT_FALSE(resultado.Interrompido);
+    QList<int> recusados;
+    for (const TRecusaLote &recusa : lote.Recusas())
+        recusados << recusa.Indice;
+    EXPECT_EQ(recusados, (QList<int>{1, 4, 6, 7}));
+    EXPECT_EQ(lote.Recusas()[0].Motivo, QStringLiteral("Parcela já paga."));
+}
+
+// Joined, the units an item's helpers open take no savepoint of their own:
+// a helper that swallows a failure of its own unit then dooms the whole
+// item, which is refused with nothing of itself kept; not joined, the
+// helper's unit undoes only itself and the item is kept.
+TEST_P(ExecucaoLote, UnidadesDosItensJuntas)
+{
+    for (const bool juntar : {false, true}) {
+        SCOPED_TRACE(juntar ? "juntas" : "com ponto de salvamento");
+        Banco().Executar(QStringLiteral("delete from TX_LOTE where ID <> 100"));
+        TExecucaoLote lote(AliasPadrao, nullptr);
+        lote.ConfirmarACada(2);
+        lote.JuntarUnidadesDosItens(juntar);
+        const TResultadoLote resultado = lote.Executar(3, QString(), loteNome, [&](int indice) {
+            Gravar(indice + 1);
+            if (indice != 1)
+                return;
+            try {
+                TTransacao ajudante(AliasPadrao);
+                Gravar(100);
+                ajudante.Confirmar();
+            } catch (const EBancoDados &) {
+            }
+        });
+        EXPECT_EQ(Gravados(), juntar ? (QList<int>{1, 3}) : (QList<int>{1, 2, 3}));
+        EXPECT_EQ(resultado.Concluidos, juntar ? 2 : 3);
+        EXPECT_EQ(resultado.Recusados, juntar ? 1 : 0);
+    }
+}
+
 // Asked to, the run stops at its first refused item: the items before it
 // kept, none after it started.
 TEST_P(ExecucaoLote, ParaNaPrimeiraRecusa)
