@@ -197,6 +197,47 @@ private:
     QString FErro;
 };
 
+// The debts of a bare write of the same rows, the moment it writes, and
+// the keys drawn ahead for one occurrence and the audit lines of each.
+struct TDividasNuas
+{
+    QVariantList Dividas;
+    QDateTime Agora;
+    QVariantList Ocorrencias;
+    QVariantList Auditorias;   // AuditoriasPorDivida runs of one key per debt
+
+    // One value for every debt.
+    QVariantList Coluna(const QVariant &valor) const { return QVariantList(Dividas.size(), valor); }
+    // The audit keys of the run-th line of every debt, from 0.
+    QVariantList AuditoriasDaVez(int vez) const { return Auditorias.mid(vez * Dividas.size(), Dividas.size()); }
+};
+
+// A bare write of the same rows as an action: on a fresh copy, dividas
+// gives the debts written (read once the copy is open), and escrever writes
+// their rows, timed, in one transaction.
+inline void EscritaNuaDasDividas(benchmark::State &state, const TServidorAcaoBench *servidor,
+                                 const std::function<QVariantList()> &dividas, int auditoriasPorDivida,
+                                 const std::function<void(TEscritaNua &, const TDividasNuas &)> &escrever)
+{
+    servidor->AbrirCopia();
+    QSqlDatabase db = QSqlDatabase::database(AliasPadrao, false);
+    TDividasNuas nuas;
+    nuas.Dividas = dividas();
+    const int n = int(nuas.Dividas.size());
+    nuas.Agora = QDateTime::currentDateTime();
+    nuas.Ocorrencias = ChavesNuas(QStringLiteral("UVE_OCORRENCIAS"), n);
+    nuas.Auditorias = ChavesNuas(QStringLiteral("UVE_AUDITORIA"), auditoriasPorDivida * n);
+    for (auto _ : state) {
+        db.transaction();
+        TEscritaNua escrita(db);
+        escrever(escrita, nuas);
+        if (!escrita.Erro().isEmpty())
+            state.SkipWithError(qPrintable(escrita.Erro()));
+        db.commit();
+    }
+    state.SetItemsProcessed(state.iterations() * n);
+}
+
 // One run of the benchmark, timed by the wall clock, under its name and
 // the server's.
 inline void RegistrarAcaoBench(const std::string &nome, const std::string &servidor,

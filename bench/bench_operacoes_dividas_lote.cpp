@@ -37,7 +37,6 @@
 #include <QList>
 #include <QMap>
 #include <QSet>
-#include <QSqlDatabase>
 
 #include <benchmark/benchmark.h>
 
@@ -150,36 +149,26 @@ void BM_CancelaDividaLote(benchmark::State &state, const TServidorAcaoBench *ser
 // line; with lote, the debt's row of the numbered batch too.
 void bodl_CancelamentoNuo(benchmark::State &state, const TServidorAcaoBench *servidor, bool lote)
 {
-    servidor->AbrirCopia();
-    QSqlDatabase db = QSqlDatabase::database(AliasPadrao, false);
-    QVariantList dividas;
-    for (int divida : bodl_DividasACancelar())
-        dividas.append(divida);
-    const int n = int(dividas.size());
-    const QDateTime agora = QDateTime::currentDateTime();
-    const auto coluna = [n](const QVariant &valor) { return QVariantList(n, valor); };
-    const QVariantList ocorrencias = ChavesNuas(QStringLiteral("UVE_OCORRENCIAS"), n);
-    const QVariantList auditorias = ChavesNuas(QStringLiteral("UVE_AUDITORIA"), 2 * n);
-    for (auto _ : state) {
-        db.transaction();
-        TEscritaNua escrita(db);
+    const auto dividas = [] {
+        QVariantList chaves;
+        for (int divida : bodl_DividasACancelar())
+            chaves.append(divida);
+        return chaves;
+    };
+    EscritaNuaDasDividas(state, servidor, dividas, 2, [lote](TEscritaNua &escrita, const TDividasNuas &d) {
         escrita.Lote(QStringLiteral("update KOLT_LDIVIDA set D029 = 4, CANCELAMENTO_MANUAL = 1, D039 = ? where D000 = ?"),
-                     {coluna(agora), dividas});
-        escrita.Memoria(dividas, QStringLiteral("D029"), QStringLiteral("0"), QStringLiteral("4"), agora);
-        escrita.Memoria(dividas, QStringLiteral("D039"), QString(), agora.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss")),
-                        agora);
-        escrita.Auditoria(auditorias.mid(0, n), QStringLiteral("Cancelou registro de n.º"), agora);
+                     {d.Coluna(d.Agora), d.Dividas});
+        escrita.Memoria(d.Dividas, QStringLiteral("D029"), QStringLiteral("0"), QStringLiteral("4"), d.Agora);
+        escrita.Memoria(d.Dividas, QStringLiteral("D039"), QString(),
+                        d.Agora.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss")), d.Agora);
+        escrita.Auditoria(d.AuditoriasDaVez(0), QStringLiteral("Cancelou registro de n.º"), d.Agora);
         if (lote)
             escrita.Lote(QStringLiteral("insert into KOLT_LOTE_ACOES (ID_DIVIDA, ID_LOTE, DATA_OPERACAO, ID_USUARIO, "
                                         "ID_OPERACAO) values (?, ?, ?, ?, ?)"),
-                         {dividas, coluna(1), coluna(agora), coluna(1), coluna(1)});
-        escrita.Ocorrencias(ocorrencias, dividas, 27, QStringLiteral("Cancelamento em lote"), agora);
-        escrita.Auditoria(auditorias.mid(n), QStringLiteral("Incluiu processo."), agora);
-        if (!escrita.Erro().isEmpty())
-            state.SkipWithError(qPrintable(escrita.Erro()));
-        db.commit();
-    }
-    state.SetItemsProcessed(state.iterations() * n);
+                         {d.Dividas, d.Coluna(1), d.Coluna(d.Agora), d.Coluna(1), d.Coluna(1)});
+        escrita.Ocorrencias(d.Ocorrencias, d.Dividas, 27, QStringLiteral("Cancelamento em lote"), d.Agora);
+        escrita.Auditoria(d.AuditoriasDaVez(1), QStringLiteral("Incluiu processo."), d.Agora);
+    });
 }
 
 // Row 29's rows, with the batch row.
@@ -249,39 +238,29 @@ TRetornoNuo bodl_LerRetorno()
 // reopened and their carnês' status.
 void BM_VoltaOrigemNua(benchmark::State &state, const TServidorAcaoBench *servidor)
 {
-    servidor->AbrirCopia();
-    QSqlDatabase db = QSqlDatabase::database(AliasPadrao, false);
-    const TRetornoNuo retorno = bodl_LerRetorno();
-    const QVariantList &dividas = retorno.Dividas;
-    const int n = int(dividas.size());
-    const QDateTime agora = QDateTime::currentDateTime();
-    const auto coluna = [n](const QVariant &valor) { return QVariantList(n, valor); };
-    const QVariantList ocorrencias = ChavesNuas(QStringLiteral("UVE_OCORRENCIAS"), n);
-    const QVariantList auditorias = ChavesNuas(QStringLiteral("UVE_AUDITORIA"), 2 * n);
-    for (auto _ : state) {
-        db.transaction();
-        TEscritaNua escrita(db);
+    TRetornoNuo retorno;
+    const auto dividas = [&retorno] {
+        retorno = bodl_LerRetorno();
+        return retorno.Dividas;
+    };
+    EscritaNuaDasDividas(state, servidor, dividas, 2, [&retorno](TEscritaNua &escrita, const TDividasNuas &d) {
         escrita.Lote(QStringLiteral("insert into KOLT_LDIVIDA_HISTORICO (ID_DIVIDA, ID_ORIGEM, MODULO, ID_USUARIO, "
                                     "DATA_HISTORICO) values (?, ?, ?, ?, ?)"),
-                     {dividas, retorno.Inscricoes, retorno.Modulos, coluna(1), coluna(agora)});
-        escrita.Memoria(dividas, QStringLiteral("D029"), QStringLiteral("0"), QStringLiteral("4"), agora);
+                     {d.Dividas, retorno.Inscricoes, retorno.Modulos, d.Coluna(1), d.Coluna(d.Agora)});
+        escrita.Memoria(d.Dividas, QStringLiteral("D029"), QStringLiteral("0"), QStringLiteral("4"), d.Agora);
         escrita.Lote(QStringLiteral("update KOLT_LDIVIDA set D029 = 4, CANCELAMENTO_MANUAL = 1, D039 = ? where D000 = ?"),
-                     {coluna(agora), dividas});
-        escrita.Lote(QStringLiteral("update KOLT_DETALHE set STATUS = 2 where REF_LDIVIDA = ?"), {dividas});
+                     {d.Coluna(d.Agora), d.Dividas});
+        escrita.Lote(QStringLiteral("update KOLT_DETALHE set STATUS = 2 where REF_LDIVIDA = ?"), {d.Dividas});
         for (auto parcelas = retorno.Parcelas.cbegin(); parcelas != retorno.Parcelas.cend(); ++parcelas)
             escrita.Lote(QStringLiteral("update %1 set STATUS = 0 where REFERENCIAL = ?").arg(parcelas.key()),
                          {parcelas.value()});
         for (auto carnes = retorno.Carnes.cbegin(); carnes != retorno.Carnes.cend(); ++carnes)
             escrita.Lote(QStringLiteral("update %1 set STATUS = ? where REFERENCIAL = ?").arg(carnes.key()),
                          {QVariantList(carnes.value().size(), 2), carnes.value()});
-        escrita.Auditoria(auditorias.mid(0, n), QStringLiteral("Voltou ao Módulo de Origem o registro"), agora);
-        escrita.Ocorrencias(ocorrencias, dividas, 27, QStringLiteral("Volta ao módulo de origem"), agora);
-        escrita.Auditoria(auditorias.mid(n), QStringLiteral("Incluiu processo."), agora);
-        if (!escrita.Erro().isEmpty())
-            state.SkipWithError(qPrintable(escrita.Erro()));
-        db.commit();
-    }
-    state.SetItemsProcessed(state.iterations() * n);
+        escrita.Auditoria(d.AuditoriasDaVez(0), QStringLiteral("Voltou ao Módulo de Origem o registro"), d.Agora);
+        escrita.Ocorrencias(d.Ocorrencias, d.Dividas, 27, QStringLiteral("Volta ao módulo de origem"), d.Agora);
+        escrita.Auditoria(d.AuditoriasDaVez(1), QStringLiteral("Incluiu processo."), d.Agora);
+    });
 }
 
 void bodl_Registrar(const std::string &nome, const TServidorAcaoBench &servidor)

@@ -27,7 +27,6 @@
 #include "ProcessoOcorrencia.h"
 
 #include <QCoreApplication>
-#include <QSqlDatabase>
 #include <QDateTime>
 #include <QList>
 
@@ -99,40 +98,30 @@ void BM_PrescreverECancelarFiltradas(benchmark::State &state, const TServidorAca
 // cancelar, the cancellation's columns, its change memory and audit line too.
 void bpr_EscritaNua(benchmark::State &state, const TServidorAcaoBench *servidor, bool cancelar)
 {
-    servidor->AbrirCopia();
-    QSqlDatabase db = QSqlDatabase::database(AliasPadrao, false);
-    QVariantList dividas;
-    for (const TDividaAcao &linha : LinhasDividasBench())
-        dividas.append(linha.Divida);
-    const int n = int(dividas.size());
-    const QDateTime agora = QDateTime::currentDateTime();
-    const auto coluna = [n](const QVariant &valor) { return QVariantList(n, valor); };
-    const QVariantList ocorrencias = ChavesNuas(QStringLiteral("UVE_OCORRENCIAS"), n);
-    const QVariantList auditorias = ChavesNuas(QStringLiteral("UVE_AUDITORIA"), 2 * n);
-    for (auto _ : state) {
-        db.transaction();
-        TEscritaNua escrita(db);
+    const auto dividas = [] {
+        QVariantList chaves;
+        for (const TDividaAcao &linha : LinhasDividasBench())
+            chaves.append(linha.Divida);
+        return chaves;
+    };
+    EscritaNuaDasDividas(state, servidor, dividas, cancelar ? 2 : 1, [cancelar](TEscritaNua &escrita, const TDividasNuas &d) {
         if (cancelar)
             escrita.Lote(QStringLiteral("update KOLT_LDIVIDA set DT_PRESCRICAO = ?, D069 = ?, D029 = ?, "
                                         "CANCELAMENTO_MANUAL = ?, D039 = ? where D000 = ?"),
-                         {coluna(agora), coluna(bpr_Data), coluna(4), coluna(1), coluna(agora), dividas});
+                         {d.Coluna(d.Agora), d.Coluna(bpr_Data), d.Coluna(4), d.Coluna(1), d.Coluna(d.Agora), d.Dividas});
         else
             escrita.Lote(QStringLiteral("update KOLT_LDIVIDA set DT_PRESCRICAO = ?, D069 = ? where D000 = ?"),
-                         {coluna(agora), coluna(bpr_Data), dividas});
-        escrita.Memoria(dividas, QStringLiteral("D069"), QString(), QStringLiteral("01/03/2026"), agora);
-        escrita.Ocorrencias(ocorrencias, dividas, 214, QStringLiteral("Prescrição em lote"), agora);
-        escrita.Auditoria(auditorias.mid(0, n), QStringLiteral("Incluiu processo."), agora);
+                         {d.Coluna(d.Agora), d.Coluna(bpr_Data), d.Dividas});
+        escrita.Memoria(d.Dividas, QStringLiteral("D069"), QString(), QStringLiteral("01/03/2026"), d.Agora);
+        escrita.Ocorrencias(d.Ocorrencias, d.Dividas, 214, QStringLiteral("Prescrição em lote"), d.Agora);
+        escrita.Auditoria(d.AuditoriasDaVez(0), QStringLiteral("Incluiu processo."), d.Agora);
         if (cancelar) {
-            escrita.Memoria(dividas, QStringLiteral("D029"), QStringLiteral("0"), QStringLiteral("4"), agora);
-            escrita.Memoria(dividas, QStringLiteral("D039"), QString(),
-                            agora.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss")), agora);
-            escrita.Auditoria(auditorias.mid(n), QStringLiteral("(Dívida)Cancelou registro de n.º"), agora);
+            escrita.Memoria(d.Dividas, QStringLiteral("D029"), QStringLiteral("0"), QStringLiteral("4"), d.Agora);
+            escrita.Memoria(d.Dividas, QStringLiteral("D039"), QString(),
+                            d.Agora.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss")), d.Agora);
+            escrita.Auditoria(d.AuditoriasDaVez(1), QStringLiteral("(Dívida)Cancelou registro de n.º"), d.Agora);
         }
-        if (!escrita.Erro().isEmpty())
-            state.SkipWithError(qPrintable(escrita.Erro()));
-        db.commit();
-    }
-    state.SetItemsProcessed(state.iterations() * n);
+    });
 }
 
 void BM_PrescricaoNua(benchmark::State &state, const TServidorAcaoBench *servidor)
