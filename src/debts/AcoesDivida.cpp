@@ -303,6 +303,7 @@ bool TdmAcoesDivida::CancelarDividas(const QList<TDividaAcao> &ADividas, bool AL
 
     const QList<TDividaAcao> dividas = ALote ? ADividas : ADividas.mid(0, 1);
     const QString tela = acoesdiv_Tela(ALote);
+    const TInfoOcorrencia processoDaDivida = ProcessoComTipo(processo, acoesdiv_MotivoCancelamento);
     QSet<int> canceladas;
     TExecucaoLote execucao(AliasPadrao, FProgresso);
     // Each debt stands or falls alone; a batch confirms them in chunks, so
@@ -321,7 +322,7 @@ bool TdmAcoesDivida::CancelarDividas(const QList<TDividaAcao> &ADividas, bool AL
             if (!CancelarDivida(divida.Divida, tela, true, cancelaAcordo && PodeCancelarAcordo(divida), cancelaAcordo,
                                 ACancelarDividaEmExecucao))
                 return;
-            acoesdiv_Ocorrencia(divida.Divida, acoesdiv_MotivoCancelamento, processo, false, true);
+            acoesdiv_Ocorrencia(divida.Divida, acoesdiv_MotivoCancelamento, processoDaDivida, false, true);
             canceladas.insert(i);
         });
     for (const TRecusaLote &recusa : execucao.Recusas()) {
@@ -514,10 +515,13 @@ bool TdmAcoesDivida::ReativarDividas(const QList<TDividaAcao> &ADividas, bool AL
 
 // ---- Return to the origin module
 
-QStringList TdmAcoesDivida::MotivosRetorno(const TDividaAcao &divida, bool lote)
+bool TdmAcoesDivida::RetornoPermiteAcordo()
 {
-    const bool permiteAcordo =
-        ParametroValor(QStringLiteral("VOLTMODO"), Info.Modulo, QStringLiteral("N")).toString() == u"S";
+    return ParametroValor(QStringLiteral("VOLTMODO"), Info.Modulo, QStringLiteral("N")).toString() == u"S";
+}
+
+QStringList TdmAcoesDivida::MotivosRetorno(const TDividaAcao &divida, bool lote, bool permiteAcordo)
+{
     const bool acordoPago = divida.Acordo > 0 && permiteAcordo && ExistemParcelasPagas(divida.Acordo);
     QStringList motivos;
     auto falha = [&](bool condicao, const QString &emLote, const QString &sozinha) {
@@ -546,7 +550,7 @@ QStringList TdmAcoesDivida::MotivosRetorno(const TDividaAcao &divida, bool lote)
 
 void TdmAcoesDivida::ConferirRetorno(const TDividaAcao &ADivida)
 {
-    const QStringList falhas = MotivosRetorno(ADivida, false);
+    const QStringList falhas = MotivosRetorno(ADivida, false, RetornoPermiteAcordo());
     if (!falhas.isEmpty())
         throw ERecusa(QStringLiteral("Voltar Dívida à Origem"), falhas.join(QStringLiteral("\n")));
 }
@@ -567,6 +571,9 @@ bool TdmAcoesDivida::VoltarAoModuloOrigem(const QList<TDividaAcao> &ADividas, bo
         throw ERecusa(titulo, QStringLiteral("Retorno não pode ser realizado!\nPreenchimento do processo é obrigatório"));
 
     const QList<TDividaAcao> dividas = ALote ? ADividas : ADividas.mid(0, 1);
+    const TInfoOcorrencia processoDaDivida = ProcessoComTipo(processo, acoesdiv_MotivoCancelamento);
+    // The module's rule on debts with agreements, read once for the run.
+    const bool permiteAcordo = RetornoPermiteAcordo();
     // Why each debt stays, by its position: kept apart from the log until
     // the run ends, since the debts of an undone chunk run again.
     QMap<int, QStringList> ficam;
@@ -582,7 +589,7 @@ bool TdmAcoesDivida::VoltarAoModuloOrigem(const QList<TDividaAcao> &ADividas, bo
         [&](int i) {
             const TDividaAcao &divida = dividas.at(i);
             if (ALote) {
-                const QStringList motivos = MotivosRetorno(divida, true);
+                const QStringList motivos = MotivosRetorno(divida, true, permiteAcordo);
                 if (!motivos.isEmpty()) {
                     ficam.insert(i, motivos);
                     return;
@@ -593,7 +600,7 @@ bool TdmAcoesDivida::VoltarAoModuloOrigem(const QList<TDividaAcao> &ADividas, bo
                                              "(Cadastro de Dívida Ativa - Volta ao Módulo de Origem%3)")
                                   .arg(divida.Divida)
                                   .arg(divida.Inscricao, ALote ? QStringLiteral(" as Dívidas do Filtro") : QString()));
-            acoesdiv_Ocorrencia(divida.Divida, acoesdiv_MotivoCancelamento, processo, false, false);
+            acoesdiv_Ocorrencia(divida.Divida, acoesdiv_MotivoCancelamento, processoDaDivida, false, false);
         });
     for (auto motivos = ficam.cbegin(); motivos != ficam.cend(); ++motivos)
         for (const QString &motivo : motivos.value())

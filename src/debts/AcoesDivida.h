@@ -141,7 +141,9 @@ private:
     // Shows the refused debts; true when the action changed something
     // (the log rows differ from the debts).
     bool MostrarLog(const QString &titulo, int quantidade);
-    QStringList MotivosRetorno(const TDividaAcao &divida, bool lote);
+    // VOLTMODO "S": a debt whose agreement has nothing paid may return.
+    static bool RetornoPermiteAcordo();
+    QStringList MotivosRetorno(const TDividaAcao &divida, bool lote, bool permiteAcordo);
 
     IControleProgresso *FProgresso;
     QList<TLinhaLogAcao> FLog;

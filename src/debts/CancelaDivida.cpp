@@ -187,6 +187,7 @@ TResultadoCancelaDivida TCancelaDivida::Cancelar(TEstagioCancela estagio, bool c
 
     resultado.Lote = static_cast<int>(getGeneratorValor(QStringLiteral("KOLT_LOTE_ACOES_G01"), 1));
     const QList<TDividaCancelar> dividas = FLista;
+    const TInfoOcorrencia processoDaDivida = ProcessoComTipo(processo, MotivoDivida);
     QList<int> execucoes;   // the executions met, in order
     TExecucaoLote &execucao = *FExecucao;
     // Each debt stands or falls alone; the run confirms them in chunks, so
@@ -208,7 +209,7 @@ TResultadoCancelaDivida TCancelaDivida::Cancelar(TEstagioCancela estagio, bool c
             }
             MontarLote(divida.Divida, resultado.Lote, OperacaoCancelamento);
             if (gravaOcorrencia)
-                cancdiv::Ocorrencia(divida.Divida, MotivoDivida, processo);
+                cancdiv::Ocorrencia(divida.Divida, MotivoDivida, processoDaDivida);
         });
     resultado.Interrompido = fim.Interrompido;
 

@@ -116,16 +116,6 @@ bool DeclararSeLivre(int divida, const QDateTime &data, const QString &status)
     return MarcarSe(divida, QVariant(), data, QStringLiteral(" and D069 is null and D029 in (%1)").arg(status));
 }
 
-// The process as every debt of a walk records it: the occurrence's type
-// looked up once, not once per debt.
-TInfoOcorrencia ProcessoDaCaminhada(const TInfoOcorrencia &processo)
-{
-    TInfoOcorrencia ocorrencia = processo;
-    if (ocorrencia.TipoOcorrencia == 0)
-        ocorrencia.TipoOcorrencia = RetornaTPOcorrencia(ocorrencia.CodSis);
-    return ocorrencia;
-}
-
 QString TextoData(const QDateTime &data)
 {
     return data.toString(QStringLiteral("dd/MM/yyyy"));
@@ -215,7 +205,7 @@ bool TPrescricaoDivida::Declarar(const QList<TDividaAcao> &dividas, bool lote, c
     const QList<TDividaAcao> alvo = lote ? dividas : dividas.mid(0, 1);
     if (!lote && !alvo.isEmpty())
         ConferirDeclaracao(alvo.first());
-    const TInfoOcorrencia ocorrencia = ProcessoDaCaminhada(processo);
+    const TInfoOcorrencia ocorrencia = ProcessoComTipo(processo, processo.CodSis);
     int feitas = 0;
     TExecucaoLote execucao(AliasPadrao, FProgresso);
     execucao.ConfirmarACada(DividasPorConfirmacao);
@@ -253,7 +243,7 @@ bool TPrescricaoDivida::Remover(const QList<TDividaAcao> &dividas, bool lote, co
     FLog.clear();
     FVerificar = true;
     const QList<TDividaAcao> alvo = lote ? dividas : dividas.mid(0, 1);
-    const TInfoOcorrencia ocorrencia = ProcessoDaCaminhada(processo);
+    const TInfoOcorrencia ocorrencia = ProcessoComTipo(processo, processo.CodSis);
     int feitas = 0;
     TExecucaoLote execucao(AliasPadrao, FProgresso);
     execucao.ConfirmarACada(DividasPorConfirmacao);
@@ -304,7 +294,7 @@ bool TPrescricaoDivida::PrescreverECancelar(const QList<TDividaAcao> &dividas, b
     const QList<TDividaAcao> alvo = lote ? dividas : dividas.mid(0, 1);
     if (!lote && !alvo.isEmpty())
         ConferirPrescreverCancelar(alvo.first());
-    const TInfoOcorrencia ocorrencia = ProcessoDaCaminhada(processo);
+    const TInfoOcorrencia ocorrencia = ProcessoComTipo(processo, processo.CodSis);
     int feitas = 0;
     TExecucaoLote execucao(AliasPadrao, FProgresso);
     execucao.ConfirmarACada(DividasPorConfirmacao);

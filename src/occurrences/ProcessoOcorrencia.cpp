@@ -37,6 +37,14 @@ int RetornaTPOcorrencia(int Codsis)
     return c.ValorUnico().toInt();
 }
 
+TInfoOcorrencia ProcessoComTipo(const TInfoOcorrencia &processo, int motivo)
+{
+    TInfoOcorrencia comTipo = processo;
+    if (comTipo.TipoOcorrencia == 0)
+        comTipo.TipoOcorrencia = RetornaTPOcorrencia(motivo);
+    return comTipo;
+}
+
 TInfoOcorrencia PegarProcesso(bool AObrigatorio, int Assunto, const QString &AHist, TAnexosOcorrencia *AAnexos)
 {
     const TRespostaProcesso resposta = processo_Mostrar({AObrigatorio, Assunto, AHist, AAnexos != nullptr});

@@ -77,6 +77,11 @@ private:
 // status; 0 when none.
 int RetornaTPOcorrencia(int Codsis);
 
+// The process with its occurrence type looked up by the motive when it
+// names none, as recording the process would look it up: for a walk that
+// records the same process on every item, which then reads the type once.
+TInfoOcorrencia ProcessoComTipo(const TInfoOcorrencia &processo, int motivo);
+
 // Asks for a process. AAnexos, when given, receives the files attached
 // (only when confirmed).
 TInfoOcorrencia PegarProcesso(bool AObrigatorio, int Assunto, const QString &AHist, TAnexosOcorrencia *AAnexos);
