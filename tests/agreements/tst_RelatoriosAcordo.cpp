@@ -314,7 +314,7 @@ TEST_P(RelatoriosAcordo, PrevisaoExecucaoHonorarios)
     TrelPrevAcordoExecucao relatorio(*dividas, *parcelas, cabecalho, TColunasPrevisaoExecucao(), custas);
     EXPECT_DOUBLE_EQ(relatorio.HonoPago(), 6.66);     // 60 × 0.111; the rounded column sums to 6.60
     EXPECT_DOUBLE_EQ(relatorio.HonoDevido(), 13.33);  // 60 × 0.2222; the rounded column sums to 13.20
-    const QStringList paginas = PaginasDoPdf(Pdf(relatorio.Relatorio(), QStringLiteral("previsao_execucao")));
+    const QStringList paginas = PaginasDoPdf(Pdf(relatorio.Relatorio(), QStringLiteral("relatorio_previsao_execucao")));
     ASSERT_GE(paginas.size(), 2);
     const QString texto = paginas.join(QLatin1Char('\f'));
     for (const char *trecho : {"6,66", "13,33", "199,80", "Total base para GARE, GRU e Honorários:**", "Tramitações:",
