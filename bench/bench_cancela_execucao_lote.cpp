@@ -8,10 +8,11 @@
 //   - "Cancelar Processo de Execução em Lote": each process one unit, its
 //     debts released with a history row each, its batch rows deleted, the
 //     process cancelled with its occurrence and its audit line;
-// beside the bare baseline of the same rows: the processes' debts read
-// forward only, then the debts, the history rows and the processes written
-// by batched statements (execBatch) in one transaction. Each starts from
-// its own copy of the set.
+// each beside the bare baseline of its own rows: the processes' debts read
+// forward only, then everything the form writes (the debts, for the
+// processes their history and change memory rows, the processes, an
+// occurrence and two audit lines a process) by batched statements
+// (execBatch) in one transaction. Each starts from its own copy of the set.
 //   ninja -C build/rel kolt_bench_cancela_execucao_lote && build/rel/bench/kolt_bench_cancela_execucao_lote
 // items_per_second counts processes per second of wall-clock time.
 // KOLT_BENCH_DIVIDAS sets how many debts are generated (100,000 when unset).
@@ -23,6 +24,7 @@
 #include "CatalogoBanco.h"
 #include "Excecoes.h"
 #include "Fabricas.h"
+#include "FuncoesDB.h"
 #include "GeradorDividas.h"
 #include "Info.h"
 #include "ProcessoOcorrencia.h"
@@ -96,56 +98,143 @@ void BM_Cancelar(benchmark::State &state, const TServidorBcel *servidor, TCancel
     state.SetItemsProcessed(state.iterations() * execucoes.size());
 }
 
-// The bare baseline: the listed processes' debts read, then the debts
-// released, a history row each and the processes cancelled, in batches in
-// one transaction.
-void BM_Nua(benchmark::State &state, const TServidorBcel *servidor)
+// The run's rows for the bare baseline: per process its occurrence and its
+// two audit lines (the occurrence's and the cancellation's), per debt what
+// the form changes, the processes' cancellation; written by batched
+// statements in one transaction.
+struct TEscritaNuaBcel
+{
+    QVariantList Processos;                                   // one per process
+    QVariantList DividaId, DividaMomento;                     // one per debt
+    QVariantList HistExecucao, HistDivida, HistNumero, HistAno;
+    QVariantList MemChave, MemCampo, MemAnterior, MemAtual;   // change memory rows
+};
+
+QVariantList bcel_Repetir(const QVariant &valor, qsizetype vezes)
+{
+    QVariantList lista;
+    lista.reserve(vezes);
+    for (qsizetype i = 0; i < vezes; ++i)
+        lista.append(valor);
+    return lista;
+}
+
+bool bcel_Lote(QSqlDatabase &db, const QString &sql, const QList<QVariantList> &colunas)
+{
+    if (colunas.first().isEmpty())
+        return true;
+    QSqlQuery q(db);
+    if (!q.prepare(sql))
+        return false;
+    for (const QVariantList &coluna : colunas)
+        q.addBindValue(coluna);
+    return q.execBatch();
+}
+
+// The baseline of one form, over the listed processes' debts read forward
+// only (the columns the run reads): the process's numbers and batch, the
+// debt's status, filing stage and cancellation moment.
+void BM_Nua(benchmark::State &state, const TServidorBcel *servidor, TCancelaExecucaoLote::TForma forma)
 {
     servidor->AbrirCopia();
+    const bool processos = forma == TCancelaExecucaoLote::TForma::Processos;
     QSqlDatabase db = QSqlDatabase::database(AliasPadrao, false);
-    qint64 processos = 0;
+    qint64 quantos = 0;
     for (auto _ : state) {
-        QVariantList execucao, divida, usuario, agora, numero, ano, unicas;
+        TEscritaNuaBcel e;
         const QDateTime hoje = QDateTime::currentDateTime();
+        const QString textoHoje = hoje.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"));
         {
             QSqlQuery leitura(db);
             leitura.setForwardOnly(true);
-            leitura.exec(QStringLiteral("select E.ID_EXECUCAO, D.D000, E.PR_EXECUCAO, E.PR_EXECUCAO_ANO from KOLT_EXECUCAO E "
-                                        "join KOLT_LDIVIDA D on D.ID_EXECUCAO = E.ID_EXECUCAO where E.STATUS in (0, 2) "
-                                        "order by E.ID_EXECUCAO, D.D000"));
+            leitura.exec(QStringLiteral("select E.ID_EXECUCAO, E.PR_EXECUCAO, E.PR_EXECUCAO_ANO, E.ID_LOTE, D.D000, D.D029, "
+                                        "D.D016, D.D039 from KOLT_EXECUCAO E join KOLT_LDIVIDA D on D.ID_EXECUCAO = "
+                                        "E.ID_EXECUCAO where E.STATUS in (0, 2) order by E.ID_EXECUCAO, D.D000"));
             int anterior = 0;
             while (leitura.next()) {
                 const int id = leitura.value(0).toInt();
                 if (id != anterior)
-                    unicas.append(id);
+                    e.Processos.append(id);
                 anterior = id;
-                execucao.append(id);
-                divida.append(leitura.value(1));
-                numero.append(leitura.value(2));
-                ano.append(leitura.value(3));
-                usuario.append(1);
-                agora.append(hoje);
+                e.DividaId.append(leitura.value(4));
+                e.DividaMomento.append(hoje);
+                if (!processos)
+                    continue;
+                e.HistExecucao.append(id);
+                e.HistDivida.append(leitura.value(4));
+                e.HistNumero.append(leitura.value(1));
+                e.HistAno.append(leitura.value(2));
+                const auto memoria = [&](const char *campo, const QString &anterior, const QString &atual) {
+                    if (anterior.trimmed() == atual.trimmed())
+                        return;
+                    e.MemChave.append(leitura.value(4));
+                    e.MemCampo.append(QString::fromLatin1(campo));
+                    e.MemAnterior.append(anterior);
+                    e.MemAtual.append(atual);
+                };
+                memoria("ID_EXECUCAO", QString::number(id), QString());
+                memoria("D016", leitura.value(6).toString(), QStringLiteral("N"));
+                memoria("D039", leitura.value(7).toDateTime().toString(QStringLiteral("dd/MM/yyyy hh:mm:ss")), textoHoje);
             }
         }
+        const qsizetype n = e.Processos.size();
         db.transaction();
-        QSqlQuery historico(db);
-        historico.prepare(QStringLiteral("insert into KOLT_EXECUCAO_HISTORICO (ID_EXECUCAO, ID_DIVIDA, ID_USUARIO, "
-                                         "DATA_HISTORICO, PR_EXECUCAO, PR_EXECUCAO_ANO) values (?, ?, ?, ?, ?, ?)"));
-        for (const QVariantList &coluna : {execucao, divida, usuario, agora, numero, ano})
-            historico.addBindValue(coluna);
-        QSqlQuery dividas(db);
-        dividas.prepare(QStringLiteral("update KOLT_LDIVIDA set ID_EXECUCAO = null, D016 = 'N', D039 = ? where D000 = ?"));
-        dividas.addBindValue(agora);
-        dividas.addBindValue(divida);
-        QSqlQuery execucoes(db);
-        execucoes.prepare(QStringLiteral("update KOLT_EXECUCAO set STATUS = 4, CANCELAMENTO_MANUAL = 1 where ID_EXECUCAO = ?"));
-        execucoes.addBindValue(unicas);
-        if (!historico.execBatch() || !dividas.execBatch() || !execucoes.execBatch())
+        // Two audit lines a process, their references drawn in one step.
+        const qint64 ultima = getGeneratorValor(QStringLiteral("uve_auditoria_g01"), int(2 * n));
+        QVariantList audRef, audTexto;
+        for (qsizetype i = 0; i < 2 * n; ++i) {
+            audRef.append(ultima - 2 * n + 1 + i);
+            audTexto.append(QStringLiteral("Cancelou o Processo de Execução nº %1").arg(e.Processos.at(i / 2).toInt()));
+        }
+        bool certo = true;
+        if (processos) {
+            certo = certo
+                    && bcel_Lote(db,
+                                 QStringLiteral("insert into KOLT_EXECUCAO_HISTORICO (ID_EXECUCAO, ID_DIVIDA, ID_USUARIO, "
+                                                "DATA_HISTORICO, PR_EXECUCAO, PR_EXECUCAO_ANO) values (?, ?, ?, ?, ?, ?)"),
+                                 {e.HistExecucao, e.HistDivida, bcel_Repetir(1, e.HistDivida.size()), e.DividaMomento,
+                                  e.HistNumero, e.HistAno})
+                    && bcel_Lote(db, QStringLiteral("update KOLT_LDIVIDA set ID_EXECUCAO = null, D016 = 'N', D039 = ? "
+                                                    "where D000 = ?"),
+                                 {e.DividaMomento, e.DividaId})
+                    && bcel_Lote(db,
+                                 QStringLiteral("insert into KOLT_LDIVIDA_M (Campo_Chave, Campo, Data, Usuario, "
+                                                "Conteudo_Modificado, Valor_Atual) values (?, ?, ?, ?, ?, ?)"),
+                                 {e.MemChave, e.MemCampo, bcel_Repetir(hoje, e.MemChave.size()),
+                                  bcel_Repetir(1, e.MemChave.size()), e.MemAnterior, e.MemAtual});
+        } else {
+            certo = certo
+                    && bcel_Lote(db,
+                                 QStringLiteral("update KOLT_LDIVIDA set D016 = case when D029 in (1, 3) then 'N' else "
+                                                "'S' end, D029 = case when D029 in (1, 3) then D029 else 4 end, D039 = ? "
+                                                "where D000 = ?"),
+                                 {e.DividaMomento, e.DividaId});
+        }
+        certo = certo
+                && bcel_Lote(db, QStringLiteral("update KOLT_EXECUCAO set STATUS = 4, CANCELAMENTO_MANUAL = 1 "
+                                                "where ID_EXECUCAO = ?"),
+                             {e.Processos})
+                && bcel_Lote(db,
+                             QStringLiteral("insert into UVE_OCORRENCIAS (ID_PRINCIPAL, REF_ORIGEM, TIPO, REF_USUARIO, "
+                                            "DATA, ULT_ALTERACAO, HISTORICO, PROCESSO, EDITAVEL, MOTIVO, "
+                                            "ID_TP_OCORRENCIA, ID_OCORRENCIA) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                             {bcel_Repetir(0, n), e.Processos, bcel_Repetir(QStringLiteral("E"), n), bcel_Repetir(1, n),
+                              bcel_Repetir(hoje, n), bcel_Repetir(hoje, n), bcel_Repetir(QString(), n),
+                              bcel_Repetir(QStringLiteral("1/2026"), n), bcel_Repetir(1, n), bcel_Repetir(9, n),
+                              bcel_Repetir(0, n), bcel_Repetir(0, n)})
+                && bcel_Lote(db,
+                             QStringLiteral("insert into uve_auditoria (modulo, codigo_usuario, chave_do_acesso, "
+                                            "nome_computador, data_ocorrencia, ocorrencia, referencial) "
+                                            "values (?, ?, ?, ?, ?, ?, ?)"),
+                             {bcel_Repetir(QStringLiteral("KOLT"), 2 * n), bcel_Repetir(1, 2 * n),
+                              bcel_Repetir(QStringLiteral("KOLT_GERA_CPEX"), 2 * n), bcel_Repetir(QString(), 2 * n),
+                              bcel_Repetir(hoje, 2 * n), audTexto, audRef});
+        if (!certo)
             state.SkipWithError("a escrita nua falhou");
         db.commit();
-        processos = unicas.size();
+        quantos = n;
     }
-    state.SetItemsProcessed(state.iterations() * processos);
+    state.SetItemsProcessed(state.iterations() * quantos);
 }
 
 // The named locks' table, which the program's start gives every database
@@ -173,7 +262,12 @@ void bcel_Registrar(const char *nome, const TServidorBcel &servidor)
     const auto registrar = [](const std::string &titulo, auto funcao) {
         benchmark::RegisterBenchmark(titulo.c_str(), funcao)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
     };
-    registrar("BM_Nua" + sufixo, [&servidor](benchmark::State &s) { BM_Nua(s, &servidor); });
+    registrar("BM_Nua/Debitos" + sufixo, [&servidor](benchmark::State &s) {
+        BM_Nua(s, &servidor, TCancelaExecucaoLote::TForma::Debitos);
+    });
+    registrar("BM_Nua/Processos" + sufixo, [&servidor](benchmark::State &s) {
+        BM_Nua(s, &servidor, TCancelaExecucaoLote::TForma::Processos);
+    });
     registrar("BM_CancelarDebitos" + sufixo, [&servidor](benchmark::State &s) {
         BM_Cancelar(s, &servidor, TCancelaExecucaoLote::TForma::Debitos);
     });

@@ -7,8 +7,9 @@
 //     detail rows, the items' marks, the stored document), the document
 //     being a notice rendered once before the clock, so that the records
 //     are timed apart from the layout;
-// beside the bare baseline of the same rows: the debts read forward only,
-// then the items, the notices, the details and the items' marks written by
+// each beside the bare baseline of its own rows: what the run reads read
+// forward only, then what it writes (the items; or a notice per group, and
+// per debt a detail row, the item's mark and an audit line) written by
 // batched statements (execBatch) in one transaction. Apart, not held to the
 // baseline: the layout's rendering (notices per second) and the printing
 // of one segment of 1000 stored notices with its merge.
@@ -23,6 +24,7 @@
 #include "CatalogoBanco.h"
 #include "ConjuntoDados.h"
 #include "Excecoes.h"
+#include "FuncoesDB.h"
 #include "GeradorDividas.h"
 #include "Info.h"
 #include "LayoutDocumento.h"
@@ -31,6 +33,7 @@
 
 #include <QGuiApplication>
 #include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QSqlQuery>
 
@@ -166,74 +169,171 @@ void BM_GerarRegistros(benchmark::State &state, const TServidorBnot *servidor, i
     state.SetItemsProcessed(state.iterations() * itens);
 }
 
-// The bare baseline: the open debts read forward only, then, in one
-// transaction, their items, one notice and one detail row per debt and the
-// items' marks written in batches (the most rows a generation writes).
-void BM_Nua(benchmark::State &state, const TServidorBnot *servidor)
+QVariantList bnot_Repetir(const QVariant &valor, qsizetype vezes)
+{
+    QVariantList lista;
+    lista.reserve(vezes);
+    for (qsizetype i = 0; i < vezes; ++i)
+        lista.append(valor);
+    return lista;
+}
+
+bool bnot_Lote(QSqlDatabase &db, const QString &sql, const QList<QVariantList> &colunas)
+{
+    if (colunas.first().isEmpty())
+        return true;
+    QSqlQuery q(db);
+    if (!q.prepare(sql))
+        return false;
+    for (const QVariantList &coluna : colunas)
+        q.addBindValue(coluna);
+    return q.execBatch();
+}
+
+// References drawn in one step from a generator: the first of quantos.
+qint64 bnot_Chaves(const QString &gerador, qsizetype quantos)
+{
+    return quantos == 0 ? 0 : getGeneratorValor(gerador, int(quantos)) - quantos + 1;
+}
+
+// The bare baseline of the adding: the open debts read forward only (the
+// columns an item takes), then their items written by a batched statement
+// (execBatch) in one transaction, their keys drawn in one step.
+void BM_NuaAdicionar(benchmark::State &state, const TServidorBnot *servidor)
 {
     servidor->AbrirCopia();
     QSqlDatabase db = QSqlDatabase::database(AliasPadrao, false);
     qint64 dividas = 0;
     for (auto _ : state) {
-        QVariantList item, divida, modulo, devedor, inscricao, lotes, zeros, agora, usuario, grupoItem;
-        QVariantList notificacao, notDivida, notModulo, notLote, notAgora, notDocumento;
-        QVariantList detNotificacao;
-        int proximoItem = 1;
-        int proximaNotificacao = 1;
+        QVariantList divida, modulo, devedor, inscricao;
         const QDateTime hoje = QDateTime::currentDateTime();
         {
             QSqlQuery leitura(db);
             leitura.setForwardOnly(true);
-            leitura.exec(QStringLiteral("select D000, D001, D011, D019, D010, D034, D035, D036, D004, D045, D029 "
-                                        "from KOLT_LDIVIDA where D029 in (0, 1, 2) order by D000"));
+            leitura.exec(QStringLiteral("select D000, D001, D011, D019 from KOLT_LDIVIDA where D029 in (0, 1, 2) "
+                                        "order by D000"));
             while (leitura.next()) {
-                item.append(proximoItem++);
                 divida.append(leitura.value(0));
                 modulo.append(leitura.value(1));
                 devedor.append(leitura.value(2));
                 inscricao.append(leitura.value(3));
-                lotes.append(1);
-                zeros.append(0);
-                agora.append(hoje);
-                usuario.append(1);
-                grupoItem.append(1);
-                notificacao.append(proximaNotificacao);
-                notDivida.append(leitura.value(0));
-                notModulo.append(leitura.value(1));
-                notLote.append(1);
-                notAgora.append(hoje);
-                notDocumento.append(bnot_Documento);
-                detNotificacao.append(proximaNotificacao++);
             }
         }
+        const qsizetype n = divida.size();
         db.transaction();
-        QSqlQuery itens(db);
-        itens.prepare(QStringLiteral("insert into KOLT_NOTIFICACAO_LOTE_ITEM (ID_NOTIFICACAO_LOTE_ITEM, ID_DIVIDA, MODULO, "
-                                     "ID_LOTE, ST_LOTE_ITEM, DT_ADICAO, ID_USUARIO, TP_GRUPO, ID_DEVEDOR, INSCRICAO_ORIGEM) "
-                                     "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
-        for (const QVariantList &coluna : {item, divida, modulo, lotes, zeros, agora, usuario, grupoItem, devedor, inscricao})
-            itens.addBindValue(coluna);
-        QSqlQuery notificacoes(db);
-        notificacoes.prepare(QStringLiteral("insert into KOLT_NOTIFICACOES_GERADAS (IDNOTIFICACAOGERADA, DIVIDA, MODULO, "
-                                            "LOTE, DTGERACAO, DOCUMENTO) values (?, ?, ?, ?, ?, ?)"));
-        for (const QVariantList &coluna : {notificacao, notDivida, notModulo, notLote, notAgora, notDocumento})
-            notificacoes.addBindValue(coluna);
-        QSqlQuery detalhes(db);
-        detalhes.prepare(QStringLiteral("insert into KOLT_NOTIFICACOES_DETALHE (ID_NOTIFICACAO, ID_DIVIDA, MODULO, DEVEDOR, "
-                                        "INSCRICAO_ORIGEM) values (?, ?, ?, ?, ?)"));
-        for (const QVariantList &coluna : {detNotificacao, divida, modulo, devedor, inscricao})
-            detalhes.addBindValue(coluna);
-        QSqlQuery marcas(db);
-        marcas.prepare(QStringLiteral("update KOLT_NOTIFICACAO_LOTE_ITEM set ST_LOTE_ITEM = 1, ID_NOTIFICACAO_GERADA = ?, "
-                                      "DT_GERACAO = ? where ID_NOTIFICACAO_LOTE_ITEM = ?"));
-        marcas.addBindValue(detNotificacao);
-        marcas.addBindValue(agora);
-        marcas.addBindValue(item);
-        if (!itens.execBatch() || !notificacoes.execBatch() || !detalhes.execBatch() || !marcas.execBatch())
+        const qint64 primeiro = bnot_Chaves(QStringLiteral("KOLT_NOTIFICACAO_LOTE_ITEM_G01"), n);
+        QVariantList item;
+        for (qsizetype i = 0; i < n; ++i)
+            item.append(primeiro + i);
+        if (!bnot_Lote(db,
+                       QStringLiteral("insert into KOLT_NOTIFICACAO_LOTE_ITEM (ID_NOTIFICACAO_LOTE_ITEM, ID_DIVIDA, MODULO, "
+                                      "ID_LOTE, ST_LOTE_ITEM, DT_ADICAO, ID_USUARIO, TP_GRUPO, ID_DEVEDOR, INSCRICAO_ORIGEM) "
+                                      "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                       {item, divida, modulo, bnot_Repetir(1, n), bnot_Repetir(0, n), bnot_Repetir(hoje, n),
+                        bnot_Repetir(1, n), bnot_Repetir(1, n), devedor, inscricao}))
             state.SkipWithError("a escrita nua falhou");
         db.commit();
-        dividas = item.size();
-        state.counters["notificacoes"] = notificacao.size();
+        dividas = n;
+    }
+    state.SetItemsProcessed(state.iterations() * dividas);
+}
+
+// The bare baseline of a generation, over a batch holding every open debt
+// (added before the clock): the batch's items with their debts' columns
+// read forward only, as the run reads them, and grouped as the run groups
+// them; then, in one transaction, one notice per group with the stored
+// document, a detail row, the item's mark and an audit line per debt,
+// written by batched statements, the keys drawn in one step.
+void BM_NuaGerar(benchmark::State &state, const TServidorBnot *servidor, int grupo)
+{
+    servidor->AbrirCopia();
+    const TLoteNotificacao lote = bnot_NovoLote(grupo);
+    TNotificacaoDividaLote::AdicionarDividas(lote.Id, QString(), {}, 0);
+    QSqlDatabase db = QSqlDatabase::database(AliasPadrao, false);
+    const QString campoGrupo = grupo == 0 ? QStringLiteral("LI.ID_DIVIDA") : QStringLiteral("LI.INSCRICAO_ORIGEM");
+    qint64 dividas = 0;
+    for (auto _ : state) {
+        QVariantList item, divida, modulo, devedor, inscricao;
+        QList<int> grupoDaDivida;
+        QList<qsizetype> primeiraDoGrupo;
+        QHash<QString, int> grupos;
+        {
+            QSqlQuery leitura(db);
+            leitura.setForwardOnly(true);
+            leitura.prepare(QStringLiteral("select LI.ID_NOTIFICACAO_LOTE_ITEM, LI.ID_DIVIDA, LI.MODULO, LI.ID_DEVEDOR, "
+                                           "LI.INSCRICAO_ORIGEM, LI.ID_NOTIFICACAO_GERADA, D.D010, D.D034, D.D035, "
+                                           "D.D036, D.D004, D.D045, D.D029, ")
+                            + campoGrupo
+                            + QStringLiteral(" from KOLT_NOTIFICACAO_LOTE_ITEM LI join KOLT_LDIVIDA D on D.D000 = "
+                                             "LI.ID_DIVIDA where LI.ID_LOTE = ? and D.D029 in (0, 1, 2) and "
+                                             "coalesce(LI.ST_LOTE_ITEM, 0) not in (2, 3) order by LI.MODULO, "
+                                             "LI.INSCRICAO_ORIGEM, D.D045, LI.ID_DIVIDA"));
+            leitura.addBindValue(lote.Id);
+            leitura.exec();
+            while (leitura.next()) {
+                const QString chave = leitura.value(13).toString().trimmed();
+                auto g = grupos.find(chave);
+                if (g == grupos.end()) {
+                    g = grupos.insert(chave, int(primeiraDoGrupo.size()));
+                    primeiraDoGrupo.append(item.size());
+                }
+                grupoDaDivida.append(*g);
+                item.append(leitura.value(0));
+                divida.append(leitura.value(1));
+                modulo.append(leitura.value(2));
+                devedor.append(leitura.value(3));
+                inscricao.append(leitura.value(4));
+            }
+        }
+        const qsizetype n = item.size();
+        const qsizetype g = primeiraDoGrupo.size();
+        const QDateTime hoje = QDateTime::currentDateTime();
+        db.transaction();
+        const qint64 primeiraNotificacao = bnot_Chaves(QStringLiteral("KOLT_NOTIFICACOES_GERADAS_G01"), g);
+        const qint64 primeiraAuditoria = bnot_Chaves(QStringLiteral("uve_auditoria_g01"), n);
+        QVariantList notificacao, notDivida, notModulo, seqNum;
+        for (qsizetype i = 0; i < g; ++i) {
+            notificacao.append(primeiraNotificacao + i);
+            notDivida.append(divida.at(primeiraDoGrupo.at(i)));
+            notModulo.append(modulo.at(primeiraDoGrupo.at(i)));
+            seqNum.append(int(lote.SeqNum + i));
+        }
+        QVariantList detNotificacao, audRef, audTexto;
+        for (qsizetype i = 0; i < n; ++i) {
+            detNotificacao.append(primeiraNotificacao + grupoDaDivida.at(i));
+            audRef.append(primeiraAuditoria + i);
+            audTexto.append(QStringLiteral("Gerou notificação de referencial [%1] para a dívida [%2]. Usuário: 1")
+                                .arg(bnot_Modelo)
+                                .arg(divida.at(i).toInt()));
+        }
+        const bool certo =
+            bnot_Lote(db,
+                      QStringLiteral("insert into KOLT_NOTIFICACOES_GERADAS (IDNOTIFICACAOGERADA, DIVIDA, MODULO, LOTE, "
+                                     "DTGERACAO, REFDOCUMENTO, USUARIO, TIPO_GRUPO, TIPO_SEQ, SEQ_NUM, SEQ_ANO, DOCUMENTO) "
+                                     "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                      {notificacao, notDivida, notModulo, bnot_Repetir(lote.Id, g), bnot_Repetir(hoje, g),
+                       bnot_Repetir(bnot_Modelo, g), bnot_Repetir(1, g), bnot_Repetir(grupo, g),
+                       bnot_Repetir(lote.TipoSeq, g), seqNum, bnot_Repetir(lote.SeqAno, g),
+                       bnot_Repetir(bnot_Documento, g)})
+            && bnot_Lote(db,
+                         QStringLiteral("insert into KOLT_NOTIFICACOES_DETALHE (ID_NOTIFICACAO, ID_DIVIDA, MODULO, DEVEDOR, "
+                                        "INSCRICAO_ORIGEM) values (?, ?, ?, ?, ?)"),
+                         {detNotificacao, divida, modulo, devedor, inscricao})
+            && bnot_Lote(db,
+                         QStringLiteral("update KOLT_NOTIFICACAO_LOTE_ITEM set ST_LOTE_ITEM = 1, ID_NOTIFICACAO_GERADA = ?, "
+                                        "DT_GERACAO = ? where ID_NOTIFICACAO_LOTE_ITEM = ?"),
+                         {detNotificacao, bnot_Repetir(hoje, n), item})
+            && bnot_Lote(db,
+                         QStringLiteral("insert into uve_auditoria (modulo, codigo_usuario, chave_do_acesso, "
+                                        "nome_computador, data_ocorrencia, ocorrencia, referencial) "
+                                        "values (?, ?, ?, ?, ?, ?, ?)"),
+                         {bnot_Repetir(QStringLiteral("KOLT"), n), bnot_Repetir(1, n), bnot_Repetir(QString(), n),
+                          bnot_Repetir(QString(), n), bnot_Repetir(hoje, n), audTexto, audRef});
+        if (!certo)
+            state.SkipWithError("a escrita nua falhou");
+        db.commit();
+        dividas = n;
+        state.counters["notificacoes"] = double(g);
     }
     state.SetItemsProcessed(state.iterations() * dividas);
 }
@@ -296,10 +396,12 @@ void bnot_Registrar(const char *nome, const TServidorBnot &servidor)
     const auto registrar = [](const std::string &titulo, auto funcao) {
         benchmark::RegisterBenchmark(titulo.c_str(), funcao)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
     };
-    registrar("BM_Nua" + sufixo, [&servidor](benchmark::State &s) { BM_Nua(s, &servidor); });
+    registrar("BM_NuaAdicionar" + sufixo, [&servidor](benchmark::State &s) { BM_NuaAdicionar(s, &servidor); });
     registrar("BM_AdicionarDividas" + sufixo, [&servidor](benchmark::State &s) { BM_AdicionarDividas(s, &servidor); });
+    registrar("BM_NuaGerar/Inscricao" + sufixo, [&servidor](benchmark::State &s) { BM_NuaGerar(s, &servidor, 2); });
     registrar("BM_GerarRegistros/Inscricao" + sufixo,
               [&servidor](benchmark::State &s) { BM_GerarRegistros(s, &servidor, 2); });
+    registrar("BM_NuaGerar/Divida" + sufixo, [&servidor](benchmark::State &s) { BM_NuaGerar(s, &servidor, 0); });
     registrar("BM_GerarRegistros/Divida" + sufixo,
               [&servidor](benchmark::State &s) { BM_GerarRegistros(s, &servidor, 0); });
     registrar("BM_Renderizar" + sufixo, [&servidor](benchmark::State &s) { BM_Renderizar(s, &servidor); });

@@ -12,6 +12,7 @@
 #include "ServicosDicionario.h"
 
 #include <QDateTime>
+#include <QScopeGuard>
 
 namespace cancexec {
 
@@ -23,37 +24,38 @@ constexpr int ProcessosPorConfirmacao = 500;
 struct TDividaExecucao
 {
     int Divida = 0;
-    int Status = 0;
     QString Ajuizamento;
     QDateTime Cancelamento;
 };
 
-QList<TDividaExecucao> Dividas(int execucao)
+// The process as the release of its debts reads it, in one read: its
+// numbers (for its audit line), its inscription batch and its debts.
+struct TProcessoExecucao
 {
-    QList<TDividaExecucao> dividas;
-    TConsulta consulta(AliasPadrao);
-    consulta.Preparar(QStringLiteral("select D000, D029, D016, D039 from KOLT_LDIVIDA where ID_EXECUCAO = :ID "
-                                     "order by D000"));
-    consulta.Vincular(QStringLiteral("ID"), execucao);
-    consulta.Executar();
-    while (consulta.Proximo())
-        dividas.append({consulta.Valor(0).toInt(), consulta.Valor(1).toInt(), consulta.Valor(2).toString().trimmed(),
-                        consulta.Valor(3).toDateTime()});
-    return dividas;
-}
+    QString Numero;
+    QString Ano;
+    QVariant Lote;   // null: none
+    QList<TDividaExecucao> Dividas;
+};
 
-// The audit line of a cancelled process: its number, year and id.
-QString AuditoriaProcesso(int execucao)
+TProcessoExecucao LerProcesso(int execucao)
 {
     TConsulta consulta(AliasPadrao);
-    consulta.Preparar(QStringLiteral("select PR_EXECUCAO, PR_EXECUCAO_ANO from KOLT_EXECUCAO where ID_EXECUCAO = :ID"));
+    consulta.Preparar(QStringLiteral("select E.PR_EXECUCAO, E.PR_EXECUCAO_ANO, E.ID_LOTE, D.D000, D.D016, D.D039 "
+                                     "from KOLT_EXECUCAO E left join KOLT_LDIVIDA D on D.ID_EXECUCAO = E.ID_EXECUCAO "
+                                     "where E.ID_EXECUCAO = :ID order by D.D000"));
     consulta.Vincular(QStringLiteral("ID"), execucao);
     consulta.Executar();
     if (!consulta.Proximo())
         throw EKoltErro(QStringLiteral("Processo de execução %1 não encontrado.").arg(execucao));
-    return QStringLiteral("Cancelou o Processo de Execução nº %1/%2[%3]")
-        .arg(consulta.Valor(0).toString().trimmed(), consulta.Valor(1).toString())
-        .arg(execucao);
+    TProcessoExecucao processo{consulta.Valor(0).toString().trimmed(), consulta.Valor(1).toString(),
+                               consulta.Valor(2), {}};
+    do {
+        if (!consulta.Valor(3).isNull())
+            processo.Dividas.append({consulta.Valor(3).toInt(), consulta.Valor(4).toString().trimmed(),
+                                     consulta.Valor(5).toDateTime()});
+    } while (consulta.Proximo());
+    return processo;
 }
 
 } // namespace cancexec
@@ -172,13 +174,17 @@ TResultadoCancelaExecucao TCancelaExecucaoLote::Processar(const QList<int> &exec
     // run and the occurrence's type.
     FMomento = ServerNow();
     FTipoOcorrencia = processo.TipoOcorrencia != 0 ? processo.TipoOcorrencia : RetornaTPOcorrencia(Motivo());
+    FTipoLido = true;
+    const auto fimDaCorrida = qScopeGuard([this] {
+        FMomento = QDateTime();
+        FTipoOcorrencia = 0;
+        FTipoLido = false;
+    });
     // The audit line of each process joins its unit.
     const TAuditoriaSemPontoSalvamento auditoria;
     const TResultadoLote fim = execucao.Executar(
         execucoes.size(), QStringLiteral("Processando..."), [&](int i) { return QString::number(execucoes.at(i)); },
         [&](int i) { CancelarExecucao(execucoes.at(i), processo); });
-    FMomento = QDateTime();
-    FTipoOcorrencia = 0;
     return {fim.Concluidos, fim.Recusados, fim.Interrompido};
 }
 
@@ -207,22 +213,22 @@ void TCancelaExecucaoLote::CancelarExecucao(int execucao, const TInfoOcorrencia 
         throw EKoltErro(QStringLiteral("Processo de execução %1 não está em aberto nem em ajuizamento.").arg(execucao));
     }
 
-    if (FForma == TForma::Debitos)
+    QString auditoria;
+    if (FForma == TForma::Debitos) {
         CancelarDebitos(execucao, momento);
-    else
-        CancelarProcesso(execucao, momento);
+        auditoria = QStringLiteral("Cancelou o Débito da Execução de nº ") + QString::number(execucao);
+    } else {
+        auditoria = CancelarProcesso(execucao, momento);
+    }
 
-    const int tipo = FTipoOcorrencia != 0            ? FTipoOcorrencia
+    // A type the run looked up is kept even when there is none (0).
+    const int tipo = FTipoLido                      ? FTipoOcorrencia
                      : processo.TipoOcorrencia != 0 ? processo.TipoOcorrencia
                                                     : RetornaTPOcorrencia(Motivo());
     if (!GravaProc(QStringLiteral("KOLT"), execucao, Motivo(), processo.Processo, processo.Data, processo.Historico,
                    false, tipo, processo.IdOcorrencia, true, nullptr))
         throw EKoltErro(QStringLiteral("O processo %1 foi recusado.").arg(processo.Processo));
-    if (FForma == TForma::Debitos)
-        AuditarAcessoNoPrograma(ChaveAuditoria(),
-                                QStringLiteral("Cancelou o Débito da Execução de nº ") + QString::number(execucao));
-    else
-        AuditarAcessoNoPrograma(ChaveAuditoria(), cancexec::AuditoriaProcesso(execucao));
+    AuditarAcessoNoPrograma(ChaveAuditoria(), auditoria);
     unidade.Confirmar();
 }
 
@@ -237,9 +243,9 @@ void TCancelaExecucaoLote::CancelarDebitos(int execucao, const QDateTime &moment
                 {{QStringLiteral("MOMENTO"), momento}, {QStringLiteral("ID"), execucao}});
 }
 
-void TCancelaExecucaoLote::CancelarProcesso(int execucao, const QDateTime &momento)
+QString TCancelaExecucaoLote::CancelarProcesso(int execucao, const QDateTime &momento)
 {
-    const QList<cancexec::TDividaExecucao> dividas = cancexec::Dividas(execucao);
+    const cancexec::TProcessoExecucao lido = cancexec::LerProcesso(execucao);
     ExecutarSQL(AliasPadrao,
                 QStringLiteral("insert into KOLT_EXECUCAO_HISTORICO (ID_EXECUCAO, ID_DIVIDA, ID_USUARIO, DATA_HISTORICO, "
                                "PR_EXECUCAO, PR_EXECUCAO_ANO) select E.ID_EXECUCAO, D.D000, :USUARIO, :MOMENTO, "
@@ -249,17 +255,18 @@ void TCancelaExecucaoLote::CancelarProcesso(int execucao, const QDateTime &momen
                  {QStringLiteral("MOMENTO"), momento},
                  {QStringLiteral("ID"), execucao}});
     // Only this process's rows of its inscription batch: the batch may hold
-    // the debts of other processes as well.
-    ExecutarSQL(AliasPadrao,
-                QStringLiteral("delete from ZEQ_LOTE_INSCRICOES where ID_LOTE = (select ID_LOTE from KOLT_EXECUCAO "
-                               "where ID_EXECUCAO = :ID) and ID_DIVIDA in (select D000 from KOLT_LDIVIDA "
-                               "where ID_EXECUCAO = :ID2)"),
-                {{QStringLiteral("ID"), execucao}, {QStringLiteral("ID2"), execucao}});
+    // the debts of other processes as well. A process outside any batch
+    // has none.
+    if (!lido.Lote.isNull())
+        ExecutarSQL(AliasPadrao,
+                    QStringLiteral("delete from ZEQ_LOTE_INSCRICOES where ID_LOTE = :LOTE and ID_DIVIDA in "
+                                   "(select D000 from KOLT_LDIVIDA where ID_EXECUCAO = :ID)"),
+                    {{QStringLiteral("LOTE"), lido.Lote}, {QStringLiteral("ID"), execucao}});
     ExecutarSQL(AliasPadrao,
                 QStringLiteral("update KOLT_LDIVIDA set ID_EXECUCAO = null, D016 = 'N', D039 = :MOMENTO "
                                "where ID_EXECUCAO = :ID"),
                 {{QStringLiteral("MOMENTO"), momento}, {QStringLiteral("ID"), execucao}});
-    for (const cancexec::TDividaExecucao &divida : dividas) {
+    for (const cancexec::TDividaExecucao &divida : lido.Dividas) {
         TF_Mem::AdicionarMemoria(cancexec::Memoria, divida.Divida, QString(), QString(), QString::number(execucao),
                                  QStringLiteral("ID_EXECUCAO"), momento);
         TF_Mem::AdicionarMemoria(cancexec::Memoria, divida.Divida, QString(), QStringLiteral("N"), divida.Ajuizamento,
@@ -267,6 +274,7 @@ void TCancelaExecucaoLote::CancelarProcesso(int execucao, const QDateTime &momen
         TF_Mem::AdicionarMemoria(cancexec::Memoria, divida.Divida, QString(), TextoMemoria(momento),
                                  TextoMemoria(divida.Cancelamento), QStringLiteral("D039"), momento);
     }
+    return QStringLiteral("Cancelou o Processo de Execução nº %1/%2[%3]").arg(lido.Numero, lido.Ano).arg(execucao);
 }
 
 const QList<TRecusaLote> &TCancelaExecucaoLote::Recusas() const

@@ -72,11 +72,14 @@ public:
 
 private:
     void CancelarDebitos(int execucao, const QDateTime &momento);
-    void CancelarProcesso(int execucao, const QDateTime &momento);
+    // Releases the process's debts; the process's audit line.
+    QString CancelarProcesso(int execucao, const QDateTime &momento);
 
     TForma FForma;
     std::unique_ptr<TExecucaoLote> FExecucao;   // the last run
-    // While a run goes: its moment and the occurrence's type.
+    // While a run goes: its moment and the occurrence's type (looked up
+    // once, even when there is none).
     QDateTime FMomento;
     int FTipoOcorrencia = 0;
+    bool FTipoLido = false;
 };

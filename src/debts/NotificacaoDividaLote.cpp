@@ -898,6 +898,7 @@ void TNotificacaoDividaLote::GerarGrupo(const TLoteNotificacao &lote, const QLis
     TConsulta item(AliasPadrao);
     item.Preparar(QStringLiteral("update KOLT_NOTIFICACAO_LOTE_ITEM set ST_LOTE_ITEM = 1, ID_NOTIFICACAO_GERADA = :ID, "
                                  "DT_GERACAO = :AGORA where ID_NOTIFICACAO_LOTE_ITEM = :ITEM"));
+    QStringList auditoria;
     for (const notiflote::TItemGrupo &divida : std::as_const(itens)) {
         detalhe.Vincular(QStringLiteral("ID"), notificacao);
         detalhe.Vincular(QStringLiteral("DIVIDA"), divida.Divida);
@@ -909,12 +910,15 @@ void TNotificacaoDividaLote::GerarGrupo(const TLoteNotificacao &lote, const QLis
         item.Vincular(QStringLiteral("AGORA"), agora);
         item.Vincular(QStringLiteral("ITEM"), divida.Item);
         item.Executar();
-        AuditarNoPrograma(QStringLiteral("Gerou notificação de referencial [%1] para a dívida [%2]. Usuário: %3")
-                              .arg(lote.Modelo)
-                              .arg(divida.Divida)
-                              .arg(Info.Codigo_Usuario));
+        auditoria.append(QStringLiteral("Gerou notificação de referencial [%1] para a dívida [%2]. Usuário: %3")
+                             .arg(lote.Modelo)
+                             .arg(divida.Divida)
+                             .arg(Info.Codigo_Usuario));
         geracao.Notificadas.insert(divida.Divida);
     }
+    // The group's audit lines, a line per debt, their references drawn in
+    // one step.
+    AuditarVariosNoPrograma(auditoria);
     unidade.Confirmar();
 }
 

@@ -268,6 +268,19 @@ TEST_P(CancelaExecucaoLote, CancelarProcessoLiberaAsDividas)
     EXPECT_EQ(StatusExecucao(id), 4);
     EXPECT_EQ(Ocorrencias(id, 130), 1);
     EXPECT_EQ(Inteiro(QStringLiteral("select ID_EXECUCAO from KOLT_LDIVIDA where D000 = %1").arg(daOutra)), outra);
+    // The audit line names the process by its number and year.
+    const QString auditoria = QStringLiteral("Cancelou o Processo de Execução nº %1/%2[%3]")
+                                  .arg(Texto(QStringLiteral("select PR_EXECUCAO from KOLT_EXECUCAO where ID_EXECUCAO = %1")
+                                                 .arg(id)),
+                                       Texto(QStringLiteral("select PR_EXECUCAO_ANO from KOLT_EXECUCAO where "
+                                                            "ID_EXECUCAO = %1")
+                                                 .arg(id)))
+                                  .arg(id);
+    TConsulta linha(AliasPadrao);
+    linha.Preparar(QStringLiteral("select count(*) from UVE_AUDITORIA where CHAVE_DO_ACESSO = 'KOLT_GERA_CPEX' and "
+                                  "OCORRENCIA = :TEXTO"));
+    linha.Vincular(QStringLiteral("TEXTO"), auditoria);
+    EXPECT_EQ(linha.ValorUnico().toInt(), 1) << qPrintable(auditoria);
 }
 
 // A process whose occurrence fails is undone whole and counted; those

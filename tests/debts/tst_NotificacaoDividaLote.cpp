@@ -298,6 +298,11 @@ TEST_P(NotificacaoDividaLote, GeracaoPorInscricao)
     const QString notificacao = QStringLiteral("select ID_NOTIFICACAO_GERADA from KOLT_NOTIFICACAO_LOTE_ITEM where ID_DIVIDA = %1");
     EXPECT_EQ(Inteiro(notificacao.arg(a)), Inteiro(notificacao.arg(a2)));
     EXPECT_NE(Inteiro(notificacao.arg(a)), Inteiro(notificacao.arg(b)));
+    // An audit line per debt, each with a reference of its own.
+    const QString auditoria = QStringLiteral("select count(distinct REFERENCIAL) from UVE_AUDITORIA where OCORRENCIA like "
+                                             "'Gerou notifica% de referencial [%1] para a d%vida [%2]. Usu%rio: 31'");
+    for (int divida : {a, a2, b})
+        EXPECT_EQ(Inteiro(auditoria.arg(lote.Modelo).arg(divida)), 1) << divida;
 }
 
 // A group whose document fails leaves nothing of itself but the failure
