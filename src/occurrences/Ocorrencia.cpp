@@ -3,6 +3,7 @@
 #include "Banco.h"
 #include "CatalogoBanco.h"
 #include "BancoSQL.h"
+#include "Dialeto.h"
 #include "Dialogos.h"
 #include "FuncoesDatas.h"
 #include "Info.h"
@@ -52,19 +53,20 @@ bool TOcorrencia::Incluir(int AIdPrincipal, int ARefOrigem, int AMotivo, int AId
     try {
         // The new key comes back from the insert itself: finding it again by
         // the time written would mix up two rows written in the same instant.
+        // The last change is stamped by the server's clock in the statement
+        // itself, not read beforehand in a statement of its own.
         TConsulta c(AliasPadrao);
         c.Preparar(QStringLiteral(
             "INSERT INTO UVE_OCORRENCIAS (ID_PRINCIPAL, REF_ORIGEM, TIPO, REF_USUARIO, DATA, ULT_ALTERACAO,\n"
             "  HISTORICO, PROCESSO, EDITAVEL, MOTIVO, ID_TP_OCORRENCIA, ID_OCORRENCIA)\n"
-            "VALUES (:ID_PRINCIPAL, :REF_ORIGEM, :TIPO, :REF_USUARIO, :DATA, :ULT_ALTERACAO,\n"
+            "VALUES (:ID_PRINCIPAL, :REF_ORIGEM, :TIPO, :REF_USUARIO, :DATA, %1,\n"
             "  :HISTORICO, :PROCESSO, :EDITAVEL, :MOTIVO, :ID_TP_OCORRENCIA, :ID_OCORRENCIA)\n"
-            "RETURNING REFERENCIAL"));
+            "RETURNING REFERENCIAL").arg(TDialeto::DaConexao(c.Conexao()).Agora()));
         c.Vincular(QStringLiteral("ID_PRINCIPAL"), AIdPrincipal);
         c.Vincular(QStringLiteral("REF_ORIGEM"), ARefOrigem);
         c.Vincular(QStringLiteral("TIPO"), ATipo);
         c.Vincular(QStringLiteral("REF_USUARIO"), Info.Codigo_Usuario);
         c.Vincular(QStringLiteral("DATA"), AData);
-        c.Vincular(QStringLiteral("ULT_ALTERACAO"), ServerNow());
         c.Vincular(QStringLiteral("HISTORICO"), AHist);
         c.Vincular(QStringLiteral("PROCESSO"), AProc);
         c.Vincular(QStringLiteral("EDITAVEL"), AMotivo != 0 ? 1 : 0);
