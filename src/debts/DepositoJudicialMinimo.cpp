@@ -140,9 +140,14 @@ double depmin_FracaoGuarda(const QVariant &fracao)
 
 // D038 of the debt recomputed by one update that holds while D038 is
 // still anterior; false, having written nothing, when it no longer is.
+// A fraction that comes out as read is not written again: a row changed
+// twice in one transaction costs Firebird more than one changed once (the
+// reactivation has just written the debt's row).
 bool depmin_GravarFracaoSe(int divida, const QVariant &anterior, const QDateTime &momento)
 {
     const double fracao = depmin_FracaoPaga(divida);
+    if (!ValorNulo(anterior) && anterior.toDouble() == fracao)
+        return true;
     TConsulta consulta(AliasPadrao);
     consulta.Preparar(QStringLiteral("update KOLT_LDIVIDA set D038 = :FRACAO "
                                      "where D000 = :DIVIDA and coalesce(D038, -1) = :LIDA"));
