@@ -508,8 +508,9 @@ bool depmin_CancelarAcordo(int carneAcordo, const std::optional<QVariantList> &a
     if (lido && (cancelar.isEmpty() || cancelar.first().first != carneAcordo))
         return false;
     for (const auto &[carne, aviso] : cancelar) {
-        const std::optional<int> guarda =
-            lido && carne == carneAcordo ? std::optional<int>(depmin_Inteiro(acordo->at(0))) : std::nullopt;
+        std::optional<int> guarda;
+        if (lido && carne == carneAcordo)
+            guarda = depmin_Inteiro(acordo->at(0));
         if (!depmin_CancelarCarne(carne, loteCancelamento, dividas,
                                   depmin_TextoAcordo(tela, QStringLiteral("Cancelou Acordo"), carne, aviso, execucoes,
                                                      referencias),
