@@ -13,7 +13,8 @@
 // beside the bare baseline of the same rows: the bare read of the
 // agreements with their instalments (forward only) and the bare batched
 // writes (execBatch, one transaction) of the carnês' status, the history
-// rows and the debts' link. Each starts from its own copy of the set.
+// rows, the debts' link with its change memory, the occurrences and the
+// audit lines. Each starts from its own copy of the set.
 //   ninja -C build/rel kolt_bench_cancelamento_acordos && build/rel/bench/kolt_bench_cancelamento_acordos
 // items_per_second counts agreements (debts for the batch windows) per second
 // of wall-clock time. KOLT_BENCH_DIVIDAS sets how many debts are generated
@@ -144,15 +145,43 @@ void BM_ReativacaoEmLote(benchmark::State &state, const TServidorBca *servidor)
     state.SetItemsProcessed(state.iterations() * dividas.size());
 }
 
+// One statement over every agreement with execBatch; false with the error.
+bool bca_Lote(QSqlDatabase &db, const QString &sql, const QList<QVariantList> &colunas, QString &erro)
+{
+    QSqlQuery q(db);
+    q.prepare(sql);
+    for (int i = 0; i < colunas.size(); ++i)
+        q.bindValue(i, colunas.at(i));
+    if (!q.execBatch()) {
+        erro = q.lastError().text();
+        return false;
+    }
+    return true;
+}
+
+// The next keys of a table whose key the program draws.
+QVariantList bca_Chaves(const QString &tabela, int quantas)
+{
+    const int ultima =
+        ValorUnicoSQL(AliasPadrao, QStringLiteral("select coalesce(max(REFERENCIAL), 0) from %1").arg(tabela), {}).toInt();
+    QVariantList chaves;
+    for (int i = 1; i <= quantas; ++i)
+        chaves.append(ultima + i);
+    return chaves;
+}
+
 // The bare baseline: every agreement read with its instalments, then the
-// cancellation's rows written in batches in one transaction.
+// cancellation's rows written in batches in one transaction: the carnê's
+// status, its history rows replaced, the debt's link, the change memory of
+// D029 and D038, the carnê's occurrence and two audit lines (the
+// carnê's and the occurrence's). The reactivation writes fewer of them.
 void BM_Nua(benchmark::State &state, const TServidorBca *servidor)
 {
     servidor->AbrirCopia();
     QSqlDatabase db = QSqlDatabase::database(AliasPadrao, false);
     qint64 acordos = 0;
     for (auto _ : state) {
-        QVariantList carnes, dividas, datas, zeros;
+        QVariantList carnes, dividas;
         {
             QSqlQuery leitura(db);
             leitura.setForwardOnly(true);
@@ -167,28 +196,56 @@ void BM_Nua(benchmark::State &state, const TServidorBca *servidor)
                 anterior = carne;
                 carnes.append(carne);
                 dividas.append(leitura.value(1).toInt());
-                datas.append(QDateTime::currentDateTime());
-                zeros.append(0.0);
             }
         }
+        const int n = int(carnes.size());
+        const QDateTime agora = QDateTime::currentDateTime();
+        const auto coluna = [n](const QVariant &valor) { return QVariantList(n, valor); };
+        const QVariantList ocorrencias = bca_Chaves(QStringLiteral("UVE_OCORRENCIAS"), n);
+        const QVariantList auditorias = bca_Chaves(QStringLiteral("UVE_AUDITORIA"), 2 * n);
+        const QString memoria = QStringLiteral("insert into KOLT_LDIVIDA_M (CAMPO_CHAVE, CAMPO, DATA, USUARIO, "
+                                               "CONTEUDO_MODIFICADO, VALOR_ATUAL) values (?, ?, ?, ?, ?, ?)");
+        const QString auditoria = QStringLiteral("insert into UVE_AUDITORIA (REFERENCIAL, MODULO, CODIGO_USUARIO, "
+                                                 "CHAVE_DO_ACESSO, NOME_COMPUTADOR, DATA_OCORRENCIA, OCORRENCIA) "
+                                                 "values (?, ?, ?, ?, ?, ?, ?)");
+        QString erro;
         db.transaction();
-        QSqlQuery carne(db);
-        carne.prepare(QStringLiteral("update KOLT_CARNES set STATUS = 6 where REFERENCIAL = ?"));
-        carne.bindValue(0, carnes);
-        QSqlQuery historico(db);
-        historico.prepare(QStringLiteral("insert into KOLT_ACORDOS_HISTORICO (REF_ACORDO, REF_DIVIDA, DATA, VALOR_QUITADO) "
-                                         "values (?, ?, ?, ?)"));
-        historico.bindValue(0, carnes);
-        historico.bindValue(1, dividas);
-        historico.bindValue(2, datas);
-        historico.bindValue(3, zeros);
-        QSqlQuery divida(db);
-        divida.prepare(QStringLiteral("update KOLT_LDIVIDA set D012 = null, D029 = 0 where D000 = ?"));
-        divida.bindValue(0, dividas);
-        if (!carne.execBatch() || !historico.execBatch() || !divida.execBatch())
-            state.SkipWithError("a escrita nua falhou");
+        const bool feito =
+            bca_Lote(db, QStringLiteral("update KOLT_CARNES set STATUS = 6 where REFERENCIAL = ?"), {carnes}, erro)
+            && bca_Lote(db, QStringLiteral("delete from KOLT_ACORDOS_HISTORICO where REF_ACORDO = ?"), {carnes}, erro)
+            && bca_Lote(db,
+                        QStringLiteral("insert into KOLT_ACORDOS_HISTORICO (REF_ACORDO, REF_DIVIDA, DATA, USUARIO, "
+                                       "VALOR_QUITADO) values (?, ?, ?, ?, ?)"),
+                        {carnes, dividas, coluna(agora), coluna(1), coluna(0.0)}, erro)
+            && bca_Lote(db,
+                        QStringLiteral("update KOLT_LDIVIDA set D012 = null, D029 = 0, D038 = ?, D075 = ?, D076 = ? "
+                                       "where D000 = ?"),
+                        {coluna(0.0), coluna(agora), coluna(1), dividas}, erro)
+            && bca_Lote(db, memoria,
+                        {dividas, coluna(QStringLiteral("D029")), coluna(agora), coluna(1), coluna(QStringLiteral("1")),
+                         coluna(QStringLiteral("0"))},
+                        erro)
+            && bca_Lote(db, memoria,
+                        {dividas, coluna(QStringLiteral("D038")), coluna(agora), coluna(1), coluna(QStringLiteral("0,5")),
+                         coluna(QStringLiteral("0"))},
+                        erro)
+            && bca_Lote(db,
+                        QStringLiteral("insert into UVE_OCORRENCIAS (REFERENCIAL, ID_PRINCIPAL, REF_ORIGEM, TIPO, "
+                                       "REF_USUARIO, DATA, ULT_ALTERACAO, HISTORICO, PROCESSO, EDITAVEL, MOTIVO, "
+                                       "ID_TP_OCORRENCIA, ID_OCORRENCIA) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                        {ocorrencias, coluna(0), carnes, coluna(QStringLiteral("CAR")), coluna(1), coluna(agora),
+                         coluna(agora), coluna(QString()), coluna(QString()), coluna(1), coluna(110), coluna(0),
+                         coluna(0)},
+                        erro)
+            && bca_Lote(db, auditoria,
+                        {auditorias, QVariantList(2 * n, QStringLiteral("KOLT")), QVariantList(2 * n, 1),
+                         QVariantList(2 * n, QString()), QVariantList(2 * n, QStringLiteral("bench")),
+                         QVariantList(2 * n, agora), QVariantList(2 * n, QStringLiteral("(Acordos)Cancelou Acordo"))},
+                        erro);
+        if (!feito)
+            state.SkipWithError(qPrintable(erro));
         db.commit();
-        acordos = carnes.size();
+        acordos = n;
     }
     state.SetItemsProcessed(state.iterations() * acordos);
 }

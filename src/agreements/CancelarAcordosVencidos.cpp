@@ -325,8 +325,11 @@ TResultadoLote TCancelamentoAcordosVencidos::Processar(const TFiltroAcordosVenci
     // Each agreement is kept or refused alone; the commits go in chunks so
     // that the disk is not waited on once per agreement. An item that fails
     // undoes its chunk, which runs again item by item, each with its own
-    // savepoint: inside a chunk the item and its audit lines need none.
+    // savepoint: inside a chunk the item and its audit lines need none,
+    // and neither do the cancellation's own units (the carnê's, the
+    // deposits', the occurrence's), whose failures all reach the item.
     execucao.ConfirmarACada(simulacao ? 500 : 200);
+    execucao.JuntarUnidadesDosItens(true);
     const TAuditoriaSemPontoSalvamento auditoriaDoBloco;
     const TResultadoLote resultado = execucao.Executar(
         acordos.size(), QStringLiteral("Cancelando acordos"),

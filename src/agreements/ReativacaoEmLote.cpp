@@ -13,27 +13,29 @@
 
 namespace {
 
-// The debt's latest recorded agreement; 0 when it has none.
-const QString reatlote_MaxAcordo = QStringLiteral(
-    "select cast(max(A.REF_ACORDO) as integer) as REF_ACORDO from KOLT_ACORDOS_HISTORICO A where A.REF_DIVIDA = :D000");
-// The debts of that agreement, each with its own latest recorded agreement.
+// The debts of the debt's latest recorded agreement, each with its own
+// latest recorded agreement, and that agreement: one read per item.
 const QString reatlote_DividasAcordo = QStringLiteral(
-    "select A.REF_DIVIDA, (select max(Z.REF_ACORDO) from KOLT_ACORDOS_HISTORICO Z where Z.REF_DIVIDA = A.REF_DIVIDA) "
-    "from KOLT_ACORDOS_HISTORICO A where A.REF_ACORDO = :ACORDO");
+    "select A.REF_ACORDO, A.REF_DIVIDA, (select max(Z.REF_ACORDO) from KOLT_ACORDOS_HISTORICO Z "
+    "where Z.REF_DIVIDA = A.REF_DIVIDA) from KOLT_ACORDOS_HISTORICO A "
+    "where A.REF_ACORDO = (select max(M.REF_ACORDO) from KOLT_ACORDOS_HISTORICO M where M.REF_DIVIDA = :D000)");
 
-// The agreement's debts; outro tells whether one of them has a later
-// recorded agreement than this one.
-QList<int> reatlote_Dividas(int acordo, bool &outro)
+// The debts of the debt's latest recorded agreement (acordo, 0 when it has
+// none); outro tells whether one of them has a later recorded agreement
+// than this one.
+QList<int> reatlote_Dividas(int divida, int &acordo, bool &outro)
 {
     TConsulta consulta(AliasPadrao);
     consulta.Preparar(reatlote_DividasAcordo);
-    consulta.Vincular(QStringLiteral("ACORDO"), acordo);
+    consulta.Vincular(QStringLiteral("D000"), divida);
     consulta.Executar();
     QList<int> dividas;
+    acordo = 0;
     outro = false;
     while (consulta.Proximo()) {
-        dividas.append(consulta.Valor(0).toInt());
-        if (!ValorNulo(consulta.Valor(1)) && consulta.Valor(1).toInt() != acordo)
+        acordo = consulta.Valor(0).toInt();
+        dividas.append(consulta.Valor(1).toInt());
+        if (!ValorNulo(consulta.Valor(2)) && consulta.Valor(2).toInt() != acordo)
             outro = true;
     }
     return dividas;
@@ -82,9 +84,9 @@ void TReativacaoEmLote::Executar(const QList<int> &dividas)
     execucao.ConfirmarACada(100);
     const TAuditoriaSemPontoSalvamento auditoriaDoBloco;
     const auto reativar = [&](int divida) {
-        const int acordo = ValorUnicoSQL(AliasPadrao, reatlote_MaxAcordo, {{QStringLiteral("D000"), divida}}).toInt();
+        int acordo = 0;
         bool outro = false;
-        const QList<int> doAcordo = reatlote_Dividas(acordo, outro);
+        const QList<int> doAcordo = reatlote_Dividas(divida, acordo, outro);
         if (outro) {
             recusas.append(reatlote_Linha(divida, acordo, QStringLiteral("Existe outro acordo para esta dívida")));
             return;

@@ -140,9 +140,14 @@ double depmin_FracaoGuarda(const QVariant &fracao)
 
 // D038 of the debt recomputed by one update that holds while D038 is
 // still anterior; false, having written nothing, when it no longer is.
+// A fraction that comes out as read is not written again: a row changed
+// twice in one transaction costs Firebird more than one changed once (the
+// reactivation has just written the debt's row).
 bool depmin_GravarFracaoSe(int divida, const QVariant &anterior, const QDateTime &momento)
 {
     const double fracao = depmin_FracaoPaga(divida);
+    if (!ValorNulo(anterior) && anterior.toDouble() == fracao)
+        return true;
     TConsulta consulta(AliasPadrao);
     consulta.Preparar(QStringLiteral("update KOLT_LDIVIDA set D038 = :FRACAO "
                                      "where D000 = :DIVIDA and coalesce(D038, -1) = :LIDA"));
@@ -235,12 +240,16 @@ QString depmin_Recusa(const std::optional<QVariantList> &carne, bool cancelarCom
 }
 
 // A debt of the agreement with its execution (ExecucaoDivida) and that
-// execution again when it is the agreement's own (Execucao).
+// execution again when it is the agreement's own (Execucao), and its
+// status and paid fraction as read without its lock (see
+// depmin_Desvincular).
 struct TDividaAcordo
 {
     int Divida = 0;
     QVariant Execucao;
     int ExecucaoDivida = 0;
+    QVariant Status;
+    QVariant Fracao;
 };
 
 // In the order of the debts' keys, sorted here: ordered by the server,
@@ -248,7 +257,7 @@ struct TDividaAcordo
 QList<TDividaAcordo> depmin_DividasAcordo(int acordo)
 {
     TConsulta consulta(AliasPadrao);
-    consulta.Preparar(QStringLiteral("select L.D000, E.ID_EXECUCAO, L.ID_EXECUCAO from KOLT_LDIVIDA L "
+    consulta.Preparar(QStringLiteral("select L.D000, E.ID_EXECUCAO, L.ID_EXECUCAO, L.D029, L.D038 from KOLT_LDIVIDA L "
                                      "left join KOLT_EXECUCAO E on E.ID_EXECUCAO = L.ID_EXECUCAO and E.ID_CARNE = :PROPRIO "
                                      "where L.D012 = :ACORDO"));
     consulta.Vincular(QStringLiteral("PROPRIO"), acordo);
@@ -256,7 +265,8 @@ QList<TDividaAcordo> depmin_DividasAcordo(int acordo)
     consulta.Executar();
     QList<TDividaAcordo> dividas;
     while (consulta.Proximo())
-        dividas.append({consulta.Valor(0).toInt(), consulta.Valor(1), depmin_Inteiro(consulta.Valor(2))});
+        dividas.append({consulta.Valor(0).toInt(), consulta.Valor(1), depmin_Inteiro(consulta.Valor(2)),
+                        consulta.Valor(3), consulta.Valor(4)});
     std::sort(dividas.begin(), dividas.end(),
               [](const TDividaAcordo &a, const TDividaAcordo &b) { return a.Divida < b.Divida; });
     return dividas;
@@ -327,18 +337,17 @@ void depmin_DesvincularTravada(int acordo, int divida, bool recalcular, const QD
         depmin_GravarFracao(divida, linha->at(1), momento);
 }
 
-// The same by one update of the row read without its lock, holding while
-// the row is still in the agreement and as it was read; under the lock
-// when it no longer is. The caller's columns of this debt, if any, go in
-// the same update.
-void depmin_Desvincular(int acordo, int divida, bool recalcular, const QDateTime &momento,
+// The same by one update of the row as read without its lock with the
+// agreement's debts (the cancellation writes nothing of the debts before),
+// holding while the row is still in the agreement and as it was read;
+// under the lock when it no longer is. The caller's columns of this debt,
+// if any, go in the same update.
+void depmin_Desvincular(int acordo, const TDividaAcordo &lida, bool recalcular, const QDateTime &momento,
                         const TColunasDivida &colunas)
 {
-    const auto lida = depmin_LerDivida(divida, QStringLiteral("D029, D038"), 2);
-    if (!lida)
-        return;
+    const int divida = lida.Divida;
     const TValoresSQL outras = colunas.Divida == divida ? colunas.Colunas : TValoresSQL();
-    const int anterior = depmin_Inteiro(lida->at(0));
+    const int anterior = depmin_Inteiro(lida.Status);
     const int novo = anterior == 1 ? 0 : anterior;
     const double fracao = recalcular ? depmin_FracaoPaga(divida) : 0.0;
     QString sql = QStringLiteral("update KOLT_LDIVIDA set D012 = null, D029 = :STATUS");
@@ -358,7 +367,7 @@ void depmin_Desvincular(int acordo, int divida, bool recalcular, const QDateTime
     consulta.Vincular(QStringLiteral("DIVIDA"), divida);
     consulta.Vincular(QStringLiteral("ACORDO"), acordo);
     consulta.Vincular(QStringLiteral("LIDO"), anterior);
-    consulta.Vincular(QStringLiteral("LIDA"), depmin_FracaoGuarda(lida->at(1)));
+    consulta.Vincular(QStringLiteral("LIDA"), depmin_FracaoGuarda(lida.Fracao));
     consulta.Executar();
     if (consulta.LinhasAfetadas() == 0) {
         depmin_DesvincularTravada(acordo, divida, recalcular, momento);
@@ -369,7 +378,7 @@ void depmin_Desvincular(int acordo, int divida, bool recalcular, const QDateTime
                              QString::number(anterior), QStringLiteral("D029"), momento);
     if (recalcular)
         TF_Mem::AdicionarMemoria(QStringLiteral("KOLT_LDIVIDA_M"), divida, QString(), TextoMemoria(fracao),
-                                 TextoMemoria(lida->at(1)), QStringLiteral("D038"), momento);
+                                 TextoMemoria(lida.Fracao), QStringLiteral("D038"), momento);
 }
 
 // The paid fractions are the cancellation formula's, which the caller runs
@@ -443,12 +452,38 @@ void TDepositoJudicialMinimo::ReverterGuiaDepositoJudicial(int idDeposito)
 
 namespace {
 
+// A carnê of an agreement: its key, status and notice.
+struct TCarneACancelar
+{
+    int Carne = 0;
+    QVariant Status;
+    QVariant Aviso;
+};
+
+// The agreement carnê first, when it exists, then its complementary carnês
+// not yet cancelled.
+QList<TCarneACancelar> depmin_CarnesAcordo(int carneAcordo)
+{
+    TConsulta consulta(AliasPadrao);
+    consulta.Preparar(QStringLiteral("select REFERENCIAL, STATUS, AVISO from KOLT_CARNES "
+                                     "where REFERENCIAL = :ACORDO or (CARNE_ANTERIOR = :COMPLEMENTO and STATUS <> 6) "
+                                     "order by case when REFERENCIAL = :PRIMEIRO then 0 else 1 end, REFERENCIAL"));
+    consulta.Vincular(QStringLiteral("ACORDO"), carneAcordo);
+    consulta.Vincular(QStringLiteral("COMPLEMENTO"), carneAcordo);
+    consulta.Vincular(QStringLiteral("PRIMEIRO"), carneAcordo);
+    consulta.Executar();
+    QList<TCarneACancelar> carnes;
+    while (consulta.Proximo())
+        carnes.append({consulta.Valor(0).toInt(), consulta.Valor(1), consulta.Valor(2)});
+    return carnes;
+}
+
 // The agreement cancelled from its carnê's row as read (lido: without the
 // lock). Read without the lock, the agreement carnê's status changes only
 // while it is as read, and nothing is written (false) when it no longer is.
 bool depmin_CancelarAcordo(int carneAcordo, const std::optional<QVariantList> &acordo, bool lido,
-                           bool cancelarComPagamento, int loteCancelamento, const QString &tela,
-                           const TColunasDivida &colunas)
+                           const QList<TCarneACancelar> &carnes, bool cancelarComPagamento, int loteCancelamento,
+                           const QString &tela, const TColunasDivida &colunas)
 {
     const QString recusa = depmin_Recusa(acordo, cancelarComPagamento);
     if (!recusa.isEmpty())
@@ -464,26 +499,18 @@ bool depmin_CancelarAcordo(int carneAcordo, const std::optional<QVariantList> &a
     const QList<int> execucoes = depmin_Unicas(execucoesDividas);
     const QDateTime momento = ServerNow();
 
-    // The agreement first, then its complementary carnês not yet
-    // cancelled; a settled one stays as it is.
-    TConsulta carnes(AliasPadrao);
-    carnes.Preparar(QStringLiteral("select REFERENCIAL, STATUS, AVISO from KOLT_CARNES "
-                                   "where REFERENCIAL = :ACORDO or (CARNE_ANTERIOR = :COMPLEMENTO and STATUS <> 6) "
-                                   "order by case when REFERENCIAL = :PRIMEIRO then 0 else 1 end, REFERENCIAL"));
-    carnes.Vincular(QStringLiteral("ACORDO"), carneAcordo);
-    carnes.Vincular(QStringLiteral("COMPLEMENTO"), carneAcordo);
-    carnes.Vincular(QStringLiteral("PRIMEIRO"), carneAcordo);
-    carnes.Executar();
+    // A settled carnê stays as it is.
     QList<std::pair<int, QVariant>> cancelar;
-    while (carnes.Proximo())
-        if (depmin_Inteiro(carnes.Valor(1)) != depmin_CarneQuitado)
-            cancelar.append({carnes.Valor(0).toInt(), carnes.Valor(2)});
+    for (const TCarneACancelar &carne : carnes)
+        if (depmin_Inteiro(carne.Status) != depmin_CarneQuitado)
+            cancelar.append({carne.Carne, carne.Aviso});
     // The agreement carnê no longer as read: it is read again under its lock.
     if (lido && (cancelar.isEmpty() || cancelar.first().first != carneAcordo))
         return false;
     for (const auto &[carne, aviso] : cancelar) {
-        const std::optional<int> guarda =
-            lido && carne == carneAcordo ? std::optional<int>(depmin_Inteiro(acordo->at(0))) : std::nullopt;
+        std::optional<int> guarda;
+        if (lido && carne == carneAcordo)
+            guarda = depmin_Inteiro(acordo->at(0));
         if (!depmin_CancelarCarne(carne, loteCancelamento, dividas,
                                   depmin_TextoAcordo(tela, QStringLiteral("Cancelou Acordo"), carne, aviso, execucoes,
                                                      referencias),
@@ -494,7 +521,7 @@ bool depmin_CancelarAcordo(int carneAcordo, const std::optional<QVariantList> &a
     // The paid fractions are recomputed as each debt is released, after
     // every carnê's history is written.
     const bool recalcular = !depmin_FracaoPelaFormula();
-    for (const int divida : referencias)
+    for (const TDividaAcordo &divida : dividas)
         depmin_Desvincular(carneAcordo, divida, recalcular, momento, colunas);
     if (!referencias.contains(colunas.Divida))
         GravarColunasDivida(colunas);
@@ -514,23 +541,20 @@ void TDepositoJudicialMinimo::CancelarAcordoComColunas(int carneAcordo, bool can
                                                        const QString &tela, const TColunasDivida &colunas)
 {
     TTransacao unidade(AliasPadrao);
-    // Read first without the carnê's lock (see depmin_Desvincular); a carnê
-    // changed in between is cancelled under its lock.
+    // Read first without the carnê's lock (see depmin_Desvincular), with
+    // the complementary carnês; a carnê changed in between is cancelled
+    // under its lock.
+    const QList<TCarneACancelar> carnes = depmin_CarnesAcordo(carneAcordo);
     std::optional<QVariantList> acordo;
-    {
-        TConsulta consulta(AliasPadrao);
-        consulta.Preparar(QStringLiteral("select STATUS from KOLT_CARNES where REFERENCIAL = :CARNE"));
-        consulta.Vincular(QStringLiteral("CARNE"), carneAcordo);
-        consulta.Executar();
-        if (consulta.Proximo())
-            acordo = QVariantList{consulta.Valor(0)};
+    if (!carnes.isEmpty() && carnes.first().Carne == carneAcordo)
+        acordo = QVariantList{carnes.first().Status};
+    if (!depmin_CancelarAcordo(carneAcordo, acordo, acordo.has_value(), carnes, cancelarComPagamento, loteCancelamento,
+                               tela, colunas)) {
+        const auto travado = TravarLinha(AliasPadrao, QStringLiteral("KOLT_CARNES"), {QStringLiteral("STATUS")},
+                                         {{QStringLiteral("REFERENCIAL"), carneAcordo}});
+        depmin_CancelarAcordo(carneAcordo, travado, false, depmin_CarnesAcordo(carneAcordo), cancelarComPagamento,
+                              loteCancelamento, tela, colunas);
     }
-    if (!depmin_CancelarAcordo(carneAcordo, acordo, acordo.has_value(), cancelarComPagamento, loteCancelamento, tela,
-                               colunas))
-        depmin_CancelarAcordo(carneAcordo,
-                              TravarLinha(AliasPadrao, QStringLiteral("KOLT_CARNES"), {QStringLiteral("STATUS")},
-                                          {{QStringLiteral("REFERENCIAL"), carneAcordo}}),
-                              false, cancelarComPagamento, loteCancelamento, tela, colunas);
     unidade.Confirmar();
 }
 
