@@ -351,6 +351,8 @@ TResultadoInscricaoLote InscreverCarnesLote(const QList<TLinhaCarneLote> &linhas
     try {
         const TParametrosInscricao parametros = TParametrosInscricao::Ler();
         TTransacao transacao(AliasPadrao);
+        // The year's numbers under the lock the run holds to its end.
+        TNumeracaoInscricao numeracao = TNumeracaoInscricao::Travar();
         TExecucaoLote lote(AliasPadrao, progresso);
         lote.PararNaPrimeiraRecusa(true);
         TInfoOcorrencia processo;
@@ -371,13 +373,14 @@ TResultadoInscricaoLote InscreverCarnesLote(const QList<TLinhaCarneLote> &linhas
             ultimo = 0;
             if (item.Grupo)
                 ultimo = InscreveDividaParcela(opcoes.Modulo, item.Parcelas, opcoes.DataInscricao, livro, processo,
-                                               opcoes.OrigemDevedor, &parametros);
+                                               opcoes.OrigemDevedor, &parametros, &numeracao);
             else if (opcoes.Modo == ModoInscricaoLote::ParcelasVencidas)
                 ultimo = InscreveDividaParcela(opcoes.Modulo, inscricaolote::ParcelasVencidas(opcoes, linha.Referencial, parcelas),
-                                               opcoes.DataInscricao, livro, processo, opcoes.OrigemDevedor, &parametros);
+                                               opcoes.DataInscricao, livro, processo, opcoes.OrigemDevedor, &parametros,
+                                               &numeracao);
             else
                 ultimo = InscreveDividaCarne(opcoes.Modulo, linha.Referencial, livro, opcoes.DataInscricao, processo,
-                                             opcoes.OrigemDevedor, &parametros);
+                                             opcoes.OrigemDevedor, &parametros, &numeracao);
             if (ultimo <= 0)
                 ++resultado.Falhas;
             resultado.Log.append({linha.Referencial, ultimo, linha.Inscricao, TextoResultadoInscricao(ultimo)});

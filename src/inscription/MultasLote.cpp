@@ -114,9 +114,11 @@ TResultadoMultasLote InscreverMultasLote(const QList<TMultaLote> &multas, int li
     const QDateTime inicio = ServerNow();
     int atual = -1;
     try {
-        const bool exigeProcesso = TParametrosInscricao::Ler().ExigeProcesso;
+        const TParametrosInscricao parametros = TParametrosInscricao::Ler();
         resultado.Memo.append(QStringLiteral("Inicializando transação..."));
         TTransacao transacao(AliasPadrao);
+        // The year's numbers under the lock the run holds to its end.
+        TNumeracaoInscricao numeracao = TNumeracaoInscricao::Travar();
         resultado.Memo.append(QStringLiteral("Percorrendo multas selecionadas..."));
         TExecucaoLote lote(AliasPadrao, progresso);
         lote.PararNaPrimeiraRecusa(true);
@@ -127,8 +129,8 @@ TResultadoMultasLote InscreverMultasLote(const QList<TMultaLote> &multas, int li
             atual = i;
             const TMultaLote &m = multas.at(i);
             const QString processo =
-                exigeProcesso ? PegarProcesso(true, multaslote::AssuntoInscricao, QString(), nullptr).Processo : QString();
-            InscreveDividaMultas(MultaParaInscricao(m), livro, dataInscricao, processo);
+                parametros.ExigeProcesso ? PegarProcesso(true, multaslote::AssuntoInscricao, QString(), nullptr).Processo : QString();
+            InscreveDividaMultas(MultaParaInscricao(m), livro, dataInscricao, processo, &parametros, &numeracao);
             AuditarAcessoNoPrograma(chaveAuditada.left(255),
                                     QStringLiteral("Incluiu reg. nº %1 | Valor: %2 | Devedor: %3 (Inscr. Dívida em Lote)")
                                         .arg(m.IdMulta)
