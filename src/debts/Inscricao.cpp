@@ -538,20 +538,26 @@ int inscr_Inscrever(const QString &modulo, const QList<int> &parcelas, const ins
                     const TParametrosInscricao &parametros, TNumeracaoInscricao *numeracao)
 {
     // The unit undoes the debt when it fails (the caller goes on with the
-    // next one); the units of its audit line and occurrences join it.
+    // next one, or undoes the batch item it joined); the units of its audit
+    // line and occurrences join it. A refusal before any write confirms it:
+    // there is nothing to undo, and a joined unit must not doom the item.
     TTransacao unidade(AliasPadrao);
     InternasSemPontoSalvamento(unidade);
+    const auto recusar = [&unidade](int codigo) {
+        unidade.Confirmar();
+        return codigo;
+    };
     const QList<std::optional<inscr_Linha>> lidas = ler(parametros);
     if (lidas.isEmpty())
-        return ResultadoInscricao::ListaVazia;
+        return recusar(ResultadoInscricao::ListaVazia);
     const QString dado = inscr_ProcessoDado(info.Processo);
     if (parametros.ExigeProcesso && dado.isEmpty())
-        return ResultadoInscricao::NadaGravado;
+        return recusar(ResultadoInscricao::NadaGravado);
     const QString processo = parametros.ExigeProcesso ? dado : QString();
     inscr_Divida divida;
     const int walk = inscr_Percorrer(modulo, parcelas, lidas, origemDevedor, divida);
     if (walk <= 0)
-        return walk;
+        return recusar(walk);
     inscr_Competencias(modulo, divida);
 
     const inscr_Servidor servidor = inscr_LerServidor();
@@ -698,6 +704,30 @@ int InscreveDividaCarne(const QString &Modulo, int Carne, int &Ref_Livro, const 
     };
     return inscr_InscreverSemLancar(Modulo, {}, ler, DataInsc, Ref_Livro, InfoOcorrencia, OrigemDevedor, Parametros,
                                     Numeracao);
+}
+
+int InscreverParcelasNoItem(const QString &Modulo, const QList<int> &Parcelas, const QDate &DataInsc, int &Ref_Livro,
+                            const TInfoOcorrencia &InfoOcorrencia, int OrigemDevedor,
+                            const TParametrosInscricao &Parametros, TNumeracaoInscricao &Numeracao)
+{
+    if (Parcelas.isEmpty())
+        return ResultadoInscricao::ListaVazia;
+    const auto ler = [&](const TParametrosInscricao &parametros) {
+        return inscr_LerParcelas(Modulo, Parcelas, parametros);
+    };
+    return inscr_Inscrever(Modulo, Parcelas, ler, DataInsc, Ref_Livro, InfoOcorrencia, OrigemDevedor, Parametros,
+                           &Numeracao);
+}
+
+int InscreverCarneNoItem(const QString &Modulo, int Carne, int &Ref_Livro, const QDate &DataInsc,
+                         const TInfoOcorrencia &InfoOcorrencia, int OrigemDevedor,
+                         const TParametrosInscricao &Parametros, TNumeracaoInscricao &Numeracao)
+{
+    const auto ler = [&](const TParametrosInscricao &parametros) {
+        return inscr_LerParcelasCarne(Modulo, Carne, parametros);
+    };
+    return inscr_Inscrever(Modulo, {}, ler, DataInsc, Ref_Livro, InfoOcorrencia, OrigemDevedor, Parametros,
+                           &Numeracao);
 }
 
 int InscreveDividaMultas(const TMultaInscricao &Multa, int &RefLivro, const QDate &DataInsc, const QString &Processo,

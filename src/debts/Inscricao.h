@@ -104,6 +104,19 @@ int InscreveDividaCarne(const QString &Modulo, int Carne, int &Ref_Livro, const 
                         const TParametrosInscricao *Parametros = nullptr,
                         TNumeracaoInscricao *Numeracao = nullptr);
 
+// As InscreveDividaParcela and InscreveDividaCarne, for the item of a batch
+// run whose items' helpers join the item's unit (TExecucaoLote::
+// JuntarUnidadesDosItens): the debt's unit joins the item's, sending no
+// savepoint of its own, and an error reaches the caller, for the item's
+// unit to undo the debt whole, instead of giving NadaGravado. The codes of
+// a refusal (≤ 0) are returned as there, nothing written.
+int InscreverParcelasNoItem(const QString &Modulo, const QList<int> &Parcelas, const QDate &DataInsc, int &Ref_Livro,
+                            const TInfoOcorrencia &InfoOcorrencia, int OrigemDevedor,
+                            const TParametrosInscricao &Parametros, TNumeracaoInscricao &Numeracao);
+int InscreverCarneNoItem(const QString &Modulo, int Carne, int &Ref_Livro, const QDate &DataInsc,
+                         const TInfoOcorrencia &InfoOcorrencia, int OrigemDevedor,
+                         const TParametrosInscricao &Parametros, TNumeracaoInscricao &Numeracao);
+
 // A traffic fine of WEXL_MULTAS, as the fines list shows it.
 struct TMultaInscricao
 {
