@@ -21,6 +21,8 @@ namespace {
 namespace multaslote {
 
 constexpr int AssuntoInscricao = 124;
+// Fines per chunk of the run when the clerk is asked nothing.
+constexpr int MultasPorBloco = 200;
 
 QDateTime InicioDoDia(const QDate &data)
 {
@@ -124,6 +126,11 @@ TResultadoMultasLote InscreverMultasLote(const QList<TMultaLote> &multas, int li
         lote.PararNaPrimeiraRecusa(true);
         // The fine's inscription and its audit line join the fine's unit.
         lote.JuntarUnidadesDosItens(true);
+        // A fine asks the clerk nothing unless a process is required: then
+        // the fines go in chunks, without a savepoint each (a failing fine
+        // undoes the whole run all the same).
+        if (!parametros.ExigeProcesso)
+            lote.ConfirmarACada(multaslote::MultasPorBloco);
         const auto nome = [&](int i) { return QStringLiteral("Multa %1").arg(multas.at(i).IdMulta); };
         const auto trabalho = [&](int i) {
             atual = i;
