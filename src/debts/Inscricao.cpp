@@ -21,6 +21,7 @@
 #include <QVariant>
 #include <QtDebug>
 
+#include <functional>
 #include <optional>
 
 namespace {
@@ -58,10 +59,19 @@ inscr_Servidor inscr_LerServidor()
     return {consulta.Valor(QStringLiteral("D000")).toInt(), hoje, QString::number(hoje.year())};
 }
 
+// The process given, trimmed; empty when the clerk left it blank (the
+// process window gives a blank number and year as "/").
+QString inscr_ProcessoDado(const QString &processo)
+{
+    const QString dado = processo.trimmed();
+    return QString(dado).remove(u'/').trimmed().isEmpty() ? QString() : dado;
+}
+
 // One origin instalment as the reader gives it, with its carnê and the
 // debtors it may go to.
 struct inscr_Linha
 {
+    int Referencial = 0;
     QString InscOrigem;
     QString Competencia;
     QString CompetenciaBase;
@@ -79,10 +89,16 @@ struct inscr_Linha
     int DevedorCadastro = 0;    // first not blocked of the register's; 0 none
 };
 
-// The instalment reader of a module: instalment, carnê, yearly data and
-// register, with three debtor candidates and whether each is blocked for
-// inscription.
-QString inscr_SQLLeitor(const QString &modulo, const TTabelasCarne &tabelas, const TParametrosInscricao &parametros)
+// The carnê's columns of the readers of a module, and their joins from the
+// carnê C: its yearly data and register, with three debtor candidates and
+// whether each is blocked for inscription.
+struct inscr_ColunasCarne
+{
+    QString Colunas;
+    QString Juncoes;
+};
+
+inscr_ColunasCarne inscr_SQLCarne(const QString &modulo, const TParametrosInscricao &parametros)
 {
     const TDicInfo dic = DicCamposLink(modulo);
     if (dic.Tabela_Dados.isEmpty() || dic.Tabela_Principal.isEmpty())
@@ -101,20 +117,44 @@ QString inscr_SQLLeitor(const QString &modulo, const TTabelasCarne &tabelas, con
         mestre = QStringLiteral("D.M037");
     }
     const QString bloqueio = QStringLiteral("(select B.O_BLOQUEIO from PROC_PESSOA_BLOQUEADA(%1, 2) B)");
-    return QStringLiteral(
-               "select D.%1 as INSCORIGEM, C.COMPETENCIA, C.TRIBUTO, C.REFERENCIAL, P.PARCELA, P.VENCIMENTO,\n"
-               "  P.VALOR, P.STATUS, C.STATUS as STATUSC, C.AVISO, C.COMPETENCIA_BASE, %2 as INSCMESTRE,\n"
-               "  C.DT_ENTREGA,\n"
-               "  C.DEVEDOR as DEV0, %3 as BLQ0, %4 as DEV1, %5 as BLQ1, %6 as DEV2, %7 as BLQ2\n"
-               "from %8 P\n"
-               "join %9 C on C.REFERENCIAL = P.%10\n"
-               "left join %11 D on D.%12 = C.REFERENCIAL_DADOS\n"
-               "left join %13 CAD on CAD.%14 = D.%15\n"
-               "where P.REFERENCIAL = :REF")
-        .arg(NomeSQL(dic.Campo_Ident), mestre, bloqueio.arg(QStringLiteral("C.DEVEDOR")), cadastro1,
-             bloqueio.arg(cadastro1), cadastro2, bloqueio.arg(cadastro2), tabelas.Parcelas, tabelas.Carnes)
-        .arg(tabelas.LigacaoCarne, NomeSQL(dic.Tabela_Dados), NomeSQL(dic.Campo_Dados_Ref),
-             NomeSQL(dic.Tabela_Principal), NomeSQL(dic.Campo_Principal_Link), NomeSQL(dic.Campo_Dados_Link));
+    inscr_ColunasCarne sql;
+    sql.Colunas = QStringLiteral("D.%1 as INSCORIGEM, C.COMPETENCIA, C.TRIBUTO, C.REFERENCIAL as CARNE,\n"
+                                 "  C.STATUS as STATUSC, C.AVISO, C.COMPETENCIA_BASE, %2 as INSCMESTRE, C.DT_ENTREGA,\n"
+                                 "  C.DEVEDOR as DEV0, %3 as BLQ0, %4 as DEV1, %5 as BLQ1, %6 as DEV2, %7 as BLQ2")
+                      .arg(NomeSQL(dic.Campo_Ident), mestre, bloqueio.arg(QStringLiteral("C.DEVEDOR")), cadastro1,
+                           bloqueio.arg(cadastro1), cadastro2, bloqueio.arg(cadastro2));
+    sql.Juncoes = QStringLiteral("left join %1 D on D.%2 = C.REFERENCIAL_DADOS\n"
+                                 "left join %3 CAD on CAD.%4 = D.%5")
+                      .arg(NomeSQL(dic.Tabela_Dados), NomeSQL(dic.Campo_Dados_Ref), NomeSQL(dic.Tabela_Principal),
+                           NomeSQL(dic.Campo_Principal_Link), NomeSQL(dic.Campo_Dados_Link));
+    return sql;
+}
+
+// The instalment reader of a module: one instalment by its key, with its
+// carnê's columns.
+QString inscr_SQLLeitor(const QString &modulo, const TTabelasCarne &tabelas, const TParametrosInscricao &parametros)
+{
+    const inscr_ColunasCarne carne = inscr_SQLCarne(modulo, parametros);
+    return QStringLiteral("select P.REFERENCIAL, P.PARCELA, P.VENCIMENTO, P.VALOR, P.STATUS,\n"
+                          "  %1\n"
+                          "from %2 P\n"
+                          "join %3 C on C.REFERENCIAL = P.%4\n"
+                          "%5\n"
+                          "where P.REFERENCIAL = :REF")
+        .arg(carne.Colunas, tabelas.Parcelas, tabelas.Carnes, tabelas.LigacaoCarne, carne.Juncoes);
+}
+
+// The carnê reader of a module: the carnê's columns alone, read once for
+// all of its instalments.
+QString inscr_SQLLeitorCarne(const QString &modulo, const TTabelasCarne &tabelas,
+                             const TParametrosInscricao &parametros)
+{
+    const inscr_ColunasCarne carne = inscr_SQLCarne(modulo, parametros);
+    return QStringLiteral("select %1\n"
+                          "from %2 C\n"
+                          "%3\n"
+                          "where C.REFERENCIAL = :CARNE")
+        .arg(carne.Colunas, tabelas.Carnes, carne.Juncoes);
 }
 
 // A candidate debtor: present, not -1, not blocked.
@@ -123,24 +163,14 @@ bool inscr_Candidato(const QVariant &devedor, const QVariant &bloqueio)
     return !ValorNulo(devedor) && devedor.toInt() != -1 && bloqueio.toInt() != 1;
 }
 
-std::optional<inscr_Linha> inscr_LerParcela(const QString &sql, int parcela)
+// The carnê's columns of a reader's row.
+void inscr_LerCarne(const TConsulta &consulta, inscr_Linha &l)
 {
-    TConsulta consulta(AliasPadrao);
-    consulta.Preparar(sql);
-    consulta.Vincular(QStringLiteral("REF"), parcela);
-    consulta.Executar();
-    if (!consulta.Proximo())
-        return std::nullopt;
-    inscr_Linha l;
     l.InscOrigem = consulta.Valor(QStringLiteral("INSCORIGEM")).toString();
     l.Competencia = consulta.Valor(QStringLiteral("COMPETENCIA")).toString();
     l.CompetenciaBase = consulta.Valor(QStringLiteral("COMPETENCIA_BASE")).toString();
     l.Tributo = consulta.Valor(QStringLiteral("TRIBUTO")).toString();
-    l.Carne = consulta.Valor(QStringLiteral("REFERENCIAL")).toInt();
-    l.Parcela = consulta.Valor(QStringLiteral("PARCELA")).toInt();
-    l.Vencimento = consulta.Valor(QStringLiteral("VENCIMENTO")).toDate();
-    l.Valor = consulta.Valor(QStringLiteral("VALOR")).toDouble();
-    l.Status = consulta.Valor(QStringLiteral("STATUS")).toInt();
+    l.Carne = consulta.Valor(QStringLiteral("CARNE")).toInt();
     l.StatusCarne = consulta.Valor(QStringLiteral("STATUSC")).toInt();
     l.Aviso = consulta.Valor(QStringLiteral("AVISO")).toLongLong();
     l.InscMestre = consulta.Valor(QStringLiteral("INSCMESTRE")).toString().trimmed();
@@ -155,7 +185,74 @@ std::optional<inscr_Linha> inscr_LerParcela(const QString &sql, int parcela)
         if (inscr_Candidato(devedor, consulta.Valor(QStringLiteral("BLQ%1").arg(i))))
             l.DevedorCadastro = devedor.toInt();
     }
-    return l;
+}
+
+// The instalment's own columns of a reader's row.
+void inscr_LerColunasParcela(const TConsulta &consulta, inscr_Linha &l)
+{
+    l.Referencial = consulta.Valor(QStringLiteral("REFERENCIAL")).toInt();
+    l.Parcela = consulta.Valor(QStringLiteral("PARCELA")).toInt();
+    l.Vencimento = consulta.Valor(QStringLiteral("VENCIMENTO")).toDate();
+    l.Valor = consulta.Valor(QStringLiteral("VALOR")).toDouble();
+    l.Status = consulta.Valor(QStringLiteral("STATUS")).toInt();
+}
+
+// The instalments as given, each read with its carnê; a missing one stays
+// empty, for the walk to refuse where it meets it.
+QList<std::optional<inscr_Linha>> inscr_LerParcelas(const QString &modulo, const QList<int> &parcelas,
+                                                     const TParametrosInscricao &parametros)
+{
+    const QString sql = inscr_SQLLeitor(modulo, TabelasCarne(modulo), parametros);
+    QList<std::optional<inscr_Linha>> linhas;
+    TConsulta consulta(AliasPadrao);
+    consulta.Preparar(sql);
+    for (int referencial : parcelas) {
+        consulta.Vincular(QStringLiteral("REF"), referencial);
+        consulta.Executar();
+        if (!consulta.Proximo()) {
+            linhas.append(std::nullopt);
+            continue;
+        }
+        inscr_Linha l;
+        l.Referencial = referencial;
+        inscr_LerColunasParcela(consulta, l);
+        inscr_LerCarne(consulta, l);
+        linhas.append(l);
+    }
+    return linhas;
+}
+
+// Every open instalment (0, 1, 3, 7; not the single payment) of the carnê
+// in the order of their numbers, read in one statement, with the carnê read
+// once in another. Throws when the instalments have no carnê.
+QList<std::optional<inscr_Linha>> inscr_LerParcelasCarne(const QString &modulo, int carne,
+                                                          const TParametrosInscricao &parametros)
+{
+    const TTabelasCarne tabelas = TabelasCarne(modulo);
+    QList<std::optional<inscr_Linha>> linhas;
+    TConsulta parcelas(AliasPadrao);
+    parcelas.Preparar(QStringLiteral("select REFERENCIAL, PARCELA, VENCIMENTO, VALOR, STATUS from %1\n"
+                                     "where %2 = :CARNE and STATUS in (0, 1, 3, 7) and PARCELA > 0\n"
+                                     "order by PARCELA, REFERENCIAL")
+                          .arg(tabelas.Parcelas, tabelas.LigacaoCarne));
+    parcelas.Vincular(QStringLiteral("CARNE"), carne);
+    parcelas.Executar();
+    while (parcelas.Proximo()) {
+        inscr_Linha l;
+        inscr_LerColunasParcela(parcelas, l);
+        linhas.append(l);
+    }
+    if (linhas.isEmpty())
+        return linhas;
+    TConsulta leitor(AliasPadrao);
+    leitor.Preparar(inscr_SQLLeitorCarne(modulo, tabelas, parametros));
+    leitor.Vincular(QStringLiteral("CARNE"), carne);
+    leitor.Executar();
+    if (!leitor.Proximo())
+        throw EKoltErro(QStringLiteral("Carnê %1 não encontrado.").arg(carne));
+    for (std::optional<inscr_Linha> &l : linhas)
+        inscr_LerCarne(leitor, *l);
+    return linhas;
 }
 
 // The share of the carnê's value that is tax: tax / (tax + fee) of its
@@ -201,19 +298,17 @@ struct inscr_Divida
     int AnoPrimeiraParcela = 0;   // BLQ
 };
 
-// Steps through the instalments in the order given, checking that they
+// Steps through the instalments read, in their order, checking that they
 // belong together and may be inscribed; a code ≤ 0 when not.
-int inscr_Percorrer(const QString &modulo, const QList<int> &parcelas, int origemDevedor,
-                    const TParametrosInscricao &parametros, inscr_Divida &divida)
+int inscr_Percorrer(const QString &modulo, const QList<int> &parcelas,
+                    const QList<std::optional<inscr_Linha>> &lidas, int origemDevedor, inscr_Divida &divida)
 {
     const TTabelasCarne tabelas = TabelasCarne(modulo);
-    const QString leitor = inscr_SQLLeitor(modulo, tabelas, parametros);
     bool doCadastro = false;
-    for (int referencial : parcelas) {
-        const std::optional<inscr_Linha> lida = inscr_LerParcela(leitor, referencial);
-        if (!lida)
-            throw EKoltErro(QStringLiteral("Parcela %1 não encontrada.").arg(referencial));
-        const inscr_Linha &l = *lida;
+    for (int i = 0; i < lidas.size(); ++i) {
+        if (!lidas.at(i))
+            throw EKoltErro(QStringLiteral("Parcela %1 não encontrada.").arg(parcelas.at(i)));
+        const inscr_Linha &l = *lidas.at(i);
         if (divida.Parcelas.isEmpty()) {
             doCadastro = l.Devedor == 0
                          || ((origemDevedor == 1 || origemDevedor == 3) && l.Devedor >= 1
@@ -295,13 +390,33 @@ int inscr_Maximo(const QString &coluna, const QString &ano)
     return consulta.ValorUnico().toInt();
 }
 
-inscr_Numeros inscr_Numerar(const QString &ano, bool comLivro)
+const QString inscr_ColunaInscricao = QStringLiteral("D017");
+const QString inscr_ColunaCertidao = QStringLiteral("D056");
+
+// Under the year's lock: taken here, or held by the batch's numbering.
+inscr_Numeros inscr_Numerar(const QString &ano, bool comLivro, TNumeracaoInscricao *numeracao)
 {
-    TravarNome(AliasPadrao, NomeTravaInscricao(ano));
     inscr_Numeros numeros;
-    numeros.Inscricao = inscr_Maximo(QStringLiteral("D017"), ano) + 1;
-    numeros.Certidao = comLivro ? QVariant(inscr_Maximo(QStringLiteral("D056"), ano) + 1) : inscr_NuloInteiro();
+    if (numeracao && numeracao->Ano() == ano) {
+        numeros.Inscricao = numeracao->Ultimo(inscr_ColunaInscricao) + 1;
+        numeros.Certidao =
+            comLivro ? QVariant(numeracao->Ultimo(inscr_ColunaCertidao) + 1) : inscr_NuloInteiro();
+        return numeros;
+    }
+    TravarNome(AliasPadrao, NomeTravaInscricao(ano));
+    numeros.Inscricao = inscr_Maximo(inscr_ColunaInscricao, ano) + 1;
+    numeros.Certidao = comLivro ? QVariant(inscr_Maximo(inscr_ColunaCertidao, ano) + 1) : inscr_NuloInteiro();
     return numeros;
+}
+
+// Once the debt's unit is confirmed: the batch counts on from its numbers.
+void inscr_Usados(const QString &ano, const inscr_Numeros &numeros, TNumeracaoInscricao *numeracao)
+{
+    if (!numeracao || numeracao->Ano() != ano)
+        return;
+    numeracao->Usar(inscr_ColunaInscricao, numeros.Inscricao);
+    if (!numeros.Certidao.isNull())
+        numeracao->Usar(inscr_ColunaCertidao, numeros.Certidao.toInt());
 }
 
 // The columns of a new debt that every inscription writes.
@@ -415,33 +530,43 @@ void inscr_MarcarCarne(const TTabelasCarne &tabelas, int carne)
     consulta.Executar();
 }
 
-int inscr_Inscrever(const QString &modulo, const QList<int> &parcelas, const QDate &dataInsc, int &refLivro,
-                    const TInfoOcorrencia &info, int origemDevedor, const TParametrosInscricao &parametros)
-{
-    QString processo;
-    if (parametros.ExigeProcesso) {
-        processo = info.Processo.trimmed();
-        if (processo.isEmpty())
-            return ResultadoInscricao::NadaGravado;
-    }
+// Reads the instalments inside the debt's unit.
+using inscr_Leitura = std::function<QList<std::optional<inscr_Linha>>(const TParametrosInscricao &)>;
 
+int inscr_Inscrever(const QString &modulo, const QList<int> &parcelas, const inscr_Leitura &ler,
+                    const QDate &dataInsc, int &refLivro, const TInfoOcorrencia &info, int origemDevedor,
+                    const TParametrosInscricao &parametros, TNumeracaoInscricao *numeracao)
+{
     // The unit undoes the debt when it fails (the caller goes on with the
-    // next one); the units of its audit line and occurrences join it.
+    // next one, or undoes the batch item it joined); the units of its audit
+    // line and occurrences join it. A refusal before any write confirms it:
+    // there is nothing to undo, and a joined unit must not doom the item.
     TTransacao unidade(AliasPadrao);
     InternasSemPontoSalvamento(unidade);
+    const auto recusar = [&unidade](int codigo) {
+        unidade.Confirmar();
+        return codigo;
+    };
+    const QList<std::optional<inscr_Linha>> lidas = ler(parametros);
+    if (lidas.isEmpty())
+        return recusar(ResultadoInscricao::ListaVazia);
+    const QString dado = inscr_ProcessoDado(info.Processo);
+    if (parametros.ExigeProcesso && dado.isEmpty())
+        return recusar(ResultadoInscricao::NadaGravado);
+    const QString processo = parametros.ExigeProcesso ? dado : QString();
     inscr_Divida divida;
-    const int walk = inscr_Percorrer(modulo, parcelas, origemDevedor, parametros, divida);
+    const int walk = inscr_Percorrer(modulo, parcelas, lidas, origemDevedor, divida);
     if (walk <= 0)
-        return walk;
+        return recusar(walk);
     inscr_Competencias(modulo, divida);
 
     const inscr_Servidor servidor = inscr_LerServidor();
     const int d000 = servidor.D000;
     QStringList referencias;
-    for (int referencial : parcelas)
-        referencias.append(QString::number(referencial));
+    for (const inscr_Linha &l : std::as_const(divida.Parcelas))
+        referencias.append(QString::number(l.Referencial));
     AuditarNoPrograma(QStringLiteral("Inseriu %1 parcelas para a dívida %2:[%3]")
-                          .arg(parcelas.size())
+                          .arg(divida.Parcelas.size())
                           .arg(d000)
                           .arg(referencias.join(QLatin1Char(',')))
                           .left(255));
@@ -452,7 +577,7 @@ int inscr_Inscrever(const QString &modulo, const QList<int> &parcelas, const QDa
         int sequencia = 0;
         BuscaLivro(livro, pagina, sequencia);
     }
-    const inscr_Numeros numeros = inscr_Numerar(servidor.Ano, livro >= 1);
+    const inscr_Numeros numeros = inscr_Numerar(servidor.Ano, livro >= 1, numeracao);
 
     const inscr_Linha &primeira = divida.Parcelas.first();
     inscr_NovaDivida nova;
@@ -474,11 +599,11 @@ int inscr_Inscrever(const QString &modulo, const QList<int> &parcelas, const QDa
     inscr_InserirDivida(nova, servidor, numeros);
 
     const TTabelasCarne tabelas = TabelasCarne(modulo);
-    const bool comProcesso = !info.Processo.trimmed().isEmpty();
+    const bool comProcesso = !dado.isEmpty();
     const QString tipoOrigem = modulo.left(2) + QStringLiteral("PA");
     for (int i = 0; i < divida.Parcelas.size(); ++i) {
         const inscr_Linha &l = divida.Parcelas.at(i);
-        const int referencial = parcelas.at(i);
+        const int referencial = l.Referencial;
         const double imposto = RoundDec(l.Valor * divida.Fracoes.value(l.Carne), 2);
         inscr_InserirDetalhe(d000, referencial, l.Parcela, l.Vencimento, imposto, RoundDec(l.Valor - imposto, 2));
         if (comProcesso) {
@@ -492,8 +617,24 @@ int inscr_Inscrever(const QString &modulo, const QList<int> &parcelas, const QDa
         inscr_MarcarCarne(tabelas, carne);
 
     unidade.Confirmar();
+    inscr_Usados(servidor.Ano, numeros, numeracao);
     refLivro = livro;
     return d000;
+}
+
+// Never throws: an error undoes the debt's unit and gives NadaGravado.
+int inscr_InscreverSemLancar(const QString &modulo, const QList<int> &parcelas, const inscr_Leitura &ler,
+                             const QDate &dataInsc, int &refLivro, const TInfoOcorrencia &info, int origemDevedor,
+                             const TParametrosInscricao *parametros, TNumeracaoInscricao *numeracao)
+{
+    try {
+        const TParametrosInscricao lidos = parametros ? *parametros : TParametrosInscricao::Ler();
+        return inscr_Inscrever(modulo, parcelas, ler, dataInsc, refLivro, info, origemDevedor, lidos, numeracao);
+    } catch (const std::exception &erro) {
+        // The unit is undone already; the caller counts the result.
+        qWarning().noquote() << QStringLiteral("Inscrição em dívida ativa não gravada:") << erro.what();
+        return ResultadoInscricao::NadaGravado;
+    }
 }
 
 } // namespace
@@ -506,6 +647,8 @@ TParametrosInscricao TParametrosInscricao::Ler()
     p.CompromissarioPrimeiro =
         ParametroValor(QStringLiteral("TIPODEV"), QStringLiteral("IPTU"), QStringLiteral("0")).toString()
         == QLatin1String("1");
+    p.TributoMulta =
+        ParametroValor(QStringLiteral("TRIB_PAR"), QStringLiteral("WEXL"), QStringLiteral("M1")).toString();
     return p;
 }
 
@@ -514,47 +657,84 @@ QString NomeTravaInscricao(const QString &ano)
     return QStringLiteral("KOLT_LDIVIDA.INSCRICAO.%1").arg(ano);
 }
 
+TNumeracaoInscricao TNumeracaoInscricao::Travar()
+{
+    const TDialeto dialeto = TDialeto::DaConexao(AliasPadrao);
+    TConsulta consulta(AliasPadrao);
+    consulta.Preparar(dialeto.SelectSemTabela(QStringLiteral("cast(%1 as date) as HOJE").arg(dialeto.Agora())));
+    TNumeracaoInscricao numeracao;
+    numeracao.FAno = QString::number(consulta.ValorUnico().toDate().year());
+    TravarNome(AliasPadrao, NomeTravaInscricao(numeracao.FAno));
+    return numeracao;
+}
+
+int TNumeracaoInscricao::Ultimo(const QString &coluna)
+{
+    int &ultimo = coluna == inscr_ColunaCertidao ? FCertidao : FInscricao;
+    if (ultimo < 0)
+        ultimo = inscr_Maximo(coluna, FAno);
+    return ultimo;
+}
+
+void TNumeracaoInscricao::Usar(const QString &coluna, int numero)
+{
+    int &ultimo = coluna == inscr_ColunaCertidao ? FCertidao : FInscricao;
+    ultimo = qMax(ultimo, numero);
+}
+
 int InscreveDividaParcela(const QString &Modulo, const QList<int> &Parcelas, const QDate &DataInsc, int &Ref_Livro,
                           const TInfoOcorrencia &InfoOcorrencia, int OrigemDevedor,
-                          const TParametrosInscricao *Parametros)
+                          const TParametrosInscricao *Parametros, TNumeracaoInscricao *Numeracao)
 {
     if (Parcelas.isEmpty())
         return ResultadoInscricao::ListaVazia;
-    try {
-        const TParametrosInscricao parametros = Parametros ? *Parametros : TParametrosInscricao::Ler();
-        return inscr_Inscrever(Modulo, Parcelas, DataInsc, Ref_Livro, InfoOcorrencia, OrigemDevedor, parametros);
-    } catch (const std::exception &erro) {
-        // The unit is undone already; the caller counts the result.
-        qWarning().noquote() << QStringLiteral("Inscrição em dívida ativa não gravada:") << erro.what();
-        return ResultadoInscricao::NadaGravado;
-    }
+    const auto ler = [&](const TParametrosInscricao &parametros) {
+        return inscr_LerParcelas(Modulo, Parcelas, parametros);
+    };
+    return inscr_InscreverSemLancar(Modulo, Parcelas, ler, DataInsc, Ref_Livro, InfoOcorrencia, OrigemDevedor,
+                                    Parametros, Numeracao);
 }
 
 int InscreveDividaCarne(const QString &Modulo, int Carne, int &Ref_Livro, const QDate &DataInsc,
                         const TInfoOcorrencia &InfoOcorrencia, int OrigemDevedor,
-                        const TParametrosInscricao *Parametros)
+                        const TParametrosInscricao *Parametros, TNumeracaoInscricao *Numeracao)
 {
-    QList<int> parcelas;
-    try {
-        const TTabelasCarne tabelas = TabelasCarne(Modulo);
-        TConsulta consulta(AliasPadrao);
-        consulta.Preparar(QStringLiteral("select REFERENCIAL from %1\n"
-                                         "where %2 = :CARNE and STATUS in (0, 1, 3, 7) and PARCELA > 0")
-                              .arg(tabelas.Parcelas, tabelas.LigacaoCarne));
-        consulta.Vincular(QStringLiteral("CARNE"), Carne);
-        consulta.Executar();
-        while (consulta.Proximo())
-            parcelas.append(consulta.Valor(0).toInt());
-    } catch (const std::exception &erro) {
-        qWarning().noquote() << QStringLiteral("Inscrição em dívida ativa não gravada:") << erro.what();
-        return ResultadoInscricao::NadaGravado;
-    }
-    return InscreveDividaParcela(Modulo, parcelas, DataInsc, Ref_Livro, InfoOcorrencia, OrigemDevedor, Parametros);
+    const auto ler = [&](const TParametrosInscricao &parametros) {
+        return inscr_LerParcelasCarne(Modulo, Carne, parametros);
+    };
+    return inscr_InscreverSemLancar(Modulo, {}, ler, DataInsc, Ref_Livro, InfoOcorrencia, OrigemDevedor, Parametros,
+                                    Numeracao);
 }
 
-int InscreveDividaMultas(const TMultaInscricao &Multa, int &RefLivro, const QDate &DataInsc, const QString &Processo)
+int InscreverParcelasNoItem(const QString &Modulo, const QList<int> &Parcelas, const QDate &DataInsc, int &Ref_Livro,
+                            const TInfoOcorrencia &InfoOcorrencia, int OrigemDevedor,
+                            const TParametrosInscricao &Parametros, TNumeracaoInscricao &Numeracao)
 {
-    const QString processo = TParametrosInscricao::Ler().ExigeProcesso ? Processo.trimmed() : QString();
+    if (Parcelas.isEmpty())
+        return ResultadoInscricao::ListaVazia;
+    const auto ler = [&](const TParametrosInscricao &parametros) {
+        return inscr_LerParcelas(Modulo, Parcelas, parametros);
+    };
+    return inscr_Inscrever(Modulo, Parcelas, ler, DataInsc, Ref_Livro, InfoOcorrencia, OrigemDevedor, Parametros,
+                           &Numeracao);
+}
+
+int InscreverCarneNoItem(const QString &Modulo, int Carne, int &Ref_Livro, const QDate &DataInsc,
+                         const TInfoOcorrencia &InfoOcorrencia, int OrigemDevedor,
+                         const TParametrosInscricao &Parametros, TNumeracaoInscricao &Numeracao)
+{
+    const auto ler = [&](const TParametrosInscricao &parametros) {
+        return inscr_LerParcelasCarne(Modulo, Carne, parametros);
+    };
+    return inscr_Inscrever(Modulo, {}, ler, DataInsc, Ref_Livro, InfoOcorrencia, OrigemDevedor, Parametros,
+                           &Numeracao);
+}
+
+int InscreveDividaMultas(const TMultaInscricao &Multa, int &RefLivro, const QDate &DataInsc, const QString &Processo,
+                         const TParametrosInscricao *Parametros, TNumeracaoInscricao *Numeracao)
+{
+    const TParametrosInscricao parametros = Parametros ? *Parametros : TParametrosInscricao::Ler();
+    const QString processo = parametros.ExigeProcesso ? inscr_ProcessoDado(Processo) : QString();
     TTransacao unidade(AliasPadrao);
     const inscr_Servidor servidor = inscr_LerServidor();
     const int d000 = servidor.D000;
@@ -564,7 +744,7 @@ int InscreveDividaMultas(const TMultaInscricao &Multa, int &RefLivro, const QDat
         int sequencia = 0;
         BuscaLivro(livro, pagina, sequencia);
     }
-    const inscr_Numeros numeros = inscr_Numerar(servidor.Ano, false);
+    const inscr_Numeros numeros = inscr_Numerar(servidor.Ano, false, Numeracao);
 
     inscr_NovaDivida nova;
     nova.D000 = d000;
@@ -578,7 +758,7 @@ int InscreveDividaMultas(const TMultaInscricao &Multa, int &RefLivro, const QDat
     nova.Devedor = Multa.Devedor;
     nova.DataInsc = DataInsc;
     nova.Inscricao = Multa.Renavam;
-    nova.Tributo = ParametroValor(QStringLiteral("TRIB_PAR"), QStringLiteral("WEXL"), QStringLiteral("M1")).toString();
+    nova.Tributo = parametros.TributoMulta;
     nova.D045 = QString::number(Multa.Infracao.year());
     nova.Processo = processo;
     inscr_InserirDivida(nova, servidor, numeros);
@@ -591,6 +771,7 @@ int InscreveDividaMultas(const TMultaInscricao &Multa, int &RefLivro, const QDat
     multa.ExecutarUmaLinha();
     AuditarNoPrograma(QStringLiteral("Inseriu a multa %1 para a dívida %2").arg(Multa.IdMulta).arg(d000));
     unidade.Confirmar();
+    inscr_Usados(servidor.Ano, numeros, Numeracao);
     RefLivro = livro;
     return d000;
 }

@@ -45,12 +45,41 @@ struct TParametrosInscricao
 {
     bool ExigeProcesso = false;           // KOLT INFPD031 "S": no process, nothing written
     bool CompromissarioPrimeiro = false;  // IPTU TIPODEV 1: the promissory buyer before the owner
+    QString TributoMulta;                 // WEXL TRIB_PAR: the tribute of a fine's debt
 
     static TParametrosInscricao Ler();
 };
 
 // The name of the lock held over the inscription numbers of a year.
 QString NomeTravaInscricao(const QString &ano);
+
+// The inscription numbers of a batch that inscribes many debts in one
+// transaction: Travar takes the lock of the server's year in that
+// transaction, before the batch's first debt, so that it is held until the
+// batch commits or rolls back (not by a debt's unit, which could let it go
+// when undone). The highest numbers of the year are then read once and
+// counted on in memory, a debt's numbers kept only once its unit is
+// confirmed: a debt undone leaves no gap (one undone with a unit around it
+// after its own was confirmed leaves a gap at worst, never a repeat). A debt of another year (the run
+// went past midnight of the year's last day) draws its numbers as alone.
+// Give it to every inscription of the batch, and only inside the
+// transaction that took the lock.
+class TNumeracaoInscricao
+{
+public:
+    static TNumeracaoInscricao Travar();
+
+    const QString &Ano() const { return FAno; }
+    // The highest number of the year in the column (D017 or D056),
+    // read on first use.
+    int Ultimo(const QString &coluna);
+    void Usar(const QString &coluna, int numero);
+
+private:
+    QString FAno;
+    int FInscricao = -1;   // -1: not read yet
+    int FCertidao = -1;
+};
 
 // Inscribes the instalments Parcelas (keys of the module's instalment
 // table, of one or more carnês alike) as one debt. Ref_Livro > 0 places
@@ -59,16 +88,34 @@ QString NomeTravaInscricao(const QString &ano);
 // every instalment and on the debt. Returns the new debt's D000 or a
 // ResultadoInscricao code; never throws: an error undoes this debt's unit
 // and gives NadaGravado.
+//
+// A batch passes its TNumeracaoInscricao (Numeracao) to draw the numbers
+// of the year whose lock it holds.
 int InscreveDividaParcela(const QString &Modulo, const QList<int> &Parcelas, const QDate &DataInsc, int &Ref_Livro,
                           const TInfoOcorrencia &InfoOcorrencia, int OrigemDevedor,
-                          const TParametrosInscricao *Parametros = nullptr);
+                          const TParametrosInscricao *Parametros = nullptr,
+                          TNumeracaoInscricao *Numeracao = nullptr);
 
 // Inscribes every open instalment (0, 1, 3, 7; not the single payment) of
 // the carnê, as InscreveDividaParcela; a pending one (1) refuses the carnê
 // with ParcelaInvalida.
 int InscreveDividaCarne(const QString &Modulo, int Carne, int &Ref_Livro, const QDate &DataInsc,
                         const TInfoOcorrencia &InfoOcorrencia, int OrigemDevedor,
-                        const TParametrosInscricao *Parametros = nullptr);
+                        const TParametrosInscricao *Parametros = nullptr,
+                        TNumeracaoInscricao *Numeracao = nullptr);
+
+// As InscreveDividaParcela and InscreveDividaCarne, for the item of a batch
+// run whose items' helpers join the item's unit (TExecucaoLote::
+// JuntarUnidadesDosItens): the debt's unit joins the item's, sending no
+// savepoint of its own, and an error reaches the caller, for the item's
+// unit to undo the debt whole, instead of giving NadaGravado. The codes of
+// a refusal (≤ 0) are returned as there, nothing written.
+int InscreverParcelasNoItem(const QString &Modulo, const QList<int> &Parcelas, const QDate &DataInsc, int &Ref_Livro,
+                            const TInfoOcorrencia &InfoOcorrencia, int OrigemDevedor,
+                            const TParametrosInscricao &Parametros, TNumeracaoInscricao &Numeracao);
+int InscreverCarneNoItem(const QString &Modulo, int Carne, int &Ref_Livro, const QDate &DataInsc,
+                         const TInfoOcorrencia &InfoOcorrencia, int OrigemDevedor,
+                         const TParametrosInscricao &Parametros, TNumeracaoInscricao &Numeracao);
 
 // A traffic fine of WEXL_MULTAS, as the fines list shows it.
 struct TMultaInscricao
@@ -85,5 +132,7 @@ struct TMultaInscricao
 // (ST_MULTA 4). Processo is the process the window asked for (written into
 // D031 when the KOLT parameter INFPD031 is "S"). Runs in the caller's unit
 // of work, or its own transaction when there is none; errors are thrown.
-// Returns the new debt's D000.
-int InscreveDividaMultas(const TMultaInscricao &Multa, int &RefLivro, const QDate &DataInsc, const QString &Processo);
+// Returns the new debt's D000. A batch passes the parameters it read and
+// its numbering, as to InscreveDividaParcela.
+int InscreveDividaMultas(const TMultaInscricao &Multa, int &RefLivro, const QDate &DataInsc, const QString &Processo,
+                         const TParametrosInscricao *Parametros = nullptr, TNumeracaoInscricao *Numeracao = nullptr);

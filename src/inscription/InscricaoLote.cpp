@@ -15,6 +15,9 @@
 #include <QDateTime>
 #include <QRegularExpression>
 #include <QTime>
+#include <QtDebug>
+
+#include <optional>
 
 namespace {
 namespace inscricaolote {
@@ -351,40 +354,71 @@ TResultadoInscricaoLote InscreverCarnesLote(const QList<TLinhaCarneLote> &linhas
     try {
         const TParametrosInscricao parametros = TParametrosInscricao::Ler();
         TTransacao transacao(AliasPadrao);
+        // The year's numbers under the lock the run holds to its end.
+        TNumeracaoInscricao numeracao = TNumeracaoInscricao::Travar();
         TExecucaoLote lote(AliasPadrao, progresso);
-        lote.PararNaPrimeiraRecusa(true);
+        // A carnê's debt, audit line and occurrences join the item's unit,
+        // which undoes the carnê alone when its inscription fails: the run
+        // logs it and goes on. Any other error stops the run, undone whole.
+        lote.JuntarUnidadesDosItens(true);
         TInfoOcorrencia processo;
         bool perguntado = false;
+        std::optional<QString> erroDoLote;
 
         const auto nome = [&](int i) {
             return QStringLiteral("Carnê %1").arg(linhas.at(itens.at(i).Linha).Referencial);
+        };
+        // The instalments of the item: a group's, the carnê's overdue ones,
+        // or none (every open one of the carnê, read by the inscription).
+        const auto parcelasDoItem = [&](const inscricaolote::TItemLote &item, const TLinhaCarneLote &linha) {
+            if (!item.Grupo && opcoes.Modo == ModoInscricaoLote::ParcelasVencidas)
+                return inscricaolote::ParcelasVencidas(opcoes, linha.Referencial, parcelas);
+            return item.Parcelas;
+        };
+        const auto inscrever = [&](const inscricaolote::TItemLote &item, const TLinhaCarneLote &linha,
+                                   const QList<int> &lista) {
+            if (item.Grupo || opcoes.Modo == ModoInscricaoLote::ParcelasVencidas)
+                return InscreverParcelasNoItem(opcoes.Modulo, lista, opcoes.DataInscricao, livro, processo,
+                                               opcoes.OrigemDevedor, parametros, numeracao);
+            return InscreverCarneNoItem(opcoes.Modulo, linha.Referencial, livro, opcoes.DataInscricao, processo,
+                                        opcoes.OrigemDevedor, parametros, numeracao);
         };
         const auto trabalho = [&](int i) {
             indiceAtual = i;
             const inscricaolote::TItemLote &item = itens.at(i);
             const TLinhaCarneLote &linha = linhas.at(item.Linha);
-            if (!perguntado || opcoes.ProcessoPorLinha) {
-                processo = PegarProcesso(true, inscricaolote::AssuntoInscricao, QString(), nullptr);
-                perguntado = true;
+            QList<int> lista;
+            try {
+                if (!perguntado || opcoes.ProcessoPorLinha) {
+                    processo = PegarProcesso(true, inscricaolote::AssuntoInscricao, QString(), nullptr);
+                    perguntado = true;
+                }
+                ++resultado.Processados;
+                ultimo = 0;
+                lista = parcelasDoItem(item, linha);
+            } catch (const EAbortado &) {
+                throw;
+            } catch (const EKoltErro &erro) {
+                erroDoLote = erro.Mensagem();
+                throw EAbortado(erro.Mensagem());
             }
-            ++resultado.Processados;
-            ultimo = 0;
-            if (item.Grupo)
-                ultimo = InscreveDividaParcela(opcoes.Modulo, item.Parcelas, opcoes.DataInscricao, livro, processo,
-                                               opcoes.OrigemDevedor, &parametros);
-            else if (opcoes.Modo == ModoInscricaoLote::ParcelasVencidas)
-                ultimo = InscreveDividaParcela(opcoes.Modulo, inscricaolote::ParcelasVencidas(opcoes, linha.Referencial, parcelas),
-                                               opcoes.DataInscricao, livro, processo, opcoes.OrigemDevedor, &parametros);
-            else
-                ultimo = InscreveDividaCarne(opcoes.Modulo, linha.Referencial, livro, opcoes.DataInscricao, processo,
-                                             opcoes.OrigemDevedor, &parametros);
+            try {
+                ultimo = inscrever(item, linha, lista);
+            } catch (const std::exception &erro) {
+                // The item's unit undoes what the carnê wrote.
+                qWarning().noquote() << QStringLiteral("Inscrição em dívida ativa não gravada:") << erro.what();
+                ++resultado.Falhas;
+                resultado.Log.append({linha.Referencial, ResultadoInscricao::NadaGravado, linha.Inscricao,
+                                      TextoResultadoInscricao(ResultadoInscricao::NadaGravado)});
+                throw EKoltErro(QString::fromUtf8(erro.what()));
+            }
             if (ultimo <= 0)
                 ++resultado.Falhas;
             resultado.Log.append({linha.Referencial, ultimo, linha.Inscricao, TextoResultadoInscricao(ultimo)});
         };
-        const TResultadoLote fim = lote.Executar(itens.size(), QStringLiteral("Inscrevendo em Dívida"), nome, trabalho);
-        if (fim.Recusados > 0)
-            throw EKoltErro(lote.Recusas().constFirst().Motivo);
+        lote.Executar(itens.size(), QStringLiteral("Inscrevendo em Dívida"), nome, trabalho);
+        if (erroDoLote)
+            throw EKoltErro(*erroDoLote);
         transacao.Confirmar();
         resultado.Livro = livro;
     } catch (const EKoltErro &erro) {

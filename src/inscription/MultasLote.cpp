@@ -21,6 +21,8 @@ namespace {
 namespace multaslote {
 
 constexpr int AssuntoInscricao = 124;
+// Fines per chunk of the run when the clerk is asked nothing.
+constexpr int MultasPorBloco = 200;
 
 QDateTime InicioDoDia(const QDate &data)
 {
@@ -114,21 +116,28 @@ TResultadoMultasLote InscreverMultasLote(const QList<TMultaLote> &multas, int li
     const QDateTime inicio = ServerNow();
     int atual = -1;
     try {
-        const bool exigeProcesso = TParametrosInscricao::Ler().ExigeProcesso;
+        const TParametrosInscricao parametros = TParametrosInscricao::Ler();
         resultado.Memo.append(QStringLiteral("Inicializando transação..."));
         TTransacao transacao(AliasPadrao);
+        // The year's numbers under the lock the run holds to its end.
+        TNumeracaoInscricao numeracao = TNumeracaoInscricao::Travar();
         resultado.Memo.append(QStringLiteral("Percorrendo multas selecionadas..."));
         TExecucaoLote lote(AliasPadrao, progresso);
         lote.PararNaPrimeiraRecusa(true);
         // The fine's inscription and its audit line join the fine's unit.
         lote.JuntarUnidadesDosItens(true);
+        // A fine asks the clerk nothing unless a process is required: then
+        // the fines go in chunks, without a savepoint each (a failing fine
+        // undoes the whole run all the same).
+        if (!parametros.ExigeProcesso)
+            lote.ConfirmarACada(multaslote::MultasPorBloco);
         const auto nome = [&](int i) { return QStringLiteral("Multa %1").arg(multas.at(i).IdMulta); };
         const auto trabalho = [&](int i) {
             atual = i;
             const TMultaLote &m = multas.at(i);
             const QString processo =
-                exigeProcesso ? PegarProcesso(true, multaslote::AssuntoInscricao, QString(), nullptr).Processo : QString();
-            InscreveDividaMultas(MultaParaInscricao(m), livro, dataInscricao, processo);
+                parametros.ExigeProcesso ? PegarProcesso(true, multaslote::AssuntoInscricao, QString(), nullptr).Processo : QString();
+            InscreveDividaMultas(MultaParaInscricao(m), livro, dataInscricao, processo, &parametros, &numeracao);
             AuditarAcessoNoPrograma(chaveAuditada.left(255),
                                     QStringLiteral("Incluiu reg. nº %1 | Valor: %2 | Devedor: %3 (Inscr. Dívida em Lote)")
                                         .arg(m.IdMulta)

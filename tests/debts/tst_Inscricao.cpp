@@ -308,6 +308,23 @@ TEST_P(Inscricao, ComProcesso)
     EXPECT_EQ(Banco().Valor(ocorrencias.arg(QStringLiteral("REF_ORIGEM = %1 and TIPO = 'KOCD'").arg(divida))).toInt(), 1);
 }
 
+// A process left blank reaches the inscription as "/": it is no process,
+// so no occurrence is written, and where INFPD031 asks for one nothing is.
+TEST_P(Inscricao, ProcessoEmBranco)
+{
+    TInfoOcorrencia branco;
+    branco.Processo = QStringLiteral(" / ");
+    const int divida = Inscrever(Carne({0, 0}).Parcelas, 0, branco);
+    ASSERT_GT(divida, 0);
+    EXPECT_EQ(Contar(QStringLiteral("UVE_OCORRENCIAS")), 0);
+
+    Parametro(QStringLiteral("INFPD031"), QStringLiteral("S"));
+    const TCarne exigido = Carne({0});
+    EXPECT_EQ(Inscrever(exigido.Parcelas, 0, branco), ResultadoInscricao::NadaGravado);
+    EXPECT_EQ(Contar(QStringLiteral("KOLT_LDIVIDA")), 1);
+    EXPECT_EQ(StatusParcela(exigido.Parcelas.first()), 0);
+}
+
 // A delivery on or before 1/1/1900 is no delivery; a carnê of ZOC is all
 // fee, and its debt carries the debtor as inscription.
 TEST_P(Inscricao, EntregaAntigaEModuloSoDeTaxa)

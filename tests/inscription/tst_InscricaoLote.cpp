@@ -342,7 +342,8 @@ TEST_P(InscricaoLote, DuasFalhasEmDez)
 }
 
 // A debt that fails after writing (its detail refused by the server)
-// leaves no row of itself; the nine others are committed.
+// leaves no row of itself; the nine others are committed, numbered on
+// without a gap.
 TEST_P(InscricaoLote, FalhaDepoisDeGravarNaoDeixaLinhas)
 {
     QList<int> carnes;
@@ -371,6 +372,10 @@ TEST_P(InscricaoLote, FalhaDepoisDeGravarNaoDeixaLinhas)
     EXPECT_EQ(r.Log.at(4).Texto, QStringLiteral("Erro de Inscrição / Indefinido"));
     EXPECT_EQ(Contar(QStringLiteral("select count(*) from KOLT_LDIVIDA")), 9);
     EXPECT_EQ(Contar(QStringLiteral("select count(*) from KOLT_DETALHE")), 9);
+    // The run counts the inscription numbers on: the undone debt's is
+    // given to the next, none repeated, none skipped.
+    EXPECT_EQ(Contar(QStringLiteral("select count(distinct D017) from KOLT_LDIVIDA")), 9);
+    EXPECT_EQ(Contar(QStringLiteral("select max(D017) - min(D017) from KOLT_LDIVIDA")), 8);
     EXPECT_EQ(Contar(QStringLiteral("select STATUS from IPTU_PARCELAS where REFERENCIAL = %1").arg(parcela)), 0);
     EXPECT_EQ(Contar(QStringLiteral("select STATUS from IPTU_CARNES where REFERENCIAL = %1").arg(carnes.at(4))), 3);
 }
