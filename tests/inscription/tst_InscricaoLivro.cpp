@@ -158,8 +158,9 @@ TEST_P(InscricaoLivro, AnosEValidacao)
         SCOPED_TRACE(c.nome);
         const auto recusa = Lancado<ERecusa>([&] { ValidarAvancoInscricaoLivro(c.exercicio, c.data, {2019, 2021}, c.livros); });
         EXPECT_EQ(recusa ? recusa->Mensagem() : QString(), c.aviso);
-        if (recusa)
+        if (recusa) {
             EXPECT_EQ(recusa->Titulo(), QStringLiteral("Avançar"));
+        }
     }
 
     // A debt without its year stops everything.
