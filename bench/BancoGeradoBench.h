@@ -11,8 +11,10 @@
 #include <QDir>
 #include <QFile>
 #include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QString>
 #include <QTemporaryDir>
+#include <QVariant>
 
 // The debt generator's set as the database a benchmark measures. The
 // generated templates are kept between runs (in KOLT_BENCH_MODELOS, else in
@@ -105,3 +107,28 @@ private:
     QString FModelo;
     QString FModeloPostgres;
 };
+
+// A column of one value repeated, for a bare execBatch.
+inline QVariantList ColunaRepetida(const QVariant &valor, qsizetype vezes)
+{
+    QVariantList lista;
+    lista.reserve(vezes);
+    for (qsizetype i = 0; i < vezes; ++i)
+        lista.append(valor);
+    return lista;
+}
+
+// One bare statement over every row of its columns with execBatch, the
+// values bound by position; an empty first column writes nothing. False
+// when the server refuses it.
+inline bool LoteNuo(QSqlDatabase &db, const QString &sql, const QList<QVariantList> &colunas)
+{
+    if (colunas.first().isEmpty())
+        return true;
+    QSqlQuery q(db);
+    if (!q.prepare(sql))
+        return false;
+    for (const QVariantList &coluna : colunas)
+        q.addBindValue(coluna);
+    return q.execBatch();
+}

@@ -110,27 +110,6 @@ struct TEscritaNuaBcel
     QVariantList MemChave, MemCampo, MemAnterior, MemAtual;   // change memory rows
 };
 
-QVariantList bcel_Repetir(const QVariant &valor, qsizetype vezes)
-{
-    QVariantList lista;
-    lista.reserve(vezes);
-    for (qsizetype i = 0; i < vezes; ++i)
-        lista.append(valor);
-    return lista;
-}
-
-bool bcel_Lote(QSqlDatabase &db, const QString &sql, const QList<QVariantList> &colunas)
-{
-    if (colunas.first().isEmpty())
-        return true;
-    QSqlQuery q(db);
-    if (!q.prepare(sql))
-        return false;
-    for (const QVariantList &coluna : colunas)
-        q.addBindValue(coluna);
-    return q.execBatch();
-}
-
 // The baseline of one form, over the listed processes' debts read forward
 // only (the columns the run reads): the process's numbers and batch, the
 // debt's status, filing stage and cancellation moment.
@@ -189,46 +168,46 @@ void BM_Nua(benchmark::State &state, const TServidorBcel *servidor, TCancelaExec
         bool certo = true;
         if (processos) {
             certo = certo
-                    && bcel_Lote(db,
+                    && LoteNuo(db,
                                  QStringLiteral("insert into KOLT_EXECUCAO_HISTORICO (ID_EXECUCAO, ID_DIVIDA, ID_USUARIO, "
                                                 "DATA_HISTORICO, PR_EXECUCAO, PR_EXECUCAO_ANO) values (?, ?, ?, ?, ?, ?)"),
-                                 {e.HistExecucao, e.HistDivida, bcel_Repetir(1, e.HistDivida.size()), e.DividaMomento,
+                                 {e.HistExecucao, e.HistDivida, ColunaRepetida(1, e.HistDivida.size()), e.DividaMomento,
                                   e.HistNumero, e.HistAno})
-                    && bcel_Lote(db, QStringLiteral("update KOLT_LDIVIDA set ID_EXECUCAO = null, D016 = 'N', D039 = ? "
+                    && LoteNuo(db, QStringLiteral("update KOLT_LDIVIDA set ID_EXECUCAO = null, D016 = 'N', D039 = ? "
                                                     "where D000 = ?"),
                                  {e.DividaMomento, e.DividaId})
-                    && bcel_Lote(db,
+                    && LoteNuo(db,
                                  QStringLiteral("insert into KOLT_LDIVIDA_M (Campo_Chave, Campo, Data, Usuario, "
                                                 "Conteudo_Modificado, Valor_Atual) values (?, ?, ?, ?, ?, ?)"),
-                                 {e.MemChave, e.MemCampo, bcel_Repetir(hoje, e.MemChave.size()),
-                                  bcel_Repetir(1, e.MemChave.size()), e.MemAnterior, e.MemAtual});
+                                 {e.MemChave, e.MemCampo, ColunaRepetida(hoje, e.MemChave.size()),
+                                  ColunaRepetida(1, e.MemChave.size()), e.MemAnterior, e.MemAtual});
         } else {
             certo = certo
-                    && bcel_Lote(db,
+                    && LoteNuo(db,
                                  QStringLiteral("update KOLT_LDIVIDA set D016 = case when D029 in (1, 3) then 'N' else "
                                                 "'S' end, D029 = case when D029 in (1, 3) then D029 else 4 end, D039 = ? "
                                                 "where D000 = ?"),
                                  {e.DividaMomento, e.DividaId});
         }
         certo = certo
-                && bcel_Lote(db, QStringLiteral("update KOLT_EXECUCAO set STATUS = 4, CANCELAMENTO_MANUAL = 1 "
+                && LoteNuo(db, QStringLiteral("update KOLT_EXECUCAO set STATUS = 4, CANCELAMENTO_MANUAL = 1 "
                                                 "where ID_EXECUCAO = ?"),
                              {e.Processos})
-                && bcel_Lote(db,
+                && LoteNuo(db,
                              QStringLiteral("insert into UVE_OCORRENCIAS (ID_PRINCIPAL, REF_ORIGEM, TIPO, REF_USUARIO, "
                                             "DATA, ULT_ALTERACAO, HISTORICO, PROCESSO, EDITAVEL, MOTIVO, "
                                             "ID_TP_OCORRENCIA, ID_OCORRENCIA) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                             {bcel_Repetir(0, n), e.Processos, bcel_Repetir(QStringLiteral("E"), n), bcel_Repetir(1, n),
-                              bcel_Repetir(hoje, n), bcel_Repetir(hoje, n), bcel_Repetir(QString(), n),
-                              bcel_Repetir(QStringLiteral("1/2026"), n), bcel_Repetir(1, n), bcel_Repetir(9, n),
-                              bcel_Repetir(0, n), bcel_Repetir(0, n)})
-                && bcel_Lote(db,
+                             {ColunaRepetida(0, n), e.Processos, ColunaRepetida(QStringLiteral("E"), n), ColunaRepetida(1, n),
+                              ColunaRepetida(hoje, n), ColunaRepetida(hoje, n), ColunaRepetida(QString(), n),
+                              ColunaRepetida(QStringLiteral("1/2026"), n), ColunaRepetida(1, n), ColunaRepetida(9, n),
+                              ColunaRepetida(0, n), ColunaRepetida(0, n)})
+                && LoteNuo(db,
                              QStringLiteral("insert into uve_auditoria (modulo, codigo_usuario, chave_do_acesso, "
                                             "nome_computador, data_ocorrencia, ocorrencia, referencial) "
                                             "values (?, ?, ?, ?, ?, ?, ?)"),
-                             {bcel_Repetir(QStringLiteral("KOLT"), 2 * n), bcel_Repetir(1, 2 * n),
-                              bcel_Repetir(QStringLiteral("KOLT_GERA_CPEX"), 2 * n), bcel_Repetir(QString(), 2 * n),
-                              bcel_Repetir(hoje, 2 * n), audTexto, audRef});
+                             {ColunaRepetida(QStringLiteral("KOLT"), 2 * n), ColunaRepetida(1, 2 * n),
+                              ColunaRepetida(QStringLiteral("KOLT_GERA_CPEX"), 2 * n), ColunaRepetida(QString(), 2 * n),
+                              ColunaRepetida(hoje, 2 * n), audTexto, audRef});
         if (!certo)
             state.SkipWithError("a escrita nua falhou");
         db.commit();

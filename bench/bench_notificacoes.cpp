@@ -169,27 +169,6 @@ void BM_GerarRegistros(benchmark::State &state, const TServidorBnot *servidor, i
     state.SetItemsProcessed(state.iterations() * itens);
 }
 
-QVariantList bnot_Repetir(const QVariant &valor, qsizetype vezes)
-{
-    QVariantList lista;
-    lista.reserve(vezes);
-    for (qsizetype i = 0; i < vezes; ++i)
-        lista.append(valor);
-    return lista;
-}
-
-bool bnot_Lote(QSqlDatabase &db, const QString &sql, const QList<QVariantList> &colunas)
-{
-    if (colunas.first().isEmpty())
-        return true;
-    QSqlQuery q(db);
-    if (!q.prepare(sql))
-        return false;
-    for (const QVariantList &coluna : colunas)
-        q.addBindValue(coluna);
-    return q.execBatch();
-}
-
 // References drawn in one step from a generator: the first of quantos.
 qint64 bnot_Chaves(const QString &gerador, qsizetype quantos)
 {
@@ -225,12 +204,12 @@ void BM_NuaAdicionar(benchmark::State &state, const TServidorBnot *servidor)
         QVariantList item;
         for (qsizetype i = 0; i < n; ++i)
             item.append(primeiro + i);
-        if (!bnot_Lote(db,
+        if (!LoteNuo(db,
                        QStringLiteral("insert into KOLT_NOTIFICACAO_LOTE_ITEM (ID_NOTIFICACAO_LOTE_ITEM, ID_DIVIDA, MODULO, "
                                       "ID_LOTE, ST_LOTE_ITEM, DT_ADICAO, ID_USUARIO, TP_GRUPO, ID_DEVEDOR, INSCRICAO_ORIGEM) "
                                       "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                       {item, divida, modulo, bnot_Repetir(1, n), bnot_Repetir(0, n), bnot_Repetir(hoje, n),
-                        bnot_Repetir(1, n), bnot_Repetir(1, n), devedor, inscricao}))
+                       {item, divida, modulo, ColunaRepetida(1, n), ColunaRepetida(0, n), ColunaRepetida(hoje, n),
+                        ColunaRepetida(1, n), ColunaRepetida(1, n), devedor, inscricao}))
             state.SkipWithError("a escrita nua falhou");
         db.commit();
         dividas = n;
@@ -307,28 +286,28 @@ void BM_NuaGerar(benchmark::State &state, const TServidorBnot *servidor, int gru
                                 .arg(divida.at(i).toInt()));
         }
         const bool certo =
-            bnot_Lote(db,
+            LoteNuo(db,
                       QStringLiteral("insert into KOLT_NOTIFICACOES_GERADAS (IDNOTIFICACAOGERADA, DIVIDA, MODULO, LOTE, "
                                      "DTGERACAO, REFDOCUMENTO, USUARIO, TIPO_GRUPO, TIPO_SEQ, SEQ_NUM, SEQ_ANO, DOCUMENTO) "
                                      "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                      {notificacao, notDivida, notModulo, bnot_Repetir(lote.Id, g), bnot_Repetir(hoje, g),
-                       bnot_Repetir(bnot_Modelo, g), bnot_Repetir(1, g), bnot_Repetir(grupo, g),
-                       bnot_Repetir(lote.TipoSeq, g), seqNum, bnot_Repetir(lote.SeqAno, g),
-                       bnot_Repetir(bnot_Documento, g)})
-            && bnot_Lote(db,
+                      {notificacao, notDivida, notModulo, ColunaRepetida(lote.Id, g), ColunaRepetida(hoje, g),
+                       ColunaRepetida(bnot_Modelo, g), ColunaRepetida(1, g), ColunaRepetida(grupo, g),
+                       ColunaRepetida(lote.TipoSeq, g), seqNum, ColunaRepetida(lote.SeqAno, g),
+                       ColunaRepetida(bnot_Documento, g)})
+            && LoteNuo(db,
                          QStringLiteral("insert into KOLT_NOTIFICACOES_DETALHE (ID_NOTIFICACAO, ID_DIVIDA, MODULO, DEVEDOR, "
                                         "INSCRICAO_ORIGEM) values (?, ?, ?, ?, ?)"),
                          {detNotificacao, divida, modulo, devedor, inscricao})
-            && bnot_Lote(db,
+            && LoteNuo(db,
                          QStringLiteral("update KOLT_NOTIFICACAO_LOTE_ITEM set ST_LOTE_ITEM = 1, ID_NOTIFICACAO_GERADA = ?, "
                                         "DT_GERACAO = ? where ID_NOTIFICACAO_LOTE_ITEM = ?"),
-                         {detNotificacao, bnot_Repetir(hoje, n), item})
-            && bnot_Lote(db,
+                         {detNotificacao, ColunaRepetida(hoje, n), item})
+            && LoteNuo(db,
                          QStringLiteral("insert into uve_auditoria (modulo, codigo_usuario, chave_do_acesso, "
                                         "nome_computador, data_ocorrencia, ocorrencia, referencial) "
                                         "values (?, ?, ?, ?, ?, ?, ?)"),
-                         {bnot_Repetir(QStringLiteral("KOLT"), n), bnot_Repetir(1, n), bnot_Repetir(QString(), n),
-                          bnot_Repetir(QString(), n), bnot_Repetir(hoje, n), audTexto, audRef});
+                         {ColunaRepetida(QStringLiteral("KOLT"), n), ColunaRepetida(1, n), ColunaRepetida(QString(), n),
+                          ColunaRepetida(QString(), n), ColunaRepetida(hoje, n), audTexto, audRef});
         if (!certo)
             state.SkipWithError("a escrita nua falhou");
         db.commit();
