@@ -32,7 +32,7 @@ namespace notiflote {
 constexpr int ItemAguardando = 0;
 constexpr int ItemGerado = 1;
 constexpr int ItemFalhou = 4;
-constexpr int GruposPorConfirmacao = 500;
+constexpr int GruposPorConfirmacao = 2000;
 
 // The column of the items that names a group, by grouping.
 QString CampoGrupoItem(int grupo)
