@@ -15,6 +15,7 @@
 #include "GradeKolt.h"
 #include "Info.h"
 #include "JanelaModalTeste.h"
+#include "ParametroTeste.h"
 #include "Parametros.h"
 #include "TravaFechamento.h"
 #include "ProcessoOcorrencia.h"
@@ -103,9 +104,7 @@ protected:
     }
     void Parametro(const QString &modulo, const QString &codigo, const QString &valor)
     {
-        NovoParametro(modulo, codigo, codigo, QStringLiteral("C"), 20, 0, valor, QStringLiteral("S"), QString(), QString(),
-                      QString(), QString());
-        ASSERT_TRUE(GravaParametro(modulo, codigo, valor));
+        GravarParametroTeste(modulo, codigo, valor);
     }
     // The selection dialog answered as the clerk would: the module, then
     // whatever else escolher sets, then "&Filtrar".

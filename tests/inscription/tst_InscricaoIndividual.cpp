@@ -9,6 +9,7 @@
 #include "Info.h"
 #include "InscricaoIndividual.h"
 #include "Inscricao.h"
+#include "ParametroTeste.h"
 #include "Parametros.h"
 #include "ProcessoOcorrencia.h"
 
@@ -98,9 +99,7 @@ protected:
 
     void Parametro(const QString &modulo, const QString &codigo, const QString &valor)
     {
-        NovoParametro(modulo, codigo, codigo, QStringLiteral("C"), 20, 0, valor, QStringLiteral("S"), QString(), QString(),
-                      QString(), QString());
-        ASSERT_TRUE(GravaParametro(modulo, codigo, valor));
+        GravarParametroTeste(modulo, codigo, valor);
     }
     // An open debt book of the module.
     int Livro(int referencial, const QString &modulo = QStringLiteral("IPTU"))

@@ -8,6 +8,7 @@
 #include "Info.h"
 #include "InscricaoLote.h"
 #include "Inscricao.h"
+#include "ParametroTeste.h"
 #include "Parametros.h"
 #include "ProcessoOcorrencia.h"
 #include "ControleProgresso.h"
@@ -146,9 +147,7 @@ protected:
     int Contar(const QString &sql) { return Banco().Valor(sql).toInt(); }
     void Parametro(const QString &codigo, const QString &valor, const QString &modulo = QStringLiteral("KOLT"))
     {
-        NovoParametro(modulo, codigo, codigo, QStringLiteral("C"), 20, 0, valor, QStringLiteral("S"), QString(), QString(),
-                      QString(), QString());
-        ASSERT_TRUE(GravaParametro(modulo, codigo, valor));
+        GravarParametroTeste(modulo, codigo, valor);
     }
 
     std::unique_ptr<TDadosTeste> Dados;

@@ -7,6 +7,7 @@
 #include "FuncoesDatas.h"
 #include "Info.h"
 #include "MultasLote.h"
+#include "ParametroTeste.h"
 #include "Parametros.h"
 
 #include <gtest/gtest.h>
@@ -100,9 +101,7 @@ protected:
     }
     void Parametro(const QString &modulo, const QString &codigo, const QString &valor)
     {
-        NovoParametro(modulo, codigo, codigo, QStringLiteral("C"), 20, 0, valor, QStringLiteral("S"), QString(), QString(),
-                      QString(), QString());
-        ASSERT_TRUE(GravaParametro(modulo, codigo, valor));
+        GravarParametroTeste(modulo, codigo, valor);
     }
     int Multa(const QDateTime &infracao, int pessoa = -1)
     {
