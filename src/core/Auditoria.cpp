@@ -15,13 +15,25 @@ constexpr int aud_TamanhoOcorrencia = 200;
 constexpr int aud_TamanhoChave = 40;
 constexpr int aud_TamanhoComputador = 64;
 
-// %1: the server's clock (SQLData).
+// %1: the server's clock (SQLData); %2: the line's reference, a bound
+// value or the generator's next value drawn by the insert itself.
 const QString aud_SQLInserirLinha = QStringLiteral(
     "INSERT INTO uve_auditoria"
     " (modulo, codigo_usuario, chave_do_acesso, nome_computador,"
     "  data_ocorrencia, ocorrencia, referencial)"
     " VALUES (:Modulo, :Codigo_Usuario, :Acesso, :NomeComputador,"
-    "  %1, :Ocorrencia, :Referencial)");
+    "  %1, :Ocorrencia, %2)");
+const QString aud_ReferencialVinculado = QStringLiteral(":Referencial");
+const QString aud_ReferencialDoGerador = QStringLiteral("$$gen_id(%1, 1)$$").arg(aud_Gerador);
+
+bool aud_MudaAlgumCampo(const TAuditarCampos &campos)
+{
+    for (const TAuditarCampo &campo : campos) {
+        if (campo.ValorAntigo != campo.ValorNovo)
+            return true;
+    }
+    return false;
+}
 
 const QString aud_SQLInserirCampo = QStringLiteral(
     "INSERT INTO UVE_Auditoria_Campos"
@@ -68,9 +80,15 @@ void TAuditoria::AuditarAcesso(const QString &chave, const QString &texto, const
     // Joins the caller's transaction when one is open; then the caller
     // commits or rolls back the line with its own changes.
     TTransacao transacao(AliasPadrao, aud_Aninhamento());
-    const qint64 referencial = Sequencia(aud_Gerador);
-    InserirLinha(chave, texto, referencial);
-    InserirCampos(referencial, campos);
+    if (aud_MudaAlgumCampo(campos)) {
+        const qint64 referencial = Sequencia(aud_Gerador);
+        InserirLinha(chave, texto, referencial);
+        InserirCampos(referencial, campos);
+    } else {
+        // No field rows to tie to the line: the insert draws its own
+        // reference, one statement instead of two.
+        InserirLinha(chave, texto, -1);
+    }
     transacao.Confirmar();
 }
 
@@ -91,17 +109,20 @@ qint64 TAuditoria::Sequencia(const QString &gerador)
     return getGeneratorValor(gerador.toLower(), 1);
 }
 
+// A negative reference: the insert draws it from the generator.
 void TAuditoria::InserirLinha(const QString &chave, const QString &texto, qint64 referencial)
 {
+    const bool doGerador = referencial < 0;
     TConsulta consulta(AliasPadrao);
-    consulta.Preparar(aud_SQLInserirLinha.arg(SQLData));
+    consulta.Preparar(aud_SQLInserirLinha.arg(SQLData, doGerador ? aud_ReferencialDoGerador : aud_ReferencialVinculado));
     consulta.Vincular(QStringLiteral("Modulo"), Info.Modulo);
     consulta.Vincular(QStringLiteral("Codigo_Usuario"), Info.Codigo_Usuario);
     // An empty key is stored as an empty text, not as null.
     consulta.Vincular(QStringLiteral("Acesso"), chave.isNull() ? QStringLiteral("") : chave.left(aud_TamanhoChave));
     consulta.Vincular(QStringLiteral("NomeComputador"), Info.NomeComputador.left(aud_TamanhoComputador));
     consulta.Vincular(QStringLiteral("Ocorrencia"), texto.left(aud_TamanhoOcorrencia));
-    consulta.Vincular(QStringLiteral("Referencial"), referencial);
+    if (!doGerador)
+        consulta.Vincular(QStringLiteral("Referencial"), referencial);
     consulta.Executar();
 }
 
