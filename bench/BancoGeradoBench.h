@@ -8,9 +8,12 @@
 #include "SentencasPreparadas.h"
 #include "ServidorBench.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QList>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QString>
 #include <QTemporaryDir>
@@ -132,3 +135,83 @@ inline bool LoteNuo(QSqlDatabase &db, const QString &sql, const QList<QVariantLi
         q.addBindValue(coluna);
     return q.execBatch();
 }
+
+// The next keys of a table whose key the program draws, for bare inserts.
+inline QVariantList ChavesNuas(const QString &tabela, int quantas)
+{
+    const int ultima =
+        ValorUnicoSQL(AliasPadrao, QStringLiteral("select coalesce(max(REFERENCIAL), 0) from %1").arg(tabela), {})
+            .toInt();
+    QVariantList chaves;
+    for (int i = 1; i <= quantas; ++i)
+        chaves.append(ultima + i);
+    return chaves;
+}
+
+// The bare writes of one measurement, in the transaction the caller holds:
+// each statement over every row at once with execBatch, its values bound by
+// position. The first error is kept and the statements after it are
+// skipped. The rows a debt's action leaves besides its own columns (change
+// memory, audit lines, occurrences) have their writers here, so that every
+// baseline writes them as the program does.
+class TEscritaNua
+{
+public:
+    explicit TEscritaNua(const QSqlDatabase &db)
+        : FDb(db)
+    {
+    }
+
+    void Lote(const QString &sql, const QList<QVariantList> &colunas)
+    {
+        if (!FErro.isEmpty())
+            return;
+        QSqlQuery q(FDb);
+        q.prepare(sql);
+        for (int i = 0; i < colunas.size(); ++i)
+            q.bindValue(i, colunas.at(i));
+        if (!q.execBatch())
+            FErro = q.lastError().text();
+    }
+
+    // One change memory row of the field per debt.
+    void Memoria(const QVariantList &dividas, const QString &campo, const QString &anterior, const QString &atual,
+                 const QDateTime &agora)
+    {
+        const int n = int(dividas.size());
+        Lote(QStringLiteral("insert into KOLT_LDIVIDA_M (CAMPO_CHAVE, CAMPO, DATA, USUARIO, CONTEUDO_MODIFICADO, "
+                            "VALOR_ATUAL) values (?, ?, ?, ?, ?, ?)"),
+             {dividas, QVariantList(n, campo), QVariantList(n, agora), QVariantList(n, 1), QVariantList(n, anterior),
+              QVariantList(n, atual)});
+    }
+
+    // One audit line per key given.
+    void Auditoria(const QVariantList &chaves, const QString &texto, const QDateTime &agora)
+    {
+        const int n = int(chaves.size());
+        Lote(QStringLiteral("insert into UVE_AUDITORIA (REFERENCIAL, MODULO, CODIGO_USUARIO, CHAVE_DO_ACESSO, "
+                            "NOME_COMPUTADOR, DATA_OCORRENCIA, OCORRENCIA) values (?, ?, ?, ?, ?, ?, ?)"),
+             {chaves, QVariantList(n, QStringLiteral("KOLT")), QVariantList(n, 1), QVariantList(n, QString()),
+              QVariantList(n, QStringLiteral("bench")), QVariantList(n, agora), QVariantList(n, texto)});
+    }
+
+    // One occurrence of the process per origin, under the keys given.
+    void Ocorrencias(const QVariantList &chaves, const QVariantList &origens, int motivo, const QString &historico,
+                     const QDateTime &agora)
+    {
+        const int n = int(chaves.size());
+        Lote(QStringLiteral("insert into UVE_OCORRENCIAS (REFERENCIAL, ID_PRINCIPAL, REF_ORIGEM, TIPO, REF_USUARIO, "
+                            "DATA, ULT_ALTERACAO, HISTORICO, PROCESSO, EDITAVEL, MOTIVO, ID_TP_OCORRENCIA, "
+                            "ID_OCORRENCIA) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+             {chaves, QVariantList(n, 0), origens, QVariantList(n, QStringLiteral("DIV")), QVariantList(n, 1),
+              QVariantList(n, agora), QVariantList(n, agora), QVariantList(n, historico),
+              QVariantList(n, QStringLiteral("1/2026")), QVariantList(n, 1), QVariantList(n, motivo), QVariantList(n, 0),
+              QVariantList(n, 0)});
+    }
+
+    const QString &Erro() const { return FErro; }
+
+private:
+    QSqlDatabase FDb;
+    QString FErro;
+};

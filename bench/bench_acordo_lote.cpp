@@ -151,19 +151,24 @@ void bal_Completar()
     bal_Parametro(QStringLiteral("NPARC_EE"), QString::number(bal_Parcelas));
 }
 
-bool bal_Lote(QSqlQuery &query, const QList<QVariantList> &colunas)
+// The rows an agreement of a batch leaves besides its instalments: the
+// bare floor writes the same. Both modes first bring every debt and its
+// details up to date.
+struct TLinhasAcordoNuas
 {
-    for (int i = 0; i < colunas.size(); ++i)
-        query.bindValue(i, colunas.at(i));
-    return query.execBatch();
-}
+    int Carnes = 1;         // the agreement's carnê; in an execution, its link carnê too
+    int Movimentos = 2;
+    int Auditorias = 1;
+    bool Execucao = false;  // the process's carnê and status, a history row per debt, one occurrence
+};
 
 // The bare floor of a batch of agreements: the debts and their details read
-// by one query, then per group (a carnê) the carnê, its instalments, two
-// movements and the debts' link written by one batch per statement, in one
-// transaction. grupo gives each debt's group key; debts of one key in a row
-// share a carnê.
-void bal_AcordosNus(benchmark::State &state, const QString &condicao, const std::function<QString(const QSqlQuery &)> &grupo)
+// by two queries, every debt's and detail's values rewritten, then per group
+// (an agreement) its carnês, instalments, movements, the debts' link and the
+// rows of `linhas` written by one batch per statement, in one transaction. grupo gives each debt's group key;
+// debts of one key in a row share an agreement.
+void bal_AcordosNus(benchmark::State &state, const QString &condicao, const TLinhasAcordoNuas &linhas,
+                    const std::function<QString(const QSqlQuery &)> &grupo)
 {
     QSqlDatabase db = QSqlDatabase::database(AliasPadrao, false);
     const QDateTime agora(QDate(2026, 3, 2), QTime(0, 0));
@@ -181,6 +186,7 @@ void bal_AcordosNus(benchmark::State &state, const QString &condicao, const std:
         struct TGrupo {
             QList<QVariant> Dividas;
             QVariant Devedor;
+            QVariant Execucao;
             double Total = 0;
         };
         QList<TGrupo> grupos;
@@ -188,44 +194,90 @@ void bal_AcordosNus(benchmark::State &state, const QString &condicao, const std:
         while (leitura.next()) {
             const QString chave = grupo(leitura);
             if (grupos.isEmpty() || chave != anterior)
-                grupos.append({{}, leitura.value(3), 0});
+                grupos.append({{}, leitura.value(3), leitura.value(4), 0});
             anterior = chave;
             grupos.last().Dividas.append(leitura.value(0));
             grupos.last().Total += leitura.value(5).toDouble();
         }
         leitura.finish();
-        const qint64 primeiroCarne = getGeneratorValor(QStringLiteral("KOLT_CARNES_1"), int(grupos.size()));
-        const qint64 primeiraParcela = getGeneratorValor(QStringLiteral("KOLT_PARCELAS_1"), int(grupos.size()) * bal_Parcelas);
-        qint64 chave = primeiroCarne - grupos.size() + 1;
-        qint64 chaveParcela = primeiraParcela - qint64(grupos.size()) * bal_Parcelas + 1;
-        QList<QVariantList> carne(5), parcela(6), movimento(3), divida(3);
+        QSqlQuery detalhes(db);
+        detalhes.setForwardOnly(true);
+        if (!detalhes.exec(QStringLiteral("select b.REF_LDIVIDA, b.REF_PARCELA, b.VALOR_IMPOSTO from KOLT_LDIVIDA a "
+                                          "join KOLT_DETALHE b on (b.REF_LDIVIDA = a.D000 and b.STATUS = 0) where %1")
+                               .arg(condicao)))
+            state.SkipWithError(qPrintable(detalhes.lastError().text()));
+        QList<QVariantList> detalhe(6);
+        while (detalhes.next()) {
+            const double valor = detalhes.value(2).toDouble();
+            detalhe[0].append(valor * 0.02), detalhe[1].append(valor * 0.01), detalhe[2].append(valor * 0.03);
+            detalhe[3].append(valor * 1.06), detalhe[4].append(detalhes.value(0)), detalhe[5].append(detalhes.value(1));
+        }
+        detalhes.finish();
+        const int n = int(grupos.size());
+        const int parcelasPorAcordo = bal_Parcelas + linhas.Carnes - 1;
+        const qint64 primeiroCarne = getGeneratorValor(QStringLiteral("KOLT_CARNES_1"), n * linhas.Carnes);
+        const qint64 primeiraParcela = getGeneratorValor(QStringLiteral("KOLT_PARCELAS_1"), n * parcelasPorAcordo);
+        const QVariantList ocorrencias = linhas.Execucao ? ChavesNuas(QStringLiteral("UVE_OCORRENCIAS"), n) : QVariantList();
+        const QVariantList auditorias = ChavesNuas(QStringLiteral("UVE_AUDITORIA"), n * linhas.Auditorias);
+        qint64 chave = primeiroCarne - qint64(n) * linhas.Carnes + 1;
+        qint64 chaveParcela = primeiraParcela - qint64(n) * parcelasPorAcordo + 1;
+        QList<QVariantList> carne(5), parcela(6), movimento(3), divida(3), historico(5), execucao(2), atualizada(6);
+        QVariantList origens;
         for (const TGrupo &g : std::as_const(grupos)) {
-            carne[0].append(chave), carne[1].append(g.Dividas.first()), carne[2].append(agora), carne[3].append(g.Total),
-                carne[4].append(g.Devedor);
-            for (int p = 1; p <= bal_Parcelas; ++p) {
-                parcela[0].append(chaveParcela++), parcela[1].append(chave), parcela[2].append(p);
-                parcela[3].append(agora.addMonths(p)), parcela[4].append(g.Total / bal_Parcelas), parcela[5].append(1);
+            const qint64 acordo = chave;
+            for (int c = 0; c < linhas.Carnes; ++c) {
+                carne[0].append(chave), carne[1].append(g.Dividas.first()), carne[2].append(agora),
+                    carne[3].append(g.Total), carne[4].append(g.Devedor);
+                const int parcelas = c == 0 ? bal_Parcelas : 1;
+                for (int p = 1; p <= parcelas; ++p) {
+                    parcela[0].append(chaveParcela++), parcela[1].append(chave), parcela[2].append(p);
+                    parcela[3].append(agora.addMonths(p)), parcela[4].append(g.Total / parcelas), parcela[5].append(1);
+                }
+                ++chave;
             }
-            for (int conta = 1; conta <= 2; ++conta)
-                movimento[0].append(chave), movimento[1].append(conta), movimento[2].append(g.Total / 2);
-            for (const QVariant &d : g.Dividas)
-                divida[0].append(chave), divida[1].append(agora), divida[2].append(d);
-            ++chave;
+            for (int conta = 1; conta <= linhas.Movimentos; ++conta)
+                movimento[0].append(acordo), movimento[1].append(conta), movimento[2].append(g.Total / linhas.Movimentos);
+            for (const QVariant &d : g.Dividas) {
+                atualizada[0].append(g.Total / g.Dividas.size()), atualizada[1].append(agora);
+                atualizada[2].append(0.0), atualizada[3].append(0.0), atualizada[4].append(0.0), atualizada[5].append(d);
+                divida[0].append(acordo), divida[1].append(agora), divida[2].append(d);
+                historico[0].append(d), historico[1].append(acordo), historico[2].append(agora),
+                    historico[3].append(g.Total / g.Dividas.size()), historico[4].append(0.0);
+            }
+            execucao[0].append(acordo), execucao[1].append(g.Execucao);
+            origens.append(g.Execucao);
         }
         db.transaction();
-        QSqlQuery c(db), p(db), m(db), d(db);
-        c.prepare(QStringLiteral("insert into KOLT_CARNES (REFERENCIAL, REFERENCIAL_DADOS, VENCIMENTO, TOTAL, DEVEDOR, "
-                                 "STATUS, TRIBUTO, SUBAVISO) values (?, ?, ?, ?, ?, 1, '00', 0)"));
-        p.prepare(QStringLiteral("insert into KOLT_PARCELAS (REFERENCIAL, REFERENCIAL_CARNE, PARCELA, VENCIMENTO, VALOR, "
-                                 "STATUS) values (?, ?, ?, ?, ?, ?)"));
-        m.prepare(QStringLiteral("insert into KOLT_MOVIMENTOS (REFERENCIAL_CARNE, CONTA, VALOR, ORIGEM_LANCAMENTO) "
-                                 "values (?, ?, ?, 2)"));
-        d.prepare(QStringLiteral("update KOLT_LDIVIDA set D012 = ?, D029 = 1, D022 = ? where D000 = ?"));
-        if (!bal_Lote(c, carne) || !bal_Lote(p, parcela) || !bal_Lote(m, movimento) || !bal_Lote(d, divida))
-            state.SkipWithError(qPrintable(c.lastError().text() + p.lastError().text() + m.lastError().text()
-                                           + d.lastError().text()));
+        TEscritaNua escrita(db);
+        escrita.Lote(QStringLiteral("update KOLT_DETALHE set MULTA = ?, JUROS = ?, CORRECAO = ?, VALOR_CORRIGIDO = ? "
+                                    "where REF_LDIVIDA = ? and REF_PARCELA = ?"),
+                     detalhe);
+        escrita.Lote(QStringLiteral("update KOLT_LDIVIDA set D010 = ?, D025 = ?, D034 = ?, D035 = ?, D036 = ? "
+                                    "where D000 = ?"),
+                     atualizada);
+        escrita.Lote(QStringLiteral("insert into KOLT_CARNES (REFERENCIAL, REFERENCIAL_DADOS, VENCIMENTO, TOTAL, "
+                                    "DEVEDOR, STATUS, TRIBUTO, SUBAVISO) values (?, ?, ?, ?, ?, 1, '00', 0)"),
+                     carne);
+        escrita.Lote(QStringLiteral("insert into KOLT_PARCELAS (REFERENCIAL, REFERENCIAL_CARNE, PARCELA, VENCIMENTO, "
+                                    "VALOR, STATUS) values (?, ?, ?, ?, ?, ?)"),
+                     parcela);
+        escrita.Lote(QStringLiteral("insert into KOLT_MOVIMENTOS (REFERENCIAL_CARNE, CONTA, VALOR, ORIGEM_LANCAMENTO) "
+                                    "values (?, ?, ?, 2)"),
+                     movimento);
+        escrita.Lote(QStringLiteral("update KOLT_LDIVIDA set D012 = ?, D029 = 1, D022 = ? where D000 = ?"), divida);
+        if (linhas.Execucao) {
+            escrita.Lote(QStringLiteral("insert into KOLT_ACDIV_HISTORICO (REF_DIVIDA, REF_ACORDO, DATA, VLR_TOTAL, "
+                                        "FRACAO_PAGA) values (?, ?, ?, ?, ?)"),
+                         historico);
+            escrita.Lote(QStringLiteral("update KOLT_EXECUCAO set ID_CARNE = ?, STATUS = 1 where ID_EXECUCAO = ?"),
+                         execucao);
+            escrita.Ocorrencias(ocorrencias, origens, 0, QStringLiteral("Acordo em lote"), agora);
+        }
+        escrita.Auditoria(auditorias, QStringLiteral("Acordo em lote"), agora);
+        if (!escrita.Erro().isEmpty())
+            state.SkipWithError(qPrintable(escrita.Erro()));
         db.commit();
-        carnes = grupos.size();
+        carnes = n;
     }
     state.SetItemsProcessed(state.iterations() * carnes);
 }
@@ -243,7 +295,7 @@ QString bal_CondicaoExecucoes()
 void BM_AcordoPorLoteNu(benchmark::State &state, const TServidorBal *servidor, bool agrupar)
 {
     servidor->AbrirCopia();
-    bal_AcordosNus(state, bal_CondicaoDividas(), [agrupar](const QSqlQuery &q) {
+    bal_AcordosNus(state, bal_CondicaoDividas(), TLinhasAcordoNuas{}, [agrupar](const QSqlQuery &q) {
         return agrupar ? q.value(1).toString() + QLatin1Char('=') + q.value(2).toString() : q.value(0).toString();
     });
 }
@@ -277,7 +329,8 @@ void BM_AcordoPorLote(benchmark::State &state, const TServidorBal *servidor, boo
 void BM_AcordoExecucaoNu(benchmark::State &state, const TServidorBal *servidor)
 {
     servidor->AbrirCopia();
-    bal_AcordosNus(state, bal_CondicaoExecucoes(), [](const QSqlQuery &q) { return q.value(4).toString(); });
+    const TLinhasAcordoNuas linhas{2, 3, 2, true};
+    bal_AcordosNus(state, bal_CondicaoExecucoes(), linhas, [](const QSqlQuery &q) { return q.value(4).toString(); });
 }
 
 void BM_AcordoExecucao(benchmark::State &state, const TServidorBal *servidor)
