@@ -7,6 +7,7 @@
 #include "Banco.h"
 #include "BancoSQL.h"
 #include "CatalogoBanco.h"
+#include "Dialeto.h"
 #include "Excecoes.h"
 #include "ProcedimentosZEQ.h"
 #include "SentencasPreparadas.h"
@@ -112,6 +113,11 @@ inline void bin_PrepararCadastro(bool tributos)
                          .arg(modulo));
     }
     db.commit();
+    // The register was empty when the copy's statistics were taken: without
+    // new ones the planner takes these tables for empty, as no clerk's
+    // database is, and joins them by scanning them once per carnê.
+    if (ConexaoPostgres(db))
+        ExecutarTexto(db, QStringLiteral("analyze"));
     AtualizaGenerator(QStringLiteral("KOLT_LDIVIDA_G01"), QStringLiteral("KOLT_LDIVIDA"), QStringLiteral("D000"));
 }
 
