@@ -225,6 +225,17 @@ TEST_P(JanelaCertidao, PesquisaAgrupadaESomada)
     janela->pgCertidao->setCurrentWidget(janela->tsSistema);
     EXPECT_TRUE(janela->pnlSuperior->isEnabled());
     EXPECT_EQ(janela->grdInscricoes->model()->rowCount(), 1);
+
+    // Every inscription, after the question; a row chosen becomes the typed one.
+    janela->ckCarregarTodas->click();
+    ASSERT_EQ(FDialogos.perguntas.size(), 1);
+    EXPECT_FALSE(janela->ckCarregarTodas->isChecked());
+    FDialogos.respostas.enqueue(true);
+    janela->ckCarregarTodas->click();
+    ASSERT_EQ(janela->grdInscricoes->model()->rowCount(), 2);
+    janela->grdInscricoes->setCurrentIndex(janela->grdInscricoes->model()->index(1, 0));
+    EXPECT_EQ(janela->edInscricao->text(), QStringLiteral("IMO2"));
+    EXPECT_FALSE(janela->Pesquisado());
     Capturar(*janela->window(), QStringLiteral("certidao_sistema"));
 }
 

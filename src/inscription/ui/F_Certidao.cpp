@@ -29,6 +29,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -140,6 +141,7 @@ TF_Certidao::TF_Certidao(const TParametrosCertidao &parametros, QWidget *pai)
     resize(1000, 640);
 
     connect(pgCertidao, &QTabWidget::currentChanged, this, &TF_Certidao::AbaMudou);
+    connect(FInscricoes.get(), &TConjuntoDados::RegistroMudou, this, &TF_Certidao::ListaMudou);
     // The module's layouts, the kinds and the initial boxes.
     ExecutarAcao(this, [this] { CarregarModelos(0); }, fcert_Titulo);
     AjustarAbas();
@@ -586,13 +588,41 @@ void TF_Certidao::DefinirInscricao()
     grdInscricoes->setModel(nullptr);
     ListarInscricoesCertidao(*FInscricoes, sistema, edInscricao->text(), ckCarregarTodas->isChecked());
     grdInscricoes->setModel(FInscricoes.get());
+    // Choosing a row of the list moves the list there (see ListaMudou).
+    connect(grdInscricoes->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex &atual) {
+                const int linha = atual.isValid() ? grdInscricoes->IndiceOrigem(atual).row() : -1;
+                if (linha >= 0 && linha != FInscricoes->Linha())
+                    FInscricoes->IrPara(linha);
+            });
     grdInscricoes->setColumnHidden(FInscricoes->IndiceCampo(QStringLiteral("REFERENCIAL")), true);
     grdInscricoes->resizeColumnsToContents();
+    CarregarDevedores();
+    AjustarAbas();
+}
+
+// The debtors of the property's register debts, for "Devedor Especifico".
+void TF_Certidao::CarregarDevedores()
+{
     cbDevedor->clear();
-    if (sistema == TSistemaCertidao::Imobiliario) {
-        for (const auto &[id, nome] : DevedoresInscricaoCertidao(edInscricao->text()))
-            cbDevedor->addItem(nome.isEmpty() ? QString::number(id) : nome, id);
-    }
+    if (Sistema() != TSistemaCertidao::Imobiliario)
+        return;
+    for (const auto &[id, nome] : DevedoresInscricaoCertidao(edInscricao->text()))
+        cbDevedor->addItem(nome.isEmpty() ? QString::number(id) : nome, id);
+}
+
+// Moving in the list makes its inscription the typed one (when it has a
+// lookup value) and clears the results.
+void TF_Certidao::ListaMudou()
+{
+    if (!FInscricoes->Ativo() || FInscricoes->Quantidade() == 0)
+        return;
+    const QString valor = FInscricoes->Valor(QStringLiteral("CHAVE_BUSCA")).toString().trimmed();
+    if (valor.isEmpty() || valor == edInscricao->text().trimmed())
+        return;
+    edInscricao->setText(valor);
+    LimparResultados();
+    ExecutarAcao(this, [this] { CarregarDevedores(); }, fcert_Titulo);
     AjustarAbas();
 }
 

@@ -161,6 +161,8 @@ private:
     void CriarBotoes();
     void DefinirInscricao();
     void DesligarLista();
+    void ListaMudou();
+    void CarregarDevedores();
     void LimparResultados();
     void MostrarResultados(bool comLacunas);
     void AbaMudou(int indice);
