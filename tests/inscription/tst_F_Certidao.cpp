@@ -33,6 +33,7 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QDir>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -317,6 +318,9 @@ TEST_P(JanelaCertidao, ProcessoObrigatorioEConsultaSemDebitos)
     EXPECT_TRUE(textos.contains(QStringLiteral("Inscrição: IMO2"))) << textos.toStdString();
     EXPECT_TRUE(textos.contains(QStringLiteral("Imobiliário\rNÃO CONSTA DÉBITOS PARA ESTA INSCRIÇÃO"))) << textos.toStdString();
     EXPECT_EQ(Emitidas(), 0);
+    GerarPDFImpressaoGrade(impressoes.at(0), QDir(PastaImagensTeste())
+                                                 .filePath(Postgres() ? QStringLiteral("certidao_consulta_pg.pdf")
+                                                                      : QStringLiteral("certidao_consulta_fb.pdf")));
 }
 
 TEST_P(JanelaCertidao, ImpressaoSemJanelaPelaFabrica)

@@ -20,7 +20,6 @@
 #include "TrocaLayouts.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileDialog>
