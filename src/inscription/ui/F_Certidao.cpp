@@ -773,6 +773,10 @@ void TF_Certidao::MostrarResultados(bool comLacunas)
         {{QStringLiteral("CONTRIBUINTE"), false}, {QStringLiteral("COMPETENCIA"), false}, {QStringLiteral("MODULO"), false}});
     grdResultado->DefinirResumos({{QStringLiteral("TOTAL"), TTipoResumo::Soma, QStringLiteral("R$ ,0.00"), true, true}});
     grdResultado->ExpandirTudo();
+    // The corrected total, summed on each group row, beside the value.
+    QHeaderView *cabecalho = grdResultado->horizontalHeader();
+    cabecalho->moveSection(cabecalho->visualIndex(FDebitos->IndiceCampo(QStringLiteral("TOTAL"))),
+                           cabecalho->visualIndex(FDebitos->IndiceCampo(QStringLiteral("VALOR"))) + 1);
     grdResultado->resizeColumnsToContents();
 }
 
