@@ -194,8 +194,35 @@ void ModelosCertidao::AlternarAtivo(int referencial)
 
 // ---- The inscription list and the debtors
 
-void ListarInscricoesCertidao(TConjuntoDados &lista, TSistemaCertidao sistema, const QString &valor, bool todas)
+QList<TCampoFiltroCertidao> CamposFiltroInscricoesCertidao(TSistemaCertidao sistema)
 {
+    switch (sistema) {
+    case TSistemaCertidao::Imobiliario:
+        return {{QStringLiteral("a.I000"), QStringLiteral("Sigla"), u'C', 20},
+                {QStringLiteral("p.NOME_RAZAO"), QStringLiteral("Contribuinte"), u'C', 100}};
+    case TSistemaCertidao::Mobiliario:
+        return {{QStringLiteral("a.M000"), QStringLiteral("Inscrição"), u'C', 20},
+                {QStringLiteral("p.NOME_RAZAO"), QStringLiteral("Razão Social"), u'C', 100},
+                {QStringLiteral("p.CD_ESPECIAL"), QStringLiteral("Nome Fantasia"), u'C', 20}};
+    case TSistemaCertidao::Pessoas:
+        return {{QStringLiteral("a.ID_PESSOA"), QStringLiteral("Código Pessoa"), u'N', 9},
+                {QStringLiteral("a.NOME_RAZAO"), QStringLiteral("Nome"), u'C', 100},
+                {QStringLiteral("(case when a.ID_PESSOA_JURIDICA is null then 0 else 1 end)"),
+                 QStringLiteral("Tipo de Personalidade"), u'N', 1},
+                {QStringLiteral("a.FONE1"), QStringLiteral("Telefone"), u'C', 22},
+                {QStringLiteral("a.FAX"), QStringLiteral("Fax"), u'C', 22},
+                {QStringLiteral("a.EMAIL"), QStringLiteral("E-mail"), u'C', 100}};
+    default:
+        return {};
+    }
+}
+
+void ListarInscricoesCertidao(TConjuntoDados &lista, TSistemaCertidao sistema, const QString &valor, bool todas,
+                              const QString &condicao)
+{
+    // With todas, the composer's condition (or none) in place of the value.
+    const QString filtroTodas =
+        condicao.trimmed().isEmpty() ? QString() : QStringLiteral(" where (") + condicao + QStringLiteral(")");
     lista.Fechar();
     lista.RemoverCampos();
     lista.DefinirConexao(AliasPadrao);
@@ -205,7 +232,7 @@ void ListarInscricoesCertidao(TConjuntoDados &lista, TSistemaCertidao sistema, c
     case TSistemaCertidao::Imobiliario:
         sql = QStringLiteral("select a.I000 as CHAVE_BUSCA, p.NOME_RAZAO as CONTRIBUINTE, a.REFERENCIAL from DRYX_IMOVEIS a "
                              "left join ROJ_PESSOA p on p.ID_PESSOA = a.I001%1 order by a.I000, a.REFERENCIAL")
-                  .arg(todas ? QString() : QStringLiteral(" where (a.I000 = :VALOR)"));
+                  .arg(todas ? filtroTodas : QStringLiteral(" where (a.I000 = :VALOR)"));
         rotulos = {{QStringLiteral("CHAVE_BUSCA"), QStringLiteral("Sigla")},
                    {QStringLiteral("CONTRIBUINTE"), QStringLiteral("Contrubuinte")}};
         break;
@@ -213,7 +240,7 @@ void ListarInscricoesCertidao(TConjuntoDados &lista, TSistemaCertidao sistema, c
         sql = QStringLiteral("select a.M000 as CHAVE_BUSCA, p.NOME_RAZAO as RAZAO_SOCIAL, p.CD_ESPECIAL as NOME_FANTASIA, "
                              "a.REFERENCIAL from DRYX_MOBILIARIO a left join ROJ_PESSOA p on p.ID_PESSOA = a.M001%1 "
                              "order by a.M000, a.REFERENCIAL")
-                  .arg(todas ? QString() : QStringLiteral(" where (a.M000 = :VALOR)"));
+                  .arg(todas ? filtroTodas : QStringLiteral(" where (a.M000 = :VALOR)"));
         rotulos = {{QStringLiteral("CHAVE_BUSCA"), QStringLiteral("Inscrição")},
                    {QStringLiteral("RAZAO_SOCIAL"), QStringLiteral("Razão Social")},
                    {QStringLiteral("NOME_FANTASIA"), QStringLiteral("Nome Fantasia")}};
@@ -221,7 +248,7 @@ void ListarInscricoesCertidao(TConjuntoDados &lista, TSistemaCertidao sistema, c
     case TSistemaCertidao::Pessoas:
         sql = QStringLiteral("select cast(a.ID_PESSOA as varchar(20)) as CHAVE_BUSCA, a.NOME_RAZAO as CONTRIBUINTE, "
                              "a.ID_PESSOA as REFERENCIAL from ROJ_PESSOA a%1 order by a.ID_PESSOA")
-                  .arg(todas ? QString() : QStringLiteral(" where (a.ID_PESSOA = :VALOR)"));
+                  .arg(todas ? filtroTodas : QStringLiteral(" where (a.ID_PESSOA = :VALOR)"));
         rotulos = {{QStringLiteral("CHAVE_BUSCA"), QStringLiteral("Código Contribuinte")},
                    {QStringLiteral("CONTRIBUINTE"), QStringLiteral("Nome Contribuinte")}};
         break;

@@ -82,8 +82,21 @@ void AlternarAtivo(int referencial);
 // and "Contrubuinte", a business "Inscrição", "Razão Social" and "Nome
 // Fantasia", a person "Código Contribuinte" and "Nome Contribuinte"; the
 // lookup value in the field CHAVE_BUSCA. Only the rows of the typed value
-// (bound), or every row with todas. Empty for no kind.
-void ListarInscricoesCertidao(TConjuntoDados &lista, TSistemaCertidao sistema, const QString &valor, bool todas);
+// (bound), or with todas every row that meets the condition the filter
+// composer gave (over the columns FiltroInscricoesCertidao declares; empty:
+// every row). Empty for no kind.
+void ListarInscricoesCertidao(TConjuntoDados &lista, TSistemaCertidao sistema, const QString &valor, bool todas,
+                              const QString &condicao = QString());
+// The columns the filter composer offers for the kind's list: name in the
+// statement, caption, type letter and size.
+struct TCampoFiltroCertidao
+{
+    QString Campo;
+    QString Titulo;
+    QChar Tipo;
+    int Tamanho = 0;
+};
+QList<TCampoFiltroCertidao> CamposFiltroInscricoesCertidao(TSistemaCertidao sistema);
 
 // The distinct debtors (D011) of the register debts of a property
 // inscription, with their names, by name.

@@ -28,6 +28,7 @@
 #include "LayoutDocumento.h"
 #include "PaginasPreparadas.h"
 #include "RelatoriosEspecificos.h"
+#include "ServicosDicionario.h"
 #include "frmPrintGridConfig.h"
 
 #include <gtest/gtest.h>
@@ -103,6 +104,7 @@ protected:
         TFabrica<IJanelasImpressao>::Remover();
         TFabrica<IVisualizacaoImpressao>::Remover();
         TFabrica<IImprimirCertidao>::Remover();
+        TFabrica<IDialogoFiltro>::Remover();
         TesteJanela::TearDown();
     }
 
@@ -238,6 +240,31 @@ TEST_P(JanelaCertidao, PesquisaAgrupadaESomada)
     EXPECT_EQ(janela->edInscricao->text(), QStringLiteral("IMO2"));
     EXPECT_FALSE(janela->Pesquisado());
     Capturar(*janela->window(), QStringLiteral("certidao_sistema"));
+}
+
+TEST_P(JanelaCertidao, CarregarTodasPeloFiltro)
+{
+    // The composer, scripted: the first column offered equal to IMO2.
+    QStringList oferecidos;
+    TFabrica<IDialogoFiltro>::RegistrarChamada([&oferecidos](TConstrutorDeFiltro &construtor) {
+        for (const TCampoFiltro &campo : construtor.Campos())
+            oferecidos << campo.DescricaoCampo;
+        construtor.LinhaRetornoSQL = construtor.Campos().at(0).NomeCampo + QStringLiteral(" = 'IMO2'");
+        construtor.AcaoBotao = 1;
+    });
+    TPrincipalTeste principal(RegistrarJanelasInscricao, {1100, 760});
+    auto *janela = principal.AbrirPeloMenu<TF_Certidao>(22);
+    ASSERT_NE(janela, nullptr);
+    janela->edInscricao->setText(QStringLiteral("IMO1"));
+    janela->InscricaoDigitada();
+    janela->cbSistema->setCurrentIndex(1);
+    janela->SistemaMudou();
+    FDialogos.respostas.enqueue(true);
+    janela->ckCarregarTodas->click();
+    TFabrica<IDialogoFiltro>::Remover();
+    EXPECT_EQ(oferecidos, (QStringList{QStringLiteral("Sigla"), QStringLiteral("Contribuinte")}));
+    ASSERT_EQ(janela->grdInscricoes->model()->rowCount(), 1);
+    EXPECT_EQ(janela->edInscricao->text(), QStringLiteral("IMO2"));
 }
 
 TEST_P(JanelaCertidao, ImprimeGuardaOPdfEReaproveitaNoMesmoDia)

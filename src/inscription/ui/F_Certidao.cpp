@@ -16,6 +16,7 @@
 #include "ImprimirGrade.h"
 #include "Info.h"
 #include "ResumoGrade.h"
+#include "ServicosDicionario.h"
 #include "SincronizaGrade.h"
 #include "TrocaLayouts.h"
 
@@ -585,7 +586,7 @@ void TF_Certidao::DefinirInscricao()
         break;
     }
     grdInscricoes->setModel(nullptr);
-    ListarInscricoesCertidao(*FInscricoes, sistema, edInscricao->text(), ckCarregarTodas->isChecked());
+    ListarInscricoesCertidao(*FInscricoes, sistema, edInscricao->text(), ckCarregarTodas->isChecked(), FCondicaoTodas);
     grdInscricoes->setModel(FInscricoes.get());
     // Choosing a row of the list moves the list there (see ListaMudou).
     connect(grdInscricoes->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
@@ -662,6 +663,20 @@ void TF_Certidao::CarregarTodasClick()
                                 QStringLiteral("Esta ação pode ser demorada. Deseja prosseguir?"))) {
         ckCarregarTodas->setChecked(false);
         return;
+    }
+    FCondicaoTodas.clear();
+    if (ckCarregarTodas->isChecked()) {
+        TConstrutorDeFiltro filtro;
+        filtro.NomeTela = QStringLiteral("F_Certidao");
+        for (const TCampoFiltroCertidao &campo : CamposFiltroInscricoesCertidao(Sistema()))
+            filtro.AddCampos(campo.Campo, campo.Titulo, campo.Tipo, campo.Tamanho, 0,
+                             campo.Titulo == QStringLiteral("Tipo de Personalidade") ? QStringLiteral("PERSONALIDADE")
+                                                                                     : QString(),
+                             QString());
+        filtro.AddTabela(QStringLiteral("PERSONALIDADE"), QStringLiteral("Fisica"), u'N', QStringLiteral("0"));
+        filtro.AddTabela(QStringLiteral("PERSONALIDADE"), QStringLiteral("Juridica"), u'N', QStringLiteral("1"));
+        if (filtro.Executar())
+            FCondicaoTodas = filtro.Resultado;
     }
     DefinirInscricao();
 }

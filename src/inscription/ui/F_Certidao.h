@@ -193,6 +193,7 @@ private:
     std::unique_ptr<TConjuntoDados> FEmitidas;
     std::unique_ptr<TConjuntoDados> FModelos;
     TLayoutCertidao FModelo;
+    QString FCondicaoTodas;     // the composer's condition of "Carregar todas as Inscrições"
     bool FEditandoModelo = false;
     bool FPesquisado = false;
     bool FGerencia = false;
