@@ -371,6 +371,7 @@ TEST_P(JanelaCertidao, ImpressaoSemJanelaPelaFabrica)
     EXPECT_TRUE(FJanelas.PDFs.isEmpty());
     // An inscription found nowhere emits nothing.
     EXPECT_EQ(TFabrica<IImprimirCertidao>::Criar()->Executar(QStringLiteral("NADA"), QStringLiteral("IPTU")), -1);
+    EXPECT_EQ(TFabrica<IImprimirCertidao>::Criar()->Executar(QStringLiteral("IMO2"), QStringLiteral("XPTO")), -1);
 }
 
 TEST_P(JanelaCertidao, ModelosSalvosComLinhasDeTipo)

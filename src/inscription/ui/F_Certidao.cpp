@@ -1126,6 +1126,10 @@ void TF_Certidao::AtivacaoClick()
 
 int TF_Certidao::ImprimirCertidao(const QString &AInscricao, const QString &AModulo)
 {
+    // A module of no inscription kind has no certificate.
+    const TSistemaCertidao sistema = SistemaDoModulo(AModulo.trimmed().isEmpty() ? Info.Modulo : AModulo);
+    if (sistema == TSistemaCertidao::Nenhum || AInscricao.trimmed().isEmpty())
+        return -1;
     TParametrosCertidao parametros;
     try {
         parametros = TParametrosCertidao::Ler();
@@ -1139,7 +1143,6 @@ int TF_Certidao::ImprimirCertidao(const QString &AInscricao, const QString &AMod
     janela.pgCertidao->setTabVisible(janela.pgCertidao->indexOf(janela.tsModelos), false);
     janela.ckCarregarTodas->hide();
     janela.ckValidarInativas->hide();
-    const TSistemaCertidao sistema = SistemaDoModulo(AModulo.trimmed().isEmpty() ? Info.Modulo : AModulo);
     janela.cbSistema->setCurrentIndex(janela.cbSistema->findData(int(sistema)));
     janela.edInscricao->setText(AInscricao.trimmed());
     bool pesquisou = false;
