@@ -6,8 +6,10 @@
 #include "ConjuntoDados.h"
 #include "DM_Geral.h"
 #include "Excecoes.h"
+#include "FuncoesArquivos.h"
 #include "FuncoesDB.h"
 #include "Info.h"
+#include "TrocaLayouts.h"
 
 #include <QRegularExpression>
 
@@ -190,6 +192,49 @@ void ModelosCertidao::AlternarAtivo(int referencial)
     consulta.Vincular(QStringLiteral("ID"), referencial);
     consulta.ExecutarUmaLinha();
     transacao.Confirmar();
+}
+
+namespace modeloscertidao {
+
+// A new active certificate layout under the certificate's module.
+int Inserir(const QString &descricao, const QVariant &aplicacao, const QVariant &relatorio)
+{
+    TTransacao transacao(AliasPadrao);
+    const int referencial = ProximoNumeroTravado(AliasPadrao, QStringLiteral("UVE_RELATORIOS_ESPECIFICOS"),
+                                                 QStringLiteral("REFERENCIAL"), false, QString());
+    TConsulta consulta(AliasPadrao);
+    consulta.Preparar(QStringLiteral("insert into UVE_RELATORIOS_ESPECIFICOS (REFERENCIAL, MODULO, TIPO, DESCRICAO, "
+                                     "APLICACAO, RELATORIO, ST_RELATORIO) values (:ID, :MODULO, :TIPO, :DESCRICAO, "
+                                     ":APLICACAO, :RELATORIO, 1)"));
+    consulta.Vincular(QStringLiteral("ID"), referencial);
+    consulta.Vincular(QStringLiteral("MODULO"), ModuloLayoutsCertidao());
+    consulta.Vincular(QStringLiteral("TIPO"), TipoLayoutCertidaoDebitos);
+    consulta.Vincular(QStringLiteral("DESCRICAO"), descricao.left(40));
+    consulta.Vincular(QStringLiteral("APLICACAO"), aplicacao);
+    consulta.Vincular(QStringLiteral("RELATORIO"), relatorio);
+    consulta.Executar();
+    transacao.Confirmar();
+    return referencial;
+}
+
+} // namespace modeloscertidao
+
+int ModelosCertidao::Copiar(int referencial)
+{
+    TConsulta origem(AliasPadrao);
+    origem.Preparar(QStringLiteral("select DESCRICAO, APLICACAO, RELATORIO from UVE_RELATORIOS_ESPECIFICOS "
+                                   "where REFERENCIAL = :ID"));
+    origem.Vincular(QStringLiteral("ID"), referencial);
+    origem.Executar();
+    if (!origem.Proximo())
+        throw EKoltErro(QStringLiteral("O layout %1 não existe mais.").arg(referencial));
+    return Inserir(QStringLiteral("Cópia de ") + origem.Valor(0).toString().trimmed(), origem.Valor(1), origem.Valor(2));
+}
+
+int ModelosCertidao::Importar(const QString &arquivo)
+{
+    const QByteArray design = LerArquivoExterno(arquivo, TamanhoMaximoLayout, QStringLiteral("arquivos de layout"));
+    return Inserir(NomeImportacao(arquivo), QVariant(QMetaType::fromType<QString>()), design);
 }
 
 // ---- The inscription list and the debtors

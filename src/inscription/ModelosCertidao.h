@@ -74,6 +74,14 @@ void Excluir(int referencial);
 void AuditarDesigner(int referencial);
 // Switches ST_RELATORIO between 1 and 0.
 void AlternarAtivo(int referencial);
+// A copy of the layout, design and application text included, as a new
+// certificate layout named "Cópia de " + its description (40 characters at
+// most). Gives the new key.
+int Copiar(int referencial);
+// A new certificate layout holding the file's design (refused as
+// LerArquivoExterno refuses, above TamanhoMaximoLayout), named as
+// NomeImportacao names it. Gives the new key.
+int Importar(const QString &arquivo);
 } // namespace ModelosCertidao
 
 // ---- The inscription list and the debtors

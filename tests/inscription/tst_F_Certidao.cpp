@@ -425,6 +425,29 @@ TEST_P(JanelaCertidao, ModelosSalvosComLinhasDeTipo)
     FDialogos.respostas.enqueue(true);
     janela->btnExcluir->click();
     EXPECT_EQ(janela->Modelos().Quantidade(), 1);
+
+    // A copy, an export and an import keep the design, under the module.
+    Layout(9, QStringLiteral("Com desenho"));
+    janela->ExibirInativosClick();
+    ASSERT_TRUE(janela->Modelos().Localizar(QStringLiteral("REFERENCIAL"), 9));
+    janela->CopiarModeloClick();
+    const QString arquivo = QDir(PastaImagensTeste()).filePath(QStringLiteral("certidao_modelo.rel"));
+    ASSERT_TRUE(janela->Modelos().Localizar(QStringLiteral("REFERENCIAL"), 9));
+    janela->ExportarModelo(arquivo);
+    janela->ImportarModelo(arquivo);
+    const QByteArray desenho =
+        Banco().Valor(QStringLiteral("select RELATORIO from UVE_RELATORIOS_ESPECIFICOS where REFERENCIAL = 9")).toByteArray();
+    TConsulta copias(AliasPadrao);
+    copias.Preparar(QStringLiteral("select DESCRICAO, RELATORIO from UVE_RELATORIOS_ESPECIFICOS where MODULO = 'KOLT' "
+                                   "and TIPO = 1 and REFERENCIAL > 9 order by REFERENCIAL"));
+    copias.Executar();
+    QStringList descricoes;
+    while (copias.Proximo()) {
+        descricoes << copias.Valor(0).toString();
+        EXPECT_EQ(copias.Valor(1).toByteArray(), desenho);
+    }
+    EXPECT_EQ(descricoes, (QStringList{QStringLiteral("Cópia de Com desenho"), QStringLiteral("certidao_modelo")}));
+    EXPECT_EQ(janela->Modelos().Quantidade(), 4);
 }
 
 TEST_P(JanelaCertidao, ModelosSoComDireitoDeGerenciar)

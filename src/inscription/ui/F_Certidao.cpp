@@ -1086,8 +1086,7 @@ void TF_Certidao::CopiarModeloClick()
 {
     if (!FGerencia || ModeloAtual() == 0)
         return;
-    Copiar(*FModelos, TipoLayoutCertidaoDebitos);
-    CarregarModelos(ModeloAtual());
+    CarregarModelos(ModelosCertidao::Copiar(ModeloAtual()));
 }
 
 void TF_Certidao::ImportarModelo(const QString &arquivo)
@@ -1095,8 +1094,7 @@ void TF_Certidao::ImportarModelo(const QString &arquivo)
     ExecutarAcao(this, [&] {
         if (!FGerencia)
             return;
-        Importar(*FModelos, arquivo, TipoLayoutCertidaoDebitos);
-        CarregarModelos(ModeloAtual());
+        CarregarModelos(ModelosCertidao::Importar(arquivo));
     }, QStringLiteral("Atenção"));
 }
 
@@ -1104,7 +1102,7 @@ void TF_Certidao::ExportarModelo(const QString &arquivo)
 {
     ExecutarAcao(this, [&] {
         if (ModeloAtual() != 0)
-            Exportar(*FModelos, arquivo);
+            ExportarLayout(ModeloAtual(), arquivo);
     }, QStringLiteral("Atenção"));
 }
 
