@@ -42,6 +42,8 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include <exception>
+
 namespace {
 
 const QString fcert_Titulo = QStringLiteral("Certidão de Débito");
@@ -833,8 +835,13 @@ void TF_Certidao::ImprimirCertidaoAtual()
         bool ativo;
         ~TRestaurar()
         {
-            if (ativo)
+            if (!ativo)
+                return;
+            try {
                 janela->MostrarResultados(false);
+            } catch (const std::exception &) {
+                // The grid keeps the gap rows; the next search shows it anew.
+            }
         }
     } restaurar{this, comLacunas};
 
