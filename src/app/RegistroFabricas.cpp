@@ -10,6 +10,7 @@
 #include "EditorTextoRico.h"
 #include "Excecoes.h"
 #include "F_Cad_User.h"
+#include "F_Certidao.h"
 #include "F_Filtro.h"
 #include "F_Geren_Acessos.h"
 #include "F_Login.h"
@@ -26,6 +27,7 @@
 #include "FerramentasSQL.h"
 #include "FuncoesDivida.h"
 #include "FuncoesTexto.h"
+#include "ImpressaoCertidao.h"
 #include "ImpressaoEscolhida.h"
 #include "JanelasAcordos.h"
 #include "JanelasAcoesDivida.h"
@@ -106,6 +108,9 @@ void RegistrarFabricas(const TVersaoModulo &programa)
     TFabrica<IAtualizaDivida>::Registrar([] { return std::make_unique<TAtualizaDivida>(); });
     // The debt register's book picker: the open books of the debt books.
     TFabrica<IPegarLivro>::RegistrarChamada(&TF_MostraLivro::PegaLivro);
+    // The petitions attach the certificate of debts the certificate window
+    // prints and stores.
+    TFabrica<IImprimirCertidao>::RegistrarChamada(&TF_Certidao::ImprimirCertidao);
     // The first paint ends the property revisions whose time is up. A
     // failure (already undone) is shown as any unexpected error and the
     // start goes on: the first paint after the login ends the program on an
@@ -184,6 +189,7 @@ std::vector<TFabricaNecessaria> FabricasDoPrograma()
         FabricaNecessaria<ISeletorCertificado>(),
         FabricaNecessaria<IAjuizarDividas>(),
         FabricaNecessaria<INovoLoteExecucao>(),
+        FabricaNecessaria<IImprimirCertidao>(),
     };
 }
 

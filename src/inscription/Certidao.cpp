@@ -871,6 +871,15 @@ void CopiarBaseCertidao(const TBaseCertidao &b, TConjuntoDados &dados)
     dados.Gravar();
 }
 
+namespace certidao {
+bool PesquisouDebitos = false;
+} // namespace certidao
+
+bool PesquisarDebitosExecutado()
+{
+    return PesquisouDebitos;
+}
+
 void PesquisarDebitos(TConjuntoDados &xTB_Debitos, TConjuntoDados &xTB_Base, const QString &xMod,
                       const QString &xInscr)
 {
@@ -879,6 +888,7 @@ void PesquisarDebitos(TConjuntoDados &xTB_Debitos, TConjuntoDados &xTB_Base, con
     const TSistemaCertidao sistema = SistemaDoModulo(xMod);
     if (xInscr.trimmed().isEmpty() || sistema == TSistemaCertidao::Nenhum)
         return;
+    PesquisouDebitos = true;
     const TParametrosCertidao parametros = TParametrosCertidao::Ler();
     TPesquisaCertidao pesquisa(parametros);
     pesquisa.Pesquisar(TOpcoesCertidao::DoSistema(sistema, xInscr, parametros));

@@ -210,6 +210,9 @@ private:
 // leaves both empty.
 void PesquisarDebitos(TConjuntoDados &xTB_Debitos, TConjuntoDados &xTB_Base, const QString &xMod,
                       const QString &xInscr);
+// Whether PesquisarDebitos has run since the program started (the
+// certificate window then skips its version check).
+bool PesquisarDebitosExecutado();
 // The fields of the two data sets, with the grid's labels.
 void CamposDebitosCertidao(TConjuntoDados &dados);
 void CamposBaseCertidao(TConjuntoDados &dados);

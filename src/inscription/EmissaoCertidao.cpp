@@ -135,6 +135,16 @@ QString SiglaCertidaoDoLayout(const QString &parametros, const QString &siglaDoT
     return descricao.section(QLatin1Char('-'), 0, 0).trimmed();
 }
 
+bool CertidaoTemDocumento(int id)
+{
+    return ValorUnicoSQL(AliasPadrao,
+                         QStringLiteral("select count(1) from UVE_DOCUMENTOS_EMISSAO where REFERENCIAL = :ID "
+                                        "and DOCUMENTO is not null"),
+                         {{QStringLiteral("ID"), id}})
+               .toInt()
+        > 0;
+}
+
 void GravarDocumentoCertidao(int id, const QByteArray &pdf)
 {
     TTransacao transacao(AliasPadrao);

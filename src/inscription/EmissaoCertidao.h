@@ -57,5 +57,7 @@ TCertidaoEmitida RegistrarCertidao(int referencia, const QString &sigla, int tip
 // description of that document type before its first "-", trimmed; the
 // kind's own code when the layout names none.
 QString SiglaCertidaoDoLayout(const QString &parametros, const QString &siglaDoTipo);
+// Whether the emitted certificate holds its PDF.
+bool CertidaoTemDocumento(int id);
 // Keeps the printed PDF on the emitted certificate.
 void GravarDocumentoCertidao(int id, const QByteArray &pdf);

@@ -1,6 +1,7 @@
 #include "JanelasInscricao.h"
 
 #include "Despachante.h"
+#include "F_Certidao.h"
 #include "F_InscDivida_porLote.h"
 #include "frmCertidoesEmitidas.h"
 #include "frmLivros.h"
@@ -13,5 +14,6 @@ void RegistrarJanelasInscricao()
                     [](QWidget *dono) { return new TF_InscDivida_porLote(dono); });
     RegistrarJanela(QStringLiteral("TfrmCertidoesEmitidas"),
                     [](QWidget *dono) { return new TfrmCertidoesEmitidas(dono); });
+    RegistrarJanela(QStringLiteral("TF_Certidao"), [](QWidget *dono) { return TF_Certidao::Criar(dono); });
     RegistrarJanela(QStringLiteral("TfrmLivrosModelo"), [](QWidget *dono) { return new TfrmLivrosModelo(dono); });
 }
