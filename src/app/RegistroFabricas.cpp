@@ -46,6 +46,7 @@
 #include "JanelasPagamentos.h"
 #include "JanelasPessoas.h"
 #include "LinhasFormula.h"
+#include "LivroDividaAtiva.h"
 #include "ObjetosAcordoKOLT.h"
 #include "PaginaWeb.h"
 #include "PaginaWebEngine.h"
@@ -106,6 +107,8 @@ void RegistrarFabricas(const TVersaoModulo &programa)
     TFabrica<IAtualizaDivida>::Registrar([] { return std::make_unique<TAtualizaDivida>(); });
     // The debt register's book picker: the open books of the debt books.
     TFabrica<IPegarLivro>::RegistrarChamada(&TF_MostraLivro::PegaLivro);
+    // The books window prints a finished book in the book printouts.
+    TFabrica<IImprimirLivroDivida>::RegistrarChamada(&ImprimirLivroDividaAtiva);
     // The first paint ends the property revisions whose time is up. A
     // failure (already undone) is shown as any unexpected error and the
     // start goes on: the first paint after the login ends the program on an
@@ -184,6 +187,7 @@ std::vector<TFabricaNecessaria> FabricasDoPrograma()
         FabricaNecessaria<ISeletorCertificado>(),
         FabricaNecessaria<IAjuizarDividas>(),
         FabricaNecessaria<INovoLoteExecucao>(),
+        FabricaNecessaria<IImprimirLivroDivida>(),
     };
 }
 
