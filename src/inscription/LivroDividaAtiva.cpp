@@ -14,6 +14,7 @@
 #include <QList>
 #include <QStringList>
 
+#include <algorithm>
 #include <functional>
 #include <utility>
 
@@ -380,10 +381,10 @@ void livrodiv_MontarTotaisLista(TLayoutDocumento &layout, double largura, const 
     for (int i = 0; i < totais.size(); ++i) {
         const double x = rotulo + (i % porLinha) * celula;
         const double y = 2 + (i / porLinha) * linha;
-        banda.Componentes.append(livrodiv_Texto(totais.at(i).first, QRectF(x, y, 20, linha), 9, true));
+        banda.Componentes.append(livrodiv_Texto(totais.at(i).first, QRectF(x, y, 18, linha), 9, true));
         banda.Componentes.append(livrodiv_Campo(livrodiv_Totais, totais.at(i).second,
-                                                QRectF(x + 20, y, celula - 22, linha), 9, livrodiv_MoedaTotal,
-                                                livrodiv_Direita));
+                                                QRectF(x + 18, y, std::min(35.0, celula - 22), linha), 9,
+                                                livrodiv_MoedaTotal, livrodiv_Direita));
     }
 }
 
@@ -400,8 +401,9 @@ constexpr double livrodiv_Linha3 = 3.6;
 constexpr double livrodiv_Pontos3 = 7;
 
 // A framed group: its title, then captions and values one under another.
+// The values stand right in a group of amounts, else left.
 void livrodiv_Grupo(TBandaLayout &banda, const QString &dados, const QString &titulo, const QList<livrodiv_Item> &itens,
-                    double x, double y, double largura, double rotulo, int linhas)
+                    double x, double y, double largura, double rotulo, int linhas, bool valores = false)
 {
     const double altura = 4.5 + linhas * livrodiv_Linha3 + 1;
     banda.Componentes.append(livrodiv_Caixa(QRectF(x, y, largura, altura)));
@@ -412,11 +414,10 @@ void livrodiv_Grupo(TBandaLayout &banda, const QString &dados, const QString &ti
         const livrodiv_Item &item = itens.at(i);
         banda.Componentes.append(
             livrodiv_Texto(item.Rotulo, QRectF(x + 1.5, yi, rotulo, livrodiv_Linha3), livrodiv_Pontos3, true));
-        const bool valor = item.Mascara.contains(u'0');
         banda.Componentes.append(livrodiv_Campo(dados, item.Campo,
                                                 QRectF(x + 1.5 + rotulo, yi, largura - rotulo - 3, livrodiv_Linha3),
                                                 livrodiv_Pontos3, item.Mascara,
-                                                valor ? livrodiv_Direita : livrodiv_Esquerda));
+                                                valores ? livrodiv_Direita : livrodiv_Esquerda));
     }
 }
 
@@ -424,7 +425,7 @@ void livrodiv_Grupo(TBandaLayout &banda, const QString &dados, const QString &ti
 
 QString livrodiv_Paragrafo(const QString &texto, const QString &estilo = QString())
 {
-    return QStringLiteral("<p style=\"margin:0; white-space:pre-wrap;%1\">%2</p>").arg(estilo, texto);
+    return QStringLiteral("<p style=\"margin:0; line-height:150%; white-space:pre-wrap;%1\">%2</p>").arg(estilo, texto);
 }
 
 } // namespace
@@ -454,16 +455,19 @@ QString TRelLivroDivida::Termo(const TImpressaoLivro &livro, bool abertura)
     contem.replace(marcador, ValorExtenso(livro.Paginas, 4, 1));
 
     const QString titulo = abertura ? QStringLiteral("Termo de Abertura") : QStringLiteral("Termo de Encerramento");
+    const QString vazia = livrodiv_Paragrafo(QStringLiteral("&nbsp;"));
     QString html = QStringLiteral("<html><body>");
     html += livrodiv_Paragrafo(QStringLiteral("<b>") + titulo + QStringLiteral("</b>"),
-                               QStringLiteral(" text-align:center; font-size:14pt; margin-bottom:8mm;"));
+                               QStringLiteral(" text-align:center; font-size:14pt;"));
+    html += vazia + vazia;
     html += livrodiv_Paragrafo(
         (QStringLiteral("Livro: ") + QString::number(livro.Livro) + u'/' + QString::number(livro.Ano)).toHtmlEscaped());
     html += livrodiv_Paragrafo((QStringLiteral("Denominado: ") + livro.Descricao).toHtmlEscaped());
-    html += livrodiv_Paragrafo(QString());
+    html += vazia;
     html += livrodiv_Paragrafo(contem, QStringLiteral(" text-align:justify;"));
-    html += livrodiv_Paragrafo(QString());
-    html += livrodiv_Paragrafo(QString(36, u'_'), QStringLiteral(" margin-top:12mm;"));
+    // Room to sign above the line.
+    html += vazia + vazia + vazia;
+    html += livrodiv_Paragrafo(QString(36, u'_'));
     html += livrodiv_Paragrafo(QStringLiteral("Assinatura do responsável"));
     html += livrodiv_Paragrafo(QStringLiteral("Nome:"));
     html += livrodiv_Paragrafo(QStringLiteral("CPF:"));
@@ -668,7 +672,7 @@ void TQ_relLivroDividaAtiva3::MontarDividas(double largura)
                     {QStringLiteral("Juros:"), QStringLiteral("JUROS"), livrodiv_Moeda},
                     {QStringLiteral("Correção:"), QStringLiteral("CORRECAO"), livrodiv_Moeda},
                     {QStringLiteral("Total:"), QStringLiteral("VALOR_ATUAL"), livrodiv_Moeda}},
-                   origem + inscricao + acordo, topo, valores, 15, 7);
+                   origem + inscricao + acordo, topo, valores, 15, 7, true);
 }
 
 void TQ_relLivroDividaAtiva3::MontarTotais(double largura)
@@ -686,7 +690,7 @@ void TQ_relLivroDividaAtiva3::MontarTotais(double largura)
                     {QStringLiteral("Juros:"), QStringLiteral("JUROS"), livrodiv_MoedaTotal},
                     {QStringLiteral("Correção:"), QStringLiteral("CORRECAO"), livrodiv_MoedaTotal},
                     {QStringLiteral("Total:"), QStringLiteral("VALOR_ATUAL"), livrodiv_MoedaTotal}},
-                   0, 3, totais, 16, linhas);
+                   0, 3, totais, 16, linhas, true);
     const auto contagem = [&](const QString &titulo, const QString &campo, double x) {
         livrodiv_Grupo(banda, t, titulo, {}, x, 3, modulos, 0, linhas);
         TComponenteLayout texto;
@@ -694,7 +698,7 @@ void TQ_relLivroDividaAtiva3::MontarTotais(double largura)
         texto.Nome = campo;
         texto.Dados = t;
         texto.Campo = campo;
-        texto.Tamanho = livrodiv_Pontos3 + 1;
+        texto.Tamanho = livrodiv_Pontos3 + 0.5;
         texto.Caixa = QRectF(x + 1.5, 3 + 5, modulos - 3, linhas * livrodiv_Linha3);
         banda.Componentes.append(texto);
     };
