@@ -10,10 +10,14 @@
 #include "Banco.h"
 #include "BancoTeste.h"
 #include "DadosTeste.h"
+#include "DialogosTeste.h"
 #include "Excecoes.h"
+#include "Fabricas.h"
 #include "Info.h"
+#include "JanelasImpressao.h"
 #include "LeituraPdf.h"
 #include "LivrosDivida.h"
+#include "PaginasPreparadas.h"
 #include "RelatorioLayout.h"
 
 #include <gtest/gtest.h>
@@ -248,6 +252,34 @@ TEST_P(LivroDividaAtiva, BlocosEContagens)
                                    QStringLiteral("WEXL:")})
         EXPECT_FALSE(divida4.contains(ausente)) << ausente.toStdString();
     EXPECT_FALSE(paginas.at(4).contains(QStringLiteral("Folha:")));
+}
+
+// The books window's printout shows the chosen layout in the preview under
+// the book's title; a model without a fixed layout is refused.
+TEST_P(LivroDividaAtiva, VisualizacaoDoLivro)
+{
+    struct TJanelas : IJanelasImpressao
+    {
+        bool Visualizar(const TPaginasPreparadas &paginas) override
+        {
+            Titulo = paginas.Titulo;
+            Paginas = paginas.Quantidade();
+            return false;
+        }
+        QString Titulo;
+        int Paginas = 0;
+    } janelas;
+    TFabrica<IJanelasImpressao>::Registrar([&janelas] { return std::make_unique<TJanelasImpressaoDe>(janelas); });
+    ImprimirLivroDividaAtiva(Impressao(3, false));
+    TFabrica<IJanelasImpressao>::Remover();
+    EXPECT_EQ(janelas.Titulo, QStringLiteral("Livro de Inscrição em Dívida Ativa"));
+    EXPECT_EQ(janelas.Paginas, 5);
+
+    TImpressaoLivro semLayout = Impressao(1, true);
+    semLayout.Layout = 0;
+    const auto recusa = Lancado<ERecusa>([&] { CriarRelLivroDivida(semLayout); });
+    ASSERT_TRUE(recusa.has_value());
+    EXPECT_EQ(recusa->Mensagem(), QStringLiteral("O modelo deste livro está sem layout fixo do sistema!"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Servidores, LivroDividaAtiva, testing::ValuesIn(ServidoresDeTeste()), NomeServidorTeste);
