@@ -48,6 +48,7 @@
 #include "JanelasPagamentos.h"
 #include "JanelasPessoas.h"
 #include "LinhasFormula.h"
+#include "LivroDividaAtiva.h"
 #include "ObjetosAcordoKOLT.h"
 #include "PaginaWeb.h"
 #include "PaginaWebEngine.h"
@@ -111,6 +112,8 @@ void RegistrarFabricas(const TVersaoModulo &programa)
     // The petitions attach the certificate of debts the certificate window
     // prints and stores.
     TFabrica<IImprimirCertidao>::RegistrarChamada(&TF_Certidao::ImprimirCertidao);
+    // The books window prints a finished book in the book printouts.
+    TFabrica<IImprimirLivroDivida>::RegistrarChamada(&ImprimirLivroDividaAtiva);
     // The first paint ends the property revisions whose time is up. A
     // failure (already undone) is shown as any unexpected error and the
     // start goes on: the first paint after the login ends the program on an
@@ -190,6 +193,7 @@ std::vector<TFabricaNecessaria> FabricasDoPrograma()
         FabricaNecessaria<IAjuizarDividas>(),
         FabricaNecessaria<INovoLoteExecucao>(),
         FabricaNecessaria<IImprimirCertidao>(),
+        FabricaNecessaria<IImprimirLivroDivida>(),
     };
 }
 

@@ -5,6 +5,7 @@
 #include "BancoSQL.h"
 #include "Excecoes.h"
 #include "FuncoesDB.h"
+#include "Info.h"
 #include "LivroDivida.h"
 #include "Parametros.h"
 #include "TravaNomeada.h"
@@ -229,6 +230,7 @@ TImpressaoLivro PrepararImpressaoLivro(int referencial)
     if (impressao.Layout < 1 || impressao.Layout > 3)
         throw ERecusa(livros_Atencao, QStringLiteral("O modelo deste livro está sem layout fixo do sistema!"));
     impressao.Modulos = QStringLiteral("(") + ModulosDoLivro(referencial).join(QStringLiteral(", ")) + QStringLiteral(")");
+    impressao.Cliente = Info.Cliente.ClienteExtenso;
     return impressao;
 }
 

@@ -100,6 +100,7 @@ struct TImpressaoLivro
     QString Modulos;            // "(IPTU, PONF)"
     int Layout = 0;             // the model's LAYOUT_FIXO: 1, 2 or 3
     bool ValorAtualizado = true;
+    QString Cliente;            // the client's full name, as read at login
 };
 
 // The checks before a book is printed and what its printout needs.

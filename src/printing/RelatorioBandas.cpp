@@ -77,6 +77,10 @@ private:
         return banda.CalcularAltura ? banda.CalcularAltura() : banda.Altura;
     }
     double AlturaComFilhas(TBanda &banda);
+    bool QuebraAntes(const TBanda &banda) const
+    {
+        return !FPaginaVazia && banda.NovaPagina && banda.NovaPagina();
+    }
 
     void AbrirPagina(int gruposReimpressos);
     void FecharPagina();
@@ -105,6 +109,8 @@ private:
     double FY = 0;
     double FInicioCorpo = 0;
     double FFimCorpo = 0;
+    // Nothing drawn yet under the headers of the page (the title counts).
+    bool FPaginaVazia = true;
     int FGruposAbertos = 0;
 };
 
@@ -199,9 +205,13 @@ void TRelatorioBandas::TExecucao::AbrirPagina(int gruposReimpressos)
     };
     for (TBanda *banda : DoTipo(TTipoBanda::CabecalhoPagina))
         empilhar(*banda);
+    FPaginaVazia = true;
     if (numero == 1) {
-        for (TBanda *banda : DoTipo(TTipoBanda::Titulo))
+        for (TBanda *banda : DoTipo(TTipoBanda::Titulo)) {
+            const double antes = FY;
             empilhar(*banda);
+            FPaginaVazia = FPaginaVazia && FY <= antes;
+        }
     }
     for (TBanda *banda : DoTipo(TTipoBanda::CabecalhoColuna))
         empilhar(*banda);
@@ -230,10 +240,11 @@ void TRelatorioBandas::TExecucao::ImprimirBanda(TBanda &banda, double alturaJunt
     if (!Imprime(banda))
         return;
     const double altura = AlturaDe(banda);
-    if (FY + std::max(altura, alturaJunto) > FFimCorpo && FY > FInicioCorpo)
+    if (QuebraAntes(banda) || (FY + std::max(altura, alturaJunto) > FFimCorpo && FY > FInicioCorpo))
         AbrirPagina(FGruposAbertos);
     Desenhar(banda, FY, altura);
     FY += altura;
+    FPaginaVazia = false;
     for (TBanda *filha : FilhasDe(banda))
         ImprimirBanda(*filha);
 }
@@ -397,11 +408,12 @@ void TRelatorioBandas::TExecucao::Executar()
         const double altura = AlturaDe(*sumario);
         if (altura <= 0)
             continue;
-        if (FY + altura > FFimCorpo && FY > FInicioCorpo)
+        if (QuebraAntes(*sumario) || (FY + altura > FFimCorpo && FY > FInicioCorpo))
             AbrirPagina(0);
         const double y = sumario->PresaAoRodape ? FFimCorpo - altura : FY;
         Desenhar(*sumario, y, altura);
         FY = y + altura;
+        FPaginaVazia = false;
     }
     FecharPagina();
 }

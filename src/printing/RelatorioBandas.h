@@ -59,6 +59,11 @@ struct TBanda
     bool ManterComProxima = false;    // moves to a new page with the band after it
     bool RepetirEmCadaPagina = false; // a group header printed again on a new page
     bool PresaAoRodape = false;       // drawn just above the page footer
+    // A band that starts a new page: when it answers true, the band goes to
+    // the top of the next page instead of below what the page holds. A page
+    // that holds nothing yet under its headers is not left blank for it (a
+    // title counts as something: a band after it still starts a new page).
+    std::function<bool()> NovaPagina;
 
     // Filled by whoever builds the band list (report class or layout run):
     // the height of this printing (Altura when absent), whether it prints

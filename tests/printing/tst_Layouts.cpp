@@ -27,6 +27,7 @@
 #include <QPrinterInfo>
 #include <QRegularExpression>
 #include <QFile>
+#include <QHash>
 #include <QImage>
 #include <QListWidget>
 #include <QTemporaryDir>
@@ -488,6 +489,72 @@ TEST_F(Layouts, ManterJuntoLevaOGrupoInteiro)
         EXPECT_EQ(paginaDe(paginas, QStringLiteral("G2")), junto ? 2 : 1);
         EXPECT_EQ(paginaDe(paginas, QStringLiteral("Linha 13")), 2);
         EXPECT_EQ(paginas.at(1).first(), junto ? QStringLiteral("G2") : QStringLiteral("Linha 13"));
+    }
+}
+
+// A band that starts a new page: the rows of each group on pages of their
+// own, after a title that stands alone on the first page, and a closing
+// band alone on the last; without the title the first row does not leave
+// the first page blank.
+TEST_F(Layouts, BandaQueComecaPagina)
+{
+    class TQuebras : public TRelatorioLayout
+    {
+    public:
+        TQuebras(const TLayoutDocumento &layout, QHash<QString, std::function<bool()>> quebras)
+            : TRelatorioLayout(layout), FQuebras(std::move(quebras))
+        {
+        }
+
+    protected:
+        QList<TBanda> Bandas() override
+        {
+            QList<TBanda> bandas = TRelatorioLayout::Bandas();
+            for (TBanda &banda : bandas)
+                banda.NovaPagina = FQuebras.value(banda.Nome);
+            return bandas;
+        }
+
+    private:
+        QHash<QString, std::function<bool()>> FQuebras;
+    };
+
+    auto dados = lay_Debitos(25);   // groups of 10 rows: G1, G2, G3
+    const auto novoGrupo = [&] {
+        const int linha = dados->Linha();
+        if (linha == 0)
+            return true;
+        const QString grupo = dados->Valor(QStringLiteral("GRUPO")).toString();
+        dados->IrPara(linha - 1);
+        const bool mudou = dados->Valor(QStringLiteral("GRUPO")).toString() != grupo;
+        dados->IrPara(linha);
+        return mudou;
+    };
+    for (const bool titulo : {true, false}) {
+        SCOPED_TRACE(titulo);
+        TLayoutDocumento layout = lay_Lista();
+        if (titulo)
+            layout.AdicionarBanda(TTipoBanda::Titulo, QStringLiteral("Abertura"), 20)
+                .Componentes.append(lay_Componente(TTipoComponente::Rotulo, QStringLiteral("Abertura"), QRectF(0, 0, 80, 6)));
+        TQuebras relatorio(layout, {{QStringLiteral("Detalhe"), novoGrupo}, {QStringLiteral("Sumario"), [] { return true; }}});
+        relatorio.AdicionarDados(QStringLiteral("TB_Dados"), dados.get());
+        relatorio.Preparar();
+        const QList<QStringList> &paginas = relatorio.TextosDasPaginas();
+        const int primeira = titulo ? 1 : 0;
+        ASSERT_EQ(paginas.size(), primeira + 4);
+        if (titulo) {
+            EXPECT_TRUE(paginas.at(0).contains(QStringLiteral("Abertura")));
+            EXPECT_FALSE(paginas.at(0).contains(QStringLiteral("Contribuinte 1")));
+        }
+        for (int g = 0; g < 3; ++g) {
+            const QStringList &pagina = paginas.at(primeira + g);
+            EXPECT_TRUE(pagina.contains(QStringLiteral("Contribuinte %1").arg(g * 10 + 1))) << g;
+            EXPECT_FALSE(pagina.contains(QStringLiteral("Contribuinte %1").arg(g * 10 + 11))) << g;
+            EXPECT_FALSE(pagina.contains(QStringLiteral("Fim da lista"))) << g;
+        }
+        EXPECT_TRUE(paginas.last().contains(QStringLiteral("Fim da lista")));
+        EXPECT_FALSE(paginas.last().contains(QStringLiteral("Contribuinte 25")));
+        EXPECT_EQ(relatorio.RegistrosImpressos(), 25);
     }
 }
 
