@@ -74,6 +74,16 @@ QList<int> AnosSemLivro(const QString &modulo)
     return anos;
 }
 
+TSentencaLote SentencaAnosSemLivro(const QString &modulo)
+{
+    TSentencaLote s;
+    s.Sql = QStringLiteral("select distinct a.D045 as ANODIVIDA, cast(null as integer) as REFLIVRO "
+                           "from KOLT_LDIVIDA a where %1 order by 1")
+                .arg(CondicaoSemLivro);
+    s.Valores = {{QStringLiteral("MODULO"), modulo}};
+    return s;
+}
+
 QList<TLivroInscricao> LivrosDoAno(const QString &modulo, int ano)
 {
     TConsulta consulta(AliasPadrao);

@@ -32,6 +32,9 @@ struct TParametrosInscricaoLivro
 // refused (ERecusa titled "Atribuir livro ao ano da dívida"): the window
 // closes.
 QList<int> AnosSemLivro(const QString &modulo);
+// The same years as a statement (ANODIVIDA, with an empty REFLIVRO for the
+// book chosen for each), for the window's year rows.
+TSentencaLote SentencaAnosSemLivro(const QString &modulo);
 
 // The module's open debt books of the year or of several exercises
 // (composition 'V'); ano 0: those of several exercises only.

@@ -5,6 +5,7 @@
 #include "frmCertidoesEmitidas.h"
 #include "frmLivros.h"
 #include "frmLivrosModelo.h"
+#include "frm_inscricao_livro.h"
 
 void RegistrarJanelasInscricao()
 {
@@ -14,4 +15,5 @@ void RegistrarJanelasInscricao()
     RegistrarJanela(QStringLiteral("TfrmCertidoesEmitidas"),
                     [](QWidget *dono) { return new TfrmCertidoesEmitidas(dono); });
     RegistrarJanela(QStringLiteral("TfrmLivrosModelo"), [](QWidget *dono) { return new TfrmLivrosModelo(dono); });
+    RegistrarJanela(QStringLiteral("Tfrm_inscricao_livro"), [](QWidget *dono) { return new Tfrm_inscricao_livro(dono); });
 }
