@@ -214,38 +214,52 @@ int TInscricaoLivro::NovoNumero(const QString &coluna)
     return consulta.ValorUnico().toInt() + 1;
 }
 
-void TInscricaoLivro::InscreverDivida(const TDividaSemLivro &divida)
+void TInscricaoLivro::InscreverDivida(int indice, const TDividaSemLivro &divida)
 {
+    // An undone chunk runs its debts again from the state before them.
+    if (indice < FEstadoAntes.size())
+        FEstado = FEstadoAntes.at(indice);
+    else
+        FEstadoAntes.append(FEstado);
     const int escolhido = FOpcoes.LivroPorAno.value(divida.AnoDiv, 0);
-    const int livro = FSucessor.value(escolhido, escolhido);
+    const int livro = FEstado.Sucessor.value(escolhido, escolhido);
     if (livro <= 0) {
         FMotivoParada = QStringLiteral("Livro não Encontrado.");
         throw EAbortado(QStringLiteral("Inscrição em livro interrompida."));
     }
+    // A debt that was told "Sim" before takes the next book without asking.
+    const bool jaRespondida = FRespostas.contains(indice);
     int livroUsado = livro;
     int pagina = 0;
     int resposta = RespostaLivroCheio::SemPergunta;
     try {
-        resposta = Inscrever_No_Livro(livroUsado, pagina, livro, FPerguntar, FParametros.FolhaInicial);
+        resposta = Inscrever_No_Livro(livroUsado, pagina, livro, FEstado.Perguntar && !jaRespondida,
+                                      FParametros.FolhaInicial);
     } catch (const ERecusa &erro) {
         // A book that is gone stops the run, as "Não" does.
         FMotivoParada = erro.Mensagem();
         throw EAbortado(QStringLiteral("Inscrição em livro interrompida."));
     }
+    if (jaRespondida)
+        resposta = FRespostas.value(indice);
     // "Não", or the question closed without an answer: nothing was
     // allocated, and the run stops with the debts done kept.
     if (resposta != RespostaLivroCheio::SemPergunta && resposta != RespostaLivroCheio::Sim
         && resposta != RespostaLivroCheio::SimParaTodos)
         throw EAbortado(QStringLiteral("Inscrição em livro interrompida."));
+    if (resposta != RespostaLivroCheio::SemPergunta)
+        FRespostas.insert(indice, resposta);
     if (resposta == RespostaLivroCheio::SimParaTodos)
-        FPerguntar = false;
+        FEstado.Perguntar = false;
 
     TravarNome(AliasPadrao, NomeTravaInscricao(FOpcoes.Exercicio));
-    const bool mesmoGrupo = FTemAnterior && divida.Modulo == FModuloAnterior && divida.InscOrigem == FOrigemAnterior
-                         && divida.CodigoDevedor == FDevedorAnterior;
+    const bool mesmoGrupo = FEstado.TemAnterior && divida.Modulo == FEstado.ModuloAnterior
+                         && divida.InscOrigem == FEstado.OrigemAnterior
+                         && divida.CodigoDevedor == FEstado.DevedorAnterior;
     int cda = divida.CDA;
     if (cda <= 0)
-        cda = FParametros.AgruparCDA && mesmoGrupo && FCdaEmUso > 0 ? FCdaEmUso : NovoNumero(QStringLiteral("D056"));
+        cda = FParametros.AgruparCDA && mesmoGrupo && FEstado.CdaEmUso > 0 ? FEstado.CdaEmUso
+                                                                            : NovoNumero(QStringLiteral("D056"));
     const int inscricao = NovoNumero(QStringLiteral("D017"));
 
     TConsulta atualiza(AliasPadrao);
@@ -266,12 +280,12 @@ void TInscricaoLivro::InscreverDivida(const TDividaSemLivro &divida)
 
     // Written: the run goes on from this debt.
     if (livroUsado != livro)
-        FSucessor.insert(escolhido, livroUsado);
-    FTemAnterior = true;
-    FModuloAnterior = divida.Modulo;
-    FOrigemAnterior = divida.InscOrigem;
-    FDevedorAnterior = divida.CodigoDevedor;
-    FCdaEmUso = cda;
+        FEstado.Sucessor.insert(escolhido, livroUsado);
+    FEstado.TemAnterior = true;
+    FEstado.ModuloAnterior = divida.Modulo;
+    FEstado.OrigemAnterior = divida.InscOrigem;
+    FEstado.DevedorAnterior = divida.CodigoDevedor;
+    FEstado.CdaEmUso = cda;
 }
 
 TResultadoInscricaoLivro TInscricaoLivro::Executar(const QList<TDividaSemLivro> &dividas, IControleProgresso *progresso)
@@ -280,15 +294,22 @@ TResultadoInscricaoLivro TInscricaoLivro::Executar(const QList<TDividaSemLivro> 
         throw EKoltErro(QStringLiteral("Não é possível fechar, há inscrição de dívidas em livro em andamento."));
     FEmExecucao = true;
     FMotivoParada.clear();
+    FEstado = TEstadoExecucao();
+    FEstadoAntes.clear();
+    FRespostas.clear();
     TResultadoInscricaoLivro resultado;
     resultado.Total = dividas.size();
     resultado.Inicio = QDateTime::currentDateTime();
     try {
         TExecucaoLote lote(AliasPadrao, progresso);
+        // The page allocation, the lock and the numbers let every failure
+        // reach the debt, which is then undone whole.
+        lote.ConfirmarACada(DividasPorConfirmacao);
+        lote.JuntarUnidadesDosItens(true);
         const TResultadoLote fim = lote.Executar(
             dividas.size(), QStringLiteral("Inscrição em Livro"),
             [&](int i) { return QString::number(dividas.at(i).Inscricao); },
-            [&](int i) { InscreverDivida(dividas.at(i)); });
+            [&](int i) { InscreverDivida(i, dividas.at(i)); });
         resultado.Processados = fim.Concluidos + fim.Recusados;
         resultado.Interrompido = fim.Interrompido;
         for (const TRecusaLote &recusa : lote.Recusas())

@@ -6,6 +6,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QList>
+#include <QHash>
 #include <QMap>
 #include <QString>
 #include <QStringList>
@@ -108,21 +109,35 @@ public:
     TResultadoInscricaoLivro Executar(const QList<TDividaSemLivro> &dividas, IControleProgresso *progresso);
     bool EmExecucao() const { return FEmExecucao; }
 
+    // Debts per confirmation of the run's unit: each debt stays all or
+    // nothing (a failing one is undone alone), without a commit each.
+    static constexpr int DividasPorConfirmacao = 1000;
+
 private:
-    void InscreverDivida(const TDividaSemLivro &divida);
+    // What the run carries from one debt to the next, moved on only by a
+    // debt that was written.
+    struct TEstadoExecucao
+    {
+        QMap<int, int> Sucessor;   // chosen book -> the book that replaced it
+        bool Perguntar = true;
+        bool TemAnterior = false;
+        QString ModuloAnterior;
+        QString OrigemAnterior;
+        int DevedorAnterior = 0;
+        int CdaEmUso = 0;
+    };
+
+    void InscreverDivida(int indice, const TDividaSemLivro &divida);
     int NovoNumero(const QString &coluna);
 
     TOpcoesInscricaoLivro FOpcoes;
     TParametrosInscricaoLivro FParametros;
     bool FEmExecucao = false;
-
-    // The run's state, moved on only by a debt that was written.
-    QMap<int, int> FSucessor;   // chosen book -> the book that replaced it
-    bool FPerguntar = true;
-    bool FTemAnterior = false;
-    QString FModuloAnterior;
-    QString FOrigemAnterior;
-    int FDevedorAnterior = 0;
-    int FCdaEmUso = 0;
+    TEstadoExecucao FEstado;
+    // The state before each debt: the debts of an undone chunk run again
+    // from where the run stood before them.
+    QList<TEstadoExecucao> FEstadoAntes;
+    // The full-book answer a debt was given; run again, it is not asked twice.
+    QHash<int, int> FRespostas;
     QString FMotivoParada;
 };
