@@ -137,7 +137,8 @@ TSentencaLote SentencaDividasSemLivro(const QString &modulo, const QString &cond
                                  "%1 as NOME, a.D011 as CODIGODEVEDOR, "
                                  "case a.D029 when 0 then 'Em Aberto' when 1 then 'Em Acordo' else 'Em Execucao' end "
                                  "as SITUACAO, t.DESCRICAO as TRIBUTOS, a.D009 as VALOR_INICIAL, a.D010 as VALOR_ATUAL, "
-                                 "a.D002 as REF_LIVRO, a.D045 as ANO_DIV, a.D001 as MODULO, coalesce(a.D056, 0) as CDA "
+                                 "a.D002 as REF_LIVRO, a.D045 as ANO_DIV, a.D001 as MODULO, coalesce(a.D056, 0) as CDA, "
+                                 "coalesce(a.D017, 0) as NUMERO_INSCRICAO "
                                  "from KOLT_LDIVIDA a left join ZEQ_TRIBUTOS t on t.TRIBUTO = a.D020 where %2")
                       .arg(nome, CondicaoSemLivro);
     if (!condicao.trimmed().isEmpty())
@@ -178,6 +179,7 @@ QList<TDividaSemLivro> LerDividasSemLivro(const TSentencaLote &sentenca)
         d.AnoDiv = consulta.Valor(QStringLiteral("ANO_DIV")).toString().trimmed().toInt();
         d.Modulo = consulta.Valor(QStringLiteral("MODULO")).toString();
         d.CDA = consulta.Valor(QStringLiteral("CDA")).toInt();
+        d.NumeroInscricao = consulta.Valor(QStringLiteral("NUMERO_INSCRICAO")).toInt();
         dividas.append(d);
     }
     return dividas;
@@ -202,7 +204,7 @@ TInscricaoLivro::TInscricaoLivro(const TOpcoesInscricaoLivro &opcoes, const TPar
 {
 }
 
-int TInscricaoLivro::NovoNumero(const QString &coluna)
+int TInscricaoLivro::MaiorNumero(const QString &coluna)
 {
     // The highest of the exercise through the index (D028, column), read
     // under the exercise's lock that every inscription takes.
@@ -211,18 +213,42 @@ int TInscricaoLivro::NovoNumero(const QString &coluna)
                                      "order by D028 desc, %1 desc $$rows(1)$$")
                           .arg(coluna));
     consulta.Vincular(QStringLiteral("ANO"), FOpcoes.Exercicio);
-    return consulta.ValorUnico().toInt() + 1;
+    return consulta.ValorUnico().toInt();
+}
+
+// The exercise's lock, taken once per transaction: while it is held nobody
+// else numbers the exercise, so the highest numbers read once are counted
+// on in memory until the transaction ends.
+void TInscricaoLivro::TravarNumeros(TEstadoExecucao &estado)
+{
+    if (estado.TravadosEm == *FConfirmacoes)
+        return;
+    TravarNome(AliasPadrao, NomeTravaInscricao(FOpcoes.Exercicio));
+    estado.UltimaInscricao = MaiorNumero(QStringLiteral("D017"));
+    estado.UltimaCDA = MaiorNumero(QStringLiteral("D056"));
+    estado.TravadosEm = *FConfirmacoes;
+    // Committed, the lock is gone: the next debt takes it again. Undone, the
+    // run goes back to a state from before it.
+    TTransacao unidade(AliasPadrao, TTransacao::TAninhamento::SemPontoSalvamento);
+    unidade.AposConfirmar([confirmacoes = FConfirmacoes] { ++*confirmacoes; });
+    unidade.Confirmar();
 }
 
 void TInscricaoLivro::InscreverDivida(int indice, const TDividaSemLivro &divida)
 {
-    // An undone chunk runs its debts again from the state before them.
-    if (indice < FEstadoAntes.size())
-        FEstado = FEstadoAntes.at(indice);
-    else
+    // An undone chunk runs its debts again from the state before its first;
+    // the debts after it go on from there as before.
+    if (indice < FEstadoAntes.size()) {
+        if (indice != FUltimoIndice + 1)
+            FEstado = FEstadoAntes.at(indice);
+    } else {
         FEstadoAntes.append(FEstado);
+    }
+    FUltimoIndice = indice;
+    // Changed only by a debt that was written.
+    TEstadoExecucao estado = FEstado;
     const int escolhido = FOpcoes.LivroPorAno.value(divida.AnoDiv, 0);
-    const int livro = FEstado.Sucessor.value(escolhido, escolhido);
+    const int livro = estado.Sucessor.value(escolhido, escolhido);
     if (livro <= 0) {
         FMotivoParada = QStringLiteral("Livro não Encontrado.");
         throw EAbortado(QStringLiteral("Inscrição em livro interrompida."));
@@ -233,7 +259,7 @@ void TInscricaoLivro::InscreverDivida(int indice, const TDividaSemLivro &divida)
     int pagina = 0;
     int resposta = RespostaLivroCheio::SemPergunta;
     try {
-        resposta = Inscrever_No_Livro(livroUsado, pagina, livro, FEstado.Perguntar && !jaRespondida,
+        resposta = Inscrever_No_Livro(livroUsado, pagina, livro, estado.Perguntar && !jaRespondida,
                                       FParametros.FolhaInicial);
     } catch (const ERecusa &erro) {
         // A book that is gone stops the run, as "Não" does.
@@ -250,17 +276,17 @@ void TInscricaoLivro::InscreverDivida(int indice, const TDividaSemLivro &divida)
     if (resposta != RespostaLivroCheio::SemPergunta)
         FRespostas.insert(indice, resposta);
     if (resposta == RespostaLivroCheio::SimParaTodos)
-        FEstado.Perguntar = false;
+        estado.Perguntar = false;
 
-    TravarNome(AliasPadrao, NomeTravaInscricao(FOpcoes.Exercicio));
-    const bool mesmoGrupo = FEstado.TemAnterior && divida.Modulo == FEstado.ModuloAnterior
-                         && divida.InscOrigem == FEstado.OrigemAnterior
-                         && divida.CodigoDevedor == FEstado.DevedorAnterior;
+    TravarNumeros(estado);
+    const bool mesmoGrupo = estado.TemAnterior && divida.Modulo == estado.ModuloAnterior
+                         && divida.InscOrigem == estado.OrigemAnterior && divida.CodigoDevedor == estado.DevedorAnterior;
     int cda = divida.CDA;
     if (cda <= 0)
-        cda = FParametros.AgruparCDA && mesmoGrupo && FEstado.CdaEmUso > 0 ? FEstado.CdaEmUso
-                                                                            : NovoNumero(QStringLiteral("D056"));
-    const int inscricao = NovoNumero(QStringLiteral("D017"));
+        cda = FParametros.AgruparCDA && mesmoGrupo && estado.CdaEmUso > 0 ? estado.CdaEmUso : ++estado.UltimaCDA;
+    // A debt that has its number keeps it (the update keeps it too, should
+    // it have got one since it was listed).
+    const int inscricao = divida.NumeroInscricao > 0 ? divida.NumeroInscricao : ++estado.UltimaInscricao;
 
     TConsulta atualiza(AliasPadrao);
     atualiza.Preparar(QStringLiteral("update KOLT_LDIVIDA set D002 = :LIVRO, D005 = :PAGINA, "
@@ -280,12 +306,13 @@ void TInscricaoLivro::InscreverDivida(int indice, const TDividaSemLivro &divida)
 
     // Written: the run goes on from this debt.
     if (livroUsado != livro)
-        FEstado.Sucessor.insert(escolhido, livroUsado);
-    FEstado.TemAnterior = true;
-    FEstado.ModuloAnterior = divida.Modulo;
-    FEstado.OrigemAnterior = divida.InscOrigem;
-    FEstado.DevedorAnterior = divida.CodigoDevedor;
-    FEstado.CdaEmUso = cda;
+        estado.Sucessor.insert(escolhido, livroUsado);
+    estado.TemAnterior = true;
+    estado.ModuloAnterior = divida.Modulo;
+    estado.OrigemAnterior = divida.InscOrigem;
+    estado.DevedorAnterior = divida.CodigoDevedor;
+    estado.CdaEmUso = cda;
+    FEstado = estado;
 }
 
 TResultadoInscricaoLivro TInscricaoLivro::Executar(const QList<TDividaSemLivro> &dividas, IControleProgresso *progresso)
@@ -296,6 +323,7 @@ TResultadoInscricaoLivro TInscricaoLivro::Executar(const QList<TDividaSemLivro> 
     FMotivoParada.clear();
     FEstado = TEstadoExecucao();
     FEstadoAntes.clear();
+    FUltimoIndice = -1;
     FRespostas.clear();
     TResultadoInscricaoLivro resultado;
     resultado.Total = dividas.size();

@@ -11,6 +11,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
 class IControleProgresso;
 
 // The inscription of registered debts into debt books: the debts of one
@@ -65,6 +67,7 @@ struct TDividaSemLivro
     int AnoDiv = 0;           // D045
     QString Modulo;
     int CDA = 0;
+    int NumeroInscricao = 0;  // D017: kept when above 0
 };
 
 // The list's statement: the debts still to be put into a book, with the
@@ -125,10 +128,17 @@ private:
         QString OrigemAnterior;
         int DevedorAnterior = 0;
         int CdaEmUso = 0;
+        // The count of commits when the exercise's lock was taken and the
+        // highest numbers read under it: while no commit came since, the
+        // lock is held and the next debts count on in memory.
+        int TravadosEm = -1;
+        int UltimaInscricao = 0;   // D017
+        int UltimaCDA = 0;         // D056
     };
 
     void InscreverDivida(int indice, const TDividaSemLivro &divida);
-    int NovoNumero(const QString &coluna);
+    int MaiorNumero(const QString &coluna);
+    void TravarNumeros(TEstadoExecucao &estado);
 
     TOpcoesInscricaoLivro FOpcoes;
     TParametrosInscricaoLivro FParametros;
@@ -137,6 +147,10 @@ private:
     // The state before each debt: the debts of an undone chunk run again
     // from where the run stood before them.
     QList<TEstadoExecucao> FEstadoAntes;
+    int FUltimoIndice = -1;
+    // Commits of the connection's transaction since the run began (shared
+    // with the effect that counts them, which may run after the run).
+    std::shared_ptr<int> FConfirmacoes = std::make_shared<int>(0);
     // The full-book answer a debt was given; run again, it is not asked twice.
     QHash<int, int> FRespostas;
     QString FMotivoParada;

@@ -74,6 +74,8 @@ void DefinirCamposDividas(TConjuntoDados &dados)
     dados.AdicionarCampo(NovoCampo(QStringLiteral("CODIGODEVEDOR"), QMetaType::Int, QStringLiteral("Devedor"), false));
     dados.AdicionarCampo(NovoCampo(QStringLiteral("MODULO"), QMetaType::QString, QStringLiteral("Módulo"), false));
     dados.AdicionarCampo(NovoCampo(QStringLiteral("CDA"), QMetaType::Int, QStringLiteral("CDA"), false));
+    dados.AdicionarCampo(
+        NovoCampo(QStringLiteral("NUMERO_INSCRICAO"), QMetaType::Int, QStringLiteral("Inscrição no Exercício"), false));
 }
 
 QList<TItemLista> Itens(const QList<TLivroInscricao> &livros)
@@ -439,6 +441,7 @@ QList<TDividaSemLivro> Tfrm_inscricao_livro::DividasEscolhidas() const
         d.AnoDiv = valor(linha, "ANO_DIV").toString().trimmed().toInt();
         d.Modulo = valor(linha, "MODULO").toString();
         d.CDA = valor(linha, "CDA").toInt();
+        d.NumeroInscricao = valor(linha, "NUMERO_INSCRICAO").toInt();
         dividas.append(d);
     }
     return dividas;
