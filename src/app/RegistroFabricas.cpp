@@ -36,6 +36,8 @@
 #include "frmExecucaoDivida.h"
 #include "frmExecucaoLote.h"
 #include "JanelasInscricao.h"
+#include "TelasInscricaoIndividual.h"
+#include "frmCancelamentoAcordo.h"
 #include "F_MostraLivro.h"
 #include "JanelasDicionario.h"
 #include "JanelasDividas.h"
@@ -142,6 +144,12 @@ void RegistrarFabricas(const TVersaoModulo &programa)
     // new batch open the execution batch windows.
     TFabrica<IAjuizarDividas>::RegistrarChamada(&TfrmExecucaoDivida::Ajuizar);
     TFabrica<INovoLoteExecucao>::RegistrarChamada(&TfrmExecucaoLote::Executar);
+}
+
+void InstalarPassosPrincipal()
+{
+    PassosPrincipal().CancelamentoAcordos = &AbrirCancelamentoAcordos;
+    PassosPrincipal().InscricaoIndividual = &AbrirInscricaoIndividual;
 }
 
 void RegistrarJanelasDoPrograma()

@@ -19,7 +19,6 @@
 #include "ServicoLogin.h"
 #include "SinaisEncerramento.h"
 #include "TraducoesQt.h"
-#include "frmCancelamentoAcordo.h"
 
 #include <QApplication>
 #include <QLocale>
@@ -68,8 +67,9 @@ int main(int argc, char *argv[])
 
     // The windows the menus open, by class name.
     RegistrarJanelasDoPrograma();
-    // The main menu's agreement cancellation wizard.
-    PassosPrincipal().CancelamentoAcordos = &AbrirCancelamentoAcordos;
+    // The main menu's wizards: the agreement cancellation and the individual
+    // inscription.
+    InstalarPassosPrincipal();
 
     // The schema upgrades run when the main window is first shown (the
     // registered IAtualizadorBanco); a new embedded database is built by the

@@ -4,6 +4,7 @@
 #include "Excecoes.h"
 #include "FuncoesMatematicas.h"
 #include "InternasSemPontoSalvamento.h"
+#include "TravasDaTransacao.h"
 #include "LeitorSQL.h"
 #include "SentencasPreparadas.h"
 #include "firebird/DriverFirebird.h"
@@ -690,6 +691,7 @@ struct TUnidadeTrabalho
     // is undone (the statement would stay on the server, and the driver
     // would log its refusal).
     QList<std::shared_ptr<TSentencaPreparada>> Falhas = {};
+    QSet<QString> Travas = {};   // named locks this unit took, or units confirmed into it
 };
 
 // The open units of each connection, outermost first. Connections are used
@@ -843,6 +845,7 @@ void TTransacao::Confirmar()
     // The effects now wait for the unit around this one.
     QList<TUnidadeTrabalho> &unidades = banco_Unidades(FConexao);
     unidades[FNivel - 2].AposConfirmar.append(std::move(unidades.last().AposConfirmar));
+    unidades[FNivel - 2].Travas.unite(unidades.last().Travas);
     Encerrar();
 }
 
@@ -873,6 +876,22 @@ void TTransacao::Desfazer()
         banco_CondenarUnidade(unidades);
         unidades.last().Falhas.append(std::move(falhas));
     }
+}
+
+bool TravaNaTransacao(const QString &conexao, const QString &nome)
+{
+    for (const TUnidadeTrabalho &unidade : banco_UnidadesPorConexao().value(conexao)) {
+        if (unidade.Travas.contains(nome))
+            return true;
+    }
+    return false;
+}
+
+void GuardarTravaNaUnidade(const QString &conexao, const QString &nome)
+{
+    QList<TUnidadeTrabalho> &unidades = banco_Unidades(conexao);
+    if (!unidades.isEmpty())
+        unidades.last().Travas.insert(nome);
 }
 
 bool TransacaoAberta(const QString &conexao)

@@ -4,6 +4,7 @@
 #include "Dialeto.h"
 #include "DialetoInterno.h"
 #include "Excecoes.h"
+#include "TravasDaTransacao.h"
 
 #include <QByteArray>
 
@@ -92,8 +93,12 @@ void TravarNome(const QString &conexao, const QString &nome)
 {
     if (!TransacaoAberta(conexao))
         throw EKoltErro(QStringLiteral("A trava \"%1\" só pode ser obtida dentro de uma transação.").arg(nome));
+    // Held already by this transaction: nothing to send.
+    if (TravaNaTransacao(conexao, nome))
+        return;
     if (TServidorDoDialeto::Postgres(TDialeto::DaConexao(conexao)))
         trava_Postgres(conexao, nome);
     else
         trava_Firebird(conexao, nome);
+    GuardarTravaNaUnidade(conexao, nome);
 }

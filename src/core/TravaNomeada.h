@@ -20,6 +20,10 @@
 // transaction (the way the upgrade lock holds its row). On both, a waiting
 // connection gives up after its lock timeout with EBancoDados (Bloqueio).
 //
+// A name the open transaction already holds sends nothing (a batch asks for
+// its locks once per item); one taken by a nested unit that was undone is
+// taken again.
+//
 // Throws EKoltErro when no transaction is open on the connection (a lock
 // outside a transaction would end with the statement that took it).
 void TravarNome(const QString &conexao, const QString &nome);

@@ -74,6 +74,16 @@ QList<int> AnosSemLivro(const QString &modulo)
     return anos;
 }
 
+TSentencaLote SentencaAnosSemLivro(const QString &modulo)
+{
+    TSentencaLote s;
+    s.Sql = QStringLiteral("select distinct a.D045 as ANODIVIDA, cast(null as integer) as REFLIVRO "
+                           "from KOLT_LDIVIDA a where %1 order by 1")
+                .arg(CondicaoSemLivro);
+    s.Valores = {{QStringLiteral("MODULO"), modulo}};
+    return s;
+}
+
 QList<TLivroInscricao> LivrosDoAno(const QString &modulo, int ano)
 {
     TConsulta consulta(AliasPadrao);
@@ -127,7 +137,8 @@ TSentencaLote SentencaDividasSemLivro(const QString &modulo, const QString &cond
                                  "%1 as NOME, a.D011 as CODIGODEVEDOR, "
                                  "case a.D029 when 0 then 'Em Aberto' when 1 then 'Em Acordo' else 'Em Execucao' end "
                                  "as SITUACAO, t.DESCRICAO as TRIBUTOS, a.D009 as VALOR_INICIAL, a.D010 as VALOR_ATUAL, "
-                                 "a.D002 as REF_LIVRO, a.D045 as ANO_DIV, a.D001 as MODULO, coalesce(a.D056, 0) as CDA "
+                                 "a.D002 as REF_LIVRO, a.D045 as ANO_DIV, a.D001 as MODULO, coalesce(a.D056, 0) as CDA, "
+                                 "coalesce(a.D017, 0) as NUMERO_INSCRICAO "
                                  "from KOLT_LDIVIDA a left join ZEQ_TRIBUTOS t on t.TRIBUTO = a.D020 where %2")
                       .arg(nome, CondicaoSemLivro);
     if (!condicao.trimmed().isEmpty())
@@ -168,6 +179,7 @@ QList<TDividaSemLivro> LerDividasSemLivro(const TSentencaLote &sentenca)
         d.AnoDiv = consulta.Valor(QStringLiteral("ANO_DIV")).toString().trimmed().toInt();
         d.Modulo = consulta.Valor(QStringLiteral("MODULO")).toString();
         d.CDA = consulta.Valor(QStringLiteral("CDA")).toInt();
+        d.NumeroInscricao = consulta.Valor(QStringLiteral("NUMERO_INSCRICAO")).toInt();
         dividas.append(d);
     }
     return dividas;
@@ -192,7 +204,7 @@ TInscricaoLivro::TInscricaoLivro(const TOpcoesInscricaoLivro &opcoes, const TPar
 {
 }
 
-int TInscricaoLivro::NovoNumero(const QString &coluna)
+int TInscricaoLivro::MaiorNumero(const QString &coluna)
 {
     // The highest of the exercise through the index (D028, column), read
     // under the exercise's lock that every inscription takes.
@@ -201,42 +213,80 @@ int TInscricaoLivro::NovoNumero(const QString &coluna)
                                      "order by D028 desc, %1 desc $$rows(1)$$")
                           .arg(coluna));
     consulta.Vincular(QStringLiteral("ANO"), FOpcoes.Exercicio);
-    return consulta.ValorUnico().toInt() + 1;
+    return consulta.ValorUnico().toInt();
 }
 
-void TInscricaoLivro::InscreverDivida(const TDividaSemLivro &divida)
+// The exercise's lock, taken once per transaction: while it is held nobody
+// else numbers the exercise, so the highest numbers read once are counted
+// on in memory until the transaction ends.
+void TInscricaoLivro::TravarNumeros(TEstadoExecucao &estado)
 {
+    if (estado.TravadosEm == *FConfirmacoes)
+        return;
+    TravarNome(AliasPadrao, NomeTravaInscricao(FOpcoes.Exercicio));
+    estado.UltimaInscricao = MaiorNumero(QStringLiteral("D017"));
+    estado.UltimaCDA = MaiorNumero(QStringLiteral("D056"));
+    estado.TravadosEm = *FConfirmacoes;
+    // Committed, the lock is gone: the next debt takes it again. Undone, the
+    // run goes back to a state from before it.
+    TTransacao unidade(AliasPadrao, TTransacao::TAninhamento::SemPontoSalvamento);
+    unidade.AposConfirmar([confirmacoes = FConfirmacoes] { ++*confirmacoes; });
+    unidade.Confirmar();
+}
+
+void TInscricaoLivro::InscreverDivida(int indice, const TDividaSemLivro &divida)
+{
+    // An undone chunk runs its debts again from the state before its first;
+    // the debts after it go on from there as before.
+    if (indice < FEstadoAntes.size()) {
+        if (indice != FUltimoIndice + 1)
+            FEstado = FEstadoAntes.at(indice);
+    } else {
+        FEstadoAntes.append(FEstado);
+    }
+    FUltimoIndice = indice;
+    // Changed only by a debt that was written.
+    TEstadoExecucao estado = FEstado;
     const int escolhido = FOpcoes.LivroPorAno.value(divida.AnoDiv, 0);
-    const int livro = FSucessor.value(escolhido, escolhido);
+    const int livro = estado.Sucessor.value(escolhido, escolhido);
     if (livro <= 0) {
         FMotivoParada = QStringLiteral("Livro não Encontrado.");
         throw EAbortado(QStringLiteral("Inscrição em livro interrompida."));
     }
+    // A debt that was told "Sim" before takes the next book without asking.
+    const bool jaRespondida = FRespostas.contains(indice);
     int livroUsado = livro;
     int pagina = 0;
     int resposta = RespostaLivroCheio::SemPergunta;
     try {
-        resposta = Inscrever_No_Livro(livroUsado, pagina, livro, FPerguntar, FParametros.FolhaInicial);
+        resposta = Inscrever_No_Livro(livroUsado, pagina, livro, estado.Perguntar && !jaRespondida,
+                                      FParametros.FolhaInicial);
     } catch (const ERecusa &erro) {
         // A book that is gone stops the run, as "Não" does.
         FMotivoParada = erro.Mensagem();
         throw EAbortado(QStringLiteral("Inscrição em livro interrompida."));
     }
+    if (jaRespondida)
+        resposta = FRespostas.value(indice);
     // "Não", or the question closed without an answer: nothing was
     // allocated, and the run stops with the debts done kept.
     if (resposta != RespostaLivroCheio::SemPergunta && resposta != RespostaLivroCheio::Sim
         && resposta != RespostaLivroCheio::SimParaTodos)
         throw EAbortado(QStringLiteral("Inscrição em livro interrompida."));
+    if (resposta != RespostaLivroCheio::SemPergunta)
+        FRespostas.insert(indice, resposta);
     if (resposta == RespostaLivroCheio::SimParaTodos)
-        FPerguntar = false;
+        estado.Perguntar = false;
 
-    TravarNome(AliasPadrao, NomeTravaInscricao(FOpcoes.Exercicio));
-    const bool mesmoGrupo = FTemAnterior && divida.Modulo == FModuloAnterior && divida.InscOrigem == FOrigemAnterior
-                         && divida.CodigoDevedor == FDevedorAnterior;
+    TravarNumeros(estado);
+    const bool mesmoGrupo = estado.TemAnterior && divida.Modulo == estado.ModuloAnterior
+                         && divida.InscOrigem == estado.OrigemAnterior && divida.CodigoDevedor == estado.DevedorAnterior;
     int cda = divida.CDA;
     if (cda <= 0)
-        cda = FParametros.AgruparCDA && mesmoGrupo && FCdaEmUso > 0 ? FCdaEmUso : NovoNumero(QStringLiteral("D056"));
-    const int inscricao = NovoNumero(QStringLiteral("D017"));
+        cda = FParametros.AgruparCDA && mesmoGrupo && estado.CdaEmUso > 0 ? estado.CdaEmUso : ++estado.UltimaCDA;
+    // A debt that has its number keeps it (the update keeps it too, should
+    // it have got one since it was listed).
+    const int inscricao = divida.NumeroInscricao > 0 ? divida.NumeroInscricao : ++estado.UltimaInscricao;
 
     TConsulta atualiza(AliasPadrao);
     atualiza.Preparar(QStringLiteral("update KOLT_LDIVIDA set D002 = :LIVRO, D005 = :PAGINA, "
@@ -256,12 +306,13 @@ void TInscricaoLivro::InscreverDivida(const TDividaSemLivro &divida)
 
     // Written: the run goes on from this debt.
     if (livroUsado != livro)
-        FSucessor.insert(escolhido, livroUsado);
-    FTemAnterior = true;
-    FModuloAnterior = divida.Modulo;
-    FOrigemAnterior = divida.InscOrigem;
-    FDevedorAnterior = divida.CodigoDevedor;
-    FCdaEmUso = cda;
+        estado.Sucessor.insert(escolhido, livroUsado);
+    estado.TemAnterior = true;
+    estado.ModuloAnterior = divida.Modulo;
+    estado.OrigemAnterior = divida.InscOrigem;
+    estado.DevedorAnterior = divida.CodigoDevedor;
+    estado.CdaEmUso = cda;
+    FEstado = estado;
 }
 
 TResultadoInscricaoLivro TInscricaoLivro::Executar(const QList<TDividaSemLivro> &dividas, IControleProgresso *progresso)
@@ -270,15 +321,23 @@ TResultadoInscricaoLivro TInscricaoLivro::Executar(const QList<TDividaSemLivro> 
         throw EKoltErro(QStringLiteral("Não é possível fechar, há inscrição de dívidas em livro em andamento."));
     FEmExecucao = true;
     FMotivoParada.clear();
+    FEstado = TEstadoExecucao();
+    FEstadoAntes.clear();
+    FUltimoIndice = -1;
+    FRespostas.clear();
     TResultadoInscricaoLivro resultado;
     resultado.Total = dividas.size();
     resultado.Inicio = QDateTime::currentDateTime();
     try {
         TExecucaoLote lote(AliasPadrao, progresso);
+        // The page allocation, the lock and the numbers let every failure
+        // reach the debt, which is then undone whole.
+        lote.ConfirmarACada(DividasPorConfirmacao);
+        lote.JuntarUnidadesDosItens(true);
         const TResultadoLote fim = lote.Executar(
             dividas.size(), QStringLiteral("Inscrição em Livro"),
             [&](int i) { return QString::number(dividas.at(i).Inscricao); },
-            [&](int i) { InscreverDivida(dividas.at(i)); });
+            [&](int i) { InscreverDivida(i, dividas.at(i)); });
         resultado.Processados = fim.Concluidos + fim.Recusados;
         resultado.Interrompido = fim.Interrompido;
         for (const TRecusaLote &recusa : lote.Recusas())

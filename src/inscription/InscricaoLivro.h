@@ -6,9 +6,12 @@
 #include <QDate>
 #include <QDateTime>
 #include <QList>
+#include <QHash>
 #include <QMap>
 #include <QString>
 #include <QStringList>
+
+#include <memory>
 
 class IControleProgresso;
 
@@ -32,6 +35,9 @@ struct TParametrosInscricaoLivro
 // refused (ERecusa titled "Atribuir livro ao ano da dívida"): the window
 // closes.
 QList<int> AnosSemLivro(const QString &modulo);
+// The same years as a statement (ANODIVIDA, with an empty REFLIVRO for the
+// book chosen for each), for the window's year rows.
+TSentencaLote SentencaAnosSemLivro(const QString &modulo);
 
 // The module's open debt books of the year or of several exercises
 // (composition 'V'); ano 0: those of several exercises only.
@@ -61,6 +67,7 @@ struct TDividaSemLivro
     int AnoDiv = 0;           // D045
     QString Modulo;
     int CDA = 0;
+    int NumeroInscricao = 0;  // D017: kept when above 0
 };
 
 // The list's statement: the debts still to be put into a book, with the
@@ -105,21 +112,46 @@ public:
     TResultadoInscricaoLivro Executar(const QList<TDividaSemLivro> &dividas, IControleProgresso *progresso);
     bool EmExecucao() const { return FEmExecucao; }
 
+    // Debts per confirmation of the run's unit: each debt stays all or
+    // nothing (a failing one is undone alone), without a commit each.
+    static constexpr int DividasPorConfirmacao = 1000;
+
 private:
-    void InscreverDivida(const TDividaSemLivro &divida);
-    int NovoNumero(const QString &coluna);
+    // What the run carries from one debt to the next, moved on only by a
+    // debt that was written.
+    struct TEstadoExecucao
+    {
+        QMap<int, int> Sucessor;   // chosen book -> the book that replaced it
+        bool Perguntar = true;
+        bool TemAnterior = false;
+        QString ModuloAnterior;
+        QString OrigemAnterior;
+        int DevedorAnterior = 0;
+        int CdaEmUso = 0;
+        // The count of commits when the exercise's lock was taken and the
+        // highest numbers read under it: while no commit came since, the
+        // lock is held and the next debts count on in memory.
+        int TravadosEm = -1;
+        int UltimaInscricao = 0;   // D017
+        int UltimaCDA = 0;         // D056
+    };
+
+    void InscreverDivida(int indice, const TDividaSemLivro &divida);
+    int MaiorNumero(const QString &coluna);
+    void TravarNumeros(TEstadoExecucao &estado);
 
     TOpcoesInscricaoLivro FOpcoes;
     TParametrosInscricaoLivro FParametros;
     bool FEmExecucao = false;
-
-    // The run's state, moved on only by a debt that was written.
-    QMap<int, int> FSucessor;   // chosen book -> the book that replaced it
-    bool FPerguntar = true;
-    bool FTemAnterior = false;
-    QString FModuloAnterior;
-    QString FOrigemAnterior;
-    int FDevedorAnterior = 0;
-    int FCdaEmUso = 0;
+    TEstadoExecucao FEstado;
+    // The state before each debt: the debts of an undone chunk run again
+    // from where the run stood before them.
+    QList<TEstadoExecucao> FEstadoAntes;
+    int FUltimoIndice = -1;
+    // Commits of the connection's transaction since the run began (shared
+    // with the effect that counts them, which may run after the run).
+    std::shared_ptr<int> FConfirmacoes = std::make_shared<int>(0);
+    // The full-book answer a debt was given; run again, it is not asked twice.
+    QHash<int, int> FRespostas;
     QString FMotivoParada;
 };

@@ -24,6 +24,7 @@
 #include "RegistroFabricas.h"
 #include "ServicoLogin.h"
 #include "frmCicloCadastro.h"
+#include "frmInscIndividualTela01.h"
 #include "frmTpPessoaContribuinte.h"
 
 #include <QAction>
@@ -475,6 +476,29 @@ TEST_P(PasseioMenu, EntradasComDialogoProprioAbremSemMensagem)
         EXPECT_TRUE(vistos.first().startsWith(QString::fromLatin1(caso.dialogo) + QLatin1Char(' ')))
             << vistos.first().toStdString();
     }
+}
+
+// "Inscrição Individual" runs the step the program installs: for a holder
+// of its key (the supervisor holds every key) it opens the wizard's first screen, whose "&Fechar" ends it.
+TEST_P(PasseioMenu, InscricaoIndividualAbreOAssistente)
+{
+    InstalarPassosPrincipal();
+    TDialogosTeste dialogos;
+    TF_Principal &principal = Entrar();
+    Esperar();
+    ASSERT_TRUE(principal.Entrou());
+    ASSERT_TRUE(ConfAcessos1().Conferir(QStringLiteral("KOLT_GERE_INSIN")));
+    QAction *entrada = principal.Menus()->Entrada(QStringLiteral("InscricaoIndividual"));
+    ASSERT_NE(entrada, nullptr);
+    ASSERT_TRUE(entrada->isEnabled());
+    QString titulo;
+    QuandoAbrir<TfrmInscIndividualTela01>([&titulo](TfrmInscIndividualTela01 *tela) {
+        titulo = tela->windowTitle();
+        tela->btnFechar->click();
+    });
+    entrada->trigger();
+    EXPECT_EQ(titulo, QStringLiteral("Inscrição individual em Dívida Ativa"));
+    EXPECT_TRUE(MensagensMostradas(dialogos).isEmpty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Servidores, PasseioMenu, testing::ValuesIn(ServidoresDeTeste()), NomeServidorTeste);

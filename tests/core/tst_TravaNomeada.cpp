@@ -88,7 +88,8 @@ TEST_P(TravaNomeada, DuasConexoesNuncaSorteiamOMesmoNumero)
 
 // The lock lasts as long as the transaction that took it, even when a
 // nested unit took it: a second connection asking for the same name waits
-// for the commit or the rollback; another name never waits.
+// for the commit or the rollback; another name never waits. A name taken
+// in a nested unit that was undone, asked for again, is held again.
 TEST_P(TravaNomeada, OutraConexaoEsperaOFimDaUnidade)
 {
     struct Caso
@@ -98,17 +99,25 @@ TEST_P(TravaNomeada, OutraConexaoEsperaOFimDaUnidade)
         bool aninhada;   // taken in a nested unit, confirmed before the transaction ends
         std::function<void(TTransacao &)> fim;
         bool espera;
+        bool retomada = false;   // first taken in a nested unit that was undone
     };
     const Caso casos[] = {
         {"confirmada", QStringLiteral("NR_LOTE"), false, [](TTransacao &t) { t.Confirmar(); }, true},
         {"desfeita", QStringLiteral("NR_LOTE"), false, [](TTransacao &t) { t.Desfazer(); }, true},
         {"tomada numa unidade interna", QStringLiteral("NR_LOTE"), true, [](TTransacao &t) { t.Confirmar(); }, true},
         {"outro nome não espera", QStringLiteral("SEQ_NUM"), false, [](TTransacao &t) { t.Confirmar(); }, false},
+        {"retomada após unidade desfeita", QStringLiteral("NR_LOTE"), false, [](TTransacao &t) { t.Confirmar(); }, true,
+         true},
     };
     const TParametrosConexao parametros = Banco().Parametros();
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nome);
         TTransacao externa(AliasPadrao);
+        if (c.retomada) {
+            TTransacao desfeita(AliasPadrao);
+            TravarNome(AliasPadrao, QStringLiteral("NR_LOTE"));
+            desfeita.Desfazer();
+        }
         if (c.aninhada) {
             TTransacao interna(AliasPadrao);
             TravarNome(AliasPadrao, QStringLiteral("NR_LOTE"));

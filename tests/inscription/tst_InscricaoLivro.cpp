@@ -284,6 +284,35 @@ TEST_P(InscricaoLivro, LivroCheio)
     }
 }
 
+// A debt that fails after a full book was answered, in the same chunk of
+// the run: the chunk runs again without asking again, the failing debt is
+// undone alone and the others go on in the books the answers opened.
+TEST_P(InscricaoLivro, FalhaDepoisDoLivroCheio)
+{
+    QList<int> dividas;
+    for (int i = 0; i < 10; ++i)
+        dividas.append(Divida(2019, Ana, QString::number(i)));
+    const int livro = Livro(1, 2019);
+    const QList<TDividaSemLivro> lista = Lista();
+    Banco().Executar(QStringLiteral("delete from KOLT_LDIVIDA where D000 = %1").arg(dividas.at(6)));
+    TDialogosTeste dialogos;
+    dialogos.botoes.enqueue(RespostaLivroCheio::Sim);
+    dialogos.botoes.enqueue(RespostaLivroCheio::Sim);
+    const TResultadoInscricaoLivro r = Executar({{2019, livro}}, lista);
+    EXPECT_EQ(dialogos.mensagensBotoes.size(), 2);
+    EXPECT_EQ(r.Falhas, QStringList{QString::number(dividas.at(6))});
+    EXPECT_FALSE(r.Interrompido);
+    const int segundo = Coluna(dividas.at(4), "D002").toInt();
+    EXPECT_NE(segundo, livro);
+    for (const int i : {5, 7, 8})
+        EXPECT_EQ(Coluna(dividas.at(i), "D002").toInt(), segundo) << i;
+    EXPECT_NE(Coluna(dividas.at(9), "D002").toInt(), segundo);
+    QList<int> numeros;
+    for (const int i : {0, 1, 2, 3, 4, 5, 7, 8, 9})
+        numeros.append(Coluna(dividas.at(i), "D017").toInt());
+    EXPECT_EQ(numeros, (QList<int>{1, 2, 3, 4, 5, 6, 7, 8, 9}));
+}
+
 // With AGRUPCDA consecutive debts of one module, registration and debtor
 // share a CDA, and one a debt already has is kept and passed on.
 TEST_P(InscricaoLivro, AgrupamentoDeCDA)

@@ -373,6 +373,31 @@ TEST_F(EditoresGrade, ListaFixaGuardaOCodigoEMostraADescricao)
     EXPECT_NE(editores->TipoEditor(Celula(1, "SITUACAO")), TEditoresGrade::TTipoEditor::Lista);
 }
 
+// A list given per row offers each cell its own row's entries (the books
+// of a year's row): its editor, its text and what is chosen follow the row.
+TEST_F(EditoresGrade, ListaPorLinha)
+{
+    TEditoresGrade *editores = EditoresDaGrade(grade);
+    editores->DefinirListaPorLinha(QStringLiteral("SITUACAO"), [](int linha) {
+        return linha == 1 ? QList<TItemLista>{{2, QStringLiteral("Pago")}, {4, QStringLiteral("Quitado")}}
+                          : QList<TItemLista>{{1, QStringLiteral("Em aberto")}};
+    });
+    EXPECT_EQ(editores->TipoEditor(Celula(1, "SITUACAO")), TEditoresGrade::TTipoEditor::Lista);
+    EXPECT_EQ(grade.TextoExibido(Celula(1, "SITUACAO")), QStringLiteral("Pago"));
+    EXPECT_EQ(grade.TextoExibido(Celula(3, "SITUACAO")), QStringLiteral("4")) << "fora da lista da sua linha";
+    const QModelIndex alvo = Celula(1, "SITUACAO");
+    grade.setCurrentIndex(alvo);
+    grade.edit(alvo);
+    auto *lista = qobject_cast<QComboBox *>(grade.indexWidget(alvo));
+    ASSERT_NE(lista, nullptr);
+    ASSERT_EQ(lista->count(), 2);
+    EXPECT_EQ(lista->currentText(), QStringLiteral("Pago"));
+    lista->setCurrentIndex(1);
+    EXPECT_TRUE(Confirmar(lista, alvo));
+    EXPECT_EQ(Valor(1, "SITUACAO"), QVariant(4));
+    EXPECT_EQ(grade.TextoExibido(alvo), QStringLiteral("Quitado"));
+}
+
 // A column with a pick list shows its descriptions wherever the grid shows
 // its values: the caption of its group and the printed rows.
 TEST_F(EditoresGrade, ListaNoGrupoENaImpressao)

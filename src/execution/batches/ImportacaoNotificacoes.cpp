@@ -16,7 +16,7 @@ QList<int> TImportacaoNotificacoes::Anos()
                        {});
 }
 
-QList<TLoteNotificacao> TImportacaoNotificacoes::Lotes(int ano, int numero)
+QList<TLoteNotificacaoExecucao> TImportacaoNotificacoes::Lotes(int ano, int numero)
 {
     TConsulta consulta(AliasPadrao);
     consulta.Preparar(QStringLiteral("select N.ID_NOTIFICACAO_LOTE, N.NR_LOTE, N.DT_ABERTURA, N.DS_LOTE, U.NOME "
@@ -28,7 +28,7 @@ QList<TLoteNotificacao> TImportacaoNotificacoes::Lotes(int ano, int numero)
     if (numero > 0)
         consulta.Vincular(QStringLiteral("NUMERO"), numero);
     consulta.Executar();
-    QList<TLoteNotificacao> lotes;
+    QList<TLoteNotificacaoExecucao> lotes;
     while (consulta.Proximo())
         lotes.append({consulta.Valor(0).toInt(), consulta.Valor(1).toInt(),
                       consulta.Valor(2).toDateTime().toString(QStringLiteral("dd/MM/yyyy")),

@@ -22,7 +22,7 @@ struct TFiltroImportacaoNotificacoes
 };
 
 // A notice batch of the list.
-struct TLoteNotificacao
+struct TLoteNotificacaoExecucao
 {
     int Id = 0;
     int Numero = 0;
@@ -47,7 +47,7 @@ public:
     static QList<int> Anos();
     // The notice batches of status 1 of the year, by number; numero above 0
     // keeps that number only.
-    static QList<TLoteNotificacao> Lotes(int ano, int numero = 0);
+    static QList<TLoteNotificacaoExecucao> Lotes(int ano, int numero = 0);
     // The debts of the notices of those batches that have no item in the
     // execution batch yet and pass the filter.
     static QList<TDividaNotificacao> Dividas(int loteExecucao, const TFiltroImportacaoNotificacoes &filtro);

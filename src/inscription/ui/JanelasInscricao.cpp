@@ -6,6 +6,7 @@
 #include "frmCertidoesEmitidas.h"
 #include "frmLivros.h"
 #include "frmLivrosModelo.h"
+#include "frm_inscricao_livro.h"
 
 void RegistrarJanelasInscricao()
 {
@@ -16,4 +17,5 @@ void RegistrarJanelasInscricao()
                     [](QWidget *dono) { return new TfrmCertidoesEmitidas(dono); });
     RegistrarJanela(QStringLiteral("TF_Certidao"), [](QWidget *dono) { return TF_Certidao::Criar(dono); });
     RegistrarJanela(QStringLiteral("TfrmLivrosModelo"), [](QWidget *dono) { return new TfrmLivrosModelo(dono); });
+    RegistrarJanela(QStringLiteral("Tfrm_inscricao_livro"), [](QWidget *dono) { return new Tfrm_inscricao_livro(dono); });
 }

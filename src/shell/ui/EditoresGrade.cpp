@@ -181,7 +181,7 @@ QWidget *TEditoresGrade::createEditor(QWidget *pai, const QStyleOptionViewItem &
         editor->setEditable(true);
         editor->setInsertPolicy(QComboBox::NoInsert);
         editor->setMaxVisibleItems(12);
-        for (const TItemLista &item : Lista(indice.column())->Itens)
+        for (const TItemLista &item : ItensCelula(indice))
             editor->addItem(item.Descricao, item.Codigo);
         // What is typed is completed, in place, with the first description
         // that begins with it.
@@ -420,6 +420,16 @@ void TEditoresGrade::DefinirListaDados(const QString &coluna, const TConjuntoDad
     FGrade->viewport()->update();
 }
 
+void TEditoresGrade::DefinirListaPorLinha(const QString &coluna, const TItensDaLinha &itens)
+{
+    RemoverLista(coluna);
+    TLista lista;
+    lista.PorLinha = itens;
+    lista.Lida = true;
+    FListas.insert(coluna.toUpper(), lista);
+    FGrade->viewport()->update();
+}
+
 void TEditoresGrade::RemoverLista(const QString &coluna)
 {
     const auto it = FListas.find(coluna.toUpper());
@@ -468,11 +478,32 @@ QList<TItemLista> TEditoresGrade::ItensLista(int coluna) const
     return lista != nullptr ? lista->Itens : QList<TItemLista>();
 }
 
+QList<TItemLista> TEditoresGrade::ItensCelula(const QModelIndex &indice) const
+{
+    const TLista *lista = Lista(indice.column());
+    if (lista == nullptr)
+        return {};
+    if (!lista->PorLinha)
+        return lista->Itens;
+    const QModelIndex origem = FGrade->IndiceOrigem(indice);
+    return origem.isValid() ? lista->PorLinha(origem.row()) : QList<TItemLista>();
+}
+
 std::optional<QString> TEditoresGrade::TextoDaLista(const QModelIndex &indice) const
 {
     if (!FGrade->IndiceOrigem(indice).isValid())
         return std::nullopt;
-    return TextoDaLista(indice.column(), indice.data(Qt::EditRole));
+    const TLista *lista = Lista(indice.column());
+    if (lista == nullptr || !lista->PorLinha)
+        return TextoDaLista(indice.column(), indice.data(Qt::EditRole));
+    const QVariant valor = indice.data(Qt::EditRole);
+    if (ValorNulo(valor))
+        return QString();
+    for (const TItemLista &item : ItensCelula(indice)) {
+        if (edgrade_MesmoCodigo(item.Codigo, valor))
+            return item.Descricao;
+    }
+    return valor.toString().trimmed();
 }
 
 std::optional<QString> TEditoresGrade::TextoDaLista(int coluna, const QVariant &valor) const

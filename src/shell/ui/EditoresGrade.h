@@ -8,6 +8,7 @@
 #include <QStyledItemDelegate>
 #include <QVariant>
 
+#include <functional>
 #include <optional>
 
 struct TCampo;
@@ -47,7 +48,8 @@ struct TItemLista
 //   refused with the grid's message "Valor de entrada inválido. Use a
 //   tecla Esc para abandonar as alterações" and the editor stays; emptied,
 //   the cell is null. This holds for any model, the column named as
-//   TGradeKolt::NomeColuna names it.
+//   TGradeKolt::NomeColuna names it. A list given per row
+//   (DefinirListaPorLinha) offers each cell the entries of its own row.
 // Other fields, and models other than data sets, keep Qt's own editors.
 // Cells whose field is read-only, and grids without edit triggers, are not
 // edited at all.
@@ -74,9 +76,17 @@ public:
     // the list: a data set that reads on demand should read them all.
     void DefinirListaDados(const QString &coluna, const TConjuntoDados *dados, const QString &campoCodigo,
                            const QString &campoDescricao);
+    // Entries that depend on the row (the books of a year's row): the
+    // entries of a row of the grid's model (ModeloOrigem), asked whenever a
+    // cell of the column is edited or shown.
+    using TItensDaLinha = std::function<QList<TItemLista>(int linhaOrigem)>;
+    void DefinirListaPorLinha(const QString &coluna, const TItensDaLinha &itens);
     void RemoverLista(const QString &coluna);
     // The entries of the list of a column of the grid; empty without one.
     QList<TItemLista> ItensLista(int coluna) const;
+    // The entries a data cell of a column with a list offers (its row's,
+    // for a list given per row); empty without one.
+    QList<TItemLista> ItensCelula(const QModelIndex &indice) const;
     // The text a data cell of a column with a list shows: the description
     // of its code, the code itself when the list lacks it, empty for a
     // null; nothing for other columns and group rows.
@@ -98,6 +108,7 @@ private:
     {
         QList<TItemLista> Itens;
         QPointer<const TConjuntoDados> Dados;   // null: a fixed list
+        TItensDaLinha PorLinha;                  // set: the entries of each row
         QString CampoCodigo;
         QString CampoDescricao;
         bool Lida = false;

@@ -12,6 +12,13 @@ const QString TTravaFechamento::Aviso = QStringLiteral(
 // the MDI area is not a top-level window, and its sub-window, the window
 // itself and the main window each receive their own close.
 TTravaFechamento::TTravaFechamento(QWidget *widget)
+    : TTravaFechamento(widget, Aviso, QStringLiteral("Atenção"))
+{
+}
+
+TTravaFechamento::TTravaFechamento(QWidget *widget, const QString &aviso, const QString &titulo)
+    : FAviso(aviso)
+    , FTitulo(titulo)
 {
     for (QWidget *janela = widget; janela != nullptr; janela = janela->parentWidget()) {
         janela->installEventFilter(this);
@@ -32,6 +39,6 @@ bool TTravaFechamento::eventFilter(QObject *objeto, QEvent *evento)
     if (evento->type() != QEvent::Close)
         return QObject::eventFilter(objeto, evento);
     evento->ignore();
-    Dialogos().Mensagem(QStringLiteral("Atenção"), Aviso, IDialogos::TIcone::Aviso);
+    Dialogos().Mensagem(FTitulo, FAviso, IDialogos::TIcone::Aviso);
     return true;
 }

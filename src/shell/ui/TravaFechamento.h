@@ -3,6 +3,7 @@
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QString>
 
 class QWidget;
 
@@ -15,6 +16,8 @@ class TTravaFechamento : public QObject
 {
 public:
     explicit TTravaFechamento(QWidget *widget);
+    // The same, telling the clerk a window's own reason under its title.
+    TTravaFechamento(QWidget *widget, const QString &aviso, const QString &titulo);
     ~TTravaFechamento() override;
 
     TTravaFechamento(const TTravaFechamento &) = delete;
@@ -28,4 +31,6 @@ protected:
 
 private:
     QList<QPointer<QWidget>> FJanelas;   // the widget and its ancestors
+    QString FAviso;
+    QString FTitulo;
 };

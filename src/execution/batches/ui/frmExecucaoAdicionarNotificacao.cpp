@@ -123,7 +123,7 @@ void TfrmExecucaoAdicionarNotificacao::Atualizar()
         return;
     const TFiltroImportacaoNotificacoes filtro = Filtro();
     const QList<TDividaNotificacao> dividas = TImportacaoNotificacoes::Dividas(FLote, filtro);
-    for (const TLoteNotificacao &lote : TImportacaoNotificacoes::Lotes(filtro.Ano, edLote->text().toInt())) {
+    for (const TLoteNotificacaoExecucao &lote : TImportacaoNotificacoes::Lotes(filtro.Ano, edLote->text().toInt())) {
         auto *item = new QTreeWidgetItem(grdLotes, {QString::number(lote.Numero), lote.Abertura, lote.Descricao, lote.Usuario});
         item->setData(0, Qt::UserRole, lote.Numero);
         for (const TDividaNotificacao &d : dividas) {

@@ -1,0 +1,264 @@
+// The inscription of registered debts into debt books against the engine's
+// own speed, on an embedded Firebird file, and on PostgreSQL too when
+// KOLT_TEST_PG names a server. The generator's debts (kept as a template
+// between runs) have no book: they stand as sent to friendly collection.
+// Outside the clock each origin module gets one open book of several
+// exercises whose model holds them all (60 records a page), and AGRUPCDA is
+// "S". Then:
+// - BM_InscricaoLivro: the window's run for each module (IPTU, PONF): the
+//   debts still to be put into a book read by the list's statement, then
+//   TInscricaoLivro over them: each debt's unit, its slot in the book, the
+//   exercise's lock, its inscription and CDA numbers and its update,
+//   confirmed in chunks ("Sim para todos": no question);
+// - BM_InscricaoLivroNua: the bare baseline of the same rows: the debts read
+//   by one bare prepared query per module, their D002, D005, D017, D028,
+//   D056, D059, D060, D066 and D014 written with execBatch and the books'
+//   counters updated, in one transaction.
+// Each starts from its own copy of the template.
+//   ninja -C build/rel kolt_bench_inscricao_livro && build/rel/bench/kolt_bench_inscricao_livro
+// items_per_second is debts per second of wall-clock time; the goal is the
+// run within 3 times the bare baseline. KOLT_BENCH_DIVIDAS sets how many
+// debts are generated (100,000 when unset).
+
+#include "Banco.h"
+#include "BancoGeradoBench.h"
+#include "BancoSQL.h"
+#include "CatalogoBanco.h"
+#include "Excecoes.h"
+#include "GeradorDividas.h"
+#include "Info.h"
+#include "InscricaoBench.h"
+#include "InscricaoLivro.h"
+#include "ModeloGerado.h"
+#include "SentencasPreparadas.h"
+#include "ServidorBench.h"
+
+#include <QCoreApplication>
+#include <QDate>
+#include <QDateTime>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTime>
+
+#include <benchmark/benchmark.h>
+
+#include <functional>
+#include <string>
+
+namespace {
+
+using namespace benchinscricao;
+
+constexpr quint32 bil_Semente = 1;
+constexpr int bil_Modelo = 900001;
+constexpr int bil_PorPagina = 60;
+constexpr int bil_FolhaInicial = 2;
+const QString bil_Exercicio = QStringLiteral("2026");
+const QDate bil_Data(2026, 6, 3);
+const QStringList bil_Modulos = {QStringLiteral("IPTU"), QStringLiteral("PONF")};
+
+const TBancoGeradoBench *bil_Banco = nullptr;
+
+int bil_LivroDoModulo(const QString &modulo)
+{
+    return modulo == QLatin1String("IPTU") ? 900001 : 900002;
+}
+
+void bil_Parametro(const QString &codigo, const QString &valor)
+{
+    ExecutarSQL(AliasPadrao, QStringLiteral("delete from UVE_PARAMETROS where MODULO = 'KOLT' and PARAMETRO = :P"),
+                {{QStringLiteral("P"), codigo}});
+    ExecutarSQL(AliasPadrao,
+                QStringLiteral("insert into UVE_PARAMETROS (MODULO, PARAMETRO, COMPETENCIA, TIPO, TAMANHO, DECIMAIS, "
+                               "VALOR) values ('KOLT', :P, '', 'C', 10, 0, :V)"),
+                {{QStringLiteral("P"), codigo}, {QStringLiteral("V"), valor}});
+}
+
+// The named locks' table, the run's parameters, and for each module one
+// open book of several exercises that holds every debt.
+void bil_Preparar()
+{
+    bin_PrepararObjetos();
+    TTransacao unidade(AliasPadrao);
+    bil_Parametro(QStringLiteral("AGRUPCDA"), QStringLiteral("S"));
+    bil_Parametro(QStringLiteral("FOLHAINI"), QString::number(bil_FolhaInicial));
+    bil_Parametro(QStringLiteral("INSCLVEA"), QStringLiteral("N"));
+    ExecutarSQL(AliasPadrao,
+                QStringLiteral("insert into KOLT_MODELO_LIVROS (REFERENCIAL, MODELO, LINHAS_PAG, LINHAS_REG, PAGINAS, STATUS) "
+                               "values (:MODELO, 32000, :LINHAS, 1, 32000, 'A')"),
+                {{QStringLiteral("MODELO"), bil_Modelo}, {QStringLiteral("LINHAS"), bil_PorPagina}});
+    for (const QString &modulo : bil_Modulos) {
+        const int livro = bil_LivroDoModulo(modulo);
+        ExecutarSQL(AliasPadrao,
+                    QStringLiteral("insert into KOLT_LIVROS (REFERENCIAL, LIVRO, ANO, STATUS, MODLIVRO, DESCRICAO, "
+                                   "TIPO_LIVRO, COMPOSICAO) values (:LIVRO, :LIVRO, 2026, 'A', :MODELO, 'Livro', 'D', 'V')"),
+                    {{QStringLiteral("LIVRO"), livro}, {QStringLiteral("MODELO"), bil_Modelo}});
+        ExecutarSQL(AliasPadrao, QStringLiteral("insert into KOLT_LIVROS_USO (ID_LIVRO, MODULO) values (:LIVRO, :MODULO)"),
+                    {{QStringLiteral("LIVRO"), livro}, {QStringLiteral("MODULO"), modulo}});
+    }
+    unidade.Confirmar();
+    TSentencasPreparadas::Esvaziar(AliasPadrao);
+}
+
+void bil_AbrirCopiaFirebird()
+{
+    bil_Banco->AbrirCopiaFirebird();
+    bil_Preparar();
+}
+
+void bil_AbrirCopiaPostgres()
+{
+    bil_Banco->AbrirCopiaPostgres();
+    bil_Preparar();
+    ExecutarTexto(QSqlDatabase::database(AliasPadrao, false), QStringLiteral("analyze KOLT_LDIVIDA"));
+}
+
+struct TServidorBil
+{
+    std::function<void()> AbrirCopia;
+};
+
+void BM_InscricaoLivro(benchmark::State &state, const TServidorBil *servidor)
+{
+    servidor->AbrirCopia();
+    int dividas = 0;
+    for (auto _ : state) {
+        try {
+            const TParametrosInscricaoLivro parametros = TParametrosInscricaoLivro::Ler();
+            for (const QString &modulo : bil_Modulos) {
+                const QList<TDividaSemLivro> lista =
+                    LerDividasSemLivro(SentencaDividasSemLivro(modulo, QString(), 0, parametros));
+                TOpcoesInscricaoLivro opcoes;
+                opcoes.Exercicio = bil_Exercicio;
+                opcoes.Data = bil_Data;
+                for (const int ano : AnosSemLivro(modulo))
+                    opcoes.LivroPorAno.insert(ano, bil_LivroDoModulo(modulo));
+                TInscricaoLivro run(opcoes, parametros);
+                const TResultadoInscricaoLivro r = run.Executar(lista, nullptr);
+                if (r.Processados != lista.size() || !r.Falhas.isEmpty() || r.Interrompido)
+                    state.SkipWithError(qPrintable(QStringLiteral("%1: %2 de %3 dívidas, %4 falhas")
+                                                       .arg(modulo)
+                                                       .arg(r.Processados)
+                                                       .arg(lista.size())
+                                                       .arg(r.Falhas.size())));
+                dividas += r.Processados;
+            }
+        } catch (const EKoltErro &erro) {
+            state.SkipWithError(qPrintable(erro.Mensagem()));
+        }
+    }
+    state.counters["dividas"] = dividas;
+    state.SetItemsProcessed(dividas);
+}
+
+// The same rows, bare: what the run writes, computed in memory.
+void BM_InscricaoLivroNua(benchmark::State &state, const TServidorBil *servidor)
+{
+    servidor->AbrirCopia();
+    QSqlDatabase db = QSqlDatabase::database(AliasPadrao, false);
+    int dividas = 0;
+    for (auto _ : state) {
+        db.transaction();
+        QSqlQuery maximo(db);
+        maximo.prepare(QStringLiteral("select max(D017), max(D056) from KOLT_LDIVIDA where D028 = ?"));
+        maximo.addBindValue(bil_Exercicio);
+        maximo.exec();
+        maximo.next();
+        int d017 = maximo.value(0).toInt();
+        int d056 = maximo.value(1).toInt();
+        maximo.finish();
+        QList<QVariantList> colunas(10);
+        QList<QVariantList> livros(3);
+        const QDateTime data(bil_Data, QTime(0, 0));
+        for (const QString &modulo : bil_Modulos) {
+            QSqlQuery leitura(db);
+            leitura.setForwardOnly(true);
+            leitura.prepare(QStringLiteral("select D000, D019, D011, D017, D056 from KOLT_LDIVIDA where D001 = ? "
+                                           "and D029 < 3 and (coalesce(D005, 0) <= 0 or coalesce(D002, 0) <= 0) "
+                                           "order by D000"));
+            leitura.addBindValue(modulo);
+            if (!leitura.exec())
+                state.SkipWithError(qPrintable(leitura.lastError().text()));
+            const int livro = bil_LivroDoModulo(modulo);
+            int registros = 0;
+            QString origemAnterior;
+            QVariant devedorAnterior;
+            int cdaEmUso = 0;
+            while (leitura.next()) {
+                const QString origem = leitura.value(1).toString();
+                const QVariant devedor = leitura.value(2);
+                int cda = leitura.value(4).toInt();
+                if (cda <= 0)
+                    cda = cdaEmUso > 0 && origem == origemAnterior && devedor == devedorAnterior ? cdaEmUso : ++d056;
+                const int inscricao = leitura.value(3).toInt() > 0 ? leitura.value(3).toInt() : ++d017;
+                const int pagina = bil_FolhaInicial + registros / bil_PorPagina;
+                ++registros;
+                bin_Acrescentar(colunas, {livro, pagina, inscricao, bil_Exercicio, cda, Info.Codigo_Usuario,
+                                          Info.NomeComputador, devedor, data, leitura.value(0)});
+                origemAnterior = origem;
+                devedorAnterior = devedor;
+                cdaEmUso = cda;
+            }
+            leitura.finish();
+            dividas += registros;
+            if (registros > 0)
+                bin_Acrescentar(livros, {bil_FolhaInicial + (registros - 1) / bil_PorPagina,
+                                         (registros - 1) % bil_PorPagina + 1, livro});
+        }
+        QSqlQuery escrita(db);
+        escrita.prepare(QStringLiteral("update KOLT_LDIVIDA set D002 = ?, D005 = ?, D017 = ?, D028 = ?, D056 = ?, "
+                                       "D059 = ?, D060 = ?, D066 = ?, D014 = ? where D000 = ?"));
+        QSqlQuery livro(db);
+        livro.prepare(QStringLiteral("update KOLT_LIVROS set ULTIMA_PAGINA = ?, NUM_REGISTROS = ? where REFERENCIAL = ?"));
+        if (!bin_Lote(escrita, colunas) || !bin_Lote(livro, livros))
+            state.SkipWithError(qPrintable(escrita.lastError().text() + livro.lastError().text()));
+        db.commit();
+    }
+    state.counters["dividas"] = dividas;
+    state.SetItemsProcessed(dividas);
+}
+
+const TServidorBil bil_Firebird{bil_AbrirCopiaFirebird};
+const TServidorBil bil_Postgres{bil_AbrirCopiaPostgres};
+
+void bil_Registrar(const char *nome, const TServidorBil &servidor)
+{
+    const std::string sufixo = std::string("/") + nome;
+    const auto registrar = [&](const char *bench, void (*funcao)(benchmark::State &, const TServidorBil *)) {
+        benchmark::RegisterBenchmark((bench + sufixo).c_str(), funcao, &servidor)
+            ->Iterations(1)
+            ->UseRealTime()
+            ->Unit(benchmark::kMillisecond);
+    };
+    registrar("BM_InscricaoLivro", BM_InscricaoLivro);
+    registrar("BM_InscricaoLivroNua", BM_InscricaoLivroNua);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    InicializarFramework();
+    Info.Modulo = QStringLiteral("KOLT");
+    Info.Competencia = QString(QLatin1String(""));
+    Info.Data = bil_Data;
+    Info.UsaRojPessoa = true;
+    Info.Codigo_Usuario = 1;
+    Info.NomeComputador = QStringLiteral("BENCH");
+    int dividas = 100000;
+    if (const int n = qEnvironmentVariableIntValue("KOLT_BENCH_DIVIDAS"); n > 0)
+        dividas = n;
+
+    const TOpcoesGerador opcoes{dividas, bil_Semente, false};
+    const TBancoGeradoBench banco(opcoes, QStringLiteral("kolt_bench_inscricao_livro"));
+    bil_Banco = &banco;
+    bil_Registrar("Firebird", bil_Firebird);
+    if (banco.Postgres())
+        bil_Registrar("Postgres", bil_Postgres);
+
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
