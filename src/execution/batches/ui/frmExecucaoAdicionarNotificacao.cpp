@@ -1,10 +1,12 @@
 #include "frmExecucaoAdicionarNotificacao.h"
 
 #include "AcaoJanela.h"
+#include "DicionarioDados.h"
 #include "Dialogos.h"
 #include "ExportaGrade.h"
 #include "FuncoesMatematicas.h"
 #include "ImagensPadrao.h"
+#include "ServicosDicionario.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -62,6 +64,9 @@ TfrmExecucaoAdicionarNotificacao::TfrmExecucaoAdicionarNotificacao(int loteExecu
     cbAgrupamento = new QComboBox(this);
     cbAgrupamento->setObjectName(QStringLiteral("cbAgrupamento"));
     cbAgrupamento->addItems({QStringLiteral("Inscrição"), QStringLiteral("Contribuinte"), QStringLiteral("Contribuinte e Inscrição")});
+    btFiltrar = new QPushButton(QStringLiteral("&Filtrar Dívidas"), this);
+    btFiltrar->setObjectName(QStringLiteral("btFiltrar"));
+    btFiltrar->setIcon(IconeFiltro(0));
     btOK = new QPushButton(QStringLiteral("&OK"), this);
     btOK->setObjectName(QStringLiteral("btOK"));
     ImgBotao(btOK, 11);
@@ -86,6 +91,7 @@ TfrmExecucaoAdicionarNotificacao::TfrmExecucaoAdicionarNotificacao(int loteExecu
     botoes->addWidget(new QLabel(QStringLiteral("Agrupar dívidas por "), this));
     botoes->addWidget(cbAgrupamento);
     botoes->addStretch();
+    botoes->addWidget(btFiltrar);
     botoes->addWidget(btOK);
     botoes->addWidget(btCancelar);
     auto *layout = new QVBoxLayout(this);
@@ -100,13 +106,46 @@ TfrmExecucaoAdicionarNotificacao::TfrmExecucaoAdicionarNotificacao(int loteExecu
     connect(cbAno, &QComboBox::currentIndexChanged, this, [this] { ExecutarAcao(this, [this] { Atualizar(); }); });
     connect(edLote, &QLineEdit::returnPressed, this, [this] { ExecutarAcao(this, [this] { Atualizar(); }); });
     connect(btAtualizar, &QPushButton::clicked, this, [this] { ExecutarAcao(this, [this] { Atualizar(); }); });
+    connect(btFiltrar, &QPushButton::clicked, this, [this] { ExecutarAcao(this, [this] { Filtrar(); }); });
     connect(btOK, &QPushButton::clicked, this, [this] { ExecutarAcao(this, [this] { OK(); }); });
     connect(btCancelar, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+TfrmExecucaoAdicionarNotificacao::~TfrmExecucaoAdicionarNotificacao()
+{
+    if (FDicionario)
+        FDicionario->Deactivate();
+}
+
+// The filter composer over the debt register's dictionary; an empty or
+// always-true condition clears the filter. The list is read again.
+void TfrmExecucaoAdicionarNotificacao::Filtrar()
+{
+    if (!FDicionario) {
+        FDicionario = std::make_unique<TDicionario_Dados>();
+        FDicionario->Table = QStringLiteral("KOLT_LDIVIDA");
+        FDicionario->KeyField = QStringLiteral("D000");
+        FDicionario->SetCamposAdicionais(QStringLiteral("D000,D001"));
+        FDicionario->Options = TDicionario_Dados::ddUseFilter;
+        FDicionario->SetExternalFilter(QStringLiteral("D000 = -1"));
+        if (!FDicionario->Activate()) {
+            FDicionario.reset();
+            return;
+        }
+    }
+    TConstrutorDeFiltro *construtor = FDicionario->FilterObj();
+    if (!construtor || !construtor->Executar())
+        return;
+    const QString condicao = construtor->Resultado.trimmed();
+    FCondicaoFiltro = condicao == QStringLiteral("(0=0)") ? QString() : condicao;
+    btFiltrar->setIcon(IconeFiltro(FCondicaoFiltro.isEmpty() ? 0 : 1));
+    Atualizar();
 }
 
 TFiltroImportacaoNotificacoes TfrmExecucaoAdicionarNotificacao::Filtro() const
 {
     TFiltroImportacaoNotificacoes f;
+    f.CondicaoFiltro = FCondicaoFiltro;
     f.Ano = cbAno->currentData().toInt();
     f.ApenasEmAberto = ckApenasAbertas->isChecked();
     f.SemLivro = ckSemLivro->isChecked();
