@@ -4,9 +4,11 @@
 
 #include "AdicionarInscricoes.h"
 #include "Assinantes.h"
+#include "GeradorProtocoloForum.h"
 #include "ImportacaoNotificacoes.h"
 #include "ItensLote.h"
 #include "LoteExecucao.h"
+#include "NumeracaoCDA.h"
 #include "relDividasAjuizar.h"
 
 #include "Banco.h"
@@ -23,6 +25,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <set>
 
 namespace {
 
@@ -598,6 +601,106 @@ TEST_P(LotesExecucao, RelatorioDividasAjuizar)
     TrelDividasAjuizar processos;
     processos.Inicia(lote, false);
     EXPECT_EQ(processos.Dividas().Quantidade(), 2);
+}
+
+// Forum protocols go down from the greatest of the year plus N: a year
+// without protocols starts above 500000, another year's protocols do not
+// count, and a year that has some goes on above them.
+TEST_P(LotesExecucao, ProtocolosDoForum)
+{
+    TDadosTeste dados(AliasPadrao);
+    const int outroAno = dados.Execucao(2, QStringLiteral("1"), 2020);
+    ExecutarSQL(AliasPadrao, QStringLiteral("update KOLT_EXECUCAO set PT_FORUM = 900000, PT_FORUM_ANO = 2030 where "
+                                            "ID_EXECUCAO = :E"),
+                {{QStringLiteral("E"), outroAno}});
+    const auto protocolos = [](int quantos, int ano) {
+        TTransacao transacao(AliasPadrao);
+        TGeradorProtocoloForum gerador(AliasPadrao, quantos, ano);
+        QList<int> lista;
+        for (int i = 0; i < quantos; ++i)
+            lista.append(gerador.PegarProtocolo());
+        transacao.Confirmar();
+        return lista;
+    };
+    EXPECT_EQ(TGeradorProtocoloForum::GetMaiorProtocolo(AliasPadrao, 2031), 500000);
+    EXPECT_EQ(protocolos(3, 2031), (QList<int>{500003, 500002, 500001}));
+    const int doAno = dados.Execucao(2, QStringLiteral("2"), 2020);
+    ExecutarSQL(AliasPadrao, QStringLiteral("update KOLT_EXECUCAO set PT_FORUM = 500003, PT_FORUM_ANO = 2031 where "
+                                            "ID_EXECUCAO = :E"),
+                {{QStringLiteral("E"), doAno}});
+    EXPECT_EQ(protocolos(2, 2031), (QList<int>{500005, 500004}));
+}
+
+// CDA numbers: every item of one inscription shares one number, the
+// numbers go on above both the year's processes and the items already
+// numbered; a batch without items is refused.
+TEST_P(LotesExecucao, NumeracaoCDA)
+{
+    const int vazio = Lote();
+    try {
+        TNumeracaoCDA::Numerar(vazio);
+        ADD_FAILURE() << "an empty batch was numbered";
+    } catch (const ERecusa &recusa) {
+        EXPECT_EQ(recusa.Mensagem(), QStringLiteral("Não há registros para serem numerados!"));
+    }
+
+    const int ano = ValorUnicoSQL(AliasPadrao, QStringLiteral("select DT_ABERTURA from ZEQ_LOTE where ID_LOTE = :L"),
+                                  {{QStringLiteral("L"), vazio}})
+                        .toDateTime()
+                        .date()
+                        .year();
+    TDadosTeste dados(AliasPadrao);
+    const int processo = dados.Execucao(2, QStringLiteral("3"), 2020);
+    ExecutarSQL(AliasPadrao, QStringLiteral("update KOLT_EXECUCAO set SEQUENCIA = 40, SEQUENCIA_ANO = :A where "
+                                            "ID_EXECUCAO = :E"),
+                {{QStringLiteral("A"), ano}, {QStringLiteral("E"), processo}});
+    const int lote = Lote();
+    QList<TDividaLote> dividas;
+    for (const char *inscricao : {"11.002", "11.001", "11.002", "11.001", "11.003"})
+        dividas.append({Divida(QString::fromLatin1(inscricao), FDevedor), QStringLiteral("IPTU"),
+                        QString::fromLatin1(inscricao), FDevedor});
+    AdicionarDividasAoLote(lote, dividas, TChaveGrupoLote::Inscricao, 5);
+    EXPECT_FALSE(TNumeracaoCDA::Numerado(lote));
+    EXPECT_EQ(TNumeracaoCDA::Numerar(lote), 5);
+    EXPECT_TRUE(TNumeracaoCDA::Numerado(lote));
+    const auto numeros = [](int batch) {
+        std::map<QString, std::set<int>> porInscricao;
+        TConsulta c(AliasPadrao);
+        c.Preparar(QStringLiteral("select L.D019, I.SEQUENCIA, I.SEQUENCIA_ANO from ZEQ_LOTE_INSCRICOES I join "
+                                  "KOLT_LDIVIDA L on (L.D000 = I.ID_DIVIDA) where I.ID_LOTE = :L"));
+        c.Vincular(QStringLiteral("L"), batch);
+        c.Executar();
+        while (c.Proximo())
+            porInscricao[c.Valor(0).toString().trimmed()].insert(c.Valor(1).toInt() * 10000 + c.Valor(2).toInt());
+        return porInscricao;
+    };
+    const auto primeiro = numeros(lote);
+    EXPECT_EQ(primeiro.at(QStringLiteral("11.001")), (std::set<int>{41 * 10000 + ano}));
+    EXPECT_EQ(primeiro.at(QStringLiteral("11.002")), (std::set<int>{42 * 10000 + ano}));
+    EXPECT_EQ(primeiro.at(QStringLiteral("11.003")), (std::set<int>{43 * 10000 + ano}));
+
+    const int segundo = Lote();
+    AdicionarDividasAoLote(segundo, {{Divida(QStringLiteral("11.009"), FDevedor), QStringLiteral("IPTU"),
+                                      QStringLiteral("11.009"), FDevedor}},
+                           TChaveGrupoLote::Inscricao, 5);
+    TNumeracaoCDA::Numerar(segundo);
+    EXPECT_EQ(numeros(segundo).at(QStringLiteral("11.009")), (std::set<int>{44 * 10000 + ano}));
+}
+
+// The persons of an item's critique: one row per item and person.
+TEST_P(LotesExecucao, CriticaDePessoas)
+{
+    ExecutarSQL(AliasPadrao,
+                QStringLiteral("insert into ZEQ_CRITICA_PESSOA (ID_LOTE_ITENS, ID_PESSOA, BLOQUEADA) values (1, :P, 1)"),
+                {{QStringLiteral("P"), FDevedor}});
+    EXPECT_EQ(ValorUnicoSQL(AliasPadrao, QStringLiteral("select REMOVIDA from ZEQ_CRITICA_PESSOA where ID_LOTE_ITENS = 1"),
+                            {})
+                  .toInt(),
+              0);
+    EXPECT_THROW(ExecutarSQL(AliasPadrao,
+                             QStringLiteral("insert into ZEQ_CRITICA_PESSOA (ID_LOTE_ITENS, ID_PESSOA) values (1, :P)"),
+                             {{QStringLiteral("P"), FDevedor}}),
+                 EKoltErro);
 }
 
 INSTANTIATE_TEST_SUITE_P(Servidores, LotesExecucao, testing::ValuesIn(ServidoresDeTeste()), NomeServidorTeste);
