@@ -4,6 +4,7 @@
 
 #include "AdicionarInscricoes.h"
 #include "Assinantes.h"
+#include "CriticaLote.h"
 #include "GeradorProtocoloForum.h"
 #include "ImportacaoNotificacoes.h"
 #include "ItensLote.h"
@@ -111,6 +112,41 @@ TEST(PreferenciasAdicionar, ValoresIlegiveisVoltamAoPadrao)
     EXPECT_DOUBLE_EQ(ruins.Minimo, 0);
     EXPECT_EQ(ruins.Condicao, 0);
     EXPECT_EQ(ruins.Inscricao, QStringLiteral("77"));
+}
+
+// The taxpayer's name and the fractions, as the critique compares them.
+TEST(CriticaLote, NomesEFracoes)
+{
+    for (const QString &nome : {QStringLiteral("Ana & Filhos"), QStringLiteral("Jo\u00e3o D'Ávila"), QStringLiteral("Caf\u00e9 \"Bom\""),
+                                QStringLiteral("Loja ´A´"), QStringLiteral("Se\u00e7\u00e3o § 1"), QStringLiteral("Crase `x`"),
+                                QStringLiteral("Nº 5 ª")})
+        EXPECT_TRUE(TCriticaLote::CaracteresInvalidos(nome)) << nome.toStdString();
+    EXPECT_FALSE(TCriticaLote::CaracteresInvalidos(QStringLiteral("Jos\u00e9 da Silva-Comércio Ltda.")));
+    EXPECT_TRUE(TCriticaLote::FracoesIguais(0.3333333333, 0.33333333334));
+    EXPECT_FALSE(TCriticaLote::FracoesIguais(0.5, 0.5000000002));
+    EXPECT_TRUE(TCriticaLote::FracoesIguais(0, 0));
+}
+
+// An item is passed over only when the situation is not checked and every
+// other ticked check was clean last time.
+TEST(CriticaLote, ItensPulados)
+{
+    TChecagensCritica checagens;
+    checagens.EnderecoEntrega = true;
+    TCriticaAnterior limpo;
+    limpo.Fracao = limpo.EnderecoEntrega = QStringLiteral("N");
+    EXPECT_TRUE(TCriticaLote::Pular(checagens, limpo));
+    TCriticaAnterior nunca = limpo;
+    nunca.EnderecoEntrega.clear();
+    EXPECT_FALSE(TCriticaLote::Pular(checagens, nunca));
+    TCriticaAnterior problema = limpo;
+    problema.Fracao = QStringLiteral("S");
+    EXPECT_FALSE(TCriticaLote::Pular(checagens, problema));
+    checagens.Situacao = true;
+    EXPECT_FALSE(TCriticaLote::Pular(checagens, limpo));
+    checagens.Situacao = false;
+    checagens.SomenteSemCriticaOuComProblemas = false;
+    EXPECT_FALSE(TCriticaLote::Pular(checagens, limpo));
 }
 
 class LotesExecucao : public TesteBanco
@@ -685,6 +721,92 @@ TEST_P(LotesExecucao, NumeracaoCDA)
                            TChaveGrupoLote::Inscricao, 5);
     TNumeracaoCDA::Numerar(segundo);
     EXPECT_EQ(numeros(segundo).at(QStringLiteral("11.009")), (std::set<int>{44 * 10000 + ano}));
+}
+
+// The delivery-address parameters a critique needs: the missing ones named.
+TEST_P(LotesExecucao, CriticaConfereParametros)
+{
+    for (const char *codigo : {"EFENDLOG", "EFENDNUM", "EFENDBAI", "EFENDCID", "EFENDEST", "EFENDCEP"})
+        ExecutarSQL(AliasPadrao, QStringLiteral("delete from UVE_PARAMETROS where MODULO = 'KOLT' and PARAMETRO = :P"),
+                    {{QStringLiteral("P"), QString::fromLatin1(codigo)}});
+    const auto mensagem = [] {
+        try {
+            TCriticaLote::ConferirParametros();
+        } catch (const ERecusa &recusa) {
+            return recusa.Mensagem();
+        }
+        return QString();
+    };
+    EXPECT_EQ(mensagem(), QStringLiteral("Parâmetro(s) Essencial(is) para o Pré-ajuizamento não Existe(m).\r\n<EFENDLOG>, "
+                                         "<EFENDNUM>, <EFENDBAI>, <EFENDCID>, <EFENDEST>, <EFENDCEP>"));
+    for (const char *codigo : {"EFENDLOG", "EFENDBAI", "EFENDCID", "EFENDEST", "EFENDCEP"})
+        Parametro(QString::fromLatin1(codigo), QStringLiteral("S"));
+    EXPECT_TRUE(mensagem().endsWith(QStringLiteral("\r\n<EFENDNUM>")));
+    Parametro(QStringLiteral("EFENDNUM"), QStringLiteral("N"));
+    EXPECT_TRUE(mensagem().isEmpty());
+}
+
+// The correct fraction: an agreement half paid and a deduction of 0.2 give
+// 0.6 (f + x - f·x); with PROC_FRACAOPAGA its fraction stands for the paid
+// instalments; a debt without either is at 0.
+TEST_P(LotesExecucao, FracaoCorretaPorAcordos)
+{
+    TDadosTeste dados(AliasPadrao);
+    const int divida = Divida(QStringLiteral("12.001"), FDevedor);
+    const TAcordoTeste acordo = dados.Acordo({divida}, {50, 50}, 0, 1, QDate(2024, 1, 10));
+    ExecutarSQL(AliasPadrao, QStringLiteral("update KOLT_PARCELAS set STATUS = 4 where REFERENCIAL = :P"),
+                {{QStringLiteral("P"), acordo.Parcelas.first()}});
+    EXPECT_DOUBLE_EQ(TCriticaLote::FracaoPorAcordos(divida), 0.5);
+    ExecutarSQL(AliasPadrao, QStringLiteral("insert into KOLT_DEDUCOES (ID_DEDUCAO, ID_DIVIDA, FRACAO_REDUZIR) values (1, :D, 0.2)"),
+                {{QStringLiteral("D"), divida}});
+    EXPECT_NEAR(TCriticaLote::FracaoPorAcordos(divida), 0.6, 1e-12);
+    EXPECT_DOUBLE_EQ(TCriticaLote::FracaoPorAcordos(Divida(QStringLiteral("12.002"), FDevedor)), 0);
+
+    if (Postgres())
+        Banco().Executar(QStringLiteral("create function PROC_FRACAOPAGA(CARNE integer) returns table (FRACAO double precision) "
+                                        "as $$ select 0.25::double precision $$ language sql"));
+    else
+        Banco().Executar(QStringLiteral("create procedure PROC_FRACAOPAGA (CARNE integer) returns (FRACAO double precision) "
+                                        "as begin FRACAO = 0.25; suspend; end"));
+    const double comProcedimento = TCriticaLote::FracaoPorAcordos(divida);
+    Banco().Executar(Postgres() ? QStringLiteral("drop function PROC_FRACAOPAGA(integer)")
+                                : QStringLiteral("drop procedure PROC_FRACAOPAGA"));
+    EXPECT_NEAR(comProcedimento, 0.4, 1e-12);
+}
+
+// What an item keeps of a critique: "N" in the ticked checks and no log
+// when clean; "S" where a check found something, with its log lines.
+TEST_P(LotesExecucao, CriticaGravadaNoItem)
+{
+    const int lote = Lote();
+    AdicionarDividasAoLote(lote, {{Divida(QStringLiteral("13.001"), FDevedor), QStringLiteral("IPTU"),
+                                   QStringLiteral("13.001"), FDevedor}},
+                           TChaveGrupoLote::Inscricao, 5);
+    const int item = ValorUnicoSQL(AliasPadrao, QStringLiteral("select ID_LOTE_ITENS from ZEQ_LOTE_INSCRICOES where ID_LOTE = :L"),
+                                   {{QStringLiteral("L"), lote}})
+                         .toInt();
+    const auto gravado = [item] {
+        TConsulta c(AliasPadrao);
+        c.Preparar(QStringLiteral("select CRIT_FRACAO, CRIT_END_ENT, CRIT_CPF, CRIT_SIT, LOG from ZEQ_LOTE_INSCRICOES where "
+                                  "ID_LOTE_ITENS = :I"));
+        c.Vincular(QStringLiteral("I"), item);
+        c.Executar();
+        c.Proximo();
+        return QStringList{c.Valor(0).toString(), c.Valor(1).toString(), c.Valor(2).toString(), c.Valor(3).toString(),
+                           c.Valor(4).isNull() ? QStringLiteral("<nulo>") : c.Valor(4).toString()};
+    };
+    TChecagensCritica checagens;
+    checagens.EnderecoEntrega = true;
+    checagens.Situacao = true;
+    TCriticaLote::Gravar(item, checagens, TResultadoCritica());
+    EXPECT_EQ(gravado(), (QStringList{QStringLiteral("N"), QStringLiteral("N"), QString(), QStringLiteral("N"),
+                                      QStringLiteral("<nulo>")}));
+    TResultadoCritica achado;
+    achado.Situacao = true;
+    achado.Log = {QStringLiteral("Situação da Dívida (Em Acordo) inválida")};
+    TCriticaLote::Gravar(item, checagens, achado);
+    EXPECT_EQ(gravado(), (QStringList{QStringLiteral("N"), QStringLiteral("N"), QString(), QStringLiteral("S"),
+                                      QStringLiteral("Situação da Dívida (Em Acordo) inválida\r\n")}));
 }
 
 // The persons of an item's critique: one row per item and person.

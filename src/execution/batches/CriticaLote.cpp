@@ -1,0 +1,142 @@
+#include "CriticaLote.h"
+
+#include "Banco.h"
+#include "CatalogoBanco.h"
+#include "Excecoes.h"
+#include "FuncoesMatematicas.h"
+#include "Parametros.h"
+
+#include <QVariant>
+
+#include <cmath>
+
+namespace critica_lote {
+
+// The 34 characters of the list, then the double quote, the apostrophe and
+// the grave accent.
+const QString Invalidos = QStringLiteral("!@#$%:/\\&*()_+=§£°ºª;,|?^~[]{}<>¢´\"'`");
+
+// f + x - f·x: the fraction paid once another fraction of what is left is
+// paid.
+double Juntar(double f, double x)
+{
+    return f + x - f * x;
+}
+
+// Each carnê's paid fraction: the procedure's where the database has it,
+// else the paid instalments over all of them.
+QList<double> FracoesDosAcordos(int divida, const QString &conexao)
+{
+    const bool procedimento = ExisteProcedure(conexao, QStringLiteral("PROC_FRACAOPAGA"));
+    const QString fracao =
+        procedimento
+            ? QStringLiteral("(select F.FRACAO from PROC_FRACAOPAGA(H.REF_ACORDO) F)")
+            : QStringLiteral("(select cast(sum(case when P.STATUS in (4, 5) then 1 else 0 end) as double precision) / "
+                             "nullif(count(*), 0) from KOLT_PARCELAS P where P.REFERENCIAL_CARNE = H.REF_ACORDO)");
+    TConsulta consulta(conexao);
+    consulta.Preparar(QStringLiteral("select %1 from KOLT_ACORDOS_HISTORICO H join KOLT_CARNES C on "
+                                     "(C.REFERENCIAL = H.REF_ACORDO) where H.REF_DIVIDA = :DIVIDA and "
+                                     "coalesce(C.TIPO_CARNE, 0) not in (6, 7, 8)")
+                          .arg(fracao));
+    consulta.Vincular(QStringLiteral("DIVIDA"), divida);
+    consulta.Executar();
+    QList<double> fracoes;
+    while (consulta.Proximo())
+        fracoes.append(consulta.Valor(0).toDouble());
+    return fracoes;
+}
+
+QList<double> FracoesDasDeducoesDeOrigem(int divida, const QString &conexao)
+{
+    if (!ExisteTabela(conexao, QStringLiteral("KOLT_DEDUCAO")))
+        return {};
+    TConsulta consulta(conexao);
+    consulta.Preparar(QStringLiteral("select DEDUCAO_VALOR, coalesce(VLR_ORIGEM, 0) + coalesce(VLR_MULTA, 0) + "
+                                     "coalesce(VLR_JUROS, 0) + coalesce(VLR_CORRECAO, 0) + coalesce(VLR_JUROS_CONT, 0) "
+                                     "from KOLT_DEDUCAO where REF_ORIGEM = :DIVIDA"));
+    consulta.Vincular(QStringLiteral("DIVIDA"), divida);
+    consulta.Executar();
+    QList<double> fracoes;
+    while (consulta.Proximo())
+        if (const double total = consulta.Valor(1).toDouble(); total != 0)
+            fracoes.append(consulta.Valor(0).toDouble() / total);
+    return fracoes;
+}
+
+QString Letra(bool achou)
+{
+    return achou ? QStringLiteral("S") : QStringLiteral("N");
+}
+
+} // namespace critica_lote
+
+void TCriticaLote::ConferirParametros()
+{
+    QStringList faltam;
+    for (const char *codigo : {"EFENDLOG", "EFENDNUM", "EFENDBAI", "EFENDCID", "EFENDEST", "EFENDCEP"})
+        if (!ParametroExiste(QString::fromLatin1(codigo), QStringLiteral("KOLT"), QString()))
+            faltam.append(QStringLiteral("<%1>").arg(QString::fromLatin1(codigo)));
+    if (!faltam.isEmpty())
+        throw ERecusa(QStringLiteral("Atenção!!!"),
+                      QStringLiteral("Parâmetro(s) Essencial(is) para o Pré-ajuizamento não Existe(m).\r\n")
+                          + faltam.join(QStringLiteral(", ")));
+}
+
+bool TCriticaLote::CaracteresInvalidos(const QString &nome)
+{
+    for (const QChar c : nome)
+        if (critica_lote::Invalidos.contains(c))
+            return true;
+    return false;
+}
+
+bool TCriticaLote::FracoesIguais(double armazenada, double correta)
+{
+    return std::llround(TruncDec(armazenada, 10) * 1e10) == std::llround(TruncDec(correta, 10) * 1e10);
+}
+
+double TCriticaLote::FracaoPorAcordos(int divida, const QString &conexao)
+{
+    using namespace critica_lote;
+    // The two sets joined without repeated values.
+    QList<double> unicas;
+    for (const double x : FracoesDosAcordos(divida, conexao) + FracoesDasDeducoesDeOrigem(divida, conexao))
+        if (!unicas.contains(x))
+            unicas.append(x);
+    double f = 0;
+    for (const double x : unicas)
+        if (x > 0)
+            f = Juntar(f, x);
+    const double d = ValorUnicoSQL(conexao, QStringLiteral("select sum(FRACAO_REDUZIR) from KOLT_DEDUCOES where ID_DIVIDA = :DIVIDA"),
+                                   {{QStringLiteral("DIVIDA"), divida}})
+                         .toDouble();
+    return Juntar(f, d);
+}
+
+bool TCriticaLote::Pular(const TChecagensCritica &c, const TCriticaAnterior &a)
+{
+    if (!c.SomenteSemCriticaOuComProblemas || c.Situacao)
+        return false;
+    const auto limpo = [](bool marcada, const QString &letra) { return !marcada || letra.trimmed() == QStringLiteral("N"); };
+    return limpo(c.Fracao, a.Fracao) && limpo(c.EnderecoEntrega, a.EnderecoEntrega)
+           && limpo(c.EnderecoImovel, a.EnderecoImovel) && limpo(c.CpfCnpj, a.CpfCnpj)
+           && limpo(c.Contribuinte, a.Contribuinte) && limpo(c.Partes, a.Partes);
+}
+
+void TCriticaLote::Gravar(int item, const TChecagensCritica &c, const TResultadoCritica &r, const QString &conexao)
+{
+    using namespace critica_lote;
+    QString sql = QStringLiteral("update ZEQ_LOTE_INSCRICOES set LOG = :LOG");
+    const std::pair<bool, std::pair<const char *, bool>> colunas[] = {
+        {c.Fracao, {"CRIT_FRACAO", r.Fracao}},       {c.EnderecoEntrega, {"CRIT_END_ENT", r.EnderecoEntrega}},
+        {c.EnderecoImovel, {"CRIT_END_IMO", r.EnderecoImovel}}, {c.CpfCnpj, {"CRIT_CPF", r.CpfCnpj}},
+        {c.Contribuinte, {"CRIT_CONT", r.Contribuinte}}, {c.Situacao, {"CRIT_SIT", r.Situacao}},
+        {c.Partes, {"CRIT_PARTES", r.Partes}}};
+    for (const auto &[marcada, coluna] : colunas)
+        if (marcada)
+            sql += QStringLiteral(", %1 = '%2'").arg(QString::fromLatin1(coluna.first), Letra(coluna.second));
+    sql += QStringLiteral(" where ID_LOTE_ITENS = :ITEM");
+    const QString log = r.Log.isEmpty() ? QString() : r.Log.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
+    ExecutarSQL(conexao, sql, {{QStringLiteral("LOG"), TextoOuNulo(log)},
+                               {QStringLiteral("ITEM"), item}});
+}
