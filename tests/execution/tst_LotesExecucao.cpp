@@ -639,6 +639,19 @@ TEST_P(LotesExecucao, RelatorioDividasAjuizar)
     EXPECT_EQ(processos.Dividas().Quantidade(), 2);
 }
 
+// Adding chosen debts is one unit: a debt the database refuses undoes the
+// debts added before it.
+TEST_P(LotesExecucao, AdicaoEmLoteDesfeitaPorInteiro)
+{
+    const int lote = Lote();
+    QList<TDividaLote> dividas;
+    for (const char *modulo : {"IPTU", "IPTU-MODULO-LONGO", "IPTU"})
+        dividas.append({Divida(QStringLiteral("14.001"), FDevedor), QString::fromLatin1(modulo), QStringLiteral("14.001"),
+                        FDevedor});
+    EXPECT_THROW(AdicionarDividasAoLote(lote, dividas, TChaveGrupoLote::Inscricao, 5), EKoltErro);
+    EXPECT_EQ(Itens(lote), 0);
+}
+
 // Forum protocols go down from the greatest of the year plus N: a year
 // without protocols starts above 500000, another year's protocols do not
 // count, and a year that has some goes on above them.

@@ -7,6 +7,7 @@
 #include "FuncoesMatematicas.h"
 #include "ImagensPadrao.h"
 #include "ServicosDicionario.h"
+#include "cxProgressControl.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -16,6 +17,8 @@
 #include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
+#include <QScopeGuard>
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -87,6 +90,9 @@ TfrmExecucaoAdicionarNotificacao::TfrmExecucaoAdicionarNotificacao(int loteExecu
     campos->addRow(QString(), ckSemLivro);
     campos->addRow(QStringLiteral("Acordo"), cbAcordo);
     campos->addRow(QStringLiteral("Valor do Débito:"), valores);
+    pbProgresso = new QProgressBar(this);
+    pbProgresso->setObjectName(QStringLiteral("pbProgresso"));
+    pbProgresso->setVisible(false);
     auto *botoes = new QHBoxLayout;
     botoes->addWidget(new QLabel(QStringLiteral("Agrupar dívidas por "), this));
     botoes->addWidget(cbAgrupamento);
@@ -97,6 +103,7 @@ TfrmExecucaoAdicionarNotificacao::TfrmExecucaoAdicionarNotificacao(int loteExecu
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(campos);
     layout->addWidget(grdLotes, 1);
+    layout->addWidget(pbProgresso);
     layout->addLayout(botoes);
     resize(820, 560);
 
@@ -214,7 +221,18 @@ void TfrmExecucaoAdicionarNotificacao::OK()
         Atualizar();
         return;
     }
-    TImportacaoNotificacoes::Importar(FLote, dividas, ChaveGrupoDoIndice(cbAgrupamento->currentIndex()));
+    // No second run starts while one goes on.
+    const QList<QPushButton *> botoes{btAtualizar, btFiltrar, btOK, btCancelar};
+    for (QPushButton *botao : botoes)
+        botao->setEnabled(false);
+    pbProgresso->setVisible(true);
+    const auto restaurar = qScopeGuard([this, botoes] {
+        pbProgresso->setVisible(false);
+        for (QPushButton *botao : botoes)
+            botao->setEnabled(true);
+    });
+    TcxProgressControl progresso(pbProgresso);
+    TImportacaoNotificacoes::Importar(FLote, dividas, ChaveGrupoDoIndice(cbAgrupamento->currentIndex()), &progresso);
     Atualizar();
     accept();
 }

@@ -9,6 +9,7 @@
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
+class QProgressBar;
 class QPushButton;
 class QTreeWidget;
 class TDicionario_Dados;
@@ -40,6 +41,7 @@ public:
     QTreeWidget *grdLotes = nullptr;
     QComboBox *cbAgrupamento = nullptr;
     QPushButton *btFiltrar = nullptr;
+    QProgressBar *pbProgresso = nullptr;
     QPushButton *btOK = nullptr;
     QPushButton *btCancelar = nullptr;
 
