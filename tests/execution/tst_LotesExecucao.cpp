@@ -15,6 +15,7 @@
 #include "Banco.h"
 #include "BancoSQL.h"
 #include "BancoTeste.h"
+#include "ConexaoThread.h"
 #include "DadosTeste.h"
 #include "Excecoes.h"
 #include "Info.h"
@@ -25,8 +26,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <map>
 #include <set>
+#include <thread>
 
 namespace {
 
@@ -432,6 +436,51 @@ TEST_P(LotesExecucao, AdicaoTravaOLote)
     EXPECT_TRUE(OutraConexaoEspera(Banco().Parametros(),
                                    QStringLiteral("update ZEQ_LOTE set DESCRICAO = 'x' where ID_LOTE = %1").arg(lote),
                                    [&] { transacao.Confirmar(); }));
+}
+
+// Two workstations adding to one batch at once: the second waits for the
+// first and then fills its group up to five before it opens another, so no
+// group holds more than five debts and no group serves two inscriptions.
+TEST_P(LotesExecucao, DuasConexoesNoMesmoLote)
+{
+    const int lote = Lote();
+    const QList<int> primeiras = Dividas(3, QStringLiteral("15.001"), FDevedor);
+    Dividas(5, QStringLiteral("15.001"), FDevedor);
+    Dividas(2, QStringLiteral("15.002"), FDevedor);
+    TTransacao transacao(AliasPadrao);
+    TGruposLote grupos(lote, TChaveGrupoLote::Inscricao, 5);
+    TInsercaoItensLote insercao(lote);
+    for (const int divida : primeiras) {
+        const TDividaLote d{divida, QStringLiteral("IPTU"), QStringLiteral("15.001"), FDevedor};
+        insercao.Inserir(d, grupos.Grupo(d));
+    }
+    const TFiltroAdicionarInscricoes filtro = Filtro();
+    std::atomic<bool> terminou{false};
+    QString erro;
+    std::thread outra([&] {
+        try {
+            TConexaoThread conexao(QStringLiteral("KOLT_OUTRA_ESTACAO"));
+            TAdicionarInscricoes::Executar(QStringLiteral("KOLT_OUTRA_ESTACAO"), lote, QStringLiteral("0"), 5, filtro);
+        } catch (const EKoltErro &e) {
+            erro = e.Mensagem();
+        }
+        terminou = true;
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    EXPECT_FALSE(terminou) << "the second workstation did not wait for the batch";
+    transacao.Confirmar();
+    outra.join();
+    EXPECT_TRUE(erro.isEmpty()) << erro.toStdString();
+    TConsulta c(AliasPadrao);
+    c.Preparar(QStringLiteral("select I.ID_AGRUPA_CONTRIBUINTE, count(*), count(distinct L.D019) from ZEQ_LOTE_INSCRICOES I "
+                              "join KOLT_LDIVIDA L on (L.D000 = I.ID_DIVIDA) where I.ID_LOTE = :L "
+                              "group by I.ID_AGRUPA_CONTRIBUINTE order by 1"));
+    c.Vincular(QStringLiteral("L"), lote);
+    c.Executar();
+    QList<QList<int>> linhas;
+    while (c.Proximo())
+        linhas.append({c.Valor(0).toInt(), c.Valor(1).toInt(), c.Valor(2).toInt()});
+    EXPECT_EQ(linhas, (QList<QList<int>>{{1, 5, 1}, {2, 3, 1}, {3, 2, 1}}));
 }
 
 // Chosen debts: the same groups of 5, 5 and 2; a debt already in a batch is
