@@ -28,6 +28,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <map>
 #include <set>
 #include <thread>
@@ -151,6 +152,72 @@ TEST(CriticaLote, ItensPulados)
     checagens.Situacao = false;
     checagens.SomenteSemCriticaOuComProblemas = false;
     EXPECT_FALSE(TCriticaLote::Pular(checagens, limpo));
+}
+
+// The checks of one item: a clean item finds nothing; each case finds
+// what it names, with its log line.
+TEST(CriticaLote, ChecagensDeUmItem)
+{
+    TChecagensCritica todas;
+    todas.EnderecoEntrega = todas.EnderecoImovel = todas.CpfCnpj = todas.Contribuinte = todas.Situacao = todas.Partes = true;
+    TDadosCritica limpo;
+    limpo.Valor = 100;
+    limpo.Fracao = limpo.FracaoCorreta = 0.25;
+    limpo.Status = 0;
+    limpo.Cpf = QStringLiteral("52998224725");
+    limpo.Nome = QStringLiteral("Maria da Silva");
+    const TResultadoCritica nada = TCriticaLote::Criticar(todas, limpo, 1, QStringLiteral("0"), QStringLiteral("A"));
+    EXPECT_FALSE(nada.Algum());
+    EXPECT_TRUE(nada.Log.isEmpty());
+    EXPECT_EQ(nada.NomeMostrado, QStringLiteral("Maria da Silva"));
+
+    struct TCaso
+    {
+        const char *nome;
+        std::function<void(TDadosCritica &)> mudar;
+        QString modo;
+        QString efcpfcpj;
+        QString log;
+    };
+    const TCaso casos[] = {
+        {"valor zero", [](TDadosCritica &d) { d.Valor = 0; }, "0", "A", "Valor da dívida igual a zero"},
+        {"fração", [](TDadosCritica &d) { d.FracaoCorreta = 0.6; }, "0", "A",
+         "Valor da fração paga inválido (atual: 0.25 - correta: 0.6)"},
+        {"entrega", [](TDadosCritica &d) { d.FaltasEntrega = QStringLiteral("BAIRRO/CEP"); }, "0", "A",
+         "Endereço de entrega inválido (BAIRRO/CEP)"},
+        {"CPF com dígito errado", [](TDadosCritica &d) { d.Cpf = QStringLiteral("52998224724"); }, "0", "V",
+         "C.P.F./C.N.P.J. inválido ou em branco"},
+        {"CNPJ vazio", [](TDadosCritica &d) { d.PessoaJuridica = true; }, "0", "Z", "C.P.F./C.N.P.J. inválido ou em branco"},
+        {"caracteres", [](TDadosCritica &d) { d.Nome = QStringLiteral("Maria & Filhos"); }, "0", "A",
+         "Nome de contribuinte inválido (caracteres inválidos)"},
+        {"sem nome", [](TDadosCritica &d) { d.Nome.clear(); }, "0", "A", "Contribuintes diferentes para a mesma inscrição"},
+        {"em acordo num lote de dívidas em aberto", [](TDadosCritica &d) { d.Status = 1; }, "0", "A",
+         "Situação da Dívida (Em Acordo) inválida"},
+        {"partes", [](TDadosCritica &d) { d.ResultadoPartes = 2; d.LogPartes = QStringLiteral("Interessado 7 - X [Bairro]\r\n"); },
+         "2", "A", "Interessado 7 - X [Bairro]"},
+    };
+    for (const TCaso &caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        TDadosCritica dados = limpo;
+        caso.mudar(dados);
+        const TResultadoCritica r = TCriticaLote::Criticar(todas, dados, 1, caso.modo, caso.efcpfcpj);
+        EXPECT_TRUE(r.Algum());
+        EXPECT_EQ(r.Log, QStringList{caso.log});
+    }
+
+    TDadosCritica emAcordo = limpo;
+    emAcordo.Status = 1;
+    EXPECT_EQ(TCriticaLote::Criticar(todas, emAcordo, 1, QStringLiteral("0"), QStringLiteral("A")).TextoSituacao,
+              QStringLiteral("Status Divergente com o tipo de lote"));
+    EXPECT_FALSE(TCriticaLote::Criticar(todas, emAcordo, 0, QStringLiteral("0"), QStringLiteral("A")).Algum());
+    TDadosCritica eletronico = limpo;
+    eletronico.Nome = QStringLiteral("Maria & Filhos");
+    EXPECT_FALSE(TCriticaLote::Criticar(todas, eletronico, 1, QStringLiteral("2"), QStringLiteral("A")).Algum());
+    TDadosCritica cadastro = limpo;
+    cadastro.Nome.clear();
+    cadastro.NomeCadastro = QStringLiteral("Dono do Imóvel");
+    EXPECT_EQ(TCriticaLote::Criticar(todas, cadastro, 1, QStringLiteral("0"), QStringLiteral("A")).NomeMostrado,
+              QStringLiteral("Dono do Imóvel"));
 }
 
 class LotesExecucao : public TesteBanco

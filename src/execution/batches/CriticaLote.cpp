@@ -2,6 +2,8 @@
 
 #include "Banco.h"
 #include "CatalogoBanco.h"
+#include "CheckDoc.h"
+#include "Constantes.h"
 #include "Excecoes.h"
 #include "FuncoesMatematicas.h"
 #include "Parametros.h"
@@ -121,6 +123,62 @@ bool TCriticaLote::Pular(const TChecagensCritica &c, const TCriticaAnterior &a)
     return limpo(c.Fracao, a.Fracao) && limpo(c.EnderecoEntrega, a.EnderecoEntrega)
            && limpo(c.EnderecoImovel, a.EnderecoImovel) && limpo(c.CpfCnpj, a.CpfCnpj)
            && limpo(c.Contribuinte, a.Contribuinte) && limpo(c.Partes, a.Partes);
+}
+
+TResultadoCritica TCriticaLote::Criticar(const TChecagensCritica &c, const TDadosCritica &d, int tipoLote,
+                                         const QString &modo, const QString &efcpfcpj)
+{
+    TResultadoCritica r;
+    r.Valor = d.Valor <= 0;
+    r.Fracao = !FracoesIguais(d.Fracao, d.FracaoCorreta);
+    r.EnderecoEntrega = c.EnderecoEntrega && !d.FaltasEntrega.isEmpty();
+    r.EnderecoImovel = c.EnderecoImovel && !d.FaltasImovel.isEmpty();
+    if (c.CpfCnpj) {
+        const QString documento = (d.PessoaJuridica ? d.Cnpj : d.Cpf).trimmed();
+        const bool vazio = efcpfcpj != QStringLiteral("V") && documento.isEmpty();
+        const bool digitos = efcpfcpj != QStringLiteral("Z")
+                             && !(d.PessoaJuridica ? TCheckDoc::CNPJValido(documento) : TCheckDoc::CPFValido(documento));
+        r.CpfCnpj = vazio || digitos;
+    }
+    if (c.Contribuinte) {
+        if (modo != QStringLiteral("2") && CaracteresInvalidos(d.Nome)) {
+            r.Contribuinte = r.CaracteresInvalidos = true;
+            r.NomeMostrado = d.Nome + QStringLiteral(" (caracteres inválidos)");
+        } else {
+            r.NomeMostrado = d.Nome.trimmed().isEmpty() ? d.NomeCadastro.trimmed() : d.Nome;
+            r.Contribuinte = r.NomeMostrado.isEmpty();
+            if (r.Contribuinte)
+                r.NomeMostrado = QStringLiteral("(Não Preenchido)");
+        }
+    }
+    const QStringList textos = vt_Status_DividaAtiva.Textos();
+    const QString status = d.Status >= 0 && d.Status < textos.size() ? textos.at(d.Status) : QString::number(d.Status);
+    r.TextoSituacao = status;
+    if (c.Situacao && ((tipoLote == 1 && d.Status != 0) || (tipoLote == 0 && d.Status != 1))) {
+        r.Situacao = true;
+        r.TextoSituacao = QStringLiteral("Status Divergente com o tipo de lote");
+    }
+    r.Partes = c.Partes && d.ResultadoPartes > 0;
+
+    if (r.Valor)
+        r.Log.append(QStringLiteral("Valor da dívida igual a zero"));
+    if (r.Fracao)
+        r.Log.append(QStringLiteral("Valor da fração paga inválido (atual: %1 - correta: %2)")
+                         .arg(QString::number(d.Fracao, 'g', 12), QString::number(d.FracaoCorreta, 'g', 12)));
+    if (r.EnderecoEntrega)
+        r.Log.append(QStringLiteral("Endereço de entrega inválido (%1)").arg(d.FaltasEntrega));
+    if (r.EnderecoImovel)
+        r.Log.append(QStringLiteral("Endereço do imóvel inválido (%1)").arg(d.FaltasImovel));
+    if (r.CpfCnpj)
+        r.Log.append(QStringLiteral("C.P.F./C.N.P.J. inválido ou em branco"));
+    if (r.Contribuinte)
+        r.Log.append(r.CaracteresInvalidos ? QStringLiteral("Nome de contribuinte inválido (caracteres inválidos)")
+                                           : QStringLiteral("Contribuintes diferentes para a mesma inscrição"));
+    if (r.Situacao)
+        r.Log.append(QStringLiteral("Situação da Dívida (%1) inválida").arg(status));
+    if (r.Partes && !d.LogPartes.trimmed().isEmpty())
+        r.Log.append(d.LogPartes.trimmed());
+    return r;
 }
 
 void TCriticaLote::Gravar(int item, const TChecagensCritica &c, const TResultadoCritica &r, const QString &conexao)

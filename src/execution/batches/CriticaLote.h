@@ -28,6 +28,7 @@ struct TChecagensCritica
 // What one check found of an item: "S" a problem, "N" clean.
 struct TResultadoCritica
 {
+    bool Valor = false;            // no CRIT_ column: listed, not stored
     bool Fracao = false;
     bool EnderecoEntrega = false;
     bool EnderecoImovel = false;
@@ -35,9 +36,32 @@ struct TResultadoCritica
     bool Contribuinte = false;
     bool Situacao = false;
     bool Partes = false;
+    bool CaracteresInvalidos = false;   // the taxpayer's name holds some
+    QString NomeMostrado;         // the name shown, or "(Não Preenchido)"
+    QString TextoSituacao;         // the status text, or "Status Divergente com o tipo de lote"
     QStringList Log;               // one line per finding, in the checks' order
 
-    bool Algum() const { return Fracao || EnderecoEntrega || EnderecoImovel || CpfCnpj || Contribuinte || Situacao || Partes; }
+    bool Algum() const
+    {
+        return Valor || Fracao || EnderecoEntrega || EnderecoImovel || CpfCnpj || Contribuinte || Situacao || Partes;
+    }
+};
+
+// What a run read of an item's debt, its debtor and its addresses.
+struct TDadosCritica
+{
+    double Valor = 0;              // D010
+    double Fracao = 0;             // D038
+    double FracaoCorreta = 0;
+    int Status = 0;                // D029
+    bool PessoaJuridica = false;   // the debtor's kind: the CNPJ is checked, else the CPF
+    QString Cpf, Cnpj;
+    QString Nome;                  // the debtor's NOME_RAZAO
+    QString NomeCadastro;          // the person of the registration, when the debtor has no name
+    QString FaltasEntrega;         // the missing parts of the delivery address, "/"-joined
+    QString FaltasImovel;          // of the property or business address
+    int ResultadoPartes = 0;       // 0 nothing, 1 warnings only, 2 findings
+    QString LogPartes;
 };
 
 // The stored results of an item's last critique (CRIT_ columns; empty:
@@ -73,6 +97,13 @@ public:
     // passes this one over: the situation check is not ticked and every
     // other ticked check was clean last time.
     static bool Pular(const TChecagensCritica &checagens, const TCriticaAnterior &anterior);
+
+    // The checks of one item over what was read of it: tipoLote is the
+    // batch's kind (0 debts in agreement, 1 open debts), modo its mode ("2"
+    // electronic batches leave the name's characters alone) and efcpfcpj
+    // the CPF/CNPJ mode ("Z" empty only, "V" check digits only, else both).
+    static TResultadoCritica Criticar(const TChecagensCritica &checagens, const TDadosCritica &dados, int tipoLote,
+                                      const QString &modo, const QString &efcpfcpj);
 
     // Stores the item's log (null when nothing was found) and the result of
     // each ticked check.
