@@ -32,6 +32,7 @@
 #include <map>
 #include <set>
 #include <thread>
+#include <tuple>
 
 namespace {
 
@@ -936,6 +937,39 @@ TEST_P(LotesExecucao, CriticaGravadaNoItem)
     TCriticaLote::Gravar(item, checagens, achado);
     EXPECT_EQ(gravado(), (QStringList{QStringLiteral("N"), QStringLiteral("N"), QString(), QStringLiteral("S"),
                                       QStringLiteral("Situação da Dívida (Em Acordo) inválida\r\n")}));
+}
+
+// The delivery address by the stored queries: the parts whose query finds
+// nothing are missing, unticked parts are not asked; a stored statement
+// that is not a query is refused and changes nothing.
+TEST_P(LotesExecucao, CriticaEnderecoDeEntrega)
+{
+    const int divida = Divida(QStringLiteral("16.001"), FDevedor);
+    const QString achada = QStringLiteral("select D019 from KOLT_LDIVIDA where D019 = :chave and D001 = :modulo");
+    const QString vazia = QStringLiteral("select D019 from KOLT_LDIVIDA where D000 = -1 and D001 = :modulo");
+    for (const auto &[codigo, flag, consulta] :
+         {std::tuple{"EFENDLOG", "S", achada}, std::tuple{"EFENDNUM", "N", vazia}, std::tuple{"EFENDBAI", "S", vazia},
+          std::tuple{"EFENDCID", "N", vazia}, std::tuple{"EFENDMTJ", "S", achada}, std::tuple{"EFENDEST", "N", vazia},
+          std::tuple{"EFENDCEP", "S", vazia}})
+        Parametro(QString::fromLatin1(codigo), QString::fromLatin1(flag), QStringLiteral("C"), consulta);
+    TEnderecoEntregaCritica endereco;
+    EXPECT_EQ(endereco.Faltas(QStringLiteral("16.001"), QStringLiteral("IPTU")), QStringLiteral("BAIRRO/CEP"));
+    EXPECT_EQ(endereco.Faltas(QStringLiteral("16.999"), QStringLiteral("IPTU")), QStringLiteral("LOGRADOURO/BAIRRO/MUNICIPIO TJ/CEP"));
+
+    Parametro(QStringLiteral("EFENDLOG"), QStringLiteral("S"), QStringLiteral("C"),
+              QStringLiteral("update KOLT_LDIVIDA set D019 = 'mudou' where D019 = :chave and D001 = :modulo"));
+    TEnderecoEntregaCritica alterada;
+    try {
+        alterada.Faltas(QStringLiteral("16.001"), QStringLiteral("IPTU"));
+        ADD_FAILURE() << "a stored update ran";
+    } catch (const ERecusa &recusa) {
+        EXPECT_EQ(recusa.Mensagem(), QStringLiteral("Query inválida, para corrigir acesse o botão configurações!"));
+    }
+    EXPECT_EQ(ValorUnicoSQL(AliasPadrao, QStringLiteral("select D019 from KOLT_LDIVIDA where D000 = :D"),
+                            {{QStringLiteral("D"), divida}})
+                  .toString()
+                  .trimmed(),
+              QStringLiteral("16.001"));
 }
 
 // The persons of an item's critique: one row per item and person.

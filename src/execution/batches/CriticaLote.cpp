@@ -3,7 +3,9 @@
 #include "Banco.h"
 #include "CatalogoBanco.h"
 #include "CheckDoc.h"
+#include "ConexaoThread.h"
 #include "Constantes.h"
+#include "ExecutorSQL.h"
 #include "Excecoes.h"
 #include "FuncoesMatematicas.h"
 #include "Parametros.h"
@@ -197,4 +199,84 @@ void TCriticaLote::Gravar(int item, const TChecagensCritica &c, const TResultado
     const QString log = r.Log.isEmpty() ? QString() : r.Log.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
     ExecutarSQL(conexao, sql, {{QStringLiteral("LOG"), TextoOuNulo(log)},
                                {QStringLiteral("ITEM"), item}});
+}
+
+namespace critica_lote {
+
+struct TParteEndereco
+{
+    const char *Parametro;
+    const char *Falta;
+    const char *Coluna;
+    const char *Padrao;   // the flag of a new database
+};
+
+// In the order the check runs them.
+const TParteEndereco PartesEntrega[] = {
+    {"EFENDLOG", "LOGRADOURO", "endereco_entrega", "S"}, {"EFENDNUM", "NUMERO", "numero_entrega", "N"},
+    {"EFENDBAI", "BAIRRO", "bairro_entrega", "S"},       {"EFENDCID", "CIDADE", "cidade_entrega", "S"},
+    {"EFENDMTJ", "MUNICIPIO TJ", "codigo_tjrj", "S"},    {"EFENDEST", "ESTADO", "estado_entrega", "S"},
+    {"EFENDCEP", "CEP", "cep_entrega", "S"},
+};
+
+const QString NomeConexaoEnderecos = QStringLiteral("KOLT_CRITICA_ENDERECOS");
+
+} // namespace critica_lote
+
+QString TEnderecoEntregaCritica::ConsultaPadrao(const QString &parametro)
+{
+    for (const auto &parte : critica_lote::PartesEntrega)
+        if (parametro == QString::fromLatin1(parte.Parametro))
+            return QStringLiteral("select %1 from proc_kolt_enderecos(:chave, :modulo)").arg(QString::fromLatin1(parte.Coluna));
+    return QString();
+}
+
+TEnderecoEntregaCritica::TEnderecoEntregaCritica()
+{
+    TConsulta consulta(AliasPadrao);
+    consulta.Preparar(QStringLiteral("select VALOR, ITEMS from UVE_PARAMETROS where MODULO = 'KOLT' and PARAMETRO = :P"));
+    for (const auto &definicao : critica_lote::PartesEntrega) {
+        TParte parte;
+        parte.Parametro = QString::fromLatin1(definicao.Parametro);
+        parte.Falta = QString::fromLatin1(definicao.Falta);
+        parte.Ativa = QString::fromLatin1(definicao.Padrao) == QStringLiteral("S");
+        parte.Consulta = ConsultaPadrao(parte.Parametro);
+        consulta.Vincular(QStringLiteral("P"), parte.Parametro);
+        consulta.Executar();
+        if (consulta.Proximo()) {
+            parte.Ativa = consulta.Valor(0).toString().trimmed().toUpper() == QStringLiteral("S");
+            if (const QString texto = consulta.Valor(1).toString().trimmed(); !texto.isEmpty())
+                parte.Consulta = texto;
+        }
+        FPartes.append(parte);
+    }
+}
+
+TEnderecoEntregaCritica::~TEnderecoEntregaCritica() = default;
+
+QString TEnderecoEntregaCritica::Faltas(const QString &inscricao, const QString &modulo)
+{
+    if (!FConexao)
+        FConexao = std::make_unique<TConexaoThread>(critica_lote::NomeConexaoEnderecos);
+    TExecutorSQL executor(critica_lote::NomeConexaoEnderecos, TModoSQL::SomenteLeitura);
+    executor.DefinirLimiteLinhas(1);
+    QStringList faltas;
+    for (const TParte &parte : FPartes) {
+        if (!parte.Ativa)
+            continue;
+        TResultadoSQL resultado;
+        try {
+            resultado = executor.Executar(parte.Consulta, {{QStringLiteral("chave"), inscricao},
+                                                           {QStringLiteral("modulo"), modulo}});
+        } catch (const EKoltErro &) {
+            throw ERecusa(QStringLiteral("Erro"),
+                          QStringLiteral("Query inválida, para corrigir acesse o botão configurações!"));
+        }
+        const QVariant valor = resultado.Linhas.isEmpty() || resultado.Linhas.first().isEmpty()
+                                   ? QVariant()
+                                   : resultado.Linhas.first().first();
+        if (valor.toString().trimmed().isEmpty())
+            faltas.append(parte.Falta);
+    }
+    return faltas.join(u'/');
 }

@@ -2,8 +2,13 @@
 
 #include "BancoSQL.h"
 
+#include <QList>
 #include <QString>
 #include <QStringList>
+
+#include <memory>
+
+class TConexaoThread;
 
 // The rules of the critique of an execution batch's items that stand
 // without the run: the parameters it needs, the paid fraction a debt
@@ -109,4 +114,42 @@ public:
     // each ticked check.
     static void Gravar(int item, const TChecagensCritica &checagens, const TResultadoCritica &resultado,
                        const QString &conexao = AliasPadrao);
+};
+
+// The delivery-address check of a critique: per part (street, number,
+// district, city, court municipality, state, postal code) its flag and the
+// query text the module parameters keep (EFENDLOG ... in VALOR and ITEMS;
+// the default texts over PROC_KOLT_ENDERECOS where ITEMS is empty). The
+// stored texts run as stored statements do: one query at a time, read
+// only, in a transaction that is rolled back, on a connection of the check's
+// own so that the run's unit on the main connection is left alone.
+class TEnderecoEntregaCritica
+{
+public:
+    struct TParte
+    {
+        QString Parametro;   // EFENDLOG ...
+        QString Falta;       // "LOGRADOURO" ...
+        bool Ativa = false;
+        QString Consulta;
+    };
+
+    // Reads the parts' settings; the connection is opened on first use.
+    TEnderecoEntregaCritica();
+    ~TEnderecoEntregaCritica();
+
+    const QList<TParte> &Partes() const { return FPartes; }
+
+    // The missing parts of the inscription's delivery address, "/"-joined
+    // ("BAIRRO/CEP"); empty when complete. A query that fails or is refused
+    // ends the run: ERecusa "Query inválida, para corrigir acesse o botão
+    // configurações!" (title "Erro").
+    QString Faltas(const QString &inscricao, const QString &modulo);
+
+    // The default query of each part, as a new database keeps it.
+    static QString ConsultaPadrao(const QString &parametro);
+
+private:
+    QList<TParte> FPartes;
+    std::unique_ptr<TConexaoThread> FConexao;
 };
