@@ -5,6 +5,7 @@
 #include "AdicionarInscricoes.h"
 #include "Assinantes.h"
 #include "CriticaLote.h"
+#include "ExecucaoCritica.h"
 #include "GeradorProtocoloForum.h"
 #include "ImportacaoNotificacoes.h"
 #include "ItensLote.h"
@@ -970,6 +971,49 @@ TEST_P(LotesExecucao, CriticaEnderecoDeEntrega)
                   .toString()
                   .trimmed(),
               QStringLiteral("16.001"));
+}
+
+// A run over a batch of open debts: the clean item keeps "N" in the ticked
+// checks and no log, the debt in agreement is listed as diverging from the
+// batch's kind with its log line; the items are counted.
+TEST_P(LotesExecucao, CriticaDoLote)
+{
+    for (const char *codigo : {"EFENDLOG", "EFENDNUM", "EFENDBAI", "EFENDCID", "EFENDEST", "EFENDCEP"})
+        Parametro(QString::fromLatin1(codigo), QStringLiteral("N"));
+    Parametro(QStringLiteral("APENEXEC"), QStringLiteral("S"));
+    Parametro(QStringLiteral("FORMCANA"), QStringLiteral("0"));
+    Parametro(QStringLiteral("EFCPFCPJ"), QStringLiteral("A"));
+    const int lote = Lote();
+    const int aberta = Divida(QStringLiteral("17.001"), FDevedor, QStringLiteral("2020"), 100, 0);
+    const int emAcordo = Divida(QStringLiteral("17.002"), FDevedor, QStringLiteral("2020"), 100, 1);
+    AdicionarDividasAoLote(lote, {{aberta, QStringLiteral("IPTU"), QStringLiteral("17.001"), FDevedor},
+                                  {emAcordo, QStringLiteral("IPTU"), QStringLiteral("17.002"), FDevedor}},
+                           TChaveGrupoLote::Inscricao, 5);
+    TChecagensCritica checagens;
+    checagens.Contribuinte = true;
+    checagens.Situacao = true;
+    const TFimCritica fim = TExecucaoCritica::Executar(lote, checagens, nullptr);
+    EXPECT_EQ(fim.Contadores.Total, 2);
+    EXPECT_EQ(fim.Contadores.Pendencias, 1);
+    EXPECT_EQ(fim.Contadores.Situacao, 1);
+    EXPECT_EQ(fim.Opcoes, QStringLiteral("Opções de Crítica utilizadas: Fração Paga,Contribuinte,Situação da Dívida"));
+    ASSERT_EQ(fim.Linhas.size(), 1);
+    EXPECT_EQ(fim.Linhas[0].Divida, emAcordo);
+    EXPECT_EQ(fim.Linhas[0].Resultado.TextoSituacao, QStringLiteral("Status Divergente com o tipo de lote"));
+    const auto gravado = [](int divida) {
+        TConsulta c(AliasPadrao);
+        c.Preparar(QStringLiteral("select CRIT_FRACAO, CRIT_CONT, CRIT_SIT, CRIT_CPF, LOG from ZEQ_LOTE_INSCRICOES "
+                                  "where ID_DIVIDA = :D"));
+        c.Vincular(QStringLiteral("D"), divida);
+        c.Executar();
+        c.Proximo();
+        return QStringList{c.Valor(0).toString(), c.Valor(1).toString(), c.Valor(2).toString(), c.Valor(3).toString(),
+                           c.Valor(4).isNull() ? QStringLiteral("<nulo>") : c.Valor(4).toString()};
+    };
+    EXPECT_EQ(gravado(aberta), (QStringList{QStringLiteral("N"), QStringLiteral("N"), QStringLiteral("N"), QString(),
+                                            QStringLiteral("<nulo>")}));
+    EXPECT_EQ(gravado(emAcordo), (QStringList{QStringLiteral("N"), QStringLiteral("N"), QStringLiteral("S"), QString(),
+                                              QStringLiteral("Situação da Dívida (Em Acordo) inválida\r\n")}));
 }
 
 // The persons of an item's critique: one row per item and person.

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "CriticaLote.h"
+
+#include <QList>
+#include <QString>
+
+class IControleProgresso;
+
+// A listed row of a critique: an item with findings.
+struct TLinhaCritica
+{
+    int Item = 0;
+    int Divida = 0;
+    QString Inscricao;
+    QString Ano;
+    QString Ida;
+    TDadosCritica Dados;
+    TResultadoCritica Resultado;
+};
+
+// The counters of a run, one per check, and the items with findings.
+struct TContadoresCritica
+{
+    int Total = 0;
+    int Pendencias = 0;
+    int Fracao = 0;
+    int EnderecoEntrega = 0;
+    int CpfCnpj = 0;
+    int Contribuinte = 0;
+    int Situacao = 0;
+};
+
+struct TFimCritica
+{
+    QList<TLinhaCritica> Linhas;
+    TContadoresCritica Contadores;
+    bool Interrompido = false;
+    QString Opcoes;   // "Opções de Crítica utilizadas: ...", for the audit line of pre-filing
+};
+
+// The critique run over a batch's items, in the order of the item list:
+// each item brought to date (unless APENEXEC says the program only files),
+// checked, and its results stored in a unit of its own, so a stop after an
+// item keeps the items critiqued so far. The run reads the stop request of
+// the progress after each item.
+//
+// Not yet here: the property or business address and the parties of the
+// item (their checks stay unticked).
+class TExecucaoCritica
+{
+public:
+    // Refuses missing parameters before anything runs; a failing debt update
+    // ("Pré-ajuizamento não realizado. Erro na atualização da dívida!") or
+    // address query ends the run with its refusal.
+    static TFimCritica Executar(int lote, const TChecagensCritica &checagens, IControleProgresso *progresso);
+
+    // The paid fraction the debt should carry: by the module's formula
+    // FORMCANA (its T_FRACAO for I_REFDIVIDA) where it is set and the
+    // database has no PROC_FRACAOPAGA, else by its agreements and deductions.
+    static double FracaoCorreta(int divida);
+
+    // "Opções de Crítica utilizadas: " and the captions of the ticked checks.
+    static QString TextoOpcoes(const TChecagensCritica &checagens);
+};
