@@ -17,6 +17,7 @@
 #include "BancoSQL.h"
 #include "BancoTeste.h"
 #include "ConexaoThread.h"
+#include "ControleProgresso.h"
 #include "DadosTeste.h"
 #include "Excecoes.h"
 #include "Info.h"
@@ -1014,6 +1015,25 @@ TEST_P(LotesExecucao, CriticaDoLote)
                                             QStringLiteral("<nulo>")}));
     EXPECT_EQ(gravado(emAcordo), (QStringList{QStringLiteral("N"), QStringLiteral("N"), QStringLiteral("S"), QString(),
                                               QStringLiteral("Situação da Dívida (Em Acordo) inválida\r\n")}));
+
+    // "Interromper" after the first item: it stays critiqued, the next is
+    // left as it was.
+    struct TParaDepoisDoPrimeiro : IControleProgresso
+    {
+        int Feitos = 0;
+        void InitProgress(int, const QString &, bool) override {}
+        void UpdateProgress(const QString &) override { ++Feitos; }
+        void EndProgress() override {}
+        bool ParadaSolicitada() const override { return Feitos >= 1; }
+    } parada;
+    ExecutarSQL(AliasPadrao, QStringLiteral("update ZEQ_LOTE_INSCRICOES set CRIT_SIT = null, LOG = null where ID_LOTE = :L"),
+                {{QStringLiteral("L"), lote}});
+    const TFimCritica interrompida = TExecucaoCritica::Executar(lote, checagens, &parada);
+    EXPECT_TRUE(interrompida.Interrompido);
+    EXPECT_EQ(InteirosSQL(AliasPadrao,
+                          QStringLiteral("select count(*) from ZEQ_LOTE_INSCRICOES where ID_LOTE = :L and CRIT_SIT is not null"),
+                          {{QStringLiteral("L"), lote}}),
+              QList<int>{1});
 }
 
 // The persons of an item's critique: one row per item and person.
