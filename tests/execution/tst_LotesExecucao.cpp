@@ -855,6 +855,76 @@ TEST_P(LotesExecucao, NumeracaoCDA)
     EXPECT_EQ(numeros(segundo).at(QStringLiteral("11.009")), (std::set<int>{44 * 10000 + ano}));
 }
 
+// Two workstations drawing numbers at once: the second waits for the unit
+// of the first and then draws above what it wrote, for CDA numbers and for
+// forum protocols.
+TEST_P(LotesExecucao, NumerosEmDuasEstacoes)
+{
+    TDadosTeste dados(AliasPadrao);
+    const int processo = dados.Execucao(2, QStringLiteral("9"), 2020);
+    const int primeiro = Lote();
+    const int segundo = Lote();
+    for (const int lote : {primeiro, segundo})
+        AdicionarDividasAoLote(lote, {{Divida(QStringLiteral("18.00%1").arg(lote), FDevedor), QStringLiteral("IPTU"),
+                                       QStringLiteral("18.00%1").arg(lote), FDevedor}},
+                               TChaveGrupoLote::Inscricao, 5);
+    const auto outraEstacao = [](const std::function<int(const QString &)> &trabalho, std::atomic<bool> &terminou,
+                                 int &valor) {
+        return std::thread([&trabalho, &terminou, &valor] {
+            const QString nome = QStringLiteral("KOLT_OUTRA_NUMERACAO");
+            try {
+                TConexaoThread conexao(nome);
+                valor = trabalho(nome);
+            } catch (const EKoltErro &) {
+                valor = -1;
+            }
+            terminou = true;
+        });
+    };
+    const auto numero = [](int lote) {
+        return ValorUnicoSQL(AliasPadrao, QStringLiteral("select max(SEQUENCIA) from ZEQ_LOTE_INSCRICOES where ID_LOTE = :L"),
+                             {{QStringLiteral("L"), lote}})
+            .toInt();
+    };
+    {
+        TTransacao transacao(AliasPadrao);
+        TNumeracaoCDA::Numerar(primeiro);
+        std::atomic<bool> terminou{false};
+        int valor = 0;
+        const std::function<int(const QString &)> numerar = [segundo](const QString &nome) {
+            return TNumeracaoCDA::Numerar(segundo, nome);
+        };
+        std::thread outra = outraEstacao(numerar, terminou, valor);
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        EXPECT_FALSE(terminou) << "the second numbering did not wait";
+        transacao.Confirmar();
+        outra.join();
+        EXPECT_EQ(valor, 1);
+    }
+    EXPECT_EQ(numero(segundo), numero(primeiro) + 1);
+
+    {
+        TTransacao transacao(AliasPadrao);
+        TGeradorProtocoloForum gerador(AliasPadrao, 2, 2040);
+        ExecutarSQL(AliasPadrao, QStringLiteral("update KOLT_EXECUCAO set PT_FORUM = :P, PT_FORUM_ANO = 2040 where "
+                                                "ID_EXECUCAO = :E"),
+                    {{QStringLiteral("P"), gerador.PegarProtocolo()}, {QStringLiteral("E"), processo}});
+        std::atomic<bool> terminou{false};
+        int valor = 0;
+        const std::function<int(const QString &)> protocolo = [](const QString &nome) {
+            TTransacao outra(nome);
+            TGeradorProtocoloForum deOutra(nome, 1, 2040);
+            return deOutra.PegarProtocolo();
+        };
+        std::thread outra = outraEstacao(protocolo, terminou, valor);
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        EXPECT_FALSE(terminou) << "the second generator did not wait";
+        transacao.Confirmar();
+        outra.join();
+        EXPECT_EQ(valor, 500003);
+    }
+}
+
 // The delivery-address parameters a critique needs: the missing ones named.
 TEST_P(LotesExecucao, CriticaConfereParametros)
 {

@@ -1,12 +1,27 @@
 #include "NumeracaoCDA.h"
 
 #include "Banco.h"
+#include "Dialeto.h"
 #include "Excecoes.h"
-#include "FuncoesDatas.h"
 #include "TravaNomeada.h"
 
 #include <QDateTime>
 #include <QVariant>
+
+namespace numeracao_cda {
+
+// The year of the server's clock, asked on the connection the numbering
+// runs on (a worker's own, too).
+int AnoDoServidor(const QString &conexao)
+{
+    const TDialeto dialeto = TDialeto::DaConexao(conexao);
+    return ValorUnicoSQL(conexao, dialeto.SelectSemTabela(QStringLiteral("extract(year from %1)").arg(dialeto.Agora())), {})
+        .toInt();
+}
+
+} // namespace numeracao_cda
+
+using numeracao_cda::AnoDoServidor;
 
 bool TNumeracaoCDA::Numerado(int lote, const QString &conexao)
 {
@@ -39,7 +54,7 @@ int TNumeracaoCDA::Numerar(int lote, const QString &conexao)
     TravarNome(conexao, QStringLiteral("KOLT_EXECUCAO.SEQUENCIA"));
     const int processos = ValorUnicoSQL(conexao,
                                         QStringLiteral("select max(SEQUENCIA) from KOLT_EXECUCAO where SEQUENCIA_ANO = :ANO"),
-                                        {{QStringLiteral("ANO"), ServerNow().date().year()}})
+                                        {{QStringLiteral("ANO"), AnoDoServidor(conexao)}})
                               .toInt();
     const int anteriores = ValorUnicoSQL(conexao,
                                          QStringLiteral("select max(SEQUENCIA) from ZEQ_LOTE_INSCRICOES where "
