@@ -22,6 +22,7 @@
 #include "Excecoes.h"
 #include "Info.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
