@@ -1107,6 +1107,51 @@ TEST_P(LotesExecucao, CriticaDoLote)
               QList<int>{1});
 }
 
+// "Corrigir Fração" writes the correct fraction of a row once, and never a
+// correct fraction of 1.
+TEST_P(LotesExecucao, CorrigirFracoes)
+{
+    const int lote = Lote();
+    const int errada = Divida(QStringLiteral("19.001"), FDevedor);
+    const int quitada = Divida(QStringLiteral("19.002"), FDevedor);
+    AdicionarDividasAoLote(lote, {{errada, QStringLiteral("IPTU"), QStringLiteral("19.001"), FDevedor},
+                                  {quitada, QStringLiteral("IPTU"), QStringLiteral("19.002"), FDevedor}},
+                           TChaveGrupoLote::Inscricao, 5);
+    ExecutarSQL(AliasPadrao, QStringLiteral("update ZEQ_LOTE_INSCRICOES set CRIT_FRACAO = 'S' where ID_LOTE = :L"),
+                {{QStringLiteral("L"), lote}});
+    const auto item = [](int divida) {
+        return ValorUnicoSQL(AliasPadrao, QStringLiteral("select ID_LOTE_ITENS from ZEQ_LOTE_INSCRICOES where ID_DIVIDA = :D"),
+                             {{QStringLiteral("D"), divida}})
+            .toInt();
+    };
+    const auto linha = [&](int divida, double correta) {
+        TLinhaCritica l;
+        l.Item = item(divida);
+        l.Divida = divida;
+        l.Dados.FracaoCorreta = correta;
+        l.Resultado.Fracao = true;
+        return l;
+    };
+    TLinhaCritica primeira = linha(errada, 0.6);
+    TLinhaCritica segunda = linha(quitada, 1);
+    const TCorrecaoFracoes correcao = TExecucaoCritica::CorrigirFracoes({&primeira, &segunda});
+    EXPECT_EQ(correcao.Alterados, 1);
+    EXPECT_EQ(correcao.Quitados, 1);
+    EXPECT_TRUE(primeira.FracaoCorrigida);
+    const auto fracao = [](int divida) {
+        return ValorUnicoSQL(AliasPadrao, QStringLiteral("select D038 from KOLT_LDIVIDA where D000 = :D"),
+                             {{QStringLiteral("D"), divida}})
+            .toDouble();
+    };
+    EXPECT_DOUBLE_EQ(fracao(errada), 0.6);
+    EXPECT_DOUBLE_EQ(fracao(quitada), 0);
+    EXPECT_EQ(ValorUnicoSQL(AliasPadrao, QStringLiteral("select CRIT_FRACAO from ZEQ_LOTE_INSCRICOES where ID_LOTE_ITENS = :I"),
+                            {{QStringLiteral("I"), primeira.Item}})
+                  .toString(),
+              QStringLiteral("N"));
+    EXPECT_EQ(TExecucaoCritica::CorrigirFracoes({&primeira}).Alterados, 0) << "corrected once";
+}
+
 // The persons of an item's critique: one row per item and person.
 TEST_P(LotesExecucao, CriticaDePessoas)
 {

@@ -120,6 +120,30 @@ void Contar(TContadoresCritica &contadores, const TResultadoCritica &r)
 
 } // namespace execucao_critica
 
+TCorrecaoFracoes TExecucaoCritica::CorrigirFracoes(QList<TLinhaCritica *> linhas)
+{
+    TCorrecaoFracoes correcao;
+    TTransacao transacao(AliasPadrao);
+    for (TLinhaCritica *linha : linhas) {
+        if (linha->Dados.FracaoCorreta == 1) {
+            ++correcao.Quitados;
+            continue;
+        }
+        if (!linha->Resultado.Fracao || linha->FracaoCorrigida)
+            continue;
+        ExecutarSQL(AliasPadrao, QStringLiteral("update KOLT_LDIVIDA set D038 = :FRACAO where D000 = :DIVIDA"),
+                    {{QStringLiteral("FRACAO"), linha->Dados.FracaoCorreta}, {QStringLiteral("DIVIDA"), linha->Divida}});
+        ExecutarSQL(AliasPadrao, QStringLiteral("update ZEQ_LOTE_INSCRICOES set CRIT_FRACAO = 'N' where ID_LOTE_ITENS = :ITEM"),
+                    {{QStringLiteral("ITEM"), linha->Item}});
+        ++correcao.Alterados;
+    }
+    transacao.Confirmar();
+    for (TLinhaCritica *linha : linhas)
+        if (linha->Dados.FracaoCorreta != 1 && linha->Resultado.Fracao)
+            linha->FracaoCorrigida = true;
+    return correcao;
+}
+
 QString TExecucaoCritica::TextoOpcoes(const TChecagensCritica &c)
 {
     QStringList marcadas;

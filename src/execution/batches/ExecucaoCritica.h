@@ -17,6 +17,16 @@ struct TLinhaCritica
     QString Ida;
     TDadosCritica Dados;
     TResultadoCritica Resultado;
+    bool FracaoCorrigida = false;
+};
+
+// What "Corrigir Fração" did: the fractions written, and the rows passed
+// over because their correct fraction is 1 (a settled agreement that was
+// cancelled, to be reactivated instead).
+struct TCorrecaoFracoes
+{
+    int Alterados = 0;
+    int Quitados = 0;
 };
 
 // The counters of a run, one per check, and the items with findings.
@@ -59,6 +69,12 @@ public:
     // FORMCANA (its T_FRACAO for I_REFDIVIDA) where it is set and the
     // database has no PROC_FRACAOPAGA, else by its agreements and deductions.
     static double FracaoCorreta(int divida);
+
+    // Writes the correct fraction into D038 of the rows with a fraction
+    // finding not yet corrected, in one unit, and marks them corrected with
+    // their item's CRIT_FRACAO "N"; a correct fraction of exactly 1 is never
+    // written, only counted.
+    static TCorrecaoFracoes CorrigirFracoes(QList<TLinhaCritica *> linhas);
 
     // "Opções de Crítica utilizadas: " and the captions of the ticked checks.
     static QString TextoOpcoes(const TChecagensCritica &checagens);
