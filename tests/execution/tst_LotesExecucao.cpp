@@ -224,6 +224,50 @@ TEST(CriticaLote, ChecagensDeUmItem)
               QStringLiteral("Dono do Imóvel"));
 }
 
+// The end of a run: rows whose only finding is the name's characters leave
+// the decision only with CARACESP "S"; any other finding keeps pre-filing
+// closed; an interrupted run decides nothing.
+TEST(CriticaLote, DecisaoAoFim)
+{
+    const QString tempos = QStringLiteral("Início: 10:00:00 - Fim: 10:00:05 = 00:00:05");
+    TLinhaCritica caracteres;
+    caracteres.Resultado.Contribuinte = caracteres.Resultado.CaracteresInvalidos = true;
+    TLinhaCritica situacao;
+    situacao.Resultado.Situacao = true;
+    TLinhaCritica ambos = caracteres;
+    ambos.Resultado.Fracao = true;
+    struct TCaso
+    {
+        const char *nome;
+        QList<TLinhaCritica> linhas;
+        bool caracesp;
+        bool preAjuizar;
+        QString mensagem;
+    };
+    const TCaso casos[] = {
+        {"nada listado", {}, false, true,
+         QStringLiteral("Não há inscrições criticadas. O pré-ajuizamento já pode ser realizado.\r\n") + tempos},
+        {"só caracteres, CARACESP S", {caracteres}, true, true,
+         QStringLiteral("Não há inscrições criticadas, ou somente inscrições com alertas. O pré-ajuizamento já pode ser "
+                        "realizado.\r\n")
+             + tempos},
+        {"só caracteres, CARACESP N", {caracteres}, false, false, tempos},
+        {"caracteres e fração, CARACESP S", {ambos}, true, false, tempos},
+        {"situação", {situacao, caracteres}, true, false, tempos},
+    };
+    for (const TCaso &caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        TFimCritica fim;
+        fim.Linhas = caso.linhas;
+        const TDecisaoCritica decisao = TExecucaoCritica::Decidir(fim, caso.caracesp, tempos);
+        EXPECT_EQ(decisao.PreAjuizar, caso.preAjuizar);
+        EXPECT_EQ(decisao.Mensagem, caso.mensagem);
+    }
+    TFimCritica interrompida;
+    interrompida.Interrompido = true;
+    EXPECT_FALSE(TExecucaoCritica::Decidir(interrompida, true, tempos).PreAjuizar);
+}
+
 class LotesExecucao : public TesteBanco
 {
 protected:

@@ -120,6 +120,30 @@ void Contar(TContadoresCritica &contadores, const TResultadoCritica &r)
 
 } // namespace execucao_critica
 
+TDecisaoCritica TExecucaoCritica::Decidir(const TFimCritica &fim, bool caracteresEspeciais, const QString &tempos)
+{
+    TDecisaoCritica decisao;
+    if (fim.Interrompido)
+        return decisao;
+    int contam = 0;
+    for (const TLinhaCritica &linha : fim.Linhas) {
+        TResultadoCritica outros = linha.Resultado;
+        outros.Contribuinte = false;
+        const bool soCaracteres = linha.Resultado.CaracteresInvalidos && !outros.Algum();
+        if (!(caracteresEspeciais && soCaracteres))
+            ++contam;
+    }
+    if (contam > 0) {
+        decisao.Mensagem = tempos;
+        return decisao;
+    }
+    decisao.PreAjuizar = true;
+    decisao.Mensagem = QStringLiteral("Não há inscrições criticadas%1. O pré-ajuizamento já pode ser realizado.%2%3")
+                           .arg(fim.Linhas.isEmpty() ? QString() : QStringLiteral(", ou somente inscrições com alertas"),
+                                QStringLiteral("\r\n"), tempos);
+    return decisao;
+}
+
 TCorrecaoFracoes TExecucaoCritica::CorrigirFracoes(QList<TLinhaCritica *> linhas)
 {
     TCorrecaoFracoes correcao;

@@ -49,6 +49,13 @@ struct TFimCritica
     QString Opcoes;   // "Opções de Crítica utilizadas: ...", for the audit line of pre-filing
 };
 
+// How a run ends for the clerk: whether pre-filing opens, and the message.
+struct TDecisaoCritica
+{
+    bool PreAjuizar = false;
+    QString Mensagem;   // empty for an interrupted run
+};
+
 // The critique run over a batch's items, in the order of the item list:
 // each item brought to date (unless APENEXEC says the program only files),
 // checked, and its results stored in a unit of its own, so a stop after an
@@ -75,6 +82,13 @@ public:
     // their item's CRIT_FRACAO "N"; a correct fraction of exactly 1 is never
     // written, only counted.
     static TCorrecaoFracoes CorrigirFracoes(QList<TLinhaCritica *> linhas);
+
+    // The end of a run: with CARACESP "S" the rows whose only finding is
+    // the taxpayer name's characters leave the decision; no row left opens
+    // pre-filing ("Não há inscrições criticadas..."), saying ", ou somente
+    // inscrições com alertas" when rows were left out; otherwise the times
+    // alone. tempos is "Início: %s - Fim: %s = %s" filled in.
+    static TDecisaoCritica Decidir(const TFimCritica &fim, bool caracteresEspeciais, const QString &tempos);
 
     // "Opções de Crítica utilizadas: " and the captions of the ticked checks.
     static QString TextoOpcoes(const TChecagensCritica &checagens);
