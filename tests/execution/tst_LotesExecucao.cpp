@@ -1087,6 +1087,20 @@ TEST_P(LotesExecucao, CriticaEnderecoDeEntrega)
                   .toString()
                   .trimmed(),
               QStringLiteral("16.001"));
+
+    // The configuration's "Salvar" keeps only single queries.
+    QList<TEnderecoEntregaCritica::TParte> partes = endereco.Partes();
+    for (const QString &ruim : {QStringLiteral("select 1 from UVE_PARAMETROS; delete from UVE_PARAMETROS"),
+                                QStringLiteral("update KOLT_LDIVIDA set D019 = D019"), QStringLiteral("selected")}) {
+        partes[2].Consulta = ruim;
+        EXPECT_THROW(TEnderecoEntregaCritica::Salvar(partes, QStringLiteral("V")), ERecusa) << ruim.toStdString();
+    }
+    partes[2].Consulta = achada;
+    partes[2].Ativa = false;
+    TEnderecoEntregaCritica::Salvar(partes, QStringLiteral("Z"));
+    TEnderecoEntregaCritica salva;
+    EXPECT_FALSE(salva.Partes()[2].Ativa);
+    EXPECT_EQ(salva.Faltas(QStringLiteral("16.001"), QStringLiteral("IPTU")), QStringLiteral("CEP"));
 }
 
 // A run over a batch of open debts: the clean item keeps "N" in the ticked

@@ -4,6 +4,7 @@
 #include "CatalogoBanco.h"
 #include "CheckDoc.h"
 #include "ConexaoThread.h"
+#include "Dialeto.h"
 #include "Constantes.h"
 #include "ExecutorSQL.h"
 #include "Excecoes.h"
@@ -279,4 +280,31 @@ QString TEnderecoEntregaCritica::Faltas(const QString &inscricao, const QString 
             faltas.append(parte.Falta);
     }
     return faltas.join(u'/');
+}
+
+void TEnderecoEntregaCritica::Salvar(const QList<TParte> &partes, const QString &efcpfcpj)
+{
+    const QString titulo = QStringLiteral("Configuração da Crítica");
+    for (const TParte &parte : partes) {
+        QString texto;
+        try {
+            texto = TExecutorSQL::UmaSentenca(parte.Consulta, TDialeto::DaConexao(AliasPadrao));
+        } catch (const ESQLNaoPermitido &) {
+        }
+        if (!texto.startsWith(QStringLiteral("select"), Qt::CaseInsensitive)
+            || (texto.size() > 6 && !texto.at(6).isSpace()))
+            throw ERecusa(titulo, QStringLiteral("A consulta de %1 deve ser uma única instrução SELECT.").arg(parte.Parametro));
+    }
+    TTransacao transacao(AliasPadrao);
+    for (const TParte &parte : partes)
+        ExecutarSQL(AliasPadrao,
+                    QStringLiteral("update UVE_PARAMETROS set VALOR = :VALOR, ITEMS = :ITEMS where MODULO = 'KOLT' and "
+                                   "PARAMETRO = :P"),
+                    {{QStringLiteral("VALOR"), parte.Ativa ? QStringLiteral("S") : QStringLiteral("N")},
+                     {QStringLiteral("ITEMS"), parte.Consulta.trimmed()},
+                     {QStringLiteral("P"), parte.Parametro}});
+    ExecutarSQL(AliasPadrao,
+                QStringLiteral("update UVE_PARAMETROS set VALOR = :VALOR where MODULO = 'KOLT' and PARAMETRO = 'EFCPFCPJ'"),
+                {{QStringLiteral("VALOR"), efcpfcpj}});
+    transacao.Confirmar();
 }

@@ -149,6 +149,12 @@ public:
     // The default query of each part, as a new database keeps it.
     static QString ConsultaPadrao(const QString &parametro);
 
+    // "Salvar" of the configuration dialog: refuses (title "Configuração da
+    // Crítica") a part's text that is not one SELECT; otherwise, in one unit,
+    // stores each part's flag and text in the parameters that exist and the
+    // CPF/CNPJ mode ("Z", "V" or "A") in EFCPFCPJ.
+    static void Salvar(const QList<TParte> &partes, const QString &efcpfcpj);
+
 private:
     QList<TParte> FPartes;
     std::unique_ptr<TConexaoThread> FConexao;
