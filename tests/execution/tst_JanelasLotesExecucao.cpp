@@ -19,6 +19,7 @@
 #include "GradeKolt.h"
 #include "JanelasExecucaoLotes.h"
 #include "LoteExecucao.h"
+#include "ServicosDicionario.h"
 #include "frmAssinantes.h"
 #include "frmExecucao.h"
 #include "frmExecucaoAdicionar.h"
@@ -32,6 +33,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStackedWidget>
@@ -40,6 +42,7 @@
 #include <QSpinBox>
 #include <QTableView>
 #include <QToolButton>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QTreeWidget>
 
@@ -251,6 +254,48 @@ TEST_P(JanelasLotesExecucao, AdicionarPorFiltro)
     janela->close();
 }
 
+// The complementary filter of the dictionary joins the statement: only the
+// debts it keeps are added, and its readable text shows on its page.
+TEST_P(JanelasLotesExecucao, AdicionarComFiltroComplementar)
+{
+    TDadosTeste dados(AliasPadrao);
+    dados.Tributo(QStringLiteral("00"), QStringLiteral("IPTU"), QStringLiteral("Imposto Predial"), 0);
+    Dividas(4, QStringLiteral("14.001"));   // values 80 to 83
+    TNovoLote novo;
+    novo.Descricao = QStringLiteral("Complementar");
+    novo.Modo = QStringLiteral("0");
+    const int lote = TLotesExecucao::Criar(novo, TParametrosLoteExecucao::Ler());
+    TDialogosTeste dialogos;
+    TfrmExecucaoAdicionar dialogo(lote, 1, QStringLiteral("KOLT_GERE_EXCAO"), 0, QStringLiteral("0"));
+    dialogo.show();
+    dialogo.edLimite->setValue(0);
+    dialogo.edAnoInicial->setValue(2000);
+    dialogo.edAnoFinal->setValue(2030);
+    dialogo.ckQualquerAno->setChecked(true);
+    dialogo.ckSemLivro->setChecked(true);
+    dialogo.ckTodosTributos->click();
+    TFabrica<IDialogoFiltro>::RegistrarChamada([](TConstrutorDeFiltro &c) {
+        c.LinhaRetornoSQL = QStringLiteral("A.D010 >= 82");
+        c.LinhaApres = QStringLiteral("Valor maior ou igual a 82");
+        c.AcaoBotao = 1;
+    });
+    dialogo.pgFiltros->setCurrentIndex(1);
+    dialogo.btFiltrar->click();
+    TFabrica<IDialogoFiltro>::Remover();
+    EXPECT_EQ(dialogo.mmFiltro->toPlainText(), QStringLiteral("Valor maior ou igual a 82"));
+    dialogo.grab().save(QDir(PastaImagensTeste()).filePath(Postgres() ? QStringLiteral("frmExecucaoAdicionar_filtro_pg.png")
+                                                                      : QStringLiteral("frmExecucaoAdicionar_filtro_fb.png")));
+    dialogo.btOk->click();
+    while (dialogo.EmExecucao())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_EQ(dialogo.result(), QDialog::Accepted);
+    EXPECT_EQ(InteirosSQL(AliasPadrao,
+                          QStringLiteral("select L.D010 from ZEQ_LOTE_INSCRICOES I join KOLT_LDIVIDA L on "
+                                         "(L.D000 = I.ID_DIVIDA) where I.ID_LOTE = :L order by L.D010"),
+                          {{QStringLiteral("L"), lote}}),
+              (QList<int>{82, 83}));
+}
+
 // "Importar das Notificações": no batch chosen is refused; the chosen
 // batch's debts become items after the question.
 TEST_P(JanelasLotesExecucao, ImportarNotificacoes)
@@ -276,6 +321,18 @@ TEST_P(JanelasLotesExecucao, ImportarNotificacoes)
     janela.cbAno->setCurrentIndex(0);
     ASSERT_EQ(janela.grdLotes->topLevelItemCount(), 1);
     EXPECT_EQ(janela.grdLotes->topLevelItem(0)->childCount(), 2);
+    // The filter composer narrows the list; an always-true condition clears it.
+    for (const auto &[condicao, filhos] : {std::pair{QStringLiteral("A.D000 = %1").arg(ids[0]), 1},
+                                           std::pair{QStringLiteral("(0=0)"), 2}}) {
+        TFabrica<IDialogoFiltro>::RegistrarChamada([&condicao](TConstrutorDeFiltro &c) {
+            c.LinhaRetornoSQL = condicao;
+            c.AcaoBotao = 1;
+        });
+        janela.btFiltrar->click();
+        TFabrica<IDialogoFiltro>::Remover();
+        ASSERT_EQ(janela.grdLotes->topLevelItemCount(), 1);
+        EXPECT_EQ(janela.grdLotes->topLevelItem(0)->childCount(), filhos) << condicao.toStdString();
+    }
     janela.btOK->click();
     ASSERT_EQ(dialogos.mensagens.size(), 1);
     EXPECT_EQ(dialogos.mensagens[0].texto, QStringLiteral("Favor selecionar um ou mais Lotes de Notificações a Importar."));

@@ -4,25 +4,38 @@
 
 #include "AdicionarInscricoes.h"
 #include "Assinantes.h"
+#include "CriticaLote.h"
+#include "ExecucaoCritica.h"
+#include "GeradorProtocoloForum.h"
 #include "ImportacaoNotificacoes.h"
 #include "ItensLote.h"
 #include "LoteExecucao.h"
+#include "NumeracaoCDA.h"
 #include "relDividasAjuizar.h"
 
 #include "Banco.h"
 #include "BancoSQL.h"
 #include "BancoTeste.h"
+#include "ConexaoThread.h"
+#include "ControleProgresso.h"
 #include "DadosTeste.h"
 #include "Excecoes.h"
 #include "Info.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <functional>
 #include <map>
+#include <set>
+#include <thread>
+#include <tuple>
 
 namespace {
 
@@ -108,6 +121,151 @@ TEST(PreferenciasAdicionar, ValoresIlegiveisVoltamAoPadrao)
     EXPECT_DOUBLE_EQ(ruins.Minimo, 0);
     EXPECT_EQ(ruins.Condicao, 0);
     EXPECT_EQ(ruins.Inscricao, QStringLiteral("77"));
+}
+
+// The taxpayer's name and the fractions, as the critique compares them.
+TEST(CriticaLote, NomesEFracoes)
+{
+    for (const QString &nome : {QStringLiteral("Ana & Filhos"), QStringLiteral("Jo\u00e3o D'Ávila"), QStringLiteral("Caf\u00e9 \"Bom\""),
+                                QStringLiteral("Loja ´A´"), QStringLiteral("Se\u00e7\u00e3o § 1"), QStringLiteral("Crase `x`"),
+                                QStringLiteral("Nº 5 ª")})
+        EXPECT_TRUE(TCriticaLote::CaracteresInvalidos(nome)) << nome.toStdString();
+    EXPECT_FALSE(TCriticaLote::CaracteresInvalidos(QStringLiteral("Jos\u00e9 da Silva-Comércio Ltda.")));
+    EXPECT_TRUE(TCriticaLote::FracoesIguais(0.3333333333, 0.33333333334));
+    EXPECT_FALSE(TCriticaLote::FracoesIguais(0.5, 0.5000000002));
+    EXPECT_TRUE(TCriticaLote::FracoesIguais(0, 0));
+}
+
+// An item is passed over only when the situation is not checked and every
+// other ticked check was clean last time.
+TEST(CriticaLote, ItensPulados)
+{
+    TChecagensCritica checagens;
+    checagens.EnderecoEntrega = true;
+    TCriticaAnterior limpo;
+    limpo.Fracao = limpo.EnderecoEntrega = QStringLiteral("N");
+    EXPECT_TRUE(TCriticaLote::Pular(checagens, limpo));
+    TCriticaAnterior nunca = limpo;
+    nunca.EnderecoEntrega.clear();
+    EXPECT_FALSE(TCriticaLote::Pular(checagens, nunca));
+    TCriticaAnterior problema = limpo;
+    problema.Fracao = QStringLiteral("S");
+    EXPECT_FALSE(TCriticaLote::Pular(checagens, problema));
+    checagens.Situacao = true;
+    EXPECT_FALSE(TCriticaLote::Pular(checagens, limpo));
+    checagens.Situacao = false;
+    checagens.SomenteSemCriticaOuComProblemas = false;
+    EXPECT_FALSE(TCriticaLote::Pular(checagens, limpo));
+}
+
+// The checks of one item: a clean item finds nothing; each case finds
+// what it names, with its log line.
+TEST(CriticaLote, ChecagensDeUmItem)
+{
+    TChecagensCritica todas;
+    todas.EnderecoEntrega = todas.EnderecoImovel = todas.CpfCnpj = todas.Contribuinte = todas.Situacao = todas.Partes = true;
+    TDadosCritica limpo;
+    limpo.Valor = 100;
+    limpo.Fracao = limpo.FracaoCorreta = 0.25;
+    limpo.Status = 0;
+    limpo.Cpf = QStringLiteral("52998224725");
+    limpo.Nome = QStringLiteral("Maria da Silva");
+    const TResultadoCritica nada = TCriticaLote::Criticar(todas, limpo, 1, QStringLiteral("0"), QStringLiteral("A"));
+    EXPECT_FALSE(nada.Algum());
+    EXPECT_TRUE(nada.Log.isEmpty());
+    EXPECT_EQ(nada.NomeMostrado, QStringLiteral("Maria da Silva"));
+
+    struct TCaso
+    {
+        const char *nome;
+        std::function<void(TDadosCritica &)> mudar;
+        QString modo;
+        QString efcpfcpj;
+        QString log;
+    };
+    const TCaso casos[] = {
+        {"valor zero", [](TDadosCritica &d) { d.Valor = 0; }, "0", "A", "Valor da dívida igual a zero"},
+        {"fração", [](TDadosCritica &d) { d.FracaoCorreta = 0.6; }, "0", "A",
+         "Valor da fração paga inválido (atual: 0.25 - correta: 0.6)"},
+        {"entrega", [](TDadosCritica &d) { d.FaltasEntrega = QStringLiteral("BAIRRO/CEP"); }, "0", "A",
+         "Endereço de entrega inválido (BAIRRO/CEP)"},
+        {"CPF com dígito errado", [](TDadosCritica &d) { d.Cpf = QStringLiteral("52998224724"); }, "0", "V",
+         "C.P.F./C.N.P.J. inválido ou em branco"},
+        {"CNPJ vazio", [](TDadosCritica &d) { d.PessoaJuridica = true; }, "0", "Z", "C.P.F./C.N.P.J. inválido ou em branco"},
+        {"caracteres", [](TDadosCritica &d) { d.Nome = QStringLiteral("Maria & Filhos"); }, "0", "A",
+         "Nome de contribuinte inválido (caracteres inválidos)"},
+        {"sem nome", [](TDadosCritica &d) { d.Nome.clear(); }, "0", "A", "Contribuintes diferentes para a mesma inscrição"},
+        {"em acordo num lote de dívidas em aberto", [](TDadosCritica &d) { d.Status = 1; }, "0", "A",
+         "Situação da Dívida (Em Acordo) inválida"},
+        {"partes", [](TDadosCritica &d) { d.ResultadoPartes = 2; d.LogPartes = QStringLiteral("Interessado 7 - X [Bairro]\r\n"); },
+         "2", "A", "Interessado 7 - X [Bairro]"},
+    };
+    for (const TCaso &caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        TDadosCritica dados = limpo;
+        caso.mudar(dados);
+        const TResultadoCritica r = TCriticaLote::Criticar(todas, dados, 1, caso.modo, caso.efcpfcpj);
+        EXPECT_TRUE(r.Algum());
+        EXPECT_EQ(r.Log, QStringList{caso.log});
+    }
+
+    TDadosCritica emAcordo = limpo;
+    emAcordo.Status = 1;
+    EXPECT_EQ(TCriticaLote::Criticar(todas, emAcordo, 1, QStringLiteral("0"), QStringLiteral("A")).TextoSituacao,
+              QStringLiteral("Status Divergente com o tipo de lote"));
+    EXPECT_FALSE(TCriticaLote::Criticar(todas, emAcordo, 0, QStringLiteral("0"), QStringLiteral("A")).Algum());
+    TDadosCritica eletronico = limpo;
+    eletronico.Nome = QStringLiteral("Maria & Filhos");
+    EXPECT_FALSE(TCriticaLote::Criticar(todas, eletronico, 1, QStringLiteral("2"), QStringLiteral("A")).Algum());
+    TDadosCritica cadastro = limpo;
+    cadastro.Nome.clear();
+    cadastro.NomeCadastro = QStringLiteral("Dono do Imóvel");
+    EXPECT_EQ(TCriticaLote::Criticar(todas, cadastro, 1, QStringLiteral("0"), QStringLiteral("A")).NomeMostrado,
+              QStringLiteral("Dono do Imóvel"));
+}
+
+// The end of a run: rows whose only finding is the name's characters leave
+// the decision only with CARACESP "S"; any other finding keeps pre-filing
+// closed; an interrupted run decides nothing.
+TEST(CriticaLote, DecisaoAoFim)
+{
+    const QString tempos = QStringLiteral("Início: 10:00:00 - Fim: 10:00:05 = 00:00:05");
+    TLinhaCritica caracteres;
+    caracteres.Resultado.Contribuinte = caracteres.Resultado.CaracteresInvalidos = true;
+    TLinhaCritica situacao;
+    situacao.Resultado.Situacao = true;
+    TLinhaCritica ambos = caracteres;
+    ambos.Resultado.Fracao = true;
+    struct TCaso
+    {
+        const char *nome;
+        QList<TLinhaCritica> linhas;
+        bool caracesp;
+        bool preAjuizar;
+        QString mensagem;
+    };
+    const TCaso casos[] = {
+        {"nada listado", {}, false, true,
+         QStringLiteral("Não há inscrições criticadas. O pré-ajuizamento já pode ser realizado.\r\n") + tempos},
+        {"só caracteres, CARACESP S", {caracteres}, true, true,
+         QStringLiteral("Não há inscrições criticadas, ou somente inscrições com alertas. O pré-ajuizamento já pode ser "
+                        "realizado.\r\n")
+             + tempos},
+        {"só caracteres, CARACESP N", {caracteres}, false, false, tempos},
+        {"caracteres e fração, CARACESP S", {ambos}, true, false, tempos},
+        {"situação", {situacao, caracteres}, true, false, tempos},
+    };
+    for (const TCaso &caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        TFimCritica fim;
+        fim.Linhas = caso.linhas;
+        const TDecisaoCritica decisao = TExecucaoCritica::Decidir(fim, caso.caracesp, tempos);
+        EXPECT_EQ(decisao.PreAjuizar, caso.preAjuizar);
+        EXPECT_EQ(decisao.Mensagem, caso.mensagem);
+    }
+    TFimCritica interrompida;
+    interrompida.Interrompido = true;
+    EXPECT_FALSE(TExecucaoCritica::Decidir(interrompida, true, tempos).PreAjuizar);
 }
 
 class LotesExecucao : public TesteBanco
@@ -395,6 +553,51 @@ TEST_P(LotesExecucao, AdicaoTravaOLote)
                                    [&] { transacao.Confirmar(); }));
 }
 
+// Two workstations adding to one batch at once: the second waits for the
+// first and then fills its group up to five before it opens another, so no
+// group holds more than five debts and no group serves two inscriptions.
+TEST_P(LotesExecucao, DuasConexoesNoMesmoLote)
+{
+    const int lote = Lote();
+    const QList<int> primeiras = Dividas(3, QStringLiteral("15.001"), FDevedor);
+    Dividas(5, QStringLiteral("15.001"), FDevedor);
+    Dividas(2, QStringLiteral("15.002"), FDevedor);
+    TTransacao transacao(AliasPadrao);
+    TGruposLote grupos(lote, TChaveGrupoLote::Inscricao, 5);
+    TInsercaoItensLote insercao(lote);
+    for (const int divida : primeiras) {
+        const TDividaLote d{divida, QStringLiteral("IPTU"), QStringLiteral("15.001"), FDevedor};
+        insercao.Inserir(d, grupos.Grupo(d));
+    }
+    const TFiltroAdicionarInscricoes filtro = Filtro();
+    std::atomic<bool> terminou{false};
+    QString erro;
+    std::thread outra([&] {
+        try {
+            TConexaoThread conexao(QStringLiteral("KOLT_OUTRA_ESTACAO"));
+            TAdicionarInscricoes::Executar(QStringLiteral("KOLT_OUTRA_ESTACAO"), lote, QStringLiteral("0"), 5, filtro);
+        } catch (const EKoltErro &e) {
+            erro = e.Mensagem();
+        }
+        terminou = true;
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    EXPECT_FALSE(terminou) << "the second workstation did not wait for the batch";
+    transacao.Confirmar();
+    outra.join();
+    EXPECT_TRUE(erro.isEmpty()) << erro.toStdString();
+    TConsulta c(AliasPadrao);
+    c.Preparar(QStringLiteral("select I.ID_AGRUPA_CONTRIBUINTE, count(*), count(distinct L.D019) from ZEQ_LOTE_INSCRICOES I "
+                              "join KOLT_LDIVIDA L on (L.D000 = I.ID_DIVIDA) where I.ID_LOTE = :L "
+                              "group by I.ID_AGRUPA_CONTRIBUINTE order by 1"));
+    c.Vincular(QStringLiteral("L"), lote);
+    c.Executar();
+    QList<QList<int>> linhas;
+    while (c.Proximo())
+        linhas.append({c.Valor(0).toInt(), c.Valor(1).toInt(), c.Valor(2).toInt()});
+    EXPECT_EQ(linhas, (QList<QList<int>>{{1, 5, 1}, {2, 3, 1}, {3, 2, 1}}));
+}
+
 // Chosen debts: the same groups of 5, 5 and 2; a debt already in a batch is
 // not listed; adding clears the forum protocols of the batch's processes.
 TEST_P(LotesExecucao, DividasEscolhidas)
@@ -598,6 +801,429 @@ TEST_P(LotesExecucao, RelatorioDividasAjuizar)
     TrelDividasAjuizar processos;
     processos.Inicia(lote, false);
     EXPECT_EQ(processos.Dividas().Quantidade(), 2);
+}
+
+// Adding chosen debts is one unit: a debt the database refuses undoes the
+// debts added before it.
+TEST_P(LotesExecucao, AdicaoEmLoteDesfeitaPorInteiro)
+{
+    const int lote = Lote();
+    QList<TDividaLote> dividas;
+    for (const char *modulo : {"IPTU", "IPTU-MODULO-LONGO", "IPTU"})
+        dividas.append({Divida(QStringLiteral("14.001"), FDevedor), QString::fromLatin1(modulo), QStringLiteral("14.001"),
+                        FDevedor});
+    EXPECT_THROW(AdicionarDividasAoLote(lote, dividas, TChaveGrupoLote::Inscricao, 5), EKoltErro);
+    EXPECT_EQ(Itens(lote), 0);
+}
+
+// Forum protocols go down from the greatest of the year plus N: a year
+// without protocols starts above 500000, another year's protocols do not
+// count, and a year that has some goes on above them.
+TEST_P(LotesExecucao, ProtocolosDoForum)
+{
+    TDadosTeste dados(AliasPadrao);
+    const int outroAno = dados.Execucao(2, QStringLiteral("1"), 2020);
+    ExecutarSQL(AliasPadrao, QStringLiteral("update KOLT_EXECUCAO set PT_FORUM = 900000, PT_FORUM_ANO = 2030 where "
+                                            "ID_EXECUCAO = :E"),
+                {{QStringLiteral("E"), outroAno}});
+    const auto protocolos = [](int quantos, int ano) {
+        TTransacao transacao(AliasPadrao);
+        TGeradorProtocoloForum gerador(AliasPadrao, quantos, ano);
+        QList<int> lista;
+        for (int i = 0; i < quantos; ++i)
+            lista.append(gerador.PegarProtocolo());
+        transacao.Confirmar();
+        return lista;
+    };
+    EXPECT_EQ(TGeradorProtocoloForum::GetMaiorProtocolo(AliasPadrao, 2031), 500000);
+    EXPECT_EQ(protocolos(3, 2031), (QList<int>{500003, 500002, 500001}));
+    const int doAno = dados.Execucao(2, QStringLiteral("2"), 2020);
+    ExecutarSQL(AliasPadrao, QStringLiteral("update KOLT_EXECUCAO set PT_FORUM = 500003, PT_FORUM_ANO = 2031 where "
+                                            "ID_EXECUCAO = :E"),
+                {{QStringLiteral("E"), doAno}});
+    EXPECT_EQ(protocolos(2, 2031), (QList<int>{500005, 500004}));
+}
+
+// CDA numbers: every item of one inscription shares one number, the
+// numbers go on above both the year's processes and the items already
+// numbered; a batch without items is refused.
+TEST_P(LotesExecucao, NumeracaoCDA)
+{
+    const int vazio = Lote();
+    try {
+        TNumeracaoCDA::Numerar(vazio);
+        ADD_FAILURE() << "an empty batch was numbered";
+    } catch (const ERecusa &recusa) {
+        EXPECT_EQ(recusa.Mensagem(), QStringLiteral("Não há registros para serem numerados!"));
+    }
+
+    const int ano = ValorUnicoSQL(AliasPadrao, QStringLiteral("select DT_ABERTURA from ZEQ_LOTE where ID_LOTE = :L"),
+                                  {{QStringLiteral("L"), vazio}})
+                        .toDateTime()
+                        .date()
+                        .year();
+    TDadosTeste dados(AliasPadrao);
+    const int processo = dados.Execucao(2, QStringLiteral("3"), 2020);
+    ExecutarSQL(AliasPadrao, QStringLiteral("update KOLT_EXECUCAO set SEQUENCIA = 40, SEQUENCIA_ANO = :A where "
+                                            "ID_EXECUCAO = :E"),
+                {{QStringLiteral("A"), ano}, {QStringLiteral("E"), processo}});
+    const int lote = Lote();
+    QList<TDividaLote> dividas;
+    for (const char *inscricao : {"11.002", "11.001", "11.002", "11.001", "11.003"})
+        dividas.append({Divida(QString::fromLatin1(inscricao), FDevedor), QStringLiteral("IPTU"),
+                        QString::fromLatin1(inscricao), FDevedor});
+    AdicionarDividasAoLote(lote, dividas, TChaveGrupoLote::Inscricao, 5);
+    EXPECT_FALSE(TNumeracaoCDA::Numerado(lote));
+    EXPECT_EQ(TNumeracaoCDA::Numerar(lote), 5);
+    EXPECT_TRUE(TNumeracaoCDA::Numerado(lote));
+    const auto numeros = [](int batch) {
+        std::map<QString, std::set<int>> porInscricao;
+        TConsulta c(AliasPadrao);
+        c.Preparar(QStringLiteral("select L.D019, I.SEQUENCIA, I.SEQUENCIA_ANO from ZEQ_LOTE_INSCRICOES I join "
+                                  "KOLT_LDIVIDA L on (L.D000 = I.ID_DIVIDA) where I.ID_LOTE = :L"));
+        c.Vincular(QStringLiteral("L"), batch);
+        c.Executar();
+        while (c.Proximo())
+            porInscricao[c.Valor(0).toString().trimmed()].insert(c.Valor(1).toInt() * 10000 + c.Valor(2).toInt());
+        return porInscricao;
+    };
+    const auto primeiro = numeros(lote);
+    EXPECT_EQ(primeiro.at(QStringLiteral("11.001")), (std::set<int>{41 * 10000 + ano}));
+    EXPECT_EQ(primeiro.at(QStringLiteral("11.002")), (std::set<int>{42 * 10000 + ano}));
+    EXPECT_EQ(primeiro.at(QStringLiteral("11.003")), (std::set<int>{43 * 10000 + ano}));
+
+    const int segundo = Lote();
+    AdicionarDividasAoLote(segundo, {{Divida(QStringLiteral("11.009"), FDevedor), QStringLiteral("IPTU"),
+                                      QStringLiteral("11.009"), FDevedor}},
+                           TChaveGrupoLote::Inscricao, 5);
+    TNumeracaoCDA::Numerar(segundo);
+    EXPECT_EQ(numeros(segundo).at(QStringLiteral("11.009")), (std::set<int>{44 * 10000 + ano}));
+}
+
+// Two workstations drawing numbers at once: the second waits for the unit
+// of the first and then draws above what it wrote, for CDA numbers and for
+// forum protocols.
+TEST_P(LotesExecucao, NumerosEmDuasEstacoes)
+{
+    TDadosTeste dados(AliasPadrao);
+    const int processo = dados.Execucao(2, QStringLiteral("9"), 2020);
+    const int primeiro = Lote();
+    const int segundo = Lote();
+    for (const int lote : {primeiro, segundo})
+        AdicionarDividasAoLote(lote, {{Divida(QStringLiteral("18.00%1").arg(lote), FDevedor), QStringLiteral("IPTU"),
+                                       QStringLiteral("18.00%1").arg(lote), FDevedor}},
+                               TChaveGrupoLote::Inscricao, 5);
+    const auto outraEstacao = [](const std::function<int(const QString &)> &trabalho, std::atomic<bool> &terminou,
+                                 int &valor) {
+        return std::thread([&trabalho, &terminou, &valor] {
+            const QString nome = QStringLiteral("KOLT_OUTRA_NUMERACAO");
+            try {
+                TConexaoThread conexao(nome);
+                valor = trabalho(nome);
+            } catch (const EKoltErro &) {
+                valor = -1;
+            }
+            terminou = true;
+        });
+    };
+    const auto numero = [](int lote) {
+        return ValorUnicoSQL(AliasPadrao, QStringLiteral("select max(SEQUENCIA) from ZEQ_LOTE_INSCRICOES where ID_LOTE = :L"),
+                             {{QStringLiteral("L"), lote}})
+            .toInt();
+    };
+    {
+        TTransacao transacao(AliasPadrao);
+        TNumeracaoCDA::Numerar(primeiro);
+        std::atomic<bool> terminou{false};
+        int valor = 0;
+        const std::function<int(const QString &)> numerar = [segundo](const QString &nome) {
+            return TNumeracaoCDA::Numerar(segundo, nome);
+        };
+        std::thread outra = outraEstacao(numerar, terminou, valor);
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        EXPECT_FALSE(terminou) << "the second numbering did not wait";
+        transacao.Confirmar();
+        outra.join();
+        EXPECT_EQ(valor, 1);
+    }
+    EXPECT_EQ(numero(segundo), numero(primeiro) + 1);
+
+    {
+        TTransacao transacao(AliasPadrao);
+        TGeradorProtocoloForum gerador(AliasPadrao, 2, 2040);
+        ExecutarSQL(AliasPadrao, QStringLiteral("update KOLT_EXECUCAO set PT_FORUM = :P, PT_FORUM_ANO = 2040 where "
+                                                "ID_EXECUCAO = :E"),
+                    {{QStringLiteral("P"), gerador.PegarProtocolo()}, {QStringLiteral("E"), processo}});
+        std::atomic<bool> terminou{false};
+        int valor = 0;
+        const std::function<int(const QString &)> protocolo = [](const QString &nome) {
+            TTransacao outra(nome);
+            TGeradorProtocoloForum deOutra(nome, 1, 2040);
+            return deOutra.PegarProtocolo();
+        };
+        std::thread outra = outraEstacao(protocolo, terminou, valor);
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        EXPECT_FALSE(terminou) << "the second generator did not wait";
+        transacao.Confirmar();
+        outra.join();
+        EXPECT_EQ(valor, 500003);
+    }
+}
+
+// The delivery-address parameters a critique needs: the missing ones named.
+TEST_P(LotesExecucao, CriticaConfereParametros)
+{
+    for (const char *codigo : {"EFENDLOG", "EFENDNUM", "EFENDBAI", "EFENDCID", "EFENDEST", "EFENDCEP"})
+        ExecutarSQL(AliasPadrao, QStringLiteral("delete from UVE_PARAMETROS where MODULO = 'KOLT' and PARAMETRO = :P"),
+                    {{QStringLiteral("P"), QString::fromLatin1(codigo)}});
+    const auto mensagem = [] {
+        try {
+            TCriticaLote::ConferirParametros();
+        } catch (const ERecusa &recusa) {
+            return recusa.Mensagem();
+        }
+        return QString();
+    };
+    EXPECT_EQ(mensagem(), QStringLiteral("Parâmetro(s) Essencial(is) para o Pré-ajuizamento não Existe(m).\r\n<EFENDLOG>, "
+                                         "<EFENDNUM>, <EFENDBAI>, <EFENDCID>, <EFENDEST>, <EFENDCEP>"));
+    for (const char *codigo : {"EFENDLOG", "EFENDBAI", "EFENDCID", "EFENDEST", "EFENDCEP"})
+        Parametro(QString::fromLatin1(codigo), QStringLiteral("S"));
+    EXPECT_TRUE(mensagem().endsWith(QStringLiteral("\r\n<EFENDNUM>")));
+    Parametro(QStringLiteral("EFENDNUM"), QStringLiteral("N"));
+    EXPECT_TRUE(mensagem().isEmpty());
+}
+
+// The correct fraction: an agreement half paid and a deduction of 0.2 give
+// 0.6 (f + x - f·x); with PROC_FRACAOPAGA its fraction stands for the paid
+// instalments; a debt without either is at 0.
+TEST_P(LotesExecucao, FracaoCorretaPorAcordos)
+{
+    TDadosTeste dados(AliasPadrao);
+    const int divida = Divida(QStringLiteral("12.001"), FDevedor);
+    const TAcordoTeste acordo = dados.Acordo({divida}, {50, 50}, 0, 1, QDate(2024, 1, 10));
+    ExecutarSQL(AliasPadrao, QStringLiteral("update KOLT_PARCELAS set STATUS = 4 where REFERENCIAL = :P"),
+                {{QStringLiteral("P"), acordo.Parcelas.first()}});
+    EXPECT_DOUBLE_EQ(TCriticaLote::FracaoPorAcordos(divida), 0.5);
+    ExecutarSQL(AliasPadrao, QStringLiteral("insert into KOLT_DEDUCOES (ID_DEDUCAO, ID_DIVIDA, FRACAO_REDUZIR) values (1, :D, 0.2)"),
+                {{QStringLiteral("D"), divida}});
+    EXPECT_NEAR(TCriticaLote::FracaoPorAcordos(divida), 0.6, 1e-12);
+    EXPECT_DOUBLE_EQ(TCriticaLote::FracaoPorAcordos(Divida(QStringLiteral("12.002"), FDevedor)), 0);
+
+    if (Postgres())
+        Banco().Executar(QStringLiteral("create function PROC_FRACAOPAGA(CARNE integer) returns table (FRACAO double precision) "
+                                        "as $$ select 0.25::double precision $$ language sql"));
+    else
+        Banco().Executar(QStringLiteral("create procedure PROC_FRACAOPAGA (CARNE integer) returns (FRACAO double precision) "
+                                        "as begin FRACAO = 0.25; suspend; end"));
+    const double comProcedimento = TCriticaLote::FracaoPorAcordos(divida);
+    Banco().Executar(Postgres() ? QStringLiteral("drop function PROC_FRACAOPAGA(integer)")
+                                : QStringLiteral("drop procedure PROC_FRACAOPAGA"));
+    EXPECT_NEAR(comProcedimento, 0.4, 1e-12);
+}
+
+// What an item keeps of a critique: "N" in the ticked checks and no log
+// when clean; "S" where a check found something, with its log lines.
+TEST_P(LotesExecucao, CriticaGravadaNoItem)
+{
+    const int lote = Lote();
+    AdicionarDividasAoLote(lote, {{Divida(QStringLiteral("13.001"), FDevedor), QStringLiteral("IPTU"),
+                                   QStringLiteral("13.001"), FDevedor}},
+                           TChaveGrupoLote::Inscricao, 5);
+    const int item = ValorUnicoSQL(AliasPadrao, QStringLiteral("select ID_LOTE_ITENS from ZEQ_LOTE_INSCRICOES where ID_LOTE = :L"),
+                                   {{QStringLiteral("L"), lote}})
+                         .toInt();
+    const auto gravado = [item] {
+        TConsulta c(AliasPadrao);
+        c.Preparar(QStringLiteral("select CRIT_FRACAO, CRIT_END_ENT, CRIT_CPF, CRIT_SIT, LOG from ZEQ_LOTE_INSCRICOES where "
+                                  "ID_LOTE_ITENS = :I"));
+        c.Vincular(QStringLiteral("I"), item);
+        c.Executar();
+        c.Proximo();
+        return QStringList{c.Valor(0).toString(), c.Valor(1).toString(), c.Valor(2).toString(), c.Valor(3).toString(),
+                           c.Valor(4).isNull() ? QStringLiteral("<nulo>") : c.Valor(4).toString()};
+    };
+    TChecagensCritica checagens;
+    checagens.EnderecoEntrega = true;
+    checagens.Situacao = true;
+    TCriticaLote::Gravar(item, checagens, TResultadoCritica());
+    EXPECT_EQ(gravado(), (QStringList{QStringLiteral("N"), QStringLiteral("N"), QString(), QStringLiteral("N"),
+                                      QStringLiteral("<nulo>")}));
+    TResultadoCritica achado;
+    achado.Situacao = true;
+    achado.Log = {QStringLiteral("Situação da Dívida (Em Acordo) inválida")};
+    TCriticaLote::Gravar(item, checagens, achado);
+    EXPECT_EQ(gravado(), (QStringList{QStringLiteral("N"), QStringLiteral("N"), QString(), QStringLiteral("S"),
+                                      QStringLiteral("Situação da Dívida (Em Acordo) inválida\r\n")}));
+}
+
+// The delivery address by the stored queries: the parts whose query finds
+// nothing are missing, unticked parts are not asked; a stored statement
+// that is not a query is refused and changes nothing.
+TEST_P(LotesExecucao, CriticaEnderecoDeEntrega)
+{
+    const int divida = Divida(QStringLiteral("16.001"), FDevedor);
+    const QString achada = QStringLiteral("select D019 from KOLT_LDIVIDA where D019 = :chave and D001 = :modulo");
+    const QString vazia = QStringLiteral("select D019 from KOLT_LDIVIDA where D000 = -1 and D001 = :modulo");
+    for (const auto &[codigo, flag, consulta] :
+         {std::tuple{"EFENDLOG", "S", achada}, std::tuple{"EFENDNUM", "N", vazia}, std::tuple{"EFENDBAI", "S", vazia},
+          std::tuple{"EFENDCID", "N", vazia}, std::tuple{"EFENDMTJ", "S", achada}, std::tuple{"EFENDEST", "N", vazia},
+          std::tuple{"EFENDCEP", "S", vazia}})
+        Parametro(QString::fromLatin1(codigo), QString::fromLatin1(flag), QStringLiteral("C"), consulta);
+    TEnderecoEntregaCritica endereco;
+    EXPECT_EQ(endereco.Faltas(QStringLiteral("16.001"), QStringLiteral("IPTU")), QStringLiteral("BAIRRO/CEP"));
+    EXPECT_EQ(endereco.Faltas(QStringLiteral("16.999"), QStringLiteral("IPTU")), QStringLiteral("LOGRADOURO/BAIRRO/MUNICIPIO TJ/CEP"));
+
+    Parametro(QStringLiteral("EFENDLOG"), QStringLiteral("S"), QStringLiteral("C"),
+              QStringLiteral("update KOLT_LDIVIDA set D019 = 'mudou' where D019 = :chave and D001 = :modulo"));
+    TEnderecoEntregaCritica alterada;
+    try {
+        alterada.Faltas(QStringLiteral("16.001"), QStringLiteral("IPTU"));
+        ADD_FAILURE() << "a stored update ran";
+    } catch (const ERecusa &recusa) {
+        EXPECT_EQ(recusa.Mensagem(), QStringLiteral("Query inválida, para corrigir acesse o botão configurações!"));
+    }
+    EXPECT_EQ(ValorUnicoSQL(AliasPadrao, QStringLiteral("select D019 from KOLT_LDIVIDA where D000 = :D"),
+                            {{QStringLiteral("D"), divida}})
+                  .toString()
+                  .trimmed(),
+              QStringLiteral("16.001"));
+
+    // The configuration's "Salvar" keeps only single queries.
+    QList<TEnderecoEntregaCritica::TParte> partes = endereco.Partes();
+    for (const QString &ruim : {QStringLiteral("select 1 from UVE_PARAMETROS; delete from UVE_PARAMETROS"),
+                                QStringLiteral("update KOLT_LDIVIDA set D019 = D019"), QStringLiteral("selected")}) {
+        partes[2].Consulta = ruim;
+        EXPECT_THROW(TEnderecoEntregaCritica::Salvar(partes, QStringLiteral("V")), ERecusa) << ruim.toStdString();
+    }
+    partes[2].Consulta = achada;
+    partes[2].Ativa = false;
+    TEnderecoEntregaCritica::Salvar(partes, QStringLiteral("Z"));
+    TEnderecoEntregaCritica salva;
+    EXPECT_FALSE(salva.Partes()[2].Ativa);
+    EXPECT_EQ(salva.Faltas(QStringLiteral("16.001"), QStringLiteral("IPTU")), QStringLiteral("CEP"));
+}
+
+// A run over a batch of open debts: the clean item keeps "N" in the ticked
+// checks and no log, the debt in agreement is listed as diverging from the
+// batch's kind with its log line; the items are counted.
+TEST_P(LotesExecucao, CriticaDoLote)
+{
+    for (const char *codigo : {"EFENDLOG", "EFENDNUM", "EFENDBAI", "EFENDCID", "EFENDEST", "EFENDCEP"})
+        Parametro(QString::fromLatin1(codigo), QStringLiteral("N"));
+    Parametro(QStringLiteral("APENEXEC"), QStringLiteral("S"));
+    Parametro(QStringLiteral("FORMCANA"), QStringLiteral("0"));
+    Parametro(QStringLiteral("EFCPFCPJ"), QStringLiteral("A"));
+    const int lote = Lote();
+    const int aberta = Divida(QStringLiteral("17.001"), FDevedor, QStringLiteral("2020"), 100, 0);
+    const int emAcordo = Divida(QStringLiteral("17.002"), FDevedor, QStringLiteral("2020"), 100, 1);
+    AdicionarDividasAoLote(lote, {{aberta, QStringLiteral("IPTU"), QStringLiteral("17.001"), FDevedor},
+                                  {emAcordo, QStringLiteral("IPTU"), QStringLiteral("17.002"), FDevedor}},
+                           TChaveGrupoLote::Inscricao, 5);
+    TChecagensCritica checagens;
+    checagens.Contribuinte = true;
+    checagens.Situacao = true;
+    const TFimCritica fim = TExecucaoCritica::Executar(lote, checagens, nullptr);
+    EXPECT_EQ(fim.Contadores.Total, 2);
+    EXPECT_EQ(fim.Contadores.Pendencias, 1);
+    EXPECT_EQ(fim.Contadores.Situacao, 1);
+    EXPECT_EQ(fim.Opcoes, QStringLiteral("Opções de Crítica utilizadas: Fração Paga,Contribuinte,Situação da Dívida"));
+    ASSERT_EQ(fim.Linhas.size(), 1);
+    EXPECT_EQ(fim.Linhas[0].Divida, emAcordo);
+    EXPECT_EQ(fim.Linhas[0].Resultado.TextoSituacao, QStringLiteral("Status Divergente com o tipo de lote"));
+    const auto gravado = [](int divida) {
+        TConsulta c(AliasPadrao);
+        c.Preparar(QStringLiteral("select CRIT_FRACAO, CRIT_CONT, CRIT_SIT, CRIT_CPF, LOG from ZEQ_LOTE_INSCRICOES "
+                                  "where ID_DIVIDA = :D"));
+        c.Vincular(QStringLiteral("D"), divida);
+        c.Executar();
+        c.Proximo();
+        return QStringList{c.Valor(0).toString(), c.Valor(1).toString(), c.Valor(2).toString(), c.Valor(3).toString(),
+                           c.Valor(4).isNull() ? QStringLiteral("<nulo>") : c.Valor(4).toString()};
+    };
+    EXPECT_EQ(gravado(aberta), (QStringList{QStringLiteral("N"), QStringLiteral("N"), QStringLiteral("N"), QString(),
+                                            QStringLiteral("<nulo>")}));
+    EXPECT_EQ(gravado(emAcordo), (QStringList{QStringLiteral("N"), QStringLiteral("N"), QStringLiteral("S"), QString(),
+                                              QStringLiteral("Situação da Dívida (Em Acordo) inválida\r\n")}));
+
+    // "Interromper" after the first item: it stays critiqued, the next is
+    // left as it was.
+    struct TParaDepoisDoPrimeiro : IControleProgresso
+    {
+        int Feitos = 0;
+        void InitProgress(int, const QString &, bool) override {}
+        void UpdateProgress(const QString &) override { ++Feitos; }
+        void EndProgress() override {}
+        bool ParadaSolicitada() const override { return Feitos >= 1; }
+    } parada;
+    ExecutarSQL(AliasPadrao, QStringLiteral("update ZEQ_LOTE_INSCRICOES set CRIT_SIT = null, LOG = null where ID_LOTE = :L"),
+                {{QStringLiteral("L"), lote}});
+    const TFimCritica interrompida = TExecucaoCritica::Executar(lote, checagens, &parada);
+    EXPECT_TRUE(interrompida.Interrompido);
+    EXPECT_EQ(InteirosSQL(AliasPadrao,
+                          QStringLiteral("select count(*) from ZEQ_LOTE_INSCRICOES where ID_LOTE = :L and CRIT_SIT is not null"),
+                          {{QStringLiteral("L"), lote}}),
+              QList<int>{1});
+}
+
+// "Corrigir Fração" writes the correct fraction of a row once, and never a
+// correct fraction of 1.
+TEST_P(LotesExecucao, CorrigirFracoes)
+{
+    const int lote = Lote();
+    const int errada = Divida(QStringLiteral("19.001"), FDevedor);
+    const int quitada = Divida(QStringLiteral("19.002"), FDevedor);
+    AdicionarDividasAoLote(lote, {{errada, QStringLiteral("IPTU"), QStringLiteral("19.001"), FDevedor},
+                                  {quitada, QStringLiteral("IPTU"), QStringLiteral("19.002"), FDevedor}},
+                           TChaveGrupoLote::Inscricao, 5);
+    ExecutarSQL(AliasPadrao, QStringLiteral("update ZEQ_LOTE_INSCRICOES set CRIT_FRACAO = 'S' where ID_LOTE = :L"),
+                {{QStringLiteral("L"), lote}});
+    const auto item = [](int divida) {
+        return ValorUnicoSQL(AliasPadrao, QStringLiteral("select ID_LOTE_ITENS from ZEQ_LOTE_INSCRICOES where ID_DIVIDA = :D"),
+                             {{QStringLiteral("D"), divida}})
+            .toInt();
+    };
+    const auto linha = [&](int divida, double correta) {
+        TLinhaCritica l;
+        l.Item = item(divida);
+        l.Divida = divida;
+        l.Dados.FracaoCorreta = correta;
+        l.Resultado.Fracao = true;
+        return l;
+    };
+    TLinhaCritica primeira = linha(errada, 0.6);
+    TLinhaCritica segunda = linha(quitada, 1);
+    const TCorrecaoFracoes correcao = TExecucaoCritica::CorrigirFracoes({&primeira, &segunda});
+    EXPECT_EQ(correcao.Alterados, 1);
+    EXPECT_EQ(correcao.Quitados, 1);
+    EXPECT_TRUE(primeira.FracaoCorrigida);
+    const auto fracao = [](int divida) {
+        return ValorUnicoSQL(AliasPadrao, QStringLiteral("select D038 from KOLT_LDIVIDA where D000 = :D"),
+                             {{QStringLiteral("D"), divida}})
+            .toDouble();
+    };
+    EXPECT_DOUBLE_EQ(fracao(errada), 0.6);
+    EXPECT_DOUBLE_EQ(fracao(quitada), 0);
+    EXPECT_EQ(ValorUnicoSQL(AliasPadrao, QStringLiteral("select CRIT_FRACAO from ZEQ_LOTE_INSCRICOES where ID_LOTE_ITENS = :I"),
+                            {{QStringLiteral("I"), primeira.Item}})
+                  .toString(),
+              QStringLiteral("N"));
+    EXPECT_EQ(TExecucaoCritica::CorrigirFracoes({&primeira}).Alterados, 0) << "corrected once";
+}
+
+// The persons of an item's critique: one row per item and person.
+TEST_P(LotesExecucao, CriticaDePessoas)
+{
+    ExecutarSQL(AliasPadrao,
+                QStringLiteral("insert into ZEQ_CRITICA_PESSOA (ID_LOTE_ITENS, ID_PESSOA, BLOQUEADA) values (1, :P, 1)"),
+                {{QStringLiteral("P"), FDevedor}});
+    EXPECT_EQ(ValorUnicoSQL(AliasPadrao, QStringLiteral("select REMOVIDA from ZEQ_CRITICA_PESSOA where ID_LOTE_ITENS = 1"),
+                            {})
+                  .toInt(),
+              0);
+    EXPECT_THROW(ExecutarSQL(AliasPadrao,
+                             QStringLiteral("insert into ZEQ_CRITICA_PESSOA (ID_LOTE_ITENS, ID_PESSOA) values (1, :P)"),
+                             {{QStringLiteral("P"), FDevedor}}),
+                 EKoltErro);
 }
 
 INSTANTIATE_TEST_SUITE_P(Servidores, LotesExecucao, testing::ValuesIn(ServidoresDeTeste()), NomeServidorTeste);

@@ -159,11 +159,13 @@ QHash<QString, QList<TDividaCandidata>> DividasPorChave(const QString &conexao, 
                         : QStringLiteral("and A.D010 >= %1 ").arg(s.Valor(QStringLiteral("MINIMO"), f.Minimo));
     if (!f.AgruparValor && f.Maximo > 0)
         valor += QStringLiteral("and A.D010 <= %1 ").arg(s.Valor(QStringLiteral("MAXIMO"), f.Maximo));
-    s.Texto = QStringLiteral("select %1 as CHAVE, A.D000, A.D001, A.D019, A.D011, A.D020, "
-                             "(select min(DT.VENCIMENTO) from KOLT_DETALHE DT where DT.REF_LDIVIDA = A.D000 and "
-                             "DT.STATUS = 0) from KOLT_LDIVIDA A left join KOLT_PROTESTO_DIVIDA PD on "
-                             "(PD.ID_DIVIDA = A.D000) where ")
-                  .arg(ExpressaoChave(f.Chave));
+    // The earliest open detail is read only for the prescription option.
+    const QString vencimento = f.Prescricao ? QStringLiteral("(select min(DT.VENCIMENTO) from KOLT_DETALHE DT where "
+                                                             "DT.REF_LDIVIDA = A.D000 and DT.STATUS = 0)")
+                                            : QStringLiteral("cast(null as timestamp)");
+    s.Texto = QStringLiteral("select %1 as CHAVE, A.D000, A.D001, A.D019, A.D011, A.D020, %2 "
+                             "from KOLT_LDIVIDA A left join KOLT_PROTESTO_DIVIDA PD on (PD.ID_DIVIDA = A.D000) where ")
+                  .arg(ExpressaoChave(f.Chave), vencimento);
     s.Texto += CondicoesComuns(s, modo, f) + valor + QStringLiteral("order by A.D019, A.D004, A.D000");
     TConsulta consulta(conexao);
     consulta.Preparar(s.Texto);

@@ -102,11 +102,16 @@ void TImportacaoNotificacoes::ConferirEscolha(const QList<int> &lotes)
                       QStringLiteral("Favor selecionar um ou mais Lotes de Notificações a Importar."));
 }
 
-int TImportacaoNotificacoes::Importar(int loteExecucao, const QList<TDividaNotificacao> &dividas, TChaveGrupoLote chave)
+int TImportacaoNotificacoes::Importar(int loteExecucao, const QList<TDividaNotificacao> &dividas, TChaveGrupoLote chave,
+                                      IControleProgresso *progresso)
 {
     TTransacao transacao(AliasPadrao);
     TGruposLote grupos(loteExecucao, chave, 0);
     TInsercaoItensLote insercao(loteExecucao);
+    // The group of each debt is settled before the run, so an item run
+    // again counts nothing twice.
+    QList<int> grupoDa;
+    grupoDa.reserve(dividas.size());
     QString chaveAtual;
     int grupo = 0;
     for (const TDividaNotificacao &linha : dividas) {
@@ -115,8 +120,10 @@ int TImportacaoNotificacoes::Importar(int loteExecucao, const QList<TDividaNotif
             grupo = grupos.NovoGrupo();
             chaveAtual = valor;
         }
-        insercao.Inserir(linha.Divida, grupo);
+        grupoDa.append(grupo);
     }
+    InserirItensEmUmaUnidade(AliasPadrao, int(dividas.size()), QStringLiteral("Importando dívidas"), progresso,
+                             [&](int i) { insercao.Inserir(dividas.at(i).Divida, grupoDa.at(i)); });
     TLotesExecucao::LimparProtocolos(loteExecucao);
     transacao.Confirmar();
     return insercao.Inseridos();

@@ -53,9 +53,11 @@ public:
     static QList<TDividaNotificacao> Dividas(int loteExecucao, const TFiltroImportacaoNotificacoes &filtro);
     // Refuses an empty choice of notice batches.
     static void ConferirEscolha(const QList<int> &lotes);
-    // Adds the debts as items of the execution batch in one unit: each run
-    // of consecutive debts with the same key (origin inscription, debtor or
-    // both) gets the next group number of the batch. Gives the number of
-    // items written.
-    static int Importar(int loteExecucao, const QList<TDividaNotificacao> &dividas, TChaveGrupoLote chave);
+    // Adds the debts as items of the execution batch in one unit, with the
+    // progress when given: each run of consecutive debts with the same key
+    // (origin inscription, debtor or both) gets the next group number of the
+    // batch. A refused debt or a stop undoes the whole import. Gives the
+    // number of items written.
+    static int Importar(int loteExecucao, const QList<TDividaNotificacao> &dividas, TChaveGrupoLote chave,
+                        IControleProgresso *progresso = nullptr);
 };

@@ -2,6 +2,7 @@
 
 #include "Banco.h"
 #include "Excecoes.h"
+#include "ExecucaoLote.h"
 #include "LoteExecucao.h"
 
 #include <QStringList>
@@ -89,13 +90,37 @@ void TInsercaoItensLote::Inserir(const TDividaLote &divida, int grupo)
     ++FInseridos;
 }
 
-int AdicionarDividasAoLote(int lote, const QList<TDividaLote> &dividas, TChaveGrupoLote chave, int dividasPorGrupo)
+void InserirItensEmUmaUnidade(const QString &conexao, int quantidade, const QString &titulo,
+                              IControleProgresso *progresso, const std::function<void(int indice)> &inserir)
+{
+    TExecucaoLote execucao(conexao, progresso);
+    // One chunk of every item inside the caller's unit: no savepoint per
+    // item, and the first refusal ends the run, to be undone whole.
+    execucao.ConfirmarACada(qMax(1, quantidade));
+    execucao.PararNaPrimeiraRecusa(true);
+    execucao.JuntarUnidadesDosItens(true);
+    const TResultadoLote resultado =
+        execucao.Executar(quantidade, titulo, [](int indice) { return QString::number(indice + 1); }, inserir);
+    if (resultado.Recusados > 0)
+        throw ERecusa(titulo, execucao.Recusas().first().Motivo);
+    if (resultado.Interrompido)
+        throw EAbortado(QStringLiteral("Processo interrompido."));
+}
+
+int AdicionarDividasAoLote(int lote, const QList<TDividaLote> &dividas, TChaveGrupoLote chave, int dividasPorGrupo,
+                           IControleProgresso *progresso)
 {
     TTransacao transacao(AliasPadrao);
     TGruposLote grupos(lote, chave, dividasPorGrupo);
     TInsercaoItensLote insercao(lote);
+    // The groups are settled before the run, so an item run again counts
+    // nothing twice.
+    QList<int> grupoDa;
+    grupoDa.reserve(dividas.size());
     for (const TDividaLote &divida : dividas)
-        insercao.Inserir(divida, grupos.Grupo(divida));
+        grupoDa.append(grupos.Grupo(divida));
+    InserirItensEmUmaUnidade(AliasPadrao, int(dividas.size()), QStringLiteral("Adicionando dívidas"), progresso,
+                             [&](int i) { insercao.Inserir(dividas.at(i), grupoDa.at(i)); });
     TLotesExecucao::LimparProtocolos(lote);
     transacao.Confirmar();
     return insercao.Inseridos();

@@ -2,9 +2,13 @@
 
 #include "BancoSQL.h"
 
+class IControleProgresso;
+
 #include <QHash>
 #include <QList>
 #include <QString>
+
+#include <functional>
 
 // Adding debts to an execution batch as items (ZEQ_LOTE_INSCRICOES) with
 // their group numbers (ID_AGRUPA_CONTRIBUINTE): the debts of one group
@@ -82,11 +86,19 @@ private:
     int FInseridos = 0;
 };
 
-// Adds the chosen debts to the batch in one unit of work, each one joining
-// the last group of its inscription (or debtor) while that holds fewer than
-// dividasPorGrupo items; clears the forum protocols of the batch. Gives the
-// number of items written.
-int AdicionarDividasAoLote(int lote, const QList<TDividaLote> &dividas, TChaveGrupoLote chave, int dividasPorGrupo);
+// Adds the chosen debts to the batch in one unit of work ("Adicionando
+// dívidas" on the progress, when given), each one joining the last group of
+// its inscription (or debtor) while that holds fewer than dividasPorGrupo
+// items; clears the forum protocols of the batch. A debt refused, or a stop
+// asked for, undoes the whole run. Gives the number of items written.
+int AdicionarDividasAoLote(int lote, const QList<TDividaLote> &dividas, TChaveGrupoLote chave, int dividasPorGrupo,
+                           IControleProgresso *progresso = nullptr);
+
+// Runs one insertion per position as one unit of work already open on the
+// connection, with the progress under the title: a refused item or a stop
+// undoes it all (the caller's unit is left to roll back).
+void InserirItensEmUmaUnidade(const QString &conexao, int quantidade, const QString &titulo,
+                              IControleProgresso *progresso, const std::function<void(int indice)> &inserir);
 
 // The debts of the ids that have no item in any batch yet, in the order
 // the chosen-debts window lists them; semLivro false leaves out the debts

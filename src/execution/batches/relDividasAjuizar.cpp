@@ -10,18 +10,20 @@
 
 namespace rel_dividas_ajuizar {
 
+// The debts are reached from the batch's items (or processes), which the
+// batch's key finds, and only then looked up by their own key.
 const QString SQLDividas = QStringLiteral(
     "select L.D019 as INSCRICAO, cast(L.D017 || '/' || L.D028 as varchar(16)) as IDA, L.D001 as MODULO, "
     "L.D004 as ANO, L.D010 as VALOR, P.NOME_RAZAO as CONTRIBUINTE, T.DESCRICAO as TRIBUTO "
-    "from KOLT_LDIVIDA L "
+    "from %1 "
     "left join ROJ_PESSOA P on (P.ID_PESSOA = L.D011) "
     "left join ZEQ_TRIBUTOS T on (T.TRIBUTO = L.D020 and T.MODULO = L.D001) "
-    "where %1 order by L.D019, L.D004, L.D000");
+    "where %2 order by L.D019, L.D004, L.D000");
 
-const QString DoLote = QStringLiteral(
-    "L.D000 in (select I.ID_DIVIDA from ZEQ_LOTE_INSCRICOES I where I.ID_LOTE = :LOTE)");
-const QString EmAjuizamento = QStringLiteral(
-    "L.D016 = 'P' and L.ID_EXECUCAO in (select E.ID_EXECUCAO from KOLT_EXECUCAO E where E.ID_LOTE = :LOTE)");
+const QString DoLote = QStringLiteral("ZEQ_LOTE_INSCRICOES I join KOLT_LDIVIDA L on (L.D000 = I.ID_DIVIDA)");
+const QString CondicaoDoLote = QStringLiteral("I.ID_LOTE = :LOTE");
+const QString DosProcessos = QStringLiteral("KOLT_EXECUCAO E join KOLT_LDIVIDA L on (L.ID_EXECUCAO = E.ID_EXECUCAO)");
+const QString CondicaoDosProcessos = QStringLiteral("E.ID_LOTE = :LOTE and L.D016 = 'P'");
 
 // Columns: x and width in millimetres.
 struct TColuna
@@ -63,7 +65,8 @@ void TrelDividasAjuizar::Inicia(int lote, bool emAjuizamento)
     FEmAjuizamento = emAjuizamento;
     FDividas.Fechar();
     FDividas.DefinirConexao(AliasPadrao);
-    FDividas.DefinirSQL(SQLDividas.arg(emAjuizamento ? DoLote : EmAjuizamento));
+    FDividas.DefinirSQL(emAjuizamento ? SQLDividas.arg(DoLote, CondicaoDoLote)
+                                      : SQLDividas.arg(DosProcessos, CondicaoDosProcessos));
     FDividas.DefinirParametro(QStringLiteral("LOTE"), lote);
     FDividas.Abrir();
     const QVariant descricao = ValorUnicoSQL(

@@ -3,6 +3,7 @@
 #include "AcaoJanela.h"
 #include "Auditoria.h"
 #include "ConexaoThread.h"
+#include "DicionarioDados.h"
 #include "Dialogos.h"
 #include "Excecoes.h"
 #include "FuncoesDatas.h"
@@ -10,6 +11,7 @@
 #include "ImagensPadrao.h"
 #include "Info.h"
 #include "LoteExecucao.h"
+#include "ServicosDicionario.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -21,10 +23,12 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QThread>
 #include <QVBoxLayout>
@@ -99,6 +103,12 @@ TfrmExecucaoAdicionar::TfrmExecucaoAdicionar(int lote, int tipoLote, const QStri
     ckSemLivro->setObjectName(QStringLiteral("ckSemLivro"));
     ckSem00 = new QCheckBox(QStringLiteral("Não incluir inscrições que começam com \"00\""), this);
     ckSem00->setObjectName(QStringLiteral("ckSem00"));
+    mmFiltro = new QPlainTextEdit(this);
+    mmFiltro->setObjectName(QStringLiteral("mmFiltro"));
+    mmFiltro->setReadOnly(true);
+    btFiltrar = new QPushButton(QStringLiteral("Filtrar"), this);
+    btFiltrar->setObjectName(QStringLiteral("btFiltrar"));
+    btFiltrar->setIcon(IconeFiltro(0));
     cbAcordo = new QComboBox(this);
     cbAcordo->setObjectName(QStringLiteral("cbAcordo"));
     cbAcordo->addItems({QStringLiteral("Sem acordo"), QStringLiteral("Com acordo em dia e marcar os processos como suspensos")});
@@ -134,11 +144,21 @@ TfrmExecucaoAdicionar::TfrmExecucaoAdicionar(int lote, int tipoLote, const QStri
     valores->addWidget(new QLabel(QStringLiteral("Máximo:"), this));
     valores->addWidget(edMaximo);
     valores->addWidget(ckAgruparValor);
-    auto *inscricao = new QHBoxLayout;
-    inscricao->addWidget(new QLabel(QStringLiteral("Condição:"), this));
+    pgFiltros = new QTabWidget(this);
+    pgFiltros->setObjectName(QStringLiteral("pgFiltros"));
+    auto *padrao = new QWidget(pgFiltros);
+    auto *inscricao = new QHBoxLayout(padrao);
+    inscricao->addWidget(new QLabel(QStringLiteral("Condição:"), padrao));
     inscricao->addWidget(cbCondicao);
     inscricao->addWidget(lbInscricao);
     inscricao->addWidget(edInscricao, 1);
+    pgFiltros->addTab(padrao, QStringLiteral("Filtro Padrão"));
+    auto *complementar = new QWidget(pgFiltros);
+    auto *filtro = new QHBoxLayout(complementar);
+    filtro->addWidget(mmFiltro, 1);
+    filtro->addWidget(btFiltrar, 0, Qt::AlignTop);
+    pgFiltros->addTab(complementar, QStringLiteral("Filtro Complementar"));
+    pgFiltros->setMaximumHeight(110);
     auto *campos = new QFormLayout;
     campos->addRow(QStringLiteral("Número limite de inscrições a serem ajuizadas:"), edLimite);
     campos->addRow(QStringLiteral("Módulo:"), cbModulo);
@@ -146,7 +166,7 @@ TfrmExecucaoAdicionar::TfrmExecucaoAdicionar(int lote, int tipoLote, const QStri
     campos->addRow(QStringLiteral("Valor do Débito:"), valores);
     campos->addRow(QStringLiteral("Tributos:"), grdTributos);
     campos->addRow(QString(), ckTodosTributos);
-    campos->addRow(QStringLiteral("Filtro Padrão:"), inscricao);
+    campos->addRow(pgFiltros);
     campos->addRow(QString(), ckSemLivro);
     campos->addRow(QString(), ckSem00);
     campos->addRow(QStringLiteral("Acordo"), cbAcordo);
@@ -171,6 +191,7 @@ TfrmExecucaoAdicionar::TfrmExecucaoAdicionar(int lote, int tipoLote, const QStri
     connect(cbAgrupamento, &QComboBox::currentIndexChanged, this, [this] { AgrupamentoMudou(); });
     connect(edInscricao, &QLineEdit::textChanged, this, [this] { ckSem00->setEnabled(edInscricao->text().isEmpty()); });
     connect(ckPrescricao, &QCheckBox::toggled, this, [this](bool marcado) { grdTributos->setColumnHidden(2, !marcado); });
+    connect(btFiltrar, &QPushButton::clicked, this, [this] { ExecutarAcao(this, [this] { Filtrar(); }, frm_execucao_adicionar::Titulo); });
     connect(btOk, &QPushButton::clicked, this, [this] { ExecutarAcao(this, [this] { Ok(); }, frm_execucao_adicionar::Titulo); });
     connect(btCancelar, &QPushButton::clicked, this, &QDialog::reject);
 
@@ -197,6 +218,32 @@ TfrmExecucaoAdicionar::~TfrmExecucaoAdicionar()
         FTrabalhador->wait();
         delete FTrabalhador;
     }
+    if (FDicionario)
+        FDicionario->Deactivate();
+}
+
+// The filter composer over the debt register's dictionary: its condition
+// (over the debts, alias A) joins the statement, its readable text fills
+// the memo.
+void TfrmExecucaoAdicionar::Filtrar()
+{
+    if (!FDicionario) {
+        FDicionario = std::make_unique<TDicionario_Dados>();
+        FDicionario->Table = QStringLiteral("KOLT_LDIVIDA");
+        FDicionario->KeyField = QStringLiteral("D000");
+        FDicionario->Options = TDicionario_Dados::ddUseFilter;
+        FDicionario->SetExternalFilter(QStringLiteral("D000 = -1"));
+        if (!FDicionario->Activate()) {
+            FDicionario.reset();
+            return;
+        }
+    }
+    TConstrutorDeFiltro *construtor = FDicionario->FilterObj();
+    if (!construtor || !construtor->Executar())
+        return;
+    FCondicaoComplementar = construtor->Resultado.trimmed();
+    mmFiltro->setPlainText(FCondicaoComplementar.isEmpty() ? QString() : construtor->LinhaApres);
+    btFiltrar->setIcon(IconeFiltro(FCondicaoComplementar.isEmpty() ? 0 : 1));
 }
 
 QString TfrmExecucaoAdicionar::ArquivoPreferencias()
@@ -262,6 +309,7 @@ TFiltroAdicionarInscricoes TfrmExecucaoAdicionar::Filtro() const
     f.ComAcordo = cbAcordo->currentIndex() == 1;
     f.Prescricao = ckPrescricao->isChecked();
     f.Chave = ChaveGrupoDoIndice(cbAgrupamento->currentIndex());
+    f.CondicaoComplementar = FCondicaoComplementar;
     return f;
 }
 

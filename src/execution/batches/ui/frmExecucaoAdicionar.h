@@ -6,15 +6,20 @@
 #include <QElapsedTimer>
 #include <QTime>
 
+#include <memory>
+
 class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
 class QSpinBox;
+class QTabWidget;
 class QTableWidget;
 class QThread;
+class TDicionario_Dados;
 
 // "Adicionar Inscrições para Ajuizamento": the filter of the debts added to
 // an open execution batch. "Ok" runs the insertion on a worker thread with
@@ -55,6 +60,9 @@ public:
     QLabel *lbInscricao = nullptr;
     QCheckBox *ckSemLivro = nullptr;
     QCheckBox *ckSem00 = nullptr;
+    QTabWidget *pgFiltros = nullptr;
+    QPlainTextEdit *mmFiltro = nullptr;
+    QPushButton *btFiltrar = nullptr;
     QComboBox *cbAcordo = nullptr;
     QCheckBox *ckPrescricao = nullptr;
     QComboBox *cbAgrupamento = nullptr;
@@ -70,6 +78,7 @@ protected:
 private:
     void CarregarTributos();
     void AgrupamentoMudou();
+    void Filtrar();
     void Ok();
     void Terminou(bool sucesso, bool vazio, const QString &erro);
     void LerPreferencias();
@@ -80,6 +89,8 @@ private:
     QString FModo;
     int FDividasPorGrupo = 5;
     QThread *FTrabalhador = nullptr;
+    std::unique_ptr<TDicionario_Dados> FDicionario;
+    QString FCondicaoComplementar;
     QElapsedTimer FRelogio;
     QTime FInicio;
 };

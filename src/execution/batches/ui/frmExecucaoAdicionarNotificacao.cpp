@@ -1,10 +1,13 @@
 #include "frmExecucaoAdicionarNotificacao.h"
 
 #include "AcaoJanela.h"
+#include "DicionarioDados.h"
 #include "Dialogos.h"
 #include "ExportaGrade.h"
 #include "FuncoesMatematicas.h"
 #include "ImagensPadrao.h"
+#include "ServicosDicionario.h"
+#include "cxProgressControl.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -14,6 +17,8 @@
 #include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
+#include <QScopeGuard>
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -62,6 +67,9 @@ TfrmExecucaoAdicionarNotificacao::TfrmExecucaoAdicionarNotificacao(int loteExecu
     cbAgrupamento = new QComboBox(this);
     cbAgrupamento->setObjectName(QStringLiteral("cbAgrupamento"));
     cbAgrupamento->addItems({QStringLiteral("Inscrição"), QStringLiteral("Contribuinte"), QStringLiteral("Contribuinte e Inscrição")});
+    btFiltrar = new QPushButton(QStringLiteral("&Filtrar Dívidas"), this);
+    btFiltrar->setObjectName(QStringLiteral("btFiltrar"));
+    btFiltrar->setIcon(IconeFiltro(0));
     btOK = new QPushButton(QStringLiteral("&OK"), this);
     btOK->setObjectName(QStringLiteral("btOK"));
     ImgBotao(btOK, 11);
@@ -82,15 +90,20 @@ TfrmExecucaoAdicionarNotificacao::TfrmExecucaoAdicionarNotificacao(int loteExecu
     campos->addRow(QString(), ckSemLivro);
     campos->addRow(QStringLiteral("Acordo"), cbAcordo);
     campos->addRow(QStringLiteral("Valor do Débito:"), valores);
+    pbProgresso = new QProgressBar(this);
+    pbProgresso->setObjectName(QStringLiteral("pbProgresso"));
+    pbProgresso->setVisible(false);
     auto *botoes = new QHBoxLayout;
     botoes->addWidget(new QLabel(QStringLiteral("Agrupar dívidas por "), this));
     botoes->addWidget(cbAgrupamento);
     botoes->addStretch();
+    botoes->addWidget(btFiltrar);
     botoes->addWidget(btOK);
     botoes->addWidget(btCancelar);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(campos);
     layout->addWidget(grdLotes, 1);
+    layout->addWidget(pbProgresso);
     layout->addLayout(botoes);
     resize(820, 560);
 
@@ -100,13 +113,46 @@ TfrmExecucaoAdicionarNotificacao::TfrmExecucaoAdicionarNotificacao(int loteExecu
     connect(cbAno, &QComboBox::currentIndexChanged, this, [this] { ExecutarAcao(this, [this] { Atualizar(); }); });
     connect(edLote, &QLineEdit::returnPressed, this, [this] { ExecutarAcao(this, [this] { Atualizar(); }); });
     connect(btAtualizar, &QPushButton::clicked, this, [this] { ExecutarAcao(this, [this] { Atualizar(); }); });
+    connect(btFiltrar, &QPushButton::clicked, this, [this] { ExecutarAcao(this, [this] { Filtrar(); }); });
     connect(btOK, &QPushButton::clicked, this, [this] { ExecutarAcao(this, [this] { OK(); }); });
     connect(btCancelar, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+TfrmExecucaoAdicionarNotificacao::~TfrmExecucaoAdicionarNotificacao()
+{
+    if (FDicionario)
+        FDicionario->Deactivate();
+}
+
+// The filter composer over the debt register's dictionary; an empty or
+// always-true condition clears the filter. The list is read again.
+void TfrmExecucaoAdicionarNotificacao::Filtrar()
+{
+    if (!FDicionario) {
+        FDicionario = std::make_unique<TDicionario_Dados>();
+        FDicionario->Table = QStringLiteral("KOLT_LDIVIDA");
+        FDicionario->KeyField = QStringLiteral("D000");
+        FDicionario->SetCamposAdicionais(QStringLiteral("D000,D001"));
+        FDicionario->Options = TDicionario_Dados::ddUseFilter;
+        FDicionario->SetExternalFilter(QStringLiteral("D000 = -1"));
+        if (!FDicionario->Activate()) {
+            FDicionario.reset();
+            return;
+        }
+    }
+    TConstrutorDeFiltro *construtor = FDicionario->FilterObj();
+    if (!construtor || !construtor->Executar())
+        return;
+    const QString condicao = construtor->Resultado.trimmed();
+    FCondicaoFiltro = condicao == QStringLiteral("(0=0)") ? QString() : condicao;
+    btFiltrar->setIcon(IconeFiltro(FCondicaoFiltro.isEmpty() ? 0 : 1));
+    Atualizar();
 }
 
 TFiltroImportacaoNotificacoes TfrmExecucaoAdicionarNotificacao::Filtro() const
 {
     TFiltroImportacaoNotificacoes f;
+    f.CondicaoFiltro = FCondicaoFiltro;
     f.Ano = cbAno->currentData().toInt();
     f.ApenasEmAberto = ckApenasAbertas->isChecked();
     f.SemLivro = ckSemLivro->isChecked();
@@ -175,7 +221,18 @@ void TfrmExecucaoAdicionarNotificacao::OK()
         Atualizar();
         return;
     }
-    TImportacaoNotificacoes::Importar(FLote, dividas, ChaveGrupoDoIndice(cbAgrupamento->currentIndex()));
+    // No second run starts while one goes on.
+    const QList<QPushButton *> botoes{btAtualizar, btFiltrar, btOK, btCancelar};
+    for (QPushButton *botao : botoes)
+        botao->setEnabled(false);
+    pbProgresso->setVisible(true);
+    const auto restaurar = qScopeGuard([this, botoes] {
+        pbProgresso->setVisible(false);
+        for (QPushButton *botao : botoes)
+            botao->setEnabled(true);
+    });
+    TcxProgressControl progresso(pbProgresso);
+    TImportacaoNotificacoes::Importar(FLote, dividas, ChaveGrupoDoIndice(cbAgrupamento->currentIndex()), &progresso);
     Atualizar();
     accept();
 }

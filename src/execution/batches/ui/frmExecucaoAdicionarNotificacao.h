@@ -4,11 +4,15 @@
 
 #include <QDialog>
 
+#include <memory>
+
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
+class QProgressBar;
 class QPushButton;
 class QTreeWidget;
+class TDicionario_Dados;
 
 // "Importar dívidas de lote de notificação": the notice batches of a year
 // with their debts under each; the chosen batches' debts that pass the
@@ -20,6 +24,7 @@ class TfrmExecucaoAdicionarNotificacao : public QDialog
 
 public:
     explicit TfrmExecucaoAdicionarNotificacao(int loteExecucao, QWidget *pai = nullptr);
+    ~TfrmExecucaoAdicionarNotificacao() override;
 
     // Shows the window for the execution batch; true when debts were
     // imported.
@@ -35,6 +40,8 @@ public:
     QPushButton *btAtualizar = nullptr;
     QTreeWidget *grdLotes = nullptr;
     QComboBox *cbAgrupamento = nullptr;
+    QPushButton *btFiltrar = nullptr;
+    QProgressBar *pbProgresso = nullptr;
     QPushButton *btOK = nullptr;
     QPushButton *btCancelar = nullptr;
 
@@ -42,6 +49,9 @@ private:
     TFiltroImportacaoNotificacoes Filtro() const;
     void Atualizar();
     void OK();
+    void Filtrar();
 
     int FLote;
+    std::unique_ptr<TDicionario_Dados> FDicionario;
+    QString FCondicaoFiltro;
 };

@@ -4,6 +4,7 @@
 #include "Acessos.h"
 #include "ExportaGrade.h"
 #include "ImagensPadrao.h"
+#include "cxProgressControl.h"
 #include "LoteExecucao.h"
 #include "frmExecucao.h"
 #include "frmExecucaoLote.h"
@@ -12,6 +13,8 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QProgressBar>
+#include <QScopeGuard>
 #include <QPushButton>
 #include <QStandardItemModel>
 #include <QTableView>
@@ -59,6 +62,9 @@ TfrmExecucaoDivida::TfrmExecucaoDivida(const QList<int> &dividas, QWidget *pai) 
     btFechar->setObjectName(QStringLiteral("btFechar"));
     ImgBotao(btFechar, 24);
 
+    pbProgresso = new QProgressBar(this);
+    pbProgresso->setObjectName(QStringLiteral("pbProgresso"));
+    pbProgresso->setVisible(false);
     auto *botoes = new QHBoxLayout;
     botoes->addWidget(ckSemLivro);
     botoes->addWidget(ckAgruparContribuinte);
@@ -68,6 +74,7 @@ TfrmExecucaoDivida::TfrmExecucaoDivida(const QList<int> &dividas, QWidget *pai) 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(grdDividas, 1);
     layout->addWidget(lbTotais);
+    layout->addWidget(pbProgresso);
     layout->addLayout(botoes);
     resize(900, 480);
 
@@ -131,10 +138,19 @@ void TfrmExecucaoDivida::AdicionarEmLote()
     QList<TDividaLote> dividas;
     for (const TDividaEscolhida &d : FDividas)
         dividas.append(d.Divida);
+    // No second run starts, and the window stays open, while one goes on.
     btAdicionar->setEnabled(false);
+    btFechar->setEnabled(false);
+    pbProgresso->setVisible(true);
+    const auto restaurar = qScopeGuard([this] {
+        pbProgresso->setVisible(false);
+        btFechar->setEnabled(true);
+        btAdicionar->setEnabled(FCriaLote);
+    });
+    TcxProgressControl progresso(pbProgresso);
     AdicionarDividasAoLote(FLote, dividas,
                            ckAgruparContribuinte->isChecked() ? TChaveGrupoLote::Contribuinte : TChaveGrupoLote::Inscricao,
-                           parametros.DividasPorGrupo);
+                           parametros.DividasPorGrupo, &progresso);
     btAdicionar->setVisible(false);
     btIncluirLote->setVisible(false);
     btCriticar->setVisible(true);

@@ -7,6 +7,7 @@
 
 class QCheckBox;
 class QLabel;
+class QProgressBar;
 class QPushButton;
 class QStandardItemModel;
 class QTableView;
@@ -34,6 +35,7 @@ public:
     QPushButton *btAdicionar = nullptr;
     QPushButton *btCriticar = nullptr;
     QPushButton *btFechar = nullptr;
+    QProgressBar *pbProgresso = nullptr;
 
     // Opens the window modally; with "Criticar", the batch window on the
     // new batch.

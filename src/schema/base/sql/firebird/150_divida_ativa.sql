@@ -584,3 +584,14 @@ begin
 end^
 
 set term ; ^
+
+-- The persons of a batch item as its last critique found them: whether the
+-- person is blocked for lawsuits and whether the clerk removed him from
+-- the item's parties (pre-filing leaves such a person out).
+create table ZEQ_CRITICA_PESSOA (
+  ID_LOTE_ITENS integer not null,
+  ID_PESSOA integer not null,
+  BLOQUEADA smallint default 0,
+  REMOVIDA smallint default 0,
+  constraint PK_ZEQ_CRITICA_PESSOA primary key (ID_LOTE_ITENS, ID_PESSOA)
+);

@@ -1,0 +1,394 @@
+// Execution batches against the engine's own speed, on an embedded Firebird
+// file, and on PostgreSQL too when KOLT_TEST_PG names a server, over the
+// debt generator's set (the one the notice benchmark measures):
+//   - the adding by filter of every candidate debt into a new batch, by
+//     inscription, five debts a group (the generated debts made inscribed
+//     debts of one module before the clock);
+//   - the import of a notice batch holding every debt, by inscription;
+//   - the adding of every open debt, chosen, into a new batch;
+// each beside the bare baseline of its rows: the same candidate rows read
+// forward only by a bare prepared query, grouped in memory, and the same
+// items written by one batched statement (execBatch) in one transaction.
+// Apart, not held to a baseline: the report of the debts of the batch to be
+// filed, prepared in pages (pages per second).
+//   ninja -C build/rel kolt_bench_lote_execucao && build/rel/bench/kolt_bench_lote_execucao
+// items_per_second counts debts per second of wall-clock time.
+// KOLT_BENCH_DIVIDAS sets how many debts are generated (100,000 when unset).
+
+#include "AdicionarInscricoes.h"
+#include "Banco.h"
+#include "BancoGeradoBench.h"
+#include "BancoSQL.h"
+#include "CatalogoBanco.h"
+#include "Excecoes.h"
+#include "FuncoesDB.h"
+#include "GeradorDividas.h"
+#include "ImportacaoNotificacoes.h"
+#include "Info.h"
+#include "ItensLote.h"
+#include "LoteExecucao.h"
+#include "relDividasAjuizar.h"
+
+#include <QDateTime>
+#include <QGuiApplication>
+#include <QHash>
+#include <QList>
+#include <QSqlQuery>
+
+#include <benchmark/benchmark.h>
+
+#include <functional>
+#include <string>
+
+namespace {
+
+int blex_Dividas = 100000;
+constexpr quint32 blex_Semente = 1;   // the notice benchmark's set
+constexpr int blex_AnoNotificacao = 2025;
+const QString blex_Tributo = QStringLiteral("01");
+
+struct TServidorBlex
+{
+    std::function<void()> AbrirCopia;
+};
+
+const TBancoGeradoBench *blex_Banco = nullptr;
+
+// The named locks' table, which the program's start gives every database
+// and the generated set lacks; the generated debts made inscribed debts of
+// one module (the generator leaves D044 empty); and one notice batch of
+// status 1 holding one notice per debt.
+void blex_Preparar()
+{
+    QSqlDatabase db = QSqlDatabase::database(AliasPadrao, false);
+    if (!ExisteTabela(AliasPadrao, QStringLiteral("UVE_TRAVAS")))
+        ExecutarTexto(db, QStringLiteral("create table UVE_TRAVAS (NOME varchar(160) not null, "
+                                         "constraint PK_UVE_TRAVAS primary key (NOME))"));
+    // What the upgrade steps add to the base schema and the batches read:
+    // the batch's grouping and the protest rows of the debts.
+    if (!ExisteCampo(AliasPadrao, QStringLiteral("ZEQ_LOTE"), QStringLiteral("TP_AGRUPAMENTO")))
+        ExecutarTexto(db, QStringLiteral("alter table ZEQ_LOTE add TP_AGRUPAMENTO smallint default 0"));
+    if (!ExisteTabela(AliasPadrao, QStringLiteral("KOLT_PROTESTO_DIVIDA"))) {
+        ExecutarTexto(db, QStringLiteral("create table KOLT_PROTESTO_DIVIDA (ID_PROTESTO_DIVIDA integer not null, "
+                                         "ID_PROTESTO integer, ID_DIVIDA integer, ID_PESSOA integer, DT_RETORNO timestamp, "
+                                         "constraint KOLT_PROTESTO_DIVIDA_PK primary key (ID_PROTESTO_DIVIDA))"));
+        ExecutarTexto(db, QStringLiteral("create index KOLT_PROTESTO_DIVIDA_FK02 on KOLT_PROTESTO_DIVIDA (ID_DIVIDA)"));
+    }
+    ExecutarTexto(db, QStringLiteral("update KOLT_LDIVIDA set D044 = 'S', D001 = 'IPTU'"));
+    ExecutarTexto(db, QStringLiteral("insert into KOLT_NOTIFICACAO_LOTE (ID_NOTIFICACAO_LOTE, NR_LOTE, ANO_LOTE, ST_LOTE, "
+                                     "DS_LOTE) values (1, 1, %1, 1, 'Lote de medição')")
+                          .arg(blex_AnoNotificacao));
+    ExecutarTexto(db, QStringLiteral("insert into KOLT_NOTIFICACOES_GERADAS (IDNOTIFICACAOGERADA, LOTE, DIVIDA, MODULO) "
+                                     "select D000, 1, D000, D001 from KOLT_LDIVIDA"));
+    ExecutarTexto(db, QStringLiteral("insert into KOLT_NOTIFICACOES_DETALHE (ID_NOTIFICACAO, ID_DIVIDA, MODULO, DEVEDOR, "
+                                     "INSCRICAO_ORIGEM) select D000, D000, D001, D011, D019 from KOLT_LDIVIDA"));
+    if (db.driverName() == QStringLiteral("QPSQL"))
+        ExecutarTexto(db, QStringLiteral("analyze"));
+}
+
+int blex_NovoLote()
+{
+    TNovoLote novo;
+    novo.Descricao = QStringLiteral("Lote de medição");
+    novo.Modo = QStringLiteral("0");
+    return TLotesExecucao::Criar(novo, TParametrosLoteExecucao());
+}
+
+int blex_Itens(int lote)
+{
+    return ValorUnicoSQL(AliasPadrao, QStringLiteral("select count(*) from ZEQ_LOTE_INSCRICOES where ID_LOTE = :L"),
+                         {{QStringLiteral("L"), lote}})
+        .toInt();
+}
+
+TFiltroAdicionarInscricoes blex_Filtro()
+{
+    TFiltroAdicionarInscricoes f;
+    f.Limite = 0;
+    f.Modulo = QStringLiteral("IPTU");
+    f.AnoInicial = 2000;
+    f.AnoFinal = 2030;
+    f.QualquerAno = true;
+    f.SemLivro = true;
+    f.Tributos = {{blex_Tributo, QString(), QDate()}};
+    f.Chave = TChaveGrupoLote::Inscricao;
+    f.Hoje = QDate::currentDate();
+    return f;
+}
+
+// Five debts a group per key, in the order the rows come: the group of
+// each row, new groups numbered on from 1.
+QVariantList blex_Grupos(const QVariantList &chaves)
+{
+    QHash<QString, std::pair<int, int>> ultimo;   // key: group, items
+    QVariantList grupos;
+    grupos.reserve(chaves.size());
+    int proximo = 1;
+    for (const QVariant &chave : chaves) {
+        auto &[grupo, itens] = ultimo[chave.toString().trimmed()];
+        if (grupo == 0 || itens >= 5) {
+            grupo = proximo++;
+            itens = 0;
+        }
+        ++itens;
+        grupos.append(grupo);
+    }
+    return grupos;
+}
+
+// The bare writing of the items of a batch: one batched insert in one
+// transaction, the database giving the keys.
+bool blex_GravarNuo(QSqlDatabase &db, int lote, const QVariantList &divida, const QVariantList &modulo,
+                    const QVariantList &grupo)
+{
+    const qsizetype n = divida.size();
+    db.transaction();
+    const bool certo = LoteNuo(db,
+                               QStringLiteral("insert into ZEQ_LOTE_INSCRICOES (ID_LOTE, MODULO, ID_DIVIDA, INSCRITO, "
+                                              "DT_PROCESSAMENTO, CRITICADO, ID_AGRUPA_CONTRIBUINTE) "
+                                              "values (?, ?, ?, ?, ?, ?, ?)"),
+                               {ColunaRepetida(lote, n), modulo, divida, ColunaRepetida(QStringLiteral("N"), n),
+                                ColunaRepetida(QDateTime::currentDateTime(), n), ColunaRepetida(QStringLiteral("N"), n),
+                                grupo});
+    db.commit();
+    return certo;
+}
+
+// Reads the rows of a bare query forward only into columns.
+QList<QVariantList> blex_Ler(QSqlDatabase &db, const QString &sql, int colunas)
+{
+    QList<QVariantList> lidas(colunas);
+    QSqlQuery leitura(db);
+    leitura.setForwardOnly(true);
+    leitura.exec(sql);
+    while (leitura.next())
+        for (int i = 0; i < colunas; ++i)
+            lidas[i].append(leitura.value(i));
+    return lidas;
+}
+
+void BM_AdicionarPorFiltro(benchmark::State &state, const TServidorBlex *servidor)
+{
+    servidor->AbrirCopia();
+    const int lote = blex_NovoLote();
+    const TFiltroAdicionarInscricoes filtro = blex_Filtro();
+    for (auto _ : state) {
+        try {
+            TAdicionarInscricoes::Executar(AliasPadrao, lote, QStringLiteral("0"), 5, filtro);
+        } catch (const EKoltErro &erro) {
+            state.SkipWithError(qPrintable(erro.Mensagem()));
+        }
+    }
+    const int itens = blex_Itens(lote);
+    state.counters["itens"] = itens;
+    state.SetItemsProcessed(state.iterations() * itens);
+}
+
+void BM_NuaPorFiltro(benchmark::State &state, const TServidorBlex *servidor)
+{
+    servidor->AbrirCopia();
+    const int lote = blex_NovoLote();
+    QSqlDatabase db = QSqlDatabase::database(AliasPadrao, false);
+    qint64 itens = 0;
+    for (auto _ : state) {
+        const QList<QVariantList> lidas =
+            blex_Ler(db,
+                     QStringLiteral("select D000, D001, D019 from KOLT_LDIVIDA where D069 is null and D044 = 'S' and "
+                                    "D004 >= '2000' and D004 <= '2030' and (D029 = 0 or D029 is null) and D016 = 'N' and "
+                                    "D020 in ('%1') and D001 = 'IPTU' and D010 > 0 order by D019, D004, D000")
+                         .arg(blex_Tributo),
+                     3);
+        if (!blex_GravarNuo(db, lote, lidas[0], lidas[1], blex_Grupos(lidas[2])))
+            state.SkipWithError("a escrita nua falhou");
+        itens = lidas[0].size();
+    }
+    state.counters["itens"] = double(itens);
+    state.SetItemsProcessed(state.iterations() * itens);
+}
+
+void BM_ImportarNotificacoes(benchmark::State &state, const TServidorBlex *servidor)
+{
+    servidor->AbrirCopia();
+    const int lote = blex_NovoLote();
+    TFiltroImportacaoNotificacoes filtro;
+    filtro.Ano = blex_AnoNotificacao;
+    filtro.Lotes = {1};
+    filtro.SemLivro = true;
+    for (auto _ : state) {
+        try {
+            TImportacaoNotificacoes::Importar(lote, TImportacaoNotificacoes::Dividas(lote, filtro),
+                                              TChaveGrupoLote::Inscricao);
+        } catch (const EKoltErro &erro) {
+            state.SkipWithError(qPrintable(erro.Mensagem()));
+        }
+    }
+    const int itens = blex_Itens(lote);
+    state.counters["itens"] = itens;
+    state.SetItemsProcessed(state.iterations() * itens);
+}
+
+// A new group at each change of the origin inscription, as the import
+// groups its runs.
+QVariantList blex_GruposCorridos(const QVariantList &chaves)
+{
+    QVariantList grupos;
+    grupos.reserve(chaves.size());
+    QString anterior;
+    int grupo = 0;
+    for (const QVariant &chave : chaves) {
+        const QString atual = chave.toString().trimmed();
+        if (grupo == 0 || atual != anterior) {
+            ++grupo;
+            anterior = atual;
+        }
+        grupos.append(grupo);
+    }
+    return grupos;
+}
+
+void BM_NuaImportar(benchmark::State &state, const TServidorBlex *servidor)
+{
+    servidor->AbrirCopia();
+    const int lote = blex_NovoLote();
+    QSqlDatabase db = QSqlDatabase::database(AliasPadrao, false);
+    qint64 itens = 0;
+    for (auto _ : state) {
+        const QList<QVariantList> lidas = blex_Ler(
+            db,
+            QStringLiteral("select A.D000, D.MODULO, D.INSCRICAO_ORIGEM from KOLT_NOTIFICACAO_LOTE L "
+                           "join KOLT_NOTIFICACOES_GERADAS G on (G.LOTE = L.ID_NOTIFICACAO_LOTE) "
+                           "join KOLT_NOTIFICACOES_DETALHE D on (D.ID_NOTIFICACAO = G.IDNOTIFICACAOGERADA) "
+                           "join KOLT_LDIVIDA A on (A.D000 = D.ID_DIVIDA) "
+                           "where L.ST_LOTE = 1 and L.ANO_LOTE = %1 and L.NR_LOTE = 1 and A.D010 > 0 "
+                           "and (A.D029 = 0 or A.D029 is null) order by L.NR_LOTE, D.ID_NOTIFICACAO, D.ID_DIVIDA")
+                .arg(blex_AnoNotificacao),
+            3);
+        if (!blex_GravarNuo(db, lote, lidas[0], lidas[1], blex_GruposCorridos(lidas[2])))
+            state.SkipWithError("a escrita nua falhou");
+        itens = lidas[0].size();
+    }
+    state.counters["itens"] = double(itens);
+    state.SetItemsProcessed(state.iterations() * itens);
+}
+
+// The open debts outside execution, as the debt register hands them over,
+// in the order the chosen-debts window lists them (by debtor).
+QList<TDividaLote> blex_Escolhidas()
+{
+    TConsulta consulta(AliasPadrao);
+    consulta.Preparar(QStringLiteral("select D000, D001, D019, D011 from KOLT_LDIVIDA where D029 = 0 and D016 = 'N' "
+                                     "order by D011, D000"));
+    consulta.Executar();
+    QList<TDividaLote> dividas;
+    while (consulta.Proximo())
+        dividas.append({consulta.Valor(0).toInt(), consulta.Valor(1).toString().trimmed(), consulta.Valor(2).toString(),
+                        consulta.Valor(3).toInt()});
+    return dividas;
+}
+
+void BM_AdicionarEscolhidas(benchmark::State &state, const TServidorBlex *servidor)
+{
+    servidor->AbrirCopia();
+    const int lote = blex_NovoLote();
+    const QList<TDividaLote> dividas = blex_Escolhidas();
+    for (auto _ : state) {
+        try {
+            AdicionarDividasAoLote(lote, dividas, TChaveGrupoLote::Inscricao, 5);
+        } catch (const EKoltErro &erro) {
+            state.SkipWithError(qPrintable(erro.Mensagem()));
+        }
+    }
+    state.counters["itens"] = blex_Itens(lote);
+    state.SetItemsProcessed(state.iterations() * dividas.size());
+}
+
+void BM_NuaEscolhidas(benchmark::State &state, const TServidorBlex *servidor)
+{
+    servidor->AbrirCopia();
+    const int lote = blex_NovoLote();
+    const QList<TDividaLote> dividas = blex_Escolhidas();
+    QSqlDatabase db = QSqlDatabase::database(AliasPadrao, false);
+    for (auto _ : state) {
+        QVariantList divida, modulo, inscricao;
+        for (const TDividaLote &d : dividas) {
+            divida.append(d.Divida);
+            modulo.append(d.Modulo);
+            inscricao.append(d.Inscricao);
+        }
+        if (!blex_GravarNuo(db, lote, divida, modulo, blex_Grupos(inscricao)))
+            state.SkipWithError("a escrita nua falhou");
+    }
+    state.counters["itens"] = blex_Itens(lote);
+    state.SetItemsProcessed(state.iterations() * dividas.size());
+}
+
+// The report of the debts to be filed of a batch holding every open debt:
+// its rows read and its pages prepared.
+void BM_RelatorioDividasAjuizar(benchmark::State &state, const TServidorBlex *servidor)
+{
+    servidor->AbrirCopia();
+    const int lote = blex_NovoLote();
+    AdicionarDividasAoLote(lote, blex_Escolhidas(), TChaveGrupoLote::Inscricao, 5);
+    int paginas = 0;
+    int linhas = 0;
+    for (auto _ : state) {
+        TrelDividasAjuizar relatorio;
+        relatorio.Inicia(lote, true);
+        paginas += relatorio.Preparar();
+        linhas = relatorio.Dividas().Quantidade();
+    }
+    state.counters["paginas"] = double(paginas);
+    state.counters["paginas/s"] = benchmark::Counter(paginas, benchmark::Counter::kIsRate);
+    state.SetItemsProcessed(state.iterations() * linhas);
+}
+
+const TServidorBlex blex_Firebird{[] {
+    blex_Banco->AbrirCopiaFirebird();
+    blex_Preparar();
+}};
+const TServidorBlex blex_Postgres{[] {
+    blex_Banco->AbrirCopiaPostgres();
+    blex_Preparar();
+}};
+
+void blex_Registrar(const char *nome, const TServidorBlex &servidor)
+{
+    const std::string sufixo = std::string("/") + nome;
+    const auto registrar = [](const std::string &titulo, auto funcao) {
+        benchmark::RegisterBenchmark(titulo.c_str(), funcao)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+    };
+    registrar("BM_NuaPorFiltro" + sufixo, [&servidor](benchmark::State &s) { BM_NuaPorFiltro(s, &servidor); });
+    registrar("BM_AdicionarPorFiltro" + sufixo, [&servidor](benchmark::State &s) { BM_AdicionarPorFiltro(s, &servidor); });
+    registrar("BM_NuaImportar" + sufixo, [&servidor](benchmark::State &s) { BM_NuaImportar(s, &servidor); });
+    registrar("BM_ImportarNotificacoes" + sufixo,
+              [&servidor](benchmark::State &s) { BM_ImportarNotificacoes(s, &servidor); });
+    registrar("BM_NuaEscolhidas" + sufixo, [&servidor](benchmark::State &s) { BM_NuaEscolhidas(s, &servidor); });
+    registrar("BM_AdicionarEscolhidas" + sufixo,
+              [&servidor](benchmark::State &s) { BM_AdicionarEscolhidas(s, &servidor); });
+    registrar("BM_RelatorioDividasAjuizar" + sufixo,
+              [&servidor](benchmark::State &s) { BM_RelatorioDividasAjuizar(s, &servidor); });
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QGuiApplication app(argc, argv);
+    InicializarFramework();
+    Info.Modulo = QStringLiteral("KOLT");
+    Info.Codigo_Usuario = 1;
+    if (const int dividas = qEnvironmentVariableIntValue("KOLT_BENCH_DIVIDAS"); dividas > 0)
+        blex_Dividas = dividas;
+
+    const TOpcoesGerador opcoes{blex_Dividas, blex_Semente, false};
+    const TBancoGeradoBench banco(opcoes, QStringLiteral("kolt_bench_lote_execucao"));
+    blex_Banco = &banco;
+    blex_Registrar("Firebird", blex_Firebird);
+    if (banco.Postgres())
+        blex_Registrar("Postgres", blex_Postgres);
+
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,310 @@
+#include "CriticaLote.h"
+
+#include "Banco.h"
+#include "CatalogoBanco.h"
+#include "CheckDoc.h"
+#include "ConexaoThread.h"
+#include "Dialeto.h"
+#include "Constantes.h"
+#include "ExecutorSQL.h"
+#include "Excecoes.h"
+#include "FuncoesMatematicas.h"
+#include "Parametros.h"
+
+#include <QVariant>
+
+#include <cmath>
+
+namespace critica_lote {
+
+// The 34 characters of the list, then the double quote, the apostrophe and
+// the grave accent.
+const QString Invalidos = QStringLiteral("!@#$%:/\\&*()_+=§£°ºª;,|?^~[]{}<>¢´\"'`");
+
+// f + x - f·x: the fraction paid once another fraction of what is left is
+// paid.
+double Juntar(double f, double x)
+{
+    return f + x - f * x;
+}
+
+// Each carnê's paid fraction: the procedure's where the database has it,
+// else the paid instalments over all of them.
+QList<double> FracoesDosAcordos(int divida, const QString &conexao)
+{
+    const bool procedimento = ExisteProcedure(conexao, QStringLiteral("PROC_FRACAOPAGA"));
+    const QString fracao =
+        procedimento
+            ? QStringLiteral("(select F.FRACAO from PROC_FRACAOPAGA(H.REF_ACORDO) F)")
+            : QStringLiteral("(select cast(sum(case when P.STATUS in (4, 5) then 1 else 0 end) as double precision) / "
+                             "nullif(count(*), 0) from KOLT_PARCELAS P where P.REFERENCIAL_CARNE = H.REF_ACORDO)");
+    TConsulta consulta(conexao);
+    consulta.Preparar(QStringLiteral("select %1 from KOLT_ACORDOS_HISTORICO H join KOLT_CARNES C on "
+                                     "(C.REFERENCIAL = H.REF_ACORDO) where H.REF_DIVIDA = :DIVIDA and "
+                                     "coalesce(C.TIPO_CARNE, 0) not in (6, 7, 8)")
+                          .arg(fracao));
+    consulta.Vincular(QStringLiteral("DIVIDA"), divida);
+    consulta.Executar();
+    QList<double> fracoes;
+    while (consulta.Proximo())
+        fracoes.append(consulta.Valor(0).toDouble());
+    return fracoes;
+}
+
+QList<double> FracoesDasDeducoesDeOrigem(int divida, const QString &conexao)
+{
+    if (!ExisteTabela(conexao, QStringLiteral("KOLT_DEDUCAO")))
+        return {};
+    TConsulta consulta(conexao);
+    consulta.Preparar(QStringLiteral("select DEDUCAO_VALOR, coalesce(VLR_ORIGEM, 0) + coalesce(VLR_MULTA, 0) + "
+                                     "coalesce(VLR_JUROS, 0) + coalesce(VLR_CORRECAO, 0) + coalesce(VLR_JUROS_CONT, 0) "
+                                     "from KOLT_DEDUCAO where REF_ORIGEM = :DIVIDA"));
+    consulta.Vincular(QStringLiteral("DIVIDA"), divida);
+    consulta.Executar();
+    QList<double> fracoes;
+    while (consulta.Proximo())
+        if (const double total = consulta.Valor(1).toDouble(); total != 0)
+            fracoes.append(consulta.Valor(0).toDouble() / total);
+    return fracoes;
+}
+
+QString Letra(bool achou)
+{
+    return achou ? QStringLiteral("S") : QStringLiteral("N");
+}
+
+} // namespace critica_lote
+
+void TCriticaLote::ConferirParametros()
+{
+    QStringList faltam;
+    for (const char *codigo : {"EFENDLOG", "EFENDNUM", "EFENDBAI", "EFENDCID", "EFENDEST", "EFENDCEP"})
+        if (!ParametroExiste(QString::fromLatin1(codigo), QStringLiteral("KOLT"), QString()))
+            faltam.append(QStringLiteral("<%1>").arg(QString::fromLatin1(codigo)));
+    if (!faltam.isEmpty())
+        throw ERecusa(QStringLiteral("Atenção!!!"),
+                      QStringLiteral("Parâmetro(s) Essencial(is) para o Pré-ajuizamento não Existe(m).\r\n")
+                          + faltam.join(QStringLiteral(", ")));
+}
+
+bool TCriticaLote::CaracteresInvalidos(const QString &nome)
+{
+    for (const QChar c : nome)
+        if (critica_lote::Invalidos.contains(c))
+            return true;
+    return false;
+}
+
+bool TCriticaLote::FracoesIguais(double armazenada, double correta)
+{
+    return std::llround(TruncDec(armazenada, 10) * 1e10) == std::llround(TruncDec(correta, 10) * 1e10);
+}
+
+double TCriticaLote::FracaoPorAcordos(int divida, const QString &conexao)
+{
+    using namespace critica_lote;
+    // The two sets joined without repeated values.
+    QList<double> unicas;
+    for (const double x : FracoesDosAcordos(divida, conexao) + FracoesDasDeducoesDeOrigem(divida, conexao))
+        if (!unicas.contains(x))
+            unicas.append(x);
+    double f = 0;
+    for (const double x : unicas)
+        if (x > 0)
+            f = Juntar(f, x);
+    const double d = ValorUnicoSQL(conexao, QStringLiteral("select sum(FRACAO_REDUZIR) from KOLT_DEDUCOES where ID_DIVIDA = :DIVIDA"),
+                                   {{QStringLiteral("DIVIDA"), divida}})
+                         .toDouble();
+    return Juntar(f, d);
+}
+
+bool TCriticaLote::Pular(const TChecagensCritica &c, const TCriticaAnterior &a)
+{
+    if (!c.SomenteSemCriticaOuComProblemas || c.Situacao)
+        return false;
+    const auto limpo = [](bool marcada, const QString &letra) { return !marcada || letra.trimmed() == QStringLiteral("N"); };
+    return limpo(c.Fracao, a.Fracao) && limpo(c.EnderecoEntrega, a.EnderecoEntrega)
+           && limpo(c.EnderecoImovel, a.EnderecoImovel) && limpo(c.CpfCnpj, a.CpfCnpj)
+           && limpo(c.Contribuinte, a.Contribuinte) && limpo(c.Partes, a.Partes);
+}
+
+TResultadoCritica TCriticaLote::Criticar(const TChecagensCritica &c, const TDadosCritica &d, int tipoLote,
+                                         const QString &modo, const QString &efcpfcpj)
+{
+    TResultadoCritica r;
+    r.Valor = d.Valor <= 0;
+    r.Fracao = !FracoesIguais(d.Fracao, d.FracaoCorreta);
+    r.EnderecoEntrega = c.EnderecoEntrega && !d.FaltasEntrega.isEmpty();
+    r.EnderecoImovel = c.EnderecoImovel && !d.FaltasImovel.isEmpty();
+    if (c.CpfCnpj) {
+        const QString documento = (d.PessoaJuridica ? d.Cnpj : d.Cpf).trimmed();
+        const bool vazio = efcpfcpj != QStringLiteral("V") && documento.isEmpty();
+        const bool digitos = efcpfcpj != QStringLiteral("Z")
+                             && !(d.PessoaJuridica ? TCheckDoc::CNPJValido(documento) : TCheckDoc::CPFValido(documento));
+        r.CpfCnpj = vazio || digitos;
+    }
+    if (c.Contribuinte) {
+        if (modo != QStringLiteral("2") && CaracteresInvalidos(d.Nome)) {
+            r.Contribuinte = r.CaracteresInvalidos = true;
+            r.NomeMostrado = d.Nome + QStringLiteral(" (caracteres inválidos)");
+        } else {
+            r.NomeMostrado = d.Nome.trimmed().isEmpty() ? d.NomeCadastro.trimmed() : d.Nome;
+            r.Contribuinte = r.NomeMostrado.isEmpty();
+            if (r.Contribuinte)
+                r.NomeMostrado = QStringLiteral("(Não Preenchido)");
+        }
+    }
+    const QStringList textos = vt_Status_DividaAtiva.Textos();
+    const QString status = d.Status >= 0 && d.Status < textos.size() ? textos.at(d.Status) : QString::number(d.Status);
+    r.TextoSituacao = status;
+    if (c.Situacao && ((tipoLote == 1 && d.Status != 0) || (tipoLote == 0 && d.Status != 1))) {
+        r.Situacao = true;
+        r.TextoSituacao = QStringLiteral("Status Divergente com o tipo de lote");
+    }
+    r.Partes = c.Partes && d.ResultadoPartes > 0;
+
+    if (r.Valor)
+        r.Log.append(QStringLiteral("Valor da dívida igual a zero"));
+    if (r.Fracao)
+        r.Log.append(QStringLiteral("Valor da fração paga inválido (atual: %1 - correta: %2)")
+                         .arg(QString::number(d.Fracao, 'g', 12), QString::number(d.FracaoCorreta, 'g', 12)));
+    if (r.EnderecoEntrega)
+        r.Log.append(QStringLiteral("Endereço de entrega inválido (%1)").arg(d.FaltasEntrega));
+    if (r.EnderecoImovel)
+        r.Log.append(QStringLiteral("Endereço do imóvel inválido (%1)").arg(d.FaltasImovel));
+    if (r.CpfCnpj)
+        r.Log.append(QStringLiteral("C.P.F./C.N.P.J. inválido ou em branco"));
+    if (r.Contribuinte)
+        r.Log.append(r.CaracteresInvalidos ? QStringLiteral("Nome de contribuinte inválido (caracteres inválidos)")
+                                           : QStringLiteral("Contribuintes diferentes para a mesma inscrição"));
+    if (r.Situacao)
+        r.Log.append(QStringLiteral("Situação da Dívida (%1) inválida").arg(status));
+    if (r.Partes && !d.LogPartes.trimmed().isEmpty())
+        r.Log.append(d.LogPartes.trimmed());
+    return r;
+}
+
+void TCriticaLote::Gravar(int item, const TChecagensCritica &c, const TResultadoCritica &r, const QString &conexao)
+{
+    using namespace critica_lote;
+    QString sql = QStringLiteral("update ZEQ_LOTE_INSCRICOES set LOG = :LOG");
+    const std::pair<bool, std::pair<const char *, bool>> colunas[] = {
+        {c.Fracao, {"CRIT_FRACAO", r.Fracao}},       {c.EnderecoEntrega, {"CRIT_END_ENT", r.EnderecoEntrega}},
+        {c.EnderecoImovel, {"CRIT_END_IMO", r.EnderecoImovel}}, {c.CpfCnpj, {"CRIT_CPF", r.CpfCnpj}},
+        {c.Contribuinte, {"CRIT_CONT", r.Contribuinte}}, {c.Situacao, {"CRIT_SIT", r.Situacao}},
+        {c.Partes, {"CRIT_PARTES", r.Partes}}};
+    for (const auto &[marcada, coluna] : colunas)
+        if (marcada)
+            sql += QStringLiteral(", %1 = '%2'").arg(QString::fromLatin1(coluna.first), Letra(coluna.second));
+    sql += QStringLiteral(" where ID_LOTE_ITENS = :ITEM");
+    const QString log = r.Log.isEmpty() ? QString() : r.Log.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
+    ExecutarSQL(conexao, sql, {{QStringLiteral("LOG"), TextoOuNulo(log)},
+                               {QStringLiteral("ITEM"), item}});
+}
+
+namespace critica_lote {
+
+struct TParteEndereco
+{
+    const char *Parametro;
+    const char *Falta;
+    const char *Coluna;
+    const char *Padrao;   // the flag of a new database
+};
+
+// In the order the check runs them.
+const TParteEndereco PartesEntrega[] = {
+    {"EFENDLOG", "LOGRADOURO", "endereco_entrega", "S"}, {"EFENDNUM", "NUMERO", "numero_entrega", "N"},
+    {"EFENDBAI", "BAIRRO", "bairro_entrega", "S"},       {"EFENDCID", "CIDADE", "cidade_entrega", "S"},
+    {"EFENDMTJ", "MUNICIPIO TJ", "codigo_tjrj", "S"},    {"EFENDEST", "ESTADO", "estado_entrega", "S"},
+    {"EFENDCEP", "CEP", "cep_entrega", "S"},
+};
+
+const QString NomeConexaoEnderecos = QStringLiteral("KOLT_CRITICA_ENDERECOS");
+
+} // namespace critica_lote
+
+QString TEnderecoEntregaCritica::ConsultaPadrao(const QString &parametro)
+{
+    for (const auto &parte : critica_lote::PartesEntrega)
+        if (parametro == QString::fromLatin1(parte.Parametro))
+            return QStringLiteral("select %1 from proc_kolt_enderecos(:chave, :modulo)").arg(QString::fromLatin1(parte.Coluna));
+    return QString();
+}
+
+TEnderecoEntregaCritica::TEnderecoEntregaCritica()
+{
+    TConsulta consulta(AliasPadrao);
+    consulta.Preparar(QStringLiteral("select VALOR, ITEMS from UVE_PARAMETROS where MODULO = 'KOLT' and PARAMETRO = :P"));
+    for (const auto &definicao : critica_lote::PartesEntrega) {
+        TParte parte;
+        parte.Parametro = QString::fromLatin1(definicao.Parametro);
+        parte.Falta = QString::fromLatin1(definicao.Falta);
+        parte.Ativa = QString::fromLatin1(definicao.Padrao) == QStringLiteral("S");
+        parte.Consulta = ConsultaPadrao(parte.Parametro);
+        consulta.Vincular(QStringLiteral("P"), parte.Parametro);
+        consulta.Executar();
+        if (consulta.Proximo()) {
+            parte.Ativa = consulta.Valor(0).toString().trimmed().toUpper() == QStringLiteral("S");
+            if (const QString texto = consulta.Valor(1).toString().trimmed(); !texto.isEmpty())
+                parte.Consulta = texto;
+        }
+        FPartes.append(parte);
+    }
+}
+
+TEnderecoEntregaCritica::~TEnderecoEntregaCritica() = default;
+
+QString TEnderecoEntregaCritica::Faltas(const QString &inscricao, const QString &modulo)
+{
+    if (!FConexao)
+        FConexao = std::make_unique<TConexaoThread>(critica_lote::NomeConexaoEnderecos);
+    TExecutorSQL executor(critica_lote::NomeConexaoEnderecos, TModoSQL::SomenteLeitura);
+    executor.DefinirLimiteLinhas(1);
+    QStringList faltas;
+    for (const TParte &parte : FPartes) {
+        if (!parte.Ativa)
+            continue;
+        TResultadoSQL resultado;
+        try {
+            resultado = executor.Executar(parte.Consulta, {{QStringLiteral("chave"), inscricao},
+                                                           {QStringLiteral("modulo"), modulo}});
+        } catch (const EKoltErro &) {
+            throw ERecusa(QStringLiteral("Erro"),
+                          QStringLiteral("Query inválida, para corrigir acesse o botão configurações!"));
+        }
+        const QVariant valor = resultado.Linhas.isEmpty() || resultado.Linhas.first().isEmpty()
+                                   ? QVariant()
+                                   : resultado.Linhas.first().first();
+        if (valor.toString().trimmed().isEmpty())
+            faltas.append(parte.Falta);
+    }
+    return faltas.join(u'/');
+}
+
+void TEnderecoEntregaCritica::Salvar(const QList<TParte> &partes, const QString &efcpfcpj)
+{
+    const QString titulo = QStringLiteral("Configuração da Crítica");
+    for (const TParte &parte : partes) {
+        QString texto;
+        try {
+            texto = TExecutorSQL::UmaSentenca(parte.Consulta, TDialeto::DaConexao(AliasPadrao));
+        } catch (const ESQLNaoPermitido &) {
+        }
+        if (!texto.startsWith(QStringLiteral("select"), Qt::CaseInsensitive)
+            || (texto.size() > 6 && !texto.at(6).isSpace()))
+            throw ERecusa(titulo, QStringLiteral("A consulta de %1 deve ser uma única instrução SELECT.").arg(parte.Parametro));
+    }
+    TTransacao transacao(AliasPadrao);
+    for (const TParte &parte : partes)
+        ExecutarSQL(AliasPadrao,
+                    QStringLiteral("update UVE_PARAMETROS set VALOR = :VALOR, ITEMS = :ITEMS where MODULO = 'KOLT' and "
+                                   "PARAMETRO = :P"),
+                    {{QStringLiteral("VALOR"), parte.Ativa ? QStringLiteral("S") : QStringLiteral("N")},
+                     {QStringLiteral("ITEMS"), parte.Consulta.trimmed()},
+                     {QStringLiteral("P"), parte.Parametro}});
+    ExecutarSQL(AliasPadrao,
+                QStringLiteral("update UVE_PARAMETROS set VALOR = :VALOR where MODULO = 'KOLT' and PARAMETRO = 'EFCPFCPJ'"),
+                {{QStringLiteral("VALOR"), efcpfcpj}});
+    transacao.Confirmar();
+}

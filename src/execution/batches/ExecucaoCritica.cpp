@@ -1,0 +1,274 @@
+#include "ExecucaoCritica.h"
+
+#include "AtualizadorDivida.h"
+#include "Banco.h"
+#include "Calculo.h"
+#include "CatalogoBanco.h"
+#include "Excecoes.h"
+#include "ExecucaoLote.h"
+#include "Fabricas.h"
+#include "LoteExecucao.h"
+#include "MathParser.h"
+#include "Parametros.h"
+
+#include <QVariant>
+
+#include <memory>
+
+namespace execucao_critica {
+
+const QString Titulo = QStringLiteral("Criticar Inscrições");
+
+// An item of the batch with what its last critique stored.
+struct TItem
+{
+    int Item = 0;
+    int Divida = 0;
+    QString Inscricao;
+    QString Modulo;
+    QString Ano;
+    QString Ida;
+    TCriticaAnterior Anterior;
+};
+
+// The items in the order of the batch window's item list.
+QList<TItem> Itens(int lote)
+{
+    TConsulta consulta(AliasPadrao);
+    consulta.Preparar(QStringLiteral(
+        "select I.ID_LOTE_ITENS, I.ID_DIVIDA, L.D019, L.D001, L.D004, cast(L.D017 || '/' || L.D028 as varchar(16)), "
+        "I.CRIT_FRACAO, I.CRIT_END_ENT, I.CRIT_END_IMO, I.CRIT_CPF, I.CRIT_CONT, I.CRIT_SIT, I.CRIT_PARTES "
+        "from ZEQ_LOTE_INSCRICOES I join KOLT_LDIVIDA L on (L.D000 = I.ID_DIVIDA) where I.ID_LOTE = :LOTE "
+        "order by I.ID_AGRUPA_CONTRIBUINTE, L.D019 desc, L.D011 desc, L.D045, L.D010 desc, L.D004 desc, L.D000 desc"));
+    consulta.Vincular(QStringLiteral("LOTE"), lote);
+    consulta.Executar();
+    QList<TItem> itens;
+    while (consulta.Proximo()) {
+        TItem item;
+        item.Item = consulta.Valor(0).toInt();
+        item.Divida = consulta.Valor(1).toInt();
+        item.Inscricao = consulta.Valor(2).toString().trimmed();
+        item.Modulo = consulta.Valor(3).toString().trimmed();
+        item.Ano = consulta.Valor(4).toString().trimmed();
+        item.Ida = consulta.Valor(5).toString();
+        item.Anterior = {consulta.Valor(6).toString(), consulta.Valor(7).toString(), consulta.Valor(8).toString(),
+                         consulta.Valor(9).toString(), consulta.Valor(10).toString(), consulta.Valor(11).toString(),
+                         consulta.Valor(12).toString()};
+        itens.append(item);
+    }
+    return itens;
+}
+
+// The debt and its debtor as they stand after the update.
+TDadosCritica LerDados(const TItem &item)
+{
+    TConsulta consulta(AliasPadrao);
+    consulta.Preparar(QStringLiteral(
+        "select L.D010, L.D038, L.D029, P.ID_TP_ENTIDADE, PF.CPF, PJ.CNPJ, P.NOME_RAZAO from KOLT_LDIVIDA L "
+        "left join ROJ_PESSOA P on (P.ID_PESSOA = L.D011) "
+        "left join ROJ_PESSOA_FISICA PF on (PF.ID_PESSOA_FISICA = L.D011) "
+        "left join ROJ_PESSOA_JURIDICA PJ on (PJ.ID_PESSOA_JURIDICA = L.D011) where L.D000 = :DIVIDA"));
+    consulta.Vincular(QStringLiteral("DIVIDA"), item.Divida);
+    consulta.Executar();
+    TDadosCritica d;
+    if (!consulta.Proximo())
+        return d;
+    d.Valor = consulta.Valor(0).toDouble();
+    d.Fracao = consulta.Valor(1).toDouble();
+    d.Status = consulta.Valor(2).toInt();
+    d.PessoaJuridica = consulta.Valor(3).toInt() == 1;
+    d.Cpf = consulta.Valor(4).toString().trimmed();
+    d.Cnpj = consulta.Valor(5).toString().trimmed();
+    d.Nome = consulta.Valor(6).toString();
+    return d;
+}
+
+// The person of the registration, for a debtor without a name.
+QString NomeCadastro(const TItem &item)
+{
+    const QString sql = item.Modulo == QStringLiteral("PONF")
+                            ? QStringLiteral("select M012 from DRYX_MOBILIARIO where M000 = :INSCRICAO")
+                            : QStringLiteral("select I011 from DRYX_IMOVEIS where I000 = :INSCRICAO");
+    return ValorUnicoSQL(AliasPadrao, sql, {{QStringLiteral("INSCRICAO"), item.Inscricao}}).toString().trimmed();
+}
+
+void Atualizar(IAtualizaDivida &atualizador, int divida)
+{
+    try {
+        atualizador.SetConcatenacaoD000(QString::number(divida));
+        atualizador.SetCalculoObrigatorio(true);
+        atualizador.Preparar();
+        atualizador.Calcular();
+    } catch (const EAbortado &) {
+        throw;
+    } catch (const EKoltErro &erro) {
+        throw ERecusa(QStringLiteral("Aviso"), erro.Mensagem() + QStringLiteral("\r\n")
+                                                   + QStringLiteral("Pré-ajuizamento não realizado. Erro na atualização "
+                                                                    "da dívida!"));
+    }
+}
+
+void Contar(TContadoresCritica &contadores, const TResultadoCritica &r)
+{
+    contadores.Fracao += r.Fracao ? 1 : 0;
+    contadores.EnderecoEntrega += r.EnderecoEntrega ? 1 : 0;
+    contadores.CpfCnpj += r.CpfCnpj ? 1 : 0;
+    contadores.Contribuinte += r.Contribuinte ? 1 : 0;
+    contadores.Situacao += r.Situacao ? 1 : 0;
+    contadores.Pendencias += r.Algum() ? 1 : 0;
+}
+
+} // namespace execucao_critica
+
+TDecisaoCritica TExecucaoCritica::Decidir(const TFimCritica &fim, bool caracteresEspeciais, const QString &tempos)
+{
+    TDecisaoCritica decisao;
+    if (fim.Interrompido)
+        return decisao;
+    int contam = 0;
+    for (const TLinhaCritica &linha : fim.Linhas) {
+        TResultadoCritica outros = linha.Resultado;
+        outros.Contribuinte = false;
+        const bool soCaracteres = linha.Resultado.CaracteresInvalidos && !outros.Algum();
+        if (!(caracteresEspeciais && soCaracteres))
+            ++contam;
+    }
+    if (contam > 0) {
+        decisao.Mensagem = tempos;
+        return decisao;
+    }
+    decisao.PreAjuizar = true;
+    decisao.Mensagem = QStringLiteral("Não há inscrições criticadas%1. O pré-ajuizamento já pode ser realizado.%2%3")
+                           .arg(fim.Linhas.isEmpty() ? QString() : QStringLiteral(", ou somente inscrições com alertas"),
+                                QStringLiteral("\r\n"), tempos);
+    return decisao;
+}
+
+TCorrecaoFracoes TExecucaoCritica::CorrigirFracoes(QList<TLinhaCritica *> linhas)
+{
+    TCorrecaoFracoes correcao;
+    TTransacao transacao(AliasPadrao);
+    for (TLinhaCritica *linha : linhas) {
+        if (linha->Dados.FracaoCorreta == 1) {
+            ++correcao.Quitados;
+            continue;
+        }
+        if (!linha->Resultado.Fracao || linha->FracaoCorrigida)
+            continue;
+        ExecutarSQL(AliasPadrao, QStringLiteral("update KOLT_LDIVIDA set D038 = :FRACAO where D000 = :DIVIDA"),
+                    {{QStringLiteral("FRACAO"), linha->Dados.FracaoCorreta}, {QStringLiteral("DIVIDA"), linha->Divida}});
+        ExecutarSQL(AliasPadrao, QStringLiteral("update ZEQ_LOTE_INSCRICOES set CRIT_FRACAO = 'N' where ID_LOTE_ITENS = :ITEM"),
+                    {{QStringLiteral("ITEM"), linha->Item}});
+        ++correcao.Alterados;
+    }
+    transacao.Confirmar();
+    for (TLinhaCritica *linha : linhas)
+        if (linha->Dados.FracaoCorreta != 1 && linha->Resultado.Fracao)
+            linha->FracaoCorrigida = true;
+    return correcao;
+}
+
+QString TExecucaoCritica::TextoOpcoes(const TChecagensCritica &c)
+{
+    QStringList marcadas;
+    const std::pair<bool, const char16_t *> opcoes[] = {
+        {c.Fracao, u"Fração Paga"},
+        {c.EnderecoEntrega, u"Endereço de Entrega"},
+        {c.EnderecoImovel, u"Endereço do Imóvel / Mobiliário"},
+        {c.CpfCnpj, u"C.P.F. / C.N.P.J."},
+        {c.Contribuinte, u"Contribuinte"},
+        {c.Situacao, u"Situação da Dívida"},
+        {c.Partes, u"Demais Interessados"},
+    };
+    for (const auto &[marcada, texto] : opcoes)
+        if (marcada)
+            marcadas.append(QString::fromUtf16(texto));
+    return QStringLiteral("Opções de Crítica utilizadas: ") + marcadas.join(u',');
+}
+
+double TExecucaoCritica::FracaoCorreta(int divida)
+{
+    const int formula = ParametroValor(QStringLiteral("FORMCANA"), QStringLiteral("KOLT"), QStringLiteral("0")).toInt();
+    if (formula <= 0 || ExisteProcedure(AliasPadrao, QStringLiteral("PROC_FRACAOPAGA")))
+        return TCriticaLote::FracaoPorAcordos(divida);
+    CalculoInicia();
+    TFormulaRec rec;
+    double fracao = 0;
+    try {
+        rec = IniciaFormula(formula, nullptr);
+        if (rec.Parser) {
+            rec.Parser->SetVar(QStringLiteral("I_REFDIVIDA"), divida);
+            CalcularFormula(rec);
+            fracao = rec.Parser->GetVar(QStringLiteral("T_FRACAO")).ParaNumero();
+        }
+    } catch (...) {
+        if (rec.Parser)
+            FinalizaFormula(rec);
+        CalculoFinaliza();
+        throw;
+    }
+    if (rec.Parser)
+        FinalizaFormula(rec);
+    CalculoFinaliza();
+    return fracao;
+}
+
+TFimCritica TExecucaoCritica::Executar(int lote, const TChecagensCritica &checagensPedidas, IControleProgresso *progresso)
+{
+    using namespace execucao_critica;
+    TCriticaLote::ConferirParametros();
+    TChecagensCritica checagens = checagensPedidas;
+    checagens.Fracao = true;
+    checagens.EnderecoImovel = false;   // not yet checked here
+    checagens.Partes = false;
+    const TLoteExecucao dadosLote = TLotesExecucao::Ler(lote);
+    const bool atualizar = ParametroValor(QStringLiteral("APENEXEC"), QStringLiteral("KOLT"), QStringLiteral("N"))
+                               .toString()
+                               .trimmed()
+                           == QStringLiteral("N");
+    const QString efcpfcpj =
+        ParametroValor(QStringLiteral("EFCPFCPJ"), QStringLiteral("KOLT"), QStringLiteral("A")).toString().trimmed();
+    const QList<TItem> itens = Itens(lote);
+
+    TFimCritica fim;
+    fim.Opcoes = TextoOpcoes(checagens);
+    fim.Contadores.Total = int(itens.size());
+    std::unique_ptr<TEnderecoEntregaCritica> entrega;
+    if (checagens.EnderecoEntrega)
+        entrega = std::make_unique<TEnderecoEntregaCritica>();
+    std::unique_ptr<IAtualizaDivida> atualizador;
+    if (atualizar) {
+        atualizador = TFabrica<IAtualizaDivida>::Criar();
+        atualizador->SetFormulaPadrao(
+            ParametroValor(QStringLiteral("FORMEXEC"), QStringLiteral("KOLT"), QStringLiteral("0")).toInt());
+        atualizador->SetExibeForm(false);
+    }
+
+    TExecucaoLote execucao(AliasPadrao, progresso);
+    execucao.PararNaPrimeiraRecusa(true);
+    const TResultadoLote resultado = execucao.Executar(
+        int(itens.size()), Titulo, [&](int i) { return itens.at(i).Inscricao; },
+        [&](int i) {
+            const TItem &item = itens.at(i);
+            if (TCriticaLote::Pular(checagens, item.Anterior))
+                return;
+            if (atualizador)
+                Atualizar(*atualizador, item.Divida);
+            TDadosCritica dados = LerDados(item);
+            dados.FracaoCorreta = FracaoCorreta(item.Divida);
+            if (checagens.Contribuinte && dados.Nome.trimmed().isEmpty())
+                dados.NomeCadastro = NomeCadastro(item);
+            if (entrega)
+                dados.FaltasEntrega = entrega->Faltas(item.Inscricao, item.Modulo);
+            const TResultadoCritica r =
+                TCriticaLote::Criticar(checagens, dados, dadosLote.Tipo, dadosLote.Modo, efcpfcpj);
+            TCriticaLote::Gravar(item.Item, checagens, r);
+            Contar(fim.Contadores, r);
+            if (r.Algum())
+                fim.Linhas.append({item.Item, item.Divida, item.Inscricao, item.Ano, item.Ida, dados, r});
+        });
+    if (resultado.Recusados > 0)
+        throw ERecusa(Titulo, execucao.Recusas().first().Motivo);
+    fim.Interrompido = resultado.Interrompido;
+    return fim;
+}

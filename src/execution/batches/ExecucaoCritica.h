@@ -1,0 +1,95 @@
+#pragma once
+
+#include "CriticaLote.h"
+
+#include <QList>
+#include <QString>
+
+class IControleProgresso;
+
+// A listed row of a critique: an item with findings.
+struct TLinhaCritica
+{
+    int Item = 0;
+    int Divida = 0;
+    QString Inscricao;
+    QString Ano;
+    QString Ida;
+    TDadosCritica Dados;
+    TResultadoCritica Resultado;
+    bool FracaoCorrigida = false;
+};
+
+// What "Corrigir Fração" did: the fractions written, and the rows passed
+// over because their correct fraction is 1 (a settled agreement that was
+// cancelled, to be reactivated instead).
+struct TCorrecaoFracoes
+{
+    int Alterados = 0;
+    int Quitados = 0;
+};
+
+// The counters of a run, one per check, and the items with findings.
+struct TContadoresCritica
+{
+    int Total = 0;
+    int Pendencias = 0;
+    int Fracao = 0;
+    int EnderecoEntrega = 0;
+    int CpfCnpj = 0;
+    int Contribuinte = 0;
+    int Situacao = 0;
+};
+
+struct TFimCritica
+{
+    QList<TLinhaCritica> Linhas;
+    TContadoresCritica Contadores;
+    bool Interrompido = false;
+    QString Opcoes;   // "Opções de Crítica utilizadas: ...", for the audit line of pre-filing
+};
+
+// How a run ends for the clerk: whether pre-filing opens, and the message.
+struct TDecisaoCritica
+{
+    bool PreAjuizar = false;
+    QString Mensagem;   // empty for an interrupted run
+};
+
+// The critique run over a batch's items, in the order of the item list:
+// each item brought to date (unless APENEXEC says the program only files),
+// checked, and its results stored in a unit of its own, so a stop after an
+// item keeps the items critiqued so far. The run reads the stop request of
+// the progress after each item.
+//
+// Not yet here: the property or business address and the parties of the
+// item (their checks stay unticked).
+class TExecucaoCritica
+{
+public:
+    // Refuses missing parameters before anything runs; a failing debt update
+    // ("Pré-ajuizamento não realizado. Erro na atualização da dívida!") or
+    // address query ends the run with its refusal.
+    static TFimCritica Executar(int lote, const TChecagensCritica &checagens, IControleProgresso *progresso);
+
+    // The paid fraction the debt should carry: by the module's formula
+    // FORMCANA (its T_FRACAO for I_REFDIVIDA) where it is set and the
+    // database has no PROC_FRACAOPAGA, else by its agreements and deductions.
+    static double FracaoCorreta(int divida);
+
+    // Writes the correct fraction into D038 of the rows with a fraction
+    // finding not yet corrected, in one unit, and marks them corrected with
+    // their item's CRIT_FRACAO "N"; a correct fraction of exactly 1 is never
+    // written, only counted.
+    static TCorrecaoFracoes CorrigirFracoes(QList<TLinhaCritica *> linhas);
+
+    // The end of a run: with CARACESP "S" the rows whose only finding is
+    // the taxpayer name's characters leave the decision; no row left opens
+    // pre-filing ("Não há inscrições criticadas..."), saying ", ou somente
+    // inscrições com alertas" when rows were left out; otherwise the times
+    // alone. tempos is "Início: %s - Fim: %s = %s" filled in.
+    static TDecisaoCritica Decidir(const TFimCritica &fim, bool caracteresEspeciais, const QString &tempos);
+
+    // "Opções de Crítica utilizadas: " and the captions of the ticked checks.
+    static QString TextoOpcoes(const TChecagensCritica &checagens);
+};
