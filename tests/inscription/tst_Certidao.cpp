@@ -15,6 +15,7 @@
 #include "DadosTeste.h"
 #include "DialogosTeste.h"
 #include "Excecoes.h"
+#include "GeradorCertidao.h"
 #include "Info.h"
 
 #include <gtest/gtest.h>
@@ -486,6 +487,30 @@ TEST_P(CertidaoBanco, LinhaBaseComNomeFantasiaEEndereco)
     PesquisarDebitos(debitos, base, QStringLiteral("DRYX"), QString::number(Dono));
     base.Primeiro();
     EXPECT_TRUE(base.Valor(QStringLiteral("L004")).toString().isEmpty());
+}
+
+// The generator's certificate person, as the benchmark measures him: every
+// register debt and every overdue instalment is a row.
+TEST_P(CertidaoBanco, PessoaDoGeradorComDuasMilLinhas)
+{
+    TOpcoesGerador opcoes{10, 7, false};
+    opcoes.Certidao = true;
+    GerarDividas(AliasPadrao, opcoes);
+    const int pessoa = PessoaCertidaoGerada(AliasPadrao);
+    ASSERT_NE(pessoa, 0);
+    const TPesquisaCertidao pesquisa = Pesquisar(TSistemaCertidao::Pessoas, QString::number(pessoa));
+    EXPECT_EQ(pesquisa.Tipo(), TipoCertidao::Positiva);
+    int registro = 0;
+    int iptu = 0;
+    for (const TLinhaCertidao &l : pesquisa.Resultados()) {
+        if (l.Modulo == QStringLiteral("KOLT"))
+            ++registro;
+        else if (l.Modulo == QStringLiteral("IPTU"))
+            ++iptu;
+    }
+    EXPECT_EQ(registro, 800 + 20 * 10);
+    EXPECT_EQ(iptu, 1000);
+    EXPECT_EQ(pesquisa.Resultados().size(), 2000);
 }
 
 TEST_P(CertidaoBanco, VersaoDoUVE)
