@@ -1,7 +1,6 @@
 #include "GeradorCertidao.h"
 
 #include "Banco.h"
-#include "Excecoes.h"
 #include "LoteInsercao.h"
 
 #include <QDate>
