@@ -171,12 +171,12 @@ inline void RegistrarAcaoBench(const std::string &nome, const std::string &servi
 }
 
 // Runs the benchmarks of one of the register's actions over the generator's
-// set of KOLT_BENCH_DIVIDAS debts (100,000 when unset) from semente, each
-// measurement on a fresh copy: on embedded Firebird and, when KOLT_TEST_PG
-// names a server, on PostgreSQL (its copy named copiaPostgres). preparar,
-// when given, runs on each copy once it is open; registrar registers the
-// benchmarks of one server under its name.
-inline int ExecutarAcaoBench(int argc, char **argv, quint32 semente, const QString &copiaPostgres,
+// set of the options given, of KOLT_BENCH_DIVIDAS debts (100,000 when
+// unset), each measurement on a fresh copy: on embedded Firebird and, when
+// KOLT_TEST_PG names a server, on PostgreSQL (its copy named
+// copiaPostgres). preparar, when given, runs on each copy once it is open;
+// registrar registers the benchmarks of one server under its name.
+inline int ExecutarAcaoBench(int argc, char **argv, TOpcoesGerador opcoes, const QString &copiaPostgres,
                              const std::function<void(const std::string &, const TServidorAcaoBench &)> &registrar,
                              const std::function<void()> &preparar = {})
 {
@@ -191,7 +191,8 @@ inline int ExecutarAcaoBench(int argc, char **argv, quint32 semente, const QStri
                             ? qEnvironmentVariableIntValue("KOLT_BENCH_DIVIDAS")
                             : 100000;
 
-    const TBancoGeradoBench banco(TOpcoesGerador{dividas, semente, false}, copiaPostgres);
+    opcoes.Dividas = dividas;
+    const TBancoGeradoBench banco(opcoes, copiaPostgres);
     const TServidorAcaoBench firebird{[&] {
                                           banco.AbrirCopiaFirebird();
                                           if (preparar)
@@ -212,4 +213,12 @@ inline int ExecutarAcaoBench(int argc, char **argv, quint32 semente, const QStri
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;
+}
+
+// The same over the plain set from semente.
+inline int ExecutarAcaoBench(int argc, char **argv, quint32 semente, const QString &copiaPostgres,
+                             const std::function<void(const std::string &, const TServidorAcaoBench &)> &registrar,
+                             const std::function<void()> &preparar = {})
+{
+    return ExecutarAcaoBench(argc, argv, TOpcoesGerador{0, semente, false}, copiaPostgres, registrar, preparar);
 }

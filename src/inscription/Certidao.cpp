@@ -105,6 +105,14 @@ bool SoDigitos(const QString &texto)
     return digitos.match(texto).hasMatch();
 }
 
+// A person's id as typed: up to nine digits, what the id column holds; -1,
+// the id of nobody, for anything else.
+int IdPessoa(const QString &texto)
+{
+    static const QRegularExpression id(QStringLiteral("^[0-9]{1,9}$"));
+    return id.match(texto).hasMatch() ? texto.toInt() : -1;
+}
+
 } // namespace certidao
 
 using namespace certidao;
@@ -335,8 +343,8 @@ void TPesquisaCertidao::Pesquisar(const TOpcoesCertidao &opcoes)
     FHoje = QDate::currentDate();
     if (FOpcoes.Inscricao.isEmpty())
         throw ERecusa(QStringLiteral("Processar Certidão"), QStringLiteral("Digite uma Inscrição para pesquisa"));
-    if (FOpcoes.Sistema == TSistemaCertidao::Pessoas && !SoDigitos(FOpcoes.Inscricao))
-        throw ERecusa(QStringLiteral("Pesquisa Inválida"), QStringLiteral("A Pesquisa por pessoa só deverá possuir Números"));
+    if (FOpcoes.Sistema == TSistemaCertidao::Pessoas)
+        ValidarPessoaCertidao(FOpcoes.Inscricao);
     VerificarExistencia();
     LerBase();
 
@@ -367,11 +375,14 @@ void TPesquisaCertidao::VerificarExistencia()
 
 bool TPesquisaCertidao::ExisteDivida() const
 {
-    if (FOpcoes.Sistema == TSistemaCertidao::Pessoas)
-        return ValorUnicoSQL(AliasPadrao, QStringLiteral("select count(1) from ROJ_PESSOA where ID_PESSOA = :ID"),
-                             {{QStringLiteral("ID"), FOpcoes.Inscricao.toLongLong()}})
-                   .toInt()
-            > 0;
+    if (FOpcoes.Sistema == TSistemaCertidao::Pessoas) {
+        const int id = IdPessoa(FOpcoes.Inscricao);
+        return id >= 0
+            && ValorUnicoSQL(AliasPadrao, QStringLiteral("select count(1) from ROJ_PESSOA where ID_PESSOA = :ID"),
+                             {{QStringLiteral("ID"), id}})
+                       .toInt()
+                > 0;
+    }
     QStringList modulos;
     if (FOpcoes.Contribuicao)
         modulos.append(QStringLiteral("(D001 = 'BLQ')"));
@@ -416,24 +427,35 @@ bool TPesquisaCertidao::ExisteOrigem() const
 
 void TPesquisaCertidao::LerBase()
 {
+    // The owner's (or the person's) trade name comes from the legal
+    // person's row; the street of a property or business from the street
+    // register, of a person from the newest of his addresses.
     QString sql;
     QVariant valor = FOpcoes.Inscricao;
     switch (FOpcoes.Sistema) {
     case TSistemaCertidao::Imobiliario:
-        sql = QStringLiteral("select a.REFERENCIAL, a.I000, p.NOME_RAZAO, p.CD_ESPECIAL, a.I007, a.I008 from DRYX_IMOVEIS a "
-                             "left join ROJ_PESSOA p on p.ID_PESSOA = a.I001 where a.I000 = :V order by a.REFERENCIAL desc");
+        sql = QStringLiteral("select a.REFERENCIAL, a.I000, p.NOME_RAZAO, j.FANTASIA, l.L004, a.I007, a.I008 "
+                             "from DRYX_IMOVEIS a left join ROJ_PESSOA p on p.ID_PESSOA = a.I001 "
+                             "left join ROJ_PESSOA_JURIDICA j on j.ID_PESSOA_JURIDICA = p.ID_PESSOA_JURIDICA "
+                             "left join DRYX_LOGRA l on l.REFERENCIAL = a.I002 "
+                             "where a.I000 = :V order by a.REFERENCIAL desc");
         break;
     case TSistemaCertidao::Mobiliario:
-        sql = QStringLiteral("select a.REFERENCIAL, a.M000, p.NOME_RAZAO, p.CD_ESPECIAL, a.M019, a.M020 from DRYX_MOBILIARIO a "
-                             "left join ROJ_PESSOA p on p.ID_PESSOA = a.M001 where a.M000 = :V");
+        sql = QStringLiteral("select a.REFERENCIAL, a.M000, p.NOME_RAZAO, j.FANTASIA, l.L004, a.M019, a.M020 "
+                             "from DRYX_MOBILIARIO a left join ROJ_PESSOA p on p.ID_PESSOA = a.M001 "
+                             "left join ROJ_PESSOA_JURIDICA j on j.ID_PESSOA_JURIDICA = p.ID_PESSOA_JURIDICA "
+                             "left join DRYX_LOGRA l on l.REFERENCIAL = a.M015 where a.M000 = :V");
         if (!FOpcoes.ValidarInativas)
             sql += QStringLiteral(" and (a.M005 = 'S' or a.M005 is null)");
         sql += QStringLiteral(" order by a.REFERENCIAL desc");
         break;
     default:
-        sql = QStringLiteral("select p.ID_PESSOA, p.ID_PESSOA, p.NOME_RAZAO, p.CD_ESPECIAL, '', '' from ROJ_PESSOA p "
-                             "where p.ID_PESSOA = :V");
-        valor = FOpcoes.Inscricao.toLongLong();
+        sql = QStringLiteral("select p.ID_PESSOA, p.ID_PESSOA, p.NOME_RAZAO, j.FANTASIA, e.DS_LOGRADOURO, e.NR_ENDERECO, "
+                             "e.COMPLEMENTO from ROJ_PESSOA p "
+                             "left join ROJ_PESSOA_JURIDICA j on j.ID_PESSOA_JURIDICA = p.ID_PESSOA_JURIDICA "
+                             "left join ROJ_ENDERECO e on e.ID_ENDERECO = (select max(e2.ID_ENDERECO) from ROJ_ENDERECO e2 "
+                             "where e2.ID_PESSOA = p.ID_PESSOA) where p.ID_PESSOA = :V");
+        valor = IdPessoa(FOpcoes.Inscricao);
         break;
     }
     FBase.Modulo = ModuloSistemaCertidao(FOpcoes.Sistema);
@@ -444,11 +466,19 @@ void TPesquisaCertidao::LerBase()
     consulta.Executar();
     if (!consulta.Proximo())
         return;
+    const auto texto = [&](int coluna) { return consulta.Valor(coluna).toString().trimmed(); };
     FBase.Referencial = consulta.Valor(0).toInt();
-    FBase.Inscricao = consulta.Valor(1).toString().trimmed();
-    FBase.Nome = consulta.Valor(2).toString().left(100);
-    FBase.Numero = consulta.Valor(4).toString();
-    FBase.Complemento = consulta.Valor(5).toString();
+    FBase.Inscricao = texto(1);
+    FBase.Nome = texto(2).left(100);
+    FBase.NomeFantasia = texto(3);
+    FBase.Logradouro = texto(4);
+    FBase.Numero = texto(5);
+    FBase.Complemento = texto(6);
+    if (FOpcoes.Sistema == TSistemaCertidao::Pessoas) {
+        FBase.Logradouro.truncate(60);
+        FBase.Numero.truncate(10);
+        FBase.Complemento.truncate(30);
+    }
 }
 
 int TPesquisaCertidao::TitularEmpresa() const
@@ -473,7 +503,7 @@ int TPesquisaCertidao::EmpresaAntecessora() const
 void TPesquisaCertidao::PesquisarRegistro(const QString &condicaoModulo, const QString &vinculo)
 {
     const bool pessoas = FOpcoes.Sistema == TSistemaCertidao::Pessoas;
-    const QVariant valor = pessoas ? QVariant(FOpcoes.Inscricao.toLongLong()) : QVariant(FOpcoes.Inscricao);
+    const QVariant valor = pessoas ? QVariant(IdPessoa(FOpcoes.Inscricao)) : QVariant(FOpcoes.Inscricao);
     // A business's holder: his public-price debts count with DEBISSPP.
     const bool titular = condicaoModulo.contains(QStringLiteral("'PONF'")) && FParametros.DebIssPP;
     const int dono = titular ? TitularEmpresa() : 0;
@@ -616,7 +646,7 @@ void TPesquisaCertidao::PesquisarOrigens()
 {
     const QString insc = FOpcoes.Inscricao;
     if (FOpcoes.Sistema == TSistemaCertidao::Pessoas) {
-        const QVariant pessoa = insc.toLongLong();
+        const QVariant pessoa = IdPessoa(insc);
         if (FOpcoes.Imobiliario)
             ParcelasOrigem(QStringLiteral("IPTU"), QStringLiteral("a.I001"), pessoa);
         if (FOpcoes.Mobiliario)
@@ -911,6 +941,12 @@ void ExigirVersaoUVECertidao()
         throw ERecusa(QStringLiteral("Versão do UVE desatualizada!"),
                       QStringLiteral("Você está com uma versão desatualizada do UVE, para utilização da Certidão o UVE deve "
                                      "estar na versão 9.22.27.2 ou superior."));
+}
+
+void ValidarPessoaCertidao(const QString &valor)
+{
+    if (Info.UsaRojPessoa && std::any_of(valor.cbegin(), valor.cend(), [](QChar c) { return c.isLetter(); }))
+        throw ERecusa(QStringLiteral("Pesquisa Inválida"), QStringLiteral("A Pesquisa por pessoa só deverá possuir Números"));
 }
 
 void ValidarProcessoCertidao(int procCert, const QString &numero, const QString &ano)

@@ -155,8 +155,9 @@ public:
     explicit TPesquisaCertidao(TParametrosCertidao parametros);
 
     // Runs the search. Refusals (ERecusa): an empty value ("Processar
-    // Certidão"), a person value with letters ("Pesquisa Inválida"), an
-    // inscription found nowhere.
+    // Certidão"), a person value with letters under the shared person base
+    // ("Pesquisa Inválida"), an inscription found nowhere (a person value
+    // that is no id among them).
     void Pesquisar(const TOpcoesCertidao &opcoes);
 
     const TParametrosCertidao &Parametros() const { return FParametros; }
@@ -224,6 +225,11 @@ bool VersaoUVEAtendeCertidao();
 // "Você está com uma versão desatualizada do UVE, ...", under
 // "Versão do UVE desatualizada!".
 void ExigirVersaoUVECertidao();
+
+// A person typed for the search: with the shared person base (persons
+// are sought by their id) a value with letters is refused ("Pesquisa
+// Inválida"); the older register lets it through, to be found nowhere.
+void ValidarPessoaCertidao(const QString &valor);
 
 // The process of a certificate ("Validar Processo"): with PROCCERT 0 both
 // the number and the year are required. The number takes 1 to 10 digits,

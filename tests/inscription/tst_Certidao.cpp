@@ -15,6 +15,8 @@
 #include "DadosTeste.h"
 #include "DialogosTeste.h"
 #include "Excecoes.h"
+#include "GeradorCertidao.h"
+#include "Info.h"
 
 #include <gtest/gtest.h>
 
@@ -283,13 +285,30 @@ TEST_P(CertidaoBanco, SemDebitoNegativaEInscricaoInexistenteRecusada)
     } catch (const ERecusa &e) {
         EXPECT_TRUE(e.Mensagem().startsWith(QStringLiteral("Sigla digitada não existe para os Módulos selecionados!")));
     }
-    try {
-        Pesquisar(TSistemaCertidao::Pessoas, QStringLiteral("12A"));
-        FAIL() << "pessoa com letras aceita";
-    } catch (const ERecusa &e) {
-        EXPECT_EQ(e.Mensagem(), QStringLiteral("A Pesquisa por pessoa só deverá possuir Números"));
-        EXPECT_EQ(e.Titulo(), QStringLiteral("Pesquisa Inválida"));
+    // A person with letters: refused as such with the shared person base,
+    // found nowhere with the older register.
+    const bool usaRoj = Info.UsaRojPessoa;
+    const struct
+    {
+        bool usaRojPessoa;
+        const char *valor;
+        const char *inicio;
+    } pessoas[] = {
+        {true, "12A", "A Pesquisa por pessoa só deverá possuir Números"},
+        {false, "12A", "Sigla digitada não existe para os Módulos selecionados!"},
+        {true, "99999999999", "Sigla digitada não existe para os Módulos selecionados!"},
+    };
+    for (const auto &c : pessoas) {
+        SCOPED_TRACE(c.usaRojPessoa);
+        Info.UsaRojPessoa = c.usaRojPessoa;
+        try {
+            Pesquisar(TSistemaCertidao::Pessoas, QString::fromLatin1(c.valor));
+            ADD_FAILURE() << "pessoa aceita: " << c.valor;
+        } catch (const ERecusa &e) {
+            EXPECT_TRUE(e.Mensagem().startsWith(QString::fromUtf8(c.inicio))) << e.Mensagem().toStdString();
+        }
     }
+    Info.UsaRojPessoa = usaRoj;
     // Outside text reaches the server only bound.
     EXPECT_THROW(Pesquisar(TSistemaCertidao::Imobiliario, QStringLiteral("x' or '1'='1")), ERecusa);
 }
@@ -418,6 +437,80 @@ TEST_P(CertidaoBanco, PesquisarDebitosPreencheOsDoisConjuntos)
     ASSERT_EQ(base.Quantidade(), 1);
     base.Primeiro();
     EXPECT_EQ(base.Valor(QStringLiteral("TIPO_CERTIDAO")).toInt(), TipoCertidao::Negativa);
+}
+
+// The base row carries the name, the trade name and the address: a
+// person's newest address cut to the widths of its columns, the street of
+// the property from the street register.
+TEST_P(CertidaoBanco, LinhaBaseComNomeFantasiaEEndereco)
+{
+    TDadosTeste dados(AliasPadrao);
+    Banco().Executar(QStringLiteral("insert into ROJ_PESSOA_JURIDICA (ID_PESSOA_JURIDICA, FANTASIA) values (7, 'Silva Imóveis')"));
+    Banco().Executar(QStringLiteral("update ROJ_PESSOA set ID_PESSOA_JURIDICA = 7 where ID_PESSOA = %1").arg(Dono));
+    const int antigo = dados.Endereco(Dono, 0, QStringLiteral("Rua Velha"), QStringLiteral("1"));
+    Banco().Executar(QStringLiteral("insert into ROJ_ENDERECO (ID_ENDERECO, ID_PESSOA, PRINCIPAL, DS_LOGRADOURO, NR_ENDERECO, "
+                                    "COMPLEMENTO) values (%1, %2, 0, 'Avenida Nova', '123456789012', 'Sala 4')")
+                         .arg(antigo + 1)
+                         .arg(Dono));
+    // The main address is the older one: the newest wins. Another person's
+    // later address is not his.
+    dados.Endereco(Outro, 0, QStringLiteral("Rua do Outro"), QStringLiteral("2"));
+    Banco().Executar(QStringLiteral("insert into DRYX_LOGRA (REFERENCIAL, L000, L004) values (31, 31, 'Rua das Flores')"));
+    Banco().Executar(QStringLiteral("update DRYX_IMOVEIS set I002 = 31, I007 = '45', I008 = 'Fundos' where I000 = 'IMO-1'"));
+
+    const struct
+    {
+        const char *modulo;
+        QString inscricao;
+        const char *logradouro, *numero, *complemento;
+    } casos[] = {
+        {"DRYX", QString::number(Dono), "Avenida Nova", "1234567890", "Sala 4"},
+        {"IPTU", QStringLiteral("IMO-1"), "Rua das Flores", "45", "Fundos"},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.modulo);
+        TConjuntoDados debitos;
+        TConjuntoDados base;
+        PesquisarDebitos(debitos, base, QLatin1String(c.modulo), c.inscricao);
+        ASSERT_EQ(base.Quantidade(), 1);
+        base.Primeiro();
+        EXPECT_EQ(base.Valor(QStringLiteral("CONTRIBUINTE")).toString(), QStringLiteral("Maria da Silva"));
+        EXPECT_EQ(base.Valor(QStringLiteral("P035")).toString(), QStringLiteral("Silva Imóveis"));
+        EXPECT_EQ(base.Valor(QStringLiteral("L004")).toString(), QString::fromUtf8(c.logradouro));
+        EXPECT_EQ(base.Valor(QStringLiteral("NUMERO")).toString(), QString::fromUtf8(c.numero));
+        EXPECT_EQ(base.Valor(QStringLiteral("COMPLEMENTO")).toString(), QString::fromUtf8(c.complemento));
+    }
+    // A person without an address has none.
+    TConjuntoDados debitos;
+    TConjuntoDados base;
+    Banco().Executar(QStringLiteral("delete from ROJ_ENDERECO where ID_PESSOA = %1").arg(Dono));
+    PesquisarDebitos(debitos, base, QStringLiteral("DRYX"), QString::number(Dono));
+    base.Primeiro();
+    EXPECT_TRUE(base.Valor(QStringLiteral("L004")).toString().isEmpty());
+}
+
+// The generator's certificate person, as the benchmark measures him: every
+// register debt and every overdue instalment is a row.
+TEST_P(CertidaoBanco, PessoaDoGeradorComDuasMilLinhas)
+{
+    TOpcoesGerador opcoes{10, 7, false};
+    opcoes.Certidao = true;
+    GerarDividas(AliasPadrao, opcoes);
+    const int pessoa = PessoaCertidaoGerada(AliasPadrao);
+    ASSERT_NE(pessoa, 0);
+    const TPesquisaCertidao pesquisa = Pesquisar(TSistemaCertidao::Pessoas, QString::number(pessoa));
+    EXPECT_EQ(pesquisa.Tipo(), TipoCertidao::Positiva);
+    int registro = 0;
+    int iptu = 0;
+    for (const TLinhaCertidao &l : pesquisa.Resultados()) {
+        if (l.Modulo == QStringLiteral("KOLT"))
+            ++registro;
+        else if (l.Modulo == QStringLiteral("IPTU"))
+            ++iptu;
+    }
+    EXPECT_EQ(registro, 800 + 20 * 10);
+    EXPECT_EQ(iptu, 1000);
+    EXPECT_EQ(pesquisa.Resultados().size(), 2000);
 }
 
 TEST_P(CertidaoBanco, VersaoDoUVE)

@@ -24,6 +24,7 @@
 #include "EmissaoCertidao.h"
 #include "F_Impressao_Carne_Escolha.h"
 #include "ImprimirGrade.h"
+#include "Info.h"
 #include "JanelasImpressao.h"
 #include "LayoutDocumento.h"
 #include "PaginasPreparadas.h"
@@ -204,11 +205,23 @@ TEST_P(JanelaCertidao, PesquisaAgrupadaESomada)
     EXPECT_TRUE(janela->pnlProcesso->isHidden());
     EXPECT_FALSE(janela->pgCertidao->isTabEnabled(1));
 
-    // A person typed with letters is refused.
+    // A person typed with letters is refused with the shared person base;
+    // the older register takes the kind.
+    const bool usaRoj = Info.UsaRojPessoa;
+    Info.UsaRojPessoa = false;
     janela->edInscricao->setText(QStringLiteral("12A"));
     janela->InscricaoDigitada();
     janela->cbSistema->setCurrentIndex(3);
     emit janela->cbSistema->activated(3);
+    EXPECT_TRUE(FDialogos.mensagens.isEmpty());
+    EXPECT_TRUE(janela->btnProcessar->isEnabled());
+    Info.UsaRojPessoa = true;
+    janela->cbSistema->setCurrentIndex(0);
+    emit janela->cbSistema->activated(0);
+    janela->edInscricao->setText(QStringLiteral("12A"));
+    janela->cbSistema->setCurrentIndex(3);
+    emit janela->cbSistema->activated(3);
+    Info.UsaRojPessoa = usaRoj;
     ASSERT_FALSE(FDialogos.mensagens.isEmpty());
     EXPECT_EQ(FDialogos.mensagens.last().texto, QStringLiteral("A Pesquisa por pessoa só deverá possuir Números"));
 

@@ -534,9 +534,7 @@ void TF_Certidao::SistemaMudou()
         ckPrecoPublico->setEnabled(false);
         ckContribuicao->setChecked(true);
         ckContribuicao->setEnabled(true);
-        static const QRegularExpression letras(QStringLiteral("[^0-9]"));
-        if (edInscricao->text().trimmed().contains(letras))
-            throw ERecusa(QStringLiteral("Pesquisa Inválida"), QStringLiteral("A Pesquisa por pessoa só deverá possuir Números"));
+        ValidarPessoaCertidao(edInscricao->text().trimmed());
         break;
     }
     }

@@ -4,6 +4,7 @@
 #include "Dialeto.h"
 #include "Excecoes.h"
 #include "FuncoesMatematicas.h"
+#include "GeradorCertidao.h"
 #include "GeradorExecucoes.h"
 #include "LoteInsercao.h"
 #include "GeradorMultas.h"
@@ -367,6 +368,8 @@ TResumoGerador GerarDividas(const QString &conexao, const TOpcoesGerador &opcoes
         }
         transacao.Confirmar();
     }
+    // Before the counters: its carnês move them too.
+    GerarDebitosCertidao(conexao, opcoes);
     ger_AcertarContadores(conexao);
     if (opcoes.Execucoes)
         AcertarContadoresExecucao(conexao);

@@ -29,6 +29,7 @@ struct TOpcoesGerador
     bool CarnesAInscrever = false;
     bool Execucoes = false;
     int Multas = 0;                   // open traffic fines with owners (GeradorMultas.h)
+    bool Certidao = false;            // one person's debts for the certificate search (GeradorCertidao.h)
 };
 
 // How many rows of each kind one run wrote.

@@ -13,8 +13,9 @@
 // DATABASE ... TEMPLATE).
 
 // The template's name: "dividas_<digest>_<debts>_<seed>", with "_inscrever"
-// when the carnês to inscribe are asked for and "_execucao" with the
-// execution data.
+// when the carnês to inscribe are asked for, "_execucao" with the
+// execution data, "_multas<n>" with fines and "_certidao" with the
+// certificate's person.
 QString NomeModeloGerado(const TOpcoesGerador &opcoes);
 
 // The embedded Firebird file of the template, in pasta (created when
