@@ -44,7 +44,6 @@
 #include <QToolButton>
 #include <QTabWidget>
 #include <QTableWidget>
-#include <QTreeWidget>
 
 namespace {
 
@@ -319,24 +318,44 @@ TEST_P(JanelasLotesExecucao, ImportarNotificacoes)
     janela.show();
     janela.ckSemLivro->setChecked(true);
     janela.cbAno->setCurrentIndex(0);
-    ASSERT_EQ(janela.grdLotes->topLevelItemCount(), 1);
-    EXPECT_EQ(janela.grdLotes->topLevelItem(0)->childCount(), 2);
+    TGradeKolt &grade = *janela.grdLotes;
+    // The grid's rows: a batch by its number, a debt by its reference.
+    const auto linhas = [&grade] {
+        QStringList lidas;
+        for (int l = 0; l < grade.model()->rowCount(); ++l) {
+            if (grade.LinhaMestre(l) < 0)
+                lidas.append(QStringLiteral("L%1").arg(grade.model()->index(l, grade.IndiceColuna(QStringLiteral("NR_LOTE")))
+                                                             .data(Qt::EditRole).toInt()));
+            else if (grade.LinhaDoDetalhe(l) >= 0)
+                lidas.append(grade.ValorDetalhe(l, QStringLiteral("D000")).toString());
+        }
+        return lidas;
+    };
+    EXPECT_EQ(linhas(), QStringList{QStringLiteral("L3")});
+    grade.AbrirDetalhe(0);
+    const QStringList ambas{QStringLiteral("L3"), QString::number(ids[0]), QString::number(ids[1])};
+    EXPECT_EQ(linhas(), ambas);
     // The filter composer narrows the list; an always-true condition clears it.
-    for (const auto &[condicao, filhos] : {std::pair{QStringLiteral("A.D000 = %1").arg(ids[0]), 1},
-                                           std::pair{QStringLiteral("(0=0)"), 2}}) {
+    for (const auto &[condicao, esperadas] :
+         {std::pair{QStringLiteral("A.D000 = %1").arg(ids[0]), QStringList{QStringLiteral("L3"), QString::number(ids[0])}},
+          std::pair{QStringLiteral("(0=0)"), ambas}}) {
         TFabrica<IDialogoFiltro>::RegistrarChamada([&condicao](TConstrutorDeFiltro &c) {
             c.LinhaRetornoSQL = condicao;
             c.AcaoBotao = 1;
         });
         janela.btFiltrar->click();
         TFabrica<IDialogoFiltro>::Remover();
-        ASSERT_EQ(janela.grdLotes->topLevelItemCount(), 1);
-        EXPECT_EQ(janela.grdLotes->topLevelItem(0)->childCount(), filhos) << condicao.toStdString();
+        EXPECT_EQ(linhas(), esperadas) << condicao.toStdString();
     }
     janela.btOK->click();
     ASSERT_EQ(dialogos.mensagens.size(), 1);
     EXPECT_EQ(dialogos.mensagens[0].texto, QStringLiteral("Favor selecionar um ou mais Lotes de Notificações a Importar."));
-    janela.grdLotes->topLevelItem(0)->setSelected(true);
+    // A debt's row chosen alone is no batch.
+    grade.selectRow(3);
+    janela.btOK->click();
+    ASSERT_EQ(dialogos.mensagens.size(), 2);
+    EXPECT_EQ(dialogos.mensagens[1].texto, dialogos.mensagens[0].texto);
+    grade.selectRow(0);
     dialogos.respostas.enqueue(true);
     janela.grab().save(QDir(PastaImagensTeste()).filePath(
         Postgres() ? QStringLiteral("frmExecucaoAdicionarNotificacao_pg.png") : QStringLiteral("frmExecucaoAdicionarNotificacao_fb.png")));

@@ -1,12 +1,16 @@
 #include "ImportacaoNotificacoes.h"
 
 #include "Banco.h"
+#include "ConjuntoDados.h"
 #include "Excecoes.h"
 #include "FuncoesDatas.h"
 #include "LoteExecucao.h"
 
 #include <QDateTime>
+#include <QStringList>
 #include <QVariant>
+
+#include <utility>
 
 QList<int> TImportacaoNotificacoes::Anos()
 {
@@ -16,14 +20,23 @@ QList<int> TImportacaoNotificacoes::Anos()
                        {});
 }
 
+namespace {
+
+QString imn_SQLLotes(int numero)
+{
+    return QStringLiteral("select N.ID_NOTIFICACAO_LOTE, N.NR_LOTE, N.DT_ABERTURA, N.DS_LOTE, U.NOME "
+                          "from KOLT_NOTIFICACAO_LOTE N left join UVE_USUARIOS U on "
+                          "(U.CODIGO_USUARIO = N.ID_USUARIO) where N.ST_LOTE = 1 and N.ANO_LOTE = :ANO%1 "
+                          "order by N.NR_LOTE")
+        .arg(numero > 0 ? QStringLiteral(" and N.NR_LOTE = :NUMERO") : QString());
+}
+
+} // namespace
+
 QList<TLoteNotificacaoExecucao> TImportacaoNotificacoes::Lotes(int ano, int numero)
 {
     TConsulta consulta(AliasPadrao);
-    consulta.Preparar(QStringLiteral("select N.ID_NOTIFICACAO_LOTE, N.NR_LOTE, N.DT_ABERTURA, N.DS_LOTE, U.NOME "
-                                     "from KOLT_NOTIFICACAO_LOTE N left join UVE_USUARIOS U on "
-                                     "(U.CODIGO_USUARIO = N.ID_USUARIO) where N.ST_LOTE = 1 and N.ANO_LOTE = :ANO%1 "
-                                     "order by N.NR_LOTE")
-                          .arg(numero > 0 ? QStringLiteral(" and N.NR_LOTE = :NUMERO") : QString()));
+    consulta.Preparar(imn_SQLLotes(numero));
     consulta.Vincular(QStringLiteral("ANO"), ano);
     if (numero > 0)
         consulta.Vincular(QStringLiteral("NUMERO"), numero);
@@ -36,7 +49,12 @@ QList<TLoteNotificacaoExecucao> TImportacaoNotificacoes::Lotes(int ano, int nume
     return lotes;
 }
 
-QList<TDividaNotificacao> TImportacaoNotificacoes::Dividas(int loteExecucao, const TFiltroImportacaoNotificacoes &filtro)
+namespace {
+
+// The debts' query with its values; porLote narrows it to the notice batch
+// named by :NR_LOTE.
+std::pair<QString, TValoresSQL> imn_ConsultaDividas(int loteExecucao, const TFiltroImportacaoNotificacoes &filtro,
+                                                   bool porLote)
 {
     QString sql = QStringLiteral(
         "select L.NR_LOTE, D.MODULO, D.INSCRICAO_ORIGEM, D.DEVEDOR, P.NOME_RAZAO, A.D000, A.D010 "
@@ -58,6 +76,8 @@ QList<TDividaNotificacao> TImportacaoNotificacoes::Dividas(int loteExecucao, con
         }
         sql += QStringLiteral(" and (L.NR_LOTE in (%1))").arg(nomes.join(QStringLiteral(", ")));
     }
+    if (porLote)
+        sql += QStringLiteral(" and (L.NR_LOTE = :NR_LOTE)");
     sql += filtro.Minimo == 0 ? QStringLiteral(" and (A.D010 > :MINIMO)") : QStringLiteral(" and (A.D010 >= :MINIMO)");
     valores.append({QStringLiteral("MINIMO"), filtro.Minimo});
     if (filtro.Maximo > 0) {
@@ -74,7 +94,14 @@ QList<TDividaNotificacao> TImportacaoNotificacoes::Dividas(int loteExecucao, con
         valores.append({QStringLiteral("HOJE"), QDateTime(ServerNow().date(), QTime(0, 0))});
     sql += filtro.ApenasEmAberto ? QStringLiteral(" and (A.D029 = 0)") : QStringLiteral(" and (A.D029 in (0, 1))");
     sql += QStringLiteral(" order by L.NR_LOTE, D.ID_NOTIFICACAO, D.ID_DIVIDA");
+    return {sql, valores};
+}
 
+} // namespace
+
+QList<TDividaNotificacao> TImportacaoNotificacoes::Dividas(int loteExecucao, const TFiltroImportacaoNotificacoes &filtro)
+{
+    const auto [sql, valores] = imn_ConsultaDividas(loteExecucao, filtro, false);
     TConsulta consulta(AliasPadrao);
     consulta.Preparar(sql);
     for (const auto &[nome, valor] : valores)
@@ -93,6 +120,52 @@ QList<TDividaNotificacao> TImportacaoNotificacoes::Dividas(int loteExecucao, con
         dividas.append(linha);
     }
     return dividas;
+}
+
+void TImportacaoNotificacoes::PrepararLotes(TConjuntoDados &lotes, int ano, int numero)
+{
+    lotes.Fechar();
+    lotes.RemoverCampos();
+    lotes.DefinirConexao(AliasPadrao);
+    lotes.DefinirSQL(imn_SQLLotes(numero));
+    lotes.DefinirCamposChave(QStringLiteral("NR_LOTE"));
+    lotes.DefinirParametro(QStringLiteral("ANO"), ano);
+    lotes.DefinirParametro(QStringLiteral("NUMERO"), numero);
+    lotes.AdicionarCampo(NovoCampo(QStringLiteral("ID_NOTIFICACAO_LOTE"), QMetaType::Int, QStringLiteral("Id"), false));
+    lotes.AdicionarCampo(NovoCampo(QStringLiteral("NR_LOTE"), QMetaType::Int, QStringLiteral("Nr Lote"), true, 0, 8));
+    TCampo abertura = NovoCampo(QStringLiteral("DT_ABERTURA"), QMetaType::QDateTime, QStringLiteral("Data Abertura"), true, 0, 12);
+    abertura.FormatoExibicao = QStringLiteral("dd/MM/yyyy");
+    lotes.AdicionarCampo(abertura);
+    lotes.AdicionarCampo(NovoCampo(QStringLiteral("DS_LOTE"), QMetaType::QString, QStringLiteral("Descrição"), true, 0, 40));
+    lotes.AdicionarCampo(NovoCampo(QStringLiteral("NOME"), QMetaType::QString, QStringLiteral("Usuário"), true, 0, 20));
+}
+
+void TImportacaoNotificacoes::PrepararDividas(TConjuntoDados &dividas, int loteExecucao,
+                                              const TFiltroImportacaoNotificacoes &filtro)
+{
+    const auto [sql, valores] = imn_ConsultaDividas(loteExecucao, filtro, true);
+    dividas.Fechar();
+    dividas.RemoverCampos();
+    dividas.DefinirConexao(AliasPadrao);
+    dividas.DefinirSQL(sql);
+    for (const auto &[nome, valor] : valores)
+        dividas.DefinirParametro(nome, valor);
+    dividas.AdicionarCampo(NovoCampo(QStringLiteral("NR_LOTE"), QMetaType::Int, QStringLiteral("Nr Lote"), false));
+    dividas.AdicionarCampo(NovoCampo(QStringLiteral("MODULO"), QMetaType::QString, QStringLiteral("Módulo"), true, 0, 8));
+    dividas.AdicionarCampo(NovoCampo(QStringLiteral("INSCRICAO_ORIGEM"), QMetaType::QString, QStringLiteral("Inscrição"), true, 0, 16));
+    dividas.AdicionarCampo(NovoCampo(QStringLiteral("DEVEDOR"), QMetaType::Int, QStringLiteral("Devedor"), true, 0, 9));
+    dividas.AdicionarCampo(NovoCampo(QStringLiteral("NOME_RAZAO"), QMetaType::QString, QStringLiteral("Contribuinte"), true, 0, 30));
+    dividas.AdicionarCampo(NovoCampo(QStringLiteral("D000"), QMetaType::Int, QStringLiteral("Dívida"), true, 0, 9));
+    TCampo valor = NovoCampo(QStringLiteral("D010"), QMetaType::Double, QStringLiteral("Valor"), true, 0, 12);
+    valor.FormatoExibicao = QStringLiteral(",0.00");
+    valor.Alinhamento = Qt::AlignRight | Qt::AlignVCenter;
+    dividas.AdicionarCampo(valor);
+}
+
+QStringList TImportacaoNotificacoes::ColunasDividas()
+{
+    return {QStringLiteral("MODULO"), QStringLiteral("INSCRICAO_ORIGEM"), QStringLiteral("DEVEDOR"),
+            QStringLiteral("NOME_RAZAO"), QStringLiteral("D000"), QStringLiteral("D010")};
 }
 
 void TImportacaoNotificacoes::ConferirEscolha(const QList<int> &lotes)

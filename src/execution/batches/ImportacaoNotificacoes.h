@@ -4,6 +4,9 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
+
+class TConjuntoDados;
 
 // Taking the debts of friendly-collection notice batches (status 1) into an
 // execution batch.
@@ -51,6 +54,14 @@ public:
     // The debts of the notices of those batches that have no item in the
     // execution batch yet and pass the filter.
     static QList<TDividaNotificacao> Dividas(int loteExecucao, const TFiltroImportacaoNotificacoes &filtro);
+    // The window's two levels as data sets, closed and ready to open: the
+    // notice batches of the year (numero above 0 keeps that number) by
+    // NR_LOTE, and, as their detail, the debts Dividas gives for the batch
+    // whose number the placeholder :NR_LOTE names.
+    static void PrepararLotes(TConjuntoDados &lotes, int ano, int numero = 0);
+    static void PrepararDividas(TConjuntoDados &dividas, int loteExecucao, const TFiltroImportacaoNotificacoes &filtro);
+    // The detail's shown fields, in order.
+    static QStringList ColunasDividas();
     // Refuses an empty choice of notice batches.
     static void ConferirEscolha(const QList<int> &lotes);
     // Adds the debts as items of the execution batch in one unit, with the

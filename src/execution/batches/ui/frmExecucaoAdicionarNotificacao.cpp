@@ -1,10 +1,12 @@
 #include "frmExecucaoAdicionarNotificacao.h"
 
 #include "AcaoJanela.h"
+#include "ConjuntoDados.h"
 #include "DicionarioDados.h"
 #include "Dialogos.h"
 #include "ExportaGrade.h"
 #include "FuncoesMatematicas.h"
+#include "GradeKolt.h"
 #include "ImagensPadrao.h"
 #include "ServicosDicionario.h"
 #include "cxProgressControl.h"
@@ -20,7 +22,6 @@
 #include <QProgressBar>
 #include <QScopeGuard>
 #include <QPushButton>
-#include <QTreeWidget>
 #include <QVBoxLayout>
 
 namespace frm_notificacao {
@@ -58,12 +59,15 @@ TfrmExecucaoAdicionarNotificacao::TfrmExecucaoAdicionarNotificacao(int loteExecu
     btAtualizar = new QPushButton(QStringLiteral("&Atualizar Consulta"), this);
     btAtualizar->setObjectName(QStringLiteral("btAtualizar"));
     ImgBotao(btAtualizar, 6);
-    grdLotes = new QTreeWidget(this);
+    FLotes = new TConjuntoDados(QStringLiteral("qLotesNotificacao"), this);
+    FDividas = new TConjuntoDados(QStringLiteral("qDividasNotificacao"), this);
+    TImportacaoNotificacoes::PrepararLotes(*FLotes, 0);
+    TImportacaoNotificacoes::PrepararDividas(*FDividas, FLote, Filtro());
+    grdLotes = new TGradeKolt(this);
     grdLotes->setObjectName(QStringLiteral("grdLotes"));
-    grdLotes->setColumnCount(5);
-    grdLotes->setHeaderLabels({QStringLiteral("Nr Lote"), QStringLiteral("Data Abertura"), QStringLiteral("Descrição"),
-                               QStringLiteral("Usuário"), QString()});
+    grdLotes->setModel(FLotes);
     grdLotes->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    grdLotes->DefinirDetalhe(FDividas, QStringLiteral("NR_LOTE"), TImportacaoNotificacoes::ColunasDividas());
     cbAgrupamento = new QComboBox(this);
     cbAgrupamento->setObjectName(QStringLiteral("cbAgrupamento"));
     cbAgrupamento->addItems({QStringLiteral("Inscrição"), QStringLiteral("Contribuinte"), QStringLiteral("Contribuinte e Inscrição")});
@@ -162,36 +166,30 @@ TFiltroImportacaoNotificacoes TfrmExecucaoAdicionarNotificacao::Filtro() const
     return f;
 }
 
+// Reads the notice batches again; the debts of the batches opened in the
+// grid are read again with the current options.
 void TfrmExecucaoAdicionarNotificacao::Atualizar()
 {
-    grdLotes->clear();
+    FLotes->Fechar();
     if (cbAno->currentIndex() < 0)
         return;
     const TFiltroImportacaoNotificacoes filtro = Filtro();
-    const QList<TDividaNotificacao> dividas = TImportacaoNotificacoes::Dividas(FLote, filtro);
-    for (const TLoteNotificacaoExecucao &lote : TImportacaoNotificacoes::Lotes(filtro.Ano, edLote->text().toInt())) {
-        auto *item = new QTreeWidgetItem(grdLotes, {QString::number(lote.Numero), lote.Abertura, lote.Descricao, lote.Usuario});
-        item->setData(0, Qt::UserRole, lote.Numero);
-        for (const TDividaNotificacao &d : dividas) {
-            if (d.NrLote != lote.Numero)
-                continue;
-            auto *filho = new QTreeWidgetItem(item, {d.Divida.Modulo, d.Divida.Inscricao,
-                                                     QStringLiteral("%1 - %2").arg(d.Divida.Devedor).arg(d.Nome),
-                                                     QString::number(d.Divida.Divida),
-                                                     TextoCelula(d.Valor, QStringLiteral("#,##0.00"))});
-            filho->setFlags(Qt::ItemIsEnabled);
-        }
-    }
+    TImportacaoNotificacoes::PrepararDividas(*FDividas, FLote, filtro);
+    TImportacaoNotificacoes::PrepararLotes(*FLotes, filtro.Ano, edLote->text().toInt());
+    FLotes->Abrir();
+}
+
+int TfrmExecucaoAdicionarNotificacao::NumeroDoLote(int linhaOrigem) const
+{
+    return FLotes->index(linhaOrigem, FLotes->IndiceCampo(QStringLiteral("NR_LOTE"))).data(Qt::EditRole).toInt();
 }
 
 void TfrmExecucaoAdicionarNotificacao::OK()
 {
     QList<int> numeros;
     QStringList lista;
-    for (const QTreeWidgetItem *item : grdLotes->selectedItems()) {
-        if (item->parent())
-            continue;
-        numeros.append(item->data(0, Qt::UserRole).toInt());
+    for (const int linha : grdLotes->LinhasSelecionadasOrigem()) {
+        numeros.append(NumeroDoLote(linha));
         lista.append(QString::number(numeros.last()));
     }
     if (numeros.isEmpty()) {

@@ -11,7 +11,8 @@ class QComboBox;
 class QLineEdit;
 class QProgressBar;
 class QPushButton;
-class QTreeWidget;
+class TConjuntoDados;
+class TGradeKolt;
 class TDicionario_Dados;
 
 // "Importar dívidas de lote de notificação": the notice batches of a year
@@ -38,7 +39,7 @@ public:
     QLineEdit *edMinimo = nullptr;
     QLineEdit *edMaximo = nullptr;
     QPushButton *btAtualizar = nullptr;
-    QTreeWidget *grdLotes = nullptr;
+    TGradeKolt *grdLotes = nullptr;
     QComboBox *cbAgrupamento = nullptr;
     QPushButton *btFiltrar = nullptr;
     QProgressBar *pbProgresso = nullptr;
@@ -51,7 +52,12 @@ private:
     void OK();
     void Filtrar();
 
+    // The number (NR_LOTE) of the notice batch on a row of FLotes.
+    int NumeroDoLote(int linhaOrigem) const;
+
     int FLote;
+    TConjuntoDados *FLotes = nullptr;     // the grid's rows
+    TConjuntoDados *FDividas = nullptr;   // the grid's detail level
     std::unique_ptr<TDicionario_Dados> FDicionario;
     QString FCondicaoFiltro;
 };
