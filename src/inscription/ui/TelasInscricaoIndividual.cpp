@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFont>
 #include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -50,6 +51,15 @@ QString NomeTipoCarne(int tipo)
             return linha.mid(separador + 1);
     }
     return QString::number(tipo);
+}
+
+QLabel *RotuloValorInscricao(QWidget *pai)
+{
+    auto *rotulo = new QLabel(pai);
+    QFont negrito = rotulo->font();
+    negrito.setBold(true);
+    rotulo->setFont(negrito);
+    return rotulo;
 }
 
 void PrepararTelaInscricao(QDialog &tela, int numero, int destino)

@@ -25,6 +25,9 @@ QString NomeTipoCarne(int tipo);
 // destination.
 void PrepararTelaInscricao(QDialog &tela, int numero, int destino);
 
+// A value shown in a screen's header: a bold label.
+QLabel *RotuloValorInscricao(QWidget *pai);
+
 // "Para:" (only when the destination is optional), the book list with its
 // label (hidden when the debts never go into a book) over the module's
 // open books, RefLivro proposed. Switching "Para:" changes the texts of the

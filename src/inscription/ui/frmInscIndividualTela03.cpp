@@ -43,15 +43,6 @@ void DefinirCampos(TConjuntoDados &dados)
     dados.AdicionarCampo(NovoCampo(QStringLiteral("SITUACAO"), QMetaType::QString, QStringLiteral("Situação")));
 }
 
-QLabel *Valor(QWidget *pai)
-{
-    auto *rotulo = new QLabel(pai);
-    QFont negrito = rotulo->font();
-    negrito.setBold(true);
-    rotulo->setFont(negrito);
-    return rotulo;
-}
-
 } // namespace tela03
 } // namespace
 
@@ -64,7 +55,7 @@ TfrmInscIndividualTela03::TfrmInscIndividualTela03(TCtrlWinInscricaoIndividual &
     const bool zoc = ctrl.Modulo() == QLatin1String("ZOC");
     auto *cabecalho = new QFormLayout;
     const auto linha = [&](const QString &rotulo, QLabel *&valor) {
-        valor = tela03::Valor(this);
+        valor = RotuloValorInscricao(this);
         cabecalho->addRow(new QLabel(rotulo, this), valor);
     };
     linha(QStringLiteral("Módulo:"), lbModulo);

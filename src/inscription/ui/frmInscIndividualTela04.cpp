@@ -40,15 +40,6 @@ QString PlacaComMascara(const QString &placa)
     return editor.displayText().trimmed();
 }
 
-QLabel *Valor(QWidget *pai)
-{
-    auto *rotulo = new QLabel(pai);
-    QFont negrito = rotulo->font();
-    negrito.setBold(true);
-    rotulo->setFont(negrito);
-    return rotulo;
-}
-
 } // namespace tela04
 } // namespace
 
@@ -59,9 +50,9 @@ TfrmInscIndividualTela04::TfrmInscIndividualTela04(TCtrlWinInscricaoIndividual &
 {
     PrepararTelaInscricao(*this, 4, TCtrlWinInscricaoIndividual::Destino());
     auto *cabecalho = new QFormLayout;
-    lbModulo = tela04::Valor(this);
-    lbPlaca = tela04::Valor(this);
-    lbProprietario = tela04::Valor(this);
+    lbModulo = RotuloValorInscricao(this);
+    lbPlaca = RotuloValorInscricao(this);
+    lbProprietario = RotuloValorInscricao(this);
     cabecalho->addRow(new QLabel(QStringLiteral("Módulo:"), this), lbModulo);
     cabecalho->addRow(new QLabel(QStringLiteral("Placa do Veículo:"), this), lbPlaca);
     cabecalho->addRow(new QLabel(QStringLiteral("Proprietário:"), this), lbProprietario);
