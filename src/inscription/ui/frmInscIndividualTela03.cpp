@@ -40,7 +40,10 @@ void DefinirCampos(TConjuntoDados &dados)
     dados.AdicionarCampo(Valor(QStringLiteral("VALOR"), QStringLiteral("Valor")));
     dados.AdicionarCampo(NovoCampo(QStringLiteral("DATA_PAGTO"), QMetaType::QDate, QStringLiteral("Data do Pagamento")));
     dados.AdicionarCampo(Valor(QStringLiteral("VLR_PAGO"), QStringLiteral("Valor Pago")));
-    dados.AdicionarCampo(NovoCampo(QStringLiteral("SITUACAO"), QMetaType::QString, QStringLiteral("Situação")));
+    // Wide enough for "Sem Pagamento" and "Baixa Manual".
+    TCampo situacao = NovoCampo(QStringLiteral("SITUACAO"), QMetaType::QString, QStringLiteral("Situação"));
+    situacao.Largura = 13;
+    dados.AdicionarCampo(situacao);
 }
 
 } // namespace tela03
