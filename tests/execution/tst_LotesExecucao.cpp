@@ -239,6 +239,13 @@ TEST(CriticaLote, DecisaoAoFim)
     situacao.Resultado.Situacao = true;
     TLinhaCritica ambos = caracteres;
     ambos.Resultado.Fracao = true;
+    TLinhaCritica menor;
+    menor.Resultado.Partes = true;
+    menor.Dados.ResultadoPartes = cpSomenteAviso;
+    TLinhaCritica menorESituacao = menor;
+    menorESituacao.Resultado.Situacao = true;
+    TLinhaCritica partes = menor;
+    partes.Dados.ResultadoPartes = cpCritica;
     struct TCaso
     {
         const char *nome;
@@ -257,6 +264,12 @@ TEST(CriticaLote, DecisaoAoFim)
         {"só caracteres, CARACESP N", {caracteres}, false, false, tempos},
         {"caracteres e fração, CARACESP S", {ambos}, true, false, tempos},
         {"situação", {situacao, caracteres}, true, false, tempos},
+        {"só menores", {menor, caracteres}, true, true,
+         QStringLiteral("Não há inscrições criticadas, ou somente inscrições com alertas. O pré-ajuizamento já pode ser "
+                        "realizado.\r\n")
+             + tempos},
+        {"menor e situação", {menor, menorESituacao}, false, false, tempos},
+        {"partes com problema", {partes}, false, false, tempos},
     };
     for (const TCaso &caso : casos) {
         SCOPED_TRACE(caso.nome);
@@ -1517,6 +1530,33 @@ TEST_P(LotesExecucao, ConsultaDePartes)
     EXPECT_EQ(empresa.Bloqueada, 0);
     TListaBloqueio::Bloquear(t.Co, 4, QString());
     EXPECT_EQ(TConsultaPartes::Ler(t.Divida, 777, t.Dono, QDate(2026, 1, 1), 2).at(2).Bloqueada, 1);
+
+    // An exclusive owner type: the owners alone, the co-responsibles left
+    // out; with a type that does not take all, the first owner alone.
+    const int outroDono = TDadosTeste(AliasPadrao).Pessoa(QStringLiteral("Outro Dono"));
+    ExecutarSQL(AliasPadrao,
+                QStringLiteral("insert into DRYX_SOCIOS (ID_SOCIO, REFERENCIAL_MOB, CODIGO_SOCIO, DATA_INICIO, MODULO, "
+                               "PERCENTAGEM, ID_TIPO_SOCIO) select 99005, REFERENCIAL_MOB, :P, DATA_INICIO, MODULO, 0, 1 "
+                               "from DRYX_SOCIOS where ID_SOCIO = 99002"),
+                {{QStringLiteral("P"), outroDono}});
+    const auto ids = [&] {
+        QList<int> lidos;
+        for (const TPessoaParte &p : TConsultaPartes::Ler(t.Divida, 777, t.Dono, QDate(2026, 1, 1), 2))
+            lidos.append(p.IdPessoa);
+        return lidos;
+    };
+    EXPECT_EQ(ids(), (QList<int>{t.Dono, outroDono, t.Empresa, t.Co}));
+    // An owner who is a co-responsible too is one party.
+    ExecutarSQL(AliasPadrao,
+                QStringLiteral("insert into DRYX_SOCIOS (ID_SOCIO, REFERENCIAL_MOB, CODIGO_SOCIO, DATA_INICIO, MODULO, "
+                               "PERCENTAGEM, ID_TIPO_SOCIO) select 99006, REFERENCIAL_MOB, CODIGO_SOCIO, DATA_INICIO, "
+                               "MODULO, 0, 3 from DRYX_SOCIOS where ID_SOCIO = 99002"),
+                {});
+    EXPECT_EQ(ids(), (QList<int>{t.Dono, outroDono, t.Empresa, t.Co}));
+    ExecutarSQL(AliasPadrao, QStringLiteral("update DRYX_SOCIOS_TP set EXCLUSIVO = 'S' where MODULO = 'IPTU' and ID_SOCIO_TP = 1"), {});
+    EXPECT_EQ(ids(), (QList<int>{t.Dono, outroDono}));
+    ExecutarSQL(AliasPadrao, QStringLiteral("update DRYX_SOCIOS_TP set TODOS = 'N' where MODULO = 'IPTU' and ID_SOCIO_TP = 1"), {});
+    EXPECT_EQ(ids(), (QList<int>{t.Dono}));
 }
 
 // The parties in the batch critique: the item's persons recorded anew, the

@@ -136,7 +136,13 @@ TDecisaoCritica TExecucaoCritica::Decidir(const TFimCritica &fim, bool caractere
         TResultadoCritica outros = linha.Resultado;
         outros.Contribuinte = false;
         const bool soCaracteres = linha.Resultado.CaracteresInvalidos && !outros.Algum();
-        if (!(caracteresEspeciais && soCaracteres))
+        outros = linha.Resultado;
+        outros.Partes = false;
+        // A minor among the parties is a warning: alone it does not hold
+        // pre-filing back.
+        const bool soAvisoDePartes = linha.Resultado.Partes && linha.Dados.ResultadoPartes == cpSomenteAviso
+                                     && !outros.Algum();
+        if (!(caracteresEspeciais && soCaracteres) && !soAvisoDePartes)
             ++contam;
     }
     if (contam > 0) {

@@ -88,7 +88,8 @@ public:
     static TCorrecaoFracoes CorrigirFracoes(QList<TLinhaCritica *> linhas);
 
     // The end of a run: with CARACESP "S" the rows whose only finding is
-    // the taxpayer name's characters leave the decision; no row left opens
+    // the taxpayer name's characters leave the decision, and so do the rows
+    // whose only finding is a warning of the parties (a minor); no row left opens
     // pre-filing ("Não há inscrições criticadas..."), saying ", ou somente
     // inscrições com alertas" when rows were left out; otherwise the times
     // alone. tempos is "Início: %s - Fim: %s = %s" filled in.
