@@ -416,6 +416,24 @@ TEST(CriticaPartes, RemocaoDaUltimaPessoa)
     dois[1].Removida = false;
     EXPECT_TRUE(TCriticaPartesItem::MarcarRemocao(dois, 1));
     EXPECT_THROW(TCriticaPartesItem::MarcarRemocao(dois, 2), ERecusa);
+
+    // "Selecionar e Remover Pessoas" ticks the co-responsibles with a
+    // problem of items of more than one person.
+    const auto linha = [&](int item, int id, int tipo, int cor, bool bloqueada) {
+        TPessoaCritica p = pessoa(id, bloqueada);
+        p.Item = item;
+        p.TpPessoa = tipo;
+        p.Cor = cor;
+        return p;
+    };
+    QList<TPessoaCritica> lista{linha(1, 10, 0, 2, false), linha(1, 11, 1, 2, false), linha(1, 12, 1, 1, true),
+                                linha(1, 13, 1, 2, true),  linha(1, 14, 1, 0, false), linha(2, 20, 1, 2, false)};
+    EXPECT_EQ(TCriticaPartesItem::MarcarComProblema(lista), 1);
+    QList<int> marcadas;
+    for (const TPessoaCritica &p : lista)
+        if (p.Removido)
+            marcadas.append(p.IdPessoa);
+    EXPECT_EQ(marcadas, QList<int>{11});
 }
 
 // The parties of a property's debt on one connection: a state and a

@@ -3,6 +3,7 @@
 #include "Banco.h"
 #include "Excecoes.h"
 
+#include <QHash>
 #include <QVariant>
 
 namespace critica_partes {
@@ -157,4 +158,18 @@ void TCriticaPartesItem::RemoverMarcadas(const QList<TPessoaCritica> &pessoas, c
                                        "ID_PESSOA = :PESSOA"),
                         {{QStringLiteral("ITEM"), p.Item}, {QStringLiteral("PESSOA"), p.IdPessoa}});
     transacao.Confirmar();
+}
+
+int TCriticaPartesItem::MarcarComProblema(QList<TPessoaCritica> &pessoas)
+{
+    QHash<int, int> porItem;
+    for (const TPessoaCritica &p : pessoas)
+        ++porItem[p.Item];
+    int marcadas = 0;
+    for (TPessoaCritica &p : pessoas)
+        if (!p.Ocultar && !p.Bloqueado && p.Cor == 2 && p.TpPessoa == 1 && porItem.value(p.Item) > 1 && !p.Removido) {
+            p.Removido = true;
+            ++marcadas;
+        }
+    return marcadas;
 }

@@ -67,6 +67,11 @@ public:
     // removed nor blocked is refused (ERecusa, title "Remover Pessoa").
     static bool MarcarRemocao(QList<TPessoaCritica> &pessoasDoItem, int pessoa);
 
+    // "Selecionar e Remover Pessoas": ticks every shown person that is not
+    // blocked, has a problem and is not the principal, in an item of more
+    // than one person. Returns how many were ticked.
+    static int MarcarComProblema(QList<TPessoaCritica> &pessoas);
+
     // "Pessoas Selecionadas": each ticked person is kept out of the item's
     // process (REMOVIDA = 1), all in one unit.
     static void RemoverMarcadas(const QList<TPessoaCritica> &pessoas, const QString &conexao = AliasPadrao);
