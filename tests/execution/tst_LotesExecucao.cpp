@@ -4,11 +4,14 @@
 
 #include "AdicionarInscricoes.h"
 #include "Assinantes.h"
+#include "ConsultaPartes.h"
 #include "CriticaLote.h"
+#include "CriticaPartes.h"
 #include "ExecucaoCritica.h"
 #include "GeradorProtocoloForum.h"
 #include "ImportacaoNotificacoes.h"
 #include "ItensLote.h"
+#include "ListaBloqueio.h"
 #include "LoteExecucao.h"
 #include "NumeracaoCDA.h"
 #include "relDividasAjuizar.h"
@@ -236,6 +239,13 @@ TEST(CriticaLote, DecisaoAoFim)
     situacao.Resultado.Situacao = true;
     TLinhaCritica ambos = caracteres;
     ambos.Resultado.Fracao = true;
+    TLinhaCritica menor;
+    menor.Resultado.Partes = true;
+    menor.Dados.ResultadoPartes = cpSomenteAviso;
+    TLinhaCritica menorESituacao = menor;
+    menorESituacao.Resultado.Situacao = true;
+    TLinhaCritica partes = menor;
+    partes.Dados.ResultadoPartes = cpCritica;
     struct TCaso
     {
         const char *nome;
@@ -254,6 +264,12 @@ TEST(CriticaLote, DecisaoAoFim)
         {"só caracteres, CARACESP N", {caracteres}, false, false, tempos},
         {"caracteres e fração, CARACESP S", {ambos}, true, false, tempos},
         {"situação", {situacao, caracteres}, true, false, tempos},
+        {"só menores", {menor, caracteres}, true, true,
+         QStringLiteral("Não há inscrições criticadas, ou somente inscrições com alertas. O pré-ajuizamento já pode ser "
+                        "realizado.\r\n")
+             + tempos},
+        {"menor e situação", {menor, menorESituacao}, false, false, tempos},
+        {"partes com problema", {partes}, false, false, tempos},
     };
     for (const TCaso &caso : casos) {
         SCOPED_TRACE(caso.nome);
@@ -266,6 +282,275 @@ TEST(CriticaLote, DecisaoAoFim)
     TFimCritica interrompida;
     interrompida.Interrompido = true;
     EXPECT_FALSE(TExecucaoCritica::Decidir(interrompida, true, tempos).PreAjuizar);
+}
+
+// The check of an item's parties over the persons the query gave: what is
+// shown, what is logged and the item's result.
+TEST(CriticaPartes, CasosDeUmItem)
+{
+    const QDate hoje(2026, 6, 15);
+    const auto pessoa = [](int id, int tipo) {
+        TPessoaParte p;
+        p.IdPessoa = id;
+        p.TpPessoa = tipo;
+        p.NomeRazao = QStringLiteral("Pessoa %1 ").arg(id);
+        p.Documento = QStringLiteral("52998224725");
+        p.DsLogradouro = QStringLiteral("Rua A");
+        p.Bairro = QStringLiteral("Centro");
+        p.DsMunicipio = QStringLiteral("Campinas");
+        p.Uf = QStringLiteral("SP");
+        p.Cep = QStringLiteral("13000000");
+        return p;
+    };
+    const TPessoaParte principal = pessoa(1, 0);
+    const TPessoaParte outra = pessoa(2, 1);
+    TPessoaParte menor = outra;
+    menor.DtNascimento = QDate(2010, 3, 4);
+    TPessoaParte maior = outra;
+    maior.DtNascimento = QDate(2008, 6, 15);   // eighteen today
+    TPessoaParte principalBloqueado = principal;
+    principalBloqueado.Bloqueada = 1;
+    TPessoaParte outraBloqueada = outra;
+    outraBloqueada.Bloqueada = 1;
+    TPessoaParte rg6 = principal;
+    rg6.CriticarRg = 1;
+    rg6.Rg = QStringLiteral("12.345-6");
+    TPessoaParte rg7 = rg6;
+    rg7.Rg = QStringLiteral("12.345-67");
+    TPessoaParte semBairro = outra;
+    semBairro.Bairro = QStringLiteral("  ");
+    semBairro.Documento.clear();
+
+    struct TCaso
+    {
+        const char *nome;
+        QList<TPessoaParte> pessoas;
+        TCriticaPartes resultado;
+        QStringList mostradas;   // "Motivo da Crítica" of the shown rows, with their colour
+        QString log;
+    };
+    const QString linha = QStringLiteral("\r\n");
+    const TCaso casos[] = {
+        {"principal só e correto", {principal}, cpNenhum, {}, QString()},
+        {"com um co-responsável", {principal, outra}, cpNenhum, {QStringLiteral("0 <Devedor Principal - Dados Corretos>")}, QString()},
+        {"menor de idade", {principal, menor}, cpSomenteAviso,
+         {QStringLiteral("0 <Devedor Principal - Dados Corretos>"), QStringLiteral("1 <Menor de Idade - Nascimento em 04/03/2010>")},
+         QString()},
+        {"dezoito anos hoje", {principal, maior}, cpNenhum, {QStringLiteral("0 <Devedor Principal - Dados Corretos>")}, QString()},
+        {"um de dois bloqueado", {principal, outraBloqueada}, cpNenhum,
+         {QStringLiteral("0 <Devedor Principal - Dados Corretos>"), QStringLiteral("1 <Pessoa Bloqueada>")}, QString()},
+        {"os dois bloqueados", {principalBloqueado, outraBloqueada}, cpCritica,
+         {QStringLiteral("1 <Pessoa Bloqueada>"), QStringLiteral("1 <Pessoa Bloqueada>")},
+         QStringLiteral("Interessado 2 - Pessoa 2 [Pessoa bloqueada]") + linha},
+        {"único e bloqueado", {principalBloqueado}, cpCritica, {QStringLiteral("2 <Pessoa Bloqueada>")},
+         QStringLiteral("Interessado 1 - Pessoa 1 [Pessoa bloqueada]") + linha},
+        {"RG de seis dígitos", {rg6}, cpCritica, {QStringLiteral("2 Campos obrigatórios: RG Inválido [12.345-6]")},
+         QStringLiteral("Interessado 1 - Pessoa 1 [Campos obrigatórios: RG Inválido [12.345-6]]") + linha},
+        {"RG de sete dígitos", {rg7}, cpNenhum, {}, QString()},
+        {"campos faltando", {principal, semBairro}, cpCritica,
+         {QStringLiteral("0 <Devedor Principal - Dados Corretos>"),
+          QStringLiteral("2 Campos obrigatórios: Documento (CPF / CNPJ), Bairro")},
+         QStringLiteral("Interessado 2 - Pessoa 2 [Campos obrigatórios: Documento (CPF / CNPJ), Bairro]") + linha},
+        {"ninguém", {}, cpCritica, {QStringLiteral("2 <Proprietário não cadastrado em co-responsáveis.>")},
+         QStringLiteral("Interessado  -  [Proprietário não cadastrado em co-responsáveis.]") + linha},
+    };
+    for (const TCaso &caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        const TResultadoCriticaPartes r = TCriticaPartesItem::Avaliar(9, caso.pessoas, hoje, true, true);
+        EXPECT_EQ(r.Resultado, caso.resultado);
+        EXPECT_EQ(r.Log, caso.log);
+        QStringList mostradas;
+        for (const TPessoaCritica &p : r.Pessoas) {
+            EXPECT_EQ(p.Item, 9);
+            if (!p.Ocultar)
+                mostradas.append(QString::number(p.Cor) + u' ' + p.DsCritica);
+        }
+        EXPECT_EQ(mostradas, caso.mostradas);
+    }
+
+    // A principal the clerk removed is hidden, leaves the count and takes
+    // the debt's CPF/CNPJ finding with him; without the option his removal
+    // is undone.
+    TPessoaParte removido = principal;
+    removido.Removida = 1;
+    const TResultadoCriticaPartes semPrincipal = TCriticaPartesItem::Avaliar(9, {removido, outra}, hoje, true, true);
+    EXPECT_TRUE(semPrincipal.PrincipalRemovido);
+    EXPECT_EQ(semPrincipal.Resultado, cpNenhum);
+    EXPECT_TRUE(semPrincipal.Pessoas[0].Ocultar);
+    EXPECT_TRUE(semPrincipal.Pessoas[1].Ocultar) << "alone once the principal is removed";
+    EXPECT_FALSE(TCriticaPartesItem::Avaliar(9, {removido, outra}, hoje, false, true).PrincipalRemovido);
+    TChecagensCritica checagens;
+    checagens.CpfCnpj = checagens.Partes = true;
+    TDadosCritica dados;
+    dados.Valor = 100;
+    dados.PrincipalRemovido = true;
+    EXPECT_FALSE(TCriticaLote::Criticar(checagens, dados, 1, QStringLiteral("2"), QStringLiteral("Z")).CpfCnpj);
+}
+
+// "Remover Pessoa": a blocked person is never ticked, and the last person
+// neither removed nor blocked stays.
+TEST(CriticaPartes, RemocaoDaUltimaPessoa)
+{
+    const auto pessoa = [](int id, bool bloqueada) {
+        TPessoaCritica p;
+        p.Item = 4;
+        p.IdPessoa = id;
+        p.Bloqueado = bloqueada;
+        return p;
+    };
+    QList<TPessoaCritica> umBloqueado{pessoa(1, false), pessoa(2, true)};
+    EXPECT_FALSE(TCriticaPartesItem::MarcarRemocao(umBloqueado, 2));
+    EXPECT_FALSE(umBloqueado[1].Removido);
+    try {
+        TCriticaPartesItem::MarcarRemocao(umBloqueado, 1);
+        ADD_FAILURE() << "the last person not blocked was removed";
+    } catch (const ERecusa &erro) {
+        EXPECT_EQ(erro.Mensagem(), QStringLiteral("Deve haver ao menos uma pessoa responsável pela inscrição,\r\nportanto "
+                                                  "não é possível remover essa pessoa."));
+    }
+    EXPECT_FALSE(umBloqueado[0].Removido);
+
+    QList<TPessoaCritica> dois{pessoa(1, false), pessoa(2, false)};
+    dois[1].Removida = true;   // removed by an earlier run
+    EXPECT_THROW(TCriticaPartesItem::MarcarRemocao(dois, 1), ERecusa);
+    dois[1].Removida = false;
+    EXPECT_TRUE(TCriticaPartesItem::MarcarRemocao(dois, 1));
+    EXPECT_THROW(TCriticaPartesItem::MarcarRemocao(dois, 2), ERecusa);
+
+    // "Selecionar e Remover Pessoas" ticks the co-responsibles with a
+    // problem of items of more than one person.
+    const auto linha = [&](int item, int id, int tipo, int cor, bool bloqueada) {
+        TPessoaCritica p = pessoa(id, bloqueada);
+        p.Item = item;
+        p.TpPessoa = tipo;
+        p.Cor = cor;
+        return p;
+    };
+    QList<TPessoaCritica> lista{linha(1, 10, 0, 2, false), linha(1, 11, 1, 2, false), linha(1, 12, 1, 1, true),
+                                linha(1, 13, 1, 2, true),  linha(1, 14, 1, 0, false), linha(2, 20, 1, 2, false)};
+    EXPECT_EQ(TCriticaPartesItem::MarcarComProblema(lista), 1);
+    QList<int> marcadas;
+    for (const TPessoaCritica &p : lista)
+        if (p.Removido)
+            marcadas.append(p.IdPessoa);
+    EXPECT_EQ(marcadas, QList<int>{11});
+}
+
+// The parties of a property's debt on one connection: a state and a
+// municipality, two partner types, the owner with both his addresses and
+// an RG, a co-responsible with his main address only, a company with none
+// that the clerk removed earlier, and a partner whose link has ended.
+struct TPartesTeste
+{
+    int Divida = 0;
+    int Dono = 0;
+    int Co = 0;
+    int Empresa = 0;
+    int Antigo = 0;
+};
+
+TPartesTeste MontarPartes(const QString &conexao)
+{
+    TDadosTeste dados(conexao);
+    const auto sql = [&](const QString &texto, const TValoresSQL &valores = {}) { ExecutarSQL(conexao, texto, valores); };
+    sql(QStringLiteral("insert into ROJ_ESTADO (ID_ESTADO, UF, DS_ESTADO) values (9901, 'SP', 'São Paulo')"));
+    sql(QStringLiteral("insert into ROJ_MUNICIPIO (ID_MUNICIPIO, DS_MUNICIPIO, ID_ESTADO) values (9901, 'Campinas', 9901)"));
+    sql(QStringLiteral("delete from DRYX_SOCIOS_TP where MODULO = 'IPTU'"));
+    sql(QStringLiteral("insert into DRYX_SOCIOS_TP (MODULO, ID_SOCIO_TP, DS_SOCIO_TP, EXCLUSIVO, TODOS, ORDEM_AJUIZAMENTO) "
+                       "values ('IPTU', 1, 'Proprietário', 'N', 'S', 1)"));
+    sql(QStringLiteral("insert into DRYX_SOCIOS_TP (MODULO, ID_SOCIO_TP, DS_SOCIO_TP, EXCLUSIVO, TODOS, ORDEM_AJUIZAMENTO) "
+                       "values ('IPTU', 3, 'Co-responsável', 'N', 'S', 3)"));
+    sql(QStringLiteral("delete from KOLT_AJUIZAMENTO_CONFIG where ID_CONFIG = 22"));
+    sql(QStringLiteral("insert into KOLT_AJUIZAMENTO_CONFIG (ID_CONFIG, DS_CONFIG, VL_CONFIG) values (22, 'RG', '1')"));
+    TPartesTeste t;
+    t.Dono = dados.Pessoa(QStringLiteral("Dono do Imóvel"));
+    t.Co = dados.Pessoa(QStringLiteral("Co-responsável"));
+    t.Empresa = dados.Pessoa(QStringLiteral("Empresa Ltda"));
+    t.Antigo = dados.Pessoa(QStringLiteral("Sócio Antigo"));
+    sql(QStringLiteral("update ROJ_PESSOA set ID_TP_ENTIDADE = case when ID_PESSOA = :E then 1 else 0 end "
+                       "where ID_PESSOA in (:D, :C, :E)"),
+        {{QStringLiteral("D"), t.Dono}, {QStringLiteral("C"), t.Co}, {QStringLiteral("E"), t.Empresa}});
+    const auto fisica = [&](int pessoa, const QString &cpf, const QString &rg, const QDate &nascimento) {
+        sql(QStringLiteral("insert into ROJ_PESSOA_FISICA (ID_PESSOA_FISICA, CPF, RG_NUMERO, DT_NASCIMENTO) "
+                           "values (:P, :CPF, :RG, :N)"),
+            {{QStringLiteral("P"), pessoa}, {QStringLiteral("CPF"), cpf}, {QStringLiteral("RG"), rg},
+             {QStringLiteral("N"), QDateTime(nascimento, QTime(0, 0))}});
+    };
+    fisica(t.Dono, QStringLiteral("52998224725"), QStringLiteral("12.345-6"), QDate(1970, 1, 2));
+    fisica(t.Co, QStringLiteral("11144477735"), QStringLiteral("1234567"), QDate(1980, 5, 6));
+    sql(QStringLiteral("insert into ROJ_PESSOA_JURIDICA (ID_PESSOA_JURIDICA, CNPJ) values (:P, '11222333000181')"),
+        {{QStringLiteral("P"), t.Empresa}});
+    const auto endereco = [&](int id, int pessoa, int principal, int entrega, const QString &rua) {
+        sql(QStringLiteral("insert into ROJ_ENDERECO (ID_ENDERECO, ID_PESSOA, PRINCIPAL, ENTREGA, DS_LOGRADOURO, "
+                           "NR_ENDERECO, COMPLEMENTO, BAIRRO, CEP, ID_MUNICIPIO) values (:ID, :P, :PR, :EN, :RUA, '12', "
+                           "' Fundos ', 'Centro', '13000000', 9901)"),
+            {{QStringLiteral("ID"), id}, {QStringLiteral("P"), pessoa}, {QStringLiteral("PR"), principal},
+             {QStringLiteral("EN"), entrega}, {QStringLiteral("RUA"), rua}});
+    };
+    endereco(99001, t.Dono, 1, 0, QStringLiteral("Rua Principal"));
+    endereco(99002, t.Dono, 0, 1, QStringLiteral(" Rua de Entrega "));
+    endereco(99003, t.Co, 1, 0, QStringLiteral("Rua do Co"));
+    const int imovel = dados.Imovel(QStringLiteral("21.001"), t.Dono);
+    const auto socio = [&](int id, int pessoa, int tipo, const QString &inicio, bool terminado) {
+        sql(QStringLiteral("insert into DRYX_SOCIOS (ID_SOCIO, REFERENCIAL_MOB, CODIGO_SOCIO, DATA_INICIO, MODULO, "
+                           "PERCENTAGEM, DATA_TERMINO, ID_TIPO_SOCIO) values (:ID, :I, :P, :INICIO, 'IPTU', 0, :FIM, :T)"),
+            {{QStringLiteral("ID"), id}, {QStringLiteral("I"), imovel}, {QStringLiteral("P"), pessoa},
+             {QStringLiteral("INICIO"), QDateTime(QDate::fromString(inicio, Qt::ISODate), QTime(0, 0))},
+             {QStringLiteral("FIM"), terminado ? QVariant(QDateTime(QDate(2022, 1, 1), QTime(0, 0)))
+                                                : QVariant(QMetaType::fromType<QDateTime>())},
+             {QStringLiteral("T"), tipo}});
+    };
+    socio(99001, t.Co, 3, QStringLiteral("2021-01-01"), false);
+    socio(99002, t.Dono, 1, QStringLiteral("2020-01-01"), false);
+    socio(99003, t.Empresa, 3, QStringLiteral("2019-01-01"), false);
+    socio(99004, t.Antigo, 3, QStringLiteral("2018-01-01"), true);
+    sql(QStringLiteral("insert into ZEQ_CRITICA_PESSOA (ID_LOTE_ITENS, ID_PESSOA, BLOQUEADA, REMOVIDA) values (777, :P, 0, 1)"),
+        {{QStringLiteral("P"), t.Empresa}});
+    TDividaTeste divida;
+    divida.Ano = QStringLiteral("2020");
+    divida.Devedor = t.Dono;
+    divida.Inscricao = QStringLiteral("21.001");
+    t.Divida = dados.Divida(divida, 100);
+    return t;
+}
+
+// The two forms of the party query, the block on Firebird and the
+// session's function on PostgreSQL, give the same rows for the same data
+// under each address option.
+TEST(CriticaPartes, MesmasLinhasNosDoisServidores)
+{
+    const std::vector<TServidorTeste> servidores = ServidoresDeTeste();
+    if (servidores.size() < 2)
+        GTEST_SKIP() << "KOLT_TEST_PG is not set";
+    TBancoTeste firebird(TServidorTeste::Firebird, QStringLiteral("partes_fb"));
+    TBancoTeste postgres(TServidorTeste::Postgres, QStringLiteral("partes_pg"));
+    const TPartesTeste noFirebird = MontarPartes(QStringLiteral("partes_fb"));
+    const TPartesTeste noPostgres = MontarPartes(QStringLiteral("partes_pg"));
+    ASSERT_EQ(noFirebird.Divida, noPostgres.Divida);
+    ASSERT_EQ(noFirebird.Empresa, noPostgres.Empresa);
+    TConsultaPartes::Preparar(QStringLiteral("partes_fb"));
+    TConsultaPartes::Preparar(QStringLiteral("partes_pg"));
+    for (const int opcao : {0, 1, 2}) {
+        SCOPED_TRACE(opcao);
+        const QList<TPessoaParte> fb = TConsultaPartes::Ler(noFirebird.Divida, 777, noFirebird.Dono, QDate(2026, 1, 1),
+                                                             opcao, QStringLiteral("partes_fb"));
+        const QList<TPessoaParte> pg = TConsultaPartes::Ler(noPostgres.Divida, 777, noPostgres.Dono, QDate(2026, 1, 1),
+                                                             opcao, QStringLiteral("partes_pg"));
+        EXPECT_EQ(fb.size(), 3);
+        ASSERT_EQ(fb.size(), pg.size());
+        for (qsizetype i = 0; i < fb.size(); ++i) {
+            EXPECT_EQ(fb[i].IdPessoa, pg[i].IdPessoa) << i;
+            EXPECT_EQ(fb[i].DsLogradouro, pg[i].DsLogradouro) << i;
+            EXPECT_EQ(fb[i].DsMunicipio, pg[i].DsMunicipio) << i;
+            EXPECT_EQ(fb[i].NomeRazao, pg[i].NomeRazao) << i;
+            EXPECT_EQ(fb[i].DsTpPessoa, pg[i].DsTpPessoa) << i;
+            EXPECT_EQ(fb[i].Principal, pg[i].Principal) << i;
+            EXPECT_EQ(fb[i].Cep + fb[i].Uf + fb[i].Bairro + fb[i].NrEndereco + fb[i].Complemento + fb[i].DsTpSexo,
+                      pg[i].Cep + pg[i].Uf + pg[i].Bairro + pg[i].NrEndereco + pg[i].Complemento + pg[i].DsTpSexo)
+                << i;
+            EXPECT_TRUE(fb[i] == pg[i]) << "row " << i;
+        }
+    }
 }
 
 class LotesExecucao : public TesteBanco
@@ -1224,6 +1509,137 @@ TEST_P(LotesExecucao, CriticaDePessoas)
                              QStringLiteral("insert into ZEQ_CRITICA_PESSOA (ID_LOTE_ITENS, ID_PESSOA) values (1, :P)"),
                              {{QStringLiteral("P"), FDevedor}}),
                  EKoltErro);
+}
+
+// The party query by the persons' own addresses: the partners of the
+// property in the order of their types and start, the ended link left out;
+// the delivery address where complete, else the main one; the RG checked
+// for natural persons; an earlier removal read back.
+TEST_P(LotesExecucao, ConsultaDePartes)
+{
+    const TPartesTeste t = MontarPartes(AliasPadrao);
+    TConsultaPartes::Preparar();
+    const QList<TPessoaParte> pessoas = TConsultaPartes::Ler(t.Divida, 777, t.Dono, QDate(2026, 1, 1), 2);
+    ASSERT_EQ(pessoas.size(), 3);
+    EXPECT_EQ(pessoas[0].IdPessoa, t.Dono);
+    EXPECT_EQ(pessoas[1].IdPessoa, t.Empresa);
+    EXPECT_EQ(pessoas[2].IdPessoa, t.Co);
+    EXPECT_EQ((QList<int>{pessoas[0].TpPessoa, pessoas[1].TpPessoa, pessoas[2].TpPessoa}), (QList<int>{0, 1, 1}));
+    const TPessoaParte &dono = pessoas[0];
+    EXPECT_EQ(dono.Principal, 0);
+    EXPECT_EQ(dono.DsLogradouro, QStringLiteral("Rua de Entrega"));
+    EXPECT_EQ(dono.Complemento, QStringLiteral("Fundos"));
+    EXPECT_EQ(dono.DsMunicipio, QStringLiteral("Campinas"));
+    EXPECT_EQ(dono.Uf, QStringLiteral("SP"));
+    EXPECT_EQ(dono.Cep, QStringLiteral("13000000"));
+    EXPECT_EQ(dono.Documento, QStringLiteral("52998224725"));
+    EXPECT_EQ(dono.CriticarRg, 1);
+    EXPECT_EQ(dono.Rg, QStringLiteral("12.345-6"));
+    EXPECT_EQ(dono.DtNascimento, QDate(1970, 1, 2));
+    EXPECT_EQ(dono.DsTpPessoa, QStringLiteral("Fisica"));
+    EXPECT_EQ(pessoas[2].Principal, 1);
+    EXPECT_EQ(pessoas[2].DsLogradouro, QStringLiteral("Rua do Co"));
+    const TPessoaParte &empresa = pessoas[1];
+    EXPECT_EQ(empresa.Documento, QStringLiteral("11222333000181"));
+    EXPECT_EQ(empresa.CriticarRg, 0);
+    EXPECT_EQ(empresa.DsTpPessoa, QStringLiteral("Juridica"));
+    EXPECT_EQ(empresa.Removida, 1);
+    EXPECT_TRUE(empresa.DsLogradouro.isEmpty());
+    EXPECT_EQ(empresa.Bloqueada, 0);
+    TListaBloqueio::Bloquear(t.Co, 4, QString());
+    EXPECT_EQ(TConsultaPartes::Ler(t.Divida, 777, t.Dono, QDate(2026, 1, 1), 2).at(2).Bloqueada, 1);
+
+    // An exclusive owner type: the owners alone, the co-responsibles left
+    // out; with a type that does not take all, the first owner alone.
+    const int outroDono = TDadosTeste(AliasPadrao).Pessoa(QStringLiteral("Outro Dono"));
+    ExecutarSQL(AliasPadrao,
+                QStringLiteral("insert into DRYX_SOCIOS (ID_SOCIO, REFERENCIAL_MOB, CODIGO_SOCIO, DATA_INICIO, MODULO, "
+                               "PERCENTAGEM, ID_TIPO_SOCIO) select 99005, REFERENCIAL_MOB, :P, DATA_INICIO, MODULO, 0, 1 "
+                               "from DRYX_SOCIOS where ID_SOCIO = 99002"),
+                {{QStringLiteral("P"), outroDono}});
+    const auto ids = [&] {
+        QList<int> lidos;
+        for (const TPessoaParte &p : TConsultaPartes::Ler(t.Divida, 777, t.Dono, QDate(2026, 1, 1), 2))
+            lidos.append(p.IdPessoa);
+        return lidos;
+    };
+    EXPECT_EQ(ids(), (QList<int>{t.Dono, outroDono, t.Empresa, t.Co}));
+    // An owner who is a co-responsible too is one party.
+    ExecutarSQL(AliasPadrao,
+                QStringLiteral("insert into DRYX_SOCIOS (ID_SOCIO, REFERENCIAL_MOB, CODIGO_SOCIO, DATA_INICIO, MODULO, "
+                               "PERCENTAGEM, ID_TIPO_SOCIO) select 99006, REFERENCIAL_MOB, CODIGO_SOCIO, DATA_INICIO, "
+                               "MODULO, 0, 3 from DRYX_SOCIOS where ID_SOCIO = 99002"),
+                {});
+    EXPECT_EQ(ids(), (QList<int>{t.Dono, outroDono, t.Empresa, t.Co}));
+    ExecutarSQL(AliasPadrao, QStringLiteral("update DRYX_SOCIOS_TP set EXCLUSIVO = 'S' where MODULO = 'IPTU' and ID_SOCIO_TP = 1"), {});
+    EXPECT_EQ(ids(), (QList<int>{t.Dono, outroDono}));
+    ExecutarSQL(AliasPadrao, QStringLiteral("update DRYX_SOCIOS_TP set TODOS = 'N' where MODULO = 'IPTU' and ID_SOCIO_TP = 1"), {});
+    EXPECT_EQ(ids(), (QList<int>{t.Dono}));
+}
+
+// The parties in the batch critique: the item's persons recorded anew, the
+// findings logged on the item and counted; a removal kept by the next run
+// that critiques only problems, undone by a full one.
+TEST_P(LotesExecucao, CriticaDasPartesNoLote)
+{
+    for (const char *codigo : {"EFENDLOG", "EFENDNUM", "EFENDBAI", "EFENDCID", "EFENDEST", "EFENDCEP"})
+        Parametro(QString::fromLatin1(codigo), QStringLiteral("N"));
+    Parametro(QStringLiteral("APENEXEC"), QStringLiteral("S"));
+    Parametro(QStringLiteral("FORMCANA"), QStringLiteral("0"));
+    Parametro(QStringLiteral("EFCPFCPJ"), QStringLiteral("A"));
+    Parametro(QStringLiteral("UTMSENPE"), QStringLiteral("2"));
+    Parametro(QStringLiteral("HABPETEL"), QStringLiteral("S"));
+    const TPartesTeste t = MontarPartes(AliasPadrao);
+    const int lote = Lote(QStringLiteral("2"));
+    AdicionarDividasAoLote(lote, {{t.Divida, QStringLiteral("IPTU"), QStringLiteral("21.001"), t.Dono}},
+                           TChaveGrupoLote::Inscricao, 5);
+    const int item = ValorUnicoSQL(AliasPadrao, QStringLiteral("select ID_LOTE_ITENS from ZEQ_LOTE_INSCRICOES where ID_LOTE = :L"),
+                                   {{QStringLiteral("L"), lote}})
+                         .toInt();
+    TChecagensCritica checagens;
+    checagens.Partes = true;
+    const TFimCritica fim = TExecucaoCritica::Executar(lote, checagens, nullptr);
+    EXPECT_EQ(fim.Contadores.Partes, 1);
+    ASSERT_EQ(fim.Linhas.size(), 1);
+    const QString log = QStringLiteral("Interessado %1 - Dono do Imóvel [Campos obrigatórios: RG Inválido [12.345-6]]\r\n"
+                                       "Interessado %2 - Empresa Ltda [Campos obrigatórios: Logradouro, Bairro, Município, "
+                                       "Estado, CEP]")
+                            .arg(t.Dono)
+                            .arg(t.Empresa);
+    EXPECT_EQ(fim.Linhas[0].Resultado.Log, QStringList{log});
+    EXPECT_EQ(fim.Pessoas.size(), 3);
+    const auto gravadas = [item] {
+        QStringList linhas;
+        TConsulta c(AliasPadrao);
+        c.Preparar(QStringLiteral("select ID_PESSOA, BLOQUEADA, REMOVIDA from ZEQ_CRITICA_PESSOA where ID_LOTE_ITENS = :I "
+                                  "order by ID_PESSOA"));
+        c.Vincular(QStringLiteral("I"), item);
+        c.Executar();
+        while (c.Proximo())
+            linhas.append(QStringLiteral("%1 %2 %3").arg(c.Valor(0).toInt()).arg(c.Valor(1).toInt()).arg(c.Valor(2).toInt()));
+        return linhas;
+    };
+    EXPECT_EQ(gravadas(), (QStringList{QStringLiteral("%1 0 0").arg(t.Dono), QStringLiteral("%1 0 0").arg(t.Co),
+                                       QStringLiteral("%1 0 0").arg(t.Empresa)}));
+    EXPECT_EQ(ValorUnicoSQL(AliasPadrao, QStringLiteral("select CRIT_PARTES from ZEQ_LOTE_INSCRICOES where ID_LOTE_ITENS = :I"),
+                            {{QStringLiteral("I"), item}})
+                  .toString(),
+              QStringLiteral("S"));
+
+    // The clerk removes the company; the next run of problems only keeps
+    // that, and the owner's RG is what is left.
+    QList<TPessoaCritica> doItem = fim.Pessoas;
+    ASSERT_TRUE(TCriticaPartesItem::MarcarRemocao(doItem, t.Empresa));
+    TCriticaPartesItem::RemoverMarcadas(doItem);
+    const TFimCritica segunda = TExecucaoCritica::Executar(lote, checagens, nullptr);
+    ASSERT_EQ(segunda.Linhas.size(), 1);
+    EXPECT_EQ(segunda.Linhas[0].Resultado.Log,
+              QStringList{QStringLiteral("Interessado %1 - Dono do Imóvel [Campos obrigatórios: RG Inválido [12.345-6]]")
+                              .arg(t.Dono)});
+    EXPECT_TRUE(gravadas().contains(QStringLiteral("%1 0 1").arg(t.Empresa)));
+    checagens.SomenteSemCriticaOuComProblemas = false;
+    TExecucaoCritica::Executar(lote, checagens, nullptr);
+    EXPECT_TRUE(gravadas().contains(QStringLiteral("%1 0 0").arg(t.Empresa)));
 }
 
 INSTANTIATE_TEST_SUITE_P(Servidores, LotesExecucao, testing::ValuesIn(ServidoresDeTeste()), NomeServidorTeste);

@@ -141,7 +141,9 @@ TResultadoCritica TCriticaLote::Criticar(const TChecagensCritica &c, const TDado
         const bool vazio = efcpfcpj != QStringLiteral("V") && documento.isEmpty();
         const bool digitos = efcpfcpj != QStringLiteral("Z")
                              && !(d.PessoaJuridica ? TCheckDoc::CNPJValido(documento) : TCheckDoc::CPFValido(documento));
-        r.CpfCnpj = vazio || digitos;
+        // A principal the clerk removed from the parties takes the finding
+        // with him.
+        r.CpfCnpj = (vazio || digitos) && !(c.Partes && d.PrincipalRemovido);
     }
     if (c.Contribuinte) {
         if (modo != QStringLiteral("2") && CaracteresInvalidos(d.Nome)) {

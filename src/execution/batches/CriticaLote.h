@@ -67,6 +67,7 @@ struct TDadosCritica
     QString FaltasImovel;          // of the property or business address
     int ResultadoPartes = 0;       // 0 nothing, 1 warnings only, 2 findings
     QString LogPartes;
+    bool PrincipalRemovido = false;   // the parties' principal was removed by the clerk
 };
 
 // The stored results of an item's last critique (CRIT_ columns; empty:

@@ -3,6 +3,8 @@
 #include "AtualizadorDivida.h"
 #include "Banco.h"
 #include "Calculo.h"
+#include "ConsultaPartes.h"
+#include "CriticaPartes.h"
 #include "CatalogoBanco.h"
 #include "Excecoes.h"
 #include "ExecucaoLote.h"
@@ -11,6 +13,7 @@
 #include "MathParser.h"
 #include "Parametros.h"
 
+#include <QDate>
 #include <QVariant>
 
 #include <memory>
@@ -24,6 +27,7 @@ struct TItem
 {
     int Item = 0;
     int Divida = 0;
+    int Devedor = 0;
     QString Inscricao;
     QString Modulo;
     QString Ano;
@@ -37,7 +41,7 @@ QList<TItem> Itens(int lote)
     TConsulta consulta(AliasPadrao);
     consulta.Preparar(QStringLiteral(
         "select I.ID_LOTE_ITENS, I.ID_DIVIDA, L.D019, L.D001, L.D004, cast(L.D017 || '/' || L.D028 as varchar(16)), "
-        "I.CRIT_FRACAO, I.CRIT_END_ENT, I.CRIT_END_IMO, I.CRIT_CPF, I.CRIT_CONT, I.CRIT_SIT, I.CRIT_PARTES "
+        "I.CRIT_FRACAO, I.CRIT_END_ENT, I.CRIT_END_IMO, I.CRIT_CPF, I.CRIT_CONT, I.CRIT_SIT, I.CRIT_PARTES, L.D011 "
         "from ZEQ_LOTE_INSCRICOES I join KOLT_LDIVIDA L on (L.D000 = I.ID_DIVIDA) where I.ID_LOTE = :LOTE "
         "order by I.ID_AGRUPA_CONTRIBUINTE, L.D019 desc, L.D011 desc, L.D045, L.D010 desc, L.D004 desc, L.D000 desc"));
     consulta.Vincular(QStringLiteral("LOTE"), lote);
@@ -54,6 +58,7 @@ QList<TItem> Itens(int lote)
         item.Anterior = {consulta.Valor(6).toString(), consulta.Valor(7).toString(), consulta.Valor(8).toString(),
                          consulta.Valor(9).toString(), consulta.Valor(10).toString(), consulta.Valor(11).toString(),
                          consulta.Valor(12).toString()};
+        item.Devedor = consulta.Valor(13).toInt();
         itens.append(item);
     }
     return itens;
@@ -115,6 +120,7 @@ void Contar(TContadoresCritica &contadores, const TResultadoCritica &r)
     contadores.CpfCnpj += r.CpfCnpj ? 1 : 0;
     contadores.Contribuinte += r.Contribuinte ? 1 : 0;
     contadores.Situacao += r.Situacao ? 1 : 0;
+    contadores.Partes += r.Partes ? 1 : 0;
     contadores.Pendencias += r.Algum() ? 1 : 0;
 }
 
@@ -130,7 +136,13 @@ TDecisaoCritica TExecucaoCritica::Decidir(const TFimCritica &fim, bool caractere
         TResultadoCritica outros = linha.Resultado;
         outros.Contribuinte = false;
         const bool soCaracteres = linha.Resultado.CaracteresInvalidos && !outros.Algum();
-        if (!(caracteresEspeciais && soCaracteres))
+        outros = linha.Resultado;
+        outros.Partes = false;
+        // A minor among the parties is a warning: alone it does not hold
+        // pre-filing back.
+        const bool soAvisoDePartes = linha.Resultado.Partes && linha.Dados.ResultadoPartes == cpSomenteAviso
+                                     && !outros.Algum();
+        if (!(caracteresEspeciais && soCaracteres) && !soAvisoDePartes)
             ++contam;
     }
     if (contam > 0) {
@@ -220,7 +232,6 @@ TFimCritica TExecucaoCritica::Executar(int lote, const TChecagensCritica &checag
     TChecagensCritica checagens = checagensPedidas;
     checagens.Fracao = true;
     checagens.EnderecoImovel = false;   // not yet checked here
-    checagens.Partes = false;
     const TLoteExecucao dadosLote = TLotesExecucao::Ler(lote);
     const bool atualizar = ParametroValor(QStringLiteral("APENEXEC"), QStringLiteral("KOLT"), QStringLiteral("N"))
                                .toString()
@@ -229,6 +240,16 @@ TFimCritica TExecucaoCritica::Executar(int lote, const TChecagensCritica &checag
     const QString efcpfcpj =
         ParametroValor(QStringLiteral("EFCPFCPJ"), QStringLiteral("KOLT"), QStringLiteral("A")).toString().trimmed();
     const QList<TItem> itens = Itens(lote);
+    const int enderecoParte =
+        ParametroValor(QStringLiteral("UTMSENPE"), QStringLiteral("KOLT"), QStringLiteral("0")).toInt();
+    QDate hoje;
+    if (checagens.Partes) {
+        TConsultaPartes::Preparar();
+        hoje = ValorUnicoSQL(AliasPadrao,
+                             QStringLiteral("select cast(current_timestamp as date) from ZEQ_LOTE where ID_LOTE = :LOTE"),
+                             {{QStringLiteral("LOTE"), lote}})
+                   .toDate();
+    }
 
     TFimCritica fim;
     fim.Opcoes = TextoOpcoes(checagens);
@@ -260,6 +281,15 @@ TFimCritica TExecucaoCritica::Executar(int lote, const TChecagensCritica &checag
                 dados.NomeCadastro = NomeCadastro(item);
             if (entrega)
                 dados.FaltasEntrega = entrega->Faltas(item.Inscricao, item.Modulo);
+            if (checagens.Partes) {
+                const TResultadoCriticaPartes partes =
+                    TCriticaPartesItem::Criticar(item.Divida, item.Item, item.Devedor, hoje, enderecoParte,
+                                                 checagens.SomenteSemCriticaOuComProblemas, checagens.CpfCnpj);
+                dados.ResultadoPartes = partes.Resultado;
+                dados.LogPartes = partes.Log;
+                dados.PrincipalRemovido = partes.PrincipalRemovido;
+                fim.Pessoas.append(partes.Pessoas);
+            }
             const TResultadoCritica r =
                 TCriticaLote::Criticar(checagens, dados, dadosLote.Tipo, dadosLote.Modo, efcpfcpj);
             TCriticaLote::Gravar(item.Item, checagens, r);

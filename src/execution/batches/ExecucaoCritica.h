@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CriticaLote.h"
+#include "CriticaPartes.h"
 
 #include <QList>
 #include <QString>
@@ -39,11 +40,13 @@ struct TContadoresCritica
     int CpfCnpj = 0;
     int Contribuinte = 0;
     int Situacao = 0;
+    int Partes = 0;
 };
 
 struct TFimCritica
 {
     QList<TLinhaCritica> Linhas;
+    QList<TPessoaCritica> Pessoas;   // the persons of the listed items
     TContadoresCritica Contadores;
     bool Interrompido = false;
     QString Opcoes;   // "Opções de Crítica utilizadas: ...", for the audit line of pre-filing
@@ -61,9 +64,10 @@ struct TDecisaoCritica
 // checked, and its results stored in a unit of its own, so a stop after an
 // item keeps the items critiqued so far. The run reads the stop request of
 // the progress after each item.
+// The parties are read with the address option UTMSENPE.
 //
-// Not yet here: the property or business address and the parties of the
-// item (their checks stay unticked).
+// Not yet here: the property or business address (its check stays
+// unticked).
 class TExecucaoCritica
 {
 public:
@@ -84,7 +88,8 @@ public:
     static TCorrecaoFracoes CorrigirFracoes(QList<TLinhaCritica *> linhas);
 
     // The end of a run: with CARACESP "S" the rows whose only finding is
-    // the taxpayer name's characters leave the decision; no row left opens
+    // the taxpayer name's characters leave the decision, and so do the rows
+    // whose only finding is a warning of the parties (a minor); no row left opens
     // pre-filing ("Não há inscrições criticadas..."), saying ", ou somente
     // inscrições com alertas" when rows were left out; otherwise the times
     // alone. tempos is "Início: %s - Fim: %s = %s" filled in.
