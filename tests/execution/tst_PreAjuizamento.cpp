@@ -460,6 +460,59 @@ TEST_P(PreAjuizamentoLote, ProtocolosReservadosAteOFimDaCorrida)
               (QList<int>{500003}));
 }
 
+// The debtor named on a property-tax debt without D058 comes from the
+// property (owner or possessor first by TIPODEV, the debt's debtor when the
+// property names none); with CDA numbering on the batch screen the process
+// keeps its first item's number and year.
+TEST_P(PreAjuizamentoLote, DevedorDoImovelENumeroDaCDA)
+{
+    TDadosTeste dados(AliasPadrao);
+    const int dono = dados.Pessoa(QStringLiteral("Dono"));
+    const int possuidor = dados.Pessoa(QStringLiteral("Possuidor"));
+    dados.Imovel(QStringLiteral("35.001"), dono, possuidor);
+    dados.Imovel(QStringLiteral("35.002"), dono);
+    dados.Imovel(QStringLiteral("35.003"), 0);
+    struct TCaso
+    {
+        QString inscricao;
+        QString tipoDevedor;
+        QVariant d058;
+        int esperado;
+    };
+    const QList<TCaso> casos = {
+        {QStringLiteral("35.001"), QStringLiteral("0"), 0, dono},
+        {QStringLiteral("35.001"), QStringLiteral("1"), 0, possuidor},
+        {QStringLiteral("35.002"), QStringLiteral("1"), 0, dono},
+        {QStringLiteral("35.003"), QStringLiteral("0"), 0, FDevedor},
+        {QStringLiteral("35.001"), QStringLiteral("0"), QVariant(QMetaType(QMetaType::Int)), FDevedor},
+        {QStringLiteral("35.001"), QStringLiteral("0"), 4, FDevedor},
+    };
+    for (const TCaso &caso : casos) {
+        const int lote = Lote();
+        const int divida = Divida(caso.inscricao, FDevedor, 100);
+        ExecutarSQL(AliasPadrao, QStringLiteral("update KOLT_LDIVIDA set D058 = :X where D000 = :D"),
+                    {{QStringLiteral("X"), caso.d058}, {QStringLiteral("D"), divida}});
+        Adicionar(lote, {{divida, caso.inscricao}});
+        ExecutarSQL(AliasPadrao, QStringLiteral("update ZEQ_LOTE_INSCRICOES set SEQUENCIA = 77, SEQUENCIA_ANO = 2019 where "
+                                                "ID_LOTE = :L"),
+                    {{QStringLiteral("L"), lote}});
+        TOpcoesPreAjuizamento opcoes = Opcoes();
+        opcoes.TipoDevedor = caso.tipoDevedor;
+        opcoes.NumerarCDANoLote = true;
+        TPreAjuizamento run(AliasPadrao, lote, nullptr);
+        ASSERT_EQ(run.Executar(opcoes, Partes()).Recusados, 0);
+        const QString texto = caso.inscricao + QStringLiteral("/") + caso.tipoDevedor + QStringLiteral("/") + caso.d058.toString();
+        EXPECT_EQ(Valor(QStringLiteral("select D067 from KOLT_LDIVIDA where D000 = :D"), {{QStringLiteral("D"), divida}}).toInt(),
+                  caso.esperado)
+            << texto.toStdString();
+        EXPECT_EQ(Valor(QStringLiteral("select SEQUENCIA * 10000 + SEQUENCIA_ANO from KOLT_EXECUCAO where ID_LOTE = :L"),
+                        {{QStringLiteral("L"), lote}})
+                      .toInt(),
+                  77 * 10000 + 2019)
+            << texto.toStdString();
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Servidores, PreAjuizamentoLote, testing::ValuesIn(ServidoresDeTeste()), NomeServidorTeste);
 
 } // namespace
