@@ -1,0 +1,114 @@
+#pragma once
+
+#include "ExecucaoLote.h"
+
+#include <QChar>
+#include <QList>
+#include <QString>
+
+#include <functional>
+
+class IControleProgresso;
+
+// An expense launched on every new process of a pre-filing run.
+struct TDespesaPreAjuizamento
+{
+    int Despesa = 0;        // the occurrence's reason (ID_MOTIVO_TRAMITACAO); 0: not chosen
+    int Conta = 0;          // the reason's revenue account
+    QString Descricao;
+    double Valor = 0;       // launched as is: 0 for value kind "S", the reason's value for "F"
+    QChar TipoValor = QLatin1Char('S');   // the reason's POSSUI_VALOR
+    int TipoDespesa = 1;    // 0 once per process, 1 once per party of the process
+};
+
+// A party of a debt as the party query gives it.
+struct TParteDivida
+{
+    int Pessoa = 0;
+    QString Nome;
+    int TipoPessoa = 0;   // 0 the principal, 1 a further party
+    int Principal = 0;    // 1: the address below is the main one
+    QString Logradouro;
+    QString Numero;
+    QString Complemento;
+    QString Bairro;
+    QString Municipio;
+    QString UF;
+    QString CEP;
+    bool Bloqueada = false;
+    bool Removida = false;
+};
+
+// The parties of one debt of an item, read on the run's connection inside
+// the group's unit: (connection, debt, batch item).
+using TConsultaPartesDivida = std::function<QList<TParteDivida>(const QString &conexao, int divida, int item)>;
+
+// What the clerk chose on the pre-filing page, and the parameters the run
+// reads (TIPODEV of "IPTU", NCDALOTE).
+struct TOpcoesPreAjuizamento
+{
+    // The single attorney (when not splitting); 0 or empty: none.
+    int Procurador = 0;
+    bool ProcuradorInformado = false;
+    // Splitting: the checked attorneys in the list's order.
+    bool Dividir = false;
+    QList<int> Procuradores;
+    int Grupos = 0;    // the batch's groups, counted when splitting is switched on
+    int Local = 0;     // 0 state court, 1 federal court
+    QList<TDespesaPreAjuizamento> Despesas;
+    QString TipoDevedor = QStringLiteral("0");   // TIPODEV of "IPTU"
+    bool NumerarCDANoLote = false;               // NCDALOTE = "S"
+    int Usuario = 0;
+
+    // Reads TIPODEV and NCDALOTE and the user of the session.
+    void LerParametros();
+};
+
+// Pre-filing of an execution batch: each group of the batch's debts becomes
+// one execution process in status 2 "Em Ajuizamento" with its forum
+// protocol, its frozen values, its parties and its expenses; the batch is
+// closed with the last group.
+//
+// Each group is one unit of work, through TExecucaoLote: the process, the
+// updates of its debts, its parties and its expenses stand or fall
+// together. A failing group is undone alone, refused with its message, and
+// ends the run with the batch still open; a later run finds the debts
+// already filed ("P") and skips their groups. The numbers of a unit (the
+// process, the occurrences, the administrative number) are drawn under
+// their named locks, held to the end of the unit. The forum protocols of
+// the run are reserved once, under the year's lock held on a connection of
+// the run's own until the run ends, so that a second run of the same year
+// waits for this one and draws above it even when a group was undone.
+class TPreAjuizamento
+{
+public:
+    // The split label: "~ " when the groups do not divide evenly, the
+    // groups per attorney and the number of attorneys; empty (hidden) when
+    // either count is 0.
+    static QString TextoDivisao(int grupos, int procuradores);
+
+    // The attorney of the process number indice (from 0) of a run: the
+    // single one, or the checked ones in turn.
+    static int ProcuradorDoProcesso(const TOpcoesPreAjuizamento &opcoes, int indice);
+
+    // The page's checks, in its order: the attorney, the split, the
+    // expenses. Throws ERecusa with the page's title and text.
+    static void Validar(const TOpcoesPreAjuizamento &opcoes);
+
+    // The batch's groups (distinct ID_AGRUPA_CONTRIBUINTE, a null group
+    // counted as one).
+    static int ContarGrupos(int lote, const QString &conexao);
+
+    TPreAjuizamento(const QString &conexao, int lote, IControleProgresso *progresso);
+
+    // Validates and runs. Gives how the run ended; the refused group, if
+    // any, is in Recusas().
+    TResultadoLote Executar(const TOpcoesPreAjuizamento &opcoes, const TConsultaPartesDivida &partes);
+
+    const QList<TRecusaLote> &Recusas() const { return FExecucao.Recusas(); }
+
+private:
+    QString FConexao;
+    int FLote;
+    TExecucaoLote FExecucao;
+};
