@@ -165,19 +165,19 @@ protected:
             const int devedor = ValorUnicoSQL(conexao, QStringLiteral("select D011 from KOLT_LDIVIDA where D000 = :D"),
                                               {{QStringLiteral("D"), divida}})
                                     .toInt();
-            TParteDivida principal;
-            principal.Pessoa = devedor;
-            principal.Nome = QStringLiteral("Principal %1").arg(devedor);
-            principal.Logradouro = QStringLiteral("Rua A");
-            TParteDivida socio;
-            socio.Pessoa = FSocio;
-            socio.Nome = QStringLiteral("Sócio Comum");
-            socio.TipoPessoa = 1;
-            socio.Logradouro = QStringLiteral("Rua B");
-            TParteDivida bloqueado = socio;
-            bloqueado.Pessoa = FBloqueado;
-            bloqueado.Bloqueada = true;
-            return QList<TParteDivida>{principal, socio, bloqueado};
+            TPessoaParte principal;
+            principal.IdPessoa = devedor;
+            principal.NomeRazao = QStringLiteral("Principal %1").arg(devedor);
+            principal.DsLogradouro = QStringLiteral("Rua A");
+            TPessoaParte socio;
+            socio.IdPessoa = FSocio;
+            socio.NomeRazao = QStringLiteral("Sócio Comum");
+            socio.TpPessoa = 1;
+            socio.DsLogradouro = QStringLiteral("Rua B");
+            TPessoaParte bloqueado = socio;
+            bloqueado.IdPessoa = FBloqueado;
+            bloqueado.Bloqueada = 1;
+            return QList<TPessoaParte>{principal, socio, bloqueado};
         };
     }
 
@@ -397,7 +397,7 @@ TEST_P(PreAjuizamentoLote, DuasEstacoesNoMesmoAno)
             try {
                 TConexaoThread conexao(nome);
                 TPreAjuizamento run(nome, lote, nullptr);
-                recusados = run.Executar(opcoes, [](const QString &, int, int) { return QList<TParteDivida>(); }).Recusados;
+                recusados = run.Executar(opcoes, [](const QString &, int, int) { return QList<TPessoaParte>(); }).Recusados;
             } catch (const EKoltErro &e) {
                 erro = e.Mensagem();
             }
@@ -438,7 +438,7 @@ TEST_P(PreAjuizamentoLote, ProtocolosReservadosAteOFimDaCorrida)
                 try {
                     TConexaoThread conexao(nome);
                     TPreAjuizamento run(nome, segundo, nullptr);
-                    run.Executar(opcoes, [](const QString &, int, int) { return QList<TParteDivida>(); });
+                    run.Executar(opcoes, [](const QString &, int, int) { return QList<TPessoaParte>(); });
                 } catch (const EKoltErro &) {
                 }
                 terminou = true;
@@ -447,7 +447,7 @@ TEST_P(PreAjuizamentoLote, ProtocolosReservadosAteOFimDaCorrida)
         } else {
             esperouNaCorrida = !terminou;
         }
-        return QList<TParteDivida>();
+        return QList<TPessoaParte>();
     };
     TPreAjuizamento run(AliasPadrao, primeiro, nullptr);
     EXPECT_EQ(run.Executar(opcoes, partes).Recusados, 0);

@@ -241,11 +241,11 @@ class TPartesProcesso
 public:
     TPartesProcesso(const TCorrida &corrida, int processo) : FCorrida(corrida), FProcesso(processo) {}
 
-    void Gravar(const TParteDivida &parte)
+    void Gravar(const TPessoaParte &parte)
     {
-        const bool nova = !FOrdem.contains(parte.Pessoa);
+        const bool nova = !FOrdem.contains(parte.IdPessoa);
         if (nova)
-            FOrdem.insert(parte.Pessoa, int(FOrdem.size()) + 1);
+            FOrdem.insert(parte.IdPessoa, int(FOrdem.size()) + 1);
         ExecutarSQL(FCorrida.Conexao,
                     nova ? QStringLiteral("insert into KOLT_PARTES_PROCESSO (ID_EXECUCAO, ID_PARTE, ID_PESSOA, TP_PESSOA, "
                                           "END_PRINCIPAL, DS_LOGRADOURO, NR_ENDERECO, COMPLEMENTO, BAIRRO, "
@@ -256,19 +256,19 @@ public:
                                           ":BAIRRO, DS_MUNICIPIO = :MUN, UF = :UF, CEP = :CEP where ID_EXECUCAO = :E "
                                           "and ID_PESSOA = :P and ID_PARTE = :PARTE"),
                     {{QStringLiteral("E"), FProcesso},
-                     {QStringLiteral("PARTE"), FOrdem.value(parte.Pessoa)},
-                     {QStringLiteral("P"), parte.Pessoa},
-                     {QStringLiteral("TP"), parte.TipoPessoa},
+                     {QStringLiteral("PARTE"), FOrdem.value(parte.IdPessoa)},
+                     {QStringLiteral("P"), parte.IdPessoa},
+                     {QStringLiteral("TP"), parte.TpPessoa},
                      {QStringLiteral("PRINC"), parte.Principal},
-                     {QStringLiteral("LOG"), parte.Logradouro.left(100)},
-                     {QStringLiteral("NUM"), parte.Numero.left(10)},
+                     {QStringLiteral("LOG"), parte.DsLogradouro.left(100)},
+                     {QStringLiteral("NUM"), parte.NrEndereco.left(10)},
                      {QStringLiteral("COMPL"), parte.Complemento.left(60)},
                      {QStringLiteral("BAIRRO"), parte.Bairro.left(60)},
-                     {QStringLiteral("MUN"), parte.Municipio.left(60)},
-                     {QStringLiteral("UF"), parte.UF.left(2)},
-                     {QStringLiteral("CEP"), parte.CEP.left(9)}});
+                     {QStringLiteral("MUN"), parte.DsMunicipio.left(60)},
+                     {QStringLiteral("UF"), parte.Uf.left(2)},
+                     {QStringLiteral("CEP"), parte.Cep.left(9)}});
         if (nova)
-            LancarDespesas(FCorrida.Conexao, FCorrida.Opcoes->Despesas, 1, FProcesso, parte.Nome,
+            LancarDespesas(FCorrida.Conexao, FCorrida.Opcoes->Despesas, 1, FProcesso, parte.NomeRazao,
                            FCorrida.Opcoes->Usuario);
     }
 
@@ -297,8 +297,8 @@ void PreAjuizarGrupo(TCorrida &corrida, const TGrupo &grupo, bool ultimo)
         TPartesProcesso partes(corrida, processo);
         for (const TDividaGrupo &divida : valores.Dividas) {
             AjuizarDivida(corrida, divida, processo);
-            for (const TParteDivida &parte : (*corrida.Partes)(corrida.Conexao, divida.Divida, divida.Item))
-                if (!parte.Bloqueada && !parte.Removida)
+            for (const TPessoaParte &parte : (*corrida.Partes)(corrida.Conexao, divida.Divida, divida.Item))
+                if (parte.Bloqueada == 0 && parte.Removida == 0)
                     partes.Gravar(parte);
         }
         ++corrida.Processos;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ConsultaPartes.h"
+
 #include "ExecucaoLote.h"
 
 #include <QChar>
@@ -21,27 +23,10 @@ struct TDespesaPreAjuizamento
     int TipoDespesa = 1;    // 0 once per process, 1 once per party of the process
 };
 
-// A party of a debt as the party query gives it.
-struct TParteDivida
-{
-    int Pessoa = 0;
-    QString Nome;
-    int TipoPessoa = 0;   // 0 the principal, 1 a further party
-    int Principal = 0;    // 1: the address below is the main one
-    QString Logradouro;
-    QString Numero;
-    QString Complemento;
-    QString Bairro;
-    QString Municipio;
-    QString UF;
-    QString CEP;
-    bool Bloqueada = false;
-    bool Removida = false;
-};
-
-// The parties of one debt of an item, read on the run's connection inside
-// the group's unit: (connection, debt, batch item).
-using TConsultaPartesDivida = std::function<QList<TParteDivida>(const QString &conexao, int divida, int item)>;
+// The parties of one debt of an item, as the party query gives them
+// (TConsultaPartes::Ler), read on the run's connection inside the group's
+// unit: (connection, debt, batch item).
+using TConsultaPartesDivida = std::function<QList<TPessoaParte>(const QString &conexao, int divida, int item)>;
 
 // What the clerk chose on the pre-filing page, and the parameters the run
 // reads (TIPODEV of "IPTU", NCDALOTE).
