@@ -36,8 +36,6 @@
 #include "frmExecucaoDivida.h"
 #include "frmExecucaoLote.h"
 #include "JanelasInscricao.h"
-#include "TelasInscricaoIndividual.h"
-#include "frmCancelamentoAcordo.h"
 #include "F_MostraLivro.h"
 #include "JanelasDicionario.h"
 #include "JanelasDividas.h"
@@ -146,11 +144,6 @@ void RegistrarFabricas(const TVersaoModulo &programa)
     TFabrica<INovoLoteExecucao>::RegistrarChamada(&TfrmExecucaoLote::Executar);
 }
 
-void InstalarPassosPrincipal()
-{
-    PassosPrincipal().CancelamentoAcordos = &AbrirCancelamentoAcordos;
-    PassosPrincipal().InscricaoIndividual = &AbrirInscricaoIndividual;
-}
 
 void RegistrarJanelasDoPrograma()
 {

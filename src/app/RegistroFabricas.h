@@ -16,10 +16,6 @@ void RegistrarFabricas(const TVersaoModulo &programa);
 // walk its menu.
 void RegistrarJanelasDoPrograma();
 
-// The main window's steps served from above the shell: the agreement
-// cancellation wizard and the individual inscription wizard.
-void InstalarPassosPrincipal();
-
 // Every interface the program needs a factory for, kept beside the
 // registration: a new seam adds its line to both.
 std::vector<TFabricaNecessaria> FabricasDoPrograma();

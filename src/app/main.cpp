@@ -65,11 +65,9 @@ int main(int argc, char *argv[])
     // The payment core's: barcodes, lines and bank reference numbers.
     RegistrarFuncoesPagamentos();
 
-    // The windows the menus open, by class name.
+    // The windows the menus open, by class name, and the main menu's
+    // wizards.
     RegistrarJanelasDoPrograma();
-    // The main menu's wizards: the agreement cancellation and the individual
-    // inscription.
-    InstalarPassosPrincipal();
 
     // The schema upgrades run when the main window is first shown (the
     // registered IAtualizadorBanco); a new embedded database is built by the

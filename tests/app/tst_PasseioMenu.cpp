@@ -478,11 +478,11 @@ TEST_P(PasseioMenu, EntradasComDialogoProprioAbremSemMensagem)
     }
 }
 
-// "Inscrição Individual" runs the step the program installs: for a holder
-// of its key (the supervisor holds every key) it opens the wizard's first screen, whose "&Fechar" ends it.
+// "Inscrição Individual" runs the step the program registers with its
+// windows: for a holder of its key (the supervisor holds every key) it opens
+// the wizard's first screen, whose "&Fechar" ends it.
 TEST_P(PasseioMenu, InscricaoIndividualAbreOAssistente)
 {
-    InstalarPassosPrincipal();
     TDialogosTeste dialogos;
     TF_Principal &principal = Entrar();
     Esperar();

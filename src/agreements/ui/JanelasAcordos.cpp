@@ -5,10 +5,12 @@
 #include "F_AtualizarAcordo.h"
 #include "F_CadTipoAcordo.h"
 #include "F_CancelamentoEmLote.h"
+#include "frmCancelamentoAcordo.h"
 #include "frmCancelarAcordos.h"
 #include "frmConsultaLotesAcCancel.h"
 #include "frmReativacaoEmLote.h"
 #include "F_Manut_Acordos.h"
+#include "F_Principal.h"
 #include "F_REL_01.h"
 #include "frmSituacaoCarnes.h"
 
@@ -27,4 +29,6 @@ void RegistrarJanelasAcordos()
     // The agreement statement and the agreements by situation.
     RegistrarJanela(QStringLiteral("TF_REL_01"), [](QWidget *dono) { return new TF_REL_01(dono); });
     RegistrarJanela(QStringLiteral("TfrmSituacaoCarnes"), [](QWidget *dono) { return new TfrmSituacaoCarnes(dono); });
+    // The main menu's agreement cancellation wizard.
+    PassosPrincipal().CancelamentoAcordos = &AbrirCancelamentoAcordos;
 }
