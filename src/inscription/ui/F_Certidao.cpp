@@ -106,6 +106,7 @@ TF_Certidao::TF_Certidao(const TParametrosCertidao &parametros, QWidget *pai)
     setObjectName(QStringLiteral("F_Certidao"));
     setWindowTitle(fcert_Titulo);
     FGerencia = ConfAcessos1().ConferirChave(fcert_ChaveGerencia);
+    PrepararCicloModelos();
     CamposDebitosCertidao(*FDebitos);
     CamposBaseCertidao(*FBase);
     CamposDebitosCertidao(*FLacunas);
@@ -416,7 +417,7 @@ QWidget *TF_Certidao::CriarAbaModelos()
     connect(btnEditarDescricao, &QPushButton::clicked, this, acao(&TF_Certidao::EditarDescricaoClick));
     connect(btnSalvar, &QPushButton::clicked, this, [this] {
         ExecutarAcao(this, [this] { SalvarModeloClick(); }, QStringLiteral("Atenção"), IDialogos::TIcone::Aviso);
-        if (FEditandoModelo)
+        if (FCicloModelos.EmEdicao())
             edDescricao->setFocus();
     });
     connect(btnCancelar, &QPushButton::clicked, this, acao(&TF_Certidao::CancelarModeloClick));
@@ -965,7 +966,7 @@ void TF_Certidao::CarregarModelos(int referencial)
 
 void TF_Certidao::ModeloMudou()
 {
-    if (FEditandoModelo)
+    if (FCicloModelos.EmEdicao())
         return;
     const TParametrosLayout p = LerParametrosLayout(FModelos->Valor(QStringLiteral("PARAMETROS")).toString());
     edDescricao->setText(FModelos->Valor(QStringLiteral("DESCRICAO")).toString().trimmed());
@@ -976,79 +977,90 @@ void TF_Certidao::ModeloMudou()
     EstadoModelos();
 }
 
+void TF_Certidao::PrepararCicloModelos()
+{
+    FCicloModelos.DefinirGerencia(FGerencia);
+    FCicloModelos.Passos.Inserir = [this] {
+        FModelo = TLayoutCertidao();
+        edDescricao->clear();
+        mmAplicacao->clear();
+        cbTipoImpressao->setCurrentIndex(0);
+        cbTipoNumeracao->setCurrentIndex(0);
+        cbModulo->setCurrentIndex(0);
+        edDescricao->setFocus();
+    };
+    FCicloModelos.Passos.Editar = [this] {
+        FModelo = LerLayoutCertidao(ModeloAtual());
+        edDescricao->setFocus();
+    };
+    FCicloModelos.Passos.Gravar = [this](TOperacao) {
+        FModelo.Descricao = edDescricao->text();
+        FModelo.Aplicacao = mmAplicacao->toPlainText();
+        FModelo.FiltroRel = cbTipoImpressao->currentData().toInt();
+        FModelo.TipoRel = cbTipoNumeracao->currentData().toInt();
+        FModelo.Modulo = cbModulo->currentData().toInt();
+        FModeloGravado = ModelosCertidao::Salvar(FModelo);
+    };
+    FCicloModelos.Passos.Gravado = [this] { CarregarModelos(FModeloGravado); };
+    FCicloModelos.Passos.Cancelar = [this] { ModeloMudou(); };
+    FCicloModelos.Passos.ConfirmarExclusao = [] {
+        return Dialogos().Pergunta(QStringLiteral("Atenção!!!"), QStringLiteral("Confirma Exclusão do Relatório?"));
+    };
+    FCicloModelos.Passos.Excluir = [this] {
+        ModelosCertidao::Excluir(ModeloAtual());
+        CarregarModelos(0);
+    };
+    FCicloModelos.Passos.Mudou = [this] {
+        if (btnNovo)
+            EstadoModelos();
+    };
+}
+
 void TF_Certidao::EstadoModelos()
 {
-    const bool editando = FEditandoModelo;
-    const bool linhas = FModelos->Ativo() && FModelos->Quantidade() > 0;
+    const bool editando = FCicloModelos.EmEdicao();
+    FCicloModelos.DefinirListaVazia(!FModelos->Ativo() || FModelos->Quantidade() == 0);
     btnOpcoes->setEnabled(!editando);
-    btnNovo->setEnabled(!editando && FGerencia);
-    btnEditarDescricao->setEnabled(!editando && FGerencia && linhas);
-    btnEditarLayout->setEnabled(!editando && FGerencia && linhas);
+    btnNovo->setEnabled(FCicloModelos.Habilitada(TAcaoCadastro::Novo));
+    btnEditarDescricao->setEnabled(FCicloModelos.Habilitada(TAcaoCadastro::Editar));
+    btnEditarLayout->setEnabled(FCicloModelos.Habilitada(TAcaoCadastro::Editar));
     btnExcluir->setVisible(!editando);
-    btnExcluir->setEnabled(FGerencia && linhas);
+    btnExcluir->setEnabled(FCicloModelos.Habilitada(TAcaoCadastro::Excluir));
     btnVisualizar->setVisible(!editando);
-    btnVisualizar->setEnabled(linhas);
-    grdModelos->setEnabled(!editando);
+    btnVisualizar->setEnabled(FCicloModelos.Habilitada(TAcaoCadastro::Imprimir));
+    grdModelos->setEnabled(FCicloModelos.Habilitada(TAcaoCadastro::Lista));
     for (QWidget *w : std::initializer_list<QWidget *>{edDescricao, mmAplicacao, cbTipoImpressao, cbTipoNumeracao,
                                                        cbModulo, btnParam})
-        w->setEnabled(editando);
+        w->setEnabled(FCicloModelos.Habilitada(TAcaoCadastro::Detalhes));
     btnSalvar->setVisible(editando);
     btnCancelar->setVisible(editando);
 }
 
 void TF_Certidao::NovoModeloClick()
 {
-    if (!FGerencia)
-        return;
-    FModelo = TLayoutCertidao();
-    FEditandoModelo = true;
-    edDescricao->clear();
-    mmAplicacao->clear();
-    cbTipoImpressao->setCurrentIndex(0);
-    cbTipoNumeracao->setCurrentIndex(0);
-    cbModulo->setCurrentIndex(0);
-    EstadoModelos();
-    edDescricao->setFocus();
+    FCicloModelos.Novo();
 }
 
 void TF_Certidao::EditarDescricaoClick()
 {
-    if (!FGerencia || ModeloAtual() == 0)
-        return;
-    FModelo = LerLayoutCertidao(ModeloAtual());
-    FEditandoModelo = true;
-    EstadoModelos();
-    edDescricao->setFocus();
+    if (ModeloAtual() != 0)
+        FCicloModelos.Editar();
 }
 
 void TF_Certidao::SalvarModeloClick()
 {
-    if (!FEditandoModelo || !FGerencia)
-        return;
-    FModelo.Descricao = edDescricao->text();
-    FModelo.Aplicacao = mmAplicacao->toPlainText();
-    FModelo.FiltroRel = cbTipoImpressao->currentData().toInt();
-    FModelo.TipoRel = cbTipoNumeracao->currentData().toInt();
-    FModelo.Modulo = cbModulo->currentData().toInt();
-    const int referencial = ModelosCertidao::Salvar(FModelo);
-    FEditandoModelo = false;
-    CarregarModelos(referencial);
+    FCicloModelos.Salvar();
 }
 
 void TF_Certidao::CancelarModeloClick()
 {
-    FEditandoModelo = false;
-    ModeloMudou();
+    FCicloModelos.Cancelar();
 }
 
 void TF_Certidao::ExcluirModeloClick()
 {
-    if (!FGerencia || ModeloAtual() == 0)
-        return;
-    if (!Dialogos().Pergunta(QStringLiteral("Atenção!!!"), QStringLiteral("Confirma Exclusão do Relatório?")))
-        return;
-    ModelosCertidao::Excluir(ModeloAtual());
-    CarregarModelos(0);
+    if (ModeloAtual() != 0)
+        FCicloModelos.Excluir();
 }
 
 void TF_Certidao::ImprimirModelo(int modo)
@@ -1076,7 +1088,7 @@ void TF_Certidao::VisualizarModeloClick()
 
 void TF_Certidao::ParamClick()
 {
-    if (!FEditandoModelo)
+    if (!FCicloModelos.EmEdicao())
         return;
     const QStringList userPar = EditParams(FModelo.Parametros, ModuloLayoutsCertidao());
     QStringList outras;

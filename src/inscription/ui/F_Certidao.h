@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Certidao.h"
+#include "CicloCadastro.h"
 #include "F_Padrao.h"
 #include "ModelosCertidao.h"
 
@@ -149,7 +150,7 @@ public:
     TConjuntoDados &Debitos() const { return *FDebitos; }
     TConjuntoDados &Modelos() const { return *FModelos; }
     TConjuntoDados &Emitidas() const { return *FEmitidas; }
-    bool EditandoModelo() const { return FEditandoModelo; }
+    bool EditandoModelo() const { return FCicloModelos.EmEdicao(); }
 
 protected:
     void FormShow() override;
@@ -177,6 +178,7 @@ private:
     void CarregarModelos(int referencial);
     void ModeloMudou();
     void EstadoModelos();
+    void PrepararCicloModelos();
     int ModeloAtual() const;
     void ImprimirModelo(int modo);
     QList<TConjuntoDados *> ConjuntosImpressao() const;
@@ -194,7 +196,9 @@ private:
     std::unique_ptr<TConjuntoDados> FModelos;
     TLayoutCertidao FModelo;
     QString FCondicaoTodas;     // the composer's condition of "Carregar todas as Inscrições"
-    bool FEditandoModelo = false;
+    // The record cycle of the layouts tab.
+    TCicloCadastro FCicloModelos;
+    int FModeloGravado = 0;
     bool FPesquisado = false;
     bool FGerencia = false;
     bool FSemPreview = false;
