@@ -8,6 +8,7 @@
 #include "Excecoes.h"
 #include "FuncoesArquivos.h"
 #include "FuncoesDB.h"
+#include "GerenciaLayouts.h"
 #include "Info.h"
 #include "TrocaLayouts.h"
 
@@ -134,7 +135,7 @@ int ModelosCertidao::Salvar(TLayoutCertidao &l)
 {
     const QString descricao = l.Descricao.trimmed().left(40);
     if (descricao.isEmpty())
-        throw ERecusa(QStringLiteral("Salvar Layout de Certidão"), QStringLiteral("Especificar uma Descrição para o Relatório"));
+        throw ERecusa(QStringLiteral("Salvar Layout de Certidão"), LayoutSemDescricao());
     const QStringList linhas = LinhasLayoutCertidao(l.Parametros, l.Modulo, l.TipoRel, l.FiltroRel);
     TTransacao transacao(AliasPadrao);
     TConsulta consulta(AliasPadrao);

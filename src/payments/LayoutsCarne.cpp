@@ -5,6 +5,7 @@
 #include "BancoSQL.h"
 #include "Excecoes.h"
 #include "FuncoesDB.h"
+#include "GerenciaLayouts.h"
 #include "Info.h"
 #include "LayoutDocumento.h"
 #include "ParserRegFunc.h"
@@ -64,7 +65,7 @@ int TLayoutsCarne::Salvar(int codigo, const QString &descricao, const QString &a
 {
     ExigirDireito();
     if (descricao.trimmed().isEmpty())
-        throw ERecusa(laycar_Atencao, QStringLiteral("Especificar uma Descrição para o Relatório"));
+        throw ERecusa(laycar_Atencao, LayoutSemDescricao());
     TTransacao transacao(AliasPadrao);
     const TValoresSQL valores{{QStringLiteral("DESCRICAO"), descricao.left(laycar_TamanhoDescricao)},
                               {QStringLiteral("MODULO"), FModulo},

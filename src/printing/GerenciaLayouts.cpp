@@ -176,10 +176,15 @@ TLayoutEdicao TGerenciaLayouts::Editar(int referencial) const
     return edicao;
 }
 
+QString LayoutSemDescricao()
+{
+    return QStringLiteral("Especificar uma Descrição para o Relatório");
+}
+
 void TGerenciaLayouts::Salvar(TLayoutEdicao &edicao) const
 {
     if (edicao.Descricao.trimmed().isEmpty())
-        throw EKoltErro(QStringLiteral("Especificar uma Descrição para o Relatório"));
+        throw EKoltErro(LayoutSemDescricao());
     const QString descricao = edicao.Descricao.trimmed().left(40);
     TTransacao transacao(AliasPadrao);
     TConsulta consulta(AliasPadrao);

@@ -15,6 +15,9 @@ class TDialeto;
 // nothing here asks the rights component. Which buttons a clerk may use is
 // the record cycle's (the frame's TCicloCadastro).
 
+// The refusal of a layout saved without a description.
+QString LayoutSemDescricao();
+
 // ---- The options menu
 
 // The items of "&Opções" as the selected row leaves them.

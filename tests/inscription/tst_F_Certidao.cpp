@@ -22,6 +22,7 @@
 #include "DadosTeste.h"
 #include "DialogosTeste.h"
 #include "EmissaoCertidao.h"
+#include "GerenciaLayouts.h"
 #include "F_Impressao_Carne_Escolha.h"
 #include "ImprimirGrade.h"
 #include "Info.h"
@@ -399,7 +400,7 @@ TEST_P(JanelaCertidao, ModelosSalvosComLinhasDeTipo)
     ASSERT_TRUE(janela->EditandoModelo());
     janela->btnSalvar->click();
     ASSERT_FALSE(FDialogos.mensagens.isEmpty());
-    EXPECT_EQ(FDialogos.mensagens.last().texto, QStringLiteral("Especificar uma Descrição para o Relatório"));
+    EXPECT_EQ(FDialogos.mensagens.last().texto, LayoutSemDescricao());
     EXPECT_TRUE(janela->EditandoModelo());
 
     janela->edDescricao->setText(QStringLiteral("Sem tipos"));
