@@ -53,6 +53,14 @@ QString NomeTipoCarne(int tipo)
     return QString::number(tipo);
 }
 
+void LigarMovimento(QDialog &tela, TCtrlWinInscricaoIndividual &ctrl, QPushButton *botao, int movimento)
+{
+    QObject::connect(botao, &QPushButton::clicked, &tela, [&tela, &ctrl, movimento] {
+        ctrl.SetAcaoMov(movimento);
+        tela.accept();
+    });
+}
+
 QLabel *RotuloValorInscricao(QWidget *pai)
 {
     auto *rotulo = new QLabel(pai);

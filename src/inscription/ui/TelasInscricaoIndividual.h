@@ -25,6 +25,11 @@ QString NomeTipoCarne(int tipo);
 // destination.
 void PrepararTelaInscricao(QDialog &tela, int numero, int destino);
 
+// A button that records the wizard's next move (AcaoInscricaoIndividual)
+// and closes the screen: "&Voltar" to an earlier screen, "&Fechar" to the
+// end.
+void LigarMovimento(QDialog &tela, TCtrlWinInscricaoIndividual &ctrl, QPushButton *botao, int movimento);
+
 // A value shown in a screen's header: a bold label.
 QLabel *RotuloValorInscricao(QWidget *pai);
 

@@ -115,10 +115,7 @@ TfrmInscIndividualTela01::TfrmInscIndividualTela01(TCtrlWinInscricaoIndividual &
     connect(cbDocumento, &QComboBox::currentIndexChanged, this, [this] { AtualizarDocumento(); });
     connect(btnProximo, &QPushButton::clicked, this,
             [this] { ExecutarAcao(this, [this] { Proximo(); }, QString(), IDialogos::TIcone::Aviso); });
-    connect(btnFechar, &QPushButton::clicked, this, [this] {
-        FCtrl.SetAcaoMov(AcaoInscricaoIndividual::Fim);
-        accept();
-    });
+    LigarMovimento(*this, FCtrl, btnFechar, AcaoInscricaoIndividual::Fim);
     AtualizarDocumento();
 }
 

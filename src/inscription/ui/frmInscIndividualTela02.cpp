@@ -90,14 +90,8 @@ TfrmInscIndividualTela02::TfrmInscIndividualTela02(TCtrlWinInscricaoIndividual &
     connect(acLegenda, &QAction::toggled, lbLegenda, &QLabel::setVisible);
     connect(btnProximo, &QPushButton::clicked, this,
             [this] { ExecutarAcao(this, [this] { Proximo(); }, QString(), IDialogos::TIcone::Aviso); });
-    connect(btnVoltar, &QPushButton::clicked, this, [this] {
-        FCtrl.SetAcaoMov(AcaoInscricaoIndividual::Identificacao);
-        accept();
-    });
-    connect(btnFechar, &QPushButton::clicked, this, [this] {
-        FCtrl.SetAcaoMov(AcaoInscricaoIndividual::Fim);
-        accept();
-    });
+    LigarMovimento(*this, FCtrl, btnVoltar, AcaoInscricaoIndividual::Identificacao);
+    LigarMovimento(*this, FCtrl, btnFechar, AcaoInscricaoIndividual::Fim);
     ExecutarAcao(this, [this] { Listar(); });
 }
 

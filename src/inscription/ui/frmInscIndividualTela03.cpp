@@ -117,14 +117,8 @@ TfrmInscIndividualTela03::TfrmInscIndividualTela03(TCtrlWinInscricaoIndividual &
     selecao();
     connect(btnInscrever, &QPushButton::clicked, this,
             [this] { ExecutarAcao(this, [this] { Inscrever(); }, QString(), IDialogos::TIcone::Aviso); });
-    connect(btnVoltar, &QPushButton::clicked, this, [this] {
-        FCtrl.SetAcaoMov(AcaoInscricaoIndividual::Carnes);
-        accept();
-    });
-    connect(btnFechar, &QPushButton::clicked, this, [this] {
-        FCtrl.SetAcaoMov(AcaoInscricaoIndividual::Fim);
-        accept();
-    });
+    LigarMovimento(*this, FCtrl, btnVoltar, AcaoInscricaoIndividual::Carnes);
+    LigarMovimento(*this, FCtrl, btnFechar, AcaoInscricaoIndividual::Fim);
     ExecutarAcao(this, [this] { Listar(); });
 }
 

@@ -85,14 +85,8 @@ TfrmInscIndividualTela04::TfrmInscIndividualTela04(TCtrlWinInscricaoIndividual &
 
     connect(btnInscrever, &QPushButton::clicked, this,
             [this] { ExecutarAcao(this, [this] { Inscrever(); }, QString(), IDialogos::TIcone::Aviso); });
-    connect(btnVoltar, &QPushButton::clicked, this, [this] {
-        FCtrl.SetAcaoMov(AcaoInscricaoIndividual::Identificacao);
-        accept();
-    });
-    connect(btnFechar, &QPushButton::clicked, this, [this] {
-        FCtrl.SetAcaoMov(AcaoInscricaoIndividual::Fim);
-        accept();
-    });
+    LigarMovimento(*this, FCtrl, btnVoltar, AcaoInscricaoIndividual::Identificacao);
+    LigarMovimento(*this, FCtrl, btnFechar, AcaoInscricaoIndividual::Fim);
     ExecutarAcao(this, [this] { Listar(); });
 }
 
