@@ -14,6 +14,7 @@
 #include "ListaBloqueio.h"
 #include "LoteExecucao.h"
 #include "NumeracaoCDA.h"
+#include "PreAjuizamento.h"
 #include "relDividasAjuizar.h"
 
 #include "Banco.h"
@@ -1640,6 +1641,42 @@ TEST_P(LotesExecucao, CriticaDasPartesNoLote)
     checagens.SomenteSemCriticaOuComProblemas = false;
     TExecucaoCritica::Executar(lote, checagens, nullptr);
     EXPECT_TRUE(gravadas().contains(QStringLiteral("%1 0 0").arg(t.Empresa)));
+}
+
+// Pre-filing reads the parties with the party query: the persons the
+// clerk removed from the item and the blocked ones are no parties of the
+// process.
+TEST_P(LotesExecucao, PreAjuizamentoComAConsultaDePartes)
+{
+    Parametro(QStringLiteral("UTMSENPE"), QStringLiteral("2"));
+    const TPartesTeste t = MontarPartes(AliasPadrao);
+    TDadosTeste(AliasPadrao).Detalhe(t.Divida, 1, 1, {100, 0, QDate(2020, 3, 10)});
+    const int lote = Lote();
+    AdicionarDividasAoLote(lote, {{t.Divida, QStringLiteral("IPTU"), QStringLiteral("21.001"), t.Dono}},
+                           TChaveGrupoLote::Inscricao, 5);
+    ExecutarSQL(AliasPadrao,
+                QStringLiteral("insert into ZEQ_CRITICA_PESSOA (ID_LOTE_ITENS, ID_PESSOA, BLOQUEADA, REMOVIDA) "
+                               "select ID_LOTE_ITENS, :P, 0, 1 from ZEQ_LOTE_INSCRICOES where ID_LOTE = :L"),
+                {{QStringLiteral("P"), t.Empresa}, {QStringLiteral("L"), lote}});
+    TListaBloqueio::Bloquear(t.Co, 4, QString());
+
+    TOpcoesPreAjuizamento opcoes;
+    opcoes.Procurador = 7;
+    opcoes.ProcuradorInformado = true;
+    TPreAjuizamento run(AliasPadrao, lote, nullptr);
+    ASSERT_EQ(run.Executar(opcoes).Concluidos, 1);
+    EXPECT_EQ(ValorUnicoSQL(AliasPadrao,
+                            QStringLiteral("select count(*) from KOLT_PARTES_PROCESSO P join KOLT_LDIVIDA D on "
+                                           "D.ID_EXECUCAO = P.ID_EXECUCAO where D.D000 = :D"),
+                            {{QStringLiteral("D"), t.Divida}})
+                  .toInt(),
+              1);
+    EXPECT_EQ(ValorUnicoSQL(AliasPadrao,
+                            QStringLiteral("select P.ID_PESSOA from KOLT_PARTES_PROCESSO P join KOLT_LDIVIDA D on "
+                                           "D.ID_EXECUCAO = P.ID_EXECUCAO where D.D000 = :D"),
+                            {{QStringLiteral("D"), t.Divida}})
+                  .toInt(),
+              t.Dono);
 }
 
 INSTANTIATE_TEST_SUITE_P(Servidores, LotesExecucao, testing::ValuesIn(ServidoresDeTeste()), NomeServidorTeste);

@@ -368,6 +368,16 @@ TPreAjuizamento::TPreAjuizamento(const QString &conexao, int lote, IControleProg
     FExecucao.PararNaPrimeiraRecusa(true);
 }
 
+TResultadoLote TPreAjuizamento::Executar(const TOpcoesPreAjuizamento &opcoes)
+{
+    const int enderecoParte =
+        ParametroValor(QStringLiteral("UTMSENPE"), QStringLiteral("KOLT"), QStringLiteral("0")).toInt();
+    TConsultaPartes::Preparar(FConexao);
+    return Executar(opcoes, [enderecoParte](const QString &conexao, int divida, int item) {
+        return TConsultaPartes::Ler(divida, item, 0, QDate(), enderecoParte, conexao);
+    });
+}
+
 TResultadoLote TPreAjuizamento::Executar(const TOpcoesPreAjuizamento &opcoes, const TConsultaPartesDivida &partes)
 {
     Validar(opcoes);

@@ -89,6 +89,9 @@ public:
     // Validates and runs. Gives how the run ended; the refused group, if
     // any, is in Recusas().
     TResultadoLote Executar(const TOpcoesPreAjuizamento &opcoes, const TConsultaPartesDivida &partes);
+    // The same, with the parties the party query gives under the address
+    // option UTMSENPE, less those blocked or removed by the clerk.
+    TResultadoLote Executar(const TOpcoesPreAjuizamento &opcoes);
 
     const QList<TRecusaLote> &Recusas() const { return FExecucao.Recusas(); }
 
