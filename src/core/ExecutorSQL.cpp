@@ -14,6 +14,9 @@
 #include <QSqlResult>
 #include <QStringDecoder>
 
+#include <memory>
+#include <unordered_map>
+
 #include <ibase.h>
 
 namespace {
@@ -293,65 +296,121 @@ bool TExecutorSQL::TemNomeComEscapes(const QString &sql)
 
 // ---- Running
 
+// The read-only transaction of the runs and their statements, each by the
+// text it was asked with, with its placeholders.
+struct TExecutorSQL::TLeituras
+{
+    struct TSentenca
+    {
+        std::unique_ptr<QSqlQuery> Consulta;
+        QStringList Nomes;
+    };
+    std::unique_ptr<TTransacao> Transacao;
+    QString Marca;
+    std::unordered_map<QString, TSentenca> Sentencas;
+};
+
 TExecutorSQL::TExecutorSQL(const QString &conexao, TModoSQL modo)
     : FConexao(conexao)
     , FModo(modo)
 {
 }
 
+TExecutorSQL::~TExecutorSQL()
+{
+    EncerrarLeituras();
+}
+
 TResultadoSQL TExecutorSQL::Executar(const QString &sql, const QHash<QString, QVariant> &parametros)
 {
+    if (FModo == TModoSQL::SomenteLeitura) {
+        const TResultadoSQL resultado = ExecutarSomenteLeitura(sql, parametros);
+        if (!FManterLeituras)
+            EncerrarLeituras();
+        return resultado;
+    }
     // Read as the server that runs it reads it, before it gets there: the
     // PostgreSQL driver hands a text to a call that runs every statement in
     // it.
-    const QString texto = UmaSentenca(sql, TDialeto::DaConexao(FConexao));
-    if (FModo == TModoSQL::SomenteLeitura)
-        return ExecutarSomenteLeitura(texto, parametros);
-    return ExecutarAlteracao(texto, parametros);
+    return ExecutarAlteracao(UmaSentenca(sql, TDialeto::DaConexao(FConexao)), parametros);
+}
+
+void TExecutorSQL::EncerrarLeituras()
+{
+    if (!FLeituras)
+        return;
+    // Nothing a reader ran is kept. The statements are freed after the
+    // transaction ends: on PostgreSQL a failed transaction refuses to free
+    // them.
+    if (FLeituras->Transacao)
+        FLeituras->Transacao->Desfazer();
+    FLeituras->Transacao.reset();
+    FLeituras.reset();
+}
+
+void TExecutorSQL::AbrirLeituras(const QSqlDatabase &db, const TDialeto &dialeto)
+{
+    if (!FLeituras)
+        FLeituras = std::make_unique<TLeituras>();
+    if (FLeituras->Transacao)
+        return;
+    if (TransacaoAberta(FConexao))
+        throw ESQLNaoPermitido(QStringLiteral(
+            "Há transação pendente com o banco de dados. Encerre-a antes de executar consultas."));
+    FLeituras->Transacao = std::make_unique<TTransacao>(FConexao);
+    const QString somenteLeitura = dialeto.ComandoSomenteLeitura();
+    if (!somenteLeitura.isEmpty())
+        ExecutarTexto(db, somenteLeitura);
+    FLeituras->Marca = exsql_MarcaDaTransacao(db, dialeto);
+}
+
+QSqlQuery &TExecutorSQL::SentencaDeLeitura(const QString &sql, const QSqlDatabase &db, const TDialeto &dialeto)
+{
+    TLeituras::TSentenca &sentenca = FLeituras->Sentencas[sql];
+    if (sentenca.Consulta)
+        return *sentenca.Consulta;
+    // Read as the server that runs it reads it, before it gets there.
+    const QString texto = UmaSentenca(sql, dialeto);
+    ConferirConsulta(texto, dialeto);
+    if (ParametroAposCifrao(texto))
+        throw ESQLNaoPermitido(QStringLiteral(
+            "Separe com um espaço o parâmetro do \"$\" ou do nome que o precede."));
+    auto consulta = std::make_unique<QSqlQuery>(db);
+    consulta->setForwardOnly(true);
+    if (!consulta->prepare(texto))
+        throw ErroDoBanco(consulta->lastError(), texto, db);
+    // Firebird's transaction cannot be made read-only here; its own
+    // description of the prepared statement must say "select".
+    if (TServidorDoDialeto::Firebird(dialeto) && exsql_TipoSentencaFirebird(*consulta) != isc_info_sql_stmt_select)
+        throw ESQLNaoPermitido(QStringLiteral("Somente consultas (SELECT) podem ser executadas."));
+    sentenca.Nomes = NomesParametrosSQL(texto);
+    sentenca.Consulta = std::move(consulta);
+    return *sentenca.Consulta;
 }
 
 TResultadoSQL TExecutorSQL::ExecutarSomenteLeitura(const QString &sql, const QHash<QString, QVariant> &parametros)
 {
     QSqlDatabase db = QSqlDatabase::database(FConexao, false);
     const TDialeto dialeto = TDialeto::DaConexao(db);
-    ConferirConsulta(sql, dialeto);
-    if (ParametroAposCifrao(sql))
-        throw ESQLNaoPermitido(QStringLiteral(
-            "Separe com um espaço o parâmetro do \"$\" ou do nome que o precede."));
-    if (TransacaoAberta(FConexao))
-        throw ESQLNaoPermitido(QStringLiteral(
-            "Há transação pendente com o banco de dados. Encerre-a antes de executar consultas."));
-
     TResultadoSQL resultado;
-    TTransacao transacao(FConexao);
-    // The statement is freed after the transaction ends: on PostgreSQL a
-    // failed transaction refuses to free it.
-    QSqlQuery query(db);
     try {
-        const QString somenteLeitura = dialeto.ComandoSomenteLeitura();
-        if (!somenteLeitura.isEmpty())
-            ExecutarTexto(db, somenteLeitura);
-        const QString marca = exsql_MarcaDaTransacao(db, dialeto);
-        query.setForwardOnly(true);
-        exsql_Preparar(query, db, sql, exsql_Valores(NomesParametrosSQL(sql), parametros));
-        // Firebird's transaction cannot be made read-only here; its own
-        // description of the prepared statement must say "select".
-        if (TServidorDoDialeto::Firebird(dialeto) && exsql_TipoSentencaFirebird(query) != isc_info_sql_stmt_select)
-            throw ESQLNaoPermitido(QStringLiteral("Somente consultas (SELECT) podem ser executadas."));
+        AbrirLeituras(db, dialeto);
+        QSqlQuery &query = SentencaDeLeitura(sql, db, dialeto);
+        const QHash<QString, QVariant> valores = exsql_Valores(FLeituras->Sentencas[sql].Nomes, parametros);
+        for (auto it = valores.cbegin(); it != valores.cend(); ++it)
+            query.bindValue(QLatin1Char(':') + it.key(), it.value());
         if (!query.exec())
             throw ErroDoBanco(query.lastError(), sql, db);
         exsql_LerResultado(query, db, sql, FLimiteLinhas, resultado);
         query.finish();
         // The checks above let no statement end the transaction; should one
         // have, what it read is not handed on.
-        if (exsql_MarcaDaTransacao(db, dialeto) != marca)
+        if (exsql_MarcaDaTransacao(db, dialeto) != FLeituras->Marca)
             throw ESQLNaoPermitido(QStringLiteral("A consulta encerrou a transação de leitura."));
     } catch (...) {
-        transacao.Desfazer();
+        EncerrarLeituras();
         throw;
     }
-    // Nothing a reader ran is kept.
-    transacao.Desfazer();
     return resultado;
 }
 

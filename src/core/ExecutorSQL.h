@@ -9,6 +9,10 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <memory>
+
+class QSqlDatabase;
+class QSqlQuery;
 class TConjuntoDados;
 class TDialeto;
 
@@ -70,10 +74,22 @@ class TExecutorSQL
 {
 public:
     TExecutorSQL(const QString &conexao, TModoSQL modo);
+    ~TExecutorSQL();
 
     TModoSQL Modo() const { return FModo; }
     // At most this many rows are read (0: all, the default).
     void DefinirLimiteLinhas(int limite) { FLimiteLinhas = limite; }
+
+    // For the many read-only runs of one task (the queries a batch check
+    // runs for every item): the runs share one read-only transaction,
+    // opened by the first and rolled back by EncerrarLeituras or the
+    // destructor, and each text is checked and prepared at its first run
+    // only. Whatever a run wrote is undone with the shared transaction,
+    // never kept. A failing run ends the shared transaction too. Ask it on
+    // a connection of the task's own: while the transaction is open, the
+    // connection belongs to it.
+    void ManterLeituras(bool manter) { FManterLeituras = manter; }
+    void EncerrarLeituras();
 
     // Runs the statement. Placeholders ":NOME" take their values from
     // parametros (keys without the colon, letter case ignored); a
@@ -129,12 +145,18 @@ public:
     static bool TemNomeComEscapes(const QString &sql);
 
 private:
+    struct TLeituras;
+
     TResultadoSQL ExecutarSomenteLeitura(const QString &sql, const QHash<QString, QVariant> &parametros);
+    void AbrirLeituras(const QSqlDatabase &db, const TDialeto &dialeto);
+    QSqlQuery &SentencaDeLeitura(const QString &sql, const QSqlDatabase &db, const TDialeto &dialeto);
     TResultadoSQL ExecutarAlteracao(const QString &sql, const QHash<QString, QVariant> &parametros);
 
     QString FConexao;
     TModoSQL FModo;
     int FLimiteLinhas = 0;
+    bool FManterLeituras = false;
+    std::unique_ptr<TLeituras> FLeituras;
 };
 
 // Loads a result into a data set: closed, fields made from the columns (the

@@ -115,6 +115,10 @@ const QVector<TIndiceDesempenho> &IndicesDesempenho()
         indices_Colunas(QStringLiteral("DRYX_IMOVEIS_IX_RUA"), QStringLiteral("DRYX_IMOVEIS"), QStringLiteral("I002")),
         indices_Colunas(QStringLiteral("DRYX_MOBILIARIO_IX_RUA"), QStringLiteral("DRYX_MOBILIARIO"),
                         QStringLiteral("M015")),
+        // The partners of a property or business: the parties of every
+        // debt a batch critique or pre-filing reads.
+        indices_Colunas(QStringLiteral("DRYX_SOCIOS_IX_REGISTRO"), QStringLiteral("DRYX_SOCIOS"),
+                        QStringLiteral("REFERENCIAL_MOB")),
         // The discounts of an instalment: its totals, its balance and the
         // debt updater read them by the debt and the instalment.
         indices_Colunas(QStringLiteral("KOLT_DETALHE_DESCONTO_IX01"), QStringLiteral("KOLT_DETALHE_DESCONTO"),

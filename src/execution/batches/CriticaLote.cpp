@@ -13,6 +13,7 @@
 
 #include <QVariant>
 
+#include <atomic>
 #include <cmath>
 
 namespace critica_lote {
@@ -222,7 +223,13 @@ const TParteEndereco PartesEntrega[] = {
     {"EFENDCEP", "CEP", "cep_entrega", "S"},
 };
 
-const QString NomeConexaoEnderecos = QStringLiteral("KOLT_CRITICA_ENDERECOS");
+// Each check its own connection, kept with its read transaction for the
+// check's life.
+QString NomeConexaoEnderecos()
+{
+    static std::atomic<int> ultima{0};
+    return QStringLiteral("KOLT_CRITICA_ENDERECOS_%1").arg(++ultima);
+}
 
 } // namespace critica_lote
 
@@ -259,17 +266,20 @@ TEnderecoEntregaCritica::~TEnderecoEntregaCritica() = default;
 
 QString TEnderecoEntregaCritica::Faltas(const QString &inscricao, const QString &modulo)
 {
-    if (!FConexao)
-        FConexao = std::make_unique<TConexaoThread>(critica_lote::NomeConexaoEnderecos);
-    TExecutorSQL executor(critica_lote::NomeConexaoEnderecos, TModoSQL::SomenteLeitura);
-    executor.DefinirLimiteLinhas(1);
+    if (!FConexao) {
+        const QString nome = critica_lote::NomeConexaoEnderecos();
+        FConexao = std::make_unique<TConexaoThread>(nome);
+        FExecutor = std::make_unique<TExecutorSQL>(nome, TModoSQL::SomenteLeitura);
+        FExecutor->DefinirLimiteLinhas(1);
+        FExecutor->ManterLeituras(true);
+    }
     QStringList faltas;
     for (const TParte &parte : FPartes) {
         if (!parte.Ativa)
             continue;
         TResultadoSQL resultado;
         try {
-            resultado = executor.Executar(parte.Consulta, {{QStringLiteral("chave"), inscricao},
+            resultado = FExecutor->Executar(parte.Consulta, {{QStringLiteral("chave"), inscricao},
                                                            {QStringLiteral("modulo"), modulo}});
         } catch (const EKoltErro &) {
             throw ERecusa(QStringLiteral("Erro"),

@@ -9,6 +9,7 @@
 #include <memory>
 
 class TConexaoThread;
+class TExecutorSQL;
 
 // The rules of the critique of an execution batch's items that stand
 // without the run: the parameters it needs, the paid fraction a debt
@@ -159,4 +160,7 @@ public:
 private:
     QList<TParte> FPartes;
     std::unique_ptr<TConexaoThread> FConexao;
+    // Keeps the parts' queries prepared in one read-only transaction for
+    // the run; made and gone before the connection.
+    std::unique_ptr<TExecutorSQL> FExecutor;
 };

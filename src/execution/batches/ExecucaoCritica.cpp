@@ -16,6 +16,7 @@
 #include <QDate>
 #include <QVariant>
 
+#include <map>
 #include <memory>
 
 namespace execucao_critica {
@@ -112,6 +113,17 @@ void Atualizar(IAtualizaDivida &atualizador, int divida)
                                                                     "da dívida!"));
     }
 }
+
+// What the critique of one item found.
+struct TItemCriticado
+{
+    TDadosCritica Dados;
+    TResultadoCritica Resultado;
+    QList<TPessoaCritica> Pessoas;
+};
+
+// Items per unit of work: a stop keeps the chunks confirmed before it.
+constexpr int ItensPorConfirmacao = 200;
 
 void Contar(TContadoresCritica &contadores, const TResultadoCritica &r)
 {
@@ -265,8 +277,13 @@ TFimCritica TExecucaoCritica::Executar(int lote, const TChecagensCritica &checag
         atualizador->SetExibeForm(false);
     }
 
+    // The items go in chunks, each chunk one unit: an item undone with its
+    // chunk runs again, so what an item found is kept by its position.
+    std::map<int, TItemCriticado> criticados;
     TExecucaoLote execucao(AliasPadrao, progresso);
     execucao.PararNaPrimeiraRecusa(true);
+    execucao.ConfirmarACada(ItensPorConfirmacao);
+    execucao.JuntarUnidadesDosItens(true);
     const TResultadoLote resultado = execucao.Executar(
         int(itens.size()), Titulo, [&](int i) { return itens.at(i).Inscricao; },
         [&](int i) {
@@ -275,7 +292,9 @@ TFimCritica TExecucaoCritica::Executar(int lote, const TChecagensCritica &checag
                 return;
             if (atualizador)
                 Atualizar(*atualizador, item.Divida);
-            TDadosCritica dados = LerDados(item);
+            TItemCriticado criticado;
+            TDadosCritica &dados = criticado.Dados;
+            dados = LerDados(item);
             dados.FracaoCorreta = FracaoCorreta(item.Divida);
             if (checagens.Contribuinte && dados.Nome.trimmed().isEmpty())
                 dados.NomeCadastro = NomeCadastro(item);
@@ -288,15 +307,20 @@ TFimCritica TExecucaoCritica::Executar(int lote, const TChecagensCritica &checag
                 dados.ResultadoPartes = partes.Resultado;
                 dados.LogPartes = partes.Log;
                 dados.PrincipalRemovido = partes.PrincipalRemovido;
-                fim.Pessoas.append(partes.Pessoas);
+                criticado.Pessoas = partes.Pessoas;
             }
-            const TResultadoCritica r =
-                TCriticaLote::Criticar(checagens, dados, dadosLote.Tipo, dadosLote.Modo, efcpfcpj);
-            TCriticaLote::Gravar(item.Item, checagens, r);
-            Contar(fim.Contadores, r);
-            if (r.Algum())
-                fim.Linhas.append({item.Item, item.Divida, item.Inscricao, item.Ano, item.Ida, dados, r});
+            criticado.Resultado = TCriticaLote::Criticar(checagens, dados, dadosLote.Tipo, dadosLote.Modo, efcpfcpj);
+            TCriticaLote::Gravar(item.Item, checagens, criticado.Resultado);
+            criticados[i] = criticado;
         });
+    for (const auto &[i, criticado] : criticados) {
+        const TItem &item = itens.at(i);
+        const TResultadoCritica &r = criticado.Resultado;
+        Contar(fim.Contadores, r);
+        fim.Pessoas.append(criticado.Pessoas);
+        if (r.Algum())
+            fim.Linhas.append({item.Item, item.Divida, item.Inscricao, item.Ano, item.Ida, criticado.Dados, r});
+    }
     if (resultado.Recusados > 0)
         throw ERecusa(Titulo, execucao.Recusas().first().Motivo);
     fim.Interrompido = resultado.Interrompido;

@@ -1,0 +1,474 @@
+// The critique and the pre-filing of an execution batch against the
+// engine's own speed, on an embedded Firebird file, and on PostgreSQL too
+// when KOLT_TEST_PG names a server, over the debt generator's set made
+// inscribed property debts, each inscription a property with an owner who
+// is its debtor, a natural person with a delivery address:
+//   - the critique of a batch of every open debt, five debts a group by
+//     inscription, every check ticked; once with the debts brought to date
+//     by the debt updater (APENEXEC "N"), once without (APENEXEC "S");
+//   - the pre-filing of that batch, one process per group, with one expense
+//     per process and one per party;
+// each beside the bare baseline of its rows: the items, debts, persons and
+// addresses read with bare prepared queries, and what the run writes (the
+// items' results and persons; the processes, debt updates, change-memory
+// rows, parties and expenses) written by batched statements (execBatch) in
+// one transaction.
+//   ninja -C build/rel kolt_bench_critica_preajuizamento && build/rel/bench/kolt_bench_critica_preajuizamento
+// items_per_second counts batch items per second of wall-clock time.
+// KOLT_BENCH_DIVIDAS sets how many debts are generated (100,000 when unset).
+
+#include "AtualizaDivida.h"
+#include "Banco.h"
+#include "BancoGeradoBench.h"
+#include "BancoSQL.h"
+#include "CatalogoBanco.h"
+#include "Excecoes.h"
+#include "ExecucaoCritica.h"
+#include "Fabricas.h"
+#include "GeradorDividas.h"
+#include "IndicesDesempenho.h"
+#include "Info.h"
+#include "ItensLote.h"
+#include "LoteExecucao.h"
+#include "PreAjuizamento.h"
+#include "ProcedimentosZEQ.h"
+
+#include <QDateTime>
+#include <QGuiApplication>
+#include <QHash>
+#include <QList>
+#include <QSet>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+#include <benchmark/benchmark.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace {
+
+int bcp_Dividas = 100000;
+constexpr quint32 bcp_Semente = 1;
+
+struct TServidorBcp
+{
+    std::function<void()> AbrirCopia;
+};
+
+const TBancoGeradoBench *bcp_Banco = nullptr;
+
+void bcp_Sql(const QString &sql)
+{
+    ExecutarTexto(QSqlDatabase::database(AliasPadrao, false), sql);
+}
+
+// What the program's start and a clerk's register give a database and the
+// generated set lacks: the named locks' table, the batch's grouping, the
+// owners of the properties with their addresses, the critique's
+// parameters, an attorney and two expense reasons.
+void bcp_Preparar()
+{
+    if (!ExisteTabela(AliasPadrao, QStringLiteral("UVE_TRAVAS")))
+        bcp_Sql(QStringLiteral("create table UVE_TRAVAS (NOME varchar(160) not null, "
+                               "constraint PK_UVE_TRAVAS primary key (NOME))"));
+    if (!ExisteCampo(AliasPadrao, QStringLiteral("ZEQ_LOTE"), QStringLiteral("TP_AGRUPAMENTO")))
+        bcp_Sql(QStringLiteral("alter table ZEQ_LOTE add TP_AGRUPAMENTO smallint default 0"));
+    if (!ExisteCampo(AliasPadrao, QStringLiteral("DRYX_SOCIOS_TP"), QStringLiteral("EXCLUSIVO")))
+        bcp_Sql(QStringLiteral("alter table DRYX_SOCIOS_TP add EXCLUSIVO char(1), add ORDEM_AJUIZAMENTO integer, "
+                               "add TODOS char(1)"));
+    bcp_Sql(QStringLiteral("update KOLT_LDIVIDA set D044 = 'S', D001 = 'IPTU', D011 = cast(D019 as integer)"));
+    bcp_Sql(QStringLiteral("insert into ROJ_ESTADO (ID_ESTADO, UF, DS_ESTADO) values (9901, 'SP', 'São Paulo')"));
+    bcp_Sql(QStringLiteral("insert into ROJ_MUNICIPIO (ID_MUNICIPIO, DS_MUNICIPIO, ID_ESTADO) values (9901, 'Campinas', 9901)"));
+    bcp_Sql(QStringLiteral("insert into ROJ_PESSOA (ID_PESSOA, ID_TP_ENTIDADE, NOME_RAZAO) select distinct "
+                           "cast(D019 as integer), 0, 'Contribuinte ' || D019 from KOLT_LDIVIDA"));
+    bcp_Sql(QStringLiteral("insert into ROJ_PESSOA_FISICA (ID_PESSOA_FISICA, CPF, RG_NUMERO, DT_NASCIMENTO) "
+                           "select ID_PESSOA, '52998224725', '1234567', cast('1970-01-02' as date) from ROJ_PESSOA"));
+    bcp_Sql(QStringLiteral("insert into ROJ_ENDERECO (ID_ENDERECO, ID_PESSOA, PRINCIPAL, ENTREGA, DS_LOGRADOURO, "
+                           "NR_ENDERECO, BAIRRO, CEP, ID_MUNICIPIO) select ID_PESSOA, ID_PESSOA, 1, 1, 'Rua das Flores', "
+                           "'12', 'Centro', '13000000', 9901 from ROJ_PESSOA"));
+    bcp_Sql(QStringLiteral("insert into DRYX_IMOVEIS (REFERENCIAL, I000, I002, I007, I010) select ID_PESSOA, "
+                           "cast(ID_PESSOA as varchar(20)), 1, '12', '13000000' from ROJ_PESSOA"));
+    bcp_Sql(QStringLiteral("delete from DRYX_SOCIOS_TP where MODULO = 'IPTU'"));
+    bcp_Sql(QStringLiteral("insert into DRYX_SOCIOS_TP (MODULO, ID_SOCIO_TP, DS_SOCIO_TP, EXCLUSIVO, TODOS, "
+                           "ORDEM_AJUIZAMENTO) values ('IPTU', 1, 'Proprietário', 'N', 'S', 1)"));
+    bcp_Sql(QStringLiteral("insert into DRYX_SOCIOS (ID_SOCIO, REFERENCIAL_MOB, CODIGO_SOCIO, DATA_INICIO, MODULO, "
+                           "PERCENTAGEM, ID_TIPO_SOCIO) select ID_PESSOA, ID_PESSOA, ID_PESSOA, "
+                           "cast('2020-01-01' as date), 'IPTU', 100, 1 from ROJ_PESSOA"));
+    bcp_Sql(QStringLiteral("delete from KOLT_AJUIZAMENTO_CONFIG where ID_CONFIG = 22"));
+    bcp_Sql(QStringLiteral("insert into KOLT_AJUIZAMENTO_CONFIG (ID_CONFIG, DS_CONFIG, VL_CONFIG) values (22, 'RG', '1')"));
+    for (const char *codigo : {"EFENDLOG", "EFENDNUM", "EFENDBAI", "EFENDCID", "EFENDEST", "EFENDCEP", "EFENDMTJ"}) {
+        bcp_Sql(QStringLiteral("delete from UVE_PARAMETROS where MODULO = 'KOLT' and PARAMETRO = '%1'")
+                    .arg(QLatin1String(codigo)));
+        bcp_Sql(QStringLiteral("insert into UVE_PARAMETROS (MODULO, PARAMETRO, VALOR, TIPO) values ('KOLT', '%1', 'S', 'C')")
+                    .arg(QLatin1String(codigo)));
+    }
+    bcp_Sql(QStringLiteral("insert into KOLT_MOTIVO_TRAMITACOES (ID_MOTIVO_TRAMITACAO, DESCRICAO, ATIVO, "
+                           "POSSUI_VALOR, VALOR) values (9901, 'Custas', 'S', 'F', 35)"));
+    bcp_Sql(QStringLiteral("insert into KOLT_MOTIVO_TRAMITACOES (ID_MOTIVO_TRAMITACAO, DESCRICAO, ATIVO, "
+                           "POSSUI_VALOR, VALOR) values (9902, 'Citação', 'S', 'S', 0)"));
+    // The routines and indexes the upgrade gives every database.
+    ProcedimentosZEQ::PROC_DRYX_ENDERECOS();
+    ProcedimentosZEQ::PROC_KOLT_ENDERECOS();
+    if (!ExisteCampo(AliasPadrao, QStringLiteral("KOLT_LISTA_BLOQUEIO"), QStringLiteral("TP_BLOQUEIO")))
+        bcp_Sql(QStringLiteral("alter table KOLT_LISTA_BLOQUEIO add TP_BLOQUEIO smallint"));
+    ProcedimentosZEQ::PROC_PESSOA_BLOQUEADA();
+    CriarIndicesDesempenho(AliasPadrao);
+    if (QSqlDatabase::database(AliasPadrao, false).driverName() == QStringLiteral("QPSQL"))
+        bcp_Sql(QStringLiteral("analyze"));
+}
+
+void bcp_Parametro(const QString &codigo, const QString &valor)
+{
+    bcp_Sql(QStringLiteral("delete from UVE_PARAMETROS where MODULO = 'KOLT' and PARAMETRO = '%1'").arg(codigo));
+    bcp_Sql(QStringLiteral("insert into UVE_PARAMETROS (MODULO, PARAMETRO, VALOR, TIPO) values ('KOLT', '%1', '%2', 'C')")
+                .arg(codigo, valor));
+}
+
+// A batch of every open debt, five a group by inscription.
+int bcp_Lote()
+{
+    TNovoLote novo;
+    novo.Descricao = QStringLiteral("Lote de medição");
+    novo.Modo = QStringLiteral("0");
+    const int lote = TLotesExecucao::Criar(novo, TParametrosLoteExecucao());
+    TConsulta consulta(AliasPadrao);
+    consulta.Preparar(QStringLiteral("select D000, D001, D019, D011 from KOLT_LDIVIDA where D029 = 0 and D016 = 'N' "
+                                     "order by D019, D000"));
+    consulta.Executar();
+    QList<TDividaLote> dividas;
+    while (consulta.Proximo())
+        dividas.append({consulta.Valor(0).toInt(), consulta.Valor(1).toString().trimmed(), consulta.Valor(2).toString(),
+                        consulta.Valor(3).toInt()});
+    AdicionarDividasAoLote(lote, dividas, TChaveGrupoLote::Inscricao, 5);
+    return lote;
+}
+
+// The rows of a query read to the end first: on PostgreSQL a query read
+// row by row is cut short by the next statement of its connection.
+QList<QVariantList> bcp_Linhas(QSqlQuery &consulta)
+{
+    QList<QVariantList> linhas;
+    while (consulta.next()) {
+        QVariantList linha;
+        for (int i = 0; i < consulta.record().count(); ++i)
+            linha.append(consulta.value(i));
+        linhas.append(linha);
+    }
+    return linhas;
+}
+
+TChecagensCritica bcp_Todas()
+{
+    TChecagensCritica c;
+    c.EnderecoEntrega = true;
+    c.EnderecoImovel = true;
+    c.CpfCnpj = true;
+    c.Contribuinte = true;
+    c.Situacao = true;
+    c.Partes = true;
+    c.SomenteSemCriticaOuComProblemas = false;
+    return c;
+}
+
+void BM_Critica(benchmark::State &state, const TServidorBcp *servidor, bool atualizar)
+{
+    servidor->AbrirCopia();
+    bcp_Parametro(QStringLiteral("APENEXEC"), atualizar ? QStringLiteral("N") : QStringLiteral("S"));
+    bcp_Parametro(QStringLiteral("FORMCANA"), QStringLiteral("0"));
+    const int lote = bcp_Lote();
+    int itens = 0;
+    int linhas = 0;
+    for (auto _ : state) {
+        try {
+            const TFimCritica fim = TExecucaoCritica::Executar(lote, bcp_Todas(), nullptr);
+            itens = fim.Contadores.Total;
+            linhas = int(fim.Linhas.size());
+        } catch (const EKoltErro &erro) {
+            state.SkipWithError(qPrintable(erro.Mensagem()));
+        }
+    }
+    state.counters["itens"] = itens;
+    state.counters["listados"] = linhas;
+    state.SetItemsProcessed(state.iterations() * itens);
+}
+
+// The bare critique: the items with their debts and debtors in one query;
+// per item the delivery address and the persons of the property by
+// prepared queries; the results and persons written by batched
+// statements.
+void BM_NuaCritica(benchmark::State &state, const TServidorBcp *servidor)
+{
+    servidor->AbrirCopia();
+    const int lote = bcp_Lote();
+    QSqlDatabase db = QSqlDatabase::database(AliasPadrao, false);
+    qint64 itens = 0;
+    for (auto _ : state) {
+        db.transaction();
+        QSqlQuery lista(db);
+        lista.setForwardOnly(true);
+        lista.prepare(QStringLiteral(
+            "select I.ID_LOTE_ITENS, L.D019, L.D001, L.D010, L.D038, L.D029, P.NOME_RAZAO, PF.CPF from ZEQ_LOTE_INSCRICOES I "
+            "join KOLT_LDIVIDA L on (L.D000 = I.ID_DIVIDA) left join ROJ_PESSOA P on (P.ID_PESSOA = L.D011) "
+            "left join ROJ_PESSOA_FISICA PF on (PF.ID_PESSOA_FISICA = L.D011) where I.ID_LOTE = ? "
+            "order by I.ID_AGRUPA_CONTRIBUINTE, L.D019 desc"));
+        lista.addBindValue(lote);
+        if (!lista.exec())
+            state.SkipWithError(qPrintable(lista.lastError().text()));
+        QSqlQuery endereco(db);
+        endereco.setForwardOnly(true);
+        endereco.prepare(QStringLiteral("select * from PROC_KOLT_ENDERECOS(?, ?)"));
+        QSqlQuery pessoas(db);
+        pessoas.setForwardOnly(true);
+        pessoas.prepare(QStringLiteral(
+            "select S.CODIGO_SOCIO, P.NOME_RAZAO, PF.CPF, PF.RG_NUMERO, PF.DT_NASCIMENTO, E.DS_LOGRADOURO, E.NR_ENDERECO, "
+            "E.BAIRRO, E.CEP from DRYX_SOCIOS S join ROJ_PESSOA P on (P.ID_PESSOA = S.CODIGO_SOCIO) left join "
+            "ROJ_PESSOA_FISICA PF on (PF.ID_PESSOA_FISICA = P.ID_PESSOA) left join ROJ_ENDERECO E on (E.ID_PESSOA = "
+            "P.ID_PESSOA and E.ENTREGA = 1) where S.MODULO = 'IPTU' and S.REFERENCIAL_MOB = (select max(I.REFERENCIAL) "
+            "from DRYX_IMOVEIS I where I.I000 = ?)"));
+        QVariantList item, log, pessoaItem, pessoa;
+        for (const QVariantList &linha : bcp_Linhas(lista)) {
+            endereco.addBindValue(linha.at(1));
+            endereco.addBindValue(linha.at(2));
+            pessoas.addBindValue(linha.at(1));
+            if (!endereco.exec() || !pessoas.exec()) {
+                state.SkipWithError(qPrintable(endereco.lastError().text() + pessoas.lastError().text()));
+                break;
+            }
+            endereco.next();
+            while (pessoas.next()) {
+                pessoaItem.append(linha.at(0));
+                pessoa.append(pessoas.value(0));
+            }
+            item.append(linha.at(0));
+            log.append(QVariant(QMetaType::fromType<QString>()));
+        }
+        const qsizetype n = item.size();
+        const QVariant n_ = QStringLiteral("N");
+        LoteNuo(db,
+                QStringLiteral("update ZEQ_LOTE_INSCRICOES set CRIT_FRACAO = ?, CRIT_END_ENT = ?, CRIT_END_IMO = ?, "
+                               "CRIT_CPF = ?, CRIT_CONT = ?, CRIT_SIT = ?, CRIT_PARTES = ?, LOG = ? where ID_LOTE_ITENS = ?"),
+                {ColunaRepetida(n_, n), ColunaRepetida(n_, n), ColunaRepetida(n_, n), ColunaRepetida(n_, n),
+                 ColunaRepetida(n_, n), ColunaRepetida(n_, n), ColunaRepetida(n_, n), log, item});
+        bcp_Sql(QStringLiteral("delete from ZEQ_CRITICA_PESSOA where ID_LOTE_ITENS in (select ID_LOTE_ITENS from "
+                               "ZEQ_LOTE_INSCRICOES where ID_LOTE = %1)")
+                    .arg(lote));
+        LoteNuo(db,
+                QStringLiteral("insert into ZEQ_CRITICA_PESSOA (ID_LOTE_ITENS, ID_PESSOA, BLOQUEADA, REMOVIDA) "
+                               "values (?, ?, 0, 0)"),
+                {pessoaItem, pessoa});
+        db.commit();
+        itens = n;
+    }
+    state.counters["itens"] = double(itens);
+    state.SetItemsProcessed(state.iterations() * itens);
+}
+
+TOpcoesPreAjuizamento bcp_Opcoes()
+{
+    TOpcoesPreAjuizamento opcoes;
+    opcoes.Procurador = 1;
+    opcoes.ProcuradorInformado = true;
+    opcoes.Usuario = 1;
+    TDespesaPreAjuizamento custas;
+    custas.Despesa = 9901;
+    custas.TipoValor = QLatin1Char('F');
+    custas.Valor = 35;
+    custas.TipoDespesa = 0;
+    TDespesaPreAjuizamento citacao;
+    citacao.Despesa = 9902;
+    citacao.TipoValor = QLatin1Char('S');
+    citacao.TipoDespesa = 1;
+    opcoes.Despesas = {custas, citacao};
+    return opcoes;
+}
+
+void BM_PreAjuizar(benchmark::State &state, const TServidorBcp *servidor)
+{
+    servidor->AbrirCopia();
+    const int lote = bcp_Lote();
+    int grupos = TPreAjuizamento::ContarGrupos(lote, AliasPadrao);
+    for (auto _ : state) {
+        try {
+            TPreAjuizamento run(AliasPadrao, lote, nullptr);
+            const TResultadoLote resultado = run.Executar(bcp_Opcoes());
+            if (resultado.Recusados > 0)
+                state.SkipWithError(qPrintable(run.Recusas().first().Motivo));
+        } catch (const EKoltErro &erro) {
+            state.SkipWithError(qPrintable(erro.Mensagem()));
+        }
+    }
+    state.counters["grupos"] = grupos;
+    state.counters["processos"] = ValorUnicoSQL(AliasPadrao, QStringLiteral("select count(*) from KOLT_EXECUCAO where "
+                                                                            "ID_LOTE = :L"),
+                                                {{QStringLiteral("L"), lote}})
+                                      .toDouble();
+    state.SetItemsProcessed(state.iterations() * grupos);
+}
+
+// The bare pre-filing: the items, their debts and the sums of their
+// details in one query; per debt the persons of the property by a prepared
+// query; the processes, debt updates, change-memory rows, parties and
+// expenses written by batched statements, the keys counted in memory.
+void BM_NuaPreAjuizar(benchmark::State &state, const TServidorBcp *servidor)
+{
+    servidor->AbrirCopia();
+    const int lote = bcp_Lote();
+    const int grupos = TPreAjuizamento::ContarGrupos(lote, AliasPadrao);
+    QSqlDatabase db = QSqlDatabase::database(AliasPadrao, false);
+    for (auto _ : state) {
+        db.transaction();
+        const QDateTime agora = QDateTime::currentDateTime();
+        int processo = ValorUnicoSQL(AliasPadrao, QStringLiteral("select coalesce(max(ID_EXECUCAO), 0) from KOLT_EXECUCAO"),
+                                     {})
+                           .toInt();
+        int tramitacao = ValorUnicoSQL(AliasPadrao,
+                                       QStringLiteral("select coalesce(max(ID_TRAMITACAO), 0) from KOLT_EXECUCAO_TRAMITACAO"), {})
+                             .toInt();
+        QSqlQuery lista(db);
+        lista.setForwardOnly(true);
+        lista.prepare(QStringLiteral(
+            "select I.ID_AGRUPA_CONTRIBUINTE, L.D000, L.D019, L.D038, (select sum(coalesce(VALOR_IMPOSTO, 0) + "
+            "coalesce(VALOR_TAXA, 0)) from KOLT_DETALHE T where T.REF_LDIVIDA = L.D000 and T.STATUS = 0) "
+            "from ZEQ_LOTE_INSCRICOES I join KOLT_LDIVIDA L on (L.D000 = I.ID_DIVIDA) where I.ID_LOTE = ? and "
+            "L.D016 = 'N' order by I.ID_AGRUPA_CONTRIBUINTE, L.D000"));
+        lista.addBindValue(lote);
+        if (!lista.exec())
+            state.SkipWithError(qPrintable(lista.lastError().text()));
+        QSqlQuery pessoas(db);
+        pessoas.setForwardOnly(true);
+        pessoas.prepare(QStringLiteral(
+            "select S.CODIGO_SOCIO, P.NOME_RAZAO, E.DS_LOGRADOURO, E.NR_ENDERECO, E.BAIRRO, E.CEP from DRYX_SOCIOS S "
+            "join ROJ_PESSOA P on (P.ID_PESSOA = S.CODIGO_SOCIO) left join ROJ_ENDERECO E on (E.ID_PESSOA = "
+            "P.ID_PESSOA and E.ENTREGA = 1) where S.MODULO = 'IPTU' and S.REFERENCIAL_MOB = (select max(I.REFERENCIAL) "
+            "from DRYX_IMOVEIS I where I.I000 = ?)"));
+        QVariantList exId, exValor, dvId, dvProc, ptProc, ptPessoa, ptParte, ptRua, trId, trProc, trMotivo, trValor;
+        QVariant grupoAtual;
+        QSet<int> partesDoProcesso;
+        double valor = 0;
+        const auto fecharProcesso = [&] {
+            if (grupoAtual.isValid()) {
+                exId.append(processo);
+                exValor.append(valor);
+                trId.append(++tramitacao);
+                trProc.append(processo);
+                trMotivo.append(9901);
+                trValor.append(35.0);
+            }
+        };
+        for (const QVariantList &linha : bcp_Linhas(lista)) {
+            if (linha.at(0) != grupoAtual) {
+                fecharProcesso();
+                grupoAtual = linha.at(0);
+                ++processo;
+                valor = 0;
+                partesDoProcesso.clear();
+            }
+            valor += linha.at(4).toDouble() * (1 - linha.at(3).toDouble());
+            dvId.append(linha.at(1));
+            dvProc.append(processo);
+            pessoas.addBindValue(linha.at(2));
+            if (!pessoas.exec()) {
+                state.SkipWithError(qPrintable(pessoas.lastError().text()));
+                break;
+            }
+            while (pessoas.next()) {
+                const int pessoa = pessoas.value(0).toInt();
+                if (partesDoProcesso.contains(pessoa))
+                    continue;
+                partesDoProcesso.insert(pessoa);
+                ptProc.append(processo);
+                ptPessoa.append(pessoa);
+                ptParte.append(int(partesDoProcesso.size()));
+                ptRua.append(pessoas.value(2));
+                trId.append(++tramitacao);
+                trProc.append(processo);
+                trMotivo.append(9902);
+                trValor.append(0.0);
+            }
+        }
+        fecharProcesso();
+        const qsizetype np = exId.size();
+        const qsizetype nd = dvId.size();
+        bool certo = LoteNuo(db,
+                             QStringLiteral("insert into KOLT_EXECUCAO (ID_EXECUCAO, ID_PROCURADOR, FORMA_INSCRICAO, "
+                                            "ID_LOTE, DT_ENVIO_FORUM, VL_AJUIZADO, STATUS, ID_MESTRE, PR_SUBEXECUCAO) "
+                                            "values (?, 1, 'A', ?, ?, ?, 2, ?, 0)"),
+                             {exId, ColunaRepetida(lote, np), ColunaRepetida(agora, np), exValor, exId});
+        certo = certo
+                && LoteNuo(db,
+                           QStringLiteral("update KOLT_LDIVIDA set D053 = ?, D016 = 'P', D052 = D038, D049 = D034, "
+                                          "D050 = D035, D051 = D036, ID_EXECUCAO = ? where D000 = ?"),
+                           {ColunaRepetida(agora, nd), dvProc, dvId});
+        certo = certo
+                && LoteNuo(db,
+                           QStringLiteral("insert into KOLT_LDIVIDA_M (CAMPO_CHAVE, CAMPO, DATA, USUARIO, "
+                                          "CONTEUDO_MODIFICADO, VALOR_ATUAL) values (?, 'D016', ?, 1, 'N', 'P')"),
+                           {dvId, ColunaRepetida(agora, nd)});
+        certo = certo
+                && LoteNuo(db,
+                           QStringLiteral("insert into KOLT_PARTES_PROCESSO (ID_EXECUCAO, ID_PARTE, ID_PESSOA, TP_PESSOA, "
+                                          "END_PRINCIPAL, DS_LOGRADOURO) values (?, ?, ?, 0, 0, ?)"),
+                           {ptProc, ptParte, ptPessoa, ptRua});
+        certo = certo
+                && LoteNuo(db,
+                           QStringLiteral("insert into KOLT_EXECUCAO_TRAMITACAO (ID_TRAMITACAO, ID_EXECUCAO, "
+                                          "ID_MOTIVO_TRAMITACAO, ID_USUARIO, DT_LANCAMENTO, VALOR, FRACAO_PAGA) "
+                                          "values (?, ?, ?, 1, ?, ?, 0)"),
+                           {trId, trProc, trMotivo, ColunaRepetida(agora, trId.size()), trValor});
+        if (!certo)
+            state.SkipWithError("a escrita nua falhou");
+        db.commit();
+    }
+    state.counters["grupos"] = grupos;
+    state.SetItemsProcessed(state.iterations() * grupos);
+}
+
+const TServidorBcp bcp_Firebird{[] {
+    bcp_Banco->AbrirCopiaFirebird();
+    bcp_Preparar();
+}};
+const TServidorBcp bcp_Postgres{[] {
+    bcp_Banco->AbrirCopiaPostgres();
+    bcp_Preparar();
+}};
+
+void bcp_Registrar(const char *nome, const TServidorBcp &servidor)
+{
+    const std::string sufixo = std::string("/") + nome;
+    const auto registrar = [](const std::string &titulo, auto funcao) {
+        benchmark::RegisterBenchmark(titulo.c_str(), funcao)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+    };
+    registrar("BM_NuaCritica" + sufixo, [&servidor](benchmark::State &s) { BM_NuaCritica(s, &servidor); });
+    registrar("BM_CriticaSemAtualizar" + sufixo, [&servidor](benchmark::State &s) { BM_Critica(s, &servidor, false); });
+    registrar("BM_CriticaAtualizando" + sufixo, [&servidor](benchmark::State &s) { BM_Critica(s, &servidor, true); });
+    registrar("BM_NuaPreAjuizar" + sufixo, [&servidor](benchmark::State &s) { BM_NuaPreAjuizar(s, &servidor); });
+    registrar("BM_PreAjuizar" + sufixo, [&servidor](benchmark::State &s) { BM_PreAjuizar(s, &servidor); });
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QGuiApplication app(argc, argv);
+    InicializarFramework();
+    Info.Modulo = QStringLiteral("KOLT");
+    Info.Codigo_Usuario = 1;
+    TFabrica<IAtualizaDivida>::Registrar([] { return std::make_unique<TAtualizaDivida>(); });
+    if (const int dividas = qEnvironmentVariableIntValue("KOLT_BENCH_DIVIDAS"); dividas > 0)
+        bcp_Dividas = dividas;
+
+    const TOpcoesGerador opcoes{bcp_Dividas, bcp_Semente, false};
+    const TBancoGeradoBench banco(opcoes, QStringLiteral("kolt_bench_critica_preajuizamento"));
+    bcp_Banco = &banco;
+    bcp_Registrar("Firebird", bcp_Firebird);
+    if (banco.Postgres())
+        bcp_Registrar("Postgres", bcp_Postgres);
+
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
