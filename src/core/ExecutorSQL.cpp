@@ -177,13 +177,17 @@ QHash<QString, QVariant> exsql_Valores(const QStringList &nomes, const QHash<QSt
 }
 
 // The mark of the transaction running on db (TDialeto::MarcaDaTransacao).
-QString exsql_MarcaDaTransacao(const QSqlDatabase &db, const TDialeto &dialeto)
+// query: a statement of db, prepared here at its first use and kept.
+QString exsql_MarcaDaTransacao(QSqlQuery &query, const QSqlDatabase &db, const TDialeto &dialeto)
 {
     const QString sql = dialeto.SelectSemTabela(dialeto.MarcaDaTransacao());
-    QSqlQuery query(db);
-    if (!query.exec(sql) || !query.next())
+    if (query.lastQuery().isEmpty() && !query.prepare(sql))
         throw ErroDoBanco(query.lastError(), sql, db);
-    return query.value(0).toString();
+    if (!query.exec() || !query.next())
+        throw ErroDoBanco(query.lastError(), sql, db);
+    const QString marca = query.value(0).toString();
+    query.finish();
+    return marca;
 }
 
 // Prepares sql with its values.
@@ -307,6 +311,7 @@ struct TExecutorSQL::TLeituras
     };
     std::unique_ptr<TTransacao> Transacao;
     QString Marca;
+    std::unique_ptr<QSqlQuery> Marcador;   // reads the transaction's mark
     std::unordered_map<QString, TSentenca> Sentencas;
 };
 
@@ -361,7 +366,8 @@ void TExecutorSQL::AbrirLeituras(const QSqlDatabase &db, const TDialeto &dialeto
     const QString somenteLeitura = dialeto.ComandoSomenteLeitura();
     if (!somenteLeitura.isEmpty())
         ExecutarTexto(db, somenteLeitura);
-    FLeituras->Marca = exsql_MarcaDaTransacao(db, dialeto);
+    FLeituras->Marcador = std::make_unique<QSqlQuery>(db);
+    FLeituras->Marca = exsql_MarcaDaTransacao(*FLeituras->Marcador, db, dialeto);
 }
 
 QSqlQuery &TExecutorSQL::SentencaDeLeitura(const QString &sql, const QSqlDatabase &db, const TDialeto &dialeto)
@@ -405,7 +411,7 @@ TResultadoSQL TExecutorSQL::ExecutarSomenteLeitura(const QString &sql, const QHa
         query.finish();
         // The checks above let no statement end the transaction; should one
         // have, what it read is not handed on.
-        if (exsql_MarcaDaTransacao(db, dialeto) != FLeituras->Marca)
+        if (exsql_MarcaDaTransacao(*FLeituras->Marcador, db, dialeto) != FLeituras->Marca)
             throw ESQLNaoPermitido(QStringLiteral("A consulta encerrou a transação de leitura."));
     } catch (...) {
         EncerrarLeituras();

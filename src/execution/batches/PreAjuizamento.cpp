@@ -158,6 +158,10 @@ void LancarDespesas(const QString &conexao, const QList<TDespesaPreAjuizamento> 
     }
 }
 
+// Groups per unit of work. Each group stands or falls alone: a failing
+// group undoes its chunk, which runs again group by group.
+constexpr int GruposPorConfirmacao = 100;
+
 // The run's state shared by its groups.
 struct TCorrida
 {
@@ -170,6 +174,19 @@ struct TCorrida
     int Ano = 0;
     bool Eletronico = false;
     int Processos = 0;   // processes made so far, for the attorneys' turn
+    // The protocol and the turn each group took, by its position: a group
+    // undone with its chunk and run again keeps them.
+    QHash<int, std::pair<int, int>> Numeros;
+
+    std::pair<int, int> NumerosDoGrupo(int indice)
+    {
+        auto achado = Numeros.constFind(indice);
+        if (achado != Numeros.cend())
+            return *achado;
+        const std::pair<int, int> numeros{Gerador->PegarProtocolo(), Processos++};
+        Numeros.insert(indice, numeros);
+        return numeros;
+    }
 };
 
 // The process's administrative number and its year.
@@ -185,8 +202,9 @@ std::pair<int, int> SequenciaDoProcesso(const TCorrida &corrida, const TGrupo &g
             corrida.Ano};
 }
 
-int InserirProcesso(TCorrida &corrida, const TGrupo &grupo, const TValoresGrupo &valores)
+int InserirProcesso(TCorrida &corrida, const TGrupo &grupo, int indice, const TValoresGrupo &valores)
 {
+    const auto [protocolo, vez] = corrida.NumerosDoGrupo(indice);
     const int processo = ProximoNumeroMacroTravado(corrida.Conexao, QStringLiteral("KOLT_EXECUCAO"),
                                                    QStringLiteral("ID_EXECUCAO"), QString());
     const auto [sequencia, anoSequencia] = SequenciaDoProcesso(corrida, grupo);
@@ -199,8 +217,8 @@ int InserirProcesso(TCorrida &corrida, const TGrupo &grupo, const TValoresGrupo 
                                ":VALOR, :MULTA, :JUROS, :CORRECAO, :MOMENTO, :SEQ, :SEQANO, 2, 'N', 'N', :E, 0, "
                                ":LOCAL, :ELETRONICO)"),
                 {{QStringLiteral("E"), processo},
-                 {QStringLiteral("PROC"), TPreAjuizamento::ProcuradorDoProcesso(*corrida.Opcoes, corrida.Processos)},
-                 {QStringLiteral("PT"), corrida.Gerador->PegarProtocolo()},
+                 {QStringLiteral("PROC"), TPreAjuizamento::ProcuradorDoProcesso(*corrida.Opcoes, vez)},
+                 {QStringLiteral("PT"), protocolo},
                  {QStringLiteral("ANO"), corrida.Ano},
                  {QStringLiteral("LOTE"), corrida.Lote},
                  {QStringLiteral("MOMENTO"), corrida.Momento},
@@ -288,11 +306,11 @@ void FecharLote(const QString &conexao, int lote)
 
 // One group: its process, its debts, its parties and its expenses; the
 // batch closed with the last group.
-void PreAjuizarGrupo(TCorrida &corrida, const TGrupo &grupo, bool ultimo)
+void PreAjuizarGrupo(TCorrida &corrida, const TGrupo &grupo, int indice, bool ultimo)
 {
     const TValoresGrupo valores = ValoresDoGrupo(corrida.Conexao, grupo);
     if (valores.Valor > 0) {
-        const int processo = InserirProcesso(corrida, grupo, valores);
+        const int processo = InserirProcesso(corrida, grupo, indice, valores);
         LancarDespesas(corrida.Conexao, corrida.Opcoes->Despesas, 0, processo, QString(), corrida.Opcoes->Usuario);
         TPartesProcesso partes(corrida, processo);
         for (const TDividaGrupo &divida : valores.Dividas) {
@@ -301,7 +319,6 @@ void PreAjuizarGrupo(TCorrida &corrida, const TGrupo &grupo, bool ultimo)
                 if (parte.Bloqueada == 0 && parte.Removida == 0)
                     partes.Gravar(parte);
         }
-        ++corrida.Processos;
     }
     if (ultimo)
         FecharLote(corrida.Conexao, corrida.Lote);
@@ -366,6 +383,8 @@ TPreAjuizamento::TPreAjuizamento(const QString &conexao, int lote, IControleProg
     , FExecucao(conexao, progresso)
 {
     FExecucao.PararNaPrimeiraRecusa(true);
+    FExecucao.ConfirmarACada(GruposPorConfirmacao);
+    FExecucao.JuntarUnidadesDosItens(true);
 }
 
 TResultadoLote TPreAjuizamento::Executar(const TOpcoesPreAjuizamento &opcoes)
@@ -408,6 +427,6 @@ TResultadoLote TPreAjuizamento::Executar(const TOpcoesPreAjuizamento &opcoes, co
         int(grupos.size()), QStringLiteral("Pré-ajuizando inscrições"),
         [&grupos](int indice) { return QStringLiteral("Grupo %1").arg(indice + 1); },
         [&corrida, &grupos](int indice) {
-            PreAjuizarGrupo(corrida, grupos.at(indice), indice == grupos.size() - 1);
+            PreAjuizarGrupo(corrida, grupos.at(indice), indice, indice == grupos.size() - 1);
         });
 }

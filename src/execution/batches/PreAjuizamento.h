@@ -54,9 +54,10 @@ struct TOpcoesPreAjuizamento
 // protocol, its frozen values, its parties and its expenses; the batch is
 // closed with the last group.
 //
-// Each group is one unit of work, through TExecucaoLote: the process, the
-// updates of its debts, its parties and its expenses stand or fall
-// together. A failing group is undone alone, refused with its message, and
+// Each group is one unit of work, through TExecucaoLote (confirmed in
+// chunks of groups): the process, the updates of its debts, its parties
+// and its expenses stand or fall together. A failing group is undone
+// alone, refused with its message, and
 // ends the run with the batch still open; a later run finds the debts
 // already filed ("P") and skips their groups. The numbers of a unit (the
 // process, the occurrences, the administrative number) are drawn under
