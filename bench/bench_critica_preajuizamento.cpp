@@ -146,8 +146,9 @@ int bcp_Lote()
     return lote;
 }
 
-// The rows of a query read to the end first: on PostgreSQL a query read
-// row by row is cut short by the next statement of its connection.
+// The rows of a query read to the end at once: on PostgreSQL a query read
+// row by row is cut short by the next statement of its connection, even
+// one only prepared.
 QList<QVariantList> bcp_Linhas(QSqlQuery &consulta)
 {
     QList<QVariantList> linhas;
@@ -217,6 +218,7 @@ void BM_NuaCritica(benchmark::State &state, const TServidorBcp *servidor)
         lista.addBindValue(lote);
         if (!lista.exec())
             state.SkipWithError(qPrintable(lista.lastError().text()));
+        const QList<QVariantList> linhas = bcp_Linhas(lista);
         QSqlQuery endereco(db);
         endereco.setForwardOnly(true);
         endereco.prepare(QStringLiteral("select * from PROC_KOLT_ENDERECOS(?, ?)"));
@@ -229,7 +231,7 @@ void BM_NuaCritica(benchmark::State &state, const TServidorBcp *servidor)
             "P.ID_PESSOA and E.ENTREGA = 1) where S.MODULO = 'IPTU' and S.REFERENCIAL_MOB = (select max(I.REFERENCIAL) "
             "from DRYX_IMOVEIS I where I.I000 = ?)"));
         QVariantList item, log, pessoaItem, pessoa;
-        for (const QVariantList &linha : bcp_Linhas(lista)) {
+        for (const QVariantList &linha : linhas) {
             endereco.addBindValue(linha.at(1));
             endereco.addBindValue(linha.at(2));
             pessoas.addBindValue(linha.at(1));
@@ -337,6 +339,7 @@ void BM_NuaPreAjuizar(benchmark::State &state, const TServidorBcp *servidor)
         lista.addBindValue(lote);
         if (!lista.exec())
             state.SkipWithError(qPrintable(lista.lastError().text()));
+        const QList<QVariantList> linhas = bcp_Linhas(lista);
         QSqlQuery pessoas(db);
         pessoas.setForwardOnly(true);
         pessoas.prepare(QStringLiteral(
@@ -358,7 +361,7 @@ void BM_NuaPreAjuizar(benchmark::State &state, const TServidorBcp *servidor)
                 trValor.append(35.0);
             }
         };
-        for (const QVariantList &linha : bcp_Linhas(lista)) {
+        for (const QVariantList &linha : linhas) {
             if (linha.at(0) != grupoAtual) {
                 fecharProcesso();
                 grupoAtual = linha.at(0);

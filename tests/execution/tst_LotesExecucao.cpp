@@ -1389,6 +1389,54 @@ TEST_P(LotesExecucao, CriticaEnderecoDeEntrega)
     EXPECT_EQ(salva.Faltas(QStringLiteral("16.001"), QStringLiteral("IPTU")), QStringLiteral("CEP"));
 }
 
+// The property or business address: the missing parts of each kind of
+// registration, the client's municipality without a court code, and the
+// parts the configuration leaves out.
+TEST_P(LotesExecucao, CriticaEnderecoDoImovel)
+{
+    const auto sql = [](const QString &texto) { ExecutarSQL(AliasPadrao, texto, {}); };
+    sql(QStringLiteral("insert into UVE_MUNICIPIOS (CODIGO_MUNICIPIO, NOME_MUNICIPIO, UF, CODIGO_TJRJ) "
+                       "values (9909901, 'Municipio Teste', 'RJ', 77)"));
+    sql(QStringLiteral("delete from UVE_CLIENTES"));
+    sql(QStringLiteral("insert into UVE_CLIENTES (NOME, CODIGO_MUNICIPIO) values ('Prefeitura', 9909901)"));
+    sql(QStringLiteral("insert into DRYX_LOGRA (REFERENCIAL, L000, L004, L005) values (7001, 7001, 'Rua Um', 3)"));
+    sql(QStringLiteral("insert into DRYX_LOGRA (REFERENCIAL, L000, L004) values (7002, 7002, 'Rua Dois')"));
+    sql(QStringLiteral("insert into DRYX_IMOVEIS (REFERENCIAL, I000, I002, I007, I010) values (8001, '40.001', 7001, "
+                       "'10', '13000000')"));
+    sql(QStringLiteral("insert into DRYX_IMOVEIS (REFERENCIAL, I000, I002) values (8002, '40.002', 7002)"));
+    sql(QStringLiteral("insert into DRYX_MOBILIARIO (REFERENCIAL, M000, M015, M019, M022) values (8003, '50.001', "
+                       "7001, '5', '13000001')"));
+    sql(QStringLiteral("insert into DRYX_MOBILIARIO (REFERENCIAL, M000, M015, M019) values (8004, '50.002', 0, '5')"));
+
+    const TEnderecoImovelCritica todas{TPartesImovelCritica()};
+    const struct
+    {
+        const char *Inscricao;
+        const char *Modulo;
+        const char *Faltas;
+    } casos[] = {
+        {"40.001", "IPTU", ""},
+        {"40.002", "BLQ", "NUMERO/BAIRRO/CEP"},
+        {"40.999", "IPTU", "LOGRADOURO/NUMERO/BAIRRO/CEP"},
+        {"50.001", "PONF", ""},
+        {"50.002", "PONF", "LOGRADOURO/BAIRRO/CEP/MUNICIPIO TJ"},
+        {"40.002", "ITBI", ""},
+    };
+    for (const auto &caso : casos)
+        EXPECT_EQ(todas.Faltas(QString::fromLatin1(caso.Inscricao), QString::fromLatin1(caso.Modulo)),
+                  QString::fromLatin1(caso.Faltas))
+            << caso.Inscricao << " " << caso.Modulo;
+
+    TPartesImovelCritica semNumeroNemCep;
+    semNumeroNemCep.Numero = false;
+    semNumeroNemCep.Cep = false;
+    EXPECT_EQ(TEnderecoImovelCritica(semNumeroNemCep).Faltas(QStringLiteral("40.002"), QStringLiteral("IPTU")),
+              QStringLiteral("BAIRRO"));
+    sql(QStringLiteral("update UVE_MUNICIPIOS set CODIGO_TJRJ = null where CODIGO_MUNICIPIO = 9909901"));
+    EXPECT_EQ(TEnderecoImovelCritica(TPartesImovelCritica()).Faltas(QStringLiteral("40.001"), QStringLiteral("IPTU")),
+              QStringLiteral("MUNICIPIO TJ"));
+}
+
 // A run over a batch of open debts: the clean item keeps "N" in the ticked
 // checks and no log, the debt in agreement is listed as diverging from the
 // batch's kind with its log line; the items are counted.

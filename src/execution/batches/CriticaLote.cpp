@@ -31,11 +31,10 @@ double Juntar(double f, double x)
 
 // Each carnê's paid fraction: the procedure's where the database has it,
 // else the paid instalments over all of them.
-QList<double> FracoesDosAcordos(int divida, const QString &conexao)
+QList<double> FracoesDosAcordos(int divida, const TRegrasFracao &regras, const QString &conexao)
 {
-    const bool procedimento = ExisteProcedure(conexao, QStringLiteral("PROC_FRACAOPAGA"));
     const QString fracao =
-        procedimento
+        regras.ProcedimentoFracaoPaga
             ? QStringLiteral("(select F.FRACAO from PROC_FRACAOPAGA(H.REF_ACORDO) F)")
             : QStringLiteral("(select cast(sum(case when P.STATUS in (4, 5) then 1 else 0 end) as double precision) / "
                              "nullif(count(*), 0) from KOLT_PARCELAS P where P.REFERENCIAL_CARNE = H.REF_ACORDO)");
@@ -52,9 +51,9 @@ QList<double> FracoesDosAcordos(int divida, const QString &conexao)
     return fracoes;
 }
 
-QList<double> FracoesDasDeducoesDeOrigem(int divida, const QString &conexao)
+QList<double> FracoesDasDeducoesDeOrigem(int divida, const TRegrasFracao &regras, const QString &conexao)
 {
-    if (!ExisteTabela(conexao, QStringLiteral("KOLT_DEDUCAO")))
+    if (!regras.DeducoesDeOrigem)
         return {};
     TConsulta consulta(conexao);
     consulta.Preparar(QStringLiteral("select DEDUCAO_VALOR, coalesce(VLR_ORIGEM, 0) + coalesce(VLR_MULTA, 0) + "
@@ -101,12 +100,26 @@ bool TCriticaLote::FracoesIguais(double armazenada, double correta)
     return std::llround(TruncDec(armazenada, 10) * 1e10) == std::llround(TruncDec(correta, 10) * 1e10);
 }
 
+TRegrasFracao TRegrasFracao::Ler(const QString &conexao)
+{
+    TRegrasFracao regras;
+    regras.ProcedimentoFracaoPaga = ExisteProcedure(conexao, QStringLiteral("PROC_FRACAOPAGA"));
+    regras.DeducoesDeOrigem = ExisteTabela(conexao, QStringLiteral("KOLT_DEDUCAO"));
+    regras.Formula = ParametroValor(QStringLiteral("FORMCANA"), QStringLiteral("KOLT"), QStringLiteral("0")).toInt();
+    return regras;
+}
+
 double TCriticaLote::FracaoPorAcordos(int divida, const QString &conexao)
+{
+    return FracaoPorAcordos(divida, TRegrasFracao::Ler(conexao), conexao);
+}
+
+double TCriticaLote::FracaoPorAcordos(int divida, const TRegrasFracao &regras, const QString &conexao)
 {
     using namespace critica_lote;
     // The two sets joined without repeated values.
     QList<double> unicas;
-    for (const double x : FracoesDosAcordos(divida, conexao) + FracoesDasDeducoesDeOrigem(divida, conexao))
+    for (const double x : FracoesDosAcordos(divida, regras, conexao) + FracoesDasDeducoesDeOrigem(divida, regras, conexao))
         if (!unicas.contains(x))
             unicas.append(x);
     double f = 0;
@@ -319,4 +332,70 @@ void TEnderecoEntregaCritica::Salvar(const QList<TParte> &partes, const QString 
                 QStringLiteral("update UVE_PARAMETROS set VALOR = :VALOR where MODULO = 'KOLT' and PARAMETRO = 'EFCPFCPJ'"),
                 {{QStringLiteral("VALOR"), efcpfcpj}});
     transacao.Confirmar();
+}
+
+TEnderecoImovelCritica::TEnderecoImovelCritica(const TPartesImovelCritica &partes, const QString &conexao)
+    : FPartes(partes)
+    , FConexao(conexao)
+{
+    FMunicipioCliente = !ValorUnicoSQL(conexao,
+                                       QStringLiteral("select M.CODIGO_TJRJ from UVE_CLIENTES C join UVE_MUNICIPIOS M on "
+                                                      "(M.CODIGO_MUNICIPIO = C.CODIGO_MUNICIPIO) where M.CODIGO_TJRJ is "
+                                                      "not null"),
+                                       {})
+                            .isNull();
+}
+
+QString TEnderecoImovelCritica::Faltas(const QString &inscricao, const QString &modulo) const
+{
+    int rua = 0;
+    QString numero, cep;
+    bool bairro = false;
+    bool municipio = false;
+    if (modulo == QStringLiteral("IPTU") || modulo == QStringLiteral("BLQ")) {
+        TConsulta imovel(FConexao);
+        imovel.Preparar(QStringLiteral("select I.I002, I.I007, coalesce(L.L005, 0), I.I010 from DRYX_IMOVEIS I left join "
+                                       "DRYX_LOGRA L on (L.REFERENCIAL = I.I002) where I.I000 = :INSCRICAO"));
+        imovel.Vincular(QStringLiteral("INSCRICAO"), inscricao);
+        imovel.Executar();
+        if (imovel.Proximo()) {
+            rua = imovel.Valor(0).toInt();
+            numero = imovel.Valor(1).toString().trimmed();
+            bairro = imovel.Valor(2).toInt() != 0;
+            cep = imovel.Valor(3).toString().trimmed();
+        }
+        municipio = FMunicipioCliente;
+    } else if (modulo == QStringLiteral("PONF")) {
+        TConsulta empresa(FConexao);
+        empresa.Preparar(QStringLiteral("select M015, M019, M022 from DRYX_MOBILIARIO where M000 = :INSCRICAO"));
+        empresa.Vincular(QStringLiteral("INSCRICAO"), inscricao);
+        empresa.Executar();
+        if (empresa.Proximo()) {
+            rua = empresa.Valor(0).toInt();
+            numero = empresa.Valor(1).toString().trimmed();
+            cep = empresa.Valor(2).toString().trimmed();
+        }
+        TConsulta endereco(FConexao);
+        endereco.Preparar(QStringLiteral("select CODIGO_TJRJ from PROC_DRYX_ENDERECOS(:RUA)"));
+        endereco.Vincular(QStringLiteral("RUA"), rua);
+        endereco.Executar();
+        if (endereco.Proximo()) {
+            bairro = true;
+            municipio = !endereco.Valor(0).isNull();
+        }
+    } else {
+        return QString();
+    }
+    QStringList faltas;
+    if (FPartes.Logradouro && rua < 1)
+        faltas.append(QStringLiteral("LOGRADOURO"));
+    if (FPartes.Numero && numero.isEmpty())
+        faltas.append(QStringLiteral("NUMERO"));
+    if (FPartes.Bairro && !bairro)
+        faltas.append(QStringLiteral("BAIRRO"));
+    if (FPartes.Cep && cep.isEmpty())
+        faltas.append(QStringLiteral("CEP"));
+    if (FPartes.MunicipioTJ && !municipio)
+        faltas.append(QStringLiteral("MUNICIPIO TJ"));
+    return faltas.join(u'/');
 }

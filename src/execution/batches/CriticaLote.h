@@ -16,6 +16,17 @@ class TExecutorSQL;
 // should carry, the characters a taxpayer's name may not hold, which items
 // a run passes over and what it stores per item.
 
+// The parts of the property or business address a critique checks (the
+// configuration dialog's choice for the session, not stored).
+struct TPartesImovelCritica
+{
+    bool Logradouro = true;
+    bool Numero = true;
+    bool Bairro = true;
+    bool Cep = true;
+    bool MunicipioTJ = true;
+};
+
 // The checks of a critique, in their order.
 struct TChecagensCritica
 {
@@ -29,6 +40,7 @@ struct TChecagensCritica
     // "Somente criticar os registros sem critica e os com problemas
     // (criticados anteriormente)."
     bool SomenteSemCriticaOuComProblemas = true;
+    TPartesImovelCritica PartesImovel;
 };
 
 // What one check found of an item: "S" a problem, "N" clean.
@@ -78,6 +90,17 @@ struct TCriticaAnterior
     QString Fracao, EnderecoEntrega, EnderecoImovel, CpfCnpj, Contribuinte, Situacao, Partes;
 };
 
+// What the paid-fraction rules depend on in this database and its
+// parameters, read once per run.
+struct TRegrasFracao
+{
+    bool ProcedimentoFracaoPaga = false;   // the database has PROC_FRACAOPAGA
+    bool DeducoesDeOrigem = false;         // the database has KOLT_DEDUCAO
+    int Formula = 0;                       // FORMCANA
+
+    static TRegrasFracao Ler(const QString &conexao = AliasPadrao);
+};
+
 class TCriticaLote
 {
 public:
@@ -99,6 +122,7 @@ public:
     // that table exists) and its deductions (FRACAO_REDUZIR of
     // KOLT_DEDUCOES), each fraction x joining as f + x - f·x.
     static double FracaoPorAcordos(int divida, const QString &conexao = AliasPadrao);
+    static double FracaoPorAcordos(int divida, const TRegrasFracao &regras, const QString &conexao = AliasPadrao);
 
     // Whether a run that critiques only unchecked or problematic items
     // passes this one over: the situation check is not ticked and every
@@ -163,4 +187,25 @@ private:
     // Keeps the parts' queries prepared in one read-only transaction for
     // the run; made and gone before the connection.
     std::unique_ptr<TExecutorSQL> FExecutor;
+};
+
+// The property or business address check of a critique. A property (IPTU,
+// BLQ) by its inscription: its street, number, the district of its street,
+// its postal code, and the court code of the client's municipality; a
+// business (PONF): its street, number and postal code, the district and
+// the court code of its street's address. Other modules are not checked.
+class TEnderecoImovelCritica
+{
+public:
+    // Reads the court code of the client's municipality.
+    explicit TEnderecoImovelCritica(const TPartesImovelCritica &partes, const QString &conexao = AliasPadrao);
+
+    // The missing parts, "/"-joined ("NUMERO/CEP"); empty when complete or
+    // not checked.
+    QString Faltas(const QString &inscricao, const QString &modulo) const;
+
+private:
+    TPartesImovelCritica FPartes;
+    QString FConexao;
+    bool FMunicipioCliente = false;   // the client's municipality has a court code
 };

@@ -129,6 +129,7 @@ void Contar(TContadoresCritica &contadores, const TResultadoCritica &r)
 {
     contadores.Fracao += r.Fracao ? 1 : 0;
     contadores.EnderecoEntrega += r.EnderecoEntrega ? 1 : 0;
+    contadores.EnderecoImovel += r.EnderecoImovel ? 1 : 0;
     contadores.CpfCnpj += r.CpfCnpj ? 1 : 0;
     contadores.Contribuinte += r.Contribuinte ? 1 : 0;
     contadores.Situacao += r.Situacao ? 1 : 0;
@@ -212,9 +213,14 @@ QString TExecucaoCritica::TextoOpcoes(const TChecagensCritica &c)
 
 double TExecucaoCritica::FracaoCorreta(int divida)
 {
-    const int formula = ParametroValor(QStringLiteral("FORMCANA"), QStringLiteral("KOLT"), QStringLiteral("0")).toInt();
-    if (formula <= 0 || ExisteProcedure(AliasPadrao, QStringLiteral("PROC_FRACAOPAGA")))
-        return TCriticaLote::FracaoPorAcordos(divida);
+    return FracaoCorreta(divida, TRegrasFracao::Ler());
+}
+
+double TExecucaoCritica::FracaoCorreta(int divida, const TRegrasFracao &regras)
+{
+    const int formula = regras.Formula;
+    if (formula <= 0 || regras.ProcedimentoFracaoPaga)
+        return TCriticaLote::FracaoPorAcordos(divida, regras);
     CalculoInicia();
     TFormulaRec rec;
     double fracao = 0;
@@ -243,7 +249,6 @@ TFimCritica TExecucaoCritica::Executar(int lote, const TChecagensCritica &checag
     TCriticaLote::ConferirParametros();
     TChecagensCritica checagens = checagensPedidas;
     checagens.Fracao = true;
-    checagens.EnderecoImovel = false;   // not yet checked here
     const TLoteExecucao dadosLote = TLotesExecucao::Ler(lote);
     const bool atualizar = ParametroValor(QStringLiteral("APENEXEC"), QStringLiteral("KOLT"), QStringLiteral("N"))
                                .toString()
@@ -263,12 +268,16 @@ TFimCritica TExecucaoCritica::Executar(int lote, const TChecagensCritica &checag
                    .toDate();
     }
 
+    const TRegrasFracao regras = TRegrasFracao::Ler();
     TFimCritica fim;
     fim.Opcoes = TextoOpcoes(checagens);
     fim.Contadores.Total = int(itens.size());
     std::unique_ptr<TEnderecoEntregaCritica> entrega;
     if (checagens.EnderecoEntrega)
         entrega = std::make_unique<TEnderecoEntregaCritica>();
+    std::unique_ptr<TEnderecoImovelCritica> imovel;
+    if (checagens.EnderecoImovel)
+        imovel = std::make_unique<TEnderecoImovelCritica>(checagens.PartesImovel);
     std::unique_ptr<IAtualizaDivida> atualizador;
     if (atualizar) {
         atualizador = TFabrica<IAtualizaDivida>::Criar();
@@ -295,11 +304,13 @@ TFimCritica TExecucaoCritica::Executar(int lote, const TChecagensCritica &checag
             TItemCriticado criticado;
             TDadosCritica &dados = criticado.Dados;
             dados = LerDados(item);
-            dados.FracaoCorreta = FracaoCorreta(item.Divida);
+            dados.FracaoCorreta = FracaoCorreta(item.Divida, regras);
             if (checagens.Contribuinte && dados.Nome.trimmed().isEmpty())
                 dados.NomeCadastro = NomeCadastro(item);
             if (entrega)
                 dados.FaltasEntrega = entrega->Faltas(item.Inscricao, item.Modulo);
+            if (imovel)
+                dados.FaltasImovel = imovel->Faltas(item.Inscricao, item.Modulo);
             if (checagens.Partes) {
                 const TResultadoCriticaPartes partes =
                     TCriticaPartesItem::Criticar(item.Divida, item.Item, item.Devedor, hoje, enderecoParte,

@@ -37,6 +37,7 @@ struct TContadoresCritica
     int Pendencias = 0;
     int Fracao = 0;
     int EnderecoEntrega = 0;
+    int EnderecoImovel = 0;
     int CpfCnpj = 0;
     int Contribuinte = 0;
     int Situacao = 0;
@@ -65,9 +66,6 @@ struct TDecisaoCritica
 // item keeps the items critiqued so far. The run reads the stop request of
 // the progress after each item.
 // The parties are read with the address option UTMSENPE.
-//
-// Not yet here: the property or business address (its check stays
-// unticked).
 class TExecucaoCritica
 {
 public:
@@ -80,6 +78,7 @@ public:
     // FORMCANA (its T_FRACAO for I_REFDIVIDA) where it is set and the
     // database has no PROC_FRACAOPAGA, else by its agreements and deductions.
     static double FracaoCorreta(int divida);
+    static double FracaoCorreta(int divida, const TRegrasFracao &regras);
 
     // Writes the correct fraction into D038 of the rows with a fraction
     // finding not yet corrected, in one unit, and marks them corrected with
