@@ -20,6 +20,9 @@
 #include "JanelaModalTeste.h"
 #include "frmCadastroDepositoJudicial.h"
 #include "frmDepositoJudicial.h"
+#include "LeituraPdf.h"
+#include "RelatorioLayout.h"
+#include "relDepositoJudicial.h"
 
 #include <gtest/gtest.h>
 
@@ -161,6 +164,49 @@ TEST_P(JanelasDepositos, ListaMovimentosEAcoes)
     quitado.btnInativar->click();
     EXPECT_EQ(dialogos.mensagens.last().texto, QStringLiteral("Depósitos Judicial inativado."));
     EXPECT_EQ(Inteiro(QStringLiteral("select ST_DEPOSITO_JUDICIAL from KOLT_DEPOSITOS_JUDICIAIS")), 0);
+}
+
+// The report of two processes: each process's header, the composition of
+// its own deposits only, and what remains of a debt a deposit paid part of.
+TEST_P(JanelasDepositos, RelatorioDeDoisProcessos)
+{
+    const int outro = dados->Execucao(0, QStringLiteral("616"), 2023);
+    TDividaTeste d;
+    d.Ano = QStringLiteral("2020");
+    d.Ajuizamento = QStringLiteral("S");
+    d.Execucao = outro;
+    dados->Divida(d, 80);
+    const auto lancar = [](int execucao, double valor, const TMovimentoDeposito &movimento) {
+        TLancamentoDeposito l;
+        l.Execucao = execucao;
+        l.Data = QDate(2022, 5, 2);
+        l.Valor = valor;
+        l.Obs = QStringLiteral("Obs %1").arg(execucao);
+        l.Movimentos = {movimento};
+        TTransacao unidade(AliasPadrao);
+        TDepositoJudicial().LancarDepositoJudicial(l);
+        unidade.Confirmar();
+    };
+    lancar(processo, 120, {1, 120, 0});
+    lancar(outro, 33, {21, 33, 1});
+
+    TrelDepositoJudicial relatorio({processo, outro});
+    const QString base = QDir(PastaImagensTeste()).filePath(QStringLiteral("relDepositoJudicial") +
+                                                           (Postgres() ? QStringLiteral("_pg") : QStringLiteral("_fb")));
+    relatorio.Relatorio().SalvarPDF(base + QStringLiteral(".pdf"));
+    relatorio.Relatorio().Imagens(100).first().save(base + QStringLiteral(".png"));
+    const QString texto = TextoDoPdf(base + QStringLiteral(".pdf"));
+    EXPECT_EQ(texto.count(QStringLiteral("Processo de Execução:")), 2) << texto.toStdString();
+    const qsizetype primeiro = texto.indexOf(QStringLiteral("515"));
+    const qsizetype segundo = texto.indexOf(QStringLiteral("616"));
+    ASSERT_GE(primeiro, 0);
+    ASSERT_GT(segundo, primeiro);
+    EXPECT_EQ(texto.count(QStringLiteral("33,00")), 2) << texto.toStdString();   // the deposit and its one line
+    EXPECT_GT(texto.indexOf(QStringLiteral("33,00")), segundo);
+    EXPECT_EQ(texto.count(QStringLiteral("120,00")), 3) << texto.toStdString();  // the deposit, its line, paid
+    EXPECT_LT(texto.indexOf(QStringLiteral("120,00")), segundo);
+    EXPECT_TRUE(texto.contains(QStringLiteral("Restante")));
+    EXPECT_TRUE(texto.contains(QStringLiteral("380,00")));
 }
 
 INSTANTIATE_TEST_SUITE_P(Servidores, JanelasDepositos, testing::ValuesIn(ServidoresDeTeste()), NomeServidorTeste);
