@@ -149,6 +149,10 @@ TEST_P(JanelasDepositos, ListaMovimentosEAcoes)
     EXPECT_EQ(janela.Lista().Dividas.rowCount(), 1);
     Capturar(janela, QStringLiteral("frmDepositoJudicial"));
 
+    janela.ImprimirGuia();
+    EXPECT_EQ(dialogos.mensagens.last().titulo, QStringLiteral("Imprimir Guia"));
+    EXPECT_EQ(dialogos.mensagens.last().texto, QStringLiteral("Não há guia de depósito judicial gerada!"));
+
     Banco().Executar(QStringLiteral("update KOLT_EXECUCAO set DT_LEILAO = '2099-01-01' where ID_EXECUCAO = %1").arg(processo));
     janela.btnNovo->click();
     ASSERT_FALSE(dialogos.mensagens.isEmpty());

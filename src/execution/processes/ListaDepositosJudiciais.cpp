@@ -98,7 +98,7 @@ void TListaDepositosJudiciais::Preparar()
     Depositos.AdicionarCampo(NovoCampo(QStringLiteral("ID_OCORRENCIA"), QMetaType::Int, QStringLiteral("Ocorrência"), false));
     Depositos.AdicionarCampo(NovoCampo(QStringLiteral("ID_DEPOSITO_MESTRE"), QMetaType::Int, QStringLiteral("Mestre"), false));
 
-    Movimentos.AdicionarCampo(NovoCampo(QStringLiteral("DESCRICAO"), QMetaType::QString, QStringLiteral("Conta"), true, 40, 24));
+    Movimentos.AdicionarCampo(NovoCampo(QStringLiteral("DESCRICAO"), QMetaType::QString, QStringLiteral("Conta"), true, 40, 30));
     Movimentos.AdicionarCampo(ldj_Valor(QStringLiteral("VL_CONTA"), QStringLiteral("Valor"), QStringLiteral("R$ ,0.00")));
     TCampo tipo = NovoCampo(QStringLiteral("TP_LANCAMENTO"), QMetaType::Int, QStringLiteral("Tipo"), true, 0, 14);
     tipo.TextoExibicao = TextoTipoMovimento;
@@ -221,4 +221,20 @@ void TListaDepositosJudiciais::Inativar()
         TOcorrencia().Inativar(ocorrencia, 0, true);
     unidade.Confirmar();
     Recarregar();
+}
+
+int TListaDepositosJudiciais::GuiaAtual() const
+{
+    const QVariant guia = Depositos.rowCount() > 0 ? Depositos.Valor(QStringLiteral("NUMGUIA")) : QVariant();
+    if (ValorNulo(guia) || guia.toInt() <= 0)
+        throw ERecusa(QStringLiteral("Imprimir Guia"), QStringLiteral("Não há guia de depósito judicial gerada!"));
+    return guia.toInt();
+}
+
+QString TListaDepositosJudiciais::ListaProcessos() const
+{
+    QStringList chaves;
+    for (const TProcessoDepositoJudicial &p : FProcessos)
+        chaves.append(QString::number(p.idProcExecucao));
+    return chaves.join(QLatin1Char(','));
 }

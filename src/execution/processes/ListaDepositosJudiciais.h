@@ -40,6 +40,12 @@ public:
     // reopens the list.
     void Inativar();
 
+    // The guide of the current deposit; refused (ERecusa, "Imprimir Guia")
+    // when it has none.
+    int GuiaAtual() const;
+    // The keys of the processes as a comma list, for the report.
+    QString ListaProcessos() const;
+
     TConjuntoDados Depositos{QStringLiteral("quDepositos")};
     TConjuntoDados Movimentos{QStringLiteral("quMovimentos")};
     TConjuntoDados Dividas{QStringLiteral("quDividas")};

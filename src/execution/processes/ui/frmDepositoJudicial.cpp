@@ -6,12 +6,15 @@
 #include "GradeKolt.h"
 #include "ImagensPadrao.h"
 #include "SincronizaGrade.h"
+#include "ImprimirGuiaQuita.h"
 #include "frmCadastroDepositoJudicial.h"
+#include "relDepositoJudicial.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSplitter>
@@ -91,6 +94,13 @@ void TfrmDepositoJudicial::Montar()
     btnInativar = new QPushButton(QStringLiteral("&Inativar"), this);
     btnInativar->setObjectName(QStringLiteral("btnInativar"));
     ImgBotao(btnInativar, 41);
+    btnImprimir = new QPushButton(QStringLiteral("I&mprimir"), this);
+    btnImprimir->setObjectName(QStringLiteral("btnImprimir"));
+    ImgBotao(btnImprimir, 32);
+    auto *menuImprimir = new QMenu(btnImprimir);
+    menuImprimir->addAction(QStringLiteral("Depósito"), this, [this] { ImprimirDepositos(); });
+    menuImprimir->addAction(QStringLiteral("Guia"), this, [this] { ImprimirGuia(); });
+    btnImprimir->setMenu(menuImprimir);
     btnFechar = new QPushButton(QStringLiteral("&Fechar"), this);
     btnFechar->setObjectName(QStringLiteral("btnFechar"));
     ImgBotao(btnFechar, 24);
@@ -99,6 +109,7 @@ void TfrmDepositoJudicial::Montar()
     botoes->addStretch();
     botoes->addWidget(btnNovo);
     botoes->addWidget(btnInativar);
+    botoes->addWidget(btnImprimir);
     botoes->addWidget(btnFechar);
 
     auto *layout = new QVBoxLayout(this);
@@ -144,4 +155,14 @@ void TfrmDepositoJudicial::Inativar()
         Mostrar();
         Dialogos().Mensagem(QStringLiteral("Aviso"), QStringLiteral("Depósitos Judicial inativado."), IDialogos::TIcone::Informacao);
     }, QStringLiteral("Aviso"), IDialogos::TIcone::Aviso);
+}
+
+void TfrmDepositoJudicial::ImprimirDepositos()
+{
+    ExecutarAcao(this, [this] { TrelDepositoJudicial::ImprimirLote(FLista.ListaProcessos()); });
+}
+
+void TfrmDepositoJudicial::ImprimirGuia()
+{
+    ExecutarAcao(this, [this] { ImprimirGuiaQuita(FLista.GuiaAtual(), 12); }, QString(), IDialogos::TIcone::Aviso);
 }

@@ -36,10 +36,13 @@ public:
     QCheckBox *chkInativos = nullptr;
     QPushButton *btnNovo = nullptr;
     QPushButton *btnInativar = nullptr;
+    QPushButton *btnImprimir = nullptr;   // "Depósito" and "Guia"
     QPushButton *btnFechar = nullptr;
 
     void Novo();
     void Inativar();
+    void ImprimirDepositos();
+    void ImprimirGuia();
 
 private:
     void Montar();
