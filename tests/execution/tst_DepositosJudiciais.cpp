@@ -306,6 +306,30 @@ TEST_P(DepositosJudiciais, GuiaDoDeposito)
         ERecusa);
 }
 
+// A missing guide generator fails the recording, whose unit then writes
+// nothing.
+TEST_P(DepositosJudiciais, GeradorDaGuiaAusente)
+{
+    const int processo = Processo();
+    Divida(processo, 100);
+    Banco().Executar(Postgres() ? QStringLiteral("drop sequence ZEQ_LOTE_PARCELAS_DET_T01")
+                                : QStringLiteral("drop generator ZEQ_LOTE_PARCELAS_DET_T01"));
+    TLancamentoDeposito l = Deposito(processo, QDate(2022, 5, 2), 40);
+    l.PossuiGuia = true;
+    l.GeraGuia = true;
+    try {
+        TTransacao unidade(AliasPadrao);
+        TGeraLote guia(QStringLiteral("KOLT"), QDate(2030, 1, 1), -1, 2, 0, QDate());
+        l.Guia = &guia;
+        TDepositoJudicial().LancarDepositoJudicial(l);
+        unidade.Confirmar();
+        ADD_FAILURE();
+    } catch (const EGenNaoExiste &erro) {
+        EXPECT_EQ(erro.Mensagem(), QStringLiteral("Não Existe a Generator 'ZEQ_LOTE_PARCELAS_DET_T01'."));
+    }
+    EXPECT_EQ(Contar(QStringLiteral("KOLT_DEPOSITOS_JUDICIAIS")), 0);
+}
+
 // Paying the guide through the posting (which reaches the deposits through
 // the registered factory) launches the deposit; reversing it takes the
 // deposit back to waiting and replays the debts. A reversal whose replay
