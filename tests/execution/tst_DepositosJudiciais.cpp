@@ -306,6 +306,21 @@ TEST_P(DepositosJudiciais, GuiaDoDeposito)
         ERecusa);
 }
 
+// A deposit being recorded holds its process: a second station recording
+// on the same process waits until the first unit ends, and then reads the
+// fractions it left.
+TEST_P(DepositosJudiciais, DepositoTravaOProcesso)
+{
+    const int processo = Processo();
+    const int divida = Divida(processo, 100);
+    TTransacao unidade(AliasPadrao);
+    TDepositoJudicial().LancarDepositoJudicial(Deposito(processo, QDate(2022, 5, 2), 50));
+    EXPECT_TRUE(OutraConexaoEspera(Banco().Parametros(),
+                                   QStringLiteral("update KOLT_EXECUCAO set PR_EXECUCAO = 'x' where ID_EXECUCAO = %1").arg(processo),
+                                   [&] { unidade.Confirmar(); }));
+    EXPECT_DOUBLE_EQ(D038(divida), 0.5);
+}
+
 // A missing guide generator fails the recording, whose unit then writes
 // nothing.
 TEST_P(DepositosJudiciais, GeradorDaGuiaAusente)
