@@ -16,11 +16,15 @@
 #include "FuncoesDatas.h"
 #include "FuncoesMatematicas.h"
 #include "Info.h"
+#include "Parametros.h"
+#include "ParametrosKolt.h"
+#include "ProcessoOcorrencia.h"
 
 #include <gtest/gtest.h>
 
 #include <QDate>
 #include <QList>
+#include <QQueue>
 #include <QString>
 
 #include <memory>
@@ -173,6 +177,59 @@ TEST_P(CadastroDepositoJudicial, GuiaVencimentoERecusas)
         EXPECT_TRUE(recusa.Mensagem().contains(QStringLiteral("Data,")));
         EXPECT_TRUE(recusa.Mensagem().contains(QStringLiteral("Valor (Vazio ou menor que 0,01)")));
     }
+}
+
+// The process dialog answering from a queue (an empty answer: closed
+// without OK).
+class TJanelaProcessoDeposito : public IJanelaProcesso
+{
+public:
+    QList<TPedidoProcesso> pedidos;
+    QQueue<TRespostaProcesso> respostas;
+
+    TJanelaProcessoDeposito()
+    {
+        TFabrica<IJanelaProcesso>::Registrar([this] { return std::make_unique<TJanelaProcessoDe>(*this); });
+    }
+    ~TJanelaProcessoDeposito() override { TFabrica<IJanelaProcesso>::Remover(); }
+
+    TRespostaProcesso Mostrar(const TPedidoProcesso &pedido) override
+    {
+        pedidos.append(pedido);
+        return respostas.isEmpty() ? TRespostaProcesso() : respostas.dequeue();
+    }
+};
+
+// With INCHDEJU the process is asked once for the entry: declined, nothing
+// is saved; confirmed, each process gets an occurrence of subject 137 whose
+// key its deposit keeps.
+TEST_P(CadastroDepositoJudicial, ProcessoAdministrativoPorProcesso)
+{
+    CarregaParametrosModulo();
+    ASSERT_TRUE(ParametroGrava(QStringLiteral("KOLT"), QStringLiteral("INCHDEJU"), QStringLiteral("S")));
+    TJanelaProcessoDeposito janela;
+    TCadastroDepositoJudicial cadastro({Processo(80, 20, 0), Processo(300, 50, 0)});
+    cadastro.Calcular(cdjt_Dia);
+    cadastro.DefinirValor(RoundDec(cadastro.ValorMaximo() / 2, 2));
+    EXPECT_EQ(cadastro.Salvar(QStringLiteral("obs"), false, [](QDate &) { return true; }), 0);
+    EXPECT_EQ(Inteiro(QStringLiteral("select count(*) from KOLT_DEPOSITOS_JUDICIAIS")), 0);
+    ASSERT_EQ(janela.pedidos.size(), 1);
+    EXPECT_EQ(janela.pedidos.first().Assunto, 137);
+    EXPECT_TRUE(janela.pedidos.first().Historico.startsWith(QStringLiteral("Data: 02/05/2022 -  Valor: ")));
+    EXPECT_TRUE(janela.pedidos.first().Historico.endsWith(QStringLiteral("favor verificar na opção Depósitos Judiciais.")));
+
+    TRespostaProcesso resposta;
+    resposta.Aceito = true;
+    resposta.Numero = QStringLiteral("123");
+    resposta.Ano = QStringLiteral("2022");
+    resposta.Data = QDateTime(cdjt_Dia, QTime(0, 0));
+    resposta.Historico = QStringLiteral("Depósito na conta judicial");
+    janela.respostas.enqueue(resposta);
+    ASSERT_GT(cadastro.Salvar(QStringLiteral("obs"), false, [](QDate &) { return true; }), 0);
+    EXPECT_EQ(Inteiro(QStringLiteral("select count(*) from KOLT_DEPOSITOS_JUDICIAIS D join UVE_OCORRENCIAS O "
+                                     "on O.REFERENCIAL = D.ID_OCORRENCIA where O.MOTIVO = 137 and O.TIPO = 'KOPR' "
+                                     "and O.REF_ORIGEM = D.ID_EXECUCAO")),
+              2);
 }
 
 INSTANTIATE_TEST_SUITE_P(Servidores, CadastroDepositoJudicial, testing::ValuesIn(ServidoresDeTeste()), NomeServidorTeste);

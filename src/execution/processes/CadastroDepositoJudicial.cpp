@@ -13,20 +13,25 @@
 #include "GeraLote.h"
 #include "Info.h"
 #include "Parametros.h"
+#include "ProcessoOcorrencia.h"
 #include "dmValoresExecucao.h"
 
 #include <QDateTime>
+#include <QLocale>
 #include <QStringList>
 #include <QTime>
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <utility>
 
 namespace {
 
 constexpr int cdj_ContaHonorarios = 21;
 constexpr int cdj_ContaRendimento = 25;
+// The occurrence subject of a judicial deposit.
+constexpr int cdj_AssuntoDeposito = 137;
 
 QString cdj_Parametro(const QString &nome, const QString &padrao)
 {
@@ -245,6 +250,23 @@ int TCadastroDepositoJudicial::Salvar(const QString &observacoes, bool guia, con
     if (guia && !vencimento(dataGuia))
         return 0;
 
+    // With INCHDEJU the administrative process is asked once, and each
+    // process that receives a deposit gets its occurrence.
+    std::optional<TInfoOcorrencia> processo;
+    if (cdj_Parametro(QStringLiteral("INCHDEJU"), QStringLiteral("N")) == QStringLiteral("S")) {
+        const QString historico =
+            QStringLiteral("Data: %1 -  Valor: %2%3%4")
+                .arg(FData.toString(QStringLiteral("dd/MM/yyyy")),
+                     QLocale(QLocale::Portuguese, QLocale::Brazil).toString(RoundDec(Total(), 2), 'f', 2),
+                     QStringLiteral("\n"), observacoes)
+            + QStringLiteral("\nPara maiores informações quanto ao valor deduzido por CDA, favor verificar na opção "
+                             "Depósitos Judiciais.");
+        processo = PegarProcesso(true, cdj_AssuntoDeposito, historico, nullptr);
+        if (!processo->Confirmado)
+            return 0;
+        processo->CodSis = cdj_AssuntoDeposito;
+    }
+
     TTransacao unidade(AliasPadrao);
     std::unique_ptr<TGeraLote> lote;
     if (guia)
@@ -254,6 +276,8 @@ int TCadastroDepositoJudicial::Salvar(const QString &observacoes, bool guia, con
     for (TLancamentoDeposito l : Lancamentos(observacoes, guia)) {
         l.Mestre = mestre;
         l.Guia = lote.get();
+        if (processo)
+            l.Ocorrencia = GravarProcesso(QStringLiteral("KOLT"), l.Execucao, *processo, QStringLiteral("KOPR"), false);
         const int id = depositos.LancarDepositoJudicial(l);
         if (mestre == 0)
             mestre = id;

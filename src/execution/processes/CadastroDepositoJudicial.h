@@ -74,8 +74,11 @@ public:
     // Records the entry in one unit of work: refuses (ERecusa, "Salvar
     // Depósito Judicial") a missing date or a total below 0,01. With guia,
     // vencimento asks for the guide's due date (false: nothing is saved)
-    // and the deposits wait for the guide built with them. Returns the
-    // master deposit's key.
+    // and the deposits wait for the guide built with them. With the module
+    // parameter INCHDEJU "S" the administrative process is asked once
+    // (subject 137; not confirmed: nothing is saved) and an occurrence is
+    // recorded on each process that receives a deposit, its key kept with
+    // the deposit. Returns the master deposit's key (0: nothing saved).
     int Salvar(const QString &observacoes, bool guia, const std::function<bool(QDate &)> &vencimento);
 
 private:
