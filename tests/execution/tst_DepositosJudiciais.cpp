@@ -621,6 +621,31 @@ TEST_P(CancelamentoAcordos, RecusasDoCarnePrincipal)
     }
 }
 
+// A reactivation rebuilds the process's fee fraction from the other
+// agreements in its history and its active deposits, and audits itself.
+TEST_P(CancelamentoAcordos, ReativacaoRefazHonorariosDoProcesso)
+{
+    const TAcordo a = Acordo(2, 4, 0, 3);
+    const int anterior = Carne(6, 4, 2, 0, 3);
+    dados->HistoricoAcordo(anterior, a.Dividas.first(), QDate(2021, 1, 1), 0.5);
+    Banco().Executar(QStringLiteral("update KOLT_ACORDOS_HISTORICO set ID_EXECUCAO = %1 where REF_ACORDO = %2")
+                         .arg(a.Processo)
+                         .arg(anterior));
+    dados->Executar(QStringLiteral("insert into KOLT_DEPOSITOS_JUDICIAIS (ID_DEPOSITO_JUDICIAL, ID_EXECUCAO, "
+                                   "DT_DEPOSITO_JUDICIAL, VL_DEPOSITO_JUDICIAL, ST_DEPOSITO_JUDICIAL, TP_DEPOSITO_JUDICIAL, "
+                                   "FRACAO_HONO, FRACAO_TRAM) values (901, %1, '2022-02-01', 30, 1, 0, 0.2, 0)")
+                        .arg(a.Processo));
+    {
+        TTransacao unidade(AliasPadrao);
+        TDepositoJudicial().ReativarAcordo(a.Carne, QStringLiteral("Teste"));
+        unidade.Confirmar();
+    }
+    EXPECT_DOUBLE_EQ(FracaoHono(a.Processo), 0.6);
+    EXPECT_EQ(Inteiro(QStringLiteral("select count(*) from UVE_AUDITORIA where OCORRENCIA like '(Teste)Reativou o acordo %1 %'")
+                          .arg(a.Carne)),
+              1);
+}
+
 // With a cancellation formula and no procedure the debts' fractions are
 // left to the formula; with the procedure they are replayed from it.
 TEST_P(CancelamentoAcordos, FormulaDeCancelamentoEProcedimento)
