@@ -5,7 +5,7 @@
 #include "AtualizacaoBanco.h"
 #include "CertificadoProcurador.h"
 #include "ConfAcessos.h"
-#include "DepositoJudicialMinimo.h"
+#include "DepositosJudiciais.h"
 #include "EditorDocumentoRico.h"
 #include "EditorTextoRico.h"
 #include "Excecoes.h"
@@ -127,7 +127,7 @@ void RegistrarFabricas(const TVersaoModulo &programa)
     };
     // Agreement cancellations and deposit guides change the debts' paid
     // fractions through the judicial deposits.
-    RegistrarDepositoJudicialMinimo();
+    RegistrarDepositoJudicial();
     // The agreement calculator, the payments and the deposits read the
     // values of execution processes.
     RegistrarValoresExecucao();

@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QList>
 #include <QString>
+#include <QTime>
 
 #include <memory>
 
@@ -15,16 +16,43 @@
 // the program registers the implementation (TFabrica<IDepositoJudicial>) and
 // the payment core and the debt register reach it through DepositoJudicial().
 // Each call joins the caller's unit of work; errors go on to the caller.
+class TGeraLote;
+
+// One account line of a deposit's composition: TpLancamento 0 debt, 1 fees,
+// 2 court costs, 3 yield.
+struct TMovimentoDeposito
+{
+    int IDConta = 0;
+    double VlConta = 0;
+    int TpLancamento = 0;
+};
+
 // A deposit to book: of an execution (0: none), of a kind (1: a deduction
-// by use of credit), over the debts, at a date.
+// by use of credit), over the debts, at a date. Valor is the total; the
+// fee and court-cost parts give the fractions of the process's fees and
+// court costs the deposit pays. With PossuiGuia the deposit waits for its
+// guide (built now with GeraGuia, through the caller's Guia). Mestre is the
+// first deposit of an entry spread over several processes (0: this one is
+// the first); Ocorrencia and Penhora 0 when none.
 struct TLancamentoDeposito
 {
     int Execucao = 0;
     int Tipo = 0;
     QList<int> Dividas;
     QDate Data;
+    QTime Hora;
     QString Obs;
     double Valor = 0;
+    double ValorDivida = 0;
+    double ValorHonorarios = 0;
+    double ValorDespesas = 0;
+    bool PossuiGuia = false;
+    bool GeraGuia = false;
+    TGeraLote *Guia = nullptr;
+    int Mestre = 0;
+    int Ocorrencia = 0;
+    int Penhora = 0;
+    QList<TMovimentoDeposito> Movimentos;
 };
 
 // Columns of one debt (Divida, 0: none) that the caller of an agreement's

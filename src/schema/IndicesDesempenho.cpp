@@ -152,6 +152,14 @@ const QVector<TIndiceDesempenho> &IndicesDesempenho()
         // a debt's paid fraction sums them by the debt.
         indices_Colunas(QStringLiteral("KOLT_DEP_JUD_FRACAO_IX01"), QStringLiteral("KOLT_DEPOSITOS_JUDICIAIS_FRACAO"),
                         QStringLiteral("ID_DIVIDA")),
+        // The shares of one deposit: launching, distributing and reversing
+        // a deposit rewrite them, and the recalculation lists their debts.
+        indices_Colunas(QStringLiteral("KOLT_DEP_JUD_FRACAO_IX02"), QStringLiteral("KOLT_DEPOSITOS_JUDICIAIS_FRACAO"),
+                        QStringLiteral("ID_DEPOSITO_JUDICIAL")),
+        // The deposits of one entry spread over several processes, found by
+        // their master.
+        indices_Colunas(QStringLiteral("KOLT_DEPOSITOS_JUDICIAIS_IX01"), QStringLiteral("KOLT_DEPOSITOS_JUDICIAIS"),
+                        QStringLiteral("ID_DEPOSITO_MESTRE")),
     };
     return lista;
 }

@@ -225,13 +225,21 @@ create table KOLT_PETICAO (
 );
 
 -- Judicial deposits of the processes. ST_DEPOSITO_JUDICIAL 0 inactive,
--- 1 active, 2 waiting for its guide to be paid.
+-- 1 active, 2 waiting for its guide to be paid. One entry spread over
+-- several processes is a group: its first deposit is the master
+-- (ID_DEPOSITO_MESTRE null), the others name it. ID_OCORRENCIA the
+-- occurrence recorded for the deposit (0: none), ID_PENHORA the seizure lot
+-- it came from.
 create table KOLT_DEPOSITOS_JUDICIAIS (
   ID_DEPOSITO_JUDICIAL integer not null,
   ID_EXECUCAO integer not null,
   DT_DEPOSITO_JUDICIAL timestamp,
   VL_DEPOSITO_JUDICIAL double precision,
   ST_DEPOSITO_JUDICIAL smallint,
+  OBS_DEPOSITO blob sub_type 1 segment size 80,
+  ID_DEPOSITO_MESTRE integer,
+  ID_OCORRENCIA integer,
+  ID_PENHORA integer,
   constraint KOLT_DEPOSITOS_JUDICIAIS_PK primary key (ID_DEPOSITO_JUDICIAL),
   constraint KOLT_DEPOSITOS_JUDICIAIS_FK01 foreign key (ID_EXECUCAO) references KOLT_EXECUCAO (ID_EXECUCAO)
 );

@@ -1,0 +1,1746 @@
+#include "DepositosJudiciais.h"
+
+#include "AtualizadorDivida.h"
+#include "AjudaExecucao.h"
+#include "Auditoria.h"
+#include "Banco.h"
+#include "BancoSQL.h"
+#include "CadastroPadrao.h"
+#include "Calculo.h"
+#include "CatalogoBanco.h"
+#include "Excecoes.h"
+#include "Fabricas.h"
+#include "FuncoesDB.h"
+#include "FuncoesDatas.h"
+#include "FuncoesMatematicas.h"
+#include "GeraLote.h"
+#include "Info.h"
+#include "Parametros.h"
+#include "ServicosDicionario.h"
+#include "dmValoresExecucao.h"
+
+#include <QHash>
+#include <QMetaType>
+#include <QSet>
+#include <QStringList>
+#include <QTime>
+#include <QVariant>
+
+#include <algorithm>
+#include <memory>
+#include <optional>
+
+namespace {
+
+const QString dj_Problemas = QStringLiteral("Os seguintes problemas foram encontrados:\n");
+const QString dj_TituloProblemas = QStringLiteral("Informação");
+
+constexpr int dj_Inativo = 0;
+constexpr int dj_Ativo = 1;
+constexpr int dj_AguardandoGuia = 2;
+
+constexpr int dj_TipoDeposito = 0;
+constexpr int dj_TipoDeducao = 1;
+
+constexpr int dj_ContaHonorarios = 21;
+constexpr int dj_ContaTramitacoes = 22;
+constexpr int dj_ContaGare = 23;
+constexpr int dj_ContaGru = 24;
+
+// Keys reach SQL bound, a hundred a statement: a group shorter than that
+// repeats its last key, so that every group runs the same text.
+constexpr int dj_Grupo = 100;
+
+int dj_Inteiro(const QVariant &valor)
+{
+    return ValorNulo(valor) ? 0 : valor.toInt();
+}
+
+double dj_Real(const QVariant &valor)
+{
+    return ValorNulo(valor) ? 0.0 : valor.toDouble();
+}
+
+QVariant dj_IntNulo(int valor)
+{
+    return valor > 0 ? QVariant(valor) : QVariant(QMetaType::fromType<int>());
+}
+
+// A paid share c taken of what is still unpaid of f.
+double dj_Combinar(double f, double c)
+{
+    return f + c * (1 - f);
+}
+
+// A debt's paid fraction: above 0.99999999 it is whole.
+double dj_FracaoDivida(double f)
+{
+    return std::abs(f) > 0.99999999 ? 1.0 : f;
+}
+
+QString dj_Texto(const QList<int> &numeros)
+{
+    QStringList textos;
+    for (const int n : numeros)
+        textos.append(QString::number(n));
+    return textos.join(QLatin1Char(','));
+}
+
+void dj_Recusar(const QString &problemas)
+{
+    throw ERecusa(dj_TituloProblemas, dj_Problemas + problemas);
+}
+
+QString dj_Parametro(const QString &nome, const QString &padrao)
+{
+    return ParametroValor(nome, QStringLiteral("KOLT"), padrao).toString().trimmed();
+}
+
+// " in (:K0, ..., :K99)" after the column; a statement that names the
+// group several times gives each its own prefix.
+QString dj_Em(const QString &coluna, const QString &prefixo = QStringLiteral("K"))
+{
+    QStringList nomes;
+    for (int i = 0; i < dj_Grupo; ++i)
+        nomes.append(QStringLiteral(":%1%2").arg(prefixo).arg(i));
+    return QStringLiteral("%1 in (%2)").arg(coluna, nomes.join(QStringLiteral(", ")));
+}
+
+void dj_VincularGrupo(TConsulta &consulta, const QList<int> &chaves, qsizetype inicio, const QStringList &prefixos)
+{
+    const qsizetype fim = std::min<qsizetype>(inicio + dj_Grupo, chaves.size());
+    for (const QString &prefixo : prefixos)
+        for (int i = 0; i < dj_Grupo; ++i)
+            consulta.Vincular(QStringLiteral("%1%2").arg(prefixo).arg(i),
+                              chaves.at(std::min<qsizetype>(inicio + i, fim - 1)));
+}
+
+// Runs the prepared statement once per group of the keys; lerLinha reads
+// each row of the results.
+template <class TLer>
+void dj_PorGrupos(TConsulta &consulta, const QList<int> &chaves, TLer lerLinha,
+                  const QStringList &prefixos = {QStringLiteral("K")})
+{
+    for (qsizetype inicio = 0; inicio < chaves.size(); inicio += dj_Grupo) {
+        dj_VincularGrupo(consulta, chaves, inicio, prefixos);
+        consulta.Executar();
+        while (consulta.Proximo())
+            lerLinha(consulta);
+    }
+}
+
+// Runs the prepared change once per group of the keys.
+void dj_ExecutarPorGrupos(TConsulta &consulta, const QList<int> &chaves)
+{
+    for (qsizetype inicio = 0; inicio < chaves.size(); inicio += dj_Grupo) {
+        dj_VincularGrupo(consulta, chaves, inicio, {QStringLiteral("K")});
+        consulta.Executar();
+    }
+}
+
+// The session's module is KOLT for the length of a call.
+class TModuloKolt
+{
+public:
+    TModuloKolt()
+        : FAnterior(Info.Modulo)
+    {
+        Info.Modulo = QStringLiteral("KOLT");
+    }
+    ~TModuloKolt() { Info.Modulo = FAnterior; }
+    TModuloKolt(const TModuloKolt &) = delete;
+    TModuloKolt &operator=(const TModuloKolt &) = delete;
+
+private:
+    QString FAnterior;
+};
+
+// The debt updater over the debts to a date, with the module's execution
+// formula (FORMEXEC) or the one an earlier update of the same operation
+// used. Without a registered updater or an update formula nothing changes.
+class TAtualizacaoDividas
+{
+public:
+    void Atualizar(const QList<int> &dividas, const QDateTime &data)
+    {
+        if (dividas.isEmpty() || !TFabrica<IAtualizaDivida>::Registrada())
+            return;
+        const std::unique_ptr<IAtualizaDivida> atualizador = TFabrica<IAtualizaDivida>::Criar();
+        atualizador->SetExibeForm(false);
+        atualizador->SetCalculoObrigatorio(true);
+        const int formula = FFormula > 0 ? FFormula : dj_Parametro(QStringLiteral("FORMEXEC"), QStringLiteral("0")).toInt();
+        if (formula > 0)
+            atualizador->SetFormulaPadrao(formula);
+        atualizador->SetConcatenacaoD000(dj_Texto(dividas));
+        try {
+            atualizador->Preparar(data);
+        } catch (const ESemFormula &) {
+            return;
+        }
+        atualizador->Calcular();
+        if (atualizador->FormulaUsada() > 0)
+            FFormula = atualizador->FormulaUsada();
+    }
+
+    void RecalcularD010(const QList<int> &dividas)
+    {
+        if (dividas.isEmpty() || !TFabrica<IAtualizaDivida>::Registrada())
+            return;
+        const std::unique_ptr<IAtualizaDivida> atualizador = TFabrica<IAtualizaDivida>::Criar();
+        atualizador->SetExibeForm(false);
+        atualizador->SetConcatenacaoD000(dj_Texto(dividas));
+        atualizador->CalcularD010();
+    }
+
+private:
+    int FFormula = 0;
+};
+
+QDateTime dj_DataDeTrabalho()
+{
+    return QDateTime(Info.Data.isValid() ? Info.Data : ServerNow().date(), QTime(0, 0));
+}
+
+// A deposit as stored, with the sums of its movements by kind.
+struct TDepositoLido
+{
+    int Id = 0;
+    int Execucao = 0;
+    int Mestre = 0;
+    int Status = 0;
+    int Tipo = 0;
+    QDateTime Data;
+    double Valor = 0;
+    double ParteDivida = 0;
+    double ParteHonorarios = 0;
+    double ParteDespesas = 0;
+};
+
+std::optional<TDepositoLido> dj_LerDeposito(int id)
+{
+    TConsulta consulta(AliasPadrao);
+    consulta.Preparar(QStringLiteral(
+        "select D.ID_EXECUCAO, D.ID_DEPOSITO_MESTRE, D.ST_DEPOSITO_JUDICIAL, D.TP_DEPOSITO_JUDICIAL, "
+        "D.DT_DEPOSITO_JUDICIAL, D.VL_DEPOSITO_JUDICIAL, "
+        "(select sum(case when M.TP_LANCAMENTO = 0 then M.VL_CONTA else 0 end) from KOLT_DEPOSITOS_JUDICIAIS_MOV M "
+        "where M.ID_DEPOSITO_JUDICIAL = D.ID_DEPOSITO_JUDICIAL), "
+        "(select sum(case when M.TP_LANCAMENTO = 1 then M.VL_CONTA else 0 end) from KOLT_DEPOSITOS_JUDICIAIS_MOV M "
+        "where M.ID_DEPOSITO_JUDICIAL = D.ID_DEPOSITO_JUDICIAL), "
+        "(select sum(case when M.TP_LANCAMENTO = 2 then M.VL_CONTA else 0 end) from KOLT_DEPOSITOS_JUDICIAIS_MOV M "
+        "where M.ID_DEPOSITO_JUDICIAL = D.ID_DEPOSITO_JUDICIAL) "
+        "from KOLT_DEPOSITOS_JUDICIAIS D where D.ID_DEPOSITO_JUDICIAL = :ID"));
+    consulta.Vincular(QStringLiteral("ID"), id);
+    consulta.Executar();
+    if (!consulta.Proximo())
+        return std::nullopt;
+    TDepositoLido d;
+    d.Id = id;
+    d.Execucao = dj_Inteiro(consulta.Valor(0));
+    d.Mestre = dj_Inteiro(consulta.Valor(1));
+    d.Status = dj_Inteiro(consulta.Valor(2));
+    d.Tipo = dj_Inteiro(consulta.Valor(3));
+    d.Data = consulta.Valor(4).toDateTime();
+    d.Valor = dj_Real(consulta.Valor(5));
+    d.ParteDivida = dj_Real(consulta.Valor(6));
+    d.ParteHonorarios = dj_Real(consulta.Valor(7));
+    d.ParteDespesas = dj_Real(consulta.Valor(8));
+    if (d.ParteDivida == 0 && d.ParteHonorarios == 0 && d.ParteDespesas == 0)
+        d.ParteDivida = d.Valor;
+    return d;
+}
+
+// The debts of a process by year, then key.
+QList<int> dj_DividasProcesso(int execucao)
+{
+    return InteirosSQL(AliasPadrao,
+                       QStringLiteral("select D000 from KOLT_LDIVIDA where ID_EXECUCAO = :EXECUCAO order by D004, D000"),
+                       {{QStringLiteral("EXECUCAO"), execucao}});
+}
+
+// The group of a deposit: its master's key.
+int dj_Mestre(const TDepositoLido &deposito)
+{
+    return deposito.Mestre > 0 ? deposito.Mestre : deposito.Id;
+}
+
+void dj_StatusGrupo(int mestre, int status)
+{
+    ExecutarSQL(AliasPadrao,
+                QStringLiteral("update KOLT_DEPOSITOS_JUDICIAIS set ST_DEPOSITO_JUDICIAL = :STATUS "
+                               "where ID_DEPOSITO_JUDICIAL = :MESTRE or ID_DEPOSITO_MESTRE = :GRUPO"),
+                {{QStringLiteral("STATUS"), status}, {QStringLiteral("MESTRE"), mestre}, {QStringLiteral("GRUPO"), mestre}});
+}
+
+// A debt's paid fraction written: capped at 1, and 1 settles it (status 3,
+// with change memory).
+void dj_GravarFracaoDivida(int divida, double fracao, const QVariant &statusAnterior)
+{
+    const double f = std::min(fracao, 1.0);
+    const bool quitada = RoundDec(f, 15) >= 1;
+    if (quitada && dj_Inteiro(statusAnterior) != 3)
+        TF_Mem::AdicionarMemoria(QStringLiteral("KOLT_LDIVIDA_M"), divida, QString(), QStringLiteral("3"),
+                                 TextoMemoria(statusAnterior), QStringLiteral("D029"));
+    ExecutarSQL(AliasPadrao,
+                QStringLiteral("update KOLT_LDIVIDA set D038 = :FRACAO, "
+                               "D029 = case when :QUITADA = 1 then 3 else D029 end where D000 = :DIVIDA"),
+                {{QStringLiteral("FRACAO"), f}, {QStringLiteral("QUITADA"), quitada ? 1 : 0}, {QStringLiteral("DIVIDA"), divida}});
+}
+
+// A debt as the distribution reads it, under its lock.
+struct TDividaLida
+{
+    int Divida = 0;
+    double Valor = 0;
+    double Fracao = 0;
+    QVariant Status;
+    double Multa = 0;
+    double Juros = 0;
+    double Correcao = 0;
+};
+
+std::optional<TDividaLida> dj_TravarDivida(int divida)
+{
+    const auto linha = TravarLinha(AliasPadrao, QStringLiteral("KOLT_LDIVIDA"),
+                                   {QStringLiteral("D010"), QStringLiteral("D038"), QStringLiteral("D029"),
+                                    QStringLiteral("D034"), QStringLiteral("D035"), QStringLiteral("D036")},
+                                   {{QStringLiteral("D000"), divida}});
+    if (!linha)
+        return std::nullopt;
+    return TDividaLida{divida,
+                       dj_Real(linha->at(0)),
+                       dj_Real(linha->at(1)),
+                       linha->at(2),
+                       dj_Real(linha->at(3)),
+                       dj_Real(linha->at(4)),
+                       dj_Real(linha->at(5))};
+}
+
+// The debts ordered by year, then key.
+QList<int> dj_PorAno(const QList<int> &dividas)
+{
+    QHash<int, int> anos;
+    TConsulta consulta(AliasPadrao);
+    consulta.Preparar(QStringLiteral("select D000, D004 from KOLT_LDIVIDA where ") + dj_Em(QStringLiteral("D000")));
+    dj_PorGrupos(consulta, dividas, [&](TConsulta &c) { anos.insert(c.Valor(0).toInt(), dj_Inteiro(c.Valor(1))); });
+    QList<int> ordenadas;
+    for (const int d : dividas)
+        if (anos.contains(d) && !ordenadas.contains(d))
+            ordenadas.append(d);
+    std::stable_sort(ordenadas.begin(), ordenadas.end(), [&](int a, int b) {
+        return anos.value(a) != anos.value(b) ? anos.value(a) < anos.value(b) : a < b;
+    });
+    return ordenadas;
+}
+
+// The debt part of the deposit spread over its debts by year: each takes
+// what is left up to its updated value; the fraction rows record it.
+void dj_Distribuir(const TDepositoLido &deposito, const QList<int> &dividas, TAtualizacaoDividas &atualizacao)
+{
+    const QList<int> ordenadas = dj_PorAno(dividas);
+    atualizacao.Atualizar(ordenadas, deposito.Data);
+    double restante = deposito.ParteDivida;
+    bool algumaAberta = false;
+    TConsulta linha(AliasPadrao);
+    linha.Preparar(QStringLiteral(
+        "update KOLT_DEPOSITOS_JUDICIAIS_FRACAO set FRACAO_PAGA = :FRACAO, VALOR_PAGO = :PAGO, "
+        "VALOR_CORRECAO = :CORRECAO, VALOR_MULTA = :MULTA, VALOR_JUROS = :JUROS, VALOR_DIVIDA = :VALOR "
+        "where ID_DEPOSITO_JUDICIAL = :DEPOSITO and ID_DIVIDA = :DIVIDA"));
+    for (const int chave : ordenadas) {
+        const auto divida = dj_TravarDivida(chave);
+        if (!divida)
+            continue;
+        const double v = divida->Valor;
+        const double f = divida->Fracao;
+        double fracaoPaga = 0;
+        double pago = 0;
+        std::optional<double> nova;
+        if (restante <= 0 || f >= 1 || dj_Inteiro(divida->Status) == 3 || v <= 0) {
+            algumaAberta = algumaAberta || f < 1;
+        } else if (restante >= v) {
+            fracaoPaga = 1 - f;
+            pago = v;
+            nova = 1.0;
+            restante -= v;
+        } else {
+            fracaoPaga = restante / v;
+            pago = restante;
+            nova = dj_FracaoDivida(dj_Combinar(f, restante / v));
+            restante = 0;
+        }
+        linha.Vincular(QStringLiteral("FRACAO"), fracaoPaga);
+        linha.Vincular(QStringLiteral("PAGO"), pago);
+        linha.Vincular(QStringLiteral("CORRECAO"), divida->Correcao);
+        linha.Vincular(QStringLiteral("MULTA"), divida->Multa);
+        linha.Vincular(QStringLiteral("JUROS"), divida->Juros);
+        linha.Vincular(QStringLiteral("VALOR"), v);
+        linha.Vincular(QStringLiteral("DEPOSITO"), deposito.Id);
+        linha.Vincular(QStringLiteral("DIVIDA"), chave);
+        linha.Executar();
+        if (nova) {
+            dj_GravarFracaoDivida(chave, *nova, divida->Status);
+            algumaAberta = algumaAberta || *nova < 1;
+        }
+    }
+    if (algumaAberta)
+        atualizacao.Atualizar(ordenadas, dj_DataDeTrabalho());
+}
+
+// The fee and court-cost fractions of the process raised by what the
+// deposit paid of them.
+void dj_ElevarHonoDespesas(const TDepositoLido &deposito)
+{
+    TdmValoresExecucao valores;
+    valores.Carregar(QLatin1Char(','), QString::number(deposito.Execucao));
+    const double honorarios = valores.ValorHonorarios(deposito.Execucao);
+    const double despesas = valores.ValorDespesas(deposito.Execucao);
+    const double parteHono = honorarios > 0 ? deposito.ParteHonorarios / honorarios : 0;
+    double parteDespesas = 0;
+    double parteGare = 0;
+    double parteGru = 0;
+    if (despesas > 0) {
+        parteDespesas = deposito.ParteDespesas / despesas;
+        if (valores.ValorDespesaConta(deposito.Execucao, dj_ContaGare, false) > 0)
+            parteGare = parteDespesas;
+        if (valores.ValorDespesaConta(deposito.Execucao, dj_ContaGru, false) > 0)
+            parteGru = parteDespesas;
+    }
+    ExecutarSQL(AliasPadrao,
+                QStringLiteral("update KOLT_EXECUCAO set "
+                               "FRACAO_HONO = coalesce(FRACAO_HONO, 0) + :HONO * (1 - coalesce(FRACAO_HONO, 0)), "
+                               "FRACAO_GARE = coalesce(FRACAO_GARE, 0) + :GARE * (1 - coalesce(FRACAO_GARE, 0)), "
+                               "FRACAO_GRU = coalesce(FRACAO_GRU, 0) + :GRU * (1 - coalesce(FRACAO_GRU, 0)) "
+                               "where ID_EXECUCAO = :EXECUCAO"),
+                {{QStringLiteral("HONO"), parteHono},
+                 {QStringLiteral("GARE"), parteGare},
+                 {QStringLiteral("GRU"), parteGru},
+                 {QStringLiteral("EXECUCAO"), deposito.Execucao}});
+    if (despesas > 0)
+        ExecutarSQL(AliasPadrao,
+                    QStringLiteral("update KOLT_EXECUCAO_TRAMITACAO set "
+                                   "FRACAO_PAGA = coalesce(FRACAO_PAGA, 0) + :PARTE * (1 - coalesce(FRACAO_PAGA, 0)) "
+                                   "where ID_EXECUCAO = :EXECUCAO and DT_LANCAMENTO <= :DATA"),
+                    {{QStringLiteral("PARTE"), parteDespesas},
+                     {QStringLiteral("EXECUCAO"), deposito.Execucao},
+                     {QStringLiteral("DATA"), deposito.Data}});
+}
+
+// The process's row locked, before its fractions or its debts' are read
+// for rewriting: two stations recording on one process take turns.
+void dj_TravarProcesso(int execucao)
+{
+    if (execucao > 0)
+        TravarLinha(AliasPadrao, QStringLiteral("KOLT_EXECUCAO"), {QStringLiteral("ID_EXECUCAO")},
+                    {{QStringLiteral("ID_EXECUCAO"), execucao}});
+}
+
+// ---------------------------------------------------------------------
+// Carnês of agreements and the shares they paid.
+
+enum class TTipoCarne { Principal, Honorario, Gare, Tramitacao, Gru, Outro };
+enum class TModoFracao { Carne, Parcela, Rateio };
+
+TTipoCarne dj_TipoCarne(int tipo)
+{
+    if (tipo == 0 || tipo == 1 || (tipo >= 20 && tipo <= 99))
+        return TTipoCarne::Principal;
+    switch (tipo) {
+    case 6: return TTipoCarne::Honorario;
+    case 7: return TTipoCarne::Tramitacao;
+    case 8: return TTipoCarne::Gare;
+    case 11: return TTipoCarne::Gru;
+    default: return TTipoCarne::Outro;
+    }
+}
+
+// Stored modes: 0 and 1 a carnê of its own, 2 with the first instalment,
+// 3 spread over the instalments; any other as a carnê of its own.
+TModoFracao dj_Modo(const QVariant &valor, int padrao)
+{
+    const int modo = ValorNulo(valor) ? padrao : valor.toInt();
+    if (modo == 2)
+        return TModoFracao::Parcela;
+    if (modo == 3)
+        return TModoFracao::Rateio;
+    return TModoFracao::Carne;
+}
+
+struct TCarneAcordo
+{
+    int Referencial = 0;
+    TTipoCarne Tipo = TTipoCarne::Outro;
+    QVariant Aviso;
+    int Status = 0;
+    int Anterior = 0;
+    QDateTime Criacao;
+    TModoFracao Hono = TModoFracao::Carne;
+    TModoFracao Gare = TModoFracao::Carne;
+    TModoFracao Gru = TModoFracao::Carne;
+    TModoFracao Tram = TModoFracao::Rateio;
+};
+
+const QString dj_ColunasCarne = QStringLiteral(
+    "C.REFERENCIAL, C.TIPO_CARNE, C.AVISO, C.STATUS, C.CARNE_ANTERIOR, C.DATA_CRIACAO, C.HONO, C.GARE, C.GRU, C.TRAM");
+
+TCarneAcordo dj_LerCarne(const TConsulta &c, bool complementar)
+{
+    TCarneAcordo carne;
+    carne.Referencial = c.Valor(0).toInt();
+    carne.Tipo = dj_TipoCarne(dj_Inteiro(c.Valor(1)));
+    carne.Aviso = c.Valor(2);
+    carne.Status = dj_Inteiro(c.Valor(3));
+    carne.Anterior = dj_Inteiro(c.Valor(4));
+    carne.Criacao = c.Valor(5).toDateTime();
+    carne.Hono = dj_Modo(c.Valor(6), 0);
+    carne.Gare = dj_Modo(c.Valor(7), 0);
+    carne.Gru = dj_Modo(c.Valor(8), 0);
+    carne.Tram = complementar ? TModoFracao::Rateio : dj_Modo(c.Valor(9), 3);
+    return carne;
+}
+
+// The carnê and its complementary carnês (without the cancelled ones unless
+// todos): the main first, then by creation date and key.
+QList<TCarneAcordo> dj_CarnesAcordo(int carne, bool todos)
+{
+    TConsulta consulta(AliasPadrao);
+    consulta.Preparar(QStringLiteral("select %1 from KOLT_CARNES C "
+                                     "where (C.REFERENCIAL = :CARNE or C.CARNE_ANTERIOR = :COMPLEMENTO) "
+                                     "and (:TODOS = 1 or C.STATUS <> 6) "
+                                     "order by case when C.REFERENCIAL = :PRIMEIRO then 0 else 1 end, "
+                                     "C.DATA_CRIACAO, C.REFERENCIAL")
+                          .arg(dj_ColunasCarne));
+    consulta.Vincular(QStringLiteral("CARNE"), carne);
+    consulta.Vincular(QStringLiteral("COMPLEMENTO"), carne);
+    consulta.Vincular(QStringLiteral("TODOS"), todos ? 1 : 0);
+    consulta.Vincular(QStringLiteral("PRIMEIRO"), carne);
+    consulta.Executar();
+    QList<TCarneAcordo> carnes;
+    while (consulta.Proximo())
+        carnes.append(dj_LerCarne(consulta, consulta.Valor(0).toInt() != carne));
+    return carnes;
+}
+
+// The carnês named in a process's agreement history, by creation date and
+// key.
+QList<TCarneAcordo> dj_CarnesExecucao(int execucao)
+{
+    TConsulta consulta(AliasPadrao);
+    consulta.Preparar(QStringLiteral("select %1 from KOLT_CARNES C where C.REFERENCIAL in "
+                                     "(select H.REF_ACORDO from KOLT_ACORDOS_HISTORICO H where H.ID_EXECUCAO = :EXECUCAO) "
+                                     "order by C.DATA_CRIACAO, C.REFERENCIAL")
+                          .arg(dj_ColunasCarne));
+    consulta.Vincular(QStringLiteral("EXECUCAO"), execucao);
+    consulta.Executar();
+    QList<TCarneAcordo> carnes;
+    while (consulta.Proximo())
+        carnes.append(dj_LerCarne(consulta, dj_Inteiro(consulta.Valor(4)) > 0));
+    return carnes;
+}
+
+bool dj_PrimeiraParcelaPaga(int carne)
+{
+    return ValorUnicoSQL(AliasPadrao,
+                         QStringLiteral("select count(*) from KOLT_PARCELAS where REFERENCIAL_CARNE = :CARNE "
+                                        "and PARCELA = 1 and STATUS in (4, 5, 6, 12)"),
+                         {{QStringLiteral("CARNE"), carne}})
+               .toInt() > 0;
+}
+
+// The running fractions of fees, GARE, GRU and court costs over carnês.
+struct TFracoesProcesso
+{
+    double Hono = 0;
+    double Gare = 0;
+    double Gru = 0;
+    double Tram = 0;
+    QDateTime Anterior;
+};
+
+// The court-cost rows of the processes of the carnê (its own agreement or
+// named in its history) launched between two dates, not fully paid.
+void dj_TramitacoesCarne(int carne, double fracao, const QDateTime &de, const QDateTime &ate)
+{
+    const QDateTime inicio = std::min(de, ate);
+    const QDateTime fim = std::max(de, ate);
+    ExecutarSQL(AliasPadrao,
+                QStringLiteral("update KOLT_EXECUCAO_TRAMITACAO set FRACAO_PAGA = :FRACAO "
+                               "where coalesce(FRACAO_PAGA, 0) <> 1 and DT_LANCAMENTO between :INICIO and :FIM "
+                               "and (ID_EXECUCAO in (select E.ID_EXECUCAO from KOLT_EXECUCAO E where E.ID_CARNE = :CARNE) "
+                               "or ID_EXECUCAO in (select H.ID_EXECUCAO from KOLT_ACORDOS_HISTORICO H "
+                               "where H.REF_ACORDO = :HISTORICO))"),
+                {{QStringLiteral("FRACAO"), fracao},
+                 {QStringLiteral("INICIO"), inicio.isValid() ? inicio : QDateTime(QDate(1899, 12, 30), QTime(0, 0))},
+                 {QStringLiteral("FIM"), fim},
+                 {QStringLiteral("CARNE"), carne},
+                 {QStringLiteral("HISTORICO"), carne}});
+}
+
+// The court-cost rows of the process launched up to a date, not fully
+// paid.
+void dj_TramitacoesProcesso(int execucao, double fracao, const QDateTime &ate)
+{
+    ExecutarSQL(AliasPadrao,
+                QStringLiteral("update KOLT_EXECUCAO_TRAMITACAO set FRACAO_PAGA = :FRACAO "
+                               "where ID_EXECUCAO = :EXECUCAO and coalesce(FRACAO_PAGA, 0) <> 1 and DT_LANCAMENTO <= :ATE"),
+                {{QStringLiteral("FRACAO"), fracao}, {QStringLiteral("EXECUCAO"), execucao}, {QStringLiteral("ATE"), ate}});
+}
+
+// The fee and court-cost fractions of the active deposits of a process,
+// by date: FRACAO_HONO and FRACAO_TRAM, or the fees (21) and court-cost
+// (22) movements over a tenth of the debts' values the deposit met.
+struct TFracaoDeposito
+{
+    QDateTime Data;
+    double Hono = 0;
+    double Tram = 0;
+};
+
+QList<TFracaoDeposito> dj_DepositosAtivos(int execucao)
+{
+    TConsulta consulta(AliasPadrao);
+    consulta.Preparar(QStringLiteral(
+        "select D.DT_DEPOSITO_JUDICIAL, D.FRACAO_HONO, D.FRACAO_TRAM, "
+        "(select sum(M.VL_CONTA) from KOLT_DEPOSITOS_JUDICIAIS_MOV M "
+        "where M.ID_DEPOSITO_JUDICIAL = D.ID_DEPOSITO_JUDICIAL and M.ID_CONTA = :HONO), "
+        "(select sum(M.VL_CONTA) from KOLT_DEPOSITOS_JUDICIAIS_MOV M "
+        "where M.ID_DEPOSITO_JUDICIAL = D.ID_DEPOSITO_JUDICIAL and M.ID_CONTA = :TRAM), "
+        "(select sum(F.VALOR_DIVIDA) from KOLT_DEPOSITOS_JUDICIAIS_FRACAO F "
+        "where F.ID_DEPOSITO_JUDICIAL = D.ID_DEPOSITO_JUDICIAL) "
+        "from KOLT_DEPOSITOS_JUDICIAIS D where D.ID_EXECUCAO = :EXECUCAO and D.ST_DEPOSITO_JUDICIAL = 1 "
+        "order by D.DT_DEPOSITO_JUDICIAL, D.ID_DEPOSITO_JUDICIAL"));
+    consulta.Vincular(QStringLiteral("HONO"), dj_ContaHonorarios);
+    consulta.Vincular(QStringLiteral("TRAM"), dj_ContaTramitacoes);
+    consulta.Vincular(QStringLiteral("EXECUCAO"), execucao);
+    consulta.Executar();
+    QList<TFracaoDeposito> depositos;
+    while (consulta.Proximo()) {
+        const double decimo = dj_Real(consulta.Valor(5)) / 10;
+        const auto fracao = [&](int coluna, int movimento) {
+            if (!ValorNulo(consulta.Valor(coluna)))
+                return consulta.Valor(coluna).toDouble();
+            return decimo > 0 ? dj_Real(consulta.Valor(movimento)) / decimo : 0.0;
+        };
+        depositos.append({consulta.Valor(0).toDateTime(), fracao(1, 3), fracao(2, 4)});
+    }
+    return depositos;
+}
+
+void dj_GravarFracoesProcesso(int execucao, double hono, double gare, double gru)
+{
+    ExecutarSQL(AliasPadrao,
+                QStringLiteral("update KOLT_EXECUCAO set FRACAO_HONO = :HONO, FRACAO_GARE = :GARE, FRACAO_GRU = :GRU "
+                               "where ID_EXECUCAO = :EXECUCAO"),
+                {{QStringLiteral("HONO"), hono},
+                 {QStringLiteral("GARE"), gare},
+                 {QStringLiteral("GRU"), gru},
+                 {QStringLiteral("EXECUCAO"), execucao}});
+}
+
+QString dj_TextoAcordo(const QString &tela, const QString &acao, int carne, const QVariant &aviso,
+                       const QList<int> &execucoes, const QList<int> &dividas)
+{
+    return QStringLiteral("(%1)%2 %3 aviso %4 exec:[%5] div:[%6]")
+        .arg(tela, acao)
+        .arg(carne)
+        .arg(TextoDoCampo(aviso), dj_Texto(execucoes), dj_Texto(dividas))
+        .left(255);
+}
+
+QString dj_TextoStatusExecucao(int status)
+{
+    switch (status) {
+    case 0: return QStringLiteral("Em Aberto");
+    case 1: return QStringLiteral("Em Acordo");
+    case 2: return QStringLiteral("Em Ajuizamento");
+    case 3: return QStringLiteral("Quitado");
+    case 4: return QStringLiteral("Cancelado");
+    case 5: return QStringLiteral("Suspenso");
+    case 6: return QStringLiteral("Desmembrado");
+    default: return QString::number(status);
+    }
+}
+
+// The processes of the debts, each once, in the order of the debts.
+QList<int> dj_ExecucoesDasDividas(const QList<int> &dividas)
+{
+    QHash<int, int> execucaoDe;
+    TConsulta consulta(AliasPadrao);
+    consulta.Preparar(QStringLiteral("select D000, ID_EXECUCAO from KOLT_LDIVIDA where ") + dj_Em(QStringLiteral("D000")));
+    dj_PorGrupos(consulta, dividas, [&](TConsulta &c) { execucaoDe.insert(c.Valor(0).toInt(), dj_Inteiro(c.Valor(1))); });
+    QList<int> execucoes;
+    for (const int d : dividas) {
+        const int e = execucaoDe.value(d);
+        if (e > 0 && !execucoes.contains(e))
+            execucoes.append(e);
+    }
+    return execucoes;
+}
+
+bool dj_FracaoPelaFormula()
+{
+    return dj_Parametro(QStringLiteral("FORMCANA"), QStringLiteral("0")).toInt() > 0
+           && !ExisteProcedure(AliasPadrao, QStringLiteral("PROC_FRACAOPAGA"));
+}
+
+} // namespace
+
+QString TextoAcaoDeposito(int tipoAcao)
+{
+    switch (tipoAcao) {
+    case 0: return QStringLiteral("Lançamento de Depósito Judicial");
+    case 1: return QStringLiteral("Inativação de Depósito Judicial");
+    case 2: return QStringLiteral("Cancelamento de Acordo");
+    case 3: return QStringLiteral("Reativação de Acordo");
+    case 4: return QStringLiteral("Baixar Depósito Judicial(Guia)");
+    case 5: return QStringLiteral("Reverter Baixa Depósito Judicial(Guia)");
+    default: return QStringLiteral("Recálculo de Fração em lote");
+    }
+}
+
+namespace {
+
+// Steps of launching a deposit's fractions over its debts: the checks,
+// one zero fraction row per debt while there is a debt part, its
+// distribution, and for a deposit of a process the fee and court-cost
+// fractions of the process.
+void dj_LancarFracoes(const TDepositoLido &deposito, const QList<int> &dividas)
+{
+    QString problemas;
+    if (deposito.Tipo == dj_TipoDeposito && deposito.Execucao <= 0)
+        problemas += QStringLiteral("Processo de Execução não informado\n");
+    if (!deposito.Data.isValid())
+        problemas += QStringLiteral("Data do Depósito não informada\n");
+    if (deposito.Valor <= 0)
+        problemas += QStringLiteral("Valor do Depósito não informado\n");
+    if (dividas.isEmpty())
+        problemas += QStringLiteral("Não Há Dívidas no Processo de Execução");
+    if (!problemas.isEmpty())
+        dj_Recusar(problemas);
+    dj_TravarProcesso(deposito.Tipo == dj_TipoDeposito ? deposito.Execucao : 0);
+    if (deposito.ParteDivida > 0) {
+        TConsulta insere(AliasPadrao);
+        insere.Preparar(QStringLiteral("insert into KOLT_DEPOSITOS_JUDICIAIS_FRACAO (ID_DEPOSITO_JUDICIAL_FRACAO, "
+                                       "ID_DEPOSITO_JUDICIAL, ID_DIVIDA, FRACAO_PAGA, VALOR_CORRECAO, VALOR_MULTA, "
+                                       "VALOR_JUROS, VALOR_DIVIDA, VALOR_PAGO) "
+                                       "values (:ID, :DEPOSITO, :DIVIDA, 0, 0, 0, 0, 0, 0)"));
+        for (const int divida : dividas) {
+            insere.Vincular(QStringLiteral("ID"),
+                            static_cast<int>(getGeneratorValor(QStringLiteral("KOLT_DEPOSITOS_JUDICIAIS_FR_G01"), 1)));
+            insere.Vincular(QStringLiteral("DEPOSITO"), deposito.Id);
+            insere.Vincular(QStringLiteral("DIVIDA"), divida);
+            insere.Executar();
+        }
+        TAtualizacaoDividas atualizacao;
+        dj_Distribuir(deposito, dividas, atualizacao);
+    }
+    if (deposito.Tipo == dj_TipoDeposito)
+        dj_ElevarHonoDespesas(deposito);
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------
+// Recording a deposit.
+
+int TDepositoJudicial::LancarDepositoJudicial(const TLancamentoDeposito &lancamento)
+{
+    const bool deducao = lancamento.Tipo == dj_TipoDeducao;
+    const QString descricao = deducao ? QStringLiteral("a dedução") : QStringLiteral("o depósito judicial");
+    QString problemas;
+    if (!deducao && lancamento.Execucao <= 0)
+        problemas += QStringLiteral("Processo de Execução não informado\n");
+    if (!lancamento.Data.isValid())
+        problemas += QStringLiteral("Data d%1 não informada\n").arg(descricao);
+    if (lancamento.Valor <= 0)
+        problemas += QStringLiteral("Valor d%1 não informado ou 0 (Zero)").arg(descricao);
+    const QDateTime data(lancamento.Data, lancamento.Hora.isValid() ? lancamento.Hora : QTime(0, 0));
+    if (problemas.isEmpty()) {
+        const QList<int> dividas = deducao ? lancamento.Dividas : dj_DividasProcesso(lancamento.Execucao);
+        bool posterior = false;
+        TConsulta consulta(AliasPadrao);
+        consulta.Preparar(QStringLiteral("select count(*) from KOLT_ACORDOS_HISTORICO H "
+                                         "join KOLT_CARNES C on C.REFERENCIAL = H.REF_ACORDO "
+                                         "where C.DATA_CRIACAO >= :DATA and C.STATUS <> 6 and ")
+                          + dj_Em(QStringLiteral("H.REF_DIVIDA")));
+        consulta.Vincular(QStringLiteral("DATA"), data);
+        dj_PorGrupos(consulta, dividas, [&](TConsulta &c) { posterior = posterior || dj_Inteiro(c.Valor(0)) > 0; });
+        if (posterior)
+            problemas += QStringLiteral("Existe(m) Acordo(s) criado(s) com Data Posterior a Data d%1").arg(descricao);
+    }
+    if (!problemas.isEmpty())
+        dj_Recusar(problemas);
+
+    TTransacao unidade(AliasPadrao);
+    int id = 0;
+    try {
+        dj_TravarProcesso(lancamento.Execucao);
+        id = static_cast<int>(getGeneratorValor(QStringLiteral("KOLT_DEPOSITOS_JUDICIAIS_G01"), 1));
+        double honorarios = 0;
+        double despesas = 0;
+        if (!deducao) {
+            TdmValoresExecucao valores;
+            valores.Carregar(QLatin1Char(','), QString::number(lancamento.Execucao));
+            honorarios = valores.ValorHonorarios(lancamento.Execucao);
+            despesas = valores.ValorDespesas(lancamento.Execucao);
+        }
+        const bool pagaHono = lancamento.ValorHonorarios > 0 && honorarios > 0;
+        const bool pagaTram = lancamento.ValorDespesas > 0 && despesas > 0;
+        ExecutarSQL(AliasPadrao,
+                    QStringLiteral("insert into KOLT_DEPOSITOS_JUDICIAIS (ID_DEPOSITO_JUDICIAL, ID_EXECUCAO, "
+                                   "DT_DEPOSITO_JUDICIAL, VL_DEPOSITO_JUDICIAL, ST_DEPOSITO_JUDICIAL, OBS_DEPOSITO, "
+                                   "ID_DEPOSITO_MESTRE, ID_OCORRENCIA, ID_PENHORA, TP_DEPOSITO_JUDICIAL, "
+                                   "VALOR_HONO, FRACAO_HONO, VALOR_TRAM, FRACAO_TRAM) "
+                                   "values (:ID, :EXECUCAO, :DATA, :VALOR, :STATUS, :OBS, :MESTRE, :OCORRENCIA, "
+                                   ":PENHORA, :TIPO, :VALOR_HONO, :FRACAO_HONO, :VALOR_TRAM, :FRACAO_TRAM)"),
+                    {{QStringLiteral("ID"), id},
+                     {QStringLiteral("EXECUCAO"), deducao ? dj_IntNulo(0) : QVariant(lancamento.Execucao)},
+                     {QStringLiteral("DATA"), data},
+                     {QStringLiteral("VALOR"), lancamento.Valor},
+                     {QStringLiteral("STATUS"), lancamento.PossuiGuia && !deducao ? dj_AguardandoGuia : dj_Ativo},
+                     {QStringLiteral("OBS"), TextoOuNulo(lancamento.Obs)},
+                     {QStringLiteral("MESTRE"), dj_IntNulo(lancamento.Mestre)},
+                     {QStringLiteral("OCORRENCIA"), lancamento.Ocorrencia},
+                     {QStringLiteral("PENHORA"), dj_IntNulo(lancamento.Penhora)},
+                     {QStringLiteral("TIPO"), lancamento.Tipo},
+                     {QStringLiteral("VALOR_HONO"), pagaHono ? honorarios : 0.0},
+                     {QStringLiteral("FRACAO_HONO"), pagaHono ? lancamento.ValorHonorarios / honorarios : 0.0},
+                     {QStringLiteral("VALOR_TRAM"), pagaTram ? despesas : 0.0},
+                     {QStringLiteral("FRACAO_TRAM"), pagaTram ? lancamento.ValorDespesas / despesas : 0.0}});
+        TConsulta movimento(AliasPadrao);
+        movimento.Preparar(QStringLiteral("insert into KOLT_DEPOSITOS_JUDICIAIS_MOV (ID_DEPOSITO_JUDICIAL, ID_CONTA, "
+                                          "VL_CONTA, TP_LANCAMENTO) values (:ID, :CONTA, :VALOR, :TIPO)"));
+        for (const TMovimentoDeposito &m : lancamento.Movimentos) {
+            movimento.Vincular(QStringLiteral("ID"), id);
+            movimento.Vincular(QStringLiteral("CONTA"), m.IDConta);
+            movimento.Vincular(QStringLiteral("VALOR"), m.VlConta);
+            movimento.Vincular(QStringLiteral("TIPO"), m.TpLancamento);
+            movimento.Executar();
+        }
+        if (!lancamento.PossuiGuia || deducao) {
+            if (deducao)
+                dj_LancarFracoes(*dj_LerDeposito(id), lancamento.Dividas);
+            else
+                LancarFracaoDepositoJudicial(id);
+        }
+        if (lancamento.GeraGuia && !deducao)
+            GerarGuiaDepositoJudicial(id, lancamento.Guia);
+    } catch (const ERecusa &) {
+        throw;
+    } catch (const EGenNaoExiste &) {
+        throw;
+    } catch (const EKoltErro &erro) {
+        throw EKoltErro(QStringLiteral("Erro ao Lançar %1\n%2").arg(deducao ? QStringLiteral("Dedução")
+                                                                             : QStringLiteral("Depósito Judicial"),
+                                                                     erro.Mensagem()));
+    }
+    unidade.Confirmar();
+    return id;
+}
+
+void TDepositoJudicial::LancarFracaoDepositoJudicial(int idDeposito)
+{
+    const auto deposito = dj_LerDeposito(idDeposito);
+    if (!deposito)
+        dj_Recusar(QStringLiteral("Deposito Judicial não informado\n"));
+    TTransacao unidade(AliasPadrao);
+    dj_TravarProcesso(deposito->Execucao);
+    const QList<int> dividas =
+        deposito->Tipo == dj_TipoDeposito
+            ? dj_DividasProcesso(deposito->Execucao)
+            : InteirosSQL(AliasPadrao,
+                          QStringLiteral("select ID_DIVIDA from KOLT_DEPOSITOS_JUDICIAIS_FRACAO "
+                                         "where ID_DEPOSITO_JUDICIAL = :DEPOSITO"),
+                          {{QStringLiteral("DEPOSITO"), idDeposito}});
+    dj_LancarFracoes(*deposito, dividas);
+    if (deposito->Tipo == dj_TipoDeposito)
+        UpdateStatusExecucao(dividas, -1, true);
+    unidade.Confirmar();
+}
+
+// ---------------------------------------------------------------------
+// The guide of a deposit.
+
+void TDepositoJudicial::GerarGuiaDepositoJudicial(int idDeposito, TGeraLote *guia)
+{
+    const auto deposito = idDeposito > 0 ? dj_LerDeposito(idDeposito) : std::nullopt;
+    QString problemas;
+    if (!deposito)
+        problemas += QStringLiteral("Deposito Judicial não informado\n");
+    else if (deposito->Valor <= 0)
+        problemas += QStringLiteral("Valor do Depósito não informado ou 0(Zero)\n");
+    if (deposito) {
+        TConsulta guias(AliasPadrao);
+        guias.Preparar(QStringLiteral("select L.STATUS, L.VENCIMENTO from ZEQ_LOTE_PARCELAS L "
+                                      "where exists (select 1 from ZEQ_LOTE_PARCELAS_DET D where D.REF_LOTE = L.REFERENCIAL "
+                                      "and D.TIPO = 2 and D.REF_ORIGEM = :DEPOSITO)"));
+        guias.Vincular(QStringLiteral("DEPOSITO"), idDeposito);
+        guias.Executar();
+        const QDate hoje = ServerNow().date();
+        bool paga = false;
+        bool ativa = false;
+        while (guias.Proximo()) {
+            const int status = dj_Inteiro(guias.Valor(0));
+            paga = paga || status == 10;
+            ativa = ativa || (status != 10 && status != 6 && guias.Valor(1).toDate() >= hoje);
+        }
+        if (paga)
+            problemas += QStringLiteral("Guia de Depósito Judicial já quitada.\n");
+        else if (ativa)
+            problemas += QStringLiteral("Existe uma Guia de Depósito Judicial ativa.\n");
+    }
+    if (!problemas.isEmpty())
+        dj_Recusar(problemas);
+    if (!guia)
+        throw ERecusa(dj_TituloProblemas, QStringLiteral("Componente guia não informado ou inválido."));
+
+    TTransacao unidade(AliasPadrao);
+    ExecutarSQL(AliasPadrao,
+                QStringLiteral("update ZEQ_LOTE_PARCELAS set STATUS = 6 where STATUS not in (6, 10) and REFERENCIAL in "
+                               "(select D.REF_LOTE from ZEQ_LOTE_PARCELAS_DET D where D.TIPO = 2 "
+                               "and D.REF_ORIGEM = :DEPOSITO)"),
+                {{QStringLiteral("DEPOSITO"), idDeposito}});
+    const QString geradorGuia = QStringLiteral("ZEQ_LOTE_PARCELAS_T01");
+    const QString geradorDetalhe = QStringLiteral("ZEQ_LOTE_PARCELAS_DET_T01");
+    const bool semGuia = !ExisteGenerator(AliasPadrao, geradorGuia);
+    const bool semDetalhe = !ExisteGenerator(AliasPadrao, geradorDetalhe);
+    if (semGuia && semDetalhe)
+        throw EGenNaoExiste(QStringLiteral("Não Existem as Generators \n'%1'  e  '%2'.").arg(geradorGuia, geradorDetalhe));
+    if (semGuia || semDetalhe)
+        throw EGenNaoExiste(QStringLiteral("Não Existe a Generator '%1'.").arg(semGuia ? geradorGuia : geradorDetalhe));
+    guia->LoteDet().Modulo = Info.Modulo;
+    guia->LoteDet().RefOrigem = idDeposito;
+    guia->LoteDet().Tipo = 2;
+    guia->LoteDet().DefinirValor(deposito->Valor);
+    guia->LoteDet().DefinirJuros(0);
+    guia->LoteDet().DefinirCorrecao(0);
+    guia->LoteDet().DefinirMulta(0);
+    guia->LoteDet().Save();
+    unidade.Confirmar();
+}
+
+bool TDepositoJudicial::QuitarGuiaDepositoJudicial(int idDeposito)
+{
+    const auto deposito = dj_LerDeposito(idDeposito);
+    if (!deposito)
+        dj_Recusar(QStringLiteral("Deposito Judicial não informado\n"));
+    TModuloKolt modulo;
+    TTransacao unidade(AliasPadrao);
+    dj_StatusGrupo(dj_Mestre(*deposito), dj_Ativo);
+    const QList<int> dividas = dj_DividasProcesso(deposito->Execucao);
+    dj_LancarFracoes(*dj_LerDeposito(idDeposito), dividas);
+    UpdateStatusExecucao(dividas, 4, true);
+    unidade.Confirmar();
+    return true;
+}
+
+void TDepositoJudicial::ReverterGuiaDepositoJudicial(int idDeposito)
+{
+    const auto deposito = dj_LerDeposito(idDeposito);
+    if (!deposito)
+        dj_Recusar(QStringLiteral("Deposito Judicial não informado\n"));
+    TModuloKolt modulo;
+    TTransacao unidade(AliasPadrao);
+    dj_TravarProcesso(deposito->Execucao);
+    dj_StatusGrupo(dj_Mestre(*deposito), dj_AguardandoGuia);
+    const QList<int> dividas = dj_DividasProcesso(deposito->Execucao);
+    ExecutarSQL(AliasPadrao,
+                QStringLiteral("delete from KOLT_DEPOSITOS_JUDICIAIS_FRACAO where ID_DEPOSITO_JUDICIAL = :DEPOSITO"),
+                {{QStringLiteral("DEPOSITO"), idDeposito}});
+    RecalcularFracao(dividas, 5, true);
+    unidade.Confirmar();
+}
+
+// ---------------------------------------------------------------------
+// Inactivating a deposit.
+
+namespace {
+
+// The fractions of a process's fees, GARE, GRU and court costs rebuilt from
+// its agreements' carnês and its active deposits.
+void dj_RefazerFracoesProcesso(int execucao, TDepositoJudicial &depositos)
+{
+    TFracoesProcesso r;
+    for (const TCarneAcordo &carne : dj_CarnesExecucao(execucao)) {
+        const auto parte = [&](TModoFracao modo) {
+            if (modo == TModoFracao::Parcela)
+                return dj_PrimeiraParcelaPaga(carne.Referencial) ? 1.0 : 0.0;
+            return depositos.getFracaoCarne(carne.Referencial);
+        };
+        switch (carne.Tipo) {
+        case TTipoCarne::Principal:
+            if (carne.Hono != TModoFracao::Carne)
+                r.Hono = dj_Combinar(r.Hono, parte(carne.Hono));
+            if (carne.Gare != TModoFracao::Carne)
+                r.Gare = dj_Combinar(r.Gare, parte(carne.Gare));
+            if (carne.Gru != TModoFracao::Carne)
+                r.Gru = dj_Combinar(r.Gru, parte(carne.Gru));
+            if (carne.Tram != TModoFracao::Carne)
+                r.Tram = dj_Combinar(r.Tram, parte(carne.Tram));
+            break;
+        case TTipoCarne::Honorario: r.Hono = dj_Combinar(r.Hono, parte(carne.Hono)); break;
+        case TTipoCarne::Gare: r.Gare = dj_Combinar(r.Gare, parte(carne.Gare)); break;
+        case TTipoCarne::Gru: r.Gru = dj_Combinar(r.Gru, parte(carne.Gru)); break;
+        case TTipoCarne::Tramitacao: r.Tram = dj_Combinar(r.Tram, parte(carne.Tram)); break;
+        case TTipoCarne::Outro: break;
+        }
+        if (r.Tram > 0) {
+            dj_TramitacoesCarne(carne.Referencial, r.Tram, r.Anterior, carne.Criacao);
+            r.Anterior = carne.Criacao;
+        }
+    }
+    for (const TFracaoDeposito &deposito : dj_DepositosAtivos(execucao)) {
+        r.Tram = dj_Combinar(r.Tram, deposito.Tram);
+        dj_TramitacoesProcesso(execucao, r.Tram, deposito.Data);
+        r.Hono = dj_Combinar(r.Hono, deposito.Hono);
+    }
+    dj_GravarFracoesProcesso(execucao, r.Hono, r.Gare, r.Gru);
+}
+
+} // namespace
+
+void TDepositoJudicial::InativarDepositoJudicial(int idDeposito)
+{
+    const auto lido = dj_LerDeposito(idDeposito);
+    if (!lido)
+        dj_Recusar(QStringLiteral("Deposito Judicial não informado\n"));
+    const auto mestre = dj_LerDeposito(dj_Mestre(*lido));
+    if (!mestre)
+        dj_Recusar(QStringLiteral("Deposito Judicial não informado\n"));
+    const int execucao = mestre->Execucao;
+    const int tipo = mestre->Tipo;
+    TTransacao unidade(AliasPadrao);
+    try {
+        dj_TravarProcesso(execucao);
+        dj_StatusGrupo(mestre->Id, dj_Inativo);
+        QList<int> dividas;
+        TConsulta consulta(AliasPadrao);
+        consulta.Preparar(QStringLiteral("select distinct F.ID_DIVIDA from KOLT_DEPOSITOS_JUDICIAIS_FRACAO F "
+                                         "join KOLT_DEPOSITOS_JUDICIAIS D on D.ID_DEPOSITO_JUDICIAL = F.ID_DEPOSITO_JUDICIAL "
+                                         "where D.ID_DEPOSITO_JUDICIAL = :MESTRE or D.ID_DEPOSITO_MESTRE = :GRUPO "
+                                         "order by F.ID_DIVIDA"));
+        consulta.Vincular(QStringLiteral("MESTRE"), mestre->Id);
+        consulta.Vincular(QStringLiteral("GRUPO"), mestre->Id);
+        consulta.Executar();
+        while (consulta.Proximo())
+            dividas.append(consulta.Valor(0).toInt());
+        if (!dividas.isEmpty()) {
+            if (tipo == dj_TipoDeposito) {
+                for (const int e : dj_ExecucoesDasDividas(dividas)) {
+                    dj_TravarProcesso(e);
+                    dj_GravarFracoesProcesso(e, 0, 0, 0);
+                    ExecutarSQL(AliasPadrao,
+                                QStringLiteral("update KOLT_EXECUCAO_TRAMITACAO set FRACAO_PAGA = 0 where ID_EXECUCAO = :EXECUCAO"),
+                                {{QStringLiteral("EXECUCAO"), e}});
+                }
+            }
+            RecalcularFracao(dividas, 1, true);
+        }
+        if (tipo == dj_TipoDeposito)
+            dj_RefazerFracoesProcesso(execucao, *this);
+    } catch (const ERecusa &) {
+        throw;
+    } catch (const EKoltErro &erro) {
+        throw EKoltErro(QStringLiteral("Erro ao Inativar %1\n%2")
+                            .arg(tipo == dj_TipoDeducao ? QStringLiteral("Dedução") : QStringLiteral("Depósito Judicial"),
+                                 erro.Mensagem()));
+    }
+    unidade.Confirmar();
+}
+
+QString TDepositoJudicial::CheckInativarDeposito(int idDeposito)
+{
+    const auto lido = dj_LerDeposito(idDeposito);
+    if (!lido)
+        return QString();
+    const int mestre = dj_Mestre(*lido);
+    const int emAcordo =
+        ValorUnicoSQL(AliasPadrao,
+                      QStringLiteral("select count(*) from KOLT_DEPOSITOS_JUDICIAIS D "
+                                     "join KOLT_EXECUCAO E on E.ID_EXECUCAO = D.ID_EXECUCAO "
+                                     "where (D.ID_DEPOSITO_JUDICIAL = :MESTRE or D.ID_DEPOSITO_MESTRE = :GRUPO) and E.STATUS = 1"),
+                      {{QStringLiteral("MESTRE"), mestre}, {QStringLiteral("GRUPO"), mestre}})
+            .toInt();
+    return emAcordo > 0 ? QStringLiteral("Existem Execuções em Acordo") : QString();
+}
+
+// ---------------------------------------------------------------------
+// Recalculating the paid fractions of debts.
+
+namespace {
+
+enum class TTipoLancamento { Carne = 0, Desconto = 1, Deposito = 2 };
+
+struct TLancamento
+{
+    TTipoLancamento Tipo = TTipoLancamento::Carne;
+    int Id = 0;
+    QDateTime Data;
+    QList<int> Dividas;
+};
+
+using TChaveLancamento = QPair<int, int>;
+
+// The entries that paid part of the debts and the closure of the debts
+// linked through them. Each round reads, per group of a hundred new debts,
+// their entries in one statement, and per group of new entries their debts
+// in one statement per kind.
+class TColetaLancamentos
+{
+public:
+    explicit TColetaLancamentos(QList<int> &dividas)
+        : FDividas(dividas)
+    {
+        FConhecidas = QSet<int>(dividas.cbegin(), dividas.cend());
+        FEntradas.Preparar(
+            QStringLiteral("select 0, H.REF_ACORDO, H.DATA from KOLT_ACORDOS_HISTORICO H "
+                           "join KOLT_CARNES C on C.REFERENCIAL = H.REF_ACORDO "
+                           "where (C.TIPO_CARNE < 2 or C.TIPO_CARNE > 20) and ")
+            + dj_Em(QStringLiteral("H.REF_DIVIDA"), QStringLiteral("A"))
+            + QStringLiteral(" union all select 0, C.REFERENCIAL, C.DATA_CRIACAO from KOLT_LDIVIDA L "
+                             "join KOLT_CARNES C on C.REFERENCIAL = L.D012 where C.STATUS = 10 and ")
+            + dj_Em(QStringLiteral("L.D000"), QStringLiteral("B"))
+            + QStringLiteral(" union all select 2, D.ID_DEPOSITO_JUDICIAL, D.DT_DEPOSITO_JUDICIAL "
+                             "from KOLT_DEPOSITOS_JUDICIAIS_FRACAO F join KOLT_DEPOSITOS_JUDICIAIS D "
+                             "on D.ID_DEPOSITO_JUDICIAL = F.ID_DEPOSITO_JUDICIAL where D.ST_DEPOSITO_JUDICIAL = 1 and ")
+            + dj_Em(QStringLiteral("F.ID_DIVIDA"), QStringLiteral("C"))
+            + QStringLiteral(" union all select 1, X.ID_DEDUCAO, X.DATA_DEDUCAO from KOLT_DEDUCOES X "
+                             "where X.CANCELADO = 'N' and ")
+            + dj_Em(QStringLiteral("X.ID_DIVIDA"), QStringLiteral("D")));
+        FDividasCarne.Preparar(
+            QStringLiteral("select H.REF_ACORDO, H.REF_DIVIDA from KOLT_ACORDOS_HISTORICO H where ")
+            + dj_Em(QStringLiteral("H.REF_ACORDO"), QStringLiteral("A"))
+            + QStringLiteral(" union all select L.D012, L.D000 from KOLT_LDIVIDA L where ")
+            + dj_Em(QStringLiteral("L.D012"), QStringLiteral("B")));
+        FDividasDeposito.Preparar(
+            QStringLiteral("select F.ID_DEPOSITO_JUDICIAL, F.ID_DIVIDA, 1 from KOLT_DEPOSITOS_JUDICIAIS_FRACAO F where ")
+            + dj_Em(QStringLiteral("F.ID_DEPOSITO_JUDICIAL"), QStringLiteral("A"))
+            + QStringLiteral(" union all select D.ID_DEPOSITO_MESTRE, F.ID_DIVIDA, 0 from KOLT_DEPOSITOS_JUDICIAIS D "
+                             "join KOLT_DEPOSITOS_JUDICIAIS_FRACAO F on F.ID_DEPOSITO_JUDICIAL = D.ID_DEPOSITO_JUDICIAL where ")
+            + dj_Em(QStringLiteral("D.ID_DEPOSITO_MESTRE"), QStringLiteral("B")));
+        FDividasDesconto.Preparar(QStringLiteral("select X.ID_DEDUCAO, X.ID_DIVIDA from KOLT_DEDUCOES X where ")
+                                  + dj_Em(QStringLiteral("X.ID_DEDUCAO")));
+    }
+
+    QList<TLancamento> Coletar()
+    {
+        QList<int> novas = FDividas;
+        while (!novas.isEmpty()) {
+            QList<int> carnes;
+            QList<int> depositos;
+            QList<int> descontos;
+            dj_PorGrupos(
+                FEntradas, novas,
+                [&](TConsulta &c) {
+                    const int tipo = c.Valor(0).toInt();
+                    const TChaveLancamento chave(tipo, c.Valor(1).toInt());
+                    if (FIndice.contains(chave))
+                        return;
+                    FIndice.insert(chave, FLancamentos.size());
+                    FLancamentos.append({static_cast<TTipoLancamento>(tipo), chave.second, c.Valor(2).toDateTime(), {}});
+                    (tipo == 0 ? carnes : tipo == 2 ? depositos : descontos).append(chave.second);
+                },
+                {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"), QStringLiteral("D")});
+            novas.clear();
+            Dividas(FDividasCarne, carnes, 0, {QStringLiteral("A"), QStringLiteral("B")}, novas);
+            Dividas(FDividasDeposito, depositos, 2, {QStringLiteral("A"), QStringLiteral("B")}, novas);
+            Dividas(FDividasDesconto, descontos, 1, {QStringLiteral("K")}, novas);
+        }
+        return FLancamentos;
+    }
+
+private:
+    // The debts of the entries of one kind; a deposit's own are those of
+    // its fraction rows (third column 1), its group's only widen the list.
+    void Dividas(TConsulta &consulta, const QList<int> &chaves, int tipo, const QStringList &prefixos, QList<int> &novas)
+    {
+        dj_PorGrupos(
+            consulta, chaves,
+            [&](TConsulta &c) {
+                const int divida = c.Valor(1).toInt();
+                const bool propria = tipo != 2 || c.Valor(2).toInt() == 1;
+                TLancamento &lancamento = FLancamentos[FIndice.value(TChaveLancamento(tipo, c.Valor(0).toInt()))];
+                if (propria && !lancamento.Dividas.contains(divida))
+                    lancamento.Dividas.append(divida);
+                if (!FConhecidas.contains(divida)) {
+                    FConhecidas.insert(divida);
+                    FDividas.append(divida);
+                    novas.append(divida);
+                }
+            },
+            prefixos);
+    }
+
+    QList<int> &FDividas;
+    QSet<int> FConhecidas;
+    QList<TLancamento> FLancamentos;
+    QHash<TChaveLancamento, qsizetype> FIndice;
+    TConsulta FEntradas{AliasPadrao};
+    TConsulta FDividasCarne{AliasPadrao};
+    TConsulta FDividasDeposito{AliasPadrao};
+    TConsulta FDividasDesconto{AliasPadrao};
+};
+
+// Every debt's D038 back to 0, and a settled one (3) back to open unless
+// its process was settled by administrative process (139 not reverted by
+// 140), the debt itself was (215 not reverted by 216), or a guide paid it.
+void dj_ZerarDividas(const QList<int> &dividas)
+{
+    QList<std::pair<int, QVariant>> reabrir;
+    TConsulta consulta(AliasPadrao);
+    consulta.Preparar(
+        QStringLiteral(
+            "select L.D000, L.D029 from KOLT_LDIVIDA L where L.D029 = 3 "
+            "and (select coalesce(max(O.REFERENCIAL), 0) from UVE_OCORRENCIAS O where O.TIPO = 'KOPR' "
+            "and O.MOTIVO = 139 and O.REF_ORIGEM = L.ID_EXECUCAO) "
+            "<= (select coalesce(max(O.REFERENCIAL), 0) from UVE_OCORRENCIAS O where O.TIPO = 'KOPR' "
+            "and O.MOTIVO = 140 and O.REF_ORIGEM = L.ID_EXECUCAO) "
+            "and (select coalesce(max(O.REFERENCIAL), 0) from UVE_OCORRENCIAS O where O.TIPO = 'KOCD' "
+            "and O.MOTIVO = 215 and O.REF_ORIGEM = L.D000) "
+            "<= (select coalesce(max(O.REFERENCIAL), 0) from UVE_OCORRENCIAS O where O.TIPO = 'KOCD' "
+            "and O.MOTIVO = 216 and O.REF_ORIGEM = L.D000) "
+            "and not exists (select 1 from ZEQ_LOTE_PARCELAS_DET G where G.TIPO = 1 and G.REF_ORIGEM = L.D000) and ")
+        + dj_Em(QStringLiteral("L.D000")));
+    dj_PorGrupos(consulta, dividas, [&](TConsulta &c) { reabrir.append({c.Valor(0).toInt(), c.Valor(1)}); });
+
+    TConsulta zerar(AliasPadrao);
+    zerar.Preparar(QStringLiteral("update KOLT_LDIVIDA set D038 = 0 where ") + dj_Em(QStringLiteral("D000")));
+    dj_ExecutarPorGrupos(zerar, dividas);
+    QList<int> chaves;
+    for (const auto &[divida, status] : reabrir) {
+        chaves.append(divida);
+        TF_Mem::AdicionarMemoria(QStringLiteral("KOLT_LDIVIDA_M"), divida, QString(), QStringLiteral("0"),
+                                 TextoMemoria(status), QStringLiteral("D029"));
+    }
+    TConsulta abrir(AliasPadrao);
+    abrir.Preparar(QStringLiteral("update KOLT_LDIVIDA set D029 = 0 where ") + dj_Em(QStringLiteral("D000")));
+    dj_ExecutarPorGrupos(abrir, chaves);
+}
+
+double dj_FracaoCarne(int carne, bool procedimento)
+{
+    if (procedimento)
+        return dj_Real(ValorUnicoSQL(AliasPadrao, QStringLiteral("select FRACAO from PROC_FRACAOPAGA(:CARNE)"),
+                                     {{QStringLiteral("CARNE"), carne}}));
+    TConsulta consulta(AliasPadrao);
+    consulta.Preparar(QStringLiteral("select count(*), sum(case when STATUS in (4, 5, 6, 12) then 1 else 0 end) "
+                                     "from KOLT_PARCELAS where REFERENCIAL_CARNE = :CARNE"));
+    consulta.Vincular(QStringLiteral("CARNE"), carne);
+    consulta.Executar();
+    if (!consulta.Proximo() || dj_Inteiro(consulta.Valor(0)) == 0)
+        return 0;
+    return dj_Real(consulta.Valor(1)) / dj_Real(consulta.Valor(0));
+}
+
+// The share of an agreement or a deduction combined into the fraction of
+// each of its debts.
+void dj_AplicarParte(const QList<int> &dividas, double parte)
+{
+    TConsulta consulta(AliasPadrao);
+    consulta.Preparar(QStringLiteral("select D038, D029 from KOLT_LDIVIDA where D000 = :DIVIDA"));
+    for (const int divida : dividas) {
+        consulta.Vincular(QStringLiteral("DIVIDA"), divida);
+        consulta.Executar();
+        if (!consulta.Proximo())
+            continue;
+        const double f = dj_Real(consulta.Valor(0));
+        const QVariant status = consulta.Valor(1);
+        dj_GravarFracaoDivida(divida, dj_FracaoDivida(dj_Combinar(f, parte)), status);
+    }
+}
+
+} // namespace
+
+QList<int> TDepositoJudicial::RecalcularFracaoDividas(const QList<int> &dividas, int tipoAcao, bool cancelamentoPrincipal)
+{
+    QList<int> lista;
+    for (const int d : dividas)
+        if (!lista.contains(d))
+            lista.append(d);
+    if (lista.isEmpty())
+        return lista;
+    TTransacao unidade(AliasPadrao);
+    QList<TLancamento> lancamentos = TColetaLancamentos(lista).Coletar();
+    std::stable_sort(lancamentos.begin(), lancamentos.end(), [](const TLancamento &a, const TLancamento &b) {
+        if (a.Data != b.Data)
+            return a.Data < b.Data;
+        if (a.Tipo != b.Tipo)
+            return a.Tipo < b.Tipo;
+        return a.Id < b.Id;
+    });
+    dj_ZerarDividas(lista);
+
+    const bool usarDeposito = dj_Parametro(QStringLiteral("USRFDJAC"), QStringLiteral("S")) == QStringLiteral("S");
+    const bool atualizar = dj_Parametro(QStringLiteral("ATUALIZA"), QStringLiteral("0")) != QStringLiteral("1");
+    const bool procedimento = ExisteProcedure(AliasPadrao, QStringLiteral("PROC_FRACAOPAGA"));
+    TAtualizacaoDividas atualizacao;
+    for (const TLancamento &lancamento : lancamentos) {
+        if (lancamento.Tipo == TTipoLancamento::Deposito) {
+            const auto deposito = dj_LerDeposito(lancamento.Id);
+            if (deposito)
+                dj_Distribuir(*deposito, lancamento.Dividas, atualizacao);
+            continue;
+        }
+        if ((usarDeposito && ExisteDeposito(lancamento.Dividas)) || atualizar)
+            atualizacao.Atualizar(lancamento.Dividas, lancamento.Data);
+        const double parte =
+            lancamento.Tipo == TTipoLancamento::Carne
+                ? dj_FracaoCarne(lancamento.Id, procedimento)
+                : dj_Real(ValorUnicoSQL(AliasPadrao,
+                                        QStringLiteral("select FRACAO_REDUZIR from KOLT_DEDUCOES where ID_DEDUCAO = :ID"),
+                                        {{QStringLiteral("ID"), lancamento.Id}}));
+        dj_AplicarParte(lancamento.Dividas, parte);
+    }
+    const bool acordo = tipoAcao == 2 || tipoAcao == 3;
+    if (acordo)
+        atualizacao.RecalcularD010(lista);
+    if ((acordo && usarDeposito && ExisteDeposito(lista)) || atualizar)
+        atualizacao.Atualizar(lista, dj_DataDeTrabalho());
+    UpdateStatusExecucao(lista, tipoAcao, cancelamentoPrincipal);
+    unidade.Confirmar();
+    return lista;
+}
+
+void TDepositoJudicial::RecalcularFracao(const QList<int> &dividas, int tipoAcao, bool cancelamentoPrincipal)
+{
+    RecalcularFracaoDividas(dividas, tipoAcao, cancelamentoPrincipal);
+}
+
+void TDepositoJudicial::UpdateStatusExecucao(const QList<int> &dividas, int tipoAcao, bool cancelamentoPrincipal)
+{
+    if (dividas.isEmpty())
+        return;
+    TTransacao unidade(AliasPadrao);
+    TConsulta consulta(AliasPadrao);
+    consulta.Preparar(QStringLiteral(
+        "select count(*), sum(case when coalesce(D038, 0) >= 1 then 0 else coalesce(D010, 0) end), "
+        "max(case when D029 = 0 and D016 = 'S' then 1 else 0 end), max(case when D029 = 1 then 1 else 0 end), "
+        "max(case when D029 = 0 and D016 = 'P' then 1 else 0 end), max(case when D029 = 3 then 1 else 0 end), "
+        "max(case when D029 = 4 then 1 else 0 end), max(case when D029 = 5 then 1 else 0 end), "
+        "max(case when D029 = 6 then 1 else 0 end) from KOLT_LDIVIDA where ID_EXECUCAO = :EXECUCAO"));
+    for (const int execucao : dj_ExecucoesDasDividas(dividas)) {
+        const auto linha = TravarLinha(AliasPadrao, QStringLiteral("KOLT_EXECUCAO"), {QStringLiteral("STATUS")},
+                                       {{QStringLiteral("ID_EXECUCAO"), execucao}});
+        if (!linha)
+            continue;
+        const int atual = dj_Inteiro(linha->at(0));
+        consulta.Vincular(QStringLiteral("EXECUCAO"), execucao);
+        consulta.Executar();
+        consulta.Proximo();
+        const auto tem = [&](int coluna) { return dj_Inteiro(consulta.Valor(coluna)) == 1; };
+        int novo = atual;
+        if (atual > 3)
+            novo = atual;
+        else if (dj_Inteiro(consulta.Valor(0)) > 0 && dj_Real(consulta.Valor(1)) == 0)
+            novo = 3;
+        else if (tem(2))
+            novo = 0;
+        else if (tem(3))
+            novo = 1;
+        else if (tem(4))
+            novo = 2;
+        else if (tem(5))
+            novo = 3;
+        else if (tem(6))
+            novo = 4;
+        else if (tem(7) || tem(8))
+            novo = 5;
+        if (novo != atual) {
+            TAuditoria auditor;
+            auditor.Auditar(QStringLiteral("Alterou o Status da Execução %1 de %2 para %3")
+                                .arg(execucao)
+                                .arg(dj_TextoStatusExecucao(atual), dj_TextoStatusExecucao(novo))
+                                .left(255));
+            CriaHistorico(execucao, QStringLiteral("STATUS"), TextoAcaoDeposito(tipoAcao), dj_TextoStatusExecucao(atual),
+                          dj_TextoStatusExecucao(novo));
+        }
+        const bool soltarCarne = (tipoAcao == 2 && cancelamentoPrincipal) || novo == 0;
+        ExecutarSQL(AliasPadrao,
+                    soltarCarne ? QStringLiteral("update KOLT_EXECUCAO set STATUS = :STATUS, ID_CARNE = null "
+                                                 "where ID_EXECUCAO = :EXECUCAO")
+                                : QStringLiteral("update KOLT_EXECUCAO set STATUS = :STATUS where ID_EXECUCAO = :EXECUCAO"),
+                    {{QStringLiteral("STATUS"), novo}, {QStringLiteral("EXECUCAO"), execucao}});
+    }
+    unidade.Confirmar();
+}
+
+double TDepositoJudicial::getFracaoCarne(int carne)
+{
+    return dj_FracaoCarne(carne, ExisteProcedure(AliasPadrao, QStringLiteral("PROC_FRACAOPAGA")));
+}
+
+// ---------------------------------------------------------------------
+// Cancelling and reactivating agreements.
+
+namespace {
+
+// The main carnê of an agreement: the given carnê's CARNE_ANTERIOR when
+// set, else the carnê itself.
+int dj_CarnePrincipal(int carne)
+{
+    const QVariant anterior = ValorUnicoSQL(
+        AliasPadrao, QStringLiteral("select CARNE_ANTERIOR from KOLT_CARNES where REFERENCIAL = :CARNE"),
+        {{QStringLiteral("CARNE"), carne}});
+    return dj_Inteiro(anterior) > 0 ? anterior.toInt() : carne;
+}
+
+QList<int> dj_DividasAcordo(int principal)
+{
+    return InteirosSQL(AliasPadrao, QStringLiteral("select D000 from KOLT_LDIVIDA where D012 = :CARNE order by D000"),
+                       {{QStringLiteral("CARNE"), principal}});
+}
+
+struct TFracoesExecucao
+{
+    int Execucao = 0;
+    double Hono = 0;
+    double Gare = 0;
+    double Gru = 0;
+};
+
+// The processes of the debts with their fractions, each locked.
+QList<TFracoesExecucao> dj_ExecucoesTravadas(const QList<int> &dividas)
+{
+    QList<TFracoesExecucao> execucoes;
+    for (const int e : dj_ExecucoesDasDividas(dividas)) {
+        const auto linha = TravarLinha(AliasPadrao, QStringLiteral("KOLT_EXECUCAO"),
+                                       {QStringLiteral("FRACAO_HONO"), QStringLiteral("FRACAO_GARE"), QStringLiteral("FRACAO_GRU")},
+                                       {{QStringLiteral("ID_EXECUCAO"), e}});
+        if (linha)
+            execucoes.append({e, dj_Real(linha->at(0)), dj_Real(linha->at(1)), dj_Real(linha->at(2))});
+    }
+    return execucoes;
+}
+
+QString dj_RecusaCarne(const QList<TCarneAcordo> &carnes, int carne, bool cancelarComPagamento)
+{
+    for (const TCarneAcordo &c : carnes) {
+        if (c.Referencial != carne)
+            continue;
+        const QString tipo = c.Tipo == TTipoCarne::Principal ? QStringLiteral("Principal") : QStringLiteral("Complementar");
+        if (c.Status == -1)
+            return QStringLiteral("Carnê %1 inválido").arg(tipo);
+        if ((c.Status == 4 || c.Status == 5) && !cancelarComPagamento)
+            return QStringLiteral("Carnê %1 com Pagamento").arg(tipo);
+        if (c.Status >= 6 && c.Status <= 12)
+            return QStringLiteral("Status inválido para Cancelamento do Carnê %1").arg(tipo);
+    }
+    return QString();
+}
+
+// One cancelled carnê: status 6 (with the batch), its history rows in
+// place of those it had, and the audit line.
+void dj_CancelarCarne(const TCarneAcordo &carne, int lote, const QList<int> &dividas, const TFracoesProcesso &r,
+                      double fracaoCarne, const QString &auditoria)
+{
+    if (lote > 0)
+        ExecutarSQL(AliasPadrao,
+                    QStringLiteral("update KOLT_CARNES set STATUS = 6, ID_LOTE_CANCELAMENTO = :LOTE where REFERENCIAL = :CARNE"),
+                    {{QStringLiteral("LOTE"), lote}, {QStringLiteral("CARNE"), carne.Referencial}});
+    else
+        ExecutarSQL(AliasPadrao, QStringLiteral("update KOLT_CARNES set STATUS = 6 where REFERENCIAL = :CARNE"),
+                    {{QStringLiteral("CARNE"), carne.Referencial}});
+    ExecutarSQL(AliasPadrao, QStringLiteral("delete from KOLT_ACORDOS_HISTORICO where REF_ACORDO = :CARNE"),
+                {{QStringLiteral("CARNE"), carne.Referencial}});
+    TConsulta insere(AliasPadrao);
+    insere.Preparar(QStringLiteral(
+        "insert into KOLT_ACORDOS_HISTORICO (REF_DIVIDA, REF_ACORDO, DATA, USUARIO, VALOR_QUITADO, FRACAO_GARE, "
+        "FRACAO_HONO, FRACAO_GRU, ID_EXECUCAO) "
+        "select L.D000, :CARNE, :DATA, :USUARIO, :QUITADO, :GARE, :HONO, :GRU, "
+        "case when E.ID_CARNE = :PROPRIO or E.ID_CARNE = :ANTERIOR then E.ID_EXECUCAO end "
+        "from KOLT_LDIVIDA L left join KOLT_EXECUCAO E on E.ID_EXECUCAO = L.ID_EXECUCAO where L.D000 = :DIVIDA"));
+    const QDateTime agora = ServerNow();
+    for (const int divida : dividas) {
+        insere.Vincular(QStringLiteral("CARNE"), carne.Referencial);
+        insere.Vincular(QStringLiteral("DATA"), agora);
+        insere.Vincular(QStringLiteral("USUARIO"), Info.Codigo_Usuario);
+        insere.Vincular(QStringLiteral("QUITADO"), fracaoCarne);
+        insere.Vincular(QStringLiteral("GARE"), r.Gare);
+        insere.Vincular(QStringLiteral("HONO"), r.Hono);
+        insere.Vincular(QStringLiteral("GRU"), r.Gru);
+        insere.Vincular(QStringLiteral("PROPRIO"), carne.Referencial);
+        insere.Vincular(QStringLiteral("ANTERIOR"), carne.Anterior > 0 ? carne.Anterior : carne.Referencial);
+        insere.Vincular(QStringLiteral("DIVIDA"), divida);
+        insere.Executar();
+    }
+    TAuditoria auditor;
+    auditor.Auditar(auditoria);
+}
+
+} // namespace
+
+void TDepositoJudicial::CancelarAcordo(int carneAcordo, bool cancelarComPagamento, int loteCancelamento,
+                                       const QString &tela)
+{
+    CancelarAcordoComColunas(carneAcordo, cancelarComPagamento, loteCancelamento, tela, TColunasDivida());
+}
+
+void TDepositoJudicial::CancelarAcordoComColunas(int carneAcordo, bool cancelarComPagamento, int loteCancelamento,
+                                                 const QString &tela, const TColunasDivida &colunas)
+{
+    TTransacao unidade(AliasPadrao);
+    TravarLinha(AliasPadrao, QStringLiteral("KOLT_CARNES"), {QStringLiteral("STATUS")},
+                {{QStringLiteral("REFERENCIAL"), carneAcordo}});
+    const QList<TCarneAcordo> carnes = dj_CarnesAcordo(carneAcordo, false);
+    const QString recusa = dj_RecusaCarne(carnes, carneAcordo, cancelarComPagamento);
+    if (!recusa.isEmpty())
+        throw EKoltErro(recusa);
+    const QList<int> dividas = dj_DividasAcordo(dj_CarnePrincipal(carneAcordo));
+    const QList<TFracoesExecucao> execucoes = dj_ExecucoesTravadas(dividas);
+    QList<int> chavesExecucoes;
+    for (const TFracoesExecucao &e : execucoes)
+        chavesExecucoes.append(e.Execucao);
+
+    const bool procedimento = ExisteProcedure(AliasPadrao, QStringLiteral("PROC_FRACAOPAGA"));
+    TFracoesProcesso r;
+    for (const TCarneAcordo &carne : carnes) {
+        const double fracaoCarne = dj_FracaoCarne(carne.Referencial, procedimento);
+        const auto parte = [&](TModoFracao modo) {
+            if (modo == TModoFracao::Parcela)
+                return dj_PrimeiraParcelaPaga(carne.Referencial) ? 1.0 : 0.0;
+            return fracaoCarne;
+        };
+        const auto tramitacoes = [&](double c) {
+            r.Tram = dj_Combinar(r.Tram, c);
+            if (c > 0) {
+                dj_TramitacoesCarne(carne.Referencial, r.Tram, r.Anterior, carne.Criacao);
+                r.Anterior = carne.Criacao;
+            }
+        };
+        switch (carne.Tipo) {
+        case TTipoCarne::Principal:
+            if (carne.Hono != TModoFracao::Carne)
+                r.Hono = parte(carne.Hono);
+            if (carne.Gare != TModoFracao::Carne)
+                r.Gare = parte(carne.Gare);
+            if (carne.Gru != TModoFracao::Carne)
+                r.Gru = parte(carne.Gru);
+            if (carne.Tram != TModoFracao::Carne)
+                tramitacoes(parte(carne.Tram));
+            break;
+        case TTipoCarne::Honorario: r.Hono = parte(carne.Hono); break;
+        case TTipoCarne::Gare: r.Gare = parte(carne.Gare); break;
+        case TTipoCarne::Gru: r.Gru = parte(carne.Gru); break;
+        case TTipoCarne::Tramitacao: tramitacoes(parte(carne.Tram)); break;
+        case TTipoCarne::Outro: break;
+        }
+        if (carne.Status != 10)
+            dj_CancelarCarne(carne, loteCancelamento, dividas, r, fracaoCarne,
+                             dj_TextoAcordo(tela, QStringLiteral("Cancelou Acordo"), carne.Referencial, carne.Aviso,
+                                            chavesExecucoes, dividas));
+    }
+    for (const TFracoesExecucao &e : execucoes)
+        dj_GravarFracoesProcesso(e.Execucao, dj_Combinar(e.Hono, r.Hono), dj_Combinar(e.Gare, r.Gare),
+                                 dj_Combinar(e.Gru, r.Gru));
+
+    if (!dividas.isEmpty()) {
+        TConsulta desvincular(AliasPadrao);
+        for (const int divida : InteirosSQL(AliasPadrao,
+                                            QStringLiteral("select D000 from KOLT_LDIVIDA where D012 = :CARNE order by D000"),
+                                            {{QStringLiteral("CARNE"), carneAcordo}})) {
+            const auto linha = TravarLinha(AliasPadrao, QStringLiteral("KOLT_LDIVIDA"), {QStringLiteral("D029")},
+                                           {{QStringLiteral("D000"), divida}});
+            const int anterior = linha ? dj_Inteiro(linha->at(0)) : 0;
+            const int novo = anterior == 1 ? 0 : anterior;
+            ExecutarSQL(AliasPadrao, QStringLiteral("update KOLT_LDIVIDA set D012 = null, D029 = :STATUS where D000 = :DIVIDA"),
+                        {{QStringLiteral("STATUS"), novo}, {QStringLiteral("DIVIDA"), divida}});
+            if (novo != anterior)
+                TF_Mem::AdicionarMemoria(QStringLiteral("KOLT_LDIVIDA_M"), divida, QString(), QString::number(novo),
+                                         QString::number(anterior), QStringLiteral("D029"));
+        }
+        GravarColunasDivida(colunas);
+        if (dj_FracaoPelaFormula())
+            UpdateStatusExecucao(dividas, 2, false);
+        else
+            RecalcularFracao(dividas, 2, false);
+    } else {
+        GravarColunasDivida(colunas);
+    }
+    unidade.Confirmar();
+}
+
+void TDepositoJudicial::ReativarAcordo(int carneAcordo, const QString &tela)
+{
+    TTransacao unidade(AliasPadrao);
+    const QList<int> dividas = dj_DividasAcordo(dj_CarnePrincipal(carneAcordo));
+    const QList<TFracoesExecucao> execucoes = dj_ExecucoesTravadas(dividas);
+    QList<int> chavesExecucoes;
+    for (const TFracoesExecucao &e : execucoes)
+        chavesExecucoes.append(e.Execucao);
+    TConsulta consulta(AliasPadrao);
+    consulta.Preparar(QStringLiteral("select DATA_CRIACAO, AVISO from KOLT_CARNES where REFERENCIAL = :CARNE"));
+    consulta.Vincular(QStringLiteral("CARNE"), carneAcordo);
+    consulta.Executar();
+    QDateTime dataAcordo;
+    QVariant aviso;
+    if (consulta.Proximo()) {
+        dataAcordo = consulta.Valor(0).toDateTime();
+        aviso = consulta.Valor(1);
+    }
+    bool auditado = false;
+    const auto auditar = [&] {
+        if (auditado)
+            return;
+        auditado = true;
+        TAuditoria auditor;
+        auditor.Auditar(
+            dj_TextoAcordo(tela, QStringLiteral("Reativou o acordo"), carneAcordo, aviso, chavesExecucoes, dividas));
+    };
+    for (const TFracoesExecucao &e : execucoes) {
+        TFracoesProcesso r;
+        for (const TCarneAcordo &carne : dj_CarnesExecucao(e.Execucao)) {
+            if (carne.Referencial != carneAcordo) {
+                const auto parte = [&](TModoFracao modo) {
+                    if (modo == TModoFracao::Parcela)
+                        return dj_PrimeiraParcelaPaga(carne.Referencial) ? 1.0 : 0.0;
+                    return getFracaoCarne(carne.Referencial);
+                };
+                switch (carne.Tipo) {
+                case TTipoCarne::Principal:
+                    if (carne.Hono != TModoFracao::Carne)
+                        r.Hono = dj_Combinar(r.Hono, parte(carne.Hono));
+                    if (carne.Gare != TModoFracao::Carne)
+                        r.Gare = dj_Combinar(r.Gare, parte(carne.Gare));
+                    if (carne.Gru != TModoFracao::Carne)
+                        r.Gru = dj_Combinar(r.Gru, parte(carne.Gru));
+                    if (carne.Tram != TModoFracao::Carne)
+                        r.Tram = dj_Combinar(r.Tram, parte(carne.Tram));
+                    break;
+                case TTipoCarne::Honorario: r.Hono = dj_Combinar(r.Hono, parte(carne.Hono)); break;
+                case TTipoCarne::Gare: r.Gare = dj_Combinar(r.Gare, parte(carne.Gare)); break;
+                case TTipoCarne::Gru: r.Gru = dj_Combinar(r.Gru, parte(carne.Gru)); break;
+                case TTipoCarne::Tramitacao: r.Tram = dj_Combinar(r.Tram, parte(carne.Tram)); break;
+                case TTipoCarne::Outro: break;
+                }
+            } else {
+                auditar();
+            }
+            if (r.Tram > 0) {
+                dj_TramitacoesCarne(carne.Referencial, r.Tram, r.Anterior, carne.Criacao);
+                r.Anterior = carne.Criacao;
+            }
+        }
+        const QList<TFracaoDeposito> depositos = dj_DepositosAtivos(e.Execucao);
+        if (depositos.isEmpty())
+            dj_TramitacoesProcesso(e.Execucao, r.Tram, dataAcordo);
+        for (const TFracaoDeposito &deposito : depositos) {
+            r.Tram = dj_Combinar(r.Tram, deposito.Tram);
+            dj_TramitacoesProcesso(e.Execucao, r.Tram, deposito.Data);
+            r.Hono = dj_Combinar(r.Hono, deposito.Hono);
+        }
+        dj_GravarFracoesProcesso(e.Execucao, r.Hono, r.Gare, r.Gru);
+    }
+    // The reactivation's history rows are gone before this runs: the line
+    // is written for the agreement whatever its processes hold.
+    auditar();
+    unidade.Confirmar();
+}
+
+TRetornoHonoGare TDepositoJudicial::RetornarStatusHonoGare(int divida)
+{
+    QList<int> acordos = InteirosSQL(
+        AliasPadrao, QStringLiteral("select distinct REF_ACORDO from KOLT_ACORDOS_HISTORICO where REF_DIVIDA = :DIVIDA"),
+        {{QStringLiteral("DIVIDA"), divida}});
+    const int atual = dj_Inteiro(ValorUnicoSQL(AliasPadrao, QStringLiteral("select D012 from KOLT_LDIVIDA where D000 = :DIVIDA"),
+                                               {{QStringLiteral("DIVIDA"), divida}}));
+    if (atual > 0 && !acordos.contains(atual))
+        acordos.append(atual);
+    TRetornoHonoGare r;
+    for (const int acordo : acordos) {
+        for (const TCarneAcordo &carne : dj_CarnesAcordo(acordo, true)) {
+            const auto parte = [&](TModoFracao modo) {
+                if (modo == TModoFracao::Parcela)
+                    return dj_PrimeiraParcelaPaga(carne.Referencial) ? 1.0 : 0.0;
+                return getFracaoCarne(carne.Referencial);
+            };
+            switch (carne.Tipo) {
+            case TTipoCarne::Principal:
+                if (carne.Hono != TModoFracao::Carne)
+                    r.Hono = dj_Combinar(r.Hono, parte(carne.Hono));
+                if (carne.Gare != TModoFracao::Carne)
+                    r.Gare = dj_Combinar(r.Gare, parte(carne.Gare));
+                if (carne.Gru != TModoFracao::Carne)
+                    r.Gru = dj_Combinar(r.Gru, parte(carne.Gru));
+                break;
+            case TTipoCarne::Honorario: r.Hono = dj_Combinar(r.Hono, parte(carne.Hono)); break;
+            case TTipoCarne::Gare: r.Gare = dj_Combinar(r.Gare, parte(carne.Gare)); break;
+            case TTipoCarne::Gru: r.Gru = dj_Combinar(r.Gru, parte(carne.Gru)); break;
+            default: break;
+            }
+        }
+    }
+    return r;
+}
+
+void TDepositoJudicial::CalculoFracaoFormula(int carneAcordo)
+{
+    const int codigo = dj_Parametro(QStringLiteral("FORMCANA"), QStringLiteral("0")).toInt();
+    if (codigo <= 0)
+        return;
+    CalculoInicia();
+    TFormulaRec formula;
+    try {
+        formula = IniciaFormula(codigo, nullptr);
+        if (formula.Parser) {
+            formula.Parser->SetVar(QStringLiteral("I_REFCARNE"), TValor::Inteiro(carneAcordo));
+            CalcularFormula(formula);
+        }
+    } catch (...) {
+        if (formula.Parser)
+            FinalizaFormula(formula);
+        CalculoFinaliza();
+        throw;
+    }
+    if (formula.Parser)
+        FinalizaFormula(formula);
+    CalculoFinaliza();
+}
+
+// ---------------------------------------------------------------------
+// Checks.
+
+bool TDepositoJudicial::ExisteDepositoPendente(const QList<int> &dividas)
+{
+    bool pendente = false;
+    TConsulta consulta(AliasPadrao);
+    consulta.Preparar(QStringLiteral("select count(*) from KOLT_DEPOSITOS_JUDICIAIS D where D.ST_DEPOSITO_JUDICIAL = 2 "
+                                     "and D.ID_EXECUCAO in (select L.ID_EXECUCAO from KOLT_LDIVIDA L where ")
+                      + dj_Em(QStringLiteral("L.D000")) + QStringLiteral(")"));
+    dj_PorGrupos(consulta, dividas, [&](TConsulta &c) { pendente = pendente || dj_Inteiro(c.Valor(0)) > 0; });
+    return pendente;
+}
+
+bool TDepositoJudicial::ExisteDepositoPendente(int idExecucao)
+{
+    const QList<int> dividas = dj_DividasProcesso(idExecucao);
+    if (dividas.isEmpty())
+        return true;
+    return ExisteDepositoPendente(dividas);
+}
+
+bool TDepositoJudicial::ValidaDepositoFuturo(const QList<int> &dividas, const QDateTime &momento)
+{
+    bool futuro = false;
+    TConsulta consulta(AliasPadrao);
+    consulta.Preparar(QStringLiteral("select count(*) from KOLT_DEPOSITOS_JUDICIAIS D "
+                                     "join KOLT_DEPOSITOS_JUDICIAIS_FRACAO F on F.ID_DEPOSITO_JUDICIAL = D.ID_DEPOSITO_JUDICIAL "
+                                     "where D.ST_DEPOSITO_JUDICIAL = 1 and D.DT_DEPOSITO_JUDICIAL >= :MOMENTO and ")
+                      + dj_Em(QStringLiteral("F.ID_DIVIDA")));
+    consulta.Vincular(QStringLiteral("MOMENTO"), momento);
+    dj_PorGrupos(consulta, dividas, [&](TConsulta &c) { futuro = futuro || dj_Inteiro(c.Valor(0)) > 0; });
+    return futuro;
+}
+
+bool TDepositoJudicial::ExisteDeposito(const QList<int> &dividas)
+{
+    bool existe = false;
+    TConsulta consulta(AliasPadrao);
+    consulta.Preparar(QStringLiteral("select count(*) from KOLT_LDIVIDA L where L.D016 = 'S' and exists "
+                                     "(select 1 from KOLT_DEPOSITOS_JUDICIAIS D where D.ID_EXECUCAO = L.ID_EXECUCAO) and ")
+                      + dj_Em(QStringLiteral("L.D000")));
+    dj_PorGrupos(consulta, dividas, [&](TConsulta &c) { existe = existe || dj_Inteiro(c.Valor(0)) > 0; });
+    return existe;
+}
+
+void RegistrarDepositoJudicial()
+{
+    TFabrica<IDepositoJudicial>::Registrar([] { return std::make_unique<TDepositoJudicial>(); });
+}
