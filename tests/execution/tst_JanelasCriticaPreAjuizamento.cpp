@@ -34,6 +34,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStackedWidget>
+#include <QTimer>
 
 namespace {
 
@@ -304,7 +305,31 @@ TEST_P(JanelasCriticaPreAjuizamento, PreAjuizamento)
     janela.AbrirLote(lote);
     janela.rbCriticar->setChecked(true);
     EXPECT_FALSE(janela.pgCritica->ckPartes->isVisible());
-    janela.pgCritica->btCriticar->click();
+
+    // "Interromper" during a run: meanwhile only it acts; the run stops
+    // before its last item, says nothing and leaves pre-filing closed.
+    TfrmExecucaoCritica &critica = *janela.pgCritica;
+    bool durante = false;
+    QTimer::singleShot(0, &critica, [&] {
+        durante = critica.btInterromper->isVisible() && !critica.btCriticar->isVisible()
+                  && !janela.rbSelecionarLote->isEnabled() && !critica.btFechar->isEnabled();
+        critica.btInterromper->click();
+    });
+    critica.btCriticar->click();
+    EXPECT_TRUE(durante);
+    EXPECT_TRUE(critica.Fim().Interrompido);
+    EXPECT_TRUE(dialogos.mensagens.isEmpty());
+    EXPECT_FALSE(janela.rbPreAjuizar->isEnabled());
+    EXPECT_TRUE(critica.btCriticar->isVisible());
+    EXPECT_TRUE(janela.rbSelecionarLote->isEnabled());
+    EXPECT_LT(ValorUnicoSQL(AliasPadrao,
+                            QStringLiteral("select count(*) from ZEQ_LOTE_INSCRICOES where ID_LOTE = :L and CRIT_FRACAO is "
+                                           "not null"),
+                            {{QStringLiteral("L"), lote}})
+                  .toInt(),
+              2);
+
+    critica.btCriticar->click();
     ASSERT_EQ(dialogos.mensagens.size(), 1);
     EXPECT_TRUE(dialogos.mensagens[0].texto.startsWith(
         QStringLiteral("Não há inscrições criticadas. O pré-ajuizamento já pode ser realizado.\r\nInício: ")))

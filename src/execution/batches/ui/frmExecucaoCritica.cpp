@@ -393,7 +393,7 @@ TChecagensCritica TfrmExecucaoCritica::Checagens() const
     c.CpfCnpj = ckCpfCnpj->isChecked();
     c.Contribuinte = ckContribuinte->isChecked();
     c.Situacao = ckSituacao->isChecked();
-    c.Partes = ckPartes->isVisible() && ckPartes->isChecked();
+    c.Partes = !ckPartes->isHidden() && ckPartes->isChecked();
     c.SomenteSemCriticaOuComProblemas = ckSomente->isChecked();
     return c;
 }
