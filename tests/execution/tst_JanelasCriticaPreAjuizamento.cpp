@@ -34,6 +34,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStackedWidget>
+#include <QTest>
 #include <QTimer>
 
 namespace {
@@ -245,11 +246,14 @@ TEST_P(JanelasCriticaPreAjuizamento, Critica)
     EXPECT_DOUBLE_EQ(Valor(QStringLiteral("select D038 from KOLT_LDIVIDA where D000 = :D"), {{QStringLiteral("D"), fracao}})
                          .toDouble(),
                      0);
+    lista.IrPara(linhaFracao);
+    EXPECT_DOUBLE_EQ(lista.Valor(QStringLiteral("FRACAO")).toDouble(), 0);
 
-    // The company removed from the parties: a double click ticks it, the
+    // The company removed from the parties: Enter on its row ticks it, the
     // removal asks and records it; the row leaves the persons.
     ASSERT_GE(linhaDaPessoa(empresa), 0);
-    emit grade.doubleClicked(grade.model()->index(linhaDaPessoa(empresa), 1));
+    grade.setCurrentIndex(grade.model()->index(linhaDaPessoa(empresa), grade.IndiceColuna(QStringLiteral("INSCRICAO"))));
+    QTest::keyClick(&grade, Qt::Key_Return);
     EXPECT_TRUE(detalhe(QStringLiteral("REMOVIDO")).contains(QStringLiteral("true")));
     dialogos.respostas.enqueue(true);
     pagina.acRemoverPessoas->trigger();

@@ -192,8 +192,8 @@ TfrmExecucaoCritica::TfrmExecucaoCritica(QWidget *pai)
     connect(marcarSelecionadas, &QAction::triggered, this, [this] { Marcar(false, true); });
     connect(desmarcarSelecionadas, &QAction::triggered, this, [this] { Marcar(false, false); });
     connect(ckSelecionarTodos, &QCheckBox::clicked, this, [this](bool marcada) { Marcar(true, marcada); });
-    connect(grdCritica, &QAbstractItemView::doubleClicked, this,
-            [this](const QModelIndex &indice) { ExecutarAcao(this, [this, indice] { PessoaAtivada(indice.row()); }); });
+    // A double click or Enter on a person turns "Remover Pessoa" over (the
+    // grid activates a row it does not edit either way).
     connect(grdCritica, &QAbstractItemView::activated, this, [this](const QModelIndex &indice) {
         if (grdCritica->LinhaDoDetalhe(indice.row()) >= 0)
             ExecutarAcao(this, [this, indice] { PessoaAtivada(indice.row()); });
@@ -554,6 +554,10 @@ void TfrmExecucaoCritica::CorrigirFracao()
         if (TLinhaCritica *linha = LinhaDa(l))
             escolhidas.append(linha);
     const TCorrecaoFracoes correcao = TExecucaoCritica::CorrigirFracoes(escolhidas);
+    for (TLinhaCritica *linha : std::as_const(escolhidas))
+        if (linha->FracaoCorrigida)
+            linha->Dados.Fracao = linha->Dados.FracaoCorreta;
+    MostrarLista();
     const QString titulo = QStringLiteral("Atenção !");
     if (correcao.Quitados > 0)
         Dialogos().Mensagem(titulo,
