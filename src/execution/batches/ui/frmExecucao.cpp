@@ -1,8 +1,8 @@
 #include "frmExecucao.h"
 
 #include "AcaoJanela.h"
-#include "Banco.h"
 #include "Acessos.h"
+#include "Banco.h"
 #include "BancoSQL.h"
 #include "Dialogos.h"
 #include "Excecoes.h"
@@ -10,6 +10,7 @@
 #include "ImagensPadrao.h"
 #include "Info.h"
 #include "JanelaProvisoria.h"
+#include "NumeracaoCDA.h"
 #include "ResumoGrade.h"
 #include "SincronizaGrade.h"
 #include "frmExecucaoAdicionar.h"
@@ -371,13 +372,12 @@ bool TfrmExecucao::PodeCriticar(const TLoteExecucao &lote, bool apenasOProprio) 
 {
     if (lote.Lote <= 0 || !FCritica || !TLotesExecucao::Abridor(lote, apenasOProprio))
         return false;
-    TConsulta itens(AliasPadrao);
-    itens.Preparar(QStringLiteral("select count(*), max(SEQUENCIA) from ZEQ_LOTE_INSCRICOES where ID_LOTE = :LOTE"));
-    itens.Vincular(QStringLiteral("LOTE"), lote.Lote);
-    itens.Executar();
-    if (!itens.Proximo() || itens.Valor(0).toInt() == 0)
-        return false;
-    return !FParametros.NumerarCDA || itens.Valor(1).toInt() > 0;
+    const bool comItens = ValorUnicoSQL(AliasPadrao,
+                                        QStringLiteral("select count(*) from ZEQ_LOTE_INSCRICOES where ID_LOTE = :LOTE"),
+                                        {{QStringLiteral("LOTE"), lote.Lote}})
+                              .toInt()
+                          > 0;
+    return comItens && (!FParametros.NumerarCDA || TNumeracaoCDA::Numerado(lote.Lote));
 }
 
 void TfrmExecucao::MostrarLotes()
