@@ -381,6 +381,14 @@ TEST_P(JanelasCriticaPreAjuizamento, PreAjuizamento)
     refusa(QStringLiteral("Validar Despesas"), QStringLiteral("É necessário preencher o valor de despesa judicial adicionada."));
     despesas.setData(despesas.index(1, valor), 12.5);
     despesas.setData(despesas.index(1, despesas.IndiceCampo(QStringLiteral("TP_DESPESA"))), 0);
+    pagina.btAdicionarDespesa->click();
+    ASSERT_EQ(despesas.rowCount(), 3);
+    pagina.grdDespesas->setCurrentIndex(pagina.grdDespesas->model()->index(2, valor));
+    pagina.btRemoverDespesa->click();
+    ASSERT_EQ(despesas.rowCount(), 2);
+    EXPECT_DOUBLE_EQ(despesas.index(0, valor).data(Qt::EditRole).toDouble(), 35);
+    EXPECT_DOUBLE_EQ(despesas.index(1, valor).data(Qt::EditRole).toDouble(), 12.5);
+    EXPECT_EQ(despesas.index(1, motivo).data(Qt::EditRole).toInt(), informado);
     QCoreApplication::processEvents();   // the attorney's row laid out again after the split was undone
     Capturar(janela, QStringLiteral("frmExecucao_preajuizamento"));
 

@@ -194,7 +194,7 @@ void TfrmExecucaoPreAjuizamento::MontarDespesas()
         const int coluna = FDespesas.IndiceCampo(QStringLiteral("ID_DESPESA"));
         const bool editando =
             FDespesas.Estado() == TEstadoDados::Edicao || FDespesas.Estado() == TEstadoDados::Insercao;
-        if (!FRefazendo && editando && de.row() == FDespesas.Linha() && de.column() == coluna && ate.column() == coluna)
+        if (editando && de.row() == FDespesas.Linha() && de.column() == coluna && ate.column() == coluna)
             MotivoEscolhido();
     });
 }
@@ -208,7 +208,10 @@ QWidget *TfrmExecucaoPreAjuizamento::PainelDespesas()
     grdDespesas->setModel(&FDespesas);
     grdDespesas->setSelectionBehavior(QAbstractItemView::SelectRows);
     grdDespesas->setSelectionMode(QAbstractItemView::SingleSelection);
-    grdDespesas->setEditTriggers(QAbstractItemView::AllEditTriggers);
+    // No editor opens by itself when the current row moves (rows added or
+    // removed): only the clerk's click or key opens one.
+    grdDespesas->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked
+                                 | QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
     SincronizarGradeConjunto(grdDespesas, &FDespesas);
     EditoresDaGrade(*grdDespesas)->DefinirListaPorLinha(QStringLiteral("ID_DESPESA"), [this](int) {
         QList<TItemLista> itens;
@@ -297,16 +300,26 @@ void TfrmExecucaoPreAjuizamento::AtualizarDivisao()
     lbDivisao->setVisible(!texto.isEmpty());
 }
 
-void TfrmExecucaoPreAjuizamento::AdicionarDespesa()
+// A row at the end of the expenses, its values in the fields' order. Kept
+// first and filled by its row: the grid follows the new row as it comes and
+// may move the data set meanwhile. The reason goes first, so its defaults
+// give way to the values that follow.
+void TfrmExecucaoPreAjuizamento::AcrescentarDespesa(const QVariantList &valores)
 {
-    // Kept first and filled by its row: the grid follows the new row as it
-    // comes and may move the data set meanwhile.
     FDespesas.Adicionar();
     FDespesas.Gravar();
     const int linha = FDespesas.rowCount() - 1;
-    FDespesas.setData(FDespesas.index(linha, FDespesas.IndiceCampo(QStringLiteral("TP_VALOR"))), QStringLiteral("S"));
-    FDespesas.setData(FDespesas.index(linha, FDespesas.IndiceCampo(QStringLiteral("TP_DESPESA"))), 1);
+    for (int c = 0; c < valores.size(); ++c)
+        FDespesas.setData(FDespesas.index(linha, c), valores.at(c));
     FDespesas.Gravar();
+}
+
+void TfrmExecucaoPreAjuizamento::AdicionarDespesa()
+{
+    QVariantList valores(FDespesas.columnCount());
+    valores[FDespesas.IndiceCampo(QStringLiteral("TP_VALOR"))] = QStringLiteral("S");
+    valores[FDespesas.IndiceCampo(QStringLiteral("TP_DESPESA"))] = 1;
+    AcrescentarDespesa(valores);
 }
 
 void TfrmExecucaoPreAjuizamento::RemoverDespesa()
@@ -324,15 +337,9 @@ void TfrmExecucaoPreAjuizamento::RemoverDespesa()
             valores.append(FDespesas.index(l, c).data(Qt::EditRole));
         linhas.append(valores);
     }
-    FRefazendo = true;
     FDespesas.CriarDados();
-    for (const QVariantList &valores : std::as_const(linhas)) {
-        FDespesas.Adicionar();
-        for (int c = 0; c < valores.size(); ++c)
-            FDespesas.DefinirValor(c, valores.at(c));
-        FDespesas.Gravar();
-    }
-    FRefazendo = false;
+    for (const QVariantList &valores : std::as_const(linhas))
+        AcrescentarDespesa(valores);
 }
 
 // Choosing a reason takes its account and value kind; a fixed value ("F")

@@ -71,6 +71,7 @@ private:
     void DividirMudou();
     void AtualizarDivisao();
     void MotivoEscolhido();
+    void AcrescentarDespesa(const QVariantList &valores);
     void AdicionarDespesa();
     void RemoverDespesa();
     void PreAjuizar();
@@ -81,7 +82,6 @@ private:
     TLoteExecucao FLote;
     QString FOpcoesCritica;
     int FGrupos = 0;
-    bool FRefazendo = false;   // the expenses list is being made again
     TConjuntoDados FMotivos;     // the reasons offered
     TConjuntoDados FDespesas;    // the expenses, in memory
     std::unique_ptr<TcxProgressControl> FBarra;
