@@ -12,6 +12,7 @@
 #include "DadosTeste.h"
 #include "DialogosTeste.h"
 #include "DireitosTeste.h"
+#include "EditoresGrade.h"
 #include "GradeKolt.h"
 #include "Info.h"
 #include "ItensLote.h"
@@ -374,6 +375,17 @@ TEST_P(JanelasCriticaPreAjuizamento, PreAjuizamento)
     despesas.setData(despesas.index(0, despesas.IndiceCampo(QStringLiteral("TP_DESPESA"))), 0);
     EXPECT_DOUBLE_EQ(despesas.index(0, valor).data(Qt::EditRole).toDouble(), 35);
     EXPECT_EQ(pagina.grdDespesas->EstiloCelulaOrigem(0, valor).Fundo, QColor(0xC0, 0xC0, 0xC0));
+    const auto editores = [&] {
+        return pagina.grdDespesas->viewport()->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly).size();
+    };
+    const qsizetype antes = editores();
+    pagina.grdDespesas->edit(pagina.grdDespesas->model()->index(0, valor));
+    EXPECT_EQ(editores(), antes) << "a fixed value is not typed";
+    // The cell's pick list: the active reasons, but those counted by quantity.
+    QStringList oferecidos;
+    for (const TItemLista &item : EditoresDaGrade(*pagina.grdDespesas)->ItensCelula(pagina.grdDespesas->model()->index(0, motivo)))
+        oferecidos.append(item.Descricao);
+    EXPECT_EQ(oferecidos, (QStringList{QStringLiteral("Custas Fixas"), QStringLiteral("Diligência")}));
     pagina.btAdicionarDespesa->click();
     despesas.setData(despesas.index(1, motivo), informado);
     EXPECT_TRUE(despesas.index(1, valor).data(Qt::EditRole).isNull());
