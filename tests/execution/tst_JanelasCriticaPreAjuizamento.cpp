@@ -437,6 +437,36 @@ TEST_P(JanelasCriticaPreAjuizamento, PreAjuizamento)
     EXPECT_EQ(janela.LoteAtual() == lote, false);
 }
 
+// With CARACESP "S" a taxpayer name's invalid characters do not hold
+// pre-filing back: the row stays listed, its name in the warning colours.
+TEST_P(JanelasCriticaPreAjuizamento, NomeComCaracteresInvalidos)
+{
+    ExecutarSQL(AliasPadrao, QStringLiteral("update UVE_PARAMETROS set VALOR = 'S' where MODULO = 'KOLT' and PARAMETRO = 'CARACESP'"),
+                {});
+    const int devedor = TDadosTeste(AliasPadrao).Pessoa(QStringLiteral("Devedor & Filhos"));
+    const int lote = Lote(QStringLiteral("0"));
+    const int divida = Divida(QStringLiteral("42.001"), devedor);
+    AdicionarDividasAoLote(lote, {{divida, QStringLiteral("IPTU"), QStringLiteral("42.001"), devedor}},
+                           TChaveGrupoLote::Inscricao, 5);
+    TDialogosTeste dialogos;
+    TfrmExecucao janela(nullptr);
+    janela.show();
+    janela.AbrirLote(lote);
+    janela.rbCriticar->setChecked(true);
+    TfrmExecucaoCritica &pagina = *janela.pgCritica;
+    pagina.ckContribuinte->setChecked(true);
+    pagina.btCriticar->click();
+    ASSERT_EQ(dialogos.mensagens.size(), 1);
+    EXPECT_TRUE(dialogos.mensagens[0].texto.startsWith(QStringLiteral(
+        "Não há inscrições criticadas, ou somente inscrições com alertas. O pré-ajuizamento já pode ser realizado.")))
+        << dialogos.mensagens[0].texto.toStdString();
+    EXPECT_TRUE(janela.rbPreAjuizar->isEnabled());
+    ASSERT_EQ(pagina.Lista().rowCount(), 1);
+    const TEstiloCelula nome = pagina.grdCritica->EstiloCelulaOrigem(0, pagina.Lista().IndiceCampo(QStringLiteral("CONTRIBUINTE")));
+    EXPECT_EQ(nome.Fundo, QColor(0xFF, 0xFF, 0x88));
+    EXPECT_EQ(nome.Texto, QColor(136, 136, 0));
+}
+
 // The configuration opens with the stored settings; a text of two
 // statements is refused and nothing is stored; a good one is stored with
 // its flag and the CPF/CNPJ mode.

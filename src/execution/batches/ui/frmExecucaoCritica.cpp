@@ -174,9 +174,7 @@ TfrmExecucaoCritica::TfrmExecucaoCritica(QWidget *pai)
     const auto contribuinte = regra(&TResultadoCritica::Contribuinte);
     grdCritica->DefinirRegraCelula(QStringLiteral("CONTRIBUINTE"), [this, contribuinte](int linha) {
         const TLinhaCritica *l = LinhaDa(linha);
-        if (l && l->Resultado.CaracteresInvalidos
-            && ParametroValor(QStringLiteral("CARACESP"), QStringLiteral("KOLT"), QStringLiteral("N")).toString().trimmed()
-                   == QStringLiteral("S"))
+        if (l && l->Resultado.CaracteresInvalidos && FNomesLivres)
             return TEstiloCelula{frm_execucao_critica::FundoAviso, frm_execucao_critica::TextoAviso};
         return contribuinte(linha);
     });
@@ -418,6 +416,9 @@ void TfrmExecucaoCritica::Criticar()
     using namespace frm_execucao_critica;
     const TChecagensCritica checagens = Checagens();
     const QDateTime inicio = QDateTime::currentDateTime();
+    FNomesLivres =
+        ParametroValor(QStringLiteral("CARACESP"), QStringLiteral("KOLT"), QStringLiteral("N")).toString().trimmed()
+        == QStringLiteral("S");
     FFim = TFimCritica{};
     FFim.Contadores.Total = FItens;
     MostrarLista();
@@ -439,10 +440,7 @@ void TfrmExecucaoCritica::Criticar()
     const QString tempos = QStringLiteral("Início: %1 - Fim: %2 = %3")
                                .arg(Hora(inicio), Hora(fim),
                                     QTime(0, 0).addMSecs(int(inicio.msecsTo(fim))).toString(QStringLiteral("hh:mm:ss")));
-    const bool caracteres =
-        ParametroValor(QStringLiteral("CARACESP"), QStringLiteral("KOLT"), QStringLiteral("N")).toString().trimmed()
-        == QStringLiteral("S");
-    const TDecisaoCritica decisao = TExecucaoCritica::Decidir(FFim, caracteres, tempos);
+    const TDecisaoCritica decisao = TExecucaoCritica::Decidir(FFim, FNomesLivres, tempos);
     if (decisao.PreAjuizar && FPodePreAjuizar)
         emit PreAjuizamentoLiberado();
     Dialogos().Mensagem(Titulo, decisao.Mensagem, IDialogos::TIcone::Informacao);

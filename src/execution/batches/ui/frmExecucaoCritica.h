@@ -111,6 +111,7 @@ private:
     int FItens = 0;
     bool FPodePreAjuizar = false;
     bool FParar = false;
+    bool FNomesLivres = false;   // CARACESP "S", read at each run
     TImovelCritica FImovel;
     TFimCritica FFim;
     TConjuntoDados FLista;
