@@ -506,6 +506,12 @@ TEST_P(JanelasCriticaPreAjuizamento, Configuracao)
 
     dialogo.mmEntrega[0]->setPlainText(QStringLiteral("select bairro_entrega from proc_kolt_enderecos(:chave, :modulo)"));
     dialogo.rbVazio->setChecked(true);
+    // The stored texts run as queries: only the parameters' right changes them.
+    EntrarComo(82, QStringLiteral("PEDRO"), {QStringLiteral("KOLT_GERE_EXCAO")});
+    dialogo.btSalvar->click();
+    EXPECT_EQ(dialogos.mensagens.last().texto, QStringLiteral("Usuário sem permissão para alterar a configuração da crítica."));
+    EXPECT_EQ(parametro("EFENDLOG"), QStringLiteral("N|"));
+    EntrarComo(83, QStringLiteral("MARIA"), {QStringLiteral("KOLT_GERE_PARAM")});
     dialogo.btSalvar->click();
     EXPECT_EQ(dialogo.result(), QDialog::Accepted);
     EXPECT_EQ(parametro("EFENDLOG"), QStringLiteral("S|select bairro_entrega from proc_kolt_enderecos(:chave, :modulo)"));
