@@ -2,6 +2,7 @@
 
 #include "AcaoJanela.h"
 #include "Acessos.h"
+#include "Banco.h"
 #include "BancoSQL.h"
 #include "Dialogos.h"
 #include "Excecoes.h"
@@ -9,11 +10,14 @@
 #include "ImagensPadrao.h"
 #include "Info.h"
 #include "JanelaProvisoria.h"
+#include "NumeracaoCDA.h"
 #include "ResumoGrade.h"
 #include "SincronizaGrade.h"
 #include "frmExecucaoAdicionar.h"
 #include "frmExecucaoAdicionarNotificacao.h"
+#include "frmExecucaoCritica.h"
 #include "frmExecucaoLote.h"
+#include "frmExecucaoPreAjuizamento.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -134,15 +138,19 @@ void TfrmExecucao::Construir()
     for (const auto &[nome, tipoCampo, rotulo, visivel, largura] : colunas)
         FItens.AdicionarCampo(NovoCampo(QString::fromLatin1(nome), tipoCampo, QString::fromUtf8(rotulo), visivel, 0, largura));
 
-    rbSelecionarLote = new QRadioButton(QStringLiteral("Selecionar Lote"), this);
+    // The steps in a panel of their own, disabled whole while a run is
+    // under way.
+    FPassos = new QWidget(this);
+    rbSelecionarLote = new QRadioButton(QStringLiteral("Selecionar Lote"), FPassos);
     rbSelecionarLote->setObjectName(QStringLiteral("rbSelecionarLote"));
-    rbAdicionarRemover = new QRadioButton(QStringLiteral("Adicionar/Remover"), this);
+    rbAdicionarRemover = new QRadioButton(QStringLiteral("Adicionar/Remover"), FPassos);
     rbAdicionarRemover->setObjectName(QStringLiteral("rbAdicionarRemover"));
-    rbCriticar = new QRadioButton(QStringLiteral("Criticar Inscrições"), this);
+    rbCriticar = new QRadioButton(QStringLiteral("Criticar Inscrições"), FPassos);
     rbCriticar->setObjectName(QStringLiteral("rbCriticar"));
-    rbPreAjuizar = new QRadioButton(QStringLiteral("Pré-ajuizar Inscrições"), this);
+    rbPreAjuizar = new QRadioButton(QStringLiteral("Pré-ajuizar Inscrições"), FPassos);
     rbPreAjuizar->setObjectName(QStringLiteral("rbPreAjuizar"));
-    auto *passos = new QVBoxLayout;
+    auto *passos = new QVBoxLayout(FPassos);
+    passos->setContentsMargins(0, 0, 0, 0);
     for (QRadioButton *passo : {rbSelecionarLote, rbAdicionarRemover, rbCriticar, rbPreAjuizar})
         passos->addWidget(passo);
     passos->addStretch();
@@ -151,11 +159,11 @@ void TfrmExecucao::Construir()
     pgPaginas->setObjectName(QStringLiteral("pgPaginas"));
     pgPaginas->addWidget(PaginaLotes());
     pgPaginas->addWidget(PaginaItens());
-    pgPaginas->addWidget(new QWidget(pgPaginas));   // the critique
-    pgPaginas->addWidget(new QWidget(pgPaginas));   // the pre-filing
+    pgPaginas->addWidget(PaginaCritica());
+    pgPaginas->addWidget(PaginaPreAjuizamento());
 
     auto *layout = new QHBoxLayout(this);
-    layout->addLayout(passos);
+    layout->addWidget(FPassos);
     layout->addWidget(pgPaginas, 1);
     resize(980, 560);
 
@@ -171,7 +179,37 @@ void TfrmExecucao::Construir()
         if (marcado)
             ExecutarAcao(this, [this] { MostrarItens(); });
     });
+    connect(rbCriticar, &QRadioButton::toggled, this, [this](bool marcado) {
+        if (marcado)
+            ExecutarAcao(this, [this] { MostrarCritica(); });
+    });
+    connect(rbPreAjuizar, &QRadioButton::toggled, this, [this](bool marcado) {
+        if (marcado)
+            ExecutarAcao(this, [this] { MostrarPreAjuizamento(); });
+    });
     connect(&FLotes, &TConjuntoDados::RegistroMudou, this, [this] { LoteMudou(); });
+}
+
+QWidget *TfrmExecucao::PaginaCritica()
+{
+    pgCritica = new TfrmExecucaoCritica(pgPaginas);
+    connect(pgCritica, &TfrmExecucaoCritica::EmExecucao, FPassos, [this](bool executando) { FPassos->setEnabled(!executando); });
+    connect(pgCritica, &TfrmExecucaoCritica::PreAjuizamentoLiberado, this, [this] { rbPreAjuizar->setEnabled(true); });
+    connect(pgCritica, &TfrmExecucaoCritica::ItensAlterados, this,
+            [this](int restantes) { ExecutarAcao(this, [this, restantes] { ItensCriticados(restantes); }); });
+    connect(pgCritica, &TfrmExecucaoCritica::FecharPedido, this, &QWidget::close);
+    return pgCritica;
+}
+
+QWidget *TfrmExecucao::PaginaPreAjuizamento()
+{
+    pgPreAjuizamento = new TfrmExecucaoPreAjuizamento(FItens, pgPaginas);
+    connect(pgPreAjuizamento, &TfrmExecucaoPreAjuizamento::EmExecucao, FPassos,
+            [this](bool executando) { FPassos->setEnabled(!executando); });
+    connect(pgPreAjuizamento, &TfrmExecucaoPreAjuizamento::Terminado, this,
+            [this] { ExecutarAcao(this, [this] { VoltarAosLotes(); }); });
+    connect(pgPreAjuizamento, &TfrmExecucaoPreAjuizamento::FecharPedido, this, &QWidget::close);
+    return pgPreAjuizamento;
 }
 
 QWidget *TfrmExecucao::PaginaLotes()
@@ -323,9 +361,23 @@ void TfrmExecucao::LoteMudou()
     btNovo->setEnabled(FGerencia || FAdicionar);
     btEditar->setEnabled(existe && (FGerencia || FAdicionar));
     btExcluir->setEnabled(existe && TLotesExecucao::Abridor(lote) && (FGerencia || FAdicionar));
-    // The critique and the pre-filing pages come with the critique itself.
-    rbCriticar->setEnabled(false);
+    rbCriticar->setEnabled(PodeCriticar(lote, false));
     rbPreAjuizar->setEnabled(false);
+}
+
+// Critique needs items, the opener (a system administrator counts unless
+// apenasOProprio), management or the critique right and, with CDA
+// numbering on this screen, a numbered batch.
+bool TfrmExecucao::PodeCriticar(const TLoteExecucao &lote, bool apenasOProprio) const
+{
+    if (lote.Lote <= 0 || !FCritica || !TLotesExecucao::Abridor(lote, apenasOProprio))
+        return false;
+    const bool comItens = ValorUnicoSQL(AliasPadrao,
+                                        QStringLiteral("select count(*) from ZEQ_LOTE_INSCRICOES where ID_LOTE = :LOTE"),
+                                        {{QStringLiteral("LOTE"), lote.Lote}})
+                              .toInt()
+                          > 0;
+    return comItens && (!FParametros.NumerarCDA || TNumeracaoCDA::Numerado(lote.Lote));
 }
 
 void TfrmExecucao::MostrarLotes()
@@ -369,11 +421,51 @@ void TfrmExecucao::AtualizarBotoesItens()
     btMarcarTodos->setEnabled(!vazio);
     btExportar->setEnabled(!vazio);
     btNumerarCDA->setEnabled(FParametros.NumerarCDA && (FGerencia || Acessos().Conferir(QStringLiteral("KOLT_GERE_NUCDA"))));
+    rbCriticar->setEnabled(PodeCriticar(lote, true));
     if (!TLotesExecucao::Abridor(lote)) {
         for (QPushButton *botao : {btMarcarTodos, btAdicionar, btImportar, btRemover, btNumerarCDA, btExportar})
             botao->setEnabled(false);
         rbCriticar->setEnabled(false);
     }
+}
+
+void TfrmExecucao::MostrarCritica()
+{
+    if (!FItens.Ativo() || FItens.Parametro(QStringLiteral("LOTE")).toInt() != LoteAtual())
+        AbrirItens();
+    pgPaginas->setCurrentIndex(2);
+    pgCritica->Entrar(Atual(), FItens.Quantidade(), FCritica);
+}
+
+void TfrmExecucao::MostrarPreAjuizamento()
+{
+    pgPaginas->setCurrentIndex(3);
+    pgPreAjuizamento->Entrar(Atual(), pgCritica->Opcoes());
+}
+
+// The critique changed the batch's items: the item list read again; none
+// left sends the clerk back to adding.
+void TfrmExecucao::ItensCriticados(int restantes)
+{
+    AbrirItens();
+    if (restantes > 0)
+        return;
+    rbPreAjuizar->setEnabled(false);
+    Dialogos().Mensagem(QStringLiteral("Remover Inscrições do Lote"),
+                        QStringLiteral("Não restaram inscrições no lote para pré-ajuizar!"), IDialogos::TIcone::Aviso);
+    rbAdicionarRemover->setChecked(true);
+}
+
+// The end of a pre-filing run, done or not: back to the open batches.
+void TfrmExecucao::VoltarAosLotes()
+{
+    FItens.Fechar();
+    rbSelecionarLote->setChecked(true);
+    rbAdicionarRemover->setEnabled(false);
+    rbCriticar->setEnabled(false);
+    rbPreAjuizar->setEnabled(false);
+    AbrirLotes();
+    pgPaginas->setCurrentIndex(0);
 }
 
 void TfrmExecucao::AtualizarAgrupamento()
@@ -424,6 +516,8 @@ void TfrmExecucao::Adicionar()
     btAdicionar->setEnabled(false);
     const bool adicionou = TfrmExecucaoAdicionar::Adicionar(lote.Lote, lote.Tipo, QStringLiteral("KOLT_GERE_EXCAO"),
                                                             lote.Agrupamento, lote.Modo, this);
+    if (adicionou)
+        rbPreAjuizar->setEnabled(false);
     AbrirItens();
     if (adicionou)
         grdItens->ExpandirTudo();
@@ -432,6 +526,7 @@ void TfrmExecucao::Adicionar()
 void TfrmExecucao::Importar()
 {
     if (TfrmExecucaoAdicionarNotificacao::Importar(LoteAtual(), this)) {
+        rbPreAjuizar->setEnabled(false);
         AbrirItens();
         grdItens->ExpandirTudo();
     }
@@ -452,6 +547,7 @@ void TfrmExecucao::Remover()
         itens.append(FItens.Valor(QStringLiteral("ID_LOTE_ITENS")).toInt());
     }
     TLotesExecucao::RemoverItens(LoteAtual(), itens);
+    rbPreAjuizar->setEnabled(false);
     AbrirItens();
 }
 

@@ -9,6 +9,8 @@ class QPushButton;
 class QRadioButton;
 class QStackedWidget;
 class QToolButton;
+class TfrmExecucaoCritica;
+class TfrmExecucaoPreAjuizamento;
 
 // "Execução Fiscal": the life of the open execution batches. Four steps on
 // the left switch the pages: the list of open batches (new, edit the
@@ -55,6 +57,9 @@ public:
     QPushButton *btExportar = nullptr;
     QPushButton *btFecharItens = nullptr;
 
+    TfrmExecucaoCritica *pgCritica = nullptr;
+    TfrmExecucaoPreAjuizamento *pgPreAjuizamento = nullptr;
+
     TConjuntoDados &Lotes() { return FLotes; }
     TConjuntoDados &Itens() { return FItens; }
 
@@ -65,10 +70,17 @@ private:
     void Construir();
     QWidget *PaginaLotes();
     QWidget *PaginaItens();
+    QWidget *PaginaCritica();
+    QWidget *PaginaPreAjuizamento();
     void AbrirLotes(int localizar = 0);
     void LoteMudou();
     void MostrarLotes();
     void MostrarItens();
+    void MostrarCritica();
+    void MostrarPreAjuizamento();
+    void ItensCriticados(int restantes);
+    void VoltarAosLotes();
+    bool PodeCriticar(const TLoteExecucao &lote, bool apenasOProprio) const;
     void AbrirItens();
     void AtualizarBotoesItens();
     void AtualizarAgrupamento();
@@ -83,6 +95,7 @@ private:
 
     TConjuntoDados FLotes;
     TConjuntoDados FItens;
+    QWidget *FPassos = nullptr;
     bool FGerencia = false;
     bool FAdicionar = false;
     bool FCritica = false;
