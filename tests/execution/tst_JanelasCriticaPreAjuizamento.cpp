@@ -473,7 +473,7 @@ TEST_P(JanelasCriticaPreAjuizamento, NomeComCaracteresInvalidos)
 TEST_P(JanelasCriticaPreAjuizamento, Configuracao)
 {
     TDialogosTeste dialogos;
-    TImovelCritica imovel;
+    TPartesImovelCritica imovel;
     imovel.Cep = true;
     TfrmConfiguracaoCritica dialogo(imovel);
     dialogo.show();

@@ -42,7 +42,7 @@ QCheckBox *Marca(const QString &texto, const char *nome, bool marcada, QWidget *
 
 } // namespace frm_configuracao_critica
 
-TfrmConfiguracaoCritica::TfrmConfiguracaoCritica(const TImovelCritica &imovel, QWidget *pai) : QDialog(pai)
+TfrmConfiguracaoCritica::TfrmConfiguracaoCritica(const TPartesImovelCritica &imovel, QWidget *pai) : QDialog(pai)
 {
     using namespace frm_configuracao_critica;
     setObjectName(QStringLiteral("frmConfiguracaoCritica"));
@@ -118,7 +118,7 @@ TfrmConfiguracaoCritica::TfrmConfiguracaoCritica(const TImovelCritica &imovel, Q
     connect(btCancelar, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-bool TfrmConfiguracaoCritica::Configurar(TImovelCritica &imovel, QWidget *pai)
+bool TfrmConfiguracaoCritica::Configurar(TPartesImovelCritica &imovel, QWidget *pai)
 {
     TfrmConfiguracaoCritica dialogo(imovel, pai);
     if (dialogo.exec() != QDialog::Accepted)
@@ -127,9 +127,9 @@ bool TfrmConfiguracaoCritica::Configurar(TImovelCritica &imovel, QWidget *pai)
     return true;
 }
 
-TImovelCritica TfrmConfiguracaoCritica::Imovel() const
+TPartesImovelCritica TfrmConfiguracaoCritica::Imovel() const
 {
-    TImovelCritica imovel;
+    TPartesImovelCritica imovel;
     imovel.Logradouro = ckImovelLogradouro->isChecked();
     imovel.Numero = ckImovelNumero->isChecked();
     imovel.Bairro = ckImovelBairro->isChecked();

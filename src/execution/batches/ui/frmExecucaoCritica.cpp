@@ -274,8 +274,6 @@ QWidget *TfrmExecucaoCritica::GrupoCritica()
     ckFracao->setEnabled(false);
     ckEnderecoEntrega = Marca(QStringLiteral("Endereço de Entrega"), "ckEnderecoEntrega", grupo);
     ckEnderecoImovel = Marca(QStringLiteral("Endereço do Imóvel / Mobiliário"), "ckEnderecoImovel", grupo);
-    // The run does not check the property address yet.
-    ckEnderecoImovel->setEnabled(false);
     ckCpfCnpj = Marca(QStringLiteral("C.P.F. / C.N.P.J."), "ckCpfCnpj", grupo);
     ckContribuinte = Marca(QStringLiteral("Contribuinte"), "ckContribuinte", grupo);
     ckSituacao = Marca(QStringLiteral("Situação da Dívida"), "ckSituacao", grupo);
@@ -388,6 +386,7 @@ TChecagensCritica TfrmExecucaoCritica::Checagens() const
     TChecagensCritica c;
     c.EnderecoEntrega = ckEnderecoEntrega->isChecked();
     c.EnderecoImovel = ckEnderecoImovel->isChecked();
+    c.PartesImovel = FImovel;
     c.CpfCnpj = ckCpfCnpj->isChecked();
     c.Contribuinte = ckContribuinte->isChecked();
     c.Situacao = ckSituacao->isChecked();
@@ -453,7 +452,7 @@ void TfrmExecucaoCritica::MostrarContadores()
     lbPendencias->setText(QString::number(c.Pendencias));
     lbFracao->setText(QString::number(c.Fracao));
     lbEnderecoEntrega->setText(QString::number(c.EnderecoEntrega));
-    lbEnderecoImovel->setText(QStringLiteral("0"));
+    lbEnderecoImovel->setText(QString::number(c.EnderecoImovel));
     lbCpfCnpj->setText(QString::number(c.CpfCnpj));
     lbContribuinte->setText(QString::number(c.Contribuinte));
     lbSituacao->setText(QString::number(c.Situacao));

@@ -112,7 +112,7 @@ private:
     bool FPodePreAjuizar = false;
     bool FParar = false;
     bool FNomesLivres = false;   // CARACESP "S", read at each run
-    TImovelCritica FImovel;
+    TPartesImovelCritica FImovel;
     TFimCritica FFim;
     TConjuntoDados FLista;
     TConjuntoDados FPessoas;   // the grid's detail level
