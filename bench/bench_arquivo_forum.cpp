@@ -34,6 +34,7 @@
 #include <QDir>
 #include <QFile>
 #include <QList>
+#include <QSet>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
@@ -141,16 +142,15 @@ void BM_NuaArquivo(benchmark::State &state, const TAbrirCopia *abrir)
         for (QSqlQuery *q : {&lista, &execucao, &cdas, &detalhe})
             q->setForwardOnly(true);
         lista.prepare(QStringLiteral(
-            "select b.D000, b.D019, b.ID_EXECUCAO, b.D010, b.D001, b.D067 from ZEQ_LOTE_INSCRICOES a "
+            "select b.D000, b.D019, b.ID_EXECUCAO, b.D010, b.D001, b.D067, a.MODULO from ZEQ_LOTE_INSCRICOES a "
             "join KOLT_LDIVIDA b on (b.D000 = a.ID_DIVIDA) join KOLT_EXECUCAO e on (e.ID_EXECUCAO = b.ID_EXECUCAO) "
             "where a.ID_LOTE = ? order by e.PT_FORUM, e.PT_FORUM_ANO, b.D019, b.D004, b.D045, b.D010 desc"));
         execucao.prepare(QStringLiteral(
             "select e.PT_FORUM, e.PT_FORUM_ANO, p.NR_OAB, p.UF_OAB, p.NOME from KOLT_EXECUCAO e "
             "left join KOLT_PROCURADORES p on (p.ID_PROCURADOR = e.ID_PROCURADOR) where e.ID_EXECUCAO = ?"));
         cdas.prepare(QStringLiteral(
-            "select b.D001, b.D017, b.D010, b.D014, b.D028 from KOLT_LDIVIDA b where b.ID_EXECUCAO = ? "
-            "and exists (select 1 from ZEQ_LOTE_INSCRICOES tli where tli.ID_LOTE = ? "
-            "and tli.ID_DIVIDA = b.D000 and tli.MODULO = b.D001) order by b.D045, b.D010 desc"));
+            "select b.D001, b.D017, b.D010, b.D014, b.D028, b.D000 from KOLT_LDIVIDA b where b.ID_EXECUCAO = ? "
+            "order by b.D045, b.D010 desc"));
         detalhe.prepare(QStringLiteral(
             "select p.NOME_RAZAO, f.CPF, f.RG_NUMERO, j.CNPJ, p.ID_TP_ENTIDADE, k.ENDERECO_ENTREGA, k.NUMERO_ENTREGA, "
             "k.COMPLEMENTO_ENTREGA, k.BAIRRO_ENTREGA, k.CODIGO_TJRJ, k.ESTADO_ENTREGA, k.CEP_ENTREGA "
@@ -162,9 +162,13 @@ void BM_NuaArquivo(benchmark::State &state, const TAbrirCopia *abrir)
         lista.exec();
         struct TLinha { QString Inscricao; int Execucao; QString Modulo; int Devedor; };
         QList<TLinha> linhas;
-        while (lista.next())
+        QSet<int> noLote;
+        while (lista.next()) {
             linhas.append({lista.value(1).toString(), lista.value(2).toInt(), lista.value(4).toString().trimmed(),
                            lista.value(5).toInt()});
+            if (lista.value(6).toString().trimmed() == linhas.last().Modulo)
+                noLote.insert(lista.value(0).toInt());
+        }
         for (int i = 0; i < linhas.size(); ++i) {
             const TLinha &l = linhas.at(i);
             if (i + 1 < linhas.size() && linhas.at(i + 1).Inscricao == l.Inscricao
@@ -174,11 +178,11 @@ void BM_NuaArquivo(benchmark::State &state, const TAbrirCopia *abrir)
             execucao.exec();
             execucao.next();
             cdas.addBindValue(l.Execucao);
-            cdas.addBindValue(lote);
             cdas.exec();
             int registros = 3;   // 00, 02, 06
             while (cdas.next())
-                ++registros;
+                if (noLote.contains(cdas.value(5).toInt()))
+                    ++registros;
             const bool porImovel = l.Modulo == QStringLiteral("IPTU") || l.Modulo == QStringLiteral("PONF")
                                    || l.Modulo == QStringLiteral("BLQ");
             detalhe.addBindValue(porImovel ? l.Inscricao : QString::number(l.Devedor));
@@ -271,16 +275,23 @@ void BM_NuaRetorno(benchmark::State &state, const TAbrirCopia *abrir)
         }
         quantas = protocolo.size();
         db.transaction();
+        // Each line's process, found by its protocol.
+        QVariantList execucoes;
+        QSqlQuery busca(db);
+        busca.setForwardOnly(true);
+        busca.prepare(QStringLiteral("select ID_EXECUCAO from KOLT_EXECUCAO where PT_FORUM = ? and PT_FORUM_ANO = ?"));
+        for (qsizetype i = 0; i < quantas; ++i) {
+            busca.addBindValue(protocolo.at(i));
+            busca.addBindValue(ano.at(i));
+            busca.exec();
+            execucoes.append(busca.next() ? busca.value(0) : QVariant(0));
+        }
         const bool certo =
             LoteNuo(db,
                     QStringLiteral("update KOLT_EXECUCAO set DT_RETORNO_FORUM = ?, PR_EXECUCAO = ?, PR_EXECUCAO_ANO = ?, "
-                                   "STATUS = 0, ID_VARA = ?, ID_CARTORIO = 0, PROCESSO_CNJ = ? "
-                                   "where PT_FORUM = ? and PT_FORUM_ANO = ?"),
-                    {momento, processo, processoAno, vara, cnj, protocolo, ano})
-            && LoteNuo(db,
-                       QStringLiteral("update KOLT_LDIVIDA set D016 = 'S' where ID_EXECUCAO = (select min(ID_EXECUCAO) "
-                                      "from KOLT_EXECUCAO where PT_FORUM = ? and PT_FORUM_ANO = ?)"),
-                       {protocolo, ano});
+                                   "STATUS = 0, ID_VARA = ?, ID_CARTORIO = 0, PROCESSO_CNJ = ? where ID_EXECUCAO = ?"),
+                    {momento, processo, processoAno, vara, cnj, execucoes})
+            && LoteNuo(db, QStringLiteral("update KOLT_LDIVIDA set D016 = 'S' where ID_EXECUCAO = ?"), {execucoes});
         if (!certo)
             state.SkipWithError("a escrita nua falhou");
         db.commit();

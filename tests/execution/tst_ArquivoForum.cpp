@@ -55,6 +55,8 @@ TEST(ArquivoForum, Formatadores)
         {F::Z(QStringLiteral("12342015"), 12), QStringLiteral("[000012342015]")},
         {F::T(QString(101, QLatin1Char('a')), 100), QLatin1Char('[') + QString(100, QLatin1Char('A')) + QLatin1Char(']')},
         {F::Branco(3), QStringLiteral("[   ]")},
+        {F::CEP(QStringLiteral("12345-678")), QStringLiteral("[000000-1]")},
+        {F::CEP(QStringLiteral("01234567")), QStringLiteral("[01234567]")},
         {F::NomeDevedor(QStringLiteral("José D'Ávila & Cia")).left(20), QStringLiteral("[JOSe D AVILA E CIA ")},
         {F::NomeDevedor(QStringLiteral("Nª Sª (Filial)/1º")).left(20), QStringLiteral("[NA SA  FILIAL  1O  ")},
     };

@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QFile>
 #include <QSaveFile>
+#include <QSet>
 #include <QVariant>
 
 #include <cmath>
@@ -47,6 +48,14 @@ QString TFormatoForum::Valor(double valor, int largura)
     // StrZero writes RoundDec's cents, never the binary value's digits.
     const QString centavos = Digitos(StrZero(std::fabs(valor), 1, 2));
     return QLatin1Char('[') + centavos.rightJustified(largura, QLatin1Char('0')) + QLatin1Char(']');
+}
+
+QString TFormatoForum::CEP(const QString &cep)
+{
+    const QString texto = cep.trimmed();
+    bool numero = texto.isEmpty();
+    const qint64 n = numero ? 0 : texto.toLongLong(&numero);
+    return Num(numero ? n : -1, 8);
 }
 
 void TFormatoForum::RuaENumero(const QString &endereco, QString &rua, QString &numero)
@@ -121,13 +130,14 @@ struct TDividaLista
     double Valor = 0;
     QString Modulo;
     int Devedor = 0;
+    bool ModuloDoItem = false;   // the item names the debt's module
 };
 
 QList<TDividaLista> forum_Lista(int lote)
 {
     TConsulta consulta(AliasPadrao);
     consulta.Preparar(QStringLiteral(
-        "select b.D000, b.D019, b.ID_EXECUCAO, b.D010, b.D001, b.D067 from ZEQ_LOTE_INSCRICOES a "
+        "select b.D000, b.D019, b.ID_EXECUCAO, b.D010, b.D001, b.D067, a.MODULO from ZEQ_LOTE_INSCRICOES a "
         "join KOLT_LDIVIDA b on (b.D000 = a.ID_DIVIDA) join KOLT_EXECUCAO e on (e.ID_EXECUCAO = b.ID_EXECUCAO) "
         "where a.ID_LOTE = :LOTE "
         "order by e.PT_FORUM, e.PT_FORUM_ANO, b.D019, b.D004, b.D045, b.D010 desc"));
@@ -136,7 +146,8 @@ QList<TDividaLista> forum_Lista(int lote)
     QList<TDividaLista> lista;
     while (consulta.Proximo())
         lista.append({consulta.Valor(0).toInt(), consulta.Valor(1).toString(), consulta.Valor(2).toInt(),
-                      consulta.Valor(3).toDouble(), consulta.Valor(4).toString().trimmed(), consulta.Valor(5).toInt()});
+                      consulta.Valor(3).toDouble(), consulta.Valor(4).toString().trimmed(), consulta.Valor(5).toInt(),
+                      consulta.Valor(6).toString().trimmed() == consulta.Valor(4).toString().trimmed()});
     return lista;
 }
 
@@ -149,33 +160,21 @@ QString forum_Assunto(const QString &modulo)
     return F::Num(6017, 6);
 }
 
-// An integer column read as the file asks: a text that is not a number
-// gives -1 (the court reads [000000-1] as "none").
-qint64 forum_Inteiro(const QVariant &valor)
-{
-    const QString texto = valor.toString().trimmed();
-    if (texto.isEmpty())
-        return 0;
-    bool numero = false;
-    const qint64 n = texto.toLongLong(&numero);
-    return numero ? n : -1;
-}
-
 // The statements of a block, prepared once for the whole file.
 class TEscritorBlocos
 {
 public:
-    TEscritorBlocos(int lote, const TCredor &credor, const QString &cliente, QSaveFile &arquivo)
-        : FLote(lote), FCredor(credor), FCliente(cliente), FArquivo(arquivo), FExecucao(AliasPadrao),
+    // noLote: the debts that have an item of their own module in the batch.
+    TEscritorBlocos(const QSet<int> &noLote, const TCredor &credor, const QString &cliente, QSaveFile &arquivo)
+        : FNoLote(noLote), FCredor(credor), FCliente(cliente), FArquivo(arquivo), FExecucao(AliasPadrao),
           FCDAs(AliasPadrao), FDetalhe(AliasPadrao), FCompromissario(AliasPadrao)
     {
         FExecucao.Preparar(QStringLiteral(
             "select e.PT_FORUM, e.PT_FORUM_ANO, p.NR_OAB, p.UF_OAB, p.NOME from KOLT_EXECUCAO e "
             "left join KOLT_PROCURADORES p on (p.ID_PROCURADOR = e.ID_PROCURADOR) where e.ID_EXECUCAO = :E"));
         FCDAs.Preparar(QStringLiteral(
-            "select b.D001, b.D017, b.D010, b.D014, b.D028 from KOLT_LDIVIDA b where b.ID_EXECUCAO = :E "
-            "and exists (select 1 from ZEQ_LOTE_INSCRICOES tli where tli.ID_LOTE = :LOTE "
-            "and tli.ID_DIVIDA = b.D000 and tli.MODULO = b.D001) order by b.D045, b.D010 desc"));
+            "select b.D001, b.D017, b.D010, b.D014, b.D028, b.D000 from KOLT_LDIVIDA b where b.ID_EXECUCAO = :E "
+            "order by b.D045, b.D010 desc"));
         FDetalhe.Preparar(QStringLiteral(
             "select p.NOME_RAZAO, cast(f.CPF as varchar(16)), cast(f.RG_NUMERO as varchar(16)), "
             "cast(j.CNPJ as varchar(20)), case when p.ID_TP_ENTIDADE = 1 then '002' else '001' end, "
@@ -201,12 +200,14 @@ public:
         struct TCDA { QString Modulo; QString Numero; double Valor; QDateTime Inscricao; };
         QList<TCDA> cdas;
         FCDAs.Vincular(QStringLiteral("E"), ultima.Execucao);
-        FCDAs.Vincular(QStringLiteral("LOTE"), FLote);
         FCDAs.Executar();
-        while (FCDAs.Proximo())
+        while (FCDAs.Proximo()) {
+            if (!FNoLote.contains(FCDAs.Valor(5).toInt()))
+                continue;
             cdas.append({FCDAs.Valor(0).toString().trimmed(),
                          QString::number(FCDAs.Valor(1).toLongLong()) + FCDAs.Valor(4).toString().trimmed(),
                          FCDAs.Valor(2).toDouble(), FCDAs.Valor(3).toDateTime()});
+        }
         if (cdas.isEmpty())
             throw EKoltErro(QStringLiteral("A execução %1 não tem dívidas no lote.").arg(ultima.Execucao));
         const QString chave = F::Z(cdas.first().Numero, 20) + F::Num(protocolo, 6) + F::Num(ano, 4);
@@ -236,7 +237,7 @@ public:
                              + F::T(FDetalhe.Valor(5).toString(), 100) + F::T(FDetalhe.Valor(6).toString(), 20)
                              + F::T(FDetalhe.Valor(7).toString(), 50) + F::T(FDetalhe.Valor(8).toString(), 30)
                              + F::Num(FDetalhe.Valor(9).toLongLong(), 4) + F::T(FDetalhe.Valor(10).toString(), 2)
-                             + F::Num(forum_Inteiro(FDetalhe.Valor(11)), 8) + F::Branco(139);
+                             + F::CEP(FDetalhe.Valor(11).toString()) + F::Branco(139);
         }
         for (const QString &endereco : enderecos)
             Linha(endereco);
@@ -284,7 +285,7 @@ private:
             throw EKoltErro(QStringLiteral("Não foi possível gravar o arquivo: %1").arg(FArquivo.errorString()));
     }
 
-    int FLote;
+    const QSet<int> &FNoLote;
     const TCredor &FCredor;
     QString FCliente;
     QSaveFile &FArquivo;
@@ -327,7 +328,11 @@ void forum_Gerar(const TOpcoesArquivoForum &opcoes, IControleProgresso *progress
         throw EKoltErro(QStringLiteral("Não foi possível criar o arquivo %1: %2")
                             .arg(QDir::toNativeSeparators(resultado.Arquivo), arquivo.errorString()));
     const QList<TDividaLista> lista = forum_Lista(opcoes.Lote);
-    TEscritorBlocos escritor(opcoes.Lote, credor, cliente, arquivo);
+    QSet<int> noLote;
+    for (const TDividaLista &divida : lista)
+        if (divida.ModuloDoItem)
+            noLote.insert(divida.Divida);
+    TEscritorBlocos escritor(noLote, credor, cliente, arquivo);
     // Items only read; a chunk run again item by item (after a failure)
     // skips the blocks already in the file.
     int escritoAte = -1;

@@ -32,6 +32,10 @@ public:
     // with "0" on the left to the width.
     static QString Valor(double valor, int largura);
 
+    // A delivery postal code as N(8): its integer, or -1 when it is not
+    // a number (12345-678 gives [000000-1]).
+    static QString CEP(const QString &cep);
+
     // Street and house number of the client's address: the number is every
     // digit of the address joined; the street the address without that
     // number (where it stands as one piece), ",", " N ", " Nº", " NUM " and

@@ -18,6 +18,9 @@
 #include <QStringDecoder>
 #include <QVariant>
 
+#include <tuple>
+#include <utility>
+
 namespace {
 
 // The integer of a text that must be one.
@@ -101,10 +104,12 @@ bool retorno_MesmosNumeros(const TExecucaoRetorno &execucao, const QString &proc
     return execucao.Processo == processo.trimmed() && execucao.ProcessoAno == ano && execucao.CNJ == Digitos(cnj);
 }
 
+// The execution's numbers, court, registry and date, its status out of
+// "Em Ajuizamento", its debts in execution (the attorney's link is the
+// caller's).
 void retorno_Gravar(const TExecucaoRetorno &execucao, int ano, int vara, const QString &retorno,
                     const QString &processoCNJ, int cartorio)
 {
-    TRetornoForum::LigaProcVara(execucao.Procurador, vara);
     ExecutarSQL(AliasPadrao,
                 QStringLiteral("update KOLT_EXECUCAO set DT_RETORNO_FORUM = %1, PR_EXECUCAO = :RETORNO, "
                                "PR_EXECUCAO_ANO = :ANO, "
@@ -333,6 +338,8 @@ void TRetornoForum::GravaRetorno(int ano, int execucao, int vara, const QString 
     dados.Execucao = execucao;
     dados.Procurador = getIDProcurador(execucao);
     dados.TipoLote = TipoLote(execucao);
+    if (dados.Procurador > 0)
+        LigaProcVara(dados.Procurador, vara);
     retorno_Gravar(dados, ano, vara, retorno, processoCNJ, cartorio);
 }
 
@@ -383,7 +390,7 @@ TResultadoRetorno TRetornoForum::Importar(const QString &arquivo, IControleProgr
     try {
         textos = retorno_Linhas(arquivo);
         for (const QString &texto : std::as_const(textos))
-            linhas.append(LerLinhaArquivoRetorno(texto, saj));
+            linhas.append(Interpretar(texto, saj));
     } catch (const EKoltErro &erro) {
         throw ERecusa(QStringLiteral("Atenção!!!"), Falha + QStringLiteral("\n\n") + erro.Mensagem());
     }
@@ -405,9 +412,11 @@ TResultadoRetorno TRetornoForum::Importar(const QString &arquivo, IControleProgr
     }
     if (comparar != 1) {
         int lote = 0;
-        for (const TInfoArquivoRetorno &linha : std::as_const(linhas))
+        for (TInfoArquivoRetorno &linha : linhas) {
+            std::tie(linha.IDExecucao, linha.IDLote) = GetInfoExecucao(linha.NrProtocoloForum, linha.AnoProtocoloForum);
             if (linha.IDLote > 0)
                 lote = linha.IDLote;
+        }
         ComparaLoteEnvioComRetorno(lote, linhas, comparar, resultado.Log);
     }
 
@@ -418,6 +427,7 @@ TResultadoRetorno TRetornoForum::Importar(const QString &arquivo, IControleProgr
         TConsulta consulta(AliasPadrao);
         consulta.Preparar(SQLExecucaoDoProtocolo);
         QHash<int, int> varasPorNumero;
+        QSet<std::pair<int, int>> ligados;   // attorney and court linked in this import
         TExecucaoLote execucao(AliasPadrao, progresso);
         execucao.PararNaPrimeiraRecusa(true);
         execucao.JuntarUnidadesDosItens(true);
@@ -428,14 +438,15 @@ TResultadoRetorno TRetornoForum::Importar(const QString &arquivo, IControleProgr
             int(linhas.size()), QStringLiteral("Importando arquivo de retorno"),
             [&](int i) { return QStringLiteral("Linha %1").arg(i + 1); },
             [&](int i) {
-                const TInfoArquivoRetorno &linha = linhas.at(i);
+                TInfoArquivoRetorno &linha = linhas[i];
+                const TExecucaoRetorno dados = retorno_Execucao(consulta, linha.NrProtocoloForum, linha.AnoProtocoloForum);
+                linha.IDExecucao = dados.Execucao;
+                linha.IDLote = dados.Lote;
                 if (linha.IDExecucao <= 0)
                     return;
                 const QString &texto = textos.at(i);
                 const int ano = tamanho == 185 ? linha.NrProcesso.AnoProcesso
                                                : int(retorno_Inteiro(texto.mid(45, 4), QStringLiteral("O ano do processo")));
-                const TExecucaoRetorno dados = retorno_Execucao(consulta, linha.NrProtocoloForum,
-                                                                linha.AnoProtocoloForum);
                 if (dados.Status != 2 && !retorno_MesmosNumeros(dados, linha.NrOrdem.NrOrdem, ano, linha.ProcessoCNJ)) {
                     resultado.Log << QStringLiteral("Linha %1 não gravada: a execução %2 já tem o processo %3/%4 "
                                                     "e não está em ajuizamento.")
@@ -455,6 +466,10 @@ TResultadoRetorno TRetornoForum::Importar(const QString &arquivo, IControleProgr
                     vara = varasPorNumero.value(numero, 0);
                     if (vara == 0)
                         varasPorNumero.insert(numero, vara = ProcVara(numero));
+                }
+                if (dados.Procurador > 0 && !ligados.contains({dados.Procurador, vara})) {
+                    LigaProcVara(dados.Procurador, vara);
+                    ligados.insert({dados.Procurador, vara});
                 }
                 retorno_Gravar(dados, ano, vara, linha.NrOrdem.NrOrdem, linha.ProcessoCNJ, 0);
                 AuditarNoPrograma(QStringLiteral("Importou o retorno do fórum: processo %1/%2 |ID_Execucao: %3 "
