@@ -291,6 +291,7 @@ TEST_P(ArquivoForumBanco, RetornoEstadualNasDuasCodificacoes)
             ExecutarSQL(AliasPadrao, QStringLiteral("delete from %1").arg(QLatin1String(tabela)), {});
         ExecutarSQL(AliasPadrao, QStringLiteral("delete from ROJ_PESSOA where ID_PESSOA in (501, 502)"), {});
         ExecutarSQL(AliasPadrao, QStringLiteral("delete from UVE_MUNICIPIOS where CODIGO_MUNICIPIO = 9999001"), {});
+        ExecutarSQL(AliasPadrao, QStringLiteral("delete from UVE_AUDITORIA"), {});
         Cenario();
 
         const TResultadoRetorno resultado = TRetornoForum::Importar(Dados(arquivo), nullptr);
@@ -329,6 +330,9 @@ TEST_P(ArquivoForumBanco, RetornoEstadualNasDuasCodificacoes)
                       .toInt(),
                   1);
         EXPECT_EQ(Valor(QStringLiteral("select STATUS from KOLT_EXECUCAO where ID_EXECUCAO = 802")).toInt(), 2);
+        EXPECT_EQ(Valor(QStringLiteral("select count(1) from UVE_AUDITORIA where OCORRENCIA like '%|ID_Execucao: 801 %'"))
+                      .toInt(),
+                  1);
 
         // Again: the same numbers are written, the status and the court stay.
         TRetornoForum::Importar(Dados(arquivo), nullptr);
@@ -380,6 +384,29 @@ TEST_P(ArquivoForumBanco, RetornoDeOutroTamanhoEProtocoloDesconhecido)
     EXPECT_EQ(Valor(QStringLiteral("select PR_EXECUCAO_ANO from KOLT_EXECUCAO where ID_EXECUCAO = 802")).toInt(), 2013);
     EXPECT_EQ(Valor(QStringLiteral("select ID_VARA from KOLT_EXECUCAO where ID_EXECUCAO = 802")).toInt(), 40);
     EXPECT_EQ(Valor(QStringLiteral("select count(1) from KOLT_VARAS")).toInt(), 1);
+}
+
+TEST_P(ArquivoForumBanco, FalhaNaImportacaoDesfazTudo)
+{
+    Cenario();
+    QTemporaryDir pasta;
+    const QString caminho = pasta.filePath(QStringLiteral("retorno.txt"));
+    QFile arquivo(caminho);
+    ASSERT_TRUE(arquivo.open(QIODevice::WriteOnly));
+    // The second line's year (characters 46-49) is no number.
+    arquivo.write("[1][500002][2015][068.01.2005.012345-6][01.0.2013.0077][X]\r\n"
+                  "[1][500001][2015][068.01.2005.012345-6][01.0.20X3.0078][X]\r\n");
+    arquivo.close();
+    try {
+        TRetornoForum::Importar(caminho, nullptr);
+        ADD_FAILURE() << "not refused";
+    } catch (const ERecusa &recusa) {
+        EXPECT_TRUE(recusa.Mensagem().startsWith(QStringLiteral("Erro ao processar o arquivo de retorno!")))
+            << recusa.Mensagem().toStdString();
+    }
+    EXPECT_EQ(Valor(QStringLiteral("select count(1) from KOLT_EXECUCAO where STATUS = 2 and PR_EXECUCAO is null")).toInt(), 2);
+    EXPECT_EQ(Valor(QStringLiteral("select count(1) from KOLT_VARAS")).toInt(), 0);
+    EXPECT_EQ(Valor(QStringLiteral("select count(1) from KOLT_LDIVIDA where D016 = 'S'")).toInt(), 0);
 }
 
 TEST_P(ArquivoForumBanco, RetornoSAJ)
