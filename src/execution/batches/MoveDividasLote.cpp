@@ -273,11 +273,23 @@ void TMoveDividasLote::RenumeraProtocoloForum(int lote)
                                              {{QStringLiteral("LOTE"), lote}});
     if (execucoes.isEmpty())
         return;
-    TGeradorProtocoloForum gerador(AliasPadrao, int(execucoes.size()), Info.Data.year());
-    for (const int execucao : execucoes)
-        ExecutarSQL(AliasPadrao,
-                    QStringLiteral("update KOLT_EXECUCAO set PT_FORUM = :PT, PT_FORUM_ANO = :ANO where ID_EXECUCAO = :E"),
-                    {{QStringLiteral("PT"), gerador.PegarProtocolo()},
-                     {QStringLiteral("ANO"), gerador.Ano()},
-                     {QStringLiteral("E"), execucao}});
+    const int quantidade = int(execucoes.size());
+    const TGeradorProtocoloForum gerador(AliasPadrao, quantidade, Info.Data.year());
+    TExecucaoLote renumeracao(AliasPadrao, nullptr);
+    renumeracao.PararNaPrimeiraRecusa(true);
+    renumeracao.ConfirmarACada(500);
+    renumeracao.Executar(
+        quantidade, QStringLiteral("Renumerando os protocolos do fórum"),
+        [&](int i) { return QStringLiteral("Execução %1").arg(execucoes.at(i)); },
+        [&](int i) {
+            // The generator's i-th number, going down from the highest.
+            ExecutarSQL(AliasPadrao,
+                        QStringLiteral("update KOLT_EXECUCAO set PT_FORUM = :PT, PT_FORUM_ANO = :ANO "
+                                       "where ID_EXECUCAO = :E"),
+                        {{QStringLiteral("PT"), gerador.MaiorProtocolo() + quantidade - i},
+                         {QStringLiteral("ANO"), gerador.Ano()},
+                         {QStringLiteral("E"), execucoes.at(i)}});
+        });
+    if (!renumeracao.Recusas().isEmpty())
+        throw EKoltErro(renumeracao.Recusas().first().Motivo);
 }
