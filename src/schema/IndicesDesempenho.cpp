@@ -104,6 +104,12 @@ const QVector<TIndiceDesempenho> &IndicesDesempenho()
                         QStringLiteral("PR_EXECUCAO, PR_EXECUCAO_ANO")),
         indices_Colunas(QStringLiteral("KOLT_EXECUCAO_IX11"), QStringLiteral("KOLT_EXECUCAO"),
                         QStringLiteral("PROCESSO_CNJ")),
+        // The execution of a forum protocol (a court's return line) and the
+        // executions of a batch.
+        indices_Colunas(QStringLiteral("KOLT_EXECUCAO_IX12"), QStringLiteral("KOLT_EXECUCAO"),
+                        QStringLiteral("PT_FORUM, PT_FORUM_ANO")),
+        indices_Colunas(QStringLiteral("KOLT_EXECUCAO_IX13"), QStringLiteral("KOLT_EXECUCAO"),
+                        QStringLiteral("ID_LOTE")),
         // The debts of an execution batch.
         indices_Colunas(QStringLiteral("ZEQ_LOTE_INSCRICOES_IX01"), QStringLiteral("ZEQ_LOTE_INSCRICOES"),
                         QStringLiteral("ID_LOTE")),

@@ -84,3 +84,17 @@ create table KOLT_ASSINANTES (
   VINCULO integer,
   ORDEM integer
 );
+
+-- The court send files generated for a batch, one row per batch sent from
+-- the send page: ID_ARQUIVO the next number of the column; ANO_ARQUIVO the
+-- server year; NR_ARQUIVO_DISQUETE always 1; USUARIO the user's code.
+create table KOLT_ARQUIVO_FORUM (
+  ID_ARQUIVO integer not null,
+  ID_LOTE integer,
+  ANO_ARQUIVO integer,
+  NR_ARQUIVO_DISQUETE integer,
+  DT_GRAVACAO timestamp,
+  USUARIO integer,
+  constraint PK_KOLT_ARQUIVO_FORUM primary key (ID_ARQUIVO)
+);
+create index KOLT_ARQUIVO_FORUM_LOTE on KOLT_ARQUIVO_FORUM (ID_LOTE);

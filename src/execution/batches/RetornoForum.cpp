@@ -1,0 +1,592 @@
+#include "RetornoForum.h"
+
+#include "Auditoria.h"
+#include "Banco.h"
+#include "BancoSQL.h"
+#include "Dialeto.h"
+#include "Excecoes.h"
+#include "ExecucaoLote.h"
+#include "FuncoesDB.h"
+#include "FuncoesTexto.h"
+#include "Parametros.h"
+#include "Win1252.h"
+
+#include <QFile>
+#include <QHash>
+#include <QLocale>
+#include <QSet>
+#include <QStringDecoder>
+#include <QVariant>
+
+#include <tuple>
+#include <utility>
+
+namespace {
+
+// The integer of a text that must be one.
+qint64 retorno_Inteiro(const QString &texto, const QString &campo)
+{
+    bool numero = false;
+    const qint64 n = texto.trimmed().toLongLong(&numero);
+    if (!numero)
+        throw EErroConversao(QStringLiteral("%1 não é um número: \"%2\".").arg(campo, texto.trimmed()));
+    return n;
+}
+
+QString retorno_Campo(const QStringList &campos, int numero)
+{
+    return numero <= campos.size() ? campos.at(numero - 1) : QString();
+}
+
+// An execution as a return line finds it.
+struct TExecucaoRetorno
+{
+    int Execucao = 0;
+    int Lote = 0;
+    int Status = 0;
+    QString Processo;
+    int ProcessoAno = 0;
+    QString CNJ;
+    int Procurador = 0;
+    int TipoLote = 0;
+};
+
+const QString SQLExecucaoDoProtocolo = QStringLiteral(
+    "select e.ID_EXECUCAO, coalesce(e.ID_LOTE, 0), coalesce(e.STATUS, 0), e.PR_EXECUCAO, "
+    "coalesce(e.PR_EXECUCAO_ANO, 0), e.PROCESSO_CNJ, coalesce(e.ID_PROCURADOR, 0), coalesce(l.TIPO_LOTE, 0) "
+    "from KOLT_EXECUCAO e left join ZEQ_LOTE l on (l.ID_LOTE = e.ID_LOTE) "
+    "where e.PT_FORUM = :PT and e.PT_FORUM_ANO = :ANO order by e.ID_EXECUCAO");
+
+TExecucaoRetorno retorno_Execucao(TConsulta &consulta, int protocolo, int ano)
+{
+    consulta.Vincular(QStringLiteral("PT"), protocolo);
+    consulta.Vincular(QStringLiteral("ANO"), ano);
+    consulta.Executar();
+    TExecucaoRetorno execucao;
+    if (!consulta.Proximo())
+        return execucao;
+    execucao.Execucao = consulta.Valor(0).toInt();
+    execucao.Lote = consulta.Valor(1).toInt();
+    execucao.Status = consulta.Valor(2).toInt();
+    execucao.Processo = consulta.Valor(3).toString().trimmed();
+    execucao.ProcessoAno = consulta.Valor(4).toInt();
+    execucao.CNJ = consulta.Valor(5).toString().trimmed();
+    execucao.Procurador = consulta.Valor(6).toInt();
+    execucao.TipoLote = consulta.Valor(7).toInt();
+    return execucao;
+}
+
+// The lines of the file, decoded from UTF-8 when the whole file is UTF-8,
+// otherwise from Windows-1252; empty lines dropped.
+QStringList retorno_Linhas(const QString &arquivo)
+{
+    QFile file(arquivo);
+    if (!file.open(QIODevice::ReadOnly))
+        throw EKoltErro(QStringLiteral("Não foi possível abrir o arquivo %1: %2").arg(arquivo, file.errorString()));
+    const QByteArray bytes = file.readAll();
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    QString texto = utf8.decode(bytes);
+    if (utf8.hasError() || texto.isEmpty())
+        texto = DeWin1252(bytes);
+    QStringList linhas;
+    for (QString linha : texto.split(QLatin1Char('\n'))) {
+        if (linha.endsWith(QLatin1Char('\r')))
+            linha.chop(1);
+        if (!linha.isEmpty())
+            linhas.append(linha);
+    }
+    return linhas;
+}
+
+// The execution's numbers as the line writes them.
+bool retorno_MesmosNumeros(const TExecucaoRetorno &execucao, const QString &processo, int ano, const QString &cnj)
+{
+    return execucao.Processo == processo.trimmed() && execucao.ProcessoAno == ano && execucao.CNJ == Digitos(cnj);
+}
+
+// The execution's numbers, court, registry and date, its status out of
+// "Em Ajuizamento", its debts in execution (the attorney's link is the
+// caller's).
+void retorno_Gravar(const TExecucaoRetorno &execucao, int ano, int vara, const QString &retorno,
+                    const QString &processoCNJ, int cartorio)
+{
+    ExecutarSQL(AliasPadrao,
+                QStringLiteral("update KOLT_EXECUCAO set DT_RETORNO_FORUM = %1, PR_EXECUCAO = :RETORNO, "
+                               "PR_EXECUCAO_ANO = :ANO, "
+                               "STATUS = (case when (STATUS = 2) then cast(:STATUS as integer) else STATUS end), "
+                               "ID_VARA = :VARA, ID_CARTORIO = :CARTORIO, PROCESSO_CNJ = :CNJ "
+                               "where ID_EXECUCAO = :E")
+                    .arg(TDialeto::DaConexao(AliasPadrao).Agora()),
+                {{QStringLiteral("RETORNO"), retorno},
+                 {QStringLiteral("ANO"), ano},
+                 {QStringLiteral("STATUS"), execucao.TipoLote == 1 ? 0 : 5},
+                 {QStringLiteral("VARA"), vara},
+                 {QStringLiteral("CARTORIO"), cartorio},
+                 {QStringLiteral("CNJ"), Digitos(processoCNJ).left(25)},
+                 {QStringLiteral("E"), execucao.Execucao}});
+    ExecutarSQL(AliasPadrao, QStringLiteral("update KOLT_LDIVIDA set D016 = 'S' where ID_EXECUCAO = :ID_EXECUCAO"),
+                {{QStringLiteral("ID_EXECUCAO"), execucao.Execucao}});
+}
+
+QString retorno_Traco()
+{
+    return QString(171, QLatin1Char('-'));
+}
+
+// The block of an execution in the comparison log.
+void retorno_BlocoLog(QStringList &log, int execucao, const QString &situacao, int protocolo, int ano)
+{
+    log << retorno_Traco() << QStringLiteral("Situação : ") + situacao
+        << QStringLiteral("ID_Execução : %1 Protocolo : %2 Ano do Protocolo : %3").arg(execucao).arg(protocolo).arg(ano);
+    TConsulta consulta(AliasPadrao);
+    consulta.Preparar(QStringLiteral(
+        "select e.PR_EXECUCAO, e.PR_EXECUCAO_ANO, b.D017, p.NOME_RAZAO, b.D045, b.D004, t.DESCRICAO, b.D010 "
+        "from KOLT_EXECUCAO e join ZEQ_LOTE_INSCRICOES a on (a.ID_LOTE = e.ID_LOTE) "
+        "join KOLT_LDIVIDA b on (b.D000 = a.ID_DIVIDA and b.ID_EXECUCAO = e.ID_EXECUCAO) "
+        "left join ROJ_PESSOA p on (p.ID_PESSOA = b.D067) left join ZEQ_TRIBUTOS t on (t.TRIBUTO = b.D020 and t.MODULO = b.D001) "
+        "where e.ID_EXECUCAO = :E order by b.D000"));
+    consulta.Vincular(QStringLiteral("E"), execucao);
+    consulta.Executar();
+    bool cabecalho = false;
+    const QLocale br(QLocale::Portuguese, QLocale::Brazil);
+    while (consulta.Proximo()) {
+        if (!cabecalho)
+            log << QStringLiteral("Processo de Execução : %1 Ano do Processo : %2")
+                       .arg(consulta.Valor(0).toString().trimmed(), consulta.Valor(1).toString());
+        cabecalho = true;
+        log << QStringLiteral("  Inscrição : %1 Devedor : %2").arg(consulta.Valor(2).toString(), consulta.Valor(3).toString())
+            << QStringLiteral("  Ano da Base : %1 Ano de Cobrança : %2")
+                   .arg(consulta.Valor(4).toString().trimmed(), consulta.Valor(5).toString().trimmed())
+            << QStringLiteral("  Tributo : %1 - Valor R$: %2")
+                   .arg(consulta.Valor(6).toString().trimmed(), br.toString(consulta.Valor(7).toDouble(), 'f', 2))
+            << QString();
+    }
+    if (!cabecalho)
+        log << QStringLiteral("Processo de Execução :  Ano do Processo : ");
+}
+
+bool retorno_TemDividaNoLote(int execucao)
+{
+    return ValorUnicoSQL(AliasPadrao,
+                         QStringLiteral("select count(1) from KOLT_EXECUCAO e join ZEQ_LOTE_INSCRICOES a "
+                                        "on (a.ID_LOTE = e.ID_LOTE) join KOLT_LDIVIDA b on (b.D000 = a.ID_DIVIDA "
+                                        "and b.ID_EXECUCAO = e.ID_EXECUCAO) where e.ID_EXECUCAO = :E"),
+                         {{QStringLiteral("E"), execucao}})
+               .toInt()
+           > 0;
+}
+
+} // namespace
+
+QStringList TRetornoForum::Campos(const QString &linha)
+{
+    QStringList campos;
+    const QStringList pedacos = linha.split(QLatin1Char('['));
+    for (int i = 1; i < pedacos.size(); ++i)
+        if (!pedacos.at(i).isEmpty())
+            campos.append(pedacos.at(i).chopped(1));
+    return campos;
+}
+
+qint64 TRetornoForum::RemoveZero(const QString &constante)
+{
+    int i = 0;
+    while (i < constante.size() && constante.at(i) == QLatin1Char('0'))
+        ++i;
+    const QString resto = constante.mid(i);
+    return resto.isEmpty() ? 0 : retorno_Inteiro(resto, QStringLiteral("A referência da dívida ativa"));
+}
+
+TNumeroProcessoRetorno TRetornoForum::RetornaNumeroProcesso(const QString &numero)
+{
+    QStringList partes = numero.trimmed().split(QLatin1Char('.'));
+    if (!partes.isEmpty() && partes.first().contains(QLatin1Char('-'))) {
+        if (partes.size() < 5)
+            throw EErroConversao(QStringLiteral("O número do processo \"%1\" está incompleto.").arg(numero.trimmed()));
+        partes = {partes.at(4), partes.at(2), partes.at(1), partes.at(0)};
+    }
+    if (partes.size() < 4)
+        throw EErroConversao(QStringLiteral("O número do processo \"%1\" está incompleto.").arg(numero.trimmed()));
+    const QString campo = QStringLiteral("O número do processo \"%1\"").arg(numero.trimmed());
+    TNumeroProcessoRetorno processo;
+    processo.CodigoCidade = int(retorno_Inteiro(partes.at(0), campo));
+    processo.CodigoForum = partes.at(1);
+    processo.AnoProcesso = int(retorno_Inteiro(partes.at(2), campo));
+    processo.NrProcesso = partes.at(3).section(QLatin1Char('-'), 0, 0);
+    processo.DigitoControle = int(retorno_Inteiro(partes.at(3).section(QLatin1Char('-'), 1, 1), campo));
+    return processo;
+}
+
+TInfoArquivoRetorno TRetornoForum::Interpretar(const QString &linha, bool saj)
+{
+    const QStringList campos = Campos(linha);
+    TInfoArquivoRetorno info;
+    const QString referencia = retorno_Campo(campos, 1).trimmed();
+    info.DividaAtivaReferencia = RemoveZero(referencia.section(QLatin1Char('/'), 0, 0));
+    info.NrProtocoloForum = int(retorno_Inteiro(retorno_Campo(campos, 2), QStringLiteral("O protocolo do fórum")));
+    info.AnoProtocoloForum = int(retorno_Inteiro(retorno_Campo(campos, 3), QStringLiteral("O ano do protocolo")));
+    info.ProcessoCNJ = retorno_Campo(campos, 4).left(25);
+    info.NrProcesso = RetornaNumeroProcesso(info.ProcessoCNJ);
+    const QString ordem = retorno_Campo(campos, 5);
+    if (saj) {
+        info.NrOrdem.NrOrdem = ordem.section(QLatin1Char('/'), 0, 0);
+        info.NrOrdem.AnoProcesso =
+            int(retorno_Inteiro(ordem.section(QLatin1Char('/'), 1, 1), QStringLiteral("O ano do número de ordem")));
+    } else {
+        const QStringList partes = ordem.split(QLatin1Char('.'));
+        if (partes.size() < 4)
+            throw EErroConversao(QStringLiteral("O número de ordem \"%1\" está incompleto.").arg(ordem.trimmed()));
+        info.NrOrdem.CodigoCompetencia = partes.at(0);
+        info.NrOrdem.NrVara = int(retorno_Inteiro(partes.at(1), QStringLiteral("O número da vara")));
+        info.NrOrdem.AnoProcesso = int(retorno_Inteiro(partes.at(2), QStringLiteral("O ano do número de ordem")));
+        info.NrOrdem.NrOrdem = partes.at(3);
+    }
+    info.NomeVara = retorno_Campo(campos, 6).left(60);
+    info.DataDistribuicao = retorno_Campo(campos, 7).left(10);
+    info.HoraDistribuicao = retorno_Campo(campos, 8).left(5);
+    info.Filler = retorno_Campo(campos, 9).left(20);
+    return info;
+}
+
+TInfoArquivoRetorno TRetornoForum::LerLinhaArquivoRetorno(const QString &linha, bool saj)
+{
+    TInfoArquivoRetorno info = Interpretar(linha, saj);
+    std::tie(info.IDExecucao, info.IDLote) = GetInfoExecucao(info.NrProtocoloForum, info.AnoProtocoloForum);
+    return info;
+}
+
+std::pair<int, int> TRetornoForum::GetInfoExecucao(int protocolo, int ano)
+{
+    TConsulta consulta(AliasPadrao);
+    consulta.Preparar(SQLExecucaoDoProtocolo);
+    const TExecucaoRetorno execucao = retorno_Execucao(consulta, protocolo, ano);
+    return {execucao.Execucao, execucao.Lote};
+}
+
+int TRetornoForum::ProcVara(int numero)
+{
+    const QVariant vara = ValorUnicoSQL(AliasPadrao,
+                                        QStringLiteral("select min(ID_VARA) from KOLT_VARAS where NR_VARA = :N"),
+                                        {{QStringLiteral("N"), numero}});
+    if (!vara.isNull())
+        return vara.toInt();
+    const QVariant municipio = ValorUnicoSQL(AliasPadrao,
+                                             QStringLiteral("select min(CODIGO_MUNICIPIO) from UVE_MUNICIPIOS"), {});
+    const int nova = int(getGeneratorValor(QStringLiteral("KOLT_VARAS_GN"), 1));
+    ExecutarSQL(AliasPadrao,
+                QStringLiteral("insert into KOLT_VARAS (ID_VARA, ID_ENDERECO, ID_MUNICIPIO, NR_VARA) "
+                               "values (:ID, -1, :MUNICIPIO, :N)"),
+                {{QStringLiteral("ID"), nova},
+                 {QStringLiteral("MUNICIPIO"), municipio.isNull() ? QVariant(QMetaType(QMetaType::QString))
+                                                                  : QVariant(municipio.toString())},
+                 {QStringLiteral("N"), numero}});
+    return nova;
+}
+
+int TRetornoForum::ProcVara(const QString &nome, const QHash<QString, int> &varas)
+{
+    return varas.value(nome, -1);
+}
+
+QHash<QString, int> TRetornoForum::ListaVaras()
+{
+    TConsulta consulta(AliasPadrao);
+    consulta.Preparar(QStringLiteral("select ID_VARA, DS_VARA from KOLT_VARAS order by ID_VARA"));
+    consulta.Executar();
+    QHash<QString, int> varas;
+    while (consulta.Proximo())
+        if (!consulta.Valor(1).isNull() && !varas.contains(consulta.Valor(1).toString()))
+            varas.insert(consulta.Valor(1).toString(), consulta.Valor(0).toInt());
+    return varas;
+}
+
+void TRetornoForum::LigaProcVara(int procurador, int vara)
+{
+    const int ligacoes = ValorUnicoSQL(AliasPadrao,
+                                       QStringLiteral("select count(1) from KOLT_PROCURADORES_VARAS "
+                                                      "where ID_PROCURADOR = :P and ID_VARA = :V"),
+                                       {{QStringLiteral("P"), procurador}, {QStringLiteral("V"), vara}})
+                             .toInt();
+    if (ligacoes == 0)
+        ExecutarSQL(AliasPadrao,
+                    QStringLiteral("insert into KOLT_PROCURADORES_VARAS (ID_PROCURADOR, ID_VARA, ST_PROCURADOR_VARA) "
+                                   "values (:P, :V, 1)"),
+                    {{QStringLiteral("P"), procurador}, {QStringLiteral("V"), vara}});
+}
+
+int TRetornoForum::getIDProcurador(int execucao)
+{
+    return ValorUnicoSQL(AliasPadrao,
+                         QStringLiteral("select coalesce(ID_PROCURADOR, 0) from KOLT_EXECUCAO where ID_EXECUCAO = :E"),
+                         {{QStringLiteral("E"), execucao}})
+        .toInt();
+}
+
+int TRetornoForum::TipoLote(int execucao)
+{
+    return ValorUnicoSQL(AliasPadrao,
+                         QStringLiteral("select coalesce(l.TIPO_LOTE, 0) from KOLT_EXECUCAO e "
+                                        "join ZEQ_LOTE l on (l.ID_LOTE = e.ID_LOTE) where e.ID_EXECUCAO = :E"),
+                         {{QStringLiteral("E"), execucao}})
+        .toInt();
+}
+
+void TRetornoForum::GravaRetorno(int ano, int execucao, int vara, const QString &retorno, const QString &processoCNJ,
+                                 int cartorio)
+{
+    TExecucaoRetorno dados;
+    dados.Execucao = execucao;
+    dados.Procurador = getIDProcurador(execucao);
+    dados.TipoLote = TipoLote(execucao);
+    if (dados.Procurador > 0)
+        LigaProcVara(dados.Procurador, vara);
+    retorno_Gravar(dados, ano, vara, retorno, processoCNJ, cartorio);
+}
+
+int TRetornoForum::ComparaLoteEnvioComRetorno(int lote, const QList<TInfoArquivoRetorno> &linhas, int comparar,
+                                              QStringList &log)
+{
+    log.clear();
+    if (lote == 0) {
+        log << retorno_Traco() << QStringLiteral("Lote de Envio não Encontrado");
+        return 0;
+    }
+    QList<int> doLote = InteirosSQL(AliasPadrao,
+                                    QStringLiteral("select ID_EXECUCAO from KOLT_EXECUCAO where ID_LOTE = :LOTE "
+                                                   "order by ID_EXECUCAO"),
+                                    {{QStringLiteral("LOTE"), lote}});
+    const int total = int(doLote.size());
+    QSet<int> doArquivo;
+    for (const TInfoArquivoRetorno &linha : linhas) {
+        doArquivo.insert(linha.IDExecucao);
+        if (comparar != 2)
+            continue;
+        QString situacao;
+        if (doLote.removeOne(linha.IDExecucao))
+            situacao = QStringLiteral("Situação: OK");
+        else if (!retorno_TemDividaNoLote(linha.IDExecucao))
+            situacao = QStringLiteral("Situação: ID. Execução não encontrado na base de dados");
+        else
+            situacao = QStringLiteral("Situação: ID. Execução não encontrado no lote de envio");
+        retorno_BlocoLog(log, linha.IDExecucao, situacao, linha.NrProtocoloForum, linha.AnoProtocoloForum);
+    }
+    for (const int execucao : std::as_const(doLote))
+        if (!doArquivo.contains(execucao))
+            retorno_BlocoLog(log, execucao,
+                             QStringLiteral("Situação: ID. Execução do lote de envio(%1) não encontrado no Arquivo "
+                                            "de Retorno do Fórum")
+                                 .arg(lote),
+                             0, 0);
+    return total;
+}
+
+TResultadoRetorno TRetornoForum::Importar(const QString &arquivo, IControleProgresso *progresso)
+{
+    const bool saj = ParametroValor(QStringLiteral("PRRETFOR"), QStringLiteral("KOLT"), QStringLiteral("0")).toInt() > 0;
+    const int comparar = ParametroValor(QStringLiteral("COMVALER"), QStringLiteral("KOLT"), QStringLiteral("1")).toInt();
+    TResultadoRetorno resultado;
+    QList<TInfoArquivoRetorno> linhas;
+    QStringList textos;
+    try {
+        textos = retorno_Linhas(arquivo);
+        for (const QString &texto : std::as_const(textos))
+            linhas.append(Interpretar(texto, saj));
+    } catch (const EKoltErro &erro) {
+        throw ERecusa(QStringLiteral("Atenção!!!"), Falha + QStringLiteral("\n\n") + erro.Mensagem());
+    }
+    resultado.TotalArquivo = int(linhas.size());
+
+    const QHash<QString, int> varas = ListaVaras();
+    if (saj) {
+        QStringList desconhecidas;
+        for (const TInfoArquivoRetorno &linha : std::as_const(linhas)) {
+            const QString nome = linha.NomeVara.trimmed();
+            if (ProcVara(nome, varas) < 0 && !desconhecidas.contains(nome))
+                desconhecidas << nome;
+        }
+        if (!desconhecidas.isEmpty())
+            throw ERecusa(QStringLiteral("Atenção"),
+                          QStringLiteral("Existe(m) vara(s) no arquivos não cadastrada(s) no sistema: \r\n")
+                              + desconhecidas.join(QStringLiteral("\r\n"))
+                              + QStringLiteral("\r\nPara importar o arquivo será necessário efetuar o cadastro das mesmas"));
+    }
+    if (comparar != 1) {
+        int lote = 0;
+        for (TInfoArquivoRetorno &linha : linhas) {
+            std::tie(linha.IDExecucao, linha.IDLote) = GetInfoExecucao(linha.NrProtocoloForum, linha.AnoProtocoloForum);
+            if (linha.IDLote > 0)
+                lote = linha.IDLote;
+        }
+        ComparaLoteEnvioComRetorno(lote, linhas, comparar, resultado.Log);
+    }
+
+    const int tamanho = textos.isEmpty() ? 0 : int(textos.first().size());
+    try {
+        TTransacao unidade(AliasPadrao);
+        TAuditoriaSemPontoSalvamento auditoria;
+        TConsulta consulta(AliasPadrao);
+        consulta.Preparar(SQLExecucaoDoProtocolo);
+        QHash<int, int> varasPorNumero;
+        QSet<std::pair<int, int>> ligados;   // attorney and court linked in this import
+        TExecucaoLote execucao(AliasPadrao, progresso);
+        execucao.PararNaPrimeiraRecusa(true);
+        execucao.JuntarUnidadesDosItens(true);
+        // Any refusal undoes the whole import, so the lines go in chunks
+        // without a savepoint each.
+        execucao.ConfirmarACada(500);
+        execucao.Executar(
+            int(linhas.size()), QStringLiteral("Importando arquivo de retorno"),
+            [&](int i) { return QStringLiteral("Linha %1").arg(i + 1); },
+            [&](int i) {
+                TInfoArquivoRetorno &linha = linhas[i];
+                const TExecucaoRetorno dados = retorno_Execucao(consulta, linha.NrProtocoloForum, linha.AnoProtocoloForum);
+                linha.IDExecucao = dados.Execucao;
+                linha.IDLote = dados.Lote;
+                if (linha.IDExecucao <= 0)
+                    return;
+                const QString &texto = textos.at(i);
+                const int ano = tamanho == 185 ? linha.NrProcesso.AnoProcesso
+                                               : int(retorno_Inteiro(texto.mid(45, 4), QStringLiteral("O ano do processo")));
+                if (dados.Status != 2 && !retorno_MesmosNumeros(dados, linha.NrOrdem.NrOrdem, ano, linha.ProcessoCNJ)) {
+                    resultado.Log << QStringLiteral("Linha %1 não gravada: a execução %2 já tem o processo %3/%4 "
+                                                    "e não está em ajuizamento.")
+                                         .arg(i + 1)
+                                         .arg(dados.Execucao)
+                                         .arg(dados.Processo)
+                                         .arg(dados.ProcessoAno);
+                    return;
+                }
+                int vara = 0;
+                if (saj) {
+                    vara = ProcVara(linha.NomeVara.trimmed(), varas);
+                } else {
+                    const int numero = tamanho == 185
+                                           ? linha.NrOrdem.NrVara
+                                           : int(retorno_Inteiro(texto.mid(51, 2), QStringLiteral("O número da vara")));
+                    vara = varasPorNumero.value(numero, 0);
+                    if (vara == 0)
+                        varasPorNumero.insert(numero, vara = ProcVara(numero));
+                }
+                if (dados.Procurador > 0 && !ligados.contains({dados.Procurador, vara})) {
+                    LigaProcVara(dados.Procurador, vara);
+                    ligados.insert({dados.Procurador, vara});
+                }
+                retorno_Gravar(dados, ano, vara, linha.NrOrdem.NrOrdem, linha.ProcessoCNJ, 0);
+                AuditarNoPrograma(QStringLiteral("Importou o retorno do fórum: processo %1/%2 |ID_Execucao: %3 "
+                                                 "(Processos de Execução Fiscal)")
+                                      .arg(linha.NrOrdem.NrOrdem.trimmed())
+                                      .arg(ano)
+                                      .arg(dados.Execucao));
+                ++resultado.Gravadas;
+            });
+        if (!execucao.Recusas().isEmpty())
+            throw EKoltErro(execucao.Recusas().first().Motivo);
+        unidade.Confirmar();
+    } catch (const EKoltErro &erro) {
+        throw ERecusa(QStringLiteral("Atenção!!!"), Falha + QStringLiteral("\n\n") + erro.Mensagem());
+    }
+    for (const TInfoArquivoRetorno &linha : std::as_const(linhas))
+        if (linha.IDExecucao > 0) {
+            ++resultado.Processadas;
+            resultado.Lote = linha.IDLote;
+        }
+    resultado.TotalLote = ValorUnicoSQL(AliasPadrao,
+                                        QStringLiteral("select count(distinct b.ID_EXECUCAO) from ZEQ_LOTE_INSCRICOES a "
+                                                       "join KOLT_LDIVIDA b on (b.D000 = a.ID_DIVIDA) "
+                                                       "where a.ID_LOTE = :LOTE"),
+                                        {{QStringLiteral("LOTE"), resultado.Lote}})
+                              .toInt();
+    resultado.Mensagem = Sucesso + QStringLiteral("\n\nTotal de inscrições do lote: %1\nTotal de inscrições do arquivo: "
+                                                  "%2\nTotal de inscrições do arquivo processadas: %3")
+                                       .arg(resultado.TotalLote)
+                                       .arg(resultado.TotalArquivo)
+                                       .arg(resultado.Processadas);
+    return resultado;
+}
+
+QList<TVaraArquivo> TRetornoForum::VarasDoLote(int lote)
+{
+    TConsulta consulta(AliasPadrao);
+    consulta.Preparar(QStringLiteral(
+        "select v.ID_VARA, v.NR_VARA, v.NR_ENDERECO, v.COMPLEMENTO, v.ST_VARA, v.ID_MUNICIPIO, v.ID_ENDERECO "
+        "from KOLT_VARAS v where v.ID_VARA in (select e.ID_VARA from KOLT_EXECUCAO e where e.ID_LOTE = :LOTE) "
+        "order by v.NR_VARA, v.ID_VARA"));
+    consulta.Vincular(QStringLiteral("LOTE"), lote);
+    consulta.Executar();
+    QList<TVaraArquivo> varas;
+    while (consulta.Proximo()) {
+        TVaraArquivo vara;
+        vara.IdVara = consulta.Valor(0).toInt();
+        vara.NumVara = consulta.Valor(1).toInt();
+        vara.NumEnd = consulta.Valor(2).toInt();
+        vara.Complemento = consulta.Valor(3).toString().trimmed();
+        vara.Status = consulta.Valor(4).toInt();
+        vara.CodMunicipio = consulta.Valor(5).toString().trimmed();
+        vara.CodEnd = consulta.Valor(6).toInt();
+        varas.append(vara);
+    }
+    TConsulta rua(AliasPadrao);
+    rua.Preparar(QStringLiteral("select NOME from PROC_DRYX_ENDERECOS(:CODIGO)"));
+    const QList<std::pair<int, QString>> municipios = Municipios();
+    for (TVaraArquivo &vara : varas) {
+        rua.Vincular(QStringLiteral("CODIGO"), vara.CodEnd);
+        rua.Executar();
+        if (rua.Proximo())
+            vara.Endereco = rua.Valor(0).toString().trimmed();
+        for (const auto &[codigo, nome] : municipios)
+            if (QString::number(codigo) == vara.CodMunicipio)
+                vara.Municipio = nome;
+    }
+    return varas;
+}
+
+QList<std::pair<int, QString>> TRetornoForum::Municipios()
+{
+    TConsulta consulta(AliasPadrao);
+    consulta.Preparar(QStringLiteral("select CODIGO_MUNICIPIO, NOME_MUNICIPIO from UVE_MUNICIPIOS "
+                                     "order by NOME_MUNICIPIO, CODIGO_MUNICIPIO"));
+    consulta.Executar();
+    QList<std::pair<int, QString>> municipios;
+    while (consulta.Proximo())
+        municipios.append({consulta.Valor(0).toInt(), consulta.Valor(1).toString().trimmed()});
+    return municipios;
+}
+
+QString TRetornoForum::TextoEndereco(int codigo)
+{
+    TConsulta consulta(AliasPadrao);
+    consulta.Preparar(QStringLiteral("select PREFIXO, NOME, BAIRRO from PROC_DRYX_ENDERECOS(:CODIGO)"));
+    consulta.Vincular(QStringLiteral("CODIGO"), codigo);
+    consulta.Executar();
+    if (!consulta.Proximo())
+        return QString();
+    return consulta.Valor(0).toString().trimmed() + QLatin1Char(' ') + consulta.Valor(1).toString().trimmed()
+           + QStringLiteral(" - ") + consulta.Valor(2).toString().trimmed();
+}
+
+void TRetornoForum::AlteraVara(const TVaraArquivo &vara)
+{
+    ExecutarSQL(AliasPadrao,
+                QStringLiteral("update KOLT_VARAS set ID_ENDERECO = :ENDERECO, ID_MUNICIPIO = :MUNICIPIO, "
+                               "COMPLEMENTO = :COMPLEMENTO, NR_ENDERECO = :NUMERO where ID_VARA = :VARA"),
+                {{QStringLiteral("ENDERECO"), vara.CodEnd},
+                 {QStringLiteral("MUNICIPIO"), vara.CodMunicipio.isEmpty() ? QVariant(QMetaType(QMetaType::QString))
+                                                                           : QVariant(vara.CodMunicipio)},
+                 {QStringLiteral("COMPLEMENTO"), vara.Complemento.left(30)},
+                 {QStringLiteral("NUMERO"), vara.NumEnd},
+                 {QStringLiteral("VARA"), vara.IdVara}});
+}
+
+void TRetornoForum::SalvarVaras(QList<TVaraArquivo> varas)
+{
+    const QList<std::pair<int, QString>> municipios = Municipios();
+    TTransacao unidade(AliasPadrao);
+    for (TVaraArquivo &vara : varas) {
+        for (const auto &[codigo, nome] : municipios)
+            if (nome == vara.Municipio)
+                vara.CodMunicipio = QString::number(codigo);
+        if (vara.Status == 1 || vara.Status == 2)
+            AlteraVara(vara);
+    }
+    unidade.Confirmar();
+}
