@@ -3,11 +3,25 @@
 #include "AtualizadorDivida.h"
 #include "Banco.h"
 #include "BancoSQL.h"
+#include "Dialeto.h"
 #include "Fabricas.h"
 #include "FuncoesDatas.h"
 
 #include <QDateTime>
 #include <QTime>
+
+QList<TProcessoListado> ProcessosListados(const TSubSelecao &subSelecao, bool apenasPendentes, int limite)
+{
+    TConsulta consulta(AliasPadrao);
+    consulta.Preparar(SqlProcessosListados(subSelecao, apenasPendentes, limite, TDialeto::DaConexao(AliasPadrao)));
+    for (const auto &p : subSelecao.Parametros)
+        consulta.Vincular(p.first, p.second);
+    consulta.Executar();
+    QList<TProcessoListado> processos;
+    while (consulta.Proximo())
+        processos.append({consulta.Valor(0).toInt(), consulta.Valor(1).toString()});
+    return processos;
+}
 
 TAtualizacaoDividasProcessos::TAtualizacaoDividasProcessos(const TParametrosProcessos &parametros)
     : FParametros(parametros)

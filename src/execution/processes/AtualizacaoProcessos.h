@@ -21,6 +21,9 @@ struct TProcessoListado
     QString Processo;
 };
 
+// The processes a list of the sub-select holds (see SqlListaProcessos).
+QList<TProcessoListado> ProcessosListados(const TSubSelecao &subSelecao, bool apenasPendentes, int limite);
+
 // Brings the debts of the listed processes to date after a search, with
 // the window's update formula (FORMEXEC): per process, its open debts (and
 // suspended ones with ATDIVSUS) not updated today, in processes open or

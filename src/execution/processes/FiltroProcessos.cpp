@@ -233,6 +233,20 @@ QString SqlListaProcessos(const TSubSelecao &subSelecao, bool apenasPendentes, i
     return PadronizaSQLFirebirdPostgres(sql, dialeto);
 }
 
+QString SqlProcessosListados(const TSubSelecao &subSelecao, bool apenasPendentes, int limite, const TDialeto &dialeto)
+{
+    const QString sql =
+        QStringLiteral("select distinct GE.ID_EXECUCAO,\n"
+                       "  trim(GE.PR_EXECUCAO) || '/' || cast(GE.PR_EXECUCAO_ANO as varchar(6)) as PROCESSO\n"
+                       "from (%1%2) S\n"
+                       "join KOLT_EXECUCAO GE on GE.ID_EXECUCAO = S.ID_EXECUCAO\n"
+                       "where %3\n"
+                       "order by GE.ID_EXECUCAO")
+            .arg(subSelecao.Sql, limite > 0 ? dialeto.LimitaLinhas(limite) : QString(),
+                 apenasPendentes ? QStringLiteral("(GE.STATUS <= 2 OR GE.STATUS = 5)") : QStringLiteral("(0=0)"));
+    return PadronizaSQLFirebirdPostgres(sql, dialeto);
+}
+
 TSubSelecao GetIDExecucao(const TSubSelecao &condicao, bool sobreProcessos, const TParametrosProcessos &parametros,
                           const TSubSelecao *extra)
 {

@@ -47,6 +47,10 @@ inline constexpr int IdExecucaoMinimo = -999999999;
 // the order of their ids. Rewritten for the connection's server.
 QString SqlListaProcessos(const TSubSelecao &subSelecao, bool apenasPendentes, int limite, const TDialeto &dialeto);
 
+// The same processes, only their ids and numbers, in the same order: what
+// a walk over the list reads without the list's derived values.
+QString SqlProcessosListados(const TSubSelecao &subSelecao, bool apenasPendentes, int limite, const TDialeto &dialeto);
+
 // The sub-select of a condition over processes (alias PE over
 // KOLT_EXECUCAO) or over debts (alias PE over KOLT_LDIVIDA). With an extra
 // condition written on the alias H and the switches of FILTRORE, the
