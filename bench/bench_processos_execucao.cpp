@@ -22,6 +22,7 @@
 #include "Banco.h"
 #include "BancoGeradoBench.h"
 #include "BancoSQL.h"
+#include "CatalogoBanco.h"
 #include "ConjuntoDados.h"
 #include "ControleProgresso.h"
 #include "Dialeto.h"
@@ -29,6 +30,7 @@
 #include "Fabricas.h"
 #include "FiltroProcessos.h"
 #include "GeradorDividas.h"
+#include "IndicesDesempenho.h"
 #include "Info.h"
 
 #include <QCoreApplication>
@@ -53,6 +55,31 @@ constexpr int bpe_Formula = 9101;
 const TBancoGeradoBench *bpe_Banco = nullptr;
 
 using TAbrirCopia = std::function<void()>;
+
+// What the upgrade steps add to the base schema that the list and the
+// updater read (the legal situations, the process's summons and objection,
+// the protests), and the lookups' indexes.
+void bpe_Completar()
+{
+    const QSqlDatabase db = QSqlDatabase::database(AliasPadrao, false);
+    if (!ExisteTabela(AliasPadrao, QStringLiteral("KOLT_EXECUCAO_STATUS"))) {
+        ExecutarTexto(db, QStringLiteral("create table KOLT_EXECUCAO_STATUS (ID_STATUS integer not null primary key, "
+                                         "DS_STATUS varchar(50) not null)"));
+        ExecutarTexto(db, QStringLiteral("insert into KOLT_EXECUCAO_STATUS values (1, 'Ativo')"));
+    }
+    for (const auto &[coluna, tipo] : {std::pair{"ST_JURIDICO", "smallint default 1"},
+                                       std::pair{"DT_DESPACHO", "timestamp"},
+                                       std::pair{"ST_EMBARGOS", "smallint default 0"}})
+        if (!ExisteCampo(AliasPadrao, QStringLiteral("KOLT_EXECUCAO"), QString::fromLatin1(coluna)))
+            ExecutarTexto(db, QStringLiteral("alter table KOLT_EXECUCAO add %1 %2")
+                                  .arg(QString::fromLatin1(coluna), QString::fromLatin1(tipo)));
+    if (!ExisteTabela(AliasPadrao, QStringLiteral("KOLT_PROTESTO_DIVIDA"))) {
+        ExecutarTexto(db, QStringLiteral("create table KOLT_PROTESTO_DIVIDA (ID_PROTESTO_DIVIDA integer not null "
+                                         "primary key, ID_DIVIDA integer not null, DT_RETORNO timestamp)"));
+        ExecutarTexto(db, QStringLiteral("create index KOLT_PROTESTO_DIVIDA_FK02 on KOLT_PROTESTO_DIVIDA (ID_DIVIDA)"));
+    }
+    CriarIndicesDesempenho(AliasPadrao);
+}
 
 struct TCasoBpe
 {
@@ -86,6 +113,7 @@ QString bpe_Lista(const TSubSelecao &busca)
 void BM_PrimeiraPagina(benchmark::State &state, const TCasoBpe *caso)
 {
     (*caso->Abrir)();
+    bpe_Completar();
     const TSubSelecao busca = bpe_Busca(caso->Total);
     int linhas = 0;
     for (auto _ : state) {
@@ -108,6 +136,7 @@ void BM_PrimeiraPagina(benchmark::State &state, const TCasoBpe *caso)
 void BM_PrimeiraPaginaNua(benchmark::State &state, const TCasoBpe *caso)
 {
     (*caso->Abrir)();
+    bpe_Completar();
     const TSubSelecao busca = bpe_Busca(caso->Total);
     const QSqlDatabase db = QSqlDatabase::database(AliasPadrao, false);
     const QString sql = bpe_Lista(busca) + TDialeto::DaConexao(db).LimitaLinhas(bpe_Pagina);
@@ -210,6 +239,7 @@ public:
 void BM_AtualizacaoAposPesquisa(benchmark::State &state, const TAbrirCopia *abrir)
 {
     (*abrir)();
+    bpe_Completar();
     QStringList dividas;
     const QList<TProcessoListado> processos = bpe_Preparar(dividas);
     TParametrosProcessos parametros;
@@ -233,6 +263,7 @@ void BM_AtualizacaoAposPesquisa(benchmark::State &state, const TAbrirCopia *abri
 void BM_AtualizadorDireto(benchmark::State &state, const TAbrirCopia *abrir)
 {
     (*abrir)();
+    bpe_Completar();
     QStringList dividas;
     bpe_Preparar(dividas);
     for (auto _ : state) {

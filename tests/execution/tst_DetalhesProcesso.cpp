@@ -17,6 +17,7 @@
 #include "Fabricas.h"
 #include "FuncoesDatas.h"
 #include "ParadaComPergunta.h"
+#include "SentencasPreparadas.h"
 #include "Parametros.h"
 
 #include <gtest/gtest.h>

@@ -10,6 +10,7 @@
 #include "ControleProgressoJanela.h"
 #include "DM_Geral.h"
 #include "Dialeto.h"
+#include "DicionarioDados.h"
 #include "DialogosEntrada.h"
 #include "Dialogos.h"
 #include "Excecoes.h"
@@ -590,12 +591,14 @@ void TfrmProcessosExecucao::FiltroRapido()
     pedido.NomeProcurador = cbProcurador->currentText();
     if (pedido.Tipo == TTipoFiltroRapido::FiltroDivida) {
         // The composer over the debts; nothing more when the clerk closes it.
-        TConstrutorDeFiltro dividas;
-        dividas.SetMode(TConstrutorDeFiltro::moSQL);
-        dividas.NomeTela = FConstrutor.NomeTela;
-        if (!dividas.Executar())
+        if (!FConstrutorDividas.TemCampos()) {
+            dicEncherFiltro(QStringLiteral("KOLT_LDivida"), FConstrutorDividas, this, QString(), false);
+            FConstrutorDividas.SetMode(TConstrutorDeFiltro::moSQL);
+            FConstrutorDividas.NomeTela = FConstrutor.NomeTela;
+        }
+        if (!FConstrutorDividas.Executar())
             return;
-        pedido.CondicaoDivida = dividas.LinhaRetornoSQL;
+        pedido.CondicaoDivida = FConstrutorDividas.LinhaRetornoSQL;
     }
     const TFiltroRapido filtro = MontarFiltroRapido(pedido, FParametros);
     FLimite = FConstrutor.Limite;

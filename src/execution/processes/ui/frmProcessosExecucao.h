@@ -144,6 +144,7 @@ private:
     int FPessoa = 0;
     QString FNomePessoa;
     TConstrutorDeFiltro FConstrutor;
+    TConstrutorDeFiltro FConstrutorDividas;   // over the debts, filled on first use
     std::unique_ptr<TAtualizacaoDividasProcessos> FAtualizacao;
     TCicloCadastro FCiclo;
     TDetalhesProcesso FOriginal;
