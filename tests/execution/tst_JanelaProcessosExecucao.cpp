@@ -14,10 +14,12 @@
 #include "DadosTeste.h"
 #include "DialogosTeste.h"
 #include "DireitosTeste.h"
+#include "Fabricas.h"
 #include "GradeKolt.h"
 #include "Info.h"
 #include "JanelaTeste.h"
 #include "JanelasProcessosExecucao.h"
+#include "ServicosDicionario.h"
 #include "frmProcessosExecucao.h"
 
 #include <gtest/gtest.h>
@@ -189,6 +191,42 @@ TEST_P(JanelaProcessosExecucao, AtualizarFiltroERefresh)
     ASSERT_TRUE(janela->Processos().Localizar(QStringLiteral("ID_EXECUCAO"), processos.at(20)));
     janela->RefreshDataSetExecucao();
     EXPECT_EQ(janela->ProcessoAtual(), processos.at(20));
+}
+
+// The composer: a limit without a condition lists that many processes; a
+// condition the server refuses says so and keeps the list it had.
+TEST_P(JanelaProcessosExecucao, FiltroComposto)
+{
+    TPrincipalTeste principal(RegistrarJanelasProcessosExecucao, QSize(1200, 700));
+    TDialogosTeste dialogos;
+    auto *janela = principal.AbrirPeloMenu<TfrmProcessosExecucao>(38);
+    ASSERT_NE(janela, nullptr);
+    janela->ckPendentes->setChecked(false);
+    QString condicao;
+    int limite = 0;
+    TFabrica<IDialogoFiltro>::RegistrarChamada([&](TConstrutorDeFiltro &c) {
+        c.LinhaRetornoSQL = condicao;
+        c.Limite = limite;
+        c.AcaoBotao = 1;
+    });
+    limite = 7;
+    janela->btFiltrar->click();
+    EXPECT_EQ(janela->Processos().Quantidade(), 7);
+
+    limite = 0;
+    condicao = QStringLiteral("(E.PT_FORUM = 705)");
+    janela->btFiltrar->click();
+    ASSERT_EQ(janela->Processos().Quantidade(), 1);
+    EXPECT_EQ(janela->ProcessoAtual(), processos.at(5));
+
+    condicao = QStringLiteral("(E.COLUNA_INEXISTENTE = 1)");
+    janela->btFiltrar->click();
+    TFabrica<IDialogoFiltro>::Remover();
+    ASSERT_FALSE(dialogos.mensagens.isEmpty());
+    EXPECT_EQ(dialogos.mensagens.last().texto, QStringLiteral("Construção de Filtro Inválido."));
+    EXPECT_EQ(dialogos.mensagens.last().titulo, QStringLiteral("Filtro de Execuções"));
+    EXPECT_EQ(janela->Processos().Quantidade(), 1);
+    EXPECT_EQ(janela->ProcessoAtual(), processos.at(5));
 }
 
 // Closing while the details are edited asks the unsaved-edits question;
