@@ -315,6 +315,7 @@ TEST_P(DetalhesProcesso, AtualizacaoAposPesquisa)
     EXPECT_EQ(TAtualizacaoDividasProcessos(semFormula).Formula(), 0);
 
     TAtualizacaoDividasProcessos atualizacao(parametros);
+    atualizacao.DefinirProcessosPorItem(1);
     EXPECT_EQ(atualizacao.Formula(), formula);
     EXPECT_EQ(atualizacao.DividasDesatualizadas(processo), (QStringList{QString::number(ontem), QString::number(nunca)}));
     parametros.AtualizarSuspensas = true;

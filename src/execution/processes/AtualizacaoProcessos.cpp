@@ -80,11 +80,15 @@ TResultadoLote TAtualizacaoDividasProcessos::AtualizarDivida(const QList<TProces
     if (!Ativa() || processos.isEmpty())
         return {};
     TExecucaoLote lote(AliasPadrao, progresso);
+    const int itens = int((processos.size() + FProcessosPorItem - 1) / FProcessosPorItem);
+    auto ultimo = [&](int item) { return qMin(int(processos.size()), (item + 1) * FProcessosPorItem) - 1; };
     return lote.Executar(
-        int(processos.size()), QStringLiteral("Processando..."),
-        [&](int i) { return QStringLiteral("Atualizando Execução ") + processos.at(i).Processo; },
-        [&](int i) {
-            const QStringList dividas = DividasDesatualizadas(processos.at(i).Id);
+        itens, QStringLiteral("Processando..."),
+        [&](int item) { return QStringLiteral("Atualizando Execução ") + processos.at(ultimo(item)).Processo; },
+        [&](int item) {
+            QStringList dividas;
+            for (int i = item * FProcessosPorItem; i <= ultimo(item); ++i)
+                dividas += DividasDesatualizadas(processos.at(i).Id);
             if (!dividas.isEmpty())
                 AtualizaDividas(dividas.join(QLatin1Char(',')));
         });

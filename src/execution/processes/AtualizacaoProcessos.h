@@ -50,13 +50,20 @@ public:
     // the caller.
     bool AtualizaDividas(const QString &dividas);
     // Walks the processes on TExecucaoLote under the progress
-    // ("Processando...", each "Atualizando Execução " + number); the stop
-    // request of the progress ends the walk, the processes done kept.
+    // ("Processando...", each item "Atualizando Execução " + the number of
+    // its last process); the stop request of the progress ends the walk,
+    // the processes done kept. The updater runs once per item over the
+    // debts of its processes: a run has a fixed cost (the formula and the
+    // statements prepared) that one run per process would pay thousands of
+    // times over a large search.
     TResultadoLote AtualizarDivida(const QList<TProcessoListado> &processos, IControleProgresso *progresso);
+    // Processes per item (and per updater run); 1 runs it per process.
+    void DefinirProcessosPorItem(int processos) { FProcessosPorItem = qMax(processos, 1); }
 
 private:
     TParametrosProcessos FParametros;
     int FFormula = 0;
+    int FProcessosPorItem = 100;
     std::unique_ptr<IAtualizaDivida> FAtualizador;
     std::unique_ptr<TConsulta> FDividas;
 };

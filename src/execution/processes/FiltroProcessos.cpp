@@ -190,7 +190,7 @@ QString SqlListaProcessos(const TSubSelecao &subSelecao, bool apenasPendentes, i
     const QString g = QStringLiteral("GE");
     const QString sql =
         QStringLiteral(
-            "select distinct GE.ID_EXECUCAO, GE.STATUS, GE.ID_CARNE, GE.ID_LOTE, GE.PROCESSO_CNJ, GE.DT_RETORNO_FORUM,\n"
+            "select GE.ID_EXECUCAO, GE.STATUS, GE.ID_CARNE, GE.ID_LOTE, GE.PROCESSO_CNJ, GE.DT_RETORNO_FORUM,\n"
             "  GE.PR_EXECUCAO, GE.PT_FORUM, GE.PT_FORUM_ANO, GE.PR_EXECUCAO_ANO, GE.PR_SUBEXECUCAO, GE.ID_MESTRE,\n"
             "  GE.SEQUENCIA, GE.SEQUENCIA_ANO, GE.ID_VARA, GE.ID_PROCURADOR, GE.FORMA_INSCRICAO, GE.DT_ENVIO_FORUM,\n"
             "  GE.DT_ATUALIZACAO_CALCULO, GE.VL_AJUIZADO, GE.VL_AJUIZADO_MULTA, GE.VL_AJUIZADO_JUROS,\n"
@@ -214,7 +214,7 @@ QString SqlListaProcessos(const TSubSelecao &subSelecao, bool apenasPendentes, i
             "  P.NOME_RAZAO as CONTRIBUINTE, D.D011 as DEVEDOR, PA.NOME_RAZAO as DEVAJUIZADO, D.D067 as ID_DEVAJUIZADO,\n"
             "  D.D019 as INSCRICAO, D.D001 as MODULO, D.D017 as IDA, D.D000 as REFDIVIDA, D.D029 as STATUSLDIVIDA,\n"
             "  D.D043 as INSCRICAO_MESTRE\n"
-            "from (%7%8) S\n"
+            "from (select distinct X.ID_EXECUCAO from (%7%8) X) S\n"
             "join KOLT_EXECUCAO GE on GE.ID_EXECUCAO = S.ID_EXECUCAO\n"
             "left join KOLT_PROCURADORES PR on PR.ID_PROCURADOR = GE.ID_PROCURADOR\n"
             "left join KOLT_VARAS V on V.ID_VARA = GE.ID_VARA\n"
@@ -236,9 +236,9 @@ QString SqlListaProcessos(const TSubSelecao &subSelecao, bool apenasPendentes, i
 QString SqlProcessosListados(const TSubSelecao &subSelecao, bool apenasPendentes, int limite, const TDialeto &dialeto)
 {
     const QString sql =
-        QStringLiteral("select distinct GE.ID_EXECUCAO,\n"
+        QStringLiteral("select GE.ID_EXECUCAO,\n"
                        "  trim(GE.PR_EXECUCAO) || '/' || cast(GE.PR_EXECUCAO_ANO as varchar(6)) as PROCESSO\n"
-                       "from (%1%2) S\n"
+                       "from (select distinct X.ID_EXECUCAO from (%1%2) X) S\n"
                        "join KOLT_EXECUCAO GE on GE.ID_EXECUCAO = S.ID_EXECUCAO\n"
                        "where %3\n"
                        "order by GE.ID_EXECUCAO")
