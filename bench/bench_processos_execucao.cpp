@@ -99,7 +99,7 @@ TSubSelecao bpe_Busca(bool total)
                                  "from KOLT_EXECUCAO where ID_EXECUCAO >= %1)")
                       .arg(meio));
     consulta.next();
-    TPedidoFiltroRapido pedido;
+    TPedidoFiltroProcessos pedido;
     pedido.Tipo = TTipoFiltroRapido::InscricaoOrigem;
     pedido.Valor = consulta.value(0).toString();
     return MontarFiltroRapido(pedido, {}).SubSelecao;

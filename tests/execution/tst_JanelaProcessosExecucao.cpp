@@ -193,6 +193,43 @@ TEST_P(JanelaProcessosExecucao, AtualizarFiltroERefresh)
     EXPECT_EQ(janela->ProcessoAtual(), processos.at(20));
 }
 
+// A process of a business with a predecessor shows the succession, and the
+// link searches the predecessor's inscription.
+TEST_P(JanelaProcessosExecucao, SucessaoTributaria)
+{
+    TDadosTeste dados(AliasPadrao);
+    const int pessoa = dados.Pessoa(QStringLiteral("Loja Antiga"));
+    dados.Empresa(9001, QStringLiteral("77.001"), pessoa, 0, 9002);
+    dados.Empresa(9002, QStringLiteral("77.002"), pessoa, 9001);
+    TDividaTeste divida;
+    divida.Modulo = QStringLiteral("PONF");
+    divida.Ano = QStringLiteral("2020");
+    divida.Inscricao = QStringLiteral("77.002");
+    divida.Execucao = processos.at(4);
+    divida.Ajuizamento = QStringLiteral("S");
+    dados.Divida(divida, 10);
+    ExecutarSQL(AliasPadrao, QStringLiteral("delete from KOLT_LDIVIDA where ID_EXECUCAO = :E and D001 <> 'PONF'"),
+                {{QStringLiteral("E"), processos.at(4)}});
+
+    TPrincipalTeste principal(RegistrarJanelasProcessosExecucao, QSize(1200, 700));
+    TDialogosTeste dialogos;
+    auto *janela = principal.AbrirPeloMenu<TfrmProcessosExecucao>(38);
+    ASSERT_NE(janela, nullptr);
+    janela->edValor->setText(QStringLiteral("77.002"));
+    janela->btOk->click();
+    ASSERT_EQ(janela->Processos().Quantidade(), 1);
+    EXPECT_TRUE(janela->lbSucessao->isVisible());
+    EXPECT_TRUE(janela->lbSucessao->text().contains(QStringLiteral("A empresa possui sucessão tributária.")));
+    EXPECT_TRUE(janela->lbSucessao->text().contains(QStringLiteral("Ir Para antecessora: 77.001")));
+    emit janela->lbSucessao->linkActivated(QStringLiteral("77.001"));
+    EXPECT_EQ(janela->edValor->text(), QStringLiteral("77.001"));
+    EXPECT_TRUE(janela->Processos().Vazio());
+    EXPECT_EQ(dialogos.mensagens.last().texto, QStringLiteral("Não existe Débito Pendente para a pesquisa efetuada"));
+    // Nothing found for the predecessor: its own succession is read from
+    // the value searched, and it has a successor.
+    EXPECT_TRUE(janela->lbSucessao->text().contains(QStringLiteral("Ir para sucessora: 77.002")));
+}
+
 // The composer: a limit without a condition lists that many processes; a
 // condition the server refuses says so and keeps the list it had.
 TEST_P(JanelaProcessosExecucao, FiltroComposto)

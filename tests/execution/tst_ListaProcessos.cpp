@@ -85,7 +85,7 @@ protected:
     }
     QSet<int> Rapido(T tipo, const QString &valor, const TParametrosProcessos &parametros = {})
     {
-        TPedidoFiltroRapido pedido;
+        TPedidoFiltroProcessos pedido;
         pedido.Tipo = tipo;
         pedido.Valor = valor;
         return Listar(MontarFiltroRapido(pedido, parametros).SubSelecao);
@@ -123,10 +123,10 @@ TEST_P(ListaProcessos, FiltroRapidoPorTipo)
         EXPECT_EQ(Rapido(c.Tipo, c.Valor), c.Esperados);
     }
 
-    TPedidoFiltroRapido lote;
+    TPedidoFiltroProcessos lote;
     lote.Tipo = T::NumeroLote;
     lote.Valor = QStringLiteral("12");
-    const TFiltroRapido filtro = MontarFiltroRapido(lote, {});
+    const TFiltroProcessos filtro = MontarFiltroRapido(lote, {});
     EXPECT_TRUE(filtro.BuscaLote);
     EXPECT_EQ(filtro.Lote, 12);
     EXPECT_EQ(filtro.Texto, QStringLiteral("Número do Lote = 12"));
@@ -156,7 +156,7 @@ TEST_P(ListaProcessos, FiltroRapidoRecusado)
     };
     for (const TCaso &c : casos) {
         SCOPED_TRACE(c.Valor.toStdString() + " " + std::to_string(int(c.Tipo)));
-        TPedidoFiltroRapido pedido;
+        TPedidoFiltroProcessos pedido;
         pedido.Tipo = c.Tipo;
         pedido.Valor = c.Valor;
         try {
@@ -186,7 +186,7 @@ TEST_P(ListaProcessos, NumeroComExcluidosEApensados)
     ambos.FiltrarApensados = true;
     EXPECT_EQ(Rapido(T::Processo, QStringLiteral("888"), ambos), (QSet<int>{mestre, apensado}));
     // Neither kind that the switches replace is offered.
-    for (const TItemFiltroRapido &item : ItensFiltroRapido(ambos))
+    for (const TItemFiltroProcessos &item : ItensFiltroRapido(ambos))
         EXPECT_TRUE(item.Tipo != T::ProcessoExcluido && item.Tipo != T::ProcessoMestre);
 
     ASSERT_TRUE(ParametroGrava(QStringLiteral("KOLT"), QStringLiteral("FILTRORE"), QStringLiteral("True|True")));

@@ -276,10 +276,10 @@ TSubSelecao GetIDExecucao(const TSubSelecao &condicao, bool sobreProcessos, cons
                 condicao);
 }
 
-QList<TItemFiltroRapido> ItensFiltroRapido(const TParametrosProcessos &parametros)
+QList<TItemFiltroProcessos> ItensFiltroRapido(const TParametrosProcessos &parametros)
 {
     using T = TTipoFiltroRapido;
-    QList<TItemFiltroRapido> itens = {
+    QList<TItemFiltroProcessos> itens = {
         {T::Devedor, QStringLiteral("Devedor")},
         {T::CoResponsavel, QStringLiteral("Co-Responsável")},
         {T::InscricaoDivida, QStringLiteral("Inscrição da Dívida")},
@@ -314,7 +314,7 @@ QStringList ModulosFiltroRapido()
 
 namespace filtro_processos {
 
-void Validar(const TPedidoFiltroRapido &pedido)
+void Validar(const TPedidoFiltroProcessos &pedido)
 {
     using T = TTipoFiltroRapido;
     const QString v = pedido.Valor.trimmed();
@@ -366,12 +366,12 @@ TSubSelecao NumeroEAno(const QString &valor, const QString &numero, const QStrin
 
 } // namespace filtro_processos
 
-TFiltroRapido MontarFiltroRapido(const TPedidoFiltroRapido &pedido, const TParametrosProcessos &parametros)
+TFiltroProcessos MontarFiltroRapido(const TPedidoFiltroProcessos &pedido, const TParametrosProcessos &parametros)
 {
     using T = TTipoFiltroRapido;
     Validar(pedido);
     const QString v = pedido.Valor.trimmed();
-    TFiltroRapido filtro;
+    TFiltroProcessos filtro;
     TCondicao c(QStringLiteral("F"));
     bool sobreProcessos = true;
     auto porDividas = [&] { sobreProcessos = false; };

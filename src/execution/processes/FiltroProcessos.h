@@ -80,19 +80,19 @@ enum class TTipoFiltroRapido {
     PesquisaTotal = 16,
 };
 
-struct TItemFiltroRapido
+struct TItemFiltroProcessos
 {
     TTipoFiltroRapido Tipo;
     QString Texto;
 };
 
 // The items offered, in order, by the switches that hide some of them.
-QList<TItemFiltroRapido> ItensFiltroRapido(const TParametrosProcessos &parametros);
+QList<TItemFiltroProcessos> ItensFiltroRapido(const TParametrosProcessos &parametros);
 // The modules of kinds 3 and 4, "Todos" first.
 QStringList ModulosFiltroRapido();
 
 // What the clerk asked of the quick filter.
-struct TPedidoFiltroRapido
+struct TPedidoFiltroProcessos
 {
     TTipoFiltroRapido Tipo = TTipoFiltroRapido::PesquisaTotal;
     QString Valor;
@@ -106,7 +106,7 @@ struct TPedidoFiltroRapido
 };
 
 // The search a quick filter makes.
-struct TFiltroRapido
+struct TFiltroProcessos
 {
     TSubSelecao SubSelecao;
     QString Texto;               // readable, for the printouts' filter line
@@ -120,7 +120,7 @@ struct TFiltroRapido
 // The quick filter's checks and its sub-select. A value the kind refuses
 // throws ERecusa titled "Filtro Rápido" ("Conteúdo Inválido.", "Número de
 // Processo inválido.", "Filtro inválido", "Procurador não selecionado!").
-TFiltroRapido MontarFiltroRapido(const TPedidoFiltroRapido &pedido, const TParametrosProcessos &parametros);
+TFiltroProcessos MontarFiltroRapido(const TPedidoFiltroProcessos &pedido, const TParametrosProcessos &parametros);
 
 // The sub-select that lists no process (the window's start with FILEXFIS).
 TSubSelecao SubSelecaoVazia();

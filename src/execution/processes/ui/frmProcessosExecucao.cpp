@@ -6,6 +6,7 @@
 #include "Auditoria.h"
 #include "Banco.h"
 #include "BancoSQL.h"
+#include "CadastroDividas.h"
 #include "CampoData.h"
 #include "ControleProgressoJanela.h"
 #include "DM_Geral.h"
@@ -185,8 +186,14 @@ void TfrmProcessosExecucao::Construir()
         botoes->addWidget(b);
     botoes->addStretch();
 
+    lbSucessao = new QLabel(this);
+    lbSucessao->setObjectName(QStringLiteral("lbSucessao"));
+    lbSucessao->setTextFormat(Qt::RichText);
+    lbSucessao->setVisible(false);
+
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(filtro);
+    layout->addWidget(lbSucessao);
     layout->addWidget(pcExecucao, 1);
     layout->addLayout(botoes);
     resize(1100, 640);
@@ -228,9 +235,9 @@ void TfrmProcessosExecucao::Construir()
     connect(cbFiltro, &QComboBox::currentIndexChanged, this, [this] { TipoFiltroMudou(); });
     connect(ckPendentes, &QCheckBox::toggled, this, [this] { ExecutarAcao(this, [this] { AbrirLista(); }); });
     connect(pcExecucao, &QTabWidget::currentChanged, this, [this](int i) { ExecutarAcao(this, [this, i] { PaginaMudou(i); }); });
-    connect(&FProcessos, &TConjuntoDados::RegistroMudou, this, [this] {
-        FCiclo.DefinirListaVazia(FProcessos.Vazio());
-    });
+    connect(&FProcessos, &TConjuntoDados::RegistroMudou, this, [this] { ProcessoMudou(); });
+    connect(lbSucessao, &QLabel::linkActivated, this,
+            [this](const QString &inscricao) { ExecutarAcao(this, [this, inscricao] { IrParaInscricao(inscricao); }); });
 
     PrepararFiltroRapido();
     Preencher(cbVara, QStringLiteral("select ID_VARA, cast(NR_VARA as varchar(10)) || ' - ' || coalesce(DS_VARA, '') "
@@ -517,7 +524,7 @@ QWidget *TfrmProcessosExecucao::PaginaDetalhes()
 void TfrmProcessosExecucao::PrepararFiltroRapido()
 {
     cbFiltro->clear();
-    for (const TItemFiltroRapido &item : ItensFiltroRapido(FParametros))
+    for (const TItemFiltroProcessos &item : ItensFiltroRapido(FParametros))
         cbFiltro->addItem(item.Texto, int(item.Tipo));
     Preencher(cbProcurador, QStringLiteral("select ID_PROCURADOR, NOME from KOLT_PROCURADORES where ATIVO = 'S' order by NOME"));
 }
@@ -548,19 +555,56 @@ void TfrmProcessosExecucao::EscolherPessoa()
     edPessoa->setText(pessoa.Nome);
 }
 
+void TfrmProcessosExecucao::ProcessoMudou()
+{
+    FCiclo.DefinirListaVazia(FProcessos.Vazio());
+    if (FProcessos.ControlesDesabilitados())
+        return;
+    // A business's tax succession: the process's inscription, or the value
+    // searched when nothing was found.
+    QString inscricao;
+    if (FProcessos.Vazio())
+        inscricao = edValor->text().trimmed();
+    else if (FProcessos.Valor(QStringLiteral("MODULO")).toString().trimmed() == QStringLiteral("PONF"))
+        inscricao = FProcessos.Valor(QStringLiteral("INSCRICAO")).toString().trimmed();
+    const TSucessaoTributaria sucessao = TCadastroDividas::SucessaoTributaria(inscricao);
+    lbSucessao->setVisible(sucessao.Existe());
+    if (!sucessao.Existe())
+        return;
+    QString texto = QStringLiteral("<b>A empresa possui sucessão tributária.</b>");
+    if (!sucessao.Antecessora.isEmpty())
+        texto += QStringLiteral("&nbsp;&nbsp;<a href=\"%1\">&lt; Ir Para antecessora: %1</a>")
+                     .arg(sucessao.Antecessora.toHtmlEscaped());
+    if (!sucessao.Sucessora.isEmpty())
+        texto += QStringLiteral("&nbsp;&nbsp;<a href=\"%1\">Ir para sucessora: %1 &gt;</a>")
+                     .arg(sucessao.Sucessora.toHtmlEscaped());
+    lbSucessao->setText(texto);
+}
+
+void TfrmProcessosExecucao::IrParaInscricao(const QString &inscricao)
+{
+    cbFiltro->setCurrentIndex(cbFiltro->findData(int(TTipoFiltroRapido::InscricaoOrigem)));
+    edValor->setText(inscricao);
+    FiltroRapido();
+}
+
 void TfrmProcessosExecucao::AbrirLista()
 {
-    FProcessos.DesabilitarControles();
-    struct TReabilitar {
-        TConjuntoDados &d;
-        ~TReabilitar() { d.HabilitarControles(); }
-    } reabilitar{FProcessos};
-    FProcessos.Fechar();
-    FProcessos.DefinirSQL(SqlListaProcessos(FSubSelecao, ckPendentes->isChecked(), FLimite, TDialeto::DaConexao(AliasPadrao)));
-    for (const auto &p : FSubSelecao.Parametros)
-        FProcessos.DefinirParametro(p.first, p.second);
-    FProcessos.Abrir();
-    FCiclo.DefinirListaVazia(FProcessos.Vazio());
+    {
+        // The display waits until the list is open.
+        FProcessos.DesabilitarControles();
+        struct TReabilitar {
+            TConjuntoDados &d;
+            ~TReabilitar() { d.HabilitarControles(); }
+        } reabilitar{FProcessos};
+        FProcessos.Fechar();
+        FProcessos.DefinirSQL(
+            SqlListaProcessos(FSubSelecao, ckPendentes->isChecked(), FLimite, TDialeto::DaConexao(AliasPadrao)));
+        for (const auto &p : FSubSelecao.Parametros)
+            FProcessos.DefinirParametro(p.first, p.second);
+        FProcessos.Abrir();
+    }
+    ProcessoMudou();
 }
 
 void TfrmProcessosExecucao::AtualizarDividas()
@@ -581,7 +625,7 @@ void TfrmProcessosExecucao::AtualizarDividas()
 
 void TfrmProcessosExecucao::FiltroRapido()
 {
-    TPedidoFiltroRapido pedido;
+    TPedidoFiltroProcessos pedido;
     pedido.Tipo = TTipoFiltroRapido(cbFiltro->currentData().toInt());
     pedido.Valor = edValor->text();
     pedido.Modulo = cbModulo->currentIndex();
@@ -600,7 +644,7 @@ void TfrmProcessosExecucao::FiltroRapido()
             return;
         pedido.CondicaoDivida = FConstrutorDividas.LinhaRetornoSQL;
     }
-    const TFiltroRapido filtro = MontarFiltroRapido(pedido, FParametros);
+    const TFiltroProcessos filtro = MontarFiltroRapido(pedido, FParametros);
     FLimite = FConstrutor.Limite;
     FConstrutor.LinhaApres.clear();
     FFiltroRapido.clear();

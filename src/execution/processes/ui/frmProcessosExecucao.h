@@ -64,6 +64,9 @@ public:
     QPushButton *btFiltrar = nullptr;
     QCheckBox *ckPendentes = nullptr;
     QPushButton *btImprimir = nullptr;
+    // "A empresa possui sucessão tributária." with the links to the
+    // predecessor and the successor of the current process's business.
+    QLabel *lbSucessao = nullptr;
 
     QTabWidget *pcExecucao = nullptr;
     TGradeKolt *grdProcessos = nullptr;
@@ -134,6 +137,8 @@ private:
     TDetalhesProcesso DetalhesDigitados() const;
     void Memoria();
     void EscolherPessoa();
+    void ProcessoMudou();
+    void IrParaInscricao(const QString &inscricao);
 
     TParametrosProcessos FParametros;
     TConjuntoDados FProcessos;
