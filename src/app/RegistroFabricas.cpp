@@ -32,6 +32,7 @@
 #include "JanelasAcordos.h"
 #include "JanelasAcoesDivida.h"
 #include "JanelasExecucaoLotes.h"
+#include "JanelasProcessosExecucao.h"
 #include "NovoLoteExecucao.h"
 #include "frmExecucaoDivida.h"
 #include "frmExecucaoLote.h"
@@ -159,6 +160,7 @@ void RegistrarJanelasDoPrograma()
     RegistrarJanelasDividas();
     RegistrarJanelasAcordos();
     RegistrarJanelasExecucaoLotes();
+    RegistrarJanelasProcessosExecucao();
     RegistrarJanelasInscricao();
 }
 

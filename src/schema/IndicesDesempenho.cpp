@@ -105,11 +105,17 @@ const QVector<TIndiceDesempenho> &IndicesDesempenho()
         indices_Colunas(QStringLiteral("KOLT_EXECUCAO_IX11"), QStringLiteral("KOLT_EXECUCAO"),
                         QStringLiteral("PROCESSO_CNJ")),
         // The execution of a forum protocol (a court's return line) and the
-        // executions of a batch.
+        // process window's quick filters: by protocol, batch, administrative
+        // number, master and attorney.
         indices_Colunas(QStringLiteral("KOLT_EXECUCAO_IX12"), QStringLiteral("KOLT_EXECUCAO"),
                         QStringLiteral("PT_FORUM, PT_FORUM_ANO")),
         indices_Colunas(QStringLiteral("KOLT_EXECUCAO_IX13"), QStringLiteral("KOLT_EXECUCAO"),
                         QStringLiteral("ID_LOTE")),
+        indices_Colunas(QStringLiteral("KOLT_EXECUCAO_IX14"), QStringLiteral("KOLT_EXECUCAO"),
+                        QStringLiteral("SEQUENCIA, SEQUENCIA_ANO")),
+        indices_Colunas(QStringLiteral("KOLT_EXECUCAO_IX15"), QStringLiteral("KOLT_EXECUCAO"), QStringLiteral("ID_MESTRE")),
+        indices_Colunas(QStringLiteral("KOLT_EXECUCAO_IX16"), QStringLiteral("KOLT_EXECUCAO"),
+                        QStringLiteral("ID_PROCURADOR")),
         // The debts of an execution batch.
         indices_Colunas(QStringLiteral("ZEQ_LOTE_INSCRICOES_IX01"), QStringLiteral("ZEQ_LOTE_INSCRICOES"),
                         QStringLiteral("ID_LOTE")),

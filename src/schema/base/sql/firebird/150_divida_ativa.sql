@@ -208,6 +208,7 @@ create table KOLT_INTIMACAO_PRAZO_DETALHE (
 -- the petition printed for it.
 create table KOLT_PETICAO_LOTE (
   ID_PETICAO_LOTE integer not null,
+  DS_PETICAO_LOTE varchar(150),
   constraint KOLT_PETICAO_LOTE_PK primary key (ID_PETICAO_LOTE)
 );
 

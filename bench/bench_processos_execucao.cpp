@@ -1,0 +1,336 @@
+// The execution process window's list and its update after a search
+// against the engine's own speed, on an embedded Firebird file, and on
+// PostgreSQL too when KOLT_TEST_PG names a server, over the debt
+// generator's set with its execution data (about one process per five
+// debts):
+//   - BM_PrimeiraPagina/<server>/<search>: the window's data set opened
+//     over the list statement with rows on demand (its first page read),
+//     for "Pesquisa Total" and for "Inscrição de Origem";
+//   - BM_PrimeiraPaginaNua: the same statement's first page read by a bare
+//     QSqlQuery (the statement with the dialect's row limit);
+//   - BM_AtualizacaoAposPesquisa: the update after a search over the first
+//     10,000 processes (their debts set open and never updated), one
+//     updater run per process on TExecucaoLote;
+//   - BM_AtualizadorDireto: the debt updater's own run over the same debts
+//     in one list.
+// Each update starts from a fresh copy of the set.
+//   ninja -C build/rel kolt_bench_processos_execucao && build/rel/bench/kolt_bench_processos_execucao
+// KOLT_BENCH_DIVIDAS sets how many debts are generated (100,000 when unset).
+
+#include "AtualizaDivida.h"
+#include "AtualizacaoProcessos.h"
+#include "Banco.h"
+#include "BancoGeradoBench.h"
+#include "BancoSQL.h"
+#include "CatalogoBanco.h"
+#include "ConjuntoDados.h"
+#include "ControleProgresso.h"
+#include "Dialeto.h"
+#include "Excecoes.h"
+#include "Fabricas.h"
+#include "FiltroProcessos.h"
+#include "GeradorDividas.h"
+#include "IndicesDesempenho.h"
+#include "Info.h"
+
+#include <QCoreApplication>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QStringList>
+
+#include <benchmark/benchmark.h>
+
+#include <functional>
+#include <string>
+
+namespace {
+
+int bpe_Dividas = 100000;
+constexpr quint32 bpe_Semente = 1;
+constexpr int bpe_Pagina = 300;
+constexpr int bpe_Processos = 10000;
+constexpr int bpe_Formula = 9101;
+
+const TBancoGeradoBench *bpe_Banco = nullptr;
+
+using TAbrirCopia = std::function<void()>;
+
+// What the upgrade steps add to the base schema that the list and the
+// updater read (the legal situations, the process's summons and objection,
+// the protests), and the lookups' indexes.
+void bpe_Completar()
+{
+    const QSqlDatabase db = QSqlDatabase::database(AliasPadrao, false);
+    if (!ExisteTabela(AliasPadrao, QStringLiteral("KOLT_EXECUCAO_STATUS"))) {
+        ExecutarTexto(db, QStringLiteral("create table KOLT_EXECUCAO_STATUS (ID_STATUS integer not null primary key, "
+                                         "DS_STATUS varchar(50) not null)"));
+        ExecutarTexto(db, QStringLiteral("insert into KOLT_EXECUCAO_STATUS values (1, 'Ativo')"));
+    }
+    for (const auto &[coluna, tipo] : {std::pair{"ST_JURIDICO", "smallint default 1"},
+                                       std::pair{"DT_DESPACHO", "timestamp"},
+                                       std::pair{"ST_EMBARGOS", "smallint default 0"}})
+        if (!ExisteCampo(AliasPadrao, QStringLiteral("KOLT_EXECUCAO"), QString::fromLatin1(coluna)))
+            ExecutarTexto(db, QStringLiteral("alter table KOLT_EXECUCAO add %1 %2")
+                                  .arg(QString::fromLatin1(coluna), QString::fromLatin1(tipo)));
+    if (!ExisteTabela(AliasPadrao, QStringLiteral("KOLT_PROTESTO_DIVIDA"))) {
+        ExecutarTexto(db, QStringLiteral("create table KOLT_PROTESTO_DIVIDA (ID_PROTESTO_DIVIDA integer not null "
+                                         "primary key, ID_DIVIDA integer not null, DT_RETORNO timestamp)"));
+        ExecutarTexto(db, QStringLiteral("create index KOLT_PROTESTO_DIVIDA_FK02 on KOLT_PROTESTO_DIVIDA (ID_DIVIDA)"));
+    }
+    CriarIndicesDesempenho(AliasPadrao);
+}
+
+struct TCasoBpe
+{
+    const TAbrirCopia *Abrir;
+    bool Total;   // "Pesquisa Total"; else "Inscrição de Origem"
+};
+
+// The search: every process, or the origin inscription of the debt of the
+// process in the middle of the list.
+TSubSelecao bpe_Busca(bool total)
+{
+    if (total)
+        return SubSelecaoTotal();
+    const int meio = ValorUnicoSQL(AliasPadrao, QStringLiteral("select count(*) from KOLT_EXECUCAO"), {}).toInt() / 2;
+    QSqlQuery consulta(QSqlDatabase::database(AliasPadrao, false));
+    consulta.exec(QStringLiteral("select min(D019) from KOLT_LDIVIDA where ID_EXECUCAO = (select min(ID_EXECUCAO) "
+                                 "from KOLT_EXECUCAO where ID_EXECUCAO >= %1)")
+                      .arg(meio));
+    consulta.next();
+    TPedidoFiltroProcessos pedido;
+    pedido.Tipo = TTipoFiltroRapido::InscricaoOrigem;
+    pedido.Valor = consulta.value(0).toString();
+    return MontarFiltroRapido(pedido, {}).SubSelecao;
+}
+
+QString bpe_Lista(const TSubSelecao &busca)
+{
+    return SqlListaProcessos(busca, false, 0, TDialeto::DaConexao(AliasPadrao));
+}
+
+void BM_PrimeiraPagina(benchmark::State &state, const TCasoBpe *caso)
+{
+    (*caso->Abrir)();
+    bpe_Completar();
+    const TSubSelecao busca = bpe_Busca(caso->Total);
+    int linhas = 0;
+    for (auto _ : state) {
+        try {
+            TConjuntoDados dados;
+            dados.DefinirConexao(AliasPadrao);
+            dados.DefinirSQL(bpe_Lista(busca));
+            for (const auto &p : busca.Parametros)
+                dados.DefinirParametro(p.first, p.second);
+            dados.DefinirLinhasPorPagina(bpe_Pagina);
+            dados.Abrir();
+            linhas = dados.QuantidadeLida();
+        } catch (const EKoltErro &erro) {
+            state.SkipWithError(qPrintable(erro.Mensagem()));
+        }
+    }
+    state.counters["linhas"] = linhas;
+}
+
+void BM_PrimeiraPaginaNua(benchmark::State &state, const TCasoBpe *caso)
+{
+    (*caso->Abrir)();
+    bpe_Completar();
+    const TSubSelecao busca = bpe_Busca(caso->Total);
+    const QSqlDatabase db = QSqlDatabase::database(AliasPadrao, false);
+    const QString sql = bpe_Lista(busca) + TDialeto::DaConexao(db).LimitaLinhas(bpe_Pagina);
+    int linhas = 0;
+    for (auto _ : state) {
+        QSqlQuery query(db);
+        query.setForwardOnly(true);
+        bool ok = query.prepare(sql);
+        for (const auto &p : busca.Parametros)
+            query.bindValue(QLatin1Char(':') + p.first, p.second);
+        ok = ok && query.exec();
+        if (!ok)
+            state.SkipWithError(qPrintable(query.lastError().text()));
+        linhas = 0;
+        const int colunas = query.record().count();
+        while (query.next()) {
+            for (int c = 0; c < colunas; ++c)
+                benchmark::DoNotOptimize(query.value(c));
+            ++linhas;
+        }
+    }
+    state.counters["linhas"] = linhas;
+}
+
+// The update formula both runs use: interest and a fine by months late,
+// and the outputs the debt updater requires.
+void bpe_CriarFormula()
+{
+    const QStringList linhas = {
+        QStringLiteral("T_DIAS=IF(I_Hoje > I_DVencimento; I_Hoje - I_DVencimento; 0)"),
+        QStringLiteral("T_BASE=I_Valor_Imposto + I_Valor_Taxa"),
+        QStringLiteral("P_CORRECAO=T_BASE * 0.004 * T_DIAS / 30"),
+        QStringLiteral("P_MULTA=IF(T_DIAS > 0; T_BASE * 0.02; 0)"),
+        QStringLiteral("P_JUROS=T_BASE * 0.01 * T_DIAS / 30"),
+        QStringLiteral("P_CORRIGIDO=T_BASE + P_CORRECAO"),
+        QStringLiteral("P_JUROS_CONT=0"),
+        QStringLiteral("P_GARE=0"),
+        QStringLiteral("P_GRU=0"),
+        QStringLiteral("P_HONORARIOS=0"),
+    };
+    TTransacao transacao(AliasPadrao);
+    ExecutarSQL(AliasPadrao,
+                QStringLiteral("insert into UVE_FORMULAS_DE_CALCULO (CODIGO, MODULO, NOME, TIPO, COMPETENCIA, TABELA) "
+                               "values (:C, 'KOLT', 'Execução', 2, '', 'KOLT_LDivida')"),
+                {{QStringLiteral("C"), bpe_Formula}});
+    int ordem = 0;
+    for (const QString &linha : linhas)
+        ExecutarSQL(AliasPadrao,
+                    QStringLiteral("insert into UVE_FORMULA (REF_FORMULA_ITEM, CODIGO, ORDEM, RESULTADO, EXPRESSAO) "
+                                   "values (:R, :C, :O, :RES, :E)"),
+                    {{QStringLiteral("R"), 900000 + ordem},
+                     {QStringLiteral("C"), bpe_Formula},
+                     {QStringLiteral("O"), ++ordem},
+                     {QStringLiteral("RES"), linha.section(QLatin1Char('='), 0, 0)},
+                     {QStringLiteral("E"), linha.section(QLatin1Char('='), 1)}});
+    transacao.Confirmar();
+}
+
+// The first processes of the set, open, with their debts open and never
+// updated; the debts as the updater's list.
+QList<TProcessoListado> bpe_Preparar(QStringList &dividas)
+{
+    bpe_CriarFormula();
+    const int ultimo =
+        ValorUnicoSQL(AliasPadrao,
+                      QStringLiteral("select max(ID_EXECUCAO) from (select ID_EXECUCAO from KOLT_EXECUCAO order by "
+                                     "ID_EXECUCAO %1) X")
+                          .arg(TDialeto::DaConexao(AliasPadrao).LimitaLinhas(bpe_Processos)),
+                      {})
+            .toInt();
+    {
+        TTransacao transacao(AliasPadrao);
+        ExecutarSQL(AliasPadrao, QStringLiteral("update KOLT_EXECUCAO set STATUS = 0 where ID_EXECUCAO <= :U"),
+                    {{QStringLiteral("U"), ultimo}});
+        ExecutarSQL(AliasPadrao,
+                    QStringLiteral("update KOLT_LDIVIDA set D029 = 0, D025 = null where ID_EXECUCAO <= :U"),
+                    {{QStringLiteral("U"), ultimo}});
+        transacao.Confirmar();
+    }
+    TConsulta consulta(AliasPadrao);
+    consulta.Preparar(QStringLiteral("select D000 from KOLT_LDIVIDA where ID_EXECUCAO <= :U order by D000"));
+    consulta.Vincular(QStringLiteral("U"), ultimo);
+    consulta.Executar();
+    while (consulta.Proximo())
+        dividas.append(consulta.Valor(0).toString());
+    const TSubSelecao busca{QStringLiteral("SELECT PE.ID_EXECUCAO FROM KOLT_EXECUCAO PE WHERE PE.ID_EXECUCAO <= %1")
+                                .arg(ultimo),
+                            {}};
+    return ProcessosListados(busca, true, 0);
+}
+
+class TProgressoBpe : public IControleProgresso
+{
+public:
+    void InitProgress(int, const QString &, bool) override {}
+    void UpdateProgress(const QString &) override {}
+    void EndProgress() override {}
+};
+
+void BM_AtualizacaoAposPesquisa(benchmark::State &state, const TAbrirCopia *abrir)
+{
+    (*abrir)();
+    bpe_Completar();
+    QStringList dividas;
+    const QList<TProcessoListado> processos = bpe_Preparar(dividas);
+    TParametrosProcessos parametros;
+    parametros.AtualizaDividas = 2;
+    parametros.FormulaExecucao = bpe_Formula;
+    TProgressoBpe progresso;
+    for (auto _ : state) {
+        try {
+            TAtualizacaoDividasProcessos atualizacao(parametros);
+            const TResultadoLote resultado = atualizacao.AtualizarDivida(processos, &progresso);
+            if (resultado.Recusados > 0)
+                state.SkipWithError("processos recusados");
+        } catch (const EKoltErro &erro) {
+            state.SkipWithError(qPrintable(erro.Mensagem()));
+        }
+    }
+    state.counters["processos"] = processos.size();
+    state.counters["dividas"] = dividas.size();
+}
+
+void BM_AtualizadorDireto(benchmark::State &state, const TAbrirCopia *abrir)
+{
+    (*abrir)();
+    bpe_Completar();
+    QStringList dividas;
+    bpe_Preparar(dividas);
+    for (auto _ : state) {
+        try {
+            TAtualizaDivida atualizador;
+            atualizador.SetExibeForm(false);
+            atualizador.SetFormulaPadrao(bpe_Formula);
+            atualizador.SetConcatenacaoD000(dividas.join(QLatin1Char(',')));
+            atualizador.Preparar();
+            atualizador.Calcular();
+        } catch (const EKoltErro &erro) {
+            state.SkipWithError(qPrintable(erro.Mensagem()));
+        }
+    }
+    state.counters["dividas"] = dividas.size();
+}
+
+const TAbrirCopia bpe_Firebird = [] { bpe_Banco->AbrirCopiaFirebird(); };
+const TAbrirCopia bpe_Postgres = [] { bpe_Banco->AbrirCopiaPostgres(); };
+const TCasoBpe bpe_Casos[] = {
+    {&bpe_Firebird, true}, {&bpe_Firebird, false}, {&bpe_Postgres, true}, {&bpe_Postgres, false}};
+
+void bpe_Registrar(const char *nome, const TAbrirCopia &abrir, const TCasoBpe *casos)
+{
+    const std::string sufixo = std::string("/") + nome;
+    for (int i = 0; i < 2; ++i) {
+        const std::string busca = casos[i].Total ? "/PesquisaTotal" : "/InscricaoOrigem";
+        benchmark::RegisterBenchmark(("BM_PrimeiraPaginaNua" + sufixo + busca).c_str(), BM_PrimeiraPaginaNua, &casos[i])
+            ->Iterations(5)
+            ->UseRealTime()
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("BM_PrimeiraPagina" + sufixo + busca).c_str(), BM_PrimeiraPagina, &casos[i])
+            ->Iterations(5)
+            ->UseRealTime()
+            ->Unit(benchmark::kMillisecond);
+    }
+    benchmark::RegisterBenchmark(("BM_AtualizadorDireto" + sufixo).c_str(), BM_AtualizadorDireto, &abrir)
+        ->Iterations(1)
+        ->UseRealTime()
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(("BM_AtualizacaoAposPesquisa" + sufixo).c_str(), BM_AtualizacaoAposPesquisa, &abrir)
+        ->Iterations(1)
+        ->UseRealTime()
+        ->Unit(benchmark::kMillisecond);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    InicializarFramework();
+    Info.Modulo = QStringLiteral("KOLT");
+    TFabrica<IAtualizaDivida>::Registrar([] { return std::make_unique<TAtualizaDivida>(); });
+    if (const int dividas = qEnvironmentVariableIntValue("KOLT_BENCH_DIVIDAS"); dividas > 0)
+        bpe_Dividas = dividas;
+
+    TOpcoesGerador opcoes{bpe_Dividas, bpe_Semente, false};
+    opcoes.Execucoes = true;
+    const TBancoGeradoBench banco(opcoes, QStringLiteral("kolt_bench_processos_execucao"));
+    bpe_Banco = &banco;
+    bpe_Registrar("Firebird", bpe_Firebird, &bpe_Casos[0]);
+    if (banco.Postgres())
+        bpe_Registrar("Postgres", bpe_Postgres, &bpe_Casos[2]);
+
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

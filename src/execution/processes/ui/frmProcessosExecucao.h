@@ -1,0 +1,168 @@
+#pragma once
+
+#include "CicloCadastro.h"
+#include "ConjuntoDados.h"
+#include "DetalhesProcesso.h"
+#include "F_Padrao.h"
+#include "FiltroProcessos.h"
+#include "ServicosDicionario.h"
+
+#include <memory>
+
+class QCheckBox;
+class QComboBox;
+class QDateTimeEdit;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTabWidget;
+class QToolButton;
+class TAtualizacaoDividasProcessos;
+
+// "Processos de Execução Fiscal": the execution processes found by the
+// quick filter or the composer, their list with rows read as the grid
+// needs them, and the details page where the court numbers, the court, the
+// attorney and the payments made outside the system are corrected. One
+// instance at a time (frmProcessosExecucao), which the court-filing windows
+// reach through AtualizarFiltro.
+class TfrmProcessosExecucao : public TF_Padrao
+{
+    Q_OBJECT
+
+public:
+    explicit TfrmProcessosExecucao(QWidget *dono = nullptr);
+    ~TfrmProcessosExecucao() override;
+
+    // The last filter stored in the data module chooses the quick filter's
+    // item and value, and "Apenas Pendentes" is cleared; the caller then
+    // clicks "OK". Nothing when no value is stored.
+    void AtualizarFiltro();
+    // Reopens the list where it was (the process found again by its id,
+    // also beyond the rows read); back to "Processos" when it is gone.
+    void RefreshDataSetExecucao();
+    // The search the quick filter's "OK" makes.
+    void FiltroRapido();
+    // The composer's "Filtra&r".
+    void Filtrar();
+
+    int ProcessoAtual() const;
+    TConjuntoDados &Processos() { return FProcessos; }
+    const QString &TextoFiltroRapido() const { return FFiltroRapido; }
+    bool BuscaLote() const { return FBuscaLote; }
+    TConstrutorDeFiltro &Construtor() { return FConstrutor; }
+
+    // Quick filter
+    QComboBox *cbFiltro = nullptr;
+    QComboBox *cbModulo = nullptr;
+    QLineEdit *edValor = nullptr;
+    QLabel *lbIgual = nullptr;
+    QLineEdit *edPessoa = nullptr;
+    QToolButton *btPessoa = nullptr;
+    QComboBox *cbProcurador = nullptr;
+    QPushButton *btOk = nullptr;
+    QPushButton *btFiltrar = nullptr;
+    QCheckBox *ckPendentes = nullptr;
+    QPushButton *btImprimir = nullptr;
+    // "A empresa possui sucessão tributária." with the links to the
+    // predecessor and the successor of the current process's business.
+    QLabel *lbSucessao = nullptr;
+
+    QTabWidget *pcExecucao = nullptr;
+    TGradeKolt *grdProcessos = nullptr;
+    QToolButton *btExpandir = nullptr;
+    QToolButton *btRetrair = nullptr;
+
+    // Details
+    QLabel *lbProtocolo = nullptr;
+    QLabel *lbProcesso = nullptr;
+    QLabel *lbSequencia = nullptr;
+    QLabel *lbLote = nullptr;
+    QLabel *lbDevedor = nullptr;
+    QLabel *lbInscricao = nullptr;
+    QLabel *lbModulo = nullptr;
+    QLabel *lbEnvio = nullptr;
+    QLabel *lbRetorno = nullptr;
+    QLabel *lbSituacao = nullptr;
+    QLabel *lbValores = nullptr;
+    QLineEdit *edProcesso = nullptr;
+    QLineEdit *edProcessoAno = nullptr;
+    QLineEdit *edProtocolo = nullptr;
+    QLineEdit *edProtocoloAno = nullptr;
+    QLineEdit *edCnj = nullptr;
+    QLineEdit *edFederal = nullptr;
+    QComboBox *cbSituacaoJuridica = nullptr;
+    QDateTimeEdit *edDespacho = nullptr;
+    QCheckBox *ckEmbargos = nullptr;
+    QComboBox *cbVara = nullptr;
+    QComboBox *cbProcuradorDetalhe = nullptr;
+    QGroupBox *gbPagamentos = nullptr;
+    QCheckBox *ckGarePago = nullptr;
+    QCheckBox *ckHonorarioPago = nullptr;
+    QLabel *lbPagamentoGare = nullptr;
+    QLabel *lbPagamentoHonorario = nullptr;
+    QLabel *lbLeilao = nullptr;
+    QCheckBox *ckArrematado = nullptr;
+
+    // Button panel
+    QPushButton *btEditar = nullptr;
+    QPushButton *btSalvar = nullptr;
+    QPushButton *btCancelar = nullptr;
+    QPushButton *btMemoria = nullptr;
+
+    TCicloCadastro &CicloDetalhes() { return FCiclo; }
+
+protected:
+    void FormShow() override;
+    void FormClose(TCloseAction &acao) override;
+    bool AlteracoesPendentes() const override { return FCiclo.AlteracoesPendentes(); }
+    void SalvarAlteracoes() override;
+    void DescartarAlteracoes() override;
+
+private:
+    void Construir();
+    QWidget *PaginaProcessos();
+    QWidget *PaginaDetalhes();
+    void DefinirCampos();
+    void PrepararFiltroRapido();
+    void TipoFiltroMudou();
+    void AbrirLista();
+    void AtualizarDividas();
+    void PaginaMudou(int indice);
+    bool PodeSairDaPagina(int pagina);
+    void MostrarDetalhes();
+    void BotoesDetalhe();
+    void EditarDetalhes();
+    void GravarDetalhes();
+    TDetalhesProcesso DetalhesDigitados() const;
+    void Memoria();
+    void EscolherPessoa();
+    void ProcessoMudou();
+    void IrParaInscricao(const QString &inscricao);
+
+    TParametrosProcessos FParametros;
+    TConjuntoDados FProcessos;
+    TSubSelecao FSubSelecao;
+    int FLimite = 0;
+    QString FFiltroRapido;
+    bool FBuscaLote = false;
+    int FPessoa = 0;
+    QString FNomePessoa;
+    TConstrutorDeFiltro FConstrutor;
+    TConstrutorDeFiltro FConstrutorDividas;   // over the debts, filled on first use
+    std::unique_ptr<TAtualizacaoDividasProcessos> FAtualizacao;
+    TCicloCadastro FCiclo;
+    TDetalhesProcesso FOriginal;
+    int FPaginaAtual = 0;
+    bool FTrocandoPagina = false;
+
+    // Rights, read once.
+    bool FGerencia = false;
+    bool FGereProcesso = false;
+    bool FGereArrematacao = false;
+    bool FEditaNumeroZero = false;
+    bool FAlteraVara = false;
+};
+
+// The open instance, or null.
+extern TfrmProcessosExecucao *frmProcessosExecucao;
