@@ -253,12 +253,13 @@ TEST_P(DetalhesProcesso, TextosDePagamento)
     divida.Ano = QStringLiteral("2019");
     divida.Execucao = processo;
     dados->Divida(divida, 50);
-    Executar(QStringLiteral("update KOLT_EXECUCAO set FRACAO_GARE = 0.5, FRACAO_HONO = 1, GARE_PAGO = 'N' "
-                            "where ID_EXECUCAO = %1")
+    // The fractions come from the debt's agreements (none here), the flags
+    // from the process.
+    Executar(QStringLiteral("update KOLT_EXECUCAO set GARE_PAGO = 'S', HONORARIO_PAGO = 'N' where ID_EXECUCAO = %1")
                  .arg(processo));
     const TPagamentosProcesso pagamentos = PagamentosProcesso(processo);
-    EXPECT_EQ(pagamentos.Gare, QStringLiteral("GARE parcialmente Pago"));
-    EXPECT_EQ(pagamentos.Honorario, QStringLiteral("Honorário Pago"));
+    EXPECT_EQ(pagamentos.Gare, QStringLiteral("GARE avulso Pago"));
+    EXPECT_EQ(pagamentos.Honorario, QStringLiteral("Honorário sem Pagamento"));
 }
 
 // A bar whose clerk asks to stop after the first process.
