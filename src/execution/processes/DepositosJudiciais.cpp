@@ -954,34 +954,42 @@ void TDepositoJudicial::ReverterGuiaDepositoJudicial(int idDeposito)
 
 namespace {
 
+// Joins the paid fractions a carnê of the agreements gives the fees, GARE,
+// GRU and court costs of its processes: a main carnê those it carries
+// itself, a carnê of one of them its own.
+void dj_SomarFracoesCarne(TFracoesProcesso &r, const TCarneAcordo &carne, TDepositoJudicial &depositos)
+{
+    const auto parte = [&](TModoFracao modo) {
+        if (modo == TModoFracao::Parcela)
+            return dj_PrimeiraParcelaPaga(carne.Referencial) ? 1.0 : 0.0;
+        return depositos.getFracaoCarne(carne.Referencial);
+    };
+    switch (carne.Tipo) {
+    case TTipoCarne::Principal:
+        if (carne.Hono != TModoFracao::Carne)
+            r.Hono = dj_Combinar(r.Hono, parte(carne.Hono));
+        if (carne.Gare != TModoFracao::Carne)
+            r.Gare = dj_Combinar(r.Gare, parte(carne.Gare));
+        if (carne.Gru != TModoFracao::Carne)
+            r.Gru = dj_Combinar(r.Gru, parte(carne.Gru));
+        if (carne.Tram != TModoFracao::Carne)
+            r.Tram = dj_Combinar(r.Tram, parte(carne.Tram));
+        break;
+    case TTipoCarne::Honorario: r.Hono = dj_Combinar(r.Hono, parte(carne.Hono)); break;
+    case TTipoCarne::Gare: r.Gare = dj_Combinar(r.Gare, parte(carne.Gare)); break;
+    case TTipoCarne::Gru: r.Gru = dj_Combinar(r.Gru, parte(carne.Gru)); break;
+    case TTipoCarne::Tramitacao: r.Tram = dj_Combinar(r.Tram, parte(carne.Tram)); break;
+    case TTipoCarne::Outro: break;
+    }
+}
+
 // The fractions of a process's fees, GARE, GRU and court costs rebuilt from
 // its agreements' carnês and its active deposits.
 void dj_RefazerFracoesProcesso(int execucao, TDepositoJudicial &depositos)
 {
     TFracoesProcesso r;
     for (const TCarneAcordo &carne : dj_CarnesExecucao(execucao)) {
-        const auto parte = [&](TModoFracao modo) {
-            if (modo == TModoFracao::Parcela)
-                return dj_PrimeiraParcelaPaga(carne.Referencial) ? 1.0 : 0.0;
-            return depositos.getFracaoCarne(carne.Referencial);
-        };
-        switch (carne.Tipo) {
-        case TTipoCarne::Principal:
-            if (carne.Hono != TModoFracao::Carne)
-                r.Hono = dj_Combinar(r.Hono, parte(carne.Hono));
-            if (carne.Gare != TModoFracao::Carne)
-                r.Gare = dj_Combinar(r.Gare, parte(carne.Gare));
-            if (carne.Gru != TModoFracao::Carne)
-                r.Gru = dj_Combinar(r.Gru, parte(carne.Gru));
-            if (carne.Tram != TModoFracao::Carne)
-                r.Tram = dj_Combinar(r.Tram, parte(carne.Tram));
-            break;
-        case TTipoCarne::Honorario: r.Hono = dj_Combinar(r.Hono, parte(carne.Hono)); break;
-        case TTipoCarne::Gare: r.Gare = dj_Combinar(r.Gare, parte(carne.Gare)); break;
-        case TTipoCarne::Gru: r.Gru = dj_Combinar(r.Gru, parte(carne.Gru)); break;
-        case TTipoCarne::Tramitacao: r.Tram = dj_Combinar(r.Tram, parte(carne.Tram)); break;
-        case TTipoCarne::Outro: break;
-        }
+        dj_SomarFracoesCarne(r, carne, depositos);
         if (r.Tram > 0) {
             dj_TramitacoesCarne(carne.Referencial, r.Tram, r.Anterior, carne.Criacao);
             r.Anterior = carne.Criacao;
@@ -1588,28 +1596,7 @@ void TDepositoJudicial::ReativarAcordo(int carneAcordo, const QString &tela)
         TFracoesProcesso r;
         for (const TCarneAcordo &carne : dj_CarnesExecucao(e.Execucao)) {
             if (carne.Referencial != carneAcordo) {
-                const auto parte = [&](TModoFracao modo) {
-                    if (modo == TModoFracao::Parcela)
-                        return dj_PrimeiraParcelaPaga(carne.Referencial) ? 1.0 : 0.0;
-                    return getFracaoCarne(carne.Referencial);
-                };
-                switch (carne.Tipo) {
-                case TTipoCarne::Principal:
-                    if (carne.Hono != TModoFracao::Carne)
-                        r.Hono = dj_Combinar(r.Hono, parte(carne.Hono));
-                    if (carne.Gare != TModoFracao::Carne)
-                        r.Gare = dj_Combinar(r.Gare, parte(carne.Gare));
-                    if (carne.Gru != TModoFracao::Carne)
-                        r.Gru = dj_Combinar(r.Gru, parte(carne.Gru));
-                    if (carne.Tram != TModoFracao::Carne)
-                        r.Tram = dj_Combinar(r.Tram, parte(carne.Tram));
-                    break;
-                case TTipoCarne::Honorario: r.Hono = dj_Combinar(r.Hono, parte(carne.Hono)); break;
-                case TTipoCarne::Gare: r.Gare = dj_Combinar(r.Gare, parte(carne.Gare)); break;
-                case TTipoCarne::Gru: r.Gru = dj_Combinar(r.Gru, parte(carne.Gru)); break;
-                case TTipoCarne::Tramitacao: r.Tram = dj_Combinar(r.Tram, parte(carne.Tram)); break;
-                case TTipoCarne::Outro: break;
-                }
+                dj_SomarFracoesCarne(r, carne, *this);
             } else {
                 auditar();
             }
@@ -1643,31 +1630,16 @@ TRetornoHonoGare TDepositoJudicial::RetornarStatusHonoGare(int divida)
                                                {{QStringLiteral("DIVIDA"), divida}}));
     if (atual > 0 && !acordos.contains(atual))
         acordos.append(atual);
-    TRetornoHonoGare r;
-    for (const int acordo : acordos) {
-        for (const TCarneAcordo &carne : dj_CarnesAcordo(acordo, true)) {
-            const auto parte = [&](TModoFracao modo) {
-                if (modo == TModoFracao::Parcela)
-                    return dj_PrimeiraParcelaPaga(carne.Referencial) ? 1.0 : 0.0;
-                return getFracaoCarne(carne.Referencial);
-            };
-            switch (carne.Tipo) {
-            case TTipoCarne::Principal:
-                if (carne.Hono != TModoFracao::Carne)
-                    r.Hono = dj_Combinar(r.Hono, parte(carne.Hono));
-                if (carne.Gare != TModoFracao::Carne)
-                    r.Gare = dj_Combinar(r.Gare, parte(carne.Gare));
-                if (carne.Gru != TModoFracao::Carne)
-                    r.Gru = dj_Combinar(r.Gru, parte(carne.Gru));
-                break;
-            case TTipoCarne::Honorario: r.Hono = dj_Combinar(r.Hono, parte(carne.Hono)); break;
-            case TTipoCarne::Gare: r.Gare = dj_Combinar(r.Gare, parte(carne.Gare)); break;
-            case TTipoCarne::Gru: r.Gru = dj_Combinar(r.Gru, parte(carne.Gru)); break;
-            default: break;
-            }
-        }
-    }
-    return r;
+    // The court costs the carnês give are not asked here.
+    TFracoesProcesso r;
+    for (const int acordo : acordos)
+        for (const TCarneAcordo &carne : dj_CarnesAcordo(acordo, true))
+            dj_SomarFracoesCarne(r, carne, *this);
+    TRetornoHonoGare fracoes;
+    fracoes.Hono = r.Hono;
+    fracoes.Gare = r.Gare;
+    fracoes.Gru = r.Gru;
+    return fracoes;
 }
 
 void TDepositoJudicial::CalculoFracaoFormula(int carneAcordo)
