@@ -116,6 +116,17 @@ const QVector<TIndiceDesempenho> &IndicesDesempenho()
         indices_Colunas(QStringLiteral("KOLT_EXECUCAO_IX15"), QStringLiteral("KOLT_EXECUCAO"), QStringLiteral("ID_MESTRE")),
         indices_Colunas(QStringLiteral("KOLT_EXECUCAO_IX16"), QStringLiteral("KOLT_EXECUCAO"),
                         QStringLiteral("ID_PROCURADOR")),
+        // The next process, administrative number and court cost, read at
+        // every process pre-filing makes: Firebird finds a highest number by
+        // a descending walk only; PostgreSQL walks the keys backwards.
+        {QStringLiteral("KOLT_EXECUCAO_IX17"), QStringLiteral("KOLT_EXECUCAO"),
+         QStringLiteral("create descending index KOLT_EXECUCAO_IX17 on KOLT_EXECUCAO (SEQUENCIA_ANO, SEQUENCIA)"),
+         QStringLiteral("create index KOLT_EXECUCAO_IX17 on KOLT_EXECUCAO (SEQUENCIA_ANO, SEQUENCIA)")},
+        {QStringLiteral("KOLT_EXECUCAO_IX18"), QStringLiteral("KOLT_EXECUCAO"),
+         QStringLiteral("create descending index KOLT_EXECUCAO_IX18 on KOLT_EXECUCAO (ID_EXECUCAO)"), QString()},
+        {QStringLiteral("KOLT_EXECUCAO_TRAMITACAO_IX02"), QStringLiteral("KOLT_EXECUCAO_TRAMITACAO"),
+         QStringLiteral("create descending index KOLT_EXECUCAO_TRAMITACAO_IX02 on KOLT_EXECUCAO_TRAMITACAO (ID_TRAMITACAO)"),
+         QString()},
         // The debts of an execution batch.
         indices_Colunas(QStringLiteral("ZEQ_LOTE_INSCRICOES_IX01"), QStringLiteral("ZEQ_LOTE_INSCRICOES"),
                         QStringLiteral("ID_LOTE")),
@@ -178,7 +189,8 @@ const QVector<TIndiceDesempenho> &IndicesDesempenho()
 
 bool IndiceNecessario(const TIndiceDesempenho &indice, const TDialeto &dialeto)
 {
-    return !(indice.ColunasDeChaveEstrangeira && dialeto.IndexaChaveEstrangeira());
+    const QString &sql = TServidorDoDialeto::Postgres(dialeto) ? indice.SQLPostgres : indice.SQLFirebird;
+    return !sql.isEmpty() && !(indice.ColunasDeChaveEstrangeira && dialeto.IndexaChaveEstrangeira());
 }
 
 void CriarIndicesDesempenho(const QString &conexao)

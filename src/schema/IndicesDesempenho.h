@@ -18,7 +18,7 @@ struct TIndiceDesempenho
     QString Tabela;
     // The statement that creates it on each server: the same text where it
     // can be written once, two where an index on an expression is written
-    // differently.
+    // differently; empty for a server that does not need it.
     QString SQLFirebird;
     QString SQLPostgres;
     // True for the columns of a foreign key: a server that indexes a
