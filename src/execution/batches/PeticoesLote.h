@@ -86,7 +86,8 @@ public:
 };
 
 // The petition list of a lot: the statement whose rows the windows show and
-// the layouts print, with :LOTE bound (and :PETICAO when umaPeticao).
+// the layouts print, with :LOTE bound (and :PETICAO when umaPeticao); its
+// SELECIONADO and CRITICA start at 0 for the window's marks.
 QString SqlListaPeticoes(bool umaPeticao = false);
 
 // One row of the petition list as the logic reads it.
