@@ -18,6 +18,8 @@
 #include "GradeKolt.h"
 #include "JanelaTeste.h"
 #include "JanelasExecucaoLotes.h"
+#include "Frame_Layout.h"
+#include "frmLayoutPeticaoCDA.h"
 #include "frmPeticaoLote.h"
 
 #include <QCheckBox>
@@ -25,6 +27,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
+#include <QTabWidget>
+#include <QTableWidget>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QToolButton>
@@ -156,3 +161,73 @@ TEST_P(JanelaPeticaoLote, LotePeticoesCriticaEEncerramento)
 } // namespace
 
 INSTANTIATE_TEST_SUITE_P(Servidores, JanelaPeticaoLote, testing::ValuesIn(ServidoresDeTeste()), NomeServidorTeste);
+
+namespace {
+
+class JanelaLayoutPeticaoCDA : public TesteJanela<TesteBanco>
+{
+protected:
+    void SetUp() override
+    {
+        TesteJanela::SetUp();
+        InstalarAcessos(&ConfAcessos1());
+        EntrarComo(81, QStringLiteral("JOANA"), {QStringLiteral("KOLT_GERE_GELAY")});
+    }
+    void TearDown() override
+    {
+        InstalarAcessos(nullptr);
+        TesteJanela::TearDown();
+    }
+};
+
+// Tag 78: four pages of layout kinds; only the petition page links its
+// layouts to reasons, and the link window moves a reason between its grids.
+TEST_P(JanelaLayoutPeticaoCDA, PaginasEVinculos)
+{
+    TPrincipalTeste principal(RegistrarJanelasExecucaoLotes, QSize(1100, 680));
+    TDialogosTeste dialogos;
+    auto *janela = principal.AbrirPeloMenu<TfrmLayoutPeticaoCDA>(78);
+    ASSERT_NE(janela, nullptr);
+    ASSERT_EQ(janela->pgcLayouts->count(), 4);
+    EXPECT_EQ(janela->pgcLayouts->tabText(0), QStringLiteral("&Petições"));
+    EXPECT_EQ(janela->pgcLayouts->tabText(3), QStringLiteral("CDAs (I&mpressão em Lote)"));
+    for (int pagina : {1, 3}) {
+        for (QAction *acao : janela->Frames[pagina]->mnOpcoes->actions())
+            EXPECT_FALSE(acao->text().startsWith(QStringLiteral("Vincular"))) << pagina;
+    }
+    janela->pgcLayouts->setCurrentIndex(1);
+    EXPECT_EQ(janela->Frames[1]->TipoRelatorio(), 1001);
+    janela->pgcLayouts->setCurrentIndex(0);
+    EXPECT_EQ(janela->Frames[0]->TipoRelatorio(), 1000);
+    Capturar(*janela, QStringLiteral("frmLayoutPeticaoCDA"));
+
+    TDadosTeste dados(AliasPadrao);
+    const int motivo = dados.MotivoTramitacao(QStringLiteral("Custas de citação"), QStringLiteral("F"), 35.5, 22);
+    dados.MotivoTramitacao(QStringLiteral("Sem valor"), QStringLiteral("S"), 0, 22);
+    ExecutarSQL(AliasPadrao, QStringLiteral("update KOLT_MOTIVO_TRAMITACOES set ATIVO = 'S'"), {});
+    ExecutarSQL(AliasPadrao,
+                QStringLiteral("insert into UVE_RELATORIOS_ESPECIFICOS (REFERENCIAL, MODULO, TIPO, DESCRICAO) "
+                               "values (9200, 'KOLT', 1000, 'Petição intermediária')"),
+                {});
+    TfrmVincularTramitacaoPeticao vinculo;
+    vinculo.setIdLayout(9200);
+    vinculo.setTitulo(QStringLiteral("9200 - Petição intermediária"));
+    vinculo.show();
+    vinculo.refreshTram();
+    ASSERT_EQ(vinculo.grdDisponiveis->rowCount(), 1);
+    vinculo.btnDesvincular->click();   // empty grid: nothing
+    vinculo.btnVincular->click();
+    EXPECT_EQ(vinculo.grdDisponiveis->rowCount(), 0);
+    ASSERT_EQ(vinculo.grdVinculados->rowCount(), 1);
+    EXPECT_EQ(vinculo.grdVinculados->item(0, 0)->text().toInt(), motivo);
+    Capturar(vinculo, QStringLiteral("frmVincularTramitacaoPeticao"));
+    vinculo.btnVincular->click();      // empty grid: nothing
+    vinculo.btnDesvincular->click();
+    EXPECT_EQ(vinculo.grdDisponiveis->rowCount(), 1);
+    EXPECT_EQ(vinculo.grdVinculados->rowCount(), 0);
+    EXPECT_TRUE(dialogos.mensagens.isEmpty());
+}
+
+} // namespace
+
+INSTANTIATE_TEST_SUITE_P(Servidores, JanelaLayoutPeticaoCDA, testing::ValuesIn(ServidoresDeTeste()), NomeServidorTeste);

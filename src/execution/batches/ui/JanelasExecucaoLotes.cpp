@@ -3,6 +3,7 @@
 #include "Despachante.h"
 #include "frmAssinantes.h"
 #include "frmExecucao.h"
+#include "frmLayoutPeticaoCDA.h"
 #include "frmListaBloqueioExecucao.h"
 #include "frmMotivoTramitacoes.h"
 #include "frmPeticaoLote.h"
@@ -21,4 +22,5 @@ void RegistrarJanelasExecucaoLotes()
     RegistrarJanela(QStringLiteral("TfrmExecucao"), [](QWidget *dono) { return new TfrmExecucao(dono); });
     RegistrarJanela(QStringLiteral("TfrmAssinantes"), [](QWidget *dono) { return new TfrmAssinantes(dono); });
     RegistrarJanela(QStringLiteral("TfrmPeticaoLote"), [](QWidget *dono) { return new TfrmPeticaoLote(dono); });
+    RegistrarJanela(QStringLiteral("TfrmLayoutPeticaoCDA"), [](QWidget *dono) { return new TfrmLayoutPeticaoCDA(dono); });
 }
