@@ -182,6 +182,11 @@ TResultadoLote TAdicionarPeticoes::Inserir(int lote, const QList<TPeticao> &proc
     if (TLotesPeticao::Ler(lote).Status != int(TStatusLotePeticao::Ativo))
         throw ERecusa(QStringLiteral("Atenção"), QStringLiteral("O lote %1 não está ativo.").arg(lote));
     TExecucaoLote execucao(AliasPadrao, progresso);
+    // Each petition stays an item of its own (a refused one is undone
+    // alone); they are confirmed in chunks, the key's lock taken once per
+    // chunk.
+    execucao.ConfirmarACada(TAdicionarPeticoes::ItensPorConfirmacao);
+    execucao.JuntarUnidadesDosItens(true);
     return execucao.Executar(
         int(processos.size()), QStringLiteral("Adicionando Processos"),
         [&](int i) { return QStringLiteral("Adicionando o Processo %1").arg(processos[i].Processo); },

@@ -75,6 +75,8 @@ public:
     // must be active.
     static TResultadoLote Inserir(int lote, const QList<TPeticao> &processos, IControleProgresso *progresso);
 
+    static constexpr int ItensPorConfirmacao = 200;
+
     static inline const QString MensagemNenhuma =
         QStringLiteral("Nenhuma Inscrição encontrada com o filtro utilizado");
 };
