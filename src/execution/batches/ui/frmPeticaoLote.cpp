@@ -8,6 +8,7 @@
 #include "Dialogos.h"
 #include "DialogosEntrada.h"
 #include "Excecoes.h"
+#include "F_Imprime_Dic.h"
 #include "F_Imprime_Rel_Gerado.h"
 #include "GradeKolt.h"
 #include "ImagensPadrao.h"
@@ -382,6 +383,8 @@ QWidget *TfrmPeticaoLote::CriarPaginaEncerrado()
     QAction *consulta = menu->addAction(QStringLiteral("Consulta"));
     QAction *visualizar = menu->addAction(QStringLiteral("Modelo - Visualizar impressão"));
     QAction *imprimir = menu->addAction(QStringLiteral("Modelo - Imprimir"));
+    QAction *espelho = menu->addAction(QStringLiteral("Espelho do cadastro - Individual"));
+    QAction *espelhoTodos = menu->addAction(QStringLiteral("Espelho do cadastro - Todos"));
     btnImprimirEncerrado->setMenu(menu);
     auto *btnFechar = fpetl_Botao(pagina, QStringLiteral("&Fechar"), "btnFecharEncerrado", 24);
     auto *botoes = new QHBoxLayout;
@@ -405,6 +408,8 @@ QWidget *TfrmPeticaoLote::CriarPaginaEncerrado()
     });
     connect(visualizar, &QAction::triggered, this, [this] { ImprimirModelos(true); });
     connect(imprimir, &QAction::triggered, this, [this] { ImprimirModelos(false); });
+    connect(espelho, &QAction::triggered, this, [this] { ImprimirEspelho(false); });
+    connect(espelhoTodos, &QAction::triggered, this, [this] { ImprimirEspelho(true); });
     connect(btnFechar, &QPushButton::clicked, this, &TF_Padrao::FecharJanela);
     return pagina;
 }
@@ -852,6 +857,26 @@ void TfrmPeticaoLote::ImprimirModelos(bool visualizar)
             else
                 ImprimeRel(layout, linha, mdImprimir, 0, impressora, copias);
         });
+    });
+}
+
+// The record sheets of the debts of the current row's process, or of every
+// listed petition's process.
+void TfrmPeticaoLote::ImprimirEspelho(bool todos)
+{
+    if (FPeticoes.Quantidade() == 0)
+        return;
+    ExecutarAcao(this, [this, todos] {
+        QStringList condicoes;
+        for (int linha = todos ? 0 : FPeticoes.Linha(); linha <= (todos ? FPeticoes.Quantidade() - 1 : FPeticoes.Linha());
+             ++linha)
+            condicoes.append(QStringLiteral("(ID_EXECUCAO = %1)")
+                                 .arg(fpetl_ValorDaLinha(FPeticoes, linha, QStringLiteral("ID_EXECUCAO")).toInt()));
+        auto ficha = TF_Imprime_Dic::CriaDaTabela(this, QStringLiteral("KOLT_LDivida"),
+                                                  QStringLiteral("Cadastro de Divida Ativa"), QString(),
+                                                  condicoes.join(QStringLiteral(" or ")), QString());
+        if (ficha)
+            ficha->exec();
     });
 }
 

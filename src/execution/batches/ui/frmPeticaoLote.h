@@ -88,6 +88,7 @@ public:
     void CriticarOuEncerrar();
     void ImprimirLista();
     void ImprimirModelos(bool visualizar);
+    void ImprimirEspelho(bool todos);
     void AbrirPeticoes();
     void AbrirModelos();
     void AlternarModelo();
@@ -97,6 +98,7 @@ public:
 protected:
     void FormShow() override;
     bool AlteracoesPendentes() const override { return Editando(); }
+    void SalvarAlteracoes() override { SalvarLote(); }
     void DescartarAlteracoes() override { CancelarLote(); }
 
 private:
