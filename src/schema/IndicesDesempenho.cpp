@@ -183,6 +183,11 @@ const QVector<TIndiceDesempenho> &IndicesDesempenho()
         // their master.
         indices_Colunas(QStringLiteral("KOLT_DEPOSITOS_JUDICIAIS_IX01"), QStringLiteral("KOLT_DEPOSITOS_JUDICIAIS"),
                         QStringLiteral("ID_DEPOSITO_MESTRE")),
+        // Each petition added to a lot draws the highest petition number
+        // again, by a descending walk.
+        {QStringLiteral("KOLT_PETICAO_IX03"), QStringLiteral("KOLT_PETICAO"),
+         QStringLiteral("create descending index KOLT_PETICAO_IX03 on KOLT_PETICAO (ID_PETICAO)"),
+         QStringLiteral("create index KOLT_PETICAO_IX03 on KOLT_PETICAO (ID_PETICAO)")},
     };
     return lista;
 }

@@ -3,8 +3,10 @@
 #include "Despachante.h"
 #include "frmAssinantes.h"
 #include "frmExecucao.h"
+#include "frmLayoutPeticaoCDA.h"
 #include "frmListaBloqueioExecucao.h"
 #include "frmMotivoTramitacoes.h"
+#include "frmPeticaoLote.h"
 #include "frmProcuradores.h"
 #include "frmTiposProcuradoria.h"
 #include "frmVara.h"
@@ -19,4 +21,6 @@ void RegistrarJanelasExecucaoLotes()
     RegistrarJanela(QStringLiteral("TfrmMotivoTramitacoes"), [](QWidget *dono) { return new TfrmMotivoTramitacoes(dono); });
     RegistrarJanela(QStringLiteral("TfrmExecucao"), [](QWidget *dono) { return new TfrmExecucao(dono); });
     RegistrarJanela(QStringLiteral("TfrmAssinantes"), [](QWidget *dono) { return new TfrmAssinantes(dono); });
+    RegistrarJanela(QStringLiteral("TfrmPeticaoLote"), [](QWidget *dono) { return new TfrmPeticaoLote(dono); });
+    RegistrarJanela(QStringLiteral("TfrmLayoutPeticaoCDA"), [](QWidget *dono) { return new TfrmLayoutPeticaoCDA(dono); });
 }

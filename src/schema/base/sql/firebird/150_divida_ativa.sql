@@ -205,15 +205,25 @@ create table KOLT_INTIMACAO_PRAZO_DETALHE (
 );
 
 -- Petition lots: the processes gathered in a lot, each given the model of
--- the petition printed for it.
+-- the petition printed for it. ST_PETICAO_LOTE 0 inactive, 1 active,
+-- 2 closed; DT_ABERTURA and ID_USUARIO the last save of the lot row. A
+-- model (STATUS 1 active, 0 inactive) is a layout of kind 5 meant for one
+-- process status. One petition per process and lot.
 create table KOLT_PETICAO_LOTE (
   ID_PETICAO_LOTE integer not null,
+  DT_ABERTURA timestamp,
+  ST_PETICAO_LOTE smallint,
+  ID_USUARIO integer,
   DS_PETICAO_LOTE varchar(150),
   constraint KOLT_PETICAO_LOTE_PK primary key (ID_PETICAO_LOTE)
 );
 
 create table KOLT_PETICAO_MODELO (
   ID_PETICAO_MODELO integer not null,
+  ID_STATUS_EXECUCAO smallint,
+  ID_RELATORIO integer,
+  DS_MODELO varchar(150),
+  STATUS smallint,
   constraint KOLT_PETICAO_MODELO_PK primary key (ID_PETICAO_MODELO)
 );
 
@@ -222,8 +232,11 @@ create table KOLT_PETICAO (
   ID_PETICAO_LOTE integer,
   ID_EXECUCAO integer,
   ID_PETICAO_MODELO integer,
-  constraint KOLT_PETICAO_PK primary key (ID_PETICAO)
+  constraint KOLT_PETICAO_PK primary key (ID_PETICAO),
+  constraint KOLT_PETICAO_UK01 unique (ID_PETICAO_LOTE, ID_EXECUCAO)
 );
+create index KOLT_PETICAO_IDX01 on KOLT_PETICAO (ID_EXECUCAO);
+create index KOLT_PETICAO_IDX02 on KOLT_PETICAO (ID_PETICAO_MODELO);
 
 -- Judicial deposits of the processes. ST_DEPOSITO_JUDICIAL 0 inactive,
 -- 1 active, 2 waiting for its guide to be paid. One entry spread over
