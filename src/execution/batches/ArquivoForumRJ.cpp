@@ -8,6 +8,7 @@
 #include "Excecoes.h"
 #include "ExecucaoLote.h"
 #include "FuncoesArquivos.h"
+#include "FuncoesDB.h"
 #include "FuncoesMatematicas.h"
 #include "FuncoesTexto.h"
 #include "Parametros.h"
@@ -424,8 +425,7 @@ double rj_Ufir()
 
 void rj_Precondicoes()
 {
-    if (!Acessos().Conferir(TArquivoForumRJ::Direito))
-        throw ERecusa(Atencao, QStringLiteral("Você não tem acesso para gerar ou importar arquivos do fórum."));
+    TArquivoForumRJ::ConferirDireito();
     const int versao = VersaoBanco(QStringLiteral("DRYX"), 0);
     const int subVersao = SubVersaoBanco(QStringLiteral("DRYX"), 0);
     if (versao < 6 || (versao == 6 && subVersao < 7))
@@ -572,6 +572,36 @@ TResultadoArquivoRJ TArquivoForumRJ::GeraArquivoRJ(int lote, const QString &past
     return resultado;
 }
 
+void TArquivoForumRJ::ConferirDireito()
+{
+    if (!Acessos().Conferir(Direito))
+        throw ERecusa(Atencao, QStringLiteral("Você não tem acesso para gerar ou importar arquivos do fórum."));
+}
+
+TResultadoArquivoRJ TArquivoForumRJ::EnviarLote(int lote, const QString &pasta, const TEstadoArquivoForum &estado,
+                                                int usuario, IControleProgresso *progresso)
+{
+    TTransacao unidade(AliasPadrao);
+    if (!estado.Reenvio) {
+        const int id = ProximoNumeroMacroTravado(AliasPadrao, QStringLiteral("KOLT_ARQUIVO_FORUM"),
+                                                 QStringLiteral("ID_ARQUIVO"), QString());
+        ExecutarSQL(AliasPadrao,
+                    QStringLiteral("insert into KOLT_ARQUIVO_FORUM (ID_ARQUIVO, ID_LOTE, ANO_ARQUIVO, "
+                                   "NR_ARQUIVO_DISQUETE, DT_GRAVACAO, USUARIO) values (:ID, :LOTE, "
+                                   "extract(year from %1), 1, %1, :USUARIO)")
+                        .arg(TDialeto::DaConexao(AliasPadrao).Agora()),
+                    {{QStringLiteral("ID"), id}, {QStringLiteral("LOTE"), lote}, {QStringLiteral("USUARIO"), usuario}});
+    }
+    TResultadoArquivoRJ resultado = GeraArquivoRJ(lote, pasta, estado, progresso);
+    try {
+        unidade.Confirmar();
+    } catch (...) {
+        QFile::remove(resultado.Arquivo);
+        throw;
+    }
+    return resultado;
+}
+
 // ---- Return file
 
 namespace {
@@ -597,8 +627,7 @@ std::pair<int, int> rj_Protocolo(const QString &chave)
 
 TResultadoRetornoRJ TArquivoForumRJ::ImportaArquivoRJ(const QStringList &linhas, IControleProgresso *progresso)
 {
-    if (!Acessos().Conferir(Direito))
-        throw ERecusa(Atencao, QStringLiteral("Você não tem acesso para gerar ou importar arquivos do fórum."));
+    ConferirDireito();
     const int comparar = ParametroValor(QStringLiteral("COMVALER"), QStringLiteral("KOLT"), QStringLiteral("1")).toInt();
     TResultadoRetornoRJ resultado;
     QList<TInfoArquivoRetorno> lidas;

@@ -74,6 +74,14 @@ public:
     static TResultadoArquivoRJ GeraArquivoRJ(int lote, const QString &pasta, const TEstadoArquivoForum &estado,
                                              IControleProgresso *progresso);
 
+    // Refuses (ERecusa) the clerk without the right to send or read files.
+    static void ConferirDireito();
+    // The send of the window's "&Gerar": a first send (not estado.Reenvio)
+    // records the batch's file row in the same unit as the file, so a
+    // failed send leaves the batch in the send list.
+    static TResultadoArquivoRJ EnviarLote(int lote, const QString &pasta, const TEstadoArquivoForum &estado,
+                                          int usuario, IControleProgresso *progresso);
+
     // Reads the return lines (the lines of the window's text view) in one
     // unit of work: each line its own nested unit, a failing one logged and
     // skipped.

@@ -249,6 +249,29 @@ TEST_P(ArquivoForumRJBanco, RetornoGravaABoaLinhaERegistraAMa)
     EXPECT_EQ(Valor(QStringLiteral("select STATUS from KOLT_EXECUCAO where ID_EXECUCAO = 802")).toInt(), 2);
 }
 
+TEST_P(ArquivoForumRJBanco, EnvioQueFalhaDeixaOLoteNaListaDeEnvio)
+{
+    const auto listados = [&](const QString &sql) {
+        return Valor(QStringLiteral("select count(1) from (%1) x where x.ID_LOTE = 7").arg(
+                         QString(sql).remove(QStringLiteral(" order by l.ID_LOTE desc"))))
+            .toInt();
+    };
+    ExecutarSQL(AliasPadrao, QStringLiteral("delete from UVE_VALOR_UF"), {});
+    TEstadoArquivoForum estado;
+    EXPECT_THROW(TArquivoForumRJ::EnviarLote(7, FPasta.path(), estado, 3, nullptr), ERecusa);
+    EXPECT_EQ(listados(TEstadoArquivoForum::SQLListaEnvio()), 1);
+    EXPECT_EQ(listados(TEstadoArquivoForum::SQLListaReenvio()), 0);
+
+    Inserir(QStringLiteral("UVE_VALOR_UF"), {{"SIGLA", QStringLiteral("UFIR")},
+                                            {"VIGENCIA", QDateTime(QDate(2015, 1, 1), QTime(0, 0))}, {"VALOR", 2.5}});
+    TArquivoForumRJ::EnviarLote(7, FPasta.path(), estado, 3, nullptr);
+    EXPECT_EQ(listados(TEstadoArquivoForum::SQLListaEnvio()), 0);
+    EXPECT_EQ(listados(TEstadoArquivoForum::SQLListaReenvio()), 1);
+    estado.Reenvio = true;
+    TArquivoForumRJ::EnviarLote(7, FPasta.path(), estado, 3, nullptr);
+    EXPECT_EQ(Valor(QStringLiteral("select count(1) from KOLT_ARQUIVO_FORUM")).toInt(), 1);
+}
+
 TEST(ArquivoForumRJ, EstadoDaJanela)
 {
     TEstadoArquivoForum estado;
