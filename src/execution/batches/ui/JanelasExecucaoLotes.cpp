@@ -1,6 +1,7 @@
 #include "JanelasExecucaoLotes.h"
 
 #include "Despachante.h"
+#include "frmArquivoForum.h"
 #include "frmAssinantes.h"
 #include "frmExecucao.h"
 #include "frmListaBloqueioExecucao.h"
@@ -19,4 +20,5 @@ void RegistrarJanelasExecucaoLotes()
     RegistrarJanela(QStringLiteral("TfrmMotivoTramitacoes"), [](QWidget *dono) { return new TfrmMotivoTramitacoes(dono); });
     RegistrarJanela(QStringLiteral("TfrmExecucao"), [](QWidget *dono) { return new TfrmExecucao(dono); });
     RegistrarJanela(QStringLiteral("TfrmAssinantes"), [](QWidget *dono) { return new TfrmAssinantes(dono); });
+    RegistrarJanela(QStringLiteral("TfrmArquivoForum"), [](QWidget *dono) { return new TfrmArquivoForum(dono); });
 }
