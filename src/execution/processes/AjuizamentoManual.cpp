@@ -94,6 +94,30 @@ QString TAjuizamentoManual::FiltrarNumero(const QString &digitado, bool comSinai
     return numero.left(20);
 }
 
+QString TAjuizamentoManual::SQLProcessos(const QList<int> &processos)
+{
+    QStringList ids;
+    for (const int processo : processos)
+        ids << QString::number(processo);
+    if (ids.isEmpty())
+        ids << QStringLiteral("0");
+    return QStringLiteral(
+               "select e.ID_EXECUCAO, e.PT_FORUM || '/' || e.PT_FORUM_ANO as PROTOCOLO, "
+               "e.PR_EXECUCAO || '/' || e.PR_EXECUCAO_ANO as PROCESSO, e.ID_LOTE, e.STATUS, "
+               "(select sum(b.D010) from KOLT_LDIVIDA b where b.ID_EXECUCAO = e.ID_EXECUCAO) as VL_ATUALIZADO, "
+               "e.VL_AJUIZADO, e.VL_AJUIZADO_CORRECAO, e.VL_AJUIZADO_JUROS, e.VL_AJUIZADO_MULTA, "
+               "(select min(p.NOME_RAZAO) from KOLT_LDIVIDA b join ROJ_PESSOA p on (p.ID_PESSOA = b.D067) "
+               "where b.ID_EXECUCAO = e.ID_EXECUCAO) as CONTRIBUINTE, e.PR_SUBEXECUCAO, e.PROCESSO_CNJ "
+               "from KOLT_EXECUCAO e where e.ID_EXECUCAO in (%1) order by e.ID_EXECUCAO")
+        .arg(ids.join(QStringLiteral(", ")));
+}
+
+QString TAjuizamentoManual::SQLDividas()
+{
+    return QStringLiteral("select b.D001, b.D019, b.D004, b.D017, b.D028, b.D045, b.D068, b.D010, b.D020, b.D025, "
+                          "b.D000 from KOLT_LDIVIDA b where b.ID_EXECUCAO = :E order by b.D000");
+}
+
 QList<std::pair<int, int>> TAjuizamentoManual::Varas()
 {
     TConsulta consulta(AliasPadrao);

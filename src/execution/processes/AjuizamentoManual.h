@@ -48,6 +48,11 @@ public:
     // The typed process number with only the characters it may hold.
     static QString FiltrarNumero(const QString &digitado, bool comSinais);
 
+    // The processes the dialog lists (ids joined into its filter) and the
+    // debts of one process (:E).
+    static QString SQLProcessos(const QList<int> &processos);
+    static QString SQLDividas();
+
     // The active courts by number (ID_VARA, NR_VARA) and the active
     // attorneys of a court by name.
     static QList<std::pair<int, int>> Varas();
