@@ -11,6 +11,8 @@
 #include "DialogosTeste.h"
 #include "GradeKolt.h"
 #include "JanelaTeste.h"
+#include "LeituraPdf.h"
+#include "relLogArquivoForum.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -106,6 +108,20 @@ TEST_P(JanelaArquivoForum, GradeRodapeCaixasEEnvioQueFalha)
     EXPECT_EQ(janela.cbLote->count(), 0);
     janela.rbReenvio->setChecked(true);
     EXPECT_EQ(janela.cbLote->count(), 1);
+}
+
+TEST_P(JanelaArquivoForum, RelatorioDoLogEmPdf)
+{
+    QTemporaryDir pasta;
+    const QString arquivo = pasta.filePath(QStringLiteral("log.pdf"));
+    const QStringList linhas = {QStringLiteral("Linha:               2 Conteudo: 2 5000022015"),
+                                QStringLiteral("Situação: ID. Execução não encontrado no lote de envio")};
+    TRelLogArquivoForum relatorio(linhas);
+    relatorio.SalvarPDF(arquivo);
+    const QString texto = TextoDoPdf(arquivo);
+    EXPECT_TRUE(texto.contains(QStringLiteral("Conteudo: 2 5000022015"))) << texto.toStdString();
+    EXPECT_TRUE(texto.contains(QStringLiteral("não encontrado no lote de envio"))) << texto.toStdString();
+    EXPECT_TRUE(texto.contains(QStringLiteral("NÂO retornaram do Forum"))) << texto.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Servidores, JanelaArquivoForum, testing::ValuesIn(ServidoresDeTeste()), NomeServidorTeste);

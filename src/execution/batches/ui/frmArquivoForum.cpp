@@ -11,10 +11,13 @@
 #include "ImagensPadrao.h"
 #include "ImprimirGrade.h"
 #include "Info.h"
+#include "JanelasImpressao.h"
+#include "PaginasPreparadas.h"
 #include "ResumoGrade.h"
 #include "Win1252.h"
 #include "cxProgressControl.h"
 #include "frmVarasArquivo.h"
+#include "relLogArquivoForum.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -267,12 +270,19 @@ QWidget *TfrmArquivoForum::PaginaLog()
     layout->addWidget(grupo, 1);
     auto *baixo = new QHBoxLayout;
     baixo->addStretch();
+    auto *btImprimirLog = arqforum_Botao(QStringLiteral("Imprimir"), 32, pagina);
     auto *btReenvio = new QPushButton(QStringLiteral("Reenvio de Lote"), pagina);
     auto *btFechar = arqforum_Botao(QStringLiteral("Fechar"), 24, pagina);
     auto *btVoltar = new QPushButton(QStringLiteral("Voltar"), pagina);
-    for (QPushButton *botao : {btReenvio, btFechar, btVoltar})
+    for (QPushButton *botao : {btImprimirLog, btReenvio, btFechar, btVoltar})
         baixo->addWidget(botao);
     layout->addLayout(baixo);
+    connect(btImprimirLog, &QPushButton::clicked, this, [this] {
+        ExecutarAcao(this, [this] {
+            TRelLogArquivoForum relatorio(mmLog->toPlainText().split(QLatin1Char('\n')));
+            JanelasImpressao()->Visualizar(relatorio.PrepararPaginas());
+        }, Titulo);
+    });
     connect(btReenvio, &QPushButton::clicked, this, [this] { rbReenvio->setChecked(true); });
     connect(btVoltar, &QPushButton::clicked, this, [this] { ExecutarAcao(this, [this] { MostrarPagina(); }, Titulo); });
     connect(btFechar, &QPushButton::clicked, this, &QWidget::close);
