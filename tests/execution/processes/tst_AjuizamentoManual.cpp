@@ -9,6 +9,7 @@
 #include "BancoSQL.h"
 #include "BancoTeste.h"
 #include "Excecoes.h"
+#include "SentencasPreparadas.h"
 
 #include <QDateTime>
 
