@@ -1,6 +1,7 @@
 #include "JanelasExecucaoLotes.h"
 
 #include "Despachante.h"
+#include "frmArquivoForum.h"
 #include "frmAssinantes.h"
 #include "frmExecucao.h"
 #include "frmLayoutPeticaoCDA.h"
@@ -23,4 +24,5 @@ void RegistrarJanelasExecucaoLotes()
     RegistrarJanela(QStringLiteral("TfrmAssinantes"), [](QWidget *dono) { return new TfrmAssinantes(dono); });
     RegistrarJanela(QStringLiteral("TfrmPeticaoLote"), [](QWidget *dono) { return new TfrmPeticaoLote(dono); });
     RegistrarJanela(QStringLiteral("TfrmLayoutPeticaoCDA"), [](QWidget *dono) { return new TfrmLayoutPeticaoCDA(dono); });
+    RegistrarJanela(QStringLiteral("TfrmArquivoForum"), [](QWidget *dono) { return new TfrmArquivoForum(dono); });
 }
