@@ -22,6 +22,40 @@
 
 namespace {
 
+// An updater that sets each listed debt's total to its initial value plus
+// the reference month, and its fine to the month.
+class TAtualizadorMensal : public IAtualizaDivida
+{
+public:
+    void SetConcatenacaoD000(const QString &dividas) override { FLista = dividas; }
+    QString ConcatenacaoD000() const override { return FLista; }
+    void SetFormulaPadrao(int) override {}
+    int FormulaPadrao() const override { return 0; }
+    void SetCalculoObrigatorio(bool) override {}
+    bool CalculoObrigatorio() const override { return true; }
+    void SetExibeForm(bool) override {}
+    bool ExibeForm() const override { return false; }
+    void SetHoje(const QDateTime &) override {}
+    QDateTime Hoje() const override { return QDateTime(); }
+    void SetOnCalc(TAoCalcular) override {}
+    void SetProgresso(IControleProgresso *) override {}
+    bool Calculado() const override { return true; }
+    void Preparar(const QDateTime &data) override { FData = data; }
+    void Calcular() override
+    {
+        ExecutarSQL(AliasPadrao,
+                    QStringLiteral("update KOLT_LDIVIDA set D010 = D009 + :MES, D034 = :MES where D000 in (%1)").arg(FLista),
+                    {{QStringLiteral("MES"), FData.date().month()}});
+    }
+    int FormulaUsada() const override { return 1; }
+    void CalcularD010() override {}
+    double AtualizaDescontoDetalhe(int, int) override { return 0; }
+
+private:
+    QString FLista;
+    QDateTime FData;
+};
+
 class LotesPenhora : public TesteBancoDividas
 {
 protected:
@@ -285,7 +319,7 @@ TEST_P(LotesPenhora, Salvar)
                                 .arg(dados.Id)),
                   1);
         // Cancelled, the debts are free for the next lot.
-        AlterarStatusPenhora(dados.Id, penhoraCancelada, QDate(), 0, ServerToday());
+        AlterarStatusPenhora(dados.Id, penhoraCancelada, QDate(), 0, ServerNow().date());
     }
     const QStringList linhas = HistoricoOcorrenciaPenhora(Dados(1), QStringLiteral("digitado")).split(QLatin1Char('\n'));
     ASSERT_EQ(linhas.size(), 6);
@@ -316,7 +350,7 @@ TEST_P(LotesPenhora, SalvarConfereSobTrava)
     EXPECT_EQ(Contar(QStringLiteral("select count(*) from KOLT_PENHORA where ID_PENHORA = %1").arg(dados.Id)), 0);
     EXPECT_EQ(Contar(QStringLiteral("select count(*) from KOLT_PENHORA_DETALHE where ID_PENHORA = %1").arg(dados.Id)), 0);
 
-    AlterarStatusPenhora(outro, penhoraCancelada, QDate(), 0, ServerToday());
+    AlterarStatusPenhora(outro, penhoraCancelada, QDate(), 0, ServerNow().date());
     const TParametrosConexao parametros = Banco().Parametros();
     TTransacao fora(AliasPadrao);
     SalvarPenhora(composicao, Dados());
@@ -334,32 +368,33 @@ TEST_P(LotesPenhora, SalvarConfereSobTrava)
 // again in December replaces December only. The debts keep their values.
 TEST_P(LotesPenhora, Projecao)
 {
-    TFabrica<IAtualizaDivida>::Registrar([] { return std::make_unique<TAtualizaDivida>(); });
+    TFabrica<IAtualizaDivida>::Registrar([] { return std::make_unique<TAtualizadorMensal>(); });
     const int processo = Processo(QStringLiteral("50"), 2023);
     const int divida = Divida(processo, 100);
     const int lote = Lote(penhoraAberta, {divida});
+    auto linha = [&](int mes, double d009, double d010) {
+        return Contar(QStringLiteral("select count(*) from KOLT_PENHORA_PROJECAO where ID_DIVIDA = %1 and ANO = 2024 "
+                                     "and MES = %2 and D009 = %3 and D010 = %4 and D034 = %2")
+                          .arg(divida)
+                          .arg(mes)
+                          .arg(d009)
+                          .arg(d010));
+    };
     ProjetarPenhora(lote, QDate(2024, 11, 20));
-    EXPECT_EQ(Contar(QStringLiteral("select count(*) from KOLT_PENHORA_PROJECAO where ID_DIVIDA = %1 and ANO = 2024 "
-                                    "and D010 = 100")
-                         .arg(divida)),
-              2);
-    dados->AlterarDivida(divida, QStringLiteral("D010"), 130);
+    EXPECT_EQ(linha(11, 100, 111), 1);
+    EXPECT_EQ(linha(12, 100, 112), 1);
+    EXPECT_EQ(Contar(QStringLiteral("select count(*) from KOLT_LDIVIDA where D000 = %1 and D010 = 100").arg(divida)), 1);
+
+    dados->AlterarDivida(divida, QStringLiteral("D009"), 200);
     ProjetarPenhora(lote, QDate(2024, 12, 2));
     EXPECT_EQ(Contar(QStringLiteral("select count(*) from KOLT_PENHORA_PROJECAO where ID_DIVIDA = %1").arg(divida)), 2);
-    EXPECT_EQ(Contar(QStringLiteral("select count(*) from KOLT_PENHORA_PROJECAO where ID_DIVIDA = %1 and MES = 11 "
-                                    "and D010 = 100")
-                         .arg(divida)),
-              1);
-    EXPECT_EQ(Contar(QStringLiteral("select count(*) from KOLT_PENHORA_PROJECAO where ID_DIVIDA = %1 and MES = 12 "
-                                    "and D010 = 130")
-                         .arg(divida)),
-              1);
-    EXPECT_EQ(Contar(QStringLiteral("select count(*) from KOLT_LDIVIDA where D000 = %1 and D010 = 130").arg(divida)), 1);
+    EXPECT_EQ(linha(11, 100, 111), 1);
+    EXPECT_EQ(linha(12, 200, 212), 1);
 }
 
 TEST_P(LotesPenhora, Status)
 {
-    const QDate hoje = ServerToday();
+    const QDate hoje = ServerNow().date();
     const int processo = Processo(QStringLiteral("60"), 2023);
     const int divida = Divida(processo, 100);
     const int cancelado = Lote(penhoraCancelada, {divida});
