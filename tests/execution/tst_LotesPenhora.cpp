@@ -10,10 +10,12 @@
 #include "Banco.h"
 #include "BancoSQL.h"
 #include "BancoTeste.h"
+#include "CatalogoBanco.h"
 #include "DadosTeste.h"
 #include "Excecoes.h"
 #include "Fabricas.h"
 #include "FuncoesDatas.h"
+#include "GuiaQuitacaoExecucao.h"
 #include "PenhoraProtesto.h"
 
 #include <gtest/gtest.h>
@@ -429,6 +431,155 @@ TEST_P(LotesPenhora, Status)
     LiberarDividaPenhora(cancelado, divida, false, true);
     EXPECT_EQ(Contar(QStringLiteral("select count(*) from KOLT_PENHORA_DETALHE where ID_PENHORA = %1 and LIBERAR_GUIA = 1")
                          .arg(cancelado)),
+              1);
+}
+
+// The batch seizure: an unknown number and a process already in a lot are
+// logged and write nothing; a number whose save the database refuses
+// leaves nothing of its lot and the next number is seized.
+TEST_P(LotesPenhora, PenhoraEmLote)
+{
+    const int livre = Processo(QStringLiteral("70"), 2023, 0, QStringLiteral("111"));
+    const int dividaLivre = Divida(livre, 100);
+    const int seguinte = Processo(QStringLiteral("71"), 2023, 0, QStringLiteral("222"));
+    Divida(seguinte, 50);
+    const int jaPenhorado = Processo(QStringLiteral("72"), 2023, 0, QStringLiteral("333"));
+    const int antiga = Lote(penhoraCancelada, {Divida(jaPenhorado, 10)});
+    Banco().Executar(QStringLiteral("alter table KOLT_PENHORA_DETALHE add constraint KOLT_PENHORA_DETALHE_CKT "
+                                    "check (ID_DIVIDA <> %1)")
+                         .arg(dividaLivre));
+
+    TOpcoesPenhoraLote opcoes;
+    opcoes.Projetar = false;
+    const QDate hoje(2024, 3, 10);
+    const QList<TLogPenhoraLote> log = PenhorarProcesso(
+        {{QStringLiteral("999"), -1}, {QStringLiteral("333"), -1}, {QStringLiteral("111"), -1}, {QStringLiteral("222"), -1}},
+        opcoes, hoje, nullptr);
+    ASSERT_EQ(log.size(), 4);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(log.at(i).IdLog, i + 1);
+    EXPECT_EQ(log.at(0).Log, QStringLiteral("Não foram encontradas dívidas nas condições atuais para a realização de "
+                                            "penhora / arresto."));
+    EXPECT_TRUE(log.at(0).NrPenhora.isEmpty());
+    EXPECT_EQ(log.at(1).Log, QStringLiteral("Penhora / arresto já lançado para o processo de execução."));
+    EXPECT_EQ(log.at(1).NrPenhora, QStringLiteral("%1/2024").arg(antiga));
+    EXPECT_EQ(log.at(2).Cnj, QStringLiteral("111"));
+    EXPECT_TRUE(log.at(2).NrPenhora.isEmpty());
+    EXPECT_EQ(log.at(3).Log, QStringLiteral("Penhora / arresto adicionado para o processo de execução."));
+    EXPECT_EQ(Contar(QStringLiteral("select count(*) from KOLT_PENHORA_DETALHE D join KOLT_LDIVIDA L on "
+                                    "(L.D000 = D.ID_DIVIDA) where L.ID_EXECUCAO = %1")
+                         .arg(livre)),
+              0);
+    EXPECT_EQ(Contar(QStringLiteral("select count(*) from KOLT_PENHORA where ST_PENHORA = 0")), 1);
+    EXPECT_EQ(Contar(QStringLiteral("select count(*) from KOLT_PENHORA_DETALHE D join KOLT_LDIVIDA L on "
+                                    "(L.D000 = D.ID_DIVIDA) where L.ID_EXECUCAO = %1")
+                         .arg(seguinte)),
+              1);
+}
+
+// The payoff guide's amounts per debt: the open fraction, the amended
+// balance split by whole units, a line without tax or fee.
+TEST_P(LotesPenhora, ValoresDaGuiaDeQuitacao)
+{
+    const int processo = Processo(QStringLiteral("80"), 2023);
+    struct TCaso {
+        const char *Nome;
+        TParcelaOrigemTeste Origem;
+        double Aditado;
+        double Fracao;
+        double Multa;
+        double Imposto;
+        double Taxa;
+        double MultaEsperada;
+    };
+    const TCaso casos[] = {
+        {"fração paga 0,25", {100, 0, QDate(2020, 1, 10)}, 0, 0.25, 10, 75, 0, 7.5},
+        {"saldo aditado em unidades", {1, 2, QDate(2020, 1, 10)}, 1, 0, 0, 1, 3, 0},
+        {"saldo aditado 10,50 sobre 70 e 30", {70, 30, QDate(2020, 1, 10)}, 10.5, 0, 0, 77, 33.5, 0},
+        {"sem imposto nem taxa", {0, 0, QDate(2020, 1, 10)}, 5, 0, 0, 0, 0, 0},
+    };
+    for (const TCaso &c : casos) {
+        SCOPED_TRACE(c.Nome);
+        const int divida = Divida(processo, 1);
+        dados->Detalhe(divida, 0, 1, c.Origem, 0, c.Aditado);
+        Executar(QStringLiteral("update KOLT_DETALHE set MULTA = :M where REF_LDIVIDA = :D"),
+                 {{QStringLiteral("M"), c.Multa}, {QStringLiteral("D"), divida}});
+        dados->AlterarDivida(divida, QStringLiteral("D038"), c.Fracao);
+        const TValoresGuiaDivida v = ValoresQuitacaoExecucao(divida);
+        EXPECT_DOUBLE_EQ(v.Imposto, c.Imposto);
+        EXPECT_DOUBLE_EQ(v.Taxa, c.Taxa);
+        EXPECT_DOUBLE_EQ(v.Multa, c.MultaEsperada);
+    }
+}
+
+// The guide's refusals write nothing; a debt of an open lot blocked for
+// guides stops it and is listed.
+TEST_P(LotesPenhora, GuiaDeQuitacaoRecusas)
+{
+    const QDate hoje = ServerNow().date();
+    const int processo = Processo(QStringLiteral("81"), 2023);
+    const int divida = Divida(processo, 100);
+    dados->Detalhe(divida, 0, 1, {100, 0, QDate(2020, 1, 10)});
+    const int guias = Contar(QStringLiteral("select count(*) from ZEQ_LOTE_PARCELAS"));
+    // The set's guides were written without the generators.
+    AtualizaGenerator(QStringLiteral("ZEQ_LOTE_PARCELAS_T01"), QStringLiteral("ZEQ_LOTE_PARCELAS"), QStringLiteral("REFERENCIAL"));
+    AtualizaGenerator(QStringLiteral("ZEQ_LOTE_PARCELAS_DET_T01"), QStringLiteral("ZEQ_LOTE_PARCELAS_DET"),
+                      QStringLiteral("REFERENCIAL"));
+
+    TPedidoQuitacaoExec pedido;
+    pedido.Processos = {processo};
+    pedido.Vencimento = hoje.addDays(-1);
+    try {
+        GerarGuiaQuitacaoExecucao(pedido, hoje);
+        ADD_FAILURE() << "data passada aceita";
+    } catch (const ERecusa &e) {
+        EXPECT_EQ(QString::fromUtf8(e.what()),
+                  QStringLiteral("A Data não pode ser menor que %1.").arg(hoje.toString(QStringLiteral("dd/MM/yyyy"))));
+    }
+    pedido.Vencimento = hoje;
+    TPedidoQuitacaoExec semProcesso = pedido;
+    semProcesso.Processos.clear();
+    EXPECT_THROW(GerarGuiaQuitacaoExecucao(semProcesso, hoje), ERecusa);
+
+    const int lote = Lote(penhoraAberta, {divida}, 1, 0);
+    const TResultadoQuitacaoExec bloqueado = GerarGuiaQuitacaoExecucao(pedido, hoje);
+    ASSERT_EQ(bloqueado.Bloqueios.size(), 1);
+    EXPECT_EQ(bloqueado.Bloqueios.at(0).Divida, divida);
+    EXPECT_EQ(bloqueado.Bloqueios.at(0).Processo, QStringLiteral("81/2023"));
+    EXPECT_TRUE(bloqueado.Bloqueios.at(0).Log.endsWith(QStringLiteral("%1/2024").arg(lote)));
+    EXPECT_EQ(bloqueado.Guia, 0);
+
+    // Released for guides, the formula without accounts refuses it.
+    LiberarDividaPenhora(lote, divida, false, true);
+    pedido.FormulaExecucao = dados->Formula(QStringLiteral("KOLT"), QStringLiteral("Sem contas"), 4,
+                                            QStringLiteral("I_NADA"), QStringLiteral("0"));
+    pedido.FormulaDivida = pedido.FormulaExecucao;
+    try {
+        GerarGuiaQuitacaoExecucao(pedido, hoje);
+        ADD_FAILURE() << "guia sem movimentos";
+    } catch (const ERecusa &e) {
+        EXPECT_EQ(QString::fromUtf8(e.what()), QStringLiteral("Não é possível gerar Guia de Quitação sem movimentos!"));
+    }
+    EXPECT_EQ(Contar(QStringLiteral("select count(*) from ZEQ_LOTE_PARCELAS")), guias);
+
+    // With accounts the guide is written with a detail per debt.
+    pedido.FormulaExecucao = dados->Formula(QStringLiteral("KOLT"), QStringLiteral("Contas"), 4,
+                                            QStringLiteral("I_CONTAS"), QStringLiteral("Array(201)"));
+    ExecutarSQL(AliasPadrao,
+                QStringLiteral("insert into UVE_FORMULA (REF_FORMULA_ITEM, CODIGO, ORDEM, RESULTADO, EXPRESSAO) "
+                               "values ((select coalesce(max(REF_FORMULA_ITEM), 0) + 1 from UVE_FORMULA), :C, 2, "
+                               "'I_CONTAS_VALOR', 'Array(I_Valor_Imposto)')"),
+                {{QStringLiteral("C"), pedido.FormulaExecucao}});
+    const TResultadoQuitacaoExec gerada = GerarGuiaQuitacaoExecucao(pedido, hoje);
+    ASSERT_GT(gerada.Guia, 0);
+    EXPECT_EQ(Contar(QStringLiteral("select count(*) from ZEQ_LOTE_PARCELAS_DET where REF_LOTE = %1 and REF_ORIGEM = %2 "
+                                    "and VALOR = 100")
+                         .arg(gerada.Guia)
+                         .arg(divida)),
+              1);
+    EXPECT_EQ(Contar(QStringLiteral("select count(*) from ZEQ_LOTE_PARCELAS_MOV where REF_LOTE = %1 and CONTA = 201 "
+                                    "and VALOR = 100")
+                         .arg(gerada.Guia)),
               1);
 }
 

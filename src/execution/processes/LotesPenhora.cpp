@@ -3,6 +3,7 @@
 #include "AtualizadorDivida.h"
 #include "Auditoria.h"
 #include "Banco.h"
+#include "ExecucaoLote.h"
 #include "Fabricas.h"
 #include "FuncoesDB.h"
 #include "FuncoesDatas.h"
@@ -421,4 +422,76 @@ void LiberarDividaPenhora(int idPenhora, int idDivida, bool acordo, bool liberar
                  {QStringLiteral("LOTE"), idPenhora},
                  {QStringLiteral("DIVIDA"), idDivida}});
     unidade.Confirmar();
+}
+
+namespace {
+
+// The lot (number/year) that holds a debt of the process with that CNJ
+// number, whatever its status; empty when none does.
+QString lp_LoteDoProcesso(const QString &cnj)
+{
+    TConsulta consulta(AliasPadrao);
+    consulta.Preparar(QStringLiteral(
+        "select P.NR_PENHORA, P.ANO_PENHORA from KOLT_PENHORA_DETALHE D "
+        "join KOLT_PENHORA P on (P.ID_PENHORA = D.ID_PENHORA) join KOLT_LDIVIDA L on (L.D000 = D.ID_DIVIDA) "
+        "join KOLT_EXECUCAO E on (E.ID_EXECUCAO = L.ID_EXECUCAO) where E.PROCESSO_CNJ = :CNJ order by P.ID_PENHORA"));
+    consulta.Vincular(QStringLiteral("CNJ"), cnj);
+    consulta.Executar();
+    if (!consulta.Proximo())
+        return QString();
+    return consulta.Valor(0).toString() + QLatin1Char('/') + consulta.Valor(1).toString();
+}
+
+} // namespace
+
+QList<TLogPenhoraLote> PenhorarProcesso(const QList<TItemPenhoraLote> &itens, const TOpcoesPenhoraLote &opcoes,
+                                        const QDate &hoje, IControleProgresso *progresso)
+{
+    // One line per number, kept by its place so that a refused number's
+    // reason takes its turn.
+    QList<std::optional<TLogPenhoraLote>> linhas(itens.size());
+    TExecucaoLote lote(AliasPadrao, progresso);
+    lote.Executar(
+        int(itens.size()), QStringLiteral("Penhorando processos de execução"),
+        [&itens](int i) { return itens.at(i).Cnj; },
+        [&](int i) {
+            const QString cnj = itens.at(i).Cnj.trimmed();
+            const QString existente = lp_LoteDoProcesso(cnj);
+            if (!existente.isEmpty()) {
+                linhas[i] = TLogPenhoraLote{0, existente, cnj,
+                                            QStringLiteral("Penhora / arresto já lançado para o processo de execução.")};
+                return;
+            }
+            TComposicaoPenhora composicao;
+            composicao.ComAcordo = opcoes.ComAcordo;
+            if (cnj.isEmpty() || composicao.AdicionarProcesso(QString(), 0, cnj) != TAdicaoProcesso::Adicionado
+                || composicao.Dividas().isEmpty()) {
+                linhas[i] = TLogPenhoraLote{0, QString(), cnj,
+                                            QStringLiteral("Não foram encontradas dívidas nas condições atuais para "
+                                                           "a realização de penhora / arresto.")};
+                return;
+            }
+            TDadosPenhora dados;
+            dados.Id = NovoIdPenhora();
+            dados.Ano = hoje.year();
+            dados.Data = hoje;
+            dados.Tipo = opcoes.Tipo;
+            dados.ValorSolicitado = composicao.ValorSolicitado();
+            dados.AtualizarDividas = opcoes.AtualizarDividas;
+            SalvarPenhora(composicao, dados);
+            if (opcoes.Projetar)
+                ProjetarPenhora(dados.Id, hoje);
+            linhas[i] = TLogPenhoraLote{0, QStringLiteral("%1/%2").arg(dados.Id).arg(hoje.year()), cnj,
+                                        QStringLiteral("Penhora / arresto adicionado para o processo de execução.")};
+        });
+    for (const TRecusaLote &recusa : lote.Recusas())
+        if (recusa.Indice >= 0 && recusa.Indice < linhas.size())
+            linhas[recusa.Indice] = TLogPenhoraLote{0, QString(), itens.at(recusa.Indice).Cnj.trimmed(), recusa.Motivo};
+    QList<TLogPenhoraLote> log;
+    for (const std::optional<TLogPenhoraLote> &linha : std::as_const(linhas))
+        if (linha) {
+            log.append(*linha);
+            log.last().IdLog = int(log.size());
+        }
+    return log;
 }

@@ -9,6 +9,8 @@
 
 #include <optional>
 
+class IControleProgresso;
+
 // Seizure ("penhora") and arrest ("arresto") lots: the debts of one or more
 // execution processes held, with the values they had when seized, while
 // the lot is open. Statuses of KOLT_PENHORA.ST_PENHORA.
@@ -136,3 +138,39 @@ void AlterarStatusPenhora(int idPenhora, TStatusPenhora novo, const QDate &data,
 // Switches one release flag (LIBERAR_ACORDO or LIBERAR_GUIA) of a debt of
 // a lot.
 void LiberarDividaPenhora(int idPenhora, int idDivida, bool acordo, bool liberar);
+
+// A CNJ number of the batch seizure, with the subpoena it came from (-1
+// when none).
+struct TItemPenhoraLote
+{
+    QString Cnj;
+    int Intimacao = -1;
+};
+
+// The batch seizure's choices.
+struct TOpcoesPenhoraLote
+{
+    int Tipo = 0;
+    bool ComAcordo = false;
+    bool AtualizarDividas = false;
+    bool Projetar = true;
+};
+
+// A line of the batch seizure's log.
+struct TLogPenhoraLote
+{
+    int IdLog = 0;
+    QString NrPenhora;
+    QString Cnj;
+    QString Log;
+};
+
+// Seizes, one lot per CNJ number in the list's order, the eligible debts of
+// its process: a process any of whose debts is already in a lot (of any
+// status) is logged and left alone; one without eligible debts is logged
+// and nothing is saved. Each number is a unit of its own: a save that
+// fails leaves nothing of its lot, is logged with its reason, and the run
+// goes on with the next number; the clerk may stop between numbers. hoje
+// gives the lots' date and year and the projection's first month.
+QList<TLogPenhoraLote> PenhorarProcesso(const QList<TItemPenhoraLote> &itens, const TOpcoesPenhoraLote &opcoes,
+                                        const QDate &hoje, IControleProgresso *progresso);
