@@ -151,7 +151,8 @@ TAdicaoProcesso TComposicaoPenhora::AdicionarProcesso(const QString &numero, int
         TProcessoPenhora p;
         p.IdExecucao = consulta.Valor(0).toInt();
         p.Processo = consulta.Valor(1).toString().trimmed() + QLatin1Char('/') + consulta.Valor(2).toString();
-        p.Protocolo = consulta.Valor(3).toString() + QLatin1Char('/') + consulta.Valor(4).toString();
+        if (!consulta.Valor(3).isNull())
+            p.Protocolo = consulta.Valor(3).toString() + QLatin1Char('/') + consulta.Valor(4).toString();
         p.ProcessoCnj = consulta.Valor(5).toString();
         p.SubExecucao = consulta.Valor(6).toInt();
         p.ValorExecucao = consulta.Valor(7).toDouble();
