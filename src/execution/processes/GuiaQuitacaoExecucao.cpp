@@ -1,5 +1,6 @@
 #include "GuiaQuitacaoExecucao.h"
 #include "Banco.h"
+#include "BancoSQL.h"
 #include "Excecoes.h"
 #include "FuncoesMatematicas.h"
 #include "GeraLote.h"

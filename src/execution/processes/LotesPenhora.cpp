@@ -3,6 +3,7 @@
 #include "AtualizadorDivida.h"
 #include "Auditoria.h"
 #include "Banco.h"
+#include "BancoSQL.h"
 #include "ExecucaoLote.h"
 #include "Fabricas.h"
 #include "FuncoesDB.h"

@@ -1,9 +1,11 @@
 #include "VerificacaoPenhora.h"
 #include "Banco.h"
+#include "BancoSQL.h"
 #include "Excecoes.h"
 #include "Fabricas.h"
 
 #include <QHash>
+#include <functional>
 #include <QStringList>
 
 namespace {
