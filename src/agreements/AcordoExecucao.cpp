@@ -551,7 +551,8 @@ bool TAcordoExecucao::Confirmar()
     // Seizures and protests, told together.
     FLog.Esvaziar();
     if (!Simulacao()) {
-        const TProtesto protesto;
+        const std::unique_ptr<IProtesto> protesto = Protesto();
+        const std::unique_ptr<IPenhora> penhoras = Penhora();
         for (int q = 0; q < FSelecionadas.size(); ++q) {
             const int execucao = FSelecionadas.at(q);
             TConsulta processo(AliasPadrao);
@@ -569,13 +570,13 @@ bool TAcordoExecucao::Confirmar()
                 FLog.DefinirValor(QStringLiteral("LOG"), texto);
                 FLog.Gravar();
             };
-            for (const TRetornoPenhora &penhora : TPenhora::DividasEmPenhoraExecucao(execucao))
-                if (!penhora.LiberarAcordo)
-                    registrar(penhora.Divida,
+            for (const TRetornoPenhora &penhora : penhoras->DividasEmPenhoraExecucao(execucao))
+                if (!penhora.LiberadaParaAcordo)
+                    registrar(penhora.IDDivida,
                               QStringLiteral("Processo contém dívida em penhora e bloqueada para geração de acordo. "
                                              "Lote de Penhora: ") +
-                                  penhora.Lote);
-            if (protesto.EmProtestoExecucao(execucao))
+                                  penhora.LotePenhora);
+            if (protesto->EmProtestoExecucao(execucao))
                 registrar(0, QStringLiteral("Processo contém dívida(s) em protesto."));
         }
     }

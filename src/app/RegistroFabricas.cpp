@@ -64,6 +64,7 @@
 #include "ServicosDicionario.h"
 #include "VersoesFormula.h"
 #include "dmValoresExecucao.h"
+#include "VerificacaoPenhora.h"
 #include "frmAcessosDisponiveis.h"
 
 void RegistrarFabricas(const TVersaoModulo &programa)
@@ -129,6 +130,8 @@ void RegistrarFabricas(const TVersaoModulo &programa)
     // Agreement cancellations and deposit guides change the debts' paid
     // fractions through the judicial deposits.
     RegistrarDepositoJudicial();
+    // The seizure and protest checks the guides and the agreements ask.
+    RegistrarVerificacaoPenhora();
     // The agreement calculator, the payments and the deposits read the
     // values of execution processes.
     RegistrarValoresExecucao();
@@ -189,6 +192,8 @@ std::vector<TFabricaNecessaria> FabricasDoPrograma()
         FabricaNecessaria<IJanelasImpressao>(),
         FabricaNecessaria<IAtualizaDivida>(),
         FabricaNecessaria<IDepositoJudicial>(),
+        FabricaNecessaria<IPenhora>(),
+        FabricaNecessaria<IProtesto>(),
         FabricaNecessaria<IValoresExecucao>(),
         FabricaNecessaria<IAbrirAcordoNovo>(),
         FabricaNecessaria<IObjetosAcordoDivida>(),

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "PenhoraProtesto.h"
+
 #include <QDate>
 #include <QList>
 #include <QString>
@@ -117,48 +119,6 @@ int FormulaGuiaParametro(const QString &codigo);
 int EscolherFormulaGuia(int tipo);
 // The parameter's formula when above 0, otherwise the clerk's choice.
 int FormulaGuiaOuEscolha(const QString &parametro, int tipo);
-
-// Whether debts are under protest (a protest without return date). A
-// database without the protest tables has no debt under protest; the
-// object looks for them once.
-class TProtesto
-{
-public:
-    TProtesto();
-
-    bool DividaEmProtesto(int idDivida) const;
-    // The same for one debt.
-    static bool EmProtesto(int idDivida);
-    // Whether a debt of the execution process is under protest.
-    bool EmProtestoExecucao(int idExecucao) const;
-
-private:
-    bool FTabela = false;
-};
-
-// A debt of an execution process held by an open seizure batch
-// (ST_PENHORA 0): whether the batch lets it go into an agreement or a
-// guide, and the batch as "number/year".
-struct TRetornoPenhora
-{
-    int Divida = 0;
-    bool LiberarAcordo = false;
-    bool LiberarGuia = false;
-    QString Lote;
-};
-
-// The seizures as far as agreements and guides ask about them.
-class TPenhora
-{
-public:
-    // The process's debts in open seizure batches, in debt order.
-    static QList<TRetornoPenhora> DividasEmPenhoraExecucao(int idExecucao);
-};
-
-// The open seizure batch (ST_PENHORA 0) that holds the debt without
-// releasing it for guides (LIBERAR_GUIA 0), as "number/year"; empty when
-// the debt is free.
-QString LotePenhoraBloqueio(int idDivida);
 
 // A debt that keeps a guide from being made, and why.
 struct TBloqueioGuia

@@ -138,14 +138,14 @@ int TGeraGuiaQuitacaoDiv::Gerar(const QList<int> &selecionadas, const QDate &ven
     }
 
     // Debts under seizure or protest keep the guide from being made.
-    const TProtesto protesto;
+    const std::unique_ptr<IProtesto> protesto = Protesto();
     for (int divida : std::as_const(dividas)) {
         const QString lote = LotePenhoraBloqueio(divida);
         if (!lote.isEmpty())
             FBloqueios.append({divida, QStringLiteral("Dívida em penhora e bloqueada para geração de guia. Lote de "
                                                       "Penhora: ")
                                            + lote});
-        if (protesto.DividaEmProtesto(divida))
+        if (protesto->EmProtesto(divida))
             FBloqueios.append({divida, QStringLiteral("Dívida em protesto")});
     }
     if (!FBloqueios.isEmpty())

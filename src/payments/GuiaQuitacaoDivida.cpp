@@ -259,13 +259,13 @@ QList<TBloqueioGuia> TGuiaQuitacaoDivida::Bloqueios(const QList<TItemGuiaDivida>
     QList<TBloqueioGuia> bloqueios;
     if (!Divida)
         return bloqueios;
-    const TProtesto protesto;
+    const std::unique_ptr<IProtesto> protesto = Protesto();
     for (const TItemGuiaDivida &item : itens) {
         if (item.BloqueadaPenhora)
             bloqueios.append({item.Referencial, QStringLiteral("Dívida em penhora e bloqueada para geração de guia. "
                                                                "Lote de Penhora: ")
                                                     + item.LotePenhora});
-        if (protesto.DividaEmProtesto(item.Referencial))
+        if (protesto->EmProtesto(item.Referencial))
             bloqueios.append({item.Referencial, todos ? QStringLiteral("Dívida em protesto e bloqueada para geração de guia")
                                                       : QStringLiteral("Dívida em protesto")});
     }

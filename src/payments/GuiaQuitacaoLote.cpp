@@ -186,10 +186,10 @@ void TGuiaQuitacaoLote::AtualizarDividas(IControleProgresso *progresso)
         progresso->InitProgress(int(FDividas.size()),
                                 QStringLiteral("Atualizando Dívidas - Total de Dívidas: %1").arg(FDividas.size()), true);
     const QDate hoje = ServerToday();
-    const TProtesto protesto;
+    const std::unique_ptr<IProtesto> protesto = Protesto();
     QList<int> pendentes;
     for (const TDividaLote &divida : std::as_const(FDividas)) {
-        if (protesto.DividaEmProtesto(divida.RefDivida))
+        if (protesto->EmProtesto(divida.RefDivida))
             FBloqueios.append({divida.Grupo, divida.RefDivida, QStringLiteral("Dívida em protesto")});
         if (divida.DataAtualizacao.date() != hoje)
             pendentes.append(divida.RefDivida);

@@ -90,6 +90,10 @@ const QVector<TIndiceDesempenho> &IndicesDesempenho()
         // came under another name left it without one.
         indices_ChaveEstrangeira(QStringLiteral("KOLT_PROTESTO_DIVIDA_FK02"), QStringLiteral("KOLT_PROTESTO_DIVIDA"),
                                  QStringLiteral("ID_DIVIDA")),
+        // Whether a debt is held by a seizure lot: the checks before an
+        // agreement or a guide look up the lot rows by the debt.
+        indices_Colunas(QStringLiteral("KOLT_PENHORA_DETALHE_IX01"), QStringLiteral("KOLT_PENHORA_DETALHE"),
+                        QStringLiteral("ID_DIVIDA")),
         // The debt register's quick filters: by inscription number, master
         // inscription, status, filing state, book, prescription date and
         // agreement, each compared alone.

@@ -281,6 +281,12 @@ create table KOLT_PENHORA (
   NR_PENHORA integer,
   ANO_PENHORA smallint,
   ST_PENHORA smallint,
+  DT_PENHORA timestamp,
+  DT_CADASTRO timestamp,
+  OBSERVACAO text,
+  VL_SOLICITADO double precision,
+  VL_PENHORA double precision,
+  DT_ENCERRAMENTO timestamp,
   constraint KOLT_PENHORA_PK primary key (ID_PENHORA)
 );
 
@@ -289,6 +295,11 @@ create table KOLT_PENHORA (
 create table KOLT_PENHORA_DETALHE (
   ID_PENHORA integer not null,
   ID_DIVIDA integer not null,
+  D010 double precision,
+  D011 integer,
+  D034 double precision,
+  D035 double precision,
+  D036 double precision,
   LIBERAR_ACORDO smallint,
   LIBERAR_GUIA smallint,
   constraint KOLT_PENHORA_DETALHE_PK primary key (ID_PENHORA, ID_DIVIDA)
@@ -298,7 +309,12 @@ create table KOLT_PENHORA_DETALHE (
 create table KOLT_PENHORA_PROJECAO (
   ID_DIVIDA integer,
   MES smallint,
-  ANO smallint
+  ANO smallint,
+  D009 double precision,
+  D010 double precision,
+  D034 double precision,
+  D035 double precision,
+  D036 double precision
 );
 
 -- The keys of the seizure lots, the deposits and their shares of the debts.

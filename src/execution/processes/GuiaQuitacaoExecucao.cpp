@@ -1,0 +1,175 @@
+#include "GuiaQuitacaoExecucao.h"
+#include "Banco.h"
+#include "BancoSQL.h"
+#include "Excecoes.h"
+#include "FuncoesMatematicas.h"
+#include "GeraLote.h"
+#include "ParcelasDivida.h"
+#include "PenhoraProtesto.h"
+
+#include <QStringList>
+
+#include <memory>
+
+namespace {
+
+const QString gqe_Titulo = QStringLiteral("Gerar Guia de Quitação");
+
+double gqe_Numero(const TConsulta &consulta, int coluna)
+{
+    return consulta.Valor(coluna).toDouble();
+}
+
+// Marks ":P0,:P1..." for the keys, bound on the statement.
+QString gqe_Marcas(const QList<int> &chaves)
+{
+    QStringList marcas;
+    for (int i = 0; i < chaves.size(); ++i)
+        marcas.append(QStringLiteral(":P%1").arg(i));
+    return marcas.join(QLatin1Char(','));
+}
+
+void gqe_Vincular(TConsulta &consulta, const QList<int> &chaves)
+{
+    for (int i = 0; i < chaves.size(); ++i)
+        consulta.Vincular(QStringLiteral("P%1").arg(i), chaves.at(i));
+}
+
+} // namespace
+
+TValoresGuiaDivida ValoresQuitacaoExecucao(int refDivida)
+{
+    TConsulta linhas(AliasPadrao);
+    linhas.Preparar(QStringLiteral(
+        "select VALOR_IMPOSTO, VALOR_TAXA, SALDO_IMPOSTO, SALDO_TAXA, SALDO_ADITADO, MULTA, JUROS, CORRECAO, "
+        "PORCENTAGEM from KOLT_DETALHE where (REF_LDIVIDA = :DIVIDA) and (STATUS = 0)"));
+    linhas.Vincular(QStringLiteral("DIVIDA"), refDivida);
+    linhas.Executar();
+    TValoresGuiaDivida somas;
+    while (linhas.Proximo()) {
+        const TPrincipalParcela principal =
+            DividirSaldoAditado(gqe_Numero(linhas, 0), gqe_Numero(linhas, 1), gqe_Numero(linhas, 2),
+                                gqe_Numero(linhas, 3), gqe_Numero(linhas, 4), TDivisaoSaldoAditado::UnidadeInteira);
+        const double fator = 1.0 - gqe_Numero(linhas, 8) / 100.0;
+        somas.Imposto += principal.Imposto * fator;
+        somas.Taxa += principal.Taxa * fator;
+        somas.Multa += gqe_Numero(linhas, 5) * fator;
+        somas.Juros += gqe_Numero(linhas, 6) * fator;
+        somas.Correcao += gqe_Numero(linhas, 7) * fator;
+    }
+    const double aberta = 1.0 - ValorUnicoSQL(AliasPadrao,
+                                              QStringLiteral("select coalesce(D038, 0) from KOLT_LDIVIDA where D000 = :D"),
+                                              {{QStringLiteral("D"), refDivida}})
+                                    .toDouble();
+    return somas.Fracao(aberta);
+}
+
+QList<int> DividasQuitacaoExecucao(const QList<int> &processos)
+{
+    QList<int> dividas;
+    if (processos.isEmpty())
+        return dividas;
+    TConsulta consulta(AliasPadrao);
+    consulta.Preparar(QStringLiteral("select D000 from KOLT_LDIVIDA where (D029 = 0) and (ID_EXECUCAO in (%1)) "
+                                     "order by D000")
+                          .arg(gqe_Marcas(processos)));
+    gqe_Vincular(consulta, processos);
+    consulta.Executar();
+    while (consulta.Proximo())
+        dividas.append(consulta.Valor(0).toInt());
+    return dividas;
+}
+
+QList<TBloqueioQuitacaoExec> BloqueiosQuitacaoExecucao(const QList<int> &processos)
+{
+    QList<TBloqueioQuitacaoExec> bloqueios;
+    const std::unique_ptr<IPenhora> penhora = Penhora();
+    for (int execucao : processos) {
+        TConsulta numero(AliasPadrao);
+        numero.Preparar(QStringLiteral("select PR_EXECUCAO, PR_EXECUCAO_ANO from KOLT_EXECUCAO where ID_EXECUCAO = :ID"));
+        numero.Vincular(QStringLiteral("ID"), execucao);
+        numero.Executar();
+        const QString processo = numero.Proximo()
+                                     ? numero.Valor(0).toString().trimmed() + QLatin1Char('/') + numero.Valor(1).toString()
+                                     : QString::number(execucao);
+        for (const TRetornoPenhora &r : penhora->DividasEmPenhoraExecucao(execucao))
+            if (r.EmPenhora && !r.LiberadaParaGuia)
+                bloqueios.append({execucao, processo, r.IDDivida,
+                                  QStringLiteral("Processo contém dívida em penhora e bloqueada para geração de guia. "
+                                                 "Lote de Penhora: ")
+                                      + r.LotePenhora});
+    }
+    return bloqueios;
+}
+
+TContasGuia CalcularFormulaGuia(const QList<int> &dividas, const QDate &vencimento, int formulaExecucao,
+                                int formulaDivida, QList<TDividaQuitacaoExec> *valores)
+{
+    TEntradaFormulaGuia entrada;
+    QStringList chaves;
+    QString ajuizada;
+    for (int divida : dividas) {
+        const TValoresGuiaDivida v = ValoresQuitacaoExecucao(divida);
+        if (valores)
+            valores->append({divida, v});
+        entrada.Valores.Somar(v);
+        chaves.append(QString::number(divida));
+        TConsulta linha(AliasPadrao);
+        linha.Preparar(QStringLiteral("select D001, D016 from KOLT_LDIVIDA where D000 = :D"));
+        linha.Vincular(QStringLiteral("D"), divida);
+        linha.Executar();
+        if (linha.Proximo()) {
+            entrada.Modulo = linha.Valor(0).toString().trimmed().left(4);
+            ajuizada = linha.Valor(1).toString().trimmed();
+        }
+        entrada.RefDivida = divida;
+    }
+    entrada.Valores = entrada.Valores.Arredondado();
+    entrada.Dividas = chaves.join(QLatin1Char(','));
+    entrada.Vencimento = vencimento;
+    const int formula = ajuizada == QStringLiteral("S") ? formulaExecucao : formulaDivida;
+    if (formula <= 0)
+        throw ERecusa(QStringLiteral("Guia de Quitação"), QStringLiteral("Fórmula da guia de quitação não informada."));
+    TFormulaGuia guia(formula);
+    return guia.Calcular(entrada);
+}
+
+TResultadoQuitacaoExec GerarGuiaQuitacaoExecucao(const TPedidoQuitacaoExec &pedido, const QDate &hoje)
+{
+    if (!pedido.Vencimento.isValid() || pedido.Vencimento < hoje)
+        throw ERecusa(gqe_Titulo, QStringLiteral("A Data não pode ser menor que %1.")
+                                      .arg(hoje.toString(QStringLiteral("dd/MM/yyyy"))));
+    if (pedido.Processos.isEmpty())
+        throw ERecusa(gqe_Titulo, QStringLiteral("Selecione um processo de execução para gerar a guia!"));
+    TResultadoQuitacaoExec resultado;
+    resultado.Bloqueios = BloqueiosQuitacaoExecucao(pedido.Processos);
+    if (!resultado.Bloqueios.isEmpty())
+        return resultado;
+
+    const QList<int> dividas = DividasQuitacaoExecucao(pedido.Processos);
+    QList<TDividaQuitacaoExec> valores;
+    const TContasGuia contas =
+        CalcularFormulaGuia(dividas, pedido.Vencimento, pedido.FormulaExecucao, pedido.FormulaDivida, &valores);
+    if (contas.Vazia())
+        throw ERecusa(QStringLiteral("Guia de Quitação"),
+                      QStringLiteral("Não é possível gerar Guia de Quitação sem movimentos!"));
+
+    TGeraLote guia(QStringLiteral("KOLT"), pedido.Vencimento, -1, 1, pedido.Responsavel, QDate());
+    for (const TDividaQuitacaoExec &d : std::as_const(valores)) {
+        guia.LoteDet().RefOrigem = d.Divida;
+        guia.LoteDet().Modulo = QStringLiteral("KOLT");
+        guia.LoteDet().DefinirValor(RoundDec(d.Valores.Imposto + d.Valores.Taxa, 2));
+        guia.LoteDet().DefinirMulta(d.Valores.Multa);
+        guia.LoteDet().DefinirJuros(d.Valores.Juros);
+        guia.LoteDet().DefinirCorrecao(d.Valores.Correcao);
+        guia.LoteDet().Save();
+    }
+    for (int i = 0; i < contas.Contas.size(); ++i) {
+        guia.LoteMov().Conta = contas.Contas.at(i);
+        guia.LoteMov().DefinirValor(RoundDec(contas.Valor(i), 2));
+        guia.LoteMov().Save();
+    }
+    guia.Save();
+    resultado.Guia = guia.Lote().Referencial();
+    return resultado;
+}

@@ -1,0 +1,499 @@
+#include "LotesPenhora.h"
+#include "Acessos.h"
+#include "AtualizadorDivida.h"
+#include "Auditoria.h"
+#include "Banco.h"
+#include "BancoSQL.h"
+#include "ExecucaoLote.h"
+#include "Fabricas.h"
+#include "FuncoesDB.h"
+#include "FuncoesDatas.h"
+#include "Parametros.h"
+#include "ProcessoOcorrencia.h"
+
+#include <QLocale>
+#include <QStringList>
+
+#include <memory>
+
+namespace {
+
+QString lp_Parametro(const QString &nome, const QString &padrao)
+{
+    return ParametroValor(nome, QStringLiteral("KOLT"), padrao).toString().trimmed();
+}
+
+void lp_ConferirDireito(const QString &titulo)
+{
+    if (!Acessos().Conferir(QString::fromLatin1(chaveGerenciaPenhora)))
+        throw ERecusa(titulo, QStringLiteral("Usuário sem permissão para gerenciar penhoras / arrestos."));
+}
+
+QString lp_Moeda(double valor)
+{
+    return QStringLiteral("R$ ") + QLocale(QLocale::Portuguese, QLocale::Brazil).toString(valor, 'f', 2);
+}
+
+QString lp_Lista(const QList<int> &chaves)
+{
+    QStringList itens;
+    for (int chave : chaves)
+        itens.append(QString::number(chave));
+    return itens.join(QLatin1Char(','));
+}
+
+// Brings the debts up to the date with the execution's update formula,
+// the calculation mandatory. Without a registered updater or a formula
+// nothing changes.
+void lp_AtualizarDividas(const QList<int> &dividas, const QDate &data)
+{
+    if (dividas.isEmpty() || !TFabrica<IAtualizaDivida>::Registrada())
+        return;
+    const std::unique_ptr<IAtualizaDivida> atualizador = TFabrica<IAtualizaDivida>::Criar();
+    atualizador->SetExibeForm(false);
+    atualizador->SetCalculoObrigatorio(true);
+    const int formula = lp_Parametro(QStringLiteral("FORMEXEC"), QStringLiteral("0")).toInt();
+    if (formula > 0)
+        atualizador->SetFormulaPadrao(formula);
+    atualizador->SetConcatenacaoD000(lp_Lista(dividas));
+    try {
+        atualizador->Preparar(QDateTime(data, QTime(0, 0)));
+    } catch (const ESemFormula &) {
+        return;
+    }
+    atualizador->Calcular();
+}
+
+struct TLinhaProjecao
+{
+    int Divida = 0;
+    int Mes = 0;
+    int Ano = 0;
+    double D009 = 0, D010 = 0, D034 = 0, D035 = 0, D036 = 0;
+};
+
+QList<int> lp_DividasDoLote(int idPenhora)
+{
+    TConsulta consulta(AliasPadrao);
+    consulta.Preparar(QStringLiteral("select ID_DIVIDA from KOLT_PENHORA_DETALHE where ID_PENHORA = :PENHORA "
+                                     "order by ID_DIVIDA"));
+    consulta.Vincular(QStringLiteral("PENHORA"), idPenhora);
+    consulta.Executar();
+    QList<int> dividas;
+    while (consulta.Proximo())
+        dividas.append(consulta.Valor(0).toInt());
+    return dividas;
+}
+
+// The open lot (number/year) that holds the debt, other than the given
+// lot; empty when none.
+QString lp_LoteAbertoDaDivida(int idDivida, int exceto)
+{
+    TConsulta consulta(AliasPadrao);
+    consulta.Preparar(QStringLiteral("select P.NR_PENHORA, P.ANO_PENHORA from KOLT_PENHORA_DETALHE D "
+                                     "join KOLT_PENHORA P on (P.ID_PENHORA = D.ID_PENHORA) "
+                                     "where (D.ID_DIVIDA = :DIVIDA) and (P.ST_PENHORA = 0) and (P.ID_PENHORA <> :LOTE)"));
+    consulta.Vincular(QStringLiteral("DIVIDA"), idDivida);
+    consulta.Vincular(QStringLiteral("LOTE"), exceto);
+    consulta.Executar();
+    if (!consulta.Proximo())
+        return QString();
+    return consulta.Valor(0).toString() + QLatin1Char('/') + consulta.Valor(1).toString();
+}
+
+} // namespace
+
+QList<TDividaPenhora> DividasElegiveisPenhora(int idExecucao, bool comAcordo)
+{
+    TConsulta consulta(AliasPadrao);
+    consulta.Preparar(QStringLiteral(
+        "select L.D000, L.D019, L.D001, L.D029, L.D010, L.D011, L.D034, L.D035, L.D036 from KOLT_LDIVIDA L "
+        "where (L.ID_EXECUCAO = :EXECUCAO) and (L.D000 > 0) and (L.D016 = 'S') "
+        "and ((L.D029 = 0) or (L.D029 = :ACORDO)) "
+        "and not exists (select 1 from KOLT_PENHORA_DETALHE D join KOLT_PENHORA P on (P.ID_PENHORA = D.ID_PENHORA) "
+        "where (D.ID_DIVIDA = L.D000) and (P.ST_PENHORA = 0)) order by L.D000"));
+    consulta.Vincular(QStringLiteral("EXECUCAO"), idExecucao);
+    consulta.Vincular(QStringLiteral("ACORDO"), comAcordo ? 1 : 0);
+    consulta.Executar();
+    QList<TDividaPenhora> dividas;
+    while (consulta.Proximo()) {
+        TDividaPenhora d;
+        d.IdDivida = consulta.Valor(0).toInt();
+        d.Inscricao = consulta.Valor(1).toString();
+        d.Modulo = consulta.Valor(2).toString();
+        d.Situacao = consulta.Valor(3).toInt();
+        d.D010 = consulta.Valor(4).toDouble();
+        d.D011 = consulta.Valor(5).toInt();
+        d.D034 = consulta.Valor(6).toDouble();
+        d.D035 = consulta.Valor(7).toDouble();
+        d.D036 = consulta.Valor(8).toDouble();
+        d.IdExecucao = idExecucao;
+        dividas.append(d);
+    }
+    return dividas;
+}
+
+TAdicaoProcesso TComposicaoPenhora::AdicionarProcesso(const QString &numero, int ano, const QString &cnj)
+{
+    TConsulta consulta(AliasPadrao);
+    consulta.Preparar(QStringLiteral(
+        "select E.ID_EXECUCAO, E.PR_EXECUCAO, E.PR_EXECUCAO_ANO, E.PT_FORUM, E.PT_FORUM_ANO, E.PROCESSO_CNJ, "
+        "E.PR_SUBEXECUCAO, (select sum(L.D010) from KOLT_LDIVIDA L where (L.ID_EXECUCAO = E.ID_EXECUCAO) "
+        "and (L.D029 < 3)), E.ELETRONICO, E.ID_PROCURADOR from KOLT_EXECUCAO E "
+        "where ((E.PR_EXECUCAO = :NUMERO) and (E.PR_EXECUCAO_ANO = :ANO)) or (E.PROCESSO_CNJ = :CNJ) "
+        "order by E.PR_EXECUCAO, E.PR_EXECUCAO_ANO, E.PR_SUBEXECUCAO"));
+    // An empty number or CNJ number finds nothing by that side.
+    consulta.Vincular(QStringLiteral("NUMERO"), numero.trimmed().isEmpty() ? QStringLiteral("\x01") : numero.trimmed());
+    consulta.Vincular(QStringLiteral("ANO"), ano);
+    consulta.Vincular(QStringLiteral("CNJ"), cnj.trimmed().isEmpty() ? QStringLiteral("\x01") : cnj.trimmed());
+    consulta.Executar();
+    QList<TProcessoPenhora> achados;
+    while (consulta.Proximo()) {
+        TProcessoPenhora p;
+        p.IdExecucao = consulta.Valor(0).toInt();
+        p.Processo = consulta.Valor(1).toString().trimmed() + QLatin1Char('/') + consulta.Valor(2).toString();
+        if (!consulta.Valor(3).isNull())
+            p.Protocolo = consulta.Valor(3).toString() + QLatin1Char('/') + consulta.Valor(4).toString();
+        p.ProcessoCnj = consulta.Valor(5).toString();
+        p.SubExecucao = consulta.Valor(6).toInt();
+        p.ValorExecucao = consulta.Valor(7).toDouble();
+        p.Eletronico = consulta.Valor(8).toInt();
+        p.IdProcurador = consulta.Valor(9).toInt();
+        achados.append(p);
+    }
+    if (achados.isEmpty())
+        return TAdicaoProcesso::NaoEncontrado;
+    for (const TProcessoPenhora &p : std::as_const(FProcessos))
+        if (p.IdExecucao == achados.constFirst().IdExecucao)
+            return TAdicaoProcesso::JaAdicionado;
+    bool todos = true;
+    for (const TProcessoPenhora &p : std::as_const(achados)) {
+        const QList<TDividaPenhora> dividas = DividasElegiveisPenhora(p.IdExecucao, ComAcordo);
+        if (dividas.isEmpty()) {
+            todos = false;
+            continue;
+        }
+        FProcessos.append(p);
+        FValorSolicitado += p.ValorExecucao;
+        FDividas.append(dividas);
+    }
+    return todos ? TAdicaoProcesso::Adicionado : TAdicaoProcesso::SemDividas;
+}
+
+void TComposicaoPenhora::RemoverProcesso(int idExecucao)
+{
+    for (qsizetype i = FProcessos.size() - 1; i >= 0; --i)
+        if (FProcessos.at(i).IdExecucao == idExecucao) {
+            FValorSolicitado -= FProcessos.at(i).ValorExecucao;
+            FProcessos.removeAt(i);
+        }
+    FDividas.removeIf([idExecucao](const TDividaPenhora &d) { return d.IdExecucao == idExecucao; });
+}
+
+void TComposicaoPenhora::Limpar()
+{
+    FProcessos.clear();
+    FDividas.clear();
+    FValorSolicitado = 0;
+}
+
+int NovoIdPenhora()
+{
+    return int(getGeneratorValor(QStringLiteral("KOLT_PENHORA_G01"), 1));
+}
+
+QString PalavraTipoPenhora(int tipo)
+{
+    return tipo == 1 ? QStringLiteral("Arresto ") : QStringLiteral("Penhora ");
+}
+
+QString TextoTipoPenhora(int tipo)
+{
+    return tipo == 1 ? QStringLiteral("o arresto") : QStringLiteral("a penhora");
+}
+
+QString HistoricoOcorrenciaPenhora(const TDadosPenhora &dados, const QString &historico)
+{
+    const QString texto = TextoTipoPenhora(dados.Tipo);
+    return QStringList{PalavraTipoPenhora(dados.Tipo) + QStringLiteral("de Dívida Ativa"),
+                       QStringLiteral("Número/Ano d%1: %2/%3").arg(texto).arg(dados.Id).arg(dados.Ano),
+                       QStringLiteral("Data d%1: %2").arg(texto, dados.Data.toString(QStringLiteral("dd/MM/yyyy"))),
+                       QStringLiteral("Valor da Solicitação d%1: %2").arg(texto, lp_Moeda(dados.ValorSolicitado)),
+                       QStringLiteral("--------"), historico}
+        .join(QLatin1Char('\n'));
+}
+
+void SalvarPenhora(const TComposicaoPenhora &composicao, const TDadosPenhora &dados)
+{
+    const QString titulo = QStringLiteral("Salvar Penhora / Arresto");
+    lp_ConferirDireito(titulo);
+    if (composicao.Dividas().isEmpty())
+        throw ERecusa(titulo, QStringLiteral("Nenhuma dívida adicionada à penhora / arresto."));
+    if (dados.Ano < 2000 || dados.Ano > 3000)
+        throw ERecusa(titulo, QStringLiteral("Ano inválido: informe um ano entre 2000 e 3000."));
+
+    QList<int> chaves;
+    for (const TDividaPenhora &d : composicao.Dividas())
+        chaves.append(d.IdDivida);
+    // The update keeps its own writes, whatever becomes of the lot.
+    if (dados.AtualizarDividas)
+        lp_AtualizarDividas(chaves, dados.Data);
+    const int liberar = lp_Parametro(QStringLiteral("LIBASPEN"), QStringLiteral("N")) == QStringLiteral("S") ? 1 : 0;
+
+    TTransacao unidade(AliasPadrao);
+    ExecutarSQL(AliasPadrao,
+                QStringLiteral("insert into KOLT_PENHORA (ID_PENHORA, NR_PENHORA, ANO_PENHORA, DT_PENHORA, DT_CADASTRO, "
+                               "OBSERVACAO, ST_PENHORA, VL_SOLICITADO, TP_PENHORA) values (:ID, :ID, :ANO, :DATA, "
+                               ":CADASTRO, :OBS, 0, :VALOR, :TIPO)"),
+                {{QStringLiteral("ID"), dados.Id},
+                 {QStringLiteral("ANO"), dados.Ano},
+                 {QStringLiteral("DATA"), dados.Data},
+                 {QStringLiteral("CADASTRO"), ServerNow()},
+                 {QStringLiteral("OBS"), dados.Observacao},
+                 {QStringLiteral("VALOR"), dados.ValorSolicitado},
+                 {QStringLiteral("TIPO"), dados.Tipo}});
+    const QStringList colunas{QStringLiteral("D010"), QStringLiteral("D011"), QStringLiteral("D034"),
+                              QStringLiteral("D035"), QStringLiteral("D036")};
+    for (const TDividaPenhora &d : composicao.Dividas()) {
+        // Locked, the debt is checked again: a lot another station saved
+        // meanwhile over it refuses this one.
+        const std::optional<QVariantList> linha =
+            TravarLinha(AliasPadrao, QStringLiteral("KOLT_LDIVIDA"), colunas, {{QStringLiteral("D000"), d.IdDivida}});
+        if (!linha)
+            throw ERecusa(titulo, QStringLiteral("Dívida %1 não encontrada.").arg(d.IdDivida));
+        const QString outro = lp_LoteAbertoDaDivida(d.IdDivida, dados.Id);
+        if (!outro.isEmpty())
+            throw ERecusa(titulo, QStringLiteral("A dívida %1 já está na penhora / arresto %2 aberta.").arg(d.IdDivida).arg(outro));
+        const bool relidos = dados.AtualizarDividas;
+        ExecutarSQL(AliasPadrao,
+                    QStringLiteral("insert into KOLT_PENHORA_DETALHE (ID_PENHORA, ID_DIVIDA, D010, D011, D034, D035, "
+                                   "D036, LIBERAR_ACORDO, LIBERAR_GUIA) values (:LOTE, :DIVIDA, :D010, :D011, :D034, "
+                                   ":D035, :D036, :LIBERAR, :LIBERAR)"),
+                    {{QStringLiteral("LOTE"), dados.Id},
+                     {QStringLiteral("DIVIDA"), d.IdDivida},
+                     {QStringLiteral("D010"), relidos ? linha->at(0).toDouble() : d.D010},
+                     {QStringLiteral("D011"), relidos ? linha->at(1).toInt() : d.D011},
+                     {QStringLiteral("D034"), relidos ? linha->at(2).toDouble() : d.D034},
+                     {QStringLiteral("D035"), relidos ? linha->at(3).toDouble() : d.D035},
+                     {QStringLiteral("D036"), relidos ? linha->at(4).toDouble() : d.D036},
+                     {QStringLiteral("LIBERAR"), liberar}});
+        if (dados.Ocorrencia)
+            GravarProcesso(QStringLiteral("KOLT"), d.IdDivida, *dados.Ocorrencia, QStringLiteral("KOCD"), false);
+    }
+    AuditarAcessoNoPrograma(QString::fromLatin1(chaveGerenciaPenhora),
+                            QString::asprintf("Criou o lote de %s%d/%d com ID [%d] contendo %d dívidas",
+                                              PalavraTipoPenhora(dados.Tipo).toUtf8().constData(), dados.Id,
+                                              dados.Ano, dados.Id, int(composicao.Dividas().size())));
+    unidade.Confirmar();
+}
+
+void ProjetarPenhora(int idPenhora, const QDate &hoje)
+{
+    const QList<int> dividas = lp_DividasDoLote(idPenhora);
+    if (dividas.isEmpty())
+        return;
+    QList<TLinhaProjecao> linhas;
+    for (int mes = hoje.month(); mes <= 12; ++mes) {
+        const QDate inicio(hoje.year(), mes, 1);
+        const QDate fim(hoje.year(), mes, inicio.daysInMonth());
+        TTransacao mesUnidade(AliasPadrao);
+        lp_AtualizarDividas(dividas, fim);
+        for (int i = 0; i < dividas.size(); i += 100) {
+            const QList<int> grupo = dividas.mid(i, 100);
+            QStringList marcas;
+            TConsulta leitura(AliasPadrao);
+            for (int k = 0; k < grupo.size(); ++k)
+                marcas.append(QStringLiteral(":D%1").arg(k));
+            leitura.Preparar(QStringLiteral("select D000, D009, D010, D034, D035, D036 from KOLT_LDIVIDA "
+                                            "where D000 in (%1)")
+                                 .arg(marcas.join(QLatin1Char(','))));
+            for (int k = 0; k < grupo.size(); ++k)
+                leitura.Vincular(QStringLiteral("D%1").arg(k), grupo.at(k));
+            leitura.Executar();
+            while (leitura.Proximo())
+                linhas.append({leitura.Valor(0).toInt(), mes, hoje.year(), leitura.Valor(1).toDouble(),
+                               leitura.Valor(2).toDouble(), leitura.Valor(3).toDouble(), leitura.Valor(4).toDouble(),
+                               leitura.Valor(5).toDouble()});
+        }
+        // The debts keep their values.
+        mesUnidade.Desfazer();
+    }
+    TTransacao unidade(AliasPadrao);
+    for (const TLinhaProjecao &l : std::as_const(linhas))
+        ExecutarSQL(AliasPadrao,
+                    QStringLiteral("$$update_or_insert(into KOLT_PENHORA_PROJECAO (ID_DIVIDA, MES, ANO, D009, D010, "
+                                   "D034, D035, D036) values (:DIVIDA, :MES, :ANO, :D009, :D010, :D034, :D035, :D036) "
+                                   "matching (ID_DIVIDA, MES, ANO))$$"),
+                    {{QStringLiteral("DIVIDA"), l.Divida},
+                     {QStringLiteral("MES"), l.Mes},
+                     {QStringLiteral("ANO"), l.Ano},
+                     {QStringLiteral("D009"), l.D009},
+                     {QStringLiteral("D010"), l.D010},
+                     {QStringLiteral("D034"), l.D034},
+                     {QStringLiteral("D035"), l.D035},
+                     {QStringLiteral("D036"), l.D036}});
+    unidade.Confirmar();
+}
+
+bool PenhoraBloqueiaReabertura(int idPenhora)
+{
+    return ValorUnicoSQL(AliasPadrao,
+                         QStringLiteral("select count(*) from KOLT_PENHORA_DETALHE D "
+                                        "join KOLT_PENHORA P on (P.ID_PENHORA = D.ID_PENHORA) "
+                                        "where (P.ST_PENHORA = 0) and (P.ID_PENHORA <> :LOTE) and D.ID_DIVIDA in "
+                                        "(select ID_DIVIDA from KOLT_PENHORA_DETALHE where ID_PENHORA = :LOTE)"),
+                         {{QStringLiteral("LOTE"), idPenhora}})
+               .toInt()
+           > 0;
+}
+
+void AlterarStatusPenhora(int idPenhora, TStatusPenhora novo, const QDate &data, double valor, const QDate &hoje)
+{
+    const QStringList colunas{QStringLiteral("ST_PENHORA"), QStringLiteral("NR_PENHORA"), QStringLiteral("ANO_PENHORA"),
+                              QStringLiteral("TP_PENHORA")};
+    TTransacao unidade(AliasPadrao);
+    lp_ConferirDireito(QStringLiteral("Penhora"));
+    const std::optional<QVariantList> lote =
+        TravarLinha(AliasPadrao, QStringLiteral("KOLT_PENHORA"), colunas, {{QStringLiteral("ID_PENHORA"), idPenhora}});
+    if (!lote)
+        throw ERecusa(QStringLiteral("Selecionar"), QStringLiteral("Selecione um registro!"));
+    const int atual = lote->at(0).toInt();
+    QString auditoria;
+    switch (novo) {
+    case penhoraAberta:
+        if (atual != penhoraCancelada && atual != penhoraSuspensa)
+            throw ERecusa(QStringLiteral("Reabrir"),
+                          QStringLiteral("Somente penhoras ou arrestos cancelados ou suspensos podem ser reabertos!"));
+        if (PenhoraBloqueiaReabertura(idPenhora))
+            throw ERecusa(QStringLiteral("Validar Reabertura"),
+                          QStringLiteral("Não é possível reabrir a penhora/arresto selecionada, pois\n"
+                                         "há dívida(s) desse registro em outra penhora/arresto aberta!"));
+        ExecutarSQL(AliasPadrao, QStringLiteral("update KOLT_PENHORA set DT_ENCERRAMENTO = null where ID_PENHORA = :ID"),
+                    {{QStringLiteral("ID"), idPenhora}});
+        auditoria = QStringLiteral("Reabriu ");
+        break;
+    case penhoraCancelada:
+        if (atual != penhoraAberta)
+            throw ERecusa(QStringLiteral("Cancelar"), QStringLiteral("Somente penhoras ou arrestos abertos podem ser cancelados!"));
+        auditoria = QStringLiteral("Cancelou ");
+        break;
+    case penhoraEncerrada:
+    case penhoraSuspensa: {
+        const bool encerra = novo == penhoraEncerrada;
+        if (atual != penhoraAberta)
+            throw ERecusa(encerra ? QStringLiteral("Encerrar") : QStringLiteral("Suspender"),
+                          encerra ? QStringLiteral("Somente penhoras ou arrestos abertos podem ser encerrados!")
+                                  : QStringLiteral("Somente penhoras ou arrestos abertos podem ser suspensos!"));
+        if (!data.isValid() || data < hoje)
+            throw ERecusa(QStringLiteral("Penhora"), QStringLiteral("A data não pode ser anterior a %1.")
+                                                          .arg(hoje.toString(QStringLiteral("dd/MM/yyyy"))));
+        if (encerra && (valor < 0.01 || valor > 9999999999.0))
+            throw ERecusa(QStringLiteral("Penhora"), QStringLiteral("Informe um valor entre 0,01 e 9.999.999.999,00."));
+        if (encerra)
+            ExecutarSQL(AliasPadrao,
+                        QStringLiteral("update KOLT_PENHORA set VL_PENHORA = :VALOR, DT_ENCERRAMENTO = :DATA "
+                                       "where ID_PENHORA = :ID"),
+                        {{QStringLiteral("VALOR"), valor}, {QStringLiteral("DATA"), data}, {QStringLiteral("ID"), idPenhora}});
+        else
+            ExecutarSQL(AliasPadrao, QStringLiteral("update KOLT_PENHORA set DT_ENCERRAMENTO = :DATA where ID_PENHORA = :ID"),
+                        {{QStringLiteral("DATA"), data}, {QStringLiteral("ID"), idPenhora}});
+        // A suspension is audited as a closing.
+        auditoria = QStringLiteral("Encerrou ");
+        break;
+    }
+    }
+    ExecutarSQL(AliasPadrao, QStringLiteral("update KOLT_PENHORA set ST_PENHORA = :STATUS where ID_PENHORA = :ID"),
+                {{QStringLiteral("STATUS"), int(novo)}, {QStringLiteral("ID"), idPenhora}});
+    AuditarAcessoNoPrograma(QString::fromLatin1(chaveGerenciaPenhora),
+                            auditoria + (lote->at(3).toInt() == 1 ? QStringLiteral("Arresto") : QStringLiteral("Penhora"))
+                                + QStringLiteral(" de Número [") + lote->at(1).toString() + QLatin1Char('/')
+                                + lote->at(2).toString() + QLatin1Char(']'));
+    unidade.Confirmar();
+}
+
+void LiberarDividaPenhora(int idPenhora, int idDivida, bool acordo, bool liberar)
+{
+    TTransacao unidade(AliasPadrao);
+    lp_ConferirDireito(QStringLiteral("Penhora"));
+    ExecutarSQL(AliasPadrao,
+                acordo ? QStringLiteral("update KOLT_PENHORA_DETALHE set LIBERAR_ACORDO = :LIBERAR "
+                                        "where ID_PENHORA = :LOTE and ID_DIVIDA = :DIVIDA")
+                       : QStringLiteral("update KOLT_PENHORA_DETALHE set LIBERAR_GUIA = :LIBERAR "
+                                        "where ID_PENHORA = :LOTE and ID_DIVIDA = :DIVIDA"),
+                {{QStringLiteral("LIBERAR"), liberar ? 1 : 0},
+                 {QStringLiteral("LOTE"), idPenhora},
+                 {QStringLiteral("DIVIDA"), idDivida}});
+    unidade.Confirmar();
+}
+
+namespace {
+
+// The lot (number/year) that holds a debt of the process with that CNJ
+// number, whatever its status; empty when none does.
+QString lp_LoteDoProcesso(const QString &cnj)
+{
+    TConsulta consulta(AliasPadrao);
+    consulta.Preparar(QStringLiteral(
+        "select P.NR_PENHORA, P.ANO_PENHORA from KOLT_PENHORA_DETALHE D "
+        "join KOLT_PENHORA P on (P.ID_PENHORA = D.ID_PENHORA) join KOLT_LDIVIDA L on (L.D000 = D.ID_DIVIDA) "
+        "join KOLT_EXECUCAO E on (E.ID_EXECUCAO = L.ID_EXECUCAO) where E.PROCESSO_CNJ = :CNJ order by P.ID_PENHORA"));
+    consulta.Vincular(QStringLiteral("CNJ"), cnj);
+    consulta.Executar();
+    if (!consulta.Proximo())
+        return QString();
+    return consulta.Valor(0).toString() + QLatin1Char('/') + consulta.Valor(1).toString();
+}
+
+} // namespace
+
+QList<TLogPenhoraLote> PenhorarProcesso(const QList<TItemPenhoraLote> &itens, const TOpcoesPenhoraLote &opcoes,
+                                        const QDate &hoje, IControleProgresso *progresso)
+{
+    // One line per number, kept by its place so that a refused number's
+    // reason takes its turn.
+    QList<std::optional<TLogPenhoraLote>> linhas(itens.size());
+    TExecucaoLote lote(AliasPadrao, progresso);
+    lote.Executar(
+        int(itens.size()), QStringLiteral("Penhorando processos de execução"),
+        [&itens](int i) { return itens.at(i).Cnj; },
+        [&](int i) {
+            const QString cnj = itens.at(i).Cnj.trimmed();
+            const QString existente = lp_LoteDoProcesso(cnj);
+            if (!existente.isEmpty()) {
+                linhas[i] = TLogPenhoraLote{0, existente, cnj,
+                                            QStringLiteral("Penhora / arresto já lançado para o processo de execução.")};
+                return;
+            }
+            TComposicaoPenhora composicao;
+            composicao.ComAcordo = opcoes.ComAcordo;
+            if (cnj.isEmpty() || composicao.AdicionarProcesso(QString(), 0, cnj) != TAdicaoProcesso::Adicionado
+                || composicao.Dividas().isEmpty()) {
+                linhas[i] = TLogPenhoraLote{0, QString(), cnj,
+                                            QStringLiteral("Não foram encontradas dívidas nas condições atuais para "
+                                                           "a realização de penhora / arresto.")};
+                return;
+            }
+            TDadosPenhora dados;
+            dados.Id = NovoIdPenhora();
+            dados.Ano = hoje.year();
+            dados.Data = hoje;
+            dados.Tipo = opcoes.Tipo;
+            dados.ValorSolicitado = composicao.ValorSolicitado();
+            dados.AtualizarDividas = opcoes.AtualizarDividas;
+            SalvarPenhora(composicao, dados);
+            if (opcoes.Projetar)
+                ProjetarPenhora(dados.Id, hoje);
+            linhas[i] = TLogPenhoraLote{0, QStringLiteral("%1/%2").arg(dados.Id).arg(hoje.year()), cnj,
+                                        QStringLiteral("Penhora / arresto adicionado para o processo de execução.")};
+        });
+    for (const TRecusaLote &recusa : lote.Recusas())
+        if (recusa.Indice >= 0 && recusa.Indice < linhas.size())
+            linhas[recusa.Indice] = TLogPenhoraLote{0, QString(), itens.at(recusa.Indice).Cnj.trimmed(), recusa.Motivo};
+    QList<TLogPenhoraLote> log;
+    for (const std::optional<TLogPenhoraLote> &linha : std::as_const(linhas))
+        if (linha) {
+            log.append(*linha);
+            log.last().IdLog = int(log.size());
+        }
+    return log;
+}

@@ -1,0 +1,137 @@
+#include "VerificacaoPenhora.h"
+#include "Banco.h"
+#include "BancoSQL.h"
+#include "Excecoes.h"
+#include "Fabricas.h"
+
+#include <QHash>
+#include <functional>
+#include <QStringList>
+
+namespace {
+
+// Keys bound per statement.
+constexpr int vp_PorGrupo = 100;
+
+// Runs sql, whose "%1" takes the group's placeholders, once per group of
+// keys; ler receives each row.
+void vp_PorGrupos(const QList<int> &chaves, const QString &sql, const std::function<void(const TConsulta &)> &ler)
+{
+    for (int inicio = 0; inicio < chaves.size(); inicio += vp_PorGrupo) {
+        const int quantidade = int(qMin<qsizetype>(vp_PorGrupo, chaves.size() - inicio));
+        QStringList marcas;
+        for (int i = 0; i < quantidade; ++i)
+            marcas.append(QStringLiteral(":D%1").arg(i));
+        TConsulta consulta(AliasPadrao);
+        consulta.Preparar(sql.arg(marcas.join(QLatin1Char(','))));
+        for (int i = 0; i < quantidade; ++i)
+            consulta.Vincular(QStringLiteral("D%1").arg(i), chaves.at(inicio + i));
+        consulta.Executar();
+        while (consulta.Proximo())
+            ler(consulta);
+    }
+}
+
+} // namespace
+
+QList<int> ListaDividasPenhora(const QString &dividas)
+{
+    QList<int> chaves;
+    for (const QString &item : dividas.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        bool ok = false;
+        const int chave = item.trimmed().toInt(&ok);
+        if (!ok)
+            throw ERecusa(QStringLiteral("Verificar Dívidas"),
+                          QStringLiteral("Referência de dívida inválida: \"%1\".").arg(item.trimmed()));
+        chaves.append(chave);
+    }
+    return chaves;
+}
+
+QList<int> DividasDaExecucao(int idExecucao)
+{
+    TConsulta consulta(AliasPadrao);
+    consulta.Preparar(QStringLiteral("select D000 from KOLT_LDIVIDA where ID_EXECUCAO = :EXECUCAO order by D000"));
+    consulta.Vincular(QStringLiteral("EXECUCAO"), idExecucao);
+    consulta.Executar();
+    QList<int> dividas;
+    while (consulta.Proximo())
+        dividas.append(consulta.Valor(0).toInt());
+    return dividas;
+}
+
+TRetornoPenhora TPenhora::EmPenhora(int idDivida)
+{
+    return EmPenhora(QList<int>{idDivida}).constFirst();
+}
+
+QList<TRetornoPenhora> TPenhora::EmPenhora(const QList<int> &dividas)
+{
+    // The first open lot row of each debt, in lot order.
+    QHash<int, TRetornoPenhora> achadas;
+    vp_PorGrupos(dividas,
+                 QStringLiteral("select D.ID_DIVIDA, D.LIBERAR_ACORDO, D.LIBERAR_GUIA, P.NR_PENHORA, P.ANO_PENHORA "
+                                "from KOLT_PENHORA_DETALHE D join KOLT_PENHORA P on (P.ID_PENHORA = D.ID_PENHORA) "
+                                "where (P.ST_PENHORA = 0) and (D.ID_DIVIDA in (%1)) order by D.ID_PENHORA"),
+                 [&achadas](const TConsulta &c) {
+                     const int divida = c.Valor(0).toInt();
+                     if (achadas.contains(divida))
+                         return;
+                     TRetornoPenhora r;
+                     r.EmPenhora = true;
+                     r.IDDivida = divida;
+                     r.LiberadaParaAcordo = c.Valor(1).toInt() == 1;
+                     r.LiberadaParaGuia = c.Valor(2).toInt() == 1;
+                     r.LotePenhora = c.Valor(3).toString() + QLatin1Char('/') + c.Valor(4).toString();
+                     achadas.insert(divida, r);
+                 });
+    QList<TRetornoPenhora> retorno;
+    retorno.reserve(dividas.size());
+    for (int divida : dividas) {
+        TRetornoPenhora livre;
+        livre.IDDivida = divida;
+        retorno.append(achadas.value(divida, livre));
+    }
+    return retorno;
+}
+
+QList<TRetornoPenhora> TPenhora::EmPenhora(const QString &dividas)
+{
+    return EmPenhora(ListaDividasPenhora(dividas));
+}
+
+QList<TRetornoPenhora> TPenhora::DividasEmPenhoraExecucao(int idExecucao)
+{
+    return EmPenhora(DividasDaExecucao(idExecucao));
+}
+
+bool TProtesto::EmProtesto(int idDivida)
+{
+    return EmProtesto(QList<int>{idDivida});
+}
+
+bool TProtesto::EmProtesto(const QList<int> &dividas)
+{
+    bool achou = false;
+    vp_PorGrupos(dividas,
+                 QStringLiteral("select ID_DIVIDA from KOLT_PROTESTO_DIVIDA where (DT_RETORNO is null) "
+                                "and (ID_DIVIDA in (%1))"),
+                 [&achou](const TConsulta &) { achou = true; });
+    return achou;
+}
+
+bool TProtesto::EmProtesto(const QString &dividas)
+{
+    return EmProtesto(ListaDividasPenhora(dividas));
+}
+
+bool TProtesto::EmProtestoExecucao(int idExecucao)
+{
+    return EmProtesto(DividasDaExecucao(idExecucao));
+}
+
+void RegistrarVerificacaoPenhora()
+{
+    TFabrica<IPenhora>::Registrar([] { return std::make_unique<TPenhora>(); });
+    TFabrica<IProtesto>::Registrar([] { return std::make_unique<TProtesto>(); });
+}
