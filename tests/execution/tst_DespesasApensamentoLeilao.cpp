@@ -84,6 +84,14 @@ protected:
     TInfo FInfo;
 };
 
+TDividaDesmembrar DividaValor(int divida, double valor)
+{
+    TDividaDesmembrar d;
+    d.Divida = divida;
+    d.ValorAtual = valor;
+    return d;
+}
+
 TEST_P(ProcessosDespesas, SplitCopiesOrProratesEachExpenseWithRunningNumbers)
 {
     struct TCaso
@@ -99,13 +107,19 @@ TEST_P(ProcessosDespesas, SplitCopiesOrProratesEachExpenseWithRunningNumbers)
         {"values summing to zero", TTipoDesmembramento::Ratear, {0, 0, 0}, {33.33, 33.33, 33.34}},
         {"copied", TTipoDesmembramento::Copiar, {200, 100, 5}, {100, 100, 100}},
     };
-    const TDespesaDesmembrar despesa{7, 3, QDateTime(QDate(2024, 1, 5), QTime(0, 0)), 100, QStringLiteral("custas"),
-                                     QStringLiteral("obs "), 0.5};
+    TDespesaDesmembrar despesa;
+    despesa.IdTramitacao = 7;
+    despesa.Motivo = 3;
+    despesa.Lancamento = QDateTime(QDate(2024, 1, 5), QTime(0, 0));
+    despesa.Valor = 100;
+    despesa.Complemento = QStringLiteral("custas");
+    despesa.Obs = QStringLiteral("obs ");
+    despesa.FracaoPaga = 0.5;
     for (const TCaso &caso : casos) {
         SCOPED_TRACE(caso.nome);
         QList<TDividaDesmembrar> dividas;
         for (int i = 0; i < caso.valores.size(); ++i)
-            dividas.append({100 + i, caso.valores.at(i)});
+            dividas.append(DividaValor(100 + i, caso.valores.at(i)));
         TDesmembraDespesa desmembra(55);
         desmembra.Processar(caso.tipo, dividas, {despesa});
         ASSERT_EQ(desmembra.Resultado().size(), caso.partes.size());
@@ -120,17 +134,17 @@ TEST_P(ProcessosDespesas, SplitCopiesOrProratesEachExpenseWithRunningNumbers)
 
     // A quantity is split as it stands; a second processing goes on numbering.
     TDesmembraDespesa desmembra(55);
-    desmembra.Processar(TTipoDesmembramento::Copiar, {{1, 10}}, {despesa});
+    desmembra.Processar(TTipoDesmembramento::Copiar, {DividaValor(1, 10)}, {despesa});
     TDespesaDesmembrar quantidade = despesa;
     quantidade.Valor = 3;
-    desmembra.Processar(TTipoDesmembramento::Ratear, {{1, 10}, {2, 20}}, {quantidade});
+    desmembra.Processar(TTipoDesmembramento::Ratear, {DividaValor(1, 10), DividaValor(2, 20)}, {quantidade});
     ASSERT_EQ(desmembra.Resultado().size(), 3);
     EXPECT_EQ(desmembra.Resultado().at(2).IdTramitacao, 3);
     EXPECT_DOUBLE_EQ(desmembra.Resultado().at(1).Valor, 1);
     EXPECT_DOUBLE_EQ(desmembra.Resultado().at(2).Valor, 2);
     EXPECT_EQ(desmembra.Resultado().at(0).Obs, QStringLiteral("obs (Conforme Desmembramento da Execução ID Execução: 55)"));
 
-    EXPECT_THROW(desmembra.Processar(TTipoDesmembramento::Nenhum, {{1, 10}}, {despesa}), ERecusa);
+    EXPECT_THROW(desmembra.Processar(TTipoDesmembramento::Nenhum, {DividaValor(1, 10)}, {despesa}), ERecusa);
     EXPECT_THROW(desmembra.Processar(TTipoDesmembramento::Copiar, {}, {despesa}), ERecusa);
 }
 

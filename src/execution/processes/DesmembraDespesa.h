@@ -14,13 +14,28 @@ struct TDespesaDesmembrar
     QString Complemento;
     QString Obs;
     double FracaoPaga = 0;
+    // What the list shows besides: the reason's description, the user's
+    // full name, "Sim"/"Não" for a reason with a value, the reason's value.
+    QString Descricao;
+    QString Usuario;
+    QString PossuiValor;
+    double ValorMotivo = 0;
 };
 
-// A debt of the process being split and its current value (D010).
+// A debt of the process being split and its current value (D010), with the
+// texts its list shows.
 struct TDividaDesmembrar
 {
     int Divida = 0;
     double ValorAtual = 0;
+    QString Modulo;       // D001
+    QString Inscricao;    // D019
+    QString Ano;          // D004
+    QString Situacao;     // D029's text; "Excluido" for a cancelled debt with details of status 12
+    QString Livro;        // the book's number; "Sem Livro" when none
+    QString Folha;        // D026; empty when -1
+    QString Devedor;      // D011's name
+    QString Ajuizamento;  // "Não Ajuizado", "Em Ajuizamento", "Em Execução"
 };
 
 // An expense given to a debt: one row of what the split hands back.
