@@ -87,13 +87,17 @@ using namespace acoesexec;
 
 TProcessoAcao ProcessoDaLinha(const TConjuntoDados &dados)
 {
+    // A column the list lacks reads as null.
+    auto valor = [&dados](const QString &campo) {
+        return dados.IndiceCampo(campo) >= 0 ? dados.Valor(campo) : QVariant();
+    };
     TProcessoAcao p;
-    p.IdExecucao = dados.Valor(QStringLiteral("ID_EXECUCAO")).toInt();
-    p.Status = dados.Valor(QStringLiteral("STATUS")).toInt();
-    p.Eletronico = dados.Valor(QStringLiteral("ISELETRONICA")).toInt() == 1;
-    p.SemNumero = dados.Valor(QStringLiteral("PR_EXECUCAO")).isNull();
-    p.Processo = dados.Valor(QStringLiteral("PROCESSO")).toString();
-    p.IdCarne = dados.Valor(QStringLiteral("ID_CARNE")).toInt();
+    p.IdExecucao = valor(QStringLiteral("ID_EXECUCAO")).toInt();
+    p.Status = valor(QStringLiteral("STATUS")).toInt();
+    p.Eletronico = valor(QStringLiteral("ISELETRONICA")).toInt() == 1;
+    p.SemNumero = valor(QStringLiteral("PR_EXECUCAO")).isNull();
+    p.Processo = valor(QStringLiteral("PROCESSO")).toString();
+    p.IdCarne = valor(QStringLiteral("ID_CARNE")).toInt();
     return p;
 }
 

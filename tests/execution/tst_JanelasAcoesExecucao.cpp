@@ -1,0 +1,147 @@
+// The status actions and the suspension of the listed processes run from a
+// host window offscreen on both servers, the questions answered through the
+// scripted dialogs: the timed confirmation, the refusal log, the success
+// text, and the suspension window's list and run.
+
+#include "AcoesExecucaoJanela.h"
+#include "AmbienteTeste.h"
+#include "Banco.h"
+#include "BancoSQL.h"
+#include "BancoTeste.h"
+#include "ConjuntoDados.h"
+#include "DadosTeste.h"
+#include "DialogosTeste.h"
+#include "GradeKolt.h"
+#include "Info.h"
+#include "frmOperacoesLote.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QPushButton>
+#include <QWidget>
+
+#include <memory>
+
+namespace {
+
+class JanelasAcoesExecucao : public TesteBancoDividas
+{
+protected:
+    void SetUp() override
+    {
+        TesteBancoDividas::SetUp();
+        ASSERT_TRUE(TemQApplication());
+        FInfo = Info;
+        Info.Modulo = QStringLiteral("KOLT");
+        Info.Codigo_Usuario = 31;
+        dados = std::make_unique<TDadosTeste>(AliasPadrao);
+        // No process dialog: PROCESSO 1.
+        ExecutarSQL(AliasPadrao,
+                    QStringLiteral("insert into UVE_PARAMETROS (MODULO, PARAMETRO, COMPETENCIA, DESCRICAO, TIPO, "
+                                   "TAMANHO, VALOR) values ('KOLT', 'PROCESSO', '', 'PROCESSO', 'C', 200, '1')"),
+                    {});
+        for (const int status : {0, 3, 2}) {
+            const int processo = dados->Execucao(status, QStringLiteral("77"), 2022);
+            TDividaTeste d;
+            d.Modulo = QStringLiteral("KOLT");
+            d.Ano = QStringLiteral("2019");
+            d.Ajuizamento = QStringLiteral("S");
+            d.Execucao = processo;
+            dados->Divida(d, 100);
+            processos.append({processo, status});
+        }
+        lista.AdicionarCampo(NovoCampo(QStringLiteral("ID_EXECUCAO"), QMetaType::Int, QStringLiteral("ID Execução")));
+        lista.AdicionarCampo(NovoCampo(QStringLiteral("STATUS"), QMetaType::Int, QStringLiteral("Situação")));
+        lista.AdicionarCampo(NovoCampo(QStringLiteral("PR_EXECUCAO"), QMetaType::QString, QStringLiteral("Processo")));
+        lista.AdicionarCampo(NovoCampo(QStringLiteral("PROCESSO"), QMetaType::QString, QStringLiteral("Processo Execução/Ano")));
+        lista.CriarDados();
+        for (const auto &[id, status] : processos) {
+            lista.Adicionar();
+            lista.DefinirValor(QStringLiteral("ID_EXECUCAO"), id);
+            lista.DefinirValor(QStringLiteral("STATUS"), status);
+            lista.DefinirValor(QStringLiteral("PR_EXECUCAO"), QStringLiteral("77"));
+            lista.DefinirValor(QStringLiteral("PROCESSO"), QStringLiteral("77/2022"));
+            lista.Gravar();
+        }
+        lista.Primeiro();
+    }
+    void TearDown() override
+    {
+        dados.reset();
+        Info = FInfo;
+        TesteBancoDividas::TearDown();
+    }
+    int Status(int processo)
+    {
+        return Banco().Valor(QStringLiteral("select STATUS from KOLT_EXECUCAO where ID_EXECUCAO = %1").arg(processo)).toInt();
+    }
+
+    TInfo FInfo;
+    std::unique_ptr<TDadosTeste> dados;
+    QList<std::pair<int, int>> processos;
+    TConjuntoDados lista{QStringLiteral("Processos")};
+};
+
+TEST_P(JanelasAcoesExecucao, SuspensionOverTheListShowsTheRefusedAndTheSuccess)
+{
+    TDialogosTeste dialogos;
+    dialogos.botoes.enqueue(IDialogos::mrSim);
+    QWidget host;
+    TdmAcoesExecucao acoes;
+    ExecutarAcaoExecucao(&host, acoes, lista, taeSuspenderDebitos, true);
+    ASSERT_EQ(dialogos.mensagensBotoes.size(), 1);
+    EXPECT_EQ(dialogos.mensagensBotoes.first().titulo, QStringLiteral("Confirmação"));
+    EXPECT_EQ(dialogos.mensagensBotoes.first().segundos, 0);
+    ASSERT_EQ(dialogos.alertas.size(), 1);
+    EXPECT_EQ(dialogos.alertas.first().titulo, QStringLiteral("Inscrições não processadas"));
+    ASSERT_EQ(dialogos.alertas.first().linhas.size(), 1);
+    EXPECT_EQ(dialogos.alertas.first().linhas.first().first().toInt(), processos.at(1).first);
+    ASSERT_FALSE(dialogos.mensagens.isEmpty());
+    EXPECT_EQ(dialogos.mensagens.last().texto, QStringLiteral("Suspensão do Débito da Execução realizado com sucesso!"));
+    EXPECT_EQ(Status(processos.at(0).first), 5);
+    EXPECT_EQ(Status(processos.at(1).first), 3);
+    EXPECT_EQ(Status(processos.at(2).first), 5);
+
+    // Declined: the abort text, nothing more.
+    dialogos.botoes.enqueue(IDialogos::mrNao);
+    dialogos.mensagens.clear();
+    lista.Primeiro();
+    ExecutarAcaoExecucao(&host, acoes, lista, taeCancelarDebitos, false);
+    ASSERT_EQ(dialogos.mensagens.size(), 1);
+    EXPECT_EQ(dialogos.mensagens.first().texto, QStringLiteral("Cancelamento do Débito da Execução abortado pelo usuário!"));
+    EXPECT_EQ(Status(processos.at(0).first), 5);
+}
+
+TEST_P(JanelasAcoesExecucao, SuspensionWindowListsOpenAndFilingProcessesAndSuspendsThem)
+{
+    TDialogosTeste dialogos;
+    TfrmOperacoesLote janela(lista, QStringLiteral("KOLT_GERE_PROEX"));
+    janela.show();
+    EXPECT_EQ(janela.Lista().Quantidade(), 2);
+    janela.grab().save(QDir(PastaImagensTeste()).filePath(Postgres() ? QStringLiteral("operacoes_lote_pg.png")
+                                                                       : QStringLiteral("operacoes_lote_fb.png")));
+    dialogos.respostas.enqueue(false);
+    janela.Executar()->click();
+    EXPECT_TRUE(janela.isVisible());
+    EXPECT_EQ(Status(processos.at(0).first), 0);
+
+    dialogos.respostas.enqueue(true);
+    janela.Executar()->click();
+    EXPECT_TRUE(janela.Processou());
+    EXPECT_EQ(Status(processos.at(0).first), 5);
+    EXPECT_EQ(Status(processos.at(1).first), 3);
+    EXPECT_EQ(Status(processos.at(2).first), 5);
+
+    // Nothing left to suspend: a warning and no window.
+    TConjuntoDados vazia(QStringLiteral("Vazia"));
+    vazia.AdicionarCampo(NovoCampo(QStringLiteral("STATUS"), QMetaType::Int, QStringLiteral("Situação")));
+    vazia.CriarDados();
+    EXPECT_FALSE(TfrmOperacoesLote::SuspenderDebitos(vazia, QStringLiteral("KOLT_GERE_PROEX")));
+    ASSERT_FALSE(dialogos.mensagens.isEmpty());
+    EXPECT_EQ(dialogos.mensagens.last().texto, QStringLiteral("Não há processos para suspender!"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Servidores, JanelasAcoesExecucao, testing::ValuesIn(ServidoresDeTeste()), NomeServidorTeste);
+
+} // namespace
