@@ -13,10 +13,15 @@
 #include "DialogosTeste.h"
 #include "GradeKolt.h"
 #include "Info.h"
+#include "frmLeilaoArrematacao.h"
 #include "frmOperacoesLote.h"
+#include "CampoData.h"
+#include "FuncoesDatas.h"
 
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
+#include <QDateTimeEdit>
 #include <QDir>
 #include <QPushButton>
 #include <QWidget>
@@ -140,6 +145,36 @@ TEST_P(JanelasAcoesExecucao, SuspensionWindowListsOpenAndFilingProcessesAndSuspe
     EXPECT_FALSE(TfrmOperacoesLote::SuspenderDebitos(vazia, QStringLiteral("KOLT_GERE_PROEX")));
     ASSERT_FALSE(dialogos.mensagens.isEmpty());
     EXPECT_EQ(dialogos.mensagens.last().texto, QStringLiteral("Não há processos para suspender!"));
+}
+
+TEST_P(JanelasAcoesExecucao, AuctionDialogRefusesAnEmptyDateAndSavesToday)
+{
+    TDialogosTeste dialogos;
+    ExecutarSQL(AliasPadrao, QStringLiteral("update UVE_PARAMETROS set VALOR = '0' where PARAMETRO = 'PROCESSO'"), {});
+    const int processo = processos.at(0).first;
+    TfrmLeilaoArrematacao janela(processo, 0, QDateTime());
+    janela.show();
+    janela.grab().save(QDir(PastaImagensTeste()).filePath(Postgres() ? QStringLiteral("leilao_arrematacao_pg.png")
+                                                                       : QStringLiteral("leilao_arrematacao_fb.png")));
+    janela.Arrematado()->setChecked(true);
+    janela.Salvar()->click();
+    ASSERT_EQ(dialogos.mensagens.size(), 1);
+    EXPECT_EQ(dialogos.mensagens.first().texto, QStringLiteral("Preencha o campo Data de Leilão!"));
+    EXPECT_TRUE(janela.isVisible());
+
+    MostrarDataNoCampo(janela.DataLeilao(), ServerNow().date().addDays(1));
+    janela.Salvar()->click();
+    EXPECT_TRUE(janela.isVisible());
+    EXPECT_EQ(Banco().Valor(QStringLiteral("select count(*) from KOLT_EXECUCAO where ID_EXECUCAO = %1 and DT_LEILAO is "
+                                           "null").arg(processo)).toInt(),
+              1);
+
+    MostrarDataNoCampo(janela.DataLeilao(), ServerNow().date());
+    janela.Salvar()->click();
+    EXPECT_EQ(janela.result(), QDialog::Accepted);
+    EXPECT_EQ(Banco().Valor(QStringLiteral("select ARREMATADO from KOLT_EXECUCAO where ID_EXECUCAO = %1").arg(processo))
+                  .toInt(),
+              1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Servidores, JanelasAcoesExecucao, testing::ValuesIn(ServidoresDeTeste()), NomeServidorTeste);
