@@ -13,6 +13,7 @@
 #include "DialogosTeste.h"
 #include "GradeKolt.h"
 #include "Info.h"
+#include "frmApensamento.h"
 #include "frmLeilaoArrematacao.h"
 #include "frmOperacoesLote.h"
 #include "CampoData.h"
@@ -23,6 +24,7 @@
 #include <QCheckBox>
 #include <QDateTimeEdit>
 #include <QDir>
+#include <QLabel>
 #include <QPushButton>
 #include <QWidget>
 
@@ -175,6 +177,35 @@ TEST_P(JanelasAcoesExecucao, AuctionDialogRefusesAnEmptyDateAndSavesToday)
     EXPECT_EQ(Banco().Valor(QStringLiteral("select ARREMATADO from KOLT_EXECUCAO where ID_EXECUCAO = %1").arg(processo))
                   .toInt(),
               1);
+}
+
+TEST_P(JanelasAcoesExecucao, AttachDialogCountsTheSelectionAndAttaches)
+{
+    TDialogosTeste dialogos;
+    Banco().Executar(QStringLiteral("update KOLT_LDIVIDA set D019 = 'INS_APENSO' where ID_EXECUCAO in (%1, %2, %3)")
+                         .arg(processos.at(0).first)
+                         .arg(processos.at(1).first)
+                         .arg(processos.at(2).first));
+    Banco().Executar(QStringLiteral("update KOLT_EXECUCAO set ID_MESTRE = ID_EXECUCAO"));
+    const int mestre = processos.at(0).first;
+    const int outro = processos.at(2).first;
+    Banco().Executar(QStringLiteral("update KOLT_EXECUCAO set STATUS = 0 where ID_EXECUCAO = %1").arg(outro));
+    TF_Apensamento janela(QStringLiteral("1/2022"), QStringLiteral("77/2022"), QStringLiteral("0"),
+                          QString::number(mestre), QStringLiteral("INS_APENSO"));
+    janela.show();
+    ASSERT_EQ(janela.Lista().Quantidade(), 1);
+    EXPECT_EQ(janela.Contador()->text(), QStringLiteral(" Nenhum processo selecionado"));
+    janela.Confirmar()->click();
+    ASSERT_EQ(dialogos.mensagens.size(), 1);
+    EXPECT_EQ(dialogos.mensagens.first().texto, QStringLiteral("Selecione ao menos um processo!"));
+    janela.MarcarTodos()->click();
+    EXPECT_EQ(janela.Contador()->text(), QStringLiteral(" 1 processo selecionado"));
+    janela.grab().save(QDir(PastaImagensTeste()).filePath(Postgres() ? QStringLiteral("apensamento_pg.png")
+                                                                       : QStringLiteral("apensamento_fb.png")));
+    janela.Confirmar()->click();
+    EXPECT_EQ(janela.result(), QDialog::Accepted);
+    EXPECT_EQ(Banco().Valor(QStringLiteral("select ID_MESTRE from KOLT_EXECUCAO where ID_EXECUCAO = %1").arg(outro)).toInt(),
+              mestre);
 }
 
 INSTANTIATE_TEST_SUITE_P(Servidores, JanelasAcoesExecucao, testing::ValuesIn(ServidoresDeTeste()), NomeServidorTeste);

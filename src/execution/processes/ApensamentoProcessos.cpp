@@ -49,6 +49,48 @@ void apens_Mover(int idMestre, const QString &numeroMestre, const QList<int> &pr
 
 namespace ApensamentoProcessos {
 
+QList<TLinhaApensamento> Linhas(const QList<int> &processos)
+{
+    QList<TLinhaApensamento> linhas;
+    const QString sql = QStringLiteral(
+        "select E.ID_EXECUCAO, E.ID_MESTRE, V.NR_VARA, E.PT_FORUM, E.PT_FORUM_ANO, E.PR_EXECUCAO, E.PR_EXECUCAO_ANO, "
+        "E.PR_SUBEXECUCAO, E.SEQUENCIA, E.SEQUENCIA_ANO, PR.NOME, "
+        "(select min(D.D019) from KOLT_LDIVIDA D where D.ID_EXECUCAO = E.ID_EXECUCAO), "
+        "(select min(D.D001) from KOLT_LDIVIDA D where D.ID_EXECUCAO = E.ID_EXECUCAO), "
+        "(select min(P.NOME_RAZAO) from KOLT_LDIVIDA D join ROJ_PESSOA P on P.ID_PESSOA = D.D011 "
+        " where D.ID_EXECUCAO = E.ID_EXECUCAO), "
+        "(select sum(D.D010) from KOLT_LDIVIDA D where D.ID_EXECUCAO = E.ID_EXECUCAO) "
+        "from KOLT_EXECUCAO E left join KOLT_VARAS V on V.ID_VARA = E.ID_VARA "
+        "left join KOLT_PROCURADORES PR on PR.ID_PROCURADOR = E.ID_PROCURADOR where E.ID_EXECUCAO = :ID");
+    auto par = [](const QVariant &a, const QVariant &b) {
+        return a.isNull() ? QString() : a.toString().trimmed() + QLatin1Char('/') + b.toString().trimmed();
+    };
+    for (const int processo : processos) {
+        TConsulta consulta(AliasPadrao);
+        consulta.Preparar(sql);
+        consulta.Vincular(QStringLiteral("ID"), processo);
+        consulta.Executar();
+        if (!consulta.Proximo())
+            continue;
+        TLinhaApensamento l;
+        l.IdExecucao = consulta.Valor(0).toInt();
+        l.IdMestre = consulta.Valor(1).toInt();
+        auto texto = [&consulta](int i) { return consulta.Valor(i).isNull() ? QString() : consulta.Valor(i).toString(); };
+        l.Vara = texto(2);
+        l.Protocolo = par(consulta.Valor(3), consulta.Valor(4));
+        l.Processo = par(consulta.Valor(5), consulta.Valor(6));
+        l.SubExecucao = texto(7);
+        l.Sequencia = par(consulta.Valor(8), consulta.Valor(9));
+        l.Procurador = consulta.Valor(10).toString().trimmed();
+        l.Inscricao = consulta.Valor(11).toString().trimmed();
+        l.Modulo = consulta.Valor(12).toString().trimmed();
+        l.Contribuinte = consulta.Valor(13).toString().trimmed();
+        l.ValorAtualizado = consulta.Valor(14).toDouble();
+        linhas.append(l);
+    }
+    return linhas;
+}
+
 QList<int> Candidatos(int idMestre, const QString &inscricao, int devedor, bool porContribuinte)
 {
     TConsulta consulta(AliasPadrao);

@@ -9,6 +9,25 @@
 // failure leaves every process as it was.
 namespace ApensamentoProcessos {
 
+// A process as the attach dialogs show it; the inscription, module and
+// debtor are those of one of its debts, the value the sum of its debts'.
+struct TLinhaApensamento
+{
+    int IdExecucao = 0;
+    int IdMestre = 0;
+    QString Vara;          // the court's number
+    QString Protocolo;     // protocol "/" year
+    QString Processo;      // court process "/" year
+    QString SubExecucao;
+    QString Sequencia;     // administrative process "/" year
+    QString Procurador;
+    QString Inscricao;
+    QString Modulo;
+    QString Contribuinte;
+    double ValorAtualizado = 0;
+};
+QList<TLinhaApensamento> Linhas(const QList<int> &processos);
+
 // The open, standalone processes, other than the master and with nothing
 // attached to them, having a debt of the inscription (porContribuinte
 // false) or of the debtor (true).
