@@ -13,7 +13,9 @@
 #include "DialogosTeste.h"
 #include "GradeKolt.h"
 #include "Info.h"
+#include "ApensamentoProcessos.h"
 #include "frmApensamento.h"
+#include "frmDesapensar.h"
 #include "frmLeilaoArrematacao.h"
 #include "frmOperacoesLote.h"
 #include "CampoData.h"
@@ -206,6 +208,54 @@ TEST_P(JanelasAcoesExecucao, AttachDialogCountsTheSelectionAndAttaches)
     EXPECT_EQ(janela.result(), QDialog::Accepted);
     EXPECT_EQ(Banco().Valor(QStringLiteral("select ID_MESTRE from KOLT_EXECUCAO where ID_EXECUCAO = %1").arg(outro)).toInt(),
               mestre);
+}
+
+TEST_P(JanelasAcoesExecucao, DetachAndNumberChangeDialogs)
+{
+    TDialogosTeste dialogos;
+    const int mestre = processos.at(0).first;
+    const int apenso = processos.at(2).first;
+    Banco().Executar(QStringLiteral("update KOLT_EXECUCAO set ID_MESTRE = ID_EXECUCAO"));
+    Banco().Executar(QStringLiteral("update KOLT_EXECUCAO set STATUS = 0 where ID_EXECUCAO = %1").arg(apenso));
+    ApensamentoProcessos::Apensar(mestre, QStringLiteral("77"), {apenso});
+    {
+        TfrmDesapensar janela(mestre, QStringLiteral("77"));
+        janela.show();
+        ASSERT_EQ(janela.Lista().Quantidade(), 1);
+        janela.Ok()->click();
+        ASSERT_EQ(dialogos.mensagens.size(), 1);
+        EXPECT_EQ(dialogos.mensagens.first().texto, QStringLiteral("Selecione ao menos um Processo."));
+        janela.Grade()->selectRow(0);
+        janela.Ok()->click();
+        EXPECT_EQ(janela.Lista().Quantidade(), 0);
+        EXPECT_EQ(Banco().Valor(QStringLiteral("select ID_MESTRE from KOLT_EXECUCAO where ID_EXECUCAO = %1").arg(apenso))
+                      .toInt(),
+                  apenso);
+    }
+    // The settled process, without number and with a cancelled debt, takes the number.
+    const int destino = processos.at(1).first;
+    Banco().Executar(QStringLiteral("update KOLT_EXECUCAO set PR_EXECUCAO = null where ID_EXECUCAO = %1").arg(destino));
+    Banco().Executar(QStringLiteral("update KOLT_LDIVIDA set D029 = 4 where ID_EXECUCAO = %1").arg(destino));
+    TfrmAlteraNumeroProcesso janela(mestre, QStringLiteral("77"));
+    janela.show();
+    janela.grab().save(QDir(PastaImagensTeste()).filePath(Postgres() ? QStringLiteral("altera_numero_pg.png")
+                                                                       : QStringLiteral("altera_numero_fb.png")));
+    int linha = -1;
+    for (int i = 0; i < janela.Lista().rowCount(); ++i)
+        if (janela.Lista().data(janela.Lista().index(i, 0), Qt::EditRole).toInt() == destino)
+            linha = i;
+    ASSERT_GE(linha, 0);
+    janela.Grade()->selectRow(linha);
+    janela.Grade()->setCurrentIndex(janela.Grade()->model()->index(linha, 0));
+    dialogos.respostas.enqueue(true);
+    janela.Alterar()->click();
+    EXPECT_EQ(janela.result(), QDialog::Accepted);
+    EXPECT_EQ(Banco().Valor(QStringLiteral("select PR_EXECUCAO from KOLT_EXECUCAO where ID_EXECUCAO = %1").arg(destino))
+                  .toString()
+                  .trimmed(),
+              QStringLiteral("77"));
+    EXPECT_EQ(Banco().Valor(QStringLiteral("select PR_ANTIGO from KOLT_EXECUCAO where ID_EXECUCAO = %1").arg(mestre)).toInt(),
+              77);
 }
 
 INSTANTIATE_TEST_SUITE_P(Servidores, JanelasAcoesExecucao, testing::ValuesIn(ServidoresDeTeste()), NomeServidorTeste);
