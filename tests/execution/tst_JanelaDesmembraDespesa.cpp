@@ -10,6 +10,7 @@
 #include "DialogosTeste.h"
 #include "GradeKolt.h"
 #include "Info.h"
+#include "JanelaModalTeste.h"
 #include "frmDesmembraDespesa.h"
 
 #include <gtest/gtest.h>

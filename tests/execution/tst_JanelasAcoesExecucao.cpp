@@ -13,6 +13,7 @@
 #include "DialogosTeste.h"
 #include "GradeKolt.h"
 #include "Info.h"
+#include "JanelaModalTeste.h"
 #include "ApensamentoProcessos.h"
 #include "frmApensamento.h"
 #include "frmDesapensar.h"
