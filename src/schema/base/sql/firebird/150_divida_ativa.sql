@@ -633,3 +633,6 @@ create table ZEQ_CRITICA_PESSOA (
   REMOVIDA smallint default 0,
   constraint PK_ZEQ_CRITICA_PESSOA primary key (ID_LOTE_ITENS, ID_PESSOA)
 );
+
+-- The court number a process handed over to another (integer).
+alter table KOLT_EXECUCAO add PR_ANTIGO integer;
