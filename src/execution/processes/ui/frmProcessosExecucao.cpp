@@ -129,7 +129,7 @@ void TfrmProcessosExecucao::Construir()
     FGerencia = Acessos().Conferir(QStringLiteral("KOLT_GERE_PROEX"));
     FGereProcesso = Acessos().Conferir(QStringLiteral("KOLT_GERE_ALPRO"));
     FGereArrematacao = Acessos().Conferir(QStringLiteral("KOLT_GERE_ARREM"));
-    FEditaNumeroZero = Acessos().Conferir(QStringLiteral("KOLT_GERE_EDPROC"));
+    FPodeNumeroZero = Acessos().Conferir(QStringLiteral("KOLT_GERE_EDPROC"));
     FAlteraVara = Acessos().Conferir(QStringLiteral("KOLT_GERE_VPPEQ;KOLT_GERE_PROEX"));
     FParametros = TParametrosProcessos::Ler();
 
@@ -205,7 +205,7 @@ void TfrmProcessosExecucao::Construir()
         const TDetalhesProcesso d = LerDetalhesProcesso(ProcessoAtual());
         const bool removido = d.Status == int(TStatusProcesso::Cancelado) && FProcessos.Valor(QStringLiteral("REFDIVIDA")).isNull();
         const bool quaisquer = FParametros.AlterarNumeros && FAlteraVara;
-        const bool semNumero = FEditaNumeroZero && d.Processo == QStringLiteral("0") && d.Protocolo == QStringLiteral("0")
+        const bool semNumero = FPodeNumeroZero && d.Processo == QStringLiteral("0") && d.Protocolo == QStringLiteral("0")
                                && d.ProtocoloAno == QStringLiteral("0");
         return (quaisquer && !removido) || semNumero || (FGereProcesso && d.Status == 0);
     });
@@ -881,7 +881,7 @@ TDetalhesProcesso TfrmProcessosExecucao::DetalhesDigitados() const
 
 void TfrmProcessosExecucao::GravarDetalhes()
 {
-    SalvarDetalhesProcesso(DetalhesDigitados(), FOriginal, FEditaNumeroZero, [] {
+    SalvarDetalhesProcesso(DetalhesDigitados(), FOriginal, FPodeNumeroZero, [] {
         return Dialogos().Pergunta(QStringLiteral("Salvar Processo por Acesso Especial"),
                                    QStringLiteral("Existe(m) processo(s) de execução com o \rnúmero e ano informados na "
                                                   "vara selecionada.\rDeseja realmente salvar com esse número/ano?"));

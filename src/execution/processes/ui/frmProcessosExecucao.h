@@ -160,7 +160,7 @@ private:
     bool FGerencia = false;
     bool FGereProcesso = false;
     bool FGereArrematacao = false;
-    bool FEditaNumeroZero = false;
+    bool FPodeNumeroZero = false;
     bool FAlteraVara = false;
 };
 
