@@ -195,6 +195,51 @@ TEST_P(JanelasLotesExecucao, DividasEscolhidas)
               (QList<int>{5, 5, 2}));
 }
 
+// "Numerar CDA" with NCDALOTE "S": an empty batch is refused, "Não" leaves
+// the items unnumbered, "Sim" gives one number per inscription and closes
+// the batch to adding, removing and numbering again.
+TEST_P(JanelasLotesExecucao, NumerarCDA)
+{
+    ExecutarSQL(AliasPadrao, QStringLiteral("update UVE_PARAMETROS set VALOR = 'S' where PARAMETRO = 'NCDALOTE'"), {});
+    TNovoLote novo;
+    novo.Descricao = QStringLiteral("Numeração");
+    novo.Modo = QStringLiteral("0");
+    const int vazio = TLotesExecucao::Criar(novo, TParametrosLoteExecucao::Ler());
+    const int lote = TLotesExecucao::Criar(novo, TParametrosLoteExecucao::Ler());
+    TDialogosTeste dialogos;
+    auto *janela = new TfrmExecucao(nullptr);
+    janela->setAttribute(Qt::WA_DeleteOnClose);
+    janela->show();
+    janela->AbrirLote(vazio);
+    ASSERT_TRUE(janela->btNumerarCDA->isEnabled());
+    janela->btNumerarCDA->click();
+    ASSERT_EQ(dialogos.mensagens.size(), 1);
+    EXPECT_EQ(dialogos.mensagens[0].texto, QStringLiteral("Não há registros para serem numerados!"));
+
+    QList<TDividaLote> dividas;
+    for (const auto &[quantas, inscricao] : {std::pair{2, "14.001"}, std::pair{1, "14.002"}})
+        for (const int id : Dividas(quantas, QString::fromLatin1(inscricao)))
+            dividas.append({id, QStringLiteral("IPTU"), QString::fromLatin1(inscricao), FDevedor});
+    AdicionarDividasAoLote(lote, dividas, TChaveGrupoLote::Inscricao, 5);
+    janela->AbrirLote(lote);   // from the items page of another batch
+    ASSERT_EQ(janela->Itens().Quantidade(), 3);
+    const auto numeros = [lote] {
+        return InteirosSQL(AliasPadrao,
+                           QStringLiteral("select count(distinct SEQUENCIA) from ZEQ_LOTE_INSCRICOES where ID_LOTE = :L "
+                                          "and SEQUENCIA > 0"),
+                           {{QStringLiteral("L"), lote}});
+    };
+    dialogos.respostas.enqueue(false);
+    janela->btNumerarCDA->click();
+    EXPECT_EQ(numeros(), QList<int>{0});
+    dialogos.respostas.enqueue(true);
+    janela->btNumerarCDA->click();
+    EXPECT_EQ(numeros(), QList<int>{2});
+    for (QPushButton *botao : {janela->btAdicionar, janela->btRemover, janela->btNumerarCDA})
+        EXPECT_FALSE(botao->isEnabled()) << botao->objectName().toStdString();
+    janela->close();
+}
+
 // "Adicionar": the filter runs on its worker while the dialog waits with its
 // buttons off; seven debts of one inscription make groups of 5 and 2; a
 // second run finds nothing; the choices are remembered.

@@ -306,10 +306,7 @@ QWidget *TfrmExecucao::PaginaItens()
     connect(btAdicionar, &QPushButton::clicked, this, [this] { ExecutarAcao(this, [this] { Adicionar(); }); });
     connect(btImportar, &QPushButton::clicked, this, [this] { ExecutarAcao(this, [this] { Importar(); }); });
     connect(btRemover, &QPushButton::clicked, this, [this] { ExecutarAcao(this, [this] { Remover(); }); });
-    connect(btNumerarCDA, &QPushButton::clicked, this, [this] {
-        Dialogos().Mensagem(QStringLiteral("Numerar CDA"), TJanelaProvisoria::TextoIndisponivel(),
-                            IDialogos::TIcone::Informacao);
-    });
+    connect(btNumerarCDA, &QPushButton::clicked, this, [this] { ExecutarAcao(this, [this] { NumerarCDA(); }); });
     connect(btExportar, &QPushButton::clicked, this, [this] { ExecutarAcao(this, [this] { Exportar(); }); });
     connect(btFecharItens, &QPushButton::clicked, this, &QWidget::close);
     return pagina;
@@ -413,14 +410,19 @@ void TfrmExecucao::AbrirItens()
 void TfrmExecucao::AtualizarBotoesItens()
 {
     const TLoteExecucao lote = Atual();
-    const bool pode = FGerencia || FAdicionar || Info.SysAdmin;
+    // A batch whose CDAs are numbered no longer takes or loses items, but
+    // for a system administrator.
+    const bool numerado = FParametros.NumerarCDA && lote.Lote > 0 && TNumeracaoCDA::Numerado(lote.Lote);
+    const bool pode = Info.SysAdmin || ((FGerencia || FAdicionar) && !numerado);
     const bool vazio = FItens.Quantidade() == 0;
     for (QPushButton *botao : {btAdicionar, btImportar, btRemover})
         botao->setEnabled(pode);
     btRemover->setEnabled(pode && !vazio);
     btMarcarTodos->setEnabled(!vazio);
     btExportar->setEnabled(!vazio);
-    btNumerarCDA->setEnabled(FParametros.NumerarCDA && (FGerencia || Acessos().Conferir(QStringLiteral("KOLT_GERE_NUCDA"))));
+    btNumerarCDA->setEnabled(FParametros.NumerarCDA
+                             && (Info.SysAdmin
+                                 || (!numerado && (FGerencia || Acessos().Conferir(QStringLiteral("KOLT_GERE_NUCDA"))))));
     rbCriticar->setEnabled(PodeCriticar(lote, true));
     if (!TLotesExecucao::Abridor(lote)) {
         for (QPushButton *botao : {btMarcarTodos, btAdicionar, btImportar, btRemover, btNumerarCDA, btExportar})
@@ -478,7 +480,12 @@ void TfrmExecucao::AtualizarAgrupamento()
 void TfrmExecucao::AbrirLote(int lote)
 {
     AbrirLotes(lote);
-    rbAdicionarRemover->setChecked(true);
+    // On the items page already, the step does not change: its list is
+    // read again for the batch.
+    if (rbAdicionarRemover->isChecked())
+        MostrarItens();
+    else
+        rbAdicionarRemover->setChecked(true);
 }
 
 void TfrmExecucao::Novo()
@@ -548,6 +555,18 @@ void TfrmExecucao::Remover()
     }
     TLotesExecucao::RemoverItens(LoteAtual(), itens);
     rbPreAjuizar->setEnabled(false);
+    AbrirItens();
+}
+
+void TfrmExecucao::NumerarCDA()
+{
+    const QString titulo = QStringLiteral("Atenção!!!");
+    if (FItens.Quantidade() == 0)
+        throw ERecusa(titulo, QStringLiteral("Não há registros para serem numerados!"));
+    if (!Dialogos().Pergunta(titulo, QStringLiteral("Após a numeração não será possível adicionar ou remover "
+                                                    "inscrições ao Lote.\r\rDeseja continuar?")))
+        return;
+    TNumeracaoCDA::Numerar(LoteAtual());
     AbrirItens();
 }
 

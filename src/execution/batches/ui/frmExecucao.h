@@ -90,6 +90,7 @@ private:
     void Adicionar();
     void Importar();
     void Remover();
+    void NumerarCDA();
     void Exportar();
     TLoteExecucao Atual() const;
 
