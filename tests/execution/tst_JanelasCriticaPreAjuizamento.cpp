@@ -121,8 +121,10 @@ protected:
                            "ORDEM_AJUIZAMENTO) values ('IPTU', 1, 'Proprietário', 'N', 'S', 1)"));
         sql(QStringLiteral("insert into DRYX_SOCIOS_TP (MODULO, ID_SOCIO_TP, DS_SOCIO_TP, EXCLUSIVO, TODOS, "
                            "ORDEM_AJUIZAMENTO) values ('IPTU', 3, 'Co-responsável', 'N', 'S', 3)"));
-        const int dono = dados.Pessoa(QStringLiteral("Dono do Imóvel"));
+        // The company first: the party query names the owner before it all
+        // the same.
         const int empresa = dados.Pessoa(QStringLiteral("Empresa Ltda"));
+        const int dono = dados.Pessoa(QStringLiteral("Dono do Imóvel"));
         sql(QStringLiteral("update ROJ_PESSOA set ID_TP_ENTIDADE = case when ID_PESSOA = :E then 1 else 0 end "
                            "where ID_PESSOA in (:D, :E)"),
             {{QStringLiteral("D"), dono}, {QStringLiteral("E"), empresa}});
@@ -233,6 +235,17 @@ TEST_P(JanelasCriticaPreAjuizamento, Critica)
     EXPECT_EQ(detalhe(QStringLiteral("DS_CRITICA")),
               (QStringList{QStringLiteral("<Devedor Principal - Dados Corretos>"),
                            QStringLiteral("Campos obrigatórios: Logradouro, Bairro, Município, Estado, CEP")}));
+    // "Motivo da Crítica" in the colours of what was found of the person;
+    // "Bloqueado" and "Remover Pessoa" as tick boxes, only the latter
+    // turned by the clerk.
+    const int motivo = 2, bloqueado = 3, remover = 4;
+    EXPECT_EQ(grade.CelulaDetalhe(linhaDaPessoa(dono), motivo).Estilo.Fundo, QColor(0xD8, 0xE7, 0xF5));
+    EXPECT_EQ(grade.CelulaDetalhe(linhaDaPessoa(empresa), motivo).Estilo.Fundo, QColor(0xF9, 0xDB, 0xBF));
+    EXPECT_EQ(grade.CelulaDetalhe(linhaDaPessoa(empresa), motivo).Estilo.Texto, QColor(0xAE, 0x2C, 0x00));
+    const TGradeKolt::TCelulaDetalhe caixaBloqueio = grade.CelulaDetalhe(linhaDaPessoa(empresa), bloqueado);
+    const TGradeKolt::TCelulaDetalhe caixaRemocao = grade.CelulaDetalhe(linhaDaPessoa(empresa), remover);
+    EXPECT_TRUE(caixaBloqueio.Marcacao && caixaBloqueio.Esmaecida);
+    EXPECT_TRUE(caixaRemocao.Marcacao && !caixaRemocao.Esmaecida);
     grade.AbrirDetalhe(grade.IndiceNaGrade(lista.index(int(inscricoes.indexOf(QStringLiteral("40.001"))), 0)).row());
     EXPECT_TRUE(detalhe(QStringLiteral("DS_CRITICA")).contains(QStringLiteral("<Proprietário não cadastrado em co-responsáveis.>")));
     Capturar(janela, QStringLiteral("frmExecucao_critica"));
@@ -250,11 +263,27 @@ TEST_P(JanelasCriticaPreAjuizamento, Critica)
     lista.IrPara(linhaFracao);
     EXPECT_DOUBLE_EQ(lista.Valor(QStringLiteral("FRACAO")).toDouble(), 0);
 
-    // The company removed from the parties: Enter on its row ticks it, the
+    // The company removed from the parties: a click on its box ticks it,
+    // Enter on its row turns it back, another click ticks it again; the
     // removal asks and records it; the row leaves the persons.
     ASSERT_GE(linhaDaPessoa(empresa), 0);
+    const auto caixaDaEmpresa = [&] {
+        int inicio = -1, fim = -1;
+        for (int x = 0; x < grade.viewport()->width(); ++x)
+            if (grade.ColunaDetalheEm(x) == remover) {
+                inicio = inicio < 0 ? x : inicio;
+                fim = x;
+            }
+        return QPoint((inicio + fim) / 2, grade.visualRect(grade.model()->index(linhaDaPessoa(empresa), 0)).center().y());
+    };
+    QTest::mouseClick(grade.viewport(), Qt::LeftButton, Qt::NoModifier, caixaDaEmpresa());
+    EXPECT_TRUE(grade.ValorDetalhe(linhaDaPessoa(empresa), QStringLiteral("REMOVIDO")).toBool());
+    EXPECT_FALSE(grade.ValorDetalhe(linhaDaPessoa(dono), QStringLiteral("REMOVIDO")).toBool());
+    Capturar(janela, QStringLiteral("frmExecucao_critica_remover_pessoa"));
     grade.setCurrentIndex(grade.model()->index(linhaDaPessoa(empresa), grade.IndiceColuna(QStringLiteral("INSCRICAO"))));
     QTest::keyClick(&grade, Qt::Key_Return);
+    EXPECT_FALSE(detalhe(QStringLiteral("REMOVIDO")).contains(QStringLiteral("true")));
+    QTest::mouseClick(grade.viewport(), Qt::LeftButton, Qt::NoModifier, caixaDaEmpresa());
     EXPECT_TRUE(detalhe(QStringLiteral("REMOVIDO")).contains(QStringLiteral("true")));
     dialogos.respostas.enqueue(true);
     pagina.acRemoverPessoas->trigger();

@@ -304,6 +304,86 @@ TEST_P(GradeDetalhe, RegraDeCelulaSoNaSuaColuna)
     EXPECT_EQ(gdt_CorPintada(grade, grade.model()->index(janela.Linha(4), 0)), gdt_Vermelho);
 }
 
+// The middle of a detail's cell (a column of the detail) on a row of the
+// grid, in the viewport; a null point when the column is not on the screen.
+QPoint gdt_CentroDetalhe(const TGradeKolt &grade, int linha, int coluna)
+{
+    int inicio = -1;
+    int fim = -1;
+    for (int x = 0; x < grade.viewport()->width(); ++x)
+        if (grade.ColunaDetalheEm(x) == coluna) {
+            inicio = inicio < 0 ? x : inicio;
+            fim = x;
+        }
+    if (inicio < 0)
+        return QPoint();
+    return QPoint((inicio + fim) / 2, grade.visualRect(grade.model()->index(linha, 0)).center().y());
+}
+
+// A rule of a detail's column colours that column of the detail rows alone
+// (on the screen too, swapped on the selected row); a tick-box column
+// signals a click on its box with the row and field, unless greyed, and a
+// double click is one more click, not an activation of the row.
+TEST_P(GradeDetalhe, RegraDeDetalheColoreEMarca)
+{
+    gdt_TJanela janela;
+    TCampo alto = NovoCampo(QStringLiteral("ALTO"), QMetaType::Bool, QStringLiteral("Alto"));
+    alto.Calculo = [](const TConjuntoDados &d) { return d.Valor(QStringLiteral("VALOR")).toDouble() > 40.5; };
+    janela.Itens->AdicionarCampo(alto);
+    TGradeKolt &grade = *janela.Grade;
+    grade.DefinirDetalhe(janela.Itens, QStringLiteral("LOTE"),
+                         {QStringLiteral("DEBITO"), QStringLiteral("VALOR"), QStringLiteral("ALTO")});
+    grade.DefinirRegraDetalhe(QStringLiteral("valor"), [&grade](int linha) {
+        TGradeKolt::TCelulaDetalhe celula;
+        if (grade.ValorDetalhe(linha, QStringLiteral("VALOR")).toDouble() > 40.5)
+            celula.Estilo = {gdt_Vermelho, gdt_Amarelo};
+        return celula;
+    });
+    grade.DefinirRegraDetalhe(QStringLiteral("ALTO"), [&grade](int linha) {
+        TGradeKolt::TCelulaDetalhe celula;
+        celula.Marcacao = true;
+        celula.Esmaecida = grade.ValorDetalhe(linha, QStringLiteral("DEBITO")).toString() == QStringLiteral("D4c");
+        return celula;
+    });
+    QStringList clicadas;
+    QObject::connect(&grade, &TGradeKolt::MarcacaoDetalhe, &grade, [&](int linha, const QString &campo) {
+        clicadas.append(grade.ValorDetalhe(linha, QStringLiteral("DEBITO")).toString() + u'.' + campo);
+    });
+    int ativadas = 0;
+    QObject::connect(&grade, &QAbstractItemView::activated, &grade, [&ativadas] { ++ativadas; });
+    janela.show();
+    grade.AbrirDetalhe(janela.Linha(4));
+    ASSERT_EQ(janela.Linhas(), (QStringList{"L1", "L2", "L3", "L4+", "T4", "D4a", "D4b", "D4c"}));
+    const int d4a = 5, d4b = 6, d4c = 7;
+
+    EXPECT_EQ(grade.CelulaDetalhe(d4b, 1).Estilo.Fundo, gdt_Vermelho);
+    EXPECT_EQ(grade.CelulaDetalhe(d4c, 1).Estilo.Texto, gdt_Amarelo);
+    for (const auto &[linha, coluna] : {std::pair{d4a, 1}, std::pair{d4b, 0}, std::pair{4, 1}, std::pair{3, 1}}) {
+        SCOPED_TRACE(linha * 10 + coluna);
+        EXPECT_TRUE(grade.CelulaDetalhe(linha, coluna).Estilo.Vazio());
+    }
+    EXPECT_FALSE(grade.CelulaDetalhe(4, 2).Marcacao) << "the detail's title row";
+    const auto pintada = [&grade](int linha, int coluna) {
+        const QPoint centro = gdt_CentroDetalhe(grade, linha, coluna);
+        return grade.viewport()->grab().toImage().pixelColor(centro.x() - 15, centro.y() - 4);   // left of the figures
+    };
+    EXPECT_EQ(pintada(d4b, 1), gdt_Vermelho);
+    EXPECT_NE(pintada(d4a, 1), gdt_Vermelho);
+    grade.selectRow(d4b);
+    EXPECT_EQ(pintada(d4b, 1), gdt_Amarelo) << "swapped on the selected row";
+    gdt_Fotografar(janela, QStringLiteral("grade_regra_detalhe"));
+
+    QTest::mouseClick(grade.viewport(), Qt::LeftButton, Qt::NoModifier, gdt_CentroDetalhe(grade, d4a, 2));
+    QTest::mouseClick(grade.viewport(), Qt::LeftButton, Qt::NoModifier, gdt_CentroDetalhe(grade, d4c, 2));
+    QTest::mouseClick(grade.viewport(), Qt::LeftButton, Qt::NoModifier, gdt_CentroDetalhe(grade, d4b, 1));
+    EXPECT_EQ(clicadas, QStringList{QStringLiteral("D4a.ALTO")});
+    // A double click: its first click, then the double-click event.
+    QTest::mouseClick(grade.viewport(), Qt::LeftButton, Qt::NoModifier, gdt_CentroDetalhe(grade, d4b, 2));
+    QTest::mouseDClick(grade.viewport(), Qt::LeftButton, Qt::NoModifier, gdt_CentroDetalhe(grade, d4b, 2));
+    EXPECT_EQ(clicadas, (QStringList{"D4a.ALTO", "D4b.ALTO", "D4b.ALTO"}));
+    EXPECT_EQ(ativadas, 0);
+}
+
 // Qt's rules of models hold while details open and close, the grid sorts
 // and groups and the data set is reopened.
 TEST_P(GradeDetalhe, SegueAsRegrasDeModeloDoQtComDetalhesAbertos)

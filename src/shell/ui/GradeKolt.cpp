@@ -24,6 +24,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOption>
 #include <QStyledItemDelegate>
 
 #include <algorithm>
@@ -313,6 +315,37 @@ QList<int> TGradeKolt::LargurasDetalhe() const
         largura = std::min(largura + 12, gradek_LarguraMaximaDetalhe);
     FLargurasDetalhe = larguras;
     return larguras;
+}
+
+void TGradeKolt::DefinirRegraDetalhe(const QString &campo, TRegraDetalhe regra)
+{
+    if (regra)
+        FRegrasDetalhe.insert(campo.toUpper(), std::move(regra));
+    else
+        FRegrasDetalhe.remove(campo.toUpper());
+    viewport()->update();
+}
+
+TGradeKolt::TCelulaDetalhe TGradeKolt::CelulaDetalhe(int linha, int coluna) const
+{
+    const TDetalheGrade *detalhe = FAgrupador->Detalhe();
+    if (!detalhe || coluna < 0 || coluna >= detalhe->Colunas() || FRegrasDetalhe.isEmpty()
+        || FAgrupador->TipoLinha(linha) != TAgrupamentoGrade::TTipoLinha::Detalhe)
+        return {};
+    const auto regra = FRegrasDetalhe.constFind(detalhe->Campos().at(coluna).toUpper());
+    return regra == FRegrasDetalhe.constEnd() ? TCelulaDetalhe{} : (*regra)(linha);
+}
+
+int TGradeKolt::ColunaDetalheEm(int x) const
+{
+    int inicio = RecuoDetalhe();
+    const QList<int> larguras = LargurasDetalhe();
+    for (int c = 0; c < larguras.size(); ++c) {
+        if (x >= inicio && x < inicio + larguras.at(c))
+            return c;
+        inicio += larguras.at(c);
+    }
+    return -1;
 }
 
 int TGradeKolt::ColunaDoExpansor() const
@@ -997,21 +1030,55 @@ void TGradeKolt::DesenharDetalhe(QPainter &pintor, int linha) const
     int x = RecuoDetalhe();
     for (int c = 0; c < larguras.size(); ++c) {
         const QRect celula(x, y, larguras.at(c), altura);
-        pintor.fillRect(celula, palette().brush(selecionada ? QPalette::Highlight
-                                                 : titulo   ? QPalette::Button
-                                                            : QPalette::AlternateBase));
+        const TCelulaDetalhe regra = CelulaDetalhe(linha, c);
+        QColor fundo = palette().color(selecionada ? QPalette::Highlight
+                                       : titulo    ? QPalette::Button
+                                                   : QPalette::AlternateBase);
+        QColor tinta = palette().color(selecionada ? QPalette::HighlightedText : QPalette::Text);
+        // The rule's colours, swapped on the selected row.
+        const QColor &regraFundo = regra.Estilo.Fundo;
+        const QColor &regraTexto = regra.Estilo.Texto;
+        if (selecionada && regraFundo.isValid() && regraTexto.isValid()) {
+            fundo = regraTexto;
+            tinta = regraFundo;
+        } else if (!selecionada) {
+            fundo = regraFundo.isValid() ? regraFundo : fundo;
+            tinta = regraTexto.isValid() ? regraTexto : tinta;
+        }
+        pintor.fillRect(celula, fundo);
         pintor.setPen(palette().color(QPalette::Mid));
         pintor.drawLine(celula.topRight(), celula.bottomRight());
-        pintor.setPen(palette().color(selecionada ? QPalette::HighlightedText : QPalette::Text));
+        x += larguras.at(c);
+        if (regra.Marcacao) {
+            DesenharMarcacaoDetalhe(pintor, celula, FAgrupador->ValorDetalhe(linha, c).toBool(), regra.Esmaecida);
+            continue;
+        }
+        QFont fonteCelula = fonte;
+        fonteCelula.setBold(titulo || regra.Estilo.Negrito);
+        fonteCelula.setItalic(regra.Estilo.Italico);
+        pintor.setFont(fonteCelula);
+        pintor.setPen(tinta);
         const QRect texto = celula.adjusted(4, 0, -4, 0);
         const Qt::Alignment alinhamento = titulo ? Qt::AlignLeft | Qt::AlignVCenter
                                                  : (detalhe->Alinhamento(c) & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter;
         pintor.drawText(texto, int(alinhamento),
                         pintor.fontMetrics().elidedText(FAgrupador->TextoDetalhe(linha, c), Qt::ElideRight, texto.width()));
-        x += larguras.at(c);
     }
     pintor.setPen(palette().color(QPalette::Mid));
     pintor.drawLine(RecuoDetalhe(), y, RecuoDetalhe(), y + altura);
+}
+
+// A detail cell's value as a tick box in the middle of the cell.
+void TGradeKolt::DesenharMarcacaoDetalhe(QPainter &pintor, const QRect &celula, bool marcada, bool esmaecida) const
+{
+    QStyleOptionViewItem opcao;
+    opcao.initFrom(this);
+    const int lado = style()->pixelMetric(QStyle::PM_IndicatorWidth, &opcao, this);
+    opcao.rect = QRect(celula.center().x() - lado / 2, celula.center().y() - lado / 2, lado, lado);
+    opcao.state = QStyle::State_Item | (marcada ? QStyle::State_On : QStyle::State_Off);
+    opcao.state.setFlag(QStyle::State_Enabled, isEnabled() && !esmaecida);
+    opcao.palette.setCurrentColorGroup(esmaecida ? QPalette::Disabled : QPalette::Active);
+    style()->drawPrimitive(QStyle::PE_IndicatorItemViewItemCheck, &opcao, &pintor, this);
 }
 
 // The preview line under a data row's cells, across its columns.
@@ -1080,6 +1147,16 @@ void TGradeKolt::mousePressEvent(QMouseEvent *evento)
         AlternarDetalhe(linha);   // the current data row stays current
         return;
     }
+    if (linha >= 0 && evento->button() == Qt::LeftButton
+        && FAgrupador->TipoLinha(linha) == TAgrupamentoGrade::TTipoLinha::Detalhe) {
+        const int coluna = ColunaDetalheEm(evento->position().toPoint().x());
+        const TCelulaDetalhe celula = CelulaDetalhe(linha, coluna);
+        if (celula.Marcacao && !celula.Esmaecida) {
+            QTableView::mousePressEvent(evento);   // the row becomes current first
+            emit MarcacaoDetalhe(linha, FAgrupador->Detalhe()->Campos().at(coluna));
+            return;
+        }
+    }
     QTableView::mousePressEvent(evento);
 }
 
@@ -1089,6 +1166,18 @@ void TGradeKolt::mouseDoubleClickEvent(QMouseEvent *evento)
     if (linha >= 0 && FAgrupador->LinhaDeGrupo(linha)) {
         ExpandirGrupo(linha, !FAgrupador->Expandido(linha));
         return;
+    }
+    // The second click on a detail's tick box turns it over again, as any
+    // click does; the row is not activated.
+    if (linha >= 0 && evento->button() == Qt::LeftButton
+        && FAgrupador->TipoLinha(linha) == TAgrupamentoGrade::TTipoLinha::Detalhe) {
+        const int coluna = ColunaDetalheEm(evento->position().toPoint().x());
+        const TCelulaDetalhe celula = CelulaDetalhe(linha, coluna);
+        if (celula.Marcacao) {
+            if (!celula.Esmaecida)
+                emit MarcacaoDetalhe(linha, FAgrupador->Detalhe()->Campos().at(coluna));
+            return;
+        }
     }
     QTableView::mouseDoubleClickEvent(evento);
 }

@@ -158,6 +158,27 @@ public:
     QVariant ValorDetalhe(int linha, const QString &campo) const;
     // The width in pixels of each of the detail's columns on the screen.
     QList<int> LargurasDetalhe() const;
+    // A rule of one of the detail's columns (by its field's name) giving how
+    // its cells are drawn from the detail row (a row of the grid): Estilo
+    // as the cell rules give it, background and text swapped on a selected
+    // row; Marcacao draws the value as a tick box, greyed when Esmaecida. A
+    // click on a tick box that is not greyed signals MarcacaoDetalhe: the
+    // window owns the detail's rows and turns the value over. An empty rule
+    // removes it.
+    struct TCelulaDetalhe
+    {
+        TEstiloCelula Estilo;
+        bool Marcacao = false;
+        bool Esmaecida = false;
+    };
+    using TRegraDetalhe = std::function<TCelulaDetalhe(int linha)>;
+    void DefinirRegraDetalhe(const QString &campo, TRegraDetalhe regra);
+    // How the cell of a detail row (a row of the grid) in the detail's
+    // column is drawn; empty off detail rows or without a rule.
+    TCelulaDetalhe CelulaDetalhe(int linha, int coluna) const;
+    // The detail's column under a point of the viewport on a detail row;
+    // -1 when none.
+    int ColunaDetalheEm(int x) const;
     // The column whose data cells make room at their left for the +/- box
     // (the first shown); -1 without a detail level.
     int ColunaDoExpansor() const;
@@ -241,6 +262,9 @@ signals:
     void OrdemMudou(const QString &ordem);
     // The grouping columns changed (by the window, the panel or a layout).
     void AgrupamentoMudou();
+    // A tick box of a detail row was clicked (linha: the grid's row; campo:
+    // the detail's field).
+    void MarcacaoDetalhe(int linha, const QString &campo);
 
 protected:
     void updateGeometries() override;
@@ -266,6 +290,7 @@ private:
     void AplicarEstilos();
     void AjustarAlturas();
     void DesenharDetalhe(QPainter &pintor, int linha) const;
+    void DesenharMarcacaoDetalhe(QPainter &pintor, const QRect &celula, bool marcada, bool esmaecida) const;
     void DesenharPrevia(QPainter &pintor, int linha) const;
     void DesenharExpansor(QPainter &pintor, int linha) const;
     QRect RetanguloExpansor(int linha) const;
@@ -307,6 +332,7 @@ private:
     bool FMostrarPrevia = false;
     int FAlturaLinha = 0;                           // of a row without preview
     mutable QList<int> FLargurasDetalhe;            // measured once per change of the rows
+    QHash<QString, TRegraDetalhe> FRegrasDetalhe;   // by upper-case field name
     // The clerk's columns kept over a reset of the data set that may take
     // its fields away (a query that takes its fields from its result,
     // closed or not yet open; fields made again): given back when the

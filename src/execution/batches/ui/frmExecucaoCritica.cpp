@@ -31,15 +31,16 @@ const QString Titulo = QStringLiteral("Criticar Inscrições");
 const QString TituloRemocao = QStringLiteral("Remover Inscrições do Lote");
 
 // The persons of an item as the detail of its row: the persons the last
-// run recorded for the item, those the list shows (PESSOAS: ",id,id,"; 0
-// stands for an item without any person). What the check found of each
-// comes from the window's list.
+// run recorded for the item, those the list shows (PESSOAS: ",id,id," in
+// the order the party query gave them; 0 stands for an item without any
+// person), in that order. What the check found of each comes from the
+// window's list.
 const QString SQLPessoas = QStringLiteral(
     "select I.ID_LOTE_ITENS, coalesce(C.ID_PESSOA, 0) as ID_PESSOA, P.NOME_RAZAO from ZEQ_LOTE_INSCRICOES I "
     "left join ZEQ_CRITICA_PESSOA C on (C.ID_LOTE_ITENS = I.ID_LOTE_ITENS) "
     "left join ROJ_PESSOA P on (P.ID_PESSOA = C.ID_PESSOA) where I.ID_LOTE_ITENS = :ID_LOTE_ITENS and "
     "position(',' || cast(coalesce(C.ID_PESSOA, 0) as varchar(12)) || ',' in cast(:PESSOAS as varchar(4000))) > 0 "
-    "order by 2");
+    "order by position(',' || cast(coalesce(C.ID_PESSOA, 0) as varchar(12)) || ',' in cast(:PESSOAS as varchar(4000)))");
 
 const QColor FundoCritica(0xF9, 0xDB, 0xBF);
 const QColor TextoCritica(0xAE, 0x2C, 0x00);
@@ -190,11 +191,40 @@ TfrmExecucaoCritica::TfrmExecucaoCritica(QWidget *pai)
     connect(marcarSelecionadas, &QAction::triggered, this, [this] { Marcar(false, true); });
     connect(desmarcarSelecionadas, &QAction::triggered, this, [this] { Marcar(false, false); });
     connect(ckSelecionarTodos, &QCheckBox::clicked, this, [this](bool marcada) { Marcar(true, marcada); });
-    // A double click or Enter on a person turns "Remover Pessoa" over (the
-    // grid activates a row it does not edit either way).
+    // A click on a person's "Remover Pessoa" box, or a double click or
+    // Enter on the person's row, turns it over (the grid activates a row it
+    // does not edit either way).
     connect(grdCritica, &QAbstractItemView::activated, this, [this](const QModelIndex &indice) {
         if (grdCritica->LinhaDoDetalhe(indice.row()) >= 0)
             ExecutarAcao(this, [this, indice] { PessoaAtivada(indice.row()); });
+    });
+    connect(grdCritica, &TGradeKolt::MarcacaoDetalhe, this, [this](int linha, const QString &campo) {
+        if (campo == QStringLiteral("REMOVIDO"))
+            ExecutarAcao(this, [this, linha] { PessoaAtivada(linha); });
+    });
+    // The persons' rows: "Motivo da Crítica" by what was found of the
+    // person, the blocked and removal marks as tick boxes (greyed where the
+    // clerk cannot turn them).
+    grdCritica->DefinirRegraDetalhe(QStringLiteral("DS_CRITICA"), [this](int linha) {
+        using namespace frm_execucao_critica;
+        TGradeKolt::TCelulaDetalhe celula;
+        if (const TPessoaCritica *p = PessoaDaLinha(linha))
+            celula.Estilo = p->Cor == 2   ? TEstiloCelula{FundoCritica, TextoCritica}
+                            : p->Cor == 1 ? TEstiloCelula{FundoAviso, TextoAviso}
+                                          : TEstiloCelula{FundoCorreto, TextoCorreto};
+        return celula;
+    });
+    grdCritica->DefinirRegraDetalhe(QStringLiteral("BLOQUEADO"), [](int) {
+        TGradeKolt::TCelulaDetalhe celula;
+        celula.Marcacao = celula.Esmaecida = true;
+        return celula;
+    });
+    grdCritica->DefinirRegraDetalhe(QStringLiteral("REMOVIDO"), [this](int linha) {
+        TGradeKolt::TCelulaDetalhe celula;
+        celula.Marcacao = true;
+        const TPessoaCritica *p = PessoaDaLinha(linha);
+        celula.Esmaecida = !p || p->Bloqueado;
+        return celula;
     });
 
     FBarra = std::make_unique<TcxProgressControl>(pbProgresso);
@@ -617,6 +647,20 @@ void TfrmExecucaoCritica::SelecionarERemoverPessoas()
     TCriticaPartesItem::MarcarComProblema(FFim.Pessoas);
     MostrarLista();
     RemoverPessoas();
+}
+
+const TPessoaCritica *TfrmExecucaoCritica::PessoaDaLinha(int linhaGrade)
+{
+    if (grdCritica->LinhaDoDetalhe(linhaGrade) < 0)
+        return nullptr;
+    const TLinhaCritica *mestre = LinhaDa(grdCritica->LinhaMestre(linhaGrade));
+    if (!mestre)
+        return nullptr;
+    const int pessoa = grdCritica->ValorDetalhe(linhaGrade, QStringLiteral("ID_PESSOA")).toInt();
+    for (const TPessoaCritica &p : std::as_const(FFim.Pessoas))
+        if (p.Item == mestre->Item && p.IdPessoa == pessoa)
+            return &p;
+    return nullptr;
 }
 
 void TfrmExecucaoCritica::PessoaAtivada(int linhaGrade)

@@ -103,6 +103,8 @@ private:
     void RemoverPessoas();
     void SelecionarERemoverPessoas();
     void PessoaAtivada(int linhaGrade);
+    // The person of a detail row of the grid; null on other rows.
+    const TPessoaCritica *PessoaDaLinha(int linhaGrade);
     void Configurar();
     void Exportar();
     void Imprimir();
