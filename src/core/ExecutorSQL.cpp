@@ -411,13 +411,32 @@ TResultadoSQL TExecutorSQL::ExecutarSomenteLeitura(const QString &sql, const QHa
         query.finish();
         // The checks above let no statement end the transaction; should one
         // have, what it read is not handed on.
-        if (exsql_MarcaDaTransacao(*FLeituras->Marcador, db, dialeto) != FLeituras->Marca)
-            throw ESQLNaoPermitido(QStringLiteral("A consulta encerrou a transação de leitura."));
+        if (!(FManterLeituras && FConferirNoFim))
+            ConferirMarca(db, dialeto);
     } catch (...) {
         EncerrarLeituras();
         throw;
     }
     return resultado;
+}
+
+void TExecutorSQL::ConferirMarca(const QSqlDatabase &db, const TDialeto &dialeto)
+{
+    if (exsql_MarcaDaTransacao(*FLeituras->Marcador, db, dialeto) != FLeituras->Marca)
+        throw ESQLNaoPermitido(QStringLiteral("A consulta encerrou a transação de leitura."));
+}
+
+void TExecutorSQL::ConferirLeituras()
+{
+    if (!FLeituras || !FLeituras->Transacao)
+        return;
+    QSqlDatabase db = QSqlDatabase::database(FConexao, false);
+    try {
+        ConferirMarca(db, TDialeto::DaConexao(db));
+    } catch (...) {
+        EncerrarLeituras();
+        throw;
+    }
 }
 
 TResultadoSQL TExecutorSQL::ExecutarAlteracao(const QString &sql, const QHash<QString, QVariant> &parametros)

@@ -90,6 +90,14 @@ public:
     // connection belongs to it.
     void ManterLeituras(bool manter) { FManterLeituras = manter; }
     void EncerrarLeituras();
+    // With the runs kept: the transaction's mark is read by ConferirLeituras
+    // alone, once after the several queries of one step of the task (an item
+    // of a batch), not after each. No query passes that may end the
+    // transaction; the mark is the check behind that, and the step's
+    // results are handed on only after it holds. ConferirLeituras throws
+    // ESQLNaoPermitido, ending the shared transaction, when it changed.
+    void ConferirAoFimDoPasso(bool noFim) { FConferirNoFim = noFim; }
+    void ConferirLeituras();
 
     // Runs the statement. Placeholders ":NOME" take their values from
     // parametros (keys without the colon, letter case ignored); a
@@ -150,12 +158,14 @@ private:
     TResultadoSQL ExecutarSomenteLeitura(const QString &sql, const QHash<QString, QVariant> &parametros);
     void AbrirLeituras(const QSqlDatabase &db, const TDialeto &dialeto);
     QSqlQuery &SentencaDeLeitura(const QString &sql, const QSqlDatabase &db, const TDialeto &dialeto);
+    void ConferirMarca(const QSqlDatabase &db, const TDialeto &dialeto);
     TResultadoSQL ExecutarAlteracao(const QString &sql, const QHash<QString, QVariant> &parametros);
 
     QString FConexao;
     TModoSQL FModo;
     int FLimiteLinhas = 0;
     bool FManterLeituras = false;
+    bool FConferirNoFim = false;
     std::unique_ptr<TLeituras> FLeituras;
 };
 

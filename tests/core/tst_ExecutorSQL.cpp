@@ -195,6 +195,39 @@ TEST_P(ExecutorSQL, LeituraNaoAlteraNada)
     EXPECT_FALSE(TransacaoAberta(AliasPadrao));
 }
 
+// The runs of one task kept in one read-only transaction, its mark read
+// once at the end of each step: what a routine wrote is undone with the
+// transaction, and a transaction ended under the runs is refused at the
+// step's end, the shared transaction ended too.
+TEST_P(ExecutorSQL, LeiturasMantidasConferidasAoFimDoPasso)
+{
+    CriarRotinaQueGrava();
+    TExecutorSQL executor(AliasPadrao, TModoSQL::SomenteLeitura);
+    executor.ManterLeituras(true);
+    executor.ConferirAoFimDoPasso(true);
+    const QString viaRotina = Postgres() ? QStringLiteral("select ID from TX_EXEC where ID = :ID")
+                                         : QStringLiteral("select R from GRAVA_TX");
+    for (int passo = 1; passo <= 2; ++passo) {
+        EXPECT_EQ(executor.Executar(QStringLiteral("select NOME from TX_EXEC where ID = :ID"), {{QStringLiteral("ID"), passo}})
+                      .Linhas.size(),
+                  1);
+        executor.Executar(viaRotina, {{QStringLiteral("ID"), passo}});
+        EXPECT_NO_THROW(executor.ConferirLeituras());
+        EXPECT_TRUE(TransacaoAberta(AliasPadrao));
+    }
+    executor.EncerrarLeituras();
+    EXPECT_FALSE(TransacaoAberta(AliasPadrao));
+    EXPECT_EQ(Linhas(), 2);
+
+    executor.Executar(QStringLiteral("select NOME from TX_EXEC where ID = 1"));
+    QSqlDatabase db = QSqlDatabase::database(AliasPadrao, false);
+    ASSERT_TRUE(db.commit());
+    ASSERT_TRUE(db.transaction());
+    executor.Executar(QStringLiteral("select NOME from TX_EXEC where ID = 2"));
+    EXPECT_THROW(executor.ConferirLeituras(), ESQLNaoPermitido);
+    EXPECT_FALSE(TransacaoAberta(AliasPadrao));
+}
+
 TEST_P(ExecutorSQL, AlteracaoGravaEManteminTransacaoDoDono)
 {
     TExecutorSQL executor(AliasPadrao, TModoSQL::Alteracao);

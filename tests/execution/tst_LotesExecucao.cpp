@@ -18,6 +18,7 @@
 #include "relDividasAjuizar.h"
 
 #include "Banco.h"
+#include "CatalogoBanco.h"
 #include "BancoSQL.h"
 #include "BancoTeste.h"
 #include "ConexaoThread.h"
@@ -1387,6 +1388,45 @@ TEST_P(LotesExecucao, CriticaEnderecoDeEntrega)
     TEnderecoEntregaCritica salva;
     EXPECT_FALSE(salva.Partes()[2].Ativa);
     EXPECT_EQ(salva.Faltas(QStringLiteral("16.001"), QStringLiteral("IPTU")), QStringLiteral("CEP"));
+}
+
+// The default texts over the address procedure, read together, find what
+// each part's query asked alone finds, in the parts' order; a part kept at
+// a text of its own and a part unticked leave the others as they were.
+TEST_P(LotesExecucao, CriticaEnderecoDeEntregaPadrao)
+{
+    ASSERT_TRUE(ExisteProcedure(AliasPadrao, QStringLiteral("PROC_KOLT_ENDERECOS")));
+    ExecutarSQL(AliasPadrao, QStringLiteral("insert into DRYX_LOGRA (REFERENCIAL, L004, L008) values (15, 'DAS PALMEIRAS', 1)"), {});
+    ExecutarSQL(AliasPadrao,
+                QStringLiteral("insert into DRYX_IMOVEIS (REFERENCIAL, I000, I002, I007, I024, I025) "
+                               "values (17001, '17.001', 15, '10', 'AV. CENTRAL', '99')"),
+                {});
+    const char *codigos[] = {"EFENDLOG", "EFENDNUM", "EFENDBAI", "EFENDCID", "EFENDMTJ", "EFENDEST", "EFENDCEP"};
+    // Each part's default text written another way: asked alone.
+    const auto aParte = [](const char *codigo) {
+        return TEnderecoEntregaCritica::ConsultaPadrao(QString::fromLatin1(codigo))
+            .replace(QStringLiteral("select"), QStringLiteral("SELECT"));
+    };
+    const auto faltas = [&](const std::function<void(const char *)> &configurar) {
+        for (const char *codigo : codigos)
+            configurar(codigo);
+        return TEnderecoEntregaCritica().Faltas(QStringLiteral("17.001"), QStringLiteral("IPTU"));
+    };
+    const QString juntas = faltas([&](const char *c) { Parametro(QString::fromLatin1(c), QStringLiteral("S")); });
+    const QString sos = faltas([&](const char *c) { Parametro(QString::fromLatin1(c), QStringLiteral("S"), QStringLiteral("C"), aParte(c)); });
+    EXPECT_EQ(juntas, sos);
+    EXPECT_FALSE(juntas.isEmpty());
+    EXPECT_FALSE(juntas.contains(QStringLiteral("LOGRADOURO"))) << juntas.toStdString();
+    EXPECT_TRUE(juntas.endsWith(QStringLiteral("CEP"))) << juntas.toStdString();
+    const QString misturadas = faltas([&](const char *c) {
+        const bool propria = QLatin1String(c) == QLatin1String("EFENDBAI");
+        Parametro(QString::fromLatin1(c), QStringLiteral("S"), QStringLiteral("C"), propria ? aParte(c) : QString());
+    });
+    EXPECT_EQ(misturadas, juntas);
+    const QString semCep = faltas([&](const char *c) {
+        Parametro(QString::fromLatin1(c), QLatin1String(c) == QLatin1String("EFENDCEP") ? QStringLiteral("N") : QStringLiteral("S"));
+    });
+    EXPECT_EQ(semCep + QStringLiteral("/CEP"), juntas);
 }
 
 // The property or business address: the missing parts of each kind of

@@ -11,9 +11,11 @@
 #include "FuncoesMatematicas.h"
 #include "Parametros.h"
 
+#include <QHash>
 #include <QVariant>
 
 #include <atomic>
+#include <utility>
 #include <cmath>
 
 namespace critica_lote {
@@ -29,43 +31,30 @@ double Juntar(double f, double x)
     return f + x - f * x;
 }
 
-// Each carnê's paid fraction: the procedure's where the database has it,
-// else the paid instalments over all of them.
-QList<double> FracoesDosAcordos(int divida, const TRegrasFracao &regras, const QString &conexao)
+// The fractions a debt's paid fraction is made of, by one query: its kind
+// (1 each carnê's paid fraction: the procedure's where the database has it,
+// else the paid instalments over all of them; 2 each deduction of origin
+// over the debt's values, where the database has KOLT_DEDUCAO; 3 the sum of
+// its deductions) and its value, null where there is nothing to divide.
+QString SQLFracoes(const TRegrasFracao &regras)
 {
-    const QString fracao =
+    const QString acordo =
         regras.ProcedimentoFracaoPaga
-            ? QStringLiteral("(select F.FRACAO from PROC_FRACAOPAGA(H.REF_ACORDO) F)")
+            ? QStringLiteral("(select cast(F.FRACAO as double precision) from PROC_FRACAOPAGA(H.REF_ACORDO) F)")
             : QStringLiteral("(select cast(sum(case when P.STATUS in (4, 5) then 1 else 0 end) as double precision) / "
                              "nullif(count(*), 0) from KOLT_PARCELAS P where P.REFERENCIAL_CARNE = H.REF_ACORDO)");
-    TConsulta consulta(conexao);
-    consulta.Preparar(QStringLiteral("select %1 from KOLT_ACORDOS_HISTORICO H join KOLT_CARNES C on "
-                                     "(C.REFERENCIAL = H.REF_ACORDO) where H.REF_DIVIDA = :DIVIDA and "
-                                     "coalesce(C.TIPO_CARNE, 0) not in (6, 7, 8)")
-                          .arg(fracao));
-    consulta.Vincular(QStringLiteral("DIVIDA"), divida);
-    consulta.Executar();
-    QList<double> fracoes;
-    while (consulta.Proximo())
-        fracoes.append(consulta.Valor(0).toDouble());
-    return fracoes;
-}
-
-QList<double> FracoesDasDeducoesDeOrigem(int divida, const TRegrasFracao &regras, const QString &conexao)
-{
-    if (!regras.DeducoesDeOrigem)
-        return {};
-    TConsulta consulta(conexao);
-    consulta.Preparar(QStringLiteral("select DEDUCAO_VALOR, coalesce(VLR_ORIGEM, 0) + coalesce(VLR_MULTA, 0) + "
-                                     "coalesce(VLR_JUROS, 0) + coalesce(VLR_CORRECAO, 0) + coalesce(VLR_JUROS_CONT, 0) "
-                                     "from KOLT_DEDUCAO where REF_ORIGEM = :DIVIDA"));
-    consulta.Vincular(QStringLiteral("DIVIDA"), divida);
-    consulta.Executar();
-    QList<double> fracoes;
-    while (consulta.Proximo())
-        if (const double total = consulta.Valor(1).toDouble(); total != 0)
-            fracoes.append(consulta.Valor(0).toDouble() / total);
-    return fracoes;
+    QString sql = QStringLiteral("select 1, %1 from KOLT_ACORDOS_HISTORICO H join KOLT_CARNES C on "
+                                 "(C.REFERENCIAL = H.REF_ACORDO) where H.REF_DIVIDA = :DIVIDA1 and "
+                                 "coalesce(C.TIPO_CARNE, 0) not in (6, 7, 8)")
+                      .arg(acordo);
+    if (regras.DeducoesDeOrigem)
+        sql += QStringLiteral(" union all select 2, cast(DEDUCAO_VALOR as double precision) / "
+                              "nullif(cast(coalesce(VLR_ORIGEM, 0) + coalesce(VLR_MULTA, 0) + coalesce(VLR_JUROS, 0) + "
+                              "coalesce(VLR_CORRECAO, 0) + coalesce(VLR_JUROS_CONT, 0) as double precision), 0) "
+                              "from KOLT_DEDUCAO where REF_ORIGEM = :DIVIDA2");
+    sql += QStringLiteral(" union all select 3, cast(sum(FRACAO_REDUZIR) as double precision) from KOLT_DEDUCOES "
+                          "where ID_DIVIDA = :DIVIDA3");
+    return sql;
 }
 
 QString Letra(bool achou)
@@ -117,18 +106,33 @@ double TCriticaLote::FracaoPorAcordos(int divida, const QString &conexao)
 double TCriticaLote::FracaoPorAcordos(int divida, const TRegrasFracao &regras, const QString &conexao)
 {
     using namespace critica_lote;
-    // The two sets joined without repeated values.
+    TConsulta consulta(conexao);
+    consulta.Preparar(SQLFracoes(regras));
+    consulta.Vincular(QStringLiteral("DIVIDA1"), divida);
+    if (regras.DeducoesDeOrigem)
+        consulta.Vincular(QStringLiteral("DIVIDA2"), divida);
+    consulta.Vincular(QStringLiteral("DIVIDA3"), divida);
+    consulta.Executar();
+    // The agreements' and the origin deductions' fractions joined without
+    // repeated values; a carnê without instalments counts as 0.
     QList<double> unicas;
-    for (const double x : FracoesDosAcordos(divida, regras, conexao) + FracoesDasDeducoesDeOrigem(divida, regras, conexao))
-        if (!unicas.contains(x))
-            unicas.append(x);
+    double d = 0;
+    while (consulta.Proximo()) {
+        const int tipo = consulta.Valor(0).toInt();
+        const QVariant valor = consulta.Valor(1);
+        if (tipo == 3) {
+            d = valor.toDouble();
+            continue;
+        }
+        if (tipo == 2 && valor.isNull())
+            continue;
+        if (!unicas.contains(valor.toDouble()))
+            unicas.append(valor.toDouble());
+    }
     double f = 0;
     for (const double x : unicas)
         if (x > 0)
             f = Juntar(f, x);
-    const double d = ValorUnicoSQL(conexao, QStringLiteral("select sum(FRACAO_REDUZIR) from KOLT_DEDUCOES where ID_DIVIDA = :DIVIDA"),
-                                   {{QStringLiteral("DIVIDA"), divida}})
-                         .toDouble();
     return Juntar(f, d);
 }
 
@@ -273,6 +277,14 @@ TEnderecoEntregaCritica::TEnderecoEntregaCritica()
         }
         FPartes.append(parte);
     }
+    QStringList colunas;
+    for (const TParte &parte : std::as_const(FPartes))
+        if (parte.Ativa && Padrao(parte))
+            for (const auto &definicao : critica_lote::PartesEntrega)
+                if (parte.Parametro == QString::fromLatin1(definicao.Parametro))
+                    colunas.append(QString::fromLatin1(definicao.Coluna));
+    FConsultaPadroes =
+        QStringLiteral("select %1 from proc_kolt_enderecos(:chave, :modulo)").arg(colunas.join(QStringLiteral(", ")));
 }
 
 TEnderecoEntregaCritica::~TEnderecoEntregaCritica() = default;
@@ -285,26 +297,42 @@ QString TEnderecoEntregaCritica::Faltas(const QString &inscricao, const QString 
         FExecutor = std::make_unique<TExecutorSQL>(nome, TModoSQL::SomenteLeitura);
         FExecutor->DefinirLimiteLinhas(1);
         FExecutor->ManterLeituras(true);
+        FExecutor->ConferirAoFimDoPasso(true);
+    }
+    const QHash<QString, QVariant> chave{{QStringLiteral("chave"), inscricao}, {QStringLiteral("modulo"), modulo}};
+    // Each text runs once: the parts left with their default query are
+    // read together by one query of the same procedure.
+    QHash<QString, TResultadoSQL> resultados;
+    try {
+        for (const TParte &parte : FPartes) {
+            const QString texto = Padrao(parte) ? FConsultaPadroes : parte.Consulta;
+            if (parte.Ativa && !resultados.contains(texto))
+                resultados.insert(texto, FExecutor->Executar(texto, chave));
+        }
+        FExecutor->ConferirLeituras();
+    } catch (const EKoltErro &) {
+        throw ERecusa(QStringLiteral("Erro"), QStringLiteral("Query inválida, para corrigir acesse o botão configurações!"));
     }
     QStringList faltas;
+    int padrao = 0;   // the part's column in the default parts' query
     for (const TParte &parte : FPartes) {
         if (!parte.Ativa)
             continue;
-        TResultadoSQL resultado;
-        try {
-            resultado = FExecutor->Executar(parte.Consulta, {{QStringLiteral("chave"), inscricao},
-                                                           {QStringLiteral("modulo"), modulo}});
-        } catch (const EKoltErro &) {
-            throw ERecusa(QStringLiteral("Erro"),
-                          QStringLiteral("Query inválida, para corrigir acesse o botão configurações!"));
-        }
-        const QVariant valor = resultado.Linhas.isEmpty() || resultado.Linhas.first().isEmpty()
+        const bool daPadrao = Padrao(parte);
+        const TResultadoSQL &resultado = resultados[daPadrao ? FConsultaPadroes : parte.Consulta];
+        const int coluna = daPadrao ? padrao++ : 0;
+        const QVariant valor = resultado.Linhas.isEmpty() || resultado.Linhas.first().size() <= coluna
                                    ? QVariant()
-                                   : resultado.Linhas.first().first();
+                                   : resultado.Linhas.first().at(coluna);
         if (valor.toString().trimmed().isEmpty())
             faltas.append(parte.Falta);
     }
     return faltas.join(u'/');
+}
+
+bool TEnderecoEntregaCritica::Padrao(const TParte &parte)
+{
+    return parte.Consulta.trimmed() == ConsultaPadrao(parte.Parametro);
 }
 
 void TEnderecoEntregaCritica::Salvar(const QList<TParte> &partes, const QString &efcpfcpj)

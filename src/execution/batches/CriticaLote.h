@@ -148,7 +148,9 @@ public:
 // the default texts over PROC_KOLT_ENDERECOS where ITEMS is empty). The
 // stored texts run as stored statements do: one query at a time, read
 // only, in a transaction that is rolled back, on a connection of the check's
-// own so that the run's unit on the main connection is left alone.
+// own so that the run's unit on the main connection is left alone. Per
+// inscription each text runs once, and the parts kept at their default
+// texts are read by one query of the procedure.
 class TEnderecoEntregaCritica
 {
 public:
@@ -182,7 +184,13 @@ public:
     static void Salvar(const QList<TParte> &partes, const QString &efcpfcpj);
 
 private:
+    // The part keeps its default query.
+    static bool Padrao(const TParte &parte);
+
     QList<TParte> FPartes;
+    // One query of the procedure for the ticked parts kept at their default
+    // queries, a column each in the parts' order.
+    QString FConsultaPadroes;
     std::unique_ptr<TConexaoThread> FConexao;
     // Keeps the parts' queries prepared in one read-only transaction for
     // the run; made and gone before the connection.
