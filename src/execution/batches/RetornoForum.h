@@ -84,6 +84,8 @@ public:
 
     // The fields of a line: the text after each "[" up to its last
     // character; nothing before the first "[" and no empty piece counts.
+    // A "[" between a pair of single or double quotes does not split (the
+    // quotes stay in the field); a line break splits like a "[".
     static QStringList Campos(const QString &linha);
     // The integer of the text from its first character that is not "0".
     static qint64 RemoveZero(const QString &constante);
