@@ -214,7 +214,8 @@ QWidget *TfrmArquivoForum::PaginaLote()
             const QString titulo = QStringLiteral("Lote Nº %1 de %2 ao Forum")
                                        .arg(LoteEscolhido())
                                        .arg(rbReenvio->isChecked() ? QStringLiteral("Reenvio") : QStringLiteral("Envio"));
-            PrintCxGrid(*grDividas, titulo, FDividas->SQL().section(QStringLiteral(" where "), 1), true, 30000, 1);
+            // The grid keeps no filter of its own: no subtitle.
+            PrintCxGrid(*grDividas, titulo, QString(), true, 30000, 1);
         }, Titulo);
     });
     connect(btFechar, &QPushButton::clicked, this, &QWidget::close);
