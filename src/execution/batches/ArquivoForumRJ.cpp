@@ -19,11 +19,14 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QHash>
 #include <QSaveFile>
+#include <QSet>
 #include <QTime>
 #include <QVariant>
 
 #include <algorithm>
+#include <utility>
 
 // ---- The window's state
 
@@ -633,6 +636,16 @@ TResultadoRetornoRJ TArquivoForumRJ::ImportaArquivoRJ(const QStringList &linhas,
     QList<TInfoArquivoRetorno> lidas;
     try {
         TTransacao unidade(AliasPadrao);
+        // Each line's execution with its attorney and batch kind, read once.
+        TConsulta busca(AliasPadrao);
+        busca.Preparar(QStringLiteral("select e.ID_EXECUCAO, coalesce(e.ID_LOTE, 0), coalesce(e.ID_PROCURADOR, 0), "
+                                      "coalesce(l.TIPO_LOTE, 0) from KOLT_EXECUCAO e "
+                                      "left join ZEQ_LOTE l on (l.ID_LOTE = e.ID_LOTE) "
+                                      "where e.PT_FORUM = :PT and e.PT_FORUM_ANO = :ANO order by e.ID_EXECUCAO"));
+        // Courts found and attorneys linked by the lines written so far: a
+        // failing line undoes only what it did itself.
+        QHash<int, int> varas;
+        QSet<std::pair<int, int>> ligados;
         TExecucaoLote execucao(AliasPadrao, progresso);
         execucao.Executar(
             int(linhas.size()), QStringLiteral("Importando arquivo de retorno"),
@@ -644,16 +657,30 @@ TResultadoRetornoRJ TArquivoForumRJ::ImportaArquivoRJ(const QStringList &linhas,
                 const QStringList campos = linha.split(QLatin1Char('\t'));
                 const auto campo = [&](int n) { return n < campos.size() ? campos.at(n) : QString(); };
                 const auto [protocolo, ano] = rj_Protocolo(campo(1));
-                const auto [id, lote] = TRetornoForum::GetInfoExecucao(protocolo, ano);
-                if (id <= 0)
+                busca.Vincular(QStringLiteral("PT"), protocolo);
+                busca.Vincular(QStringLiteral("ANO"), ano);
+                busca.Executar();
+                if (!busca.Proximo())
                     throw EKoltErro(QStringLiteral("Execução do protocolo %1/%2 não encontrada.").arg(protocolo).arg(ano));
-                const int vara = TRetornoForum::ProcVara(rj_Inteiro(campo(3), QStringLiteral("A vara")));
+                const int id = busca.Valor(0).toInt();
+                const int lote = busca.Valor(1).toInt();
+                const int procurador = busca.Valor(2).toInt();
+                const int tipoLote = busca.Valor(3).toInt();
+                const int numeroVara = rj_Inteiro(campo(3), QStringLiteral("A vara"));
+                const int vara = varas.contains(numeroVara) ? varas.value(numeroVara)
+                                                            : TRetornoForum::ProcVara(numeroVara);
                 QString processo = campo(8).trimmed();
                 if (processo.isEmpty())
                     processo = QStringLiteral("0");
                 const int anoProcesso = rj_Inteiro(processo.mid(9, 4), QStringLiteral("O ano do processo"));
-                TRetornoForum::GravaRetorno(anoProcesso, id, vara, processo, QString(),
-                                            rj_Inteiro(campo(9), QStringLiteral("O cartório")));
+                const int cartorio = rj_Inteiro(campo(9), QStringLiteral("O cartório"));
+                const bool ligar = procurador > 0 && !ligados.contains({procurador, vara});
+                if (ligar)
+                    TRetornoForum::LigaProcVara(procurador, vara);
+                TRetornoForum::GravaRetornoExecucao(anoProcesso, id, tipoLote, vara, processo, QString(), cartorio);
+                varas.insert(numeroVara, vara);
+                if (ligar)
+                    ligados.insert({procurador, vara});
                 TInfoArquivoRetorno info;
                 info.IDExecucao = id;
                 info.IDLote = lote;

@@ -366,6 +366,15 @@ void TRetornoForum::GravaRetorno(int ano, int execucao, int vara, const QString 
     retorno_Gravar(dados, ano, vara, retorno, processoCNJ, cartorio);
 }
 
+void TRetornoForum::GravaRetornoExecucao(int ano, int execucao, int tipoLote, int vara, const QString &retorno,
+                                         const QString &processoCNJ, int cartorio)
+{
+    TExecucaoRetorno dados;
+    dados.Execucao = execucao;
+    dados.TipoLote = tipoLote;
+    retorno_Gravar(dados, ano, vara, retorno, processoCNJ, cartorio);
+}
+
 int TRetornoForum::ComparaLoteEnvioComRetorno(int lote, const QList<TInfoArquivoRetorno> &linhas, int comparar,
                                               QStringList &log)
 {

@@ -116,6 +116,10 @@ public:
     // linked to the court. The CNJ number is stored as its digits.
     static void GravaRetorno(int ano, int execucao, int vara, const QString &retorno, const QString &processoCNJ,
                              int cartorio);
+    // The same writes for an execution whose batch kind the caller read,
+    // without the attorney's link (the caller's).
+    static void GravaRetornoExecucao(int ano, int execucao, int tipoLote, int vara, const QString &retorno,
+                                     const QString &processoCNJ, int cartorio);
 
     // Reads the file (Windows-1252, or UTF-8 when the whole file is UTF-8)
     // and writes its returns in one unit of work: any failure undoes it all
