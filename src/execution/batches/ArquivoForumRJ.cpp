@@ -20,6 +20,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QHash>
+#include <QMap>
 #include <QSaveFile>
 #include <QSet>
 #include <QTime>
@@ -618,6 +619,18 @@ int rj_Inteiro(const QString &texto, const QString &campo)
     return n;
 }
 
+// The two integer columns of every row of the statement.
+QList<std::pair<int, int>> rj_Pares(const QString &sql)
+{
+    TConsulta consulta(AliasPadrao);
+    consulta.Preparar(sql);
+    consulta.Executar();
+    QList<std::pair<int, int>> pares;
+    while (consulta.Proximo())
+        pares.append({consulta.Valor(0).toInt(), consulta.Valor(1).toInt()});
+    return pares;
+}
+
 // The protocol and year of a return line's key.
 std::pair<int, int> rj_Protocolo(const QString &chave)
 {
@@ -642,11 +655,24 @@ TResultadoRetornoRJ TArquivoForumRJ::ImportaArquivoRJ(const QStringList &linhas,
                                       "coalesce(l.TIPO_LOTE, 0) from KOLT_EXECUCAO e "
                                       "left join ZEQ_LOTE l on (l.ID_LOTE = e.ID_LOTE) "
                                       "where e.PT_FORUM = :PT and e.PT_FORUM_ANO = :ANO order by e.ID_EXECUCAO"));
-        // Courts found and attorneys linked by the lines written so far: a
-        // failing line undoes only what it did itself.
+        // The courts and the attorneys' links there were before the file:
+        // a court or link a line adds is looked up again by the next lines,
+        // so nothing an undone line did is remembered.
         QHash<int, int> varas;
+        for (const auto &[numero, vara] : rj_Pares(QStringLiteral("select NR_VARA, min(ID_VARA) from KOLT_VARAS "
+                                                                  "where NR_VARA is not null group by NR_VARA")))
+            varas.insert(numero, vara);
         QSet<std::pair<int, int>> ligados;
+        for (const auto &par : rj_Pares(QStringLiteral("select ID_PROCURADOR, ID_VARA from KOLT_PROCURADORES_VARAS")))
+            ligados.insert(par);
+        // What each written line read, by its position: a chunk run again
+        // line by line writes its lines' entries again.
+        QMap<int, TInfoArquivoRetorno> porLinha;
         TExecucaoLote execucao(AliasPadrao, progresso);
+        // Lines go in chunks without a savepoint each; a chunk with a bad
+        // line runs again line by line, each with its own.
+        execucao.ConfirmarACada(500);
+        execucao.JuntarUnidadesDosItens(true);
         execucao.Executar(
             int(linhas.size()), QStringLiteral("Importando arquivo de retorno"),
             [&](int i) { return QStringLiteral("Linha %1").arg(i); },
@@ -674,22 +700,22 @@ TResultadoRetornoRJ TArquivoForumRJ::ImportaArquivoRJ(const QStringList &linhas,
                     processo = QStringLiteral("0");
                 const int anoProcesso = rj_Inteiro(processo.mid(9, 4), QStringLiteral("O ano do processo"));
                 const int cartorio = rj_Inteiro(campo(9), QStringLiteral("O cartório"));
-                const bool ligar = procurador > 0 && !ligados.contains({procurador, vara});
-                if (ligar)
+                if (procurador > 0 && !ligados.contains({procurador, vara}))
                     TRetornoForum::LigaProcVara(procurador, vara);
                 TRetornoForum::GravaRetornoExecucao(anoProcesso, id, tipoLote, vara, processo, QString(), cartorio);
-                varas.insert(numeroVara, vara);
-                if (ligar)
-                    ligados.insert({procurador, vara});
                 TInfoArquivoRetorno info;
                 info.IDExecucao = id;
                 info.IDLote = lote;
                 info.NrProtocoloForum = protocolo;
                 info.AnoProtocoloForum = ano;
-                lidas.append(info);
-                resultado.Lote = lote;
-                ++resultado.Gravadas;
+                porLinha.insert(i, info);
             });
+        for (const TRecusaLote &recusa : execucao.Recusas())
+            porLinha.remove(recusa.Indice);
+        lidas = porLinha.values();
+        resultado.Gravadas = int(lidas.size());
+        if (!lidas.isEmpty())
+            resultado.Lote = lidas.last().IDLote;
         for (const TRecusaLote &recusa : execucao.Recusas())
             resultado.Log << QStringLiteral("Linha: %1 Conteudo: %2")
                                  .arg(QString::number(recusa.Indice).rightJustified(15), linhas.at(recusa.Indice));

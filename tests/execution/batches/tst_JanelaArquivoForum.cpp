@@ -18,6 +18,7 @@
 #include "JanelaTeste.h"
 #include "JanelaModalTeste.h"
 #include "LeituraPdf.h"
+#include "Win1252.h"
 #include "frmPrintGridConfig.h"
 #include "relLogArquivoForum.h"
 
@@ -28,6 +29,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -178,6 +180,32 @@ TEST_P(JanelaArquivoForum, ClienteEstadualMoveAsQuitadasAoGerar)
     janela.ckQuitado->click();
     EXPECT_EQ(janela.lbTotal->text(), QStringLiteral("Total de registros -> 1"));
     EXPECT_EQ(janela.grDividas->TextoRodape(QStringLiteral("VALOR")), QStringLiteral("100,00"));
+}
+
+// A return file opens in the text view decoded from UTF-8 when it is wholly
+// UTF-8, from Windows-1252 otherwise.
+TEST_P(JanelaArquivoForum, AbrirRetornoNasDuasCodificacoes)
+{
+    const QString linha = QStringLiteral("[00000000000012342015][500001][2015][VARA DAS EXECUÇÕES FISCAIS]");
+    QTemporaryDir pasta;
+    const struct
+    {
+        const char *Nome;
+        QByteArray Bytes;
+    } arquivos[] = {{"win1252.txt", ParaWin1252(linha) + "\r\n"}, {"utf8.txt", linha.toUtf8() + "\r\n"}};
+    TfrmArquivoForum janela;
+    janela.show();
+    janela.rbRetorno->setChecked(true);
+    for (const auto &arquivo : arquivos) {
+        const QString caminho = pasta.filePath(QString::fromLatin1(arquivo.Nome));
+        QFile file(caminho);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(arquivo.Bytes);
+        file.close();
+        janela.AbrirRetorno(caminho);
+        EXPECT_TRUE(janela.mmRetorno->toPlainText().startsWith(linha)) << arquivo.Nome;
+        EXPECT_TRUE(janela.btImportar->isEnabled());
+    }
 }
 
 // "Imprimir" prints the grid as it shows, in landscape under the batch's
